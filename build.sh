@@ -129,7 +129,8 @@ case "$cmd" in
     cmake -S "$ROOT" -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DTARVIK_BUILD_BENCH=OFF "${CCACHE_ARG[@]}" >/dev/null
     # Only the programs of the "threads" tests: the rest of the suite runs in the test configuration.
     cmake --build "$TSAN_DIR" -j "$JOBS" --target test_threads
-    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+    # The suppressions leave out the oneTBB pool's own hand-over of tasks, which the packaged library hides.
+    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/threads/tsan_tbb.supp}"
     # ThreadSanitizer cannot map its shadow memory under the large address randomisation of recent kernels:
     # the tests run without it when setarch is there.
     runner=()

@@ -1,16 +1,14 @@
 // A year of a grid-connected variant like the demo's (26 modules of 400 W on two 5 kW inverters at Greensboro,
 // tilt 30 degrees) on a smooth synthetic year of weather: the whole run (meteo, transposition, optical chain, module
-// operating point, losses, inverters, AC side, accumulation), the frame without the system step, the same with four
-// such sub-arrays, and a batch of 64 such variants (tilts from 0 to 63 degrees) on one thread, four and every core.
+// operating point, losses, inverters, AC side, accumulation), the frame without the system step and the same with
+// four such sub-arrays, on objects made here (bench_tools times the demo's variants with their preparation, and the
+// batch command's lines).
 #include <benchmark/benchmark.h>
-#include <time.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "components/component_registry.h"
@@ -32,7 +30,6 @@
 #include "project/variant/vcalcul.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_scene.h"
-#include "simulation/engine/batch_run.h"
 #include "simulation/engine/pumping/system_model_adapters.h"
 #include "simulation/engine/run_vars.h"
 #include "simulation/engine/simulation.h"
@@ -249,56 +246,6 @@ void BM_EngineDemoYearSheds(benchmark::State& state) {
   state.counters["GlobShd_kWh_m2"] = list.ValueN(viGlobShd, 14, vaYear, uikWh_m2, 1.0);
 }
 BENCHMARK(BM_EngineDemoYearSheds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The processor time of the whole process (every thread), in seconds.
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// 64 variants differing by their tilt; Arg: threads (0: every core). Besides the time, the processor time of all
-// threads (cpu_s) and the share of the threads' wall time they actually ran (busy: below 1 when the machine is
-// shared with other work, whatever the batch does). speedup_cpu: the one-thread batch's processor time over this
-// batch's processor time per thread, the speed-up the batch reaches when its threads have the cores to themselves
-// (it counts what the threads cost each other: shared memory traffic, locks that spin).
-void BM_EngineBatch64(benchmark::State& state) {
-  TDemoYear& d = Demo();
-  if (!d.Ok) {
-    state.SkipWithError("demo components not found");
-    return;
-  }
-  const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0))
-                                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::unique_ptr<TPlanCapteurs>> planes;
-  for (int i = 0; i < 64; ++i) {
-    planes.push_back(std::make_unique<TPlanCapteurs>());
-    planes.back()->FieldType = ftFixedPlane;
-    planes.back()->InclPlR = i * kDeg;
-  }
-  static double oneThreadCpu = 0;
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    std::vector<TBatchLine> lines(64);
-    for (int i = 0; i < 64; ++i) {
-      lines[static_cast<size_t>(i)].SimIdent = "SIM_" + std::to_string(i + 1);
-      lines[static_cast<size_t>(i)].Objects = d.Objects(stGrid);
-      lines[static_cast<size_t>(i)].PlaneModel = planes[static_cast<size_t>(i)].get();
-    }
-    TBatchRunner batch({viE_Grid});
-    const double c0 = ProcessCpuSeconds();
-    const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(batch.Run(lines, threads));
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    cpu += ProcessCpuSeconds() - c0;
-  }
-  if (threads == 1) oneThreadCpu = cpu;
-  state.counters["threads"] = threads;
-  state.counters["cpu_s"] = cpu;
-  state.counters["busy"] = wall > 0 ? cpu / (wall * threads) : 0.0;
-  if (oneThreadCpu > 0 && cpu > 0) state.counters["speedup_cpu"] = oneThreadCpu / (cpu / threads);
-}
-BENCHMARK(BM_EngineBatch64)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A stand-alone and a pumping system on the same year and site: the demo's 48 V OPzS battery with its PWM
 // controller and household (6 modules), and the demo's 1 kW pump behind an MPPT converter lifting lake water 10 m

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/recording_canvas.h"
@@ -143,26 +145,20 @@ void BM_SimulHistogramPlot(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulHistogramPlot)->Unit(benchmark::kMillisecond);
 
-void BM_LossDiagram(benchmark::State& state) {
-  std::vector<tarvik::TLossNode> tree;
-  tree.push_back({tarvik::tLossNodeKind::lnStage, "Horizontal global", 1566, true, false, 0, {}});
-  for (int i = 0; i < 8; ++i) tree.push_back({tarvik::tLossNodeKind::lnLoss, "Optical loss", 12.5, true, true, 0.8, {}});
-  tree.push_back({tarvik::tLossNodeKind::lnStage, "Array nominal energy", 10332, false, false, 0, {}});
-  for (int i = 0; i < 14; ++i) tree.push_back({tarvik::tLossNodeKind::lnLoss, "Array loss", 95, false, true, 0.9, {}});
-  tree.push_back({tarvik::tLossNodeKind::lnStage, "Energy injected into grid", 9276, false, false, 0, {}});
-  tarvik::TRecordingCanvas canvas(1000, 1300);
-  tarvik::TLossDiagramPlot plot(tree);
-  plot.SetCanvas(&canvas, tarvik::tPlotMode::pmBitMap);
-  for (auto _ : state) {
-    canvas.Clear();
-    plot.Paint();
-    benchmark::DoNotOptimize(canvas.Items.data());
-  }
-}
-BENCHMARK(BM_LossDiagram)->Unit(benchmark::kMillisecond);
-
 // The loss tree of a grid variant's yearly results (the common and grid steps, 31 variables) filled, made rows and
 // painted, as the loss diagram window does for each month chosen.
+// The demo variant's yearly values (kWh, kWh/m2, factors).
+std::vector<std::pair<tarvik::TVarIdent, double>> LossYearValues() {
+  using namespace tarvik;
+  return {{viGlobHor, 1566}, {viGlobInc, 1777},  {viFIAMShd, 0.978}, {viFHrzGl, 1},      {viFShdGl, 1},
+          {viFIAMGl, 0.978}, {viFSlgGl, 1},      {viGlobEff, 1739},  {viEArrNom, 10438}, {viDegrLss, 0},
+          {viGIncLss, 108},  {viTempLss, 566},   {viSpctCor, 0},     {viShdElec, 0},     {viOP_Oper, 0},
+          {viModQual, -122}, {viLIDLoss, 0},     {viMisLoss, 198},   {viOhmLoss, 98},    {viMixLoss, 0},
+          {viEArrMPP, 9590}, {viInvLoss, 236},   {viIL_Oper, 206},   {viIL_Pmax, 25},    {viIL_Pmin, 0.2},
+          {viIL_Nigh, 4.3},  {viEOutInv, 9354},  {viAux_Lss, 0},     {viUnavLss, 0},     {viE_Grid, 9354},
+          {viLigSoak, 0}};
+}
+
 class TBenchLossYear : public tarvik::TVarOwnerContext {
  public:
   bool IsMeteo() const override { return true; }
@@ -171,24 +167,32 @@ class TBenchLossYear : public tarvik::TVarOwnerContext {
   tarvik::TDate PeriodEnd() const override { return tarvik::TDate{23, 12, 31, 23, 0, 0}; }
 };
 
-void BM_LossTreeFillAndPaint(benchmark::State& state) {
+// The year's values and a twelfth of each (a factor as it is) for every month.
+void FillLossYear(tarvik::TVarSimulList& aList) {
   using namespace tarvik;
-  TBenchLossYear owner;
-  TVarSimulList list(&owner);
-  const std::pair<TVarIdent, double> values[] = {
-      {viGlobHor, 1566},  {viGlobInc, 1777},  {viFIAMShd, 0.978}, {viFHrzGl, 1},     {viFShdGl, 1},
-      {viFIAMGl, 0.978},  {viFSlgGl, 1},      {viGlobEff, 1739},  {viEArrNom, 10438}, {viDegrLss, 0},
-      {viGIncLss, 108},   {viTempLss, 566},   {viSpctCor, 0},     {viShdElec, 0},    {viOP_Oper, 0},
-      {viModQual, -122},  {viLIDLoss, 0},     {viMisLoss, 198},   {viOhmLoss, 98},   {viMixLoss, 0},
-      {viEArrMPP, 9590},  {viInvLoss, 236},   {viIL_Oper, 206},   {viIL_Pmax, 25},   {viIL_Pmin, 0.2},
-      {viIL_Nigh, 4.3},   {viEOutInv, 9354},  {viAux_Lss, 0},     {viUnavLss, 0},    {viE_Grid, 9354},
-      {viLigSoak, 0}};
-  for (const auto& [v, x] : values) {
-    TVarSimul* var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
+  for (const auto& [v, x] : LossYearValues()) {
+    TVarSimul* var = aList.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
     const double base = VarTypeOf(v) == tUnitVarType::vtFactor ? x : x * 3.6;
     var->SetValMonth(14, base);
     for (int m = 1; m <= 12; ++m) var->SetValMonth(m, base / 12);
   }
+}
+
+// The year's loss tree of the grid variant.
+tarvik::TLossTree LossYearTree() {
+  TBenchLossYear owner;
+  tarvik::TVarSimulList list(&owner);
+  FillLossYear(list);
+  tarvik::TLossTree tree;
+  tree.Fill(list, tarvik::TLossTreeFacts{});
+  return tree;
+}
+
+void BM_LossTreeFillAndPaint(benchmark::State& state) {
+  using namespace tarvik;
+  TBenchLossYear owner;
+  TVarSimulList list(&owner);
+  FillLossYear(list);
   const TLossTreeFacts facts;
   TRecordingCanvas canvas(1000, 1300);
   int month = 0;
@@ -196,7 +200,7 @@ void BM_LossTreeFillAndPaint(benchmark::State& state) {
     TLossTree tree;
     tree.Fill(list, facts, month == 0 ? 14 : month);
     month = (month + 1) % 13;
-    TLossDiagramPlot plot(LossDiagramRows(tree));
+    TLossDiagramPlot plot(std::move(tree), facts);
     plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
     canvas.Clear();
     plot.Paint();
@@ -204,5 +208,40 @@ void BM_LossTreeFillAndPaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LossTreeFillAndPaint)->Unit(benchmark::kMillisecond);
+
+// The loss diagram of that grid variant's year drawn, as the loss diagram window repaints it: the preview pass on
+// the canvas's text metrics and the final drawing.
+void BM_LossDiagram(benchmark::State& state) {
+  using namespace tarvik;
+  const TLossTreeFacts facts;
+  TLossTree tree = LossYearTree();
+  TRecordingCanvas canvas(1000, 1300);
+  TLossDiagramPlot plot(std::move(tree), facts);
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  for (auto _ : state) {
+    canvas.Clear();
+    plot.Paint();
+    benchmark::DoNotOptimize(canvas.Items.data());
+  }
+  state.counters["passes"] = plot.NPasses;
+  state.counters["primitives"] = static_cast<double>(canvas.Items.size());
+}
+BENCHMARK(BM_LossDiagram)->Unit(benchmark::kMillisecond);
+
+// The same diagram drawn as the 1000 x 1300 picture of `simulate --plots` (the QPainter canvas, its fonts); with
+// argument 0 an empty tree, the picture's own cost (its pixels made, cleared and copied out).
+void BM_LossDiagramPicture(benchmark::State& state) {
+  using namespace tarvik;
+  const TLossTreeFacts facts;
+  TLossTree tree = state.range(0) != 0 ? LossYearTree() : TLossTree{};
+  TLossDiagramPlot plot(std::move(tree), facts);
+  TPlotImage image;
+  for (auto _ : state) {
+    const tErrorRec e = RenderPlotImage(plot, 1000, 1300, 96, image);
+    if (e.HasErrorOrWarning()) state.SkipWithError("no picture module");
+    benchmark::DoNotOptimize(image.Pixels.data());
+  }
+}
+BENCHMARK(BM_LossDiagramPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

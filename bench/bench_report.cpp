@@ -74,6 +74,9 @@ BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond);
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
 #include "report/variant/variant_print.h"
+#include "report/variant/variant_report_inputs.h"
+#include "simulation/output/simul_plot.h"
+#include "simulation/output/simul_plot_store.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
@@ -107,26 +110,30 @@ void BM_DemoVariantReport(benchmark::State& state) {
     state.SkipWithError("demo variant not read");
     return;
   }
+  // As the report command makes it: the run with the variant's and its kind's plots collected, the inputs and the
+  // document from the project's report settings (every page the report has).
   TVariantRunSource source;
   if (!PrepareVariantRun(*vc, source).HasNoFatalError() || source.Objects.VarList == nullptr) {
     state.SkipWithError("demo variant not prepared");
     return;
   }
+  TSimulPlotSet plotSet;
+  (void)ReadSimulPlotsBlock(vc->SimulPlots, plotSet, vc.get());
+  source.Objects.Plots = &plotSet;
+  source.Objects.PlotsParent = vc.get();
   TVariantRun run(source.Objects);
   TSimulation sim(run);
   sim.ExecSimulation();
-  TVariantPrintInputs in;
-  in.Variant = vc.get();
-  in.Results = source.Objects.VarList;
-  in.Context.SystemKind = source.Objects.SystemKind;
-  in.Context.PNomPV = source.Objects.Array != nullptr ? source.Objects.Array->PNomPV(0, 0) : 0.0;
-  in.Facts.SystemType = source.Objects.SystemKind;
+  const TVariantPrintInputs in =
+      VariantPrintInputsOf(*vc, source.Objects, *source.Objects.VarList, prj.get(), "Greensboro_Demo.PRJ");
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "tarvik_bench_demo_report.pdf";
   const bool layoutOnly = state.range(0) == 0;
   for (auto _ : state) {
     TVariantPrint report(in);
     TPrint p("Greensboro_Demo.VC0", "Greensboro_Demo.VC0");
-    p.SetPrintObject(&report);
+    p.ProjectName = "Greensboro_Demo.PRJ";
+    p.VariantName = vc->Comment;
+    InitVariantPrint(p, report, in, &prj->PrintSettings);
     if (layoutOnly) {
       p.Generate();
       state.counters["pages"] = p.PageCount();

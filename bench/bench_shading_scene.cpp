@@ -1,4 +1,4 @@
-// The near-shading scene's costs: the factor tables of 1,000 module strings in 40 rows (one thread and all), one
+// The near-shading scene's costs: the factor tables of 1,000 module strings in 40 rows (one thread and eight), one
 // sun position of that scene, one sun position of thousands of sheds (faces met through their projected boxes,
 // and every face tried against every other as before), the hourly look-up in its tables, and the reading and the
 // copy of a scene of 10,000 sheds.
@@ -33,13 +33,13 @@ void FillThousandModules(TShdScene& scene) {
   scene.AddObject(std::move(f));
 }
 
-// Arg: the threads (0 all the machine's).
+// Arg: the threads.
 void BM_SceneTables1000Modules(benchmark::State& state) {
   TShdScene scene;
   FillThousandModules(scene);
   for (auto _ : state) benchmark::DoNotOptimize(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {int(state.range(0)), {}, {}}));
 }
-BENCHMARK(BM_SceneTables1000Modules)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceneTables1000Modules)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SceneOneSunPosition1000Modules(benchmark::State& state) {
   TShdScene scene;
@@ -73,20 +73,6 @@ void BM_SceneOneSunPositionSheds(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneOneSunPositionSheds)->Arg(1000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
-
-// The same sun position with every PV face tried against every face of the field: the cost before the index.
-void BM_SceneOneSunPositionShedsEveryFace(benchmark::State& state) {
-  TShdScene scene;
-  FillSheds(scene, int(state.range(0)));
-  const double theta = 1.57079633 - 12 * kBenchSceneDeg, phi = scene.SgnLatProjet() * 20 * kBenchSceneDeg;
-  for (auto _ : state) {
-    for (const auto& o : scene.ObjectsList.Items()) o->CalculateProjection(phi, theta);
-    for (TShdField* f : scene.ObjectsList.Fields()) f->CalculateShading(scene.ObjectsList.Items());
-    benchmark::DoNotOptimize(scene.ObjectsList.Fields().front()->FirstFace()->Shades.All.size());
-  }
-}
-BENCHMARK(BM_SceneOneSunPositionShedsEveryFace)->Arg(1000)->Arg(8000)->Arg(32000)->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
 
 void BM_SceneHourlyLookUp(benchmark::State& state) {
   TShdScene scene;

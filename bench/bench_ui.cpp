@@ -1,8 +1,14 @@
-// The desktop program offscreen: from nothing to a usable home window, the opening of the demo project with its
+// The desktop program offscreen: from the process's start to its home window, the opening of the demo project with its
 // dashboard (variants, input states, the check before a run), and a column filter chosen over a long list (a
 // database of modules).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include <QApplication>
 #include <QStandardItemModel>
@@ -36,18 +42,45 @@ QString BenchUiAdmin() {
 const QString kBenchDemo = QString::fromStdString(
     (std::filesystem::path(TARVIK_BENCH_DATA_DIR) / "DataRO" / "Demo" / "Projects" / "Greensboro_Demo.PRJ").string());
 
+// The desktop program as the user starts it, one process per iteration: Qt's start-up, the environment loaded on its
+// worker, the home window laid out and drawn (written as a picture, which is how the program shows it offscreen),
+// then the exit. The benchmark's own workspace is made by a first start before the timing (a first start on a new
+// workspace also copies its data).
 void BM_StartToMainWindow(benchmark::State& state) {
-  BenchUiApp();
-  const QString admin = BenchUiAdmin();
-  for (auto _ : state) {
-    tarvik::ui::LoadEnvironment();  // once per process: the first iteration pays for it
-    tarvik::ui::TMainWindow w(admin);
-    w.show();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(w.isVisible());
+  const std::filesystem::path picture = std::filesystem::temp_directory_path() / "tarvik_bench_start.png";
+  const std::string program = TARVIK_BENCH_DESKTOP;
+  char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--screenshot"),
+                        const_cast<char*>("main"), const_cast<char*>(picture.c_str()), nullptr};
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // A workspace of the benchmark's own, as the demo gets one: the user's settings are left alone.
+  const std::filesystem::path home = std::filesystem::temp_directory_path() / "tarvik_bench_ui_home";
+  std::filesystem::create_directories(home);
+  ::setenv("TARVIK_HOME", home.c_str(), 0);
+  // The program's messages (Qt's notes on the offscreen platform) are not the benchmark's.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = [&]() {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  if (!start()) {
+    state.SkipWithError("the desktop program did not show its home window");
+  } else {
+    for (auto _ : state)
+      if (!start()) {
+        state.SkipWithError("the desktop program did not show its home window");
+        break;
+      }
   }
+  posix_spawn_file_actions_destroy(&quiet);
+  std::filesystem::remove(picture);
 }
-BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenDemoProject(benchmark::State& state) {
   BenchUiApp();

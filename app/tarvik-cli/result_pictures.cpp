@@ -186,8 +186,9 @@ bool WriteResultPicture(TResultPictureContext& ctx, const std::string& aKind, co
   }
   if (aKind == "loss_diagram") {
     TLossTree tree;
-    tree.Fill(L, LossTreeFactsOf(*ctx.Variant), ctx.Month);
-    TLossDiagramPlot diagram(LossDiagramRows(tree));
+    const TLossTreeFacts facts = LossTreeFactsOf(*ctx.Variant);
+    tree.Fill(L, facts, ctx.Month);
+    TLossDiagramPlot diagram(std::move(tree), facts);
     return SavePlotFile(diagram, aFile, 1000, 1300, bError);
   }
   if (aKind == "results_table") {

@@ -1,5 +1,6 @@
-// The desktop program: start-up (one program at a time, the session flag, the environment loaded under the splash
-// on a worker), the home window, and the hidden option that draws one window into a picture.
+// The desktop program: --help and --version answered before any window, start-up (one program at a time, the
+// session flag, the environment loaded under the splash on a worker), the home window, and the hidden option that
+// draws one window into a picture.
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -32,13 +33,15 @@ QString DemoProject() {
 }
 
 int Usage() {
-  std::cerr << "usage: tarvik [PROJECT.PRJ]\n";
+  tarvik::ui::PrintDesktopUsage(std::cerr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before the application object, which needs a display: these print and end.
+  if (const int rc = tarvik::ui::AnswerPrintingOption(argc, argv, std::cout); rc >= 0) return rc;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvik"));
   // The model's boxes and progress reach the user through the windows from now on.

@@ -98,6 +98,12 @@ tUnitIdent ParIdentUnit(tParIdent aParIdent) {
   return kParDefs[aParIdent].Unit;
 }
 
+bool ParMovesPlaneIrradiance(tParIdent aParIdent) {
+  // The orientation group runs from its title to the system's title in the stored order.
+  return aParIdent == piSiteDef || aParIdent == piMeteoDef || aParIdent == piProjectFile ||
+         (aParIdent >= piOrient && aParIdent < piSystem);
+}
+
 // ---- TParSimul ----
 
 TParSimul::TParSimul(tParIdent aParIdent) : ParIdent(aParIdent) { SetDefinitions(); }

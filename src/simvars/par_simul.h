@@ -52,6 +52,10 @@ TParType StrToParType(std::string_view aText);
 std::string_view ParDefinition(tParIdent aParIdent);
 // The physical unit of the parameter (uiNone when it has none).
 tUnitIdent ParIdentUnit(tParIdent aParIdent);
+// Whether the parameter can change the irradiance the collector plane receives over the meteo hours: the site, the
+// meteo data, the project, and every parameter of the orientation group (plane, sheds, trackers, ground). Runs that
+// set none of them see the same plane irradiance as their variant.
+bool ParMovesPlaneIrradiance(tParIdent aParIdent);
 
 // The all-zero date of value fields never set.
 inline constexpr TDate kZeroDate{0, 0, 0, 0, 0, 0};

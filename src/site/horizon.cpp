@@ -181,6 +181,10 @@ void TStoredHorizon::SetTagList(int options) {
       fLineProfile->Pts[i].Y = line[i].Height;
     }
     fLineProfile->NPtsEff = static_cast<int32_t>(line.size());
+    // The reader would otherwise compile the line with the profiles' default, which removes a point at azimuth 0
+    // of height 0 (due south on the skyline) and the second of two points at one azimuth (the edge of a wall):
+    // the file says to keep every point.
+    if (!line.empty()) fLineProfile->LastCompile = kPrfOptKeepNPtsEff | kPrfOptAllowNullY;
     Calcul = (Calcul & 0x80000000u) | (Horizon.Calcul & 0x7FFFFFFFu);
   } else {
     fLineProfile.reset();

@@ -1,8 +1,10 @@
 #!/bin/sh
 # The demo variant's report as a PDF file, checked with the PDF tools: a sound file, A4 pages, RC4 protection
 # that allows printing and copying but not changes or notes, every font embedded, the section titles, the
-# project, the variant, the array losses, the predefined graphs, the single-line diagram (on its page with the report's header and page number) and the yearly energy in its text (the cover page first, without its number), one outline
-# entry per section title.
+# project, the variant, the array losses, the predefined graphs, the single-line diagram (on its page with the
+# report's header and page number) and the yearly energy in its text (the cover page first, without its number), the
+# summary's site, meteo and period, the main results' monthly table and economics, one produced energy, the
+# document's title, no pictures, one outline entry per section title.
 # Usage: check_report_pdf.sh TARVIK_CLI PROJECT.PRJ WORK_DIR
 set -u
 cli="$1"; prj="$2"; work="$3"
@@ -40,10 +42,32 @@ for t in "Project: Greensboro_Demo" "Variant: " "Page $diag/$pages" "Single-line
 done
 [ "$(echo "$dtext" | grep -cx "[A-I]")" -ge 18 ] || fail "diagram page $diag: grid letters missing"
 echo "$dtext" | grep -qE "^[0-9]{2}/[0-9]{2}/[0-9]{2}$" || fail "diagram page $diag: no date"
-# Each section's title has its outline entry; the contents lines link to the pages.
+# What a client reads first: the simulated site, the meteo data and period on the summary; the monthly table with
+# its legend, the payback, NPV and IRR on the main results; the date of the simulation on the cover.
+for t in "Project summary" "Latitude" "36.10" "Altitude" "Meteo data" "NREL TMY3" "Simulated period: 01/01 to 31/12" \
+  "Balances and main results" "GlobHor" "E_Grid" "Legends" "Horizontal global irradiation" "Economic evaluation" \
+  "Payback period" "NPV" "IRR" "Simulated on "; do
+  echo "$text" | grep -qF "$t" || fail "text '$t' missing"
+done
+# One produced energy throughout: every "Produced energy" line carries the summary's figure.
+energy=$(echo "$egrid" | cut -d' ' -f1)
+produced=$(pdftotext -layout "$out" - | grep -E "Produced energy +[0-9]" | sed -E 's/.*Produced energy +([0-9.]+).*/\1/' | sort -u)
+[ "$produced" = "$energy" ] || fail "produced energy figures: $(echo $produced) (the summary: $energy)"
+# No empty framed box: every block drawn on the summary page has its lines (a frame of nothing left no text).
+echo "$text" | grep -qF "Author" && fail "the cover names an author it has nothing for"
+# The document's title names the project and the variant, not the file.
+echo "$info" | grep -q "^Title: *Grid-connected demo at Greensboro - Fixed plane 30 deg toward the equator" ||
+  fail "document title: $(echo "$info" | grep Title)"
+# Tables and plots are drawn, not pictures of themselves.
+[ "$(pdfimages -list "$out" | tail -n +3 | wc -l)" -eq 0 ] || fail "the report holds images"
+# Each section's title has its outline entry and no entry is an internal name; the contents lines link to the pages.
 qpdf --show-npages "$out" >/dev/null || fail "page tree"
 qpdf --json --json-key=outlines "$out" >"$work/outlines.json" 2>/dev/null || fail "outlines"
 grep -q '"title": "Loss diagram"' "$work/outlines.json" || fail "no outline entry for the loss diagram"
+for t in "Cover page" "Project and results summary" "Main results" "Single-line diagram" "Cost of the system"; do
+  grep -qF "\"title\": \"$t\"" "$work/outlines.json" || fail "no outline entry '$t'"
+done
+grep -qE '"title": "(PrjSummary|VC[A-Za-z0-9]*)"' "$work/outlines.json" && fail "an outline entry is an internal name"
 qpdf --qdf --object-streams=disable --decrypt "$out" "$work/plain.pdf" || fail "decrypt"
 grep -aq "/Subtype /Link" "$work/plain.pdf" || fail "no link"
 # The contents line of the main results leads to its named destination, which the document defines.

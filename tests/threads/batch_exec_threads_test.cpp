@@ -33,5 +33,22 @@ TEST_F(BatchExecThreads, LinesSideBySideEqualTheLinesOneByOne) {
   EXPECT_EQ(cells[0], cells[1]);
 }
 
+// An abort answered to the first line written, while the other threads run theirs: the batch ends as aborted, with
+// no results file, whatever the lines under way had reached.
+TEST_F(BatchExecThreads, AbortFromTheFirstLineStopsTheLinesOnThreads) {
+  WriteParams("SIM_1;0.0;a\r\nSIM_2;10.0;b\r\nSIM_3;20.0;c\r\nSIM_4;30.0;d\r\nSIM_5;40.0;e\r\nSIM_6;50.0;f");
+  TBatchExecution exec(*fVariant, fSettings);
+  TBatchExecOptions o;
+  o.BatchFolder = fDir.Path().string();
+  o.Threads = 4;
+  int told = 0;
+  o.LineDone = [&told](int, int, const std::string&, bool) { return ++told == 1 ? prsAbort : prsContinue; };
+  const TBatchExecResult r = exec.ExecBatch(o);
+  EXPECT_EQ(r.Result.ErrCode, efBTM_BatchAbortedByUser);
+  EXPECT_TRUE(r.ResultsFile.empty());
+  EXPECT_GE(r.LinesRun, 1);
+  EXPECT_GE(told, 1);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -1,4 +1,5 @@
-// The shading factor tables computed by several tasks on their own copies of the scene, under the race detector.
+// The shading factor tables computed by several tasks of the oneTBB pool on their own copies of the scene, under the
+// race detector.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -30,7 +31,8 @@ TEST(ShadingTablesThreads, ManyTasksGiveTheTablesOfOne) {
   ASSERT_TRUE(many.CalculTablesOmbrageMultiThread(kShdTableKinds, {4, [&](double) { ++reports; }, {}}));
   EXPECT_GE(reports.load(), 1);
   EXPECT_EQ(one.TableOmbrMod[1]->SFTable->Table, many.TableOmbrMod[1]->SFTable->Table);
-  // An abort asked by the calling thread while the tasks run.
+  // An abort asked by the calling thread while the tasks run (it asks before the first point, between its own
+  // points and after the last: the second question always comes).
   TShdScene stopped;
   FillThreadsScene(stopped);
   stopped.TablesPrecision = 1;

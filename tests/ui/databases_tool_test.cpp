@@ -88,10 +88,17 @@ class DatabasesToolTest : public ::testing::Test {
   void SetUp() override {
     tarvik_testing::EnsureUiApp();
     ASSERT_TRUE(InitVar);
+    fAtStart = *InitVar;
   }
   void TearDown() override {
     for (tObjPVType k : {pvModule, pvSite}) SetDefinitionDialog(k, {});
+    // The tool stores the entry it stopped on (and what it read of the database): a later module chooser of the
+    // test program would open on that module's manufacturer.
+    *InitVar = fAtStart;
   }
+
+ private:
+  TInitVar fAtStart;
 };
 
 TEST_F(DatabasesToolTest, AComponentOpenedInItsDialogThenTheChoiceAgainUntilTheDialogEndsTheTool) {

@@ -195,8 +195,9 @@ TEST_P(EditBindingsTest, ADateStaysWithinItsLimitsAndKeepsItsTime) {
 
 TEST(DateLimitsTest, LimitsAreWholeDaysAndAMissingDateStandsForTheLimitOfTheProgramsDates) {
   tarvik_testing::EnsureUiApp();
-  TTransferController controller;
+  // The controller after the picker it binds, so that it goes first.
   QDateTimeEdit picker;
+  TTransferController controller;
   TDate when{20, 6, 15, 12, 0, 0};
   TTransferControlDateTime* c = controller.AddRecDateTime(1, nullptr, nullptr, &picker);
   c->SetVar(when);

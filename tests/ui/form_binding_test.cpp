@@ -1,6 +1,8 @@
 // A dialog of the base class with bound edits, driven as a user does: typing, leaving, pausing, clicking.
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -425,7 +427,7 @@ TEST_F(FormBindingTest, AHiddenControlIsNotReadBack) {
 
 TEST_F(FormBindingTest, ModifValuesTellsWhatTheUserChangedBeyondTheTolerance) {
   TTransferController& c = Dlg->TransferController();
-  EXPECT_FALSE(Dlg->ModifValues());  // nothing remembered yet
+  EXPECT_FALSE(Dlg->ModifValues());  // remembered as the dialog opened, and unchanged since
   c.StoreValues();
   c.GetTransferControl(1)->SetTolerance(0.001);  // a tenth of a percent
   EXPECT_FALSE(Dlg->ModifValues());
@@ -554,6 +556,63 @@ TEST(TransferControlMemoryTest, EachKindTellsAChangeBeyondItsTolerance) {
   EXPECT_EQ(choice, 1);
   EXPECT_EQ(name, "a");
   EXPECT_EQ(when, MakeTDate(2020, 6, 1, 12, 0, 0));
+}
+
+TEST(TransferControlMemoryTest, RestoreValuesGivesBackTheLastRegisteredFirstAndSkipsWhatWasNotFinite) {
+  tarvik_testing::EnsureUiApp();
+  QWidget form;
+  auto* widthEdit = new QLineEdit(&form);
+  auto* depthEdit = new QLineEdit(&form);
+  auto* areaEdit = new QLineEdit(&form);
+  auto* keptEdit = new QLineEdit(&form);
+  auto* roofBox = new QCheckBox(&form);
+  double width = 2.0, depth = 3.0, kept = 1.0;
+  double area = std::nan("");  // not computed yet when the bindings remember
+  bool roof = false;
+  std::vector<std::string> writes;
+  TTransferController c;
+  const auto recorded = [&writes](const char* aName, double& aVar) {
+    return [&writes, aName, &aVar](double v) {
+      writes.emplace_back(aName);
+      aVar = v;
+    };
+  };
+  c.AddRecReal(1, 6, 1, 0.0, 0.0, 1.0, [&] { return width; }, recorded("width", width), widthEdit);
+  // The depth's setter keeps the width at twice the depth: a value registered after the width, which it moves.
+  c.AddRecReal(
+      2, 6, 1, 0.0, 0.0, 1.0, [&] { return depth; },
+      [&](double v) {
+        writes.emplace_back("depth");
+        depth = v;
+        width = 2 * v;
+      },
+      depthEdit);
+  c.AddRecReal(3, 6, 1, 0.0, 0.0, 1.0, [&] { return area; }, recorded("area", area), areaEdit);
+  c.AddRecReal(4, 6, 1, 0.0, 0.0, 1.0, [&] { return kept; }, recorded("kept", kept), keptEdit);
+  c.AddRecBoolean(5, roof, roofBox);
+  int dependents = 0;
+  c.OnVariableChanged = [&dependents] { ++dependents; };
+  c.StoreValues();
+  // What the user did meanwhile.
+  width = 12.0;
+  depth = 6.0;
+  area = 72.0;
+  roof = true;
+  EXPECT_TRUE(c.RestoreValues());
+  // The depth first (it moves the width to 6), then the width back to 2; the area had no value to give back, and
+  // the unchanged value is not written.
+  EXPECT_EQ(writes, (std::vector<std::string>{"depth", "width"}));
+  EXPECT_EQ(width, 2.0);
+  EXPECT_EQ(depth, 3.0);
+  EXPECT_EQ(area, 72.0);
+  EXPECT_EQ(kept, 1.0);
+  EXPECT_FALSE(roof);
+  EXPECT_EQ(dependents, 1);
+  // Nothing left to give back: no write, no update of the dependents.
+  writes.clear();
+  EXPECT_FALSE(c.RestoreValues());
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(dependents, 1);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The preferences dialog from the home window's Tools menu: choices written into "Tarvik.ini" and given to the
 // running program, Cancel giving everything back, a file that cannot be written said with the dialog kept open.
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -50,6 +53,7 @@ class PreferencesTest : public ::testing::Test {
     InitVar->DecimalChar = ".";
     InitVar->ThousandChar.clear();
     InitVar->CSVChar = ";";
+    InitVar->DateUS = false;
     InitVar->ACLossesRef = lrSTC;
     InitVar->Language = lgNone;
     GlobalUnits->EnergyUnitPref = uikWh;
@@ -95,19 +99,48 @@ TEST_F(PreferencesTest, OkWritesTheFileAndTheProgramTakesTheChoices) {
   EXPECT_EQ(TUnits::SetUnitPref(tUnitVarType::vtEnergy, &read, "Energy Units", uikWh), uiMJ);
 }
 
-TEST_F(PreferencesTest, CancelGivesEveryValueBack) {
-  const int rc = Window->OpenPreferences([](TPreferencesForm& aDlg) {
-    QTRY_VERIFY(aDlg.FormReady());
-    ChooseItem(aDlg.ListCombo(), 2);  // tab
-    ClickRadio(aDlg.IrradGroup(), uiMJ_m2_h);
-    EXPECT_EQ(InitVar->CSVChar, "\t");
-    QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
-  });
-  EXPECT_EQ(rc, mrCancel);
-  EXPECT_EQ(InitVar->CSVChar, ";");
-  EXPECT_EQ(GlobalUnits->IrradUnitPref, uiW_m2);
-  EXPECT_EQ(GlobalUnits->IrradUnit, uiW_m2);
-  EXPECT_FALSE(QFile::exists(IniPath()));
+TEST_F(PreferencesTest, CancelEscapeAndTheCloseBoxGiveEveryValueBack) {
+  struct TCase {
+    const char* Way;
+    std::function<void(TPreferencesForm&)> Leave;
+  };
+  const TCase cases[] = {
+      {"Cancel", [](TPreferencesForm& d) { QTest::mouseClick(d.CancelButton(), Qt::LeftButton); }},
+      {"Escape", [](TPreferencesForm& d) { QTest::keyClick(d.LanguageCombo(), Qt::Key_Escape); }},
+      {"close box", [](TPreferencesForm& d) { d.close(); }},
+  };
+  for (const TCase& k : cases) {
+    const int rc = Window->OpenPreferences([&k](TPreferencesForm& aDlg) {
+      QTRY_VERIFY(aDlg.FormReady());
+      ChooseItem(aDlg.DecimalCombo(), 1);   // ","
+      ChooseItem(aDlg.ThousandCombo(), 2);  // apostrophe
+      ChooseItem(aDlg.ListCombo(), 2);      // tab
+      aDlg.USDatesBox()->setFocus();
+      QTest::keyClick(aDlg.USDatesBox(), Qt::Key_Space);
+      ClickRadio(aDlg.IrradGroup(), uiMJ_m2_h);
+      ClickRadio(aDlg.ACLossesGroup(), lrPNom);
+      ChooseItem(aDlg.LanguageCombo(), aDlg.LanguageCombo()->findData(static_cast<int>(lgGerman)));
+      // Each choice reached the preferences, the units at once.
+      EXPECT_EQ(InitVar->DecimalChar, ",") << k.Way;
+      EXPECT_EQ(InitVar->CSVChar, "\t") << k.Way;
+      EXPECT_TRUE(InitVar->DateUS) << k.Way;
+      EXPECT_EQ(InitVar->Language, lgGerman) << k.Way;
+      EXPECT_EQ(GlobalUnits->IrradUnit, uiMJ_m2_h) << k.Way;
+      k.Leave(aDlg);
+      EXPECT_FALSE(aDlg.isVisible()) << k.Way;
+    });
+    EXPECT_EQ(rc, mrCancel) << k.Way;
+    EXPECT_EQ(InitVar->DecimalChar, ".") << k.Way;
+    EXPECT_EQ(InitVar->ThousandChar, "") << k.Way;
+    EXPECT_EQ(InitVar->CSVChar, ";") << k.Way;
+    EXPECT_FALSE(InitVar->DateUS) << k.Way;
+    EXPECT_EQ(InitVar->ACLossesRef, lrSTC) << k.Way;
+    // The file named no language: it still names none (not the one that was shown for it).
+    EXPECT_EQ(InitVar->Language, lgNone) << k.Way;
+    EXPECT_EQ(GlobalUnits->IrradUnitPref, uiW_m2) << k.Way;
+    EXPECT_EQ(GlobalUnits->IrradUnit, uiW_m2) << k.Way;
+    EXPECT_FALSE(QFile::exists(IniPath())) << k.Way;
+  }
 }
 
 TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsSaidAndTheDialogStays) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,9 @@
 #include <gtest/gtest.h>
 
 #include "common/test_paths.h"
+#include "base/objects/obj_pv_types.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/project/plane_dialog.h"
@@ -131,7 +135,9 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
     EXPECT_LT(ink, 0.9);
   }
 
-  // A second run aborted at its first report: no results, and the program goes on.
+  // A second run aborted at its first report, which waits for the abort however fast the year runs: no results,
+  // and the program goes on.
+  Form().OnRunStart = [](TThreadProgressForm& aProgress) { aProgress.Sink().HoldReportsUntilAbort(); };
   Form().OnRunProgress = [](TThreadProgressForm& aProgress) {
     aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
     if (aProgress.Sink().Updates() > 0 && aProgress.AbortButton()->isEnabled())
@@ -236,6 +242,235 @@ TEST_F(DashboardTest, SiteAndMeteoChosenFromTheListsGoIntoTheVariantFile) {
   EXPECT_NE(variant.find("Greensboro_Other.MET"), std::string::npos);
 }
 
+// Replaces every aFrom in aText by aTo.
+std::string Replaced(std::string aText, const std::string& aFrom, const std::string& aTo) {
+  for (size_t at = aText.find(aFrom); at != std::string::npos; at = aText.find(aFrom, at + aTo.size()))
+    aText.replace(at, aFrom.size(), aTo);
+  return aText;
+}
+
+void WriteWholeFile(const fs::path& aPath, const std::string& aBytes) {
+  QFile out(QString::fromStdString(aPath.string()));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << aPath;
+  out.write(aBytes.data(), static_cast<qint64>(aBytes.size()));
+}
+
+// The yearly energy into the grid of variant aIndex, chosen in the dashboard's list with the arrow keys (a changed
+// variant asks first) and run.
+std::string RunVariantEGrid(TMainWindow& aWindow, int aIndex) {
+  QComboBox* variants = aWindow.ProjectForm()->VariantCombo();
+  variants->setFocus();
+  for (int steps = aIndex - variants->currentIndex(); steps != 0; steps += steps > 0 ? -1 : 1)
+    QTest::keyClick(variants, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+  if (aWindow.Session().CurrentVariant() != aIndex) return "not chosen";
+  if (aWindow.ProjectForm()->RunVariant() != trDone) return "no run";
+  return aWindow.Session().YearlyValue("E_Grid");
+}
+
+// A site 6,000 km from the demo's meteo (Madrid) and a second meteo file (the demo's year with 10 % more sun),
+// chosen on the dashboard, then a run of two variants: the project saved names what the runs used, so that the
+// reopened project runs each variant to the same yearly energy; and the dashboard says how far the meteo lies from
+// the site, in the words of the command line.
+TEST_F(DashboardTest, TheSavedProjectNamesTheSiteAndMeteoOfTheRuns) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_far_site"));
+  const fs::path tree = fs::path(projects.toStdString()).parent_path();
+  std::string site = Replaced(ReadWholeFile(tree / "Sites" / "Greensboro_USA.SIT"), "SiteName=Greensboro", "SiteName=Madrid Farm");
+  site = Replaced(Replaced(site, "Latitude=36.1000", "Latitude=40.4000"), "Longitude=-79.9500", "Longitude=-3.7000");
+  ASSERT_NO_FATAL_FAILURE(WriteWholeFile(tree / "Sites" / "Madrid_Farm.SIT", Replaced(site, "TimeZone=-5.00", "TimeZone=1.00")));
+  // The hourly values are stored divided by their factor: a smaller factor for the global and diffuse irradiation
+  // (the first two variables) gives 2777.778 / 2525.253 = 1.1 times the sun.
+  std::string meteo = ReadWholeFile(tree / "Meteo" / "Greensboro_USA_TMY3.MET");
+  for (int i = 0, at = 0; i < 2; ++i) {
+    at = static_cast<int>(meteo.find("WRFactor=2777.778", static_cast<size_t>(at)));
+    ASSERT_GE(at, 0);
+    meteo.replace(static_cast<size_t>(at), 17, "WRFactor=2525.253");
+  }
+  ASSERT_NO_FATAL_FAILURE(WriteWholeFile(tree / "Meteo" / "Greensboro_Bright.MET", meteo));
+  const QString prj = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"));
+  ASSERT_TRUE(Window->OpenProject(prj)) << Told.join('\n').toStdString();
+  const std::string demoEGrid = RunVariantEGrid(*Window, 0);
+  ChooseInCombo(Form().MeteoCombo(), QStringLiteral("Greensboro_Bright.MET"));
+  ChooseInCombo(Form().SiteCombo(), QStringLiteral("Madrid_Farm.SIT"));
+  EXPECT_TRUE(Told.isEmpty()) << Told.join('\n').toStdString();
+  // Greensboro (36.1 N, 79.95 W) to Madrid (40.4 N, 3.7 W), 76.25 degrees of longitude apart: cos d = sin 36.1
+  // sin 40.4 + cos 36.1 cos 40.4 cos 76.25 = 0.5281, d = 58.12 degrees = 1.0144 rad, x 6371 km = 6463 km.
+  const QString check = Form().CheckLabel()->text();
+  EXPECT_TRUE(check.contains(QStringLiteral("Warning: the meteo data 'Greensboro_Bright.MET' were measured 6463 km "
+                                            "from the site 'Madrid Farm' (more than the 15 km")))
+      << check.toStdString();
+  const std::string farEGrid = RunVariantEGrid(*Window, 0);
+  EXPECT_NE(farEGrid, demoEGrid);
+  Answer = QMessageBox::Yes;  // the changes saved when the next variant is chosen
+  const std::string trackerEGrid = RunVariantEGrid(*Window, 2);
+  ASSERT_TRUE(Window->SaveProject()) << Told.join('\n').toStdString();
+  const std::string savedPrj = ReadWholeFile(tree / "Projects" / "Greensboro_Demo.PRJ");
+  EXPECT_NE(savedPrj.find("MeteoFileName=Greensboro_Bright.MET"), std::string::npos);
+  EXPECT_NE(savedPrj.find("SiteName=Madrid Farm"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(tree / "Projects" / "Greensboro_Demo.VC0").find("SiteName=Madrid Farm"), std::string::npos);
+
+  ASSERT_TRUE(Window->CloseProject());
+  ASSERT_TRUE(Window->OpenProject(prj));
+  EXPECT_EQ(Window->Session().SiteName(), "Madrid Farm");
+  EXPECT_EQ(Window->Session().MeteoFileName(), "Greensboro_Bright.MET");
+  EXPECT_EQ(RunVariantEGrid(*Window, 0), farEGrid);
+  EXPECT_EQ(RunVariantEGrid(*Window, 2), trackerEGrid);
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Window->CloseProject());
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const fs::path& aFolder) {
+  std::map<std::string, std::string> out;
+  for (const fs::directory_entry& e : fs::directory_iterator(aFolder)) out[e.path().filename().string()] = ReadWholeFile(e.path());
+  return out;
+}
+
+// A copy of the demo tree stands for the program's read-only data. Its project opens as a template: a copy or a
+// deletion of a variant is refused there, Save asks for a name and writes into the user's projects folder, and the
+// read-only folder keeps every byte.
+TEST_F(DashboardTest, AProjectOfTheReadOnlyDataIsSavedOnlyIntoTheUsersProjects) {
+  const QString readOnlyProjects = tarvik_testing::CopyDemoTree(QStringLiteral("read_only_data"));
+  const fs::path readOnly = fs::path(readOnlyProjects.toStdString()).parent_path();
+  Window->Session().SetReadOnlyFolder(readOnly.string() + "/");
+  Window->ProjectsFolder = tarvik_testing::UiTestFolder(QStringLiteral("user_projects"));
+  const fs::path user = Window->ProjectsFolder.toStdString();
+  QStringList suggested;
+  QString answerPath = QDir(Window->ProjectsFolder).filePath(QStringLiteral("My_Greensboro.PRJ"));
+  Window->AskSavePath = [&](const QString&, const QString& aSuggested) {
+    suggested << aSuggested;
+    return answerPath;
+  };
+  const std::map<std::string, std::string> shipped = FolderBytes(readOnly / "Projects");
+  ASSERT_TRUE(Window->OpenProject(readOnlyProjects + QStringLiteral("/Greensboro_Demo.PRJ")));
+  TProjectSession& s = Window->Session();
+  EXPECT_TRUE(s.IsTemplate());
+  EXPECT_FALSE(Form().CopyButton()->isEnabled());
+  EXPECT_FALSE(Form().DeleteButton()->isEnabled());
+  EXPECT_TRUE(Window->LogView()->toPlainText().contains(QStringLiteral("Opened as a template")));
+  const std::string recycle = tarvik_testing::UiTestFolder(QStringLiteral("ro_recycle")).toStdString();
+  for (const tErrorRec& refused : {s.Save(), s.CopyVariant(), s.DeleteVariant(recycle),
+                                   s.Save((readOnly / "Projects" / "Renamed.PRJ").string())})
+    EXPECT_NE(refused.EMessage.find("lies in the program's read-only data"), std::string::npos) << refused.EMessage;
+
+  // The tracker variant changed, then saved: Save becomes Save as, into the user's projects.
+  ASSERT_TRUE(s.SelectVariant(2).HasNoFatalError());
+  s.Variant()->Comment = "Trackers at my site";
+  s.SetModified();
+  ASSERT_TRUE(Window->SaveProject()) << Told.join('\n').toStdString();
+  ASSERT_EQ(suggested.size(), 1);
+  EXPECT_EQ(suggested.front(), QDir(Window->ProjectsFolder).filePath(QStringLiteral("Greensboro_Demo.PRJ")));
+  EXPECT_FALSE(s.IsTemplate());
+  EXPECT_EQ(fs::path(s.ProjectPath()), user / "My_Greensboro.PRJ");
+  for (const char* ext : {".VC0", ".VC2", ".VC3"}) EXPECT_TRUE(fs::exists(user / (std::string("My_Greensboro") + ext))) << ext;
+  EXPECT_NE(ReadWholeFile(user / "My_Greensboro.VC3").find("Comment=Trackers at my site"), std::string::npos);
+  EXPECT_TRUE(FolderBytes(readOnly / "Projects") == shipped);
+
+  // A changed template closed with "save": the same question for a name; a name in the read-only data is refused.
+  ASSERT_TRUE(Window->OpenProject(readOnlyProjects + QStringLiteral("/Greensboro_Demo.PRJ")));
+  s.SetModified();
+  answerPath = QString::fromStdString((readOnly / "Projects" / "Greensboro_Copy.PRJ").string());
+  Answer = QMessageBox::Yes;
+  EXPECT_FALSE(Window->CloseProject());
+  EXPECT_EQ(suggested.size(), 2);
+  ASSERT_EQ(Told.size(), 1);
+  EXPECT_TRUE(Told.front().contains(QStringLiteral("Greensboro_Copy.PRJ lies in the program's read-only data"))) << Told.front().toStdString();
+  EXPECT_TRUE(FolderBytes(readOnly / "Projects") == shipped);
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Window->CloseProject());
+}
+
+// What counts as lying in the read-only data: the folder and what is below it, by whole folder names (a sibling whose
+// name only begins like it does not), whatever ".." or links the path takes to get there.
+TEST(ProjectSessionFolders, TheReadOnlyDataIsTheFolderAndWhatLiesBelowIt) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path home = tarvik_testing::UiTestFolder(QStringLiteral("ro_paths")).toStdString();
+  fs::create_directories(home / "DataRO" / "Demo" / "Projects");
+  fs::create_directories(home / "DataRO2");
+  fs::create_directory_symlink(home / "DataRO" / "Demo", home / "DemoLink");
+  TProjectSession s;
+  s.SetReadOnlyFolder((home / "DataRO").string() + "/");
+  const struct {
+    fs::path Path;
+    bool Inside;
+  } cases[] = {
+      {home / "DataRO" / "Demo" / "Projects" / "Greensboro_Demo.PRJ", true},
+      {home / "DataRO", true},
+      {home / "DataRO" / "Demo" / "Projects" / "New.PRJ", true},  // not there yet
+      {home / "Projects" / ".." / "DataRO" / "Demo" / "A.PRJ", true},
+      {home / "DemoLink" / "Projects" / "A.PRJ", true},
+      {home / "DataRO2" / "A.PRJ", false},
+      {home / "DataRO.PRJ", false},
+      {home / "Projects" / "A.PRJ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(s.InReadOnlyData(c.Path.string()), c.Inside) << c.Path;
+}
+
+// The demo's components lie beside its projects, in its own tree: a new project made from it in the user's projects
+// finds them all the same (copied into the workspace's folders), now and when it is opened again.
+TEST_F(DashboardTest, ANewProjectFindsTheComponentsItsTemplateNames) {
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("new_from_demo"));
+  const std::string user = tarvik_testing::UiTestFolder(QStringLiteral("new_user_projects")).toStdString();
+  const std::vector<fs::path> copies = {fs::path(ObjPVTypeDir(pvModule)) / "Tarvik_TarvikDemo400M.pan",
+                                        fs::path(ObjPVTypeDir(pvModule)) / "Tarvik_TarvikDemo400B.pan",
+                                        fs::path(ObjPVTypeDir(pvGInverter)) / "Generic_Grid_5kW.OND",
+                                        fs::path(ObjPVTypeDir(pvMeteo)) / "Greensboro_USA_TMY3.MET"};
+  for (const fs::path& c : copies) fs::remove(c);
+  const tErrorRec made = Window->Session().NewFromProject(demo.toStdString() + "/Greensboro_Demo.PRJ", user, "Barn.PRJ");
+  ASSERT_TRUE(made.HasNoFatalError()) << made.EMessage;
+  for (const fs::path& c : copies) EXPECT_TRUE(fs::exists(c)) << c;
+  for (int reopened = 0; reopened < 2; ++reopened) {
+    ASSERT_TRUE(Window->OpenProject(QString::fromStdString(user + "/Barn.PRJ"))) << Told.join('\n').toStdString();
+    TProjectSession& s = Window->Session();
+    ASSERT_EQ(s.VariantFiles().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(s.SelectVariant(i).HasNoFatalError());
+      const tErrorRec check = s.CheckVariant();
+      EXPECT_FALSE(check.HasFatalError()) << "variant " << i << ": " << check.EMessage;
+      ASSERT_NE(s.Variant()->MainArray(), nullptr);
+      EXPECT_NE(s.Variant()->MainArray()->SubArray(1)->PVModule, nullptr) << "variant " << i;
+    }
+    EXPECT_EQ(s.MeteoFileName(), "Greensboro_USA_TMY3.MET");
+    EXPECT_EQ(RunVariantEGrid(*Window, 0).empty(), false);
+    Answer = QMessageBox::No;
+    ASSERT_TRUE(Window->CloseProject());
+  }
+  for (const fs::path& c : copies) fs::remove(c);
+}
+
+// Save as onto another project's name: the user is asked first, with the files named; No keeps them, Yes replaces
+// them through the atomic save (a new file renamed over the old: a hard link to the old file keeps the old bytes,
+// where a copy in place would write through it).
+TEST_F(DashboardTest, SaveAsOverAnotherProjectAsksAndReplacesItsFilesWhole) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("save_as_over"));
+  const fs::path folder = projects.toStdString();
+  for (const char* f : {"Barn.PRJ", "Barn.VC0", "Barn.VC3", "Barn.VC7"})
+    ASSERT_NO_FATAL_FAILURE(WriteWholeFile(folder / f, std::string("the barn's own ") + f));
+  fs::create_hard_link(folder / "Barn.VC3", folder / "Barn_Archive.VC3");
+  ASSERT_TRUE(Window->OpenProject(projects + QStringLiteral("/Greensboro_Demo.PRJ")));
+  const QString barn = projects + QStringLiteral("/Barn.PRJ");
+
+  Answer = QMessageBox::No;
+  EXPECT_FALSE(Window->SaveProject(barn));
+  ASSERT_EQ(Asked.size(), 1);
+  for (const char* f : {"Barn.PRJ", "Barn.VC0", "Barn.VC3"}) EXPECT_TRUE(Asked.front().contains(QLatin1String(f))) << f;
+  EXPECT_FALSE(Asked.front().contains(QStringLiteral("Barn.VC2")));  // none there: nothing replaced
+  EXPECT_EQ(ReadWholeFile(folder / "Barn.VC3"), "the barn's own Barn.VC3");
+  EXPECT_EQ(fs::path(Window->Session().ProjectPath()).filename(), "Greensboro_Demo.PRJ");
+
+  Answer = QMessageBox::Yes;
+  ASSERT_TRUE(Window->SaveProject(barn)) << Told.join('\n').toStdString();
+  EXPECT_TRUE(ReadWholeFile(folder / "Barn.VC3") == ReadWholeFile(folder / "Greensboro_Demo.VC3"));
+  EXPECT_TRUE(ReadWholeFile(folder / "Barn_Archive.VC3") == "the barn's own Barn.VC3");
+  EXPECT_LT(ReadWholeFile(folder / "Barn.VC0").find("PVObject_=pvVCalcul"), 4u);
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  // Saved again under its own name: nothing of another project is replaced, nothing asked.
+  EXPECT_TRUE(Window->SaveProject(barn));
+  EXPECT_EQ(Asked.size(), 2);
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Window->CloseProject());
+}
+
 TEST_F(DashboardTest, ClosingAChangedProjectAsks) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_close"));
   const QString prj = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"));
@@ -276,6 +511,7 @@ TEST_F(DashboardTest, SaveAsThatCannotTakeEveryVariantSaysWhichAndStaysOnTheProj
   ASSERT_TRUE(Window->OpenProject(original));
   // A folder stands where the second variant's copy should go.
   ASSERT_TRUE(QDir().mkpath(QDir(projects).filePath(QStringLiteral("Renamed.VC3"))));
+  Answer = QMessageBox::Yes;  // whatever stands there may be replaced
   EXPECT_FALSE(Window->SaveProject(QDir(projects).filePath(QStringLiteral("Renamed.PRJ"))));
   ASSERT_EQ(Told.size(), 1);
   EXPECT_TRUE(Told.front().contains(QStringLiteral("Renamed.VC3"))) << Told.front().toStdString();
@@ -294,9 +530,11 @@ TEST_F(DashboardTest, TheLogWindowTellsWhatHappenedToTheProject) {
   EXPECT_FALSE(Window->OpenProject(missing));
   ASSERT_TRUE(Window->OpenProject(DemoProjectInPlace()));
   const QStringList lines = Window->LogView()->toPlainText().split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.size(), 2);
+  ASSERT_EQ(lines.size(), 3);
   EXPECT_TRUE(lines[0].contains(QStringLiteral("Cannot open the project")) && lines[0].contains(missing)) << lines[0].toStdString();
   EXPECT_TRUE(lines[1].contains(QStringLiteral("Project opened:"))) << lines[1].toStdString();
+  // The demo in the program's read-only data.
+  EXPECT_TRUE(lines[2].contains(QStringLiteral("Opened as a template"))) << lines[2].toStdString();
   Answer = QMessageBox::No;
   EXPECT_TRUE(Window->CloseProject());
 }

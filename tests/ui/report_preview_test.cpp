@@ -1,6 +1,7 @@
 // The report preview over a written PDF file: its pages rendered by the toolkit's PDF library (a page drawn dark
 // renders dark, a blank one white), navigation by the preview's rules (first, next, last, page buttons, two
-// pages), zoom steps, and a file that is no PDF refused with its reason.
+// pages), zoom steps, and a file that is no PDF refused with its reason; the file sent to a printer and to the
+// clipboard.
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -10,6 +11,11 @@
 #include <filesystem>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPdfDocument>
+#include <QPrinter>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +26,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ui/report/report_output.h"
 #include "ui/report/report_preview_form.h"
+#include "util/core/texts.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
@@ -78,6 +86,75 @@ TEST(ReportPreview, PagesRenderedAndNavigated) {
   f.ZoomIn();
   EXPECT_EQ(f.PageWidth(), ZoomInWidth(w));
   EXPECT_EQ(f.RenderPage(1).width(), ZoomInWidth(w));
+}
+
+// The written file goes to a printer (here a PDF printer): the pages of the range in the order of the copies,
+// collated or page by page, each over a whole sheet; a range outside the report is refused.
+TEST(ReportOutput, PagesPrintedInTheirOrderOnAPdfPrinter) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("report_output_print"));
+  const QString path = WriteThreePages(folder);
+  struct TCase {
+    const char* Name;
+    TReportPrintRange Range;
+    std::vector<bool> Dark;  // the printed sheets, page 2 being the dark one
+  } cases[] = {
+      {"all pages", {}, {false, true, false}},
+      {"2 to 3 twice, collated", {2, 3, 2, true}, {true, false, true, false}},
+      {"2 to 3 twice, page by page", {2, 3, 2, false}, {true, true, false, false}},
+  };
+  for (const TCase& c : cases) {
+    const QString out = folder + QStringLiteral("/printed.pdf");
+    QFile::remove(out);
+    {
+      QPrinter printer;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(out);
+      printer.setPageSize(QPageSize(QPageSize::A4));
+      ASSERT_EQ(PrintReportPdf(path, printer, c.Range), QString()) << c.Name;
+    }
+    QPdfDocument printed;
+    ASSERT_EQ(printed.load(out), QPdfDocument::Error::None) << c.Name;
+    ASSERT_EQ(printed.pageCount(), static_cast<int>(c.Dark.size())) << c.Name;
+    for (int i = 0; i < printed.pageCount(); ++i) {
+      QImage sheet(200, 283, QImage::Format_RGB32);
+      sheet.fill(Qt::white);
+      QPainter(&sheet).drawImage(0, 0, printed.render(i, sheet.size()));
+      EXPECT_EQ(MeanGrey(sheet) < 20, c.Dark[static_cast<size_t>(i)]) << c.Name << " sheet " << i + 1;
+    }
+  }
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder + QStringLiteral("/refused.pdf"));
+  EXPECT_FALSE(PrintReportPdf(path, printer, {2, 5, 1, true}).isEmpty());
+  EXPECT_FALSE(PrintReportPdf(folder + QStringLiteral("/none.pdf"), printer, {}).isEmpty());
+}
+
+// The pages go to the clipboard one at a time at 96 px per inch (an A4 page: 793 x 1123), the user going on or
+// stopping after each; the message names the page and, after the last, says it can be pasted.
+TEST(ReportOutput, PagesCopiedToTheClipboardOneAtATime) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = WriteThreePages(tarvik_testing::UiTestFolder(QStringLiteral("report_output_clipboard")));
+  std::vector<int> asked;
+  const int copied = CopyReportPdfToClipboard(path, [&asked](int aPage, int aCount) {
+    EXPECT_EQ(aCount, 3);
+    asked.push_back(aPage);
+    return aPage < 2;  // the user stops after the second page
+  });
+  EXPECT_EQ(copied, 2);
+  EXPECT_EQ(asked, (std::vector<int>{1, 2}));
+  const QImage inClipboard = QGuiApplication::clipboard()->image();
+  ASSERT_FALSE(inClipboard.isNull());
+  EXPECT_EQ(inClipboard.size(), QSize(793, 1123));  // 595 x 842 pt x 96 / 72, rounded
+  EXPECT_LT(MeanGrey(inClipboard), 20);  // the second, dark page
+  QString why;
+  EXPECT_EQ(CopyReportPdfToClipboard(QStringLiteral("/nonexistent/r.pdf"), {}, &why), -1);
+  EXPECT_FALSE(why.isEmpty());
+  const QString middle = ClipboardPageMessage(1, 3), lastOne = ClipboardPageMessage(1, 1);
+  EXPECT_TRUE(middle.contains(QStringLiteral(" 1/3  ")));
+  EXPECT_TRUE(middle.contains(QString::fromStdString(T("BeforeClickingNextPage"))));
+  EXPECT_TRUE(lastOne.contains(QString::fromStdString(T("YouCanPasteAsImage"))));
+  EXPECT_FALSE(lastOne.contains(QStringLiteral("1/1")));
 }
 
 // The demo variant's report as the command line writes it (protected, with outlines): its pages and its bookmarks.

@@ -33,11 +33,11 @@ TEST(ThreadProgressTest, DoneFailedAndAbortedAreTheirOwnResults) {
       if (c.ClickAbort && f.Sink().Updates() > 0 && f.AbortButton()->isEnabled())
         QTest::mouseClick(f.AbortButton(), Qt::LeftButton);
     };
+    // The work to abort waits at its first report until the window has pressed Abort.
+    if (c.ClickAbort) form.Sink().HoldReportsUntilAbort();
     const int rc = form.Run([&c](TProgressSink& s) {
-      for (int i = 1; i <= 200; ++i) {
+      for (int i = 1; i <= 200; ++i)
         if (!s.Update(i / 200.0)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.ClickAbort ? 5 : 0));
-      }
       return c.WorkResult;
     });
     EXPECT_EQ(rc, c.Expected) << c.Name;

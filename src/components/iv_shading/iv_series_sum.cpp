@@ -22,6 +22,10 @@ constexpr int32_t kSerieEmptyCompileOpt = 1 | 8 | (1 << 18) | (1 << 19) | (1 << 
 // The descending search for the zero crossing steps by a sixtieth of the start current; past three times that
 // range the curves give no crossing and the search stops.
 constexpr int kSerieMaxDescent = 180;
+// Steps of false position when a point is placed a given voltage further on: it stops within a twentieth of that
+// step (a point so near the voltage sought is as good a point of the curve).
+constexpr int kSerieTargetSteps = 8;
+constexpr double kSerieTargetShare = 0.05;
 
 void SerieAppend(TProfile& p, double v, double i) {
   p.AddPoint(v, i);
@@ -197,7 +201,10 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
   const double vocRes = n * add.InterpoleInv(0, 1e-5) + sum.InterpoleInv(0, 1e-5);
   const double lDVCMax = 2.4 * vocRes / aNPas;
   const double dI = lIMod / (aNPas - 1);
-  const double eps = std::max(std::fabs(lIMod) * 1e-4, 1e-12);
+  // A point of a curve within eps of the current asked for gives its own voltage: eps is taken on the weaker
+  // curve's current, or the points of a weakly lit element (a hundredth of the other's current) would be read
+  // several points apart where its voltage climbs steeply towards its open circuit.
+  const double eps = std::max(std::min({std::fabs(lIMod), lIscAdd, lIscSum}) * 1e-4, 1e-12);
   lIModA = lIMod;
   double lDIMult = 1;
   if (lInitCase == 3 || lInitCase == 4) {
@@ -206,15 +213,20 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
   }
 
   const bool plateau = aPlateau.Pmpp > kSerieNull;
-  do {
-    lIMod = lIModA - dI * lDIMult;
-    double lVAdd = n * add.InterpoleInv(lIMod, eps);
-    const double lVSum = sum.InterpoleInv(lIMod, eps);
-    if (plateau && lVAdd > aPlateau.Vmin && lVAdd < aPlateau.VMax && std::fabs(lIMod) > kSerieNull) {
-      const double p = n * aPlateau.Pmpp / lIMod;
+  // The summed voltage at a current: the added elements' (on their power plateau where they hold one) and the sum's.
+  auto voltageAt = [&](double aI) {
+    double lVAdd = n * add.InterpoleInv(aI, eps);
+    if (plateau && lVAdd > aPlateau.Vmin && lVAdd < aPlateau.VMax && std::fabs(aI) > kSerieNull) {
+      const double p = n * aPlateau.Pmpp / aI;
       if (p < aPlateau.VMax) lVAdd = p;
     }
-    double lVMod = lVAdd + lVSum;
+    return lVAdd + sum.InterpoleInv(aI, eps);
+  };
+  do {
+    // The sum ends at zero current, on the sum of the open-circuit voltages: a step beyond would read the curves
+    // extrapolated past their ends.
+    lIMod = std::max(lIModA - dI * lDIMult, 0.0);
+    double lVMod = voltageAt(lIMod);
     if (lVMod < lVModA) {
       // A step backwards in voltage: drop it and look a fifth of a step further down.
       lIModA = lIMod - dI / 5;
@@ -223,10 +235,30 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
       if (lDIMult > 0.12) {
         lIMod = lIModA;
       } else {
-        // Still too wide after three halvings: a point on the chord, lDVCMax further on.
-        const double lSlope = (lIModA - lIMod) / (lVMod - lVModA);
-        lIMod = lIModA - 0.5 * lDVCMax * lSlope;
-        lVMod = lVModA + lDVCMax;
+        // Still too wide after three halvings (the curve turns nearly upright, as a weakly lit element's does
+        // towards its open circuit): a point of the curve about lDVCMax further on, found by false position
+        // between the two currents (else the lower current's own point). A point on the chord would lie off the
+        // curve, and the chords would run on past the open circuit.
+        const double target = lVModA + lDVCMax;
+        double iLow = lIMod, vLow = lVMod, iHigh = lIModA, vHigh = lVModA;
+        for (int h = 0; h < kSerieTargetSteps && vLow - vHigh > kSerieNull; ++h) {
+          const double im = iHigh + (iLow - iHigh) * (target - vHigh) / (vLow - vHigh);
+          const double vm = voltageAt(im);
+          if (vm > target) {
+            iLow = im;
+            vLow = vm;
+          } else {
+            iHigh = im;
+            vHigh = vm;
+          }
+          if (std::fabs(vm - target) < kSerieTargetShare * lDVCMax && vm > lVModA) {
+            iLow = im;
+            vLow = vm;
+            break;
+          }
+        }
+        lIMod = iLow;
+        lVMod = vLow;
         SerieAppend(r, lVMod, lIMod);
         lIModA = lIMod;
         lVModA = lVMod;

@@ -7,31 +7,15 @@
 #include "plot/engine/recording_canvas.h"
 #include "simvars/var_print.h"
 #include "util/core/texts.h"
-#include "util/text/string_utils.h"
 #include "util/text/number_format.h"
+#include "util/text/separated_fields.h"
+#include "util/text/string_utils.h"
 
 namespace tarvik {
 
 namespace {
 
-// $BBGGRR
-constexpr TPlotColor kIrradBand = 0x80F0FF;   // pale yellow
-constexpr TPlotColor kEnergyBand = 0xF0D0A0;  // pale blue
-constexpr TPlotColor kLossColor = 0x4040D0;   // red
-constexpr TPlotColor kGainColor = 0x40A040;   // green
-// The widest band, in units of its reference level (a plane may receive more than the horizontal).
-constexpr double kMaxLevel = 1.6;
-
-std::string LevelText(const TLossNode& n) {
-  const int dec = std::fabs(n.Value) >= 1000 ? 0 : 1;
-  return ReStr(n.Value, 0, dec) + " " + LossNodeUnit(n);
-}
-
-// A share with its sign; no sign on a share that rounds to zero.
-std::string ShareText(double aShare) {
-  if (std::fabs(aShare) < 0.005) return ReStr(0.0, 0, 2) + " %";
-  return (aShare > 0 ? "+" : "") + ReStr(aShare, 0, 2) + " %";
-}
+constexpr double kTan20 = 0.36397023426620234;
 
 // Fixed decimals with a point, whatever the user's settings (the listing is read by programs); no "-0".
 std::string LossListingFixed(double v, int decimals) {
@@ -42,81 +26,42 @@ std::string LossListingFixed(double v, int decimals) {
   return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
 }
 
-bool LossDiagramRearSide(TVarIdent v) {
-  return v == viGlobGnd || v == viReflLss || v == viBkVFLss || v == viDifSBak || v == viBeamBak ||
-         v == viBackShd || v == viGlobBak;
-}
-
-// Heads and water volumes carry the energy level on; their own value is written beside the label.
+// Heads and water volumes carry the energy level on; their own value is what the listing gives.
 bool LossDiagramOwnValue(const TLossElement& e) {
   const tUnitVarType k = TUnits::Kind(e.UnitID);
   return k == tUnitVarType::vtHead || k == tUnitVarType::vtVolPmp || k == tUnitVarType::vtWaterVol ||
          e.VaridentL == viWStoBal;
 }
 
-std::string LossDiagramLabel(const TLossTreeNode& n) {
-  std::string s = n.Text;
-  for (char& c : s)
-    if (c == ';') c = ' ';
-  const TLossElement& e = n.Element;
-  if (LossDiagramOwnValue(e)) s += "  (" + ReStr(e.EnergySpec, 0, 1) + " " + TUnits::UName(e.UnitID) + ")";
-  return s;
-}
+// The preview passes lay the diagram out on the target's text metrics and draw nothing.
+class TLayoutCanvas final : public TPlotCanvas {
+ public:
+  explicit TLayoutCanvas(TPlotCanvas& aTarget) : fTarget(aTarget) { FontDpi = aTarget.FontDpi; }
+  int Width() const override { return fTarget.Width(); }
+  int Height() const override { return fTarget.Height(); }
+  void Line(TPixPoint, TPixPoint) override {}
+  void Polyline(std::span<const TPixPoint>) override {}
+  void Polygon(std::span<const TPixPoint>) override {}
+  void FillRect(int, int, int, int) override {}
+  void Ellipse(int, int, int, int) override {}
+  void SetPixel(int, int, TPlotColor) override {}
+  void TextOut(int, int, std::string_view, int) override {}
+  TTextSize TextExtent(std::string_view text) override {
+    const TCanvasFont kept = fTarget.Font;
+    fTarget.Font = Font;
+    const TTextSize s = fTarget.TextExtent(text);
+    fTarget.Font = kept;
+    return s;
+  }
+  void DrawImage(int, int, int, int, const TPlotImage&) override {}
+  void SetClip(int, int, int, int) override {}
+  void ClearClip() override {}
 
-TLossNode LossDiagramLoss(const TLossTreeNode& n) {
-  const TLossElement& e = n.Element;
-  TLossNode r{tLossNodeKind::lnLoss, LossDiagramLabel(n), e.EnergyBefore - e.EnergyAfter,
-              TUnits::Kind(e.UnitID) == tUnitVarType::vtIrrad, e.EnergyBefore > 1e-9, 0, TUnits::UName(e.UnitID)};
-  if (r.HasShare) r.Share = -e.LossPC();
-  return r;
-}
+ private:
+  TPlotCanvas& fTarget;
+};
 
 }  // namespace
-
-std::vector<TLossNode> LossDiagramRows(const TLossTree& aTree) {
-  std::vector<TLossNode> rows;
-  for (const TLossTreeNode& n : aTree.Nodes) {
-    const TLossElement& e = n.Element;
-    // A factor has no unit of its own: it acts on the level before it.
-    const bool irrad = e.UnitID == uiNone ? !rows.empty() && rows.back().Irradiation
-                                          : TUnits::Kind(e.UnitID) == tUnitVarType::vtIrrad;
-    if (e.LossTypeL == tLossType::ltUnused) continue;
-    if (LossDiagramRearSide(e.VaridentL)) {
-      // The rear side is told beside the band, which keeps the front's level.
-      const double level = rows.empty() ? 0.0 : rows.back().Kind == tLossNodeKind::lnLoss ? -1.0 : rows.back().Value;
-      TLossNode note{tLossNodeKind::lnTransposition,
-                     LossDiagramLabel(n) + "  " + ReStr(e.EnergyAfter, 0, 1) + " " + TUnits::UName(e.UnitID),
-                     level, true, false, 0, TUnits::UName(e.UnitID)};
-      if (level >= 0) rows.push_back(std::move(note));
-      continue;
-    }
-    if (e.LossTypeL == tLossType::ltMainEnergy) {
-      const bool transposition = e.VaridentL == viGlobInc && !rows.empty() && rows.back().Irradiation &&
-                                 rows.back().Kind == tLossNodeKind::lnStage;
-      TLossNode r{transposition ? tLossNodeKind::lnTransposition : tLossNodeKind::lnStage, LossDiagramLabel(n),
-                  e.EnergyAfter, irrad, false, 0, TUnits::UName(e.UnitID)};
-      if (transposition && rows.back().Value > 1e-9) {
-        r.HasShare = true;
-        r.Share = 100 * (e.EnergyAfter / rows.back().Value - 1);
-      }
-      rows.push_back(std::move(r));
-      continue;
-    }
-    // Steps that change nothing take no room on the picture (the listing keeps them).
-    const size_t first = rows.size();
-    auto loss = [&rows](const TLossTreeNode& aNode) {
-      if (std::fabs(aNode.Element.EnergyBefore - aNode.Element.EnergyAfter) > 1e-6) rows.push_back(LossDiagramLoss(aNode));
-    };
-    if (n.Details.empty()) loss(n);
-    for (const TLossTreeNode& d : n.Details) loss(d);
-    if (e.UnitID == uiNone)
-      for (size_t i = first; i < rows.size(); ++i) {
-        rows[i].Irradiation = irrad;
-        rows[i].Unit = first > 0 ? rows[first - 1].Unit : std::string();
-      }
-  }
-  return rows;
-}
 
 std::vector<TLossListingRow> LossTreeListing(const TLossTree& aTree) {
   std::vector<TLossListingRow> rows;
@@ -154,113 +99,483 @@ std::vector<TLossListingRow> LossTreeListing(const TLossTree& aTree) {
   return rows;
 }
 
-TLossDiagramPlot::TLossDiagramPlot(std::vector<TLossNode> aTree, tPlotMode aPlotMode)
-    : TPlot(aPlotMode, false), Tree(std::move(aTree)) {}
+TLossPlot::TLossPlot(TLossTree aTree, const TLossTreeFacts& aFacts, tPlotMode aPlotMode)
+    : TPlot(aPlotMode, false), Tree(std::move(aTree)) {
+  for (TLossTreeNode& n : Tree.Nodes) {
+    n.Element.ParentObj = this;
+    for (TLossTreeNode& d : n.Details) d.Element.ParentObj = this;
+  }
+  TypeSyst = aFacts.TypeSyst;
+  BackUp = aFacts.BackUp;
+  TypeRegulPmp = aFacts.TypeRegulPmp;
+  EnergyNDec = aFacts.EnergyNDec;
+  PCNDec = aFacts.PCNDec;
+  EnergyUnit = aFacts.EnergyUnit;
+  HeadUnit = aFacts.HeadUnit;
+  VolPmpUnit = aFacts.VolPmpUnit;
+}
+
+bool TLossPlot::IsEqualToComparedPlotValue(const TLossElement& aElement, tLossElementValue aValue, int aNDec) const {
+  if (!ShowDifferences || !ComparedPlot) return true;
+  const TLossElement* other = ComparedPlot->LossElementByVarIdent(aElement.VaridentL);
+  if (other == nullptr) return false;
+  const auto dec = static_cast<uint8_t>(std::clamp(aNDec, 0, 12));
+  return ReStr(aElement.Value(aValue), 0, dec) == ReStr(other->Value(aValue), 0, dec);
+}
+
+void TLossPlot::Write(double x, double y, const std::string& aText, const TStyleText& aStyle, bool aHighlight) {
+  if (aText.empty()) return;
+  TextOutmm(x, y, aText, aStyle, aHighlight);
+  const double w = LargTextmm(aText, aStyle);
+  XMinEff = std::min(XMinEff, x - w * aStyle.PosHor / 2.0);
+}
+
+void TLossPlot::Dotted(double x1, double y1, double x2, double y2) {
+  const double x[2] = {x1, x2}, y[2] = {y1, y2};
+  DrawCurve(std::span<const double>(x), std::span<const double>(y), 2, true, GetLineFmtRec(TLineFmt::lfDottedN),
+            Canvas ? Canvas->Pen.Color : kClBlack, 0);
+}
+
+void TLossPlot::Title(const std::string& aText) {
+  TStyleText s = TextTitC;
+  s.PosHor = 0;
+  Write(XTitle, YTitle, aText, s);
+}
+
+void TLossPlot::CentredValue(const std::string& aText, bool aHighlight) {
+  TStyleText s = TextG;
+  s.PosHor = 1;
+  Write((XLCurr + XRCurr) / 2, YTitle, aText, s, aHighlight);
+}
+
+std::string TLossPlot::EnergyText(const TLossElement& e) const {
+  return ReStr(e.EnergyAfter, 0, static_cast<uint8_t>(EnergyNDec)) + " " + TUnits::UName(e.UnitID);
+}
+
+std::string TLossPlot::EnergyTextInUnit(const TLossElement& e) const {
+  return ReStr(e.EnergyAfter, 0, static_cast<uint8_t>(EnergyNDec)) + " " + TUnits::UName(EnergyUnit);
+}
+
+void TLossPlot::Record(TVarIdent aVar) { Stages.push_back({aVar, XLCurr, XRCurr, YTitle}); }
+
+void TLossPlot::Paint() {
+  TPlot::Paint();
+  Stages.clear();
+  NPasses = 0;
+  if (!Canvas) return;
+  // Each paint starts from the canvas's page: a previous paint may have grown it.
+  InitDimPlot();
+  TPlotCanvas* target = Canvas;
+  const int penWidth = Scaling > 1 ? std::max(1, static_cast<int>(std::lround(Scaling))) : 1;
+  XMinEff = YMinEff = 100;
+  XMaxEff = 0;
+  InterLig = fKeptInterLig = 5;
+  fMargeFrac = 0.1;
+  {
+    TLayoutCanvas layout(*target);
+    layout.Pen = target->Pen;
+    layout.Pen.Width = penWidth;
+    Canvas = &layout;
+    fFinalPass = false;
+    do {
+      ++NPasses;
+      PassBody(true);
+      if (XMinEff < 0 && MargeX > 1e-9) fMargeFrac *= (MargeX - XMinEff + 1) / MargeX;
+      YMinEff = std::min(YMinEff, YTitle);
+      const double f = (PageY - YMinEff) / PageY;
+      if (YMinEff < 3 * InterLig) {
+        const double d = std::min(f, 1.15);
+        if (PlotMode == tPlotMode::pmBitMap && NPasses > 1) {
+          // A picture grows rather than squeezing its lines further.
+          PageY *= d;
+          DimPixY = PageY / YPMax;
+        } else {
+          InterLig /= d;
+          fKeptInterLig = InterLig;
+        }
+      }
+    } while ((YMinEff < 0 || std::isnan(YMinEff)) && NPasses < 6);
+    Canvas = target;
+  }
+  Stages.clear();
+  TCanvasSaver save(Canvas);
+  Canvas->Pen.Width = penWidth;
+  fFinalPass = true;
+  ClearClient(ColorFondPlot);
+  PassBody(false);
+}
+
+void TLossPlot::PassBody(bool aPreview) {
+  // The text styles: labels, and values inside the band.
+  InitStyleText(TextTit1);
+  TextTit1.Size = 12;
+  TextTit1.Gras = true;
+  TextTit1.PosHor = 1;
+  TextTit1.PosVer = 2;
+  InitStyleText(TextTitC);
+  TextTitC.Size = PrintON ? 11 : 9;
+  TextTitC.PosHor = 0;
+  InitStyleText(TextG);
+  TextG.Size = PrintON ? 11 : 9;
+  MargeX = fMargeFrac * PageX;
+  CadreX = 0.3 * PageX;
+  MargeY = Tit1.empty() ? 2 : 12;
+  CadreY = PageY - MargeY;
+  double eMax = 0;
+  for (TVarIdent v : {viGlobHor, viGlobInc})
+    if (const TLossElement* e = LossElementByVarIdent(v)) eMax = std::max(eMax, Finite(e->EnergyAfter));
+  Scale = eMax > 0 ? eMax / CadreX : 0.0;
+  TextOutmm(PageX / 2, PageY - 3, Tit1, TextTit1);
+  const TLossElement* globHor = LossElementByVarIdent(viGlobHor);
+  XLOrig = MargeX;
+  XROrig = XLOrig + (globHor != nullptr && Scale > 1e-9 ? Finite(globHor->EnergyAfter) / Scale : 0.0);
+  YOrig = PageY - MargeY;
+  DrawArrowHead(false, XROrig, YOrig, XLOrig, YOrig, 0, 10);
+  XTitle = MargeX + CadreX + 30;
+  XLCurr = XLOrig;
+  XRCurr = XROrig;
+  YLUCurr = YRUCurr = YRLCurr = YOrig;
+  YLLCurr = YOrig;
+  YTitle = YOrig;
+  XMinEff = YMinEff = 100;
+  X1Aux = Y1Aux = X2Aux = Y2Aux = X3Aux = Y3Aux = 0;
+  InterLig = fKeptInterLig;
+  RadiusInt = 2;
+  DXRLossA = 0;
+  SplitX = DottedX = 0;
+  if (aPreview) YLBCurr = YLECurr = XLMem = XRMem = YUMem = 0;
+  DrawNodes();
+}
+
+void TLossPlot::DrawNodes() {
+  double savedL = 0, savedR = 0;
+  auto visit = [&](TLossTreeNode& n) {
+    const TVarIdent v = n.Element.VaridentL;
+    if (v == viEApGrid || v == viEReGrid) {
+      XLCurr = savedL;
+      XRCurr = savedR;
+    }
+    if (n.Element.LossTypeL == tLossType::ltMainEnergy) PaintMainEnergy(n);
+    else if (n.Element.LossTypeL == tLossType::ltMainPC) PaintMainPC(n);
+    if (v == viE_Grid) {
+      savedL = XLCurr;
+      savedR = XRCurr;
+    } else if (v == viE_Solar) {
+      savedL = X1Aux;
+    }
+  };
+  for (TLossTreeNode& n : Tree.Nodes) {
+    visit(n);
+    for (TLossTreeNode& d : n.Details) visit(d);
+  }
+}
+
+void TLossPlot::PaintMainEnergy(TLossTreeNode& aNode) {
+  TextTitC.Gras = true;
+  switch (aNode.Element.VaridentL) {
+    case viGlobHor: DrawMainEn_GlobHor(aNode); break;
+    case viBeamNor:
+    case viEArrMPP:
+    case viEArray:
+    case viOutConv:
+    case viE_PmpAv: DrawMainEn_EStnDrd(aNode); break;
+    case viGlobInc: DrawMainEn_GlobInc(aNode); break;
+    case viGlobEff: DrawMainEn_GlobEff(aNode); break;
+    case viGlobGnd: DrawMainEn_GlobGnd(aNode); break;
+    case viGlobBak: DrawMainEn_GlobBak(aNode); break;
+    case viEArrNom: DrawMainEn_EArrNom(aNode); break;
+    case viEBatCh: DrawMainEn_EBattCH(aNode); break;
+    case viE_PmpOp: DrawMainEn_E_PmpOp(aNode); break;
+    case viE_Hydro: DrawMainEn_E_Hydro(aNode); break;
+    case viWPumped: DrawMainEn_WPumped(aNode); break;
+    case viW_Used: DrawMainEn_W_Used(aNode); break;
+    case viW_Miss: DrawMainEn_W_Miss(aNode); break;
+    case viEOutInv: DrawMainEn_EOutInv(aNode); break;
+    case viE_Grid: DrawMainEn_E_Grid(aNode); break;
+    case viEFrGrid: DrawMainEn_EFrGrid(aNode); break;
+    case viE_Solar:
+      if (TypeSyst == stGrid) DrawMainEn_E_Solar(aNode);
+      else if (TypeSyst == stBattery) DrawMainEn_EStnDrd(aNode);
+      break;
+    case viEApGrid: DrawMainEn_EApGrid(aNode); break;
+    case viEReGrid: DrawMainEn_EReGrid(aNode); break;
+    case viE_Avail: DrawMainEn_E_Avail(aNode); break;
+    case viE_Load: DrawMainEn_E_Load(aNode); break;
+    case viE_User:
+      if (TypeSyst == stDCGrid) DrawMainEn_E_UserDCGrid(aNode);
+      else if (TypeSyst == stBattery) DrawMainEn_E_UserBattery(aNode);
+      break;
+    case viE_Miss: DrawMainEn_E_Miss(aNode); break;
+    default: break;
+  }
+  TextTitC.Gras = false;
+}
+
+void TLossPlot::PaintMainPC(TLossTreeNode& aNode) {
+  TLossElement& e = aNode.Element;
+  const TVarIdent v = e.VaridentL;
+  if (!aNode.Details.empty()) {
+    if (v == viH_Stat) DrawMainPC_H_Stat(aNode);
+    for (TLossTreeNode& d : aNode.Details) PaintSecondPC(d);
+    return;
+  }
+  switch (v) {
+    case viReflLss:
+    case viBkVFLss: DrawMainPC_ReflLss(aNode); return;
+    case viH_Stat: DrawMainPC_H_Stat(aNode); return;
+    case viWStoBal: DrawArrowRight(aNode); return;
+    case viEFrGrid:
+    case viE_BkUp:
+    case viE_Miss: {
+      const double w = e.DXRLoss();
+      if (w > XLCurr / 2) {
+        DrawBigEMissing_BkUp(aNode);
+      } else {
+        YTitle = v == viE_Miss ? YTitle + 5 * InterLig : v == viEFrGrid ? YLBCurr + 3 * InterLig : YLECurr;
+        const double ref = v == viEFrGrid ? e.EnergyBefore : e.EnergySpec;
+        const std::string first =
+            ref > 1 ? PercentStr(100 * (e.EnergyAfter - e.EnergyBefore) / ref, 0, PCNDec) : std::string();
+        const std::string second = ReStr(e.EnergyAfter - e.EnergyBefore, 0, 1) + " " + TUnits::UName(e.UnitID);
+        DrawArrowLeft(0, YTitle, first, second, aNode);
+        // The user's energy, written below, is centred on the band the arrow widened (a larger addition sets the
+        // band's new left edge itself).
+        if (v == viE_BkUp) XLMem = XLCurr;
+      }
+      Record(v);
+      if (v == viE_BkUp) {
+        TStyleText s = TextG;
+        s.PosHor = 1;
+        Write((XLMem + XRMem) / 2, YUMem, ReStr(e.EnergyAfter, 0, static_cast<uint8_t>(EnergyNDec)) + " " +
+                                             TUnits::UName(EnergyUnit), s, Differs(e, ltvParamspec, EnergyNDec));
+      }
+      return;
+    }
+    default: break;
+  }
+  const double w = Finite(e.DXRLoss());
+  if (w <= 0) {
+    YTitle = YTitle - InterLig + w / 2;
+    DrawArrowRight(aNode);
+    YTitle += w / 2;
+  } else if (w > 12) {
+    DrawMainEn_GlobInc(aNode);
+  } else {
+    YTitle = YTitle - InterLig - w / 2;
+    DrawArrowRight(aNode);
+    YTitle = YRUCurr - 0.4 * InterLig;
+  }
+}
+
+void TLossPlot::PaintSecondPC(TLossTreeNode& aSecond) {
+  const TLossElement& e = aSecond.Element;
+  const double w = Finite(e.DXRLoss());
+  if (Finite(e.LossPC()) < 0.001) {
+    YTitle = YTitle - InterLig + w / 2;
+    DrawArrowRight(aSecond);
+    YTitle += w / 2;
+  } else {
+    YTitle = YTitle - InterLig - w / 2;
+    DrawArrowRight(aSecond);
+    YTitle = YTitle - 0.5 * InterLig - w / 2;
+  }
+}
+
+void TLossPlot::DrawArrowHead(bool aBase, double X1, double Y1, double X2, double Y2, double LExt,
+                              double AngleDeg) {
+  const double dx = X2 - X1, dy = Y2 - Y1;
+  const double f = std::hypot(dx, dy);
+  double theta = std::fabs(dx) < 1e-9 ? (dy >= 0 ? M_PI / 2 : 3 * M_PI / 2) : std::atan2(dy, dx);
+  if (theta < 0) theta += 2 * M_PI;
+  const double t = std::tan(AngleDeg * 0.01745329);
+  RealXY c1, c2, apex;
+  if (!aBase) {
+    c1 = {X1 - LExt, Y1 - LExt * t};
+    c2 = {X1 + f + LExt, Y1 - LExt * t};
+    apex = {X1 + f / 2, Y1 + (f / 2) * t};
+  } else {
+    c1 = {X1 - LExt, Y1};
+    c2 = {X1 + f + LExt, Y1};
+    apex = {X1 + f / 2, Y1 + (f / 2 + LExt) * t};
+  }
+  c1 = Rotation(X1, Y1, c1.X, c1.Y, theta);
+  c2 = Rotation(X1, Y1, c2.X, c2.Y, theta);
+  apex = Rotation(X1, Y1, apex.X, apex.Y, theta);
+  if (apex.Y < 0 && c1.Y > 0 && c2.Y > 0) apex.Y = std::clamp(apex.Y, 0.25, std::max(0.25, c2.Y));
+  LigneObj(c1.X, c1.Y, apex.X, apex.Y);
+  LigneObj(c2.X, c2.Y, apex.X, apex.Y);
+  if (aBase) LigneObj(c1.X, c1.Y, c2.X, c2.Y);
+}
+
+double TLossPlot::DrawArrowRight(TLossTreeNode& aNode) {
+  TLossElement& e = aNode.Element;
+  const std::string label1 = NthField(aNode.Text, 1), label2 = NthField(aNode.Text, 2);
+  double w = Finite(e.DXRLoss());
+  const bool scaledRear = e.VaridentL == viBkVFLss && fIsScaled;
+  if (scaledRear) w /= fScale;
+  const double p = Finite(e.LossPC());
+  YTitle -= Finite(e.DYBefore) * InterLig;
+  const double R = RadiusInt;
+  double tipX;
+  if (p <= 0.001) {
+    YTitle = std::min(YTitle, YRLCurr - R - w / 2);
+    const double yu = YTitle - w / 2, yl = YTitle + w / 2;
+    const double cx = XRCurr + R, cy = yu + R;
+    RightEdge(cy);
+    Arc(0, cx, cy, R, 5, 180, 270);
+    Arc(0, cx, cy, R - w, 5, 180, 270);
+    DrawArrowHead(false, cx, yu + 0.01, cx, yl - 0.01, 1, 20);
+    tipX = cx - (w / 2) * kTan20;
+    XRCurr += w;
+    YRUCurr = cy;
+    YRLCurr = yl;
+    DXRLossA = w;
+  } else {
+    const double yl = YTitle - w / 2, yu = YTitle + w / 2;
+    const double cx = XRCurr + w + R, cy = yl - R;
+    RightEdge(cy);
+    Arc(0, cx, cy, R, 5, 90, 180);
+    Arc(0, cx, cy, R + w, 5, 90, 180);
+    DrawArrowHead(false, cx, yl - 0.01, cx, yu + 0.01, 1, 20);
+    tipX = cx + (w / 2) * kTan20;
+    XRCurr += w;
+    YRUCurr = YRLCurr = cy;
+    DXRLossA = 0;
+  }
+  TStyleText pc = TextTitC;
+  pc.PosHor = 0;
+  const std::string pcText = (p > 0 ? "+" : "") + PercentStr(p, 0, PCNDec);
+  Write(tipX + 1, YTitle, pcText, pc, Differs(e, ltvLossPC, PCNDec));
+  const double xl = std::max(XTitle, tipX + LargTextmm(pcText, pc) + 2);
+  Write(xl, YTitle, label1, pc);
+  if (scaledRear) fXAfterTexts = std::max(fXAfterTexts, xl + LargTextmm(label1, pc));
+  if (!label2.empty()) {
+    Write(xl, YTitle - 0.8 * InterLig, label2, pc);
+    if (scaledRear) fXAfterTexts = std::max(fXAfterTexts, xl + LargTextmm(label2, pc));
+    YTitle -= 0.8 * InterLig;
+  }
+  YTitle -= Finite(e.DYAfter) * InterLig;
+  return tipX;
+}
+
+double TLossPlot::DrawArrowLeft(double aYT, double aYP, const std::string& aVal1, const std::string& aVal2,
+                                TLossTreeNode& aNode) {
+  const TLossElement& e = aNode.Element;
+  const double w = Finite(e.DXRLoss());
+  const double y = aYT > 0 ? aYT : aYP + std::fabs(w) / 2 + 0.6 * InterLig;
+  const double R = RadiusInt;
+  const double labelX = XLCurr - 3;
+  double yu, yl, tipX;
+  if (w >= 0) {
+    yu = y - InterLig;
+    yl = yu - w;
+    const double cx = XLCurr - R - w, cy = yl - R;
+    LeftEdge(cy);
+    Arc(0, cx, cy, R, 10, 0, 90);
+    Arc(0, cx, cy, R + w, 10, 0, 90);
+    DrawArrowHead(false, cx, yu + 1e-9, cx, yl - 1e-9, 1, 20);
+    tipX = cx + (w / 2) * kTan20;
+    XLCurr -= w;
+    YLUCurr = YLLCurr = cy;
+  } else {
+    yu = y - 0.7 * InterLig;
+    yl = yu + w;
+    const double cx = XLCurr - R, cy = yu + R;
+    LeftEdge(cy);
+    Arc(0, cx, cy, R, 10, 270, 360);
+    Arc(0, cx, cy, R - w, 10, 270, 360);
+    DrawArrowHead(false, cx, yl, cx, yu, 1, 20);
+    tipX = cx + (w / 2) * kTan20;
+    XLCurr -= w;
+    YLUCurr = YLLCurr = yl;
+  }
+  TStyleText s = TextTitC;
+  s.PosHor = 2;
+  s.Gras = false;
+  const std::string first = !aVal1.empty() ? aVal1 : PercentStr(Finite(e.LossPC()), 0, PCNDec);
+  Write(tipX - 2, (yu + yl) / 2, first, s);
+  if (!aVal2.empty()) Write(tipX - 2, (yu + yl) / 2 - 0.8 * InterLig, aVal2, s);
+  // A long label takes two lines, split at the blank nearest its middle.
+  s.Gras = true;
+  const std::string& label = aNode.Text;
+  size_t cut = std::string::npos;
+  if (label.size() > 12)
+    for (size_t i = 0; i < label.size(); ++i)
+      if (label[i] == ' ' && (cut == std::string::npos || std::abs(static_cast<long>(i) - static_cast<long>(label.size() / 2)) <
+                                                              std::abs(static_cast<long>(cut) - static_cast<long>(label.size() / 2))))
+        cut = i;
+  if (cut == std::string::npos) {
+    Write(labelX, y, label, s);
+  } else {
+    Write(labelX, y + 0.7 * InterLig, label.substr(0, cut), s);
+    Write(labelX, y, label.substr(cut + 1), s);
+  }
+  if (e.VaridentL == viEFrGrid || e.VaridentL == viE_Miss) {
+    X3Aux = XLCurr + w;
+    Y3Aux = YLLCurr;
+  }
+  return tipX;
+}
+
+void TLossPlot::DrawBigEMissing_BkUp(TLossTreeNode& aNode) {
+  const TLossElement& e = aNode.Element;
+  const double w = Finite(e.DXRLoss());
+  const double l0 = XLCurr, r0 = XRCurr, u0 = YLUCurr;
+  // The band starts two lines above the battery's title; a system whose diagram drew none (a weak grid served
+  // without a battery stage) starts it from the present line rather than from the page's bottom.
+  if (YLBCurr <= 0) YLBCurr = YTitle;
+  YLUCurr = YLBCurr + 2 * InterLig;
+  XRCurr = l0;
+  XLCurr = std::max(l0 - w, 2.0);
+  const double sag = (XRCurr - XLCurr) * std::sin(10 * 0.01745329) / 2;
+  YLUCurr += sag;
+  Chevron(YLUCurr);
+  XLMem = XLCurr;
+  YLBCurr -= 2 * InterLig;
+  LigneObj(l0, u0, l0, YTitle + 0.5 * InterLig);
+  const double diff = e.EnergyAfter - e.EnergyBefore;
+  std::string val;
+  if (BackUp) val = ReStr(diff, 0, static_cast<uint8_t>(EnergyNDec)) + " " + TUnits::UName(e.UnitID);
+  else if (e.EnergySpec > 1) val = PercentStr(100 * diff / e.EnergySpec, 0, PCNDec);
+  TStyleText g = TextG;
+  g.PosHor = 1;
+  const double xm = (XLCurr + XRCurr) / 2;
+  Write(xm, YLUCurr - sag - 0.5 * InterLig, val, g);
+  Dotted(XLCurr, YLUCurr, XLCurr, YRLCurr);
+  TStyleText t = TextTitC;
+  t.Gras = true;
+  t.PosHor = 1;
+  Write(xm, YLUCurr + 0.5 * InterLig, aNode.Text, t);
+  // The energy from outside now runs down beside the former left edge: the site energy's dotted line (weak grid)
+  // goes on from where that edge ends, as it does from the end of an arrow.
+  if (e.VaridentL == viEFrGrid || e.VaridentL == viE_Miss) {
+    X3Aux = l0;
+    Y3Aux = YTitle + 0.5 * InterLig;
+  }
+  if (!BackUp) Write(xm, YTitle, ReStrSignif(diff, 0, 3, 1) + " " + TUnits::UName(e.UnitID), g);
+  XRCurr = r0;
+}
+
+double TLossPlot::DrawScaleAndBox() {
+  if (!fIsScaled) return 0;
+  YTitle -= InterLig;
+  const std::string text = T("IrradScale", toCapital) + " 1:" + ReStr(fScale, 0, 0);
+  const double x1 = XLCurr - fXShift / 2;
+  const double x2 = std::clamp(fXAfterTexts + fXShift / 2, XMinEff, std::max(XMinEff, XMaxEff - 1));
+  TStyleText s = TextTitC;
+  s.PosHor = 2;
+  Write(x2 - 2, YTitle + 0.5 * InterLig, text, s);
+  const double bx[5] = {x1, x2, x2, x1, x1}, by[5] = {fYBeforeTitle, fYBeforeTitle, YTitle, YTitle, fYBeforeTitle};
+  DrawCurve(std::span<const double>(bx), std::span<const double>(by), 5, true, GetLineFmtRec(TLineFmt::lfMixtS),
+            kClBlack, 0);
+  LigneObj(XLCurr, YTitle + InterLig, XLCurr, fYBeforeTitle - InterLig);
+  LigneObj(XLCurr, YTitle + InterLig, XLCurr - fXShift, YTitle);
+  Y3Aux = YTitle;
+  return YTitle;
+}
 
 void TLossDiagramPlot::Paint() {
-  TPlot::Paint();
-  Rows.assign(Tree.size(), {});
-  if (!Canvas) return;
-  if (!AxeX) InitDimPlot();
-  ClearClient(ColorFondPlot);
   if (DefaultTitle && Tit1.empty()) Tit1 = T("LossDiagramOverTheWholeYear");
-  TStyleText title;
-  title.Size = 12;
-  title.Gras = true;
-  title.PosHor = 1;
-  title.PosVer = 2;
-  TextOutmm(PageX / 2, PageY - 3, Tit1, title);
-  if (Tree.empty()) return;
-
-  const double top = PageY - 14, bottom = 6;
-  const double h = std::max(top - bottom, 1.0) / static_cast<double>(Tree.size());
-  InterLig = h;
-  const double xL = 0.30 * PageX, wFull = 0.24 * PageX;
-  TStyleText text;
-  text.Size = std::clamp(static_cast<int>(std::lround(h / 0.5)), 5, 9);
-  text.PosVer = 1;
-  TStyleText bold = text;
-  bold.Gras = true;
-
-  // Levels are fractions of the group's reference: the horizontal global for irradiations, the array's nominal
-  // energy for energies.
-  double refIrrad = 0, refEnergy = 0, level = 0;
-  bool energyPart = false;
-  auto fraction = [&](const TLossNode& n, double v) {
-    const double ref = n.Irradiation ? refIrrad : refEnergy;
-    return ref > 1e-9 && std::isfinite(v) ? std::clamp(v / ref, 0.0, kMaxLevel) : 0.0;
-  };
-  auto band = [&](double yT, double yB, double l1, double l2, TPlotColor aColor) {
-    TCanvasSaver save(Canvas);
-    Canvas->Pen = {aColor, 1, TPenStyle::psSolid};
-    Canvas->Brush = {aColor, TBrushStyle::bsSolid};
-    const double x[4] = {xL, xL + l1 * wFull, xL + l2 * wFull, xL};
-    const double y[4] = {yT, yT, yB, yB};
-    if (l1 > 0 || l2 > 0) Polygonmm(x, y);
-  };
-  for (size_t i = 0; i < Tree.size(); ++i) {
-    const TLossNode& n = Tree[i];
-    const double yT = top - h * static_cast<double>(i), yB = yT - h, yM = yT - h / 2;
-    const TPlotColor bandColor = n.Irradiation ? kIrradBand : kEnergyBand;
-    double next = level;
-    switch (n.Kind) {
-      case tLossNodeKind::lnStage: {
-        if (n.Irradiation && refIrrad <= 0) refIrrad = n.Value;
-        if (!n.Irradiation && !energyPart) {
-          // The first energy stage starts the band again at its full width.
-          energyPart = true;
-          refEnergy = n.Value;
-        }
-        next = fraction(n, n.Value);
-        band(yT, yB, next, next, bandColor);
-        TCanvasSaver save(Canvas);
-        Canvas->Pen = {kClBlack, 1, TPenStyle::psSolid};
-        LigneObj(xL - 2, yM, xL + std::max(next, 0.05) * wFull + 2, yM);
-        TStyleText left = bold;
-        left.PosHor = 2;
-        TextOutmm(xL - 3, yM, LevelText(n), left);
-        TStyleText right = bold;
-        right.PosHor = 0;
-        TextOutmm(xL + std::max(next, 0.05) * wFull + 3, yM, n.Label, right);
-        level = next;
-        break;
-      }
-      case tLossNodeKind::lnTransposition: {
-        next = fraction(n, n.Value);
-        band(yT, yB, level, next, bandColor);
-        TStyleText right = text;
-        right.PosHor = 0;
-        TextOutmm(xL + std::max(level, next) * wFull + 3, yM,
-                  (n.HasShare ? ShareText(n.Share) + "  " : std::string()) + n.Label, right);
-        break;
-      }
-      case tLossNodeKind::lnLoss: {
-        const double d = fraction(n, std::fabs(n.Value)) * (n.Value < 0 ? -1 : 1);
-        next = std::clamp(level - d, 0.0, kMaxLevel);
-        band(yT, yB, level, next, bandColor);
-        // The wedge: a loss leaves from the top of the row, a gain enters at its bottom.
-        const double xTip = xL + std::max(level, next) * wFull + 5;
-        if (std::fabs(level - next) > 1e-9) {
-          TCanvasSaver save(Canvas);
-          const TPlotColor c = n.Value >= 0 ? kLossColor : kGainColor;
-          Canvas->Pen = {c, 1, TPenStyle::psSolid};
-          Canvas->Brush = {c, TBrushStyle::bsSolid};
-          const double yEdge = n.Value >= 0 ? yT : yB;
-          const double x[3] = {xL + next * wFull, xL + level * wFull, xTip};
-          const double y[3] = {yEdge, yEdge, yM};
-          Polygonmm(x, y);
-        }
-        TStyleText right = text;
-        right.PosHor = 0;
-        TextOutmm(xTip + 2, yM, (n.HasShare ? ShareText(-n.Share) + "  " : std::string()) + n.Label, right);
-        break;
-      }
-    }
-    Rows[i] = {n.Kind == tLossNodeKind::lnStage ? next : level, next};
-    Rows[i].Top *= wFull;
-    Rows[i].Bottom *= wFull;
-    level = next;
-  }
+  TLossPlot::Paint();
 }
 
 TLossDiagramPageSize LossDiagramPageHeight(TLossDiagramPlot& aPlot, double aRoomMm) {

@@ -1,10 +1,14 @@
 #pragma once
 // The loss diagram of a run: one vertical band that flows from the horizontal global irradiation at the top down to
-// the energy the system delivers. The band's width is proportional to what flows at that height (the irradiation
-// part against the horizontal global, the energy part against the array's nominal energy); each loss leaves the
-// band on its right as a wedge as wide as the loss, each gain enters there, and the stages are written across the
-// band with their levels on the left and their names on the right.
+// the energy the system delivers. The band's width is proportional to what flows at that height (irradiation
+// against the page's energy scale, then, from the array's nominal energy on, energies at the width the band has
+// there). Each loss leaves the band on its right as a bent arrow as wide as the loss, each gain enters there;
+// energies from outside the system (from the grid, missing, a back-up generator) enter from the left. Every main
+// energy is drawn by the stage of its kind: titles in the label column, values inside the band, the split between
+// the grid and the user, the battery, the pump and the water.
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,32 +16,6 @@
 #include "simulation/output/loss_tree.h"
 
 namespace tarvik {
-
-// One row of the drawn band, made from the loss tree (LossDiagramRows).
-enum class tLossNodeKind : uint8_t {
-  lnStage,          // a level: Value is the irradiation or energy at that point
-  lnTransposition,  // a level reached without a loss arrow (the plane's irradiation, the rear side's notes)
-  lnLoss            // Value the energy lost (negative: a gain), Share its % of the level before it
-};
-
-struct TLossNode {
-  tLossNodeKind Kind = tLossNodeKind::lnStage;
-  std::string Label;
-  double Value = 0;
-  bool Irradiation = false;  // the irradiation part of the band; else energies
-  bool HasShare = false;     // no share when the level before is zero
-  double Share = 0;          // %
-  std::string Unit;          // empty: "kWh/m2" or "kWh" by the part
-};
-
-// The unit text of a row.
-inline std::string LossNodeUnit(const TLossNode& aNode) {
-  return !aNode.Unit.empty() ? aNode.Unit : aNode.Irradiation ? "kWh/m2" : "kWh";
-}
-
-// The rows of the band: main energies as levels, each main loss by its details when it has any (they chain from
-// where it starts), rear-side stages and elements kept but not drawn left out of the band's width.
-std::vector<TLossNode> LossDiagramRows(const TLossTree& aTree);
 
 // The tree as a listing (command line, result panes): per element its depth (0 a main energy, 1 a main loss, 2 a
 // detail), label, value (a level, or for a loss the amount lost, a gain negative), unit, share of the level before
@@ -48,21 +26,132 @@ struct TLossListingRow {
 };
 std::vector<TLossListingRow> LossTreeListing(const TLossTree& aTree);
 
-class TLossDiagramPlot : public TPlot {
+// The drawing of a loss tree. Coordinates are page millimetres, X to the right and Y upward; the diagram runs
+// towards decreasing Y in steps of the line spacing InterLig.
+class TLossPlot : public TPlot, public TLossScale {
  public:
-  explicit TLossDiagramPlot(std::vector<TLossNode> aTree, tPlotMode aPlotMode = tPlotMode::pmBitMap);
+  TLossPlot(TLossTree aTree, const TLossTreeFacts& aFacts, tPlotMode aPlotMode = tPlotMode::pmBitMap);
   void Paint() override;
+  double HorizontalScale() const override { return Scale; }
 
-  std::vector<TLossNode> Tree;
+  // The first element of a variable in tree order (details included); null when absent.
+  const TLossElement* LossElementByVarIdent(TVarIdent aVar) const { return Tree.LossElementByVarIdent(aVar); }
+  // Whether a value is written plainly: always without a compared plot or when differences are not shown; an
+  // element the compared plot lacks, or a value that reads differently at aNDec decimals, is highlighted.
+  bool IsEqualToComparedPlotValue(const TLossElement& aElement, tLossElementValue aValue, int aNDec) const;
+
+  TLossTree Tree;  // its elements measure their widths on this plot
+  tSystemType TypeSyst = stGrid;
+  bool BackUp = false;
+  tTypeRegulPmp TypeRegulPmp = rpNone;
+  int EnergyNDec = 0, PCNDec = 1;
+  tUnitIdent EnergyUnit = uikWh, HeadUnit = uimeterW, VolPmpUnit = uim3_year;
+  // The diagram of another variant; values that differ from it are highlighted when ShowDifferences is on.
+  std::unique_ptr<TLossPlot> ComparedPlot;
+  bool ShowDifferences = false;
+
+  // What the last paint gave: the line spacing (mm), the preview passes, and per main element drawn its variable
+  // and the band's edges where its stage left them (for the left additions, the edges after the arrow).
+  double InterLig = 5;
+  int NPasses = 0;
+  struct TStageDrawn {
+    TVarIdent Var = viNone;
+    double XL = 0, XR = 0, Y = 0;
+  };
+  std::vector<TStageDrawn> Stages;
+  // The split of the grid energy (X1Aux when the split is drawn) and the dotted line from it, 0 when none.
+  double SplitX = 0, DottedX = 0;
+  bool IsScaled() const { return fIsScaled; }
+  double ReducedScale() const { return fScale; }
+
+ protected:
+  // The energy scale (energy per mm): the page's at the start, the array's nominal energy's from that stage on.
+  double Scale = 0;
+  double XLOrig = 0, XROrig = 0, YOrig = 0;
+  double XMinEff = 100, YMinEff = 100, XMaxEff = 0;
+  double X1Aux = 0, Y1Aux = 0, X2Aux = 0, Y2Aux = 0, X3Aux = 0, Y3Aux = 0;
+  double fYBeforeTitle = 0, fXAfterTexts = 0, fXShift = 0, fScale = 2;
+  bool fIsScaled = false;
+  double XLCurr = 0, YLUCurr = 0, YLLCurr = 0, YLECurr = 0, YLBCurr = 0, YLWCurr = 0;
+  double XRCurr = 0, YRUCurr = 0, YRPCurr = 0, YRLCurr = 0;
+  double XLMem = 0, XRMem = 0, YUMem = 0;
+  double RadiusInt = 2, DXRLossA = 0;
+  double XTitle = 0, YTitle = 0;
+  double fKeptInterLig = 5, fMargeFrac = 0.1;
+  bool fFinalPass = false;
+
+ private:
+  void PassBody(bool aPreview);
+  void DrawNodes();
+  void PaintMainEnergy(TLossTreeNode& aNode);
+  void PaintMainPC(TLossTreeNode& aNode);
+  void PaintSecondPC(TLossTreeNode& aSecond);
+  void DrawArrowHead(bool aBase, double X1, double Y1, double X2, double Y2, double LExt, double AngleDeg);
+  void Chevron(double y) { DrawArrowHead(false, XRCurr, y, XLCurr, y, 0, 10); }
+  double DrawArrowRight(TLossTreeNode& aNode);
+  double DrawArrowLeft(double aYT, double aYP, const std::string& aVal1, const std::string& aVal2,
+                       TLossTreeNode& aNode);
+  void DrawBigEMissing_BkUp(TLossTreeNode& aNode);
+  // Energy from outside the system (from the grid, missing) as an arrow from the left below 30 % of the energy
+  // before it, else as a band beside the main band from aBandTop; returns whether it was an arrow.
+  bool OutsideEnergy(TLossTreeNode& aNode, double aArrowY, double aBandTop, bool aBandChevron);
+  double DrawScaleAndBox();
+  void Record(TVarIdent aVar);
+
+  // Irradiance and array stages.
+  void DrawMainEn_GlobHor(TLossTreeNode& aNode);
+  void DrawMainEn_EStnDrd(TLossTreeNode& aNode);
+  void DrawMainEn_GlobInc(TLossTreeNode& aNode);
+  double DrawMainPC_ReflLss(TLossTreeNode& aNode);
+  void DrawMainEn_GlobGnd(TLossTreeNode& aNode);
+  void DrawMainEn_GlobBak(TLossTreeNode& aNode);
+  void DrawMainEn_GlobEff(TLossTreeNode& aNode);
+  void DrawMainEn_EArrNom(TLossTreeNode& aNode);
+  // Output stages.
+  void DrawMainEn_EOutInv(TLossTreeNode& aNode);
+  void DrawMainEn_E_Avail(TLossTreeNode& aNode);
+  void DrawMainEn_E_Grid(TLossTreeNode& aNode);
+  void DrawMainEn_E_Solar(TLossTreeNode& aNode);
+  void DrawMainEn_EFrGrid(TLossTreeNode& aNode);
+  void DrawMainEn_E_Miss(TLossTreeNode& aNode);
+  void DrawMainEn_EReGrid(TLossTreeNode& aNode);
+  void DrawMainEn_EApGrid(TLossTreeNode& aNode);
+  // The reactive and apparent energies under the grid energy, aLines lower, their value bold or not.
+  void DrawFinalGridEnergy(TLossTreeNode& aNode, double aLines, bool aBold);
+  void DrawMainEn_EBattCH(TLossTreeNode& aNode);
+  void DrawMainEn_E_UserDCGrid(TLossTreeNode& aNode);
+  void DrawMainEn_E_UserBattery(TLossTreeNode& aNode);
+  void DrawMainEn_E_Load(TLossTreeNode& aNode);
+  void DrawMainEn_E_PmpOp(TLossTreeNode& aNode);
+  void DrawMainEn_E_Hydro(TLossTreeNode& aNode);
+  void DrawMainPC_H_Stat(TLossTreeNode& aNode);
+  void DrawMainEn_WPumped(TLossTreeNode& aNode);
+  void DrawMainEn_W_Used(TLossTreeNode& aNode);
+  void DrawMainEn_W_Miss(TLossTreeNode& aNode);
+
+  // Drawing helpers; a width or position that is not a number counts as 0.
+  static double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+  void RightEdge(double y) { LigneObj(XRCurr, YRUCurr, XRCurr, y); }
+  void LeftEdge(double y) { LigneObj(XLCurr, YLUCurr, XLCurr, y); }
+  void Dotted(double x1, double y1, double x2, double y2);
+  void Title(const std::string& aText);
+  void CentredValue(const std::string& aText, bool aHighlight);
+  std::string EnergyText(const TLossElement& e) const;
+  std::string EnergyTextInUnit(const TLossElement& e) const;
+  bool Differs(const TLossElement& e, tLossElementValue v, int aNDec) const {
+    return !IsEqualToComparedPlotValue(e, v, aNDec);
+  }
+  void Write(double x, double y, const std::string& aText, const TStyleText& aStyle, bool aHighlight = false);
+};
+
+// The loss diagram of a variant: the tree filled from its results with the whole period's title.
+class TLossDiagramPlot : public TLossPlot {
+ public:
+  TLossDiagramPlot(TLossTree aTree, const TLossTreeFacts& aFacts, tPlotMode aPlotMode = tPlotMode::pmBitMap)
+      : TLossPlot(std::move(aTree), aFacts, aPlotMode) {}
+  void Paint() override;
   // An empty main title becomes the whole-year title while this is on (a report clears it and titles the page).
   bool DefaultTitle = true;
-  // What the last paint gave: the text line spacing (mm), and per node of the tree the band's width (mm) at the
-  // top and at the bottom of its row.
-  double InterLig = 0;
-  struct TRowWidths {
-    double Top = 0, Bottom = 0;
-  };
-  std::vector<TRowWidths> Rows;
 };
 
 // The height of the report's loss diagram image, 180 mm wide: drawn off-screen at 600 pixels an inch from 150 mm

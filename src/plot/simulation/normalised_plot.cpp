@@ -223,8 +223,20 @@ void TVarNormaliseePlot::Paint() {
   AxeY->ValMin = AxeY->ValLow = 0;
   AxeY->ValExtMin = 0;
   if (TypePlot <= 2) {
-    AxeY->ValExtMax = NParam == 4 ? 0.55 : 0.35;
-    AxeY->SetAxe = saMaxVal | saValUp | saValDiv | saSubDiv;
+    // The bars stay under the legend written at the frame's top, whatever the size the plot is drawn at: the
+    // axis goes up by at least the legend's share of the frame (its swatches and two lines more, as the axis may
+    // round its top down to a division).
+    const double legend = (NParam * 1.1 + 2.5) * TitCDY;
+    const double free = CadreY - legend;
+    const double fit = free > 0.2 * CadreY ? CadreY / free - 1 : 4.0;
+    // The scale is set on the top of the stacked bars (the largest level of any channel).
+    double top = 0;
+    for (int c = 1; c <= NParam; ++c)
+      for (int i = 0; i < NPlotVal[static_cast<size_t>(c)]; ++i)
+        top = std::max<double>(top, YPl[static_cast<size_t>(c)][static_cast<size_t>(i)]);
+    AxeY->ValMax = (top > 0 ? top : 1) * (1 + std::max(NParam == 4 ? 0.55 : 0.35, fit));
+    AxeY->ValExtMax = 0;
+    AxeY->SetAxe = saValUp | saValDiv | saSubDiv;
   } else if (TypePlot == 3) {
     AxeY->ValUp = AxeY->ValMax = NParam > 3 ? 1.4 : 1.3;
     AxeY->SetAxe = saValDiv | saSubDiv;

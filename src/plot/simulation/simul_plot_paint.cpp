@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
@@ -131,11 +133,22 @@ void THistoPlot::Paint() {
   LastFrameError = DrawFrame(0, true, true, true, true, false);
   // A tail histogram falls to the right: its caption and statistics start at the middle of the page.
   if ((Option & kHistoCumulFromTop) != 0) TextTitC.X = PageX / 2;
-  // A bin above the scale (an outstanding one, see the painter) stops at the top of the frame.
-  for (int i = 0; i < n; ++i) YPl[1][static_cast<size_t>(i)] = std::min<float>(YPl[1][static_cast<size_t>(i)], AxeY->ValUp);
+  // A bin above the scale (an outstanding one, see the painter) stops at the top of the frame; its value is
+  // written beside it, so that the reader sees the bar is cut.
+  std::vector<std::pair<double, double>> cut;  // bin's lower edge, value
+  for (int i = 0; i < n; ++i) {
+    float& y = YPl[1][static_cast<size_t>(i)];
+    if (y > AxeY->ValUp) cut.emplace_back(XPl[1][static_cast<size_t>(i)], y);
+    y = std::min<float>(y, AxeY->ValUp);
+  }
   ClipAxes = 15;
   DrawValues(1, tCurveType::ctHisto, TLineFmt::lfSingle, static_cast<int>(TBrushStyle::bsSolid), kBarColor);
   ClipAxes = 0;
+  TStyleText cutStyle = TextTitC;
+  cutStyle.PosHor = 2;
+  cutStyle.PosVer = 2;
+  for (const auto& [x, y] : cut)
+    TextOutmm(AxeX->ValObj(x) - 1, AxeY->ValObj(AxeY->ValUp) - 1, "\u2191 " + ReStrCompact(y, 0), cutStyle);
   // The statistics under the caption, one line every 6 mm.
   TextTitC.PosHor = 0;
   TextTitC.PosVer = 1;
@@ -241,15 +254,11 @@ void PaintHistoPlot(const TSimulPlot& s, THistoPlot& p, const TSimulPlotPaintCon
   p.Tit1 = s.Comment;
   p.TitC[1] = ValuesFromTo(s, aCtx);
   double m = cumul ? s.Histo->SumBins() : s.Histo->YMaxValue();
-  bool secondary = false;
   if (!cumul && (s.VarY == viEArray || s.VarY == viEOutInv || s.VarY == viE_Grid || s.VarY == viE_Avail)) {
     // A peak at the array's limit would flatten the rest of an energy distribution: the scale is set on the
     // next maximum standing apart from it.
     const RealI sec = s.Histo->SecundaryMaxValue(1.5);
-    if (sec.I != 0) {
-      m = sec.R;
-      secondary = true;
-    }
+    if (sec.I != 0) m = sec.R;
   }
   tUnitsAff aff;
   UnitsAffByThresholds(aff, m, uikWh, 10, 100, 1000, 10000, 100000, 1000000);
@@ -262,7 +271,8 @@ void PaintHistoPlot(const TSimulPlot& s, THistoPlot& p, const TSimulPlotPaintCon
   p.Histo.CopyInst(*s.Histo);
   p.Histo.MultYValues(aff.Mult);
   p.AxeY->ValMax = m * aff.Mult;
-  p.AxeY->ValExtMax = secondary ? 0.07 : 0;
+  // Headroom over the highest bar kept (or the one the scale is set on), so that no bar ends on the frame.
+  p.AxeY->ValExtMax = 0.07;
   p.AxeY->SetAxe = static_cast<uint8_t>(kSetAxeAll & ~saMaxVal);
   p.AxeX->Title = s.VarNameX() + " " + TUnits::UName(s.UnitX, true);
   if (cumul) {

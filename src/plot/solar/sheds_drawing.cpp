@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "site/orient_calc.h"
+#include "site/sun_position.h"
 #include "util/core/texts.h"
 #include "util/math/math_angles.h"
 #include "util/text/number_format.h"

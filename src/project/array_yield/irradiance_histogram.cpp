@@ -151,6 +151,56 @@ tErrorRec FillGlobPHistos(TMainArray& aArray, bool aBeamNor) {
   return rec;
 }
 
+tErrorRec TGlobPHistoShare::Fill(TMainArray& bArray) {
+  bool filledHere = false;
+  std::call_once(fOnce, [&] {
+    fRec = FillGlobPHistos(bArray, false);
+    Keep(bArray);
+    filledHere = true;
+  });
+  if (!filledHere) Give(bArray);
+  return fRec;
+}
+
+void TGlobPHistoShare::Keep(const TMainArray& aArray) {
+  const TPlanCapteurs* plane = aArray.PlanCaptParent();
+  fNOrient = std::clamp<int>(plane != nullptr ? plane->NOrient : 1, 1, cNOrientMax);
+  for (size_t k = 1; k <= static_cast<size_t>(fNOrient); ++k) {
+    fGlobMax[k] = aArray.GlobMaxPlan[k];
+    fHistos[k].reset();
+    if (aArray.GlobPHisto[k]) {
+      fHistos[k] = std::make_unique<THistogramme>();
+      fHistos[k]->CopyInst(*aArray.GlobPHisto[k]);
+    }
+  }
+  fPlane = plane != nullptr;
+  if (!fPlane) return;
+  // Filling turns a tracking plane through the year: the angles of its last hour stay with it.
+  fPhiOper = plane->PhiOper;
+  fPhiAxe = plane->PhiAxe;
+  fInclFrR = plane->InclFrR;
+  fAzFrR = plane->AzFrR;
+  fInclModR = plane->InclModR;
+}
+
+void TGlobPHistoShare::Give(TMainArray& bArray) const {
+  for (size_t k = 1; k <= static_cast<size_t>(fNOrient); ++k) {
+    bArray.GlobMaxPlan[k] = fGlobMax[k];
+    bArray.GlobPHisto[k].reset();
+    if (fHistos[k]) {
+      bArray.GlobPHisto[k] = std::make_unique<THistogramme>();
+      bArray.GlobPHisto[k]->CopyInst(*fHistos[k]);
+    }
+  }
+  TPlanCapteurs* plane = bArray.PlanCaptParent();
+  if (!fPlane || plane == nullptr) return;
+  plane->PhiOper = fPhiOper;
+  plane->PhiAxe = fPhiAxe;
+  plane->InclFrR = fInclFrR;
+  plane->AzFrR = fAzFrR;
+  plane->InclModR = fInclModR;
+}
+
 std::vector<TFixedVoltageHour> FixedVoltageHoursOf(const TSubArray& aSub) {
   std::vector<TFixedVoltageHour> hours;
   const TPlanCapteurs* plane = aSub.PlanCaptParent();

@@ -5,7 +5,10 @@
 //
 // Filling turns the variant's collector plane hour by hour and leaves it at the last hour of the meteo; it must
 // not run while the same variant is being simulated.
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "project/array/main_array.h"
@@ -36,6 +39,29 @@ void MeanClassTemperatures(THistogramme& bHisto);
 
 // FillGlobPHisto for every orientation of the collector plane; the first error is returned.
 tErrorRec FillGlobPHistos(TMainArray& aArray, bool aBeamNor);
+
+// The plane-irradiance histograms of arrays that all see one collector plane, site and project meteo (the lines of
+// a batch, the runs of a tool that change none of the three), filled once: the first Fill fills its array as
+// FillGlobPHistos(aArray, false) does and keeps what that left in the array and its plane (the histograms, the
+// yearly maxima, the tracking angles of the last hour); every later Fill gives its array the same and returns the
+// same result. Any thread may call it; a call made while the first one fills waits for it. Which arrays may share
+// is the caller's knowledge: nothing here compares their planes.
+class TGlobPHistoShare {
+ public:
+  tErrorRec Fill(TMainArray& bArray);
+
+ private:
+  void Keep(const TMainArray& aArray);
+  void Give(TMainArray& bArray) const;
+
+  std::once_flag fOnce;
+  tErrorRec fRec;
+  int fNOrient = 1;
+  std::array<std::unique_ptr<THistogramme>, cNOrientMax + 1> fHistos;
+  std::array<double, cNOrientMax + 1> fGlobMax{};
+  bool fPlane = false;
+  double fPhiOper = 0, fPhiAxe = 0, fInclFrR = 0, fAzFrR = 0, fInclModR = 0;
+};
 
 // The hours of the project's meteo on the sub-array's plane (its first orientation, tilt + 0.01 rad as the
 // fixed-voltage optimisation takes it): plane irradiance, ambient temperature and season of each hour. Empty

@@ -312,7 +312,13 @@ void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent) {
         line(T("UsefulEnergyFromSolar", toCapital), energy(e.UsefulEnergy(uikWh)), eUnit);
         line(T("EnergySoldToTheGrid"), energy(e.ExcessEnergy(uikWh)), eUnit);
       } else {
-        line(T("ProducedEnergy", toCapital), energy(e.UsefulEnergy(uikWh)), eUnit);
+        // The produced energy is the year's net injection, as the results print it; the income and the LCOE
+        // count the hours of injection only (the inverter's night draw is bought apart), which can be a few kWh
+        // more: that base is then named on a line of its own.
+        const double net = e.Source != nullptr ? e.Source->YearValue(viE_Grid, uikWh) : e.UsefulEnergy(uikWh);
+        line(T("ProducedEnergy", toCapital), energy(net), eUnit);
+        if (energy(net) != energy(e.UsefulEnergy(uikWh)))
+          line(T("EnergySoldToTheGrid"), energy(e.UsefulEnergy(uikWh)), eUnit);
       }
       line(T("CostOfProducedEnergy", toCapital) + " (" + T("LCOE") + ")", ReStrN(e.Lcoe(), 4), costUnit);
       break;
@@ -499,7 +505,9 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
       if (EcoFinancialColumnShown(e, f.UsesSelfConsumption, f.SelfConsumptionDefined, c)) cols.push_back(c);
     std::vector<std::string> head;
     for (int c : cols)
-      head.push_back(c == kFinColSale && kind == stPumping ? T("WaterSaleIncome", toCapital) : T(kHeads[c], toCapital));
+      head.push_back(c == kFinColSale && kind == stPumping ? T("WaterSaleIncome", toCapital)
+                     : c == kFinColCumulProfit ? T(kHeads[c], toCapital) + " (" + T("Discounted") + ")"
+                                               : T(kHeads[c], toCapital));
     t.Table.push_back(head);
     for (int y = 0; y <= e.ProjectLife; ++y) {
       std::vector<std::string> row;
@@ -540,6 +548,45 @@ void PrintFinancialResults(TEcoEvaluation& e, const TEcoReportFacts& f, TReportB
   }
 }
 
+void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor, TReportBlockContent& aParent) {
+  e.CalculateIncome(e.ProjectLife);
+  const tSystemType kind = e.Source != nullptr ? e.Source->SystemType() : stNone;
+  TReportBlockContent& top = aParent.AddChild(T("EconomicEvaluation"), {});
+  top.BlockWidth = 99;
+  top.ChildColumns = 3;
+  const std::string perYear = e.Currency + "/" + T("Year_Short");
+  const double total = e.TotalInstallCost();
+  TReportBlockContent& inv = top.AddChild(T("Investment"), "ResultEcoInvestment");
+  inv.AddLine(T("Global", toCapital), ReStrN(total, 2), e.Currency);
+  inv.AddLine(T("Specific"), ReStrSignif(total / std::max(aPNomKWp * 1000, 1e-9), 0, 3, 2),
+              e.Currency + "/" + TUnits::UName(uiWp));
+  TReportBlockContent& yearly = top.AddChild(T("YearlyCost", toCapital), "ResultYearlyCost");
+  yearly.AddLine(T("Annuities", toCapital), ReStrN(e.LoanAnnuityAmount(1), 2), perYear);
+  yearly.AddLine(T("RunningCostsShort", toCapital), ReStrN(e.YearlyAvgOperatingCosts(), 2), perYear);
+  if (kind == stGrid || kind == stDCGrid || kind == stBattery) {
+    const double payback = e.PaybackPeriod();
+    if (payback > 0) yearly.AddLine(T("PaybackPeriodShort"), ReStr(payback, 0, 1), T("Years", toSpaceBefore));
+    else yearly.AddLine(T("PaybackPeriodShort"), T("Unprofitable"), {});
+    yearly.AddLine(T("NPV"), ReStrN(e.NPV(), 2), e.Currency);
+    yearly.AddLine(T("IRR"), ReStr(e.IRR(), 0, 2), TUnits::UName(uiPCent));
+  }
+  TReportBlockContent& lcoe = top.AddChild(T("Lcoe", toCapital), "ResultLCOE");
+  const double ey = std::max(e.UsefulEnergy(uikWh) * aYearFactor, 1.0);
+  const std::string perKWh = e.Currency + "/" + TUnits::UName(uikWh);
+  switch (kind) {
+    case stGrid: lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.Lcoe(), 0, 3, 2), perKWh); break;
+    case stPumping: {
+      lcoe.Title = T("SpecificCost");
+      const double water = std::max(e.VolumePumped(uim3) * aYearFactor, 1.0);
+      lcoe.AddLine(T("WaterCost"), ReStrSignif(e.YearlyTotalCost(1) / water, 0, 3, 2),
+                   e.Currency + "/" + TUnits::UName(uim3));
+      lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.YearlyTotalCost(1) / ey, 0, 3, 2), perKWh);
+      break;
+    }
+    default: lcoe.AddLine(T("EnergyCost"), ReStrSignif(e.YearlyTotalCost(1) / ey, 0, 3, 2), perKWh); break;
+  }
+}
+
 // ---- Carbon balance section ----
 
 void PrintCarbonBalance(const TCarbonBalance& c, TReportBlockContent& aParent) {
@@ -549,7 +596,9 @@ void PrintCarbonBalance(const TCarbonBalance& c, TReportBlockContent& aParent) {
   const double t = TUnits::Mult(uitCO2, vaNone, 0, 1.0);
   auto tonnes = [&](double g, int d) { return ReStr(g / (t > 0 ? t : 1e6), 0, static_cast<uint8_t>(d)); };
   const std::string tName = TUnits::UName(uitCO2);
-  top.AddLine(T("CO2ReportTotal", toCapital) + ": ", tonnes(c.GetCO2Balance(tCO2BalanceMode::absolut), 1), tName);
+  const bool degrades = c.AnnualDegradation > 0;
+  top.AddLine(T("CO2ReportTotal", toCapital) + (degrades ? " (" + T("WithDegradation") + ")" : "") + ": ",
+              tonnes(c.GetCO2Balance(tCO2BalanceMode::absolut), 1), tName);
   TReportBlockContent& em = top.AddChild({}, "CBEmissions");
   {
     TReportBlockContent& gen = em.AddChild(T("CO2ReportGenEmiss", toCapital), "CBEmissionsProduced");
@@ -563,7 +612,10 @@ void PrintCarbonBalance(const TCarbonBalance& c, TReportBlockContent& aParent) {
   {
     TReportBlockContent& rep = em.AddChild(T("CO2ReportReplEmiss", toCapital), "CBEmissionsReplaced");
     rep.BlockWidth = 99;
-    rep.AddLine(T("CO2ReportTotal", toCapital) + ": ", tonnes(c.GetReplacedEmissions(uigCO2), 1), tName);
+    // The replaced emissions are the first year's production over the whole lifetime; the balance above counts
+    // the annual degradation: the reader is told which is which.
+    rep.AddLine(T("CO2ReportTotal", toCapital) + (degrades ? " (" + T("WithoutDegradation") + ")" : "") + ": ",
+                tonnes(c.GetReplacedEmissions(uigCO2), 1), tName);
     TReportBlockContent& v = rep.AddChild({}, "CBEmissionsReplacedValues");
     const double kWh = c.GetSystemProduction(uikWh);
     if (kWh < 10000) v.AddLine(T("CO2ReportSystProd", toCapital), ReStr(kWh, 0, 2), TUnits::UName(uikWh_y));

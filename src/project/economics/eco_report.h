@@ -54,6 +54,12 @@ std::string EcoWinterMonthsText(const std::array<uint8_t, 13>& aMonthTypes, bool
 // system summary ("EcoSystemSummary"). The income must have been computed.
 void PrintEcoCosts(const TEcoEvaluation& e, TReportBlockContent& aParent);
 
+// The economics of the main results: block "EconomicEvaluation" in aParent, three columns: the investment (global,
+// per Wp), the yearly cost (annuities, running costs; for the energy kinds the payback period, the net present
+// value and the internal rate of return) and the cost of the energy (of the water for pumping). aPNomKWp: the
+// array's nominal power; aYearFactor: 8760 over the simulated hours. Recomputes the income over the project life.
+void PrintEcoMainResults(TEcoEvaluation& e, double aPNomKWp, double aYearFactor, TReportBlockContent& aParent);
+
 // What the financial section reads of the variant beside the evaluation.
 struct TEcoReportFacts {
   bool UsesSelfConsumption = false;

@@ -10,6 +10,11 @@
 namespace tarvik {
 
 TReportBlockContent ProjectReportSection(const TProjet& p, const TPrintOptions& opt, TReportBlockContent* aParent) {
+  return ProjectReportSection(p, p.SitePrj, p.MeteoPrj.get(), opt, aParent);
+}
+
+TReportBlockContent ProjectReportSection(const TProjet& p, const TGeoSite& aSite, const TMeteo* aMeteo,
+                                         const TPrintOptions& opt, TReportBlockContent* aParent) {
   TReportBlockContent own;
   if (aParent == nullptr) {
     own.Name = "PrjSummary";
@@ -17,9 +22,9 @@ TReportBlockContent ProjectReportSection(const TProjet& p, const TPrintOptions& 
   }
   TReportBlockContent& parent = aParent != nullptr ? *aParent : own;
   if (opt.Has(TPrintOption::proPrjSiteNameAndCountryOnly))
-    AddSiteReportContent(parent, p.SitePrj, {TPrintOption::proObjNameAndComment});
+    AddSiteReportContent(parent, aSite, {TPrintOption::proObjNameAndComment});
   if (opt.Has(TPrintOption::proPrjLocation))
-    AddSiteReportContent(parent, p.SitePrj, {TPrintOption::proSitLocation, TPrintOption::proSitAlbedo});
+    AddSiteReportContent(parent, aSite, {TPrintOption::proSitLocation, TPrintOption::proSitAlbedo});
   if (opt.Has(TPrintOption::proPrjAlbedo)) {
     const auto [lo, hi] = std::minmax_element(p.Albedo.begin() + 1, p.Albedo.end());
     if (*hi - *lo < 0.001) {
@@ -32,8 +37,8 @@ TReportBlockContent ProjectReportSection(const TProjet& p, const TPrintOptions& 
       for (int m = 1; m <= 12; ++m) b.AddLine(MonthName(m, 3, true), ReStr(p.Albedo[m], 0, 2), {});
     }
   }
-  if (opt.Has(TPrintOption::proPrjMeteoFileName) && p.MeteoPrj) {
-    const TMeteo& met = *p.MeteoPrj;
+  if (opt.Has(TPrintOption::proPrjMeteoFileName) && aMeteo != nullptr) {
+    const TMeteo& met = *aMeteo;
     TReportBlockContent& b = parent.AddChild(T("MeteoData", toCapital), "PrjMetData");
     b.AddLine(met.SiteM);
     const std::string& s = met.SourceM;

@@ -11,5 +11,9 @@ namespace tarvik {
 // proPrjLocation, proPrjAlbedo, proPrjMeteoFileName (needs the project's meteo; left out without one).
 TReportBlockContent ProjectReportSection(const TProjet& aProject, const TPrintOptions& aOpt,
                                          TReportBlockContent* aParent = nullptr);
+// The same with another site and meteo data in place of the project's own (a variant's report prints those its
+// simulation used); aMeteo may be null.
+TReportBlockContent ProjectReportSection(const TProjet& aProject, const TGeoSite& aSite, const TMeteo* aMeteo,
+                                         const TPrintOptions& aOpt, TReportBlockContent* aParent = nullptr);
 
 }  // namespace tarvik

@@ -146,7 +146,9 @@ void TVCalcul::SetTagList(int aOptions) {
   add(std::make_unique<TTagBool>("PerezUsedInSimul", &PerezUsedInSimul, ind));
   add(std::make_unique<TTagEnum>("TranspositionAlgorithm", &TranspositionAlgorithm, ind));
   add(std::make_unique<TTagEnum>("ACLossesRef", &ACLossesRef, ind));
-  if (reading || Significant(VEStatus[veHorizon]))
+  // A horizon line too low to count for the checks (no point above 2 degrees) is still the user's line: the file
+  // keeps every horizon that has points, and drops only an empty one.
+  if (reading || Significant(VEStatus[veHorizon]) || !Horizon->Horizon.HorizonLine().empty())
     add(std::make_unique<TTagPVObject>("Horizon", *Horizon, ind, kBlankBefore | kObjPVOptNoVersion, this));
   add(std::make_unique<TTagPVObject>("PVMainArray", *fMainArray, ind,
                                      kBlankBefore | kObjPVOptNoComment | kObjPVOptNoVersion, this));

@@ -17,18 +17,23 @@ void FillTable(TPrintBlock& parent, const std::vector<std::vector<std::string>>&
   for (const auto& row : table) cols = std::max(cols, row.size());
   if (cols == 0) return;
   cols = std::min<size_t>(cols, 20);
-  // Each column as wide as its longest text asks, in a grid of at most 20 columns.
-  std::vector<size_t> longest(cols, 1);
-  size_t total = 0;
+  // Each column as wide as its longest text asks (characters, not bytes; the bold heading a little wider), in a
+  // grid of at most 20 columns; no column narrower than two while the grid holds them.
+  const auto chars = [](const std::string& s) {
+    return static_cast<double>(std::count_if(s.begin(), s.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+  };
+  std::vector<double> longest(cols, 1);
+  double total = 0;
   for (size_t c = 0; c < cols; ++c) {
-    for (const auto& row : table)
-      if (c < row.size()) longest[c] = std::max(longest[c], row[c].size());
+    for (size_t r = 0; r < table.size(); ++r)
+      if (c < table[r].size()) longest[c] = std::max(longest[c], chars(table[r][c]) * (r == 0 ? 1.15 : 1.0));
     total += longest[c];
   }
+  const int narrowest = cols * 2 <= 20 ? 2 : 1;
   std::vector<int> widths(cols, 1);
   int grid = 0;
   for (size_t c = 0; c < cols; ++c) {
-    widths[c] = std::max(1, static_cast<int>(std::lround(20.0 * static_cast<double>(longest[c]) / total)));
+    widths[c] = std::max(narrowest, static_cast<int>(std::lround(20.0 * longest[c] / total)));
     grid += widths[c];
   }
   while (grid > 20) {
@@ -53,6 +58,11 @@ void FillTable(TPrintBlock& parent, const std::vector<std::vector<std::string>>&
   }
 }
 
+bool IsLineSeparator(const TReportBlockContent& c) {
+  return c.Name == "LineSeparator" && c.Title.empty() && c.Lines.empty() && c.Children.empty() && !c.Image &&
+         c.Table.empty();
+}
+
 }  // namespace
 
 void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TImageSlotDrawer* aDrawer) {
@@ -64,6 +74,10 @@ void FillBlockFromContent(TPrintBlock& b, const TReportBlockContent& c, const TI
     else b.AddLine(l.Title, l.Value, l.Unit);
   }
   for (const TReportBlockContent& ch : c.Children) {
+    if (IsLineSeparator(ch)) {
+      b.CreateLineSeparatorBlock();
+      continue;
+    }
     const int width = ch.BlockWidth >= kContentFullWidth ? b.ChildNColumns() : ch.BlockWidth;
     if (ch.Image) {
       TPrintImageBlock& img = b.CreateChildImageBlock(ch.Title, ch.Name);
@@ -97,7 +111,14 @@ void PrintContentBlock(TPrint& aPrint, const TReportBlockContent& c, const TImag
 }
 
 void PrintContentBlocks(TPrint& aPrint, const TReportBlockContent& aRoot, const TImageSlotDrawer* aDrawer) {
-  for (const TReportBlockContent& c : aRoot.Children) PrintContentBlock(aPrint, c, aDrawer);
+  for (const TReportBlockContent& c : aRoot.Children) {
+    // Between main blocks a separator is a line of space, never an empty frame.
+    if (IsLineSeparator(c)) {
+      aPrint.YPos += aPrint.Interligne;
+      continue;
+    }
+    PrintContentBlock(aPrint, c, aDrawer);
+  }
 }
 
 }  // namespace tarvik

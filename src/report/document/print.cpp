@@ -337,12 +337,9 @@ int TPrint::AddPage(const std::string& aSection, const std::string& aGenTitle, b
   const std::string name = UniqueBookmark(aSection);
   fLastSection = name;
   AddDestination(name, 0);
-  fOutlines.push_back({name, 0, name});
-  if (!aGenTitle.empty()) {
-    const std::string titleDest = UniqueBookmark(aGenTitle);
-    AddDestination(titleDest, 0);
-    fOutlines.push_back({aGenTitle, 0, titleDest});
-  }
+  // The reader's outline shows the page's title; only an untitled page is listed by its section's name.
+  fOutlines.push_back({aGenTitle.empty() ? name : aGenTitle, 0, name});
+  if (!aGenTitle.empty()) AddDestination(UniqueBookmark(aGenTitle), 0);
   XPos = MargeG;
   YPos = MargeH + Interligne / 2;
   DrawPageHeader();
@@ -373,7 +370,7 @@ int TPrint::AddImagePage(const std::function<void(TPlotCanvas&)>& aDraw, const s
   const std::string name = UniqueBookmark(aSection);
   fLastSection = name;
   AddDestination(name, 0);
-  fOutlines.push_back({name, 0, name});
+  fOutlines.push_back({GeneralTitle.empty() ? name : GeneralTitle, 0, name});
   if (aDraw) {
     const TCanvasPen pen = Canvas->Pen;
     const TCanvasBrush brush = Canvas->Brush;

@@ -86,7 +86,8 @@ class TPrint {
   void AddCoverPage(const std::string& aGenTitle);
   // A page of the given paper size (mm; landscape when wider than high) filled by a picture: aDraw draws it over
   // the whole page canvas. Only the program's version block is written over it; no project or variant line, no
-  // footer date. Its section bookmark as AddPage makes it, no title bookmark. Returns the new page's number.
+  // footer date. Its section bookmark as AddPage makes it, its outline entry titled by GeneralTitle when set.
+  // Returns the new page's number.
   int AddImagePage(const std::function<void(TPlotCanvas&)>& aDraw, const std::string& aSection, double aPaperWidth,
                    double aPaperHeight, bool aDrawPageNumber);
   void GoToPage(int aPage);

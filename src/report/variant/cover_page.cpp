@@ -150,6 +150,10 @@ void TCoverPage::PrintTitles(TPrint& p) {
     p.YPos += 1.5 * I;
     centred(SystemLocationStr, "CoverSystemLocationStr");
   }
+  if (!SimulationDateStr.empty()) {
+    p.YPos += 1.5 * I;
+    centred(SimulationDateStr, "CoverSimulationDate");
+  }
   p.YPos += I;
   p.SetFontType(tFontType::ftBodyText);
 }
@@ -185,19 +189,28 @@ void TCoverPage::PrintContacts(TPrint& p) {
       sig.AddLine("___________________");
     }
   }
-  TPrintBlock& u = column(s.UserDesignation.empty() ? p.Tr("Author", true) : s.UserDesignation,
-                          "CoverPageUserColumn", 11);
-  if (User != nullptr)
-    AddCoverContactLines(u, *User,
-                         {s.PrintUserCompany, s.PrintUserName, s.PrintUserAddress, s.PrintUserCityZip,
-                          s.PrintUserCountry, s.PrintUserPhoneFax, s.PrintUserEmail, s.PrintUserWebURL,
-                          s.PrintUserFiscalID});
-  if (User != nullptr) AddCoverLogo(p, u, s.UserShowLogo ? User->Logo : std::string(), "CoverPageUserLogo");
-  if (s.UserSignatureBox) {
-    TPrintBlock& sig = u.CreateChildBlock(p.Tr("Signature", true), "CoverPageSignatureUser");
-    sig.SetTextMargin(0);
-    sig.AddLine(" ");
-    sig.AddLine("___________________");
+  // An author column without a line, logo or signature box to show would be a title alone: it is left out.
+  const bool userShown = s.UserSignatureBox ||
+                         (User != nullptr && (User->IsEqual(TClient()) != 0 || (s.UserShowLogo && !User->Logo.empty())));
+  if (userShown) {
+    TPrintBlock& u = column(s.UserDesignation.empty() ? p.Tr("Author", true) : s.UserDesignation,
+                            "CoverPageUserColumn", 11);
+    if (User != nullptr)
+      AddCoverContactLines(u, *User,
+                           {s.PrintUserCompany, s.PrintUserName, s.PrintUserAddress, s.PrintUserCityZip,
+                            s.PrintUserCountry, s.PrintUserPhoneFax, s.PrintUserEmail, s.PrintUserWebURL,
+                            s.PrintUserFiscalID});
+    if (User != nullptr) AddCoverLogo(p, u, s.UserShowLogo ? User->Logo : std::string(), "CoverPageUserLogo");
+    if (s.UserSignatureBox) {
+      TPrintBlock& sig = u.CreateChildBlock(p.Tr("Signature", true), "CoverPageSignatureUser");
+      sig.SetTextMargin(0);
+      sig.AddLine(" ");
+      sig.AddLine("___________________");
+    }
+  }
+  if (!clientShown && !userShown) {
+    p.YPos = p.DYmmPage - p.MargeBFixed;
+    return;
   }
   const double interline = p.Interligne;
   p.Interligne = 5;

@@ -16,6 +16,7 @@
 #include "project/economics/eco_evaluation.h"
 #include "project/economics/eco_report.h"
 #include "project/economics/eco_variant_source.h"
+#include "simulation/output/month_table_report.h"
 #include "util/core/runtime_env.h"
 #include "plot/simulation/simul_plot_paint.h"
 #include "simulation/output/simul_plot.h"
@@ -26,7 +27,11 @@
 #include "project/system/system_report.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/p50_p90.h"
+#include "project/project/project.h"
+#include "project/project/project_report.h"
+#include "util/text/dates.h"
 #include "meteo/meteo.h"
+#include "simvars/var_simul_list.h"
 #include "site/horizon.h"
 #include "project/variant/vcalcul.h"
 #include "report/objects/scene_print.h"
@@ -121,7 +126,11 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
     switch (s.Option) {
       case TPrintOption::proVCSummary: {
         summaryPage = page;
-        PrintVarSummary(vc, fIn.Scene, root);
+        PrintProjectSummary(p, root);
+        // The system's type and kind are its summary's headings, not boxes of their own.
+        TReportBlockContent& sys = root.AddChild(p.Tr("SystemSummary", true), "VCSummary");
+        sys.ChildColumns = 3;
+        PrintVarSummary(vc, fIn.Scene, sys);
         TReportBlockContent& res = root.AddChild(p.Tr("ResultsSummary", true), "SummaryResults");
         res.ChildColumns = 3;
         PrintResultSummary(L, fIn.Context, res);
@@ -173,9 +182,7 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         }
         break;
       case TPrintOption::proVCMainRes:
-        PrintMainResults(L, fIn.Context, root);
-        PrintContentBlocks(p, root);
-        if (fIn.NormalisedPlots) PrintNormalisedPlots(p);
+        PrintMainResultsPage(p);
         break;
       case TPrintOption::proVCPredefPlots:
         PrintPredefGraphs(p);
@@ -223,11 +230,11 @@ void TVariantPrint::Print(TPrint& p, const TPrintOptions& aOpt, TPrintBlock* aPa
         main.SetChildNColumns(1);
         TPrintImageBlock& img = main.CreateChildImageBlock({}, "LossDiagramPlot");
         TLossTree lossTree;
-        lossTree.Fill(L, fIn.Variant != nullptr ? LossTreeFactsOf(*fIn.Variant) : TLossTreeFacts{});
-        const std::vector<TLossNode> tree = LossDiagramRows(lossTree);
+        const TLossTreeFacts facts = fIn.Variant != nullptr ? LossTreeFactsOf(*fIn.Variant) : TLossTreeFacts{};
+        lossTree.Fill(L, facts);
         img.SetDrawing(
-            [tree](TPlotCanvas& box) {
-              TLossDiagramPlot plot(tree);
+            [lossTree, facts](TPlotCanvas& box) {
+              TLossDiagramPlot plot(lossTree, facts);
             box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
               plot.RenderPicture(box, 600);
             },
@@ -311,6 +318,55 @@ void AddHorizonReportContent(const THorizon& aHorizon, double aTilt, double aAzi
   slot.AspectRatio = 2.5;
   slot.ColumnsInParent = 99;
   graph.Image = std::move(slot);
+}
+
+void TVariantPrint::PrintProjectSummary(TPrint& p, TReportBlockContent& bRoot) {
+  TVCalcul& vc = *fIn.Variant;
+  TReportBlockContent& b = bRoot.AddChild(p.Tr("ProjectSummary", true), "PrjSummary");
+  b.ChildColumns = 3;
+  // The project prints the site and the meteo data the run used.
+  if (vc.Projet) {
+    const TGeoSite* site = vc.GetSiteEff();
+    ProjectReportSection(*vc.Projet, site != nullptr ? *site : vc.Projet->SitePrj,
+                         fIn.Meteo != nullptr ? fIn.Meteo
+                         : vc.MeteoSimul      ? vc.MeteoSimul.get()
+                                              : vc.Projet->MeteoPrj.get(),
+                         {TPrintOption::proPrjSiteNameAndCountryOnly, TPrintOption::proPrjLocation,
+                          TPrintOption::proPrjAlbedo, TPrintOption::proPrjMeteoFileName},
+                         &b);
+  }
+  const TDate from = fIn.Normalised.DateDebS, to = fIn.Normalised.DateFinS;
+  if (from != kDefaultDate || to != kDefaultDate) {
+    auto met = std::find_if(b.Children.begin(), b.Children.end(),
+                            [](const TReportBlockContent& c) { return c.Name == "PrjMetData"; });
+    TReportBlockContent& period = met != b.Children.end() ? *met : b.AddChild(p.Tr("MeteoData", true), "PrjMetData");
+    // One text: the block is a third of the page wide, too narrow for a title and a value side by side.
+    period.AddLine(p.Tr("SimulatedPeriod", true) + ": " + SimulatedPeriodText(from, to));
+  }
+}
+
+std::string VariantSimulationText(const TVCalcul& aVariant) {
+  if (aVariant.DateCalcul == kDefaultDate) return {};
+  const std::string date = DateStr(aVariant.DateCalcul, "dd/mm/yy hh:nn");
+  if (aVariant.VersionSimul.IsNewerThan(0, 0, 0))
+    return T("SimOnXXWithVerXX", {date, aVariant.VersionSimul.ToString(3)});
+  return T("SimOnXX", {date});
+}
+
+std::string VariantReportTitle(const TVariantPrintInputs& aIn) {
+  const std::string project = aIn.ProjectComment.empty() ? aIn.ProjectName : aIn.ProjectComment;
+  const std::string variant = aIn.Variant != nullptr ? aIn.Variant->Comment : std::string();
+  if (project.empty() || variant.empty()) return project + variant;
+  return project + " - " + variant;
+}
+
+std::string SimulatedPeriodText(const TDate& aFrom, const TDate& aTo) {
+  // Generic meteo data have no year of their own (90): the dates are written without it.
+  const bool generic = aFrom.Year == 90 && aTo.Year == 90;
+  const char* format = generic ? "dd/mm" : "dd/mm/yy";
+  std::string text = T("Date1ToDate2", {DateStr(aFrom, format), DateStr(aTo, format)});
+  if (generic) text += " (" + T("GenericMeteoData") + ")";
+  return text;
 }
 
 void TVariantPrint::PrintParams(TPrint& p) {
@@ -421,23 +477,67 @@ void TVariantPrint::PrintPredefGraphs(TPrint& p) {
   main.Print();
 }
 
-void TVariantPrint::PrintNormalisedPlots(TPrint& p) {
-  TPrintBlock main(p, "NormalisedPlots", {});
-  main.SetChildNColumns(1);
+void TVariantPrint::PrintMainResultsPage(TPrint& p) {
+  TVCalcul& vc = *fIn.Variant;
+  TVarSimulList& L = *fIn.Results;
+  TReportBlockContent root;
+  PrintMainResults(L, fIn.Context, root);
+  // The economics when the evaluation holds investment costs and passes its check.
+  bool economics = false;
+  if (fIn.Facts.EcoEvalValid) {
+    TEcoVariantSource source(&vc);
+    TEcoEvaluation e(&source);
+    if (!e.FromBlock(vc.EcoEvaluation, vc.GetVersion()).HasFatalError()) {
+      const tErrorRec check = e.VerifyEvaluation();
+      if (check.GetSeverity() <= esWarning && check.ErrCode != ewECO_InvestNotDefined) {
+        const double hours = L.Contains(viTMeas) ? L.ValueN(viTMeas, 14, vaYear, uiNone, 1.0) : 8760.0;
+        PrintEcoMainResults(e, fIn.Context.PNomPV, 8760 / std::max(hours, 24.0), root);
+        economics = true;
+      }
+    }
+  }
+  if (!economics && !fIn.Context.PxxMainResults) root.AddChild({}, "LineSeparator");
+  // The normalised productions and performance ratio side by side, the monthly table and its legend under them.
+  TProdTableInputs table;
+  table.SystemKind = fIn.Context.SystemKind;
+  table.Columns7To10 = {vc.TableCol_7, vc.TableCol_8, vc.TableCol_9, vc.TableCol_10};
+  if (const TMainArray* array = vc.GetMainArray()) table.Concentrating = array->IsConcentrating();
+  table.EconomicsShown = economics;
+  PrintProdPlotAndTable(L, table, root);
+  TReportBlockContent& plots = root.Children.back();
+  if (fIn.NormalisedPlots) {
+    std::vector<TReportBlockContent> slots(2);
+    for (auto& [slot, title, name] : {std::tuple{&slots[0], "NormalizedProductionsPerKWp", "ProdNormalized"},
+                                       std::tuple{&slots[1], "PerformanceRatioPR", "ProdPR"}}) {
+      slot->Title = p.Tr(title);
+      slot->Name = name;
+      slot->BlockWidth = 1;
+      TReportImageSlot image;
+      image.AspectRatio = 1.8;
+      image.Scale = 0.8;
+      image.ColumnsInParent = 1;
+      slot->Image = std::move(image);
+    }
+    plots.Children.insert(plots.Children.begin(), std::make_move_iterator(slots.begin()),
+                          std::make_move_iterator(slots.end()));
+  }
   TVarSimulList* results = fIn.Results;
   const TNormalisedInputs norm = fIn.Normalised;
-  for (const auto& [kind, name] : {std::pair{2, "NormProdPlot"}, std::pair{4, "PRPlot"}}) {
-    TPrintImageBlock& img = main.CreateChildImageBlock({}, name);
-    img.SetDrawing(
-        [results, norm, kind = kind](TPlotCanvas& box) {
-          TVarNormaliseePlot plot(*results, norm, kind, true);
+  const TImageSlotDrawer drawer = [results, norm](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
+    const int kind = aSlot.Name == "ProdNormalized" ? 2 : aSlot.Name == "ProdPR" ? 4 : 0;
+    if (kind == 0) return false;
+    bImage.SetDrawing(
+        [results, norm, kind](TPlotCanvas& box) {
+          // The image block carries the title; the plot is drawn as on a screen a third wider than the half
+          // page, so that its legend keeps to its frame.
+          TVarNormaliseePlot plot(*results, norm, kind, false);
           box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
-          plot.RenderPicture(box, 600);
+          plot.RenderPicture(box, 420);
         },
-        2.2);
-    img.SetMaxSize(28);
-  }
-  main.Print();
+        aSlot.Image->AspectRatio, aSlot.Image->Scale);
+    return true;
+  };
+  PrintContentBlocks(p, root, &drawer);
 }
 
 bool TVariantPrint::PrintCircuitDiagram(TPrint& p) {
@@ -464,7 +564,7 @@ bool TVariantPrint::PrintCircuitDiagram(TPrint& p) {
   p.GeneralTitle = diagram.Title;
   // A page of the report with its header and its page number: the sheet fills the space between them, its
   // proportions kept, centred across the page.
-  p.AddPage("VCCircuitDiagram", {}, true);
+  p.AddPage("VCCircuitDiagram", diagram.Title, true);
   const double top = p.YPosBegPrintArea, bottom = p.DYmmPage - p.MargeB - 1.5 * p.Interligne;
   const double availW = p.DXmmPage - p.MargeG - p.MargeD, availH = bottom - top;
   const double fit = std::min(availW / diagram.SheetWidth(), availH / diagram.SheetHeight());
@@ -504,6 +604,7 @@ void TVariantPrint::PrintCover(TPrint& p) {
   }
   if (const TGeoSite* site = vc.GetSiteEff(); site != nullptr && !site->SiteName.empty())
     cover.SystemLocationStr = site->Country.empty() ? site->SiteName : site->SiteName + " - " + site->Country;
+  cover.SimulationDateStr = VariantSimulationText(vc);
   cover.Client = fIn.Client;
   cover.User = fIn.User;
   cover.Print(p, {}, nullptr);

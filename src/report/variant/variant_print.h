@@ -21,6 +21,7 @@ class IScenePictureRenderer;
 class TAgingTool;
 class TContact;
 class THorizon;
+class TMeteo;
 class TSimulPlotSet;
 class TVCalcul;
 class TVarSimulList;
@@ -34,6 +35,8 @@ struct TVariantPrintInputs {
   // The normalised productions and performance ratio of the main results (a grid or DC grid system).
   bool NormalisedPlots = false;
   TNormalisedInputs Normalised;
+  // The meteo data the run read (null: the variant's own, else the project's).
+  const TMeteo* Meteo = nullptr;
   // The cover page's lines and contacts.
   std::string ProjectName, ProjectComment;
   const TContact* Client = nullptr;
@@ -53,6 +56,15 @@ struct TVariantPrintInputs {
 // The ageing study's section offered with the study (one with results); a null study offers the stored one.
 void SetVariantPrintAging(TVariantPrintInputs& bIn, const TAgingTool* aTool);
 
+// "Simulated on dd/mm/yy hh:nn with version x.y.z" of the variant's last simulation; empty when it has none.
+std::string VariantSimulationText(const TVCalcul& aVariant);
+// The report's document title: the project's comment (else its name) and the variant's comment.
+std::string VariantReportTitle(const TVariantPrintInputs& aIn);
+
+// The simulated period as the summary writes it: "dd/mm/yy to dd/mm/yy", or the days and months alone with the
+// generic meteo data's mention when both dates are of the generic year.
+std::string SimulatedPeriodText(const TDate& aFrom, const TDate& aTo);
+
 // The horizon's section: its average height and the diffuse and albedo factors it leaves on the horizontal and
 // on a plane of that tilt and azimuth (radians), the line's points as a table and the line as a graph.
 void AddHorizonReportContent(const THorizon& aHorizon, double aTilt, double aAzimuth, TReportBlockContent& bParent);
@@ -70,13 +82,18 @@ class TVariantPrint final : public IPrintable {
  private:
   void PrintCover(TPrint& p);
   void PrintParams(TPrint& p);
+  // The project's block of the summary: the simulated site (name, country, location), the albedo, the meteo data
+  // and the simulated period.
+  void PrintProjectSummary(TPrint& p, TReportBlockContent& bRoot);
   void PrintPredefGraphs(TPrint& p);
   // The ageing study's page(s): parameters and plots, the tables on the same page for 20 years or fewer, else on a
   // page of their own with the parameters again.
   void PrintAging(TPrint& p, const std::string& aTitle);
   // The cost of the system, or the financial analysis (aFinancial), from the variant's evaluation.
   void PrintEconomics(TPrint& p, bool aFinancial, const std::string& aTitle);
-  void PrintNormalisedPlots(TPrint& p);
+  // The main results: production and ratios, the economics, the normalised productions and performance ratio
+  // plots, the monthly table and its legend.
+  void PrintMainResultsPage(TPrint& p);
   // The array's single-line diagram on a page of its own (A4); false when the array has no circuit.
   bool PrintCircuitDiagram(TPrint& p);
   TVariantPrintInputs fIn;

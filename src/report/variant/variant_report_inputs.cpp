@@ -113,6 +113,7 @@ TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, T
   in.Normalised.CorrectedPR = L.Contains(viPRTAux);
   in.Normalised.LoadedDCGrid = kind == stDCGrid && aRun.UserNeeds != nullptr;
   const TMeteo* met = aRun.Meteo;
+  in.Meteo = met;
   in.Normalised.MeteoWithoutYear = met == nullptr || met->isRefYear() || met->isSynthetic();
   in.Normalised.DateDebS = aRun.DateDebS;
   in.Normalised.DateFinS = aRun.DateFinS;
@@ -150,8 +151,10 @@ double ReferenceEnergyKWh(const TVariantPrintInputs& aIn) {
   return L.Contains(v) ? L.ValueN(v, 14, vaYear, uikWh, 1.0) : 0.0;
 }
 
-void RegisterVariant(TPrint& p, TVariantPrint& aReport) {
+void RegisterVariant(TPrint& p, TVariantPrint& aReport, const TVariantPrintInputs& aIn) {
   p.SetPrintObject(&aReport, aReport.GetPrintOptions().Include(TPrintOption::proCoverPage));
+  // The document's title as a reader's window shows it: the project and the variant, not the file's name.
+  if (const std::string title = VariantReportTitle(aIn); !title.empty()) p.DocumentTitle = title;
 }
 
 }  // namespace
@@ -159,7 +162,7 @@ void RegisterVariant(TPrint& p, TVariantPrint& aReport) {
 void InitVariantPrint(TPrint& p, TVariantPrint& aReport, const TVariantPrintInputs& aIn,
                       const TPrintSettings* aProjectSettings) {
   if (aProjectSettings != nullptr && !aProjectSettings->IsEqual(&p.Settings)) p.Settings.CopyInst(*aProjectSettings);
-  RegisterVariant(p, aReport);
+  RegisterVariant(p, aReport, aIn);
   TPrtObjOptList& list = p.Options();
   list.SetEnabledObjOpt(&aReport, TPrintOption::proCoverPage, p.Settings.PrintCoverPage);
   const TPrintOptions offered = list.GetObjOpts(&aReport);
@@ -180,7 +183,7 @@ void InitVariantPrint(TPrint& p, TVariantPrint& aReport, const TVariantPrintInpu
 }
 
 void InitUnattendedVariantPrint(TPrint& p, TVariantPrint& aReport, const TVariantPrintInputs& aIn) {
-  RegisterVariant(p, aReport);
+  RegisterVariant(p, aReport, aIn);
   p.EnergyUnit = ReportEnergyUnit(uiNone, ReferenceEnergyKWh(aIn));
 }
 

@@ -196,8 +196,17 @@ void TShdPolyField::ConstruitObjet3D() {
     AddFace(pv);
   }
   SetAbsoluteVertices();
+  // The outline may run either way round (drawn clockwise, or imported): the active surface always faces up, else
+  // the sun above would see the field from behind.
   for (auto& f : MutableFaces())
-    if (f && f->IsPV) f->SetupStringPolygons();
+    if (f && f->IsPV) {
+      f->CalculateNormalVect();
+      if (f->NormalVectAbsolute.z < 0.0f) {
+        f->Reverse();
+        f->Init();
+      }
+      f->SetupStringPolygons();
+    }
 }
 
 uint32_t TShdPolyField::Color(int opt, int /*noObjet*/, int /*noElement*/) const {

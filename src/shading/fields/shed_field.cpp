@@ -187,7 +187,8 @@ double TShdShedField::Pitch_AngPrfLim(double angLim) const {
   if (!(b > 1e-9 && a > 1e-9 && angLim > 1e-9)) return 0.0;
   const double t = std::tan(angLim + s);
   if (!(std::fabs(t) > 1e-12) || !std::isfinite(t)) return 0.0;
-  return a * (std::sin(b - s) / t + std::cos(b - s)) * std::cos(s);
+  // Along the ground, as PitchNS steps from row to row (PositionneShed): the inverse of AngProfilLim.
+  return a * (std::sin(b - s) / t + std::cos(b - s));
 }
 
 tErrorRec TShdShedField::SetPitch(double pitch) {

@@ -33,7 +33,8 @@ class TShdShedField : public TShdTableField {
   void PositionneShed(int nSheds, double& dx, double& dy, double& dz) const;
   // Elevation under which the rows shade each other (radians); 90 degrees for rows that touch or overlap.
   double AngProfilLim() const;
-  // The pitch (horizontal) giving a limit profile angle; 0 where it has no meaning.
+  // The pitch giving a limit profile angle, along the ground as PitchNS (horizontal on level ground); 0 where it
+  // has no meaning.
   double Pitch_AngPrfLim(double angLim) const;
   // Rows of tables that follow one another east-west (PitchNS below a tenth of PitchEW): tables that would
   // overlap, with a 2 cm clearance, lose their side bands, or their length when the bands are too narrow; then

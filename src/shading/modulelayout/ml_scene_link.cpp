@@ -933,6 +933,10 @@ void CleanExtraEdgePoints(TPoly2D& bShade, double aTableWidth, double aTableHeig
 tErrorRec SetShadesFrom3DScene(TModuleLayout& bLayout, TShdScene& bScene) {
   tErrorRec rec;
   bLayout.ClearShades();
+  // The thin-strip rule of each table weighs a shade's depth against the bottom cells of the scene's modules:
+  // the tables take the scene's mean with their shades (0, a scene that knows no module, leaves the rule off).
+  for (const auto& o : bLayout.MLTables)
+    static_cast<TMLTable*>(o.get())->BottomCellWidthAver = bScene.BottomCellWidthAver;
   const auto& items = bScene.ObjectsList.Items();
   for (size_t i = 0; i < items.size(); ++i) {
     TShdObject& obj = *items[i];

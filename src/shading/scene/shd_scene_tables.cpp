@@ -1,20 +1,24 @@
 // The shading factor tables of a scene: one computation per grid point of sun positions gives the linear, module and
-// thin cells of every orientation at once. In parallel each task works on its own light copy of the scene; results
-// land in their grid slot and only the calling thread writes the tables, after every point is in.
+// thin cells of every orientation at once. In parallel each task of the oneTBB pool works on its own light copy of
+// the scene; results land in their grid slot and only the calling thread writes the tables, after every point is in.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <functional>
 #include <thread>
 #include <vector>
 
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
 
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
 #include "shading/building/building_object.h"
 #include "shading/scene/shd_scene.h"
 #include "util/core/log.h"
+#include "util/core/race_check.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
@@ -277,20 +281,26 @@ bool TShdScene::ShdTableFromOldVersion(TSceneTableKinds aKinds) const {
 namespace shd_scene_tables_detail {
 
 // Every grid point of the table's grid computed on the scene (each on a light copy of it when parallel) into its
-// cell values; false after an abort. The progress reported runs from aProgressFrom over aProgressShare.
+// cell values; false after an abort, asked for up to the last point: an abort that comes while the last points are
+// computed is not lost. The progress reported runs from aProgressFrom over aProgressShare.
 bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFactorTable& grid,
                       std::vector<TCellValues>& cells, double aProgressFrom, double aProgressShare) {
   const int nAz = grid.NBinAz, nH = grid.NBinH, total = nAz * nH;
   cells.assign(static_cast<size_t>(total), TCellValues{});
-  std::atomic<bool> abort{false};
-  std::atomic<int> done{0};
   auto pointOf = [&](int k, double& h, double& az) {
     const int noH = k / nAz + 1, noAz = k % nAz + 1;
     h = grid.GetSunHeight(noH);
     az = grid.GetSunAzimuth(noAz);
   };
-  auto report = [&](double fractionDone) {
-    if (run.Progress) run.Progress(aProgressFrom + aProgressShare * fractionDone);
+  auto aborted = [&] { return run.Aborted && run.Aborted(); };
+  // The progress is told at most five times a second: a window's refresh costs more than a point.
+  auto last = std::chrono::steady_clock::now();
+  auto report = [&](int pointsDone) {
+    if (!run.Progress) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::milliseconds(200)) return;
+    last = now;
+    run.Progress(aProgressFrom + aProgressShare * double(pointsDone) / total);
   };
   // A run that leaves the threads open follows the user's preference: one thread when computations may not use
   // several, else every core.
@@ -299,60 +309,65 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
                       : several       ? std::max(1, static_cast<int>(std::thread::hardware_concurrency()))
                                       : 1;
   if (threads <= 1) {
-    auto last = std::chrono::steady_clock::now();
     for (int k = 0; k < total; ++k) {
-      if (run.Aborted && run.Aborted()) return false;
+      if (aborted()) return false;
       double h = 0, az = 0;
       pointOf(k, h, az);
       scene.CalculFactOmbrage(h, az);
       KeepCells(scene.ShadingFactor, cells[size_t(k)]);
-      const auto now = std::chrono::steady_clock::now();
-      if (now - last >= std::chrono::milliseconds(200)) {
-        report(double(k + 1) / total);
-        last = now;
-      }
+      report(k + 1);
     }
-    return true;
+    return !aborted();
   }
-  if (run.Aborted && run.Aborted()) return false;
-  // Plain threads, each with its light copy of the scene made here before any starts, take the grid points one
-  // by one: every point is a whole shading computation, so nothing finer is needed, and the thread build's
-  // checker sees every hand-over (a task library's own, unseen, would only give it false races).
+  if (aborted()) return false;
+  // The pool's threads and the calling one take the grid points one at a time, each on its own light copy of the
+  // scene, made on the thread that uses it so that the copies are made side by side. Every point is a whole
+  // shading computation: the hand-out costs nothing beside it, and a point is the smallest piece whose result
+  // does not depend on who computes it. The calling thread asks for the abort and reports between its points;
+  // the others stop at their next point, or within one, once it is asked.
   const int workers = std::min(threads, total);
-  std::vector<std::unique_ptr<TShdScene>> copies(static_cast<size_t>(workers));
-  for (auto& copy : copies) {
-    copy = std::make_unique<TShdScene>(scene.SgnLatProjet());
-    copy->CopyInstLight(scene);
-  }
   std::atomic<int> next{0};
-  std::atomic<int> running{workers};
-  std::vector<std::thread> pool;
-  pool.reserve(static_cast<size_t>(workers));
-  for (int t = 0; t < workers; ++t)
-    pool.emplace_back([&, t] {
-      TShdScene& local = *copies[size_t(t)];
-      for (int k = next.fetch_add(1); k < total && !abort.load(std::memory_order_relaxed); k = next.fetch_add(1)) {
-        double h = 0, az = 0;
-        pointOf(k, h, az);
-        local.CalculFactOmbrage(h, az, [&] { return abort.load(std::memory_order_relaxed); });
-        KeepCells(local.ShadingFactor, cells[size_t(k)]);
-        done.fetch_add(1, std::memory_order_relaxed);
-      }
-      running.fetch_sub(1);
-    });
-  // The calling thread reports and listens for the abort while the points are computed.
-  auto last = std::chrono::steady_clock::now();
-  while (running.load() > 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (run.Aborted && run.Aborted()) abort.store(true);
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last >= std::chrono::milliseconds(200)) {
-      report(double(done.load()) / total);
-      last = now;
+  std::atomic<int> done{0};
+  std::atomic<bool> abort{false};
+  const auto stopped = [&] { return abort.load(std::memory_order_relaxed); };
+  auto computePoints = [&](const std::function<bool()>& beforePoint) {
+    TShdScene local(scene.SgnLatProjet());
+    local.CopyInstLight(scene);
+    while (beforePoint()) {
+      const int k = next.fetch_add(1);
+      if (k >= total) return;
+      double h = 0, az = 0;
+      pointOf(k, h, az);
+      local.CalculFactOmbrage(h, az, stopped);
+      KeepCells(local.ShadingFactor, cells[size_t(k)]);
+      done.fetch_add(1);
     }
-  }
-  for (std::thread& th : pool) th.join();
-  return !abort.load() && done.load() == total;
+  };
+  // The arena holds the threads asked, the calling one among them; the pool's threads live on between calls.
+  tbb::task_arena arena(workers);
+  tbb::task_group group;
+  const void* const start = &next;
+  const void* const end = &done;
+  race_check::HandOver(start);
+  arena.execute([&] {
+    // A task that starts once every point is taken makes no copy.
+    for (int t = 1; t < workers; ++t)
+      group.run([&, start, end] {
+        race_check::TakeOver(start);
+        if (next.load() < total && !stopped()) computePoints([&] { return !stopped(); });
+        race_check::HandOver(end);
+      });
+    computePoints([&] {
+      if (aborted()) abort.store(true);
+      report(done.load());
+      return !stopped();
+    });
+    group.wait();
+  });
+  race_check::TakeOver(end);
+  const int computed = done.load();
+  if (!abort.load() && aborted()) abort.store(true);
+  return !abort.load() && computed == total;
 }
 
 // Fills the tables of one orientation (the thin one may be absent) from the cells' index i, rows from the top

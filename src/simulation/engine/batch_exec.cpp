@@ -1,8 +1,10 @@
 #include "simulation/engine/batch_exec.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
-#include <thread>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "base/environment/init_var.h"
@@ -10,7 +12,9 @@
 #include "project/array/main_array.h"
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
+#include "simvars/par_simul.h"
 #include "shading/scene/shd_scene.h"
+#include "simulation/engine/side_by_side.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
 #include "simulation/engine/variant_source.h"
@@ -79,6 +83,8 @@ TBatchExecution::TBatchExecution(const TVCalcul& aVariant, const TBatchSimul& aS
   // carry them, and the checks before each run see them.
   if (TMainArray* array = fVCalcul->GetMainArray(); array != nullptr && array->NSubArrays() > 0)
     (void)ReadArrayComponents(*array, fProjet->CheminS);
+  // The meteo hours too: every line's project copy carries them instead of each line reading the file.
+  LoadProjectMeteo(*fProjet, fVCalcul.get());
 }
 
 TBatchExecution::~TBatchExecution() = default;
@@ -104,7 +110,10 @@ void TBatchExecution::VerifBeforeSimul(const TProjet* aProjet, TVCalcul& aVarian
 }
 
 void TBatchExecution::PrepareLine(TLine& bLine) {
-  bLine.Ident = fTable.GetSIMIdent(bLine.Index);
+  {
+    std::lock_guard lock(fTableMutex);
+    bLine.Ident = fTable.GetSIMIdent(bLine.Index);
+  }
   WriteLogMsg("*** Batch execution of line\r\n" + bLine.Ident, "TSimulationForm", "RunBatch", ltNorm);
   // The line's own project and variant: a site change or any parameter stays with this line.
   bLine.Projet = std::make_shared<TProjet>(false);
@@ -121,11 +130,16 @@ void TBatchExecution::PrepareLine(TLine& bLine) {
     bLine.Errors.AddAndClear(rec);
   }
   bLine.Work->SetBit(kVCBitBatchUsed, true);
-  (void)fSettings.SetParameters(bLine.Index, fTable, bLine.Work.get(), bLine.Errors);
+  {
+    // The settings mark the parameters they apply and the table takes the line's shown values; a site or meteo
+    // column reads the workspace's lists: one line at a time.
+    std::lock_guard lock(fTableMutex);
+    (void)fSettings.SetParameters(bLine.Index, fTable, bLine.Work.get(), bLine.Errors);
+  }
   bLine.Work->SetOptimizedSimul(fOptimizedSimul);
   VerifBeforeSimul(bLine.Work->Projet.get(), *bLine.Work, bLine.Errors);
   if (!bLine.Errors.HasNoFatalError()) return;
-  tErrorRec rec = PrepareVariantRun(*bLine.Work, bLine.Source);
+  tErrorRec rec = PrepareVariantRun(*bLine.Work, bLine.Source, fShareHistos ? &fHistos : nullptr);
   if (bLine.Source.Objects.VarList == nullptr && rec.HasNoFatalError())
     rec.SetError(efSIM_InitSimulData, {}, "variant", "no variables");
   bLine.Errors.AddAndClear(rec);
@@ -165,6 +179,7 @@ void TBatchExecution::FinishLine(TLine& bLine, TErrorList& bBatchErrors) {
     return;
   }
   if (bLine.Simulate && bLine.Errors.HasNoFatalError()) {
+    std::lock_guard lock(fTableMutex);
     // The battery's voltage and capacity follow from the system: shown as the run used them.
     for (tParIdent p : {piUnivBattVolt, piUnivBattCapa}) {
       if (!fTable.ContainsUserPar(p)) continue;
@@ -192,7 +207,10 @@ void TBatchExecution::FinishLine(TLine& bLine, TErrorList& bBatchErrors) {
     tErrorRec rec = bLine.Work->WriteObj(bLine.Work->NomF, bLine.Work->CheminS);
     bLine.Errors.AddAndClear(rec);
   }
-  fTable.SetErrorMess(bLine.Index, SeparsToComma(bLine.Errors.AllMessages(", ")));
+  {
+    std::lock_guard lock(fTableMutex);
+    fTable.SetErrorMess(bLine.Index, SeparsToComma(bLine.Errors.AllMessages(", ")));
+  }
   // A line whose run failed has no results to report.
   if (fSettings.SavePdfReport && fPrintLineReport && bLine.Simulate && bLine.Errors.HasNoFatalError() &&
       bLine.Source.Objects.VarList != nullptr)
@@ -223,6 +241,99 @@ bool TBatchExecution::CalculTablesOmbrage(TVCalcul& bVariant, const TBatchExecOp
     return stopped || (aAbort != nullptr && aAbort->load()) || (aOptions.AbortRequested && aOptions.AbortRequested());
   };
   return scene->CalculTablesOmbrageMultiThread(kShdTableKinds, run);
+}
+
+namespace {
+
+// The batch's lines between the threads: the positions not started, and those run (or given up) whose results the
+// calling thread has still to write. Every hand-over goes through the mutex.
+struct TLineQueue {
+  std::mutex Mutex;
+  std::deque<size_t> ToRun;
+  std::deque<size_t> Run;
+};
+
+}  // namespace
+
+void TBatchExecution::RunLines(const std::vector<int>& aLines, const TBatchExecOptions& aOptions,
+                               TBatchExecResult& bOut) {
+  const int count = static_cast<int>(aLines.size());
+  const int threads = std::clamp(aOptions.Threads, 1, std::clamp(count, 1, 256));
+  // Each line holds its own project, variant, meteo data and variables from its start until its values are written.
+  std::vector<TLine> all(aLines.size());
+  TLineQueue q;
+  {
+    std::lock_guard lock(q.Mutex);
+    for (size_t k = 0; k < all.size(); ++k) {
+      all[k].Index = aLines[k];
+      q.ToRun.push_back(k);
+    }
+  }
+  const auto take = [&]() -> std::optional<size_t> {
+    std::lock_guard lock(q.Mutex);
+    // An abort asked before a line starts keeps it from starting, whichever thread would have taken it.
+    if (!fAbort.load() && fAbortRequested && fAbortRequested()) fAbort.store(true);
+    if (fAbort.load() || q.ToRun.empty()) return std::nullopt;
+    const size_t k = q.ToRun.front();
+    q.ToRun.pop_front();
+    return k;
+  };
+  int done = 0;
+  const auto finish = [&](size_t k) {
+    TLine& line = all[k];
+    FinishLine(line, bOut.BatchErrors);
+    if (line.Simulate && !line.Aborted) ++bOut.LinesRun;
+    ++done;
+    const bool failed = !line.Errors.HasNoFatalError();
+    if (aOptions.LineDone && aOptions.LineDone(done, count, line.Ident, failed) == prsAbort) fAbort.store(true);
+    line = TLine{};
+  };
+  // The results of the lines run, written on the calling thread in the lines' order (the lines told, the variants
+  // saved and their names do not depend on which thread ended first); a line ended early waits for those before.
+  std::vector<char> ran(all.size(), 0);
+  size_t nextToWrite = 0;
+  const auto finishRun = [&] {
+    std::deque<size_t> ready;
+    {
+      std::lock_guard lock(q.Mutex);
+      ready.swap(q.Run);
+    }
+    for (size_t k : ready) ran[k] = 1;
+    while (nextToWrite < all.size() && ran[nextToWrite] != 0) finish(nextToWrite++);
+  };
+  // A worker takes the next line from the queue, prepares and simulates it, and hands it back, until none is left
+  // or the batch is aborted.
+  const auto work = [&] {
+    while (const std::optional<size_t> k = take()) {
+      PrepareLine(all[*k]);
+      RunLine(all[*k], nullptr);
+      std::lock_guard lock(q.Mutex);
+      q.Run.push_back(*k);
+    }
+  };
+  // The calling thread runs lines too, reporting the hours of its own; between two of them it writes the results
+  // of the lines ended meanwhile.
+  const auto callerWork = [&] {
+    for (;;) {
+      finishRun();
+      const std::optional<size_t> k = take();
+      if (!k) break;
+      PrepareLine(all[*k]);
+      const int position = static_cast<int>(*k);
+      const TDoubleProgressEvent progress = TDoubleProgressEvent::Make(
+          this, nullptr, [&](double f1, double f2, const std::string& m1, const std::string& m2) {
+            if (!aOptions.RunProgress) return prsContinue;
+            const TProgressState s = aOptions.RunProgress(position, count, f1, f2, m1, m2);
+            if (s == prsAbort) fAbort.store(true);
+            return s;
+          });
+      RunLine(all[*k], aOptions.RunProgress ? &progress : nullptr);
+      ran[*k] = 1;
+    }
+  };
+  RunSideBySide(threads, work, callerWork);
+  // The lines that ended while the calling thread ran its last one.
+  finishRun();
 }
 
 TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
@@ -280,37 +391,10 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
     }
     lines = std::vector<int>(lines.begin() + (from - 1), lines.begin() + to);
   }
-  const int count = static_cast<int>(lines.size());
-  const size_t wave = static_cast<size_t>(std::clamp(aOptions.Threads, 1, 256));
-  int done = 0;
-  for (size_t start = 0; start < lines.size() && !fAbort.load(); start += wave) {
-    // A few lines at a time: each holds its own variant, meteo data and variables until its values are written.
-    std::vector<TLine> batch(std::min(wave, lines.size() - start));
-    for (size_t k = 0; k < batch.size(); ++k) {
-      batch[k].Index = lines[start + k];
-      PrepareLine(batch[k]);
-    }
-    std::vector<std::thread> pool;
-    for (size_t k = 1; k < batch.size(); ++k) pool.emplace_back([this, &batch, k]() { RunLine(batch[k], nullptr); });
-    // The first line of the group runs on the calling thread and reports its hours there.
-    const int position = static_cast<int>(start);
-    const TDoubleProgressEvent progress = TDoubleProgressEvent::Make(
-        this, nullptr, [&](double f1, double f2, const std::string& m1, const std::string& m2) {
-          if (!aOptions.RunProgress) return prsContinue;
-          const TProgressState s = aOptions.RunProgress(position, count, f1, f2, m1, m2);
-          if (s == prsAbort) fAbort.store(true);
-          return s;
-        });
-    RunLine(batch[0], aOptions.RunProgress ? &progress : nullptr);
-    for (std::thread& t : pool) t.join();
-    for (TLine& line : batch) {
-      FinishLine(line, out.BatchErrors);
-      if (line.Simulate && !line.Aborted) ++out.LinesRun;
-      ++done;
-      const bool failed = !line.Errors.HasNoFatalError();
-      if (aOptions.LineDone && aOptions.LineDone(done, count, line.Ident, failed) == prsAbort) fAbort.store(true);
-    }
-  }
+  // Lines that move no part of the plane's irradiance (plane, site, meteo) share one filling of its histograms.
+  const std::vector<tParIdent> columns = fTable.UserParams();
+  fShareHistos = std::none_of(columns.begin(), columns.end(), ParMovesPlaneIrradiance);
+  RunLines(lines, aOptions, out);
   if (fAbort.load()) {
     out.BatchErrors.Add(efBTM_BatchAbortedByUser, {});
     out.Result.SetError(efBTM_BatchAbortedByUser, {});

@@ -7,17 +7,22 @@
 // results are the batch's own (the settings' units, else the variant's suggested energy unit and kWh/m²), so the
 // main thread and other runs go on undisturbed.
 //
-// Lines are prepared (parameters applied, inputs checked, run objects made) one after the other on the calling
-// thread, and simulated up to aThreads at a time, each line on its own copies. A user abort (Abort, or a progress
-// answer prsAbort) stops the batch: the lines under way end after their current hour and get no values, the
-// lines not started are not run, and no results file is written. A line whose parameters or checks fail is not
-// simulated; its messages go into its error column and the batch goes on.
+// The lines wait in one queue; Threads threads (the calling thread and the others of a oneTBB arena) each take the
+// next line, prepare it (parameters applied, inputs checked, run objects made) and simulate it on its own copies.
+// The results are written on the calling thread, in the lines' order, between its own lines. Lines whose
+// parameters leave the plane, site and meteo alone share one filling of the plane-irradiance histograms. A user
+// abort (Abort, or a progress answer prsAbort) stops the batch: the lines under way end after their current hour
+// and get no values, the lines not started are not run, and no results file is written. A line whose parameters
+// or checks fail is not simulated; its messages go into its error column and the batch goes on.
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "project/batch/batch_simul.h"
+#include "project/array_yield/irradiance_histogram.h"
 #include "project/batch/batch_table.h"
 #include "simulation/engine/simulation_handling.h"
 #include "util/core/error_list.h"
@@ -53,10 +58,10 @@ struct TBatchExecOptions {
   std::function<void(const std::string&, TVCalcul&, const TRunObjects&, TVarSimulList&)> PrintLineReport;
   // Polled by the running lines (from their threads) once an hour: true aborts the batch.
   std::function<bool()> AbortRequested;
-  // Called on the calling thread, once an hour, with the progress of the line simulated on it (the first of each
-  // group of lines): the line's position among the run lines (from 0), their count, then the run's own progress
-  // (stage fraction, run fraction, stage, detail naming the variant's comment and the line). An answer prsAbort
-  // aborts the batch.
+  // Called on the calling thread, once an hour, with the progress of the line simulated on it (the calling thread
+  // runs lines as the others do): the line's position among the run lines (from 0), their count, then the run's
+  // own progress (stage fraction, run fraction, stage, detail naming the variant's comment and the line). An
+  // answer prsAbort aborts the batch.
   std::function<TProgressState(int, int, double, double, const std::string&, const std::string&)> RunProgress;
 };
 
@@ -96,6 +101,8 @@ class TBatchExecution {
   // aProgress: the line runs on the calling thread and reports its hours there (null on the other threads).
   void RunLine(TLine& bLine, const TDoubleProgressEvent* aProgress);
   void FinishLine(TLine& bLine, TErrorList& bBatchErrors);
+  // The lines on the batch's threads, their results written as they end.
+  void RunLines(const std::vector<int>& aLines, const TBatchExecOptions& aOptions, TBatchExecResult& bOut);
 
   std::shared_ptr<TProjet> fProjet;
   std::unique_ptr<TVCalcul> fVCalcul;
@@ -104,6 +111,10 @@ class TBatchExecution {
   tUnitIdent fEnergyUnit = uikWh;
   tUnitIdent fIrradUnit = uikWh_m2;
   bool fOptimizedSimul = false;
+  // The table and the settings, which the lines' preparation and the results share.
+  std::mutex fTableMutex;
+  TGlobPHistoShare fHistos;
+  bool fShareHistos = false;
   std::atomic<bool> fAbort{false};
   std::function<bool()> fAbortRequested;
   std::function<void(const std::string&, TVCalcul&, const TRunObjects&, TVarSimulList&)> fPrintLineReport;

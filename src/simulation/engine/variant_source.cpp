@@ -32,6 +32,7 @@
 #include "util/files/dos_str.h"
 #include "util/math/math_angles.h"
 #include "util/text/number_format.h"
+#include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
 #include "base/objects/obj_pv_types.h"
@@ -175,9 +176,9 @@ std::string TrackingNotice(const TPlanCapteurs& p) {
   return s;
 }
 
-// A meteo file measured farther from the site than the hidden parameter allows: the run still simulates this site's
-// sun under another place's weather, and says so. Empty when near enough or when either place is unknown.
-std::string MeteoDistanceNotice(const TGeoSite& aSite, const TMeteo& aMeteo) {
+}  // namespace
+
+std::string MeteoDistanceWarning(const TGeoSite& aSite, const TMeteo& aMeteo) {
   const TGeoSite& met = aMeteo.SiteMet;
   if (!std::isfinite(aSite.Latitude) || !std::isfinite(aSite.Longitude) || !std::isfinite(met.Latitude) ||
       !std::isfinite(met.Longitude))
@@ -186,14 +187,23 @@ std::string MeteoDistanceNotice(const TGeoSite& aSite, const TMeteo& aMeteo) {
   const double limit = GlobalParams().GetVal(pi_ProjectDistSyn, 15.0);
   if (!(km > limit)) return {};
   const std::string name = !aMeteo.NomF.empty() ? aMeteo.NomF : met.SiteName;
-  return "warning: the meteo data '" + name + "' were measured " + ReStr(km, 0, 0) + " km from the site '" +
-         aSite.SiteName + "' (more than the " + ReStr(limit, 0, 0) +
-         " km of the hidden parameter pi_ProjectDistSyn): the site's sun is simulated under that weather";
+  return T("MeteoXXMeasuredYYKmFromSiteZZ", {name, ReStr(km, 0, 0), aSite.SiteName, ReStr(limit, 0, 0)});
 }
 
-}  // namespace
+void LoadProjectMeteo(TProjet& bProjet, const TVCalcul* aVariant) {
+  if (bProjet.NomFMeteo.empty() || HasHours(bProjet.MeteoPrj.get())) return;
+  if (aVariant != nullptr && HasHours(aVariant->MeteoSimul.get())) return;
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec r = ReadComponentFile(pvMeteo, bProjet.NomFMeteo, bProjet.CheminS, obj);
+  auto* m = dynamic_cast<TMeteo*>(obj.get());
+  if (m == nullptr || r.HasFatalError() || !HasHours(m)) return;
+  obj.release();
+  // As a run that read the file gives it to its project: the project's own meteo name and state kept.
+  bProjet.MeteoPrj.reset(m);
+  bProjet.MeteoPrj->SetParentObj(&bProjet);
+}
 
-tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
+tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlobPHistoShare* aHistos) {
   tErrorRec rec;
   TRunObjects& o = bSource.Objects;
   o = TRunObjects{};
@@ -224,7 +234,7 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     rec.SetError(efSIM_InitSimulData, {}, "variant", "no site or collector plane");
     return rec;
   }
-  if (std::string n = MeteoDistanceNotice(*o.Site, *meteo); !n.empty()) bSource.Notices.push_back(std::move(n));
+  if (std::string n = MeteoDistanceWarning(*o.Site, *meteo); !n.empty()) bSource.Notices.push_back("warning: " + n);
   if (std::string n = TrackingNotice(*o.Plane); !n.empty()) bSource.Notices.push_back(std::move(n));
   o.SystemKind = aVariant.GetSystemType();
   o.Systeme = aVariant.Systeme.get();
@@ -304,7 +314,10 @@ tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource) {
     if (prj != nullptr && HasHours(prj->MeteoPrj.get())) {
       // The filling turns the plane through the year: its position is put back for the run.
       const double tilt = o.Plane->InclPlR, azim = o.Plane->AzPlR;
-      (void)FillGlobPHistos(*aVariant.GetMainArray(), false);
+      if (aHistos != nullptr)
+        (void)aHistos->Fill(*aVariant.GetMainArray());
+      else
+        (void)FillGlobPHistos(*aVariant.GetMainArray(), false);
       o.Plane->InclPlR = tilt;
       o.Plane->AzPlR = azim;
     }

@@ -15,8 +15,11 @@
 
 namespace tarvik {
 
+class TGeoSite;
+class TGlobPHistoShare;
 class TMainArray;
 class TObjPV;
+class TProjet;
 class TMeteo;
 class TVCalcul;
 class TVarSimulList;
@@ -38,7 +41,19 @@ tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFol
 // run's system kind), its messages into the variant's error list, and hands the variant its state at the end. A
 // variant whose period lies outside its meteo data's is moved to the meteo data's first year (a typical year is
 // any year); a batch line (isBatchUsed) runs over the meteo data's whole period. Errors: no meteo data, no array
-// for a system that needs one, components that cannot be read.
-tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource);
+// for a system that needs one, components that cannot be read. The plane-irradiance histograms of the array (the
+// inverters' checks read them) come from aHistos when given: the caller vouches that every variant it serves sees
+// the same plane, site and meteo.
+tErrorRec PrepareVariantRun(TVCalcul& aVariant, TVariantRunSource& bSource, TGlobPHistoShare* aHistos = nullptr);
+
+// The project's meteo file read into the project (its MeteoPrj) when neither it nor aVariant holds hours yet, so
+// that every copy of the project carries them instead of each run reading the file again. What cannot be read is
+// left to the runs, which report it.
+void LoadProjectMeteo(TProjet& bProjet, const TVCalcul* aVariant);
+
+// The warning that the meteo data were measured farther from the site (great-circle distance) than the hidden
+// parameter pi_ProjectDistSyn (km) allows: the run still simulates this site's sun under another place's weather.
+// Empty when near enough or when either place is unknown. A run's notices carry it, and the dashboard shows it.
+std::string MeteoDistanceWarning(const TGeoSite& aSite, const TMeteo& aMeteo);
 
 }  // namespace tarvik

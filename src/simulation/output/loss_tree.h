@@ -62,6 +62,7 @@ struct TLossTreeFacts {
   TVersion ResultsVersion{7, 5, 0};
   // The diagram's units (never the user's global ones, which the diagram leaves alone).
   tUnitIdent EnergyUnit = uikWh, IrradUnit = uikWh_m2, HeadUnit = uimeterW, VolPmpUnit = uim3_year;
+  int EnergyNDec = 0, PCNDec = 1;  // decimals of the diagram's energies and percentages
 };
 
 class TLossTree {

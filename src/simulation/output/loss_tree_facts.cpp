@@ -74,6 +74,8 @@ TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant) {
   f.IrradUnit = units.IrradUnit;
   f.HeadUnit = units.HeadUnit;
   f.VolPmpUnit = units.VolPmpUnit;
+  f.EnergyNDec = units.EnergyNDec;
+  f.PCNDec = units.PCNDec;
   return f;
 }
 

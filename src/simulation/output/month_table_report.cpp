@@ -76,7 +76,7 @@ void PrintProdPlotAndTable(TVarSimulList& aList, const TProdTableInputs& aIn, TR
   for (size_t k = 0; k < vars.size(); ++k) year.push_back(Cell(vars[k]->ValueN(14, vaYear, yearUnits[k], 1.0)));
   table.Table.push_back(std::move(year));
 
-  TReportBlockContent& legends = block.AddChild(T("Legends"), "ProdMonthTableLegend");
+  TReportBlockContent& legends = block.AddChild(T("Legends", toCapital), "ProdMonthTableLegend");
   legends.BlockWidth = 99;
   legends.ChildColumns = 2;
   TReportBlockContent* legend = &legends.AddChild({}, "ProdMonthTableLegend1");

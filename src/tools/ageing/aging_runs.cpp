@@ -9,6 +9,7 @@
 #include <set>
 
 #include "project/array/main_array.h"
+#include "project/array_yield/irradiance_histogram.h"
 #include "project/losses/ageing.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
@@ -17,6 +18,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simvars/par_simul.h"
 #include "simvars/var_simul_list.h"
+#include "simulation/engine/side_by_side.h"
 #include "tools/runs/tool_run.h"
 #include "util/core/texts.h"
 #include "util/text/string_utils.h"
@@ -61,7 +63,7 @@ tErrorRec PrepareAgingWork(const TAgingTool& aTool, int aThreads, TToolCopy& bWo
   // The model's random mismatch curves, side by side on the study's threads (drawn first, in order: the curves
   // do not depend on the threads).
   ageing->ParallelFor = [aThreads](int32_t aCount, const std::function<void(int32_t)>& aWork) {
-    RunToolPieces(aThreads, static_cast<size_t>(aCount), [&](size_t k) { aWork(static_cast<int32_t>(k)); });
+    RunPiecesSideBySide(aThreads, static_cast<size_t>(aCount), [&](size_t k) { aWork(static_cast<int32_t>(k)); });
   };
   (void)ageing->CreateAlldata(3);
   ageing->ParallelFor = nullptr;
@@ -141,6 +143,8 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   std::mutex copyMutex, progressMutex;
   int done = 0;
   const std::string prjMeteo = work.Projet ? work.Projet->NomFMeteo : std::string();
+  // The runs on the study's own meteo see one plane under one sky: its irradiance histograms are filled once.
+  TGlobPHistoShare histos;
 
   auto runOne = [&](size_t i, double& bSOWCycl, double& bSOWStat) {
     TSimulSpec& spec = bTool.fSimulSpecList[i];
@@ -153,7 +157,8 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
     }
     if (c.Variant) {
       TVCalcul& v = *c.Variant;
-      if (!spec.fMeteoName.empty() && !SameTextTrimmed(spec.fMeteoName, prjMeteo)) {
+      const bool ownMeteo = !spec.fMeteoName.empty() && !SameTextTrimmed(spec.fMeteoName, prjMeteo);
+      if (ownMeteo) {
         TParSimul par(piMeteoDef);
         tErrorRec rec = par.SetValueFromString(spec.fMeteoName);
         if (rec.HasNoFatalError()) rec = v.SetParSimul(par);
@@ -170,7 +175,8 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
                                          spec.CopyResult(&L);
                                          spec.SOWCyclEnd = L.Contains(viSOWCycl) ? L.GetValHSim(viSOWCycl) : 1.0;
                                          spec.SOWStatEnd = L.Contains(viSOWStat) ? L.GetValHSim(viSOWStat) : 1.0;
-                                       });
+                                       },
+                                       ownMeteo ? nullptr : &histos);
       if (o.Simulated) {
         bSOWCycl = spec.SOWCyclEnd;
         bSOWStat = spec.SOWStatEnd;
@@ -197,7 +203,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
     if (aOptions.RunDone) aOptions.RunDone(done, static_cast<int>(n));
   };
 
-  RunToolPieces(aOptions.Threads, chains.size(), [&](size_t k) {
+  RunPiecesSideBySide(aOptions.Threads, chains.size(), [&](size_t k) {
     // A new battery at the start of each series.
     double cyc = 1.0, stat = 1.0;
     for (size_t i : chains[k]) runOne(i, cyc, stat);

@@ -1,15 +1,7 @@
 #include "tools/runs/tool_run.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
-
-#include <algorithm>
-
-#include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
-#include "project/system/component_files.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/batch_exec.h"
 #include "simulation/engine/simulation.h"
@@ -48,28 +40,16 @@ TToolCopy ToolCopyOf(const TVCalcul& aSource) {
   return c;
 }
 
-namespace {
-bool ToolMeteoHasHours(const TMeteo* aMeteo) {
-  return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Contains(viGlobHor) && aMeteo->VarMeteo->NValHour() > 0;
-}
-}  // namespace
-
 void PrepareToolWork(TToolCopy& bCopy) {
   if (!bCopy.Projet || !bCopy.Variant) return;
   if (TMainArray* array = bCopy.Variant->GetMainArray(); array != nullptr && array->NSubArrays() > 0)
     (void)ReadArrayComponents(*array, bCopy.Projet->CheminS);
-  if (bCopy.Projet->NomFMeteo.empty()) return;
-  if (ToolMeteoHasHours(bCopy.Variant->MeteoSimul.get()) || ToolMeteoHasHours(bCopy.Projet->MeteoPrj.get())) return;
-  std::unique_ptr<TObjPV> obj;
-  const tErrorRec r = ReadComponentFile(pvMeteo, bCopy.Projet->NomFMeteo, bCopy.Projet->CheminS, obj);
-  auto* m = dynamic_cast<TMeteo*>(obj.get());
-  if (m == nullptr || r.HasFatalError() || !ToolMeteoHasHours(m)) return;
-  obj.release();
-  bCopy.Projet->SetMeteoPrj(std::unique_ptr<TMeteo>(m));
+  LoadProjectMeteo(*bCopy.Projet, bCopy.Variant.get());
 }
 
 bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,
-                      bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults) {
+                      bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults,
+                      TGlobPHistoShare* aHistos) {
   bAborted = false;
   if (aAbort.Flag.load()) {
     bAborted = true;
@@ -78,7 +58,7 @@ bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string&
   TBatchExecution::VerifBeforeSimul(aVariant.Projet.get(), aVariant, bErrors);
   if (!bErrors.HasNoFatalError()) return false;
   TVariantRunSource source;
-  tErrorRec rec = PrepareVariantRun(aVariant, source);
+  tErrorRec rec = PrepareVariantRun(aVariant, source, aHistos);
   if (source.Objects.VarList == nullptr && rec.HasNoFatalError())
     rec.SetError(efSIM_InitSimulData, {}, "variant", "no variables");
   bErrors.AddAndClear(rec);
@@ -98,20 +78,6 @@ bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string&
   if (!bErrors.HasNoFatalError() || sim.HoursSimulated() == 0) return false;
   if (aTakeResults) aTakeResults(*source.Objects.VarList);
   return true;
-}
-
-void RunToolPieces(int aThreads, size_t aCount, const std::function<void(size_t)>& aWork) {
-  const int threads = std::clamp(aThreads, 1, 256);
-  if (threads == 1 || aCount < 2) {
-    for (size_t i = 0; i < aCount; ++i) aWork(i);
-    return;
-  }
-  tbb::task_arena arena(threads);
-  arena.execute([&] {
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, aCount, 1), [&](const tbb::blocked_range<size_t>& r) {
-      for (size_t k = r.begin(); k != r.end(); ++k) aWork(k);
-    });
-  });
 }
 
 }  // namespace tarvik

@@ -1,8 +1,7 @@
 #pragma once
 // What the tools share to run whole simulations: a project and variant copy of their own, the checked simulation
-// of such a copy with the tool's abort, and the spreading of independent pieces of work over a oneTBB arena.
+// of such a copy with the tool's abort (the runs go side by side through RunPiecesSideBySide).
 #include <atomic>
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 
 namespace tarvik {
 
+class TGlobPHistoShare;
 class TProjet;
 class TVCalcul;
 class TVarSimulList;
@@ -37,12 +37,10 @@ struct TToolAbort {
 
 // Checks the copy (project, variant), prepares and simulates it over its period; the run's messages go to
 // bErrors. On success aTakeResults receives the run's variable list and true is answered. bAborted tells an
-// abort (the copy then has no results).
+// abort (the copy then has no results). aHistos, when given, fills the array's plane-irradiance histograms for
+// copies that all see the work copy's plane, site and meteo (once for all of them).
 bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,
-                      bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults);
-
-// aWork(0 .. aCount - 1), each once: in order on the calling thread for one thread, else side by side on an arena
-// of aThreads.
-void RunToolPieces(int aThreads, size_t aCount, const std::function<void(size_t)>& aWork);
+                      bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults,
+                      TGlobPHistoShare* aHistos = nullptr);
 
 }  // namespace tarvik

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <mutex>
 
+#include "project/array_yield/irradiance_histogram.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/par_simul.h"
 #include "simvars/var_simul_list.h"
+#include "simulation/engine/side_by_side.h"
 #include "tools/runs/tool_run.h"
 
 namespace tarvik {
@@ -33,7 +35,9 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
   // The steps copy a work copy that holds the meteo hours, read once.
   TToolCopy work = ToolCopyOf(aVariant);
   PrepareToolWork(work);
-  RunToolPieces(aOptions.Threads, bSteps.size(), [&](size_t i) {
+  // Steps that leave the plane, the site and the meteo as they are share one filling of the irradiance histograms.
+  TGlobPHistoShare histos;
+  RunPiecesSideBySide(aOptions.Threads, bSteps.size(), [&](size_t i) {
     TOptiScanStep& step = bSteps[i];
     TErrorList& errors = out.StepErrors[i];
     step.Results.clear();
@@ -54,13 +58,17 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
         errors.AddAndClear(rec);
       }
       bool aborted = false;
+      bool ownPlane = false;
+      for (const auto& [id, value] : step.Parameters)
+        ownPlane = ownPlane || (!std::isnan(value) && ParMovesPlaneIrradiance(id));
       if (errors.HasNoFatalError())
         simulated[i] = SimulateToolCopy(v, abort, "Step " + std::to_string(i + 1), errors, aborted,
                                         [&](TVarSimulList& L) {
                                           for (const TVarSpec& s : aVars)
                                             if (L.Contains(s.VarID) || s.VarID == viEUseful)
                                               step.SetResult(s.VarID, L.ValueN(s.VarID, 14, vaYear, s.UnitID, 1.0));
-                                        });
+                                        },
+                                        ownPlane ? nullptr : &histos);
     }
     std::lock_guard<std::mutex> lock(progressMutex);
     ++done;

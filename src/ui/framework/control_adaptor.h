@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QString>
 
@@ -161,7 +163,7 @@ class TComboBoxAdaptor : public TControlAdaptor<T> {
     fComboBox->setCurrentIndex(std::min(aIdx, fComboBox->count() - 1));
   }
 
-  QComboBox* fComboBox;
+  QPointer<QComboBox> fComboBox;  // may go before the binding
   bool fSorted;
   TValueIndex fValueIndex;
   std::map<int, T> fIndexValue;
@@ -186,7 +188,7 @@ class TRadioButtonAdaptor : public TControlAdaptor<T> {
   }
 
  private:
-  QRadioButton* fRadioButton;
+  QPointer<QRadioButton> fRadioButton;
   T fCheckValue;
 };
 
@@ -206,11 +208,13 @@ class TTransferControlAdaptor : public TTransferControl {
   }
 
   TControlAdaptor<T>* Adaptor() const { return fAdaptor.get(); }
-  // From then on the value goes through the accessors: the binding no longer answers to the variable's address.
+  // From then on the value goes through the accessors: the binding no longer answers to the variable's address, and
+  // forgets the value it remembered.
   TTransferControlAdaptor* SetAccessors(TGetter<T> aGetter, TSetter<T> aSetter) {
     fGetter = std::move(aGetter);
     fSetter = std::move(aSetter);
     fVarPtr = nullptr;
+    fMemValue.reset();
     return this;
   }
   // Storing or reading back turned off one at a time (SetEnabled, Disable and DisableRestore of the base act on both
@@ -226,28 +230,43 @@ class TTransferControlAdaptor : public TTransferControl {
     fControl = aControl;
     return true;
   }
-  void StoreVariable() override {
+  // The value remembered in the adaptor's own type (an object, a record: no kind of the base holds it).
+  void StoreValue() override { fMemValue = Current(); }
+  void RestoreValue() override {
+    if (fMemValue) Write(*fMemValue);
+  }
+  bool ModifValue() const override { return fMemValue && !(Current() == *fMemValue); }
+  bool ValueToGiveBack() const override { return ModifValue(); }
+  bool HasStoredValue() const override { return fMemValue.has_value(); }
+
+ protected:
+  void DoStoreVariable() override {
     if (!fEnableStore) return;
     if (fGetter)
       fAdaptor->SetControlValue(fGetter());
     else if (fValue != nullptr)
       fAdaptor->SetControlValue(*fValue);
   }
-  bool RestoreVariable() override {
+  bool DoRestoreVariable() override {
     fChanged = false;
     if (!fEnableRestore || !Showing() || !fAdaptor->HasControlValue()) return true;
     const T value = fAdaptor->GetControlValue();
-    const T current = fGetter ? fGetter() : fValue != nullptr ? *fValue : T{};
-    if (value == current) return true;
+    if (value == Current()) return true;
     fChanged = true;
-    if (fSetter)
-      fSetter(value);
-    else if (fValue != nullptr)
-      *fValue = value;
+    Write(value);
     return true;
   }
 
  private:
+  T Current() const { return fGetter ? fGetter() : fValue != nullptr ? *fValue : T{}; }
+  void Write(const T& aValue) {
+    if (fSetter)
+      fSetter(aValue);
+    else if (fValue != nullptr)
+      *fValue = aValue;
+  }
+
+  std::optional<T> fMemValue;
   std::unique_ptr<TControlAdaptor<T>> fAdaptor;
   TGetter<T> fGetter;
   TSetter<T> fSetter;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 
@@ -21,8 +22,8 @@ bool TCustomOpenDialogVista::Execute() {
   if (path.size() >= kMaxFilePathLength) {
     fLastLog = QStringLiteral("File path too long : \"%1\"").arg(path);
     WriteLogMsg(fLastLog.toStdString(), "TCustomOpenDialogVista", "Execute", ltErr);
-    const QString text = QString::fromStdString(T("FilePathTooLong"));
-    const QString caption = QString::fromStdString(T("InvalidPath"));
+    const QString text = UiText("FilePathTooLong");
+    const QString caption = UiText("InvalidPath");
     if (OnRefused)
       OnRefused(text, caption);
     else

@@ -203,6 +203,7 @@ void TFormAnc::OnFormReady() {
       }
   }
   SnapshotModel();
+  fController.StoreValues();  // what Cancel gives back
   fController.StoreVariables();
   fController.SetReady(true);
   fReady = true;

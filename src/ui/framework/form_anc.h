@@ -2,7 +2,9 @@
 // The base of every dialog: one transfer controller for its bindings, filled once the dialog has been shown (its
 // placement from "UIPrefs.ini" first), read back when the user leaves a control, pauses typing or confirms. OK
 // closes only when every binding holds a valid entry (on a hidden page too: that page is brought forward and the
-// entry gets the focus); Cancel gives the model back as it was when the dialog opened. The parent window is dimmed
+// entry gets the focus); Cancel, Escape and the close box give the model back as it was when the dialog opened:
+// each binding remembers its value once the dialog is filled and gives it back (TTransferController::RestoreValues),
+// so a dialog that writes its model only through its bindings needs no code for Cancel. The parent window is dimmed
 // while the dialog is open.
 #include <functional>
 #include <initializer_list>
@@ -174,9 +176,11 @@ class TFormAnc : public QDialog {
  protected:
   // Registers the bindings; called once before the first show.
   virtual void OnExecute() {}
-  // Keeps what Cancel must give back, and gives it back.
+  // Keeps what Cancel must give back, and gives it back. Every binding remembers its value as the dialog opens, after
+  // SnapshotModel; the base's RevertModel gives the bindings' values back. A dialog whose model changes otherwise
+  // than through its bindings (a list edited in place, a model copied whole) keeps and gives back that itself.
   virtual void SnapshotModel() {}
-  virtual void RevertModel() {}
+  virtual void RevertModel() { fController.RestoreValues(); }
   // After OK has read everything back: the result to close with (mrOk, or a save dialog's 13 / 14), or mrNone to
   // stay open (a step of the confirmation failed and the dialog said why).
   virtual int CanClose() { return mrOk; }

@@ -18,13 +18,13 @@
 #include "ui/framework/filter_tree.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/recycle_bin.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
 
 namespace {
 
-QString ChoiceText(const char* aKey) { return QString::fromStdString(T(aKey)); }
 
 }  // namespace
 
@@ -32,17 +32,17 @@ TObjectChoiceDialog::TObjectChoiceDialog(QWidget* aParent, const QString& aFolde
                                          const QString& aRecycleDir)
     : QDialog(aParent), fFolder(aFolder), fExtension(aExtension), fRecycleDir(aRecycleDir) {
   setObjectName(QStringLiteral("ObjectChoice"));
-  setWindowTitle(ChoiceText("UiChooseFile"));
+  setWindowTitle(UiText("UiChooseFile"));
   Confirm = [this](const QString& aText) {
     return QMessageBox::question(this, windowTitle(), aText) == QMessageBox::Yes;
   };
   auto* layout = new QVBoxLayout(this);
   fFilter = new QLineEdit(this);
-  fFilter->setPlaceholderText(ChoiceText("UiSearch"));
+  fFilter->setPlaceholderText(UiText("UiSearch"));
   fFilter->setClearButtonEnabled(true);
   layout->addWidget(fFilter);
   fModel = new QStandardItemModel(0, 2, this);
-  fModel->setHorizontalHeaderLabels({ChoiceText("UiFileName"), ChoiceText("UiFileDate")});
+  fModel->setHorizontalHeaderLabels({UiText("UiFileName"), UiText("UiFileDate")});
   fProxy = new TColumnFilterProxy(this);
   fProxy->setSourceModel(fModel);
   fProxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -59,11 +59,11 @@ TObjectChoiceDialog::TObjectChoiceDialog(QWidget* aParent, const QString& aFolde
   fView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(fView, 1);
   auto* buttons = new QHBoxLayout;
-  fNew = new QPushButton(ChoiceText("UiNew"), this);
-  fDelete = new QPushButton(ChoiceText("UiDelete"), this);
-  fExport = new QPushButton(ChoiceText("UiExport"), this);
-  fOpen = new QPushButton(ChoiceText("UiOpen"), this);
-  auto* cancel = new QPushButton(ChoiceText("UiCancel"), this);
+  fNew = new QPushButton(UiText("UiNew"), this);
+  fDelete = new QPushButton(UiText("UiDelete"), this);
+  fExport = new QPushButton(UiText("UiExport"), this);
+  fOpen = new QPushButton(UiText("UiOpen"), this);
+  auto* cancel = new QPushButton(UiText("UiCancel"), this);
   fOpen->setDefault(true);
   buttons->addWidget(fNew);
   buttons->addWidget(fDelete);
@@ -126,7 +126,7 @@ void TObjectChoiceDialog::OnOpen() {
 void TObjectChoiceDialog::OnDelete() {
   const QString f = CurrentFile();
   if (f.isEmpty()) return;
-  if (Confirm && !Confirm(ChoiceText("UiMoveToRecycleBin") + QStringLiteral("\n") + QFileInfo(f).fileName())) return;
+  if (Confirm && !Confirm(UiText("UiMoveToRecycleBin") + QStringLiteral("\n") + QFileInfo(f).fileName())) return;
   std::vector<std::string> files = {f.toStdString()};
   if (Companions) {
     const std::vector<std::string> more = Companions(f.toStdString());

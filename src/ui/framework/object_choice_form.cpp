@@ -39,6 +39,7 @@
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
 #include "site/site_lists.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/file_utils.h"
@@ -49,9 +50,8 @@ namespace tarvik::ui {
 
 namespace {
 
-QString ChoiceFormText(std::string_view aKey, tTextOptions aOptions = toCapital) {
-  return QString::fromStdString(T(aKey, aOptions));
-}
+// The texts of this dialog start with a capital.
+QString ChoiceFormText(std::string_view aKey, tTextOptions aOptions = toCapital) { return UiText(aKey, aOptions); }
 
 // The sort keys of the kinds that have them.
 bool ChoiceFormSortKeys(tObjPVType aKind, const char*& bKey1, const char*& bKey2) {

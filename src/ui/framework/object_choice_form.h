@@ -107,6 +107,9 @@ class TChoixObjetPVForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
+  // Its bindings are how the list is shown (sort key, filters, search), not a model being edited: Cancel leaves
+  // them as the user set them.
+  void RevertModel() override {}
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 

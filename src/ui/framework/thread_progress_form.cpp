@@ -23,8 +23,22 @@ bool TProgressSink::Update(double aFraction, const std::string& aText) {
     fText = aText;
   }
   fUpdates.fetch_add(1);
+  if (fHold.load()) {
+    std::unique_lock lock(fHoldLock);
+    fAbortAsked.wait(lock, [this] { return fAbort.load(); });
+  }
   return !fAbort.load();
 }
+
+void TProgressSink::RequestAbort() {
+  {
+    const std::lock_guard lock(fHoldLock);
+    fAbort.store(true);
+  }
+  fAbortAsked.notify_all();
+}
+
+void TProgressSink::HoldReportsUntilAbort() { fHold.store(true); }
 
 bool TProgressSink::Update2(double aFraction, double aFraction2, const std::string& aText, const std::string& aText2) {
   if (std::isfinite(aFraction2)) fFraction2.store(std::clamp(aFraction2, 0.0, 1.0));

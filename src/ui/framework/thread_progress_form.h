@@ -4,6 +4,7 @@
 // loop: the worker never touches a widget and never opens a box. The result is 1 when the work was done, 2 when
 // it failed, 3 when it was aborted (the dialog's own results: OK, Cancel, Abort).
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -37,7 +38,10 @@ class TProgressSink {
   // Work in two levels (a file among files, a step within it): the second bar and its text too.
   bool Update2(double aFraction, double aFraction2, const std::string& aText = {}, const std::string& aText2 = {});
   bool AbortRequested() const { return fAbort.load(); }
-  void RequestAbort() { fAbort.store(true); }
+  void RequestAbort();
+  // For tests that abort: from now on each report waits until the abort is asked, so that the work cannot end
+  // before the window has seen its report and the test has pressed Abort, however fast the work runs.
+  void HoldReportsUntilAbort();
   double Fraction() const { return fFraction.load(); }
   double Fraction2() const { return fFraction2.load(); }
   std::string Text() const;
@@ -49,6 +53,9 @@ class TProgressSink {
   std::atomic<double> fFraction{0.0};
   std::atomic<double> fFraction2{0.0};
   std::atomic<int> fUpdates{0};
+  std::atomic<bool> fHold{false};
+  std::mutex fHoldLock;
+  std::condition_variable fAbortAsked;
   mutable std::mutex fTextLock;
   std::string fText;
   std::string fText2;

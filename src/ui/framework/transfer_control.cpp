@@ -97,7 +97,7 @@ TTransferControlEdit::TTransferControlEdit(int aID, QLineEdit* aEdit, const TVal
   if (fFormat.NCar > 0) aEdit->setMaxLength(fFormat.Money ? 2 * fFormat.NCar : fFormat.NCar + 1);
 }
 
-QLineEdit* TTransferControlEdit::Edit() const { return static_cast<QLineEdit*>(fControl); }
+QLineEdit* TTransferControlEdit::Edit() const { return static_cast<QLineEdit*>(fControl.data()); }
 
 void TTransferControlEdit::OptionsChanged() {
   fFormat.NAValue = HasOption(tcoNAValue);
@@ -110,7 +110,7 @@ void TTransferControlEdit::OptionsChanged() {
 }
 
 void TTransferControlEdit::SetErrorState(bool aErrorState) {
-  if (aErrorState == fErrored) return;
+  if (aErrorState == fErrored || Edit() == nullptr) return;
   fErrored = aErrorState;
   if (aErrorState) {
     fSavedStyle = Edit()->styleSheet();
@@ -175,7 +175,7 @@ void TTransferControl::ShowDefault(double aValue, double aTolerance) const {
   if (fDefaultCtrl != nullptr) CheckBoxSetCheckedNoEvent(fDefaultCtrl, std::fabs(aValue - fDefaultVal) < aTolerance);
 }
 
-void TTransferControlEdit::StoreVariable() {
+void TTransferControlEdit::DoStoreVariable() {
   if (!fEnableStore) return;
   const double value = ReadValue();
   const QString text = TransferQString(ValueText(value, fFormat));
@@ -232,13 +232,13 @@ TTransferMemValue TTransferControlEdit::GetRandomValue() const {
   return MakeRealValue(m * (2000.0 * u - 1000.0));
 }
 
-bool TTransferControlEdit::CheckEntry() {
+bool TTransferControlEdit::DoCheckEntry() {
   const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);
   fMessage = c.Message;
   return c.Valid;
 }
 
-bool TTransferControlEdit::RestoreVariable() {
+bool TTransferControlEdit::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
   double value = ReadValue();
@@ -257,7 +257,7 @@ TTransferControlLabeledEdit::TTransferControlLabeledEdit(int aID, TLabeledEdit* 
                                                          TTransferControlOptions aOptions)
     : TTransferControlEdit(aID, aEdit, aFormat, std::move(aGetter), std::move(aSetter), aOptions) {}
 
-TLabeledEdit* TTransferControlLabeledEdit::LabeledEdit() const { return static_cast<TLabeledEdit*>(fControl); }
+TLabeledEdit* TTransferControlLabeledEdit::LabeledEdit() const { return static_cast<TLabeledEdit*>(fControl.data()); }
 
 bool TTransferControlLabeledEdit::SetControl(QWidget* aControl) {
   if (dynamic_cast<TLabeledEdit*>(aControl) == nullptr) {
@@ -276,6 +276,7 @@ void TTransferControlEdit::SetUpDown(QAbstractButton* aUp, QAbstractButton* aDow
 }
 
 void TTransferControlEdit::Step(int aSteps) {
+  if (Edit() == nullptr) return;
   const TValueCheck c = CheckValue(Edit()->text().toStdString(), fFormat);
   double v = c.Valid && !c.NotAvailable && !c.Empty ? c.Shown : ReadValue() * fFormat.Multiplier;
   v += aSteps * fIncr;
@@ -347,7 +348,7 @@ TTransferControlEdit* TTransferControlEdit::SetParams(int aNCar, int aNDec, doub
       fFormat.ValMax = *hi;
     }
   }
-  if (aNCar > 0) Edit()->setMaxLength(fFormat.Money ? 2 * aNCar : aNCar + 1);
+  if (aNCar > 0 && Edit() != nullptr) Edit()->setMaxLength(fFormat.Money ? 2 * aNCar : aNCar + 1);
   return this;
 }
 
@@ -361,24 +362,24 @@ TTransferControlEditString::TTransferControlEditString(int aID, QLineEdit* aEdit
   if (fNCar > 0) aEdit->setMaxLength(fNCar);
 }
 
-void TTransferControlEditString::StoreVariable() {
+void TTransferControlEditString::DoStoreVariable() {
   if (!fEnableStore) return;
   std::string text = fGetter();
   if (fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
-  EditSetTextNoEvent(static_cast<QLineEdit*>(fControl), TransferQString(text));
+  EditSetTextNoEvent(static_cast<QLineEdit*>(fControl.data()), TransferQString(text));
 }
 
-bool TTransferControlEditString::CheckEntry() {
-  const bool ok = (fOptions & tcoNoEmpty) == 0 || !static_cast<QLineEdit*>(fControl)->text().trimmed().isEmpty();
+bool TTransferControlEditString::DoCheckEntry() {
+  const bool ok = (fOptions & tcoNoEmpty) == 0 || !static_cast<QLineEdit*>(fControl.data())->text().trimmed().isEmpty();
   fMessage = ok ? std::string() : T("UiValueCannotBeEmpty");
   return ok;
 }
 
-bool TTransferControlEditString::RestoreVariable() {
+bool TTransferControlEditString::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
   if (!CheckEntry()) return false;
-  const std::string text = static_cast<QLineEdit*>(fControl)->text().toStdString();
+  const std::string text = static_cast<QLineEdit*>(fControl.data())->text().toStdString();
   if (text != fGetter()) {
     fChanged = true;
     if (fSetter) fSetter(text);
@@ -438,10 +439,10 @@ bool TTransferControlCheckBox::ValueOn() const {
   return fValueGetter ? fValueGetter() == fCheckedEnumValue : fGetter ? fGetter() : false;
 }
 
-void TTransferControlCheckBox::StoreVariable() {
+void TTransferControlCheckBox::DoStoreVariable() {
   if (!fEnableStore) return;
   const bool v = ValueOn();
-  CheckBoxSetCheckedNoEvent(static_cast<QCheckBox*>(fControl), v != HasOption(tcoInvert));
+  CheckBoxSetCheckedNoEvent(static_cast<QCheckBox*>(fControl.data()), v != HasOption(tcoInvert));
   ShowDefault(v ? 1.0 : 0.0, 0.1);
 }
 
@@ -450,10 +451,10 @@ void TTransferControlCheckBox::RestoreDefault() {
   if (fValueSetter) fValueSetter(std::llround(fDefaultVal));
 }
 
-bool TTransferControlCheckBox::RestoreVariable() {
+bool TTransferControlCheckBox::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
-  const bool v = static_cast<QCheckBox*>(fControl)->isChecked() != HasOption(tcoInvert);
+  const bool v = static_cast<QCheckBox*>(fControl.data())->isChecked() != HasOption(tcoInvert);
   if (fValueGetter) {
     // The box says which of its two values the variable holds (a value of neither becomes the unchecked one).
     const long long before = fValueGetter();
@@ -483,9 +484,9 @@ TTransferControlComboBox::TTransferControlComboBox(int aID, QComboBox* aCombo, T
   fOptions = aOptions;
 }
 
-void TTransferControlComboBox::StoreVariable() {
+void TTransferControlComboBox::DoStoreVariable() {
   if (!fEnableStore) return;
-  auto* combo = static_cast<QComboBox*>(fControl);
+  auto* combo = static_cast<QComboBox*>(fControl.data());
   if (fTextGetter) {
     const QString text = TransferQString(fTextGetter());
     const int at = HasOption(tcoUseItemPointer) ? combo->findData(text) : combo->findText(text, Qt::MatchFixedString);
@@ -498,19 +499,19 @@ void TTransferControlComboBox::StoreVariable() {
   ComboBoxSetItemIndexNoEvent(combo, HasOption(tcoUseItemPointer) ? combo->findData(value) : value - 1);
 }
 
-bool TTransferControlComboBox::CheckEntry() {
-  const auto* combo = static_cast<QComboBox*>(fControl);
+bool TTransferControlComboBox::DoCheckEntry() {
+  const auto* combo = static_cast<QComboBox*>(fControl.data());
   const bool ok = combo->currentIndex() >= 0 || (fTextGetter && combo->isEditable());
   fMessage = ok ? std::string() : T("UiNoItemChosen");
   return ok;
 }
 
-bool TTransferControlComboBox::RestoreVariable() {
+bool TTransferControlComboBox::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
   if (!CheckEntry()) return false;
   if (fTextGetter) return RestoreText();
-  auto* combo = static_cast<QComboBox*>(fControl);
+  auto* combo = static_cast<QComboBox*>(fControl.data());
   int v = combo->currentIndex() + 1;
   if (HasOption(tcoUseItemPointer)) {
     if (HasOption(tcoNoNilObject)) {
@@ -545,7 +546,7 @@ TTransferMemValue TTransferControlComboBox::GetRandomValue() const {
 }
 
 bool TTransferControlComboBox::RestoreText() {
-  const auto* combo = static_cast<QComboBox*>(fControl);
+  const auto* combo = static_cast<QComboBox*>(fControl.data());
   const QString text = HasOption(tcoUseItemPointer) && combo->currentIndex() >= 0 ? combo->currentData().toString()
                                                                                   : combo->currentText();
   const std::string v = text.toStdString();
@@ -572,14 +573,14 @@ void TTransferControlLabel::OptionsChanged() {
   fFormat.Money = HasOption(tcoMoney);
 }
 
-void TTransferControlLabel::StoreVariable() {
+void TTransferControlLabel::DoStoreVariable() {
   if (!fEnableStore) return;
   std::string text = fNumberGetter ? ValueText(fNumberGetter(), fFormat) : fGetter ? fGetter() : std::string();
   if (!fNumberGetter && fNCar > 0 && static_cast<int>(text.size()) > fNCar) text.resize(static_cast<size_t>(fNCar));
-  static_cast<QLabel*>(fControl)->setText(TransferQString(text));
+  static_cast<QLabel*>(fControl.data())->setText(TransferQString(text));
 }
 
-bool TTransferControlLabel::RestoreVariable() {
+bool TTransferControlLabel::DoRestoreVariable() {
   fChanged = false;
   return true;
 }
@@ -590,7 +591,7 @@ TTransferControlRadioGroup::TTransferControlRadioGroup(int aID, QWidget* aFrame,
                                                        TGetter<int> aGetter, TSetter<int> aSetter)
     : TTransferControl(aID, aFrame), fGroup(aGroup), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
 
-void TTransferControlRadioGroup::StoreVariable() {
+void TTransferControlRadioGroup::DoStoreVariable() {
   if (!fEnableStore) return;
   const int value = fGetter();
   const QList<QAbstractButton*> buttons = fGroup->buttons();
@@ -601,13 +602,13 @@ void TTransferControlRadioGroup::StoreVariable() {
   RadioGroupSetItemIndexNoEvent(fGroup, chosen == nullptr ? -1 : static_cast<int>(buttons.indexOf(chosen)));
 }
 
-bool TTransferControlRadioGroup::CheckEntry() {
+bool TTransferControlRadioGroup::DoCheckEntry() {
   const bool ok = fGroup->checkedButton() != nullptr;
   fMessage = ok ? std::string() : T("UiNoItemChosen");
   return ok;
 }
 
-bool TTransferControlRadioGroup::RestoreVariable() {
+bool TTransferControlRadioGroup::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
   if (!CheckEntry()) return false;
@@ -641,15 +642,15 @@ bool TTransferControlRadioButton::On() const {
   return v == fCheckedValue;
 }
 
-void TTransferControlRadioButton::StoreVariable() {
+void TTransferControlRadioButton::DoStoreVariable() {
   if (!fEnableStore) return;
-  RadioButtonSetCheckedNoEvent(static_cast<QRadioButton*>(fControl), On() != HasOption(tcoInvert));
+  RadioButtonSetCheckedNoEvent(static_cast<QRadioButton*>(fControl.data()), On() != HasOption(tcoInvert));
 }
 
-bool TTransferControlRadioButton::RestoreVariable() {
+bool TTransferControlRadioButton::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
-  const bool checked = static_cast<QRadioButton*>(fControl)->isChecked();
+  const bool checked = static_cast<QRadioButton*>(fControl.data())->isChecked();
   const long long current = fGetter();
   long long v = current;
   if (HasOption(tcoModifyBit)) {
@@ -689,15 +690,15 @@ TTransferControlTrackBar::TTransferControlTrackBar(int aID, QSlider* aSlider, TG
                                                    TSetter<int> aSetter)
     : TTransferControl(aID, aSlider), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)) {}
 
-void TTransferControlTrackBar::StoreVariable() {
+void TTransferControlTrackBar::DoStoreVariable() {
   if (!fEnableStore) return;
-  TrackBarSetPositionNoEvent(static_cast<QSlider*>(fControl), fGetter());
+  TrackBarSetPositionNoEvent(static_cast<QSlider*>(fControl.data()), fGetter());
 }
 
-bool TTransferControlTrackBar::RestoreVariable() {
+bool TTransferControlTrackBar::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
-  const int v = static_cast<QSlider*>(fControl)->value();
+  const int v = static_cast<QSlider*>(fControl.data())->value();
   if (v != fGetter()) {
     fChanged = true;
     if (fSetter) fSetter(v);
@@ -706,12 +707,14 @@ bool TTransferControlTrackBar::RestoreVariable() {
 }
 
 void TTransferControlTrackBar::RestoreDefault() {
-  const auto* slider = static_cast<const QSlider*>(fControl);
+  const auto* slider = static_cast<const QSlider*>(fControl.data());
+  if (slider == nullptr) return;  // its range is gone with it
   if (const auto v = DefaultWhole(slider->minimum(), slider->maximum()); v && fSetter) fSetter(static_cast<int>(*v));
 }
 
 TTransferMemValue TTransferControlTrackBar::GetRandomValue() const {
-  const auto* slider = static_cast<const QSlider*>(fControl);
+  const auto* slider = static_cast<const QSlider*>(fControl.data());
+  if (slider == nullptr) return {};
   // The slider's last position counts too: a range of 0 .. 10 has eleven of them.
   return static_cast<double>(RandomWhole(slider->minimum(), static_cast<long long>(slider->maximum()) + 1));
 }
@@ -734,9 +737,9 @@ TTransferControlDateTime::TTransferControlDateTime(int aID, QDateTimeEdit* aEdit
     : TTransferControl(aID, aEdit), fGetter(std::move(aGetter)), fSetter(std::move(aSetter)),
       fPart(TransferPickerPart(aEdit)) {}
 
-void TTransferControlDateTime::StoreVariable() {
+void TTransferControlDateTime::DoStoreVariable() {
   if (!fEnableStore) return;
-  auto* edit = static_cast<QDateTimeEdit*>(fControl);
+  auto* edit = static_cast<QDateTimeEdit*>(fControl.data());
   const TDate d = fGetter();
   DatePickerSetDateNoEvent(edit, d);
   if (fDefaultCtrl != nullptr) {
@@ -755,8 +758,8 @@ TTransferControlDateTime* TTransferControlDateTime::SetParams(const TDate& aMin,
   lo.Hour = lo.Minute = lo.Second = 0;
   hi.Hour = 23;
   hi.Minute = hi.Second = 59;
-  if (CompareTDate(lo, hi) > 0) return this;
-  auto* edit = static_cast<QDateTimeEdit*>(fControl);
+  auto* edit = static_cast<QDateTimeEdit*>(fControl.data());
+  if (CompareTDate(lo, hi) > 0 || edit == nullptr) return this;
   // A value moved into the new limits is the program's doing, not the user's.
   const QSignalBlocker block(edit);
   edit->setDateTimeRange(QDateTime(QDate(FullYear(lo.Year), lo.Month, lo.Day), QTime(0, 0, 0)),
@@ -768,10 +771,10 @@ void TTransferControlDateTime::RestoreDefault() {
   if (fSetter) fSetter(fDefaultDate);
 }
 
-bool TTransferControlDateTime::RestoreVariable() {
+bool TTransferControlDateTime::DoRestoreVariable() {
   fChanged = false;
   if (!fEnableRestore || !Showing()) return true;
-  const QDateTime t = static_cast<QDateTimeEdit*>(fControl)->dateTime();
+  const QDateTime t = static_cast<QDateTimeEdit*>(fControl.data())->dateTime();
   const TDate was = fGetter();
   // A date-only picker replaces the day and keeps the time of day; a time-only one the other way round.
   TDate v = MakeTDate(t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
@@ -798,6 +801,12 @@ void TTransferControl::StoreValue() { fMem = GetKindValue(); }
 
 void TTransferControl::RestoreValue() {
   if (HasStoredValue()) SetKindValue(fMem);
+}
+
+bool TTransferControl::ValueToGiveBack() const {
+  if (!HasStoredValue()) return false;
+  if (const auto* v = std::get_if<double>(&fMem); v != nullptr && !std::isfinite(*v)) return false;
+  return !(GetKindValue() == fMem);
 }
 
 bool TTransferControl::ModifValue() const {
@@ -1180,7 +1189,8 @@ bool TTransferControlTrackBar::BindVar(const TVarRef& aVar) {
   fGetter = TransferIntGetter(w->Get);
   fSetter = [s = w->Set](int v) { s(v); };
   // The slider offers only what the type holds.
-  auto* slider = static_cast<QSlider*>(fControl);
+  auto* slider = static_cast<QSlider*>(fControl.data());
+  if (slider == nullptr) return true;
   const auto toInt = [](long long v) {
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   };

@@ -3,6 +3,10 @@
 // firing the control's signals); to restore is to read the control back into the value, with validation, and only
 // while the control is showing. A binding reaches its value through a getter and a setter, so that the model's own
 // setters (which keep dependent values right) are the ones that write.
+//
+// A binding may outlive its control (rows rebuilt, pages replaced, a test's widgets destroyed before the controller):
+// it holds its controls as guarded pointers, and once its control is gone a store writes nothing, a read-back reads
+// nothing and answers valid, and the remembered value can still be given back to the model.
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -14,14 +18,16 @@
 #include <variant>
 #include <vector>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "ui/framework/value_text.h"
 #include "util/text/date_type.h"
 
-class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
 class QDateEdit;
 class QDateTimeEdit;
 class QSlider;
@@ -29,7 +35,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QWidget;
 
 namespace tarvik::ui {
 
@@ -118,7 +123,8 @@ class TTransferControl {
   TTransferControl& operator=(const TTransferControl&) = delete;
 
   int ID() const { return fID; }
-  QWidget* Control() const { return fControl; }
+  // The control, or null once it is destroyed.
+  QWidget* Control() const { return fControl.data(); }
 
   // ---- Options, the variable's address and bit ----
   TTransferControlOptions Options() const { return fOptions; }
@@ -185,11 +191,22 @@ class TTransferControl {
   // The message of the last refused entry.
   const std::string& Message() const { return fMessage; }
 
-  virtual void StoreVariable() = 0;
-  // Reads the control back when it is showing; false when it holds an invalid entry (the value is untouched).
-  virtual bool RestoreVariable() = 0;
-  // Whether the control's entry would be accepted, without writing anything (also for a hidden control).
-  virtual bool CheckEntry() { return true; }
+  // Writes the value into the control; nothing once the control is gone.
+  void StoreVariable() {
+    if (HasControl()) DoStoreVariable();
+  }
+  // Reads the control back when it is showing; false when it holds an invalid entry (the value is untouched). A
+  // control that is gone has nothing to read: valid, nothing written.
+  bool RestoreVariable() {
+    if (HasControl()) return DoRestoreVariable();
+    fChanged = false;
+    return true;
+  }
+  // Whether the control's entry would be accepted, without writing anything (also for a hidden control; a control
+  // that is gone holds no entry to refuse).
+  bool CheckEntry() { return !HasControl() || DoCheckEntry(); }
+  // Whether every control the binding reads is still there.
+  virtual bool HasControl() const { return fControl != nullptr; }
 
   // The bindings whose controls take the focus on the arrow keys pressed in this one (a grid of edits); 0: none,
   // the key then acts in the control as usual.
@@ -197,7 +214,7 @@ class TTransferControl {
 
   // A check box ticked while the value is its default (given through the controller's SetDefault, which makes a
   // click on the box give the default back).
-  QCheckBox* DefaultCtrl() const { return fDefaultCtrl; }
+  QCheckBox* DefaultCtrl() const { return fDefaultCtrl.data(); }
   double DefaultVal() const { return fDefaultVal; }
   void SetDefault(QCheckBox* aBox, double aValue) {
     fDefaultCtrl = aBox;
@@ -217,19 +234,22 @@ class TTransferControl {
   virtual TTransferMemValue GetRandomValue() const { return {}; }
 
   // ---- The value remembered (to tell later whether the user changed it, or to give it back) ----
-  // Remembers the variable's current value.
-  void StoreValue();
+  // Remembers the variable's current value (a kind that holds its value in a type of its own remembers it itself).
+  virtual void StoreValue();
   // Writes the remembered value back into the variable; nothing when none was remembered.
-  void RestoreValue();
+  virtual void RestoreValue();
   // Whether the variable now differs from the remembered value by more than the tolerance (flags, texts and dates:
   // any difference). False while nothing is remembered: no change can be told then.
-  bool ModifValue() const;
+  virtual bool ModifValue() const;
+  // Whether Cancel has a value to give back: one is remembered, the variable no longer holds it exactly, and it was
+  // no real that was not finite when remembered (a value the model had not computed yet is none to give back).
+  virtual bool ValueToGiveBack() const;
   TTransferControl* SetTolerance(double aVal) {
     fModifTolerance = aVal;
     return this;
   }
   double Tolerance() const { return fModifTolerance; }
-  bool HasStoredValue() const { return !std::holds_alternative<std::monostate>(fMem); }
+  virtual bool HasStoredValue() const { return !std::holds_alternative<std::monostate>(fMem); }
 
   // The variable's current value as the kind holds it (a flag, a whole number, a real, a text or a date), through
   // the getter, the array getter or the address, and its writing back; a kind without a variable answers nothing
@@ -238,6 +258,10 @@ class TTransferControl {
   virtual void SetKindValue(const TTransferMemValue&) {}
 
  protected:
+  // The kind's store, read-back and check, called only while its controls are there.
+  virtual void DoStoreVariable() = 0;
+  virtual bool DoRestoreVariable() = 0;
+  virtual bool DoCheckEntry() { return true; }
   // Called when the options change (a kind whose format follows them takes them over).
   virtual void OptionsChanged() {}
   // The kind's getter and setter over the variable aVar, in its type; false, nothing changed, for a variable the
@@ -246,10 +270,12 @@ class TTransferControl {
   // The binding's class, for the messages.
   virtual const char* ClassName() const { return "TTransferControl"; }
   TTransferControl* BindVarRef(const TVarRef& aVar);
-  // The binding goes through a getter and a setter from now on: it no longer answers to an address.
+  // The binding goes through a getter and a setter from now on: it no longer answers to an address, and remembers
+  // nothing of the variable before (its value is no value of the new one to give back).
   void DropVar() {
     fVarPtr = nullptr;
     fVarRef = {};
+    fMem = {};
   }
 
   // Ticks the default box, without its click, exactly when aValue lies within aTolerance of the default.
@@ -262,11 +288,11 @@ class TTransferControl {
   // A real drawn evenly in [0, 1).
   static double RandomUnit();
 
-  QCheckBox* fDefaultCtrl = nullptr;
+  QPointer<QCheckBox> fDefaultCtrl;
   double fDefaultVal = 0.0;
   TDate fDefaultDate;
   int fID;
-  QWidget* fControl;
+  QPointer<QWidget> fControl;
   bool fChanged = false;
   bool fEnableStore = true;
   bool fEnableRestore = true;
@@ -289,13 +315,16 @@ class TTransferControlEdit : public TTransferControl {
                        TSetter<double> aSetter, TTransferControlOptions aOptions = 0);
   QLineEdit* Edit() const;
   const TValueFormat& Format() const { return fFormat; }
-  void StoreVariable() override;
-  bool RestoreVariable() override;
-  bool CheckEntry() override;
+ protected:
+  void DoStoreVariable() override;
+  bool DoRestoreVariable() override;
+  bool DoCheckEntry() override;
+
+ public:
   // Up and down buttons beside the edit step its number by aIncr (within the limits).
   void SetUpDown(QAbstractButton* aUp, QAbstractButton* aDown, double aIncr);
-  QAbstractButton* UpButton() const { return fUp; }
-  QAbstractButton* DownButton() const { return fDown; }
+  QAbstractButton* UpButton() const { return fUp.data(); }
+  QAbstractButton* DownButton() const { return fDown.data(); }
   // Steps the edit's text by aSteps increments, without reading it back.
   void Step(int aSteps);
   // One step up or down. With aChangeVal the variable itself moves by the step (within the limits, whole for the
@@ -320,8 +349,8 @@ class TTransferControlEdit : public TTransferControl {
   // an entry still missing; taken off gives the edit its own look back.
   void SetErrorState(bool aErrorState);
   bool Errored() const { return fErrored; }
-  // Reaches the value through a getter and a setter from now on (the address bound before is no longer asked), or
-  // through an array's getter and setter at the element ArrayIndex() names.
+  // Reaches the value through a getter and a setter from now on (the address bound before is no longer asked, the
+  // value remembered forgotten), or through an array's getter and setter at the element ArrayIndex() names.
   TTransferControlEdit* SetAccessors(TGetter<double> aGetter, TSetter<double> aSetter);
   TTransferControlEdit* SetAccessors(std::function<double(int)> aGetter, std::function<void(int, double)> aSetter);
 
@@ -347,8 +376,8 @@ class TTransferControlEdit : public TTransferControl {
   std::function<void(int, double)> fArraySetter;
   TGetter<double> fVarGetter;  // over the address SetVar bound
   TSetter<double> fVarSetter;
-  QAbstractButton* fUp = nullptr;
-  QAbstractButton* fDown = nullptr;
+  QPointer<QAbstractButton> fUp;
+  QPointer<QAbstractButton> fDown;
   double fIncr = 1.0;
   bool fErrored = false;
   QString fSavedStyle;  // the edit's own style sheet while the error colours are on
@@ -384,9 +413,12 @@ class TTransferControlEditString : public TTransferControl {
   const std::string& FileExt() const { return fFileExt; }
   // Reaches the text through a getter and a setter from now on.
   TTransferControlEditString* SetAccessors(TGetter<std::string> aGetter, TSetter<std::string> aSetter);
-  void StoreVariable() override;
-  bool RestoreVariable() override;
-  bool CheckEntry() override;
+ protected:
+  void DoStoreVariable() override;
+  bool DoRestoreVariable() override;
+  bool DoCheckEntry() override;
+
+ public:
   // A text of 2 characters or more (at most the width, when there is one) drawn from letters, digits, blanks,
   // punctuation and accented letters.
   TTransferMemValue GetRandomValue() const override;
@@ -422,8 +454,11 @@ class TTransferControlCheckBox : public TTransferControl {
   }
   // Reaches the flag through a getter and a setter from now on.
   TTransferControlCheckBox* SetAccessors(TGetter<bool> aGetter, TSetter<bool> aSetter);
-  void StoreVariable() override;
-  bool RestoreVariable() override;
+ protected:
+  void DoStoreVariable() override;
+  bool DoRestoreVariable() override;
+
+ public:
   // True for a default of 1e-9 or more in size.
   void RestoreDefault() override;
 
@@ -463,9 +498,12 @@ class TTransferControlComboBox : public TTransferControl {
   // Reaches a whole number, or a text, through a getter and a setter from now on.
   TTransferControlComboBox* SetAccessors(TGetter<int> aGetter, TSetter<int> aSetter);
   TTransferControlComboBox* SetAccessors(TGetter<std::string> aGetter, TSetter<std::string> aSetter);
-  void StoreVariable() override;
-  bool RestoreVariable() override;
-  bool CheckEntry() override;
+ protected:
+  void DoStoreVariable() override;
+  bool DoRestoreVariable() override;
+  bool DoCheckEntry() override;
+
+ public:
   // A whole number's default, rounded, when a whole number holds it (a text is left alone).
   void RestoreDefault() override;
   // A whole number of the variable's whole range; nothing for a text.
@@ -504,8 +542,11 @@ class TTransferControlLabel : public TTransferControl {
   // Shows a text, or a number, given by a getter from now on.
   TTransferControlLabel* SetAccessors(TGetter<std::string> aGetter);
   TTransferControlLabel* SetAccessors(TGetter<double> aGetter);
-  void StoreVariable() override;
-  bool RestoreVariable() override;
+ protected:
+  void DoStoreVariable() override;
+  bool DoRestoreVariable() override;
+
+ public:
 
  protected:
   void OptionsChanged() override;
@@ -529,12 +570,17 @@ class TTransferControlRadioGroup : public TTransferControl {
  public:
   // aFrame: the widget around the buttons (what is shown, focused and looked up).
   TTransferControlRadioGroup(int aID, QWidget* aFrame, QButtonGroup* aGroup, TGetter<int> aGetter, TSetter<int> aSetter);
-  QButtonGroup* Group() const { return fGroup; }
+  QButtonGroup* Group() const { return fGroup.data(); }
+  // The frame and the group both.
+  bool HasControl() const override { return fControl != nullptr && fGroup != nullptr; }
   // Reaches the value through a getter and a setter from now on.
   TTransferControlRadioGroup* SetAccessors(TGetter<int> aGetter, TSetter<int> aSetter);
-  void StoreVariable() override;
-  bool RestoreVariable() override;
-  bool CheckEntry() override;
+ protected:
+  void DoStoreVariable() override;
+  bool DoRestoreVariable() override;
+  bool DoCheckEntry() override;
+
+ public:
   void RestoreDefault() override;
   TTransferMemValue GetRandomValue() const override;
 
@@ -548,7 +594,7 @@ class TTransferControlRadioGroup : public TTransferControl {
   const char* ClassName() const override { return "TTransferControlRadioGroup"; }
 
  private:
-  QButtonGroup* fGroup;
+  QPointer<QButtonGroup> fGroup;
   TGetter<int> fGetter;
   TSetter<int> fSetter;
 };
@@ -565,8 +611,11 @@ class TTransferControlRadioButton : public TTransferControl {
   void SetCheckedValue(long long aValue) { fCheckedValue = aValue; }
   // Reaches the value through a getter and a setter from now on.
   TTransferControlRadioButton* SetAccessors(TGetter<long long> aGetter, TSetter<long long> aSetter);
-  void StoreVariable() override;
-  bool RestoreVariable() override;
+ protected:
+  void DoStoreVariable() override;
+  bool DoRestoreVariable() override;
+
+ public:
   // What the variable's type holds (a double's exact whole numbers until told).
   void SetKindRange(long long aMin, long long aMax) {
     fKindMin = aMin;
@@ -599,8 +648,11 @@ class TTransferControlTrackBar : public TTransferControl {
   TTransferControlTrackBar(int aID, QSlider* aSlider, TGetter<int> aGetter, TSetter<int> aSetter);
   // Reaches the value through a getter and a setter from now on.
   TTransferControlTrackBar* SetAccessors(TGetter<int> aGetter, TSetter<int> aSetter);
-  void StoreVariable() override;
-  bool RestoreVariable() override;
+ protected:
+  void DoStoreVariable() override;
+  bool DoRestoreVariable() override;
+
+ public:
   // The default, rounded, when the slider's range holds it.
   void RestoreDefault() override;
   // A position within the slider's range.
@@ -631,8 +683,11 @@ class TTransferControlDateTime : public TTransferControl {
   tPickerPart Part() const { return fPart; }
   // Reaches the date through a getter and a setter from now on.
   TTransferControlDateTime* SetAccessors(TGetter<TDate> aGetter, TSetter<TDate> aSetter);
-  void StoreVariable() override;
-  bool RestoreVariable() override;
+ protected:
+  void DoStoreVariable() override;
+  bool DoRestoreVariable() override;
+
+ public:
   // The default date, whole.
   void RestoreDefault() override;
   // The picker's limits as whole days, the minimum from 00:00:00 of its day and the maximum to 23:59:59 of its: a

@@ -33,6 +33,7 @@ TTransferControl* TTransferControlList::GetItemByID(int aID) const {
 }
 
 TTransferControl* TTransferControlList::GetItemByControl(const QWidget* aControl) const {
+  if (aControl == nullptr) return nullptr;  // the bindings whose control is gone answer to none
   for (const auto& c : fItems)
     if (c->Control() == aControl) return c.get();
   return nullptr;
@@ -40,6 +41,7 @@ TTransferControl* TTransferControlList::GetItemByControl(const QWidget* aControl
 
 std::vector<TTransferControl*> TTransferControlList::GetItemsByControl(const QWidget* aControl) const {
   std::vector<TTransferControl*> r;
+  if (aControl == nullptr) return r;
   for (const auto& c : fItems)
     if (c->Control() == aControl) r.push_back(c.get());
   return r;
@@ -116,6 +118,30 @@ TTransferControlEdit* TTransferController::AddRecReal(int aID, int aNCar, int aN
   TTransferControlEdit* c = AddRecReal(aID, aNCar, aNDec, aMin, aMax, aMult, {}, {}, aEdit, aOptions);
   c->SetVar(aVar);
   return c;
+}
+
+TTransferControlEdit* TTransferController::AddRecReal(int aID, const TEditFormat& aFormat, TGetter<double> aGetter,
+                                                      TSetter<double> aSetter, QLineEdit* aEdit) {
+  return AddRecReal(aID, aFormat.NCar, aFormat.NDec, aFormat.Min, aFormat.Max, aFormat.Mult, std::move(aGetter),
+                    std::move(aSetter), aEdit, aFormat.Options);
+}
+
+TTransferControlEdit* TTransferController::AddRecReal(int aID, const TEditFormat& aFormat, double& aVar,
+                                                      QLineEdit* aEdit) {
+  return AddRecReal(aID, aFormat.NCar, aFormat.NDec, aFormat.Min, aFormat.Max, aFormat.Mult, aVar, aEdit,
+                    aFormat.Options);
+}
+
+TTransferControlEdit* TTransferController::AddRecAngle(int aID, const TEditFormat& aFormat, TGetter<double> aGetter,
+                                                       TSetter<double> aSetter, QLineEdit* aEdit) {
+  return AddRecAngle(aID, aFormat.NCar, aFormat.NDec, aFormat.Min, aFormat.Max, std::move(aGetter), std::move(aSetter),
+                     aEdit, aFormat.Options);
+}
+
+TTransferControlEdit* TTransferController::AddRecSingle(int aID, const TEditFormat& aFormat, float& aVar,
+                                                        QLineEdit* aEdit) {
+  return AddRecSingle(aID, aFormat.NCar, aFormat.NDec, static_cast<float>(aFormat.Min),
+                      static_cast<float>(aFormat.Max), aFormat.Mult, aVar, aEdit, aFormat.Options);
 }
 
 TTransferControlLabeledEdit* TTransferController::AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax,
@@ -445,7 +471,9 @@ TTransferControlRadioGroup* TTransferController::AddRecRadioGroup(int aID, TGett
   // The group's ids are the values its buttons carry.
   c->SetOptions(tcoUseItemPointer);
   // idClicked fires for the user's click only, never for a checked state the program writes.
-  connect(aGroup, &QButtonGroup::idClicked, this, [this, aFrame] { ControlExit(aFrame); });
+  connect(aGroup, &QButtonGroup::idClicked, this, [this, frame = QPointer<QWidget>(aFrame)] {
+    if (frame != nullptr) ControlExit(frame);
+  });
   return c;
 }
 
@@ -592,10 +620,13 @@ void TTransferController::AttachUpDown(TTransferControlEdit* aCtrl, QAbstractBut
                                        double aIncr, bool aInstant) {
   if (aCtrl == nullptr) return;
   aCtrl->SetUpDown(aUp, aDown, aIncr);
-  QWidget* edit = aCtrl->Control();
+  const QPointer<QWidget> edit = aCtrl->Control();
   // Each click steps the edit and restarts the pause: a run of clicks is read back once. An instant one is read
-  // back at the click, ready or not.
+  // back at the click, ready or not. The buttons may outlive the edit (and aCtrl, once removed): a click then does
+  // nothing.
   auto step = [this, aCtrl, edit, aInstant](int aSteps) {
+    if (edit == nullptr || !std::any_of(fTable.begin(), fTable.end(), [aCtrl](const auto& c) { return c.get() == aCtrl; }))
+      return;
     aCtrl->Step(aSteps);
     if (aInstant) {
       SetSender(edit);
@@ -702,10 +733,10 @@ void TTransferController::StopChangeTimer() {
 }
 
 void TTransferController::OnChangeTimer() {
-  QWidget* control = fChangeControl;
+  QWidget* control = fChangeControl.data();
   StopChangeTimer();
-  TTransferControl* c = GetTransferControl(control);
-  if (c == nullptr) return;
+  TTransferControl* c = control == nullptr ? nullptr : GetTransferControl(control);
+  if (c == nullptr) return;  // the control went while its pause ran
   SetSender(control);
   ++fTimerReadBacks;
   if (RestoreVariable(c, true) && c->Changed()) AfterChange();
@@ -717,7 +748,7 @@ void TTransferController::ControlExit(QWidget* aControl) {
   bool any = false, changed = false;
   fChanged.clear();
   for (const auto& c : fTable) {
-    if (c->Control() != aControl) continue;
+    if (aControl == nullptr || c->Control() != aControl) continue;
     any = true;
     const bool ok = c->RestoreVariable();
     ShowHint(ok ? QString() : QString::fromStdString(c->Message()), aControl);
@@ -790,6 +821,18 @@ bool TTransferController::eventFilter(QObject* aWatched, QEvent* aEvent) {
 
 void TTransferController::StoreValues() {
   for (auto& c : fTable) c->StoreValue();
+}
+
+bool TTransferController::RestoreValues() {
+  StopChangeTimer();  // a pending read-back would write the typed text over what is given back
+  bool any = false;
+  for (auto it = fTable.rbegin(); it != fTable.rend(); ++it)
+    if ((*it)->ValueToGiveBack()) {
+      (*it)->RestoreValue();
+      any = true;
+    }
+  if (any && OnVariableChanged) OnVariableChanged();
+  return any;
 }
 
 bool TTransferController::ModifValues(const std::vector<int>& aIDs) const {

@@ -15,13 +15,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "ui/framework/transfer_control.h"
 
 class QAbstractButton;
 class QButtonGroup;
-class QCheckBox;
 class QDateEdit;
 class QDateTimeEdit;
 class QTimeEdit;
@@ -29,7 +30,6 @@ class QSlider;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
 namespace tarvik::ui {
 
@@ -58,6 +58,8 @@ class TTransferControlList {
   TItems::iterator end() { return fItems.end(); }
   TItems::const_iterator begin() const { return fItems.begin(); }
   TItems::const_iterator end() const { return fItems.end(); }
+  TItems::const_reverse_iterator rbegin() const { return fItems.rbegin(); }
+  TItems::const_reverse_iterator rend() const { return fItems.rend(); }
   size_t size() const { return fItems.size(); }
   bool empty() const { return fItems.empty(); }
   TTransferControl* back() const { return fItems.back().get(); }
@@ -66,6 +68,18 @@ class TTransferControlList {
 
  private:
   TItems fItems;
+};
+
+// The format of a number in an edit, field by field: the named form of the positional arguments (width, decimals,
+// limits, multiplier, options) of AddRecReal, AddRecAngle and AddRecSingle, so that a registration reads by name:
+//   c.AddRecAngle(kPlaneTiltId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0}, getter, setter, fTilt);
+struct TEditFormat {
+  int NCar = 0;         // characters at most (0: no limit)
+  int NDec = 0;         // decimals shown
+  double Min = 0.0;     // limits of the shown value; both 0: none (a single's still what a float holds)
+  double Max = 0.0;
+  double Mult = 1.0;    // shown = stored x Mult; an angle's is the one from radians to degrees, this one unread
+  TTransferControlOptions Options = 0;
 };
 
 class TTransferController : public QObject {
@@ -79,7 +93,12 @@ class TTransferController : public QObject {
                                    TTransferControlOptions aOptions = 0);
   TTransferControlEdit* AddRecReal(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult, double& aVar,
                                    QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecReal(int aID, const TEditFormat& aFormat, TGetter<double> aGetter,
+                                   TSetter<double> aSetter, QLineEdit* aEdit);
+  TTransferControlEdit* AddRecReal(int aID, const TEditFormat& aFormat, double& aVar, QLineEdit* aEdit);
   // An angle held in radians, shown and bounded in degrees.
+  TTransferControlEdit* AddRecAngle(int aID, const TEditFormat& aFormat, TGetter<double> aGetter,
+                                    TSetter<double> aSetter, QLineEdit* aEdit);
   TTransferControlEdit* AddRecAngle(int aID, int aNCar, int aNDec, double aMinDeg, double aMaxDeg,
                                     TGetter<double> aGetter, TSetter<double> aSetter, QLineEdit* aEdit,
                                     TTransferControlOptions aOptions = 0);
@@ -112,6 +131,7 @@ class TTransferController : public QObject {
   // refused instead of becoming infinite.
   TTransferControlEdit* AddRecSingle(int aID, int aNCar, int aNDec, float aMin, float aMax, double aMult, float& aVar,
                                      QLineEdit* aEdit, TTransferControlOptions aOptions = 0);
+  TTransferControlEdit* AddRecSingle(int aID, const TEditFormat& aFormat, float& aVar, QLineEdit* aEdit);
   // Element aIndex of an array reached through an indexed getter and setter.
   TTransferControlEdit* AddRecSingleArray(int aID, int aNCar, int aNDec, double aMin, double aMax, double aMult,
                                           std::function<float(int)> aGetter, std::function<void(int, float)> aSetter,
@@ -274,9 +294,14 @@ class TTransferController : public QObject {
   bool HasVariableChanged(const TTransferControl* aCtrl) const;
   // The bindings whose variable the last read-back changed.
   const std::vector<TTransferControl*>& ChangedControls() const { return fChanged; }
-  // Every binding remembers its variable's value (a dialog does it when it opens, to ask later what the user
-  // changed).
+  // Every binding remembers its variable's value (the dialog's base does it when the dialog opens, to ask later what
+  // the user changed and to give it back on Cancel).
   void StoreValues();
+  // Cancel: every binding gives back the value it remembered, the last registered first (a value registered after
+  // another may depend on it: the one it depends on is written last), skipping the bindings whose variable still
+  // holds it and a real that was not finite when remembered. After a value given back, OnVariableChanged brings
+  // the dependent values of the model up to date. Whether anything was given back.
+  bool RestoreValues();
   // Whether one of the bindings with the ids aIDs (all bindings when empty) holds a value that differs from the
   // one it remembered by more than its tolerance; the bindings after the first changed one are not asked.
   bool ModifValues(const std::vector<int>& aIDs = {}) const;
@@ -287,7 +312,7 @@ class TTransferController : public QObject {
   // ---- Change timer ----
   void StartChangeTimer(QWidget* aControl, int aInterval);  // a negative interval keeps the current one
   void StopChangeTimer();
-  QWidget* ChangeControl() const { return fChangeControl; }
+  QWidget* ChangeControl() const { return fChangeControl.data(); }
   QTimer& ChangeTimer() { return fChangeTimer; }
   // The pause after typing before the edit is read back (kChangeTimerMs; tests shorten it).
   void SetChangeInterval(int aMs) { fChangeTimer.setInterval(aMs); }
@@ -340,10 +365,11 @@ class TTransferController : public QObject {
 
   TTransferControlList fTable;
   std::vector<TTransferControl*> fChanged;
-  std::vector<QCheckBox*> fDefaultBoxes;  // whose clicks reach OnClickDefault
-  std::vector<QRadioButton*> fRadioButtons;  // whose clicks reach ControlExit (once, however many bindings)
+  // Guarded, as every control the controller keeps: a control may be destroyed before its bindings.
+  std::vector<QPointer<QCheckBox>> fDefaultBoxes;      // whose clicks reach OnClickDefault
+  std::vector<QPointer<QRadioButton>> fRadioButtons;  // whose clicks reach ControlExit (once, however many bindings)
   QTimer fChangeTimer;
-  QWidget* fChangeControl = nullptr;
+  QPointer<QWidget> fChangeControl;
   bool fReady = false;
   QString fLastHint;
   int fTimerReadBacks = 0;

@@ -9,13 +9,13 @@
 #include "base/environment/env_manager.h"
 #include "ui/framework/file_dialogs.h"
 #include "base/environment/init_var.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
 
 namespace {
 
-QString UserImagesText(const char* aKey) { return QString::fromStdString(T(aKey)); }
 
 bool UserImagesKnownKind(const QString& aSuffix) {
   const QString s = aSuffix.toUpper();
@@ -27,22 +27,22 @@ QString UserImagesMask() { return QStringLiteral("*.png *.jpg *.jpeg *.bmp *.PNG
 TImageImportAsk UserImagesDefaultAsk(QWidget* aParent) {
   TImageImportAsk ask;
   ask.ConfirmLarge = [aParent](const QString& aText) {
-    return QMessageBox::warning(aParent, UserImagesText("Warning"), aText, QMessageBox::Yes | QMessageBox::No) ==
+    return QMessageBox::warning(aParent, UiText("Warning"), aText, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   };
   ask.ConfirmRename = [aParent](const QString& aText) {
-    return QMessageBox::warning(aParent, UserImagesText("WksExportFileExists"), aText,
+    return QMessageBox::warning(aParent, UiText("WksExportFileExists"), aText,
                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
   };
   ask.AskNewName = [aParent](const QString& aFolder, const QString& aName, const QString& aMask) {
     TCustomSaveDialogVista save(aParent);
-    save.Title = UserImagesText("ShdGroundImageNewFilename");
+    save.Title = UiText("ShdGroundImageNewFilename");
     save.DefaultFolder = aFolder;
     save.FileName = QDir(aFolder).filePath(aName);
     save.FileTypes = aMask;
     return save.Execute() ? save.FileName : QString();
   };
-  ask.Tell = [aParent](const QString& aText) { QMessageBox::warning(aParent, UserImagesText("Error"), aText); };
+  ask.Tell = [aParent](const QString& aText) { QMessageBox::warning(aParent, UiText("Error"), aText); };
   return ask;
 }
 
@@ -62,18 +62,18 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
   if (!chosen.isFile()) return {};
   if (!UserImagesKnownKind(chosen.suffix())) {
     if (bLog != nullptr) *bLog = QStringLiteral("Image extension %1 can not be handled").arg(chosen.suffix());
-    if (aAsk.Tell) aAsk.Tell(UserImagesText("ShdGroundImageInvalidImageFormat"));
+    if (aAsk.Tell) aAsk.Tell(UiText("ShdGroundImageInvalidImageFormat"));
     return {};
   }
   // The size comes from the file's header: a huge picture is not decoded just to ask about it.
   QImageReader reader(aChosen);
   const QSize size = reader.size();
   if (!size.isValid()) {
-    if (aAsk.Tell) aAsk.Tell(aChosen + QStringLiteral("\n\n") + UserImagesText("LogoImportError"));
+    if (aAsk.Tell) aAsk.Tell(aChosen + QStringLiteral("\n\n") + UiText("LogoImportError"));
     return {};
   }
   if (static_cast<long long>(size.width()) * size.height() > kLargeImagePixels &&
-      !(aAsk.ConfirmLarge && aAsk.ConfirmLarge(UserImagesText("ShdGroundImageSizeWarning"))))
+      !(aAsk.ConfirmLarge && aAsk.ConfirmLarge(UiText("ShdGroundImageSizeWarning"))))
     return {};
   // An image picked inside the folder is used where it is.
   if (QFileInfo(target).absoluteFilePath() == chosen.absoluteFilePath()) return target;
@@ -97,12 +97,12 @@ QString ImportUserImage(const QString& aChosen, const QString& aFolder, const TI
 QString SelectImageFromFile(QWidget* aParent, const QString& aFolder) {
   const QString images = UserImagesFolder();
   const QString start = !aFolder.isEmpty() && QDir(aFolder).exists() ? aFolder : images;
-  QString title = UserImagesText("FileTypeImage");
+  QString title = UiText("FileTypeImage");
   if (!title.isEmpty()) title[0] = title[0].toUpper();
   TCustomOpenDialogVista open(aParent);
   open.Title = title;
   open.DefaultFolder = start;
-  open.FileTypes = UserImagesText("FileTypeImage") + QStringLiteral(" (") + UserImagesMask() + QStringLiteral(")");
+  open.FileTypes = UiText("FileTypeImage") + QStringLiteral(" (") + UserImagesMask() + QStringLiteral(")");
   if (!open.Execute()) return {};
   return ImportUserImage(open.FileName, images, UserImagesDefaultAsk(aParent));
 }

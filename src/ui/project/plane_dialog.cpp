@@ -1,30 +1,28 @@
 #include "ui/project/plane_dialog.h"
 
-#include <cmath>
-
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "project/variant/vcalcul.h"
-#include "util/core/texts.h"
+#include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
 
-namespace {
-QString PlaneText(const char* aKey) { return QString::fromStdString(T(aKey)); }
-}  // namespace
-
-TPlaneDialog::TPlaneDialog(QWidget* aParent, TVCalcul& aVariant) : TFormAnc(aParent, QStringLiteral("PlaneDialog")), fVariant(aVariant) {
-  setWindowTitle(PlaneText("UiPlaneOrientation"));
+TPlaneDialog::TPlaneDialog(QWidget* aParent, TVCalcul& aVariant)
+    : TFormAnc(aParent, QStringLiteral("PlaneDialog")), fVariant(aVariant) {
   SetHelpScreen(kPlaneHelpTopic);
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
+  fTiltLabel = new QLabel(this);
   fTilt = new QLineEdit(this);
   fTilt->setObjectName(QStringLiteral("tilt"));
+  fTiltLabel->setBuddy(fTilt);
   fTiltUp = new QToolButton(this);
   fTiltUp->setArrowType(Qt::UpArrow);
   fTiltDown = new QToolButton(this);
@@ -33,40 +31,42 @@ TPlaneDialog::TPlaneDialog(QWidget* aParent, TVCalcul& aVariant) : TFormAnc(aPar
   tiltRow->addWidget(fTilt);
   tiltRow->addWidget(fTiltUp);
   tiltRow->addWidget(fTiltDown);
-  form->addRow(PlaneText("UiPlaneTilt"), tiltRow);
+  form->addRow(fTiltLabel, tiltRow);
+  fAzimuthLabel = new QLabel(this);
   fAzimuth = new QLineEdit(this);
   fAzimuth->setObjectName(QStringLiteral("azimuth"));
-  form->addRow(PlaneText("UiPlaneAzimuth"), fAzimuth);
+  fAzimuthLabel->setBuddy(fAzimuth);
+  form->addRow(fAzimuthLabel, fAzimuth);
   layout->addLayout(form);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  layout->addWidget(buttons);
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  layout->addWidget(fButtons);
+}
+
+QAbstractButton* TPlaneDialog::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TPlaneDialog::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+
+void TPlaneDialog::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("UiPlaneOrientation"));
+  fTiltLabel->setText(UiText("UiPlaneTilt"));
+  fAzimuthLabel->setText(UiText("UiPlaneAzimuth"));
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
 }
 
 void TPlaneDialog::OnExecute() {
   TTransferController& c = TransferController();
   TTransferControlEdit* tilt = c.AddRecAngle(
-      kPlaneTiltId, 6, 1, 0.0, 90.0, [this] { return fVariant.GetTilt(); }, [this](double v) { fVariant.SetTiltR(v); },
-      fTilt);
+      kPlaneTiltId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0}, [this] { return fVariant.GetTilt(); },
+      [this](double v) { fVariant.SetTiltR(v); }, fTilt);
   c.AttachUpDown(tilt, fTiltUp, fTiltDown, 1.0);
   c.AddRecAngle(
-      kPlaneAzimuthId, 6, 1, -180.0, 180.0, [this] { return fVariant.GetAzimuth(); },
+      kPlaneAzimuthId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [this] { return fVariant.GetAzimuth(); },
       [this](double v) { fVariant.SetAzimuth(v); }, fAzimuth);
 }
 
-void TPlaneDialog::SnapshotModel() {
-  fTiltAtOpen = fVariant.GetTilt();
-  fAzimuthAtOpen = fVariant.GetAzimuth();
-}
-
-void TPlaneDialog::RevertModel() {
-  if (std::isfinite(fTiltAtOpen) && fVariant.GetTilt() != fTiltAtOpen) fVariant.SetTiltR(fTiltAtOpen);
-  if (std::isfinite(fAzimuthAtOpen) && fVariant.GetAzimuth() != fAzimuthAtOpen) fVariant.SetAzimuth(fAzimuthAtOpen);
-}
-
-void TPlaneDialog::OnAccepted() {
-  fChanged = fVariant.GetTilt() != fTiltAtOpen || fVariant.GetAzimuth() != fAzimuthAtOpen;
-}
+void TPlaneDialog::OnAccepted() { fChanged = ModifValues(); }
 
 }  // namespace tarvik::ui

@@ -1,8 +1,13 @@
 #pragma once
-// The orientation of the variant's fixed plane: its tilt and azimuth in degrees, bound to the variant's own
-// setters. Cancel gives back the orientation the dialog opened with.
+// The orientation of the variant's fixed plane: its tilt (0 to 90 degrees, stepped by the arrows beside it) and its
+// azimuth (-180 to 180 degrees, 0 facing the equator), bound to the variant's own setters, which keep what depends
+// on them right. Each entry is written into the variant as soon as it is left or its typing pauses. OK closes when
+// both entries are valid (a wrong one keeps the dialog open and says why); Cancel, Escape and the close box give
+// the variant back the orientation the dialog opened with.
 #include "ui/framework/form_anc.h"
 
+class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -25,22 +30,25 @@ class TPlaneDialog : public TFormAnc {
   QLineEdit* AzimuthEdit() const { return fAzimuth; }
   QToolButton* TiltUp() const { return fTiltUp; }
   QToolButton* TiltDown() const { return fTiltDown; }
-  // Whether the dialog changed the variant (after OK).
+  QAbstractButton* OkButton() const;
+  QAbstractButton* CancelButton() const;
+  // Whether OK left the variant with another orientation than it opened with.
   bool Changed() const { return fChanged; }
 
  protected:
+  void SetTextLanguage() override;
   void OnExecute() override;
-  void SnapshotModel() override;
-  void RevertModel() override;
   void OnAccepted() override;
 
  private:
   TVCalcul& fVariant;
+  QLabel* fTiltLabel = nullptr;
+  QLabel* fAzimuthLabel = nullptr;
   QLineEdit* fTilt = nullptr;
   QLineEdit* fAzimuth = nullptr;
   QToolButton* fTiltUp = nullptr;
   QToolButton* fTiltDown = nullptr;
-  double fTiltAtOpen = 0.0, fAzimuthAtOpen = 0.0;
+  QDialogButtonBox* fButtons = nullptr;
   bool fChanged = false;
 };
 

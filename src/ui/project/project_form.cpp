@@ -14,6 +14,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/project/plane_dialog.h"
 #include "ui/project/results_form.h"
 #include "util/core/error_codes.h"
@@ -23,7 +24,6 @@ namespace tarvik::ui {
 
 namespace {
 
-QString FormText(const char* aKey) { return QString::fromStdString(T(aKey)); }
 
 // Green: defined; orange: a warning; red: an error that stops a run; grey: not defined.
 QString LightStyle(int aSeverity) {
@@ -46,38 +46,38 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   layout->addWidget(fTitle);
 
   auto* variantRow = new QHBoxLayout;
-  variantRow->addWidget(new QLabel(FormText("UiVariant"), this));
+  variantRow->addWidget(new QLabel(UiText("UiVariant"), this));
   fVariants = new QComboBox(this);
   fVariants->setObjectName(QStringLiteral("variants"));
   variantRow->addWidget(fVariants, 1);
-  fCopy = new QPushButton(FormText("UiCopyVariant"), this);
-  fDelete = new QPushButton(FormText("UiDeleteVariant"), this);
+  fCopy = new QPushButton(UiText("UiCopyVariant"), this);
+  fDelete = new QPushButton(UiText("UiDeleteVariant"), this);
   variantRow->addWidget(fCopy);
   variantRow->addWidget(fDelete);
   layout->addLayout(variantRow);
 
-  auto* inputs = new QGroupBox(FormText("UiInputParameters"), this);
+  auto* inputs = new QGroupBox(UiText("UiInputParameters"), this);
   auto* inputRow = new QGridLayout(inputs);
-  inputRow->addWidget(new QLabel(FormText("UiSiteFile"), inputs), 0, 0);
+  inputRow->addWidget(new QLabel(UiText("UiSiteFile"), inputs), 0, 0);
   fSite = new QComboBox(inputs);
   fSite->setObjectName(QStringLiteral("site"));
   inputRow->addWidget(fSite, 0, 1, 1, 2);
-  inputRow->addWidget(new QLabel(FormText("UiMeteoFile"), inputs), 1, 0);
+  inputRow->addWidget(new QLabel(UiText("UiMeteoFile"), inputs), 1, 0);
   fMeteo = new QComboBox(inputs);
   fMeteo->setObjectName(QStringLiteral("meteo"));
   inputRow->addWidget(fMeteo, 1, 1, 1, 2);
-  fPlane = new QPushButton(FormText("UiOrientation"), inputs);
+  fPlane = new QPushButton(UiText("UiOrientation"), inputs);
   inputRow->addWidget(fPlane, 2, 0);
   int col = 7;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
-    auto* b = new QPushButton(FormText(later), inputs);
+    auto* b = new QPushButton(UiText(later), inputs);
     b->setEnabled(false);  // a later version's dialog
     inputRow->addWidget(b, col / 3, col % 3);
     ++col;
   }
   layout->addWidget(inputs);
 
-  auto* status = new QGroupBox(FormText("UiVariantStatus"), this);
+  auto* status = new QGroupBox(UiText("UiVariantStatus"), this);
   fLightGrid = new QGridLayout(status);
   layout->addWidget(status);
   fCheck = new QLabel(this);
@@ -86,8 +86,8 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   layout->addWidget(fCheck);
 
   auto* runRow = new QHBoxLayout;
-  fRun = new QPushButton(FormText("UiSimulation"), this);
-  fResults = new QPushButton(FormText("UiResults"), this);
+  fRun = new QPushButton(UiText("UiSimulation"), this);
+  fResults = new QPushButton(UiText("UiResults"), this);
   runRow->addStretch(1);
   runRow->addWidget(fRun);
   runRow->addWidget(fResults);
@@ -107,8 +107,10 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
 
 void TProjectForm::Refresh() {
   const bool open = fSession.IsOpen();
-  fTitle->setText(open ? QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string())
-                       : FormText("UiNoProjectOpen"));
+  QString title = open ? QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string())
+                       : UiText("UiNoProjectOpen");
+  if (fSession.IsTemplate()) title += QStringLiteral(" (") + UiText("UiTemplateProjectTitle") + QLatin1Char(')');
+  fTitle->setText(title);
   {
     const QSignalBlocker blocker(fVariants);
     fVariants->clear();
@@ -124,10 +126,12 @@ void TProjectForm::Refresh() {
   FillFileCombo(fSite, open ? fSession.SiteFiles() : std::vector<std::string>{},
                 fSession.SiteFile().empty() ? fSession.SiteName() : fSession.SiteFile());
   FillFileCombo(fMeteo, open ? fSession.MeteoFiles() : std::vector<std::string>{}, fSession.MeteoFileName());
-  for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fCopy), static_cast<QWidget*>(fPlane),
+  for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
-  fDelete->setEnabled(open && fSession.VariantFiles().size() > 1);
+  // A template's folder is the program's read-only data: no variant is added or removed there.
+  fCopy->setEnabled(open && !fSession.IsTemplate());
+  fDelete->setEnabled(open && !fSession.IsTemplate() && fSession.VariantFiles().size() > 1);
   fResults->setEnabled(fSession.HasResults());
   for (QLabel* l : fLights) delete l;
   fLights.clear();
@@ -144,7 +148,12 @@ void TProjectForm::Refresh() {
   }
   if (open) {
     const tErrorRec check = fSession.CheckVariant();
-    fCheck->setText(check.HasErrorOrWarning() ? QString::fromStdString(check.EMessage) : FormText("ReadyForSimulation"));
+    QString text = check.HasErrorOrWarning() ? QString::fromStdString(check.EMessage) : UiText("ReadyForSimulation");
+    // The meteo measured far from the site, as the command line warns before its run.
+    if (const std::string far = fSession.SiteMeteoDistanceWarning(); !far.empty())
+      text += QLatin1Char('\n') + QString::fromStdString(T("Warning", toCapital)) + QStringLiteral(": ") +
+              QString::fromStdString(far);
+    fCheck->setText(text);
     fCheck->setStyleSheet(check.HasFatalError() ? QStringLiteral("color: #d03030;") : QString());
   } else {
     fCheck->clear();
@@ -158,9 +167,10 @@ void TProjectForm::Report(const tErrorRec& aRec) {
 
 bool TProjectForm::ConfirmDiscardChanges() {
   if (!fSession.IsOpen() || !fSession.Modified()) return true;
-  const int answer = Ask ? Ask(FormText("UiSaveChangesOfVariant")) : QMessageBox::No;
+  const int answer = Ask ? Ask(UiText("UiSaveChangesOfVariant")) : QMessageBox::No;
   if (answer == QMessageBox::Cancel) return false;
   if (answer == QMessageBox::Yes) {
+    if (SaveChanges) return SaveChanges();
     const tErrorRec r = fSession.Save();
     if (!r.HasNoFatalError()) {
       Report(r);
@@ -187,7 +197,7 @@ void TProjectForm::OnCopy() {
 }
 
 void TProjectForm::OnDelete() {
-  if (Ask && Ask(FormText("UiDeleteVariantQuestion")) != QMessageBox::Yes) return;
+  if (Ask && Ask(UiText("UiDeleteVariantQuestion")) != QMessageBox::Yes) return;
   if (const tErrorRec r = fSession.DeleteVariant(RecycleDir); !r.HasNoFatalError()) Report(r);
   Refresh();
 }
@@ -238,8 +248,9 @@ int TProjectForm::RunVariant() {
     Report(check);
     return trFailed;
   }
-  TThreadProgressForm progress(this, FormText("UiSimulation"));
+  TThreadProgressForm progress(this, UiText("UiSimulation"));
   if (OnRunProgress) progress.OnRefresh = OnRunProgress;
+  if (OnRunStart) OnRunStart(progress);
   tErrorRec outcome;
   const int result = progress.Run([this, &outcome](TProgressSink& aSink) {
     outcome = fSession.Simulate([&aSink](double f) { return aSink.Update(f); });

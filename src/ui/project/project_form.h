@@ -37,8 +37,13 @@ class TProjectForm : public QWidget {
   // What the user is asked: a question (yes/no/cancel: QMessageBox::StandardButton) or told.
   std::function<int(const QString&)> Ask;
   std::function<void(const QString&)> Tell;
+  // How the changes are saved when the user answers Yes (the home window's Save: a template asks for a name); the
+  // session's own Save when unset. False when nothing was saved.
+  std::function<bool()> SaveChanges;
   // Called with the progress window of a run once it refreshes (tests abort from there).
   std::function<void(TThreadProgressForm&)> OnRunProgress;
+  // Called with the progress window of a run before its work starts (tests hold the work's reports there).
+  std::function<void(TThreadProgressForm&)> OnRunStart;
   // Whether a run opens the results window (the tests read the results from the session).
   bool ShowResultsAfterRun = true;
   // The recycle folder of deleted variants.

@@ -2,13 +2,22 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "base/environment/env_manager.h"
+#include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/system/component_files.h"
+#include "project/system/system.h"
 #include "project/project/project.h"
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
@@ -23,6 +32,9 @@
 #include "site/geo_site.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/error_codes.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/files/dos_str.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -35,6 +47,76 @@ tErrorRec SessionError(const std::string& aText) {
   tErrorRec r;
   r.SetError(efGEN_Error, {}, aText);
   return r;
+}
+
+// Whether aPath is aFolder or lies below it, both taken absolute with their links and ".." resolved as far as they
+// exist (a prefix of the name is not enough: "DataRO2" does not lie in "DataRO").
+bool LiesWithin(const std::string& aPath, const std::string& aFolder) {
+  if (aPath.empty() || aFolder.empty()) return false;
+  std::error_code ec;
+  const fs::path path = fs::weakly_canonical(fs::absolute(aPath, ec), ec);
+  if (ec) return false;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(aFolder, ec), ec);
+  if (ec || folder.empty()) return false;
+  auto p = path.begin();
+  for (const fs::path& part : folder) {
+    if (part.empty()) continue;  // a trailing separator
+    if (p == path.end() || *p != part) return false;
+    ++p;
+  }
+  return true;
+}
+
+// aFrom copied to aTo through the atomic save: a temporary file beside aTo renamed over it once complete, so that a
+// copy that fails leaves aTo as it was.
+tErrorRec CopyFileAtomically(const fs::path& aFrom, const fs::path& aTo) {
+  std::ifstream in(aFrom, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return SessionError("cannot read " + aFrom.string());
+  std::string temp;
+  std::FILE* out = OpenSaveTemporary(aTo.string(), temp);
+  if (out == nullptr) return SessionError("cannot write " + aTo.string() + ": " + std::strerror(errno));
+  if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+    std::fclose(out);
+    std::error_code ec;
+    if (!temp.empty()) fs::remove(temp, ec);
+    return SessionError("cannot write " + aTo.string());
+  }
+  if (CommitSaveTemporary(out, temp, aTo.string()) != 0) return SessionError("cannot write " + aTo.string());
+  return {};
+}
+
+struct TNamedComponent {
+  tObjPVType Kind;
+  std::string Name;
+};
+
+void AddNamed(std::vector<TNamedComponent>& bList, tObjPVType aKind, const std::string& aName) {
+  const std::string name = TrimSpaces(aName);
+  if (name.empty()) return;
+  for (const TNamedComponent& c : bList)
+    if (c.Kind == aKind && c.Name == name) return;
+  bList.push_back({aKind, name});
+}
+
+// The component files a variant names: each sub-array's module, inverter, optimizer and controller, the system's
+// battery, generator and pump.
+void AddVariantComponents(TVCalcul& aVariant, std::vector<TNamedComponent>& bList) {
+  const bool pumping = aVariant.GetSystemType() == stPumping;
+  if (TMainArray* array = aVariant.MainArray())
+    for (int32_t i = 1; i <= array->NSubArrays(); ++i) {
+      const TSubArray* sa = array->SubArray(i);
+      if (sa == nullptr) continue;
+      AddNamed(bList, pvModule, sa->NomFPann);
+      AddNamed(bList, pvGInverter, sa->NomFInverter);
+      AddNamed(bList, pvDCConverter, sa->NomFOptimizer);
+      AddNamed(bList, pumping ? pvRegulPumping : pvRegulator, sa->NomFController);
+    }
+  if (const TSysteme* sys = aVariant.Systeme.get()) {
+    AddNamed(bList, pvBattery, sys->NomFBattery);
+    AddNamed(bList, pvGenerator, sys->NomFGenset);
+    AddNamed(bList, pvPump, sys->NomFPump);
+  }
 }
 
 // The run's progress handler: forwards the fraction of the hours done and answers the caller's wish to stop.
@@ -86,13 +168,18 @@ tErrorRec TProjectSession::Open(const std::string& aProjectPath) {
 tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, const std::string& aFolder,
                                           const std::string& aFileName) {
   TProjectSession source;
+  source.fReadOnlyFolder = fReadOnlyFolder;
   if (tErrorRec r = source.Open(aTemplatePath); !r.HasNoFatalError()) return r;
   std::error_code ec;
-  fs::create_directories(aFolder, ec);
-  const fs::path target = fs::path(aFolder) / aFileName;
+  const fs::path target = fs::absolute(fs::path(aFolder) / aFileName, ec);
   if (fs::exists(target, ec)) return SessionError("the project file '" + target.string() + "' exists already");
-  return source.Save(target.string()).HasNoFatalError() ? Open(target.string())
-                                                         : SessionError("cannot write '" + target.string() + "'");
+  // A new project replaces nothing: variants left under its name by another project stop it too.
+  if (const std::vector<std::string> taken = source.FilesReplacedBySaveAs(target.string()); !taken.empty())
+    return SessionError("the file '" + taken.front() + "' exists already");
+  if (tErrorRec r = RefuseInReadOnlyData(target.string()); !r.HasNoFatalError()) return r;
+  fs::create_directories(aFolder, ec);
+  if (tErrorRec r = source.Save(target.string()); !r.HasNoFatalError()) return r;
+  return Open(target.string());
 }
 
 void TProjectSession::ClearResults() {
@@ -114,11 +201,82 @@ void TProjectSession::Close() {
 
 std::string TProjectSession::VariantFolder() const { return fs::path(fProjectPath).parent_path().string(); }
 
+std::string TProjectSession::ReadOnlyFolder() const {
+  return fReadOnlyFolder.empty() ? RuntimeEnv().DataROPath : fReadOnlyFolder;
+}
+
+bool TProjectSession::InReadOnlyData(const std::string& aPath) const { return LiesWithin(aPath, ReadOnlyFolder()); }
+
+tErrorRec TProjectSession::RefuseInReadOnlyData(const std::string& aPath) const {
+  if (!InReadOnlyData(aPath)) return {};
+  tErrorRec r;
+  r.SetError(efGEN_Error, {}, T("UiReadOnlyDataNotWritten", {fs::path(aPath).filename().string()}));
+  return r;
+}
+
+std::vector<std::string> TProjectSession::FilesReplacedBySaveAs(const std::string& aNewPath) const {
+  std::vector<std::string> out;
+  if (!fProject || aNewPath.empty()) return out;
+  std::error_code ec;
+  const fs::path target = fs::absolute(aNewPath, ec);
+  const auto ownFile = [this](const fs::path& aFile) {
+    std::error_code e;
+    if (fs::equivalent(aFile, fProjectPath, e)) return true;
+    for (const std::string& v : fVariantFiles)
+      if (fs::equivalent(aFile, v, e)) return true;
+    return false;
+  };
+  std::vector<fs::path> written{target};
+  for (const std::string& v : fVariantFiles)
+    written.push_back(target.parent_path() / (target.stem().string() + fs::path(v).extension().string()));
+  if (fVariantFiles.empty()) written.push_back(target.parent_path() / (target.stem().string() + ".VC0"));
+  for (const fs::path& f : written)
+    if (fs::exists(f, ec) && !ownFile(f)) out.push_back(f.string());
+  return out;
+}
+
+tErrorRec TProjectSession::CopyComponentsForFolder(const std::string& aNewFolder) const {
+  const std::string oldFolder = VariantFolder();
+  std::error_code ec;
+  if (ObjPVTypeDataRoot().empty() || fs::equivalent(oldFolder, aNewFolder, ec)) return {};
+  std::vector<TNamedComponent> named;
+  AddNamed(named, pvMeteo, fProject->NomFMeteo);
+  for (size_t i = 0; i < fVariantFiles.size(); ++i) {
+    if (static_cast<int>(i) == fCurrent && fVariant) {
+      AddVariantComponents(*fVariant, named);
+      continue;
+    }
+    std::unique_ptr<TVCalcul> v;
+    if (TVCalcul::LoadVariant(fVariantFiles[i], fProject, v).HasNoFatalError() && v) AddVariantComponents(*v, named);
+  }
+  for (const TNamedComponent& c : named) {
+    // Found by name from anywhere: in the workspace or the shipped databases.
+    const auto inFolders = [&c] {
+      std::error_code e;
+      return fs::exists(fs::path(ObjPVTypeDir(c.Kind, false)) / c.Name, e) ||
+             fs::exists(fs::path(ObjPVTypeDir(c.Kind, true)) / c.Name, e);
+    };
+    if (inFolders()) continue;
+    // Read from beside this project (the demo's tree): the workspace gets a copy, unless the new place has the same
+    // tree beside it.
+    const std::string from = ComponentBesideProject(c.Kind, c.Name, oldFolder);
+    if (from.empty() || !ComponentBesideProject(c.Kind, c.Name, aNewFolder).empty()) continue;
+    const fs::path to = fs::path(ObjPVTypeDir(c.Kind, false)) / c.Name;
+    fs::create_directories(to.parent_path(), ec);
+    if (tErrorRec r = CopyFileAtomically(from, to); !r.HasNoFatalError()) return r;
+  }
+  return {};
+}
+
 tErrorRec TProjectSession::Save(const std::string& aNewPath) {
   if (!fProject) return SessionError("no project is open");
   std::error_code ec;
   const fs::path target = aNewPath.empty() ? fs::path(fProjectPath) : fs::absolute(aNewPath, ec);
+  if (tErrorRec r = RefuseInReadOnlyData(target.string()); !r.HasNoFatalError()) return r;
   const std::string folder = target.parent_path().string();
+  // The components first: a project that is written can then find them.
+  if (!aNewPath.empty())
+    if (tErrorRec r = CopyComponentsForFolder(folder); !r.HasNoFatalError()) return r;
   if (tErrorRec r = fProject->WriteObj(target.filename().string(), folder); !r.HasNoFatalError()) return r;
   if (fVariant) {
     std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
@@ -135,9 +293,8 @@ tErrorRec TProjectSession::Save(const std::string& aNewPath) {
       if (fs::path(fVariantFiles[i]) == to) continue;
       // A variant left behind would be lost to the project under its new name: the save fails and says so; the
       // session stays on the project as it was.
-      if (!fs::copy_file(fVariantFiles[i], to, fs::copy_options::overwrite_existing, ec) || ec)
-        return SessionError("cannot copy the variant " + fVariantFiles[i] + " to " + to.string() +
-                            (ec ? ": " + ec.message() : std::string()));
+      if (tErrorRec r = CopyFileAtomically(fVariantFiles[i], to); !r.HasNoFatalError())
+        return SessionError("cannot copy the variant " + fVariantFiles[i] + " to " + to.string() + ": " + r.EMessage);
     }
     const int current = fCurrent;
     fProjectPath = target.string();
@@ -169,6 +326,7 @@ tErrorRec TProjectSession::SelectVariant(int aIndex) {
 
 tErrorRec TProjectSession::CopyVariant() {
   if (!fVariant || fCurrent < 0) return SessionError("no variant is open");
+  if (tErrorRec r = RefuseInReadOnlyData(fProjectPath); !r.HasNoFatalError()) return r;
   const std::string folder = VariantFolder();
   const std::string next = NextFreeVariantFile(folder, fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).filename().string());
   if (next.empty()) return SessionError("no variant name is free");
@@ -182,6 +340,7 @@ tErrorRec TProjectSession::CopyVariant() {
 tErrorRec TProjectSession::DeleteVariant(const std::string& aRecycleDir) {
   if (!fVariant || fCurrent < 0) return SessionError("no variant is open");
   if (fVariantFiles.size() < 2) return SessionError("the last variant of a project is kept");
+  if (tErrorRec r = RefuseInReadOnlyData(fProjectPath); !r.HasNoFatalError()) return r;
   std::string why;
   if (!MoveToRecycleBin(fVariantFiles[static_cast<size_t>(fCurrent)], aRecycleDir, why)) return SessionError(why);
   fVariantFiles = ListVariantFiles(VariantFolder(), fProjectPath, kVariantCalc);
@@ -225,11 +384,30 @@ tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
 
 tErrorRec TProjectSession::ChooseMeteo(const std::string& aPath) {
   if (!fVariant || !fProject) return SessionError("no variant is open");
-  tErrorRec r = fVariant->OnpiMeteoDefHandleMeteo(aPath);
-  if (r.GetSeverity() >= esBlocking || r.ErrCode == efMET_MeteoFileNotFound) return r;
+  // The meteo of the project that the variant runs and the session saves: one project, so that the file saved
+  // names the data the run used; the site stays the one the user chose (a distant meteo is warned about, not
+  // taken for the site).
+  std::unique_ptr<TObjPV> obj;
+  (void)ReadObjetPV(pvMeteo, aPath, obj);
+  auto* meteo = dynamic_cast<TMeteo*>(obj.get());
+  tErrorRec r;
+  if (meteo == nullptr || meteo->IsNewObj()) {
+    r.SetError(efMET_MeteoFileNotFound, {}, aPath);
+    return r;
+  }
+  r = meteo->VerifMeteo(-1, 0, false, 0);
+  if (r.GetSeverity() >= esBlocking) return r;
+  obj.release();
+  fProject->SetMeteoPrj(std::unique_ptr<TMeteo>(meteo));
   fProject->NomFMeteo = fs::path(aPath).filename().string();
   fModified = true;
   return r;
+}
+
+std::string TProjectSession::SiteMeteoDistanceWarning() const {
+  if (!fVariant || !fProject || !fProject->MeteoPrj) return {};
+  const TGeoSite* site = fVariant->GetSiteEff();
+  return site != nullptr ? MeteoDistanceWarning(*site, *fProject->MeteoPrj) : std::string();
 }
 
 std::string TProjectSession::SiteName() const {
@@ -307,10 +485,11 @@ tErrorRec TProjectSession::Simulate(const std::function<bool(double)>& aProgress
     fYearly.push_back({VarIdentToStr(v), SessionYearValue(L, v), VarPrintUnitName(vk)});
   }
   TLossTree tree;
-  tree.Fill(L, LossTreeFactsOf(*fVariant));
+  const TLossTreeFacts lossFacts = LossTreeFactsOf(*fVariant);
+  tree.Fill(L, lossFacts);
   for (const TLossListingRow& r : LossTreeListing(tree))
     fLosses.push_back({std::string(2 * static_cast<size_t>(r.Depth), ' ') + r.Label, r.Value, r.Unit, r.Share});
-  fPlots.push_back({"UiLossDiagram", std::make_unique<TLossDiagramPlot>(LossDiagramRows(tree))});
+  fPlots.push_back({"UiLossDiagram", std::make_unique<TLossDiagramPlot>(tree, lossFacts)});
   // The normalised productions and the performance ratio, as the main results page shows them.
   TNormalisedInputs norm;
   norm.SystemKind = kind;

@@ -51,8 +51,23 @@ class TProjectSession {
   bool IsOpen() const { return fProject != nullptr; }
   const std::string& ProjectPath() const { return fProjectPath; }
   TProjet* Project() const { return fProject.get(); }
-  // Writes the project and the current variant; aNewPath (a ".PRJ" path) saves them under another name.
+  // Writes the project and the current variant, each through an atomic save; aNewPath (a ".PRJ" path) saves them
+  // under another name, the other variants copied beside them the same way, and the components the variants name
+  // copied into the workspace when the new place would not find them. Nothing is written into the read-only data.
   tErrorRec Save(const std::string& aNewPath = {});
+
+  // ---- Where it is written ----
+  // The program's read-only data folder; the running program's when none is set.
+  void SetReadOnlyFolder(const std::string& aFolder) { fReadOnlyFolder = aFolder; }
+  std::string ReadOnlyFolder() const;
+  // Whether aPath lies in the read-only data folder.
+  bool InReadOnlyData(const std::string& aPath) const;
+  // A project of the read-only data (the demo) opens as a template: it is saved only under another name, and its
+  // variants are neither copied nor deleted there.
+  bool IsTemplate() const { return IsOpen() && InReadOnlyData(fProjectPath); }
+  // The files of another project that saving as aNewPath would replace: the project file and the variants of the
+  // same names (full paths, empty when none). The window asks before it replaces them.
+  std::vector<std::string> FilesReplacedBySaveAs(const std::string& aNewPath) const;
 
   // ---- Variants ----
   const std::vector<std::string>& VariantFiles() const { return fVariantFiles; }
@@ -80,6 +95,9 @@ class TProjectSession {
   // The site file chosen last (empty until one is).
   const std::string& SiteFile() const { return fSiteFile; }
   std::string MeteoFileName() const;
+  // The warning that the meteo data were measured farther from the variant's site than the hidden parameter
+  // allows, in the words the command line prints before a run; empty when they are near enough.
+  std::string SiteMeteoDistanceWarning() const;
 
   // ---- Checks ----
   // The variant's check before a run (its message; severity in the record).
@@ -102,6 +120,10 @@ class TProjectSession {
   std::string VariantFolder() const;
   std::vector<std::string> OfferedFiles(const char* aFolder, const char* aExtension) const;
   tErrorRec LoadVariantFile(const std::string& aPath);
+  tErrorRec RefuseInReadOnlyData(const std::string& aPath) const;
+  // Copies into the workspace the components that the variant files name and that a project in aNewFolder would not
+  // find (those read from beside this project, as in the demo's tree).
+  tErrorRec CopyComponentsForFolder(const std::string& aNewFolder) const;
   void ClearResults();
 
   std::shared_ptr<TProjet> fProject;
@@ -111,6 +133,7 @@ class TProjectSession {
   int fCurrent = -1;
   bool fModified = false;
   std::string fSiteFile;
+  std::string fReadOnlyFolder;
   std::vector<TYearlyValue> fYearly;
   std::vector<std::vector<std::string>> fLosses;
   std::vector<TResultPlot> fPlots;

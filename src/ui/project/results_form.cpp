@@ -13,6 +13,7 @@
 #include "plot/engine/plot_base.h"
 #include "plot/qt/qpainter_canvas.h"
 
+#include "ui/framework/ui_text.h"
 #include "ui/project/project_session.h"
 #include "util/core/texts.h"
 
@@ -35,7 +36,6 @@ QTableWidget* ResultsTable(QWidget* aParent, const QStringList& aHeaders, const 
   return t;
 }
 
-QString ResultsText(const char* aKey) { return QString::fromStdString(T(aKey)); }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void TPlotView::paintEvent(QPaintEvent*) {
 
 TResultsForm::TResultsForm(QWidget* aParent, const TProjectSession& aSession) : QDialog(aParent) {
   setObjectName(QStringLiteral("ResultsForm"));
-  setWindowTitle(ResultsText("UiSimulationResults"));
+  setWindowTitle(UiText("UiSimulationResults"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
   layout->addWidget(fPages, 1);
@@ -68,20 +68,20 @@ TResultsForm::TResultsForm(QWidget* aParent, const TProjectSession& aSession) : 
   for (const TYearlyValue& y : aSession.Yearly()) yearly.push_back({y.Name, y.Value, y.Unit});
   auto* balance = new QWidget(fPages);
   auto* balanceLayout = new QVBoxLayout(balance);
-  balanceLayout->addWidget(new QLabel(ResultsText("UiYearlyBalance"), balance));
-  fYearly = ResultsTable(balance, {ResultsText("UiVariable"), ResultsText("UiValue"), ResultsText("UiUnit")}, yearly);
+  balanceLayout->addWidget(new QLabel(UiText("UiYearlyBalance"), balance));
+  fYearly = ResultsTable(balance, {UiText("UiVariable"), UiText("UiValue"), UiText("UiUnit")}, yearly);
   fYearly->setObjectName(QStringLiteral("yearly"));
   balanceLayout->addWidget(fYearly, 1);
-  balanceLayout->addWidget(new QLabel(ResultsText("UiDetailedLosses"), balance));
-  fLosses = ResultsTable(balance, {ResultsText("UiStageOrLoss"), ResultsText("UiValue"), ResultsText("UiUnit"), QStringLiteral("%")},
+  balanceLayout->addWidget(new QLabel(UiText("UiDetailedLosses"), balance));
+  fLosses = ResultsTable(balance, {UiText("UiStageOrLoss"), UiText("UiValue"), UiText("UiUnit"), QStringLiteral("%")},
                          aSession.LossTree());
   fLosses->setObjectName(QStringLiteral("losses"));
   balanceLayout->addWidget(fLosses, 1);
-  fPages->addTab(balance, ResultsText("UiYearlyBalance"));
+  fPages->addTab(balance, UiText("UiYearlyBalance"));
   for (const TResultPlot& p : aSession.ResultPlots()) {
     auto* view = new TPlotView(fPages, *p.Plot);
     fPlotViews.push_back(view);
-    fPages->addTab(view, ResultsText(p.TitleKey.c_str()));
+    fPages->addTab(view, UiText(p.TitleKey.c_str()));
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });

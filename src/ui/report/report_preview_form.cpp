@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
@@ -11,6 +12,9 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "ui/report/report_output.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 
@@ -68,6 +72,19 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
     bar->addWidget(b);
   }
   bar->addStretch();
+  // The file itself goes to the printer or the clipboard, as shown.
+  QToolButton* print = PreviewButton(QString::fromStdString(T("PrintReport")), this);
+  QToolButton* copy = PreviewButton(QString::fromStdString(T("CopyToClipboard")), this);
+  bar->addWidget(print);
+  bar->addWidget(copy);
+  connect(print, &QToolButton::clicked, this, [this] {
+    QString why;
+    if (!fPath.isEmpty() && !OpenReportPrintDialog(this, fPath, &why) && !why.isEmpty())
+      QMessageBox::warning(this, QString::fromStdString(T("PrintError")), why);
+  });
+  connect(copy, &QToolButton::clicked, this, [this] {
+    if (!fPath.isEmpty()) CopyReportPdfToClipboardAsking(this, fPath);
+  });
   for (QWidget* w : {static_cast<QWidget*>(zoomOut), static_cast<QWidget*>(zoomIn), static_cast<QWidget*>(two),
                      static_cast<QWidget*>(fPageText)})
     bar->addWidget(w);
@@ -107,11 +124,13 @@ bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
       *bWhy = e == QPdfDocument::Error::FileNotFound ? QStringLiteral("the file %1 does not exist").arg(aPath)
                                                      : QStringLiteral("the file %1 is no readable PDF document").arg(aPath);
     fPdf->close();
+    fPath.clear();
     fDocument = {};
     fNav = std::make_unique<TPreviewNavigator>(fDocument);
     Refresh();
     return false;
   }
+  fPath = aPath;
   fDocument = PreviewDocumentOf(*fPdf);
   fNav = std::make_unique<TPreviewNavigator>(fDocument);
   {

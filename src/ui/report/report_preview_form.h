@@ -1,7 +1,7 @@
 #pragma once
 // The report preview: the pages of a written PDF report rendered by the toolkit's PDF library (what is shown is
 // the file itself, never the report drawn again), the bookmarks beside them, page buttons, first / previous /
-// next / last, two pages side by side and zoom. What to show is decided by TPreviewNavigator; this window only
+// next / last, two pages side by side and zoom, the file printed and copied to the clipboard (report_output.h). What to show is decided by TPreviewNavigator; this window only
 // renders the pages it names.
 #include <QImage>
 #include <QString>
@@ -50,6 +50,7 @@ class TReportPreviewForm : public QWidget {
  private:
   void Refresh();
   std::unique_ptr<QPdfDocument> fPdf;
+  QString fPath;  // the file shown, printed and copied
   TPreviewDocument fDocument;
   std::unique_ptr<TPreviewNavigator> fNav;
   int fWidth = 700;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <ostream>
+#include <string_view>
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +24,33 @@
 #include "base/objects/obj_pv_types.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
+#include "tarvik/build_info.h"
 
 namespace tarvik::ui {
+
+void PrintDesktopUsage(std::ostream& aOut) {
+  aOut << "Usage: tarvik [PROJECT.PRJ]\n"
+       << "       tarvik --screenshot NAME FILE.png   draw one window into a picture (--screenshot list names them)\n"
+       << "       tarvik --help | --version\n"
+       << "\n"
+       << "Opens the desktop program, with PROJECT.PRJ when given. TARVIK_HOME, when set, holds the administration\n"
+       << "folder and the workspace. The headless commands are tarvik-cli's.\n";
+}
+
+int AnswerPrintingOption(int argc, const char* const* argv, std::ostream& aOut) {
+  if (argc < 2 || argv[1] == nullptr) return -1;
+  const std::string_view option = argv[1];
+  if (option == "--version" || option == "-V") {
+    aOut << "tarvik " << build_info::kVersion << "\n";
+    return 0;
+  }
+  if (option == "--help" || option == "-h") {
+    aOut << "tarvik " << build_info::kVersion << " - photovoltaic system design and simulation\n\n";
+    PrintDesktopUsage(aOut);
+    return 0;
+  }
+  return -1;
+}
 
 TEnvManager& DesktopEnvManager() {
   // Made on the main thread (its settings are the source of every worker's copy), first thing at start-up.

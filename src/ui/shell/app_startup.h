@@ -3,6 +3,7 @@
 // folders resolved and the texts loaded (on a worker under the splash), and the marks of a running session: one
 // program at a time per user, and a flag that tells the next start that the last one did not end cleanly.
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,13 @@
 class QLockFile;
 
 namespace tarvik::ui {
+
+// The options that only print, answered from the arguments before any window exists: "--help" (or "-h") prints
+// the usage on aOut, "--version" (or "-V") the program's name and version; both answer 0. Anything else answers
+// -1: the program starts. Needing no display, they work where none is, and they leave no session marks.
+int AnswerPrintingOption(int argc, const char* const* argv, std::ostream& aOut);
+// The usage of the desktop program.
+void PrintDesktopUsage(std::ostream& aOut);
 
 // The program's environment manager, made on the main thread on the first call (call it there before any worker).
 TEnvManager& DesktopEnvManager();

@@ -1,6 +1,7 @@
 #include "ui/shell/main_window.h"
 
 #include <filesystem>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -21,6 +22,7 @@
 #include "base/environment/env_manager.h"
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
+#include "ui/framework/ui_text.h"
 #include "util/files/file_utils.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/form_anc.h"
@@ -40,8 +42,6 @@ namespace {
 
 constexpr int kMaxRecentProjects = 8;
 
-QString MainText(const char* aKey) { return QString::fromStdString(T(aKey)); }
-
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& aAdminFolder)
@@ -54,7 +54,14 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   const std::string data = CurrentDataPath().toStdString();
   fForm->RecycleDir = (std::filesystem::path(data.empty() ? aAdminFolder.toStdString() : data) / "UserRecycleBin").string();
   setCentralWidget(fForm);
-  auto* dock = new QDockWidget(MainText("UiLog"), this);
+  // Answering Yes to "save the changes?" saves as the File menu does (a template asks for a name).
+  fForm->SaveChanges = [this] { return SaveProject(); };
+  // The window asks itself whether to replace another project's files (the project file and its variants).
+  AskSavePath = [this](const QString& aTitle, const QString& aSuggested) {
+    return QFileDialog::getSaveFileName(this, aTitle, aSuggested, QStringLiteral("Projects (*.PRJ)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+  };
+  auto* dock = new QDockWidget(UiText("UiLog"), this);
   dock->setObjectName(QStringLiteral("LogDock"));
   fLog = new QPlainTextEdit(dock);
   fLog->setReadOnly(true);
@@ -77,42 +84,42 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(MainText("UiFile"));
-  file->addAction(MainText("UiNewProject"), QKeySequence::New, this, [this] { OnNew(); });
-  file->addAction(MainText("UiOpenProject"), QKeySequence::Open, this, [this] { OnOpen(); });
-  file->addAction(MainText("UiChooseProject"), this, [this] { OnChooseProject(); });
-  fRecentMenu = file->addMenu(MainText("UiRecentProjects"));
-  fSave = file->addAction(MainText("UiSave"), QKeySequence::Save, this, [this] { SaveProject(); });
-  fSaveAs = file->addAction(MainText("UiSaveAs"), this, [this] { OnSaveAs(); });
-  fClose = file->addAction(MainText("UiCloseProject"), this, [this] { CloseProject(); });
+  QMenu* file = menuBar()->addMenu(UiText("UiFile"));
+  file->addAction(UiText("UiNewProject"), QKeySequence::New, this, [this] { OnNew(); });
+  file->addAction(UiText("UiOpenProject"), QKeySequence::Open, this, [this] { OnOpen(); });
+  file->addAction(UiText("UiChooseProject"), this, [this] { OnChooseProject(); });
+  fRecentMenu = file->addMenu(UiText("UiRecentProjects"));
+  fSave = file->addAction(UiText("UiSave"), QKeySequence::Save, this, [this] { SaveProject(); });
+  fSaveAs = file->addAction(UiText("UiSaveAs"), this, [this] { OnSaveAs(); });
+  fClose = file->addAction(UiText("UiCloseProject"), this, [this] { CloseProject(); });
   file->addSeparator();
-  file->addAction(MainText("UiExit"), QKeySequence::Quit, this, [this] { close(); });
+  file->addAction(UiText("UiExit"), QKeySequence::Quit, this, [this] { close(); });
   FillRecentMenu();
   // The pre-sizing of the three system kinds comes with a later version: its entries are there, disabled.
-  QMenu* prelim = menuBar()->addMenu(MainText("UiPreliminaryEstimate"));
-  for (const char* key : {"UiPrelimGrid", "UiPrelimStandalone", "UiPrelimPumping"}) prelim->addAction(MainText(key))->setEnabled(false);
-  QMenu* later = menuBar()->addMenu(MainText("UiTools"));
-  fDatabases = later->addMenu(MainText("UiDatabases"));
+  QMenu* prelim = menuBar()->addMenu(UiText("UiPreliminaryEstimate"));
+  for (const char* key : {"UiPrelimGrid", "UiPrelimStandalone", "UiPrelimPumping"}) prelim->addAction(UiText(key))->setEnabled(false);
+  QMenu* later = menuBar()->addMenu(UiText("UiTools"));
+  fDatabases = later->addMenu(UiText("UiDatabases"));
   for (tObjPVType kind : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,
                           pvAddress, pvClient})
     fDatabases->addAction(QString::fromStdString(ObjPVTypeName(kind)), this, [this, kind] { OpenDatabase(kind); });
   // The tools of later versions are there, disabled.
   for (const char* key : {"UiMeteoImport", "UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
-    later->addAction(MainText(key))->setEnabled(false);
-  fPreferences = later->addAction(MainText("UiPreferences"), this, [this] { OpenPreferences(); });
-  later->addAction(MainText("UiWorkspace"), this, [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
+    later->addAction(UiText(key))->setEnabled(false);
+  fPreferences = later->addAction(UiText("UiPreferences"), this, [this] { OpenPreferences(); });
+  later->addAction(UiText("UiWorkspace"), this, [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
   fPreferences->setEnabled(InitVar != nullptr && GlobalUnits != nullptr);
-  QMenu* view = menuBar()->addMenu(MainText("UiView"));
-  view->addAction(MainText("UiLog"), this, [this] {
+  QMenu* view = menuBar()->addMenu(UiText("UiView"));
+  view->addAction(UiText("UiLog"), this, [this] {
     if (auto* dock = findChild<QDockWidget*>(QStringLiteral("LogDock"))) dock->show();
   });
-  fReportPreview = view->addAction(MainText("UiReportPreview"), this, [this] { OpenReportPreview(); });
+  fReportPreview = view->addAction(UiText("UiReportPreview"), this, [this] { OpenReportPreview(); });
 }
 
 TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
   QString path = aPath;
   if (path.isEmpty())
-    path = AskOpenFile(MainText("UiReportPreview"), QStringLiteral("PDF (*.pdf *.PDF)"));
+    path = AskOpenFile(UiText("UiReportPreview"), QStringLiteral("PDF (*.pdf *.PDF)"));
   if (path.isEmpty()) return nullptr;
   auto* preview = new TReportPreviewForm(this);
   preview->setWindowFlag(Qt::Window);
@@ -121,11 +128,11 @@ TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
   QString why;
   if (!preview->OpenPdf(path, &why)) {
     delete preview;
-    Log(MainText("UiReportPreview") + QStringLiteral(": ") + path + QStringLiteral(": ") + why);
+    Log(UiText("UiReportPreview") + QStringLiteral(": ") + path + QStringLiteral(": ") + why);
     fForm->Tell(why);
     return nullptr;
   }
-  preview->setWindowTitle(MainText("UiReportPreview") + QStringLiteral(" - ") + QFileInfo(path).fileName());
+  preview->setWindowTitle(UiText("UiReportPreview") + QStringLiteral(" - ") + QFileInfo(path).fileName());
   preview->show();
   return preview;
 }
@@ -135,7 +142,7 @@ int TMainWindow::OpenDatabase(tObjPVType aKind) {
   constexpr int kSitesTool = 327, kComponentsTool = 71;
   const int rc = ChoixObjetPV_Tools(this, aKind, aKind == pvSite ? kSitesTool : kComponentsTool);
   if (rc == mrCancel && DatabaseListKinds().Contains(aKind) && DatabaseListOfType(aKind) == nullptr)
-    Log(MainText("UiDatabases") + QStringLiteral(": no list"));
+    Log(UiText("UiDatabases") + QStringLiteral(": no list"));
   return rc;
 }
 
@@ -156,13 +163,14 @@ bool TMainWindow::OpenProject(const QString& aPath) {
   if (!CloseProject()) return false;
   const tErrorRec r = fSession.Open(aPath.toStdString());
   if (!r.HasNoFatalError()) {
-    Log(MainText("UiCannotOpenProject") + QStringLiteral(" ") + aPath + QStringLiteral(": ") + QString::fromStdString(r.EMessage));
+    Log(UiText("UiCannotOpenProject") + QStringLiteral(" ") + aPath + QStringLiteral(": ") + QString::fromStdString(r.EMessage));
     fForm->Tell(QString::fromStdString(r.EMessage));
     fSession.Close();
     UpdateActions();
     return false;
   }
-  Log(MainText("UiProjectOpened") + QStringLiteral(" ") + aPath);
+  Log(UiText("UiProjectOpened") + QStringLiteral(" ") + aPath);
+  if (fSession.IsTemplate()) Log(UiText("UiTemplateProjectOpened"));
   AddRecent(QString::fromStdString(fSession.ProjectPath()));
   UpdateActions();
   return true;
@@ -177,21 +185,29 @@ bool TMainWindow::CloseProject() {
 }
 
 bool TMainWindow::SaveProject(const QString& aNewPath) {
+  if (aNewPath.isEmpty() && fSession.IsTemplate()) return SaveProjectAs();
+  if (!aNewPath.isEmpty()) {
+    const std::vector<std::string> replaced = fSession.FilesReplacedBySaveAs(aNewPath.toStdString());
+    if (!replaced.empty()) {
+      std::string list;
+      for (const std::string& f : replaced) list += (list.empty() ? "" : "\n") + f;
+      if (fForm->Ask(QString::fromStdString(T("UiSaveAsReplacesFiles", {list}))) != QMessageBox::Yes) return false;
+    }
+  }
   const tErrorRec r = fSession.Save(aNewPath.toStdString());
   if (!r.HasNoFatalError()) {
     fForm->Tell(QString::fromStdString(r.EMessage));
     return false;
   }
   if (!aNewPath.isEmpty()) AddRecent(QString::fromStdString(fSession.ProjectPath()));
-  Log(MainText("UiProjectSaved") + QStringLiteral(" ") + QString::fromStdString(fSession.ProjectPath()));
+  Log(UiText("UiProjectSaved") + QStringLiteral(" ") + QString::fromStdString(fSession.ProjectPath()));
   UpdateActions();
   return true;
 }
 
 void TMainWindow::OnNew() {
   if (!CloseProject()) return;
-  const QString path = QFileDialog::getSaveFileName(this, MainText("UiNewProject"), ProjectsFolder,
-                                                    QStringLiteral("Projects (*.PRJ)"));
+  const QString path = AskSavePath(UiText("UiNewProject"), ProjectsFolder);
   if (path.isEmpty()) return;
   const std::filesystem::path p(path.toStdString());
   const tErrorRec r = fSession.NewFromProject(TemplateProject.toStdString(), p.parent_path().string(),
@@ -202,7 +218,7 @@ void TMainWindow::OnNew() {
 }
 
 void TMainWindow::OnOpen() {
-  const QString path = AskOpenFile(MainText("UiOpenProject"), QStringLiteral("Projects (*.PRJ *.prj)"));
+  const QString path = AskOpenFile(UiText("UiOpenProject"), QStringLiteral("Projects (*.PRJ *.prj)"));
   if (!path.isEmpty()) OpenProject(path);
 }
 
@@ -223,16 +239,16 @@ void SetupProjectChooser(TObjectChoiceDialog& aDialog) {
   aDialog.Companions = [](const std::string& aFile) {
     return ListVariantFiles(std::filesystem::path(aFile).parent_path().string(), aFile, kVariantCalc | kVariantMeas);
   };
-  aDialog.SetKindColumn(MainText("UiSystemKind"), [](const QString& aFile) {
+  aDialog.SetKindColumn(UiText("UiSystemKind"), [](const QString& aFile) {
     const std::string file = aFile.toStdString();
     const std::vector<std::string> variants = ListVariantFiles(std::filesystem::path(file).parent_path().string(), file, kVariantCalc);
     const tSystemType kind = variants.empty() ? stNone : ReadVariantSystemType(variants.front());
     switch (kind) {
-      case stGrid: return MainText("GridConnectedProjects");
-      case stDCGrid: return MainText("DCGridProjects");
-      case stBattery: return MainText("StandAloneProjects");
-      case stPumping: return MainText("PumpingProjects");
-      default: return MainText("UndefinedSystemProjects");
+      case stGrid: return UiText("GridConnectedProjects");
+      case stDCGrid: return UiText("DCGridProjects");
+      case stBattery: return UiText("StandAloneProjects");
+      case stPumping: return UiText("PumpingProjects");
+      default: return UiText("UndefinedSystemProjects");
     }
   });
 }
@@ -272,10 +288,13 @@ void TMainWindow::OnChooseProject() {
   if (r == mrNewObject) OnNew();
 }
 
-void TMainWindow::OnSaveAs() {
-  const QString path = QFileDialog::getSaveFileName(this, MainText("UiSaveAs"), ProjectsFolder,
-                                                    QStringLiteral("Projects (*.PRJ)"));
-  if (!path.isEmpty()) SaveProject(path);
+void TMainWindow::OnSaveAs() { SaveProjectAs(); }
+
+bool TMainWindow::SaveProjectAs() {
+  if (!fSession.IsOpen()) return false;
+  const QString name = QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string());
+  const QString path = AskSavePath(UiText("UiSaveAs"), QDir(ProjectsFolder).filePath(name));
+  return !path.isEmpty() && SaveProject(path);
 }
 
 void TMainWindow::AddRecent(const QString& aPath) {
@@ -315,7 +334,7 @@ int TMainWindow::OpenWorkspace(const std::function<void(TWorkspaceForm&)>& aWhil
   dlg.AfterSwitch = [this](const QString& aDataPath) {
     ProjectsFolder = QDir(aDataPath).filePath(QStringLiteral("Projects"));
     fForm->RecycleDir = QDir(aDataPath).filePath(QStringLiteral("UserRecycleBin")).toStdString();
-    Log(MainText("UiWorkspaceSwitched") + QLatin1Char(' ') + aDataPath);
+    Log(UiText("UiWorkspaceSwitched") + QLatin1Char(' ') + aDataPath);
   };
   if (aWhileOpen) {
     dlg.show();

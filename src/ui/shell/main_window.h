@@ -48,7 +48,13 @@ class TMainWindow : public QMainWindow {
 
   bool OpenProject(const QString& aPath);
   bool CloseProject();
+  // Saves the project; aNewPath saves it under another name, after asking whether to replace the files of another
+  // project there. A template (a project of the read-only data) is saved only under another name: Save asks for it.
   bool SaveProject(const QString& aNewPath = {});
+  // Asks for the name to save the project as (starting in the projects folder) and saves it there.
+  bool SaveProjectAs();
+  // The save dialog's question for a project path (title, suggested path): empty when the user cancels.
+  std::function<QString(const QString&, const QString&)> AskSavePath;
   TProjectSession& Session() { return fSession; }
   TProjectForm* ProjectForm() const { return fForm; }
   const QStringList& RecentProjects() const { return fRecent; }

@@ -14,6 +14,7 @@
 
 #include "base/environment/init_var.h"
 #include "ui/framework/enum_combo.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 
@@ -21,7 +22,6 @@ namespace tarvik::ui {
 
 namespace {
 
-QString PrefsText(const char* aKey) { return QString::fromStdString(T(aKey)); }
 
 // A separator held as a one-character text (empty: none) travels as its character code.
 int PrefsCharCode(const std::string& aText) { return aText.empty() ? 0 : static_cast<unsigned char>(aText[0]); }
@@ -92,28 +92,27 @@ TPreferencesForm::TPreferencesForm(QWidget* aParent, TInitVar& aPrefs, TUnits& a
   layout->addLayout(buttons);
   connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
   connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  Tell = [this](const QString& aText) { QMessageBox::warning(this, PrefsText("UiPreferences"), aText); };
-  Inform = [this](const QString& aText) { QMessageBox::information(this, PrefsText("UiPreferences"), aText); };
-  TPreferencesForm::SetTextLanguage();
+  Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("UiPreferences"), aText); };
+  Inform = [this](const QString& aText) { QMessageBox::information(this, UiText("UiPreferences"), aText); };
 }
 
 void TPreferencesForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(PrefsText("UiPreferences"));
-  fNumbersBox->setTitle(PrefsText("UiNumberFormat"));
+  setWindowTitle(UiText("UiPreferences"));
+  fNumbersBox->setTitle(UiText("UiNumberFormat"));
   const char* rowKeys[] = {"UiDecimalSeparator", "UiThousandSeparator", "UiListSeparator", "UiLanguage"};
-  for (size_t i = 0; i < fRowLabels.size(); ++i) fRowLabels[i]->setText(PrefsText(rowKeys[i]));
-  fThousand->setItemText(0, PrefsText("UiNone"));
-  fThousand->setItemText(1, PrefsText("UiSpace"));
-  fList->setItemText(2, PrefsText("UiTab"));
-  fUSDates->setText(PrefsText("UiUSDates"));
-  fEnergyBox->setTitle(PrefsText("UiEnergyUnits"));
-  fIrradBox->setTitle(PrefsText("UiIrradianceUnits"));
-  fACLossesBox->setTitle(PrefsText("UiACLossesRef"));
-  fACLosses->button(lrSTC)->setText(PrefsText("UiACLossesAtSTC"));
-  fACLosses->button(lrPNom)->setText(PrefsText("UiACLossesAtPNom"));
-  fOk->setText(PrefsText("UiOK"));
-  fCancel->setText(PrefsText("UiCancel"));
+  for (size_t i = 0; i < fRowLabels.size(); ++i) fRowLabels[i]->setText(UiText(rowKeys[i]));
+  fThousand->setItemText(0, UiText("UiNone"));
+  fThousand->setItemText(1, UiText("UiSpace"));
+  fList->setItemText(2, UiText("UiTab"));
+  fUSDates->setText(UiText("UiUSDates"));
+  fEnergyBox->setTitle(UiText("UiEnergyUnits"));
+  fIrradBox->setTitle(UiText("UiIrradianceUnits"));
+  fACLossesBox->setTitle(UiText("UiACLossesRef"));
+  fACLosses->button(lrSTC)->setText(UiText("UiACLossesAtSTC"));
+  fACLosses->button(lrPNom)->setText(UiText("UiACLossesAtPNom"));
+  fOk->setText(UiText("UiOK"));
+  fCancel->setText(UiText("UiCancel"));
 }
 
 void TPreferencesForm::OnExecute() {
@@ -133,28 +132,16 @@ void TPreferencesForm::OnExecute() {
       c, 7, [this] { return fPrefs.ACLossesRef; }, [this](tACLossesRef v) { fPrefs.ACLossesRef = v; }, fACLossesBox,
       fACLosses);
   // The language in force when the file names none: the program's, not the English that F9 may show for a while.
+  // The language shown at opening chosen again (Cancel gives it back so too) leaves the preferences as they were,
+  // naming none when they named none.
+  const tLanguage atOpen = fPrefs.Language;
+  const auto inForce = [this] { return fPrefs.Language != lgNone ? fPrefs.Language : RuntimeEnv().Language; };
   AddRecEnumT<tLanguage>(
-      c, 8, [this] { return fPrefs.Language != lgNone ? fPrefs.Language : RuntimeEnv().Language; },
-      [this](tLanguage v) { fPrefs.Language = v; }, fLanguage);
-  // Units take effect at once: what the other windows show follows the choice.
+      c, 8, inForce,
+      [this, atOpen, shownAtOpen = inForce()](tLanguage v) { fPrefs.Language = v == shownAtOpen ? atOpen : v; },
+      fLanguage);
+  // Units take effect at once: what the other windows show follows the choice, and the values Cancel gives back.
   c.OnVariableChanged = [this] { fUnits.InitUnitsfromPref(); };
-}
-
-void TPreferencesForm::SnapshotModel() {
-  fAtOpen = {fPrefs.DecimalChar, fPrefs.ThousandChar, fPrefs.CSVChar, fPrefs.DateUS, static_cast<int>(fPrefs.ACLossesRef),
-             fUnits.EnergyUnitPref, fUnits.IrradUnitPref, fPrefs.Language};
-}
-
-void TPreferencesForm::RevertModel() {
-  fPrefs.DecimalChar = fAtOpen.DecimalChar;
-  fPrefs.ThousandChar = fAtOpen.ThousandChar;
-  fPrefs.CSVChar = fAtOpen.CSVChar;
-  fPrefs.DateUS = fAtOpen.DateUS;
-  fPrefs.ACLossesRef = static_cast<tACLossesRef>(fAtOpen.ACLossesRef);
-  fUnits.EnergyUnitPref = fAtOpen.EnergyUnitPref;
-  fUnits.IrradUnitPref = fAtOpen.IrradUnitPref;
-  fPrefs.Language = fAtOpen.Language;
-  fUnits.InitUnitsfromPref();
 }
 
 int TPreferencesForm::CanClose() {

@@ -3,7 +3,9 @@
 // energy and irradiance units, the reference of the AC losses and the language of the texts. OK writes them into
 // "Tarvik.ini" and gives them to the running program (the windows, built in the language they were opened in,
 // take a new language at the next start: the dialog says so); a file that cannot be written is said and the dialog
-// stays open. Cancel gives every value back.
+// stays open. Each choice is written into the preferences as soon as it is made (the units follow at once, so that
+// what the other windows show can be seen); Cancel, Escape and the close box give every value back as it was when
+// the dialog opened, the units with them.
 #include <array>
 #include <functional>
 
@@ -52,23 +54,12 @@ class TPreferencesForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void SnapshotModel() override;
-  void RevertModel() override;
   int CanClose() override;
 
  private:
-  struct TSnapshot {
-    std::string DecimalChar, ThousandChar, CSVChar;
-    bool DateUS = false;
-    int ACLossesRef = 0;
-    tUnitIdent EnergyUnitPref = uikWh, IrradUnitPref = uiW_m2;
-    tLanguage Language = lgNone;
-  };
-
   TInitVar& fPrefs;
   TUnits& fUnits;
   QString fIniPath;
-  TSnapshot fAtOpen;
   QGroupBox* fNumbersBox = nullptr;
   // The labels of the decimal, thousands and list separators and of the language.
   std::array<QLabel*, 4> fRowLabels{};

@@ -13,16 +13,11 @@
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
-
-namespace {
-
-QString SaveText(const char* aKey) { return QString::fromStdString(T(aKey)); }
-
-}  // namespace
 
 TSaveObjPVForm::TSaveObjPVForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("SaveObjPVForm")) {
   auto* layout = new QVBoxLayout(this);
@@ -33,12 +28,12 @@ TSaveObjPVForm::TSaveObjPVForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   layout->addWidget(fTitle);
   layout->addWidget(fComment);
   layout->addWidget(fFiles, 1);
-  layout->addWidget(new QLabel(SaveText("UiFileName"), this));
+  layout->addWidget(new QLabel(UiText("UiFileName"), this));
   layout->addWidget(fName);
   auto* buttons = new QHBoxLayout;
-  fSave = new QPushButton(SaveText("UiSave"), this);
-  fSaveAsNew = new QPushButton(SaveText("UiSaveAsNew"), this);
-  fCancel = new QPushButton(SaveText("UiCancel"), this);
+  fSave = new QPushButton(UiText("UiSave"), this);
+  fSaveAsNew = new QPushButton(UiText("UiSaveAsNew"), this);
+  fCancel = new QPushButton(UiText("UiCancel"), this);
   buttons->addStretch(1);
   buttons->addWidget(fSave);
   buttons->addWidget(fSaveAsNew);
@@ -72,7 +67,7 @@ void TSaveObjPVForm::Prepare(int aStyle, const QString& aKindText, const QString
   fPending = mrNone;
   fNomFSel.clear();
   fCommentSel = aComment;
-  setWindowTitle(aTitle.isEmpty() ? SaveText("UiSaveAs") + QLatin1Char(' ') + aKindText : aTitle);
+  setWindowTitle(aTitle.isEmpty() ? UiText("UiSaveAs") + QLatin1Char(' ') + aKindText : aTitle);
   fTitle->setText(aKindText);
   const bool editable = (aStyle & kSaveStyleCommentEditable) != 0;
   fComment->setVisible(editable || (aStyle & kSaveStyleCommentShown) != 0);
@@ -104,7 +99,7 @@ int TSaveObjPVForm::CanClose() {
   // A plain name: a folder part would put the file where the list does not look.
   if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QStringLiteral(".") ||
       name == QStringLiteral("..")) {
-    if (Tell) Tell(SaveText("UiInvalidFileName"));
+    if (Tell) Tell(UiText("UiInvalidFileName"));
     fName->setFocus();
     return mrNone;
   }
@@ -112,7 +107,7 @@ int TSaveObjPVForm::CanClose() {
   if (!ext.isEmpty() && !name.endsWith(ext, Qt::CaseInsensitive)) name += ext;
   const QString path = QDir(fFolder).filePath(name);
   if (fPending == mrSavedAsNew && name.compare(fOwnName, Qt::CaseInsensitive) != 0 && QFileInfo::exists(path) &&
-      !(Confirm && Confirm(SaveText("UiReplaceFile") + QLatin1Char('\n') + name)))
+      !(Confirm && Confirm(UiText("UiReplaceFile") + QLatin1Char('\n') + name)))
     return mrNone;
   const QString comment = fComment->isReadOnly() ? fCommentSel : fComment->text();
   if (OnSave && !OnSave(path, comment)) return mrNone;

@@ -11,18 +11,13 @@
 
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
 
-namespace {
-
-QString WksText(const char* aKey) { return QString::fromStdString(T(aKey)); }
-
-}  // namespace
-
 TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("WorkspaceForm")) {
-  setWindowTitle(WksText("UiWorkspace"));
+  setWindowTitle(UiText("UiWorkspace"));
   SetHelpScreen(kWorkspaceHelpTopic);
   auto* layout = new QVBoxLayout(this);
   fCurrent = new QLabel(this);
@@ -31,16 +26,16 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   fState->setWordWrap(true);
   fRecent = new QListWidget(this);
   fFolder = new QLineEdit(this);
-  fFolder->setPlaceholderText(WksText("UiWorkspaceFolder"));
+  fFolder->setPlaceholderText(UiText("UiWorkspaceFolder"));
   layout->addWidget(fCurrent);
   layout->addWidget(fState);
-  layout->addWidget(new QLabel(WksText("UiRecentWorkspaces"), this));
+  layout->addWidget(new QLabel(UiText("UiRecentWorkspaces"), this));
   layout->addWidget(fRecent, 1);
   layout->addWidget(fFolder);
   auto* buttons = new QHBoxLayout;
-  fSwitch = new QPushButton(WksText("UiSwitchWorkspace"), this);
-  fCreate = new QPushButton(WksText("UiCreateWorkspace"), this);
-  fClose = new QPushButton(WksText("UiClose"), this);
+  fSwitch = new QPushButton(UiText("UiSwitchWorkspace"), this);
+  fCreate = new QPushButton(UiText("UiCreateWorkspace"), this);
+  fClose = new QPushButton(UiText("UiClose"), this);
   buttons->addWidget(fSwitch);
   buttons->addWidget(fCreate);
   buttons->addStretch(1);
@@ -57,9 +52,9 @@ TWorkspaceForm::TWorkspaceForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
 
 void TWorkspaceForm::Refresh() {
   const QString data = InitVar ? QString::fromStdString(InitVar->DataPath) : QString();
-  fCurrent->setText(WksText("UiCurrentWorkspace") + QLatin1Char(' ') + data);
+  fCurrent->setText(UiText("UiCurrentWorkspace") + QLatin1Char(' ') + data);
   const std::string problem = data.isEmpty() ? std::string() : CheckWorkspaceStructure(data.toStdString(), 0);
-  fState->setText(problem.empty() ? WksText("UiWorkspaceComplete") : QString::fromStdString(problem));
+  fState->setText(problem.empty() ? UiText("UiWorkspaceComplete") : QString::fromStdString(problem));
   fRecent->clear();
   if (InitVar)
     for (const std::string& w : InitVar->RecentWorkspaces) fRecent->addItem(QString::fromStdString(w));
@@ -84,7 +79,7 @@ void TWorkspaceForm::OnCreate() {
   // A new data folder in the chosen folder, then the switch to it; one there already is used as it is.
   if (FindWorkspaceDataDir(root.toStdString(), false).empty() &&
       (!QDir().mkpath(root) || !CreateWorkspaceFolders(root.toStdString(), false))) {
-    if (Tell) Tell(WksText("UiCannotCreateWorkspace") + QLatin1Char(' ') + root);
+    if (Tell) Tell(UiText("UiCannotCreateWorkspace") + QLatin1Char(' ') + root);
     return;
   }
   SwitchTo(root);

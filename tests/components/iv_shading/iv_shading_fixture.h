@@ -1,6 +1,7 @@
 #pragma once
-// The demo 330 Wp module (60 cells, 3 bypass diodes; datasheet Isc 10.3 A, Voc 40.9 V, Impp 9.71 A at 34.0 V)
-// read from its file, and small helpers that read a current-voltage curve without the code under test.
+// The demo 330 Wp module (60 cells, 3 bypass diodes; datasheet Isc 10.3 A, Voc 40.9 V, Impp 9.71 A at 34.0 V), or
+// another of the demo's modules, read from its file, and small helpers that read a current-voltage curve without
+// the code under test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +14,8 @@
 
 namespace tarvik::iv_testing {
 
-inline bool ReadDemoModule(TPVModule& m) {
-  const std::string path = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo330M.pan";
+inline bool ReadDemoModule(TPVModule& m, const std::string& aFile = "Tarvik_TarvikDemo330M.pan") {
+  const std::string path = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/" + aFile;
   return m.ReadObjet(path) == 0;
 }
 

@@ -109,8 +109,9 @@ TEST_F(IVSums, BothDiodeSegmentsCombine) {
   // The knee current lies on the curve's slope above 0 V: a little above the short-circuit current.
   EXPECT_GT(sum.P(2).Y, 8);
   EXPECT_LT(sum.P(2).Y, 8 + 1.4 / 5 + 1e-9);
-  // The diode resistances in series.
-  EXPECT_NEAR((sum.P(2).X - sum.P(1).X) / (sum.P(1).Y - sum.P(2).Y), 0.02, 1e-6);
+  // The diode resistances in series (to 0.05 %: the knee's current is set afterwards on the slope of the curve's
+  // points above 0 V, which the sum samples).
+  EXPECT_NEAR((sum.P(2).X - sum.P(1).X) / (sum.P(1).Y - sum.P(2).Y), 0.02, 1e-5);
   for (int32_t k = 4; k <= sum.NPtsEff; ++k) EXPECT_GT(sum.P(k).X, 0) << k;
   // Above the added element's short-circuit current its diode carries the difference: the sum's voltage is the
   // 8 A curve's minus the diode drop; below, both curves add.

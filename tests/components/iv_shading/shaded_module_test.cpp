@@ -252,5 +252,131 @@ TEST(ShadedTwinModule, DarkHalfAgainstHandFigures) {
         << share;
 }
 
+// An independent solution of a shaded module, cell by cell: each cell the one-diode circuit with the module's
+// fitted parameters shared among its cells in series (photocurrent, saturation current, ideality, series and
+// shunt resistance, the shunt growing at low light by its exponential law), at the reference temperature; a cell
+// driven beyond its photocurrent simply goes on along that circuit (its shunt takes the excess); the cells of a
+// sub-module in series (voltages added at one current), each sub-module behind its bypass diode (a threshold and
+// a resistance), the sub-modules in series. Voc is the module's voltage at zero current, Isc its current at 0 V
+// and Pmpp the highest power along the curve.
+class TCellByCellModule {
+ public:
+  explicit TCellByCellModule(const TPVModule& m)
+      : fIph(m.IPhRef), fI0(m.I0Ref * 1e-9), fGRef(m.GRef), fNCells(m.NCelS), fNSub(std::max<int32_t>(m.NDiode, 1)),
+        fRs(m.Rserie / m.NCelS), fVRev(m.VRevDiode), fRDiode(m.RDiode) {
+    fNVt = m.Gamma * 1.380649e-23 * (m.TRef + 273.15) / 1.602176634e-19;
+    // The shunt's exponential law at low light: Rsh(G) = base + (Rsh0 - base) exp(-k G / GRef), equal to Rsh at GRef.
+    fRsh0 = m.RShunt_0;
+    fRshK = m.RShuntExp;
+    fRshBase = (m.Rshunt - m.RShunt_0 * std::exp(-fRshK)) / (1 - std::exp(-fRshK));
+    if (!(fRshK > 1.1 && fRsh0 > m.Rshunt)) fRshBase = fRsh0 = m.Rshunt;
+  }
+  // Sub-module aSub (from 1) has aCells cells at aGShd, every other cell of the module at aG.
+  void Shade(double aG, int32_t aSub, int32_t aCells, double aGShd) {
+    fG = aG;
+    fSub = aSub;
+    fCells = aCells;
+    fGShd = aGShd;
+  }
+  double ModuleVoltage(double aI) const {
+    const int32_t perSub = fNCells / fNSub;
+    double v = 0;
+    for (int32_t s = 1; s <= fNSub; ++s) {
+      const int32_t dark = s == fSub ? fCells : 0;
+      const double cells = (perSub - dark) * CellVoltage(fG, aI) + (dark > 0 ? dark * CellVoltage(fGShd, aI) : 0.0);
+      v += std::max(cells, fVRev - fRDiode * aI);
+    }
+    return v;
+  }
+  double Voc() const { return ModuleVoltage(0); }
+  double Isc() const {
+    double lo = 0, hi = 2 * fIph * fG / fGRef;
+    for (int n = 0; n < 80; ++n) (ModuleVoltage((lo + hi) / 2) > 0 ? lo : hi) = (lo + hi) / 2;
+    return lo;
+  }
+  double Pmpp() const {
+    const double isc = Isc();
+    const int n = 3000;
+    int best = 0;
+    double pBest = 0;
+    for (int k = 1; k < n; ++k) {
+      const double i = isc * k / n, p = i * ModuleVoltage(i);
+      if (p > pBest) {
+        pBest = p;
+        best = k;
+      }
+    }
+    // The top between the grid's neighbours, by golden sections.
+    double a = isc * (best - 1) / n, b = isc * (best + 1) / n;
+    const double r = (std::sqrt(5.0) - 1) / 2;
+    for (int it = 0; it < 60; ++it) {
+      const double c = b - r * (b - a), d = a + r * (b - a);
+      if (c * ModuleVoltage(c) > d * ModuleVoltage(d))
+        b = d;
+      else
+        a = c;
+    }
+    return std::max(pBest, a * ModuleVoltage(a));
+  }
+
+ private:
+  // The voltage of one cell at current aI and irradiance aG: the one-diode equation, decreasing in V, by bisection.
+  double CellVoltage(double aG, double aI) const {
+    const double iph = fIph * aG / fGRef;
+    const double rsh = (fRshBase + (fRsh0 - fRshBase) * std::exp(-fRshK * aG / fGRef)) / fNCells;
+    auto current = [&](double v) {
+      const double vd = v + aI * fRs;
+      return iph - fI0 * std::expm1(vd / fNVt) - vd / rsh;
+    };
+    double lo = -2000, hi = 1.5;
+    for (int n = 0; n < 100; ++n) (current((lo + hi) / 2) > aI ? lo : hi) = (lo + hi) / 2;
+    return lo;
+  }
+  double fIph, fI0, fGRef;
+  int32_t fNCells, fNSub;
+  double fRs, fVRev, fRDiode, fNVt = 0, fRsh0 = 0, fRshK = 0, fRshBase = 0;
+  double fG = 1000, fGShd = 1000;
+  int32_t fSub = 0, fCells = 0;
+};
+
+// The demo's 400 W module (72 cells, three bypass diodes) at 1000 W/m² and 25 °C, one cell or all 24 cells of its
+// first sub-module losing 0, 50, 99 or 100 % of the light (the program's dark cell keeps 1 W/m²), its curve built
+// on 20 to 80 points: Voc, Isc and Pmpp against the module solved cell by cell. A dark sub-module drops to its
+// cells' low-light voltage at zero current (24 cells at 1 W/m²: some 7.5 V where the lit ones give 16.5), and
+// falls below it, into its bypass diode, as soon as the current exceeds their photocurrent.
+TEST(ShadedModuleCells, FiguresAgainstTheModuleSolvedCellByCell) {
+  TPVModule m;
+  ASSERT_TRUE(iv_testing::ReadDemoModule(m, "Tarvik_TarvikDemo400M.pan"));
+  TCellByCellModule cells(m);
+  // The cell model reproduces the datasheet: Voc 49.6 V, Isc 10.35 A, 400 W.
+  cells.Shade(1000, 0, 0, 1000);
+  ASSERT_NEAR(cells.Voc(), 49.6, 0.003 * 49.6);
+  ASSERT_NEAR(cells.Isc(), 10.35, 0.003 * 10.35);
+  ASSERT_NEAR(cells.Pmpp(), 400, 0.005 * 400);
+  struct Case {
+    int32_t cells;
+    double fraction;
+  };
+  const Case cases[] = {{1, 0.0}, {1, 0.5}, {1, 0.99}, {1, 1.0}, {24, 0.0}, {24, 0.5}, {24, 0.99}, {24, 1.0}};
+  for (const Case& c : cases) {
+    cells.Shade(1000, 1, c.cells, std::max(1000 * (1 - c.fraction), 1.0));
+    const double voc = cells.Voc(), isc = cells.Isc(), pmpp = cells.Pmpp();
+    for (int32_t points : {20, 60, 80}) {
+      TPVModuleShd shd;
+      shd.Npoints = points;
+      shd.CopyInstShd(m, msModLayout);
+      ASSERT_TRUE(shd.SetMain_IVProfiles(1000, 1000, 25, 1, msModLayout).HasNoErrorOrWarning());
+      TProfile curve(1, points);
+      ASSERT_TRUE(ShadedModuleCurve(shd, 1000, 25, {{1, c.cells, c.fraction}}, curve).HasNoErrorOrWarning());
+      const TShadedCurveFigures f = ShadedCurveFigures(curve);
+      const std::string what = std::to_string(c.cells) + " cells at " + std::to_string(c.fraction) + ", " +
+                               std::to_string(points) + " points";
+      EXPECT_NEAR(f.Voc, voc, 0.005 * voc) << what;
+      EXPECT_NEAR(f.Isc, isc, 0.005 * isc) << what;
+      EXPECT_NEAR(f.Pmpp, pmpp, 0.01 * pmpp) << what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

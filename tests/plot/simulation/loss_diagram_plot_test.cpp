@@ -1,121 +1,448 @@
-// The loss diagram on the recording canvas: the band's width follows each stage, loss and gain of a hand-made
-// chain, each loss leaves as a wedge with its share written beside it, and a zero loss draws no wedge.
+// The loss diagram drawn on the recording canvas from loss trees filled from hand-made yearly results, one system
+// kind per test: the stages in the order of the tree, the band's width at each main energy against the energy that
+// flows there (the balances close: what enters a stage leaves it as its energy plus the arrows' widths), the split
+// of the grid energy, the battery's shares, the additions from the left, the pump and water stages, the reduced
+// scale of a rear side too wide for the page, the highlighting of a compared variant's differences and the
+// preview passes. Every figure is worked out by hand in the comments.
 #include "plot/simulation/loss_diagram_plot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "plot/engine/recording_canvas.h"
+#include "simvars/var_context.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
 
-using enum tLossNodeKind;
+class TYear : public TVarOwnerContext {
+ public:
+  bool IsMeteo() const override { return true; }
+  bool HasPeriod() const override { return true; }
+  TDate PeriodBegin() const override { return TDate{23, 1, 1, 0, 0, 0}; }
+  TDate PeriodEnd() const override { return TDate{23, 12, 31, 23, 0, 0}; }
+};
 
-TLossNode Node(tLossNodeKind aKind, const char* aLabel, double aValue, bool aIrrad, double aShare = 0) {
-  return {aKind, aLabel, aValue, aIrrad, aKind != lnStage, aShare, {}};
-}
-
-// 1000 kWh/m2 on the horizontal, 1100 on the plane (+10 %), 55 lost by the incidence angle (5 %), no soiling;
-// 200 kWh nominal, 20 lost by temperature (10 %), 9 gained by light soaking (-5 % of 180).
-std::vector<TLossNode> Chain() {
-  return {Node(lnStage, "Horizontal global", 1000, true),
-          Node(lnTransposition, "Global incident in the plane", 1100, true, 10),
-          Node(lnLoss, "Incidence angle (IAM)", 55, true, 5),
-          Node(lnLoss, "Soiling", 0, true, 0),
-          Node(lnStage, "Effective irradiation", 1045, true),
-          Node(lnStage, "Array nominal energy", 200, false),
-          Node(lnLoss, "Temperature", 20, false, 10),
-          Node(lnLoss, "Light soaking", -9, false, -5),
-          Node(lnStage, "Array virtual energy at MPP", 189, false)};
-}
+// The page: 1000 x 1300 pixels of 0.2646 mm; the widest band takes 30 % of its width.
+constexpr double kPageX = 1000 * 0.2646;
+constexpr double kWidest = 0.3 * kPageX;
 
 class LossDiagramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fSaved = PlotSettings();
     PlotSettings().ScreenPixDim = 0.2646;
+    // Every kind starts with the same irradiation and array: 1000 kWh/m2 on the horizontal, 1100 on the plane
+    // (the widest band), 1050 effective after the incidence factor (one factor: it is its own main loss), 1250 kWh
+    // at the array's nominal efficiency, 50 lost by temperature: 1200 kWh at the maximum power point.
+    facts.ModulesArea = 10;
+    facts.PNomRef = 2;
+    Set(viGlobHor, 1000);
+    Set(viGlobInc, 1100);
+    Set(viFIAMGl, 1050.0 / 1100);
+    Set(viGlobEff, 1050);
+    Set(viEArrNom, 1250);
+    Set(viTempLss, 50);
   }
   void TearDown() override { PlotSettings() = fSaved; }
+
+  // A yearly value in kWh (kVARh, kVAh), kWh/m2, mWC, m3 or as it is (stored in MJ, MJ/m2, bar, m3).
+  void Set(TVarIdent v, double x) {
+    TVarSimul* var = list.VarSimulByIdent(v);
+    if (var == nullptr) var = list.CreateAndAddVarSimul(v, vaMonth, vsSimul, smSingle);
+    using enum tUnitVarType;
+    const tUnitVarType k = VarTypeOf(v);
+    const bool energy = k == vtEnergy || k == vtEnerPF || k == vtIrrad;
+    var->SetValMonth(14, energy ? x * 3.6 : k == vtHead ? x * 0.0981 : x);
+  }
+  TLossTree Tree() {
+    TLossTree t;
+    t.Fill(list, facts);
+    return t;
+  }
+  std::unique_ptr<TLossDiagramPlot> Draw(tPlotMode aMode = tPlotMode::pmBitMap, int aHeight = 1300) {
+    canvas.Clear();
+    canvas.Resize(1000, aHeight);
+    auto plot = std::make_unique<TLossDiagramPlot>(Tree(), facts);
+    plot->SetCanvas(&canvas, aMode);
+    plot->Paint();
+    return plot;
+  }
+  static std::vector<TVarIdent> Vars(const TLossPlot& p) {
+    std::vector<TVarIdent> v;
+    for (const auto& s : p.Stages) v.push_back(s.Var);
+    return v;
+  }
+  static const TLossPlot::TStageDrawn& Stage(const TLossPlot& p, TVarIdent v) {
+    const auto it = std::find_if(p.Stages.begin(), p.Stages.end(), [v](const auto& s) { return s.Var == v; });
+    EXPECT_NE(it, p.Stages.end()) << VarIdentToStr(v);
+    static const TLossPlot::TStageDrawn none;
+    return it == p.Stages.end() ? none : *it;
+  }
+  static double Width(const TLossPlot& p, TVarIdent v) { return Stage(p, v).XR - Stage(p, v).XL; }
+  // The band at the array's nominal energy: the effective irradiation's width, now standing for 1250 kWh.
+  static double NominalWidth() { return kWidest * 1050 / 1100; }
+  int Highlighted() const {
+    int n = 0;
+    for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText)) n += r->TransparentText ? 0 : 1;
+    return n;
+  }
+  double LowestLineMm(const TLossPlot& p) const {
+    int y = 0;
+    for (TRecordedKind k : {TRecordedKind::rkLine, TRecordedKind::rkPolyline})
+      for (const TRecordedPrimitive* r : canvas.OfKind(k))
+        for (const TPixPoint& q : r->Points) y = std::max(y, q.Y);
+    return p.YObjP(y);
+  }
+  bool VerticalLineAt(const TLossPlot& p, double xMm) const {
+    const int x = p.XPix(xMm, true);
+    std::vector<const TRecordedPrimitive*> lines = canvas.OfKind(TRecordedKind::rkPolyline);
+    for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkLine)) lines.push_back(r);
+    for (const TRecordedPrimitive* r : lines)
+      if (r->Points.size() == 2 && r->Points[0].X == x && r->Points[1].X == x && r->Points[0].Y != r->Points[1].Y)
+        return true;
+    return false;
+  }
+
+  TYear owner;
+  TVarSimulList list{&owner};
+  TLossTreeFacts facts;
+  TRecordingCanvas canvas{1000, 1300};
 
  private:
   TPlotSettings fSaved;
 };
 
-TEST_F(LossDiagramTest, BandFollowsTheChain) {
-  TRecordingCanvas canvas(1000, 1200);
-  TLossDiagramPlot plot(Chain());
-  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
-  plot.Paint();
-  ASSERT_EQ(plot.Rows.size(), 9u);
-  const double w = plot.Rows[0].Top;  // the horizontal global's width
-  ASSERT_GT(w, 10);
-  // Widths relative to the stage that starts each part: irradiations to 1000, energies to 200.
-  const double expected[9][2] = {{1, 1},           {1, 1.1},   {1.1, 1.045}, {1.045, 1.045}, {1.045, 1.045},
-                                 {1, 1},           {1, 0.9},   {0.9, 0.945}, {0.945, 0.945}};
-  for (size_t i = 0; i < 9; ++i) {
-    EXPECT_NEAR(plot.Rows[i].Top / w, expected[i][0], 1e-9) << i;
-    EXPECT_NEAR(plot.Rows[i].Bottom / w, expected[i][1], 1e-9) << i;
+// A grid system: every stage in tree order, the band as wide as the energy that flows at each main energy.
+TEST_F(LossDiagramTest, GridBandFollowsItsEnergies) {
+  Set(viEArrMPP, 1200);
+  Set(viInvLoss, 60);  // 5 % of 1200
+  Set(viIL_Oper, 60);
+  Set(viEOutInv, 1140);
+  Set(viE_Grid, 1140);
+  const auto p = Draw();
+  EXPECT_EQ(Vars(*p), (std::vector<TVarIdent>{viGlobHor, viGlobInc, viGlobEff, viEArrNom, viEArrMPP, viEOutInv,
+                                               viE_Grid}));
+  const struct {
+    TVarIdent Var;
+    double Width;  // mm
+  } cases[] = {{viGlobHor, kWidest * 1000 / 1100}, {viGlobInc, kWidest},
+               {viGlobEff, kWidest * 1050 / 1100}, {viEArrNom, NominalWidth()},
+               {viEArrMPP, NominalWidth() * 1200 / 1250}, {viEOutInv, NominalWidth() * 1140 / 1250},
+               {viE_Grid, NominalWidth() * 1140 / 1250}};
+  for (const auto& c : cases) EXPECT_NEAR(Width(*p, c.Var), c.Width, 1e-6) << VarIdentToStr(c.Var);
+  // Stages follow each other down the page.
+  for (size_t i = 1; i < p->Stages.size(); ++i) EXPECT_LT(p->Stages[i].Y, p->Stages[i - 1].Y) << i;
+  // Values inside the band, shares beside the arrows (one decimal), names in the label column.
+  for (const char* t : {"1000 kWh/m²", "1250 kWh", "1200 kWh", "1140 kWh", "+10.0%", "-4.0%", "-5.0%"})
+    EXPECT_NE(canvas.FindText(t), nullptr) << t;
+  EXPECT_NE(canvas.FindText(T("LossDiagramOverTheWholeYear")), nullptr);
+  EXPECT_EQ(p->SplitX, 0);
+  EXPECT_EQ(Highlighted(), 0);
+  EXPECT_EQ(p->NPasses, 1);
+  EXPECT_DOUBLE_EQ(p->InterLig, 5);
+  // With a power factor, the reactive and apparent energies below the grid energy, on its band.
+  facts.PowerFactor = true;
+  Set(viEReGrid, 300);
+  Set(viEApGrid, 1180);
+  const auto q = Draw();
+  const auto vars = Vars(*q);
+  ASSERT_GE(vars.size(), 2u);
+  EXPECT_EQ(std::vector<TVarIdent>(vars.end() - 2, vars.end()), (std::vector<TVarIdent>{viEReGrid, viEApGrid}));
+  for (TVarIdent v : {viEReGrid, viEApGrid}) {
+    EXPECT_NEAR(Stage(*q, v).XL, Stage(*q, viE_Grid).XL, 1e-9) << VarIdentToStr(v);
+    EXPECT_NEAR(Stage(*q, v).XR, Stage(*q, viE_Grid).XR, 1e-9) << VarIdentToStr(v);
+    EXPECT_LT(Stage(*q, v).Y, Stage(*q, viE_Grid).Y) << VarIdentToStr(v);
   }
-  // Nine rows share the height between the title and the foot.
-  EXPECT_NEAR(plot.InterLig, (plot.PageY - 20) / 9, 1e-9);
-  // Two losses leave as red wedges, the gain enters as a green one; the zero loss has none.
-  int red = 0, green = 0;
-  for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkPolygon)) {
-    if (r->Points.size() != 3) continue;
-    red += r->Brush.Color == 0x4040D0u ? 1 : 0;
-    green += r->Brush.Color == 0x40A040u ? 1 : 0;
+  EXPECT_NE(canvas.FindText("300 " + TUnits::UName(uikVARh)), nullptr);
+  EXPECT_NE(canvas.FindText("1180 " + TUnits::UName(uikVAh)), nullptr);
+}
+
+// The grid energy split between the grid (its right-hand share) and the user, by the bits the tree sets; the user's
+// energy from the grid beside the band; the dotted line of a weak grid that also serves the user.
+TEST_F(LossDiagramTest, GridSplitBetweenGridAndUser) {
+  Set(viEArrMPP, 1200);
+  Set(viEOutInv, 1200);
+  Set(viE_Avail, 1200);
+  Set(viE_Grid, 720);   // 60 % of 1200 to the grid
+  Set(viE_Solar, 480);  // 40 % used on site
+  Set(viEFrGrid, 300);
+  struct TCase {
+    const char* Name;
+    bool Self, WeakGrid, NoInjection;
+    bool Split, Dotted, FromGrid;
+    double Band;  // kWh across the band at the grid energy
+  };
+  // A weak grid's 300 kWh from the grid enter from the left before the split (too wide for an arrow: a band of
+  // their own), so the band carries 1500 kWh there.
+  const TCase cases[] = {{"self-consumption", true, false, false, true, false, true, 1200},
+                         {"weak grid with self-consumption", true, true, false, true, true, true, 1500},
+                         {"nothing injected", true, false, true, false, false, true, 1200},
+                         {"all to the grid", false, false, false, false, false, false, 1200}};
+  for (const TCase& c : cases) {
+    facts.SelfConsumption = c.Self;
+    facts.GridStorage = facts.GridStorageAssigned = c.WeakGrid;
+    facts.Strategy = c.WeakGrid ? gsWeakGrid : gsNoStorage;
+    facts.NoGridInjection = c.NoInjection;
+    const auto p = Draw();
+    EXPECT_NEAR(Width(*p, viE_Grid), NominalWidth() * c.Band / 1250, 1e-6) << c.Name;
+    EXPECT_EQ(p->SplitX > 0, c.Split) << c.Name;
+    EXPECT_EQ(canvas.FindText(T("ToGrid")) != nullptr, c.Split) << c.Name;
+    if (c.Split) {
+      // The grid's share on the right is as wide as its 720 kWh.
+      EXPECT_NEAR(Stage(*p, viE_Grid).XR - p->SplitX, NominalWidth() * 720 / 1250, 1e-6) << c.Name;
+      EXPECT_TRUE(VerticalLineAt(*p, p->SplitX)) << c.Name;
+      EXPECT_NE(canvas.FindText("720"), nullptr) << c.Name;
+      EXPECT_NE(canvas.FindText("480"), nullptr) << c.Name;
+    }
+    EXPECT_EQ(p->DottedX > 0, c.Dotted) << c.Name;
+    // The grid energy closes the diagram: no line runs below its chevrons (a band from the left that began at a
+    // battery title the diagram never drew would start at the page's bottom).
+    EXPECT_GT(LowestLineMm(*p), Stage(*p, viE_Grid).Y - 12) << c.Name;
+    const auto vars = Vars(*p);
+    EXPECT_EQ(std::count(vars.begin(), vars.end(), viEFrGrid) > 0, c.FromGrid) << c.Name;
+    if (c.FromGrid && !c.WeakGrid) {
+      // 300 from the grid against 480 from the sun, above 30 %: a band of its own left of the main band.
+      EXPECT_NEAR(Width(*p, viEFrGrid), NominalWidth() * 300 / 1250, 1e-6) << c.Name;
+      EXPECT_LE(Stage(*p, viEFrGrid).XR, Stage(*p, viE_Grid).XL + 1e-9) << c.Name;
+      EXPECT_NE(canvas.FindText(T("FromGrid")), nullptr) << c.Name;
+    }
   }
-  EXPECT_EQ(red, 2);
-  EXPECT_EQ(green, 1);
-  // Without a title of its own the diagram takes the whole year's.
-  EXPECT_FALSE(plot.Tit1.empty());
-  EXPECT_NE(canvas.FindText(plot.Tit1), nullptr);
-  for (const char* t : {"1000 kWh/m2", "+10.00 %  Global incident in the plane",
-                        "-5.00 %  Incidence angle (IAM)", "0.00 %  Soiling", "+5.00 %  Light soaking", "189.0 kWh",
-                        "Array virtual energy at MPP"})
+}
+
+// Grid storage: the battery divides the band into its stored part and the direct use, in shares of the energy
+// available before it.
+TEST_F(LossDiagramTest, GridStorageShares) {
+  facts.GridStorage = facts.GridStorageAssigned = true;
+  facts.Strategy = gsSelfConsumption;
+  Set(viEArrMPP, 1200);
+  Set(viEOutInv, 1200);
+  Set(viE_Avail, 1200);
+  Set(viCL_Chrg, 12);
+  Set(viEBatCh, 288);  // 288 + 12 = 300 of 1200 go to the battery: 25 %
+  Set(viEBatDis, 270);
+  Set(viEBatLss, 18);
+  Set(viE_Grid, 600);
+  const auto p = Draw();
+  const auto vars = Vars(*p);
+  const auto at = [&vars](TVarIdent v) { return std::find(vars.begin(), vars.end(), v) - vars.begin(); };
+  EXPECT_LT(at(viE_Avail), at(viEBatCh));
+  EXPECT_LT(at(viEBatCh), at(viE_Grid));
+  for (const std::string& t : {T("BatteryStorage"), T("Stored"), T("DirectUse"), std::string("25.0%"),
+                               std::string("75.0%")})
     EXPECT_NE(canvas.FindText(t), nullptr) << t;
 }
 
-TEST_F(LossDiagramTest, EmptyTreeDrawsOnlyTheTitle) {
-  TRecordingCanvas canvas(400, 300);
-  TLossDiagramPlot plot({});
-  plot.Tit1 = "Variant A";
-  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
-  plot.Paint();
-  EXPECT_TRUE(canvas.OfKind(TRecordedKind::rkPolygon).empty());
-  EXPECT_NE(canvas.FindText("Variant A"), nullptr);
+// A stand-alone system: the battery's shares, the sun's energy, the back-up generator entering from the left,
+// and the band at the load as wide as the load (the sun's 1008 kWh and the generator's 92).
+TEST_F(LossDiagramTest, StandAloneBalanceClosesOnTheLoad) {
+  facts.TypeSyst = stBattery;
+  facts.BackUp = facts.UsesBackUp = true;
+  Set(viEArrMPP, 1200);
+  Set(viMPPLoss, 100);
+  Set(viEUnused, 50);
+  Set(viEArray, 1050);
+  Set(viEDirect, 400);
+  Set(viEBatCh, 600);
+  Set(viESOCBal, 10);
+  Set(viEBatLss, 32);
+  Set(viEBatEff, 32);
+  Set(viEBatDis, 560);
+  Set(viE_Solar, 1008);  // 1050 - 10 - 32
+  Set(viE_BkUp, 92);
+  Set(viE_User, 1100);
+  Set(viE_Miss, 0);
+  Set(viE_Load, 1100);
+  const auto p = Draw();
+  EXPECT_EQ(Vars(*p), (std::vector<TVarIdent>{viGlobHor, viGlobInc, viGlobEff, viEArrNom, viEArray, viEBatCh,
+                                               viE_Solar, viE_User, viE_BkUp, viE_Load}));
+  EXPECT_NEAR(Width(*p, viEArray), NominalWidth() * 1050 / 1250, 1e-6);
+  EXPECT_NEAR(Width(*p, viE_Solar), NominalWidth() * 1008 / 1250, 1e-6);
+  EXPECT_NEAR(Width(*p, viE_Load), NominalWidth() * 1100 / 1250, 1e-6);
+  // The generator's arrow widens the band on the left by its 92 kWh.
+  EXPECT_NEAR(Stage(*p, viE_User).XL - Stage(*p, viE_BkUp).XL, NominalWidth() * 92 / 1250, 1e-6);
+  // Direct use 400 of the 1050 kWh, the battery 600; the user's 1100 kWh written inside the band; the long
+  // label of the generator on two lines.
+  for (const std::string& t : {std::string("38.1%"), std::string("57.1%"), std::string("1100 kWh"),
+                               std::string("1008 kWh")})
+    EXPECT_NE(canvas.FindText(t), nullptr) << t;
+  const TRecordedPrimitive* user = canvas.FindText("1100 kWh");
+  ASSERT_NE(user, nullptr);
+  // Centred on the band the generator widened.
+  const double centre = p->XObjP(user->Points[0].X) + p->LargTextmm("1100 kWh", p->TextG) / 2;
+  EXPECT_NEAR(centre, (Stage(*p, viE_BkUp).XL + Stage(*p, viE_User).XR) / 2, 1.0);
 }
 
-TEST_F(LossDiagramTest, PageHeightGrowsUntilTheLinesAreApart) {
-  // A long chain: 60 rows leave less than 4.5 mm a line until the page is high enough.
-  std::vector<TLossNode> longChain;
-  longChain.push_back(Node(lnStage, "Horizontal global", 1000, true));
-  for (int i = 0; i < 59; ++i) longChain.push_back(Node(lnLoss, "Loss", 1, true, 0.1));
-  const struct {
-    std::vector<TLossNode> Tree;
-    double Room;
-    double Height;
-    int Paints;
-  } cases[] = {
-      {Chain(), 400, 170, 1},      // nine rows are far apart at once
-      {longChain, 160, 170, 1},    // the room is below 171 mm: one paint, ratio 180 / 170
-      {longChain, 260, 260, 3},    // 150, 170, 190 mm, then the room left
+// A pumping system: the operating energy, the hydraulic band of its own, the heads, the water and the band of the
+// missing water on the left in the ratio of the missing to the used volume.
+TEST_F(LossDiagramTest, PumpingStagesAndMissingWater) {
+  facts.TypeSyst = stPumping;
+  facts.TypeRegulPmp = rpDirectCpl;
+  facts.Well = false;
+  Set(viEArrMPP, 1200);
+  Set(viE_PmpAv, 1100);
+  Set(viMPPLoss, 60);
+  Set(viEPIStrt, 10);
+  Set(viEPmpThr, 30);
+  Set(viETkFull, 20);
+  Set(viE_PmpOp, 1080);
+  Set(viE_Hydro, 450);
+  Set(viH_Pump, 40);
+  Set(viH_DrawD, 6);
+  Set(viH_Loss, 4);
+  Set(viH_Stat, 30);
+  Set(viWPumped, 1000);
+  Set(viW_Used, 950);
+  Set(viW_Miss, 50);
+  Set(viWStoBal, -50);
+  const auto p = Draw();
+  EXPECT_EQ(Vars(*p), (std::vector<TVarIdent>{viGlobHor, viGlobInc, viGlobEff, viEArrNom, viEArrMPP, viE_PmpAv,
+                                               viE_PmpOp, viE_Hydro, viH_Stat, viWPumped, viW_Used, viW_Miss}));
+  EXPECT_NEAR(Width(*p, viE_PmpAv), NominalWidth() * 1100 / 1250, 1e-6);
+  EXPECT_NEAR(Width(*p, viE_PmpOp), NominalWidth() * 1080 / 1250, 1e-6);
+  // 450 kWh at 40 m of which 10 are lost in the well and the pipes: the band stands for 450 / 0.75 = 600 kWh.
+  EXPECT_NEAR(Width(*p, viE_Hydro), NominalWidth() * 600 / 1250, 1e-6);
+  // The missing water 2 mm left of the band, 50 / 950 as wide as the water used.
+  const auto& miss = Stage(*p, viW_Miss);
+  const auto& used = Stage(*p, viW_Used);
+  EXPECT_NEAR(miss.XR, used.XL - 2, 1e-9);
+  EXPECT_NEAR(miss.XR - miss.XL, (used.XR - used.XL) * 50 / 950, 1e-6);
+  for (const std::string& t : {T("Missing", toCapital) + ": 50 " + TUnits::UName(facts.VolPmpUnit),
+                               T("PumpEfficiency") + " = 41.7%", std::string("1080 kWh")})
+    EXPECT_NE(canvas.FindText(t), nullptr) << t;
+  // No missing-water band for one volume unit or less.
+  Set(viW_Miss, 1);
+  const auto q = Draw();
+  EXPECT_EQ(Vars(*q).back(), viW_Used);
+}
+
+// The rear side of a bifacial array beside the band: at full scale when it fits with 15 mm of text, else in a box
+// at the first of 2, 5, 10, 20, 50 that fits.
+TEST_F(LossDiagramTest, RearSideAtReducedScale) {
+  facts.BiFacialModel = facts.UsesBiFacial = true;
+  facts.BiFacialAreaRatio = 1;
+  facts.BiFacialityFactor = 0.7;
+  Set(viGlobBak, 100);
+  struct TCase {
+    double Ground, ViewLoss;
+    bool Scaled;
+    double Factor;
   };
-  for (const auto& c : cases) {
-    TLossDiagramPlot plot(c.Tree);
-    const TLossDiagramPageSize size = LossDiagramPageHeight(plot, c.Room);
-    EXPECT_DOUBLE_EQ(size.Height, c.Height) << c.Room;
-    EXPECT_EQ(size.Paints, c.Paints) << c.Room;
-    // Drawn 180 mm wide.
-    EXPECT_NEAR(plot.PageX, 180, 0.05);
+  // The rear band starts at the main band's right edge, 26.46 + 79.38 = 105.84 mm, on a page 264.6 mm wide.
+  // 500 kWh/m2 make 36.1 mm: it fits. 5000 make 360.8 mm, with 500 left after the view factor (36.1 mm):
+  // at 1:2 the section would end at 105.84 + 18.0 + 15 + 180.4 mm, at 1:5 at 105.84 + 28.9 + 15 + 72.2 = 221.9.
+  const TCase cases[] = {{500, 250, false, 2}, {5000, 4500, true, 5}};
+  for (const TCase& c : cases) {
+    Set(viGlobGnd, c.Ground);
+    Set(viBkVFLss, c.ViewLoss);
+    const auto p = Draw();
+    EXPECT_EQ(p->IsScaled(), c.Scaled) << c.Ground;
+    EXPECT_DOUBLE_EQ(p->ReducedScale(), c.Factor) << c.Ground;
+    const std::string box = T("IrradScale", toCapital) + " 1:5";
+    EXPECT_EQ(canvas.FindText(box) != nullptr, c.Scaled) << c.Ground;
+    EXPECT_NE(canvas.FindText(T("Bifacial", toCapital)), nullptr);
+    // The rear side joins the front at full scale: the band carries the front's 1050 kWh/m2 and what the rear
+    // keeps after the view factor (250, and 500 drawn at 1:5 but shifted so that it ends where 500 would).
+    EXPECT_NEAR(Width(*p, viGlobEff), kWidest * (1050 + c.Ground - c.ViewLoss) / 1100, 1e-6) << c.Ground;
   }
 }
 
-// The band's rows from a loss tree: levels from the main energies, the plane's irradiation as a transposition, a
-// main loss drawn by its details, an element kept but not drawn left out; the listing gives amounts lost.
-TEST_F(LossDiagramTest, RowsAndListingFromTheLossTree) {
+// The values of a variant compared with another are highlighted where they differ or where the other variant has
+// no such element, only when the print shows differences.
+TEST_F(LossDiagramTest, ComparedValuesHighlighted) {
+  Set(viEArrMPP, 1200);
+  Set(viEOutInv, 1140);
+  Set(viE_Grid, 1140);
+  const TLossTree mine = Tree();
+  Set(viE_Grid, 1100);
+  TLossTree other = Tree();
+  struct TCase {
+    const char* Name;
+    bool Show, DropOutput;
+    int Highlighted;
+  };
+  const TCase cases[] = {{"differences not shown", false, false, 0},
+                         {"the grid energy differs", true, false, 1},
+                         {"the other lacks the inverter output", true, true, 2}};
+  for (const TCase& c : cases) {
+    TLossTree o = other;
+    if (c.DropOutput)
+      std::erase_if(o.Nodes, [](const TLossTreeNode& n) { return n.Element.VaridentL == viEOutInv; });
+    canvas.Clear();
+    TLossDiagramPlot p(mine, facts);
+    p.ComparedPlot = std::make_unique<TLossPlot>(o, facts);
+    p.ShowDifferences = c.Show;
+    p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    p.Paint();
+    EXPECT_EQ(Highlighted(), c.Highlighted) << c.Name;
+    if (c.Highlighted > 0) {
+      const TRecordedPrimitive* grid = nullptr;
+      for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkText))
+        if (r->Text == "1140 kWh") grid = r;  // the last one written: the grid's
+      ASSERT_NE(grid, nullptr);
+      EXPECT_FALSE(grid->TransparentText) << c.Name;
+    }
+  }
+}
+
+// A diagram that runs past the bottom of its page (about 90 mm of drawing on 53 mm): a picture closes its lines
+// up once, by at most 15 %, then grows its page; a preview closes its lines up pass after pass.
+TEST_F(LossDiagramTest, PreviewPassesFitThePage) {
+  Set(viEArrMPP, 1200);
+  Set(viEOutInv, 1140);
+  Set(viE_Grid, 1140);
+  const auto bitmap = Draw(tPlotMode::pmBitMap, 200);
+  EXPECT_GT(bitmap->NPasses, 1);
+  EXPECT_DOUBLE_EQ(bitmap->InterLig, 5 / 1.15);
+  EXPECT_GT(bitmap->PageY, 200 * 0.2646 * 1.15);
+  const auto preview = Draw(tPlotMode::pmPreview, 200);
+  EXPECT_GT(preview->NPasses, 2);
+  EXPECT_LE(preview->NPasses, 6);
+  EXPECT_LT(preview->InterLig, 5 / 1.15 / 1.15 + 1e-12);
+  EXPECT_NEAR(preview->PageY, 200 * 0.2646, 1e-9);
+}
+
+// The report's image: 150 mm high first, 20 mm more at each paint until the lines are more than 4.5 mm apart.
+TEST_F(LossDiagramTest, PageHeightGrowsUntilTheLinesAreApart) {
+  Set(viEArrMPP, 1200);
+  Set(viEOutInv, 1140);
+  Set(viE_Grid, 1140);
+  const TLossTree shortChain = Tree();
+  // Thirty more arrows: the array's and the inverter's details.
+  for (TVarIdent v : {viDegrLss, viGIncLss, viSpctCor, viShdElec, viOP_Oper, viModQual, viLIDLoss, viMisLoss,
+                      viMismBak, viOhmLoss, viMixLoss, viLigSoak})
+    Set(v, 1);
+  for (TVarIdent v : {viInvLoss, viIL_Oper, viIL_Pmax, viIL_Imax, viIL_Vmax, viIL_Pmin, viIL_Vmin, viIL_Nigh,
+                      viAux_Lss, viUnavLss})
+    Set(v, 1);
+  const TLossTree longChain = Tree();
+  const struct {
+    const char* Name;
+    const TLossTree& Tree;
+    double Room;
+    bool OnePaint;
+  } cases[] = {{"fits at once", shortChain, 400, true},
+               {"grows", longChain, 400, false},
+               {"no room to grow", longChain, 160, true}};
+  for (const auto& c : cases) {
+    TLossDiagramPlot plot(c.Tree, facts);
+    const TLossDiagramPageSize size = LossDiagramPageHeight(plot, c.Room);
+    EXPECT_EQ(size.Paints == 1, c.OnePaint) << c.Name;
+    if (!c.OnePaint) {
+      EXPECT_GT(plot.InterLig, 4.5) << c.Name;
+    }
+    EXPECT_NEAR(plot.PageX, 180, 0.05) << c.Name;
+  }
+}
+
+// The listing of the tree: amounts lost, shares of the level before, details under their main loss.
+TEST_F(LossDiagramTest, ListingFromTheLossTree) {
   auto element = [](TVarIdent v, tLossType k, double eb, double ea, tUnitIdent u) {
     TLossElement e(nullptr, v, k);
     e.EnergyBefore = eb;
@@ -125,37 +452,20 @@ TEST_F(LossDiagramTest, RowsAndListingFromTheLossTree) {
   };
   TLossTree tree;
   tree.Nodes.push_back({"Horizontal global", element(viGlobHor, tLossType::ltMainEnergy, 0, 1000, uikWh_m2), {}});
-  tree.Nodes.push_back({"Global incident", element(viGlobInc, tLossType::ltMainEnergy, 1000, 1100, uikWh_m2), {}});
   tree.Nodes.push_back({"Array nominal", element(viEArrNom, tLossType::ltMainEnergy, 0, 200, uikWh), {}});
   TLossTreeNode array{"Array losses", element(viEArrMPP, tLossType::ltMainPC, 200, 189, uikWh), {}};
   array.Details.push_back({"Temperature", element(viTempLss, tLossType::ltDetailPC, 200, 180, uikWh), {}});
   array.Details.push_back({"Light soaking", element(viLigSoak, tLossType::ltDetailPC, 180, 189, uikWh), {}});
   tree.Nodes.push_back(array);
-  tree.Nodes.push_back({"Discharge", element(viEBatDis, tLossType::ltUnused, 189, 150, uikWh), {}});
-  tree.Nodes.push_back({"At MPP", element(viEArrMPP, tLossType::ltMainEnergy, 189, 189, uikWh), {}});
-  const std::vector<TLossNode> rows = LossDiagramRows(tree);
-  ASSERT_EQ(rows.size(), 6u);
-  const struct {
-    tLossNodeKind Kind;
-    double Value, Share;
-    bool Irrad;
-  } expected[] = {{lnStage, 1000, 0, true},   {lnTransposition, 1100, 10, true}, {lnStage, 200, 0, false},
-                  {lnLoss, 20, 10, false},    {lnLoss, -9, -5, false},           {lnStage, 189, 0, false}};
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].Kind, expected[i].Kind) << i;
-    EXPECT_NEAR(rows[i].Value, expected[i].Value, 1e-9) << i;
-    EXPECT_NEAR(rows[i].Share, expected[i].Share, 1e-9) << i;
-    EXPECT_EQ(rows[i].Irradiation, expected[i].Irrad) << i;
-  }
   const std::vector<TLossListingRow> listing = LossTreeListing(tree);
-  ASSERT_EQ(listing.size(), 8u);
-  EXPECT_EQ(listing[3].Depth, 1);
-  EXPECT_EQ(listing[3].Value, "11.00");  // 200 - 189 kWh
-  EXPECT_EQ(listing[3].Share, "5.50");
-  EXPECT_EQ(listing[5].Depth, 2);
-  EXPECT_EQ(listing[5].Value, "-9.00");
-  EXPECT_EQ(listing[5].Share, "-5.00");
-  EXPECT_EQ(listing[5].Variable, "LigSoak");
+  ASSERT_EQ(listing.size(), 5u);
+  EXPECT_EQ(listing[2].Depth, 1);
+  EXPECT_EQ(listing[2].Value, "11.00");  // 200 - 189 kWh
+  EXPECT_EQ(listing[2].Share, "5.50");
+  EXPECT_EQ(listing[4].Depth, 2);
+  EXPECT_EQ(listing[4].Value, "-9.00");
+  EXPECT_EQ(listing[4].Share, "-5.00");
+  EXPECT_EQ(listing[4].Variable, "LigSoak");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "plot/engine/recording_canvas.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
@@ -68,6 +71,26 @@ TEST_F(NormalisedPlotTest, YieldsPerKWpAndADay) {
   EXPECT_NEAR(sum, 1800.0 / 365, 1e-9);
   EXPECT_NEAR(p.LegendValues[1], 15600.0 / 3650, 1e-9);
   EXPECT_FALSE(p.Tit1.empty());
+}
+
+// The yields' legend is written at the top of the frame: at every size the plot is drawn at (a screen, a page,
+// half a page), the highest bar stays under its lowest line.
+TEST_F(NormalisedPlotTest, BarsStayUnderTheLegendAtAnySize) {
+  for (const auto& [w, h] : {std::pair{1000, 700}, std::pair{1600, 700}, std::pair{800, 450}, std::pair{500, 280}}) {
+    TRecordingCanvas c{w, h};
+    TVarNormaliseePlot p(list, in, 2, false);
+    p.SetCanvas(&c, tPlotMode::pmBitMap);
+    p.Paint();
+    int legendBottom = -1;
+    for (const TRecordedPrimitive* r : c.OfKind(TRecordedKind::rkText))
+      if (r->Text.starts_with("Yf") || r->Text.starts_with("Ls") || r->Text.starts_with("Lc"))
+        legendBottom = std::max(legendBottom, r->Points[0].Y);
+    ASSERT_GE(legendBottom, 0) << w << "x" << h;
+    int barsTop = h;
+    for (const TRecordedPrimitive* r : c.OfKind(TRecordedKind::rkPolygon))
+      for (const TPixPoint& q : r->Points) barsTop = std::min(barsTop, q.Y);
+    EXPECT_GT(barsTop, legendBottom) << w << "x" << h;
+  }
 }
 
 TEST_F(NormalisedPlotTest, LossFactorsReachOneAndThePerformanceRatio) {

@@ -165,7 +165,9 @@ TEST_F(SimulPlotPaintTest, EnergyHistogramIsScaledOnACopy) {
     // The empty top bins are left out.
     ASSERT_EQ(p.NPlotVal[1], 3) << pass;
     EXPECT_FLOAT_EQ(p.YPl[1][1], 25) << pass;
-    EXPECT_DOUBLE_EQ(p.AxeY->ValMax, 25) << pass;
+    // The scale keeps 7 % over the highest bar: no bar ends on the frame.
+    EXPECT_DOUBLE_EQ(p.AxeY->ValMax, 25 * 1.07) << pass;
+    EXPECT_GT(p.AxeY->ValUp, 25) << pass;
     // The simulation plot keeps its own values.
     EXPECT_DOUBLE_EQ(s.Histo->Accum[1], 25000) << pass;
     // The bar of the second bin spans 2 to 4 kW on the axis.
@@ -199,6 +201,10 @@ TEST_F(SimulPlotPaintTest, OneOutstandingBinDoesNotSetTheScale) {
   const int top = p.AxeY->ValPixS(p.AxeY->ValUp, false);
   for (const TRecordedPrimitive* r : canvas.OfKind(TRecordedKind::rkPolygon))
     for (const TPixPoint& q : r->Points) EXPECT_GE(q.Y, top);
+  // Its value is written beside it: the reader sees the bar is cut.
+  const auto texts = canvas.OfKind(TRecordedKind::rkText);
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [](const TRecordedPrimitive* r) { return r->Text == "\u2191 100"; }));
 }
 
 TEST_F(SimulPlotPaintTest, TailHistogramCumulatesFromTheTop) {
@@ -217,7 +223,7 @@ TEST_F(SimulPlotPaintTest, TailHistogramCumulatesFromTheTop) {
   const float expected[4] = {6, 6, 5, 3};
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(p.YPl[1][static_cast<size_t>(i)], expected[i]) << i;
   EXPECT_FLOAT_EQ(p.XPl[1][0], 10);
-  EXPECT_DOUBLE_EQ(p.AxeY->ValMax, 6);  // the sum of the bins
+  EXPECT_DOUBLE_EQ(p.AxeY->ValMax, 6 * 1.07);  // the sum of the bins and 7 % over it
   // Irradiations keep their own unit on the axis (not the energy unit of the scaling).
   EXPECT_NE(p.AxeY->Title.find("[" + TUnits::UName(uikWh_m2) + "]"), std::string::npos) << p.AxeY->Title;
 }

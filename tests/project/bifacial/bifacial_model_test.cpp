@@ -93,6 +93,35 @@ TEST(BifacialModel, RearViewFactorOfFlatRowsIsHottelsCrossedStrings) {
   }
 }
 
+// The ground's mean view of the rows' rear faces, over the points of one pitch: for flat rows at any height each
+// underside sees nothing but the ground, so by reciprocity over a pitch P a width W of undersides gives the
+// ground a mean view factor of W / P; their top faces are not seen. Trackers held flat (rotation 0) are such rows.
+TEST(BifacialModel, GroundsMeanViewOfTheRearFacesOfFlatRows) {
+  struct Case {
+    double Pitch, Width, Height;
+  };
+  for (const Case c : {Case{5, 2, 1.5}, Case{4, 2, 0.5}, Case{8, 2, 2.0}}) {
+    TBiFacialShedModel m;
+    SetSheds(m, c.Pitch, c.Width, 0, c.Height);
+    m.CalculGroundPoints(false);
+    EXPECT_NEAR(m.ViewFactorBackGlobal(0), c.Width / c.Pitch, 0.01) << c.Pitch << " " << c.Height;
+    EXPECT_NEAR(m.ViewFactorFrontGlobal(0), 0, 1e-9) << c.Pitch << " " << c.Height;
+    TBiFacialTrackerModel t;
+    TOrientParams& o = t.OrientParams();
+    o.Pitch = c.Pitch;
+    o.CollectorWidth = c.Width;
+    o.LeftBandWidth = o.RightBandWidth = 0;
+    o.MinPhi = -60 * kDeg;
+    o.MaxPhi = 60 * kDeg;
+    t.HeightGr = c.Height;
+    t.IAMSheds->IAMMode = imNone;
+    t.CalculGroundPoints(false);
+    // The points of a pitch hold both its ends, for trackers each in the middle of a gap, which sees the least of
+    // the rows: close to the ground (0.5 m) the mean comes 0.013 low.
+    EXPECT_NEAR(t.ViewFactorBackGlobal(0), c.Width / c.Pitch, 0.015) << "trackers " << c.Pitch << " " << c.Height;
+  }
+}
+
 TEST(BifacialModel, GroundPointHemisphereCloses) {
   // Every direction from the ground reaches the sky or a face of a row.
   for (double x : {0.0, 0.9, 2.5, 4.2}) {

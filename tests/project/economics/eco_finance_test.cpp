@@ -125,6 +125,20 @@ TEST(EcoItems, TotalsOfItemsAndSubItems) {
   };
   EXPECT_NEAR(order(true), 800, 1e-9);
   EXPECT_NEAR(order(false), 800, 1e-9);
+  // A depreciated credit (a subsidy of 200) listed before the cost of 1000 (residual 100) still lowers the base:
+  // 1000 - 100 - 200 = 700, not the 900 of a base raised to 0 after the credit alone.
+  TInvestmentCost sub(&e, invMisc, deNone, false, "");
+  auto credit = std::make_unique<TInvestmentCost>(&e, invMisc, deLinear, false, "");
+  credit->Quantity = 1;
+  credit->UnitPrice = 200;
+  credit->CostCredit = incCredit;
+  auto cost = std::make_unique<TInvestmentCost>(&e, invMisc, deLinear, false, "");
+  cost->Quantity = 1;
+  cost->UnitPrice = 1000;
+  cost->ResidualValue = 100;
+  sub.Subcosts.push_back(std::move(credit));
+  sub.Subcosts.push_back(std::move(cost));
+  EXPECT_NEAR(sub.Total(true), 700, 1e-9);
 
   // Percentage: 5 % of 20000 whatever the quantity and price; a credit alone is positive.
   TInvestmentCost pc(&e, invTaxes, deNone, false, "");
@@ -240,6 +254,10 @@ TEST(EcoIndicators, NpvAndLcoeOfThreeYears) {
   EXPECT_NEAR(f.e.Lcoe(), 0.502115, 1e-6);
   // ROI: NPV over the net installation cost.
   EXPECT_NEAR(f.e.ROI(), f.e.NPV() / 1000 * 100, 1e-12);
+  // A connection charge of 30 a year is a yearly cost like the maintenance: (1000 + 130 d) / (1000 d), the
+  // LCOE 30 / 1000 higher.
+  f.e.ConnectionTax = 30;
+  EXPECT_NEAR(f.e.Lcoe(), 0.532115, 1e-6);
 }
 
 TEST(EcoIndicators, IrrOfAFlowWhoseRateIsKnown) {
@@ -344,8 +362,15 @@ TEST(EcoIndicators, WaterCostCountsTheYearlyChargeForOperatingYearsOnly) {
   EXPECT_EQ(e.WaterCost(uim3), 0.0);
 }
 
+// The end of a run computes the income from the run's hours (1000 kWh sold at 0.5) before the indicators. By hand:
+// the loan's annuity 200 x 0.02 / (1 - 1.02^-5) = 42.4317 (principal 38.4317, 39.2003 and 39.9843 in years 1 to
+// 3), the yearly flow 500 - 100 - 42.4317 = 357.5683, NPV -600 + 357.5683 x 2.486852 = 289.2196; the payback
+// counts each year's discounted flow plus its principal against 1000 - 200: 363.4938 and 334.7113 after two
+// years, 308.6307 in the third, 2 + 101.7949 / 308.6307 = 2.3298 years.
 TEST(EcoEndOfRun, FinancingFollowsANewTotal) {
   ThreeYears f;
+  f.src.SetHours(viE_Grid, {1000.0});
+  f.e.SummerPeakSaleTariff = 0.5;
   f.e.OwnFunds = 600;
   f.e.Subsidies = 200;
   f.e.LoanList.push_back(std::make_unique<TLoan>(ltFixedAnnuity, 200, 5, 0.02));
@@ -354,8 +379,8 @@ TEST(EcoEndOfRun, FinancingFollowsANewTotal) {
   EXPECT_NEAR(r.ModuleCost, 1000, 1e-9);
   EXPECT_NEAR(r.TotLoan, 200, 1e-9);
   EXPECT_NEAR(r.OwnFunds, 600, 1e-9);
-  EXPECT_NEAR(r.Npv, f.e.NPV(), 1e-9);
-  EXPECT_NEAR(r.Payback, f.e.PaybackPeriod(), 1e-9);
+  EXPECT_NEAR(r.Npv, 289.2196, 1e-3);
+  EXPECT_NEAR(r.Payback, 2.3298, 1e-4);
 }
 
 }  // namespace

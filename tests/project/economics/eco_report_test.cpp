@@ -1,10 +1,15 @@
 // The economic sections of the report as blocks: tariff hour and month texts, the cost tables in chunks of 45
-// rows, the financial analysis of a grid and a stand-alone evaluation, the carbon balance's section.
+// rows, the financial analysis of a grid and a stand-alone evaluation, the carbon balance's section, the main
+// results' economics, the produced energy of the cost page and what the totals count.
 #include "project/economics/eco_report.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "project/economics/carbon_balance.h"
 #include "project/economics/eco_evaluation.h"
@@ -159,6 +164,84 @@ TEST(EcoReport, CostSectionAndCarbonBalance) {
   ASSERT_EQ(p->Image->Plot.Channels[0].Points.size(), 21u);
   EXPECT_NEAR(p->Image->Plot.Channels[0].Points[0].Y, -20, 1e-9);  // no production known: only the system's own
   EXPECT_NE(cb.Find("CBEmissionsProduced"), nullptr);
+}
+
+// The main results' economics: the investment per Wp, the loan's annuity (closed form: A = P r / (1 - (1 + r)^-n)),
+// and for an evaluation without income the payback never reached and a negative net present value.
+TEST(EcoReport, MainResultsEconomicsWithPaybackNpvAndIrr) {
+  EcoReportFixture f;
+  f.e.SellingPriceType = taNone;
+  TReportBlockContent page;
+  PrintEcoMainResults(f.e, 100, 1.0, page);
+  const TReportBlockContent* inv = page.Find("ResultEcoInvestment");
+  ASSERT_NE(inv, nullptr);
+  EXPECT_EQ(inv->Lines[0].Value, "110000.00");
+  EXPECT_NEAR(std::stod(inv->Lines[1].Value), 1.10, 1e-9);  // 110000 / 100 000 Wp
+  const TReportBlockContent* yearly = page.Find("ResultYearlyCost");
+  ASSERT_NE(yearly, nullptr);
+  ASSERT_EQ(yearly->Lines.size(), 5u);
+  const double annuity = 100000 * 0.03 / (1 - std::pow(1.03, -15));
+  EXPECT_NEAR(std::stod(yearly->Lines[0].Value), annuity, 0.01);
+  EXPECT_EQ(yearly->Lines[2].Title, T("PaybackPeriodShort"));
+  EXPECT_EQ(yearly->Lines[2].Value, T("Unprofitable"));
+  EXPECT_EQ(yearly->Lines[3].Title, T("NPV"));
+  EXPECT_LT(std::stod(yearly->Lines[3].Value), 0.0);
+  EXPECT_EQ(yearly->Lines[4].Title, T("IRR"));
+  ASSERT_NE(page.Find("ResultLCOE"), nullptr);
+  // A pumping system has no payback, NPV nor IRR lines, and its cost of the water.
+  f.src.Kind = stPumping;
+  TReportBlockContent pumping;
+  PrintEcoMainResults(f.e, 100, 1.0, pumping);
+  EXPECT_EQ(pumping.Find("ResultYearlyCost")->Lines.size(), 2u);
+  EXPECT_EQ(pumping.Find("ResultLCOE")->Title, T("SpecificCost"));
+}
+
+// The produced energy of the cost page is the year's net injection the results print; the hours of injection
+// that the income counts (the night draw left out) come on a line of their own when they differ.
+TEST(EcoReport, ProducedEnergyIsTheResultsFigure) {
+  struct TCase {
+    const char* Name;
+    std::vector<double> Hours;  // kWh
+    std::vector<std::string> Energies;
+  } cases[] = {
+      {"night draw", {600, 500, -100}, {"1000", "1100"}},
+      {"no night draw", {600, 400}, {"1000"}},
+  };
+  for (const TCase& c : cases) {
+    EcoReportFixture f;
+    f.src.Hourly[viE_Grid] = c.Hours;
+    f.e.CalculateIncome(f.e.ProjectLife);
+    TReportBlockContent page;
+    PrintEcoCosts(f.e, page);
+    const TReportBlockContent* entries = page.Find("EcoSysSummaryEntry");
+    const TReportBlockContent* values = page.Find("EcoSysSummaryValue");
+    ASSERT_NE(values, nullptr) << c.Name;
+    std::vector<std::string> energies;
+    for (size_t i = 0; i < values->Lines.size(); ++i)
+      if (entries->Lines[i].Title == T("ProducedEnergy", toCapital) || entries->Lines[i].Title == T("EnergySoldToTheGrid"))
+        energies.push_back(values->Lines[i].Value);
+    EXPECT_EQ(energies, c.Energies) << c.Name;
+  }
+}
+
+// The carbon balance says which total counts the annual degradation; the financial table says its cumulative
+// profit is discounted.
+TEST(EcoReport, TotalsSayWhatTheyCount) {
+  for (const double degradation : {0.01, 0.0}) {
+    TCarbonBalance c;
+    c.AnnualDegradation = degradation;
+    TReportBlockContent cb;
+    PrintCarbonBalance(c, cb);
+    const std::string total = cb.Find("CarbonBalance")->Lines[0].Title;
+    const std::string replaced = cb.Find("CBEmissionsReplaced")->Lines[0].Title;
+    EXPECT_EQ(total.find(T("WithDegradation")) != std::string::npos, degradation > 0) << total;
+    EXPECT_EQ(replaced.find(T("WithoutDegradation")) != std::string::npos, degradation > 0) << replaced;
+  }
+  EcoReportFixture f;
+  TReportBlockContent page;
+  PrintFinancialResults(f.e, {}, page);
+  const std::vector<std::string>& head = page.Find("EcoDetailedTable")->Table[0];
+  EXPECT_NE(std::find(head.begin(), head.end(), T("CumulProfit", toCapital) + " (" + T("Discounted") + ")"), head.end());
 }
 
 }  // namespace

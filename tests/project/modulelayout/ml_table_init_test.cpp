@@ -67,6 +67,34 @@ TEST(MLTableInit, WholeSubArrayInOneBlockWithoutScene) {
   }
 }
 
+// A new table holds no module sizes yet: it is sized with the selected sub-array's module, not with the stand-in
+// sizes of a table without module. 20 modules of 2.0 x 1.0 m, spacing 0.04, fixed plane (limit 1.5): rows /
+// (columns x 2.0) is 10, 2.5, then 7 / 6 = 1.17 for 3 columns of 7 rows; Trunc(3 x 2.04 - 0.04 + 1.01) = 7 and
+// Trunc(7 x 1.04 - 0.04 + 1.01) = 8 m (the 1.65 m stand-in would give 6 m). A table that has sizes keeps them.
+TEST(MLTableInit, NewTableTakesTheSubArraysModule) {
+  auto v = MLInitVariant(20, 1, ftFixedPlane, 0);
+  TSubArray& sa = *v->GetMainArray()->SubArray(1);
+  sa.PVModule->LongApp = 2.0;
+  TMLTable& t = v->ModuleLayout->AddMLTable(0);
+  t.ModLength = t.ModWidth = 0;
+  t.ModSpacingX = t.ModSpacingY = 0.04;
+  t.InitInstSF(1);
+  EXPECT_DOUBLE_EQ(t.ModLength, 2.0);
+  EXPECT_DOUBLE_EQ(t.ModWidth, 1.0);
+  EXPECT_EQ(t.NColMod, 3);
+  EXPECT_EQ(t.NLigMod, 7);
+  EXPECT_DOUBLE_EQ(t.MainWidth, 7);
+  EXPECT_DOUBLE_EQ(t.MainHeight, 8);
+
+  TMLTable& own = v->ModuleLayout->AddMLTable(0);
+  own.ModLength = 1.0;
+  own.ModWidth = 0.5;
+  own.ModSpacingX = own.ModSpacingY = 0;
+  own.InitInstSF(1);
+  EXPECT_DOUBLE_EQ(own.ModLength, 1.0) << "sizes of its own are kept";
+  EXPECT_DOUBLE_EQ(own.ModWidth, 0.5);
+}
+
 TEST(MLTableInit, OtherTablesOnlyNamedAndNothingWithoutSubArray) {
   auto v = MLInitVariant(20, 3, ftSunShields, 4);
   (void)v->ModuleLayout->AddMLTable(0);

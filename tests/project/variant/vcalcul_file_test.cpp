@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/temp_folder.h"
+#include "common/test_paths.h"
 #include "base/environment/app_version.h"
 #include "base/objects/obj_pv.h"
 #include "project/array/main_array.h"
@@ -21,6 +24,7 @@
 #include "project/vendor/array_parts.h"
 #include "simvars/var_simul_list.h"
 #include "site/geo_site.h"
+#include "site/horizon.h"
 #include "util/core/global_vars.h"
 #include "util/core/object_utils.h"
 #include "util/core/runtime_env.h"
@@ -176,6 +180,60 @@ TEST_F(VariantFile, TagsUnderTheirConditions) {
   const std::string lean = Text(v);
   EXPECT_EQ(lean.find("PVObject_Horizon="), std::string::npos);
   EXPECT_EQ(lean.find("PVObject_UserNeeds="), std::string::npos);
+}
+
+// A horizon line stays with the variant through the checks and a save, even when none of its points rises above
+// the 2 degrees from which the checks count it (the status light then shows no horizon), and every point of it comes
+// back: one due south at height 0, and both heights of a wall's edge. Only an empty horizon leaves the file.
+TEST_F(VariantFile, EveryHorizonLineWithPointsIsStored) {
+  constexpr double kDeg = 0.0174532925199433;
+  struct Case {
+    const char* Name;
+    std::vector<THorizonPoint> Line;
+  };
+  const Case cases[] = {
+      {"a low line (1.5 degrees all round)", {{-2.0, 1.5 * kDeg}, {0.0, 1.5 * kDeg}, {2.0, 1.5 * kDeg}}},
+      {"high only at its last point", {{-1.5, 0.0}, {0.0, 0.0}, {1.5, 12.0 * kDeg}}},
+      {"a hill of 10 degrees", {{-1.0, 0.0}, {0.0, 10.0 * kDeg}, {1.0, 0.0}}},
+      {"the edge of a wall: two heights at one azimuth", {{-1.0, 0.0}, {0.5, 0.0}, {0.5, 20.0 * kDeg}, {1.0, 20.0 * kDeg}}},
+  };
+  for (const Case& c : cases) {
+    auto prj = NewProject();
+    auto v = FilledVariant(prj);
+    v->Horizon->Horizon.SetLine(c.Line);
+    v->SetAllVEStatus();
+    const std::string text = Text(*v);
+    ASSERT_NE(text.find("PVObject_Horizon="), std::string::npos) << c.Name;
+    TVCalcul back(prj);
+    ASSERT_TRUE(ReadText(text, back).HasNoFatalError()) << c.Name;
+    const std::vector<THorizonPoint>& line = back.Horizon->Horizon.HorizonLine();
+    ASSERT_EQ(line.size(), c.Line.size()) << c.Name;
+    for (size_t i = 0; i < line.size(); ++i) {
+      EXPECT_NEAR(line[i].Azimuth, c.Line[i].Azimuth, 0.01 * kDeg) << c.Name << ", point " << i;
+      EXPECT_NEAR(line[i].Height, c.Line[i].Height, 0.01 * kDeg) << c.Name << ", point " << i;
+    }
+    back.SetAllVEStatus();
+    EXPECT_EQ(Text(back), text) << c.Name;
+  }
+}
+
+// The shipped tracker variant after the dashboard's checks: written, read and written again to the same bytes, its
+// horizon (no points: nothing to lose) as the first write left it.
+TEST_F(VariantFile, TheDemoTrackerVariantWrittenAfterItsChecksReadsBackTheSame) {
+  std::ifstream in(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Projects/Greensboro_Demo.VC3", std::ios::binary);
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(shipped.empty());
+  auto prj = NewProject();
+  TVCalcul first(prj);
+  ASSERT_TRUE(ReadText(shipped, first).HasNoFatalError());
+  first.SetAllVEStatus();
+  const std::string once = Text(first);
+  TVCalcul second(prj);
+  ASSERT_TRUE(ReadText(once, second).HasNoFatalError());
+  second.SetAllVEStatus();
+  EXPECT_EQ(Text(second), once);
+  EXPECT_EQ(second.Horizon->Horizon.HorizonLine().size(), first.Horizon->Horizon.HorizonLine().size());
+  EXPECT_EQ(second.Horizon->IsEqual(*first.Horizon) & 2u, 0u);
 }
 
 TEST_F(VariantFile, FlagsDerivedWhenWritten) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "report/document/block_content.h"
 #include "report/document/print.h"
@@ -165,7 +168,7 @@ TEST(PrintPages, LandscapePicturePageKeepsItsOwnGeometry) {
   EXPECT_EQ(p.Page(3).Width(), 4961);
   std::vector<std::string> outlines;
   for (const TPrintOutline& ol : p.Outlines()) outlines.push_back(ol.Title);
-  EXPECT_EQ(outlines, (std::vector<std::string>{"Before", "Diagram", "After"}));
+  EXPECT_EQ(outlines, (std::vector<std::string>{"Before", "Sheet", "After"}));
   // The picture first, then the version block over it.
   const std::vector<TPageItem>& items = p.Page(2).Items;
   ASSERT_FALSE(items.empty());
@@ -425,6 +428,55 @@ TEST(PrintBlocks, ContentIsOnlyReadByTheLayout) {
     for (const TPageItem& it : p.Page(pg).Items)
       if (it.Kind == TRecordedKind::rkText && it.Text == "kWh") ++values;
   EXPECT_EQ(values, 30 * 6);
+}
+
+// A separator between main blocks is a line of space, not an empty frame: the page draws what it draws without
+// it, the next block an interline lower.
+TEST(PrintContent, SeparatorBetweenMainBlocksIsSpace) {
+  const auto layout = [](bool aSeparator, int& bDrawn, double& bYOfB) {
+    TReportBlockContent root;
+    root.AddChild("A", "A").AddLine("line of A");
+    if (aSeparator) root.AddChild({}, "LineSeparator");
+    root.AddChild("B", "B").AddLine("line of B");
+    TPrint p;
+    p.Generate();
+    PrintContentBlocks(p, root);
+    bDrawn = 0;
+    for (const TPageItem& it : p.Page(p.PageCount()).Items) {
+      bDrawn += it.Kind != TRecordedKind::rkText;
+      if (it.Kind == TRecordedKind::rkText && it.Text == "line of B") bYOfB = p.Ymm(it.Points[0].Y);
+    }
+    return p.Interligne;
+  };
+  int drawnWith = 0, drawnWithout = 0;
+  double yWith = 0, yWithout = 0;
+  const double interline = layout(true, drawnWith, yWith);
+  layout(false, drawnWithout, yWithout);
+  ASSERT_GT(yWithout, 0);
+  EXPECT_EQ(drawnWith, drawnWithout);
+  EXPECT_NEAR(yWith - yWithout, interline, 25.4 / 600);  // within a device pixel
+}
+
+// A table's columns are as wide as their texts ask in characters (a unit's "²" is one), none narrower than two
+// grid columns while the grid holds them: no heading runs into the next one.
+TEST(PrintContent, TableHeadingsKeepApart) {
+  TReportBlockContent root;
+  TReportBlockContent& t = root.AddChild("Table", "T");
+  t.BlockWidth = 99;
+  t.Table.push_back({"", "GlobHor", "DiffHor", "T_Amb", "GlobInc", "GlobEff", "EArray", "E_Grid", "PR"});
+  t.Table.push_back({"", "kWh/m²/mth", "kWh/m²/mth", "°C", "kWh/m²/mth", "kWh/m²/mth", "kWh/mth", "kWh/mth", "ratio"});
+  t.Table.push_back({"September", "132.8", "60.04", "20.08", "152.0", "148.8", "808.6", "791.4", "0.868"});
+  TPrint p;
+  p.Generate();
+  PrintContentBlocks(p, root);
+  std::vector<std::pair<double, std::string>> heads;
+  for (const TPageItem& it : p.Page(p.PageCount()).Items)
+    if (it.Kind == TRecordedKind::rkText && it.Text.size() > 1 && std::string("GlobHor DiffHor T_Amb GlobInc GlobEff EArray E_Grid PR").find(it.Text) != std::string::npos)
+      heads.emplace_back(p.Xmm(it.Points[0].X), it.Text);
+  ASSERT_EQ(heads.size(), 8u);
+  std::sort(heads.begin(), heads.end());
+  for (size_t i = 0; i + 1 < heads.size(); ++i)
+    EXPECT_GT(heads[i + 1].first - heads[i].first, 1.15 * p.TextWidthmm(heads[i].second)) << heads[i].second;
 }
 
 }  // namespace

@@ -55,6 +55,31 @@ TEST(CoverPage, ContactsAsTheSettingsAsk) {
   }
 }
 
+// The author's column only with something to show under its title; the simulation's date under the location.
+TEST(CoverPage, AuthorColumnOnlyWithLinesAndTheSimulationDate) {
+  TClient user;
+  user.Person = "A. Author";
+  const TClient empty;
+  struct TCase {
+    const TClient* User;
+    bool Signature;
+    bool AuthorShown;
+  } cases[] = {{nullptr, false, false}, {&empty, false, false}, {&user, false, true}, {nullptr, true, true}};
+  for (const TCase& c : cases) {
+    TPrint p;
+    p.Settings.PrintUserName = true;
+    p.Settings.UserSignatureBox = c.Signature;
+    TCoverPage cover;
+    cover.User = c.User;
+    cover.SimulationDateStr = "Simulated on 28/12/26 12:19";
+    p.SetPrintObject(&cover, {});
+    p.Generate();
+    const TPageCanvas& page = p.Page(1);
+    EXPECT_EQ(HasText(page, p.Tr("Author", true)), c.AuthorShown) << c.Signature;
+    EXPECT_TRUE(HasText(page, "Simulated on 28/12/26 12:19"));
+  }
+}
+
 TEST(CoverPage, LongVariantLineWrapsAndCustomTextReplacesThePicture) {
   TPrint p;
   p.Settings.CoverPImgReplaceByTxt = true;

@@ -97,6 +97,66 @@ TEST_F(VariantPrintTest, SectionsAsTheVariantAndTheSettingsAsk) {
   }
 }
 
+// The report as a client reads it: the summary gives the simulated site, the meteo data and the simulated period;
+// the main results the monthly table of the grid kind with its legend, the payback, NPV and IRR; the cover the
+// date of the simulation; the document's title names the project and the variant, and every outline entry is a
+// title, never a section's internal name.
+TEST_F(VariantPrintTest, SummaryMainResultsCoverAndOutlineAsAClientReadsThem) {
+  Simulate();
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  ASSERT_TRUE(in.Facts.EcoEvalValid);
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0", "Demo.VC0");
+  InitVariantPrint(p, report, in, nullptr);
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  EXPECT_EQ(p.DocumentTitle, "Demo - " + fVariant->Comment);
+  const auto pageOf = [&p](const std::string& aName) {
+    for (const TPrintDestination& d : p.Destinations())
+      if (d.Name == aName) return d.Page;
+    return 0;
+  };
+  const auto startsWith = [](const TPageCanvas& aPage, const std::string& aPrefix) {
+    for (const std::string& t : aPage.Texts())
+      if (t.starts_with(aPrefix)) return true;
+    return false;
+  };
+  const int summary = pageOf("PrjSummary");
+  ASSERT_GT(summary, 0);
+  const TPageCanvas& s = p.Page(summary);
+  EXPECT_NE(s.FindText(T("Latitude", toCapital)), nullptr);
+  EXPECT_NE(s.FindText(T("Altitude", toCapital)), nullptr);
+  ASSERT_NE(in.Meteo, nullptr);
+  EXPECT_TRUE(startsWith(s, in.Meteo->SiteM));
+  EXPECT_TRUE(startsWith(s, p.Tr("SimulatedPeriod", true) + ": "));
+  const int main = pageOf("VCMainRes");
+  ASSERT_GT(main, 0);
+  const TPageCanvas& m = p.Page(main);
+  for (const std::string& t : {std::string("GlobHor"), std::string("E_Grid"), T("Legends", toCapital),
+                               T("PaybackPeriodShort"), T("NPV"), T("IRR")})
+    EXPECT_NE(m.FindText(t), nullptr) << t;
+  // The summary's yearly energy is the main results' one.
+  const std::string energy = report.EGridText().substr(0, report.EGridText().find(' '));
+  ASSERT_FALSE(energy.empty());
+  EXPECT_NE(m.FindText(energy), nullptr) << energy;
+  const std::string simulated = VariantSimulationText(*fVariant);
+  ASSERT_FALSE(simulated.empty());
+  EXPECT_NE(p.Page(1).FindText(simulated), nullptr);
+  ASSERT_FALSE(p.Outlines().empty());
+  for (const TPrintOutline& o : p.Outlines()) EXPECT_FALSE(o.Title == "PrjSummary" || o.Title.starts_with("VC")) << o.Title;
+}
+
+TEST(VariantPrintTexts, SimulatedPeriodWithOrWithoutTheYear) {
+  struct TCase {
+    TDate From, To;
+    std::string Text;
+  } cases[] = {
+      {{90, 1, 1, 0, 0, 0}, {90, 12, 31, 23, 0, 0},
+       T("Date1ToDate2", {"01/01", "31/12"}) + " (" + T("GenericMeteoData") + ")"},
+      {{21, 3, 1, 0, 0, 0}, {21, 9, 30, 23, 0, 0}, T("Date1ToDate2", {"01/03/21", "30/09/21"})},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(SimulatedPeriodText(c.From, c.To), c.Text);
+}
+
 // A horizon 10 deg high all round hides from the horizontal the sky below 10 deg: of an isotropic sky, the
 // fraction cos2(10 deg) = 0.970 remains.
 TEST_F(VariantPrintTest, HorizonSectionWithItsFactorsTableAndGraph) {

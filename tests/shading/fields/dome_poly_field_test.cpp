@@ -195,6 +195,37 @@ TEST(PolyField, FillingASquare) {
   EXPECT_EQ(p.NModInField(), 0);
 }
 
+// The active surface of a polygonal field faces up whichever way its outline runs: a 10 m square drawn clockwise
+// gets the normal of one drawn counter-clockwise, (0, sin 20, cos 20) = (0, 0.342, 0.940) tilted 20 deg towards
+// azimuth 0 (+Y), 100 m2 either way; and the sun 60 deg high at azimuth 0 sees it from the front, unshaded.
+TEST(PolyField, ActiveSurfaceFacesUpWhicheverWayTheOutlineRuns) {
+  const std::pair<double, double> ccw[] = {{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}};
+  for (const bool clockwise : {false, true}) {
+    SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+    TShdScene scene;
+    auto field = std::make_unique<TShdPolyField>();
+    for (int k = 0; k < 4; ++k) {
+      const auto [x, y] = ccw[clockwise ? 3 - k : k];
+      field->Sommets2D.AddXY(x, y);
+    }
+    field->DInclin = 20 * kFieldDeg;
+    field->ConstruitObjet3D();
+    auto& p = static_cast<TShdPolyField&>(scene.AddObject(std::move(field)));
+    p.ConstruitObjet3D();
+    const TFace* pv = nullptr;
+    for (const auto& f : p.Faces())
+      if (f->IsPV) pv = f.get();
+    ASSERT_NE(pv, nullptr);
+    EXPECT_NEAR(pv->NormalVectAbsolute.x, 0.0, 1e-5);
+    EXPECT_NEAR(pv->NormalVectAbsolute.y, 0.342020, 1e-5);
+    EXPECT_NEAR(pv->NormalVectAbsolute.z, 0.939693, 1e-5);
+    EXPECT_NEAR(pv->Area, 100.0, 1e-4);
+    scene.CalculFactOmbrage(60 * kFieldDeg, 0);
+    EXPECT_FALSE(scene.ShadingFactor.BehindPlane[1]);
+    EXPECT_NEAR(scene.ShadingFactor.LinFactors[1], 0.0, 1e-9) << "nothing shades it";
+  }
+}
+
 TEST(PolyField, AdjacencyBoundsAndFace) {
   TShdPolyField p;
   p.PVModSizeStr = "M;1.000;1.700";

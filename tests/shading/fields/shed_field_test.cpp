@@ -26,10 +26,13 @@ namespace {
 
 constexpr double kShedDeg = 0.01745329;
 
+// On sloping ground the next row stands p cos s behind and p sin s above (the pitch is taken along the ground):
+// the line from a row's upper edge to the next row's lower edge rises at atan((a sin b - p sin s) /
+// (p cos s - a cos b)) above the horizontal.
 TEST(ShedField, LimitProfileAngleAndItsInverse) {
   struct Case {
     const char* name;
-    double tiltDeg, width, band, pitch, angDeg;
+    double tiltDeg, width, band, pitch, angDeg, slopeDeg = 0;
   } cases[] = {
       // atan(2.02 sin 30 / (5 - 2.02 cos 30))
       {"30 deg, 2 m, 0.02 band, 5 m", 30, 2.0, 0.02, 5.0, 17.2594},
@@ -37,6 +40,10 @@ TEST(ShedField, LimitProfileAngleAndItsInverse) {
       {"25 deg, 2 m, no band, 5 m", 25, 2.0, 0.0, 5.0, 14.8520},
       {"rows touching", 30, 2.0, 0.0, 1.5, 90.0},
       {"horizontal tables", 0, 2.0, 0.0, 5.0, 0.0},
+      // atan((2 sin 25 - 5 sin 5) / (5 cos 5 - 2 cos 25)): each row 0.44 m above the one before
+      {"25 deg, 5 m up a 5 deg slope", 25, 2.0, 0.0, 5.0, 7.3637, 5},
+      // atan((2 sin 25 + 5 sin 5) / (5 cos 5 - 2 cos 25)): each row 0.44 m below
+      {"25 deg, 5 m down a 5 deg slope", 25, 2.0, 0.0, 5.0, 22.0142, -5},
   };
   for (const Case& c : cases) {
     TShdShedField f;
@@ -44,10 +51,57 @@ TEST(ShedField, LimitProfileAngleAndItsInverse) {
     f.LargShed = c.width;
     f.Cadre = {0.0, 0.0, 0.0, c.band};
     f.PitchNS = c.pitch;
+    f.PitchSlope = c.slopeDeg * kShedDeg;
     EXPECT_NEAR(f.AngProfilLim() / kShedDeg, c.angDeg, 2e-3) << c.name;
     if (c.angDeg > 0 && c.angDeg < 90) {
       EXPECT_NEAR(f.Pitch_AngPrfLim(f.AngProfilLim()), c.pitch, 1e-6) << c.name;
     }
+  }
+}
+
+// The scene's limit angle sets the rows' pitch along their sloping ground: 2 m tables at 25 degrees up a 5 degree
+// slope shade each other below 7.3637 degrees at a pitch of 5 m (the case above). Tilted to 30 degrees with that
+// limit kept, the pitch becomes 5.6686 m: atan((2 sin 30 - 5.6686 sin 5) / (5.6686 cos 5 - 2 cos 30)) = 7.3637.
+TEST(ShedField, SceneLimitAngleOnSlopingGround) {
+  TShdScene scene;
+  auto made = std::make_unique<TShdShedField>();
+  made->DInclin = 25 * kShedDeg;
+  made->LargShed = 2.0;
+  made->Cadre = {0.0, 0.0, 0.0, 0.0};
+  made->PitchNS = 8.0;
+  made->PitchSlope = 5 * kShedDeg;
+  made->ConstruitObjet3D();
+  auto& rows = static_cast<TShdShedField&>(scene.AddObject(std::move(made)));
+  scene.SetFieldsLimitAngle(7.3637 * kShedDeg);
+  EXPECT_NEAR(rows.PitchNS, 5.0, 0.011);
+  EXPECT_NEAR(rows.AngProfilLim() / kShedDeg, 7.3637, 0.01);
+  ASSERT_TRUE(scene.SetFieldsTiltKeepLimitAngle(30 * kShedDeg).HasNoErrorOrWarning());
+  EXPECT_NEAR(rows.PitchNS, 5.6686, 0.011);
+  EXPECT_NEAR(rows.AngProfilLim() / kShedDeg, 7.3637, 0.01);
+}
+
+// Sun shields on a wall: the shield above shades the one below when the sun stands above the limit angle, the
+// elevation of the line from the lower shield's top (at the wall) to the upper shield's outer edge. 1.5 m shields
+// tilted 30 deg, 3 m apart: the edge is 1.5 sin 60 = 1.299 m out and 3 - 1.5 cos 60 = 2.25 m up, atan(2.25 / 1.299)
+// = 60 deg. Shields that overlap (2 m tilted 60 deg, 1 m apart): the edge is 1 m out and 1 - 2 cos 30 = -0.732 m
+// up, -36.21 deg, below the horizon: the lower shield is shaded whatever the sun's height. (The angle folded into
+// (-90, 90] deg before it is turned would give 143.79 deg: never shaded.)
+TEST(ShedField, SunShieldLimitAngle) {
+  struct Case {
+    const char* name;
+    double tiltDeg, width, pitch, angDeg;
+  } cases[] = {
+      {"apart", 30, 1.5, 3.0, 60.0},
+      {"overlapping", 60, 2.0, 1.0, -36.2060},
+  };
+  for (const Case& c : cases) {
+    TShdShedField f;
+    f.InitSunShields();
+    f.DInclin = c.tiltDeg * kShedDeg;
+    f.LargShed = c.width;
+    f.Cadre = {0.0, 0.0, 0.0, 0.0};
+    f.PitchNS = c.pitch;
+    EXPECT_NEAR(f.AngProfilLim() / kShedDeg, c.angDeg, 2e-3) << c.name;
   }
 }
 

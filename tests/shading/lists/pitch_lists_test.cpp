@@ -117,6 +117,33 @@ TEST(PitchLists, TrackersEnterOnlyTheirOrientation) {
   EXPECT_DOUBLE_EQ(l2[0].PitchRear, 7.0);
 }
 
+// A scene of trackers with a field of sheds beside them: the sheds enter only their own orientation's list, so the
+// trackers' mean pitch is not pulled towards the sheds' rows. By hand: trackers 6 m apart, sheds 4 m apart;
+// orientation 1's mean pitch is 6 m (it would be 5 m with the sheds in it).
+TEST(PitchLists, FixedRowsStayOutOfTheTrackersList) {
+  for (const bool parallel : {false, true}) {
+    TShdScene scene;
+    scene.ObjectsList.UseMultiThreading = parallel;
+    for (int k = 0; k < 3; ++k) PitchAddRow(scene, 6.0 * k, 0, pvShdArrayTracking);
+    for (int k = 0; k < 3; ++k) PitchAddRow(scene, 100 + 4.0 * k, 2, pvShdArrayShed);
+    ASSERT_GE(scene.IsTracking(), 1);
+    const TPitchList l1 = scene.ObjectsList.PitchList(1);
+    ASSERT_EQ(l1.size(), 2u) << "parallel " << parallel;
+    for (const TPitchData& e : l1) {
+      EXPECT_LE(e.NoObject, 3) << "only the trackers";
+      EXPECT_DOUBLE_EQ(e.PitchRear, 6.0);
+    }
+    int sheds = 0;
+    for (const TPitchData& e : scene.ObjectsList.PitchList(2))
+      if (e.NoObject > 3) {
+        ++sheds;
+        EXPECT_DOUBLE_EQ(e.PitchRear, 4.0);
+      }
+    EXPECT_EQ(sheds, 2) << "the sheds' rows in their own orientation's list";
+    EXPECT_NEAR(scene.GetPitch(1, 0).R, 6.0, 1e-9);
+  }
+}
+
 TEST(PitchLists, ParallelEqualsSequential) {
   TShdScene seq, par;
   par.ObjectsList.UseMultiThreading = true;

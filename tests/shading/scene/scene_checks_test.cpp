@@ -1,6 +1,7 @@
 // The scene's own checks: module strings, orientations, tracking, distances, tables on the ground.
 #include <gtest/gtest.h>
 
+#include "common/shipped_texts.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -22,17 +23,7 @@ namespace {
 constexpr double kScDeg = 0.01745329;
 
 // The shipped texts while a test reads the messages' words and figures (the other tests read bare keys).
-struct ScShippedTexts {
-  bool Loaded = !GlobalTexts;
-  ScShippedTexts() {
-    if (!Loaded) return;
-    GlobalTexts = std::make_unique<TTexts>();
-    EXPECT_EQ(GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv"), 0);
-  }
-  ~ScShippedTexts() {
-    if (Loaded) GlobalTexts.reset();
-  }
-};
+using ScShippedTexts = test::TShippedTexts;
 
 std::unique_ptr<TShdTableField> Table(double x, double y, double tilt = 20 * kScDeg) {
   auto t = std::make_unique<TShdTableField>();

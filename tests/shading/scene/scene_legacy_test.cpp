@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/environment/app_version.h"
 #include "common/legacy_bytes.h"
 #include "shading/fields/shed_field.h"
 #include "shading/scene/shd_composed_object.h"
@@ -381,14 +382,19 @@ TEST(SceneLegacy, TaggedFixUpsByVersion) {
   scene.SetUsesPartialShadingsFactor(true);
   const std::string text = WriteScene(scene);
   struct Case {
-    const char* version;
+    std::string version;
     bool tables, tiltZero, partial;
   };
+  // This program's own files number themselves from a series of their own, among the older series' numbers
+  // (7.0.0 is "before 7.3.0" there): a file of the running version keeps all it stored, as a file of no version.
   const Case cases[] = {
       {"6.3.2", true, false, false}, {"6.3.3", true, false, true}, {"7.1.9", true, false, true},
       {"7.2.0", false, false, true}, {"7.2.1", false, false, true}, {"7.2.2", false, false, true},
       {"7.2.3", true, false, true},  {"7.2.9", true, false, true},  {"7.3.0", true, true, true},
+      {kAppVersion.ToString(), true, true, true}, {"", true, true, true},
   };
+  const TVersion saved = RuntimeVersion();
+  SetRuntimeVersion(kAppVersion);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     TShdScene back;
@@ -398,6 +404,7 @@ TEST(SceneLegacy, TaggedFixUpsByVersion) {
     EXPECT_EQ(back.OrientTiltZero, c.tiltZero);
     EXPECT_EQ(back.UsesPartialShadingsFactor(), c.partial);
   }
+  SetRuntimeVersion(saved);
 }
 
 // A row of one table comes back as a table field, in the row's place, keeping its creation number.

@@ -372,30 +372,30 @@ TEST(SceneShades, ListenersOfObjectsAndZones) {
 }
 
 // The shown date is the shading date: both take it, and at the variant's site both suns take its sun. Equator,
-// March equinox, 9:00 legal time (9:00:30 solar): hour angle -44.875 degrees, declination -0.2; by hand
-// sin h = cos(H) cos(decl) gives 45.12 degrees, and the azimuth from the south, atan(sin H / -tan(decl)), -89.72
-// (east). A scene without site keeps its suns.
+// March equinox, 10:00 legal time (10:00:30 solar): hour angle -29.875 degrees, declination -0.2; by hand
+// sin h = cos(H) cos(decl) gives 60.12 degrees, and the azimuth from the south, atan(sin H / -tan(decl)), -89.60
+// (east), away from the shown sun's 45 degrees due south before a date is set. A scene without site keeps its suns.
 TEST(SceneShades, ShadingDateAndItsSun) {
   TShdScene alone;
   alone.HSolE = 0.3;
-  const TDate nine{23, 3, 20, 9, 0, 0};
-  alone.SetDateOmbre(nine);
-  EXPECT_EQ(alone.DateOmbre().Hour, 9);
-  EXPECT_EQ(alone.DateOmbreE.Hour, 9);
+  const TDate ten{23, 3, 20, 10, 0, 0};
+  alone.SetDateOmbre(ten);
+  EXPECT_EQ(alone.DateOmbre().Hour, 10);
+  EXPECT_EQ(alone.DateOmbreE.Hour, 10);
   EXPECT_EQ(alone.HSol(), 0.0);
   EXPECT_EQ(alone.HSolE, 0.3);
   TVCalcul v(std::make_shared<TProjet>(false));
   EquatorSite(v.Projet->SitePrj);
   auto& scene = *dynamic_cast<TShdScene*>(v.CreateShdScene());
   ASSERT_NE(scene.SceneSite(), nullptr);
-  scene.SetDateOmbre(nine);
+  scene.SetDateOmbre(ten);
   EXPECT_EQ(scene.DateOmbre().Day, 20);
-  EXPECT_EQ(scene.DateOmbre().Hour, 9);
-  const double hourAngle = -44.875 * kShadesDeg, decl = -0.2 * kShadesDeg;
-  EXPECT_NEAR(scene.HSol(), std::asin(std::cos(hourAngle) * std::cos(decl)), 0.3 * kShadesDeg);
-  EXPECT_NEAR(scene.AzSol(), -89.72 * kShadesDeg, 0.3 * kShadesDeg);
-  EXPECT_EQ(scene.HSolE, scene.HSol());
-  EXPECT_EQ(scene.AzSolE, scene.AzSol());
+  EXPECT_EQ(scene.DateOmbre().Hour, 10);
+  const double hSun = 60.12 * kShadesDeg, azSun = -89.60 * kShadesDeg;
+  EXPECT_NEAR(scene.HSol(), hSun, 0.3 * kShadesDeg);
+  EXPECT_NEAR(scene.AzSol(), azSun, 0.3 * kShadesDeg);
+  EXPECT_NEAR(scene.HSolE, hSun, 0.3 * kShadesDeg);
+  EXPECT_NEAR(scene.AzSolE, azSun, 0.3 * kShadesDeg);
 }
 
 // The day plot the scene keeps: made by the caller's maker over the scene and its day when the animation starts,

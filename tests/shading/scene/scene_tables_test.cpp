@@ -44,20 +44,25 @@ void FillRowsScene(TShdScene& scene) {
   scene.AddObject(shading_test::Box({-6.0f, -30.0f, 0.0f}, {-5.6f, -29.6f, 7.0f}));
 }
 
+// Whatever the threads, every cell is the one computed on the calling thread alone, to the bit.
 TEST(SceneTables, ParallelTablesEqualThoseOfOneThread) {
-  TShdScene one, many;
+  TShdScene one;
   FillRowsScene(one);
-  FillRowsScene(many);
   ASSERT_TRUE(one.CalculTablesOmbrage(kShdTableKinds, {1, {}, {}}));
-  ASSERT_TRUE(many.CalculTablesOmbrageMultiThread(kShdTableKinds, {4, {}, {}}));
   ASSERT_TRUE(one.CheckTablesOmbrage(kShdTableKinds, false));
-  ASSERT_TRUE(many.CheckTablesOmbrage(kShdTableKinds, false));
   EXPECT_FALSE(one.TableOmbrThin[1]) << "no thin table without thin objects";
-  for (auto sets : {std::pair{&one.TableOmbrLin, &many.TableOmbrLin}, std::pair{&one.TableOmbrMod, &many.TableOmbrMod}}) {
-    const auto& a = (*sets.first)[1]->SFTable->Table;
-    const auto& b = (*sets.second)[1]->SFTable->Table;
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;
+  for (int threads : {2, 3, 8}) {
+    TShdScene many;
+    FillRowsScene(many);
+    ASSERT_TRUE(many.CalculTablesOmbrageMultiThread(kShdTableKinds, {threads, {}, {}})) << threads;
+    ASSERT_TRUE(many.CheckTablesOmbrage(kShdTableKinds, false)) << threads;
+    for (auto sets :
+         {std::pair{&one.TableOmbrLin, &many.TableOmbrLin}, std::pair{&one.TableOmbrMod, &many.TableOmbrMod}}) {
+      const auto& a = (*sets.first)[1]->SFTable->Table;
+      const auto& b = (*sets.second)[1]->SFTable->Table;
+      ASSERT_EQ(a.size(), b.size());
+      for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "threads " << threads << ", cell " << i;
+    }
   }
 }
 
@@ -126,7 +131,7 @@ TEST(SceneTables, EffectiveTableAndTheCountOfTables) {
 
 TEST(SceneTables, ThreadsLeftOpenFollowTheUsersPreference) {
   // Without leave to use several threads, the tables are computed on the calling thread, which then asks for an
-  // abort before every grid point (the parallel path asks every 20 ms while it waits).
+  // abort before every grid point and once after the last.
   const bool own = InitVar == nullptr;
   if (own) InitVar = std::make_unique<TInitVar>();
   const bool kept = InitVar->EnableMultiThreading;
@@ -143,18 +148,27 @@ TEST(SceneTables, ThreadsLeftOpenFollowTheUsersPreference) {
   EXPECT_GE(asked, points);
 }
 
+// The abort is asked before the first point, while the points are computed and once after the last, whatever the
+// speed of the threads: an abort answered at the third question, or only at the very last one (one thread asks
+// before each of the 190 points, then once more), always leaves the computation aborted.
 TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
-  for (int threads : {1, 3}) {
+  struct TCase {
+    int Threads;
+    int AbortAtQuestion;
+  };
+  for (const TCase& c : {TCase{1, 3}, TCase{3, 3}, TCase{8, 3}, TCase{1, 191}}) {
+    SCOPED_TRACE("threads " + std::to_string(c.Threads) + ", abort at question " +
+                 std::to_string(c.AbortAtQuestion));
     TShdScene scene;
     FillRowsScene(scene);
     std::atomic<int> asked{0};
-    TShdTablesRun run{threads, {}, [&] { return ++asked > 2; }};
-    EXPECT_FALSE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run)) << threads;
-    EXPECT_FALSE(scene.TableOmbrLin[1]) << threads;
-    EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false)) << threads;
-    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0), 0.0) << threads;
+    TShdTablesRun run{c.Threads, {}, [&] { return ++asked >= c.AbortAtQuestion; }};
+    EXPECT_FALSE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));
+    EXPECT_FALSE(scene.TableOmbrLin[1]);
+    EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false));
+    EXPECT_EQ(scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0), 0.0);
     // Complete tables survive a later aborted computation.
-    ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {threads, {}, {}}));
+    ASSERT_TRUE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, {c.Threads, {}, {}}));
     const double before = scene.FacteurOmbrageTab(foLinear, 1, 1, 0.2, 0.0);
     asked = 0;
     EXPECT_FALSE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));

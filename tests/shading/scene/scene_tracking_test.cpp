@@ -1,6 +1,7 @@
 // Trackers of a scene turned to the sun before its shades are cast, with and without backtracking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -42,28 +43,39 @@ std::unique_ptr<TShdTrackerField> TrackingTwoRows(bool backtracking) {
   return t;
 }
 
-// The true-tracking rotation of a N-S axis for a sun due east or west at height h is 90 - h; parallel tables
-// facing the sun, their axes P apart, overlap by W - P cos(rotation): the back row loses 1 - P sin(h) / W (the
-// sheds formula 1 - P sin(a) / (W sin(a + b)) with the tilt b = 90 - a), the scene half of it. Backtracking turns
-// the rows back until their shades just miss each other: rotation 90 - h - acos(sin(h) / GCR), the tracking law
-// keeping 1 cm more on the width (GCR 2.01 / 5).
+// The rows' cross-section, built by hand: two tables aWidth across, their axes aPitch apart at one height, both
+// turned aRotDeg toward a sun aHDeg high in the plane of the section. The share of the back row's width under the
+// front row's shade: the ray from the front row's upper edge meets the back row's line at s from its middle.
+double BackRowShadedShare(double aRotDeg, double aHDeg, double aPitch, double aWidth) {
+  const double cr = std::cos(aRotDeg * kTrkDeg), sr = std::sin(aRotDeg * kTrkDeg);
+  const double ch = std::cos(aHDeg * kTrkDeg), sh = std::sin(aHDeg * kTrkDeg);
+  // Upper edge (w cr, w sr) + t (ch, -sh) = (aPitch, 0) + s (cr, sr), with w = aWidth / 2: by Cramer's rule.
+  const double w = aWidth / 2, bx = aPitch - w * cr, by = -w * sr;
+  const double sHit = -(ch * by + sh * bx) / (ch * sr + sh * cr);
+  return std::clamp((sHit + w) / aWidth, 0.0, 1.0);
+}
+
+// A N-S axis truly tracking a sun due east or west at height h turns 90 - h; the front row then shades the back
+// one as the section shows, the scene (two rows) half of it. Backtracking turns the rows back until the shade
+// just misses the back row's lower edge: the rotation found on the section by halving, the tracking law keeping
+// 1 cm more on the width (2.01 m).
 TEST(SceneTracking, TrackersFollowTheSunBeforeTheShadesAreCast) {
   struct Case {
     const char* name;
     bool backtracking;
     double hDeg, azDeg, rotationDeg, sceneShaded;
   };
-  const double lowSun = 0.5 * (1 - 5 * std::sin(10 * kTrkDeg) / 2);  // 0.28294
-  const double backRot = 80 - std::acos(std::sin(10 * kTrkDeg) / (2.01 / 5)) / kTrkDeg;  // 15.59
+  const double lowSun = 0.5 * BackRowShadedShare(80, 10, 5, 2);
+  double lo = 0, hi = 80;
+  for (int n = 0; n < 60; ++n) (BackRowShadedShare((lo + hi) / 2, 10, 5, 2.01) > 0 ? hi : lo) = (lo + hi) / 2;
+  const double backRot = lo;
   const Case cases[] = {
       {"low sun in the east, true tracking", false, 10, -90, 80, lowSun},
       {"low sun in the west, true tracking", false, 10, 90, 80, lowSun},
-      {"higher sun, rows clear of each other", false, 30, -90, 60, 0},
+      {"higher sun, rows clear of each other", false, 30, -90, 60, 0.5 * BackRowShadedShare(60, 30, 5, 2)},
       {"low sun, backtracking", true, 10, -90, backRot, 0},
       {"higher sun, backtracking needs no turning back", true, 30, 90, 60, 0},
   };
-  EXPECT_NEAR(lowSun, 0.28294, 1e-5);
-  EXPECT_NEAR(backRot, 15.59, 0.01);
   for (const Case& c : cases) {
     TShdScene scene;
     auto& t = static_cast<TShdTrackerField&>(scene.AddObject(TrackingTwoRows(c.backtracking)));

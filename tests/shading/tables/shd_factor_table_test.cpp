@@ -187,6 +187,37 @@ TEST(ShdFactorTable, FlatTrackingTableTurnsToTheSitesSun) {
   }
 }
 
+// A tilted axis south of the equator: its 20 degree axis rises away from the equator (azimuth 0 there is due
+// north), the sun due west at 50 degrees. The plane facing the sun is normal to the sun's direction less its part
+// along the axis: in (toward the equator, west, up) the sun is (0, cos h, sin h), the axis (-cos a, 0, sin a),
+// the normal (sin h sin a cos a, cos h, sin h cos^2 a) = (0.2462, 0.6428, 0.6764): a tilt of 45.50 degrees
+// facing 69.04 degrees west of the equator. The table stored flat takes that plane's figures.
+TEST(ShdFactorTable, TiltedAxisTrackerSouthOfTheEquator) {
+  TOrientParams tracker;
+  tracker.SetFieldType(ftTrackTiltedAxis);
+  tracker.AxisTilt = 20 * kTabDeg;
+  tracker.AxisAzim = 0;
+  tracker.MinPhi = -90 * kTabDeg;
+  tracker.MaxPhi = 90 * kTabDeg;
+  TSunGeom sun(-30.0, 0.0, 0.0, 0.0, TDate{23, 12, 21, 15, 0, 0});
+  sun.HSolR = 50 * kTabDeg;
+  sun.AzSolR = 90 * kTabDeg;
+  auto fill = [](TShdFactorTable& t) {
+    for (int h = 1; h <= t.NBinH; ++h)
+      for (int az = 1; az <= t.NBinAz; ++az) t.SetFOElement(az, h, 0.8 * (az - 1) / (t.NBinAz - 1));
+  };
+  TShdFactorTable t, fixed;
+  t.InitInstance(foLinear, 0, 1, 0.0, 0.0);
+  t.SetOrient(tracker);
+  t.SetSite(&sun);
+  fixed.InitInstance(foLinear, 1, 1, 45.50 * kTabDeg, 69.04 * kTabDeg);
+  fixed.SetOrient(FixedPlaneRecord(45.50, 69.04));
+  fill(t);
+  fill(fixed);
+  EXPECT_NEAR(t.CalculFODiffus(), fixed.CalculFODiffus(), 2e-4);
+  EXPECT_NEAR(t.CalculFOAlbedo(), fixed.CalculFOAlbedo(), 2e-4);
+}
+
 // Debug mode shows an integral past its bounds: cells all behind the plane (1.0001) lose 1.0001 of the light.
 TEST(ShdFactorTable, LossesClampedOutsideDebugMode) {
   TShdFactorTable t;

@@ -59,12 +59,14 @@ class TBatchExecFixture : public ::testing::Test {
     fSettings.BatchActivated = true;
   }
 
-  void WriteParams(const std::string& aRuns) {
+  // aColumns: the three title lines of the parameters' columns.
+  void WriteParams(const std::string& aRuns,
+                   const std::string& aColumns = "Ident;Plane;Simul\r\n;tilt;Comment\r\n;[deg];") {
     std::ofstream(fDir.Path() / fSettings.ParamsFileName, std::ios::binary)
         << T("BatchParFileTitle1") << "\r\n" << T("BatchParFileTitle2") << "\r\n\r\n"
         << T("Project_") << ";;Greensboro_Demo.PRJ\r\n\r\n"
         << T("BatchParFileDefine") << "\r\n" << T("BatchParFileDontModify") << "\r\n" << T("BatchParFileOnlySIM")
-        << "\r\n\r\nIdent;Plane;Simul\r\n;tilt;Comment\r\n;[deg];\r\n\r\n"
+        << "\r\n\r\n" << aColumns << "\r\n\r\n"
         << aRuns << "\r\n\r\n\r\n" << T("BatchParFileCloseExcel") << "\r\n";
   }
 

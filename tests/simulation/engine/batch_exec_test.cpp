@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -189,24 +190,41 @@ TEST_F(BatchExec, SaveModeWritesTheLinesVariants) {
   }
 }
 
-// An abort asked while the lines run: they stop after their current hour, get neither values nor error text, and
-// their records (the run's abort among them) join the batch's list.
+// An abort asked while a line runs: it stops after its current hour, gets neither values nor error text, its record
+// of the run's abort joins the batch's list, and no further line starts. An abort asked before any line starts
+// starts none, on any number of threads.
 TEST_F(BatchExec, AbortDuringTheLinesLeavesThemEmpty) {
   WriteParams("SIM_1;20.0;low\r\nSIM_2;30.0;mid\r\nSIM_3;40.0;high");
-  TBatchExecution exec(*fVariant, fSettings);
-  TBatchExecOptions o;
-  o.BatchFolder = fDir.Path().string();
-  o.Threads = 2;
-  o.AbortRequested = [] { return true; };
-  const TBatchExecResult r = exec.ExecBatch(o);
-  EXPECT_EQ(r.Result.ErrCode, efBTM_BatchAbortedByUser);
-  EXPECT_EQ(r.LinesRun, 0);
-  EXPECT_EQ(r.BatchErrors.NError_Code(efSIM_SimulAborted), 2);
-  EXPECT_TRUE(r.BatchErrors.HasErrorCode(efBTM_BatchAbortedByUser));
-  const TBatchParametersTable& t = exec.Table();
-  for (int l : t.SIMLines()) {
-    EXPECT_EQ(t.GetResultVar(viE_Grid, l), "");
-    EXPECT_EQ(t.GetErrorMess(l), "");
+  struct Case {
+    const char* Name;
+    int Threads;
+    bool FromTheStart;
+    int LinesAborted;
+  };
+  for (const Case c : {Case{"asked during the first line", 1, false, 1}, Case{"asked before any line, 1 thread", 1, true, 0},
+                       Case{"asked before any line, 3 threads", 3, true, 0}}) {
+    SCOPED_TRACE(c.Name);
+    TBatchExecution exec(*fVariant, fSettings);
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    o.Threads = c.Threads;
+    // The abort is asked once the first line reports its first hour: with one thread, no other line is running.
+    std::atomic<bool> running{c.FromTheStart};
+    o.RunProgress = [&](int, int, double, double, const std::string&, const std::string&) {
+      running.store(true);
+      return prsContinue;
+    };
+    o.AbortRequested = [&] { return running.load(); };
+    const TBatchExecResult r = exec.ExecBatch(o);
+    EXPECT_EQ(r.Result.ErrCode, efBTM_BatchAbortedByUser);
+    EXPECT_EQ(r.LinesRun, 0);
+    EXPECT_EQ(r.BatchErrors.NError_Code(efSIM_SimulAborted), c.LinesAborted);
+    EXPECT_TRUE(r.BatchErrors.HasErrorCode(efBTM_BatchAbortedByUser));
+    const TBatchParametersTable& t = exec.Table();
+    for (int l : t.SIMLines()) {
+      EXPECT_EQ(t.GetResultVar(viE_Grid, l), "");
+      EXPECT_EQ(t.GetErrorMess(l), "");
+    }
   }
 }
 
@@ -282,10 +300,12 @@ TEST_F(BatchExec, WorkerThreadRunsTheBatch) {
     EXPECT_FALSE(thread.Failed()) << abort;
     if (abort) {
       EXPECT_EQ(result->Result.ErrCode, efBTM_BatchAbortedByUser);
-      // The first report comes from the hours of the first group's line on the thread: that line stops after its
-      // hour, and at most the line beside it runs to its end.
-      EXPECT_LE(result->LinesRun, 1);
-      EXPECT_GE(result->BatchErrors.NError_Code(efSIM_SimulAborted), 1);
+      // The first report comes from the hours of the line the batch's own thread runs: that line stops after its
+      // hour. The other thread may have ended lines of the queue meanwhile (as many as the first line's preparation
+      // lasted), but none starts after the abort, and a line stopped is never counted as run.
+      const int stopped = result->BatchErrors.NError_Code(efSIM_SimulAborted);
+      EXPECT_GE(stopped, 1);
+      EXPECT_LE(result->LinesRun + stopped, 4);
       EXPECT_TRUE(result->ResultsFile.empty());
     } else {
       EXPECT_TRUE(result->Result.IsEmpty()) << result->Result.EMessage;

@@ -14,6 +14,7 @@
 #include "project/array/sub_array.h"
 #include "components/converters/grid_inverter.h"
 #include "project/array_checks/grid_checks.h"
+#include "common/shipped_texts.h"
 #include "simulation/engine/demo_variant_fixture.h"
 #include "simulation/engine/simulation.h"
 #include "simulation/engine/variant_run.h"
@@ -90,6 +91,7 @@ TEST(RunInputs, AnInverterTheArrayFindsFatallyUndersizedStopsTheRun) {
 // Greensboro (36.1 N, 79.95 W) simulated with the weather of Amsterdam (52.3 N, 4.8 E): 6,590 km apart by the
 // great circle, far beyond the 15 km the hidden parameter allows; the weather of the site itself gives no warning.
 TEST(RunInputs, AMeteoFileFarFromTheSiteIsToldBeforeTheRun) {
+  const test::TShippedTexts texts;  // the warning's words
   test::TTempFolder dir;
   const std::string meteoFile = ImportDemoMeteo(dir);
   for (bool far : {false, true}) {

@@ -6,10 +6,13 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <fstream>
 #include <memory>
 #include <set>
 
 #include "base/objects/obj_pv.h"
+#include "common/temp_folder.h"
 #include "project/array/main_array.h"
 #include "project/losses/ageing.h"
 #include "project/project/project.h"
@@ -19,6 +22,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "tools/ageing/ageing_model.h"
 #include "tools/ageing/aging_runs.h"
 #include "tools/demo_days_fixture.h"
 
@@ -27,19 +31,7 @@ namespace {
 
 class AgingRuns : public TDemoDaysFixture {
  protected:
-  // A degradation model of the array's kind: aFactor % a year, modules all alike when aRMS is 0.
-  static std::unique_ptr<TObjPV> Model(double aFactor, double aRMS) {
-    std::unique_ptr<TObjPV> obj;
-    EXPECT_EQ(CreateObjPVOfType(pvAgeing, obj).ErrCode, ecNone);
-    auto* a = dynamic_cast<TAgeing*>(obj.get());
-    EXPECT_NE(a, nullptr);
-    if (a != nullptr) {
-      a->ModuleDegradFactor = aFactor;
-      a->SetModulesRMSYearISC(aRMS);
-      a->SetModulesRMSYearVoc(aRMS);
-    }
-    return obj;
-  }
+  static std::unique_ptr<TObjPV> Model(double aFactor, double aRMS) { return test::AgeingModel(aFactor, aRMS); }
 
   // The plain simulation of a copy of the variant, the array aged to aYear (0: no degradation): E_Grid, kWh.
   double Simulate(const TObjPV* aModel, int aYear) {
@@ -143,6 +135,31 @@ TEST_F(AgingRuns, AbortKeepsFormerValuesAndSaysSo) {
     EXPECT_TRUE(r.Runs[i].Aborted) << "run " << i + 1;
     EXPECT_EQ(tool.fSimulSpecList[i].E_Grid, -1) << "run " << i + 1;
   }
+}
+
+// Two runs that ask to be saved, in a project folder that holds only the variant's own name: the first free
+// names in the project's order, Greensboro_Demo.VC1 and .VC2, one file each with its own year.
+TEST_F(AgingRuns, TwoSavedRunsTakeTwoNames) {
+  test::TTempFolder dir;
+  fVariant->CheminS = dir.Path().string() + "/";
+  TAgingTool tool;
+  tool.SetAging(Model(1.0, 0.0));
+  ASSERT_TRUE(tool.BuildSingleSeries("", 6, 5));
+  ASSERT_EQ(tool.fSimulSpecList.size(), 2u);
+  for (TSimulSpec& s : tool.fSimulSpecList) s.fSaveVCalcul = true;
+  const TAgingStudyResult r = RunAgingStudy(*fVariant, tool, {});
+  ASSERT_EQ(r.Result.ErrCode, ecNone) << r.Result.EMessage;
+  ASSERT_EQ(r.Runs.size(), 2u);
+  EXPECT_EQ(r.Runs[0].SavedName, "Greensboro_Demo.VC1");
+  EXPECT_EQ(r.Runs[1].SavedName, "Greensboro_Demo.VC2");
+  auto text = [&](const std::string& aName) {
+    std::ifstream in(dir.Path() / aName, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string first = text("Greensboro_Demo.VC1"), second = text("Greensboro_Demo.VC2");
+  EXPECT_FALSE(first.empty());
+  EXPECT_FALSE(second.empty());
+  EXPECT_NE(first, second) << "each file holds its own year's variant";
 }
 
 TEST(AgingNames, SavedVariantNamesAreFixedAndNeverTaken) {

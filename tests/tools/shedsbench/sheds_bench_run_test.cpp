@@ -207,9 +207,15 @@ TEST(ShdBenchRun, LayoutVariantsBookTheElectricalLossOverTheYear) {
     // Some tens of kWh in a year: the rows shade each other's lower modules in the low winter sun only.
     EXPECT_LT(x.ShdElec, 0.01 * x.EArrNom);
   }
-  // Module-level optimizers never lose more to the same shades than plain strings.
-  EXPECT_LE(t[1].ShdElec, t[0].ShdElec);
+  // The same array unshaded gives the same maximum power whatever its strings carry: the optimizers' output curves,
+  // hyperbolas of constant power, summed in series keep the power of their points.
+  EXPECT_NEAR(t[1].PmppShL, t[0].PmppShL, 1e-3 * t[0].PmppShL);
+  EXPECT_NEAR(t[2].PmppShL, t[0].PmppShL, 1e-3 * t[0].PmppShL);
+  // Module-level optimizers that leave the string's voltage free never lose more to the same shades than plain
+  // strings. SolarEdge's strings are held at the inverter's nominal voltage, which the lit modules' optimizers must
+  // make up within their output range when others are shaded: they may lose a little more.
   EXPECT_LE(t[2].ShdElec, t[0].ShdElec);
+  EXPECT_LE(t[1].ShdElec, 1.15 * t[0].ShdElec);
 }
 
 // The inputs' curves take a module's sub-modules as equal ones: 72 cells on 3 or 4 diodes are, 70 on 3 are not

@@ -1,0 +1,83 @@
+#pragma once
+// The time plot of simulation variables: up to five variables over a window of days (hourly or daily values) or
+// over the months of the data, each in the display unit of its kind, with the window's total (or mean) in its
+// legend, optional clear-sky irradiance curves, day and month navigation and the state of the window's day scroll
+// bar. The dialogs that show an hourly series (hourly parameters, user needs, tariffs) set the variable, the
+// period kind and the window width, then paint; the plot never owns the variables it shows, only its clear-sky
+// ones.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "plot/simulation/simul_plot_paint.h"
+#include "simvars/var_simul.h"
+#include "site/geo_site.h"
+#include "site/orient_params.h"
+
+namespace tarvik {
+
+// Clear-sky curve bits of SetClearSkyCurves and AddClearSkyCurve.
+inline constexpr int kClearSkyGlobHor = 1 << 0;
+inline constexpr int kClearSkyDiffHor = 1 << 1;
+inline constexpr int kClearSkyGlobInc = 1 << 2;
+
+class TVarSimulPlot : public TStandardPlot {
+ public:
+  // aNCurves channels are reserved (the curves added later use them); one curve is in use.
+  explicit TVarSimulPlot(tPlotMode aPlotMode = tPlotMode::pmBitMap, int aNCurves = 1);
+  void Paint() override;
+
+  // The largest stored value, over the period kind shown, of the curves whose variable is of kind aVarType;
+  // -1.79e308 when none.
+  double GetMaxValue(tUnitVarType aVarType) const;
+  // Units, multipliers, axis title and drawing of one curve (1..5), or of every curve (0).
+  void SetMultAndUnits(int aNoCurve);
+  // The channel of one curve from its variable over the window; its total goes to the legend.
+  virtual void CalculValeurs(int aNoCurve);
+
+  // Clear-sky irradiances over the data period (hour by hour at the middle of each hour): the global horizontal
+  // always, the diffuse horizontal (kClearSkyDiffHor) and the plane's (kClearSkyGlobInc, with aPlane). Nothing
+  // without a site.
+  void SetClearSkyCurves(int aOptions, const TGeoSite* aSite, const TOrientParams* aPlane);
+  // The first clear-sky variable of the bits that exists becomes a new curve on axis aAxis (1 left, 2 right);
+  // nothing with five curves already.
+  void AddClearSkyCurve(int aOptions, int aAxis);
+
+  // Navigation: each moves the window, then paints (the paint keeps the window inside the data).
+  void OnClickPreviousDay();
+  void OnClickNextDay();
+  void OnClickPreviousMonth();
+  void OnClickNextMonth();
+  // The day scroll bar moved to aPosition (days counted from 1 at the first day of the data): a line step (1 to
+  // 5 days) moves one window, a page step (28 to 31 days) one month, anything else goes to that day. The bar's
+  // position and range follow.
+  void OnChangeDayScrollB(int aPosition, bool aDoPaint);
+
+  std::array<TVarSimul*, 6> VarSimulP{};  // 1..5, not owned (the clear-sky ones are this plot's)
+  std::unique_ptr<TVarSimul> GlobHorCS, DiffHorCS, GlobIncCS;
+  tVarAcc TypeValP = vaHour, TypeValPA = vaHour;
+  int NDaysPlot = 1;
+  TDate DateBegD = kDefaultDate, DateEndD = kDefaultDate;  // first and last hour of the data
+  TDate DateBegP = kDefaultDate, DateEndP = kDefaultDate;  // first and last hour of the window
+  TScrollRange* DaysScrollBar = nullptr;                   // the window's, not owned
+  int NValRes = 8784;                                      // values reserved per channel
+  bool HasAxeZ = false;
+  bool UsesUnitsDef = true;
+  std::array<uint8_t, 6> CurveAxis{0, 1, 0, 0, 0, 0};  // 0 none, 1 left, 2 right
+  tUnitIdent UnitIrrad = uiW_m2, UnitEnergy = uikWh, UnitHead = uibar, UnitFlowR = uim3_h;
+  std::array<tUnitIdent, 6> UnitV{}, UnitVA{}, UnitT{};
+  std::array<double, 6> FMultV{1, 1, 1, 1, 1, 1}, FMultT{1, 1, 1, 1, 1, 1}, Total{};
+  std::array<std::string, 6> CurveTitle;
+  bool HideCurveTitles = false;
+  // What the last paint drew per curve: its values and its legend (the channels are emptied after drawing, so
+  // that a curve is drawn again only once computed again).
+  std::array<int, 6> DrawnValues{};
+  std::array<std::string, 6> Legend;
+
+ private:
+  void GetMinMax(TPlotAxe& aAxe) const;
+  void ReadDataPeriod();
+  bool fPainting = false, fChangingDaysScrollBar = false;
+};
+
+}  // namespace tarvik

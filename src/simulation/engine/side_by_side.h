@@ -1,0 +1,24 @@
+#pragma once
+// Loops run side by side on a number of threads: the calling thread and the others of a oneTBB arena (threads the
+// process keeps, no new thread per call). The loops hand their work over among themselves through their own locks
+// (a queue under a mutex), which the thread checker sees.
+//
+// Under ThreadSanitizer the other loops run on plain threads: the task library hands its tasks over inside its own
+// uninstrumented code, which the checker cannot see and would report as races on every task; what the loops share
+// is the same either way, and that is what the checker must see.
+#include <cstddef>
+#include <functional>
+
+namespace tarvik {
+
+// aOthers on aThreads - 1 threads and aCaller on the calling thread, at once; returns when every loop has ended. A
+// loop of the others that finds no thread free (a machine with fewer cores) is run by the calling thread once its
+// own loop ends, so every loop runs and the call always returns.
+void RunSideBySide(int aThreads, const std::function<void()>& aOthers, const std::function<void()>& aCaller);
+
+// aWork(0 .. aCount - 1), each once: in order on the calling thread for one thread, else taken one by one from a
+// queue by aThreads threads side by side (a thread that is free takes the next piece, so none waits while others
+// finish long pieces).
+void RunPiecesSideBySide(int aThreads, size_t aCount, const std::function<void(size_t)>& aWork);
+
+}  // namespace tarvik

@@ -1,0 +1,159 @@
+#include "ui/report/report_output.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "report/preview/preview_model.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+
+namespace {
+
+QString Tq(const char* aKey) { return QString::fromStdString(T(aKey)); }
+
+// The file read back; empty when loaded, else why not.
+QString LoadPdf(QPdfDocument& bDoc, const QString& aPath) {
+  if (aPath.isEmpty()) return QStringLiteral("no report file");
+  const QPdfDocument::Error e = bDoc.load(aPath);
+  if (e == QPdfDocument::Error::FileNotFound) return QStringLiteral("the file %1 does not exist").arg(aPath);
+  if (e != QPdfDocument::Error::None || bDoc.pageCount() <= 0)
+    return QStringLiteral("the file %1 is no readable PDF document").arg(aPath);
+  return {};
+}
+
+// A page rendered at aSize on white (the library leaves the paper transparent).
+QImage RenderOnWhite(QPdfDocument& aDoc, int aPage, QSize aSize) {
+  QImage page(aSize, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  painter.drawImage(0, 0, aDoc.render(aPage - 1, aSize));
+  return page;
+}
+
+}  // namespace
+
+QString PrintReportPdf(const QString& aPdfPath, QPrinter& bPrinter, const TReportPrintRange& aRange,
+                       const std::function<bool(double)>& aProgress) {
+  QPdfDocument doc;
+  if (const QString why = LoadPdf(doc, aPdfPath); !why.isEmpty()) return why;
+  const int count = doc.pageCount();
+  const int last = aRange.To <= 0 ? count : aRange.To;
+  if (aRange.From < 1 || last > count || aRange.From > last)
+    return QStringLiteral("pages %1 to %2 are not in the report's %3").arg(aRange.From).arg(last).arg(count);
+  const std::vector<int> pages = PrintPageOrder(aRange.From, last, std::max(aRange.Copies, 1), aRange.Collate);
+  bPrinter.setDocName(doc.metaData(QPdfDocument::MetaDataField::Title).toString());
+  bPrinter.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&bPrinter)) return QStringLiteral("the printer cannot start printing");
+  const int dpi = std::min(bPrinter.resolution(), 300);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0 && !bPrinter.newPage()) {
+      painter.end();
+      return QStringLiteral("the printer cannot start page %1").arg(i + 1);
+    }
+    const QSizeF pt = doc.pagePointSize(pages[i] - 1);
+    const QRect sheet = painter.viewport();
+    const bool turn = pt.width() > pt.height() && sheet.width() < sheet.height();
+    // The page at the printer's resolution (capped), then laid over the whole sheet.
+    const QSize size(static_cast<int>(std::lround(pt.width() * dpi / 72)),
+                     static_cast<int>(std::lround(pt.height() * dpi / 72)));
+    QImage image = RenderOnWhite(doc, pages[i], size);
+    if (turn) image = image.transformed(QTransform().rotate(270));
+    painter.drawImage(sheet, image);
+    if (aProgress && !aProgress(static_cast<double>(i + 1) / static_cast<double>(pages.size()))) break;
+  }
+  painter.end();
+  return {};
+}
+
+bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy) {
+  QPdfDocument doc;
+  if (const QString why = LoadPdf(doc, aPdfPath); !why.isEmpty()) {
+    if (bWhy != nullptr) *bWhy = why;
+    return false;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, aParent);
+  dialog.setMinMax(1, doc.pageCount());
+  dialog.setFromTo(1, 1);
+  dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  if (dialog.exec() != QDialog::Accepted) {
+    if (bWhy != nullptr) bWhy->clear();
+    return false;
+  }
+  TReportPrintRange range;
+  if (printer.printRange() == QPrinter::PageRange) range = {printer.fromPage(), printer.toPage(), 1, true};
+  // The printer repeats the copies itself when it can; otherwise they are sent as pages.
+  if (!printer.supportsMultipleCopies()) {
+    range.Copies = printer.copyCount();
+    range.Collate = printer.collateCopies();
+  }
+  const QString why = PrintReportPdf(aPdfPath, printer, range);
+  if (bWhy != nullptr) *bWhy = why;
+  return why.isEmpty();
+}
+
+QImage ReportClipboardPage(QPdfDocument& aDoc, int aPage) {
+  if (aPage < 1 || aPage > aDoc.pageCount()) return {};
+  const QSizeF pt = aDoc.pagePointSize(aPage - 1);
+  const QSize size(static_cast<int>(std::lround(pt.width() * 96 / 72)),
+                   static_cast<int>(std::lround(pt.height() * 96 / 72)));
+  return RenderOnWhite(aDoc, aPage, size);
+}
+
+int CopyReportPdfToClipboard(const QString& aPdfPath, const std::function<bool(int, int)>& aNext, QString* bWhy) {
+  QPdfDocument doc;
+  if (const QString why = LoadPdf(doc, aPdfPath); !why.isEmpty()) {
+    if (bWhy != nullptr) *bWhy = why;
+    return -1;
+  }
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) {
+    if (bWhy != nullptr) *bWhy = Tq("CopyToClipboardError");
+    return -1;
+  }
+  const int count = doc.pageCount();
+  int copied = 0;
+  for (int i = 1; i <= count; ++i) {
+    clipboard->setImage(ReportClipboardPage(doc, i));
+    ++copied;
+    if (aNext && !aNext(i, count)) break;
+  }
+  return copied;
+}
+
+QString ClipboardPageMessage(int aPage, int aCount) {
+  const QString page = aCount == 1 ? QStringLiteral(" ") : QStringLiteral(" %1/%2  ").arg(aPage).arg(aCount);
+  QString text = Tq("ThePrinterPage") + page + Tq("IsNowCopiedInClipB") + QStringLiteral("\n\n");
+  if (aPage < aCount)
+    text += Tq("PleasePasteAsImage") + QStringLiteral(" (") + Tq("ForExampleMSWord") + QStringLiteral("),\n") +
+            Tq("BeforeClickingNextPage");
+  else
+    text += Tq("YouCanPasteAsImage") + QStringLiteral(" \n(") + Tq("ForExampleMSWord") + QStringLiteral(").");
+  return text;
+}
+
+void CopyReportPdfToClipboardAsking(QWidget* aParent, const QString& aPdfPath) {
+  QString why;
+  const int copied = CopyReportPdfToClipboard(
+      aPdfPath,
+      [aParent](int aPage, int aCount) {
+        return QMessageBox::information(aParent, Tq("CopyingIntoClipboard"), ClipboardPageMessage(aPage, aCount),
+                                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+      },
+      &why);
+  if (copied < 0) QMessageBox::warning(aParent, Tq("PrintError"), Tq("CopyToClipboardError") + QStringLiteral(": ") + why);
+}
+
+}  // namespace tarvik

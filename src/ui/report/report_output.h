@@ -1,0 +1,51 @@
+#pragma once
+// The written PDF report sent to a printer or to the clipboard. Its pages are read back and rendered by the
+// toolkit's PDF library: what is printed or copied is the file itself, never the report drawn again.
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class QPdfDocument;
+class QPrinter;
+class QWidget;
+
+namespace tarvik {
+
+// The pages asked of the printer dialog: From to To (0: the last page), each in Copies copies, collated (the
+// range again and again) or not (each page Copies times in a row).
+struct TReportPrintRange {
+  int From = 1, To = 0;
+  int Copies = 1;
+  bool Collate = true;
+};
+
+// Prints the file's pages aRange onto bPrinter (in the tests a PDF printer): a new printer page for each, the PDF
+// page rendered over the printer's whole page at the printer's resolution (at most 300 px per inch), a landscape
+// page turned by 270 degrees onto a portrait sheet. aProgress (may be empty) gets the fraction printed after each
+// page and answers false to stop. Empty when printed, else why not (a file that is no PDF, a range outside it, a
+// printer that cannot start).
+QString PrintReportPdf(const QString& aPdfPath, QPrinter& bPrinter, const TReportPrintRange& aRange,
+                       const std::function<bool(double)>& aProgress = {});
+
+// The printer dialog over the file: pages 1 to its count, the range choice enabled and preset to 1 - 1, all pages
+// chosen; confirmed, the pages chosen are printed. False when cancelled or failed (bWhy, empty when cancelled).
+bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy = nullptr);
+
+// A page (from 1) as the clipboard receives it: 96 px per inch (the page's size in points x 96 / 72, rounded),
+// unrotated, on white; a null image outside the document.
+QImage ReportClipboardPage(QPdfDocument& aDoc, int aPage);
+
+// Copies the pages one after the other to the clipboard. After each page aNext(page, count) says whether to go
+// on (the program asks the user with ClipboardPageMessage). Returns the number of pages copied, or -1 with bWhy
+// when the file cannot be read.
+int CopyReportPdfToClipboard(const QString& aPdfPath, const std::function<bool(int, int)>& aNext,
+                             QString* bWhy = nullptr);
+
+// What the user is told after page aPage of aCount has been copied: the page, then the advice to paste it as an
+// image before the next page, or, after the last, that it can be pasted.
+QString ClipboardPageMessage(int aPage, int aCount);
+
+// The program's copying: CopyReportPdfToClipboard with a box (OK goes on, Cancel ends) after each page.
+void CopyReportPdfToClipboardAsking(QWidget* aParent, const QString& aPdfPath);
+
+}  // namespace tarvik
