@@ -10,6 +10,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/circuit/circuit_builder.h"
+#include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "util/files/file_utils.h"
@@ -105,6 +106,8 @@ int RunCircuit(const std::vector<std::string_view>& args) {
   }
   if (!out.empty()) {
     TCircuitDiagram diagram(builder);
+    SetCircuitTitleTexts(diagram.TitleBlock, loaded.ProjectPath, loaded.Project ? loaded.Project->Comment : "",
+                         loaded.VariantFile, loaded.Variant->Comment, GetTDateNow());
     if (const int rc = WriteCircuitPicture(diagram, out); rc != 0) return rc;
   }
   return 0;

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The demo variant's report as a PDF file, checked with the PDF tools: a sound file, A4 pages, RC4 protection
 # that allows printing and copying but not changes or notes, every font embedded, the section titles, the
-# project, the variant, the array losses, the predefined graphs, the single-line diagram and the yearly energy in its
-# text (the cover page first, without its number), the summary's site, meteo and period, the main results' monthly
-# table and economics, one produced energy, the document's title, no pictures, one outline entry per section title.
+# project, the variant, the array losses, the predefined graphs, the single-line diagram (on its page with the
+# report's header and page number) and the yearly energy in its text (the cover page first, without its number), the
+# summary's site, meteo and period, the main results' monthly table and economics, one produced energy, the
+# document's title, no pictures, one outline entry per section title.
 # Usage: check_report_pdf.sh TARVIK_CLI PROJECT.PRJ WORK_DIR
 set -u
 cli="$1"; prj="$2"; work="$3"
@@ -24,9 +25,23 @@ fonts=$(pdffonts "$out" | tail -n +3)
 [ -n "$fonts" ] || fail "no fonts"
 echo "$fonts" | awk '{ if ($(NF-4) != "yes") bad = 1 } END { exit bad }' || fail "a font is not embedded"
 text=$(pdftotext "$out" -) || fail "pdftotext"
-for t in "Project: Greensboro_Demo" "Variant:" "Results Summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table Of Contents" "Single-line diagram" "Grid injection" "$egrid" "Page 2/$pages" "Sim Report"; do
+for t in "Project: Greensboro_Demo" "Variant:" "Results Summary" "Array losses" "DC wiring losses" "Main results" "Loss diagram" "Predefined graphs" "Daily input/output diagram" "Table Of Contents" "Single-line diagram" "Injection point" "$egrid" "Page 2/$pages" "Sim Report"; do
   echo "$text" | grep -qF "$t" || fail "text '$t' missing"
 done
+# The single-line diagram's page: the report's header (project, variant) and its page number, the sheet's grid
+# references, the title block's identifiers, variant and date.
+n=1; diag=0
+while [ $n -le "$pages" ]; do
+  pdftotext -f $n -l $n "$out" - | grep -qF "Injection point" && diag=$n
+  n=$((n + 1))
+done
+[ $diag -gt 0 ] || fail "no single-line diagram page"
+dtext=$(pdftotext -f $diag -l $diag "$out" -)
+for t in "Project: Greensboro_Demo" "Variant: " "Page $diag/$pages" "Single-line diagram" "PV module" "Inverter" "VC0 : " "13"; do
+  echo "$dtext" | grep -qF "$t" || fail "diagram page $diag: text '$t' missing"
+done
+[ "$(echo "$dtext" | grep -cx "[A-I]")" -ge 18 ] || fail "diagram page $diag: grid letters missing"
+echo "$dtext" | grep -qE "^[0-9]{2}/[0-9]{2}/[0-9]{2}$" || fail "diagram page $diag: no date"
 # What a client reads first: the simulated site, the meteo data and period on the summary; the monthly table with
 # its legend, the payback, NPV and IRR on the main results; the date of the simulation on the cover.
 for t in "Project summary" "Latitude" "36.10" "Altitude" "Meteo data" "NREL TMY3" "Simulated period: 01/01 to 31/12" \

@@ -1,25 +1,37 @@
 #pragma once
 // The single-line diagram of a system circuit, in millimetres of the printed sheet with Y upwards: the strings at
-// the left, the injection point at the right. Each node draws its symbol with its label below it and the cables
-// from its children, which stand in a column to its left, stacked downwards 4 mm apart and centred on it. The
-// diagram is scaled down (never up) to fit the sheet's frame with 15 mm free on each side, below a title and
-// above the legend of component identifiers.
+// the left, the injection point (the grid's meter) at the right. Each node draws the symbol of its kind with a main
+// and a detailed label below it, and the cables from its children, which stand in a column to its left, stacked
+// downwards 4 mm apart; grouped MPPT inputs get a dashed frame. The diagram is scaled down (never up) to fit the
+// sheet's frame with 15 mm free on each side, below the title and above the title block (component identifiers,
+// logo, project, variant, author and date). The sheet carries its two frames and the grid references (letters
+// across, numbers down) that a reader uses to point at a place of the drawing.
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "plot/engine/canvas.h"
 #include "project/circuit/circuit_builder.h"
 #include "project/circuit/system_circuit.h"
+#include "util/text/dates.h"
 
 namespace tarvik {
 
+// A box by its top, right edge and extents; all four NaN is the undefined box that unions ignore.
 struct TDiagramBox {
-  double Top = 0, Right = 0, Width = 0, Height = 0;
+  double Top = std::numeric_limits<double>::quiet_NaN(), Right = Top, Width = Top, Height = Top;
+  static TDiagramBox Undefined() { return {}; }
+  bool IsUndefined() const { return std::isnan(Top) || std::isnan(Right) || std::isnan(Width) || std::isnan(Height); }
   double Bottom() const { return Top - Height; }
   double Left() const { return Right - Width; }
   double CenterX() const { return Right - Width / 2; }
-  // The smallest box holding both.
-  TDiagramBox United(const TDiagramBox& aOther) const;
+  // The smallest box holding both (an undefined one is ignored).
+  void Union(const TDiagramBox& aOther);
+  // Grows by the border on every side.
+  void AddBorder(double aBorder);
+  void Move(double aDX, double aDY) { Top += aDY, Right += aDX; }
 };
 
 // Sheet sizes in mm: short and long side; portrait gives the short side as width.
@@ -38,45 +50,104 @@ TTextSize DiagramPrintSize(tPaperFormat aFormat, tPaperOrient aOrient);
 
 inline constexpr double kMmPerPoint = 0.35277777777777775;
 
+// Text placement on the sheet: alignment of X and layout of Y.
+enum class TDiagramAlign : uint8_t { daLeft, daCenter, daRight };
+enum class TDiagramLayout : uint8_t { dlTop, dlCenter, dlBottom };
+
+struct TDiagramText {
+  std::string Text;  // lines split at "\n"
+  double X = 0, Y = 0;
+  double Size = 10;  // points
+  TDiagramAlign Align = TDiagramAlign::daCenter;
+  TDiagramLayout Layout = TDiagramLayout::dlTop;
+  bool Bold = false;
+  // Height in mm of the text's lines at its size, and an estimate of its width (the sheet's fonts average half
+  // their height per character); the box by alignment and layout.
+  double HeightMm() const;
+  double WidthMm() const;
+  TDiagramBox Box() const;
+};
+
+// What the title block shows besides the identifiers; the caller fills it (the report from its settings, the
+// command line from the project).
+struct TCircuitTitleBlock {
+  std::string Project, Variant, Author, Date;
+  std::string LogoPlaceholder;             // written in the logo cell when there is no logo (the dialog's view)
+  std::shared_ptr<const TPlotImage> Logo;  // drawn in the logo cell, its proportions kept
+};
+
+// The title block's project and variant lines and date: the project's comment (its file name when the comment names
+// a file with its folder, the project file's name when there is no comment), the variant file's extension in upper
+// case, " : " and the variant's comment, and the date as dd/mm/yy.
+void SetCircuitTitleTexts(TCircuitTitleBlock& bBlock, std::string_view aProjectFile, std::string_view aProjectComment,
+                          std::string_view aVariantFile, std::string_view aVariantComment, const TDate& aDate);
+
 class TCircuitDiagram {
  public:
   // Lays out the builder's tree (call UpdateCircuit first); the builder must outlive the diagram.
   explicit TCircuitDiagram(const TCircuitBuilder& aBuilder);
 
-  // The layout of every node: its origin (middle of its output side) and the box of its subtree, in mm of the
-  // unscaled diagram whose root output is at (0, 0).
+  // The layout of every node, depth first (a subtree is the run of indices [index, End)): its origin (the middle
+  // of its output side) in mm of the unscaled diagram whose root output is at (0, 0), the number of symbols drawn
+  // one behind the other for a node of several components, the cable entries on its input side, its labels
+  // (positions relative to its origin) and, for grouped MPPT inputs, the dashed frame (relative to its origin).
   struct TPlacedNode {
     const TCircuitNode* Node = nullptr;
-    int32_t Parent = -1;  // index in Nodes
+    int32_t Parent = -1;
+    int32_t End = 0;
     double X = 0, Y = 0;
-    double SymbolWidth = 7, SymbolHeight = 7;
-    std::string Label;
+    int32_t NSymbols = 1;
+    bool Hidden = false;
+    double DXCableIn = 0, VCableTop = 0, VCableStep = 0;
+    std::string MainLabel, DetailedLabel;
+    std::vector<TDiagramText> Labels;
+    TDiagramBox Frame;
+    std::string FrameLabel;
   };
   const std::vector<TPlacedNode>& Nodes() const { return fNodes; }
   const TDiagramBox& Box() const { return fBox; }
   double Scale() const { return fScale; }
   double SheetWidth() const { return fSheetWidth; }
   double SheetHeight() const { return fSheetHeight; }
+  double TitleHeight() const { return fTitleHeight; }
+  double LegendHeight() const { return fLegend ? fInfoBoxHeight + 30 : 0; }
   // Where a point of the unscaled diagram lands on the sheet (mm from the sheet's lower left corner).
   double SheetX(double aX) const { return aX * fScale + fShiftX; }
   double SheetY(double aY) const { return aY * fScale + fShiftY; }
   // A diagram fitted at a scale above 0.3 can be shown; the report prints it in any case.
   bool PrintingAllowed() const { return fScale > 0.3; }
 
-  // Draws the sheet on a canvas of aPxPerMm pixels per millimetre (Y turned downwards).
-  void Draw(TPlotCanvas& aCanvas, double aPxPerMm) const;
+  // Draws the sheet on a canvas of aPxPerMm pixels per millimetre (Y turned downwards), its upper left corner at
+  // the pixel (aOriginX, aOriginY).
+  void Draw(TPlotCanvas& aCanvas, double aPxPerMm, int aOriginX = 0, int aOriginY = 0) const;
 
   std::string Title;
-  std::vector<std::pair<std::string, std::string>> Legend;  // identifier, full name and total
+  TCircuitTitleBlock TitleBlock;
+  // The identifier column and the name column of the title block's table: modules, inverters, then strings, with a
+  // separator after the modules and after the inverters (the Y of each, from the block's top, in Separators).
+  struct TLegendRow {
+    std::string Id, Name;
+  };
+  std::vector<TLegendRow> Legend;
+  std::vector<double> Separators;
 
  private:
-  double LayOut(int32_t aIndex, double aX, double aY, bool aStartAtTop, TDiagramBox& aBox);
+  TDiagramBox PositionNodes(int32_t aIndex, double aX, double aY, bool aStartAtTop);
+  // Moves the node's children (with their subtrees) and its MPPT frame, not the node.
+  void ShiftChildren(int32_t aIndex, double aDY);
+  void LayOutLegend();
+  void DrawNode(class TDiagramPainter& aPainter, const TPlacedNode& aNode) const;
+  void DrawCables(class TDiagramPainter& aPainter, int32_t aIndex) const;
+  void DrawLegend(class TDiagramPainter& aPainter) const;
+
+  const TComponentNameManager* fNames = nullptr;
   std::vector<TPlacedNode> fNodes;
   TDiagramBox fBox;
   double fScale = 1, fShiftX = 0, fShiftY = 0, fSheetWidth = 210, fSheetHeight = 297;
-  double fTitleHeight = 0, fLegendHeight = 0;
-  tPaperFormat fFormat = pfA4;
-  tPaperOrient fOrient = poPortrait;
+  double fTitleHeight = 0;
+  bool fLegend = true;
+  double fInfoBoxHeight = 6, fInfoBoxWidth = 12;
+  std::vector<TDiagramText> fLegendTexts;  // identifier and name columns, from the block's upper left corner
 };
 
 }  // namespace tarvik

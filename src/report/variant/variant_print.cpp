@@ -553,25 +553,37 @@ bool TVariantPrint::PrintCircuitDiagram(TPrint& p) {
   circuit->PaperFormat = pfA4;
   TCircuitDiagram diagram(builder);
   circuit->PaperFormat = format;
-  const double width = diagram.SheetWidth(), height = diagram.SheetHeight();
   diagram.Title = p.Tr("SingleLineDiagram", true);
+  TCircuitTitleBlock& tb = diagram.TitleBlock;
+  SetCircuitTitleTexts(tb, fIn.ProjectName, fIn.ProjectComment, fIn.Variant->NomF, fIn.Variant->Comment,
+                       GetTDateNow());
+  tb.Author = !p.Settings.FirstCommentText.empty() ? p.Settings.FirstCommentText : p.FirstCommentSource;
+  if (p.Settings.HeaderShowLogo) tb.Logo = p.Picture(p.HeaderLogoFile);
   const std::string error = p.Tr("SLDiag_DisplayError", true);
   p.SendToDictionnary(p.GetUniqueTextKey("VCCircuitDiagram"), diagram.Title);
   p.GeneralTitle = diagram.Title;
-  // The page is drawn at once, while the builder's tree the diagram points into is alive.
-  p.AddImagePage(
-      [&diagram, &error, width](TPlotCanvas& cv) {
-        if (diagram.Nodes().empty()) {
-          // Nothing to draw: the page says so in red, in the middle.
-          cv.Font.Size = 7;
-          cv.Font.Color = 0x0000FF;
-          const TTextSize ts = cv.TextExtent(error);
-          cv.TextOut((cv.Width() - ts.Width) / 2, (cv.Height() - ts.Height) / 2, error, 0);
-          return;
-        }
-        diagram.Draw(cv, cv.Width() / width);
-      },
-      "VCCircuitDiagram", width, height, false);
+  // A page of the report with its header and its page number: the sheet fills the space between them, its
+  // proportions kept, centred across the page.
+  p.AddPage("VCCircuitDiagram", diagram.Title, true);
+  const double top = p.YPosBegPrintArea, bottom = p.DYmmPage - p.MargeB - 1.5 * p.Interligne;
+  const double availW = p.DXmmPage - p.MargeG - p.MargeD, availH = bottom - top;
+  const double fit = std::min(availW / diagram.SheetWidth(), availH / diagram.SheetHeight());
+  const double left = p.MargeG + (availW - diagram.SheetWidth() * fit) / 2;
+  TPlotCanvas& cv = *p.Canvas;
+  const TCanvasPen pen = cv.Pen;
+  const TCanvasBrush brush = cv.Brush;
+  const TCanvasFont font = cv.Font;
+  const int dpi = cv.FontDpi;
+  if (diagram.Nodes().empty()) {
+    // Nothing to draw: the page says so in red, in the middle.
+    cv.Font.Size = 7;
+    cv.Font.Color = 0x0000FF;
+    const TTextSize ts = cv.TextExtent(error);
+    cv.TextOut(p.XPix(p.DXmmPage / 2) - ts.Width / 2, p.YPix((top + bottom) / 2) - ts.Height / 2, error, 0);
+  } else {
+    diagram.Draw(cv, fit / p.DimPixPr(), p.XPix(left), p.YPix(top));
+  }
+  cv.Pen = pen, cv.Brush = brush, cv.Font = font, cv.FontDpi = dpi;
   p.GeneralTitle.clear();
   return true;
 }

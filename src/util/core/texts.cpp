@@ -402,7 +402,7 @@ std::string PercentStr(double value, int width, int decimals) {
 
 std::string UnitSingleOrPlural(int count) { return count < 2 ? T("UnitSingle") : T("UnitPlural"); }
 
-std::string StringSingleOrPlural(int count) { return count <= 1 ? T("Strings") : T("String"); }
+std::string StringSingleOrPlural(int count) { return count <= 1 ? T("String") : T("Strings"); }
 
 void SplitTextInTwo(std::string_view text, std::string& first, std::string& second) {
   std::vector<std::string_view> words;

@@ -1,5 +1,8 @@
-// The single-line diagram in millimetres: the fitting scale and the printed size worked out by hand, and the
-// layout of a small circuit drawn on the recording canvas.
+// The single-line diagram in millimetres: boxes, text heights, the fitting scale and the printed size worked out by
+// hand; the layout of small circuits; and what the recording canvas receives: each node kind's symbol, the dashed
+// frame of grouped MPPT inputs, the labels, the grid references and the title block.
+#include "plot/circuit/circuit_diagram.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,16 +10,43 @@
 
 #include "../../project/array/array_fakes.h"
 #include "components/converters/grid_inverter.h"
-#include "plot/circuit/circuit_diagram.h"
 #include "plot/engine/recording_canvas.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/system/system.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
 
-TEST(CircuitDiagram, FitScaleAndPrintedSize) {
+constexpr double kPx = 4;  // pixels per mm of the recording canvas
+
+TEST(CircuitDiagram, BoxesTextsFitScaleAndPrintedSize) {
+  // The union of (top 10, height 5) with (top 20, height 2) spans Y from 5 to 20; the undefined box is ignored.
+  TDiagramBox u{10, 3, 2, 5};
+  u.Union({20, 1, 1, 2});
+  EXPECT_DOUBLE_EQ(u.Top, 20);
+  EXPECT_DOUBLE_EQ(u.Bottom(), 5);
+  EXPECT_DOUBLE_EQ(u.Left(), 0);
+  u.Union(TDiagramBox::Undefined());
+  EXPECT_DOUBLE_EQ(u.Height, 15);
+  TDiagramBox v;
+  v.Union({20, 1, 1, 2});
+  EXPECT_DOUBLE_EQ(v.Top, 20);
+  // A border of 1 on a 10 x 4 box: 12 x 6, top and right 1 mm further out.
+  TDiagramBox b{4, 10, 10, 4};
+  b.AddBorder(1);
+  EXPECT_DOUBLE_EQ(b.Width, 12);
+  EXPECT_DOUBLE_EQ(b.Height, 6);
+  EXPECT_DOUBLE_EQ(b.Top, 5);
+  EXPECT_DOUBLE_EQ(b.Right, 11);
+  // A 12-point line is 1.4 x 12 points = 5.92667 mm high; with one line break (2 + 0.2) x 1.4 x 12 points.
+  TDiagramText t;
+  t.Size = 12;
+  t.Text = "x";
+  EXPECT_NEAR(t.HeightMm(), 5.9266666666, 1e-9);
+  t.Text = "x\ny";
+  EXPECT_NEAR(t.HeightMm(), 2.2 * 1.4 * 12 * 0.35277777777777775, 1e-12);
   // A 300 mm wide box on a portrait A4 sheet (draw width 210 - 16 = 194 mm): (194 - 30) / 300 = 0.5467.
   const TDiagramBox wide{50, 0, 300, 100};
   EXPECT_NEAR(DiagramFitScale(wide, PaperDrawWidth(210), PaperDrawHeight(297), 5, 10), 164.0 / 300, 1e-12);
@@ -27,51 +57,330 @@ TEST(CircuitDiagram, FitScaleAndPrintedSize) {
   const TTextSize s = DiagramPrintSize(pfA4, poLandscape);
   EXPECT_EQ(s.Width, 1870);
   EXPECT_EQ(s.Height, 1322);
+  EXPECT_DOUBLE_EQ(PaperWidth(pfA4, poNone), 297);
   EXPECT_DOUBLE_EQ(PaperWidth(pfA3, poPortrait), 297);
   EXPECT_DOUBLE_EQ(PaperHeight(pfUSLegal, poPortrait), 356);
 }
 
-TEST(CircuitDiagram, NodesInColumnsLeftOfTheirParent) {
-  RegisterSystemCircuitClass();
-  testing::FakeArrayVariant v;
-  v.System = std::make_unique<TSysteme>();
-  v.System->SystemType = stGrid;
-  TMainArray a(&v);
-  TSubArray* sa = testing::AddModuleSubArray(a, "M400", 400, 20, 20);
-  sa->Inverter = std::make_unique<TGridInverter>();
-  sa->Inverter->Commercial->Model = "Inv50";
-  sa->NInverter = 3;
-  TCircuitBuilder b(&a);
-  TErrorList e;
-  b.UpdateCircuit(e);
-  TCircuitDiagram d(b);
-  // Injection point, two inverter groups (1 x 6 strings, 2 x 7), each with its string node.
+TEST(CircuitDiagram, TitleTextsOfProjectAndVariant) {
+  struct Case {
+    const char *Comment, *Project;
+  } cases[] = {
+      {"", "Farm"},                       // no comment: the project file's name
+      {"Farm 2.5 MW", "Farm 2.5 MW"},     // a dot in a comment is no extension
+      {"/data/projects/Old.PRJ", "Old"},  // a comment naming a file: its bare name
+  };
+  for (const Case& c : cases) {
+    TCircuitTitleBlock tb;
+    SetCircuitTitleTexts(tb, "/p/Farm.PRJ", c.Comment, "/p/Farm.vc3", "East roof", MakeTDate(2026, 3, 5, 0, 0, 0));
+    EXPECT_EQ(tb.Project, c.Project) << c.Comment;
+    EXPECT_EQ(tb.Variant, "VC3 : East roof");
+    EXPECT_EQ(tb.Date, "05/03/26");
+  }
+}
+
+// A main array whose circuit is the tree given (not rebuilt from the sub-arrays).
+struct HandTree {
+  testing::FakeArrayVariant V;
+  std::unique_ptr<TMainArray> A;
+  std::unique_ptr<TCircuitBuilder> B;
+  explicit HandTree(std::unique_ptr<TCircuitNode> aRoot) {
+    RegisterSystemCircuitClass();
+    A = std::make_unique<TMainArray>(&V);
+    static_cast<TSystemCircuit*>(A->SystemCircuit.get())->InitBaseNode(std::move(aRoot));
+    B = std::make_unique<TCircuitBuilder>(A.get());
+  }
+};
+
+template <class N, class P>
+N* Add(P* aParent, int32_t aCount = 1) {
+  auto child = std::make_unique<N>(aCount);
+  N* c = child.get();
+  aParent->AddChild(std::move(child));
+  return c;
+}
+
+// The primitives of a kind lying wholly in the sheet's rectangle (mm), a pixel of slack; texts by their corner.
+std::vector<const TRecordedPrimitive*> InSheetRect(const TRecordingCanvas& cv, const TCircuitDiagram& d,
+                                                   TRecordedKind kind, double left, double right, double bottom,
+                                                   double top) {
+  std::vector<const TRecordedPrimitive*> out;
+  const double H = d.SheetHeight();
+  for (const TRecordedPrimitive* p : cv.OfKind(kind)) {
+    bool in = true;
+    for (const TPixPoint& q : p->Points) {
+      in = in && q.X >= left * kPx - 1.5 && q.X <= right * kPx + 1.5 && q.Y >= (H - top) * kPx - 1.5 &&
+           q.Y <= (H - bottom) * kPx + 1.5;
+      if (kind == TRecordedKind::rkText) break;
+    }
+    if (in) out.push_back(p);
+  }
+  return out;
+}
+
+TEST(CircuitDiagram, SymbolOfEachNodeKind) {
+  auto root = std::make_unique<TInjectionPointNode>();
+  auto* tr = Add<TTransformerNode>(root.get(), 2);
+  auto* cb = Add<TCombinerBoxNode>(tr);
+  auto* inv = Add<TInverterNode>(cb, 2);
+  Add<TStringNode>(inv);
+  HandTree h(std::move(root));
+  TCircuitDiagram d(*h.B);
   ASSERT_EQ(d.Nodes().size(), 5u);
-  const auto& ip = d.Nodes()[0];
-  const auto& inv1 = d.Nodes()[1];
-  const auto& str1 = d.Nodes()[2];
-  const auto& inv2 = d.Nodes()[3];
-  EXPECT_DOUBLE_EQ(ip.X, 0);
-  // Children 40 mm to the left of the parent's input side: the injection point is 10 mm wide, an inverter 7.
-  EXPECT_DOUBLE_EQ(inv1.X, -10 - 40);
-  EXPECT_DOUBLE_EQ(str1.X, -10 - 40 - 7 - 40);
-  EXPECT_DOUBLE_EQ(inv1.Y, str1.Y);
-  // The second group hangs below the first, and both are centred on the injection point.
-  EXPECT_LT(inv2.Y, inv1.Y - 7);
-  EXPECT_NEAR(inv1.Y + inv2.Y, 0, 1e-9);
-  EXPECT_EQ(inv2.Label, "2 x Inverter");
-  EXPECT_DOUBLE_EQ(d.Scale(), 1.0);
-  // Drawn at 2 px/mm: the second inverter's label stands centred under its symbol, on the sheet.
-  TRecordingCanvas cv(420, 594);
-  d.Draw(cv, 2.0);
-  const TRecordedPrimitive* t = cv.FindText("2 x Inverter");
-  ASSERT_NE(t, nullptr);
-  const double xMid = d.SheetX(inv2.X - 3.5), yTop = d.SheetY(inv2.Y - 3.5 - 1.0583333333333331);
-  cv.Font.Size = 10;  // the labels' size at scale 1
-  const TTextSize ext = cv.TextExtent("2 x Inverter");
-  EXPECT_NEAR(t->Points[0].X + ext.Width / 2.0, xMid * 2, 1.5);
-  EXPECT_NEAR(t->Points[0].Y, (297 - yTop) * 2, 1.0);
-  EXPECT_NE(cv.FindText("Single-line diagram"), nullptr);
+  TRecordingCanvas cv(static_cast<int>(d.SheetWidth() * kPx), static_cast<int>(d.SheetHeight() * kPx));
+  d.Draw(cv, kPx);
+  // Per kind, in the symbol's own box (the symbols of a node of several components stand 1.2 mm apart down and
+  // to the left): filled outlines, open lines, circles, dashes and texts.
+  struct Case {
+    size_t Node;
+    double Top, Width, Height;
+    size_t Polygons, Polylines, Ellipses, MinDashes;
+    std::vector<std::string> Texts;
+  } cases[] = {
+      {0, 5, 10, 15, 0, 2, 0, 0, {"kWh"}},                       // the meter: its box and the line it reads
+      {1, 5, 16.2, 11.2, 0, 0, 8, 0, {}},                        // two transformers of two windings each
+      {2, 3.5, 7, 7, 0, 1, 0, 0, {}},                            // the combiner box
+      {3, 5, 11.2, 11.2, 2, 2, 0, 0, {"DC", "AC", "DC", "AC"}},  // two inverters: square, diagonal, DC and AC
+      {4, 4, 50, 8, 2, 2, 0, 5, {}},                             // the string: two modules, the ones between dashed
+  };
+  for (const Case& c : cases) {
+    const auto& n = d.Nodes()[c.Node];
+    const double l = d.SheetX(n.X - c.Width), r = d.SheetX(n.X), t = d.SheetY(n.Y + c.Top),
+                 bt = d.SheetY(n.Y + c.Top - c.Height);
+    SCOPED_TRACE(std::string(n.Node->GetName()));
+    EXPECT_EQ(InSheetRect(cv, d, TRecordedKind::rkPolygon, l, r, bt, t).size(), c.Polygons);
+    EXPECT_EQ(InSheetRect(cv, d, TRecordedKind::rkPolyline, l, r, bt, t).size(), c.Polylines);
+    EXPECT_EQ(InSheetRect(cv, d, TRecordedKind::rkEllipse, l, r, bt, t).size(), c.Ellipses);
+    EXPECT_GE(InSheetRect(cv, d, TRecordedKind::rkLine, l, r, bt, t).size(), c.MinDashes);
+    std::vector<std::string> texts;
+    for (const TRecordedPrimitive* p : InSheetRect(cv, d, TRecordedKind::rkText, l, r, bt, t)) texts.push_back(p->Text);
+    std::erase(texts, n.MainLabel);  // the label's corner may reach into the box
+    EXPECT_EQ(texts, c.Texts);
+  }
+  // Two transformers draw two symbols, five inverters three.
+  EXPECT_EQ(d.Nodes()[1].NSymbols, 2);
+  inv->NElements = 5;
+  EXPECT_EQ(TCircuitDiagram(*h.B).Nodes()[3].NSymbols, 3);
+  // Main labels of the kinds that name themselves.
+  EXPECT_EQ(d.Nodes()[0].MainLabel, T("InjectionPoint", toCapital));
+  EXPECT_EQ(d.Nodes()[1].MainLabel, T("MVTransformer", toCapital));
+  EXPECT_EQ(d.Nodes()[2].MainLabel, T("Combiner", toCapital));
+  EXPECT_EQ(d.Nodes()[3].MainLabel, "2 " + T("Inverter", toCapital));  // no identifier known: the kind's word
+  EXPECT_NE(cv.FindText(T("InjectionPoint", toCapital)), nullptr);
+}
+
+TEST(CircuitDiagram, ChildrenStackedAndTheirCableEntries) {
+  // A combiner box (symbol 7 mm high) with three strings: each string is 8 mm high (4 above its line) and hangs
+  // 4 mm below the one above, so at 0, -12 and -24; the entries spread min(1, 7 x 0.8 / 2) = 1 mm apart from 1 mm.
+  auto root = std::make_unique<TInjectionPointNode>();
+  auto* cb = Add<TCombinerBoxNode>(root.get());
+  TStringNode* s[3];
+  for (auto*& si : s) si = Add<TStringNode>(cb);
+  // A cable of 12.5 m, one given by its resistance, none.
+  TCable c1, c2;
+  c1.SetLength(12.5);
+  c2.SetResistance(0.2);
+  s[0]->SetCable(c1);
+  s[1]->SetCable(c2);
+  HandTree h(std::move(root));
+  TCircuitDiagram d(*h.B);
+  const auto& n = d.Nodes();
+  ASSERT_EQ(n.size(), 5u);
+  EXPECT_DOUBLE_EQ(n[1].X, -10 - 40);
+  EXPECT_DOUBLE_EQ(n[2].X, -10 - 40 - 7 - 40);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(n[2 + i].Y - n[1].Y, -12.0 * i, 1e-9) << i;
+  EXPECT_DOUBLE_EQ(n[1].VCableStep, 1);
+  EXPECT_DOUBLE_EQ(n[1].VCableTop, 1);
+  TRecordingCanvas cv(static_cast<int>(d.SheetWidth() * kPx), static_cast<int>(d.SheetHeight() * kPx));
+  d.Draw(cv, kPx);
+  // Each cable ends on the combiner's input side at its entry: the first string's straight, the others at 0 and -1.
+  auto pt = [&](double x, double y) {
+    return TPixPoint{static_cast<int>(std::lround(d.SheetX(x) * kPx)),
+                     static_cast<int>(std::lround((d.SheetHeight() - d.SheetY(y)) * kPx))};
+  };
+  // A defined cable is drawn 3 printed pixels wide, the others 2.
+  const int wide = static_cast<int>(std::lround(3 * 25.4 / 160 * kPx)),
+            thin = static_cast<int>(std::lround(2 * 25.4 / 160 * kPx));
+  const int widths[] = {wide, wide, thin};
+  for (int i = 0; i < 3; ++i) {
+    const TPixPoint end = pt(n[1].X - 7, n[1].Y + 1.0 - i);
+    const TRecordedPrimitive* cable = nullptr;
+    for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkPolyline))
+      if (p->Points.size() == 4 && p->Points.back() == end) cable = p;
+    ASSERT_NE(cable, nullptr) << i;
+    EXPECT_EQ(cable->Points.front(), pt(n[2 + i].X, n[2 + i].Y)) << i;
+    EXPECT_EQ(cable->Pen.Width, widths[i]) << i;
+  }
+  // Only the cable given by its length is labelled with it, right of the string's output.
+  std::vector<std::string> lengths;
+  for (const std::string& t : cv.Texts())
+    if (t.ends_with(" m")) lengths.push_back(t);
+  EXPECT_EQ(lengths, std::vector<std::string>{"12.5 m"});
+  ASSERT_EQ(n[2].Labels.size(), 1u);
+  EXPECT_DOUBLE_EQ(n[2].Labels[0].X, 2);
+}
+
+TEST(CircuitDiagram, DashedFrameAroundGroupedMPPTInputs) {
+  auto root = std::make_unique<TInjectionPointNode>();
+  auto* inv = Add<TInverterNode>(root.get());
+  auto* m1 = Add<TMPPTNode>(inv);  // two strings: framed
+  Add<TStringNode>(m1);
+  Add<TStringNode>(m1);
+  auto* m2 = Add<TMPPTNode>(inv);  // one input, one string: not framed
+  Add<TStringNode>(m2);
+  auto* m3 = Add<TMPPTNode>(inv, 2);  // two inputs: framed
+  Add<TStringNode>(m3);
+  HandTree h(std::move(root));
+  TCircuitDiagram d(*h.B);
+  const auto& n = d.Nodes();
+  ASSERT_EQ(n.size(), 9u);
+  // Depth first: 0 root, 1 inverter, 2 MPPT with 3 and 4, 5 MPPT with 6, 7 MPPT with 8.
+  EXPECT_EQ(n[1].DetailedLabel, "(4 MPPT)");
+  EXPECT_TRUE(n[5].Frame.IsUndefined());
+  TRecordingCanvas cv(static_cast<int>(d.SheetWidth() * kPx), static_cast<int>(d.SheetHeight() * kPx));
+  d.Draw(cv, kPx);
+  for (size_t m : {size_t{2}, size_t{7}}) {
+    SCOPED_TRACE(m);
+    ASSERT_FALSE(n[m].Frame.IsUndefined());
+    EXPECT_EQ(n[m].FrameLabel, std::to_string(n[m].Node->NElements) + " " + T("MPPT", toCapital));
+    EXPECT_NE(cv.FindText(n[m].FrameLabel), nullptr);
+    // The frame holds the input's strings, 5 mm clear of their symbols.
+    TDiagramBox f = n[m].Frame;
+    f.Move(n[m].X, n[m].Y);
+    for (size_t s = m + 1; s < static_cast<size_t>(n[m].End); ++s) {
+      EXPECT_LE(n[s].Y + 4 + 5, f.Top + 1e-9);
+      EXPECT_GE(n[s].Y - 4 - 5, f.Bottom() - 1e-9);
+      EXPECT_GE(n[s].X - 50 - 5, f.Left() - 1e-9);
+    }
+    // Drawn as dashes: many short lines, each on one of the frame's four edges.
+    size_t onTop = 0, onEdges = 0;
+    const double l = d.SheetX(f.Left()), r = d.SheetX(f.Right), t = d.SheetY(f.Top), b = d.SheetY(f.Bottom());
+    for (const TRecordedPrimitive* p : InSheetRect(cv, d, TRecordedKind::rkLine, l, r, b, t)) {
+      auto onEdge = [&](TPixPoint q) {
+        return std::abs(q.X - l * kPx) <= 1 || std::abs(q.X - r * kPx) <= 1 ||
+               std::abs(q.Y - (d.SheetHeight() - t) * kPx) <= 1 || std::abs(q.Y - (d.SheetHeight() - b) * kPx) <= 1;
+      };
+      if (onEdge(p->Points[0]) && onEdge(p->Points[1])) ++onEdges;
+      if (std::abs(p->Points[0].Y - (d.SheetHeight() - t) * kPx) <= 1) ++onTop;
+      EXPECT_LT(std::hypot(p->Points[1].X - p->Points[0].X, p->Points[1].Y - p->Points[0].Y), 1.0 * kPx);
+    }
+    EXPECT_GT(onTop, 5u);
+    EXPECT_GT(onEdges, 20u);
+  }
+}
+
+// The demo-like array: 20 strings of 20 modules on three inverters, its tree built from the sub-array.
+struct ArrayTree {
+  testing::FakeArrayVariant V;
+  std::unique_ptr<TMainArray> A;
+  std::unique_ptr<TCircuitBuilder> B;
+  ArrayTree() {
+    RegisterSystemCircuitClass();
+    V.System = std::make_unique<TSysteme>();
+    V.System->SystemType = stGrid;
+    A = std::make_unique<TMainArray>(&V);
+    TSubArray* sa = testing::AddModuleSubArray(*A, "M400", 400, 20, 20);
+    sa->Inverter = std::make_unique<TGridInverter>();
+    sa->Inverter->Commercial->Model = "Inv50";
+    sa->NInverter = 3;
+    B = std::make_unique<TCircuitBuilder>(A.get());
+    TErrorList e;
+    B->UpdateCircuit(e);
+  }
+};
+
+TEST(CircuitDiagram, LabelsGridReferencesAndTitleBlock) {
+  ArrayTree t;
+  TCircuitDiagram d(*t.B);
+  // Injection point, two inverter groups (1 x 6 strings, 2 x 7), each with its string node.
+  const auto& n = d.Nodes();
+  ASSERT_EQ(n.size(), 5u);
+  EXPECT_EQ(n[3].MainLabel, "2 " + T("Inverter", toCapital));
+  EXPECT_EQ(n[4].MainLabel, "20 x M400\n7 " + T("Strings"));
+  EXPECT_EQ(n[2].MainLabel, "20 x M400\n6 " + T("Strings"));
+  // The second group hangs below the first; both stand left of the injection point.
+  EXPECT_DOUBLE_EQ(n[1].X, -10 - 40);
+  EXPECT_LT(n[3].Y, n[1].Y - 10);
+  d.TitleBlock.Project = "Farm";
+  d.TitleBlock.Variant = "VC0 : East roof";
+  d.TitleBlock.Date = "05/03/26";
+  const std::string author = "Photovoltaic Engineering Consultants of the Southern Piedmont Region Ltd";
+  d.TitleBlock.Author = author;
+  auto logo = std::make_shared<TPlotImage>();
+  logo->Width = 200, logo->Height = 100, logo->Pixels.assign(200 * 100, kClBlack);
+  d.TitleBlock.Logo = logo;
+  TRecordingCanvas cv(static_cast<int>(d.SheetWidth() * kPx), static_cast<int>(d.SheetHeight() * kPx));
+  d.Draw(cv, kPx);
+  // The labels, each line on its own; the legend's identifiers with their names and totals.
+  for (const std::string& s : {std::string("20 x M400"), "7 " + T("Strings"), "6 " + T("Strings"), std::string("Farm"),
+                               std::string("VC0 : East roof"), std::string("05/03/26")})
+    EXPECT_NE(cv.FindText(s), nullptr) << s;
+  for (const auto& [id, name] :
+       std::vector<std::pair<std::string, std::string>>{{T("PVModule", toCapital), "M400 (400)"},
+                                                        {T("Inverter", toCapital), "Inv50 (3)"},
+                                                        {T("String", toCapital), "20 x M400 (20)"}}) {
+    EXPECT_NE(cv.FindText(id), nullptr) << id;
+    EXPECT_NE(cv.FindText(name), nullptr) << name;
+  }
+  EXPECT_NE(cv.FindText(T("SingleLineDiagram", toCapital)), nullptr);
+  // The author's name is wider than its column (less 4 mm): it goes on two lines, the end that still does not fit
+  // is lost.
+  const double column = ((d.SheetWidth() - 16) - 0.45 * (d.SheetWidth() - 16)) / 2 - 4;
+  const TRecordedPrimitive* line1 = nullptr;
+  const TRecordedPrimitive* line2 = nullptr;
+  for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkText)) {
+    if (line1 == nullptr && author.starts_with(p->Text) && p->Text.size() > 5)
+      line1 = p;
+    else if (line1 != nullptr && author.substr(line1->Text.size()).starts_with(p->Text))
+      line2 = p;
+  }
+  ASSERT_NE(line1, nullptr);
+  ASSERT_NE(line2, nullptr);
+  EXPECT_LT(line1->Text.size() + line2->Text.size(), author.size());
+  for (const TRecordedPrimitive* p : {line1, line2}) {
+    cv.Font = p->Font;
+    cv.FontDpi = p->FontDpi;
+    EXPECT_LE(cv.TextExtent(p->Text).Width, column * kPx);
+  }
+  EXPECT_GT(line2->Points[0].Y, line1->Points[0].Y);
+  // The logo in its cell (the block's left third, 30 mm high on the inner frame's bottom edge), 3 mm clear of the
+  // cell's edges and twice as wide as high, as the picture is.
+  const auto images = cv.OfKind(TRecordedKind::rkImage);
+  ASSERT_EQ(images.size(), 1u);
+  const auto& q = images[0]->Points;
+  const double C1 = ((d.SheetWidth() - 16) - 0.45 * (d.SheetWidth() - 16)) / 2;
+  EXPECT_NEAR((q[1].X - q[0].X) / kPx, std::min(C1 - 6, 2 * 24.0), 0.6);
+  EXPECT_NEAR(static_cast<double>(q[1].X - q[0].X) / (q[1].Y - q[0].Y), 2.0, 0.05);
+  EXPECT_NEAR((q[0].X + q[1].X) / 2.0 / kPx, 8 + C1 / 2, 0.5);
+  EXPECT_NEAR((q[0].Y + q[1].Y) / 2.0 / kPx, d.SheetHeight() - 8 - 15, 0.5);
+  // Grid references: rows 1 (lowest) to 13 on both sides, columns A to I along the top and the bottom, each in
+  // the middle of its zone: column A's letters at 5 + b / 2 with b = (210 - 10) / 9.
+  const double b = (d.SheetWidth() - 10) / 9, a = (d.SheetHeight() - 10) / 13;
+  for (int c = 0; c < 9; ++c) {
+    const std::string letter(1, static_cast<char>('A' + c));
+    size_t count = 0;
+    for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkText)) {
+      if (p->Text != letter) continue;
+      ++count;
+      cv.Font = p->Font;
+      cv.FontDpi = p->FontDpi;
+      EXPECT_NEAR(p->Points[0].X + cv.TextExtent(letter).Width / 2.0, (5 + b * c + b / 2) * kPx, 1.5) << letter;
+    }
+    EXPECT_EQ(count, 2u) << letter;
+  }
+  for (int r = 1; r <= 13; ++r) {
+    size_t count = 0;
+    for (const TRecordedPrimitive* p : cv.OfKind(TRecordedKind::rkText)) {
+      if (p->Text != std::to_string(r)) continue;
+      ++count;
+      cv.Font = p->Font;
+      cv.FontDpi = p->FontDpi;
+      EXPECT_NEAR(p->Points[0].Y + cv.TextExtent(p->Text).Height / 2.0, (d.SheetHeight() - (5 + a * r - a / 2)) * kPx,
+                  1.5)
+          << r;
+    }
+    EXPECT_EQ(count, 2u) << r;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "project/array/main_array.h"
 #include "project/circuit/system_circuit.h"
+#include "util/core/texts.h"
 #include "project/project/p50_p90.h"
 #include "report/document/print.h"
 #include "site/horizon.h"
@@ -183,8 +184,8 @@ TEST_F(VariantPrintTest, HorizonSectionWithItsFactorsTableAndGraph) {
 }
 
 // The demo's grid array: one string of 15 modules on one inverter, injected into the grid. Its single-line diagram
-// takes an A4 page of its own after the other sections, without page number, listed in the contents; the paper
-// the user chose for the diagram stays as it was.
+// takes an A4 page of its own after the other sections, with the report's header (project, variant) and its page
+// number, listed in the contents; the paper the user chose for the diagram stays as it was.
 TEST_F(VariantPrintTest, SingleLineDiagramPageOfTheGridArray) {
   Simulate();
   auto* circuit = static_cast<TSystemCircuit*>(fVariant->GetMainArray()->SystemCircuit.get());
@@ -196,6 +197,7 @@ TEST_F(VariantPrintTest, SingleLineDiagramPageOfTheGridArray) {
   ASSERT_TRUE(report.GetPrintOptions().Has(TPrintOption::proVCCircuitDiagram));
   TPrint p("Demo.VC0");
   InitVariantPrint(p, report, in, nullptr);
+  p.ProjectName = "Demo project";  // the page header's line, as the report command sets it
   ASSERT_TRUE(p.Generate().HasNoFatalError());
   int page = 0;
   for (const TPrintDestination& d : p.Destinations())
@@ -205,14 +207,18 @@ TEST_F(VariantPrintTest, SingleLineDiagramPageOfTheGridArray) {
   EXPECT_EQ(sheet.Width(), 4961);
   EXPECT_EQ(sheet.Height(), 7016);
   EXPECT_NE(sheet.FindText(p.Tr("SingleLineDiagram", true)), nullptr);
-  EXPECT_NE(sheet.FindText("Grid injection"), nullptr);
-  bool fifteen = false, number = false;
+  EXPECT_NE(sheet.FindText(T("InjectionPoint", toCapital)), nullptr);
+  bool fifteen = false, header = false, variant = false;
   for (const std::string& t : sheet.Texts()) {
     fifteen = fifteen || t.find("15 x") != std::string::npos;
-    number = number || t.starts_with(p.Tr("Page", true));
+    header = header || t == p.Tr("Project_", true) + ": Demo project";
+    variant = variant || t.starts_with("VC0 : ");  // the title block's variant line
   }
   EXPECT_TRUE(fifteen);
-  EXPECT_FALSE(number);
+  EXPECT_TRUE(header);
+  EXPECT_TRUE(variant);
+  EXPECT_NE(sheet.FindText(p.Tr("Page", true) + " " + std::to_string(page) + "/" + std::to_string(p.PageCount())),
+            nullptr);
   EXPECT_EQ(circuit->PaperFormat, pfA3);
   // The contents line on the summary page gives the diagram's page.
   int summary = 0;

@@ -196,6 +196,11 @@ TEST(TextsFile, MissingFileAndShippedFile) {
   std::string text;
   shipped.GetText(text, "NoError", nullptr, -1, 0, true, lgEnglish);
   EXPECT_EQ(text, "No error");
+  // The word of one string and of several (the labels count strings with them).
+  shipped.GetText(text, "String", nullptr, -1, 0, true, lgEnglish);
+  EXPECT_EQ(text, "string");
+  shipped.GetText(text, "Strings", nullptr, -1, 0, true, lgEnglish);
+  EXPECT_EQ(text, "strings");
 }
 
 TEST(TextsFile, EncipheredFileGivesTheSameTable) {
