@@ -21,6 +21,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "ui/shell/app_startup.h"
+#include "ui/shell/crash_report_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
 
@@ -42,7 +43,7 @@ int Usage() {
 int main(int argc, char* argv[]) {
   // Before the application object, which needs a display: these print and end.
   if (const int rc = tarvik::ui::AnswerPrintingOption(argc, argv, std::cout); rc >= 0) return rc;
-  QApplication app(argc, argv);
+  tarvik::ui::TCrashCatchingApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvik"));
   // The model's boxes and progress reach the user through the windows from now on.
   tarvik::MarkMainThread();
