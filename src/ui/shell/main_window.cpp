@@ -35,6 +35,7 @@
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/preferences_form.h"
+#include "ui/shell/tools_form.h"
 #include "ui/shell/workspace_form.h"
 #include "util/core/texts.h"
 
@@ -116,6 +117,7 @@ void TMainWindow::BuildMenus() {
   // The tools of later versions are there, disabled.
   for (const char* key : {"UiMeteoImport", "UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
     later->addAction(UiText(key))->setEnabled(false);
+  later->addAction(UiText("UiToolsWindowMenu"), this, [this] { OpenTools(); });
   fPreferences = later->addAction(UiText("UiPreferences"), this, [this] { OpenPreferences(); });
   later->addAction(UiText("UiWorkspace"), this, [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
   fPreferences->setEnabled(InitVar != nullptr && GlobalUnits != nullptr);
@@ -145,6 +147,14 @@ TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
   preview->setWindowTitle(UiText("UiReportPreview") + QStringLiteral(" - ") + QFileInfo(path).fileName());
   preview->show();
   return preview;
+}
+
+int TMainWindow::OpenTools(const std::function<void(TToolsForm&)>& aWhileOpen) {
+  TToolsForm form(this);
+  if (!aWhileOpen) return form.Execute();
+  form.show();
+  aWhileOpen(form);
+  return form.result();
 }
 
 int TMainWindow::OpenDatabase(tObjPVType aKind) {

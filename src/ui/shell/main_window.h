@@ -27,6 +27,7 @@ namespace tarvik::ui {
 class TObjectChoiceDialog;
 class TPreferencesForm;
 class TWorkspaceForm;
+class TToolsForm;
 class TProjectForm;
 
 // The chooser of projects: a project goes with its variants and comparisons, and each shows its system kind (that of
@@ -88,6 +89,9 @@ class TMainWindow : public QMainWindow {
   QAction* ImportAction() const { return fImport; }
   // The workspace dialog; after a switch the project folders follow the new data folder.
   int OpenWorkspace(const std::function<void(TWorkspaceForm&)>& aWhileOpen = {});
+  // Tools, Tools window: the tools that work on no project. With aWhileOpen the window is shown without a loop of
+  // its own and handed over (tests act on it); its result.
+  int OpenTools(const std::function<void(TToolsForm&)>& aWhileOpen = {});
   // Tools, Databases: the sites or the components of a kind browsed (filters, search, favourites, Delete of a user
   // file, Export), each opened in its definition dialog where one is registered. Answers the tool's result.
   int OpenDatabase(tObjPVType aKind);
