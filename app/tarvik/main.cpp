@@ -24,6 +24,7 @@
 #include "ui/shell/crash_report_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
+#include "ui/shell/window_states.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ int main(int argc, char* argv[]) {
   window.TemplateProject = DemoProject();
   window.ProjectsFolder = QDir(tarvik::ui::CurrentDataPath()).filePath(QStringLiteral("Projects"));
   if (brokeOff) window.Log(QStringLiteral("The last session did not end normally."));
+  // Minimising the home window takes the open dialogs down with it, restoring it brings them back.
+  tarvik::ui::TAppWindowStates windowStates(&window);
   window.show();
   if (splash != nullptr) splash->finish(&window);
   delete splash;
