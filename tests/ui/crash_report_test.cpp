@@ -1,5 +1,8 @@
 // The crash-report dialog: its texts from the crash handler's settings in the current language, the report shown,
 // saved and the user's choice carried out.
+#include <cstdlib>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -88,30 +91,31 @@ TEST(CrashReport, TheUserReadsSavesAndChooses) {
   EXPECT_EQ(form.Choice(), TCrashChoice::Restart);
 }
 
-// The crash flag is set before the report is shown, and a restart asked for starts the program again.
+// The crash flag is set before the report is shown, and the choice is carried out. The flag is never cleared:
+// this runs in a child process, so that the other tests keep a program that met no error.
 TEST(CrashReport, HandlingAnErrorSetsTheFlagFirstAndCarriesOutTheChoice) {
   tarvik_testing::EnsureUiApp();
-  struct TCase {
-    TCrashChoice Answer;
-    int Restarts;
-  };
-  for (const TCase& c : {TCase{TCrashChoice::Continue, 0}, TCase{TCrashChoice::Restart, 1}}) {
-    int restarts = 0;
-    bool flagBeforeShown = false;
-    QString shown;
-    const TCrashChoice got = HandleUnexpectedError(
-        "bad_alloc", "TMainWindow",
-        [&](const QString& aReport) {
-          flagBeforeShown = CrashReported();
-          shown = aReport;
-          return c.Answer;
-        },
-        [&] { ++restarts; });
-    EXPECT_EQ(got, c.Answer);
-    EXPECT_TRUE(flagBeforeShown);
-    EXPECT_TRUE(shown.contains(QStringLiteral("Error: bad_alloc")));
-    EXPECT_EQ(restarts, c.Restarts);
-  }
+  EXPECT_EXIT(
+      {
+        int wrong = 0;
+        for (TCrashChoice answer : {TCrashChoice::Continue, TCrashChoice::Restart, TCrashChoice::Close}) {
+          std::vector<TCrashChoice> carried;
+          bool flagBeforeShown = false;
+          QString shown;
+          const TCrashChoice got = HandleUnexpectedError(
+              "bad_alloc", "TMainWindow",
+              [&](const QString& aReport) {
+                flagBeforeShown = CrashReported();
+                shown = aReport;
+                return answer;
+              },
+              [&](TCrashChoice aChoice) { carried.push_back(aChoice); });
+          wrong += got != answer || !flagBeforeShown || !shown.contains(QStringLiteral("Error: bad_alloc")) ||
+                   carried != std::vector<TCrashChoice>{answer};
+        }
+        std::_Exit(wrong);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ void TCrashReportForm::Finish(TCrashChoice aChoice) {
 
 TCrashChoice HandleUnexpectedError(const std::string& aWhat, const std::string& aWhere,
                                    const std::function<TCrashChoice(const QString&)>& aAsk,
-                                   const std::function<void()>& aRestart) {
+                                   const std::function<void(TCrashChoice)>& aCarryOut) {
   // Set before anything is shown: the dialogs created from now on ask whether to go on.
   SetCrashReported();
   const QString report = QString::fromStdString(CrashReportText(
@@ -151,10 +151,11 @@ TCrashChoice HandleUnexpectedError(const std::string& aWhat, const std::string& 
     form.exec();
     choice = form.Choice();
   }
-  if (choice == TCrashChoice::Restart) {
-    if (aRestart) aRestart();
-    else QProcess::startDetached(QApplication::applicationFilePath(), {});
+  if (aCarryOut) {
+    aCarryOut(choice);
+    return choice;
   }
+  if (choice == TCrashChoice::Restart) QProcess::startDetached(QApplication::applicationFilePath(), {});
   if (choice != TCrashChoice::Continue) QApplication::exit(1);
   return choice;
 }

@@ -69,11 +69,11 @@ class TCrashReportForm : public QDialog {
 };
 
 // An unexpected error caught while the program runs: the crash flag set, the dialog shown (aAsk replaces it in
-// tests), and the user's choice carried out (Restart starts the program again through aRestart, default a
-// detached copy of this program; Restart and Close end the event loop with exit code 1). Answers the choice.
+// tests), and the user's choice carried out by aCarryOut (default: Restart starts a detached copy of this program,
+// then Restart and Close end the event loop with exit code 1; Continue goes on). Answers the choice.
 TCrashChoice HandleUnexpectedError(const std::string& aWhat, const std::string& aWhere,
                                    const std::function<TCrashChoice(const QString& aReport)>& aAsk = {},
-                                   const std::function<void()>& aRestart = {});
+                                   const std::function<void(TCrashChoice)>& aCarryOut = {});
 
 // The desktop program's application: an exception that reaches the event loop from an event handler is caught
 // there and handled by HandleUnexpectedError instead of ending the program unasked.
