@@ -1,15 +1,13 @@
 // A project carried to another workspace as one zip archive, and the import's refusal of hostile archives.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <zip.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "base/environment/workspace.h"
+#include "common/hostile_zip.h"
 #include "project/project/project.h"
 #include "project/project/project_archive.h"
 #include "project/project_fakes.h"
@@ -38,26 +36,7 @@ std::vector<std::string> FilesBelow(const fs::path& aFolder) {
   return files;
 }
 
-// An archive written entry by entry, as a hostile one would be; a link entry carries a Unix link mode.
-void Craft(const std::string& aArchive, const std::vector<std::pair<std::string, std::string>>& aEntries,
-           const std::string& aLinkName = {}) {
-  int err = 0;
-  zip_t* z = zip_open(aArchive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  ASSERT_NE(z, nullptr);
-  auto add = [&](const std::string& name, const std::string& data) {
-    char* copy = static_cast<char*>(malloc(data.size() + 1));
-    std::copy(data.begin(), data.end(), copy);
-    return zip_file_add(z, name.c_str(), zip_source_buffer(z, copy, data.size(), 1), ZIP_FL_ENC_UTF_8);
-  };
-  for (const auto& [name, data] : aEntries) ASSERT_GE(add(name, data), 0) << name;
-  if (!aLinkName.empty()) {
-    const zip_int64_t i = add(aLinkName, "/etc");
-    ASSERT_GE(i, 0);
-    zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
-                                     static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-  }
-  ASSERT_EQ(zip_close(z), 0);
-}
+using test::CraftZip;
 
 class ProjectArchive : public ::testing::Test {
  protected:
@@ -136,7 +115,7 @@ TEST_F(ProjectArchive, ImportRefusesEntriesThatLeaveTheirFolder) {
     const std::string archive = (fScratch.path() / "hostile.zip").string();
     std::vector<std::pair<std::string, std::string>> entries{{"Projects/Good.PRJ", "x"}};
     if (!c.Link) entries.emplace_back(c.Entry, "payload");
-    Craft(archive, entries, c.Link ? c.Entry : std::string());
+    CraftZip(archive, entries, c.Link ? c.Entry : std::string());
     TProjectImportPlan plan;
     std::string error;
     EXPECT_FALSE(ImportProjectArchive(archive, Wks().string(), true, plan, error)) << c.What;
@@ -161,7 +140,7 @@ TEST_F(ProjectArchive, ImportWantsExactlyOneProject) {
   for (const auto& entries : {std::vector<std::pair<std::string, std::string>>{{"Meteo/a.MET", "x"}},
                               std::vector<std::pair<std::string, std::string>>{{"Projects/A.PRJ", "x"}, {"B.PRJ", "y"}},
                               std::vector<std::pair<std::string, std::string>>{{"Projects/A.PRJ", "x"}, {"a/A.prj", "y"}}}) {
-    Craft(archive, entries);
+    CraftZip(archive, entries);
     TProjectImportPlan plan;
     std::string error;
     EXPECT_FALSE(ImportProjectArchive(archive, Wks().string(), true, plan, error)) << entries.back().first;
