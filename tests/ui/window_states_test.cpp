@@ -35,6 +35,8 @@ TEST(WindowStates, DialogsFollowTheHomeWindowDownAndBackInTheirOwnState) {
   EXPECT_FALSE(hidden.isVisible());  // a dialog not shown is left alone
 
   home.showNormal();
+  // (Under the offscreen platform Qt itself brings a minimised window back maximised when it was: the check of
+  // the maximised dialog below cannot tell this code's restore from Qt's.)
   EXPECT_FALSE(normal.isMinimized());
   EXPECT_FALSE(normal.isMaximized());
   EXPECT_FALSE(maximized.isMinimized());
