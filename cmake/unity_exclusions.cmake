@@ -151,6 +151,7 @@ set(TARVIK_UNITY_EXCLUDED
   tests/util/files/path_utils_test.cpp
   tests/util/files/stream_variants_test.cpp
   tests/util/files/zip_archive_test.cpp
+  tests/project/project/project_archive_test.cpp
   tests/util/math/histogram_test.cpp
   tests/util/tables/report_table_test.cpp
   tests/util/tags/tags_enum_test.cpp

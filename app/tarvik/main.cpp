@@ -21,8 +21,10 @@
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "ui/shell/app_startup.h"
+#include "ui/shell/crash_report_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
+#include "ui/shell/window_states.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ int Usage() {
 int main(int argc, char* argv[]) {
   // Before the application object, which needs a display: these print and end.
   if (const int rc = tarvik::ui::AnswerPrintingOption(argc, argv, std::cout); rc >= 0) return rc;
-  QApplication app(argc, argv);
+  tarvik::ui::TCrashCatchingApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvik"));
   // The model's boxes and progress reach the user through the windows from now on.
   tarvik::MarkMainThread();
@@ -120,6 +122,8 @@ int main(int argc, char* argv[]) {
   window.TemplateProject = DemoProject();
   window.ProjectsFolder = QDir(tarvik::ui::CurrentDataPath()).filePath(QStringLiteral("Projects"));
   if (brokeOff) window.Log(QStringLiteral("The last session did not end normally."));
+  // Minimising the home window takes the open dialogs down with it, restoring it brings them back.
+  tarvik::ui::TAppWindowStates windowStates(&window);
   window.show();
   if (splash != nullptr) splash->finish(&window);
   delete splash;

@@ -105,7 +105,8 @@ TEST(AfterCrashTest, ADialogCreatedAfterAnUnexpectedErrorAsksAndNoEndsTheProgram
                            text = aText;
                            return c.Answer;
                          },
-                         [&terminated] { ++terminated; }};
+                         [&terminated] { ++terminated; },
+                         {}};
     TFormAnc dlg(nullptr, QStringLiteral("AfterCrashDialog"));
     AfterCrashHooks() = {};
     EXPECT_EQ(asked, c.Asked ? 1 : 0) << c.Crashed << c.Answer;

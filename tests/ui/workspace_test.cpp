@@ -1,6 +1,9 @@
 // The workspace dialog from the Tools menu: a new workspace made in a chosen folder becomes the one in use (the
 // dashboard's folders follow it), a folder without a workspace is refused and nothing changes.
+#include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +14,9 @@
 
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/variant/vcalcul.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/workspace_form.h"
@@ -76,6 +82,65 @@ TEST_F(WorkspaceTest, AFolderWithoutAWorkspaceIsRefused) {
   });
   ASSERT_EQ(told.size(), 1);
   EXPECT_EQ(InitVar->DataPath, Before);
+}
+
+// File, Export project, then Import project into another workspace: the demo project (its components beside its
+// folder, as the demo tree keeps them) opens there with its module and inverter read from the workspace's own
+// folders. Importing it again over a variant the user changed asks first, and No keeps the user's file.
+TEST_F(WorkspaceTest, AProjectTravelsAsAnArchiveIntoAnotherWorkspace) {
+  QStringList told, asked;
+  TProjectForm& form = *Window->ProjectForm();
+  form.Tell = [&](const QString& aText) { told << aText; };
+  form.Ask = [&](const QString& aText) {
+    asked << aText;
+    return static_cast<int>(QMessageBox::No);
+  };
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("archive_demo"));
+  const QString archive = QDir(tarvik_testing::UiTestFolder(QStringLiteral("archive_out"))).filePath(QStringLiteral("Demo.zip"));
+  QStringList dialogs;
+  Window->AskArchivePath = [&](const QString& aTitle, const QString&, bool) {
+    dialogs << aTitle;
+    return archive;
+  };
+  EXPECT_FALSE(Window->ExportAction()->isEnabled());  // no project open
+  ASSERT_TRUE(Window->OpenProject(QDir(demo).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  ASSERT_TRUE(Window->ExportAction()->isEnabled());
+  Window->ExportAction()->trigger();
+  ASSERT_TRUE(QFile::exists(archive)) << told.join('\n').toStdString();
+  EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();  // every dependency was in the archive
+
+  const std::string root = tarvik_testing::UiTestFolder(QStringLiteral("archive_wks")).toStdString();
+  ASSERT_TRUE(CreateWorkspaceFolders(root, false));
+  const std::string data = root + "/Tarvik7.0_Data";
+  InitVar->DataPath = data;
+  ApplyWorkspaceDataPath(data);
+  Window->ImportAction()->trigger();
+  ASSERT_EQ(dialogs.size(), 2);
+  TProjectSession& s = Window->Session();
+  ASSERT_TRUE(s.IsOpen()) << told.join('\n').toStdString();
+  EXPECT_EQ(s.ProjectPath(), data + "/Projects/Greensboro_Demo.PRJ");
+  ASSERT_NE(s.Variant(), nullptr);
+  ASSERT_NE(s.Variant()->MainArray(), nullptr);
+  const TSubArray* sub = s.Variant()->MainArray()->SubArray(1);
+  ASSERT_NE(sub, nullptr);
+  ASSERT_TRUE(sub->PVModule) << sub->NomFPann;
+  EXPECT_TRUE(sub->Inverter) << sub->NomFInverter;
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(data + "/ComposPV/PVmodules/" + sub->NomFPann)));
+
+  ASSERT_TRUE(Window->CloseProject());
+  const QString variant = QString::fromStdString(data + "/Projects/Greensboro_Demo.VC0");
+  {
+    QFile f(variant);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("the user's own variant");
+  }
+  EXPECT_FALSE(Window->ImportProject(archive));
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.front().contains(QStringLiteral("Greensboro_Demo.VC0"))) << asked.front().toStdString();
+  QFile f(variant);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("the user's own variant"));
+  EXPECT_FALSE(Window->Session().IsOpen());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
 #include "util/core/system_folders.h"
 #include "util/core/texts.h"
 #include "util/files/file_ops.h"
@@ -361,6 +362,28 @@ std::string UserBatchDir() { return WorkspaceOwnDir("UserBatch"); }
 std::string UserOptimizationDir() { return WorkspaceOwnDir("UserOptimization"); }
 std::string UserHourlyParamsDir() { return WorkspaceOwnDir("UserHourlyParams"); }
 std::string TemplatesDir() { return WorkspaceOwnDir("Templates"); }
+
+int ReloadWorkspaceTemplates(const std::string& aNameFilter, std::string* bError) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path source = fs::path(ExistingFolder(Join(Join(RuntimeEnv().DataROPath, kDataFolderCurrent), "Templates")));
+  if (!fs::is_directory(source, ec)) return 0;
+  const fs::path target(StripSlash(TemplatesDir()));
+  const std::string filter = UpperCaseStr(aNameFilter);
+  int copied = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(source, ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    const std::string name = e.path().filename().string();
+    if (UpperCaseStr(name).find(filter) == std::string::npos) continue;
+    fs::create_directories(target, ec);
+    if (!fs::copy_file(e.path(), target / name, fs::copy_options::overwrite_existing, ec)) {
+      if (bError) *bError = (target / name).string() + ": " + ec.message();
+      return -1;
+    }
+    ++copied;
+  }
+  return copied;
+}
 
 void CheckSwitchTarget(tErrorRec& E, std::string& P) {
   E.Clear();

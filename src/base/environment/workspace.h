@@ -84,6 +84,13 @@ std::string UserOptimizationDir();
 std::string UserHourlyParamsDir();
 std::string TemplatesDir();
 
+// Copies, from the "Templates" folder of the read-only data folder's "Tarvik7.0_Data", every file whose name
+// contains aNameFilter (case ignored; an empty filter takes every file) into the workspace's "Templates" folder
+// (made when missing), replacing the files of the same name there. Answers the number of files copied, or -1
+// when the workspace's folder cannot be made or a file cannot be copied (bError then says which); a read-only
+// data folder without templates copies nothing.
+int ReloadWorkspaceTemplates(const std::string& aNameFilter, std::string* bError = nullptr);
+
 // Checks and resolves the folder chosen for a switch (efWKS_CannotSwitch; eiWKS_OldDataDetected for a data folder
 // of the previous generation without a current one beside it, which a switch migrates).
 void CheckSwitchTarget(tErrorRec& E, std::string& P);

@@ -12,6 +12,7 @@
 #include "project/project/variant_files.h"
 #include "project/system/component_files.h"
 #include "project/system/system.h"
+#include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
@@ -514,8 +515,44 @@ int StrArrayAdd(std::vector<std::string>& aArray, const std::string& aValue) {
   return static_cast<int>(aArray.size()) - 1;
 }
 
+namespace {
+
+// A file a project uses, under its workspace folder; nothing for an empty name or one without a kind's extension.
+void AddDependency(std::vector<std::string>& aList, const std::string& aName) {
+  const std::string name = TrimSpaces(aName);
+  if (name.empty() || fs::path(name).has_parent_path()) return;
+  const std::string folder = WorkspaceSubFolderOfFile(name);
+  if (folder.empty()) return;
+  const std::string entry = folder + "/" + name;
+  if (std::find(aList.begin(), aList.end(), entry) == aList.end()) StrArrayAdd(aList, entry);
+}
+
+// The component files the sub-arrays of a variant file name (module, inverter, optimizer, controller): read from
+// the file's lines, so that a variant is listed without reading its array and its components.
+void AddSubArrayComponents(std::vector<std::string>& aList, const std::string& aVariantPath) {
+  TDOSStr file(aVariantPath, dosRead, false, 0, false);
+  if (file.IOError != 0) return;
+  std::string line;
+  while (file.ReadLine(line)) {
+    const std::string_view t = TrimSpacesView(line);
+    for (std::string_view key : {"PVModule=", "GInverter=", "Optimizer=", "Controller="})
+      if (StartsTextAscii(t, key)) AddDependency(aList, std::string(t.substr(key.size())));
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> ListProjectDependencies(const std::string& aFilePath) {
   std::vector<std::string> result;
+  // The listing reads file names only: no component is loaded on the way.
+  TGlobalVars& g = ThreadGlobalVars();
+  const bool keepComponents = g.ReadComponents;
+  g.ReadComponents = false;
+  struct TRestore {
+    TGlobalVars& G;
+    bool Keep;
+    ~TRestore() { G.ReadComponents = Keep; }
+  } restore{g, keepComponents};
   TProjet project(false);
   project.UsePermanentList = false;
   project.LoadMeteoOnRead = false;
@@ -527,15 +564,15 @@ std::vector<std::string> ListProjectDependencies(const std::string& aFilePath) {
       return result;
     }
   }
-  StrArrayAdd(result, "Meteo/" + project.NomFMeteo);
+  AddDependency(result, project.NomFMeteo);
   const fs::path p(aFilePath);
   for (const std::string& f : ListVariantFiles(p.parent_path().string(), p.filename().string(), kVariantCalc | kVariantMeas)) {
     TSysteme sys;
-    if (!ReadVariantSystem(f, sys)) continue;
-    StrArrayAdd(result, "Batteries/" + sys.NomFBattery);
-    StrArrayAdd(result, "Gensets/" + sys.NomFGenset);
-    StrArrayAdd(result, "Pumps/" + sys.NomFPump);
-    StrArrayAdd(result, "RegulPmp/" + sys.NomFPumpControlOld);
+    if (ReadVariantSystem(f, sys))
+      for (const std::string* name : {&sys.NomFBattery, &sys.NomFGenset, &sys.NomFPump, &sys.NomFPumpControlOld,
+                                      &sys.NomFControllerOld, &sys.NomFSAInverter})
+        AddDependency(result, *name);
+    AddSubArrayComponents(result, f);
   }
   return result;
 }

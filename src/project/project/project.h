@@ -161,8 +161,10 @@ double ProjectParamVal(TParamIdent aParamIdent, double aValDef);
 // Reads a project of the workspace by name (".PRJ" appended unless the name ends with it exactly) and makes it the
 // open project. efCMDMissingProject when the workspace or the file is missing.
 tErrorRec LoadProject(const std::string& aProjectName, std::shared_ptr<TProjet>& aProject);
-// The paths, relative to the user data folder, of the files the project and its variants use (meteo, the
-// system's components as named in the variant files).
+// The paths, relative to the user data folder, of the files the project and its variants use, each under its
+// workspace folder and listed once ("Meteo/x.MET", "ComposPV/PVmodules/y.pan"): the meteo file, the system's
+// components and the sub-arrays' modules, inverters, optimizers and controllers as the variant files name them.
+// No component is read on the way; empty when the project cannot be read.
 std::vector<std::string> ListProjectDependencies(const std::string& aFilePath);
 int StrArrayAdd(std::vector<std::string>& aArray, const std::string& aValue);
 

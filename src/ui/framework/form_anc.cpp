@@ -174,6 +174,7 @@ void TFormAnc::BeforeFirstShow() {
 
 void TFormAnc::SetTextLanguage() {
   if (windowTitle().isEmpty()) setWindowTitle(QStringLiteral("Tarvik"));
+  if (const auto& refresh = AfterCrashHooks().RefreshCrashReportTexts) refresh();
 }
 
 void TFormAnc::showEvent(QShowEvent* aEvent) {

@@ -46,6 +46,8 @@ struct TAfterCrashHooks {
   std::function<bool(const QString&, const QString&)> AskGoOn;
   // Ends the program. Unset: the application leaves its event loops with exit code 1.
   std::function<void()> Terminate;
+  // The crash report's texts taken again in the current language, whenever a dialog takes its texts.
+  std::function<void()> RefreshCrashReportTexts;
 };
 TAfterCrashHooks& AfterCrashHooks();
 

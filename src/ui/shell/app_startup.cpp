@@ -1,4 +1,5 @@
 #include "ui/shell/app_startup.h"
+#include "ui/shell/crash_report_form.h"
 
 #include <atomic>
 #include <filesystem>
@@ -143,6 +144,9 @@ void InstallCrashHandler() {
   std::call_once(once, [] {
     // Every dialog created after an unexpected error asks whether to go on.
     AfterCrashHooks().CrashReported = &CrashReported;
+    // The crash report's texts exist from now on, and follow the language of the dialogs.
+    CreateCrashReportSettings();
+    AfterCrashHooks().RefreshCrashReportTexts = &RefreshCrashReportTexts;
     gPreviousTerminate = std::set_terminate([] {
       SetCrashReported();
       if (gPreviousTerminate != nullptr) gPreviousTerminate();

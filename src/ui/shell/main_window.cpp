@@ -20,6 +20,8 @@
 
 #include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
+#include "project/project/project_archive.h"
+#include "project/project/project_classes.h"
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
 #include "ui/framework/ui_text.h"
@@ -33,6 +35,7 @@
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/preferences_form.h"
+#include "ui/shell/tools_form.h"
 #include "ui/shell/workspace_form.h"
 #include "util/core/texts.h"
 
@@ -60,6 +63,11 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   AskSavePath = [this](const QString& aTitle, const QString& aSuggested) {
     return QFileDialog::getSaveFileName(this, aTitle, aSuggested, QStringLiteral("Projects (*.PRJ)"), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+  };
+  AskArchivePath = [this](const QString& aTitle, const QString& aSuggested, bool aSave) {
+    const QString types = UiText("UiProjectArchive") + QStringLiteral(" (*.zip *.ZIP)");
+    return aSave ? QFileDialog::getSaveFileName(this, aTitle, aSuggested, types)
+                 : QFileDialog::getOpenFileName(this, aTitle, aSuggested, types);
   };
   auto* dock = new QDockWidget(UiText("UiLog"), this);
   dock->setObjectName(QStringLiteral("LogDock"));
@@ -93,6 +101,9 @@ void TMainWindow::BuildMenus() {
   fSaveAs = file->addAction(UiText("UiSaveAs"), this, [this] { OnSaveAs(); });
   fClose = file->addAction(UiText("UiCloseProject"), this, [this] { CloseProject(); });
   file->addSeparator();
+  fExport = file->addAction(UiText("UiExportProject"), this, [this] { ExportProject(); });
+  fImport = file->addAction(UiText("UiImportProject"), this, [this] { ImportProject(); });
+  file->addSeparator();
   file->addAction(UiText("UiExit"), QKeySequence::Quit, this, [this] { close(); });
   FillRecentMenu();
   // The pre-sizing of the three system kinds comes with a later version: its entries are there, disabled.
@@ -106,6 +117,7 @@ void TMainWindow::BuildMenus() {
   // The tools of later versions are there, disabled.
   for (const char* key : {"UiMeteoImport", "UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
     later->addAction(UiText(key))->setEnabled(false);
+  later->addAction(UiText("UiToolsWindowMenu"), this, [this] { OpenTools(); });
   fPreferences = later->addAction(UiText("UiPreferences"), this, [this] { OpenPreferences(); });
   later->addAction(UiText("UiWorkspace"), this, [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
   fPreferences->setEnabled(InitVar != nullptr && GlobalUnits != nullptr);
@@ -137,6 +149,14 @@ TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
   return preview;
 }
 
+int TMainWindow::OpenTools(const std::function<void(TToolsForm&)>& aWhileOpen) {
+  TToolsForm form(this);
+  if (!aWhileOpen) return form.Execute();
+  form.show();
+  aWhileOpen(form);
+  return form.result();
+}
+
 int TMainWindow::OpenDatabase(tObjPVType aKind) {
   // The sites with their search panel and country box; the components as a list.
   constexpr int kSitesTool = 327, kComponentsTool = 71;
@@ -151,6 +171,7 @@ void TMainWindow::UpdateActions() {
   fSave->setEnabled(open);
   fSaveAs->setEnabled(open);
   fClose->setEnabled(open);
+  fExport->setEnabled(open);
   setWindowTitle(open ? QStringLiteral("Tarvik - ") + QString::fromStdString(fSession.ProjectPath()) : QStringLiteral("Tarvik"));
   fForm->Refresh();
 }
@@ -295,6 +316,64 @@ bool TMainWindow::SaveProjectAs() {
   const QString name = QString::fromStdString(std::filesystem::path(fSession.ProjectPath()).filename().string());
   const QString path = AskSavePath(UiText("UiSaveAs"), QDir(ProjectsFolder).filePath(name));
   return !path.isEmpty() && SaveProject(path);
+}
+
+bool TMainWindow::ExportProject(const QString& aArchivePath) {
+  if (!fSession.IsOpen()) return false;
+  // The archive is written from the files: changes not yet saved would be missing from it.
+  if (fSession.Modified()) {
+    if (fForm->Ask(UiText("UiExportSaveFirst")) != QMessageBox::Yes || !SaveProject()) return false;
+  }
+  const std::filesystem::path project(fSession.ProjectPath());
+  QString path = aArchivePath;
+  if (path.isEmpty())
+    path = AskArchivePath(UiText("UiExportProject"),
+                          QDir(ProjectsFolder).filePath(QString::fromStdString(project.stem().string()) + QStringLiteral(".zip")), true);
+  if (path.isEmpty()) return false;
+  std::string error;
+  std::vector<std::string> missing;
+  if (!ExportProjectArchive(project.string(), path.toStdString(), error, &missing)) {
+    Log(UiText("UiExportProject") + QStringLiteral(" ") + path + QStringLiteral(": ") + QString::fromStdString(error));
+    fForm->Tell(QString::fromStdString(error));
+    return false;
+  }
+  Log(UiText("UiProjectExported") + QStringLiteral(" ") + path);
+  if (!missing.empty()) {
+    std::string list;
+    for (const std::string& m : missing) list += (list.empty() ? "" : "\n") + m;
+    const QString text = QString::fromStdString(T("UiExportMissingFiles", {list}));
+    Log(text);
+    fForm->Tell(text);
+  }
+  return true;
+}
+
+bool TMainWindow::ImportProject(const QString& aArchivePath, const QString& aDataDir) {
+  QString path = aArchivePath;
+  if (path.isEmpty()) path = AskArchivePath(UiText("UiImportProject"), ProjectsFolder, false);
+  if (path.isEmpty()) return false;
+  const std::string dataDir = (aDataDir.isEmpty() ? CurrentDataPath() : aDataDir).toStdString();
+  TProjectImportPlan plan;
+  std::string error;
+  bool done = ImportProjectArchive(path.toStdString(), dataDir, false, plan, error);
+  // Files of the workspace that differ from the archive's are replaced only when the user says so.
+  if (!done && !plan.Replaced.empty()) {
+    if (fForm->Ask(QString::fromStdString(error)) != QMessageBox::Yes) return false;
+    done = ImportProjectArchive(path.toStdString(), dataDir, true, plan, error);
+  }
+  if (!done) {
+    Log(UiText("UiImportProject") + QStringLiteral(" ") + path + QStringLiteral(": ") + QString::fromStdString(error));
+    fForm->Tell(QString::fromStdString(error));
+    return false;
+  }
+  Log(UiText("UiProjectImported") + QStringLiteral(" ") + QString::fromStdString(plan.ProjectFile));
+  // The components are not registered in their kinds' lists one by one: a registration judges a file equal to a
+  // line of the shipped database a duplicate and moves it to the recycle bin, and the project would then miss it.
+  // The project's registration drops the open project: it is closed first (asking to save its changes); kept
+  // open, the imported files stay in the workspace all the same.
+  if (!CloseProject()) return true;
+  RegisterImportedProject(plan.ProjectFile);
+  return OpenProject(QString::fromStdString(plan.ProjectFile));
 }
 
 void TMainWindow::AddRecent(const QString& aPath) {

@@ -1,5 +1,6 @@
 #pragma once
-// The home window: the File menu (new, open, recent projects, save, save as, close, exit), the variant's commands,
+// The home window: the File menu (new, open, recent projects, save, save as, close, export and import of a project
+// archive, exit), the variant's commands,
 // the later versions' input dialogs shown disabled, the log window, and the dashboard of the open project as its
 // centre. Closing a changed project asks whether to save it; a failed save says why and keeps it open.
 #include <functional>
@@ -26,6 +27,7 @@ namespace tarvik::ui {
 class TObjectChoiceDialog;
 class TPreferencesForm;
 class TWorkspaceForm;
+class TToolsForm;
 class TProjectForm;
 
 // The chooser of projects: a project goes with its variants and comparisons, and each shows its system kind (that of
@@ -73,8 +75,23 @@ class TMainWindow : public QMainWindow {
   // the user for the file. Null when none was chosen or the file is no PDF (said in the log and to the user).
   TReportPreviewForm* OpenReportPreview(const QString& aPath = {});
   QAction* ReportPreviewAction() const { return fReportPreview; }
+  // File, Export project: the open project, its variants and the files they use (meteo, components of its data
+  // folder) into one zip archive; unsaved changes are saved first when the user agrees (else the export stops).
+  // aArchivePath empty asks for it. The files not found in the data folder are said; false when nothing was written.
+  bool ExportProject(const QString& aArchivePath = {});
+  // File, Import project: an archive of a project unpacked into the workspace's folders (aDataDir, else the data
+  // folder in use). A hostile or broken archive is refused whole; files of the workspace that differ are replaced
+  // only when the user agrees (else nothing is written). The imported project is then opened.
+  bool ImportProject(const QString& aArchivePath = {}, const QString& aDataDir = {});
+  // The file dialog of a project archive (title, suggested path, whether to save): empty when the user cancels.
+  std::function<QString(const QString&, const QString&, bool)> AskArchivePath;
+  QAction* ExportAction() const { return fExport; }
+  QAction* ImportAction() const { return fImport; }
   // The workspace dialog; after a switch the project folders follow the new data folder.
   int OpenWorkspace(const std::function<void(TWorkspaceForm&)>& aWhileOpen = {});
+  // Tools, Tools window: the tools that work on no project. With aWhileOpen the window is shown without a loop of
+  // its own and handed over (tests act on it); its result.
+  int OpenTools(const std::function<void(TToolsForm&)>& aWhileOpen = {});
   // Tools, Databases: the sites or the components of a kind browsed (filters, search, favourites, Delete of a user
   // file, Export), each opened in its definition dialog where one is registered. Answers the tool's result.
   int OpenDatabase(tObjPVType aKind);
@@ -111,6 +128,8 @@ class TMainWindow : public QMainWindow {
   QAction* fSave = nullptr;
   QAction* fSaveAs = nullptr;
   QAction* fClose = nullptr;
+  QAction* fExport = nullptr;
+  QAction* fImport = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -18,7 +19,9 @@
 #include "ui/project/project_form.h"
 #include "ui/project/results_form.h"
 #include "base/environment/init_var.h"
+#include "ui/shell/crash_report_form.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/tools_form.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/save_object_form.h"
 #include "ui/shell/workspace_form.h"
@@ -40,7 +43,7 @@ QStringList ScreenshotNames() {
   return {QStringLiteral("main"), QStringLiteral("project"), QStringLiteral("plane"), QStringLiteral("progress"),
           QStringLiteral("results"), QStringLiteral("choice"), QStringLiteral("loss_diagram"),
           QStringLiteral("normalised"), QStringLiteral("performance_ratio"), QStringLiteral("preferences"), QStringLiteral("save_object"), QStringLiteral("workspace"),
-          QStringLiteral("component_choice"), QStringLiteral("site_choice")};
+          QStringLiteral("component_choice"), QStringLiteral("site_choice"), QStringLiteral("crash_report"), QStringLiteral("tools")};
 }
 
 int WriteScreenshot(const QString& aName, const QString& aFile, const QString& aDemoProject, const QString& aAdminFolder) {
@@ -55,6 +58,20 @@ int WriteScreenshot(const QString& aName, const QString& aFile, const QString& a
     QApplication::processEvents();
     QApplication::processEvents();
     ok = dlg.grab().save(aFile);
+    dlg.reject();
+    return ok ? 0 : 1;
+  }
+  if (aName == QStringLiteral("tools")) {
+    TToolsForm dlg(&main);
+    ok = ScreenshotGrab(dlg, aFile);
+    dlg.reject();
+    return ok ? 0 : 1;
+  }
+  if (aName == QStringLiteral("crash_report")) {
+    TCrashReportForm dlg(&main, QString::fromStdString(CrashReportText("vector::_M_range_check: __n (which is 12) >= this->size() (which is 12)",
+                                                                       "QPushButton", "2026-12-28T12:00:00Z")));
+    dlg.ShowButton()->setChecked(true);
+    ok = ScreenshotGrab(dlg, aFile);
     dlg.reject();
     return ok ? 0 : 1;
   }

@@ -225,3 +225,48 @@ TEST_F(WorkspaceTest, OwnFoldersTakeTheSpellingFoundOnDisk) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+std::string FileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The shipped templates whose names hold the filter, whatever their case, come into the workspace's own folder
+// (made on the way), over the user's copies of the same name; the other files of both folders stay as they are.
+TEST_F(WorkspaceTest, ReloadTemplatesCopiesTheMatchingShippedFilesOverTheUsersOnes) {
+  const fs::path ro = dir_ / "ro";
+  Touch(ro / "Tarvik7.0_Data/Templates/LOADPROFILE_Office.csv", "shipped office");
+  Touch(ro / "Tarvik7.0_Data/Templates/LoadProfile_Home.csv", "shipped home");
+  Touch(ro / "Tarvik7.0_Data/Templates/Report_A4.txt", "shipped report");
+  RuntimeEnv().DataROPath = ro.string() + "/";
+  const fs::path data = dir_ / "wks/Tarvik7.0_Data";
+  fs::create_directories(data);
+  InitVar->DataPath = data.string() + "/";
+  EXPECT_EQ(ReloadWorkspaceTemplates("loadprofile_"), 2);
+  EXPECT_EQ(FileText(data / "Templates/LOADPROFILE_Office.csv"), "shipped office");
+  EXPECT_EQ(FileText(data / "Templates/LoadProfile_Home.csv"), "shipped home");
+  EXPECT_FALSE(fs::exists(data / "Templates/Report_A4.txt"));
+
+  Touch(data / "Templates/LoadProfile_Home.csv", "the user's own");
+  Touch(data / "Templates/Mine.csv", "mine");
+  EXPECT_EQ(ReloadWorkspaceTemplates("HOME"), 1);
+  EXPECT_EQ(FileText(data / "Templates/LoadProfile_Home.csv"), "shipped home");
+  EXPECT_EQ(FileText(data / "Templates/Mine.csv"), "mine");
+  EXPECT_EQ(ReloadWorkspaceTemplates(""), 3);
+
+  // No shipped templates: nothing to copy. A workspace folder that cannot be made is said.
+  RuntimeEnv().DataROPath = (dir_ / "none").string() + "/";
+  EXPECT_EQ(ReloadWorkspaceTemplates(""), 0);
+  RuntimeEnv().DataROPath = ro.string() + "/";
+  Touch(dir_ / "file", "x");
+  InitVar->DataPath = (dir_ / "file").string() + "/";
+  std::string error;
+  EXPECT_EQ(ReloadWorkspaceTemplates("", &error), -1);
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/hostile_zip.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -41,26 +42,9 @@ class ZipArchiveTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  // An archive written entry by entry, as a hostile archive would be; link entries carry a Unix link mode.
   void Craft(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries,
              const std::string& linkName = {}) const {
-    int err = 0;
-    zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    auto add = [&](const std::string& name, const std::string& data) -> zip_int64_t {
-      char* copy = static_cast<char*>(malloc(data.size() + 1));
-      std::copy(data.begin(), data.end(), copy);
-      zip_source_t* src = zip_source_buffer(z, copy, data.size(), 1);
-      return zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
-    };
-    for (const auto& [name, data] : entries) ASSERT_GE(add(name, data), 0) << name;
-    if (!linkName.empty()) {
-      const zip_int64_t i = add(linkName, "/etc");
-      ASSERT_GE(i, 0);
-      zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
-                                       static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-    }
-    ASSERT_EQ(zip_close(z), 0);
+    test::CraftZip(archive, entries, linkName);
   }
   fs::path fDir;
 };
