@@ -1,7 +1,7 @@
-// The demo project's variants over the Greensboro typical year, pinned to the last bit: every hourly value of every
-// variable of the run folded into one digest per variable and compared with the digests the engine gave before its
-// hourly loop was made faster (tests/simulation/data/demo_hourly_digests.txt). A speed-up of the hour may change
-// how a value is reached, never the value: a digest that differs names the variant and the variable.
+// The demo projects' variants over the Greensboro typical year, pinned to the last bit: every hourly value of every
+// variable of the run folded into one digest per variable and compared with the digests recorded from the engine
+// (tests/simulation/data/demo_hourly_digests.txt). A speed-up of the hour may change how a value is reached, never
+// the value: a digest that differs names the run and the variable.
 //
 // The reference is a record of results, not an oracle of the physics (the balances and published figures are
 // checked elsewhere). A change that is meant to move results rewrites it: run this test with
@@ -90,8 +90,19 @@ TEST(DemoHourlyDigest, EveryHourOfEveryDemoVariantIsUnchangedToTheLastBit) {
   ASSERT_FALSE(meteoFile.empty());
   // "variant variable digest" lines, in the order written below.
   std::vector<std::string> lines;
-  for (const char* ext : {"VC0", "VC2", "VC3"}) {
-    std::unique_ptr<TVCalcul> variant = test::LoadDemoVariant(ext);
+  // The grid-connected variants (fixed plane, bifacial sheds, trackers), the stand-alone house and the pumping.
+  const struct {
+    const char* Project;
+    const char* Ext;
+    const char* Name;
+  } runs[] = {{"Greensboro_Demo.PRJ", "VC0", "VC0"},
+              {"Greensboro_Demo.PRJ", "VC2", "VC2"},
+              {"Greensboro_Demo.PRJ", "VC3", "VC3"},
+              {"Greensboro_StandAlone.PRJ", "VC0", "StandAlone.VC0"},
+              {"Greensboro_Pumping.PRJ", "VC0", "Pumping.VC0"}};
+  for (const auto& r : runs) {
+    const std::string ext = r.Name;
+    std::unique_ptr<TVCalcul> variant = test::LoadDemoVariant(r.Ext, r.Project);
     ASSERT_TRUE(variant) << ext;
     variant->MeteoSimul = test::ReadMeteo(meteoFile);
     ASSERT_TRUE(variant->MeteoSimul) << ext;
@@ -104,8 +115,7 @@ TEST(DemoHourlyDigest, EveryHourOfEveryDemoVariantIsUnchangedToTheLastBit) {
     ASSERT_EQ(sim.ExecSimulation().ErrCode, eiSIM_SimulDone) << ext;
     ASSERT_EQ(digesting.Hours, 8760) << ext;
     ASSERT_GT(digesting.Digests.size(), 20u) << ext;
-    for (const auto& [name, digest] : digesting.Digests)
-      lines.push_back(std::string(ext) + " " + name + " " + Hex(digest.H));
+    for (const auto& [name, digest] : digesting.Digests) lines.push_back(ext + " " + name + " " + Hex(digest.H));
   }
 
   if (const char* out = std::getenv("TARVIK_WRITE_HOURLY_DIGESTS"); out != nullptr && *out != '\0') {
