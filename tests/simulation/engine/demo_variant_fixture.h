@@ -39,13 +39,15 @@ inline std::unique_ptr<TMeteo> ReadMeteo(const std::string& aFile) {
   return meteo;
 }
 
-inline std::unique_ptr<TVCalcul> LoadDemoVariant(const std::string& aExt) {
+// A variant of the demo project, or of another project of the demo's folder.
+inline std::unique_ptr<TVCalcul> LoadDemoVariant(const std::string& aExt,
+                                                 const std::string& aProject = "Greensboro_Demo.PRJ") {
   auto prj = std::make_shared<TProjet>(false);
   prj->LoadMeteoOnRead = false;
-  TDOSStr in((DemoFolder() / "Projects/Greensboro_Demo.PRJ").string(), dosRead);
+  TDOSStr in((DemoFolder() / "Projects" / aProject).string(), dosRead);
   if (prj->Read(in).HasFatalError()) return nullptr;
   prj->CheminS = (DemoFolder() / "Projects").string() + "/";
-  prj->NomF = "Greensboro_Demo.PRJ";
+  prj->NomF = aProject;
   std::unique_ptr<TVCalcul> variant;
   if (TVCalcul::LoadVariant(aExt, prj, variant).HasFatalError()) return nullptr;
   return variant;
