@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "util/text/number_format.h"
+
 namespace tarvik::cli {
 
 int FailCommand(std::string_view cmd, const std::string& error) {
@@ -65,10 +67,7 @@ std::optional<double> ParseRealArg(std::string_view s) {
 }
 
 std::string FixedStr(double v, int decimals) {
-  char buf[64];
-  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
+  return FixedPointText(v, decimals);
 }
 
 }  // namespace tarvik::cli

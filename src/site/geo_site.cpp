@@ -1,7 +1,6 @@
 #include "site/geo_site.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -394,13 +393,7 @@ bool TGeoSite::IsCompleteYear() const {
 
 namespace {
 // Fixed decimals with a full stop, independent of the thread's number settings (coordinates as data).
-std::string Fixed(double x, int decimals) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
-  std::string out(buf, res.ptr);
-  if (out.find_first_not_of("-0.") == std::string::npos && out.front() == '-') out.erase(0, 1);  // no "-0.00"
-  return out;
-}
+std::string Fixed(double x, int decimals) { return FixedPointText(x, decimals); }
 constexpr std::string_view kDegreeSign = "\xC2\xB0";
 }  // namespace
 

@@ -92,6 +92,25 @@ TEST(GeoSite, EquatorAndGreenwichSurviveTheFile) {
   EXPECT_EQ(back.Latitude, 0.0);
 }
 
+// Coordinates far outside the globe (a site built in memory, or read before its ranges were checked) still give
+// texts made of their own digits, not of whatever the stack held.
+TEST(GeoSite, HugeCoordinatesGiveTheirOwnDigits) {
+  for (double degrees : {1e308, -1e40}) {
+    TGeoSite site;
+    site.Latitude = degrees * kDeg;
+    site.Longitude = degrees * kDeg;
+    const std::string lat = site.LatitudeStr();
+    const size_t sign = lat.find("\xC2\xB0");
+    ASSERT_NE(sign, std::string::npos) << degrees;
+    EXPECT_EQ(lat.substr(sign + 2), degrees < 0 ? "S" : "N");
+    const std::string number = lat.substr(0, sign);
+    EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << degrees;
+    EXPECT_NEAR(std::strtod(number.c_str(), nullptr) / std::fabs(degrees), 1.0, 1e-12);
+    const std::string coord = site.GetCoordStr();
+    EXPECT_EQ(coord.find_first_not_of("-0123456789.,"), std::string::npos) << degrees;
+  }
+}
+
 TEST(GeoSite, CopyAndCompare) {
   TGeoSite a, b;
   MakeGreensboro(a);

@@ -1,7 +1,6 @@
 // A layout table as a stored object: its tags, the module lines of its list, the older untagged record, the
 // values a read fills in for what the file lacks, copy, comparison and the table's own state.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "base/objects/tag_list_objects.h"
@@ -111,11 +110,7 @@ void TModule::ReadTagField(const std::string& aField) {
 }
 
 std::string TModule::WriteTagFieldWithOrigin() const {
-  auto real = [](double aValue) {
-    char buf[48];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::isfinite(aValue) ? aValue : 0.0, std::chars_format::fixed, 4);
-    return std::string(buf, r.ptr);
-  };
+  auto real = [](double aValue) { return FixedPointText(std::isfinite(aValue) ? aValue : 0.0, 4); };
   return std::to_string(NoModule) + "," + std::to_string(NoModLig) + "," + std::to_string(NoModCol) + ",0,0," +
          std::to_string(NoStringPar) + ",0,0,0," + real(OrigX) + "," + real(OrigY) + "," +
          HexStrLW(ColorMod & 0xFFFFFFu, 6).substr(1) + "," + (Suppressed ? "TRUE," : "FALSE,");

@@ -1,7 +1,6 @@
 #include "ui/project/project_session.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -23,6 +22,7 @@
 #include "site/geo_site.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/error_codes.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -51,10 +51,7 @@ class TSessionProgress {
 
 // The same text as the command line prints: fixed decimals, no "-0.00".
 std::string FixedStr(double aValue, int aDecimals) {
-  char buf[64];
-  if (std::fabs(aValue) < 0.5 * std::pow(10.0, -aDecimals)) aValue = 0.0;
-  const auto [p, ec] = std::to_chars(buf, buf + sizeof buf, aValue, std::chars_format::fixed, aDecimals);
-  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
+  return FixedPointText(aValue, aDecimals);
 }
 
 std::string SessionYearValue(TVarSimulList& aList, TVarIdent aVar) {

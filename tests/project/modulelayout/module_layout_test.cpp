@@ -187,6 +187,23 @@ TEST_F(ModuleLayoutStore, TaggedTableDefaultsForWhatTheFileLacks) {
   EXPECT_TRUE(m.Suppressed);
 }
 
+// A module's line in a saved variant carries its origin in fixed notation: any size reads back as it was.
+TEST(ModuleLayoutLine, OriginOfAnySizeReadsBack) {
+  for (double origin : {1e40, -1e44, 1e308, 0.1234}) {
+    TModule m(nullptr);
+    m.NoModule = 3;
+    m.OrigX = origin;
+    m.OrigY = -origin;
+    const std::string line = m.WriteTagFieldWithOrigin();
+    ASSERT_TRUE(TModule::IsTagFieldWithOrigin(line)) << line;
+    TModule back(nullptr);
+    back.ReadTagField(line);
+    EXPECT_EQ(back.OrigX, origin) << line;
+    EXPECT_EQ(back.OrigY, -origin) << line;
+    EXPECT_EQ(back.WriteTagFieldWithOrigin(), line);
+  }
+}
+
 TEST_F(ModuleLayoutStore, ObjectsOtherThanTablesInTheListAreDropped) {
   const std::string text =
       "PVObject_ModuleLayout=pvModuleLayout\r\n"
