@@ -217,7 +217,7 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
     // The base object's tag lines before the pairs are kept.
     size_t pos = 0;
     for (size_t i = 1; i < aBlock.Lines.size() && pos + aBlock.Lines[i].size() < older; ++i) {
-      if (aBlock.Lines[i].find('=') != std::string::npos) fKeptLines.push_back(aBlock.Lines[i]);
+      if (aBlock.Lines[i].find('=') != std::string::npos) fKeptLines.push_back(TrimLeftSpaces(aBlock.Lines[i]));
       pos += aBlock.Lines[i].size() + 1;
     }
     CarbonReadPairs(*this, rest.substr(older));
@@ -251,7 +251,7 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
         &unknown, "CarbonBalance");
     rec.KeepFirstError(setError);
     for (const TEcoNode* u : unknown) {
-      const std::vector<std::string> lines = EcoNodeLines(aBlock.Lines, *u);
+      const std::vector<std::string> lines = EcoReindented(EcoNodeLines(aBlock.Lines, *u), 0);
       fKeptLines.insert(fKeptLines.end(), lines.begin(), lines.end());
     }
   }
@@ -264,7 +264,8 @@ TOpaqueBlock TCarbonBalance::ToBlock(int aIndent) const {
   TOpaqueBlock b = TOpaqueBlock::Create("PVObject_CarbonBalance", "pvCarbonBalance", aIndent);
   std::vector<std::string>& out = b.Lines;
   const int in = aIndent + 2;
-  out.insert(out.end(), fKeptLines.begin(), fKeptLines.end());
+  // Kept lines are held from depth 0 and stand among the block's own tags.
+  for (const std::string& l : EcoReindented(fKeptLines, in)) out.push_back(l);
   for (const TEcoTag& t : CarbonTags(c, true)) {
     if (!t.Name.empty()) {
       const std::string v = t.Write();
@@ -279,7 +280,7 @@ TOpaqueBlock TCarbonBalance::ToBlock(int aIndent) const {
       EcoLine(out, in, name, "TEnergyMixSet");
       const auto& names = TEnergyMixSet::Names();
       for (size_t i = 0; i < names.size(); ++i)
-        if (std::fabs(set->Values[i]) > 1e-12) EcoLine(out, in + 2, std::string(names[i]), EcoRealText(set->Values[i], 6));
+        if (const std::string t = EcoRealText(set->Values[i], 6); !EcoTextIsZero(t)) EcoLine(out, in + 2, std::string(names[i]), t);
       EcoLine(out, in, "End of TEnergyMixSet", "");
     }
   }

@@ -401,12 +401,15 @@ TOpaqueBlock TEcoEvaluation::ToBlock(int aIndent, bool aPumping) const {
     EcoWriteTags(o, i, EcoLoanTags(const_cast<TLoan&>(l)));
   });
   EcoWriteTags(out, in, t.Financing);
-  out.insert(out.end(), SellingCSVTariffBlock.begin(), SellingCSVTariffBlock.end());
+  for (const std::string& l : EcoReindented(SellingCSVTariffBlock, in)) out.push_back(l);
   EcoWriteTags(out, in, t.Sale);
   EcoWriteTags(out, in, t.Consumption);
-  out.insert(out.end(), ConsumptionCSVTariffBlock.begin(), ConsumptionCSVTariffBlock.end());
+  for (const std::string& l : EcoReindented(ConsumptionCSVTariffBlock, in)) out.push_back(l);
   EcoWriteTags(out, in, t.ConsumptionTypes);
-  for (const auto& u : UnknownTagBlocks) out.insert(out.end(), u.begin(), u.end());
+  for (const auto& u : UnknownTagBlocks) {
+    const std::vector<std::string> lines = EcoReindented(u, in);
+    out.insert(out.end(), lines.begin(), lines.end());
+  }
   EcoLine(out, aIndent, "End of TEcoEvaluation", "");
   return b;
 }
