@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/shipped_texts.h"
 #include "util/files/dos_str.h"
 #include "util/text/separated_fields.h"
 
@@ -108,6 +109,47 @@ TEST(GeoSite, HugeCoordinatesGiveTheirOwnDigits) {
     EXPECT_NEAR(std::strtod(number.c_str(), nullptr) / std::fabs(degrees), 1.0, 1e-12);
     const std::string coord = site.GetCoordStr();
     EXPECT_EQ(coord.find_first_not_of("-0123456789.,"), std::string::npos) << degrees;
+  }
+}
+
+// A site file whose coordinates, time zone or albedo no place on earth has is refused, naming the field, the value
+// read and its range; NaN reads as the not-available mark, refused the same way. The limits themselves are read.
+TEST(GeoSite, ValuesOutsideTheGlobeAreRefusedByName) {
+  const ShippedTexts texts;  // the range in the message
+  TGeoSite site;
+  MakeGreensboro(site);
+  const std::string good = WriteText(site);
+  struct TCase {
+    const char* tag;
+    const char* value;
+    bool refused;
+  };
+  const TCase cases[] = {
+      {"Latitude", "1e308", true},   {"Latitude", "-90.5", true},   {"Latitude", "NaN", true},
+      {"Latitude", "-90", false},    {"Longitude", "1e308", true},  {"Longitude", "-180.5", true},
+      {"Longitude", "180", false},   {"Altitude", "1e308", true},   {"Altitude", "-1000", true},
+      {"Altitude", "-25", false},    {"TimeZone", "-25", true},     {"TimeZone", "14.5", true},
+      {"TimeZone", "14", false},     {"Albedo", "1e308", true},     {"Albedo", "-25", true},
+      {"Albedo", "NaN", true},       {"Albedo", "1", false},
+  };
+  for (const TCase& c : cases) {
+    const std::string key = std::string("  ") + c.tag + "=";
+    const size_t at = good.find(key);
+    ASSERT_NE(at, std::string::npos) << c.tag;
+    std::string text = good;
+    text.replace(at + key.size(), text.find("\r\n", at) - at - key.size(), c.value);
+    TGeoSite back;
+    auto st = TDOSStr::FromString(text);
+    const tErrorRec rec = back.Read(*st);
+    const std::string what = std::string(c.tag) + "=" + c.value;
+    if (!c.refused) {
+      EXPECT_TRUE(rec.HasNoFatalError()) << what << ": " << rec.EMessage;
+      continue;
+    }
+    EXPECT_TRUE(rec.HasFatalError()) << what;
+    EXPECT_NE(rec.EMessage.find(c.tag), std::string::npos) << what << ": " << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find(c.value), std::string::npos) << what << ": " << rec.EMessage;
+    EXPECT_NE(rec.EMessage.find("outside its range"), std::string::npos) << what << ": " << rec.EMessage;
   }
 }
 

@@ -1,3 +1,4 @@
+#include "common/shipped_texts.h"
 #include "project/orientation/coll_plane.h"
 #include "project/orientation/orientation_report.h"
 
@@ -120,6 +121,30 @@ TEST(CollPlane, ReadingNormalisesKindsAndOlderForms) {
   EXPECT_EQ(h.NOrient, 2);
   EXPECT_NEAR(h.InclPlMulti[2], 35 * kD, 1e-12);
   EXPECT_NEAR(h.AzimPlMulti[1], -10 * kD, 1e-12);
+}
+
+// The distance between rows of a sheds plane that is negative or no number is refused by name, with the value read
+// and its range; 0 (rows touching) is read.
+TEST(CollPlane, RowPitchNoFieldHasIsRefusedByName) {
+  const ShippedTexts texts;  // the range in the message
+  TPlanCapteurs p;
+  p.FieldType = ftSheds;
+  p.Pitch = 5;
+  p.LargCapt = 2;
+  const std::string good = WriteText(p);
+  const size_t at = good.find("  Pitch=");
+  ASSERT_NE(at, std::string::npos) << good;
+  for (const auto& [value, refused] : {std::pair{"-25", true}, {"NaN", true}, {"1e308", true}, {"0", false}}) {
+    std::string text = good;
+    text.replace(at + 8, text.find("\r\n", at) - at - 8, value);
+    TPlanCapteurs back;
+    const tErrorRec rec = ReadText(text, back);
+    EXPECT_EQ(rec.HasFatalError(), refused) << value << ": " << rec.EMessage;
+    if (refused) {
+      EXPECT_NE(rec.EMessage.find(std::string("Pitch read as ") + value + ": outside its range [0, 1000]"), std::string::npos)
+          << rec.EMessage;
+    }
+  }
 }
 
 TEST(CollPlane, OrientationsInsertDeleteMatchAndSeason) {

@@ -116,6 +116,47 @@ TEST_F(BatchExec, InvalidValueFillsTheErrorColumnAndTheOthersRun) {
   EXPECT_FALSE(r.ResultsFile.empty());
 }
 
+// A parameter file cut inside its last line (a copy stopped short): that half line is not run on the variant's own
+// values for what it lost, and says why; a last line ended by the file's end but whole still runs.
+TEST_F(BatchExec, HalfLineAtTheEndOfACutFileIsNotRun) {
+  struct TCase {
+    const char* name;
+    const char* text;  // the whole file after its title lines
+    std::vector<std::pair<std::string, bool>> told;
+  };
+  const TCase cases[] = {
+      {"cut before the comment", "SIM_1;20.0;low\r\nSIM_2;40.0", {{"SIM_1", false}, {"SIM_2", true}}},
+      {"cut inside the tilt", "SIM_1;20.0;low\r\nSIM_2;4", {{"SIM_1", false}, {"SIM_2", true}}},
+      {"whole without its line break", "SIM_1;20.0;low\r\nSIM_2;40.0;high", {{"SIM_1", false}, {"SIM_2", false}}},
+  };
+  for (const TCase& c : cases) {
+    std::ofstream(fDir.Path() / fSettings.ParamsFileName, std::ios::binary | std::ios::trunc)
+        << T("BatchParFileTitle1") << "\r\n" << T("BatchParFileTitle2") << "\r\n\r\n"
+        << T("Project_") << ";;Greensboro_Demo.PRJ\r\n\r\nIdent;Plane;Simul\r\n;tilt;Comment\r\n;[deg];\r\n\r\n"
+        << c.text;
+    TBatchExecution exec(*fVariant, fSettings);
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    std::vector<std::pair<std::string, bool>> told;
+    o.LineDone = [&](int, int, const std::string& aIdent, bool aFailed) {
+      told.emplace_back(aIdent, aFailed);
+      return prsContinue;
+    };
+    const TBatchExecResult r = exec.ExecBatch(o);
+    EXPECT_EQ(told, c.told) << c.name;
+    const std::vector<int>& L = exec.Table().SIMLines();
+    ASSERT_EQ(L.size(), 2u) << c.name;
+    if (c.told[1].second) {
+      EXPECT_NE(exec.Table().GetErrorMess(L[1]).find("ends inside this line"), std::string::npos)
+          << c.name << ": " << exec.Table().GetErrorMess(L[1]);
+      EXPECT_EQ(exec.Table().GetResultVar(viE_Grid, L[1]), "") << c.name;
+      EXPECT_EQ(r.LinesRun, 1) << c.name;
+    } else {
+      EXPECT_EQ(r.LinesRun, 2) << c.name;
+    }
+  }
+}
+
 TEST_F(BatchExec, AbortAfterTheFirstLineStopsTheBatch) {
   WriteParams("SIM_1;20.0;low\r\nSIM_2;30.0;mid\r\nSIM_3;40.0;high");
   TBatchExecution exec(*fVariant, fSettings);
