@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/range_refusal.h"
 #include "common/shipped_texts.h"
 #include "util/files/dos_str.h"
 #include "util/text/separated_fields.h"
@@ -133,23 +134,11 @@ TEST(GeoSite, ValuesOutsideTheGlobeAreRefusedByName) {
       {"Albedo", "NaN", true},       {"Albedo", "1", false},
   };
   for (const TCase& c : cases) {
-    const std::string key = std::string("  ") + c.tag + "=";
-    const size_t at = good.find(key);
-    ASSERT_NE(at, std::string::npos) << c.tag;
-    std::string text = good;
-    text.replace(at + key.size(), text.find("\r\n", at) - at - key.size(), c.value);
+    const std::string text = test::WithTagValue(good, c.tag, c.value);
+    ASSERT_FALSE(text.empty()) << c.tag;
     TGeoSite back;
     auto st = TDOSStr::FromString(text);
-    const tErrorRec rec = back.Read(*st);
-    const std::string what = std::string(c.tag) + "=" + c.value;
-    if (!c.refused) {
-      EXPECT_TRUE(rec.HasNoFatalError()) << what << ": " << rec.EMessage;
-      continue;
-    }
-    EXPECT_TRUE(rec.HasFatalError()) << what;
-    EXPECT_NE(rec.EMessage.find(c.tag), std::string::npos) << what << ": " << rec.EMessage;
-    EXPECT_NE(rec.EMessage.find(c.value), std::string::npos) << what << ": " << rec.EMessage;
-    EXPECT_NE(rec.EMessage.find("outside its range"), std::string::npos) << what << ": " << rec.EMessage;
+    test::ExpectRangeRefusal(back.Read(*st), c.refused, c.tag, c.value, std::string(c.tag) + "=" + c.value);
   }
 }
 

@@ -1,3 +1,4 @@
+#include "common/range_refusal.h"
 #include "common/shipped_texts.h"
 #include "project/orientation/coll_plane.h"
 #include "project/orientation/orientation_report.h"
@@ -132,18 +133,11 @@ TEST(CollPlane, RowPitchNoFieldHasIsRefusedByName) {
   p.Pitch = 5;
   p.LargCapt = 2;
   const std::string good = WriteText(p);
-  const size_t at = good.find("  Pitch=");
-  ASSERT_NE(at, std::string::npos) << good;
   for (const auto& [value, refused] : {std::pair{"-25", true}, {"NaN", true}, {"1e308", true}, {"0", false}}) {
-    std::string text = good;
-    text.replace(at + 8, text.find("\r\n", at) - at - 8, value);
+    const std::string text = test::WithTagValue(good, "Pitch", value);
+    ASSERT_FALSE(text.empty()) << good;
     TPlanCapteurs back;
-    const tErrorRec rec = ReadText(text, back);
-    EXPECT_EQ(rec.HasFatalError(), refused) << value << ": " << rec.EMessage;
-    if (refused) {
-      EXPECT_NE(rec.EMessage.find(std::string("Pitch read as ") + value + ": outside its range [0, 1000]"), std::string::npos)
-          << rec.EMessage;
-    }
+    test::ExpectRangeRefusal(ReadText(text, back), refused, "Pitch", value, std::string("Pitch=") + value);
   }
 }
 

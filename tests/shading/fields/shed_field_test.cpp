@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "common/range_refusal.h"
 #include "common/shipped_texts.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
@@ -370,23 +371,12 @@ TEST(ShedField, SizesNoRowHasAreRefusedByName) {
     std::string text = std::string("PVObject_=") + c.kind +
                        "\r\n  Comment=Rows\r\n  Version=7.0.0\r\n  NElemChamps=3\r\n  DInclin=30.0\r\n"
                        "  LongShed=5.000\r\n  LargShed=2.000\r\n  PitchNS=5.000\r\nEnd of PVObject " + c.kind + "\r\n";
-    const std::string key = std::string("  ") + c.tag + "=";
-    const size_t at = text.find(key);
-    ASSERT_NE(at, std::string::npos) << c.tag;
-    text.replace(at + key.size(), text.find("\r\n", at) - at - key.size(), c.value);
+    text = test::WithTagValue(text, c.tag, c.value);
+    ASSERT_FALSE(text.empty()) << c.tag;
     std::unique_ptr<TShdShedField> f = std::string(c.kind) == "pvShdArrayTracking" ? std::make_unique<TShdTrackerField>()
                                                                                   : std::make_unique<TShdShedField>();
     auto in = TDOSStr::FromString(text, dosRead);
-    const tErrorRec rec = f->Read(*in);
-    const std::string what = std::string(c.kind) + " " + c.tag + "=" + c.value;
-    if (!c.refused) {
-      EXPECT_TRUE(rec.HasNoFatalError()) << what << ": " << rec.EMessage;
-      continue;
-    }
-    EXPECT_TRUE(rec.HasFatalError()) << what;
-    EXPECT_NE(rec.EMessage.find(c.tag), std::string::npos) << what << ": " << rec.EMessage;
-    EXPECT_NE(rec.EMessage.find(c.value), std::string::npos) << what << ": " << rec.EMessage;
-    EXPECT_NE(rec.EMessage.find("outside its range"), std::string::npos) << what << ": " << rec.EMessage;
+    test::ExpectRangeRefusal(f->Read(*in), c.refused, c.tag, c.value, std::string(c.kind) + " " + c.tag + "=" + c.value);
   }
 }
 

@@ -90,15 +90,9 @@ TEST_F(BatchExec, TiltsGiveTheResultsFile) {
 TEST_F(BatchExec, InvalidValueFillsTheErrorColumnAndTheOthersRun) {
   WriteParams("SIM_1;20.0;low\r\nSIM_2;steep;bad\r\nSIM_3;40.0;high");
   TBatchExecution exec(*fVariant, fSettings);
-  TBatchExecOptions o;
-  o.BatchFolder = fDir.Path().string();
   // The line that fails is told as failed to the caller, the others as run.
   std::vector<std::pair<std::string, bool>> told;
-  o.LineDone = [&](int, int, const std::string& aIdent, bool aFailed) {
-    told.emplace_back(aIdent, aFailed);
-    return prsContinue;
-  };
-  const TBatchExecResult r = exec.ExecBatch(o);
+  const TBatchExecResult r = exec.ExecBatch(OptionsTelling(told));
   ASSERT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
   EXPECT_EQ(r.LinesRun, 2);
   EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{"SIM_1", false}, {"SIM_2", true}, {"SIM_3", false}}));
@@ -130,19 +124,10 @@ TEST_F(BatchExec, HalfLineAtTheEndOfACutFileIsNotRun) {
       {"whole without its line break", "SIM_1;20.0;low\r\nSIM_2;40.0;high", {{"SIM_1", false}, {"SIM_2", false}}},
   };
   for (const TCase& c : cases) {
-    std::ofstream(fDir.Path() / fSettings.ParamsFileName, std::ios::binary | std::ios::trunc)
-        << T("BatchParFileTitle1") << "\r\n" << T("BatchParFileTitle2") << "\r\n\r\n"
-        << T("Project_") << ";;Greensboro_Demo.PRJ\r\n\r\nIdent;Plane;Simul\r\n;tilt;Comment\r\n;[deg];\r\n\r\n"
-        << c.text;
+    WriteParamsFile(c.text);
     TBatchExecution exec(*fVariant, fSettings);
-    TBatchExecOptions o;
-    o.BatchFolder = fDir.Path().string();
     std::vector<std::pair<std::string, bool>> told;
-    o.LineDone = [&](int, int, const std::string& aIdent, bool aFailed) {
-      told.emplace_back(aIdent, aFailed);
-      return prsContinue;
-    };
-    const TBatchExecResult r = exec.ExecBatch(o);
+    const TBatchExecResult r = exec.ExecBatch(OptionsTelling(told));
     EXPECT_EQ(told, c.told) << c.name;
     const std::vector<int>& L = exec.Table().SIMLines();
     ASSERT_EQ(L.size(), 2u) << c.name;
