@@ -106,6 +106,8 @@ class TCarbonPairs {
 
  private:
   std::string Field() {
+    // Past the last field (a text without its end pair) the fields are empty.
+    if (fPos > fText.size()) return {};
     const size_t e = std::min(fText.find(';', fPos), fText.size());
     std::string f = TrimSpaces(fText.substr(fPos, e - fPos));
     fPos = e + 1;

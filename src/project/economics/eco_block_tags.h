@@ -177,8 +177,14 @@ inline TEcoTag EcoBool(std::string name, bool* v) {
           },
           [v]() { return std::string(*v ? "True" : "False"); }};
 }
+// An empty text is not written, so an empty value read leaves the text as a missing tag does.
 inline TEcoTag EcoText(std::string name, std::string* v) {
-  return {std::move(name), {}, [v](const std::string& s) { *v = s; return true; }, [v]() { return *v; }};
+  return {std::move(name), {},
+          [v](const std::string& s) {
+            if (!s.empty()) *v = s;
+            return true;
+          },
+          [v]() { return *v; }};
 }
 template <class E>
 TEcoTag EcoEnum(std::string name, E* v, bool withPrefix, bool writeFirst = false) {
