@@ -219,7 +219,9 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
     // The base object's tag lines before the pairs are kept.
     size_t pos = 0;
     for (size_t i = 1; i < aBlock.Lines.size() && pos + aBlock.Lines[i].size() < older; ++i) {
-      if (aBlock.Lines[i].find('=') != std::string::npos) fKeptLines.push_back(TrimLeftSpaces(aBlock.Lines[i]));
+      // Tags only: an end line is no tag of the object, and would read back as the end of something.
+      const std::string kept = TrimLeftSpaces(aBlock.Lines[i]);
+      if (kept.find('=') != std::string::npos && kept.rfind("End", 0) != 0) fKeptLines.push_back(kept);
       pos += aBlock.Lines[i].size() + 1;
     }
     CarbonReadPairs(*this, rest.substr(older));
