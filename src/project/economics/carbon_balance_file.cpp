@@ -120,6 +120,15 @@ class TCarbonPairs {
   size_t fPos = 0;
 };
 
+// Whether a name is one of the tags the block writes of its own (values, comments, the user's sets).
+bool IsOwnCarbonTag(TCarbonBalance& c, const std::string& aName) {
+  for (const TEcoTag& t : CarbonTags(c, true))
+    if (!t.Name.empty() && SameTextAscii(t.Name, aName)) return true;
+  for (const TCarbonComment& k : kCarbonComments)
+    if (SameTextAscii(k.Name, aName)) return true;
+  return SameTextAscii(aName, "Custom_LCE_Definitions") || SameTextAscii(aName, "Custom_Fractions");
+}
+
 void CarbonReadPairs(TCarbonBalance& c, const std::string& aText) {
   TCarbonPairs p(aText);
   std::string n, v;
@@ -219,9 +228,12 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
     // The base object's tag lines before the pairs are kept.
     size_t pos = 0;
     for (size_t i = 1; i < aBlock.Lines.size() && pos + aBlock.Lines[i].size() < older; ++i) {
-      // Tags only: an end line is no tag of the object, and would read back as the end of something.
+      // Tags only: an end line is no tag of the object, and would read back as the end of something; nor one of
+      // the names this block writes itself, which would read back as that value and be written in its own place.
       const std::string kept = TrimLeftSpaces(aBlock.Lines[i]);
-      if (kept.find('=') != std::string::npos && kept.rfind("End", 0) != 0) fKeptLines.push_back(kept);
+      const size_t eq = kept.find('=');
+      if (eq != std::string::npos && kept.rfind("End", 0) != 0 && !IsOwnCarbonTag(*this, TrimSpaces(kept.substr(0, eq))))
+        fKeptLines.push_back(kept);
       pos += aBlock.Lines[i].size() + 1;
     }
     CarbonReadPairs(*this, rest.substr(older));
