@@ -22,6 +22,7 @@
 #include "project/variant/vcalcul.h"
 #include "project_variant.h"
 #include "simulation/engine/variant_source.h"
+#include "util/core/error_codes.h"
 #include "util/core/error_rec.h"
 #include "util/files/file_utils.h"
 #include "util/tags/enum_codes.h"
@@ -96,8 +97,9 @@ void PrintSizing(TMainArray& aArray) {
   std::cout << "array;;;;;;;;;;;" << modules << ";" << FixedStr(aArray.PNomPV(0, 0), 3) << ";;\n";
 }
 
-// Grid sub-arrays list every finding of their checks; the others give the first problem of theirs.
-void PrintFindings(TMainArray& aArray) {
+// Grid sub-arrays list every finding of their checks; the others give the first problem of theirs. The wiring
+// loss, judged over the whole array by the variant's loss check, follows on a line of its own when too high.
+void PrintFindings(TVCalcul& aVariant, TMainArray& aArray) {
   std::cout << "\nsub_array;code;name;severity;message\n";
   for (int i = 1; i <= aArray.NSubArrays(); ++i) {
     TSubArray& sa = *aArray.SubArray(i);
@@ -113,6 +115,10 @@ void PrintFindings(TMainArray& aArray) {
       std::cout << i << ';' << static_cast<int>(r.ErrCode) << ';' << ErrorCodeName(r.ErrCode, true) << ';'
                 << SeverityName(r.GetSeverity()) << ';' << Field(r.EMessage) << '\n';
   }
+  const tErrorRec wiring = aVariant.VerifLosses({});
+  if (wiring.ErrCode == efLSS_RwiringVeryHigh || wiring.ErrCode == ewLSS_RwiringSlightlyHigh)
+    std::cout << "array;" << static_cast<int>(wiring.ErrCode) << ';' << ErrorCodeName(wiring.ErrCode, true) << ';'
+              << SeverityName(wiring.GetSeverity()) << ';' << Field(wiring.EMessage) << '\n';
 }
 
 void PrintNominal(TMainArray& aArray, bool aHasMeteo) {
@@ -195,7 +201,7 @@ int RunArray(const std::vector<std::string_view>& args) {
     std::cerr << "array: no meteo file for the project: the yearly energy and overload loss are left empty\n";
   }
   PrintSizing(*array);
-  PrintFindings(*array);
+  PrintFindings(vc, *array);
   PrintNominal(*array, hasMeteo);
   return 0;
 }

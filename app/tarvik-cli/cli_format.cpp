@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "util/files/file_ops.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::cli {
 
@@ -77,10 +78,7 @@ std::optional<double> ParseRealArg(std::string_view s) {
 }
 
 std::string FixedStr(double v, int decimals) {
-  char buf[64];
-  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
+  return FixedPointText(v, decimals);
 }
 
 }  // namespace tarvik::cli

@@ -132,6 +132,39 @@ bool ClipPaths(TClipOp op, const TIntPaths& subject, const TIntPaths& clip, TInt
   return ClipPathsFill(op, subject, TClipFill::NonZero, clip, TClipFill::NonZero, out);
 }
 
+bool UnionOfPaths(const TIntPaths& paths, TIntPaths& out) {
+  constexpr size_t kGroup = 8;
+  std::vector<TIntPaths> level;
+  for (size_t i = 0; i < paths.size(); i += kGroup) {
+    const TIntPaths group(paths.begin() + static_cast<std::ptrdiff_t>(i),
+                          paths.begin() + static_cast<std::ptrdiff_t>(std::min(i + kGroup, paths.size())));
+    TIntPaths merged;
+    if (!ClipPaths(TClipOp::Union, {}, group, merged)) {
+      out.clear();
+      return false;
+    }
+    level.push_back(std::move(merged));
+  }
+  while (level.size() > 1) {
+    std::vector<TIntPaths> next;
+    for (size_t i = 0; i < level.size(); i += 2) {
+      if (i + 1 == level.size()) {
+        next.push_back(std::move(level[i]));
+        break;
+      }
+      TIntPaths merged;
+      if (!ClipPaths(TClipOp::Union, level[i], level[i + 1], merged)) {
+        out.clear();
+        return false;
+      }
+      next.push_back(std::move(merged));
+    }
+    level = std::move(next);
+  }
+  out = level.empty() ? TIntPaths{} : std::move(level.front());
+  return true;
+}
+
 int PointInPath(const ClipperLib::IntPoint& pt, const TIntPath& path) {
   if (path.size() < 3) return 0;
   return ClipperLib::PointInPolygon(pt, path);

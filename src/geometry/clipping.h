@@ -57,6 +57,11 @@ enum class TClipOp : uint8_t { Intersection, Union, Difference, Xor };
 enum class TClipFill : uint8_t { NonZero, EvenOdd };
 // Closed subject and clip sets, non-zero fill. False (and out empty) when the clipping engine refuses the input.
 bool ClipPaths(TClipOp op, const TIntPaths& subject, const TIntPaths& clip, TIntPaths& out);
+// The union (non-zero fill) of many closed paths, merged a few at a time and then the merged sets by pairs: one
+// sweep over thousands of overlapping faces (a lattice tower seen from above) meets every crossing of every pair
+// of their edges, while merging by parts keeps each sweep to the small outline the parts already form. False (and
+// out empty) when the clipping engine refuses the input.
+bool UnionOfPaths(const TIntPaths& paths, TIntPaths& out);
 // The same with a chosen fill rule for each set.
 bool ClipPathsFill(TClipOp op, const TIntPaths& subject, TClipFill subjectFill, const TIntPaths& clip,
                    TClipFill clipFill, TIntPaths& out);

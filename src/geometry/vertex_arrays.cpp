@@ -1,10 +1,11 @@
 #include "geometry/vertex_arrays.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
+
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -12,11 +13,10 @@ namespace {
 constexpr double kTiny = 1e-9;
 
 void AppendFixed(std::string& out, double value, int width, int decimals) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::max(decimals, 0));
-  const auto len = static_cast<int>(r.ptr - buf);
+  const std::string text = FixedPointText(value, decimals);
+  const auto len = static_cast<int>(text.size());
   if (width > len) out.append(static_cast<size_t>(width - len), ' ');
-  out.append(buf, r.ptr);
+  out += text;
 }
 }  // namespace
 

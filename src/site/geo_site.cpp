@@ -1,7 +1,6 @@
 #include "site/geo_site.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -29,6 +28,9 @@ constexpr double kMJPerkWh = 3.6;
 // Bounds of a plausible site altitude (m).
 constexpr double kAltitudeMin = -500.0;
 constexpr double kAltitudeMax = 9000.0;
+constexpr double kSiteAltitudeRange[2] = {kAltitudeMin, kAltitudeMax};
+// The civil time zones in use run from UTC-12 to UTC+14 (h).
+constexpr double kSiteTimeZoneRange[2] = {-12.0, 14.0};
 // Largest accepted gap between the time zone and the longitude's mean solar time (h).
 constexpr double kTimeZoneTolerance = 3.0;
 
@@ -120,13 +122,16 @@ void TGeoSite::SetTagList(int options) {
   list.AddNew<TTagEnum>("Region", &Region, ind);
   list.AddNew<TTagString>("NomFSource", &NomFSource, ind);
   list.AddNew<TTagString>("SourceValM", &SourceValM, ind);
-  // Zero is a valid coordinate (equator, Greenwich): always written; NaN (undefined) is not.
-  list.AddNew<TTagReal>("Latitude", &Latitude, ind, kTagRealAngle | kTagOptWriteZero, 4);
-  list.AddNew<TTagReal>("Longitude", &Longitude, ind, kTagRealAngle | kTagOptWriteZero, 4);
-  list.AddNew<TTagReal>("Altitude", &Altitude, ind, kTagOptWriteZero, 1);
-  list.AddNew<TTagReal>("TimeZone", &TimeZone, ind, kTagOptWriteZero, 2);
+  // Zero is a valid coordinate (equator, Greenwich): always written; NaN (undefined) is not. A value no place on
+  // earth has (a damaged file, a typed 1e308) is refused by name rather than run as some other site.
+  list.AddNew<TTagReal>("Latitude", &Latitude, ind, kTagRealAngle | kTagOptWriteZero, 4)->SetRange(-90, 90);
+  list.AddNew<TTagReal>("Longitude", &Longitude, ind, kTagRealAngle | kTagOptWriteZero, 4)->SetRange(-180, 180);
+  list.AddNew<TTagReal>("Altitude", &Altitude, ind, kTagOptWriteZero, 1)
+      ->SetRange(kSiteAltitudeRange[0], kSiteAltitudeRange[1]);
+  list.AddNew<TTagReal>("TimeZone", &TimeZone, ind, kTagOptWriteZero, 2)
+      ->SetRange(kSiteTimeZoneRange[0], kSiteTimeZoneRange[1]);
   list.AddNew<TTagBool>("HLeg", &HLeg, ind);
-  list.AddNew<TTagReal>("Albedo", &Albedo, ind, kTagOptWriteZero, 3);
+  list.AddNew<TTagReal>("Albedo", &Albedo, ind, kTagOptWriteZero, 3)->SetRange(0, 1);
   list.AddNew<TTagReal>("YrToYrVariability", &YrToYrVariability, ind, 0, 2);
   list.AddNew<TTagDate>("DateBegAcc", &DateBegAcc, ind);
   list.AddNew<TTagDate>("DateEndAcc", &DateEndAcc, ind);
@@ -394,13 +399,7 @@ bool TGeoSite::IsCompleteYear() const {
 
 namespace {
 // Fixed decimals with a full stop, independent of the thread's number settings (coordinates as data).
-std::string Fixed(double x, int decimals) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
-  std::string out(buf, res.ptr);
-  if (out.find_first_not_of("-0.") == std::string::npos && out.front() == '-') out.erase(0, 1);  // no "-0.00"
-  return out;
-}
+std::string Fixed(double x, int decimals) { return FixedPointText(x, decimals); }
 constexpr std::string_view kDegreeSign = "\xC2\xB0";
 }  // namespace
 

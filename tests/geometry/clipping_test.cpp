@@ -57,6 +57,40 @@ TEST(Clipping, HolesSubtractFromTheArea) {
   EXPECT_NEAR(SquareMetres(island), 13.0, 1e-9);
 }
 
+// The union of many paths merged by parts covers what one sweep covers: a staircase of 1 m squares each 1 cm
+// beside and above the last (1 + 0.02 (n - 1) m2 for n squares, each step adding two 1 cm strips less their
+// 1 cm2 corner, 0.0199 m2), a ring kept with its hole, and squares apart kept apart.
+TEST(Clipping, UnionOfManyPathsMergedByParts) {
+  struct TCase {
+    const char* name;
+    TIntPaths paths;
+    double area;
+    size_t contours;
+  };
+  TIntPaths stairs;
+  for (int i = 0; i < 1000; ++i) stairs.push_back(SquarePath(0.01 * i, 0.01 * i, 1));
+  TIntPaths ring;
+  ASSERT_TRUE(ClipPaths(TClipOp::Difference, {SquarePath(0, 0, 4)}, {SquarePath(1, 1, 2)}, ring));
+  TIntPaths apart;
+  for (int i = 0; i < 37; ++i) apart.push_back(SquarePath(3.0 * i, 0, 1));
+  const TCase cases[] = {
+      {"staircase", stairs, 1 + 0.0199 * 999, 1},
+      {"ring", ring, 12, 2},
+      {"squares apart", apart, 37, 37},
+      {"none", {}, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    TIntPaths out;
+    ASSERT_TRUE(UnionOfPaths(c.paths, out)) << c.name;
+    EXPECT_NEAR(SquareMetres(out), c.area, 1e-6) << c.name;
+    EXPECT_EQ(out.size(), c.contours) << c.name;
+  }
+  const ClipperLib::cInt huge = ClipperLib::cInt(0x7000000000000000LL);
+  TIntPaths out{SquarePath(0, 0, 1)};
+  EXPECT_FALSE(UnionOfPaths({SquarePath(0, 0, 1), {{0, 0}, {huge, 0}, {huge, huge}}}, out));
+  EXPECT_TRUE(out.empty());
+}
+
 TEST(Clipping, OutOfRangeCoordinatesFailAsAValue) {
   const ClipperLib::cInt huge = ClipperLib::cInt(0x7000000000000000LL);
   const TIntPaths bad{{{0, 0}, {huge, 0}, {huge, huge}}};

@@ -14,9 +14,12 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/system/system_links.h"
+#include "common/shipped_texts.h"
 #include "util/core/texts.h"
 
 namespace tarvik::testing {
+
+using ShippedTexts = ::tarvik::test::TShippedTexts;
 
 // One 12 V block of 100 Ah whose voltage stays nominal and whose SOC follows the charge exactly.
 class IdealBattery : public TSystemBatteryModel {
@@ -117,22 +120,6 @@ class FakeVariant : public TObjPV, public TSystemVariantLinks {
   const TSystemArrayModel* pumpArray = nullptr;
 };
 
-// The shipped texts for one test (other tests may rely on the bare keys of a program without texts).
-class ShippedTexts {
- public:
-  ShippedTexts() : loaded_(!GlobalTexts) {
-    if (loaded_) {
-      GlobalTexts = std::make_unique<TTexts>();
-      GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv");
-    }
-  }
-  ~ShippedTexts() {
-    if (loaded_) GlobalTexts.reset();
-  }
-
- private:
-  bool loaded_;
-};
 
 // A per-test temporary folder, removed at the end.
 class TempFolder {

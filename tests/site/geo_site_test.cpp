@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/range_refusal.h"
+#include "common/shipped_texts.h"
 #include "util/files/dos_str.h"
 #include "util/text/separated_fields.h"
 
@@ -90,6 +92,54 @@ TEST(GeoSite, EquatorAndGreenwichSurviveTheFile) {
   ASSERT_TRUE(back.Read(*st).IsEmpty());
   EXPECT_TRUE(back.IsValid());
   EXPECT_EQ(back.Latitude, 0.0);
+}
+
+// Coordinates far outside the globe (a site built in memory, or read before its ranges were checked) still give
+// texts made of their own digits, not of whatever the stack held.
+TEST(GeoSite, HugeCoordinatesGiveTheirOwnDigits) {
+  for (double degrees : {1e308, -1e40}) {
+    TGeoSite site;
+    site.Latitude = degrees * kDeg;
+    site.Longitude = degrees * kDeg;
+    const std::string lat = site.LatitudeStr();
+    const size_t sign = lat.find("\xC2\xB0");
+    ASSERT_NE(sign, std::string::npos) << degrees;
+    EXPECT_EQ(lat.substr(sign + 2), degrees < 0 ? "S" : "N");
+    const std::string number = lat.substr(0, sign);
+    EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << degrees;
+    EXPECT_NEAR(std::strtod(number.c_str(), nullptr) / std::fabs(degrees), 1.0, 1e-12);
+    const std::string coord = site.GetCoordStr();
+    EXPECT_EQ(coord.find_first_not_of("-0123456789.,"), std::string::npos) << degrees;
+  }
+}
+
+// A site file whose coordinates, time zone or albedo no place on earth has is refused, naming the field, the value
+// read and its range; NaN reads as the not-available mark, refused the same way. The limits themselves are read.
+TEST(GeoSite, ValuesOutsideTheGlobeAreRefusedByName) {
+  const test::TShippedTexts texts;  // the range in the message
+  TGeoSite site;
+  MakeGreensboro(site);
+  const std::string good = WriteText(site);
+  struct TCase {
+    const char* tag;
+    const char* value;
+    bool refused;
+  };
+  const TCase cases[] = {
+      {"Latitude", "1e308", true},   {"Latitude", "-90.5", true},   {"Latitude", "NaN", true},
+      {"Latitude", "-90", false},    {"Longitude", "1e308", true},  {"Longitude", "-180.5", true},
+      {"Longitude", "180", false},   {"Altitude", "1e308", true},   {"Altitude", "-1000", true},
+      {"Altitude", "-25", false},    {"TimeZone", "-25", true},     {"TimeZone", "14.5", true},
+      {"TimeZone", "14", false},     {"Albedo", "1e308", true},     {"Albedo", "-25", true},
+      {"Albedo", "NaN", true},       {"Albedo", "1", false},
+  };
+  for (const TCase& c : cases) {
+    const std::string text = test::WithTagValue(good, c.tag, c.value);
+    ASSERT_FALSE(text.empty()) << c.tag;
+    TGeoSite back;
+    auto st = TDOSStr::FromString(text);
+    test::ExpectRangeRefusal(back.Read(*st), c.refused, c.tag, c.value, std::string(c.tag) + "=" + c.value);
+  }
 }
 
 TEST(GeoSite, CopyAndCompare) {

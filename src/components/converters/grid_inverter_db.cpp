@@ -1,6 +1,5 @@
 // The inverter as one line of the inverter database ("InverterDB.csv") and of inverter lines on the clipboard.
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "util/core/ui_bridge.h"
 #include "util/files/clipboard_str.h"
 #include "util/math/math_angles.h"
+#include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 #include "util/text/separated_fields.h"
 #include "util/text/string_utils.h"
@@ -27,13 +27,7 @@ constexpr int kPNomThreshCompileOptions = 32909;
 bool IsUndefOrNaN(double v) { return std::isnan(v) || std::fabs(v - (-9999.0)) < 1e-8; }
 
 // The value with exactly nDec decimals, "." as decimal point.
-std::string Fixed(double v, int nDec) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, nDec);
-  std::string s(buf, res.ptr);
-  if (s.find_first_not_of("-0.") == std::string::npos) s = nDec > 0 ? "0." + std::string(nDec, '0') : "0";
-  return s;
-}
+std::string Fixed(double v, int nDec) { return FixedPointText(v, nDec); }
 bool IsZero(double v) { return std::fabs(v) < 1e-9; }
 // Fixed n; 0, undefined and NaN give an empty field.
 std::string FixedN(double v, int nDec) { return (IsUndefOrNaN(v) || IsZero(v)) ? std::string() : Fixed(v, nDec); }

@@ -1,7 +1,6 @@
 #include "plot/simulation/loss_diagram_plot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "plot/engine/recording_canvas.h"
@@ -19,11 +18,8 @@ constexpr double kTan20 = 0.36397023426620234;
 
 // Fixed decimals with a point, whatever the user's settings (the listing is read by programs); no "-0".
 std::string LossListingFixed(double v, int decimals) {
-  char buf[64];
   if (!std::isfinite(v)) return "NaN";
-  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
+  return FixedPointText(v, decimals);
 }
 
 // Heads and water volumes carry the energy level on; their own value is what the listing gives.

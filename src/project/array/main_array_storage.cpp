@@ -34,6 +34,9 @@ bool IsTrackerKind(TFieldType f) {
     default: return false;
   }
 }
+// Heat loss factors (W/m2.K, and W/m2.K per m/s for the wind part): the bounds of the hidden parameters that
+// limit them.
+constexpr double kHeatLossFactorRange[2] = {0, 400};
 }  // namespace
 
 void TMainArray::SetTagList(int aOptions) {
@@ -43,12 +46,15 @@ void TMainArray::SetTagList(int aOptions) {
   const bool rd = (aOptions & 1) != 0;
   constexpr int32_t z = kTagOptWriteZero;
   l.AddNew<TTagLongWord>("Flags2", &Calcul2, ind, kTagOptHex | z);
-  l.AddNew<TTagReal>("UFactor", &KTh, ind, z, 1);
-  l.AddNew<TTagReal>("UVFactor", &KThVent, ind, 0, 1);
+  // A value no module can have (a damaged file, a typed 1e308 or NaN) is refused by name: the thermal model
+  // would quietly take the module at ambient temperature, the soiling a loss above all the energy.
+  l.AddNew<TTagReal>("UFactor", &KTh, ind, z, 1)->SetRange(kHeatLossFactorRange[0], kHeatLossFactorRange[1]);
+  l.AddNew<TTagReal>("UVFactor", &KThVent, ind, 0, 1)->SetRange(kHeatLossFactorRange[0], kHeatLossFactorRange[1]);
   l.AddNew<TTagReal>("Alpha", &Alpha, ind, z, 1);
   l.AddNew<TTagReal>("UFAverEffic", &EffMoyenne, ind, z, 1);
-  l.AddNew<TTagReal>("SoilingLoss", &SoilingLoss, ind, z, 3);
-  if (rd || UsesMonthlySoiling()) l.AddNew<TTagRealArray>("SoilingLossM", &SoilingLossM[1], ind, z, 12, 3);
+  l.AddNew<TTagReal>("SoilingLoss", &SoilingLoss, ind, z, 3)->SetRange(0, 1);
+  if (rd || UsesMonthlySoiling())
+    l.AddNew<TTagRealArray>("SoilingLossM", &SoilingLossM[1], ind, z, 12, 3)->SetRange(0, 1);
   if (rd || UsesDegradation()) {
     l.AddNew<TTagInteger>("NoYearSimul", &NoYearSimul, ind, z);
     l.AddNew<TTagReal>("DegradLossFactor", &DegradLossFactor, ind, z, 2);

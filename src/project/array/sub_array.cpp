@@ -472,8 +472,10 @@ void TSubArray::SetTagList(int aOptions) {
   l.AddNew<TTagReal>("PMismString", &PMismString, ind, 0, 2);
   l.AddNew<TTagReal>("LIDLoss", &LIDLoss, ind, kTagOptWriteZero, 2);
   l.AddNew<TTagReal>("LightSoaking", &LightSoaking, ind, kTagOptWriteZero, 2);
-  l.AddNew<TTagReal>("RSCablageCh", &RSCablageCh, ind, kTagOptWriteZero, 3);
-  l.AddNew<TTagReal>("RSCablagePC", &RSCablagePC, ind, kTagOptWriteZero, 2);
+  // A wiring resistance (mOhm) or loss (% at STC) that is no number or negative is refused by name; the resistance's
+  // bound is a kOhm, far above the dialog's 5 Ohm, since a string of high voltage and low current has a few Ohm.
+  l.AddNew<TTagReal>("RSCablageCh", &RSCablageCh, ind, kTagOptWriteZero, 3)->SetRange(0, 1e6);
+  l.AddNew<TTagReal>("RSCablagePC", &RSCablagePC, ind, kTagOptWriteZero, 2)->SetRange(0, 100);
   l.AddNew<TTagReal>("VDiodeSerie", &VDiodeSerie, ind, kTagOptWriteZero, 2);
   if (IAM) l.AddNew<TTagPVObject>("IAM", *IAM, ind, kObjPVOptNoComment | kObjPVOptNoVersion, this);
   if (WiringResistance && (rd || isWiringLExpCalc()))

@@ -1,6 +1,7 @@
 #include "project/batch/batch_table.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
@@ -68,6 +69,13 @@ tErrorRec TBatchParametersTable::Read(const std::string& aFileName, int aNSkipLi
   rec = fCSVTable.Read(aFileName, aNSkipLines, {csvroRemoveTrailingCols});
   if (rec.HasErrorOrWarning()) return rec;
   if (aRemoveInstructions) RemoveInstructions();
+  // The file's end, read again: whether its last line was written whole.
+  std::ifstream in(aFileName, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  constexpr std::streamoff kTail = 1 << 20;
+  std::string tail(static_cast<size_t>(std::min(size, kTail)), '\0');
+  in.seekg(size - static_cast<std::streamoff>(tail.size()));
+  if (in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) NoteUnendedLastLine(tail);
   return rec;
 }
 
@@ -77,6 +85,39 @@ void TBatchParametersTable::ReadText(const std::string& aBytes, bool aRemoveInst
   auto stream = TDOSStr::FromBytes(aBytes);
   fCSVTable.Read(*stream, 0, {csvroRemoveTrailingCols});
   if (aRemoveInstructions) RemoveInstructions();
+  NoteUnendedLastLine(aBytes);
+}
+
+void TBatchParametersTable::NoteUnendedLastLine(std::string_view aTail) {
+  fUnendedLine = -1;
+  fUnendedFields = 0;
+  if (aTail.empty() || aTail.back() == '\n' || aTail.back() == '\r') return;
+  const size_t start = aTail.find_last_of("\r\n");
+  const std::string_view last = aTail.substr(start == std::string_view::npos ? 0 : start + 1);
+  if (TrimSpaces(last).empty()) return;
+  // Fields as the table splits them: separators inside double quotes do not count.
+  const char separ = fCSVTable.CsvSepar();
+  bool quoted = false;
+  int fields = 1;
+  for (char ch : last) {
+    if (ch == '"') quoted = !quoted;
+    else if (ch == separ && !quoted) ++fields;
+  }
+  for (int l = fCSVTable.NLines() - 1; l >= 0; --l) {
+    bool empty = true;
+    for (int c = 0; c < fCSVTable.NColumns() && empty; ++c) empty = TrimSpaces(Cell(c, l)).empty();
+    if (empty) continue;
+    fUnendedLine = l;
+    fUnendedFields = fields;
+    return;
+  }
+}
+
+bool TBatchParametersTable::IsLineCut(int aLineIndex) const {
+  if (aLineIndex != fUnendedLine) return false;
+  int needed = 0;
+  for (const auto& [par, column] : fParamsUsedIndex) needed = std::max(needed, column + 1);
+  return fUnendedFields < needed;
 }
 
 tErrorRec TBatchParametersTable::LoadFromFile(const std::string& aFileName,

@@ -77,6 +77,9 @@ class TBatchParametersTable {
   std::vector<tParIdent> ShowParams() const;
   const TVarIdentSet& ResultVars() const { return fResultVarList; }
   const std::vector<int>& SIMLines() const { return fSIMLines; }
+  // Whether the line is the file's last, cut short: the file ends inside it (no line break after it) and it stops
+  // before the last parameter column. Its missing values would silently keep the variant's, so it is not run.
+  bool IsLineCut(int aLineIndex) const;
   int ErrorColIndex() const { return fErrorColIndex; }
   int TitleLine() const { return fTitleLine; }
   const TCSVTable& Table() const { return fCSVTable; }
@@ -100,6 +103,11 @@ class TBatchParametersTable {
   std::vector<int> fSIMLines;
   int fErrorColIndex = -1;
   int fTitleLine = -1;
+  // The table line of a last line without a line break after it (-1 when the file ended with one) and how many
+  // fields that line has.
+  int fUnendedLine = -1;
+  int fUnendedFields = 0;
+  void NoteUnendedLastLine(std::string_view aTail);
 };
 
 }  // namespace tarvik

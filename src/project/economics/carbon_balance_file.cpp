@@ -106,6 +106,8 @@ class TCarbonPairs {
 
  private:
   std::string Field() {
+    // Past the last field (a text without its end pair) the fields are empty.
+    if (fPos > fText.size()) return {};
     const size_t e = std::min(fText.find(';', fPos), fText.size());
     std::string f = TrimSpaces(fText.substr(fPos, e - fPos));
     fPos = e + 1;
@@ -117,6 +119,15 @@ class TCarbonPairs {
   std::string fText;
   size_t fPos = 0;
 };
+
+// Whether a name is one of the tags the block writes of its own (values, comments, the user's sets).
+bool IsOwnCarbonTag(TCarbonBalance& c, const std::string& aName) {
+  for (const TEcoTag& t : CarbonTags(c, true))
+    if (!t.Name.empty() && SameTextAscii(t.Name, aName)) return true;
+  for (const TCarbonComment& k : kCarbonComments)
+    if (SameTextAscii(k.Name, aName)) return true;
+  return SameTextAscii(aName, "Custom_LCE_Definitions") || SameTextAscii(aName, "Custom_Fractions");
+}
 
 void CarbonReadPairs(TCarbonBalance& c, const std::string& aText) {
   TCarbonPairs p(aText);
@@ -217,7 +228,12 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
     // The base object's tag lines before the pairs are kept.
     size_t pos = 0;
     for (size_t i = 1; i < aBlock.Lines.size() && pos + aBlock.Lines[i].size() < older; ++i) {
-      if (aBlock.Lines[i].find('=') != std::string::npos) fKeptLines.push_back(aBlock.Lines[i]);
+      // Tags only: an end line is no tag of the object, and would read back as the end of something; nor one of
+      // the names this block writes itself, which would read back as that value and be written in its own place.
+      const std::string kept = TrimLeftSpaces(aBlock.Lines[i]);
+      const size_t eq = kept.find('=');
+      if (eq != std::string::npos && kept.rfind("End", 0) != 0 && !IsOwnCarbonTag(*this, TrimSpaces(kept.substr(0, eq))))
+        fKeptLines.push_back(kept);
       pos += aBlock.Lines[i].size() + 1;
     }
     CarbonReadPairs(*this, rest.substr(older));
@@ -251,7 +267,7 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
         &unknown, "CarbonBalance");
     rec.KeepFirstError(setError);
     for (const TEcoNode* u : unknown) {
-      const std::vector<std::string> lines = EcoNodeLines(aBlock.Lines, *u);
+      const std::vector<std::string> lines = EcoReindented(EcoNodeLines(aBlock.Lines, *u), 0);
       fKeptLines.insert(fKeptLines.end(), lines.begin(), lines.end());
     }
   }
@@ -264,7 +280,8 @@ TOpaqueBlock TCarbonBalance::ToBlock(int aIndent) const {
   TOpaqueBlock b = TOpaqueBlock::Create("PVObject_CarbonBalance", "pvCarbonBalance", aIndent);
   std::vector<std::string>& out = b.Lines;
   const int in = aIndent + 2;
-  out.insert(out.end(), fKeptLines.begin(), fKeptLines.end());
+  // Kept lines are held from depth 0 and stand among the block's own tags.
+  for (const std::string& l : EcoReindented(fKeptLines, in)) out.push_back(l);
   for (const TEcoTag& t : CarbonTags(c, true)) {
     if (!t.Name.empty()) {
       const std::string v = t.Write();
@@ -279,7 +296,7 @@ TOpaqueBlock TCarbonBalance::ToBlock(int aIndent) const {
       EcoLine(out, in, name, "TEnergyMixSet");
       const auto& names = TEnergyMixSet::Names();
       for (size_t i = 0; i < names.size(); ++i)
-        if (std::fabs(set->Values[i]) > 1e-12) EcoLine(out, in + 2, std::string(names[i]), EcoRealText(set->Values[i], 6));
+        if (const std::string t = EcoRealText(set->Values[i], 6); !EcoTextIsZero(t)) EcoLine(out, in + 2, std::string(names[i]), t);
       EcoLine(out, in, "End of TEnergyMixSet", "");
     }
   }

@@ -180,11 +180,20 @@ tErrorRec TCurrencies::ReadText(const std::string& aText, const std::string& aFi
 }
 
 std::string TCurrencies::FileText() const {
-  char head[64];
-  std::snprintf(head, sizeof head, "%2d;%2d;%2d", Count(), RefCurrencyNb, CurrentCurrencyNb);
-  std::string t = std::string(kCurrencyHeader) + "\r\n" + head + "\r\n";
+  // Only complete currencies are stored: the count and the reference and current numbers are those of the
+  // currencies written (the first one when theirs is not), so that the file reads back as it was written.
+  std::vector<int> written;
   for (int n = 1; n <= Count(); ++n)
-    if (Valid(n)) t += CurrencyCode(n) + ";" + CurrencyName(n) + ";" + CurrencyRateText(Rate(n)) + "\r\n";
+    if (Valid(n)) written.push_back(n);
+  const auto place = [&written](int n) {
+    const auto it = std::find(written.begin(), written.end(), n);
+    return it == written.end() ? 1 : static_cast<int>(it - written.begin()) + 1;
+  };
+  char head[64];
+  std::snprintf(head, sizeof head, "%2d;%2d;%2d", static_cast<int>(written.size()), place(RefCurrencyNb),
+                place(CurrentCurrencyNb));
+  std::string t = std::string(kCurrencyHeader) + "\r\n" + head + "\r\n";
+  for (int n : written) t += CurrencyCode(n) + ";" + CurrencyName(n) + ";" + CurrencyRateText(Rate(n)) + "\r\n";
   return t;
 }
 

@@ -11,6 +11,7 @@
 
 #include "util/core/error_rec.h"
 #include "util/text/enum_info.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik {
@@ -35,6 +36,25 @@ inline int EcoIndentOf(const std::string& l) {
 }
 
 inline bool EcoIsEndLine(const TEcoNode& n) { return n.Name.rfind("End", 0) == 0; }
+
+// A kept block of lines moved as a whole so that its first line stands at aIndent (a line that would go below 0
+// stands at 0). A block read at another depth than the one it is written at (a stray line of a damaged file)
+// would otherwise read back inside the tag before it.
+inline std::vector<std::string> EcoReindented(const std::vector<std::string>& aLines, int aIndent) {
+  if (aLines.empty()) return {};
+  const int shift = aIndent - EcoIndentOf(aLines.front());
+  std::vector<std::string> out;
+  out.reserve(aLines.size());
+  for (const std::string& l : aLines) {
+    const int indent = EcoIndentOf(l);
+    if (static_cast<size_t>(indent) == l.size()) {
+      out.push_back(l);  // a blank line
+      continue;
+    }
+    out.push_back(std::string(static_cast<size_t>(std::max(indent + shift, 0)), ' ') + l.substr(static_cast<size_t>(indent)));
+  }
+  return out;
+}
 
 // The lines after the header become children of the deepest open node with a smaller indentation; an "End" line
 // at a node's own depth right after its children closes that node.
@@ -93,16 +113,10 @@ inline bool EcoParseInt(const std::string& s, int32_t& v) {
 
 // The value in full with nDec decimals: a large amount is never cut short (the text of 1e200 has 204
 // characters), so that what is written reads back to the same number.
-inline std::string EcoRealText(double v, int nDec) {
-  char buf[64];
-  const int n = std::snprintf(buf, sizeof buf, "%.*f", nDec, v);
-  if (n <= 0) return {};
-  if (n < static_cast<int>(sizeof buf)) return std::string(buf, static_cast<size_t>(n));
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), "%.*f", nDec, v);
-  big.resize(static_cast<size_t>(n));
-  return big;
-}
+inline std::string EcoRealText(double v, int nDec) { return FixedPointText(v, nDec); }
+
+// Whether a value's text is all zeros: such a value reads back as 0, which is not written.
+inline bool EcoTextIsZero(const std::string& aText) { return aText.find_first_not_of("-0.") == std::string::npos; }
 
 template <class E>
 bool EcoParseEnum(const std::string& s, E& v) {
@@ -132,7 +146,11 @@ struct TEcoTag {
 
 inline TEcoTag EcoReal(std::string name, double* v, int nDec, bool writeZero = false, std::string oldName = {}) {
   return {std::move(name), std::move(oldName), [v](const std::string& s) { return EcoParseReal(s, *v); },
-          [v, nDec, writeZero]() { return (std::fabs(*v) < 1e-9 && !writeZero) ? std::string() : EcoRealText(*v, nDec); }};
+          [v, nDec, writeZero]() {
+            // A value whose text is zero is left out as a zero is: written once, it would read back as none.
+            const std::string t = EcoRealText(*v, nDec);
+            return !writeZero && EcoTextIsZero(t) ? std::string() : t;
+          }};
 }
 inline TEcoTag EcoInt(std::string name, int32_t* v, bool writeZero = false) {
   return {std::move(name), {}, [v](const std::string& s) { return EcoParseInt(s, *v); },
@@ -159,8 +177,14 @@ inline TEcoTag EcoBool(std::string name, bool* v) {
           },
           [v]() { return std::string(*v ? "True" : "False"); }};
 }
+// An empty text is not written, so an empty value read leaves the text as a missing tag does.
 inline TEcoTag EcoText(std::string name, std::string* v) {
-  return {std::move(name), {}, [v](const std::string& s) { *v = s; return true; }, [v]() { return *v; }};
+  return {std::move(name), {},
+          [v](const std::string& s) {
+            if (!s.empty()) *v = s;
+            return true;
+          },
+          [v]() { return *v; }};
 }
 template <class E>
 TEcoTag EcoEnum(std::string name, E* v, bool withPrefix, bool writeFirst = false) {

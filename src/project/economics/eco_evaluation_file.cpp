@@ -285,9 +285,9 @@ tErrorRec TEcoEvaluation::FromBlock(const TOpaqueBlock& aBlock, const TVersion& 
   if (aBlock.Lines.empty()) return rec;
   // A version of 0 is unknown: the block is then read as the current form.
   const TVersion version = aVersion.Major == 0 ? TVersion(99, 0, 0) : aVersion;
-  bool legacyForm = false;
-  for (const std::string& l : aBlock.Lines)
-    if (l.find("TEvalEconomique") != std::string::npos) legacyForm = true;
+  // The older record is told by its header (or its end line), never by a value that happens to hold its name.
+  const bool legacyForm = aBlock.Lines.front().find("TEvalEconomique") != std::string::npos ||
+                          TrimSpaces(aBlock.Lines.back()) == "End of TEvalEconomique";
   if (legacyForm) return ReadLegacy(aBlock);
   if (version.IsOlderThan(6, 7, 8)) {
     // Files of these versions hold the older record only: another form there is not theirs.
@@ -401,12 +401,15 @@ TOpaqueBlock TEcoEvaluation::ToBlock(int aIndent, bool aPumping) const {
     EcoWriteTags(o, i, EcoLoanTags(const_cast<TLoan&>(l)));
   });
   EcoWriteTags(out, in, t.Financing);
-  out.insert(out.end(), SellingCSVTariffBlock.begin(), SellingCSVTariffBlock.end());
+  for (const std::string& l : EcoReindented(SellingCSVTariffBlock, in)) out.push_back(l);
   EcoWriteTags(out, in, t.Sale);
   EcoWriteTags(out, in, t.Consumption);
-  out.insert(out.end(), ConsumptionCSVTariffBlock.begin(), ConsumptionCSVTariffBlock.end());
+  for (const std::string& l : EcoReindented(ConsumptionCSVTariffBlock, in)) out.push_back(l);
   EcoWriteTags(out, in, t.ConsumptionTypes);
-  for (const auto& u : UnknownTagBlocks) out.insert(out.end(), u.begin(), u.end());
+  for (const auto& u : UnknownTagBlocks) {
+    const std::vector<std::string> lines = EcoReindented(u, in);
+    out.insert(out.end(), lines.begin(), lines.end());
+  }
   EcoLine(out, aIndent, "End of TEcoEvaluation", "");
   return b;
 }

@@ -105,8 +105,11 @@ void WriteSeller(std::ostringstream& o, const TSellerPrice& p, int indent) {
   };
   // A price that is not a finite number (a currency change that overflowed) is not stored: it reads back as 0,
   // where its text ("inf") would make the whole list unreadable.
+  // Nor is one whose text is zero: it reads back as no price at all, and would be written "0.00" only once.
   auto real = [&](std::string_view name, double v) {
-    if (std::fabs(v) > 0 && std::isfinite(v)) line(name, PriceText(v));
+    if (!std::isfinite(v)) return;
+    const std::string text = PriceText(v);
+    if (!EcoTextIsZero(text)) line(name, text);
   };
   auto small = [&](std::string_view name, int16_t v) {
     if (v != 0) line(name, std::to_string(v));

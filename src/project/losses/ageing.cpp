@@ -58,9 +58,11 @@ void TAgeing::SetTagList(int aOptions) {
   l.AddNew<TTagInteger>("CurveWarranty", &CurveWarranty, ind, kTagOptWriteZero);
   l.AddNew<TTagInteger>("ProgressMode", &ProgressMode, ind, kTagOptWriteZero);
   l.AddNew<TTagReal>("NSigmaLimit", &NSigmaLimit, ind, 0, 1, 4);
-  l.AddNew<TTagReal>("ModuleDegradFactor", &ModuleDegradFactor, ind, kTagOptWriteZero, 2);
-  l.AddNew<TTagReal>("ModulesRMSYearISC", &ModulesRMSYearISC, ind, kTagOptWriteZero, 2);
-  l.AddNew<TTagReal>("ModulesRMSYearVoc", &ModulesRMSYearVoc, ind, kTagOptWriteZero, 2);
+  // Yearly rates in per cent: one that is no number (read as the not-available mark, which is never written) or
+  // beyond a whole module a year is refused by name.
+  l.AddNew<TTagReal>("ModuleDegradFactor", &ModuleDegradFactor, ind, kTagOptWriteZero, 2)->SetRange(-100, 100);
+  l.AddNew<TTagReal>("ModulesRMSYearISC", &ModulesRMSYearISC, ind, kTagOptWriteZero, 2)->SetRange(-100, 100);
+  l.AddNew<TTagReal>("ModulesRMSYearVoc", &ModulesRMSYearVoc, ind, kTagOptWriteZero, 2)->SetRange(-100, 100);
   l.AddNew<TTagIntArray>("ModuleYearWarr", &ModuleYearWarr[1], ind, 0, 4);
   l.AddNew<TTagRealArray>("ModuleWarranty", &ModuleWarranty[1], ind, 0, 4, 4);
   // Written only when not the default seed, so that a file that holds none is written back as it was.

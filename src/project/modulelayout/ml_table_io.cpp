@@ -1,7 +1,6 @@
 // A layout table as a stored object: its tags, the module lines of its list, the older untagged record, the
 // values a read fills in for what the file lacks, copy, comparison and the table's own state.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "base/objects/tag_list_objects.h"
@@ -10,6 +9,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/tags/tag_elem.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_enum.h"
@@ -111,11 +111,7 @@ void TModule::ReadTagField(const std::string& aField) {
 }
 
 std::string TModule::WriteTagFieldWithOrigin() const {
-  auto real = [](double aValue) {
-    char buf[48];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::isfinite(aValue) ? aValue : 0.0, std::chars_format::fixed, 4);
-    return std::string(buf, r.ptr);
-  };
+  auto real = [](double aValue) { return FixedPointText(std::isfinite(aValue) ? aValue : 0.0, 4); };
   return std::to_string(NoModule) + "," + std::to_string(NoModLig) + "," + std::to_string(NoModCol) + ",0,0," +
          std::to_string(NoStringPar) + ",0,0,0," + real(OrigX) + "," + real(OrigY) + "," +
          HexStrLW(ColorMod & 0xFFFFFFu, 6).substr(1) + "," + (Suppressed ? "TRUE," : "FALSE,");
@@ -360,7 +356,28 @@ tErrorRec TMLTable::ReadLegacyBody(TDOSStr& aStream) {
   return rec;
 }
 
+namespace {
+// A table and its shades lie on their site: 10 km from its origin at most.
+constexpr double kMLTableMaxExtent = 10000.0;
+
+bool WithinSite(const TPoly2D& aPoly) {
+  for (const TPoint2D& p : aPoly.Points())
+    if (!(std::fabs(p.X) <= kMLTableMaxExtent && std::fabs(p.Y) <= kMLTableMaxExtent)) return false;
+  return true;
+}
+}  // namespace
+
 void TMLTable::FinishRead(tErrorRec& aRec) {
+  // An outline or a shade beyond the site (a damaged file) is refused before the table is built from it: the
+  // search of its modules' places would walk an outline hundreds of kilometres wide.
+  bool within = WithinSite(TableSummits);
+  for (const TPoly2D& s : Shades) within = within && WithinSite(s);
+  if (!within) {
+    if (!aRec.HasFatalError())
+      aRec.SetError(efGEN_ValueOutOfRangeRead, {}, "SommetsRect", "a vertex", RangeText(-kMLTableMaxExtent, kMLTableMaxExtent));
+    TableSummits.FreeAll();
+    Shades.clear();
+  }
   Calcul |= 1u << 15;
   if (XFillPos != 0 && YFillPos != 0) Calcul |= 1u << 16;
   else XFillPos = YFillPos = 1;

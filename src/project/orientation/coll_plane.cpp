@@ -361,6 +361,8 @@ namespace {
 // The ranges of the stored angles, in degrees as the file gives them.
 constexpr double kStoredAngleDeg[2] = {-360, 360};
 constexpr double kStoredTiltDeg[2] = {-90, 180};
+// The distance between rows (m): what a site holds, as the field dialogs bound it.
+constexpr double kStoredPitchM[2] = {0, 1000};
 }  // namespace
 
 void TPlanCapteurs::SetTagList(int aOptions) {
@@ -423,7 +425,7 @@ void TPlanCapteurs::SetTagList(int aOptions) {
     // 0 rows is an unlimited field: written, or it would read back as the default count.
     L.AddNew<TTagSmallInt>("NSheds", &NSheds, ind, kTagOptWriteZero);
     L.AddNew<TTagSmallInt>("NStringLarg", &NStringLarg, ind);
-    L.AddNew<TTagReal>("Pitch", &Pitch, ind, kTagOptWriteZero, 3);
+    L.AddNew<TTagReal>("Pitch", &Pitch, ind, kTagOptWriteZero, 3)->SetRange(kStoredPitchM[0], kStoredPitchM[1]);
     L.AddNew<TTagReal>("LargCapt", &LargCapt, ind, kTagOptWriteZero, 3);
     L.AddNew<TTagReal>("LargHaut", &LargHaut, ind, kTagOptWriteZero, 3);
     L.AddNew<TTagReal>("LargBas", &LargBas, ind, kTagOptWriteZero, 3);

@@ -130,7 +130,7 @@ void TProjet::SetTagList(int aOptions) {
   list.AddNew<TTagString>("MeteoFileName", &NomFMeteo, ind, kTagOptWriteEmpty);
   list.AddNew<TTagDate>("MeteoFileDate", &DateFMeteo, ind, kTagDateWriteDefault);
   list.AddNew<TTagPVObject>("SitePrj", SitePrj, ind, kObjPVOptNoVersion, this);
-  list.AddNew<TTagRealArray>("Albedo", &Albedo[1], ind, 0, 12, 3);
+  list.AddNew<TTagRealArray>("Albedo", &Albedo[1], ind, 0, 12, 3)->SetRange(0, 1);
   list.AddNew<TTagReal>("DesignTempMin", &DesignTempMin, ind, z, 0);
   list.AddNew<TTagReal>("TempOper", &TempOper, ind, z, 0);
   list.AddNew<TTagReal>("TempOperMin", &TempOperMin, ind, z, 0);

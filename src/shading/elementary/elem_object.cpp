@@ -446,12 +446,19 @@ uint32_t TShdElemObject::IsEqual(const TObjPV& ref, uint32_t calculMask, bool co
   return res;
 }
 
+namespace {
+constexpr double kMaxElemParam = 10000.0;
+}  // namespace
+
 void TShdElemObject::SetTagList(int options) {
   TShdObject::SetTagList(options);
   TTagList& list = *TagList;
   const int32_t ind = list.NSPIndent;
   list.AddNew<TTagEnum>("ObjetElemType", &ObjetElemType, ind, kTagOptEnumWithPrefix);
-  list.AddNew<TTagRealArray>("Params", &Param[1], ind, 0, (options & 1) ? 20 : std::min(NParams(), 20), 3, 4, 1.0);
+  // Lengths (m), angles (degrees) and counts alike stay within what a site holds: 10 km. A value beyond, or not a
+  // number, is refused by name; the shape construction also bounds the counts it makes pieces of.
+  list.AddNew<TTagRealArray>("Params", &Param[1], ind, 0, (options & 1) ? 20 : std::min(NParams(), 20), 3, 4, 1.0)
+      ->SetRange(-kMaxElemParam, kMaxElemParam);
 }
 
 tErrorRec TShdElemObject::Read(TDOSStr& stream) {

@@ -92,18 +92,22 @@ void TShdShedField::SetTagList(int options) {
   const int32_t ind = TagList->NSPIndent;
   // Written even when 0: a new row's pitch is 5 m, so that rows following one another east-west (PitchNS 0) would
   // come back 5 m apart.
-  TagList->AddNew<TTagReal>("PitchNS", &PitchNS, ind, kTagOptWriteZero, 3);
+  TagList->AddNew<TTagReal>("PitchNS", &PitchNS, ind, kTagOptWriteZero, 3)->SetRange(0, 1000);
+  // Rows tilt from slightly backwards to upright, as their dialog allows; trackers widen this again.
+  if (TTagElem* tilt = TagList->GetTagByVarAdr(&DInclin)) tilt->SetRange(-20, 90);
   TagList->AddNew<TTagReal>("PitchEW", &PitchEW, ind, kTagOptWriteZero, 3);
   TagList->AddNew<TTagReal>("PitchSlope", &PitchSlope, ind, kTagRealAngle, 1);
 }
 
 tErrorRec TShdShedField::Read(TDOSStr& stream) {
   tErrorRec e = TShdTableField::Read(stream);
+  // A stored count out of reach of any real layout is a damaged file, not thousands of tables to build; bounded
+  // before a failed read returns too, as its scene still builds what was read.
+  if (NTablesInArray < 1 || NTablesInArray > 10000) NTablesInArray = 1;
   if (e.GetSeverity() >= esSerious) return e;
   DefModules = ((Calcul >> kShdFieldModulesBit) & 1u) ? foModules : foLinear;
   // Rows stored before 6.6.0 hold no table count: two elements a table.
   if (ObjPVType != pvShdArrayTracking && GetVersion().IsOlderThan(6, 6, 0)) NTablesInArray = int16_t(std::clamp<int32_t>(NElements / 2, 0, 10001));
-  // A stored count out of reach of any real layout is a damaged file, not thousands of tables to build.
   if (NTablesInArray < 1 || NTablesInArray > 10000) NTablesInArray = 1;
   // A row whose modules fill its tables is defined by them again, its tables brought to the modules' size; trackers
   // do this themselves once their tracking plane is read.

@@ -266,6 +266,8 @@ uint32_t TShdTrackerField::IsEqual(const TObjPV& ref, uint32_t calculMask, bool 
 void TShdTrackerField::SetTagList(int options) {
   TShdShedField::SetTagList(options);
   const int32_t ind = TagList->NSPIndent;
+  // A tracker's rows turn both ways: any tilt within a turn.
+  if (TTagElem* tilt = TagList->GetTagByVarAdr(&DInclin)) tilt->SetRange(-360, 360);
   TagList->AddNew<TTagByte>("AxisOrig", &AxisOrig, ind);
   TagList->AddNew<TTagReal>("AxisPosX", &AxisPosX, ind, 0, 3);
   TagList->AddNew<TTagReal>("AxisPosY", &AxisPosY, ind, 0, 3);

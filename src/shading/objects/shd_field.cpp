@@ -206,8 +206,10 @@ void TShdTableField::SetTagList(int options) {
   const int32_t ind = TagList->NSPIndent;
   TagList->AddNew<TTagByte>("TypeOrigine", &TypeOrigine, ind);
   TagList->AddNew<TTagRealArray>("Cadre", Cadre.data(), ind, 0, 4, 3);
-  TagList->AddNew<TTagReal>("LongShed", &LongShed, ind, 0, 3);
-  TagList->AddNew<TTagReal>("LargShed", &LargShed, ind, 0, 3);
+  // Sizes of a table (m) are bounded as the field dialogs bound them; a negative or not-a-number one is refused by
+  // name rather than giving a field without area.
+  TagList->AddNew<TTagReal>("LongShed", &LongShed, ind, 0, 3)->SetRange(0, 10000);
+  TagList->AddNew<TTagReal>("LargShed", &LargShed, ind, 0, 3)->SetRange(0, 10000);
   TagList->AddNew<TTagReal>("BaseSlope", &BaseSlope, ind, kTagRealAngle, 2);
 }
 

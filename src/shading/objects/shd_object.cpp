@@ -152,7 +152,8 @@ void TShdObject::SetTagList(int options) {
   list.AddNew<TTagInteger>("ColorSurf", &ColorSurf, ind, kTagOptHex | kTagOptWriteZero);
   list.AddNew<TTagInteger>("ColorBord", &ColorBord, ind, kTagOptHex);
   list.AddNew<TTagPoint3D>("DOrigine", &DOrigine, ind, 3);
-  list.AddNew<TTagReal>("DInclin", &DInclin, ind, kTagOptWriteZero | kTagRealAngle, 1);
+  // A tilt within a turn each way (degrees in the file): beyond, or not a number, places nothing.
+  list.AddNew<TTagReal>("DInclin", &DInclin, ind, kTagOptWriteZero | kTagRealAngle, 1)->SetRange(-360, 360);
   list.AddNew<TTagReal>("DAzimut", &DAzimut, ind, kTagOptWriteZero | kTagRealAngle, 1);
   list.AddNew<TTagEnum>("Source", &Source, ind, kTagOptEnumWithPrefix);
   const bool ownGeometry = (Calcul >> kShdOwnGeometryBit) & 1u;
@@ -689,7 +690,7 @@ void TShdObject::CalculateGroundProjection() {
     clip.push_back(std::move(p));
   }
   TIntPaths out;
-  if (!clip.empty() && ClipPaths(TClipOp::Union, {}, clip, out)) GroundPoly = std::move(out);
+  if (!clip.empty() && UnionOfPaths(clip, out)) GroundPoly = std::move(out);
 }
 
 bool TShdObject::PointInVertices2D(double x, double y) const {

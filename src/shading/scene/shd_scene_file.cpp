@@ -102,7 +102,7 @@ void TShdScene::SetTagList(int options) {
   if (bt != nullptr) {
     TagList->AddNew<TTagLongWord>("IsBacktracking", &bt->Calcul, ind, kTagOptHex | kTagOptWriteZero | kTagOptMasked,
                                   kPCBacktracking);
-    TagList->AddNew<TTagReal>("Pitch", &bt->Pitch, ind, kTagOptWriteZero, 3, 4);
+    TagList->AddNew<TTagReal>("Pitch", &bt->Pitch, ind, kTagOptWriteZero, 3, 4)->SetRange(0, 1000);
     TagList->AddNew<TTagReal>("LargCapt", &bt->LargCapt, ind, kTagOptWriteZero, 3, 4);
     TagList->AddNew<TTagReal>("LargHaut", &bt->LargHaut, ind, kTagOptWriteZero, 3, 4);
     TagList->AddNew<TTagReal>("LargBas", &bt->LargBas, ind, kTagOptWriteZero, 3, 4);

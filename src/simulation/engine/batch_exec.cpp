@@ -115,6 +115,13 @@ void TBatchExecution::PrepareLine(TLine& bLine) {
     bLine.Ident = fTable.GetSIMIdent(bLine.Index);
   }
   WriteLogMsg("*** Batch execution of line\r\n" + bLine.Ident, "TSimulationForm", "RunBatch", ltNorm);
+  // A file cut inside its last line: the values it lost would be the variant's own, a run nobody asked for.
+  if (fTable.IsLineCut(bLine.Index)) {
+    tErrorRec cut;
+    cut.SetError(efGEN_Err, {}, bLine.Ident + ": the parameter file ends inside this line, before its last parameter: not run");
+    bLine.Errors.AddAndClear(cut);
+    return;
+  }
   // The line's own project and variant: a site change or any parameter stays with this line.
   bLine.Projet = std::make_shared<TProjet>(false);
   bLine.Projet->CopyInst(*fProjet);

@@ -65,6 +65,9 @@ tErrorRec ReadArrayComponents(TMainArray& aArray, const std::string& aProjectFol
       }
     }
     sa->SetComponentsParentObj();
+    // With its module known the wiring is brought into agreement with the strings as they are now: a loss given
+    // in per cent sets the resistance, a resistance given sets the loss it causes.
+    sa->RSCablageUpdate();
   }
   return rec;
 }

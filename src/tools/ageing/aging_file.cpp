@@ -30,7 +30,9 @@ class TAgingFileRun : public TTaggedObject {
     TSimulSpec& s = Simul;
     l.AddNew<TTagLongWord>("SimID", &s.fSimID, ind);
     l.AddNew<TTagLongWord>("SerieID", &s.fSerieID, ind);
-    l.AddNew<TTagInteger>("YearSim", &s.fYearSim, ind);
+    // The year of a run: the study's results are walked year by year up to the last, so a damaged file's year of
+    // two thousand million would walk for hours; no study looks a thousand years ahead.
+    l.AddNew<TTagInteger>("YearSim", &s.fYearSim, ind)->SetRange(0, 1000);
     l.AddNew<TTagString>("Meteo", &s.fMeteoName, ind);
     l.AddNew<TTagDate>("DateDebF", &s.fDateBegF, ind);
     l.AddNew<TTagDate>("DateFinF", &s.fDateEndF, ind);

@@ -35,6 +35,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -133,10 +134,7 @@ class TSessionProgress {
 
 // The same text as the command line prints: fixed decimals, no "-0.00".
 std::string FixedStr(double aValue, int aDecimals) {
-  char buf[64];
-  if (std::fabs(aValue) < 0.5 * std::pow(10.0, -aDecimals)) aValue = 0.0;
-  const auto [p, ec] = std::to_chars(buf, buf + sizeof buf, aValue, std::chars_format::fixed, aDecimals);
-  return ec == std::errc() ? std::string(buf, p) : std::string("NaN");
+  return FixedPointText(aValue, aDecimals);
 }
 
 std::string SessionYearValue(TVarSimulList& aList, TVarIdent aVar) {

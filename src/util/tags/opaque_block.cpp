@@ -249,7 +249,16 @@ TTagOpaqueBlock::TTagOpaqueBlock(std::string aTagName, TOpaqueBlock* aBlock, int
 
 int TTagOpaqueBlock::WriteTag(TDOSStr& S) {
   if (fBlock == nullptr || fBlock->IsEmpty()) return 0;
-  return fBlock->Write(S);
+  // A block found shallower than its tag's place took in the lines that follow it at the depths in between (the
+  // end lines of the lists around it); written there again it would take the list's own end lines too, one more
+  // each time the file is saved. Moved down as a whole to its tag's depth it reads back as the same block.
+  const int shift = NSPIndent - Depth(fBlock->Lines.front());
+  if (Depth(fBlock->Lines.front()) < 0 || shift <= 0) return fBlock->Write(S);
+  int n = 0;
+  for (int i = 0; i < fBlock->BlankBefore; ++i) n += S.WriteLn("");
+  for (const std::string& l : fBlock->Lines)
+    n += S.WriteLn(Depth(l) < 0 ? l : std::string(static_cast<size_t>(shift), ' ') + l);
+  return n;
 }
 
 tErrorRec TTagOpaqueBlock::ReadTag(TDOSStr& S) {

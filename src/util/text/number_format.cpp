@@ -309,6 +309,19 @@ std::string PluralSuffix(int64_t count, std::string_view word, std::string_view 
 
 // ---- Real texts ----
 
+std::string FixedPointText(double x, int decimals) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+  decimals = std::clamp(decimals, 0, 20);
+  // Sign, 309 digits of the largest double, the point and 20 decimals.
+  char buf[352];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return "NaN";  // cannot happen with this room; never hand out unwritten bytes
+  std::string_view text(buf, static_cast<size_t>(end - buf));
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string_view::npos) text.remove_prefix(1);
+  return std::string(text);
+}
+
 std::string ReStr(double x, uint8_t width, uint8_t decimals, bool blankZero, bool plusSign, bool thousands) {
   const TGlobalVars& gv = ThreadGlobalVars();
   const double ax = std::fabs(x);

@@ -71,6 +71,11 @@ bool RoundShortestDecimal(double ax, int decimals, char* digits, int& nd, int& p
 // thousands groups by three with the thread's ThousandCar (none when it is '\0').
 std::string ReStr(double x, uint8_t width, uint8_t decimals, bool blankZero = false, bool plusSign = false,
                   bool thousands = false);
+// x in fixed notation with `decimals` decimals (limited to 0..20), "." as decimal point whatever the thread's
+// settings: the form of data texts and of files read back by programs. Every finite value is written whole
+// (the largest double has 309 digits), so that the text reads back as the value; a text of zeros has no "-".
+// NaN gives "NaN", the infinities "INF" and "-INF".
+std::string FixedPointText(double x, int decimals);
 // ReStr(x, 0, decimals) with thousands separators.
 std::string ReStrN(double x, uint8_t decimals);
 // ReStr with the decimals that give about signifDigits significant digits (at most maxDecimals).

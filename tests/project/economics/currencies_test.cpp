@@ -125,7 +125,8 @@ TEST_F(CurrenciesTest, FilesReadAndWritten) {
   // Out of range: empty texts, rate 1.
   EXPECT_EQ(list.CurrencyName(0), "");
   EXPECT_EQ(list.Rate(9), 1.0);
-  // A rate below 1e-4 and a two-letter name are not valid: left out of the file, still counted on line 2.
+  // A rate below 1e-4 and a two-letter name are not valid: left out of the file, and the count and numbers of
+  // line 2 are those of the currencies written, so that the file reads back as it was written.
   list.Items.push_back(TCurrency("Yen", "JPY"));
   list.Items.back().Rate = 0.00001;
   list.Items.push_back(TCurrency("Xx", "XXX"));
@@ -133,8 +134,19 @@ TEST_F(CurrenciesTest, FilesReadAndWritten) {
   EXPECT_FALSE(list.Valid(5));
   ASSERT_TRUE(list.Write(User()).IsEmpty());
   EXPECT_EQ(Get(fRoot / "user" / "Currency.dat"),
-            "CURRENCY_RATES_V2\r\n 5; 1; 2\r\nEUR;Euro;  1.000000\r\nUSD;US Dollar;  1.085000\r\n"
+            "CURRENCY_RATES_V2\r\n 3; 1; 2\r\nEUR;Euro;  1.000000\r\nUSD;US Dollar;  1.085000\r\n"
             "CHF;Swiss franc;  0.950000\r\n");
+  // An invalid currency before the current one: the current one is still Swiss franc when read back.
+  list.Items.insert(list.Items.begin() + 1, TCurrency("Yy", "YYY"));
+  list.CurrentCurrencyNb = 4;
+  ASSERT_EQ(list.CurrencyCode(4), "CHF");
+  EXPECT_EQ(list.FileText(),
+            "CURRENCY_RATES_V2\r\n 3; 1; 3\r\nEUR;Euro;  1.000000\r\nUSD;US Dollar;  1.085000\r\n"
+            "CHF;Swiss franc;  0.950000\r\n");
+  TCurrencies back;
+  ASSERT_TRUE(back.ReadText(list.FileText(), "back").IsEmpty());
+  EXPECT_EQ(back.CurrencyCode(back.CurrentCurrencyNb), "CHF");
+  EXPECT_EQ(back.FileText(), list.FileText());
   // Two currencies are not written: the file keeps what it held.
   TCurrencies two;
   two.Items = {TCurrency("Euro", "EUR"), TCurrency("US Dollar", "USD")};

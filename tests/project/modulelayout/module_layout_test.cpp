@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/legacy_bytes.h"
+#include "common/shipped_texts.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/project/project_classes.h"
 #include "util/files/dos_str.h"
@@ -124,6 +125,28 @@ TEST_F(ModuleLayoutStore, TaggedFormWrittenAndReadBack) {
   EXPECT_NE(again.find("Module_6=6,2,3,2,Suppressed,"), std::string::npos);
 }
 
+// A polygon table whose outline reaches beyond its site (a damaged file: an outline 1700 km wide) is refused by
+// name, before its modules' places are searched over it; an outline of a few kilometres is read. (The older
+// untagged form also stores shades, bounded the same way.)
+TEST_F(ModuleLayoutStore, OutlineBeyondTheSiteIsRefused) {
+  const test::TShippedTexts texts;  // the tag and its range in the message
+  for (const auto& [x, refused] : {std::pair{1.7e6, true}, {-2e4, true}, {5000.0, false}}) {
+    TModuleLayout l;
+    BuildTwoTables(l);
+    l.MLTable(2)->TableSummits.P(2)->X = x;
+    const std::string text = WriteText(l);
+    TModuleLayout r;
+    auto in = TDOSStr::FromString(text);
+    const tErrorRec rec = r.Read(*in);
+    EXPECT_EQ(rec.HasFatalError(), refused) << x << ": " << rec.EMessage;
+    if (refused) {
+      EXPECT_NE(rec.EMessage.find("SommetsRect read as a vertex: outside its range [-10000, 10000]"),
+                std::string::npos)
+          << x << ": " << rec.EMessage;
+    }
+  }
+}
+
 TEST_F(ModuleLayoutStore, TaggedTableDefaultsForWhatTheFileLacks) {
   const std::string text =
       "PVObject_ModuleLayout=pvModuleLayout\r\n"
@@ -185,6 +208,23 @@ TEST_F(ModuleLayoutStore, TaggedTableDefaultsForWhatTheFileLacks) {
   EXPECT_DOUBLE_EQ(m.OrigY, 0.25);
   EXPECT_EQ(m.ColorMod, 0xFF00u);
   EXPECT_TRUE(m.Suppressed);
+}
+
+// A module's line in a saved variant carries its origin in fixed notation: any size reads back as it was.
+TEST(ModuleLayoutLine, OriginOfAnySizeReadsBack) {
+  for (double origin : {1e40, -1e44, 1e308, 0.1234}) {
+    TModule m(nullptr);
+    m.NoModule = 3;
+    m.OrigX = origin;
+    m.OrigY = -origin;
+    const std::string line = m.WriteTagFieldWithOrigin();
+    ASSERT_TRUE(TModule::IsTagFieldWithOrigin(line)) << line;
+    TModule back(nullptr);
+    back.ReadTagField(line);
+    EXPECT_EQ(back.OrigX, origin) << line;
+    EXPECT_EQ(back.OrigY, -origin) << line;
+    EXPECT_EQ(back.WriteTagFieldWithOrigin(), line);
+  }
 }
 
 TEST_F(ModuleLayoutStore, ObjectsOtherThanTablesInTheListAreDropped) {

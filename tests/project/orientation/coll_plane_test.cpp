@@ -1,3 +1,5 @@
+#include "common/range_refusal.h"
+#include "common/shipped_texts.h"
 #include "project/orientation/coll_plane.h"
 #include "project/orientation/orientation_report.h"
 
@@ -120,6 +122,23 @@ TEST(CollPlane, ReadingNormalisesKindsAndOlderForms) {
   EXPECT_EQ(h.NOrient, 2);
   EXPECT_NEAR(h.InclPlMulti[2], 35 * kD, 1e-12);
   EXPECT_NEAR(h.AzimPlMulti[1], -10 * kD, 1e-12);
+}
+
+// The distance between rows of a sheds plane that is negative or no number is refused by name, with the value read
+// and its range; 0 (rows touching) is read.
+TEST(CollPlane, RowPitchNoFieldHasIsRefusedByName) {
+  const test::TShippedTexts texts;  // the range in the message
+  TPlanCapteurs p;
+  p.FieldType = ftSheds;
+  p.Pitch = 5;
+  p.LargCapt = 2;
+  const std::string good = WriteText(p);
+  for (const auto& [value, refused] : {std::pair{"-25", true}, {"NaN", true}, {"1e308", true}, {"0", false}}) {
+    const std::string text = test::WithTagValue(good, "Pitch", value);
+    ASSERT_FALSE(text.empty()) << good;
+    TPlanCapteurs back;
+    test::ExpectRangeRefusal(ReadText(text, back), refused, "Pitch", value, std::string("Pitch=") + value);
+  }
 }
 
 TEST(CollPlane, OrientationsInsertDeleteMatchAndSeason) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shipped_texts.h"
 #include "common/temp_folder.h"
 #include "common/test_paths.h"
 #include "base/environment/app_version.h"
@@ -331,6 +332,7 @@ TEST_F(VariantFile, LoadByNameAndFileRoundTrip) {
 // without its end line (cut short), one with a line beyond the reader's limit (the rest would be read as other
 // lines), and stored values outside their ranges (a tilt that is no number, or 1e308; a sub-array's string length).
 TEST_F(VariantFile, DamagedFilesAreRefusedByNameAndLine) {
+  const test::TShippedTexts texts;  // the range in the message
   test::TTempFolder dir;
   auto prj = NewProject();
   prj->NomF = "Demo.PRJ";
@@ -370,6 +372,16 @@ TEST_F(VariantFile, DamagedFilesAreRefusedByNameAndLine) {
       {"modules in series -1", replaceLine("NModSerie=", "NModSerie=-1"), efGEN_ValueOutOfRangeRead, "NModSerie"},
       {"modules in series 2e9", replaceLine("NModSerie=", "NModSerie=2000000000"), efGEN_ValueOutOfRangeRead,
        "NModSerie"},
+      // Losses no array can have: a soiling above all the energy, a heat loss factor that takes the modules at
+      // ambient temperature, a wiring resistance that is no number or negative.
+      {"soiling 1e308", replaceLine("SoilingLoss=", "SoilingLoss=1e308"), efGEN_ValueOutOfRangeRead, "SoilingLoss"},
+      {"soiling -25", replaceLine("SoilingLoss=", "SoilingLoss=-25"), efGEN_ValueOutOfRangeRead, "SoilingLoss"},
+      {"heat loss NaN", replaceLine("UFactor=", "UFactor=NaN"), efGEN_ValueOutOfRangeRead, "UFactor"},
+      {"heat loss -25", replaceLine("UFactor=", "UFactor=-25"), efGEN_ValueOutOfRangeRead, "UFactor"},
+      {"heat loss 1e308", replaceLine("UFactor=", "UFactor=1e308"), efGEN_ValueOutOfRangeRead, "UFactor"},
+      {"wiring NaN", replaceLine("RSCablageCh=", "RSCablageCh=NaN"), efGEN_ValueOutOfRangeRead, "RSCablageCh"},
+      {"wiring 1e308", replaceLine("RSCablageCh=", "RSCablageCh=1e308"), efGEN_ValueOutOfRangeRead, "RSCablageCh"},
+      {"wiring -25", replaceLine("RSCablageCh=", "RSCablageCh=-25"), efGEN_ValueOutOfRangeRead, "RSCablageCh"},
   };
   for (const auto& c : cases) {
     std::ofstream(dir.File("Demo.VC1"), std::ios::binary | std::ios::trunc) << c.Text;
@@ -384,6 +396,10 @@ TEST_F(VariantFile, DamagedFilesAreRefusedByNameAndLine) {
     EXPECT_NE(rec.EMessage.find(c.Names), std::string::npos) << c.Name << ": " << rec.EMessage;
     EXPECT_TRUE(rec.EMessage.find("line") != std::string::npos || rec.EMessage.find("Line") != std::string::npos)
         << c.Name << ": " << rec.EMessage;
+    // A value refused for its range is quoted with that range.
+    if (c.Code == efGEN_ValueOutOfRangeRead) {
+      EXPECT_NE(rec.EMessage.find("outside its range"), std::string::npos) << c.Name << ": " << rec.EMessage;
+    }
   }
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "common/range_refusal.h"
+#include "common/shipped_texts.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/variant/en_incidente.h"
@@ -18,6 +20,7 @@
 #include "shading/fields/shed_field.h"
 #include "shading/fields/dome_field.h"
 #include "shading/fields/rect_field.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 
@@ -399,6 +402,53 @@ TEST(ShedField, RowReadBackCheckedAgainstItsModules) {
 
 // A row stored before 6.6.0 in the tagged form holds no table count: it has two elements a table (8: 4 tables).
 // From 6.6.0 on a stored row without a count is one table.
+// Sizes of rows that no row has (a negative or not-a-number pitch, length or width, a tilt beyond upright or below
+// the 20 degrees backwards the row dialog allows) are refused by name with the value and its range, not built
+// into rows without area; the limits themselves are read. A tracker's rows turn both ways.
+TEST(ShedField, SizesNoRowHasAreRefusedByName) {
+  const test::TShippedTexts texts;  // the range in the message
+  struct TCase {
+    const char* kind;
+    const char* tag;
+    const char* value;
+    bool refused;
+  };
+  const TCase cases[] = {
+      {"pvShdArrayShed", "PitchNS", "-25", true},    {"pvShdArrayShed", "PitchNS", "NaN", true},
+      {"pvShdArrayShed", "PitchNS", "0", false},     {"pvShdArrayShed", "LongShed", "-25", true},
+      {"pvShdArrayShed", "LongShed", "NaN", true},   {"pvShdArrayShed", "LargShed", "-25", true},
+      {"pvShdArrayShed", "LargShed", "1e308", true}, {"pvShdArrayShed", "DInclin", "-25.0", true},
+      {"pvShdArrayShed", "DInclin", "NaN", true},    {"pvShdArrayShed", "DInclin", "90.0", false},
+      {"pvShdArrayShed", "DInclin", "-20.0", false}, {"pvShdArrayTracking", "DInclin", "-25.0", false},
+  };
+  for (const TCase& c : cases) {
+    std::string text = std::string("PVObject_=") + c.kind +
+                       "\r\n  Comment=Rows\r\n  Version=7.0.0\r\n  NElemChamps=3\r\n  DInclin=30.0\r\n"
+                       "  LongShed=5.000\r\n  LargShed=2.000\r\n  PitchNS=5.000\r\nEnd of PVObject " + c.kind + "\r\n";
+    text = test::WithTagValue(text, c.tag, c.value);
+    ASSERT_FALSE(text.empty()) << c.tag;
+    std::unique_ptr<TShdShedField> f = std::string(c.kind) == "pvShdArrayTracking" ? std::make_unique<TShdTrackerField>()
+                                                                                  : std::make_unique<TShdShedField>();
+    auto in = TDOSStr::FromString(text, dosRead);
+    test::ExpectRangeRefusal(f->Read(*in), c.refused, c.tag, c.value, std::string(c.kind) + " " + c.tag + "=" + c.value);
+  }
+}
+
+// A row whose read failed part way (an origin that is no number) still has its tables built by its scene: its stored
+// count of 32000 tables is no layout, and it gets one.
+TEST(ShedField, TableCountBoundedWhenTheReadFails) {
+  const std::string text =
+      "PVObject_=pvShdArrayShed\r\n  Comment=Rows\r\n  Version=7.0.0\r\n  DOrigine=0.00\xFE\xFF,0.000\r\n"
+      "  NElemChamps=32000\r\n  DInclin=25.0\r\n  LongShed=40.000\r\n  LargShed=2.000\r\n  PitchNS=5.000\r\n"
+      "End of PVObject pvShdArrayShed\r\n";
+  TShdShedField f;
+  auto in = TDOSStr::FromString(text, dosRead);
+  EXPECT_TRUE(f.Read(*in).NotEmpty());
+  EXPECT_EQ(f.NTablesInArray, 1);
+  f.ConstruitObjet3D();
+  EXPECT_EQ(f.NVertices(), 8);
+}
+
 TEST(ShedField, TableCountOfOlderTaggedRows) {
   struct Case {
     const char* version;

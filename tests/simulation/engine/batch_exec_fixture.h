@@ -14,6 +14,7 @@
 #include "meteo/meteo.h"
 #include "project/batch/batch_simul.h"
 #include "project/project/project.h"
+#include "simulation/engine/batch_exec.h"
 #include "project/variant/vcalcul.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
@@ -62,12 +63,28 @@ class TBatchExecFixture : public ::testing::Test {
   // aColumns: the three title lines of the parameters' columns.
   void WriteParams(const std::string& aRuns,
                    const std::string& aColumns = "Ident;Plane;Simul\r\n;tilt;Comment\r\n;[deg];") {
-    std::ofstream(fDir.Path() / fSettings.ParamsFileName, std::ios::binary)
+    WriteParamsFile(aRuns + "\r\n\r\n\r\n" + T("BatchParFileCloseExcel") + "\r\n", aColumns);
+  }
+  // The parameter file with its title lines and then aTail exactly as given (a file cut short ends inside it).
+  void WriteParamsFile(const std::string& aTail,
+                       const std::string& aColumns = "Ident;Plane;Simul\r\n;tilt;Comment\r\n;[deg];") {
+    std::ofstream(fDir.Path() / fSettings.ParamsFileName, std::ios::binary | std::ios::trunc)
         << T("BatchParFileTitle1") << "\r\n" << T("BatchParFileTitle2") << "\r\n\r\n"
         << T("Project_") << ";;Greensboro_Demo.PRJ\r\n\r\n"
         << T("BatchParFileDefine") << "\r\n" << T("BatchParFileDontModify") << "\r\n" << T("BatchParFileOnlySIM")
         << "\r\n\r\n" << aColumns << "\r\n\r\n"
-        << aRuns << "\r\n\r\n\r\n" << T("BatchParFileCloseExcel") << "\r\n";
+        << aTail;
+  }
+
+  // Options of a batch in the test's folder that tell each line's end (its ident, whether it failed) into bTold.
+  TBatchExecOptions OptionsTelling(std::vector<std::pair<std::string, bool>>& bTold) const {
+    TBatchExecOptions o;
+    o.BatchFolder = fDir.Path().string();
+    o.LineDone = [&bTold](int, int, const std::string& aIdent, bool aFailed) {
+      bTold.emplace_back(aIdent, aFailed);
+      return prsContinue;
+    };
+    return o;
   }
 
   static std::vector<std::string> Lines(const std::string& aPath) {

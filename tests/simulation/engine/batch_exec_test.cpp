@@ -91,15 +91,9 @@ TEST_F(BatchExec, TiltsGiveTheResultsFile) {
 TEST_F(BatchExec, InvalidValueFillsTheErrorColumnAndTheOthersRun) {
   WriteParams("SIM_1;20.0;low\r\nSIM_2;steep;bad\r\nSIM_3;40.0;high");
   TBatchExecution exec(*fVariant, fSettings);
-  TBatchExecOptions o;
-  o.BatchFolder = fDir.Path().string();
   // The line that fails is told as failed to the caller, the others as run.
   std::vector<std::pair<std::string, bool>> told;
-  o.LineDone = [&](int, int, const std::string& aIdent, bool aFailed) {
-    told.emplace_back(aIdent, aFailed);
-    return prsContinue;
-  };
-  const TBatchExecResult r = exec.ExecBatch(o);
+  const TBatchExecResult r = exec.ExecBatch(OptionsTelling(told));
   ASSERT_TRUE(r.Result.IsEmpty()) << r.Result.EMessage;
   EXPECT_EQ(r.LinesRun, 2);
   EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{"SIM_1", false}, {"SIM_2", true}, {"SIM_3", false}}));
@@ -115,6 +109,38 @@ TEST_F(BatchExec, InvalidValueFillsTheErrorColumnAndTheOthersRun) {
   ASSERT_EQ(r.BatchErrors.NError_Code(efGEN_Err), 1);
   EXPECT_NE(r.BatchErrors.GetFirst(esFatal).EMessage.find("SIM_2"), std::string::npos);
   EXPECT_FALSE(r.ResultsFile.empty());
+}
+
+// A parameter file cut inside its last line (a copy stopped short): that half line is not run on the variant's own
+// values for what it lost, and says why; a last line ended by the file's end but whole still runs.
+TEST_F(BatchExec, HalfLineAtTheEndOfACutFileIsNotRun) {
+  struct TCase {
+    const char* name;
+    const char* text;  // the whole file after its title lines
+    std::vector<std::pair<std::string, bool>> told;
+  };
+  const TCase cases[] = {
+      {"cut before the comment", "SIM_1;20.0;low\r\nSIM_2;40.0", {{"SIM_1", false}, {"SIM_2", true}}},
+      {"cut inside the tilt", "SIM_1;20.0;low\r\nSIM_2;4", {{"SIM_1", false}, {"SIM_2", true}}},
+      {"whole without its line break", "SIM_1;20.0;low\r\nSIM_2;40.0;high", {{"SIM_1", false}, {"SIM_2", false}}},
+  };
+  for (const TCase& c : cases) {
+    WriteParamsFile(c.text);
+    TBatchExecution exec(*fVariant, fSettings);
+    std::vector<std::pair<std::string, bool>> told;
+    const TBatchExecResult r = exec.ExecBatch(OptionsTelling(told));
+    EXPECT_EQ(told, c.told) << c.name;
+    const std::vector<int>& L = exec.Table().SIMLines();
+    ASSERT_EQ(L.size(), 2u) << c.name;
+    if (c.told[1].second) {
+      EXPECT_NE(exec.Table().GetErrorMess(L[1]).find("ends inside this line"), std::string::npos)
+          << c.name << ": " << exec.Table().GetErrorMess(L[1]);
+      EXPECT_EQ(exec.Table().GetResultVar(viE_Grid, L[1]), "") << c.name;
+      EXPECT_EQ(r.LinesRun, 1) << c.name;
+    } else {
+      EXPECT_EQ(r.LinesRun, 2) << c.name;
+    }
+  }
 }
 
 TEST_F(BatchExec, AbortAfterTheFirstLineStopsTheBatch) {

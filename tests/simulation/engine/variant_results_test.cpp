@@ -300,7 +300,8 @@ TEST_F(VariantResults, TheRunChecksTheSystemAndTheLossesBeforeItsFirstHour) {
   }
   {
     TVariantCase c(SixDays(0.3));
-    c.Variant->MainArray()->SubArray(1)->RSCablagePC = 9;
+    // A loss of 9 % typed as the user does (no longer the default, which the run would take back to 1.5 %).
+    c.Variant->MainArray()->SubArray(1)->SetWiringLossPC(9.0);
     int hours = -1;
     EXPECT_EQ(c.Simulate({}, &hours).ErrCode, eiSIM_SimulDone);
     EXPECT_EQ(hours, 6 * 24);

@@ -92,6 +92,35 @@ TEST_F(NumberFormat, ReStrAgreesWithDecimalRounding) {
   }
 }
 
+// Data texts in fixed notation: a value of any size is written whole and reads back as itself; a text of zeros
+// carries no sign; what is no number says so.
+TEST_F(NumberFormat, FixedPointTextOfAnySize) {
+  const double kMax = std::numeric_limits<double>::max();
+  struct TCase {
+    double x;
+    int decimals;
+  };
+  for (const TCase& c : {TCase{1e308, 2}, TCase{-kMax, 20}, TCase{1e40, 4}, TCase{-1e44, 4}, TCase{3.4e38, 30}}) {
+    const std::string text = FixedPointText(c.x, c.decimals);
+    const size_t point = text.find('.');
+    ASSERT_NE(point, std::string::npos) << text;
+    EXPECT_EQ(text.size() - point - 1, static_cast<size_t>(std::min(c.decimals, 20))) << c.x;
+    // Sign, then every digit of the whole part: 10^e has e + 1 digits.
+    const size_t digits = static_cast<size_t>(std::floor(std::log10(std::fabs(c.x)))) + 1;
+    EXPECT_EQ(point, digits + (c.x < 0 ? 1 : 0)) << c.x;
+    EXPECT_EQ(text.find_first_not_of("-0123456789."), std::string::npos) << c.x;
+    double back = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), back);
+    EXPECT_EQ(r.ptr, text.data() + text.size()) << c.x;
+    EXPECT_EQ(back, c.x) << text;
+  }
+  EXPECT_EQ(FixedPointText(-0.001, 2), "0.00");
+  EXPECT_EQ(FixedPointText(-0.0, 0), "0");
+  EXPECT_EQ(FixedPointText(-1.25, 1), "-1.2");  // the binary value's own rounding, as the C++ library gives it
+  EXPECT_EQ(FixedPointText(std::nan(""), 2), "NaN");
+  EXPECT_EQ(FixedPointText(-std::numeric_limits<double>::infinity(), 2), "-INF");
+}
+
 TEST_F(NumberFormat, ReStrZeroUndefinedNaNAndInfinity) {
   EXPECT_EQ(ReStr(0, 6, 2, true), "      ");
   EXPECT_EQ(ReStr(1e-10, 6, 2, true), "      ");
