@@ -85,6 +85,10 @@ function(tarvik_test_area name)
   target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
     ${CMAKE_CURRENT_SOURCE_DIR}/common/test_paths.h)
   tarvik_unity_build(test_${name})
+  # In the sanitised build the test files themselves are compiled without optimisation (the sanitizers stay): the
+  # expansion of the assertion macros under instrumentation is most of a test batch's compile time, and -O0 halves
+  # it, while the code under test keeps its light optimisation in the libraries. (The last -O on the line wins.)
+  target_compile_options(test_${name} PRIVATE $<$<CONFIG:Sanitize>:-O0>)
   target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # One CTest test per area program: a sanitised process start costs more than most test cases, so running each
