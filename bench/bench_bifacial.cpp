@@ -9,6 +9,7 @@
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
 #include "site/geo_site.h"
+#include "site/orient_calc.h"
 #include "site/sun_position.h"
 #include "util/text/dates.h"
 
@@ -78,8 +79,15 @@ void BM_BifacialStageYear(benchmark::State& state) {
   SetRows(b, trackers);
   b.SimulInitialize(false, false, true);
   std::vector<TBifacialHourIn> hours = YearHours();
-  if (trackers)
-    for (TBifacialHourIn& h : hours) h.InclPlR = 0;
+  if (trackers) {
+    // The trackers turn toward the sun within their limits, as a run gives the hour's rotation.
+    const TOrientParams& o = b.GetBifiModel()->OrientParams();
+    for (TBifacialHourIn& h : hours) {
+      h.InclPlR = 0;
+      if (h.HSol > 0)
+        h.PhiAng = TOrientCalc::PhiUnlimTrackerExt(o, ProfileAngle(h.HSol, h.AzSol, o.AxisAzim - kBifiHalfPi), true);
+    }
+  }
   TBifacialHourOut out;
   for (auto _ : state) {
     double sum = 0;

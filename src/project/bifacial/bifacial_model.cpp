@@ -148,6 +148,8 @@ void TBiFacialShedModel::CopyInst(const TObjPV& aSource) {
   fCumBack.clear();
   fCumFront.clear();
   fPreparedTransm = -1;
+  fTrkPts.clear();
+  fTrkNPts = 0;
 }
 
 uint32_t TBiFacialShedModel::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompareComment) const {
@@ -571,6 +573,8 @@ void TBiFacialShedModel::CalculGroundPoints(bool aSimul) {
     }
   }
   fPreparedTransm = -1;
+  fTrkPts.clear();
+  fTrkNPts = 0;
 }
 
 void TBiFacialShedModel::CalculDiffOnGroundFractionSheds() {
@@ -649,7 +653,34 @@ bool TBiFacialShedModel::InWindow(const TSkyWindow& aWindow, double aX, double a
   return x >= aWindow.Lo && x <= aWindow.Hi;
 }
 
+void TBiFacialShedModel::PrepareTrackerTable() {
+  fTrkPts.clear();
+  fTrkNPts = 0;
+  if (!IsTrackersKind() || GroundPoints.empty() || !GroundPoints[0].pDiffuseAccept) return;
+  const TProfile& first = *GroundPoints[0].pDiffuseAccept;
+  const int32_t nk = first.NPtsEff;
+  if (nk < 2) return;
+  auto sameKnots = [&](const std::unique_ptr<TProfile>& p) {
+    if (!p || p->NPtsEff != nk || p->Mode != first.Mode || p->Pts.size() < static_cast<size_t>(nk)) return false;
+    for (int32_t i = 0; i < nk; ++i)
+      if (p->Pts[static_cast<size_t>(i)].X != first.Pts[static_cast<size_t>(i)].X) return false;
+    return true;
+  };
+  std::vector<TProfilePoint> pts;
+  pts.reserve(GroundPoints.size() * 3 * static_cast<size_t>(nk));
+  for (const TGroundPoint& g : GroundPoints) {
+    for (const std::unique_ptr<TProfile>* p : {&g.pDiffuseAccept, &g.pViewFactBack, &g.pViewFactFront}) {
+      if (!g.isTracking || !sameKnots(*p)) return;
+      pts.insert(pts.end(), (*p)->Pts.begin(), (*p)->Pts.begin() + nk);
+    }
+  }
+  fTrkPts = std::move(pts);
+  fTrkNPts = nk;
+  fTrkMode = first.Mode;
+}
+
 void TBiFacialShedModel::PrepareHourSums(double aT) {
+  PrepareTrackerTable();
   const size_t n = GroundPoints.size();
   fCumBack.assign(n + 1, 0.0);
   fCumFront.assign(n + 1, 0.0);
@@ -678,6 +709,24 @@ void TBiFacialShedModel::SumReflectedFromPoints(double aAngPrf, double aPhi, dou
     const double saved = self.fOrient.InstPhi;
     self.fOrient.InstPhi = aPhi;
     const TSkyWindow win = SkyWindow(aAngPrf);
+    if (fTrkNPts >= 2 && fTrkPts.size() == 3 * n * static_cast<size_t>(fTrkNPts)) {
+      // The profiles' values at the rotation, as DiffuseAcceptance and the view factors interpolate them.
+      const double x = aPhi / kBifiDeg;
+      const size_t nk = static_cast<size_t>(fTrkNPts);
+      const int32_t piece = TProfile::PieceOfPoints(fTrkPts.data(), fTrkNPts, x);
+      const TProfilePoint* p = fTrkPts.data();
+      for (const TGroundPoint& g : GroundPoints) {
+        const double d = TProfile::ValueInPiece(p, fTrkMode, piece, x);
+        double b = 0;
+        if (beam > 4) b = InWindow(win, g.X, aAngPrf) ? beam : beam * aT;
+        const double e = (b + aDiffH * (d + aT * (1 - d))) * aAlbedo;
+        bBack += e * TProfile::ValueInPiece(p + nk, fTrkMode, piece, x);
+        bFront += e * TProfile::ValueInPiece(p + 2 * nk, fTrkMode, piece, x);
+        p += 3 * nk;
+      }
+      self.fOrient.InstPhi = saved;
+      return;
+    }
     for (const TGroundPoint& g : GroundPoints) {
       const double d = g.DiffuseAcceptance(aPhi);
       double b = 0;

@@ -221,6 +221,13 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   std::vector<double> fCumBack, fCumFront;
   double fDiffBackSum = 0, fDiffFrontSum = 0;  // sum of (d + T (1 - d)) * view factor
   double fPreparedTransm = -1;
+  // The trackers' three profiles of every point side by side (point k, profile j = 0 acceptance, 1 rear, 2 front:
+  // the compiled points from (3 k + j) fTrkNPts on), built once per geometry when all of them share their X (the
+  // sampled rotations): the hour finds the rotation's piece once for every point instead of once per profile.
+  std::vector<TProfilePoint> fTrkPts;
+  int32_t fTrkNPts = 0;
+  int fTrkMode = 0;
+  void PrepareTrackerTable();
   // TanSafe of an angle, the cosine and sine of InstTilt, and the rows' limit profile angle at their pitch (lower
   // band not counted), each kept for the last arguments or geometry.
   double TanOf(double aAngle) const;
