@@ -336,9 +336,26 @@ void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool 
   }
   m->DiffOnGroundFracVal.NPtsEff = 0;
   RearDiffuseFactVal.NPtsEff = 0;
-  m->CalculRearDiffuseFactors();
-  m->CalculGroundPoints(aSimul);
-  CalculDiffOnGroundFraction();
+  // The integrals depend on the geometry alone: a second initialisation of the same rows takes the kept one (not
+  // while the sky integral's table is logged, which only a computation fills).
+  const TBiFacialInitKey key = m->InitKey(aSimul);
+  std::shared_ptr<const TBiFacialInitValue> kept = m->SkyIntegralLog ? nullptr : TBiFacialInitCache::Find(key);
+  if (kept) {
+    m->RestoreInit(*kept);
+    if (m->IsShedsKind()) RearDiffuseFact = kept->RearDiffuseFact;
+    RearDiffuseFactVal.CopyInst(&kept->RearDiffuseFactVal);
+  } else {
+    m->CalculRearDiffuseFactors();
+    m->CalculGroundPoints(aSimul);
+    CalculDiffOnGroundFraction();
+    if (!m->SkyIntegralLog) {
+      auto value = std::make_shared<TBiFacialInitValue>();
+      m->SaveInit(*value);
+      value->RearDiffuseFact = RearDiffuseFact;
+      value->RearDiffuseFactVal.CopyInst(&RearDiffuseFactVal);
+      TBiFacialInitCache::Store(key, std::move(value));
+    }
+  }
   m->LastSimulInitPar = m->SetLastParams();
   m->PrepareHourSums(ShedTransparentFrac);
   WriteLogMsg("Model = " + BifacialModelKindStr(fBifacialModelKind) + ", BiFacialityFactor = " +

@@ -74,6 +74,25 @@ struct TLastParamsRec {
   double rMinPhi = 0, rMaxPhi = 0;
 };
 
+// What a model's initialisation depends on: the rows' geometry and rotation range, the working angles it starts
+// from, the ground points' count and the glass's incidence mode, every real compared bit for bit.
+struct TBiFacialInitKey {
+  std::array<double, 14> Reals{};
+  int FieldType = 0, NPoints = 0, IAMMode = 0;
+  bool operator==(const TBiFacialInitKey& aOther) const;
+};
+
+// What an initialisation leaves: the ground points, the rear diffuse and ground diffuse factors, and the working
+// fields of the model as the integrals left them (the hours start from them).
+struct TBiFacialInitValue {
+  std::vector<TGroundPoint> GroundPoints;
+  double RearDiffuseFact = kBifiUndef, DiffOnGroundFracAver = 0;
+  TProfile RearDiffuseFactVal{3, 7}, DiffOnGroundFracVal{3, 7};
+  double InstTilt = 0, InstAzim = 0, InstPhi = 0, XPosShed = 0, SkyIntTilt = 0, SkyIntAzim = 0;
+  Vecteur SkyIntNormPlane{0, 0, 1};
+  tIAMMode IAMMode = imNone;
+};
+
 class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
  public:
   explicit TBiFacialShedModel(TObjPV* aParentObj = nullptr);
@@ -186,6 +205,11 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   void SumReflectedFromPoints(double aAngPrf, double aPhi, double aGlobH, double aDiffH, double aModuleTransmFactor,
                               double aGroundAlbedo, double& bBack, double& bFront) const;
   void PrepareHourSums(double aModuleTransmFactor);
+  // The key of an initialisation of this model (aSimul: the simulation's count of ground points), and the
+  // model's share of a kept initialisation: saved after the computation, put back in place of it.
+  TBiFacialInitKey InitKey(bool aSimul) const;
+  void SaveInit(TBiFacialInitValue& bValue) const;
+  void RestoreInit(const TBiFacialInitValue& aValue);
 
   std::string DisplayStr(int aOption) const;
   std::string DisplayStrGroundP(int aOption) const;
@@ -217,6 +241,28 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   TSkyWindow SkyWindow(double aAngPrf) const;
   bool InWindow(const TSkyWindow& aWindow, double aX, double aAngPrf) const;
   void SetIAMMode(tIAMMode aMode) const;
+  // The incidence-angle factor of a sky direction on the rear (front) faces, whether they are seen or not.
+  double BackIAMOf(double aHSol, double aAzSol) const;
+  double FrontIAMOf(double aHSol, double aAzSol) const;
+  // The ground points' integrals (options 5 to 7) by a table of the sky's directions made once per working
+  // geometry: what a direction gives that does not depend on the point (weight, profile angle, the projection's
+  // offset, incidence factor) is computed once for every point of the pitch; each point then only projects and
+  // tests the rows' edges, with the arithmetic of the direct form. Used while the ground points are computed.
+  struct TSkyCell {
+    double W = 0, A = 0, Q = 0, Iam = 0;
+    bool Flat = false;  // |tan a| <= 1e-9: the point is not projected
+    bool Pre = false;   // the face's own angle condition (options 6 and 7)
+  };
+  struct TSkyTable {
+    int Option = 0, NH = 0, NAz = 0;
+    double Tilt = 0, Azim = 0, Phi = 0;
+    int IAMMode = 0;
+    std::vector<TSkyCell> Cells;
+  };
+  double GroundIntegralTabled(int aOption, int NHSol, int NAzSol);
+  const TSkyTable& SkyTableFor(int aOption, int NHSol, int NAzSol);
+  std::vector<TSkyTable> fSkyTables;
+  bool fTabledGround = false;
   // Prefix sums over the ground points (sheds), built once per geometry.
   std::vector<double> fCumBack, fCumFront;
   double fDiffBackSum = 0, fDiffFrontSum = 0;  // sum of (d + T (1 - d)) * view factor
@@ -269,6 +315,19 @@ class TBiFacialTrackerModel : public TBiFacialShedModel {
   double AzimAxeSyst = 0, MinPhiSyst = 0, MaxPhiSyst = 0;
   bool IsBacktrSyst = false;
   std::vector<TProfile> GroundDiffuse_Phi;
+};
+
+// The initialisations of the process, kept by geometry: every run works on its own copy of the variant's
+// bifacial object, and a second run of the same rows (batch lines, ageing years, scans, the dialog's plots) takes
+// the kept result instead of computing the sky integrals again. Safe to use from parallel runs; the oldest
+// entries go first beyond a few dozen geometries.
+class TBiFacialInitCache {
+ public:
+  static std::shared_ptr<const TBiFacialInitValue> Find(const TBiFacialInitKey& aKey);
+  static void Store(const TBiFacialInitKey& aKey, std::shared_ptr<const TBiFacialInitValue> aValue);
+  static void Clear();
+  static size_t Size();
+  static constexpr size_t kMaxEntries = 32;
 };
 
 // Registers the bifacial object and its two models with the object factory.
