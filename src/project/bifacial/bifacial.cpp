@@ -391,7 +391,7 @@ double TBiFacial::BeamOnGroundFraction(double aHSol, double aAzSol) {
   if (fBifacialModelKind == bmSheds2D) return m->BeamOnGroundFraction(m->SunProfileAngle(aHSol, aAzSol));
   const double phi = o.InstPhi, tilt = o.InstTilt, azim = o.InstAzim;
   TOrientCalc::PhiUnlimTrackerS(o, aHSol, aAzSol, true);
-  const double r = m->BeamOnGroundFraction(ProfileAngle(aHSol, aAzSol, o.AxisAzim - kBifiHalfPi));
+  const double r = m->BeamOnGroundFraction(m->TrackerSunProfileAngle(aHSol, aAzSol));
   o.InstPhi = phi;
   o.InstTilt = tilt;
   o.InstAzim = azim;
@@ -413,7 +413,7 @@ double TBiFacial::GlobalOnGround(double aHSol, double aAzSol, double aPhi, doubl
 double TBiFacial::ModelProfileAngle(double aHSol, double aAzSol, double& bPhi) const {
   const TBiFacialShedModel* m = GetBifiModel();
   if (fBifacialModelKind == bmSheds2D) return m->SunProfileAngle(aHSol, aAzSol);
-  const double a = ProfileAngle(aHSol, aAzSol, m->fOrient.AxisAzim - kBifiHalfPi);
+  const double a = m->TrackerSunProfileAngle(aHSol, aAzSol);
   if (bPhi == kBifiUndef) bPhi = TOrientCalc::PhiUnlimTrackerExt(m->fOrient, a, true);
   return a;
 }

@@ -29,6 +29,11 @@ constexpr int kBmRearNH = 90, kBmRearNAz = 24;
 
 double BmWrap(double aX, double aPitch) {
   if (aPitch <= 1e-9) return aX;
+  // Within a pitch either side, the remainder without the division: x - P is exact for P <= x < 2P (the two
+  // within a factor 2 of each other), and the remainder of |x| < P is x itself; the same values as fmod.
+  if (aX >= 0 && aX < aPitch) return aX;
+  if (aX >= aPitch && aX < 2 * aPitch) return aX - aPitch;
+  if (aX < 0 && aX > -aPitch) return aX + aPitch;
   double r = std::fmod(aX, aPitch);
   if (r < 0) r += aPitch;
   return r;
@@ -845,15 +850,39 @@ void TBiFacialShedModel::SumReflectedFromPoints(double aAngPrf, double aPhi, dou
       const size_t nk = static_cast<size_t>(fTrkNPts);
       const int32_t piece = TProfile::PieceOfPoints(fTrkPts.data(), fTrkNPts, x);
       const TProfilePoint* p = fTrkPts.data();
+      const int mode = fTrkMode;
+      // An inner piece of a cubic profile (the usual rotation) spelt out, the other cases as ValueInPiece has them.
+      const bool inner = (mode == 2 || mode == 3) && piece >= 2;
+      const size_t at = piece >= 1 ? static_cast<size_t>(piece - 1) : 0;
+      auto value = [&](const TProfilePoint* q) {
+        if (!inner) return TProfile::ValueInPiece(q, mode, piece, x);
+        const TProfilePoint& c = q[at];
+        const double dx = x - c.X;
+        return c.Y + ((c.A * dx + c.B) * dx + c.C) * dx;
+      };
+      const double pitch = fOrient.Pitch, litBeam = beam, shadedBeam = beam * aT;
+      const bool withBeam = beam > 4;
+      double sumBack = 0, sumFront = 0;  // summed in locals: the outputs may alias
       for (const TGroundPoint& g : GroundPoints) {
-        const double d = TProfile::ValueInPiece(p, fTrkMode, piece, x);
+        const double d = value(p);
         double b = 0;
-        if (beam > 4) b = InWindow(win, g.X, aAngPrf) ? beam : beam * aT;
+        if (withBeam) {
+          bool lit = false;
+          if (win.Exact) {
+            lit = IsSkyVisible(g.X, aAngPrf);
+          } else {
+            const double xw = BmWrap(g.X - win.Shift, pitch);
+            lit = xw >= win.Lo && xw <= win.Hi;
+          }
+          b = lit ? litBeam : shadedBeam;
+        }
         const double e = (b + aDiffH * (d + aT * (1 - d))) * aAlbedo;
-        bBack += e * TProfile::ValueInPiece(p + nk, fTrkMode, piece, x);
-        bFront += e * TProfile::ValueInPiece(p + 2 * nk, fTrkMode, piece, x);
+        sumBack += e * value(p + nk);
+        sumFront += e * value(p + 2 * nk);
         p += 3 * nk;
       }
+      bBack = sumBack;
+      bFront = sumFront;
       self.fOrient.InstPhi = saved;
       return;
     }
@@ -1019,6 +1048,18 @@ double TBiFacialShedModel::SunProfileAngle(double aHSol, double aAzSol) const {
     m.Prf = ProfileAngle(aHSol, aAzSol, fOrient.InstAzim);
   }
   return m.Prf;
+}
+
+double TBiFacialShedModel::TrackerSunProfileAngle(double aHSol, double aAzSol) const {
+  TBifiMemo& m = fMemo;
+  const double ref = fOrient.AxisAzim - kBifiHalfPi;
+  if (aHSol != m.TrkH || aAzSol != m.TrkAz || ref != m.TrkRef) {
+    m.TrkH = aHSol;
+    m.TrkAz = aAzSol;
+    m.TrkRef = ref;
+    m.Trk = ProfileAngle(aHSol, aAzSol, ref);
+  }
+  return m.Trk;
 }
 
 double TBiFacialShedModel::FrontIncidence(double aHSol, double aAzSol) const {

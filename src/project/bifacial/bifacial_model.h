@@ -189,6 +189,8 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   // same ones several times. The values are those of the computations they stand for. Kept in the model, like the
   // rotation the hour sets: a model belongs to one run (each run computes on its own copy).
   double SunProfileAngle(double aHSol, double aAzSol) const;
+  // The same against the trackers' rotation plane (ProfileAngle of AxisAzim - pi/2), kept apart.
+  double TrackerSunProfileAngle(double aHSol, double aAzSol) const;
   double FrontIncidence(double aHSol, double aAzSol) const;
 
   // ---- Rear beam (the caller sets the trackers' instantaneous angles for the sun) ----
@@ -283,6 +285,7 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
  private:
   struct TBifiMemo {
     double PrfH = kBifiMemoUnset, PrfAz = 0, PrfRef = 0, Prf = 0;
+    double TrkH = kBifiMemoUnset, TrkAz = 0, TrkRef = 0, Trk = 0;
     double IncH = kBifiMemoUnset, IncAz = 0, IncTilt = 0, IncAzim = 0, Inc = 0;
     double TanArg = kBifiMemoUnset, Tan = 0;
     double TrigTilt = kBifiMemoUnset, CosTilt = 1, SinTilt = 0;
