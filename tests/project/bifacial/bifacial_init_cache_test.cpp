@@ -1,6 +1,7 @@
 // The bifacial initialisation kept per geometry and the hour's walk over the tracker points: a second
 // initialisation of the same rows (another run of the variant, another line of a batch) gives the very values of
-// a fresh one, bit for bit, over a year of hours; new rows are computed anew; the hour's sums over the tracker
+// a fresh one, bit for bit, over a year of hours; new rows are computed anew (parallel initialisations are in
+// tests/threads); the ground points' values are the direct sky integrals'; the hour's sums over the tracker
 // points are the sums of the points' own values, point by point; and the values of the model are those it gave
 // before the initialisation was kept and the walk was made faster (a digest of every derived value and of every
 // hour's output, exact).
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "project/bifacial/bifacial.h"
@@ -161,27 +161,6 @@ TEST(BifacialInitCache, SecondInitialisationGivesTheFreshValuesExactly) {
     EXPECT_EQ(TBiFacialInitCache::Size(), 2u);
     EXPECT_NE(IcInitDigest(other), IcInitDigest(fresh));
   }
-}
-
-TEST(BifacialInitCache, RunsSideBySideShareTheKeptInitialisation) {
-  TBiFacialInitCache::Clear();
-  TBiFacial ref;
-  IcRows(ref, true);
-  ref.SimulInitialize(false, false, true);
-  const uint64_t want = IcInitDigest(ref);
-  TBiFacialInitCache::Clear();
-  std::vector<uint64_t> got(4, 0);
-  std::vector<std::thread> threads;
-  for (size_t k = 0; k < got.size(); ++k)
-    threads.emplace_back([&got, k] {
-      TBiFacial b;
-      IcRows(b, true);
-      b.SimulInitialize(false, false, true);
-      got[k] = IcInitDigest(b);
-    });
-  for (std::thread& t : threads) t.join();
-  for (uint64_t g : got) EXPECT_EQ(g, want);
-  EXPECT_EQ(TBiFacialInitCache::Size(), 1u);
 }
 
 TEST(BifacialInitCache, GroundPointsAreTheDirectIntegrals) {
