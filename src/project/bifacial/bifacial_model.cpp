@@ -771,11 +771,11 @@ TBiFacialShedModel::TSkyWindow TBiFacialShedModel::SkyWindow(double aAngPrf) con
     dy = wt * sinT;
     w.Shift = HeightGr / tau;
   } else {
-    const double phi = fOrient.InstPhi;
-    dx = phi < 0 ? wt * std::cos(phi) : -wt * std::cos(phi);
+    const double phi = fOrient.InstPhi, cp = std::cos(phi), sp = std::sin(phi);
+    dx = phi < 0 ? wt * cp : -wt * cp;
     dy = wt * std::sin(std::fabs(phi));
     const double w2 = wt / 2;
-    w.Shift = (HeightGr - std::fabs(std::sin(phi) * w2)) / tau - (phi < 0 ? w2 * std::cos(phi) : p - w2 * std::cos(phi));
+    w.Shift = (HeightGr - std::fabs(sp * w2)) / tau - (phi < 0 ? w2 * cp : p - w2 * cp);
   }
   w.Lo = dx + dy / tau;
   w.Hi = w.Lo + p;
@@ -943,19 +943,19 @@ double TBiFacialShedModel::BeamOnGroundLimits(double a, double& bLim1, double& b
   if (p <= 1e-9) return 0;
   if (IsTrackersKind()) {
     if (a > 1e-9 && a < 3.141592652589793) {
-      const double phi = fOrient.InstPhi, h = HeightGr, w2 = w / 2;
+      const double phi = fOrient.InstPhi, h = HeightGr, w2 = w / 2, cp = std::cos(phi), sp = std::sin(phi);
       const double psi = a - kBifiHalfPi;
       double e, d, c, b;
       if (phi < a && a < phi + kBmPi) {
-        e = w2 * std::cos(phi);
-        d = h - w2 * std::sin(phi);
-        c = p - w2 * std::cos(phi);
-        b = h + w2 * std::sin(phi);
+        e = w2 * cp;
+        d = h - w2 * sp;
+        c = p - w2 * cp;
+        b = h + w2 * sp;
       } else {
-        e = -w2 * std::cos(phi);
-        d = h + w2 * std::sin(phi);
-        c = p + w2 * std::cos(phi);
-        b = h - w2 * std::sin(phi);
+        e = -w2 * cp;
+        d = h + w2 * sp;
+        c = p + w2 * cp;
+        b = h - w2 * sp;
       }
       bLim1 = std::fabs(psi) < 1e-8 ? e : e - d * TanOf(psi);
       bLim2 = std::fabs(psi - kBifiHalfPi) < 1e-8 ? c : c - b * TanOf(psi);
