@@ -1,6 +1,7 @@
 // The bifacial rear side: its initialisation (the sky integrals of the ground points and of the rear face, run
-// once per geometry) and its hourly stage over a year of sun positions (what it adds to a simulated year), for the
-// demo's sheds (pitch 5 m, width 2 m, 25 deg, lower edge 1.5 m) and for trackers of the same rows.
+// once per geometry and kept for the process) and its hourly stage over a year of sun positions (what it adds to
+// a simulated year), for the demo's sheds (pitch 5 m, width 2 m, 25 deg, lower edge 1.5 m) and for trackers of
+// the same rows.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "project/bifacial/bifacial.h"
 #include "project/bifacial/bifacial_model.h"
 #include "site/geo_site.h"
+#include "site/orient_calc.h"
 #include "site/sun_position.h"
 #include "util/text/dates.h"
 
@@ -30,9 +32,11 @@ void SetRows(TBiFacial& b, bool aTrackers) {
   m->HeightGr = 1.5;
 }
 
+// The first initialisation of the rows in the process: the sky integrals computed.
 void BM_BifacialInitialisation(benchmark::State& state) {
   const bool trackers = state.range(0) != 0;
   for (auto _ : state) {
+    TBiFacialInitCache::Clear();
     TBiFacial b;
     SetRows(b, trackers);
     b.SimulInitialize(false, false, true);
@@ -40,6 +44,23 @@ void BM_BifacialInitialisation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BifacialInitialisation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A further initialisation of the same rows (another run of the variant): the kept integrals.
+void BM_BifacialInitialisationKept(benchmark::State& state) {
+  const bool trackers = state.range(0) != 0;
+  {
+    TBiFacial first;
+    SetRows(first, trackers);
+    first.SimulInitialize(false, false, true);
+  }
+  for (auto _ : state) {
+    TBiFacial b;
+    SetRows(b, trackers);
+    b.SimulInitialize(false, false, true);
+    benchmark::DoNotOptimize(b.RearDiffuseFact);
+  }
+}
+BENCHMARK(BM_BifacialInitialisationKept)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The 8760 hours of a year at Greensboro, sun at the middle of each hour, a clear-sky-like split of the global.
 std::vector<TBifacialHourIn> YearHours() {
@@ -78,8 +99,15 @@ void BM_BifacialStageYear(benchmark::State& state) {
   SetRows(b, trackers);
   b.SimulInitialize(false, false, true);
   std::vector<TBifacialHourIn> hours = YearHours();
-  if (trackers)
-    for (TBifacialHourIn& h : hours) h.InclPlR = 0;
+  if (trackers) {
+    // The trackers turn toward the sun within their limits, as a run gives the hour's rotation.
+    const TOrientParams& o = b.GetBifiModel()->OrientParams();
+    for (TBifacialHourIn& h : hours) {
+      h.InclPlR = 0;
+      if (h.HSol > 0)
+        h.PhiAng = TOrientCalc::PhiUnlimTrackerExt(o, ProfileAngle(h.HSol, h.AzSol, o.AxisAzim - kBifiHalfPi), true);
+    }
+  }
   TBifacialHourOut out;
   for (auto _ : state) {
     double sum = 0;

@@ -336,9 +336,26 @@ void TBiFacial::SimulInitialize(bool aSysParams, bool /*aViewFactorCalc*/, bool 
   }
   m->DiffOnGroundFracVal.NPtsEff = 0;
   RearDiffuseFactVal.NPtsEff = 0;
-  m->CalculRearDiffuseFactors();
-  m->CalculGroundPoints(aSimul);
-  CalculDiffOnGroundFraction();
+  // The integrals depend on the geometry alone: a second initialisation of the same rows takes the kept one (not
+  // while the sky integral's table is logged, which only a computation fills).
+  const TBiFacialInitKey key = m->InitKey(aSimul);
+  std::shared_ptr<const TBiFacialInitValue> kept = m->SkyIntegralLog ? nullptr : TBiFacialInitCache::Find(key);
+  if (kept) {
+    m->RestoreInit(*kept);
+    if (m->IsShedsKind()) RearDiffuseFact = kept->RearDiffuseFact;
+    RearDiffuseFactVal.CopyInst(&kept->RearDiffuseFactVal);
+  } else {
+    m->CalculRearDiffuseFactors();
+    m->CalculGroundPoints(aSimul);
+    CalculDiffOnGroundFraction();
+    if (!m->SkyIntegralLog) {
+      auto value = std::make_shared<TBiFacialInitValue>();
+      m->SaveInit(*value);
+      value->RearDiffuseFact = RearDiffuseFact;
+      value->RearDiffuseFactVal.CopyInst(&RearDiffuseFactVal);
+      TBiFacialInitCache::Store(key, std::move(value));
+    }
+  }
   m->LastSimulInitPar = m->SetLastParams();
   m->PrepareHourSums(ShedTransparentFrac);
   WriteLogMsg("Model = " + BifacialModelKindStr(fBifacialModelKind) + ", BiFacialityFactor = " +
@@ -374,7 +391,7 @@ double TBiFacial::BeamOnGroundFraction(double aHSol, double aAzSol) {
   if (fBifacialModelKind == bmSheds2D) return m->BeamOnGroundFraction(m->SunProfileAngle(aHSol, aAzSol));
   const double phi = o.InstPhi, tilt = o.InstTilt, azim = o.InstAzim;
   TOrientCalc::PhiUnlimTrackerS(o, aHSol, aAzSol, true);
-  const double r = m->BeamOnGroundFraction(ProfileAngle(aHSol, aAzSol, o.AxisAzim - kBifiHalfPi));
+  const double r = m->BeamOnGroundFraction(m->TrackerSunProfileAngle(aHSol, aAzSol));
   o.InstPhi = phi;
   o.InstTilt = tilt;
   o.InstAzim = azim;
@@ -396,7 +413,7 @@ double TBiFacial::GlobalOnGround(double aHSol, double aAzSol, double aPhi, doubl
 double TBiFacial::ModelProfileAngle(double aHSol, double aAzSol, double& bPhi) const {
   const TBiFacialShedModel* m = GetBifiModel();
   if (fBifacialModelKind == bmSheds2D) return m->SunProfileAngle(aHSol, aAzSol);
-  const double a = ProfileAngle(aHSol, aAzSol, m->fOrient.AxisAzim - kBifiHalfPi);
+  const double a = m->TrackerSunProfileAngle(aHSol, aAzSol);
   if (bPhi == kBifiUndef) bPhi = TOrientCalc::PhiUnlimTrackerExt(m->fOrient, a, true);
   return a;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 
 #include "base/objects/tag_pv_object.h"
 #include "project/bifacial/bifacial.h"
@@ -27,6 +29,11 @@ constexpr int kBmRearNH = 90, kBmRearNAz = 24;
 
 double BmWrap(double aX, double aPitch) {
   if (aPitch <= 1e-9) return aX;
+  // Within a pitch either side, the remainder without the division: x - P is exact for P <= x < 2P (the two
+  // within a factor 2 of each other), and the remainder of |x| < P is x itself; the same values as fmod.
+  if (aX >= 0 && aX < aPitch) return aX;
+  if (aX >= aPitch && aX < 2 * aPitch) return aX - aPitch;
+  if (aX < 0 && aX > -aPitch) return aX + aPitch;
   double r = std::fmod(aX, aPitch);
   if (r < 0) r += aPitch;
   return r;
@@ -148,6 +155,8 @@ void TBiFacialShedModel::CopyInst(const TObjPV& aSource) {
   fCumBack.clear();
   fCumFront.clear();
   fPreparedTransm = -1;
+  fTrkPts.clear();
+  fTrkNPts = 0;
 }
 
 uint32_t TBiFacialShedModel::IsEqual(const TObjPV& aRef, uint32_t aCalculMask, bool aCompareComment) const {
@@ -354,16 +363,22 @@ double BmIAM(const TIAM* aIAM, double aAngle) {
 }
 }  // namespace
 
-double TBiFacialShedModel::IsBackVisibleIAM(double aHSol, double aAzSol) const {
-  if (!IsBackVisibleHA(aHSol, aAzSol)) return 0;
+double TBiFacialShedModel::BackIAMOf(double aHSol, double aAzSol) const {
   const Vecteur s = VectFromHeightAzim(aHSol, aAzSol), n = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
   return BmIAM(IAMSheds.get(), ArcCos(std::clamp(ProdScal3D(s, n), -1.0, 1.0)));
 }
 
-double TBiFacialShedModel::IsFrontVisibleIAM(double aHSol, double aAzSol) const {
-  if (!IsFrontVisibleHA(aHSol, aAzSol)) return 0;
+double TBiFacialShedModel::FrontIAMOf(double aHSol, double aAzSol) const {
   const Vecteur s = VectFromHeightAzim(aHSol, aAzSol), n = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
   return BmIAM(IAMSheds.get(), ArcCos(std::clamp(-ProdScal3D(s, n), -1.0, 1.0)));
+}
+
+double TBiFacialShedModel::IsBackVisibleIAM(double aHSol, double aAzSol) const {
+  return IsBackVisibleHA(aHSol, aAzSol) ? BackIAMOf(aHSol, aAzSol) : 0;
+}
+
+double TBiFacialShedModel::IsFrontVisibleIAM(double aHSol, double aAzSol) const {
+  return IsFrontVisibleHA(aHSol, aAzSol) ? FrontIAMOf(aHSol, aAzSol) : 0;
 }
 
 double TBiFacialShedModel::ViewAngleRearSheds(double aXPos, double aTiltShed, double aAzimShed, double aAzimSun) const {
@@ -396,6 +411,8 @@ double TBiFacialShedModel::ViewAngleRearSheds(double aXPos, double aTiltShed, do
 // ---- Sky integral ----
 
 double TBiFacialShedModel::IntegraleDiffus(int aOption, int NHSol, int NAzSol) {
+  if (fTabledGround && !SkyIntegralLog && aOption >= 5 && aOption <= 7 && (IsShedsKind() || IsTrackersKind()))
+    return GroundIntegralTabled(aOption, NHSol, NAzSol);
   const double savedTilt = fOrient.InstTilt, savedAzim = fOrient.InstAzim;
   SkyIntTilt = fOrient.InstTilt;
   SkyIntAzim = fOrient.InstAzim;
@@ -450,6 +467,120 @@ double TBiFacialShedModel::IntegraleDiffus(int aOption, int NHSol, int NAzSol) {
   fOrient.InstAzim = savedAzim;
   if (s == 0) s = 1;
   return aOption == 0 ? s / kBmPi : sv / s;
+}
+
+const TBiFacialShedModel::TSkyTable& TBiFacialShedModel::SkyTableFor(int aOption, int NHSol, int NAzSol) {
+  const TOrientParams& o = fOrient;
+  const int iam = IAMSheds ? static_cast<int>(IAMSheds->IAMMode) : -1;
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const TSkyTable& t : fSkyTables)
+    if (t.Option == aOption && t.NH == NHSol && t.NAz == NAzSol && same(t.Tilt, o.InstTilt) &&
+        same(t.Azim, o.InstAzim) && same(t.Phi, o.InstPhi) && t.IAMMode == iam)
+      return t;
+  TSkyTable t;
+  t.Option = aOption;
+  t.NH = NHSol;
+  t.NAz = NAzSol;
+  t.Tilt = o.InstTilt;
+  t.Azim = o.InstAzim;
+  t.Phi = o.InstPhi;
+  t.IAMMode = iam;
+  // The directions and weights of IntegraleDiffus, and what its visibility tests compute before the point.
+  const double dH = 1.5707961 / NHSol, dAz = 6.2831844 / NAzSol;
+  const double phi = o.InstPhi, w2 = o.ShedWidth() / 2;
+  t.Cells.reserve(static_cast<size_t>(NHSol) * static_cast<size_t>(NAzSol));
+  for (int i = 1; i <= NHSol; ++i) {
+    const double h = (i - 0.5) * dH;
+    for (int j = 1; j <= NAzSol; ++j) {
+      double az = o.InstAzim - kBmPi + (j - 0.5) * dAz;
+      if (az < -kBmPi) az += 2 * kBmPi;
+      if (az > kBmPi) az -= 2 * kBmPi;
+      const double c = std::sin(h);
+      const double w = dH * dAz * std::cos(h) * c;
+      if (c <= 1e-9) continue;
+      TSkyCell cell;
+      cell.W = w;
+      const double a = ProfileAngleOf(h, az);
+      cell.A = a;
+      const double tau = TanSafe(a);
+      cell.Flat = std::fabs(tau) <= 1e-9;
+      if (cell.Flat)
+        cell.Q = 0;
+      else if (IsShedsKind())
+        cell.Q = HeightGr / tau;
+      else
+        cell.Q = (HeightGr - std::fabs(std::sin(phi) * w2)) / tau;
+      if (aOption == 6) {
+        cell.Pre = IsShedsKind() ? a < kBmPi - o.InstTilt : (phi < 0 ? a < phi + kBmPi : a > phi);
+        cell.Iam = BackIAMOf(h, az);
+      } else if (aOption == 7) {
+        cell.Pre = IsShedsKind() ? a > kBmPi - o.InstTilt : (phi >= 0 ? a < phi : a > phi + kBmPi);
+        cell.Iam = FrontIAMOf(h, az);
+      }
+      t.Cells.push_back(cell);
+    }
+  }
+  fSkyTables.push_back(std::move(t));
+  return fSkyTables.back();
+}
+
+double TBiFacialShedModel::GroundIntegralTabled(int aOption, int NHSol, int NAzSol) {
+  SkyIntTilt = fOrient.InstTilt;
+  SkyIntAzim = fOrient.InstAzim;
+  SkyIntNormPlane = VectFromZenAzim(fOrient.InstTilt, fOrient.InstAzim);
+  SkyIntegralTable.clear();
+  NHSol = std::max(NHSol, 1);
+  NAzSol = std::max(NAzSol, 1);
+  const TSkyTable& t = SkyTableFor(aOption, NHSol, NAzSol);
+  // The rows' edges as ProjectToShedLevel and TOrientCalc's upper-edge profile angles give them: the point's
+  // projection x' = wrap(x - Q + R); the left edge's angle AngleUp(Y, x' - L), the right one's
+  // pi - AngleUp(Y, (P - x') + Rt).
+  const TOrientParams& o = fOrient;
+  const double p = o.Pitch, wt = o.ShedWidth(), w2 = wt / 2, phi = o.InstPhi;
+  const bool sheds = IsShedsKind();
+  double r = 0, y = 0, l = 0, rt = 0;
+  if (sheds) {
+    y = wt * std::sin(o.InstTilt);
+    l = wt * std::cos(o.InstTilt);
+    rt = wt * std::cos(o.InstTilt);
+  } else {
+    r = phi < 0 ? w2 * std::cos(phi) : p - w2 * std::cos(phi);
+    y = phi < 0 ? wt * std::sin(-phi) : wt * std::sin(phi);
+    l = phi < 0 ? wt * std::cos(phi) : -(wt * std::cos(phi));
+    rt = phi < 0 ? wt * std::cos(phi) : -(wt * std::cos(phi));
+  }
+  const double x0 = XPosShed;
+  auto project = [&](const TSkyCell& c) {
+    if (c.Flat) return x0;
+    double x = x0 - c.Q;
+    if (!sheds) x += r;
+    return BmWrap(x, p);
+  };
+  auto left = [&](double x) { return AngleXY(y, x - l, 3); };
+  auto right = [&](double x) { return kBmPi - AngleXY(y, p - x + rt, 3); };
+  // The faces' edge: rear of sheds and of trackers turned east (phi < 0) below the left edge, else above the right
+  // one; front of sheds and of trackers turned east above the right edge, else below the left one.
+  const bool backLeft = sheds || phi < 0, frontRight = sheds || phi < 0;
+  double s = 0, sv = 0;
+  for (const TSkyCell& c : t.Cells) {
+    double v = 0;
+    if (aOption == 5) {
+      const double x = project(c);
+      v = left(x) <= c.A && c.A <= right(x) ? 1 : 0;
+    } else if (c.Pre) {
+      const double x = project(c);
+      bool seen = false;
+      if (aOption == 6)
+        seen = backLeft ? c.A < left(x) : c.A > right(x);
+      else
+        seen = frontRight ? c.A > right(x) : c.A < left(x);
+      v = seen ? c.Iam : 0;
+    }
+    s += c.W;
+    sv += c.W * v;
+  }
+  if (s == 0) s = 1;
+  return sv / s;
 }
 
 double TBiFacialShedModel::GroundDiffuseAcceptance(double aX, double aPhiOper) {
@@ -537,6 +668,9 @@ int TBiFacialShedModel::ChooseNGroundPoints(bool aSimul) const {
 
 void TBiFacialShedModel::CalculGroundPoints(bool aSimul) {
   GroundPoints.clear();
+  // Every point of the pitch integrates over the same few working geometries.
+  fSkyTables.clear();
+  fTabledGround = true;
   const int n = ChooseNGroundPoints(aSimul);
   const double p = fOrient.Pitch;
   const double step = p / (n - 1);
@@ -570,7 +704,12 @@ void TBiFacialShedModel::CalculGroundPoints(bool aSimul) {
       g.isTracking = false;
     }
   }
+  fTabledGround = false;
+  fSkyTables.clear();
+  fSkyTables.shrink_to_fit();
   fPreparedTransm = -1;
+  fTrkPts.clear();
+  fTrkNPts = 0;
 }
 
 void TBiFacialShedModel::CalculDiffOnGroundFractionSheds() {
@@ -632,11 +771,11 @@ TBiFacialShedModel::TSkyWindow TBiFacialShedModel::SkyWindow(double aAngPrf) con
     dy = wt * sinT;
     w.Shift = HeightGr / tau;
   } else {
-    const double phi = fOrient.InstPhi;
-    dx = phi < 0 ? wt * std::cos(phi) : -wt * std::cos(phi);
+    const double phi = fOrient.InstPhi, cp = std::cos(phi), sp = std::sin(phi);
+    dx = phi < 0 ? wt * cp : -wt * cp;
     dy = wt * std::sin(std::fabs(phi));
     const double w2 = wt / 2;
-    w.Shift = (HeightGr - std::fabs(std::sin(phi) * w2)) / tau - (phi < 0 ? w2 * std::cos(phi) : p - w2 * std::cos(phi));
+    w.Shift = (HeightGr - std::fabs(sp * w2)) / tau - (phi < 0 ? w2 * cp : p - w2 * cp);
   }
   w.Lo = dx + dy / tau;
   w.Hi = w.Lo + p;
@@ -649,7 +788,34 @@ bool TBiFacialShedModel::InWindow(const TSkyWindow& aWindow, double aX, double a
   return x >= aWindow.Lo && x <= aWindow.Hi;
 }
 
+void TBiFacialShedModel::PrepareTrackerTable() {
+  fTrkPts.clear();
+  fTrkNPts = 0;
+  if (!IsTrackersKind() || GroundPoints.empty() || !GroundPoints[0].pDiffuseAccept) return;
+  const TProfile& first = *GroundPoints[0].pDiffuseAccept;
+  const int32_t nk = first.NPtsEff;
+  if (nk < 2) return;
+  auto sameKnots = [&](const std::unique_ptr<TProfile>& p) {
+    if (!p || p->NPtsEff != nk || p->Mode != first.Mode || p->Pts.size() < static_cast<size_t>(nk)) return false;
+    for (int32_t i = 0; i < nk; ++i)
+      if (p->Pts[static_cast<size_t>(i)].X != first.Pts[static_cast<size_t>(i)].X) return false;
+    return true;
+  };
+  std::vector<TProfilePoint> pts;
+  pts.reserve(GroundPoints.size() * 3 * static_cast<size_t>(nk));
+  for (const TGroundPoint& g : GroundPoints) {
+    for (const std::unique_ptr<TProfile>* p : {&g.pDiffuseAccept, &g.pViewFactBack, &g.pViewFactFront}) {
+      if (!g.isTracking || !sameKnots(*p)) return;
+      pts.insert(pts.end(), (*p)->Pts.begin(), (*p)->Pts.begin() + nk);
+    }
+  }
+  fTrkPts = std::move(pts);
+  fTrkNPts = nk;
+  fTrkMode = first.Mode;
+}
+
 void TBiFacialShedModel::PrepareHourSums(double aT) {
+  PrepareTrackerTable();
   const size_t n = GroundPoints.size();
   fCumBack.assign(n + 1, 0.0);
   fCumFront.assign(n + 1, 0.0);
@@ -678,6 +844,48 @@ void TBiFacialShedModel::SumReflectedFromPoints(double aAngPrf, double aPhi, dou
     const double saved = self.fOrient.InstPhi;
     self.fOrient.InstPhi = aPhi;
     const TSkyWindow win = SkyWindow(aAngPrf);
+    if (fTrkNPts >= 2 && fTrkPts.size() == 3 * n * static_cast<size_t>(fTrkNPts)) {
+      // The profiles' values at the rotation, as DiffuseAcceptance and the view factors interpolate them.
+      const double x = aPhi / kBifiDeg;
+      const size_t nk = static_cast<size_t>(fTrkNPts);
+      const int32_t piece = TProfile::PieceOfPoints(fTrkPts.data(), fTrkNPts, x);
+      const TProfilePoint* p = fTrkPts.data();
+      const int mode = fTrkMode;
+      // An inner piece of a cubic profile (the usual rotation) spelt out, the other cases as ValueInPiece has them.
+      const bool inner = (mode == 2 || mode == 3) && piece >= 2;
+      const size_t at = piece >= 1 ? static_cast<size_t>(piece - 1) : 0;
+      auto value = [&](const TProfilePoint* q) {
+        if (!inner) return TProfile::ValueInPiece(q, mode, piece, x);
+        const TProfilePoint& c = q[at];
+        const double dx = x - c.X;
+        return c.Y + ((c.A * dx + c.B) * dx + c.C) * dx;
+      };
+      const double pitch = fOrient.Pitch, litBeam = beam, shadedBeam = beam * aT;
+      const bool withBeam = beam > 4;
+      double sumBack = 0, sumFront = 0;  // summed in locals: the outputs may alias
+      for (const TGroundPoint& g : GroundPoints) {
+        const double d = value(p);
+        double b = 0;
+        if (withBeam) {
+          bool lit = false;
+          if (win.Exact) {
+            lit = IsSkyVisible(g.X, aAngPrf);
+          } else {
+            const double xw = BmWrap(g.X - win.Shift, pitch);
+            lit = xw >= win.Lo && xw <= win.Hi;
+          }
+          b = lit ? litBeam : shadedBeam;
+        }
+        const double e = (b + aDiffH * (d + aT * (1 - d))) * aAlbedo;
+        sumBack += e * value(p + nk);
+        sumFront += e * value(p + 2 * nk);
+        p += 3 * nk;
+      }
+      bBack = sumBack;
+      bFront = sumFront;
+      self.fOrient.InstPhi = saved;
+      return;
+    }
     for (const TGroundPoint& g : GroundPoints) {
       const double d = g.DiffuseAcceptance(aPhi);
       double b = 0;
@@ -735,19 +943,19 @@ double TBiFacialShedModel::BeamOnGroundLimits(double a, double& bLim1, double& b
   if (p <= 1e-9) return 0;
   if (IsTrackersKind()) {
     if (a > 1e-9 && a < 3.141592652589793) {
-      const double phi = fOrient.InstPhi, h = HeightGr, w2 = w / 2;
+      const double phi = fOrient.InstPhi, h = HeightGr, w2 = w / 2, cp = std::cos(phi), sp = std::sin(phi);
       const double psi = a - kBifiHalfPi;
       double e, d, c, b;
       if (phi < a && a < phi + kBmPi) {
-        e = w2 * std::cos(phi);
-        d = h - w2 * std::sin(phi);
-        c = p - w2 * std::cos(phi);
-        b = h + w2 * std::sin(phi);
+        e = w2 * cp;
+        d = h - w2 * sp;
+        c = p - w2 * cp;
+        b = h + w2 * sp;
       } else {
-        e = -w2 * std::cos(phi);
-        d = h + w2 * std::sin(phi);
-        c = p + w2 * std::cos(phi);
-        b = h - w2 * std::sin(phi);
+        e = -w2 * cp;
+        d = h + w2 * sp;
+        c = p + w2 * cp;
+        b = h - w2 * sp;
       }
       bLim1 = std::fabs(psi) < 1e-8 ? e : e - d * TanOf(psi);
       bLim2 = std::fabs(psi - kBifiHalfPi) < 1e-8 ? c : c - b * TanOf(psi);
@@ -840,6 +1048,18 @@ double TBiFacialShedModel::SunProfileAngle(double aHSol, double aAzSol) const {
     m.Prf = ProfileAngle(aHSol, aAzSol, fOrient.InstAzim);
   }
   return m.Prf;
+}
+
+double TBiFacialShedModel::TrackerSunProfileAngle(double aHSol, double aAzSol) const {
+  TBifiMemo& m = fMemo;
+  const double ref = fOrient.AxisAzim - kBifiHalfPi;
+  if (aHSol != m.TrkH || aAzSol != m.TrkAz || ref != m.TrkRef) {
+    m.TrkH = aHSol;
+    m.TrkAz = aAzSol;
+    m.TrkRef = ref;
+    m.Trk = ProfileAngle(aHSol, aAzSol, ref);
+  }
+  return m.Trk;
 }
 
 double TBiFacialShedModel::FrontIncidence(double aHSol, double aAzSol) const {
@@ -1073,6 +1293,99 @@ void TBiFacialTrackerModel::CalculDiffOnGroundFractionTrackers() {
 
 void TBiFacialTrackerModel::RazAccum(int aOption) {
   if ((aOption & 1) != 0) GroundDiffuse_Phi.clear();
+}
+
+// ---- Kept initialisations ----
+
+TBiFacialInitKey TBiFacialShedModel::InitKey(bool aSimul) const {
+  const TOrientParams& o = fOrient;
+  TBiFacialInitKey k;
+  k.Reals = {o.Pitch,       o.CollectorWidth, o.TopBandWidth, o.BottomBandWidth, o.LeftBandWidth,
+             o.RightBandWidth, o.MinPhi,       o.MaxPhi,       o.AxisAzim,        o.InstTilt,
+             o.InstAzim,    o.InstPhi,        HeightGr,       0.0};
+  k.FieldType = static_cast<int>(o.FieldType());
+  k.NPoints = ChooseNGroundPoints(aSimul);
+  k.IAMMode = IAMSheds ? static_cast<int>(IAMSheds->IAMMode) : -1;
+  return k;
+}
+
+bool TBiFacialInitKey::operator==(const TBiFacialInitKey& aOther) const {
+  // Bit for bit: a negative zero is not a zero to the integrals' angle tests.
+  return std::memcmp(Reals.data(), aOther.Reals.data(), sizeof(double) * Reals.size()) == 0 &&
+         FieldType == aOther.FieldType && NPoints == aOther.NPoints && IAMMode == aOther.IAMMode;
+}
+
+void TBiFacialShedModel::SaveInit(TBiFacialInitValue& b) const {
+  b.GroundPoints = GroundPoints;
+  b.DiffOnGroundFracAver = DiffOnGroundFracAver;
+  b.DiffOnGroundFracVal.CopyInst(&DiffOnGroundFracVal);
+  b.InstTilt = fOrient.InstTilt;
+  b.InstAzim = fOrient.InstAzim;
+  b.InstPhi = fOrient.InstPhi;
+  b.XPosShed = XPosShed;
+  b.SkyIntTilt = SkyIntTilt;
+  b.SkyIntAzim = SkyIntAzim;
+  b.SkyIntNormPlane = SkyIntNormPlane;
+  b.IAMMode = IAMSheds ? IAMSheds->IAMMode : imNone;
+}
+
+void TBiFacialShedModel::RestoreInit(const TBiFacialInitValue& a) {
+  GroundPoints = a.GroundPoints;
+  // Only the sheds' initialisation computes the mean acceptance; the trackers keep theirs.
+  if (IsShedsKind()) DiffOnGroundFracAver = a.DiffOnGroundFracAver;
+  DiffOnGroundFracVal.CopyInst(&a.DiffOnGroundFracVal);
+  fOrient.InstTilt = a.InstTilt;
+  fOrient.InstAzim = a.InstAzim;
+  fOrient.InstPhi = a.InstPhi;
+  XPosShed = a.XPosShed;
+  SkyIntTilt = a.SkyIntTilt;
+  SkyIntAzim = a.SkyIntAzim;
+  SkyIntNormPlane = a.SkyIntNormPlane;
+  SetIAMMode(a.IAMMode);
+  fPreparedTransm = -1;
+  fTrkPts.clear();
+  fTrkNPts = 0;
+}
+
+namespace {
+struct TInitCacheStore {
+  std::mutex Lock;
+  std::vector<std::pair<TBiFacialInitKey, std::shared_ptr<const TBiFacialInitValue>>> Entries;  // oldest first
+};
+TInitCacheStore& InitCacheStore() {
+  static TInitCacheStore store;
+  return store;
+}
+}  // namespace
+
+std::shared_ptr<const TBiFacialInitValue> TBiFacialInitCache::Find(const TBiFacialInitKey& aKey) {
+  TInitCacheStore& s = InitCacheStore();
+  std::lock_guard<std::mutex> lock(s.Lock);
+  for (const auto& e : s.Entries)
+    if (e.first == aKey) return e.second;
+  return nullptr;
+}
+
+void TBiFacialInitCache::Store(const TBiFacialInitKey& aKey, std::shared_ptr<const TBiFacialInitValue> aValue) {
+  TInitCacheStore& s = InitCacheStore();
+  std::lock_guard<std::mutex> lock(s.Lock);
+  // Runs side by side may compute the same rows at once: the first result stays.
+  for (const auto& e : s.Entries)
+    if (e.first == aKey) return;
+  if (s.Entries.size() >= kMaxEntries) s.Entries.erase(s.Entries.begin());
+  s.Entries.emplace_back(aKey, std::move(aValue));
+}
+
+void TBiFacialInitCache::Clear() {
+  TInitCacheStore& s = InitCacheStore();
+  std::lock_guard<std::mutex> lock(s.Lock);
+  s.Entries.clear();
+}
+
+size_t TBiFacialInitCache::Size() {
+  TInitCacheStore& s = InitCacheStore();
+  std::lock_guard<std::mutex> lock(s.Lock);
+  return s.Entries.size();
 }
 
 // ---- Factory ----

@@ -74,6 +74,25 @@ struct TLastParamsRec {
   double rMinPhi = 0, rMaxPhi = 0;
 };
 
+// What a model's initialisation depends on: the rows' geometry and rotation range, the working angles it starts
+// from, the ground points' count and the glass's incidence mode, every real compared bit for bit.
+struct TBiFacialInitKey {
+  std::array<double, 14> Reals{};
+  int FieldType = 0, NPoints = 0, IAMMode = 0;
+  bool operator==(const TBiFacialInitKey& aOther) const;
+};
+
+// What an initialisation leaves: the ground points, the rear diffuse and ground diffuse factors, and the working
+// fields of the model as the integrals left them (the hours start from them).
+struct TBiFacialInitValue {
+  std::vector<TGroundPoint> GroundPoints;
+  double RearDiffuseFact = kBifiUndef, DiffOnGroundFracAver = 0;
+  TProfile RearDiffuseFactVal{3, 7}, DiffOnGroundFracVal{3, 7};
+  double InstTilt = 0, InstAzim = 0, InstPhi = 0, XPosShed = 0, SkyIntTilt = 0, SkyIntAzim = 0;
+  Vecteur SkyIntNormPlane{0, 0, 1};
+  tIAMMode IAMMode = imNone;
+};
+
 class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
  public:
   explicit TBiFacialShedModel(TObjPV* aParentObj = nullptr);
@@ -170,6 +189,8 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   // same ones several times. The values are those of the computations they stand for. Kept in the model, like the
   // rotation the hour sets: a model belongs to one run (each run computes on its own copy).
   double SunProfileAngle(double aHSol, double aAzSol) const;
+  // The same against the trackers' rotation plane (ProfileAngle of AxisAzim - pi/2), kept apart.
+  double TrackerSunProfileAngle(double aHSol, double aAzSol) const;
   double FrontIncidence(double aHSol, double aAzSol) const;
 
   // ---- Rear beam (the caller sets the trackers' instantaneous angles for the sun) ----
@@ -186,6 +207,11 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   void SumReflectedFromPoints(double aAngPrf, double aPhi, double aGlobH, double aDiffH, double aModuleTransmFactor,
                               double aGroundAlbedo, double& bBack, double& bFront) const;
   void PrepareHourSums(double aModuleTransmFactor);
+  // The key of an initialisation of this model (aSimul: the simulation's count of ground points), and the
+  // model's share of a kept initialisation: saved after the computation, put back in place of it.
+  TBiFacialInitKey InitKey(bool aSimul) const;
+  void SaveInit(TBiFacialInitValue& bValue) const;
+  void RestoreInit(const TBiFacialInitValue& aValue);
 
   std::string DisplayStr(int aOption) const;
   std::string DisplayStrGroundP(int aOption) const;
@@ -217,10 +243,39 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   TSkyWindow SkyWindow(double aAngPrf) const;
   bool InWindow(const TSkyWindow& aWindow, double aX, double aAngPrf) const;
   void SetIAMMode(tIAMMode aMode) const;
+  // The incidence-angle factor of a sky direction on the rear (front) faces, whether they are seen or not.
+  double BackIAMOf(double aHSol, double aAzSol) const;
+  double FrontIAMOf(double aHSol, double aAzSol) const;
+  // The ground points' integrals (options 5 to 7) by a table of the sky's directions made once per working
+  // geometry: what a direction gives that does not depend on the point (weight, profile angle, the projection's
+  // offset, incidence factor) is computed once for every point of the pitch; each point then only projects and
+  // tests the rows' edges, with the arithmetic of the direct form. Used while the ground points are computed.
+  struct TSkyCell {
+    double W = 0, A = 0, Q = 0, Iam = 0;
+    bool Flat = false;  // |tan a| <= 1e-9: the point is not projected
+    bool Pre = false;   // the face's own angle condition (options 6 and 7)
+  };
+  struct TSkyTable {
+    int Option = 0, NH = 0, NAz = 0;
+    double Tilt = 0, Azim = 0, Phi = 0;
+    int IAMMode = 0;
+    std::vector<TSkyCell> Cells;
+  };
+  double GroundIntegralTabled(int aOption, int NHSol, int NAzSol);
+  const TSkyTable& SkyTableFor(int aOption, int NHSol, int NAzSol);
+  std::vector<TSkyTable> fSkyTables;
+  bool fTabledGround = false;
   // Prefix sums over the ground points (sheds), built once per geometry.
   std::vector<double> fCumBack, fCumFront;
   double fDiffBackSum = 0, fDiffFrontSum = 0;  // sum of (d + T (1 - d)) * view factor
   double fPreparedTransm = -1;
+  // The trackers' three profiles of every point side by side (point k, profile j = 0 acceptance, 1 rear, 2 front:
+  // the compiled points from (3 k + j) fTrkNPts on), built once per geometry when all of them share their X (the
+  // sampled rotations): the hour finds the rotation's piece once for every point instead of once per profile.
+  std::vector<TProfilePoint> fTrkPts;
+  int32_t fTrkNPts = 0;
+  int fTrkMode = 0;
+  void PrepareTrackerTable();
   // TanSafe of an angle, the cosine and sine of InstTilt, and the rows' limit profile angle at their pitch (lower
   // band not counted), each kept for the last arguments or geometry.
   double TanOf(double aAngle) const;
@@ -230,6 +285,7 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
  private:
   struct TBifiMemo {
     double PrfH = kBifiMemoUnset, PrfAz = 0, PrfRef = 0, Prf = 0;
+    double TrkH = kBifiMemoUnset, TrkAz = 0, TrkRef = 0, Trk = 0;
     double IncH = kBifiMemoUnset, IncAz = 0, IncTilt = 0, IncAzim = 0, Inc = 0;
     double TanArg = kBifiMemoUnset, Tan = 0;
     double TrigTilt = kBifiMemoUnset, CosTilt = 1, SinTilt = 0;
@@ -262,6 +318,19 @@ class TBiFacialTrackerModel : public TBiFacialShedModel {
   double AzimAxeSyst = 0, MinPhiSyst = 0, MaxPhiSyst = 0;
   bool IsBacktrSyst = false;
   std::vector<TProfile> GroundDiffuse_Phi;
+};
+
+// The initialisations of the process, kept by geometry: every run works on its own copy of the variant's
+// bifacial object, and a second run of the same rows (batch lines, ageing years, scans, the dialog's plots) takes
+// the kept result instead of computing the sky integrals again. Safe to use from parallel runs; the oldest
+// entries go first beyond a few dozen geometries.
+class TBiFacialInitCache {
+ public:
+  static std::shared_ptr<const TBiFacialInitValue> Find(const TBiFacialInitKey& aKey);
+  static void Store(const TBiFacialInitKey& aKey, std::shared_ptr<const TBiFacialInitValue> aValue);
+  static void Clear();
+  static size_t Size();
+  static constexpr size_t kMaxEntries = 32;
 };
 
 // Registers the bifacial object and its two models with the object factory.

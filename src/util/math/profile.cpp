@@ -485,12 +485,14 @@ bool TProfile::CompilePoint(int32_t noP, int mode, double p1, double p2) {
 // ---------------------------------------------------------------------------------------------------------------
 // Interpolation
 
-int32_t TProfile::PieceOf(double x) const {
+int32_t TProfile::PieceOf(double x) const { return PieceOfPoints(Pts.data(), NPtsEff, x); }
+
+int32_t TProfile::PieceOfPoints(const TProfilePoint* aPts, int32_t aN, double x) {
   // Compiled points are in strictly increasing X: the count of X <= x is found by bisection.
-  int32_t lo = 0, hi = NPtsEff;  // answer in [lo, hi]
+  int32_t lo = 0, hi = aN;  // answer in [lo, hi]
   while (lo < hi) {
     const int32_t mid = (lo + hi + 1) / 2;
-    if (Pts[static_cast<size_t>(mid - 1)].X <= x)
+    if (aPts[mid - 1].X <= x)
       lo = mid;
     else
       hi = mid - 1;
@@ -501,26 +503,11 @@ int32_t TProfile::PieceOf(double x) const {
 double TProfile::Interpole(double aXV, int32_t aOptions) const {
   const int32_t n = NPtsEff;
   if (n < 2 || Pts.size() < static_cast<size_t>(n)) return 0;
-  const TProfilePoint& p1 = Pts[0];
-  const TProfilePoint& pn = Pts[static_cast<size_t>(n - 1)];
   if ((aOptions & 1) == 0) {
-    if (aXV < p1.X) return p1.Y;
-    if (aXV > pn.X) return pn.Y;
+    if (aXV < Pts[0].X) return Pts[0].Y;
+    if (aXV > Pts[static_cast<size_t>(n - 1)].X) return Pts[static_cast<size_t>(n - 1)].Y;
   }
-  int32_t k = PieceOf(aXV);
-  if (Mode == 1) {
-    if (k == 0) k = 1;
-    const TProfilePoint& p = Pts[static_cast<size_t>(k - 1)];
-    return p.Y + p.C * (aXV - p.X);
-  }
-  if (Mode == 2 || Mode == 3) {
-    if (k == 0) return p1.Y + p1.A * (aXV - p1.X);
-    const TProfilePoint& p = Pts[static_cast<size_t>(k - 1)];
-    const double d = aXV - p.X;
-    if (k == 1) return p.Y + (p.B * d + p.C) * d;
-    return p.Y + ((p.A * d + p.B) * d + p.C) * d;
-  }
-  return 0;
+  return ValueInPiece(Pts.data(), Mode, PieceOf(aXV), aXV);
 }
 
 double TProfile::InterpoleInv(double aYV, double aEpsi, int32_t& bNoInter, int32_t& bNInter) {

@@ -107,6 +107,25 @@ class TProfile : public TTaggedObject {
   // ---- Evaluation ----
   // y at aXV; bit 0 of aOptions extrapolates (else the end values). 0 with fewer than two points.
   double Interpole(double aXV, int32_t aOptions = 0) const;
+  // The two halves of Interpole on a table of compiled points (aN of them, aN >= 2) in the given mode, for callers
+  // that evaluate many profiles sharing their X at one x: the piece of x (the count of points with X <= x), then
+  // the value on that piece, extrapolated beyond the ends; Interpole computes through them.
+  static int32_t PieceOfPoints(const TProfilePoint* aPts, int32_t aN, double aXV);
+  static double ValueInPiece(const TProfilePoint* aPts, int aMode, int32_t k, double aXV) {
+    if (aMode == 1) {
+      if (k == 0) k = 1;
+      const TProfilePoint& p = aPts[k - 1];
+      return p.Y + p.C * (aXV - p.X);
+    }
+    if (aMode == 2 || aMode == 3) {
+      if (k == 0) return aPts[0].Y + aPts[0].A * (aXV - aPts[0].X);
+      const TProfilePoint& p = aPts[k - 1];
+      const double d = aXV - p.X;
+      if (k == 1) return p.Y + (p.B * d + p.C) * d;
+      return p.Y + ((p.A * d + p.B) * d + p.C) * d;
+    }
+    return 0;
+  }
   // x of the bNoInter-th intersection with y = aYV (counted from the first point); bNInter receives the
   // number of intersections, bNoInter moves to the next one. 0 when the wanted one does not exist.
   double InterpoleInv(double aYV, double aEpsi, int32_t& bNoInter, int32_t& bNInter);
