@@ -43,11 +43,21 @@ void SerieSortByX(TProfile& p) {
     p.P(j + 1) = q;
   }
 }
-}  // namespace
+// The two curves of a series sum, read at a current many times while the sum is rebuilt: their Y order, taken once,
+// lets each voltage be found by bisection instead of a walk over every point (the sum would be quadratic in the
+// points). Neither curve changes until the sum is done.
+struct TSerieCurves {
+  TProfile& Add;
+  TProfile& Sum;
+  int32_t AddOrder = Add.YOrderExact();
+  int32_t SumOrder = Sum.YOrderExact();
 
-double TPVModuleShd::SerieVoltage(TProfile& aAdd, TProfile& aSum, int32_t aN, double aI, double aEpsi) const {
-  return aN * aAdd.InterpoleInv(aI, aEpsi) + aSum.InterpoleInv(aI, aEpsi);
-}
+  double VAdd(double aI, double aEpsi) { return Add.InterpoleInvOrdered(aI, aEpsi, AddOrder); }
+  double VSum(double aI, double aEpsi) { return Sum.InterpoleInvOrdered(aI, aEpsi, SumOrder); }
+  // V(I) of the series: aN × the added element's voltage plus the sum's own.
+  double V(int32_t aN, double aI, double aEpsi) { return aN * VAdd(aI, aEpsi) + VSum(aI, aEpsi); }
+};
+}  // namespace
 
 tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, int32_t aNSubMod, int32_t aNPas,
                                  int32_t aOptions) {
@@ -89,6 +99,7 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
     return sum.CompileE(kSerieEmptyCompileOpt);
   }
 
+  TSerieCurves curves{add, sum};
   TProfile& r = fSerieRes;
   r.Mode = 1;
   r.SetCapacity(kAddSerieMaxPoints + 2);
@@ -126,7 +137,7 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
     }
     case 2:
       lIMod = add.Interpole(0, 1);
-      lVModA = sum.InterpoleInv(lIMod, 1e-4);
+      lVModA = curves.VSum(lIMod, 1e-4);
       r.AddPoint(lVModA, lIMod);
       lResHasDiode = false;
       break;
@@ -140,14 +151,14 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
       const double k = i0 / 60;
       double ia = i0;
       int steps = 0;
-      while (SerieVoltage(add, sum, n, ia, 1e-4) <= 0 && steps < kSerieMaxDescent) {
+      while (curves.V(n, ia, 1e-4) <= 0 && steps < kSerieMaxDescent) {
         ia -= k;
         ++steps;
       }
       // Ascending search from the lower short-circuit current, then bisection, for the current at 0 V.
       const double k2 = ia / 60;
       double i1 = std::min(add.Interpole(0, 1), sum.Interpole(0, 1));
-      double m = SerieVoltage(add, sum, n, i1, 1e-4);
+      double m = curves.V(n, i1, 1e-4);
       double i2 = i1;
       // Two elements with the same short-circuit current (a shaded cell that gets the full light) cross 0 V at
       // that very current: an ascending search from there would find no change of sign and run on into the
@@ -157,13 +168,13 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
       if (std::fabs(m) < 0.01) {
         i2 = i1;
         halvings = 0;
-      } else if (m < 0 && SerieVoltage(add, sum, n, ia, 1e-4) > 0) {
+      } else if (m < 0 && curves.V(n, ia, 1e-4) > 0) {
         i2 = i1;
         i1 = ia;
       } else {
         for (int e = 0; e < 61; ++e) {
           i2 = i1 + k2;
-          const double f = SerieVoltage(add, sum, n, i2, 1e-4);
+          const double f = curves.V(n, i2, 1e-4);
           if (m * f < 0) break;
           m = f;
           i1 = i2;
@@ -173,7 +184,7 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
       if (halvings == 0) im = i1;
       for (int h = 0; h < halvings; ++h) {
         im = (i1 + i2) / 2;
-        const double v = SerieVoltage(add, sum, n, im, 1e-4);
+        const double v = curves.V(n, im, 1e-4);
         if (v > 0)
           i1 = im;
         else
@@ -198,7 +209,7 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
       break;
   }
 
-  const double vocRes = n * add.InterpoleInv(0, 1e-5) + sum.InterpoleInv(0, 1e-5);
+  const double vocRes = curves.V(n, 0, 1e-5);
   const double lDVCMax = 2.4 * vocRes / aNPas;
   const double dI = lIMod / (aNPas - 1);
   // A point of a curve within eps of the current asked for gives its own voltage: eps is taken on the weaker
@@ -209,18 +220,18 @@ tErrorRec TPVModuleShd::AddSerie(TProfile* aProfilAdd, TProfile* aProfilSum, con
   double lDIMult = 1;
   if (lInitCase == 3 || lInitCase == 4) {
     lIModA = lIMod + 0.9 * dI;
-    lVModA = SerieVoltage(add, sum, n, lIModA, eps);
+    lVModA = curves.V(n, lIModA, eps);
   }
 
   const bool plateau = aPlateau.Pmpp > kSerieNull;
   // The summed voltage at a current: the added elements' (on their power plateau where they hold one) and the sum's.
   auto voltageAt = [&](double aI) {
-    double lVAdd = n * add.InterpoleInv(aI, eps);
+    double lVAdd = n * curves.VAdd(aI, eps);
     if (plateau && lVAdd > aPlateau.Vmin && lVAdd < aPlateau.VMax && std::fabs(aI) > kSerieNull) {
       const double p = n * aPlateau.Pmpp / aI;
       if (p < aPlateau.VMax) lVAdd = p;
     }
-    return lVAdd + sum.InterpoleInv(aI, eps);
+    return lVAdd + curves.VSum(aI, eps);
   };
   do {
     // The sum ends at zero current, on the sum of the open-circuit voltages: a step beyond would read the curves

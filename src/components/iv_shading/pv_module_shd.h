@@ -211,8 +211,6 @@ class TPVModuleShd : public TPVModule {
   // A string keyed by its counts: a listed configuration (aIndex) counts once more, a new one is inserted in order
   // with a copy of aProfile.
   void RegisterCountsConfig(int32_t aIndex, const TNSubModShd& aConfig, const TProfile& aProfile);
-  // V(I) of a series sum: aN × the added element's voltage plus the sum's own.
-  double SerieVoltage(TProfile& aAdd, TProfile& aSum, int32_t aN, double aI, double aEpsi) const;
   void PaintPartial(TShdCurvePainter* aPlotC, const TProfile& aProfile, int32_t aOptions, uint32_t aColor);
 
   TCurvesAdapter fCurves{*this};

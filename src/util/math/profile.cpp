@@ -510,7 +510,41 @@ double TProfile::Interpole(double aXV, int32_t aOptions) const {
   return ValueInPiece(Pts.data(), Mode, PieceOf(aXV), aXV);
 }
 
+double TProfile::ValueOnPiece(double aXV, int32_t k) const { return ValueInPiece(Pts.data(), Mode, k, aXV); }
+
+double TProfile::ValueNear(double aXV, int32_t aPiece) const {
+  // Interpole(aXV, 1) when aXV lies on the piece the search is on, without looking for the piece again.
+  if (aPiece >= 1 && aPiece < NPtsEff && P(aPiece).X <= aXV && aXV < P(aPiece + 1).X)
+    return ValueOnPiece(aXV, aPiece);
+  return Interpole(aXV, 1);
+}
+
 double TProfile::InterpoleInv(double aYV, double aEpsi, int32_t& bNoInter, int32_t& bNInter) {
+  return InterpoleInvSearch(aYV, aEpsi, bNoInter, bNInter, 0, false);
+}
+
+int32_t TProfile::YOrderExact() const {
+  bool rises = false, falls = false;
+  for (int32_t i = 1; i < NPtsEff; ++i) {
+    const double y0 = P(i).Y, y1 = P(i + 1).Y;
+    if (y1 > y0)
+      rises = true;
+    else if (y1 < y0)
+      falls = true;
+    else if (!(y1 == y0))
+      return 0;  // a NaN: no order
+  }
+  if (rises && falls) return 0;
+  return rises ? 1 : -1;
+}
+
+double TProfile::InterpoleInvOrdered(double aYV, double aEpsi, int32_t aYOrder) {
+  int32_t no = 1, nInter = 0;
+  return InterpoleInvSearch(aYV, aEpsi, no, nInter, aYOrder, true);
+}
+
+double TProfile::InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter, int32_t& bNInter, int32_t aYOrder,
+                                    bool aFirstOnly) {
   const int32_t n = NPtsEff;
   if (n < 2 || Pts.size() < static_cast<size_t>(n)) return 0;
   TGlobalVars& gv = ThreadGlobalVars();
@@ -542,7 +576,38 @@ double TProfile::InterpoleInv(double aYV, double aEpsi, int32_t& bNoInter, int32
     }
   }
   if (std::fabs(d) < kNull) d = -1e-8 * SignR(s);
-  for (int32_t i = 2; i <= n; ++i) {
+  // Only the first intersection wanted and already found (at or before the first point): nothing further can
+  // change it, and the count is not given back.
+  const bool found = sel != selNone && aFirstOnly;
+  int32_t first = 2;
+  if (aYOrder != 0 && !found && n > 2) {
+    // With Y in one order, aYV - Y runs the other way. Points whose aYV - Y keeps the sign of the one before them
+    // and stays at least aEpsi from zero meet nothing: when aYV - Y runs towards zero they are a leading run,
+    // found by bisection; when it runs away from zero, either every point is such or the second already is not.
+    const double sigma = d < 0 ? -1.0 : d > 0 ? 1.0 : 0.0;
+    auto clear = [&](int32_t i) {
+      const double di = sigma * (aYV - P(i).Y);
+      return di > 0 && di >= aEpsi;
+    };
+    int32_t last = 1;
+    if (sigma != 0 && (sigma > 0) == (aYOrder > 0)) {
+      int32_t hi = n;
+      while (last < hi) {
+        const int32_t mid = (last + hi + 1) / 2;
+        if (clear(mid))
+          last = mid;
+        else
+          hi = mid - 1;
+      }
+    } else if (sigma != 0 && clear(2)) {
+      last = n;
+    }
+    if (last >= 2) {
+      d = aYV - P(last).Y;
+      first = last + 1;
+    }
+  }
+  for (int32_t i = found ? n + 1 : first; i <= n; ++i) {
     const double d2 = aYV - P(i).Y;
     if (std::fabs(d2) < aEpsi) {
       ++count;
@@ -555,8 +620,9 @@ double TProfile::InterpoleInv(double aYV, double aEpsi, int32_t& bNoInter, int32
       select(selExact, i);
     }
     d = d2;
+    if (aFirstOnly && sel != selNone) break;
   }
-  if (d * P(n).C > 0) {
+  if (!(aFirstOnly && sel != selNone) && d * P(n).C > 0) {
     ++count;
     select(selBeyond, n);
   }
@@ -598,7 +664,7 @@ double TProfile::InterpoleInv(double aYV, double aEpsi, int32_t& bNoInter, int32
             t = t0 = (aYV - pj.Y) / pj.C;
           }
         } else {
-          t = t0 + (aYV - Interpole(pj.X + t0, 1)) / g;
+          t = t0 + (aYV - ValueNear(pj.X + t0, j)) / g;
         }
         ++nIter;
       } while (!(std::fabs(t0 - t) < aEpsi || nIter > 30));
@@ -607,7 +673,7 @@ double TProfile::InterpoleInv(double aYV, double aEpsi, int32_t& bNoInter, int32
         int nb = 0;
         do {
           const double m = (lo + hi) / 2;
-          dm = aYV - Interpole(pj.X + m, 1);
+          dm = aYV - ValueNear(pj.X + m, j);
           if (dlo * dm < 0) {
             hi = m;
           } else {
@@ -637,7 +703,7 @@ double TProfile::InterpoleInv(double aYV, double aEpsi, int32_t& bNoInter, int32
 
 double TProfile::InterpoleInv(double aYV, double aEpsi) {
   int32_t no = 1, nInter = 0;
-  return InterpoleInv(aYV, aEpsi, no, nInter);
+  return InterpoleInvSearch(aYV, aEpsi, no, nInter, 0, true);
 }
 
 double TProfile::InterpoleInvLast(double aYV, double aEpsi) {

@@ -131,6 +131,13 @@ class TProfile : public TTaggedObject {
   double InterpoleInv(double aYV, double aEpsi, int32_t& bNoInter, int32_t& bNInter);
   double InterpoleInv(double aYV, double aEpsi);
   double InterpoleInvLast(double aYV, double aEpsi);
+  // The order of the Y of the points in use, to the last bit: 1 never falling, -1 never rising (a flat curve
+  // too), 0 both or a NaN among them.
+  int32_t YOrderExact() const;
+  // InterpoleInv(aYV, aEpsi) to the last bit, for a curve whose YOrderExact the caller took and whose points it
+  // has not changed since: the leading points that cannot meet aYV are passed over by bisection, so a search
+  // costs about log2 of the points (the series sum asks hundreds of them of every curve). aYOrder 0 scans.
+  double InterpoleInvOrdered(double aYV, double aEpsi, int32_t aYOrder);
 
   // ---- Editing (the caller recompiles unless said otherwise) ----
   void AddPoint(double aX, double aY);
@@ -208,8 +215,16 @@ class TProfile : public TTaggedObject {
 
  private:
   double SlopeZeroOnPiece(int32_t k, bool below) const;
+  // The intersections' walk behind the InterpoleInv forms: aYOrder as YOrderExact gives it (0: every point
+  // looked at); aFirstOnly stops at the first intersection (bNInter is then not the whole count).
+  double InterpoleInvSearch(double aYV, double aEpsi, int32_t& bNoInter, int32_t& bNInter, int32_t aYOrder,
+                            bool aFirstOnly);
   // Number of points with X <= x among the first n (the piece that holds x; 0 below the first point).
   int32_t PieceOf(double x) const;
+  // Interpole's value at aXV on piece k as PieceOf gives it (extrapolated), and the same for an aXV that may lie on
+  // piece aPiece (checked first, else looked for).
+  double ValueOnPiece(double aXV, int32_t k) const;
+  double ValueNear(double aXV, int32_t aPiece) const;
   void ComputeCoefficients(int32_t aOpt, tErrorRec& rec);
   void ResizeSlots(int32_t n);
   // The capacity and slots RAZTableC needs before clearing (kept out of line: it allocates).

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -232,6 +234,157 @@ TEST(ProfileInverse, CubicRoundTrips) {
     EXPECT_NEAR(p.InterpoleInv(y, 1e-9), x, 1e-7) << x;
   }
   EXPECT_EQ(ThreadGlobalVars().MathErrInd & 4u, 0u);
+}
+
+// The first intersection as the walk over every point finds it, kept here as the oracle of the ordered search:
+// the same tests in the same order, the same Newton steps and bisection on the bracketing piece (a search that
+// does not converge gives 0).
+double FirstInverseByScan(const TProfile& p, double aYV, double aEpsi) {
+  const int32_t n = p.NPtsEff;
+  if (n < 2) return 0;
+  constexpr double kNul = 1e-9;
+  enum { none, exact, before, interval, beyond } sel = none;
+  int32_t at = 0;
+  double d = aYV - p.P(1).Y;
+  if (std::fabs(d) < aEpsi) sel = exact, at = 1;
+  const double s = p.Mode == 1 ? p.P(1).C : p.Mode == 3 ? p.P(1).A : 1000;
+  if (d * s < -kNul) sel = before;
+  if (std::fabs(d) < kNul) d = s < 0 ? 1e-8 : -1e-8;
+  for (int32_t i = 2; i <= n; ++i) {
+    const double d2 = aYV - p.P(i).Y;
+    if (sel == none) {
+      if (std::fabs(d2) < aEpsi || (d * d2 < 0 && !(d * d2 < -kNul)))
+        sel = exact, at = i;
+      else if (d * d2 < -kNul)
+        sel = interval, at = i - 1;
+    }
+    d = d2;
+  }
+  if (sel == none && d * p.P(n).C > 0) sel = beyond;
+  const TProfilePoint& p1 = p.P(1);
+  const TProfilePoint& pn = p.P(n);
+  switch (sel) {
+    case none:
+      return 0;
+    case exact:
+      return p.P(at).X;
+    case before:
+      return (p.Mode == 1 || p.Mode == 3) && std::fabs(s) > kNul ? p1.X + (aYV - p1.Y) / s : 0;
+    case beyond:
+      return std::fabs(pn.C) > kNul ? pn.X + (aYV - pn.Y) / pn.C : 0;
+    case interval:
+      break;
+  }
+  const TProfilePoint& pj = p.P(at);
+  const double width = p.P(at + 1).X - pj.X;
+  double t = width / 2, t0 = t;
+  int nIter = 0;
+  do {
+    t0 = t;
+    const double g = at == 1 ? 2 * pj.B * t0 + pj.C : (3 * pj.A * t0 + 2 * pj.B) * t0 + pj.C;
+    if (std::fabs(g) < kNul) {
+      if (std::fabs(pj.C) < kNul) return 0;
+      t = t0 = (aYV - pj.Y) / pj.C;
+    } else {
+      t = t0 + (aYV - p.Interpole(pj.X + t0, 1)) / g;
+    }
+    ++nIter;
+  } while (!(std::fabs(t0 - t) < aEpsi || nIter > 30));
+  if (nIter >= 30) {
+    double lo = 0, hi = width, dlo = aYV - pj.Y, dm = 0;
+    int nb = 0;
+    do {
+      const double m = (lo + hi) / 2;
+      dm = aYV - p.Interpole(pj.X + m, 1);
+      if (dlo * dm < 0) {
+        hi = m;
+      } else {
+        lo = m;
+        dlo = dm;
+      }
+      ++nb;
+    } while (!(std::fabs(dm) < aEpsi || std::fabs(lo - hi) < aEpsi || nb > 30));
+    t = hi;
+    if (nb > 30 && std::fabs(lo - hi) > 1000 * aEpsi) return 0;
+  }
+  return pj.X + t;
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// The ordered search gives the walk's answer to the last bit on curves of each order, with flat stretches, points
+// of equal Y, a single step, at every point's Y, between them, within and just beyond the tolerance of a point, at
+// and beyond the ends; the plain first-intersection form too.
+TEST(ProfileInverse, OrderedSearchGivesTheScansAnswer) {
+  struct Case {
+    const char* name;
+    int mode;
+    std::vector<std::pair<double, double>> pts;
+    int32_t order;  // YOrderExact, by hand
+  };
+  // A module's IV curve: I = 9 - 1e-9 (exp(V / 2.2) - 1), 40 points up to its open circuit near 45.6 V.
+  std::vector<std::pair<double, double>> iv;
+  for (int k = 0; k < 40; ++k) {
+    const double v = 45.6 * k / 39;
+    iv.emplace_back(v, 9 - 1e-9 * (std::exp(v / 2.2) - 1));
+  }
+  const std::vector<Case> cases = {
+      {"falling, linear", 1, {{0, 9}, {1, 8.5}, {2, 7}, {3, 4}, {4, 0}}, -1},
+      {"falling, cubic", 3, {{0, 9}, {1, 8.5}, {2, 7}, {3, 4}, {4, 0}}, -1},
+      {"rising, linear", 1, {{-2, -1}, {0, 0}, {1, 0.5}, {3, 2}, {4, 6}, {7, 6.5}}, 1},
+      {"rising, cubic", 3, {{-2, -1}, {0, 0}, {1, 0.5}, {3, 2}, {4, 6}, {7, 6.5}}, 1},
+      {"falling with flat stretches", 1, {{0, 5}, {1, 5}, {2, 5}, {3, 3}, {4, 3}, {5, 3}, {6, 1}, {7, 1}}, -1},
+      {"rising with flat stretches", 1, {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 4}, {6, 4}}, 1},
+      {"rising, cubic, flat ends", 3, {{0, 2}, {1, 2}, {2, 3}, {3, 4}, {4, 4}, {5, 4}}, 1},
+      {"flat", 1, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}, -1},
+      {"two points", 1, {{0, 4}, {2, 1}}, -1},
+      {"a step of 1e-12", 1, {{0, 1}, {1, 1}, {2, 1 - 1e-12}, {3, 1 - 1e-12}, {4, 0}}, -1},
+      {"rise and fall (scanned)", 1, {{0, 0}, {1, 2}, {2, 3}, {3, 1}, {4, 2}}, 0},
+      {"IV curve, linear", 1, iv, -1},
+      {"IV curve, cubic", 3, iv, -1},
+  };
+  for (const Case& c : cases) {
+    TProfile p(c.mode, static_cast<int32_t>(c.pts.size()));
+    for (size_t i = 0; i < c.pts.size(); ++i) {
+      p.Pts[i].X = c.pts[i].first;
+      p.Pts[i].Y = c.pts[i].second;
+    }
+    p.NPtsEff = static_cast<int32_t>(c.pts.size());
+    ASSERT_TRUE(p.Compile(kPrfOptNoLog)) << c.name;
+    const int32_t order = p.YOrderExact();
+    EXPECT_EQ(order, c.order) << c.name;
+    for (const double eps : {1e-4, 1e-5, 1e-9, 0.0}) {
+      std::vector<double> ys = {-1e3, 1e3, 0};
+      for (int32_t i = 1; i <= p.NPtsEff; ++i) {
+        const double y = p.P(i).Y;
+        for (const double dy : {0.0, 0.5, -0.5, 0.999, -0.999, 1.0, -1.0, 1.5, -1.5, 1e3, -1e3})
+          ys.push_back(y + dy * eps);
+        ys.push_back(y + 1e-10);
+        ys.push_back(y - 1e-10);
+        ys.push_back(y + 0.37);
+        ys.push_back(y - 0.37);
+        if (i < p.NPtsEff) ys.push_back((y + p.P(i + 1).Y) / 2);
+      }
+      for (const double y : ys) {
+        const double want = FirstInverseByScan(p, y, eps);
+        const double ordered = p.InterpoleInvOrdered(y, eps, order);
+        const double plain = p.InterpoleInv(y, eps);
+        EXPECT_TRUE(SameBits(ordered, want))
+            << c.name << ", y " << y << ", eps " << eps << ": " << ordered << " against " << want;
+        EXPECT_TRUE(SameBits(plain, want))
+            << c.name << ", y " << y << ", eps " << eps << ": " << plain << " against " << want;
+      }
+    }
+  }
+}
+
+TEST(ProfileInverse, YOrderExactCountsEveryBit) {
+  // The tolerant order test forgives a rise of 1e-12; the exact one, which the bisection relies on, does not.
+  TP p(1, {{0, 3}, {1, 2}, {2, 2 + 1e-12}, {3, 1}});
+  EXPECT_EQ(p.IsYMonotonous(), -1);
+  EXPECT_EQ(p.YOrderExact(), 0);
+  TP q(1, {{0, 1}, {1, std::nan("")}, {2, 3}});
+  EXPECT_EQ(q.YOrderExact(), 0);
 }
 
 // ---- Analysis ----
