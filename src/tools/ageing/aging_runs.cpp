@@ -147,7 +147,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   TGlobPHistoShare histos;
 
   auto runOne = [&](size_t i, double& bSOWCycl, double& bSOWStat) {
-    TSimulSpec& spec = bTool.fSimulSpecList[i];
+    TSimulSpec& simulYear = bTool.fSimulSpecList[i];
     TAgingRunOutcome& o = out.Runs[i];
     TToolCopy c;
     if (!abort.Flag.load()) {
@@ -157,39 +157,39 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
     }
     if (c.Variant) {
       TVCalcul& v = *c.Variant;
-      const bool ownMeteo = !spec.fMeteoName.empty() && !SameTextTrimmed(spec.fMeteoName, prjMeteo);
+      const bool ownMeteo = !simulYear.fMeteoName.empty() && !SameTextTrimmed(simulYear.fMeteoName, prjMeteo);
       if (ownMeteo) {
         TParSimul par(piMeteoDef);
-        tErrorRec rec = par.SetValueFromString(spec.fMeteoName);
+        tErrorRec rec = par.SetValueFromString(simulYear.fMeteoName);
         if (rec.HasNoFatalError()) rec = v.SetParSimul(par);
         o.Errors.AddAndClear(rec);
       }
-      if (TMainArray* array = v.GetMainArray()) array->SetNoYearSimul(spec.fYearSim);
+      if (TMainArray* array = v.GetMainArray()) array->SetNoYearSimul(simulYear.fYearSim);
       if (TSysteme* sys = v.SystemeObj(); sys != nullptr && AgingCarriesWear(v)) {
         sys->SOWCyclesBeg = bSOWCycl;
         sys->SOWStaticBeg = bSOWStat;
       }
       if (o.Errors.HasNoFatalError())
-        o.Simulated = SimulateToolCopy(v, abort, "Year " + std::to_string(spec.fYearSim), o.Errors, o.Aborted,
+        o.Simulated = SimulateToolCopy(v, abort, "Year " + std::to_string(simulYear.fYearSim), o.Errors, o.Aborted,
                                        [&](TVarSimulList& L) {
-                                         spec.CopyResult(&L);
-                                         spec.SOWCyclEnd = L.Contains(viSOWCycl) ? L.GetValHSim(viSOWCycl) : 1.0;
-                                         spec.SOWStatEnd = L.Contains(viSOWStat) ? L.GetValHSim(viSOWStat) : 1.0;
+                                         simulYear.CopyResult(&L);
+                                         simulYear.SOWCyclEnd = L.Contains(viSOWCycl) ? L.GetValHSim(viSOWCycl) : 1.0;
+                                         simulYear.SOWStatEnd = L.Contains(viSOWStat) ? L.GetValHSim(viSOWStat) : 1.0;
                                        },
                                        ownMeteo ? nullptr : &histos);
       if (o.Simulated) {
-        bSOWCycl = spec.SOWCyclEnd;
-        bSOWStat = spec.SOWStatEnd;
+        bSOWCycl = simulYear.SOWCyclEnd;
+        bSOWStat = simulYear.SOWStatEnd;
       }
-      if (o.Simulated && spec.fSaveVCalcul) {
+      if (o.Simulated && simulYear.fSaveVCalcul) {
         tErrorRec rec;
         if (names[i].empty()) {
           rec.SetError(efGEN_Error, {});
-          rec.EMessage = "no free variant file name is left in the project for year " + std::to_string(spec.fYearSim);
+          rec.EMessage = "no free variant file name is left in the project for year " + std::to_string(simulYear.fYearSim);
         } else {
           v.RAZModifBit(8);
           v.NomF = names[i];
-          v.Comment = comment + " - " + T("SimulationForYearNoXX", {std::to_string(spec.fYearSim)});
+          v.Comment = comment + " - " + T("SimulationForYearNoXX", {std::to_string(simulYear.fYearSim)});
           rec = v.WriteObj(v.NomF, v.CheminS);
         }
         if (rec.HasErrorOrWarning()) o.Errors.Add(rec);
