@@ -1,0 +1,59 @@
+#pragma once
+// The windows that `tarvik --screenshot NAME FILE` can draw, as a table of (name, draw function). Each folder of
+// the interface fills its own rows from its own file (`AddXxxScreenshots`), so a new window is listed where it is
+// written; the shell only calls the folders in turn.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+class QWidget;
+
+namespace tarvik::ui {
+
+class TMainWindow;
+
+// What a draw function is given: the home window (no project open yet), the demo project's path and the admin
+// folder. OpenDemo() opens the demo project in the home window once, for the windows that show a variant.
+struct TScreenshotEnv {
+  TScreenshotEnv(TMainWindow& aMain, QString aDemoProject, QString aAdminFolder)
+      : Main(aMain), DemoProject(std::move(aDemoProject)), AdminFolder(std::move(aAdminFolder)) {}
+  TMainWindow& Main;
+  QString DemoProject;
+  QString AdminFolder;
+  bool OpenDemo();
+
+ private:
+  bool fOpened = false;
+};
+
+// Draws its window into aFile; false when the window could not be made or the file not written.
+using TScreenshotDraw = std::function<bool(TScreenshotEnv&, const QString& aFile)>;
+
+struct TScreenshotEntry {
+  QString Name;
+  TScreenshotDraw Draw;
+};
+using TScreenshotTable = std::vector<TScreenshotEntry>;
+
+// Shows aWidget, lets the event loop lay it out, grabs it into aFile.
+bool ScreenshotGrab(QWidget& aWidget, const QString& aFile);
+
+// Each folder's rows (the names are lower_snake_case and unique over the whole table).
+void AddShellScreenshots(TScreenshotTable& bTable);
+void AddFrameworkScreenshots(TScreenshotTable& bTable);
+void AddProjectScreenshots(TScreenshotTable& bTable);
+void AddReportScreenshots(TScreenshotTable& bTable);
+void AddSiteScreenshots(TScreenshotTable& bTable);
+void AddMeteoScreenshots(TScreenshotTable& bTable);
+void AddComponentScreenshots(TScreenshotTable& bTable);
+void AddArrayScreenshots(TScreenshotTable& bTable);
+void AddModuleLayoutScreenshots(TScreenshotTable& bTable);
+void AddUserNeedsScreenshots(TScreenshotTable& bTable);
+void AddView3DScreenshots(TScreenshotTable& bTable);
+
+// The whole table, in the order of the folders above.
+const TScreenshotTable& Screenshots();
+
+}  // namespace tarvik::ui
