@@ -3,6 +3,6 @@
 
 namespace tarvik::ui {
 
-void AddMeteoScreenshots(TScreenshotTable& bTable) { (void)bTable; }
+void AddMeteoScreenshots(TScreenshotTable& bTable) { AddMeteoFileScreenshots(bTable); }
 
 }  // namespace tarvik::ui

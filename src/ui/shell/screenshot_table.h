@@ -46,7 +46,10 @@ void AddFrameworkScreenshots(TScreenshotTable& bTable);
 void AddProjectScreenshots(TScreenshotTable& bTable);
 void AddReportScreenshots(TScreenshotTable& bTable);
 void AddSiteScreenshots(TScreenshotTable& bTable);
+void AddHorizonScreenshots(TScreenshotTable& bTable);  // called by AddSiteScreenshots
+void AddSunScreenshots(TScreenshotTable& bTable);      // called by AddSiteScreenshots
 void AddMeteoScreenshots(TScreenshotTable& bTable);
+void AddMeteoFileScreenshots(TScreenshotTable& bTable);  // called by AddMeteoScreenshots
 void AddComponentScreenshots(TScreenshotTable& bTable);
 void AddArrayScreenshots(TScreenshotTable& bTable);
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable);

@@ -3,6 +3,7 @@
 
 namespace tarvik::ui {
 
-void AddSiteScreenshots(TScreenshotTable& bTable) { (void)bTable; }
+void AddSiteScreenshots(TScreenshotTable& bTable) { AddHorizonScreenshots(bTable);
+  AddSunScreenshots(bTable); }
 
 }  // namespace tarvik::ui
