@@ -34,11 +34,12 @@ class TPlotAxesEdit {
   int& NDiv(tPlotAxisId aAxis) { return aAxis == tPlotAxisId::X ? NDivX : NDivY; }
 
   // After a value of aAxis changed through aSender: the division recomputed for an extremity, the number of
-  // divisions for a division (the upper extremity moved when that number is below 3 or above NDivMax), the upper
+  // divisions for a division (the upper extremity put on a whole number of divisions when that number is below 3
+  // or above NDivMax), the upper
   // extremity for a number of divisions. Nothing on a logarithmic axis.
   void StoreValues(tPlotAxisId aAxis, tPlotAxesSender aSender);
   // The extremity arrows: the range grows or shrinks by one main division at that end (never below one division,
-  // at most NDivMax + 1 divisions).
+  // at most NDivMax + 1 divisions); that extremity is no longer automatic.
   void StepUpper(tPlotAxisId aAxis, bool aUp);
   void StepLower(tPlotAxisId aAxis, bool aUp);
   // A "Default" box ticked: the element back to the automatic scaling (bits 0, 1 of both axes cleared, the axis's

@@ -22,7 +22,7 @@ bool PlotAxisHit(const TPlot& aPlot, int aX, int aY, int aTolerance = kPlotAxisH
 // (numbers with the user's decimal character; the thread's setting is given back afterwards, also on an error).
 std::string PlotValuesClipText(TPlotCourbe& aPlot);
 
-// The picture name proposed in aFolder: "PVGraph1.png" with the character before the dot stepped to the first of
+// The picture name proposed in aFolder: "PVGraph0.png" with the character before the dot stepped to the first of
 // "0".."9", "A".."Z" for which neither aFolder nor aFolder2 (may be empty) holds a file with that character there.
 // Empty when all 36 are taken.
 std::string NextPlotPictureName(const std::string& aFolder, const std::string& aFolder2);

@@ -55,13 +55,14 @@ class TPlotAxesForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
+  // The values left stand: Cancel does not take them back.
+  void RevertModel() override {}
 
  private:
   void BuildAxis(int aIndex, QGroupBox* aGroup);
   void BindAxis(int aIndex, tPlotAxisId aAxis);
   void ShowAxis(int aIndex, tPlotAxisId aAxis);
   void ShowAll();
-  void AfterRead(int aIndex, tPlotAxisId aAxis, tPlotAxesSender aSender);
 
   TPlotCourbe& fPlot;
   std::unique_ptr<TPlotAxesEdit> fEdit;

@@ -35,6 +35,7 @@ class QToolButton;
 
 namespace tarvik {
 class TPlot;
+class TPlotPrint;
 class TPrint;
 struct TScrollRange;
 }  // namespace tarvik
@@ -126,6 +127,9 @@ class TPlotForm : public TFormAnc {
   // The text that Copy values puts on the clipboard.
   std::string ValuesText();
 
+  // Shows a message (caption, text); an information box by default.
+  std::function<void(const QString& aCaption, const QString& aText)> Tell;
+
   // ---- Menu items (the optional ones hidden by ClearVisible) ----
   QMenuBar* PlotMenu = nullptr;
   QAction *ClosePlot = nullptr, *PrintPlot = nullptr, *CopyClipBMenu = nullptr, *CopyToFileMenu = nullptr,
@@ -155,6 +159,7 @@ class TPlotForm : public TFormAnc {
   void CallEvent(const TPlotEvent& aEvent, QObject* aSender);
 
   std::unique_ptr<TPrint> fPrint;
+  std::unique_ptr<TPlotPrint> fPlotPrint;  // the plot in the document Execute makes
   std::unique_ptr<TScrollRange> fDayRange;
   TPlotView* fView = nullptr;
   QString fDesignCaption;

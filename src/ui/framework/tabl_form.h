@@ -12,6 +12,7 @@
 //   4. Execute(parent, autoset name); then free the table and clear Tableau.
 // Execute always ends with no print document. While the preview runs, the document's tables are in print mode;
 // they are back in screen mode afterwards, also when the preview failed.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ class TTablForm : public TFormAnc {
   TTableau* Tableau = nullptr;
   // Passed to the file writing dialog: give the table a file name not used yet.
   bool AutosetNomFTab = false;
+  // The "-month" and "+month" buttons, for a table paged by months (OnClickPrecMonth, OnClickNextMonth); set by
+  // the caller before Execute, cleared after it.
+  bool ShowMonthButtons = false;
+  // Shows a message (caption, text); a warning box by default.
+  std::function<void(const QString& aCaption, const QString& aText)> Tell;
+  // Lays the document out and previews it (the report preview by default); throws what failed.
+  std::function<void(TPrint& aPrint)> PreviewRunner;
 
   // Runs the window modally over aParentForm (null: its own parent); answers the modal result. Then ClearPrint.
   int Execute(QWidget* aParentForm = nullptr, bool aAutosetNomFTab = false);

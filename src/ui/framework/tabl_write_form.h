@@ -7,6 +7,7 @@
 // written the dialog says why and stays open. An end date before the beginning is mended (the beginning plus a
 // month of hours, a month of days or a year of months) and shown, the dialog saying so and staying open, so that
 // what is written is what the user saw. Cancel writes nothing.
+#include <functional>
 #include <string>
 
 #include "ui/framework/form_anc.h"
@@ -37,6 +38,9 @@ class TTablWriteForm : public TFormAnc {
   void OnClickChangeFile();
   // OK: checks, then writes; false when the dialog stays open.
   bool WriteFile();
+  // Shows a message (caption, text; a warning box by default) and asks a question (true: Yes).
+  std::function<void(const QString& aCaption, const QString& aText)> Tell;
+  std::function<bool(const QString& aCaption, const QString& aText)> Ask;
 
   QLineEdit *Comment1Edit = nullptr, *Comment2Edit = nullptr, *FileEdit = nullptr;
   QButtonGroup* SeparatorGroup = nullptr;
