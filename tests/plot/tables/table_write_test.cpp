@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "common/temp_folder.h"
 #include "util/core/global_vars.h"
@@ -48,6 +49,7 @@ TEST(TableWrite, CommentsEndWithTheSeparatorAndEverySettingIsGivenBack) {
   ASSERT_TRUE(r.Ok) << r.Why;
   std::string text = TableWriteRead(folder.File("out.csv"));
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // the text files' byte order mark
+  std::erase(text, '\r');                                       // and their line ends
   EXPECT_EQ(text.rfind("first;\nsecond;\n", 0), 0u) << text;
   EXPECT_NE(text.find("a;b"), std::string::npos) << text;
   EXPECT_EQ(t.Separateur, "|");
