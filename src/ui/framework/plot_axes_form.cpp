@@ -121,7 +121,7 @@ void TPlotAxesForm::BuildAxis(int aIndex, QGroupBox* aGroup) {
   const auto edit = [&](const QString& aName) {
     auto* e = new QLineEdit(aGroup);
     e->setObjectName(p + aName);
-    e->setMaximumWidth(90);
+    e->setMinimumWidth(80);
     return e;
   };
   const auto box = [&](const QString& aName) {

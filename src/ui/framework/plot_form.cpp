@@ -266,7 +266,7 @@ TPrint& TPlotForm::InitPrint(const std::string& aFileName, const std::string& aD
   return *fPrint;
 }
 
-int TPlotForm::Execute(QWidget* aParentForm) {
+void TPlotForm::PrepareShow() {
   if (!fPrint) {
     InitPrint();
     if (Plot != nullptr) {
@@ -281,7 +281,11 @@ int TPlotForm::Execute(QWidget* aParentForm) {
   fView->SetPlot(Plot);
   if (Plot != nullptr && !QString::fromStdString(Plot->Tit1).trimmed().isEmpty())
     setWindowTitle(QString::fromStdString(Plot->Tit1));
+}
 
+int TPlotForm::Execute(QWidget* aParentForm) {
+  PrepareShow();
+  auto* curve = dynamic_cast<TPlotCourbe*>(Plot);
   // A window owned elsewhere (the home window's) runs over the caller's window and goes back to its owner.
   QPointer<QWidget> owner = parentWidget();
   const bool reparent = aParentForm != nullptr && aParentForm != owner;

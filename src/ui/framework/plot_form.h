@@ -93,6 +93,9 @@ class TPlotForm : public TFormAnc {
   // window back neutral (see above). The window is not reparented for good: a shared window stays owned by its
   // owner.
   int Execute(QWidget* aParentForm = nullptr);
+  // What Execute does before the window shows: the print document made when the caller made none, the plot in
+  // the view, Copy values enabled for a curve plot that is no loss diagram, the caption from the plot's title.
+  void PrepareShow();
   // A new print document (the previous one freed): the file name aFileName, or "Plot" when empty, and the title.
   TPrint& InitPrint(const std::string& aFileName = {}, const std::string& aDocumentTitle = {});
   TPrint* PrintDocument() const { return fPrint.get(); }

@@ -39,6 +39,9 @@ class TTablView : public QWidget {
   TTableau* Table = nullptr;
 
  protected:
+  QSize fLaidOut;
+  const TTableau* fLaidOutTable = nullptr;
+
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -47,6 +50,14 @@ class TTablView : public QWidget {
     TTableCanvas drawing(canvas);
     Table->Drawing = &drawing;
     Table->SetTextMeasure(&drawing);
+    if (fLaidOut != size() || Table != fLaidOutTable) {
+      // The frames follow the surface's size.
+      Table->WClient = width();
+      Table->HClient = height();
+      Table->SetupCadres(7);
+      fLaidOut = size();
+      fLaidOutTable = Table;
+    }
     Table->WClient = width();
     Table->HClient = height();
     Table->InitDimTab();
@@ -183,24 +194,31 @@ void TTablForm::ClearPrint() {
   fPrintedTables.clear();
 }
 
-int TTablForm::Execute(QWidget* aParentForm, bool aAutosetNomFTab) {
+void TTablForm::PrepareShow() {
   if (!fPrint) {
     InitPrint();
     if (Tableau != nullptr) AddTablePrint(*Tableau);
   }
-  AutosetNomFTab = aAutosetNomFTab;
   // Every use lays the window out for its table.
   AbortMenu->setEnabled(false);
   AbortMenu->setVisible(false);
   setWindowTitle(QString());
   fView->Table = Tableau;
   SyncScrollBars();
+  // The standard plot and table window size: the table's surface 640 x 480.
+  if (layout() != nullptr) layout()->activate();
+  resize(width() + 640 - fView->width(), height() + 480 - fView->height());
   if (Tableau != nullptr) {
-    Tableau->WClient = fView->width();
-    Tableau->HClient = fView->height();
+    Tableau->WClient = 640;
+    Tableau->HClient = 480;
     Tableau->SetupCadres(7);
   }
   Repaint();
+}
+
+int TTablForm::Execute(QWidget* aParentForm, bool aAutosetNomFTab) {
+  AutosetNomFTab = aAutosetNomFTab;
+  PrepareShow();
 
   QWidget* owner = parentWidget();
   const bool reparent = aParentForm != nullptr && aParentForm != owner;

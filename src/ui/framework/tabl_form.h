@@ -55,6 +55,9 @@ class TTablForm : public TFormAnc {
 
   // Runs the window modally over aParentForm (null: its own parent); answers the modal result. Then ClearPrint.
   int Execute(QWidget* aParentForm = nullptr, bool aAutosetNomFTab = false);
+  // What Execute does before the window shows: the print document made when the caller made none, the table on
+  // the surface with its frames set up, the scroll bars and month buttons it asks for, the caption from its title.
+  void PrepareShow();
   // A new print document (the previous one freed): the file name aFileName, or "Table" when empty, and the title.
   TPrint& InitPrint(const std::string& aFileName = {}, const std::string& aDocumentTitle = {});
   TPrint* PrintDocument() const { return fPrint.get(); }
