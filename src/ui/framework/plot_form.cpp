@@ -106,12 +106,8 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
 
   PlotMenu = new QMenuBar(this);
   PlotMenu->setNativeMenuBar(false);
-  const auto item = [this](QWidget* aMenu, const char* aName, auto aSlot) {
-    auto* a = new QAction(this);
-    a->setObjectName(QString::fromLatin1(aName));
-    aMenu->addAction(a);
-    connect(a, &QAction::triggered, this, aSlot);
-    return a;
+  const auto item = [this](QWidget* aMenu, const char* aName, std::function<void()> aSlot) {
+    return AddFormMenuItem(this, aMenu, aName, std::move(aSlot));
   };
   ClosePlot = item(PlotMenu, "ClosePlot", [this] { OnClosePlot(); });
   PrintPlot = item(PlotMenu, "PrintPlot", [this] {
@@ -456,6 +452,14 @@ void TPlotForm::OnClickCalculate() {
   Repaint();
   ContinueButton->show();
   RecalculButton->hide();
+}
+
+QAction* AddFormMenuItem(QObject* aOwner, QWidget* aMenu, const char* aName, std::function<void()> aSlot) {
+  auto* a = new QAction(aOwner);
+  a->setObjectName(QString::fromLatin1(aName));
+  aMenu->addAction(a);
+  QObject::connect(a, &QAction::triggered, aOwner, std::move(aSlot));
+  return a;
 }
 
 TPlotForm& SharedPlotForm() {

@@ -168,6 +168,10 @@ class TPlotForm : public TFormAnc {
   QString fDesignCaption;
 };
 
+// A menu item named aName in aMenu (a menu bar or a menu), owned by aOwner, that runs aSlot (the menus of the
+// plot and table windows).
+QAction* AddFormMenuItem(QObject* aOwner, QWidget* aMenu, const char* aName, std::function<void()> aSlot);
+
 // The program's shared plot window: the one the home window owns (SetSharedPlotForm), else one made on first use
 // and kept until the program ends (tests, screenshots).
 TPlotForm& SharedPlotForm();

@@ -21,6 +21,7 @@
 #include "plot/tables/table_canvas.h"
 #include "report/document/print.h"
 #include "report/document/table_print.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/tabl_write_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/report/report_preview_form.h"
@@ -94,12 +95,8 @@ TTablForm::TTablForm(QWidget* aParent, const QString& aPrefsName) : TFormAnc(aPa
   };
   TablMenu = new QMenuBar(this);
   TablMenu->setNativeMenuBar(false);
-  const auto item = [this](QWidget* aMenu, const char* aName, auto aSlot) {
-    auto* a = new QAction(this);
-    a->setObjectName(QString::fromLatin1(aName));
-    aMenu->addAction(a);
-    connect(a, &QAction::triggered, this, aSlot);
-    return a;
+  const auto item = [this](QWidget* aMenu, const char* aName, std::function<void()> aSlot) {
+    return AddFormMenuItem(this, aMenu, aName, std::move(aSlot));
   };
   CloseMenu = item(TablMenu, "CloseMenu", [this] { OnCloseTab(); });
   AbortMenu = item(TablMenu, "AbortMenu", [] {});
