@@ -1,5 +1,6 @@
 #include "ui/framework/tabl_form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QApplication>
@@ -209,6 +210,9 @@ void TTablForm::PrepareShow() {
     Tableau->WClient = 640;
     Tableau->HClient = 480;
     Tableau->SetupCadres(7);
+    // A table larger than the standard size gets the room it asks for.
+    const int w = std::max(640, Tableau->WClient), h = std::max(480, Tableau->HClient);
+    resize(width() + w - fView->width(), height() + h - fView->height());
   }
   Repaint();
 }
