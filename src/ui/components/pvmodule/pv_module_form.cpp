@@ -283,6 +283,12 @@ void TPVModuleForm::OnVariableChanged() {
   const auto undefined = [](double v) { return v < kPVUndef + 1; };
   // A new module computes nothing until its four datasheet values are known.
   if (m.IsNewObj() && (undefined(m.ISC) || undefined(m.Voc) || undefined(m.Imp) || undefined(m.Vmp))) return;
+  // Once its datasheet is complete a new module gets its default resistances and its model, as the model page's
+  // first showing would give them: the user sees the model of the values he typed without visiting that page.
+  if (!ParametersForModelReady) {
+    (void)m.SetRSerieRShunt_Default(6, 0);
+    ParametersForModelReady = true;
+  }
   for (TPVModulePage* p : fPageList)
     if (p->OnVariableChangedFirst()) return;
   PVModuleAfterEdit(m, ParametersForModelReady, m.IsNewObj(), sender, ChangeCode);

@@ -189,6 +189,13 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
     Controller().SetActualSender(fCellAreaAuto);
     Form.StoreVariables();
   });
+  // The other partitions: no binding, since the combo holds none of the radio buttons' partitions (a binding would
+  // count it as a wrong entry while they are chosen).
+  connect(fPartCombo, &QComboBox::activated, this, [this] {
+    Module().SubModLayout = static_cast<tSubModLayout>(fPartCombo->currentData().toInt());
+    Controller().SetActualSender(fPartCombo);
+    Form.StoreVariables();
+  });
   connect(fRemarks, &QPlainTextEdit::textChanged, this, [this] {
     if (Form.FormReady() && fRemarks->hasFocus()) Module().SetModifBit(0);
   });
@@ -282,8 +289,6 @@ void TPVModuleSizePage::DefVar() {
   auto& layout = reinterpret_cast<uint8_t&>(m.SubModLayout);
   for (int i = 0; i < 6; ++i) t.AddRecByte(318 + i, static_cast<uint8_t>(kSizePageRadioLayouts[i]), layout, fPartRadios[i]);
   t.AddRecBoolean(kPVSizePartOtherId, SubModSpecial, fPartOther);
-  t.AddRecEnum(kPVSizePartComboId, [&m] { return static_cast<int>(m.SubModLayout); },
-               [&m](int v) { m.SubModLayout = static_cast<tSubModLayout>(v); }, fPartCombo);
   t.AddRecBit(kPVSizeConcentratingId, kPVMConcentrating, m.Calcul, fConcentrating);
   t.AddRecReal(kPVSizeConcFactorId, {.NCar = 6, .NDec = 0}, m.ConcentrFactor, fConcFactor);
   t.AddRecAngle(kPVSizeFullAngleId, {.NCar = 6, .NDec = 1, .Min = 0.1, .Max = 10},
@@ -358,6 +363,7 @@ void TPVModuleSizePage::StoreVar() {
   }
   SubModSpecial = !IsRadioPartition(m.SubModLayout);
   fPartCombo->setVisible(SubModSpecial);
+  ComboBoxSetItemIndexNoEvent(fPartCombo, fPartCombo->findData(static_cast<int>(m.SubModLayout)));
   fTileGroup->setVisible(TileMode);
   fAppArea->setText(UiText("ApparentArea", toCapital) + QStringLiteral(" ") + PVNum(m.LargApp * m.LongApp, 3) +
                     QLatin1Char(' ') + PVUnit(uim2));

@@ -35,7 +35,6 @@ inline constexpr int kPVSizeByPassId = 313;
 inline constexpr int kPVSizeVMaxIECId = 314;
 inline constexpr int kPVSizeVMaxULId = 315;
 inline constexpr int kPVSizePartOtherId = 324;
-inline constexpr int kPVSizePartComboId = 325;
 inline constexpr int kPVSizeConcentratingId = 326;
 inline constexpr int kPVSizeConcFactorId = 327;
 inline constexpr int kPVSizeFullAngleId = 328;
