@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "base/environment/env_manager.h"
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
 #include "base/objects/obj_pv.h"
@@ -15,6 +16,8 @@
 #include "ui/components/common/contact_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/files/file_utils.h"
 
 namespace tarvik::ui {
 
@@ -59,6 +62,10 @@ int TComponentForm::MessageBoxSafe(const QString& aText, const QString& aCaption
 void TComponentForm::OnExecute() {
   if (Component != nullptr) {
     std::lock_guard lock(ProgramCurrenciesLock());
+    // The first dialog that shows a price reads the currencies (the user's list, else the default one).
+    if (ProgramCurrencies().Count() == 0)
+      (void)TCurrencies::Init(ProgramCurrencies(), AddChemin(ResolveSystemFolders().DataPath, "Other"),
+                              RuntimeEnv().DataROPath);
     fPricing.Open(TPricingSingleton::GetInstance(), ProgramCurrencies(), Component->NomF, Component->ObjPVType);
   }
   fOpened = Component != nullptr;

@@ -104,7 +104,8 @@ void TSaveComponentForm::Prepare(TObjPV& aObj, bool aComponentChanged, bool aPri
   fComponentComment->setText(QString::fromStdString(aObj.SaveObjComment(false, false)));
   fComponentFile->setText(QString::fromStdString(SaveComponentFileLine(aObj)));
   const std::string folder = aObj.CheminS.empty() ? ObjPVTypeDir(aObj.ObjPVType) : aObj.CheminS;
-  const std::string path = aComponentChanged || !aPriceChanged ? AddChemin(folder, aObj.NomF)
+  // Where Save writes: the kind's user folder (a module of the read-only database is saved as the user's own).
+  const std::string path = aComponentChanged || !aPriceChanged ? AddChemin(ObjPVTypeDir(aObj.ObjPVType), aObj.NomF)
                                                                : TPricingSingleton::DefaultFileName();
   fFileNameV->setText(QString::fromStdString(WrapPathForLabel(path)));
   const bool exists = !aObj.NomF.empty() && (FichExiste(AddChemin(folder, aObj.NomF)) ||

@@ -68,7 +68,7 @@ TPVModuleCommercialPage::TPVModuleCommercialPage(TPVModuleForm& aForm)
   sg->addWidget(fCommentMemo);
   row->addWidget(fSellersGroup, 1);
   auto* right = new QVBoxLayout;
-  fPricesGroup = new QGroupBox(fSellersGroup);
+  fPricesGroup = new QGroupBox(this);
   auto* pg = new QGridLayout(fPricesGroup);
   for (int i = 0; i < 4; ++i) {
     fPrices[i] = new QLineEdit(fPricesGroup);
@@ -183,6 +183,7 @@ void TPVModuleCommercialPage::StoreVar() {
   }
   const bool selected = Form.Pricing().HasDisplayedSeller();
   SetChildrenEnabled(fSellersGroup, selected);
+  SetChildrenEnabled(fPricesGroup, selected);
   fCommentMemo->setEnabled(selected);
   fSellers->setEnabled(true);
   fAdd->setEnabled(true);
