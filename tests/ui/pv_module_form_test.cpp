@@ -34,6 +34,8 @@
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/size_page.h"
 #include "ui/framework/object_choice_form.h"
+#include "base/databases/database_lists.h"
+#include "util/files/clipboard_str.h"
 #include "ui/shell/save_object_form.h"
 #include "ui_test_app.h"
 
@@ -366,6 +368,90 @@ TEST_F(PVModuleFormTest, TheDatabasesToolHasTheModuleAndContactDialogs) {
   EXPECT_TRUE(HasDefinitionDialog(pvModule));
   EXPECT_TRUE(HasDefinitionDialog(pvAddress));
   EXPECT_TRUE(HasDefinitionDialog(pvClient));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PVModuleFormTest, ExportHidesThePasteAnotherModulesLineIsPastedWithItsChecks) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModule other;
+  ASSERT_EQ(other.ReadObjet((fDemo / "PVModules" / "Tarvik_TarvikDemo400M.pan").string()), 0);
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  // The dialog's own line: no paste offered.
+  QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
+  std::string clip;
+  ASSERT_EQ(Clipboard().GetText(clip), TClipboardAccess::Done);
+  EXPECT_EQ(clip.rfind("PV_", 0), 0u);
+  EXPECT_FALSE(dlg.PasteButton()->isVisible());
+  // Another module's line, copied elsewhere: offered when the user comes back.
+  ASSERT_EQ(Clipboard().SetText(other.SetToString() + "\r\n"), TClipboardAccess::Done);
+  dlg.StoreVariables();
+  ASSERT_TRUE(dlg.PasteButton()->isVisible());
+  // The overwrite question answered No leaves the module as it was; Yes takes the line.
+  const double vocBefore = m->Voc;
+  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+    Boxes << aText;
+    return kIdNo;
+  };
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  EXPECT_EQ(m->Voc, vocBefore);
+  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+    Boxes << aText;
+    return kIdYes;
+  };
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
+  EXPECT_EQ(m->Commercial->Model, other.Commercial->Model);
+  EXPECT_FALSE(dlg.PasteButton()->isVisible());  // the clipboard is emptied
+  // A text that is no module line: said, nothing read.
+  ASSERT_EQ(Clipboard().SetText(std::string(100, 'x')), TClipboardAccess::Done);
+  Boxes.clear();
+  dlg.OnClickPaste(false);
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
+  dlg.reject();
+}
+
+TEST_F(PVModuleFormTest, TheSellerChoiceAddsAPriceOnceAndRefusesTheSameSellerAgain) {
+  const fs::path dir = ObjPVTypeDir(pvAddress);
+  fs::create_directories(dir);
+  TSeller s;
+  s.Comment = "Choice Seller";
+  ASSERT_TRUE(s.WriteObj("ChoiceSeller.REV", dir.string()).HasNoFatalError());
+  if (TListeObjetsPV* list = DatabaseListOfType(pvAddress)) list->AddToList(&s);
+  {
+    TContactSelectForm dlg(nullptr, pvModule, "Choice.PAN", "EUR");
+    QStringList told;
+    dlg.Tell = [&told](const QString& aText, const QString&) { told << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    const int row = dlg.SellerBox()->findData(QStringLiteral("ChoiceSeller.REV"));
+    ASSERT_GE(row, 0);
+    dlg.SellerBox()->setCurrentIndex(row);
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrOk);
+    const TSellerPrice* p = TPricingSingleton::GetInstance().CurrentSellerPrice("Choice.PAN");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->SellerNameF, "ChoiceSeller.REV");
+    EXPECT_EQ(p->CurrencyCode, "EUR");
+  }
+  {
+    TContactSelectForm dlg(nullptr, pvModule, "Choice.PAN", "EUR");
+    QStringList told;
+    dlg.Tell = [&told](const QString& aText, const QString&) { told << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.SellerBox()->setCurrentIndex(dlg.SellerBox()->findData(QStringLiteral("ChoiceSeller.REV")));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Choice Seller ")));
+    dlg.reject();
+  }
+  fs::remove(dir / "ChoiceSeller.REV");
 }
 
 }  // namespace

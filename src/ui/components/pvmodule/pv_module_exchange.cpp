@@ -30,7 +30,8 @@ void TPVModuleForm::OnClickExport() {
     MessageBoxSafe(QString::fromStdString(Clipboard().LastError()), UiText("Error", toCapital), kMbWarningOk);
     return;
   }
-  CopySize = static_cast<int>(text.size());
+  // The clipboard test compares the length of the line itself.
+  CopySize = static_cast<int>(line.size());
   MessageBoxSafe(QString::fromStdString(T("FullDataOfXXCopiedInClipBoard", {T("ThePVModule")})) +
                      QStringLiteral("\r\n\n") + UiText("YouCanOpenExcelFile") +
                      QStringLiteral("  \"...Data\\Other\\Components.xls\"  ") + UiText("OrAnyTextFile") +
@@ -70,7 +71,7 @@ void TPVModuleForm::OnClickPaste(bool aFromPasteButton) {
     return;
   }
   (void)m.GetFromString(text);
-  CopySize = static_cast<int>(text.size());
+  CopySize = static_cast<int>(text.substr(0, text.find_first_of("\r\n")).size());
   (void)Clipboard().SetText(std::string());
   muIscPC = MuIscPCFromMuIsc(m.MuISC, std::max(m.ISC, 0.001));
   VerifOptions.Include(eoAddErr1);
