@@ -1,5 +1,6 @@
 #include "ui/components/pvmodule/basic_page.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -147,17 +148,22 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   };
   upDown(fGOperUp, fGOperDown);
   upDown(fTOperUp, fTOperDown);
-  tool->addWidget(fLabels[22], 0, 0);
-  tool->addWidget(fGOper, 0, 1);
-  tool->addWidget(fGOperUp, 0, 2);
-  tool->addWidget(fGOperDown, 0, 3);
-  tool->addWidget(fLabels[23], 0, 4);
-  auto* tLabel = new QLabel(QStringLiteral("T"), fTool);
-  tLabel->setObjectName(QStringLiteral("TOperLabel"));
-  tool->addWidget(tLabel, 1, 0);
-  tool->addWidget(fTOper, 1, 1);
-  tool->addWidget(fTOperUp, 1, 2);
-  tool->addWidget(fTOperDown, 1, 3);
+  const auto operRow = [this](QLineEdit* aEdit, QToolButton* aUp, QToolButton* aDown, QLabel* aUnit) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(aEdit);
+    row->addWidget(aUp);
+    row->addWidget(aDown);
+    row->addWidget(aUnit);
+    row->addStretch(1);
+    return row;
+  };
+  fTOperLabel = new QLabel(fTool);
+  fTOperULabel = new QLabel(fTool);
+  tool->addWidget(fLabels[22], 0, 0, 1, 2);
+  tool->addLayout(operRow(fGOper, fGOperUp, fGOperDown, fLabels[23]), 0, 2, 1, 4);
+  tool->addWidget(fTOperLabel, 1, 0, 1, 2);
+  tool->addLayout(operRow(fTOper, fTOperUp, fTOperDown, fTOperULabel), 1, 2, 1, 4);
   for (int i = 0; i < 8; ++i) {
     fOperNames[i] = new QLabel(fTool);
     fOperValues[i] = new QLabel(fTool);
@@ -254,6 +260,8 @@ void TPVModuleBasicPage::SetTextLanguage() {
   fLabels[19]->setText(UiText("Or", toCapital) + QStringLiteral(" ") + UiText("muIsc"));
   fLabels[20]->setText(PVUnit(uiPCent) + QLatin1Char('/') + PVUnit(uiDegC));
   fLabels[23]->setText(PVUnit(uiW_m2));
+  fTOperLabel->setText(UiText("TOper"));
+  fTOperULabel->setText(PVUnit(uiDegC));
   fSpecs->setTitle(UiText("ManufacturerSpec") + QLatin1Char(' ') + UiText("Or") + QLatin1Char(' ') +
                    UiText("OtherMeasurements"));
   fConcentr->setText(UiText("CPVConcentratingMod"));
@@ -340,6 +348,8 @@ void TPVModuleBasicPage::DefVar() {
       fTechnology->addItem(QString::fromUtf8(ModTechnolLabel(static_cast<tModTechnol>(v)).data(),
                                              static_cast<qsizetype>(ModTechnolLabel(static_cast<tModTechnol>(v)).size())),
                            v);
+    // "Not Specified" is no technology the model can work with: shown on the error colour.
+    fTechnology->setItemData(fTechnology->count() - 1, QColor(240, 128, 128), Qt::BackgroundRole);
   }
   if (m.IsThinFilm()) {
     m.RshuntDef = m.RShuntDefault();

@@ -27,10 +27,7 @@ namespace tarvik::ui {
 TPVModulePlotPage::TPVModulePlotPage(TPVModuleForm& aForm) : TPVModulePage(aForm, QStringLiteral("PlotTab")) {
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  fComment = new QLabel(this);
-  QFont bold = fComment->font();
-  bold.setBold(true);
-  fComment->setFont(bold);
+  fComment = PVPageTitleLabel(this);
   left->addWidget(fComment);
   fTypeGroup = new QGroupBox(this);
   fTypeGroup->setObjectName(QStringLiteral("CurveTypeRadioGroup"));

@@ -2,6 +2,7 @@
 // Small text helpers the PV module dialog's pages share: unit names in the interface language, numbers as the
 // pages write them, the colour of a check's severity.
 #include <QColor>
+#include <QLabel>
 #include <QString>
 
 #include "util/core/error_rec.h"
@@ -21,6 +22,14 @@ inline QString PVNumUnit(double aValue, int aNDec, tUnitIdent aUnit) {
 inline QColor PVSeverityColor(const tErrorRec& aRec) {
   const uint32_t c = GetErrorColor(aRec.ErrCode, 0xCD0000u);
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+// The bold line at the top of a page that names the module (manufacturer, model).
+inline QLabel* PVPageTitleLabel(QWidget* aParent) {
+  auto* l = new QLabel(aParent);
+  QFont bold = l->font();
+  bold.setBold(true);
+  l->setFont(bold);
+  return l;
 }
 // The background of the warning panels.
 inline constexpr const char* kPVWarningPanelStyle = "background-color: rgb(222, 232, 248);";

@@ -49,10 +49,7 @@ QLineEdit* SizePageEdit(QWidget* aParent, const char* aName) {
 
 TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm, QStringLiteral("SizeTab")) {
   auto* layout = new QVBoxLayout(this);
-  fComment = new QLabel(this);
-  QFont bold = fComment->font();
-  bold.setBold(true);
-  fComment->setFont(bold);
+  fComment = PVPageTitleLabel(this);
   layout->addWidget(fComment);
   for (auto& l : fLabels) l = new QLabel(this);
   auto* columns = new QHBoxLayout;
