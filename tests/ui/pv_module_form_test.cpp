@@ -456,3 +456,38 @@ TEST_F(PVModuleFormTest, TheSellerChoiceAddsAPriceOnceAndRefusesTheSameSellerAga
 
 }  // namespace
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PVModuleFormTest, FromTheEconomicEvaluationItOpensOnThePricesAndAsksBeforeSaving) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TSellerPrice p;
+  p.ComponentNameF = m->NomF;
+  p.ComponentType = pvModule;
+  p.SellerNameF = "Seller.REV";
+  p.CurrencyCode = "EUR";
+  p.UnitPrice = 100;
+  p.IsCurrent = true;
+  TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+  TPVModuleForm dlg(nullptr);
+  int saves = 0;
+  dlg.RunSave = [&saves](TPVModuleForm&, bool, bool) { return ++saves, mrNoToAll; };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m, kPVModuleEdit | kPVModuleOpenCommercial | kPVModuleAskSave));
+  auto* comm = dlg.FindPage<TPVModuleCommercialPage>();
+  EXPECT_EQ(dlg.ActivePage(), comm);
+  Type(comm->PriceEdit(kPVCommUnitPriceId), QStringLiteral("95"));
+  // No: closes with 1, nothing saved, the new price kept in the list.
+  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+    Boxes << aText;
+    return kIdNo;
+  };
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(saves, 0);
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 95);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
