@@ -318,6 +318,13 @@ TEST_F(PVModuleFormTest, SaveDialogLoopsOverNamesThatSayNothingAndStaysOpenOnAFa
     QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
   });
   EXPECT_TRUE(stayed);
+  // Escape goes back to editing (3), as Cancel does.
+  EXPECT_EQ(SaveComponentDialog(*m, nullptr, true, false,
+                                [](TSaveComponentForm& aDlg) {
+                                  QTRY_VERIFY(aDlg.FormReady());
+                                  QTest::keyClick(&aDlg, Qt::Key_Escape);
+                                }),
+            mrAbort);
   EXPECT_EQ(told.size(), 1);
   EXPECT_TRUE(fs::is_directory(userDir / "Blocked.PAN"));
   // Only the prices changed: Save alone, and it writes the price list, not the module.
