@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,10 @@
 #include "ui/components/pvmodule/basic_page.h"
 #include "ui/components/pvmodule/commercial_page.h"
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/pvmodule/plot_page.h"
 #include "ui/components/pvmodule/size_page.h"
+#include "ui/framework/plot_form.h"
+#include "plot/content/module_plots.h"
 #include "ui/framework/object_choice_form.h"
 #include "base/databases/database_lists.h"
 #include "util/files/clipboard_str.h"
@@ -494,6 +499,43 @@ TEST_F(PVModuleFormTest, FromTheEconomicEvaluationItOpensOnThePricesAndAsksBefor
   EXPECT_EQ(saves, 0);
   ASSERT_EQ(Boxes.size(), 1);
   EXPECT_EQ(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 95);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PVModuleFormTest, TheFullGraphShowsThePagesPlotInTheSharedPlotWindow) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* plot = dlg.FindPage<TPVModulePlotPage>();
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(dlg.IsPageShown(plot));  // a valid model
+  dlg.SetActivePage(plot);
+  ASSERT_NE(plot->Plot(), nullptr);
+  // Series resistance curves: 200 to 1000 mOhm at 1000 W/m² and 40 °C.
+  // On the button's circle: a wide button takes clicks on its circle and text only.
+  QRadioButton* rs = plot->CurveParamButton(2);
+  QTest::mouseClick(rs, Qt::LeftButton, {}, QPoint(8, rs->height() / 2));
+  EXPECT_EQ(plot->Plot()->Settings.ParamType, 3);
+  EXPECT_EQ(plot->Plot()->Settings.Param1, 1000);
+  EXPECT_EQ(plot->Plot()->Settings.Param2, 40);
+  EXPECT_EQ(plot->ParamEdit(4)->text(), QStringLiteral("1000"));
+  bool shown = false;
+  QString caption;
+  QTimer::singleShot(0, [&] {
+    TPlotForm& form = SharedPlotForm();
+    shown = form.isVisible() && form.Plot == plot->Plot() && form.PrintDocument() != nullptr;
+    caption = form.windowTitle();
+    form.OnClosePlot();
+  });
+  QTest::mouseClick(plot->GraphButton(), Qt::LeftButton);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);
+  dlg.reject();
 }
 
 }  // namespace
