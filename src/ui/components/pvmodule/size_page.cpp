@@ -101,10 +101,14 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fByPassUp->setArrowType(Qt::UpArrow);
   fByPassDown = new QToolButton(fByPassGroup);
   fByPassDown->setArrowType(Qt::DownArrow);
-  bg->addWidget(fLabels[13], 0, 0);
-  bg->addWidget(fByPass, 0, 1);
-  bg->addWidget(fByPassUp, 0, 2);
-  bg->addWidget(fByPassDown, 0, 3);
+  auto* byPassRow = new QHBoxLayout;
+  byPassRow->setSpacing(2);
+  byPassRow->addWidget(fByPass);
+  byPassRow->addWidget(fByPassUp);
+  byPassRow->addWidget(fByPassDown);
+  byPassRow->addStretch(1);
+  bg->addWidget(fLabels[13], 0, 0, 1, 2);
+  bg->addLayout(byPassRow, 0, 2, 1, 2);
   bg->addWidget(fLabels[14], 1, 0, 1, 4);
   for (int i = 0; i < 6; ++i) {
     fPartRadios[i] = new QRadioButton(fByPassGroup);
