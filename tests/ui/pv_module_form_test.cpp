@@ -540,3 +540,49 @@ TEST_F(PVModuleFormTest, TheFullGraphShowsThePagesPlotInTheSharedPlotWindow) {
 
 }  // namespace
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PVModuleFormTest, TheUsersOwnIdentityIsKeptInTheSettingsWithoutTheSaveDialog) {
+  TClient me;
+  me.Comment = "My Company";
+  int written = 0;
+  TContactForm dlg(nullptr, me, 2);
+  dlg.WriteSettings = [&written] { ++written; };
+  dlg.WhileSaveOpen = [](TSaveComponentForm&) { ADD_FAILURE() << "the save dialog opened"; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_FALSE(dlg.SellerPanel()->isVisible());
+  EXPECT_TRUE(dlg.LogoGroup()->isVisible());
+  EXPECT_FALSE(dlg.CompanyEdit()->isEnabled());
+  RetypeEdit(dlg.Edit(4), QStringLiteral("Lausanne"));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(me.City, "Lausanne");
+  EXPECT_EQ(written, 1);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PVModuleFormTest, GraphsOfAModuleWithoutAreaSendTheUserToTheSizes) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  m->Commercial->Hauteur = 0;
+  m->Commercial->Largeur = 0;
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* plot = dlg.FindPage<TPVModulePlotPage>();
+  ASSERT_TRUE(dlg.IsPageShown(plot));
+  Boxes.clear();
+  dlg.SetActivePage(plot);
+  QTRY_COMPARE(dlg.ActivePage()->objectName(), QStringLiteral("SizeTab"));
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(plot->Plot(), nullptr);
+  dlg.reject();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
