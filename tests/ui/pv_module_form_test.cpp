@@ -74,6 +74,17 @@ class PVModuleFormTest : public ::testing::Test {
     bDlg.Prepare(aModule, aOption);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
   }
+  // The current price of the seller "Seller.REV" for a module.
+  static TSellerPrice SellerPrice(const std::string& aModuleNomF, const std::string& aCode, double aUnitPrice) {
+    TSellerPrice p;
+    p.ComponentNameF = aModuleNomF;
+    p.ComponentType = pvModule;
+    p.SellerNameF = "Seller.REV";
+    p.CurrencyCode = aCode;
+    p.UnitPrice = aUnitPrice;
+    p.IsCurrent = true;
+    return p;
+  }
   // Types into an edit and leaves it, as a user does.
   static void Type(QLineEdit* aEdit, const QString& aText) {
     RetypeEdit(aEdit, aText);
@@ -176,14 +187,8 @@ TEST_F(PVModuleFormTest, CancelGivesBackTheModuleAndItsPricesOKHandsTheSaveItsFl
   {
     TPVModuleForm dlg(nullptr);
     // The seller choice gives the module a price, as a user choosing a seller there does.
-    dlg.RunSellerChoice = [](TComponentForm&, tObjPVType aKind, const std::string& aName, const std::string& aCode) {
-      TSellerPrice p;
-      p.ComponentNameF = aName;
-      p.ComponentType = aKind;
-      p.SellerNameF = "Seller.REV";
-      p.CurrencyCode = aCode;
-      p.IsCurrent = true;
-      TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+    dlg.RunSellerChoice = [](TComponentForm&, tObjPVType, const std::string& aName, const std::string& aCode) {
+      TPricingSingleton::GetInstance().SetSellerPrice(SellerPrice(aName, aCode, 0), false);
       return 1;
     };
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
@@ -253,14 +258,7 @@ TEST_F(PVModuleFormTest, CurrencyThereAndBackGivesThePricesBackAndCancelTheCurre
   cur.Items[1].Rate = 1.25;
   cur.RefCurrencyNb = 1;
   cur.CurrentCurrencyNb = 1;
-  TSellerPrice p;
-  p.ComponentNameF = m->NomF;
-  p.ComponentType = pvModule;
-  p.SellerNameF = "Seller.REV";
-  p.CurrencyCode = "EUR";
-  p.UnitPrice = 100;
-  p.IsCurrent = true;
-  TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+  TPricingSingleton::GetInstance().SetSellerPrice(SellerPrice(m->NomF, "EUR", 100), false);
   {
     TPVModuleForm dlg(nullptr);
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
@@ -474,14 +472,7 @@ namespace {
 
 TEST_F(PVModuleFormTest, FromTheEconomicEvaluationItOpensOnThePricesAndAsksBeforeSaving) {
   std::unique_ptr<TPVModule> m = DemoModule();
-  TSellerPrice p;
-  p.ComponentNameF = m->NomF;
-  p.ComponentType = pvModule;
-  p.SellerNameF = "Seller.REV";
-  p.CurrencyCode = "EUR";
-  p.UnitPrice = 100;
-  p.IsCurrent = true;
-  TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+  TPricingSingleton::GetInstance().SetSellerPrice(SellerPrice(m->NomF, "EUR", 100), false);
   TPVModuleForm dlg(nullptr);
   int saves = 0;
   dlg.RunSave = [&saves](TPVModuleForm&, bool, bool) { return ++saves, mrNoToAll; };

@@ -99,27 +99,16 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   fMuIscPC = BasicPageEdit(fSpecs, "ModMuIscPCEdit");
   fNCells = BasicPageEdit(fSpecs, "BasicNCellsEdit", 50);
   fNCellsV = new QLabel(fSpecs);
-  // Rows: reference conditions, Isc / Voc, Impp / Vmpp, temperature coefficient, cells.
-  specs->addWidget(fLabels[9], 0, 0);
-  specs->addWidget(fGRef, 0, 1);
-  specs->addWidget(fLabels[10], 0, 2);
-  specs->addWidget(fTRef, 0, 3);
-  specs->addWidget(fLabels[11], 0, 4);
-  specs->addWidget(fLabels[12], 1, 0);
-  specs->addWidget(fIsc, 1, 1);
-  specs->addWidget(fLabels[13], 1, 2);
-  specs->addWidget(fVoc, 1, 3);
-  specs->addWidget(fLabels[14], 1, 4);
-  specs->addWidget(fLabels[15], 2, 0);
-  specs->addWidget(fImp, 2, 1);
-  specs->addWidget(fLabels[16], 2, 2);
-  specs->addWidget(fVmp, 2, 3);
-  specs->addWidget(fLabels[17], 2, 4);
-  specs->addWidget(fLabels[18], 3, 0);
-  specs->addWidget(fMuIsc, 3, 1);
-  specs->addWidget(fLabels[19], 3, 2);
-  specs->addWidget(fMuIscPC, 3, 3);
-  specs->addWidget(fLabels[20], 3, 4);
+  // Rows: reference conditions, Isc / Voc, Impp / Vmpp, temperature coefficient (each: label, edit, label, edit,
+  // units), then the cells.
+  QLineEdit* const rowEdits[4][2] = {{fGRef, fTRef}, {fIsc, fVoc}, {fImp, fVmp}, {fMuIsc, fMuIscPC}};
+  for (int r = 0; r < 4; ++r) {
+    specs->addWidget(fLabels[9 + 3 * r], r, 0);
+    specs->addWidget(rowEdits[r][0], r, 1);
+    specs->addWidget(fLabels[10 + 3 * r], r, 2);
+    specs->addWidget(rowEdits[r][1], r, 3);
+    specs->addWidget(fLabels[11 + 3 * r], r, 4);
+  }
   specs->addWidget(fLabels[21], 4, 0);
   specs->addWidget(fNCells, 4, 1);
   specs->addWidget(fNCellsV, 4, 2, 1, 2);
