@@ -61,6 +61,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   ident->addWidget(fDataSource, 1, 3);
   ident->addWidget(fOrigin, 2, 1);
   ident->addWidget(fAvailability, 2, 3);
+  ident->addWidget(PVHelpButton(this, Form, 419, "MainParamHelpBtn"), 0, 4);
   layout->addLayout(ident);
   // Nominal power, tolerances, technology.
   auto* pnomRow = new QHBoxLayout;
@@ -78,6 +79,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   pnomRow->addWidget(fTolLow);
   pnomRow->addWidget(fTolUp);
   pnomRow->addWidget(fLabels[7]);
+  pnomRow->addWidget(PVHelpButton(this, Form, 409, "PNomValuesHelpBtn"));
   pnomRow->addSpacing(16);
   pnomRow->addWidget(fLabels[8]);
   pnomRow->addWidget(fTechnology);
@@ -112,6 +114,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   specs->addWidget(fLabels[21], 4, 0);
   specs->addWidget(fNCells, 4, 1);
   specs->addWidget(fNCellsV, 4, 2, 1, 2);
+  specs->addWidget(PVHelpButton(fSpecs, Form, 415, "SpecHelpBtn"), 0, 6);
   specs->setColumnStretch(5, 1);
   auto* left = new QVBoxLayout;
   left->addWidget(fSpecs);
@@ -160,6 +163,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
     tool->addWidget(fOperNames[i], 2 + i / 2, (i % 2) * 3, 1, 2);
     tool->addWidget(fOperValues[i], 2 + i / 2, (i % 2) * 3 + 2);
   }
+  tool->addWidget(PVHelpButton(fTool, Form, 412, "ModelToolHelpBtn"), 0, 6);
   left->addWidget(fTool);
   middle->addLayout(left, 3);
   // The model summary.
@@ -188,6 +192,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   fDegradV = new QLabel(fSummary);
   summ->addWidget(fDegrad, 14, 0);
   summ->addWidget(fDegradV, 14, 1);
+  summ->addWidget(PVHelpButton(fSummary, Form, 407, "ParamsHelpBtn"), 15, 1, Qt::AlignRight | Qt::AlignBottom);
   summ->setRowStretch(15, 1);
   middle->addWidget(fSummary, 2);
   layout->addLayout(middle, 1);

@@ -105,7 +105,11 @@ TPVModulePlotPage::TPVModulePlotPage(TPVModuleForm& aForm) : TPVModulePage(aForm
   right->addWidget(fViewHolder, 1);
   fGraph = new QPushButton(this);
   fGraph->setObjectName(QStringLiteral("GraphBtn"));
-  right->addWidget(fGraph, 0, Qt::AlignRight);
+  auto* graphRow = new QHBoxLayout;
+  graphRow->addStretch(1);
+  graphRow->addWidget(PVHelpButton(this, Form, 4121, "GraphsHelpBtn"));
+  graphRow->addWidget(fGraph);
+  right->addLayout(graphRow);
   connect(fGraph, &QPushButton::clicked, this, [this] { OnClickGraph(); });
   layout->addLayout(right, 1);
 }

@@ -3,6 +3,8 @@
 // pages write them, the colour of a check's severity.
 #include <QColor>
 #include <QLabel>
+#include <QObject>
+#include <QToolButton>
 #include <QString>
 
 #include "util/core/error_rec.h"
@@ -30,6 +32,15 @@ inline QLabel* PVPageTitleLabel(QWidget* aParent) {
   bold.setBold(true);
   l->setFont(bold);
   return l;
+}
+// A "?" button that opens help topic aTopic of the dialog aForm (a TFormAnc), named aName.
+template <class TForm>
+QToolButton* PVHelpButton(QWidget* aParent, TForm& aForm, int aTopic, const char* aName) {
+  auto* b = new QToolButton(aParent);
+  b->setObjectName(QLatin1String(aName));
+  b->setText(QStringLiteral("?"));
+  QObject::connect(b, &QToolButton::clicked, aParent, [&aForm, aTopic] { aForm.WHelp(aTopic); });
+  return b;
 }
 // The background of the warning panels.
 inline constexpr const char* kPVWarningPanelStyle = "background-color: rgb(222, 232, 248);";
