@@ -359,7 +359,7 @@ void TOrientationForm::BindFields() {
   });
   for (int m = 0; m < 12; ++m) AddRecBitCheckBox(c, kOrWinterMonth1Id + m, p.WinterMonths, m, fMonths[static_cast<size_t>(m)]);
   // Several orientations.
-  AddRecIntVar(c, kOrNOrientId, 2, 8, p.NOrient, Edit(kOrNOrientId));
+  AddRecIntVar(c, kOrNOrientId, 1, 8, p.NOrient, Edit(kOrNOrientId));
   for (int i = 1; i <= 8; ++i) {
     angle(kOrMultiTilt1Id + i - 1, 0, 90, [&p, i] { return p.InclPlMulti[static_cast<size_t>(i)]; }, [&p, i](double v) {
       p.InclPlMulti[static_cast<size_t>(i)] = v;
@@ -376,7 +376,7 @@ void TOrientationForm::BindFields() {
   length(kOrWidthId, 0.1, 100, p.LargCapt);
   length(kOrTopBandId, 0, 10, p.LargHaut);
   length(kOrBottomBandId, 0, 10, p.LargBas);
-  AddRecIntVar(c, kOrNRowsId, 1, 10000, p.NSheds, Edit(kOrNRowsId));
+  AddRecIntVar(c, kOrNRowsId, 0, 10000, p.NSheds, Edit(kOrNRowsId));
   // The trackers, through the plane's accessors of each type's own fields.
   angle(kOrAxisTiltId, 0, 80, [&p] { return p.GetAxisTilt(); }, [&p](double v) {
     p.SetAxisTilt(v);

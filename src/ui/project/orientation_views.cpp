@@ -18,15 +18,19 @@ TOrientDrawView::TOrientDrawView(QWidget* aParent, TPlot& aPlot) : QWidget(aPare
 void TOrientDrawView::WithCanvas(const std::function<void()>& aWork, bool aClear) {
   const QSize size(std::max(width(), 1), std::max(height(), 1));
   if (fPicture.size() != size) {
+    if (!aClear) return;  // never painted at this size: nothing under the mouse yet
     fPicture = QImage(size, QImage::Format_RGB32);
-    aClear = true;
   }
   if (aClear) fPicture.fill(Qt::white);
   QPainter painter(&fPicture);
   painter.setRenderHint(QPainter::Antialiasing);
   TQPainterCanvas canvas(painter, fPicture.width(), fPicture.height());
-  // The same size each time: the drawing's pixel scale stays the one its handles were placed with.
-  fPlot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  // A paint takes the picture's size; the mouse works on the scale and origin of the last paint, which binding
+  // the canvas again would reset.
+  if (aClear)
+    fPlot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  else
+    fPlot.Canvas = &canvas;
   aWork();
   // No canvas outlives its painter: the drawing keeps its scale, and nothing paints outside WithCanvas.
   fPlot.Canvas = nullptr;

@@ -1,0 +1,275 @@
+// The orientation dialog over a copy of the demo project, as a user chooses and types into it: each field type
+// shows its own fields and drawing, the rows' handles drag the pitch into the plane, Cancel, Escape and the close
+// box leave the plane as it was, and the simulation runs what the dialog wrote: unlimited trackers with
+// backtracking set from the fixed demo variant give the yearly irradiation of the demo's own tracker variant, and
+// backtracking switched off in the dialog changes the run as it changes the demo's tracker variant.
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "plot/solar/orientation_plot.h"
+#include "plot/solar/sheds_drawing.h"
+#include "project/orientation/coll_plane.h"
+#include "project/variant/vcalcul.h"
+#include "ui/project/orientation_form.h"
+#include "ui/project/orientation_views.h"
+#include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "util/text/enum_info.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr double kOftDeg = std::numbers::pi / 180.0;
+
+std::string OftKindName(TFieldType k) { return std::string(EnumTypeInfo<TFieldType>().Name(k)); }
+
+// The yearly irradiation on the plane of the session's last run, kWh/m2.
+double OftGlobInc(const TProjectSession& aSession) { return std::stod(aSession.YearlyValue("GlobInc")); }
+
+class OrientationFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("orientation_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("orientation_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_EQ(Variant->GetPlanCapteurs()->FieldType, ftFixedPlane);  // the demo's first variant
+    Open();
+  }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void Open() {
+    Dlg = std::make_unique<TOrientationForm>(Window.get(), kOrientCallVariant, Variant, *Variant->GetPlanCapteurs());
+    Dlg->TransferController().SetChangeInterval(50);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  // The user steps through the list with the arrow keys until the type is chosen.
+  void Choose(TFieldType aKind) {
+    QComboBox* c = Dlg->FieldTypeCombo();
+    c->setFocus();
+    const int target = c->findData(static_cast<int>(aKind));
+    ASSERT_GE(target, 0) << OftKindName(aKind);
+    while (c->currentIndex() != target) QTest::keyClick(c, c->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(Dlg->Plane().FieldType, aKind);
+  }
+  // Types into the edit of binding aID and leaves it.
+  void Type(int aID, const QString& aText) {
+    QLineEdit* e = Dlg->Edit(aID);
+    ASSERT_NE(e, nullptr) << aID;
+    ASSERT_TRUE(e->isVisible()) << aID;
+    tarvik_testing::RetypeEdit(e, aText);
+    Dlg->FieldTypeCombo()->setFocus();
+  }
+  // The demo's tracker variant's setting, typed: unlimited trackers 5 m apart, 2 m wide, no bands, backtracking.
+  void SetTheDemoTrackers() {
+    Choose(ftUnlimTracking);
+    Type(kOrPitchId, QStringLiteral("5"));
+    Type(kOrWidthId, QStringLiteral("2"));
+    Type(kOrTopBandId, QStringLiteral("0"));
+    Type(kOrBottomBandId, QStringLiteral("0"));
+    if (!Dlg->BacktrackingBox()->isChecked()) QTest::mouseClick(Dlg->BacktrackingBox(), Qt::LeftButton);
+  }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  std::unique_ptr<TOrientationForm> Dlg;
+};
+
+TEST_F(OrientationFormTest, EachFieldTypeShowsItsFieldsAndDrawing) {
+  struct Case {
+    TFieldType Kind;
+    tOrientPage Group;
+    int ShownID;   // an entry of the type's group
+    int HiddenID;  // an entry of another type
+    TOrientDrawView* (TOrientationForm::*View)() const;
+    bool Plots;
+  } const cases[] = {
+      {ftSeasonalTilt, tOrientPage::Seasonal, kOrWinterTiltId, kOrTiltId, &TOrientationForm::PlanView, true},
+      {ftMultiOrient, tOrientPage::Multi, kOrMultiAzim1Id + 1, kOrSummerTiltId, &TOrientationForm::PlanView, false},
+      {ftSheds, tOrientPage::Rows, kOrPitchId, kOrPhiMinId, &TOrientationForm::ShedsView, true},
+      {ftUnlimTracking, tOrientPage::Tracker, kOrPhiMaxId, kOrTiltId, &TOrientationForm::TrackersView, false},
+      {ftTrackTiltedAxis, tOrientPage::Tracker, kOrAxisTiltId, kOrPitchId, &TOrientationForm::AxisView, false},
+      {ftTrackVertAxis, tOrientPage::Tracker, kOrPlaneTiltId, kOrPhiMinId, &TOrientationForm::PlanView, false},
+      {ftTrackTwoAxis, tOrientPage::Tracker, kOrAzimMaxId, kOrAxisAzimId, &TOrientationForm::PlanView, false},
+      {ftTrackFrameEW, tOrientPage::Tracker, kOrTiltMinId, kOrAzimMinId, &TOrientationForm::PlanView, false},
+      {ftFixedPlane, tOrientPage::Plane, kOrAzimId, kOrPitchId, &TOrientationForm::PlanView, true},
+  };
+  for (const Case& c : cases) {
+    const std::string name = OftKindName(c.Kind);
+    ASSERT_NO_FATAL_FAILURE(Choose(c.Kind));
+    EXPECT_TRUE(Dlg->Group(c.Group)->isVisible()) << name;
+    EXPECT_TRUE(Dlg->Edit(c.ShownID)->isVisible()) << name;
+    EXPECT_FALSE(Dlg->Edit(c.HiddenID)->isVisible()) << name;
+    TOrientDrawView* view = (Dlg.get()->*c.View)();
+    EXPECT_TRUE(view->isVisible()) << name;
+    EXPECT_FALSE(view->Picture().isNull()) << name;
+    EXPECT_EQ(Dlg->TiltPlotView()->isVisible(), c.Plots) << name;
+    // What the model cannot simulate with the type is not asked: the entries shown hold the plane's values.
+    EXPECT_TRUE(Dlg->OkButton()->isEnabled()) << name << " " << Dlg->Message()->text().toStdString();
+  }
+  // The demo's site gives the plots; the fixed plane's tilt is on the tilt curve.
+  EXPECT_NEAR(Dlg->TiltPlot()->ActualTilt, Dlg->Plane().InclPlR / 0.01745329, 1e-6);
+}
+
+TEST_F(OrientationFormTest, TheRowsFiguresAndCheckFollowTheTyping) {
+  ASSERT_NO_FATAL_FAILURE(Choose(ftSheds));
+  Type(kOrTiltId + 100, QStringLiteral("25"));
+  Type(kOrPitchId, QStringLiteral("5"));
+  Type(kOrWidthId, QStringLiteral("2"));
+  Type(kOrTopBandId, QStringLiteral("0"));
+  // GCR 2 / 5; limit angle atan(2 sin 25 / (5 - 2 cos 25)) = 14.85 deg.
+  EXPECT_TRUE(Dlg->Figures()->text().contains(QStringLiteral("40.0 %"))) << Dlg->Figures()->text().toStdString();
+  EXPECT_TRUE(Dlg->Figures()->text().contains(QStringLiteral("14.9°"))) << Dlg->Figures()->text().toStdString();
+  EXPECT_NEAR(Dlg->ShedsDrawing().LimitAngle / kOftDeg, 14.85, 0.01);
+  // Rows wider than their pitch overlap: said in the error's colour, OK off until mended.
+  Type(kOrWidthId, QStringLiteral("6"));
+  EXPECT_FALSE(Dlg->OkButton()->isEnabled());
+  EXPECT_FALSE(Dlg->Message()->text().isEmpty());
+  Type(kOrWidthId, QStringLiteral("2"));
+  EXPECT_TRUE(Dlg->OkButton()->isEnabled());
+  EXPECT_TRUE(Dlg->Message()->text().isEmpty());
+}
+
+TEST_F(OrientationFormTest, DraggingTheRowsFootSetsThePitch) {
+  ASSERT_NO_FATAL_FAILURE(Choose(ftSheds));
+  Type(kOrPitchId, QStringLiteral("5"));
+  TDessinSheds& d = Dlg->ShedsDrawing();
+  TOrientDrawView* v = Dlg->ShedsView();
+  const QPoint from(d.AxeX->ValPixS(5, false), d.AxeY->ValPixS(0, false));
+  const QPoint to(d.AxeX->ValPixS(6, false), d.AxeY->ValPixS(0, false));
+  const auto send = [v](QEvent::Type aType, QPoint aAt, Qt::MouseButtons aButtons) {
+    QMouseEvent e(aType, QPointF(aAt), v->mapToGlobal(QPointF(aAt)), Qt::LeftButton, aButtons, Qt::NoModifier);
+    QApplication::sendEvent(v, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  const double pixel = d.AxeX->Scale * d.DimPixX;  // metres per pixel
+  EXPECT_NEAR(Dlg->Plane().Pitch, 6.0, 2 * pixel);
+  EXPECT_EQ(Dlg->Edit(kOrPitchId)->text(), QString::number(Dlg->Plane().Pitch, 'f', 2));
+}
+
+TEST_F(OrientationFormTest, CancelEscapeAndTheCloseBoxLeaveThePlaneAsItWas) {
+  struct Case {
+    const char* Way;
+    std::function<void(TOrientationForm&)> Leave;
+  } const cases[] = {
+      {"Cancel", [](TOrientationForm& d) { QTest::mouseClick(d.CancelButton(), Qt::LeftButton); }},
+      {"Escape", [](TOrientationForm& d) { QTest::keyClick(d.FieldTypeCombo(), Qt::Key_Escape); }},
+      {"close box", [](TOrientationForm& d) { d.close(); }},
+  };
+  TPlanCapteurs atOpen;
+  atOpen.CopyInst(*Variant->GetPlanCapteurs());
+  for (const Case& k : cases) {
+    if (Dlg == nullptr) {
+      ASSERT_NO_FATAL_FAILURE(Open());
+    }
+    ASSERT_NO_FATAL_FAILURE(SetTheDemoTrackers());
+    ASSERT_EQ(Variant->GetPlanCapteurs()->FieldType, ftUnlimTracking) << k.Way;  // the choice reached the plane
+    ASSERT_TRUE(Variant->GetPlanCapteurs()->IsBacktracking()) << k.Way;
+    k.Leave(*Dlg);
+    EXPECT_FALSE(Dlg->isVisible()) << k.Way;
+    EXPECT_EQ(Dlg->result(), mrCancel) << k.Way;
+    EXPECT_EQ(Variant->GetPlanCapteurs()->IsEqual(atOpen), 0u) << k.Way;
+    EXPECT_EQ(Variant->GetPlanCapteurs()->Calcul, atOpen.Calcul) << k.Way;
+    Dlg.reset();
+  }
+  EXPECT_FALSE(Window->Session().Modified());
+}
+
+TEST_F(OrientationFormTest, TheSensorPlaneOfAMeteoFormatHasNoRowsAndNoVariant) {
+  Dlg.reset();
+  TPlanCapteurs sensor;
+  sensor.FieldType = ftFixedPlane;
+  sensor.InclPlR = 45 * kOftDeg;
+  Dlg = std::make_unique<TOrientationForm>(Window.get(), kOrientCallMeteoSensor, nullptr, sensor);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  EXPECT_EQ(Dlg->FieldTypeCombo()->findData(static_cast<int>(ftSheds)), -1);
+  EXPECT_EQ(Dlg->FieldTypeCombo()->findData(static_cast<int>(ftUnlimTracking)), -1);
+  EXPECT_EQ(Dlg->TiltPlotView(), nullptr);
+  EXPECT_FALSE(Dlg->FromSceneButton()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(Choose(ftTrackTwoAxis));
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(sensor.FieldType, ftFixedPlane);
+  EXPECT_NEAR(sensor.InclPlR, 45 * kOftDeg, 1e-12);
+  // OK keeps what was chosen.
+  Dlg = std::make_unique<TOrientationForm>(Window.get(), kOrientCallMeteoSensor, nullptr, sensor);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  Type(kOrTiltId, QStringLiteral("30"));
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(Dlg->result(), mrOk);
+  EXPECT_NEAR(sensor.InclPlR, 30 * kOftDeg, 1e-6);
+}
+
+TEST_F(OrientationFormTest, TheRunUsesTheTrackersTheDialogWrote) {
+  // The demo's own tracker variant, run as it is stored and with its backtracking flag cleared.
+  TProjectSession reference;
+  ASSERT_TRUE(reference.Open(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString()).HasNoFatalError());
+  int vc3 = -1;
+  for (size_t i = 0; i < reference.VariantFiles().size(); ++i)
+    if (reference.VariantFiles()[i].ends_with(".VC3")) vc3 = static_cast<int>(i);
+  ASSERT_GE(vc3, 0);
+  ASSERT_TRUE(reference.SelectVariant(vc3).HasNoFatalError());
+  ASSERT_TRUE(reference.Variant()->GetPlanCapteurs()->IsBacktracking());
+  ASSERT_TRUE(reference.Simulate({}).HasNoFatalError());
+  const double withBT = OftGlobInc(reference);
+  reference.Variant()->GetPlanCapteurs()->SetBacktracking(false);
+  ASSERT_TRUE(reference.Simulate({}).HasNoFatalError());
+  const double withoutBT = OftGlobInc(reference);
+  ASSERT_GT(withBT, 0);
+  ASSERT_GT(std::fabs(withBT - withoutBT) / withBT, 0.002);  // the flag matters to the run
+
+  // The fixed demo variant turned into the same trackers in the dialog, kept, saved and run.
+  ASSERT_NO_FATAL_FAILURE(SetTheDemoTrackers());
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Dlg->result(), mrOk);
+  EXPECT_TRUE(Dlg->Changed());
+  TProjectSession& session = Window->Session();
+  ASSERT_TRUE(session.Save().HasNoFatalError());
+  ASSERT_TRUE(session.Simulate({}).HasNoFatalError());
+  EXPECT_NEAR(OftGlobInc(session), withBT, withBT * 0.001);
+
+  // Backtracking switched off in the dialog.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(Dlg->BacktrackingBox()->isChecked());
+  QTest::mouseClick(Dlg->BacktrackingBox(), Qt::LeftButton);
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Dlg->result(), mrOk);
+  EXPECT_FALSE(Variant->GetPlanCapteurs()->IsBacktracking());
+  ASSERT_TRUE(session.Simulate({}).HasNoFatalError());
+  EXPECT_NEAR(OftGlobInc(session), withoutBT, withoutBT * 0.001);
+  // Saved, the variant file holds the flag off on the incident-energy object as on its plane.
+  ASSERT_TRUE(session.Save().HasNoFatalError());
+  TProjectSession reread;
+  ASSERT_TRUE(reread.Open(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString()).HasNoFatalError());
+  ASSERT_EQ(reread.Variant()->GetPlanCapteurs()->FieldType, ftUnlimTracking);
+  EXPECT_FALSE(reread.Variant()->GetPlanCapteurs()->IsBacktracking());
+  ASSERT_TRUE(reread.Simulate({}).HasNoFatalError());
+  EXPECT_NEAR(OftGlobInc(reread), withoutBT, withoutBT * 0.001);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
