@@ -75,6 +75,16 @@ void AddProjectScreenshots(TScreenshotTable& bTable) {
                     OrientationOf([](TPlanCapteurs& p) { ChangeFieldType(p, ftMultiOrient); })});
   bTable.push_back({QStringLiteral("orientation_vertical_axis"),
                     OrientationOf([](TPlanCapteurs& p) { ChangeFieldType(p, ftTrackVertAxis); })});
+  // The plane dialog of the windows that show irradiance on a plane: the demo's plane and its site's albedo.
+  bTable.push_back({QStringLiteral("plane_orientation"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      const TPlanCapteurs* p = env.Main.Session().Variant()->GetPlanCapteurs();
+                      TPlanCapteursForm dlg(&env.Main);
+                      dlg.TiltPlane = p->InclPlR;
+                      dlg.AzimPlane = p->AzPlR;
+                      dlg.Albedo = 0.2;
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("results"), ResultsPage(0)});
   bTable.push_back({QStringLiteral("loss_diagram"), ResultsPage(1)});
   bTable.push_back({QStringLiteral("normalised"), ResultsPage(2)});

@@ -27,6 +27,7 @@ QWidget* OptUpDownRow(QWidget* aParent, QLineEdit*& bEdit, QToolButton*& bUp, QT
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
   bEdit = new QLineEdit(row);
+  bEdit->setMaximumWidth(bEdit->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
   bUp = new QToolButton(row);
   bUp->setArrowType(Qt::UpArrow);
   bDown = new QToolButton(row);
@@ -38,6 +39,7 @@ QWidget* OptUpDownRow(QWidget* aParent, QLineEdit*& bEdit, QToolButton*& bUp, QT
     aAfter->setParent(row);
     h->addWidget(aAfter);
   }
+  h->addStretch(1);
   return row;
 }
 
@@ -46,9 +48,11 @@ QWidget* OptUnitRow(QWidget* aParent, QLineEdit*& bEdit, QLabel*& bUnit) {
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
   bEdit = new QLineEdit(row);
+  bEdit->setMaximumWidth(bEdit->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
   bUnit = new QLabel(row);
   h->addWidget(bEdit);
   h->addWidget(bUnit);
+  h->addStretch(1);
   return row;
 }
 
@@ -88,7 +92,7 @@ void TPlanCapteursForm::SetTextLanguage() {
   fTiltLabel->setText(UiText("PlaneTilt", toCapital) + QStringLiteral(" [°]"));
   fAzimLabel->setText(UiText("PlaneAzimut", toCapital) + QStringLiteral(" [°]"));
   fAzimInfo->setText(QStringLiteral("(") + UiText("PositiveTowardWest") + QStringLiteral(")"));
-  fAlbedoLabel->setText(UiText("AlbedoFactor", toCapital) + QStringLiteral(" [%]"));
+  fAlbedoLabel->setText(UiText("UiAlbedoFactor") + QStringLiteral(" [%]"));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -178,12 +182,16 @@ void TOptimiseParamForm::SetTextLanguage() {
   CancelButton()->setText(UiText("UiCancel"));
 }
 
-int TOptimiseParamForm::Execute(TOrientationPlot& bPlot) {
+void TOptimiseParamForm::SetPlot(TOrientationPlot& bPlot) {
   fPlot = &bPlot;
   // What Cancel gives back: the plot as the caller gave it, before the pitch is raised to the width.
   fTypeAtOpen = bPlot.TypePlot;
   fAngLimAtOpen = bPlot.MeteoMens.AngLimFixe;
   fOrientAtOpen = bPlot.MeteoMens.OrientParams();
+}
+
+int TOptimiseParamForm::Execute(TOrientationPlot& bPlot) {
+  SetPlot(bPlot);
   const int result = TFormAnc::Execute();
   // The curves are computed again for the parameters the dialog left.
   bPlot.MeteoMens.OptimumValid = false;

@@ -69,6 +69,8 @@ class TOptimiseParamForm : public TFormAnc {
   explicit TOptimiseParamForm(QWidget* aParent);
   // Runs the dialog on the plot's parameters (the plot is the caller's); its modal result.
   int Execute(TOrientationPlot& bPlot);
+  // The plot edited, for a dialog shown without Execute (a picture of it).
+  void SetPlot(TOrientationPlot& bPlot);
   // Collector width over pitch.
   double AreaRatio = 1;
   QRadioButton* LimitAngleRadio() const { return fLimitAngleRadio; }
