@@ -25,6 +25,8 @@
 #include "plot/solar/sheds_drawing.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/scene/shd_scene.h"
 #include "ui/project/orientation_form.h"
 #include "ui/project/orientation_views.h"
 #include "ui/project/project_form.h"
@@ -222,6 +224,37 @@ TEST_F(OrientationFormTest, TheSensorPlaneOfAMeteoFormatHasNoRowsAndNoVariant) {
   QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
   EXPECT_EQ(Dlg->result(), mrOk);
   EXPECT_NEAR(sensor.InclPlR, 30 * kOftDeg, 1e-6);
+}
+
+TEST_F(OrientationFormTest, TrackersThatDisagreeWithTheScenesAreSaidAndTheScenesAreTaken) {
+  Dlg.reset();
+  // The variant's scene: three rows of horizontal N-S axis trackers; the plane a two-axis tracker.
+  auto* scene = dynamic_cast<TShdScene*>(Variant->CreateShdScene());
+  ASSERT_NE(scene, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    auto t = std::make_unique<TShdTrackerField>();
+    t->PlanSuiv->FieldType = ftTrackHorizNSAxis;
+    t->SetDefaultValues();
+    t->DOrigine = TPoint3D(0, 20.0 * k, 0);
+    t->ConstruitObjet3D();
+    scene->AddObject(std::move(t));
+  }
+  scene->SetObjectLoaded();
+  ChangeFieldType(*Variant->GetPlanCapteurs(), ftTrackTwoAxis);
+  TPlanCapteurs atOpen;
+  atOpen.CopyInst(*Variant->GetPlanCapteurs());
+  const bool averageAtOpen = scene->UsesOrientAverage();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(Dlg->Message()->text().isEmpty()) << "the trackers of the scene and of the plane differ";
+  EXPECT_NE(Dlg->Check().ErrCode, ecNone);
+  ASSERT_TRUE(Dlg->FromSceneButton()->isEnabled());
+  QTest::mouseClick(Dlg->FromSceneButton(), Qt::LeftButton);
+  EXPECT_EQ(Dlg->Plane().FieldType, ftTrackHorizNSAxis);
+  EXPECT_EQ(Dlg->FieldTypeCombo()->currentData().toInt(), static_cast<int>(ftTrackHorizNSAxis));
+  // Cancel: the plane and the scene's averaging as they were.
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(Variant->GetPlanCapteurs()->IsEqual(atOpen), 0u);
+  EXPECT_EQ(scene->UsesOrientAverage(), averageAtOpen);
 }
 
 TEST_F(OrientationFormTest, TheRunUsesTheTrackersTheDialogWrote) {
