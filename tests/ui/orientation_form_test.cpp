@@ -136,6 +136,45 @@ TEST_F(OrientationFormTest, EachFieldTypeShowsItsFieldsAndDrawing) {
   EXPECT_NEAR(Dlg->TiltPlot()->ActualTilt, Dlg->Plane().InclPlR / 0.01745329, 1e-6);
 }
 
+TEST_F(OrientationFormTest, TheDemosTrackerVariantOpensOnItsTrackers) {
+  Dlg.reset();
+  const auto& files = Window->Session().VariantFiles();
+  int vc3 = -1;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (files[i].ends_with(".VC3")) vc3 = static_cast<int>(i);
+  ASSERT_GE(vc3, 0);
+  ASSERT_TRUE(Window->Session().SelectVariant(vc3).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Dlg->FieldTypeCombo()->currentData().toInt(), static_cast<int>(ftUnlimTracking));
+  EXPECT_TRUE(Dlg->Group(tOrientPage::Tracker)->isVisible());
+  EXPECT_FALSE(Dlg->Group(tOrientPage::Plane)->isVisible());
+  EXPECT_EQ(Dlg->Edit(kOrPhiMinId)->text(), QStringLiteral("-60.0"));
+  EXPECT_EQ(Dlg->Edit(kOrPhiMaxId)->text(), QStringLiteral("60.0"));
+  EXPECT_EQ(Dlg->Edit(kOrPitchId)->text(), QStringLiteral("5.00"));
+  EXPECT_TRUE(Dlg->BacktrackingBox()->isChecked());
+  // The sun dragged down toward the west: the rows turn back, the plane is not changed.
+  TDessinTrackers& d = Dlg->TrackersDrawing();
+  TOrientDrawView* v = Dlg->TrackersView();
+  ASSERT_TRUE(v->isVisible());
+  const auto send = [v](QEvent::Type aType, QPoint aAt, Qt::MouseButtons aButtons) {
+    QMouseEvent e(aType, QPointF(aAt), v->mapToGlobal(QPointF(aAt)), Qt::LeftButton, aButtons, Qt::NoModifier);
+    QApplication::sendEvent(v, &e);
+  };
+  const QPoint sun(d.AxeX->ValPixS(d.SunXPos, false), d.AxeY->ValPixS(d.SunYPos, false));
+  const double profileBefore = d.SunProfile;
+  EXPECT_TRUE(d.Rays.empty());  // a high sun: nothing to turn back from
+  send(QEvent::MouseButtonPress, sun, Qt::LeftButton);
+  // Beyond the drawing's left edge, low: the sun goes down that side.
+  const QPoint low(d.AxeX->ValPixS(d.AxeX->ValLow, false) - 10, d.AxeY->ValPixS(1.2, false));
+  send(QEvent::MouseMove, low, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, low, Qt::NoButton);
+  EXPECT_LT(d.SunProfile, profileBefore);
+  EXPECT_FALSE(d.Rays.empty()) << "the grazing rays of backtracking are drawn " << d.SunProfile;
+  EXPECT_EQ(Variant->GetPlanCapteurs()->FieldType, ftUnlimTracking);
+  EXPECT_NEAR(Variant->GetPlanCapteurs()->Pitch, 5.0, 1e-12);
+}
+
 TEST_F(OrientationFormTest, TheRowsFiguresAndCheckFollowTheTyping) {
   ASSERT_NO_FATAL_FAILURE(Choose(ftSheds));
   Type(kOrTiltId + 100, QStringLiteral("25"));
