@@ -32,6 +32,9 @@
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
+#include "ui/site/sun_path_form.h"
+#include "plot/solar/azimuth_height_plot.h"
+#include "ui/framework/plot_form.h"
 #include "util/text/enum_info.h"
 #include "ui_test_app.h"
 
@@ -173,6 +176,46 @@ TEST_F(OrientationFormTest, TheDemosTrackerVariantOpensOnItsTrackers) {
   EXPECT_FALSE(d.Rays.empty()) << "the grazing rays of backtracking are drawn " << d.SunProfile;
   EXPECT_EQ(Variant->GetPlanCapteurs()->FieldType, ftUnlimTracking);
   EXPECT_NEAR(Variant->GetPlanCapteurs()->Pitch, 5.0, 1e-12);
+}
+
+TEST_F(OrientationFormTest, TheShadingGraphAndTheOptimisationPlotOpenOnThePlane) {
+  ASSERT_NO_FATAL_FAILURE(Choose(ftSheds));
+  Type(kOrTiltId + 100, QStringLiteral("25"));
+  Type(kOrPitchId, QStringLiteral("5"));
+  // The window runs modally: it is looked at, then closed, from inside its loop.
+  bool sawGraph = false;
+  QMetaObject::invokeMethod(
+      Dlg.get(),
+      [&sawGraph] {
+        QTRY_VERIFY(dynamic_cast<TAzimuthHeightForm*>(QApplication::activeModalWidget()) != nullptr);
+        auto* w = dynamic_cast<TAzimuthHeightForm*>(QApplication::activeModalWidget());
+        sawGraph = true;
+        EXPECT_EQ(w->Diagram().OptionsPlot, kShadingGraphOptions);
+        EXPECT_EQ(w->Diagram().NPas, 60);
+        EXPECT_TRUE(w->Diagram().TraceLimShed) << "the rows' limits are drawn";
+        EXPECT_NEAR(w->Orient().InstTilt / kOftDeg, 25, 1e-3);
+        w->OnClosePlot();
+      },
+      Qt::QueuedConnection);
+  QTest::mouseClick(Dlg->ShadingGraphButton(), Qt::LeftButton);
+  EXPECT_TRUE(sawGraph);
+  bool sawPlot = false;
+  QMetaObject::invokeMethod(
+      Dlg.get(),
+      [&sawPlot] {
+        TPlotForm& form = SharedPlotForm();
+        QTRY_VERIFY(form.isVisible());
+        auto* plot = dynamic_cast<TOrientationPlot*>(form.Plot);
+        ASSERT_NE(plot, nullptr);
+        sawPlot = true;
+        EXPECT_EQ(plot->TypePlot, 3);
+        EXPECT_NEAR(plot->MeteoMens.OrientParams().Pitch, 5, 1e-9);
+        form.OnClosePlot();
+      },
+      Qt::QueuedConnection);
+  QTest::mouseClick(Dlg->OptimisationButton(), Qt::LeftButton);
+  EXPECT_TRUE(sawPlot);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);
 }
 
 TEST_F(OrientationFormTest, TheRowsFiguresAndCheckFollowTheTyping) {

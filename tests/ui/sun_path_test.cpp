@@ -4,11 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include <QAction>
+
 #include <gtest/gtest.h>
 
 #include "plot/engine/recording_canvas.h"
 #include "plot/solar/azimuth_height_plot.h"
 #include "site/geo_site.h"
+#include "ui/site/optimise_param_form.h"
 #include "ui/site/sun_path_form.h"
 #include "ui_test_app.h"
 
@@ -66,6 +69,53 @@ TEST(SunPathWindow, ANullTiltTakesThePlanesLimitAway) {
   p.SetOrient(o);
   p.Paint();
   EXPECT_TRUE(p.PlaneLimit.empty());
+}
+
+TEST(SunPathWindow, TheWindowsMenusSwitchAndThePlaneMenuSetsThePlane) {
+  tarvik_testing::EnsureUiApp();
+  TGeoSite site;
+  site.InitInst();
+  site.Latitude = 45 * kSptDeg;
+  site.Albedo = 0.2;
+  TOrientParams o;
+  SunPathSetPlane(o, 30 * kSptDeg, 0);
+  // The solar parameters tool's options: with the plane menu.
+  const int options = (1 << 1) | (1 << 2) | (1 << 4) | (1 << 5) | (1 << 6) | (7 << 16);
+  TAzimuthHeightForm form(nullptr, "", kShadingGraphSteps, options, o, site, nullptr);
+  form.PrepareShow();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
+  EXPECT_TRUE(form.CollPlaneHAMenu->isVisible());
+  EXPECT_FALSE(form.CurveParametersHAMenu->isVisible());
+  const QString first = form.SolarTimeHAMenu->text();
+  EXPECT_EQ(first, QStringLiteral("Change to Solar Time"));
+  form.SolarTimeHAMenu->trigger();
+  EXPECT_FALSE(form.Diagram().HLegPlot);
+  EXPECT_EQ(form.SolarTimeHAMenu->text(), QStringLiteral("Change to Legal Time"));
+  form.SolarTimeHAMenu->trigger();
+  EXPECT_EQ(form.SolarTimeHAMenu->text(), first);
+  form.PolarCoordHAMenu->trigger();
+  EXPECT_TRUE(form.Diagram().AxesPolarA);
+  EXPECT_EQ(form.PolarCoordHAMenu->text(), QStringLiteral("Change to Rectangular coord."));
+  form.PolarCoordHAMenu->trigger();
+  // The plane dialog answers a flat plane and an albedo of 30 %; Cancel would change nothing.
+  form.RunPlaneDialog = [](TPlanCapteursForm&, double& bTilt, double&, double& bAlbedo) {
+    bTilt = 0;
+    bAlbedo = 0.3;
+    return static_cast<int>(mrCancel);
+  };
+  form.CollPlaneHAMenu->trigger();
+  EXPECT_EQ(form.Orient().FieldType(), ftFixedPlane);
+  EXPECT_EQ(site.Albedo, 0.2);
+  form.RunPlaneDialog = [](TPlanCapteursForm&, double& bTilt, double&, double& bAlbedo) {
+    bTilt = 0;
+    bAlbedo = 0.3;
+    return static_cast<int>(mrOk);
+  };
+  form.CollPlaneHAMenu->trigger();
+  EXPECT_EQ(form.Orient().FieldType(), ftHorizontal);
+  EXPECT_EQ(site.Albedo, 0.3);
+  EXPECT_FALSE(form.Diagram().TraceLimPlan);
+  form.OnClosePlot();
 }
 
 }  // namespace

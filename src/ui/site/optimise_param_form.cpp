@@ -13,7 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
+#include <QAction>
+#include <QMenuBar>
+
 #include "plot/solar/orientation_plot.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/units.h"
 
@@ -245,6 +251,20 @@ void TOptimiseParamForm::ShowByCurve() {
   SetControlsVisible({fPitchLabel, fPitch, fPitchUnit, fAreaLabel, fArea, fAreaUnit}, pitch);
 }
 
-void OpenShedsOptimisation(QWidget*, const TOrientParams&, const TGeoSite&) {}
+void OpenShedsOptimisation(QWidget* aParent, const TOrientParams& aOrient, const TGeoSite& aSite) {
+  TOrientationPlot plot(tPlotMode::pmForm, 3, aOrient, aSite);
+  TPlotForm& form = SharedPlotForm();
+  form.Plot = &plot;
+  // The parameters' item lives for this showing only: the shared window goes back as it was.
+  std::unique_ptr<QAction> params(AddFormMenuItem(&form, form.PlotMenu, "OptimParamsMenu", [&form, &plot] {
+    TOptimiseParamForm dlg(&form);
+    dlg.Execute(plot);
+    // The plot and its tool hold what the dialog left, whatever its result.
+    form.View()->Invalidate();
+  }));
+  params->setText(UiText("UiOptimParameters"));
+  form.Execute(aParent);
+  form.Plot = nullptr;
+}
 
 }  // namespace tarvik::ui

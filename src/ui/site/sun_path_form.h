@@ -4,10 +4,14 @@
 // solar and legal time, between polar and rectangular axes and, with the plane menu (when the caller's options ask
 // for it), edits the plane drawn and the site's albedo through the plane dialog. What the menu shows and does is
 // decided by the functions below, without widgets.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "site/orient_params.h"
+#include "ui/framework/plot_form.h"
 
+class QAction;
 class QWidget;
 
 namespace tarvik {
@@ -39,7 +43,44 @@ std::string SunPathAxesMenuText(bool aPolar);
 // (its shading limit then leaves the diagram).
 void SunPathSetPlane(TOrientParams& bOrient, double aTilt, double aAzim);
 
-// The diagram in the shared plot window, run modally over aParent; the plane menu edits aOrient and the site's
+class TPlanCapteursForm;
+
+// The plot window of the diagram, made for one showing (the caller runs Execute and frees it).
+class TAzimuthHeightForm : public TPlotForm {
+ public:
+  // aTitle empty: the diagram's own title; aSite is the caller's (its albedo edited by the plane menu), the horizon
+  // the caller's (none: null).
+  TAzimuthHeightForm(QWidget* aOwner, const std::string& aTitle, int aNPas, int aOptionsPlot,
+                     const TOrientParams& aOrient, TGeoSite& bSite, THorizon* aHorizon);
+  ~TAzimuthHeightForm() override;
+  TAzimuthHeightPlot& Diagram() { return *fDiagram; }
+  const TOrientParams& Orient() const { return fOrient; }
+
+  // ---- Commands of the menu ----
+  void OnClickSolarTime();
+  void OnClickPolarMenu();
+  // The plane dialog on the plane's tilt and azimuth and the site's albedo; OK sets the plane drawn.
+  void OnClickCollPlane();
+  // The report in the diagram's time convention; the site's own flag is given back after.
+  void OnClickPrint() override;
+  // Runs the plane dialog (a test replaces it to act in the dialog); answers its modal result.
+  std::function<int(TPlanCapteursForm&, double&, double&, double&)> RunPlaneDialog;
+
+  QAction *SolarTimeHAMenu = nullptr, *CollPlaneHAMenu = nullptr, *PolarCoordHAMenu = nullptr,
+          *CurveParametersHAMenu = nullptr;
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+
+ private:
+  void Texts();
+  TOrientParams fOrient;
+  TGeoSite& fGeoSite;
+  std::unique_ptr<TAzimuthHeightPlot> fDiagram;
+};
+
+// The diagram in its plot window, run modally over aParent; the plane menu edits aOrient and the site's
 // albedo when the options ask for it (aSite may then change).
 void OpenSunPathWindow(QWidget* aParent, const std::string& aTitle, int aOptionsPlot, TOrientParams aOrient,
                        TGeoSite& bSite, THorizon* aHorizon);
