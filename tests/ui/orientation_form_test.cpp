@@ -45,6 +45,12 @@ constexpr double kOftDeg = std::numbers::pi / 180.0;
 
 std::string OftKindName(TFieldType k) { return std::string(EnumTypeInfo<TFieldType>().Name(k)); }
 
+// The left button's press, move or release on a drawing, in its pixels.
+void OftMouse(QWidget* aView, QEvent::Type aType, QPoint aAt, Qt::MouseButtons aButtons) {
+  QMouseEvent e(aType, QPointF(aAt), aView->mapToGlobal(QPointF(aAt)), Qt::LeftButton, aButtons, Qt::NoModifier);
+  QApplication::sendEvent(aView, &e);
+}
+
 // The yearly irradiation on the plane of the session's last run, kWh/m2.
 double OftGlobInc(const TProjectSession& aSession) { return std::stod(aSession.YearlyValue("GlobInc")); }
 
@@ -160,10 +166,7 @@ TEST_F(OrientationFormTest, TheDemosTrackerVariantOpensOnItsTrackers) {
   TDessinTrackers& d = Dlg->TrackersDrawing();
   TOrientDrawView* v = Dlg->TrackersView();
   ASSERT_TRUE(v->isVisible());
-  const auto send = [v](QEvent::Type aType, QPoint aAt, Qt::MouseButtons aButtons) {
-    QMouseEvent e(aType, QPointF(aAt), v->mapToGlobal(QPointF(aAt)), Qt::LeftButton, aButtons, Qt::NoModifier);
-    QApplication::sendEvent(v, &e);
-  };
+  const auto send = [v](QEvent::Type aType, QPoint aAt, Qt::MouseButtons aButtons) { OftMouse(v, aType, aAt, aButtons); };
   const QPoint sun(d.AxeX->ValPixS(d.SunXPos, false), d.AxeY->ValPixS(d.SunYPos, false));
   const double profileBefore = d.SunProfile;
   EXPECT_TRUE(d.Rays.empty());  // a high sun: nothing to turn back from
@@ -244,10 +247,7 @@ TEST_F(OrientationFormTest, DraggingTheRowsFootSetsThePitch) {
   TOrientDrawView* v = Dlg->ShedsView();
   const QPoint from(d.AxeX->ValPixS(5, false), d.AxeY->ValPixS(0, false));
   const QPoint to(d.AxeX->ValPixS(6, false), d.AxeY->ValPixS(0, false));
-  const auto send = [v](QEvent::Type aType, QPoint aAt, Qt::MouseButtons aButtons) {
-    QMouseEvent e(aType, QPointF(aAt), v->mapToGlobal(QPointF(aAt)), Qt::LeftButton, aButtons, Qt::NoModifier);
-    QApplication::sendEvent(v, &e);
-  };
+  const auto send = [v](QEvent::Type aType, QPoint aAt, Qt::MouseButtons aButtons) { OftMouse(v, aType, aAt, aButtons); };
   send(QEvent::MouseButtonPress, from, Qt::LeftButton);
   send(QEvent::MouseMove, to, Qt::LeftButton);
   send(QEvent::MouseButtonRelease, to, Qt::NoButton);

@@ -548,8 +548,11 @@ void TOrientationForm::OnFromScene() {
   // The scene's fields averaged into the orientations they are close to, then written into the plane.
   scene->EnableOrientAverage();
   scene->Transfer_To_EnIncidente(fPlane);
-  const int i = fFieldType->findData(static_cast<int>(fPlane.FieldType));
-  if (i < 0) fFieldType->addItem(QString::fromStdString(FieldTypeText(fPlane.FieldType)), static_cast<int>(fPlane.FieldType));
+  // The scene may give a type the list did not offer (the heterogeneous planes).
+  if (fFieldType->findData(static_cast<int>(fPlane.FieldType)) < 0) {
+    fKinds.push_back(fPlane.FieldType);
+    fFieldType->addItem(QString::fromStdString(FieldTypeText(fPlane.FieldType)), static_cast<int>(fPlane.FieldType));
+  }
   Refresh();
 }
 
