@@ -339,6 +339,35 @@ TEST_F(OrientationFormTest, TrackersThatDisagreeWithTheScenesAreSaidAndTheScenes
   EXPECT_EQ(scene->UsesOrientAverage(), averageAtOpen);
 }
 
+TEST_F(OrientationFormTest, EveryOfferedTypeChosenInTheDialogIsSimulated) {
+  const auto kinds = OfferedFieldTypes(kOrientCallVariant, ftFixedPlane);
+  double fixed = 0;
+  for (TFieldType k : kinds) {
+    const std::string name = OftKindName(k);
+    if (Dlg == nullptr) {
+      ASSERT_NO_FATAL_FAILURE(Open());
+    }
+    ASSERT_NO_FATAL_FAILURE(Choose(k));
+    ASSERT_TRUE(Dlg->OkButton()->isEnabled()) << name << ": " << Dlg->Message()->text().toStdString();
+    QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+    ASSERT_EQ(Dlg->result(), mrOk) << name << ": the binding refused is " << Dlg->TransferController().FirstInvalidHidden();
+    Dlg.reset();
+    const tErrorRec r = Window->Session().Simulate({});
+    if (k == ftMultiOrient) {
+      // Several orientations need the array's sub-arrays given to them (the array's dialog): the run says so.
+      EXPECT_FALSE(r.HasNoFatalError());
+      EXPECT_NE(r.EMessage.find("sub-array"), std::string::npos) << r.EMessage;
+      continue;
+    }
+    ASSERT_TRUE(r.HasNoFatalError()) << name << ": " << r.EMessage;
+    const double g = OftGlobInc(Window->Session());
+    EXPECT_GT(g, 500) << name;
+    if (k == ftFixedPlane) fixed = g;
+  }
+  // The demo's own plane, chosen back last: 30 deg toward the equator at Greensboro, more than the horizontal.
+  EXPECT_GT(fixed, 1500);
+}
+
 TEST_F(OrientationFormTest, TheRunUsesTheTrackersTheDialogWrote) {
   // The demo's own tracker variant, run as it is stored and with its backtracking flag cleared.
   TProjectSession reference;

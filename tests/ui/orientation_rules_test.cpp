@@ -111,6 +111,11 @@ TEST(OrientationRules, ChangingTheTypeKeepsTheOrientationAndDropsTheOldFlags) {
   EXPECT_NEAR(p.InclPlMulti[2], 50 * kOrtDeg, kOrtDefTol);
   EXPECT_NEAR(p.AzimPlMulti[2], 10 * kOrtDeg, 1e-12);
   EXPECT_EQ(p.WinterMonths, 3591);
+  // A single tracker's backtracking rows, never drawn, take the rows of unlimited trackers: never a pitch of 0.
+  ChangeFieldType(p, ftTrackTiltedAxis);
+  EXPECT_NEAR(p.Pitch, 6.6, 1e-12);
+  EXPECT_NEAR(p.LargCapt, 3.0, 1e-12);
+  EXPECT_EQ(p.NOrient, 0);
 }
 
 TEST(OrientationRules, RowFiguresByHand) {

@@ -359,7 +359,7 @@ void TOrientationForm::BindFields() {
   });
   for (int m = 0; m < 12; ++m) AddRecBitCheckBox(c, kOrWinterMonth1Id + m, p.WinterMonths, m, fMonths[static_cast<size_t>(m)]);
   // Several orientations.
-  AddRecIntVar(c, kOrNOrientId, 1, 8, p.NOrient, Edit(kOrNOrientId));
+  AddRecIntVar(c, kOrNOrientId, 0, 8, p.NOrient, Edit(kOrNOrientId));
   for (int i = 1; i <= 8; ++i) {
     angle(kOrMultiTilt1Id + i - 1, 0, 90, [&p, i] { return p.InclPlMulti[static_cast<size_t>(i)]; }, [&p, i](double v) {
       p.InclPlMulti[static_cast<size_t>(i)] = v;
@@ -497,6 +497,11 @@ void TOrientationForm::UpdateChecks() {
   if (l.Has(ofPitch) && fPlane.Pitch <= fPlane.GetWidth(true)) {
     fCheck.SetError(efSHT_BTPitchONLtotFarToolow, eoDialog, std::string());
     fCheck.EMessage = T("UiOrientPitchBelowWidth");
+  }
+  // The trackers keep no orientation count: the entry takes 0 to 8, and several orientations are 2 or more.
+  if (fCheck.IsEmpty() && l.Has(ofMulti) && fPlane.NOrient < 2) {
+    fCheck.SetError(efORI_OrientNotDefined, eoDialog);
+    fCheck.EMessage = T("UiOrientMultiAtLeastTwo");
   }
   if (fCheck.IsEmpty() && fVariant != nullptr) {
     TVCalculCheckSource source(*fVariant);

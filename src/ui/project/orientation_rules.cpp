@@ -122,7 +122,14 @@ void ChangeFieldType(TPlanCapteurs& bPlane, TFieldType aKind) {
     bPlane.AzimPlMulti[1] = bPlane.AzimPlMulti[2] = 0;
   }
   if (OrRuleHasRows(aKind, false) || KindIn(kBacktrackingKinds, aKind)) {
-    // Rows the user has not drawn yet take the record's sizes.
+    // Rows the user has not drawn yet take the record's sizes; a single tracker's record has none, its rows for
+    // backtracking take those of unlimited trackers.
+    if (o.Pitch <= 0) {
+      TOrientParams rows;
+      rows.SetFieldType(ftUnlimTracking);
+      o.Pitch = rows.Pitch;
+      o.CollectorWidth = rows.CollectorWidth;
+    }
     bPlane.Pitch = o.Pitch;
     bPlane.LargCapt = o.CollectorWidth;
     bPlane.LargHaut = aKind == ftUnlimTracking ? o.LeftBandWidth : o.TopBandWidth;
