@@ -221,6 +221,29 @@ TEST_F(OrientationFormTest, TheShadingGraphAndTheOptimisationPlotOpenOnThePlane)
   EXPECT_EQ(SharedPlotForm().Plot, nullptr);
 }
 
+TEST_F(OrientationFormTest, TheSeasonsAndTheOrientationsAreTypedIntoThePlane) {
+  ASSERT_NO_FATAL_FAILURE(Choose(ftSeasonalTilt));
+  Type(kOrWinterTiltId, QStringLiteral("55"));
+  EXPECT_NEAR(Dlg->Plane().InclPlMulti[2], 55 * kOftDeg, 1e-6);
+  // The winter months are bits 0 (January) to 11 of the plane's word: April added, January taken away.
+  const int32_t before = Dlg->Plane().WinterMonths;
+  QTest::mouseClick(Dlg->WinterMonthBox(4), Qt::LeftButton);
+  QTest::mouseClick(Dlg->WinterMonthBox(1), Qt::LeftButton);
+  EXPECT_EQ(Dlg->Plane().WinterMonths, (before | (1 << 3)) & ~1);
+  // Several orientations: the third one's row shows once the count is 3.
+  ASSERT_NO_FATAL_FAILURE(Choose(ftMultiOrient));
+  EXPECT_FALSE(Dlg->Edit(kOrMultiTilt1Id + 2)->isVisible());
+  Type(kOrNOrientId, QStringLiteral("3"));
+  ASSERT_TRUE(Dlg->Edit(kOrMultiTilt1Id + 2)->isVisible());
+  Type(kOrMultiAzim1Id + 2, QStringLiteral("45"));
+  EXPECT_EQ(Dlg->Plane().NOrient, 3);
+  EXPECT_NEAR(Dlg->Plane().AzimPlMulti[3], 45 * kOftDeg, 1e-6);
+  // One orientation is no "several": said, OK off.
+  Type(kOrNOrientId, QStringLiteral("1"));
+  EXPECT_FALSE(Dlg->OkButton()->isEnabled());
+  EXPECT_FALSE(Dlg->Message()->text().isEmpty());
+}
+
 TEST_F(OrientationFormTest, TheRowsFiguresAndCheckFollowTheTyping) {
   ASSERT_NO_FATAL_FAILURE(Choose(ftSheds));
   Type(kOrTiltId + 100, QStringLiteral("25"));
