@@ -17,11 +17,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "plot/qt/qpainter_canvas.h"
 #include "plot/solar/orientation_plot.h"
+#include "plot/solar/plane_drawing.h"
 #include "plot/solar/sheds_drawing.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
@@ -242,6 +245,28 @@ TEST_F(OrientationFormTest, TheSeasonsAndTheOrientationsAreTypedIntoThePlane) {
   Type(kOrNOrientId, QStringLiteral("1"));
   EXPECT_FALSE(Dlg->OkButton()->isEnabled());
   EXPECT_FALSE(Dlg->Message()->text().isEmpty());
+}
+
+TEST_F(OrientationFormTest, DraggingThePlanesTiltHandleSetsTheTilt) {
+  TDessinPlan& d = Dlg->PlanDrawing();
+  TOrientDrawView* v = Dlg->PlanView();
+  // Where the tilt view puts its handle: the view painted alone, on a canvas of the drawing's size.
+  QImage scratch(v->Picture().size(), QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  TQPainterCanvas canvas(painter, scratch.width(), scratch.height());
+  d.Canvas = &canvas;
+  d.PaintTilt(false);
+  const QPoint handle(d.AxeX->ValPixS(d.HandleX(1), false), d.AxeY->ValPixS(d.HandleY(1), false));
+  // The tilt's direction at 45 deg from the pivot.
+  const QPoint to(d.AxeX->ValPixS(0.5, false), d.AxeY->ValPixS(0.5, false));
+  d.Canvas = nullptr;
+  painter.end();
+  OftMouse(v, QEvent::MouseButtonPress, handle, Qt::LeftButton);
+  ASSERT_EQ(d.NoPointDrag, 1);
+  OftMouse(v, QEvent::MouseMove, to, Qt::LeftButton);
+  OftMouse(v, QEvent::MouseButtonRelease, to, Qt::NoButton);
+  EXPECT_NEAR(Dlg->Plane().InclPlR / kOftDeg, 45, 1.0);
+  EXPECT_EQ(Dlg->Edit(kOrTiltId)->text(), QString::number(Dlg->Plane().InclPlR / 0.01745329, 'f', 1));
 }
 
 TEST_F(OrientationFormTest, TheRowsFiguresAndCheckFollowTheTyping) {
