@@ -1,6 +1,7 @@
 // The orientation dialog offscreen on the demo's fixed variant (never saved): a change of field type with everything
 // it shows again (the fields, the checks, the drawings and, for a fixed plane, the tilt and azimuth curves), and one
 // step of a drag of the rows' cross-section (the pitch moved, the plane and the drawings brought up to date).
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -76,11 +77,14 @@ void BM_ShedsDragStep(benchmark::State& state) {
     QApplication::sendEvent(v, &e);
   };
   send(QEvent::MouseButtonPress, QPoint(d.AxeX->ValPixS(pitch, false), d.AxeY->ValPixS(0, false)), Qt::LeftButton);
+  if (!d.ButtonDown) state.SkipWithError("the pitch handle was not caught");
   const int y = d.AxeY->ValPixS(0, false);
   const int x0 = d.AxeX->ValPixS(pitch, false);
   int step = 0;
   for (auto _ : state) send(QEvent::MouseMove, QPoint(x0 + (++step % 2 == 0 ? 4 : -4), y), Qt::LeftButton);
   send(QEvent::MouseButtonRelease, QPoint(x0, y), Qt::NoButton);
+  // Each step moved the pitch back and forth by 4 pixels.
+  if (std::fabs(demo.Dlg->Plane().Pitch - pitch) > 0.5) state.SkipWithError("the drag did not follow the mouse");
 }
 BENCHMARK(BM_ShedsDragStep)->Unit(benchmark::kMillisecond);
 
