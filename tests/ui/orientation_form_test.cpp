@@ -126,6 +126,8 @@ TEST_F(OrientationFormTest, EachFieldTypeShowsItsFieldsAndDrawing) {
       {ftSheds, tOrientPage::Rows, kOrPitchId, kOrPhiMinId, &TOrientationForm::ShedsView, true},
       {ftUnlimTracking, tOrientPage::Tracker, kOrPhiMaxId, kOrTiltId, &TOrientationForm::TrackersView, false},
       {ftTrackTiltedAxis, tOrientPage::Tracker, kOrAxisTiltId, kOrPitchId, &TOrientationForm::AxisView, false},
+      {ftTrackHorizNSAxis, tOrientPage::Tracker, kOrWindStowSpeedId, kOrAxisTiltId, &TOrientationForm::AxisView,
+       false},
       {ftTrackVertAxis, tOrientPage::Tracker, kOrPlaneTiltId, kOrPhiMinId, &TOrientationForm::PlanView, false},
       {ftTrackTwoAxis, tOrientPage::Tracker, kOrAzimMaxId, kOrAxisAzimId, &TOrientationForm::PlanView, false},
       {ftTrackFrameEW, tOrientPage::Tracker, kOrTiltMinId, kOrAzimMinId, &TOrientationForm::PlanView, false},
@@ -267,6 +269,18 @@ TEST_F(OrientationFormTest, DraggingThePlanesTiltHandleSetsTheTilt) {
   OftMouse(v, QEvent::MouseButtonRelease, to, Qt::NoButton);
   EXPECT_NEAR(Dlg->Plane().InclPlR / kOftDeg, 45, 1.0);
   EXPECT_EQ(Dlg->Edit(kOrTiltId)->text(), QString::number(Dlg->Plane().InclPlR / 0.01745329, 'f', 1));
+}
+
+TEST_F(OrientationFormTest, ATrackersWindStowIsSetAndLeavesWithItsType) {
+  ASSERT_NO_FATAL_FAILURE(Choose(ftTrackHorizNSAxis));
+  QTest::mouseClick(Dlg->WindStowBox(), Qt::LeftButton);
+  Type(kOrWindStowSpeedId, QStringLiteral("15"));
+  EXPECT_TRUE(Dlg->Plane().UsesWindStowTracking());
+  EXPECT_NEAR(Dlg->Plane().WindStowTresh, 15, 1e-9);
+  // An E-W axis has no wind stow: the flag goes with the N-S axis.
+  ASSERT_NO_FATAL_FAILURE(Choose(ftTrackHorizAxis));
+  EXPECT_FALSE(Dlg->WindStowBox()->isVisible());
+  EXPECT_FALSE(Dlg->Plane().UsesWindStow);
 }
 
 TEST_F(OrientationFormTest, TheRowsFiguresAndCheckFollowTheTyping) {

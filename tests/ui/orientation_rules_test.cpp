@@ -38,9 +38,9 @@ TEST(OrientationRules, PagesAndFieldsByFieldType) {
       {ftSunShields, false, tOrientPage::Rows, 2, ofPitch | ofTopBand | ofBottomBand, ofAxisAzim},
       {ftUnlimTracking, true, tOrientPage::Tracker, 3, ofPhiLimits | ofPitch | ofGCR | ofBTLimit | ofTrackingLaw,
        ofTilt | ofTiltLimits | ofLimitAngle},
-      {ftUnlimTracking, false, tOrientPage::Tracker, 3, ofPitch | ofBacktracking, ofBTLimit},
+      {ftUnlimTracking, false, tOrientPage::Tracker, 3, ofPitch | ofBacktracking, ofBTLimit | ofWindStow},
       // A single tracker has rows only when it backtracks.
-      {ftTrackHorizNSAxis, false, tOrientPage::Tracker, 1, ofPhiLimits | ofAxisAzim | ofBacktracking,
+      {ftTrackHorizNSAxis, false, tOrientPage::Tracker, 1, ofPhiLimits | ofAxisAzim | ofBacktracking | ofWindStow,
        ofPitch | ofAxisTilt | ofGCR},
       {ftTrackHorizNSAxis, true, tOrientPage::Tracker, 3, ofPitch | ofGCR, ofBTLimit},
       {ftTrackTiltedAxis, false, tOrientPage::Tracker, 1, ofAxisTilt | ofPhiLimits, ofTiltLimits},

@@ -283,6 +283,11 @@ void TOrientationForm::BuildGroups() {
   fBacktracking = new QCheckBox(this);
   fBacktracking->setObjectName(QStringLiteral("backtracking"));
   AddRow(trk, ofBacktracking, "UiOrientBacktracking", fBacktracking);
+  fWindStow = new QCheckBox(this);
+  fWindStow->setObjectName(QStringLiteral("windStow"));
+  AddRow(trk, ofWindStow, "UiOrientWindStow", fWindStow);
+  AddRow(trk, ofWindStow, "UiOrientWindStowSpeed", edit(kOrWindStowSpeedId, "windStowSpeed"));
+  AddRow(trk, ofWindStow, "UiOrientWindStowPos", edit(kOrWindStowPosId, "windStowPosition"));
   // The heterogeneous planes come from the scene and are shown, not edited.
   auto* hetero = new QVBoxLayout(Group(tOrientPage::Hetero));
   fHeteroText = new QLabel(this);
@@ -307,6 +312,7 @@ void TOrientationForm::SetTextLanguage() {
   fLawAstro->setText(UiText("UiOrientLawAstronomic"));
   fLawOptim->setText(UiText("UiOrientLawOptimised"));
   fBacktracking->setText(UiText("UiOrientBacktrackingOn"));
+  fWindStow->setText(UiText("UiOrientWindStowOn"));
   fHeteroText->setText(UiText("UiOrientHeteroText"));
   fSunPathBtn->setText(UiText("UiOrientShadingGraph"));
   fOptimBtn->setText(UiText("UiOrientOptimisation"));
@@ -393,6 +399,10 @@ void TOrientationForm::BindFields() {
   AddRecBitCheckBox(c, kOrBacktrackingId, p.Calcul, 10, fBacktracking);
   AddRecBitRadioButton(c, kOrLawAstroId, p.Calcul, 11, fLawAstro, tcoInvert);
   AddRecBitRadioButton(c, kOrLawOptimId, p.Calcul, 11, fLawOptim);
+  // The stow position is held in degrees.
+  c.AddRecBoolean(kOrWindStowId, p.UsesWindStow, fWindStow);
+  c.AddRecReal(kOrWindStowSpeedId, {.NCar = 5, .NDec = 1, .Min = 0.0, .Max = 60.0}, p.WindStowTresh, Edit(kOrWindStowSpeedId));
+  c.AddRecReal(kOrWindStowPosId, {.NCar = 5, .NDec = 1, .Min = -90.0, .Max = 90.0}, p.WindStowPos, Edit(kOrWindStowPosId));
 }
 
 void TOrientationForm::OnExecute() {

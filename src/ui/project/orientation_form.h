@@ -75,6 +75,9 @@ inline constexpr int kOrPlaneTiltId = 68;
 inline constexpr int kOrBacktrackingId = 70;
 inline constexpr int kOrLawAstroId = 71;
 inline constexpr int kOrLawOptimId = 72;
+inline constexpr int kOrWindStowId = 73;
+inline constexpr int kOrWindStowSpeedId = 74;
+inline constexpr int kOrWindStowPosId = 75;
 
 class TOrientationForm : public TFormAnc {
  public:
@@ -92,6 +95,7 @@ class TOrientationForm : public TFormAnc {
   // The edit of binding aID (null for an id without an edit).
   QLineEdit* Edit(int aID) const;
   QCheckBox* BacktrackingBox() const { return fBacktracking; }
+  QCheckBox* WindStowBox() const { return fWindStow; }
   QCheckBox* WinterMonthBox(int aMonth) const { return fMonths[static_cast<size_t>(aMonth - 1)]; }
   QRadioButton* OptimisedLawButton() const { return fLawOptim; }
   QGroupBox* Group(tOrientPage aPage) const { return fGroups[static_cast<size_t>(aPage)]; }
@@ -165,6 +169,7 @@ class TOrientationForm : public TFormAnc {
   QLabel* fMultiTiltHead = nullptr;
   QLabel* fMultiAzimHead = nullptr;
   QCheckBox* fBacktracking = nullptr;
+  QCheckBox* fWindStow = nullptr;
   QRadioButton* fLawAstro = nullptr;
   QRadioButton* fLawOptim = nullptr;
   QLabel* fHeteroText = nullptr;

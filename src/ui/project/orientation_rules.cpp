@@ -72,6 +72,7 @@ TOrientLayout OrientLayoutOf(TFieldType aKind, bool aBacktracking) {
       if (aKind == ftUnlimTracking || aKind == ftTrackHorizNSAxis || aKind == ftTrackTiltedAxis)
         l.Fields |= ofTrackingLaw;
       if (aKind == ftUnlimTracking) l.Fields |= ofNRows;
+      if (aKind == ftTrackHorizNSAxis || aKind == ftTrackTiltedAxis) l.Fields |= ofWindStow;
       if (OrRuleHasRows(aKind, bt)) {
         l.Fields |= ofPitch | ofTopBand | ofBottomBand | ofGCR;
         if (aKind == ftUnlimTracking && bt) l.Fields |= ofBTLimit;

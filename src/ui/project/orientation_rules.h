@@ -45,6 +45,7 @@ enum tOrientField : uint32_t {
   ofBacktracking = 1u << 16, // the backtracking choice
   ofTrackingLaw = 1u << 17,  // astronomic or irradiance-optimised tracking
   ofBTLimit = 1u << 18,      // the rotation at which backtracking starts shown
+  ofWindStow = 1u << 19,     // the stow position above a wind speed
 };
 
 struct TOrientLayout {
