@@ -122,6 +122,8 @@ TOrientationForm::TOrientationForm(QWidget* aParent, int aCallKind, TVCalcul* aV
   fPlanView->setObjectName(QStringLiteral("planDrawing"));
   fShedsView->setObjectName(QStringLiteral("shedsDrawing"));
   fTrackersView->setObjectName(QStringLiteral("trackersDrawing"));
+  // The rows keep their true proportions: a taller view would only add sky above them.
+  fTrackersView->setMaximumHeight(400);
   // The plane's handles: the record dragged goes back into the plane (orientation 1 of several).
   const auto planDrag = [this](TDessinPlan& d) {
     fPlane.FromOrientParams(d.Orient(), fPlane.FieldType == ftMultiOrient ? 1 : 0);
@@ -158,14 +160,17 @@ TOrientationForm::TOrientationForm(QWidget* aParent, int aCallKind, TVCalcul* aV
     fPlane.ToOrientParams(fPlane.FieldType == ftMultiOrient ? 1 : 0, o);
     fTiltPlot = std::make_unique<TOrientationPlot>(tPlotMode::pmBitMap, 2, o, *site);
     fAzimPlot = std::make_unique<TOrientationPlot>(tPlotMode::pmBitMap, 1, o, *site);
-    auto* plots = new QHBoxLayout;
-    fTiltPlotView = new TOrientDrawView(this, *fTiltPlot);
-    fAzimPlotView = new TOrientDrawView(this, *fAzimPlot);
+    // In a box of their own, so that the drawings take the whole height when the curves are hidden.
+    fPlotsBox = new QWidget(this);
+    auto* plots = new QHBoxLayout(fPlotsBox);
+    plots->setContentsMargins(0, 0, 0, 0);
+    fTiltPlotView = new TOrientDrawView(fPlotsBox, *fTiltPlot);
+    fAzimPlotView = new TOrientDrawView(fPlotsBox, *fAzimPlot);
     fTiltPlotView->setObjectName(QStringLiteral("tiltPlot"));
     fAzimPlotView->setObjectName(QStringLiteral("azimuthPlot"));
     plots->addWidget(fTiltPlotView, 1);
     plots->addWidget(fAzimPlotView, 1);
-    right->addLayout(plots, 1);
+    right->addWidget(fPlotsBox, 1);
   }
   // The groups of the plane's type only, before the window takes its first size.
   ShowLayout();
@@ -457,10 +462,7 @@ void TOrientationForm::ShowLayout() {
   fShedsView->setVisible(l.Drawing == 2);
   fTrackersView->setVisible(l.Drawing == 3);
   const bool plotted = l.Page == tOrientPage::Plane || l.Page == tOrientPage::Seasonal || l.Page == tOrientPage::Rows;
-  if (fTiltPlotView != nullptr) {
-    fTiltPlotView->setVisible(plotted);
-    fAzimPlotView->setVisible(plotted);
-  }
+  if (fPlotsBox != nullptr) fPlotsBox->setVisible(plotted);
   fSunPathBtn->setEnabled(fPlane.Site() != nullptr || (fVariant != nullptr && fVariant->GetSiteEff() != nullptr));
   fOptimBtn->setVisible(l.Page == tOrientPage::Rows);
   fOptimBtn->setEnabled(fVariant != nullptr && fVariant->GetSiteEff() != nullptr);
@@ -488,7 +490,7 @@ void TOrientationForm::UpdateDrawings() {
   fTrackers->SetOrient(o);
   for (TOrientDrawView* v : {fPlanView, fPlanAxisView, fShedsView, fTrackersView})
     if (v->isVisible()) v->Redraw();
-  if (fTiltPlotView != nullptr && fTiltPlotView->isVisible()) {
+  if (fPlotsBox != nullptr && fPlotsBox->isVisible()) {
     for (TOrientationPlot* plot : {fTiltPlot.get(), fAzimPlot.get()}) {
       plot->SetOrient(o);
       plot->ActualTilt = o.InstTilt / kOrFormDeg;

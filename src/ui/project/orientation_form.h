@@ -188,6 +188,7 @@ class TOrientationForm : public TFormAnc {
   TOrientDrawView* fPlanAxisView = nullptr;
   TOrientDrawView* fShedsView = nullptr;
   TOrientDrawView* fTrackersView = nullptr;
+  QWidget* fPlotsBox = nullptr;
   TOrientDrawView* fTiltPlotView = nullptr;
   TOrientDrawView* fAzimPlotView = nullptr;
 };

@@ -12,6 +12,7 @@ namespace tarvik::ui {
 
 TOrientDrawView::TOrientDrawView(QWidget* aParent, TPlot& aPlot) : QWidget(aParent), fPlot(aPlot) {
   setMinimumSize(240, 180);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMouseTracking(false);
 }
 
