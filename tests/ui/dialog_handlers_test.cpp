@@ -23,7 +23,7 @@
 #include "ui/framework/column_item_delegate.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/help_window.h"
-#include "ui/project/plane_dialog.h"
+#include "ui/project/orientation_form.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/workspace_form.h"
 #include "ui_test_app.h"
@@ -352,7 +352,7 @@ TEST(DialogHelpTest, EveryDialogsHelpTopicHasItsPage) {
     int Topic;
     const char* Title;
   };
-  for (const TTopic& t : {TTopic{kPreferencesHelpTopic, "Preferences"}, TTopic{kPlaneHelpTopic, "Orientation of the plane"},
+  for (const TTopic& t : {TTopic{kPreferencesHelpTopic, "Preferences"}, TTopic{kOrientationHelpTopic, "Orientation"},
                           TTopic{kWorkspaceHelpTopic, "Workspace"}, TTopic{820, "A file that cannot be read"}}) {
     QString told;
     ASSERT_TRUE(OpenHelpTopic(t.Topic, nullptr, [&told](const QString& aText) { told = aText; })) << told.toStdString();

@@ -33,7 +33,8 @@
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "ui/framework/thread_progress_form.h"
-#include "ui/project/plane_dialog.h"
+#include "project/orientation/coll_plane.h"
+#include "ui/project/orientation_form.h"
 #include "ui/project/project_form.h"
 #include "ui/project/results_form.h"
 #include "ui/shell/main_window.h"
@@ -154,14 +155,15 @@ TEST_F(DashboardTest, TheTiltTypedInThePlaneDialogReachesTheVariant) {
   TVCalcul& v = *Window->Session().Variant();
   const double tiltAtOpen = v.GetTilt();
   EXPECT_NEAR(tiltAtOpen * 180 / M_PI, 30.0, 1e-4);
-  TPlaneDialog dlg(Window.get(), v);
+  TOrientationForm dlg(Window.get(), kOrientCallVariant, &v, *v.GetPlanCapteurs());
   dlg.show();
   QTRY_VERIFY(dlg.FormReady());
-  EXPECT_EQ(dlg.TiltEdit()->text(), QStringLiteral("30.0"));
+  QLineEdit* tilt = dlg.Edit(kOrTiltId);
+  EXPECT_EQ(tilt->text(), QStringLiteral("30.0"));
   dlg.TransferController().SetChangeInterval(50);
-  dlg.TiltEdit()->setFocus();
-  QTest::keyClick(dlg.TiltEdit(), Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(dlg.TiltEdit(), QStringLiteral("35"));
+  tilt->setFocus();
+  QTest::keyClick(tilt, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(tilt, QStringLiteral("35"));
   QTRY_COMPARE(std::round(v.GetTilt() * 180 / M_PI * 1000) / 1000, 35.0);
   // Cancel gives the tilt back.
   dlg.reject();

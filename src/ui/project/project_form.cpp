@@ -11,11 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/project/plane_dialog.h"
+#include "ui/project/orientation_form.h"
 #include "ui/project/results_form.h"
 #include "util/core/error_codes.h"
 #include "util/core/texts.h"
@@ -236,7 +237,9 @@ void TProjectForm::OnMeteoChosen(int aIndex) {
 
 void TProjectForm::OnPlane() {
   if (fSession.Variant() == nullptr) return;
-  TPlaneDialog dlg(this, *fSession.Variant());
+  TPlanCapteurs* plane = fSession.Variant()->GetPlanCapteurs();
+  if (plane == nullptr) return;
+  TOrientationForm dlg(this, kOrientCallVariant, fSession.Variant(), *plane);
   if (dlg.Execute() == mrOk && dlg.Changed()) fSession.SetModified();
   Refresh();
 }

@@ -1,8 +1,14 @@
-// The project folder's windows in the screenshot table: the dashboard, the plane dialog and the results window on
-// its pages, all over the demo project.
+// The project folder's windows in the screenshot table: the dashboard, the orientation dialog on each main field
+// type and the results window on its pages, all over the demo project.
+#include <functional>
+
 #include <QTabWidget>
 
-#include "ui/project/plane_dialog.h"
+#include "project/orientation/coll_plane.h"
+#include "plot/solar/sheds_drawing.h"
+#include "project/variant/vcalcul.h"
+#include "ui/project/orientation_form.h"
+#include "ui/site/optimise_param_form.h"
 #include "ui/project/results_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -21,15 +27,62 @@ TScreenshotDraw ResultsPage(int aPage) {
   };
 }
 
+// The orientation dialog on the demo variant's plane, first turned into another field type (the demo is not saved).
+TScreenshotDraw OrientationOf(std::function<void(TPlanCapteurs&)> aShape,
+                              std::function<void(TOrientationForm&)> aShown = {}) {
+  return [aShape = std::move(aShape), aShown = std::move(aShown)](TScreenshotEnv& env, const QString& file) {
+    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+    TVCalcul& v = *env.Main.Session().Variant();
+    TPlanCapteurs* plane = v.GetPlanCapteurs();
+    if (plane == nullptr) return false;
+    if (aShape) aShape(*plane);
+    TOrientationForm dlg(&env.Main, kOrientCallVariant, &v, *plane);
+    if (aShown) aShown(dlg);
+    return ScreenshotGrab(dlg, file);
+  };
+}
+
+void ShapeRows(TPlanCapteurs& bPlane, TFieldType aKind, double aPitch, double aWidth) {
+  ChangeFieldType(bPlane, aKind);
+  bPlane.Pitch = aPitch;
+  bPlane.LargCapt = aWidth;
+  bPlane.LargHaut = bPlane.LargBas = 0;
+}
+
 }  // namespace
 
 void AddProjectScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("project"), [](TScreenshotEnv& env, const QString& file) {
                       return env.OpenDemo() && ScreenshotGrab(env.Main, file);
                     }});
-  bTable.push_back({QStringLiteral("plane"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo()) return false;
-                      TPlaneDialog dlg(&env.Main, *env.Main.Session().Variant());
+  bTable.push_back({QStringLiteral("plane"), OrientationOf({})});
+  bTable.push_back({QStringLiteral("orientation"), OrientationOf({})});
+  bTable.push_back({QStringLiteral("orientation_seasonal"),
+                    OrientationOf([](TPlanCapteurs& p) { ChangeFieldType(p, ftSeasonalTilt); })});
+  bTable.push_back({QStringLiteral("orientation_sheds"), OrientationOf([](TPlanCapteurs& p) {
+                      ShapeRows(p, ftSheds, 5, 2);
+                      p.InclPlR = 25 * 0.01745329;
+                    })});
+  bTable.push_back({QStringLiteral("orientation_tracker"), OrientationOf([](TPlanCapteurs& p) {
+                      ShapeRows(p, ftUnlimTracking, 5, 2);
+                      p.SetBacktracking(true);
+                    },
+                    // A low sun in the west: the rows turn back.
+                    [](TOrientationForm& d) { d.TrackersDrawing().SunProfile = 20 * 0.01745329; })});
+  bTable.push_back({QStringLiteral("orientation_two_axis"),
+                    OrientationOf([](TPlanCapteurs& p) { ChangeFieldType(p, ftTrackTwoAxis); })});
+  bTable.push_back({QStringLiteral("orientation_multi"),
+                    OrientationOf([](TPlanCapteurs& p) { ChangeFieldType(p, ftMultiOrient); })});
+  bTable.push_back({QStringLiteral("orientation_vertical_axis"),
+                    OrientationOf([](TPlanCapteurs& p) { ChangeFieldType(p, ftTrackVertAxis); })});
+  // The plane dialog of the windows that show irradiance on a plane: the demo's plane and its site's albedo.
+  bTable.push_back({QStringLiteral("plane_orientation"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      const TPlanCapteurs* p = env.Main.Session().Variant()->GetPlanCapteurs();
+                      TPlanCapteursForm dlg(&env.Main);
+                      dlg.TiltPlane = p->InclPlR;
+                      dlg.AzimPlane = p->AzPlR;
+                      dlg.Albedo = 0.2;
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("results"), ResultsPage(0)});

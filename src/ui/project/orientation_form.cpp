@@ -1,0 +1,576 @@
+#include "ui/project/orientation_form.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "plot/solar/orientation_plot.h"
+#include "plot/solar/plane_drawing.h"
+#include "plot/solar/sheds_drawing.h"
+#include "project/orientation/coll_plane.h"
+#include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
+#include "shading/scene/shd_scene.h"
+#include "site/tracker_rules.h"
+#include "ui/framework/enum_combo.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_text.h"
+#include "ui/site/optimise_param_form.h"
+#include "ui/site/sun_path_form.h"
+#include "ui/project/orientation_views.h"
+#include "util/tags/enum_labels.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double kOrFormDeg = 0.01745329;
+
+// A getter that shows 0 for a value the field type has not (NaN), so that a hidden entry is never invalid.
+double OrFormFinite(double aValue) { return std::isfinite(aValue) ? aValue : 0.0; }
+
+TShdScene* OrFormScene(TVCalcul* aVariant) {
+  return aVariant != nullptr ? dynamic_cast<TShdScene*>(aVariant->Scene()) : nullptr;
+}
+
+QString OrFormColor(const tErrorRec& aRec) {
+  const uint32_t c = GetErrorColor(aRec.ErrCode, 0xCD0000);
+  return QStringLiteral("#%1%2%3")
+      .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+}  // namespace
+
+TOrientationForm::TOrientationForm(QWidget* aParent, int aCallKind, TVCalcul* aVariant, TPlanCapteurs& bPlane)
+    : TFormAnc(aParent, QStringLiteral("OrientationForm")), fCallKind(aCallKind), fVariant(aVariant), fPlane(bPlane) {
+  SetHelpScreen(kOrientationHelpTopic);
+  const TGeoSite* site = fVariant != nullptr ? fVariant->GetSiteEff() : fPlane.Site();
+  fPlan = std::make_unique<TDessinPlan>(site, tPlotMode::pmBitMap);
+  fPlanAxis = std::make_unique<TDessinPlan>(site, tPlotMode::pmBitMap);
+  fPlanAxis->NoPlot = 2;
+  fSheds = std::make_unique<TDessinSheds>(tPlotMode::pmBitMap);
+  fTrackers = std::make_unique<TDessinTrackers>(tPlotMode::pmBitMap);
+  fKinds = OfferedFieldTypes(fCallKind, fPlane.FieldType);
+
+  auto* top = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  top->addLayout(left, 0);
+  auto* typeRow = new QHBoxLayout;
+  fFieldTypeLabel = new QLabel(this);
+  fFieldType = new QComboBox(this);
+  fFieldType->setObjectName(QStringLiteral("fieldType"));
+  fFieldTypeLabel->setBuddy(fFieldType);
+  typeRow->addWidget(fFieldTypeLabel);
+  typeRow->addWidget(fFieldType, 1);
+  left->addLayout(typeRow);
+  BuildGroups();
+  for (tOrientPage page : {tOrientPage::Plane, tOrientPage::Seasonal, tOrientPage::Multi, tOrientPage::Tracker,
+                          tOrientPage::Rows, tOrientPage::Hetero})
+    left->addWidget(Group(page));
+  fFigures = new QLabel(this);
+  fFigures->setObjectName(QStringLiteral("figures"));
+  left->addWidget(fFigures);
+  fMessage = new QLabel(this);
+  fMessage->setObjectName(QStringLiteral("message"));
+  fMessage->setWordWrap(true);
+  fMessage->setAutoFillBackground(true);
+  fMessage->setMinimumHeight(fMessage->fontMetrics().height() * 2 + 6);
+  left->addWidget(fMessage);
+  auto* actions = new QHBoxLayout;
+  fSunPathBtn = new QPushButton(this);
+  fOptimBtn = new QPushButton(this);
+  fFromSceneBtn = new QPushButton(this);
+  for (QPushButton* b : {fSunPathBtn, fOptimBtn, fFromSceneBtn}) {
+    b->setAutoDefault(false);
+    actions->addWidget(b);
+  }
+  left->addLayout(actions);
+  left->addStretch(1);
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  left->addWidget(fButtons);
+  connect(fSunPathBtn, &QPushButton::clicked, this, [this] { OnShadingGraph(); });
+  connect(fOptimBtn, &QPushButton::clicked, this, [this] { OnOptimisation(); });
+  connect(fFromSceneBtn, &QPushButton::clicked, this, [this] { OnFromScene(); });
+
+  // The drawings: the plane's views and its axis view, the rows, the trackers; the plots under them.
+  auto* right = new QVBoxLayout;
+  top->addLayout(right, 1);
+  auto* drawings = new QHBoxLayout;
+  fPlanView = new TOrientDrawView(this, *fPlan);
+  fPlanAxisView = new TOrientDrawView(this, *fPlanAxis);
+  fShedsView = new TOrientDrawView(this, *fSheds);
+  fTrackersView = new TOrientDrawView(this, *fTrackers);
+  for (TOrientDrawView* v : {fPlanView, fPlanAxisView, fShedsView, fTrackersView}) drawings->addWidget(v, 1);
+  right->addLayout(drawings, 1);
+  fPlanView->setObjectName(QStringLiteral("planDrawing"));
+  fShedsView->setObjectName(QStringLiteral("shedsDrawing"));
+  fTrackersView->setObjectName(QStringLiteral("trackersDrawing"));
+  // The rows keep their true proportions: a taller view would only add sky above them.
+  fTrackersView->setMaximumHeight(400);
+  // The plane's handles: the record dragged goes back into the plane (orientation 1 of several).
+  const auto planDrag = [this](TDessinPlan& d) {
+    fPlane.FromOrientParams(d.Orient(), fPlane.FieldType == ftMultiOrient ? 1 : 0);
+    fPlane.UpdateVariables();
+    Refresh();
+  };
+  for (TDessinPlan* d : {fPlan.get(), fPlanAxis.get()}) {
+    TOrientDrawView* v = d == fPlan.get() ? fPlanView : fPlanAxisView;
+    v->OnPress = [d](int x, int y) { d->OnMouseDown(x, y); };
+    v->OnMove = [d](int x, int y) { d->OnMouseMove(x, y); };
+    v->OnRelease = [d] { d->OnMouseUpL(); };
+    v->OnDragged = [d, planDrag] { planDrag(*d); };
+  }
+  fShedsView->OnPress = [this](int x, int y) { fSheds->OnMouseDown(x, y); };
+  fShedsView->OnMove = [this](int x, int y) { fSheds->OnMouseMove(x, y); };
+  fShedsView->OnRelease = [this] { fSheds->OnMouseUpL(); };
+  fShedsView->OnDragged = [this] {
+    const TOrientParams& o = fSheds->Orient();
+    fPlane.Pitch = o.Pitch;
+    fPlane.LargCapt = o.CollectorWidth;
+    fPlane.LargHaut = o.TopBandWidth;
+    fPlane.LargBas = o.BottomBandWidth;
+    fPlane.InclPlR = o.InstTilt;
+    fPlane.UpdateVariables();
+    Refresh();
+  };
+  // The trackers' sun is the drawing's own: nothing of it goes into the plane.
+  fTrackersView->OnPress = [this](int x, int y) { fTrackers->OnMouseDown(x, y); };
+  fTrackersView->OnMove = [this](int x, int y) { fTrackers->OnMouseMove(x, y); };
+  fTrackersView->OnRelease = [this] { fTrackers->OnMouseUp(); };
+
+  if (site != nullptr && fVariant != nullptr) {
+    TOrientParams o;
+    fPlane.ToOrientParams(fPlane.FieldType == ftMultiOrient ? 1 : 0, o);
+    fTiltPlot = std::make_unique<TOrientationPlot>(tPlotMode::pmBitMap, 2, o, *site);
+    fAzimPlot = std::make_unique<TOrientationPlot>(tPlotMode::pmBitMap, 1, o, *site);
+    // In a box of their own, so that the drawings take the whole height when the curves are hidden.
+    fPlotsBox = new QWidget(this);
+    auto* plots = new QHBoxLayout(fPlotsBox);
+    plots->setContentsMargins(0, 0, 0, 0);
+    fTiltPlotView = new TOrientDrawView(fPlotsBox, *fTiltPlot);
+    fAzimPlotView = new TOrientDrawView(fPlotsBox, *fAzimPlot);
+    fTiltPlotView->setObjectName(QStringLiteral("tiltPlot"));
+    fAzimPlotView->setObjectName(QStringLiteral("azimuthPlot"));
+    plots->addWidget(fTiltPlotView, 1);
+    plots->addWidget(fAzimPlotView, 1);
+    right->addWidget(fPlotsBox, 1);
+  }
+  // The groups of the plane's type only, before the window takes its first size.
+  ShowLayout();
+  resize(1080, 700);
+}
+
+TOrientationForm::~TOrientationForm() = default;
+
+int TOrientationForm::Execute(QWidget* aParent, int aCallKind, TVCalcul* aVariant, TPlanCapteurs& bPlane) {
+  TOrientationForm dlg(aParent, aCallKind, aVariant, bPlane);
+  return dlg.TFormAnc::Execute();
+}
+
+QAbstractButton* TOrientationForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TOrientationForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+
+QLineEdit* TOrientationForm::Edit(int aID) const {
+  for (const auto& [id, e] : fEdits)
+    if (id == aID) return e;
+  return nullptr;
+}
+
+QLineEdit* TOrientationForm::NewEdit(const char* aName) {
+  auto* e = new QLineEdit(this);
+  e->setObjectName(QString::fromLatin1(aName));
+  e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  return e;
+}
+
+void TOrientationForm::AddRow(QFormLayout* aForm, uint32_t aField, const char* aKey, QWidget* aWidget) {
+  auto* label = new QLabel(this);
+  label->setBuddy(aWidget);
+  aForm->addRow(label, aWidget);
+  fRows.push_back({aField, aForm, aWidget, aKey, label});
+}
+
+void TOrientationForm::BuildGroups() {
+  const auto edit = [this](int aID, const char* aName) {
+    QLineEdit* e = NewEdit(aName);
+    fEdits.emplace_back(aID, e);
+    return e;
+  };
+  for (size_t i = 0; i < fGroups.size(); ++i) fGroups[i] = new QGroupBox(this);
+  // The plane.
+  auto* plane = new QFormLayout(Group(tOrientPage::Plane));
+  AddRow(plane, ofTilt, "UiOrientTilt", edit(kOrTiltId, "tilt"));
+  AddRow(plane, ofAzim, "UiOrientAzimuth", edit(kOrAzimId, "azimuth"));
+  // The seasons.
+  auto* season = new QFormLayout(Group(tOrientPage::Seasonal));
+  AddRow(season, ofSeason, "UiOrientSummerTilt", edit(kOrSummerTiltId, "summerTilt"));
+  AddRow(season, ofSeason, "UiOrientWinterTilt", edit(kOrWinterTiltId, "winterTilt"));
+  AddRow(season, ofAzim, "UiOrientAzimuth", edit(kOrAzimId + 100, "seasonAzimuth"));
+  auto* months = new QWidget(this);
+  auto* monthGrid = new QGridLayout(months);
+  monthGrid->setContentsMargins(0, 0, 0, 0);
+  for (int m = 0; m < 12; ++m) {
+    fMonths[static_cast<size_t>(m)] = new QCheckBox(months);
+    fMonths[static_cast<size_t>(m)]->setObjectName(QStringLiteral("winterMonth%1").arg(m + 1));
+    monthGrid->addWidget(fMonths[static_cast<size_t>(m)], m / 6, m % 6);
+  }
+  AddRow(season, ofSeason, "UiOrientWinterMonths", months);
+  // Several orientations.
+  auto* multi = new QFormLayout(Group(tOrientPage::Multi));
+  AddRow(multi, ofMulti, "UiOrientNumber", edit(kOrNOrientId, "nOrient"));
+  auto* grid = new QWidget(this);
+  auto* g = new QGridLayout(grid);
+  g->setContentsMargins(0, 0, 0, 0);
+  fMultiTiltHead = new QLabel(grid);
+  fMultiAzimHead = new QLabel(grid);
+  g->addWidget(fMultiTiltHead, 0, 1);
+  g->addWidget(fMultiAzimHead, 0, 2);
+  for (int i = 0; i < 8; ++i) {
+    fMultiLabels[static_cast<size_t>(i)] = new QLabel(QString::number(i + 1), grid);
+    g->addWidget(fMultiLabels[static_cast<size_t>(i)], i + 1, 0);
+    QLineEdit* t = edit(kOrMultiTilt1Id + i, "");
+    t->setObjectName(QStringLiteral("multiTilt%1").arg(i + 1));
+    QLineEdit* a = edit(kOrMultiAzim1Id + i, "");
+    a->setObjectName(QStringLiteral("multiAzimuth%1").arg(i + 1));
+    t->setParent(grid);
+    a->setParent(grid);
+    g->addWidget(t, i + 1, 1);
+    g->addWidget(a, i + 1, 2);
+  }
+  multi->addRow(grid);
+  // The rows of sheds and sun shields (also the trackers' rows with backtracking).
+  auto* rows = new QFormLayout(Group(tOrientPage::Rows));
+  AddRow(rows, ofTilt, "UiOrientTilt", edit(kOrTiltId + 100, "rowsTilt"));
+  AddRow(rows, ofAzim, "UiOrientAzimuth", edit(kOrAzimId + 200, "rowsAzimuth"));
+  AddRow(rows, ofPitch, "UiOrientPitch", edit(kOrPitchId, "pitch"));
+  AddRow(rows, ofPitch, "UiOrientCollectorWidth", edit(kOrWidthId, "width"));
+  AddRow(rows, ofTopBand, "UiOrientTopBand", edit(kOrTopBandId, "topBand"));
+  AddRow(rows, ofBottomBand, "UiOrientBottomBand", edit(kOrBottomBandId, "bottomBand"));
+  AddRow(rows, ofNRows, "UiOrientNRows", edit(kOrNRowsId, "nRows"));
+  // The trackers.
+  auto* trk = new QFormLayout(Group(tOrientPage::Tracker));
+  AddRow(trk, ofAxisTilt, "UiOrientAxisTilt", edit(kOrAxisTiltId, "axisTilt"));
+  AddRow(trk, ofAxisAzim, "UiOrientAxisAzimuth", edit(kOrAxisAzimId, "axisAzimuth"));
+  AddRow(trk, ofPlaneTilt, "UiOrientPlaneTiltVert", edit(kOrPlaneTiltId, "planeTilt"));
+  AddRow(trk, ofPhiLimits, "UiOrientPhiMin", edit(kOrPhiMinId, "phiMin"));
+  AddRow(trk, ofPhiLimits, "UiOrientPhiMax", edit(kOrPhiMaxId, "phiMax"));
+  AddRow(trk, ofTiltLimits, "UiOrientTiltMin", edit(kOrTiltMinId, "tiltMin"));
+  AddRow(trk, ofTiltLimits, "UiOrientTiltMax", edit(kOrTiltMaxId, "tiltMax"));
+  AddRow(trk, ofAzimLimits, "UiOrientAzimMin", edit(kOrAzimMinId, "azimMin"));
+  AddRow(trk, ofAzimLimits, "UiOrientAzimMax", edit(kOrAzimMaxId, "azimMax"));
+  auto* law = new QWidget(this);
+  auto* lawRow = new QHBoxLayout(law);
+  lawRow->setContentsMargins(0, 0, 0, 0);
+  fLawAstro = new QRadioButton(law);
+  fLawAstro->setObjectName(QStringLiteral("lawAstronomic"));
+  fLawOptim = new QRadioButton(law);
+  fLawOptim->setObjectName(QStringLiteral("lawOptimised"));
+  lawRow->addWidget(fLawAstro);
+  lawRow->addWidget(fLawOptim);
+  AddRow(trk, ofTrackingLaw, "UiOrientTrackingLaw", law);
+  fBacktracking = new QCheckBox(this);
+  fBacktracking->setObjectName(QStringLiteral("backtracking"));
+  AddRow(trk, ofBacktracking, "UiOrientBacktracking", fBacktracking);
+  fWindStow = new QCheckBox(this);
+  fWindStow->setObjectName(QStringLiteral("windStow"));
+  AddRow(trk, ofWindStow, "UiOrientWindStow", fWindStow);
+  AddRow(trk, ofWindStow, "UiOrientWindStowSpeed", edit(kOrWindStowSpeedId, "windStowSpeed"));
+  AddRow(trk, ofWindStow, "UiOrientWindStowPos", edit(kOrWindStowPosId, "windStowPosition"));
+  // The heterogeneous planes come from the scene and are shown, not edited.
+  auto* hetero = new QVBoxLayout(Group(tOrientPage::Hetero));
+  fHeteroText = new QLabel(this);
+  fHeteroText->setWordWrap(true);
+  hetero->addWidget(fHeteroText);
+}
+
+void TOrientationForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("UiOrientationTitle"));
+  fFieldTypeLabel->setText(UiText("UiOrientFieldType"));
+  static constexpr const char* kGroupKeys[] = {"UiOrientGroupPlane", "UiOrientGroupSeasons", "UiOrientGroupMulti",
+                                               "UiOrientGroupRows", "UiOrientGroupTrackers", "UiOrientGroupHetero"};
+  for (size_t i = 0; i < fGroups.size(); ++i) fGroups[i]->setTitle(UiText(kGroupKeys[i]));
+  for (TOrRow& r : fRows) r.Label->setText(UiText(r.Key));
+  static constexpr const char* kMonthKeys[] = {"UiMonthJan", "UiMonthFeb", "UiMonthMar", "UiMonthApr",
+                                               "UiMonthMay", "UiMonthJun", "UiMonthJul", "UiMonthAug",
+                                               "UiMonthSep", "UiMonthOct", "UiMonthNov", "UiMonthDec"};
+  for (size_t m = 0; m < 12; ++m) fMonths[m]->setText(UiText(kMonthKeys[m]));
+  fMultiTiltHead->setText(UiText("UiOrientTilt"));
+  fMultiAzimHead->setText(UiText("UiOrientAzimuth"));
+  fLawAstro->setText(UiText("UiOrientLawAstronomic"));
+  fLawOptim->setText(UiText("UiOrientLawOptimised"));
+  fBacktracking->setText(UiText("UiOrientBacktrackingOn"));
+  fWindStow->setText(UiText("UiOrientWindStowOn"));
+  fHeteroText->setText(UiText("UiOrientHeteroText"));
+  fSunPathBtn->setText(UiText("UiOrientShadingGraph"));
+  fOptimBtn->setText(UiText("UiOrientOptimisation"));
+  fFromSceneBtn->setText(UiText("UiOrientFromScene"));
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+  // The field types in the interface's language, the choice kept.
+  const int current = fFieldType->currentIndex();
+  fFieldType->clear();
+  for (TFieldType k : fKinds) fFieldType->addItem(QString::fromStdString(FieldTypeText(k)), static_cast<int>(k));
+  fFieldType->setCurrentIndex(current);
+  if (FormReady()) Refresh();
+}
+
+void TOrientationForm::BindFields() {
+  TTransferController& c = TransferController();
+  TPlanCapteurs& p = fPlane;
+  AddRecEnumT<TFieldType>(c, kOrFieldTypeId, [&p] { return p.FieldType; },
+                          [&p](TFieldType k) { ChangeFieldType(p, k); }, fFieldType);
+  const auto angle = [&](int aID, double aMin, double aMax, std::function<double()> aGet,
+                         std::function<void(double)> aSet) {
+    c.AddRecAngle(aID, {.NCar = 6, .NDec = 1, .Min = aMin, .Max = aMax}, [g = std::move(aGet)] { return OrFormFinite(g()); },
+                  std::move(aSet), Edit(aID));
+  };
+  const auto length = [&](int aID, double aMin, double aMax, double& aVar) {
+    c.AddRecReal(aID, {.NCar = 7, .NDec = 2, .Min = aMin, .Max = aMax}, aVar, Edit(aID));
+  };
+  // The plane's tilt and azimuth, with the first orientation that the variant's lists read.
+  const auto setTilt = [&p](double v) {
+    p.InclPlR = v;
+    p.UpdateVariables();
+  };
+  const auto setAzim = [&p](double v) {
+    p.AzPlR = v;
+    p.UpdateVariables();
+  };
+  angle(kOrTiltId, 0, 90, [&p] { return p.InclPlR; }, setTilt);
+  angle(kOrAzimId, -180, 180, [&p] { return p.AzPlR; }, setAzim);
+  angle(kOrTiltId + 100, 0, 90, [&p] { return p.InclPlR; }, setTilt);
+  angle(kOrAzimId + 200, -180, 180, [&p] { return p.AzPlR; }, setAzim);
+  // The seasons: the summer tilt is the first orientation, the winter tilt the second, one azimuth for both.
+  angle(kOrSummerTiltId, 0, 90, [&p] { return p.InclPlMulti[1]; }, [&p](double v) {
+    p.InclPlMulti[1] = v;
+    p.UpdateVariables();
+  });
+  angle(kOrWinterTiltId, 0, 90, [&p] { return p.InclPlMulti[2]; }, [&p](double v) { p.InclPlMulti[2] = v; });
+  angle(kOrAzimId + 100, -180, 180, [&p] { return p.AzimPlMulti[1]; }, [&p](double v) {
+    p.AzimPlMulti[1] = v;
+    p.UpdateVariables();
+  });
+  for (int m = 0; m < 12; ++m) AddRecBitCheckBox(c, kOrWinterMonth1Id + m, p.WinterMonths, m, fMonths[static_cast<size_t>(m)]);
+  // Several orientations.
+  AddRecIntVar(c, kOrNOrientId, 0, 8, p.NOrient, Edit(kOrNOrientId));
+  for (int i = 1; i <= 8; ++i) {
+    angle(kOrMultiTilt1Id + i - 1, 0, 90, [&p, i] { return p.InclPlMulti[static_cast<size_t>(i)]; }, [&p, i](double v) {
+      p.InclPlMulti[static_cast<size_t>(i)] = v;
+      p.UpdateVariables();
+    });
+    angle(kOrMultiAzim1Id + i - 1, -180, 180, [&p, i] { return p.AzimPlMulti[static_cast<size_t>(i)]; },
+          [&p, i](double v) {
+            p.AzimPlMulti[static_cast<size_t>(i)] = v;
+            p.UpdateVariables();
+          });
+  }
+  // The rows.
+  length(kOrPitchId, 0.1, 1000, p.Pitch);
+  length(kOrWidthId, 0.1, 100, p.LargCapt);
+  length(kOrTopBandId, 0, 10, p.LargHaut);
+  length(kOrBottomBandId, 0, 10, p.LargBas);
+  AddRecIntVar(c, kOrNRowsId, 0, 10000, p.NSheds, Edit(kOrNRowsId));
+  // The trackers, through the plane's accessors of each type's own fields.
+  angle(kOrAxisTiltId, 0, 80, [&p] { return p.GetAxisTilt(); }, [&p](double v) {
+    p.SetAxisTilt(v);
+    p.UpdateVariables();
+  });
+  angle(kOrAxisAzimId, -90, 90, [&p] { return p.AzimAxe; }, [&p](double v) { p.AzimAxe = v; });
+  angle(kOrPlaneTiltId, 0, 90, [&p] { return p.GetPlaneTilt(); }, [&p](double v) { p.SetPlaneTilt(v); });
+  angle(kOrPhiMinId, -90, 0, [&p] { return p.GetTrackPhiMin(); }, [&p](double v) { p.SetTrackPhiMin(v); });
+  angle(kOrPhiMaxId, 0, 90, [&p] { return p.GetTrackPhiMax(); }, [&p](double v) { p.SetTrackPhiMax(v); });
+  angle(kOrTiltMinId, -90, 90, [&p] { return p.GetTrackTiltMin(); }, [&p](double v) { p.SetTrackTiltMin(v); });
+  angle(kOrTiltMaxId, -90, 90, [&p] { return p.GetTrackTiltMax(); }, [&p](double v) { p.SetTrackTiltMax(v); });
+  angle(kOrAzimMinId, -180, 180, [&p] { return p.GetTrackAzimMin(); }, [&p](double v) { p.SetTrackAzimMin(v); });
+  angle(kOrAzimMaxId, -180, 180, [&p] { return p.GetTrackAzimMax(); }, [&p](double v) { p.SetTrackAzimMax(v); });
+  AddRecBitCheckBox(c, kOrBacktrackingId, p.Calcul, 10, fBacktracking);
+  AddRecBitRadioButton(c, kOrLawAstroId, p.Calcul, 11, fLawAstro, tcoInvert);
+  AddRecBitRadioButton(c, kOrLawOptimId, p.Calcul, 11, fLawOptim);
+  // The stow position is held in degrees.
+  c.AddRecBoolean(kOrWindStowId, p.UsesWindStow, fWindStow);
+  c.AddRecReal(kOrWindStowSpeedId, {.NCar = 5, .NDec = 1, .Min = 0.0, .Max = 60.0}, p.WindStowTresh, Edit(kOrWindStowSpeedId));
+  c.AddRecReal(kOrWindStowPosId, {.NCar = 5, .NDec = 1, .Min = -90.0, .Max = 90.0}, p.WindStowPos, Edit(kOrWindStowPosId));
+}
+
+void TOrientationForm::OnExecute() {
+  BindFields();
+  TransferController().OnVariableChanged = [this] { Refresh(); };
+  Refresh();
+}
+
+void TOrientationForm::SnapshotModel() {
+  fAtOpen = std::make_unique<TPlanCapteurs>();
+  fAtOpen->CopyInst(fPlane);
+  if (TShdScene* s = OrFormScene(fVariant)) fSceneAverageAtOpen = s->UsesOrientAverage();
+}
+
+void TOrientationForm::RevertModel() {
+  // The field type rewrites many of the plane's fields at once: the plane is given back whole.
+  if (fAtOpen) fPlane.CopyInst(*fAtOpen);
+  if (TShdScene* s = OrFormScene(fVariant)) s->SetOrientAverage(fSceneAverageAtOpen);
+}
+
+void TOrientationForm::OnAccepted() {
+  fPlane.UpdateVariables();
+  fChanged = fAtOpen && fPlane.IsEqual(*fAtOpen) != 0;
+  if (fChanged && fVariant != nullptr) fVariant->RAZFacteursDiffus();
+}
+
+void TOrientationForm::ShowLayout() {
+  const TOrientLayout l = OrientLayoutOf(fPlane);
+  // A tracker with backtracking shows its rows in the rows' group, under the tracker's.
+  const bool rowsGroup = l.Page == tOrientPage::Rows || (l.Page == tOrientPage::Tracker && l.Has(ofPitch));
+  for (size_t i = 0; i < fGroups.size(); ++i) {
+    const auto page = static_cast<tOrientPage>(i);
+    fGroups[i]->setVisible(page == l.Page || (page == tOrientPage::Rows && rowsGroup));
+  }
+  for (TOrRow& r : fRows) {
+    bool shown = (l.Fields & r.Field) != 0;
+    // The rows' own tilt and azimuth belong to sheds and shields, not to the trackers' rows.
+    if (r.Form == Group(tOrientPage::Rows)->layout() && (r.Field == ofTilt || r.Field == ofAzim))
+      shown = l.Page == tOrientPage::Rows;
+    r.Form->setRowVisible(r.Field1, shown);
+  }
+  for (int i = 0; i < 8; ++i) {
+    const bool shown = i < fPlane.NOrient;
+    fMultiLabels[static_cast<size_t>(i)]->setVisible(shown);
+    Edit(kOrMultiTilt1Id + i)->setVisible(shown);
+    Edit(kOrMultiAzim1Id + i)->setVisible(shown);
+  }
+  // Rows of trackers are drawn in their cross-section; a single tracker in its views, with the axis view of the
+  // kinds that turn about one axis.
+  fPlanView->setVisible(l.Drawing == 1);
+  fPlanAxisView->setVisible(l.Drawing == 1 && l.Page == tOrientPage::Tracker && KindHasTrackPhi(fPlane.FieldType));
+  fShedsView->setVisible(l.Drawing == 2);
+  fTrackersView->setVisible(l.Drawing == 3);
+  const bool plotted = l.Page == tOrientPage::Plane || l.Page == tOrientPage::Seasonal || l.Page == tOrientPage::Rows;
+  if (fPlotsBox != nullptr) fPlotsBox->setVisible(plotted);
+  fSunPathBtn->setEnabled(fPlane.Site() != nullptr || (fVariant != nullptr && fVariant->GetSiteEff() != nullptr));
+  fOptimBtn->setVisible(l.Page == tOrientPage::Rows);
+  fOptimBtn->setEnabled(fVariant != nullptr && fVariant->GetSiteEff() != nullptr);
+  const TShdScene* scene = OrFormScene(fVariant);
+  fFromSceneBtn->setVisible(fVariant != nullptr);
+  fFromSceneBtn->setEnabled(scene != nullptr && scene->NFields() > 0);
+  // The derived figures of the rows.
+  const TRowFigures f = RowFiguresOf(fPlane);
+  QStringList parts;
+  if (l.Has(ofGCR)) parts << UiText("UiOrientGCR") + QStringLiteral(" %1 %").arg(f.GCR * 100, 0, 'f', 1);
+  if (l.Has(ofLimitAngle))
+    parts << UiText("UiOrientLimitAngle") + QStringLiteral(" %1°").arg(f.LimitAngle / kOrFormDeg, 0, 'f', 1);
+  if (l.Has(ofBTLimit))
+    parts << UiText("UiOrientBTStart") + QStringLiteral(" %1°").arg(std::fabs(f.BTStartAngle) / kOrFormDeg, 0, 'f', 1);
+  fFigures->setText(parts.join(QStringLiteral(", ")));
+  fFigures->setVisible(!parts.isEmpty());
+}
+
+void TOrientationForm::UpdateDrawings() {
+  TOrientParams o;
+  fPlane.ToOrientParams(fPlane.FieldType == ftMultiOrient ? 1 : 0, o);
+  fPlan->SetOrient(o);
+  fPlanAxis->SetOrient(o);
+  fSheds->SetOrient(o);
+  fTrackers->SetOrient(o);
+  for (TOrientDrawView* v : {fPlanView, fPlanAxisView, fShedsView, fTrackersView})
+    if (v->isVisible()) v->Redraw();
+  if (fPlotsBox != nullptr && fPlotsBox->isVisible()) {
+    for (TOrientationPlot* plot : {fTiltPlot.get(), fAzimPlot.get()}) {
+      plot->SetOrient(o);
+      plot->ActualTilt = o.InstTilt / kOrFormDeg;
+      plot->ActualAzim = o.InstAzim / kOrFormDeg;
+      plot->ActualFT();
+    }
+    fTiltPlotView->Redraw();
+    fAzimPlotView->Redraw();
+  }
+}
+
+void TOrientationForm::UpdateChecks() {
+  fCheck.Clear();
+  const TOrientLayout l = OrientLayoutOf(fPlane);
+  // Rows that overlap: the pitch must be more than the whole row's width.
+  if (l.Has(ofPitch) && fPlane.Pitch <= fPlane.GetWidth(true)) {
+    fCheck.SetError(efSHT_BTPitchONLtotFarToolow, eoDialog, std::string());
+    fCheck.EMessage = T("UiOrientPitchBelowWidth");
+  }
+  // The trackers keep no orientation count: the entry takes 0 to 8, and several orientations are 2 or more.
+  if (fCheck.IsEmpty() && l.Has(ofMulti) && fPlane.NOrient < 2) {
+    fCheck.SetError(efORI_OrientNotDefined, eoDialog);
+    fCheck.EMessage = T("UiOrientMultiAtLeastTwo");
+  }
+  if (fCheck.IsEmpty() && fVariant != nullptr) {
+    TVCalculCheckSource source(*fVariant);
+    TVariantChecks checks(source);
+    fCheck = checks.VerifEnIncid(eoDialog, ecNone);
+    if (fCheck.ErrCode == ecNone) fCheck.Clear();
+    TShdScene* scene = OrFormScene(fVariant);
+    if (fCheck.IsEmpty() && scene != nullptr && scene->NFields() > 0) {
+      // What the scene's fields describe, for the check of the trackers against it.
+      std::string why;
+      scene->SetPlanOmbrage(why);
+      if (fPlane.IsTracking()) fCheck = scene->VerifTrackingParams(eoDialog, ecNone);
+      if (fCheck.IsEmpty()) fCheck = scene->VerifFieldsOrientation(eoParam1, ecNone);
+    }
+  }
+  fMessage->setText(QString::fromStdString(fCheck.EMessage));
+  fMessage->setStyleSheet(fCheck.IsEmpty() ? QString()
+                                           : QStringLiteral("QLabel { color: %1; background: #F8E8DE; }")
+                                                 .arg(OrFormColor(fCheck)));
+  OkButton()->setEnabled(fCheck.IsEmpty() || GetErrorSeverity(fCheck.ErrCode) <= esWarning);
+}
+
+void TOrientationForm::Refresh() {
+  ShowLayout();
+  UpdateChecks();
+  TransferController().StoreVariables();
+  UpdateDrawings();
+}
+
+void TOrientationForm::OnShadingGraph() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TOrientParams o;
+  fPlane.ToOrientParams(fPlane.FieldType == ftMultiOrient ? 1 : 0, o);
+  const TGeoSite* site = fVariant != nullptr ? fVariant->GetSiteEff() : fPlane.Site();
+  if (site == nullptr) return;
+  OpenShadingGraph(this, o, *site, fVariant);
+}
+
+void TOrientationForm::OnOptimisation() {
+  if (TransferController().RestoreVariables() != 0 || fVariant == nullptr || fVariant->GetSiteEff() == nullptr) return;
+  TOrientParams o;
+  fPlane.ToOrientParams(0, o);
+  OpenShedsOptimisation(this, o, *fVariant->GetSiteEff());
+}
+
+void TOrientationForm::OnFromScene() {
+  TShdScene* scene = OrFormScene(fVariant);
+  if (scene == nullptr) return;
+  // The scene's fields averaged into the orientations they are close to, then written into the plane.
+  scene->EnableOrientAverage();
+  scene->Transfer_To_EnIncidente(fPlane);
+  // The scene may give a type the list did not offer (the heterogeneous planes).
+  if (fFieldType->findData(static_cast<int>(fPlane.FieldType)) < 0) {
+    fKinds.push_back(fPlane.FieldType);
+    fFieldType->addItem(QString::fromStdString(FieldTypeText(fPlane.FieldType)), static_cast<int>(fPlane.FieldType));
+  }
+  Refresh();
+}
+
+}  // namespace tarvik::ui

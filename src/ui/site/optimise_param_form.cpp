@@ -1,0 +1,270 @@
+#include "ui/site/optimise_param_form.h"
+
+#include <algorithm>
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include <QAction>
+#include <QMenuBar>
+
+#include "plot/solar/orientation_plot.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// An edit with its up and down arrows in one row.
+QWidget* OptUpDownRow(QWidget* aParent, QLineEdit*& bEdit, QToolButton*& bUp, QToolButton*& bDown, QLabel* aAfter) {
+  auto* row = new QWidget(aParent);
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 0, 0, 0);
+  bEdit = new QLineEdit(row);
+  bEdit->setMaximumWidth(bEdit->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
+  bUp = new QToolButton(row);
+  bUp->setArrowType(Qt::UpArrow);
+  bDown = new QToolButton(row);
+  bDown->setArrowType(Qt::DownArrow);
+  h->addWidget(bEdit);
+  h->addWidget(bUp);
+  h->addWidget(bDown);
+  if (aAfter != nullptr) {
+    aAfter->setParent(row);
+    h->addWidget(aAfter);
+  }
+  h->addStretch(1);
+  return row;
+}
+
+QWidget* OptUnitRow(QWidget* aParent, QLineEdit*& bEdit, QLabel*& bUnit) {
+  auto* row = new QWidget(aParent);
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 0, 0, 0);
+  bEdit = new QLineEdit(row);
+  bEdit->setMaximumWidth(bEdit->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
+  bUnit = new QLabel(row);
+  h->addWidget(bEdit);
+  h->addWidget(bUnit);
+  h->addStretch(1);
+  return row;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the plane
+
+TPlanCapteursForm::TPlanCapteursForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlanCapteursForm")) {
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  fTiltLabel = new QLabel(this);
+  fAzimLabel = new QLabel(this);
+  fAlbedoLabel = new QLabel(this);
+  fAzimInfo = new QLabel;
+  form->addRow(fTiltLabel, OptUpDownRow(this, fTilt, fTiltUp, fTiltDown, nullptr));
+  form->addRow(fAzimLabel, OptUpDownRow(this, fAzim, fAzimUp, fAzimDown, fAzimInfo));
+  form->addRow(fAlbedoLabel, OptUpDownRow(this, fAlbedo, fAlbedoUp, fAlbedoDown, nullptr));
+  fTilt->setObjectName(QStringLiteral("tilt"));
+  fAzim->setObjectName(QStringLiteral("azimuth"));
+  fAlbedo->setObjectName(QStringLiteral("albedo"));
+  fTiltLabel->setBuddy(fTilt);
+  fAzimLabel->setBuddy(fAzim);
+  fAlbedoLabel->setBuddy(fAlbedo);
+  layout->addLayout(form);
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  layout->addWidget(fButtons);
+}
+
+QAbstractButton* TPlanCapteursForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TPlanCapteursForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+
+void TPlanCapteursForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("PlaneOrientation", toCapital));
+  fTiltLabel->setText(UiText("PlaneTilt", toCapital) + QStringLiteral(" [°]"));
+  fAzimLabel->setText(UiText("PlaneAzimut", toCapital) + QStringLiteral(" [°]"));
+  fAzimInfo->setText(QStringLiteral("(") + UiText("PositiveTowardWest") + QStringLiteral(")"));
+  fAlbedoLabel->setText(UiText("UiAlbedoFactor") + QStringLiteral(" [%]"));
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+}
+
+void TPlanCapteursForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TTransferControlEdit* tilt = c.AddRecAngle(kPlanCapteursTiltId, {.NCar = 5, .NDec = 1, .Min = 0.0, .Max = 90.0},
+                                             [this] { return TiltPlane; }, [this](double v) { TiltPlane = v; }, fTilt);
+  c.AttachUpDown(tilt, fTiltUp, fTiltDown, 1.0);
+  TTransferControlEdit* azim = c.AddRecAngle(kPlanCapteursAzimId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
+                                             [this] { return AzimPlane; }, [this](double v) { AzimPlane = v; }, fAzim);
+  c.AttachUpDown(azim, fAzimUp, fAzimDown, 2.0);
+  TTransferControlEdit* albedo =
+      c.AddRecReal(kPlanCapteursAlbedoId, {.NCar = 4, .NDec = 0, .Min = 0.0, .Max = 100.0, .Mult = 100.0}, Albedo, fAlbedo);
+  c.AttachUpDown(albedo, fAlbedoUp, fAlbedoDown, 1.0);
+}
+
+int TPlanCapteursForm::Execute(double& bTilt, double& bAzim, double& bAlbedo) {
+  TiltPlane = bTilt;
+  AzimPlane = bAzim;
+  Albedo = bAlbedo;
+  const int result = TFormAnc::Execute();
+  if (result == mrOk) {
+    bTilt = TiltPlane;
+    bAzim = AzimPlane;
+    bAlbedo = Albedo;
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------- the sheds' optimisation plot
+
+TOptimiseParamForm::TOptimiseParamForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("OptimiseParamForm")) {
+  auto* layout = new QVBoxLayout(this);
+  auto* group = new QGroupBox(this);
+  fCurveGroup = group;
+  auto* radios = new QVBoxLayout(group);
+  fLimitAngleRadio = new QRadioButton(group);
+  fLimitAngleRadio->setObjectName(QStringLiteral("limitAngleCurve"));
+  fPitchRadio = new QRadioButton(group);
+  fPitchRadio->setObjectName(QStringLiteral("pitchCurve"));
+  radios->addWidget(fLimitAngleRadio);
+  radios->addWidget(fPitchRadio);
+  layout->addWidget(group);
+  auto* form = new QFormLayout;
+  fTiltLabel = new QLabel(this);
+  fAzimLabel = new QLabel(this);
+  fAngLimLabel = new QLabel(this);
+  fPitchLabel = new QLabel(this);
+  fAreaLabel = new QLabel(this);
+  form->addRow(fTiltLabel, OptUpDownRow(this, fTilt, fTiltUp, fTiltDown, nullptr));
+  form->addRow(fAzimLabel, OptUpDownRow(this, fAzim, fAzimUp, fAzimDown, nullptr));
+  form->addRow(fAngLimLabel, OptUnitRow(this, fAngLim, fAngLimUnit));
+  form->addRow(fPitchLabel, OptUnitRow(this, fPitch, fPitchUnit));
+  form->addRow(fAreaLabel, OptUnitRow(this, fArea, fAreaUnit));
+  fTilt->setObjectName(QStringLiteral("tilt"));
+  fAzim->setObjectName(QStringLiteral("azimuth"));
+  fAngLim->setObjectName(QStringLiteral("limitAngle"));
+  fPitch->setObjectName(QStringLiteral("pitch"));
+  fArea->setObjectName(QStringLiteral("areaRatio"));
+  layout->addLayout(form);
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  layout->addWidget(fButtons);
+}
+
+QAbstractButton* TOptimiseParamForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TOptimiseParamForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+
+void TOptimiseParamForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("ShedOptimPlotParams", toCapital));
+  static_cast<QGroupBox*>(fCurveGroup)->setTitle(UiText("AnnualYieldCurveWith", toCapital));
+  fLimitAngleRadio->setText(UiText("ConstantShadingLimitAngle", toCapital));
+  fPitchRadio->setText(UiText("ConstantPitch", toCapital) + QStringLiteral(" (") + UiText("AreaRatio") +
+                       QStringLiteral(")"));
+  fTiltLabel->setText(UiText("ReferenceTiltAngle", toCapital));
+  fAzimLabel->setText(UiText("ArrayOrientation", toCapital));
+  fAngLimLabel->setText(UiText("LimitAngle", toCapital));
+  fAngLimUnit->setText(QStringLiteral("°"));
+  fPitchLabel->setText(UiText("Pitch", toCapital));
+  fPitchUnit->setText(QString::fromStdString(TUnits::UName(uim)));
+  fAreaLabel->setText(UiText("ActiveAreaRatio", toCapital));
+  fAreaUnit->setText(QStringLiteral("%"));
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+}
+
+void TOptimiseParamForm::SetPlot(TOrientationPlot& bPlot) {
+  fPlot = &bPlot;
+  // What Cancel gives back: the plot as the caller gave it, before the pitch is raised to the width.
+  fTypeAtOpen = bPlot.TypePlot;
+  fAngLimAtOpen = bPlot.MeteoMens.AngLimFixe;
+  fOrientAtOpen = bPlot.MeteoMens.OrientParams();
+}
+
+int TOptimiseParamForm::Execute(TOrientationPlot& bPlot) {
+  SetPlot(bPlot);
+  const int result = TFormAnc::Execute();
+  // The curves are computed again for the parameters the dialog left.
+  bPlot.MeteoMens.OptimumValid = false;
+  return result;
+}
+
+void TOptimiseParamForm::RevertModel() {
+  fPlot->TypePlot = fTypeAtOpen;
+  fPlot->MeteoMens.AngLimFixe = fAngLimAtOpen;
+  fPlot->MeteoMens.OrientParams() = fOrientAtOpen;
+}
+
+void TOptimiseParamForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TOrientationPlot& plot = *fPlot;
+  TOrientParams& o = plot.MeteoMens.OrientParams();
+  // Rows closer than their own width would overlap: the pitch is at least the collector width.
+  o.Pitch = std::max(o.Pitch, o.CollectorWidth);
+  AreaRatio = o.Pitch > 0 ? std::clamp(o.CollectorWidth / o.Pitch, 0.02, 1.0) : 1.0;
+  // The limit angle of overlapping rows is none the entry can take: the nearest it can.
+  plot.MeteoMens.AngLimFixe = std::clamp(plot.MeteoMens.AngLimFixe, 2 * 0.01745329, 90 * 0.01745329);
+  c.AddRecInt(kOptimLimitAngleRadioId, 4, plot.TypePlot, fLimitAngleRadio);
+  c.AddRecInt(kOptimPitchRadioId, 3, plot.TypePlot, fPitchRadio);
+  TTransferControlEdit* tilt = c.AddRecAngle(kOptimTiltId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 90.0},
+                                             [&o] { return o.InstTilt; }, [&o](double v) { o.InstTilt = v; }, fTilt);
+  c.AttachUpDown(tilt, fTiltUp, fTiltDown, 1.0);
+  TTransferControlEdit* azim = c.AddRecAngle(kOptimAzimId, {.NCar = 6, .NDec = 0, .Min = -90.0, .Max = 90.0},
+                                             [&o] { return o.InstAzim; }, [&o](double v) { o.InstAzim = v; }, fAzim);
+  c.AttachUpDown(azim, fAzimUp, fAzimDown, 5.0);
+  c.AddRecAngle(kOptimAngLimId, {.NCar = 6, .NDec = 1, .Min = 2.0, .Max = 90.0},
+                [&plot] { return plot.MeteoMens.AngLimFixe; }, [&plot](double v) { plot.MeteoMens.AngLimFixe = v; },
+                fAngLim);
+  c.AddRecReal(kOptimPitchId, {.NCar = 6, .NDec = 1, .Min = std::max(1.0, o.CollectorWidth), .Max = 10000.0}, o.Pitch,
+               fPitch);
+  c.AddRecReal(kOptimAreaId, {.NCar = 6, .NDec = 2, .Min = 2.0, .Max = 100.0, .Mult = 100.0}, AreaRatio, fArea);
+  c.OnVariableChanged = [this, &o] {
+    const QWidget* sender = TransferController().ActualSender();
+    if (sender == fPitch && o.Pitch > 0) AreaRatio = std::clamp(o.CollectorWidth / o.Pitch, 0.02, 1.0);
+    if (sender == fArea && AreaRatio > 0) {
+      o.Pitch = std::max(o.CollectorWidth / AreaRatio, 1.0);
+      AreaRatio = std::clamp(o.CollectorWidth / o.Pitch, 0.02, 1.0);
+    }
+    ShowByCurve();
+  };
+  ShowByCurve();
+}
+
+void TOptimiseParamForm::ShowByCurve() {
+  const bool limitAngle = fPlot->TypePlot == 4, pitch = fPlot->TypePlot == 3;
+  SetControlsVisible({fAngLimLabel, fAngLim, fAngLimUnit}, limitAngle);
+  SetControlsVisible({fPitchLabel, fPitch, fPitchUnit, fAreaLabel, fArea, fAreaUnit}, pitch);
+}
+
+void OpenShedsOptimisation(QWidget* aParent, const TOrientParams& aOrient, const TGeoSite& aSite) {
+  TOrientationPlot plot(tPlotMode::pmForm, 3, aOrient, aSite);
+  TPlotForm& form = SharedPlotForm();
+  form.Plot = &plot;
+  // The parameters' item lives for this showing only: the shared window goes back as it was.
+  std::unique_ptr<QAction> params(AddFormMenuItem(&form, form.PlotMenu, "OptimParamsMenu", [&form, &plot] {
+    TOptimiseParamForm dlg(&form);
+    dlg.Execute(plot);
+    // The plot and its tool hold what the dialog left, whatever its result.
+    form.View()->Invalidate();
+  }));
+  params->setText(UiText("UiOptimParameters"));
+  form.Execute(aParent);
+  form.Plot = nullptr;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,122 @@
+// The sun-path window's menus as each caller's options show them, their captions that always offer the other
+// convention, and the plane the plane dialog gives: a tilt of 0 makes the plane horizontal and takes its shading
+// limit out of the diagram.
+#include <cmath>
+#include <numbers>
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include "plot/engine/recording_canvas.h"
+#include "plot/solar/azimuth_height_plot.h"
+#include "site/geo_site.h"
+#include "ui/site/optimise_param_form.h"
+#include "ui/site/sun_path_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr double kSptDeg = std::numbers::pi / 180.0;
+
+TEST(SunPathWindow, MenusByCaller) {
+  struct Case {
+    const char* Caller;
+    int Options;
+    bool Plane, Time, Polar;
+  } const cases[] = {
+      {"site dialog", 458992, false, true, true},  // bits 4 to 7 and 16 to 18
+      {"orientation dialog", kShadingGraphOptions, false, true, true},
+      {"solar parameters tool", (1 << 0) | (1 << 1) | (1 << 2) | (1 << 4) | (1 << 5) | (1 << 6) | (7 << 16), true, true,
+       true},
+      {"pre-sizing", (1 << 2) | (1 << 4) | (1 << 8) | (1 << 10) | (1 << 13) | (7 << 16), false, false, false},
+  };
+  for (const Case& c : cases) {
+    const TSunPathMenus m = SunPathMenusOf(c.Options);
+    EXPECT_EQ(m.CollPlane, c.Plane) << c.Caller;
+    EXPECT_EQ(m.SolarTime, c.Time) << c.Caller;
+    EXPECT_EQ(m.Polar, c.Polar) << c.Caller;
+  }
+  // The shading graph draws the plane's and the rows' limits with 60 steps.
+  EXPECT_NE(kShadingGraphOptions & TAzimuthHeightPlot::kOptPlaneLimit, 0);
+  EXPECT_NE(kShadingGraphOptions & TAzimuthHeightPlot::kOptShedLimits, 0);
+  EXPECT_EQ(kShadingGraphSteps, 60);
+}
+
+TEST(SunPathWindow, TheCaptionsOfferTheOtherConvention) {
+  tarvik_testing::EnsureUiApp();
+  EXPECT_EQ(SunPathTimeMenuText(true), "Change to Solar Time");
+  EXPECT_EQ(SunPathTimeMenuText(false), "Change to Legal Time");
+  EXPECT_EQ(SunPathAxesMenuText(false), "Change to Polar coord.");
+  EXPECT_EQ(SunPathAxesMenuText(true), "Change to Rectangular coord.");
+}
+
+TEST(SunPathWindow, ANullTiltTakesThePlanesLimitAway) {
+  TGeoSite site;
+  site.InitInst();
+  site.Latitude = 45 * kSptDeg;
+  TOrientParams o;
+  SunPathSetPlane(o, 30 * kSptDeg, 0);
+  EXPECT_EQ(o.FieldType(), ftFixedPlane);
+  TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", kShadingGraphSteps, kShadingGraphOptions, o, &site, nullptr);
+  TRecordingCanvas canvas(800, 500);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+  EXPECT_FALSE(p.PlaneLimit.empty());
+  SunPathSetPlane(o, 0, 0);
+  EXPECT_EQ(o.FieldType(), ftHorizontal);
+  p.SetOrient(o);
+  p.Paint();
+  EXPECT_TRUE(p.PlaneLimit.empty());
+}
+
+TEST(SunPathWindow, TheWindowsMenusSwitchAndThePlaneMenuSetsThePlane) {
+  tarvik_testing::EnsureUiApp();
+  TGeoSite site;
+  site.InitInst();
+  site.Latitude = 45 * kSptDeg;
+  site.Albedo = 0.2;
+  TOrientParams o;
+  SunPathSetPlane(o, 30 * kSptDeg, 0);
+  // The solar parameters tool's options: with the plane menu.
+  const int options = (1 << 1) | (1 << 2) | (1 << 4) | (1 << 5) | (1 << 6) | (7 << 16);
+  TAzimuthHeightForm form(nullptr, "", kShadingGraphSteps, options, o, site, nullptr);
+  form.PrepareShow();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
+  EXPECT_TRUE(form.CollPlaneHAMenu->isVisible());
+  EXPECT_FALSE(form.CurveParametersHAMenu->isVisible());
+  const QString first = form.SolarTimeHAMenu->text();
+  EXPECT_EQ(first, QStringLiteral("Change to Solar Time"));
+  form.SolarTimeHAMenu->trigger();
+  EXPECT_FALSE(form.Diagram().HLegPlot);
+  EXPECT_EQ(form.SolarTimeHAMenu->text(), QStringLiteral("Change to Legal Time"));
+  form.SolarTimeHAMenu->trigger();
+  EXPECT_EQ(form.SolarTimeHAMenu->text(), first);
+  form.PolarCoordHAMenu->trigger();
+  EXPECT_TRUE(form.Diagram().AxesPolarA);
+  EXPECT_EQ(form.PolarCoordHAMenu->text(), QStringLiteral("Change to Rectangular coord."));
+  form.PolarCoordHAMenu->trigger();
+  // The plane dialog answers a flat plane and an albedo of 30 %; Cancel would change nothing.
+  form.RunPlaneDialog = [](TPlanCapteursForm&, double& bTilt, double&, double& bAlbedo) {
+    bTilt = 0;
+    bAlbedo = 0.3;
+    return static_cast<int>(mrCancel);
+  };
+  form.CollPlaneHAMenu->trigger();
+  EXPECT_EQ(form.Orient().FieldType(), ftFixedPlane);
+  EXPECT_EQ(site.Albedo, 0.2);
+  form.RunPlaneDialog = [](TPlanCapteursForm&, double& bTilt, double&, double& bAlbedo) {
+    bTilt = 0;
+    bAlbedo = 0.3;
+    return static_cast<int>(mrOk);
+  };
+  form.CollPlaneHAMenu->trigger();
+  EXPECT_EQ(form.Orient().FieldType(), ftHorizontal);
+  EXPECT_EQ(site.Albedo, 0.3);
+  EXPECT_FALSE(form.Diagram().TraceLimPlan);
+  form.OnClosePlot();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
