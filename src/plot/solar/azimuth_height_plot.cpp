@@ -635,11 +635,14 @@ void TAzimuthHeightPlot::OnMouseMoveHAPlot(int aX, int aY) {
     const double a0 = line[k].Azimuth / kAhDeg, h0 = line[k].Height / kAhDeg;
     if (std::abs(XPix(PageXOf(a0, h0)) - aX) > 2 || std::abs(YPix(PageYOf(a0, h0)) - aY) > 2) SiteModified = true;
   }
-  az = std::clamp(az, -180.0, 180.0);
-  if (k > 0) az = std::max(az, line[k - 1].Azimuth / kAhDeg + 0.5);
-  if (k + 1 < line.size()) az = std::min(az, line[k + 1].Azimuth / kAhDeg - 0.5);
+  // Kept 0.5 degree from each neighbour, the bounds taken to the 0.1 degree the point is stored at: a point
+  // closer than that to both its neighbours keeps its azimuth, and no drag moves a point past another.
+  double lo = -180.0, hi = 180.0;
+  if (k > 0) lo = std::max(lo, std::ceil((line[k - 1].Azimuth / kAhDeg + 0.5) * 10 - 1e-3) / 10);
+  if (k + 1 < line.size()) hi = std::min(hi, std::floor((line[k + 1].Azimuth / kAhDeg - 0.5) * 10 + 1e-3) / 10);
+  az = lo <= hi ? std::clamp(std::round(az * 10) / 10, lo, hi) : line[k].Azimuth / kAhDeg;
   const double h = std::clamp(ht, 0.0, 90.0);
-  line[k].Azimuth = std::round(az * 10) / 10 * kAhDeg;
+  line[k].Azimuth = az * kAhDeg;
   line[k].Height = std::round(h * 10) / 10 * kAhDeg;
   fHorizon->SetLine(std::move(line));
   LastMouseLabel = {T("Height") + "=" + ReStr(h, 0, 1) + " " + TUnits::UName(uiDeg, true),
