@@ -161,9 +161,9 @@ tErrorRec THorizon::ReadPVGISText(std::string_view text) {
 
 tErrorRec THorizon::ReadPVGISWeb(IHttpClient& client, const std::string& aBaseAddress, const std::string& aVersionPath,
                                  double aLatitude, double aLongitude, int aReadTimeoutMs,
-                                 const std::atomic<bool>* aCancel) {
+                                 const std::function<bool()>& aCancelled) {
   tErrorRec rec;
-  const auto cancelled = [aCancel] { return aCancel != nullptr && aCancel->load(); };
+  const auto cancelled = [&aCancelled] { return aCancelled && aCancelled(); };
   char coords[96];
   std::snprintf(coords, sizeof coords, "lat=%.4f&lon=%.4f", aLatitude / kDegToRad, aLongitude / kDegToRad);
   TWebRequest req;
@@ -206,7 +206,7 @@ tErrorRec THorizon::ReadMeteonormAPI() {
   return rec;
 }
 
-tErrorRec THorizon::ReadCSVHorizon(const std::string& fileName, bool aAzNorth) {
+tErrorRec THorizon::ReadCSVHorizon(const std::string& fileName, double aNorthAzimuthDeg, bool aTrigonometric) {
   TCSVTable table;
   std::vector<std::string> header;
   tErrorRec rec = table.AnalyseAndRead(fileName, header, false);
@@ -226,7 +226,8 @@ tErrorRec THorizon::ReadCSVHorizon(const std::string& fileName, bool aAzNorth) {
       rec.EFileName = fileName;
       return rec;
     }
-    const double south = aAzNorth ? az - 180.0 : az;
+    const double bearing = aTrigonometric ? aNorthAzimuthDeg - az : az - aNorthAzimuthDeg;
+    const double south = bearing - 180.0;
     points.push_back({SouthAzimuthToProgram(south * kDegToRad, Latitude), h * kDegToRad});
   }
   SetLine(std::move(points));

@@ -1,7 +1,7 @@
 #pragma once
 // Far horizon: heights of the skyline by azimuth and the share of the sky diffuse it leaves.
 // Azimuths and heights in radians; azimuths in the program's convention.
-#include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -44,7 +44,12 @@ class THorizon {
   // are turned to the program's convention with Latitude. On failure the line is left unchanged and the record
   // holds the error (efIOF_ErrorReadingFile, efIOF_InvalidSeparator, efIMP_UnrecognisedFile, or
   // efIMP_ReadValueError with the 1-based data line in IValue).
-  tErrorRec ReadCSVHorizon(const std::string& fileName, bool aAzNorth);
+  tErrorRec ReadCSVHorizon(const std::string& fileName, bool aAzNorth) {
+    return ReadCSVHorizon(fileName, aAzNorth ? 0.0 : 180.0, false);
+  }
+  // The same with the file's own azimuth convention: the azimuth it gives the north (degrees), turning clockwise
+  // (through the east) or, with aTrigonometric, counter-clockwise. North 180 clockwise is the south-based one.
+  tErrorRec ReadCSVHorizon(const std::string& fileName, double aNorthAzimuthDeg, bool aTrigonometric);
   // The horizon text output of PVGIS: columns "A" (azimuth, 0 = south, 90 = west, -90 = east) and "H_hor"
   // (height), both in degrees, after a header block and followed by a legend.
   tErrorRec ReadPVGIS(const std::string& fileName) { return ReadCSVHorizon(fileName, false); }
@@ -65,11 +70,11 @@ class THorizon {
   // Asks the PVGIS service at aBaseAddress (".../api") for the horizon at the point (radians), in the version path
   // aVersionPath ("v5_2"), and reads its answer. Transport failures and time-outs come back as the client reports
   // them; an HTTP status other than 200 gives efIMP_PVGIS_NoData (400: a point without data) or efAPI_Connection_Error;
-  // a set aCancel (polled while the answer arrives and once it is in) gives efGEN_Abort. The line changes only when
+  // aCancelled answering true (asked while the answer arrives and once it is in) gives efGEN_Abort. The line changes only when
   // the whole answer was read.
   tErrorRec ReadPVGISWeb(IHttpClient& client, const std::string& aBaseAddress, const std::string& aVersionPath,
                          double aLatitude, double aLongitude, int aReadTimeoutMs,
-                         const std::atomic<bool>* aCancel = nullptr);
+                         const std::function<bool()>& aCancelled = {});
   // The horizon web service of the outside generator: that generator is not part of this platform, so the
   // service is never asked; efMET_DLL_MNComFailedToLoad, with the reason in EMessage.
   tErrorRec ReadMeteonormAPI();

@@ -125,7 +125,7 @@ TEST(HorizonReaders, PVGISServiceAnswersErrorsTimeOutAndAbort) {
     mode = c.Mode;
     cancel = false;
     THorizon h = MarkedHorizon();
-    const tErrorRec rec = h.ReadPVGISWeb(client, server.Base() + "/api", "v5_2", 46 * kHzDeg, 6 * kHzDeg, 300, &cancel);
+    const tErrorRec rec = h.ReadPVGISWeb(client, server.Base() + "/api", "v5_2", 46 * kHzDeg, 6 * kHzDeg, 300, [&cancel] { return cancel.load(); });
     EXPECT_EQ(rec.ErrCode, c.Code) << c.Mode;
     if (c.Code == ecNone) {
       EXPECT_EQ(lastQuery, "46.0000,6.0000,csv");

@@ -108,8 +108,11 @@ double TAzimuthHeightPlot::HSolLimPlan(double aAzimR) const {
   return v <= 0 ? 0 : std::atan(v);
 }
 
-double TAzimuthHeightPlot::AzimMin() const { return fPolar ? -180 : -DXLat / 2; }
-double TAzimuthHeightPlot::AzimMax() const { return fPolar ? 180 : DXLat / 2; }
+double TAzimuthHeightPlot::AzimMin() const {
+  if (fPolar) return -180;
+  return std::isfinite(AzimWindowStart) ? AzimWindowStart : -DXLat / 2;
+}
+double TAzimuthHeightPlot::AzimMax() const { return fPolar ? 180 : AzimMin() + DXLat; }
 
 double TAzimuthHeightPlot::PageXOf(double aAzimDeg, double aHeightDeg) const {
   return fPolar ? AxeX->ValObjPolar(aAzimDeg, aHeightDeg) : AxeX->ValObj(aAzimDeg);
@@ -175,8 +178,8 @@ void TAzimuthHeightPlot::Paint() {
     AxeX->MainDiv = south ? -15 : 15;
     AxeX->OrigPolar = AxeY->OrigPolar = south ? 90 : -90;
   } else {
-    AxeX->ValMin = AxeX->ValLow = south ? DXLat / 2 : -DXLat / 2;
-    AxeX->ValMax = AxeX->ValUp = south ? -DXLat / 2 : DXLat / 2;
+    AxeX->ValMin = AxeX->ValLow = south ? AzimMax() : AzimMin();
+    AxeX->ValMax = AxeX->ValUp = south ? AzimMin() : AzimMax();
     AxeX->MainDiv = south ? -30 : 30;
   }
   AxeX->NSubDiv = 3;
