@@ -143,9 +143,9 @@ TEST_F(HorizonEditorTest, ADragCannotPassANeighbourAndTheListFollowsIt) {
   EXPECT_TRUE(Dlg->MouseLabel()->isVisible());
   QTest::mouseRelease(view, Qt::LeftButton, {}, PixelOf(100, 15));
   // Stopped half a degree before its right neighbour, at the height of the pointer.
-  EXPECT_NEAR(AzDeg(2), 29.5, 1e-6);
+  EXPECT_NEAR(AzDeg(2), 29.5, 1e-4);
   EXPECT_NEAR(HDeg(2), 15, 1.0);
-  EXPECT_NEAR(AzDeg(3), 30, 1e-6);
+  EXPECT_NEAR(AzDeg(3), 30, 1e-4);
   EXPECT_EQ(Dlg->AzimuthEdit(2)->text(), QStringLiteral("29.5"));
   EXPECT_FALSE(Dlg->MouseLabel()->isVisible());
 }

@@ -131,6 +131,7 @@ THorizonImportForm::THorizonImportForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fCancel = new QPushButton(this);
   buttons->addWidget(fOk);
   buttons->addWidget(fCancel);
+  layout->addStretch(1);
   layout->addLayout(buttons);
 
   connect(fChoose, &QPushButton::clicked, this, [this] { OnChoose(); });
