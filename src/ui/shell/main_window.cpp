@@ -34,6 +34,7 @@
 #include "ui/project/project_form.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/app_startup.h"
+#include "ui/site/transposition_form.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/tools_form.h"
 #include "ui/shell/workspace_form.h"
@@ -52,6 +53,7 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
       fPrefsFile(QDir(aAdminFolder).filePath(QStringLiteral("Tarvik.ini"))) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Tarvik"));
+  RegisterSiteTools();
   fForm = new TProjectForm(this, fSession);
   // Deleted projects and variants are kept in the user's data folder, never erased.
   const std::string data = CurrentDataPath().toStdString();

@@ -109,7 +109,12 @@ TSolarParametersSession::TPlaneKind TSolarParametersSession::PlaneKindOf(const s
 
 void TSolarParametersSession::ApplyPlaneKind(const TPlaneKind& aKind) {
   fTool.Calcul = aKind.Calcul;
-  fTool.OrientParams().SetFieldType(aKind.Kind);
+  // The kind's defaults must not take the plane the user typed.
+  TOrientParams& o = fTool.OrientParams();
+  const double tilt = o.InstTilt, azim = o.InstAzim;
+  o.SetFieldType(aKind.Kind);
+  o.InstTilt = tilt;
+  o.InstAzim = azim;
 }
 
 double TSolarParametersSession::LastTilt() const { return fTool.TiltBegin + fTool.TiltStep * (fTool.TiltNbVal - 1); }

@@ -15,7 +15,9 @@
 #include "plot/meteo/meteo_transp_views.h"
 #include "site/horizon.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shell/tools_form.h"
 #include "ui/site/horizon_form.h"
+#include "ui/site/solar_parameters_form.h"
 #include "ui/site/transposition_create_form.h"
 #include "util/text/dates.h"
 
@@ -41,6 +43,7 @@ TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fTablesLabel = new QLabel(this);
   fTables = new QComboBox(this);
   fTables->setObjectName(QStringLiteral("tables"));
+  fTables->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   fCreate = new QPushButton(this);
   tables->addWidget(fTablesLabel);
   tables->addWidget(fTables, 1);
@@ -222,6 +225,17 @@ void TTranspositionForm::OnMonthly() {
   fSession.PrepareAllMonths();
   TMeteoTranspMensTab table(*fSession.Table(), tTablMode::tmForm, 640, 480);
   ShowTable(table, QStringLiteral("MeteoTransposition-MonthGraph"), UiText("MonthlyTransposFactors", toCapital));
+}
+
+void RegisterSiteTools() {
+  RegisterToolOpener(TToolKind::SolarParameters, [](TFormAnc& aParent) {
+    TSolarParametersForm dlg(&aParent);
+    dlg.Execute();
+  });
+  RegisterToolOpener(TToolKind::PlaneOrientation, [](TFormAnc& aParent) {
+    TTranspositionForm dlg(&aParent);
+    dlg.Execute();
+  });
 }
 
 }  // namespace tarvik::ui

@@ -85,4 +85,7 @@ class TTranspositionForm : public TFormAnc {
   QPushButton* fClose = nullptr;
 };
 
+// Registers the solar parameters tool and the transposition factor tool with the tools window.
+void RegisterSiteTools();
+
 }  // namespace tarvik::ui

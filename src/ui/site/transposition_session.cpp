@@ -100,6 +100,7 @@ void TTranspositionSession::PrepareAllMonths() {
 // ---------------------------------------------------------------- the creation
 
 TTransposCreateSession::TTransposCreateSession() : fTable(std::make_unique<TMeteoTransp>()) {}
+TTransposCreateSession::~TTransposCreateSession() = default;
 
 tErrorRec TTransposCreateSession::LoadMeteo(const std::string& aPath) {
   std::unique_ptr<TObjPV> obj;

@@ -58,6 +58,7 @@ class TTranspositionSession {
 class TTransposCreateSession {
  public:
   TTransposCreateSession();
+  ~TTransposCreateSession();
 
   TMeteoTransp& Table() { return *fTable; }
   std::unique_ptr<TMeteoTransp> TakeTable() { return std::move(fTable); }
