@@ -71,11 +71,11 @@ void TTranspositionSession::SetMonth(int aMonth, bool aOn) {
 }
 
 std::string TTranspositionSession::SummerKey() const {
-  return fTable && fTable->fGeoSite.SgnLat() <= 0 ? "Winter_Apr_Sep" : "Summer_Apr_Sep";
+  return fTable && fTable->fGeoSite.Latitude <= 0 ? "Winter_Apr_Sep" : "Summer_Apr_Sep";
 }
 
 std::string TTranspositionSession::WinterKey() const {
-  return fTable && fTable->fGeoSite.SgnLat() <= 0 ? "Summer_Oct_Mar" : "Winter_Oct_Mar";
+  return fTable && fTable->fGeoSite.Latitude <= 0 ? "Summer_Oct_Mar" : "Winter_Oct_Mar";
 }
 
 std::string TTranspositionSession::HorizonText() const {
