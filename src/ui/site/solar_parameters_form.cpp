@@ -20,6 +20,7 @@
 #include "plot/solar/solar_param_plots.h"
 #include "plot/solar/solar_param_tables.h"
 #include "ui/framework/ui_text.h"
+#include "ui/site/transposition_form.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -233,6 +234,8 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
 
   SiteFolder = QString::fromStdString(ObjPVTypeDir(pvSite));
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Warning", toCapital), aText); };
+  ShowPlot = [this](TPlot& aPlot, const QString& aName) { ShowInPlotWindow(this, aPlot, aName); };
+  ShowTable = [this](TTableau& aTable, const QString& aName) { ShowInTableWindow(this, aTable, aName); };
   connect(fSites, &QComboBox::activated, this, [this] { OnSiteChosen(); });
   connect(fGraphType, &QComboBox::activated, this, [this] { OnGraphType(); });
   connect(fGraphParam, &QComboBox::activated, this, [this] { OnGraphParam(); });

@@ -13,6 +13,10 @@
 
 #include "base/objects/obj_pv_types.h"
 #include "plot/meteo/meteo_transp_views.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/tabl_form.h"
 #include "site/horizon.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/tools_form.h"
@@ -107,6 +111,8 @@ TTranspositionForm::TTranspositionForm(QWidget* aParent) : TFormAnc(aParent, QSt
   connect(fTable, &QPushButton::clicked, this, [this] { OnTableOut(); });
   connect(fMonthly, &QPushButton::clicked, this, [this] { OnMonthly(); });
   connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
+  ShowPlot = [this](TPlot& aPlot, const QString& aName) { ShowInPlotWindow(this, aPlot, aName); };
+  ShowTable = [this](TTableau& aTable, const QString& aName, const QString&) { ShowInTableWindow(this, aTable, aName); };
   RunCreate = [this](std::unique_ptr<TMeteoTransp>& bTable) {
     TTransposCreateForm dlg(this);
     const int result = dlg.Execute();
@@ -225,6 +231,24 @@ void TTranspositionForm::OnMonthly() {
   fSession.PrepareAllMonths();
   TMeteoTranspMensTab table(*fSession.Table(), tTablMode::tmForm, 640, 480);
   ShowTable(table, QStringLiteral("MeteoTransposition-MonthGraph"), UiText("MonthlyTransposFactors", toCapital));
+}
+
+void ShowInPlotWindow(QWidget* aParent, TPlot& aPlot, const QString& aReportName) {
+  TPlotForm& form = SharedPlotForm();
+  form.Plot = &aPlot;
+  TPlotPrint printable(aPlot);
+  form.InitPrint(aReportName.toStdString()).AddPrintObject(&printable, {});
+  form.Execute(aParent);
+  form.Plot = nullptr;
+}
+
+void ShowInTableWindow(QWidget* aParent, TTableau& aTable, const QString& aReportName) {
+  TTablForm& form = SharedTablForm();
+  form.InitPrint(aReportName.toStdString());
+  form.Tableau = &aTable;
+  form.AddTablePrint(aTable);
+  form.Execute(aParent, true);
+  form.Tableau = nullptr;
 }
 
 void RegisterSiteTools() {

@@ -85,6 +85,11 @@ class TTranspositionForm : public TFormAnc {
   QPushButton* fClose = nullptr;
 };
 
+// A plot or a table of the site tools in the shared plot or table window, modally over aParent, its print document
+// named aReportName.
+void ShowInPlotWindow(QWidget* aParent, TPlot& aPlot, const QString& aReportName);
+void ShowInTableWindow(QWidget* aParent, TTableau& aTable, const QString& aReportName);
+
 // Registers the solar parameters tool and the transposition factor tool with the tools window.
 void RegisterSiteTools();
 
