@@ -31,17 +31,26 @@ std::vector<std::string> TranspositionTableFiles(const std::string& aFolder) {
 
 // ---------------------------------------------------------------- the tool
 
-tErrorRec TTranspositionSession::Load(const std::string& aPath) {
+namespace {
+// Reads an object file of a kind into bObject; on failure bObject stays as it was and the record says why.
+template <class T>
+tErrorRec TsReadObject(tObjPVType aKind, const std::string& aPath, std::unique_ptr<T>& bObject) {
   std::unique_ptr<TObjPV> obj;
-  tErrorRec rec = ReadObjetPV(pvMeteoTransp, aPath, obj);
-  auto* table = dynamic_cast<TMeteoTransp*>(obj.get());
-  if (rec.HasFatalError() || table == nullptr) {
+  tErrorRec rec = ReadObjetPV(aKind, aPath, obj);
+  auto* read = dynamic_cast<T*>(obj.get());
+  if (rec.HasFatalError() || read == nullptr) {
     if (!rec.HasFatalError()) rec.SetError(efIOF_ErrorReadingFile);
     return rec;
   }
   obj.release();
-  fTable.reset(table);
-  fTable->RAZNewObj();
+  bObject.reset(read);
+  return rec;
+}
+}  // namespace
+
+tErrorRec TTranspositionSession::Load(const std::string& aPath) {
+  tErrorRec rec = TsReadObject(pvMeteoTransp, aPath, fTable);
+  if (!rec.HasFatalError()) fTable->RAZNewObj();
   return rec;
 }
 
@@ -103,30 +112,14 @@ TTransposCreateSession::TTransposCreateSession() : fTable(std::make_unique<TMete
 TTransposCreateSession::~TTransposCreateSession() = default;
 
 tErrorRec TTransposCreateSession::LoadMeteo(const std::string& aPath) {
-  std::unique_ptr<TObjPV> obj;
-  tErrorRec rec = ReadObjetPV(pvMeteo, aPath, obj);
-  auto* meteo = dynamic_cast<TMeteo*>(obj.get());
-  if (rec.HasFatalError() || meteo == nullptr) {
-    if (!rec.HasFatalError()) rec.SetError(efIOF_ErrorReadingFile);
-    return rec;
-  }
-  obj.release();
-  fHourlyMeteo.reset(meteo);
-  fTable->Calcul &= ~1u;
+  tErrorRec rec = TsReadObject(pvMeteo, aPath, fHourlyMeteo);
+  if (!rec.HasFatalError()) fTable->Calcul &= ~1u;
   return rec;
 }
 
 tErrorRec TTransposCreateSession::LoadSite(const std::string& aPath) {
-  std::unique_ptr<TObjPV> obj;
-  tErrorRec rec = ReadObjetPV(pvSite, aPath, obj);
-  auto* site = dynamic_cast<TGeoSite*>(obj.get());
-  if (rec.HasFatalError() || site == nullptr) {
-    if (!rec.HasFatalError()) rec.SetError(efIOF_ErrorReadingFile);
-    return rec;
-  }
-  obj.release();
-  fSiteChoix.reset(site);
-  fTable->Calcul &= ~1u;
+  tErrorRec rec = TsReadObject(pvSite, aPath, fSiteChoix);
+  if (!rec.HasFatalError()) fTable->Calcul &= ~1u;
   return rec;
 }
 
