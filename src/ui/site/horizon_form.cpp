@@ -294,10 +294,14 @@ void THorizonForm::RevertModel() {
 
 int THorizonForm::CanClose() {
   THorizon& h = fStored->Horizon;
-  if (h.IsDefined())
+  if (h.IsDefined()) {
     h.Calcul |= 1u;
-  else
+  } else {
     h.Calcul &= ~1u;
+    // A horizon that had no line and still rises nowhere keeps no line: the flat one was only there to edit.
+    if (fAtOpen->Horizon.HorizonLine().size() < THorizonEditSession::kMinPoints)
+      h.SetLine(fAtOpen->Horizon.HorizonLine());
+  }
   const uint32_t diff = fStored->IsEqual(*fAtOpen);
   if ((diff & 2u) != 0)
     fStored->SetSimulParEdited();
