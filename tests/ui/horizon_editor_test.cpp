@@ -24,6 +24,7 @@
 #include "common/loopback_http.h"
 #include "meteo/import/web_settings.h"
 #include "plot/solar/azimuth_height_plot.h"
+#include "report/document/print.h"
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "ui/framework/thread_progress_form.h"
@@ -212,6 +213,25 @@ TEST_F(HorizonEditorTest, AzimuthWindowBySiteLatitude) {
     }
     Dlg->reject();
   }
+}
+
+TEST_F(HorizonEditorTest, PrintPreviewsTheDiagramAndAFailedPreviewIsToldTheDialogStays) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(5)));
+  int previews = 0;
+  std::string file;
+  Dlg->RunPreview = [&](TPrint& aPrint) {
+    ++previews;
+    file = aPrint.FileName();
+    throw std::runtime_error("no printer");
+  };
+  QString told;
+  Dlg->Tell = [&told](const QString& aText) { told = aText; };
+  QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(file, "Horizon");
+  EXPECT_EQ(told, QStringLiteral("PrintPreviewForm: no printer"));
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_TRUE(SameAsAtOpen());
 }
 
 TEST_F(HorizonEditorTest, FactorsPageShowsTheHorizonsDiffuseFactors) {

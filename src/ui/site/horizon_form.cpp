@@ -19,7 +19,11 @@
 #include "plot/qt/qpainter_canvas.h"
 #include "plot/solar/azimuth_height_plot.h"
 #include "site/sun_position.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
 #include "ui/framework/ui_text.h"
+#include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
 #include "ui/shell/save_object_form.h"
 #include "ui/site/horizon_import_form.h"
 #include "util/files/path_utils.h"
@@ -76,10 +80,12 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
   fCommentLabel->setBuddy(fComment);
   fImport = new QPushButton(this);
   fExport = new QPushButton(this);
+  fPrint = new QPushButton(this);
   top->addWidget(fCommentLabel);
   top->addWidget(fComment, 1);
   top->addWidget(fImport);
   top->addWidget(fExport);
+  top->addWidget(fPrint);
   layout->addLayout(top);
 
   auto* body = new QHBoxLayout;
@@ -173,6 +179,7 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
   connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(fImport, &QPushButton::clicked, this, [this] { OnImport(); });
   connect(fExport, &QPushButton::clicked, this, [this] { OnExport(); });
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnPrint(); });
   connect(fClear, &QPushButton::clicked, this, [this] { OnClear(); });
   connect(fPointsScroll, &QScrollBar::valueChanged, this, [this](int v) { OnPointsScroll(v); });
   connect(fAzimuthScroll, &QScrollBar::valueChanged, this, [this](int v) { OnAzimuthScroll(v); });
@@ -189,6 +196,11 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
     THorizonImportForm dlg(this);
     return dlg.Execute(aTemporary);
   };
+  RunPreview = [this](TPrint& aPrint) {
+    TReportPreviewForm preview;
+    preview.Execute(this, aPrint);
+  };
+  Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Warning", toCapital), aText); };
   RunExport = [this](TStoredHorizon& aHorizon) {
     return SaveObjPVDialog(aHorizon, this, 130, UiText("Save_Infin", toCapital),
                            QString::fromStdString(ObjPVTypeDir(pvHorizon)));
@@ -232,6 +244,7 @@ void THorizonForm::SetTextLanguage() {
   fCommentLabel->setText(UiText("Comment_Descr", toCapital));
   fImport->setText(UiText("ReadImport", toCapital));
   fExport->setText(UiText("Save_Infin", toCapital));
+  fPrint->setText(UiText("Print", toCapital));
   fPages->setTabText(0, UiText("Points", toCapital));
   fPages->setTabText(1, UiText("HorizonDiffuseFactor", toCapital));
   const QString deg = QStringLiteral(" [\u00B0]");
@@ -478,6 +491,25 @@ void THorizonForm::OnExport() {
   fStored->SetModifVal(modif);
   fStored->SetModifBit(kModifInactive);
   Refresh();
+}
+
+void THorizonForm::OnPrint() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // The report draws its own diagram of the horizon with the plane of the dialog, the editing marks left out.
+  TAzimuthHeightPlot plot(tPlotMode::pmBitMap, T("HorizonLineDrawing"), 60,
+                          HauteurAzimutOpt & ~TAzimuthHeightPlot::kOptHorizonEdit, fOrient, fSite, &fStored->Horizon);
+  plot.HLegPlot = fSite->HLeg;
+  TPrint print("Horizon");
+  TPlotPrint printable(plot);
+  print.AddPrintObject(&printable, {});
+  try {
+    RunPreview(print);
+  } catch (const std::exception& e) {
+    // Reported and logged; the dialog stays as it was.
+    const std::string text = std::string("PrintPreviewForm: ") + e.what();
+    WriteLogMsg(text, "THorizonForm", "OnClickPrint", ltErr);
+    Tell(QString::fromStdString(text));
+  }
 }
 
 }  // namespace tarvik::ui

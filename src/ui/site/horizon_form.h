@@ -5,7 +5,8 @@
 // file, and the diffuse and albedo factors the horizon leaves on the horizontal and on the plane. The dialog edits
 // the caller's horizon in place: OK keeps it (its "applied" flag set when the line rises above 2 degrees), Cancel,
 // Escape and the close box give it back exactly as it was at Execute, whatever was edited, imported or cleared.
-// Export writes the horizon file through the object save dialog and leaves the dialog open.
+// Export writes the horizon file through the object save dialog and Print previews the diagram's report; both leave
+// the dialog open.
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,7 @@ class QTabWidget;
 
 namespace tarvik {
 class TAzimuthHeightPlot;
+class TPrint;
 }
 
 namespace tarvik::ui {
@@ -80,6 +82,7 @@ class THorizonForm : public TFormAnc {
   QTabWidget* Pages() const { return fPages; }
   QPushButton* ImportButton() const { return fImport; }
   QPushButton* ExportButton() const { return fExport; }
+  QPushButton* PrintButton() const { return fPrint; }
   QPushButton* ClearButton() const { return fClear; }
   QPushButton* OkButton() const { return fOk; }
   QPushButton* CancelButton() const { return fCancel; }
@@ -94,6 +97,10 @@ class THorizonForm : public TFormAnc {
   std::function<int(TStoredHorizon& aTemporary)> RunImport;
   // Runs the export (the object save dialog by default) and answers its result.
   std::function<int(TStoredHorizon& aHorizon)> RunExport;
+  // Previews the report of the diagram (the report preview by default); throws what failed.
+  std::function<void(TPrint& aPrint)> RunPreview;
+  // Tells a failure (a warning box by default).
+  std::function<void(const QString& aText)> Tell;
 
   // The whole refresh: rows, scroll bars, factors, the diagram repainted unless a point is being dragged.
   void Refresh();
@@ -115,6 +122,7 @@ class THorizonForm : public TFormAnc {
   void OnClear();
   void OnImport();
   void OnExport();
+  void OnPrint();
   void UpdateMouseLabel(const QPoint& aAt);
 
   TStoredHorizon* fStored = nullptr;
@@ -129,6 +137,7 @@ class THorizonForm : public TFormAnc {
   QLineEdit* fComment = nullptr;
   QPushButton* fImport = nullptr;
   QPushButton* fExport = nullptr;
+  QPushButton* fPrint = nullptr;
   THorizonPlotView* fView = nullptr;
   QScrollBar* fAzimuthScroll = nullptr;
   QTabWidget* fPages = nullptr;
