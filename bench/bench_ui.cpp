@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QStandardItemModel>
+#include <QMouseEvent>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,9 @@
 #include "ui/framework/popup_form.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/main_window.h"
+#include "plot/solar/azimuth_height_plot.h"
+#include "site/horizon.h"
+#include "ui/site/horizon_form.h"
 
 namespace {
 
@@ -130,3 +134,46 @@ void BM_ColumnFilterChoice(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ColumnFilterChoice)->Args({2000, 0})->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
+
+// One step of a horizon point dragged in the horizon editor, as the user does it: the pointer moved over the
+// diagram (the point follows it within its neighbours, the list of rows shows it again), then the diagram drawn
+// again at the window's size. A horizon of 36 points over a site at 46 degrees north.
+void BM_HorizonDragStep(benchmark::State& state) {
+  BenchUiApp();
+  tarvik::ui::LoadEnvironment({});
+  tarvik::TGeoSite site;
+  site.SiteName = "Bench";
+  site.Latitude = 46 * 0.017453292519943295;
+  site.TimeZone = 1;
+  tarvik::TStoredHorizon horizon;
+  std::vector<tarvik::THorizonPoint> pts;
+  for (int i = 0; i < 36; ++i)
+    pts.push_back({(-175.0 + 10.0 * i) * 0.017453292519943295, (5.0 + (i % 7) * 2.0) * 0.017453292519943295});
+  horizon.Horizon.SetLine(std::move(pts));
+  tarvik::ui::THorizonForm dlg(nullptr);
+  dlg.Prepare(&site, horizon);
+  dlg.show();
+  QApplication::processEvents();
+  QWidget* view = dlg.PlotView();
+  view->repaint();
+  tarvik::TAzimuthHeightPlot& plot = *dlg.Plot();
+  const auto pix = [&plot](double aAz, double aH) {
+    return QPoint(plot.XPix(plot.PageXOf(aAz, aH)), plot.YPix(plot.PageYOf(aAz, aH)));
+  };
+  const auto send = [view](QEvent::Type aType, const QPoint& aAt) {
+    QMouseEvent e(aType, QPointF(aAt), view->mapToGlobal(QPointF(aAt)), Qt::LeftButton,
+                  aType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  };
+  send(QEvent::MouseButtonPress, pix(5, 11));
+  int k = 0;
+  for (auto _ : state) {
+    // Back and forth between the point's neighbours, higher and lower.
+    send(QEvent::MouseMove, pix(5 + (k % 2 == 0 ? 3 : -3), 11 + (k % 3)));
+    view->repaint();
+    ++k;
+  }
+  send(QEvent::MouseButtonRelease, pix(5, 11));
+  dlg.reject();
+}
+BENCHMARK(BM_HorizonDragStep)->Unit(benchmark::kMillisecond);

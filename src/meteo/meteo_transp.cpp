@@ -172,34 +172,40 @@ bool TMeteoTransp::Accumulation() {
 
 bool TMeteoTransp::AccumulationFromVars(const TGeoSite& aSite, TVarSimul* aGlobHor, TVarSimul* aDiffHor,
                                         int aTimeShift, bool aUsesPerez) {
+  // Everything is summed into the run's own state and taken by the table only once the run is complete: an
+  // aborted run leaves the table as it was (its former factors, or none), so that nothing half-summed can be saved.
   // 1. A fresh start from the meteo's site.
-  Calcul &= ~1u;
-  fGeoSite.CopyInst(aSite);
-  fGeoSite.SetParentObj(this);
-  fGeoSite.Albedo = 0.2;
-  GlobalA = 0;
-  fGeoSite.GlobalM.fill(0);
-  fGeoSite.DiffusM.fill(0);
-  for (int m = 1; m <= 12; ++m) std::fill(ValSpeciales[m].begin(), ValSpeciales[m].end(), 0.0);
+  TGeoSite site;
+  site.CopyInst(aSite);
+  site.Albedo = 0.2;
+  std::array<double, 14> globM{}, diffM{};
+  std::array<std::array<double, 6>, 14> special{};
+  double globA = 0;
+  TOrientParams work = fOrientParams;
 
   // 2. The grid (an unknown resolution takes the default one).
   int nTilt = 0, nAzim = 0;
   double azFirst = 0, azStep = 0, tiltStep = 0;
-  if (!GridOfResol(TypeResol, nTilt, nAzim, azFirst, azStep, tiltStep)) {
-    TypeResol = 2;
-    GridOfResol(TypeResol, nTilt, nAzim, azFirst, azStep, tiltStep);
-  }
-  for (int m = 1; m <= 12; ++m) {
-    if (!TableTranspos[m]) TableTranspos[m] = std::make_unique<TInterpole2D>();
-    TableTranspos[m]->InitInst(static_cast<uint8_t>(nAzim), static_cast<uint8_t>(nTilt), azFirst, azStep, 0,
-                               tiltStep);
-    std::fill(TableTranspos[m]->Table.begin(), TableTranspos[m]->Table.end(), 0.0);
+  uint8_t resol = TypeResol;
+  if (!GridOfResol(resol, nTilt, nAzim, azFirst, azStep, tiltStep)) {
+    resol = 2;
+    GridOfResol(resol, nTilt, nAzim, azFirst, azStep, tiltStep);
   }
   const int nCells = nTilt * nAzim;
+  std::array<std::vector<double>, 13> cellsM;
+  for (int m = 1; m <= 12; ++m) cellsM[m].assign(static_cast<size_t>(nCells), 0.0);
+  // The planes' sines and cosines, once for the run.
+  std::vector<TPlaneTrig> planes(static_cast<size_t>(nCells));
+  for (int t = 1; t <= nTilt; ++t)
+    for (int a = 1; a <= nAzim; ++a)
+      planes[static_cast<size_t>((t - 1) * nAzim + a - 1)].Set((t - 1) * tiltStep * kRadPerDegree,
+                                                                (azFirst + (a - 1) * azStep) * kRadPerDegree);
 
-  // 3. Progress window.
-  ProgressStart("Computing the Transposition Factor Table  vs  Tilt and Azimuth",
-                "Computing  " + IntStr(nCells, 3) + " TF  values for each hour !", {}, 0);
+  // 3. Progress: the caller's report when it gave one (a worker thread), else the shared window.
+  const bool ownProgress = static_cast<bool>(Progress);
+  if (!ownProgress)
+    ProgressStart("Computing the Transposition Factor Table  vs  Tilt and Azimuth",
+                  "Computing  " + IntStr(nCells, 3) + " TF  values for each hour !", {}, 0);
 
   // 4. Losses of diffuse and albedo behind the far horizon, per plane.
   const THorizon* horizon = HorizonLine();
@@ -208,25 +214,24 @@ bool TMeteoTransp::AccumulationFromVars(const TGeoSite& aSite, TVarSimul* aGlobH
     THorizon h = *horizon;
     lossDiff.resize(static_cast<size_t>(nCells));
     lossAlb.resize(static_cast<size_t>(nCells));
-    for (int t = 1; t <= nTilt; ++t)
-      for (int a = 1; a <= nAzim; ++a) {
-        h.CalculFDiffus((t - 1) * tiltStep * kRadPerDegree, (azFirst + (a - 1) * azStep) * kRadPerDegree);
-        const size_t i = static_cast<size_t>((t - 1) * nAzim + a - 1);
-        lossDiff[i] = 1 - h.FHPDiffus;
-        lossAlb[i] = 1 - h.FHPAlbedo;
-      }
+    for (int i = 0; i < nCells; ++i) {
+      h.CalculFDiffus(planes[static_cast<size_t>(i)].Tilt, planes[static_cast<size_t>(i)].Azimuth);
+      lossDiff[static_cast<size_t>(i)] = 1 - h.FHPDiffus;
+      lossAlb[static_cast<size_t>(i)] = 1 - h.FHPAlbedo;
+    }
   }
   const bool horizonFraction = (Calcul & 4) != 0 && horizon != nullptr;
 
-  // 5. and 6. The hours.
+  // 5. and 6. The hours: the sun and the split of its sky once an hour, then every plane.
   bool aborted = false;
-  const double absLat = std::fabs(fGeoSite.Latitude);
+  const double absLat = std::fabs(site.Latitude);
   if (aGlobHor && aDiffHor) {
     const TDate dateDebut = aGlobHor->DateDebut;
     const int nHours = std::min(aGlobHor->NValHor, aDiffHor->NValHor);
     const int nDays = std::max(1, nHours / 24);
-    TSunGeom sun(fGeoSite, dateDebut, fGeoSite.HLeg);
+    TSunGeom sun(site, dateDebut, site.HLeg);
     TTranspositionResult res;
+    TSkySplit sky;
     TDate date = dateDebut;
     for (int k = 1; k <= nHours && !aborted; ++k) {
       if (k > 1) TDateAddHours(date, 1);
@@ -248,72 +253,86 @@ bool TMeteoTransp::AccumulationFromVars(const TGeoSite& aSite, TVarSimul* aGlobH
           // The hour as the sun of the hour sees it: shifted like its centre.
           TDate start = date;
           if (aTimeShift != 0) TDateAddMinutes(start, aTimeShift);
-          gh -= (gh - dh) * FracSousHorizon(*horizon, fGeoSite, start);
+          gh -= (gh - dh) * FracSousHorizon(*horizon, site, start);
         }
-        GlobalA += gh;
-        fGeoSite.GlobalM[m] += gh;
-        fGeoSite.DiffusM[m] += dh;
-        std::vector<double>& cells = TableTranspos[m]->Table;
-        for (int t = 1; t <= nTilt; ++t)
-          for (int a = 1; a <= nAzim; ++a) {
-            fOrientParams.InstTilt = (t - 1) * tiltStep * kRadPerDegree;
-            fOrientParams.InstAzim = (azFirst + (a - 1) * azStep) * kRadPerDegree;
-            TransposeOrientWithSun(res, fOrientParams.InstTilt, fOrientParams.InstAzim, aUsesPerez, fGeoSite, sun,
-                                   gh, dh);
-            const size_t i = static_cast<size_t>((t - 1) * nAzim + a - 1);
-            cells[i] += lossDiff.empty() ? res.GlobT : res.GlobT - res.DiffIsoT * lossDiff[i] - res.AlbT * lossAlb[i];
+        globA += gh;
+        globM[m] += gh;
+        diffM[m] += dh;
+        SplitSky(sky, aUsesPerez, site, sun, gh, dh);
+        double* cells = cellsM[m].data();
+        if (lossDiff.empty()) {
+          for (int i = 0; i < nCells; ++i) {
+            TransposeSplitSky(sky, planes[static_cast<size_t>(i)], res);
+            cells[i] += res.GlobT;
           }
+        } else {
+          for (int i = 0; i < nCells; ++i) {
+            TransposeSplitSky(sky, planes[static_cast<size_t>(i)], res);
+            cells[i] += res.GlobT - res.DiffIsoT * lossDiff[static_cast<size_t>(i)] -
+                        res.AlbT * lossAlb[static_cast<size_t>(i)];
+          }
+        }
         // The tracking planes.
         auto addSpecial = [&](int i) {
-          TransposeOrientWithSun(res, fOrientParams.InstTilt, fOrientParams.InstAzim, aUsesPerez, fGeoSite, sun,
-                                 gh, dh);
-          ValSpeciales[m][i] += res.GlobT;
+          TransposeOrientWithSun(res, work.InstTilt, work.InstAzim, aUsesPerez, site, sun, gh, dh);
+          special[m][i] += res.GlobT;
         };
-        fOrientParams.InstTilt = kHalfPi - sun.HSolR;
-        fOrientParams.InstAzim = sun.AzSolR;
+        work.InstTilt = kHalfPi - sun.HSolR;
+        work.InstAzim = sun.AzSolR;
         addSpecial(kTranspTwoAxes);
-        fOrientParams.InstAzim = 0;
-        fOrientParams.InstTilt = kHalfPi - ProfileAngle(sun.HSolR, sun.AzSolR, 0.0);
+        work.InstAzim = 0;
+        work.InstTilt = kHalfPi - ProfileAngle(sun.HSolR, sun.AzSolR, 0.0);
         addSpecial(kTranspHorizAxisEW);
-        const double savedMin = fOrientParams.MinAzim, savedMax = fOrientParams.MaxAzim;
-        fOrientParams.MinAzim = -kPiLimit;
-        fOrientParams.MaxAzim = kPiLimit;
+        const double savedMin = work.MinAzim, savedMax = work.MaxAzim;
+        work.MinAzim = -kPiLimit;
+        work.MaxAzim = kPiLimit;
         const double axisTilts[3] = {std::max(absLat - kTenDegrees, 0.0), absLat, 0.0};
         for (int s = 0; s < 3; ++s) {
           if (s == 2) {
-            fOrientParams.MinAzim = savedMin;
-            fOrientParams.MaxAzim = savedMax;
+            work.MinAzim = savedMin;
+            work.MaxAzim = savedMax;
           }
-          fOrientParams.AxisTilt = axisTilts[s];
-          fOrientParams.AxisAzim = 0;
-          OrientNSAxisTracker(fOrientParams.AxisTilt, sun.HSolR, sun.AzSolR, fOrientParams.MinAzim,
-                              fOrientParams.MaxAzim, fOrientParams.InstTilt, fOrientParams.InstAzim);
+          work.AxisTilt = axisTilts[s];
+          work.AxisAzim = 0;
+          OrientNSAxisTracker(work.AxisTilt, sun.HSolR, sun.AzSolR, work.MinAzim, work.MaxAzim, work.InstTilt,
+                              work.InstAzim);
           addSpecial(kTranspNSAxisLatM10 + s);
         }
       }
       if (sun.fDate.Hour == 23) {
         const double fraction = static_cast<double>(TDateDayDiff(sun.fDate, dateDebut)) / std::max(nDays - 1, 1);
-        aborted = ProgressUpdate(fraction, {}, DateStr(sun.fDate, "dd/mm/yy"));
+        const std::string day = DateStr(sun.fDate, "dd/mm/yy");
+        aborted = ownProgress ? !Progress(fraction, day) : ProgressUpdate(fraction, {}, day);
       }
     }
   }
 
   // 7. End of the run.
-  ProgressEnd();
+  if (!ownProgress) ProgressEnd();
   if (aborted) return false;
 
-  // 8. Ratios, then irradiations in MJ/m2.
+  // 8. Ratios, then irradiations in MJ/m2, into the table.
+  TypeResol = resol;
   for (int m = 1; m <= 12; ++m) {
-    const double g = fGeoSite.GlobalM[m];
-    if (g <= 0) continue;
-    for (double& v : TableTranspos[m]->Table) v /= g;
-    for (int i = 1; i <= 5; ++i) ValSpeciales[m][i] /= g;
+    const double g = globM[m];
+    if (g > 0) {
+      for (double& v : cellsM[m]) v /= g;
+      for (int i = 1; i <= 5; ++i) special[m][i] /= g;
+    }
+    if (!TableTranspos[m]) TableTranspos[m] = std::make_unique<TInterpole2D>();
+    TableTranspos[m]->InitInst(static_cast<uint8_t>(nAzim), static_cast<uint8_t>(nTilt), azFirst, azStep, 0,
+                               tiltStep);
+    TableTranspos[m]->Table = std::move(cellsM[m]);
+    ValSpeciales[m] = special[m];
   }
-  GlobalA *= kConvWMJ;
+  fGeoSite.CopyInst(site);
+  fGeoSite.SetParentObj(this);
+  fOrientParams = work;
+  GlobalA = globA * kConvWMJ;
   fGeoSite.GlobalM[13] = fGeoSite.DiffusM[13] = 0;
   for (int m = 1; m <= 12; ++m) {
-    fGeoSite.GlobalM[m] *= kConvWMJ;
-    fGeoSite.DiffusM[m] *= kConvWMJ;
+    fGeoSite.GlobalM[m] = globM[m] * kConvWMJ;
+    fGeoSite.DiffusM[m] = diffM[m] * kConvWMJ;
     fGeoSite.GlobalM[13] += fGeoSite.GlobalM[m];
     fGeoSite.DiffusM[13] += fGeoSite.DiffusM[m];
   }

@@ -9,6 +9,7 @@
 // in degrees (X azimuth, Y tilt).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,12 +49,17 @@ class TMeteoTransp : public TObjPV {
   // The factor of month Mois (1..13; 13 the period): a special one for aSpecial 1..5, else interpolated at tilt
   // Incl and azimuth Azim (degrees); 1 when the table does not exist. Mois outside 1..13: std::out_of_range.
   double FacteurTransp(int Mois, int aSpecial, double Incl, double Azim) const;
-  // Computes every monthly table from Meteo (its GlobHor and DiffHor); false when the user aborted.
+  // Computes every monthly table from Meteo (its GlobHor and DiffHor); false when the user aborted, the table then
+  // left exactly as it was (its former factors and Calcul, or none). The sun and the split of its sky are computed
+  // once an hour for all the planes of the grid.
   bool Accumulation();
   // The same from two hourly variables of horizontal global and diffuse (MJ/m2 per hour) whose values number
   // hours from their DateDebut; the site is aSite. The work of Accumulation, reachable without a meteo object.
   bool AccumulationFromVars(const TGeoSite& aSite, TVarSimul* aGlobHor, TVarSimul* aDiffHor, int aTimeShift,
                             bool aUsesPerez);
+  // The progress of Accumulation when set (a worker thread reports through it): the fraction of the days done
+  // and the day's date; false stops the run. Unset, the shared progress window shows it.
+  std::function<bool(double aFraction, const std::string& aText)> Progress;
   // Sums the selected months (MoisAff), weighted by their horizontal global, into table 13 and the period's
   // special values.
   void AddFTMensuels();

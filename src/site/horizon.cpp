@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
+#include "util/core/texts.h"
 #include "util/files/csv_table.h"
 #include "util/math/profile.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_real.h"
 
+#include "base/environment/web_services.h"
 #include "site/sun_position.h"
 
 namespace tarvik {
@@ -31,9 +35,178 @@ bool ParseDegrees(std::string_view text, double& value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
+// The fields of a line split at blanks, tabs, ";" and ",".
+std::vector<std::string_view> HorizonFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::string_view(" \t;,\r").find(line[i]) != std::string_view::npos) ++i;
+    const size_t start = i;
+    while (i < line.size() && std::string_view(" \t;,\r").find(line[i]) == std::string_view::npos) ++i;
+    if (i > start) fields.push_back(line.substr(start, i - start));
+  }
+  return fields;
+}
+
+std::vector<std::string_view> HorizonLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view l = text.substr(start, end - start);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    lines.push_back(l);
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+constexpr size_t kHorizonFileMaxBytes = 1u << 20;
+constexpr size_t kHorizonMaxPoints = 3600;
+
+// The whole file, when it is not larger than the horizon formats ever need.
+bool ReadHorizonFileText(const std::string& fileName, std::string& bText) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<size_t>(size) > kHorizonFileMaxBytes) return false;
+  in.seekg(0);
+  bText.assign(static_cast<size_t>(size), '\0');
+  in.read(bText.data(), size);
+  return static_cast<bool>(in) || size == 0;
+}
 }  // namespace
 
-tErrorRec THorizon::ReadCSVHorizon(const std::string& fileName, bool aAzNorth) {
+tErrorRec THorizon::ReadMeteonorm(const std::string& fileName) { return ReadCSVHorizon(fileName, true); }
+
+tErrorRec THorizon::ReadLegacyHorFmt(const std::string& fileName) {
+  tErrorRec rec;
+  std::string text;
+  if (!ReadHorizonFileText(fileName, text)) {
+    rec.SetError(efIOF_ErrorReadingFile);
+    rec.EFileName = fileName;
+    return rec;
+  }
+  std::vector<double> heights;
+  const std::vector<std::string_view> lines = HorizonLines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string_view> fields = HorizonFields(lines[i]);
+    if (fields.empty()) continue;
+    double first = 0;
+    // Text before the first height is the file's header.
+    if (heights.empty() && !ParseDegrees(fields[0], first)) continue;
+    for (std::string_view f : fields) {
+      double h = 0;
+      if (!ParseDegrees(f, h) || h < 0.0 || h > 90.0 || heights.size() >= kHorizonMaxPoints) {
+        rec.SetError(efIMP_ReadValueError);
+        rec.EFileName = fileName;
+        rec.IValue = static_cast<int>(i + 1);
+        return rec;
+      }
+      heights.push_back(h);
+    }
+  }
+  if (heights.size() < 3) {
+    rec.SetError(efIMP_UnrecognisedFile);
+    rec.EFileName = fileName;
+    return rec;
+  }
+  std::vector<THorizonPoint> points;
+  points.reserve(heights.size());
+  const double step = 360.0 / static_cast<double>(heights.size());
+  for (size_t k = 0; k < heights.size(); ++k) {
+    const double south = static_cast<double>(k) * step - 180.0;  // compass bearing k * step, from the south
+    points.push_back({SouthAzimuthToProgram(south * kDegToRad, Latitude), heights[k] * kDegToRad});
+  }
+  SetLine(std::move(points));
+  return rec;
+}
+
+tErrorRec THorizon::ReadPVGISText(std::string_view text) {
+  tErrorRec rec;
+  const std::vector<std::string_view> lines = HorizonLines(text.substr(0, std::min(text.size(), kHorizonFileMaxBytes)));
+  size_t colA = 0, colH = 0, i = 0;
+  bool header = false;
+  for (; i < lines.size() && !header; ++i) {
+    const std::vector<std::string_view> fields = HorizonFields(lines[i]);
+    bool hasA = false, hasH = false;
+    for (size_t c = 0; c < fields.size(); ++c) {
+      if (fields[c] == "A") colA = c, hasA = true;
+      if (fields[c] == "H_hor") colH = c, hasH = true;
+    }
+    header = hasA && hasH;
+  }
+  std::vector<THorizonPoint> points;
+  for (; header && i < lines.size(); ++i) {
+    const std::vector<std::string_view> fields = HorizonFields(lines[i]);
+    if (fields.empty()) break;  // the legend follows a blank line
+    double az = 0, h = 0;
+    if (fields.size() <= std::max(colA, colH) || !ParseDegrees(fields[colA], az) || !ParseDegrees(fields[colH], h) ||
+        h < -90.0 || h > 90.0 || az < -360.0 || az > 360.0 || points.size() >= kHorizonMaxPoints) {
+      points.clear();
+      break;
+    }
+    points.push_back({SouthAzimuthToProgram(az * kDegToRad, Latitude), std::max(h, 0.0) * kDegToRad});
+  }
+  if (points.size() < 3) {
+    rec.SetError(efIMP_PVGIS_NoData, {}, std::string(text.substr(0, std::min<size_t>(text.size(), 200))));
+    return rec;
+  }
+  SetLine(std::move(points));
+  return rec;
+}
+
+tErrorRec THorizon::ReadPVGISWeb(IHttpClient& client, const std::string& aBaseAddress, const std::string& aVersionPath,
+                                 double aLatitude, double aLongitude, int aReadTimeoutMs,
+                                 const std::function<bool()>& aCancelled) {
+  tErrorRec rec;
+  const auto cancelled = [&aCancelled] { return aCancelled && aCancelled(); };
+  char coords[96];
+  std::snprintf(coords, sizeof coords, "lat=%.4f&lon=%.4f", aLatitude / kDegToRad, aLongitude / kDegToRad);
+  TWebRequest req;
+  req.Url = aBaseAddress + "/" + aVersionPath + "/printhorizon?" + coords + "&outputformat=csv";
+  req.ReadTimeoutMs = std::max(aReadTimeoutMs, 0);
+  std::string body;
+  TWebBodySink sink;
+  sink.Write = [&](std::string_view chunk) {
+    if (cancelled() || body.size() + chunk.size() > kHorizonFileMaxBytes) return false;
+    body.append(chunk);
+    return true;
+  };
+  sink.Progress = [&](int64_t, int64_t) { return !cancelled(); };
+  TWebResponse resp;
+  rec = client.Perform(req, resp, &sink);
+  if (cancelled()) {
+    rec.Clear();
+    rec.SetError(efGEN_Abort);
+    return rec;
+  }
+  if (rec.NotEmpty()) return rec;
+  if (resp.StatusCode != 200) {
+    rec.SetError(resp.StatusCode == 400 ? efIMP_PVGIS_NoData : efAPI_Connection_Error, {},
+                 "HTTP " + std::to_string(resp.StatusCode) + " " + body.substr(0, 200));
+    return rec;
+  }
+  // The service names the point it answers for; the horizon takes the coordinates asked.
+  THorizon read = *this;
+  read.Latitude = aLatitude;
+  rec = read.ReadPVGISText(body);
+  if (rec.HasFatalError()) return rec;
+  *this = std::move(read);
+  return rec;
+}
+
+tErrorRec THorizon::ReadMeteonormAPI() {
+  tErrorRec rec;
+  rec.SetError(efMET_DLL_MNComFailedToLoad);
+  rec.EMessage = T("OutsideGeneratorUnavailable");
+  return rec;
+}
+
+tErrorRec THorizon::ReadCSVHorizon(const std::string& fileName, double aNorthAzimuthDeg, bool aTrigonometric) {
   TCSVTable table;
   std::vector<std::string> header;
   tErrorRec rec = table.AnalyseAndRead(fileName, header, false);
@@ -53,7 +226,8 @@ tErrorRec THorizon::ReadCSVHorizon(const std::string& fileName, bool aAzNorth) {
       rec.EFileName = fileName;
       return rec;
     }
-    const double south = aAzNorth ? az - 180.0 : az;
+    const double bearing = aTrigonometric ? aNorthAzimuthDeg - az : az - aNorthAzimuthDeg;
+    const double south = bearing - 180.0;
     points.push_back({SouthAzimuthToProgram(south * kDegToRad, Latitude), h * kDegToRad});
   }
   SetLine(std::move(points));

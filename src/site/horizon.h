@@ -1,6 +1,7 @@
 #pragma once
 // Far horizon: heights of the skyline by azimuth and the share of the sky diffuse it leaves.
 // Azimuths and heights in radians; azimuths in the program's convention.
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "util/core/error_rec.h"
 
 namespace tarvik {
+
+class IHttpClient;
 
 struct THorizonPoint {
   double Azimuth = 0;
@@ -41,10 +44,40 @@ class THorizon {
   // are turned to the program's convention with Latitude. On failure the line is left unchanged and the record
   // holds the error (efIOF_ErrorReadingFile, efIOF_InvalidSeparator, efIMP_UnrecognisedFile, or
   // efIMP_ReadValueError with the 1-based data line in IValue).
-  tErrorRec ReadCSVHorizon(const std::string& fileName, bool aAzNorth);
+  tErrorRec ReadCSVHorizon(const std::string& fileName, bool aAzNorth) {
+    return ReadCSVHorizon(fileName, aAzNorth ? 0.0 : 180.0, false);
+  }
+  // The same with the file's own azimuth convention: the azimuth it gives the north (degrees), turning clockwise
+  // (through the east) or, with aTrigonometric, counter-clockwise. North 180 clockwise is the south-based one.
+  tErrorRec ReadCSVHorizon(const std::string& fileName, double aNorthAzimuthDeg, bool aTrigonometric);
   // The horizon text output of PVGIS: columns "A" (azimuth, 0 = south, 90 = west, -90 = east) and "H_hor"
   // (height), both in degrees, after a header block and followed by a legend.
   tErrorRec ReadPVGIS(const std::string& fileName) { return ReadCSVHorizon(fileName, false); }
+  // A horizon file of the outside generator of hourly years: one point a line, azimuth as a compass bearing (north
+  // 0, east 90, south 180) and height in degrees, blank- or comma-separated (the errors of ReadCSVHorizon). On failure
+  // the line is left unchanged.
+  tErrorRec ReadMeteonorm(const std::string& fileName);
+  // The discontinued format: the heights alone (degrees, one or several a line, separated by blanks, ";" or ","),
+  // at equal azimuth steps around the whole circle, the first toward the north and turning through the east. Text
+  // lines before the first number are a header. 3 to 3600 heights; a file above 1 MB is refused. On failure the
+  // line is left unchanged (efIOF_ErrorReadingFile, efIMP_UnrecognisedFile, or efIMP_ReadValueError with the 1-based
+  // line in IValue).
+  tErrorRec ReadLegacyHorFmt(const std::string& fileName);
+  // The horizon text of PVGIS as the service answers it ("printhorizon", CSV output): a header block, a line of
+  // column names among which "A" (azimuth, 0 south, 90 west) and "H_hor" (height), both in degrees, the points, then
+  // a blank line and a legend. On failure the line is left unchanged (efIMP_PVGIS_NoData).
+  tErrorRec ReadPVGISText(std::string_view text);
+  // Asks the PVGIS service at aBaseAddress (".../api") for the horizon at the point (radians), in the version path
+  // aVersionPath ("v5_2"), and reads its answer. Transport failures and time-outs come back as the client reports
+  // them; an HTTP status other than 200 gives efIMP_PVGIS_NoData (400: a point without data) or efAPI_Connection_Error;
+  // aCancelled answering true (asked while the answer arrives and once it is in) gives efGEN_Abort. The line changes only when
+  // the whole answer was read.
+  tErrorRec ReadPVGISWeb(IHttpClient& client, const std::string& aBaseAddress, const std::string& aVersionPath,
+                         double aLatitude, double aLongitude, int aReadTimeoutMs,
+                         const std::function<bool()>& aCancelled = {});
+  // The horizon web service of the outside generator: that generator is not part of this platform, so the
+  // service is never asked; efMET_DLL_MNComFailedToLoad, with the reason in EMessage.
+  tErrorRec ReadMeteonormAPI();
 
   double Latitude = 0.0;  // rad, of the site the horizon belongs to (selects the azimuth convention)
 

@@ -246,6 +246,45 @@ void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double pl
     HayInto(in, result, algorithm);
 }
 
+void SplitSky(TSkySplit& bSky, bool usePerez, const TGeoSite& site, const TSunGeom& sun, double globH, double diffH) {
+  // The model on the horizontal plane gives every part of the sky that does not depend on the plane.
+  TPlaneTrig horizontal;
+  TTranspositionResult h;
+  TransposeOrientWithSun(h, 0.0, 0.0, usePerez, site, sun, globH, diffH, horizontal);
+  bSky.BeamN = h.BeamN;
+  bSky.CircSolN = h.CircSolN;
+  bSky.DiffIsoH = h.DiffIsoH;
+  bSky.HorizonBand = h.HorizonV;
+  bSky.AlbGlobH = site.Albedo * std::max(0.0, globH);
+  if (sun.KeptValuesCurrent()) {
+    bSky.SinSunHeight = sun.SinHSol;
+    bSky.CosSunHeight = sun.CosHSol;
+    bSky.SinSunAzimuth = sun.SinAzSol;
+    bSky.CosSunAzimuth = sun.CosAzSol;
+  } else {
+    bSky.SinSunHeight = std::sin(sun.HSolR);
+    bSky.CosSunHeight = std::cos(sun.HSolR);
+    bSky.SinSunAzimuth = std::sin(sun.AzSolR);
+    bSky.CosSunAzimuth = std::cos(sun.AzSolR);
+  }
+}
+
+void TransposeSplitSky(const TSkySplit& aSky, const TPlaneTrig& aPlane, TTranspositionResult& bResult) {
+  const double cosInc =
+      aSky.SinSunHeight * aPlane.CosTilt +
+      aSky.CosSunHeight * aPlane.SinTilt * (aSky.CosSunAzimuth * aPlane.CosAzim + aSky.SinSunAzimuth * aPlane.SinAzim);
+  const double lit = std::max(0.0, cosInc);
+  bResult.CosInc = cosInc;
+  bResult.BeamT = aSky.BeamN * lit;
+  bResult.CircSolT = aSky.CircSolN * lit;
+  bResult.DiffIsoT = aSky.DiffIsoH * (1.0 + aPlane.CosTilt) * 0.5;
+  bResult.HorizonT = aSky.HorizonBand * aPlane.SinTilt;
+  bResult.AlbT = aSky.AlbGlobH * (1.0 - aPlane.CosTilt) * 0.5;
+  bResult.DifSIncT = bResult.DiffIsoT + bResult.CircSolT + bResult.HorizonT;
+  bResult.GlobT = bResult.BeamT + bResult.DifSIncT + bResult.AlbT;
+  bResult.TranspositionAlgorithm = trCircSolSeparate;
+}
+
 void TransposeOrientAtDate(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
                            const TDate& date, const TGeoSite& site, double globH, double diffH,
                            tTranspositionAlgorithm algorithm) {

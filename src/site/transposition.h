@@ -96,6 +96,19 @@ void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double pl
 void TransposeOrientWithSun(TTranspositionResult& result, double tilt, double planeAzimuth, bool usePerez,
                             const TGeoSite& site, const TSunGeom& sun, double globH, double diffH,
                             TPlaneTrig& bPlane, tTranspositionAlgorithm algorithm = trCircSolSeparate);
+// The sky of one hour split once for many planes (the factor tables transpose every hour onto hundreds of planes):
+// the beam and circumsolar normal irradiance, the isotropic diffuse, the horizon band and the ground's reflection
+// on the horizontal, with the sun's sines and cosines. Onto a plane it gives what TransposeOrientWithSun gives with
+// the separate circumsolar part (trCircSolSeparate), tilts from 0 to pi.
+struct TSkySplit {
+  double BeamN = 0, CircSolN = 0, DiffIsoH = 0, HorizonBand = 0, AlbGlobH = 0;
+  double SinSunHeight = 0, CosSunHeight = 1, SinSunAzimuth = 0, CosSunAzimuth = 1;
+};
+void SplitSky(TSkySplit& bSky, bool usePerez, const TGeoSite& site, const TSunGeom& sun, double globH, double diffH);
+// Fills BeamT, CircSolT, DiffIsoT, HorizonT, AlbT, DifSIncT, GlobT and CosInc of the result (the horizontal fields
+// are left as they are).
+void TransposeSplitSky(const TSkySplit& aSky, const TPlaneTrig& aPlane, TTranspositionResult& bResult);
+
 // The horizontal global and diffuse that transpose to planeGlobal at the date; false (both 0) when none fits.
 bool ReverseTransposeAtDate(double tilt, double planeAzimuth, const TGeoSite& site, const TDate& date,
                             double planeGlobal, double& globH, double& diffH, bool usePerez);

@@ -243,3 +243,40 @@ TEST(MeteoTransp, FileRoundTrip) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A run stopped part-way leaves the table as it was: a table that held factors keeps them (and its flag), one that
+// held none still holds none, so that nothing half-summed can be saved.
+TEST(MeteoTransp, AnAbortedRunLeavesTheTableAsItWas) {
+  TGeoSite site;
+  const TDate begin{90, 1, 1, 0, 0, 0}, end{90, 3, 31, 23, 0, 0};
+  auto glob = MakeVar(viGlobHor, begin, end, 0.36);
+  auto diff = MakeVar(viDiffHor, begin, end, 0.108);
+  for (const bool heldFactors : {true, false}) {
+    TMeteoTransp mt;
+    mt.TypeResol = 1;
+    if (heldFactors) {
+      ASSERT_TRUE(mt.AccumulationFromVars(MakeSite(site, 45), glob.get(), diff.get(), 0, false));
+    }
+    const std::vector<double> before = mt.TableTranspos[2]->Table;
+    const double globBefore = mt.fGeoSite.GlobalM[2];
+    const std::string nameBefore = mt.NomF;
+    auto brighter = MakeVar(viGlobHor, begin, end, 0.72);
+    int reports = 0;
+    mt.Progress = [&](double, const std::string&) { return ++reports < 40; };  // stopped in February
+    mt.TypeResol = 3;
+    EXPECT_FALSE(mt.AccumulationFromVars(MakeSite(site, 30), brighter.get(), diff.get(), 0, true))
+        << "held factors " << heldFactors;
+    EXPECT_EQ(reports, 40);
+    EXPECT_EQ(mt.TableTranspos[2]->Table, before) << "held factors " << heldFactors;
+    EXPECT_EQ(mt.fGeoSite.GlobalM[2], globBefore);
+    EXPECT_EQ(mt.NomF, nameBefore);
+    EXPECT_EQ((mt.Calcul & 1) != 0, heldFactors);
+    EXPECT_EQ(mt.TypeResol, 3);  // the user's choice stays for the next run
+  }
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -222,3 +222,47 @@ TEST(Transposition, ReverseFindsTheHorizontalValues) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The sky split once for many planes gives, on each plane, what the model transposing onto that plane alone gives:
+// both models, a high and a low sun, a clear and an overcast hour, planes from horizontal to facing the ground.
+TEST(Transposition, SkySplitOnceAnHourMatchesThePlaneByPlaneModel) {
+  TGeoSite site;
+  site.Latitude = 46 * kDegToRad;
+  site.Longitude = 6 * kDegToRad;
+  site.TimeZone = 1;
+  site.HLeg = false;
+  site.Albedo = 0.25;
+  struct THour {
+    TDate Date;
+    double GlobH, DiffH;
+  };
+  for (const THour& hour : {THour{{90, 6, 21, 12, 0, 0}, 900, 120}, THour{{90, 12, 10, 9, 0, 0}, 150, 140},
+                            THour{{90, 3, 21, 7, 0, 0}, 60, 25}, THour{{90, 9, 1, 17, 0, 0}, 300, 300}}) {
+    const TSunGeom sun(site, hour.Date, false);
+    for (const bool perez : {false, true}) {
+      TSkySplit sky;
+      SplitSky(sky, perez, site, sun, hour.GlobH, hour.DiffH);
+      for (const double tiltDeg : {0.0, 20.0, 45.0, 90.0, 150.0})
+        for (const double azDeg : {-180.0, -60.0, 0.0, 45.0, 120.0}) {
+          TPlaneTrig plane;
+          plane.Set(tiltDeg * kDegToRad, azDeg * kDegToRad);
+          TTranspositionResult once, alone;
+          TransposeSplitSky(sky, plane, once);
+          TransposeOrientWithSun(alone, tiltDeg * kDegToRad, azDeg * kDegToRad, perez, site, sun, hour.GlobH,
+                                 hour.DiffH);
+          const std::string what = "perez " + std::to_string(perez) + " tilt " + std::to_string(tiltDeg) + " az " +
+                                   std::to_string(azDeg) + " hour " + std::to_string(hour.Date.Hour);
+          EXPECT_NEAR(once.GlobT, alone.GlobT, 1e-9) << what;
+          EXPECT_NEAR(once.DiffIsoT, alone.DiffIsoT, 1e-9) << what;
+          EXPECT_NEAR(once.AlbT, alone.AlbT, 1e-9) << what;
+          EXPECT_NEAR(once.BeamT, alone.BeamT, 1e-9) << what;
+        }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvik

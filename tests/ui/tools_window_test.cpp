@@ -32,7 +32,10 @@ TEST(ToolsWindow, ButtonsOpenTheRegisteredToolsOverTheWindow) {
         {TToolKind::ArrayBehaviour, "Electrical behaviour of PV arrays"}};
     for (const auto& [kind, caption] : captions) {
       EXPECT_EQ(aForm.ToolButton(kind)->text(), QString::fromUtf8(caption));
-      EXPECT_EQ(aForm.ToolButton(kind)->isEnabled(), kind == TToolKind::PlaneOrientation) << caption;
+      // The site folder's two tools are registered with the home window; the other two have no dialog yet.
+      EXPECT_EQ(aForm.ToolButton(kind)->isEnabled(),
+                kind == TToolKind::PlaneOrientation || kind == TToolKind::SolarParameters)
+          << caption;
     }
     QTest::mouseClick(aForm.ToolButton(TToolKind::MonthlyMeteo), Qt::LeftButton);  // disabled: nothing
     QTest::mouseClick(aForm.ToolButton(TToolKind::PlaneOrientation), Qt::LeftButton);

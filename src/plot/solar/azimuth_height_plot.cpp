@@ -108,8 +108,11 @@ double TAzimuthHeightPlot::HSolLimPlan(double aAzimR) const {
   return v <= 0 ? 0 : std::atan(v);
 }
 
-double TAzimuthHeightPlot::AzimMin() const { return fPolar ? -180 : -DXLat / 2; }
-double TAzimuthHeightPlot::AzimMax() const { return fPolar ? 180 : DXLat / 2; }
+double TAzimuthHeightPlot::AzimMin() const {
+  if (fPolar) return -180;
+  return std::isfinite(AzimWindowStart) ? AzimWindowStart : -DXLat / 2;
+}
+double TAzimuthHeightPlot::AzimMax() const { return fPolar ? 180 : AzimMin() + DXLat; }
 
 double TAzimuthHeightPlot::PageXOf(double aAzimDeg, double aHeightDeg) const {
   return fPolar ? AxeX->ValObjPolar(aAzimDeg, aHeightDeg) : AxeX->ValObj(aAzimDeg);
@@ -175,8 +178,8 @@ void TAzimuthHeightPlot::Paint() {
     AxeX->MainDiv = south ? -15 : 15;
     AxeX->OrigPolar = AxeY->OrigPolar = south ? 90 : -90;
   } else {
-    AxeX->ValMin = AxeX->ValLow = south ? DXLat / 2 : -DXLat / 2;
-    AxeX->ValMax = AxeX->ValUp = south ? -DXLat / 2 : DXLat / 2;
+    AxeX->ValMin = AxeX->ValLow = south ? AzimMax() : AzimMin();
+    AxeX->ValMax = AxeX->ValUp = south ? AzimMin() : AzimMax();
     AxeX->MainDiv = south ? -30 : 30;
   }
   AxeX->NSubDiv = 3;
@@ -635,11 +638,14 @@ void TAzimuthHeightPlot::OnMouseMoveHAPlot(int aX, int aY) {
     const double a0 = line[k].Azimuth / kAhDeg, h0 = line[k].Height / kAhDeg;
     if (std::abs(XPix(PageXOf(a0, h0)) - aX) > 2 || std::abs(YPix(PageYOf(a0, h0)) - aY) > 2) SiteModified = true;
   }
-  az = std::clamp(az, -180.0, 180.0);
-  if (k > 0) az = std::max(az, line[k - 1].Azimuth / kAhDeg + 0.5);
-  if (k + 1 < line.size()) az = std::min(az, line[k + 1].Azimuth / kAhDeg - 0.5);
+  // Kept 0.5 degree from each neighbour, the bounds taken to the 0.1 degree the point is stored at: a point
+  // closer than that to both its neighbours keeps its azimuth, and no drag moves a point past another.
+  double lo = -180.0, hi = 180.0;
+  if (k > 0) lo = std::max(lo, std::ceil((line[k - 1].Azimuth / kAhDeg + 0.5) * 10 - 1e-3) / 10);
+  if (k + 1 < line.size()) hi = std::min(hi, std::floor((line[k + 1].Azimuth / kAhDeg - 0.5) * 10 + 1e-3) / 10);
+  az = lo <= hi ? std::clamp(std::round(az * 10) / 10, lo, hi) : line[k].Azimuth / kAhDeg;
   const double h = std::clamp(ht, 0.0, 90.0);
-  line[k].Azimuth = std::round(az * 10) / 10 * kAhDeg;
+  line[k].Azimuth = az * kAhDeg;
   line[k].Height = std::round(h * 10) / 10 * kAhDeg;
   fHorizon->SetLine(std::move(line));
   LastMouseLabel = {T("Height") + "=" + ReStr(h, 0, 1) + " " + TUnits::UName(uiDeg, true),

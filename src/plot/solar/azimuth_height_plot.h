@@ -7,6 +7,7 @@
 // Angles of the model in radians; the diagram's axes in degrees. The site is the caller's (never written) or the
 // diagram's own at latitude 0; the horizon is the caller's and is edited in place by the drag.
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ class TAzimuthHeightPlot : public TPlotCourbe {
   // The sun position (degrees) under a canvas pixel, in the form of the last paint; false before any paint.
   bool SunPosOfPixel(int aX, int aY, double& bAzimDeg, double& bHeightDeg) const;
 
+  // The azimuth window of the Cartesian form: its first azimuth (degrees; the axis's left end in the north, its
+  // right end in the south), the axis then spanning DXLat from it. NaN: centred on the equator side.
+  double AzimWindowStart = std::numeric_limits<double>::quiet_NaN();
   int TypeGraphique = 0;
   int NPas = 60;
   double DXLat = 240;

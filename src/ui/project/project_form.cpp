@@ -13,11 +13,13 @@
 
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
+#include "site/horizon.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_form.h"
 #include "ui/project/results_form.h"
+#include "ui/site/horizon_form.h"
 #include "util/core/error_codes.h"
 #include "util/core/texts.h"
 
@@ -69,6 +71,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   inputRow->addWidget(fMeteo, 1, 1, 1, 2);
   fPlane = new QPushButton(UiText("UiOrientation"), inputs);
   inputRow->addWidget(fPlane, 2, 0);
+  fHorizon = new QPushButton(UiText("Horizon", toCapital), inputs);
+  fHorizon->setObjectName(QStringLiteral("horizon"));
+  inputRow->addWidget(fHorizon, 2, 2);
   int col = 7;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = new QPushButton(UiText(later), inputs);
@@ -101,6 +106,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fSite, &QComboBox::activated, this, [this](int i) { OnSiteChosen(i); });
   connect(fMeteo, &QComboBox::activated, this, [this](int i) { OnMeteoChosen(i); });
   connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
+  connect(fHorizon, &QPushButton::clicked, this, [this] { OnHorizon(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   Refresh();
@@ -127,6 +133,7 @@ void TProjectForm::Refresh() {
   FillFileCombo(fSite, open ? fSession.SiteFiles() : std::vector<std::string>{},
                 fSession.SiteFile().empty() ? fSession.SiteName() : fSession.SiteFile());
   FillFileCombo(fMeteo, open ? fSession.MeteoFiles() : std::vector<std::string>{}, fSession.MeteoFileName());
+  fHorizon->setEnabled(open);
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -241,6 +248,28 @@ void TProjectForm::OnPlane() {
   if (plane == nullptr) return;
   TOrientationForm dlg(this, kOrientCallVariant, fSession.Variant(), *plane);
   if (dlg.Execute() == mrOk && dlg.Changed()) fSession.SetModified();
+  Refresh();
+}
+
+void TProjectForm::OnHorizon() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr) return;
+  const TGeoSite* site = variant->GetSiteEff() != nullptr ? variant->GetSiteEff() : variant->GetSitePrj();
+  const bool had = variant->Horizon != nullptr;
+  if (!had) variant->Horizon = std::make_unique<TStoredHorizon>(variant);
+  THorizonForm dlg(this);
+  if (const TPlanCapteurs* plane = variant->GetPlanCapteurs()) {
+    TOrientParams orient;
+    plane->ToOrientParams(0, orient);
+    const TFieldType k = variant->GetFieldType();
+    if (k == ftFixedPlane || k == ftSeasonalTilt || k == ftSheds || k == ftSunShields) dlg.HauteurAzimutOpt |= 1 << 2;
+    if (k == ftSheds || k == ftSunShields) dlg.HauteurAzimutOpt |= 1 << 3;
+    dlg.SetOrient(orient);
+  }
+  dlg.HauteurAzimutOpt |= 1 << 4;
+  const int result = dlg.Execute(site, *variant->Horizon);
+  if (result == mrOk && variant->Horizon->NeedsSaving()) fSession.SetModified();
+  if (result != mrOk && !had) variant->Horizon.reset();
   Refresh();
 }
 

@@ -37,6 +37,7 @@
 #include "ui/report/report_preview_form.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/shell/app_startup.h"
+#include "ui/site/transposition_form.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/tools_form.h"
 #include "ui/shell/workspace_form.h"
@@ -55,8 +56,9 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
       fPrefsFile(QDir(aAdminFolder).filePath(QStringLiteral("Tarvik.ini"))) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Tarvik"));
-  // The databases tool opens the component dialogs.
+  // The databases tool opens the component dialogs; the Tools window offers the site tools.
   RegisterComponentDialogs();
+  RegisterSiteTools();
   fForm = new TProjectForm(this, fSession);
   // The one plot window and the one table window of the program, reused by every dialog that shows a plot or a
   // table; they go with this window.

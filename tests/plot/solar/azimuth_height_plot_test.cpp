@@ -232,6 +232,36 @@ TEST(AzimuthHeightPlot, HorizonDragAndRepaintSwitch) {
 }
 
 
+// A point whose neighbours are closer than the 0.5 degree gap on both sides cannot move in azimuth at all (only
+// in height): a drag toward either neighbour never takes it past one, whatever the pointer does.
+TEST(AzimuthHeightPlot, ADragNeverPassesANeighbour) {
+  TGeoSite site;
+  PathSite(site, 45);
+  THorizon horizon;
+  horizon.SetLine({{-60 * kAhpD, 10 * kAhpD}, {10 * kAhpD, 8 * kAhpD}, {10.2 * kAhpD, 12 * kAhpD},
+                   {10.4 * kAhpD, 9 * kAhpD}, {60 * kAhpD, 5 * kAhpD}});
+  TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", 60,
+                       TAzimuthHeightPlot::kSiteReportOptions | TAzimuthHeightPlot::kOptHorizonEdit, Plane(0, 0),
+                       &site, &horizon);
+  TRecordingCanvas canvas(800, 500);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+  p.ButtonDown = true;
+  p.NoPointDrag = 3;  // the middle one of the three close points
+  for (double toward : {-40.0, 50.0}) {
+    p.OnMouseMoveHAPlot(p.AxeX->ValPixS(toward, false), p.AxeY->ValPixS(30, false));
+    const auto& line = horizon.HorizonLine();
+    ASSERT_EQ(line.size(), 5u);
+    EXPECT_NEAR(line[2].Azimuth / kAhpD, 10.2, 1e-4) << toward;
+    EXPECT_NEAR(line[2].Height / kAhpD, 30, 0.6) << toward;
+    for (size_t i = 0; i + 1 < line.size(); ++i) EXPECT_LT(line[i].Azimuth, line[i + 1].Azimuth) << toward;
+  }
+  // With room on one side the point stops 0.5 degree before its neighbour, on the 0.1 degree grid.
+  p.NoPointDrag = 5;
+  p.OnMouseMoveHAPlot(p.AxeX->ValPixS(-100, false), p.AxeY->ValPixS(5, false));
+  EXPECT_NEAR(horizon.HorizonLine()[4].Azimuth / kAhpD, 10.9, 1e-4);
+}
+
 // The polar form: the zenith at the centre, the horizon on the circle of the radial axis, azimuth 0 (the equator
 // side) down in the north and up in the south, the west on the right in the north; the noon point of 21 June at
 // 45 deg north (height 90 - 45 + 23.44 = 68.44 deg, solar time) lies on a drawn line at (90 - 68.44) / 90 of the

@@ -1,0 +1,515 @@
+#include "ui/site/horizon_form.h"
+
+#include <cmath>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "base/objects/obj_pv_types.h"
+#include "plot/qt/qpainter_canvas.h"
+#include "plot/solar/azimuth_height_plot.h"
+#include "site/sun_position.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
+#include "ui/framework/ui_text.h"
+#include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
+#include "ui/shell/save_object_form.h"
+#include "ui/site/horizon_import_form.h"
+#include "util/files/path_utils.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik::ui {
+
+namespace {
+constexpr int kHfRows = THorizonEditSession::kRows;
+// A point is under the pointer within 0.8 mm of the drawing.
+constexpr double kHfPickMm = 0.8;
+}  // namespace
+
+// ---------------------------------------------------------------- the diagram's view
+
+void THorizonPlotView::paintEvent(QPaintEvent*) {
+  QPainter widgetPainter(this);
+  if (fPlot == nullptr) return;
+  QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TQPainterCanvas canvas(painter, image.width(), image.height());
+    fPlot->SetCanvas(&canvas, tPlotMode::pmBitMap);
+    fPlot->Paint();
+    // The pixel layout of this paint stays for the pointer's positions; the canvas does not outlive it.
+    fPlot->Canvas = nullptr;
+  }
+  widgetPainter.drawImage(0, 0, image);
+}
+
+void THorizonPlotView::mousePressEvent(QMouseEvent* aEvent) {
+  if (OnPress) OnPress(aEvent);
+}
+void THorizonPlotView::mouseMoveEvent(QMouseEvent* aEvent) {
+  if (OnMove) OnMove(aEvent);
+}
+void THorizonPlotView::mouseReleaseEvent(QMouseEvent* aEvent) {
+  if (OnRelease) OnRelease(aEvent);
+}
+
+// ---------------------------------------------------------------- the form
+
+THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("HorizonForm")) {
+  setObjectName(QStringLiteral("HorizonForm"));
+  SetHelpScreen(kHorizonHelpTopic);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  fCommentLabel = new QLabel(this);
+  fComment = new QLineEdit(this);
+  fComment->setObjectName(QStringLiteral("comment"));
+  fCommentLabel->setBuddy(fComment);
+  fImport = new QPushButton(this);
+  fExport = new QPushButton(this);
+  fPrint = new QPushButton(this);
+  top->addWidget(fCommentLabel);
+  top->addWidget(fComment, 1);
+  top->addWidget(fImport);
+  top->addWidget(fExport);
+  top->addWidget(fPrint);
+  layout->addLayout(top);
+
+  auto* body = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  fView = new THorizonPlotView(this);
+  fView->setObjectName(QStringLiteral("diagram"));
+  fView->setMouseTracking(false);
+  left->addWidget(fView, 1);
+  fAzimuthScroll = new QScrollBar(Qt::Horizontal, this);
+  fAzimuthScroll->setObjectName(QStringLiteral("azimuthWindow"));
+  fAzimuthScroll->setSingleStep(10);
+  fAzimuthScroll->setPageStep(30);
+  left->addWidget(fAzimuthScroll);
+  body->addLayout(left, 1);
+
+  fPages = new QTabWidget(this);
+  auto* points = new QWidget(fPages);
+  auto* grid = new QGridLayout(points);
+  fNoHead = new QLabel(points);
+  fAzHead = new QLabel(points);
+  fHeHead = new QLabel(points);
+  grid->addWidget(fNoHead, 0, 0);
+  grid->addWidget(fAzHead, 0, 1);
+  grid->addWidget(fHeHead, 0, 2);
+  for (int i = 0; i < kHfRows; ++i) {
+    fNo[i] = new QLabel(points);
+    fAz[i] = new QLineEdit(points);
+    fHe[i] = new QLineEdit(points);
+    fAz[i]->setObjectName(QStringLiteral("azimuth%1").arg(i + 1));
+    fHe[i]->setObjectName(QStringLiteral("height%1").arg(i + 1));
+    fAz[i]->setMaximumWidth(70);
+    fHe[i]->setMaximumWidth(70);
+    grid->addWidget(fNo[i], i + 1, 0);
+    grid->addWidget(fAz[i], i + 1, 1);
+    grid->addWidget(fHe[i], i + 1, 2);
+  }
+  fPointsScroll = new QScrollBar(Qt::Vertical, points);
+  fPointsScroll->setObjectName(QStringLiteral("pointsScroll"));
+  fPointsScroll->setPageStep(5);
+  grid->addWidget(fPointsScroll, 1, 3, kHfRows, 1);
+  fEditInfo = new QLabel(points);
+  fEditInfo->setWordWrap(true);
+  grid->addWidget(fEditInfo, kHfRows + 1, 0, 1, 4);
+  fClear = new QPushButton(points);
+  grid->addWidget(fClear, kHfRows + 2, 0, 1, 4);
+  grid->setRowStretch(kHfRows + 3, 1);
+  fPages->addTab(points, QString());
+
+  auto* factors = new QWidget(fPages);
+  auto* fl = new QGridLayout(factors);
+  fFactInfo = new QLabel(factors);
+  fFactInfo->setWordWrap(true);
+  fl->addWidget(fFactInfo, 0, 0, 1, 2);
+  fFactHLabel = new QLabel(factors);
+  fFactH = new QLabel(factors);
+  fFactH->setObjectName(QStringLiteral("horizontalFactor"));
+  fl->addWidget(fFactHLabel, 1, 0);
+  fl->addWidget(fFactH, 1, 1);
+  fPlaneHead = new QLabel(factors);
+  fl->addWidget(fPlaneHead, 2, 0, 1, 2);
+  fFactPDLabel = new QLabel(factors);
+  fFactPD = new QLabel(factors);
+  fFactPD->setObjectName(QStringLiteral("planeDiffuseFactor"));
+  fl->addWidget(fFactPDLabel, 3, 0);
+  fl->addWidget(fFactPD, 3, 1);
+  fFactPALabel = new QLabel(factors);
+  fFactPA = new QLabel(factors);
+  fFactPA->setObjectName(QStringLiteral("planeAlbedoFactor"));
+  fl->addWidget(fFactPALabel, 4, 0);
+  fl->addWidget(fFactPA, 4, 1);
+  fl->setRowStretch(5, 1);
+  fPages->addTab(factors, QString());
+  body->addWidget(fPages);
+  layout->addLayout(body, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  fOk = new QPushButton(this);
+  fOk->setDefault(true);
+  fCancel = new QPushButton(this);
+  buttons->addWidget(fOk);
+  buttons->addWidget(fCancel);
+  layout->addLayout(buttons);
+
+  fMouseLabel = new QLabel(fView);
+  fMouseLabel->setObjectName(QStringLiteral("mouseLabel"));
+  fMouseLabel->setStyleSheet(QStringLiteral("background: #FFFF80; border: 1px solid black;"));
+  fMouseLabel->hide();
+
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fImport, &QPushButton::clicked, this, [this] { OnImport(); });
+  connect(fExport, &QPushButton::clicked, this, [this] { OnExport(); });
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnPrint(); });
+  connect(fClear, &QPushButton::clicked, this, [this] { OnClear(); });
+  connect(fPointsScroll, &QScrollBar::valueChanged, this, [this](int v) { OnPointsScroll(v); });
+  connect(fAzimuthScroll, &QScrollBar::valueChanged, this, [this](int v) { OnAzimuthScroll(v); });
+  connect(fPages, &QTabWidget::currentChanged, this, [this] { Refresh(); });
+  fView->OnPress = [this](QMouseEvent* e) { OnPlotPress(e); };
+  fView->OnMove = [this](QMouseEvent* e) { OnPlotMove(e); };
+  fView->OnRelease = [this](QMouseEvent* e) { OnPlotRelease(e); };
+  points->installEventFilter(this);
+
+  AskYesNo = [this](const QString& aText) {
+    return QMessageBox::question(this, UiText("Warning", toCapital), aText) == QMessageBox::Yes;
+  };
+  RunImport = [this](TStoredHorizon& aTemporary) {
+    THorizonImportForm dlg(this);
+    return dlg.Execute(aTemporary);
+  };
+  RunPreview = [this](TPrint& aPrint) {
+    TReportPreviewForm preview;
+    preview.Execute(this, aPrint);
+  };
+  Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Warning", toCapital), aText); };
+  RunExport = [this](TStoredHorizon& aHorizon) {
+    return SaveObjPVDialog(aHorizon, this, 130, UiText("Save_Infin", toCapital),
+                           QString::fromStdString(ObjPVTypeDir(pvHorizon)));
+  };
+}
+
+THorizonForm::~THorizonForm() = default;
+
+void THorizonForm::SetOrient(const TOrientParams& aOrient) {
+  fOrient = aOrient;
+  fOrientSet = true;
+  if (fPlot) fPlot->SetOrient(aOrient);
+}
+
+int THorizonForm::Execute(const TGeoSite* aSite, TStoredHorizon& aHorizon) {
+  return Prepare(aSite, aHorizon) ? TFormAnc::Execute() : 3;
+}
+
+bool THorizonForm::Prepare(const TGeoSite* aSite, TStoredHorizon& aHorizon) {
+  if (aSite == nullptr) return false;
+  fSite = aSite;
+  fStored = &aHorizon;
+  fAtOpen = std::make_unique<TStoredHorizon>();
+  fAtOpen->CopyInst(aHorizon);
+  fAtOpen->CopyModifState(aHorizon);
+  fSession = std::make_unique<THorizonEditSession>(aHorizon.Horizon);
+  fSession->Horizon().Latitude = aSite->Latitude;
+  if (fStored->Comment.empty()) fStored->Comment = ReplaceAll(T("HorizonLineAt"), "XX", aSite->SiteName);
+  fPlot = std::make_unique<TAzimuthHeightPlot>(tPlotMode::pmBitMap, T("HorizonLineDrawing"), 60, HauteurAzimutOpt,
+                                               fOrient, aSite, &aHorizon.Horizon);
+  fPlot->HLegPlot = aSite->HLeg;
+  fView->SetPlot(fPlot.get());
+  return true;
+}
+
+void THorizonForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  QString caption = UiText("HorizonFarShadingsDef");
+  if (fSite != nullptr) caption += QLatin1Char(' ') + QString::fromStdString(T("AtXX", {fSite->SiteName}));
+  setWindowTitle(caption);
+  fCommentLabel->setText(UiText("Comment_Descr", toCapital));
+  fImport->setText(UiText("ReadImport", toCapital));
+  fExport->setText(UiText("Save_Infin", toCapital));
+  fPrint->setText(UiText("Print", toCapital));
+  fPages->setTabText(0, UiText("Points", toCapital));
+  fPages->setTabText(1, UiText("HorizonDiffuseFactor", toCapital));
+  const QString deg = QStringLiteral(" [\u00B0]");
+  fNoHead->setText(UiText("Number_Ord_Short", toCapital));
+  fAzHead->setText(UiText("Azimuth", toCapital) + deg);
+  fHeHead->setText(UiText("Height", toCapital) + deg);
+  fEditInfo->setText(UiText("HorizonMouseEditInfo"));
+  fClear->setText(UiText("ClearHorizon", toCapital));
+  fFactInfo->setText(UiText("DiffuseFactorHorizon", toCapital));
+  fFactHLabel->setText(UiText("Hemispherical", toCapital) + QStringLiteral(" (") + UiText("Horizontal_Masc") +
+                       QStringLiteral(")"));
+  fPlaneHead->setText(UiText("TiltedPlaneAttenFact", toCapital) + QStringLiteral(": "));
+  fFactPDLabel->setText(UiText("HorizonDiffuseFactor", toCapital));
+  fFactPALabel->setText(UiText("HorizonAlbedoFactor", toCapital));
+  fOk->setText(UiText("UiOK"));
+  fCancel->setText(UiText("UiCancel"));
+}
+
+void THorizonForm::OnExecute() {
+  TTransferController& c = TransferController();
+  c.AddRecString(kHorizonCommentId, 80, fStored->Comment, fComment);
+  for (int i = 1; i <= kHfRows; ++i) {
+    c.AddRecAngle(
+        kHorizonAzimuthId + i, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
+        [this, i] { return fSession->RowAzimuth(i); }, [this, i](double v) { fSession->SetRowAzimuth(i, v); },
+        fAz[i - 1]);
+    c.AddRecAngle(
+        kHorizonHeightId + i, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0},
+        [this, i] { return fSession->RowHeight(i); }, [this, i](double v) { fSession->SetRowHeight(i, v); },
+        fHe[i - 1]);
+  }
+  // A typed value re-sorts the points: the rows and the diagram follow before the values are shown again.
+  c.OnVariableChanged = [this] {
+    if (fSession) Refresh();
+  };
+  fPages->setCurrentIndex(0);
+  fSession->SetFirstRow(1);
+  // The azimuth window: the diagram's axis centred on the equator side.
+  const double lat = fSite->Latitude;
+  const bool window = THorizonEditSession::AzimuthWindowVisible(lat);
+  fAzimuthScroll->setVisible(window);
+  if (window) {
+    const QSignalBlocker block(fAzimuthScroll);
+    fAzimuthScroll->setRange(0, THorizonEditSession::AzimuthWindowMax(lat));
+    const double span = THorizonEditSession::AzimuthSpan(lat);
+    fAzimuthScroll->setValue(THorizonEditSession::AzimuthWindowPosition(lat > 0 ? -span / 2 : span / 2,
+                                                                        lat > 0 ? span / 2 : -span / 2, lat));
+  }
+  Refresh();
+}
+
+void THorizonForm::SnapshotModel() {}
+
+void THorizonForm::RevertModel() {
+  // The line is edited in place through rows that move with it: the horizon is given back whole.
+  if (fStored == nullptr || !fAtOpen) return;
+  fStored->CopyInst(*fAtOpen);
+  fStored->CopyModifState(*fAtOpen);
+}
+
+int THorizonForm::CanClose() {
+  THorizon& h = fStored->Horizon;
+  if (h.IsDefined()) {
+    h.Calcul |= 1u;
+  } else {
+    h.Calcul &= ~1u;
+    // A horizon that had no line and still rises nowhere keeps no line: the flat one was only there to edit.
+    if (fAtOpen->Horizon.HorizonLine().size() < THorizonEditSession::kMinPoints)
+      h.SetLine(fAtOpen->Horizon.HorizonLine());
+  }
+  const uint32_t diff = fStored->IsEqual(*fAtOpen);
+  if ((diff & 2u) != 0)
+    fStored->SetSimulParEdited();
+  else if (diff != 0)
+    fStored->SetObjectEdited();
+  return mrOk;
+}
+
+void THorizonForm::Refresh() {
+  if (!fSession) return;
+  THorizonEditSession& s = *fSession;
+  const bool dragging = fPlot && fPlot->ButtonDown;
+  s.SetFirstRow(s.FirstRow());
+  for (int i = 1; i <= kHfRows; ++i) {
+    const int k = s.PointOfRow(i);
+    fNo[i - 1]->setVisible(k > 0);
+    fAz[i - 1]->setVisible(k > 0);
+    fHe[i - 1]->setVisible(k > 0);
+    if (k > 0) fNo[i - 1]->setText(QStringLiteral("%1").arg(k, 2));
+  }
+  {
+    const QSignalBlocker block(fPointsScroll);
+    fPointsScroll->setVisible(s.ScrollVisible());
+    fPointsScroll->setRange(1, s.ScrollMax());
+    fPointsScroll->setValue(s.FirstRow());
+  }
+  if (!dragging && fPages->currentIndex() == 1) {
+    const double tilt = fOrientSet ? fOrient.InstTilt : 0.0, azim = fOrientSet ? fOrient.InstAzim : 0.0;
+    const THorizonEditSession::TFactors f = s.Factors(tilt, azim);
+    fFactH->setText(QString::fromStdString(ReStr(f.Horizontal, 0, 2)));
+    fFactPD->setText(QString::fromStdString(ReStr(f.PlaneDiffuse, 0, 2)));
+    fFactPA->setText(QString::fromStdString(ReStr(f.PlaneAlbedo, 0, 2)));
+  }
+  const bool plane = fOrientSet && fOrient.InstTilt > 1e-9;
+  SetControlsVisible({fPlaneHead, fFactPDLabel, fFactPD, fFactPALabel, fFactPA}, plane);
+  TransferController().StoreVariables();
+  fView->update();
+}
+
+void THorizonForm::OnPointsScroll(int aValue) {
+  if (TransferController().RestoreVariables() != 0) return;
+  fSession->SetFirstRow(aValue);
+  Refresh();
+}
+
+void THorizonForm::OnAzimuthScroll(int aValue) {
+  if (TransferController().RestoreVariables() != 0) return;
+  double low = 0, up = 0;
+  THorizonEditSession::AzimuthWindow(aValue, fSite->Latitude, low, up);
+  fPlot->AzimWindowStart = fSite->Latitude > 0 ? low : up;
+  Refresh();
+}
+
+bool THorizonForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // The wheel over the list moves it by one point.
+  if (aEvent->type() == QEvent::Wheel && fSession && fSession->ScrollVisible()) {
+    const auto* wheel = static_cast<QWheelEvent*>(aEvent);
+    const int step = wheel->angleDelta().y() < 0 ? 1 : -1;
+    if (TransferController().RestoreVariables() == 0) {
+      fSession->SetFirstRow(fSession->FirstRow() + step);
+      Refresh();
+    }
+    return true;
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+void THorizonForm::UpdateMouseLabel(const QPoint& aAt) {
+  if (!fPlot || fPlot->LastMouseLabel.empty()) {
+    fMouseLabel->hide();
+    return;
+  }
+  QString text;
+  for (const std::string& l : fPlot->LastMouseLabel)
+    text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(l);
+  fMouseLabel->setText(text);
+  fMouseLabel->adjustSize();
+  fMouseLabel->move(aAt + QPoint(4, 4));
+  fMouseLabel->show();
+}
+
+void THorizonForm::OnPlotPress(QMouseEvent* aEvent) {
+  if (!fPlot || !(fPlot->OptionsPlot & TAzimuthHeightPlot::kOptHorizonEdit)) return;
+  if (TransferController().RestoreVariables() != 0) return;
+  const QPoint at = aEvent->position().toPoint();
+  // The point under the pointer, if any.
+  int near = 0;
+  double best = kHfPickMm / fPlot->DimPixX;
+  const auto& line = fSession->Horizon().HorizonLine();
+  for (size_t i = 0; i < line.size(); ++i) {
+    const double az = line[i].Azimuth / kDegToRad, h = line[i].Height / kDegToRad;
+    const double d = std::hypot(fPlot->XPix(fPlot->PageXOf(az, h)) - at.x(), fPlot->YPix(fPlot->PageYOf(az, h)) - at.y());
+    if (d <= best) {
+      best = d;
+      near = static_cast<int>(i) + 1;
+    }
+  }
+  if (aEvent->button() == Qt::RightButton) {
+    if (near > 0) {
+      // On a point: deleted, while the line keeps 3 points.
+      fSession->DeletePoint(near);
+      Refresh();
+      return;
+    }
+    double az = 0, h = 0;
+    if (!fPlot->SunPosOfPixel(at.x(), at.y(), az, h)) return;
+    near = fSession->InsertPoint(az, h);
+  }
+  if (near == 0) return;
+  // The drag starts on the point; the diagram follows the pointer from here.
+  fPlot->NoPointDrag = near;
+  fPlot->ButtonDown = true;
+  fPlot->OnMouseMoveHAPlot(at.x(), at.y());
+  fSession->ShowPoint(fPlot->NoPointDrag);
+  UpdateMouseLabel(at);
+  Refresh();
+}
+
+void THorizonForm::OnPlotMove(QMouseEvent* aEvent) {
+  if (!fPlot || !fPlot->ButtonDown) return;
+  const QPoint at = aEvent->position().toPoint();
+  fPlot->OnMouseMoveHAPlot(at.x(), at.y());
+  fSession->ShowPoint(fPlot->NoPointDrag);
+  UpdateMouseLabel(at);
+  Refresh();
+}
+
+void THorizonForm::OnPlotRelease(QMouseEvent*) {
+  if (!fPlot || !fPlot->ButtonDown) return;
+  fPlot->ButtonDown = false;
+  fPlot->NoPointDrag = 0;
+  fPlot->LastMouseLabel.clear();
+  fSession->Horizon().Calcul |= 1u;
+  fMouseLabel->hide();
+  Refresh();
+}
+
+void THorizonForm::OnClear() {
+  if (!AskYesNo(UiText("DoYouWantClearHorizon", toCapital))) return;
+  fSession->Clear();
+  Refresh();
+}
+
+void THorizonForm::OnImport() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TStoredHorizon temporary;
+  temporary.Horizon.Latitude = fSite->Latitude;
+  temporary.Longitude = fSite->Longitude;
+  temporary.Horizon.SetLine(fSession->Horizon().HorizonLine());
+  if (RunImport(temporary) == mrCancel) return;
+  const double lat = fSession->Horizon().Latitude;
+  fStored->CopyInst(temporary);
+  fStored->Horizon.Latitude = lat;
+  // A line read with fewer than 3 points gets the flat line to edit from.
+  fSession = std::make_unique<THorizonEditSession>(fStored->Horizon);
+  fPlot->SetHorizon(&fStored->Horizon);
+  Refresh();
+}
+
+void THorizonForm::OnExport() {
+  if (TransferController().RestoreVariables() != 0) return;
+  if (fStored->NomF.empty()) {
+    // The site's name up to its first digit, 50 characters at most.
+    std::string base;
+    for (char ch : fSite->SiteName) {
+      if ((ch >= '0' && ch <= '9') || base.size() >= 50) break;
+      base += ch;
+    }
+    if (base.empty()) base = "Horizon";
+    fStored->NomF = NomFichValide(base, false, false) + ObjPVTypeExt(pvHorizon, true);
+  }
+  const uint32_t modif = fStored->GetModifVal();
+  RunExport(*fStored);
+  fStored->SetModifVal(modif);
+  fStored->SetModifBit(kModifInactive);
+  Refresh();
+}
+
+void THorizonForm::OnPrint() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // The report draws its own diagram of the horizon with the plane of the dialog, the editing marks left out.
+  TAzimuthHeightPlot plot(tPlotMode::pmBitMap, T("HorizonLineDrawing"), 60,
+                          HauteurAzimutOpt & ~TAzimuthHeightPlot::kOptHorizonEdit, fOrient, fSite, &fStored->Horizon);
+  plot.HLegPlot = fSite->HLeg;
+  TPrint print("Horizon");
+  TPlotPrint printable(plot);
+  print.AddPrintObject(&printable, {});
+  try {
+    RunPreview(print);
+  } catch (const std::exception& e) {
+    // Reported and logged; the dialog stays as it was.
+    const std::string text = std::string("PrintPreviewForm: ") + e.what();
+    WriteLogMsg(text, "THorizonForm", "OnClickPrint", ltErr);
+    Tell(QString::fromStdString(text));
+  }
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,166 @@
+#pragma once
+// The far horizon of a site: its points (azimuth, height) in a list of 16 rows and on the sun-path diagram, where
+// the left button drags a point (never past a neighbour), the right button inserts one away from the points or
+// deletes the one under it (the line keeps at least 3); import from files or web services, export to a horizon
+// file, and the diffuse and albedo factors the horizon leaves on the horizontal and on the plane. The dialog edits
+// the caller's horizon in place: OK keeps it (its "applied" flag set when the line rises above 2 degrees), Cancel,
+// Escape and the close box give it back exactly as it was at Execute, whatever was edited, imported or cleared.
+// Export writes the horizon file through the object save dialog and Print previews the diagram's report; both leave
+// the dialog open.
+#include <functional>
+#include <memory>
+
+#include <QImage>
+#include <QWidget>
+
+#include "site/geo_site.h"
+#include "site/horizon.h"
+#include "site/orient_params.h"
+#include "ui/framework/form_anc.h"
+#include "ui/site/horizon_edit_session.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QTabWidget;
+
+namespace tarvik {
+class TAzimuthHeightPlot;
+class TPrint;
+}
+
+namespace tarvik::ui {
+
+inline constexpr int kHorizonCommentId = 100;
+inline constexpr int kHorizonAzimuthId = 110;  // + row 1..16
+inline constexpr int kHorizonHeightId = 126;   // + row 1..16
+inline constexpr int kHorizonHelpTopic = 41;
+
+// The sun-path diagram drawn at the widget's size; the mouse goes to the form.
+class THorizonPlotView : public QWidget {
+ public:
+  explicit THorizonPlotView(QWidget* aParent) : QWidget(aParent) { setMinimumSize(480, 320); }
+  void SetPlot(TAzimuthHeightPlot* aPlot) { fPlot = aPlot; }
+  QSize sizeHint() const override { return {640, 420}; }
+  std::function<void(QMouseEvent*)> OnPress, OnMove, OnRelease;
+
+ protected:
+  void paintEvent(QPaintEvent* aEvent) override;
+  void mousePressEvent(QMouseEvent* aEvent) override;
+  void mouseMoveEvent(QMouseEvent* aEvent) override;
+  void mouseReleaseEvent(QMouseEvent* aEvent) override;
+
+ private:
+  TAzimuthHeightPlot* fPlot = nullptr;
+};
+
+class THorizonForm : public TFormAnc {
+ public:
+  explicit THorizonForm(QWidget* aParent);
+  ~THorizonForm() override;
+
+  // The plane drawn on the diagram (its shading limit with option bit 2) and whose factors the second page shows.
+  void SetOrient(const TOrientParams& aOrient);
+  // Edits aHorizon in place; the site of the drawing is aSite. mrOk, mrCancel, or 3 without a site (nothing shown).
+  int Execute(const TGeoSite* aSite, TStoredHorizon& aHorizon);
+  // What Execute does before the dialog shows (a caller that shows it otherwise, as the tests do); false without a
+  // site.
+  bool Prepare(const TGeoSite* aSite, TStoredHorizon& aHorizon);
+  // Option bits of the diagram (TAzimuthHeightPlot::OptionsPlot); callers change them before Execute.
+  int HauteurAzimutOpt = 0x70600;
+
+  THorizonEditSession* Session() const { return fSession.get(); }
+  TAzimuthHeightPlot* Plot() const { return fPlot.get(); }
+  THorizonPlotView* PlotView() const { return fView; }
+  QLineEdit* AzimuthEdit(int aRow) const { return fAz[aRow - 1]; }
+  QLineEdit* HeightEdit(int aRow) const { return fHe[aRow - 1]; }
+  QLabel* RowLabel(int aRow) const { return fNo[aRow - 1]; }
+  QLineEdit* CommentEdit() const { return fComment; }
+  QScrollBar* PointsScroll() const { return fPointsScroll; }
+  QScrollBar* AzimuthScroll() const { return fAzimuthScroll; }
+  QTabWidget* Pages() const { return fPages; }
+  QPushButton* ImportButton() const { return fImport; }
+  QPushButton* ExportButton() const { return fExport; }
+  QPushButton* PrintButton() const { return fPrint; }
+  QPushButton* ClearButton() const { return fClear; }
+  QPushButton* OkButton() const { return fOk; }
+  QPushButton* CancelButton() const { return fCancel; }
+  QLabel* HorizontalFactorLabel() const { return fFactH; }
+  QLabel* PlaneDiffuseLabel() const { return fFactPD; }
+  QLabel* PlaneAlbedoLabel() const { return fFactPA; }
+  QLabel* MouseLabel() const { return fMouseLabel; }
+
+  // The Yes/No question before clearing the horizon (a box by default; tests answer themselves).
+  std::function<bool(const QString& aText)> AskYesNo;
+  // Runs the import dialog on the temporary horizon and answers its result (the import form by default).
+  std::function<int(TStoredHorizon& aTemporary)> RunImport;
+  // Runs the export (the object save dialog by default) and answers its result.
+  std::function<int(TStoredHorizon& aHorizon)> RunExport;
+  // Previews the report of the diagram (the report preview by default); throws what failed.
+  std::function<void(TPrint& aPrint)> RunPreview;
+  // Tells a failure (a warning box by default).
+  std::function<void(const QString& aText)> Tell;
+
+  // The whole refresh: rows, scroll bars, factors, the diagram repainted unless a point is being dragged.
+  void Refresh();
+
+ protected:
+  void SetTextLanguage() override;
+  void OnExecute() override;
+  void SnapshotModel() override;
+  void RevertModel() override;
+  int CanClose() override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+ private:
+  void OnPlotPress(QMouseEvent* aEvent);
+  void OnPlotMove(QMouseEvent* aEvent);
+  void OnPlotRelease(QMouseEvent* aEvent);
+  void OnPointsScroll(int aValue);
+  void OnAzimuthScroll(int aValue);
+  void OnClear();
+  void OnImport();
+  void OnExport();
+  void OnPrint();
+  void UpdateMouseLabel(const QPoint& aAt);
+
+  TStoredHorizon* fStored = nullptr;
+  std::unique_ptr<TStoredHorizon> fAtOpen;
+  const TGeoSite* fSite = nullptr;
+  TOrientParams fOrient;
+  bool fOrientSet = false;
+  std::unique_ptr<THorizonEditSession> fSession;
+  std::unique_ptr<TAzimuthHeightPlot> fPlot;
+
+  QLabel* fCommentLabel = nullptr;
+  QLineEdit* fComment = nullptr;
+  QPushButton* fImport = nullptr;
+  QPushButton* fExport = nullptr;
+  QPushButton* fPrint = nullptr;
+  THorizonPlotView* fView = nullptr;
+  QScrollBar* fAzimuthScroll = nullptr;
+  QTabWidget* fPages = nullptr;
+  QLabel* fNoHead = nullptr;
+  QLabel* fAzHead = nullptr;
+  QLabel* fHeHead = nullptr;
+  QLabel* fNo[THorizonEditSession::kRows] = {};
+  QLineEdit* fAz[THorizonEditSession::kRows] = {};
+  QLineEdit* fHe[THorizonEditSession::kRows] = {};
+  QScrollBar* fPointsScroll = nullptr;
+  QLabel* fEditInfo = nullptr;
+  QPushButton* fClear = nullptr;
+  QLabel* fFactInfo = nullptr;
+  QLabel* fFactHLabel = nullptr;
+  QLabel* fFactH = nullptr;
+  QLabel* fPlaneHead = nullptr;
+  QLabel* fFactPDLabel = nullptr;
+  QLabel* fFactPD = nullptr;
+  QLabel* fFactPALabel = nullptr;
+  QLabel* fFactPA = nullptr;
+  QLabel* fMouseLabel = nullptr;
+  QPushButton* fOk = nullptr;
+  QPushButton* fCancel = nullptr;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,336 @@
+#include "ui/site/horizon_import_form.h"
+
+#include <filesystem>
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "base/environment/init_var.h"
+#include "base/environment/web_services.h"
+#include "base/objects/obj_pv_types.h"
+#include "meteo/import/web_settings.h"
+#include "site/horizon.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/object_choice_dialog.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+
+namespace tarvik::ui {
+
+namespace {
+enum : int {
+  kHifCommentId = 100,
+  kHifTarvikId = 101,
+  kHifMeteonormId = 102,
+  kHifCsvId = 103,
+  kHifPvgisId = 104,
+  kHifMeteonormApiId = 105,
+  kHifFileNameId = 110,
+  kHifNorthId = 120,
+  kHifRotationId = 121,
+  kHifLatitudeId = 130,
+  kHifLongitudeId = 131,
+  kHifVersionId = 200,
+};
+}  // namespace
+
+THorizonImportForm::THorizonImportForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("HorizonImportForm")) {
+  setObjectName(QStringLiteral("HorizonImportForm"));
+  SetHelpScreen(kHorizonImportHelpTopic);
+  auto* layout = new QVBoxLayout(this);
+  fHead = new QLabel(this);
+  fHead->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  layout->addWidget(fHead);
+  auto* sources = new QHBoxLayout;
+  fFiles = new QGroupBox(this);
+  auto* fl = new QVBoxLayout(fFiles);
+  fTarvik = new QRadioButton(fFiles);
+  fMeteonorm = new QRadioButton(fFiles);
+  fCsv = new QRadioButton(fFiles);
+  for (QRadioButton* b : {fTarvik, fMeteonorm, fCsv}) fl->addWidget(b);
+  sources->addWidget(fFiles);
+  fWebSources = new QGroupBox(this);
+  auto* wl = new QGridLayout(fWebSources);
+  fMeteonormApi = new QRadioButton(fWebSources);
+  fUnavailable = new QLabel(fWebSources);
+  fUnavailable->setWordWrap(true);
+  fUnavailable->setStyleSheet(QStringLiteral("color: gray;"));
+  fPvgis = new QRadioButton(fWebSources);
+  fVersionLabel = new QLabel(fWebSources);
+  fVersion = new QComboBox(fWebSources);
+  fVersion->setObjectName(QStringLiteral("pvgisVersion"));
+  wl->addWidget(fMeteonormApi, 0, 0, 1, 2);
+  wl->addWidget(fUnavailable, 1, 0, 1, 2);
+  wl->addWidget(fPvgis, 2, 0, 1, 2);
+  wl->addWidget(fVersionLabel, 3, 0);
+  wl->addWidget(fVersion, 3, 1);
+  sources->addWidget(fWebSources);
+  layout->addLayout(sources);
+
+  fFileParams = new QGroupBox(this);
+  auto* pl = new QGridLayout(fFileParams);
+  fRotationLabel = new QLabel(fFileParams);
+  fRotation = new QComboBox(fFileParams);
+  fNorthLabel = new QLabel(fFileParams);
+  fNorth = new QLineEdit(fFileParams);
+  fNorth->setObjectName(QStringLiteral("northAzimuth"));
+  pl->addWidget(fRotationLabel, 0, 0);
+  pl->addWidget(fRotation, 0, 1);
+  pl->addWidget(fNorthLabel, 1, 0);
+  pl->addWidget(fNorth, 1, 1);
+  layout->addWidget(fFileParams);
+
+  fInfo = new QLabel(this);
+  fInfo->setObjectName(QStringLiteral("info"));
+  fInfo->setWordWrap(true);
+  fInfo->setMinimumHeight(70);
+  fInfo->setStyleSheet(QStringLiteral("background: #F8E8DE; padding: 4px;"));
+  layout->addWidget(fInfo);
+
+  auto* fields = new QGridLayout;
+  fCommentLabel = new QLabel(this);
+  fComment = new QLineEdit(this);
+  fSourceLabel = new QLabel(this);
+  fSource = new QLineEdit(this);
+  fSource->setEnabled(false);
+  fields->addWidget(fCommentLabel, 0, 0);
+  fields->addWidget(fComment, 0, 1);
+  fields->addWidget(fSourceLabel, 1, 0);
+  fields->addWidget(fSource, 1, 1);
+  layout->addLayout(fields);
+
+  fCoords = new QGroupBox(this);
+  auto* cl = new QGridLayout(fCoords);
+  fLatLabel = new QLabel(fCoords);
+  fLat = new QLineEdit(fCoords);
+  fLat->setObjectName(QStringLiteral("latitude"));
+  fLonLabel = new QLabel(fCoords);
+  fLon = new QLineEdit(fCoords);
+  fLon->setObjectName(QStringLiteral("longitude"));
+  cl->addWidget(fLatLabel, 0, 0);
+  cl->addWidget(fLat, 0, 1);
+  cl->addWidget(fLonLabel, 1, 0);
+  cl->addWidget(fLon, 1, 1);
+  layout->addWidget(fCoords);
+
+  auto* buttons = new QHBoxLayout;
+  fChoose = new QPushButton(this);
+  fWeb = new QPushButton(this);
+  buttons->addWidget(fChoose);
+  buttons->addWidget(fWeb);
+  buttons->addStretch(1);
+  fOk = new QPushButton(this);
+  fCancel = new QPushButton(this);
+  buttons->addWidget(fOk);
+  buttons->addWidget(fCancel);
+  layout->addStretch(1);
+  layout->addLayout(buttons);
+
+  connect(fChoose, &QPushButton::clicked, this, [this] { OnChoose(); });
+  connect(fWeb, &QPushButton::clicked, this, [this] { OnWeb(); });
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+
+  ChooseFile = [this](tSourceTypeHor aSource) -> QString {
+    const QString folder = QString::fromStdString(ObjPVTypeDir(pvHorizon));
+    if (aSource == shTarvik) {
+      TObjectChoiceDialog choice(this, folder, QStringLiteral(".HOR"), QString());
+      return choice.exec() == mrOpenObject ? choice.ChosenFile() : QString();
+    }
+    TCustomOpenDialogVista open(this);
+    open.DefaultFolder = InitVar && !InitVar->HorizonPath.empty() ? QString::fromStdString(InitVar->HorizonPath) : folder;
+    if (aSource == shMeteonorm) {
+      open.Title = UiText("MeteonormSoftwareProfile", toCapital);
+      open.FileTypes = UiText("MeteonormFile", toCapital) + QStringLiteral(" (*.hor)");
+    } else {
+      open.Title = UiText("StandardCSVHorizonFile", toCapital);
+      open.FileTypes = UiText("CSVHorizonFile", toCapital) + QStringLiteral(" (*.csv *.txt *.hor);;") +
+                       UiText("DiscontinuedFormat", toCapital) + QStringLiteral(" (*.hor *.txt)");
+    }
+    return open.Execute() ? open.FileName : QString();
+  };
+}
+
+THorizonImportForm::~THorizonImportForm() = default;
+
+QRadioButton* THorizonImportForm::SourceButton(tSourceTypeHor aSource) const {
+  switch (aSource) {
+    case shTarvik: return fTarvik;
+    case shMeteonorm: return fMeteonorm;
+    case shCSV: return fCsv;
+    case shMeteonormAPI: return fMeteonormApi;
+    case shPVGIS: return fPvgis;
+    default: return nullptr;
+  }
+}
+
+int THorizonImportForm::Execute(TStoredHorizon& aHorizon) {
+  Prepare(aHorizon);
+  return TFormAnc::Execute();
+}
+
+void THorizonImportForm::Prepare(TStoredHorizon& aHorizon) {
+  fHorizon = &aHorizon;
+  fSession = std::make_unique<THorizonImportSession>(aHorizon);
+}
+
+void THorizonImportForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("HorizonReadImport", toCapital));
+  fHead->setText(UiText("HorizonProfile", toCapital) + QStringLiteral(" - ") + UiText("Source"));
+  fFiles->setTitle(UiText("HorizonFromFiles", toCapital));
+  fWebSources->setTitle(UiText("HorizonFromWebSources", toCapital));
+  for (tSourceTypeHor s : {shTarvik, shMeteonorm, shCSV, shMeteonormAPI, shPVGIS})
+    SourceButton(s)->setText(QString::fromStdString(HorizonSourceLabel(s)));
+  fUnavailable->setText(QString::fromStdString(THorizonImportSession::UnavailableReason(shMeteonormAPI)));
+  fVersionLabel->setText(UiText("Version", toCapital));
+  fFileParams->setTitle(UiText("UsedParameterSF", toCapital));
+  fRotationLabel->setText(UiText("AzimuthRotationDirection", toCapital));
+  if (fRotation->count() == 2) {
+    fRotation->setItemText(0, UiText("AntitrigonometricCW", toCapital));
+    fRotation->setItemText(1, UiText("TrigonometricCCW", toCapital));
+  }
+  fNorthLabel->setText(UiText("NorthAzimuthAngle", toCapital));
+  fCommentLabel->setText(UiText("Description", toCapital) + QStringLiteral(": "));
+  fSourceLabel->setText(UiText("ImportedFileName", toCapital) + QStringLiteral(": "));
+  fCoords->setTitle(UiText("GeographicalCoord", toCapital));
+  fLatLabel->setText(UiText("Latitude", toCapital));
+  fLonLabel->setText(UiText("Longitude", toCapital));
+  fChoose->setText(UiText("Choose", toCapital));
+  fWeb->setText(UiText("ImportFromWeb", toCapital));
+  fOk->setText(UiText("UiOK"));
+  fCancel->setText(UiText("UiCancel"));
+}
+
+void THorizonImportForm::OnExecute() {
+  TTransferController& c = TransferController();
+  THorizonImportSession& s = *fSession;
+  c.AddRecString(kHifCommentId, 150, fHorizon->Comment, fComment);
+  c.AddRecString(kHifFileNameId, 150, fHorizon->NomF, fSource);
+  c.AddRecByte(kHifTarvikId, shTarvik, fSourceValue, fTarvik);
+  c.AddRecByte(kHifMeteonormId, shMeteonorm, fSourceValue, fMeteonorm);
+  c.AddRecByte(kHifCsvId, shCSV, fSourceValue, fCsv);
+  c.AddRecByte(kHifPvgisId, shPVGIS, fSourceValue, fPvgis);
+  c.AddRecByte(kHifMeteonormApiId, shMeteonormAPI, fSourceValue, fMeteonormApi);
+  fRotation->clear();
+  fRotation->addItem(UiText("AntitrigonometricCW", toCapital));
+  fRotation->addItem(UiText("TrigonometricCCW", toCapital));
+  c.AddRecBoolean(kHifRotationId, s.Trigonometric, fRotation);
+  c.AddRecReal(kHifNorthId, 5, 1, -180, 180, 1, s.AzNorth, fNorth, tcoForceMinMaxNoMsg);
+  s.AzNorth = 180;
+  s.Trigonometric = false;
+  c.AddRecAngle(
+      kHifLatitudeId, 9, 4, -90, 90, [this] { return fHorizon->Horizon.Latitude; },
+      [this](double v) { fHorizon->Horizon.Latitude = v; }, fLat, tcoForceMinMaxNoMsg);
+  c.AddRecAngle(
+      kHifLongitudeId, 9, 4, -180, 180, [this] { return std::isfinite(fHorizon->Longitude) ? fHorizon->Longitude : 0.0; },
+      [this](double v) { fHorizon->Longitude = v; }, fLon, tcoForceMinMaxNoMsg);
+  fVersion->clear();
+  for (tPVGISDBVer v : {v5_1, v5_2})
+    fVersion->addItem(QString::fromStdString(PVGISDBVerToStr(v, true).substr(1)), static_cast<int>(v));
+  c.AddRecByte(kHifVersionId, fVersionValue, fVersion, tcoUseItemPointer);
+  // The radio buttons and the version reach the session before anything is shown again.
+  c.OnVariableChanged = [this] {
+    fSession->SourceType = static_cast<tSourceTypeHor>(fSourceValue);
+    fSession->PVGISverDB = static_cast<tPVGISDBVer>(fVersionValue);
+    Refresh();
+  };
+  fMeteonormApi->setEnabled(THorizonImportSession::SourceAvailable(shMeteonormAPI));
+  Refresh();
+}
+
+void THorizonImportForm::Refresh() {
+  THorizonImportSession& s = *fSession;
+  s.Refresh();
+  if (s.PVGISverDB == vNone) {
+    const int pref = InitVar ? InitVar->PVGISVersion : 0;
+    s.PVGISverDB = pref == v5_1 ? v5_1 : v5_2;
+    fVersionValue = s.PVGISverDB;
+  }
+  fInfo->setText(QString::fromStdString(s.InfoText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  fInfo->setStyleSheet(QStringLiteral("background: #F8E8DE; padding: 4px; color: %1;")
+                           .arg(s.InfoSuccess() ? QStringLiteral("green") : QStringLiteral("#CD0000")));
+  fFileParams->setVisible(s.FileParamsVisible());
+  const bool web = s.WebControlsVisible();
+  fCoords->setVisible(web);
+  fWeb->setVisible(web);
+  SetControlsVisible({fChoose, fSource, fSourceLabel}, !web);
+  fChoose->setEnabled(s.ChooseEnabled());
+  SetControlsEnabled({fVersion, fVersionLabel}, s.VersionEnabled());
+  fOk->setEnabled(s.OkEnabled());
+  TransferController().StoreVariables();
+}
+
+void THorizonImportForm::OnChoose() {
+  if (TransferController().RestoreVariables() != 0) return;
+  THorizonImportSession& s = *fSession;
+  const QString file = ChooseFile(s.SourceType);
+  if (file.isEmpty() || !QFileInfo::exists(file)) return;
+  if (s.SourceType == shTarvik) {
+    std::unique_ptr<TObjPV> read;
+    const tErrorRec rec = ReadObjetPV(pvHorizon, file.toStdString(), read);
+    auto* chosen = dynamic_cast<TStoredHorizon*>(read.get());
+    if (rec.HasFatalError() || chosen == nullptr) {
+      s.SetResult(rec.HasFatalError() ? rec : tErrorRec{});
+      Refresh();
+      return;
+    }
+    fHorizon->CopyInst(*chosen);
+    s.SetImported();
+    Refresh();
+    accept();
+    return;
+  }
+  s.ReadFile(file.toStdString());
+  Refresh();
+}
+
+void THorizonImportForm::OnWeb() {
+  if (TransferController().RestoreVariables() != 0) return;
+  THorizonImportSession& s = *fSession;
+  if (s.SourceType == shMeteonormAPI) {
+    s.SetResult(fHorizon->Horizon.ReadMeteonormAPI());
+    Refresh();
+    return;
+  }
+  if (s.SourceType != shPVGIS) return;
+  const TImportWebSettings settings = ImportWebSettings();
+  IHttpClient& client = HttpClient != nullptr ? *HttpClient : DefaultHttpClient();
+  // The worker reads into its own copy; the horizon takes it only once the whole answer was read.
+  THorizon read = fHorizon->Horizon;
+  const double lat = fHorizon->Horizon.Latitude;
+  const double lon = std::isfinite(fHorizon->Longitude) ? fHorizon->Longitude : 0.0;
+  const std::string version = PVGISDBVerToStr(s.PVGISverDB == vNone ? v5_2 : s.PVGISverDB, false);
+  tErrorRec outcome;
+  TThreadProgressForm progress(this, UiText("PVGISHorizonFromWeb", toCapital));
+  if (OnWebStart) OnWebStart(progress);
+  TProgressSink* sink = &progress.Sink();
+  const int result = progress.Run([&](TProgressSink& aSink) {
+    aSink.Update(0.1, settings.PVGISAddress);
+    outcome = read.ReadPVGISWeb(client, settings.PVGISAddress, version, lat, lon, settings.ReadTimeoutMs,
+                                [sink] { return sink->AbortRequested(); });
+    aSink.Update(1.0);
+    return outcome.IsEmpty();
+  });
+  if (result == trDone) {
+    fHorizon->Horizon = read;
+    s.SetImported();
+  } else if (result == trAborted) {
+    outcome.Clear();
+    outcome.SetError(efGEN_Abort);
+    s.SetResult(outcome);
+  } else {
+    s.SetResult(outcome);
+  }
+  Refresh();
+}
+
+}  // namespace tarvik::ui

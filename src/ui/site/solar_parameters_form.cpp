@@ -1,0 +1,599 @@
+#include "ui/site/solar_parameters_form.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/objects/obj_pv_types.h"
+#include "plot/solar/azimuth_height_plot.h"
+#include "plot/solar/solar_param_plots.h"
+#include "plot/solar/solar_param_tables.h"
+#include "ui/framework/ui_text.h"
+#include "ui/site/transposition_form.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+enum : int {
+  kSpfLatId = 81, kSpfLonId = 82, kSpfAltId = 83, kSpfTzId = 84, kSpfSolarId = 85, kSpfLegalId = 86,
+  kSpfTiltId = 91, kSpfAzimId = 92, kSpfB0Id = 93, kSpfGraphDateId = 101, kSpfGraphTypeId = 102,
+  kSpfTableDateId = 103, kSpfClearDayDateId = 104, kSpfStepId = 205, kSpfAxisTiltId = 301, kSpfAxisAzimId = 302,
+  kSpfPhiMinId = 303, kSpfPhiMaxId = 304, kSpfTiltBeginId = 501, kSpfTiltStepId = 502, kSpfTiltNbId = 503,
+  kSpfAzimBeginId = 504, kSpfAzimStepId = 505, kSpfAzimNbId = 506, kSpfCDAlbedoId = 507, kSpfCDB0Id = 508,
+  kSpfCDStepId = 509,
+};
+enum : int { kSpfGraphPage = 0, kSpfTablePage = 1, kSpfTrackPage = 2, kSpfClearDayPage = 3 };
+constexpr const char* kSpfGraphTypes[6] = {"InstantaneousParametersOneDayMonth", "InstantaneousParametersOneGivenDay",
+                                           "DailyParametersYearlyEvolution",     "SunPathHeightAzimuthDiagram",
+                                           "ClearDayModelTiltedPlane",           "ClearDayModelFunctionOfLatitude"};
+
+QLineEdit* SpfEdit(QWidget* aParent, const char* aName) {
+  auto* e = new QLineEdit(aParent);
+  e->setObjectName(QString::fromLatin1(aName));
+  e->setMaximumWidth(80);
+  return e;
+}
+}  // namespace
+
+TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
+    : TFormAnc(aParent, QStringLiteral("SolarParametersForm")) {
+  setObjectName(QStringLiteral("SolarParametersForm"));
+  SetHelpScreen(kSolarParametersHelpTopic);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  fSiteGroup = new QGroupBox(this);
+  auto* sg = new QGridLayout(fSiteGroup);
+  fSiteLabel = new QLabel(fSiteGroup);
+  fSites = new QComboBox(fSiteGroup);
+  fSites->setObjectName(QStringLiteral("sites"));
+  sg->addWidget(fSiteLabel, 0, 0);
+  sg->addWidget(fSites, 0, 1, 1, 3);
+  fLatLabel = new QLabel(fSiteGroup);
+  fLat = SpfEdit(fSiteGroup, "latitude");
+  fLonLabel = new QLabel(fSiteGroup);
+  fLon = SpfEdit(fSiteGroup, "longitude");
+  fAltLabel = new QLabel(fSiteGroup);
+  fAlt = SpfEdit(fSiteGroup, "altitude");
+  fTzLabel = new QLabel(fSiteGroup);
+  fTz = SpfEdit(fSiteGroup, "timeZone");
+  sg->addWidget(fLatLabel, 1, 0);
+  sg->addWidget(fLat, 1, 1);
+  sg->addWidget(fLonLabel, 1, 2);
+  sg->addWidget(fLon, 1, 3);
+  sg->addWidget(fAltLabel, 2, 0);
+  sg->addWidget(fAlt, 2, 1);
+  sg->addWidget(fTzLabel, 2, 2);
+  sg->addWidget(fTz, 2, 3);
+  fSolarTime = new QRadioButton(fSiteGroup);
+  fLegalTime = new QRadioButton(fSiteGroup);
+  sg->addWidget(fSolarTime, 3, 0, 1, 2);
+  sg->addWidget(fLegalTime, 3, 2, 1, 2);
+  top->addWidget(fSiteGroup, 1);
+  fPlaneGroup = new QGroupBox(this);
+  auto* pg = new QGridLayout(fPlaneGroup);
+  fTiltLabel = new QLabel(fPlaneGroup);
+  fTilt = SpfEdit(fPlaneGroup, "tilt");
+  fAzimLabel = new QLabel(fPlaneGroup);
+  fAzim = SpfEdit(fPlaneGroup, "azimuth");
+  fB0Label = new QLabel(fPlaneGroup);
+  fB0 = SpfEdit(fPlaneGroup, "b0");
+  pg->addWidget(fTiltLabel, 0, 0);
+  pg->addWidget(fTilt, 0, 1);
+  pg->addWidget(fAzimLabel, 1, 0);
+  pg->addWidget(fAzim, 1, 1);
+  pg->addWidget(fB0Label, 2, 0);
+  pg->addWidget(fB0, 2, 1);
+  top->addWidget(fPlaneGroup);
+  layout->addLayout(top);
+
+  fPages = new QTabWidget(this);
+  auto* graphs = new QWidget(fPages);
+  auto* gl = new QGridLayout(graphs);
+  fGraphTypeLabel = new QLabel(graphs);
+  fGraphType = new QComboBox(graphs);
+  fGraphType->setObjectName(QStringLiteral("graphType"));
+  fGraphParamLabel = new QLabel(graphs);
+  fGraphParam = new QComboBox(graphs);
+  fGraphParam->setObjectName(QStringLiteral("graphParameter"));
+  fGraphDateLabel = new QLabel(graphs);
+  fGraphDate = new QDateTimeEdit(graphs);
+  fGraphDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+  gl->addWidget(fGraphTypeLabel, 0, 0);
+  gl->addWidget(fGraphType, 0, 1);
+  gl->addWidget(fGraphParamLabel, 1, 0);
+  gl->addWidget(fGraphParam, 1, 1);
+  gl->addWidget(fGraphDateLabel, 2, 0);
+  gl->addWidget(fGraphDate, 2, 1);
+  gl->setRowStretch(3, 1);
+  fPages->addTab(graphs, QString());
+
+  auto* tables = new QWidget(fPages);
+  auto* tl = new QGridLayout(tables);
+  fNParamLabel = new QLabel(tables);
+  fTableParams = new QListWidget(tables);
+  fTableParams->setObjectName(QStringLiteral("tableParameters"));
+  fTableParams->setSelectionMode(QAbstractItemView::MultiSelection);
+  fTableDateLabel = new QLabel(tables);
+  fTableDate = new QDateTimeEdit(tables);
+  fTableDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+  fStepMinutes = new QRadioButton(tables);
+  fStepHours = new QRadioButton(tables);
+  fStepDays = new QRadioButton(tables);
+  fStepLabel = new QLabel(tables);
+  fStep = SpfEdit(tables, "timeStep");
+  tl->addWidget(fNParamLabel, 0, 0, 1, 2);
+  tl->addWidget(fTableParams, 1, 0, 6, 1);
+  tl->addWidget(fTableDateLabel, 1, 1);
+  tl->addWidget(fTableDate, 2, 1);
+  tl->addWidget(fStepMinutes, 3, 1);
+  tl->addWidget(fStepHours, 4, 1);
+  tl->addWidget(fStepDays, 5, 1);
+  auto* stepRow = new QHBoxLayout;
+  stepRow->addWidget(fStepLabel);
+  stepRow->addWidget(fStep);
+  tl->addLayout(stepRow, 6, 1);
+  fPages->addTab(tables, QString());
+
+  fTrackPage = new QWidget(fPages);
+  auto* kl = new QGridLayout(fTrackPage);
+  fAxisTiltLabel = new QLabel(fTrackPage);
+  fAxisTilt = SpfEdit(fTrackPage, "axisTilt");
+  fAxisAzimLabel = new QLabel(fTrackPage);
+  fAxisAzim = SpfEdit(fTrackPage, "axisAzimuth");
+  fPhiMinLabel = new QLabel(fTrackPage);
+  fPhiMin = SpfEdit(fTrackPage, "phiMin");
+  fPhiMaxLabel = new QLabel(fTrackPage);
+  fPhiMax = SpfEdit(fTrackPage, "phiMax");
+  kl->addWidget(fAxisTiltLabel, 0, 0);
+  kl->addWidget(fAxisTilt, 0, 1);
+  kl->addWidget(fAxisAzimLabel, 1, 0);
+  kl->addWidget(fAxisAzim, 1, 1);
+  kl->addWidget(fPhiMinLabel, 2, 0);
+  kl->addWidget(fPhiMin, 2, 1);
+  kl->addWidget(fPhiMaxLabel, 3, 0);
+  kl->addWidget(fPhiMax, 3, 1);
+  kl->setRowStretch(4, 1);
+  fPages->addTab(fTrackPage, QString());
+
+  auto* clear = new QWidget(fPages);
+  auto* cl = new QGridLayout(clear);
+  fCDInfo = new QLabel(clear);
+  fCDInfo->setWordWrap(true);
+  cl->addWidget(fCDInfo, 0, 0, 1, 5);
+  for (int i = 0; i < 4; ++i) {
+    fGridHeads[i] = new QLabel(clear);
+    cl->addWidget(fGridHeads[i], 1, i + 1);
+  }
+  fTiltValuesLabel = new QLabel(clear);
+  fTiltBegin = SpfEdit(clear, "tiltBegin");
+  fTiltStep = SpfEdit(clear, "tiltStep");
+  fTiltNb = SpfEdit(clear, "tiltValues");
+  fTiltEnd = new QLabel(clear);
+  fAzimValuesLabel = new QLabel(clear);
+  fAzimBegin = SpfEdit(clear, "azimuthBegin");
+  fAzimStep = SpfEdit(clear, "azimuthStep");
+  fAzimNb = SpfEdit(clear, "azimuthValues");
+  fAzimEnd = new QLabel(clear);
+  cl->addWidget(fTiltValuesLabel, 2, 0);
+  cl->addWidget(fTiltBegin, 2, 1);
+  cl->addWidget(fTiltStep, 2, 2);
+  cl->addWidget(fTiltNb, 2, 3);
+  cl->addWidget(fTiltEnd, 2, 4);
+  cl->addWidget(fAzimValuesLabel, 3, 0);
+  cl->addWidget(fAzimBegin, 3, 1);
+  cl->addWidget(fAzimStep, 3, 2);
+  cl->addWidget(fAzimNb, 3, 3);
+  cl->addWidget(fAzimEnd, 3, 4);
+  fCDAlbedoLabel = new QLabel(clear);
+  fCDAlbedo = SpfEdit(clear, "clearDayAlbedo");
+  fCDB0Label = new QLabel(clear);
+  fCDB0 = SpfEdit(clear, "clearDayB0");
+  fCDStepLabel = new QLabel(clear);
+  fCDStep = SpfEdit(clear, "clearDayStep");
+  fCDMinutes = new QRadioButton(clear);
+  fCDDaily = new QRadioButton(clear);
+  fTotalLabel = new QLabel(clear);
+  fTotal = new QLabel(clear);
+  fTotal->setObjectName(QStringLiteral("totalValues"));
+  cl->addWidget(fCDAlbedoLabel, 4, 0);
+  cl->addWidget(fCDAlbedo, 4, 1);
+  cl->addWidget(fCDB0Label, 4, 2);
+  cl->addWidget(fCDB0, 4, 3);
+  cl->addWidget(fCDStepLabel, 5, 0);
+  cl->addWidget(fCDStep, 5, 1);
+  cl->addWidget(fCDMinutes, 5, 2);
+  cl->addWidget(fCDDaily, 5, 3, 1, 2);
+  cl->addWidget(fTotalLabel, 6, 0, 1, 2);
+  cl->addWidget(fTotal, 6, 2);
+  cl->setRowStretch(7, 1);
+  fPages->addTab(clear, QString());
+  layout->addWidget(fPages, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  fGraph = new QPushButton(this);
+  fTable = new QPushButton(this);
+  fClose = new QPushButton(this);
+  buttons->addWidget(fGraph);
+  buttons->addWidget(fTable);
+  buttons->addWidget(fClose);
+  layout->addLayout(buttons);
+
+  SiteFolder = QString::fromStdString(ObjPVTypeDir(pvSite));
+  Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Warning", toCapital), aText); };
+  ShowPlot = [this](TPlot& aPlot, const QString& aName) { ShowInPlotWindow(this, aPlot, aName); };
+  ShowTable = [this](TTableau& aTable, const QString& aName) { ShowInTableWindow(this, aTable, aName); };
+  connect(fSites, &QComboBox::activated, this, [this] { OnSiteChosen(); });
+  connect(fGraphType, &QComboBox::activated, this, [this] { OnGraphType(); });
+  connect(fGraphParam, &QComboBox::activated, this, [this] { OnGraphParam(); });
+  connect(fTableParams, &QListWidget::itemClicked, this, [this] { OnTableParams(); });
+  connect(fPages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
+  connect(fGraph, &QPushButton::clicked, this, [this] { OnGraph(); });
+  connect(fTable, &QPushButton::clicked, this, [this] { OnTableOut(); });
+  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
+  const auto step = [this](tVarAcc aStep) {
+    fSession.Tool().VarStep = aStep;
+    Refresh();
+  };
+  connect(fStepMinutes, &QRadioButton::clicked, this, [step] { step(vaNone); });
+  connect(fStepHours, &QRadioButton::clicked, this, [step] { step(vaHour); });
+  connect(fStepDays, &QRadioButton::clicked, this, [step] { step(vaDay); });
+  connect(fCDMinutes, &QRadioButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    fSession.SetClearDayDaily(false);
+    Refresh();
+  });
+  connect(fCDDaily, &QRadioButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    fSession.SetClearDayDaily(true);
+    Refresh();
+  });
+}
+
+TSolarParametersForm::~TSolarParametersForm() = default;
+
+void TSolarParametersForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("GraphsTablesSolarParameter", toCapital));
+  fSiteGroup->setTitle(UiText("Site", toCapital));
+  fSiteLabel->setText(UiText("Town", toCapital));
+  fLatLabel->setText(UiText("Latitude", toCapital) + QStringLiteral(" [\u00B0]"));
+  fLonLabel->setText(UiText("Longitude", toCapital) + QStringLiteral(" [\u00B0]"));
+  fAltLabel->setText(UiText("Altitude", toCapital) + QStringLiteral(" [m]"));
+  fTzLabel->setText(UiText("TimeZone", toCapital));
+  fSolarTime->setText(UiText("SolarTime", toCapital));
+  fLegalTime->setText(UiText("LegalTime", toCapital));
+  fPlaneGroup->setTitle(UiText("TiltedPlane", toCapital));
+  fTiltLabel->setText(UiText("Tilt", toCapital) + QStringLiteral(" [\u00B0]"));
+  fAzimLabel->setText(UiText("Azimuth", toCapital) + QStringLiteral(" [\u00B0]"));
+  fB0Label->setText(UiText("BatchParIAMb0", toCapital));
+  fPages->setTabText(kSpfGraphPage, UiText("Graphs", toCapital));
+  fPages->setTabText(kSpfTablePage, UiText("Tables", toCapital));
+  fPages->setTabText(kSpfTrackPage, UiText("TrackingPlaneTiltedAxis", toCapital));
+  fPages->setTabText(kSpfClearDayPage, UiText("ClearDayMultiOrientation", toCapital));
+  fGraphTypeLabel->setText(UiText("GraphType", toCapital));
+  fGraphParamLabel->setText(UiText("ParameterInfo", toCapital));
+  fGraphDateLabel->setText(UiText("Date", toCapital));
+  fTableDateLabel->setText(UiText("BeginningDate", toCapital));
+  fStepMinutes->setText(UiText("Minutes", toCapital));
+  fStepHours->setText(UiText("Hours", toCapital));
+  fStepDays->setText(UiText("Days", toCapital));
+  fStepLabel->setText(UiText("TimeStep", toCapital));
+  fAxisTiltLabel->setText(UiText("TiltRespectHorizontal", toCapital));
+  fAxisAzimLabel->setText(UiText("AxisOrient", toCapital) + QStringLiteral(", ") + UiText("Azimuth"));
+  fPhiMinLabel->setText(UiText("PhiMinimumTowardEast", toCapital));
+  fPhiMaxLabel->setText(UiText("PhiMaximumTowardWest", toCapital));
+  fCDInfo->setText(UiText("ClearDayInfo", toCapital));
+  const char* heads[4] = {"BeginningValue", "Step", "NbValues", "LastValue"};
+  for (int i = 0; i < 4; ++i) fGridHeads[i]->setText(UiText(heads[i], toCapital));
+  fTiltValuesLabel->setText(UiText("TiltValues", toCapital));
+  fAzimValuesLabel->setText(UiText("AzimuthValues", toCapital));
+  fCDAlbedoLabel->setText(UiText("Albedo", toCapital));
+  fCDB0Label->setText(UiText("bo_IAM"));
+  fCDStepLabel->setText(UiText("TimeStep", toCapital));
+  fCDMinutes->setText(UiText("Minutes", toCapital));
+  fCDDaily->setText(UiText("DailyAccumulations", toCapital));
+  fTotalLabel->setText(UiText("TotalNbValues", toCapital));
+  fGraph->setText(UiText("Graph", toCapital));
+  fTable->setText(UiText("Table", toCapital));
+  fClose->setText(UiText("Close"));
+  const int type = fGraphType->currentIndex();
+  {
+    const QSignalBlocker block(fGraphType);
+    fGraphType->clear();
+    for (int i = 0; i < 6; ++i) fGraphType->addItem(UiText(kSpfGraphTypes[i], toCapital), i + 1);
+    fGraphType->setCurrentIndex(std::max(type, 0));
+  }
+}
+
+void TSolarParametersForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TParamSolaires& t = fSession.Tool();
+  TGeoSite& s = fSession.Site();
+  TOrientParams& o = t.OrientParams();
+  c.AddRecAngle(kSpfLatId, {.NCar = 6, .NDec = 1, .Min = -90.0, .Max = 90.0}, [&s] { return s.Latitude; },
+                [&s](double v) { s.Latitude = v; }, fLat);
+  c.AddRecAngle(kSpfLonId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [&s] { return s.Longitude; },
+                [&s](double v) { s.Longitude = v; }, fLon);
+  c.AddRecReal(kSpfAltId, 5, 0, -450, 6000, 1, s.Altitude, fAlt);
+  c.AddRecReal(kSpfTzId, 6, 1, -12, 12, 1, s.TimeZone, fTz);
+  c.AddRecBoolean(kSpfSolarId, false, s.HLeg, fSolarTime);
+  c.AddRecBoolean(kSpfLegalId, true, s.HLeg, fLegalTime);
+  c.AddRecAngle(kSpfTiltId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0}, [&o] { return o.InstTilt; },
+                [&o](double v) { o.InstTilt = v; }, fTilt);
+  c.AddRecAngle(kSpfAzimId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [&o] { return o.InstAzim; },
+                [&o](double v) { o.InstAzim = v; }, fAzim);
+  c.AddRecReal(kSpfB0Id, 5, 2, 0, 0.5, 1, t.B0IAM, fB0);
+  const auto date = [&t] { return t.DateDeb; };
+  const auto setDate = [&t](TDate v) { t.DateDeb = v; };
+  c.AddRecDateTime(kSpfGraphDateId, date, setDate, fGraphDate);
+  c.AddRecDateTime(kSpfTableDateId, date, setDate, fTableDate);
+  c.AddRecSmallInt(kSpfStepId, 3, 1, 60, t.StepValue, fStep);
+  c.AddRecAngle(kSpfAxisTiltId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 90.0}, [&o] { return o.AxisTilt; },
+                [&o](double v) { o.AxisTilt = v; }, fAxisTilt);
+  c.AddRecAngle(kSpfAxisAzimId, {.NCar = 6, .NDec = 0, .Min = -180.0, .Max = 180.0}, [&o] { return o.AxisAzim; },
+                [&o](double v) { o.AxisAzim = v; }, fAxisAzim);
+  c.AddRecAngle(kSpfPhiMinId, {.NCar = 6, .NDec = 0, .Min = -90.0, .Max = 90.0}, [&o] { return o.MinPhi; },
+                [&o](double v) { o.MinPhi = v; }, fPhiMin);
+  c.AddRecAngle(kSpfPhiMaxId, {.NCar = 6, .NDec = 0, .Min = -90.0, .Max = 90.0}, [&o] { return o.MaxPhi; },
+                [&o](double v) { o.MaxPhi = v; }, fPhiMax);
+  c.AddRecAngle(kSpfTiltBeginId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 150.0}, [&t] { return t.TiltBegin; },
+                [&t](double v) { t.TiltBegin = v; }, fTiltBegin);
+  c.AddRecAngle(kSpfTiltStepId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 150.0}, [&t] { return t.TiltStep; },
+                [&t](double v) { t.TiltStep = v; }, fTiltStep);
+  c.AddRecSmallInt(kSpfTiltNbId, 3, 1, 15, t.TiltNbVal, fTiltNb);
+  c.AddRecAngle(kSpfAzimBeginId, {.NCar = 6, .NDec = 0, .Min = -180.0, .Max = 180.0}, [&t] { return t.AzimBegin; },
+                [&t](double v) { t.AzimBegin = v; }, fAzimBegin);
+  c.AddRecAngle(kSpfAzimStepId, {.NCar = 6, .NDec = 0, .Min = 0.0, .Max = 90.0}, [&t] { return t.AzimStep; },
+                [&t](double v) { t.AzimStep = v; }, fAzimStep);
+  c.AddRecSmallInt(kSpfAzimNbId, 3, 1, 30, t.AzimNBVal, fAzimNb);
+  // The clear-day inputs within the model's range (the albedo a share, b0 as the plane's, the step in minutes).
+  c.AddRecReal(kSpfCDAlbedoId, 5, 2, 0, TSolarParametersSession::kAlbedoMax, 1, t.CDAlbedo, fCDAlbedo);
+  c.AddRecReal(kSpfCDB0Id, 5, 2, 0, TSolarParametersSession::kB0Max, 1, t.CDB0IAM, fCDB0);
+  c.AddRecSmallInt(kSpfCDStepId, 3, TSolarParametersSession::kStepMin, TSolarParametersSession::kStepMax,
+                   t.CDStepValue, fCDStep);
+  c.OnVariableChanged = [this] {
+    if (fSession.CheckHandEditedPosition()) {
+      const QSignalBlocker block(fSites);
+      fSites->setCurrentIndex(-1);
+    }
+    Refresh();
+  };
+  TDate now;
+  TDateNow(now);
+  now.Hour = 12;
+  now.Minute = now.Second = 0;
+  t.DateDeb = now;
+  FillSites();
+  {
+    const QSignalBlocker block(fTableParams);
+    fTableParams->clear();
+    for (const TSolarParametersSession::TItem& i : TSolarParametersSession::TableItems()) {
+      auto* item = new QListWidgetItem(QString::fromStdString(i.Text), fTableParams);
+      item->setData(Qt::UserRole, i.Param);
+      if (i.Param < 0) item->setFlags(Qt::ItemIsEnabled);
+    }
+  }
+  FillGraphParams();
+  fPages->setCurrentIndex(kSpfGraphPage);
+  UpdatePlaneKind();
+  Refresh();
+}
+
+void TSolarParametersForm::FillSites() {
+  {
+    const QSignalBlocker block(fSites);
+    fSites->clear();
+    for (const QString& f : QDir(SiteFolder).entryList({QStringLiteral("*.SIT")}, QDir::Files, QDir::Name))
+      fSites->addItem(QFileInfo(f).completeBaseName(), QDir(SiteFolder).filePath(f));
+    fSites->setCurrentIndex(fSites->count() > 0 ? 0 : -1);
+  }
+  OnSiteChosen();
+}
+
+void TSolarParametersForm::OnSiteChosen() {
+  if (fSites->currentIndex() < 0) return;
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec rec = ReadObjetPV(pvSite, fSites->currentData().toString().toStdString(), obj);
+  if (const auto* site = dynamic_cast<TGeoSite*>(obj.get()); site != nullptr && !rec.HasFatalError())
+    fSession.SetSite(*site);
+  else
+    Tell(QString::fromStdString(rec.EMessage));
+  Refresh();
+}
+
+void TSolarParametersForm::FillGraphParams() {
+  TParamSolaires& t = fSession.Tool();
+  const bool inst = t.PlotTypePS == 1 || t.PlotTypePS == 2;
+  const QSignalBlocker block(fGraphParam);
+  fGraphParam->clear();
+  for (const TSolarParametersSession::TItem& i : TSolarParametersSession::GraphItems(inst)) {
+    fGraphParam->addItem(QString::fromStdString(i.Text), i.Param);
+    if (i.Param == t.ParamPlot) fGraphParam->setCurrentIndex(fGraphParam->count() - 1);
+  }
+}
+
+void TSolarParametersForm::UpdatePlaneKind() {
+  TParamSolaires& t = fSession.Tool();
+  std::vector<int> params;
+  if (fPages->currentIndex() == kSpfGraphPage) {
+    params.push_back(t.ParamPlot);
+  } else {
+    for (int i = 1; i <= t.NSelParam; ++i) params.push_back(t.ParamR[static_cast<size_t>(i)]);
+  }
+  const TSolarParametersSession::TPlaneKind kind = TSolarParametersSession::PlaneKindOf(params, t.PlotTypePS);
+  if (!kind.Clash.empty()) {
+    Tell(QString::fromStdString(T("IncompatibleParametersXXandYY", {kind.First, kind.Clash})));
+    // The last choice is taken back.
+    if (QListWidgetItem* item = fTableParams->currentItem()) {
+      const QSignalBlocker block(fTableParams);
+      item->setSelected(false);
+    }
+    OnTableParams();
+    return;
+  }
+  fSession.ApplyPlaneKind(kind);
+}
+
+void TSolarParametersForm::OnGraphType() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TParamSolaires& t = fSession.Tool();
+  t.PlotTypePS = static_cast<uint8_t>(fGraphType->currentData().toInt());
+  if (t.PlotTypePS == 5 || t.PlotTypePS == 6) t.ParamPlot = 51;
+  if (t.PlotTypePS <= 3) {
+    if (t.PlotTypePS == 3 && TParamSolaires::TypeValR(t.ParamPlot, 2) == 'I') t.ParamPlot = 2;
+    if (t.PlotTypePS != 3 && TParamSolaires::TypeValR(t.ParamPlot, 2) != 'I') t.ParamPlot = 4;
+  }
+  FillGraphParams();
+  UpdatePlaneKind();
+  Refresh();
+}
+
+void TSolarParametersForm::OnGraphParam() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // A heading stands for the first parameter under it.
+  int i = fGraphParam->currentIndex();
+  while (i >= 0 && i + 1 < fGraphParam->count() && fGraphParam->itemData(i).toInt() < 0) ++i;
+  {
+    const QSignalBlocker block(fGraphParam);
+    fGraphParam->setCurrentIndex(i);
+  }
+  if (i >= 0 && fGraphParam->itemData(i).toInt() > 0) fSession.Tool().ParamPlot = fGraphParam->itemData(i).toInt();
+  UpdatePlaneKind();
+  Refresh();
+}
+
+void TSolarParametersForm::OnTableParams() {
+  TParamSolaires& t = fSession.Tool();
+  std::vector<int> chosen;
+  for (int r = 0; r < fTableParams->count(); ++r) {
+    QListWidgetItem* item = fTableParams->item(r);
+    if (item->isSelected() && item->data(Qt::UserRole).toInt() > 0) chosen.push_back(item->data(Qt::UserRole).toInt());
+  }
+  if (chosen.size() > 8) {
+    Tell(QString::fromStdString(T("MaximumXXParameters", {"8"})));
+    if (QListWidgetItem* item = fTableParams->currentItem()) {
+      const QSignalBlocker block(fTableParams);
+      item->setSelected(false);
+    }
+    OnTableParams();
+    return;
+  }
+  t.NSelParam = static_cast<int>(chosen.size());
+  t.ParamR.fill(0);
+  for (size_t i = 0; i < chosen.size(); ++i) t.ParamR[i + 1] = chosen[i];
+  UpdatePlaneKind();
+  Refresh();
+}
+
+void TSolarParametersForm::OnPageChanged() {
+  TParamSolaires& t = fSession.Tool();
+  if (fPages->currentIndex() == kSpfClearDayPage) {
+    // The clear-day table starts at the first day of its month.
+    t.DateDeb.Day = 1;
+    t.DateDeb.Hour = t.DateDeb.Minute = t.DateDeb.Second = 0;
+  }
+  UpdatePlaneKind();
+  Refresh();
+}
+
+void TSolarParametersForm::Refresh() {
+  TParamSolaires& t = fSession.Tool();
+  const int page = fPages->currentIndex();
+  const bool tables = page == kSpfTablePage || page == kSpfClearDayPage;
+  fNParamLabel->setText(QString::fromStdString(T("XXParametersChoosen", {std::to_string(t.NSelParam)})));
+  // The plane group for the parameters that need a plane (every plane kind on the clear-day page and its graphs).
+  const bool planeNeeded = page == kSpfClearDayPage || t.PlotTypePS == 5 || t.PlotTypePS == 6 ||
+                           ((t.Calcul & 1u) != 0 && page != kSpfTrackPage);
+  fPlaneGroup->setVisible(planeNeeded || page == kSpfGraphPage);
+  SetControlsVisible({fB0Label, fB0}, (t.Calcul & 2u) != 0);
+  const TFieldType k = t.OrientParams().FieldType();
+  fPages->setTabVisible(kSpfTrackPage, k == ftTrackTiltedAxis || k == ftTrackHorizAxis);
+  SetControlsVisible({fGraphParamLabel, fGraphParam}, t.PlotTypePS >= 1 && t.PlotTypePS <= 3);
+  {
+    const QSignalBlocker b1(fStepMinutes), b2(fStepHours), b3(fStepDays), b4(fCDMinutes), b5(fCDDaily);
+    fStepMinutes->setChecked(t.VarStep == vaNone);
+    fStepHours->setChecked(t.VarStep == vaHour);
+    fStepDays->setChecked(t.VarStep == vaDay);
+    fCDMinutes->setChecked(t.CDVarStep != vaDay);
+    fCDDaily->setChecked(t.CDVarStep == vaDay);
+  }
+  fSession.UpdateNbValTotal();
+  fTiltEnd->setText(QString::fromStdString(DegStr(fSession.LastTilt(), 0, 0)) + QStringLiteral("\u00B0"));
+  fAzimEnd->setText(QString::fromStdString(DegStr(fSession.LastAzimuth(), 0, 0)) + QStringLiteral("\u00B0"));
+  fTotal->setText(QString::number(t.NbValTotal));
+  const bool b0 = fSession.ClearDayB0Enabled();
+  SetControlsEnabled({fCDB0Label, fCDB0}, b0);
+  const QString colour = std::fabs(t.CDB0IAM) > 1e-9 ? QStringLiteral("maroon") : QStringLiteral("black");
+  fCDB0->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+  fGraph->setVisible(!tables);
+  fTable->setVisible(tables);
+  const bool siteOk = fSession.Site().IsValid();
+  fGraph->setEnabled(siteOk && static_cast<bool>(ShowPlot));
+  fTable->setEnabled(siteOk && static_cast<bool>(ShowTable) && (page == kSpfClearDayPage || t.NSelParam >= 1));
+  TransferController().StoreVariables();
+}
+
+void TSolarParametersForm::OnGraph() {
+  if (TransferController().RestoreVariables() != 0 || !ShowPlot) return;
+  TParamSolaires& t = fSession.Tool();
+  TGeoSite& s = fSession.Site();
+  if (std::fabs(s.Latitude) < 1e-9) s.Latitude = 1e-8;
+  t.Calcul |= TParamSolaires::kCalculResetBit;
+  switch (t.PlotTypePS) {
+    case 1:
+    case 2:
+    case 5: {
+      TParSolInstPlot plot(t);
+      ShowPlot(plot, QStringLiteral("SolarParams-Table"));
+      break;
+    }
+    case 3: {
+      TParSolJourPlot plot(t);
+      ShowPlot(plot, QStringLiteral("SolarParams-Table"));
+      break;
+    }
+    case 4: {
+      // The sun paths of the site, for a horizontal plane: the tool's tilt is left as it was.
+      TOrientParams flat = t.OrientParams();
+      flat.InstTilt = 0;
+      TAzimuthHeightPlot plot(tPlotMode::pmBitMap, "", 60, 0x70077, flat, &s, nullptr);
+      ShowPlot(plot, QStringLiteral("SolarParams-Table"));
+      break;
+    }
+    case 6: {
+      TParSolLatPlot plot(t.OrientParams().InstTilt, t.OrientParams().InstAzim);
+      ShowPlot(plot, QStringLiteral("SolarParams-Table"));
+      break;
+    }
+    default: break;
+  }
+}
+
+void TSolarParametersForm::OnTableOut() {
+  if (TransferController().RestoreVariables() != 0 || !ShowTable) return;
+  TParamSolaires& t = fSession.Tool();
+  t.Calcul |= TParamSolaires::kCalculResetBit;
+  if (fPages->currentIndex() == kSpfClearDayPage) {
+    TClearDayMultiTab table(tTablMode::tmForm, 640, 480, t);
+    ShowTable(table, QStringLiteral("SolarParams-Table"));
+  } else {
+    TParamSolairesTab table(tTablMode::tmForm, 640, 480, t);
+    ShowTable(table, QStringLiteral("SolarParams-Table"));
+  }
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,153 @@
+#pragma once
+// The solar parameters tool: solar geometry and clear-sky quantities of a site as graphs or tables. The site comes
+// from the site list, or is typed (a position typed away from the list's makes it "Undefined", held only here);
+// the plane and the trackers are edited on their groups, which show only for the parameters that need them; the
+// clear-day page tabulates the clear-day irradiance of a grid of orientations. Graph and Table open the shared plot
+// and table windows. Nothing is written to files; Close ends the dialog.
+#include <functional>
+
+#include "ui/framework/form_anc.h"
+#include "ui/site/solar_parameters_session.h"
+
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tarvik {
+class TPlot;
+class TTableau;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TSolarParametersForm : public TFormAnc {
+ public:
+  explicit TSolarParametersForm(QWidget* aParent);
+  ~TSolarParametersForm() override;
+
+  TSolarParametersSession& Session() { return fSession; }
+  QComboBox* SiteCombo() const { return fSites; }
+  QLineEdit* LatitudeEdit() const { return fLat; }
+  QTabWidget* Pages() const { return fPages; }
+  QComboBox* GraphTypeCombo() const { return fGraphType; }
+  QComboBox* GraphParamCombo() const { return fGraphParam; }
+  QListWidget* TableParams() const { return fTableParams; }
+  QGroupBox* PlaneGroup() const { return fPlaneGroup; }
+  QLineEdit* TiltBeginEdit() const { return fTiltBegin; }
+  QLineEdit* TiltNbEdit() const { return fTiltNb; }
+  QLineEdit* AzimNbEdit() const { return fAzimNb; }
+  QLineEdit* AlbedoEdit() const { return fCDAlbedo; }
+  QLineEdit* ClearDayB0Edit() const { return fCDB0; }
+  QLineEdit* ClearDayStepEdit() const { return fCDStep; }
+  QRadioButton* ClearDayMinutes() const { return fCDMinutes; }
+  QRadioButton* ClearDayDaily() const { return fCDDaily; }
+  QLabel* TotalLabel() const { return fTotal; }
+  QPushButton* GraphButton() const { return fGraph; }
+  QPushButton* TableButton() const { return fTable; }
+
+  // The folder of the sites (the user's by default).
+  QString SiteFolder;
+  // A warning told (a box by default).
+  std::function<void(const QString&)> Tell;
+  // The shared plot and table windows.
+  std::function<void(TPlot& aPlot, const QString& aReportName)> ShowPlot;
+  std::function<void(TTableau& aTable, const QString& aReportName)> ShowTable;
+
+  void Refresh();
+
+ protected:
+  void SetTextLanguage() override;
+  void OnExecute() override;
+
+ private:
+  void FillSites();
+  void OnSiteChosen();
+  void FillGraphParams();
+  void OnGraphType();
+  void OnGraphParam();
+  void OnTableParams();
+  void OnPageChanged();
+  void OnGraph();
+  void OnTableOut();
+  void UpdatePlaneKind();
+
+  TSolarParametersSession fSession;
+  QGroupBox* fSiteGroup = nullptr;
+  QLabel* fSiteLabel = nullptr;
+  QComboBox* fSites = nullptr;
+  QLabel* fLatLabel = nullptr;
+  QLineEdit* fLat = nullptr;
+  QLabel* fLonLabel = nullptr;
+  QLineEdit* fLon = nullptr;
+  QLabel* fAltLabel = nullptr;
+  QLineEdit* fAlt = nullptr;
+  QLabel* fTzLabel = nullptr;
+  QLineEdit* fTz = nullptr;
+  QRadioButton* fSolarTime = nullptr;
+  QRadioButton* fLegalTime = nullptr;
+  QGroupBox* fPlaneGroup = nullptr;
+  QLabel* fTiltLabel = nullptr;
+  QLineEdit* fTilt = nullptr;
+  QLabel* fAzimLabel = nullptr;
+  QLineEdit* fAzim = nullptr;
+  QLabel* fB0Label = nullptr;
+  QLineEdit* fB0 = nullptr;
+  QTabWidget* fPages = nullptr;
+  QLabel* fGraphTypeLabel = nullptr;
+  QComboBox* fGraphType = nullptr;
+  QLabel* fGraphParamLabel = nullptr;
+  QComboBox* fGraphParam = nullptr;
+  QLabel* fGraphDateLabel = nullptr;
+  QDateTimeEdit* fGraphDate = nullptr;
+  QLabel* fNParamLabel = nullptr;
+  QListWidget* fTableParams = nullptr;
+  QLabel* fTableDateLabel = nullptr;
+  QDateTimeEdit* fTableDate = nullptr;
+  QRadioButton* fStepMinutes = nullptr;
+  QRadioButton* fStepHours = nullptr;
+  QRadioButton* fStepDays = nullptr;
+  QLabel* fStepLabel = nullptr;
+  QLineEdit* fStep = nullptr;
+  QWidget* fTrackPage = nullptr;
+  QLabel* fAxisTiltLabel = nullptr;
+  QLineEdit* fAxisTilt = nullptr;
+  QLabel* fAxisAzimLabel = nullptr;
+  QLineEdit* fAxisAzim = nullptr;
+  QLabel* fPhiMinLabel = nullptr;
+  QLineEdit* fPhiMin = nullptr;
+  QLabel* fPhiMaxLabel = nullptr;
+  QLineEdit* fPhiMax = nullptr;
+  QLabel* fCDInfo = nullptr;
+  QLabel* fTiltValuesLabel = nullptr;
+  QLineEdit* fTiltBegin = nullptr;
+  QLineEdit* fTiltStep = nullptr;
+  QLineEdit* fTiltNb = nullptr;
+  QLabel* fTiltEnd = nullptr;
+  QLabel* fAzimValuesLabel = nullptr;
+  QLineEdit* fAzimBegin = nullptr;
+  QLineEdit* fAzimStep = nullptr;
+  QLineEdit* fAzimNb = nullptr;
+  QLabel* fAzimEnd = nullptr;
+  QLabel* fGridHeads[4] = {};
+  QLabel* fCDAlbedoLabel = nullptr;
+  QLineEdit* fCDAlbedo = nullptr;
+  QLabel* fCDB0Label = nullptr;
+  QLineEdit* fCDB0 = nullptr;
+  QLabel* fCDStepLabel = nullptr;
+  QLineEdit* fCDStep = nullptr;
+  QRadioButton* fCDMinutes = nullptr;
+  QRadioButton* fCDDaily = nullptr;
+  QLabel* fTotalLabel = nullptr;
+  QLabel* fTotal = nullptr;
+  QPushButton* fGraph = nullptr;
+  QPushButton* fTable = nullptr;
+  QPushButton* fClose = nullptr;
+};
+
+}  // namespace tarvik::ui

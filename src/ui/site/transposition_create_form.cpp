@@ -1,0 +1,204 @@
+#include "ui/site/transposition_create_form.h"
+
+#include <filesystem>
+
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "base/objects/obj_pv_types.h"
+#include "meteo/outside_generator.h"
+#include "site/horizon.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "ui/site/horizon_form.h"
+
+namespace tarvik::ui {
+
+namespace {
+enum : int { kTcfCommentId = 101, kTcfHourlyId = 102, kTcfMonthlyId = 103, kTcfResolId = 104 };
+
+void TcfFillFiles(QComboBox* aCombo, const QString& aFolder, const QString& aExt) {
+  const QSignalBlocker block(aCombo);
+  aCombo->clear();
+  for (const QString& f : QDir(aFolder).entryList({QStringLiteral("*") + aExt}, QDir::Files, QDir::Name))
+    aCombo->addItem(QFileInfo(f).completeBaseName(), QDir(aFolder).filePath(f));
+}
+}  // namespace
+
+TTransposCreateForm::TTransposCreateForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("TransposCreateForm")) {
+  setObjectName(QStringLiteral("TransposCreateForm"));
+  SetHelpScreen(kTranspositionHelpTopic);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  fCommentLabel = new QLabel(this);
+  fComment = new QLineEdit(this);
+  fComment->setObjectName(QStringLiteral("description"));
+  top->addWidget(fCommentLabel);
+  top->addWidget(fComment, 1);
+  layout->addLayout(top);
+  fSourceGroup = new QGroupBox(this);
+  auto* sl = new QGridLayout(fSourceGroup);
+  fHourly = new QRadioButton(fSourceGroup);
+  fMeteoCombo = new QComboBox(fSourceGroup);
+  fMeteoCombo->setObjectName(QStringLiteral("meteoFiles"));
+  fMonthlyB = new QRadioButton(fSourceGroup);
+  fSiteLabel = new QLabel(fSourceGroup);
+  fSiteCombo = new QComboBox(fSourceGroup);
+  fSiteCombo->setObjectName(QStringLiteral("sites"));
+  sl->addWidget(fHourly, 0, 0);
+  sl->addWidget(fMeteoCombo, 0, 1, 1, 2);
+  sl->addWidget(fMonthlyB, 1, 0);
+  sl->addWidget(fSiteLabel, 1, 1);
+  sl->addWidget(fSiteCombo, 1, 2);
+  sl->setColumnStretch(2, 1);
+  layout->addWidget(fSourceGroup);
+  fResolGroup = new QGroupBox(this);
+  auto* rl = new QVBoxLayout(fResolGroup);
+  for (int i = 0; i < 3; ++i) {
+    fResol[i] = new QRadioButton(fResolGroup);
+    rl->addWidget(fResol[i]);
+  }
+  layout->addWidget(fResolGroup);
+  auto* buttons = new QHBoxLayout;
+  fHorizonBtn = new QPushButton(this);
+  fGenerate = new QPushButton(this);
+  fGenerate->setDefault(true);
+  fClose = new QPushButton(this);
+  buttons->addWidget(fHorizonBtn);
+  buttons->addStretch(1);
+  buttons->addWidget(fGenerate);
+  buttons->addWidget(fClose);
+  layout->addLayout(buttons);
+
+  MeteoFolder = QString::fromStdString(ObjPVTypeDir(pvMeteo));
+  SiteFolder = QString::fromStdString(ObjPVTypeDir(pvSite));
+  connect(fMeteoCombo, &QComboBox::activated, this, [this] { OnMeteoChosen(); });
+  connect(fSiteCombo, &QComboBox::activated, this, [this] { OnSiteChosen(); });
+  connect(fHorizonBtn, &QPushButton::clicked, this, [this] { OnHorizon(); });
+  connect(fGenerate, &QPushButton::clicked, this, [this] { OnGenerate(); });
+  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
+  connect(fComment, &QLineEdit::textEdited, this, [this] { fSession.ModifiedComm = true; });
+  Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("Error", toCapital), aText); };
+  RunSave = [this](TMeteoTransp& aTable) { return SaveComponentDialog(aTable, this, true, false); };
+  RunHorizon = [this](const TGeoSite* aSite, TStoredHorizon& aHorizon) {
+    THorizonForm dlg(this);
+    return dlg.Execute(aSite, aHorizon);
+  };
+}
+
+TTransposCreateForm::~TTransposCreateForm() = default;
+
+void TTransposCreateForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("CreatingTranspositionTable", toCapital));
+  fCommentLabel->setText(UiText("Description", toCapital));
+  fSourceGroup->setTitle(UiText("SourceFile", toCapital));
+  fHourly->setText(UiText("HourlyMeteo", toCapital));
+  fMonthlyB->setText(UiText("MonthlyMeteo", toCapital));
+  fSiteLabel->setText(UiText("Site", toCapital));
+  fResolGroup->setTitle(UiText("GridScaleResolution", toCapital));
+  const char* ranges[3] = {"   -90..90\u00B0      ", "   -90..90\u00B0      ", "   -180..180\u00B0   "};
+  const char* steps[3] = {"15\u00B0", "7.5\u00B0", "15\u00B0"};
+  for (int i = 0; i < 3; ++i)
+    fResol[i]->setText(UiText("Azimuth") + QString::fromUtf8(ranges[i]) +
+                       QString::fromStdString(T("ByXX", {steps[i]})) +
+                       (i == 0 ? QStringLiteral(",  ") : QStringLiteral(", ")) + UiText("Tilt") +
+                       (i == 0 ? QStringLiteral(" 10\u00B0 (") : QStringLiteral(" 5\u00B0  (")) +
+                       UiText(i == 0 ? "Fast" : "Slow") + QStringLiteral(")"));
+  fHorizonBtn->setText(UiText("Horizon", toCapital));
+  fGenerate->setText(UiText("Generate", toCapital));
+  fClose->setText(UiText("Close"));
+}
+
+void TTransposCreateForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TMeteoTransp& table = fSession.Table();
+  c.AddRecString(kTcfCommentId, 60, table.Comment, fComment);
+  c.AddRecByte(kTcfHourlyId, 1, fSession.TypeSource, fHourly);
+  c.AddRecByte(kTcfMonthlyId, 2, fSession.TypeSource, fMonthlyB);
+  fResolValue = table.TypeResol;
+  for (int i = 0; i < 3; ++i) c.AddRecByte(kTcfResolId + 10 * i, static_cast<uint8_t>(i + 1), fResolValue, fResol[i]);
+  c.OnVariableChanged = [this] {
+    fSession.Table().TypeResol = fResolValue;
+    Refresh();
+  };
+  fSession.TypeSource = 1;
+  fSession.ModifiedComm = false;
+  TcfFillFiles(fMeteoCombo, MeteoFolder, QStringLiteral(".MET"));
+  TcfFillFiles(fSiteCombo, SiteFolder, QStringLiteral(".SIT"));
+  if (fMeteoCombo->count() > 0) OnMeteoChosen();
+  if (fSiteCombo->count() > 0) OnSiteChosen();
+  Refresh();
+}
+
+void TTransposCreateForm::Refresh() {
+  fMeteoCombo->setEnabled(fSession.TypeSource == 1);
+  fSiteCombo->setEnabled(fSession.TypeSource == 2);
+  fSession.RefreshComment();
+  TransferController().StoreVariables();
+}
+
+void TTransposCreateForm::OnMeteoChosen() {
+  const tErrorRec rec = fSession.LoadMeteo(fMeteoCombo->currentData().toString().toStdString());
+  if (rec.HasFatalError()) Tell(QString::fromStdString(rec.EMessage));
+  Refresh();
+}
+
+void TTransposCreateForm::OnSiteChosen() {
+  const tErrorRec rec = fSession.LoadSite(fSiteCombo->currentData().toString().toStdString());
+  if (rec.HasFatalError()) Tell(QString::fromStdString(rec.EMessage));
+  Refresh();
+}
+
+void TTransposCreateForm::OnHorizon() {
+  if (TransferController().RestoreVariables() != 0) return;
+  const TGeoSite* site = fSession.SourceSite();
+  // Without a source there is no site to draw the horizon for.
+  if (site == nullptr) {
+    Tell(UiText("ChooseValidMeteo", toCapital));
+    return;
+  }
+  TMeteoTransp& table = fSession.Table();
+  if (!table.Horizon) table.Horizon = std::make_unique<TStoredHorizon>(&table);
+  RunHorizon(site, *static_cast<TStoredHorizon*>(table.Horizon.get()));
+  fSession.HorizonEdited();
+  Refresh();
+}
+
+void TTransposCreateForm::OnGenerate() {
+  if (TransferController().RestoreVariables() != 0) return;
+  fSession.Table().TypeResol = fResolValue;
+  const tErrorRec check = fSession.PrepareSource([this] {
+    QMessageBox::information(this, QStringLiteral("TTransposCreateForm.OnClickGenerate"),
+                             QString::fromStdString(T("MeteonormImportInfo", {std::string(kMeteonormVersion),
+                                                                              std::string(kDotNetVersion)})));
+  });
+  if (check.ErrCode != ecNone) {
+    Tell(QString::fromStdString(check.EMessage));
+    return;
+  }
+  TThreadProgressForm progress(this, UiText("CreatingTranspositionTable", toCapital));
+  if (OnRunStart) OnRunStart(progress);
+  LastRun = progress.Run([this](TProgressSink& aSink) {
+    return fSession.Accumulate([&aSink](double f, const std::string& t) { return aSink.Update(f, t); });
+  });
+  // Only a run that went to its end gives factors to save: an aborted one leaves the dialog open.
+  if (LastRun != trDone) return;
+  TMeteoTransp& table = fSession.Table();
+  table.SetModifVal(1);
+  fSession.RefreshComment();
+  const int saved = RunSave(table);
+  done(saved == mrNone ? mrCancel : saved);
+}
+
+}  // namespace tarvik::ui

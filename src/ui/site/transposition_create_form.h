@@ -1,0 +1,88 @@
+#pragma once
+// The creation of a transposition factor table: the source of hourly data (a meteo file of the user's meteo folder,
+// or a site whose monthly values become a synthetic year), a far horizon, the grid of plane orientations and a
+// description that follows the source until the user types one. Generate checks the source, sums the factors on a
+// worker thread under the progress window (Abort stops it: the table then takes nothing, and nothing is offered for
+// saving), then offers the table to the object save dialog, which writes the ".TFT" file; the dialog closes with
+// that dialog's answer (13 saved, 14 saved under a new name). Close ends it with mrClose and writes nothing.
+#include <functional>
+#include <memory>
+
+#include "ui/framework/form_anc.h"
+#include "ui/site/transposition_session.h"
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tarvik {
+class TStoredHorizon;
+}
+
+namespace tarvik::ui {
+
+class TThreadProgressForm;
+
+class TTransposCreateForm : public TFormAnc {
+ public:
+  explicit TTransposCreateForm(QWidget* aParent);
+  ~TTransposCreateForm() override;
+
+  TTransposCreateSession& Session() { return fSession; }
+  QLineEdit* CommentEdit() const { return fComment; }
+  QRadioButton* HourlyButton() const { return fHourly; }
+  QRadioButton* MonthlyButton() const { return fMonthlyB; }
+  QComboBox* MeteoCombo() const { return fMeteoCombo; }
+  QComboBox* SiteCombo() const { return fSiteCombo; }
+  QRadioButton* ResolutionButton(int aResol) const { return fResol[aResol - 1]; }
+  QPushButton* GenerateButton() const { return fGenerate; }
+  QPushButton* HorizonButton() const { return fHorizonBtn; }
+  QPushButton* CloseButton() const { return fClose; }
+
+  // The folders of the meteo files and of the sites (the user's by default).
+  QString MeteoFolder, SiteFolder;
+  // An error told (a box by default).
+  std::function<void(const QString&)> Tell;
+  // Called with the progress window before the accumulation runs (tests abort from there).
+  std::function<void(TThreadProgressForm&)> OnRunStart;
+  // The save dialog of the table: its answer (13, 14; anything else: not saved).
+  std::function<int(TMeteoTransp&)> RunSave;
+  // Runs the horizon editor on the table's horizon for the source's site.
+  std::function<int(const TGeoSite*, TStoredHorizon&)> RunHorizon;
+  // How many accumulations ran and how the last ended (for the tests): trDone, trAborted, trFailed.
+  int LastRun = 0;
+
+  void Refresh();
+
+ protected:
+  void SetTextLanguage() override;
+  void OnExecute() override;
+
+ private:
+  void OnMeteoChosen();
+  void OnSiteChosen();
+  void OnHorizon();
+  void OnGenerate();
+
+  TTransposCreateSession fSession;
+  uint8_t fResolValue = 2;
+  QLabel* fCommentLabel = nullptr;
+  QLineEdit* fComment = nullptr;
+  QGroupBox* fSourceGroup = nullptr;
+  QRadioButton* fHourly = nullptr;
+  QComboBox* fMeteoCombo = nullptr;
+  QRadioButton* fMonthlyB = nullptr;
+  QLabel* fSiteLabel = nullptr;
+  QComboBox* fSiteCombo = nullptr;
+  QGroupBox* fResolGroup = nullptr;
+  QRadioButton* fResol[3] = {};
+  QPushButton* fHorizonBtn = nullptr;
+  QPushButton* fGenerate = nullptr;
+  QPushButton* fClose = nullptr;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,366 @@
+// The horizon editor as a user works in it: the list of 16 rows and its scroll bar, typed points re-sorted, points
+// inserted and deleted with the right button and dragged with the left one (never past a neighbour), the azimuth
+// window by latitude, OK keeping the edits and Cancel, Escape and the close box giving the horizon back exactly as
+// it was, whatever was typed, dragged, imported or cleared. The import dialog reads files and the PVGIS service on
+// a loopback server: a success enables OK, a failure or an abort leaves the horizon as it was.
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "common/loopback_http.h"
+#include "meteo/import/web_settings.h"
+#include "plot/solar/azimuth_height_plot.h"
+#include "report/document/print.h"
+#include "site/geo_site.h"
+#include "site/horizon.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/site/horizon_form.h"
+#include "ui/site/horizon_import_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr double kHeDeg = 0.017453292519943295;
+
+// n points spread over the circle, heights 5, 6, 7 ... degrees.
+std::vector<THorizonPoint> HeSpread(int n) {
+  std::vector<THorizonPoint> pts;
+  for (int i = 0; i < n; ++i) pts.push_back({(-170.0 + 340.0 * i / (n - 1)) * kHeDeg, (5.0 + i) * kHeDeg});
+  return pts;
+}
+
+class HorizonEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tarvik_testing::EnsureUiApp(); }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void Open(double aLatitudeDeg, std::vector<THorizonPoint> aPoints) {
+    Site.InitInst();
+    Site.SiteName = "Hillside";
+    Site.Latitude = aLatitudeDeg * kHeDeg;
+    Site.Longitude = 6 * kHeDeg;
+    Site.TimeZone = 1;
+    Stored.Comment = "Hills of the valley";
+    Stored.Horizon.SetLine(std::move(aPoints));
+    Stored.Horizon.Latitude = Site.Latitude;
+    AtOpen.CopyInst(Stored);
+    Dlg = std::make_unique<THorizonForm>(nullptr);
+    Dlg->AskYesNo = [](const QString&) { return true; };
+    ASSERT_TRUE(Dlg->Prepare(&Site, Stored));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    Dlg->PlotView()->repaint();  // the pixel layout of the diagram for the pointer
+  }
+  QPoint PixelOf(double aAzDeg, double aHDeg) const {
+    TAzimuthHeightPlot& p = *Dlg->Plot();
+    return {p.XPix(p.PageXOf(aAzDeg, aHDeg)), p.YPix(p.PageYOf(aAzDeg, aHDeg))};
+  }
+  double AzDeg(int aPoint) const { return Stored.Horizon.HorizonLine()[static_cast<size_t>(aPoint - 1)].Azimuth / kHeDeg; }
+  double HDeg(int aPoint) const { return Stored.Horizon.HorizonLine()[static_cast<size_t>(aPoint - 1)].Height / kHeDeg; }
+  bool SameAsAtOpen() const { return Stored.IsEqual(AtOpen) == 0 && Stored.Comment == AtOpen.Comment; }
+
+  TGeoSite Site;
+  TStoredHorizon Stored;
+  TStoredHorizon AtOpen;
+  std::unique_ptr<THorizonForm> Dlg;
+};
+
+TEST_F(HorizonEditorTest, SixteenRowsWithoutScrollSeventeenScrollOneToTwo) {
+  struct TCase {
+    int Points;
+    bool Scroll;
+    int Max;
+  };
+  for (const TCase& c : {TCase{3, false, 1}, TCase{16, false, 1}, TCase{17, true, 2}, TCase{20, true, 5}}) {
+    ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(c.Points)));
+    EXPECT_EQ(Dlg->PointsScroll()->isVisible(), c.Scroll) << c.Points;
+    if (c.Scroll) {
+      EXPECT_EQ(Dlg->PointsScroll()->minimum(), 1) << c.Points;
+      EXPECT_EQ(Dlg->PointsScroll()->maximum(), c.Max) << c.Points;
+    }
+    for (int row = 1; row <= 16; ++row)
+      EXPECT_EQ(Dlg->AzimuthEdit(row)->isVisible(), row <= c.Points) << c.Points << " row " << row;
+    EXPECT_EQ(Dlg->HeightEdit(1)->text(), QStringLiteral("5.0")) << c.Points;
+    if (c.Points == 17) {
+      // Scrolled down one point: the first row shows point 2, the last point 17.
+      Dlg->PointsScroll()->setValue(2);
+      EXPECT_EQ(Dlg->RowLabel(1)->text().trimmed(), QStringLiteral("2"));
+      EXPECT_EQ(Dlg->HeightEdit(16)->text(), QStringLiteral("21.0"));
+    }
+    Dlg->reject();
+  }
+}
+
+TEST_F(HorizonEditorTest, ATypedAzimuthMovesItsPointToItsPlaceRoundedToATenth) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, {{-90 * kHeDeg, 10 * kHeDeg}, {0, 4 * kHeDeg}, {90 * kHeDeg, 20 * kHeDeg}}));
+  tarvik_testing::RetypeEdit(Dlg->AzimuthEdit(1), QStringLiteral("45.27"));
+  Dlg->HeightEdit(3)->setFocus();
+  QTRY_COMPARE(Dlg->AzimuthEdit(2)->text(), QStringLiteral("45.3"));
+  EXPECT_EQ(Dlg->HeightEdit(2)->text(), QStringLiteral("10.0"));
+  EXPECT_NEAR(AzDeg(1), 0, 1e-9);
+  EXPECT_NEAR(AzDeg(2), 45.3, 1e-9);
+  EXPECT_NEAR(AzDeg(3), 90, 1e-9);
+}
+
+TEST_F(HorizonEditorTest, RightClickInsertsAwayFromPointsAndDeletesOnOneDownToThree) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, {{-90 * kHeDeg, 10 * kHeDeg}, {0, 4 * kHeDeg}, {90 * kHeDeg, 20 * kHeDeg}}));
+  QTest::mousePress(Dlg->PlotView(), Qt::RightButton, {}, PixelOf(40, 30));
+  QTest::mouseRelease(Dlg->PlotView(), Qt::RightButton, {}, PixelOf(40, 30));
+  ASSERT_EQ(Stored.Horizon.HorizonLine().size(), 4u);
+  // Between the points of 0 and 90 degrees, where the pointer was (within a pixel of the axes).
+  EXPECT_NEAR(AzDeg(3), 40, 1.0);
+  EXPECT_NEAR(HDeg(3), 30, 1.0);
+  EXPECT_EQ(Dlg->AzimuthEdit(4)->text(), QStringLiteral("90.0"));
+  // On a point: deleted while 4 remain; at 3 nothing goes.
+  QTest::mousePress(Dlg->PlotView(), Qt::RightButton, {}, PixelOf(AzDeg(3), HDeg(3)));
+  ASSERT_EQ(Stored.Horizon.HorizonLine().size(), 3u);
+  QTest::mousePress(Dlg->PlotView(), Qt::RightButton, {}, PixelOf(0, 4));
+  EXPECT_EQ(Stored.Horizon.HorizonLine().size(), 3u);
+  EXPECT_FALSE(Dlg->AzimuthEdit(4)->isVisible());
+}
+
+TEST_F(HorizonEditorTest, ADragCannotPassANeighbourAndTheListFollowsIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, {{-90 * kHeDeg, 10 * kHeDeg}, {0, 4 * kHeDeg}, {30 * kHeDeg, 20 * kHeDeg}}));
+  QWidget* view = Dlg->PlotView();
+  QTest::mousePress(view, Qt::LeftButton, {}, PixelOf(0, 4));
+  QTest::mouseMove(view, PixelOf(60, 12));
+  QTest::mouseMove(view, PixelOf(100, 15));
+  EXPECT_TRUE(Dlg->MouseLabel()->isVisible());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, PixelOf(100, 15));
+  // Stopped half a degree before its right neighbour, at the height of the pointer.
+  EXPECT_NEAR(AzDeg(2), 29.5, 1e-4);
+  EXPECT_NEAR(HDeg(2), 15, 1.0);
+  EXPECT_NEAR(AzDeg(3), 30, 1e-4);
+  EXPECT_EQ(Dlg->AzimuthEdit(2)->text(), QStringLiteral("29.5"));
+  EXPECT_FALSE(Dlg->MouseLabel()->isVisible());
+}
+
+TEST_F(HorizonEditorTest, CancelEscapeAndTheCloseBoxGiveTheHorizonBackWhateverWasDone) {
+  for (int way = 0; way < 3; ++way) {
+    ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(5)));
+    // Typed, dragged, inserted, a comment, then cleared and imported.
+    tarvik_testing::RetypeEdit(Dlg->HeightEdit(2), QStringLiteral("33"));
+    tarvik_testing::RetypeEdit(Dlg->CommentEdit(), QStringLiteral("Another"));
+    Dlg->HeightEdit(1)->setFocus();
+    QTest::mousePress(Dlg->PlotView(), Qt::RightButton, {}, PixelOf(10, 40));
+    QTest::mouseRelease(Dlg->PlotView(), Qt::RightButton, {}, PixelOf(10, 40));
+    QTest::mouseClick(Dlg->ClearButton(), Qt::LeftButton);
+    Dlg->RunImport = [](TStoredHorizon& aTemporary) {
+      aTemporary.Horizon.SetLine({{-10 * kHeDeg, 50 * kHeDeg}, {0, 60 * kHeDeg}, {10 * kHeDeg, 50 * kHeDeg}});
+      aTemporary.Comment = "Imported";
+      return static_cast<int>(mrOk);
+    };
+    QTest::mouseClick(Dlg->ImportButton(), Qt::LeftButton);
+    ASSERT_FALSE(SameAsAtOpen()) << way;
+    if (way == 0) QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+    if (way == 1) QTest::keyClick(Dlg.get(), Qt::Key_Escape);
+    if (way == 2) Dlg->close();
+    EXPECT_FALSE(Dlg->isVisible()) << way;
+    EXPECT_EQ(Dlg->result(), mrCancel) << way;
+    EXPECT_TRUE(SameAsAtOpen()) << way;
+    EXPECT_FALSE(Stored.NeedsSaving()) << way;
+  }
+}
+
+TEST_F(HorizonEditorTest, OkKeepsTheEditsAndAppliesAHorizonThatRisesAboveTwoDegrees) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, {{-90 * kHeDeg, 1 * kHeDeg}, {0, 1 * kHeDeg}, {90 * kHeDeg, 1 * kHeDeg}}));
+  tarvik_testing::RetypeEdit(Dlg->HeightEdit(2), QStringLiteral("12.5"));
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(Dlg->result(), mrOk);
+  EXPECT_NEAR(HDeg(2), 12.5, 1e-9);
+  EXPECT_EQ(Stored.Horizon.Calcul & 1u, 1u);
+  EXPECT_TRUE(Stored.NeedsSaving());
+}
+
+TEST_F(HorizonEditorTest, AzimuthWindowBySiteLatitude) {
+  struct TCase {
+    double Lat;
+    bool Window;
+    int Max;
+  };
+  for (const TCase& c : {TCase{20, false, 0}, TCase{23.4, false, 0}, TCase{45, true, 120}, TCase{-45, true, 120},
+                         TCase{60, true, 60}}) {
+    ASSERT_NO_FATAL_FAILURE(Open(c.Lat, HeSpread(5)));
+    EXPECT_EQ(Dlg->AzimuthScroll()->isVisible(), c.Window) << c.Lat;
+    if (c.Window) {
+      EXPECT_EQ(Dlg->AzimuthScroll()->maximum(), c.Max) << c.Lat;
+      // Opened centred on the equator side; at the left end the axis starts at -180 in the north (ends there in
+      // the south).
+      EXPECT_EQ(Dlg->AzimuthScroll()->value(), c.Max / 2) << c.Lat;
+      Dlg->AzimuthScroll()->setValue(0);
+      Dlg->PlotView()->repaint();
+      const TPlotAxe& x = *Dlg->Plot()->AxeX;
+      EXPECT_NEAR(c.Lat > 0 ? x.ValLow : x.ValUp, -180, 1e-9) << c.Lat;
+      EXPECT_NEAR(std::fabs(x.ValUp - x.ValLow), 360 - c.Max, 1e-9) << c.Lat;
+    } else {
+      EXPECT_NEAR(std::fabs(Dlg->Plot()->AxeX->ValUp - Dlg->Plot()->AxeX->ValLow), 360, 1e-9) << c.Lat;
+    }
+    Dlg->reject();
+  }
+}
+
+TEST_F(HorizonEditorTest, PrintPreviewsTheDiagramAndAFailedPreviewIsToldTheDialogStays) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(5)));
+  int previews = 0;
+  std::string file;
+  Dlg->RunPreview = [&](TPrint& aPrint) {
+    ++previews;
+    file = aPrint.FileName();
+    throw std::runtime_error("no printer");
+  };
+  QString told;
+  Dlg->Tell = [&told](const QString& aText) { told = aText; };
+  QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(file, "Horizon");
+  EXPECT_EQ(told, QStringLiteral("PrintPreviewForm: no printer"));
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_TRUE(SameAsAtOpen());
+}
+
+TEST_F(HorizonEditorTest, FactorsPageShowsTheHorizonsDiffuseFactors) {
+  // A wall of 30 degrees all round hides sin^2(30) = 1/4 of the horizontal's diffuse.
+  ASSERT_NO_FATAL_FAILURE(Open(46, {{-120 * kHeDeg, 30 * kHeDeg}, {0, 30 * kHeDeg}, {120 * kHeDeg, 30 * kHeDeg}}));
+  Dlg->Pages()->setCurrentIndex(1);
+  EXPECT_EQ(Dlg->HorizontalFactorLabel()->text(), QStringLiteral("0.75"));
+}
+
+// ---------------------------------------------------------------- the import dialog
+
+class HorizonImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Stored.Horizon.Latitude = 46 * kHeDeg;
+    Stored.Longitude = 6 * kHeDeg;
+    Stored.Horizon.SetLine({{-60 * kHeDeg, 7 * kHeDeg}, {0, 3 * kHeDeg}, {60 * kHeDeg, 7 * kHeDeg}});
+    Dlg = std::make_unique<THorizonImportForm>(nullptr);
+    Dlg->HttpClient = &Client;
+    Dlg->Prepare(Stored);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+    ResetImportWebSettings();
+  }
+  bool Unchanged() const {
+    const auto& l = Stored.Horizon.HorizonLine();
+    return l.size() == 3 && std::fabs(l[1].Height - 3 * kHeDeg) < 1e-12;
+  }
+
+  TStoredHorizon Stored;
+  TLoopbackClient Client;
+  std::unique_ptr<THorizonImportForm> Dlg;
+};
+
+TEST_F(HorizonImportTest, OpensAskingForASourceAndFollowsTheChoice) {
+  EXPECT_FALSE(Dlg->OkButton()->isEnabled());
+  EXPECT_FALSE(Dlg->ChooseButton()->isEnabled());
+  EXPECT_FALSE(Dlg->CoordinatesGroup()->isVisible());
+  EXPECT_TRUE(Dlg->InfoLabel()->text().startsWith(QStringLiteral("Please choose")));
+  // The outside generator's service is there, disabled.
+  EXPECT_FALSE(Dlg->SourceButton(shMeteonormAPI)->isEnabled());
+  QTest::mouseClick(Dlg->SourceButton(shPVGIS), Qt::LeftButton);
+  EXPECT_TRUE(Dlg->CoordinatesGroup()->isVisible());
+  EXPECT_TRUE(Dlg->WebButton()->isVisible());
+  EXPECT_FALSE(Dlg->ChooseButton()->isVisible());
+  EXPECT_TRUE(Dlg->VersionCombo()->isEnabled());
+  EXPECT_EQ(Dlg->LatitudeEdit()->text(), QStringLiteral("46.0000"));
+  QTest::mouseClick(Dlg->SourceButton(shCSV), Qt::LeftButton);
+  EXPECT_TRUE(Dlg->FileParamsGroup()->isVisible());
+  EXPECT_TRUE(Dlg->ChooseButton()->isVisible());
+  EXPECT_FALSE(Dlg->VersionCombo()->isEnabled());
+  EXPECT_FALSE(Dlg->OkButton()->isEnabled());
+}
+
+TEST_F(HorizonImportTest, FilesReadByTheirChainOfReadersAndAFailureKeepsTheHorizon) {
+  const QString dir = tarvik_testing::UiTestFolder(QStringLiteral("horizon_import_files"));
+  const std::string good = (dir + QStringLiteral("/hills.hor")).toStdString();
+  const std::string bad = (dir + QStringLiteral("/bad.csv")).toStdString();
+  // Compass bearings, as the outside generator writes them.
+  std::ofstream(good) << "90 12\n180 4\n270 20\n";
+  std::ofstream(bad) << "azimuth;height\n0;x\n";
+  QString next;
+  Dlg->ChooseFile = [&next](tSourceTypeHor) { return next; };
+  QTest::mouseClick(Dlg->SourceButton(shCSV), Qt::LeftButton);
+  next = QString::fromStdString(bad);
+  QTest::mouseClick(Dlg->ChooseButton(), Qt::LeftButton);
+  EXPECT_TRUE(Unchanged());
+  EXPECT_FALSE(Dlg->OkButton()->isEnabled());
+  EXPECT_TRUE(Dlg->InfoLabel()->styleSheet().contains(QStringLiteral("#CD0000")));
+  // A change of source keeps the failed state until the next import.
+  QTest::mouseClick(Dlg->SourceButton(shMeteonorm), Qt::LeftButton);
+  EXPECT_FALSE(Dlg->OkButton()->isEnabled());
+  next = QString::fromStdString(good);
+  QTest::mouseClick(Dlg->ChooseButton(), Qt::LeftButton);
+  EXPECT_TRUE(Dlg->OkButton()->isEnabled());
+  EXPECT_TRUE(Dlg->InfoLabel()->styleSheet().contains(QStringLiteral("green")));
+  ASSERT_EQ(Stored.Horizon.HorizonLine().size(), 3u);
+  EXPECT_NEAR(Stored.Horizon.HorizonLine()[1].Height / kHeDeg, 4, 1e-9);
+  EXPECT_EQ(Stored.NomF, "hills.hor");
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(Dlg->result(), mrOk);
+}
+
+const char* const kHeAnswer =
+    "Latitude (decimal degrees):\t46.000\r\nLongitude (decimal degrees):\t6.000\r\n\r\n"
+    "A\tH_hor\r\n-90.0\t8.4\r\n0.0\t1.5\r\n90.0\t11.5\r\n180.0\t2.0\r\n\r\nA: Azimuth\r\n";
+
+TEST_F(HorizonImportTest, PVGISOnAWorkerItsFailuresAndAnAbortChangeNothing) {
+  TLoopbackServer server;
+  std::string mode;
+  std::atomic<TThreadProgressForm*> running{nullptr};
+  server.Server().Get(R"(/api/v5_2/printhorizon)", [&](const httplib::Request&, httplib::Response& res) {
+    if (mode == "busy") {
+      res.status = 503;
+      return;
+    }
+    if (mode == "abort") {
+      // The answer comes only once the user has aborted.
+      for (int i = 0; i < 500 && !(running.load() && running.load()->Sink().AbortRequested()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    res.set_content(kHeAnswer, "text/csv");
+  });
+  TImportWebSettings settings;
+  settings.PVGISAddress = server.Base() + "/api";
+  settings.ReadTimeoutMs = 5000;
+  SetImportWebSettings(settings);
+  Dlg->OnWebStart = [&](TThreadProgressForm& aProgress) {
+    running = &aProgress;
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    if (mode == "abort") aProgress.OnRefresh = [](TThreadProgressForm& p) { p.Abort(); };
+  };
+  QTest::mouseClick(Dlg->SourceButton(shPVGIS), Qt::LeftButton);
+  for (const char* m : {"busy", "abort"}) {
+    mode = m;
+    QTest::mouseClick(Dlg->WebButton(), Qt::LeftButton);
+    EXPECT_TRUE(Unchanged()) << m;
+    EXPECT_FALSE(Dlg->OkButton()->isEnabled()) << m;
+  }
+  mode = "ok";
+  QTest::mouseClick(Dlg->WebButton(), Qt::LeftButton);
+  ASSERT_EQ(Stored.Horizon.HorizonLine().size(), 4u);
+  EXPECT_NEAR(Stored.Horizon.HorizonLine()[2].Height / kHeDeg, 11.5, 1e-9);
+  EXPECT_TRUE(Dlg->OkButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,262 @@
+// The solar tools of the site folder as a user works in them, on a copy of the demo tree: the creation of a
+// transposition factor table (the description that follows the source, an aborted accumulation that offers nothing
+// for saving, a complete one saved), the transposition tool's display modes and months (the season names by
+// hemisphere), and the solar parameters tool's clear-day grid (its column count), step rules and bounds, and the
+// clash of plane kinds among the chosen parameters.
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "meteo/meteo_transp.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/site/solar_parameters_form.h"
+#include "ui/site/transposition_create_form.h"
+#include "ui/site/transposition_form.h"
+#include "ui_test_app.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr double kStDeg = 0.01745329;
+
+// A radio button or a check box takes a click on its mark or its text only: the click goes to its mark.
+void StClickMark(QAbstractButton* aButton) {
+  QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2));
+}
+
+class SiteToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("site_tools_demo"));
+    QDir demo(projects);
+    demo.cdUp();
+    Meteo = demo.filePath(QStringLiteral("Meteo"));
+    Sites = demo.filePath(QStringLiteral("Sites"));
+  }
+  QString Meteo, Sites;
+};
+
+TEST_F(SiteToolsTest, CreationAbortedSavesNothingThenACompleteRunIsSaved) {
+  TTransposCreateForm dlg(nullptr);
+  dlg.MeteoFolder = Meteo;
+  dlg.SiteFolder = Sites;
+  int saves = 0;
+  bool heldFactors = false;
+  dlg.RunSave = [&](TMeteoTransp& aTable) {
+    ++saves;
+    heldFactors = (aTable.Calcul & 1u) != 0 && aTable.TableTranspos[6] && !aTable.TableTranspos[6]->Table.empty();
+    return static_cast<int>(mrNoToAll);  // 13: saved
+  };
+  bool abort = true;
+  dlg.OnRunStart = [&abort](TThreadProgressForm& aProgress) {
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    if (!abort) return;
+    // The run waits at its first report until the window has pressed Abort.
+    aProgress.Sink().HoldReportsUntilAbort();
+    aProgress.OnRefresh = [](TThreadProgressForm& p) {
+      if (p.Sink().Updates() > 0) p.Abort();
+    };
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // The description follows the meteo file's site.
+  EXPECT_EQ(dlg.CommentEdit()->text().left(8), QStringLiteral("FT for G"));
+  dlg.ResolutionButton(1)->click();
+  QTest::mouseClick(dlg.GenerateButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.LastRun, trAborted);
+  EXPECT_EQ(saves, 0);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.Session().Table().Calcul & 1u, 0u);
+  abort = false;
+  QTest::mouseClick(dlg.GenerateButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.LastRun, trDone);
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(heldFactors);
+  EXPECT_EQ(dlg.Session().Table().TypeResol, 1);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), mrNoToAll);
+}
+
+TEST_F(SiteToolsTest, CreationDescriptionIsTheUsersOnceTyped) {
+  TTransposCreateForm dlg(nullptr);
+  dlg.MeteoFolder = Meteo;
+  dlg.SiteFolder = Sites;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  tarvik_testing::RetypeEdit(dlg.CommentEdit(), QStringLiteral("My roof"));
+  dlg.MonthlyButton()->setFocus();
+  StClickMark(dlg.MonthlyButton());
+  EXPECT_EQ(dlg.Session().TypeSource, 2);
+  EXPECT_TRUE(dlg.SiteCombo()->isEnabled());
+  EXPECT_FALSE(dlg.MeteoCombo()->isEnabled());
+  EXPECT_EQ(dlg.CommentEdit()->text(), QStringLiteral("My roof"));
+  EXPECT_EQ(dlg.Session().Table().Comment, "My roof");
+}
+
+TEST_F(SiteToolsTest, TranspositionModesMonthsAndSeasonNamesByHemisphere) {
+  // A table of the demo year at the fast grid in a folder of its own.
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("site_tools_tft"));
+  TTransposCreateSession made;
+  ASSERT_FALSE(made.LoadMeteo((Meteo + QStringLiteral("/Greensboro_USA_TMY3.MET")).toStdString()).HasFatalError());
+  made.Table().TypeResol = 1;
+  ASSERT_EQ(made.PrepareSource({}).ErrCode, ecNone);
+  ASSERT_TRUE(made.Accumulate([](double, const std::string&) { return true; }));
+  ASSERT_FALSE(made.Table().WriteObj(made.Table().NomF, folder.toStdString() + "/").HasFatalError());
+
+  TTranspositionForm dlg(nullptr);
+  dlg.Folder = folder;
+  int plots = 0;
+  dlg.ShowPlot = [&plots](TPlot&, const QString&) { ++plots; };
+  dlg.ShowTable = [](TTableau&, const QString&, const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NE(dlg.Session().Table(), nullptr);
+  TMeteoTransp& t = *dlg.Session().Table();
+  EXPECT_EQ(dlg.ModeButton(2)->text(), QString::fromStdString(T("Summer_Apr_Sep", toCapital)));
+  struct TCase {
+    int Mode;
+    const char* Months;  // January first
+  };
+  for (const TCase& c : {TCase{2, "000111111000"}, TCase{3, "111000000111"}, TCase{4, "100000000000"},
+                         TCase{1, "111111111111"}}) {
+    StClickMark(dlg.ModeButton(c.Mode));
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(t.MoisAff[m], c.Months[m - 1] == '1') << c.Mode << " month " << m;
+    EXPECT_EQ(dlg.MonthBox(5)->isEnabled(), c.Mode == 4) << c.Mode;
+  }
+  // Selected months: January alone; a box ticked adds its month.
+  StClickMark(dlg.ModeButton(4));
+  StClickMark(dlg.MonthBox(7));
+  EXPECT_TRUE(t.MoisAff[1] && t.MoisAff[7] && !t.MoisAff[6]);
+  EXPECT_TRUE(dlg.ModeButton(4)->isChecked());
+  QTest::mouseClick(dlg.GraphButton(), Qt::LeftButton);
+  EXPECT_EQ(plots, 1);
+  // The monthly table sums all twelve months and keeps the choice.
+  dlg.Session().PrepareAllMonths();
+  EXPECT_TRUE(t.MoisAff[7] && !t.MoisAff[6]);
+  EXPECT_EQ(t.TypeAff, 4);
+  // South of the equator (and on it) the seasons' names swap, their months stay.
+  for (const double lat : {-30.0, 0.0}) {
+    t.fGeoSite.Latitude = lat * kStDeg;
+    dlg.Refresh();
+    EXPECT_EQ(dlg.ModeButton(2)->text(), QString::fromStdString(T("Winter_Apr_Sep", toCapital))) << lat;
+    EXPECT_EQ(dlg.ModeButton(3)->text(), QString::fromStdString(T("Summer_Oct_Mar", toCapital))) << lat;
+    StClickMark(dlg.ModeButton(2));
+    EXPECT_TRUE(t.MoisAff[4] && t.MoisAff[9] && !t.MoisAff[10]) << lat;
+  }
+  EXPECT_EQ(dlg.HorizonLabel()->text(), QString::fromStdString(T("FreeHorizon", toCapital)));
+  EXPECT_FALSE(dlg.HorizonButton()->isVisible());
+}
+
+TEST(SolarParametersSession, ClearDayColumnCount) {
+  struct TCase {
+    double TiltBeginDeg, TiltStepDeg;
+    int NTilt, NAzim, Total;
+  };
+  // A horizontal plane in the grid is counted once (the two horizontal columns hold it).
+  for (const TCase& c : {TCase{0, 15, 9, 24, 8 * 24 + 2}, TCase{10, 15, 9, 24, 9 * 24 + 2},
+                         TCase{0, 0, 3, 5, 2 * 5 + 2}, TCase{90, 10, 1, 30, 32}}) {
+    TSolarParametersSession s;
+    TParamSolaires& t = s.Tool();
+    t.TiltBegin = c.TiltBeginDeg * kStDeg;
+    t.TiltStep = c.TiltStepDeg * kStDeg;
+    t.TiltNbVal = static_cast<int16_t>(c.NTilt);
+    t.AzimNBVal = static_cast<int16_t>(c.NAzim);
+    EXPECT_EQ(s.NbValTotal(), c.Total) << c.TiltBeginDeg << " " << c.NTilt;
+  }
+  EXPECT_EQ(TSolarParametersSession().NbValTotal(), 194);
+}
+
+TEST(SolarParametersSession, PlaneKindsOfTheChosenParameters) {
+  // Sun's azimuth (no plane) with the incidence angle (fixed plane): accepted; a sheds factor then clashes.
+  const auto ok = TSolarParametersSession::PlaneKindOf({5, 21}, 1);
+  EXPECT_TRUE(ok.Clash.empty());
+  EXPECT_EQ(ok.Kind, ftFixedPlane);
+  EXPECT_EQ(ok.Calcul & 1u, 1u);
+  const auto clash = TSolarParametersSession::PlaneKindOf({5, 21, 66}, 1);
+  EXPECT_EQ(clash.First, "Fixed plane");
+  EXPECT_EQ(clash.Clash, "Sheds");
+  EXPECT_EQ(TSolarParametersSession::PlaneKindOf({61}, 1).Calcul, 3u);  // the IAM needs the plane and b0
+  EXPECT_EQ(TSolarParametersSession::PlaneKindOf({4}, 5).Calcul, 2u);   // the clear-day graph takes b0
+}
+
+TEST_F(SiteToolsTest, SolarParametersClearDayPageStepsAndBounds) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  QString told;
+  dlg.Tell = [&told](const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(3);
+  EXPECT_EQ(dlg.TotalLabel()->text(), QStringLiteral("194"));
+  // The date moves to the first day of its month at midnight.
+  EXPECT_EQ(dlg.Session().Tool().DateDeb.Day, 1);
+  EXPECT_EQ(dlg.Session().Tool().DateDeb.Hour, 0);
+  tarvik_testing::RetypeEdit(dlg.TiltBeginEdit(), QStringLiteral("10"));
+  dlg.AzimNbEdit()->setFocus();
+  QTRY_COMPARE(dlg.TotalLabel()->text(), QStringLiteral("218"));
+  // Daily sums: step 1, b0 0 and disabled; minutes: step 60, b0 enabled.
+  tarvik_testing::RetypeEdit(dlg.ClearDayB0Edit(), QStringLiteral("0.05"));
+  dlg.AlbedoEdit()->setFocus();
+  QTRY_COMPARE(dlg.Session().Tool().CDB0IAM, 0.05);
+  StClickMark(dlg.ClearDayDaily());
+  EXPECT_EQ(dlg.Session().Tool().CDStepValue, 1);
+  EXPECT_EQ(dlg.Session().Tool().CDB0IAM, 0.0);
+  EXPECT_FALSE(dlg.ClearDayB0Edit()->isEnabled());
+  StClickMark(dlg.ClearDayMinutes());
+  EXPECT_EQ(dlg.Session().Tool().CDStepValue, 60);
+  EXPECT_TRUE(dlg.ClearDayB0Edit()->isEnabled());
+  // Out of range: refused, the model keeps its values.
+  struct TBad {
+    QLineEdit* Edit;
+    const char* Text;
+  };
+  for (const TBad& b : {TBad{dlg.AlbedoEdit(), "1.5"}, TBad{dlg.ClearDayB0Edit(), "0.9"},
+                        TBad{dlg.ClearDayStepEdit(), "0"}, TBad{dlg.ClearDayStepEdit(), "75"}}) {
+    tarvik_testing::RetypeEdit(b.Edit, QString::fromLatin1(b.Text));
+    EXPECT_NE(dlg.TransferController().RestoreVariables(), 0) << b.Text;
+    tarvik_testing::RetypeEdit(b.Edit, b.Edit == dlg.AlbedoEdit() ? QStringLiteral("0.20")
+                                       : b.Edit == dlg.ClearDayB0Edit() ? QStringLiteral("0.00")
+                                                                         : QStringLiteral("60"));
+  }
+  EXPECT_EQ(dlg.Session().Tool().CDAlbedo, 0.2);
+  EXPECT_EQ(dlg.Session().Tool().CDStepValue, 60);
+}
+
+TEST_F(SiteToolsTest, SolarParametersClashOfPlaneKindsTakesTheLastChoiceBack) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  QString told;
+  dlg.Tell = [&told](const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(1);
+  QListWidget* list = dlg.TableParams();
+  const auto click = [list](int aParam) {
+    for (int r = 0; r < list->count(); ++r)
+      if (list->item(r)->data(Qt::UserRole).toInt() == aParam) {
+        list->scrollToItem(list->item(r));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(r)).center());
+        return;
+      }
+  };
+  click(5);
+  click(21);
+  EXPECT_TRUE(told.isEmpty());
+  EXPECT_EQ(dlg.Session().Tool().NSelParam, 2);
+  click(66);
+  EXPECT_TRUE(told.contains(QStringLiteral("Fixed plane")) && told.contains(QStringLiteral("Sheds")))
+      << told.toStdString();
+  EXPECT_EQ(dlg.Session().Tool().NSelParam, 2);
+  EXPECT_EQ(dlg.Session().Tool().OrientParams().FieldType(), ftFixedPlane);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
