@@ -114,12 +114,8 @@ void TGLShdObject::Build() {
   DeleteChildren();
   TShdObject* o = fParentObject;
   if (o == nullptr) return;
-  // Rebuilding the object signals its structure change, which would come back here.
-  std::weak_ptr<TGLShdObject*> token = fToken;
-  *fToken = nullptr;
-  o->ConstruitObjet3D();
-  if (token.expired()) return;
-  *fToken = this;
+  // The node draws the geometry the object holds: whoever changes the object's parameters rebuilds it (a plain
+  // object's own rebuild would empty a mesh made by hand).
   fAbsolute = IdentityMatrix4d();
   bool atOrigin = o->IsBeingEdited();
   if (auto* dome = dynamic_cast<TShdDomeField*>(o); dome != nullptr && !dome->IsMainField())
