@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/objects/obj_pv_types.h"
 #include "shading/objects/shd_enums.h"
 #include "shading/view/pick_registry.h"
 #include "shading/view/view_helpers.h"
@@ -228,6 +229,8 @@ class TGLShdScene final : public TGLShdObject {
 
   bool EnableDomePairSelection = true;
   bool ShowModules = false;
+  // The nodes made from now on follow their objects' changes and deletion (a picture drawn once does not).
+  bool FollowObjects = true;
 
   // Called by a node that goes while selected or highlighted.
   void NodeGone(TGLShdObject* aNode);

@@ -46,7 +46,7 @@ TShdNodeClass NodeClassOf(tObjPVType aKind) {
 
 TGLShdObject::TGLShdObject(TGLShdScene* aScene, TShdObject* aParentObject)
     : fScene(aScene), fParentObject(aParentObject), fToken(std::make_shared<TGLShdObject*>(this)) {
-  if (fParentObject != nullptr) {
+  if (fParentObject != nullptr && (aScene == nullptr || aScene->FollowObjects)) {
     ListenTo(*fParentObject, true);
     // Either field of a dome pair rebuilds the node of the other one.
     if (auto* dome = dynamic_cast<TShdDomeField*>(fParentObject); dome != nullptr && !dome->IsMainField())

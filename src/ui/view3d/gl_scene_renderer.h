@@ -1,0 +1,68 @@
+#pragma once
+// Draws one frame of the 3D view with the current OpenGL context: the nodes' batches (one vertex buffer per frame,
+// a lit and an unlit shader), the lines of the surroundings (grid, axes, the sun's wedge), the sun's shadows by
+// stencil volumes, and the pick pass (every element in its pick colour, nothing blended or lit) with its read-back
+// of the square under the pointer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shading/view/scene_nodes.h"
+#include "shading/view/shadow_volume.h"
+#include "ui/view3d/gl_api.h"
+
+namespace tarvik::ui {
+
+// A line set drawn unlit with the scene (the grid, the axes, the sun's wedge).
+struct TGLFrameLines {
+  TVector4f Color{0, 0, 0, 1};
+  float Width = 1.0f;
+  bool Strip = false;  // a line strip, else separate segments
+  bool OnTop = false;  // drawn over everything (no depth test)
+  std::vector<TVector3f> Points;
+};
+
+struct TGLFrame {
+  TViewCamera Camera;
+  TVector4f Background{1, 1, 1, 1};
+  std::vector<TNodeDrawList> Nodes;
+  std::vector<TGLFrameLines> Lines;
+  // The sun: its direction (towards it) lights the lit batches; the shadow volume, when active, casts its shadows.
+  TVector3f SunDirection{0.3f, -0.5f, 0.8f};
+  TVector4f Ambient{0.3f, 0.3f, 0.3f, 1};
+  TVector4f Diffuse{0.9f, 0.9f, 0.9f, 1};
+  TGLShadowVolume* Shadows = nullptr;
+  bool Picking = false;
+};
+
+class TGLSceneRenderer {
+ public:
+  // Compiles the shaders; false with the reason when the context cannot run them.
+  bool Init(const TGLApi& aGL, std::string& bReason);
+  void Release();
+  // Draws the frame into the bound framebuffer (its size is the camera's).
+  void Render(const TGLFrame& aFrame);
+  // The colours of the (2 aR + 1)^2 pixels around window pixel (aX, aY from the top), bottom row first; pixels
+  // outside the window stay white.
+  std::vector<uint8_t> ReadSquare(int aX, int aY, int aR, int aHeight) const;
+  // The whole frame, top row first, 4 bytes (RGBA) per pixel.
+  std::vector<uint8_t> ReadFrame(int aWidth, int aHeight) const;
+
+ private:
+  struct TProgram {
+    GLuint Id = 0;
+    GLint MVP = -1, Model = -1, LightDir = -1, Ambient = -1, Diffuse = -1, Lit = -1, PointSize = -1, Tint = -1;
+  };
+  bool Build(TProgram& bP, const char* aVertex, const char* aFragment, std::string& bReason);
+  void DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int aPass);
+  void DrawLines(const TGLFrame& aFrame, const TProgram& aP, bool aOnTop);
+  void DrawShadowVolumes(const TGLFrame& aFrame);
+  void Upload(const void* aData, size_t aBytes);
+  void SetMatrices(const TProgram& aP, const TMatrix4d& aViewProj, const TMatrix4d& aModel);
+
+  const TGLApi* fGL = nullptr;
+  TProgram fLit, fPick;
+  GLuint fVao = 0, fVbo = 0;
+};
+
+}  // namespace tarvik::ui
