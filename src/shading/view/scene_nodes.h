@@ -40,6 +40,8 @@ struct TDrawBatch {
   bool Lit = false;
   bool Dashed = false;
   bool Filled = true;  // triangles and quads: filled, or their outlines (technical view)
+  bool Blend = false;   // its alpha blends it over what lies behind (outside a pick pass)
+  bool OnTop = false;   // drawn over everything, whatever its depth
   float Size = 1.0f;
   TVertexDataDynArray Data;
 };

@@ -1,5 +1,7 @@
 #include "ui/view3d/gl_scene_renderer.h"
 
+#include "shading/view/screen_overlay.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -34,16 +36,24 @@ void main() {
     float d = abs(dot(n, normalize(uLightDir)));
     vColor = vec4(aColor.rgb * (uAmbient.rgb + uDiffuse.rgb * d), 1.0);
   } else {
-    vColor = vec4(aColor.rgb * uAmbient.a, 1.0);
+    vColor = vec4(aColor.rgb * uAmbient.a, aColor.a);
   }
 }
 )";
 
+// Dashed lines (the fixed pipeline's stipple): the pattern's bit for the pixel's place along the window's diagonal.
 const char* const kView3DFragment = R"(#version 330 core
 in vec4 vColor;
 uniform vec4 uTint;
+uniform int uDash;
 out vec4 fragColor;
-void main() { fragColor = uTint.a > 0.0 ? uTint : vColor; }
+void main() {
+  if (uDash != 0) {
+    int i = int(mod(floor(gl_FragCoord.x + gl_FragCoord.y), 16.0));
+    if (((uDash >> i) & 1) == 0) discard;
+  }
+  fragColor = uTint.a > 0.0 ? uTint : vColor;
+}
 )";
 
 // The pick pass: every element exactly in its pick colour, never interpolated.
@@ -142,6 +152,7 @@ bool TGLSceneRenderer::Build(TProgram& bP, const char* aVertex, const char* aFra
   bP.Lit = gl.GetUniformLocation(bP.Id, "uLit");
   bP.PointSize = gl.GetUniformLocation(bP.Id, "uPointSize");
   bP.Tint = gl.GetUniformLocation(bP.Id, "uTint");
+  bP.Dash = gl.GetUniformLocation(bP.Id, "uDash");
   return true;
 }
 
@@ -188,7 +199,7 @@ void TGLSceneRenderer::DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int
     SetMatrices(aP, vp, n.Model);
     for (const TDrawBatch& b : n.Batches) {
       const bool lit = b.Lit && !aFrame.Picking;
-      if (aPass == 2 && !lit) continue;
+      if (aPass == 2 && (!lit || b.OnTop)) continue;
       const TVertexDataDynArray& d = View3DTriangles(b, scratch);
       if (d.empty()) continue;
       if (aP.Lit >= 0) {
@@ -199,9 +210,18 @@ void TGLSceneRenderer::DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int
         gl.Uniform4f(aP.Diffuse, df.x, df.y, df.z, 1.0f);
       }
       gl.Uniform1f(aP.PointSize, b.Size);
+      if (aP.Dash >= 0) gl.Uniform1i(aP.Dash, b.Dashed && !aFrame.Picking ? 0xCCCC : 0);
       if (b.Primitive == TDrawPrimitive::dpLines) gl.LineWidth(std::max(1.0f, b.Size));
+      if (b.OnTop) gl.Disable(GL_DEPTH_TEST);
+      const bool blend = b.Blend && !aFrame.Picking && aPass != 2;
+      if (blend) {
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      }
       Upload(d.data(), d.size() * sizeof(TVertexData));
       gl.DrawArrays(View3DMode(b.Primitive), 0, static_cast<GLsizei>(d.size()));
+      if (blend) gl.Disable(GL_BLEND);
+      if (b.OnTop) gl.Enable(GL_DEPTH_TEST);
     }
   }
 }
@@ -213,15 +233,49 @@ void TGLSceneRenderer::DrawLines(const TGLFrame& aFrame, const TProgram& aP, boo
     gl.Uniform1i(aP.Lit, 0);
     gl.Uniform4f(aP.Ambient, 1, 1, 1, 1);
   }
+  for (const TGLFrameLines& l : aFrame.Lines)
+    if (l.OnTop == aOnTop) DrawLineSet(aP, l);
+  if (aP.Dash >= 0) gl.Uniform1i(aP.Dash, 0);
+}
+
+void TGLSceneRenderer::DrawLineSet(const TProgram& aP, const TGLFrameLines& aLines) {
+  if (aLines.Points.size() < 2) return;
+  const TGLApi& gl = *fGL;
   TVertexDataDynArray d;
-  for (const TGLFrameLines& l : aFrame.Lines) {
-    if (l.OnTop != aOnTop || l.Points.size() < 2) continue;
-    d.clear();
-    for (const TVector3f& p : l.Points) d.push_back({l.Color, {0, 0, 1}, p});
-    gl.LineWidth(std::max(1.0f, l.Width));
-    Upload(d.data(), d.size() * sizeof(TVertexData));
-    gl.DrawArrays(l.Strip ? GL_LINE_STRIP : GL_LINES, 0, static_cast<GLsizei>(d.size()));
+  d.reserve(aLines.Points.size());
+  for (const TVector3f& p : aLines.Points) d.push_back({aLines.Color, {0, 0, 1}, p});
+  if (aP.Dash >= 0) gl.Uniform1i(aP.Dash, aLines.Pattern);
+  gl.LineWidth(std::max(1.0f, aLines.Width));
+  Upload(d.data(), d.size() * sizeof(TVertexData));
+  gl.DrawArrays(aLines.Strip ? GL_LINE_STRIP : GL_LINES, 0, static_cast<GLsizei>(d.size()));
+}
+
+void TGLSceneRenderer::DrawHandlesAndOverlays(const TGLFrame& aFrame, const TProgram& aP) {
+  const TGLApi& gl = *fGL;
+  gl.Disable(GL_DEPTH_TEST);
+  if (aP.Lit >= 0) {
+    gl.Uniform1i(aP.Lit, 0);
+    gl.Uniform4f(aP.Ambient, 1, 1, 1, 1);
   }
+  if (aP.Dash >= 0) gl.Uniform1i(aP.Dash, 0);
+  SetMatrices(aP, aFrame.Camera.ViewProjection(), IdentityMatrix4d());
+  for (const TGLFrameHandle& h : aFrame.Handles) {
+    const TVertexData rim{{1, 1, 1, 1}, {0, 0, 1}, h.World}, dot{h.Color, {0, 0, 1}, h.World};
+    if (!aFrame.Picking) {
+      gl.Uniform1f(aP.PointSize, static_cast<float>(h.Size + 2));
+      Upload(&rim, sizeof rim);
+      gl.DrawArrays(GL_POINTS, 0, 1);
+    }
+    gl.Uniform1f(aP.PointSize, static_cast<float>(h.Size));
+    Upload(&dot, sizeof dot);
+    gl.DrawArrays(GL_POINTS, 0, 1);
+  }
+  for (const TGLFrameOverlay& o : aFrame.Overlays) {
+    SetMatrices(aP, IdentityMatrix4d(), TGL2DLayerMatrix(o.Anchor, o.Dpi, aFrame.Camera.Width, aFrame.Camera.Height));
+    for (const TGLFrameLines& l : o.Lines) DrawLineSet(aP, l);
+  }
+  if (aP.Dash >= 0) gl.Uniform1i(aP.Dash, 0);
+  gl.Enable(GL_DEPTH_TEST);
 }
 
 void TGLSceneRenderer::DrawShadowVolumes(const TGLFrame& aFrame) {
@@ -290,6 +344,7 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
     gl.UseProgram(fPick.Id);
     gl.Uniform4f(fPick.Tint, 0, 0, 0, 0);
     DrawNodes(aFrame, fPick, 0);
+    DrawHandlesAndOverlays(aFrame, fPick);
     gl.Finish();
     return;
   }
@@ -350,6 +405,7 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
   gl.Disable(GL_DEPTH_TEST);
   DrawLines(aFrame, fLit, true);
   gl.Enable(GL_DEPTH_TEST);
+  DrawHandlesAndOverlays(aFrame, fLit);
   gl.Finish();
 }
 

@@ -19,7 +19,23 @@ struct TGLFrameLines {
   float Width = 1.0f;
   bool Strip = false;  // a line strip, else separate segments
   bool OnTop = false;  // drawn over everything (no depth test)
+  uint16_t Pattern = 0;  // dashes: bit i lit for pixel i of each 16 along the line (0: solid)
   std::vector<TVector3f> Points;
+};
+
+// A handle that follows a vertex (a screen vertex of an edited object): a dot of Size pixels in its colour over a
+// white rim 2 pixels wider, over everything; in a pick pass the dot alone, in its pick colour.
+struct TGLFrameHandle {
+  TVector3f World;
+  TVector4f Color{0, 0, 0, 1};
+  int Size = 12;
+};
+
+// Lines of an overlay layer in window pixels from its anchor (u rightwards, v upwards), drawn last.
+struct TGLFrameOverlay {
+  TVector3f Anchor{};
+  int Dpi = 96;
+  std::vector<TGLFrameLines> Lines;
 };
 
 struct TGLFrame {
@@ -33,6 +49,8 @@ struct TGLFrame {
   TVector4f Diffuse{0.9f, 0.9f, 0.9f, 1};
   TGLShadowVolume* Shadows = nullptr;
   bool Picking = false;
+  std::vector<TGLFrameHandle> Handles;
+  std::vector<TGLFrameOverlay> Overlays;
 };
 
 class TGLSceneRenderer {
@@ -51,11 +69,14 @@ class TGLSceneRenderer {
  private:
   struct TProgram {
     GLuint Id = 0;
-    GLint MVP = -1, Model = -1, LightDir = -1, Ambient = -1, Diffuse = -1, Lit = -1, PointSize = -1, Tint = -1;
+    GLint MVP = -1, Model = -1, LightDir = -1, Ambient = -1, Diffuse = -1, Lit = -1, PointSize = -1, Tint = -1,
+          Dash = -1;
   };
   bool Build(TProgram& bP, const char* aVertex, const char* aFragment, std::string& bReason);
   void DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int aPass);
   void DrawLines(const TGLFrame& aFrame, const TProgram& aP, bool aOnTop);
+  void DrawLineSet(const TProgram& aP, const TGLFrameLines& aLines);
+  void DrawHandlesAndOverlays(const TGLFrame& aFrame, const TProgram& aP);
   void DrawShadowVolumes(const TGLFrame& aFrame);
   void Upload(const void* aData, size_t aBytes);
   void SetMatrices(const TProgram& aP, const TMatrix4d& aViewProj, const TMatrix4d& aModel);

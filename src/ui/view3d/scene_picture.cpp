@@ -104,12 +104,12 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
   const TVector3f sun{f.SunDirection.x * kScenePictureSunDistance, f.SunDirection.y * kScenePictureSunDistance,
                       f.SunDirection.z * kScenePictureSunDistance};
   const float lw = static_cast<float>(GLLineScale());
-  if (aView.Grid) f.Lines.push_back({aModule.GridXY.Color, lw, false, false, aModule.GridXY.Segments});
+  if (aView.Grid) f.Lines.push_back({aModule.GridXY.Color, lw, false, false, 0, aModule.GridXY.Segments});
   if (aView.Axes)
     for (const TGLSceneLine* a : {&aModule.AxisLineX, &aModule.AxisLineY, &aModule.AxisLineZ})
-      f.Lines.push_back({a->Color, lw, false, false, a->Segments});
+      f.Lines.push_back({a->Color, lw, false, false, a->Pattern, a->Segments});
   if (aView.Sun && f.SunDirection.z > 0)
-    f.Lines.push_back({{1, 0, 0, 1}, lw, true, true, SunWedge(aView.Camera, sun)});
+    f.Lines.push_back({{1, 0, 0, 1}, lw, true, true, 0x0F0F, SunWedge(aView.Camera, sun)});
   bShadows.Active = aView.Shadows && f.SunDirection.z > 0;
   bShadows.Mode = TGLShadowVolumeMode::svmAccurate;
   bShadows.Capping = TGLShadowVolumeCapping::svcNever;
