@@ -93,7 +93,7 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
     TDrawBatch q;
     q.Primitive = TDrawPrimitive::dpQuads;
     q.Lit = true;
-    const TVector4f c{0.94f, 0.94f, 0.90f, 1};
+    const TVector4f c{1, 1, 0.97f, 1};
     for (const TVector3f& p : {TVector3f{-100, -100, -0.02f}, {100, -100, -0.02f}, {100, 100, -0.02f}, {-100, 100, -0.02f}})
       q.Data.push_back({c, {0, 0, 1}, p});
     g.Batches.push_back(std::move(q));

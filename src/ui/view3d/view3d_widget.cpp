@@ -4,10 +4,12 @@
 
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/screen_cursors.h"
+#include "ui/view3d/view_labels.h"
 
 namespace tarvik::ui {
 
@@ -81,6 +83,11 @@ TGLFrame TView3DWidget::Frame(bool aPicking) {
 void TView3DWidget::paintGL() {
   if (!fReady) return;
   fRenderer.Render(Frame(false));
+  QPainter p(this);
+  TScenePictureView v = fView;
+  v.Camera.Width = width();
+  v.Camera.Height = height();
+  PaintViewLabels(p, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, fView.Camera.Orthogonal);
 }
 
 PPickEntry TView3DWidget::PickObjectAt(int aX, int aY, bool aTolerant) {
