@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "shading/fields/shed_field.h"
+#include "shading/ground/ground_object.h"
 #include "shading/objects/face.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
@@ -221,6 +223,82 @@ TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
   v.CacheSilhouettes = false;
   v.Silhouette(*Of(BoxObj), 0);
   EXPECT_EQ(v.Generated(), 3);
+}
+
+TEST_F(NodesFixture, CountsOfTheSelection) {
+  auto table = std::make_unique<TShdTableField>();
+  table->ConstruitObjet3D();
+  auto sheds = std::make_unique<TShdShedField>();
+  sheds->NTablesInArray = 3;
+  sheds->ConstruitObjet3D();
+  TShdObject* t = table.get();
+  TShdObject* sh = sheds.get();
+  Scene.AddObject(std::move(table));
+  Scene.AddObject(std::move(sheds));
+  Node.Build(&Scene);
+  Node.SelectAll();
+  EXPECT_EQ(Node.NSelectedObjects(), 4);
+  EXPECT_EQ(Node.NSelectedFields(), 2);
+  EXPECT_EQ(Node.NSelectedTableFields(), 1);  // sheds are not counted, though they derive from tables
+  EXPECT_EQ(Node.NSelectedTables(), 4);
+  EXPECT_EQ(Node.NSelectedFixedTables(), 2);
+  EXPECT_TRUE(Node.IsObjectSelected(sh));
+  Node.SelectObject(t, ssCtrl);
+  EXPECT_EQ(Node.NSelectedTableFields(), 0);
+  // Highlighting by object leaves the former highlight in place; by node it moves.
+  Node.HighlightObject(Node.GetObjFromParent(BoxObj));
+  Node.HighlightObject(static_cast<const TShdObject*>(PlateObj));
+  EXPECT_TRUE(Of(BoxObj)->Highlighted());
+  EXPECT_TRUE(Of(PlateObj)->Highlighted());
+  Node.HighlightObject(Of(PlateObj));
+  EXPECT_FALSE(Of(BoxObj)->Highlighted());
+  EXPECT_EQ(Node.HighlightedObject(), Of(PlateObj));
+  EXPECT_EQ(Node.GetObjFromNoObjCreated(5), Of(PlateObj));
+}
+
+TEST_F(NodesFixture, ViewFacingTheSelectedFace) {
+  TViewCamera c;
+  c.Position = {6, 1, 40};
+  c.Target = {6, 1, 0};
+  EXPECT_FALSE(Node.IsViewFacingSelectedFace(c));  // no face selected
+  Node.SelectFace(PlateObj->Faces()[0].get(), 0);   // facing up
+  EXPECT_TRUE(Node.IsViewFacingSelectedFace(c));
+  c.Position = {6, 2, 40};
+  EXPECT_FALSE(Node.IsViewFacingSelectedFace(c));
+}
+
+TEST_F(NodesFixture, GroundColouredByFaceAndVertexWeights) {
+  auto g = std::make_unique<TShdGroundObject>();
+  ASSERT_TRUE(g->Generate(10, 10, 1, 1));  // two triangles
+  TShdObject* ground = g.get();
+  Scene.AddObject(std::move(g));
+  Node.Build(&Scene);
+  TGLShdObject* n = Node.GetObjFromParent(ground);
+  ASSERT_NE(dynamic_cast<TGLGroundObject*>(n), nullptr);
+  TNodeDrawList l;
+  n->BuildList({}, l);
+  ASSERT_EQ(l.Batches.size(), 1u);
+  EXPECT_EQ(l.Batches[0].Data.size(), 12u);  // technical: three edges of each triangle
+  ExpectColour(&l.Batches[0], {128 / 255.0f, 1, 128 / 255.0f, 1}, "light green");
+  // Selected after another object: magenta; its selected face salmon-pink.
+  Node.SelectObject(Of(BoxObj), 0);
+  Node.SelectObject(n, ssShift);
+  ground->Faces()[1]->IsSelected = true;
+  l = {};
+  n->BuildList({}, l);
+  EXPECT_FLOAT_EQ(l.Batches[0].Data[0].Color.y, 0);
+  EXPECT_FLOAT_EQ(l.Batches[0].Data[6].Color.y, 0.3f);
+  EXPECT_FLOAT_EQ(l.Batches[0].Data[6].Color.z, 1);
+  // Edited: the base colour, a weighted vertex in its weight's colour.
+  ground->StartEdition();
+  ground->SelectedVertices[ground->Faces()[0]->Indices[0]] = 50;
+  n->SwitchToRealisticMode();
+  l = {};
+  n->BuildList({}, l);
+  EXPECT_EQ(l.Batches[0].Data.size(), 6u);
+  EXPECT_FLOAT_EQ(l.Batches[0].Data[0].Color.z, 0);  // yellow (1, 1, 0)
+  EXPECT_FLOAT_EQ(l.Batches[0].Data[1].Color.z, 128 / 255.0f);
+  ground->EndEdition();
 }
 
 }  // namespace
