@@ -210,6 +210,29 @@ TEST(View3DPicture, ReportPageShowsTheScene) {
   SetShdOffScreenRenderer(nullptr);
 }
 
+TEST(View3DPicture, PicturesDrawTheirLinesAtTheirResolution) {
+  TShdScene scene;
+  scene.AddObject(View3DPlate(-40, -10, 40, 10, 0));
+  TScenePictureView v;
+  v.Mode = tViewMode::vmTechnical;
+  v.Ground = v.Grid = v.Axes = v.Sun = v.Shadows = false;
+  v.Camera.Orthogonal = true;
+  v.Camera.Position = {0, 0, 50};
+  v.Camera.Target = {0, 0, 0};
+  v.Camera.Up = {0, 1, 0};
+  v.Camera.SceneScale = 2;
+  TShdScenePictureRenderer r;
+  auto edgeWidth = [&](int aDpi) {
+    const TBitmap b = r.RenderBitmap(scene, 200, 100, aDpi, &v);
+    int n = 0;
+    for (int y = 0; y < b.Height; ++y) n += b.Row(y)[3 * 100] != 255;
+    return n / 2;
+  };
+  EXPECT_EQ(edgeWidth(96), 2);
+  EXPECT_EQ(edgeWidth(368), 8);  // 368 / 92 = 4 times
+  EXPECT_DOUBLE_EQ(GLLineScale(), 1.0);  // back to the screen's after the picture
+}
+
 TEST(View3DPicture, WithoutAContextTheReportStaysAsItWas) {
   TShdScene scene;
   BuildDemoShedsScene(scene);
