@@ -7,6 +7,9 @@
 #include "plot/engine/canvas.h"
 #include "report/document/print.h"
 #include "report/objects/scene_print.h"
+#include <QImage>
+
+#include "shading/ground/ground_image.h"
 #include "shading/objects/shd_object.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
@@ -16,6 +19,7 @@
 #include "ui/view3d/scene_picture.h"
 #include "util/core/object_utils.h"
 #include "util/core/texts.h"
+#include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
@@ -231,6 +235,47 @@ TEST(View3DPicture, PicturesDrawTheirLinesAtTheirResolution) {
   EXPECT_EQ(edgeWidth(96), 2);
   EXPECT_EQ(edgeWidth(368), 8);  // 368 / 92 = 4 times
   EXPECT_DOUBLE_EQ(GLLineScale(), 1.0);  // back to the screen's after the picture
+}
+
+TEST(View3DPicture, GroundImageLaysItsPicture) {
+  // A picture green then red on its upper half, blue on its lower half, laid on the ground: upright, north up.
+  const QString folder = tarvik_testing::UiTestFolder("view3d_ground");
+  const QString file = folder + "/picture.png";
+  QImage pic(40, 20, QImage::Format_RGB888);
+  pic.fill(QColor(0, 0, 255));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 40; ++x) pic.setPixelColor(x, y, x < 20 ? QColor(0, 255, 0) : QColor(255, 0, 0));
+  ASSERT_TRUE(pic.save(file));
+  TShdScene scene;
+  auto img = std::make_unique<TShdGroundImage>();
+  img->UserImagesFolder = folder.toStdString();
+  img->SetFileName("picture.png");
+  img->LoadImage(false);
+  img->ConstruitObjet3D();
+  ASSERT_GE(img->NVertices(), 4);
+  const TAABB box = VerticesAABB(img->Vertices());
+  scene.AddObject(std::move(img));
+  TScenePictureView v;
+  v.Mode = tViewMode::vmTechnical;
+  v.Ground = v.Grid = v.Axes = v.Sun = v.Shadows = false;
+  v.Camera.Orthogonal = true;
+  const TVector3f c{0.5f * (box.Min.x + box.Max.x), 0.5f * (box.Min.y + box.Max.y), 0};
+  v.Camera.Position = {c.x, c.y, 50};
+  v.Camera.Target = c;
+  v.Camera.Up = {0, -1, 0};  // north up: -Y (south is +Y, west +X in the north)
+  v.Camera.SceneScale = TViewCamera::kOrthoBaseHeight / (1.2 * (box.Max.y - box.Min.y));
+  TShdScenePictureRenderer r;
+  const TBitmap b = r.RenderBitmap(scene, 120, 100, 96, &v);
+  ASSERT_FALSE(b.Empty()) << r.LastError();
+  const uint8_t* top = b.Row(30) + 3 * 80;
+  const uint8_t* topLeft = b.Row(30) + 3 * 40;
+  EXPECT_GT(topLeft[1], 200);
+  EXPECT_LT(topLeft[0], 50);
+  const uint8_t* bottom = b.Row(70) + 3 * 60;
+  EXPECT_GT(top[0], 200);
+  EXPECT_LT(top[2], 50);
+  EXPECT_LT(bottom[0], 50);
+  EXPECT_GT(bottom[2], 200);
 }
 
 TEST(View3DPicture, WithoutAContextTheReportStaysAsItWas) {

@@ -110,6 +110,10 @@ void TGLGroundImage::BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bLis
     quad.Lit = !aInfo.Picking && fViewMode == tViewMode::vmRealist && fLighting;
     const TVector4f c = PickableColor(aInfo, {1, 1, 1, Opacity()}, 0);
     for (int k = 0; k < 4; ++k) quad.Data.push_back({c, {0, 0, 1}, v[k]});
+    if (!aInfo.Picking) {
+      quad.Texture = PictureFile();
+      quad.Blend = true;
+    }
     bList.Batches.push_back(std::move(quad));
   }
 }

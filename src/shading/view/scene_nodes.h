@@ -43,6 +43,9 @@ struct TDrawBatch {
   bool Blend = false;   // its alpha blends it over what lies behind (outside a pick pass)
   bool OnTop = false;   // drawn over everything, whatever its depth
   float Size = 1.0f;
+  // A picture laid on a quadrilateral (a ground image): its file; texture (0, 1), (0, 0), (1, 0), (1, 1) at the
+  // quadrilateral's vertices 0 to 3, the picture modulated by the colour.
+  std::string Texture;
   TVertexDataDynArray Data;
 };
 

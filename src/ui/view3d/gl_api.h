@@ -34,6 +34,12 @@ struct TGLApi {
   X(decltype(&::glReadPixels), ReadPixels, glReadPixels)                                                               \
   X(decltype(&::glFinish), Finish, glFinish)                                                                           \
   X(decltype(&::glDrawArrays), DrawArrays, glDrawArrays)                                                               \
+  X(decltype(&::glGenTextures), GenTextures, glGenTextures)                                                          \
+  X(decltype(&::glBindTexture), BindTexture, glBindTexture)                                                          \
+  X(decltype(&::glTexImage2D), TexImage2D, glTexImage2D)                                                             \
+  X(decltype(&::glTexParameteri), TexParameteri, glTexParameteri)                                                    \
+  X(decltype(&::glDeleteTextures), DeleteTextures, glDeleteTextures)                                                 \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                                                          \
   X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                                                               \
   X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                                               \
   X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                                               \

@@ -27,14 +27,18 @@ uniform vec4 uDiffuse;
 uniform int uLit;
 uniform float uPointSize;
 out vec4 vColor;
+out vec2 vUV;
+// A picture's quadrilateral comes as the triangles (0, 1, 2) and (0, 2, 3) of its corners.
+const vec2 kUV[6] = vec2[6](vec2(0, 1), vec2(0, 0), vec2(1, 0), vec2(0, 1), vec2(1, 0), vec2(1, 1));
 void main() {
   gl_Position = uMVP * vec4(aPos, 1.0);
   gl_PointSize = uPointSize;
+  vUV = kUV[gl_VertexID % 6];
   if (uLit != 0) {
     vec3 n = normalize(mat3(uModel) * aNormal);
     // Faces are lit from either side: thin objects and PV tables show both.
     float d = abs(dot(n, normalize(uLightDir)));
-    vColor = vec4(aColor.rgb * (uAmbient.rgb + uDiffuse.rgb * d), 1.0);
+    vColor = vec4(aColor.rgb * (uAmbient.rgb + uDiffuse.rgb * d), aColor.a);
   } else {
     vColor = vec4(aColor.rgb * uAmbient.a, aColor.a);
   }
@@ -44,15 +48,20 @@ void main() {
 // Dashed lines (the fixed pipeline's stipple): the pattern's bit for the pixel's place along the window's diagonal.
 const char* const kView3DFragment = R"(#version 330 core
 in vec4 vColor;
+in vec2 vUV;
 uniform vec4 uTint;
 uniform int uDash;
+uniform int uTextured;
+uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
   if (uDash != 0) {
     int i = int(mod(floor(gl_FragCoord.x + gl_FragCoord.y), 16.0));
     if (((uDash >> i) & 1) == 0) discard;
   }
-  fragColor = uTint.a > 0.0 ? uTint : vColor;
+  vec4 c = vColor;
+  if (uTextured != 0) c = vec4(texture(uTex, vUV).rgb * vColor.rgb, vColor.a);
+  fragColor = uTint.a > 0.0 ? uTint : c;
 }
 )";
 
@@ -153,6 +162,8 @@ bool TGLSceneRenderer::Build(TProgram& bP, const char* aVertex, const char* aFra
   bP.PointSize = gl.GetUniformLocation(bP.Id, "uPointSize");
   bP.Tint = gl.GetUniformLocation(bP.Id, "uTint");
   bP.Dash = gl.GetUniformLocation(bP.Id, "uDash");
+  bP.Textured = gl.GetUniformLocation(bP.Id, "uTextured");
+  bP.Tex = gl.GetUniformLocation(bP.Id, "uTex");
   return true;
 }
 
@@ -165,8 +176,32 @@ bool TGLSceneRenderer::Init(const TGLApi& aGL, std::string& bReason) {
   return true;
 }
 
+GLuint TGLSceneRenderer::TextureOf(const std::string& aFile) {
+  const auto it = fTextures.find(aFile);
+  if (it != fTextures.end()) return it->second;
+  GLuint id = 0;
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  if (fLoader && fLoader(aFile, w, h, rgba) && w > 0 && h > 0 && rgba.size() >= size_t(4) * w * h) {
+    const TGLApi& gl = *fGL;
+    gl.GenTextures(1, &id);
+    gl.BindTexture(GL_TEXTURE_2D, id);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  fTextures[aFile] = id;
+  return id;
+}
+
 void TGLSceneRenderer::Release() {
   if (fGL == nullptr) return;
+  for (const auto& [file, id] : fTextures)
+    if (id != 0) fGL->DeleteTextures(1, &id);
+  fTextures.clear();
   if (fLit.Id) fGL->DeleteProgram(fLit.Id);
   if (fPick.Id) fGL->DeleteProgram(fPick.Id);
   if (fVbo) fGL->DeleteBuffers(1, &fVbo);
@@ -218,8 +253,16 @@ void TGLSceneRenderer::DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int
         gl.Enable(GL_BLEND);
         gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       }
+      const GLuint tex = !aFrame.Picking && !b.Texture.empty() && aP.Textured >= 0 ? TextureOf(b.Texture) : 0;
+      if (tex != 0) {
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, tex);
+        gl.Uniform1i(aP.Tex, 0);
+        gl.Uniform1i(aP.Textured, 1);
+      }
       Upload(d.data(), d.size() * sizeof(TVertexData));
       gl.DrawArrays(View3DMode(b.Primitive), 0, static_cast<GLsizei>(d.size()));
+      if (tex != 0) gl.Uniform1i(aP.Textured, 0);
       if (blend) gl.Disable(GL_BLEND);
       if (b.OnTop) gl.Enable(GL_DEPTH_TEST);
     }

@@ -4,6 +4,8 @@
 // stencil volumes, and the pick pass (every element in its pick colour, nothing blended or lit) with its read-back
 // of the square under the pointer.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,12 +67,16 @@ class TGLSceneRenderer {
   std::vector<uint8_t> ReadSquare(int aX, int aY, int aR, int aHeight) const;
   // The whole frame, top row first, 4 bytes (RGBA) per pixel.
   std::vector<uint8_t> ReadFrame(int aWidth, int aHeight) const;
+  // Reads a picture file into RGBA rows, bottom row first; false when it cannot (the quad is then drawn plain).
+  using TPictureLoader = std::function<bool(const std::string& aFile, int& bWidth, int& bHeight,
+                                            std::vector<uint8_t>& bRGBA)>;
+  void SetPictureLoader(TPictureLoader aLoader) { fLoader = std::move(aLoader); }
 
  private:
   struct TProgram {
     GLuint Id = 0;
     GLint MVP = -1, Model = -1, LightDir = -1, Ambient = -1, Diffuse = -1, Lit = -1, PointSize = -1, Tint = -1,
-          Dash = -1;
+          Dash = -1, Textured = -1, Tex = -1;
   };
   bool Build(TProgram& bP, const char* aVertex, const char* aFragment, std::string& bReason);
   void DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int aPass);
@@ -81,7 +87,12 @@ class TGLSceneRenderer {
   void Upload(const void* aData, size_t aBytes);
   void SetMatrices(const TProgram& aP, const TMatrix4d& aViewProj, const TMatrix4d& aModel);
 
+  // The texture of a picture file, loaded once (0: none can be).
+  GLuint TextureOf(const std::string& aFile);
+
   const TGLApi* fGL = nullptr;
+  TPictureLoader fLoader;
+  std::map<std::string, GLuint> fTextures;
   TProgram fLit, fPick;
   GLuint fVao = 0, fVbo = 0;
 };

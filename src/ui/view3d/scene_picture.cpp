@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QImage>
+#include <QString>
+
 #include "plot/engine/canvas.h"
 #include "shading/view/orientation_aids.h"
 #include "util/core/object_utils.h"
@@ -119,6 +122,18 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
   return f;
 }
 
+bool LoadPictureRGBA(const std::string& aFile, int& bWidth, int& bHeight, std::vector<uint8_t>& bRGBA) {
+  QImage img(QString::fromStdString(aFile));
+  if (img.isNull()) return false;
+  // Textures run from the bottom row up.
+  img = img.convertToFormat(QImage::Format_RGBA8888).mirrored(false, true);
+  bWidth = img.width();
+  bHeight = img.height();
+  bRGBA.resize(size_t(4) * bWidth * bHeight);
+  for (int y = 0; y < bHeight; ++y) std::copy_n(img.constScanLine(y), size_t(4) * bWidth, &bRGBA[size_t(4) * bWidth * y]);
+  return true;
+}
+
 TShdScenePictureRenderer::TShdScenePictureRenderer(TOffscreenFactory aFactory) : fFactory(std::move(aFactory)) {}
 
 TShdScenePictureRenderer::~TShdScenePictureRenderer() {
@@ -138,6 +153,7 @@ bool TShdScenePictureRenderer::Ready(int aWidth, int aHeight) {
     return false;
   if (!fRendererReady) {
     if (!fRenderer.Init(fContext->GL(), fLastError)) return false;
+    fRenderer.SetPictureLoader(LoadPictureRGBA);
     fRendererReady = true;
   }
   return true;

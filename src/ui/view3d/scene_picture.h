@@ -44,6 +44,9 @@ TVector3f SceneSunDirection(double aHeight, double aAzimuth, int aSgnLat);
 TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& aView, const TGLSceneModule& aModule,
                            TGLShadowVolume& bShadows);
 
+// A picture file as RGBA rows from the bottom (the ground images' textures); false when it cannot be read.
+bool LoadPictureRGBA(const std::string& aFile, int& bWidth, int& bHeight, std::vector<uint8_t>& bRGBA);
+
 // Makes the drawing context; tests hand in one that fails.
 using TOffscreenFactory = std::function<std::unique_ptr<TOffscreenGLContext>(int, int, std::string&)>;
 

@@ -57,6 +57,7 @@ void TView3DWidget::initializeGL() {
   fReady = c != nullptr &&
            fGL.Load([c](const char* n) { return reinterpret_cast<void*>(c->getProcAddress(n)); }, missing) &&
            fRenderer.Init(fGL, reason);
+  if (fReady) fRenderer.SetPictureLoader(LoadPictureRGBA);
 }
 
 void TView3DWidget::resizeGL(int aW, int aH) {
