@@ -52,6 +52,7 @@ in vec2 vUV;
 uniform vec4 uTint;
 uniform int uDash;
 uniform int uTextured;
+uniform int uBlend;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
@@ -61,6 +62,8 @@ void main() {
   }
   vec4 c = vColor;
   if (uTextured != 0) c = vec4(texture(uTex, vUV).rgb * vColor.rgb, vColor.a);
+  // Only what blends keeps its alpha: the frame stays opaque for whoever shows it.
+  if (uBlend == 0) c.a = 1.0;
   fragColor = uTint.a > 0.0 ? uTint : c;
 }
 )";
@@ -164,6 +167,7 @@ bool TGLSceneRenderer::Build(TProgram& bP, const char* aVertex, const char* aFra
   bP.Dash = gl.GetUniformLocation(bP.Id, "uDash");
   bP.Textured = gl.GetUniformLocation(bP.Id, "uTextured");
   bP.Tex = gl.GetUniformLocation(bP.Id, "uTex");
+  bP.Blend = gl.GetUniformLocation(bP.Id, "uBlend");
   return true;
 }
 
@@ -253,6 +257,7 @@ void TGLSceneRenderer::DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int
         gl.Enable(GL_BLEND);
         gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       }
+      if (aP.Blend >= 0) gl.Uniform1i(aP.Blend, blend ? 1 : 0);
       const GLuint tex = !aFrame.Picking && !b.Texture.empty() && aP.Textured >= 0 ? TextureOf(b.Texture) : 0;
       if (tex != 0) {
         gl.ActiveTexture(GL_TEXTURE0);
@@ -393,6 +398,7 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
   }
   gl.UseProgram(fLit.Id);
   gl.Uniform4f(fLit.Tint, 0, 0, 0, 0);
+  gl.Uniform1i(fLit.Blend, 0);
   const TVector3f L = aFrame.SunDirection;
   gl.Uniform3f(fLit.LightDir, L.x, L.y, L.z);
   DrawLines(aFrame, fLit, false);
@@ -450,6 +456,20 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
   gl.Enable(GL_DEPTH_TEST);
   DrawHandlesAndOverlays(aFrame, fLit);
   gl.Finish();
+}
+
+void TGLSceneRenderer::ResetState() {
+  const TGLApi& gl = *fGL;
+  gl.UseProgram(0);
+  gl.BindVertexArray(0);
+  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+  gl.Disable(GL_DEPTH_TEST);
+  gl.Disable(GL_STENCIL_TEST);
+  gl.Disable(GL_BLEND);
+  gl.Disable(GL_CULL_FACE);
+  gl.Disable(GL_POLYGON_OFFSET_FILL);
+  gl.DepthMask(GL_TRUE);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 std::vector<uint8_t> TGLSceneRenderer::ReadSquare(int aX, int aY, int aR, int aHeight) const {

@@ -62,6 +62,9 @@ class TGLSceneRenderer {
   void Release();
   // Draws the frame into the bound framebuffer (its size is the camera's).
   void Render(const TGLFrame& aFrame);
+  // Leaves the context as a painter of the toolkit expects it: no program, buffer or vertex array bound, no depth,
+  // stencil, blending or culling.
+  void ResetState();
   // The colours of the (2 aR + 1)^2 pixels around window pixel (aX, aY from the top), bottom row first; pixels
   // outside the window stay white.
   std::vector<uint8_t> ReadSquare(int aX, int aY, int aR, int aHeight) const;
@@ -76,7 +79,7 @@ class TGLSceneRenderer {
   struct TProgram {
     GLuint Id = 0;
     GLint MVP = -1, Model = -1, LightDir = -1, Ambient = -1, Diffuse = -1, Lit = -1, PointSize = -1, Tint = -1,
-          Dash = -1, Textured = -1, Tex = -1;
+          Dash = -1, Textured = -1, Tex = -1, Blend = -1;
   };
   bool Build(TProgram& bP, const char* aVertex, const char* aFragment, std::string& bReason);
   void DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int aPass);

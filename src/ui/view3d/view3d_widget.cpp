@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "shading/scene/shd_scene.h"
@@ -17,26 +20,104 @@ namespace {
 // The screen cursors of the view: turning the camera, and pointing at a pickable object.
 constexpr int kView3DCursorTurn = 100;
 constexpr int kView3DCursorPoint = 101;
+
+// Whether the platform gives windows an OpenGL context (the offscreen platform does not, and a widget that asked
+// for one there would fail at its first flush).
+bool View3DWindowsHaveOpenGL() {
+  QOpenGLContext probe;
+  return probe.create();
+}
 }  // namespace
 
-TView3DWidget::TView3DWidget(QWidget* aParent) : QOpenGLWidget(aParent) {
-  QSurfaceFormat f = format();
-  f.setVersion(3, 3);
-  f.setProfile(QSurfaceFormat::CoreProfile);
-  f.setDepthBufferSize(24);
-  f.setStencilBufferSize(8);
-  setFormat(f);
+// The labels' layer over the OpenGL child.
+class TView3DLabels final : public QWidget {
+ public:
+  explicit TView3DLabels(TView3DWidget& aOwner) : QWidget(&aOwner), fOwner(aOwner) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*aEvent*/) override {
+    QPainter p(this);
+    fOwner.PaintLabels(p);
+  }
+
+ private:
+  TView3DWidget& fOwner;
+};
+
+// The OpenGL child: draws the owner's frames with the window's context; the owner keeps the events.
+class TView3DSurface final : public QOpenGLWidget {
+ public:
+  explicit TView3DSurface(TView3DWidget& aOwner) : QOpenGLWidget(&aOwner), fOwner(aOwner) {
+    QSurfaceFormat f = format();
+    f.setVersion(3, 3);
+    f.setProfile(QSurfaceFormat::CoreProfile);
+    f.setDepthBufferSize(24);
+    f.setStencilBufferSize(8);
+    setFormat(f);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  ~TView3DSurface() override {
+    if (Ready) {
+      makeCurrent();
+      Renderer.Release();
+      doneCurrent();
+    }
+  }
+  std::vector<uint8_t> Pick(const TGLFrame& aFrame, int aX, int aY, int aR) {
+    makeCurrent();
+    Renderer.Render(aFrame);
+    std::vector<uint8_t> sq = Renderer.ReadSquare(aX, aY, aR, aFrame.Camera.Height);
+    doneCurrent();
+    update();
+    return sq;
+  }
+  bool Ready = false;
+  TGLSceneRenderer Renderer;
+
+ protected:
+  void initializeGL() override {
+    QOpenGLContext* c = context();
+    std::string missing, reason;
+    Ready = c != nullptr && GL.Load([c](const char* n) { return reinterpret_cast<void*>(c->getProcAddress(n)); }, missing) &&
+            Renderer.Init(GL, reason);
+    if (Ready) Renderer.SetPictureLoader(LoadPictureRGBA);
+  }
+  void paintGL() override {
+    if (!Ready) return;
+    Renderer.Render(fOwner.Frame(false));
+    Renderer.ResetState();
+    // The labels lie on their own layer above (the toolkit composes it over the frame).
+    if (fOwner.fLabels != nullptr) fOwner.fLabels->update();
+  }
+
+ private:
+  TView3DWidget& fOwner;
+  TGLApi GL;
+};
+
+TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
   setMouseTracking(true);
   setMinimumSize(320, 240);
+  if (View3DWindowsHaveOpenGL()) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    fSurface = new TView3DSurface(*this);
+    l->addWidget(fSurface);
+    fLabels = new TView3DLabels(*this);
+    fLabels->raise();
+  } else {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
 }
 
 TView3DWidget::~TView3DWidget() {
-  if (fReady) {
-    makeCurrent();
-    fRenderer.Release();
-    doneCurrent();
-  }
+  if (fOffscreen && fOffscreen->MakeCurrent()) fOffscreenRenderer.Release();
 }
+
+bool TView3DWidget::HasWindowContext() const { return fSurface != nullptr && fSurface->Ready; }
 
 void TView3DWidget::SetScene(TShdScene* aScene) {
   fScene = aScene;
@@ -48,21 +129,21 @@ void TView3DWidget::SetScene(TShdScene* aScene) {
     fNodes.SwitchToRealisticMode();
   else
     fNodes.SwitchToTechnicalMode();
-  update();
+  Refresh();
 }
 
-void TView3DWidget::initializeGL() {
-  QOpenGLContext* c = context();
-  std::string missing, reason;
-  fReady = c != nullptr &&
-           fGL.Load([c](const char* n) { return reinterpret_cast<void*>(c->getProcAddress(n)); }, missing) &&
-           fRenderer.Init(fGL, reason);
-  if (fReady) fRenderer.SetPictureLoader(LoadPictureRGBA);
+void TView3DWidget::Refresh() {
+  if (fSurface != nullptr)
+    fSurface->update();
+  else
+    update();
 }
 
-void TView3DWidget::resizeGL(int aW, int aH) {
-  fView.Camera.Width = std::max(1, aW);
-  fView.Camera.Height = std::max(1, aH);
+void TView3DWidget::resizeEvent(QResizeEvent* aEvent) {
+  QWidget::resizeEvent(aEvent);
+  if (fLabels != nullptr) fLabels->setGeometry(rect());
+  fView.Camera.Width = std::max(1, width());
+  fView.Camera.Height = std::max(1, height());
 }
 
 TGLFrame TView3DWidget::Frame(bool aPicking) {
@@ -76,33 +157,61 @@ TGLFrame TView3DWidget::Frame(bool aPicking) {
     fNodes.CollectDrawLists(info, f.Nodes);
   }
   // The view's pixels, not the logical size, on screens that scale.
-  f.Camera.Width = static_cast<int>(std::lround(width() * devicePixelRatioF()));
-  f.Camera.Height = static_cast<int>(std::lround(height() * devicePixelRatioF()));
+  f.Camera.Width = std::max(1, static_cast<int>(std::lround(width() * devicePixelRatioF())));
+  f.Camera.Height = std::max(1, static_cast<int>(std::lround(height() * devicePixelRatioF())));
   return f;
 }
 
-void TView3DWidget::paintGL() {
-  if (!fReady) return;
-  fRenderer.Render(Frame(false));
+TGLSceneRenderer* TView3DWidget::OffscreenRenderer(int aWidth, int aHeight) {
+  std::string reason;
+  if (!fOffscreen) fOffscreen = TOffscreenGLContext::Create(aWidth, aHeight, reason);
+  if (!fOffscreen || !fOffscreen->MakeCurrent()) return nullptr;
+  if ((fOffscreen->Width() != aWidth || fOffscreen->Height() != aHeight) && !fOffscreen->Resize(aWidth, aHeight, reason))
+    return nullptr;
+  if (!fOffscreenReady) {
+    fOffscreenReady = fOffscreenRenderer.Init(fOffscreen->GL(), reason);
+    if (fOffscreenReady) fOffscreenRenderer.SetPictureLoader(LoadPictureRGBA);
+  }
+  return fOffscreenReady ? &fOffscreenRenderer : nullptr;
+}
+
+void TView3DWidget::paintEvent(QPaintEvent* /*aEvent*/) {
+  if (fSurface != nullptr) return;
   QPainter p(this);
+  const TGLFrame f = Frame(false);
+  TGLSceneRenderer* r = OffscreenRenderer(f.Camera.Width, f.Camera.Height);
+  if (r == nullptr) {
+    p.fillRect(rect(), Qt::white);
+    return;
+  }
+  r->Render(f);
+  const std::vector<uint8_t> rgba = r->ReadFrame(f.Camera.Width, f.Camera.Height);
+  QImage img(rgba.data(), f.Camera.Width, f.Camera.Height, 4 * f.Camera.Width, QImage::Format_RGBX8888);
+  img.setDevicePixelRatio(devicePixelRatioF());
+  p.drawImage(0, 0, img);
+  PaintLabels(p);
+}
+
+void TView3DWidget::PaintLabels(QPainter& aPainter) {
   TScenePictureView v = fView;
   v.Camera.Width = width();
   v.Camera.Height = height();
-  PaintViewLabels(p, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, fView.Camera.Orthogonal);
+  PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, v.Camera.Orthogonal);
 }
 
 PPickEntry TView3DWidget::PickObjectAt(int aX, int aY, bool aTolerant) {
-  if (!fReady) return nullptr;
-  makeCurrent();
   const TGLFrame f = Frame(true);
-  fRenderer.Render(f);
   const double r = devicePixelRatioF();
   const int x = static_cast<int>(std::lround(aX * r)), y = static_cast<int>(std::lround(aY * r));
   const int R = aTolerant ? kPickTolerance : 0;
-  const std::vector<uint8_t> sq = fRenderer.ReadSquare(x, y, R, f.Camera.Height);
-  doneCurrent();
-  update();
-  return PickInSquare(PickRegistry(), sq.data(), R);
+  std::vector<uint8_t> sq;
+  if (HasWindowContext()) {
+    sq = fSurface->Pick(f, x, y, R);
+  } else if (TGLSceneRenderer* off = OffscreenRenderer(f.Camera.Width, f.Camera.Height)) {
+    off->Render(f);
+    sq = off->ReadSquare(x, y, R, f.Camera.Height);
+  }
+  return sq.empty() ? nullptr : PickInSquare(PickRegistry(), sq.data(), R);
 }
 
 void TView3DWidget::mousePressEvent(QMouseEvent* aEvent) {
@@ -127,7 +236,7 @@ void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
                   static_cast<float>(c.Target.y + r * std::cos(el) * std::sin(az)),
                   static_cast<float>(c.Target.z + r * std::sin(el))};
     setCursor(ScreenCursor(kView3DCursorTurn));
-    update();
+    Refresh();
     return;
   }
   if (aEvent->buttons() & Qt::RightButton) {
@@ -138,7 +247,7 @@ void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
     const TVector3f m{a.x - b.x, a.y - b.y, a.z - b.z};
     c.Position = {c.Position.x + m.x, c.Position.y + m.y, c.Position.z + m.z};
     c.Target = {c.Target.x + m.x, c.Target.y + m.y, c.Target.z + m.z};
-    update();
+    Refresh();
     return;
   }
   const bool tolerant = fNodes.ViewMode() != tViewMode::vmRealist;
@@ -149,7 +258,7 @@ void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
       fNodes.HighlightObject(node);
     else
       fNodes.ClearObjectHighlighting();
-    update();
+    Refresh();
   }
   setCursor(node != nullptr ? ScreenCursor(kView3DCursorPoint) : QCursor());
 }
@@ -169,7 +278,7 @@ void TView3DWidget::mouseReleaseEvent(QMouseEvent* aEvent) {
   else if ((s & (ssShift | ssCtrl)) == 0)
     fNodes.ClearObjectsSelection();
   if (fNodes.GetSelectionString() != before && OnSelectionChanged) OnSelectionChanged();
-  update();
+  Refresh();
 }
 
 void TView3DWidget::wheelEvent(QWheelEvent* aEvent) {
@@ -182,7 +291,7 @@ void TView3DWidget::wheelEvent(QWheelEvent* aEvent) {
                   static_cast<float>(c.Target.y + (c.Position.y - c.Target.y) / f),
                   static_cast<float>(c.Target.z + (c.Position.z - c.Target.z) / f)};
   }
-  update();
+  Refresh();
 }
 
 }  // namespace tarvik::ui

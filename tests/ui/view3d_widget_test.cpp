@@ -1,0 +1,82 @@
+// The 3D view's window as a user meets it: clicks on objects select them with the shift states, the pointer over
+// an object highlights it. On the tests' platform windows have no OpenGL context: the view draws and picks without
+// a window, as it would on any machine whose windows cannot draw, and shows its frames as pictures.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include "shading/objects/shd_object.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/view3d/view3d_widget.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+std::unique_ptr<TShdObject> View3DWidgetPlate(float x0, float y0, float x1, float y1) {
+  auto o = std::make_unique<TShdObject>();
+  std::vector<int32_t> idx;
+  for (TVector3f p : {TVector3f{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}) idx.push_back(o->AddVertex(p, true));
+  o->AddFace(TFaceKind::fkBasic, idx);
+  return o;
+}
+
+TEST(View3DWidget, ClicksSelectWithTheShiftStates) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  TShdObject* a = &scene.AddObject(View3DWidgetPlate(-20, -5, -10, 5));
+  TShdObject* b = &scene.AddObject(View3DWidgetPlate(10, -5, 20, 5));
+  TView3DWidget w;
+  w.resize(400, 300);
+  w.show();
+  QApplication::processEvents();
+  w.SetScene(&scene);
+  TViewCamera& c = w.View().Camera;
+  c.Orthogonal = true;
+  c.Position = {0, 0, 50};
+  c.Target = {0, 0, 0};
+  c.Up = {0, 1, 0};
+  c.SceneScale = 2;
+  c.Width = w.width();
+  c.Height = w.height();
+  auto at = [&c](float x, float y) {
+    const TVector3f s = c.WorldToScreen({x, y, 0});
+    return QPoint(static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(c.Height - s.y)));
+  };
+  int changes = 0;
+  w.OnSelectionChanged = [&changes] { ++changes; };
+  TGLShdScene& n = w.Nodes();
+  QTest::mouseClick(&w, Qt::LeftButton, {}, at(-15, 0));
+  ASSERT_EQ(n.NSelectedObjects(), 1);
+  EXPECT_EQ(n.SelectedObjects()[0]->ParentObject(), a);
+  QTest::mouseClick(&w, Qt::LeftButton, Qt::ShiftModifier, at(15, 0));
+  ASSERT_EQ(n.NSelectedObjects(), 2);
+  EXPECT_EQ(n.SelectedObjects()[1]->ParentObject(), b);
+  QTest::mouseClick(&w, Qt::LeftButton, Qt::ControlModifier, at(-15, 0));
+  ASSERT_EQ(n.NSelectedObjects(), 1);
+  EXPECT_EQ(n.SelectedObjects()[0]->ParentObject(), b);
+  QTest::mouseClick(&w, Qt::LeftButton, Qt::ShiftModifier, at(15, 0));  // already selected: nothing changes
+  EXPECT_EQ(n.NSelectedObjects(), 1);
+  QTest::mouseClick(&w, Qt::LeftButton, {}, at(0, 0));  // between the plates: nothing
+  EXPECT_EQ(n.NSelectedObjects(), 0);
+  EXPECT_EQ(changes, 4);
+  // The pointer over a plate highlights it, over nothing clears the highlight.
+  QTest::mouseMove(&w, at(14, 1));
+  ASSERT_NE(n.HighlightedObject(), nullptr);
+  EXPECT_EQ(n.HighlightedObject()->ParentObject(), b);
+  QTest::mouseMove(&w, at(0, 1));
+  EXPECT_EQ(n.HighlightedObject(), nullptr);
+  // Its frame on the screen: the highlighted plate yellow.
+  QTest::mouseMove(&w, at(14, 1));
+  EXPECT_FALSE(w.HasWindowContext());
+  const QImage shown = w.grab().toImage();
+  const QColor p = shown.pixelColor(at(15, 3));  // off the X axis drawn along y = 0
+  EXPECT_GT(p.red(), 200) << p.name().toStdString();
+  EXPECT_GT(p.green(), 200) << p.name().toStdString();
+  EXPECT_LT(p.blue(), 60);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
