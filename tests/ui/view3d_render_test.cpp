@@ -11,6 +11,7 @@
 
 #include "shading/ground/ground_image.h"
 #include "shading/objects/shd_object.h"
+#include "shading/shading_fixtures.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
@@ -24,13 +25,7 @@
 namespace tarvik::ui {
 namespace {
 
-std::unique_ptr<TShdObject> View3DPlate(float x0, float y0, float x1, float y1, float z) {
-  auto o = std::make_unique<TShdObject>();
-  std::vector<int32_t> idx;
-  for (TVector3f p : {TVector3f{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}}) idx.push_back(o->AddVertex(p, true));
-  o->AddFace(TFaceKind::fkBasic, idx);
-  return o;
-}
+using shading_test::Plate;
 
 // A top view over a scene of plates, drawn into a framebuffer of 200 x 100 pixels.
 struct View3DRender : ::testing::Test {
@@ -85,7 +80,7 @@ struct View3DRender : ::testing::Test {
 };
 
 TEST_F(View3DRender, KnownObjectsPixelHasItsPickColour) {
-  TShdObject* plate = Add(View3DPlate(-10, -10, 10, 10, 0));
+  TShdObject* plate = Add(Plate(-10, -10, 10, 10, 0));
   Nodes.Build(&Scene);
   Nodes.SwitchToRealisticMode();
   Renderer.Render(Frame(true));
@@ -102,7 +97,7 @@ TEST_F(View3DRender, KnownObjectsPixelHasItsPickColour) {
 
 TEST_F(View3DRender, TolerantPickFindsALineUpToTenPixelsAway) {
   // Technical view: only the plate's edges are drawn. Its right edge at x = 10 m.
-  TShdObject* plate = Add(View3DPlate(-40, -40, 10, 40, 0));
+  TShdObject* plate = Add(Plate(-40, -40, 10, 40, 0));
   Nodes.Build(&Scene);
   const std::vector<uint8_t> f = Draw(Frame(true));
   int right = -1;
@@ -123,9 +118,9 @@ TEST_F(View3DRender, TolerantPickFindsALineUpToTenPixelsAway) {
 
 TEST_F(View3DRender, ShadowedGroundDarkerByTheDarkeningAlpha) {
   // A ground plate at 0 and a plate 2 m above it; the sun at 45 deg from +X throws its shadow 2 m towards -X.
-  TShdObject* ground = Add(View3DPlate(-40, -20, 40, 20, 0));
+  TShdObject* ground = Add(Plate(-40, -20, 40, 20, 0));
   ground->SetShadowCasting(false);
-  Add(View3DPlate(0, -5, 10, 5, 2));
+  Add(Plate(0, -5, 10, 5, 2));
   Nodes.Build(&Scene);
   Nodes.SwitchToRealisticMode();
   TGLShadowVolume v;
@@ -155,7 +150,7 @@ TEST_F(View3DRender, ShadowedGroundDarkerByTheDarkeningAlpha) {
 }
 
 TEST_F(View3DRender, PictureLinesWidenWithTheResolution) {
-  Add(View3DPlate(-40, -10, 40, 10, 0));
+  Add(Plate(-40, -10, 40, 10, 0));
   Nodes.Build(&Scene);
   auto widthOfEdge = [&]() {
     const std::vector<uint8_t> f = Draw(Frame(false));
@@ -216,7 +211,7 @@ TEST(View3DPicture, ReportPageShowsTheScene) {
 
 TEST(View3DPicture, PicturesDrawTheirLinesAtTheirResolution) {
   TShdScene scene;
-  scene.AddObject(View3DPlate(-40, -10, 40, 10, 0));
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
   TScenePictureView v;
   v.Mode = tViewMode::vmTechnical;
   v.Ground = v.Grid = v.Axes = v.Sun = v.Shadows = false;

@@ -9,25 +9,20 @@
 
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
 #include "ui/view3d/view3d_widget.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
-std::unique_ptr<TShdObject> View3DWidgetPlate(float x0, float y0, float x1, float y1) {
-  auto o = std::make_unique<TShdObject>();
-  std::vector<int32_t> idx;
-  for (TVector3f p : {TVector3f{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}) idx.push_back(o->AddVertex(p, true));
-  o->AddFace(TFaceKind::fkBasic, idx);
-  return o;
-}
+using shading_test::Plate;
 
 TEST(View3DWidget, ClicksSelectWithTheShiftStates) {
   tarvik_testing::EnsureUiApp();
   TShdScene scene;
-  TShdObject* a = &scene.AddObject(View3DWidgetPlate(-20, -5, -10, 5));
-  TShdObject* b = &scene.AddObject(View3DWidgetPlate(10, -5, 20, 5));
+  TShdObject* a = &scene.AddObject(Plate(-20, -5, -10, 5, 0));
+  TShdObject* b = &scene.AddObject(Plate(10, -5, 20, 5, 0));
   TView3DWidget w;
   w.resize(400, 300);
   w.show();
