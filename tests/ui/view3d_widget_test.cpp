@@ -73,5 +73,25 @@ TEST(View3DWidget, ClicksSelectWithTheShiftStates) {
   EXPECT_LT(p.blue(), 60);
 }
 
+TEST(View3DWidget, SnapshotLentToTheSceneForAPrint) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  scene.AddObject(Plate(-10, -10, 10, 10, 0));
+  TView3DWidget w;
+  w.resize(400, 300);
+  w.SetScene(&scene);
+  {
+    TScenePrintSnapshot lent(w, scene, 200, 100, 184);
+    ASSERT_TRUE(lent.Taken());
+    ASSERT_NE(scene.BitmapToPrint, nullptr);
+    const TBitmap printed = scene.ReportPicture(300, 150, 600);
+    EXPECT_EQ(printed.Width, 200);  // the snapshot, not a picture drawn again at the report's size
+    EXPECT_EQ(printed.Height, 100);
+  }
+  EXPECT_EQ(scene.BitmapToPrint, nullptr);
+  TView3DWidget empty;
+  EXPECT_TRUE(empty.Snapshot(200, 100, 96).Empty());
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -199,6 +199,20 @@ void TView3DWidget::PaintLabels(QPainter& aPainter) {
   PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, v.Camera.Orthogonal);
 }
 
+TBitmap TView3DWidget::Snapshot(int aWidth, int aHeight, int aDpi) {
+  if (fScene == nullptr) return TBitmap();
+  TScenePictureView v = fView;
+  // The picture sees what the window sees, at the picture's own proportions.
+  return ScenePictureRenderer().RenderBitmap(*fScene, aWidth, aHeight, aDpi, &v);
+}
+
+TScenePrintSnapshot::TScenePrintSnapshot(TView3DWidget& aView, TShdScene& bScene, int aWidth, int aHeight, int aDpi)
+    : fScene(bScene), fBitmap(aView.Snapshot(aWidth, aHeight, aDpi)), fFormer(bScene.BitmapToPrint) {
+  if (!fBitmap.Empty()) fScene.BitmapToPrint = &fBitmap;
+}
+
+TScenePrintSnapshot::~TScenePrintSnapshot() { fScene.BitmapToPrint = fFormer; }
+
 PPickEntry TView3DWidget::PickObjectAt(int aX, int aY, bool aTolerant) {
   const TGLFrame f = Frame(true);
   const double r = devicePixelRatioF();

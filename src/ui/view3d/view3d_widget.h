@@ -20,6 +20,7 @@ class QPainter;
 #include "ui/view3d/gl_scene_renderer.h"
 #include "ui/view3d/offscreen_context.h"
 #include "ui/view3d/scene_picture.h"
+#include "util/core/object_utils.h"
 
 namespace tarvik {
 class TShdScene;
@@ -43,6 +44,9 @@ class TView3DWidget : public QWidget {
   PPickEntry PickObjectAt(int aX, int aY, bool aTolerant);
   // Whether the window draws through a context of its own (false on a platform without OpenGL in windows).
   bool HasWindowContext() const;
+  // The view as it stands, drawn as a picture of aWidth x aHeight at aDpi (lines dpi / 92); empty without a scene
+  // or a context.
+  TBitmap Snapshot(int aWidth, int aHeight, int aDpi);
   // Called after a click changed the selection of objects or faces.
   std::function<void()> OnSelectionChanged;
 
@@ -75,6 +79,22 @@ class TView3DWidget : public QWidget {
   bool fOffscreenReady = false;
   QPoint fPressAt, fLastAt;
   bool fDragged = false;
+};
+
+// The view's snapshot lent to its scene for the time of a print (the report takes it as the scene's picture), and
+// taken back after it.
+class TScenePrintSnapshot {
+ public:
+  TScenePrintSnapshot(TView3DWidget& aView, TShdScene& bScene, int aWidth, int aHeight, int aDpi);
+  ~TScenePrintSnapshot();
+  TScenePrintSnapshot(const TScenePrintSnapshot&) = delete;
+  TScenePrintSnapshot& operator=(const TScenePrintSnapshot&) = delete;
+  bool Taken() const { return !fBitmap.Empty(); }
+
+ private:
+  TShdScene& fScene;
+  TBitmap fBitmap;
+  const TBitmap* fFormer = nullptr;
 };
 
 }  // namespace tarvik::ui
