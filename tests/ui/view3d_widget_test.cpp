@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
@@ -71,6 +74,37 @@ TEST(View3DWidget, ClicksSelectWithTheShiftStates) {
   EXPECT_GT(p.red(), 200) << p.name().toStdString();
   EXPECT_GT(p.green(), 200) << p.name().toStdString();
   EXPECT_LT(p.blue(), 60);
+}
+
+TEST(View3DWidget, DragTurnsAndWheelZooms) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  scene.AddObject(Plate(-10, -10, 10, 10, 0));
+  TView3DWidget w;
+  w.resize(400, 300);
+  w.show();
+  QApplication::processEvents();
+  w.SetScene(&scene);
+  TViewCamera& c = w.View().Camera;
+  auto dist = [&c] {
+    const double dx = c.Position.x - c.Target.x, dy = c.Position.y - c.Target.y, dz = c.Position.z - c.Target.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  };
+  const double r0 = dist();
+  const TVector3f p0 = c.Position, t0 = c.Target;
+  QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(200, 150));
+  QTest::mouseMove(&w, QPoint(260, 150));
+  QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(260, 150));
+  // Turned about the target: the same distance and target, another place, and no selection from the drag.
+  EXPECT_NEAR(dist(), r0, 1e-3 * r0);
+  EXPECT_FLOAT_EQ(c.Target.x, t0.x);
+  EXPECT_GT(std::fabs(c.Position.x - p0.x) + std::fabs(c.Position.y - p0.y), 1.0f);
+  EXPECT_EQ(w.Nodes().NSelectedObjects(), 0);
+  const double s0 = c.SceneScale;
+  QWheelEvent wheel(QPointF(200, 150), w.mapToGlobal(QPointF(200, 150)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&w, &wheel);
+  EXPECT_NEAR(c.SceneScale, s0 * std::pow(1.0015, 120), 1e-9 * s0);
 }
 
 TEST(View3DWidget, SnapshotLentToTheSceneForAPrint) {

@@ -17,9 +17,6 @@
 namespace tarvik::ui {
 
 namespace {
-// The screen cursors of the view: turning the camera, and pointing at a pickable object.
-constexpr int kView3DCursorTurn = 100;
-constexpr int kView3DCursorPoint = 101;
 
 // Whether the platform gives windows an OpenGL context (the offscreen platform does not, and a widget that asked
 // for one there would fail at its first flush).
@@ -249,7 +246,7 @@ void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
     c.Position = {static_cast<float>(c.Target.x + r * std::cos(el) * std::cos(az)),
                   static_cast<float>(c.Target.y + r * std::cos(el) * std::sin(az)),
                   static_cast<float>(c.Target.z + r * std::sin(el))};
-    setCursor(ScreenCursor(kView3DCursorTurn));
+    setCursor(ScreenCursor(crRotateCamera));
     Refresh();
     return;
   }
@@ -261,6 +258,7 @@ void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
     const TVector3f m{a.x - b.x, a.y - b.y, a.z - b.z};
     c.Position = {c.Position.x + m.x, c.Position.y + m.y, c.Position.z + m.z};
     c.Target = {c.Target.x + m.x, c.Target.y + m.y, c.Target.z + m.z};
+    setCursor(ScreenCursor(crPanCamera));
     Refresh();
     return;
   }
@@ -274,7 +272,7 @@ void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
       fNodes.ClearObjectHighlighting();
     Refresh();
   }
-  setCursor(node != nullptr ? ScreenCursor(kView3DCursorPoint) : QCursor());
+  setCursor(node != nullptr ? ScreenCursor(crPointer) : QCursor());
 }
 
 void TView3DWidget::mouseReleaseEvent(QMouseEvent* aEvent) {
