@@ -118,7 +118,7 @@ bool TView3DWidget::HasWindowContext() const { return fSurface != nullptr && fSu
 
 void TView3DWidget::SetScene(TShdScene* aScene) {
   fScene = aScene;
-  ClearPickRegistry();
+  // The pick ids of the former nodes went with them; other views keep theirs (the registry is not cleared).
   fNodes.Build(aScene);
   if (aScene != nullptr) fView = DefaultScenePictureView(*aScene, fNodes, std::max(1, width()), std::max(1, height()));
   fNodes.ShowModules = fView.ShowModules;
