@@ -233,6 +233,7 @@ TEST(View3DPicture, PicturesDrawTheirLinesAtTheirResolution) {
 }
 
 TEST(View3DPicture, GroundImageLaysItsPicture) {
+  tarvik_testing::EnsureUiApp();  // the tests' home folder, where the picture is written
   // A picture green then red on its upper half, blue on its lower half, laid on the ground: upright, north up.
   const QString folder = tarvik_testing::UiTestFolder("view3d_ground");
   const QString file = folder + "/picture.png";
