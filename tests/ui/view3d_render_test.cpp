@@ -149,6 +149,39 @@ TEST_F(View3DRender, ShadowedGroundDarkerByTheDarkeningAlpha) {
   EXPECT_EQ(Pixel(off, shadowed, row)[1], Pixel(plain, shadowed, row)[1]);
 }
 
+TEST_F(View3DRender, CameraInsideAShadowWithCappedVolumes) {
+  // The camera stands between a plate 2 m up and the ground, in the plate's shadow of a sun straight above, and
+  // looks down: capped volumes (depth-fail) see the ground shadowed, uncapped ones (depth-pass) cannot.
+  TShdObject* ground = Add(Plate(-40, -40, 40, 40, 0));
+  ground->SetShadowCasting(false);
+  Add(Plate(-10, -10, 10, 10, 2));
+  Nodes.Build(&Scene);
+  Nodes.SwitchToRealisticMode();
+  // Looking aslant, so that the volume's walls running down to their vanishing point stay out of the picture.
+  Camera.Orthogonal = false;
+  Camera.Position = {0, 0, 1};
+  Camera.Target = {3, 0, 0};
+  TGLShadowVolume v;
+  v.Lights = {{0, 0, 1e6f}};
+  auto centre = [&](TGLShadowVolumeCapping aCapping) {
+    v.Capping = aCapping;
+    TGLFrame f = Frame(false, &v);
+    f.SunDirection = {0, 0, 1};
+    return int(Pixel(Draw(f), 100, 50)[1]);
+  };
+  // The ground's own colour: 0.3 of it (ambient) in the shadow, 0.3 + 0.9 (clipped to 1) of it in the sun.
+  const double g = ground->Faces()[0]->RealisticColor.y;
+  const double shade = 0.3 * g * 255, sun = std::min(1.0, 1.2 * g) * 255;
+  ASSERT_GT(sun - shade, 20);
+  EXPECT_NEAR(centre(TGLShadowVolumeCapping::svcAlways), shade, 1.5);
+  EXPECT_NEAR(centre(TGLShadowVolumeCapping::svcNever), sun, 1.5);
+  // Seen from above, beside the plate, both agree where the ground is in the sun.
+  Camera.Position = {26, 0, 30};
+  Camera.Target = {20, 0, 0};
+  EXPECT_NEAR(centre(TGLShadowVolumeCapping::svcAlways), sun, 1.5);
+  EXPECT_NEAR(centre(TGLShadowVolumeCapping::svcNever), sun, 1.5);
+}
+
 TEST_F(View3DRender, PictureLinesWidenWithTheResolution) {
   Add(Plate(-40, -10, 40, 10, 0));
   Nodes.Build(&Scene);

@@ -118,11 +118,13 @@ TGLSilhouette GenerateSilhouette(const TShdObject& aObject, const TGLSilhouetteP
   return s;
 }
 
-std::vector<TVector3f> SilhouetteSideQuadsFinite(const TGLSilhouette& aSilhouette, float aLength) {
+namespace {
+std::vector<TVector3f> SilhouetteFinite(const TGLSilhouette& aSilhouette, const std::vector<uint32_t>& aIndices,
+                                        float aLength) {
   std::vector<TVector3f> r;
-  r.reserve(aSilhouette.Indices.size());
+  r.reserve(aIndices.size());
   const size_t n = aSilhouette.Vertices.size() / 2;
-  for (uint32_t i : aSilhouette.Indices) {
+  for (uint32_t i : aIndices) {
     const TVector4f& v = aSilhouette.Vertices[i];
     if (v.w != 0) {
       r.push_back({v.x, v.y, v.z});
@@ -134,6 +136,15 @@ std::vector<TVector3f> SilhouetteSideQuadsFinite(const TGLSilhouette& aSilhouett
     r.push_back({from.x + k * v.x, from.y + k * v.y, from.z + k * v.z});
   }
   return r;
+}
+}  // namespace
+
+std::vector<TVector3f> SilhouetteSideQuadsFinite(const TGLSilhouette& aSilhouette, float aLength) {
+  return SilhouetteFinite(aSilhouette, aSilhouette.Indices, aLength);
+}
+
+std::vector<TVector3f> SilhouetteCapsFinite(const TGLSilhouette& aSilhouette, float aLength) {
+  return SilhouetteFinite(aSilhouette, aSilhouette.CapIndices, aLength);
 }
 
 TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight) {

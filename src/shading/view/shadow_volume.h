@@ -49,6 +49,9 @@ TGLSilhouette GenerateSilhouette(const TShdObject& aObject, const TGLSilhouetteP
 // Side quads as finite points (the fourth component dropped after moving the extruded ones aLength away from
 // their edge): what a depth-pass count draws, three floats per point, four points per quad.
 std::vector<TVector3f> SilhouetteSideQuadsFinite(const TGLSilhouette& aSilhouette, float aLength);
+// The caps (the lit faces, and the same aLength away), three points per triangle: with the side quads they close the
+// volume, as a depth-fail count needs when the camera may stand inside it.
+std::vector<TVector3f> SilhouetteCapsFinite(const TGLSilhouette& aSilhouette, float aLength);
 
 // The volume's settings and its silhouette cache (one per occluder and light while their parameters stay).
 class TGLShadowVolume {

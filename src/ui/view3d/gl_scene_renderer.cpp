@@ -336,6 +336,13 @@ void TGLSceneRenderer::DrawShadowVolumes(const TGLFrame& aFrame) {
   gl.DisableVertexAttribArray(1);
   gl.VertexAttrib4f(1, 0, 0, 0, 1);
   std::vector<TVector3f> tri;
+  auto draw = [&](const std::vector<TVector3f>& aPoints) {
+    gl.BindBuffer(GL_ARRAY_BUFFER, fVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(aPoints.size() * sizeof(TVector3f)), aPoints.data(),
+                  GL_STREAM_DRAW);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TVector3f), nullptr);
+    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(aPoints.size()));
+  };
   for (int k = 0; k < static_cast<int>(v.Lights.size()); ++k)
     for (const TNodeDrawList& n : aFrame.Nodes) {
       if (!n.CastsShadow || n.Node == nullptr) continue;
@@ -346,10 +353,22 @@ void TGLSceneRenderer::DrawShadowVolumes(const TGLFrame& aFrame) {
       for (size_t i = 0; i + 3 < q.size(); i += 4)
         for (size_t j : {i, i + 1, i + 2, i, i + 2, i + 3}) tri.push_back(q[j]);
       SetMatrices(fPick, vp, n.Model);
-      gl.BindBuffer(GL_ARRAY_BUFFER, fVbo);
-      gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tri.size() * sizeof(TVector3f)), tri.data(), GL_STREAM_DRAW);
-      gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TVector3f), nullptr);
-      gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tri.size()));
+      if (s.CapIndices.empty()) {
+        // Depth-pass: counted where the volume's faces lie in front of what is seen.
+        gl.StencilOpSeparate(GL_FRONT, GL_KEEP, GL_KEEP, GL_INCR_WRAP);
+        gl.StencilOpSeparate(GL_BACK, GL_KEEP, GL_KEEP, GL_DECR_WRAP);
+        draw(tri);
+      } else {
+        // Depth-fail on the closed volume: counted where its faces lie behind what is seen, right also with the
+        // camera inside a shadow; the caps a little behind the occluder's own faces.
+        gl.StencilOpSeparate(GL_BACK, GL_KEEP, GL_INCR_WRAP, GL_KEEP);
+        gl.StencilOpSeparate(GL_FRONT, GL_KEEP, GL_DECR_WRAP, GL_KEEP);
+        draw(tri);
+        gl.Enable(GL_POLYGON_OFFSET_FILL);
+        gl.PolygonOffset(1, 1);
+        draw(SilhouetteCapsFinite(s, kShadowReach));
+        gl.Disable(GL_POLYGON_OFFSET_FILL);
+      }
     }
   // Back to the node layout.
   gl.EnableVertexAttribArray(1);
@@ -407,7 +426,7 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
   const bool accurate = shadows && aFrame.Shadows->Mode == TGLShadowVolumeMode::svmAccurate;
   DrawNodes(aFrame, fLit, accurate ? 1 : 0);
   if (shadows) {
-    // Depth-pass counting: entering a volume adds one, leaving it takes one away; lit where the count is 0.
+    // Stencil counting: entering a volume adds one, leaving it takes one away; lit where the count is 0.
     gl.Enable(GL_STENCIL_TEST);
     gl.Enable(kGlDepthClamp);
     gl.DepthMask(GL_FALSE);
@@ -415,8 +434,6 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.DepthFunc(GL_LESS);
     gl.StencilFunc(GL_ALWAYS, 0, 0xFF);
-    gl.StencilOpSeparate(GL_FRONT, GL_KEEP, GL_KEEP, GL_INCR_WRAP);
-    gl.StencilOpSeparate(GL_BACK, GL_KEEP, GL_KEEP, GL_DECR_WRAP);
     DrawShadowVolumes(aFrame);
     gl.Disable(kGlDepthClamp);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -203,6 +203,11 @@ TEST_F(NodesFixture, SilhouetteOfABoxLitFromAbove) {
   const auto finite = SilhouetteSideQuadsFinite(s, 10);
   ASSERT_EQ(finite.size(), 16u);
   EXPECT_NEAR(finite[2].z, 3 - 10 * 97 / std::sqrt(97.0 * 97 + 0.25 + 1), 0.05);
+  // The caps close the volume: the top's two triangles, and the same 10 away from the light below it.
+  const auto caps = SilhouetteCapsFinite(s, 10);
+  ASSERT_EQ(caps.size(), 12u);
+  for (size_t k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(caps[k].z, 3);
+  for (size_t k = 6; k < 12; ++k) EXPECT_LT(caps[k].z, -6.9f);
   // Lit from the side (+X, level with its middle): the +X face alone, four edges.
   p.SeenFrom = {100, 1, 1.5f};
   EXPECT_EQ(GenerateSilhouette(*BoxObj, p).Indices.size(), 16u);
