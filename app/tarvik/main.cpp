@@ -25,6 +25,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
 #include "ui/shell/window_states.h"
+#include "ui/view3d/scene_picture.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ int main(int argc, char* argv[]) {
   tarvik::RuntimeEnv().RunContext = tarvik::rcGUI;
   tarvik::ui::TQtUiBridge bridge;
   tarvik::SetUiBridge(&bridge);
+  // The near-shading scenes draw their pictures through the 3D view's renderer, without a window.
+  tarvik::SetShdOffScreenRenderer(&tarvik::ui::ScenePictureRenderer());
   const QStringList args = QApplication::arguments();
   // The environment loads on a worker while the splash shows, so that the window system stays answered.
   QSplashScreen* splash = nullptr;

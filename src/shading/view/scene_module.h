@@ -1,0 +1,33 @@
+#pragma once
+// The ready-made scene of a picture of the shading scene drawn without a window: the ground grid and the axes,
+// the sun light, an orthogonal camera aimed at a target, a white background, and the place of the scene's own
+// nodes under a shadow volume. The picture export hangs the scene node in it, frames the camera on the scene and
+// renders it at the picture's size and resolution.
+#include <vector>
+
+#include "geometry/vertex_arrays.h"
+#include "shading/view/view_helpers.h"
+
+namespace tarvik {
+
+struct TGLSceneLine {
+  TVector4f Color;
+  uint16_t Pattern = 0;  // dash pattern (0 solid)
+  std::vector<TVector3f> Segments;  // two points per segment
+};
+
+struct TGLSceneModule {
+  TGLSceneModule();
+  // The ground grid (XY, -100..100 m every 10 m) and the three dashed axes, red X, green Y, blue Z upwards.
+  TGLSceneLine GridXY;
+  TGLSceneLine AxisLineX, AxisLineY, AxisLineZ;
+  TVector3f SunLightPosition{2000, 5000, 10000};
+  TVector4f SunAmbient{0.3f, 0.3f, 0.3f, 1};
+  TVector4f SunDiffuse{0.9f, 0.9f, 0.9f, 1};
+  TVector4f Background{1, 1, 1, 1};
+  TViewCamera Camera;
+  // The grid's line width at a picture's resolution (1 on screen, dpi / 92 above 92 dpi).
+  static float GridLineWidth() { return static_cast<float>(GLLineScale()); }
+};
+
+}  // namespace tarvik

@@ -1,0 +1,171 @@
+#include "shading/view/shadow_volume.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "shading/objects/face.h"
+#include "shading/objects/shd_object.h"
+#include "shading/view/scene_nodes.h"
+
+namespace tarvik {
+
+namespace {
+
+struct TSvKey {
+  uint32_t x, y, z;
+  bool operator==(const TSvKey&) const = default;
+};
+struct TSvKeyHash {
+  size_t operator()(const TSvKey& k) const {
+    return (size_t(k.x) * 73856093u) ^ (size_t(k.y) * 19349663u) ^ (size_t(k.z) * 83492791u);
+  }
+};
+TSvKey SvKeyOf(TVector3f v) {
+  TSvKey k;
+  std::memcpy(&k.x, &v.x, 4);
+  std::memcpy(&k.y, &v.y, 4);
+  std::memcpy(&k.z, &v.z, 4);
+  return k;
+}
+
+double SvDot(TVector3f a, TVector3f b) { return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z; }
+TVector3f SvSub(TVector3f a, TVector3f b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+TVector3f SvCross(TVector3f a, TVector3f b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+}  // namespace
+
+TGLSilhouette GenerateSilhouette(const TShdObject& aObject, const TGLSilhouetteParameters& aParams) {
+  TGLSilhouette s;
+  if (!aObject.IsCastingShadows()) return s;
+  // Welded vertices of the lit triangles.
+  std::unordered_map<TSvKey, uint32_t, TSvKeyHash> index;
+  std::vector<TVector3f> pts;
+  auto vertexOf = [&](TVector3f v) {
+    const auto [it, fresh] = index.try_emplace(SvKeyOf(v), static_cast<uint32_t>(pts.size()));
+    if (fresh) pts.push_back(v);
+    return it->second;
+  };
+  auto towardsLight = [&](TVector3f p) {
+    if (aParams.Style == TGLSilhouetteStyle::ssParallel)
+      return TVector3f{-aParams.LightDirection.x, -aParams.LightDirection.y, -aParams.LightDirection.z};
+    return SvSub(aParams.SeenFrom, p);
+  };
+  std::vector<uint32_t> lit;  // 3 per lit triangle, wound to face the light
+  auto addTriangle = [&](TVector3f a, TVector3f b, TVector3f c, bool twoSided, TVector3f n, bool faceIsPV) {
+    const TVector3f cr = SvCross(SvSub(b, a), SvSub(c, a));
+    const double facing = SvDot(cr, towardsLight(a));
+    if (facing == 0) return;
+    if (facing < 0) {
+      if (!twoSided) return;
+      std::swap(b, c);
+    }
+    if (twoSided || faceIsPV) {
+      // Thin faces are lifted 1 mm off their plane, so that they do not shadow themselves.
+      const float off = 0.001f * (facing < 0 ? -1.0f : 1.0f);
+      a = {a.x + off * n.x, a.y + off * n.y, a.z + off * n.z};
+      b = {b.x + off * n.x, b.y + off * n.y, b.z + off * n.z};
+      c = {c.x + off * n.x, c.y + off * n.y, c.z + off * n.z};
+    }
+    lit.push_back(vertexOf(a));
+    lit.push_back(vertexOf(b));
+    lit.push_back(vertexOf(c));
+  };
+  for (const auto& fp : aObject.Faces()) {
+    if (!fp) continue;
+    const TFace& f = *fp;
+    if (f.Kind == TFaceKind::fkGroundImage) continue;
+    const bool twoSided = f.IsDoubleSided() || f.IsPV;
+    const TVector3f n = f.NormalVect;
+    const int nv = f.NVertices();
+    if (nv == 3) {
+      addTriangle(f.GetVertex(0), f.GetVertex(1), f.GetVertex(2), twoSided, n, f.IsPV);
+    } else if (nv == 4 && !f.Tessellated) {
+      addTriangle(f.GetVertex(0), f.GetVertex(1), f.GetVertex(2), twoSided, n, f.IsPV);
+      addTriangle(f.GetVertex(0), f.GetVertex(2), f.GetVertex(3), twoSided, n, f.IsPV);
+    } else if (f.Tessellated || nv > 3) {
+      const TVertexArray t = f.GetVerticesTessellated();
+      for (size_t k = 0; k + 2 < t.size(); k += 3) addTriangle(t[k], t[k + 1], t[k + 2], twoSided, n, f.IsPV);
+    }
+  }
+  if (lit.empty()) return s;
+  // An edge of the lit surface with no lit neighbour wound the other way is on the silhouette.
+  std::unordered_map<uint64_t, int> edges;
+  auto key = [](uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; };
+  for (size_t t = 0; t < lit.size(); t += 3)
+    for (int e = 0; e < 3; ++e) ++edges[key(lit[t + e], lit[t + (e + 1) % 3])];
+  const uint32_t n = static_cast<uint32_t>(pts.size());
+  s.Vertices.reserve(2 * n);
+  for (const TVector3f& p : pts) s.Vertices.push_back({p.x, p.y, p.z, 1});
+  for (const TVector3f& p : pts) {
+    const TVector3f d = towardsLight(p);
+    s.Vertices.push_back({-d.x, -d.y, -d.z, 0});
+  }
+  for (size_t t = 0; t < lit.size(); t += 3)
+    for (int e = 0; e < 3; ++e) {
+      const uint32_t a = lit[t + e], b = lit[t + (e + 1) % 3];
+      auto back = edges.find(key(b, a));
+      if (back != edges.end() && back->second > 0) continue;
+      // Outward facing quad: the edge as the lit triangle runs it, then back along its shadow.
+      s.Indices.insert(s.Indices.end(), {b, a, a + n, b + n});
+    }
+  if (aParams.CappingRequired) {
+    s.CapIndices = lit;
+    for (size_t t = 0; t < lit.size(); t += 3) s.CapIndices.insert(s.CapIndices.end(), {lit[t] + n, lit[t + 2] + n, lit[t + 1] + n});
+  }
+  return s;
+}
+
+namespace {
+std::vector<TVector3f> SilhouetteFinite(const TGLSilhouette& aSilhouette, const std::vector<uint32_t>& aIndices,
+                                        float aLength) {
+  std::vector<TVector3f> r;
+  r.reserve(aIndices.size());
+  const size_t n = aSilhouette.Vertices.size() / 2;
+  for (uint32_t i : aIndices) {
+    const TVector4f& v = aSilhouette.Vertices[i];
+    if (v.w != 0) {
+      r.push_back({v.x, v.y, v.z});
+      continue;
+    }
+    const TVector4f& from = aSilhouette.Vertices[i - n];
+    const double l = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+    const float k = l > 0 ? static_cast<float>(aLength / l) : 0.0f;
+    r.push_back({from.x + k * v.x, from.y + k * v.y, from.z + k * v.z});
+  }
+  return r;
+}
+}  // namespace
+
+std::vector<TVector3f> SilhouetteSideQuadsFinite(const TGLSilhouette& aSilhouette, float aLength) {
+  return SilhouetteFinite(aSilhouette, aSilhouette.Indices, aLength);
+}
+
+std::vector<TVector3f> SilhouetteCapsFinite(const TGLSilhouette& aSilhouette, float aLength) {
+  return SilhouetteFinite(aSilhouette, aSilhouette.CapIndices, aLength);
+}
+
+TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight) {
+  const TVector4f p = TransformPoint4d(InvertMatrix4d(aModel), {aLight.x, aLight.y, aLight.z, 1});
+  return {p.x, p.y, p.z};
+}
+
+const TGLSilhouette& TGLShadowVolume::Silhouette(const TGLShdObject& aNode, int aLight) {
+  TGLSilhouetteParameters p;
+  p.SeenFrom = LightInLocalFrame(aNode.AbsoluteMatrix(), Lights.at(static_cast<size_t>(aLight)));
+  p.CappingRequired = Capping == TGLShadowVolumeCapping::svcAlways;
+  const auto key = std::make_pair(&aNode, aLight);
+  auto it = fCache.find(key);
+  if (it == fCache.end() || !CacheSilhouettes || !(it->second.Params == p)) {
+    TCached c;
+    c.Params = p;
+    if (aNode.ParentObject() != nullptr) c.Silhouette = GenerateSilhouette(*aNode.ParentObject(), p);
+    ++fGenerated;
+    it = fCache.insert_or_assign(key, std::move(c)).first;
+  }
+  return it->second.Silhouette;
+}
+
+}  // namespace tarvik

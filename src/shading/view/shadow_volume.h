@@ -1,0 +1,87 @@
+#pragma once
+// Real-time shadows of the sun by stencil shadow volumes, the geometry part: the silhouette of an occluder seen
+// from a light (its side quads extruded away from the light, and its caps), which objects cast, and the settings
+// of the volume. The view counts the volumes in the stencil buffer and lights only where the count is zero
+// (accurate mode), or darkens where it is not (darkening mode).
+//
+// A silhouette lies in the occluder's local frame. Its vertices carry a fourth component: 1 for a point of the
+// object, 0 for one extruded to infinity (the direction away from the light). Side quads and caps index them.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "geometry/vertex_arrays.h"
+#include "shading/view/view_helpers.h"
+
+namespace tarvik {
+
+class TShdObject;
+class TGLShdObject;
+
+enum class TGLShadowVolumeCapping : uint8_t { svcDefault, svcAlways, svcNever };
+enum class TGLShadowVolumeMode : uint8_t { svmAccurate, svmDarkening, svmOff };
+enum class TGLSilhouetteStyle : uint8_t { ssOmni, ssParallel };
+
+struct TGLSilhouetteParameters {
+  TVector3f SeenFrom{};        // the light in the occluder's local frame (omni)
+  TVector3f LightDirection{};  // the light's direction (parallel)
+  TGLSilhouetteStyle Style = TGLSilhouetteStyle::ssOmni;
+  bool CappingRequired = true;
+  bool operator==(const TGLSilhouetteParameters& o) const {
+    return SeenFrom.x == o.SeenFrom.x && SeenFrom.y == o.SeenFrom.y && SeenFrom.z == o.SeenFrom.z &&
+           LightDirection.x == o.LightDirection.x && LightDirection.y == o.LightDirection.y &&
+           LightDirection.z == o.LightDirection.z && Style == o.Style && CappingRequired == o.CappingRequired;
+  }
+};
+
+struct TGLSilhouette {
+  std::vector<TVector4f> Vertices;
+  std::vector<uint32_t> Indices;     // side quads, 4 per quad: edge (a, b) and its two points at infinity
+  std::vector<uint32_t> CapIndices;  // triangles: the lit faces, then the same far away (when capping)
+  bool Empty() const { return Indices.empty() && CapIndices.empty(); }
+};
+
+// The silhouette of an object's faces seen from the light: the lit triangles (double-sided and PV faces count from
+// both sides, 1 mm off their plane), their edges that border an unlit or missing neighbour as side quads, turned
+// so that the quads face out of the volume. Nothing for an object that casts no shadow.
+TGLSilhouette GenerateSilhouette(const TShdObject& aObject, const TGLSilhouetteParameters& aParams);
+
+// Side quads as finite points (the fourth component dropped after moving the extruded ones aLength away from
+// their edge): what a depth-pass count draws, three floats per point, four points per quad.
+std::vector<TVector3f> SilhouetteSideQuadsFinite(const TGLSilhouette& aSilhouette, float aLength);
+// The caps (the lit faces, and the same aLength away), three points per triangle: with the side quads they close the
+// volume, as a depth-fail count needs when the camera may stand inside it.
+std::vector<TVector3f> SilhouetteCapsFinite(const TGLSilhouette& aSilhouette, float aLength);
+
+// The volume's settings and its silhouette cache (one per occluder and light while their parameters stay).
+class TGLShadowVolume {
+ public:
+  bool Active = true;
+  TGLShadowVolumeCapping Capping = TGLShadowVolumeCapping::svcAlways;
+  TGLShadowVolumeMode Mode = TGLShadowVolumeMode::svmAccurate;
+  TVector4f DarkeningColor{0, 0, 0, 0.5f};
+  bool CacheSilhouettes = true;
+  // The lights (world positions; the sun is placed far away in its direction).
+  std::vector<TVector3f> Lights;
+
+  // The silhouette of one occluder for light aLight, from the cache while its parameters are the same.
+  const TGLSilhouette& Silhouette(const TGLShdObject& aNode, int aLight);
+  // Every silhouette built again at the next frame (an object changed its shape).
+  void FlushSilhouetteCache() { fCache.clear(); }
+  int CacheSize() const { return static_cast<int>(fCache.size()); }
+  // How many silhouettes were built since creation (the cache's use shows there).
+  int Generated() const { return fGenerated; }
+
+ private:
+  struct TCached {
+    TGLSilhouetteParameters Params;
+    TGLSilhouette Silhouette;
+  };
+  std::map<std::pair<const TGLShdObject*, int>, TCached> fCache;
+  int fGenerated = 0;
+};
+
+// The light's position in the frame whose placement is aModel.
+TVector3f LightInLocalFrame(const TMatrix4d& aModel, TVector3f aLight);
+
+}  // namespace tarvik

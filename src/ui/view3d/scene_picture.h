@@ -1,0 +1,81 @@
+#pragma once
+// The near-shading scene drawn as a picture without a window: the scene's nodes in the ready-made scene of
+// pictures (grid, axes, sun light, orthogonal camera framing the scene, or the report view kept with the scene),
+// the sun's shadows, at the picture's size and resolution (line widths dpi / 92). It serves the report's page of
+// the near shadings (as its picture renderer), the scene's own report hook, and the screenshots.
+//
+// When no drawing context can be made, nothing is drawn and the reason is kept; the report then shows its
+// "not available" picture as before.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "report/objects/scene_print.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/scene_module.h"
+#include "shading/view/scene_nodes.h"
+#include "ui/view3d/gl_scene_renderer.h"
+#include "ui/view3d/offscreen_context.h"
+
+namespace tarvik::ui {
+
+// What a picture of the scene shows.
+struct TScenePictureView {
+  TViewCamera Camera;
+  tViewMode Mode = tViewMode::vmRealist;
+  bool ShowModules = true;
+  bool Shadows = true;
+  bool Grid = true;
+  bool Axes = true;
+  bool Sun = true;
+  // A ground under the grid that takes the shadows (the grid's 200 x 200 m, a little below 0).
+  bool Ground = true;
+  double SunHeight = 0.78539805;  // radians
+  double SunAzimuth = 0.0;        // radians, from the equator towards the west (mirrored in the south)
+};
+
+// The scene's report view when it has a usable one, else the default: realistic, shadows, modules, an orthogonal
+// camera from the south-west-above side framing every object. aWidth x aHeight is the picture's size.
+TScenePictureView DefaultScenePictureView(const TShdScene& aScene, const TGLShdScene& aNodes, int aWidth, int aHeight);
+// The unit vector towards the sun of a height and azimuth, in the scene's frame.
+TVector3f SceneSunDirection(double aHeight, double aAzimuth, int aSgnLat);
+// The frame of a picture: the nodes' batches, the grid, axes and sun wedge, the sun's light and shadow volume.
+TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& aView, const TGLSceneModule& aModule,
+                           TGLShadowVolume& bShadows);
+
+// A picture file as RGBA rows from the bottom (the ground images' textures); false when it cannot be read.
+bool LoadPictureRGBA(const std::string& aFile, int& bWidth, int& bHeight, std::vector<uint8_t>& bRGBA);
+
+// Makes the drawing context; tests hand in one that fails.
+using TOffscreenFactory = std::function<std::unique_ptr<TOffscreenGLContext>(int, int, std::string&)>;
+
+class TShdScenePictureRenderer final : public IScenePictureRenderer, public TShdOffScreenRenderer {
+ public:
+  explicit TShdScenePictureRenderer(TOffscreenFactory aFactory = TOffscreenGLContext::Create);
+  ~TShdScenePictureRenderer() override;
+
+  bool RenderScene(const TShdScene& aScene, int aWidth, int aHeight, int aDpi, TPlotImage& bPicture) override;
+  bool TryRenderingContext(std::string& bReason) override;
+  // The scene as a picture, top row first, RGB; empty with LastError set when nothing could be drawn. aView null:
+  // the default view.
+  TBitmap RenderBitmap(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
+                       const TScenePictureView* aView = nullptr);
+  // The picture of the scene kept by the scene for its report (SetReportBitmap); false, the scene unchanged, when
+  // none could be drawn.
+  bool FillReportBitmap(TShdScene& bScene, int aWidth, int aHeight, int aDpi);
+  const std::string& LastError() const { return fLastError; }
+
+ private:
+  bool Ready(int aWidth, int aHeight);
+  TOffscreenFactory fFactory;
+  std::unique_ptr<TOffscreenGLContext> fContext;
+  TGLSceneRenderer fRenderer;
+  bool fRendererReady = false;
+  std::string fLastError;
+};
+
+// The program's picture renderer (registered as the scenes' off-screen renderer at start-up of the desktop).
+TShdScenePictureRenderer& ScenePictureRenderer();
+
+}  // namespace tarvik::ui

@@ -1,0 +1,309 @@
+#include "ui/view3d/view3d_widget.h"
+
+#include <cmath>
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "shading/scene/shd_scene.h"
+#include "ui/framework/screen_cursors.h"
+#include "ui/view3d/view_labels.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// Whether the platform gives windows an OpenGL context (the offscreen platform does not, and a widget that asked
+// for one there would fail at its first flush).
+bool View3DWindowsHaveOpenGL() {
+  QOpenGLContext probe;
+  return probe.create();
+}
+}  // namespace
+
+// The labels' layer over the OpenGL child.
+class TView3DLabels final : public QWidget {
+ public:
+  explicit TView3DLabels(TView3DWidget& aOwner) : QWidget(&aOwner), fOwner(aOwner) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*aEvent*/) override {
+    QPainter p(this);
+    fOwner.PaintLabels(p);
+  }
+
+ private:
+  TView3DWidget& fOwner;
+};
+
+// The OpenGL child: draws the owner's frames with the window's context; the owner keeps the events.
+class TView3DSurface final : public QOpenGLWidget {
+ public:
+  explicit TView3DSurface(TView3DWidget& aOwner) : QOpenGLWidget(&aOwner), fOwner(aOwner) {
+    QSurfaceFormat f = format();
+    f.setVersion(3, 3);
+    f.setProfile(QSurfaceFormat::CoreProfile);
+    f.setDepthBufferSize(24);
+    f.setStencilBufferSize(8);
+    setFormat(f);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  ~TView3DSurface() override {
+    if (Ready) {
+      makeCurrent();
+      Renderer.Release();
+      doneCurrent();
+    }
+  }
+  std::vector<uint8_t> Pick(const TGLFrame& aFrame, int aX, int aY, int aR) {
+    makeCurrent();
+    Renderer.Render(aFrame);
+    std::vector<uint8_t> sq = Renderer.ReadSquare(aX, aY, aR, aFrame.Camera.Height);
+    doneCurrent();
+    update();
+    return sq;
+  }
+  bool Ready = false;
+  TGLSceneRenderer Renderer;
+
+ protected:
+  void initializeGL() override {
+    QOpenGLContext* c = context();
+    std::string missing, reason;
+    Ready = c != nullptr && GL.Load([c](const char* n) { return reinterpret_cast<void*>(c->getProcAddress(n)); }, missing) &&
+            Renderer.Init(GL, reason);
+    if (Ready) Renderer.SetPictureLoader(LoadPictureRGBA);
+  }
+  void paintGL() override {
+    if (!Ready) return;
+    Renderer.Render(fOwner.Frame(false));
+    Renderer.ResetState();
+    // The labels lie on their own layer above (the toolkit composes it over the frame).
+    if (fOwner.fLabels != nullptr) fOwner.fLabels->update();
+  }
+
+ private:
+  TView3DWidget& fOwner;
+  TGLApi GL;
+};
+
+TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
+  setMouseTracking(true);
+  setMinimumSize(320, 240);
+  if (View3DWindowsHaveOpenGL()) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    fSurface = new TView3DSurface(*this);
+    l->addWidget(fSurface);
+    fLabels = new TView3DLabels(*this);
+    fLabels->raise();
+  } else {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+}
+
+TView3DWidget::~TView3DWidget() {
+  if (fOffscreen && fOffscreen->MakeCurrent()) fOffscreenRenderer.Release();
+}
+
+bool TView3DWidget::HasWindowContext() const { return fSurface != nullptr && fSurface->Ready; }
+
+void TView3DWidget::SetScene(TShdScene* aScene) {
+  fScene = aScene;
+  // The pick ids of the former nodes went with them; other views keep theirs (the registry is not cleared).
+  fNodes.Build(aScene);
+  if (aScene != nullptr) fView = DefaultScenePictureView(*aScene, fNodes, std::max(1, width()), std::max(1, height()));
+  fNodes.ShowModules = fView.ShowModules;
+  if (fView.Mode == tViewMode::vmRealist)
+    fNodes.SwitchToRealisticMode();
+  else
+    fNodes.SwitchToTechnicalMode();
+  Refresh();
+}
+
+void TView3DWidget::Refresh() {
+  if (fSurface != nullptr)
+    fSurface->update();
+  else
+    update();
+}
+
+void TView3DWidget::resizeEvent(QResizeEvent* aEvent) {
+  QWidget::resizeEvent(aEvent);
+  if (fLabels != nullptr) fLabels->setGeometry(rect());
+  fView.Camera.Width = std::max(1, width());
+  fView.Camera.Height = std::max(1, height());
+}
+
+TGLFrame TView3DWidget::Frame(bool aPicking) {
+  TGLFrame f = ScenePictureFrame(fNodes, fView, fModule, fShadows);
+  if (aPicking) {
+    f.Picking = true;
+    f.Nodes.clear();
+    TNodeRenderInfo info;
+    info.Picking = true;
+    info.SceneScale = fView.Camera.SceneScale;
+    fNodes.CollectDrawLists(info, f.Nodes);
+  }
+  // The view's pixels, not the logical size, on screens that scale.
+  f.Camera.Width = std::max(1, static_cast<int>(std::lround(width() * devicePixelRatioF())));
+  f.Camera.Height = std::max(1, static_cast<int>(std::lround(height() * devicePixelRatioF())));
+  return f;
+}
+
+TGLSceneRenderer* TView3DWidget::OffscreenRenderer(int aWidth, int aHeight) {
+  std::string reason;
+  if (!fOffscreen) fOffscreen = TOffscreenGLContext::Create(aWidth, aHeight, reason);
+  if (!fOffscreen || !fOffscreen->MakeCurrent()) return nullptr;
+  if ((fOffscreen->Width() != aWidth || fOffscreen->Height() != aHeight) && !fOffscreen->Resize(aWidth, aHeight, reason))
+    return nullptr;
+  if (!fOffscreenReady) {
+    fOffscreenReady = fOffscreenRenderer.Init(fOffscreen->GL(), reason);
+    if (fOffscreenReady) fOffscreenRenderer.SetPictureLoader(LoadPictureRGBA);
+  }
+  return fOffscreenReady ? &fOffscreenRenderer : nullptr;
+}
+
+void TView3DWidget::paintEvent(QPaintEvent* /*aEvent*/) {
+  if (fSurface != nullptr) return;
+  QPainter p(this);
+  const TGLFrame f = Frame(false);
+  TGLSceneRenderer* r = OffscreenRenderer(f.Camera.Width, f.Camera.Height);
+  if (r == nullptr) {
+    p.fillRect(rect(), Qt::white);
+    return;
+  }
+  r->Render(f);
+  const std::vector<uint8_t> rgba = r->ReadFrame(f.Camera.Width, f.Camera.Height);
+  QImage img(rgba.data(), f.Camera.Width, f.Camera.Height, 4 * f.Camera.Width, QImage::Format_RGBX8888);
+  img.setDevicePixelRatio(devicePixelRatioF());
+  p.drawImage(0, 0, img);
+  PaintLabels(p);
+}
+
+void TView3DWidget::PaintLabels(QPainter& aPainter) {
+  TScenePictureView v = fView;
+  v.Camera.Width = width();
+  v.Camera.Height = height();
+  PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, v.Camera.Orthogonal);
+}
+
+TBitmap TView3DWidget::Snapshot(int aWidth, int aHeight, int aDpi) {
+  if (fScene == nullptr) return TBitmap();
+  TScenePictureView v = fView;
+  // The picture sees what the window sees, at the picture's own proportions.
+  return ScenePictureRenderer().RenderBitmap(*fScene, aWidth, aHeight, aDpi, &v);
+}
+
+TScenePrintSnapshot::TScenePrintSnapshot(TView3DWidget& aView, TShdScene& bScene, int aWidth, int aHeight, int aDpi)
+    : fScene(bScene), fBitmap(aView.Snapshot(aWidth, aHeight, aDpi)), fFormer(bScene.BitmapToPrint) {
+  if (!fBitmap.Empty()) fScene.BitmapToPrint = &fBitmap;
+}
+
+TScenePrintSnapshot::~TScenePrintSnapshot() { fScene.BitmapToPrint = fFormer; }
+
+PPickEntry TView3DWidget::PickObjectAt(int aX, int aY, bool aTolerant) {
+  const TGLFrame f = Frame(true);
+  const double r = devicePixelRatioF();
+  const int x = static_cast<int>(std::lround(aX * r)), y = static_cast<int>(std::lround(aY * r));
+  const int R = aTolerant ? kPickTolerance : 0;
+  std::vector<uint8_t> sq;
+  if (HasWindowContext()) {
+    sq = fSurface->Pick(f, x, y, R);
+  } else if (TGLSceneRenderer* off = OffscreenRenderer(f.Camera.Width, f.Camera.Height)) {
+    off->Render(f);
+    sq = off->ReadSquare(x, y, R, f.Camera.Height);
+  }
+  return sq.empty() ? nullptr : PickInSquare(PickRegistry(), sq.data(), R);
+}
+
+void TView3DWidget::mousePressEvent(QMouseEvent* aEvent) {
+  fPressAt = fLastAt = aEvent->position().toPoint();
+  fDragged = false;
+}
+
+void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
+  const QPoint p = aEvent->position().toPoint();
+  const QPoint d = p - fLastAt;
+  fLastAt = p;
+  TViewCamera& c = fView.Camera;
+  if (aEvent->buttons() & Qt::LeftButton) {
+    fDragged = fDragged || (p - fPressAt).manhattanLength() > 3;
+    // Turn about the target: azimuth with x, height with y, never over the zenith.
+    const double dx = c.Position.x - c.Target.x, dy = c.Position.y - c.Target.y, dz = c.Position.z - c.Target.z;
+    const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+    double az = std::atan2(dy, dx) - d.x() * 0.01;
+    double el = std::asin(std::clamp(dz / (r > 0 ? r : 1), -1.0, 1.0)) + d.y() * 0.01;
+    el = std::clamp(el, -1.55, 1.55);
+    c.Position = {static_cast<float>(c.Target.x + r * std::cos(el) * std::cos(az)),
+                  static_cast<float>(c.Target.y + r * std::cos(el) * std::sin(az)),
+                  static_cast<float>(c.Target.z + r * std::sin(el))};
+    setCursor(ScreenCursor(crRotateCamera));
+    Refresh();
+    return;
+  }
+  if (aEvent->buttons() & Qt::RightButton) {
+    fDragged = true;
+    // Move the camera and its target together in the view plane.
+    const TVector3f a = c.ScreenToWorld(fLastAt.x() - d.x(), c.Height - (fLastAt.y() - d.y()), 0.5);
+    const TVector3f b = c.ScreenToWorld(fLastAt.x(), c.Height - fLastAt.y(), 0.5);
+    const TVector3f m{a.x - b.x, a.y - b.y, a.z - b.z};
+    c.Position = {c.Position.x + m.x, c.Position.y + m.y, c.Position.z + m.z};
+    c.Target = {c.Target.x + m.x, c.Target.y + m.y, c.Target.z + m.z};
+    setCursor(ScreenCursor(crPanCamera));
+    Refresh();
+    return;
+  }
+  const bool tolerant = fNodes.ViewMode() != tViewMode::vmRealist;
+  PPickEntry e = PickObjectAt(p.x(), p.y(), tolerant);
+  auto* node = e != nullptr ? dynamic_cast<TGLShdObject*>(e->Obj) : nullptr;
+  if (node != fNodes.HighlightedObject()) {
+    if (node != nullptr)
+      fNodes.HighlightObject(node);
+    else
+      fNodes.ClearObjectHighlighting();
+    Refresh();
+  }
+  setCursor(node != nullptr ? ScreenCursor(crPointer) : QCursor());
+}
+
+void TView3DWidget::mouseReleaseEvent(QMouseEvent* aEvent) {
+  unsetCursor();
+  if (fDragged || aEvent->button() != Qt::LeftButton) return;
+  const std::string before = fNodes.GetSelectionString();
+  const QPoint p = aEvent->position().toPoint();
+  PPickEntry e = PickObjectAt(p.x(), p.y(), fNodes.ViewMode() != tViewMode::vmRealist);
+  TShiftState s = 0;
+  if (aEvent->modifiers() & Qt::ShiftModifier) s |= ssShift;
+  if (aEvent->modifiers() & Qt::ControlModifier) s |= ssCtrl;
+  if (aEvent->modifiers() & Qt::AltModifier) s |= ssAlt;
+  if (auto* node = e != nullptr ? dynamic_cast<TGLShdObject*>(e->Obj) : nullptr)
+    fNodes.SelectObject(node, s);
+  else if ((s & (ssShift | ssCtrl)) == 0)
+    fNodes.ClearObjectsSelection();
+  if (fNodes.GetSelectionString() != before && OnSelectionChanged) OnSelectionChanged();
+  Refresh();
+}
+
+void TView3DWidget::wheelEvent(QWheelEvent* aEvent) {
+  TViewCamera& c = fView.Camera;
+  const double f = std::pow(1.0015, aEvent->angleDelta().y());
+  if (c.Orthogonal) {
+    c.SceneScale = std::clamp(c.SceneScale * f, 1e-3, 1e4);
+  } else {
+    c.Position = {static_cast<float>(c.Target.x + (c.Position.x - c.Target.x) / f),
+                  static_cast<float>(c.Target.y + (c.Position.y - c.Target.y) / f),
+                  static_cast<float>(c.Target.z + (c.Position.z - c.Target.z) / f)};
+  }
+  Refresh();
+}
+
+}  // namespace tarvik::ui

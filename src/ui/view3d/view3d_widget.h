@@ -1,0 +1,100 @@
+#pragma once
+// The 3D view of the near-shading scene in a window: the scene's nodes drawn through OpenGL (core profile 3.3),
+// turned around its target with the left button, moved with the right one, zoomed with the wheel; a click picks
+// the object under the pointer by colour (tolerant in the technical view, where objects are thin lines) and selects
+// it with the shift states (Shift adds, Ctrl removes); the pointer over an object highlights it.
+//
+// The window draws through an OpenGL child where the platform gives windows a context; elsewhere (the offscreen
+// platform, a display without OpenGL) it draws its frames without a window, through the software rasteriser, and
+// shows them as pictures. Its pick passes run on whichever of the two it has.
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+class QPainter;
+
+#include "shading/view/scene_module.h"
+#include "shading/view/scene_nodes.h"
+#include "shading/view/shadow_volume.h"
+#include "ui/view3d/gl_scene_renderer.h"
+#include "ui/view3d/offscreen_context.h"
+#include "ui/view3d/scene_picture.h"
+#include "util/core/object_utils.h"
+
+namespace tarvik {
+class TShdScene;
+}
+
+namespace tarvik::ui {
+
+class TView3DSurface;
+class TView3DLabels;
+
+class TView3DWidget : public QWidget {
+ public:
+  explicit TView3DWidget(QWidget* aParent = nullptr);
+  ~TView3DWidget() override;
+
+  void SetScene(TShdScene* aScene);
+  TGLShdScene& Nodes() { return fNodes; }
+  TScenePictureView& View() { return fView; }
+  TGLShadowVolume& Shadows() { return fShadows; }
+  // The element under window pixel (x, y from the top), by a pick pass; null over nothing or without any context.
+  PPickEntry PickObjectAt(int aX, int aY, bool aTolerant);
+  // Whether the window draws through a context of its own (false on a platform without OpenGL in windows).
+  bool HasWindowContext() const;
+  // The view as it stands, drawn as a picture of aWidth x aHeight at aDpi (lines dpi / 92); empty without a scene
+  // or a context.
+  TBitmap Snapshot(int aWidth, int aHeight, int aDpi);
+  // Called after a click changed the selection of objects or faces.
+  std::function<void()> OnSelectionChanged;
+
+ protected:
+  void paintEvent(QPaintEvent* aEvent) override;
+  void resizeEvent(QResizeEvent* aEvent) override;
+  void mousePressEvent(QMouseEvent* aEvent) override;
+  void mouseMoveEvent(QMouseEvent* aEvent) override;
+  void mouseReleaseEvent(QMouseEvent* aEvent) override;
+  void wheelEvent(QWheelEvent* aEvent) override;
+
+ private:
+  friend class TView3DSurface;
+  friend class TView3DLabels;
+  void PaintLabels(QPainter& aPainter);
+  TGLFrame Frame(bool aPicking);
+  // The offscreen context at the window's size, ready to draw; null when none can be made.
+  TGLSceneRenderer* OffscreenRenderer(int aWidth, int aHeight);
+  void Refresh();
+
+  TShdScene* fScene = nullptr;
+  TGLShdScene fNodes;
+  TScenePictureView fView;
+  TGLSceneModule fModule;
+  TGLShadowVolume fShadows;
+  TView3DSurface* fSurface = nullptr;  // the OpenGL child, when windows have contexts
+  TView3DLabels* fLabels = nullptr;    // the labels' layer over it
+  std::unique_ptr<TOffscreenGLContext> fOffscreen;
+  TGLSceneRenderer fOffscreenRenderer;
+  bool fOffscreenReady = false;
+  QPoint fPressAt, fLastAt;
+  bool fDragged = false;
+};
+
+// The view's snapshot lent to its scene for the time of a print (the report takes it as the scene's picture), and
+// taken back after it.
+class TScenePrintSnapshot {
+ public:
+  TScenePrintSnapshot(TView3DWidget& aView, TShdScene& bScene, int aWidth, int aHeight, int aDpi);
+  ~TScenePrintSnapshot();
+  TScenePrintSnapshot(const TScenePrintSnapshot&) = delete;
+  TScenePrintSnapshot& operator=(const TScenePrintSnapshot&) = delete;
+  bool Taken() const { return !fBitmap.Empty(); }
+
+ private:
+  TShdScene& fScene;
+  TBitmap fBitmap;
+  const TBitmap* fFormer = nullptr;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "shading/fields/shed_field.h"
+#include "shading/ground/ground_object.h"
+#include "shading/objects/face.h"
+#include "shading/objects/shd_field.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
+#include "shading/view/scene_nodes.h"
+#include "shading/view/shadow_volume.h"
+
+namespace tarvik {
+namespace {
+
+using shading_test::Box;
+using shading_test::Plate;
+using shading_test::PolygonObject;
+
+// A scene of a box (number 3) and a plate (number 5), each with its node.
+struct NodesFixture : ::testing::Test {
+  TShdScene Scene;
+  TShdObject* BoxObj = nullptr;
+  TShdObject* PlateObj = nullptr;
+  TGLShdScene Node;
+  void SetUp() override {
+    auto b = Box({0, 0, 0}, {1, 2, 3});
+    b->NoObjCreated = 3;
+    BoxObj = b.get();
+    Scene.AddObject(std::move(b));
+    auto p = Plate(5, 0, 7, 2, 0);
+    p->NoObjCreated = 5;
+    PlateObj = p.get();
+    Scene.AddObject(std::move(p));
+    Node.Build(&Scene);
+  }
+  TGLShdObject* Of(const TShdObject* o) const { return Node.GetObjFromParent(o); }
+  static const TDrawBatch* BatchOf(const TNodeDrawList& l, TDrawPrimitive p) {
+    for (const TDrawBatch& b : l.Batches)
+      if (b.Primitive == p) return &b;
+    return nullptr;
+  }
+  TNodeDrawList ListOf(const TShdObject* o, bool aPicking = false) const {
+    TNodeDrawList l;
+    TNodeRenderInfo info;
+    info.Picking = aPicking;
+    Of(o)->BuildList(info, l);
+    return l;
+  }
+  static void ExpectColour(const TDrawBatch* b, TVector4f c, const char* what) {
+    ASSERT_NE(b, nullptr) << what;
+    ASSERT_FALSE(b->Data.empty()) << what;
+    for (const TVertexData& v : b->Data) {
+      ASSERT_FLOAT_EQ(v.Color.x, c.x) << what;
+      ASSERT_FLOAT_EQ(v.Color.y, c.y) << what;
+      ASSERT_FLOAT_EQ(v.Color.z, c.z) << what;
+    }
+  }
+};
+
+TEST_F(NodesFixture, TechnicalEdgesAndRealisticFaces) {
+  ASSERT_EQ(Node.Children().size(), 2u);
+  // Technical: every face's edges as segments, two points per edge: 6 faces x 4 edges x 2.
+  TNodeDrawList l = ListOf(BoxObj);
+  const TDrawBatch* lines = BatchOf(l, TDrawPrimitive::dpLines);
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->Data.size(), 48u);
+  EXPECT_EQ(BatchOf(l, TDrawPrimitive::dpQuads), nullptr);
+  ExpectColour(lines, BoxObj->Faces()[0]->TechnicalColor, "technical colour");
+  // Realistic: a plain object fills its quadrilaterals, and draws no edges.
+  Of(BoxObj)->SwitchToRealisticMode();
+  l = ListOf(BoxObj);
+  // Its faces are triangulated: two triangles each.
+  const TDrawBatch* tri = BatchOf(l, TDrawPrimitive::dpTriangles);
+  ASSERT_NE(tri, nullptr);
+  EXPECT_EQ(tri->Data.size(), 36u);
+  EXPECT_TRUE(tri->Lit);
+  EXPECT_EQ(BatchOf(l, TDrawPrimitive::dpLines), nullptr);
+  ExpectColour(tri, BoxObj->Faces()[0]->RealisticColor, "realistic colour");
+}
+
+TEST_F(NodesFixture, SelectionAndHighlightColours) {
+  Node.SelectObject(Of(BoxObj), 0);
+  Node.SelectObject(Of(PlateObj), ssShift);
+  ExpectColour(BatchOf(ListOf(BoxObj), TDrawPrimitive::dpLines), {1, 0, 0, 1}, "lead red");
+  ExpectColour(BatchOf(ListOf(PlateObj), TDrawPrimitive::dpLines), {1, 0, 1, 1}, "others magenta");
+  Node.SelectFace(BoxObj->Faces()[1].get(), 0);
+  const TNodeDrawList l = ListOf(BoxObj);
+  EXPECT_FLOAT_EQ(BatchOf(l, TDrawPrimitive::dpLines)->Data[8].Color.y, 0.3f);  // face 1: salmon
+  EXPECT_FLOAT_EQ(BatchOf(l, TDrawPrimitive::dpLines)->Data[0].Color.y, 0.0f);  // face 0: red
+  Node.HighlightObject(Of(PlateObj));
+  ExpectColour(BatchOf(ListOf(PlateObj), TDrawPrimitive::dpLines), {1, 1, 0, 1}, "highlight yellow");
+  // A pick pass draws the node in its pick colour, whatever its state.
+  const int id = PickRegistry().IdOf(Of(PlateObj), 0);
+  ASSERT_GE(id, 0);
+  ExpectColour(BatchOf(ListOf(PlateObj, true), TDrawPrimitive::dpLines), PickIdToColor(id), "pick colour");
+  EXPECT_FALSE(BatchOf(ListOf(PlateObj, true), TDrawPrimitive::dpLines)->Lit);
+}
+
+TEST_F(NodesFixture, FieldsCustomColourUnderSelection) {
+  auto f = std::make_unique<TShdTableField>();
+  f->ConstruitObjet3D();
+  f->CustomColor = 0x0000FF;  // red
+  TShdField* field = f.get();
+  Scene.AddObject(std::move(f));
+  Node.Build(&Scene);
+  Node.SelectObject(field, 0);
+  TNodeDrawList l;
+  Node.GetObjFromParent(field)->BuildList({}, l);
+  ExpectColour(BatchOf(l, TDrawPrimitive::dpLines), {1, 0, 0, 1}, "custom colour");
+  Node.HighlightObject(Node.GetObjFromParent(field));
+  l = {};
+  Node.GetObjFromParent(field)->BuildList({}, l);
+  ExpectColour(BatchOf(l, TDrawPrimitive::dpLines), {1, 1, 0, 1}, "highlight over custom colour");
+}
+
+TEST_F(NodesFixture, SelectionByShiftStates) {
+  Node.SelectObject(Of(BoxObj), 0);
+  Node.SelectObject(Of(BoxObj), ssShift);  // already selected: kept
+  EXPECT_EQ(Node.NSelectedObjects(), 1);
+  Node.SelectObject(Of(PlateObj), ssShift);
+  EXPECT_EQ(Node.SelectedObjects().front(), Of(BoxObj));
+  Node.SelectObject(Of(BoxObj), ssCtrl);  // removed
+  ASSERT_EQ(Node.NSelectedObjects(), 1);
+  EXPECT_EQ(Node.SelectedObjects().front(), Of(PlateObj));
+  EXPECT_FALSE(Of(BoxObj)->Selected());
+  Node.SelectObject(Of(BoxObj), 0);  // a plain click: only it
+  EXPECT_EQ(Node.NSelectedObjects(), 1);
+  EXPECT_FALSE(Of(PlateObj)->Selected());
+}
+
+TEST_F(NodesFixture, SelectionTextAndRebuild) {
+  Node.SelectObject(Of(BoxObj), 0);
+  Node.SelectObject(Of(PlateObj), ssShift);
+  Node.SelectFace(BoxObj->Faces()[0].get(), 0);
+  Node.SelectFace(BoxObj->Faces()[2].get(), ssShift);
+  EXPECT_EQ(Node.GetSelectionString(), "3:0,2,;5:;");
+  ASSERT_EQ(Node.SelectedFaces().size(), 2u);
+  EXPECT_EQ(Node.FirstSelectedFace(), BoxObj->Faces()[0].get());
+  Node.SelectFace(BoxObj->Faces()[2].get(), ssShift);  // toggled off
+  EXPECT_EQ(Node.GetSelectionString(), "3:0,;5:;");
+  // A rebuild keeps the objects in their order, not the faces.
+  Node.Rebuild();
+  EXPECT_EQ(Node.GetSelectionString(), "3:;5:;");
+  EXPECT_TRUE(Of(BoxObj)->Selected());
+}
+
+TEST_F(NodesFixture, AltClickSelectsTheFlatRegion) {
+  // Three coplanar squares: 0 and 1 share an edge, 2 touches 1 only at a corner; 3 shares an edge but is tilted.
+  auto o = std::make_unique<TShdObject>();
+  auto v = [&o](float x, float y, float z) { return o->AddVertex(TVector3f{x, y, z}); };
+  const int a = v(0, 0, 0), b = v(1, 0, 0), c = v(1, 1, 0), d = v(0, 1, 0), e = v(2, 0, 0), f = v(2, 1, 0);
+  const int g = v(3, 1, 0), h = v(3, 2, 0), i = v(2, 2, 0), j = v(0, -1, 1), k = v(1, -1, 1);
+  o->AddFace(TFaceKind::fkBasic, {a, b, c, d});
+  o->AddFace(TFaceKind::fkBasic, {b, e, f, c});
+  o->AddFace(TFaceKind::fkBasic, {f, g, h, i});
+  o->AddFace(TFaceKind::fkBasic, {j, k, b, a});
+  TShdObject* obj = o.get();
+  Scene.AddObject(std::move(o));
+  Node.Build(&Scene);
+  Node.SelectFace(obj->Faces()[0].get(), ssAlt);
+  const auto sel = Node.SelectedFaces();
+  ASSERT_EQ(sel.size(), 2u);
+  EXPECT_EQ(sel[0], obj->Faces()[0].get());
+  EXPECT_EQ(sel[1], obj->Faces()[1].get());
+}
+
+TEST_F(NodesFixture, NodesFollowTheirObjects) {
+  TGLShdObject* n = Of(PlateObj);
+  Node.SelectObject(n, 0);
+  n->ClearChanged();
+  PlateObj->Translate(1, 0, 0);  // a structure change rebuilds the node at the new place
+  EXPECT_TRUE(Of(PlateObj)->Changed());
+  EXPECT_DOUBLE_EQ(Of(PlateObj)->AbsoluteMatrix()[12], 1.0);
+  // The box computed once is kept until its object changes.
+  const TAABB b1 = Of(BoxObj)->AxisAlignedBoundingBoxAbsolute(true, false);
+  EXPECT_FLOAT_EQ(b1.Max.z, 3);
+  EXPECT_NEAR(Of(BoxObj)->BoundingSphereRadius(), 0.5 * std::sqrt(14.0), 1e-6);
+  // An object deleted takes its node with it, out of the selection too.
+  Scene.ObjectsList.DeleteObject(PlateObj);
+  EXPECT_EQ(Node.Children().size(), 1u);
+  EXPECT_EQ(Node.NSelectedObjects(), 0);
+  EXPECT_EQ(Node.GetSelectionString(), "");
+}
+
+TEST_F(NodesFixture, SilhouetteOfABoxLitFromAbove) {
+  TGLSilhouetteParameters p;
+  p.SeenFrom = {0.5f, 1, 100};
+  BoxObj->SetShadowCasting(true);
+  const TGLSilhouette s = GenerateSilhouette(*BoxObj, p);
+  // Only the top is lit; its two triangles share their diagonal, so its four edges bound the volume.
+  EXPECT_EQ(s.Indices.size(), 16u);
+  EXPECT_EQ(s.CapIndices.size(), 12u);
+  const size_t n = s.Vertices.size() / 2;
+  ASSERT_EQ(n, 4u);
+  for (size_t k = 0; k < n; ++k) {
+    EXPECT_EQ(s.Vertices[k].w, 1.0f);
+    EXPECT_FLOAT_EQ(s.Vertices[k].z, 3.0f);
+    EXPECT_EQ(s.Vertices[n + k].w, 0.0f);
+    EXPECT_LT(s.Vertices[n + k].z, 0.0f);  // away from the light
+  }
+  const auto finite = SilhouetteSideQuadsFinite(s, 10);
+  ASSERT_EQ(finite.size(), 16u);
+  EXPECT_NEAR(finite[2].z, 3 - 10 * 97 / std::sqrt(97.0 * 97 + 0.25 + 1), 0.05);
+  // The caps close the volume: the top's two triangles, and the same 10 away from the light below it.
+  const auto caps = SilhouetteCapsFinite(s, 10);
+  ASSERT_EQ(caps.size(), 12u);
+  for (size_t k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(caps[k].z, 3);
+  for (size_t k = 6; k < 12; ++k) EXPECT_LT(caps[k].z, -6.9f);
+  // Lit from the side (+X, level with its middle): the +X face alone, four edges.
+  p.SeenFrom = {100, 1, 1.5f};
+  EXPECT_EQ(GenerateSilhouette(*BoxObj, p).Indices.size(), 16u);
+  BoxObj->SetShadowCasting(false);
+  EXPECT_TRUE(GenerateSilhouette(*BoxObj, p).Empty());
+}
+
+TEST_F(NodesFixture, SilhouettesCachedWhileTheLightStays) {
+  BoxObj->SetShadowCasting(true);
+  TGLShadowVolume v;
+  v.Lights = {{0, 0, 1000}};
+  v.Silhouette(*Of(BoxObj), 0);
+  v.Silhouette(*Of(BoxObj), 0);
+  EXPECT_EQ(v.Generated(), 1);
+  v.Lights[0] = {10, 0, 1000};
+  v.Silhouette(*Of(BoxObj), 0);
+  EXPECT_EQ(v.Generated(), 2);
+  v.CacheSilhouettes = false;
+  v.Silhouette(*Of(BoxObj), 0);
+  EXPECT_EQ(v.Generated(), 3);
+}
+
+TEST_F(NodesFixture, CountsOfTheSelection) {
+  auto table = std::make_unique<TShdTableField>();
+  table->ConstruitObjet3D();
+  auto sheds = std::make_unique<TShdShedField>();
+  sheds->NTablesInArray = 3;
+  sheds->ConstruitObjet3D();
+  TShdObject* t = table.get();
+  TShdObject* sh = sheds.get();
+  Scene.AddObject(std::move(table));
+  Scene.AddObject(std::move(sheds));
+  Node.Build(&Scene);
+  Node.SelectAll();
+  EXPECT_EQ(Node.NSelectedObjects(), 4);
+  EXPECT_EQ(Node.NSelectedFields(), 2);
+  EXPECT_EQ(Node.NSelectedTableFields(), 1);  // sheds are not counted, though they derive from tables
+  EXPECT_EQ(Node.NSelectedTables(), 4);
+  EXPECT_EQ(Node.NSelectedFixedTables(), 2);
+  EXPECT_TRUE(Node.IsObjectSelected(sh));
+  Node.SelectObject(t, ssCtrl);
+  EXPECT_EQ(Node.NSelectedTableFields(), 0);
+  // Highlighting by object leaves the former highlight in place; by node it moves.
+  Node.HighlightObject(Node.GetObjFromParent(BoxObj));
+  Node.HighlightObject(static_cast<const TShdObject*>(PlateObj));
+  EXPECT_TRUE(Of(BoxObj)->Highlighted());
+  EXPECT_TRUE(Of(PlateObj)->Highlighted());
+  Node.HighlightObject(Of(PlateObj));
+  EXPECT_FALSE(Of(BoxObj)->Highlighted());
+  EXPECT_EQ(Node.HighlightedObject(), Of(PlateObj));
+  EXPECT_EQ(Node.GetObjFromNoObjCreated(5), Of(PlateObj));
+}
+
+TEST_F(NodesFixture, ViewFacingTheSelectedFace) {
+  TViewCamera c;
+  c.Position = {6, 1, 40};
+  c.Target = {6, 1, 0};
+  EXPECT_FALSE(Node.IsViewFacingSelectedFace(c));  // no face selected
+  Node.SelectFace(PlateObj->Faces()[0].get(), 0);   // facing up
+  EXPECT_TRUE(Node.IsViewFacingSelectedFace(c));
+  c.Position = {6, 2, 40};
+  EXPECT_FALSE(Node.IsViewFacingSelectedFace(c));
+}
+
+TEST_F(NodesFixture, GroundColouredByFaceAndVertexWeights) {
+  auto g = std::make_unique<TShdGroundObject>();
+  ASSERT_TRUE(g->Generate(10, 10, 1, 1));  // two triangles
+  TShdObject* ground = g.get();
+  Scene.AddObject(std::move(g));
+  Node.Build(&Scene);
+  TGLShdObject* n = Node.GetObjFromParent(ground);
+  ASSERT_NE(dynamic_cast<TGLGroundObject*>(n), nullptr);
+  TNodeDrawList l;
+  n->BuildList({}, l);
+  ASSERT_EQ(l.Batches.size(), 1u);
+  EXPECT_EQ(l.Batches[0].Data.size(), 12u);  // technical: three edges of each triangle
+  ExpectColour(&l.Batches[0], {128 / 255.0f, 1, 128 / 255.0f, 1}, "light green");
+  // Selected after another object: magenta; its selected face salmon-pink.
+  Node.SelectObject(Of(BoxObj), 0);
+  Node.SelectObject(n, ssShift);
+  ground->Faces()[1]->IsSelected = true;
+  l = {};
+  n->BuildList({}, l);
+  EXPECT_FLOAT_EQ(l.Batches[0].Data[0].Color.y, 0);
+  EXPECT_FLOAT_EQ(l.Batches[0].Data[6].Color.y, 0.3f);
+  EXPECT_FLOAT_EQ(l.Batches[0].Data[6].Color.z, 1);
+  // Edited: the base colour, a weighted vertex in its weight's colour.
+  ground->StartEdition();
+  ground->SelectedVertices[ground->Faces()[0]->Indices[0]] = 50;
+  n->SwitchToRealisticMode();
+  l = {};
+  n->BuildList({}, l);
+  EXPECT_EQ(l.Batches[0].Data.size(), 6u);
+  EXPECT_FLOAT_EQ(l.Batches[0].Data[0].Color.z, 0);  // yellow (1, 1, 0)
+  EXPECT_FLOAT_EQ(l.Batches[0].Data[1].Color.z, 128 / 255.0f);
+  ground->EndEdition();
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,331 @@
+// The 3D view drawn and read back, on a context without a window (Mesa's software rasteriser): pick colours, the
+// tolerant pick, the sun's shadows, the line scale of pictures, and the scene's pictures for the report.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "plot/engine/canvas.h"
+#include "report/document/print.h"
+#include "report/objects/scene_print.h"
+#include <QImage>
+
+#include "shading/ground/ground_image.h"
+#include "shading/objects/shd_object.h"
+#include "shading/shading_fixtures.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/scene_nodes.h"
+#include "ui/view3d/gl_scene_renderer.h"
+#include "ui/view3d/offscreen_context.h"
+#include "ui/view3d/scene_picture.h"
+#include "util/core/object_utils.h"
+#include "util/core/texts.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using shading_test::Plate;
+
+// A top view over a scene of plates, drawn into a framebuffer of 200 x 100 pixels.
+struct View3DRender : ::testing::Test {
+  std::unique_ptr<TOffscreenGLContext> Context;
+  TGLSceneRenderer Renderer;
+  TShdScene Scene;
+  TGLShdScene Nodes;
+  TViewCamera Camera;
+  void SetUp() override {
+    std::string reason;
+    Context = TOffscreenGLContext::Create(200, 100, reason);
+    ASSERT_TRUE(Context) << reason;
+    ASSERT_TRUE(Renderer.Init(Context->GL(), reason)) << reason;
+    ClearPickRegistry();
+    Camera.Orthogonal = true;
+    Camera.Position = {0, 0, 50};
+    Camera.Target = {0, 0, 0};
+    Camera.Up = {0, 1, 0};
+    Camera.Width = 200;
+    Camera.Height = 100;
+    Camera.SceneScale = 2;  // 50 m across the window's height: 2 pixels per metre
+  }
+  void TearDown() override {
+    if (Context) {
+      Context->MakeCurrent();
+      Renderer.Release();
+    }
+  }
+  TShdObject* Add(std::unique_ptr<TShdObject> o) {
+    TShdObject* p = o.get();
+    Scene.AddObject(std::move(o));
+    return p;
+  }
+  TGLFrame Frame(bool aPicking, TGLShadowVolume* aShadows = nullptr) {
+    TGLFrame f;
+    f.Camera = Camera;
+    f.Picking = aPicking;
+    f.Shadows = aShadows;
+    f.SunDirection = {1, 0, 1};
+    TNodeRenderInfo info;
+    info.Picking = aPicking;
+    Nodes.CollectDrawLists(info, f.Nodes);
+    return f;
+  }
+  std::vector<uint8_t> Draw(const TGLFrame& f) {
+    Renderer.Render(f);
+    return Renderer.ReadFrame(Camera.Width, Camera.Height);
+  }
+  // The pixel (x, y from the top) of a frame read back.
+  static const uint8_t* Pixel(const std::vector<uint8_t>& aFrame, int aX, int aY) { return &aFrame[size_t(4 * (aY * 200 + aX))]; }
+  int ScreenX(float aWorldX) const { return static_cast<int>(std::lround(Camera.WorldToScreen({aWorldX, 0, 0}).x)); }
+};
+
+TEST_F(View3DRender, KnownObjectsPixelHasItsPickColour) {
+  TShdObject* plate = Add(Plate(-10, -10, 10, 10, 0));
+  Nodes.Build(&Scene);
+  Nodes.SwitchToRealisticMode();
+  Renderer.Render(Frame(true));
+  const std::vector<uint8_t> sq = Renderer.ReadSquare(100, 50, 0, 100);
+  const int id = PickRegistry().IdOf(Nodes.GetObjFromParent(plate), 0);
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(PickBytesToId(sq.data()), id);
+  PPickEntry e = PickInSquare(PickRegistry(), sq.data(), 0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Obj, Nodes.GetObjFromParent(plate));
+  // Off the plate: the white background names nothing.
+  EXPECT_EQ(PickInSquare(PickRegistry(), Renderer.ReadSquare(5, 5, 0, 100).data(), 0), nullptr);
+}
+
+TEST_F(View3DRender, TolerantPickFindsALineUpToTenPixelsAway) {
+  // Technical view: only the plate's edges are drawn. Its right edge at x = 10 m.
+  TShdObject* plate = Add(Plate(-40, -40, 10, 40, 0));
+  Nodes.Build(&Scene);
+  const std::vector<uint8_t> f = Draw(Frame(true));
+  int right = -1;
+  for (int x = 0; x < 200; ++x)
+    if (Pixel(f, x, 50)[0] != 255 || Pixel(f, x, 50)[1] != 255) right = x;
+  ASSERT_NEAR(right, ScreenX(10), 2);
+  auto pickAt = [&](int x) {
+    Renderer.Render(Frame(true));
+    return PickInSquare(PickRegistry(), Renderer.ReadSquare(x, 50, kPickTolerance, 100).data(), kPickTolerance);
+  };
+  PPickEntry near = pickAt(right + 7);
+  ASSERT_NE(near, nullptr);
+  EXPECT_EQ(near->Obj, Nodes.GetObjFromParent(plate));
+  EXPECT_EQ(pickAt(right + 11), nullptr);
+  // At the window's edge the pixels outside read as white, never as an element.
+  EXPECT_EQ(pickAt(199), nullptr);
+}
+
+TEST_F(View3DRender, ShadowedGroundDarkerByTheDarkeningAlpha) {
+  // A ground plate at 0 and a plate 2 m above it; the sun at 45 deg from +X throws its shadow 2 m towards -X.
+  TShdObject* ground = Add(Plate(-40, -20, 40, 20, 0));
+  ground->SetShadowCasting(false);
+  Add(Plate(0, -5, 10, 5, 2));
+  Nodes.Build(&Scene);
+  Nodes.SwitchToRealisticMode();
+  TGLShadowVolume v;
+  v.Lights = {{1e6f, 0, 1e6f}};
+  v.Capping = TGLShadowVolumeCapping::svcNever;
+  v.Mode = TGLShadowVolumeMode::svmDarkening;
+  const int row = 50, shadowed = ScreenX(-1), lit = ScreenX(-20);
+  const std::vector<uint8_t> plain = Draw(Frame(false));
+  const std::vector<uint8_t> dark = Draw(Frame(false, &v));
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(Pixel(dark, lit, row)[c], Pixel(plain, lit, row)[c]) << c;
+    EXPECT_NEAR(Pixel(dark, shadowed, row)[c], 0.5 * Pixel(plain, shadowed, row)[c], 1.0) << c;
+  }
+  v.DarkeningColor = {0, 0, 0, 0.8f};
+  const std::vector<uint8_t> darker = Draw(Frame(false, &v));
+  EXPECT_NEAR(Pixel(darker, shadowed, row)[1], 0.2 * Pixel(plain, shadowed, row)[1], 1.0);
+  // The accurate mode leaves the shadow its ambient light only: 0.3 of white against 0.3 + 0.9 cos 45 deg.
+  v.Mode = TGLShadowVolumeMode::svmAccurate;
+  const std::vector<uint8_t> exact = Draw(Frame(false, &v));
+  const double litShade = 0.3 + 0.9 * std::sqrt(0.5);
+  const double colour = Pixel(plain, lit, row)[1] / litShade;  // the face's own colour, 0..255
+  EXPECT_NEAR(Pixel(exact, shadowed, row)[1], 0.3 * colour, 1.5);
+  EXPECT_NEAR(Pixel(exact, lit, row)[1], Pixel(plain, lit, row)[1], 1.5);
+  v.Active = false;
+  const std::vector<uint8_t> off = Draw(Frame(false, &v));
+  EXPECT_EQ(Pixel(off, shadowed, row)[1], Pixel(plain, shadowed, row)[1]);
+}
+
+TEST_F(View3DRender, CameraInsideAShadowWithCappedVolumes) {
+  // The camera stands between a plate 2 m up and the ground, in the plate's shadow of a sun straight above, and
+  // looks down: capped volumes (depth-fail) see the ground shadowed, uncapped ones (depth-pass) cannot.
+  TShdObject* ground = Add(Plate(-40, -40, 40, 40, 0));
+  ground->SetShadowCasting(false);
+  Add(Plate(-10, -10, 10, 10, 2));
+  Nodes.Build(&Scene);
+  Nodes.SwitchToRealisticMode();
+  // Looking aslant, so that the volume's walls running down to their vanishing point stay out of the picture.
+  Camera.Orthogonal = false;
+  Camera.Position = {0, 0, 1};
+  Camera.Target = {3, 0, 0};
+  TGLShadowVolume v;
+  v.Lights = {{0, 0, 1e6f}};
+  auto centre = [&](TGLShadowVolumeCapping aCapping) {
+    v.Capping = aCapping;
+    TGLFrame f = Frame(false, &v);
+    f.SunDirection = {0, 0, 1};
+    return int(Pixel(Draw(f), 100, 50)[1]);
+  };
+  // The ground's own colour: 0.3 of it (ambient) in the shadow, 0.3 + 0.9 (clipped to 1) of it in the sun.
+  const double g = ground->Faces()[0]->RealisticColor.y;
+  const double shade = 0.3 * g * 255, sun = std::min(1.0, 1.2 * g) * 255;
+  ASSERT_GT(sun - shade, 20);
+  EXPECT_NEAR(centre(TGLShadowVolumeCapping::svcAlways), shade, 1.5);
+  EXPECT_NEAR(centre(TGLShadowVolumeCapping::svcNever), sun, 1.5);
+  // Seen from above, beside the plate, both agree where the ground is in the sun.
+  Camera.Position = {26, 0, 30};
+  Camera.Target = {20, 0, 0};
+  EXPECT_NEAR(centre(TGLShadowVolumeCapping::svcAlways), sun, 1.5);
+  EXPECT_NEAR(centre(TGLShadowVolumeCapping::svcNever), sun, 1.5);
+}
+
+TEST_F(View3DRender, PictureLinesWidenWithTheResolution) {
+  Add(Plate(-40, -10, 40, 10, 0));
+  Nodes.Build(&Scene);
+  auto widthOfEdge = [&]() {
+    const std::vector<uint8_t> f = Draw(Frame(false));
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      if (Pixel(f, 100, y)[0] != 255 || Pixel(f, 100, y)[2] != 255) ++n;
+    return n / 2;  // two horizontal edges cross the column
+  };
+  const int screen = widthOfEdge();
+  int picture = 0;
+  {
+    TGLLineScaleScope scale(368);  // 4 times the screen's
+    picture = widthOfEdge();
+  }
+  EXPECT_EQ(screen, 2);
+  EXPECT_EQ(picture, 8);
+}
+
+TEST(View3DPicture, ReportPageShowsTheScene) {
+  TShdScene scene;
+  BuildDemoShedsScene(scene);
+  TShdScenePictureRenderer r;
+  std::string reason;
+  ASSERT_TRUE(r.TryRenderingContext(reason)) << reason;
+  TPlotImage img;
+  ASSERT_TRUE(r.RenderScene(scene, 300, 150, 600, img)) << r.LastError();
+  ASSERT_EQ(img.Width, 300);
+  // The sheds' colour (red 255, green 192, blue 0, lit) is in the picture.
+  int sheds = 0;
+  for (TPlotColor c : img.Pixels) {
+    const int red = c & 255, green = (c >> 8) & 255, blue = (c >> 16) & 255;
+    if (red > 150 && green > 100 && blue < 40 && red > green) ++sheds;
+  }
+  EXPECT_GT(sheds, 1000);
+  // The report's page of the scene takes the picture: not the "not available" one.
+  std::unique_ptr<IPrintable> own = MakeScenePrint(scene, &r);
+  TPrint p;
+  p.SetPrintObject(own.get());
+  ASSERT_TRUE(p.Generate().HasNoFatalError());
+  bool found = false, notAvailable = false;
+  for (int i = 1; i <= p.PageCount(); ++i) {
+    for (const TPageItem& it : p.Page(i).Items)
+      if (it.Kind == TRecordedKind::rkImage && it.Image && it.Image->Width > 0) found = true;
+    for (const std::string& t : p.Page(i).Texts())
+      if (t.find(T("NotAvailable", toCapital)) != std::string::npos) notAvailable = true;
+  }
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(notAvailable);
+  // The scene keeps its own picture for the report.
+  ASSERT_TRUE(r.FillReportBitmap(scene, 120, 60, 96));
+  ASSERT_NE(scene.ReportBitmap(), nullptr);
+  EXPECT_EQ(scene.ReportBitmap()->Width, 120);
+  // Drawn as the registered renderer, the scenes know that pictures can be made.
+  SetShdOffScreenRenderer(&r);
+  EXPECT_TRUE(TShdScene::SupportsARBExtensions());
+  SetShdOffScreenRenderer(nullptr);
+}
+
+TEST(View3DPicture, PicturesDrawTheirLinesAtTheirResolution) {
+  TShdScene scene;
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
+  TScenePictureView v;
+  v.Mode = tViewMode::vmTechnical;
+  v.Ground = v.Grid = v.Axes = v.Sun = v.Shadows = false;
+  v.Camera.Orthogonal = true;
+  v.Camera.Position = {0, 0, 50};
+  v.Camera.Target = {0, 0, 0};
+  v.Camera.Up = {0, 1, 0};
+  v.Camera.SceneScale = 2;
+  TShdScenePictureRenderer r;
+  auto edgeWidth = [&](int aDpi) {
+    const TBitmap b = r.RenderBitmap(scene, 200, 100, aDpi, &v);
+    int n = 0;
+    for (int y = 0; y < b.Height; ++y) n += b.Row(y)[3 * 100] != 255;
+    return n / 2;
+  };
+  EXPECT_EQ(edgeWidth(96), 2);
+  EXPECT_EQ(edgeWidth(368), 8);  // 368 / 92 = 4 times
+  EXPECT_DOUBLE_EQ(GLLineScale(), 1.0);  // back to the screen's after the picture
+}
+
+TEST(View3DPicture, GroundImageLaysItsPicture) {
+  tarvik_testing::EnsureUiApp();  // the tests' home folder, where the picture is written
+  // A picture green then red on its upper half, blue on its lower half, laid on the ground: upright, north up.
+  const QString folder = tarvik_testing::UiTestFolder("view3d_ground");
+  const QString file = folder + "/picture.png";
+  QImage pic(40, 20, QImage::Format_RGB888);
+  pic.fill(QColor(0, 0, 255));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 40; ++x) pic.setPixelColor(x, y, x < 20 ? QColor(0, 255, 0) : QColor(255, 0, 0));
+  ASSERT_TRUE(pic.save(file));
+  TShdScene scene;
+  auto img = std::make_unique<TShdGroundImage>();
+  img->UserImagesFolder = folder.toStdString();
+  img->SetFileName("picture.png");
+  img->LoadImage(false);
+  img->ConstruitObjet3D();
+  ASSERT_GE(img->NVertices(), 4);
+  const TAABB box = VerticesAABB(img->Vertices());
+  scene.AddObject(std::move(img));
+  TScenePictureView v;
+  v.Mode = tViewMode::vmTechnical;
+  v.Ground = v.Grid = v.Axes = v.Sun = v.Shadows = false;
+  v.Camera.Orthogonal = true;
+  const TVector3f c{0.5f * (box.Min.x + box.Max.x), 0.5f * (box.Min.y + box.Max.y), 0};
+  v.Camera.Position = {c.x, c.y, 50};
+  v.Camera.Target = c;
+  v.Camera.Up = {0, -1, 0};  // north up: -Y (south is +Y, west +X in the north)
+  v.Camera.SceneScale = TViewCamera::kOrthoBaseHeight / (1.2 * (box.Max.y - box.Min.y));
+  TShdScenePictureRenderer r;
+  const TBitmap b = r.RenderBitmap(scene, 120, 100, 96, &v);
+  ASSERT_FALSE(b.Empty()) << r.LastError();
+  const uint8_t* top = b.Row(30) + 3 * 80;
+  const uint8_t* topLeft = b.Row(30) + 3 * 40;
+  EXPECT_GT(topLeft[1], 200);
+  EXPECT_LT(topLeft[0], 50);
+  const uint8_t* bottom = b.Row(70) + 3 * 60;
+  EXPECT_GT(top[0], 200);
+  EXPECT_LT(top[2], 50);
+  EXPECT_LT(bottom[0], 50);
+  EXPECT_GT(bottom[2], 200);
+}
+
+TEST(View3DPicture, WithoutAContextTheReportStaysAsItWas) {
+  TShdScene scene;
+  BuildDemoShedsScene(scene);
+  TShdScenePictureRenderer r([](int, int, std::string& bReason) {
+    bReason = "no display for this test";
+    return std::unique_ptr<TOffscreenGLContext>();
+  });
+  std::string reason;
+  EXPECT_FALSE(r.TryRenderingContext(reason));
+  EXPECT_EQ(reason, "no display for this test");
+  TPlotImage img;
+  EXPECT_FALSE(r.RenderScene(scene, 300, 150, 600, img));
+  EXPECT_EQ(img.Width, 0);
+  EXPECT_FALSE(r.FillReportBitmap(scene, 120, 60, 96));
+  EXPECT_EQ(scene.ReportBitmap(), nullptr);
+  SetShdOffScreenRenderer(&r);
+  EXPECT_FALSE(TShdScene::SupportsARBExtensions());
+  SetShdOffScreenRenderer(nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,131 @@
+// The 3D view's window as a user meets it: clicks on objects select them with the shift states, the pointer over
+// an object highlights it. On the tests' platform windows have no OpenGL context: the view draws and picks without
+// a window, as it would on any machine whose windows cannot draw, and shows its frames as pictures.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "shading/objects/shd_object.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
+#include "ui/view3d/view3d_widget.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using shading_test::Plate;
+
+TEST(View3DWidget, ClicksSelectWithTheShiftStates) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  TShdObject* a = &scene.AddObject(Plate(-20, -5, -10, 5, 0));
+  TShdObject* b = &scene.AddObject(Plate(10, -5, 20, 5, 0));
+  TView3DWidget w;
+  w.resize(400, 300);
+  w.show();
+  QApplication::processEvents();
+  w.SetScene(&scene);
+  TViewCamera& c = w.View().Camera;
+  c.Orthogonal = true;
+  c.Position = {0, 0, 50};
+  c.Target = {0, 0, 0};
+  c.Up = {0, 1, 0};
+  c.SceneScale = 2;
+  c.Width = w.width();
+  c.Height = w.height();
+  auto at = [&c](float x, float y) {
+    const TVector3f s = c.WorldToScreen({x, y, 0});
+    return QPoint(static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(c.Height - s.y)));
+  };
+  int changes = 0;
+  w.OnSelectionChanged = [&changes] { ++changes; };
+  TGLShdScene& n = w.Nodes();
+  QTest::mouseClick(&w, Qt::LeftButton, {}, at(-15, 0));
+  ASSERT_EQ(n.NSelectedObjects(), 1);
+  EXPECT_EQ(n.SelectedObjects()[0]->ParentObject(), a);
+  QTest::mouseClick(&w, Qt::LeftButton, Qt::ShiftModifier, at(15, 0));
+  ASSERT_EQ(n.NSelectedObjects(), 2);
+  EXPECT_EQ(n.SelectedObjects()[1]->ParentObject(), b);
+  QTest::mouseClick(&w, Qt::LeftButton, Qt::ControlModifier, at(-15, 0));
+  ASSERT_EQ(n.NSelectedObjects(), 1);
+  EXPECT_EQ(n.SelectedObjects()[0]->ParentObject(), b);
+  QTest::mouseClick(&w, Qt::LeftButton, Qt::ShiftModifier, at(15, 0));  // already selected: nothing changes
+  EXPECT_EQ(n.NSelectedObjects(), 1);
+  QTest::mouseClick(&w, Qt::LeftButton, {}, at(0, 0));  // between the plates: nothing
+  EXPECT_EQ(n.NSelectedObjects(), 0);
+  EXPECT_EQ(changes, 4);
+  // The pointer over a plate highlights it, over nothing clears the highlight.
+  QTest::mouseMove(&w, at(14, 1));
+  ASSERT_NE(n.HighlightedObject(), nullptr);
+  EXPECT_EQ(n.HighlightedObject()->ParentObject(), b);
+  QTest::mouseMove(&w, at(0, 1));
+  EXPECT_EQ(n.HighlightedObject(), nullptr);
+  // Its frame on the screen: the highlighted plate yellow.
+  QTest::mouseMove(&w, at(14, 1));
+  EXPECT_FALSE(w.HasWindowContext());
+  const QImage shown = w.grab().toImage();
+  const QColor p = shown.pixelColor(at(15, 3));  // off the X axis drawn along y = 0
+  EXPECT_GT(p.red(), 200) << p.name().toStdString();
+  EXPECT_GT(p.green(), 200) << p.name().toStdString();
+  EXPECT_LT(p.blue(), 60);
+}
+
+TEST(View3DWidget, DragTurnsAndWheelZooms) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  scene.AddObject(Plate(-10, -10, 10, 10, 0));
+  TView3DWidget w;
+  w.resize(400, 300);
+  w.show();
+  QApplication::processEvents();
+  w.SetScene(&scene);
+  TViewCamera& c = w.View().Camera;
+  auto dist = [&c] {
+    const double dx = c.Position.x - c.Target.x, dy = c.Position.y - c.Target.y, dz = c.Position.z - c.Target.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  };
+  const double r0 = dist();
+  const TVector3f p0 = c.Position, t0 = c.Target;
+  QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(200, 150));
+  QTest::mouseMove(&w, QPoint(260, 150));
+  QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(260, 150));
+  // Turned about the target: the same distance and target, another place, and no selection from the drag.
+  EXPECT_NEAR(dist(), r0, 1e-3 * r0);
+  EXPECT_FLOAT_EQ(c.Target.x, t0.x);
+  EXPECT_GT(std::fabs(c.Position.x - p0.x) + std::fabs(c.Position.y - p0.y), 1.0f);
+  EXPECT_EQ(w.Nodes().NSelectedObjects(), 0);
+  const double s0 = c.SceneScale;
+  QWheelEvent wheel(QPointF(200, 150), w.mapToGlobal(QPointF(200, 150)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&w, &wheel);
+  EXPECT_NEAR(c.SceneScale, s0 * std::pow(1.0015, 120), 1e-9 * s0);
+}
+
+TEST(View3DWidget, SnapshotLentToTheSceneForAPrint) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  scene.AddObject(Plate(-10, -10, 10, 10, 0));
+  TView3DWidget w;
+  w.resize(400, 300);
+  w.SetScene(&scene);
+  {
+    TScenePrintSnapshot lent(w, scene, 200, 100, 184);
+    ASSERT_TRUE(lent.Taken());
+    ASSERT_NE(scene.BitmapToPrint, nullptr);
+    const TBitmap printed = scene.ReportPicture(300, 150, 600);
+    EXPECT_EQ(printed.Width, 200);  // the snapshot, not a picture drawn again at the report's size
+    EXPECT_EQ(printed.Height, 100);
+  }
+  EXPECT_EQ(scene.BitmapToPrint, nullptr);
+  TView3DWidget empty;
+  EXPECT_TRUE(empty.Snapshot(200, 100, 96).Empty());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
