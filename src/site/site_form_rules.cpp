@@ -41,12 +41,13 @@ TSiteRowsInUse SiteRowsInUse(const TGeoSite& aSite) {
 TDmsAngle DegreesToDms(double aDegrees) {
   TDmsAngle a;
   if (!SiteRulesDefined(aDegrees)) return a;
-  const double v = std::fabs(aDegrees) + 1e-9;
+  // The nearest whole second: a value that went through radians with another factor (36.1 read back as
+  // 36.0999993) is shown on the second the user typed, not on the one before.
+  const long long total = std::llround(std::fabs(aDegrees) * 3600.0);
   const int sign = aDegrees < 0 ? -1 : 1;
-  a.Deg = static_cast<int>(std::trunc(v));
-  const double minutes = (v - a.Deg) * 60.0;
-  a.Min = static_cast<int>(std::trunc(minutes));
-  a.Sec = static_cast<int>(std::trunc((minutes - a.Min) * 60.0));
+  a.Deg = static_cast<int>(total / 3600);
+  a.Min = static_cast<int>((total / 60) % 60);
+  a.Sec = static_cast<int>(total % 60);
   // The sign sits on the first part that is not 0.
   if (a.Deg != 0)
     a.Deg *= sign;

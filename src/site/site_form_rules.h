@@ -72,7 +72,7 @@ struct TDmsAngle {
   int Min = 0;
   int Sec = 0;
 };
-// An angle in degrees as whole degrees, minutes and seconds, each part truncated (1e-9 added against rounding);
+// An angle in degrees as whole degrees, minutes and seconds, to the nearest second (so seconds stay within 0..59);
 // the sign goes on the first part that is not 0: -0.5 is 0 -30 0, -0.0125 is 0 0 -45. Undefined (NaN or the
 // undefined value -9999) gives 0 0 0.
 TDmsAngle DegreesToDms(double aDegrees);

@@ -12,11 +12,13 @@
 #include <QVBoxLayout>
 
 #include "project/variant/vcalcul.h"
+#include "site/geo_site.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/plane_dialog.h"
 #include "ui/project/results_form.h"
+#include "ui/site/site_form.h"
 #include "util/core/error_codes.h"
 #include "util/core/texts.h"
 
@@ -68,6 +70,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   inputRow->addWidget(fMeteo, 1, 1, 1, 2);
   fPlane = new QPushButton(UiText("UiOrientation"), inputs);
   inputRow->addWidget(fPlane, 2, 0);
+  fSiteBtn = new QPushButton(UiText("UiSite"), inputs);
+  fSiteBtn->setObjectName(QStringLiteral("siteButton"));
+  inputRow->addWidget(fSiteBtn, 0, 3);
   int col = 7;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = new QPushButton(UiText(later), inputs);
@@ -100,6 +105,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fSite, &QComboBox::activated, this, [this](int i) { OnSiteChosen(i); });
   connect(fMeteo, &QComboBox::activated, this, [this](int i) { OnMeteoChosen(i); });
   connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
+  connect(fSiteBtn, &QPushButton::clicked, this, [this] { OnSiteButton(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   Refresh();
@@ -126,6 +132,7 @@ void TProjectForm::Refresh() {
   FillFileCombo(fSite, open ? fSession.SiteFiles() : std::vector<std::string>{},
                 fSession.SiteFile().empty() ? fSession.SiteName() : fSession.SiteFile());
   FillFileCombo(fMeteo, open ? fSession.MeteoFiles() : std::vector<std::string>{}, fSession.MeteoFileName());
+  fSiteBtn->setEnabled(open);
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -231,6 +238,18 @@ void TProjectForm::OnMeteoChosen(int aIndex) {
   const std::string path = fMeteo->itemData(aIndex).toString().toStdString();
   if (path.empty()) return;
   if (const tErrorRec r = fSession.ChooseMeteo(path); !r.HasNoFatalError()) Report(r);
+  Refresh();
+}
+
+void TProjectForm::OnSiteButton() {
+  // The project's site is shown as it is; without a site file a new site is made, and chosen once saved.
+  auto site = std::make_unique<TGeoSite>();
+  const bool view = !fSession.SiteFile().empty() && ReadGeoSiteFile(fSession.SiteFile(), *site).HasNoFatalError();
+  TGeoSiteForm dlg(this);
+  if (dlg.Execute(*site, 0, view ? kSiteFormDashboardView : kSiteFormDashboardNew) == mrOk &&
+      !dlg.SavedSiteFile().empty()) {
+    if (const tErrorRec r = fSession.ChooseSite(dlg.SavedSiteFile()); !r.HasNoFatalError()) Report(r);
+  }
   Refresh();
 }
 

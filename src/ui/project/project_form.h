@@ -54,6 +54,7 @@ class TProjectForm : public QWidget {
   QPushButton* CopyButton() const { return fCopy; }
   QPushButton* DeleteButton() const { return fDelete; }
   QPushButton* PlaneButton() const { return fPlane; }
+  QPushButton* SiteButton() const { return fSiteBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -65,6 +66,7 @@ class TProjectForm : public QWidget {
   void OnCopy();
   void OnDelete();
   void OnPlane();
+  void OnSiteButton();
   void OnSiteChosen(int aIndex);
   void OnMeteoChosen(int aIndex);
   void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
@@ -77,6 +79,7 @@ class TProjectForm : public QWidget {
   QPushButton* fCopy = nullptr;
   QPushButton* fDelete = nullptr;
   QPushButton* fPlane = nullptr;
+  QPushButton* fSiteBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;

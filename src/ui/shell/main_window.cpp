@@ -37,6 +37,7 @@
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/tools_form.h"
 #include "ui/shell/workspace_form.h"
+#include "ui/site/site_form.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -52,6 +53,8 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
       fPrefsFile(QDir(aAdminFolder).filePath(QStringLiteral("Tarvik.ini"))) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Tarvik"));
+  // The site list's Open and New run the site dialog.
+  RegisterSiteDefinitionDialog();
   fForm = new TProjectForm(this, fSession);
   // Deleted projects and variants are kept in the user's data folder, never erased.
   const std::string data = CurrentDataPath().toStdString();

@@ -493,6 +493,11 @@ void TGeoSiteForm::SetServiceDialog(tSiteImportSource aSource, TServiceDialog aD
 }
 
 int TGeoSiteForm::Execute(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOptions) {
+  Prepare(aSite, aNoObjetPV, aOptions);
+  return TFormAnc::Execute();
+}
+
+void TGeoSiteForm::Prepare(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOptions) {
   fSite = &aSite;
   fNoObjetPV = aNoObjetPV;
   fOptions = aOptions;
@@ -500,10 +505,12 @@ int TGeoSiteForm::Execute(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOpt
                    (parentWidget() != nullptr && parentWidget()->window()->inherits("QDialog") &&
                     parentWidget()->window()->objectName() == QStringLiteral("ChoixObjetPVForm")) ||
                    HasSiteFormOption(aOptions, sfoSiteImportVisible);
-  return TFormAnc::Execute();
 }
 
 void TGeoSiteForm::SnapshotModel() {
+  // Taken once, as the caller's site stood before the dialog touched it (a new site is cleared after).
+  if (fSnapshotTaken || fSite == nullptr) return;
+  fSnapshotTaken = true;
   fSiteIN->CopyInst(*fSite);
   fSiteMN->CopyInst(*fSite);
   fCountryIN = fSite->Country;
@@ -514,6 +521,7 @@ void TGeoSiteForm::OnExecute() {
   // The thread's months for the monthly units: a common year.
   ThreadGlobalVars().NbJourMois[2] = 28;
   const bool newSite = HasSiteFormOption(fOptions, sfoNewSite);
+  SnapshotModel();
   if (newSite) {
     s.InitInst();
     s.SetNewObj();
@@ -534,7 +542,6 @@ void TGeoSiteForm::OnExecute() {
   if (!CreateMeteonormClient()->IsAvailable() && fImportSource == sisMeteonorm) fImportSource = sisNASA;
   s.ResetModifVal();
   s.F_NeedsSaving = false;
-  SnapshotModel();
   fLat = DegreesToDms(s.Latitude / kSiteFormDeg);
   fLon = DegreesToDms(s.Longitude / kSiteFormDeg);
 
@@ -737,9 +744,9 @@ void TGeoSiteForm::SetTextLanguage() {
   fAcceptPointBtn->setText(UiText("AcceptSiteCoord"));
   fPrintBtn->setText(UiText("Print", toCapital));
   fNewSiteBtn->setText(UiText("NewSite", toCapital));
-  fSaveBtn->setText(UiText("Ok", toCapital));
-  fCloseBtn->setText(UiText("Close", toCapital));
-  fCancelBtn->setText(UiText("Cancel", toCapital));
+  fSaveBtn->setText(UiText("UiSave"));
+  fCloseBtn->setText(UiText("UiClose"));
+  fCancelBtn->setText(UiText("UiCancel"));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -62,6 +62,8 @@ class TGeoSiteForm : public TFormAnc {
   // Runs the dialog on aSite (number aNoObjetPV in the site list, 0 when none) with the caller's options: mrOk
   // after Save, mrCancel otherwise.
   int Execute(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOptions);
+  // The same without running it: the dialog is then shown by its owner (a picture of it, a test).
+  void Prepare(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOptions);
 
   // ---- What the dialog asks and tells, and where it goes (tests answer themselves) ----
   // A box: text, title and the flags of the program's boxes (4 yes/no, 36 yes/no question, 48 warning, 64
@@ -181,6 +183,7 @@ class TGeoSiteForm : public TFormAnc {
   std::string fSavedSite, fSavedMeteo;
   bool fImportedLocksCoords = false;
   bool fInRefresh = false;
+  bool fSnapshotTaken = false;
   bool fMapLoaded = false;
   TMapPageReader fMapReader;
   std::unique_ptr<TListControl> fCountryModel, fRegionModel;
