@@ -99,8 +99,8 @@ TSiteButtons SiteFormButtons(const TGeoSite& aSite, tSiteFormOptions aOptions) {
   TSiteButtons b;
   const bool readOnly = HasSiteFormOption(aOptions, sfoReadOnly);
   b.Print = !aSite.VerifSite(kSiteCheckPrint).HasErrorOrWarning();
-  const bool mayShowSave = HasSiteFormOption(aOptions, sfoOkSaveBtnVisible);
-  if (!readOnly && mayShowSave && (aSite.NeedsSaving() || aSite.IsNewObj())) {
+  // Save is offered as soon as the site is new or edited, whether the options showed it at opening or not.
+  if (!readOnly && (aSite.NeedsSaving() || aSite.IsNewObj())) {
     b.SaveShown = true;
     b.SaveEnabled = !aSite.VerifSite(kSiteCheckSave).HasErrorOrWarning();
     b.CancelShown = true;

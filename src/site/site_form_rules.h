@@ -80,6 +80,8 @@ TDmsAngle DegreesToDms(double aDegrees);
 double DmsToDegrees(const TDmsAngle& aAngle);
 // The lowest minute a user may type: -59 while the degrees are 0 (the sign then sits on the minutes), else 0.
 inline int DmsMinuteLowLimit(int aDeg) { return aDeg == 0 ? -59 : 0; }
+// The lowest second: -59 while the degrees and minutes are 0, else 0.
+inline int DmsSecondLowLimit(int aDeg, int aMin) { return aDeg == 0 && aMin == 0 ? -59 : 0; }
 
 // ---- Caption, warning, buttons
 // The caption of the dialog for the site: "Geographic site parameters for NAME" when its file exists, the same
@@ -105,7 +107,8 @@ struct TSiteButtons {
   bool Import = false;      // the meteo import button
   bool LookUps = false;     // the name and coordinate look-ups
 };
-// Which buttons the site's state allows. A Save the options do not offer is never shown.
+// Which buttons the site's state allows: Save (and Cancel) once the site is new or edited in an editable dialog,
+// else Close.
 TSiteButtons SiteFormButtons(const TGeoSite& aSite, tSiteFormOptions aOptions);
 
 // Whether the site differs from the copy taken as the dialog opened; when it does, the site is flagged as edited

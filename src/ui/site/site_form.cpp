@@ -251,6 +251,7 @@ void TGeoSiteForm::BuildGeoTab() {
   fTimeDiff->setObjectName(QStringLiteral("TimeDiffLabel"));
   g->addWidget(fTimeDiff, 5, 0, 1, 6);
   fImportCoordLabel = new QLabel(fCoordGroup);
+  fImportCoordLabel->setObjectName(QStringLiteral("ImportCoordLabel"));
   fImportCoordLabel->setVisible(false);
   g->addWidget(fImportCoordLabel, 6, 0, 1, 6);
   v->addWidget(fCoordGroup);
@@ -784,7 +785,7 @@ void TGeoSiteForm::UpdateDerived() {
 void TGeoSiteForm::SyncCoordinates(QWidget* aSender) {
   TGeoSite& s = *fSite;
   const auto sync = [&](double& bAngle, TDmsAngle& bDms, QWidget* aDecimal, QWidget* aDeg, QWidget* aMin,
-                        QWidget* aSec, int aMinId) {
+                        QWidget* aSec, int aMinId, int aSecId) {
     if (aSender == aDeg || aSender == aMin || aSender == aSec)
       bAngle = DmsToDegrees(bDms) * kSiteFormDeg;
     else
@@ -798,9 +799,11 @@ void TGeoSiteForm::SyncCoordinates(QWidget* aSender) {
     }
     if (auto* m = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(aMinId)))
       m->SetValMin(DmsMinuteLowLimit(bDms.Deg));
+    if (auto* m = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(aSecId)))
+      m->SetValMin(DmsSecondLowLimit(bDms.Deg, bDms.Min));
   };
-  sync(s.Latitude, fLat, fLatEdit, fLatDEdit, fLatMEdit, fLatSEdit, kSiteLatMinId);
-  sync(s.Longitude, fLon, fLonEdit, fLonDEdit, fLonMEdit, fLonSEdit, kSiteLonMinId);
+  sync(s.Latitude, fLat, fLatEdit, fLatDEdit, fLatMEdit, fLatSEdit, kSiteLatMinId, kSiteLatSecId);
+  sync(s.Longitude, fLon, fLonEdit, fLonDEdit, fLonMEdit, fLonSEdit, kSiteLonMinId, kSiteLonSecId);
 }
 
 void TGeoSiteForm::UpdateModifState() {
@@ -810,12 +813,10 @@ void TGeoSiteForm::UpdateModifState() {
 void TGeoSiteForm::UpdateButtons() {
   const TSiteButtons b = SiteFormButtons(*fSite, fOptions);
   fPrintBtn->setEnabled(b.Print);
-  if (HasSiteFormOption(fOptions, sfoOkSaveBtnVisible) || HasSiteFormOption(fOptions, sfoCloseBtnVisible)) {
-    fSaveBtn->setVisible(b.SaveShown);
-    fSaveBtn->setEnabled(b.SaveEnabled);
-    fCloseBtn->setVisible(b.CloseShown);
-    if (b.SaveShown) fCancelBtn->setVisible(true);
-  }
+  fSaveBtn->setVisible(b.SaveShown);
+  fSaveBtn->setEnabled(b.SaveEnabled);
+  fCloseBtn->setVisible(b.CloseShown);
+  if (b.SaveShown) fCancelBtn->setVisible(true);
   fExportLineBtn->setEnabled(b.Export);
   fExportTableBtn->setEnabled(b.Export);
   SetControlsEnabled({fGetFromCoordBtn, fGetFromNameBtn}, b.LookUps);
@@ -849,7 +850,7 @@ void TGeoSiteForm::UpdateGeoTab() {
   // The legal time's mean lead on solar time: the zone's hour less the longitude's (15 degrees an hour); the
   // equation of time averages out over a year.
   if (std::isfinite(s.Longitude) && std::isfinite(s.TimeZone) && s.Longitude != -9999 && s.TimeZone != -9999)
-    fTimeDiff->setText(UiText("AverDiff", toCapital) + UiText("TimeDiff", toCapital | toEqualAfter) +
+    fTimeDiff->setText(UiText("AverDiff", toCapital | toSpaceAfter) + UiText("TimeDiff", toEqualAfter) +
                        SiteFormQ(HoursToHMStr(s.TimeZone - s.Longitude / kSiteFormDeg / 15.0)));
   else
     fTimeDiff->clear();
@@ -1486,6 +1487,13 @@ bool TGeoSiteForm::SaveSiteFile() {
     return false;
   }
   fSavedSite = target.string();
+  // The caller keeps what the file holds (its values at the file's decimals, its name and folder).
+  TGeoSite stored;
+  if (ReadGeoSiteFile(fSavedSite, stored).HasNoFatalError()) {
+    const bool wasNew = s.IsNewObj();
+    s.CopyInst(stored);
+    if (wasNew) s.RAZNewObj();
+  }
   Tell(SiteFormQ(T("GeoSiteXXisNowSavedInDB", {std::string_view(s.NomF)})), UiText("Information", toCapital), 64);
   return true;
 }
