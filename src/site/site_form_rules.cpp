@@ -166,8 +166,15 @@ bool TCoverageCache::Covers(const TGeoSite& aSite) {
   return covered;
 }
 
-TSiteSources SiteImportSources(const TGeoSite& aSite, bool aOutsideGeneratorAvailable, TCoverageCache& aSolcast,
-                               TCoverageCache& aSolarAnywhere) {
+int TCoverageCache::Known(const TGeoSite& aSite) const {
+  const std::string coord = aSite.GetCoordStr();
+  if (coord.empty() || coord == "0.00,0.00") return 0;
+  const auto found = fAnswers.find(coord);
+  return found == fAnswers.end() ? -1 : (found->second ? 1 : 0);
+}
+
+TSiteSources SiteImportSources(const TGeoSite& aSite, bool aOutsideGeneratorAvailable,
+                               const TCoverageCache& aSolcast, const TCoverageCache& aSolarAnywhere) {
   TSiteSources s;
   if (aSite.VerifSite(kSiteCheckGeography).HasErrorOrWarning()) return s;
   const double lat = aSite.Latitude / kSiteRulesDegToRad;
@@ -177,8 +184,8 @@ TSiteSources SiteImportSources(const TGeoSite& aSite, bool aOutsideGeneratorAvai
   s.Enabled[sisPVGIS] = true;
   s.NSRDBDataSet = NSRDBDataSet(lat, lon);
   s.Enabled[sisNSRDB] = !s.NSRDBDataSet.empty();
-  s.Enabled[sisSolcast] = aSolcast.Covers(aSite);
-  s.Enabled[sisSolarAnywhere] = aSolarAnywhere.Covers(aSite);
+  s.Enabled[sisSolcast] = aSolcast.Known(aSite) != 0;
+  s.Enabled[sisSolarAnywhere] = aSolarAnywhere.Known(aSite) != 0;
   s.Enabled[sisSolargis] = SolargisCovers(lat);
   return s;
 }

@@ -136,9 +136,9 @@ class TCoverageCache {
   explicit TCoverageCache(TCheck aCheck = {}) : fCheck(std::move(aCheck)) {}
   void SetCheck(TCheck aCheck) { fCheck = std::move(aCheck); }
   bool Covers(const TGeoSite& aSite);
+  // What is known without asking: -1 not asked yet, 0 not covered (or a point never asked), 1 covered.
+  int Known(const TGeoSite& aSite) const;
   int Asked() const { return fAsked; }
-  // The answer already known for a coordinate text, without asking.
-  bool Known(const std::string& aCoord) const { return fAnswers.count(aCoord) != 0; }
 
  private:
   TCheck fCheck;
@@ -161,10 +161,11 @@ struct TSiteSources {
   std::string NSRDBDataSet;       // when source 4 is on offer
 };
 // Which sources the site can use: none before its geographic checks pass; the outside generator only when it is
-// available here; NSRDB and Solargis by their boxes; Solcast and SolarAnywhere by their services' answers (the
-// caches ask each coordinate once; a cache without a check answers "not covered", as does a service not set up).
-TSiteSources SiteImportSources(const TGeoSite& aSite, bool aOutsideGeneratorAvailable, TCoverageCache& aSolcast,
-                               TCoverageCache& aSolarAnywhere);
+// available here; NSRDB and Solargis by their boxes; Solcast and SolarAnywhere unless their services said they do
+// not cover the point. The services are never asked here (this runs at every refresh): the dialog asks them when
+// the user imports from them.
+TSiteSources SiteImportSources(const TGeoSite& aSite, bool aOutsideGeneratorAvailable,
+                               const TCoverageCache& aSolcast, const TCoverageCache& aSolarAnywhere);
 
 // ---- The map page
 // A longitude text of the page brought within -180..180: 190 gives "-170", -190 "170"; a value within the range,

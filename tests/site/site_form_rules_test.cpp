@@ -95,6 +95,9 @@ TEST(SiteFormRules, WebSourcesBoxesAndOneQuestionPerCoordinate) {
   site.Longitude = 0;
   EXPECT_FALSE(cache.Covers(site));  // "0.00,0.00" is never asked
   EXPECT_EQ(asked, 2);
+  EXPECT_EQ(cache.Known(site), 0);
+  site.Latitude = 10 * kSiteRulesTestDeg;
+  EXPECT_EQ(cache.Known(site), -1);  // known only once asked
 }
 
 TEST(SiteFormRules, MapLongitudeAndLocality) {

@@ -1194,6 +1194,18 @@ tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
     r.SetError(efGEN_Abort);
     return r;
   }
+  // The account services say whether they cover the point once per coordinate, on a worker.
+  TCoverageCache* cache = aSource == sisSolcast ? &fSolcastCover : aSource == sisSolarAnywhere ? &fSolarAnywhereCover : nullptr;
+  if (cache != nullptr && cache->Known(*fSite) < 0) {
+    TThreadProgressForm progress(this, UiText("MeteoDataImport", toCapital));
+    TGeoSite probe;
+    probe.CopyInst(*fSite);
+    progress.Run([&](TProgressSink&) { return cache->Covers(probe); });
+  }
+  if (cache != nullptr && cache->Known(*fSite) != 1) {
+    r.SetError(efIMP_NoDataImported);
+    return r;
+  }
   TGeoSite work;
   work.CopyInst(*fSite);
   std::string path;
