@@ -5,6 +5,8 @@
 #include "ui/site/site_form.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -32,6 +35,7 @@
 #include "meteo/meteo_sources.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shell/main_window.h"
 #include "ui/site/site_map.h"
 #include "ui_test_app.h"
 
@@ -335,6 +339,35 @@ TEST_F(SiteFormTest, SourcesOnOfferFollowTheSiteAndTheOutsideGeneratorSaysWhyItI
     EXPECT_TRUE(note.contains(UiText("ServiceDialogsNotYet", toCapital)));
     dlg->reject();
   }
+}
+
+TEST_F(SiteFormTest, TheDashboardsSiteButtonShowsTheProjectsSiteReadOnly) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("site_dashboard"));
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("site_dashboard_admin")));
+  ASSERT_TRUE(window.OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  auto* button = window.findChild<QPushButton*>(QStringLiteral("siteButton"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  bool seen = false;
+  // The dialog is looked for until it shows (it opens modally from the click).
+  std::function<void(int)> look = [&](int aTries) {
+    QTimer::singleShot(aTries == 200 ? 0 : 10, [&, aTries] {
+      auto* dlg = dynamic_cast<TGeoSiteForm*>(QApplication::activeModalWidget());
+      if (dlg == nullptr || !dlg->FormReady()) {
+        if (aTries > 0) look(aTries - 1);
+        return;
+      }
+      seen = true;
+      EXPECT_EQ(dlg->Options(), kSiteFormDashboardView);
+      EXPECT_EQ(dlg->Site().SiteName, "Greensboro");
+      EXPECT_FALSE(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit"))->isEnabled());
+      EXPECT_FALSE(dlg->SaveButton()->isVisible());
+      QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
+    });
+  };
+  look(200);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(seen);
 }
 
 std::string SiteTestReadAll(const std::string& aPath) {

@@ -242,9 +242,11 @@ void TProjectForm::OnMeteoChosen(int aIndex) {
 }
 
 void TProjectForm::OnSiteButton() {
-  // The project's site is shown as it is; without a site file a new site is made, and chosen once saved.
+  // The variant's site is shown as it is; without one a new site is made, and chosen once saved.
   auto site = std::make_unique<TGeoSite>();
-  const bool view = !fSession.SiteFile().empty() && ReadGeoSiteFile(fSession.SiteFile(), *site).HasNoFatalError();
+  const TVCalcul* variant = fSession.Variant();
+  const bool view = variant != nullptr && variant->SiteSimul != nullptr && variant->SiteSimul->isDefined();
+  if (view) site->CopyInst(*variant->SiteSimul);
   TGeoSiteForm dlg(this);
   if (dlg.Execute(*site, 0, view ? kSiteFormDashboardView : kSiteFormDashboardNew) == mrOk &&
       !dlg.SavedSiteFile().empty()) {
