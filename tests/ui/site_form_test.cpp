@@ -36,6 +36,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/main_window.h"
+#include "ui/site/map_picker_form.h"
 #include "ui/site/site_map.h"
 #include "ui_test_app.h"
 
@@ -369,6 +370,25 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonShowsTheProjectsSiteReadOnly) {
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_TRUE(seen);
 }
+
+#ifdef TARVIK_WEBENGINE
+// The web page itself, in the web engine offscreen: it loads Leaflet and the web channel from the program's own
+// files, reports its inputs, and, its tile server unreachable (a closed port of the loopback address), says the map
+// is offline.
+TEST_F(SiteFormTest, TheWebMapSaysWhenItsTilesCannotBeReached) {
+  SetMapPageFactory({});
+  InitVar->Document().Set("Map", "TileAddress", "http://127.0.0.1:9/{z}/{x}/{y}.png");
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  TMapPickerForm picker(nullptr, &site);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(picker));
+  QTRY_VERIFY_WITH_TIMEOUT(picker.MapPage()->State() == msOffline, 30000);
+  EXPECT_EQ(picker.MapPage()->Value(QStringLiteral("LatLngPrecisionValue")), QStringLiteral("5"));
+  EXPECT_FALSE(picker.OkButton()->isEnabled());
+  picker.reject();
+  InitVar->Document().Set("Map", "TileAddress", "");
+}
+#endif
 
 std::string SiteTestReadAll(const std::string& aPath) {
   std::ifstream in(aPath, std::ios::binary);
