@@ -371,6 +371,23 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonShowsTheProjectsSiteReadOnly) {
   EXPECT_TRUE(seen);
 }
 
+// NASA-SSE: its grid files are not shipped here; the import says so and leaves the site as it was.
+TEST_F(SiteFormTest, NASAWithoutItsGridSaysSoAndChangesNothing) {
+  TGeoSite site, before;
+  SiteTestFill(site, 45, 8);
+  before.CopyInst(site);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  QTest::mouseClick(dlg->SourceButton(sisNASA), Qt::LeftButton);
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  ASSERT_FALSE(fFlags.empty());
+  EXPECT_EQ(fFlags.back(), 48);
+  EXPECT_TRUE(fAsked.back().contains(QStringLiteral("NASA"), Qt::CaseInsensitive) ||
+              fAsked.back().contains(QStringLiteral("GlobalHor"))) << fAsked.back().toStdString();
+  EXPECT_EQ(site.isEqual(before), 0u);
+  dlg->reject();
+}
+
 #ifdef TARVIK_WEBENGINE
 // The web page itself, in the web engine offscreen: it loads Leaflet and the web channel from the program's own
 // files, reports its inputs, and, its tile server unreachable (a closed port of the loopback address), says the map

@@ -1115,7 +1115,9 @@ tErrorRec TGeoSiteForm::ImportNASA() {
   work.CopyInst(*fSite);
   const int code = ReadNASA_New(work, message, 0);
   if (code != 0) {
-    r.SetError(efIMP_NoDataImported, {}, message);
+    r.SetError(efIMP_NoDataImported);
+    // The grid's own reason (a file missing, a cell without values) is what the user can act on.
+    if (!message.empty()) r.EMessage += "\n" + message;
     return r;
   }
   work.SetSourceType(tSourceTypeMet::stNASA);
