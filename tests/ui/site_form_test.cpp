@@ -118,6 +118,8 @@ class SiteFormTest : public ::testing::Test {
       fFlags.push_back(aFlags);
       return (aFlags & 4) != 0 ? fAnswer : 1;
     };
+    // No test reaches the network: the look-ups go to a client that answers only the loopback address.
+    dlg->HttpClient = &fNoWeb;
     dlg->Prepare(aSite, 0, aOptions);
     return dlg;
   }
@@ -127,6 +129,7 @@ class SiteFormTest : public ::testing::Test {
   }
 
   TStubMapPage* fPage = nullptr;
+  tarvik_testing::TLoopbackClient fNoWeb;
   std::vector<QString> fAsked;
   std::vector<int> fFlags;
   int fAnswer = 6;
@@ -296,6 +299,9 @@ TEST_F(SiteFormTest, TheMapsPointBecomesTheSite) {
                  {QStringLiteral("LocValue"), QStringLiteral("Somewhere")},
                  {QStringLiteral("CountryValue"), QStringLiteral("Fiji")},
                  {QStringLiteral("TimezoneValue"), QStringLiteral("12")}});
+  // The place was looked up under the progress window: the user is back in the dialog.
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
   EXPECT_EQ(dlg->MapValueLabel(3)->text(), QStringLiteral("-170"));
   ASSERT_TRUE(dlg->AcceptPointButton()->isEnabled());
   QTest::mouseClick(dlg->AcceptPointButton(), Qt::LeftButton);

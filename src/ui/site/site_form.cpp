@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <system_error>
 
@@ -161,6 +162,18 @@ TGeoSiteForm::~TGeoSiteForm() {
   DropStagedMeteo();
 }
 
+void TGeoSiteForm::AddWarningLine(int aIndex, QWidget* aTab, QVBoxLayout* aLayout, const QString& aName) {
+  const size_t i = static_cast<size_t>(aIndex);
+  fWarningPanel[i] = new QFrame(aTab);
+  fWarningPanel[i]->setStyleSheet(QString::fromLatin1(kSiteFormPanelStyle));
+  auto* line = new QHBoxLayout(fWarningPanel[i]);
+  fWarning[i] = new QLabel(fWarningPanel[i]);
+  fWarning[i]->setObjectName(aName);
+  fWarning[i]->setWordWrap(true);
+  line->addWidget(fWarning[i]);
+  aLayout->addWidget(fWarningPanel[i]);
+}
+
 void TGeoSiteForm::BuildGeoTab() {
   fGeoTab = new QWidget(fTabs);
   fGeoTab->setObjectName(QStringLiteral("GeogrCoordTab"));
@@ -294,14 +307,7 @@ void TGeoSiteForm::BuildGeoTab() {
   ig->addWidget(fSourceNote, 4, 0, 1, 3);
   v->addWidget(fImportGroup);
 
-  fWarningPanel[0] = new QFrame(fGeoTab);
-  fWarningPanel[0]->setStyleSheet(QString::fromLatin1(kSiteFormPanelStyle));
-  auto* wl = new QHBoxLayout(fWarningPanel[0]);
-  fWarning[0] = new QLabel(fWarningPanel[0]);
-  fWarning[0]->setObjectName(QStringLiteral("WarningLabel"));
-  fWarning[0]->setWordWrap(true);
-  wl->addWidget(fWarning[0]);
-  v->addWidget(fWarningPanel[0]);
+  AddWarningLine(0, fGeoTab, v, QStringLiteral("WarningLabel"));
   v->addStretch(1);
   fTabs->addTab(fGeoTab, QString());
 
@@ -414,14 +420,7 @@ void TGeoSiteForm::BuildMeteoTab() {
   connect(fExportTableBtn, &QPushButton::clicked, this, [this] { OnExport(true); });
   connect(fImportLineBtn, &QPushButton::clicked, this, [this] { OnImportLine(); });
 
-  fWarningPanel[1] = new QFrame(fMeteoTab);
-  fWarningPanel[1]->setStyleSheet(QString::fromLatin1(kSiteFormPanelStyle));
-  auto* wl = new QHBoxLayout(fWarningPanel[1]);
-  fWarning[1] = new QLabel(fWarningPanel[1]);
-  fWarning[1]->setObjectName(QStringLiteral("WarningLabelTab2"));
-  fWarning[1]->setWordWrap(true);
-  wl->addWidget(fWarning[1]);
-  v->addWidget(fWarningPanel[1]);
+  AddWarningLine(1, fMeteoTab, v, QStringLiteral("WarningLabelTab2"));
   fTabs->addTab(fMeteoTab, QString());
 }
 
@@ -461,20 +460,30 @@ void TGeoSiteForm::BuildMapTab() {
   fMapReader.FindPlace = [this](const std::string& aPlace) {
     double lat = 0, lon = 0;
     std::string full;
-    const tErrorRec r = GetCoordinates(aPlace, lat, lon, full, HttpClient);
-    if (!r.HasNoFatalError()) return std::string();
+    tErrorRec r;
+    if (!RunWebLookUp(this, [&] {
+          r = GetCoordinates(aPlace, lat, lon, full, HttpClient);
+          return true;
+        }) ||
+        !r.HasNoFatalError())
+      return std::string();
     return ReStrCompact(lat / kSiteFormDeg, 5) + ";" + ReStrCompact(lon / kSiteFormDeg, 5) + ";";
   };
   fMapReader.NearbyPlace = [this](double aLat, double aLng) {
     TGeoSite s;
     s.Latitude = aLat * kSiteFormDeg;
     s.Longitude = aLng * kSiteFormDeg;
-    std::string alt, tz;
-    if (!GetNearbySite(s, HttpClient).HasNoFatalError()) return std::string();
-    double a = 0, z = 0;
-    if (GetAltitude(s, a, HttpClient).HasNoFatalError()) alt = ReStrCompact(a, 0);
-    if (TimeZoneFromWeb(s, z, HttpClient).HasNoFatalError()) tz = ReStrCompact(z, 1);
-    return s.SiteName + ";" + s.Country + ";" + alt + ";" + tz;
+    std::string answer;
+    RunWebLookUp(this, [&] {
+      if (!GetNearbySite(s, HttpClient).HasNoFatalError()) return false;
+      std::string alt, tz;
+      double a = 0, z = 0;
+      if (GetAltitude(s, a, HttpClient).HasNoFatalError()) alt = ReStrCompact(a, 0);
+      if (TimeZoneFromWeb(s, z, HttpClient).HasNoFatalError()) tz = ReStrCompact(z, 1);
+      answer = s.SiteName + ";" + s.Country + ";" + alt + ";" + tz;
+      return true;
+    });
+    return answer;
   };
   fMapReader.OnNotFound = [this](const std::string& aLoc) {
     const QString text = SiteFormQ(T("LocalityXXNotFound", {std::string_view(aLoc)}));
@@ -812,7 +821,9 @@ void TGeoSiteForm::UpdateModifState() {
 
 void TGeoSiteForm::UpdateButtons() {
   const TSiteButtons b = SiteFormButtons(*fSite, fOptions);
-  fPrintBtn->setEnabled(b.Print);
+  // The site has no report of its own yet: the button says so instead of printing.
+  fPrintBtn->setEnabled(false);
+  fPrintBtn->setToolTip(b.Print ? UiText("PrintNotYetAvailable", toCapital) : QString());
   fSaveBtn->setVisible(b.SaveShown);
   fSaveBtn->setEnabled(b.SaveEnabled);
   fCloseBtn->setVisible(b.CloseShown);
@@ -978,6 +989,8 @@ void TGeoSiteForm::EnableMonthlyEditing(bool aEnable) {
 
 bool TGeoSiteForm::ReadBack() { return TransferController().RestoreVariables() == 0; }
 
+
+
 int TGeoSiteForm::Tell(const QString& aText, const QString& aTitle, int aFlags) {
   if (Ask) return Ask(aText, aTitle, aFlags);
   return MessageBoxSafe(SiteFormS(aText), SiteFormS(aTitle), static_cast<uint16_t>(aFlags));
@@ -1012,14 +1025,18 @@ void TGeoSiteForm::OnCountryChanged() {
 
 void TGeoSiteForm::OnGetFromCoord() {
   if (!ReadBack()) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   TGeoSite probe;
   probe.CopyPartial(2, *fSite);
-  const tErrorRec r = GetNearbySite(probe, HttpClient);
+  tErrorRec r;
   double alt = 0, tz = 0;
-  const bool hasAlt = r.HasNoFatalError() && GetAltitude(probe, alt, HttpClient).HasNoFatalError();
-  const bool hasTz = r.HasNoFatalError() && TimeZoneFromWeb(probe, tz, HttpClient).HasNoFatalError();
-  QApplication::restoreOverrideCursor();
+  bool hasAlt = false, hasTz = false;
+  if (!RunWebLookUp(this, [&] {
+        r = GetNearbySite(probe, HttpClient);
+        hasAlt = r.HasNoFatalError() && GetAltitude(probe, alt, HttpClient).HasNoFatalError();
+        hasTz = r.HasNoFatalError() && TimeZoneFromWeb(probe, tz, HttpClient).HasNoFatalError();
+        return true;
+      }))
+    return;
   if (!r.HasNoFatalError()) {
     Tell(SiteFormQ(r.EMessage), UiText("GetFromCoord", toCapital), 48);
     return;
@@ -1045,11 +1062,21 @@ void TGeoSiteForm::OnGetFromCoord() {
 
 void TGeoSiteForm::OnGetFromName() {
   if (!ReadBack()) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  double lat = 0, lon = 0;
+  double lat = 0, lon = 0, alt = 0, tz = 0;
+  bool hasAlt = false, hasTz = false;
   std::string full;
-  const tErrorRec r = GetCoordinates(fSite->SiteName, lat, lon, full, HttpClient);
-  QApplication::restoreOverrideCursor();
+  tErrorRec r;
+  TGeoSite probe;
+  if (!RunWebLookUp(this, [&] {
+        r = GetCoordinates(fSite->SiteName, lat, lon, full, HttpClient);
+        if (!r.HasNoFatalError()) return true;
+        probe.Latitude = lat;
+        probe.Longitude = lon;
+        hasAlt = GetAltitude(probe, alt, HttpClient).HasNoFatalError();
+        hasTz = TimeZoneFromWeb(probe, tz, HttpClient).HasNoFatalError();
+        return true;
+      }))
+    return;
   if (!r.HasNoFatalError()) {
     Tell(SiteFormQ(r.EMessage), UiText("GetFromName", toCapital), 48);
     return;
@@ -1057,10 +1084,8 @@ void TGeoSiteForm::OnGetFromName() {
   TGeoSite& s = *fSite;
   if (std::fabs(lat) <= 90 * kSiteFormDeg) s.Latitude = lat;
   if (lon > -180 * kSiteFormDeg && lon <= 180 * kSiteFormDeg) s.Longitude = lon;
-  double alt = 0, tz = 0;
-  if (GetAltitude(s, alt, HttpClient).HasNoFatalError() && std::fabs(alt - s.Altitude) > 1 && alt > -450 && alt < 6000)
-    s.Altitude = alt;
-  if (TimeZoneFromWeb(s, tz, HttpClient).HasNoFatalError() && tz >= -13 && tz <= 13) s.TimeZone = tz;
+  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > -450 && alt < 6000) s.Altitude = alt;
+  if (hasTz && tz >= -13 && tz <= 13) s.TimeZone = tz;
   fMapLoaded = false;
   Refresh();
 }

@@ -29,6 +29,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace tarvik {
 class IHttpClient;
@@ -121,6 +122,8 @@ class TGeoSiteForm : public TFormAnc {
   void BuildGeoTab();
   void BuildMeteoTab();
   void BuildMapTab();
+  // The warning line of a tab (both show the same text).
+  void AddWarningLine(int aIndex, QWidget* aTab, QVBoxLayout* aLayout, const QString& aName);
   void RegisterBindings();
   void FillCountryBoxes();
   void GiveBackCountryBoxes();

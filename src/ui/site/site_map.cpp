@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 
 #ifdef TARVIK_WEBENGINE
@@ -113,6 +114,15 @@ class TWebMapPage : public TMapPage {
 QString TMapPage::Value(const QString& aId) const {
   const auto it = fValues.find(aId);
   return it == fValues.end() ? QString() : it->second;
+}
+
+bool RunWebLookUp(QWidget* aOwner, const std::function<bool()>& aWork) {
+  TThreadProgressForm progress(aOwner, UiText("UpdatingGeoData", toCapital));
+  return progress.Run([&aWork](TProgressSink& aSink) {
+    aSink.Update(0.0, T("PleaseWait", toCapital));
+    const bool ok = aWork();
+    return aSink.Update(1.0, {}) && ok;
+  }) == trDone;
 }
 
 std::unique_ptr<TMapPage> CreateMapPage(QWidget* aParent) {

@@ -44,6 +44,10 @@ std::unique_ptr<TMapPage> CreateMapPage(QWidget* aParent);
 // Replaces the factory (tests install a stub page); an empty one restores the build's own.
 void SetMapPageFactory(TMapPageFactory aFactory);
 
+// A web look-up of the map's windows (a place's coordinates, the place at a point) never blocks the window: aWork
+// runs on a worker under the progress window, which the user may abort. False when aborted or when aWork failed.
+bool RunWebLookUp(QWidget* aOwner, const std::function<bool()>& aWork);
+
 // The tile address of the setting, by default OpenStreetMap's.
 QString MapTileAddress();
 // The page's text: the Leaflet map and its inputs (the script and style of the installed Leaflet library).
