@@ -28,6 +28,7 @@
 
 #include "base/databases/database_lists.h"
 #include "base/environment/init_var.h"
+#include "base/objects/countries.h"
 #include "base/environment/web_services.h"
 #include "base/objects/obj_pv_types.h"
 #include "meteo/import/site_lookups.h"
@@ -599,6 +600,9 @@ void TGeoSiteForm::OnExecute() {
 void TGeoSiteForm::LoadDefParam() { fDefParam = SiteRowsInUse(*fSite); }
 
 void TGeoSiteForm::FillCountryBoxes() {
+  // The countries table names every country and its region; the program reads it once, when a site is first
+  // edited (nothing else loads it).
+  if (GlobalCountries() == nullptr) (void)LoadGlobalCountries();
   // The countries and regions offered are those of the site list: its boxes are lent to the dialog.
   fSiteList = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
   if (fSiteList != nullptr) {
