@@ -139,7 +139,9 @@ tErrorRec MoveStagedMeteo(const std::string& aStaged, const std::string& aFolder
   tErrorRec r;
   std::error_code ec;
   std::filesystem::create_directories(aFolder, ec);
-  const std::filesystem::path target = std::filesystem::path(aFolder) / std::filesystem::path(aStaged).filename();
+  // The typical year's file takes the same "_TMY" name as its site.
+  const std::filesystem::path target =
+      std::filesystem::path(aFolder) / RenameTypicalYear1990(std::filesystem::path(aStaged).filename().string());
   std::filesystem::rename(aStaged, target, ec);
   if (ec) {
     // Across file systems a rename cannot move: copy, then remove.

@@ -32,7 +32,8 @@ TSiteWebImport ImportNSRDBTypicalYear(const TGeoSite& aSite, const std::string& 
                                       const std::string& aStagingDir, IHttpClient* aClient,
                                       TImportProgress aProgress = {});
 
-// Moves a staged ".MET" file into aFolder under its own name; the new path, or an error record naming the file.
+// Moves a staged ".MET" file into aFolder under its own name ("_TMY" for "_1990", as the site's); the new path, or an
+// error record naming the file.
 tErrorRec MoveStagedMeteo(const std::string& aStaged, const std::string& aFolder, std::string& aNewPath);
 
 }  // namespace tarvik

@@ -46,6 +46,8 @@
 #include "ui/site/site_map.h"
 #include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
+#include "util/core/runtime_env.h"
+#include "util/files/file_utils.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
 #include "util/text/string_utils.h"
@@ -94,6 +96,18 @@ TMonthlyRow& SiteFormRowOf(TGeoSite& aSite, int aRow) {
     case smrLinke: return aSite.LinkeM;
     default: return aSite.RelHumM;
   }
+}
+
+// The region of a country: from the program's countries table when one is loaded, else from the table file read
+// once by this dialog (the other windows keep the lists they had).
+tRegion SiteFormRegionOf(const std::string& aCountry) {
+  if (GlobalCountries() != nullptr) return RegionOfCountry(aCountry);
+  static const std::unique_ptr<TCountries> table = [] {
+    auto t = std::make_unique<TCountries>();
+    if (!t->LoadFromFile(AddChemin(RuntimeEnv().DataROPath, "Countries.csv")).HasNoFatalError()) t.reset();
+    return t;
+  }();
+  return table ? table->GetRegionIDByCountryName(aCountry) : rnNone;
 }
 
 const tUnitIdent kSiteFormUnits[7] = {uiNone, uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d, uiMJ_m2_m, uiW_m2, uiRatio};
@@ -600,9 +614,6 @@ void TGeoSiteForm::OnExecute() {
 void TGeoSiteForm::LoadDefParam() { fDefParam = SiteRowsInUse(*fSite); }
 
 void TGeoSiteForm::FillCountryBoxes() {
-  // The countries table names every country and its region; the program reads it once, when a site is first
-  // edited (nothing else loads it).
-  if (GlobalCountries() == nullptr) (void)LoadGlobalCountries();
   // The countries and regions offered are those of the site list: its boxes are lent to the dialog.
   fSiteList = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
   if (fSiteList != nullptr) {
@@ -861,7 +872,7 @@ void TGeoSiteForm::UpdateWarning() {
 
 void TGeoSiteForm::UpdateGeoTab() {
   TGeoSite& s = *fSite;
-  if (s.Region == rnNone && !s.Country.empty()) s.Region = RegionOfCountry(s.Country);
+  if (s.Region == rnNone && !s.Country.empty()) s.Region = SiteFormRegionOf(s.Country);
   // The legal time's mean lead on solar time: the zone's hour less the longitude's (15 degrees an hour); the
   // equation of time averages out over a year.
   if (std::isfinite(s.Longitude) && std::isfinite(s.TimeZone) && s.Longitude != -9999 && s.TimeZone != -9999)
@@ -1022,8 +1033,8 @@ void TGeoSiteForm::OnNewSite() {
 void TGeoSiteForm::OnCountryChanged() {
   if (!ReadBack()) return;
   TransferController().SetActualSender(fCountryBox);
-  fSite->Region = fSiteList != nullptr ? fSiteList->SetRegionFromCountry(fSite->Country) : RegionOfCountry(fSite->Country);
-  if (fSite->Region == rnNone) fSite->Region = RegionOfCountry(fSite->Country);
+  if (fSiteList != nullptr) fSite->Region = fSiteList->SetRegionFromCountry(fSite->Country);
+  if (fSite->Region == rnNone || fSiteList == nullptr) fSite->Region = SiteFormRegionOf(fSite->Country);
   Refresh();
 }
 
@@ -1057,7 +1068,7 @@ void TGeoSiteForm::OnGetFromCoord() {
   }
   if (!probe.Country.empty()) {
     s.Country = probe.Country;
-    s.Region = RegionOfCountry(s.Country);
+    s.Region = SiteFormRegionOf(s.Country);
   }
   if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > -450 && alt < 6000) s.Altitude = alt;
   if (hasTz && tz >= -13 && tz <= 13) s.TimeZone = tz;
