@@ -151,8 +151,15 @@ TEST_F(SiteFormTest, ANewSiteOpensClearedOnTheMapAndCancelEscapeOrTheCloseBoxGiv
     EXPECT_DOUBLE_EQ(site.Latitude, 0.0);
     EXPECT_TRUE(dlg->SaveButton()->isVisible());
     EXPECT_EQ(fPage->Loads, 1);
-    // Something typed, then the way out.
+    // The caption says it is a new site; the warning line asks for its name, in the colour of an error.
+    EXPECT_TRUE(dlg->windowTitle().endsWith(QStringLiteral(", ") + UiText("NewSite").toLower())) << dlg->windowTitle().toStdString();
     dlg->Tabs()->setCurrentWidget(dlg->GeoTab());
+    EXPECT_TRUE(dlg->WarningLabel()->isVisible());
+    EXPECT_EQ(dlg->WarningLabel()->text().toStdString(), site.VerifSite(kSiteCheckGeography).EMessage);
+    const uint32_t rgb = SiteWarningColorRgb(site.VerifSite(kSiteCheckGeography));
+    EXPECT_NE(rgb, SiteWarningColorRgb(tErrorRec{}));
+    EXPECT_TRUE(dlg->WarningLabel()->styleSheet().contains(QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'))));
+    // Something typed, then the way out.
     Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Elsewhere"));
     EXPECT_EQ(site.SiteName, "Elsewhere");
     if (std::string(how) == "Cancel")
