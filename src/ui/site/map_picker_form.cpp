@@ -47,28 +47,7 @@ TMapPickerForm::TMapPickerForm(QWidget* aParent, TGeoSite* aSite)
   layout->addWidget(fButtons);
   fMap->OnChanged = [this] { OnMapChanged(); };
   fMap->OnStateChanged = [this] { ShowPicked(); };
-  fReader.FindPlace = [this](const std::string& aPlace) {
-    double lat = 0, lon = 0;
-    std::string full;
-    if (!RunWebLookUp(this, [&] { return GetCoordinates(aPlace, lat, lon, full).HasNoFatalError(); }))
-      return std::string();
-    return ReStrCompact(lat / kMapPickerDeg, 5) + ";" + ReStrCompact(lon / kMapPickerDeg, 5) + ";";
-  };
-  fReader.NearbyPlace = [this](double aLat, double aLng) {
-    TGeoSite s;
-    s.Latitude = aLat * kMapPickerDeg;
-    s.Longitude = aLng * kMapPickerDeg;
-    std::string answer;
-    RunWebLookUp(this, [&] {
-      if (!GetNearbySite(s).HasNoFatalError()) return false;
-      double alt = 0, tz = 0;
-      const std::string a = GetAltitude(s, alt).HasNoFatalError() ? ReStrCompact(alt, 0) : std::string();
-      const std::string z = TimeZoneFromWeb(s, tz).HasNoFatalError() ? ReStrCompact(tz, 1) : std::string();
-      answer = s.SiteName + ";" + s.Country + ";" + a + ";" + z;
-      return true;
-    });
-    return answer;
-  };
+  SetMapWebLookUps(fReader, this, [] { return static_cast<IHttpClient*>(nullptr); });
 }
 
 TMapPickerForm::~TMapPickerForm() = default;

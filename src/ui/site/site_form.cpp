@@ -472,34 +472,7 @@ void TGeoSiteForm::BuildMapTab() {
   fMap->OnStateChanged = [this] { UpdateMapTab(); };
   connect(fAcceptPointBtn, &QPushButton::clicked, this, [this] { OnAcceptPoint(); });
   // The look-ups of the page's point and place go to the geographic web service.
-  fMapReader.FindPlace = [this](const std::string& aPlace) {
-    double lat = 0, lon = 0;
-    std::string full;
-    tErrorRec r;
-    if (!RunWebLookUp(this, [&] {
-          r = GetCoordinates(aPlace, lat, lon, full, HttpClient);
-          return true;
-        }) ||
-        !r.HasNoFatalError())
-      return std::string();
-    return ReStrCompact(lat / kSiteFormDeg, 5) + ";" + ReStrCompact(lon / kSiteFormDeg, 5) + ";";
-  };
-  fMapReader.NearbyPlace = [this](double aLat, double aLng) {
-    TGeoSite s;
-    s.Latitude = aLat * kSiteFormDeg;
-    s.Longitude = aLng * kSiteFormDeg;
-    std::string answer;
-    RunWebLookUp(this, [&] {
-      if (!GetNearbySite(s, HttpClient).HasNoFatalError()) return false;
-      std::string alt, tz;
-      double a = 0, z = 0;
-      if (GetAltitude(s, a, HttpClient).HasNoFatalError()) alt = ReStrCompact(a, 0);
-      if (TimeZoneFromWeb(s, z, HttpClient).HasNoFatalError()) tz = ReStrCompact(z, 1);
-      answer = s.SiteName + ";" + s.Country + ";" + alt + ";" + tz;
-      return true;
-    });
-    return answer;
-  };
+  SetMapWebLookUps(fMapReader, this, [this] { return HttpClient; });
   fMapReader.OnNotFound = [this](const std::string& aLoc) {
     const QString text = SiteFormQ(T("LocalityXXNotFound", {std::string_view(aLoc)}));
     fMapInfo->setText(text);

@@ -12,8 +12,11 @@
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
+#include "meteo/import/site_lookups.h"
+#include "site/geo_site.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "util/text/number_format.h"
 
 #ifdef TARVIK_WEBENGINE
 #include <QWebChannel>
@@ -123,6 +126,33 @@ bool RunWebLookUp(QWidget* aOwner, const std::function<bool()>& aWork) {
     const bool ok = aWork();
     return aSink.Update(1.0, {}) && ok;
   }) == trDone;
+}
+
+void SetMapWebLookUps(TMapPageReader& bReader, QWidget* aOwner, std::function<IHttpClient*()> aClient) {
+  constexpr double kMapLookUpDeg = 0.017453292519943295;
+  bReader.FindPlace = [aOwner, aClient](const std::string& aPlace) {
+    double lat = 0, lon = 0;
+    std::string full;
+    if (!RunWebLookUp(aOwner, [&] { return GetCoordinates(aPlace, lat, lon, full, aClient()).HasNoFatalError(); }))
+      return std::string();
+    return ReStrCompact(lat / kMapLookUpDeg, 5) + ";" + ReStrCompact(lon / kMapLookUpDeg, 5) + ";";
+  };
+  bReader.NearbyPlace = [aOwner, aClient](double aLat, double aLng) {
+    TGeoSite s;
+    s.Latitude = aLat * kMapLookUpDeg;
+    s.Longitude = aLng * kMapLookUpDeg;
+    std::string answer;
+    RunWebLookUp(aOwner, [&] {
+      IHttpClient* client = aClient();
+      if (!GetNearbySite(s, client).HasNoFatalError()) return false;
+      double alt = 0, tz = 0;
+      const std::string a = GetAltitude(s, alt, client).HasNoFatalError() ? ReStrCompact(alt, 0) : std::string();
+      const std::string z = TimeZoneFromWeb(s, tz, client).HasNoFatalError() ? ReStrCompact(tz, 1) : std::string();
+      answer = s.SiteName + ";" + s.Country + ";" + a + ";" + z;
+      return true;
+    });
+    return answer;
+  };
 }
 
 std::unique_ptr<TMapPage> CreateMapPage(QWidget* aParent) {

@@ -12,6 +12,12 @@
 #include <QString>
 #include <QWidget>
 
+#include "site/site_form_rules.h"
+
+namespace tarvik {
+class IHttpClient;
+}
+
 namespace tarvik::ui {
 
 // The map tab's or window's states, as the page reports them.
@@ -47,6 +53,10 @@ void SetMapPageFactory(TMapPageFactory aFactory);
 // A web look-up of the map's windows (a place's coordinates, the place at a point) never blocks the window: aWork
 // runs on a worker under the progress window, which the user may abort. False when aborted or when aWork failed.
 bool RunWebLookUp(QWidget* aOwner, const std::function<bool()>& aWork);
+
+// The page reader's look-ups through the geographic web services, each under RunWebLookUp over aOwner, with the
+// client aClient answers (the program's own for null).
+void SetMapWebLookUps(TMapPageReader& bReader, QWidget* aOwner, std::function<IHttpClient*()> aClient);
 
 // The tile address of the setting, by default OpenStreetMap's.
 QString MapTileAddress();
