@@ -22,9 +22,9 @@ bool SiteRulesDefined(double aValue) { return std::isfinite(aValue) && aValue !=
 
 }  // namespace
 
-TSiteRowsInUse SiteRowsInUse(const TGeoSite& aSite) {
+TSiteRowsInUse SiteRowsInUse(const TGeoSite& aSite, bool aAll) {
   TSiteRowsInUse rows{};
-  if (aSite.IsNewObj()) {
+  if (aAll) {
     rows.fill(true);
     rows[0] = false;
     return rows;

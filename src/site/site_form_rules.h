@@ -63,8 +63,9 @@ inline constexpr int32_t kSiteCheckComplete = kSiteCheckMonthly | (1 << 9) | (1 
 enum tSiteMonthlyRow : int { smrGlobal = 1, smrDiffuse, smrTemp, smrWind, smrLinke, smrRelHum };
 inline constexpr int kSiteMonthlyRows = 6;
 using TSiteRowsInUse = std::array<bool, kSiteMonthlyRows + 1>;  // 1..6
-// The rows in use as the site defines them (its defined flags); a new site uses all six.
-TSiteRowsInUse SiteRowsInUse(const TGeoSite& aSite);
+// The rows in use as the site defines them (its defined flags; global and temperature always); with aAll (a site
+// made new in the dialog) all six.
+TSiteRowsInUse SiteRowsInUse(const TGeoSite& aSite, bool aAll = false);
 
 // ---- Degrees, minutes and seconds
 struct TDmsAngle {

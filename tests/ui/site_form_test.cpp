@@ -231,6 +231,33 @@ TEST_F(SiteFormTest, MonthlyCellsStoreInTheModelsUnits) {
   }
 }
 
+TEST_F(SiteFormTest, ArrowKeysWalkTheMonthCellsOfTheRowsInUse) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  site.SetSiteOption(lgoDiffusMDef, false);  // the diffuse row hidden: left and right skip it
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  dlg->Tabs()->setCurrentWidget(dlg->MeteoTab());
+  struct TCase {
+    TSiteCell From;
+    Qt::Key Key;
+    TSiteCell To;
+  };
+  const TCase cases[] = {{{smrGlobal, 3}, Qt::Key_Right, {smrTemp, 3}},
+                         {{smrTemp, 3}, Qt::Key_Left, {smrGlobal, 3}},
+                         {{smrTemp, 12}, Qt::Key_Right, {smrGlobal, 1}},  // the last row in use: the first, next month
+                         {{smrTemp, 5}, Qt::Key_Down, {smrTemp, 6}},
+                         {{smrGlobal, 12}, Qt::Key_Down, {smrGlobal, 12}}};  // the diffuse row is hidden: stays
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.From.Row) + "/" + std::to_string(c.From.Month) + " key " + std::to_string(c.Key));
+    QLineEdit* from = dlg->Cell(c.From.Row, c.From.Month);
+    from->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return from->hasFocus(); }));
+    QTest::keyClick(from, c.Key);
+    EXPECT_TRUE(dlg->Cell(c.To.Row, c.To.Month)->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+  }
+}
+
 TEST_F(SiteFormTest, PasteFollowsTheClipboardAndAnExportedLineReadsBackEqual) {
   TGeoSite site;
   SiteTestFill(site, 45, 8);

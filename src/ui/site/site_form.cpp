@@ -373,6 +373,7 @@ void TGeoSiteForm::BuildMeteoTab() {
       e->setMaximumWidth(72);
       e->setAlignment(Qt::AlignRight);
       fCells[ri][static_cast<size_t>(m)] = e;
+      e->installEventFilter(this);
       table->addWidget(e, m + 1, r);
     }
     fYearCell[ri] = new QLabel(fMeteoTab);
@@ -519,6 +520,7 @@ void TGeoSiteForm::OnExecute() {
   // The thread's months for the monthly units: a common year.
   ThreadGlobalVars().NbJourMois[2] = 28;
   const bool newSite = HasSiteFormOption(fOptions, sfoNewSite);
+  fAllRowsInUse = newSite;
   SnapshotModel();
   if (newSite) {
     s.InitInst();
@@ -584,7 +586,7 @@ void TGeoSiteForm::OnExecute() {
   UpdateDerived();
 }
 
-void TGeoSiteForm::LoadDefParam() { fDefParam = SiteRowsInUse(*fSite); }
+void TGeoSiteForm::LoadDefParam() { fDefParam = SiteRowsInUse(*fSite, fAllRowsInUse); }
 
 void TGeoSiteForm::FillCountryBoxes() {
   // The countries and regions offered are those of the site list: its boxes are lent to the dialog.
@@ -996,7 +998,8 @@ void TGeoSiteForm::OnNewSite() {
   fSite->SetNewObj();
   DropStagedMeteo();
   TransferController().ClearActualSender();
-  fDefParam.fill(true);
+  fAllRowsInUse = true;
+  LoadDefParam();
   if (fTabs->indexOf(fMapTab) >= 0) fTabs->setCurrentWidget(fMapTab);
   EnableMonthlyEditing(true);
   EnableCoordEditing(true);
@@ -1105,6 +1108,7 @@ void TGeoSiteForm::OnImportMeteo() {
   }
   if (r.HasNoFatalError()) {
     if (fTabs->indexOf(fMeteoTab) >= 0) fTabs->setCurrentWidget(fMeteoTab);
+    fAllRowsInUse = false;
     LoadDefParam();
   } else {
     fSite->CopyInst(backup);
@@ -1327,27 +1331,32 @@ void TGeoSiteForm::OnImportLine() {
   }
   Tell(msg, UiText("ImportingGeogrSite"), flags);
   TransferController().ClearActualSender();
+  fAllRowsInUse = false;
   LoadDefParam();
   s.SetObjectEdited();
   Refresh();
 }
 
-void TGeoSiteForm::keyPressEvent(QKeyEvent* aEvent) {
-  // The arrows among the month cells.
-  const int key = aEvent->key();
-  if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) {
-    QWidget* f = focusWidget();
-    for (int r = 1; r <= kSiteMonthlyRows; ++r)
-      for (int m = 1; m <= 12; ++m)
-        if (fCells[static_cast<size_t>(r)][static_cast<size_t>(m)] == f) {
-          const tSiteArrow a = key == Qt::Key_Up ? saUp : key == Qt::Key_Down ? saDown : key == Qt::Key_Left ? saLeft : saRight;
-          const TSiteCell to = SiteArrowTarget({r, m}, a, fDefParam);
-          TransferController().ControlExit(f);
-          SetFocusSafe(fCells[static_cast<size_t>(to.Row)][static_cast<size_t>(to.Month)]);
-          return;
-        }
+bool TGeoSiteForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // The arrows move among the month cells (an edit would keep left and right for its cursor).
+  if (aEvent->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)
+      for (int r = 1; r <= kSiteMonthlyRows; ++r)
+        for (int m = 1; m <= 12; ++m)
+          if (fCells[static_cast<size_t>(r)][static_cast<size_t>(m)] == aWatched) {
+            const tSiteArrow a = key == Qt::Key_Up     ? saUp
+                                 : key == Qt::Key_Down ? saDown
+                                 : key == Qt::Key_Left ? saLeft
+                                                       : saRight;
+            const TSiteCell to = SiteArrowTarget({r, m}, a, fDefParam);
+            TransferController().ControlExit(fCells[static_cast<size_t>(r)][static_cast<size_t>(m)]);
+            // A hidden target keeps the focus where it is.
+            SetFocusSafe(fCells[static_cast<size_t>(to.Row)][static_cast<size_t>(to.Month)]);
+            return true;
+          }
   }
-  TFormAnc::keyPressEvent(aEvent);
+  return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -115,7 +115,7 @@ class TGeoSiteForm : public TFormAnc {
   void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
-  void keyPressEvent(QKeyEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
 
  private:
@@ -187,6 +187,7 @@ class TGeoSiteForm : public TFormAnc {
   bool fImportedLocksCoords = false;
   bool fInRefresh = false;
   bool fSnapshotTaken = false;
+  bool fAllRowsInUse = false;  // a site made new here shows all six rows until its values come from a source
   bool fMapLoaded = false;
   TMapPageReader fMapReader;
   std::unique_ptr<TListControl> fCountryModel, fRegionModel;
