@@ -90,6 +90,7 @@ void SiteTestFill(TGeoSite& bSite, double aLat, double aLon) {
   for (TLieuGeoOptions o : {lgoGlobMDef, lgoDiffusMDef, lgoTempMDef}) bSite.SetSiteOption(o, true);
   bSite.UpdateYearValues();
   bSite.NomF = "Piemonte_typed.SIT";
+  bSite.RAZNewObj();  // as a site read from its file
 }
 
 class SiteFormTest : public ::testing::Test {
@@ -195,6 +196,8 @@ TEST_F(SiteFormTest, CoordinatesTypedInEitherNotationKeepTheOtherInStep) {
   SiteTestFill(site, 45, 8);
   auto dlg = Open(site, kSiteFormChooser);
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  EXPECT_FALSE(dlg->SaveButton()->isVisible());  // nothing to save yet
+  EXPECT_TRUE(dlg->CloseButton()->isVisible());
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Field) + " " + c.Text);
     Leave(dlg->findChild<QLineEdit*>(QString::fromLatin1(c.Field)), QString::fromLatin1(c.Text));
