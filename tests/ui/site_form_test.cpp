@@ -393,6 +393,11 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonShowsTheProjectsSiteReadOnly) {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isEnabled());
   bool seen = false;
+  int sunPaths = 0;
+  TGeoSiteForm::SetSunPathWindow([&](QWidget*, const TGeoSite& aSite) {
+    EXPECT_EQ(aSite.SiteName, "Greensboro");
+    ++sunPaths;
+  });
   // The dialog is looked for until it shows (it opens modally from the click).
   std::function<void(int)> look = [&](int aTries) {
     QTimer::singleShot(aTries == 200 ? 0 : 10, [&, aTries] {
@@ -406,12 +411,18 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonShowsTheProjectsSiteReadOnly) {
       EXPECT_EQ(dlg->Site().SiteName, "Greensboro");
       EXPECT_FALSE(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit"))->isEnabled());
       EXPECT_FALSE(dlg->SaveButton()->isVisible());
+      // Read-only, the site still shows its sun paths.
+      auto* sun = dlg->findChild<QPushButton*>(QStringLiteral("SunPathsBtn"));
+      EXPECT_TRUE(sun->isEnabled());
+      QTest::mouseClick(sun, Qt::LeftButton);
       QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
     });
   };
   look(200);
   QTest::mouseClick(button, Qt::LeftButton);
+  TGeoSiteForm::SetSunPathWindow({});
   EXPECT_TRUE(seen);
+  EXPECT_EQ(sunPaths, 1);
 }
 
 TEST_F(SiteFormTest, NameFromCoordinatesAsksTheGeographicServicesOnAWorker) {

@@ -67,6 +67,11 @@ std::map<int, TGeoSiteForm::TServiceDialog>& SiteFormServiceDialogs() {
   return dialogs;
 }
 
+TGeoSiteForm::TSunPathWindow& SiteFormSunPathWindow() {
+  static TGeoSiteForm::TSunPathWindow window;
+  return window;
+}
+
 QString SiteFormQ(const std::string& aText) { return QString::fromStdString(aText); }
 std::string SiteFormS(const QString& aText) { return aText.toStdString(); }
 
@@ -288,6 +293,7 @@ void TGeoSiteForm::BuildGeoTab() {
   fShowMapBtn = new QPushButton(fGeoTab);
   fSunPathsBtn = new QPushButton(fGeoTab);
   fShowMapBtn->setObjectName(QStringLiteral("ShowMapBtn"));
+  fSunPathsBtn->setObjectName(QStringLiteral("SunPathsBtn"));
   row->addWidget(fShowMapBtn);
   row->addWidget(fSunPathsBtn);
   row->addStretch(1);
@@ -333,6 +339,9 @@ void TGeoSiteForm::BuildGeoTab() {
     if (fTabs->indexOf(fMapTab) >= 0) fTabs->setCurrentWidget(fMapTab);
   });
   connect(fImportBtn, &QPushButton::clicked, this, [this] { OnImportMeteo(); });
+  connect(fSunPathsBtn, &QPushButton::clicked, this, [this] {
+    if (ReadBack() && SiteFormSunPathWindow()) SiteFormSunPathWindow()(this, *fSite);
+  });
   connect(fTZoneHelp, &QToolButton::clicked, this, [this] {
     if (ReadBack()) Tell(UiText("TimeZoneHelp", toCapital), UiText("TimeZone", toCapital), 64);
   });
@@ -484,6 +493,8 @@ void TGeoSiteForm::BuildMapTab() {
 // ---------------------------------------------------------------------------------------------------------------
 // Opening
 
+void TGeoSiteForm::SetSunPathWindow(TSunPathWindow aWindow) { SiteFormSunPathWindow() = std::move(aWindow); }
+
 void TGeoSiteForm::SetServiceDialog(tSiteImportSource aSource, TServiceDialog aDialog) {
   if (aDialog)
     SiteFormServiceDialogs()[aSource] = std::move(aDialog);
@@ -583,6 +594,8 @@ void TGeoSiteForm::OnExecute() {
   RegisterBindings();
   const bool noGenerator = !CreateMeteonormClient()->IsAvailable();
   fSourceBtn[sisMeteonorm]->setEnabled(!noGenerator);
+  // Even a read-only site shows its sun paths.
+  fSunPathsBtn->setEnabled(static_cast<bool>(SiteFormSunPathWindow()));
   UpdateDerived();
 }
 

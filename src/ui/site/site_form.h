@@ -79,6 +79,9 @@ class TGeoSiteForm : public TFormAnc {
   // Until one is installed for a source, that source is offered disabled and says why.
   using TServiceDialog = std::function<int(QWidget* aOwner, TGeoSite& bSite, std::string& aMeteoPath)>;
   static void SetServiceDialog(tSiteImportSource aSource, TServiceDialog aDialog);
+  // The sun-path window of the site (installed by the folder that builds it; until then the button is disabled).
+  using TSunPathWindow = std::function<void(QWidget* aOwner, const TGeoSite& aSite)>;
+  static void SetSunPathWindow(TSunPathWindow aWindow);
 
   // ---- State, for the windows that open the dialog and for tests ----
   TGeoSite& Site() const { return *fSite; }
