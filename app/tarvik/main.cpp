@@ -1,7 +1,10 @@
 // The desktop program: --help and --version answered before any window, start-up (one program at a time, the
 // session flag, the environment loaded under the splash on a worker), the home window, and the hidden option that
 // draws one window into a picture.
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -45,6 +48,10 @@ int Usage() {
 int main(int argc, char* argv[]) {
   // Before the application object, which needs a display: these print and end.
   if (const int rc = tarvik::ui::AnswerPrintingOption(argc, argv, std::cout); rc >= 0) return rc;
+  // The map's web engine refuses its sandbox to the super-user (a container, a CI machine): it is told so before
+  // it starts, and shares its drawing contexts as the engine requires.
+  if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   tarvik::ui::TCrashCatchingApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvik"));
   // The model's boxes and progress reach the user through the windows from now on.

@@ -1,6 +1,7 @@
 #pragma once
-// A loopback HTTP server for the web readers' tests, and the program's HTTP interface over cpp-httplib to reach it:
-// the tests answer as the services do (shapes written for the tests), with their errors and time-outs.
+// A loopback HTTP server (cpp-httplib) that answers as a web service would, and the program's HTTP interface over
+// cpp-httplib for plain HTTP on the loopback address only (the program's own client speaks HTTPS only): the web
+// readers and the dialogs that use them are tested against them without the network.
 #include <httplib.h>
 
 #include <chrono>
@@ -9,18 +10,19 @@
 
 #include "base/environment/web_services.h"
 
-namespace tarvik {
+namespace tarvik_testing {
 
 // The program's HTTP interface over cpp-httplib, for plain HTTP on the loopback address only (the program's own
 // client speaks HTTPS only).
-class TLoopbackClient : public IHttpClient {
+class TLoopbackClient : public tarvik::IHttpClient {
  public:
-  tErrorRec Perform(const TWebRequest& aRequest, TWebResponse& aResponse, const TWebBodySink* aSink) override {
-    tErrorRec r;
+  tarvik::tErrorRec Perform(const tarvik::TWebRequest& aRequest, tarvik::TWebResponse& aResponse,
+                            const tarvik::TWebBodySink* aSink) override {
+    tarvik::tErrorRec r;
     LastUrl = aRequest.Url;
     const std::string prefix = "http://127.0.0.1:";
     if (aRequest.Url.rfind(prefix, 0) != 0) {
-      r.SetError(efAPI_Connection_Error, {}, "not a loopback address");
+      r.SetError(tarvik::efAPI_Connection_Error, {}, "not a loopback address");
       return r;
     }
     const size_t slash = aRequest.Url.find('/', prefix.size());
@@ -33,11 +35,11 @@ class TLoopbackClient : public IHttpClient {
       const size_t colon = h.find(':');
       headers.emplace(h.substr(0, colon), h.substr(colon + 2));
     }
-    auto res = aRequest.Method == hmPost
+    auto res = aRequest.Method == tarvik::hmPost
                    ? cli.Post(aRequest.Url.substr(slash), headers, aRequest.Body, aRequest.ContentType.c_str())
                    : cli.Get(aRequest.Url.substr(slash), headers);
     if (!res) {
-      r.SetError(res.error() == httplib::Error::Read ? efAPI_ReadTimeout : efAPI_Connection_Error, {},
+      r.SetError(res.error() == httplib::Error::Read ? tarvik::efAPI_ReadTimeout : tarvik::efAPI_Connection_Error, {},
                  httplib::to_string(res.error()));
       return r;
     }
@@ -71,4 +73,10 @@ class TLoopbackServer {
   std::thread fThread;
 };
 
+}  // namespace tarvik_testing
+
+// The same under the program's namespace, for the tests written inside it.
+namespace tarvik {
+using tarvik_testing::TLoopbackClient;
+using tarvik_testing::TLoopbackServer;
 }  // namespace tarvik

@@ -287,10 +287,10 @@ TEST_F(DatabasesToolTest, TheDatabasesMenuOpensTheSitesWithTheirSearchAndEveryKi
     EXPECT_TRUE(entries.contains(QString::fromStdString(ObjPVTypeName(k)))) << ObjPVTypeName(k);
   QAction* sites = entries[QString::fromStdString(ObjPVTypeName(pvSite))];
   ASSERT_NE(sites, nullptr);
-  bool countries = false, openShown = true, newShown = true, deleteShown = false;
+  bool countries = false, openShown = false, newShown = false, deleteShown = false;
   DbToolOnNextChoice([&](TChoixObjetPVForm& aForm) {
     countries = aForm.CountryComboB()->isVisible() && aForm.SearchEdit()->isVisible();
-    // No site dialog yet: the towns are browsed, not opened.
+    // The main window registers the site dialog: a town is opened in it, a new one made there.
     openShown = aForm.OpenBtn()->isVisible();
     newShown = aForm.NewBtn()->isVisible();
     deleteShown = aForm.DeleteBtn()->isVisible();
@@ -298,8 +298,8 @@ TEST_F(DatabasesToolTest, TheDatabasesMenuOpensTheSitesWithTheirSearchAndEveryKi
   });
   sites->trigger();
   EXPECT_TRUE(countries);
-  EXPECT_FALSE(openShown);
-  EXPECT_FALSE(newShown);
+  EXPECT_TRUE(openShown);
+  EXPECT_TRUE(newShown);
   EXPECT_TRUE(deleteShown);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 

@@ -14,12 +14,14 @@
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "site/horizon.h"
+#include "site/geo_site.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_form.h"
 #include "ui/project/results_form.h"
 #include "ui/site/horizon_form.h"
+#include "ui/site/site_form.h"
 #include "util/core/error_codes.h"
 #include "util/core/texts.h"
 
@@ -74,6 +76,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fHorizon = new QPushButton(UiText("Horizon", toCapital), inputs);
   fHorizon->setObjectName(QStringLiteral("horizon"));
   inputRow->addWidget(fHorizon, 2, 2);
+  fSiteBtn = new QPushButton(UiText("UiSite"), inputs);
+  fSiteBtn->setObjectName(QStringLiteral("siteButton"));
+  inputRow->addWidget(fSiteBtn, 0, 3);
   int col = 7;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = new QPushButton(UiText(later), inputs);
@@ -107,6 +112,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fMeteo, &QComboBox::activated, this, [this](int i) { OnMeteoChosen(i); });
   connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
   connect(fHorizon, &QPushButton::clicked, this, [this] { OnHorizon(); });
+  connect(fSiteBtn, &QPushButton::clicked, this, [this] { OnSiteButton(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   Refresh();
@@ -134,6 +140,7 @@ void TProjectForm::Refresh() {
                 fSession.SiteFile().empty() ? fSession.SiteName() : fSession.SiteFile());
   FillFileCombo(fMeteo, open ? fSession.MeteoFiles() : std::vector<std::string>{}, fSession.MeteoFileName());
   fHorizon->setEnabled(open);
+  fSiteBtn->setEnabled(open);
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -239,6 +246,20 @@ void TProjectForm::OnMeteoChosen(int aIndex) {
   const std::string path = fMeteo->itemData(aIndex).toString().toStdString();
   if (path.empty()) return;
   if (const tErrorRec r = fSession.ChooseMeteo(path); !r.HasNoFatalError()) Report(r);
+  Refresh();
+}
+
+void TProjectForm::OnSiteButton() {
+  // The variant's site is shown as it is; without one a new site is made, and chosen once saved.
+  auto site = std::make_unique<TGeoSite>();
+  const TVCalcul* variant = fSession.Variant();
+  const bool view = variant != nullptr && variant->SiteSimul != nullptr && variant->SiteSimul->isDefined();
+  if (view) site->CopyInst(*variant->SiteSimul);
+  TGeoSiteForm dlg(this);
+  if (dlg.Execute(*site, 0, view ? kSiteFormDashboardView : kSiteFormDashboardNew) == mrOk &&
+      !dlg.SavedSiteFile().empty()) {
+    if (const tErrorRec r = fSession.ChooseSite(dlg.SavedSiteFile()); !r.HasNoFatalError()) Report(r);
+  }
   Refresh();
 }
 

@@ -55,6 +55,7 @@ class TProjectForm : public QWidget {
   QPushButton* DeleteButton() const { return fDelete; }
   QPushButton* PlaneButton() const { return fPlane; }
   QPushButton* HorizonButton() const { return fHorizon; }
+  QPushButton* SiteButton() const { return fSiteBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -67,6 +68,7 @@ class TProjectForm : public QWidget {
   void OnDelete();
   void OnPlane();
   void OnHorizon();
+  void OnSiteButton();
   void OnSiteChosen(int aIndex);
   void OnMeteoChosen(int aIndex);
   void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
@@ -80,6 +82,7 @@ class TProjectForm : public QWidget {
   QPushButton* fDelete = nullptr;
   QPushButton* fPlane = nullptr;
   QPushButton* fHorizon = nullptr;
+  QPushButton* fSiteBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;

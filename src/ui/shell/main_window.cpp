@@ -41,6 +41,7 @@
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/tools_form.h"
 #include "ui/shell/workspace_form.h"
+#include "ui/site/site_form.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
@@ -59,6 +60,8 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   // The databases tool opens the component dialogs; the Tools window offers the site tools.
   RegisterComponentDialogs();
   RegisterSiteTools();
+  // The site list's Open and New run the site dialog.
+  RegisterSiteDefinitionDialog();
   fForm = new TProjectForm(this, fSession);
   // The one plot window and the one table window of the program, reused by every dialog that shows a plot or a
   // table; they go with this window.

@@ -1,0 +1,104 @@
+#include "ui/site/map_picker_form.h"
+
+#include <cmath>
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "meteo/import/site_lookups.h"
+#include "site/site_import.h"
+#include "ui/framework/ui_text.h"
+#include "ui/site/site_map.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+constexpr double kMapPickerDeg = 0.017453292519943295;
+}  // namespace
+
+TMapPickerForm::TMapPickerForm(QWidget* aParent, TGeoSite* aSite)
+    : TFormAnc(aParent, QStringLiteral("MapPickerForm")), fSite(aSite), fPicked(std::make_unique<TGeoSite>()) {
+  setObjectName(QStringLiteral("MapPickerForm"));
+  fPicked->InitInst();
+  fPicked->Latitude = fPicked->Longitude = 0;
+  if (fSite != nullptr) fPicked->CopyInst(*fSite);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QGridLayout;
+  for (int i = 0; i < 5; ++i) {
+    fTitle[static_cast<size_t>(i)] = new QLabel(this);
+    fValue[static_cast<size_t>(i)] = new QLabel(QStringLiteral("--"), this);
+    fValue[static_cast<size_t>(i)]->setObjectName(QStringLiteral("PickerValue%1").arg(i));
+    top->addWidget(fTitle[static_cast<size_t>(i)], 0, 2 * i);
+    top->addWidget(fValue[static_cast<size_t>(i)], 0, 2 * i + 1);
+  }
+  layout->addLayout(top);
+  fState = new QLabel(this);
+  layout->addWidget(fState);
+  fMap = CreateMapPage(this);
+  fMap->View()->setMinimumSize(560, 380);
+  layout->addWidget(fMap->View(), 1);
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  layout->addWidget(fButtons);
+  fMap->OnChanged = [this] { OnMapChanged(); };
+  fMap->OnStateChanged = [this] { ShowPicked(); };
+  SetMapWebLookUps(fReader, this, [] { return static_cast<IHttpClient*>(nullptr); });
+}
+
+TMapPickerForm::~TMapPickerForm() = default;
+
+QAbstractButton* TMapPickerForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+
+int TMapPickerForm::Execute() { return TFormAnc::Execute(); }
+
+void TMapPickerForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("InteractiveMap", toCapital));
+  const char* keys[5] = {"Lat_Short", "Long_Short", "Altitude", "TimeZone", "Site"};
+  for (int i = 0; i < 5; ++i) fTitle[static_cast<size_t>(i)]->setText(UiText(keys[i], toCapital) + QLatin1Char(':'));
+  OkButton()->setText(UiText("UiOK"));
+  fButtons->button(QDialogButtonBox::Cancel)->setText(UiText("UiCancel"));
+}
+
+void TMapPickerForm::OnExecute() {
+  const double lat = std::isfinite(fPicked->Latitude) ? fPicked->Latitude / kMapPickerDeg : 0.0;
+  const double lon = std::isfinite(fPicked->Longitude) ? fPicked->Longitude / kMapPickerDeg : 0.0;
+  fMap->Load(lat, lon);
+  ShowPicked();
+}
+
+void TMapPickerForm::OnMapChanged() {
+  const auto v = [this](const char* aId) { return fMap->Value(QString::fromLatin1(aId)).toStdString(); };
+  const TMapPageReader::TResult r =
+      fReader.Update(v("LatValue"), v("LngValue"), v("AltValue"), v("LocValue"), v("CountryValue"), v("TimezoneValue"));
+  if (r.PushCoords) {
+    fMap->SetValue(QStringLiteral("LatValue"), QString::fromStdString(r.PushLat));
+    fMap->SetValue(QStringLiteral("LngValue"), QString::fromStdString(r.PushLng));
+  }
+  if (r.Changed) fReader.AcceptInto(*fPicked);
+  ShowPicked();
+}
+
+void TMapPickerForm::ShowPicked() {
+  const TMapPoint& p = fReader.Point();
+  const std::string* values[5] = {&p.Lat, &p.Lng, &p.Alt, &p.Tz, &p.Loc};
+  for (size_t i = 0; i < 5; ++i) fValue[i]->setText(QString::fromStdString(*values[i]));
+  switch (fMap->State()) {
+    case msNotBuilt: fState->setText(UiText("MapNotBuiltIn", toCapital)); break;
+    case msOffline: fState->setText(UiText("GoogleMapNotAvailable", toCapital)); break;
+    default: fState->setText(UiText("GoogleMapInstructions", toCapital)); break;
+  }
+  // OK once a point is picked that is not the caller's own.
+  OkButton()->setEnabled(fSite != nullptr && fReader.PointComplete() && fPicked->isEqual(*fSite) != 0);
+}
+
+void TMapPickerForm::OnAccepted() {
+  if (fSite != nullptr) CopyPartNonNull(*fSite, *fPicked);
+}
+
+}  // namespace tarvik::ui

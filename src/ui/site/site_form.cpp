@@ -1,0 +1,1568 @@
+#include "ui/site/site_form.h"
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <system_error>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/countries.h"
+#include "base/environment/web_services.h"
+#include "base/objects/obj_pv_types.h"
+#include "meteo/import/site_lookups.h"
+#include "meteo/import/site_web_import.h"
+#include "meteo/import/web_api_readers.h"
+#include "meteo/meteo_sources.h"
+#include "meteo/outside_generator.h"
+#include "meteo/synth_generator.h"
+#include "site/monthly_files.h"
+#include "site/site_import.h"
+#include "site/site_lists.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/site/site_map.h"
+#include "util/core/global_vars.h"
+#include "util/core/ui_bridge.h"
+#include "util/core/runtime_env.h"
+#include "util/files/file_utils.h"
+#include "util/tags/enum_labels.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double kSiteFormDeg = 0.017453292519943295;
+// The colour of the warning panels (the program's panel of warnings).
+const char* const kSiteFormPanelStyle = "QFrame { background-color: #DEE8F8; }";
+
+std::map<int, TGeoSiteForm::TServiceDialog>& SiteFormServiceDialogs() {
+  static std::map<int, TGeoSiteForm::TServiceDialog> dialogs;
+  return dialogs;
+}
+
+TGeoSiteForm::TSunPathWindow& SiteFormSunPathWindow() {
+  static TGeoSiteForm::TSunPathWindow window;
+  return window;
+}
+
+QString SiteFormQ(const std::string& aText) { return QString::fromStdString(aText); }
+std::string SiteFormS(const QString& aText) { return aText.toStdString(); }
+
+// The rows' keys: head, unit (irradiation rows take the display unit), decimals, limits, factor.
+struct TSiteRowDef {
+  const char* HeadKey;
+  int NDec;
+  double Min, Max, Mult;
+  TTransferControlOptions Options;
+};
+const TSiteRowDef kSiteRowDefs[kSiteMonthlyRows + 1] = {
+    {"", 0, 0, 0, 1, 0},
+    {"GlobHor", 1, 0, 1000, 1, tcoForceMinMaxNoMsg | tcoElimRounded},
+    {"DiffHor", 1, 0, 1000, 1, tcoForceMinMaxNoMsg | tcoElimRounded},
+    {"Temperature", 1, 0, 0, 1, 0},
+    {"WindVelocity", 2, 0, 30, 1, tcoForceMinMaxNoMsg},
+    {"LinkTurbidity", 3, 1.5, 7, 1, tcoForceMinMaxNoMsg},
+    {"RelHum", 1, 1, 100, 100, tcoForceMinMaxNoMsg},
+};
+
+TMonthlyRow& SiteFormRowOf(TGeoSite& aSite, int aRow) {
+  switch (aRow) {
+    case smrGlobal: return aSite.GlobalM;
+    case smrDiffuse: return aSite.DiffusM;
+    case smrTemp: return aSite.TempM;
+    case smrWind: return aSite.VitVentM;
+    case smrLinke: return aSite.LinkeM;
+    default: return aSite.RelHumM;
+  }
+}
+
+// The region of a country: from the program's countries table when one is loaded, else from the table file read
+// once by this dialog (the other windows keep the lists they had).
+tRegion SiteFormRegionOf(const std::string& aCountry) {
+  if (GlobalCountries() != nullptr) return RegionOfCountry(aCountry);
+  static const std::unique_ptr<TCountries> table = [] {
+    auto t = std::make_unique<TCountries>();
+    if (!t->LoadFromFile(AddChemin(RuntimeEnv().DataROPath, "Countries.csv")).HasNoFatalError()) t.reset();
+    return t;
+  }();
+  return table ? table->GetRegionIDByCountryName(aCountry) : rnNone;
+}
+
+const tUnitIdent kSiteFormUnits[7] = {uiNone, uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d, uiMJ_m2_m, uiW_m2, uiRatio};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Construction
+
+TGeoSiteForm::TGeoSiteForm(QWidget* aParent)
+    : TFormAnc(aParent, QStringLiteral("GeoSiteForm")),
+      fSiteIN(std::make_unique<TGeoSite>()),
+      fSiteMN(std::make_unique<TGeoSite>()),
+      fCountryModel(std::make_unique<TListControl>()),
+      fRegionModel(std::make_unique<TListControl>()) {
+  setObjectName(QStringLiteral("GeoSiteForm"));
+  SetHelpScreen(kSiteHelpTopic);
+  auto* layout = new QVBoxLayout(this);
+  fTabs = new QTabWidget(this);
+  fTabs->setObjectName(QStringLiteral("GeogrPageControl"));
+  layout->addWidget(fTabs, 1);
+  BuildGeoTab();
+  BuildMeteoTab();
+  BuildMapTab();
+  auto* buttons = new QHBoxLayout;
+  fPrintBtn = new QPushButton(this);
+  fNewSiteBtn = new QPushButton(this);
+  fSaveBtn = new QPushButton(this);
+  fCloseBtn = new QPushButton(this);
+  fCancelBtn = new QPushButton(this);
+  fSaveBtn->setObjectName(QStringLiteral("SaveBtn"));
+  fCloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  fCancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  fNewSiteBtn->setObjectName(QStringLiteral("NewSiteBtn"));
+  fPrintBtn->setObjectName(QStringLiteral("PrintBtn"));
+  buttons->addWidget(fPrintBtn);
+  buttons->addWidget(fNewSiteBtn);
+  buttons->addStretch(1);
+  buttons->addWidget(fSaveBtn);
+  buttons->addWidget(fCloseBtn);
+  buttons->addWidget(fCancelBtn);
+  layout->addLayout(buttons);
+  fSaveBtn->setDefault(true);
+  connect(fSaveBtn, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancelBtn, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fCloseBtn, &QPushButton::clicked, this, [this] { OnClose(); });
+  connect(fNewSiteBtn, &QPushButton::clicked, this, [this] { OnNewSite(); });
+  connect(fPrintBtn, &QPushButton::clicked, this, [this] { OnPrint(); });
+  connect(fTabs, &QTabWidget::currentChanged, this, [this](int) {
+    if (!FormReady()) return;
+    TransferController().SetActualSender(fTabs);
+    Refresh();
+  });
+  // The paste buttons follow what the clipboard holds, not a timer.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdatePasteButtons(); });
+  TransferController().OnVariableChanged = [this] { UpdateDerived(); };
+  fSolcastCover.SetCheck([this](double aLat, double aLon) {
+    return TReadSolcastAPI::CheckCoverage(aLat, aLon, HttpClient).HasNoFatalError();
+  });
+  fSolarAnywhereCover.SetCheck([this](double aLat, double aLon) {
+    return TReadSolarAnywhereAPI::CheckCoverage(aLat, aLon, HttpClient).HasNoFatalError();
+  });
+}
+
+TGeoSiteForm::~TGeoSiteForm() {
+  GiveBackCountryBoxes();
+  DropStagedMeteo();
+}
+
+void TGeoSiteForm::AddWarningLine(int aIndex, QWidget* aTab, QVBoxLayout* aLayout, const QString& aName) {
+  const size_t i = static_cast<size_t>(aIndex);
+  fWarningPanel[i] = new QFrame(aTab);
+  fWarningPanel[i]->setStyleSheet(QString::fromLatin1(kSiteFormPanelStyle));
+  auto* line = new QHBoxLayout(fWarningPanel[i]);
+  fWarning[i] = new QLabel(fWarningPanel[i]);
+  fWarning[i]->setObjectName(aName);
+  fWarning[i]->setWordWrap(true);
+  line->addWidget(fWarning[i]);
+  aLayout->addWidget(fWarningPanel[i]);
+}
+
+void TGeoSiteForm::BuildGeoTab() {
+  fGeoTab = new QWidget(fTabs);
+  fGeoTab->setObjectName(QStringLiteral("GeogrCoordTab"));
+  auto* v = new QVBoxLayout(fGeoTab);
+  fLocationGroup = new QGroupBox(fGeoTab);
+  auto* loc = new QGridLayout(fLocationGroup);
+  fSiteNameLabel = new QLabel(fLocationGroup);
+  fSiteEdit = new QLineEdit(fLocationGroup);
+  fSiteEdit->setObjectName(QStringLiteral("SiteEdit"));
+  fCountryLabel = new QLabel(fLocationGroup);
+  fCountryBox = new QComboBox(fLocationGroup);
+  fCountryBox->setObjectName(QStringLiteral("CountryCBox"));
+  fCountryBox->setEditable(true);
+  fRegionLabel = new QLabel(fLocationGroup);
+  fRegionBox = new QComboBox(fLocationGroup);
+  fRegionBox->setObjectName(QStringLiteral("RegionCBox"));
+  fGetFromCoordBtn = new QPushButton(fLocationGroup);
+  fGetFromNameBtn = new QPushButton(fLocationGroup);
+  fGetFromCoordBtn->setObjectName(QStringLiteral("GetFromCoordBtn"));
+  fGetFromNameBtn->setObjectName(QStringLiteral("GetFromNameBtn"));
+  loc->addWidget(fSiteNameLabel, 0, 0);
+  loc->addWidget(fSiteEdit, 0, 1, 1, 2);
+  loc->addWidget(fCountryLabel, 1, 0);
+  loc->addWidget(fCountryBox, 1, 1);
+  loc->addWidget(fGetFromCoordBtn, 1, 2);
+  loc->addWidget(fRegionLabel, 2, 0);
+  loc->addWidget(fRegionBox, 2, 1);
+  loc->addWidget(fGetFromNameBtn, 2, 2);
+  v->addWidget(fLocationGroup);
+
+  fCoordGroup = new QGroupBox(fGeoTab);
+  auto* g = new QGridLayout(fCoordGroup);
+  fDecimalHead = new QLabel(fCoordGroup);
+  fDmsHead = new QLabel(fCoordGroup);
+  g->addWidget(fDecimalHead, 0, 1);
+  g->addWidget(fDmsHead, 0, 2, 1, 3);
+  const auto edit = [this](const char* aName, int aWidth) {
+    auto* e = new QLineEdit(fCoordGroup);
+    e->setObjectName(QString::fromLatin1(aName));
+    e->setMaximumWidth(aWidth);
+    return e;
+  };
+  fLatLabel = new QLabel(fCoordGroup);
+  fLatEdit = edit("LatitEdit", 100);
+  fLatDEdit = edit("LatitDEdit", 50);
+  fLatMEdit = edit("LatitMEdit", 50);
+  fLatSEdit = edit("LatitSEdit", 50);
+  fLatSign = new QLabel(fCoordGroup);
+  fLonLabel = new QLabel(fCoordGroup);
+  fLonEdit = edit("LongEdit", 100);
+  fLonDEdit = edit("LongDEdit", 50);
+  fLonMEdit = edit("LongMEdit", 50);
+  fLonSEdit = edit("LongSEdit", 50);
+  fLonSign = new QLabel(fCoordGroup);
+  int col = 0;
+  for (QWidget* w : {static_cast<QWidget*>(fLatLabel), static_cast<QWidget*>(fLatEdit),
+                     static_cast<QWidget*>(fLatDEdit), static_cast<QWidget*>(fLatMEdit),
+                     static_cast<QWidget*>(fLatSEdit), static_cast<QWidget*>(fLatSign)})
+    g->addWidget(w, 1, col++);
+  col = 0;
+  for (QWidget* w : {static_cast<QWidget*>(fLonLabel), static_cast<QWidget*>(fLonEdit),
+                     static_cast<QWidget*>(fLonDEdit), static_cast<QWidget*>(fLonMEdit),
+                     static_cast<QWidget*>(fLonSEdit), static_cast<QWidget*>(fLonSign)})
+    g->addWidget(w, 2, col++);
+  fAltLabel = new QLabel(fCoordGroup);
+  fAltEdit = edit("AltEdit", 100);
+  fAboveSea = new QLabel(fCoordGroup);
+  g->addWidget(fAltLabel, 3, 0);
+  g->addWidget(fAltEdit, 3, 1);
+  g->addWidget(fAboveSea, 3, 2, 1, 3);
+  fTZoneLabel = new QLabel(fCoordGroup);
+  fTZoneEdit = edit("TZoneEdit", 100);
+  fTZoneUp = new QToolButton(fCoordGroup);
+  fTZoneUp->setArrowType(Qt::UpArrow);
+  fTZoneDown = new QToolButton(fCoordGroup);
+  fTZoneDown->setArrowType(Qt::DownArrow);
+  fTZoneHelp = new QToolButton(fCoordGroup);
+  fTZoneHelp->setText(QStringLiteral("?"));
+  auto* tzRow = new QHBoxLayout;
+  tzRow->addWidget(fTZoneUp);
+  tzRow->addWidget(fTZoneDown);
+  tzRow->addWidget(fTZoneHelp);
+  tzRow->addStretch(1);
+  g->addWidget(fTZoneLabel, 4, 0);
+  g->addWidget(fTZoneEdit, 4, 1);
+  g->addLayout(tzRow, 4, 2, 1, 3);
+  fTimeDiff = new QLabel(fCoordGroup);
+  fTimeDiff->setObjectName(QStringLiteral("TimeDiffLabel"));
+  g->addWidget(fTimeDiff, 5, 0, 1, 6);
+  fImportCoordLabel = new QLabel(fCoordGroup);
+  fImportCoordLabel->setObjectName(QStringLiteral("ImportCoordLabel"));
+  fImportCoordLabel->setVisible(false);
+  g->addWidget(fImportCoordLabel, 6, 0, 1, 6);
+  v->addWidget(fCoordGroup);
+
+  auto* row = new QHBoxLayout;
+  fShowMapBtn = new QPushButton(fGeoTab);
+  fSunPathsBtn = new QPushButton(fGeoTab);
+  fShowMapBtn->setObjectName(QStringLiteral("ShowMapBtn"));
+  fSunPathsBtn->setObjectName(QStringLiteral("SunPathsBtn"));
+  row->addWidget(fShowMapBtn);
+  row->addWidget(fSunPathsBtn);
+  row->addStretch(1);
+  v->addLayout(row);
+
+  fImportGroup = new QGroupBox(fGeoTab);
+  fImportGroup->setObjectName(QStringLiteral("DataImportGroupB"));
+  auto* ig = new QGridLayout(fImportGroup);
+  fSourceGroup = new QButtonGroup(fImportGroup);
+  for (int s = sisMeteonorm; s <= sisSolargis; ++s) {
+    auto* b = new QRadioButton(fImportGroup);
+    b->setObjectName(QStringLiteral("SourceRadioB%1").arg(s));
+    fSourceGroup->addButton(b, s);
+    fSourceBtn[static_cast<size_t>(s)] = b;
+    ig->addWidget(b, (s - 1) % 4, (s - 1) / 4);
+  }
+  fPVGISVersionLabel = new QLabel(fImportGroup);
+  fPVGISVersionBox = new QComboBox(fImportGroup);
+  fPVGISVersionBox->setObjectName(QStringLiteral("PVGISverComboB"));
+  fPVGISVersionBox->addItem(QStringLiteral("5.1"), static_cast<int>(v5_1));
+  fPVGISVersionBox->addItem(QStringLiteral("5.2"), static_cast<int>(v5_2));
+  auto* pv = new QHBoxLayout;
+  pv->addWidget(fPVGISVersionLabel);
+  pv->addWidget(fPVGISVersionBox);
+  ig->addLayout(pv, 3, 1);
+  fImportBtn = new QPushButton(fImportGroup);
+  fImportBtn->setObjectName(QStringLiteral("ImportMeteoBtn"));
+  ig->addWidget(fImportBtn, 0, 2);
+  fSourceNote = new QLabel(fImportGroup);
+  fSourceNote->setWordWrap(true);
+  fSourceNote->setObjectName(QStringLiteral("SourceNote"));
+  ig->addWidget(fSourceNote, 4, 0, 1, 3);
+  v->addWidget(fImportGroup);
+
+  AddWarningLine(0, fGeoTab, v, QStringLiteral("WarningLabel"));
+  v->addStretch(1);
+  fTabs->addTab(fGeoTab, QString());
+
+  connect(fCountryBox, &QComboBox::activated, this, [this](int) { OnCountryChanged(); });
+  connect(fGetFromCoordBtn, &QPushButton::clicked, this, [this] { OnGetFromCoord(); });
+  connect(fGetFromNameBtn, &QPushButton::clicked, this, [this] { OnGetFromName(); });
+  connect(fShowMapBtn, &QPushButton::clicked, this, [this] {
+    if (fTabs->indexOf(fMapTab) >= 0) fTabs->setCurrentWidget(fMapTab);
+  });
+  connect(fImportBtn, &QPushButton::clicked, this, [this] { OnImportMeteo(); });
+  connect(fSunPathsBtn, &QPushButton::clicked, this, [this] {
+    if (ReadBack() && SiteFormSunPathWindow()) SiteFormSunPathWindow()(this, *fSite);
+  });
+  connect(fTZoneHelp, &QToolButton::clicked, this, [this] {
+    if (ReadBack()) Tell(UiText("TimeZoneHelp", toCapital), UiText("TimeZone", toCapital), 64);
+  });
+}
+
+void TGeoSiteForm::BuildMeteoTab() {
+  fMeteoTab = new QWidget(fTabs);
+  fMeteoTab->setObjectName(QStringLiteral("MeteoTab"));
+  auto* v = new QVBoxLayout(fMeteoTab);
+  auto* top = new QGridLayout;
+  fSiteCommentLabel = new QLabel(fMeteoTab);
+  fSourceLabel = new QLabel(fMeteoTab);
+  fSourceEdit = new QLineEdit(fMeteoTab);
+  fSourceEdit->setObjectName(QStringLiteral("SourceValEdit"));
+  top->addWidget(fSiteCommentLabel, 0, 0, 1, 2);
+  top->addWidget(fSourceLabel, 1, 0);
+  top->addWidget(fSourceEdit, 1, 1);
+  v->addLayout(top);
+
+  auto* table = new QGridLayout;
+  table->setHorizontalSpacing(4);
+  table->setVerticalSpacing(1);
+  for (int m = 1; m <= 13; ++m) {
+    fMonthHead[static_cast<size_t>(m)] = new QLabel(fMeteoTab);
+    table->addWidget(fMonthHead[static_cast<size_t>(m)], m + 1, 0);
+  }
+  for (int r = 1; r <= kSiteMonthlyRows; ++r) {
+    const size_t ri = static_cast<size_t>(r);
+    fRowHead[ri] = new QLabel(fMeteoTab);
+    fRowHead[ri]->setAlignment(Qt::AlignCenter);
+    fRowUnit[ri] = new QLabel(fMeteoTab);
+    fRowUnit[ri]->setAlignment(Qt::AlignCenter);
+    table->addWidget(fRowHead[ri], 0, r);
+    table->addWidget(fRowUnit[ri], 1, r);
+    for (int m = 1; m <= 12; ++m) {
+      auto* e = new QLineEdit(fMeteoTab);
+      e->setObjectName(QStringLiteral("Cell%1").arg(SiteCellId(r, m)));
+      e->setMaximumWidth(72);
+      e->setAlignment(Qt::AlignRight);
+      fCells[ri][static_cast<size_t>(m)] = e;
+      e->installEventFilter(this);
+      table->addWidget(e, m + 1, r);
+    }
+    fYearCell[ri] = new QLabel(fMeteoTab);
+    fYearCell[ri]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fYearCell[ri]->setObjectName(QStringLiteral("Year%1").arg(r));
+    table->addWidget(fYearCell[ri], 14, r);
+    fPasteBtn[ri] = new QPushButton(fMeteoTab);
+    fPasteBtn[ri]->setObjectName(QStringLiteral("PasteBtn%1").arg(r));
+    table->addWidget(fPasteBtn[ri], 15, r);
+    // The Linke turbidity and humidity rows are typed, never pasted.
+    if (r == smrLinke || r == smrRelHum) fPasteBtn[ri]->setVisible(false);
+    connect(fPasteBtn[ri], &QPushButton::clicked, this, [this, r] { OnPaste(r); });
+  }
+  fHelpPasteBtn = new QPushButton(QStringLiteral("?"), fMeteoTab);
+  fHelpPasteBtn->setMaximumWidth(28);
+  table->addWidget(fHelpPasteBtn, 15, 0);
+  connect(fHelpPasteBtn, &QPushButton::clicked, this, [this] { WHelp(kSitePasteHelpTopic); });
+  v->addLayout(table);
+  fYrVarLabel = new QLabel(fMeteoTab);
+  v->addWidget(fYrVarLabel);
+
+  auto* low = new QHBoxLayout;
+  fRequiredGroup = new QGroupBox(fMeteoTab);
+  auto* rq = new QVBoxLayout(fRequiredGroup);
+  fExtraGroup = new QGroupBox(fMeteoTab);
+  auto* ex = new QVBoxLayout(fExtraGroup);
+  for (int r = 1; r <= kSiteMonthlyRows; ++r) {
+    auto* c = new QCheckBox(r == smrGlobal || r == smrTemp ? fRequiredGroup : fExtraGroup);
+    c->setObjectName(QStringLiteral("RowCheck%1").arg(r));
+    fRowCheck[static_cast<size_t>(r)] = c;
+    (r == smrGlobal || r == smrTemp ? rq : ex)->addWidget(c);
+  }
+  low->addWidget(fRequiredGroup);
+  low->addWidget(fExtraGroup);
+  fUnitsGroup = new QGroupBox(fMeteoTab);
+  auto* ug = new QVBoxLayout(fUnitsGroup);
+  fUnitsButtons = new QButtonGroup(fUnitsGroup);
+  for (int i = 1; i <= 6; ++i) {
+    auto* b = new QRadioButton(fUnitsGroup);
+    b->setObjectName(QStringLiteral("UnitBtn%1").arg(i));
+    fUnitsButtons->addButton(b, i);
+    fUnitBtn[static_cast<size_t>(i)] = b;
+    ug->addWidget(b);
+  }
+  low->addWidget(fUnitsGroup);
+  auto* ex2 = new QVBoxLayout;
+  fExportLineBtn = new QPushButton(fMeteoTab);
+  fExportTableBtn = new QPushButton(fMeteoTab);
+  fImportLineBtn = new QPushButton(fMeteoTab);
+  fExportLineBtn->setObjectName(QStringLiteral("ExportLineBtn"));
+  fExportTableBtn->setObjectName(QStringLiteral("ExportTableBtn"));
+  fImportLineBtn->setObjectName(QStringLiteral("ImportLineBtn"));
+  ex2->addWidget(fExportLineBtn);
+  ex2->addWidget(fExportTableBtn);
+  ex2->addWidget(fImportLineBtn);
+  ex2->addStretch(1);
+  low->addLayout(ex2);
+  v->addLayout(low);
+  connect(fExportLineBtn, &QPushButton::clicked, this, [this] { OnExport(false); });
+  connect(fExportTableBtn, &QPushButton::clicked, this, [this] { OnExport(true); });
+  connect(fImportLineBtn, &QPushButton::clicked, this, [this] { OnImportLine(); });
+
+  AddWarningLine(1, fMeteoTab, v, QStringLiteral("WarningLabelTab2"));
+  fTabs->addTab(fMeteoTab, QString());
+}
+
+void TGeoSiteForm::BuildMapTab() {
+  fMapTab = new QWidget(fTabs);
+  fMapTab->setObjectName(QStringLiteral("MapTabSheet"));
+  auto* h = new QHBoxLayout(fMapTab);
+  fMap = CreateMapPage(fMapTab);
+  fMap->View()->setMinimumSize(420, 320);
+  h->addWidget(fMap->View(), 1);
+  auto* side = new QVBoxLayout;
+  fMapInfo = new QLabel(fMapTab);
+  fMapInfo->setObjectName(QStringLiteral("MapInfoLabel"));
+  fMapInfo->setWordWrap(true);
+  fMapInfo->setMaximumWidth(240);
+  side->addWidget(fMapInfo);
+  fMapPointGroup = new QGroupBox(fMapTab);
+  auto* pg = new QGridLayout(fMapPointGroup);
+  for (int i = 0; i < 6; ++i) {
+    fMapTitle[static_cast<size_t>(i)] = new QLabel(fMapPointGroup);
+    fMapValue[static_cast<size_t>(i)] = new QLabel(QStringLiteral("--"), fMapPointGroup);
+    fMapValue[static_cast<size_t>(i)]->setObjectName(QStringLiteral("MapValue%1").arg(i));
+    pg->addWidget(fMapTitle[static_cast<size_t>(i)], i, 0);
+    pg->addWidget(fMapValue[static_cast<size_t>(i)], i, 1);
+  }
+  side->addWidget(fMapPointGroup);
+  fAcceptPointBtn = new QPushButton(fMapTab);
+  fAcceptPointBtn->setObjectName(QStringLiteral("ImportGmapDataBtn"));
+  side->addWidget(fAcceptPointBtn);
+  side->addStretch(1);
+  h->addLayout(side);
+  fTabs->addTab(fMapTab, QString());
+  fMap->OnChanged = [this] { OnMapChanged(); };
+  fMap->OnStateChanged = [this] { UpdateMapTab(); };
+  connect(fAcceptPointBtn, &QPushButton::clicked, this, [this] { OnAcceptPoint(); });
+  // The look-ups of the page's point and place go to the geographic web service.
+  SetMapWebLookUps(fMapReader, this, [this] { return HttpClient; });
+  fMapReader.OnNotFound = [this](const std::string& aLoc) {
+    const QString text = SiteFormQ(T("LocalityXXNotFound", {std::string_view(aLoc)}));
+    fMapInfo->setText(text);
+    Tell(text, UiText("Search", toCapital), 48);
+  };
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Opening
+
+void TGeoSiteForm::SetSunPathWindow(TSunPathWindow aWindow) { SiteFormSunPathWindow() = std::move(aWindow); }
+
+void TGeoSiteForm::SetServiceDialog(tSiteImportSource aSource, TServiceDialog aDialog) {
+  if (aDialog)
+    SiteFormServiceDialogs()[aSource] = std::move(aDialog);
+  else
+    SiteFormServiceDialogs().erase(aSource);
+}
+
+int TGeoSiteForm::Execute(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOptions) {
+  Prepare(aSite, aNoObjetPV, aOptions);
+  return TFormAnc::Execute();
+}
+
+void TGeoSiteForm::Prepare(TGeoSite& aSite, int aNoObjetPV, tSiteFormOptions aOptions) {
+  fSite = &aSite;
+  fNoObjetPV = aNoObjetPV;
+  fOptions = aOptions;
+  fSavingAllowed = HasSiteFormOption(aOptions, sfoNewSite) ||
+                   (parentWidget() != nullptr && parentWidget()->window()->inherits("QDialog") &&
+                    parentWidget()->window()->objectName() == QStringLiteral("ChoixObjetPVForm")) ||
+                   HasSiteFormOption(aOptions, sfoSiteImportVisible);
+}
+
+void TGeoSiteForm::SnapshotModel() {
+  // Taken once, as the caller's site stood before the dialog touched it (a new site is cleared after).
+  if (fSnapshotTaken || fSite == nullptr) return;
+  fSnapshotTaken = true;
+  fSiteIN->CopyInst(*fSite);
+  fSiteMN->CopyInst(*fSite);
+  fCountryIN = fSite->Country;
+}
+
+void TGeoSiteForm::OnExecute() {
+  TGeoSite& s = *fSite;
+  // The thread's months for the monthly units: a common year.
+  ThreadGlobalVars().NbJourMois[2] = 28;
+  const bool newSite = HasSiteFormOption(fOptions, sfoNewSite);
+  fAllRowsInUse = newSite;
+  SnapshotModel();
+  if (newSite) {
+    s.InitInst();
+    s.SetNewObj();
+    s.Latitude = s.Longitude = 0;
+    s.Altitude = 0;
+  }
+  // The site keeps no display unit: the table opens in the unit last chosen in this dialog.
+  fUnit = SiteDisplayUnit(fUnit);
+  for (int i = 1; i <= 6; ++i)
+    if (kSiteFormUnits[i] == fUnit) fUnitChoice = i;
+  LoadDefParam();
+  fPVGISVersion = static_cast<int>(v5_2);
+  if (InitVar) {
+    const std::string v = InitVar->ReadString("Meteo", "PVGISVersion");
+    if (v == "5.1" || v == "v5_1") fPVGISVersion = static_cast<int>(v5_1);
+  }
+  if (fImportSource < 1 || fImportSource > 7) fImportSource = sisMeteonorm;
+  if (!CreateMeteonormClient()->IsAvailable() && fImportSource == sisMeteonorm) fImportSource = sisNASA;
+  s.ResetModifVal();
+  s.F_NeedsSaving = false;
+  fLat = DegreesToDms(s.Latitude / kSiteFormDeg);
+  fLon = DegreesToDms(s.Longitude / kSiteFormDeg);
+
+  // Which tabs and buttons exist.
+  const auto tabShown = [this](QWidget* aTab, bool aShown) {
+    const int i = fTabs->indexOf(aTab);
+    if (!aShown && i >= 0) fTabs->removeTab(i);
+  };
+  tabShown(fMapTab, HasSiteFormOption(fOptions, sfoMapTabVisible));
+  tabShown(fMeteoTab, HasSiteFormOption(fOptions, sfoMonthlyTabVisible));
+  tabShown(fGeoTab, HasSiteFormOption(fOptions, sfoGeoTabVisible));
+  SetControlsVisible({fSaveBtn}, HasSiteFormOption(fOptions, sfoOkSaveBtnVisible));
+  SetControlsVisible({fCloseBtn}, HasSiteFormOption(fOptions, sfoCloseBtnVisible));
+  SetControlsVisible({fCancelBtn}, HasSiteFormOption(fOptions, sfoCancelBtnVisible));
+  SetControlsVisible({fNewSiteBtn}, HasSiteFormOption(fOptions, sfoNewSiteBtnVisible));
+  SetControlsVisible({fImportGroup}, HasSiteFormOption(fOptions, sfoDataImportVisible));
+  SetControlsVisible({fExportLineBtn, fExportTableBtn}, HasSiteFormOption(fOptions, sfoSiteExportVisible));
+  SetControlsVisible({fImportLineBtn}, HasSiteFormOption(fOptions, sfoSiteImportVisible));
+  SetControlsVisible({fHelpPasteBtn}, HasSiteFormOption(fOptions, sfoPasteBtnsVisible));
+  SetControlsVisible({fShowMapBtn}, HasSiteFormOption(fOptions, sfoMapTabVisible));
+  if (HasSiteFormOption(fOptions, sfoNoWarning)) SetControlsVisible({fWarningPanel[0], fWarningPanel[1]}, false);
+  if (newSite && fTabs->indexOf(fMapTab) >= 0)
+    fTabs->setCurrentWidget(fMapTab);
+  else if (HasSiteFormOption(fOptions, sfoOpenMonthlyTab) && fTabs->indexOf(fMeteoTab) >= 0)
+    fTabs->setCurrentWidget(fMeteoTab);
+  else if (fTabs->indexOf(fGeoTab) >= 0)
+    fTabs->setCurrentWidget(fGeoTab);
+  SetHelpScreen(newSite ? kSiteNewHelpTopic : kSiteHelpTopic);
+
+  const bool readOnly = HasSiteFormOption(fOptions, sfoReadOnly);
+  SetControlsEnabled({fCountryBox, fRegionBox, fSiteEdit, fSourceEdit}, !readOnly);
+  if (readOnly) {
+    for (QWidget* w : fCoordGroup->findChildren<QWidget*>()) w->setEnabled(false);
+    fAcceptPointBtn->setVisible(false);
+  }
+  fRowCheck[smrGlobal]->setEnabled(false);
+  fRowCheck[smrTemp]->setEnabled(false);
+  FillCountryBoxes();
+  RegisterBindings();
+  const bool noGenerator = !CreateMeteonormClient()->IsAvailable();
+  fSourceBtn[sisMeteonorm]->setEnabled(!noGenerator);
+  // Even a read-only site shows its sun paths.
+  fSunPathsBtn->setEnabled(static_cast<bool>(SiteFormSunPathWindow()));
+  UpdateDerived();
+}
+
+void TGeoSiteForm::LoadDefParam() { fDefParam = SiteRowsInUse(*fSite, fAllRowsInUse); }
+
+void TGeoSiteForm::FillCountryBoxes() {
+  // The countries and regions offered are those of the site list: its boxes are lent to the dialog.
+  fSiteList = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  if (fSiteList != nullptr) {
+    fListBox2 = fSiteList->ComboBox2;
+    fListBox3 = fSiteList->ComboBox3;
+    fListAffOptions = fSiteList->AffOptions;
+    fSiteList->ComboBox2 = fCountryModel.get();
+    fSiteList->ComboBox3 = fRegionModel.get();
+    fSiteList->AffOptions = 12;
+    fSiteList->FillCountryAndRegionCombos(false, -1);
+  }
+  const QSignalBlocker b1(fCountryBox);
+  const QSignalBlocker b2(fRegionBox);
+  fCountryBox->clear();
+  for (const TListItem& e : fCountryModel->Items) fCountryBox->addItem(SiteFormQ(e.Text));
+  fRegionBox->clear();
+  fRegionBox->addItem(QString(), static_cast<int>(rnNone));
+  if (fRegionModel->Items.empty())
+    for (int n = static_cast<int>(rnAfrica); n <= static_cast<int>(rnPacific); ++n)
+      fRegionModel->AddObject(RegionText(static_cast<tRegion>(n)), n);
+  for (const TListItem& e : fRegionModel->Items) fRegionBox->addItem(SiteFormQ(e.Text), e.Object);
+}
+
+void TGeoSiteForm::GiveBackCountryBoxes() {
+  if (fSiteList == nullptr) return;
+  if (DatabaseListOfType(pvSite) == fSiteList) {
+    fSiteList->ComboBox2 = fListBox2;
+    fSiteList->ComboBox3 = fListBox3;
+    fSiteList->AffOptions = fListAffOptions;
+  }
+  fSiteList = nullptr;
+}
+
+void TGeoSiteForm::RegisterBindings() {
+  TTransferController& c = TransferController();
+  TGeoSite& s = *fSite;
+  constexpr TTransferControlOptions force = tcoForceMinMaxNoMsg | tcoNAValue;
+  c.AddRecString(kSiteNameId, 60, s.SiteName, fSiteEdit);
+  c.AddRecString(kSiteCountryId, 20, s.Country, fCountryBox);
+  c.AddRecEnum(
+      kSiteRegionId, [this] { return static_cast<int>(fSite->Region); },
+      [this](int v) { fSite->Region = static_cast<tRegion>(v); }, fRegionBox);
+  c.AddRecAngle(kSiteLatId, {.NCar = 9, .NDec = 4, .Min = -90, .Max = 90, .Options = force},
+                [this] { return fSite->Latitude; }, [this](double v) { fSite->Latitude = v; }, fLatEdit);
+  c.AddRecInt(kSiteLatDegId, -90, 90, fLat.Deg, fLatDEdit, force);
+  c.AddRecInt(kSiteLatMinId, -59, 59, fLat.Min, fLatMEdit, force);
+  c.AddRecInt(kSiteLatSecId, -59, 59, fLat.Sec, fLatSEdit, force);
+  c.AddRecAngle(kSiteLonId, {.NCar = 9, .NDec = 4, .Min = -180, .Max = 180, .Options = force},
+                [this] { return fSite->Longitude; }, [this](double v) { fSite->Longitude = v; }, fLonEdit);
+  c.AddRecInt(kSiteLonDegId, -180, 180, fLon.Deg, fLonDEdit, force);
+  c.AddRecInt(kSiteLonMinId, -59, 59, fLon.Min, fLonMEdit, force);
+  c.AddRecInt(kSiteLonSecId, -59, 59, fLon.Sec, fLonSEdit, force);
+  c.AddRecReal(kSiteAltId, {.NCar = 6, .NDec = 0, .Min = -450, .Max = 6000, .Options = force}, s.Altitude, fAltEdit);
+  TTransferControlEdit* tz =
+      c.AddRecReal(kSiteTZoneId, {.NCar = 6, .NDec = 1, .Min = -12, .Max = 12, .Options = force}, s.TimeZone, fTZoneEdit);
+  c.AttachUpDown(tz, fTZoneUp, fTZoneDown, 1.0, true);
+  c.AddRecRadioGroup(
+      kSiteImportSourceId, [this] { return fImportSource; }, [this](int v) { fImportSource = v; }, fImportGroup,
+      fSourceGroup);
+  c.AddRecInt(kSitePVGISVersionId, fPVGISVersion, fPVGISVersionBox, tcoUseItemPointer);
+  // The monthly table.
+  c.AddRecString(kSiteSourceTextId, 100, s.SourceValM, fSourceEdit);
+  c.AddRecRadioGroup(
+      kSiteUnitsId, [this] { return fUnitChoice; },
+      [this](int v) {
+        fUnitChoice = v;
+        fUnit = kSiteFormUnits[std::clamp(v, 1, 6)];
+      },
+      fUnitsGroup, fUnitsButtons);
+  for (int r = 1; r <= kSiteMonthlyRows; ++r) {
+    const TSiteRowDef& d = kSiteRowDefs[r];
+    TMonthlyRow& row = SiteFormRowOf(s, r);
+    for (int m = 1; m <= 12; ++m)
+      c.AddRecReal(SiteCellId(r, m), 6, d.NDec, d.Min, d.Max, d.Mult, row[static_cast<size_t>(m)],
+                   fCells[static_cast<size_t>(r)][static_cast<size_t>(m)], d.Options);
+    c.AddRecString(SiteCellId(r, 13), 6, fTotalStr[static_cast<size_t>(r)], fYearCell[static_cast<size_t>(r)]);
+    if (r != smrGlobal && r != smrTemp)
+      c.AddRecBoolean(202 + r - 1, fDefParam[static_cast<size_t>(r)], fRowCheck[static_cast<size_t>(r)]);
+  }
+  UpdateIrradUnits();
+}
+
+void TGeoSiteForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("LieuGeogrForm", toCapital));
+  fTabs->setTabText(fTabs->indexOf(fGeoTab), UiText("GeographicalCoord", toCapital));
+  fTabs->setTabText(fTabs->indexOf(fMeteoTab), UiText("MonthlyMeteo", toCapital));
+  fTabs->setTabText(fTabs->indexOf(fMapTab), UiText("InteractiveMap", toCapital));
+  fLocationGroup->setTitle(UiText("Location", toCapital));
+  fSiteNameLabel->setText(UiText("SiteName", toCapital));
+  fCountryLabel->setText(UiText("Country", toCapital));
+  fRegionLabel->setText(UiText("Region", toCapital));
+  fGetFromCoordBtn->setText(UiText("GetFromCoord", toCapital));
+  fGetFromNameBtn->setText(UiText("GetFromName", toCapital));
+  fCoordGroup->setTitle(UiText("GeographicalCoord"));
+  fDecimalHead->setText(UiText("Decimal", toCapital));
+  fDmsHead->setText(UiText("Deg_Min_Sec"));
+  fLatLabel->setText(UiText("Latitude", toCapital));
+  fLatSign->setText(UiText("LatitudeSign"));
+  fLonLabel->setText(UiText("Longitude", toCapital));
+  fLonSign->setText(UiText("LongitudeSign"));
+  fAltLabel->setText(UiText("Altitude", toCapital));
+  fAboveSea->setText(UiText("AboveSea"));
+  fTZoneLabel->setText(UiText("TimeZone", toCapital));
+  fImportCoordLabel->setText(UiText("GoogleMapCoordImportedSuccessfully", toCapital));
+  fShowMapBtn->setText(UiText("ShowMap", toCapital));
+  fSunPathsBtn->setText(UiText("SunPaths", toCapital));
+  fImportGroup->setTitle(UiText("MeteoDataImport"));
+  const char* sourceNames[8] = {"", "", "NASA-SSE", "PVGIS TMY", "NREL / NSRDB TMY", "Solcast TMY",
+                                "SolarAnywhere\u00AE TGY", "Solargis TMY"};
+  fSourceBtn[sisMeteonorm]->setText(QStringLiteral("Meteonorm ") + SiteFormQ(std::string(kMeteonormVersion)));
+  for (int s = sisNASA; s <= sisSolargis; ++s) fSourceBtn[static_cast<size_t>(s)]->setText(QString::fromUtf8(sourceNames[s]));
+  fSourceBtn[sisNASA]->setToolTip(UiText("DefaultMeteoData", toCapital));
+  fPVGISVersionLabel->setText(UiText("Version", toCapital));
+  fImportBtn->setText(UiText("Import", toCapital));
+  fImportBtn->setToolTip(UiText("ImportMonthlyAndHourly"));
+  fSiteCommentLabel->setText(QString());
+  fSourceLabel->setText(UiText("DataSource", toCapital));
+  const char* months[14] = {"", "January", "February", "March", "April", "May", "June", "July", "August",
+                            "September", "October", "November", "December", "Year_fem"};
+  for (int m = 1; m <= 13; ++m) fMonthHead[static_cast<size_t>(m)]->setText(UiText(months[m], toCapital));
+  for (int r = 1; r <= kSiteMonthlyRows; ++r) {
+    fRowHead[static_cast<size_t>(r)]->setText(UiText(kSiteRowDefs[r].HeadKey, toCapital));
+    fPasteBtn[static_cast<size_t>(r)]->setText(UiText("Paste", toCapital));
+    fPasteBtn[static_cast<size_t>(r)]->setToolTip(UiText("Paste12ExcelValues", toCapital));
+  }
+  fRowUnit[smrTemp]->setText(SiteFormQ(TUnits::UName(uiDegC)));
+  fRowUnit[smrWind]->setText(SiteFormQ(TUnits::UName(uim_s)));
+  fRowUnit[smrLinke]->setText(QStringLiteral("[-]"));
+  fRowUnit[smrRelHum]->setText(QStringLiteral("%"));
+  fRequiredGroup->setTitle(UiText("RequiredData", toCapital));
+  fExtraGroup->setTitle(UiText("ExtraData", toCapital));
+  const char* checks[7] = {"", "GlobHor", "DiffHor", "AverageExtTemp", "WindVel", "LinkTurbidity", "RelHum"};
+  for (int r = 1; r <= kSiteMonthlyRows; ++r) fRowCheck[static_cast<size_t>(r)]->setText(UiText(checks[r], toCapital));
+  fUnitsGroup->setTitle(UiText("IrradiationUnits", toCapital));
+  for (int i = 1; i <= 5; ++i) fUnitBtn[static_cast<size_t>(i)]->setText(SiteFormQ(TUnits::UName(kSiteFormUnits[i])));
+  fUnitBtn[6]->setText(UiText("KT", toCapital) + QStringLiteral(" Kt"));
+  fExportLineBtn->setText(UiText("ExportLine", toCapital));
+  fExportTableBtn->setText(UiText("ExportTable", toCapital));
+  fImportLineBtn->setText(UiText("ImportAsLine", toCapital));
+  for (QPushButton* b : {fExportLineBtn, fExportTableBtn}) b->setToolTip(UiText("SiteMeteoExportInfo", toCapital));
+  fImportLineBtn->setToolTip(UiText("SiteMeteoImportnfo", toCapital));
+  fMapInfo->setText(UiText("GoogleMapInstructions", toCapital));
+  fMapPointGroup->setTitle(UiText("SelectedPoint", toCapital));
+  const QString deg = QStringLiteral(" (") + SiteFormQ(TUnits::UName(uiDeg)) + QLatin1Char(')');
+  fMapTitle[0]->setText(UiText("Locality", toCapital));
+  fMapTitle[1]->setText(UiText("Country", toCapital));
+  fMapTitle[2]->setText(UiText("Latitude", toCapital) + deg);
+  fMapTitle[3]->setText(UiText("Longitude", toCapital) + deg);
+  fMapTitle[4]->setText(UiText("Altitude", toCapital) + QStringLiteral(" (") + SiteFormQ(TUnits::UName(uim)) +
+                        QLatin1Char(')'));
+  fMapTitle[5]->setText(UiText("TimeZone", toCapital));
+  fAcceptPointBtn->setText(UiText("AcceptSiteCoord"));
+  fPrintBtn->setText(UiText("Print", toCapital));
+  fNewSiteBtn->setText(UiText("NewSite", toCapital));
+  fSaveBtn->setText(UiText("UiSave"));
+  fCloseBtn->setText(UiText("UiClose"));
+  fCancelBtn->setText(UiText("UiCancel"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The refresh
+
+void TGeoSiteForm::Refresh() {
+  UpdateDerived();
+  TransferController().StoreVariables();
+}
+
+void TGeoSiteForm::UpdateDerived() {
+  if (fInRefresh || fSite == nullptr) return;
+  fInRefresh = true;
+  QWidget* sender = TransferController().ActualSender();
+  SyncCoordinates(sender);
+  UpdateMeteoTab(sender);
+  UpdateModifState();
+  UpdateButtons();
+  UpdateCaption();
+  QWidget* tab = fTabs->currentWidget();
+  if (tab == fGeoTab) UpdateGeoTab();
+  if (tab == fMapTab) UpdateMapTab();
+  UpdateWarning();
+  UpdateImportSources();
+  fImportCoordLabel->setVisible(sender == fAcceptPointBtn);
+  // A new site holding an imported year keeps its monthly values (they are the year's), and the coordinates of a
+  // year a service made for them.
+  const bool imported = fSite->IsNewObj() && !fStagedMeteo.empty();
+  EnableMonthlyEditing(!imported);
+  if (imported && fImportedLocksCoords) EnableCoordEditing(false);
+  TransferController().ClearActualSender();
+  fInRefresh = false;
+}
+
+void TGeoSiteForm::SyncCoordinates(QWidget* aSender) {
+  TGeoSite& s = *fSite;
+  const auto sync = [&](double& bAngle, TDmsAngle& bDms, QWidget* aDecimal, QWidget* aDeg, QWidget* aMin,
+                        QWidget* aSec, int aMinId, int aSecId) {
+    if (aSender == aDeg || aSender == aMin || aSender == aSec)
+      bAngle = DmsToDegrees(bDms) * kSiteFormDeg;
+    else
+      bDms = DegreesToDms(bAngle / kSiteFormDeg);
+    // A point typed anew is not the map's point any more (new seconds keep it).
+    if (aSender == aDecimal || aSender == aDeg || aSender == aMin) {
+      fMapLoaded = false;
+      fMapReader.ResetPoint();
+      fMapValue[2]->setText(QStringLiteral("--"));
+      fMapValue[3]->setText(QStringLiteral("--"));
+    }
+    if (auto* m = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(aMinId)))
+      m->SetValMin(DmsMinuteLowLimit(bDms.Deg));
+    if (auto* m = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(aSecId)))
+      m->SetValMin(DmsSecondLowLimit(bDms.Deg, bDms.Min));
+  };
+  sync(s.Latitude, fLat, fLatEdit, fLatDEdit, fLatMEdit, fLatSEdit, kSiteLatMinId, kSiteLatSecId);
+  sync(s.Longitude, fLon, fLonEdit, fLonDEdit, fLonMEdit, fLonSEdit, kSiteLonMinId, kSiteLonSecId);
+}
+
+void TGeoSiteForm::UpdateModifState() {
+  UpdateSiteModifState(*fSite, *fSiteIN, HasSiteFormOption(fOptions, sfoReadOnly));
+}
+
+void TGeoSiteForm::UpdateButtons() {
+  const TSiteButtons b = SiteFormButtons(*fSite, fOptions);
+  // The site has no report of its own yet: the button says so instead of printing.
+  fPrintBtn->setEnabled(false);
+  fPrintBtn->setToolTip(b.Print ? UiText("PrintNotYetAvailable", toCapital) : QString());
+  fSaveBtn->setVisible(b.SaveShown);
+  fSaveBtn->setEnabled(b.SaveEnabled);
+  fCloseBtn->setVisible(b.CloseShown);
+  if (b.SaveShown) fCancelBtn->setVisible(true);
+  fExportLineBtn->setEnabled(b.Export);
+  fExportTableBtn->setEnabled(b.Export);
+  SetControlsEnabled({fGetFromCoordBtn, fGetFromNameBtn}, b.LookUps);
+  fImportBtn->setEnabled(b.Import);
+}
+
+void TGeoSiteForm::UpdateCaption() {
+  const TGeoSite& s = *fSite;
+  std::error_code ec;
+  const bool exists = !s.NomF.empty() && std::filesystem::exists(std::filesystem::path(s.CheminS) / s.NomF, ec);
+  setWindowTitle(SiteFormQ(SiteFormCaption(s, exists, SiteFormS(windowTitle()))));
+}
+
+void TGeoSiteForm::UpdateWarning() {
+  const tErrorRec r = SiteFormWarning(*fSite, fDefParam, false);
+  const QString text = r.HasErrorOrWarning() ? SiteFormQ(r.EMessage) : QString();
+  const QString colour = QStringLiteral("#%1").arg(SiteWarningColorRgb(r), 6, 16, QLatin1Char('0'));
+  const bool shown = !text.isEmpty() && !HasSiteFormOption(fOptions, sfoNoWarning);
+  for (size_t i = 0; i < 2; ++i) {
+    fWarningPanel[i]->setVisible(shown);
+    fWarning[i]->setText(text);
+    fWarning[i]->setToolTip(text);
+    fWarning[i]->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+  }
+  fShowMapBtn->setVisible(text.isEmpty() && HasSiteFormOption(fOptions, sfoMapTabVisible));
+}
+
+void TGeoSiteForm::UpdateGeoTab() {
+  TGeoSite& s = *fSite;
+  if (s.Region == rnNone && !s.Country.empty()) s.Region = SiteFormRegionOf(s.Country);
+  // The legal time's mean lead on solar time: the zone's hour less the longitude's (15 degrees an hour); the
+  // equation of time averages out over a year.
+  if (std::isfinite(s.Longitude) && std::isfinite(s.TimeZone) && s.Longitude != -9999 && s.TimeZone != -9999)
+    fTimeDiff->setText(UiText("AverDiff", toCapital | toSpaceAfter) + UiText("TimeDiff", toEqualAfter) +
+                       SiteFormQ(HoursToHMStr(s.TimeZone - s.Longitude / kSiteFormDeg / 15.0)));
+  else
+    fTimeDiff->clear();
+}
+
+void TGeoSiteForm::UpdateMeteoTab(QWidget* aSender) {
+  TGeoSite& s = *fSite;
+  for (int r = smrDiffuse; r <= smrRelHum; ++r)
+    if (aSender == fRowCheck[static_cast<size_t>(r)]) {
+      // The rows in use are the site's defined rows.
+      s.SetSiteOption(static_cast<TLieuGeoOptions>(r - 1), fDefParam[static_cast<size_t>(r)]);
+    }
+  fSiteCommentLabel->setText(UiText("Site", toCapital | toColonAfter) + SiteFormQ(s.SiteName) +
+                             QStringLiteral("    (") + SiteFormQ(s.Country) + QLatin1Char(')'));
+  const bool paste = HasSiteFormOption(fOptions, sfoPasteBtnsVisible);
+  const bool editable = !HasSiteFormOption(fOptions, sfoReadOnly);
+  for (int r = 1; r <= kSiteMonthlyRows; ++r) {
+    const bool used = fDefParam[static_cast<size_t>(r)];
+    for (int m = 1; m <= 13; ++m)
+      if (TTransferControl* t = TransferController().GetTransferControl(SiteCellId(r, m))) t->SetEnabled(used);
+    for (int m = 1; m <= 12; ++m) fCells[static_cast<size_t>(r)][static_cast<size_t>(m)]->setVisible(used);
+    fYearCell[static_cast<size_t>(r)]->setVisible(used);
+    fRowHead[static_cast<size_t>(r)]->setVisible(used);
+    fRowUnit[static_cast<size_t>(r)]->setVisible(used);
+    if (r <= smrWind) fPasteBtn[static_cast<size_t>(r)]->setVisible(used && paste && editable);
+  }
+  s.UpdateYearValues();
+  UpdateIrradUnits();
+  for (int r = 1; r <= kSiteMonthlyRows; ++r) fTotalStr[static_cast<size_t>(r)] = SiteYearCell(s, r, fUnit);
+  fYrVarLabel->setVisible(s.YrToYrVariability > 0.1);
+  fYrVarLabel->setText(UiText("GlobHor", toCapital) + QLatin1Char(' ') +
+                       SiteFormQ(LowerCaseStr(T("YearToYearVariability"))) + QStringLiteral(": ") +
+                       SiteFormQ(ReStrCompact(s.YrToYrVariability, 1)) + SiteFormQ(TUnits::UName(uiPCent)));
+  UpdatePasteButtons();
+}
+
+void TGeoSiteForm::UpdateIrradUnits() {
+  TGeoSite& s = *fSite;
+  if (fUnit == uiRatio) TGenerSynthe::CalculExtraTerrMensuels(s);
+  const int dec = SiteIrradDecimals(fUnit);
+  for (int r : {smrGlobal, smrDiffuse}) {
+    for (int m = 1; m <= 12; ++m)
+      if (auto* t = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(SiteCellId(r, m))))
+        t->SetParams(6, dec, 0, 1000, SiteIrradDisplayFactor(s, fUnit, m));
+    fRowUnit[static_cast<size_t>(r)]->setText(SiteFormQ(TUnits::UName(fUnit)));
+  }
+}
+
+void TGeoSiteForm::UpdatePasteButtons() {
+  if (!HasSiteFormOption(fOptions, sfoPasteBtnsVisible) || fSite == nullptr) return;
+  const bool twelve = PastedNumberCount(SiteFormS(QGuiApplication::clipboard()->text())) >= 12;
+  for (int r = smrGlobal; r <= smrWind; ++r) fPasteBtn[static_cast<size_t>(r)]->setEnabled(twelve);
+}
+
+void TGeoSiteForm::UpdateMapTab() {
+  if (fMap == nullptr) return;
+  if (HasSiteFormOption(fOptions, sfoMapTabVisible) && fTabs->currentWidget() == fMapTab && !fMapLoaded &&
+      fMap->State() != msNotBuilt) {
+    const TGeoSite& s = *fSite;
+    const double lat = std::isfinite(s.Latitude) && s.Latitude != -9999 ? s.Latitude / kSiteFormDeg : 0.0;
+    const double lon = std::isfinite(s.Longitude) && s.Longitude != -9999 ? s.Longitude / kSiteFormDeg : 0.0;
+    fMap->Load(lat, lon);
+    fMapLoaded = true;
+    fMap->SetValue(QStringLiteral("SiteLatValue"), fLatEdit->text());
+    fMap->SetValue(QStringLiteral("SiteLngValue"), fLonEdit->text());
+    fMap->SetValue(QStringLiteral("UpdateCounterValue"), QStringLiteral("1"));
+  }
+  switch (fMap->State()) {
+    case msNotBuilt: fMapInfo->setText(UiText("MapNotBuiltIn", toCapital)); break;
+    case msOffline: fMapInfo->setText(UiText("GoogleMapNotAvailable")); break;
+    case msLoading: fMapInfo->setText(UiText("UpdatingGeoData", toCapital) + QStringLiteral(" ...")); break;
+    case msReady:
+      if (fMapInfo->text() == UiText("UpdatingGeoData", toCapital) + QStringLiteral(" ...") ||
+          fMapInfo->text() == UiText("GoogleMapNotAvailable"))
+        fMapInfo->setText(UiText("GoogleMapInstructions", toCapital));
+      break;
+  }
+  fAcceptPointBtn->setEnabled(fMapReader.PointComplete() && !HasSiteFormOption(fOptions, sfoReadOnly));
+}
+
+void TGeoSiteForm::UpdateImportSources() {
+  TSiteSources src = SiteImportSources(*fSite, CreateMeteonormClient()->IsAvailable(), fSolcastCover,
+                                       fSolarAnywhereCover);
+  fNSRDBDataSet = src.NSRDBDataSet;
+  QStringList notes;
+  if (!CreateMeteonormClient()->IsAvailable())
+    notes << UiText("OutsideGeneratorUnavailable", toCapital);
+  for (tSiteImportSource s : {sisSolcast, sisSolarAnywhere, sisSolargis}) {
+    if (SiteFormServiceDialogs().count(s) == 0) {
+      src.Enabled[static_cast<size_t>(s)] = false;
+    }
+  }
+  if (SiteFormServiceDialogs().empty()) notes << UiText("ServiceDialogsNotYet", toCapital);
+  for (int s = sisMeteonorm; s <= sisSolargis; ++s) {
+    QRadioButton* b = fSourceBtn[static_cast<size_t>(s)];
+    const bool on = s == sisMeteonorm ? CreateMeteonormClient()->IsAvailable() : fImportBtn->isEnabled() && src.Enabled[static_cast<size_t>(s)];
+    b->setEnabled(on || (s <= sisPVGIS && s != sisMeteonorm));
+  }
+  fSourceBtn[sisMeteonorm]->setToolTip(CreateMeteonormClient()->IsAvailable()
+                                           ? UiText("MeteoInterpolatedbyMN")
+                                           : UiText("OutsideGeneratorUnavailable", toCapital));
+  fSourceNote->setText(notes.join(QLatin1Char('\n')));
+  fPVGISVersionBox->setEnabled(fImportSource == sisPVGIS);
+  fPVGISVersionLabel->setEnabled(fImportSource == sisPVGIS);
+}
+
+void TGeoSiteForm::EnableCoordEditing(bool aEnable) {
+  const bool e = aEnable && !HasSiteFormOption(fOptions, sfoReadOnly);
+  SetControlsEnabled({fLatEdit, fLatDEdit, fLatMEdit, fLatSEdit, fLonEdit, fLonDEdit, fLonMEdit, fLonSEdit, fAltEdit,
+                      fTZoneEdit},
+                     e);
+}
+
+void TGeoSiteForm::EnableMonthlyEditing(bool aEnable) {
+  const bool e = aEnable && !HasSiteFormOption(fOptions, sfoReadOnly);
+  SetControlsEnabled({fSourceEdit, fRowCheck[smrDiffuse], fRowCheck[smrWind], fRowCheck[smrLinke],
+                      fRowCheck[smrRelHum]},
+                     e);
+  for (int r = 1; r <= kSiteMonthlyRows; ++r) {
+    const bool used = fDefParam[static_cast<size_t>(r)];
+    for (int m = 1; m <= 12; ++m) fCells[static_cast<size_t>(r)][static_cast<size_t>(m)]->setEnabled(e && used);
+    if (r <= smrWind && !e) fPasteBtn[static_cast<size_t>(r)]->setVisible(false);
+  }
+}
+
+bool TGeoSiteForm::ReadBack() { return TransferController().RestoreVariables() == 0; }
+
+
+
+int TGeoSiteForm::Tell(const QString& aText, const QString& aTitle, int aFlags) {
+  if (Ask) return Ask(aText, aTitle, aFlags);
+  return MessageBoxSafe(SiteFormS(aText), SiteFormS(aTitle), static_cast<uint16_t>(aFlags));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Handlers of the geographic tab
+
+void TGeoSiteForm::OnNewSite() {
+  for (TGeoSite* s : {fSite, fSiteIN.get(), fSiteMN.get()}) {
+    s->InitInst();
+    s->Latitude = s->Longitude = 0;
+    s->Altitude = 0;
+  }
+  fSite->SetNewObj();
+  DropStagedMeteo();
+  TransferController().ClearActualSender();
+  fAllRowsInUse = true;
+  LoadDefParam();
+  if (fTabs->indexOf(fMapTab) >= 0) fTabs->setCurrentWidget(fMapTab);
+  EnableMonthlyEditing(true);
+  EnableCoordEditing(true);
+  Refresh();
+}
+
+void TGeoSiteForm::OnCountryChanged() {
+  if (!ReadBack()) return;
+  TransferController().SetActualSender(fCountryBox);
+  if (fSiteList != nullptr) fSite->Region = fSiteList->SetRegionFromCountry(fSite->Country);
+  if (fSite->Region == rnNone || fSiteList == nullptr) fSite->Region = SiteFormRegionOf(fSite->Country);
+  Refresh();
+}
+
+void TGeoSiteForm::OnGetFromCoord() {
+  if (!ReadBack()) return;
+  TGeoSite probe;
+  probe.CopyPartial(2, *fSite);
+  tErrorRec r;
+  double alt = 0, tz = 0;
+  bool hasAlt = false, hasTz = false;
+  if (!RunWebLookUp(this, [&] {
+        r = GetNearbySite(probe, HttpClient);
+        hasAlt = r.HasNoFatalError() && GetAltitude(probe, alt, HttpClient).HasNoFatalError();
+        hasTz = r.HasNoFatalError() && TimeZoneFromWeb(probe, tz, HttpClient).HasNoFatalError();
+        return true;
+      }))
+    return;
+  if (!r.HasNoFatalError()) {
+    Tell(SiteFormQ(r.EMessage), UiText("GetFromCoord", toCapital), 48);
+    return;
+  }
+  TGeoSite& s = *fSite;
+  if (!probe.SiteName.empty() && probe.SiteName != s.SiteName) {
+    bool replace = true;
+    if (!TrimSpaces(s.SiteName).empty())
+      replace = Tell(SiteFormQ(T("CmpCurrentSite", {std::string_view(s.SiteName)}) + "\n" +
+                               T("NewSiteNameFound", {std::string_view(probe.SiteName)}) + "\n" +
+                               T("ReplaceOldConfirm")),
+                     UiText("SiteName", toCapital), 4) == 6;
+    if (replace) s.SiteName = probe.SiteName;
+  }
+  if (!probe.Country.empty()) {
+    s.Country = probe.Country;
+    s.Region = SiteFormRegionOf(s.Country);
+  }
+  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > -450 && alt < 6000) s.Altitude = alt;
+  if (hasTz && tz >= -13 && tz <= 13) s.TimeZone = tz;
+  Refresh();
+}
+
+void TGeoSiteForm::OnGetFromName() {
+  if (!ReadBack()) return;
+  double lat = 0, lon = 0, alt = 0, tz = 0;
+  bool hasAlt = false, hasTz = false;
+  std::string full;
+  tErrorRec r;
+  TGeoSite probe;
+  if (!RunWebLookUp(this, [&] {
+        r = GetCoordinates(fSite->SiteName, lat, lon, full, HttpClient);
+        if (!r.HasNoFatalError()) return true;
+        probe.Latitude = lat;
+        probe.Longitude = lon;
+        hasAlt = GetAltitude(probe, alt, HttpClient).HasNoFatalError();
+        hasTz = TimeZoneFromWeb(probe, tz, HttpClient).HasNoFatalError();
+        return true;
+      }))
+    return;
+  if (!r.HasNoFatalError()) {
+    Tell(SiteFormQ(r.EMessage), UiText("GetFromName", toCapital), 48);
+    return;
+  }
+  TGeoSite& s = *fSite;
+  if (std::fabs(lat) <= 90 * kSiteFormDeg) s.Latitude = lat;
+  if (lon > -180 * kSiteFormDeg && lon <= 180 * kSiteFormDeg) s.Longitude = lon;
+  if (hasAlt && std::fabs(alt - s.Altitude) > 1 && alt > -450 && alt < 6000) s.Altitude = alt;
+  if (hasTz && tz >= -13 && tz <= 13) s.TimeZone = tz;
+  fMapLoaded = false;
+  Refresh();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Imports
+
+bool TGeoSiteForm::AskOverwrite(const QString& aIntro) {
+  // A site that already holds complete, plausible monthly values is overwritten only when the user agrees.
+  if (fSite->VerifSite(kSiteCheckComplete & ~0xFF).HasErrorOrWarning()) return true;
+  return Tell(aIntro + QStringLiteral("\n\n") + UiText("DoYouReallyWantOverwrite", toCapital),
+              UiText("Information", toCapital), 36) == 6;
+}
+
+void TGeoSiteForm::OnImportMeteo() {
+  if (!ReadBack()) return;
+  // Whatever fails or is cancelled leaves the site as it was.
+  TGeoSite backup;
+  backup.CopyInst(*fSite);
+  tErrorRec r;
+  switch (fImportSource) {
+    case sisMeteonorm:
+      r.SetError(efMET_DLL_MNComFailedToLoad);
+      break;
+    case sisNASA: r = ImportNASA(); break;
+    case sisPVGIS:
+    case sisNSRDB: r = ImportWebYear(static_cast<tSiteImportSource>(fImportSource)); break;
+    default: r = ImportByServiceDialog(static_cast<tSiteImportSource>(fImportSource)); break;
+  }
+  if (r.HasNoFatalError()) {
+    if (fTabs->indexOf(fMeteoTab) >= 0) fTabs->setCurrentWidget(fMeteoTab);
+    fAllRowsInUse = false;
+    LoadDefParam();
+  } else {
+    fSite->CopyInst(backup);
+    if (r.ErrCode != efGEN_Abort)
+      Tell(SiteFormQ(r.EMessage), UiText("MeteoDataImport", toCapital) + QLatin1Char(' ') + UiText("Error", toCapital),
+           48);
+  }
+  Refresh();
+}
+
+tErrorRec TGeoSiteForm::ImportNASA() {
+  tErrorRec r;
+  const QString intro = UiText("ImportNASAOver", toCapital | toPointAfter) + QStringLiteral("\n\n") +
+                        UiText("NASANotBestData", toCapital | toCommaAfter) + UiText("NASACoversWorld") + QLatin1Char('.');
+  if (!AskOverwrite(intro)) {
+    r.SetError(efGEN_Abort);
+    return r;
+  }
+  std::string message;
+  TGeoSite work;
+  work.CopyInst(*fSite);
+  const int code = ReadNASA_New(work, message, 0);
+  if (code != 0) {
+    r.SetError(efIMP_NoDataImported);
+    // The grid's own reason (a file missing, a cell without values) is what the user can act on.
+    if (!message.empty()) r.EMessage += "\n" + message;
+    return r;
+  }
+  work.SetSourceType(tSourceTypeMet::stNASA);
+  work.SourceValM = "NASA-SSE";
+  work.NomF = work.NomFDefault();
+  for (TLieuGeoOptions o : {lgoWindMDef, lgoLinkeMDef, lgoRelHumMDef}) work.SetSiteOption(o, false);
+  fSite->CopyInst(work);
+  fSite->SetObjectEdited();
+  fSiteMN->CopyInst(*fSite);
+  DropStagedMeteo();
+  return r;
+}
+
+tErrorRec TGeoSiteForm::ImportWebYear(tSiteImportSource aSource) {
+  tErrorRec r;
+  const QString service = aSource == sisPVGIS ? QStringLiteral("PVGIS v5 API") : QStringLiteral("NREL NSRDB API");
+  if (!AskOverwrite(UiText("LoadTMY", toCapital) + QLatin1Char('\n') + service + QStringLiteral("\n\n") +
+                    UiText("APIRequiresConnection", toCapital))) {
+    r.SetError(efGEN_Abort);
+    return r;
+  }
+  if (aSource == sisNSRDB && fNSRDBDataSet.empty()) {
+    r.SetError(efIMP_NSRDB_NoData);
+    return r;
+  }
+  // The year is written into a staging folder of the dialog's own: it joins the user's data only on Save.
+  if (fStagingDir.empty()) {
+    std::error_code ec;
+    const auto dir = std::filesystem::temp_directory_path(ec) /
+                     ("tarvik_site_import_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(dir, ec);
+    fStagingDir = dir.string();
+  }
+  TGeoSite asked;
+  asked.CopyInst(*fSite);
+  const tPVGISDBVer version = static_cast<tPVGISDBVer>(fPVGISVersion);
+  const std::string dataSet = fNSRDBDataSet;
+  const std::string staging = fStagingDir;
+  IHttpClient* client = HttpClient;
+  TSiteWebImport result;
+  TThreadProgressForm progress(this, UiText("MeteoDataImport", toCapital));
+  if (OnImportProgress) OnImportProgress(progress);
+  const int run = progress.Run([&](TProgressSink& aSink) {
+    const TImportProgress step = [&aSink](double aFraction, const std::string& aText) {
+      return aSink.Update(aFraction, aText);
+    };
+    aSink.Update(0.0, T("LoadTMY", toCapital));
+    if (aSink.AbortRequested()) return false;
+    result = aSource == sisPVGIS ? ImportPVGISTypicalYear(asked, version, staging, client, step)
+                                 : ImportNSRDBTypicalYear(asked, dataSet, staging, client, step);
+    if (!aSink.Update(1.0, {})) return false;
+    return result.Error.HasNoFatalError();
+  });
+  if (run == trAborted || (run != trDone && result.Error.HasNoFatalError())) {
+    if (!result.StagedMeteo.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(result.StagedMeteo, ec);
+    }
+    r.SetError(efGEN_Abort);
+    return r;
+  }
+  if (result.Error.HasFatalError() || result.Site == nullptr) return result.Error;
+  DropStagedMeteo();
+  fStagedMeteo = result.StagedMeteo;
+  fImportedLocksCoords = false;
+  fSite->CopyInst(*result.Site);
+  fSite->SetObjectEdited();
+  fSiteMN->CopyInst(*fSite);
+  return r;
+}
+
+tErrorRec TGeoSiteForm::ImportByServiceDialog(tSiteImportSource aSource) {
+  tErrorRec r;
+  const auto found = SiteFormServiceDialogs().find(aSource);
+  if (found == SiteFormServiceDialogs().end()) {
+    r.SetError(efGEN_Abort);
+    return r;
+  }
+  // The account services say whether they cover the point once per coordinate, on a worker.
+  TCoverageCache* cache = aSource == sisSolcast ? &fSolcastCover : aSource == sisSolarAnywhere ? &fSolarAnywhereCover : nullptr;
+  if (cache != nullptr && cache->Known(*fSite) < 0) {
+    TThreadProgressForm progress(this, UiText("MeteoDataImport", toCapital));
+    TGeoSite probe;
+    probe.CopyInst(*fSite);
+    progress.Run([&](TProgressSink&) { return cache->Covers(probe); });
+  }
+  if (cache != nullptr && cache->Known(*fSite) != 1) {
+    r.SetError(efIMP_NoDataImported);
+    return r;
+  }
+  TGeoSite work;
+  work.CopyInst(*fSite);
+  std::string path;
+  if (found->second(this, work, path) != mrOk) {
+    r.SetError(efGEN_Abort);
+    return r;
+  }
+  DropStagedMeteo();
+  fStagedMeteo = path;
+  fImportedLocksCoords = true;
+  fSite->CopyInst(work);
+  fSite->SetObjectEdited();
+  return r;
+}
+
+void TGeoSiteForm::DropStagedMeteo() {
+  if (fStagedMeteo.empty()) return;
+  std::error_code ec;
+  if (!fStagingDir.empty() && std::filesystem::path(fStagedMeteo).parent_path() == std::filesystem::path(fStagingDir))
+    std::filesystem::remove(fStagedMeteo, ec);
+  fStagedMeteo.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The monthly tab
+
+void TGeoSiteForm::OnPaste(int aRow) {
+  if (!ReadBack()) return;
+  const std::string text = SiteFormS(QGuiApplication::clipboard()->text());
+  TGeoSite& s = *fSite;
+  tErrorRec r;
+  switch (aRow) {
+    case smrGlobal: r = ReadGlobHList(s, text, fUnit, false); break;
+    case smrDiffuse: r = ReadDiffHList(s, text, fUnit, false); break;
+    case smrTemp: r = ReadTempList(s, text, false); break;
+    case smrWind: r = ReadWindList(s, text, false); break;
+    default: return;
+  }
+  if (r.HasErrorOrWarning()) {
+    QString detail = r.ErrCode == efGEN_InvalidClipB
+                         ? UiText("Pleasecopy12Values", toCapital) + QLatin1Char('\n') + UiText("FromExternalProgram")
+                         : SiteFormQ(r.EMessage);
+    Tell(UiText("ClipboardContentsNotValid", toCapital | toPointAfter) + QStringLiteral("\n\n") + detail,
+         UiText("Information", toCapital), 64);
+  }
+  Refresh();
+}
+
+void TGeoSiteForm::OnExport(bool aTable) {
+  if (!ReadBack()) return;
+  const TGeoSite& s = *fSite;
+  std::string text = s.SetToString();
+  if (aTable) {
+    // One line per month: the month, then each defined row in kWh/m2 (irradiation) or as stored.
+    const char sep = '\t';
+    text = s.TitreLieu() + "\n" + "\tGlobH\tDiffH\tTAmb\tWind\n";
+    for (int m = 1; m <= 13; ++m) {
+      const size_t i = static_cast<size_t>(m);
+      text += (m == 13 ? T("Year_fem", toCapital) : std::to_string(m)) + sep + ReStrCompact(s.GlobalM[i] / 3.6, 1) +
+              sep + ReStrCompact(s.DiffusM[i] / 3.6, 1) + sep + ReStrCompact(s.TempM[i], 1) + sep +
+              ReStrCompact(s.VitVentM[i], 1) + "\n";
+    }
+  }
+  QGuiApplication::clipboard()->setText(SiteFormQ(text));
+  Tell(UiText("FullMeteoDataCopied", toCapital) + QStringLiteral("\n\n") +
+           (aTable ? UiText("YouCanPasteThemInEXCEL", toCapital) : UiText("AndPasteItAsLine", toCapital)) +
+           QStringLiteral("\n\n") + UiText("InExcelUseDataConvert", toCapital),
+       UiText("Information", toCapital), 64);
+}
+
+void TGeoSiteForm::OnImportLine() {
+  const std::string text = SiteFormS(QGuiApplication::clipboard()->text());
+  TGeoSite& s = *fSite;
+  const tErrorRec r = s.GetFromString(text);
+  QString msg;
+  int flags = 48;
+  switch (r.ErrCode) {
+    case ecNone:
+      msg = SiteFormQ(T("DataFor", {std::string_view(s.SiteName)}) + " " + T("ImportedWithSuccess"));
+      flags = 64;
+      break;
+    case efIOF_EmptyLine:
+    case efIOF_NoData:
+      msg = UiText("ClipbEmptyOrNotComplete", toCapital) + QStringLiteral("\n\n") +
+            UiText("PleaseSelectAndCopy", toCapital | toExclamAfter);
+      break;
+    case efGEN_InvalidNumericFormat:
+      msg = UiText("ClipbNoValidSiteData", toCapital) + QStringLiteral("\n\n") +
+            UiText("PleaseSelectAndCopy", toCapital | toExclamAfter);
+      break;
+    default:
+      msg = SiteFormQ(T("DataFor", {std::string_view(s.SiteName)}) + " : " + T("ReadError")) +
+            QStringLiteral("\n") + SiteFormQ(r.EMessage);
+      break;
+  }
+  if (flags == 48)
+    msg += QStringLiteral("\n\n") + UiText("ForGettingCorrectFormat", toCapital | toCommaAfter) +
+           UiText("YouCanExportAsTemplate");
+  if (r.ErrCode == ecNone) {
+    const tErrorRec check = s.VerifMonthlyValues(kSiteCheckMonthly | (1 << 17));
+    if (check.HasErrorOrWarning())
+      msg += QStringLiteral("\n\n") + UiText("ValuesNotQuiteSatisfactory", toCapital | toColonAfter) +
+             QLatin1Char('\n') + SiteFormQ(check.EMessage);
+  }
+  Tell(msg, UiText("ImportingGeogrSite"), flags);
+  TransferController().ClearActualSender();
+  fAllRowsInUse = false;
+  LoadDefParam();
+  s.SetObjectEdited();
+  Refresh();
+}
+
+bool TGeoSiteForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // The arrows move among the month cells (an edit would keep left and right for its cursor).
+  if (aEvent->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)
+      for (int r = 1; r <= kSiteMonthlyRows; ++r)
+        for (int m = 1; m <= 12; ++m)
+          if (fCells[static_cast<size_t>(r)][static_cast<size_t>(m)] == aWatched) {
+            const tSiteArrow a = key == Qt::Key_Up     ? saUp
+                                 : key == Qt::Key_Down ? saDown
+                                 : key == Qt::Key_Left ? saLeft
+                                                       : saRight;
+            const TSiteCell to = SiteArrowTarget({r, m}, a, fDefParam);
+            TransferController().ControlExit(fCells[static_cast<size_t>(r)][static_cast<size_t>(m)]);
+            // A hidden target keeps the focus where it is.
+            SetFocusSafe(fCells[static_cast<size_t>(to.Row)][static_cast<size_t>(to.Month)]);
+            return true;
+          }
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The map tab
+
+void TGeoSiteForm::OnMapChanged() {
+  const TMapPageReader::TResult r =
+      fMapReader.Update(SiteFormS(fMap->Value(QStringLiteral("LatValue"))), SiteFormS(fMap->Value(QStringLiteral("LngValue"))),
+                        SiteFormS(fMap->Value(QStringLiteral("AltValue"))), SiteFormS(fMap->Value(QStringLiteral("LocValue"))),
+                        SiteFormS(fMap->Value(QStringLiteral("CountryValue"))),
+                        SiteFormS(fMap->Value(QStringLiteral("TimezoneValue"))));
+  if (r.PushCoords) {
+    fMap->SetValue(QStringLiteral("LatValue"), SiteFormQ(r.PushLat));
+    fMap->SetValue(QStringLiteral("LngValue"), SiteFormQ(r.PushLng));
+    fMapInfo->setText(UiText("GoogleMapInstructions", toCapital));
+  }
+  const TMapPoint& p = fMapReader.Point();
+  const std::string* values[6] = {&p.Loc, &p.Country, &p.Lat, &p.Lng, &p.Alt, &p.Tz};
+  for (size_t i = 0; i < 6; ++i) fMapValue[i]->setText(SiteFormQ(*values[i]));
+  UpdateMapTab();
+}
+
+void TGeoSiteForm::OnAcceptPoint() {
+  if (!fMapReader.PointComplete()) return;
+  // The accepted point becomes the site; the copies of the opening stay, so that Cancel still gives it back.
+  TGeoSite& s = *fSite;
+  const bool wasNew = s.IsNewObj();
+  s.InitInst();
+  if (wasNew) s.SetNewObj();
+  fMapReader.AcceptInto(s);
+  LoadDefParam();
+  TransferController().SetActualSender(fAcceptPointBtn);
+  if (fTabs->indexOf(fGeoTab) >= 0) {
+    fInRefresh = true;  // the page change must not refresh before the sender is seen
+    fTabs->setCurrentWidget(fGeoTab);
+    fInRefresh = false;
+  }
+  TransferController().SetActualSender(fAcceptPointBtn);
+  Refresh();
+  fImportCoordLabel->setVisible(true);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Closing and saving
+
+void TGeoSiteForm::OnClose() {
+  if (!ReadBack()) return;
+  if (InitVar && fSiteList != nullptr && !fSite->NomF.empty()) {
+    InitVar->LastSite = fSiteList->NoObjetFich(fSite->NomF);
+    InitVar->LastRegion = fSite->Region;
+  }
+  // The edited values stay in the caller's site, unsaved.
+  done(mrCancel);
+}
+
+void TGeoSiteForm::closeEvent(QCloseEvent* aEvent) {
+  // The close box is Cancel: the site is given back as it was.
+  aEvent->ignore();
+  reject();
+}
+
+void TGeoSiteForm::RevertModel() {
+  fSite->CopyInst(*fSiteIN);
+  DropStagedMeteo();
+}
+
+int TGeoSiteForm::CanClose() {
+  TGeoSite& s = *fSite;
+  s.Comment = s.SiteName + ";" + s.Country + ";" + RegionText(s.Region);
+  const tErrorRec geo = s.VerifSite(kSiteCheckGeography);
+  if (geo.HasErrorOrWarning()) {
+    Tell(SiteFormQ(geo.EMessage), UiText("Error", toCapital), 48);
+    const std::map<int, int> fields = {{efSIT_DefSiteName, kSiteNameId},   {efSIT_DefCountry, kSiteCountryId},
+                                       {efSIT_DefRegion, kSiteRegionId},   {efSIT_DefLatitude, kSiteLatId},
+                                       {efSIT_DefLongitude, kSiteLonId},   {efSIT_DefAltitude, kSiteAltId},
+                                       {efSIT_DefTimeZone, kSiteTZoneId}};
+    if (const auto f = fields.find(geo.ErrCode); f != fields.end()) ShowAndFocusTransferControl(f->second);
+    return mrNone;
+  }
+  if (!HasSiteFormOption(fOptions, sfoGeoTabChangeOnly)) {
+    bool ok = true;
+    if (TrimSpaces(s.SourceValM).empty()) {
+      Tell(UiText("Caution", toCapital) + QStringLiteral(" !\n") + UiText("MeteoSourceNotDefined", toCapital) +
+               QLatin1Char('.'),
+           UiText("Error", toCapital), 48);
+      ShowAndFocusTransferControl(kSiteSourceTextId);
+      ok = false;
+    }
+    s.UpdateYearValues();
+    if (ok && (s.NeedsSaving() || s.IsNewObj())) {
+      const tErrorRec m = s.VerifMonthlyValues(kSiteCheckMonthly);
+      if (m.HasErrorOrWarning()) {
+        Tell(SiteFormQ(m.EMessage), UiText("Error", toCapital), 48);
+        const int month = std::clamp(m.IValue, 1, 12);
+        int row = 0;
+        if (m.ErrCode == efSIT_DefGlobHForMonth) row = smrGlobal;
+        if (row != 0) ShowAndFocusTransferControl(SiteCellId(row, month));
+        ok = false;
+      }
+    }
+    if (!ok) return mrNone;
+  }
+  // Saving.
+  if (!fSavingAllowed) {
+    s.NomF = s.NewNomF();
+    return mrOk;
+  }
+  s.ResetModifVal();
+  s.NomF = s.NomFDefault();
+  if (s.isSourceType(tSourceTypeMet::stNREL_NSRDBTMY) || s.isSourceType(tSourceTypeMet::stPVGISweb))
+    s.NomF = RenameTypicalYear1990(s.NomF);
+  if (!SaveSiteFile()) return mrCancel;
+  if (fSiteList != nullptr) {
+    const int k = fSiteList->AddToList(&s);
+    if (InitVar) {
+      InitVar->LastSite = k;
+      if (s.Country != fCountryIN) InitVar->LastRegion = rnCountries;
+    }
+  }
+  if (!fStagedMeteo.empty()) {
+    if (Tell(UiText("TypicalMeteoImported", toCapital) + QStringLiteral("\n\n") +
+                 UiText("DoYouWantSaveItFeminine", toCapital),
+             UiText("Info", toCapital), 36) == 6) {
+      std::string moved;
+      const tErrorRec mr = MoveStagedMeteo(fStagedMeteo, ObjPVTypeDir(pvMeteo), moved);
+      if (mr.HasNoFatalError()) {
+        fSavedMeteo = moved;
+        fStagedMeteo.clear();
+        if (TListeObjetsPV* meteo = DatabaseListOfType(pvMeteo)) {
+          const int k = meteo->AddFromNomFich(std::filesystem::path(moved).filename().string());
+          if (InitVar && k > 0) InitVar->LastMeteo = k;
+        }
+      } else {
+        Tell(SiteFormQ(mr.EMessage), UiText("Error", toCapital), 48);
+      }
+    }
+    DropStagedMeteo();
+  } else if ((s.isEqual(*fSiteIN) & (TGeoSite::kDiffGlobal | TGeoSite::kDiffDiffuse | TGeoSite::kDiffTemp |
+                                      TGeoSite::kDiffWind | TGeoSite::kDiffLinke | TGeoSite::kDiffRelHum)) != 0) {
+    if (Tell(UiText("SiteModifAskRegenSynth", toCapital), UiText("Info", toCapital), 36) == 6) {
+      TGenerSynthe gen;
+      gen.InitInst(&s);
+      auto meteo = CreateSynthMeteo(gen);
+      ExecuteGenerationWithDefaultSettings(gen, *meteo);
+    }
+  }
+  return mrOk;
+}
+
+bool TGeoSiteForm::SaveSiteFile() {
+  TGeoSite& s = *fSite;
+  const std::string folder = ObjPVTypeDir(pvSite);
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::path(folder) / s.NomF;
+  if (std::filesystem::exists(target, ec)) {
+    const QString q = UiText("TheGeographicalSiteFile", toCapital) + QStringLiteral(" \"") + SiteFormQ(s.NomF) +
+                      QStringLiteral("\" ") + UiText("AlreadyExists", toCommaAfter) + QStringLiteral("\n\n") +
+                      UiText("DoYoWantToOverwriteIt", toCapital);
+    if (Tell(q, UiText("WritingFile", toCapital), 36) != 6) return false;
+  }
+  const tErrorRec r = s.WriteObj(s.NomF, folder);
+  if (!r.HasNoFatalError()) {
+    Tell(SiteFormQ(r.EMessage), UiText("Error", toCapital), 48);
+    return false;
+  }
+  fSavedSite = target.string();
+  // The caller keeps what the file holds (its values at the file's decimals, its name and folder).
+  TGeoSite stored;
+  if (ReadGeoSiteFile(fSavedSite, stored).HasNoFatalError()) {
+    const bool wasNew = s.IsNewObj();
+    s.CopyInst(stored);
+    if (wasNew) s.RAZNewObj();
+  }
+  Tell(SiteFormQ(T("GeoSiteXXisNowSavedInDB", {std::string_view(s.NomF)})), UiText("Information", toCapital), 64);
+  return true;
+}
+
+void TGeoSiteForm::OnPrint() {
+  Tell(UiText("PrintNotYetAvailable", toCapital), UiText("Print", toCapital), 64);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void RegisterSiteDefinitionDialog() {
+  SetDefinitionDialog(pvSite, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObjPV, bool aNew) {
+    auto* site = dynamic_cast<TGeoSite*>(bObjPV.get());
+    if (site == nullptr) {
+      bObjPV = std::make_unique<TGeoSite>();
+      site = static_cast<TGeoSite*>(bObjPV.get());
+    }
+    TGeoSiteForm form(aOwner);
+    return form.Execute(*site, 0, aNew ? kSiteFormChooserNew : kSiteFormChooser);
+  });
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,622 @@
+// The site dialog driven as a user drives it (offscreen): the new site, the two notations of the coordinates, the
+// monthly cells in their units, the clipboard, Save into the site list, Cancel and the close box, the map page (a
+// stub page standing for the web one), and the PVGIS typical year from a loopback server with its errors, its
+// time-out and an abort.
+#include "ui/site/site_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv.h"
+#include "base/objects/obj_pv_types.h"
+#include "common/loopback_http.h"
+#include "meteo/import/web_settings.h"
+#include "meteo/meteo.h"
+#include "site/geo_site.h"
+#include "meteo/meteo_sources.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/main_window.h"
+#include "ui/site/map_picker_form.h"
+#include "ui/site/site_map.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::RetypeEdit;
+using tarvik_testing::ShowFilledAndActive;
+constexpr double kSiteTestDeg = 0.017453292519943295;
+
+// The page's inputs as the page would report them; the dialog's writes are kept.
+class TStubMapPage : public TMapPage {
+ public:
+  explicit TStubMapPage(QWidget* aParent) : fView(new QWidget(aParent)) {}
+  QWidget* View() override { return fView; }
+  void Load(double aLat, double aLng) override {
+    ++Loads;
+    LoadedAt = {aLat, aLng};
+  }
+  tMapState State() const override { return msReady; }
+  void SetValue(const QString& aId, const QString& aValue) override { fValues[aId] = aValue; }
+  // The user picked or searched in the page.
+  void Report(std::map<QString, QString> aValues) {
+    for (auto& [k, v] : aValues) fValues[k] = v;
+    if (OnChanged) OnChanged();
+  }
+  int Loads = 0;
+  std::pair<double, double> LoadedAt;
+
+ private:
+  QWidget* fView;
+};
+
+// A complete site: names, coordinates and twelve months of global, diffuse and temperature.
+void SiteTestFill(TGeoSite& bSite, double aLat, double aLon) {
+  bSite.InitInst();
+  bSite.SiteName = "Piemonte";
+  bSite.Country = "Italy";
+  bSite.Region = rnEurope;
+  bSite.Latitude = aLat * kSiteTestDeg;
+  bSite.Longitude = aLon * kSiteTestDeg;
+  bSite.Altitude = 250;
+  bSite.TimeZone = 1;
+  bSite.SourceValM = "typed";
+  for (int m = 1; m <= 12; ++m) {
+    const size_t i = static_cast<size_t>(m);
+    bSite.GlobalM[i] = 200 + 40 * std::sin(m * 0.5);
+    bSite.DiffusM[i] = 80;
+    bSite.TempM[i] = 5 + m;
+  }
+  for (TLieuGeoOptions o : {lgoGlobMDef, lgoDiffusMDef, lgoTempMDef}) bSite.SetSiteOption(o, true);
+  bSite.UpdateYearValues();
+  bSite.NomF = "Piemonte_typed.SIT";
+  bSite.RAZNewObj();  // as a site read from its file
+}
+
+class SiteFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    ASSERT_TRUE(InitVar);
+    fAtStart = *InitVar;
+    SetMapPageFactory([this](QWidget* aParent) {
+      auto page = std::make_unique<TStubMapPage>(aParent);
+      fPage = page.get();
+      return page;
+    });
+    QGuiApplication::clipboard()->clear();
+  }
+  void TearDown() override {
+    SetMapPageFactory({});
+    *InitVar = fAtStart;
+    ResetImportWebSettings();
+  }
+  // The dialog on aSite, shown and filled; every box answered by fAnswer.
+  std::unique_ptr<TGeoSiteForm> Open(TGeoSite& aSite, tSiteFormOptions aOptions) {
+    auto dlg = std::make_unique<TGeoSiteForm>(nullptr);
+    dlg->Ask = [this](const QString& aText, const QString&, int aFlags) {
+      fAsked.push_back(aText);
+      fFlags.push_back(aFlags);
+      return (aFlags & 4) != 0 ? fAnswer : 1;
+    };
+    // No test reaches the network: the look-ups go to a client that answers only the loopback address.
+    dlg->HttpClient = &fNoWeb;
+    dlg->Prepare(aSite, 0, aOptions);
+    return dlg;
+  }
+  static void Leave(QLineEdit* aEdit, const QString& aText) {
+    RetypeEdit(aEdit, aText);
+    QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+
+  TStubMapPage* fPage = nullptr;
+  tarvik_testing::TLoopbackClient fNoWeb;
+  std::vector<QString> fAsked;
+  std::vector<int> fFlags;
+  int fAnswer = 6;
+
+ private:
+  TInitVar fAtStart;
+};
+
+TEST_F(SiteFormTest, ANewSiteOpensClearedOnTheMapAndCancelEscapeOrTheCloseBoxGiveTheSiteBack) {
+  for (const char* how : {"Cancel", "Escape", "close box"}) {
+    SCOPED_TRACE(how);
+    TGeoSite site, before;
+    SiteTestFill(site, 45, 8);
+    before.CopyInst(site);
+    auto dlg = Open(site, kSiteFormDashboardNew);
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    EXPECT_EQ(dlg->Tabs()->currentWidget(), dlg->MapTab());
+    EXPECT_TRUE(site.SiteName.empty());
+    EXPECT_DOUBLE_EQ(site.Latitude, 0.0);
+    EXPECT_TRUE(dlg->SaveButton()->isVisible());
+    EXPECT_EQ(fPage->Loads, 1);
+    // The caption says it is a new site; the warning line asks for its name, in the colour of an error.
+    EXPECT_TRUE(dlg->windowTitle().endsWith(QStringLiteral(", ") + UiText("NewSite").toLower())) << dlg->windowTitle().toStdString();
+    dlg->Tabs()->setCurrentWidget(dlg->GeoTab());
+    EXPECT_TRUE(dlg->WarningLabel()->isVisible());
+    EXPECT_EQ(dlg->WarningLabel()->text().toStdString(), site.VerifSite(kSiteCheckGeography).EMessage);
+    const uint32_t rgb = SiteWarningColorRgb(site.VerifSite(kSiteCheckGeography));
+    EXPECT_NE(rgb, SiteWarningColorRgb(tErrorRec{}));
+    EXPECT_TRUE(dlg->WarningLabel()->styleSheet().contains(QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'))));
+    // Something typed, then the way out.
+    Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(site.SiteName, "Elsewhere");
+    if (std::string(how) == "Cancel")
+      QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
+    else if (std::string(how) == "Escape")
+      QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    else
+      dlg->close();
+    EXPECT_EQ(dlg->result(), mrCancel);
+    EXPECT_EQ(site.isEqual(before), 0u);
+    EXPECT_EQ(site.NomF, before.NomF);
+  }
+}
+
+TEST_F(SiteFormTest, CoordinatesTypedInEitherNotationKeepTheOtherInStep) {
+  struct TCase {
+    const char* Field;
+    const char* Text;
+    double LatDeg;
+    const char *D, *M, *S;
+  };
+  const TCase cases[] = {
+      {"LatitDEdit", "0", 0.0, "0", "0", "0"},
+      {"LatitMEdit", "-30", -0.5, "0", "-30", "0"},  // the minus on the minutes of 0 degrees
+      {"LatitEdit", "-0.0125", -0.0125, "0", "0", "-45"},
+      {"LatitEdit", "46.2", 46.2, "46", "12", "0"},
+      {"LatitMEdit", "-30", 46.0, "46", "0", "0"},    // below 0 only while the degrees are 0
+      {"LatitMEdit", "30", 46.5, "46", "30", "0"},
+      {"LatitSEdit", "75", 46.50 + 59.0 / 3600, "46", "30", "59"},  // seconds within 0..59
+      {"LatitSEdit", "-20", 46.5, "46", "30", "0"},
+  };
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  EXPECT_FALSE(dlg->SaveButton()->isVisible());  // nothing to save yet
+  EXPECT_TRUE(dlg->CloseButton()->isVisible());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Field) + " " + c.Text);
+    Leave(dlg->findChild<QLineEdit*>(QString::fromLatin1(c.Field)), QString::fromLatin1(c.Text));
+    EXPECT_NEAR(site.Latitude / kSiteTestDeg, c.LatDeg, 1e-6);
+    EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("LatitDEdit"))->text().trimmed(), QString::fromLatin1(c.D));
+    EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("LatitMEdit"))->text().trimmed(), QString::fromLatin1(c.M));
+    EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("LatitSEdit"))->text().trimmed(), QString::fromLatin1(c.S));
+  }
+  EXPECT_TRUE(dlg->SaveButton()->isVisible());  // the site is edited now
+}
+
+TEST_F(SiteFormTest, MonthlyCellsStoreInTheModelsUnits) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  site.SetSiteOption(lgoRelHumMDef, true);
+  site.GlobalM[1] = 267.84;  // MJ/m2: 100 W/m2 over January's 31 days (267.84e6 J / (31 x 86400 s))
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  dlg->Tabs()->setCurrentWidget(dlg->MeteoTab());
+  QTest::mouseClick(dlg->findChild<QRadioButton*>(QStringLiteral("UnitBtn5")), Qt::LeftButton);  // W/m2
+  EXPECT_EQ(dlg->Cell(smrGlobal, 1)->text().trimmed(), QStringLiteral("100.0"));
+  Leave(dlg->Cell(smrGlobal, 1), QStringLiteral("50"));
+  EXPECT_NEAR(site.GlobalM[1], 50 * 31 * 86.4 / 1000, 1e-9);
+  QTest::mouseClick(dlg->findChild<QRadioButton*>(QStringLiteral("UnitBtn2")), Qt::LeftButton);  // kWh/m2/month
+  EXPECT_EQ(dlg->Cell(smrGlobal, 1)->text().trimmed(), QString::number(50 * 31 * 86.4 / 1000 / 3.6, 'f', 1));
+  struct TCase {
+    const char* Text;
+    double Stored;
+  };
+  for (const TCase c : {TCase{"150", 1.0}, TCase{"0.5", 0.01}, TCase{"55", 0.55}}) {
+    SCOPED_TRACE(c.Text);
+    Leave(dlg->Cell(smrRelHum, 3), QString::fromLatin1(c.Text));
+    EXPECT_DOUBLE_EQ(site.RelHumM[3], c.Stored);
+  }
+}
+
+TEST_F(SiteFormTest, ArrowKeysWalkTheMonthCellsOfTheRowsInUse) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  site.SetSiteOption(lgoDiffusMDef, false);  // the diffuse row hidden: left and right skip it
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  dlg->Tabs()->setCurrentWidget(dlg->MeteoTab());
+  struct TCase {
+    TSiteCell From;
+    Qt::Key Key;
+    TSiteCell To;
+  };
+  const TCase cases[] = {{{smrGlobal, 3}, Qt::Key_Right, {smrTemp, 3}},
+                         {{smrTemp, 3}, Qt::Key_Left, {smrGlobal, 3}},
+                         {{smrTemp, 12}, Qt::Key_Right, {smrGlobal, 1}},  // the last row in use: the first, next month
+                         {{smrTemp, 5}, Qt::Key_Down, {smrTemp, 6}},
+                         {{smrGlobal, 12}, Qt::Key_Down, {smrGlobal, 12}}};  // the diffuse row is hidden: stays
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.From.Row) + "/" + std::to_string(c.From.Month) + " key " + std::to_string(c.Key));
+    QLineEdit* from = dlg->Cell(c.From.Row, c.From.Month);
+    from->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return from->hasFocus(); }));
+    QTest::keyClick(from, c.Key);
+    EXPECT_TRUE(dlg->Cell(c.To.Row, c.To.Month)->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+  }
+}
+
+TEST_F(SiteFormTest, PasteFollowsTheClipboardAndAnExportedLineReadsBackEqual) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  dlg->Tabs()->setCurrentWidget(dlg->MeteoTab());
+  QClipboard* clip = QGuiApplication::clipboard();
+  clip->setText(QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11"));
+  QTRY_VERIFY(!dlg->PasteButton(smrGlobal)->isEnabled());
+  clip->setText(QStringLiteral("100\t110\t120\t130\t140\t150\t160\t170\t180\t190\t200\t210"));
+  QTRY_VERIFY(dlg->PasteButton(smrGlobal)->isEnabled());
+  EXPECT_TRUE(dlg->PasteButton(smrTemp)->isEnabled());
+  QTest::mouseClick(dlg->PasteButton(smrGlobal), Qt::LeftButton);
+  EXPECT_NEAR(site.GlobalM[1], 100 * 3.6, 1e-9);  // typed in kWh/m2, held in MJ/m2
+  EXPECT_NEAR(site.GlobalM[12], 210 * 3.6, 1e-9);
+
+  TGeoSite exported;
+  exported.CopyInst(site);
+  QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("ExportLineBtn")), Qt::LeftButton);
+  const QString line = clip->text();
+  ASSERT_TRUE(line.startsWith(QStringLiteral("SI_"))) << line.toStdString();
+  // Another site typed over it, then the line imported again.
+  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SourceValEdit")), QStringLiteral("other"));
+  dlg->Tabs()->setCurrentWidget(dlg->GeoTab());
+  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit")), QStringLiteral("12"));
+  dlg->Tabs()->setCurrentWidget(dlg->MeteoTab());
+  QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("ImportLineBtn")), Qt::LeftButton);
+  // The line holds one decimal of kWh/m2 and four of a degree: equal within what it writes.
+  EXPECT_EQ(site.isEqual(exported, TGeoSite::kDiffOther | TGeoSite::kDiffGlobal | TGeoSite::kDiffDiffuse), 0u)
+      << site.isEqual(exported);
+  for (int m = 1; m <= 12; ++m) EXPECT_NEAR(site.GlobalM[static_cast<size_t>(m)], exported.GlobalM[static_cast<size_t>(m)], 0.18);
+  EXPECT_NEAR(site.Latitude, exported.Latitude, 1e-4 * kSiteTestDeg);
+}
+
+TEST_F(SiteFormTest, SaveWritesTheSiteIntoTheSiteList) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Torino"));
+  ASSERT_TRUE(dlg->SaveButton()->isVisible());
+  ASSERT_TRUE(dlg->SaveButton()->isEnabled());
+  fAnswer = 7;  // no synthetic year
+  QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+  ASSERT_EQ(dlg->result(), mrOk);
+  ASSERT_FALSE(dlg->SavedSiteFile().empty());
+  TGeoSite read;
+  ASSERT_TRUE(ReadGeoSiteFile(dlg->SavedSiteFile(), read).HasNoFatalError());
+  EXPECT_EQ(read.isEqual(site), 0u);
+  EXPECT_EQ(read.SiteName, "Torino");
+  TListeObjetsPV* list = DatabaseListOfType(pvSite);
+  ASSERT_NE(list, nullptr);
+  const int k = list->NoObjetFich(std::filesystem::path(dlg->SavedSiteFile()).filename().string());
+  EXPECT_GT(k, 0);
+  EXPECT_EQ(InitVar->LastSite, k);
+  std::filesystem::remove(dlg->SavedSiteFile());
+}
+
+TEST_F(SiteFormTest, TheMapsPointBecomesTheSite) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  dlg->Tabs()->setCurrentWidget(dlg->MapTab());
+  ASSERT_EQ(fPage->Loads, 1);
+  EXPECT_NEAR(fPage->LoadedAt.first, 45.0, 1e-9);
+  EXPECT_EQ(fPage->Value(QStringLiteral("UpdateCounterValue")), QStringLiteral("1"));
+  EXPECT_FALSE(dlg->AcceptPointButton()->isEnabled());
+  // A point clicked east of the date line, the page giving its place.
+  fPage->Report({{QStringLiteral("LatValue"), QStringLiteral("-17.5")},
+                 {QStringLiteral("LngValue"), QStringLiteral("190")},
+                 {QStringLiteral("AltValue"), QStringLiteral("12")},
+                 {QStringLiteral("LocValue"), QStringLiteral("Somewhere")},
+                 {QStringLiteral("CountryValue"), QStringLiteral("Fiji")},
+                 {QStringLiteral("TimezoneValue"), QStringLiteral("12")}});
+  // The place was looked up under the progress window: the user is back in the dialog.
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  EXPECT_EQ(dlg->MapValueLabel(3)->text(), QStringLiteral("-170"));
+  ASSERT_TRUE(dlg->AcceptPointButton()->isEnabled());
+  QTest::mouseClick(dlg->AcceptPointButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg->Tabs()->currentWidget(), dlg->GeoTab());
+  EXPECT_NEAR(site.Longitude / kSiteTestDeg, -170, 1e-9);
+  EXPECT_NEAR(site.Latitude / kSiteTestDeg, -17.5, 1e-9);
+  EXPECT_EQ(site.SiteName, "Somewhere");
+  EXPECT_DOUBLE_EQ(site.TimeZone, 12);
+  EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("LongDEdit"))->text().trimmed(), QStringLiteral("-170"));
+  EXPECT_EQ(dlg->findChild<QLineEdit*>(QStringLiteral("LatitMEdit"))->text().trimmed(), QStringLiteral("30"));
+  EXPECT_TRUE(dlg->findChild<QLabel*>(QStringLiteral("ImportCoordLabel"))->isVisible());
+  // Typing another latitude forgets the map's point; Cancel gives the opening site back.
+  Leave(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit")), QStringLiteral("10"));
+  EXPECT_EQ(dlg->MapValueLabel(2)->text(), QStringLiteral("--"));
+  QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
+  TGeoSite opening;
+  SiteTestFill(opening, 45, 8);
+  EXPECT_EQ(site.isEqual(opening), 0u);
+}
+
+TEST_F(SiteFormTest, SourcesOnOfferFollowTheSiteAndTheOutsideGeneratorSaysWhyItIsOff) {
+  struct TCase {
+    double Lat, Lon;
+    bool NSRDB, Solargis;
+  };
+  for (const TCase c : {TCase{46, 6, false, true}, TCase{20, 80, true, true}, TCase{65, 25, false, false}}) {
+    SCOPED_TRACE(std::to_string(c.Lat) + "," + std::to_string(c.Lon));
+    TGeoSite site;
+    SiteTestFill(site, c.Lat, c.Lon);
+    site.TimeZone = std::round(c.Lon / 15);
+    auto dlg = Open(site, kSiteFormChooser);
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    EXPECT_EQ(dlg->SourceButton(sisNSRDB)->isEnabled(), c.NSRDB);
+    EXPECT_TRUE(dlg->SourceButton(sisPVGIS)->isEnabled());
+    EXPECT_TRUE(dlg->SourceButton(sisNASA)->isEnabled());
+    // Without their download dialogs the account services are off, and the group says so.
+    EXPECT_FALSE(dlg->SourceButton(sisSolargis)->isEnabled());
+    EXPECT_FALSE(dlg->SourceButton(sisMeteonorm)->isEnabled());
+    EXPECT_FALSE(dlg->SourceButton(sisMeteonorm)->toolTip().isEmpty());
+    const QString note = dlg->findChild<QLabel*>(QStringLiteral("SourceNote"))->text();
+    EXPECT_TRUE(note.contains(UiText("OutsideGeneratorUnavailable", toCapital))) << note.toStdString();
+    EXPECT_TRUE(note.contains(UiText("ServiceDialogsNotYet", toCapital)));
+    dlg->reject();
+  }
+}
+
+TEST_F(SiteFormTest, TheDashboardsSiteButtonShowsTheProjectsSiteReadOnly) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("site_dashboard"));
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("site_dashboard_admin")));
+  ASSERT_TRUE(window.OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+  auto* button = window.findChild<QPushButton*>(QStringLiteral("siteButton"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  bool seen = false;
+  int sunPaths = 0;
+  TGeoSiteForm::SetSunPathWindow([&](QWidget*, const TGeoSite& aSite) {
+    EXPECT_EQ(aSite.SiteName, "Greensboro");
+    ++sunPaths;
+  });
+  // The dialog is looked for until it shows (it opens modally from the click).
+  std::function<void(int)> look = [&](int aTries) {
+    QTimer::singleShot(aTries == 200 ? 0 : 10, [&, aTries] {
+      auto* dlg = dynamic_cast<TGeoSiteForm*>(QApplication::activeModalWidget());
+      if (dlg == nullptr || !dlg->FormReady()) {
+        if (aTries > 0) look(aTries - 1);
+        return;
+      }
+      seen = true;
+      EXPECT_EQ(dlg->Options(), kSiteFormDashboardView);
+      EXPECT_EQ(dlg->Site().SiteName, "Greensboro");
+      EXPECT_FALSE(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit"))->isEnabled());
+      EXPECT_FALSE(dlg->SaveButton()->isVisible());
+      // Read-only, the site still shows its sun paths.
+      auto* sun = dlg->findChild<QPushButton*>(QStringLiteral("SunPathsBtn"));
+      EXPECT_TRUE(sun->isEnabled());
+      QTest::mouseClick(sun, Qt::LeftButton);
+      QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
+    });
+  };
+  look(200);
+  QTest::mouseClick(button, Qt::LeftButton);
+  TGeoSiteForm::SetSunPathWindow({});
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(sunPaths, 1);
+}
+
+TEST_F(SiteFormTest, NameFromCoordinatesAsksTheGeographicServicesOnAWorker) {
+  tarvik_testing::TLoopbackServer server;
+  bool down = false;
+  const auto json = [&](const char* aBody) {
+    return [&, aBody](const httplib::Request&, httplib::Response& res) {
+      if (down)
+        res.status = 503;
+      else
+        res.set_content(aBody, "application/json");
+    };
+  };
+  server.Server().Get("/geo/reverse", json(R"({"address":{"town":"Carouge","country":"Switzerland"}})"));
+  server.Server().Get("/elev/lookup", json(R"({"results":[{"elevation":382}]})"));
+  server.Server().Get("/tz/TimeZone/coordinate", json(R"({"standardUtcOffset":{"seconds":3600}})"));
+  TImportWebSettings settings;
+  settings.GeocodingAddress = server.Base() + "/geo";
+  settings.ElevationAddress = server.Base() + "/elev";
+  settings.TimeZoneAddress = server.Base() + "/tz";
+  SetImportWebSettings(settings);
+  for (const bool serviceDown : {true, false}) {
+    SCOPED_TRACE(serviceDown ? "service down" : "service up");
+    down = serviceDown;
+    fFlags.clear();
+    TGeoSite site, before;
+    SiteTestFill(site, 46.18, 6.14);
+    before.CopyInst(site);
+    auto dlg = Open(site, kSiteFormChooser);
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("GetFromCoordBtn")), Qt::LeftButton);
+    if (serviceDown) {
+      EXPECT_EQ(site.isEqual(before), 0u);
+      ASSERT_FALSE(fFlags.empty());
+      EXPECT_EQ(fFlags.back(), 48);
+    } else {
+      ASSERT_EQ(fFlags.size(), 1u);
+      EXPECT_EQ(fFlags[0], 4);  // the other name offered, the user agrees
+      EXPECT_EQ(site.SiteName, "Carouge");
+      EXPECT_EQ(site.Country, "Switzerland");
+      EXPECT_EQ(site.Region, rnEurope);
+      EXPECT_DOUBLE_EQ(site.Altitude, 382);
+      EXPECT_DOUBLE_EQ(site.TimeZone, 1);
+    }
+    dlg->reject();
+  }
+}
+
+// NASA-SSE: its grid files are not shipped here; the import says so and leaves the site as it was.
+TEST_F(SiteFormTest, NASAWithoutItsGridSaysSoAndChangesNothing) {
+  TGeoSite site, before;
+  SiteTestFill(site, 45, 8);
+  before.CopyInst(site);
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  QTest::mouseClick(dlg->SourceButton(sisNASA), Qt::LeftButton);
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  ASSERT_FALSE(fFlags.empty());
+  EXPECT_EQ(fFlags.back(), 48);
+  EXPECT_TRUE(fAsked.back().contains(QStringLiteral("NASA"), Qt::CaseInsensitive) ||
+              fAsked.back().contains(QStringLiteral("GlobalHor"))) << fAsked.back().toStdString();
+  EXPECT_EQ(site.isEqual(before), 0u);
+  dlg->reject();
+}
+
+#ifdef TARVIK_WEBENGINE
+// The web page itself, in the web engine offscreen: it loads Leaflet and the web channel from the program's own
+// files, reports its inputs, and, its tile server unreachable (a closed port of the loopback address), says the map
+// is offline.
+TEST_F(SiteFormTest, TheWebMapSaysWhenItsTilesCannotBeReached) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the web engine's own allocator trips the address checker (new-delete size mismatch inside it)";
+#endif
+  SetMapPageFactory({});
+  InitVar->Document().Set("Map", "TileAddress", "http://127.0.0.1:9/{z}/{x}/{y}.png");
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  TMapPickerForm picker(nullptr, &site);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(picker));
+  QTRY_VERIFY_WITH_TIMEOUT(picker.MapPage()->State() == msOffline, 30000);
+  EXPECT_EQ(picker.MapPage()->Value(QStringLiteral("LatLngPrecisionValue")), QStringLiteral("5"));
+  EXPECT_FALSE(picker.OkButton()->isEnabled());
+  picker.reject();
+  InitVar->Document().Set("Map", "TileAddress", "");
+}
+#endif
+
+std::string SiteTestReadAll(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST_F(SiteFormTest, PVGISTypicalYearJoinsTheDataOnlyOnSave) {
+  const std::string answer =
+      SiteTestReadAll(std::string(TARVIK_SOURCE_DATA_DIR) + "/../tests/meteo/data/import/tmy_45.000_8.000_2005_2023.csv");
+  ASSERT_GT(answer.size(), 1000u);
+  tarvik_testing::TLoopbackServer server;
+  std::string mode = "ok";
+  server.Server().Get(R"(/api/v5_2/tmy)", [&](const httplib::Request&, httplib::Response& res) {
+    if (mode == "ok") res.set_content(answer, "text/csv");
+    if (mode == "503") res.status = 503;
+    if (mode == "slow") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      res.set_content(answer, "text/csv");
+    }
+  });
+  TImportWebSettings settings;
+  settings.PVGISAddress = server.Base() + "/api";
+  settings.ReadTimeoutMs = 300;
+  SetImportWebSettings(settings);
+  tarvik_testing::TLoopbackClient client;
+  const std::string meteoDir = ObjPVTypeDir(pvMeteo);
+  const auto metFiles = [&] {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(meteoDir, ec)) n += e.path().extension() == ".MET";
+    return n;
+  };
+  const int metBefore = metFiles();
+
+  struct TCase {
+    const char* Mode;
+    const char* End;  // how the user ends: Save, Cancel; or the import fails / is aborted
+  };
+  for (const TCase c : {TCase{"503", "failed"}, TCase{"slow", "failed"}, TCase{"ok", "abort"}, TCase{"ok", "Cancel"},
+                        TCase{"ok", "Save"}}) {
+    SCOPED_TRACE(std::string(c.Mode) + " " + c.End);
+    mode = c.Mode;
+    fAsked.clear();
+    fFlags.clear();
+    TGeoSite site, before;
+    SiteTestFill(site, 45, 8);
+    before.CopyInst(site);
+    auto dlg = Open(site, kSiteFormChooser);
+    dlg->HttpClient = &client;
+    const bool abort = std::string(c.End) == "abort";
+    dlg->OnImportProgress = [abort](TThreadProgressForm& aForm) {
+      if (!abort) return;
+      aForm.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+      aForm.Sink().HoldReportsUntilAbort();
+      aForm.OnRefresh = [](TThreadProgressForm& f) {
+        if (f.Sink().Updates() > 0 && !f.Sink().AbortRequested()) f.Abort();
+      };
+    };
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    QTest::mouseClick(dlg->SourceButton(sisPVGIS), Qt::LeftButton);
+    ASSERT_TRUE(dlg->ImportButton()->isEnabled());
+    QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+    if (std::string(c.End) == "failed" || abort) {
+      // Nothing changed, nothing left; a failure says why, an abort says nothing.
+      EXPECT_EQ(site.isEqual(before), 0u);
+      EXPECT_TRUE(dlg->StagedMeteo().empty());
+      EXPECT_EQ(std::count(fFlags.begin(), fFlags.end(), 48), abort ? 0 : 1);
+      dlg->reject();
+      continue;
+    }
+    ASSERT_FALSE(dlg->StagedMeteo().empty()) << (fAsked.empty() ? std::string() : fAsked.back().toStdString());
+    EXPECT_TRUE(std::filesystem::exists(dlg->StagedMeteo()));
+    EXPECT_EQ(metFiles(), metBefore);  // not in the meteo folder before Save
+    EXPECT_EQ(dlg->Tabs()->currentWidget(), dlg->MeteoTab());
+    EXPECT_EQ(site.SiteName, "Piemonte");
+    EXPECT_TRUE(site.isSourceType(tSourceTypeMet::stPVGISweb));
+    EXPECT_GT(site.GlobalM[13], 3000);  // about 1500 kWh/m2 a year in Piedmont
+    const std::string staged = dlg->StagedMeteo();
+    if (std::string(c.End) == "Cancel") {
+      QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
+      EXPECT_EQ(site.isEqual(before), 0u);
+      EXPECT_FALSE(std::filesystem::exists(staged));
+      EXPECT_EQ(metFiles(), metBefore);
+      continue;
+    }
+    QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+    ASSERT_EQ(dlg->result(), mrOk) << (fAsked.empty() ? std::string() : fAsked.back().toStdString());
+    TGeoSite read;
+    ASSERT_TRUE(ReadGeoSiteFile(dlg->SavedSiteFile(), read).HasNoFatalError());
+    EXPECT_EQ(read.isEqual(site), 0u) << read.isEqual(site);
+    ASSERT_FALSE(dlg->SavedMeteoFile().empty());
+    EXPECT_EQ(metFiles(), metBefore + 1);
+    std::unique_ptr<TObjPV> meteo;
+    ASSERT_TRUE(ReadObjetPV(pvMeteo, dlg->SavedMeteoFile(), meteo).HasNoFatalError());
+    auto* met = dynamic_cast<TMeteo*>(meteo.get());
+    ASSERT_NE(met, nullptr);
+    EXPECT_NEAR(met->SiteMet.Latitude, site.Latitude, 1e-4);
+    TListeObjetsPV* sites = DatabaseListOfType(pvSite);
+    const int k = sites->NoObjetFich(std::filesystem::path(dlg->SavedSiteFile()).filename().string());
+    EXPECT_GT(k, 0);
+    EXPECT_EQ(InitVar->LastSite, k);
+    EXPECT_GT(DatabaseListOfType(pvMeteo)->NoObjetFich(std::filesystem::path(dlg->SavedMeteoFile()).filename().string()), 0);
+    std::filesystem::remove(dlg->SavedSiteFile());
+    std::filesystem::remove(dlg->SavedMeteoFile());
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
