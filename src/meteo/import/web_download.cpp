@@ -71,7 +71,15 @@ tErrorRec PollUntilReady(TPoll aPoll, int aPendingCode, int aInProgressCode, con
     askedMs = now;
     asked = true;
     status = aPoll();
-    if (status.IsEmpty() || status.HasFatalError()) return status;
+    // Anything but "pending" ends the wait: the data (with the warnings of their reading, if any) or a refusal.
+    if (status.ErrCode != aPendingCode) return status;
+    // The service's own words while it prepares the data, then the time waited so far.
+    if (aProgress && !aProgress(status.EMessage.empty() ? DownloadElapsedText(aInProgressCode, aService, now - aStartMs)
+                                                        : status.EMessage)) {
+      status.Clear();
+      status.SetError(efIMP_ImportAborted);
+      return status;
+    }
   }
 }
 
@@ -85,7 +93,9 @@ template <class TReader>
 void ReadHours(TReader& aReader, TWebDownloadOutcome& bOutcome) {
   aReader.SiteMet.DateBegAcc = aReader.DateDebF;
   aReader.SiteMet.DateEndAcc = aReader.DateFinF;
-  bOutcome.Status = aReader.OpenReadHourlyData({}, false);
+  tErrorRec header = bOutcome.Status;
+  header.KeepFirstError(aReader.OpenReadHourlyData({}, false));
+  bOutcome.Status = header;
 }
 
 }  // namespace
@@ -109,7 +119,7 @@ TWebDownloadOutcome DownloadSolarAnywhere(TReadSolarAnywhereAPI& aReader, const 
   }
   out.Aborted = out.Status.ErrCode == efIMP_ImportAborted;
   EndLog(out, kService, "TMeteoSolarAnywhereForm");
-  if (out.Status.IsEmpty()) ReadHours(aReader, out);
+  if (out.Status.HasNoFatalError()) ReadHours(aReader, out);
   return out;
 }
 
@@ -140,13 +150,13 @@ TWebDownloadOutcome DownloadSolargis(TReadSolargisAPI& aReader, const std::strin
     }
     if (out.Status.ErrCode != efAPI_Connection_Error || aAbort.load() || out.TimedOut) break;
   }
-  if (aAbort.load() && !out.Status.IsEmpty()) {
+  if (aAbort.load() && out.Status.HasFatalError()) {
     out.Status.Clear();
     out.Status.SetError(efIMP_ImportAborted);
   }
   out.Aborted = out.Status.ErrCode == efIMP_ImportAborted;
   EndLog(out, kService, "TMeteoSolargisForm");
-  if (out.Status.IsEmpty()) ReadHours(aReader, out);
+  if (out.Status.HasNoFatalError()) ReadHours(aReader, out);
   return out;
 }
 
@@ -232,10 +242,7 @@ TWebDownloadOutcome DownloadSolcast(TReadSolcastAPI& aReader, IHttpClient& aClie
     out.Aborted = true;
     return out;
   }
-  tErrorRec header = out.Status;
   ReadHours(aReader, out);
-  header.KeepFirstError(out.Status);
-  out.Status = header;
   return out;
 }
 

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -78,6 +80,23 @@ void FillCountryCombo(QComboBox* aCombo) {
   aCombo->setCurrentIndex(-1);
 }
 
+// The source list shows its choice as the name and period of the item, not the stored text with its colour.
+class TMetImpSourceCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QStringList fields = currentText().split(QLatin1Char(';'));
+    opt.currentText = fields.value(0) + (fields.value(1).isEmpty() ? QString() : QStringLiteral("   (") + fields.value(1) + QLatin1Char(')'));
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+  }
+};
+
 }  // namespace
 
 TMeteoImportOpeners& MeteoImportOpeners() {
@@ -104,7 +123,7 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
   fSourceGroup = new QGroupBox(this);
   fSourceGroup->setObjectName(QStringLiteral("ExtDataSourceGroupB"));
   auto* sg = new QVBoxLayout(fSourceGroup);
-  fSource = new QComboBox(fSourceGroup);
+  fSource = new TMetImpSourceCombo(fSourceGroup);
   fSource->setObjectName(QStringLiteral("DataSourceComboB"));
   fSource->setItemDelegate(new TColumnItemDelegate({0, 85}, fSource));
   fSource->setMinimumContentsLength(50);
@@ -128,7 +147,7 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
   panels->addWidget(fSitePanel);
   panels->addWidget(fClearSkyPanel);
   panels->addStretch(1);
-  middle->addLayout(panels, 3);
+  middle->addLayout(panels, 1);
 
   auto* right = new QVBoxLayout;
   fInstructionsTitle = new QLabel(this);
@@ -138,7 +157,9 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
   fInfo->setWordWrap(true);
   fInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   fInfo->setMinimumWidth(260);
+  fInfo->setMaximumWidth(340);
   fInfo->setMinimumHeight(120);
+  fInfo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   fInfo->setAutoFillBackground(true);
   QPalette pal = fInfo->palette();
   pal.setColor(QPalette::Window, QColor(0xDE, 0xE8, 0xF8));
@@ -157,7 +178,7 @@ TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType,
   right->addWidget(fFilesTitle);
   right->addWidget(fSiteFileLabel);
   right->addWidget(fMeteoFileLabel);
-  middle->addLayout(right, 2);
+  middle->addLayout(right, 0);
   main->addLayout(middle, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -220,6 +241,7 @@ void TMeteoImportForm::BuildGeneralPanel() {
   int row = 0;
   fSourceFileLabel = new QLabel(fGeneralPanel);
   fSourceFile = MetImpEdit(fGeneralPanel, "SourceFGEdit");
+  fSourceFile->setMinimumWidth(fSourceFile->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 30);
   fSourceFile->setReadOnly(true);
   fOpen = MetImpButton(fGeneralPanel, "OpenBtn");
   g->addWidget(fSourceFileLabel, row, 0);
@@ -456,6 +478,9 @@ void TMeteoImportForm::OnExecute() {
   fCSSite->setCurrentIndex(-1);
   UpdateSourceType();
   Refresh();
+  // A remembered source the list does not hold gave way to the standard format: shown at once.
+  if (fView.SourceReplaced) Refresh();
+  adjustSize();
 }
 
 void TMeteoImportForm::SetTextLanguage() {

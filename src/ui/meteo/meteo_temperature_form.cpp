@@ -47,7 +47,7 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
     fMonthLabels[static_cast<size_t>(m)] = new QLabel(fTemperGroup);
     auto* e = new QLineEdit(fTemperGroup);
     e->setObjectName(QLatin1String(kTemperEditNames[static_cast<size_t>(m)]));
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-000.00")));
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")));
     fMonths[static_cast<size_t>(m)] = e;
     g->addWidget(fMonthLabels[static_cast<size_t>(m)], m, 0);
     g->addWidget(e, m, 1);
@@ -156,11 +156,11 @@ void TTemperatureForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("DefMonthlyTemperatures"));
   fHeader->setText(UiText("ChooseTemperSource"));
-  fTemperGroup->setTitle(UiText("Temperatures"));
+  fTemperGroup->setTitle(UiText("Temperatures", toCapital));
   for (int m = 0; m < 12; ++m) fMonthLabels[static_cast<size_t>(m)]->setText(UiText(kTemperMonthKeys[static_cast<size_t>(m)]));
-  fYearLabel->setText(UiText("Year_fem"));
+  fYearLabel->setText(UiText("Year_fem", toCapital));
   fImportGroup->setTitle(UiText("ImportFromSiteInDB"));
-  fSiteLabel->setText(UiText("Site"));
+  fSiteLabel->setText(UiText("Site", toCapital));
   fImport->setText(UiText("ImportTemperatures"));
   fNasaGroup->setTitle(UiText("ImportFromNasaDB"));
   fNasa->setText(UiText("ImportNasaTemperatures"));
