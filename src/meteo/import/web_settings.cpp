@@ -38,7 +38,7 @@ TImportWebSettings ImportWebSettings() {
   read("SolcastUserId", s.SolcastUserId);
   read("SolcastTMYColName", s.SolcastTMYColName);
   read("SolcastAPIKey", s.SolcastKey);
-  read("SolcastRegisterUrl", s.SolcastRegisterAddress);
+  if (!InitVar->SolcastRegisterUrl.empty()) s.SolcastRegisterAddress = InitVar->SolcastRegisterUrl;
   read("SolcastPartnerToken", s.SolcastPartnerToken);
   read("ElevationAddress", s.ElevationAddress);
   read("TimeZoneAddress", s.TimeZoneAddress);

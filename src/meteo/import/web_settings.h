@@ -41,8 +41,9 @@ struct TImportWebSettings {
 // The settings in force: those set by SetImportWebSettings, else read from the preferences ("API" section: the
 // keys "NSRDBAddress", "NSRDBAPIKey", "NSRDBEmail", "PVGISAddress", "SolargisAddress", "SolargisAPIBasicKey",
 // "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolarAnywhereCoverageKey", "SolarAnywhereTGYSource",
-// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "SolcastRegisterUrl", "SolcastPartnerToken", "ElevationAddress",
-// "TimeZoneAddress", "GeocodingAddress"), else the defaults above.
+// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "SolcastPartnerToken", "ElevationAddress",
+// "TimeZoneAddress", "GeocodingAddress"; the registration address from "SolcastRegisterUrl" of section "Web"),
+// else the defaults above.
 TImportWebSettings ImportWebSettings();
 // Replaces the settings for the whole process (a test's loopback server, a dialog's choice).
 void SetImportWebSettings(const TImportWebSettings& aSettings);

@@ -693,6 +693,10 @@ void TMeteoImportForm::OnClickFSource() {
   }
   if (chosen.isEmpty()) return;
   const tErrorRec check = fConf->SetNomFSource(chosen.toStdString());
+  // A file that names its country but no region: the region of that country.
+  TGeoSite& read = fConf->SiteDlg();
+  if (read.Region == rnNone && !read.Country.empty() && GlobalCountries())
+    read.Region = GlobalCountries()->GetRegionIDByCountryName(read.Country);
   const TFileChoiceAnswer a = JudgeFileChoice(source, *fConf, check, chosen.toStdString());
   if (!a.Box.empty())
     AskBox(Q(a.Box), a.BoxIsWarning ? UiText("Warning", toCapital) : UiText("Error", toCapital), 48);
@@ -832,6 +836,7 @@ void TMeteoImportForm::OnClickImport() {
   tErrorRec result;
   TThreadProgressForm progress(this, UiText("MeteoDataImport"));
   if (OnImportProgress) progress.OnRefresh = OnImportProgress;
+  if (OnImportStart) OnImportStart(progress);
   TProgressSink* sink = &progress.Sink();
   fConf->SetProgressHandler([sink](double aFraction, const std::string& aMessage) { return sink->Update(aFraction, aMessage); });
   const bool fileNameChanged = fConf->FileNameChanged();

@@ -98,6 +98,7 @@ class TMeteoImportForm : public TFormAnc {
   QPushButton* ChangeTargetButton() const { return fChangeTarget; }
   QLabel* InfoLabel() const { return fInfo; }
   QLineEdit* GPSiteEdit() const { return fGPSite; }
+  QComboBox* GPRegionCombo() const { return fGPRegion; }
   QLineEdit* SiteSEdit() const { return fSiteS; }
   QLineEdit* LatitudeEdit() const { return fLat; }
   QLineEdit* LongitudeEdit() const { return fLong; }
@@ -125,6 +126,8 @@ class TMeteoImportForm : public TFormAnc {
       ChooseTargetFile;
   // The progress window of the import, at each of its refreshes (tests press Abort there).
   std::function<void(TThreadProgressForm&)> OnImportProgress;
+  // The same window once, before the work starts.
+  std::function<void(TThreadProgressForm&)> OnImportStart;
 
   // The actions of the buttons (public for the tests that run them without a click).
   void OnClickFSource();

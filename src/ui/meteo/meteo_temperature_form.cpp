@@ -34,7 +34,11 @@ constexpr std::array<const char*, 12> kTemperEditNames{"TJanEdit", "TFevEdit", "
 }  // namespace
 
 TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
-    : TFormAnc(aParent, QStringLiteral("TemperatureForm")), fSite(bSite) {
+    : TFormAnc(aParent, QStringLiteral("TemperatureForm")),
+      fSite(bSite),
+      fTempAtOpen(bSite.TempM),
+      fSourceAtOpen(bSite.SourceValM),
+      fDefinedAtOpen(bSite.isTempMDefined()) {
   setObjectName(QStringLiteral("TemperatureForm"));
   SetHelpScreen(kTemperatureHelpTopic);
   auto* main = new QVBoxLayout(this);
@@ -108,11 +112,7 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
   TransferController().OnVariableChanged = [this] { UpdateMonthlyTemperatures(fSite); };
 }
 
-void TTemperatureForm::SnapshotModel() {
-  fTempAtOpen = fSite.TempM;
-  fSourceAtOpen = fSite.SourceValM;
-  fDefinedAtOpen = fSite.isTempMDefined();
-}
+void TTemperatureForm::SnapshotModel() {}
 
 void TTemperatureForm::RevertModel() {
   TFormAnc::RevertModel();

@@ -43,6 +43,7 @@ class TTemperatureForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
+  // The site as the caller gave it is kept from the dialog's creation (its opening already changes the source).
   void SnapshotModel() override;
   void RevertModel() override;
 

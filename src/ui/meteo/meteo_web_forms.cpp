@@ -131,6 +131,13 @@ void TMeteoWebForm::ShowStatus(const tErrorRec& aStatus) {
 
 void TMeteoWebForm::StorePreference(const char* aKey, const std::string& aValue) {
   if (!InitVar || aValue.empty()) return;
+  const std::string key = aKey;
+  std::string* field = key == "SolarAnywhereAPIKey" ? &InitVar->SolarAnywhereAPIKey
+                       : key == "SolargisAPIBasicKey" ? &InitVar->SolargisAPIBasicKey
+                       : key == "SolcastAPIKey"       ? &InitVar->SolcastAPIKey
+                       : key == "SolcastEmail"        ? &InitVar->SolcastEmail
+                                                      : nullptr;
+  if (field != nullptr) *field = aValue;
   InitVar->Document().Set("API", aKey, aValue);
   const tErrorRec w = InitVar->WriteIniFile();
   if (w.HasFatalError()) WriteLogMsg("preferences not written: " + w.EMessage, "TMeteoWebForm", "StorePreference", ltWarn);
