@@ -20,7 +20,11 @@
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
 #include "ui/framework/thread_progress_form.h"
+#include "meteo/meteo_format.h"
+#include "simvars/var_ident.h"
+#include "ui/meteo/meteo_conversion_form.h"
 #include "ui/meteo/meteo_import_form.h"
+#include "util/text/dates.h"
 #include "ui/meteo/meteo_temperature_form.h"
 #include "ui/meteo/meteo_web_forms.h"
 #include "ui_test_app.h"
@@ -361,6 +365,95 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
   EXPECT_NE(dlg.WarningLabel()->text().indexOf(QStringLiteral("Service down")), -1)
       << dlg.WarningLabel()->text().toStdString();
   EXPECT_EQ(InitVar->ReadString("API", "SolcastAPIKey"), "");
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A format of the format folder: year;month;day;hour;minute;global (W/m2);temperature after one title line.
+void WriteBenchFormat(const std::string& aName) {
+  TMeteoFormat f;
+  f.Comment = "Bench logger";
+  f.DatesMode = dmReadOnFile;
+  f.DateFmtType = dfYY_MM_DD_hh_mm;
+  f.Separ = u';';
+  f.MeasureStep = 60;
+  f.NLigDeb = 1;
+  f.TypeRE = 1;
+  f.NoFieldDate.fill(0);
+  for (uint8_t i = 1; i <= 5; ++i) f.NoFieldDate[i] = i;
+  f.SetDateFields();
+  f.AddVarAscii(viGlobHor, tUnitVarType::vtIrrad, 6, 1.0, uiW_m2);
+  f.AddVarAscii(viT_Amb, tUnitVarType::vtTemper, 7, 1.0, uiDegC);
+  std::error_code ec;
+  fs::create_directories(ObjPVTypeDir(pvMeteoFormat), ec);
+  ASSERT_TRUE(f.WriteObj(aName, ObjPVTypeDir(pvMeteoFormat)).HasNoFatalError());
+}
+
+std::string BenchData(const QString& aFolder) {
+  const std::string path = QDir(aFolder).filePath(QStringLiteral("bench_2015.txt")).toStdString();
+  std::ofstream out(path, std::ios::binary);
+  out << "year;month;day;hour;minute;GHI;T\r\n";
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1))
+    out << FullYear(d.Year) << ';' << int(d.Month) << ';' << int(d.Day) << ';' << int(d.Hour) << ";0;"
+        << (d.Hour >= 6 && d.Hour <= 18 ? "100" : "0") << ";10.0\r\n";
+  return path;
+}
+
+TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
+  ASSERT_NO_FATAL_FAILURE(WriteBenchFormat("Bench.MEF"));
+  const std::string data = BenchData(Sources);
+  const std::vector<std::string> before = MetFiles(MeteoDir);
+  TMeteoConversionForm dlg(nullptr, 1);
+  dlg.ChooseSourceFile = [&data](const QString&, const QString&) { return QString::fromStdString(data); };
+  dlg.Box = [this](const QString& aText, const QString&, int) {
+    Boxes << aText;
+    return 6;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_FALSE(dlg.ConversionButton()->isEnabled());
+  EXPECT_FALSE(dlg.WarningLabel()->text().isEmpty());
+  QTest::mouseClick(dlg.SourceButton(), Qt::LeftButton);
+  ASSERT_GT(dlg.SiteCombo()->count(), 0);
+  dlg.SiteCombo()->setFocus();
+  QTest::keyClick(dlg.SiteCombo(), Qt::Key_Down);
+  const int format = dlg.FormatCombo()->findText(QStringLiteral("Bench.MEF"));
+  ASSERT_GT(format, 0);
+  dlg.FormatCombo()->setFocus();
+  for (int i = 0; i < format; ++i) QTest::keyClick(dlg.FormatCombo(), Qt::Key_Down);
+  // The names the new file carries, as the user types them.
+  tarvik_testing::RetypeEdit(dlg.SiteNameEdit(), QStringLiteral("Bench"));
+  QTest::keyClick(dlg.SiteNameEdit(), Qt::Key_Tab);
+  tarvik_testing::RetypeEdit(dlg.SourceTextEdit(), QStringLiteral("Logger"));
+  QTest::keyClick(dlg.SourceTextEdit(), Qt::Key_Tab);
+  ASSERT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
+  dlg.OnConversionStart = [](TThreadProgressForm& aForm) {
+    aForm.Sink().HoldReportsUntilAbort();
+    aForm.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+  };
+  dlg.OnConversionProgress = [](TThreadProgressForm& aForm) {
+    if (aForm.Sink().Updates() > 0 && !aForm.Sink().AbortRequested()) aForm.Abort();
+  };
+  QTest::mouseClick(dlg.ConversionButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.LastResult().ErrCode, efIMP_ImportAborted);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(MetFiles(MeteoDir), before);
+  for (const auto& e : fs::directory_iterator(MeteoDir))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".conversion"));
+  // Again, to its end: the file is written and read back with the year's global of the source.
+  dlg.OnConversionStart = nullptr;
+  dlg.OnConversionProgress = nullptr;
+  QTest::mouseClick(dlg.ConversionButton(), Qt::LeftButton);
+  ASSERT_FALSE(dlg.LastWritten().empty()) << dlg.LastResult().EMessage << Boxes.join('\n').toStdString();
+  EXPECT_EQ(MetFiles(MeteoDir).size(), before.size() + 1);
+  TMeteo meteo;
+  ASSERT_EQ(meteo.ReadObjet(dlg.LastWritten()), 0);
+  // 365 days x 13 hours x 100 W/m2 = 474.5 kWh/m2.
+  EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 474.5, 0.1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the meteo import (on the PVGIS
 // source over the demo site's coordinates), the monthly temperatures, and the three web downloads.
 #include "meteo/import/web_settings.h"
+#include "ui/meteo/meteo_conversion_form.h"
 #include "ui/meteo/meteo_import_form.h"
 #include "ui/meteo/meteo_temperature_form.h"
 #include "ui/meteo/meteo_web_forms.h"
@@ -50,6 +51,10 @@ void AddMeteoScreenshots(TScreenshotTable& bTable) {
                       MeteoShotSite(site);
                       for (int m = 1; m <= 12; ++m) site.TempM[static_cast<size_t>(m)] = 5 + 10 * (m > 6 ? 12 - m : m) / 6.0;
                       TTemperatureForm dlg(&env.Main, site);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("meteo_conversion"), [](TScreenshotEnv& env, const QString& file) {
+                      TMeteoConversionForm dlg(&env.Main, 1);
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("solaranywhere"), WebFormShot<TMeteoSolarAnywhereForm>()});

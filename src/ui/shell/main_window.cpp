@@ -30,6 +30,7 @@
 #include "ui/framework/form_anc.h"
 #include "ui/framework/object_choice_dialog.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/meteo/meteo_conversion_form.h"
 #include "ui/meteo/meteo_import_form.h"
 #include "base/environment/init_var.h"
 #include "ui/project/project_form.h"
@@ -117,6 +118,7 @@ void TMainWindow::BuildMenus() {
     fDatabases->addAction(QString::fromStdString(ObjPVTypeName(kind)), this, [this, kind] { OpenDatabase(kind); });
   // The tools of later versions are there, disabled.
   later->addAction(UiText("UiMeteoImport"), this, [this] { OpenMeteoImport(this); });
+  later->addAction(UiText("UiMeteoConversion"), this, [this] { OpenMeteoConversion(this); });
   for (const char* key : {"UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
     later->addAction(UiText(key))->setEnabled(false);
   later->addAction(UiText("UiToolsWindowMenu"), this, [this] { OpenTools(); });
