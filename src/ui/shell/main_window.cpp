@@ -30,6 +30,8 @@
 #include "ui/framework/form_anc.h"
 #include "ui/framework/object_choice_dialog.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/tabl_form.h"
 #include "ui/meteo/meteo_conversion_form.h"
 #include "ui/meteo/meteo_import_form.h"
 #include "base/environment/init_var.h"
@@ -55,6 +57,10 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Tarvik"));
   fForm = new TProjectForm(this, fSession);
+  // The one plot window and the one table window of the program, reused by every dialog that shows a plot or a
+  // table; they go with this window.
+  SetSharedPlotForm(new TPlotForm(this));
+  SetSharedTablForm(new TTablForm(this));
   // Deleted projects and variants are kept in the user's data folder, never erased.
   const std::string data = CurrentDataPath().toStdString();
   fForm->RecycleDir = (std::filesystem::path(data.empty() ? aAdminFolder.toStdString() : data) / "UserRecycleBin").string();
