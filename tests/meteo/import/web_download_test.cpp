@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -89,57 +90,53 @@ struct TSolarAnywhereService {
   }
 };
 
+// One download against the always-busy service, with the clock, the site and the folder of its own.
+struct TSolarAnywhereRun {
+  TFakeClock Clock;
+  TSolarAnywhereService Service{Clock};
+  TSettingsScope Scope{Service.Settings()};
+  TGeoSite Site;
+  TLoopbackClient Client;
+  TTempDir Dir;
+  TReadSolarAnywhereAPI Reader{&Site};
+  int Reports = 0;
+  TWebDownloadOutcome Run(const std::function<bool(int aReport)>& aGoOn) {
+    DemoSite(Site);
+    Reader.SetHttpClient(&Client);
+    Reader.OutDir = Dir.Str();
+    std::atomic<bool> abort{false};
+    return DownloadSolarAnywhere(Reader, std::string(64, 'k'), abort, Clock.Clock(),
+                                 [&](const std::string&) { return aGoOn(++Reports); });
+  }
+};
+
 TEST(WebDownload, SolarAnywhereAsksNoFasterThanOncePerSecondAndGivesUpAfterFiveMinutes) {
-  TFakeClock clock;
-  TSolarAnywhereService service(clock);
-  TSettingsScope scope(service.Settings());
-  TGeoSite site;
-  DemoSite(site);
-  TLoopbackClient client;
-  TTempDir dir;
-  TReadSolarAnywhereAPI reader(&site);
-  reader.SetHttpClient(&client);
-  reader.OutDir = dir.Str();
-  std::atomic<bool> abort{false};
-  int reports = 0;
-  const int64_t start = clock.Now.load();
-  const TWebDownloadOutcome out = DownloadSolarAnywhere(reader, std::string(64, 'k'), abort, clock.Clock(),
-                                                        [&](const std::string&) { return ++reports > 0; });
+  TSolarAnywhereRun run;
+  const int64_t start = run.Clock.Now.load();
+  const TWebDownloadOutcome out = run.Run([](int) { return true; });
   EXPECT_TRUE(out.TimedOut);
   EXPECT_EQ(out.Status.ErrCode, efAPI_ReadTimeout);
   EXPECT_FALSE(out.Aborted);
   EXPECT_EQ(out.AcceptedKey, std::string(64, 'k'));
-  EXPECT_EQ(service.Registrations, 1);
-  ASSERT_GE(service.PollTimes.size(), 2u);
-  for (size_t i = 1; i < service.PollTimes.size(); ++i)
-    EXPECT_GE(service.PollTimes[i] - service.PollTimes[i - 1], kSolarAnywherePollMs) << i;
+  EXPECT_EQ(run.Service.Registrations, 1);
+  const std::vector<int64_t>& polls = run.Service.PollTimes;
+  ASSERT_GE(polls.size(), 2u);
+  for (size_t i = 1; i < polls.size(); ++i) EXPECT_GE(polls[i] - polls[i - 1], kSolarAnywherePollMs) << i;
   // One request a second for five minutes: 300 polls, the first at once.
-  EXPECT_EQ(service.PollTimes.size(), 300u);
-  EXPECT_GE(clock.Now.load() - start, kWebDownloadMaxMs);
-  EXPECT_GT(reports, 300);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  EXPECT_EQ(polls.size(), 300u);
+  EXPECT_GE(run.Clock.Now.load() - start, kWebDownloadMaxMs);
+  EXPECT_GT(run.Reports, 300);
+  EXPECT_TRUE(std::filesystem::is_empty(run.Dir.Path()));
 }
 
 TEST(WebDownload, AnAbortWhileTheServiceIsBusyStopsAtOnceAndWritesNothing) {
-  TFakeClock clock;
-  TSolarAnywhereService service(clock);
-  TSettingsScope scope(service.Settings());
-  TGeoSite site;
-  DemoSite(site);
-  TLoopbackClient client;
-  TTempDir dir;
-  TReadSolarAnywhereAPI reader(&site);
-  reader.SetHttpClient(&client);
-  reader.OutDir = dir.Str();
-  std::atomic<bool> abort{false};
-  int reports = 0;
+  TSolarAnywhereRun run;
   // The user presses Abort at the fifth report: the progress answers stop.
-  const TWebDownloadOutcome out = DownloadSolarAnywhere(reader, std::string(64, 'k'), abort, clock.Clock(),
-                                                        [&](const std::string&) { return ++reports < 5; });
+  const TWebDownloadOutcome out = run.Run([](int aReport) { return aReport < 5; });
   EXPECT_TRUE(out.Aborted);
   EXPECT_EQ(out.Status.ErrCode, efIMP_ImportAborted);
-  EXPECT_LT(service.PollTimes.size(), 5u);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  EXPECT_LT(run.Service.PollTimes.size(), 5u);
+  EXPECT_TRUE(std::filesystem::is_empty(run.Dir.Path()));
 }
 
 TEST(WebDownload, AConnectionErrorIsTriedAgainOnceThenReported) {
