@@ -19,6 +19,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
+#include "ui/framework/control_adaptor.h"
 #include "ui/framework/thread_progress_form.h"
 #include "meteo/meteo_format.h"
 #include "simvars/var_ident.h"
@@ -454,6 +455,48 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
   ASSERT_EQ(meteo.ReadObjet(dlg.LastWritten()), 0);
   // 365 days x 13 hours x 100 W/m2 = 474.5 kWh/m2.
   EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 474.5, 0.1);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The gathering type of a format variable: a Boolean shown as "Sum" (true) or "Average" (false).
+TEST(GatheringCombo, TheBooleanAdaptorMapsBothChoicesAndRenumbersAfterARemoval) {
+  tarvik_testing::EnsureUiApp();
+  QComboBox combo;
+  TTransferController tc;
+  bool gatherSum = true;
+  TComboBoxAdaptor<bool>* adaptor = AddRecAdaptor<bool>(tc, 998, gatherSum, &combo);
+  adaptor->AddEntry(QStringLiteral("Sum"), true);
+  adaptor->AddEntry(QStringLiteral("Average"), false);
+  tc.StoreVariables();
+  EXPECT_EQ(combo.currentIndex(), 0);
+  combo.setCurrentIndex(1);
+  tc.RestoreVariables();
+  EXPECT_FALSE(gatherSum);
+  // Removing "Sum" brings "Average" to the first place, where it still stands for false.
+  adaptor->RemoveEntry(true);
+  ASSERT_EQ(combo.count(), 1);
+  gatherSum = true;
+  tc.StoreVariables();
+  EXPECT_EQ(combo.currentIndex(), -1);  // true has no item any more
+  combo.setCurrentIndex(0);
+  tc.RestoreVariables();
+  EXPECT_FALSE(gatherSum);
+  // With tcoNoNilObject the false entry is a caption only: choosing it stands for the next real choice.
+  QComboBox second;
+  TTransferController tc2;
+  bool value = false;
+  TComboBoxAdaptor<bool>* a2 = AddRecAdaptor<bool>(tc2, 997, value, &second, tcoNoNilObject);
+  a2->AddEntry(QStringLiteral("(none)"), false);
+  a2->AddEntry(QStringLiteral("Sum"), true);
+  second.setCurrentIndex(0);
+  tc2.RestoreVariables();
+  EXPECT_TRUE(value);
+  EXPECT_EQ(second.currentIndex(), 1);
 }
 
 }  // namespace

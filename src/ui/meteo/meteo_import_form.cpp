@@ -609,7 +609,8 @@ void TMeteoImportForm::Refresh() {
     fRefreshing = false;
     return;
   }
-  if (!fView.WarningBox.empty()) AskBox(Q(fView.WarningBox), UiText("Warning"), 1);
+  // The database was replaced by one that covers the site: said once, with nothing to answer.
+  if (!fView.WarningBox.empty()) AskBox(Q(fView.WarningBox), UiText("Warning"), 48);
   ApplyView();
   fRefreshing = false;
 }
