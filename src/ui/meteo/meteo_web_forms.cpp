@@ -1,5 +1,9 @@
 #include "ui/meteo/meteo_web_forms.h"
 
+#include <filesystem>
+
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -444,6 +448,27 @@ bool TMeteoSolcastForm::AfterDownload() {
   }
   TakeResult();
   return true;
+}
+
+int RunMeteoServiceDialog(int aService, QWidget* aOwner, TGeoSite& bSite, std::string& aMeteoPath) {
+  std::unique_ptr<TMeteoWebForm> form;
+  if (aService == 0)
+    form = std::make_unique<TMeteoSolarAnywhereForm>(aOwner, bSite);
+  else if (aService == 1)
+    form = std::make_unique<TMeteoSolargisForm>(aOwner, bSite);
+  else
+    form = std::make_unique<TMeteoSolcastForm>(aOwner, bSite);
+  const int result = form->Execute();
+  if (result != mrOk) return result;
+  // The year is written again outside the dialog's own folder, which goes with the dialog.
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tarvik_service_XXXXXX").string();
+  if (::mkdtemp(tmpl.data()) == nullptr) return mrCancel;
+  TMeteoImport& m = form->Meteo();
+  const std::string name = m.NomF.empty() ? m.NomFDefault() : m.NomF;
+  if (m.WriteObj(name, tmpl).HasFatalError()) return mrCancel;
+  aMeteoPath = (std::filesystem::path(tmpl) / name).string();
+  bSite.CopyInst(form->GeoSite());
+  return mrOk;
 }
 
 bool RunMeteoWebDownload(QWidget* aParent, int aService, TGeoSite& bSite, std::unique_ptr<TMeteo>& bMeteo) {

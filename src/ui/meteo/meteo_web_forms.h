@@ -181,5 +181,9 @@ class TMeteoSolcastForm : public TMeteoWebForm {
 // The entry of the site dialog's web sources: runs the dialog of a service over aSite; true (aSite and aMeteo
 // replaced by what was downloaded) when the user kept a download.
 bool RunMeteoWebDownload(QWidget* aParent, int aService, TGeoSite& bSite, std::unique_ptr<TMeteo>& bMeteo);
+// The same as the site dialog's service dialogs take it (0 SolarAnywhere, 1 Solargis, 2 Solcast): mrOk with the
+// year written as a ".MET" file in a folder of the temporary files (aMeteoPath) and bSite the site it read, or the
+// dialog's other result with nothing written and the site unchanged.
+int RunMeteoServiceDialog(int aService, QWidget* aOwner, TGeoSite& bSite, std::string& aMeteoPath);
 
 }  // namespace tarvik::ui
