@@ -450,14 +450,16 @@ bool TMeteoSolcastForm::AfterDownload() {
   return true;
 }
 
+namespace {
+std::unique_ptr<TMeteoWebForm> MakeMeteoWebForm(int aService, QWidget* aOwner, const TGeoSite& aSite) {
+  if (aService == 0) return std::make_unique<TMeteoSolarAnywhereForm>(aOwner, aSite);
+  if (aService == 1) return std::make_unique<TMeteoSolargisForm>(aOwner, aSite);
+  return std::make_unique<TMeteoSolcastForm>(aOwner, aSite);
+}
+}  // namespace
+
 int RunMeteoServiceDialog(int aService, QWidget* aOwner, TGeoSite& bSite, std::string& aMeteoPath) {
-  std::unique_ptr<TMeteoWebForm> form;
-  if (aService == 0)
-    form = std::make_unique<TMeteoSolarAnywhereForm>(aOwner, bSite);
-  else if (aService == 1)
-    form = std::make_unique<TMeteoSolargisForm>(aOwner, bSite);
-  else
-    form = std::make_unique<TMeteoSolcastForm>(aOwner, bSite);
+  std::unique_ptr<TMeteoWebForm> form = MakeMeteoWebForm(aService, aOwner, bSite);
   const int result = form->Execute();
   if (result != mrOk) return result;
   // The year is written again outside the dialog's own folder, which goes with the dialog.
@@ -472,13 +474,7 @@ int RunMeteoServiceDialog(int aService, QWidget* aOwner, TGeoSite& bSite, std::s
 }
 
 bool RunMeteoWebDownload(QWidget* aParent, int aService, TGeoSite& bSite, std::unique_ptr<TMeteo>& bMeteo) {
-  std::unique_ptr<TMeteoWebForm> form;
-  if (aService == 0)
-    form = std::make_unique<TMeteoSolarAnywhereForm>(aParent, bSite);
-  else if (aService == 1)
-    form = std::make_unique<TMeteoSolargisForm>(aParent, bSite);
-  else
-    form = std::make_unique<TMeteoSolcastForm>(aParent, bSite);
+  std::unique_ptr<TMeteoWebForm> form = MakeMeteoWebForm(aService, aParent, bSite);
   if (form->Execute() != mrOk) return false;
   bMeteo = std::make_unique<TMeteo>();
   bMeteo->CopyInst(form->Meteo());
