@@ -4,6 +4,7 @@
 // given back on Cancel; the downloads aborted, retried, refused.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -374,11 +375,12 @@ TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPag
 namespace tarvik::ui {
 namespace {
 
-// A format of the format folder: year;month;day;hour;minute;global (W/m2);temperature after one title line.
-void WriteBenchFormat(const std::string& aName) {
+// A format of the format folder: year;month;day;hour;minute;global (W/m2);temperature after one title line, the
+// dates read on the lines or counted from a first record.
+void WriteBenchFormat(const std::string& aName, tImportDateMode aDates = dmReadOnFile) {
   TMeteoFormat f;
   f.Comment = "Bench logger";
-  f.DatesMode = dmReadOnFile;
+  f.DatesMode = aDates;
   f.DateFmtType = dfYY_MM_DD_hh_mm;
   f.Separ = u';';
   f.MeasureStep = 60;
@@ -403,6 +405,37 @@ std::string BenchData(const QString& aFolder) {
     out << FullYear(d.Year) << ';' << int(d.Month) << ';' << int(d.Day) << ';' << int(d.Hour) << ";0;"
         << (d.Hour >= 6 && d.Hour <= 18 ? "100" : "0") << ";10.0\r\n";
   return path;
+}
+
+TEST_F(MeteoImportTest, SequentialDatesWaitForTheirFirstRecord) {
+  ASSERT_NO_FATAL_FAILURE(WriteBenchFormat("Counted.MEF", dmSequencial));
+  const std::string data = BenchData(Sources);
+  TMeteoConversionForm dlg(nullptr, 1);
+  dlg.ChooseSourceFile = [&data](const QString&, const QString&) { return QString::fromStdString(data); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTest::mouseClick(dlg.SourceButton(), Qt::LeftButton);
+  dlg.SiteCombo()->setFocus();
+  QTest::keyClick(dlg.SiteCombo(), Qt::Key_Down);
+  const int format = dlg.FormatCombo()->findText(QStringLiteral("Counted.MEF"));
+  ASSERT_GT(format, 0);
+  dlg.FormatCombo()->setFocus();
+  for (int i = 0; i < format; ++i) QTest::keyClick(dlg.FormatCombo(), Qt::Key_Down);
+  tarvik_testing::RetypeEdit(dlg.SiteNameEdit(), QStringLiteral("Bench"));
+  QTest::keyClick(dlg.SiteNameEdit(), Qt::Key_Tab);
+  tarvik_testing::RetypeEdit(dlg.SourceTextEdit(), QStringLiteral("Logger"));
+  QTest::keyClick(dlg.SourceTextEdit(), Qt::Key_Tab);
+  auto* picker = dlg.findChild<QDateTimeEdit*>(QStringLiteral("DateDebutPicker"));
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(picker->isVisible());
+  EXPECT_FALSE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
+  // A later first record, stepped up in the picker and left.
+  picker->setFocus();
+  const QDateTime first = picker->dateTime();
+  QTest::keyClick(picker, Qt::Key_Up);
+  QTest::keyClick(picker, Qt::Key_Return);
+  EXPECT_NE(picker->dateTime(), first);
+  EXPECT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString()
+                                                   << picker->dateTime().toString().toStdString();
 }
 
 TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {

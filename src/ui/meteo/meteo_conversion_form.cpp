@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -89,6 +90,9 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   fYearEdit = new QLineEdit(this);
   fYearEdit->setObjectName(QStringLiteral("AnneeDebutEdit"));
   addRow(fYearLabel, fYearEdit);
+  fDatePicker = new QDateTimeEdit(this);
+  fDatePicker->setObjectName(QStringLiteral("DateDebutPicker"));
+  addRow(fDateLabel, fDatePicker);
   fSiteMEdit = new QLineEdit(this);
   fSiteMEdit->setObjectName(QStringLiteral("SiteEdit"));
   addRow(fSiteMLabel, fSiteMEdit);
@@ -187,6 +191,8 @@ void TMeteoConversionForm::OnExecute() {
   tc.AddRecString(102, 40, fMeteoDlg->TypeM, fTypeMEdit);
   tc.AddRecString(103, 100, fMeteoDlg->NomF, fTargetEdit);
   tc.AddRecInt(kConvYearId, 1980, 2059, fYearDeb, fYearEdit);
+  tc.AddRecDate(kConvDatePickerId, [this] { return fDateDeb; }, [this](const TDate& aDate) { fDateDeb = aDate; },
+                fDatePicker, ConvMinDate(), ConvMaxDate());
   tc.AddRecBoolean(110, fUsesDST, fDST);
   tc.AddRecBit(111, 0, fDSTRule, fDSTEurope);
   tc.AddRecBit(112, 1, fDSTRule, fDSTUS);
@@ -212,6 +218,7 @@ void TMeteoConversionForm::SetTextLanguage() {
   fOpenFormat->setText(UiText("Open", toCapital));
   fNewFormat->setText(UiText("New", toCapital));
   fYearLabel->setText(UiText("ReferenceYear", toCapital));
+  fDateLabel->setText(UiText("SequencialDates", toCapital));
   fSiteMLabel->setText(UiText("Site", toCapital));
   fSourceMLabel->setText(UiText("Source", toCapital));
   fTypeMLabel->setText(fKind == 2 ? ConvQ(T("MeasuredData")) : UiText("KindOfData", toCapital));
@@ -270,6 +277,8 @@ TConversionInputs TMeteoConversionForm::Inputs() const {
   in.NomF = fMeteoDlg->NomF;
   in.MeasuredData = fKind == 2;
   in.YearEditVisible = fYearEdit->isVisibleTo(this);
+  in.DatePickerVisible = fDatePicker->isVisibleTo(this);
+  in.DateDeb = fDateDeb;
   in.YearDeb = fYearDeb;
   in.IsValidDateDeb = true;
   if (in.Format != nullptr && in.Format->DatesMode == dmReadOnFile && std::filesystem::exists(fSourceFile)) {
@@ -286,6 +295,9 @@ void TMeteoConversionForm::Refresh() {
   const bool year = f != nullptr && f->DatesMode == dmRefYear;
   fYearEdit->setVisible(year);
   fYearLabel->setVisible(year);
+  const bool sequential = f != nullptr && f->DatesMode == dmSequencial;
+  fDatePicker->setVisible(sequential);
+  fDateLabel->setVisible(sequential);
   fDSTGroup->setVisible(f != nullptr && f->UsesDST && f->RefTimeS == rtLegalTime);
   SetControlsEnabled({fDSTEurope, fDSTUS}, fUsesDST);
   fDSTDates = ConversionDSTDates(fYearDeb, fDSTRule, fPicked, fDSTDates);
@@ -339,6 +351,13 @@ void TMeteoConversionForm::OnClickConversion() {
   auto meteo = fKind == 2 ? std::unique_ptr<TMeteo>(std::make_unique<TDataMes>()) : std::make_unique<TMeteo>();
   meteo->CopyInst(*fMeteoDlg);
   meteo->ParamsFromMeteoFormat();
+  const auto* fmt = dynamic_cast<const TMeteoFormat*>(meteo->MeteoFormat.get());
+  if (fmt != nullptr && fmt->DatesMode == dmSequencial) {
+    // Dates counted from the first record: a year from its day.
+    meteo->DateDebF = TDateStartOfPeriodOf(fDateDeb, 1);
+    meteo->DateFinF = TDateShift(meteo->DateDebF, true, false, 1);
+    meteo->SiteMet.DateBegAcc = fDateDeb;
+  }
   if (auto* f = dynamic_cast<TMeteoFormat*>(meteo->MeteoFormat.get())) {
     f->UsesDST = fUsesDST;
     f->UsesDST_Std = fDSTRule;

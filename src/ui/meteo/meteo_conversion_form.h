@@ -91,6 +91,8 @@ class TMeteoConversionForm : public TFormAnc {
   bool fSiteChosen = false;
   std::string fSourceFile;
   int fYearDeb = 1980;
+  // The first record of a format whose dates are counted from it.
+  TDate fDateDeb = ConvMinDate();
   bool fUsesDST = false;
   uint8_t fDSTRule = 0;
   bool fPicked = false;
@@ -119,6 +121,8 @@ class TMeteoConversionForm : public TFormAnc {
   QPushButton* fNewFormat = nullptr;
   QLabel* fYearLabel = nullptr;
   QLineEdit* fYearEdit = nullptr;
+  QLabel* fDateLabel = nullptr;
+  QDateTimeEdit* fDatePicker = nullptr;
   QGroupBox* fDSTGroup = nullptr;
   QCheckBox* fDST = nullptr;
   QCheckBox* fDSTEurope = nullptr;
