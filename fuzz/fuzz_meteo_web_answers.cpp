@@ -1,6 +1,6 @@
 // The answers of the web services that the meteo import and the site's look-ups read (PVGIS and NSRDB CSV, the
 // Solcast JSON, the SolarAnywhere XML, the Solargis JSON with its zip archive, the elevation, time-zone and place
-// name JSON), served by a stand-in client in place of the network, then read by the pipeline into ".MET" files of
+// name JSON, the Solcast registration), served by a stand-in client in place of the network, then read by the pipeline into ".MET" files of
 // a scratch folder as an import from the service would be.
 //
 // The first byte chooses the service, the rest holds the successive answers separated by the line "#ANSWER#";
@@ -19,6 +19,7 @@
 #include "meteo/import/read_sam.h"
 #include "meteo/import/site_lookups.h"
 #include "meteo/import/web_api_readers.h"
+#include "meteo/import/web_download.h"
 #include "meteo/import/web_settings.h"
 #include "meteo/meteo_sources.h"
 
@@ -167,6 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reader.OutDir = out;
         (void)reader.OpenReadHourlyData("Somewhere.MET", true);
       }
+      // The Solcast registration's answer (a JSON object, an error page, anything).
+      TSolcastRegistration registration{"me@example.org", {}};
+      (void)SolcastRegister(client, registration);
       break;
     }
   }

@@ -252,7 +252,7 @@ tErrorRec TReadSolcastAPI::APIquery(std::vector<std::string>& aLines, const std:
                           Deg(site.Latitude) + "&longitude=" + Deg(site.Longitude) +
                           "&timezone=longitudinal&output_parameters=" + params;
   const TAnswer a = Send(Client(), hmGet, url,
-                         {"Accept: application/json", "Authorization: Bearer " + s.SolcastKey}, 20000);
+                         {"Accept: application/json", "Authorization: Bearer " + (APIKey.empty() ? s.SolcastKey : APIKey)}, 20000);
   if (a.Error.HasFatalError()) {
     LogFailure("TReadSolcastAPI", "APIquery", prefix + " failed: " + a.Error.EMessage);
     return a.Error;
@@ -748,6 +748,12 @@ tErrorRec TReadSolargisAPI::APIQuery(std::vector<std::string>& aLines) {
     }
   }
   if (!success) {
+    // The service still prepares the data when the polls run out: a warning, so that the caller may ask again later.
+    if (!Aborted.load() && (result.ErrCode == eiIMP_Solargis_ReqQueued || result.ErrCode == eiIMP_Solargis_ReqInProgress)) {
+      result.Clear();
+      result.SetError(ewIMP_Solargis_ReqPending, {}, "Solargis");
+      return result;
+    }
     if (result.HasNoErrorOrWarning()) {
       result.SetError(efAPI_Internal_Error, {}, "unknown response status");
       LogFailure("TReadSolargisAPI", "APIquery", " failed: unknown status");

@@ -48,6 +48,9 @@ class TReadSolcastAPI : public TReadWebTMY {
   tErrorRec APIquery(std::vector<std::string>& aLines, const std::string& aPath);
   // Whether the service covers a point (radians): empty, efIMP_Solcast_ReqNoData or a connection error.
   static tErrorRec CheckCoverage(double aLatitude, double aLongitude, IHttpClient* aClient = nullptr);
+  // The key of the data request; empty: the one of the settings (a key the service has just given is used before
+  // the preferences hold it).
+  std::string APIKey;
 };
 
 class TReadSolarAnywhereAPI : public TReadWebTMY {
@@ -84,7 +87,8 @@ class TReadSolargisAPI : public TReadSolarGis {
   static tErrorRec ValidateIDFormat(const std::string& aId);
   tErrorRec SetKeyAndID(const std::string& aKey, const std::string& aId);
   tErrorRec APIRegister(const std::string& aKey);
-  // Polls the request (every aPollMs, at most aMaxPolls requests), then downloads and unpacks the result.
+  // Polls the request (every aPollMs, at most aMaxPolls requests), then downloads and unpacks the result; a request
+  // still queued or in progress after the last poll gives ewIMP_Solargis_ReqPending.
   tErrorRec APIQuery(std::vector<std::string>& aLines);
   void SetHttpClient(IHttpClient* aClient) { fClient = aClient; }
   void SetPolling(int aPollMs, int aMaxPolls) {

@@ -38,6 +38,8 @@ TImportWebSettings ImportWebSettings() {
   read("SolcastUserId", s.SolcastUserId);
   read("SolcastTMYColName", s.SolcastTMYColName);
   read("SolcastAPIKey", s.SolcastKey);
+  if (!InitVar->SolcastRegisterUrl.empty()) s.SolcastRegisterAddress = InitVar->SolcastRegisterUrl;
+  read("SolcastPartnerToken", s.SolcastPartnerToken);
   read("ElevationAddress", s.ElevationAddress);
   read("TimeZoneAddress", s.TimeZoneAddress);
   read("GeocodingAddress", s.GeocodingAddress);

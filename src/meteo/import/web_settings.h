@@ -28,6 +28,10 @@ struct TImportWebSettings {
   std::string SolcastUserId;
   std::string SolcastTMYColName;
   std::string SolcastInfoUrl = "https://solcast.com/";
+  // The registration of a user (the request goes to this address + "/tarvik"), and the program's partner token
+  // that it carries (given by the provider; empty: the service refuses the registration).
+  std::string SolcastRegisterAddress = "https://api.solcast.com.au/register";
+  std::string SolcastPartnerToken;
   std::string ElevationAddress = "https://api.open-elevation.com/api/v1";
   std::string TimeZoneAddress = "https://timeapi.io/api";
   std::string GeocodingAddress = "https://nominatim.openstreetmap.org";
@@ -37,8 +41,9 @@ struct TImportWebSettings {
 // The settings in force: those set by SetImportWebSettings, else read from the preferences ("API" section: the
 // keys "NSRDBAddress", "NSRDBAPIKey", "NSRDBEmail", "PVGISAddress", "SolargisAddress", "SolargisAPIBasicKey",
 // "SolarAnywhereAddress", "SolarAnywhereAPIKey", "SolarAnywhereCoverageKey", "SolarAnywhereTGYSource",
-// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "ElevationAddress",
-// "TimeZoneAddress", "GeocodingAddress"), else the defaults above.
+// "SolarAnywhereTGYColName", "SolcastAddress", "SolcastAPIKey", "SolcastUserId", "SolcastTMYColName", "SolcastPartnerToken", "ElevationAddress",
+// "TimeZoneAddress", "GeocodingAddress"; the registration address from "SolcastRegisterUrl" of section "Web"),
+// else the defaults above.
 TImportWebSettings ImportWebSettings();
 // Replaces the settings for the whole process (a test's loopback server, a dialog's choice).
 void SetImportWebSettings(const TImportWebSettings& aSettings);

@@ -32,6 +32,8 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/tabl_form.h"
+#include "ui/meteo/meteo_conversion_form.h"
+#include "ui/meteo/meteo_import_form.h"
 #include "base/environment/init_var.h"
 #include "ui/project/project_form.h"
 #include "ui/report/report_preview_form.h"
@@ -129,7 +131,9 @@ void TMainWindow::BuildMenus() {
                           pvAddress, pvClient})
     fDatabases->addAction(QString::fromStdString(ObjPVTypeName(kind)), this, [this, kind] { OpenDatabase(kind); });
   // The tools of later versions are there, disabled.
-  for (const char* key : {"UiMeteoImport", "UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
+  later->addAction(UiText("UiMeteoImport"), this, [this] { OpenMeteoImport(this); });
+  later->addAction(UiText("UiMeteoConversion"), this, [this] { OpenMeteoConversion(this); });
+  for (const char* key : {"UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
     later->addAction(UiText(key))->setEnabled(false);
   later->addAction(UiText("UiToolsWindowMenu"), this, [this] { OpenTools(); });
   fPreferences = later->addAction(UiText("UiPreferences"), this, [this] { OpenPreferences(); });

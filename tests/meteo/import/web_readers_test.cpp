@@ -19,6 +19,7 @@
 #include "base/environment/web_services.h"
 #include "common/loopback_http.h"
 #include "import_test_util.h"
+#include "loopback_http.h"
 #include "meteo/import/read_pvgis.h"
 #include "meteo/import/read_sam.h"
 #include "meteo/import/site_lookups.h"
@@ -33,6 +34,9 @@
 namespace tarvik {
 namespace {
 
+using import_test::TLoopbackClient;
+using import_test::TLoopbackServer;
+using import_test::TSettingsScope;
 using import_test::TTempDir;
 using import_test::WriteLines;
 constexpr double kDeg = 0.017453292519943295;
@@ -44,10 +48,6 @@ std::string ReadAll(const std::string& path) {
   return ss.str();
 }
 
-struct TSettingsScope {
-  explicit TSettingsScope(const TImportWebSettings& s) { SetImportWebSettings(s); }
-  ~TSettingsScope() { ResetImportWebSettings(); }
-};
 
 TEST(WebReaders, PVGISTypicalYearAndTheServicesFailures) {
   const std::string answer = ReadAll(std::string(TARVIK_TEST_DATA_DIR) + "/import/tmy_45.000_8.000_2005_2023.csv");

@@ -1,0 +1,166 @@
+#pragma once
+// What the meteo import dialog shows and allows, worked out without a window: the sources it offers (22, in the
+// order of their values, with their period, colour, panel and help topic), the degree-minute-second split of the
+// coordinates, the per-source step of each refresh over the import controller (its state moved, the instructions
+// written, the buttons enabled), the answer to a chosen source file's check, and the PVGIS coverage warnings.
+// The dialog shows the view and acts on it; every rule it follows is here, where it is tested on tables.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "meteo/import/import_conf.h"
+#include "meteo/meteo_sources.h"
+
+namespace tarvik {
+
+class TInitVar;
+
+enum tImportPanel : uint8_t { ipGeneral, ipClearSky, ipSite };
+
+// Background colours of the list (0x00BBGGRR as the stored item text writes them).
+inline constexpr uint32_t kMetImportHourlyColour = 0x00B0FFB0;
+inline constexpr uint32_t kMetImportMonthlyColour = 0x0084C0FF;
+inline constexpr uint32_t kMetImportDiscontinuedColour = 0x00E2E2E2;
+
+struct TMetImportSource {
+  tSourceTypeMet Value;
+  std::string_view Name;
+  std::string_view Period;
+  uint32_t Colour;
+  tImportPanel Panel;
+  int HelpTopic;
+};
+// The sources of the list, in the order of their values.
+const std::vector<TMetImportSource>& MetImportSources();
+const TMetImportSource* FindMetImportSource(tSourceTypeMet aSource);
+// The item text of the list: "name;period;$00BBGGRR".
+std::string MetImportSourceItem(const TMetImportSource& aSource);
+
+bool IsMetImportFileSource(tSourceTypeMet aSource);
+bool IsMetImportCoordSource(tSourceTypeMet aSource);
+bool IsMetImportHourlySource(tSourceTypeMet aSource);
+bool IsMetImportLocationSource(tSourceTypeMet aSource);
+tImportPanel MetImportPanel(tSourceTypeMet aSource);
+// The source the dialog opens on: the remembered one (its name as stored), else the standard format.
+tSourceTypeMet MetImportStartSource(std::string_view aRemembered);
+
+// ---- Coordinates as degrees, minutes and seconds (truncated); the sign sits on the first non-zero part ----
+struct TDMSParts {
+  int Deg = 0;
+  int Min = 0;
+  int Sec = 0;
+};
+TDMSParts SplitDMS(double aRad);
+double JoinDMS(const TDMSParts& aParts);
+// The lower limits of the minutes and seconds edits: -59 while the parts before are 0, else 0.
+int DMSMinutesLowerLimit(const TDMSParts& aParts);
+int DMSSecondsLowerLimit(const TDMSParts& aParts);
+
+// ---- PVGIS databases ----
+// The database that replaces one the version does not offer, or one whose coverage warning was shown.
+tSourceTypeMet PVGISDefaultDatabase(tPVGISDBVer aVersion);
+// The warning of a database that does not cover the point (radians): NSRDB north of 60 degrees, south of -20,
+// west of -175 or east of -25; CMSAF east of 49 or west of -20 degrees. Empty when covered.
+std::string PVGISCoverageWarning(tSourceTypeMet aDatabase, double aLatitude, double aLongitude);
+
+// ---- The refresh ----
+struct TImportView {
+  std::string Info;
+  bool InfoGreen = false;
+  // A box to show before the values (a coverage warning), and its caption.
+  std::string WarningBox;
+  bool OpenVisible = true;
+  bool ImportVisible = true, ImportEnabled = false;
+  bool SaveMeteoVisible = false, SaveMeteoEnabled = false;
+  std::string SaveMeteoCaptionKey = "CreateMeteo";
+  bool TemperVisible = true, TemperEnabled = false;
+  bool ChooseTargetEnabled = false;
+  bool ShowSiteVisible = true, ShowSiteEnabled = false;
+  bool SaveSiteVisible = true, SaveSiteEnabled = false;
+  std::string ShowSiteHint;
+  bool ClearVisible = true, ClearEnabled = true;
+  bool ShowMapEnabled = true;
+  bool GetFromCoordEnabled = false;
+  bool GeneralSiteEnabled = false;       // the site name of the general panel
+  bool GeneralFieldsEnabled = false;     // country, region, time zone and data source of the general panel
+  bool CoordinatesEnabled = true;        // the coordinate and location edits of the site panel
+  bool SiteNameEnabled = true;           // the site name of the site panel
+  bool YearsVisible = false;             // the year of a Solargis monthly file of several years
+  bool FileLabelsVisible = false;
+  std::string SiteFileLabel, MeteoFileLabel;
+  bool PVGISControlsVisible = false;
+  // Set when the source type was not one of the list's: it became the standard format, and the refresh ends.
+  bool SourceReplaced = false;
+};
+
+class TMeteoImportSteps {
+ public:
+  explicit TMeteoImportSteps(TMeteoImportConf& aConf) : fConf(aConf) {}
+
+  // One refresh: the source step, the controller's common step and the enabling, in that order. aYearIndex is
+  // the choice of the year combo (-1 none).
+  TImportView Refresh(int aYearIndex = -1);
+  // The import was cleared, or the form re-initialised: no file counts as written.
+  void ResetFileStatus() {
+    fSiteWritten = false;
+    fMeteoWritten = false;
+    fFileLabelsVisible = false;
+  }
+  void SetSiteWritten(bool aWritten) { fSiteWritten = aWritten; }
+  void SetMeteoWritten(bool aWritten) { fMeteoWritten = aWritten; }
+  bool SiteWritten() const { return fSiteWritten; }
+  bool MeteoWritten() const { return fMeteoWritten; }
+  // The number of meteo files an import of the current site writes (one for a reference year or a single year).
+  int MeteoFileCount() const;
+
+ private:
+  void StoreStep(TImportView& v, int aYearIndex);
+  void StoreSiteCheck(TImportView& v, int aOption);
+  void StoreControllerCheck(TImportView& v, int aOption, bool aPromoteValid);
+  void StoreSolarGISMonth(TImportView& v, int aYearIndex);
+  void StoreNASA(TImportView& v);
+  void StorePVGISweb(TImportView& v);
+  void StoreClearSky(TImportView& v);
+  void UpdateControls(TImportView& v);
+  void ShowReady(TImportView& v, const std::string& aFirstLine);
+  void RefreshSavedStatus(TImportView& v);
+
+  TMeteoImportConf& fConf;
+  bool fSiteWritten = false;
+  bool fMeteoWritten = false;
+  bool fFileLabelsVisible = false;
+};
+
+// ---- The choice of a source file ----
+struct TFileChoiceAnswer {
+  // The handler ends at once: no refresh, no folder remembered.
+  bool Abandon = false;
+  std::string Box;   // an error or warning box, empty for none
+  bool BoxIsWarning = false;
+  std::optional<std::string> Info;
+  std::optional<tImportState> State;
+  std::optional<tSourceTypeMet> NewSource;
+  // A Solargis monthly file of several years: the year combo shown.
+  bool ShowYears = false;
+};
+TFileChoiceAnswer JudgeFileChoice(tSourceTypeMet aSource, const TMeteoImportConf& aConf, const tErrorRec& aCheck,
+                                  const std::string& aChosenFile);
+
+// Title, file type name, mask and remembered folder of a source's file choice.
+struct TSourceFileDialog {
+  std::string Title;
+  std::string TypeName;
+  std::string Mask;
+  std::string TInitVar::* Folder = nullptr;
+};
+TSourceFileDialog SourceFileDialog(tSourceTypeMet aSource);
+
+}  // namespace tarvik
+
+namespace tarvik {
+// The twelve monthly temperatures (degrees C) of a site all given and plausible (-60 to 60); the yearly value
+// (element 13) becomes their mean and the site's temperatures count as defined while they are.
+bool UpdateMonthlyTemperatures(TGeoSite& bSite);
+}  // namespace tarvik

@@ -1,0 +1,448 @@
+#include "ui/meteo/meteo_conversion_form.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
+#include "meteo/data_mes.h"
+#include "meteo/import/ascii_conversion.h"
+#include "meteo/meteo_format.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/file_utils.h"
+#include "util/tags/enum_codes.h"
+#include "util/text/dates.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString ConvQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+std::vector<std::string> ConvFilesOf(const std::string& aFolder, const std::string& aExt) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(aFolder, ec)) {
+    std::string ext = e.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (e.is_regular_file() && ext == aExt) names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::function<bool(QWidget&, TMeteoFormat*, int, const std::string&)>& TMeteoConversionForm::FormatEditor() {
+  static std::function<bool(QWidget&, TMeteoFormat*, int, const std::string&)> editor;
+  return editor;
+}
+
+TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
+    : TFormAnc(aParent, QStringLiteral("MeteoConversionForm")), fKind(aKind == 2 ? 2 : 1) {
+  setObjectName(QStringLiteral("MeteoConversionForm"));
+  SetHelpScreen(kConversionHelpTopic);
+  fMeteoDlg = fKind == 2 ? std::make_unique<TDataMes>() : std::make_unique<TMeteo>();
+  fMeteoDlg->TypeM = "Imported";
+  auto* main = new QVBoxLayout(this);
+  auto* g = new QGridLayout;
+  int row = 0;
+  const auto addRow = [&](QLabel*& aLabel, QWidget* aField, QWidget* aButton = nullptr, QWidget* aButton2 = nullptr) {
+    aLabel = new QLabel(this);
+    g->addWidget(aLabel, row, 0);
+    g->addWidget(aField, row, 1);
+    if (aButton) g->addWidget(aButton, row, 2);
+    if (aButton2) g->addWidget(aButton2, row, 3);
+    ++row;
+  };
+  fSourceEdit = new QLineEdit(this);
+  fSourceEdit->setObjectName(QStringLiteral("SourceFileEdit"));
+  fSourceEdit->setReadOnly(true);
+  fSourceEdit->setMinimumWidth(fSourceEdit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
+  fSourceButton = new QPushButton(this);
+  fSourceButton->setObjectName(QStringLiteral("ChooseSourceFileButton"));
+  addRow(fSourceLabel, fSourceEdit, fSourceButton);
+  fSiteCombo = new QComboBox(this);
+  fSiteCombo->setObjectName(QStringLiteral("SiteCBox"));
+  addRow(fSiteLabel, fSiteCombo);
+  fFormatCombo = new QComboBox(this);
+  fFormatCombo->setObjectName(QStringLiteral("FormatCBox"));
+  fOpenFormat = new QPushButton(this);
+  fNewFormat = new QPushButton(this);
+  addRow(fFormatLabel, fFormatCombo, fOpenFormat, fNewFormat);
+  fYearEdit = new QLineEdit(this);
+  fYearEdit->setObjectName(QStringLiteral("AnneeDebutEdit"));
+  addRow(fYearLabel, fYearEdit);
+  fDatePicker = new QDateTimeEdit(this);
+  fDatePicker->setObjectName(QStringLiteral("DateDebutPicker"));
+  addRow(fDateLabel, fDatePicker);
+  fSiteMEdit = new QLineEdit(this);
+  fSiteMEdit->setObjectName(QStringLiteral("SiteEdit"));
+  addRow(fSiteMLabel, fSiteMEdit);
+  fSourceMEdit = new QLineEdit(this);
+  fSourceMEdit->setObjectName(QStringLiteral("SourceEdit"));
+  addRow(fSourceMLabel, fSourceMEdit);
+  fTypeMEdit = new QLineEdit(this);
+  fTypeMEdit->setObjectName(QStringLiteral("TypeEdit"));
+  addRow(fTypeMLabel, fTypeMEdit);
+  fTargetEdit = new QLineEdit(this);
+  fTargetEdit->setObjectName(QStringLiteral("TargetFileEdit"));
+  addRow(fTargetLabel, fTargetEdit);
+  g->setColumnStretch(1, 1);
+  main->addLayout(g);
+  fDSTGroup = new QGroupBox(this);
+  auto* dg = new QGridLayout(fDSTGroup);
+  fDST = new QCheckBox(fDSTGroup);
+  fDST->setObjectName(QStringLiteral("SummerTimeCheckB"));
+  fDSTEurope = new QCheckBox(fDSTGroup);
+  fDSTEurope->setObjectName(QStringLiteral("SummerTStdEUCheckB"));
+  fDSTUS = new QCheckBox(fDSTGroup);
+  fDSTUS->setObjectName(QStringLiteral("SummerTStdUSCheckB"));
+  fDSTDatesLabel = new QLabel(fDSTGroup);
+  dg->addWidget(fDST, 0, 0);
+  dg->addWidget(fDSTEurope, 0, 1);
+  dg->addWidget(fDSTUS, 0, 2);
+  dg->addWidget(fDSTDatesLabel, 1, 0, 1, 3);
+  main->addWidget(fDSTGroup);
+  fWarning = new QLabel(this);
+  fWarning->setObjectName(QStringLiteral("WarningLabel"));
+  fWarning->setWordWrap(true);
+  fWarning->setMinimumHeight(fWarning->fontMetrics().height() * 3);
+  main->addWidget(fWarning);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  fConvert = new QPushButton(this);
+  fConvert->setObjectName(QStringLiteral("ConversionButton"));
+  fClose = new QPushButton(this);
+  fClose->setObjectName(QStringLiteral("CloseBtn"));
+  buttons->addWidget(fConvert);
+  buttons->addWidget(fClose);
+  main->addLayout(buttons);
+  for (QPushButton* b : {fSourceButton, fOpenFormat, fNewFormat, fConvert, fClose}) b->setAutoDefault(false);
+  connect(fSourceButton, &QPushButton::clicked, this, [this] { OnClickSourceFile(); });
+  connect(fConvert, &QPushButton::clicked, this, [this] { OnClickConversion(); });
+  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
+  connect(fSiteCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeSite(); });
+  connect(fFormatCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeFormat(); });
+  const auto editFormat = [this](bool aNew) {
+    auto& editor = FormatEditor();
+    if (!editor) return;
+    auto* f = dynamic_cast<TMeteoFormat*>(fMeteoDlg->MeteoFormat.get());
+    if (editor(*this, aNew ? nullptr : f, fKind, fSourceFile)) {
+      FillFormats();
+      OnChangeFormat();
+    }
+  };
+  connect(fOpenFormat, &QPushButton::clicked, this, [editFormat] { editFormat(false); });
+  connect(fNewFormat, &QPushButton::clicked, this, [editFormat] { editFormat(true); });
+  TransferController().OnVariableChanged = [this] {
+    TTransferController& tc = TransferController();
+    if (tc.HasVariableChanged(111) || tc.HasVariableChanged(112)) {
+      fRuleTouched = true;
+      fDSTRule = ExclusiveDSTRule(fDSTRule, tc.ActualSender() == fDSTEurope);
+    }
+    if (tc.HasVariableChanged(100) && !fMeteoDlg->SiteM.empty()) {
+      fMeteoDlg->SiteMet.SiteName = fMeteoDlg->SiteM;
+      fMeteoDlg->NomF = fMeteoDlg->NomFDefault();
+    }
+    Refresh();
+  };
+}
+
+TMeteoConversionForm::~TMeteoConversionForm() = default;
+
+void TMeteoConversionForm::FillSites() {
+  fSiteCombo->clear();
+  for (const std::string& n : ConvFilesOf(ObjPVTypeDir(pvSite), ".SIT")) fSiteCombo->addItem(ConvQ(n), ConvQ(n));
+  fSiteCombo->setCurrentIndex(-1);
+}
+
+void TMeteoConversionForm::FillFormats() {
+  const QString current = fFormatCombo->currentData().toString();
+  fFormatCombo->clear();
+  fFormatCombo->addItem(UiText("New", toCapital), QString());
+  const tObjPVType kind = fKind == 2 ? pvDataMeasFmt : pvMeteoFormat;
+  for (const std::string& n : ConvFilesOf(ObjPVTypeDir(kind), "." + ObjPVTypeExt(kind))) fFormatCombo->addItem(ConvQ(n), ConvQ(n));
+  const int at = fFormatCombo->findData(current);
+  fFormatCombo->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+void TMeteoConversionForm::OnExecute() {
+  TTransferController& tc = TransferController();
+  tc.AddRecString(100, 60, fMeteoDlg->SiteM, fSiteMEdit);
+  tc.AddRecString(101, 100, fMeteoDlg->SourceM, fSourceMEdit);
+  tc.AddRecString(102, 40, fMeteoDlg->TypeM, fTypeMEdit);
+  tc.AddRecString(103, 100, fMeteoDlg->NomF, fTargetEdit);
+  tc.AddRecInt(kConvYearId, 1980, 2059, fYearDeb, fYearEdit);
+  tc.AddRecDate(kConvDatePickerId, [this] { return fDateDeb; }, [this](const TDate& aDate) { fDateDeb = aDate; },
+                fDatePicker, ConvMinDate(), ConvMaxDate());
+  tc.AddRecBoolean(110, fUsesDST, fDST);
+  tc.AddRecBit(111, 0, fDSTRule, fDSTEurope);
+  tc.AddRecBit(112, 1, fDSTRule, fDSTUS);
+  fMeteoDlg->NomF = "*." + ObjPVTypeExt(fKind == 2 ? pvDataMeas : pvMeteo);
+  std::string folder = InitVar ? InitVar->AsciiMetPath : std::string();
+  if (folder.empty()) folder = ObjPVTypeDir(fKind == 2 ? pvDataMeas : pvMeteo);
+  fSourceFile.clear();
+  FillSites();
+  FillFormats();
+  const bool editor = static_cast<bool>(FormatEditor());
+  fOpenFormat->setEnabled(editor);
+  fNewFormat->setEnabled(editor);
+  OnChangeFormat();
+}
+
+void TMeteoConversionForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(fKind == 2 ? ConvQ(T("MeteoConvFDam")) : ConvQ(T("MeteoConvFMet")));
+  fSourceLabel->setText(UiText("SourceFile"));
+  fSourceButton->setText(UiText("Choose", toCapital));
+  fSiteLabel->setText(UiText("Site", toCapital));
+  fFormatLabel->setText(ConvQ(T("ConversionProtocolFile")) + (fKind == 2 ? QStringLiteral(" (*.DAF)") : QStringLiteral(" (*.MEF)")));
+  fOpenFormat->setText(UiText("Open", toCapital));
+  fNewFormat->setText(UiText("New", toCapital));
+  fYearLabel->setText(UiText("ReferenceYear", toCapital));
+  fDateLabel->setText(UiText("SequencialDates", toCapital));
+  fSiteMLabel->setText(UiText("Site", toCapital));
+  fSourceMLabel->setText(UiText("Source", toCapital));
+  fTypeMLabel->setText(fKind == 2 ? ConvQ(T("MeasuredData")) : UiText("KindOfData", toCapital));
+  fTargetLabel->setText(ConvQ(T("InternalFileName")) + (fKind == 2 ? QStringLiteral(" (*.DAM)") : QStringLiteral(" (*.MET)")));
+  fDSTGroup->setTitle(UiText("Dst", toCapital));
+  fDST->setText(UiText("UseDst", toCapital));
+  fDSTEurope->setText(UiText("StdEU", toCapital));
+  fDSTUS->setText(UiText("StdUS", toCapital));
+  fConvert->setText(UiText("Conversion", toCapital));
+  fClose->setText(UiText("Close", toCapital));
+}
+
+void TMeteoConversionForm::OnChangeSite() {
+  const QString name = fSiteCombo->currentData().toString();
+  if (name.isEmpty()) return;
+  TGeoSite loaded;
+  if (loaded.ReadObjet(AddChemin(ObjPVTypeDir(pvSite), name.toStdString())) != 0) {
+    fSiteChosen = false;
+    Refresh();
+    return;
+  }
+  fMeteoDlg->SiteMet.CopyInst(loaded);
+  fSiteChosen = !loaded.Comment.empty() || !loaded.SiteName.empty();
+  fMeteoDlg->SiteM = loaded.SiteName;
+  fMeteoDlg->SiteMet.SetSourceCustom({}, true);
+  if (fMeteoDlg->SourceM.empty()) fMeteoDlg->SourceM = fMeteoDlg->SourceMDefault();
+  fMeteoDlg->NomF = fMeteoDlg->NomFDefault();
+  if (!fRuleTouched && fUsesDST) fDSTRule = DSTRuleOfRegion(loaded.Region);
+  Refresh();
+}
+
+void TMeteoConversionForm::OnChangeFormat() {
+  const QString name = fFormatCombo->currentData().toString();
+  std::unique_ptr<TMeteoFormat> f = fKind == 2 ? std::make_unique<TDataMesFormat>() : std::make_unique<TMeteoFormat>();
+  fFormatSaved = false;
+  const tObjPVType kind = fKind == 2 ? pvDataMeasFmt : pvMeteoFormat;
+  if (!name.isEmpty() && f->ReadObjet(AddChemin(ObjPVTypeDir(kind), name.toStdString())) == 0) fFormatSaved = true;
+  fUsesDST = f->UsesDST;
+  fDSTRule = f->UsesDST_Std;
+  fRuleTouched = false;
+  if (f->DatesMode == dmRefYear) fYearDeb = 1990;
+  fMeteoDlg->MeteoFormat = std::move(f);
+  if (fUsesDST && !fRuleTouched) fDSTRule = fDSTRule != 0 ? fDSTRule : DSTRuleOfRegion(fMeteoDlg->SiteMet.Region);
+  Refresh();
+}
+
+TConversionInputs TMeteoConversionForm::Inputs() const {
+  TConversionInputs in;
+  in.Format = dynamic_cast<const TMeteoFormat*>(fMeteoDlg->MeteoFormat.get());
+  in.FormatSaved = fFormatSaved;
+  in.SourceFile = fSourceFile;
+  in.Site = &fMeteoDlg->SiteMet;
+  in.SiteChosen = fSiteChosen;
+  in.SiteM = fMeteoDlg->SiteM;
+  in.SourceM = fMeteoDlg->SourceM;
+  in.NomF = fMeteoDlg->NomF;
+  in.MeasuredData = fKind == 2;
+  in.YearEditVisible = fYearEdit->isVisibleTo(this);
+  in.DatePickerVisible = fDatePicker->isVisibleTo(this);
+  in.DateDeb = fDateDeb;
+  in.YearDeb = fYearDeb;
+  in.IsValidDateDeb = true;
+  if (in.Format != nullptr && in.Format->DatesMode == dmReadOnFile && std::filesystem::exists(fSourceFile)) {
+    // The first date of the file, read through the format.
+    TCustomMeteo probe(fSourceFile, fMeteoDlg.get());
+    int year = 0;
+    in.IsValidDateDeb = probe.Conv_FirstDate(year).HasNoErrorOrWarning();
+  }
+  return in;
+}
+
+void TMeteoConversionForm::Refresh() {
+  const auto* f = dynamic_cast<const TMeteoFormat*>(fMeteoDlg->MeteoFormat.get());
+  const bool year = f != nullptr && f->DatesMode == dmRefYear;
+  fYearEdit->setVisible(year);
+  fYearLabel->setVisible(year);
+  const bool sequential = f != nullptr && f->DatesMode == dmSequencial;
+  fDatePicker->setVisible(sequential);
+  fDateLabel->setVisible(sequential);
+  fDSTGroup->setVisible(f != nullptr && f->UsesDST && f->RefTimeS == rtLegalTime);
+  SetControlsEnabled({fDSTEurope, fDSTUS}, fUsesDST);
+  fDSTDates = ConversionDSTDates(fYearDeb, fDSTRule, fPicked, fDSTDates);
+  fDSTDatesLabel->setText(ConvQ(DateStr(fDSTDates.Start, "dd/mm/yy hh:nn")) + QStringLiteral("  -  ") + ConvQ(DateStr(fDSTDates.End, "dd/mm/yy hh:nn")));
+  fSourceEdit->setText(ConvQ(fSourceFile));
+  fSourceEdit->setToolTip(ConvQ(fSourceFile));
+  const tErrorRec check = VerifConvParams(Inputs());
+  fConvert->setEnabled(check.HasNoErrorOrWarning() && !fConverting);
+  fWarning->setText(check.HasNoErrorOrWarning() ? QString() : ConvQ(check.EMessage));
+  QPalette pal = fWarning->palette();
+  pal.setColor(QPalette::WindowText, check.HasFatalError() ? QColor(0xFF, 0, 0) : QColor(0xFF, 0x80, 0));
+  fWarning->setPalette(pal);
+  TransferController().StoreVariables();
+}
+
+int TMeteoConversionForm::AskBox(const QString& aText, const QString& aCaption, int aFlags) {
+  if (Box) return Box(aText, aCaption, aFlags);
+  return MessageBoxSafe(aText.toStdString(), aCaption.toStdString(), static_cast<uint16_t>(aFlags));
+}
+
+void TMeteoConversionForm::OnClickSourceFile() {
+  const QString folder = ConvQ(fSourceFile.empty() ? (InitVar ? InitVar->AsciiMetPath : std::string())
+                                                   : CheminFich(false, fSourceFile));
+  QString chosen;
+  if (ChooseSourceFile) {
+    chosen = ChooseSourceFile(ConvQ(T("CustomSourceFile")), folder);
+  } else {
+    TCustomOpenDialogVista dlg(this);
+    dlg.Title = ConvQ(T("CustomSourceFile"));
+    dlg.DefaultFolder = folder;
+    dlg.FileTypes = QStringLiteral("All files (*.*);;Data files (*.DAT);;Data files (*.TXT);;Data files (*.CSV)");
+    if (dlg.Execute()) chosen = dlg.FileName;
+  }
+  if (chosen.isEmpty()) return;
+  fSourceFile = chosen.toStdString();
+  if (InitVar) InitVar->AsciiMetPath = CheminFich(false, fSourceFile);
+  Refresh();
+}
+
+void TMeteoConversionForm::OnClickConversion() {
+  if (TransferController().RestoreVariables() != 0) return;
+  if (!VerifConvParams(Inputs()).HasNoErrorOrWarning()) return;
+  const tObjPVType kind = fKind == 2 ? pvDataMeas : pvMeteo;
+  const std::filesystem::path target = std::filesystem::path(ObjPVTypeDir(kind)) / fMeteoDlg->NomF;
+  if (std::filesystem::exists(target) &&
+      AskBox(ConvQ(fMeteoDlg->NomF) + QStringLiteral(": ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
+                 UiText("DoYoWantToOverwriteIt"),
+             UiText("WritingFile"), 36) != 6)
+    return;
+  // The meteo object of the conversion: the dialog's, with the dates, summer time and site as the dialog says.
+  auto meteo = fKind == 2 ? std::unique_ptr<TMeteo>(std::make_unique<TDataMes>()) : std::make_unique<TMeteo>();
+  meteo->CopyInst(*fMeteoDlg);
+  meteo->ParamsFromMeteoFormat();
+  const auto* fmt = dynamic_cast<const TMeteoFormat*>(meteo->MeteoFormat.get());
+  if (fmt != nullptr && fmt->DatesMode == dmSequencial) {
+    // Dates counted from the first record: a year from its day.
+    meteo->DateDebF = TDateStartOfPeriodOf(fDateDeb, 1);
+    meteo->DateFinF = TDateShift(meteo->DateDebF, true, false, 1);
+    meteo->SiteMet.DateBegAcc = fDateDeb;
+  }
+  if (auto* f = dynamic_cast<TMeteoFormat*>(meteo->MeteoFormat.get())) {
+    f->UsesDST = fUsesDST;
+    f->UsesDST_Std = fDSTRule;
+    f->DateHEte = fDSTDates.Start;
+    f->DateHHiver = fDSTDates.End;
+    if (f->RefTimeS == rtUniversalTime) meteo->IsSourceUT = true;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(target.parent_path(), ec);
+  QTemporaryDir scratch(ConvQ(target.parent_path().string()) + QStringLiteral("/.conversion-XXXXXX"));
+  TCustomMeteo conv(fSourceFile, meteo.get());
+  conv.OutDir = scratch.path().toStdString();
+  conv.NomF = fMeteoDlg->NomF;
+  conv.YearDeb = fYearDeb;
+  TThreadProgressForm progress(this, UiText("Conversion", toCapital));
+  if (OnConversionProgress) progress.OnRefresh = OnConversionProgress;
+  if (OnConversionStart) OnConversionStart(progress);
+  TProgressSink* sink = &progress.Sink();
+  conv.SetProgressHandler([this, sink, &conv](double, const std::string& aMessage) {
+    const size_t semi = aMessage.find(';');
+    const std::string key = aMessage.substr(0, semi);
+    const std::string value = semi == std::string::npos ? std::string() : aMessage.substr(semi + 1);
+    if (key == "NextFile") {
+      // The next file of a chain: asked on the interface's thread, the worker waiting for the answer.
+      bool go = value.empty();
+      if (!value.empty())
+        go = MessageBoxSafe(value + "\r\n\n" + T("ChainingContinueNewFile"), "Chaining", 36) == 6;
+      std::string next;
+      if (go)
+        RunOnMainThread([this, &next] {
+          const QString f = ChooseSourceFile ? ChooseSourceFile(ConvQ(T("ManualSeq")), ConvQ(CheminFich(false, fSourceFile)))
+                                             : QString();
+          next = f.toStdString();
+        });
+      conv.LastFile = next.empty();
+      if (!next.empty()) conv.NomFSourceR = next;
+      return sink->Update(0, {});
+    }
+    if (key == "NoLine" || key == "DateRead" || key == "SourceFile") return sink->Update(0, key + ": " + value);
+    return sink->Update(0, {});
+  });
+  fConverting = true;
+  const std::string first = fSourceFile;
+  const int run = progress.Run([&](TProgressSink&) {
+    fLastResult = conv.Conv_Write(&fMeteoDlg->SiteMet);
+    return fLastResult.HasNoFatalError();
+  });
+  fConverting = false;
+  fSourceFile = first;
+  fLastWritten.clear();
+  if (run == trAborted || sink->AbortRequested()) {
+    // Stopped by the user: the private folder goes with what it holds, the dialog stays.
+    fLastResult.Clear();
+    fLastResult.SetError(efIMP_ImportAborted);
+    fWarning->setText(ConvQ(fLastResult.EMessage));
+    Refresh();
+    fWarning->setText(ConvQ(fLastResult.EMessage));
+    return;
+  }
+  if (fLastResult.HasNoFatalError() && !conv.WrittenFiles.empty()) {
+    std::filesystem::rename(conv.WrittenFiles.front(), target, ec);
+    if (ec) {
+      ec.clear();
+      std::filesystem::copy_file(conv.WrittenFiles.front(), target, std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    if (!ec) {
+      fLastWritten = target.string();
+      if (auto* list = DatabaseListOfType(kind)) {
+        const int no = list->AddFromNomFich(target.filename().string());
+        if (InitVar && no >= 0) (fKind == 2 ? InitVar->LastMeasData : InitVar->LastMeteo) = no;
+      }
+      QString text = ConvQ(target.filename().string());
+      if (fLastResult.HasErrorOrWarning() || !conv.Report.empty())
+        text += QStringLiteral("\r\n\n") + ConvQ(fLastResult.EMessage) + QStringLiteral("\r\n") + ConvQ(conv.Report);
+      AskBox(text, UiText("Information", toCapital), 64);
+    }
+  } else {
+    AskBox(ConvQ(fLastResult.EMessage), UiText("Error", toCapital), 48);
+  }
+  Refresh();
+}
+
+void OpenMeteoConversion(QWidget* aParent) {
+  TMeteoConversionForm dlg(aParent, 1);
+  dlg.Execute();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,138 @@
+#pragma once
+// The conversion of a user's ASCII data file (or a chain of them) into a meteo file (.MET) or a measured-data file
+// (.DAM), read through a format of the format folder (.MEF or .DAF). The dialog gathers the source, its site, the
+// format, the first date when the format does not read it and the summer-time rules of the source; the checks of
+// VerifConvParams say what is still missing and keep the conversion disabled until it is all there. The conversion
+// runs on a worker under the progress window: the lines being read and the values converted are shown there, the
+// next file of a chain is asked through the program's boxes, and Abort stops the conversion without writing
+// anything and without closing the dialog. A conversion that ends, with warnings or not, writes its file into the
+// folder of its kind and adds it to its list (the warnings are shown). Close ends the dialog.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QString>
+
+#include "meteo/import/conversion_checks.h"
+#include "ui/framework/form_anc.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tarvik {
+class TMeteo;
+class TMeteoFormat;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TThreadProgressForm;
+
+inline constexpr int kConversionHelpTopic = 74;
+
+class TMeteoConversionForm : public TFormAnc {
+ public:
+  // aKind 1: meteo file from a .MEF format; 2: measured data from a .DAF format.
+  TMeteoConversionForm(QWidget* aParent, int aKind = 1);
+  ~TMeteoConversionForm() override;
+
+  TMeteo& MeteoDlg() { return *fMeteoDlg; }
+  QComboBox* SiteCombo() const { return fSiteCombo; }
+  QComboBox* FormatCombo() const { return fFormatCombo; }
+  QPushButton* SourceButton() const { return fSourceButton; }
+  QPushButton* ConversionButton() const { return fConvert; }
+  QPushButton* CloseButton() const { return fClose; }
+  QLineEdit* YearEdit() const { return fYearEdit; }
+  QLineEdit* SiteNameEdit() const { return fSiteMEdit; }
+  QLineEdit* SourceTextEdit() const { return fSourceMEdit; }
+  QLabel* WarningLabel() const { return fWarning; }
+  QCheckBox* DSTBox() const { return fDST; }
+  QCheckBox* EuropeBox() const { return fDSTEurope; }
+  QCheckBox* USBox() const { return fDSTUS; }
+  const TDSTDates& DSTDates() const { return fDSTDates; }
+  const std::string& SourceFile() const { return fSourceFile; }
+  // The outcome of the last conversion (empty before any), and the file it wrote (empty when none).
+  const tErrorRec& LastResult() const { return fLastResult; }
+  const std::string& LastWritten() const { return fLastWritten; }
+
+  // The user's choices (defaults: the program's file dialogs and boxes). Boxes answer 6 Yes, 7 No, 1 OK.
+  std::function<QString(const QString& aTitle, const QString& aFolder)> ChooseSourceFile;
+  std::function<int(const QString& aText, const QString& aCaption, int aFlags)> Box;
+  std::function<void(TThreadProgressForm&)> OnConversionStart;
+  std::function<void(TThreadProgressForm&)> OnConversionProgress;
+  // The format dialog on a format (null: a new one); true when it saved it. Without it the format buttons are
+  // disabled.
+  static std::function<bool(QWidget& aParent, TMeteoFormat* aFormat, int aKind, const std::string& aSource)>& FormatEditor();
+
+  void OnClickConversion();
+  void OnClickSourceFile();
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+
+ private:
+  void FillSites();
+  void FillFormats();
+  void OnChangeSite();
+  void OnChangeFormat();
+  void Refresh();
+  TConversionInputs Inputs() const;
+  int AskBox(const QString& aText, const QString& aCaption, int aFlags);
+
+  int fKind;
+  std::unique_ptr<TMeteo> fMeteoDlg;
+  bool fFormatSaved = false;
+  bool fSiteChosen = false;
+  std::string fSourceFile;
+  int fYearDeb = 1980;
+  // The first record of a format whose dates are counted from it.
+  TDate fDateDeb = ConvMinDate();
+  bool fUsesDST = false;
+  uint8_t fDSTRule = 0;
+  bool fPicked = false;
+  bool fRuleTouched = false;
+  TDSTDates fDSTDates;
+  bool fConverting = false;
+  tErrorRec fLastResult;
+  std::string fLastWritten;
+
+  QLabel* fSiteLabel = nullptr;
+  QComboBox* fSiteCombo = nullptr;
+  QLabel* fSourceLabel = nullptr;
+  QLineEdit* fSourceEdit = nullptr;
+  QPushButton* fSourceButton = nullptr;
+  QLabel* fSiteMLabel = nullptr;
+  QLineEdit* fSiteMEdit = nullptr;
+  QLabel* fSourceMLabel = nullptr;
+  QLineEdit* fSourceMEdit = nullptr;
+  QLabel* fTypeMLabel = nullptr;
+  QLineEdit* fTypeMEdit = nullptr;
+  QLabel* fTargetLabel = nullptr;
+  QLineEdit* fTargetEdit = nullptr;
+  QLabel* fFormatLabel = nullptr;
+  QComboBox* fFormatCombo = nullptr;
+  QPushButton* fOpenFormat = nullptr;
+  QPushButton* fNewFormat = nullptr;
+  QLabel* fYearLabel = nullptr;
+  QLineEdit* fYearEdit = nullptr;
+  QLabel* fDateLabel = nullptr;
+  QDateTimeEdit* fDatePicker = nullptr;
+  QGroupBox* fDSTGroup = nullptr;
+  QCheckBox* fDST = nullptr;
+  QCheckBox* fDSTEurope = nullptr;
+  QCheckBox* fDSTUS = nullptr;
+  QLabel* fDSTDatesLabel = nullptr;
+  QLabel* fWarning = nullptr;
+  QPushButton* fConvert = nullptr;
+  QPushButton* fClose = nullptr;
+};
+
+void OpenMeteoConversion(QWidget* aParent);
+
+}  // namespace tarvik::ui

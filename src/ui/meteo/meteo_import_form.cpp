@@ -1,0 +1,1071 @@
+#include "ui/meteo/meteo_import_form.h"
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/countries.h"
+#include "base/objects/obj_pv_types.h"
+#include "meteo/import/site_lookups.h"
+#include "site/geo_site.h"
+#include "site/monthly_files.h"
+#include "site/site_import.h"
+#include "site/site_lists.h"
+#include "ui/framework/column_item_delegate.h"
+#include "ui/framework/control_adaptor.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/enum_combo.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_temperature_form.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
+#include "util/files/file_utils.h"
+#include "util/files/path_utils.h"
+#include "util/tags/enum_codes.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double kMetImpDeg = 0.017453292519943295;
+const QColor kMetImpGreen(0, 128, 0);
+const QColor kMetImpRed(205, 0, 0);
+
+QString Q(const std::string& aText) { return QString::fromStdString(aText); }
+
+QLineEdit* MetImpEdit(QWidget* aParent, const char* aName, int aWidthChars = 0) {
+  auto* e = new QLineEdit(aParent);
+  e->setObjectName(QLatin1String(aName));
+  if (aWidthChars > 0) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (aWidthChars + 2));
+  return e;
+}
+
+QPushButton* MetImpButton(QWidget* aParent, const char* aName) {
+  auto* b = new QPushButton(aParent);
+  b->setObjectName(QLatin1String(aName));
+  b->setAutoDefault(false);
+  return b;
+}
+
+void FillRegionCombo(QComboBox* aCombo) {
+  FillEnumCombo(aCombo, rnNone, rnCountries, std::function<std::string(tRegion)>([](tRegion r) {
+                  return r == rnNone ? std::string() : T(RegionStr(r));
+                }));
+  // Only the continents are a site's region.
+  for (tRegion r : {rnCountries, rnFavorites, rnAll}) aCombo->removeItem(aCombo->findData(static_cast<int>(r)));
+}
+
+void FillCountryCombo(QComboBox* aCombo) {
+  aCombo->setEditable(true);
+  aCombo->clear();
+  if (const TCountries* countries = GlobalCountries())
+    for (int i = 1; i <= countries->NCountries(); ++i) aCombo->addItem(Q(countries->GetCountryNameByNo(i)));
+  aCombo->setCurrentIndex(-1);
+}
+
+// The source list shows its choice as the name and period of the item, not the stored text with its colour.
+class TMetImpSourceCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QStringList fields = currentText().split(QLatin1Char(';'));
+    opt.currentText = fields.value(0) + (fields.value(1).isEmpty() ? QString() : QStringLiteral("   (") + fields.value(1) + QLatin1Char(')'));
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+  }
+};
+
+}  // namespace
+
+TMeteoImportOpeners& MeteoImportOpeners() {
+  static TMeteoImportOpeners openers;
+  return openers;
+}
+
+TMeteoImportForm::TMeteoImportForm(QWidget* aParent, tSourceTypeMet aSourceType, bool aRegionShown)
+    : TFormAnc(aParent, QStringLiteral("MeteoImportForm")),
+      fConf(std::make_unique<TMeteoImportConf>()),
+      fSteps(*fConf),
+      fInitialSource(aSourceType),
+      fRegionShown(aRegionShown) {
+  setObjectName(QStringLiteral("MeteoImportForm"));
+  SetHelpScreen(kMeteoImportHelpTopic);
+  fConf->SetSourceType(aSourceType);
+  fConf->SetProgressHandler([this](double, const std::string& aMessage) {
+    // The controller reports from the worker while it reads: the text waits for the window's next refresh.
+    (void)aMessage;
+    return true;
+  });
+
+  auto* main = new QVBoxLayout(this);
+  fSourceGroup = new QGroupBox(this);
+  fSourceGroup->setObjectName(QStringLiteral("ExtDataSourceGroupB"));
+  auto* sg = new QVBoxLayout(fSourceGroup);
+  fSource = new TMetImpSourceCombo(fSourceGroup);
+  fSource->setObjectName(QStringLiteral("DataSourceComboB"));
+  fSource->setItemDelegate(new TColumnItemDelegate({0, 85}, fSource));
+  fSource->setMinimumContentsLength(50);
+  sg->addWidget(fSource);
+  fSourceInfo = new QLabel(fSourceGroup);
+  fSourceInfo->setObjectName(QStringLiteral("SourceInfoLabel"));
+  fSourceInfo->setWordWrap(true);
+  sg->addWidget(fSourceInfo);
+  fLink = new QLabel(fSourceGroup);
+  fLink->setObjectName(QStringLiteral("LinkLabel"));
+  fLink->setOpenExternalLinks(true);
+  sg->addWidget(fLink);
+  main->addWidget(fSourceGroup);
+
+  auto* middle = new QHBoxLayout;
+  auto* panels = new QVBoxLayout;
+  BuildGeneralPanel();
+  BuildSitePanel();
+  BuildClearSkyPanel();
+  panels->addWidget(fGeneralPanel);
+  panels->addWidget(fSitePanel);
+  panels->addWidget(fClearSkyPanel);
+  panels->addStretch(1);
+  middle->addLayout(panels, 1);
+
+  auto* right = new QVBoxLayout;
+  fInstructionsTitle = new QLabel(this);
+  right->addWidget(fInstructionsTitle);
+  fInfo = new QLabel(this);
+  fInfo->setObjectName(QStringLiteral("InfoLabel"));
+  fInfo->setWordWrap(true);
+  fInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  fInfo->setMinimumWidth(260);
+  fInfo->setMaximumWidth(340);
+  fInfo->setMinimumHeight(120);
+  fInfo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  fInfo->setAutoFillBackground(true);
+  QPalette pal = fInfo->palette();
+  pal.setColor(QPalette::Window, QColor(0xDE, 0xE8, 0xF8));
+  fInfo->setPalette(pal);
+  fInfo->setMargin(6);
+  right->addWidget(fInfo, 1);
+  fProgressLabel = new QLabel(this);
+  fProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
+  fProgressLabel->hide();
+  right->addWidget(fProgressLabel);
+  fFilesTitle = new QLabel(this);
+  fSiteFileLabel = new QLabel(this);
+  fSiteFileLabel->setObjectName(QStringLiteral("SiteFileCreatedLabel"));
+  fMeteoFileLabel = new QLabel(this);
+  fMeteoFileLabel->setObjectName(QStringLiteral("MetFileCreatedLabel"));
+  right->addWidget(fFilesTitle);
+  right->addWidget(fSiteFileLabel);
+  right->addWidget(fMeteoFileLabel);
+  middle->addLayout(right, 0);
+  main->addLayout(middle, 1);
+
+  auto* buttons = new QHBoxLayout;
+  fImport = MetImpButton(this, "ImportBtn");
+  fTemper = MetImpButton(this, "TemperBtn");
+  fShowSite = MetImpButton(this, "ShowSiteBtn");
+  fSaveSite = MetImpButton(this, "SaveSiteBtn");
+  fSaveMeteo = MetImpButton(this, "SaveMeteoBtn");
+  fClear = MetImpButton(this, "ClearBtn");
+  fHelp = MetImpButton(this, "ImportHelpBtn");
+  fClose = MetImpButton(this, "CloseBtn");
+  for (QPushButton* b : {fImport, fTemper, fShowSite, fSaveSite, fSaveMeteo, fClear}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  buttons->addWidget(fHelp);
+  buttons->addWidget(fClose);
+  main->addLayout(buttons);
+
+  connect(fImport, &QPushButton::clicked, this, [this] { OnClickImport(); });
+  connect(fTemper, &QPushButton::clicked, this, [this] { OnClickTemper(); });
+  connect(fShowSite, &QPushButton::clicked, this, [this] { OnClickOpenSite(); });
+  connect(fSaveSite, &QPushButton::clicked, this, [this] { OnClickSaveSite(); });
+  connect(fSaveMeteo, &QPushButton::clicked, this, [this] { OnClickCreateMeteo(); });
+  connect(fClear, &QPushButton::clicked, this, [this] { OnClickClear(); });
+  connect(fHelp, &QPushButton::clicked, this, [this] {
+    const TMetImportSource* s = FindMetImportSource(fConf->SourceType());
+    if (s != nullptr)
+      WHelp(s->HelpTopic);
+    else
+      AskBox(UiText("PleaseChooseExtSource", toPointAfter), UiText("Information", toCapital), 64);
+  });
+  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
+  connect(fOpen, &QPushButton::clicked, this, [this] { OnClickFSource(); });
+  connect(fChangeTarget, &QPushButton::clicked, this, [this] { OnClickChangeCible(); });
+  connect(fYear, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeYearCombo(); });
+  connect(fGetFromCoord, &QPushButton::clicked, this, [this] { OnClickGetFromWeb(); });
+  connect(fGPGetFromWeb, &QPushButton::clicked, this, [this] { OnClickGetFromWeb(); });
+  connect(fShowMap, &QPushButton::clicked, this, [this] {
+    if (!MeteoImportOpeners().Map) return;
+    MeteoImportOpeners().Map(*this, fConf->SiteDlg());
+    TGeoSite& site = fConf->SiteDlg();
+    if (!site.Country.empty() && GlobalCountries()) site.Region = GlobalCountries()->GetRegionIDByCountryName(site.Country);
+    TransferController().ClearActualSender();
+    Refresh();
+    TransferController().StoreVariables();
+  });
+  TransferController().OnVariableChanged = [this] { Refresh(); };
+}
+
+TMeteoImportForm::~TMeteoImportForm() {
+  if (InitVar) {
+    InitVar->LastSite = fNoLastSite;
+    InitVar->LastRegion = fLastRegion;
+  }
+}
+
+void TMeteoImportForm::BuildGeneralPanel() {
+  fGeneralPanel = new QGroupBox(this);
+  fGeneralPanel->setObjectName(QStringLiteral("GeneralPanel"));
+  auto* g = new QGridLayout(fGeneralPanel);
+  int row = 0;
+  fSourceFileLabel = new QLabel(fGeneralPanel);
+  fSourceFile = MetImpEdit(fGeneralPanel, "SourceFGEdit");
+  fSourceFile->setMinimumWidth(fSourceFile->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 30);
+  fSourceFile->setReadOnly(true);
+  fOpen = MetImpButton(fGeneralPanel, "OpenBtn");
+  g->addWidget(fSourceFileLabel, row, 0);
+  g->addWidget(fSourceFile, row, 1, 1, 2);
+  g->addWidget(fOpen, row++, 3);
+  fTargetTitle = new QLabel(fGeneralPanel);
+  fTargetLabel = new QLabel(fGeneralPanel);
+  fTargetLabel->setObjectName(QStringLiteral("TargetFGVLabel"));
+  fChangeTarget = MetImpButton(fGeneralPanel, "ChooseTargetFGBtn");
+  g->addWidget(fTargetTitle, row, 0);
+  g->addWidget(fTargetLabel, row, 1, 1, 2);
+  g->addWidget(fChangeTarget, row++, 3);
+  fYearLabel = new QLabel(fGeneralPanel);
+  fYear = new QComboBox(fGeneralPanel);
+  fYear->setObjectName(QStringLiteral("GPYearComboB"));
+  g->addWidget(fYearLabel, row, 0);
+  g->addWidget(fYear, row++, 1, 1, 2);
+  fGPSiteLabel = new QLabel(fGeneralPanel);
+  fGPSite = MetImpEdit(fGeneralPanel, "GPSiteEdit");
+  g->addWidget(fGPSiteLabel, row, 0);
+  g->addWidget(fGPSite, row++, 1, 1, 3);
+  fGPCountryLabel = new QLabel(fGeneralPanel);
+  fGPCountry = new QComboBox(fGeneralPanel);
+  fGPCountry->setObjectName(QStringLiteral("GPCountryComboB"));
+  g->addWidget(fGPCountryLabel, row, 0);
+  g->addWidget(fGPCountry, row++, 1, 1, 3);
+  fGPRegionLabel = new QLabel(fGeneralPanel);
+  fGPRegion = new QComboBox(fGeneralPanel);
+  fGPRegion->setObjectName(QStringLiteral("GPRegionComboB"));
+  g->addWidget(fGPRegionLabel, row, 0);
+  g->addWidget(fGPRegion, row++, 1, 1, 3);
+  fGPTZoneLabel = new QLabel(fGeneralPanel);
+  fGPTZone = MetImpEdit(fGeneralPanel, "GPTZoneEdit", 6);
+  fGPGetFromWeb = MetImpButton(fGeneralPanel, "GPGetFromWebBtn");
+  g->addWidget(fGPTZoneLabel, row, 0);
+  g->addWidget(fGPTZone, row, 1);
+  g->addWidget(fGPGetFromWeb, row++, 2, 1, 2);
+  fDataSourceLabel = new QLabel(fGeneralPanel);
+  fDataSource = MetImpEdit(fGeneralPanel, "GPDataSourceEdit");
+  g->addWidget(fDataSourceLabel, row, 0);
+  g->addWidget(fDataSource, row++, 1, 1, 3);
+  g->setColumnStretch(1, 1);
+}
+
+void TMeteoImportForm::BuildSitePanel() {
+  fSitePanel = new QGroupBox(this);
+  fSitePanel->setObjectName(QStringLiteral("SitePanel"));
+  auto* v = new QVBoxLayout(fSitePanel);
+  auto* loc = new QGridLayout;
+  fSiteSLabel = new QLabel(fSitePanel);
+  fSiteS = MetImpEdit(fSitePanel, "SiteSEdit");
+  fCountrySLabel = new QLabel(fSitePanel);
+  fCountryS = new QComboBox(fSitePanel);
+  fCountryS->setObjectName(QStringLiteral("CountrySComboB"));
+  fRegionSLabel = new QLabel(fSitePanel);
+  fRegionS = new QComboBox(fSitePanel);
+  fRegionS->setObjectName(QStringLiteral("RegionSComboB"));
+  loc->addWidget(fSiteSLabel, 0, 0);
+  loc->addWidget(fSiteS, 0, 1);
+  loc->addWidget(fCountrySLabel, 1, 0);
+  loc->addWidget(fCountryS, 1, 1);
+  loc->addWidget(fRegionSLabel, 2, 0);
+  loc->addWidget(fRegionS, 2, 1);
+  loc->setColumnStretch(1, 1);
+  v->addLayout(loc);
+  fGeoGroup = new QGroupBox(fSitePanel);
+  fGeoGroup->setObjectName(QStringLiteral("GeogrGroupB"));
+  auto* g = new QGridLayout(fGeoGroup);
+  fDecimalLabel = new QLabel(fGeoGroup);
+  fDMSLabel = new QLabel(fGeoGroup);
+  g->addWidget(fDecimalLabel, 0, 1);
+  g->addWidget(fDMSLabel, 0, 2, 1, 3);
+  fLatLabel = new QLabel(fGeoGroup);
+  fLat = MetImpEdit(fGeoGroup, "LatitEdit", 9);
+  fLatD = MetImpEdit(fGeoGroup, "LatitDEdit", 4);
+  fLatM = MetImpEdit(fGeoGroup, "LatitMEdit", 3);
+  fLatS = MetImpEdit(fGeoGroup, "LatitSEdit", 3);
+  fNSLabel = new QLabel(fGeoGroup);
+  fLongLabel = new QLabel(fGeoGroup);
+  fLong = MetImpEdit(fGeoGroup, "LongEdit", 9);
+  fLongD = MetImpEdit(fGeoGroup, "LongDEdit", 4);
+  fLongM = MetImpEdit(fGeoGroup, "LongMEdit", 3);
+  fLongS = MetImpEdit(fGeoGroup, "LongSEdit", 3);
+  fEWLabel = new QLabel(fGeoGroup);
+  int row = 1;
+  for (auto [label, dec, d, m, s, sign] : {std::tuple{fLatLabel, fLat, fLatD, fLatM, fLatS, fNSLabel},
+                                           std::tuple{fLongLabel, fLong, fLongD, fLongM, fLongS, fEWLabel}}) {
+    g->addWidget(label, row, 0);
+    g->addWidget(dec, row, 1);
+    g->addWidget(d, row, 2);
+    g->addWidget(m, row, 3);
+    g->addWidget(s, row, 4);
+    g->addWidget(sign, row++, 5);
+  }
+  fAltLabel = new QLabel(fGeoGroup);
+  fAlt = MetImpEdit(fGeoGroup, "AltEdit", 6);
+  fAboveSeaLabel = new QLabel(fGeoGroup);
+  g->addWidget(fAltLabel, row, 0);
+  g->addWidget(fAlt, row, 1);
+  g->addWidget(fAboveSeaLabel, row++, 2, 1, 4);
+  fTZoneLabel = new QLabel(fGeoGroup);
+  fTZone = MetImpEdit(fGeoGroup, "TZoneEdit", 6);
+  fTimeDiffLabel = new QLabel(fGeoGroup);
+  g->addWidget(fTZoneLabel, row, 0);
+  g->addWidget(fTZone, row, 1);
+  g->addWidget(fTimeDiffLabel, row++, 2, 1, 4);
+  v->addWidget(fGeoGroup);
+  auto* pv = new QGridLayout;
+  fPVGISVerLabel = new QLabel(fSitePanel);
+  fPVGISVer = new QComboBox(fSitePanel);
+  fPVGISVer->setObjectName(QStringLiteral("PVGISverDBComboB"));
+  fPVGISDBLabel = new QLabel(fSitePanel);
+  fPVGISDB = new QComboBox(fSitePanel);
+  fPVGISDB->setObjectName(QStringLiteral("PVGISradDBComboB"));
+  pv->addWidget(fPVGISVerLabel, 0, 0);
+  pv->addWidget(fPVGISVer, 0, 1);
+  pv->addWidget(fPVGISDBLabel, 1, 0);
+  pv->addWidget(fPVGISDB, 1, 1);
+  v->addLayout(pv);
+  auto* web = new QHBoxLayout;
+  fGetFromCoord = MetImpButton(fSitePanel, "GetFromCoordBtnSP");
+  fShowMap = MetImpButton(fSitePanel, "ShowMapBtn");
+  web->addWidget(fGetFromCoord);
+  web->addWidget(fShowMap);
+  web->addStretch(1);
+  v->addLayout(web);
+}
+
+void TMeteoImportForm::BuildClearSkyPanel() {
+  fClearSkyPanel = new QGroupBox(this);
+  fClearSkyPanel->setObjectName(QStringLiteral("ClearSkyPanel"));
+  auto* g = new QGridLayout(fClearSkyPanel);
+  fCSSiteLabel = new QLabel(fClearSkyPanel);
+  fCSSite = new QComboBox(fClearSkyPanel);
+  fCSSite->setObjectName(QStringLiteral("CSSiteComboB"));
+  fCSValues = new QLabel(fClearSkyPanel);
+  fLinkeLabel = new QLabel(fClearSkyPanel);
+  fLinkeEdit = MetImpEdit(fClearSkyPanel, "LinkeCoeffEdit", 6);
+  fLinkeDefault = new QCheckBox(fClearSkyPanel);
+  fLinkeDefault->setObjectName(QStringLiteral("LinkeCoeffCheckB"));
+  fMonthAver = new QCheckBox(fClearSkyPanel);
+  fMonthAver->setObjectName(QStringLiteral("TempMonthlyAverCheckB"));
+  g->addWidget(fCSSiteLabel, 0, 0);
+  g->addWidget(fCSSite, 0, 1, 1, 2);
+  g->addWidget(fCSValues, 1, 0, 1, 3);
+  g->addWidget(fLinkeLabel, 2, 0);
+  g->addWidget(fLinkeEdit, 2, 1);
+  g->addWidget(fLinkeDefault, 2, 2);
+  g->addWidget(fMonthAver, 3, 0, 1, 3);
+  g->setColumnStretch(1, 1);
+  connect(fCSSite, qOverload<int>(&QComboBox::activated), this, [this](int aIndex) {
+    // An existing site of the list for the clear-sky model.
+    auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+    if (sites == nullptr || aIndex < 0) return;
+    const std::string name = fCSSite->itemData(aIndex).toString().toStdString();
+    TGeoSite loaded;
+    if (loaded.ReadObjet(AddChemin(ObjPVTypeDir(pvSite), name)) == 0) {
+      fConf->SiteDlg().CopyInst(loaded);
+      if (fConf->SiteDlgConst().VerifSite(255).HasNoErrorOrWarning()) {
+        fNoLastSite = sites->NoObjetFich(name);
+        fLastRegion = loaded.Region;
+        fLinke = loaded.LinkeTurbidity(0) > 0 ? loaded.LinkeTurbidity(0) : fLinke;
+        fCSValues->setText(Q(loaded.LatitudeStr() + "   " + loaded.LongitudeStr()));
+      }
+    }
+    Refresh();
+    TransferController().StoreVariables();
+  });
+}
+
+void TMeteoImportForm::OnExecute() {
+  if (InitVar) {
+    fNoLastSite = InitVar->LastSite;
+    fLastRegion = InitVar->LastRegion;
+  }
+  fSourceGroup->setVisible(fInitialSource == tSourceTypeMet::stNone);
+  fSiteFileLabel->hide();
+  fMeteoFileLabel->hide();
+  fFilesTitle->hide();
+  fDataSource->setEnabled(false);
+  TTransferController& tc = TransferController();
+  auto* sources = AddRecAdaptor<tSourceTypeMet>(
+      tc, kMetImpSourceId, [this] { return fConf->SourceType(); },
+      [this](tSourceTypeMet aSource) { fConf->SetSourceType(aSource); }, fSource);
+  for (const TMetImportSource& s : MetImportSources()) sources->AddEntry(Q(MetImportSourceItem(s)), s.Value);
+  if (fInitialSource == tSourceTypeMet::stNone)
+    fConf->SetSourceType(MetImportStartSource(InitVar ? InitVar->LastMetImport : std::string()));
+
+  TGeoSite& site = fConf->SiteDlg();
+  tc.AddRecString(kMetImpSiteSId, 40, site.SiteName, fSiteS);
+  tc.AddRecString(kMetImpGPSiteId, 40, site.SiteName, fGPSite);
+  FillCountryCombo(fGPCountry);
+  FillCountryCombo(fCountryS);
+  tc.AddRecString(kMetImpGPCountryId, 40, site.Country, fGPCountry);
+  tc.AddRecString(kMetImpCountrySId, 30, site.Country, fCountryS);
+  FillRegionCombo(fGPRegion);
+  FillRegionCombo(fRegionS);
+  AddRecEnumT<tRegion>(tc, kMetImpGPRegionId, [this] { return fConf->SiteDlgConst().Region; },
+                       [this](tRegion r) { fConf->SiteDlg().Region = r; }, fGPRegion);
+  AddRecEnumT<tRegion>(tc, kMetImpRegionSId, [this] { return fConf->SiteDlgConst().Region; },
+                       [this](tRegion r) { fConf->SiteDlg().Region = r; }, fRegionS);
+  fGPRegion->setVisible(fRegionShown);
+  fGPRegionLabel->setVisible(fRegionShown);
+  tc.AddRecReal(kMetImpGPTZoneId, 6, 1, -12, 12, 1, [this] { return fConf->GetTimeZone(); },
+                [this](double aTZ) { fConf->SetTimeZone(aTZ); }, fGPTZone, tcoForceMinMaxNoMsg);
+  tc.AddRecReal(kMetImpTZoneId, 6, 1, -12, 12, 1, [this] { return fConf->GetTimeZone(); },
+                [this](double aTZ) { fConf->SetTimeZone(aTZ); }, fTZone, tcoForceMinMaxNoMsg);
+  tc.AddRecAngle(kMetImpLatitudeId, 9, 4, -90, 90, [this] { return fConf->SiteDlgConst().Latitude; },
+                 [this](double a) { fConf->SiteDlg().Latitude = a; }, fLat, tcoForceMinMaxNoMsg);
+  tc.AddRecAngle(kMetImpLongitudeId, 9, 4, -180, 180, [this] { return fConf->SiteDlgConst().Longitude; },
+                 [this](double a) { fConf->SiteDlg().Longitude = a; }, fLong, tcoForceMinMaxNoMsg);
+  tc.AddRecInt(kMetImpLatDegId, -90, 90, fLatDMS.Deg, fLatD, tcoForceMinMaxNoMsg);
+  tc.AddRecInt(kMetImpLatMinId, -59, 59, fLatDMS.Min, fLatM, tcoForceMinMaxNoMsg);
+  tc.AddRecInt(kMetImpLatSecId, -59, 59, fLatDMS.Sec, fLatS, tcoForceMinMaxNoMsg);
+  tc.AddRecInt(kMetImpLongDegId, -180, 180, fLongDMS.Deg, fLongD, tcoForceMinMaxNoMsg);
+  tc.AddRecInt(kMetImpLongMinId, -59, 59, fLongDMS.Min, fLongM, tcoForceMinMaxNoMsg);
+  tc.AddRecInt(kMetImpLongSecId, -59, 59, fLongDMS.Sec, fLongS, tcoForceMinMaxNoMsg);
+  tc.AddRecReal(kMetImpAltitudeId, 6, 0, -450, 6000, 1, site.Altitude, fAlt, tcoForceMinMaxNoMsg);
+  auto* linke = tc.AddRecReal(kMetImpLinkeId, 6, 1, 1.5, 7, 1, fLinke, fLinkeEdit, tcoForceMinMaxNoMsg);
+  tc.SetDefault(linke, fLinkeDefault, 3.5);
+  tc.AddRecBoolean(kMetImpMonthAverId, fMonthAverTemper, fMonthAver);
+  auto* ver = AddRecAdaptor<tPVGISDBVer>(tc, kMetImpPVGISVerId, fConf->PVGISverDB, fPVGISVer);
+  ver->AddEntry(QStringLiteral("5.1"), v5_1);
+  ver->AddEntry(QStringLiteral("5.2"), v5_2);
+  auto* db = AddRecAdaptor<tSourceTypeMet>(tc, kMetImpPVGISDBId, fConf->PVGISradDB, fPVGISDB);
+  for (tPVGISDBVer v : {v5_2})
+    for (int i = 0; i < kSourceTypeMetCount; ++i)
+      if (PVGISDBSetOfVersion(v).Contains(static_cast<tSourceTypeMet>(i)))
+        db->AddEntry(Q(std::string(SourceTypeCatalogueField(static_cast<tSourceTypeMet>(i), scfDisplayName))),
+                     static_cast<tSourceTypeMet>(i));
+  auto* sites = dynamic_cast<TListeLieuGeogr*>(DatabaseListOfType(pvSite));
+  if (sites != nullptr)
+    for (int i = 0; i < sites->Count(); ++i) fCSSite->addItem(Q(sites->ObjectStr(i)), Q(sites->GetNomFByFileNo(i)));
+  fCSSite->setCurrentIndex(-1);
+  UpdateSourceType();
+  Refresh();
+  // A remembered source the list does not hold gave way to the standard format: shown at once.
+  if (fView.SourceReplaced) Refresh();
+  adjustSize();
+}
+
+void TMeteoImportForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("ImportMeteoDataFromSources"));
+  fSourceGroup->setTitle(UiText("ExternalDataSource"));
+  fSourceFileLabel->setText(UiText("SourceFile"));
+  fOpen->setText(UiText("Choose", toCapital));
+  fTargetTitle->setText(UiText("InternalFileToBeCreated", toCapital));
+  fChangeTarget->setText(UiText("ChangeFileName", toCapital));
+  fYearLabel->setText(UiText("YearToBeRead"));
+  fGeneralPanel->setTitle(UiText("Location"));
+  fSitePanel->setTitle(UiText("Location"));
+  fGPSiteLabel->setText(UiText("Site", toCapital));
+  fSiteSLabel->setText(UiText("Site", toCapital));
+  fGPCountryLabel->setText(UiText("Country", toCapital));
+  fCountrySLabel->setText(UiText("Country", toCapital));
+  fGPRegionLabel->setText(UiText("Region", toCapital));
+  fRegionSLabel->setText(UiText("Region", toCapital));
+  fGPTZoneLabel->setText(UiText("TimeZone", toCapital));
+  fTZoneLabel->setText(UiText("TimeZone", toCapital));
+  fDataSourceLabel->setText(UiText("DataSource", toCapital));
+  fGeoGroup->setTitle(UiText("GeographicalCoord"));
+  fLatLabel->setText(UiText("Latitude", toCapital));
+  fLongLabel->setText(UiText("Longitude", toCapital));
+  fAltLabel->setText(UiText("Altitude", toCapital));
+  fDecimalLabel->setText(UiText("Decimal", toCapital));
+  fDMSLabel->setText(UiText("Deg_Min", toCapital));
+  fNSLabel->setText(UiText("LatitudeSign"));
+  fEWLabel->setText(UiText("LongitudeSign"));
+  fAboveSeaLabel->setText(UiText("AboveSea"));
+  fPVGISDBLabel->setText(UiText("IrradiationDatabase"));
+  fPVGISVerLabel->setText(UiText("Version", toCapital));
+  fGetFromCoord->setText(UiText("GetFromCoord"));
+  fGPGetFromWeb->setText(UiText("GetFromCoord"));
+  fShowMap->setText(UiText("SelectOnMap"));
+  fClearSkyPanel->setTitle(UiText("ChooseSite"));
+  fCSSiteLabel->setText(UiText("Site"));
+  fLinkeLabel->setText(UiText("LinkTurbidity"));
+  fLinkeDefault->setText(UiText("Default", toCapital));
+  fMonthAver->setText(UiText("TempDailyEqMonthly"));
+  fInstructionsTitle->setText(UiText("InfoForImporting"));
+  fFilesTitle->setText(UiText("FileCreateStatus"));
+  fImport->setText(UiText("Import", toCapital));
+  fTemper->setText(UiText("Temperatures", toCapital));
+  fShowSite->setText(UiText("ShowSite", toCapital));
+  fSaveSite->setText(UiText("SaveSite", toCapital));
+  fSaveMeteo->setText(UiText(fView.SaveMeteoCaptionKey, toCapital));
+  fClear->setText(UiText("Clear", toCapital));
+  fHelp->setText(UiText("Help", toCapital));
+  fClose->setText(UiText("Close", toCapital));
+}
+
+void TMeteoImportForm::UpdateSourceType() {
+  const tImportPanel panel = MetImportPanel(fConf->SourceType());
+  fGeneralPanel->setVisible(panel == ipGeneral);
+  fSitePanel->setVisible(panel == ipSite);
+  fClearSkyPanel->setVisible(panel == ipClearSky);
+  if (panel == ipClearSky) {
+    fCSSite->setCurrentIndex(-1);
+    fCSValues->clear();
+    fMonthAverTemper = true;
+    fConf->SetImportState(isNomFIN_Chosen);
+  }
+  const bool pvgis = fConf->SourceType() == tSourceTypeMet::stPVGISweb;
+  SetControlsVisible({fPVGISDB, fPVGISDBLabel, fPVGISVer, fPVGISVerLabel}, pvgis);
+  fSourceFile->clear();
+}
+
+void TMeteoImportForm::UpdateCoordinates() {
+  const TTransferController& tc = TransferController();
+  TGeoSite& site = fConf->SiteDlg();
+  const bool latDMS = tc.HasVariableChanged(kMetImpLatDegId) || tc.HasVariableChanged(kMetImpLatMinId) ||
+                      tc.HasVariableChanged(kMetImpLatSecId);
+  const bool longDMS = tc.HasVariableChanged(kMetImpLongDegId) || tc.HasVariableChanged(kMetImpLongMinId) ||
+                       tc.HasVariableChanged(kMetImpLongSecId);
+  if (latDMS)
+    site.Latitude = JoinDMS(fLatDMS);
+  else
+    fLatDMS = SplitDMS(site.Latitude);
+  if (longDMS)
+    site.Longitude = JoinDMS(fLongDMS);
+  else
+    fLongDMS = SplitDMS(site.Longitude);
+  SetDMSLimits();
+}
+
+void TMeteoImportForm::SetDMSLimits() {
+  TTransferController& tc = TransferController();
+  const auto limit = [&tc](int aID, int aMin) {
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(tc.GetTransferControl(aID))) e->SetValMin(aMin);
+  };
+  limit(kMetImpLatMinId, DMSMinutesLowerLimit(fLatDMS));
+  limit(kMetImpLatSecId, DMSSecondsLowerLimit(fLatDMS));
+  limit(kMetImpLongMinId, DMSMinutesLowerLimit(fLongDMS));
+  limit(kMetImpLongSecId, DMSSecondsLowerLimit(fLongDMS));
+}
+
+void TMeteoImportForm::Refresh() {
+  if (fRefreshing) return;
+  fRefreshing = true;
+  TTransferController& tc = TransferController();
+  if (tc.HasVariableChanged(kMetImpSourceId)) {
+    UpdateSourceType();
+    if (InitVar) InitVar->LastMetImport = SourceTypeMetToStr(fConf->SourceType());
+  }
+  if (tc.HasVariableChanged(kMetImpSiteSId) || tc.HasVariableChanged(kMetImpGPSiteId))
+    fConf->SetSiteName(fConf->SiteDlgConst().SiteName);
+  if (tc.HasVariableChanged(kMetImpGPCountryId) || tc.HasVariableChanged(kMetImpCountrySId)) {
+    if (GlobalCountries())
+      fConf->SiteDlg().Region = GlobalCountries()->GetRegionIDByCountryName(fConf->SiteDlgConst().Country);
+  }
+  if ((tc.HasVariableChanged(kMetImpPVGISVerId) || tc.HasVariableChanged(kMetImpPVGISDBId)) &&
+      fConf->ImportState() > isParamsReady) {
+    fConf->InitMeteo();
+    fConf->SetImportState(isParamsReady);
+  }
+  if (fConf->ImportState() == isInit) {
+    fSourceFile->clear();
+    fTargetLabel->clear();
+  }
+  if (IsMetImportCoordSource(fConf->SourceType())) UpdateCoordinates();
+  fView = fSteps.Refresh(fYear->isVisible() ? fYear->currentIndex() : -1);
+  if (fView.SourceReplaced) {
+    UpdateSourceType();
+    fRefreshing = false;
+    return;
+  }
+  // The database was replaced by one that covers the site: said once, with nothing to answer.
+  if (!fView.WarningBox.empty()) AskBox(Q(fView.WarningBox), UiText("Warning"), 48);
+  ApplyView();
+  fRefreshing = false;
+}
+
+void TMeteoImportForm::ApplyView() {
+  const TImportView& v = fView;
+  fInfo->setText(Q(v.Info));
+  QPalette pal = fInfo->palette();
+  pal.setColor(QPalette::WindowText, v.InfoGreen ? kMetImpGreen : kMetImpRed);
+  fInfo->setPalette(pal);
+  fSourceInfo->setText(Q(T(SourceInfoHelpKey(fConf->SourceType()))));
+  const std::string page(SourceProviderPage(fConf->SourceType()));
+  fLink->setVisible(!page.empty());
+  if (!page.empty())
+    fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                       .arg(Q(page).toHtmlEscaped(),
+                            UiText("GoToXXWebPage").replace(QStringLiteral("{1}"),
+                                                             Q(std::string(SourceTypeCatalogueField(
+                                                                 fConf->SourceType(), scfDisplayName))))
+                                .toHtmlEscaped()));
+  fOpen->setVisible(v.OpenVisible && fGeneralPanel->isVisibleTo(this));
+  fImport->setVisible(v.ImportVisible);
+  fImport->setEnabled(v.ImportEnabled);
+  fSaveMeteo->setVisible(v.SaveMeteoVisible);
+  fSaveMeteo->setEnabled(v.SaveMeteoEnabled && (v.SaveMeteoCaptionKey != "SyntheticGeneration" ||
+                                                 static_cast<bool>(MeteoImportOpeners().SyntheticGeneration)));
+  fSaveMeteo->setText(UiText(v.SaveMeteoCaptionKey, toCapital));
+  fTemper->setVisible(v.TemperVisible);
+  fTemper->setEnabled(v.TemperEnabled);
+  fChangeTarget->setEnabled(v.ChooseTargetEnabled);
+  fShowSite->setVisible(v.ShowSiteVisible);
+  fShowSite->setEnabled(v.ShowSiteEnabled && static_cast<bool>(MeteoImportOpeners().ViewSite));
+  fShowSite->setToolTip(Q(v.ShowSiteHint));
+  fSaveSite->setVisible(v.SaveSiteVisible);
+  fSaveSite->setEnabled(v.SaveSiteEnabled);
+  fClear->setVisible(v.ClearVisible);
+  fClear->setEnabled(v.ClearEnabled);
+  fShowMap->setEnabled(v.ShowMapEnabled && static_cast<bool>(MeteoImportOpeners().Map));
+  fGetFromCoord->setEnabled(v.GetFromCoordEnabled);
+  fGPGetFromWeb->setEnabled(v.GetFromCoordEnabled);
+  fGPSite->setEnabled(v.GeneralSiteEnabled);
+  const bool india = fConf->SourceType() == tSourceTypeMet::stNRELIndia;
+  SetControlsEnabled({fGPCountry, fGPRegion}, v.GeneralFieldsEnabled && !india);
+  SetControlsEnabled({fGPTZone, fDataSource}, v.GeneralFieldsEnabled);
+  SetChildrenEnabled(fGeoGroup, v.CoordinatesEnabled);
+  SetControlsEnabled({fCountryS, fRegionS}, v.CoordinatesEnabled);
+  fSiteS->setEnabled(v.SiteNameEnabled);
+  fYear->setVisible(v.YearsVisible);
+  fYearLabel->setVisible(v.YearsVisible);
+  SetControlsVisible({fFilesTitle, fSiteFileLabel, fMeteoFileLabel}, v.FileLabelsVisible);
+  const QString ok = QStringLiteral("\u2714 "), ko = QStringLiteral("\u2718 ");
+  fSiteFileLabel->setText((fSteps.SiteWritten() ? ok : ko) + Q(v.SiteFileLabel));
+  fMeteoFileLabel->setText((fSteps.MeteoWritten() ? ok : ko) + Q(v.MeteoFileLabel));
+  fTargetLabel->setText(Q(fConf->TargetFileName()));
+  fTargetLabel->setToolTip(Q(fConf->TargetFileName()));
+  fSourceFile->setText(Q(NomFichSansChemin(fConf->SourceFileName())));
+  fTimeDiffLabel->setText(UiText("TimeDiff", toCapital | toEqualAfter) + Q(fConf->SiteDlgConst().SolarTimeStr()));
+  fDataSource->setText(Q(fConf->GetMeteoSourceM()));
+}
+
+int TMeteoImportForm::AskBox(const QString& aText, const QString& aCaption, int aFlags) {
+  if (Box) return Box(aText, aCaption, aFlags);
+  return MessageBoxSafe(aText.toStdString(), aCaption.toStdString(), static_cast<uint16_t>(aFlags));
+}
+
+void TMeteoImportForm::OnClickFSource() {
+  const tSourceTypeMet source = fConf->SourceType();
+  const TSourceFileDialog d = SourceFileDialog(source);
+  const QString start = InitVar && d.Folder ? Q((*InitVar).*d.Folder) : QString();
+  const QString current = Q(fConf->SourceFileName());
+  QString chosen;
+  if (ChooseSourceFile) {
+    chosen = ChooseSourceFile(d, start, current);
+  } else {
+    TCustomOpenDialogVista dlg(this);
+    dlg.Title = Q(d.Title);
+    dlg.DefaultFolder = start;
+    dlg.FileName = current;
+    dlg.FileTypes = Q(d.TypeName) + QStringLiteral(" (") + Q(d.Mask) + QStringLiteral(")");
+    if (dlg.Execute()) chosen = dlg.FileName;
+  }
+  if (chosen.isEmpty()) return;
+  const tErrorRec check = fConf->SetNomFSource(chosen.toStdString());
+  // A file that names its country but no region: the region of that country.
+  TGeoSite& read = fConf->SiteDlg();
+  if (read.Region == rnNone && !read.Country.empty() && GlobalCountries())
+    read.Region = GlobalCountries()->GetRegionIDByCountryName(read.Country);
+  const TFileChoiceAnswer a = JudgeFileChoice(source, *fConf, check, chosen.toStdString());
+  if (!a.Box.empty())
+    AskBox(Q(a.Box), a.BoxIsWarning ? UiText("Warning", toCapital) : UiText("Error", toCapital), 48);
+  if (a.Abandon) return;
+  if (a.NewSource) {
+    fConf->SetSourceType(*a.NewSource);
+    UpdateSourceType();
+    if (*a.NewSource == tSourceTypeMet::stSolarGISMonth || *a.NewSource == tSourceTypeMet::stSolarGISHour)
+      (void)fConf->SetNomFSource(chosen.toStdString());
+  }
+  if (a.State) fConf->SetImportState(*a.State);
+  if (a.ShowYears && fYear->count() == 0 && check.HasNoFatalError()) {
+    for (const auto& [text, year] : fConf->SolarGisYears()) fYear->addItem(Q(text), year);
+    fYear->setCurrentIndex(0);
+    (void)fConf->SetYear(0);
+  }
+  if (!a.ShowYears) fYear->clear();
+  if (QString::compare(chosen.trimmed(), current.trimmed(), Qt::CaseInsensitive) != 0) fConf->SetNomFCible({});
+  if (InitVar && d.Folder) (*InitVar).*d.Folder = CheminFich(false, fConf->SourceFileName());
+  fProgressLabel->hide();
+  TransferController().ClearActualSender();
+  Refresh();
+  if (a.Info && fInfo->text().isEmpty()) fInfo->setText(Q(*a.Info));
+  TransferController().StoreVariables();
+}
+
+void TMeteoImportForm::OnChangeYearCombo() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TransferController().SetActualSender(fYear);
+  (void)fConf->SetYear(fYear->currentData().toInt());
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TMeteoImportForm::OnClickChangeCible() {
+  const bool month = fConf->SourceType() == tSourceTypeMet::stSolarGISMonth;
+  const tObjPVType kind = month ? pvSite : pvMeteo;
+  const QString folder = Q(ObjPVTypeDir(kind));
+  const std::string ext = ObjPVTypeExt(kind, true);
+  QString name = Q(fConf->TargetFileName());
+  if (name.isEmpty()) name = QStringLiteral("*") + Q(ext);
+  const QString title = month ? UiText("Create_Indic", toCapital) + QLatin1Char(' ') + UiText("TarvikGeographicalSite")
+                              : UiText("Create_Indic", toCapital) + UiText("TarvikMeteoHourlyFile");
+  const QString filter = (month ? UiText("TarvikGeographicalSite") : UiText("TarvikMeteoHourlyFile")) +
+                         QStringLiteral(" (*") + Q(ext) + QStringLiteral(")");
+  QString chosen;
+  if (ChooseTargetFile) {
+    chosen = ChooseTargetFile(title, folder, name, filter);
+  } else {
+    TCustomSaveDialogVista dlg(this);
+    dlg.Title = title;
+    dlg.DefaultFolder = folder;
+    dlg.FileName = Q(AddChemin(folder.toStdString(), name.toStdString()));
+    dlg.FileTypes = filter;
+    dlg.DefaultExtension = Q(ext);
+    dlg.OverwritePrompt = false;
+    if (dlg.Execute()) chosen = dlg.FileName;
+  }
+  if (chosen.isEmpty()) return;
+  fConf->SetCustomTargetFileName(NomFichSansChemin(ChangeExtensionFich(chosen.toStdString(), ext)));
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+std::vector<std::string> TMeteoImportForm::PlaceWrittenFiles(const std::vector<std::string>& aWritten,
+                                                             const std::string& aAsked) {
+  std::vector<std::string> placed;
+  const std::filesystem::path meteoDir(ObjPVTypeDir(pvMeteo));
+  std::error_code ec;
+  std::filesystem::create_directories(meteoDir, ec);
+  for (const std::string& f : aWritten) {
+    const std::filesystem::path from(f);
+    const std::filesystem::path to = meteoDir / from.filename();
+    if (std::filesystem::exists(to) && to.filename().string() != aAsked) {
+      // A year file of the same name is there already: replaced only when the user says so.
+      const QString text = UiText("TheFile") + QStringLiteral(" \"") + Q(to.filename().string()) +
+                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
+                           UiText("DoYoWantToOverwriteIt");
+      if (AskBox(text, UiText("WritingFile"), 36) != 6) continue;
+    }
+    std::filesystem::rename(from, to, ec);
+    if (ec) {
+      ec.clear();
+      std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    if (!ec) placed.push_back(to.string());
+  }
+  return placed;
+}
+
+void TMeteoImportForm::OnClickImport() {
+  TMeteo& meteo = fConf->Meteo();
+  if (meteo.SourceTypeFmt == tSourceTypeMet::stNone) fConf->SetSourceType(fConf->SourceType());
+  if (TransferController().RestoreVariables() != 0) {
+    Refresh();
+    return;
+  }
+  const bool pvgis = IsPVGISKind(meteo.SourceTypeFmt);
+  if (meteo.SourceTypeFmt == tSourceTypeMet::stNASA) {
+    std::string message;
+    const int r = ReadNASA_New(fConf->SiteDlg(), message, 1);
+    if (r != 0) {
+      AskBox(Q(message), UiText("Error", toCapital), 48);
+      fConf->SetImportState(isInit);
+    } else {
+      fConf->SetImportState(isImported);
+    }
+    TransferController().ClearActualSender();
+    Refresh();
+    TransferController().StoreVariables();
+    return;
+  }
+  // A single-year target asked about before anything is read; the years of a multi-year source when they land.
+  std::string asked;
+  if (!pvgis && !isMultiYear(fConf->SiteDlgConst()) && !fConf->TargetFileName().empty()) {
+    const std::filesystem::path target = std::filesystem::path(ObjPVTypeDir(pvMeteo)) / fConf->TargetFileName();
+    if (std::filesystem::exists(target)) {
+      const QString text = UiText("TheFile") + QStringLiteral(" \"") + Q(fConf->TargetFileName()) +
+                           QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
+                           UiText("DoYoWantToOverwriteIt");
+      if (AskBox(text, UiText("WritingFile"), 36) != 6) {
+        Refresh();
+        TransferController().StoreVariables();
+        return;
+      }
+      asked = fConf->TargetFileName();
+    }
+  }
+  if (pvgis) fConf->SiteDlg().SetSourceType(fConf->PVGISradDB);
+  fConf->TransferSiteDlgToSiteMet();
+  // The files are written in a folder of this import's own, beside the meteo folder, and placed once complete.
+  std::error_code ec;
+  std::filesystem::create_directories(ObjPVTypeDir(pvMeteo), ec);
+  QTemporaryDir scratch(Q(ObjPVTypeDir(pvMeteo)) + QStringLiteral("/.import-XXXXXX"));
+  fConf->OutDir = scratch.path().toStdString();
+  TImportProgress keep;
+  tErrorRec result;
+  TThreadProgressForm progress(this, UiText("MeteoDataImport"));
+  if (OnImportProgress) progress.OnRefresh = OnImportProgress;
+  if (OnImportStart) OnImportStart(progress);
+  TProgressSink* sink = &progress.Sink();
+  fConf->SetProgressHandler([sink](double aFraction, const std::string& aMessage) { return sink->Update(aFraction, aMessage); });
+  const bool fileNameChanged = fConf->FileNameChanged();
+  const int run = progress.Run([&](TProgressSink&) {
+    result = fConf->GenerateMeteo(fileNameChanged);
+    return result.HasNoFatalError();
+  });
+  fConf->SetProgressHandler({});
+  fConf->OutDir.clear();
+  if (run == trAborted || sink->AbortRequested()) {
+    // Nothing read reaches the meteo folder: the private folder goes with what it holds.
+    fConf->SetImportState(isParamsReady);
+    fInfo->setText(UiText("ImportAborted"));
+    TransferController().ClearActualSender();
+    Refresh();
+    TransferController().StoreVariables();
+    return;
+  }
+  const std::vector<std::string> placed =
+      result.HasNoFatalError() ? PlaceWrittenFiles(fConf->WrittenFiles, asked) : std::vector<std::string>{};
+  if (auto* list = DatabaseListOfType(pvMeteo))
+    for (const std::string& f : placed) {
+      const int no = list->AddFromNomFich(NomFichSansChemin(f));
+      if (InitVar && no >= 0) InitVar->LastMeteo = no;
+    }
+  if (pvgis) {
+    if (result.HasNoErrorOrWarning() && !placed.empty()) {
+      const QString n = QString::number(placed.size());
+      AskBox(UiText("XXMetFilesForYYCreatedInDB").replace(QStringLiteral("{1}"), n)
+                 .replace(QStringLiteral("{2}"), Q(fConf->SiteDlgConst().SiteName)),
+             UiText("Information", toCapital), 64);
+      fConf->SetImportState(isImported);
+      fSteps.SetMeteoWritten(true);
+      ViewMeteoFile(placed.back());
+    } else {
+      AskBox(Q(result.EMessage), UiText("MeteoDataImport", toCapital) + QLatin1Char(' ') + UiText("Error"),
+             result.ErrCode == efIMP_PVGIS_NoData ? 16432 : 48);
+      fConf->SetImportState(isParamsReady);
+    }
+  } else {
+    if (result.HasErrorOrWarning()) fInfo->setText(UiText("ReadError"));
+    if (fConf->ImportState() == isMeteoSaved && placed.empty()) fConf->SetImportState(isParamsReady);
+    if (result.HasNoErrorOrWarning() && !placed.empty()) {
+      AskBox(UiText("XXMetFilesForYYCreatedInDB")
+                 .replace(QStringLiteral("{1}"), QString::number(placed.size()))
+                 .replace(QStringLiteral("{2}"), Q(fConf->SiteDlgConst().SiteName)),
+             UiText("Information", toCapital), 64);
+      ViewMeteoFile(placed.back());
+    }
+  }
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TMeteoImportForm::ViewMeteoFile(const std::string& aPath) {
+  if (!MeteoImportOpeners().MeteoFile) return;
+  if (AskBox(UiText("DoYouWantOpenHourlyMeteo"), UiText("Information", toCapital), 36) == 6)
+    MeteoImportOpeners().MeteoFile(*this, aPath);
+}
+
+void TMeteoImportForm::OnClickCreateMeteo() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TMeteo& meteo = fConf->Meteo();
+  if (fConf->SourceType() != tSourceTypeMet::stClearSky) {
+    if (!MeteoImportOpeners().SyntheticGeneration) return;
+    meteo.Comment = meteo.SiteM + ";" + meteo.SourceM + ";" + meteo.TypeM;
+    if (MeteoImportOpeners().SyntheticGeneration(*this, fConf->SiteDlg())) {
+      fConf->SetImportState(isMeteoSaved);
+      fSteps.SetMeteoWritten(true);
+    }
+  } else if (fConf->ImportState() >= isSourceReady) {
+    if (meteo.CreateClearSky(&fConf->SiteDlgConst(), fLinke, fMonthAverTemper) == 0) {
+      meteo.NomF = meteo.NomFDefault();
+      const tErrorRec w = meteo.WriteObj(meteo.NomF, ObjPVTypeDir(pvMeteo));
+      if (w.HasNoFatalError()) {
+        if (auto* list = DatabaseListOfType(pvMeteo)) {
+          const int no = list->AddFromNomFich(meteo.NomF);
+          if (InitVar && no >= 0) InitVar->LastMeteo = no;
+        }
+        fConf->SetImportState(isMeteoSaved);
+      } else {
+        AskBox(Q(w.EMessage), UiText("Error", toCapital), 48);
+      }
+    }
+  }
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+bool TMeteoImportForm::SaveSitFile() {
+  TGeoSite& site = fConf->SiteDlg();
+  if (!fConf->FileNameChanged() && isMultiYear(site)) site.NomF = site.NomFDefault();
+  const std::string folder = ObjPVTypeDir(pvSite);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  bool saved = false;
+  if (std::filesystem::exists(std::filesystem::path(folder) / site.NomF)) {
+    const QString text = UiText("TheGeographicalSiteFile") + QStringLiteral(" \"") + Q(site.NomF) +
+                         QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral(",\r\n\n") +
+                         UiText("DoYoWantToOverwriteIt");
+    if (AskBox(text, UiText("WritingFile"), 36) == 6) saved = site.WriteObj(site.NomF, folder).HasNoFatalError();
+  }
+  if (!saved && !std::filesystem::exists(std::filesystem::path(folder) / site.NomF)) {
+    saved = site.WriteObj(site.NomF, folder).HasNoFatalError();
+  } else if (!saved) {
+    const QString title = UiText("Save_Indic") + QLatin1Char(' ') + UiText("TheGeographicalSiteFile");
+    QString chosen;
+    if (ChooseTargetFile) {
+      chosen = ChooseTargetFile(title, Q(folder), Q(site.NomF), QStringLiteral("*.SIT"));
+    } else {
+      TCustomSaveDialogVista dlg(this);
+      dlg.Title = title;
+      dlg.DefaultFolder = Q(folder);
+      dlg.FileName = Q(AddChemin(folder, site.NomF));
+      dlg.FileTypes = UiText("TarvikGeographicalSite") + QStringLiteral(" (*.SIT)");
+      dlg.DefaultExtension = QStringLiteral("SIT");
+      if (dlg.Execute()) chosen = dlg.FileName;
+    }
+    if (!chosen.isEmpty()) {
+      site.NomF = NomFichSansChemin(ChangeExtensionFich(chosen.toStdString(), ".SIT"));
+      saved = site.WriteObj(site.NomF, CheminFich(false, chosen.toStdString())).HasNoFatalError();
+    }
+  }
+  if (saved)
+    AskBox(UiText("GeoSiteXXisNowSavedInDB").replace(QStringLiteral("{1}"), Q(site.NomF)),
+           UiText("Information", toCapital), 64);
+  return saved;
+}
+
+void TMeteoImportForm::OnClickSaveSite() {
+  TGeoSite& site = fConf->SiteDlg();
+  site.Comment = site.SiteName + ";" + site.Country + ";" + RegionStr(site.Region) + ";";
+  Refresh();
+  const tSourceTypeMet s = fConf->SourceType();
+  if (s >= tSourceTypeMet::stNREL_SAM && s <= tSourceTypeMet::stNREL_NSRDBTMY) {
+    const std::string tail = site.NomF.size() > 10 ? site.NomF.substr(site.NomF.size() - 10) : site.NomF;
+    std::string lower = tail;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (site.NomF.size() > 5 && lower.find("_1990") != std::string::npos) {
+      const size_t at = site.NomF.find("_1990");
+      if (at != std::string::npos) site.NomF.replace(at, 5, "_" + fConf->Meteo().TypeM);
+    }
+    const std::string averages = " averages 01/01/90 to 31/12/90";
+    if (const size_t at = site.SourceValM.find(averages); at != std::string::npos) site.SourceValM.erase(at, averages.size());
+  }
+  if (SaveSitFile()) {
+    fConf->SetImportState(isSiteSaved);
+    fSteps.SetSiteWritten(true);
+    if (auto* sites = DatabaseListOfType(pvSite)) {
+      const int no = sites->AddFromNomFich(site.NomF);
+      if (no >= 0) fNoLastSite = no;
+    }
+    fLastRegion = rnCountries;
+    Refresh();
+  }
+  TransferController().StoreVariables();
+}
+
+void TMeteoImportForm::OnClickOpenSite() {
+  if (TransferController().RestoreVariables() != 0 || !MeteoImportOpeners().ViewSite) return;
+  MeteoImportOpeners().ViewSite(*this, fConf->SiteDlg());
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TMeteoImportForm::OnClickTemper() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TGeoSite& site = fConf->SiteDlg();
+  const std::string savedSource = site.SourceValM;
+  TTemperatureForm dlg(this, site);
+  if (dlg.Execute() == mrOk) {
+    fConf->SetExtTempSource(site.SourceValM);
+    site.SourceValM = savedSource;
+    if (site.isTempMDefined()) {
+      using enum tSourceTypeMet;
+      const tSourceTypeMet s = fConf->SourceType();
+      if (s == stSolarAnywhere || s == stSolarAnywhereTMY3) fConf->Meteo().SiteMet.TempM = site.TempM;
+      if (s == stExploradorSolar || s == stReuniWatt || s == stSolarAnywhere || s == stSolarGISMonth ||
+          s == stVortexSolar || s == stTarvikStd || s == st3E || s == st3Tier || s == stSolarAnywhereTMY3)
+        fConf->SetImportState(isTemperReady);
+      else if (s == stPVGIS)
+        fConf->SetImportState(isImported);
+    }
+  } else {
+    site.SourceValM = savedSource;
+  }
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TMeteoImportForm::OnClickClear() {
+  fConf->SetImportState(isInit);
+  fSteps.ResetFileStatus();
+  fYear->clear();
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TMeteoImportForm::OnClickGetFromWeb() {
+  TGeoSite& site = fConf->SiteDlg();
+  if (!std::isfinite(site.Latitude) || !std::isfinite(site.Longitude)) return;
+  fInfo->setText(UiText("ConnectingWebService"));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TGeoSite found;
+  found.CopyInst(site);
+  const std::string name = site.SiteName;
+  if (GetNearbySite(found).HasNoFatalError()) {
+    if (name.empty() && !found.SiteName.empty()) fConf->SetSiteName(found.SiteName);
+    if (!found.Country.empty() && GlobalCountries()) {
+      site.Country = GlobalCountries()->GetCountryName(found.Country);
+      site.Region = GlobalCountries()->GetRegionIDByCountryName(site.Country);
+    }
+  }
+  double tz = 0;
+  if (TimeZoneFromWeb(site, tz).HasNoFatalError()) fConf->SetTimeZone(tz);
+  double alt = 0;
+  if (GetAltitude(site, alt).HasNoFatalError()) site.Altitude = alt;
+  QApplication::restoreOverrideCursor();
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void OpenMeteoImport(QWidget* aParent) {
+  TMeteoImportForm dlg(aParent);
+  dlg.Execute();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,220 @@
+#include "ui/meteo/meteo_temperature_form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/objects/obj_pv_types.h"
+#include "meteo/import/import_steps.h"
+#include "site/monthly_files.h"
+#include "site/site_import.h"
+#include "ui/framework/ui_text.h"
+#include "util/files/file_utils.h"
+#include "util/tags/enum_codes.h"
+
+namespace tarvik::ui {
+
+namespace {
+constexpr std::array<const char*, 12> kTemperMonthKeys{"January", "February", "March",     "April",   "May",      "June",
+                                                       "July",    "August",   "September", "October", "November",
+                                                       "December"};
+constexpr std::array<const char*, 12> kTemperEditNames{"TJanEdit", "TFevEdit", "TMarEdit", "TAprEdit",
+                                                       "TMayEdit", "TJunEdit", "TJulEdit", "TAugEdit",
+                                                       "TSepEdit", "TOctEdit", "TNovEdit", "TDecEdit"};
+}  // namespace
+
+TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
+    : TFormAnc(aParent, QStringLiteral("TemperatureForm")),
+      fSite(bSite),
+      fTempAtOpen(bSite.TempM),
+      fSourceAtOpen(bSite.SourceValM),
+      fDefinedAtOpen(bSite.isTempMDefined()) {
+  setObjectName(QStringLiteral("TemperatureForm"));
+  SetHelpScreen(kTemperatureHelpTopic);
+  auto* main = new QVBoxLayout(this);
+  fHeader = new QLabel(this);
+  main->addWidget(fHeader);
+  auto* row = new QHBoxLayout;
+  fTemperGroup = new QGroupBox(this);
+  auto* g = new QGridLayout(fTemperGroup);
+  for (int m = 0; m < 12; ++m) {
+    fMonthLabels[static_cast<size_t>(m)] = new QLabel(fTemperGroup);
+    auto* e = new QLineEdit(fTemperGroup);
+    e->setObjectName(QLatin1String(kTemperEditNames[static_cast<size_t>(m)]));
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")));
+    fMonths[static_cast<size_t>(m)] = e;
+    g->addWidget(fMonthLabels[static_cast<size_t>(m)], m, 0);
+    g->addWidget(e, m, 1);
+  }
+  fYearLabel = new QLabel(fTemperGroup);
+  fYearValue = new QLabel(fTemperGroup);
+  fYearValue->setObjectName(QStringLiteral("YearVLabel"));
+  g->addWidget(fYearLabel, 12, 0);
+  g->addWidget(fYearValue, 12, 1);
+  row->addWidget(fTemperGroup);
+  auto* sources = new QVBoxLayout;
+  fImportGroup = new QGroupBox(this);
+  auto* ig = new QGridLayout(fImportGroup);
+  fSiteLabel = new QLabel(fImportGroup);
+  fSiteCombo = new QComboBox(fImportGroup);
+  fSiteCombo->setObjectName(QStringLiteral("SiteComboB"));
+  fRegion = new QLabel(fImportGroup);
+  fImport = new QPushButton(fImportGroup);
+  fImport->setObjectName(QStringLiteral("ImportBtn"));
+  ig->addWidget(fSiteLabel, 0, 0);
+  ig->addWidget(fSiteCombo, 0, 1);
+  ig->addWidget(fRegion, 1, 1);
+  ig->addWidget(fImport, 2, 1);
+  sources->addWidget(fImportGroup);
+  fNasaGroup = new QGroupBox(this);
+  auto* ng = new QVBoxLayout(fNasaGroup);
+  fNasa = new QPushButton(fNasaGroup);
+  fNasa->setObjectName(QStringLiteral("ImportNasaBtn"));
+  ng->addWidget(fNasa);
+  sources->addWidget(fNasaGroup);
+  fListGroup = new QGroupBox(this);
+  auto* lg = new QVBoxLayout(fListGroup);
+  fListInfo = new QLabel(fListGroup);
+  fListInfo->setWordWrap(true);
+  fPaste = new QPushButton(fListGroup);
+  fPaste->setObjectName(QStringLiteral("PasteBtn"));
+  lg->addWidget(fListInfo);
+  lg->addWidget(fPaste);
+  sources->addWidget(fListGroup);
+  sources->addStretch(1);
+  row->addLayout(sources, 1);
+  main->addLayout(row);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  fOk = new QPushButton(this);
+  fOk->setObjectName(QStringLiteral("OKBtn"));
+  fCancel = new QPushButton(this);
+  fCancel->setObjectName(QStringLiteral("CancelBtn"));
+  bottom->addWidget(fOk);
+  bottom->addWidget(fCancel);
+  main->addLayout(bottom);
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fImport, &QPushButton::clicked, this, [this] { OnClickImport(); });
+  connect(fNasa, &QPushButton::clicked, this, [this] { OnClickImportNasa(); });
+  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPasteClipboard(); });
+  connect(fSiteCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { Show(); });
+  TransferController().OnVariableChanged = [this] { UpdateMonthlyTemperatures(fSite); };
+}
+
+void TTemperatureForm::SnapshotModel() {}
+
+void TTemperatureForm::RevertModel() {
+  TFormAnc::RevertModel();
+  // The imports change the temperatures outside the bindings: everything goes back as it was.
+  fSite.TempM = fTempAtOpen;
+  fSite.SourceValM = fSourceAtOpen;
+  fSite.SetSiteOption(lgoTempMDef, fDefinedAtOpen);
+}
+
+void TTemperatureForm::OnExecute() {
+  fSite.SourceValM = "manually entered";
+  TTransferController& tc = TransferController();
+  for (int m = 1; m <= 12; ++m) {
+    auto* c = tc.AddRecReal(kTemperatureFirstId + m, 6, 1, 0, 0, 1, fSite.TempM[static_cast<size_t>(m)],
+                            fMonths[static_cast<size_t>(m - 1)]);
+    c->ArrUpID = m > 1 ? kTemperatureFirstId + m - 1 : 0;
+    c->ArrDownID = m < 12 ? kTemperatureFirstId + m + 1 : 0;
+  }
+  if (auto* sites = DatabaseListOfType(pvSite)) {
+    for (int i = 0; i < sites->Count(); ++i) {
+      const std::string name = sites->GetNomFByFileNo(i);
+      if (!name.empty()) fSiteCombo->addItem(QString::fromStdString(name), QString::fromStdString(name));
+    }
+  }
+  fSiteCombo->setCurrentIndex(-1);
+  UpdateMonthlyTemperatures(fSite);
+  Show();
+}
+
+void TTemperatureForm::Show() {
+  const bool valid = UpdateMonthlyTemperatures(fSite);
+  fOk->setEnabled(valid);
+  double sum = 0;
+  for (int m = 1; m <= 12; ++m) sum += fSite.TempM[static_cast<size_t>(m)];
+  fYearValue->setText(QString::number(sum / 12, 'f', 1));
+  fImport->setEnabled(fSiteCombo->currentIndex() >= 0);
+  TransferController().StoreVariables();
+}
+
+void TTemperatureForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("DefMonthlyTemperatures"));
+  fHeader->setText(UiText("ChooseTemperSource"));
+  fTemperGroup->setTitle(UiText("Temperatures", toCapital));
+  for (int m = 0; m < 12; ++m) fMonthLabels[static_cast<size_t>(m)]->setText(UiText(kTemperMonthKeys[static_cast<size_t>(m)]));
+  fYearLabel->setText(UiText("Year_fem", toCapital));
+  fImportGroup->setTitle(UiText("ImportFromSiteInDB"));
+  fSiteLabel->setText(UiText("Site", toCapital));
+  fImport->setText(UiText("ImportTemperatures"));
+  fNasaGroup->setTitle(UiText("ImportFromNasaDB"));
+  fNasa->setText(UiText("ImportNasaTemperatures"));
+  fListGroup->setTitle(UiText("ImportList12values"));
+  fListInfo->setText(UiText("CopyListTemp"));
+  fPaste->setText(UiText("PasteTemperatures"));
+  fOk->setText(UiText("OK"));
+  fCancel->setText(UiText("Cancel"));
+}
+
+void TTemperatureForm::OnClickImport() {
+  if (fSiteCombo->currentIndex() < 0) return;
+  const std::string name = fSiteCombo->currentData().toString().toStdString();
+  TGeoSite ext;
+  if (ext.ReadObjet(name) != 0) return;
+  for (int m = 1; m <= 12; ++m) fSite.TempM[static_cast<size_t>(m)] = ext.TempM[static_cast<size_t>(m)];
+  fRegion->setText(QString::fromStdString(T(RegionStr(ext.Region))));
+  fSite.SourceValM = ext.NomF.empty() ? name : ext.NomF;
+  Show();
+}
+
+void TTemperatureForm::OnClickImportNasa() {
+  TGeoSite grid;
+  grid.CopyInst(fSite);
+  std::string message;
+  // Only a grid point that gave twelve plausible months replaces what the user has.
+  if (ReadNASA_New(grid, message, 1) != 0 || !UpdateMonthlyTemperatures(grid)) {
+    const QString text = QString::fromStdString(message.empty() ? T("XXDataUnavailable", {"NASA-SSE"}) : message);
+    if (Tell)
+      Tell(text);
+    else
+      QMessageBox::information(this, UiText("Info"), text);
+    return;
+  }
+  for (int m = 1; m <= 13; ++m) fSite.TempM[static_cast<size_t>(m)] = grid.TempM[static_cast<size_t>(m)];
+  fSite.SourceValM = "NASA-SSE";
+  Show();
+}
+
+void TTemperatureForm::OnClickPasteClipboard() {
+  if (TransferController().RestoreVariables() != 0) return;
+  const QString clip = ClipboardText ? ClipboardText() : QApplication::clipboard()->text();
+  const std::string text = clip.toStdString();
+  if (ReadTempList(fSite, text, true).HasErrorOrWarning()) {
+    const QString why = UiText("ClipboardContentsNotValid") + QStringLiteral("\r\n\n") + UiText("CopyListTemp");
+    if (Tell)
+      Tell(why);
+    else
+      QMessageBox::information(this, UiText("Info"), why);
+  } else {
+    (void)ReadTempList(fSite, text, false);
+    fSite.SourceValM = "clipboard";
+  }
+  Show();
+}
+
+}  // namespace tarvik::ui

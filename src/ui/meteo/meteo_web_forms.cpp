@@ -1,0 +1,485 @@
+#include "ui/meteo/meteo_web_forms.h"
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/environment/init_var.h"
+#include "base/environment/web_services.h"
+#include "meteo/import/web_api_readers.h"
+#include "meteo/import/web_settings.h"
+#include "meteo/meteo_sources.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/log.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString MetWebQ(const std::string& aText) { return QString::fromStdString(aText); }
+QString MetWebText(std::string_view aKey, const QString& aArg) {
+  return MetWebQ(T(aKey, {aArg.toStdString()}, toCapital));
+}
+
+QPushButton* MetWebButton(QWidget* aParent, const char* aName, QBoxLayout* aRow) {
+  auto* b = new QPushButton(aParent);
+  b->setObjectName(QLatin1String(aName));
+  b->setAutoDefault(false);
+  aRow->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------ shared
+
+TMeteoWebForm::TMeteoWebForm(QWidget* aParent, const QString& aPrefsName, const TGeoSite& aSite)
+    : TFormAnc(aParent, aPrefsName) {
+  setObjectName(aPrefsName);
+  fGeoSite.InitInst(0);
+  fGeoSite.CopyPartial(3, aSite);
+  auto* main = new QVBoxLayout(this);
+  fTitle = new QLabel(this);
+  fTitle->setWordWrap(true);
+  main->addWidget(fTitle);
+  fLink = new QLabel(this);
+  fLink->setOpenExternalLinks(true);
+  main->addWidget(fLink);
+  fFields = new QGridLayout;
+  fKeyLabel = new QLabel(this);
+  fKeyEdit = new QLineEdit(this);
+  fKeyEdit->setObjectName(QStringLiteral("APIKeyEdit"));
+  fKeyEdit->setEchoMode(QLineEdit::Password);
+  fKeyEdit->setMinimumWidth(fKeyEdit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 48);
+  fFields->addWidget(fKeyLabel, 0, 0);
+  fFields->addWidget(fKeyEdit, 0, 1, 1, 2);
+  main->addLayout(fFields);
+  fWarning = new QLabel(this);
+  fWarning->setObjectName(QStringLiteral("WarningLabel"));
+  fWarning->setWordWrap(true);
+  fWarning->setMinimumHeight(fWarning->fontMetrics().height() * 4);
+  fWarning->setAutoFillBackground(true);
+  fWarning->setMargin(6);
+  QPalette pal = fWarning->palette();
+  pal.setColor(QPalette::Window, QColor(0xDE, 0xE8, 0xF8));
+  fWarning->setPalette(pal);
+  main->addWidget(fWarning, 1);
+  auto* row = new QHBoxLayout;
+  fHelp = MetWebButton(this, "HelpBtn", row);
+  row->addStretch(1);
+  fOk = MetWebButton(this, "OkBtn", row);
+  fRetry = MetWebButton(this, "RetryBtn", row);
+  fCancel = MetWebButton(this, "CancelBtn", row);
+  main->addLayout(row);
+  fButtonRow = row;
+  fOk->setDefault(true);
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fRetry, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(); });
+  connect(fKeyEdit, &QLineEdit::textEdited, this, [this] {
+    TransferController().RestoreVariables();
+    RefreshButtons();
+  });
+  TransferController().OnVariableChanged = [this] { RefreshButtons(); };
+}
+
+TMeteoWebForm::~TMeteoWebForm() = default;
+
+void TMeteoWebForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  fKeyLabel->setText(UiText("APIKey", toCapital));
+  fOk->setText(UiText("OK"));
+  fRetry->setText(UiText("Retry", toCapital));
+  fCancel->setText(UiText("Cancel", toCapital));
+  fHelp->setText(UiText("Help", toCapital));
+}
+
+void TMeteoWebForm::RefreshButtons() {
+  const bool key = !TrimSpaces(fAPIKey).empty();
+  fOk->setEnabled(key);
+  fRetry->setEnabled(key);
+}
+
+void TMeteoWebForm::SetRunning(bool aRunning) {
+  fKeyEdit->setReadOnly(aRunning);
+  if (!aRunning) {
+    fCancel->show();
+    fOk->hide();
+    fRetry->show();
+  }
+}
+
+void TMeteoWebForm::ShowStatus(const tErrorRec& aStatus) {
+  QPalette pal = fWarning->palette();
+  pal.setColor(QPalette::WindowText, aStatus.HasFatalError() ? QColor(205, 0, 0)
+                                     : aStatus.HasWarning()  ? QColor(190, 110, 0)
+                                                             : QColor(205, 0, 0));
+  fWarning->setPalette(pal);
+  fWarning->setText(MetWebQ(aStatus.EMessage));
+  fWarning->setToolTip(fWarning->text());
+}
+
+void TMeteoWebForm::StorePreference(const char* aKey, const std::string& aValue) {
+  if (!InitVar || aValue.empty()) return;
+  const std::string key = aKey;
+  std::string* field = key == "SolarAnywhereAPIKey" ? &InitVar->SolarAnywhereAPIKey
+                       : key == "SolargisAPIBasicKey" ? &InitVar->SolargisAPIBasicKey
+                       : key == "SolcastAPIKey"       ? &InitVar->SolcastAPIKey
+                       : key == "SolcastEmail"        ? &InitVar->SolcastEmail
+                                                      : nullptr;
+  if (field != nullptr) *field = aValue;
+  InitVar->Document().Set("API", aKey, aValue);
+  const tErrorRec w = InitVar->WriteIniFile();
+  if (w.HasFatalError()) WriteLogMsg("preferences not written: " + w.EMessage, "TMeteoWebForm", "StorePreference", ltWarn);
+}
+
+int TMeteoWebForm::CanClose() {
+  fAbort = false;
+  fWarning->clear();
+  SetRunning(true);
+  fReader->OutDir = fScratch.path().toStdString();
+  TThreadProgressForm progress(this, ServiceName());
+  progress.OnRefresh = [this](TThreadProgressForm& aForm) {
+    if (aForm.Sink().AbortRequested()) fAbort = true;
+    if (OnProgress) OnProgress(aForm);
+  };
+  progress.Run([this](TProgressSink& aSink) {
+    const TDownloadProgress report = [this, &aSink](const std::string& aText) {
+      const bool go = aSink.Update(0, aText);
+      if (!go) fAbort = true;
+      return go;
+    };
+    fOutcome = Download(fAbort, report);
+    return fOutcome.Status.HasNoFatalError();
+  });
+  if (fOutcome.Aborted && fOutcome.Status.ErrCode != efIMP_ImportAborted) fOutcome.Status.SetError(efIMP_ImportAborted);
+  // The key the service took is kept for the next time, on this thread, whatever came after.
+  StorePreference(KeyPrefName(), fOutcome.AcceptedKey);
+  SetRunning(false);
+  if (AfterDownload()) return mrOk;
+  return mrNone;
+}
+
+bool TMeteoWebForm::AfterDownload() {
+  if (fOutcome.Status.HasFatalError() || fOutcome.Aborted) {
+    ShowStatus(fOutcome.Status);
+    return false;
+  }
+  TakeResult();
+  return true;
+}
+
+void TMeteoWebForm::TakeResult() {
+  TMeteoImport& m = *fReader;
+  fGeoSite.CopyInst(m.SiteMet);
+  fGeoSite.NomF = fGeoSite.NomFDefault();
+  m.SiteMet.SourceValM = fGeoSite.NomF + " -- " + fGeoSite.SourceValM;
+  m.NomF = m.NomFDefault();
+  m.SetModified(true);
+  m.Comment = m.SiteM + ";" + m.SourceM + ";" + m.TypeM;
+}
+
+// ------------------------------------------------------------------------------------------------ SolarAnywhere
+
+TMeteoSolarAnywhereForm::TMeteoSolarAnywhereForm(QWidget* aParent, const TGeoSite& aSite)
+    : TMeteoWebForm(aParent, QStringLiteral("MeteoSolarAnywhereForm"), aSite) {
+  SetHelpScreen(kSolarAnywhereHelpTopic);
+  auto reader = std::make_unique<TReadSolarAnywhereAPI>(&fGeoSite, 10000);
+  reader->SiteMet.CopyInst(fGeoSite);
+  reader->IsSourceUT = false;
+  reader->TypeM = "TMY";
+  reader->SourceTypeFmt = tSourceTypeMet::stSolarAnywhereAPI;
+  reader->SiteMet.SetSourceType(tSourceTypeMet::stSolarAnywhereAPI);
+  fReader = std::move(reader);
+  fAPIKey = ImportWebSettings().SolarAnywhereKey;
+}
+
+void TMeteoSolarAnywhereForm::OnExecute() {
+  TransferController().AddRecString(1, 0, fAPIKey, fKeyEdit);
+  fRetry->hide();
+  RefreshButtons();
+}
+
+void TMeteoSolarAnywhereForm::SetTextLanguage() {
+  TMeteoWebForm::SetTextLanguage();
+  setWindowTitle(MetWebText("RegisterWithXX", ServiceName()));
+  fTitle->setText(MetWebText("LearnCreateAPIKeyXX", QString()));
+  const QString page = MetWebQ(ImportWebSettings().SolarAnywhereHelpUrl);
+  fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));
+}
+
+TWebDownloadOutcome TMeteoSolarAnywhereForm::Download(const std::atomic<bool>& aAbort,
+                                                      const TDownloadProgress& aProgress) {
+  auto& reader = static_cast<TReadSolarAnywhereAPI&>(*fReader);
+  if (HttpClient) reader.SetHttpClient(HttpClient);
+  return DownloadSolarAnywhere(reader, fAPIKey, aAbort, Clock, aProgress);
+}
+
+// ------------------------------------------------------------------------------------------------ Solargis
+
+TMeteoSolargisForm::TMeteoSolargisForm(QWidget* aParent, const TGeoSite& aSite)
+    : TMeteoWebForm(aParent, QStringLiteral("MeteoSolargisForm"), aSite) {
+  SetHelpScreen(kSolargisHelpTopic);
+  auto reader = std::make_unique<TReadSolargisAPI>(&fGeoSite, 100000);
+  reader->SiteMet.CopyInst(fGeoSite);
+  reader->IsSourceUT = false;
+  reader->TypeM = "TMY";
+  reader->SourceTypeFmt = tSourceTypeMet::stSolargisAPI;
+  reader->SiteMet.SetSourceType(tSourceTypeMet::stSolargisAPI);
+  fReader = std::move(reader);
+  fAPIKey = ImportWebSettings().SolargisKey;
+  fAck = new QCheckBox(this);
+  fAck->setObjectName(QStringLiteral("AcknowledgementCBox"));
+  fRequestLabel = new QLabel(this);
+  fRequestEdit = new QLineEdit(this);
+  fRequestEdit->setObjectName(QStringLiteral("RequestIDEdit"));
+  fPaste = new QPushButton(this);
+  fPaste->setObjectName(QStringLiteral("PasteIDBtn"));
+  fCopy = new QPushButton(this);
+  fCopy->setObjectName(QStringLiteral("CopyIDBtn"));
+  fFields->addWidget(fAck, 1, 1, 1, 2);
+  fFields->addWidget(fRequestLabel, 2, 0);
+  fFields->addWidget(fRequestEdit, 2, 1);
+  auto* ids = new QHBoxLayout;
+  ids->addWidget(fPaste);
+  ids->addWidget(fCopy);
+  fFields->addLayout(ids, 2, 2);
+  QHBoxLayout* row = fButtonRow;
+  fWait = new QPushButton(this);
+  fWait->setObjectName(QStringLiteral("WaitBtn"));
+  fClose = new QPushButton(this);
+  fClose->setObjectName(QStringLiteral("CloseBtn"));
+  if (row != nullptr) {
+    row->insertWidget(row->count() - 1, fWait);
+    row->addWidget(fClose);
+  }
+  connect(fWait, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fPaste, &QPushButton::clicked, this, [this] {
+    fRequestID = TrimSpaces(QApplication::clipboard()->text().left(40).toStdString());
+    TransferController().StoreVariables();
+    Update();
+  });
+  connect(fCopy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(MetWebQ(fRequestID)); });
+  connect(fAck, &QCheckBox::clicked, this, [this] { Update(); });
+  connect(fRequestEdit, &QLineEdit::textEdited, this, [this] {
+    TransferController().RestoreVariables();
+    Update();
+  });
+  TransferController().OnVariableChanged = [this] { Update(); };
+}
+
+void TMeteoSolargisForm::OnExecute() {
+  TTransferController& tc = TransferController();
+  tc.AddRecString(100, 320, fAPIKey, fKeyEdit);
+  tc.AddRecBoolean(101, fAcknowledgement, fAck);
+  tc.AddRecString(102, 50, fRequestID, fRequestEdit);
+  SetButtons(0);
+  Update();
+}
+
+void TMeteoSolargisForm::Update() {
+  TransferController().RestoreVariables();
+  const bool collect = !TrimSpaces(fRequestID).empty();
+  fAck->setVisible(!collect);
+  if (collect) fAcknowledgement = true;
+  const bool ready = fAcknowledgement && !TrimSpaces(fAPIKey).empty();
+  fOk->setEnabled(ready);
+  fRetry->setEnabled(ready);
+  fWait->setEnabled(ready);
+}
+
+void TMeteoSolargisForm::SetButtons(int aMode) {
+  fMode = aMode;
+  fOk->setVisible(aMode <= 1);
+  fCancel->setVisible(aMode <= 1);
+  fPaste->setVisible(aMode <= 1);
+  fRetry->setVisible(aMode == 2);
+  fWait->setVisible(aMode == 3);
+  fClose->setVisible(aMode == 2 || aMode == 3);
+  fCopy->setVisible(aMode >= 2);
+}
+
+void TMeteoSolargisForm::SetRunning(bool aRunning) {
+  fKeyEdit->setReadOnly(aRunning);
+  fRequestEdit->setReadOnly(aRunning);
+  fAck->setEnabled(!aRunning);
+  if (aRunning) SetButtons(4);
+}
+
+void TMeteoSolargisForm::SetTextLanguage() {
+  TMeteoWebForm::SetTextLanguage();
+  setWindowTitle(QStringLiteral("Solargis API import"));
+  fTitle->setText(MetWebText("LearnCreateAPIKeyXX", QString()));
+  const QString page = MetWebQ(ImportWebSettings().SolargisHelpUrl);
+  fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));
+  fAck->setText(UiText("AcknowledgeSolargisToken", toCapital));
+  fRequestLabel->setText(UiText("RequestID", toCapital));
+  fPaste->setToolTip(UiText("PasteRequestIDCB", toCapital));
+  fCopy->setToolTip(UiText("CopyRequestIDCB", toCapital));
+  fPaste->setText(UiText("Paste", toCapital));
+  fCopy->setText(UiText("Copy", toCapital));
+  fWait->setText(UiText("Wait", toCapital));
+  fClose->setText(UiText("Close", toCapital));
+}
+
+TWebDownloadOutcome TMeteoSolargisForm::Download(const std::atomic<bool>& aAbort, const TDownloadProgress& aProgress) {
+  auto& reader = static_cast<TReadSolargisAPI&>(*fReader);
+  if (HttpClient) reader.SetHttpClient(HttpClient);
+  return DownloadSolargis(reader, fAPIKey, fRequestID, aAbort, Clock, aProgress);
+}
+
+bool TMeteoSolargisForm::AfterDownload() {
+  // The request the service gave is kept: a later start collects it instead of paying for another.
+  if (!fOutcome.RequestId.empty()) fRequestID = fOutcome.RequestId;
+  TransferController().StoreVariables();
+  const int code = fOutcome.Status.ErrCode;
+  if (fOutcome.Status.HasFatalError() || fOutcome.Aborted) {
+    ShowStatus(fOutcome.Status);
+    if (code == efIMP_Solargis_RegInvalidAPIKey || code == efIMP_Solargis_ReqInvalidID ||
+        code == efIMP_Solargis_ReqUnauthorized || code == efIMP_Solargis_ReqThrottled) {
+      fAck->setEnabled(true);
+      SetButtons(1);
+    } else if (code == efAPI_ReadTimeout) {
+      SetButtons(3);
+    } else {
+      SetButtons(2);
+    }
+    Update();
+    return false;
+  }
+  const double km = fGeoSite.DistanceSite(fReader->SiteMet);
+  if (km > 1.0) {
+    const QString text = UiText("ImportedDifferentLocation", toCapital) + QStringLiteral("\r\n\n") +
+                         UiText("DoYouAgreeReplaceSiteFromData", toCapital);
+    const int answer = AskLocation ? AskLocation(text)
+                                   : (QMessageBox::warning(this, UiText("Warning"), text,
+                                                           QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok
+                                          ? 1
+                                          : 2);
+    if (answer != 1) {
+      tErrorRec refused;
+      refused.SetError(efIMP_Solargis_ReqInvalidID, {}, ImportWebSettings().SolargisHelpUrl + "docs/product-guides/api-tmy");
+      ShowStatus(refused);
+      SetButtons(2);
+      fAck->setEnabled(true);
+      return false;
+    }
+  }
+  TakeResult();
+  return true;
+}
+
+// ------------------------------------------------------------------------------------------------ Solcast
+
+TMeteoSolcastForm::TMeteoSolcastForm(QWidget* aParent, const TGeoSite& aSite)
+    : TMeteoWebForm(aParent, QStringLiteral("MeteoSolcastForm"), aSite) {
+  SetHelpScreen(kSolcastHelpTopic);
+  auto reader = std::make_unique<TReadSolcastAPI>(&fGeoSite);
+  reader->SiteMet.CopyInst(fGeoSite);
+  reader->IsSourceUT = true;
+  reader->TypeM = "TMY";
+  reader->SourceTypeFmt = tSourceTypeMet::stSolcast;
+  reader->SiteMet.SetSourceType(tSourceTypeMet::stSolcast);
+  fReader = std::move(reader);
+  fAPIKey = ImportWebSettings().SolcastKey;
+  if (InitVar) fEmail = InitVar->ReadString("API", "SolcastEmail");
+  fEmailLabel = new QLabel(this);
+  fEmailEdit = new QLineEdit(this);
+  fEmailEdit->setObjectName(QStringLiteral("EmailEdit"));
+  fFields->addWidget(fEmailLabel, 1, 0);
+  fFields->addWidget(fEmailEdit, 1, 1, 1, 2);
+  setTabOrder(fEmailEdit, fKeyEdit);
+}
+
+void TMeteoSolcastForm::OnExecute() {
+  TTransferController& tc = TransferController();
+  tc.AddRecString(100, 320, fEmail, fEmailEdit);
+  tc.AddRecString(101, 32, fAPIKey, fKeyEdit);
+  fRetry->hide();
+  // A new account needs no key: the service gives one.
+  fOk->setEnabled(true);
+  TransferController().OnVariableChanged = [this] { fOk->setEnabled(true); };
+}
+
+void TMeteoSolcastForm::SetTextLanguage() {
+  TMeteoWebForm::SetTextLanguage();
+  setWindowTitle(MetWebText("RegisterWithXX", ServiceName()));
+  fTitle->setText(MetWebText("EnterValidEmailForXX", ServiceName()));
+  fEmailLabel->setText(QStringLiteral("Email"));
+  fKeyEdit->setToolTip(MetWebText("EnterXXAPIKey", ServiceName()));
+  const QString page = MetWebQ(ImportWebSettings().SolcastInfoUrl);
+  fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));
+}
+
+TWebDownloadOutcome TMeteoSolcastForm::Download(const std::atomic<bool>& aAbort, const TDownloadProgress&) {
+  auto& reader = static_cast<TReadSolcastAPI&>(*fReader);
+  if (HttpClient) reader.SetHttpClient(HttpClient);
+  fRegistration.Email = fEmail;
+  fRegistration.APIKey = fAPIKey;
+  TCurlHttpClient curl;
+  return DownloadSolcast(reader, HttpClient ? *HttpClient : static_cast<IHttpClient&>(curl), fRegistration, aAbort);
+}
+
+bool TMeteoSolcastForm::AfterDownload() {
+  if (!fOutcome.AcceptedKey.empty()) {
+    // The registration went through: the address and the key are the user's from now on.
+    fAPIKey = fOutcome.AcceptedKey;
+    StorePreference("SolcastEmail", TrimSpaces(fEmail));
+    TransferController().StoreVariables();
+  }
+  if (fOutcome.Status.HasFatalError() || fOutcome.Aborted) {
+    ShowStatus(fOutcome.Status);
+    return false;
+  }
+  TakeResult();
+  return true;
+}
+
+namespace {
+std::unique_ptr<TMeteoWebForm> MakeMeteoWebForm(int aService, QWidget* aOwner, const TGeoSite& aSite) {
+  if (aService == 0) return std::make_unique<TMeteoSolarAnywhereForm>(aOwner, aSite);
+  if (aService == 1) return std::make_unique<TMeteoSolargisForm>(aOwner, aSite);
+  return std::make_unique<TMeteoSolcastForm>(aOwner, aSite);
+}
+}  // namespace
+
+int RunMeteoServiceDialog(int aService, QWidget* aOwner, TGeoSite& bSite, std::string& aMeteoPath) {
+  std::unique_ptr<TMeteoWebForm> form = MakeMeteoWebForm(aService, aOwner, bSite);
+  const int result = form->Execute();
+  if (result != mrOk) return result;
+  // The year is written again outside the dialog's own folder, which goes with the dialog.
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tarvik_service_XXXXXX").string();
+  if (::mkdtemp(tmpl.data()) == nullptr) return mrCancel;
+  TMeteoImport& m = form->Meteo();
+  const std::string name = m.NomF.empty() ? m.NomFDefault() : m.NomF;
+  if (m.WriteObj(name, tmpl).HasFatalError()) return mrCancel;
+  aMeteoPath = (std::filesystem::path(tmpl) / name).string();
+  bSite.CopyInst(form->GeoSite());
+  return mrOk;
+}
+
+bool RunMeteoWebDownload(QWidget* aParent, int aService, TGeoSite& bSite, std::unique_ptr<TMeteo>& bMeteo) {
+  std::unique_ptr<TMeteoWebForm> form = MakeMeteoWebForm(aService, aParent, bSite);
+  if (form->Execute() != mrOk) return false;
+  bMeteo = std::make_unique<TMeteo>();
+  bMeteo->CopyInst(form->Meteo());
+  bSite.CopyInst(form->GeoSite());
+  return true;
+}
+
+}  // namespace tarvik::ui

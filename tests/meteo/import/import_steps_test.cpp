@@ -1,0 +1,234 @@
+// What the meteo import dialog shows and allows, on tables: the sources offered, the degree-minute-second split,
+// the PVGIS coverage warnings, the answer to a chosen file's check and the enabling of the buttons by state.
+#include "meteo/import/import_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "import_test_util.h"
+#include "site/geo_site.h"
+
+namespace tarvik {
+namespace {
+
+using import_test::TTempDir;
+using import_test::WriteLines;
+
+constexpr double kStepsDeg = 0.017453292519943295;
+
+TEST(ImportSteps, TheListHoldsTheTwentyTwoSourcesInTheOrderOfTheirValues) {
+  using enum tSourceTypeMet;
+  const auto& sources = MetImportSources();
+  ASSERT_EQ(sources.size(), 22u);
+  int files = 0, coords = 0;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (i > 0) {
+      EXPECT_LT(static_cast<int>(sources[i - 1].Value), static_cast<int>(sources[i].Value));
+    }
+    files += IsMetImportFileSource(sources[i].Value);
+    coords += IsMetImportCoordSource(sources[i].Value);
+  }
+  EXPECT_EQ(files, 19);
+  EXPECT_EQ(coords, 2);
+  // The values stored in files: 26 for ASHRAE, 62 for the standard format, 79 for the old SolarAnywhere format.
+  EXPECT_EQ(static_cast<int>(sources.front().Value), 26);
+  EXPECT_EQ(static_cast<int>(FindMetImportSource(stTarvikStd)->Value), 62);
+  EXPECT_EQ(static_cast<int>(sources.back().Value), 79);
+  EXPECT_EQ(MetImportSourceItem(*FindMetImportSource(stTarvikStd)), "Tarvik standard format;;$00B0FFB0");
+  EXPECT_EQ(MetImportSourceItem(*FindMetImportSource(stSolarGISMonth)), "Solargis (Worldwide);1994-today;$0084C0FF");
+  EXPECT_EQ(FindMetImportSource(stNASA)->Colour, kMetImportDiscontinuedColour);
+  EXPECT_FALSE(IsMetImportHourlySource(stSolarGISMonth));
+  EXPECT_TRUE(IsMetImportHourlySource(stPVGISweb));
+  EXPECT_TRUE(IsMetImportLocationSource(stNRELIndia));
+  EXPECT_EQ(MetImportPanel(stClearSky), ipClearSky);
+  EXPECT_EQ(MetImportPanel(stNASA), ipSite);
+  EXPECT_EQ(MetImportPanel(stPVGIS), ipSite);
+  EXPECT_EQ(MetImportPanel(stNRELIndia), ipGeneral);
+}
+
+TEST(ImportSteps, TheDialogOpensOnTheRememberedSourceOrTheStandardFormat) {
+  using enum tSourceTypeMet;
+  struct TCase {
+    const char* Remembered;
+    tSourceTypeMet Expected;
+  };
+  for (const TCase& c : std::vector<TCase>{{"", stTarvikStd}, {"NoSuchSourceAtAll", stTarvikStd}, {"NASA", stNASA},
+                                           {"PVGISweb", stPVGISweb}})
+    EXPECT_EQ(MetImportStartSource(c.Remembered), c.Expected) << c.Remembered;
+  // A remembered source the list does not hold (the preferences' default "PVGIS") gives way to the standard format
+  // at the first refresh, which then shows nothing.
+  TMeteoImportConf conf;
+  conf.SetSourceType(MetImportStartSource("PVGIS"));
+  ASSERT_EQ(conf.SourceType(), stPVGIS);
+  TMeteoImportSteps steps(conf);
+  const TImportView v = steps.Refresh();
+  EXPECT_TRUE(v.SourceReplaced);
+  EXPECT_EQ(conf.SourceType(), stTarvikStd);
+  EXPECT_TRUE(v.Info.empty());
+  EXPECT_FALSE(steps.Refresh().SourceReplaced);
+}
+
+TEST(ImportSteps, DegreesMinutesSecondsCarryTheSignOnTheirFirstPartThatIsNotZero) {
+  // The program's factor from degrees to radians.
+  constexpr double kProgramDeg = 0.01745329;
+  struct TCase {
+    TDMSParts Parts;
+    double Degrees;
+    int MinLow, SecLow;
+  };
+  const std::vector<TCase> cases = {
+      {{0, 30, 0}, 0.5, -59, 0},
+      {{0, -30, 15}, -(0.5 + 15.0 / 3600), -59, 0},
+      {{0, 0, -15}, -15.0 / 3600, -59, -59},
+      {{-1, 30, 0}, -1.5, 0, 0},
+      {{46, 12, 36}, 46.21, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    const std::string name = std::to_string(c.Parts.Deg) + " " + std::to_string(c.Parts.Min) + " " +
+                             std::to_string(c.Parts.Sec);
+    EXPECT_NEAR(JoinDMS(c.Parts) / kProgramDeg, c.Degrees, 1e-9) << name;
+    EXPECT_EQ(DMSMinutesLowerLimit(c.Parts), c.MinLow) << name;
+    EXPECT_EQ(DMSSecondsLowerLimit(c.Parts), c.SecLow) << name;
+    // Split again, the parts come back as typed.
+    const TDMSParts back = SplitDMS(JoinDMS(c.Parts) + (c.Degrees < 0 ? -1e-9 : 1e-9));
+    EXPECT_EQ(back.Deg, c.Parts.Deg) << name << " gave " << back.Deg << " " << back.Min << " " << back.Sec;
+    EXPECT_EQ(back.Min, c.Parts.Min) << name;
+    EXPECT_EQ(back.Sec, c.Parts.Sec) << name;
+  }
+  const TDMSParts undefined = SplitDMS(std::nan(""));
+  EXPECT_EQ(undefined.Deg, 0);
+}
+
+TEST(ImportSteps, PVGISWarnsOutsideTheCoverageOfTheChosenDatabase) {
+  using enum tSourceTypeMet;
+  struct TCase {
+    tSourceTypeMet Db;
+    double Lat, Lon;
+    bool Warned;
+  };
+  const std::vector<TCase> cases = {
+      {stPVGIS5_NSRDB, 61, -80, true},   {stPVGIS5_NSRDB, 60, -80, false}, {stPVGIS5_NSRDB, -20, -80, false},
+      {stPVGIS5_NSRDB, -20.5, -80, true}, {stPVGIS5_NSRDB, 40, -25, false}, {stPVGIS5_NSRDB, 40, -24.5, true},
+      {stPVGIS5_NSRDB, 40, -175.5, true}, {stPVGIS5_CMSAF, 40, 49, false},  {stPVGIS5_CMSAF, 40, 49.5, true},
+      {stPVGIS5_CMSAF, 40, -20.5, true},  {stPVGIS5_SARAH2, 70, 100, false},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(!PVGISCoverageWarning(c.Db, c.Lat * kStepsDeg, c.Lon * kStepsDeg).empty(), c.Warned)
+        << static_cast<int>(c.Db) << " at " << c.Lat << ", " << c.Lon;
+  // The refresh shows the warning and falls back to the version's SARAH database, at 61 degrees but not at 60.
+  for (const auto& [lat, warned] : std::vector<std::pair<double, bool>>{{61, true}, {60, false}}) {
+    TMeteoImportConf conf;
+    conf.SetSourceType(stPVGISweb);
+    conf.PVGISverDB = v5_2;
+    conf.PVGISradDB = stPVGIS5_NSRDB;
+    conf.SiteDlg().Latitude = lat * kStepsDeg;
+    conf.SiteDlg().Longitude = -80 * kStepsDeg;
+    TMeteoImportSteps steps(conf);
+    const TImportView v = steps.Refresh();
+    EXPECT_EQ(!v.WarningBox.empty(), warned) << lat;
+    EXPECT_EQ(conf.PVGISradDB, warned ? stPVGIS5_SARAH2 : stPVGIS5_NSRDB) << lat;
+  }
+}
+
+TEST(ImportSteps, TheAnswerToAChosenFileFollowsItsCheck) {
+  using enum tSourceTypeMet;
+  struct TCase {
+    const char* Name;
+    tSourceTypeMet Source;
+    TErrorCode Code;
+    bool Abandon, Box;
+    std::optional<tImportState> State;
+    std::optional<tSourceTypeMet> NewSource;
+  };
+  const std::vector<TCase> cases = {
+      {"std denied", stTarvikStd, efIMP_FileAccessDenied, true, false, {}, {}},
+      {"std access error", stTarvikStd, efIMP_FileAccessError, true, true, {}, {}},
+      {"std unrecognised", stTarvikStd, efIMP_UnrecognisedFile, false, true, {}, {}},
+      {"std without temperatures", stTarvikStd, ewIMP_TempMissing, false, false, {}, {}},
+      {"explorador without temperatures", stExploradorSolar, ewIMP_TempMissing, false, true, {}, {}},
+      {"std clean", stTarvikStd, ecNone, false, false, {}, {}},
+      {"SAM wrong format", stNREL_SAM, efIMP_SAMCSV_WrongFormat, false, true, isInit, {}},
+      {"SAM clean", stNREL_NSRDB60, ecNone, false, false, isTemperReady, {}},
+      {"SolarAnywhere site missing", stSolarAnywhere, ewIMP_MissingSite, false, false, {}, {}},
+      {"Solargis hourly with months", stSolarGISHour, efIMP_isMonthlyAverages, false, true, isNomFIN_Valid,
+       stSolarGISMonth},
+      {"Solargis monthly in the standard format", stSolarGISMonth, efIMP_IdentifiedStdTarvik, false, true, {},
+       stTarvikStd},
+      {"Solargis monthly hourly file", stSolarGISMonth, efIMP_IdentifiedSolarGisHourly, false, true, {},
+       stSolarGISHour},
+  };
+  TMeteoImportConf conf;
+  for (const TCase& c : cases) {
+    tErrorRec check;
+    if (c.Code != ecNone) check.SetError(c.Code);
+    const TFileChoiceAnswer a = JudgeFileChoice(c.Source, conf, check, "/x/file.csv");
+    EXPECT_EQ(a.Abandon, c.Abandon) << c.Name;
+    EXPECT_EQ(!a.Box.empty(), c.Box) << c.Name;
+    EXPECT_EQ(a.State, c.State) << c.Name;
+    EXPECT_EQ(a.NewSource, c.NewSource) << c.Name;
+  }
+}
+
+// A year of the standard format, hourly, with or without its temperature column.
+std::vector<std::string> StdYear(bool aWithTemperatures) {
+  std::vector<std::string> l = {"#Meteo hourly data", "#Site;Testville", "#Country;France", "#Data source;Bench",
+                                "#Latitude;46.2",     "#Longitude;6.15", "#Altitude;400",    "#Time Zone;1",
+                                aWithTemperatures ? "Year;Month;Day;Hour;GHI;DHI;Tamb" : "Year;Month;Day;Hour;GHI;DHI",
+                                aWithTemperatures ? "-;-;-;-;W/m2;W/m2;C" : "-;-;-;-;W/m2;W/m2"};
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int m = 1; m <= 12; ++m)
+    for (int d = 1; d <= kDays[m - 1]; ++d)
+      for (int h = 0; h < 24; ++h) {
+        const bool day = h >= 6 && h <= 18;
+        std::string line = "2015;" + std::to_string(m) + ";" + std::to_string(d) + ";" + std::to_string(h) + ";" +
+                           (day ? "300" : "0") + ";" + (day ? "100" : "0");
+        if (aWithTemperatures) line += ";12";
+        l.push_back(line);
+      }
+  return l;
+}
+
+TEST(ImportSteps, AFileWithoutTemperaturesAsksForThemBeforeTheImport) {
+  using enum tSourceTypeMet;
+  import_test::LoadTexts();
+  TTempDir dir;
+  for (const bool temperatures : {false, true}) {
+    TMeteoImportConf conf;
+    conf.SetSourceType(stTarvikStd);
+    const std::string file = WriteLines(dir.File(temperatures ? "with.csv" : "without.csv"), StdYear(temperatures));
+    const tErrorRec check = conf.SetNomFSource(file);
+    ASSERT_TRUE(check.HasNoFatalError()) << check.EMessage;
+    TMeteoImportSteps steps(conf);
+    conf.SiteDlg().Region = rnEurope;
+    const TImportView v = steps.Refresh();
+    if (!temperatures) {
+      EXPECT_EQ(conf.ImportState(), isTemperNotReady) << v.Info;
+      EXPECT_FALSE(v.ImportEnabled);
+      EXPECT_TRUE(v.TemperEnabled);
+    } else {
+      EXPECT_EQ(conf.ImportState(), isTemperReady) << v.Info;
+      EXPECT_TRUE(v.ImportEnabled);
+      EXPECT_TRUE(v.InfoGreen);
+    }
+  }
+}
+
+TEST(ImportSteps, MonthlyTemperaturesCountOnlyWhenTheTwelveArePlausible) {
+  using enum tSourceTypeMet;
+  TGeoSite site;
+  for (int m = 1; m <= 12; ++m) site.TempM[static_cast<size_t>(m)] = m;
+  EXPECT_TRUE(UpdateMonthlyTemperatures(site));
+  EXPECT_DOUBLE_EQ(site.TempM[13], 6.5);  // (1 + ... + 12) / 12
+  EXPECT_TRUE(site.isTempMDefined());
+  site.TempM[7] = std::nan("");
+  EXPECT_FALSE(UpdateMonthlyTemperatures(site));
+  EXPECT_FALSE(site.isTempMDefined());
+  site.TempM[7] = 75;
+  EXPECT_FALSE(UpdateMonthlyTemperatures(site));
+}
+
+}  // namespace
+}  // namespace tarvik

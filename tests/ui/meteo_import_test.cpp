@@ -1,0 +1,536 @@
+// The meteo import dialog, the monthly temperatures and the web downloads, driven as a user does on a copy of the
+// demo tree: a standard-format file imported into the meteo folder and its site saved and read back, a file of
+// three years giving three files that are not replaced unasked, an abort that writes nothing; the temperatures
+// given back on Cancel; the downloads aborted, retried, refused.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "../meteo/import/loopback_http.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
+#include "meteo/meteo.h"
+#include "site/geo_site.h"
+#include "ui/framework/control_adaptor.h"
+#include "ui/framework/thread_progress_form.h"
+#include "meteo/meteo_format.h"
+#include "simvars/var_ident.h"
+#include "ui/meteo/meteo_conversion_form.h"
+#include "ui/meteo/meteo_import_form.h"
+#include "util/text/dates.h"
+#include "ui/meteo/meteo_temperature_form.h"
+#include "ui/meteo/meteo_web_forms.h"
+#include "ui_test_app.h"
+#include "ui/framework/qt_ui_bridge.h"
+#include "util/core/ui_bridge.h"
+#include "util/core/texts.h"
+#include "util/tags/enum_codes.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using import_test::TLoopbackClient;
+using import_test::TLoopbackServer;
+using import_test::TSettingsScope;
+
+// Hourly lines of the standard format for whole years: 300 W/m2 global and 100 diffuse from 6:00 to 18:00, 12 C.
+std::string StdYearsFile(const QString& aFolder, const char* aName, int aFirstYear, int aYears) {
+  const std::string path = QDir(aFolder).filePath(QLatin1String(aName)).toStdString();
+  std::ofstream out(path, std::ios::binary);
+  for (const char* h : {"#Meteo hourly data", "#Site;Testville", "#Country;France", "#Data source;Bench",
+                        "#Latitude;46.2", "#Longitude;6.15", "#Altitude;400", "#Time Zone;1",
+                        "Year;Month;Day;Hour;GHI;DHI;Tamb", "-;-;-;-;W/m2;W/m2;C"})
+    out << h << "\r\n";
+  for (int y = aFirstYear; y < aFirstYear + aYears; ++y) {
+    const bool leap = y % 4 == 0;
+    const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 1; m <= 12; ++m)
+      for (int d = 1; d <= days[m - 1]; ++d)
+        for (int h = 0; h < 24; ++h) {
+          const bool day = h >= 6 && h <= 18;
+          out << y << ';' << m << ';' << d << ';' << h << ';' << (day ? "300" : "0") << ';' << (day ? "100" : "0")
+              << ";12\r\n";
+        }
+  }
+  return path;
+}
+
+std::vector<std::string> MetFiles(const std::string& aFolder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(aFolder, ec))
+    if (e.path().extension() == ".MET") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class MeteoImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("meteo_import"));
+    Root = QDir(projects).filePath(QStringLiteral("..")).toStdString();
+    Before = ObjPVTypeDataRoot();
+    SetObjPVTypeDataRoot(fs::canonical(Root).string());
+    Sources = tarvik_testing::UiTestFolder(QStringLiteral("meteo_import_sources"));
+    MeteoDir = ObjPVTypeDir(pvMeteo);
+    SitesDir = ObjPVTypeDir(pvSite);
+    if (InitVar) InitVar->LastMetImport = "TarvikStd";
+    Previous = &UiBridge();
+    SetUiBridge(&Model);
+  }
+  void TearDown() override {
+    SetUiBridge(Previous);
+    SetObjPVTypeDataRoot(Before);
+  }
+
+  // The boxes of the import controller itself (its reading warnings), answered by their default button.
+  class TModelBoxes : public TQtUiBridge {
+   public:
+    int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+      std::lock_guard l(Lock);
+      Texts.push_back(aText);
+      (void)aCaption;
+      return DefaultBoxAnswer(aStyle);
+    }
+    std::mutex Lock;
+    std::vector<std::string> Texts;
+  } Model;
+  TUiBridge* Previous = nullptr;
+
+  // A dialog whose boxes answer by their kind (Yes to questions unless told otherwise) and are recorded.
+  std::unique_ptr<TMeteoImportForm> MakeDialog(const std::string& aSourceFile) {
+    auto dlg = std::make_unique<TMeteoImportForm>(nullptr);
+    dlg->Box = [this](const QString& aText, const QString&, int aFlags) {
+      Boxes << aText;
+      if (aFlags == 36) {
+        ++Questions;
+        return YesToQuestions ? 6 : 7;
+      }
+      return 1;
+    };
+    dlg->ChooseSourceFile = [aSourceFile](const TSourceFileDialog&, const QString&, const QString&) {
+      return QString::fromStdString(aSourceFile);
+    };
+    return dlg;
+  }
+
+  // Chooses the file with the Choose button, and the region when the file's country gave none, as a user does.
+  void ChooseFile(TMeteoImportForm& aDlg) {
+    QTest::mouseClick(aDlg.ChooseButton(), Qt::LeftButton);
+    if (aDlg.Conf().SiteDlgConst().Region != rnNone) return;
+    QComboBox* region = aDlg.GPRegionCombo();
+    region->setFocus();
+    QTest::keyClicks(region, QString::fromStdString(T(RegionStr(rnEurope))));
+    QTest::keyClick(region, Qt::Key_Tab);
+  }
+
+  std::string Root, Before, MeteoDir, SitesDir;
+  QString Sources;
+  QStringList Boxes;
+  int Questions = 0;
+  bool YesToQuestions = true;
+};
+
+TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual) {
+  const std::string source = StdYearsFile(Sources, "testville_2015.csv", 2015, 1);
+  const std::vector<std::string> before = MetFiles(MeteoDir);
+  auto dlg = MakeDialog(source);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  EXPECT_EQ(dlg->Conf().SourceType(), tSourceTypeMet::stTarvikStd);
+  EXPECT_FALSE(dlg->ImportButton()->isEnabled());
+  ChooseFile(*dlg);
+  EXPECT_EQ(dlg->GPSiteEdit()->text(), QStringLiteral("Testville"));
+  ASSERT_TRUE(dlg->ImportButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  std::vector<std::string> after = MetFiles(MeteoDir);
+  ASSERT_EQ(after.size(), before.size() + 1) << Boxes.join('\n').toStdString();
+  EXPECT_EQ(dlg->Conf().ImportState(), isMeteoSaved);
+  EXPECT_FALSE(dlg->ImportButton()->isEnabled());  // until Clear
+  std::string written;
+  for (const std::string& f : after)
+    if (std::find(before.begin(), before.end(), f) == before.end()) written = f;
+  TMeteo meteo;
+  ASSERT_EQ(meteo.ReadObjet((fs::path(MeteoDir) / written).string()), 0);
+  EXPECT_EQ(meteo.SiteMet.SiteName, "Testville");
+  // 365 days x 13 hours x 300 W/m2 = 1423.5 kWh/m2 in the year.
+  EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 1423.5, 0.5);
+  EXPECT_NEAR(meteo.SiteMet.TempM[13], 12.0, 0.01);
+
+  ASSERT_TRUE(dlg->SaveSiteButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  QTest::mouseClick(dlg->SaveSiteButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg->Conf().ImportState(), isSiteSaved);
+  const fs::path sitFile = fs::path(SitesDir) / dlg->Conf().SiteDlg().NomF;
+  ASSERT_TRUE(fs::exists(sitFile)) << sitFile;
+  TGeoSite back;
+  ASSERT_EQ(back.ReadObjet(sitFile.string()), 0);
+  EXPECT_EQ(back.isEqual(dlg->Conf().SiteDlg()), 0u);
+  EXPECT_NEAR(back.GlobalM[13] / 3.6, 1423.5, 0.5);
+  // Saving again asks before the file is replaced; No leaves it and offers another name (none given here).
+  YesToQuestions = false;
+  dlg->ChooseTargetFile = [](const QString&, const QString&, const QString&, const QString&) { return QString(); };
+  const auto stamp = fs::last_write_time(sitFile);
+  dlg->OnClickSaveSite();
+  EXPECT_EQ(Questions, 1);
+  EXPECT_EQ(fs::last_write_time(sitFile), stamp);
+  QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
+  EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(MeteoImportTest, ThreeYearsGiveAFilePerYearAndNoneIsReplacedUnasked) {
+  const std::string source = StdYearsFile(Sources, "testville_3y.csv", 2014, 3);
+  const std::vector<std::string> before = MetFiles(MeteoDir);
+  {
+    auto dlg = MakeDialog(source);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+    ChooseFile(*dlg);
+    ASSERT_TRUE(dlg->ImportButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+    QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+    EXPECT_EQ(MetFiles(MeteoDir).size(), before.size() + 3) << Boxes.join('\n').toStdString();
+    EXPECT_EQ(Questions, 0);
+  }
+  // The same import again: each year file is there already; the user keeps them all.
+  std::vector<std::string> years;
+  for (const std::string& f : MetFiles(MeteoDir))
+    if (std::find(before.begin(), before.end(), f) == before.end()) years.push_back(f);
+  ASSERT_EQ(years.size(), 3u);
+  const fs::path kept = fs::path(MeteoDir) / years[1];
+  { std::ofstream(kept, std::ios::app) << "kept by the user"; }
+  const auto size = fs::file_size(kept);
+  YesToQuestions = false;
+  auto dlg = MakeDialog(source);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  ChooseFile(*dlg);
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  EXPECT_EQ(Questions, 3);
+  EXPECT_EQ(fs::file_size(kept), size);
+  EXPECT_EQ(MetFiles(MeteoDir).size(), before.size() + 3);
+  // Nothing of the import is left beside the meteo files.
+  for (const auto& e : fs::directory_iterator(MeteoDir)) EXPECT_FALSE(e.path().filename().string().starts_with(".import"));
+}
+
+TEST_F(MeteoImportTest, AnAbortedImportWritesNothing) {
+  const std::string source = StdYearsFile(Sources, "testville_abort.csv", 2015, 1);
+  const std::vector<std::string> before = MetFiles(MeteoDir);
+  auto dlg = MakeDialog(source);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  ChooseFile(*dlg);
+  dlg->OnImportStart = [](TThreadProgressForm& aForm) {
+    aForm.Sink().HoldReportsUntilAbort();
+    aForm.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+  };
+  dlg->OnImportProgress = [](TThreadProgressForm& aForm) {
+    if (aForm.Sink().Updates() > 0 && !aForm.Sink().AbortRequested()) aForm.Abort();
+  };
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  EXPECT_EQ(MetFiles(MeteoDir), before);
+  EXPECT_NE(dlg->Conf().ImportState(), isMeteoSaved);
+  EXPECT_TRUE(dlg->ImportButton()->isEnabled());
+}
+
+TEST_F(MeteoImportTest, TemperaturesTypedOrPastedAndGivenBackOnCancel) {
+  TGeoSite site;
+  for (int m = 1; m <= 12; ++m) site.TempM[static_cast<size_t>(m)] = 10;
+  site.SourceValM = "bench";
+  TGeoSite atOpen;
+  atOpen.CopyInst(site);
+  {
+    TTemperatureForm dlg(nullptr, site);
+    dlg.Tell = [](const QString&) {};
+    dlg.ClipboardText = [] { return QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12"); };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    tarvik_testing::RetypeEdit(dlg.MonthEdit(3), QStringLiteral("25"));
+    QTest::keyClick(dlg.MonthEdit(3), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(site.TempM[3], 25);
+    QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(site.TempM[12], 12);
+    EXPECT_EQ(site.SourceValM, "clipboard");
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
+  EXPECT_EQ(site.isEqual(atOpen), 0u);
+  EXPECT_EQ(site.SourceValM, "bench");
+  {
+    TTemperatureForm dlg(nullptr, site);
+    QStringList told;
+    dlg.Tell = [&told](const QString& aText) { told << aText; };
+    dlg.ClipboardText = [] { return QStringLiteral("1 2 3 4 5 6 7 8 9 10 1"); };  // 23 characters
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_DOUBLE_EQ(site.TempM[1], 10);
+    EXPECT_EQ(dlg.YearLabel()->text(), QStringLiteral("10.0"));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(site.SourceValM, "manually entered");
+  }
+}
+
+void DownloadSite(TGeoSite& site) {
+  site.SiteName = "Greensboro";
+  site.Latitude = 36.1 * 0.017453292519943295;
+  site.Longitude = -79.95 * 0.017453292519943295;
+  site.TimeZone = -5;
+}
+
+TEST_F(MeteoImportTest, ASolarAnywhereDownloadAbortedCanBeRetriedAndCancelLeavesTheSite) {
+  TLoopbackServer server;
+  std::atomic<int> registrations{0};
+  server.Server().Post("/api/v2/WeatherData", [&](const httplib::Request&, httplib::Response& res) {
+    ++registrations;
+    res.set_content(R"(<CreateWeatherDataResponse WeatherRequestId="r-1"/>)", "text/xml");
+  });
+  server.Server().Get("/api/v2/WeatherDataResult/r-1", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"(<GetWeatherDataResultResponse Status="Pending"/>)", "text/xml");
+  });
+  TImportWebSettings settings;
+  settings.SolarAnywhereAddress = server.Base() + "/api/v2";
+  TSettingsScope scope(settings);
+  TGeoSite site;
+  DownloadSite(site);
+  TGeoSite atOpen;
+  atOpen.CopyInst(site);
+  TLoopbackClient client;
+  TMeteoSolarAnywhereForm dlg(nullptr, site);
+  dlg.HttpClient = &client;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_FALSE(dlg.OkButton()->isEnabled());  // no key yet
+  QTest::keyClicks(dlg.KeyEdit(), QString(64, QLatin1Char('k')));
+  EXPECT_TRUE(dlg.OkButton()->isEnabled());
+  EXPECT_EQ(dlg.KeyEdit()->echoMode(), QLineEdit::Password);
+  dlg.OnProgress = [](TThreadProgressForm& aForm) {
+    aForm.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    if (aForm.Sink().Updates() > 0 && !aForm.Sink().AbortRequested()) aForm.Abort();
+  };
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_TRUE(dlg.LastOutcome().Aborted);
+  EXPECT_NE(dlg.WarningLabel()->text().indexOf(QStringLiteral("aborted"), 0, Qt::CaseInsensitive), -1)
+      << dlg.WarningLabel()->text().toStdString();
+  ASSERT_TRUE(dlg.RetryButton()->isVisible());
+  // The key the service took is in the preferences, written there by the dialog.
+  ASSERT_TRUE(InitVar != nullptr);
+  EXPECT_EQ(InitVar->ReadString("API", "SolarAnywhereAPIKey"), std::string(64, 'k'));
+  // Retry starts afresh: a new request.
+  QTest::mouseClick(dlg.RetryButton(), Qt::LeftButton);
+  EXPECT_EQ(registrations.load(), 2);
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrCancel);
+  EXPECT_EQ(site.isEqual(atOpen), 0u);
+}
+
+TEST_F(MeteoImportTest, SolcastRegistrationStoresTheKeyGivenAndReportsAnErrorPage) {
+  TLoopbackServer server;
+  std::string answer = R"({"api_key":"given-key-123"})";
+  int status = 200;
+  server.Server().Post("/register/tarvik", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = status;
+    res.set_content(answer, "application/json");
+  });
+  TImportWebSettings settings;
+  settings.SolcastRegisterAddress = server.Base() + "/register";
+  settings.SolcastAddress = server.Base() + "/data";  // no data there: the import fails after the registration
+  TSettingsScope scope(settings);
+  TGeoSite site;
+  DownloadSite(site);
+  TLoopbackClient client;
+  {
+    TMeteoSolcastForm dlg(nullptr, site);
+    dlg.HttpClient = &client;
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    QTest::keyClicks(dlg.EmailEdit(), QStringLiteral("me@example.org"));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());  // the data did not come
+    EXPECT_FALSE(dlg.WarningLabel()->text().isEmpty());
+    EXPECT_EQ(InitVar->ReadString("API", "SolcastAPIKey"), "given-key-123");
+    EXPECT_EQ(InitVar->ReadString("API", "SolcastEmail"), "me@example.org");
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
+  answer = "<html><body>Service down</body></html>";
+  status = 503;
+  InitVar->SolcastAPIKey.clear();
+  InitVar->Document().Set("API", "SolcastAPIKey", "");
+  TMeteoSolcastForm dlg(nullptr, site);
+  dlg.HttpClient = &client;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.LastOutcome().Status.ErrCode, efAPI_Connection_Error);
+  EXPECT_NE(dlg.WarningLabel()->text().indexOf(QStringLiteral("Service down")), -1)
+      << dlg.WarningLabel()->text().toStdString();
+  EXPECT_EQ(InitVar->ReadString("API", "SolcastAPIKey"), "");
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A format of the format folder: year;month;day;hour;minute;global (W/m2);temperature after one title line, the
+// dates read on the lines or counted from a first record.
+void WriteBenchFormat(const std::string& aName, tImportDateMode aDates = dmReadOnFile) {
+  TMeteoFormat f;
+  f.Comment = "Bench logger";
+  f.DatesMode = aDates;
+  f.DateFmtType = dfYY_MM_DD_hh_mm;
+  f.Separ = u';';
+  f.MeasureStep = 60;
+  f.NLigDeb = 1;
+  f.TypeRE = 1;
+  f.NoFieldDate.fill(0);
+  for (uint8_t i = 1; i <= 5; ++i) f.NoFieldDate[i] = i;
+  f.SetDateFields();
+  f.AddVarAscii(viGlobHor, tUnitVarType::vtIrrad, 6, 1.0, uiW_m2);
+  f.AddVarAscii(viT_Amb, tUnitVarType::vtTemper, 7, 1.0, uiDegC);
+  std::error_code ec;
+  fs::create_directories(ObjPVTypeDir(pvMeteoFormat), ec);
+  ASSERT_TRUE(f.WriteObj(aName, ObjPVTypeDir(pvMeteoFormat)).HasNoFatalError());
+}
+
+std::string BenchData(const QString& aFolder) {
+  const std::string path = QDir(aFolder).filePath(QStringLiteral("bench_2015.txt")).toStdString();
+  std::ofstream out(path, std::ios::binary);
+  out << "year;month;day;hour;minute;GHI;T\r\n";
+  TDate d = MakeTDate(15, 1, 1, 0, 0, 0);
+  for (int h = 0; h < 8760; ++h, TDateAddHours(d, 1))
+    out << FullYear(d.Year) << ';' << int(d.Month) << ';' << int(d.Day) << ';' << int(d.Hour) << ";0;"
+        << (d.Hour >= 6 && d.Hour <= 18 ? "100" : "0") << ";10.0\r\n";
+  return path;
+}
+
+TEST_F(MeteoImportTest, SequentialDatesWaitForTheirFirstRecord) {
+  ASSERT_NO_FATAL_FAILURE(WriteBenchFormat("Counted.MEF", dmSequencial));
+  const std::string data = BenchData(Sources);
+  TMeteoConversionForm dlg(nullptr, 1);
+  dlg.ChooseSourceFile = [&data](const QString&, const QString&) { return QString::fromStdString(data); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTest::mouseClick(dlg.SourceButton(), Qt::LeftButton);
+  dlg.SiteCombo()->setFocus();
+  QTest::keyClick(dlg.SiteCombo(), Qt::Key_Down);
+  const int format = dlg.FormatCombo()->findText(QStringLiteral("Counted.MEF"));
+  ASSERT_GT(format, 0);
+  dlg.FormatCombo()->setFocus();
+  for (int i = 0; i < format; ++i) QTest::keyClick(dlg.FormatCombo(), Qt::Key_Down);
+  tarvik_testing::RetypeEdit(dlg.SiteNameEdit(), QStringLiteral("Bench"));
+  QTest::keyClick(dlg.SiteNameEdit(), Qt::Key_Tab);
+  tarvik_testing::RetypeEdit(dlg.SourceTextEdit(), QStringLiteral("Logger"));
+  QTest::keyClick(dlg.SourceTextEdit(), Qt::Key_Tab);
+  auto* picker = dlg.findChild<QDateTimeEdit*>(QStringLiteral("DateDebutPicker"));
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(picker->isVisible());
+  EXPECT_FALSE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
+  // A later first record, stepped up in the picker and left.
+  picker->setFocus();
+  const QDateTime first = picker->dateTime();
+  QTest::keyClick(picker, Qt::Key_Up);
+  QTest::keyClick(picker, Qt::Key_Return);
+  EXPECT_NE(picker->dateTime(), first);
+  EXPECT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString()
+                                                   << picker->dateTime().toString().toStdString();
+}
+
+TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
+  ASSERT_NO_FATAL_FAILURE(WriteBenchFormat("Bench.MEF"));
+  const std::string data = BenchData(Sources);
+  const std::vector<std::string> before = MetFiles(MeteoDir);
+  TMeteoConversionForm dlg(nullptr, 1);
+  dlg.ChooseSourceFile = [&data](const QString&, const QString&) { return QString::fromStdString(data); };
+  dlg.Box = [this](const QString& aText, const QString&, int) {
+    Boxes << aText;
+    return 6;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_FALSE(dlg.ConversionButton()->isEnabled());
+  EXPECT_FALSE(dlg.WarningLabel()->text().isEmpty());
+  QTest::mouseClick(dlg.SourceButton(), Qt::LeftButton);
+  ASSERT_GT(dlg.SiteCombo()->count(), 0);
+  dlg.SiteCombo()->setFocus();
+  QTest::keyClick(dlg.SiteCombo(), Qt::Key_Down);
+  const int format = dlg.FormatCombo()->findText(QStringLiteral("Bench.MEF"));
+  ASSERT_GT(format, 0);
+  dlg.FormatCombo()->setFocus();
+  for (int i = 0; i < format; ++i) QTest::keyClick(dlg.FormatCombo(), Qt::Key_Down);
+  // The names the new file carries, as the user types them.
+  tarvik_testing::RetypeEdit(dlg.SiteNameEdit(), QStringLiteral("Bench"));
+  QTest::keyClick(dlg.SiteNameEdit(), Qt::Key_Tab);
+  tarvik_testing::RetypeEdit(dlg.SourceTextEdit(), QStringLiteral("Logger"));
+  QTest::keyClick(dlg.SourceTextEdit(), Qt::Key_Tab);
+  ASSERT_TRUE(dlg.ConversionButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
+  dlg.OnConversionStart = [](TThreadProgressForm& aForm) {
+    aForm.Sink().HoldReportsUntilAbort();
+    aForm.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+  };
+  dlg.OnConversionProgress = [](TThreadProgressForm& aForm) {
+    if (aForm.Sink().Updates() > 0 && !aForm.Sink().AbortRequested()) aForm.Abort();
+  };
+  QTest::mouseClick(dlg.ConversionButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.LastResult().ErrCode, efIMP_ImportAborted);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(MetFiles(MeteoDir), before);
+  for (const auto& e : fs::directory_iterator(MeteoDir))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".conversion"));
+  // Again, to its end: the file is written and read back with the year's global of the source.
+  dlg.OnConversionStart = nullptr;
+  dlg.OnConversionProgress = nullptr;
+  QTest::mouseClick(dlg.ConversionButton(), Qt::LeftButton);
+  ASSERT_FALSE(dlg.LastWritten().empty()) << dlg.LastResult().EMessage << Boxes.join('\n').toStdString();
+  EXPECT_EQ(MetFiles(MeteoDir).size(), before.size() + 1);
+  TMeteo meteo;
+  ASSERT_EQ(meteo.ReadObjet(dlg.LastWritten()), 0);
+  // 365 days x 13 hours x 100 W/m2 = 474.5 kWh/m2.
+  EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 474.5, 0.1);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The gathering type of a format variable: a Boolean shown as "Sum" (true) or "Average" (false).
+TEST(GatheringCombo, TheBooleanAdaptorMapsBothChoicesAndRenumbersAfterARemoval) {
+  tarvik_testing::EnsureUiApp();
+  QComboBox combo;
+  TTransferController tc;
+  bool gatherSum = true;
+  TComboBoxAdaptor<bool>* adaptor = AddRecAdaptor<bool>(tc, 998, gatherSum, &combo);
+  adaptor->AddEntry(QStringLiteral("Sum"), true);
+  adaptor->AddEntry(QStringLiteral("Average"), false);
+  tc.StoreVariables();
+  EXPECT_EQ(combo.currentIndex(), 0);
+  combo.setCurrentIndex(1);
+  tc.RestoreVariables();
+  EXPECT_FALSE(gatherSum);
+  // Removing "Sum" brings "Average" to the first place, where it still stands for false.
+  adaptor->RemoveEntry(true);
+  ASSERT_EQ(combo.count(), 1);
+  gatherSum = true;
+  tc.StoreVariables();
+  EXPECT_EQ(combo.currentIndex(), -1);  // true has no item any more
+  combo.setCurrentIndex(0);
+  tc.RestoreVariables();
+  EXPECT_FALSE(gatherSum);
+  // With tcoNoNilObject the false entry is a caption only: choosing it stands for the next real choice.
+  QComboBox second;
+  TTransferController tc2;
+  bool value = false;
+  TComboBoxAdaptor<bool>* a2 = AddRecAdaptor<bool>(tc2, 997, value, &second, tcoNoNilObject);
+  a2->AddEntry(QStringLiteral("(none)"), false);
+  a2->AddEntry(QStringLiteral("Sum"), true);
+  second.setCurrentIndex(0);
+  tc2.RestoreVariables();
+  EXPECT_TRUE(value);
+  EXPECT_EQ(second.currentIndex(), 1);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
