@@ -3,6 +3,7 @@
 // item holds its own copy of the site; the statistics give the mean (P50), the year-to-year deviation, P90 and
 // P99 under a normal law, and the best and worst years. The comparison dialog shows the items as a list and the
 // plots of plot/meteo draw the statistics.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ class TMeteoCompare {
   // kWh/m2 a year.
   double GlobH_Aver = 0, GlobH_RMS = 0, GlobH_P90 = 0, GlobH_P99 = 0, GlobH_Best = 0, GlobH_Worst = 10000;
   // 1 yearly values, 2 differences to the mean in kWh/m2, 3 in percent, 4 histogram and probabilities.
-  int PlotKind = 1;
+  uint8_t PlotKind = 1;
 
   // The yearly global of a data set in kWh/m2 (sum of its 12 months); 0 without a site or a monthly global.
   static double YearlyValue(const TGeoSite* aSite);
