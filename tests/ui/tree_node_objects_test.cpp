@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 
