@@ -27,7 +27,8 @@ TPlotHistoDefForm::TPlotHistoDefForm(QWidget* aParent, TMeteoPlot& aPlot, tUnitI
   const auto edit = [this](const char* aName) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(aName));
-    e->setMaximumWidth(90);
+    e->setMinimumWidth(90);
+    e->setMaximumWidth(120);
     return e;
   };
   ThresholdEdit = edit("ThresholdEdit");

@@ -1,6 +1,8 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
 #include "base/objects/obj_load.h"
 #include "meteo/meteo.h"
+#include "plot/meteo/meteo_plot.h"
+#include "ui/framework/plot_histo_def_form.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
@@ -36,6 +38,21 @@ void MeteoFileScreenshotCompare(TScreenshotEnv& aEnv, TMeteoCompareForm& aDlg) {
 }  // namespace
 
 void AddMeteoFileScreenshots(TScreenshotTable& bTable) {
+  for (const QString& name : {QStringLiteral("plot_histo_def"), QStringLiteral("histogram_binning")})
+  bTable.push_back({name, [](TScreenshotEnv& env, const QString& file) {
+                      // The binning of an hourly irradiance histogram: 10 W/m2 bins from 0 to 1200.
+                      TMeteo meteo;
+                      TMeteoPlot plot(meteo);
+                      plot.InitDimPlot();
+                      plot.XDebHisto = 0;
+                      plot.PasHisto = 10;
+                      plot.NCanHisto = 120;
+                      plot.SeuilHisto = 2;
+                      TPlotHistoDefForm dlg(&env.Main, plot, uiW_m2);
+                      const bool ok = ScreenshotGrab(dlg, file);
+                      dlg.reject();
+                      return ok;
+                    }});
   for (int kind = 1; kind <= 4; kind += 3) {
     bTable.push_back({kind == 1 ? QStringLiteral("meteo_compare") : QStringLiteral("meteo_compare_histo"),
                       [kind](TScreenshotEnv& env, const QString& file) {
