@@ -30,6 +30,7 @@
 #include "plot/meteo/meteo_compare_plots.h"
 #include "site/site_lists.h"
 #include "ui/framework/plot_form.h"
+#include "ui/meteo/synthetic_form.h"
 #include "ui/shell/tools_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
@@ -87,6 +88,7 @@ QString CompareKWh(double aValue) { return QString::fromStdString(ReStr(aValue, 
 
 void RegisterMeteoCompareTool() {
   RegisterToolOpener(TToolKind::MeteoCompare, [](TFormAnc& aParent) { TMeteoCompareForm::Execute(&aParent); });
+  RegisterToolOpener(TToolKind::Synthetic, [](TFormAnc& aParent) { TGenerSyntheForm::Execute(&aParent, nullptr); });
 }
 
 TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)

@@ -39,7 +39,7 @@ inline constexpr int kMeteoCompareHelpTopic = 210;
 // The workspace's database list of a kind (sites, meteo files), made and filled on first use; null without one.
 TListeObjetsPV* CompareList(tObjPVType aKind);
 
-// The comparison's button of the tools window.
+// The buttons of the comparison and of the synthetic generation in the tools window.
 void RegisterMeteoCompareTool();
 
 class TMeteoCompareForm : public TFormAnc {

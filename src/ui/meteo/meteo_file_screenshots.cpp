@@ -4,6 +4,7 @@
 #include "plot/meteo/meteo_plot.h"
 #include "ui/framework/plot_histo_def_form.h"
 #include "ui/meteo/meteo_compare_form.h"
+#include "ui/meteo/synthetic_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -38,6 +39,18 @@ void MeteoFileScreenshotCompare(TScreenshotEnv& aEnv, TMeteoCompareForm& aDlg) {
 }  // namespace
 
 void AddMeteoFileScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("synthetic"), [](TScreenshotEnv& env, const QString& file) {
+                      // The site of the demo's meteo file, its monthly values in W/m2.
+                      if (!env.OpenDemo()) return false;
+                      const std::vector<std::string> files = env.Main.Session().MeteoFiles();
+                      std::unique_ptr<TObjPV> obj;
+                      if (!files.empty()) (void)ReadObjetPV(pvMeteo, files.front(), obj);
+                      const auto* met = dynamic_cast<const TMeteo*>(obj.get());
+                      TGenerSyntheForm dlg(&env.Main, met ? &met->SiteMet : nullptr);
+                      const bool ok = ScreenshotGrab(dlg, file);
+                      dlg.reject();
+                      return ok;
+                    }});
   for (const QString& name : {QStringLiteral("plot_histo_def"), QStringLiteral("histogram_binning")})
   bTable.push_back({name, [](TScreenshotEnv& env, const QString& file) {
                       // The binning of an hourly irradiance histogram: 10 W/m2 bins from 0 to 1200.

@@ -17,9 +17,9 @@ std::array<TToolOpener, kToolCount>& ToolOpeners() {
 
 constexpr std::array<const char*, kToolCount> kToolTextKeys{"UiToolSolarParameters", "UiToolPlaneOrientation",
                                                            "UiToolMonthlyMeteo", "UiToolArrayBehaviour",
-                                                           "UiToolMeteoCompare"};
+                                                           "UiToolMeteoCompare", "UiToolSynthetic"};
 constexpr std::array<const char*, kToolCount> kToolButtonNames{"SolarParamBtn", "PlaneOrientBtn", "MonthlyMeteoBtn",
-                                                              "ArrayCharactBtn", "MeteoCompareBtn"};
+                                                              "ArrayCharactBtn", "MeteoCompareBtn", "SyntheticBtn"};
 
 }  // namespace
 
