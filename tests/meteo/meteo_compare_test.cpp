@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/yearly_site.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,15 +12,6 @@
 
 namespace tarvik {
 namespace {
-
-// A site whose twelve months share a yearly global of aYearKWh kWh/m2 evenly (3.6 MJ per kWh).
-void FillCompareSite(TGeoSite& s, const std::string& aNomF, double aYearKWh) {
-  s.SiteName = "Site " + aNomF;
-  s.NomF = aNomF;
-  s.Latitude = 0.8;  // 45.8 degrees
-  for (int m = 1; m <= 12; ++m) s.GlobalM[m] = aYearKWh / 12.0 * 3.6;
-  s.SetSiteOption(lgoGlobMDef, true);
-}
 
 TEST(MeteoCompare, StatisticsOfYearlyValues) {
   struct TCase {
@@ -39,7 +32,7 @@ TEST(MeteoCompare, StatisticsOfYearlyValues) {
     TMeteoCompare cmp;
     for (size_t i = 0; i < c.years.size(); ++i) {
       TGeoSite s;
-      FillCompareSite(s, "f" + std::to_string(i) + ".SIT", c.years[i]);
+      test::FillYearlySite(s, "f" + std::to_string(i) + ".SIT", c.years[i]);
       if (c.years[i] == 0) s.SetSiteOption(lgoGlobMDef, false);
       ASSERT_EQ(cmp.AddSite(&s, nullptr), static_cast<int>(i) + 1) << c.name;
     }
@@ -60,9 +53,9 @@ TEST(MeteoCompare, IncompleteYearLeftOutButEmptyListGivesZero) {
   EXPECT_EQ(cmp.GlobH_Aver, 0);
   EXPECT_EQ(cmp.GlobH_Worst, 10000);
   TGeoSite a, b, c;
-  FillCompareSite(a, "a.SIT", 1100);
-  FillCompareSite(b, "b.SIT", 1300);
-  FillCompareSite(c, "c.SIT", 800);
+  test::FillYearlySite(a, "a.SIT", 1100);
+  test::FillYearlySite(b, "b.SIT", 1300);
+  test::FillYearlySite(c, "c.SIT", 800);
   c.GlobalM[6] = 0.5;  // a month below 1 MJ/m2 at 46 degrees: not a complete year
   cmp.AddSite(&a, nullptr);
   cmp.AddSite(&b, nullptr);
@@ -75,7 +68,7 @@ TEST(MeteoCompare, IncompleteYearLeftOutButEmptyListGivesZero) {
 TEST(MeteoCompare, AddSplitsSourceRefusesSameFileAndRenumbers) {
   TMeteoCompare cmp;
   TGeoSite a;
-  FillCompareSite(a, "Geneva.SIT", 1200);
+  test::FillYearlySite(a, "Geneva.SIT", 1200);
   a.SiteName = "Geneva";
   a.SourceValM = "Meteonorm tmy 2010";
   EXPECT_EQ(cmp.AddSite(&a, nullptr), 1);
@@ -88,7 +81,7 @@ TEST(MeteoCompare, AddSplitsSourceRefusesSameFileAndRenumbers) {
   EXPECT_EQ(cmp.AddSite(nullptr, nullptr), -1);
 
   TMeteo met;
-  FillCompareSite(met.SiteMet, "x", 1000);
+  test::FillYearlySite(met.SiteMet, "x", 1000);
   met.SiteMet.SiteName = "Lyon";
   met.NomF = "Lyon_2019.MET";
   met.SourceM = "PVGIS";
@@ -116,8 +109,8 @@ TEST(MeteoCompare, ExportHeaderOf68LabelsThenOneLinePerSite) {
   TMeteoCompare cmp;
   EXPECT_EQ(cmp.ExportTableText(';'), "");
   TGeoSite a, b;
-  FillCompareSite(a, "a.SIT", 1100);
-  FillCompareSite(b, "b.SIT", 1300);
+  test::FillYearlySite(a, "a.SIT", 1100);
+  test::FillYearlySite(b, "b.SIT", 1300);
   cmp.AddSite(&a, nullptr);
   cmp.AddSite(&b, nullptr);
   const std::string text = cmp.ExportTableText(';');

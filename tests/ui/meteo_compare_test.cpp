@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/yearly_site.h"
+
 #include <filesystem>
 
 #include "base/databases/database_list.h"
@@ -23,14 +25,6 @@
 
 namespace tarvik::ui {
 namespace {
-
-void FillCompareUiSite(TGeoSite& s, const std::string& aNomF, double aYearKWh) {
-  s.SiteName = aNomF;
-  s.NomF = aNomF;
-  s.Latitude = 0.8;
-  for (int m = 1; m <= 12; ++m) s.GlobalM[m] = aYearKWh / 12.0 * 3.6;
-  s.SetSiteOption(lgoGlobMDef, true);
-}
 
 QStringList CompareUiNumbersAndNames(QTreeWidget* aList) {
   QStringList out;
@@ -49,7 +43,7 @@ TEST(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
   // Three data sets of 1100, 1300 and 1200 kWh/m2 a year.
   for (auto [name, year] : {std::pair{"A.SIT", 1100.0}, std::pair{"B.SIT", 1300.0}, std::pair{"C.SIT", 1200.0}}) {
     TGeoSite s;
-    FillCompareUiSite(s, name, year);
+    test::FillYearlySite(s, name, year);
     ASSERT_GT(dlg.Compare().AddSite(&s, nullptr), 0);
   }
   QString told;

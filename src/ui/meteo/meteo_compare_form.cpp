@@ -86,6 +86,28 @@ QString CompareKWh(double aValue) { return QString::fromStdString(ReStr(aValue, 
 
 }  // namespace
 
+void FillSiteListCombo(QComboBox* aCombo, const std::string& aCountry) {
+  const QSignalBlocker block(aCombo);
+  aCombo->clear();
+  TListeObjetsPV* list = CompareList(pvSite);
+  if (!list) return;
+  int select = -1;
+  for (int k = 1; k <= list->NObjets; ++k) {
+    const TSortObject* s = list->SortObject(k);
+    if (!s || s->Site.empty() || (!aCountry.empty() && s->Pays != aCountry)) continue;
+    if (InitVar && InitVar->LastSite == k) select = aCombo->count();
+    aCombo->addItem(QString::fromStdString(s->Site + (s->Pays.empty() ? "" : " (" + s->Pays + ")")), k);
+  }
+  aCombo->setCurrentIndex(select);
+}
+
+std::unique_ptr<TGeoSite> LoadSiteOfList(int aNoObj) {
+  TListeObjetsPV* list = CompareList(pvSite);
+  if (!list || aNoObj <= 0) return nullptr;
+  if (InitVar) InitVar->LastSite = aNoObj;
+  return CompareCast<TGeoSite>(CompareLoad(*list, aNoObj));
+}
+
 void RegisterMeteoCompareTool() {
   RegisterToolOpener(TToolKind::MeteoCompare, [](TFormAnc& aParent) { TMeteoCompareForm::Execute(&aParent); });
   RegisterToolOpener(TToolKind::Synthetic, [](TFormAnc& aParent) { TGenerSyntheForm::Execute(&aParent, nullptr); });
@@ -276,7 +298,7 @@ bool TMeteoCompareForm::ControlsValid() { return TransferController().RestoreVar
 void TMeteoCompareForm::FillSiteCombo() {
   TListeObjetsPV* list = CompareList(pvSite);
   const QString country = CountryCBox->currentText();
-  const QSignalBlocker b1(CountryCBox), b2(SiteCBox);
+  const QSignalBlocker block(CountryCBox);
   if (CountryCBox->count() == 0 && list) {
     std::set<std::string> countries;
     for (int k = 1; k <= list->NObjets; ++k)
@@ -284,17 +306,7 @@ void TMeteoCompareForm::FillSiteCombo() {
     CountryCBox->addItem(QString());
     for (const std::string& c : countries) CountryCBox->addItem(QString::fromStdString(c));
   }
-  SiteCBox->clear();
-  if (!list) return;
-  const std::string filter = country.toStdString();
-  int select = -1;
-  for (int k = 1; k <= list->NObjets; ++k) {
-    const TSortObject* s = list->SortObject(k);
-    if (!s || s->Site.empty() || (!filter.empty() && s->Pays != filter)) continue;
-    if (InitVar && InitVar->LastSite == k) select = SiteCBox->count();
-    SiteCBox->addItem(QString::fromStdString(s->Site + (s->Pays.empty() ? "" : " (" + s->Pays + ")")), k);
-  }
-  SiteCBox->setCurrentIndex(select);
+  FillSiteListCombo(SiteCBox, country.toStdString());
 }
 
 void TMeteoCompareForm::FillMeteoCombo() {
@@ -323,11 +335,9 @@ void TMeteoCompareForm::OnChangeCountry() {
 
 void TMeteoCompareForm::OnChangeSite() {
   if (!ControlsValid()) return;
-  TListeObjetsPV* list = CompareList(pvSite);
   const int k = SiteCBox->currentData().toInt();
-  if (!list || k <= 0) return;
-  fSiteDB = CompareCast<TGeoSite>(CompareLoad(*list, k));
-  if (InitVar) InitVar->LastSite = k;
+  if (k <= 0) return;
+  fSiteDB = LoadSiteOfList(k);
   if (fSiteDB) fCompare.SiteName = fSiteDB->SiteName;
   Refresh();
 }

@@ -39,6 +39,12 @@ inline constexpr int kMeteoCompareHelpTopic = 210;
 // The workspace's database list of a kind (sites, meteo files), made and filled on first use; null without one.
 TListeObjetsPV* CompareList(tObjPVType aKind);
 
+// The sites of the site list (of one country when aCountry is not empty) as "name (country)" items whose data is the
+// element's number; the preference LastSite chosen, else none. Signals blocked.
+void FillSiteListCombo(QComboBox* aCombo, const std::string& aCountry = {});
+// Element aNoObj of the site list loaded as a site (LastSite set to it); null when it cannot be read.
+std::unique_ptr<TGeoSite> LoadSiteOfList(int aNoObj);
+
 // The buttons of the comparison and of the synthetic generation in the tools window.
 void RegisterMeteoCompareTool();
 

@@ -180,16 +180,10 @@ void TGenerSyntheForm::OnExecute() {
   SetControlsVisible({SiteCBox}, fChoixSite);
   SetControlsVisible({NomSiteLabel}, !fChoixSite);
   if (fChoixSite) {
-    const QSignalBlocker block(SiteCBox);
-    if (TListeObjetsPV* list = CompareList(pvSite)) {
-      int select = -1;
-      for (int k = 1; k <= list->NObjets; ++k) {
-        const TSortObject* s = list->SortObject(k);
-        if (!s || s->Site.empty()) continue;
-        if (InitVar && InitVar->LastSite == k) select = SiteCBox->count();
-        SiteCBox->addItem(QString::fromStdString(s->Site + (s->Pays.empty() ? "" : " (" + s->Pays + ")")), k);
-      }
-      SiteCBox->setCurrentIndex(select < 0 && SiteCBox->count() > 0 ? 0 : select);
+    FillSiteListCombo(SiteCBox);
+    if (SiteCBox->currentIndex() < 0 && SiteCBox->count() > 0) {
+      const QSignalBlocker block(SiteCBox);
+      SiteCBox->setCurrentIndex(0);
     }
     OnChangeSite();
   } else {
@@ -226,14 +220,8 @@ void TGenerSyntheForm::FillRegions() {
 
 void TGenerSyntheForm::OnChangeSite() {
   if (FormReady() && TransferController().RestoreVariables() != 0) return;
-  TListeObjetsPV* list = CompareList(pvSite);
-  const int k = SiteCBox->currentData().toInt();
-  if (!list || k <= 0) return;
-  std::unique_ptr<TObjPV> obj;
-  list->NoObjet = k;
-  if (auto* sites = dynamic_cast<TListeLieuGeogr*>(list)) (void)sites->LoadCurrentSite(obj);
-  if (const auto* site = dynamic_cast<const TGeoSite*>(obj.get())) fGen->InitInst(site);
-  if (InitVar) InitVar->LastSite = k;
+  if (const std::unique_ptr<TGeoSite> site = LoadSiteOfList(SiteCBox->currentData().toInt())) fGen->InitInst(site.get());
+  else return;
   UpdateVarMeteo(*fGen, fMeteo);
   if (fGen->SiteSynthe) fGen->AskDiffHorRenorm = TGenerSynthe::IsValidDiffuse(*fGen->SiteSynthe);
   if (FormReady()) {

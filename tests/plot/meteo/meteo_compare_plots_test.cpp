@@ -3,19 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/yearly_site.h"
+
 #include "plot/engine/recording_canvas.h"
 #include "util/core/global_vars.h"
 
 namespace tarvik::test {
 namespace {
-
-void FillComparePlotSite(TGeoSite& s, const std::string& aNomF, double aYearKWh) {
-  s.SiteName = aNomF;
-  s.NomF = aNomF;
-  s.Latitude = 0.8;
-  for (int m = 1; m <= 12; ++m) s.GlobalM[m] = aYearKWh / 12.0 * 3.6;
-  s.SetSiteOption(lgoGlobMDef, true);
-}
 
 class ComparePlots : public ::testing::Test {
  protected:
@@ -26,7 +20,7 @@ class ComparePlots : public ::testing::Test {
   void TearDown() override { PlotSettings() = saved; }
   void Add(double aYear) {
     TGeoSite s;
-    FillComparePlotSite(s, "s" + std::to_string(cmp.Items.size()) + ".SIT", aYear);
+    test::FillYearlySite(s, "s" + std::to_string(cmp.Items.size()) + ".SIT", aYear);
     cmp.AddSite(&s, nullptr);
   }
   TPlotSettings saved;
@@ -79,7 +73,7 @@ TEST_F(ComparePlots, PercentWithoutMeanAndSingleItemDrawNothingWrong) {
 
   TMeteoCompare one;
   TGeoSite s;
-  FillComparePlotSite(s, "one.SIT", 1200);
+  test::FillYearlySite(s, "one.SIT", 1200);
   one.AddSite(&s, nullptr);
   one.CalculStatistics();
   TGlobHComparePlot bars(one);
