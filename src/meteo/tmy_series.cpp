@@ -29,6 +29,22 @@ bool TMYYearFileAccepted(std::string_view aFileName, const TDate& aDateBeg, cons
   return TMYYearOfName(aFileName) != 0 && d >= 1991 && d <= 2059 && aDateBeg.Month == 1 && aDateEnd.Month == 12;
 }
 
+std::vector<TTMYSeries> FindTMYSeries(const std::vector<TTMYFileKeys>& aFiles, int aMinYears) {
+  // Grouped by the series name as the user reads it: letter case and surrounding blanks aside.
+  std::map<std::string, TTMYSeries> groups;
+  for (const TTMYFileKeys& f : aFiles) {
+    if (!TMYYearFileAccepted(f.NomF, f.DateBeg, f.DateEnd)) continue;
+    const std::string name = TMYSeriesName(f.NomF, FullYear(f.DateBeg.Year));
+    TTMYSeries& g = groups[UpperCaseStr(TrimSpaces(name))];
+    if (g.Name.empty()) g.Name = name;
+    g.Files.push_back(f.NomF);
+  }
+  std::vector<TTMYSeries> out;
+  for (auto& [key, g] : groups)
+    if (static_cast<int>(g.Files.size()) >= aMinYears) out.push_back(std::move(g));
+  return out;
+}
+
 TTMYYearSelection ApplyTMYYearSelection(std::vector<bool>& bUsed, bool aCustom) {
   TTMYYearSelection r;
   const int n = static_cast<int>(bUsed.size());

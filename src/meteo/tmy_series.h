@@ -1,6 +1,7 @@
 #pragma once
 // What the typical-year tool decides before the generator runs: which meteo files form a series of yearly files of
 // one site and source, which years are used, and which weights a user may type.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,19 @@ std::string TMYSeriesName(std::string_view aFileName, int aDataYear);
 // A file enters a series when its name holds a year, its data begin in January and end in December of a year of
 // 1991..2059 (the quality check is the caller's).
 bool TMYYearFileAccepted(std::string_view aFileName, const TDate& aDateBeg, const TDate& aDateEnd);
+
+// The yearly files offered to the typical-year tool, by series: the accepted files grouped by TMYSeriesName, in
+// the order given; only the series of at least aMinYears files (3: the fewest the custom method takes), sorted by
+// name. An empty result: the tool has nothing to work on.
+struct TTMYFileKeys {
+  std::string NomF;
+  TDate DateBeg, DateEnd;
+};
+struct TTMYSeries {
+  std::string Name;
+  std::vector<std::string> Files;
+};
+std::vector<TTMYSeries> FindTMYSeries(const std::vector<TTMYFileKeys>& aFiles, int aMinYears = 3);
 
 // The years of a series in order (true: used) made a usable selection, in place. Outside the custom method the
 // used years are made consecutive and at least 10; under the custom method at least 3 (fewer than 10 shows the

@@ -41,6 +41,27 @@ TEST(TMYSeries, YearFilesAccepted) {
   for (const TCase& c : cases) EXPECT_EQ(TMYYearFileAccepted(c.file, c.beg, c.end), c.accepted) << c.file;
 }
 
+TEST(TMYSeries, SeriesOfAtLeastThreeYears) {
+  const auto year = [](const char* aName, int aYear) {
+    const auto y = static_cast<uint8_t>(aYear % 100);
+    return TTMYFileKeys{aName, TDate{y, 1, 1, 0, 0, 0}, TDate{y, 12, 31, 23, 0, 0}};
+  };
+  const std::vector<TTMYFileKeys> files = {
+      year("Lyon_SA_2003.MET", 2003), year("Geneva_SA_2001.MET", 2001), year("Lyon_SA_2001.MET", 2001),
+      year("lyon_sa_2002.MET", 2002),    // another case of the same series
+      year("Lyon_SA_2004.MET", 2005),    // its name's year is not its data's: a series of its own
+      year("Geneva_SA_2002.MET", 2002),  // Geneva has two years only
+      year("Lyon_TMY.MET", 2005),        // no year in the name
+      {"Lyon_SA_2005.MET", {5, 2, 1, 0, 0, 0}, {5, 12, 31, 23, 0, 0}},  // not from January
+  };
+  const std::vector<TTMYSeries> series = FindTMYSeries(files);
+  ASSERT_EQ(series.size(), 1u);
+  EXPECT_EQ(series[0].Name, "Lyon_SA_");
+  EXPECT_EQ(series[0].Files, (std::vector<std::string>{"Lyon_SA_2003.MET", "Lyon_SA_2001.MET", "lyon_sa_2002.MET"}));
+  EXPECT_EQ(FindTMYSeries(files, 2).size(), 2u);  // Geneva too
+  EXPECT_TRUE(FindTMYSeries(files, 4).empty());
+}
+
 std::vector<bool> TMYYears(const std::string& aPattern) {
   std::vector<bool> v;
   for (char ch : aPattern) v.push_back(ch == 'x');
