@@ -97,6 +97,21 @@ TTMYYearSelection ApplyTMYYearSelection(std::vector<bool>& bUsed, bool aCustom) 
   return r;
 }
 
+tSourceTypeMet TMYInitialMethod(int aYears) {
+  return aYears >= 10 ? tSourceTypeMet::stTMY_ISO : tSourceTypeMet::stTMY_custom;
+}
+
+std::vector<tSourceTypeMet> TMYMethodsOffered() {
+  std::vector<tSourceTypeMet> out;
+  for (auto k = static_cast<int>(tSourceTypeMet::stTMY_ISO); k <= static_cast<int>(tSourceTypeMet::stTMY_custom); ++k)
+    if (!TMYMethodName(static_cast<tSourceTypeMet>(k)).empty()) out.push_back(static_cast<tSourceTypeMet>(k));
+  return out;
+}
+
+std::string TMYWeightText(tVarWeight aVar, int aWeight) {
+  return (aVar == vwTotalWeight ? "/" : "") + std::to_string(aWeight);
+}
+
 std::optional<int> TMYWeightFromText(std::string_view aText) {
   const std::string t = TrimSpaces(aText);
   int v = 0;

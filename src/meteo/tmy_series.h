@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "meteo/meteo_sources.h"
 #include "util/text/date_type.h"
 
 namespace tarvik {
@@ -41,6 +42,14 @@ struct TTMYYearSelection {
   bool CountWarning = false;  // custom method on fewer than 10 years
 };
 TTMYYearSelection ApplyTMYYearSelection(std::vector<bool>& bUsed, bool aCustom);
+
+// The method a series opens with: the ISO norm from 10 years, the custom method (the only one that works on fewer)
+// below.
+tSourceTypeMet TMYInitialMethod(int aYears);
+// The methods offered, in the order of the kinds: those with a name (the NSRDB TPY method has none).
+std::vector<tSourceTypeMet> TMYMethodsOffered();
+// A weight as the weight list shows it: the total weight after "/" (the others are parts of it).
+std::string TMYWeightText(tVarWeight aVar, int aWeight);
 
 // A weight typed by the user: a whole number of 0 or more, else nothing (a negative weight would favour the
 // months that fit the long-term distribution worst).

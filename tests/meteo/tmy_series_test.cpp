@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "meteo/gener_tmy.h"
+
 #include <string>
 #include <vector>
 
@@ -102,6 +106,26 @@ TEST(TMYSeries, YearSelectionCompleted) {
     EXPECT_EQ(r.Message, c.message) << c.name;
     EXPECT_EQ(r.CountWarning, c.warning) << c.name;
   }
+}
+
+TEST(TMYSeries, MethodsAndTheirWeights) {
+  EXPECT_EQ(TMYInitialMethod(3), tSourceTypeMet::stTMY_custom);
+  EXPECT_EQ(TMYInitialMethod(9), tSourceTypeMet::stTMY_custom);
+  EXPECT_EQ(TMYInitialMethod(10), tSourceTypeMet::stTMY_ISO);
+  const std::vector<tSourceTypeMet> offered = TMYMethodsOffered();
+  EXPECT_EQ(offered.size(), 6u);
+  EXPECT_EQ(std::count(offered.begin(), offered.end(), tSourceTypeMet::stTMY_NSRDB_TPY), 0);
+  EXPECT_EQ(offered.front(), tSourceTypeMet::stTMY_ISO);
+  EXPECT_EQ(offered.back(), tSourceTypeMet::stTMY_custom);
+  // The total of the Sandia weights: 12 + 1 + 1 + 2 + 1 + 1 + 2 + 2 + 2 = 24.
+  TGenerTMY gen;
+  gen.SetTMYGenerMethod(tSourceTypeMet::stTMY_Sandia);
+  EXPECT_EQ(TMYWeightText(vwTotalWeight, gen.GetVarWeight(vwTotalWeight)), "/24");
+  EXPECT_EQ(TMYWeightText(vwGlobalIrrad, gen.GetVarWeight(vwGlobalIrrad)), "12");
+  // Custom, from the Sandia weights: the global typed 3 makes the total 24 - 12 + 3 = 15.
+  gen.SetTMYGenerMethod(tSourceTypeMet::stTMY_custom);
+  gen.SetVarWeight(vwGlobalIrrad, *TMYWeightFromText("3"));
+  EXPECT_EQ(TMYWeightText(vwTotalWeight, gen.GetVarWeight(vwTotalWeight)), "/15");
 }
 
 TEST(TMYSeries, WeightsTyped) {
