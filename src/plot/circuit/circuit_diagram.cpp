@@ -28,7 +28,7 @@ std::string Capital(std::string_view aKey) { return T(aKey, toCapital); }
 
 int LineCount(const std::string& s) { return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 
-std::vector<std::string_view> SplitLines(std::string_view s) {
+std::vector<std::string_view> CircuitSplitLines(std::string_view s) {
   std::vector<std::string_view> lines;
   size_t from = 0;
   for (size_t at; (at = s.find('\n', from)) != std::string_view::npos; from = at + 1) {
@@ -237,7 +237,7 @@ double TDiagramText::HeightMm() const {
 
 double TDiagramText::WidthMm() const {
   size_t w = 0;
-  for (std::string_view l : SplitLines(Text)) w = std::max(w, Utf8Length(l));
+  for (std::string_view l : CircuitSplitLines(Text)) w = std::max(w, Utf8Length(l));
   return 0.5 * Size * kMmPerPoint * static_cast<double>(w);
 }
 
@@ -343,7 +343,7 @@ class TDiagramPainter {
     fCv.Font.Bold = t.Bold;
     fCv.Font.Color = kClBlack;
     fCv.FontDpi = std::max(1, static_cast<int>(std::lround(fK * 25.4 * aScale * t.Size / fCv.Font.Size)));
-    const std::vector<std::string_view> lines = SplitLines(t.Text);
+    const std::vector<std::string_view> lines = CircuitSplitLines(t.Text);
     const int lineH = fCv.TextExtent("Ag").Height;
     const double pitch = 1.2 * lineH;
     const double blockH = lineH + pitch * static_cast<double>(lines.size() - 1);

@@ -1,8 +1,82 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include "base/objects/obj_load.h"
+#include "meteo/meteo.h"
+#include "plot/meteo/meteo_plot.h"
+#include "ui/framework/plot_histo_def_form.h"
+#include "ui/meteo/meteo_compare_form.h"
+#include "ui/meteo/synthetic_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
-void AddMeteoFileScreenshots(TScreenshotTable& bTable) { (void)bTable; }
+namespace {
+
+// The yearly global of the demo's meteo file with three other years made from it by a factor each.
+void MeteoFileScreenshotCompare(TScreenshotEnv& aEnv, TMeteoCompareForm& aDlg) {
+  if (!aEnv.OpenDemo()) return;
+  const std::vector<std::string> files = aEnv.Main.Session().MeteoFiles();
+  if (files.empty()) return;
+  std::unique_ptr<TObjPV> obj;
+  (void)ReadObjetPV(pvMeteo, files.front(), obj);
+  const auto* met = dynamic_cast<const TMeteo*>(obj.get());
+  if (!met) return;
+  aDlg.Compare().AddSite(nullptr, met);
+  const double factors[] = {0.94, 1.03, 1.07, 0.98};
+  int year = 2017;
+  for (double f : factors) {
+    TGeoSite s;
+    s.CopyInst(met->SiteMet);
+    for (int m = 1; m <= 12; ++m) s.GlobalM[m] *= f;
+    s.UpdateYearValues();
+    s.SourceValM = "Measured " + std::to_string(year);
+    s.NomF = s.SiteName + "_" + std::to_string(year++) + ".SIT";
+    aDlg.Compare().AddSite(&s, nullptr);
+  }
+}
+
+}  // namespace
+
+void AddMeteoFileScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("synthetic"), [](TScreenshotEnv& env, const QString& file) {
+                      // The site of the demo's meteo file, its monthly values in W/m2.
+                      if (!env.OpenDemo()) return false;
+                      const std::vector<std::string> files = env.Main.Session().MeteoFiles();
+                      std::unique_ptr<TObjPV> obj;
+                      if (!files.empty()) (void)ReadObjetPV(pvMeteo, files.front(), obj);
+                      const auto* met = dynamic_cast<const TMeteo*>(obj.get());
+                      TGenerSyntheForm dlg(&env.Main, met ? &met->SiteMet : nullptr);
+                      const bool ok = ScreenshotGrab(dlg, file);
+                      dlg.reject();
+                      return ok;
+                    }});
+  for (const QString& name : {QStringLiteral("plot_histo_def"), QStringLiteral("histogram_binning")})
+  bTable.push_back({name, [](TScreenshotEnv& env, const QString& file) {
+                      // The binning of an hourly irradiance histogram: 10 W/m2 bins from 0 to 1200.
+                      TMeteo meteo;
+                      TMeteoPlot plot(meteo);
+                      plot.InitDimPlot();
+                      plot.XDebHisto = 0;
+                      plot.PasHisto = 10;
+                      plot.NCanHisto = 120;
+                      plot.SeuilHisto = 2;
+                      TPlotHistoDefForm dlg(&env.Main, plot, uiW_m2);
+                      const bool ok = ScreenshotGrab(dlg, file);
+                      dlg.reject();
+                      return ok;
+                    }});
+  for (int kind = 1; kind <= 4; kind += 3) {
+    bTable.push_back({kind == 1 ? QStringLiteral("meteo_compare") : QStringLiteral("meteo_compare_histo"),
+                      [kind](TScreenshotEnv& env, const QString& file) {
+                        TMeteoCompareForm dlg(&env.Main);
+                        MeteoFileScreenshotCompare(env, dlg);
+                        dlg.Compare().PlotKind = static_cast<uint8_t>(kind);
+                        const bool ok = ScreenshotGrab(dlg, file);
+                        dlg.reject();
+                        return ok;
+                      }});
+  }
+}
 
 }  // namespace tarvik::ui

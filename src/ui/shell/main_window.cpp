@@ -25,6 +25,7 @@
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
 #include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_compare_form.h"
 #include "util/files/file_utils.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/form_anc.h"
@@ -65,6 +66,7 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   // The site list's Open and New run the site dialog.
   RegisterSiteDefinitionDialog();
   fForm = new TProjectForm(this, fSession);
+  RegisterMeteoCompareTool();
   // The one plot window and the one table window of the program, reused by every dialog that shows a plot or a
   // table; they go with this window.
   SetSharedPlotForm(new TPlotForm(this));

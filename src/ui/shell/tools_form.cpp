@@ -16,9 +16,10 @@ std::array<TToolOpener, kToolCount>& ToolOpeners() {
 }
 
 constexpr std::array<const char*, kToolCount> kToolTextKeys{"UiToolSolarParameters", "UiToolPlaneOrientation",
-                                                           "UiToolMonthlyMeteo", "UiToolArrayBehaviour"};
+                                                           "UiToolMonthlyMeteo", "UiToolArrayBehaviour",
+                                                           "UiToolMeteoCompare", "UiToolSynthetic"};
 constexpr std::array<const char*, kToolCount> kToolButtonNames{"SolarParamBtn", "PlaneOrientBtn", "MonthlyMeteoBtn",
-                                                              "ArrayCharactBtn"};
+                                                              "ArrayCharactBtn", "MeteoCompareBtn", "SyntheticBtn"};
 
 }  // namespace
 

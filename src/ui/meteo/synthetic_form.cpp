@@ -1,0 +1,330 @@
+#include "ui/meteo/synthetic_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "base/databases/database_list.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_load.h"
+#include "base/objects/sort_object.h"
+#include "meteo/meteo_sources.h"
+#include "meteo/outside_generator.h"
+#include "meteo/synthetic_check.h"
+#include "site/site_lists.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_compare_form.h"
+#include "util/files/file_utils.h"
+#include "util/files/path_utils.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr int kSyntheSourceId = 101, kSyntheTypeId = 102, kSyntheUnitsId = 111, kSyntheDiffuseId = 113,
+              kSyntheSeedId = 114, kSyntheRegionId = 200;
+constexpr tUnitIdent kSyntheUnits[] = {uikWh_m2_d, uikWh_m2_m, uiMJ_m2_d, uiMJ_m2_m, uiW_m2, uiRatio};
+
+}  // namespace
+
+TGenerSyntheForm::TGenerSyntheForm(QWidget* aParent, const TGeoSite* aSite, int aOptions)
+    : TFormAnc(aParent, QStringLiteral("GenerSyntheForm")),
+      fGen(std::make_unique<TGenerSynthe>()),
+      fChoixSite(aSite == nullptr),
+      fOptions(aOptions) {
+  setObjectName(QStringLiteral("GenerSyntheForm"));
+  SetHelpScreen(kSyntheticHelpTopic);
+  fGen->InitInst(aSite);
+  const auto title = [this](QWidget* aParentW, const char* aKey) {
+    auto* l = new QLabel(aParentW);
+    l->setObjectName(QString::fromLatin1(aKey));
+    fTitles.push_back(l);
+    return l;
+  };
+  auto* layout = new QVBoxLayout(this);
+  auto* source = new QGroupBox(this);
+  source->setObjectName(QStringLiteral("SourceGroupB"));
+  auto* sg = new QHBoxLayout(source);
+  sg->addWidget(title(source, "Site"));
+  SiteCBox = new QComboBox(source);
+  SiteCBox->setObjectName(QStringLiteral("SiteCBox"));
+  SiteCBox->setMinimumContentsLength(30);
+  NomSiteLabel = new QLabel(source);
+  NomSiteLabel->setObjectName(QStringLiteral("NomSiteLabel"));
+  sg->addWidget(SiteCBox, 1);
+  sg->addWidget(NomSiteLabel, 1);
+  layout->addWidget(source);
+
+  auto* met = new QGroupBox(this);
+  met->setObjectName(QStringLiteral("MeteoGroupB"));
+  auto* mg = new QGridLayout(met);
+  const auto edit = [met](const char* aName) {
+    auto* e = new QLineEdit(met);
+    e->setObjectName(QString::fromLatin1(aName));
+    return e;
+  };
+  SiteMetEdit = edit("SiteMetEdit");
+  SourceMetEdit = edit("SourceMetEdit");
+  TypeMetEdit = edit("TypeMetEdit");
+  TypeMetEdit->setEnabled(false);
+  FileEdit = edit("FileEdit");
+  const std::pair<const char*, QLineEdit*> rows[] = {
+      {"Site", SiteMetEdit}, {"Source", SourceMetEdit}, {"Type", TypeMetEdit}, {"FileName", FileEdit}};
+  int r = 0;
+  for (const auto& [key, e] : rows) {
+    mg->addWidget(title(met, key), r, 0);
+    mg->addWidget(e, r++, 1);
+  }
+  TRandomSeedEdit = edit("TRandomSeedEdit");
+  TRandomSeedEdit->setMaximumWidth(60);
+  mg->addWidget(title(met, "RandomSeed"), r, 0);
+  mg->addWidget(TRandomSeedEdit, r, 1, Qt::AlignLeft);
+  layout->addWidget(met);
+
+  auto* data = new QGroupBox(this);
+  data->setObjectName(QStringLiteral("DataPanel"));
+  auto* dg = new QGridLayout(data);
+  for (int m = 1; m <= 13; ++m) {
+    auto* h = new QLabel(data);
+    h->setObjectName(QStringLiteral("MonthTitle%1").arg(m));
+    h->setAlignment(Qt::AlignRight);
+    dg->addWidget(h, 0, m);
+  }
+  const char* rowKeys[3] = {"Global", "Diffuse", "Temper_short"};
+  for (int row = 0; row < 3; ++row) {
+    dg->addWidget(title(data, rowKeys[row]), row + 1, 0);
+    for (int m = 0; m < 13; ++m) {
+      auto* v = new QLabel(data);
+      v->setObjectName(QStringLiteral("Value%1_%2").arg(row).arg(m + 1));
+      v->setAlignment(Qt::AlignRight);
+      v->setMinimumWidth(44);
+      Values[static_cast<size_t>(row)][static_cast<size_t>(m)] = v;
+      dg->addWidget(v, row + 1, m + 1);
+    }
+  }
+  GlobalULabel = new QLabel(data);
+  GlobalULabel->setObjectName(QStringLiteral("GlobalULabel"));
+  dg->addWidget(GlobalULabel, 1, 14);
+  UnitsCBox = new QComboBox(data);
+  UnitsCBox->setObjectName(QStringLiteral("UnitsGroup"));
+  for (tUnitIdent u : kSyntheUnits)
+    UnitsCBox->addItem(u == uiRatio ? QStringLiteral("Kt") : QString::fromStdString(TUnits::UName(u)),
+                       static_cast<int>(u));
+  auto* units = new QHBoxLayout;
+  units->addWidget(title(data, "IrradiationUnits"));
+  units->addWidget(UnitsCBox);
+  units->addStretch();
+  dg->addLayout(units, 4, 0, 1, 15);
+  layout->addWidget(data);
+
+  auto* gener = new QGroupBox(this);
+  gener->setObjectName(QStringLiteral("GenerGroupBox"));
+  auto* gg = new QHBoxLayout(gener);
+  UseDiffuseCheckB = new QCheckBox(gener);
+  UseDiffuseCheckB->setObjectName(QStringLiteral("UseDiffuseCheckB"));
+  TypeRegionCBox = new QComboBox(gener);
+  TypeRegionCBox->setObjectName(QStringLiteral("TypeRegionCBox"));
+  TypeRegionCBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  gg->addWidget(UseDiffuseCheckB);
+  gg->addStretch();
+  gg->addWidget(title(gener, "RegionTypology"));
+  gg->addWidget(TypeRegionCBox);
+  layout->addWidget(gener);
+
+  WarningLabel = new QLabel(this);
+  WarningLabel->setObjectName(QStringLiteral("WarningLabel"));
+  WarningLabel->setWordWrap(true);
+  WarningLabel->setAutoFillBackground(true);
+  QPalette pal = WarningLabel->palette();
+  pal.setColor(QPalette::Window, QColor(222, 232, 248));
+  WarningLabel->setPalette(pal);
+  layout->addWidget(WarningLabel);
+  auto* bottom = new QHBoxLayout;
+  GenerationButton = new QPushButton(this);
+  GenerationButton->setObjectName(QStringLiteral("GenerationButton"));
+  CloseBtn = new QPushButton(this);
+  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  bottom->addStretch();
+  bottom->addWidget(GenerationButton);
+  bottom->addWidget(CloseBtn);
+  layout->addLayout(bottom);
+
+  ConfirmReplace = [this](const QString& aPath) {
+    return QMessageBox::question(this, windowTitle(), UiText("OverwriteFile") + QStringLiteral("\n") + aPath) ==
+           QMessageBox::Yes;
+  };
+  connect(SiteCBox, &QComboBox::activated, this, [this] { OnChangeSite(); });
+  connect(GenerationButton, &QPushButton::clicked, this, [this] { OnClickGeneration(); });
+  connect(CloseBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+TGenerSyntheForm::~TGenerSyntheForm() = default;
+
+int TGenerSyntheForm::Execute(QWidget* aParentForm, const TGeoSite* aSite, int aOptions) {
+  TGenerSyntheForm form(aParentForm, aSite, aOptions);
+  return form.TFormAnc::Execute();
+}
+
+void TGenerSyntheForm::OnExecute() {
+  SetControlsVisible({SiteCBox}, fChoixSite);
+  SetControlsVisible({NomSiteLabel}, !fChoixSite);
+  if (fChoixSite) {
+    FillSiteListCombo(SiteCBox);
+    if (SiteCBox->currentIndex() < 0 && SiteCBox->count() > 0) {
+      const QSignalBlocker block(SiteCBox);
+      SiteCBox->setCurrentIndex(0);
+    }
+    OnChangeSite();
+  } else {
+    UpdateVarMeteo(*fGen, fMeteo);
+  }
+  fMeteo.MNRandomSeed = 1;
+  fGen->RenormMois = 1;
+  if (fGen->SiteSynthe)
+    fGen->AskDiffHorRenorm = (fOptions & 2) != 0 && TGenerSynthe::IsValidDiffuse(*fGen->SiteSynthe);
+  TTransferController& tc = TransferController();
+  tc.AddRecString(kSyntheSiteMetId, 60, fMeteo.SiteM, SiteMetEdit);
+  tc.AddRecString(kSyntheSourceId, 60, fMeteo.SourceM, SourceMetEdit);
+  tc.AddRecString(kSyntheTypeId, 40, fMeteo.TypeM, TypeMetEdit);
+  tc.AddRecString(kSyntheFileId, 60, fMeteo.NomF, FileEdit);
+  tc.AddRecInt(kSyntheUnitsId, fUnitAff, UnitsCBox, tcoUseItemPointer);
+  tc.AddRecBoolean(kSyntheDiffuseId, fGen->AskDiffHorRenorm, UseDiffuseCheckB);
+  tc.AddRecInt(kSyntheSeedId, 1, 10, fSeed, TRandomSeedEdit);
+  FillRegions();
+  tc.AddRecInt(kSyntheRegionId, fRegionType, TypeRegionCBox, tcoUseItemPointer);
+  tc.OnVariableChanged = [this] { Refresh(); };
+  Refresh();
+}
+
+void TGenerSyntheForm::FillRegions() {
+  const bool north = !fGen->SiteSynthe || fGen->SiteSynthe->Latitude >= 0;
+  const QSignalBlocker block(TypeRegionCBox);
+  TypeRegionCBox->clear();
+  for (int v = 0; v < static_cast<int>(tRegionType::rtLast); ++v) {
+    const std::string t = RegionTypeToStr(static_cast<tRegionType>(v), north);
+    if (!t.empty()) TypeRegionCBox->addItem(QString::fromStdString(t), v);
+  }
+  fRegionType = static_cast<int>(tRegionType::rtOpen);
+}
+
+void TGenerSyntheForm::OnChangeSite() {
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
+  if (const std::unique_ptr<TGeoSite> site = LoadSiteOfList(SiteCBox->currentData().toInt())) fGen->InitInst(site.get());
+  else return;
+  UpdateVarMeteo(*fGen, fMeteo);
+  if (fGen->SiteSynthe) fGen->AskDiffHorRenorm = TGenerSynthe::IsValidDiffuse(*fGen->SiteSynthe);
+  if (FormReady()) {
+    FillRegions();
+    Refresh();
+  }
+}
+
+void TGenerSyntheForm::Refresh() {
+  fMeteo.MNRandomSeed = static_cast<int16_t>(fSeed);
+  TGeoSite* site = fGen->SiteSynthe;
+  const auto unit = static_cast<tUnitIdent>(fUnitAff);
+  const bool diffuseOk = site && TGenerSynthe::IsValidDiffuse(*site);
+  if (!diffuseOk) fGen->AskDiffHorRenorm = false;
+  UseDiffuseCheckB->setEnabled(diffuseOk);
+  NomSiteLabel->setText(site ? QString::fromStdString(site->SiteName + (site->Country.empty() ? "" : " (" + site->Country + ")"))
+                             : QString());
+  if (site && unit == uiRatio) {
+    double sum = 0;
+    for (int m = 1; m <= 12; ++m) sum += site->ExtraterrM[static_cast<size_t>(m)];
+    if (sum < 1) TGenerSynthe::CalculExtraTerrMensuels(*site);
+  }
+  const int dec = SyntheIrradDecimals(unit);
+  for (int row = 0; row < 3; ++row) {
+    const bool defined = site && (row == 0 ? site->isGlobMDefined() : row == 1 ? diffuseOk : site->isTempMDefined());
+    double sum = 0;
+    for (int m = 1; m <= 13; ++m) {
+      QLabel* l = Values[static_cast<size_t>(row)][static_cast<size_t>(m - 1)];
+      l->setVisible(row != 1 || diffuseOk);
+      if (!defined) {
+        l->clear();
+        continue;
+      }
+      const TMonthlyRow& values = row == 0 ? site->GlobalM : row == 1 ? site->DiffusM : site->TempM;
+      double v = 0;
+      if (m <= 12) {
+        v = values[static_cast<size_t>(m)];
+        sum += v;
+        v = row == 2 ? v : v * SyntheIrradFactor(*site, unit, m);
+      } else {
+        v = row == 2 ? sum / 12 : sum * SyntheIrradFactor(*site, unit, 13);
+      }
+      l->setText(QString::fromStdString(ReStr(v, 0, row == 2 ? 1 : dec)));
+    }
+  }
+  GlobalULabel->setText(QString::fromStdString(TUnits::UName(unit, true)));
+  static const TGeoSite kNoSite;
+  fCheck = VerifSyntheParams(fMeteo, site ? *site : kNoSite, fGen->AskDiffHorRenorm);
+  WarningLabel->setVisible(!fCheck.IsEmpty());
+  WarningLabel->setText(QString::fromStdString(fCheck.EMessage));
+  GenerationButton->setEnabled(fCheck.GetSeverity() < esFatal);
+  TransferController().StoreVariables();
+}
+
+void TGenerSyntheForm::OnClickGeneration() {
+  if (TransferController().RestoreVariables() != 0 || !GenerationButton->isEnabled() || !fGen->SiteSynthe) return;
+  const std::string folder = fMeteo.CheminS.empty() ? ObjPVTypeDir(pvMeteo) : fMeteo.CheminS;
+  const std::string path = AddChemin(folder, fMeteo.NomF);
+  if (FichExiste(path) && !(ConfirmReplace && ConfirmReplace(QString::fromStdString(path)))) {
+    FocusTransferControl(kSyntheFileId);
+    return;
+  }
+  // The year is made into a copy: an aborted or failed run leaves the dialog's meteo as it was and writes nothing.
+  auto result = std::make_unique<TMeteo>();
+  result->CopyInst(fMeteo);
+  result->SiteMet.CopyInst(*fGen->SiteSynthe);
+  TGenerSynthe& gen = *fGen;
+  gen.SetRandomSeed(static_cast<uint64_t>(fSeed));
+  TThreadProgressForm progress(this, UiText("GenerationOfSyntheticHourly"));
+  if (OnProgressWindow) OnProgressWindow(progress);
+  TMeteo& target = *result;
+  const int run = progress.Run([&gen, &target](TProgressSink& aSink) {
+    if (!aSink.Update(0.05, T("GenerationOfSyntheticHourly"))) return false;
+    const bool ok = GenerFichierAnnuelMeteo(gen, target, 15);
+    return ok && aSink.Update(1.0);
+  });
+  if (run != trDone || progress.Sink().AbortRequested()) return;
+  SetMeteoNomFSource(gen, target);
+  target.SetModified(true);
+  const tErrorRec w = target.WriteObj(target.NomF, folder);
+  if (w.HasFatalError()) {
+    fCheck = w;
+    WarningLabel->setText(QString::fromStdString(w.EMessage));
+    WarningLabel->setVisible(true);
+    return;
+  }
+  fWritten = path;
+  done(mrOk);
+}
+
+void TGenerSyntheForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("GenerationOfSyntheticHourly"));
+  for (QLabel* l : fTitles) l->setText(UiText(l->objectName().toStdString(), toCapital));
+  for (int m = 1; m <= 13; ++m)
+    if (auto* h = findChild<QLabel*>(QStringLiteral("MonthTitle%1").arg(m)))
+      h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 3, true)) : UiText("Year_fem", toCapital));
+  if (auto* g = findChild<QGroupBox*>(QStringLiteral("SourceGroupB"))) g->setTitle(UiText("SourceDataSite"));
+  if (auto* g = findChild<QGroupBox*>(QStringLiteral("MeteoGroupB"))) g->setTitle(UiText("MeteoToBeCreated"));
+  if (auto* g = findChild<QGroupBox*>(QStringLiteral("GenerGroupBox"))) g->setTitle(UiText("GenerationOptions"));
+  UseDiffuseCheckB->setText(UiText("UseMonthlyDiffuse"));
+  GenerationButton->setText(UiText("ExecuteGeneration"));
+  CloseBtn->setText(UiText("Close", toCapital));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,142 @@
+// The comparison of meteo data: data sets added from the workspace's meteo files, refused twice, removed with a
+// right click, moved by dragging, their statistics shown, the plot kinds chosen, the table exported.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "common/yearly_site.h"
+
+#include <filesystem>
+
+#include "base/databases/database_list.h"
+#include "ui/framework/plot_form.h"
+#include "ui/meteo/meteo_compare_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+QStringList CompareUiNumbersAndNames(QTreeWidget* aList) {
+  QStringList out;
+  for (int i = 0; i < aList->topLevelItemCount(); ++i)
+    out << aList->topLevelItem(i)->text(0) + QStringLiteral(":") + aList->topLevelItem(i)->text(1);
+  return out;
+}
+
+QPoint CompareUiRow(QTreeWidget* aList, int aRow) {
+  return aList->visualItemRect(aList->topLevelItem(aRow)).center();
+}
+
+TEST(MeteoCompareDialog, ItemsStatisticsDragDeleteAndExport) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoCompareForm dlg(nullptr);
+  // Three data sets of 1100, 1300 and 1200 kWh/m2 a year.
+  for (auto [name, year] : {std::pair{"A.SIT", 1100.0}, std::pair{"B.SIT", 1300.0}, std::pair{"C.SIT", 1200.0}}) {
+    TGeoSite s;
+    test::FillYearlySite(s, name, year);
+    ASSERT_GT(dlg.Compare().AddSite(&s, nullptr), 0);
+  }
+  QString told;
+  dlg.Tell = [&](const QString&, const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTreeWidget* list = dlg.CompareSitesListB;
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  // Mean 1200, deviation sqrt(20000 / 3) = 81.65, P90 = 1200 - 1.2816 x 81.65 = 1095.4.
+  EXPECT_EQ(dlg.GlobHAverageVLabel->text(), QStringLiteral("1200 kWh/y"));
+  EXPECT_EQ(dlg.GlobHRMSVLabel->text(), QStringLiteral("82 kWh/y"));
+  EXPECT_EQ(dlg.GlobHP90VLabel->text(), QStringLiteral("1095 kWh/y"));
+  EXPECT_EQ(dlg.GlobHRMSPCLabel->text(), QStringLiteral("6.8 %"));
+  EXPECT_TRUE(dlg.CopyPlotToClipBBtn->isEnabled());
+
+  // Dragging item 3 onto item 1 moves it there and renumbers.
+  QWidget* vp = list->viewport();
+  QTest::mousePress(vp, Qt::LeftButton, {}, CompareUiRow(list, 2));
+  QMouseEvent move(QEvent::MouseMove, CompareUiRow(list, 0), vp->mapToGlobal(CompareUiRow(list, 0)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &move);
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, CompareUiRow(list, 0));
+  EXPECT_EQ(CompareUiNumbersAndNames(list), (QStringList{"1:C.SIT", "2:A.SIT", "3:B.SIT"}));
+  EXPECT_EQ(dlg.Compare().Sites(1)->NomF, "C.SIT");
+
+  // A right click on the first removes it; the others become 1 and 2 and the statistics follow.
+  QTest::mouseClick(vp, Qt::RightButton, {}, CompareUiRow(list, 0));
+  EXPECT_EQ(CompareUiNumbersAndNames(list), (QStringList{"1:A.SIT", "2:B.SIT"}));
+  EXPECT_EQ(dlg.GlobHRMSVLabel->text(), QStringLiteral("100 kWh/y"));
+  EXPECT_EQ(dlg.GlobHP90VLabel->text(), QStringLiteral("1072 kWh/y"));
+
+  // The histogram's radio shows the histogram in place of the bars.
+  EXPECT_EQ(dlg.PlotStack->currentWidget(), dlg.GlobHDistribImage);
+  QTest::mouseClick(dlg.PlotRadio[3], Qt::LeftButton);
+  EXPECT_EQ(dlg.Compare().PlotKind, 4);
+  EXPECT_EQ(dlg.PlotStack->currentWidget(), dlg.HistoProbImage);
+
+  // No mask: the mask's button and boxes are off; a mask typed turns them on.
+  tarvik_testing::RetypeEdit(dlg.AddSiteNameEdit, QString());
+  QTest::keyClick(dlg.AddSiteNameEdit, Qt::Key_Tab);
+  EXPECT_FALSE(dlg.AddSiteNameBtn->isEnabled());
+  EXPECT_FALSE(dlg.MonthlyDataCheckB->isEnabled());
+  tarvik_testing::RetypeEdit(dlg.AddSiteNameEdit, QStringLiteral("Greens"));
+  QTest::keyClick(dlg.AddSiteNameEdit, Qt::Key_Tab);
+  EXPECT_TRUE(dlg.AddSiteNameBtn->isEnabled());
+  EXPECT_EQ(dlg.Compare().SiteName, "Greens");
+
+  // The table: a header of 68 labels, then a line per data set.
+  QTest::mouseClick(dlg.ExportTableBtn, Qt::LeftButton);
+  const QString text = QApplication::clipboard()->text();
+  const QStringList lines = text.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Ident")));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("SI_")));
+  EXPECT_TRUE(told.startsWith(QStringLiteral("2 "))) << told.toStdString();
+
+  QTest::mouseClick(dlg.ClearChoiceBtn, Qt::LeftButton);
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  EXPECT_FALSE(dlg.ExportTableBtn->isEnabled());
+  EXPECT_TRUE(dlg.GlobHAverageVLabel->text().isEmpty());
+  told.clear();
+  QTest::mouseClick(dlg.ExportTableBtn, Qt::LeftButton);  // disabled: nothing, no message
+  EXPECT_TRUE(told.isEmpty());
+}
+
+// The workspace's meteo file is offered; adding it twice leaves one data set, named by its site and source.
+TEST(MeteoCompareDialog, AMeteoFileOfTheWorkspaceIsAddedOnce) {
+  tarvik_testing::EnsureUiApp();
+  namespace fs = std::filesystem;
+  const fs::path target = fs::path(ObjPVTypeDir(pvMeteo)) / "Greensboro_USA_TMY3.MET";
+  fs::create_directories(target.parent_path());
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", target,
+                fs::copy_options::overwrite_existing);
+  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();  // read again with the new file
+  TMeteoCompareForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  int at = -1;
+  for (int i = 0; i < dlg.MeteoCBox->count(); ++i)
+    if (dlg.MeteoCBox->itemText(i).contains(QStringLiteral("Greensboro_USA_TMY3.MET"))) at = i;
+  ASSERT_GE(at, 0) << dlg.MeteoCBox->count();
+  dlg.MeteoCBox->setCurrentIndex(at);
+  emit dlg.MeteoCBox->activated(at);
+  QTest::mouseClick(dlg.AddMeteoBtn, Qt::LeftButton);
+  QTest::mouseClick(dlg.AddMeteoBtn, Qt::LeftButton);
+  ASSERT_EQ(dlg.CompareSitesListB->topLevelItemCount(), 1);
+  EXPECT_TRUE(dlg.CompareSitesListB->topLevelItem(0)->text(1).startsWith(QStringLiteral("Greensboro")));
+  EXPECT_EQ(dlg.Compare().Sites(1)->NomF, "Greensboro_USA_TMY3.MET");
+  // One data set: its value, no deviation, the percentage 0.0.
+  EXPECT_FALSE(dlg.GlobHAverageVLabel->text().isEmpty());
+  EXPECT_EQ(dlg.GlobHRMSVLabel->text(), QStringLiteral("0 kWh/y"));
+  EXPECT_TRUE(dlg.Compare().SiteName.rfind("Greensboro", 0) == 0) << dlg.Compare().SiteName;
+  fs::remove(target);
+  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,132 @@
+// The synthetic generation dialog: the inputs checked as the user types, the monthly values in the chosen unit,
+// the seed's limits, the generation on a worker writing the file, and an aborted run writing nothing.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/objects/obj_pv.h"
+#include "meteo/meteo_sources.h"
+#include "meteo/synthetic_check.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/meteo/synthetic_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SyntheticDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    // A site of 45 degrees north with plausible monthly global (MJ/m2) and temperatures, no diffuse.
+    Site.SiteName = "Synthville";
+    Site.Country = "France";
+    Site.Latitude = 0.785;
+    Site.Longitude = 0.08;
+    Site.Altitude = 200;
+    Site.TimeZone = 1;
+    const double glob[13] = {0, 140, 210, 360, 470, 580, 630, 650, 560, 410, 260, 150, 120};
+    for (int m = 1; m <= 12; ++m) {
+      Site.GlobalM[m] = glob[m];
+      Site.TempM[m] = 3 + m;
+    }
+    Site.SetSiteOption(lgoGlobMDef, true);
+    Site.SetSiteOption(lgoTempMDef, true);
+    Site.UpdateYearValues();
+  }
+  TGeoSite Site;
+};
+
+TEST_F(SyntheticDialog, InputsCheckedAndShownInTheChosenUnit) {
+  TGenerSyntheForm dlg(nullptr, &Site);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.SiteMetEdit->text(), QStringLiteral("Synthville"));
+  EXPECT_FALSE(dlg.UseDiffuseCheckB->isEnabled());  // no diffuse values
+  EXPECT_FALSE(dlg.Values[1][0]->isVisible());
+  EXPECT_TRUE(dlg.GenerationButton->isEnabled());
+  EXPECT_EQ(dlg.Check().ErrCode, eiMET_InvalidSiteSyntheDiffuse);  // and no renormalisation of the diffuse announced
+
+  // W/m2: January 140 MJ/m2 x 1000 / (31 x 86.4) = 52.3.
+  dlg.UnitsCBox->setCurrentIndex(dlg.UnitsCBox->findData(static_cast<int>(uiW_m2)));
+  emit dlg.UnitsCBox->activated(dlg.UnitsCBox->currentIndex());
+  QTest::keyClick(dlg.UnitsCBox, Qt::Key_Tab);
+  EXPECT_EQ(dlg.Values[0][0]->text(), QStringLiteral("52.3"));
+  EXPECT_EQ(dlg.Values[2][12]->text(), QStringLiteral("9.5"));  // mean of 4 .. 15
+
+  struct TCase {
+    QLineEdit* edit;
+    const char* text;
+    TErrorCode code;
+    bool enabled;
+  };
+  const TCase cases[] = {
+      {dlg.SiteMetEdit, "", efSIT_DefSignifSiteName, false},
+      {dlg.SiteMetEdit, "Synthville", eiMET_InvalidSiteSyntheDiffuse, true},  // information only
+      {dlg.FileEdit, "Synthville.TXT", efIOF_DefValidFileExt, false},
+      {dlg.FileEdit, "Synthville_Syn.MET", eiMET_InvalidSiteSyntheDiffuse, true},
+  };
+  for (const TCase& c : cases) {
+    tarvik_testing::RetypeEdit(c.edit, QString::fromLatin1(c.text));
+    QTest::keyClick(c.edit, Qt::Key_Tab);
+    EXPECT_EQ(dlg.Check().ErrCode, c.code) << c.text;
+    EXPECT_EQ(dlg.GenerationButton->isEnabled(), c.enabled) << c.text;
+  }
+  // A seed of 11 is refused (1 to 10); 7 is taken.
+  tarvik_testing::RetypeEdit(dlg.TRandomSeedEdit, QStringLiteral("11"));
+  QTest::keyClick(dlg.TRandomSeedEdit, Qt::Key_Tab);
+  EXPECT_NE(dlg.Meteo().MNRandomSeed, 11);
+  tarvik_testing::RetypeEdit(dlg.TRandomSeedEdit, QStringLiteral("7"));
+  QTest::keyClick(dlg.TRandomSeedEdit, Qt::Key_Tab);
+  EXPECT_EQ(dlg.Meteo().MNRandomSeed, 7);
+  // The northern hemisphere offers the south-facing slopes only.
+  EXPECT_GE(dlg.TypeRegionCBox->findData(static_cast<int>(tRegionType::rtSIncline)), 0);
+  EXPECT_LT(dlg.TypeRegionCBox->findData(static_cast<int>(tRegionType::rtNIncline)), 0);
+}
+
+TEST_F(SyntheticDialog, GenerationWritesTheFileAndAnAbortWritesNothing) {
+  const fs::path dir = ObjPVTypeDir(pvMeteo);
+  fs::create_directories(dir);
+  for (bool abort : {true, false}) {
+    const std::string name = abort ? "Synth_Aborted.MET" : "Synth_Done.MET";
+    fs::remove(dir / name);
+    TGenerSyntheForm dlg(nullptr, &Site);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    tarvik_testing::RetypeEdit(dlg.FileEdit, QString::fromStdString(name));
+    QTest::keyClick(dlg.FileEdit, Qt::Key_Tab);
+    if (abort)
+      dlg.OnProgressWindow = [](TThreadProgressForm& aProgress) {
+        aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+        aProgress.Sink().HoldReportsUntilAbort();
+        aProgress.OnRefresh = [](TThreadProgressForm& aForm) {
+          if (aForm.Sink().Updates() > 0 && aForm.AbortButton()->isEnabled())
+            QTest::mouseClick(aForm.AbortButton(), Qt::LeftButton);
+        };
+      };
+    QTest::mouseClick(dlg.GenerationButton, Qt::LeftButton);
+    EXPECT_EQ(fs::exists(dir / name), !abort) << name;
+    EXPECT_EQ(dlg.isVisible(), abort) << name;
+    if (!abort) {
+      EXPECT_EQ(dlg.result(), mrOk);
+      std::unique_ptr<TObjPV> obj;
+      (void)ReadObjetPV(pvMeteo, (dir / name).string(), obj);
+      const auto* met = dynamic_cast<const TMeteo*>(obj.get());
+      ASSERT_NE(met, nullptr);
+      // The file holds the site it was made from: 4540 MJ/m2 a year = 1261.1 kWh/m2; and the generated hours.
+      EXPECT_NEAR(met->SiteMet.GetGlobalM(0), 4540 / 3.6, 0.1);
+      ASSERT_NE(met->VarMeteo, nullptr);
+      EXPECT_EQ(met->SiteM, "Synthville");
+      fs::remove(dir / name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
