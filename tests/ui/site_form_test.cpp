@@ -364,6 +364,8 @@ TEST_F(SiteFormTest, SourcesOnOfferFollowTheSiteAndTheOutsideGeneratorSaysWhyItI
     double Lat, Lon;
     bool NSRDB, Solargis;
   };
+  // The account services' download dialogs are installed, as the home window does.
+  RegisterSiteDialogServices();
   for (const TCase c : {TCase{46, 6, false, true}, TCase{20, 80, true, true}, TCase{65, 25, false, false}}) {
     SCOPED_TRACE(std::to_string(c.Lat) + "," + std::to_string(c.Lon));
     TGeoSite site;
@@ -374,13 +376,16 @@ TEST_F(SiteFormTest, SourcesOnOfferFollowTheSiteAndTheOutsideGeneratorSaysWhyItI
     EXPECT_EQ(dlg->SourceButton(sisNSRDB)->isEnabled(), c.NSRDB);
     EXPECT_TRUE(dlg->SourceButton(sisPVGIS)->isEnabled());
     EXPECT_TRUE(dlg->SourceButton(sisNASA)->isEnabled());
-    // Without their download dialogs the account services are off, and the group says so.
-    EXPECT_FALSE(dlg->SourceButton(sisSolargis)->isEnabled());
+    // With their download dialogs the account services are offered where they cover the site (Solargis within
+    // 60 degrees of the equator).
+    EXPECT_EQ(dlg->SourceButton(sisSolargis)->isEnabled(), c.Solargis);
+    EXPECT_TRUE(dlg->SourceButton(sisSolarAnywhere)->isEnabled());
+    EXPECT_TRUE(dlg->SourceButton(sisSolcast)->isEnabled());
     EXPECT_FALSE(dlg->SourceButton(sisMeteonorm)->isEnabled());
     EXPECT_FALSE(dlg->SourceButton(sisMeteonorm)->toolTip().isEmpty());
     const QString note = dlg->findChild<QLabel*>(QStringLiteral("SourceNote"))->text();
     EXPECT_TRUE(note.contains(UiText("OutsideGeneratorUnavailable", toCapital))) << note.toStdString();
-    EXPECT_TRUE(note.contains(UiText("ServiceDialogsNotYet", toCapital)));
+    EXPECT_FALSE(note.contains(UiText("ServiceDialogsNotYet", toCapital)));
     dlg->reject();
   }
 }

@@ -65,6 +65,7 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   RegisterSiteTools();
   // The site list's Open and New run the site dialog.
   RegisterSiteDefinitionDialog();
+  RegisterSiteDialogServices();
   fForm = new TProjectForm(this, fSession);
   RegisterMeteoCompareTool();
   // The one plot window and the one table window of the program, reused by every dialog that shows a plot or a

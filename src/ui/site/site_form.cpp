@@ -43,7 +43,9 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_web_forms.h"
 #include "ui/site/site_map.h"
+#include "ui/site/sun_path_form.h"
 #include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
 #include "util/core/runtime_env.h"
@@ -1552,6 +1554,24 @@ void TGeoSiteForm::OnPrint() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+
+void RegisterSiteDialogServices() {
+  // The sources that need an account download through their own dialogs (the meteo folder's), numbered there 0
+  // SolarAnywhere, 1 Solargis, 2 Solcast.
+  const std::pair<tSiteImportSource, int> services[] = {
+      {sisSolarAnywhere, 0}, {sisSolargis, 1}, {sisSolcast, 2}};
+  for (const auto& [source, service] : services)
+    TGeoSiteForm::SetServiceDialog(source, [service](QWidget* aOwner, TGeoSite& bSite, std::string& aMeteoPath) {
+      return RunMeteoServiceDialog(service, aOwner, bSite, aMeteoPath);
+    });
+  // The site's sun paths: no plane, the site's own options (bits 4 to 7 and 16 to 18), no horizon.
+  TGeoSiteForm::SetSunPathWindow([](QWidget* aOwner, const TGeoSite& aSite) {
+    TGeoSite site;
+    site.CopyInst(aSite);
+    TOrientParams none;
+    OpenSunPathWindow(aOwner, {}, 0x700F0, none, site, nullptr);
+  });
+}
 
 void RegisterSiteDefinitionDialog() {
   SetDefinitionDialog(pvSite, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObjPV, bool aNew) {

@@ -257,5 +257,7 @@ class TGeoSiteForm : public TFormAnc {
 
 // Registers the dialog as the site list's definition dialog (Open and New of the site choice).
 void RegisterSiteDefinitionDialog();
+// Installs the site dialog's account services (the meteo folder's download dialogs) and its sun-path window.
+void RegisterSiteDialogServices();
 
 }  // namespace tarvik::ui
