@@ -15,6 +15,10 @@ const TProfile* ShdStateCurve(TPVModuleShd& aShd, const TShdModuleView& aModule,
 
 }  // namespace
 
+bool ShdTwinPairs(tSubModLayout aLayout) {
+  return aLayout == slTwinHalfCells || aLayout == slTwinThrdCells5 || aLayout == slTwinThrdCells6;
+}
+
 tErrorRec SubModuleStatesSum(TPVModuleShd& aShd, const TShdModuleView& aModule, int32_t aNSub, TProfile& bSum,
                              const TShdStepFn& aStep) {
   tErrorRec res;
@@ -68,7 +72,7 @@ tErrorRec OptimizerInputSum(TPVModuleShd& aShd, const std::vector<const TShdModu
   bInput.RAZTableC(0);
   const int32_t n = static_cast<int32_t>(aModules.size());
   const int32_t nDiode = std::max<int32_t>(aShd.NDiode, 1);
-  if (aShd.IsTwinLayout()) {
+  if (ShdTwinPairs(aShd.SubModLayout)) {
     int32_t j = 0;
     for (const TShdModuleView* m : aModules) {
       if (m == nullptr) continue;

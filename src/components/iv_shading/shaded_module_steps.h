@@ -13,8 +13,13 @@
 #include "components/iv_shading/shd_circuit_view.h"
 #include "util/core/error_rec.h"
 #include "util/math/profile.h"
+#include "util/tags/enum_codes.h"
 
 namespace tarvik {
+
+// Layouts whose sub-modules are two halves in parallel behind one diode (slTwinHalfCells4 is summed as a normal
+// one).
+bool ShdTwinPairs(tSubModLayout aLayout);
 
 // Points of every curve of the dialog's plots.
 inline constexpr int32_t kShdDlgNPtsIV = 80;
