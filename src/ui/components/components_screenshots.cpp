@@ -3,6 +3,6 @@
 
 namespace tarvik::ui {
 
-void AddComponentScreenshots(TScreenshotTable& bTable) { (void)bTable; }
+void AddComponentScreenshots(TScreenshotTable& bTable) { AddPVModelScreenshots(bTable); }
 
 }  // namespace tarvik::ui

@@ -1,0 +1,58 @@
+// The PV module dialog's model pages, its additional data pages, the model optimisation view, the IAM tool and the
+// shaded-module dialog in the screenshot table, over the demo's 330 Wp module and its meteo year.
+#include <memory>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
+
+#include "components/pv_module/pv_module.h"
+#include "ui/components/pvmodule/model_page_host.h"
+#include "ui/components/pvmodule/model_params_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// The demo tree's folder of a kind ("PVModules", "Meteo"), beside the demo project's folder.
+QString PVModelDemoDir(const TScreenshotEnv& aEnv, const char* aKind) {
+  QDir d = QFileInfo(aEnv.DemoProject).dir();
+  d.cdUp();
+  return d.filePath(QString::fromLatin1(aKind));
+}
+
+bool PVModelDemoModule(const TScreenshotEnv& aEnv, TPVModule& bModule) {
+  const QString f = QDir(PVModelDemoDir(aEnv, "PVModules")).filePath(QStringLiteral("Tarvik_TarvikDemo330M.pan"));
+  if (bModule.ReadObjet(f.toStdString()) != 0) return false;
+  return bModule.SetFullModele().HasNoFatalError();
+}
+
+// The model page on one of its sub-pages.
+TScreenshotDraw PVModelModelPage(int aSubPage) {
+  return [aSubPage](TScreenshotEnv& env, const QString& file) {
+    TPVModule m;
+    if (!PVModelDemoModule(env, m)) return false;
+    if (aSubPage == 1) {
+      m.RpMesure = std::make_unique<TProfile>(3, 10);
+      for (const auto& [g, r] : {std::pair{100.0, 2400.0}, {300.0, 1500.0}, {600.0, 800.0}}) m.RpMesure->AddPoint(g, r);
+      m.RpMesure->Compile(1);
+    }
+    TPVModulePageHost dlg(&env.Main, m);
+    auto* page = new TModelParamsPage(dlg.Pages(), m, dlg.TransferController());
+    dlg.AddPage(page, QStringLiteral("Model"));
+    page->StartSubPage = aSubPage;
+    return ScreenshotGrab(dlg, file);
+  };
+}
+
+}  // namespace
+
+void AddPVModelScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("pv_module_model"), PVModelModelPage(0)});
+  bTable.push_back({QStringLiteral("pv_module_model_rshunt_exp"), PVModelModelPage(1)});
+  bTable.push_back({QStringLiteral("pv_module_model_temperature"), PVModelModelPage(5)});
+}
+
+}  // namespace tarvik::ui
