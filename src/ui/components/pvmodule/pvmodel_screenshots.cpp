@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "components/pv_module/pv_module.h"
+#include "ui/components/pvmodule/additional_data_page.h"
 #include "ui/components/pvmodule/model_page_host.h"
 #include "ui/components/pvmodule/model_params_page.h"
 #include "ui/shell/main_window.h"
@@ -47,12 +48,35 @@ TScreenshotDraw PVModelModelPage(int aSubPage) {
   };
 }
 
+// The additional data page on one of its sub-pages (0 low light, 1 measured curve, 3 IAM, 4 secondary, 5 degradation).
+TScreenshotDraw PVModelAdditionalPage(int aSubPage) {
+  return [aSubPage](TScreenshotEnv& env, const QString& file) {
+    TPVModule m;
+    if (!PVModelDemoModule(env, m)) return false;
+    m.RelEffic800 = 0.2;
+    m.RelEffic600 = 0.1;
+    m.RelEffic400 = -0.8;
+    m.RelEffic200 = -3.5;
+    TPVModulePageHost dlg(&env.Main, m);
+    auto* page = new TAdditionalDataPage(dlg.Pages(), m, dlg.TransferController());
+    dlg.AddPage(page, QStringLiteral("Additional Data"));
+    dlg.show();
+    page->SubPages()->setCurrentIndex(aSubPage);
+    return ScreenshotGrab(dlg, file);
+  };
+}
+
 }  // namespace
 
 void AddPVModelScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("pv_module_model"), PVModelModelPage(0)});
   bTable.push_back({QStringLiteral("pv_module_model_rshunt_exp"), PVModelModelPage(1)});
   bTable.push_back({QStringLiteral("pv_module_model_temperature"), PVModelModelPage(5)});
+  bTable.push_back({QStringLiteral("pv_module_lowlight"), PVModelAdditionalPage(0)});
+  bTable.push_back({QStringLiteral("pv_module_measured_iv"), PVModelAdditionalPage(1)});
+  bTable.push_back({QStringLiteral("pv_module_iam"), PVModelAdditionalPage(3)});
+  bTable.push_back({QStringLiteral("pv_module_secondary"), PVModelAdditionalPage(4)});
+  bTable.push_back({QStringLiteral("pv_module_degradation"), PVModelAdditionalPage(5)});
 }
 
 }  // namespace tarvik::ui
