@@ -14,6 +14,17 @@
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
 #include "plot/engine/plot_axis.h"
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+#include "components/pv_module/iam.h"
+#include "components/pv_module/oper_points.h"
+#include "plot/content/curve_set_plot.h"
+#include "ui/components/pvmodule/additional_data_page.h"
+#include "ui/components/pvmodule/iam_custom_page.h"
+#include "ui/components/pvmodule/lowlight_page.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_page_host.h"
 #include "ui/components/pvmodule/model_params_page.h"
@@ -109,6 +120,123 @@ TEST_F(PVModelPagesTest, DerivedLabelsAndTypedSeriesResistance) {
   EXPECT_NEAR(fModule.Rserie, 0.18, 1e-9);
   EXPECT_FALSE(fModule.UsesRSerieDefault());
   EXPECT_FALSE(fPage->RSerieCheckB()->isChecked());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A left-button mouse event delivered to the picture itself (a sub-page shown a moment ago may not be laid out on
+// the window yet, where a click would be routed by position).
+void PVModelMouse(QWidget* aTarget, QEvent::Type aType, QPoint aAt) {
+  QMouseEvent e(aType, QPointF(aAt), aTarget->mapToGlobal(QPointF(aAt)),
+                aType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                aType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(aTarget, &e);
+}
+
+class PVModelAdditionalTest : public PVModelPagesTest {
+ protected:
+  void SetUp() override {
+    EnsureUiApp();
+    QDir d(CopyDemoTree(QStringLiteral("pv_model_additional")));
+    d.cdUp();
+    ASSERT_EQ(fModule.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+    ASSERT_TRUE(fModule.SetFullModele().HasNoFatalError());
+    fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+    fAdd = new TAdditionalDataPage(fDlg->Pages(), fModule, fDlg->TransferController());
+    fDlg->AddPage(fAdd, QStringLiteral("Additional"));
+  }
+  TAdditionalDataPage* fAdd = nullptr;
+};
+
+TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped) {
+  for (double* r : {&fModule.RelEffic800, &fModule.RelEffic700, &fModule.RelEffic600, &fModule.RelEffic400,
+                    &fModule.RelEffic200})
+    *r = kPVUndef;
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  ASSERT_TRUE(fModule.OperPoints);
+  EXPECT_EQ(fModule.OperPoints->Count(), 1);  // the STC point made on entering
+  EXPECT_EQ(fAdd->LowLight()->ListBox()->count(), 1);
+  // Leaving with the STC point alone: the module keeps no list.
+  fAdd->SubPages()->setCurrentWidget(fAdd->SecondaryTab());
+  EXPECT_FALSE(fModule.OperPoints);
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  ASSERT_TRUE(fModule.OperPoints);
+  const double want[] = {800, 600, 400, 200, 0};
+  for (double w : want) {
+    QTest::mouseClick(fAdd->LowLight()->AddButton(), Qt::LeftButton);
+    const TOperPoints& pts = *fModule.OperPoints;
+    EXPECT_DOUBLE_EQ(pts.OperPoint(pts.Count())->OPGRef, w);
+  }
+  EXPECT_EQ(fAdd->LowLight()->ListBox()->count(), 6);
+  // The STC point is not deleted; another one is.
+  fAdd->LowLight()->ListBox()->setCurrentRow(0);
+  QTest::mouseClick(fAdd->LowLight()->DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(fModule.OperPoints->Count(), 6);
+  fAdd->LowLight()->ListBox()->setCurrentRow(2);
+  QTest::mouseClick(fAdd->LowLight()->DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(fModule.OperPoints->Count(), 5);
+}
+
+TEST_F(PVModelAdditionalTest, DegradationAppliedRenamesTheModule) {
+  fModule.NomF = "X.PAN";
+  ASSERT_TRUE(fModule.Commercial);
+  fModule.Commercial->Model = "Demo 330";
+  const double pmp0 = fModule.Imp * fModule.Vmp;
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->DegradationTab());
+  RetypeEdit(fAdd->DegradFactorEdit(), QStringLiteral("0.1"));
+  QTest::keyClick(fAdd->DegradFactorEdit(), Qt::Key_Tab);
+  EXPECT_FALSE(fAdd->DegradApplyBtn()->isEnabled());  // below 0.2 %
+  RetypeEdit(fAdd->DegradFactorEdit(), QStringLiteral("2.5"));
+  QTest::keyClick(fAdd->DegradFactorEdit(), Qt::Key_Tab);
+  ASSERT_TRUE(fAdd->DegradApplyBtn()->isEnabled());
+  QTest::mouseClick(fAdd->DegradApplyBtn(), Qt::LeftButton);
+  EXPECT_TRUE(fModule.IsDegraded());
+  EXPECT_EQ(fModule.NomF, "X_Degraded2_5%.PAN");
+  EXPECT_EQ(fModule.Commercial->Model, "Demo 330, degraded 2.5%");
+  EXPECT_NEAR(fModule.Imp * fModule.Vmp, pmp0 * 0.975, 0.002 * pmp0);
+  EXPECT_FALSE(fAdd->DegradApplyBtn()->isEnabled());
+  EXPECT_FALSE(fAdd->DegradFactorEdit()->isEnabled());
+  EXPECT_TRUE(fAdd->DegradedModLabel()->isVisible());
+  // Cancel gives the module back undegraded under its own name.
+  fDlg->reject();
+  EXPECT_FALSE(fModule.IsDegraded());
+  EXPECT_EQ(fModule.NomF, "X.PAN");
+}
+
+TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  TIAMCustomPage* page = fAdd->IAMCustom();
+  fAdd->SubPages()->setCurrentWidget(page);
+  QApplication::processEvents();  // the sub-page laid out, as it is before a user can click on it
+  // A new glass module: the default law of its front surface, not editable.
+  EXPECT_FALSE(fModule.isIAMExtSpecified());
+  page->ModeRadio(2)->click();
+  ASSERT_TRUE(fModule.isIAMExtSpecified());
+  ASSERT_EQ(fModule.IAM->IAMMode, imUserProfile);
+  TPVModelImage* img = page->Image();
+  img->Redraw();
+  TIAMPlotView* plot = page->Plot();
+  ASSERT_TRUE(plot->Editable());
+  const TProfilePoint p = fModule.IAM->IAMProfile->P(4);
+  const QPoint from(plot->AxeX->ValPixS(p.X, false), plot->AxeY->ValPixS(p.Y, false));
+  const QPoint to(plot->AxeX->ValPixS(p.X, false), plot->AxeY->ValPixS(0.7, false));
+  PVModelMouse(img, QEvent::MouseButtonPress, from);
+  PVModelMouse(img, QEvent::MouseMove, to);
+  PVModelMouse(img, QEvent::MouseButtonRelease, to);
+  EXPECT_NEAR(fModule.IAM->IAMProfile->P(4).Y, 0.7, 0.02);
+  // The table shows the moved point.
+  EXPECT_NEAR(page->ValEdit(3)->text().toDouble(), fModule.IAM->IAMProfile->P(4).Y, 0.001);
+  // Default, then the profile again: the edited profile comes back.
+  page->ModeRadio(1)->click();
+  EXPECT_FALSE(fModule.isIAMExtSpecified());
+  page->ModeRadio(2)->click();
+  EXPECT_NEAR(fModule.IAM->IAMProfile->P(4).Y, 0.7, 0.02);
 }
 
 }  // namespace

@@ -170,8 +170,6 @@ void TIAMCustomPage::DefVar() {
     iam.IAMProfileIN = std::make_unique<TProfile>();
     iam.IAMProfileIN->CopyInst(iam.IAMProfile.get());
   }
-  fPlot = std::make_unique<TIAMPlotView>(iam, TIAMPlotSwitches{}, false);
-  fImage->SetPlot(fPlot.get());
 }
 
 void TIAMCustomPage::OnEnter() {
@@ -260,8 +258,14 @@ void TIAMCustomPage::StoreVar() {
   fB0CheckB->setVisible(ashrae);
   fB0Edit->setEnabled(custom);
   fB0CheckB->setEnabled(custom);
-  fPlot = std::make_unique<TIAMPlotView>(iam, TIAMPlotSwitches{fShowFlags[0], fShowFlags[1], fShowFlags[2]}, false);
-  fImage->SetPlot(fPlot.get());
+  // The plot is made again only for other comparison curves: it keeps a drag in progress.
+  if (!fPlot || fPlotFlags[0] != fShowFlags[0] || fPlotFlags[1] != fShowFlags[1] || fPlotFlags[2] != fShowFlags[2]) {
+    for (int k = 0; k < 3; ++k) fPlotFlags[k] = fShowFlags[k];
+    fPlot = std::make_unique<TIAMPlotView>(iam, TIAMPlotSwitches{fShowFlags[0], fShowFlags[1], fShowFlags[2]}, false);
+    fImage->SetPlot(fPlot.get());
+  } else {
+    fImage->Redraw();
+  }
 }
 
 void TIAMCustomPage::SetTextLanguage() {

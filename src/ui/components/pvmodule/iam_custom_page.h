@@ -64,6 +64,7 @@ class TIAMCustomPage : public TPVModulePage {
   TPVModelImage* fImage;
   std::unique_ptr<TIAMPlotView> fPlot;
   bool fShowFlags[3] = {true, false, false};
+  bool fPlotFlags[3] = {false, false, false};
   int fFirstRow = 1;
   bool fInsertMode = false, fDeleteMode = false;
 };
