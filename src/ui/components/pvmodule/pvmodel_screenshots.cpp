@@ -7,7 +7,10 @@
 #include <QTabWidget>
 
 #include "components/pv_module/pv_module.h"
+#include "components/pv_module/iam.h"
+#include "meteo/meteo.h"
 #include "ui/components/pvmodule/additional_data_page.h"
+#include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/components/pvmodule/model_page_host.h"
 #include "ui/components/pvmodule/model_params_page.h"
 #include "ui/shell/main_window.h"
@@ -66,6 +69,22 @@ TScreenshotDraw PVModelAdditionalPage(int aSubPage) {
   };
 }
 
+// The IAM tool over the demo's meteo year, on one of its pages.
+TScreenshotDraw PVModelIAMTool(int aPage) {
+  return [aPage](TScreenshotEnv& env, const QString& file) {
+    std::unique_ptr<TMeteo> meteo;
+    const QString met = QDir(PVModelDemoDir(env, "Meteo")).filePath(QStringLiteral("Greensboro_USA_TMY3.MET"));
+    if (TMeteo::LoadMeteo(met.toStdString(), meteo).HasFatalError() || !meteo) return false;
+    TIAM iam;
+    iam.IAMMode = imAshrae;
+    iam.InitProfil();
+    TIAMToolForm dlg(&env.Main, iam, meteo.get());
+    dlg.show();
+    dlg.Pages()->setCurrentIndex(aPage);
+    return ScreenshotGrab(dlg, file);
+  };
+}
+
 }  // namespace
 
 void AddPVModelScreenshots(TScreenshotTable& bTable) {
@@ -77,6 +96,10 @@ void AddPVModelScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("pv_module_iam"), PVModelAdditionalPage(3)});
   bTable.push_back({QStringLiteral("pv_module_secondary"), PVModelAdditionalPage(4)});
   bTable.push_back({QStringLiteral("pv_module_degradation"), PVModelAdditionalPage(5)});
+  bTable.push_back({QStringLiteral("iam_tool"), PVModelIAMTool(0)});
+  bTable.push_back({QStringLiteral("iam_tool_diffuse"), PVModelIAMTool(1)});
+  bTable.push_back({QStringLiteral("iam_tool_beam"), PVModelIAMTool(2)});
+  bTable.push_back({QStringLiteral("iam_tool_yearly"), PVModelIAMTool(4)});
 }
 
 }  // namespace tarvik::ui
