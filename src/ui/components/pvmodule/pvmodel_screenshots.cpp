@@ -11,6 +11,7 @@
 #include "meteo/meteo.h"
 #include "ui/components/pvmodule/additional_data_page.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
+#include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/components/pvmodule/model_page_host.h"
 #include "ui/components/pvmodule/model_params_page.h"
 #include "ui/shell/main_window.h"
@@ -85,6 +86,38 @@ TScreenshotDraw PVModelIAMTool(int aPage) {
   };
 }
 
+// A layout module of the demo's module with its middle sub-module shaded on two corners, the lower one on one.
+class TPVModelShotModule : public TShdModuleView {
+ public:
+  uint64_t SubModShadeState() const override { return 6; }
+  int32_t NCornerShaded(int32_t aSubMod) const override { return aSubMod == 2 ? 2 : aSubMod == 3 ? 1 : 0; }
+};
+
+bool PVModelShadedModule(TScreenshotEnv& env, const QString& file) {
+  static TPVModelShotModule shot;
+  TPVModule m;
+  if (!PVModelDemoModule(env, m)) return false;
+  TShadedModuleCase c;
+  c.Module = std::make_unique<TPVModuleShd>();
+  c.Module->CopyInstShd(m, msModLayout);
+  c.Modules = {&shot};
+  c.NSubModules = m.NDiode;
+  c.Layout = slInLength;
+  c.ModArea = m.ModuleArea();
+  c.ShadedArea = c.ModArea * 0.15;
+  c.GlobPrf = 850;
+  c.DiffPrf = 160;
+  c.TempPrf = 42;
+  c.DateText = "21/06/90 16:00";
+  c.TableText = "Table_Modules #1";
+  c.PositionText = "Module #3, Landscape";
+  c.Drawing.Modules.push_back({0, 0, 1.65, 1.0});
+  for (int k = 0; k < 3; ++k) c.Drawing.SubModules.push_back({0, k / 3.0, 1.65, (k + 1) / 3.0});
+  c.Drawing.Shades.push_back({{0.0, 0.0}, {0.9, 0.0}, {0.4, 0.5}, {0.0, 0.5}});
+  TPVModule_IVShadingForm dlg(&env.Main, std::move(c));
+  return ScreenshotGrab(dlg, file);
+}
+
 }  // namespace
 
 void AddPVModelScreenshots(TScreenshotTable& bTable) {
@@ -100,6 +133,7 @@ void AddPVModelScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("iam_tool_diffuse"), PVModelIAMTool(1)});
   bTable.push_back({QStringLiteral("iam_tool_beam"), PVModelIAMTool(2)});
   bTable.push_back({QStringLiteral("iam_tool_yearly"), PVModelIAMTool(4)});
+  bTable.push_back({QStringLiteral("module_shading"), PVModelShadedModule});
 }
 
 }  // namespace tarvik::ui
