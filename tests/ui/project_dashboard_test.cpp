@@ -571,7 +571,7 @@ TEST_F(DashboardTest, TheDatabasesBrowseAKindsComponents) {
   });
   modules->trigger();
   EXPECT_GE(rows, 5);
-  EXPECT_FALSE(openShown);  // the module dialog comes later
+  EXPECT_TRUE(openShown);  // Open runs the module dialog
   EXPECT_EQ(DatabaseListOfType(pvModule)->fListColBox, nullptr);
   EXPECT_GE(DatabaseListOfType(pvModule)->NObjets, 5);  // read once, kept for the next choice
 }

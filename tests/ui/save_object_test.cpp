@@ -119,39 +119,5 @@ TEST_F(SaveObjectTest, InTheReadOnlyDataOnlyANewNameIsOffered) {
   Run([](TSaveObjPVForm& aDlg) { EXPECT_FALSE(aDlg.SaveButton()->isVisible()); }, demoSites);
 }
 
-TEST(SaveComponentTest, AChangedComponentIsSavedInItsKindsFolderOrTheSavingCancelled) {
-  tarvik_testing::EnsureUiApp();
-  const fs::path demo = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Batteries" / "Tarvik_DemoOPzS2V500Ah.BTR";
-  std::unique_ptr<TObjPV> batt;
-  ASSERT_TRUE(ReadObjetPV(pvBattery, demo.string(), batt).HasNoFatalError());
-  ASSERT_NE(batt, nullptr);
-  batt->NomF.clear();  // as a battery defined anew
-  // Nothing changed: no dialog.
-  EXPECT_EQ(SaveComponentDialog(*batt, nullptr, false, false, [](TSaveObjPVForm&) { ADD_FAILURE() << "shown"; }), mrOk);
-  // Cancelled: 3, the caller stays open; nothing written.
-  const fs::path folder = ObjPVTypeDir(pvBattery, false);
-  batt->SetModifVal(1);
-  EXPECT_EQ(SaveComponentDialog(*batt, nullptr, true, false,
-                                [](TSaveObjPVForm& aDlg) {
-                                  QTRY_VERIFY(aDlg.FormReady());
-                                  QTest::keyClick(&aDlg, Qt::Key_Escape);
-                                }),
-            mrAbort);
-  EXPECT_FALSE(fs::exists(folder / "MyOPzS.BTR"));
-  // A price change alone is saved too, under the name typed, in the batteries' user folder.
-  const int rc = SaveComponentDialog(*batt, nullptr, false, true, [](TSaveObjPVForm& aDlg) {
-    QTRY_VERIFY(aDlg.FormReady());
-    EXPECT_FALSE(aDlg.SaveButton()->isVisible());  // never saved: no own name
-    aDlg.NameEdit()->setFocus();
-    QTest::keyClicks(aDlg.NameEdit(), QStringLiteral("MyOPzS"));
-    QTest::mouseClick(aDlg.SaveAsNewButton(), Qt::LeftButton);
-  });
-  EXPECT_EQ(rc, mrSavedAsNew);
-  EXPECT_TRUE(fs::exists(folder / "MyOPzS.BTR"));
-  EXPECT_EQ(batt->NomF, "MyOPzS.BTR");
-  EXPECT_EQ(batt->GetModifVal(), 0u);
-  fs::remove(folder / "MyOPzS.BTR");  // the other tests see the batteries folder as it was
-}
-
 }  // namespace
 }  // namespace tarvik::ui

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include <QPushButton>
 #include <QListWidget>
 #include <QStandardItemModel>
 #include <QTest>

@@ -456,9 +456,7 @@ tErrorRec TPricingSingleton::WriteFile(const std::string& aFileName) const {
 
 // ---- look-ups of the seller and the component ----
 
-namespace {
-
-const TCommercial* PriceCommercial(const TObjPV* c) {
+const TCommercial* ComponentCommercial(const TObjPV* c) {
   if (c == nullptr) return nullptr;
   if (auto* m = dynamic_cast<const TPVModule*>(c)) return m->Commercial.get();
   if (auto* i = dynamic_cast<const TGridInverter*>(c)) return i->Commercial.get();
@@ -469,6 +467,8 @@ const TCommercial* PriceCommercial(const TObjPV* c) {
   if (auto* p = dynamic_cast<const TPump*>(c)) return p->Commercial.get();
   return nullptr;
 }
+
+namespace {
 
 // Reads an object file once; a failed read leaves nothing, so that the next call tries again.
 const TObjPV* PriceReadOnce(std::shared_ptr<TObjPV>& bCache, tObjPVType aKind, const std::string& aFile) {
@@ -490,12 +490,12 @@ std::string TSellerPrice::SellerName() const {
 const TObjPV* TSellerPrice::Component() const { return PriceReadOnce(fComponent.Obj, ComponentType, ComponentNameF); }
 
 std::string TSellerPrice::Manufacturer() const {
-  const TCommercial* c = PriceCommercial(Component());
+  const TCommercial* c = ComponentCommercial(Component());
   return c != nullptr ? c->Manufacturer : std::string();
 }
 
 std::string TSellerPrice::Model() const {
-  const TCommercial* c = PriceCommercial(Component());
+  const TCommercial* c = ComponentCommercial(Component());
   return c != nullptr ? c->Model : std::string();
 }
 

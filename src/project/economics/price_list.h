@@ -17,8 +17,13 @@
 
 namespace tarvik {
 
+class TCommercial;
 class TCurrencies;
 class TObjPV;
+
+// The commercial data of a component (module, inverter, optimizer, battery, controller, generator, pump); null for
+// other objects.
+const TCommercial* ComponentCommercial(const TObjPV* aComponent);
 
 enum class tQuantityPriceType : uint8_t { quantityNone, unitPrice, quantity1Price, quantity2Price, quantity3Price };
 

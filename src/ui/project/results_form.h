@@ -26,6 +26,11 @@ class TPlotView : public QWidget {
   // The plot drawn into a picture of aWidth x aHeight pixels.
   QImage Render(int aWidth, int aHeight) const;
   QSize sizeHint() const override { return {640, 480}; }
+  // The plot changed: drawn again at the next paint.
+  void Invalidate() {
+    fCache = {};
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent* aEvent) override;

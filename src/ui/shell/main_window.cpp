@@ -33,6 +33,7 @@
 #include "base/environment/init_var.h"
 #include "ui/project/project_form.h"
 #include "ui/report/report_preview_form.h"
+#include "ui/components/component_dialogs.h"
 #include "ui/shell/app_startup.h"
 #include "ui/shell/preferences_form.h"
 #include "ui/shell/tools_form.h"
@@ -52,6 +53,8 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
       fPrefsFile(QDir(aAdminFolder).filePath(QStringLiteral("Tarvik.ini"))) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Tarvik"));
+  // The databases tool opens the component dialogs.
+  RegisterComponentDialogs();
   fForm = new TProjectForm(this, fSession);
   // Deleted projects and variants are kept in the user's data folder, never erased.
   const std::string data = CurrentDataPath().toStdString();

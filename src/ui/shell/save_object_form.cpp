@@ -13,6 +13,7 @@
 #include "base/environment/env_manager.h"
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
+#include "ui/components/common/save_component_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
@@ -146,17 +147,20 @@ int SaveObjPVDialog(TObjPV& aObj, QWidget* aParent, int aStyle, const QString& a
 }
 
 int SaveComponentDialog(TObjPV& aObj, QWidget* aParent, bool aModified, bool aPriceChanged,
-                        const std::function<void(TSaveObjPVForm&)>& aWhileOpen) {
+                        const std::function<void(TSaveComponentForm&)>& aWhileOpen) {
   if (!aModified && !aPriceChanged) return mrOk;
-  const QString folder = QString::fromStdString(ObjPVTypeDir(aObj.ObjPVType, false));
-  QDir().mkpath(folder);
-  const QString title = QString::fromStdString(T("UiSave") + " " + aObj.ObjName());
-  const int result = SaveObjPVDialog(aObj, aParent, kSaveStyleCommentEditable, title, folder, aWhileOpen);
-  if (result == mrSavedOwnName || result == mrSavedAsNew) {
-    aObj.ResetModifVal();
-    return result;
+  TSaveComponentForm dlg(aParent);
+  int result = mrCancel;
+  if (aWhileOpen) {
+    dlg.Prepare(aObj, aModified, aPriceChanged);
+    dlg.show();
+    aWhileOpen(dlg);
+    result = dlg.result() == mrNone ? mrCancel : dlg.result();
+  } else {
+    result = dlg.Execute(aObj, aModified, aPriceChanged);
   }
-  return mrAbort;
+  if (result == mrSavedOwnName || result == mrSavedAsNew) aObj.ResetModifVal();
+  return result;
 }
 
 }  // namespace tarvik::ui

@@ -1,0 +1,245 @@
+#include "ui/components/common/component_form.h"
+
+#include <mutex>
+
+#include <QComboBox>
+#include <QEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "base/environment/env_manager.h"
+#include "base/objects/commercial.h"
+#include "base/objects/contact.h"
+#include "base/objects/obj_pv.h"
+#include "project/economics/currencies.h"
+#include "ui/components/common/contact_form.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/files/file_utils.h"
+
+namespace tarvik::ui {
+
+TComponentForm::TComponentForm(QWidget* aParent, const QString& aPrefsName) : TFormAnc(aParent, aPrefsName) {
+  // A table line copied in another program shows the paste button when the user comes back.
+  RefreshOnActivate = true;
+  TransferController().OnVariableChanged = [this] {
+    OnVariableChanged();
+    StoreVariables();
+  };
+}
+
+TComponentForm::~TComponentForm() {
+  if (SellerBox != nullptr) SellerBox->clear();
+}
+
+int TComponentForm::MessageBoxSafe(const QString& aText, const QString& aCaption, int aFlags) {
+  if (MessageBoxHook) return MessageBoxHook(aText, aCaption, aFlags);
+  QMessageBox box(this);
+  box.setWindowTitle(aCaption);
+  box.setText(aText);
+  switch (aFlags) {
+    case kMbQuestionYesNo:
+      box.setIcon(QMessageBox::Question);
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      return box.exec() == QMessageBox::Yes ? kIdYes : kIdNo;
+    case kMbInformationOkCancel:
+      box.setIcon(QMessageBox::Information);
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      return box.exec() == QMessageBox::Ok ? kIdOk : mrCancel;
+    case kMbWarningOk:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    default:
+      box.setIcon(QMessageBox::Information);
+      break;
+  }
+  box.exec();
+  return kIdOk;
+}
+
+void TComponentForm::OnExecute() {
+  if (Component != nullptr) {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    // The first dialog that shows a price reads the currencies (the user's list, else the default one).
+    if (ProgramCurrencies().Count() == 0)
+      (void)TCurrencies::Init(ProgramCurrencies(), AddChemin(ResolveSystemFolders().DataPath, "Other"),
+                              RuntimeEnv().DataROPath);
+    fPricing.Open(TPricingSingleton::GetInstance(), ProgramCurrencies(), Component->NomF, Component->ObjPVType);
+  }
+  fOpened = Component != nullptr;
+  SetCurrencyList(fPricing.OpeningCurrencyCode());
+  if (CurrBox != nullptr) CurrBox->view()->setMinimumWidth(200);
+  VerifOptions = eoDialog;
+}
+
+void TComponentForm::SetTextLanguage() { TFormAnc::SetTextLanguage(); }
+
+void TComponentForm::showEvent(QShowEvent* aEvent) {
+  TFormAnc::showEvent(aEvent);
+  // After the base has filled the dialog (its own call is queued first): the pages' texts and states.
+  QPointer<TComponentForm> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self && self->FormReady()) {
+      self->TransferController().ClearActualSender();
+      self->StoreVariables();
+    }
+  });
+}
+
+void TComponentForm::changeEvent(QEvent* aEvent) {
+  TFormAnc::changeEvent(aEvent);
+  if (aEvent->type() == QEvent::ActivationChange && isActiveWindow() && FormReady()) StoreVariables();
+}
+
+void TComponentForm::StoreVariables() { TransferController().StoreVariables(); }
+
+void TComponentForm::OnVariableChanged() { fPricing.WriteDisplayed(); }
+
+void TComponentForm::RevertModel() {
+  RevertComponent();
+  if (!fOpened) return;
+  std::lock_guard lock(ProgramCurrenciesLock());
+  fPricing.RestoreAtOpening();
+}
+
+void TComponentForm::SetCurrencyList(const std::string& aCode) {
+  if (CurrBox == nullptr) return;
+  const QSignalBlocker block(CurrBox);
+  CurrBox->clear();
+  std::lock_guard lock(ProgramCurrenciesLock());
+  TCurrencies& cur = ProgramCurrencies();
+  for (int i = 1; i <= cur.Count(); ++i)
+    CurrBox->addItem(QString::fromStdString(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
+  const int nb = cur.IdCurrencyNb(aCode);
+  if (nb > 0) cur.SetCurrentCurrency(aCode);
+  CurrBox->setCurrentIndex(cur.CurrentCurrencyNb - 1);
+}
+
+void TComponentForm::StoreVarCommercial() {
+  fPricing.Refresh();
+  if (SellerBox == nullptr) return;
+  const QSignalBlocker block(SellerBox);
+  SellerBox->clear();
+  for (const TSellerEntry& e : TPricingSingleton::GetInstance().SellerEntries(fPricing.ComponentNameF())) {
+    auto* item = new QListWidgetItem(QString::fromStdString(e.Text.empty() ? e.SellerNameF : e.Text), SellerBox);
+    item->setData(Qt::UserRole, QString::fromStdString(e.SellerNameF));
+  }
+  SelectDisplayedSellerLine();
+}
+
+void TComponentForm::SelectDisplayedSellerLine() {
+  if (SellerBox == nullptr) return;
+  const QSignalBlocker block(SellerBox);
+  const QString cur = QString::fromStdString(DisplayedSellerPrice().SellerNameF);
+  SellerBox->clearSelection();
+  for (int i = 0; i < SellerBox->count(); ++i)
+    if (fPricing.HasDisplayedSeller() && SellerBox->item(i)->data(Qt::UserRole).toString() == cur) {
+      SellerBox->setCurrentRow(i);
+      SellerBox->item(i)->setSelected(true);
+    }
+}
+
+void TComponentForm::ShowInconsistentPrices(const QString& aSellerName) {
+  MessageBoxSafe(QString::fromStdString(T("PriceForSellerXXInconsistent", {aSellerName.toStdString()}, toCapital)),
+                 UiText("Error", toCapital), kMbWarningOk);
+}
+
+bool TComponentForm::CheckDisplayedPrices() {
+  if (!fPricing.HasDisplayedSeller() || DisplayedSellerPrice().ArePricesValid()) return true;
+  ShowInconsistentPrices(QString::fromStdString(DisplayedSellerPrice().SellerName().empty()
+                                                    ? DisplayedSellerPrice().SellerNameF
+                                                    : DisplayedSellerPrice().SellerName()));
+  return false;
+}
+
+void TComponentForm::OnChangeSeller() {
+  if (SellerBox == nullptr) return;
+  if (fPricing.HasDisplayedSeller() && !DisplayedSellerPrice().ArePricesValid()) {
+    SelectDisplayedSellerLine();
+    CheckDisplayedPrices();
+    return;
+  }
+  if (TransferController().RestoreVariables() != 0) return;
+  if (QListWidgetItem* item = SellerBox->currentItem(); item != nullptr && item->isSelected()) {
+    fPricing.SelectSeller(item->data(Qt::UserRole).toString().toStdString());
+    SetCurrencyList(fPricing.OpeningCurrencyCode());
+  }
+  TransferController().SetActualSender(SellerBox);
+  StoreVariables();
+}
+
+void TComponentForm::OnClickOpenSeller() {
+  if (TransferController().RestoreVariables() != 0 || !fPricing.HasDisplayedSeller()) return;
+  TSeller seller;
+  if (seller.ReadObjet(DisplayedSellerPrice().SellerNameF) != 0) {
+    MessageBoxSafe(QString::fromStdString(seller.LastReadError.FullMessage(0)), UiText("Error", toCapital),
+                   kMbWarningOk);
+    return;
+  }
+  const int rc = RunContactDialog ? RunContactDialog(*this, seller) : TContactForm::Run(this, seller, 1);
+  if ((rc == mrNoToAll || rc == mrYesToAll) && Component != nullptr) Component->SetModifBit(0);
+  StoreVariables();
+}
+
+void TComponentForm::OnClickAddSeller() {
+  if (TransferController().RestoreVariables() != 0 || Component == nullptr) return;
+  if (!CheckDisplayedPrices()) return;
+  std::string code;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    code = ProgramCurrencies().CurrencyCode(ProgramCurrencies().CurrentCurrencyNb);
+  }
+  if (RunSellerChoice)
+    RunSellerChoice(*this, Component->ObjPVType, fPricing.ComponentNameF(), code);
+  else
+    TContactSelectForm::Run(this, Component->ObjPVType, fPricing.ComponentNameF(), code);
+  StoreVariables();
+}
+
+void TComponentForm::OnClickRemoveSeller() {
+  if (TransferController().RestoreVariables() != 0 || !fPricing.HasDisplayedSeller()) return;
+  if (MessageBoxSafe(UiText("SuppressSeller") + QStringLiteral(" ?"), UiText("Delete", toCapital), kMbQuestionYesNo) !=
+      kIdYes)
+    return;
+  fPricing.RemoveDisplayed();
+  SetCurrencyList(fPricing.OpeningCurrencyCode());
+  StoreVariables();
+}
+
+void TComponentForm::OnChangeCurrency() {
+  if (CurrBox == nullptr) return;
+  if (TransferController().RestoreVariables() != 0) {
+    SetCurrencyList(fPricing.OpeningCurrencyCode());
+    return;
+  }
+  const int nb = CurrBox->currentData().toInt();
+  bool changed = false;
+  std::string code;
+  {
+    std::lock_guard lock(ProgramCurrenciesLock());
+    changed = fPricing.ChangeCurrency(nb);
+    code = ProgramCurrencies().CurrencyCode(nb);
+  }
+  if (!changed) {
+    // The rates dialog would open here to define it; until it exists the user is told and the former currency
+    // stays.
+    MessageBoxSafe(QString::fromStdString(T("TheCurrency", toCapital) + " " + code + " " + T("isNotDefined") + "\n" +
+                                          T("DefineCurrency")),
+                   UiText("Error", toCapital), kMbWarningOk);
+    {
+      std::lock_guard lock(ProgramCurrenciesLock());
+      const QSignalBlocker block(CurrBox);
+      CurrBox->setCurrentIndex(ProgramCurrencies().CurrentCurrencyNb - 1);
+    }
+    OnClickRates();
+    return;
+  }
+  TransferController().SetActualSender(CurrBox);
+  StoreVariables();
+}
+
+void TComponentForm::OnClickRates() {}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,114 @@
+#pragma once
+// The base of the component dialogs (PV module, inverter, DC converter, battery, controller, generator, pump):
+// the commercial side they all share. The component's sellers in a list (the current seller's price shown on the
+// commercial page), the currency of that price and its conversion, a seller opened in the contact dialog, added
+// through the seller choice or removed. Every change of seller, currency or price acts on the program's price list
+// at once; Cancel, Escape and the close box put the component's prices and the program's currency back as they
+// were at opening; OK keeps them, and the derived dialog saves them with the component (PricesChanged).
+//
+// A derived dialog, in its OnExecute: sets SellerBox, CurrBox, Component, CommercialDlg and CopySize, calls
+// TComponentForm::OnExecute, then registers its own bindings. It routes its seller list's clicks to
+// OnChangeSeller, its Open, Add and Remove seller buttons to OnClickOpenSeller, OnClickAddSeller and
+// OnClickRemoveSeller, its currency box to OnChangeCurrency and its rates button to OnClickRates. Its refresh of
+// the whole dialog is the virtual StoreVariables (which must end in TComponentForm::StoreVariables); the base calls
+// it once the dialog is filled, after every value the user changed, and when the program becomes active again.
+#include <functional>
+#include <string>
+
+#include <QString>
+
+#include "ui/components/common/component_pricing.h"
+#include "ui/framework/form_anc.h"
+#include "util/core/error_rec.h"
+
+class QComboBox;
+class QListWidget;
+
+namespace tarvik {
+class TCommercial;
+class TObjPV;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+// The message boxes' flags and answers of the component dialogs.
+inline constexpr int kMbQuestionYesNo = 36;
+inline constexpr int kMbWarningOk = 48;
+inline constexpr int kMbInformationOk = 64;
+inline constexpr int kMbInformationOkCancel = 65;
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
+class TComponentForm : public TFormAnc {
+ public:
+  TComponentForm(QWidget* aParent, const QString& aPrefsName);
+  ~TComponentForm() override;
+
+  // The boxes the dialog shows (text, caption, flags above) and the answer; tests answer them.
+  std::function<int(const QString& aText, const QString& aCaption, int aFlags)> MessageBoxHook;
+  int MessageBoxSafe(const QString& aText, const QString& aCaption, int aFlags);
+
+  // The contact dialog and the seller choice, run by Open and Add seller (tests replace them): the contact dialog's
+  // result on aSeller (13 or 14 when the contact was saved), the seller choice's (1 when a price was added).
+  std::function<int(TComponentForm& aForm, TObjPV& aSeller)> RunContactDialog;
+  std::function<int(TComponentForm& aForm, tObjPVType aKind, const std::string& aComponentNameF,
+                    const std::string& aCurrencyCode)>
+      RunSellerChoice;
+
+  // The component's prices differ from those at opening.
+  bool PricesChanged() const { return fPricing.PricesChanged(); }
+  TComponentPricing& Pricing() { return fPricing; }
+  TSellerPrice& DisplayedSellerPrice() { return fPricing.DisplayedSellerPrice; }
+
+  // The whole dialog shown again (model into controls); derived dialogs refresh their pages and call the base.
+  virtual void StoreVariables();
+
+  // ---- The commercial page's actions ----
+  void StoreVarCommercial();
+  void OnChangeSeller();
+  void OnClickOpenSeller();
+  void OnClickAddSeller();
+  void OnClickRemoveSeller();
+  void OnChangeCurrency();
+  // The currencies dialog is not built yet: the rates button stays disabled and this does nothing.
+  void OnClickRates();
+  // OK refuses to close while the displayed seller's prices are inconsistent (the box says why): false then.
+  bool CheckDisplayedPrices();
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+  void RevertModel() override;
+  void changeEvent(QEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
+  // After any bound value changed (the control is the controller's ActualSender): the displayed price goes back
+  // into the price list. Derived dialogs call it first.
+  virtual void OnVariableChanged();
+
+  // What Cancel gives back of the component itself (the base: the bindings' remembered values); the prices and
+  // the currency are given back after it.
+  virtual void RevertComponent() { TFormAnc::RevertModel(); }
+
+ public:
+  // Set by the derived dialog before TComponentForm::OnExecute.
+  QListWidget* SellerBox = nullptr;
+  QComboBox* CurrBox = nullptr;
+  TObjPV* Component = nullptr;
+  TCommercial* CommercialDlg = nullptr;
+  // The length of the last table line the dialog copied itself: a clipboard line of that length is not offered.
+  int CopySize = 0;
+  // The options the dialog passes to its component's check.
+  tErrOptions VerifOptions = eoDialog;
+
+ private:
+  // The currency box filled with the list's currencies, aCode selected and made the program's current currency.
+  void SetCurrencyList(const std::string& aCode);
+  void SelectDisplayedSellerLine();
+  void ShowInconsistentPrices(const QString& aSellerName);
+
+  TComponentPricing fPricing;
+  bool fOpened = false;
+};
+
+}  // namespace tarvik::ui

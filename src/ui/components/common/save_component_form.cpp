@@ -1,0 +1,203 @@
+#include "ui/components/common/save_component_form.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/objects/obj_pv.h"
+#include "base/objects/obj_pv_types.h"
+#include "project/economics/price_list.h"
+#include "ui/components/common/save_component_rules.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "util/core/runtime_env.h"
+#include "util/files/file_utils.h"
+#include "util/files/path_utils.h"
+
+namespace tarvik::ui {
+
+TSaveComponentForm::TSaveComponentForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("SaveComponentForm")) {
+  setObjectName(QStringLiteral("SaveComponentForm"));
+  setMinimumSize(450, 275);
+  auto* layout = new QVBoxLayout(this);
+  fTitle = new QLabel(this);
+  QFont bold = fTitle->font();
+  bold.setBold(true);
+  QFont title = bold;
+  title.setPixelSize(13);
+  fTitle->setFont(title);
+  layout->addWidget(fTitle);
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  layout->addWidget(line);
+  fComponentComment = new QLabel(this);
+  fComponentFile = new QLabel(this);
+  fComponentFile->setFont(bold);
+  fComponentFile->setAlignment(Qt::AlignCenter);
+  fComponentFile->setWordWrap(true);
+  fModified = new QLabel(this);
+  layout->addWidget(fComponentComment);
+  layout->addWidget(fComponentFile);
+  layout->addWidget(fModified);
+  auto* fileRow = new QHBoxLayout;
+  fFileLabel = new QLabel(this);
+  fFileNameV = new QLabel(this);
+  fFileNameV->setWordWrap(true);
+  fFileNameV->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  fileRow->addWidget(fFileLabel, 0, Qt::AlignTop);
+  fileRow->addWidget(fFileNameV, 1);
+  layout->addLayout(fileRow);
+  fSaveMode = new QGroupBox(this);
+  auto* modeLayout = new QVBoxLayout(fSaveMode);
+  fOldVersion = new QCheckBox(fSaveMode);
+  fOldVersionLabel = new QLabel(fSaveMode);
+  fOldVersionLabel->setStyleSheet(QStringLiteral("color: maroon"));
+  modeLayout->addWidget(fOldVersion);
+  modeLayout->addWidget(fOldVersionLabel);
+  layout->addWidget(fSaveMode);
+  layout->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  fCancel = new QPushButton(this);
+  fSaveAs = new QPushButton(this);
+  fSave = new QPushButton(this);
+  buttons->addStretch(1);
+  buttons->addWidget(fCancel);
+  buttons->addWidget(fSaveAs);
+  buttons->addWidget(fSave);
+  layout->addLayout(buttons);
+  connect(fSave, &QPushButton::clicked, this, [this] { OnClickSave(); });
+  connect(fSaveAs, &QPushButton::clicked, this, [this] { OnClickSaveAs(); });
+  // Cancel and Escape go back to the component dialog, the close box ends as a window closed (2).
+  connect(fCancel, &QPushButton::clicked, this, [this] { done(mrAbort); });
+  Tell = [this](const QString& aText, const QString& aCaption) { QMessageBox::information(this, aCaption, aText); };
+  resize(632, 407);
+}
+
+void TSaveComponentForm::SetTextLanguage() {
+  setWindowTitle(UiText("ComponentSave", toCapital));
+  fFileLabel->setText(UiText("File", toCapital));
+  fSaveMode->setTitle(UiText("SaveMode", toCapital));
+  fSave->setText(UiText("Save_Infin", toCapital));
+  fSaveAs->setText(UiText("Save_Reg_As", toCapital));
+  fModified->setText(UiText("HasBeenModified"));
+  fOldVersion->setText(UiText("CompatibleOldVersionsFile", toCapital));
+  fOldVersionLabel->setText(UiText("CompatibleOldVersionsRange"));
+  fCancel->setText(UiText("Cancel", toCapital));
+  TFormAnc::SetTextLanguage();
+}
+
+void TSaveComponentForm::Prepare(TObjPV& aObj, bool aComponentChanged, bool aPriceChanged) {
+  fComposant = &aObj;
+  fComponentChanged = aComponentChanged;
+  fPriceChanged = aPriceChanged;
+  SetTextLanguage();
+  const QString saveTitle = QString::fromStdString(aObj.SaveObjComment(true, aObj.ObjPVType == pvHorizon));
+  setWindowTitle(saveTitle);
+  fTitle->setText(saveTitle);
+  fComponentComment->setText(QString::fromStdString(aObj.SaveObjComment(false, false)));
+  fComponentFile->setText(QString::fromStdString(SaveComponentFileLine(aObj)));
+  const std::string folder = aObj.CheminS.empty() ? ObjPVTypeDir(aObj.ObjPVType) : aObj.CheminS;
+  // Where Save writes: the kind's user folder (a module of the read-only database is saved as the user's own).
+  const std::string path = aComponentChanged || !aPriceChanged ? AddChemin(ObjPVTypeDir(aObj.ObjPVType), aObj.NomF)
+                                                               : TPricingSingleton::DefaultFileName();
+  fFileNameV->setText(QString::fromStdString(WrapPathForLabel(path)));
+  const bool exists = !aObj.NomF.empty() && (FichExiste(AddChemin(folder, aObj.NomF)) ||
+                                             FichExiste(AddChemin(ObjPVTypeDir(aObj.ObjPVType), aObj.NomF)));
+  const TSaveComponentButtons b = SaveComponentButtons(aObj, aComponentChanged, aPriceChanged, exists);
+  fSaveType = mrNoToAll;
+  fSave->setVisible(b.Save);
+  fSaveAs->setVisible(b.SaveAs);
+  fSaveMode->setVisible(b.SaveMode);
+  fOldVersion->setChecked(false);
+  fSaveAs->setDefault(b.SaveAs);
+  fSave->setDefault(!b.SaveAs);
+}
+
+int TSaveComponentForm::Execute(TObjPV& aObj, bool aComponentChanged, bool aPriceChanged) {
+  Prepare(aObj, aComponentChanged, aPriceChanged);
+  return TFormAnc::Execute();
+}
+
+bool TSaveComponentForm::WriteAll() {
+  if (fComponentChanged) {
+    const tErrorRec rec = fComposant->WriteObj(fComposant->NomF, ObjPVTypeDir(fComposant->ObjPVType),
+                                               fOldVersion->isChecked() ? 1 : 0);
+    if (!rec.HasNoFatalError()) {
+      if (Tell) Tell(QString::fromStdString(rec.FullMessage(0)), UiText("Error", toCapital));
+      return false;
+    }
+  }
+  if (fPriceChanged) {
+    TPricingSingleton& prices = TPricingSingleton::GetInstance();
+    prices.CheckComponentPrices(fComposant->NomF);
+    const tErrorRec rec = prices.WriteFile(TPricingSingleton::DefaultFileName());
+    if (!rec.HasNoFatalError()) {
+      if (Tell) Tell(QString::fromStdString(rec.FullMessage(0)), UiText("Error", toCapital));
+      return false;
+    }
+  }
+  return true;
+}
+
+void TSaveComponentForm::OnClickSave() {
+  if (fComposant == nullptr) return;
+  // A price change alone writes the price list under its own name: the component's name is not asked about.
+  const tSaveNameRefusal refusal =
+      fComponentChanged ? SaveNameRefusal(*fComposant) : tSaveNameRefusal::None;
+  if (refusal != tSaveNameRefusal::None) {
+    if (Tell) {
+      if (refusal == tSaveNameRefusal::NotSignificant)
+        Tell(UiText("NameSignif") + QLatin1Char('\n') +
+                 QString::fromStdString(T("WithExtensionXX", {" \"" + ObjPVTypeExt(fComposant->ObjPVType, true) + "\" "})),
+             UiText("Save_Subst", toCapital));
+      else
+        Tell(UiText("YouCanModifyRegulator") + QStringLiteral("\n\n") + UiText("ChooseFileName") + QStringLiteral(" ! "),
+             UiText("Save_Subst", toCapital));
+    }
+    OnClickSaveAs();
+    return;
+  }
+  (void)TransferController().RestoreVariables();
+  if (!WriteAll()) return;
+  done(fSaveType);
+}
+
+void TSaveComponentForm::OnClickSaveAs() {
+  if (fComposant == nullptr || TransferController().RestoreVariables() != 0) return;
+  const tObjPVType kind = fComposant->ObjPVType;
+  const QString mask = QStringLiteral("*") + QString::fromStdString(ObjPVTypeExt(kind, true));
+  const int style = 2 | 8 | (IsCommercialComponentKind(kind) ? kSaveStyleCommentShown : kSaveStyleCommentEditable);
+  const QString folder = QString::fromStdString(ObjPVTypeDir(kind));
+  QDir().mkpath(folder);
+  const QString dataRO = QDir(QString::fromStdString(RuntimeEnv().DataROPath)).absolutePath();
+  const QString own = QDir(QString::fromStdString(fComposant->CheminS)).absolutePath();
+  const bool readOnly = !RuntimeEnv().DataROPath.empty() && !fComposant->CheminS.empty() && own.startsWith(dataRO);
+  const QString kindText = QString::fromStdString(fComposant->ObjName());
+  const QString comment = QString::fromStdString(fComposant->Comment);
+  const QString name = QString::fromStdString(fComposant->NomF);
+  TSaveObjPVForm dlg(this);
+  int rc = mrCancel;
+  if (WhileSaveAsOpen) {
+    dlg.Prepare(style, kindText, {}, comment, folder, mask, fComposant->IsNewObj(), name, readOnly);
+    dlg.show();
+    WhileSaveAsOpen(dlg);
+    rc = dlg.result() == mrNone ? mrCancel : dlg.result();
+  } else {
+    rc = dlg.Execute(style, kindText, {}, comment, folder, mask, fComposant->IsNewObj(), name, readOnly);
+  }
+  if (rc == mrCancel) return;
+  if ((style & kSaveStyleCommentEditable) != 0) fComposant->Comment = dlg.CommentSel().toStdString();
+  fComposant->NomF = QFileInfo(dlg.NomFSel()).fileName().toStdString();
+  fSaveType = mrYesToAll;
+  fComponentChanged = true;
+  OnClickSave();
+}
+
+}  // namespace tarvik::ui

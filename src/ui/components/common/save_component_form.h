@@ -1,0 +1,76 @@
+#pragma once
+// The save dialog of a modified component (or another modified object): "Save" writes it under its own name into
+// its kind's data folder (result 13), "Save as" asks a new name through the save dialog of objects and writes it
+// under that name (14), "Cancel" or Escape writes nothing (3: the caller goes back to editing); the close box
+// answers 2. When the component's prices changed, Save also writes the program's price list (quantity prices above
+// the unit price lowered to it first); when only the prices changed, Save writes the price list alone.
+// A name that says nothing (the name of new objects, no valid file name of the kind) or a default controller is
+// not saved under: the dialog says why and opens "Save as" instead, until a name is given or the user cancels.
+// A file that cannot be written is said and the dialog stays open; the file on disk is then the former one.
+#include <functional>
+
+#include "ui/framework/form_anc.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace tarvik {
+class TObjPV;
+}
+
+namespace tarvik::ui {
+
+class TSaveObjPVForm;
+
+class TSaveComponentForm : public TFormAnc {
+ public:
+  explicit TSaveComponentForm(QWidget* aParent);
+
+  // Runs the dialog modally on aObj: 3, 13, 14 or 2 (above).
+  int Execute(TObjPV& aObj, bool aComponentChanged, bool aPriceChanged);
+  // As Execute up to its loop (tests, pictures): the labels and buttons for aObj.
+  void Prepare(TObjPV& aObj, bool aComponentChanged, bool aPriceChanged);
+
+  // The boxes of refused names and failed writes (text, caption); tests read them.
+  std::function<void(const QString& aText, const QString& aCaption)> Tell;
+  // When set, "Save as" shows the save dialog of objects without its own loop and hands it over (tests).
+  std::function<void(TSaveObjPVForm&)> WhileSaveAsOpen;
+
+  QPushButton* SaveButton() const { return fSave; }
+  QPushButton* SaveAsButton() const { return fSaveAs; }
+  QPushButton* CancelButton() const { return fCancel; }
+  QCheckBox* OldVersionBox() const { return fOldVersion; }
+  QLabel* FileNameLabel() const { return fFileNameV; }
+  QLabel* ComponentFileLabel() const { return fComponentFile; }
+
+  void OnClickSave();
+  void OnClickSaveAs();
+
+ protected:
+  void SetTextLanguage() override;
+
+ private:
+  // Writes the object and (when they changed) the prices; false when a write failed (said).
+  bool WriteAll();
+
+  TObjPV* fComposant = nullptr;
+  bool fComponentChanged = false;
+  bool fPriceChanged = false;
+  int fSaveType = 13;
+  QLabel* fTitle = nullptr;
+  QLabel* fComponentComment = nullptr;
+  QLabel* fComponentFile = nullptr;
+  QLabel* fModified = nullptr;
+  QLabel* fFileLabel = nullptr;
+  QLabel* fFileNameV = nullptr;
+  QGroupBox* fSaveMode = nullptr;
+  QCheckBox* fOldVersion = nullptr;
+  QLabel* fOldVersionLabel = nullptr;
+  QPushButton* fCancel = nullptr;
+  QPushButton* fSaveAs = nullptr;
+  QPushButton* fSave = nullptr;
+};
+
+}  // namespace tarvik::ui

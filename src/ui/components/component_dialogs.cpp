@@ -1,0 +1,34 @@
+#include "ui/components/component_dialogs.h"
+
+#include "base/objects/contact.h"
+#include "components/pv_module/pv_module.h"
+#include "ui/components/common/contact_form.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/framework/object_choice_form.h"
+
+namespace tarvik::ui {
+
+void RegisterComponentDialogs() {
+  SetDefinitionDialog(pvModule, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
+    auto* module = dynamic_cast<TPVModule*>(bObj.get());
+    if (module == nullptr) {
+      bObj = std::make_unique<TPVModule>();
+      module = static_cast<TPVModule*>(bObj.get());
+    }
+    return TPVModuleForm::Run(aOwner, *module, kPVModuleEdit);
+  });
+  for (tObjPVType kind : {pvAddress, pvClient})
+    SetDefinitionDialog(kind, [kind](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
+      auto* contact = dynamic_cast<TContact*>(bObj.get());
+      if (contact == nullptr) {
+        if (kind == pvAddress)
+          bObj = std::make_unique<TSeller>();
+        else
+          bObj = std::make_unique<TClient>();
+        contact = static_cast<TContact*>(bObj.get());
+      }
+      return TContactForm::Run(aOwner, *contact, 1);
+    });
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,458 @@
+#include "ui/components/pvmodule/basic_page.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/environment/params.h"
+#include "base/objects/commercial.h"
+#include "base/objects/sort_object.h"
+#include "components/pv_module/pv_module.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/pvmodule/pv_module_texts.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/ui_text.h"
+#include "util/files/clipboard_str.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QLineEdit* BasicPageEdit(QWidget* aParent, const char* aName, int aWidth = 70) {
+  auto* e = new QLineEdit(aParent);
+  e->setObjectName(QLatin1String(aName));
+  e->setMaximumWidth(aWidth);
+  return e;
+}
+
+// The summary's lines: name keys in the order of the values.
+const char* const kBasicSummaryKeys[11] = {"R_shunt", "Rsh_G_0", "R_serieModel", "R_serieApparent", "R_serieMax",
+                                           "IoRef",   "Gamma",   "muVoc",        "muPMaxFixed",     "D2MuTau",
+                                           "SpectralCorr"};
+
+}  // namespace
+
+TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aForm, QStringLiteral("BasicTab")) {
+  auto* layout = new QVBoxLayout(this);
+  // Identity.
+  auto* ident = new QGridLayout;
+  for (auto& l : fLabels) l = new QLabel(this);
+  fModel = BasicPageEdit(this, "ModelEdit", 260);
+  fManufacturer = BasicPageEdit(this, "ManufacturerEdit", 260);
+  fFile = BasicPageEdit(this, "FileEdit", 260);
+  fDataSource = BasicPageEdit(this, "DataSourceEdit", 260);
+  fOrigin = new QLabel(this);
+  fAvailability = new QLabel(this);
+  ident->addWidget(fLabels[0], 0, 0);
+  ident->addWidget(fModel, 0, 1);
+  ident->addWidget(fLabels[1], 0, 2);
+  ident->addWidget(fManufacturer, 0, 3);
+  ident->addWidget(fLabels[2], 1, 0);
+  ident->addWidget(fFile, 1, 1);
+  ident->addWidget(fLabels[3], 1, 2);
+  ident->addWidget(fDataSource, 1, 3);
+  ident->addWidget(fOrigin, 2, 1);
+  ident->addWidget(fAvailability, 2, 3);
+  layout->addLayout(ident);
+  // Nominal power, tolerances, technology.
+  auto* pnomRow = new QHBoxLayout;
+  fPNom = BasicPageEdit(this, "NomPowerEdit");
+  fTolLow = BasicPageEdit(this, "PNomTolLowEdit", 50);
+  fTolUp = BasicPageEdit(this, "PNomTolUpEdit", 50);
+  fTechnology = new QComboBox(this);
+  fTechnology->setObjectName(QStringLiteral("TechnologyCBox"));
+  fConcentr = new QLabel(this);
+  fConcentr->setStyleSheet(QStringLiteral("color: maroon"));
+  pnomRow->addWidget(fLabels[4]);
+  pnomRow->addWidget(fPNom);
+  pnomRow->addWidget(fLabels[5]);
+  pnomRow->addWidget(fLabels[6]);
+  pnomRow->addWidget(fTolLow);
+  pnomRow->addWidget(fTolUp);
+  pnomRow->addWidget(fLabels[7]);
+  pnomRow->addSpacing(16);
+  pnomRow->addWidget(fLabels[8]);
+  pnomRow->addWidget(fTechnology);
+  pnomRow->addWidget(fConcentr);
+  pnomRow->addStretch(1);
+  layout->addLayout(pnomRow);
+
+  auto* middle = new QHBoxLayout;
+  // Datasheet values.
+  fSpecs = new QGroupBox(this);
+  auto* specs = new QGridLayout(fSpecs);
+  fGRef = BasicPageEdit(fSpecs, "GRefEdit", 60);
+  fTRef = BasicPageEdit(fSpecs, "TRefEdit", 60);
+  fIsc = BasicPageEdit(fSpecs, "ModIscEdit");
+  fVoc = BasicPageEdit(fSpecs, "ModVocEdit");
+  fImp = BasicPageEdit(fSpecs, "ModImppEdit");
+  fVmp = BasicPageEdit(fSpecs, "ModVMppEdit");
+  fMuIsc = BasicPageEdit(fSpecs, "ModMuIscEdit");
+  fMuIscPC = BasicPageEdit(fSpecs, "ModMuIscPCEdit");
+  fNCells = BasicPageEdit(fSpecs, "BasicNCellsEdit", 50);
+  fNCellsV = new QLabel(fSpecs);
+  // Rows: reference conditions, Isc / Voc, Impp / Vmpp, temperature coefficient, cells.
+  specs->addWidget(fLabels[9], 0, 0);
+  specs->addWidget(fGRef, 0, 1);
+  specs->addWidget(fLabels[10], 0, 2);
+  specs->addWidget(fTRef, 0, 3);
+  specs->addWidget(fLabels[11], 0, 4);
+  specs->addWidget(fLabels[12], 1, 0);
+  specs->addWidget(fIsc, 1, 1);
+  specs->addWidget(fLabels[13], 1, 2);
+  specs->addWidget(fVoc, 1, 3);
+  specs->addWidget(fLabels[14], 1, 4);
+  specs->addWidget(fLabels[15], 2, 0);
+  specs->addWidget(fImp, 2, 1);
+  specs->addWidget(fLabels[16], 2, 2);
+  specs->addWidget(fVmp, 2, 3);
+  specs->addWidget(fLabels[17], 2, 4);
+  specs->addWidget(fLabels[18], 3, 0);
+  specs->addWidget(fMuIsc, 3, 1);
+  specs->addWidget(fLabels[19], 3, 2);
+  specs->addWidget(fMuIscPC, 3, 3);
+  specs->addWidget(fLabels[20], 3, 4);
+  specs->addWidget(fLabels[21], 4, 0);
+  specs->addWidget(fNCells, 4, 1);
+  specs->addWidget(fNCellsV, 4, 2, 1, 2);
+  specs->setColumnStretch(5, 1);
+  auto* left = new QVBoxLayout;
+  left->addWidget(fSpecs);
+  fModelUsed = new QGroupBox(this);
+  auto* used = new QHBoxLayout(fModelUsed);
+  fStandardModel = new QRadioButton(fModelUsed);
+  fStandardModel->setObjectName(QStringLiteral("StandardModelRadioB"));
+  fSandiaModel = new QRadioButton(fModelUsed);
+  fSandiaModel->setObjectName(QStringLiteral("SandiaModelRadioB"));
+  used->addWidget(fStandardModel);
+  used->addWidget(fSandiaModel);
+  left->addWidget(fModelUsed);
+  // The internal model tool.
+  fTool = new QGroupBox(this);
+  auto* tool = new QGridLayout(fTool);
+  fGOper = BasicPageEdit(fTool, "GOperEdit", 60);
+  fTOper = BasicPageEdit(fTool, "TOperEdit", 60);
+  const auto upDown = [this](QToolButton*& bUp, QToolButton*& bDown) {
+    bUp = new QToolButton(fTool);
+    bUp->setArrowType(Qt::UpArrow);
+    bDown = new QToolButton(fTool);
+    bDown->setArrowType(Qt::DownArrow);
+  };
+  upDown(fGOperUp, fGOperDown);
+  upDown(fTOperUp, fTOperDown);
+  tool->addWidget(fLabels[22], 0, 0);
+  tool->addWidget(fGOper, 0, 1);
+  tool->addWidget(fGOperUp, 0, 2);
+  tool->addWidget(fGOperDown, 0, 3);
+  tool->addWidget(fLabels[23], 0, 4);
+  auto* tLabel = new QLabel(QStringLiteral("T"), fTool);
+  tLabel->setObjectName(QStringLiteral("TOperLabel"));
+  tool->addWidget(tLabel, 1, 0);
+  tool->addWidget(fTOper, 1, 1);
+  tool->addWidget(fTOperUp, 1, 2);
+  tool->addWidget(fTOperDown, 1, 3);
+  for (int i = 0; i < 8; ++i) {
+    fOperNames[i] = new QLabel(fTool);
+    fOperValues[i] = new QLabel(fTool);
+    fOperValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tool->addWidget(fOperNames[i], 2 + i / 2, (i % 2) * 3, 1, 2);
+    tool->addWidget(fOperValues[i], 2 + i / 2, (i % 2) * 3 + 2);
+  }
+  left->addWidget(fTool);
+  middle->addLayout(left, 3);
+  // The model summary.
+  fSummary = new QGroupBox(this);
+  auto* summ = new QGridLayout(fSummary);
+  fSummNotCalc = new QLabel(fSummary);
+  fSummNotCalc->setStyleSheet(QStringLiteral("color: red"));
+  fSummMain = new QLabel(fSummary);
+  fSummParams = new QLabel(fSummary);
+  QFont bold = fSummMain->font();
+  bold.setBold(true);
+  fSummMain->setFont(bold);
+  fSummParams->setFont(bold);
+  summ->addWidget(fSummNotCalc, 0, 0, 1, 2);
+  summ->addWidget(fSummMain, 1, 0, 1, 2);
+  for (int i = 0; i < 11; ++i) {
+    fSummNames[i] = new QLabel(fSummary);
+    fSummValues[i] = new QLabel(fSummary);
+    fSummValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int row = i < 5 ? 2 + i : 8 + i - 5;
+    summ->addWidget(fSummNames[i], row, 0);
+    summ->addWidget(fSummValues[i], row, 1);
+  }
+  summ->addWidget(fSummParams, 7, 0, 1, 2);
+  fDegrad = new QLabel(fSummary);
+  fDegradV = new QLabel(fSummary);
+  summ->addWidget(fDegrad, 14, 0);
+  summ->addWidget(fDegradV, 14, 1);
+  summ->setRowStretch(15, 1);
+  middle->addWidget(fSummary, 2);
+  layout->addLayout(middle, 1);
+  // The check's message.
+  fWarningPanel = new QWidget(this);
+  fWarningPanel->setObjectName(QStringLiteral("WarningPanel"));
+  fWarningPanel->setAttribute(Qt::WA_StyledBackground, true);
+  fWarningPanel->setStyleSheet(QLatin1String(kPVWarningPanelStyle));
+  auto* warn = new QHBoxLayout(fWarningPanel);
+  fWarning = new QLabel(fWarningPanel);
+  fWarning->setWordWrap(true);
+  warn->addWidget(fWarning, 1);
+  layout->addWidget(fWarningPanel);
+  fTest = new QPushButton(QStringLiteral("Test"), this);
+  fTest->setVisible(false);
+  connect(fTechnology, &QComboBox::activated, this, [this] { OnChangeTechnology(); });
+}
+
+QString TPVModuleBasicPage::Caption() const { return UiText("BasicData", toCapital); }
+int TPVModuleBasicPage::HelpTopic() const { return kPVModuleBasicHelp; }
+
+QLineEdit* TPVModuleBasicPage::Edit(int aID) const {
+  switch (aID) {
+    case kPVBasicModelId: return fModel;
+    case kPVBasicFileId: return fFile;
+    case kPVBasicManufacturerId: return fManufacturer;
+    case kPVBasicDataSourceId: return fDataSource;
+    case kPVBasicTolLowId: return fTolLow;
+    case kPVBasicTolUpId: return fTolUp;
+    case kPVBasicPNomId: return fPNom;
+    case kPVBasicGRefId: return fGRef;
+    case kPVBasicTRefId: return fTRef;
+    case kPVBasicIscId: return fIsc;
+    case kPVBasicVocId: return fVoc;
+    case kPVBasicMuIscId: return fMuIsc;
+    case kPVBasicImpId: return fImp;
+    case kPVBasicVmpId: return fVmp;
+    case kPVBasicNCellsId: return fNCells;
+    case kPVBasicMuIscPCId: return fMuIscPC;
+    case kPVBasicGOperId: return fGOper;
+    case kPVBasicTOperId: return fTOper;
+    default: return nullptr;
+  }
+}
+
+void TPVModuleBasicPage::SetTextLanguage() {
+  const char* const keys[24] = {"Model_Comp", "Manufacturer", "FileName", "DataSource_Short", "NomPower", "", "",
+                                "", "Technology", "GRef", "TRef", "", "Isc", "Voc", "", "Impp", "Vmpp", "",
+                                "muIsc", "muIsc", "", "NbCellsInSeries", "GOper", ""};
+  for (int i = 0; i < 24; ++i)
+    if (keys[i][0] != 0) fLabels[i]->setText(UiText(keys[i], i < 9 ? toCapital : 0));
+  fLabels[5]->setText(QStringLiteral("(") + UiText("atSTC") + QStringLiteral(")  ") + PVUnit(uiWp));
+  fLabels[6]->setText(UiText("Tol_Short", toCapital) + QStringLiteral(" -/+"));
+  fLabels[7]->setText(PVUnit(uiPCent));
+  fLabels[11]->setText(PVUnit(uiW_m2) + QStringLiteral("   ") + PVUnit(uiDegC));
+  fLabels[14]->setText(PVUnit(uiA) + QStringLiteral("  /  ") + PVUnit(uiV));
+  fLabels[17]->setText(PVUnit(uiA) + QStringLiteral("  /  ") + PVUnit(uiV));
+  fLabels[18]->setText(UiText("muIsc") + QLatin1Char(' ') + PVUnit(uimA) + QLatin1Char('/') + PVUnit(uiDegC));
+  fLabels[19]->setText(UiText("Or", toCapital) + QStringLiteral(" ") + UiText("muIsc"));
+  fLabels[20]->setText(PVUnit(uiPCent) + QLatin1Char('/') + PVUnit(uiDegC));
+  fLabels[23]->setText(PVUnit(uiW_m2));
+  fSpecs->setTitle(UiText("ManufacturerSpec") + QLatin1Char(' ') + UiText("Or") + QLatin1Char(' ') +
+                   UiText("OtherMeasurements"));
+  fConcentr->setText(UiText("CPVConcentratingMod"));
+  fModelUsed->setTitle(UiText("ModelUsed"));
+  fStandardModel->setText(UiText("StandardTarvik"));
+  fSandiaModel->setText(UiText("SandiaModel"));
+  fSummary->setTitle(UiText("ModelSummary"));
+  fSummMain->setText(UiText("MainParameter"));
+  fSummNotCalc->setText(UiText("ModelNotYetComputed"));
+  fSummParams->setText(UiText("ModelParameters"));
+  for (int i = 0; i < 11; ++i) fSummNames[i]->setText(UiText(kBasicSummaryKeys[i]));
+  fDegrad->setText(UiText("DegradedModule"));
+  fTool->setTitle(UiText("InternalModel") + QStringLiteral(" - ") + UiText("OperatingConditions"));
+  const QString operKeys[8] = {UiText("Pmpp"),
+                               UiText("TemperCoeff", toCapital),
+                               UiText("Current", toCapital) + QStringLiteral(" ") + UiText("Impp"),
+                               UiText("Voltage", toCapital) + QStringLiteral(" ") + UiText("Vmpp"),
+                               UiText("ShortCircuitCurrent", toCapital) + QStringLiteral(" ") + UiText("Isc"),
+                               UiText("OpenCircuit", toCapital) + QStringLiteral(" ") + UiText("Voc"),
+                               UiText("Efficiency", toCapital) + QStringLiteral(" / ") + UiText("CellsArea_Short"),
+                               UiText("Efficiency", toCapital) + QStringLiteral(" / ") + UiText("ModuleArea_Short")};
+  for (int i = 0; i < 8; ++i) fOperNames[i]->setText(operKeys[i]);
+}
+
+void TPVModuleBasicPage::DefVar() {
+  TPVModule& m = Module();
+  TCommercial& c = *m.Commercial;
+  TTransferController& t = Controller();
+  const double gMin = GlobalParams().GetVal(34, 950), gMax = GlobalParams().GetVal(35, 1050);
+  t.AddRecString(kPVBasicModelId, 50, c.Model, fModel, tcoHighlightRequired);
+  t.AddRecFileName(kPVBasicFileId, 80, "PAN", m.NomF, fFile);
+  t.AddRecString(kPVBasicManufacturerId, 40, c.Manufacturer, fManufacturer, tcoHighlightRequired);
+  t.AddRecString(kPVBasicDataSourceId, 40, c.DataSource, fDataSource);
+  t.AddRecEnum(kPVBasicTechnologyId, [&m] { return static_cast<int>(m.Technol); },
+               [&m](int v) { m.Technol = static_cast<tModTechnol>(v); }, fTechnology);
+  t.AddRecReal(kPVBasicTolLowId, {.NCar = 4, .NDec = 1, .Min = -15, .Max = 0, .Options = tcoForceMinMaxNoMsg | tcoNAValue},
+               m.PNomTolLow, fTolLow);
+  t.AddRecReal(kPVBasicTolUpId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 15, .Options = tcoForceMinMaxNoMsg | tcoNAValue},
+               m.PNomTolUp, fTolUp);
+  t.AddRecBit(kPVBasicStandardModelId, kPVMUsesSandia, m.Calcul, fStandardModel, tcoInvert);
+  t.AddRecBit(kPVBasicSandiaModelId, kPVMUsesSandia, m.Calcul, fSandiaModel);
+  t.AddRecReal(kPVBasicPNomId,
+               {.NCar = 5, .NDec = 1, .Min = 1, .Max = 6000, .Options = tcoNoMsgBox | tcoHighlightRequired | tcoNAValue},
+               m.PNom, fPNom);
+  t.AddRecReal(kPVBasicGRefId, {.NCar = 5, .NDec = 0, .Min = gMin, .Max = gMax}, m.GRef, fGRef);
+  t.AddRecReal(kPVBasicTRefId, {.NCar = 5, .NDec = 0, .Min = -10, .Max = 80}, m.TRef, fTRef);
+  t.AddRecReal(kPVBasicIscId, {.NCar = 6, .NDec = 3, .Min = 0.1, .Max = 100, .Options = tcoNoMsgBox | tcoHighlightRequired},
+               m.ISC, fIsc);
+  t.AddRecReal(kPVBasicVocId, {.NCar = 6, .NDec = 2, .Min = 0.4, .Max = 1000, .Options = tcoNoMsgBox | tcoHighlightRequired},
+               m.Voc, fVoc);
+  t.AddRecReal(kPVBasicMuIscId, {.NCar = 6, .NDec = 1, .Min = -10, .Max = 40, .Options = tcoHighlightRequired | tcoElimRounded},
+               m.MuISC, fMuIsc);
+  t.AddRecReal(kPVBasicImpId, {.NCar = 6, .NDec = 3, .Min = 0.1, .Max = 100, .Options = tcoNoMsgBox | tcoHighlightRequired},
+               m.Imp, fImp);
+  t.AddRecReal(kPVBasicVmpId, {.NCar = 6, .NDec = 2, .Min = 0.4, .Max = 1000, .Options = tcoNoMsgBox | tcoHighlightRequired},
+               m.Vmp, fVmp);
+  t.AddRecInt(kPVBasicNCellsId, 0, 500, m.NCelS, fNCells, tcoNoMsgBox | tcoHighlightRequired | tcoNAValue);
+  t.AddRecReal(kPVBasicMuIscPCId,
+               {.NCar = 6, .NDec = 3, .Min = -0.3, .Max = 2, .Options = tcoHighlightRequired | tcoElimRounded},
+               Form.muIscPC, fMuIscPC);
+  t.AddRecReal(kPVBasicGOperId, {.NCar = 5, .NDec = 0, .Min = 10, .Max = 1300}, GOper, fGOper);
+  t.AddRecReal(kPVBasicTOperId, {.NCar = 5, .NDec = 0, .Min = -20, .Max = 100}, TOper, fTOper);
+  GOper = TPVModule::G_STC();
+  TOper = TPVModule::T_STC();
+  if (auto* g = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(kPVBasicGOperId))) g->SetUpDown(fGOperUp, fGOperDown, 50);
+  if (auto* g = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(kPVBasicTOperId))) g->SetUpDown(fTOperUp, fTOperDown, 5);
+  // The datasheet edits as a grid for the arrow keys.
+  const struct {
+    int Id, Left, Right, Up, Down;
+  } arrows[] = {{111, 0, 106, 0, 0},     {106, 111, 107, 0, 112}, {107, 106, 0, 0, 112}, {112, 0, 113, 106, 114},
+                {113, 112, 0, 0, 115},   {114, 0, 115, 112, 117}, {115, 114, 0, 113, 118}, {117, 0, 118, 114, 116},
+                {118, 117, 0, 115, 0},   {116, 0, 0, 117, 120},   {120, 0, 0, 116, 0}};
+  for (const auto& a : arrows)
+    if (TTransferControl* c = t.GetTransferControl(a.Id)) {
+      c->ArrLeftID = a.Left;
+      c->ArrRightID = a.Right;
+      c->ArrUpID = a.Up;
+      c->ArrDownID = a.Down;
+    }
+  {
+    const QSignalBlocker block(fTechnology);
+    fTechnology->clear();
+    for (int v = 1; v <= 15; ++v)
+      fTechnology->addItem(QString::fromUtf8(ModTechnolLabel(static_cast<tModTechnol>(v)).data(),
+                                             static_cast<qsizetype>(ModTechnolLabel(static_cast<tModTechnol>(v)).size())),
+                           v);
+  }
+  if (m.IsThinFilm()) {
+    m.RshuntDef = m.RShuntDefault();
+    m.RserieDef = m.RSerieDefault();
+  } else {
+    (void)m.SetRSerieRShunt_Default(6, 0);
+  }
+  fModelUsed->setVisible(m.SandiaModelDefined(true));
+}
+
+void TPVModuleBasicPage::OnChangeTechnology() {
+  Controller().SetActualSender(fTechnology);
+  if (!Controller().RestoreVariable(kPVBasicTechnologyId, true)) return;
+  Module().SetParamsDefault(true);
+  Form.StoreVariables();
+}
+
+void TPVModuleBasicPage::StoreVar() {
+  TPVModule& m = Module();
+  fOrigin->setText(QString::fromStdString(m.IsOriginalDBStr()));
+  fAvailability->setText(QString::fromStdString(m.Commercial->AvailabilityStr()));
+  const QString pnomHint = UiText("DifferDefinitionsPNom") + QStringLiteral(":\n") +
+                           QString::fromStdString(m.PNomBalancesStr(1));
+  fPNom->setToolTip(pnomHint);
+  fLabels[4]->setToolTip(pnomHint);
+  fOperValues[0]->setToolTip(pnomHint);
+  const auto perCell = [&m](double v) {
+    return v > 1e-9 && m.NCelS > 0 ? PVNum(v / m.NCelS, 2) + QLatin1Char(' ') + UiText("V_cell") : QString();
+  };
+  fVoc->setToolTip(perCell(m.Voc));
+  fVmp->setToolTip(perCell(m.Vmp));
+  fNCellsV->setText(m.NCelP == 1 ? UiText("InSeries") : QStringLiteral(" x ") + QString::number(m.NCelP));
+  fConcentr->setVisible(m.IsConcentrating());
+  // The explicit-parameters modules follow their file name.
+  FollowExplicitParamsName(m);
+  const bool valid = m.IsValidModel();
+  fSummNotCalc->setVisible(!valid);
+  fSummMain->setVisible(valid);
+  fSummParams->setVisible(valid);
+  for (int i = 0; i < 11; ++i) {
+    fSummNames[i]->setVisible(valid);
+    fSummValues[i]->setVisible(valid);
+  }
+  if (valid) {
+    fSummValues[0]->setText(PVNumUnit(m.Rshunt, 0, uiOhm));
+    const bool rsh0 = m.RShunt_0 > m.Rshunt;
+    fSummNames[1]->setVisible(rsh0);
+    fSummValues[1]->setVisible(rsh0);
+    fSummValues[1]->setText(PVNumUnit(m.RShunt_0, 0, uiOhm));
+    fSummValues[2]->setText(PVNumUnit(m.Rserie, 2, uiOhm));
+    fSummValues[3]->setText(PVNumUnit(m.RSerieApparent(m.GRef, m.TRef), 2, uiOhm));
+    fSummValues[4]->setText(PVNumUnit(0.995 * m.RSMax, 2, uiOhm));
+    const TShownValue i0 = I0RefShown(m.I0Ref);
+    fSummValues[5]->setText(PVNum(i0.Value, i0.NDec) + QLatin1Char(' ') +
+                            PVUnit(i0.Unit == "uinA" ? uinA : i0.Unit == "uiuA" ? uiuA : uimA));
+    fSummValues[6]->setText(PVNum(m.Gamma, 3));
+    fSummValues[7]->setText(PVNum(m.GetmuVoc_mV(1000, 25), 0) + QLatin1Char(' ') + PVUnit(uimV) + QLatin1Char('/') +
+                            PVUnit(uiDegC));
+    const bool req = std::abs(m.muGamma) > 1e-4 && m.muGamma > kPVUndef + 1;
+    fSummNames[8]->setVisible(req);
+    fSummValues[8]->setVisible(req);
+    fSummValues[8]->setText(PVNum(m.muPMaxReq, 2) + QStringLiteral(" /") + PVUnit(uiDegC));
+    const bool recomb = m.UsesRecombD2MuTau();
+    fSummNames[9]->setVisible(recomb);
+    fSummValues[9]->setVisible(recomb);
+    fSummValues[9]->setText(PVNum(m.D2MuTau, 1) + QStringLiteral(" /") + PVUnit(uiV));
+    const bool amorph = m.IsAmorphous();
+    fSummNames[10]->setVisible(amorph);
+    fSummValues[10]->setVisible(amorph);
+    fSummValues[10]->setText(m.CalculBit(kPVMSpectralCorr) ? QStringLiteral("ON") : QStringLiteral("OFF"));
+  }
+  fDegrad->setVisible(m.IsDegraded());
+  fDegradV->setVisible(m.IsDegraded());
+  fDegradV->setText(QString::fromStdString(DegradStateText(m)));
+  // The internal model tool.
+  m.MiseAJourPMax(GOper, TOper);
+  m.VocOper = 0;
+  m.IscOper = 0;
+  if (valid) {
+    m.VocOper = m.CaractV(GOper, TOper, 0, 1, 1e-5);
+    m.IscOper = m.CaractI(GOper, TOper, 0, 1, 1e-6);
+  }
+  fOperValues[0]->setText(PVNumUnit(m.PMax, 1, uiW));
+  fOperValues[1]->setText(PVNum(valid ? m.CalculmuPMax(GOper, TOper, TOper + 1) : 0, 2) + QLatin1Char(' ') +
+                          PVUnit(uiPCent) + QLatin1Char('/') + PVUnit(uiDegC));
+  fOperValues[2]->setText(PVNumUnit(m.IMax, 2, uiA));
+  fOperValues[3]->setText(PVNumUnit(m.VMax, 1, uiV));
+  fOperValues[4]->setText(PVNumUnit(m.IscOper, 2, uiA));
+  fOperValues[5]->setText(PVNumUnit(m.VocOper, 1, uiV));
+  fOperValues[6]->setText(m.EfficC > 0.01 ? PVNumUnit(m.EfficC, 2, uiPCent) : UiText("N_A"));
+  fOperValues[7]->setText(PVNumUnit(m.EfficB, 2, uiPCent));
+  SetChildrenEnabled(fTool, valid);
+  // The check, or the invitation to paste a module line found on the clipboard.
+  const tErrorRec rec = m.VerifPVModule(Form.VerifOptions, ecNone);
+  QString text = QString::fromStdString(rec.EMessage);
+  QColor color = PVSeverityColor(rec);
+  std::string clip;
+  if (Clipboard().GetText(clip) == TClipboardAccess::Done && GetClipBObjKind(clip, Form.CopySize) == 1) {
+    text = QString::fromStdString(T("ImportPVModuleByClickingXX", {T("PasteFromTable", toCapital)}));
+    color = Qt::red;
+  }
+  fWarningPanel->setVisible(!text.isEmpty());
+  fWarning->setText(text);
+  fWarning->setToolTip(text);
+  fWarning->setStyleSheet(QStringLiteral("color: %1").arg(color.name()));
+}
+
+void TPVModuleBasicPage::AfterRefresh() {
+  if (!IsActive()) return;
+  // The identity's edits show their whole text as hint, which a narrow edit may cut.
+  for (QLineEdit* e : {fModel, fManufacturer, fFile, fDataSource}) e->setToolTip(e->text());
+  // The file name is not yet a name while it is empty or the placeholder of new modules.
+  fFile->setStyleSheet(Module().IsNewFileName() ? QStringLiteral("background-color: rgb(240, 128, 128)") : QString());
+}
+
+}  // namespace tarvik::ui

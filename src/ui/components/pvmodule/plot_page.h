@@ -1,0 +1,93 @@
+#pragma once
+// The PV module dialog's "Graphs" page: a quick view of the module's characteristic curves by its one-diode model
+// (I-V, P-V, efficiency against irradiance or temperature), up to five curves of one parameter (irradiance,
+// temperature, series or shunt resistance; 0 draws no curve) at the main parameters the page shows, the module
+// temperature following the irradiance on request. Shown only while the model is valid; entering it checks the
+// module first (a fatal check goes back to the basic page, a module without area to the sizes page).
+#include <memory>
+
+#include "ui/components/pvmodule/pv_module_controller.h"
+#include "ui/components/pvmodule/pv_module_page.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace tarvik {
+class TPVModulePlot;
+}
+
+namespace tarvik::ui {
+
+class TPlotView;
+
+inline constexpr int kPVPlotTypeId = 501;
+inline constexpr int kPVPlotParamTypeId = 502;
+inline constexpr int kPVPlotMainPar1Id = 503;
+inline constexpr int kPVPlotMainPar2Id = 504;
+inline constexpr int kPVPlotParam1Id = 505;  // to 509
+inline constexpr int kPVPlotTempIrradId = 511;
+
+class TPVModulePlotPage : public TPVModulePage {
+ public:
+  explicit TPVModulePlotPage(TPVModuleForm& aForm);
+  ~TPVModulePlotPage() override;
+
+  QString Caption() const override;
+  void DefVar() override;
+  void StoreVar() override;
+  void SetTextLanguage() override;
+  void OnEnter() override;
+  void OnVariableChanged() override;
+  int HelpTopic() const override;
+
+  TPVModuleGraphs& Graphs() { return fGraphs; }
+  TPVModulePlot* Plot() const { return fPlot.get(); }
+  QRadioButton* CurveTypeButton(int aIndex) const { return fTypes[aIndex]; }
+  QRadioButton* CurveParamButton(int aIndex) const { return fParams[aIndex]; }
+  QLineEdit* MainPar1Edit() const { return fMainPar1; }
+  QLineEdit* MainPar2Edit() const { return fMainPar2; }
+  QLineEdit* ParamEdit(int aIndex) const { return fParamEdits[aIndex]; }
+  QCheckBox* TempIrradBox() const { return fTempIrrad; }
+  QLabel* MainPar1Label() const { return fMainPar1Label; }
+  QPushButton* GraphButton() const { return fGraph; }
+
+ private:
+  void DefVarPlot();
+  QString ParamLabel(int aType) const;
+
+  TPVModuleGraphs fGraphs;
+  std::unique_ptr<TPVModulePlot> fPlot;
+  QLabel* fComment = nullptr;
+  QGroupBox* fTypeGroup = nullptr;
+  QGroupBox* fParamGroup = nullptr;
+  QButtonGroup* fTypeButtons = nullptr;
+  QButtonGroup* fParamButtons = nullptr;
+  QRadioButton* fTypes[4] = {};
+  QRadioButton* fParams[4] = {};
+  QGroupBox* fMainGroup = nullptr;
+  QLabel* fMainPar1Label = nullptr;
+  QLabel* fMainPar2Label = nullptr;
+  QLineEdit* fMainPar1 = nullptr;
+  QLineEdit* fMainPar2 = nullptr;
+  QToolButton* fPar1Up = nullptr;
+  QToolButton* fPar1Down = nullptr;
+  QToolButton* fPar2Up = nullptr;
+  QToolButton* fPar2Down = nullptr;
+  QCheckBox* fTempIrrad = nullptr;
+  QGroupBox* fCurveGroup = nullptr;
+  QLabel* fMainPar3Label = nullptr;
+  QLineEdit* fParamEdits[5] = {};
+  QLabel* fNullParam = nullptr;
+  QWidget* fViewHolder = nullptr;
+  TPlotView* fView = nullptr;
+  QPushButton* fGraph = nullptr;
+  bool fDefined = false;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,319 @@
+#include "ui/components/pvmodule/pv_module_controller.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+#include "base/objects/commercial.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+bool PVCtrlIsDatasheetSender(tPVModuleSender aSender) {
+  switch (aSender) {
+    case tPVModuleSender::Technology:
+    case tPVModuleSender::GRef:
+    case tPVModuleSender::TRef:
+    case tPVModuleSender::Isc:
+    case tPVModuleSender::Voc:
+    case tPVModuleSender::Imp:
+    case tPVModuleSender::Vmp:
+    case tPVModuleSender::CellsInSerie:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool PVCtrlIsRsLimitCode(TErrorCode aCode) { return aCode == efPAN_RsMax_LT_zero || aCode == efPAN_RsMax_Low; }
+
+bool PVCtrlDefined(double aValue) { return aValue > kPVUndef + 1; }
+
+}  // namespace
+
+tPVModuleSender PVModuleSenderOf(std::string_view aObjectName) {
+  static const std::pair<std::string_view, tPVModuleSender> kNames[] = {
+      {"TechnologyCBox", tPVModuleSender::Technology},
+      {"GRefEdit", tPVModuleSender::GRef},
+      {"TRefEdit", tPVModuleSender::TRef},
+      {"ModIscEdit", tPVModuleSender::Isc},
+      {"ModVocEdit", tPVModuleSender::Voc},
+      {"ModImppEdit", tPVModuleSender::Imp},
+      {"ModVMppEdit", tPVModuleSender::Vmp},
+      {"ModMuIscEdit", tPVModuleSender::MuIsc},
+      {"ModMuIscPCEdit", tPVModuleSender::MuIscPC},
+      {"RShuntEdit", tPVModuleSender::RShunt},
+      {"RSerieEdit", tPVModuleSender::RSerie},
+      {"RShuntCheckB", tPVModuleSender::RShuntCheck},
+      {"RSerieCheckB", tPVModuleSender::RSerieCheck},
+      {"CellsInSerieEdit", tPVModuleSender::CellsInSerie},
+      {"BasicNCellsEdit", tPVModuleSender::CellsInSerie},
+      {"CellsParallelEdit", tPVModuleSender::CellsParallel},
+      {"muPmppTempCoeffEdit", tPVModuleSender::MuPmppTempCoeff},
+      {"CellWidthEdit", tPVModuleSender::CellWidth},
+      {"CellHeightEdit", tPVModuleSender::CellHeight},
+      {"CellAreaEdit", tPVModuleSender::CellArea},
+      {"CellAreaCheckB", tPVModuleSender::CellAreaCheck},
+      {"TileModuleCheckB", tPVModuleSender::TileModule},
+      {"ConcentratingCheckB", tPVModuleSender::Concentrating},
+      {"BiFacialModuleCheckB", tPVModuleSender::BiFacial},
+      {"PartitionOtherCheckB", tPVModuleSender::PartitionOther},
+  };
+  for (const auto& [name, sender] : kNames)
+    if (name == aObjectName) return sender;
+  return tPVModuleSender::None;
+}
+
+int ByPassDiodeMax(const TPVModule& aModule) {
+  if (aModule.IsCrystalline()) return std::max(static_cast<int>(std::nearbyint(aModule.NCelS / 14.0)), 2);
+  return std::max(aModule.NCelS, 2);
+}
+
+double MuIscPCFromMuIsc(double aMuIsc, double aIsc) {
+  if (!PVCtrlDefined(aMuIsc) || !PVCtrlDefined(aIsc) || std::abs(aIsc) < 1e-9) return aMuIsc;
+  return aMuIsc * 0.1 / aIsc;
+}
+
+double MuIscFromPC(double aMuIscPC, double aIsc) {
+  if (!PVCtrlDefined(aMuIscPC) || !PVCtrlDefined(aIsc)) return kPVUndef;
+  return aMuIscPC * 10.0 * aIsc;
+}
+
+TShownValue I0RefShown(double aI0Ref) {
+  if (aI0Ref < 10000) return {aI0Ref, 2, "uinA"};
+  if (aI0Ref < 1e7) return {aI0Ref / 1000.0, 1, "uiuA"};
+  return {aI0Ref / 1e6, 1, "uimA"};
+}
+
+std::string DegradStateText(const TPVModule& aModule) {
+  return "P " + ReStrCompact(aModule.PmpDegradFactor, 1) + "% Imp " + ReStrCompact(aModule.ImpDegradFactor, 0) + "%";
+}
+
+TPVModelUpdate CalculPVModel_FromDefaults(TPVModule& bModule, bool aReady, tPVModuleSender aSender, int aChangeCode) {
+  TPVModelUpdate r;
+  r.Rec = bModule.VerifPVModule({}, ecNone);
+  if (!aReady) return r;
+  if (aSender == tPVModuleSender::RShunt || aChangeCode == kPVChangeRShunt) bModule.SetRShuntDefault(false);
+  if (aSender == tPVModuleSender::RSerie || aChangeCode == kPVChangeRSerie) {
+    bModule.SetRSerieDefault(false);
+    bModule.SetCalculBit(kPVMAskRsFromLowLight, false);
+  }
+  if (aSender == tPVModuleSender::MuPmppTempCoeff) bModule.muPMaxReq = bModule.muPMaxD2mt;
+  if (!r.Rec.HasFatalError() || PVCtrlIsRsLimitCode(r.Rec.ErrCode)) {
+    const bool recompute = PVCtrlIsDatasheetSender(aSender) || aSender == tPVModuleSender::RShunt ||
+                           aSender == tPVModuleSender::RSerie || aSender == tPVModuleSender::RShuntCheck ||
+                           aSender == tPVModuleSender::RSerieCheck || aSender == tPVModuleSender::CellsParallel ||
+                           (aChangeCode >= kPVChangeRShunt && aChangeCode <= kPVChangeRecomb);
+    if (recompute) (void)bModule.SetFullModele();
+    r.LimitsSet = true;
+    r.RShuntMin = bModule.RShuntMin(true);
+    r.RShuntMax = 100000;
+    r.RSerieMin = 0.01;
+    r.RSerieMax = std::max(2 * bModule.RSMax, 1.0);
+    r.Rec = bModule.VerifPVModule({}, ecNone);
+  }
+  if (r.Rec.HasFatalError() && !PVCtrlIsRsLimitCode(r.Rec.ErrCode)) bModule.SetCalculBit(kPVMValidModel, false);
+  return r;
+}
+
+void PVModuleAfterEdit(TPVModule& bModule, bool aReady, bool aIsNew, tPVModuleSender aSender, int aChangeCode) {
+  if (aChangeCode == kPVChangeRShunt) bModule.SetRShuntDefault(false);
+  if (aChangeCode == kPVChangeRSerie) {
+    bModule.SetRSerieDefault(false);
+    bModule.SetCalculBit(kPVMAskRsFromLowLight, false);
+  }
+  if ((aSender == tPVModuleSender::Vmp || aSender == tPVModuleSender::Voc) && !aIsNew) bModule.SetRSerieDefault(false);
+  if (aSender == tPVModuleSender::MuPmppTempCoeff) bModule.muPMaxReq = bModule.muPMaxD2mt;
+  const bool datasheet = PVCtrlIsDatasheetSender(aSender);
+  if (datasheet && aReady) {
+    bModule.VocIN = bModule.Voc;
+    (void)bModule.SetRSerieRShunt_Default(7, 0);
+  }
+  if (bModule.UsesRSerieDefault() && PVCtrlDefined(bModule.VocCorr)) bModule.Voc = bModule.VocCorr;
+  if (aReady && (datasheet || aSender == tPVModuleSender::RShuntCheck || aSender == tPVModuleSender::RSerieCheck ||
+                 aSender == tPVModuleSender::CellsParallel))
+    (void)bModule.SetFullModele();
+  if (bModule.VerifPVModule({}, ecNone).HasFatalError()) bModule.SetCalculBit(kPVMValidModel, false);
+}
+
+void FollowExplicitParamsName(TPVModule& bModule) {
+  std::string name = bModule.NomF;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (name.find("_explp") == std::string::npos) {
+    bModule.SetCalculBit(kPVMExternalParams, false);
+    return;
+  }
+  if (!bModule.CalculBit(kPVMExternalParams)) {
+    bModule.SetCalculBit(kPVMD2MuTauDefault, false);
+    bModule.SetCalculBit(kPVMThinFilmD2MuTau, false);
+    bModule.D2MuTau = 0;
+    (void)bModule.SetFullModele();
+  }
+  bModule.SetCalculBit(kPVMValidModel, true);
+  bModule.SetCalculBit(kPVMExternalParams, true);
+}
+
+void SizePageCellSizes(TPVModule& bModule, tPVModuleSender aSender, bool aAutoChecked, int& bCellModified) {
+  const TCommercial* c = bModule.Commercial.get();
+  if (c == nullptr || c->Hauteur <= 0.1 || c->Largeur <= 0.1 || bModule.NCelS <= 0 || bModule.NCelP <= 0) return;
+  const bool both = bModule.CellWidthSpec > 0 && bModule.CellHeightSpec > 0;
+  if (aSender == tPVModuleSender::CellWidth || aSender == tPVModuleSender::CellHeight) {
+    if (both) bModule.CellAreaSpec = bModule.CellWidthSpec * bModule.CellHeightSpec * 10000;
+    bCellModified |= aSender == tPVModuleSender::CellWidth ? kCellWidthTyped : kCellHeightTyped;
+    bModule.SetCalculBit(kPVMCellSizesSpec, true);
+  }
+  if (aSender == tPVModuleSender::CellArea) {
+    bCellModified |= kCellAreaTyped;
+    bModule.SetCalculBit(kPVMCellSizesSpec, false);
+  }
+  if ((aSender == tPVModuleSender::CellAreaCheck && aAutoChecked) || bModule.CellWidthSpec < 0.001 ||
+      bModule.CellHeightSpec < 0.001) {
+    bModule.CellWidthSpec = kPVUndef;
+    bModule.CellHeightSpec = kPVUndef;
+    const std::array<double, 2> size = bModule.CellSize();
+    bModule.CellWidthSpec = size[0];
+    bModule.CellHeightSpec = size[1];
+    bModule.CellAreaSpec = std::max(size[0], 0.0) * std::max(size[1], 0.0) * 10000;
+    bCellModified |= kCellSizesAuto;
+  }
+}
+
+void SizePageSpecialKinds(TPVModule& bModule, bool& bTileMode, tPVModuleSender aSender) {
+  if (aSender == tPVModuleSender::TileModule && bTileMode) {
+    bModule.SetCalculBit(kPVMConcentrating, false);
+    bModule.SetCalculBit(kPVMBiFacial, false);
+  }
+  if (aSender == tPVModuleSender::Concentrating && bModule.IsConcentrating()) {
+    bTileMode = false;
+    bModule.SetCalculBit(kPVMBiFacial, false);
+  }
+  if (aSender == tPVModuleSender::BiFacial && bModule.isBiFacial()) {
+    bTileMode = false;
+    bModule.SetCalculBit(kPVMConcentrating, false);
+  }
+  // A module stored without the tile option has no apparent area.
+  if (!bTileMode) {
+    bModule.LargApp = 0;
+    bModule.LongApp = 0;
+  }
+}
+
+bool IsRadioPartition(tSubModLayout aLayout) {
+  switch (aLayout) {
+    case slInLength:
+    case slInWidth:
+    case slTwinHalfCells:
+    case slTwinThrdCells5:
+    case slTwinThrdCells6:
+    case slShingledCells:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- Graphs page ----
+
+void TPVModuleGraphs::OnClickCurveType(int aIndex) {
+  PlotType = aIndex + 1;
+  if (PlotType == 3 && ParamType == 1) ParamType = 2;
+  if (PlotType == 4 && ParamType == 2) ParamType = 1;
+}
+
+void TPVModuleGraphs::OnClickCurveParam(int aIndex) {
+  ParamType = aIndex + 1;
+  if (PlotType == 3 && ParamType == 1) PlotType = 4;
+  if (PlotType == 4 && ParamType == 2) PlotType = 3;
+}
+
+void TPVModuleGraphs::KeepTypedValues() {
+  // While the temperature follows the irradiance the main values are the base temperature and the loss factor,
+  // which the mode keeps itself: the temperature the user had is given back when the mode is left.
+  if (!Temp_Irrad) {
+    if (TypeParam1 == 1) GIncid = Param1;
+    if (TypeParam1 == 2) Temper = Param1;
+    if (TypeParam2 == 1) GIncid = Param2;
+    if (TypeParam2 == 2) Temper = Param2;
+  }
+  switch (TypeParam3) {
+    case 1: GIncidP = ParamP; break;
+    case 2: TemperP = ParamP; break;
+    case 3: RSerieP = ParamP; break;
+    case 4: RParallP = ParamP; break;
+    default: break;
+  }
+}
+
+bool TPVModuleGraphs::TempIrradOffered() const {
+  return ((PlotType == 1 || PlotType == 2) && ParamType == 1) || (PlotType == 3 && ParamType == 2);
+}
+
+void TPVModuleGraphs::Refresh() {
+  if (Temp_Irrad && !Temp_IrradLast) {
+    if (ParamType == 2)
+      GIncid = Param1;
+    else
+      Temper = Param1;
+    Param1 = TempBase;
+    Param2 = UFactor;
+  } else if (Temp_IrradLast && !Temp_Irrad) {
+    TempBase = Param1;
+    Param1 = ParamType == 2 ? GIncid : Temper;
+    UFactor = Param2;
+  }
+  if (PlotType != PlotTypeLast || ParamType != ParamTypeLast) {
+    TypeParam1 = 0;
+    Param1 = 0;
+    TypeParam2 = 0;
+    Param2 = 0;
+    switch (ParamType) {
+      case 1:
+        if (PlotType == 1 || PlotType == 2) {
+          TypeParam1 = 2;
+          Param1 = Temper;
+          TypeParam2 = 5;
+          Param2 = UFactor;
+        }
+        TypeParam3 = 1;
+        ParamP = GIncidP;
+        break;
+      case 2:
+        if (PlotType == 1 || PlotType == 2) {
+          TypeParam1 = 1;
+          Param1 = GIncidP[0];
+        }
+        TypeParam3 = 2;
+        ParamP = TemperP;
+        break;
+      default:
+        TypeParam1 = 1;
+        Param1 = GIncidP[0];
+        TypeParam2 = 2;
+        Param2 = TemperP[2];
+        TypeParam3 = ParamType == 3 ? 3 : 4;
+        ParamP = ParamType == 3 ? RSerieP : RParallP;
+        break;
+    }
+    Temp_Irrad = false;
+  }
+  PlotTypeLast = PlotType;
+  ParamTypeLast = ParamType;
+  Temp_IrradLast = Temp_Irrad;
+}
+
+TPVModuleIVPlotSettings TPVModuleGraphs::Settings() const {
+  TPVModuleIVPlotSettings s;
+  s.PlotType = PlotType;
+  s.ParamType = ParamType;
+  s.ParamP = ParamP;
+  s.TempIrrad = Temp_Irrad;
+  // The plot's main values: irradiance families at a temperature, the others at an irradiance (and a temperature).
+  s.Param1 = Param1;
+  s.Param2 = Param2;
+  return s;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,341 @@
+#include "ui/components/pvmodule/pv_module_form.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/databases/database_lists.h"
+#include "base/environment/params.h"
+#include "base/objects/commercial.h"
+#include "components/pv_module/oper_points.h"
+#include "components/pv_module/pv_module.h"
+#include "ui/components/pvmodule/pv_module_page.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "util/core/log.h"
+#include "util/files/clipboard_str.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+// ---- Pages ----
+
+TPVModulePage::TPVModulePage(TPVModuleForm& aForm, const QString& aName) : QWidget(nullptr), Form(aForm) {
+  setObjectName(aName);
+}
+
+TPVModule& TPVModulePage::Module() const { return Form.Module(); }
+TTransferController& TPVModulePage::Controller() const { return Form.TransferController(); }
+bool TPVModulePage::IsActive() const { return Form.ActivePage() == this; }
+
+// ---- The dialog ----
+
+TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("PVModuleForm")) {
+  setObjectName(QStringLiteral("PVModuleForm"));
+  auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  layout->addWidget(fPages, 1);
+  CreatePVModulePages(*this, fPageList);
+  for (TPVModulePage* p : fPageList) fPages->addTab(p, p->objectName());
+  WatchPageControl(fPages);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] { OnChangePageControl(); });
+
+  auto* errRow = new QHBoxLayout;
+  fErrModel = new QLabel(this);
+  fErrModel->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+  fErrModel2 = new QLabel(this);
+  fErrModel2->setStyleSheet(QStringLiteral("color: red"));
+  errRow->addWidget(fErrModel);
+  errRow->addWidget(fErrModel2, 1);
+  layout->addLayout(errRow);
+  auto* buttons = new QHBoxLayout;
+  fOptimize = new QPushButton(this);
+  fPaste = new QPushButton(this);
+  fCheckLines = new QPushButton(this);
+  fCopy = new QPushButton(this);
+  fPrint = new QPushButton(this);
+  fCancel = new QPushButton(this);
+  fOk = new QPushButton(this);
+  fClose = new QPushButton(this);
+  fOk->setDefault(true);
+  for (QPushButton* b : {fOptimize, fPaste, fCheckLines, fCopy, fPrint}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  for (QPushButton* b : {fCancel, fOk, fClose}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(true); });
+  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
+  connect(fOptimize, &QPushButton::clicked, this, [this] {
+    if (OnShowOptimize) OnShowOptimize(*this);
+  });
+  // A page the optimisation view is not built for yet: the button waits for it.
+  fOptimize->setEnabled(false);
+  fPrint->setEnabled(false);
+  setMinimumSize(800, 600);
+  resize(800, 600);
+}
+
+TPVModuleForm::~TPVModuleForm() = default;
+
+int TPVModuleForm::Run(QWidget* aParent, TPVModule& aModule, int aOption) {
+  TPVModuleForm dlg(aParent);
+  return dlg.Execute(aModule, aOption);
+}
+
+void TPVModuleForm::Prepare(TPVModule& aModule, int aOption) {
+  PVModule = &aModule;
+  PVModuleIN = std::make_unique<TPVModule>();
+  PVModuleIN->CopyInst(aModule);
+  Option = aOption;
+  const bool edit = (aOption & kPVModuleEdit) != 0;
+  fOk->setVisible(edit);
+  fCancel->setVisible(edit);
+  fClose->setVisible(!edit);
+  if (aModule.IsNewObj()) aModule.FrontSurface = fsNormalGlass;
+  ParametersForModelReady = !aModule.IsNewObj();
+}
+
+int TPVModuleForm::Execute(TPVModule& aModule, int aOption) {
+  Prepare(aModule, aOption);
+  const int rc = TFormAnc::Execute();
+  PVModuleIN.reset();
+  return rc;
+}
+
+tPVModuleSender TPVModuleForm::Sender() const {
+  const QWidget* w = const_cast<TPVModuleForm*>(this)->TransferController().ActualSender();
+  return w != nullptr ? PVModuleSenderOf(w->objectName().toStdString()) : tPVModuleSender::None;
+}
+
+bool TPVModuleForm::SenderIs(const char* aObjectName) const {
+  const QWidget* w = const_cast<TPVModuleForm*>(this)->TransferController().ActualSender();
+  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
+}
+
+TPVModulePage* TPVModuleForm::PageByName(const QString& aObjectName) const {
+  for (TPVModulePage* p : fPageList)
+    if (p->objectName() == aObjectName) return p;
+  return nullptr;
+}
+
+TPVModulePage* TPVModuleForm::ActivePage() const {
+  return dynamic_cast<TPVModulePage*>(fPages->currentWidget());
+}
+
+void TPVModuleForm::SetActivePage(TPVModulePage* aPage) {
+  const int i = fPages->indexOf(aPage);
+  if (i < 0 || i == fPages->currentIndex()) return;
+  if (!fPages->isTabVisible(i)) fPages->setTabVisible(i, true);
+  fPages->setCurrentIndex(i);
+}
+
+void TPVModuleForm::SetPageShown(TPVModulePage* aPage, bool aShown) {
+  const int i = fPages->indexOf(aPage);
+  if (i >= 0 && fPages->isTabVisible(i) != aShown) fPages->setTabVisible(i, aShown);
+}
+
+bool TPVModuleForm::IsPageShown(const TPVModulePage* aPage) const {
+  const int i = fPages->indexOf(const_cast<TPVModulePage*>(aPage));
+  return i >= 0 && fPages->isTabVisible(i);
+}
+
+void TPVModuleForm::SetTextLanguage() {
+  TComponentForm::SetTextLanguage();
+  setWindowTitle(UiText("DefinitionOfPVModule"));
+  for (TPVModulePage* p : fPageList) {
+    p->SetTextLanguage();
+    fPages->setTabText(fPages->indexOf(p), p->Caption());
+  }
+  fErrModel->setText(UiText("ModelNotComputed", toCapital));
+  fErrModel2->setText(UiText("SeeBasicDataPage", toCapital));
+  fPaste->setText(UiText("PasteFromTable", toCapital));
+  fPaste->setToolTip(UiText("PasteFromClipB_EXCEL"));
+  fCheckLines->setText(QStringLiteral("Check From EXCEL"));
+  fCopy->setText(UiText("CopyToTable", toCapital));
+  fCopy->setToolTip(UiText("CopyToClipB_Excel"));
+  fPrint->setText(UiText("Print", toCapital));
+  fCancel->setText(UiText("Cancel", toCapital));
+  fOk->setText(UiText("OK", toCapital));
+  fClose->setText(UiText("Close", toCapital));
+  fOptimize->setText(UiText("ShowOptimization"));
+}
+
+void TPVModuleForm::OnExecute() {
+  CommercialDlg = PVModule->Commercial.get();
+  Component = PVModule;
+  CopySize = 0;
+  TComponentForm::OnExecute();
+  WriteLogMsg("RShunt IN = " + ReStr(PVModule->Rshunt, 0, 2) + "  OnExecute IN", "TPVModuleForm", "OnExecute", ltDev);
+  for (TPVModulePage* p : fPageList) p->DefVar();
+  WriteLogMsg("RShunt IN = " + ReStr(PVModule->Rshunt, 0, 2) + "  OnExecute OUT", "TPVModuleForm", "OnExecute", ltDev);
+  TPVModulePage* first = PageByName((Option & kPVModuleOpenCommercial) != 0 ? QStringLiteral("CommercialTab")
+                                                                           : QStringLiteral("BasicTab"));
+  {
+    const QSignalBlocker block(fPages);
+    if (first != nullptr) fPages->setCurrentWidget(first);
+  }
+  fLastPage = fPages->currentIndex();
+  muIscPC = PVModule->MuISC < kPVUndef + 1 ? PVModule->MuISC : MuIscPCFromMuIsc(PVModule->MuISC, PVModule->ISC);
+  if (TPVModulePage* p = ActivePage()) p->OnEnter();
+}
+
+bool TPVModuleForm::MayLeavePage() {
+  if (fLastPage < 0 || fLastPage >= fPages->count()) return true;
+  auto* left = dynamic_cast<TPVModulePage*>(fPages->widget(fLastPage));
+  return left == nullptr || left->MayLeave();
+}
+
+void TPVModuleForm::OnChangePageControl() {
+  if (!MayLeavePage()) {
+    const QSignalBlocker block(fPages);
+    fPages->setCurrentIndex(fLastPage);
+    return;
+  }
+  fLastPage = fPages->currentIndex();
+  // The paste's extra checks are those of the basic page only.
+  if (ActivePage() == nullptr || ActivePage()->objectName() != QLatin1String("BasicTab")) {
+    VerifOptions.Exclude(eoAddErr1);
+    VerifOptions.Exclude(eoAddErr2);
+  }
+  TransferController().ClearActualSender();
+  if (TPVModulePage* p = ActivePage()) p->OnEnter();
+  if (FormReady()) StoreVariables();
+}
+
+void TPVModuleForm::UpdateButtons(bool aModelValid) {
+  if (TPVModulePage* plot = PageByName(QStringLiteral("PlotTab"))) SetPageShown(plot, aModelValid);
+  fOptimize->setText(PVModule->UsesSandiaModel() ? UiText("SandiaDiodeCompar") : UiText("ShowOptimization"));
+  const bool basic = ActivePage() != nullptr && ActivePage()->objectName() == QLatin1String("BasicTab");
+  fErrModel->setVisible(!aModelValid && !basic);
+  fErrModel2->setVisible(!aModelValid && !basic);
+  fCopy->setVisible(aModelValid);
+  std::string clip;
+  const bool clipOk = Clipboard().GetText(clip) == TClipboardAccess::Done;
+  const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 1;
+  fPaste->setVisible(paste);
+  // The database check is a maintenance tool: shown only where the hidden parameters ask for it.
+  const bool checks = GlobalParams().GetVal(141, 0) > 1e-9;
+  fCheckLines->setVisible(paste && checks);
+  fOptimize->setVisible(aModelValid && !paste);
+  fPrint->setEnabled(static_cast<bool>(OnPrint));
+  fOptimize->setEnabled(static_cast<bool>(OnShowOptimize));
+}
+
+void TPVModuleForm::StoreVariables() {
+  if (PVModule == nullptr || fRefreshing) {
+    TComponentForm::StoreVariables();
+    return;
+  }
+  fRefreshing = true;
+  TPVModule& m = *PVModule;
+  const tPVModuleSender sender = Sender();
+  if (sender == tPVModuleSender::Voc && m.VocIN < kPVUndef + 1) {
+    m.VocIN = m.Voc;
+    m.VocCorr = m.Voc;
+  }
+  if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(313)))
+    c->SetValMax(ByPassDiodeMax(m));
+  if (FormReady()) {
+    if (sender == tPVModuleSender::MuIsc) muIscPC = MuIscPCFromMuIsc(m.MuISC, m.ISC);
+    if (sender == tPVModuleSender::MuIscPC) m.MuISC = MuIscFromPC(muIscPC, m.ISC);
+    LastModelUpdate = CalculPVModel_FromDefaults(m, ParametersForModelReady, sender, ChangeCode);
+    const tErrorRec& rec = LastModelUpdate.Rec;
+    const tErrorSeverity sev = rec.GetSeverity();
+    const bool modelCode = rec.ErrCode == efPAN_muPmpp_Limits || rec.ErrCode == efPAN_Invalid_Rsh_Rs ||
+                           rec.ErrCode == efPAN_RsMax_LT_zero || rec.ErrCode == efPAN_RsMax_Low;
+    if (TPVModulePage* model = PageByName(QStringLiteral("ModelParamTab")))
+      SetPageShown(model, !((sev == esFatal || sev == esBlocking) && !modelCode));
+    if (TPVModulePage* p = ActivePage()) p->StoreVar();
+    UpdateButtons(m.IsValidModel());
+  }
+  TComponentForm::StoreVariables();
+  if (FormReady())
+    for (TPVModulePage* p : fPageList) p->AfterRefresh();
+  RShuntLast = m.Rshunt;
+  RSerieLast = m.Rserie;
+  ChangeCode = 0;
+  fRefreshing = false;
+}
+
+void TPVModuleForm::ChangedByOptimizeView(int aChangeCode) {
+  ChangeCode = aChangeCode;
+  TransferController().ClearActualSender();
+  OnVariableChanged();
+  StoreVariables();
+}
+
+void TPVModuleForm::OnVariableChanged() {
+  TComponentForm::OnVariableChanged();
+  TPVModule& m = *PVModule;
+  const tPVModuleSender sender = Sender();
+  if (sender == tPVModuleSender::Voc && m.Voc < kPVUndef + 1) m.VocIN = m.Voc;
+  const auto undefined = [](double v) { return v < kPVUndef + 1; };
+  // A new module computes nothing until its four datasheet values are known.
+  if (m.IsNewObj() && (undefined(m.ISC) || undefined(m.Voc) || undefined(m.Imp) || undefined(m.Vmp))) return;
+  // Once its datasheet is complete a new module gets its default resistances and its model, as the model page's
+  // first showing would give them: the user sees the model of the values he typed without visiting that page.
+  if (!ParametersForModelReady) {
+    (void)m.SetRSerieRShunt_Default(6, 0);
+    ParametersForModelReady = true;
+  }
+  for (TPVModulePage* p : fPageList)
+    if (p->OnVariableChangedFirst()) return;
+  PVModuleAfterEdit(m, ParametersForModelReady, m.IsNewObj(), sender, ChangeCode);
+  for (TPVModulePage* p : fPageList) p->OnVariableChanged();
+}
+
+void TPVModuleForm::RevertComponent() {
+  if (PVModule != nullptr && PVModuleIN != nullptr) PVModule->CopyInst(*PVModuleIN);
+}
+
+int TPVModuleForm::CanClose() {
+  TPVModule& m = *PVModule;
+  if (TCommercial* c = m.Commercial.get()) m.Comment = c->Manufacturer + "\t" + c->Model + "\t" + c->DataSource;
+  if (!CheckDisplayedPrices()) return mrNone;
+  for (TPVModulePage* p : fPageList) p->OnClose();
+  if (!m.isBiFacial()) m.BiFacialityFactor = 0;
+  if (m.OperPoints && PVModuleIN->OperPoints) PVModuleIN->OperPoints->OptimizeOpt = m.OperPoints->OptimizeOpt;
+  const uint32_t diff = m.isEqual(*PVModuleIN, true);
+  const bool prices = PricesChanged();
+  if (diff != 0)
+    WriteLogMsg("Canclose: differences " + std::to_string(diff) + ", Calcul " + std::to_string(m.Calcul) + " / " +
+                    std::to_string(PVModuleIN->Calcul) + ", Rshunt " + ReStr(PVModuleIN->Rshunt, 0, 2) + " -> " +
+                    ReStr(m.Rshunt, 0, 2) + ", Rserie " + ReStr(PVModuleIN->Rserie, 0, 3) + " -> " +
+                    ReStr(m.Rserie, 0, 3),
+                "TPVModuleForm", "CanClose", ltErr);
+  if (diff == 0 && !prices) return mrOk;
+  m.SetOriginalDB(false);
+  if ((Option & kPVModuleAskSave) != 0 &&
+      MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral("\n\n") + UiText("WhenPressingNo"),
+                     UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
+    return mrOk;
+  m.SetModifVal(1);
+  m.TagOptions = 0x14000;
+  const int rc = RunSave ? RunSave(*this, diff != 0, prices) : SaveComponentDialog(m, this, diff != 0, prices, WhileSaveOpen);
+  if (rc == mrAbort) return mrNone;
+  if (rc != mrNoToAll && rc != mrYesToAll) return mrOk;
+  if (diff != 0)
+    if (TListeObjetsPV* list = DatabaseListOfType(pvModule)) {
+      const int k = list->AddToList(&m);
+      if (k > 0) list->SetObjetPV(k, m.NomF);
+    }
+  return rc;
+}
+
+void TPVModuleForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (TPVModulePage* p = ActivePage()) SetHelpScreen(p->HelpTopic());
+  TComponentForm::keyPressEvent(aEvent);
+}
+
+}  // namespace tarvik::ui

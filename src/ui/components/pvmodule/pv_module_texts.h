@@ -1,0 +1,28 @@
+#pragma once
+// Small text helpers the PV module dialog's pages share: unit names in the interface language, numbers as the
+// pages write them, the colour of a check's severity.
+#include <QColor>
+#include <QString>
+
+#include "util/core/error_rec.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+inline QString PVUnit(tUnitIdent aUnit) { return QString::fromStdString(TUnits::UName(aUnit)); }
+// A number with its decimals, no field width; the undefined value as "N/A".
+inline QString PVNum(double aValue, int aNDec) { return QString::fromStdString(ReStr(aValue, 0, static_cast<uint8_t>(aNDec))); }
+// A value, a blank and its unit.
+inline QString PVNumUnit(double aValue, int aNDec, tUnitIdent aUnit) {
+  return PVNum(aValue, aNDec) + QLatin1Char(' ') + PVUnit(aUnit);
+}
+// The colour of a check record's severity, information in navy blue ($BBGGRR colours of the checks).
+inline QColor PVSeverityColor(const tErrorRec& aRec) {
+  const uint32_t c = GetErrorColor(aRec.ErrCode, 0xCD0000u);
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+// The background of the warning panels.
+inline constexpr const char* kPVWarningPanelStyle = "background-color: rgb(222, 232, 248);";
+
+}  // namespace tarvik::ui

@@ -1,0 +1,381 @@
+#include "ui/components/pvmodule/size_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/environment/params.h"
+#include "base/objects/commercial.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/pvmodule/pv_module_texts.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/ui_text.h"
+
+namespace tarvik::ui {
+
+static_assert(sizeof(tSubModLayout) == 1, "the partition radio buttons bind the layout as a byte");
+
+namespace {
+
+// The partitions of the radio buttons, in their order, with their object names.
+const tSubModLayout kSizePageRadioLayouts[6] = {slInLength,       slInWidth,        slTwinHalfCells,
+                                                slTwinThrdCells5, slTwinThrdCells6, slShingledCells};
+const char* const kSizePageRadioNames[6] = {"PartitionInLengthRadioB",   "PartitionInWidthRadioB",
+                                            "PartTwinHalfCellsRadioB",   "PartTwinThirdCells5RadioB",
+                                            "PartTwinThirdCells6RadioB", "PartShingledCellsRadioB"};
+const char* const kSizePageRadioKeys[6] = {"InLength", "InWidth", "TwinHalfCells", "TwinThirdCells5", "TwinThirdCells6",
+                                           "ShingledCells"};
+const char* const kSizePageEditNames[15] = {"LengthEdit",     "WidthEdit",     "ThickEdit",      "WeightEdit",
+                                            "CellsInSerieEdit", "CellsParallelEdit", "CellWidthEdit", "CellHeightEdit",
+                                            "CellAreaEdit",   "TileLengthEdit", "TileWidthEdit", "",
+                                            "",               "MaxVoltageIECEdit", "MaxVoltageULEdit"};
+
+QLineEdit* SizePageEdit(QWidget* aParent, const char* aName) {
+  auto* e = new QLineEdit(aParent);
+  e->setObjectName(QLatin1String(aName));
+  e->setMaximumWidth(70);
+  return e;
+}
+
+}  // namespace
+
+TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm, QStringLiteral("SizeTab")) {
+  auto* layout = new QVBoxLayout(this);
+  fComment = new QLabel(this);
+  QFont bold = fComment->font();
+  bold.setBold(true);
+  fComment->setFont(bold);
+  layout->addWidget(fComment);
+  for (auto& l : fLabels) l = new QLabel(this);
+  auto* columns = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  // Module.
+  fModuleGroup = new QGroupBox(this);
+  auto* mg = new QGridLayout(fModuleGroup);
+  for (int i = 0; i < 4; ++i) {
+    fEdits[i] = SizePageEdit(fModuleGroup, kSizePageEditNames[i]);
+    mg->addWidget(fLabels[i], i, 0);
+    mg->addWidget(fEdits[i], i, 1);
+  }
+  fModuleArea = new QLabel(fModuleGroup);
+  mg->addWidget(fLabels[4], 4, 0);
+  mg->addWidget(fModuleArea, 4, 1);
+  left->addWidget(fModuleGroup);
+  // Cells.
+  fCellsGroup = new QGroupBox(this);
+  auto* cg = new QGridLayout(fCellsGroup);
+  for (int i = 4; i < 9; ++i) {
+    fEdits[i] = SizePageEdit(fCellsGroup, kSizePageEditNames[i]);
+    cg->addWidget(fLabels[i + 1], i - 4, 0);
+    cg->addWidget(fEdits[i], i - 4, 1);
+  }
+  fCellAreaAuto = new QCheckBox(fCellsGroup);
+  fCellAreaAuto->setObjectName(QStringLiteral("CellAreaCheckB"));
+  cg->addWidget(fCellAreaAuto, 4, 2);
+  fCellsArea = new QLabel(fCellsGroup);
+  cg->addWidget(fLabels[10], 5, 0);
+  cg->addWidget(fCellsArea, 5, 1);
+  left->addWidget(fCellsGroup);
+  // Maximum voltages.
+  fVoltageGroup = new QGroupBox(this);
+  auto* vg = new QGridLayout(fVoltageGroup);
+  fEdits[13] = SizePageEdit(fVoltageGroup, kSizePageEditNames[13]);
+  fEdits[14] = SizePageEdit(fVoltageGroup, kSizePageEditNames[14]);
+  vg->addWidget(fLabels[11], 0, 0);
+  vg->addWidget(fEdits[13], 0, 1);
+  vg->addWidget(fLabels[12], 1, 0);
+  vg->addWidget(fEdits[14], 1, 1);
+  left->addWidget(fVoltageGroup);
+  left->addStretch(1);
+  // By-pass diodes and partition.
+  fByPassGroup = new QGroupBox(this);
+  auto* bg = new QGridLayout(fByPassGroup);
+  fByPass = SizePageEdit(fByPassGroup, "NByPassDiodeEdit");
+  fByPassUp = new QToolButton(fByPassGroup);
+  fByPassUp->setArrowType(Qt::UpArrow);
+  fByPassDown = new QToolButton(fByPassGroup);
+  fByPassDown->setArrowType(Qt::DownArrow);
+  bg->addWidget(fLabels[13], 0, 0);
+  bg->addWidget(fByPass, 0, 1);
+  bg->addWidget(fByPassUp, 0, 2);
+  bg->addWidget(fByPassDown, 0, 3);
+  bg->addWidget(fLabels[14], 1, 0, 1, 4);
+  for (int i = 0; i < 6; ++i) {
+    fPartRadios[i] = new QRadioButton(fByPassGroup);
+    fPartRadios[i]->setObjectName(QLatin1String(kSizePageRadioNames[i]));
+    bg->addWidget(fPartRadios[i], 2 + i / 2, (i % 2) * 2, 1, 2);
+  }
+  fPartOther = new QCheckBox(fByPassGroup);
+  fPartOther->setObjectName(QStringLiteral("PartitionOtherCheckB"));
+  fPartCombo = new QComboBox(fByPassGroup);
+  fPartCombo->setObjectName(QStringLiteral("PartitionComboB"));
+  bg->addWidget(fPartOther, 5, 0, 1, 2);
+  bg->addWidget(fPartCombo, 5, 2, 1, 2);
+  right->addWidget(fByPassGroup);
+  // Special kinds.
+  auto* kinds = new QHBoxLayout;
+  fTile = new QCheckBox(this);
+  fTile->setObjectName(QStringLiteral("TileModuleCheckB"));
+  fConcentrating = new QCheckBox(this);
+  fConcentrating->setObjectName(QStringLiteral("ConcentratingCheckB"));
+  fBifacial = new QCheckBox(this);
+  fBifacial->setObjectName(QStringLiteral("BiFacialModuleCheckB"));
+  kinds->addWidget(fTile);
+  kinds->addWidget(fConcentrating);
+  kinds->addWidget(fBifacial);
+  right->addLayout(kinds);
+  fTileGroup = new QGroupBox(this);
+  auto* tg = new QGridLayout(fTileGroup);
+  fEdits[9] = SizePageEdit(fTileGroup, kSizePageEditNames[9]);
+  fEdits[10] = SizePageEdit(fTileGroup, kSizePageEditNames[10]);
+  fAppArea = new QLabel(fTileGroup);
+  tg->addWidget(fLabels[15], 0, 0);
+  tg->addWidget(fEdits[9], 0, 1);
+  tg->addWidget(fLabels[16], 1, 0);
+  tg->addWidget(fEdits[10], 1, 1);
+  tg->addWidget(fAppArea, 2, 1);
+  right->addWidget(fTileGroup);
+  fConcGroup = new QGroupBox(this);
+  auto* cc = new QGridLayout(fConcGroup);
+  fConcFactor = SizePageEdit(fConcGroup, "ConcentrFactorEdit");
+  fFullAngle = SizePageEdit(fConcGroup, "FullAcceptAngleEdit");
+  fNullAngle = SizePageEdit(fConcGroup, "NullAcceptAngleEdit");
+  cc->addWidget(fLabels[17], 0, 0);
+  cc->addWidget(fConcFactor, 0, 1);
+  cc->addWidget(fLabels[18], 1, 0);
+  cc->addWidget(fFullAngle, 1, 1);
+  cc->addWidget(fLabels[19], 2, 0);
+  cc->addWidget(fNullAngle, 2, 1);
+  right->addWidget(fConcGroup);
+  fBifacGroup = new QGroupBox(this);
+  auto* bfg = new QHBoxLayout(fBifacGroup);
+  fBifacFactor = SizePageEdit(fBifacGroup, "BiFacialityFactorEdit");
+  fBifacDefault = new QCheckBox(fBifacGroup);
+  fBifacDefault->setObjectName(QStringLiteral("BiFacialityFactorCheckB"));
+  bfg->addWidget(fBifacFactor);
+  bfg->addWidget(fBifacDefault);
+  bfg->addStretch(1);
+  right->addWidget(fBifacGroup);
+  fTechnolGroup = new QGroupBox(this);
+  auto* rg = new QVBoxLayout(fTechnolGroup);
+  fRemarks = new QPlainTextEdit(fTechnolGroup);
+  fRemarks->setObjectName(QStringLiteral("RemarksRichEdit"));
+  fRemarks->setMaximumHeight(80);
+  rg->addWidget(fRemarks);
+  right->addWidget(fTechnolGroup);
+  right->addStretch(1);
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+  layout->addLayout(columns, 1);
+  fWarningPanel = new QWidget(this);
+  fWarningPanel->setAttribute(Qt::WA_StyledBackground, true);
+  fWarningPanel->setStyleSheet(QLatin1String(kPVWarningPanelStyle));
+  auto* wl = new QHBoxLayout(fWarningPanel);
+  fWarning = new QLabel(fWarningPanel);
+  fWarning->setWordWrap(true);
+  wl->addWidget(fWarning, 1);
+  layout->addWidget(fWarningPanel);
+  // The adjust box is no binding: its click refreshes the page with it as the cause.
+  connect(fCellAreaAuto, &QCheckBox::clicked, this, [this] {
+    Controller().SetActualSender(fCellAreaAuto);
+    Form.StoreVariables();
+  });
+  // The other partitions: no binding, since the combo holds none of the radio buttons' partitions (a binding would
+  // count it as a wrong entry while they are chosen).
+  connect(fPartCombo, &QComboBox::activated, this, [this] {
+    Module().SubModLayout = static_cast<tSubModLayout>(fPartCombo->currentData().toInt());
+    Controller().SetActualSender(fPartCombo);
+    Form.StoreVariables();
+  });
+  connect(fRemarks, &QPlainTextEdit::textChanged, this, [this] {
+    if (Form.FormReady() && fRemarks->hasFocus()) Module().SetModifBit(0);
+  });
+}
+
+QString TPVModuleSizePage::Caption() const { return UiText("SizesAndTechnology"); }
+int TPVModuleSizePage::HelpTopic() const { return kPVModuleSizeHelp; }
+
+QLineEdit* TPVModuleSizePage::Edit(int aID) const {
+  if (aID == kPVSizeByPassId) return fByPass;
+  if (aID == kPVSizeConcFactorId) return fConcFactor;
+  if (aID == kPVSizeFullAngleId) return fFullAngle;
+  if (aID == kPVSizeNullAngleId) return fNullAngle;
+  if (aID == kPVSizeBifacFactorId) return fBifacFactor;
+  const int i = aID - kPVSizeLengthId;
+  return i >= 0 && i < 15 ? fEdits[i] : nullptr;
+}
+
+void TPVModuleSizePage::SetTextLanguage() {
+  const char* const keys[20] = {"Length", "Width", "Thickness", "Weight", "ModuleArea_Short", "inSeries", "inParallel",
+                                "CellWidth", "CellHeight", "CellArea", "CellsArea", "MaximumVoltageIEC",
+                                "MaximumVoltageUL", "NbOfSubmodules", "SubModPartition", "ApparentLength",
+                                "ApparentWidth", "ConcentrationFactor", "FullAcceptanceAngle", "NullAcceptanceAngle"};
+  const tUnitIdent units[20] = {uimm, uimm, uimm, uikg, uim2, uiNone, uiNone, uimm, uimm, uicm2, uim2, uiV, uiV,
+                                uiNone, uiNone, uimm, uimm, uiNone, uiDeg, uiDeg};
+  for (int i = 0; i < 20; ++i) {
+    QString t = UiText(keys[i], toCapital);
+    if (units[i] != uiNone) t += QStringLiteral(" [") + PVUnit(units[i]) + QLatin1Char(']');
+    fLabels[i]->setText(t);
+  }
+  fModuleGroup->setTitle(UiText("Module", toCapital));
+  fCellsGroup->setTitle(UiText("Cells", toCapital));
+  fCellAreaAuto->setToolTip(UiText("AdjustCellSizes"));
+  fVoltageGroup->setTitle(UiText("MaximumArrayVoltage"));
+  fByPassGroup->setTitle(UiText("ByPassProtDiodes"));
+  for (int i = 0; i < 6; ++i) fPartRadios[i]->setText(UiText(kSizePageRadioKeys[i], i < 2 ? toCapital : 0));
+  fPartOther->setText(UiText("Other", toCapital));
+  fTile->setText(UiText("TileModule"));
+  fConcentrating->setText(UiText("CPVConcentratingMod"));
+  fBifacial->setText(UiText("BifacialModule", toCapital));
+  fTileGroup->setTitle(UiText("TileMountingArea"));
+  fConcGroup->setTitle(UiText("ConcPVModule_CPV"));
+  fBifacGroup->setTitle(UiText("BifacialityFactor"));
+  fTechnolGroup->setTitle(UiText("ModuleTechnolSpecifities"));
+  const QSignalBlocker block(fPartCombo);
+  const int cur = fPartCombo->currentIndex();
+  fPartCombo->clear();
+  fPartCombo->addItem(UiText("TwinHalfCells4"), static_cast<int>(slTwinHalfCells4));
+  fPartCombo->addItem(UiText("StripsInlength"), static_cast<int>(slStripsL));
+  fPartCombo->addItem(UiText("StripsInWidth"), static_cast<int>(slStripsW));
+  fPartCombo->addItem(UiText("SpecialExotic"), static_cast<int>(slExotic));
+  fPartCombo->addItem(UiText("Undefined"), static_cast<int>(slNotDef));
+  fPartCombo->setCurrentIndex(cur);
+}
+
+void TPVModuleSizePage::DefVar() {
+  TPVModule& m = Module();
+  TCommercial& c = *m.Commercial;
+  TTransferController& t = Controller();
+  t.AddRecReal(kPVSizeLengthId, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 20000, .Mult = 1000}, c.Hauteur, fEdits[0]);
+  t.AddRecReal(kPVSizeWidthId, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 40000, .Mult = 1000}, c.Largeur, fEdits[1]);
+  t.AddRecReal(kPVSizeThickId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 600, .Mult = 1000}, c.Profondeur, fEdits[2]);
+  t.AddRecReal(kPVSizeWeightId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 1000}, c.Weight, fEdits[3]);
+  t.AddRecInt(kPVSizeCellsSerieId, 0, 500, m.NCelS, fEdits[4], tcoNAValue);
+  t.AddRecInt(kPVSizeCellsParallelId, 0, 100, m.NCelP, fEdits[5]);
+  t.AddRecReal(kPVSizeCellWidthId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 10000, .Mult = 1000, .Options = tcoNAValue},
+               m.CellWidthSpec, fEdits[6]);
+  t.AddRecReal(kPVSizeCellHeightId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 10000, .Mult = 1000, .Options = tcoNAValue},
+               m.CellHeightSpec, fEdits[7]);
+  t.AddRecReal(kPVSizeCellAreaId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 10000, .Options = tcoNAValue}, m.CellAreaSpec,
+               fEdits[8]);
+  t.AddRecReal(kPVSizeTileLengthId, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 20000, .Mult = 1000}, m.LongApp, fEdits[9]);
+  t.AddRecReal(kPVSizeTileWidthId, {.NCar = 6, .NDec = 0, .Min = 0, .Max = 40000, .Mult = 1000}, m.LargApp, fEdits[10]);
+  t.AddRecBoolean(kPVSizeTileModeId, TileMode, fTile);
+  TileMode = m.LongApp * m.LargApp > 0.02;
+  CellWidthIN = m.CellWidthSpec;
+  CellHeightIN = m.CellHeightSpec;
+  CellAreaIN = m.CellAreaSpec;
+  CellModified = 0;
+  if (m.CellWidthSpec < kPVUndef + 1 || m.CellHeightSpec < kPVUndef + 1) {
+    CellSizeAuto = m.CellSize();
+    m.CellWidthSpec = CellSizeAuto[0];
+    m.CellHeightSpec = CellSizeAuto[1];
+    m.CellAreaSpec = CellSizeAuto[0] * CellSizeAuto[1] * 10000;
+  }
+  auto* byPass = t.AddRecInt(kPVSizeByPassId, 0, m.IsCrystalline() ? 5 : std::max(m.NCelS, 0), m.NDiode, fByPass,
+                             tcoForceMinMaxNoMsg);
+  byPass->SetUpDown(fByPassUp, fByPassDown, 1);
+  t.AddRecReal(kPVSizeVMaxIECId, {.NCar = 6, .NDec = 0, .Options = tcoNAValue}, m.VMaxIEC, fEdits[13]);
+  t.AddRecReal(kPVSizeVMaxULId, {.NCar = 6, .NDec = 0, .Options = tcoNAValue}, m.VMaxUL, fEdits[14]);
+  auto& layout = reinterpret_cast<uint8_t&>(m.SubModLayout);
+  for (int i = 0; i < 6; ++i) t.AddRecByte(318 + i, static_cast<uint8_t>(kSizePageRadioLayouts[i]), layout, fPartRadios[i]);
+  t.AddRecBoolean(kPVSizePartOtherId, SubModSpecial, fPartOther);
+  t.AddRecBit(kPVSizeConcentratingId, kPVMConcentrating, m.Calcul, fConcentrating);
+  t.AddRecReal(kPVSizeConcFactorId, {.NCar = 6, .NDec = 0}, m.ConcentrFactor, fConcFactor);
+  t.AddRecAngle(kPVSizeFullAngleId, {.NCar = 6, .NDec = 1, .Min = 0.1, .Max = 10},
+                [&m] { return m.FullAcceptAngle; }, [&m](double v) { m.FullAcceptAngle = v; }, fFullAngle);
+  t.AddRecAngle(kPVSizeNullAngleId, {.NCar = 6, .NDec = 1, .Min = 0.1, .Max = 10},
+                [&m] { return m.NullAcceptAngle; }, [&m](double v) { m.NullAcceptAngle = v; }, fNullAngle);
+  t.AddRecBit(kPVSizeBifacialId, kPVMBiFacial, m.Calcul, fBifacial);
+  auto* bif = t.AddRecReal(kPVSizeBifacFactorId, {.NCar = 6, .NDec = 3, .Min = 0, .Max = 1, .Options = tcoForceMinMaxNoMsg},
+                           m.BiFacialityFactor, fBifacFactor);
+  bif->SetDefault(fBifacDefault, GlobalParams().GetVal(80, 0.8));
+  SubModLayoutDlg = m.SubModLayout;
+  QStringList lines;
+  for (const std::string& r : m.Commercial->Remarks) lines << QString::fromStdString(r);
+  const QSignalBlocker block(fRemarks);
+  fRemarks->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TPVModuleSizePage::RemarksToModule() {
+  std::vector<std::string> lines;
+  for (const QString& l : fRemarks->toPlainText().split(QLatin1Char('\n'))) lines.push_back(l.toStdString());
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  Module().Commercial->Remarks = lines;
+}
+
+void TPVModuleSizePage::AfterPaste() {
+  TPVModule& m = Module();
+  {
+    QStringList lines;
+    for (const std::string& r : m.Commercial->Remarks) lines << QString::fromStdString(r);
+    const QSignalBlocker block(fRemarks);
+    fRemarks->setPlainText(lines.join(QLatin1Char('\n')));
+  }
+  if (!m.isBiFacial()) TileMode = m.LongApp * m.LargApp > 0.02;
+  if (m.CellAreaSpec < kPVUndef + 1 || m.CellWidthSpec < kPVUndef + 1 || m.CellHeightSpec < kPVUndef + 1) {
+    const std::array<double, 2> size = m.CellSize();
+    if (m.VerifCellSize({}).HasNoErrorOrWarning()) {
+      m.CellWidthSpec = size[0];
+      m.CellHeightSpec = size[1];
+      m.CellAreaSpec = size[0] * size[1] * 10000;
+    }
+  }
+}
+
+void TPVModuleSizePage::OnClose() {
+  TPVModule& m = Module();
+  if (m.SubModLayout == slLast) m.SubModLayout = SubModLayoutDlg;
+  // A cell size the user did not type goes back to the one of the opening (the automatic one is only shown).
+  if ((CellModified & kCellWidthTyped) == 0) m.CellWidthSpec = CellWidthIN;
+  if ((CellModified & kCellHeightTyped) == 0) m.CellHeightSpec = CellHeightIN;
+  if ((CellModified & kCellAreaTyped) == 0) m.CellAreaSpec = CellAreaIN;
+  if ((CellModified & kCellWidthTyped) != 0 && m.CellHeightSpec < kPVUndef + 1) m.CellHeightSpec = CellSizeAuto[1];
+  if ((CellModified & kCellHeightTyped) != 0 && m.CellWidthSpec < kPVUndef + 1) m.CellWidthSpec = CellSizeAuto[0];
+  RemarksToModule();
+  m.SetSpecificitiesFromRemarks();
+}
+
+void TPVModuleSizePage::StoreVar() {
+  TPVModule& m = Module();
+  fComment->setText(QString::fromStdString(m.Commercial->Manuf_Model()));
+  const tPVModuleSender sender = Form.Sender();
+  SizePageCellSizes(m, sender, fCellAreaAuto->isChecked(), CellModified);
+  CheckBoxSetCheckedNoEvent(fCellAreaAuto, m.IsCellSizeAuto());
+  fModuleArea->setText(PVNum(m.ModuleArea(), 3));
+  const bool sizes = m.CellWidthSpec > kPVUndef + 1 && m.CellHeightSpec > kPVUndef + 1;
+  fCellsArea->setText(QString::fromStdString(
+      ReStrCompact(sizes ? m.NCelP * m.NCelS * m.CellWidthSpec * m.CellHeightSpec : kPVUndef, 3)));
+  SizePageSpecialKinds(m, TileMode, sender);
+  fBifacial->setVisible(!TileMode && !m.IsConcentrating());
+  if (sender == tPVModuleSender::PartitionOther) {
+    SubModSpecial = true;
+    if (IsRadioPartition(m.SubModLayout)) m.SubModLayout = slExotic;
+  }
+  SubModSpecial = !IsRadioPartition(m.SubModLayout);
+  fPartCombo->setVisible(SubModSpecial);
+  ComboBoxSetItemIndexNoEvent(fPartCombo, fPartCombo->findData(static_cast<int>(m.SubModLayout)));
+  fTileGroup->setVisible(TileMode);
+  fAppArea->setText(UiText("ApparentArea", toCapital) + QStringLiteral(" ") + PVNum(m.LargApp * m.LongApp, 3) +
+                    QLatin1Char(' ') + PVUnit(uim2));
+  fConcGroup->setVisible(m.IsConcentrating());
+  fBifacGroup->setVisible(m.isBiFacial());
+  tErrorRec rec = m.VerifPVModule(Form.VerifOptions, ecNone);
+  if (rec.HasNoErrorOrWarning()) rec = m.VerifCellSize(tErrOptions::FromBits(128));
+  const QString text = QString::fromStdString(rec.EMessage);
+  fWarningPanel->setVisible(!text.isEmpty());
+  fWarning->setText(text);
+  fWarning->setToolTip(text);
+  fWarning->setStyleSheet(QStringLiteral("color: %1").arg(PVSeverityColor(rec).name()));
+}
+
+}  // namespace tarvik::ui

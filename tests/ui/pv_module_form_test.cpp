@@ -1,0 +1,458 @@
+// The PV module dialog as a user works it, on a copy of the demo tree: a new module's datasheet typed until its
+// model is computed, entries refused or brought to their limits, a page that cannot be left over a wrong entry, the
+// by-pass diodes' maximum and the Isc coefficient in %/°C, Cancel giving back the module and its prices, OK handing
+// the save its two flags; the component save dialog's loop over names that say nothing and its failed write; the
+// contact dialog's OK; the databases tool reaching the dialogs.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "base/objects/commercial.h"
+#include "base/objects/contact.h"
+#include "base/objects/obj_pv_types.h"
+#include "components/pv_module/pv_module.h"
+#include "project/economics/currencies.h"
+#include "project/economics/price_list.h"
+#include "ui/components/common/contact_form.h"
+#include "ui/components/common/save_component_form.h"
+#include "ui/components/component_dialogs.h"
+#include "ui/components/pvmodule/basic_page.h"
+#include "ui/components/pvmodule/commercial_page.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/pvmodule/size_page.h"
+#include "ui/framework/object_choice_form.h"
+#include "base/databases/database_lists.h"
+#include "util/files/clipboard_str.h"
+#include "ui/shell/save_object_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using tarvik_testing::RetypeEdit;
+
+class PVModuleFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("pvmodule_form")).toStdString()).parent_path();
+    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
+  }
+  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
+
+  std::unique_ptr<TPVModule> DemoModule() {
+    auto m = std::make_unique<TPVModule>();
+    EXPECT_EQ(m->ReadObjet((fDemo / "PVModules" / "Tarvik_TarvikDemo330M.pan").string()), 0);
+    return m;
+  }
+  // The dialog on aModule, shown, filled, its boxes answered Yes (and recorded).
+  void Open(TPVModuleForm& bDlg, TPVModule& aModule, int aOption = kPVModuleEdit) {
+    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+      Boxes << aText;
+      return kIdYes;
+    };
+    bDlg.TransferController().SetChangeInterval(10000000);
+    bDlg.Prepare(aModule, aOption);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
+  }
+  // Types into an edit and leaves it, as a user does.
+  static void Type(QLineEdit* aEdit, const QString& aText) {
+    RetypeEdit(aEdit, aText);
+    QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+
+  fs::path fDemo;
+  TPriceList fPricesAtStart;
+  QStringList Boxes;
+};
+
+TEST_F(PVModuleFormTest, ANewModulesDatasheetGivesItsModelAndEntriesAreCheckedAsTyped) {
+  TPVModule m;
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, m));
+  auto* basic = dlg.FindPage<TPVModuleBasicPage>();
+  ASSERT_NE(basic, nullptr);
+  // Undefined at first: shown "N/A", nothing computed.
+  EXPECT_EQ(basic->Edit(kPVBasicNCellsId)->text(), QStringLiteral("N/A"));
+  EXPECT_TRUE(basic->SummaryNotCalcLabel()->isVisible());
+  Type(basic->Edit(kPVBasicModelId), QStringLiteral("Test 300"));
+  Type(basic->Edit(kPVBasicManufacturerId), QStringLiteral("Maker"));
+  Type(basic->Edit(kPVBasicFileId), QStringLiteral("Test300.PAN"));
+  basic->TechnologyBox()->setCurrentIndex(basic->TechnologyBox()->findText(QStringLiteral("Si-mono")));
+  emit basic->TechnologyBox()->activated(basic->TechnologyBox()->currentIndex());
+  EXPECT_EQ(m.Technol, mtSiMono);
+  Type(basic->Edit(kPVBasicNCellsId), QStringLiteral("60"));
+  Type(basic->Edit(kPVBasicPNomId), QStringLiteral("300"));
+  Type(basic->Edit(kPVBasicIscId), QStringLiteral("9.5"));
+  Type(basic->Edit(kPVBasicVocId), QStringLiteral("39.5"));
+  Type(basic->Edit(kPVBasicImpId), QStringLiteral("9.0"));
+  Type(basic->Edit(kPVBasicMuIscId), QStringLiteral("4.5"));
+  EXPECT_FALSE(m.IsValidModel());  // Vmp still missing
+  Type(basic->Edit(kPVBasicVmpId), QStringLiteral("33.4"));
+  EXPECT_TRUE(m.IsValidModel()) << m.VerifPVModule({}, ecNone).EMessage;
+  EXPECT_GT(m.Rshunt, 0);
+  EXPECT_GT(m.Rserie, 0);
+  EXPECT_FALSE(basic->SummaryNotCalcLabel()->isVisible());
+  EXPECT_TRUE(basic->SummaryValue(0)->isVisible());
+  // The model's maximum power at STC is that of the datasheet point (9.0 A x 33.4 V).
+  EXPECT_NEAR(basic->OperPmppLabel()->text().section(QLatin1Char(' '), 0, 0).toDouble(), 9.0 * 33.4, 0.5);
+  // A tolerance beyond its limit is brought to it without a message; "NA" is the undefined value.
+  Type(basic->Edit(kPVBasicTolUpId), QStringLiteral("20"));
+  EXPECT_EQ(m.PNomTolUp, 15);
+  Type(basic->Edit(kPVBasicTolLowId), QStringLiteral("-3"));
+  EXPECT_EQ(m.PNomTolLow, -3);
+  Type(basic->Edit(kPVBasicTolLowId), QStringLiteral("NA"));
+  EXPECT_EQ(m.PNomTolLow, kPVUndef);
+  EXPECT_EQ(basic->Edit(kPVBasicTolLowId)->text(), QStringLiteral("N/A"));
+  // A reference irradiance outside 950 .. 1050 is refused with both limits named, and the value is kept.
+  Type(basic->Edit(kPVBasicGRefId), QStringLiteral("900"));
+  EXPECT_EQ(m.GRef, 1000);
+  EXPECT_TRUE(dlg.TransferController().LastHint().contains(QStringLiteral("950")));
+  EXPECT_TRUE(dlg.TransferController().LastHint().contains(QStringLiteral("1050")));
+  // The page cannot be left while it holds the wrong entry.
+  QTabBar* tabs = dlg.PageControl()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(dlg.ActivePage(), basic);
+  Type(basic->Edit(kPVBasicGRefId), QStringLiteral("1000"));
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(dlg.ActivePage()->objectName(), QStringLiteral("SizeTab"));
+  dlg.reject();
+}
+
+TEST_F(PVModuleFormTest, IscCoefficientInPercentAndByPassDiodesUpToTheirMaximum) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  m->ISC = 9;
+  m->NCelS = 144;
+  m->Technol = mtSiMono;
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* basic = dlg.FindPage<TPVModuleBasicPage>();
+  Type(basic->Edit(kPVBasicMuIscPCId), QStringLiteral("0.05"));
+  EXPECT_NEAR(m->MuISC, 4.5, 1e-9);
+  EXPECT_EQ(basic->Edit(kPVBasicMuIscId)->text(), QStringLiteral("4.5"));
+  auto* size = dlg.FindPage<TPVModuleSizePage>();
+  dlg.SetActivePage(size);
+  // 144 crystalline cells: 10 sub-modules at most; 12 typed is 10, without a message.
+  Type(size->Edit(kPVSizeByPassId), QStringLiteral("12"));
+  EXPECT_EQ(m->NDiode, 10);
+  EXPECT_TRUE(Boxes.isEmpty());
+  // Ticking "Tile module" clears CPV and bifacial; then CPV clears the tile and its apparent sizes.
+  m->SetCalculBit(kPVMBiFacial, true);
+  QTest::mouseClick(size->TileBox(), Qt::LeftButton);
+  EXPECT_TRUE(size->TileMode);
+  EXPECT_FALSE(m->isBiFacial());
+  EXPECT_TRUE(size->TileGroup()->isVisible());
+  QTest::mouseClick(size->ConcentratingBox(), Qt::LeftButton);
+  EXPECT_TRUE(m->IsConcentrating());
+  EXPECT_FALSE(size->TileMode);
+  EXPECT_FALSE(size->TileGroup()->isVisible());
+  EXPECT_EQ(m->LongApp, 0);
+  dlg.reject();
+}
+
+TEST_F(PVModuleFormTest, CancelGivesBackTheModuleAndItsPricesOKHandsTheSaveItsFlags) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModule atOpening;
+  atOpening.CopyInst(*m);
+  {
+    TPVModuleForm dlg(nullptr);
+    // The seller choice gives the module a price, as a user choosing a seller there does.
+    dlg.RunSellerChoice = [](TComponentForm&, tObjPVType aKind, const std::string& aName, const std::string& aCode) {
+      TSellerPrice p;
+      p.ComponentNameF = aName;
+      p.ComponentType = aKind;
+      p.SellerNameF = "Seller.REV";
+      p.CurrencyCode = aCode;
+      p.IsCurrent = true;
+      TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+      return 1;
+    };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+    auto* basic = dlg.FindPage<TPVModuleBasicPage>();
+    Type(basic->Edit(kPVBasicVocId), QStringLiteral("41.5"));
+    EXPECT_EQ(m->Voc, 41.5);
+    auto* comm = dlg.FindPage<TPVModuleCommercialPage>();
+    dlg.SetActivePage(comm);
+    QTest::mouseClick(comm->AddSellerButton(), Qt::LeftButton);
+    ASSERT_EQ(comm->SellerList()->count(), 1);
+    Type(comm->PriceEdit(kPVCommUnitPriceId), QStringLiteral("120"));
+    ASSERT_NE(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF), nullptr);
+    EXPECT_EQ(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 120);
+    EXPECT_TRUE(dlg.PricesChanged());
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_EQ(dlg.result(), mrCancel);
+  }
+  EXPECT_EQ(m->isEqual(atOpening, true), 0u);
+  EXPECT_EQ(TPricingSingleton::GetInstance().GetComponentPrices(m->NomF), nullptr);
+  // OK without a change closes with 1 and saves nothing.
+  {
+    TPVModuleForm dlg(nullptr);
+    int saves = 0;
+    dlg.RunSave = [&saves](TPVModuleForm&, bool, bool) { return ++saves, mrNoToAll; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(saves, 0);
+  }
+  // A change: the save gets (changed, prices unchanged); its 13 is the dialog's; its Cancel (3) keeps it open.
+  {
+    TPVModuleForm dlg(nullptr);
+    std::vector<std::pair<bool, bool>> flags;
+    int answer = mrAbort;
+    dlg.RunSave = [&](TPVModuleForm&, bool aChanged, bool aPrices) {
+      flags.emplace_back(aChanged, aPrices);
+      return answer;
+    };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+    Type(dlg.FindPage<TPVModuleBasicPage>()->Edit(kPVBasicVocId), QStringLiteral("41.2"));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    answer = mrNoToAll;
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrNoToAll);
+    ASSERT_EQ(flags.size(), 2u);
+    EXPECT_EQ(flags[1], std::make_pair(true, false));
+    EXPECT_EQ(m->Voc, 41.2);
+  }
+  // View mode: only Close, which gives the edits back.
+  {
+    TPVModuleForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *m, 0));
+    EXPECT_FALSE(dlg.OkButton()->isVisible());
+    Type(dlg.FindPage<TPVModuleBasicPage>()->Edit(kPVBasicVocId), QStringLiteral("42"));
+    QTest::mouseClick(dlg.CloseButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrCancel);
+    EXPECT_EQ(m->Voc, 41.2);
+  }
+}
+
+TEST_F(PVModuleFormTest, CurrencyThereAndBackGivesThePricesBackAndCancelTheCurrency) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TCurrencies& cur = ProgramCurrencies();
+  const TCurrencies saved = cur;
+  cur.Items = {TCurrency("Euro", "EUR"), TCurrency("Swiss franc", "CHF")};
+  cur.Items[1].Rate = 1.25;
+  cur.RefCurrencyNb = 1;
+  cur.CurrentCurrencyNb = 1;
+  TSellerPrice p;
+  p.ComponentNameF = m->NomF;
+  p.ComponentType = pvModule;
+  p.SellerNameF = "Seller.REV";
+  p.CurrencyCode = "EUR";
+  p.UnitPrice = 100;
+  p.IsCurrent = true;
+  TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+  {
+    TPVModuleForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+    auto* comm = dlg.FindPage<TPVModuleCommercialPage>();
+    dlg.SetActivePage(comm);
+    QComboBox* box = comm->CurrencyBox();
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_NEAR(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 125, 1e-9);
+    EXPECT_EQ(comm->PriceEdit(kPVCommUnitPriceId)->text(), QStringLiteral("125.00"));
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    EXPECT_NEAR(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 100, 1e-9);
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_EQ(cur.CurrentCurrencyNb, 2);
+    dlg.reject();
+  }
+  EXPECT_EQ(cur.CurrentCurrencyNb, 1);
+  EXPECT_NEAR(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 100, 1e-9);
+  cur = saved;
+}
+
+TEST_F(PVModuleFormTest, SaveDialogLoopsOverNamesThatSayNothingAndStaysOpenOnAFailedWrite) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  const fs::path userDir = ObjPVTypeDir(pvModule);
+  fs::create_directories(userDir);
+  m->NomF = "New.PAN";
+  QStringList told;
+  int saveAs = 0;
+  const int rc = SaveComponentDialog(*m, nullptr, true, false, [&](TSaveComponentForm& aDlg) {
+    aDlg.Tell = [&told](const QString& aText, const QString&) { told << aText; };
+    EXPECT_FALSE(aDlg.SaveButton()->isVisible());  // no such file: a new name only
+    aDlg.WhileSaveAsOpen = [&](TSaveObjPVForm& aAs) {
+      ++saveAs;
+      // The name of new modules first, then a name that says something.
+      RetypeEdit(aAs.NameEdit(), saveAs == 1 ? QStringLiteral("New") : QStringLiteral("MyModule"));
+      QTest::mouseClick(aAs.SaveAsNewButton(), Qt::LeftButton);
+    };
+    QTest::mouseClick(aDlg.SaveAsButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(rc, mrYesToAll);
+  EXPECT_EQ(saveAs, 2);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(fs::exists(userDir / "MyModule.PAN"));
+  EXPECT_EQ(m->NomF, "MyModule.PAN");
+  // A file that cannot be written (a folder holds its name): said, the dialog stays, nothing replaced.
+  fs::create_directories(userDir / "Blocked.PAN");
+  told.clear();
+  bool stayed = false;
+  SaveComponentDialog(*m, nullptr, true, false, [&](TSaveComponentForm& aDlg) {
+    aDlg.Tell = [&told](const QString& aText, const QString&) { told << aText; };
+    aDlg.WhileSaveAsOpen = [](TSaveObjPVForm& aAs) {
+      aAs.Confirm = [](const QString&) { return true; };
+      RetypeEdit(aAs.NameEdit(), QStringLiteral("Blocked"));
+      QTest::mouseClick(aAs.SaveAsNewButton(), Qt::LeftButton);
+    };
+    QTest::mouseClick(aDlg.SaveAsButton(), Qt::LeftButton);
+    stayed = aDlg.isVisible();
+    QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(told.size(), 1);
+  EXPECT_TRUE(fs::is_directory(userDir / "Blocked.PAN"));
+  // Only the prices changed: Save alone, and it writes the price list, not the module.
+  const auto moduleTime = fs::last_write_time(userDir / "MyModule.PAN");
+  SaveComponentDialog(*m, nullptr, false, true, [&](TSaveComponentForm& aDlg) {
+    EXPECT_TRUE(aDlg.SaveButton()->isVisible());
+    EXPECT_FALSE(aDlg.SaveAsButton()->isVisible());
+    EXPECT_TRUE(aDlg.FileNameLabel()->text().remove(QLatin1Char('\n')).contains(QStringLiteral("Prices")));
+    QTest::mouseClick(aDlg.SaveButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(fs::last_write_time(userDir / "MyModule.PAN"), moduleTime);
+  fs::remove(userDir / "MyModule.PAN");
+  fs::remove_all(userDir / "Blocked.PAN");
+}
+
+TEST_F(PVModuleFormTest, ContactOKWithoutChangeSavesNothingACategoryAloneIsSaved) {
+  TSeller seller;
+  seller.Comment = "Solar Parts International";
+  seller.Calcul = 1u << 5;
+  {
+    TContactForm dlg(nullptr, seller, 1);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrCancel);
+  }
+  const fs::path dir = ObjPVTypeDir(pvAddress);
+  {
+    TContactForm dlg(nullptr, seller, 1);
+    dlg.WhileSaveOpen = [](TSaveComponentForm& aSave) {
+      aSave.WhileSaveAsOpen = [](TSaveObjPVForm& aAs) { QTest::mouseClick(aAs.SaveAsNewButton(), Qt::LeftButton); };
+      QTest::mouseClick(aSave.SaveAsButton(), Qt::LeftButton);
+    };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    QTest::mouseClick(dlg.CategoryBox(3), Qt::LeftButton);  // sells PV modules
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrYesToAll);
+  }
+  EXPECT_EQ(seller.NomF, "Solar Pa.REV");
+  EXPECT_NE(seller.Calcul & (1u << 8), 0u);
+  TSeller back;
+  EXPECT_EQ(back.ReadObjet((dir / "Solar Pa.REV").string()), 0);
+  EXPECT_NE(back.Calcul & (1u << 8), 0u);
+  fs::remove(dir / "Solar Pa.REV");
+}
+
+TEST_F(PVModuleFormTest, TheDatabasesToolHasTheModuleAndContactDialogs) {
+  RegisterComponentDialogs();
+  EXPECT_TRUE(HasDefinitionDialog(pvModule));
+  EXPECT_TRUE(HasDefinitionDialog(pvAddress));
+  EXPECT_TRUE(HasDefinitionDialog(pvClient));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PVModuleFormTest, ExportHidesThePasteAnotherModulesLineIsPastedWithItsChecks) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModule other;
+  ASSERT_EQ(other.ReadObjet((fDemo / "PVModules" / "Tarvik_TarvikDemo400M.pan").string()), 0);
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  // The dialog's own line: no paste offered.
+  QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
+  std::string clip;
+  ASSERT_EQ(Clipboard().GetText(clip), TClipboardAccess::Done);
+  EXPECT_EQ(clip.rfind("PV_", 0), 0u);
+  EXPECT_FALSE(dlg.PasteButton()->isVisible());
+  // Another module's line, copied elsewhere: offered when the user comes back.
+  ASSERT_EQ(Clipboard().SetText(other.SetToString() + "\r\n"), TClipboardAccess::Done);
+  dlg.StoreVariables();
+  ASSERT_TRUE(dlg.PasteButton()->isVisible());
+  // The overwrite question answered No leaves the module as it was; Yes takes the line.
+  const double vocBefore = m->Voc;
+  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+    Boxes << aText;
+    return kIdNo;
+  };
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  EXPECT_EQ(m->Voc, vocBefore);
+  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+    Boxes << aText;
+    return kIdYes;
+  };
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
+  EXPECT_EQ(m->Commercial->Model, other.Commercial->Model);
+  EXPECT_FALSE(dlg.PasteButton()->isVisible());  // the clipboard is emptied
+  // A text that is no module line: said, nothing read.
+  ASSERT_EQ(Clipboard().SetText(std::string(100, 'x')), TClipboardAccess::Done);
+  Boxes.clear();
+  dlg.OnClickPaste(false);
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
+  dlg.reject();
+}
+
+TEST_F(PVModuleFormTest, TheSellerChoiceAddsAPriceOnceAndRefusesTheSameSellerAgain) {
+  const fs::path dir = ObjPVTypeDir(pvAddress);
+  fs::create_directories(dir);
+  TSeller s;
+  s.Comment = "Choice Seller";
+  ASSERT_TRUE(s.WriteObj("ChoiceSeller.REV", dir.string()).HasNoFatalError());
+  if (TListeObjetsPV* list = DatabaseListOfType(pvAddress)) list->AddToList(&s);
+  {
+    TContactSelectForm dlg(nullptr, pvModule, "Choice.PAN", "EUR");
+    QStringList told;
+    dlg.Tell = [&told](const QString& aText, const QString&) { told << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    const int row = dlg.SellerBox()->findData(QStringLiteral("ChoiceSeller.REV"));
+    ASSERT_GE(row, 0);
+    dlg.SellerBox()->setCurrentIndex(row);
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrOk);
+    const TSellerPrice* p = TPricingSingleton::GetInstance().CurrentSellerPrice("Choice.PAN");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->SellerNameF, "ChoiceSeller.REV");
+    EXPECT_EQ(p->CurrencyCode, "EUR");
+  }
+  {
+    TContactSelectForm dlg(nullptr, pvModule, "Choice.PAN", "EUR");
+    QStringList told;
+    dlg.Tell = [&told](const QString& aText, const QString&) { told << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.SellerBox()->setCurrentIndex(dlg.SellerBox()->findData(QStringLiteral("ChoiceSeller.REV")));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Choice Seller ")));
+    dlg.reject();
+  }
+  fs::remove(dir / "ChoiceSeller.REV");
+}
+
+}  // namespace
+}  // namespace tarvik::ui
