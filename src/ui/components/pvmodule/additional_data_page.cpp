@@ -47,7 +47,7 @@ QToolButton* ADArrow(QWidget* aParent, Qt::ArrowType aType) {
 }  // namespace
 
 TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
-    : TPVModulePage(aParent, aModule, aController) {
+    : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("AdditionalDataTab"));
   auto* layout = new QVBoxLayout(this);
   fCommentLabel = new QLabel(this);
@@ -59,7 +59,7 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
   fMeas = new TMeasuredIVPage(fSubPages, aModule, aController);
   fSandia = new TSandiaPage(fSubPages, aModule, aController);
   fIAM = new TIAMCustomPage(fSubPages, aModule, aController);
-  for (TPVModulePage* p : std::initializer_list<TPVModulePage*>{fLowLight, fMeas, fSandia, fIAM}) {
+  for (TPVModuleSubPage* p : std::initializer_list<TPVModuleSubPage*>{fLowLight, fMeas, fSandia, fIAM}) {
     fSubPages->addTab(p, QString());
     p->Refresh = [this] { AskRefresh(); };
   }
@@ -133,7 +133,7 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
 
 TAdditionalDataPage::~TAdditionalDataPage() = default;
 
-std::vector<TPVModulePage*> TAdditionalDataPage::SubPageList() const { return {fLowLight, fMeas, fSandia, fIAM}; }
+std::vector<TPVModuleSubPage*> TAdditionalDataPage::SubPageList() const { return {fLowLight, fMeas, fSandia, fIAM}; }
 
 void TAdditionalDataPage::DefVar() {
   TPVModule& m = fModule;
@@ -148,7 +148,7 @@ void TAdditionalDataPage::DefVar() {
     first = fIAM;
   else if (m.HasSandiaModel())
     first = fSandia;
-  for (TPVModulePage* p : SubPageList()) p->DefVar();
+  for (TPVModuleSubPage* p : SubPageList()) p->DefVar();
   TTransferController& c = fController;
   auto* quad = c.AddRecReal(kADQuadraticId, 6, 1, 0, 50, 1, m.ARev, fQuadEdit);
   c.SetDefault(quad, fQuadCheckB, QuadraticFactorDefault(m));
@@ -173,18 +173,18 @@ void TAdditionalDataPage::DefVar() {
 void TAdditionalDataPage::OnEnter() {
   TPVModule& m = fModule;
   fSubPages->setTabVisible(fSubPages->indexOf(fSandia), m.HasSandiaModel());
-  if (auto* p = dynamic_cast<TPVModulePage*>(fSubPages->currentWidget())) p->OnEnter();
+  if (auto* p = dynamic_cast<TPVModuleSubPage*>(fSubPages->currentWidget())) p->OnEnter();
 }
 
 bool TAdditionalDataPage::MayLeave() {
-  auto* p = dynamic_cast<TPVModulePage*>(fSubPages->currentWidget());
+  auto* p = dynamic_cast<TPVModuleSubPage*>(fSubPages->currentWidget());
   return p == nullptr || p->MayLeave();
 }
 
 void TAdditionalDataPage::OnChangingDataPage(int aNew) {
   if (fSwitching) return;
   // Leaving a sub-page may be refused by it (a question kept the user there).
-  auto* old = dynamic_cast<TPVModulePage*>(fSubPages->widget(fCurrent));
+  auto* old = dynamic_cast<TPVModuleSubPage*>(fSubPages->widget(fCurrent));
   if (old != nullptr && aNew != fCurrent && !old->MayLeave()) {
     fSwitching = true;
     fSubPages->setCurrentIndex(fCurrent);
@@ -192,7 +192,7 @@ void TAdditionalDataPage::OnChangingDataPage(int aNew) {
     return;
   }
   fCurrent = aNew;
-  if (auto* p = dynamic_cast<TPVModulePage*>(fSubPages->widget(aNew))) p->OnEnter();
+  if (auto* p = dynamic_cast<TPVModuleSubPage*>(fSubPages->widget(aNew))) p->OnEnter();
   fController.ClearActualSender();
   AskRefresh();
 }
@@ -200,7 +200,7 @@ void TAdditionalDataPage::OnChangingDataPage(int aNew) {
 void TAdditionalDataPage::StoreVar() {
   TPVModule& m = fModule;
   if (m.Commercial) fCommentLabel->setText(QString::fromStdString(m.Commercial->Manuf_Model()));
-  if (auto* p = dynamic_cast<TPVModulePage*>(fSubPages->currentWidget())) p->StoreVar();
+  if (auto* p = dynamic_cast<TPVModuleSubPage*>(fSubPages->currentWidget())) p->StoreVar();
   StoreSecondary();
   if (fSubPages->currentWidget() == fDegradTab) StoreDegradation();
 }
@@ -265,7 +265,7 @@ void TAdditionalDataPage::SetTextLanguage() {
   static const char* kTabs[6] = {"UiMeasuredLowLight", "UiMeasuredIVCurve", "UiSandiaParams",
                                  "UiCustomisedIAM",    "UiSecondaryParams", "UiDegradation"};
   for (int k = 0; k < 6; ++k) fSubPages->setTabText(k, UiText(kTabs[k]));
-  for (TPVModulePage* p : SubPageList()) p->SetTextLanguage();
+  for (TPVModuleSubPage* p : SubPageList()) p->SetTextLanguage();
   fSecDefaultLabel->setText(UiText("Default", toCapital));
   fQuadLabel->setText(UiText("UiQuadraticFactor"));
   fDiodeRevLabel->setText(UiText("UiDiodeDirectVoltage"));

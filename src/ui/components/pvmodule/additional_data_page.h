@@ -25,7 +25,7 @@ class TSandiaPage;
 inline constexpr int kADQuadraticId = 700, kADDiodeRevId = 701, kADDiodeMaxId = 702, kADAbsorbId = 703,
                      kADLidId = 704, kADLightSoakId = 705, kADMuVocId = 706, kADDegradId = 711, kADDegradShareId = 712;
 
-class TAdditionalDataPage : public TPVModulePage {
+class TAdditionalDataPage : public TPVModuleSubPage {
  public:
   TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
   ~TAdditionalDataPage() override;
@@ -57,7 +57,7 @@ class TAdditionalDataPage : public TPVModulePage {
   void StoreSecondary();
   void StoreDegradation();
   void OnChangingDataPage(int aNew);
-  std::vector<TPVModulePage*> SubPageList() const;
+  std::vector<TPVModuleSubPage*> SubPageList() const;
 
   QLabel* fCommentLabel;
   QTabWidget* fSubPages;

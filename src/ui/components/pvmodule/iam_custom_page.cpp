@@ -25,7 +25,7 @@
 namespace tarvik::ui {
 
 TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
-    : TPVModulePage(aParent, aModule, aController) {
+    : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("IAMCustomTab"));
   auto* h = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;

@@ -26,7 +26,7 @@ class TPVModelImage;
 inline constexpr int kIAMCFrontId = 670, kIAMCModeId = 671, kIAMCB0Id = 674, kIAMCShowId = 675, kIAMCIncId = 681,
                      kIAMCValId = 691, kIAMCRows = 6;
 
-class TIAMCustomPage : public TPVModulePage {
+class TIAMCustomPage : public TPVModuleSubPage {
  public:
   TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
   ~TIAMCustomPage() override;

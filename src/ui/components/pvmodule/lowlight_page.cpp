@@ -34,7 +34,7 @@ QString LLNum(double aValue, int aDec) { return QString::fromStdString(ReStr(aVa
 }  // namespace
 
 TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
-    : TPVModulePage(aParent, aModule, aController) {
+    : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("LowLightTab"));
   auto* h = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;

@@ -27,7 +27,7 @@ class TPVModelImage;
 inline constexpr int kLLIrradId = 600, kLLRSerieId = 609, kLLRShuntId = 610, kLL25DegId = 611, kLLPlotKindId = 612,
                      kLLShowModuleId = 617;
 
-class TLowLightPage : public TPVModulePage {
+class TLowLightPage : public TPVModuleSubPage {
  public:
   TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
   ~TLowLightPage() override;

@@ -27,7 +27,7 @@
 namespace tarvik::ui {
 
 TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
-    : TPVModulePage(aParent, aModule, aController) {
+    : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("MeaslI_VCurveTab"));
   auto* h = new QHBoxLayout(this);
   fInner = new QTabWidget(this);

@@ -22,7 +22,7 @@ class TPVModelImage;
 inline constexpr int kMeasNPtsId = 620, kMeasVId = 621, kMeasIId = 631, kMeasGRefId = 641, kMeasTRefId = 642,
                      kMeasRows = 8, kMeasMaxPoints = 500;
 
-class TMeasuredIVPage : public TPVModulePage {
+class TMeasuredIVPage : public TPVModuleSubPage {
  public:
   TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
   ~TMeasuredIVPage() override;

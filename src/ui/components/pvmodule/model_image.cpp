@@ -14,10 +14,9 @@ TPVModelImage::TPVModelImage(QWidget* aParent, TPlot* aPlot) : QWidget(aParent),
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-TPVModelImage::~TPVModelImage() {
-  // The plot may live on: it must not keep this picture's canvas.
-  if (fPlot != nullptr && fMeasure && fPlot->Canvas == fMeasure.get()) fPlot->SetCanvas(nullptr, tPlotMode::pmImage);
-}
+// The plots are owned by the pages and dialogs, whose members die before their child widgets: the plot is gone by
+// now and is not touched.
+TPVModelImage::~TPVModelImage() = default;
 
 void TPVModelImage::SetPlot(TPlot* aPlot) {
   fPlot = aPlot;

@@ -2,7 +2,8 @@
 // The picture of a PV module page: a plot of the plot engine drawn at the widget's size, redrawn on request
 // (Redraw) and whenever the size changes; the mouse's press, moves and release are handed to the page in the
 // picture's pixels, which are the plot's own (the plot keeps a measuring canvas of the same size between drawings,
-// so that its mouse handling and its own repaints during a drag always have one).
+// so that its mouse handling and its own repaints during a drag always have one). The plot must outlive the picture's
+// drawing calls; its owner (the page or dialog) frees it before the picture.
 #include <functional>
 #include <memory>
 

@@ -16,9 +16,9 @@ namespace tarvik::ui {
 
 class TTransferController;
 
-class TPVModulePage : public QWidget {
+class TPVModuleSubPage : public QWidget {
  public:
-  TPVModulePage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
+  TPVModuleSubPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
       : QWidget(aParent), fModule(aModule), fController(aController) {}
   virtual void DefVar() = 0;
   virtual void StoreVar() = 0;

@@ -22,7 +22,7 @@ TPVModulePageHost::TPVModulePageHost(QWidget* aParent, TPVModule& aModule)
   connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   layout->addWidget(fButtons);
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
-    if (TPVModulePage* p = CurrentPage()) p->OnEnter();
+    if (TPVModuleSubPage* p = CurrentPage()) p->OnEnter();
     TransferController().ClearActualSender();
     StoreVariables();
   });
@@ -32,13 +32,13 @@ TPVModulePageHost::TPVModulePageHost(QWidget* aParent, TPVModule& aModule)
 
 TPVModulePageHost::~TPVModulePageHost() = default;
 
-void TPVModulePageHost::AddPage(TPVModulePage* aPage, const QString& aTitle) {
+void TPVModulePageHost::AddPage(TPVModuleSubPage* aPage, const QString& aTitle) {
   fPages->addTab(aPage, aTitle);
   aPage->Refresh = [this] { StoreVariables(); };
   fList.push_back(aPage);
 }
 
-TPVModulePage* TPVModulePageHost::CurrentPage() const { return dynamic_cast<TPVModulePage*>(fPages->currentWidget()); }
+TPVModuleSubPage* TPVModulePageHost::CurrentPage() const { return dynamic_cast<TPVModuleSubPage*>(fPages->currentWidget()); }
 
 QAbstractButton* TPVModulePageHost::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
 QAbstractButton* TPVModulePageHost::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
@@ -47,20 +47,20 @@ void TPVModulePageHost::StoreVariables() {
   // A page's refresh may change values that a store then shows: never re-entered.
   if (fInRefresh) return;
   fInRefresh = true;
-  if (TPVModulePage* p = CurrentPage()) p->StoreVar();
+  if (TPVModuleSubPage* p = CurrentPage()) p->StoreVar();
   TransferController().StoreVariables();
   fInRefresh = false;
 }
 
 void TPVModulePageHost::OnExecute() {
-  for (TPVModulePage* p : fList) p->DefVar();
-  if (TPVModulePage* p = CurrentPage()) p->OnEnter();
+  for (TPVModuleSubPage* p : fList) p->DefVar();
+  if (TPVModuleSubPage* p = CurrentPage()) p->OnEnter();
 }
 
 void TPVModulePageHost::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("UiPVModuleDefinition"));
-  for (TPVModulePage* p : fList) p->SetTextLanguage();
+  for (TPVModuleSubPage* p : fList) p->SetTextLanguage();
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }

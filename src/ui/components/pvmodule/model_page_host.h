@@ -18,7 +18,7 @@ class TPVModule;
 
 namespace tarvik::ui {
 
-class TPVModulePage;
+class TPVModuleSubPage;
 
 class TPVModulePageHost : public TFormAnc {
  public:
@@ -26,8 +26,8 @@ class TPVModulePageHost : public TFormAnc {
   ~TPVModulePageHost() override;
   TPVModule& Module() const { return fModule; }
   // Adds a page (owned by the host's tabs); call before Execute / show.
-  void AddPage(TPVModulePage* aPage, const QString& aTitle);
-  TPVModulePage* CurrentPage() const;
+  void AddPage(TPVModuleSubPage* aPage, const QString& aTitle);
+  TPVModuleSubPage* CurrentPage() const;
   QTabWidget* Pages() const { return fPages; }
   // The refresh: the shown page from the module, then every control.
   void StoreVariables();
@@ -46,7 +46,7 @@ class TPVModulePageHost : public TFormAnc {
   std::unique_ptr<TPVModule> fAtOpen;
   QTabWidget* fPages = nullptr;
   QDialogButtonBox* fButtons = nullptr;
-  std::vector<TPVModulePage*> fList;
+  std::vector<TPVModuleSubPage*> fList;
   bool fInRefresh = false;
 };
 

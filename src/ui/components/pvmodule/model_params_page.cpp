@@ -56,7 +56,7 @@ QToolButton* MPArrow(QWidget* aParent, Qt::ArrowType aType) {
 }  // namespace
 
 TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
-    : TPVModulePage(aParent, aModule, aController) {
+    : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("ModelParamTab"));
   auto* layout = new QVBoxLayout(this);
   fCommentLabel = new QLabel(this);

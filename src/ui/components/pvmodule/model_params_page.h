@@ -36,7 +36,7 @@ inline constexpr int kMPRShuntId = 201, kMPRSerieId = 202, kMPRsLowLightId = 203
                      kMPVocPlotId = 224, kMPSpectralId = 231, kMPAirMassId = 232, kMPTempCoeffId = 241,
                      kMPmuPMaxId = 242, kMPIoId = 251, kMPCPVUseId = 260, kMPCPVFirstId = 261;
 
-class TModelParamsPage : public TPVModulePage {
+class TModelParamsPage : public TPVModuleSubPage {
  public:
   TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
   ~TModelParamsPage() override;

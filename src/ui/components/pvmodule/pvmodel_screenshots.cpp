@@ -11,7 +11,11 @@
 #include "meteo/meteo.h"
 #include "ui/components/pvmodule/additional_data_page.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/pvmodule/pv_module_page.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
+
+#include <QApplication>
 #include "ui/components/pvmodule/model_page_host.h"
 #include "ui/components/pvmodule/model_params_page.h"
 #include "ui/shell/main_window.h"
@@ -118,10 +122,28 @@ bool PVModelShadedModule(TScreenshotEnv& env, const QString& file) {
   return ScreenshotGrab(dlg, file);
 }
 
+// The PV module dialog itself on one of this folder's pages.
+TScreenshotDraw PVModelFormPage(const char* aPage) {
+  return [aPage](TScreenshotEnv& env, const QString& file) {
+    TPVModule m;
+    if (!PVModelDemoModule(env, m)) return false;
+    TPVModuleForm dlg(&env.Main);
+    dlg.Prepare(m, kPVModuleEdit);
+    dlg.show();
+    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
+    if (TPVModulePage* p = dlg.PageByName(QString::fromLatin1(aPage))) dlg.SetActivePage(p);
+    const bool ok = ScreenshotGrab(dlg, file);
+    dlg.reject();
+    return ok;
+  };
+}
+
 }  // namespace
 
 void AddPVModelScreenshots(TScreenshotTable& bTable) {
-  bTable.push_back({QStringLiteral("pv_module_model"), PVModelModelPage(0)});
+  bTable.push_back({QStringLiteral("pv_module_model"), PVModelFormPage("ModelParamTab")});
+  bTable.push_back({QStringLiteral("pv_module_additional"), PVModelFormPage("AdditionalDataTab")});
+  bTable.push_back({QStringLiteral("pv_module_model_rshunt"), PVModelModelPage(0)});
   bTable.push_back({QStringLiteral("pv_module_model_rshunt_exp"), PVModelModelPage(1)});
   bTable.push_back({QStringLiteral("pv_module_model_temperature"), PVModelModelPage(5)});
   bTable.push_back({QStringLiteral("pv_module_lowlight"), PVModelAdditionalPage(0)});

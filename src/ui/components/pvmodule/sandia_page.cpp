@@ -27,7 +27,7 @@ TSandiaRowShow SandiaRowShow(double aDiff, double aShowAbove, double aRedAbove) 
 }
 
 TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
-    : TPVModulePage(aParent, aModule, aController) {
+    : TPVModuleSubPage(aParent, aModule, aController) {
   setObjectName(QStringLiteral("SandiaParamTab"));
   auto* h = new QHBoxLayout(this);
   auto* g = new QGridLayout;

@@ -30,7 +30,7 @@ struct TSandiaRowShow {
 // Shown when |d| > aShowAbove; red when |d| > aRedAbove (aRedAbove 0: never red).
 TSandiaRowShow SandiaRowShow(double aDiff, double aShowAbove, double aRedAbove);
 
-class TSandiaPage : public TPVModulePage {
+class TSandiaPage : public TPVModuleSubPage {
  public:
   TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
   ~TSandiaPage() override;
