@@ -26,6 +26,9 @@
 #include "ui/components/pvmodule/iam_custom_page.h"
 #include "ui/components/pvmodule/lowlight_page.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_optimize_view.h"
+#include "ui/components/pvmodule/model_tabs.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/model_page_host.h"
 #include "ui/components/pvmodule/model_params_page.h"
 #include "ui/framework/transfer_controller.h"
@@ -237,6 +240,53 @@ TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {
   EXPECT_FALSE(fModule.isIAMExtSpecified());
   page->ModeRadio(2)->click();
   EXPECT_NEAR(fModule.IAM->IAMProfile->P(4).Y, 0.7, 0.02);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_model_optimize")));
+  d.cdUp();
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  ASSERT_TRUE(m.SetFullModele().HasNoFatalError());
+  m.RelEffic800 = kPVUndef;
+  m.RelEffic700 = kPVUndef;
+  m.RelEffic600 = kPVUndef;
+  m.RelEffic400 = kPVUndef;
+  m.RelEffic200 = -3.0;
+  TPVModuleForm dlg(nullptr);
+  dlg.Prepare(m, kPVModuleEdit);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  auto* tab = dlg.FindPage<TPVModelParamsTab>();
+  ASSERT_NE(tab, nullptr);
+  dlg.SetActivePage(tab);
+  ASSERT_TRUE(dlg.OptimizeButton()->isEnabled());
+  QTest::mouseClick(dlg.OptimizeButton(), Qt::LeftButton);
+  TPanneauPVOptimizeForm* view = tab->OptimizeView();
+  ASSERT_NE(view, nullptr);
+  QTRY_VERIFY(view->FormReady());
+  // Refreshes alone write no efficiency into the module.
+  view->StoreVariables();
+  EXPECT_TRUE(IsPVUndef(m.RelEffic800));
+  EXPECT_TRUE(IsPVUndef(m.RelEffic400));
+  EXPECT_DOUBLE_EQ(m.RelEffic200, -3.0);
+  // Rshunt typed in the view: the dialog's module, and its model page, have it.
+  const double rsh = std::round(m.Rshunt * 1.5);
+  RetypeEdit(view->RShuntEdit(), QString::number(rsh));
+  QTest::keyClick(view->RShuntEdit(), Qt::Key_Tab);
+  EXPECT_NEAR(m.Rshunt, rsh, 0.5);
+  EXPECT_EQ(view->LastChangeCode(), 1);
+  EXPECT_FALSE(m.UsesRshuntDefault());
+  ASSERT_NE(tab->Page(), nullptr);
+  EXPECT_NEAR(tab->Page()->RShuntEdit()->text().toDouble(), rsh, 0.5);
+  view->close();
+  dlg.reject();
 }
 
 }  // namespace

@@ -111,6 +111,37 @@ std::string DegradedModelName(const std::string& aModel, double aPmpDegradFactor
   return aModel + ", degraded " + DegradationFactorText(aPmpDegradFactor) + "%";
 }
 
+TOptimizeEfficEdits EfficRelToGOper(const TPVModule& aModule) {
+  TOptimizeEfficEdits e;
+  const double* src[4] = {&aModule.RelEffic800, &aModule.RelEffic600, &aModule.RelEffic400, &aModule.RelEffic200};
+  for (int k = 0; k < 4; ++k) e.EffRelG[k] = IsPVUndef(*src[k]) ? 0 : *src[k];
+  if (IsPVUndef(aModule.RelEffic600) && !IsPVUndef(aModule.RelEffic700)) {
+    e.GOper[1] = 700;
+    e.EffRelG[1] = aModule.RelEffic700;
+    e.Show800 = !IsPVUndef(aModule.RelEffic800);
+  }
+  return e;
+}
+
+void GOperToEfficRel(TPVModule& aModule, const TOptimizeEfficEdits& aEdits) {
+  auto val = [&](int k) { return std::fabs(aEdits.EffRelG[k]) < 1e-9 ? kPVUndef : aEdits.EffRelG[k]; };
+  aModule.RelEffic800 = val(0);
+  if (aEdits.GOper[1] == 700) {
+    aModule.RelEffic700 = val(1);
+    aModule.RelEffic600 = kPVUndef;
+  } else {
+    aModule.RelEffic600 = val(1);
+    aModule.RelEffic700 = kPVUndef;
+  }
+  aModule.RelEffic400 = val(2);
+  aModule.RelEffic200 = val(3);
+  if (aModule.NRelEfficValid() >= 2) {
+    double* second = aEdits.GOper[1] == 700 ? &aModule.RelEffic700 : &aModule.RelEffic600;
+    for (double* r : {&aModule.RelEffic800, second, &aModule.RelEffic400, &aModule.RelEffic200})
+      if (IsPVUndef(*r)) *r = 0;
+  }
+}
+
 double QuadraticFactorDefault(const TPVModule& aModule) {
   if (IsPVUndef(aModule.ISC)) return 10.4;
   return aModule.NCelP * aModule.ISC * 1.2;

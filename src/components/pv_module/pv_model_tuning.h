@@ -57,6 +57,18 @@ std::string DegradedFileName(const std::string& aNomF, double aPmpDegradFactor);
 // The commercial model of a degraded module: ", degraded " + factor + "%" appended.
 std::string DegradedModelName(const std::string& aModel, double aPmpDegradFactor);
 
+// The four low-light efficiencies the model optimisation view edits: at 800, 600 (or 700, when the module gives
+// 700 and not 600), 400 and 200 W/m²; 0 stands for a value not given.
+struct TOptimizeEfficEdits {
+  double GOper[4] = {800, 600, 400, 200};
+  double EffRelG[4] = {0, 0, 0, 0};
+  bool Show800 = true;  // false when the module gives neither 800 nor 600 but 700
+};
+TOptimizeEfficEdits EfficRelToGOper(const TPVModule& aModule);
+// The edits back into the module: a value within 1e-9 of 0 is undefined, unless at least 2 are valid, when each of
+// the four left undefined becomes 0; the second edit goes to 700 or 600 W/m² (the other one becomes undefined).
+void GOperToEfficRel(TPVModule& aModule, const TOptimizeEfficEdits& aEdits);
+
 // Default quadratic factor of the reverse characteristic (mA/V²): NCelP x Isc x 1.2, 10.4 when Isc is undefined.
 double QuadraticFactorDefault(const TPVModule& aModule);
 

@@ -88,6 +88,26 @@ TEST(PVModelTuning, DegradedNamesAndReverseFactorDefault) {
   EXPECT_NEAR(QuadraticFactorDefault(m), 20.4, 1e-12);
 }
 
+TEST(PVModelTuning, OptimisationViewEfficiencyEdits) {
+  TPVModule m;
+  m.RelEffic700 = -1.2;  // 600 and 800 not given
+  TOptimizeEfficEdits e = EfficRelToGOper(m);
+  EXPECT_DOUBLE_EQ(e.GOper[1], 700);
+  EXPECT_DOUBLE_EQ(e.EffRelG[1], -1.2);
+  EXPECT_FALSE(e.Show800);
+  GOperToEfficRel(m, e);
+  EXPECT_DOUBLE_EQ(m.RelEffic700, -1.2);
+  EXPECT_TRUE(IsPVUndef(m.RelEffic600));
+  EXPECT_TRUE(IsPVUndef(m.RelEffic800));  // one valid value: the zeros stay undefined
+  // Two valid values: the edits left at 0.00 are stored as 0.
+  e.EffRelG[3] = -4.0;
+  GOperToEfficRel(m, e);
+  EXPECT_DOUBLE_EQ(m.RelEffic800, 0);
+  EXPECT_DOUBLE_EQ(m.RelEffic400, 0);
+  EXPECT_DOUBLE_EQ(m.RelEffic200, -4.0);
+  EXPECT_TRUE(IsPVUndef(m.RelEffic600));
+}
+
 TEST(PVModelTuning, LowLightTransferRefusedPutsTheModuleBack) {
   TPVModule m;
   ASSERT_TRUE(iv_testing::ReadDemoModule(m));

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "ui/components/pvmodule/additional_data_page.h"
+#include "ui/components/pvmodule/model_optimize_view.h"
 #include "ui/components/pvmodule/model_params_page.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/ui_text.h"
@@ -45,6 +46,17 @@ TPVModelParamsTab::TPVModelParamsTab(TPVModuleForm& aForm)
     : TPVModelTab(aForm, QStringLiteral("ModelParamTab"), "UiModelParameters", kPVModuleModelHelp) {}
 
 TModelParamsPage* TPVModelParamsTab::Page() const { return dynamic_cast<TModelParamsPage*>(Inner()); }
+
+void TPVModelParamsTab::AfterRefresh() {
+  if (fView && fView->isVisible()) fView->AfterDialogRefresh(Form.ChangeCode != 0);
+}
+
+TPanneauPVOptimizeForm* TPVModelParamsTab::OpenOptimizeView() {
+  fView = ShowModelOptimizeView(Form);
+  return fView;
+}
+
+TPanneauPVOptimizeForm* TPVModelParamsTab::OptimizeView() const { return fView; }
 
 TPVModuleSubPage* TPVModelParamsTab::MakePage() {
   auto* p = new TModelParamsPage(this, Module(), Controller());

@@ -2,6 +2,8 @@
 // The model parameters and additional data pages as tabs of the PV module dialog: each tab makes its page over the
 // dialog's module when the dialog opens (the module is known then), and hands the dialog's calls on to it; the
 // page asks the dialog's own refresh.
+#include <QPointer>
+
 #include "ui/components/pvmodule/pv_module_page.h"
 
 namespace tarvik::ui {
@@ -31,13 +33,22 @@ class TPVModelTab : public TPVModulePage {
   TPVModuleSubPage* fInner = nullptr;
 };
 
+class TPanneauPVOptimizeForm;
+
 class TPVModelParamsTab : public TPVModelTab {
  public:
   explicit TPVModelParamsTab(TPVModuleForm& aForm);
   TModelParamsPage* Page() const;
+  // The optimisation view follows the dialog's refreshes while it is open.
+  void AfterRefresh() override;
+  TPanneauPVOptimizeForm* OpenOptimizeView();
+  TPanneauPVOptimizeForm* OptimizeView() const;
 
  protected:
   TPVModuleSubPage* MakePage() override;
+
+ private:
+  QPointer<TPanneauPVOptimizeForm> fView;
 };
 
 class TPVAdditionalDataTab : public TPVModelTab {

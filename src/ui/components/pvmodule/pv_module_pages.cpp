@@ -16,7 +16,9 @@ void CreatePVModulePages(TPVModuleForm& aForm, std::vector<TPVModulePage*>& bPag
   bPages.push_back(new TPVAdditionalDataTab(aForm));
   bPages.push_back(new TPVModuleCommercialPage(aForm));
   bPages.push_back(new TPVModulePlotPage(aForm));
-  // aForm.OnShowOptimize (the model optimisation view) is set here.
+  aForm.OnShowOptimize = [](TPVModuleForm& aF) {
+    if (auto* t = aF.FindPage<TPVModelParamsTab>()) t->OpenOptimizeView();
+  };
 }
 
 }  // namespace tarvik::ui
