@@ -518,7 +518,7 @@ void TModelParamsPage::StoreRShuntExp() {
       m.RpMesure->P(fNoPointDrag).X = GIncMes;
       m.RpMesure->P(fNoPointDrag).Y = RShMes;
     }
-    fRShNPtsLabel->setText(QString::number(m.RpMesure->NPtsEff) + UiText("PtsDefined"));
+    fRShNPtsLabel->setText(QString::number(m.RpMesure->NPtsEff) + QStringLiteral(" ") + UiText("PtsDefined").trimmed());
   }
   fRShuntPlot->NoPointDrag = fNoPointDrag;
   fRShuntImage->Redraw();
