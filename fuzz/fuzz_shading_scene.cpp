@@ -32,9 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   again.IsEqual(scene);
   TShdScene copy;
   copy.CopyInst(scene);
-  // A scene of a few objects is computed; a large one only looked up (its tables, when read, stay as they are).
-  // A scene the reader refused is never computed by the program, which drops it with its variant.
-  if (readRec.HasNoFatalError() && scene.ObjectsList.Count() <= 4) scene.CalculFactOmbrage(0.3, 0.4);
+  // A scene of a few objects and fields is computed; a large one only looked up (its tables, when read, stay as
+  // they are): an array object of a thousand trackers is a real plant, whose shading costs what it costs, not a
+  // fault of the reader. A scene the reader refused is never computed by the program, which drops it with its
+  // variant.
+  if (readRec.HasNoFatalError() && scene.ObjectsList.Count() <= 4 && scene.NFields() <= 64)
+    scene.CalculFactOmbrage(0.3, 0.4);
   for (tFOCalcul k : {foLinear, foModules, foThinObject})
     for (int o = -1; o <= 9; ++o) scene.FacteurOmbrageTab(k, o, o, 0.35, -2.9);
   scene.FactOmbreDiffus(0, false);

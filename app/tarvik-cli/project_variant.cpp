@@ -9,6 +9,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "cli_format.h"
 #include "project/project/project.h"
+#include "project/project/project_archive.h"
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
 #include "meteo/meteo.h"
@@ -67,6 +68,10 @@ std::vector<std::string> LoadedVariantInputs(const TLoadedVariant& aLoaded) {
   const TObjPV* meteo = aLoaded.Project ? aLoaded.Project->MeteoPrj.get() : nullptr;
   for (const TObjPV* o : {site, meteo})
     if (o != nullptr && !o->NomF.empty()) files.push_back(AddChemin(o->CheminS, o->NomF));
+  // The components the variants use (modules, inverters, batteries...), as the project's export finds them: an
+  // output named like one of them must not replace it either.
+  std::vector<std::string> missing;
+  for (const TProjectArchiveFile& f : ProjectArchiveFiles(aLoaded.ProjectPath, missing)) files.push_back(f.Source);
   return files;
 }
 

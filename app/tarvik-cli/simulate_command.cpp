@@ -17,6 +17,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "project/array/main_array.h"
 #include "project/project/project.h"
+#include "project/project/project_archive.h"
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/simulation.h"
@@ -254,6 +255,8 @@ int RunSimulate(const std::vector<std::string_view>& args) {
     source.Objects.OutputHeader.DateFinS = source.Objects.DateFinS;
     std::vector<std::string> inputs = SimulFichInputFiles(source.Objects.OutputHeader);
     inputs.push_back(project);
+    std::vector<std::string> missing;
+    for (const TProjectArchiveFile& f : ProjectArchiveFiles(project, missing)) inputs.push_back(f.Source);
     if (!OutputFile(kCmd, out.string(), inputs)) return 2;
   }
   // The variant's own plots and the predefined plots of its system kind, collected through the run for the

@@ -14,10 +14,11 @@ fail() { echo "cli_outputs: wrong: $*"; exit 1; }
 dir="$work/Demo/Projects"
 pan="$work/Demo/PVModules/Tarvik_TarvikDemo400M.pan"
 sit="$work/Demo/Sites/Greensboro_USA.SIT"
+ond="$work/Demo/Inverters/Generic_Grid_5kW.OND"
 params="$work/params.CSV"
 printf 'Tilts\r\n\r\nIdent;Plane;Simul\r\n;tilt;Comment\r\n;[deg];\r\n\r\nSIM_1;10.0;low\r\n' >"$params"
 ln "$dir/Greensboro_Demo.VC0" "$work/hard_link.pdf"
-sums() { cksum "$prj" "$dir/Greensboro_Demo.VC0" "$dir/Greensboro_Demo.VC2" "$pan" "$sit" "$params"; }
+sums() { cksum "$prj" "$dir/Greensboro_Demo.VC0" "$dir/Greensboro_Demo.VC2" "$pan" "$ond" "$sit" "$params"; }
 before="$(sums)"
 
 # refused NAME PATTERN COMMAND...: exit 2 and one line on standard error matching PATTERN, nothing on standard output.
@@ -45,6 +46,8 @@ refused "batch over its project" "batch: the file .*Greensboro_Demo.PRJ $is_inpu
 refused "batch over its variant" "$is_input" "$cli" batch "$prj" --params "$params" --out "$dir/Greensboro_Demo.VC2"
 refused "batch over its variant's hard link" "$is_input" "$cli" batch "$prj" --params "$params" --out "$work/hard_link.pdf"
 refused "batch over its parameter file" "$is_input" "$cli" batch "$prj" --params "$params" --out "$dir/../../params.CSV"
+refused "batch over its variant's module" "$is_input" "$cli" batch "$prj" --params "$params" --out "$pan"
+refused "results over its variant's inverter" "$is_input" "$cli" simulate "$prj" --csv "$ond"
 refused "batch into a missing folder" "batch: the folder .*no_such_folder does not exist" "$cli" batch "$prj" --params "$params" --out "$work/no_such_folder/r.csv"
 [ "$(sums)" = "$before" ] || fail "an input was changed"
 

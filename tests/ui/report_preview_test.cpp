@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <vector>
 
 #include <QAction>
@@ -128,6 +129,35 @@ TEST(ReportOutput, PagesPrintedInTheirOrderOnAPdfPrinter) {
   printer.setOutputFileName(folder + QStringLiteral("/refused.pdf"));
   EXPECT_FALSE(PrintReportPdf(path, printer, {2, 5, 1, true}).isEmpty());
   EXPECT_FALSE(PrintReportPdf(folder + QStringLiteral("/none.pdf"), printer, {}).isEmpty());
+}
+
+// Printing shows its progress over the window it was asked from, a third of the way per page of three; Cancel
+// after the first page stops there and says so.
+TEST(ReportOutput, PrintingShowsItsProgressAndCancelStops) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("report_output_progress"));
+  const QString path = WriteThreePages(folder);
+  QWidget owner;
+  for (const bool cancel : {false, true}) {
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder + QStringLiteral("/printed.pdf"));
+    std::vector<int> values;
+    bool shownOverOwner = true;
+    const QString why = PrintReportPdfShowingProgress(&owner, path, printer, {}, [&](QProgressDialog& aProgress) {
+      values.push_back(aProgress.value());
+      shownOverOwner = shownOverOwner && aProgress.parentWidget() == &owner && aProgress.isVisible();
+      if (cancel) aProgress.cancel();
+    });
+    EXPECT_TRUE(shownOverOwner) << cancel;
+    if (cancel) {
+      EXPECT_EQ(values, std::vector<int>({333})) << "stopped after the first page";
+      EXPECT_FALSE(why.isEmpty());
+    } else {
+      EXPECT_EQ(values, std::vector<int>({333, 667, 1000}));
+      EXPECT_EQ(why, QString());
+    }
+  }
 }
 
 // The pages go to the clipboard one at a time at 96 px per inch (an A4 page: 793 x 1123), the user going on or

@@ -150,6 +150,9 @@ void TCurveSetPlot::Paint() {
   col.Size = 9;
   col.PosHor = 2;
   double y = MargeY + CadreY - 5;
+  // The curves' legend runs down from the same top line at the left: in a narrow frame the two texts would meet,
+  // so the column's lines start under the legend's last line.
+  if (NCurves > 0 && PosTitCY != TPosTitC::ptLow && PosTitCY != TPosTitC::ptCustom) y = std::min(y, TextTitC.Y);
   for (const std::string& line : Content.ColumnLines) {
     TextOutmm(MargeX + CadreX - 3, y, line, col);
     y -= TitCDY;

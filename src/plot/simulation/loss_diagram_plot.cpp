@@ -5,6 +5,7 @@
 
 #include "plot/engine/recording_canvas.h"
 #include "simvars/var_print.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/separated_fields.h"
@@ -190,6 +191,7 @@ void TLossPlot::Paint() {
           fKeptInterLig = InterLig;
         }
       }
+      LogPreviewPass();
     } while ((YMinEff < 0 || std::isnan(YMinEff)) && NPasses < 6);
     Canvas = target;
   }
@@ -199,6 +201,69 @@ void TLossPlot::Paint() {
   fFinalPass = true;
   ClearClient(ColorFondPlot);
   PassBody(false);
+}
+
+void TLossPlot::LogPreviewPass() const {
+  // The page and the layout as each preview pass left them: a diagram cut or squeezed is explained by these.
+  const auto mm = [](double v) { return ReStr(v, 6, 1); };
+  const auto px = [](int v) { return IntStr(v, 6); };
+  std::string text;
+  if (NPasses == 1) {
+    text = "PageX   =" + mm(PageX) + ", PageY   =" + mm(PageY) + " mm\r\n" + "MargeX  =" + mm(MargeX) +
+           ", MargeY  =" + mm(MargeY) + " mm\r\n" + "XPMax   =" + px(XPMax) + ", YPMax   =" + px(YPMax) +
+           " pixel\r\n" + "DimPixX =" + ReStr(DimPixX, 6, 3) + ", DimPixY =" + ReStr(DimPixY, 6, 3) +
+           " mm/pixel\r\n" + "XLOrig  =" + mm(XLOrig) + ", YOrig   =" + mm(YOrig) + " mm\r\n" +
+           "XROrig  =" + mm(XROrig) + ", XMaxEff =" + mm(XMaxEff) + " mm\r\n" + "XMinEff =" + mm(XMinEff) +
+           ", YMinEff =" + mm(YMinEff) + " mm\r\n" + "MargeXC =" + ReStr(fMargeFrac, 6, 4) +
+           ", InterLig=" + ReStr(InterLig, 6, 2) + " mm";
+    WriteLogMsg(text, "TLossPlot", "Paint, preview init", ltDev);
+  } else {
+    text = "Adjusts interline or MargeX, NPass = " + std::to_string(NPasses) + "\r\n" + "XMinEff =" + mm(XMinEff) +
+           ", YMinEff =" + mm(YMinEff) + " mm\r\n" + "PageY   =" + mm(PageY) + ", InterLig=" + ReStr(InterLig, 6, 2) +
+           " mm";
+    WriteLogMsg(text, "TLossPlot", "Paint, preview", ltDev);
+  }
+}
+
+std::string TLossPlot::DisplayStr(int aOptions) const {
+  struct TDumpLine {
+    const char* Label;
+    double Value;
+    std::string Comment;
+    bool BlankAfter;
+  };
+  const auto lines = [](const std::vector<TDumpLine>& aLines) {
+    std::string out;
+    for (const TDumpLine& l : aLines)
+      out += std::string(l.Label) + ReStr(l.Value, 5, 0) + l.Comment + (l.BlankAfter ? "\r\n\n" : "\r\n");
+    return out;
+  };
+  std::string s;
+  if ((aOptions & 1) != 0)
+    s = "Arrows positions [mm]\r\n" +
+        lines({{"XLCurr  = ", XLCurr, "  Xleft, current (beg. arrow)", false},
+               {"YLUCurr = ", YLUCurr, "  Yup,   current (end preceding arrow)", false},
+               {"YLPCurr = ", YLPCurr, "  Y spike arrow", false},
+               {"YLLCurr = ", YLLCurr, "  Ylow, bottom of the array", true},
+               {"XRCurr  = ", XRCurr, "  Xright, current (beg. arrow)", false},
+               {"YRUCurr = ", YRUCurr, "  Yup, current (end preceding arrow)", false},
+               {"YRLCurr = ", YRLCurr, "  Ylow, bottom of the array", true},
+               {"XTitle  = ", XTitle, "  Predefined in Paint, aligned, don't modify ! ", false},
+               {"YTitle  = ", YTitle, "  Usually Y arrow spike ", false},
+               {"RadiusInt = ", RadiusInt, "  Interior of arrow ", false},
+               {"DXRLossA  = ", DXRLossA, "  Last arrow width", true}});
+  if ((aOptions & 2) != 0)
+    s += lines({{"YLECurr = ", YLECurr, "  Y title \"Effective energy at output of the array\"", false},
+                {"YLBCurr = ", YLBCurr, "  Y title \"Battery storage\"  (for EFrgrid)", false},
+                {"YLWCurr = ", YLWCurr, "  Y d\u00e9but fl\u00e8che pour Missing water (pompage)", false}});
+  if ((aOptions & 4) != 0)
+    s += lines({{"X1Aux  = ", X1Aux, "", false},
+                {"Y1Aux  = ", Y1Aux, "", false},
+                {"X2Aux  = ", X2Aux, "", false},
+                {"Y2Aux  = ", Y2Aux, "", false},
+                {"X3Aux  = ", X3Aux, "", false},
+                {"Y3Aux  = ", Y3Aux, "", false}});
+  return s;
 }
 
 void TLossPlot::PassBody(bool aPreview) {

@@ -64,6 +64,12 @@ class TLossPlot : public TPlot, public TLossScale {
   bool IsScaled() const { return fIsScaled; }
   double ReducedScale() const { return fScale; }
 
+  // The positions of the last paint as text, for finding out why a diagram is laid out as it is: bit 0 the
+  // current arrow's edges, the title's place, the arrow radius and the last arrow's width (under a heading line);
+  // bit 1 the heights where the array's output, the battery and the missing water start; bit 2 the auxiliary
+  // points. Lines end with CR LF; a blank line closes each group of edges.
+  std::string DisplayStr(int aOptions) const;
+
  protected:
   // The energy scale (energy per mm): the page's at the start, the array's nominal energy's from that stage on.
   double Scale = 0;
@@ -74,6 +80,7 @@ class TLossPlot : public TPlot, public TLossScale {
   bool fIsScaled = false;
   double XLCurr = 0, YLUCurr = 0, YLLCurr = 0, YLECurr = 0, YLBCurr = 0, YLWCurr = 0;
   double XRCurr = 0, YRUCurr = 0, YRPCurr = 0, YRLCurr = 0;
+  double YLPCurr = 0;  // the left arrow's spike, listed by DisplayStr
   double XLMem = 0, XRMem = 0, YUMem = 0;
   double RadiusInt = 2, DXRLossA = 0;
   double XTitle = 0, YTitle = 0;
@@ -82,6 +89,7 @@ class TLossPlot : public TPlot, public TLossScale {
 
  private:
   void PassBody(bool aPreview);
+  void LogPreviewPass() const;
   void DrawNodes();
   void PaintMainEnergy(TLossTreeNode& aNode);
   void PaintMainPC(TLossTreeNode& aNode);

@@ -232,8 +232,9 @@ tErrorRec TCarbonBalance::FromBlock(const TOpaqueBlock& aBlock) {
       // the names this block writes itself, which would read back as that value and be written in its own place.
       const std::string kept = TrimLeftSpaces(aBlock.Lines[i]);
       const size_t eq = kept.find('=');
-      if (eq != std::string::npos && kept.rfind("End", 0) != 0 && !IsOwnCarbonTag(*this, TrimSpaces(kept.substr(0, eq))))
-        fKeptLines.push_back(kept);
+      // A line without a name before its "=" is no tag either: the tagged reader drops it.
+      const std::string name = eq == std::string::npos ? std::string() : TrimSpaces(kept.substr(0, eq));
+      if (!name.empty() && kept.rfind("End", 0) != 0 && !IsOwnCarbonTag(*this, name)) fKeptLines.push_back(kept);
       pos += aBlock.Lines[i].size() + 1;
     }
     CarbonReadPairs(*this, rest.substr(older));

@@ -23,8 +23,14 @@ TReportBlockContent ProjectReportSection(const TProjet& p, const TGeoSite& aSite
   TReportBlockContent& parent = aParent != nullptr ? *aParent : own;
   if (opt.Has(TPrintOption::proPrjSiteNameAndCountryOnly))
     AddSiteReportContent(parent, aSite, {TPrintOption::proObjNameAndComment});
-  if (opt.Has(TPrintOption::proPrjLocation))
-    AddSiteReportContent(parent, aSite, {TPrintOption::proSitLocation, TPrintOption::proSitAlbedo});
+  // The site's own albedo only where the project's (the one simulated) is not printed beside it: the same word
+  // twice on one page, with values that may differ, reads as a contradiction.
+  if (opt.Has(TPrintOption::proPrjLocation)) {
+    if (opt.Has(TPrintOption::proPrjAlbedo))
+      AddSiteReportContent(parent, aSite, {TPrintOption::proSitLocation});
+    else
+      AddSiteReportContent(parent, aSite, {TPrintOption::proSitLocation, TPrintOption::proSitAlbedo});
+  }
   if (opt.Has(TPrintOption::proPrjAlbedo)) {
     const auto [lo, hi] = std::minmax_element(p.Albedo.begin() + 1, p.Albedo.end());
     if (*hi - *lo < 0.001) {

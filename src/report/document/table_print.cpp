@@ -42,4 +42,14 @@ void TTablePrint::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {
   p.YPos = page.YPos;
 }
 
+std::string TPlotPrint::GetPrintTitle() const { return fPlot.Tit1; }
+
+void TPlotPrint::Print(TPrint& p, const TPrintOptions&, TPrintBlock*) {
+  if (p.PageCount() == 0) p.AddPage("Plot", {}, true);
+  TPrintPage page = TablePrintPage(p);
+  fPlot.Print(page);
+  // The plot keeps its page height in mm: the report goes on below it.
+  p.YPos = page.YPos + fPlot.PageY;
+}
+
 }  // namespace tarvik

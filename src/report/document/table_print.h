@@ -2,13 +2,15 @@
 // A cell table printed straight onto the report's current page at the report's current position: centred, right
 // aligned, centred on or ending at the position as its placement asks, with its title above, at its scale or
 // fitted to the printable width; the report's position then moves just below it. The table's own geometry is the
-// same afterwards. As a printable object, a table prints the same way with its own title, scale and placement.
+// same afterwards. As a printable object, a table prints the same way with its own title, scale and placement; a plot
+// prints likewise at its screen size.
 #include <string>
 
 #include "report/document/print_options.h"
 
 namespace tarvik {
 
+class TPlot;
 class TPrint;
 class TTableau;
 
@@ -26,6 +28,20 @@ class TTablePrint final : public IPrintable {
 
  private:
   TTableau& fTable;
+};
+
+// A plot as a printable object: on the current page (a page is added when the report has none yet) at its screen
+// size, placed as its PrtTypePosX asks (centred by default), its first title as the object's title; the report's
+// position then moves just below it.
+class TPlotPrint final : public IPrintable {
+ public:
+  explicit TPlotPrint(TPlot& aPlot) : fPlot(aPlot) {}
+  TPrintOptions GetPrintOptions() const override { return {}; }
+  std::string GetPrintTitle() const override;
+  void Print(TPrint& aPrint, const TPrintOptions& aOpt, TPrintBlock* aParentBlock) override;
+
+ private:
+  TPlot& fPlot;
 };
 
 }  // namespace tarvik

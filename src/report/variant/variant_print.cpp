@@ -448,7 +448,8 @@ void TVariantPrint::PrintAging(TPrint& p, const std::string& aTitle) {
   AgingReportContent(tool, model, fIn.AgingDisplay, first, root.AddChild(aTitle, "VCAgingResult"));
   PrintContentBlocks(p, root);
   if (tablesHere) return;
-  p.AddPage("VCAgingResult2", {}, true);
+  // The table's own page is listed in the reader's outline under the study's title, not under its section name.
+  p.AddPage("VCAgingResult2", aTitle + " (" + p.Tr("AgeingTablePage") + ")", true);
   TReportBlockContent second;
   AgingReportContent(tool, model, fIn.AgingDisplay, {TPrintOption::proAgingParams, TPrintOption::proAgingTable},
                      second.AddChild(aTitle, "VCAgingResult2"));

@@ -5,16 +5,9 @@
 
 #include <algorithm>
 #include <mutex>
-#include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_THREAD__)
-#define TARVIK_THREAD_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TARVIK_THREAD_CHECKER 1
-#endif
-#endif
+#include "util/core/race_check.h"
 
 namespace tarvik {
 
@@ -24,19 +17,26 @@ void RunSideBySide(int aThreads, const std::function<void()>& aOthers, const std
     aCaller();
     return;
   }
-#ifdef TARVIK_THREAD_CHECKER
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(aOthers);
-  aCaller();
-  for (std::thread& t : pool) t.join();
-#else
-  // The arena holds the others; the calling thread keeps its own slot and joins them only to wait.
+  // The arena holds the others; the calling thread keeps its own slot and joins them only to wait. The pool's
+  // hand-over of a task, and the end the caller waits for, are told to the thread checker, which cannot see them
+  // inside the uninstrumented library: so the checked build runs this same path.
+  // The tasks are made first and handed over after: what a task reads of its own captures was written before the
+  // hand-over the checker is told of.
   tbb::task_arena arena(threads);
   tbb::task_group group;
-  for (int t = 1; t < threads; ++t) arena.enqueue(group.defer([&aOthers] { aOthers(); }));
+  const int start = 0, end = 0;
+  std::vector<tbb::task_handle> tasks;
+  for (int t = 1; t < threads; ++t)
+    tasks.push_back(group.defer([&aOthers, &start, &end] {
+      race_check::TakeOver(&start);
+      aOthers();
+      race_check::HandOver(&end);
+    }));
+  race_check::HandOver(&start);
+  for (tbb::task_handle& task : tasks) arena.enqueue(std::move(task));
   aCaller();
   arena.execute([&] { group.wait(); });
-#endif
+  race_check::TakeOver(&end);
 }
 
 void RunPiecesSideBySide(int aThreads, size_t aCount, const std::function<void(size_t)>& aWork) {
@@ -63,4 +63,3 @@ void RunPiecesSideBySide(int aThreads, size_t aCount, const std::function<void(s
 
 }  // namespace tarvik
 
-#undef TARVIK_THREAD_CHECKER

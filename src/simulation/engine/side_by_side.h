@@ -1,11 +1,8 @@
 #pragma once
 // Loops run side by side on a number of threads: the calling thread and the others of a oneTBB arena (threads the
 // process keeps, no new thread per call). The loops hand their work over among themselves through their own locks
-// (a queue under a mutex), which the thread checker sees.
-//
-// Under ThreadSanitizer the other loops run on plain threads: the task library hands its tasks over inside its own
-// uninstrumented code, which the checker cannot see and would report as races on every task; what the loops share
-// is the same either way, and that is what the checker must see.
+// (a queue under a mutex), which the thread checker sees; the pool's own hand-over of each task is told to it
+// (util/core/race_check.h), so the checked build runs the pool as the program does.
 #include <cstddef>
 #include <functional>
 

@@ -29,9 +29,10 @@ class TAgingFileRun : public TTaggedObject {
     const int32_t ind = l.NSPIndent;
     TSimulSpec& s = Simul;
     l.AddNew<TTagLongWord>("SimID", &s.fSimID, ind);
-    l.AddNew<TTagLongWord>("SerieID", &s.fSerieID, ind);
-    // The year of a run: the study's results are walked year by year up to the last, so a damaged file's year of
-    // two thousand million would walk for hours; no study looks a thousand years ahead.
+    // The series and the year of a run: the study's results are walked series by series and year by year up to
+    // the last, so a damaged file's number of four thousand million would walk for hours; no study compares a
+    // thousand meteo series or looks a thousand years ahead.
+    l.AddNew<TTagLongWord>("SerieID", &s.fSerieID, ind)->SetRange(0, 1000);
     l.AddNew<TTagInteger>("YearSim", &s.fYearSim, ind)->SetRange(0, 1000);
     l.AddNew<TTagString>("Meteo", &s.fMeteoName, ind);
     l.AddNew<TTagDate>("DateDebF", &s.fDateBegF, ind);

@@ -234,6 +234,11 @@ void AgingReportContent(const TAgingTool& t, const TAgeingModel* aModel, const T
       TReportBlockContent& b = tables.AddChild("", "AgingTable");
       b.Table = AgingTableRows(t, d, i);
     }
+    // A year of operation is simulated with the degradation of its middle, so year 1 is already below the
+    // variant's own simulation: said under the table, or the reader sees two "first year" energies that disagree.
+    TReportBlockContent& note = tables.AddChild("", "AgingMidYearNote");
+    note.BlockWidth = 99;
+    note.AddLine(T("AgeingMidYearNote"), "", "");
   }
 }
 

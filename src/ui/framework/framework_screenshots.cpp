@@ -1,10 +1,19 @@
-// The framework's windows in the screenshot table: the progress window and the object choice over components and
-// sites.
+// The framework's windows in the screenshot table: the progress window, the object choice over components and
+// sites, the plot window with its axes dialog, the table window with its file writing dialog.
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 #include <QProgressBar>
 
 #include "base/databases/component_lists.h"
+#include "plot/presizing/presizing_tables.h"
+#include "plot/solar/solar_param_plots.h"
+#include "tools/presizing/dimens_grid.h"
+#include "ui/framework/plot_axes_form.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/tabl_form.h"
+#include "ui/framework/tabl_write_form.h"
 #include "base/databases/database_lists.h"
 #include "site/meteo_lists.h"
 #include "ui/framework/object_choice_dialog.h"
@@ -14,6 +23,26 @@
 #include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
+
+namespace {
+
+// A pre-sizing table of a grid system with made-up months: 4 kWh/m2 a day on the horizontal, 40 kWh a day out.
+struct TFrameworkShotTable {
+  TFrameworkShotTable() {
+    constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 1; m <= 12; ++m) {
+      const auto i = static_cast<size_t>(m);
+      Model.Site.GlobalM[i] = 3.6 * kDays[m] * (2.5 + 3 * std::sin(std::numbers::pi * (m - 0.5) / 12));
+      Model.EOutOndul[i] = 3.6 * kDays[m] * (25 + 30 * std::sin(std::numbers::pi * (m - 0.5) / 12));
+    }
+    Model.EOutOndul[13] = 3.6 * 365 * 44;
+    Table = std::make_unique<TDimensGridTab>(Model, tmForm, 640, 480);
+  }
+  TDimensGrid Model;
+  std::unique_ptr<TDimensGridTab> Table;
+};
+
+}  // namespace
 
 void AddFrameworkScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("progress"), [](TScreenshotEnv& env, const QString& file) {
@@ -40,6 +69,44 @@ void AddFrameworkScreenshots(TScreenshotTable& bTable) {
                       TChoixObjetPVForm dlg(&env.Main, *sites,
                                             HasDefinitionDialog(pvSite) ? kSitesTool
                                                                         : kSitesTool & ~(kChoiceNewBtn | kChoiceOpenBtn));
+                      const bool ok = ScreenshotGrab(dlg, file);
+                      dlg.reject();
+                      return ok;
+                    }});
+  bTable.push_back({QStringLiteral("plot_window"), [](TScreenshotEnv& env, const QString& file) {
+                      // The clear-day irradiation at five latitudes on a plane tilted 30 degrees to the south.
+                      TParSolLatPlot plot(30 * std::numbers::pi / 180, 0);
+                      TPlotForm form(&env.Main);
+                      form.Plot = &plot;
+                      form.PrepareShow();
+                      const bool ok = ScreenshotGrab(form, file);
+                      form.reject();
+                      return ok;
+                    }});
+  bTable.push_back({QStringLiteral("plot_axes"), [](TScreenshotEnv& env, const QString& file) {
+                      TParSolLatPlot plot(30 * std::numbers::pi / 180, 0);
+                      TPlotForm owner(&env.Main);
+                      owner.Plot = &plot;
+                      owner.PrepareShow();
+                      owner.View()->Render(640, 480);  // the axes as the window shows them
+                      TPlotAxesForm dlg(&env.Main, plot);
+                      const bool ok = ScreenshotGrab(dlg, file);
+                      dlg.reject();
+                      return ok;
+                    }});
+  bTable.push_back({QStringLiteral("table_window"), [](TScreenshotEnv& env, const QString& file) {
+                      TFrameworkShotTable t;
+                      TTablForm form(&env.Main);
+                      form.Tableau = t.Table.get();
+                      form.PrepareShow();
+                      const bool ok = ScreenshotGrab(form, file);
+                      form.reject();
+                      return ok;
+                    }});
+  bTable.push_back({QStringLiteral("table_write"), [](TScreenshotEnv& env, const QString& file) {
+                      TFrameworkShotTable t;
+                      t.Table->CommTab1 = "Grid system pre-sizing";
+                      TTablWriteForm dlg(&env.Main, *t.Table, true);
                       const bool ok = ScreenshotGrab(dlg, file);
                       dlg.reject();
                       return ok;

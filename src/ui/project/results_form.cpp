@@ -5,13 +5,11 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "plot/engine/plot_base.h"
-#include "plot/qt/qpainter_canvas.h"
 
 #include "ui/framework/ui_text.h"
 #include "ui/project/project_session.h"
@@ -38,25 +36,6 @@ QTableWidget* ResultsTable(QWidget* aParent, const QStringList& aHeaders, const 
 
 
 }  // namespace
-
-TPlotView::TPlotView(QWidget* aParent, TPlot& aPlot) : QWidget(aParent), fPlot(aPlot) {
-  setMinimumSize(320, 240);
-}
-
-QImage TPlotView::Render(int aWidth, int aHeight) const {
-  QImage image(std::max(aWidth, 1), std::max(aHeight, 1), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  TQPainterCanvas canvas(painter, image.width(), image.height());
-  fPlot.RenderPicture(canvas, 96);
-  return image;
-}
-
-void TPlotView::paintEvent(QPaintEvent*) {
-  if (fCache.size() != size()) fCache = Render(width(), height());
-  QPainter(this).drawImage(0, 0, fCache);
-}
 
 TResultsForm::TResultsForm(QWidget* aParent, const TProjectSession& aSession) : QDialog(aParent) {
   setObjectName(QStringLiteral("ResultsForm"));

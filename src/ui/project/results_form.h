@@ -5,40 +5,15 @@
 #include <vector>
 
 #include <QDialog>
-#include <QImage>
-#include <QWidget>
+
+#include "ui/framework/plot_form.h"
 
 class QTabWidget;
 class QTableWidget;
 
-namespace tarvik {
-class TPlot;
-}
-
 namespace tarvik::ui {
 
 class TProjectSession;
-
-// A plot drawn at the widget's size (redrawn when the size changes).
-class TPlotView : public QWidget {
- public:
-  TPlotView(QWidget* aParent, TPlot& aPlot);
-  // The plot drawn into a picture of aWidth x aHeight pixels.
-  QImage Render(int aWidth, int aHeight) const;
-  QSize sizeHint() const override { return {640, 480}; }
-  // The plot changed: drawn again at the next paint.
-  void Invalidate() {
-    fCache = {};
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent* aEvent) override;
-
- private:
-  TPlot& fPlot;
-  QImage fCache;
-};
 
 class TResultsForm : public QDialog {
  public:

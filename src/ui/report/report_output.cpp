@@ -1,12 +1,14 @@
 #include "ui/report/report_output.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -70,10 +72,32 @@ QString PrintReportPdf(const QString& aPdfPath, QPrinter& bPrinter, const TRepor
     QImage image = RenderOnWhite(doc, pages[i], size);
     if (turn) image = image.transformed(QTransform().rotate(270));
     painter.drawImage(sheet, image);
-    if (aProgress && !aProgress(static_cast<double>(i + 1) / static_cast<double>(pages.size()))) break;
+    if (aProgress && !aProgress(static_cast<double>(i + 1) / static_cast<double>(pages.size()))) {
+      // Stopped: the job is withdrawn, so that the printer does not go on with the pages sent so far.
+      bPrinter.abort();
+      painter.end();
+      return Tq("PrintingCancelled");
+    }
   }
   painter.end();
   return {};
+}
+
+QString PrintReportPdfShowingProgress(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,
+                                      const TReportPrintRange& aRange,
+                                      const std::function<void(QProgressDialog&)>& aAfterPage) {
+  QProgressDialog progress(Tq("PrintingReport"), Tq("UiCancel"), 0, 1000, aParent);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(0);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setValue(0);
+  return PrintReportPdf(aPdfPath, bPrinter, aRange, [&](double aDone) {
+    progress.setValue(static_cast<int>(std::lround(aDone * 1000)));
+    if (aAfterPage) aAfterPage(progress);
+    QCoreApplication::processEvents();
+    return !progress.wasCanceled();
+  });
 }
 
 bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* bWhy) {
@@ -99,7 +123,7 @@ bool OpenReportPrintDialog(QWidget* aParent, const QString& aPdfPath, QString* b
     range.Copies = printer.copyCount();
     range.Collate = printer.collateCopies();
   }
-  const QString why = PrintReportPdf(aPdfPath, printer, range);
+  const QString why = PrintReportPdfShowingProgress(aParent, aPdfPath, printer, range);
   if (bWhy != nullptr) *bWhy = why;
   return why.isEmpty();
 }

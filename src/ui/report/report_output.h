@@ -7,6 +7,7 @@
 
 class QPdfDocument;
 class QPrinter;
+class QProgressDialog;
 class QWidget;
 
 namespace tarvik {
@@ -22,10 +23,16 @@ struct TReportPrintRange {
 // Prints the file's pages aRange onto bPrinter (in the tests a PDF printer): a new printer page for each, the PDF
 // page rendered over the printer's whole page at the printer's resolution (at most 300 px per inch), a landscape
 // page turned by 270 degrees onto a portrait sheet. aProgress (may be empty) gets the fraction printed after each
-// page and answers false to stop. Empty when printed, else why not (a file that is no PDF, a range outside it, a
-// printer that cannot start).
+// page and answers false to stop (the printer's job is then withdrawn). Empty when printed, else why not (stopped,
+// a file that is no PDF, a range outside it, a printer that cannot start).
 QString PrintReportPdf(const QString& aPdfPath, QPrinter& bPrinter, const TReportPrintRange& aRange,
                        const std::function<bool(double)>& aProgress = {});
+
+// PrintReportPdf under a progress window over aParent (the share of the pages sent; Cancel withdraws the job after
+// the page being sent and answers why it stopped). aAfterPage, for the tests, sees the window after each page.
+QString PrintReportPdfShowingProgress(QWidget* aParent, const QString& aPdfPath, QPrinter& bPrinter,
+                                      const TReportPrintRange& aRange,
+                                      const std::function<void(QProgressDialog&)>& aAfterPage = {});
 
 // The printer dialog over the file: pages 1 to its count, the range choice enabled and preset to 1 - 1, all pages
 // chosen; confirmed, the pages chosen are printed. False when cancelled or failed (bWhy, empty when cancelled).

@@ -1,6 +1,8 @@
 #include "ui/report/report_preview_form.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -10,9 +12,14 @@
 #include <QPdfDocument>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
+#include "report/document/print.h"
+#include "report/pdf/report_pdf.h"
 #include "ui/report/report_output.h"
 #include "util/core/texts.h"
 
@@ -36,6 +43,19 @@ QToolButton* PreviewButton(const QString& aText, QWidget* aParent) {
   b->setText(aText);
   return b;
 }
+
+// Ends the preview's own event loop when the window is closed or hidden.
+class TPreviewCloseWatcher : public QObject {
+ public:
+  explicit TPreviewCloseWatcher(QEventLoop& aLoop) : fLoop(aLoop) {}
+  bool eventFilter(QObject*, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Close || aEvent->type() == QEvent::Hide) fLoop.quit();
+    return false;
+  }
+
+ private:
+  QEventLoop& fLoop;
+};
 
 }  // namespace
 
@@ -140,6 +160,34 @@ bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
   }
   Refresh();
   return true;
+}
+
+int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant) {
+  fVariant = aVariant;
+  QTemporaryDir folder;
+  if (!folder.isValid()) throw std::runtime_error("no temporary folder for the preview: " + folder.errorString().toStdString());
+  std::string name = aPrint.FileName().empty() ? std::string("Report") : aPrint.FileName();
+  for (char& c : name)
+    if (c == '/' || c == '\\') c = '_';
+  const QString path = folder.filePath(QString::fromStdString(name) + QStringLiteral(".pdf"));
+  const TReportPdfResult written = WriteReportPdf(aPrint, path.toStdString());
+  if (!written.Ok) throw std::runtime_error(written.Why);
+  QString why;
+  if (!OpenPdf(path, &why)) throw std::runtime_error(why.toStdString());
+  if (aParent != nullptr && aParent != parentWidget()) setParent(aParent);
+  setWindowFlag(Qt::Window);
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  TPreviewCloseWatcher watcher(loop);
+  installEventFilter(&watcher);
+  show();
+  loop.exec();
+  removeEventFilter(&watcher);
+  hide();
+  // The file goes with its folder: the document lets it go first.
+  fPdf->close();
+  fPath.clear();
+  return 1;
 }
 
 int TReportPreviewForm::PageCount() const { return fDocument.PageCount; }

@@ -18,6 +18,9 @@ class QToolButton;
 
 namespace tarvik {
 
+class TPrint;
+class TVCalcul;
+
 // The bookmarks of a loaded PDF document in the document's order (every level), pages from 1.
 TPreviewDocument PreviewDocumentOf(QPdfDocument& aDoc);
 
@@ -25,6 +28,13 @@ class TReportPreviewForm : public QWidget {
  public:
   explicit TReportPreviewForm(QWidget* aParent = nullptr);
   ~TReportPreviewForm() override;
+
+  // The preview of a report document that has no file yet (a plot, a table): the document is written as a PDF file
+  // in a temporary folder, shown in this window modally over aParent until the user closes it, and the file is
+  // removed. aVariant (may be null) is the variant the document reports on. Throws std::runtime_error, with what
+  // failed, when the document cannot be written or read back; answers 1 once the user closed the preview.
+  int Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant = nullptr);
+  TVCalcul* Variant() const { return fVariant; }
 
   // Opens a PDF file; false, with bWhy, when the file cannot be read as PDF.
   bool OpenPdf(const QString& aPath, QString* bWhy = nullptr);
@@ -51,6 +61,7 @@ class TReportPreviewForm : public QWidget {
   void Refresh();
   std::unique_ptr<QPdfDocument> fPdf;
   QString fPath;  // the file shown, printed and copied
+  TVCalcul* fVariant = nullptr;
   TPreviewDocument fDocument;
   std::unique_ptr<TPreviewNavigator> fNav;
   int fWidth = 700;

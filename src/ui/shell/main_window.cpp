@@ -30,6 +30,8 @@
 #include "ui/framework/form_anc.h"
 #include "ui/framework/object_choice_dialog.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/tabl_form.h"
 #include "base/environment/init_var.h"
 #include "ui/project/project_form.h"
 #include "ui/report/report_preview_form.h"
@@ -56,6 +58,10 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   // The databases tool opens the component dialogs.
   RegisterComponentDialogs();
   fForm = new TProjectForm(this, fSession);
+  // The one plot window and the one table window of the program, reused by every dialog that shows a plot or a
+  // table; they go with this window.
+  SetSharedPlotForm(new TPlotForm(this));
+  SetSharedTablForm(new TTablForm(this));
   // Deleted projects and variants are kept in the user's data folder, never erased.
   const std::string data = CurrentDataPath().toStdString();
   fForm->RecycleDir = (std::filesystem::path(data.empty() ? aAdminFolder.toStdString() : data) / "UserRecycleBin").string();

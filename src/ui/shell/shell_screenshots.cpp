@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "base/environment/init_var.h"
+#include "site/meteo_lists.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/shell/crash_report_form.h"
 #include "ui/shell/main_window.h"

@@ -393,7 +393,14 @@ tErrorRec TTagLongWord::ReadTag(TDOSStr& stream) {
 
 tErrorRec TTagLongWord::SetVar() {
   if (VarAdr == nullptr) return {};
-  uint32_t n = TagBitOn(TagOptions, 12) ? static_cast<uint32_t>(ValHex64(Field)) : ValLongWord(Field);
+  const bool hex = TagBitOn(TagOptions, 12);
+  uint32_t n = hex ? static_cast<uint32_t>(ValHex64(Field)) : ValLongWord(Field);
+  if (HasRange()) {
+    // As for the signed integers: the value as written is checked, not what is left of it in 32 bits.
+    const std::string_view text = TrimSpacesView(Field);
+    if (tErrorRec range = CheckRange(hex || text.empty() ? static_cast<double>(n) : ValR(text)); range.NotEmpty())
+      return range;
+  }
   if (TagBitOn(TagOptions, 13)) n |= *Var<uint32_t>() & ~Mask;
   *Var<uint32_t>() = n;
   return {};

@@ -80,6 +80,26 @@ TEST_F(CurveSetPlotTest, DrawsEveryPart) {
   EXPECT_EQ(canvas.OfKind(TRecordedKind::rkEllipse).size(), 2u + 1u);  // two points and the mark
 }
 
+// The column's lines at the top right start under the curves' legend at the top left: on one line, a long
+// legend and a long column line would overwrite each other in a narrow frame.
+TEST_F(CurveSetPlotTest, ColumnLinesBelowTheLegend) {
+  TCurveSetContent c = SampleContent();
+  c.Channels[0].Title = "a long legend of the first curve";
+  c.Channels[1].Title = "second curve";
+  c.ColumnLines = {"a long column line at the top right"};
+  TRecordingCanvas canvas(640, 480);
+  TCurveSetPlot plot(std::move(c));
+  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  plot.Paint();
+  const TRecordedPrimitive* first = canvas.FindText("a long legend of the first curve");
+  const TRecordedPrimitive* second = canvas.FindText("second curve");
+  const TRecordedPrimitive* column = canvas.FindText("a long column line at the top right");
+  ASSERT_TRUE(first != nullptr && second != nullptr && column != nullptr);
+  // Pixel rows grow downwards: the column line is a legend step under the second curve's line.
+  EXPECT_GT(column->Points[0].Y, second->Points[0].Y);
+  EXPECT_NEAR(column->Points[0].Y - second->Points[0].Y, second->Points[0].Y - first->Points[0].Y, 1);
+}
+
 TEST_F(CurveSetPlotTest, SecondaryAxis) {
   TCurveSetContent c = SampleContent();
   c.AxisY2 = TContentAxis{"Power [W]", 0, 400, 100, 1, true};

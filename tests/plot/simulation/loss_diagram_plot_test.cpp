@@ -17,6 +17,7 @@
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 namespace {
@@ -214,6 +215,31 @@ TEST_F(LossDiagramTest, GridSplitBetweenGridAndUser) {
       EXPECT_NE(canvas.FindText(T("FromGrid")), nullptr) << c.Name;
     }
   }
+}
+
+// The positions' dump: the arrow group under its heading, each group closed by a blank line; the auxiliary points
+// of the grid split, X1Aux being where the split was drawn; the options' bits add their groups in order.
+TEST_F(LossDiagramTest, PositionsDump) {
+  Set(viEArrMPP, 1200);
+  Set(viEOutInv, 1200);
+  Set(viE_Avail, 1200);
+  Set(viE_Grid, 720);
+  Set(viE_Solar, 480);
+  facts.SelfConsumption = true;
+  const auto p = Draw();
+  ASSERT_GT(p->SplitX, 0);
+  const std::string arrows = p->DisplayStr(1), heights = p->DisplayStr(2), aux = p->DisplayStr(4);
+  EXPECT_EQ(arrows.rfind("Arrows positions [mm]\r\nXLCurr  = ", 0), 0u) << arrows;
+  EXPECT_EQ(std::count(arrows.begin(), arrows.end(), '\n'), 12 + 3);  // heading, 11 lines, 3 blank lines
+  EXPECT_NE(arrows.find("  Last arrow width\r\n\n"), std::string::npos);
+  EXPECT_EQ(heights.rfind("YLECurr = ", 0), 0u) << heights;
+  EXPECT_EQ(std::count(heights.begin(), heights.end(), '\n'), 3);
+  const std::string x1 = "X1Aux  = " + ReStr(p->SplitX, 5, 0) + "\r\n";
+  EXPECT_EQ(aux.rfind(x1, 0), 0u) << aux;
+  EXPECT_EQ(std::count(aux.begin(), aux.end(), '\n'), 6);
+  EXPECT_EQ(p->DisplayStr(7), arrows + heights + aux);
+  EXPECT_EQ(p->DisplayStr(6), heights + aux);
+  EXPECT_EQ(p->DisplayStr(0), "");
 }
 
 // Grid storage: the battery divides the band into its stored part and the direct use, in shares of the energy

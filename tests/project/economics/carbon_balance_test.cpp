@@ -284,5 +284,22 @@ TEST_F(CarbonBalanceTest, OlderFieldPairLayout) {
   EXPECT_EQ(c.Custom_Fractions.Values[3], 0.5);
 }
 
+// The older layout keeps the base object's tags before its pairs; a line there with nothing before its "=" is no
+// tag, and kept it would be written once and dropped by the next read.
+TEST_F(CarbonBalanceTest, OlderLayoutKeepsOnlyNamedTagsBeforeItsPairs) {
+  const TOpaqueBlock in = CarbonBlockOf({"  PVObject_CarbonBalance=pvCarbonBalance", "    Flags=$00", " =$00",
+                                         "    = 5", "    Later_Tag=7",
+                                         "TCarbonBalance;Start;System_Lifetime;25;TCarbonBalance;End;",
+                                         "  End of PVObject pvCarbonBalance"});
+  TCarbonBalance c;
+  ASSERT_TRUE(c.FromBlock(in).IsEmpty());
+  const std::string once = CarbonText(c.ToBlock(2));
+  EXPECT_NE(once.find("    Later_Tag=7\n"), std::string::npos);
+  EXPECT_EQ(once.find("    =$00\n"), std::string::npos);
+  TCarbonBalance again;
+  ASSERT_TRUE(again.FromBlock(c.ToBlock(2)).IsEmpty());
+  EXPECT_EQ(CarbonText(again.ToBlock(2)), once);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -30,6 +30,23 @@ TEST(ProjectReport, AlbedoOneLineOrMonthly) {
   EXPECT_NE(parent.Find("PrjAlbedo"), nullptr);
 }
 
+// The site's location with the project's albedo prints one albedo, the project's; alone, the site's own.
+TEST(ProjectReport, OneAlbedoWithTheLocation) {
+  TProjet p(false);
+  p.Albedo.fill(0.25);
+  TGeoSite site;
+  site.Albedo = 0.2;
+  TReportBlockContent both =
+      ProjectReportSection(p, site, nullptr, {TPrintOption::proPrjLocation, TPrintOption::proPrjAlbedo});
+  EXPECT_NE(both.Find("SiteLocation"), nullptr);
+  EXPECT_EQ(both.Find("SiteAlbedo"), nullptr);
+  ASSERT_NE(both.Find("PrjAlbedo"), nullptr);
+  EXPECT_EQ(both.Find("PrjAlbedo")->Lines[0].Value, " 0.25");
+  TReportBlockContent located = ProjectReportSection(p, site, nullptr, {TPrintOption::proPrjLocation});
+  ASSERT_NE(located.Find("SiteAlbedo"), nullptr);
+  EXPECT_EQ(located.Find("SiteAlbedo")->Lines[0].Value, "0.20");
+}
+
 struct PlotFixture {
   PlotFixture() : p(&variant) {
     variant.validResults = true;

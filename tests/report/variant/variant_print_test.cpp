@@ -447,6 +447,8 @@ TEST_F(VariantPrintTest, AgeingPageOfAStudyWithResults) {
     if (second > 0) {
       EXPECT_NE(p.Page(second).FindText(lossHeader), nullptr);
     }
+    // Every page is listed in the outline by a title, never by its section's name.
+    for (const TPrintOutline& o : p.Outlines()) EXPECT_NE(o.Title.rfind("VC", 0), 0u) << o.Title;
   }
 }
 

@@ -84,8 +84,10 @@ TEST(AgingReport, SectionBlocksUnderTheirOptions) {
   EXPECT_EQ(graphs->Image->ColumnsInParent, 99);  // more than 20 years: across the page
   const TReportBlockContent* table = all.Find("AgingTable");
   ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->Children.size(), 1u);
+  ASSERT_EQ(table->Children.size(), 2u);  // the series' table, then the note that years are taken at mid-year
   EXPECT_EQ(table->Children[0].Table.size(), 2u + 29u);
+  EXPECT_EQ(table->Children[1].Name, "AgingMidYearNote");
+  ASSERT_EQ(table->Children[1].Lines.size(), 1u);
   TReportBlockContent graphsOnly;
   AgingReportContent(t, nullptr, {}, {TPrintOption::proAgingGraphs}, graphsOnly);
   EXPECT_EQ(graphsOnly.Find("AgingParams"), nullptr);

@@ -104,6 +104,17 @@ TEST(TagInteger, CountsOutsideTheirRangeAreRefusedByName) {
     if (c.Refused) {
       EXPECT_EQ(n, 7) << c.Line;
     }
+    // The unsigned form keeps the same range: a series number of four thousand million is refused too.
+    uint32_t u = 7;
+    auto w = std::make_unique<TTagLongWord>("NModSerie", &u, 0);
+    w->SetRange(0, 1000);
+    const tErrorRec urec = ReadThrough(std::move(w), std::string(c.Line) + "\r\n");
+    EXPECT_EQ(urec.ErrCode == efGEN_ValueOutOfRangeRead, c.Refused) << c.Line << " (unsigned): " << urec.EMessage;
+    if (c.Refused) {
+      EXPECT_EQ(u, 7u) << c.Line;
+    } else {
+      EXPECT_EQ(u, static_cast<uint32_t>(std::stoul(std::string(c.Line).substr(10)))) << c.Line;
+    }
   }
 }
 

@@ -1,0 +1,476 @@
+#include "ui/framework/plot_form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/environment/env_manager.h"
+#include "base/environment/init_var.h"
+#include "plot/engine/curve_plot.h"
+#include "plot/engine/plot_window_rules.h"
+#include "plot/engine/recording_canvas.h"
+#include "plot/qt/plot_picture_file.h"
+#include "plot/qt/qpainter_canvas.h"
+#include "plot/simulation/loss_diagram_plot.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/plot_axes_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
+#include "util/core/runtime_env.h"
+#include "util/files/file_utils.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr int kPlotFormDayScrollHelp = 94;
+
+QImage PlotFormRender(TPlot* aPlot, int aWidth, int aHeight, int aDpi) {
+  QImage image(std::max(aWidth, 1), std::max(aHeight, 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  if (aPlot == nullptr) return image;
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  TQPainterCanvas canvas(painter, image.width(), image.height());
+  aPlot->RenderPicture(canvas, aDpi);
+  return image;
+}
+
+TPlotForm* gSharedPlotForm = nullptr;
+
+}  // namespace
+
+// ---- TPlotView ----
+
+TPlotView::TPlotView(QWidget* aParent, TPlot* aPlot) : QWidget(aParent), fPlot(aPlot) {
+  setMinimumSize(320, 240);
+  setMouseTracking(false);
+}
+
+void TPlotView::SetPlot(TPlot* aPlot) {
+  fPlot = aPlot;
+  Invalidate();
+}
+
+QImage TPlotView::Render(int aWidth, int aHeight) const { return PlotFormRender(fPlot, aWidth, aHeight, 96); }
+
+void TPlotView::Invalidate() {
+  fCache = QImage();
+  update();
+}
+
+void TPlotView::paintEvent(QPaintEvent*) {
+  if (fCache.size() != size()) fCache = Render(width(), height());
+  QPainter(this).drawImage(0, 0, fCache);
+}
+
+void TPlotView::mousePressEvent(QMouseEvent* aEvent) {
+  if (MousePressed) MousePressed(aEvent->pos().x(), aEvent->pos().y());
+}
+
+void TPlotView::mouseMoveEvent(QMouseEvent* aEvent) {
+  if (MouseMoved) MouseMoved(aEvent->pos().x(), aEvent->pos().y());
+}
+
+void TPlotView::mouseReleaseEvent(QMouseEvent* aEvent) {
+  if (MouseReleased) MouseReleased(aEvent->pos().x(), aEvent->pos().y());
+}
+
+void TPlotView::mouseDoubleClickEvent(QMouseEvent* aEvent) {
+  if (DoubleClicked) DoubleClicked(aEvent->pos().x(), aEvent->pos().y());
+}
+
+// ---- TPlotForm ----
+
+TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotForm")), fDayRange(new TScrollRange) {
+  setObjectName(QStringLiteral("PlotForm"));
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::information(this, aCaption, aText); };
+
+  PlotMenu = new QMenuBar(this);
+  PlotMenu->setNativeMenuBar(false);
+  const auto item = [this](QWidget* aMenu, const char* aName, std::function<void()> aSlot) {
+    return AddFormMenuItem(this, aMenu, aName, std::move(aSlot));
+  };
+  ClosePlot = item(PlotMenu, "ClosePlot", [this] { OnClosePlot(); });
+  PrintPlot = item(PlotMenu, "PrintPlot", [this] {
+    // The preview's error was logged and is shown here; the window stays as it was.
+    try {
+      OnClickPrint();
+    } catch (const std::exception& e) {
+      Tell(UiText("Error"), QString::fromStdString(e.what()));
+    }
+  });
+  ExportMenu = PlotMenu->addMenu(QString());
+  ExportMenu->setObjectName(QStringLiteral("ExportMenu"));
+  CopyClipBMenu = item(ExportMenu, "CopyClipBMenu", [this] { OnClickCopyClipB(); });
+  CopyToFileMenu = item(ExportMenu, "CopyToFileMenu", [this] { OnClickCopyFile(); });
+  CopyValClipBMenu = item(ExportMenu, "CopyValClipBMenu", [this] { OnClickCopyValuesClipB(); });
+  FormatPlotMenu = PlotMenu->addMenu(QString());
+  FormatPlotMenu->setObjectName(QStringLiteral("FormatPlotMenu"));
+  ScalePlotMenu = item(FormatPlotMenu, "ScalePlotMenu", [this] { OnClickScale(); });
+  TextsPlotMenu = item(FormatPlotMenu, "TextsPlotMenu", [] {});
+  HistoScaleMenu = item(FormatPlotMenu, "HistoScaleMenu", [this] { CallEvent(HistoScaleMenuEvent, HistoScaleMenu); });
+  MonthValuesMenu = item(PlotMenu, "MonthValuesMenu", [this] { CallEvent(MonthlyValuesEvent, MonthValuesMenu); });
+  PrevDayMenu = item(PlotMenu, "PrevDayMenu", [this] { CallEvent(PrevDayMenuEvent, PrevDayMenu); });
+  NextDayMenu = item(PlotMenu, "NextDayMenu", [this] { CallEvent(NextDayMenuEvent, NextDayMenu); });
+  PrevMonthMenu = item(PlotMenu, "PrevMonthMenu", [this] { CallEvent(PrevMonthMenuEvent, PrevMonthMenu); });
+  NextMonthMenu = item(PlotMenu, "NextMonthMenu", [this] { CallEvent(NextMonthMenuEvent, NextMonthMenu); });
+  ChangePlaneMenu = item(PlotMenu, "ChangePlaneMenu", [this] { CallEvent(ChangePlaneMenuEvent, ChangePlaneMenu); });
+  ClearSkyMenu = item(PlotMenu, "ClearSkyMenu", [this] { CallEvent(ClearSkyMenuEvent, ClearSkyMenu); });
+  // The comparison plots' own commands (their dialogs come with the measured-data tools).
+  ElimDataMenu = item(PlotMenu, "ElimDataMenu", [] {});
+  GraphTypeMenu = item(PlotMenu, "GraphTypeMenu", [] {});
+  HelpMenu = item(PlotMenu, "HelpMenu", [this] { OnClickHelp(); });
+
+  fView = new TPlotView(this);
+  fView->setObjectName(QStringLiteral("PlotView"));
+  fView->MousePressed = [this](int aX, int aY) {
+    XMouse = aX;
+    YMouse = aY;
+    if (auto* c = dynamic_cast<TPlotCourbe*>(Plot)) {
+      c->ButtonDown = true;
+      c->FirstMove = true;
+    }
+  };
+  fView->MouseMoved = [this](int aX, int aY) {
+    if (auto* c = dynamic_cast<TPlotCourbe*>(Plot); c != nullptr && c->ButtonDown) c->OnMouseMove(aX, aY);
+  };
+  fView->MouseReleased = [this](int, int) {
+    if (auto* c = dynamic_cast<TPlotCourbe*>(Plot); c != nullptr && c->ButtonDown) {
+      c->OnMouseUp();
+      c->ButtonDown = false;
+      fView->Invalidate();
+    }
+  };
+  fView->DoubleClicked = [this](int aX, int aY) { OnDoubleClick(aX, aY); };
+
+  PlotScrollBarVer = new QScrollBar(Qt::Vertical, this);
+  PlotScrollBarVer->setObjectName(QStringLiteral("PlotScrollBarVer"));
+  connect(PlotScrollBarVer, &QScrollBar::valueChanged, this, [this] { OnChangeScrollBar(); });
+  TrackBar = new QSlider(Qt::Horizontal, this);
+  TrackBar->setObjectName(QStringLiteral("TrackBar"));
+  connect(TrackBar, &QSlider::valueChanged, this, [this] { Repaint(); });
+  InverterAdjust = new QPushButton(this);
+  InverterAdjust->setObjectName(QStringLiteral("InverterAdjust"));
+  connect(InverterAdjust, &QPushButton::clicked, this, [this] { Repaint(); });
+  ExpandSpeedB = new QToolButton(this);
+  ExpandSpeedB->setObjectName(QStringLiteral("ExpandSpeedB"));
+  AddImage = new QToolButton(this);
+  AddImage->setObjectName(QStringLiteral("AddImage"));
+  ContinueButton = new QPushButton(this);
+  ContinueButton->setObjectName(QStringLiteral("ContinueButton"));
+  connect(ContinueButton, &QPushButton::clicked, this, [this] { OnClickContinue(); });
+  RecalculButton = new QPushButton(this);
+  RecalculButton->setObjectName(QStringLiteral("RecalculButton"));
+  connect(RecalculButton, &QPushButton::clicked, this, [this] { OnClickCalculate(); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setMenuBar(PlotMenu);
+  auto* grid = new QGridLayout;
+  grid->addWidget(fView, 0, 0);
+  grid->addWidget(PlotScrollBarVer, 0, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setRowStretch(0, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(TrackBar, 1);
+  bottom->addWidget(InverterAdjust);
+  bottom->addWidget(ExpandSpeedB);
+  bottom->addWidget(AddImage);
+  bottom->addStretch();
+  // Continue and Recalculate share the place at the bottom right: one shows at a time.
+  bottom->addWidget(ContinueButton);
+  bottom->addWidget(RecalculButton);
+  grid->addLayout(bottom, 1, 0, 1, 2);
+  layout->addLayout(grid, 1);
+
+  setMinimumSize(500, 300);
+  resize(638, 414 + PlotMenu->sizeHint().height());
+  ClearVisible();
+}
+
+TPlotForm::~TPlotForm() {
+  if (gSharedPlotForm == this) gSharedPlotForm = nullptr;
+}
+
+void TPlotForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  ClosePlot->setText(UiText("Close", toCapital));
+  PrintPlot->setText(UiText("Print", toCapital));
+  ExportMenu->setTitle(UiText("Export", toCapital));
+  CopyClipBMenu->setText(UiText("CopyToClipboardAsImage", toCapital));
+  CopyToFileMenu->setText(UiText("CopyToFile", toCapital));
+  CopyValClipBMenu->setText(UiText("CopyValuesToClipboard", toCapital));
+  FormatPlotMenu->setTitle(UiText("Format", toCapital));
+  ScalePlotMenu->setText(UiText("Scale", toCapital));
+  MonthValuesMenu->setText(UiText("MonthlyValues", toCapital));
+  PrevDayMenu->setText(UiText("PreviousDay", toCapital));
+  NextDayMenu->setText(UiText("NextDay", toCapital));
+  PrevMonthMenu->setText(UiText("PreviousMonth", toCapital));
+  NextMonthMenu->setText(UiText("NextMonth", toCapital));
+  ClearSkyMenu->setText(UiText("ClearSkyModel", toCapital));
+  HelpMenu->setText(UiText("Help", toCapital));
+  ContinueButton->setText(UiText("Continue", toCapital));
+  RecalculButton->setText(UiText("Recalculate", toCapital));
+  // The items without a text of their own keep their design captions.
+  TextsPlotMenu->setText(QStringLiteral("&Texts"));
+  HistoScaleMenu->setText(QStringLiteral("&Histogram"));
+  ChangePlaneMenu->setText(QStringLiteral("Chan&ge Plane"));
+  ElimDataMenu->setText(QStringLiteral("Elimination of &Data"));
+  GraphTypeMenu->setText(QStringLiteral("Graph Type"));
+  InverterAdjust->setText(QStringLiteral("Inverter"));
+}
+
+void TPlotForm::ClearPrint() { fPrint.reset(); }
+
+void TPlotForm::ClearEvents() {
+  ResizeEvent = HistoScaleMenuEvent = MonthlyValuesEvent = PrevDayMenuEvent = NextDayMenuEvent = PrevMonthMenuEvent =
+      NextMonthMenuEvent = ChangePlaneMenuEvent = ClearSkyMenuEvent = ChangeScrollBarEvent = nullptr;
+}
+
+void TPlotForm::ClearVisible() {
+  for (QAction* a : {TextsPlotMenu, HistoScaleMenu, MonthValuesMenu, PrevDayMenu, NextDayMenu, PrevMonthMenu,
+                     NextMonthMenu, ChangePlaneMenu, ClearSkyMenu, ElimDataMenu, GraphTypeMenu}) {
+    a->setVisible(false);
+    a->setEnabled(true);
+  }
+  SetControlsVisible({PlotScrollBarVer, TrackBar, ContinueButton, RecalculButton, InverterAdjust, AddImage,
+                      ExpandSpeedB},
+                     false);
+}
+
+TPrint& TPlotForm::InitPrint(const std::string& aFileName, const std::string& aDocumentTitle) {
+  fPrint = std::make_unique<TPrint>(aFileName.empty() ? std::string("Plot") : aFileName, aDocumentTitle);
+  return *fPrint;
+}
+
+void TPlotForm::PrepareShow() {
+  if (!fPrint) {
+    InitPrint();
+    if (Plot != nullptr) {
+      fPlotPrint = std::make_unique<TPlotPrint>(*Plot);
+      fPrint->AddPrintObject(fPlotPrint.get(), {});
+    }
+  }
+  auto* curve = dynamic_cast<TPlotCourbe*>(Plot);
+  CopyValClipBMenu->setEnabled(curve != nullptr && dynamic_cast<TLossDiagramPlot*>(Plot) == nullptr);
+  SetHelpScreen(curve != nullptr && curve->JoursScrollB != nullptr ? kPlotFormDayScrollHelp : 0);
+  XMouse = YMouse = 0;
+  fView->SetPlot(Plot);
+  if (Plot != nullptr && !QString::fromStdString(Plot->Tit1).trimmed().isEmpty())
+    setWindowTitle(QString::fromStdString(Plot->Tit1));
+}
+
+int TPlotForm::Execute(QWidget* aParentForm) {
+  PrepareShow();
+  auto* curve = dynamic_cast<TPlotCourbe*>(Plot);
+  // A window owned elsewhere (the home window's) runs over the caller's window and goes back to its owner.
+  QPointer<QWidget> owner = parentWidget();
+  const bool reparent = aParentForm != nullptr && aParentForm != owner;
+  if (reparent) setParent(aParentForm, windowFlags());
+  int result = mrCancel;
+  try {
+    result = TFormAnc::Execute();
+  } catch (...) {
+    if (reparent) setParent(owner, windowFlags());
+    throw;
+  }
+  if (reparent) setParent(owner, windowFlags());
+
+  ClearPrint();
+  fPlotPrint.reset();
+  ClearEvents();
+  ClearVisible();
+  if (curve != nullptr) curve->JoursScrollB = nullptr;
+  fView->SetPlot(nullptr);
+  return result;
+}
+
+void TPlotForm::Repaint() {
+  if (Plot != nullptr && !QString::fromStdString(Plot->Tit1).trimmed().isEmpty())
+    setWindowTitle(QString::fromStdString(Plot->Tit1));
+  fView->Invalidate();
+}
+
+void TPlotForm::CallEvent(const TPlotEvent& aEvent, QObject* aSender) {
+  if (aEvent) aEvent(aSender);
+}
+
+void TPlotForm::resizeEvent(QResizeEvent* aEvent) {
+  TFormAnc::resizeEvent(aEvent);
+  if (ResizeEvent) {
+    ResizeEvent(this);
+    return;
+  }
+  if (auto* c = dynamic_cast<TPlotCourbe*>(Plot); c != nullptr && c->JoursScrollB != nullptr) c->SetJoursScrollB();
+  fView->Invalidate();
+}
+
+void TPlotForm::OnExecute() {}
+
+void TPlotForm::OnClosePlot() { done(mrOk); }
+
+void TPlotForm::OnClickPrint() {
+  if (!fPrint) {
+    InitPrint();
+    if (Plot != nullptr) {
+      fPlotPrint = std::make_unique<TPlotPrint>(*Plot);
+      fPrint->AddPrintObject(fPlotPrint.get(), {});
+    }
+  }
+  TReportPreviewForm preview(this);
+  try {
+    preview.Execute(this, *fPrint, nullptr);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("PrintPreviewForm: ") + e.what(), "TPlotForm", "OnClickPrint", ltErr);
+    throw;
+  }
+  fView->Invalidate();
+}
+
+void TPlotForm::OnClickCopyClipB() {
+  if (Plot == nullptr) return;
+  const int dpi = InitVar ? InitVar->PixPerInchClipB : 150;
+  const TTextSize size = Plot->PictureSize(fView->width(), fView->height(), dpi);
+  QApplication::clipboard()->setImage(PlotFormRender(Plot, size.Width, size.Height, dpi));
+  fView->Invalidate();
+}
+
+std::string TPlotForm::PictureFolder() {
+  const std::string folder = AddChemin(InitVar ? InitVar->DataPath : std::string(), "UserData");
+  ForceDossier(folder);
+  return folder;
+}
+
+std::string TPlotForm::ProposedPictureName() {
+  const std::string shipped = AddChemin(AddChemin(RuntimeEnv().DataROPath, kUserDataRootName), "Projects");
+  return NextPlotPictureName(PictureFolder(), shipped);
+}
+
+bool TPlotForm::SavePicture(const std::string& aFileName, std::string* bWhy) {
+  if (Plot == nullptr) return false;
+  const int dpi = InitVar ? InitVar->PixPerInchSaveFile : 300;
+  const tErrorRec e = SavePlotPicture(*Plot, aFileName, fView->width(), fView->height(), dpi);
+  fView->Invalidate();
+  if (e.HasFatalError()) {
+    if (bWhy) *bWhy = e.EMessage;
+    return false;
+  }
+  return true;
+}
+
+void TPlotForm::OnClickCopyFile() {
+  if (Plot == nullptr) return;
+  TCustomSaveDialogVista dialog(this);
+  dialog.DefaultFolder = QString::fromStdString(PictureFolder());
+  dialog.FileName = QString::fromStdString(AddChemin(PictureFolder(), ProposedPictureName()));
+  dialog.DefaultExtension = QStringLiteral("png");
+  dialog.FileTypes = QStringLiteral("Png file (*.png);;Bmp file (*.bmp);;Jpg file (*.jpg)");
+  if (!dialog.Execute()) return;
+  std::string why;
+  if (!SavePicture(dialog.FileName.toStdString(), &why))
+    Tell(UiText("Error"), dialog.FileName + QStringLiteral(": ") + QString::fromStdString(why));
+}
+
+std::string TPlotForm::ValuesText() {
+  auto* c = dynamic_cast<TPlotCourbe*>(Plot);
+  return c != nullptr ? PlotValuesClipText(*c) : std::string();
+}
+
+void TPlotForm::OnClickCopyValuesClipB() {
+  if (!CopyValClipBMenu->isEnabled() || dynamic_cast<TPlotCourbe*>(Plot) == nullptr) return;
+  QApplication::clipboard()->setText(QString::fromStdString(ValuesText()));
+  fView->Invalidate();
+  Tell(UiText("Info"), UiText("CurvesValuesAreNowCopiedInClipBoard"));
+}
+
+void TPlotForm::OnClickScale() {
+  auto* c = dynamic_cast<TPlotCourbe*>(Plot);
+  if (c == nullptr) return;
+  TPlotAxesForm::Execute(this, *c);
+  Repaint();
+}
+
+void TPlotForm::OnDoubleClick(int aX, int aY) {
+  if (Plot == nullptr) return;
+  XMouse = aX;
+  YMouse = aY;
+  // The axes where the view drew them: the plot laid out again at the view's size on a scratch surface.
+  TRecordingCanvas scratch(std::max(fView->width(), 1), std::max(fView->height(), 1));
+  TPlotCanvas* oldCanvas = Plot->Canvas;
+  const tPlotMode oldMode = Plot->PlotMode;
+  Plot->SetCanvas(&scratch, tPlotMode::pmBitMap);
+  Plot->Paint();
+  const bool onAxis = PlotAxisHit(*Plot, XMouse, YMouse);
+  Plot->Canvas = oldCanvas;
+  Plot->PlotMode = oldMode;
+  Plot->InitDimPlot();
+  if (onAxis) OnClickScale();
+}
+
+void TPlotForm::OnChangeScrollBar() {
+  if (!PlotScrollBarVer->isVisible()) return;
+  if (ChangeScrollBarEvent) {
+    ChangeScrollBarEvent(PlotScrollBarVer);
+    return;
+  }
+  if (auto* c = dynamic_cast<TPlotCourbe*>(Plot)) {
+    c->NoJourDeb = PlotScrollBarVer->value();
+    fView->Invalidate();
+  }
+}
+
+void TPlotForm::OnClickHelp() { WHelp(0); }
+
+void TPlotForm::OnClickContinue() {
+  WriteLogMsg("Click OnClickContinue", "TPlotForm", "OnClickContinue", ltNorm);
+  Repaint();
+  ContinueButton->hide();
+  RecalculButton->show();
+}
+
+void TPlotForm::OnClickCalculate() {
+  WriteLogMsg("Click OnClickCalculate", "TPlotForm", "OnClickCalculate", ltNorm);
+  Repaint();
+  ContinueButton->show();
+  RecalculButton->hide();
+}
+
+QAction* AddFormMenuItem(QObject* aOwner, QWidget* aMenu, const char* aName, std::function<void()> aSlot) {
+  auto* a = new QAction(aOwner);
+  a->setObjectName(QString::fromLatin1(aName));
+  aMenu->addAction(a);
+  QObject::connect(a, &QAction::triggered, aOwner, std::move(aSlot));
+  return a;
+}
+
+TPlotForm& SharedPlotForm() {
+  if (gSharedPlotForm == nullptr) {
+    // No home window (tests, pictures): one window kept until the program ends.
+    static TPlotForm* fallback = new TPlotForm(nullptr);
+    gSharedPlotForm = fallback;
+  }
+  return *gSharedPlotForm;
+}
+
+void SetSharedPlotForm(TPlotForm* aForm) { gSharedPlotForm = aForm; }
+
+}  // namespace tarvik::ui

@@ -1,0 +1,301 @@
+// The shared plot and table windows as the user meets them: what a caller showed for one plot is gone for the next,
+// pictures are proposed under the next free name, a double click on an axis opens the axes dialog and one beside
+// it does not, a document is previewed from a temporary PDF file, the table goes back to the screen after a
+// failed preview, and the table's values are written to a file with the chosen separator, the mistakes told.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+
+#include "base/environment/init_var.h"
+#include "plot/engine/recording_canvas.h"
+#include "plot/solar/solar_param_plots.h"
+#include "report/document/print.h"
+#include "ui/framework/plot_axes_form.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/tabl_form.h"
+#include "ui/framework/tabl_write_form.h"
+#include "ui/report/report_preview_form.h"
+#include "ui_test_app.h"
+#include "util/tables/cell_table.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::EnsureUiApp;
+using tarvik_testing::ShowFilledAndActive;
+using tarvik_testing::UiTestFolder;
+
+// The user's data folder moved to a fresh folder for one test.
+class TPlotWindowDataPath {
+ public:
+  explicit TPlotWindowDataPath(const QString& aName) : fSaved(InitVar->DataPath) {
+    InitVar->DataPath = UiTestFolder(aName).toStdString() + "/";
+  }
+  ~TPlotWindowDataPath() { InitVar->DataPath = fSaved; }
+  std::string UserData() const { return InitVar->DataPath + "UserData"; }
+
+ private:
+  std::string fSaved;
+};
+
+// Two rows of two cells.
+class TPlotWindowTable : public TTableau {
+ public:
+  TPlotWindowTable() : TTableau(tmForm, "T", 640, 480) {
+    SetNCol(2);
+    SetNLig(2);
+    SetupStandard();
+  }
+  void Paint() override {
+    TTableau::Paint();
+    TextCell("a", 1, 1);
+    TextCell("b", 2, 1);
+    TextCell("1.5", 1, 2);
+    TextCell("d", 2, 2);
+  }
+};
+
+TParSolLatPlot* PlotWindowPlot() {
+  static TParSolLatPlot plot(30 * std::numbers::pi / 180, 0);
+  return &plot;
+}
+
+TEST(PlotWindow, WhatACallerShowedForOnePlotIsGoneForTheNext) {
+  EnsureUiApp();
+  TPlotForm& form = SharedPlotForm();
+  int previousDays = 0;
+  form.Plot = PlotWindowPlot();
+  form.PrevDayMenu->setVisible(true);
+  form.PrevDayMenuEvent = [&](QObject* aSender) {
+    EXPECT_EQ(aSender, form.PrevDayMenu);
+    ++previousDays;
+  };
+  QTimer::singleShot(0, &form, [&] {
+    form.PrevDayMenu->trigger();
+    form.ClosePlot->trigger();
+  });
+  EXPECT_EQ(form.Execute(nullptr), mrOk);
+  EXPECT_EQ(previousDays, 1);
+  EXPECT_FALSE(form.PrevDayMenu->isVisible());
+  EXPECT_FALSE(static_cast<bool>(form.PrevDayMenuEvent));
+  EXPECT_EQ(form.PrintDocument(), nullptr);
+
+  // Another plot: the item is hidden and, even triggered, calls no old handler.
+  form.Plot = PlotWindowPlot();
+  bool visibleDuring = true;
+  QTimer::singleShot(0, &form, [&] {
+    visibleDuring = form.PrevDayMenu->isVisible();
+    form.PrevDayMenu->trigger();
+    form.ClosePlot->trigger();
+  });
+  form.Execute(nullptr);
+  EXPECT_FALSE(visibleDuring);
+  EXPECT_EQ(previousDays, 1);
+  form.Plot = nullptr;
+}
+
+TEST(PlotWindow, PicturesAreProposedUnderTheNextFreeName) {
+  EnsureUiApp();
+  TPlotWindowDataPath data(QStringLiteral("plot_pictures"));
+  TPlotForm form;
+  form.Plot = PlotWindowPlot();
+  form.PrepareShow();
+  EXPECT_EQ(TPlotForm::ProposedPictureName(), "PVGraph0.png");
+  EXPECT_TRUE(std::filesystem::is_directory(data.UserData()));
+  const std::string first = data.UserData() + "/PVGraph0.png";
+  std::string why;
+  ASSERT_TRUE(form.SavePicture(first, &why)) << why;
+  QFile png(QString::fromStdString(first));
+  ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+  EXPECT_EQ(png.read(4), QByteArray("\x89PNG", 4));
+  EXPECT_EQ(TPlotForm::ProposedPictureName(), "PVGraph1.png");
+  for (char c = '1'; c <= '9'; ++c) std::ofstream(data.UserData() + "/PVGraph" + c + ".png") << "x";
+  EXPECT_EQ(TPlotForm::ProposedPictureName(), "PVGraphA.png");
+  form.Plot = nullptr;
+}
+
+TEST(PlotWindow, ADoubleClickOnAnAxisOpensTheAxesDialogAndTwelvePixelsBesideItDoesNot) {
+  EnsureUiApp();
+  TPlotForm form;
+  form.Plot = PlotWindowPlot();
+  form.PrepareShow();
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  QWidget* view = form.View();
+  // Where the plot puts its axes at the view's size.
+  TRecordingCanvas canvas(view->width(), view->height());
+  form.Plot->SetCanvas(&canvas, tPlotMode::pmBitMap);
+  form.Plot->Paint();
+  const int xa = form.Plot->XPix(form.Plot->MargeX);
+  const int yb = form.Plot->YPix(form.Plot->MargeY);
+  form.Plot->Canvas = nullptr;
+  const auto opens = [&](QPoint aAt) {
+    bool opened = false;
+    QTimer::singleShot(0, &form, [&] {
+      if (auto* axes = dynamic_cast<TPlotAxesForm*>(QApplication::activeModalWidget())) {
+        opened = true;
+        axes->reject();
+      }
+    });
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, aAt);
+    QTest::qWait(0);
+    QApplication::processEvents();
+    return opened;
+  };
+  EXPECT_FALSE(opens({xa + 12, yb - 100}));
+  EXPECT_TRUE(opens({xa + 3, yb - 100}));
+  EXPECT_TRUE(opens({xa + 200, yb - 4}));
+  EXPECT_EQ(form.XMouse, xa + 200);
+  form.reject();
+  form.Plot = nullptr;
+}
+
+TEST(PlotWindow, PrintPreviewsTheDocumentFromATemporaryPdf) {
+  EnsureUiApp();
+  TPlotForm form;
+  form.Plot = PlotWindowPlot();
+  form.PrepareShow();
+  int pages = 0;
+  QString title;
+  QTimer::singleShot(0, &form, [&] {
+    if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
+      pages = preview->PageCount();
+      preview->close();
+    }
+  });
+  form.OnClickPrint();
+  EXPECT_EQ(pages, 1);
+  form.Plot = nullptr;
+}
+
+TEST(TableWindow, AFailedPreviewIsToldAndTheTableIsBackOnTheScreen) {
+  EnsureUiApp();
+  TPlotWindowTable table;
+  TTablForm form;
+  form.Tableau = &table;
+  form.PrepareShow();
+  form.PreviewRunner = [&](TPrint&) {
+    table.SetTabMode(tmPrint);  // as the preview's layout puts it
+    throw std::runtime_error("no printer");
+  };
+  EXPECT_THROW(form.OnClickPrint(), std::runtime_error);
+  EXPECT_EQ(table.TablMode, tmForm);
+  QString told;
+  form.Tell = [&](const QString&, const QString& aText) { told = aText; };
+  form.PrintMenu->trigger();
+  EXPECT_EQ(told, QStringLiteral("no printer"));
+  EXPECT_EQ(table.TablMode, tmForm);
+  form.Tableau = nullptr;
+}
+
+TEST(TableWindow, ATableWithoutBarsShowsNoneAndItsBlankTitleLeavesTheCaptionEmpty) {
+  EnsureUiApp();
+  TPlotWindowTable table;
+  table.TitTab1 = "   ";
+  TTablForm form;
+  form.Tableau = &table;
+  form.PrepareShow();
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  EXPECT_FALSE(form.ScrollBarF->isVisible());
+  EXPECT_FALSE(form.HScrollBarF->isVisible());
+  EXPECT_FALSE(form.PrecMonthButton->isVisible());
+  EXPECT_FALSE(form.windowTitle().startsWith(QLatin1Char(' ')));  // the blanks are no caption
+  ASSERT_NE(form.PrintDocument(), nullptr);
+  EXPECT_EQ(form.PrintDocument()->FileName(), "Table");
+  form.reject();
+  form.Tableau = nullptr;
+}
+
+class TableWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureUiApp();
+    fData = std::make_unique<TPlotWindowDataPath>(QStringLiteral("table_write"));
+    fSavedSepar = InitVar->LastSepar;
+    InitVar->LastSepar = 1;
+    table.CommTab1 = "head";
+  }
+  void TearDown() override { InitVar->LastSepar = fSavedSepar; }
+  std::string Read(const std::string& aFile) {
+    std::ifstream in(aFile);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::erase(text, '\r');
+    return text;
+  }
+  TPlotWindowTable table;
+  std::unique_ptr<TPlotWindowDataPath> fData;
+  int fSavedSepar = 1;
+};
+
+TEST_F(TableWrite, TheChosenSeparatorIsWrittenAndKeptForTheNextTime) {
+  TTablWriteForm form(nullptr, table, true);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  EXPECT_EQ(form.FileName(), fData->UserData() + "/Table0.CSV");
+  QAbstractButton* comma = form.SeparatorGroup->button(1);
+  QTest::mouseClick(comma, Qt::LeftButton, Qt::NoModifier, QPoint(8, comma->height() / 2));  // on its circle
+  QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  EXPECT_EQ(form.result(), mrOk);
+  EXPECT_EQ(Read(form.FileName()).rfind("head,\na,b", 0), 0u) << Read(form.FileName());
+  EXPECT_EQ(InitVar->LastSepar, 2);
+  EXPECT_EQ(table.Separateur, ";");  // the table's own separator as before
+}
+
+TEST_F(TableWrite, AFileThatCannotBeWrittenIsToldAndTheDialogStaysOpen) {
+  TTablWriteForm form(nullptr, table, false);
+  QString told;
+  form.Tell = [&](const QString&, const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  tarvik_testing::RetypeEdit(form.FileEdit, QString::fromStdString(fData->UserData() + "/missing/out.csv"));
+  QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(told.isEmpty());
+  // A folder that exists but a file that cannot be created there.
+  std::filesystem::create_directories(fData->UserData() + "/locked.csv");
+  told.clear();
+  form.Ask = [](const QString&, const QString&) { return true; };
+  tarvik_testing::RetypeEdit(form.FileEdit, QString::fromStdString(fData->UserData() + "/locked.csv"));
+  QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(told.isEmpty());
+  form.reject();
+}
+
+TEST_F(TableWrite, AnEndBeforeTheBeginningIsMendedShownAndWrittenOnTheNextOk) {
+  table.WriteOpt = 1;
+  table.VarStepTab = vaHour;
+  table.DateMinW = TDate{90, 1, 1, 0, 0, 0};
+  table.DateMaxW = TDate{90, 12, 31, 23, 0, 0};
+  table.DateDebW = TDate{90, 3, 1, 0, 0, 0};
+  table.DateFinW = TDate{90, 2, 1, 0, 0, 0};
+  TTablWriteForm form(nullptr, table, false);
+  QString told;
+  form.Tell = [&](const QString&, const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(told.isEmpty());
+  EXPECT_EQ(form.EndDateTP->date(), QDate(1990, 3, 31));  // 720 hours after the beginning
+  EXPECT_FALSE(std::filesystem::exists(form.FileName()));
+  QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+  EXPECT_EQ(form.result(), mrOk);
+  EXPECT_TRUE(std::filesystem::exists(form.FileName()));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
