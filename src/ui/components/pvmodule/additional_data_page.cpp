@@ -20,6 +20,7 @@
 #include "ui/components/pvmodule/iam_custom_page.h"
 #include "ui/components/pvmodule/lowlight_page.h"
 #include "ui/components/pvmodule/measured_iv_page.h"
+#include "ui/components/pvmodule/model_widgets.h"
 #include "ui/components/pvmodule/sandia_page.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
@@ -28,23 +29,6 @@
 #include "util/text/units.h"
 
 namespace tarvik::ui {
-
-namespace {
-
-QLineEdit* ADEdit(QWidget* aParent, const char* aName) {
-  auto* e = new QLineEdit(aParent);
-  e->setObjectName(QString::fromLatin1(aName));
-  e->setMaximumWidth(90);
-  return e;
-}
-
-QToolButton* ADArrow(QWidget* aParent, Qt::ArrowType aType) {
-  auto* b = new QToolButton(aParent);
-  b->setArrowType(aType);
-  return b;
-}
-
-}  // namespace
 
 TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
     : TPVModuleSubPage(aParent, aModule, aController) {
@@ -72,7 +56,7 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     int row = 1;
     auto line = [&](QLabel*& l, QLineEdit*& e, const char* name, QCheckBox** box) {
       l = new QLabel(fSecondaryTab);
-      e = ADEdit(fSecondaryTab, name);
+      e = PVModelEdit(fSecondaryTab, name);
       g->addWidget(l, row, 0);
       g->addWidget(e, row, 1);
       if (box != nullptr) {
@@ -99,13 +83,13 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
   {
     auto* g = new QGridLayout(fDegradTab);
     fDegradLabel = new QLabel(fDegradTab);
-    fDegradEdit = ADEdit(fDegradTab, "PmppDegradFactorEdit");
-    fDegradUp = ADArrow(fDegradTab, Qt::UpArrow);
-    fDegradDown = ADArrow(fDegradTab, Qt::DownArrow);
+    fDegradEdit = PVModelEdit(fDegradTab, "PmppDegradFactorEdit");
+    fDegradUp = PVModelArrow(fDegradTab, true);
+    fDegradDown = PVModelArrow(fDegradTab, false);
     fDegradShareLabel = new QLabel(fDegradTab);
-    fDegradShareEdit = ADEdit(fDegradTab, "ImpDegradShareEdit");
-    fShareUp = ADArrow(fDegradTab, Qt::UpArrow);
-    fShareDown = ADArrow(fDegradTab, Qt::DownArrow);
+    fDegradShareEdit = PVModelEdit(fDegradTab, "ImpDegradShareEdit");
+    fShareUp = PVModelArrow(fDegradTab, true);
+    fShareDown = PVModelArrow(fDegradTab, false);
     g->addWidget(fDegradLabel, 0, 0);
     g->addWidget(fDegradEdit, 0, 1);
     g->addWidget(fDegradUp, 0, 2);

@@ -19,6 +19,7 @@
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 
@@ -141,31 +142,10 @@ void TIAMCustomPage::DefVar() {
       [this](double v) { fModule.IAM->B0_IAM = v; }, fB0Edit);
   c.SetDefault(b0, fB0CheckB, GlobalParams().GetVal(pi_IAMboFact, 0.05));
   for (int k = 0; k < 3; ++k) c.AddRecBoolean(kIAMCShowId + k, fShowFlags[k], fShow[k]);
-  for (int r = 0; r < kIAMCRows; ++r) {
-    auto point = [this, r]() -> TProfilePoint* {
-      TProfile* p = fModule.IAM ? fModule.IAM->IAMProfile.get() : nullptr;
-      const int n = fFirstRow + r;
-      return p != nullptr && n >= 1 && n <= p->NPtsEff ? &p->P(n) : nullptr;
-    };
-    c.AddRecReal(
-        kIAMCIncId + r, 4, 1, 0, 0, 1, [point] { return point() ? point()->X : 0.0; },
-        [this, point](double v) {
-          if (TProfilePoint* p = point()) {
-            p->X = v;
-            fModule.IAM->CheckProfil();
-          }
-        },
-        fIncEdits[r]);
-    c.AddRecReal(
-        kIAMCValId + r, 5, 3, 0, 0, 1, [point] { return point() ? point()->Y : 0.0; },
-        [this, point](double v) {
-          if (TProfilePoint* p = point()) {
-            p->Y = v;
-            fModule.IAM->CheckProfil();
-          }
-        },
-        fValEdits[r]);
-  }
+  BindIAMProfileRows(
+      c, kIAMCIncId, kIAMCValId, kIAMCRows,
+      [this]() -> TProfile* { return fModule.IAM ? fModule.IAM->IAMProfile.get() : nullptr; }, fFirstRow, fIncEdits,
+      fValEdits, [this] { fModule.IAM->CheckProfil(); });
   if (iam.IAMMode == imUserProfile) {
     iam.IAMProfileIN = std::make_unique<TProfile>();
     iam.IAMProfileIN->CopyInst(iam.IAMProfile.get());

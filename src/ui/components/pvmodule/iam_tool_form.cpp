@@ -21,6 +21,7 @@
 #include "meteo/meteo.h"
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
@@ -28,26 +29,15 @@
 
 namespace tarvik::ui {
 
-namespace {
-
-QLineEdit* IAMTEdit(QWidget* aParent, const char* aName) {
-  auto* e = new QLineEdit(aParent);
-  e->setObjectName(QString::fromLatin1(aName));
-  e->setMaximumWidth(80);
-  return e;
-}
-
-}  // namespace
-
 TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     : TFormAnc(aParent, QStringLiteral("IAMToolForm")), fIAM(aIAM), fMeteo(aMeteo) {
   SetHelpScreen(kIAMToolHelpTopic);
   auto* layout = new QVBoxLayout(this);
   auto* cond = new QHBoxLayout;
   fTiltLabel = new QLabel(this);
-  fTiltEdit = IAMTEdit(this, "TiltEdit");
+  fTiltEdit = PVModelEdit(this, "TiltEdit");
   fAzimLabel = new QLabel(this);
-  fAzimEdit = IAMTEdit(this, "AzimutEdit");
+  fAzimEdit = PVModelEdit(this, "AzimutEdit");
   for (QWidget* w : {static_cast<QWidget*>(fTiltLabel), static_cast<QWidget*>(fTiltEdit),
                      static_cast<QWidget*>(fAzimLabel), static_cast<QWidget*>(fAzimEdit)})
     cond->addWidget(w);
@@ -72,7 +62,7 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     g->addWidget(fCommentEdit, 0, 1, 1, 2);
     auto line = [&](int r, QLabel*& l, QLineEdit*& e, QCheckBox*& c, const char* name) {
       l = new QLabel(def);
-      e = IAMTEdit(def, name);
+      e = PVModelEdit(def, name);
       c = new QCheckBox(def);
       g->addWidget(l, r, 0);
       g->addWidget(e, r, 1);
@@ -86,8 +76,8 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     auto* pg = new QGridLayout(pts);
     for (int r = 0; r < kIAMToolRows; ++r) {
       fRowLabels[r] = new QLabel(pts);
-      fIncEdits[r] = IAMTEdit(pts, "Inc");
-      fValEdits[r] = IAMTEdit(pts, "IAM");
+      fIncEdits[r] = PVModelEdit(pts, "Inc");
+      fValEdits[r] = PVModelEdit(pts, "IAM");
       pg->addWidget(fRowLabels[r], r, 0);
       pg->addWidget(fIncEdits[r], r, 1);
       pg->addWidget(fValEdits[r], r, 2);
@@ -104,8 +94,8 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
       fShow[k] = new QCheckBox(def);
       cmp->addWidget(fShow[k], k, 0);
     }
-    fB01Edit = IAMTEdit(def, "AshreaeBo1Edit");
-    fB02Edit = IAMTEdit(def, "AshreaeBo2Edit");
+    fB01Edit = PVModelEdit(def, "AshreaeBo1Edit");
+    fB02Edit = PVModelEdit(def, "AshreaeBo2Edit");
     cmp->addWidget(fB01Edit, 3, 1);
     cmp->addWidget(fB02Edit, 4, 1);
     left->addLayout(cmp);
@@ -237,31 +227,9 @@ void TIAMToolForm::OnExecute() {
                GlobalParams().GetVal(pi_IAMnGlass, 1.526));
   c.SetDefault(c.AddRecReal(kIAMToolNARId, 5, 3, 1, 2.5, 1, fIAM.N_ARCoating, fNAREdit), fNARCheckB,
                GlobalParams().GetVal(pi_IAMnARCoating, 1.29));
-  for (int r = 0; r < kIAMToolRows; ++r) {
-    auto point = [this, r]() -> TProfilePoint* {
-      TProfile* p = fIAM.IAMProfile.get();
-      const int n = fFirstRow + r;
-      return p != nullptr && n >= 1 && n <= p->NPtsEff ? &p->P(n) : nullptr;
-    };
-    c.AddRecReal(
-        kIAMToolIncId + r, 5, 1, 0, 0, 1, [point] { return point() ? point()->X : 0.0; },
-        [this, point](double v) {
-          if (TProfilePoint* p = point()) {
-            p->X = v;
-            fIAM.CheckProfil();
-          }
-        },
-        fIncEdits[r]);
-    c.AddRecReal(
-        kIAMToolValId + r, 5, 3, 0, 0, 1, [point] { return point() ? point()->Y : 0.0; },
-        [this, point](double v) {
-          if (TProfilePoint* p = point()) {
-            p->Y = v;
-            fIAM.CheckProfil();
-          }
-        },
-        fValEdits[r]);
-  }
+  BindIAMProfileRows(
+      c, kIAMToolIncId, kIAMToolValId, kIAMToolRows, [this] { return fIAM.IAMProfile.get(); }, fFirstRow, fIncEdits,
+      fValEdits, [this] { fIAM.CheckProfil(); });
   for (int k = 0; k < 5; ++k) c.AddRecBoolean(kIAMToolShowId + k, fShowFlags[k], fShow[k]);
   c.AddRecReal(kIAMToolB01Id, 5, 3, 0, 0.5, 1, fIAMPlot->Comparisons.B0_IAM_1, fB01Edit);
   c.AddRecReal(kIAMToolB02Id, 5, 3, 0, 0.5, 1, fIAMPlot->Comparisons.B0_IAM_2, fB02Edit);

@@ -21,6 +21,7 @@
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
@@ -34,24 +35,6 @@ namespace {
 QString MPNum(double aValue, int aDec) { return QString::fromStdString(ReStr(aValue, 0, static_cast<uint8_t>(aDec))); }
 QString MPUnit(tUnitIdent aUnit) { return QString::fromStdString(TUnits::UName(aUnit)); }
 
-void MPSetChecked(QAbstractButton* aBox, bool aOn) {
-  const bool was = aBox->blockSignals(true);
-  aBox->setChecked(aOn);
-  aBox->blockSignals(was);
-}
-
-QLineEdit* MPEdit(QWidget* aParent, const char* aName) {
-  auto* e = new QLineEdit(aParent);
-  e->setObjectName(QString::fromLatin1(aName));
-  e->setMaximumWidth(90);
-  return e;
-}
-
-QToolButton* MPArrow(QWidget* aParent, Qt::ArrowType aType) {
-  auto* b = new QToolButton(aParent);
-  b->setArrowType(aType);
-  return b;
-}
 
 }  // namespace
 
@@ -75,11 +58,11 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     auto* g = new QGridLayout;
     fDefaultLabel = new QLabel(fRshRsTab);
     fRShuntLabel = new QLabel(fRshRsTab);
-    fRShuntEdit = MPEdit(fRshRsTab, "RShuntEdit");
+    fRShuntEdit = PVModelEdit(fRshRsTab, "RShuntEdit");
     fRShuntCheckB = new QCheckBox(fRshRsTab);
     fRShuntCheckB->setObjectName(QStringLiteral("RShuntCheckB"));
     fRSerieLabel = new QLabel(fRshRsTab);
-    fRSerieEdit = MPEdit(fRshRsTab, "RSerieEdit");
+    fRSerieEdit = PVModelEdit(fRshRsTab, "RSerieEdit");
     fRSerieCheckB = new QCheckBox(fRshRsTab);
     fRSerieCheckB->setObjectName(QStringLiteral("RSerieCheckB"));
     g->addWidget(fDefaultLabel, 0, 2);
@@ -133,11 +116,11 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     auto* g = new QGridLayout;
     fRSh0DefLabel = new QLabel(fRShuntExpTab);
     fRSh0Label = new QLabel(fRShuntExpTab);
-    fRSh0Edit = MPEdit(fRShuntExpTab, "RSh0Edit");
+    fRSh0Edit = PVModelEdit(fRShuntExpTab, "RSh0Edit");
     fRSh0CheckB = new QCheckBox(fRShuntExpTab);
     fRSh0CheckB->setObjectName(QStringLiteral("RSh0CheckB"));
     fRShuntExpLabel = new QLabel(fRShuntExpTab);
-    fRShuntExpEdit = MPEdit(fRShuntExpTab, "RShuntExpEdit");
+    fRShuntExpEdit = PVModelEdit(fRShuntExpTab, "RShuntExpEdit");
     fRShuntExpCheckB = new QCheckBox(fRShuntExpTab);
     g->addWidget(fRSh0DefLabel, 0, 2);
     g->addWidget(fRSh0Label, 1, 0);
@@ -152,13 +135,13 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     fSelectedPointGroup = box;
     auto* bg = new QGridLayout(box);
     fGIncPtLabel = new QLabel(box);
-    fGIncidPtEdit = MPEdit(box, "GIncidPtEdit");
-    fGIncUp = MPArrow(box, Qt::UpArrow);
-    fGIncDown = MPArrow(box, Qt::DownArrow);
+    fGIncidPtEdit = PVModelEdit(box, "GIncidPtEdit");
+    fGIncUp = PVModelArrow(box, true);
+    fGIncDown = PVModelArrow(box, false);
     fRShPtLabel = new QLabel(box);
-    fRShuntPtEdit = MPEdit(box, "RShuntPtEdit");
-    fRShUp = MPArrow(box, Qt::UpArrow);
-    fRShDown = MPArrow(box, Qt::DownArrow);
+    fRShuntPtEdit = PVModelEdit(box, "RShuntPtEdit");
+    fRShUp = PVModelArrow(box, true);
+    fRShDown = PVModelArrow(box, false);
     bg->addWidget(fGIncPtLabel, 0, 0);
     bg->addWidget(fGIncidPtEdit, 0, 1);
     bg->addWidget(fGIncUp, 0, 2);
@@ -188,14 +171,14 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     auto* left = new QVBoxLayout;
     auto* g = new QGridLayout;
     fRecombLabel = new QLabel(fRecombTab);
-    fRecombEdit = MPEdit(fRecombTab, "RecombEdit");
+    fRecombEdit = PVModelEdit(fRecombTab, "RecombEdit");
     fRecombCheckB = new QCheckBox(fRecombTab);
     fRecombCheckB->setObjectName(QStringLiteral("RecombCheckB"));
     fD2MuTauMaxLabel = new QLabel(fRecombTab);
     fAdjustD2MuTauCheckB = new QCheckBox(fRecombTab);
     fAdjustD2MuTauCheckB->setObjectName(QStringLiteral("AdjustD2MuTauCheckB"));
     fmuPmppD2Label = new QLabel(fRecombTab);
-    fmuPmppD2Edit = MPEdit(fRecombTab, "muPmppTempCoeffEdit");
+    fmuPmppD2Edit = PVModelEdit(fRecombTab, "muPmppTempCoeffEdit");
     g->addWidget(fRecombLabel, 0, 0);
     g->addWidget(fRecombEdit, 0, 1);
     g->addWidget(fRecombCheckB, 0, 2);
@@ -224,7 +207,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     left->addWidget(fSpectralCheckB);
     auto* f = new QFormLayout;
     fAirMassRefLabel = new QLabel(fSpectralTab);
-    fAirMassRefEdit = MPEdit(fSpectralTab, "AirMassRefEdit");
+    fAirMassRefEdit = PVModelEdit(fSpectralTab, "AirMassRefEdit");
     f->addRow(fAirMassRefLabel, fAirMassRefEdit);
     left->addLayout(f);
     left->addStretch(1);
@@ -247,7 +230,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
                                         "AmbTempUpSlopeEdit",   "AmbTempThresholdEdit", "AmbTempWeightEdit"};
     for (int k = 0; k < 12; ++k) {
       fCPVLabels[k] = new QLabel(fCPVTab);
-      fCPVEdits[k] = MPEdit(fCPVTab, kCPVNames[k]);
+      fCPVEdits[k] = PVModelEdit(fCPVTab, kCPVNames[k]);
       g->addWidget(fCPVLabels[k], k % 4, (k / 4) * 2);
       g->addWidget(fCPVEdits[k], k % 4, (k / 4) * 2 + 1);
     }
@@ -270,7 +253,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     left->addWidget(fTempCoeffCheckB);
     auto* g = new QGridLayout;
     fmuPMaxLabel = new QLabel(fTempCoeffTab);
-    fmuPMaxEdit = MPEdit(fTempCoeffTab, "muPMaxEdit");
+    fmuPMaxEdit = PVModelEdit(fTempCoeffTab, "muPMaxEdit");
     fmuPMaxCheckB = new QCheckBox(fTempCoeffTab);
     fmuGammaCoeffLabel = new QLabel(fTempCoeffTab);
     fmuGammaVLabel = new QLabel(fTempCoeffTab);
@@ -299,7 +282,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
                                         "muGamma_GEdit",  "muGamma_TEdit",  "muGamma_T2Edit"};
     for (int k = 0; k < 9; ++k) {
       fExplLabels[k] = new QLabel(fExplTab);
-      fExplEdits[k] = MPEdit(fExplTab, kExplNames[k]);
+      fExplEdits[k] = PVModelEdit(fExplTab, kExplNames[k]);
       g->addWidget(fExplLabels[k], k, 0);
       g->addWidget(fExplEdits[k], k, 1);
     }
@@ -457,19 +440,19 @@ void TModelParamsPage::StoreRshRs() {
     probe.CopyInst(m);
     const double rsLL = probe.RSerieDefault_LowLight(false, true);
     if (std::fabs(rsLL - m.Rserie) > 0.004) {
-      MPSetChecked(fRsLowLightCheckB, false);
+      PVModelSetChecked(fRsLowLightCheckB, false);
       m.SetCalculBit(kPVMAskRsFromLowLight, false);
     }
   } else if (m.AskRsFromLowLight()) {
     m.SetCalculBit(kPVMAskRsFromLowLight, false);
-    MPSetChecked(fRsLowLightCheckB, false);
+    PVModelSetChecked(fRsLowLightCheckB, false);
   }
   // A typed shunt or series resistance is no longer the default once it is read back changed.
   if (s == fRShuntEdit && fController.HasVariableChanged(kMPRShuntId)) m.SetRShuntDefault(false);
   if (s == fRSerieEdit && fController.HasVariableChanged(kMPRSerieId)) m.SetRSerieDefault(false);
   if (s == fRShuntEdit || s == fRShuntCheckB || s == fRSerieEdit || s == fRSerieCheckB) (void)m.SetFullModele();
-  MPSetChecked(fRShuntCheckB, m.UsesRshuntDefault());
-  MPSetChecked(fRSerieCheckB, m.UsesRSerieDefault());
+  PVModelSetChecked(fRShuntCheckB, m.UsesRshuntDefault());
+  PVModelSetChecked(fRSerieCheckB, m.UsesRSerieDefault());
   const QString ohm = QStringLiteral(" ") + MPUnit(uiOhm);
   fRSerieMaxVLabel->setText(MPNum(0.995 * m.RSMax, 3) + ohm);
   fRSerieAppVLabel->setText(MPNum(m.RSerieApparent(m.GRef, m.TRef), 2) + ohm);
@@ -505,7 +488,7 @@ void TModelParamsPage::StoreRShuntExp() {
   } else if (s == fRSh0Edit) {
     m.SetCalculBit(kPVMRSh0Default, false);
   }
-  MPSetChecked(fRSh0CheckB, m.UsesRsh0Default());
+  PVModelSetChecked(fRSh0CheckB, m.UsesRsh0Default());
   const bool sel = fNoPointDrag > 0;
   for (QWidget* w : {static_cast<QWidget*>(fGIncPtLabel), static_cast<QWidget*>(fGIncidPtEdit),
                      static_cast<QWidget*>(fGIncUp), static_cast<QWidget*>(fGIncDown),
@@ -555,8 +538,8 @@ void TModelParamsPage::StoreRecomb() {
   }
   if (!adjusted) m.muPMaxD2mt = m.CalculmuPMax(1000, 24, 26);
   fmuPmppD2Edit->setEnabled(adjusted);
-  MPSetChecked(fRecombCheckB, m.UsesD2MuTauDefault());
-  MPSetChecked(fAdjustD2MuTauCheckB, adjusted);
+  PVModelSetChecked(fRecombCheckB, m.UsesD2MuTauDefault());
+  PVModelSetChecked(fAdjustD2MuTauCheckB, adjusted);
   fD2MuTauMaxLabel->setText(QStringLiteral("(") + UiText("MaximumValue", toCapital) + QStringLiteral(" ") +
                             MPNum(m.CalculD2MuTauMax(), 2) + QStringLiteral(" ") + UiText("OnePerVolt") +
                             QStringLiteral(")"));
