@@ -25,6 +25,10 @@
 #include "ui/components/pvmodule/additional_data_page.h"
 #include "ui/components/pvmodule/iam_custom_page.h"
 #include "ui/components/pvmodule/lowlight_page.h"
+#include "components/pv_module/iam_year_table.h"
+#include "meteo/meteo.h"
+#include "ui/components/pvmodule/iam_tool_form.h"
+#include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_optimize_view.h"
 #include "ui/components/pvmodule/model_tabs.h"
@@ -287,6 +291,118 @@ TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
   EXPECT_NEAR(tab->Page()->RShuntEdit()->text().toDouble(), rsh, 0.5);
   view->close();
   dlg.reject();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+std::unique_ptr<TMeteo> PVModelDemoYear() {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_model_iam_tool")));
+  d.cdUp();
+  std::unique_ptr<TMeteo> m;
+  (void)TMeteo::LoadMeteo(d.filePath(QStringLiteral("Meteo/Greensboro_USA_TMY3.MET")).toStdString(), m);
+  return m;
+}
+
+TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
+  auto meteo = PVModelDemoYear();
+  ASSERT_TRUE(meteo);
+  TIAM iam;
+  iam.IAMMode = imNone;
+  {
+    TIAMToolForm dlg(nullptr, iam, meteo.get());
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+    // Opened on no law: the ASHRAE law with its default b0.
+    EXPECT_EQ(iam.IAMMode, imAshrae);
+    EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.05);
+    dlg.Pages()->setCurrentIndex(4);
+    EXPECT_EQ(dlg.YearCell(1, 1)->text(), QStringLiteral("95.0 %"));
+    EXPECT_EQ(dlg.YearCell(1, 2)->text(), QStringLiteral("90.4 %"));
+    EXPECT_EQ(dlg.YearCell(1, 3)->text(), QStringLiteral("76.2 %"));
+    const int64_t passes = dlg.Cache().Passes();
+    EXPECT_GT(passes, 0);
+    // Pages shown again and repaints run no year again.
+    dlg.Pages()->setCurrentIndex(0);
+    dlg.Pages()->setCurrentIndex(4);
+    dlg.StoreVariables();
+    EXPECT_EQ(dlg.Cache().Passes(), passes);
+    // The tilt changed: the year again, once.
+    RetypeEdit(dlg.TiltEdit(), QStringLiteral("40"));
+    QTest::keyClick(dlg.TiltEdit(), Qt::Key_Tab);
+    EXPECT_EQ(dlg.Cache().Passes(), passes + kIAMYearLines);
+    dlg.Pages()->setCurrentIndex(0);
+    RetypeEdit(dlg.B0Edit(), QStringLiteral("0.08"));
+    QTest::keyClick(dlg.B0Edit(), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.08);
+    dlg.reject();
+  }
+  // Cancel: the IAM as it came.
+  EXPECT_EQ(iam.IAMMode, imNone);
+  {
+    TIAMToolForm dlg(nullptr, iam, meteo.get());
+    dlg.AskKeepChanges = [] { return true; };
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+    dlg.accept();
+  }
+  // OK on the ASHRAE law at b0 0.05: the default law.
+  EXPECT_EQ(iam.IAMMode, imDefault);
+}
+
+// A layout module whose sub-modules all have aCorners shaded corners.
+class PVModelShdModule : public TShdModuleView {
+ public:
+  explicit PVModelShdModule(int32_t aCorners) : fCorners(aCorners) {}
+  uint64_t SubModShadeState() const override { return fCorners > 0 ? 7 : 0; }
+  int32_t NCornerShaded(int32_t) const override { return fCorners; }
+
+ private:
+  int32_t fCorners;
+};
+
+TEST(PVModelShadedModule, UnshadedAndFullyShadedLosses) {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_model_shaded")));
+  d.cdUp();
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  ASSERT_TRUE(m.SetFullModele().HasNoFatalError());
+  const struct {
+    int32_t Corners;
+    double ShadedShare;
+  } cases[] = {{0, 0}, {4, 1}};
+  for (const auto& c : cases) {
+    PVModelShdModule view(c.Corners);
+    TShadedModuleCase sc;
+    sc.Module = std::make_unique<TPVModuleShd>();
+    sc.Module->CopyInstShd(m, msModLayout);
+    sc.Modules = {&view};
+    sc.NSubModules = m.NDiode;
+    sc.ModArea = 1.6;
+    sc.ShadedArea = 1.6 * c.ShadedShare;
+    sc.GlobPrf = 800;
+    sc.DiffPrf = 150;
+    sc.TempPrf = 40;
+    TPVModule_IVShadingForm dlg(nullptr, std::move(sc));
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+    EXPECT_EQ(dlg.ElecShdFactorVLabel()->text(), QStringLiteral("0.0 %")) << c.Corners;
+    if (c.Corners == 0) {
+      EXPECT_EQ(dlg.GlobalShdFactorVLabel()->text(), QStringLiteral("0.0 %"));
+      EXPECT_EQ(dlg.LinearShdFactorVLabel()->text(), QStringLiteral("0.0 %"));
+      EXPECT_DOUBLE_EQ(dlg.Result().PmppShaded, dlg.Result().Pmpp);
+    } else {
+      EXPECT_EQ(dlg.LinearShdFactorVLabel()->text(), QStringLiteral("100.0 %"));
+      EXPECT_LT(dlg.Result().PmppShaded, 0.5 * dlg.Result().Pmpp);
+    }
+    // The curve kinds redraw with the same maxima.
+    const double shaded = dlg.Result().PmppShaded;
+    dlg.ModeRadio(2)->click();
+    EXPECT_NEAR(dlg.Result().PmppShaded, shaded, 1e-9);
+    dlg.reject();
+  }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ namespace tarvik::ui {
 TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     : TFormAnc(aParent, QStringLiteral("IAMToolForm")), fIAM(aIAM), fMeteo(aMeteo) {
   SetHelpScreen(kIAMToolHelpTopic);
+  fIAMIn = std::make_unique<TIAM>(fIAM.GetParentObj());
+  fIAMIn->CopyInst(fIAM);
   auto* layout = new QVBoxLayout(this);
   auto* cond = new QHBoxLayout;
   fTiltLabel = new QLabel(this);
@@ -241,10 +243,8 @@ void TIAMToolForm::OnExecute() {
                 fAzimEdit);
 }
 
-void TIAMToolForm::SnapshotModel() {
-  fIAMIn = std::make_unique<TIAM>(fIAM.GetParentObj());
-  fIAMIn->CopyInst(fIAM);
-}
+// The IAM as it came is kept when the tool is made, before the opening turns a missing law into ASHRAE.
+void TIAMToolForm::SnapshotModel() {}
 
 void TIAMToolForm::RevertModel() {
   if (fIAMIn) fIAM.CopyInst(*fIAMIn);
