@@ -335,6 +335,18 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
     QTest::keyClick(dlg.TiltEdit(), Qt::Key_Tab);
     EXPECT_EQ(dlg.Cache().Passes(), passes + kIAMYearLines);
     dlg.Pages()->setCurrentIndex(0);
+    // "Copy from" the AR-coated Fresnel law: a user profile of its nine points.
+    dlg.ModeRadio(3)->click();
+    ASSERT_EQ(iam.IAMMode, imUserProfile);
+    dlg.OnChangeUserProfileCombo(3);
+    EXPECT_EQ(iam.IAMMode, imUserProfile);
+    ASSERT_TRUE(iam.IAMProfile);
+    EXPECT_EQ(iam.IAMProfile->NPtsEff, 9);
+    TIAM fresnel;
+    fresnel.IAMMode = imFresnelAR;
+    fresnel.InitProfil();
+    EXPECT_NEAR(iam.FacteurIAM(1.2217305), fresnel.FacteurIAM(1.2217305), 1e-9);
+    dlg.ModeRadio(2)->click();
     RetypeEdit(dlg.B0Edit(), QStringLiteral("0.08"));
     QTest::keyClick(dlg.B0Edit(), Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.08);

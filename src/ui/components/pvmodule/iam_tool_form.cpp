@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -101,6 +102,13 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     cmp->addWidget(fB01Edit, 3, 1);
     cmp->addWidget(fB02Edit, 4, 1);
     left->addLayout(cmp);
+    auto* copy = new QHBoxLayout;
+    fCopyFromBtn = new QPushButton(def);
+    fCopyFromCombo = new QComboBox(def);
+    fCopyFromCombo->hide();
+    copy->addWidget(fCopyFromBtn);
+    copy->addWidget(fCopyFromCombo, 1);
+    left->addLayout(copy);
     fExportBtn = new QPushButton(def);
     left->addWidget(fExportBtn);
     left->addStretch(1);
@@ -185,6 +193,14 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     const std::string text = fIAM.ExportAsColumns(1);
     if (!text.empty()) QApplication::clipboard()->setText(QString::fromStdString(text));
   });
+  connect(fCopyFromBtn, &QPushButton::clicked, this, [this] {
+    fCopyFromCombo->setCurrentIndex(0);
+    fCommentEdit->hide();
+    fCopyFromCombo->show();
+  });
+  connect(fCopyFromCombo, qOverload<int>(&QComboBox::activated), this, [this](int aItem) {
+    OnChangeUserProfileCombo(aItem, aItem == 6 ? QApplication::clipboard()->text().toStdString() : std::string());
+  });
   connect(fCopyYearBtn, &QPushButton::clicked, this,
           [this] { QApplication::clipboard()->setText(QString::fromStdString(YearTableText())); });
   fIAMImage->OnPress = [this](bool aRight, int aX, int aY) {
@@ -246,6 +262,30 @@ void TIAMToolForm::OnExecute() {
 // The IAM as it came is kept when the tool is made, before the opening turns a missing law into ASHRAE.
 void TIAMToolForm::SnapshotModel() {}
 
+void TIAMToolForm::OnChangeUserProfileCombo(int aItem, const std::string& aClipText) {
+  static constexpr tIAMMode kLaws[5] = {imNone, imAshrae, imFresnelSmooth, imFresnelAR, imSandia};
+  if (aItem >= 1 && aItem <= 4) {
+    fIAM.IAMMode = kLaws[aItem];
+    fIAM.InitProfil();
+    fIAM.IAMMode = imUserProfile;
+  } else if (aItem == 5 && fIAMIn) {
+    fIAM.CopyInst(*fIAMIn);
+    if (fIAM.IAMMode == imNone || fIAM.IAMMode == imDefault) fIAM.IAMMode = imAshrae;
+  } else if (aItem == 6) {
+    if (fIAM.GetFromText(aClipText, 0) != 0)
+      QMessageBox::information(this, UiText("Info"), UiText("ClipboardInvalidIAMContent"));
+    else
+      (void)fIAM.GetFromText(aClipText, 1);
+  }
+  if (!fIAM.IAMProfile) fIAM.InitProfil();
+  fMode = static_cast<int>(fIAM.IAMMode);
+  fCopyFromCombo->hide();
+  fCommentEdit->show();
+  // The combo is the cause: the refresh keeps the profile just taken.
+  TransferController().SetActualSender(fCopyFromCombo);
+  StoreVariables();
+}
+
 void TIAMToolForm::RevertModel() {
   if (fIAMIn) fIAM.CopyInst(*fIAMIn);
 }
@@ -302,6 +342,7 @@ void TIAMToolForm::StoreIAMPage() {
   fInsertBtn->setVisible(user && n < 9);
   fDeleteBtn->setVisible(user && n > 3);
   fCommentEdit->setEnabled(user);
+  fCopyFromBtn->setVisible(user);
   const bool was = fScroll->blockSignals(true);
   fScroll->setRange(1, std::max(1, n - kIAMToolRows + 1));
   fFirstRow = std::clamp(fFirstRow, 1, std::max(1, n - kIAMToolRows + 1));
@@ -382,6 +423,13 @@ void TIAMToolForm::SetTextLanguage() {
   fInsertBtn->setText(UiText("Insert", toCapital));
   fDeleteBtn->setText(UiText("Delete", toCapital));
   fExportBtn->setText(UiText("Export", toCapital));
+  fCopyFromBtn->setText(UiText("CopyFrom", toCapital));
+  static const char* kCopy[7] = {"ChooseAProfileAsModel", "AshraeModel", "FresnelNormalGlass", "FresnelARcoating",
+                                 "SandiaModel", "RetrieveInputProfile", "ImportFromExcelClipboard"};
+  const int was = fCopyFromCombo->currentIndex();
+  fCopyFromCombo->clear();
+  for (const char* k : kCopy) fCopyFromCombo->addItem(UiText(k, toCapital));
+  fCopyFromCombo->setCurrentIndex(std::max(was, 0));
   fCopyYearBtn->setText(UiText("CopyToClipboard", toCapital));
   fDiffuseRadio->setText(UiText("ShowDiffuse", toCapital));
   fAlbedoRadio->setText(UiText("ShowAlbedo", toCapital));

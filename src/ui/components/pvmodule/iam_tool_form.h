@@ -12,6 +12,7 @@
 #include "ui/framework/form_anc.h"
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
@@ -49,6 +50,10 @@ class TIAMToolForm : public TFormAnc {
   QRadioButton* ModeRadio(int aMode) const { return fModeRadio[aMode - 2]; }
   QLineEdit* B0Edit() const { return fB0Edit; }
   QLineEdit* TiltEdit() const { return fTiltEdit; }
+  QComboBox* CopyFromCombo() const { return fCopyFromCombo; }
+  // "Copy from": the user profile takes the points of a law (1 ASHRAE, 2 Fresnel glass, 3 Fresnel AR, 4 Sandia),
+  // 5 the IAM as it came, 6 a profile from the clipboard text aClipText.
+  void OnChangeUserProfileCombo(int aItem, const std::string& aClipText = {});
   QLabel* YearCell(int aLine, int aColumn) const { return fYear[aLine][aColumn]; }
   TPVModelImage* IAMImage() const { return fIAMImage; }
   TIAMToolPlot* IAMPlot() const { return fIAMPlot.get(); }
@@ -90,7 +95,8 @@ class TIAMToolForm : public TFormAnc {
   QLineEdit* fIncEdits[kIAMToolRows];
   QLineEdit* fValEdits[kIAMToolRows];
   QScrollBar* fScroll;
-  QPushButton *fInsertBtn, *fDeleteBtn, *fExportBtn, *fCopyYearBtn;
+  QPushButton *fInsertBtn, *fDeleteBtn, *fExportBtn, *fCopyYearBtn, *fCopyFromBtn;
+  QComboBox* fCopyFromCombo;
   QRadioButton *fDiffuseRadio, *fAlbedoRadio;
   TPVModelImage *fIAMImage, *fDiffuseImage, *fBeamImage, *fGlobImage;
   QLabel* fYear[7][8];
