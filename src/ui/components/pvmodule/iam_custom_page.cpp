@@ -57,22 +57,14 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   group->setObjectName(QStringLiteral("IAMPointsGroupB"));
   fPointsGroup = group;
   auto* g = new QGridLayout(group);
+  fRows = BuildIAMPointRows(group, g, kIAMCRows);
+  fScroll = fRows.Scroll;
+  fInsertBtn = fRows.Insert;
+  fDeleteBtn = fRows.Delete;
   for (int r = 0; r < kIAMCRows; ++r) {
-    fRowLabels[r] = new QLabel(group);
-    fIncEdits[r] = new QLineEdit(group);
-    fValEdits[r] = new QLineEdit(group);
-    fIncEdits[r]->setObjectName(QStringLiteral("Inc%1Edit").arg(r + 1));
-    fValEdits[r]->setObjectName(QStringLiteral("IAM%1Edit").arg(r + 1));
-    g->addWidget(fRowLabels[r], r, 0);
-    g->addWidget(fIncEdits[r], r, 1);
-    g->addWidget(fValEdits[r], r, 2);
+    fIncEdits[r] = fRows.Inc[r];
+    fValEdits[r] = fRows.Val[r];
   }
-  fScroll = new QScrollBar(Qt::Vertical, group);
-  g->addWidget(fScroll, 0, 3, kIAMCRows, 1);
-  fInsertBtn = new QPushButton(group);
-  fDeleteBtn = new QPushButton(group);
-  g->addWidget(fInsertBtn, kIAMCRows, 1);
-  g->addWidget(fDeleteBtn, kIAMCRows, 2);
   left->addWidget(group);
   for (QCheckBox*& c : fShow) {
     c = new QCheckBox(this);
@@ -212,20 +204,7 @@ void TIAMCustomPage::StoreVar() {
   fDeleteBtn->setVisible(iam.IAMProfile->NPtsEff > 3);
   if (table) {
     iam.CheckProfil();
-    const int n = iam.IAMProfile->NPtsEff;
-    const bool was = fScroll->blockSignals(true);
-    fScroll->setRange(1, std::max(1, n - kIAMCRows + 1));
-    fFirstRow = std::clamp(fFirstRow, 1, std::max(1, n - kIAMCRows + 1));
-    fScroll->setValue(fFirstRow);
-    fScroll->setVisible(n > kIAMCRows);
-    fScroll->blockSignals(was);
-    for (int r = 0; r < kIAMCRows; ++r) {
-      const bool has = fFirstRow + r <= n;
-      fRowLabels[r]->setText(QString::number(fFirstRow + r));
-      fRowLabels[r]->setVisible(has);
-      fIncEdits[r]->setVisible(has);
-      fValEdits[r]->setVisible(has);
-    }
+    fRows.Show(fFirstRow, iam.IAMProfile->NPtsEff, true);
   }
   const bool custom = m.isIAMExtSpecified();
   for (int r = 0; r < kIAMCRows; ++r) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/components/pvmodule/model_page.h"
+#include "ui/components/pvmodule/model_widgets.h"
 
 class QCheckBox;
 class QComboBox;
@@ -55,7 +56,7 @@ class TIAMCustomPage : public TPVModuleSubPage {
   QLineEdit* fB0Edit;
   QCheckBox* fB0CheckB;
   QCheckBox* fShow[3];
-  QLabel* fRowLabels[kIAMCRows];
+  TIAMPointRows fRows;
   QLineEdit* fIncEdits[kIAMCRows];
   QLineEdit* fValEdits[kIAMCRows];
   QScrollBar* fScroll;

@@ -77,20 +77,14 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     left->addLayout(g);
     auto* pts = new QGroupBox(def);
     auto* pg = new QGridLayout(pts);
+    fRows = BuildIAMPointRows(pts, pg, kIAMToolRows);
+    fScroll = fRows.Scroll;
+    fInsertBtn = fRows.Insert;
+    fDeleteBtn = fRows.Delete;
     for (int r = 0; r < kIAMToolRows; ++r) {
-      fRowLabels[r] = new QLabel(pts);
-      fIncEdits[r] = PVModelEdit(pts, "Inc");
-      fValEdits[r] = PVModelEdit(pts, "IAM");
-      pg->addWidget(fRowLabels[r], r, 0);
-      pg->addWidget(fIncEdits[r], r, 1);
-      pg->addWidget(fValEdits[r], r, 2);
+      fIncEdits[r] = fRows.Inc[r];
+      fValEdits[r] = fRows.Val[r];
     }
-    fScroll = new QScrollBar(Qt::Vertical, pts);
-    pg->addWidget(fScroll, 0, 3, kIAMToolRows, 1);
-    fInsertBtn = new QPushButton(pts);
-    fDeleteBtn = new QPushButton(pts);
-    pg->addWidget(fInsertBtn, kIAMToolRows, 1);
-    pg->addWidget(fDeleteBtn, kIAMToolRows, 2);
     left->addWidget(pts);
     auto* cmp = new QGridLayout;
     for (int k = 0; k < 5; ++k) {
@@ -343,21 +337,11 @@ void TIAMToolForm::StoreIAMPage() {
   fDeleteBtn->setVisible(user && n > 3);
   fCommentEdit->setEnabled(user);
   fCopyFromBtn->setVisible(user);
-  const bool was = fScroll->blockSignals(true);
-  fScroll->setRange(1, std::max(1, n - kIAMToolRows + 1));
-  fFirstRow = std::clamp(fFirstRow, 1, std::max(1, n - kIAMToolRows + 1));
-  fScroll->setValue(fFirstRow);
-  fScroll->setVisible(profile && n > kIAMToolRows);
-  fScroll->blockSignals(was);
-  for (int r = 0; r < kIAMToolRows; ++r) {
-    const bool has = profile && fFirstRow + r <= n;
-    fRowLabels[r]->setText(QString::number(fFirstRow + r));
-    for (QWidget* w : {static_cast<QWidget*>(fRowLabels[r]), static_cast<QWidget*>(fIncEdits[r]),
-                       static_cast<QWidget*>(fValEdits[r])}) {
-      w->setVisible(has);
+  fRows.Show(fFirstRow, n, profile);
+  for (int r = 0; r < kIAMToolRows; ++r)
+    for (QWidget* w : {static_cast<QWidget*>(fRows.Labels[r]), static_cast<QWidget*>(fIncEdits[r]),
+                       static_cast<QWidget*>(fValEdits[r])})
       w->setEnabled(user);
-    }
-  }
   TIAMToolComparisons& cmp = fIAMPlot->Comparisons;
   cmp.DrawFresnel = fShowFlags[0];
   cmp.DrawFresnelAR = fShowFlags[1];

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "components/pv_module/iam_year_table.h"
+#include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/form_anc.h"
 
 class QCheckBox;
@@ -91,7 +92,7 @@ class TIAMToolForm : public TFormAnc {
   QLineEdit *fCommentEdit, *fB0Edit, *fNGlassEdit, *fNAREdit, *fB01Edit, *fB02Edit, *fTiltEdit, *fAzimEdit;
   QCheckBox *fB0CheckB, *fNGlassCheckB, *fNARCheckB;
   QCheckBox* fShow[5];
-  QLabel* fRowLabels[kIAMToolRows];
+  TIAMPointRows fRows;
   QLineEdit* fIncEdits[kIAMToolRows];
   QLineEdit* fValEdits[kIAMToolRows];
   QScrollBar* fScroll;

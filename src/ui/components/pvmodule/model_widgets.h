@@ -5,7 +5,11 @@
 #include <functional>
 
 class QAbstractButton;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QScrollBar;
 class QToolButton;
 class QWidget;
 
@@ -21,6 +25,23 @@ class TTransferController;
 QLineEdit* PVModelEdit(QWidget* aParent, const char* aName);
 QToolButton* PVModelArrow(QWidget* aParent, bool aUp);
 void PVModelSetChecked(QAbstractButton* aButton, bool aOn);
+
+// The table of an IAM profile's points: aRows rows of number label, angle and IAM edits (named Inc1Edit, IAM1Edit,
+// ...), the scroll bar beside them and the Insert and Delete buttons below, laid out in aGrid.
+struct TIAMPointRows {
+  static constexpr int kMaxRows = 6;
+  int Rows = 0;
+  QLabel* Labels[kMaxRows] = {};
+  QLineEdit* Inc[kMaxRows] = {};
+  QLineEdit* Val[kMaxRows] = {};
+  QScrollBar* Scroll = nullptr;
+  QPushButton* Insert = nullptr;
+  QPushButton* Delete = nullptr;
+  // The rows show the points aFirstRow (changed to stay within the profile's aNPoints) on; the scroll bar appears
+  // with more points than rows. aShown false hides every row.
+  void Show(int& aFirstRow, int aNPoints, bool aShown);
+};
+TIAMPointRows BuildIAMPointRows(QWidget* aParent, QGridLayout* aGrid, int aRows);
 
 // Binds aRows rows of angle (ids aIncId..) and IAM factor (ids aValId..) edits to the points aFirstRow, aFirstRow + 1,
 // ... of the profile aProfile gives (null: no profile); a row without a point shows 0 and keeps nothing typed in it.
