@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,10 @@
 #include "ui/components/pvmodule/basic_page.h"
 #include "ui/components/pvmodule/commercial_page.h"
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/pvmodule/plot_page.h"
 #include "ui/components/pvmodule/size_page.h"
+#include "ui/framework/plot_form.h"
+#include "plot/content/module_plots.h"
 #include "ui/framework/object_choice_form.h"
 #include "base/databases/database_lists.h"
 #include "util/files/clipboard_str.h"
@@ -68,6 +73,17 @@ class PVModuleFormTest : public ::testing::Test {
     bDlg.TransferController().SetChangeInterval(10000000);
     bDlg.Prepare(aModule, aOption);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
+  }
+  // The current price of the seller "Seller.REV" for a module.
+  static TSellerPrice SellerPrice(const std::string& aModuleNomF, const std::string& aCode, double aUnitPrice) {
+    TSellerPrice p;
+    p.ComponentNameF = aModuleNomF;
+    p.ComponentType = pvModule;
+    p.SellerNameF = "Seller.REV";
+    p.CurrencyCode = aCode;
+    p.UnitPrice = aUnitPrice;
+    p.IsCurrent = true;
+    return p;
   }
   // Types into an edit and leaves it, as a user does.
   static void Type(QLineEdit* aEdit, const QString& aText) {
@@ -171,14 +187,8 @@ TEST_F(PVModuleFormTest, CancelGivesBackTheModuleAndItsPricesOKHandsTheSaveItsFl
   {
     TPVModuleForm dlg(nullptr);
     // The seller choice gives the module a price, as a user choosing a seller there does.
-    dlg.RunSellerChoice = [](TComponentForm&, tObjPVType aKind, const std::string& aName, const std::string& aCode) {
-      TSellerPrice p;
-      p.ComponentNameF = aName;
-      p.ComponentType = aKind;
-      p.SellerNameF = "Seller.REV";
-      p.CurrencyCode = aCode;
-      p.IsCurrent = true;
-      TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+    dlg.RunSellerChoice = [](TComponentForm&, tObjPVType, const std::string& aName, const std::string& aCode) {
+      TPricingSingleton::GetInstance().SetSellerPrice(SellerPrice(aName, aCode, 0), false);
       return 1;
     };
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
@@ -248,14 +258,7 @@ TEST_F(PVModuleFormTest, CurrencyThereAndBackGivesThePricesBackAndCancelTheCurre
   cur.Items[1].Rate = 1.25;
   cur.RefCurrencyNb = 1;
   cur.CurrentCurrencyNb = 1;
-  TSellerPrice p;
-  p.ComponentNameF = m->NomF;
-  p.ComponentType = pvModule;
-  p.SellerNameF = "Seller.REV";
-  p.CurrencyCode = "EUR";
-  p.UnitPrice = 100;
-  p.IsCurrent = true;
-  TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+  TPricingSingleton::GetInstance().SetSellerPrice(SellerPrice(m->NomF, "EUR", 100), false);
   {
     TPVModuleForm dlg(nullptr);
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
@@ -318,6 +321,13 @@ TEST_F(PVModuleFormTest, SaveDialogLoopsOverNamesThatSayNothingAndStaysOpenOnAFa
     QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
   });
   EXPECT_TRUE(stayed);
+  // Escape goes back to editing (3), as Cancel does.
+  EXPECT_EQ(SaveComponentDialog(*m, nullptr, true, false,
+                                [](TSaveComponentForm& aDlg) {
+                                  QTRY_VERIFY(aDlg.FormReady());
+                                  QTest::keyClick(&aDlg, Qt::Key_Escape);
+                                }),
+            mrAbort);
   EXPECT_EQ(told.size(), 1);
   EXPECT_TRUE(fs::is_directory(userDir / "Blocked.PAN"));
   // Only the prices changed: Save alone, and it writes the price list, not the module.
@@ -452,6 +462,117 @@ TEST_F(PVModuleFormTest, TheSellerChoiceAddsAPriceOnceAndRefusesTheSameSellerAga
     dlg.reject();
   }
   fs::remove(dir / "ChoiceSeller.REV");
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PVModuleFormTest, FromTheEconomicEvaluationItOpensOnThePricesAndAsksBeforeSaving) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPricingSingleton::GetInstance().SetSellerPrice(SellerPrice(m->NomF, "EUR", 100), false);
+  TPVModuleForm dlg(nullptr);
+  int saves = 0;
+  dlg.RunSave = [&saves](TPVModuleForm&, bool, bool) { return ++saves, mrNoToAll; };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m, kPVModuleEdit | kPVModuleOpenCommercial | kPVModuleAskSave));
+  auto* comm = dlg.FindPage<TPVModuleCommercialPage>();
+  EXPECT_EQ(dlg.ActivePage(), comm);
+  Type(comm->PriceEdit(kPVCommUnitPriceId), QStringLiteral("95"));
+  // No: closes with 1, nothing saved, the new price kept in the list.
+  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+    Boxes << aText;
+    return kIdNo;
+  };
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(saves, 0);
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 95);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PVModuleFormTest, TheFullGraphShowsThePagesPlotInTheSharedPlotWindow) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* plot = dlg.FindPage<TPVModulePlotPage>();
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(dlg.IsPageShown(plot));  // a valid model
+  dlg.SetActivePage(plot);
+  ASSERT_NE(plot->Plot(), nullptr);
+  // Series resistance curves: 200 to 1000 mOhm at 1000 W/m² and 40 °C.
+  // On the button's circle: a wide button takes clicks on its circle and text only.
+  QRadioButton* rs = plot->CurveParamButton(2);
+  QTest::mouseClick(rs, Qt::LeftButton, {}, QPoint(8, rs->height() / 2));
+  EXPECT_EQ(plot->Plot()->Settings.ParamType, 3);
+  EXPECT_EQ(plot->Plot()->Settings.Param1, 1000);
+  EXPECT_EQ(plot->Plot()->Settings.Param2, 40);
+  EXPECT_EQ(plot->ParamEdit(4)->text(), QStringLiteral("1000"));
+  bool shown = false;
+  QString caption;
+  QTimer::singleShot(0, [&] {
+    TPlotForm& form = SharedPlotForm();
+    shown = form.isVisible() && form.Plot == plot->Plot() && form.PrintDocument() != nullptr;
+    caption = form.windowTitle();
+    form.OnClosePlot();
+  });
+  QTest::mouseClick(plot->GraphButton(), Qt::LeftButton);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr);
+  dlg.reject();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PVModuleFormTest, TheUsersOwnIdentityIsKeptInTheSettingsWithoutTheSaveDialog) {
+  TClient me;
+  me.Comment = "My Company";
+  int written = 0;
+  TContactForm dlg(nullptr, me, 2);
+  dlg.WriteSettings = [&written] { ++written; };
+  dlg.WhileSaveOpen = [](TSaveComponentForm&) { ADD_FAILURE() << "the save dialog opened"; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_FALSE(dlg.SellerPanel()->isVisible());
+  EXPECT_TRUE(dlg.LogoGroup()->isVisible());
+  EXPECT_FALSE(dlg.CompanyEdit()->isEnabled());
+  RetypeEdit(dlg.Edit(4), QStringLiteral("Lausanne"));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(me.City, "Lausanne");
+  EXPECT_EQ(written, 1);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PVModuleFormTest, GraphsOfAModuleWithoutAreaSendTheUserToTheSizes) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  m->Commercial->Hauteur = 0;
+  m->Commercial->Largeur = 0;
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* plot = dlg.FindPage<TPVModulePlotPage>();
+  ASSERT_TRUE(dlg.IsPageShown(plot));
+  Boxes.clear();
+  dlg.SetActivePage(plot);
+  QTRY_COMPARE(dlg.ActivePage()->objectName(), QStringLiteral("SizeTab"));
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(plot->Plot(), nullptr);
+  dlg.reject();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -118,6 +119,14 @@ void TSaveComponentForm::Prepare(TObjPV& aObj, bool aComponentChanged, bool aPri
   fOldVersion->setChecked(false);
   fSaveAs->setDefault(b.SaveAs);
   fSave->setDefault(!b.SaveAs);
+}
+
+void TSaveComponentForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_Escape && aEvent->modifiers() == Qt::NoModifier) {
+    done(mrAbort);
+    return;
+  }
+  TFormAnc::keyPressEvent(aEvent);
 }
 
 int TSaveComponentForm::Execute(TObjPV& aObj, bool aComponentChanged, bool aPriceChanged) {

@@ -50,6 +50,8 @@ class TSaveComponentForm : public TFormAnc {
 
  protected:
   void SetTextLanguage() override;
+  // Escape is the Cancel button (3: back to editing); only the close box ends with 2.
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   // Writes the object and (when they changed) the prices; false when a write failed (said).

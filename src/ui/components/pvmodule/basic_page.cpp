@@ -1,5 +1,6 @@
 #include "ui/components/pvmodule/basic_page.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,6 +61,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   ident->addWidget(fDataSource, 1, 3);
   ident->addWidget(fOrigin, 2, 1);
   ident->addWidget(fAvailability, 2, 3);
+  ident->addWidget(PVHelpButton(this, Form, 419, "MainParamHelpBtn"), 0, 4);
   layout->addLayout(ident);
   // Nominal power, tolerances, technology.
   auto* pnomRow = new QHBoxLayout;
@@ -77,6 +79,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   pnomRow->addWidget(fTolLow);
   pnomRow->addWidget(fTolUp);
   pnomRow->addWidget(fLabels[7]);
+  pnomRow->addWidget(PVHelpButton(this, Form, 409, "PNomValuesHelpBtn"));
   pnomRow->addSpacing(16);
   pnomRow->addWidget(fLabels[8]);
   pnomRow->addWidget(fTechnology);
@@ -98,30 +101,20 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   fMuIscPC = BasicPageEdit(fSpecs, "ModMuIscPCEdit");
   fNCells = BasicPageEdit(fSpecs, "BasicNCellsEdit", 50);
   fNCellsV = new QLabel(fSpecs);
-  // Rows: reference conditions, Isc / Voc, Impp / Vmpp, temperature coefficient, cells.
-  specs->addWidget(fLabels[9], 0, 0);
-  specs->addWidget(fGRef, 0, 1);
-  specs->addWidget(fLabels[10], 0, 2);
-  specs->addWidget(fTRef, 0, 3);
-  specs->addWidget(fLabels[11], 0, 4);
-  specs->addWidget(fLabels[12], 1, 0);
-  specs->addWidget(fIsc, 1, 1);
-  specs->addWidget(fLabels[13], 1, 2);
-  specs->addWidget(fVoc, 1, 3);
-  specs->addWidget(fLabels[14], 1, 4);
-  specs->addWidget(fLabels[15], 2, 0);
-  specs->addWidget(fImp, 2, 1);
-  specs->addWidget(fLabels[16], 2, 2);
-  specs->addWidget(fVmp, 2, 3);
-  specs->addWidget(fLabels[17], 2, 4);
-  specs->addWidget(fLabels[18], 3, 0);
-  specs->addWidget(fMuIsc, 3, 1);
-  specs->addWidget(fLabels[19], 3, 2);
-  specs->addWidget(fMuIscPC, 3, 3);
-  specs->addWidget(fLabels[20], 3, 4);
+  // Rows: reference conditions, Isc / Voc, Impp / Vmpp, temperature coefficient (each: label, edit, label, edit,
+  // units), then the cells.
+  QLineEdit* const rowEdits[4][2] = {{fGRef, fTRef}, {fIsc, fVoc}, {fImp, fVmp}, {fMuIsc, fMuIscPC}};
+  for (int r = 0; r < 4; ++r) {
+    specs->addWidget(fLabels[9 + 3 * r], r, 0);
+    specs->addWidget(rowEdits[r][0], r, 1);
+    specs->addWidget(fLabels[10 + 3 * r], r, 2);
+    specs->addWidget(rowEdits[r][1], r, 3);
+    specs->addWidget(fLabels[11 + 3 * r], r, 4);
+  }
   specs->addWidget(fLabels[21], 4, 0);
   specs->addWidget(fNCells, 4, 1);
   specs->addWidget(fNCellsV, 4, 2, 1, 2);
+  specs->addWidget(PVHelpButton(fSpecs, Form, 415, "SpecHelpBtn"), 0, 6);
   specs->setColumnStretch(5, 1);
   auto* left = new QVBoxLayout;
   left->addWidget(fSpecs);
@@ -147,17 +140,22 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   };
   upDown(fGOperUp, fGOperDown);
   upDown(fTOperUp, fTOperDown);
-  tool->addWidget(fLabels[22], 0, 0);
-  tool->addWidget(fGOper, 0, 1);
-  tool->addWidget(fGOperUp, 0, 2);
-  tool->addWidget(fGOperDown, 0, 3);
-  tool->addWidget(fLabels[23], 0, 4);
-  auto* tLabel = new QLabel(QStringLiteral("T"), fTool);
-  tLabel->setObjectName(QStringLiteral("TOperLabel"));
-  tool->addWidget(tLabel, 1, 0);
-  tool->addWidget(fTOper, 1, 1);
-  tool->addWidget(fTOperUp, 1, 2);
-  tool->addWidget(fTOperDown, 1, 3);
+  const auto operRow = [this](QLineEdit* aEdit, QToolButton* aUp, QToolButton* aDown, QLabel* aUnit) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(aEdit);
+    row->addWidget(aUp);
+    row->addWidget(aDown);
+    row->addWidget(aUnit);
+    row->addStretch(1);
+    return row;
+  };
+  fTOperLabel = new QLabel(fTool);
+  fTOperULabel = new QLabel(fTool);
+  tool->addWidget(fLabels[22], 0, 0, 1, 2);
+  tool->addLayout(operRow(fGOper, fGOperUp, fGOperDown, fLabels[23]), 0, 2, 1, 4);
+  tool->addWidget(fTOperLabel, 1, 0, 1, 2);
+  tool->addLayout(operRow(fTOper, fTOperUp, fTOperDown, fTOperULabel), 1, 2, 1, 4);
   for (int i = 0; i < 8; ++i) {
     fOperNames[i] = new QLabel(fTool);
     fOperValues[i] = new QLabel(fTool);
@@ -165,6 +163,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
     tool->addWidget(fOperNames[i], 2 + i / 2, (i % 2) * 3, 1, 2);
     tool->addWidget(fOperValues[i], 2 + i / 2, (i % 2) * 3 + 2);
   }
+  tool->addWidget(PVHelpButton(fTool, Form, 412, "ModelToolHelpBtn"), 0, 6);
   left->addWidget(fTool);
   middle->addLayout(left, 3);
   // The model summary.
@@ -193,6 +192,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   fDegradV = new QLabel(fSummary);
   summ->addWidget(fDegrad, 14, 0);
   summ->addWidget(fDegradV, 14, 1);
+  summ->addWidget(PVHelpButton(fSummary, Form, 407, "ParamsHelpBtn"), 15, 1, Qt::AlignRight | Qt::AlignBottom);
   summ->setRowStretch(15, 1);
   middle->addWidget(fSummary, 2);
   layout->addLayout(middle, 1);
@@ -254,6 +254,8 @@ void TPVModuleBasicPage::SetTextLanguage() {
   fLabels[19]->setText(UiText("Or", toCapital) + QStringLiteral(" ") + UiText("muIsc"));
   fLabels[20]->setText(PVUnit(uiPCent) + QLatin1Char('/') + PVUnit(uiDegC));
   fLabels[23]->setText(PVUnit(uiW_m2));
+  fTOperLabel->setText(UiText("TOper"));
+  fTOperULabel->setText(PVUnit(uiDegC));
   fSpecs->setTitle(UiText("ManufacturerSpec") + QLatin1Char(' ') + UiText("Or") + QLatin1Char(' ') +
                    UiText("OtherMeasurements"));
   fConcentr->setText(UiText("CPVConcentratingMod"));
@@ -340,6 +342,8 @@ void TPVModuleBasicPage::DefVar() {
       fTechnology->addItem(QString::fromUtf8(ModTechnolLabel(static_cast<tModTechnol>(v)).data(),
                                              static_cast<qsizetype>(ModTechnolLabel(static_cast<tModTechnol>(v)).size())),
                            v);
+    // "Not Specified" is no technology the model can work with: shown on the error colour.
+    fTechnology->setItemData(fTechnology->count() - 1, QColor(240, 128, 128), Qt::BackgroundRole);
   }
   if (m.IsThinFilm()) {
     m.RshuntDef = m.RShuntDefault();

@@ -108,6 +108,8 @@ class TPVModuleBasicPage : public TPVModulePage {
   QToolButton* fGOperDown = nullptr;
   QToolButton* fTOperUp = nullptr;
   QToolButton* fTOperDown = nullptr;
+  QLabel* fTOperLabel = nullptr;
+  QLabel* fTOperULabel = nullptr;
   QLabel* fOperNames[8] = {};
   QLabel* fOperValues[8] = {};
   QWidget* fWarningPanel = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/components/pvmodule/plot_page.h"
 
+#include <cmath>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,17 +22,17 @@
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/pv_module_texts.h"
 #include "ui/framework/ui_text.h"
-#include "ui/project/results_form.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
+#include "report/objects/object_print.h"
+#include "ui/framework/plot_form.h"
 
 namespace tarvik::ui {
 
 TPVModulePlotPage::TPVModulePlotPage(TPVModuleForm& aForm) : TPVModulePage(aForm, QStringLiteral("PlotTab")) {
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  fComment = new QLabel(this);
-  QFont bold = fComment->font();
-  bold.setBold(true);
-  fComment->setFont(bold);
+  fComment = PVPageTitleLabel(this);
   left->addWidget(fComment);
   fTypeGroup = new QGroupBox(this);
   fTypeGroup->setObjectName(QStringLiteral("CurveTypeRadioGroup"));
@@ -102,9 +104,13 @@ TPVModulePlotPage::TPVModulePlotPage(TPVModuleForm& aForm) : TPVModulePage(aForm
   vh->setContentsMargins(0, 0, 0, 0);
   right->addWidget(fViewHolder, 1);
   fGraph = new QPushButton(this);
-  // The full plot goes to the shared plot window, which this page opens once it exists.
-  fGraph->setEnabled(false);
-  right->addWidget(fGraph, 0, Qt::AlignRight);
+  fGraph->setObjectName(QStringLiteral("GraphBtn"));
+  auto* graphRow = new QHBoxLayout;
+  graphRow->addStretch(1);
+  graphRow->addWidget(PVHelpButton(this, Form, 4121, "GraphsHelpBtn"));
+  graphRow->addWidget(fGraph);
+  right->addLayout(graphRow);
+  connect(fGraph, &QPushButton::clicked, this, [this] { OnClickGraph(); });
   layout->addLayout(right, 1);
 }
 
@@ -177,6 +183,26 @@ void TPVModulePlotPage::OnEnter() {
 
 void TPVModulePlotPage::OnVariableChanged() {
   if (fPlot != nullptr && Module().IsValidModel()) fGraphs.KeepTypedValues();
+}
+
+void TPVModulePlotPage::OnClickGraph() {
+  if (fPlot == nullptr) return;
+  TPVModule& m = Module();
+  TPlotForm& form = SharedPlotForm();
+  // The report of the window: the module's data sheet, then the plot.
+  TPrint& doc = form.InitPrint(m.NomF + "-Graph");
+  const std::unique_ptr<IPrintable> modulePrint = MakeObjectPrint(m);
+  if (modulePrint) doc.SetPrintObject(modulePrint.get());
+  TPlotPrint plotPrint(*fPlot);
+  doc.AddPrintObject(&plotPrint, {});
+  form.Plot = fPlot.get();
+  form.resize(static_cast<int>(std::lround(0.9 * 640)), static_cast<int>(std::lround(0.9 * 480)));
+  form.setWindowTitle(UiText("ModuleBehaviourAccTo") + QLatin1Char(' ') + ParamLabel(fGraphs.ParamType));
+  fPlot->PlotMode = tPlotMode::pmForm;
+  form.Execute(&Form);
+  form.Plot = nullptr;
+  fPlot->PlotMode = tPlotMode::pmImage;
+  if (fView != nullptr) fView->Invalidate();
 }
 
 QString TPVModulePlotPage::ParamLabel(int aType) const {

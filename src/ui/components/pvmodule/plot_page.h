@@ -3,7 +3,8 @@
 // (I-V, P-V, efficiency against irradiance or temperature), up to five curves of one parameter (irradiance,
 // temperature, series or shunt resistance; 0 draws no curve) at the main parameters the page shows, the module
 // temperature following the irradiance on request. Shown only while the model is valid; entering it checks the
-// module first (a fatal check goes back to the basic page, a module without area to the sizes page).
+// module first (a fatal check goes back to the basic page, a module without area to the sizes page). "Full graph"
+// shows the plot in the shared plot window.
 #include <memory>
 
 #include "ui/components/pvmodule/pv_module_controller.h"
@@ -56,6 +57,8 @@ class TPVModulePlotPage : public TPVModulePage {
   QCheckBox* TempIrradBox() const { return fTempIrrad; }
   QLabel* MainPar1Label() const { return fMainPar1Label; }
   QPushButton* GraphButton() const { return fGraph; }
+  // "Full graph": the same plot in the shared plot window, whose report holds the module's data sheet and the plot.
+  void OnClickGraph();
 
  private:
   void DefVarPlot();

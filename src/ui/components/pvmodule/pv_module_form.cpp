@@ -79,9 +79,8 @@ TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentForm(aParent, QString
   connect(fOptimize, &QPushButton::clicked, this, [this] {
     if (OnShowOptimize) OnShowOptimize(*this);
   });
-  // A page the optimisation view is not built for yet: the button waits for it.
+  // Without the optimisation view the button stays disabled.
   fOptimize->setEnabled(false);
-  fPrint->setEnabled(false);
   setMinimumSize(800, 600);
   resize(800, 600);
 }
@@ -228,7 +227,6 @@ void TPVModuleForm::UpdateButtons(bool aModelValid) {
   const bool checks = GlobalParams().GetVal(141, 0) > 1e-9;
   fCheckLines->setVisible(paste && checks);
   fOptimize->setVisible(aModelValid && !paste);
-  fPrint->setEnabled(static_cast<bool>(OnPrint));
   fOptimize->setEnabled(static_cast<bool>(OnShowOptimize));
 }
 

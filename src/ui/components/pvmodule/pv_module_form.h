@@ -102,7 +102,7 @@ class TPVModuleForm : public TComponentForm {
   std::function<void(TSaveComponentForm&)> WhileSaveOpen;
   // "Show optimization": opens the model optimisation view on the module (set by pv_module_pages.cpp).
   std::function<void(TPVModuleForm&)> OnShowOptimize;
-  // Print: the report of the module in the report preview (set once the preview exists).
+  // Print, instead of the module's data sheet in the report preview (tests).
   std::function<void(TPVModuleForm&)> OnPrint;
 
   // ---- The buttons below the pages ----

@@ -2,6 +2,9 @@
 // Small text helpers the PV module dialog's pages share: unit names in the interface language, numbers as the
 // pages write them, the colour of a check's severity.
 #include <QColor>
+#include <QLabel>
+#include <QObject>
+#include <QToolButton>
 #include <QString>
 
 #include "util/core/error_rec.h"
@@ -21,6 +24,23 @@ inline QString PVNumUnit(double aValue, int aNDec, tUnitIdent aUnit) {
 inline QColor PVSeverityColor(const tErrorRec& aRec) {
   const uint32_t c = GetErrorColor(aRec.ErrCode, 0xCD0000u);
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+// The bold line at the top of a page that names the module (manufacturer, model).
+inline QLabel* PVPageTitleLabel(QWidget* aParent) {
+  auto* l = new QLabel(aParent);
+  QFont bold = l->font();
+  bold.setBold(true);
+  l->setFont(bold);
+  return l;
+}
+// A "?" button that opens help topic aTopic of the dialog aForm (a TFormAnc), named aName.
+template <class TForm>
+QToolButton* PVHelpButton(QWidget* aParent, TForm& aForm, int aTopic, const char* aName) {
+  auto* b = new QToolButton(aParent);
+  b->setObjectName(QLatin1String(aName));
+  b->setText(QStringLiteral("?"));
+  QObject::connect(b, &QToolButton::clicked, aParent, [&aForm, aTopic] { aForm.WHelp(aTopic); });
+  return b;
 }
 // The background of the warning panels.
 inline constexpr const char* kPVWarningPanelStyle = "background-color: rgb(222, 232, 248);";

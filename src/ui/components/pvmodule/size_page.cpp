@@ -49,10 +49,7 @@ QLineEdit* SizePageEdit(QWidget* aParent, const char* aName) {
 
 TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm, QStringLiteral("SizeTab")) {
   auto* layout = new QVBoxLayout(this);
-  fComment = new QLabel(this);
-  QFont bold = fComment->font();
-  bold.setBold(true);
-  fComment->setFont(bold);
+  fComment = PVPageTitleLabel(this);
   layout->addWidget(fComment);
   for (auto& l : fLabels) l = new QLabel(this);
   auto* columns = new QHBoxLayout;
@@ -81,6 +78,7 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fCellAreaAuto = new QCheckBox(fCellsGroup);
   fCellAreaAuto->setObjectName(QStringLiteral("CellAreaCheckB"));
   cg->addWidget(fCellAreaAuto, 4, 2);
+  cg->addWidget(PVHelpButton(fCellsGroup, Form, 4143, "CellSizeHelpBtn"), 2, 2);
   fCellsArea = new QLabel(fCellsGroup);
   cg->addWidget(fLabels[10], 5, 0);
   cg->addWidget(fCellsArea, 5, 1);
@@ -104,11 +102,17 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fByPassUp->setArrowType(Qt::UpArrow);
   fByPassDown = new QToolButton(fByPassGroup);
   fByPassDown->setArrowType(Qt::DownArrow);
-  bg->addWidget(fLabels[13], 0, 0);
-  bg->addWidget(fByPass, 0, 1);
-  bg->addWidget(fByPassUp, 0, 2);
-  bg->addWidget(fByPassDown, 0, 3);
-  bg->addWidget(fLabels[14], 1, 0, 1, 4);
+  auto* byPassRow = new QHBoxLayout;
+  byPassRow->setSpacing(2);
+  byPassRow->addWidget(fByPass);
+  byPassRow->addWidget(fByPassUp);
+  byPassRow->addWidget(fByPassDown);
+  byPassRow->addStretch(1);
+  bg->addWidget(fLabels[13], 0, 0, 1, 2);
+  byPassRow->addWidget(PVHelpButton(fByPassGroup, Form, 4141, "ByPassDiodeHelpBtn"));
+  bg->addLayout(byPassRow, 0, 2, 1, 2);
+  bg->addWidget(fLabels[14], 1, 0, 1, 3);
+  bg->addWidget(PVHelpButton(fByPassGroup, Form, 4142, "PartitionSubModHelpBtn"), 1, 3, Qt::AlignRight);
   for (int i = 0; i < 6; ++i) {
     fPartRadios[i] = new QRadioButton(fByPassGroup);
     fPartRadios[i]->setObjectName(QLatin1String(kSizePageRadioNames[i]));
@@ -155,6 +159,7 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   cc->addWidget(fFullAngle, 1, 1);
   cc->addWidget(fLabels[19], 2, 0);
   cc->addWidget(fNullAngle, 2, 1);
+  cc->addWidget(PVHelpButton(fConcGroup, Form, 420, "ConcentrationHelpBtn"), 0, 2);
   right->addWidget(fConcGroup);
   fBifacGroup = new QGroupBox(this);
   auto* bfg = new QHBoxLayout(fBifacGroup);
@@ -164,6 +169,7 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   bfg->addWidget(fBifacFactor);
   bfg->addWidget(fBifacDefault);
   bfg->addStretch(1);
+  bfg->addWidget(PVHelpButton(fBifacGroup, Form, 411, "BiFacialityHelpBtn"));
   right->addWidget(fBifacGroup);
   fTechnolGroup = new QGroupBox(this);
   auto* rg = new QVBoxLayout(fTechnolGroup);
