@@ -11,6 +11,8 @@
 #include "meteo/meteo.h"
 #include "ui/components/pvmodule/additional_data_page.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
+#include "ui/components/pvmodule/model_optimize_view.h"
+#include "ui/components/pvmodule/model_tabs.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/pv_module_page.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
@@ -138,6 +140,28 @@ TScreenshotDraw PVModelFormPage(const char* aPage) {
   };
 }
 
+// The model optimisation view opened from the PV module dialog's model page.
+bool PVModelOptimizeView(TScreenshotEnv& env, const QString& file) {
+  TPVModule m;
+  if (!PVModelDemoModule(env, m)) return false;
+  m.RelEffic800 = 0.2;
+  m.RelEffic600 = 0.1;
+  m.RelEffic400 = -0.8;
+  m.RelEffic200 = -3.5;
+  TPVModuleForm dlg(&env.Main);
+  dlg.Prepare(m, kPVModuleEdit);
+  dlg.show();
+  for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
+  auto* tab = dlg.FindPage<TPVModelParamsTab>();
+  if (tab == nullptr) return false;
+  dlg.SetActivePage(tab);
+  TPanneauPVOptimizeForm* view = tab->OpenOptimizeView();
+  const bool ok = view != nullptr && ScreenshotGrab(*view, file);
+  if (view != nullptr) view->close();
+  dlg.reject();
+  return ok;
+}
+
 }  // namespace
 
 void AddPVModelScreenshots(TScreenshotTable& bTable) {
@@ -156,6 +180,7 @@ void AddPVModelScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("iam_tool_beam"), PVModelIAMTool(2)});
   bTable.push_back({QStringLiteral("iam_tool_yearly"), PVModelIAMTool(4)});
   bTable.push_back({QStringLiteral("module_shading"), PVModelShadedModule});
+  bTable.push_back({QStringLiteral("pv_module_optimization"), PVModelOptimizeView});
 }
 
 }  // namespace tarvik::ui
