@@ -24,7 +24,9 @@
 #include "plot/content/curve_set_plot.h"
 #include "ui/components/pvmodule/additional_data_page.h"
 #include "ui/components/pvmodule/iam_custom_page.h"
+#include "components/pv_module/meas_points.h"
 #include "ui/components/pvmodule/lowlight_page.h"
+#include "ui/components/pvmodule/measured_iv_page.h"
 #include "components/pv_module/iam_year_table.h"
 #include "meteo/meteo.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
@@ -187,6 +189,27 @@ TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped
   fAdd->LowLight()->ListBox()->setCurrentRow(2);
   QTest::mouseClick(fAdd->LowLight()->DeleteButton(), Qt::LeftButton);
   EXPECT_EQ(fModule.OperPoints->Count(), 5);
+}
+
+TEST_F(PVModelAdditionalTest, MeasuredCurvePastedWholeBeyondFourHundredPoints) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->MeasuredIV());
+  // 450 lines of voltage and current, tab-separated, as a spreadsheet copies two columns.
+  std::string text;
+  for (int k = 0; k < 450; ++k)
+    text += std::to_string(k * 0.09) + "\t" + std::to_string(9.0 - k * 0.02) + "\r\n";
+  fAdd->MeasuredIV()->PasteText(text, true);
+  ASSERT_TRUE(fModule.MeasPoints);
+  EXPECT_EQ(fModule.MeasPoints->Count(), 450);
+  EXPECT_EQ(fAdd->MeasuredIV()->NMeasPoints, 450);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(450)->MeasVoltage, 449 * 0.09, 1e-3);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(450)->MeasCurrent, 9.0 - 449 * 0.02, 1e-3);
+  // The currents alone: point i takes the i-th value.
+  std::string currents;
+  for (int k = 0; k < 450; ++k) currents += std::to_string(1.5 - k * 0.001) + "\r\n";
+  fAdd->MeasuredIV()->PasteText(currents, false);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(2)->MeasCurrent, 1.499, 1e-6);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(2)->MeasVoltage, 0.09, 1e-3);
 }
 
 TEST_F(PVModelAdditionalTest, DegradationAppliedRenamesTheModule) {

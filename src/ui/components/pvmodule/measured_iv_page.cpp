@@ -208,8 +208,12 @@ void TMeasuredIVPage::StoreVar() {
   fImage->Redraw();
 }
 
-void TMeasuredIVPage::PasteText(const std::string& aText, bool aVoltages) {
+void TMeasuredIVPage::PasteText(const std::string& aTextIn, bool aVoltages) {
   if (fController.RestoreVariables() != 0) return;
+  // A spreadsheet's copy ends with a line break: no empty last point comes of it.
+  std::string aText = aTextIn;
+  while (!aText.empty() && (aText.back() == '\n' || aText.back() == '\r' || aText.back() == ' ' || aText.back() == '\t'))
+    aText.pop_back();
   TMeasPoints* mp = fModule.MeasPoints.get();
   if (mp == nullptr) return;
   const int before = NMeasPoints;

@@ -31,7 +31,7 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   void SetTextLanguage() override;
   bool MayLeave() override;
   // Pastes a text as the clipboard would give it: voltages (and currents, two series) or currents only.
-  void PasteText(const std::string& aText, bool aVoltages);
+  void PasteText(const std::string& aTextIn, bool aVoltages);
   void OnClickOptimizeOnMeas();
   void OnClickSetModelToModule();
   int NMeasPoints = 0;
