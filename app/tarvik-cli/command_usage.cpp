@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 29> kUsages{{
+constexpr std::array<TCommandUsage, 30> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -39,6 +39,10 @@ constexpr std::array<TCommandUsage, 29> kUsages{{
      "the quality check's findings and the monthly sums of an hourly meteo file"},
     {"module", "module FILE.PAN [--g W/M2] [--t C] [--points N]",
      "the one-diode model's parameters, the maximum power point and the I-V curve"},
+    {"iam", "iam FILE.MET --tilt DEG --azimuth DEG [--iam FILE.IAM | --module FILE.PAN] [--b0 B1,B2]",
+     "the yearly IAM losses on the plane: the IAM given (a module's, or ASHRAE b0 = 0.05) and the\n"
+     "ASHRAE (b0 B1, B2), Fresnel (smooth glass, AR coating) and Sandia laws: factors at 60, 70,\n"
+     "80° and losses on global, beam, diffuse and albedo in % of the yearly GlobInc"},
     {"module-shade",
      "module-shade FILE.PAN [--g 1000] [--t 25] --shade SUB:CELLS:FRACTION[,...] [--points 60] [--string N]",
      "a module's I-V curve with shaded cells: CELLS cells of sub-module SUB (1 to the bypass\n"

@@ -43,6 +43,7 @@
 #include "storage_commands.h"
 #include "meteo_commands.h"
 #include "meteo_import_command.h"
+#include "iam_command.h"
 #include "module_shade_command.h"
 #include "sheds_bench_command.h"
 #include "plot_commands.h"
@@ -270,6 +271,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "meteo-import") return tarvik::cli::RunMeteoImport(rest);
   if (cmd == "module") return tarvik::cli::RunModule(rest);
   if (cmd == "module-shade") return tarvik::cli::RunModuleShade(rest);
+  if (cmd == "iam") return tarvik::cli::RunIAM(rest);
   if (cmd == "sheds-bench") return tarvik::cli::RunShedsBench(rest);
   if (cmd == "inverter") return tarvik::cli::RunInverter(rest);
   if (cmd == "battery") return tarvik::cli::RunBattery(rest);

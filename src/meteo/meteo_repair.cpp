@@ -40,28 +40,6 @@ constexpr double kUsableLimit = -98.0;
 // Upper bound of the incidence-angle classes, slightly below pi/2 as the classes have always been cut.
 constexpr double kIncidenceClassRange = 1.5707961;
 
-// The share of isotropic sky (or ground) radiation that a plane receives after an incidence-angle modifier:
-// the modifier averaged over the directions the plane sees, weighted by the cosine of incidence and the solid
-// angle. A plane that sees no such direction keeps the factor 1.
-double IntegraleDiffusIAM(double tilt, double azim, const std::function<double(double)>& iam, int nHeights,
-                          int nAzims, bool ground) {
-  double sumW = 0.0, sumIam = 0.0;
-  const double dh = (kPi / 2) / nHeights;
-  const double daz = (2 * kPi) / nAzims;
-  for (int i = 0; i < nHeights; ++i) {
-    const double h = (ground ? -1.0 : 1.0) * (i + 0.5) * dh;
-    for (int j = 0; j < nAzims; ++j) {
-      const double az = -kPi + (j + 0.5) * daz;
-      const double c = CosIncidence(h, az, tilt, azim);
-      if (c <= 1e-9) continue;
-      const double w = c * std::cos(h);
-      sumW += w;
-      sumIam += w * iam(std::acos(std::min(c, 1.0)));
-    }
-  }
-  return sumW > 1e-12 ? sumIam / sumW : 1.0;
-}
-
 // Replaces the missing hours of one hourly array (1-based hour h at index h - 1); returns the count met.
 // A missing hour takes the mean of the nearest usable values at the same hour of earlier and later days (the one
 // found when only one side has any). The earlier side sees the hours already repaired, the later side the values
@@ -97,6 +75,25 @@ int ReplaceMissingHours(std::vector<float>& v, int nHours) {
 }
 
 }  // namespace
+
+double IntegraleDiffusIAM(double tilt, double azim, const std::function<double(double)>& iam, int nHeights,
+                          int nAzims, bool ground) {
+  double sumW = 0.0, sumIam = 0.0;
+  const double dh = (kPi / 2) / nHeights;
+  const double daz = (2 * kPi) / nAzims;
+  for (int i = 0; i < nHeights; ++i) {
+    const double h = (ground ? -1.0 : 1.0) * (i + 0.5) * dh;
+    for (int j = 0; j < nAzims; ++j) {
+      const double az = -kPi + (j + 0.5) * daz;
+      const double c = CosIncidence(h, az, tilt, azim);
+      if (c <= 1e-9) continue;
+      const double w = c * std::cos(h);
+      sumW += w;
+      sumIam += w * iam(std::acos(std::min(c, 1.0)));
+    }
+  }
+  return sumW > 1e-12 ? sumIam / sumW : 1.0;
+}
 
 int IncidenceAngleClass(double aTheta, int aNVal) {
   if (aNVal < 1) return 0;

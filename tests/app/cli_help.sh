@@ -10,7 +10,7 @@ rm -rf "$work"
 mkdir -p "$work"
 wrong=0
 n=0
-for cmd in demo sun transpose meteo-gen meteo-import meteo-check module module-shade inverter pump needs plot track battery \
+for cmd in demo sun transpose meteo-gen meteo-import meteo-check module module-shade iam inverter pump needs plot track battery \
   controller simulate batch array economics ageing scan; do
   forms="$cmd --help"
   case "$cmd" in

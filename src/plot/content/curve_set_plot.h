@@ -62,7 +62,7 @@ class TIAMPlotView : public TCurveSetPlot {
   void OnButtonUp();
   bool Editable() const { return fEditable; }
 
- private:
+ protected:
   TIAM& fIAM;
   TIAMPlotSwitches fSwitches;
   bool fOwnerTakes;

@@ -1,0 +1,267 @@
+#include "ui/components/pvmodule/additional_data_page.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/environment/params.h"
+#include "components/pv_module/meas_points.h"
+#include "components/pv_module/oper_points.h"
+#include "components/pv_module/pv_model_tuning.h"
+#include "components/pv_module/pv_module.h"
+#include "ui/components/pvmodule/iam_custom_page.h"
+#include "ui/components/pvmodule/lowlight_page.h"
+#include "ui/components/pvmodule/measured_iv_page.h"
+#include "ui/components/pvmodule/model_widgets.h"
+#include "ui/components/pvmodule/sandia_page.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/error_messages.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
+    : TPVModuleSubPage(aParent, aModule, aController) {
+  setObjectName(QStringLiteral("AdditionalDataTab"));
+  auto* layout = new QVBoxLayout(this);
+  fCommentLabel = new QLabel(this);
+  layout->addWidget(fCommentLabel);
+  fSubPages = new QTabWidget(this);
+  fSubPages->setObjectName(QStringLiteral("AddDataPageControl"));
+  layout->addWidget(fSubPages, 1);
+  fLowLight = new TLowLightPage(fSubPages, aModule, aController);
+  fMeas = new TMeasuredIVPage(fSubPages, aModule, aController);
+  fSandia = new TSandiaPage(fSubPages, aModule, aController);
+  fIAM = new TIAMCustomPage(fSubPages, aModule, aController);
+  for (TPVModuleSubPage* p : std::initializer_list<TPVModuleSubPage*>{fLowLight, fMeas, fSandia, fIAM}) {
+    fSubPages->addTab(p, QString());
+    p->Refresh = [this] { AskRefresh(); };
+  }
+
+  fSecondaryTab = new QWidget(fSubPages);
+  {
+    auto* g = new QGridLayout(fSecondaryTab);
+    fSecDefaultLabel = new QLabel(fSecondaryTab);
+    g->addWidget(fSecDefaultLabel, 0, 2);
+    int row = 1;
+    auto line = [&](QLabel*& l, QLineEdit*& e, const char* name, QCheckBox** box) {
+      l = new QLabel(fSecondaryTab);
+      e = PVModelEdit(fSecondaryTab, name);
+      g->addWidget(l, row, 0);
+      g->addWidget(e, row, 1);
+      if (box != nullptr) {
+        *box = new QCheckBox(fSecondaryTab);
+        g->addWidget(*box, row, 2);
+      }
+      ++row;
+    };
+    line(fQuadLabel, fQuadEdit, "QuadraticFactorEdit", &fQuadCheckB);
+    line(fDiodeRevLabel, fDiodeRevEdit, "DiodeRevVoltageEdit", &fDiodeRevCheckB);
+    line(fDiodeMaxLabel, fDiodeMaxEdit, "DiodeMaxCurrentEdit", nullptr);
+    line(fAbsorbLabel, fAbsorbEdit, "AbsorbCoeffEdit", &fAbsorbCheckB);
+    line(fLidLabel, fLidEdit, "LidLossEdit", nullptr);
+    line(fLightSoakLabel, fLightSoakEdit, "LightSoakingEdit", nullptr);
+    line(fMuVocLabel, fMuVocEdit, "muVocSpecPCEdit", nullptr);
+    fMuVocVLabel = new QLabel(fSecondaryTab);
+    g->addWidget(fMuVocVLabel, row - 1, 2);
+    g->setRowStretch(row, 1);
+    g->setColumnStretch(3, 1);
+  }
+  fSubPages->addTab(fSecondaryTab, QString());
+
+  fDegradTab = new QWidget(fSubPages);
+  {
+    auto* g = new QGridLayout(fDegradTab);
+    fDegradLabel = new QLabel(fDegradTab);
+    fDegradEdit = PVModelEdit(fDegradTab, "PmppDegradFactorEdit");
+    fDegradUp = PVModelArrow(fDegradTab, true);
+    fDegradDown = PVModelArrow(fDegradTab, false);
+    fDegradShareLabel = new QLabel(fDegradTab);
+    fDegradShareEdit = PVModelEdit(fDegradTab, "ImpDegradShareEdit");
+    fShareUp = PVModelArrow(fDegradTab, true);
+    fShareDown = PVModelArrow(fDegradTab, false);
+    g->addWidget(fDegradLabel, 0, 0);
+    g->addWidget(fDegradEdit, 0, 1);
+    g->addWidget(fDegradUp, 0, 2);
+    g->addWidget(fDegradDown, 0, 3);
+    g->addWidget(fDegradShareLabel, 1, 0);
+    g->addWidget(fDegradShareEdit, 1, 1);
+    g->addWidget(fShareUp, 1, 2);
+    g->addWidget(fShareDown, 1, 3);
+    fDegradInfoLabel = new QLabel(fDegradTab);
+    fDegradInfoLabel->setWordWrap(true);
+    g->addWidget(fDegradInfoLabel, 2, 0, 1, 5);
+    fDegradApplyBtn = new QPushButton(fDegradTab);
+    fDegradApplyBtn->setObjectName(QStringLiteral("DegradApplyBtn"));
+    g->addWidget(fDegradApplyBtn, 3, 0);
+    fDegradedLabel = new QLabel(fDegradTab);
+    fDegradedLabel->setObjectName(QStringLiteral("DegradedModLabel"));
+    g->addWidget(fDegradedLabel, 4, 0, 1, 5);
+    g->setRowStretch(5, 1);
+    g->setColumnStretch(4, 1);
+  }
+  fSubPages->addTab(fDegradTab, QString());
+  connect(fDegradApplyBtn, &QPushButton::clicked, this, [this] { OnClickApplyDegradation(); });
+  connect(fSubPages, &QTabWidget::currentChanged, this, [this](int aNew) { OnChangingDataPage(aNew); });
+}
+
+TAdditionalDataPage::~TAdditionalDataPage() = default;
+
+std::vector<TPVModuleSubPage*> TAdditionalDataPage::SubPageList() const { return {fLowLight, fMeas, fSandia, fIAM}; }
+
+void TAdditionalDataPage::DefVar() {
+  TPVModule& m = fModule;
+  (void)m.SandiaModelDefined(false);
+  // The first sub-page: the first of the data the module holds.
+  QWidget* first = fSecondaryTab;
+  if (m.OperPoints && m.OperPoints->Count() > 0)
+    first = fLowLight;
+  else if (m.MeasPoints && m.MeasPoints->Count() > 0)
+    first = fMeas;
+  else if (m.isIAMExtSpecified())
+    first = fIAM;
+  else if (m.HasSandiaModel())
+    first = fSandia;
+  for (TPVModuleSubPage* p : SubPageList()) p->DefVar();
+  TTransferController& c = fController;
+  auto* quad = c.AddRecReal(kADQuadraticId, 6, 1, 0, 50, 1, m.ARev, fQuadEdit);
+  c.SetDefault(quad, fQuadCheckB, QuadraticFactorDefault(m));
+  c.SetDefault(c.AddRecReal(kADDiodeRevId, 6, 1, -1.5, 0, 1, m.VRevDiode, fDiodeRevEdit), fDiodeRevCheckB, -0.7);
+  c.AddRecReal(kADDiodeMaxId, 6, 1, 0, 0, 1, m.IMaxDiode, fDiodeMaxEdit);
+  c.SetDefault(c.AddRecReal(kADAbsorbId, 6, 2, 0.7, 0.95, 1, m.Absorb, fAbsorbEdit), fAbsorbCheckB, 0.9);
+  c.AddRecReal(kADLidId, 6, 2, 0, 10, 1, m.LidLossF, fLidEdit, tcoNAValue);
+  c.AddRecReal(kADLightSoakId, 6, 2, 0, 10, 1, m.LightSoak, fLightSoakEdit, tcoNAValue);
+  MuVocSpecPCDlg = m.muVocSpecPC();
+  c.AddRecReal(kADMuVocId, 6, 3, 0, 0, 1, MuVocSpecPCDlg, fMuVocEdit, tcoNAValue);
+  c.AttachUpDown(c.AddRecReal(kADDegradId, 6, 1, 0, 80, 1, m.PmpDegradFactor, fDegradEdit, tcoForceMinMaxNoMsg),
+                 fDegradUp, fDegradDown, 0.5);
+  c.AttachUpDown(c.AddRecReal(kADDegradShareId, 6, 1, 5, 95, 1, m.ImpDegradFactor, fDegradShareEdit,
+                              tcoForceMinMaxNoMsg),
+                 fShareUp, fShareDown, 5);
+  fSwitching = true;
+  fSubPages->setCurrentWidget(first);
+  fSwitching = false;
+  fCurrent = fSubPages->currentIndex();
+}
+
+void TAdditionalDataPage::OnEnter() {
+  TPVModule& m = fModule;
+  fSubPages->setTabVisible(fSubPages->indexOf(fSandia), m.HasSandiaModel());
+  if (auto* p = dynamic_cast<TPVModuleSubPage*>(fSubPages->currentWidget())) p->OnEnter();
+}
+
+bool TAdditionalDataPage::MayLeave() {
+  auto* p = dynamic_cast<TPVModuleSubPage*>(fSubPages->currentWidget());
+  return p == nullptr || p->MayLeave();
+}
+
+void TAdditionalDataPage::OnChangingDataPage(int aNew) {
+  if (fSwitching) return;
+  // Leaving a sub-page may be refused by it (a question kept the user there).
+  auto* old = dynamic_cast<TPVModuleSubPage*>(fSubPages->widget(fCurrent));
+  if (old != nullptr && aNew != fCurrent && !old->MayLeave()) {
+    fSwitching = true;
+    fSubPages->setCurrentIndex(fCurrent);
+    fSwitching = false;
+    return;
+  }
+  fCurrent = aNew;
+  if (auto* p = dynamic_cast<TPVModuleSubPage*>(fSubPages->widget(aNew))) p->OnEnter();
+  fController.ClearActualSender();
+  AskRefresh();
+}
+
+void TAdditionalDataPage::StoreVar() {
+  TPVModule& m = fModule;
+  if (m.Commercial) fCommentLabel->setText(QString::fromStdString(m.Commercial->Manuf_Model()));
+  if (auto* p = dynamic_cast<TPVModuleSubPage*>(fSubPages->currentWidget())) p->StoreVar();
+  StoreSecondary();
+  if (fSubPages->currentWidget() == fDegradTab) StoreDegradation();
+}
+
+void TAdditionalDataPage::StoreSecondary() {
+  TPVModule& m = fModule;
+  TTransferController& c = fController;
+  if (c.ActualSender() == fMuVocEdit) m.muVocSpec = IsPVUndef(MuVocSpecPCDlg) ? kPVUndef : m.muVocSpecFromPC(MuVocSpecPCDlg);
+  auto* mu = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kADMuVocId));
+  if (IsPVUndef(m.muVocSpec) || std::fabs(m.muVocSpec) < 1e-9) {
+    if (mu != nullptr) {
+      mu->SetValMin(0);
+      mu->SetValMax(0);
+    }
+    fMuVocVLabel->hide();
+  } else {
+    if (mu != nullptr) {
+      mu->SetValMin(GlobalParams().GetVal(54, -0.45));
+      mu->SetValMax(GlobalParams().GetVal(55, -0.15));
+    }
+    fMuVocVLabel->setText(QStringLiteral("i.e.  ") + QString::fromStdString(ReStr(m.muVocSpec, 0, 0)) +
+                          QStringLiteral("   ") + QString::fromStdString(TUnits::UName(uimV)) + QStringLiteral("/") +
+                          QString::fromStdString(TUnits::UName(uiDegC)));
+    fMuVocVLabel->show();
+  }
+  c.SetDefault(c.GetTransferControl(kADQuadraticId), fQuadCheckB, QuadraticFactorDefault(m));
+  const bool cryst = m.IsCrystalline(), cis = m.Technol == mtCIS;
+  for (QWidget* w : {static_cast<QWidget*>(fLidLabel), static_cast<QWidget*>(fLidEdit)}) w->setEnabled(cryst);
+  for (QWidget* w : {static_cast<QWidget*>(fLightSoakLabel), static_cast<QWidget*>(fLightSoakEdit)}) w->setEnabled(cis);
+}
+
+void TAdditionalDataPage::StoreDegradation() {
+  TPVModule& m = fModule;
+  fDegradInfoLabel->setStyleSheet(QStringLiteral("color: #FF8000"));
+  const bool degraded = m.IsDegraded();
+  fDegradedLabel->setVisible(degraded);
+  fDegradedLabel->setText(UiText(fController.ActualSender() == fDegradApplyBtn ? "ModuleSuccessfullyDegraded"
+                                                                                : "ModuleAlreadyDegraded"));
+  fDegradApplyBtn->setEnabled(!degraded && m.PmpDegradFactor >= 0.2);
+  fDegradEdit->setEnabled(!degraded);
+  fDegradShareEdit->setEnabled(!degraded);
+}
+
+void TAdditionalDataPage::OnClickApplyDegradation() {
+  TPVModule& m = fModule;
+  TPVModule copy;
+  copy.CopyInst(m);
+  const tErrorRec rec = m.SetDegradation(m.PmpDegradFactor, m.ImpDegradFactor / 100);
+  if (rec.HasNoErrorOrWarning()) {
+    if (!m.NomF.empty()) m.NomF = DegradedFileName(m.NomF, m.PmpDegradFactor);
+    if (m.Commercial) m.Commercial->Model = DegradedModelName(m.Commercial->Model, m.PmpDegradFactor);
+  } else {
+    QMessageBox::warning(this, UiText("Error"),
+                         UiText("ErrorDegradProcess") + QStringLiteral("\n\n") + QString::fromStdString(rec.EMessage));
+    m.CopyInst(copy);
+  }
+  fController.SetActualSender(fDegradApplyBtn);
+  AskRefresh();
+}
+
+void TAdditionalDataPage::SetTextLanguage() {
+  static const char* kTabs[6] = {"UiMeasuredLowLight", "UiMeasuredIVCurve", "UiSandiaParams",
+                                 "UiCustomisedIAM",    "UiSecondaryParams", "UiDegradation"};
+  for (int k = 0; k < 6; ++k) fSubPages->setTabText(k, UiText(kTabs[k]));
+  for (TPVModuleSubPage* p : SubPageList()) p->SetTextLanguage();
+  fSecDefaultLabel->setText(UiText("Default", toCapital));
+  fQuadLabel->setText(UiText("UiQuadraticFactor"));
+  fDiodeRevLabel->setText(UiText("UiDiodeDirectVoltage"));
+  fDiodeMaxLabel->setText(UiText("UiBypassDiodeMaxCurrent"));
+  fAbsorbLabel->setText(UiText("UiAbsorptionCoeff"));
+  fLidLabel->setText(UiText("UiLIDLoss"));
+  fLightSoakLabel->setText(UiText("UiLightSoaking"));
+  fMuVocLabel->setText(UiText("UiSpecifiedMuVoc"));
+  fDegradLabel->setText(UiText("UiGlobalDegradFactor"));
+  fDegradShareLabel->setText(UiText("UiDegradCurrentShare"));
+  fDegradInfoLabel->setText(UiText("UiDegradInfo"));
+  fDegradApplyBtn->setText(UiText("UiApply"));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,81 @@
+#pragma once
+// The "Additional Data" page of the PV module dialog: its sub-pages of measured low-light points, measured I-V
+// curve, Sandia parameters (while a Sandia module is associated), customised IAM, secondary parameters and
+// degradation. The page binds every sub-page's controls when the dialog opens and refreshes the one shown; leaving
+// the low-light or the measured curve sub-page may ask a question first (the sub-pages' MayLeave).
+#include <memory>
+#include <vector>
+
+#include "ui/components/pvmodule/model_page.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace tarvik::ui {
+
+class TLowLightPage;
+class TIAMCustomPage;
+class TMeasuredIVPage;
+class TSandiaPage;
+
+inline constexpr int kADQuadraticId = 700, kADDiodeRevId = 701, kADDiodeMaxId = 702, kADAbsorbId = 703,
+                     kADLidId = 704, kADLightSoakId = 705, kADMuVocId = 706, kADDegradId = 711, kADDegradShareId = 712;
+
+class TAdditionalDataPage : public TPVModuleSubPage {
+ public:
+  TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
+  ~TAdditionalDataPage() override;
+  void DefVar() override;
+  void StoreVar() override;
+  void SetTextLanguage() override;
+  void OnEnter() override;
+  bool MayLeave() override;
+  void OnClickApplyDegradation();
+
+  QTabWidget* SubPages() const { return fSubPages; }
+  TLowLightPage* LowLight() const { return fLowLight; }
+  TIAMCustomPage* IAMCustom() const { return fIAM; }
+  TMeasuredIVPage* MeasuredIV() const { return fMeas; }
+  TSandiaPage* Sandia() const { return fSandia; }
+  QWidget* SecondaryTab() const { return fSecondaryTab; }
+  QWidget* DegradationTab() const { return fDegradTab; }
+  QLineEdit* DegradFactorEdit() const { return fDegradEdit; }
+  QLineEdit* DegradShareEdit() const { return fDegradShareEdit; }
+  QPushButton* DegradApplyBtn() const { return fDegradApplyBtn; }
+  QLabel* DegradedModLabel() const { return fDegradedLabel; }
+  QLineEdit* MuVocSpecEdit() const { return fMuVocEdit; }
+  QLabel* MuVocSpecVLabel() const { return fMuVocVLabel; }
+  QCheckBox* QuadraticCheckB() const { return fQuadCheckB; }
+  QLineEdit* QuadraticEdit() const { return fQuadEdit; }
+  double MuVocSpecPCDlg = 0;
+
+ private:
+  void StoreSecondary();
+  void StoreDegradation();
+  void OnChangingDataPage(int aNew);
+  std::vector<TPVModuleSubPage*> SubPageList() const;
+
+  QLabel* fCommentLabel;
+  QTabWidget* fSubPages;
+  int fCurrent = 0;
+  bool fSwitching = false;
+  TLowLightPage* fLowLight;
+  TMeasuredIVPage* fMeas;
+  TSandiaPage* fSandia;
+  TIAMCustomPage* fIAM;
+  QWidget *fSecondaryTab, *fDegradTab;
+  QLabel *fQuadLabel, *fDiodeRevLabel, *fDiodeMaxLabel, *fAbsorbLabel, *fLidLabel, *fLightSoakLabel, *fMuVocLabel,
+      *fMuVocVLabel, *fSecDefaultLabel;
+  QLineEdit *fQuadEdit, *fDiodeRevEdit, *fDiodeMaxEdit, *fAbsorbEdit, *fLidEdit, *fLightSoakEdit, *fMuVocEdit;
+  QCheckBox *fQuadCheckB, *fDiodeRevCheckB, *fAbsorbCheckB;
+  QLabel *fDegradLabel, *fDegradShareLabel, *fDegradInfoLabel, *fDegradedLabel;
+  QLineEdit *fDegradEdit, *fDegradShareEdit;
+  QToolButton *fDegradUp, *fDegradDown, *fShareUp, *fShareDown;
+  QPushButton* fDegradApplyBtn;
+};
+
+}  // namespace tarvik::ui

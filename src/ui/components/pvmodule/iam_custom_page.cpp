@@ -1,0 +1,244 @@
+#include "ui/components/pvmodule/iam_custom_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "base/environment/params.h"
+#include "components/pv_module/iam.h"
+#include "components/pv_module/iam_plot_data.h"
+#include "components/pv_module/pv_module.h"
+#include "plot/content/curve_set_plot.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_widgets.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+
+namespace tarvik::ui {
+
+TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
+    : TPVModuleSubPage(aParent, aModule, aController) {
+  setObjectName(QStringLiteral("IAMCustomTab"));
+  auto* h = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* fr = new QHBoxLayout;
+  fFrontLabel = new QLabel(this);
+  fFrontCombo = new QComboBox(this);
+  fFrontCombo->setObjectName(QStringLiteral("IAMFrontSurfaceComboB"));
+  fr->addWidget(fFrontLabel);
+  fr->addWidget(fFrontCombo);
+  left->addLayout(fr);
+  for (QRadioButton*& r : fModeRadio) {
+    r = new QRadioButton(this);
+    left->addWidget(r);
+  }
+  fDefaultVLabel = new QLabel(this);
+  left->addWidget(fDefaultVLabel);
+  auto* b0 = new QHBoxLayout;
+  fB0Label = new QLabel(this);
+  fB0Edit = new QLineEdit(this);
+  fB0Edit->setObjectName(QStringLiteral("B0IAMEdit"));
+  fB0Edit->setMaximumWidth(80);
+  fB0CheckB = new QCheckBox(this);
+  b0->addWidget(fB0Label);
+  b0->addWidget(fB0Edit);
+  b0->addWidget(fB0CheckB);
+  left->addLayout(b0);
+  auto* group = new QGroupBox(this);
+  group->setObjectName(QStringLiteral("IAMPointsGroupB"));
+  fPointsGroup = group;
+  auto* g = new QGridLayout(group);
+  fRows = BuildIAMPointRows(group, g, kIAMCRows);
+  fScroll = fRows.Scroll;
+  fInsertBtn = fRows.Insert;
+  fDeleteBtn = fRows.Delete;
+  for (int r = 0; r < kIAMCRows; ++r) {
+    fIncEdits[r] = fRows.Inc[r];
+    fValEdits[r] = fRows.Val[r];
+  }
+  left->addWidget(group);
+  for (QCheckBox*& c : fShow) {
+    c = new QCheckBox(this);
+    left->addWidget(c);
+  }
+  left->addStretch(1);
+  h->addLayout(left);
+  fImage = new TPVModelImage(this);
+  fImage->setObjectName(QStringLiteral("IAMImage"));
+  h->addWidget(fImage, 1);
+  connect(fScroll, &QScrollBar::valueChanged, this, [this](int v) {
+    if (fController.RestoreVariables() != 0) return;
+    fFirstRow = v;
+    AskRefresh();
+  });
+  connect(fInsertBtn, &QPushButton::clicked, this, [this] {
+    fInsertMode = true;
+    fDeleteMode = false;
+  });
+  connect(fDeleteBtn, &QPushButton::clicked, this, [this] {
+    fDeleteMode = true;
+    fInsertMode = false;
+  });
+  fImage->OnPress = [this](bool aRight, int aX, int aY) {
+    if (!fPlot) return;
+    // The insert and delete commands act as the right button does on the plot.
+    const bool right = aRight || fInsertMode || fDeleteMode;
+    fInsertMode = fDeleteMode = false;
+    fPlot->OnButtonDown(right, aX, aY);
+    fController.SetActualSender(fImage);
+    AskRefresh();
+  };
+  fImage->OnMove = [this](int aX, int aY) {
+    if (fPlot && fPlot->OnMouseMove(aX, aY)) {
+      fController.StoreVariables();
+      fImage->Redraw();
+    }
+  };
+  fImage->OnRelease = [this] {
+    if (!fPlot) return;
+    fPlot->OnButtonUp();
+    AskRefresh();
+  };
+}
+
+TIAMCustomPage::~TIAMCustomPage() = default;
+
+void TIAMCustomPage::EnsureIAM() {
+  if (!fModule.IAM) fModule.IAM.reset(new TIAM(&fModule));
+  if (!fModule.IAM->IAMProfile) fModule.IAM->InitProfil();
+}
+
+void TIAMCustomPage::DefVar() {
+  EnsureIAM();
+  TPVModule& m = fModule;
+  TIAM& iam = *m.IAM;
+  TTransferController& c = fController;
+  static const char* kSurf[5] = {"NotDefined", "NormalGlass", "ARcoating", "TexturedGlass", "Plastic"};
+  for (int k = 0; k < 5; ++k) fFrontCombo->addItem(UiText(kSurf[k]), k);
+  c.AddRecEnum(
+      kIAMCFrontId, [this] { return static_cast<int>(fModule.FrontSurface); },
+      [this](int v) { fModule.FrontSurface = static_cast<tFrontSurface>(v); }, fFrontCombo);
+  IAMModeDlg = !m.isIAMExtSpecified() ? 1 : iam.IAMMode == imUserProfile ? 2 : 3;
+  for (int k = 0; k < 3; ++k) c.AddRecInt(kIAMCModeId + k, k + 1, IAMModeDlg, fModeRadio[k]);
+  auto* b0 = c.AddRecReal(
+      kIAMCB0Id, 5, 3, 0, 0.2, 1, [this] { return fModule.IAM->B0_IAM; },
+      [this](double v) { fModule.IAM->B0_IAM = v; }, fB0Edit);
+  c.SetDefault(b0, fB0CheckB, GlobalParams().GetVal(pi_IAMboFact, 0.05));
+  for (int k = 0; k < 3; ++k) c.AddRecBoolean(kIAMCShowId + k, fShowFlags[k], fShow[k]);
+  BindIAMProfileRows(
+      c, kIAMCIncId, kIAMCValId, kIAMCRows,
+      [this]() -> TProfile* { return fModule.IAM ? fModule.IAM->IAMProfile.get() : nullptr; }, fFirstRow, fIncEdits,
+      fValEdits, [this] { fModule.IAM->CheckProfil(); });
+  if (iam.IAMMode == imUserProfile) {
+    iam.IAMProfileIN = std::make_unique<TProfile>();
+    iam.IAMProfileIN->CopyInst(iam.IAMProfile.get());
+  }
+}
+
+void TIAMCustomPage::OnEnter() {
+  EnsureIAM();
+  TIAM& iam = *fModule.IAM;
+  if (iam.IAMMode == imUserProfile) {
+    iam.IAMProfileIN = std::make_unique<TProfile>();
+    iam.IAMProfileIN->CopyInst(iam.IAMProfile.get());
+  }
+}
+
+void TIAMCustomPage::StoreVar() {
+  EnsureIAM();
+  TPVModule& m = fModule;
+  TIAM& iam = *m.IAM;
+  QWidget* s = fController.ActualSender();
+  const tIAMMode atEntry = iam.IAMMode;
+  if (IAMModeDlg == 1) {
+    m.SetCalculBit(kPVMIAMExt, false);
+    iam.IAMMode = TIAM::IAMModeDefault(m.FrontSurface);
+  } else if (IAMModeDlg == 2) {
+    m.SetCalculBit(kPVMIAMExt, true);
+    iam.IAMMode = imUserProfile;
+  } else {
+    m.SetCalculBit(kPVMIAMExt, true);
+    iam.IAMMode = imAshrae;
+  }
+  fDefaultVLabel->clear();
+  if (!m.isIAMExtSpecified()) {
+    iam.IAMMode = TIAM::IAMModeDefault(m.FrontSurface);
+    const char* key = TIAM::IsAshraeMode(iam.IAMMode)      ? "ASHRAE_b0eq0_05"
+                      : iam.IAMMode == imFresnelSmooth     ? "FresnelNormalGlass"
+                      : iam.IAMMode == imFresnelAR         ? "FresnelARcoating"
+                                                           : "";
+    fDefaultVLabel->setText(UiText(key));
+  }
+  if (s == fFrontCombo && iam.IAMMode == imUserProfile) {
+    const bool yes = AskReinitProfile ? AskReinitProfile()
+                                      : QMessageBox::question(this, UiText("Warning"), UiText("DoYoiuWantReinitIAMPrf")) ==
+                                            QMessageBox::Yes;
+    if (yes) {
+      iam.IAMMode = TIAM::IAMModeDefault(m.FrontSurface);
+      iam.InitProfil();
+      iam.IAMMode = imUserProfile;
+      fController.ClearActualSender();
+      s = nullptr;
+    }
+  }
+  if (s == fModeRadio[1] && iam.IAMProfileIN && iam.IsValidProfile(*iam.IAMProfileIN))
+    iam.IAMProfile->CopyInst(iam.IAMProfileIN.get());
+  if ((s == fModeRadio[0] || s == fModeRadio[2]) && atEntry == imUserProfile) {
+    iam.IAMProfileIN = std::make_unique<TProfile>();
+    iam.IAMProfileIN->CopyInst(iam.IAMProfile.get());
+  }
+  if (iam.IAMMode != imUserProfile || iam.IAMProfile->NPtsEff <= 3) iam.InitProfil();
+  const bool table = TIAM::IsProfileMode(iam.IAMMode);
+  fPointsGroup->setVisible(table);
+  const TProfileEditLimits lim = IAMPlotEditLimits();
+  fInsertBtn->setVisible(iam.IAMProfile->NPtsEff < lim.NPMaxAllowed);
+  fDeleteBtn->setVisible(iam.IAMProfile->NPtsEff > 3);
+  if (table) {
+    iam.CheckProfil();
+    fRows.Show(fFirstRow, iam.IAMProfile->NPtsEff, true);
+  }
+  const bool custom = m.isIAMExtSpecified();
+  for (int r = 0; r < kIAMCRows; ++r) {
+    fIncEdits[r]->setEnabled(custom);
+    fValEdits[r]->setEnabled(custom);
+  }
+  const bool ashrae = iam.IAMMode == imAshrae;
+  fB0Label->setVisible(ashrae);
+  fB0Edit->setVisible(ashrae);
+  fB0CheckB->setVisible(ashrae);
+  fB0Edit->setEnabled(custom);
+  fB0CheckB->setEnabled(custom);
+  // The plot is made again only for other comparison curves: it keeps a drag in progress.
+  if (!fPlot || fPlotFlags[0] != fShowFlags[0] || fPlotFlags[1] != fShowFlags[1] || fPlotFlags[2] != fShowFlags[2]) {
+    for (int k = 0; k < 3; ++k) fPlotFlags[k] = fShowFlags[k];
+    fPlot = std::make_unique<TIAMPlotView>(iam, TIAMPlotSwitches{fShowFlags[0], fShowFlags[1], fShowFlags[2]}, false);
+    fImage->SetPlot(fPlot.get());
+  } else {
+    fImage->Redraw();
+  }
+}
+
+void TIAMCustomPage::SetTextLanguage() {
+  fFrontLabel->setText(UiText("UiFrontSurface"));
+  fModeRadio[0]->setText(UiText("Default", toCapital));
+  fModeRadio[1]->setText(UiText("UserDefinedProfile", toCapital));
+  fModeRadio[2]->setText(UiText("UiAshraeModel"));
+  fB0Label->setText(UiText("Bo") + QStringLiteral(" ="));
+  fB0CheckB->setText(UiText("Default", toCapital));
+  fShow[0]->setText(UiText("FresnelARcoating"));
+  fShow[1]->setText(UiText("FresnelNormalGlass"));
+  fShow[2]->setText(UiText("UiAshraeParam"));
+  fInsertBtn->setText(UiText("UiInsert"));
+  fDeleteBtn->setText(UiText("UiDelete"));
+}
+
+}  // namespace tarvik::ui

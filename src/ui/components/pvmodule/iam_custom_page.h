@@ -1,0 +1,73 @@
+#pragma once
+// The "Customised IAM" sub-page: the module's incidence angle modifier follows the default of its front surface,
+// or is customised as an ASHRAE law (b0) or a profile of points edited in a six-row table and with the mouse on the
+// plot. The user's profile is kept apart while another law is shown, so that choosing the profile again brings it
+// back.
+#include <memory>
+
+#include "ui/components/pvmodule/model_page.h"
+#include "ui/components/pvmodule/model_widgets.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace tarvik {
+class TIAMPlotView;
+}
+
+namespace tarvik::ui {
+
+class TPVModelImage;
+
+inline constexpr int kIAMCFrontId = 670, kIAMCModeId = 671, kIAMCB0Id = 674, kIAMCShowId = 675, kIAMCIncId = 681,
+                     kIAMCValId = 691, kIAMCRows = 6;
+
+class TIAMCustomPage : public TPVModuleSubPage {
+ public:
+  TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
+  ~TIAMCustomPage() override;
+  void DefVar() override;
+  void StoreVar() override;
+  void SetTextLanguage() override;
+  void OnEnter() override;
+  QRadioButton* ModeRadio(int aMode) const { return fModeRadio[aMode - 1]; }
+  QComboBox* FrontSurfaceCombo() const { return fFrontCombo; }
+  QLabel* DefaultVLabel() const { return fDefaultVLabel; }
+  QLineEdit* IncEdit(int aRow) const { return fIncEdits[aRow]; }
+  QLineEdit* ValEdit(int aRow) const { return fValEdits[aRow]; }
+  QPushButton* DeleteButton() const { return fDeleteBtn; }
+  QPushButton* InsertButton() const { return fInsertBtn; }
+  TPVModelImage* Image() const { return fImage; }
+  TIAMPlotView* Plot() const { return fPlot.get(); }
+  // Answers the question on a front surface change while a profile is shown (tests); unset: a message box.
+  std::function<bool()> AskReinitProfile;
+  int IAMModeDlg = 1;
+
+ private:
+  void EnsureIAM();
+  QComboBox* fFrontCombo;
+  QLabel *fFrontLabel, *fDefaultVLabel, *fB0Label;
+  QRadioButton* fModeRadio[3];
+  QLineEdit* fB0Edit;
+  QCheckBox* fB0CheckB;
+  QCheckBox* fShow[3];
+  TIAMPointRows fRows;
+  QLineEdit* fIncEdits[kIAMCRows];
+  QLineEdit* fValEdits[kIAMCRows];
+  QScrollBar* fScroll;
+  QWidget* fPointsGroup;
+  QPushButton *fInsertBtn, *fDeleteBtn;
+  TPVModelImage* fImage;
+  std::unique_ptr<TIAMPlotView> fPlot;
+  bool fShowFlags[3] = {true, false, false};
+  bool fPlotFlags[3] = {false, false, false};
+  int fFirstRow = 1;
+  bool fInsertMode = false, fDeleteMode = false;
+};
+
+}  // namespace tarvik::ui

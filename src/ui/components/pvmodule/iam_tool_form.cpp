@@ -1,0 +1,426 @@
+#include "ui/components/pvmodule/iam_tool_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/environment/params.h"
+#include "components/pv_module/iam.h"
+#include "meteo/meteo.h"
+#include "plot/pvmodule/iam_tool_plots.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_widgets.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
+    : TFormAnc(aParent, QStringLiteral("IAMToolForm")), fIAM(aIAM), fMeteo(aMeteo) {
+  SetHelpScreen(kIAMToolHelpTopic);
+  fIAMIn = std::make_unique<TIAM>(fIAM.GetParentObj());
+  fIAMIn->CopyInst(fIAM);
+  auto* layout = new QVBoxLayout(this);
+  auto* cond = new QHBoxLayout;
+  fTiltLabel = new QLabel(this);
+  fTiltEdit = PVModelEdit(this, "TiltEdit");
+  fAzimLabel = new QLabel(this);
+  fAzimEdit = PVModelEdit(this, "AzimutEdit");
+  for (QWidget* w : {static_cast<QWidget*>(fTiltLabel), static_cast<QWidget*>(fTiltEdit),
+                     static_cast<QWidget*>(fAzimLabel), static_cast<QWidget*>(fAzimEdit)})
+    cond->addWidget(w);
+  cond->addStretch(1);
+  layout->addLayout(cond);
+  fPages = new QTabWidget(this);
+  layout->addWidget(fPages, 1);
+
+  // ---- IAM definition ----
+  auto* def = new QWidget(fPages);
+  {
+    auto* h = new QHBoxLayout(def);
+    auto* left = new QVBoxLayout;
+    for (QRadioButton*& r : fModeRadio) {
+      r = new QRadioButton(def);
+      left->addWidget(r);
+    }
+    auto* g = new QGridLayout;
+    fCommentLabel = new QLabel(def);
+    fCommentEdit = new QLineEdit(def);
+    g->addWidget(fCommentLabel, 0, 0);
+    g->addWidget(fCommentEdit, 0, 1, 1, 2);
+    auto line = [&](int r, QLabel*& l, QLineEdit*& e, QCheckBox*& c, const char* name) {
+      l = new QLabel(def);
+      e = PVModelEdit(def, name);
+      c = new QCheckBox(def);
+      g->addWidget(l, r, 0);
+      g->addWidget(e, r, 1);
+      g->addWidget(c, r, 2);
+    };
+    line(1, fB0Label, fB0Edit, fB0CheckB, "B0IAMEdit");
+    line(2, fNGlassLabel, fNGlassEdit, fNGlassCheckB, "NGlassEdit");
+    line(3, fNARLabel, fNAREdit, fNARCheckB, "NAREdit");
+    left->addLayout(g);
+    auto* pts = new QGroupBox(def);
+    auto* pg = new QGridLayout(pts);
+    fRows = BuildIAMPointRows(pts, pg, kIAMToolRows);
+    fScroll = fRows.Scroll;
+    fInsertBtn = fRows.Insert;
+    fDeleteBtn = fRows.Delete;
+    for (int r = 0; r < kIAMToolRows; ++r) {
+      fIncEdits[r] = fRows.Inc[r];
+      fValEdits[r] = fRows.Val[r];
+    }
+    left->addWidget(pts);
+    auto* cmp = new QGridLayout;
+    for (int k = 0; k < 5; ++k) {
+      fShow[k] = new QCheckBox(def);
+      cmp->addWidget(fShow[k], k, 0);
+    }
+    fB01Edit = PVModelEdit(def, "AshreaeBo1Edit");
+    fB02Edit = PVModelEdit(def, "AshreaeBo2Edit");
+    cmp->addWidget(fB01Edit, 3, 1);
+    cmp->addWidget(fB02Edit, 4, 1);
+    left->addLayout(cmp);
+    auto* copy = new QHBoxLayout;
+    fCopyFromBtn = new QPushButton(def);
+    fCopyFromCombo = new QComboBox(def);
+    fCopyFromCombo->hide();
+    copy->addWidget(fCopyFromBtn);
+    copy->addWidget(fCopyFromCombo, 1);
+    left->addLayout(copy);
+    fExportBtn = new QPushButton(def);
+    left->addWidget(fExportBtn);
+    left->addStretch(1);
+    h->addLayout(left);
+    fIAMImage = new TPVModelImage(def);
+    h->addWidget(fIAMImage, 1);
+  }
+  fPages->addTab(def, QString());
+  // ---- Effect on diffuse and albedo ----
+  auto* diff = new QWidget(fPages);
+  {
+    auto* v = new QVBoxLayout(diff);
+    auto* r = new QHBoxLayout;
+    fDiffuseRadio = new QRadioButton(diff);
+    fAlbedoRadio = new QRadioButton(diff);
+    r->addWidget(fDiffuseRadio);
+    r->addWidget(fAlbedoRadio);
+    r->addStretch(1);
+    v->addLayout(r);
+    fDiffuseImage = new TPVModelImage(diff);
+    v->addWidget(fDiffuseImage, 1);
+  }
+  fPages->addTab(diff, QString());
+  // ---- Effect on beam, on global ----
+  fBeamImage = new TPVModelImage(fPages);
+  fPages->addTab(fBeamImage, QString());
+  fGlobImage = new TPVModelImage(fPages);
+  fPages->addTab(fGlobImage, QString());
+  // ---- Annual yield ----
+  auto* year = new QWidget(fPages);
+  {
+    auto* v = new QVBoxLayout(year);
+    fConditions = new QLabel(year);
+    v->addWidget(fConditions);
+    auto* g = new QGridLayout;
+    for (int l = 0; l < 7; ++l)
+      for (int c = 0; c < 8; ++c) {
+        fYear[l][c] = new QLabel(year);
+        if (c > 0) fYear[l][c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(fYear[l][c], l, c);
+      }
+    v->addLayout(g);
+    fCopyYearBtn = new QPushButton(year);
+    v->addWidget(fCopyYearBtn);
+    v->addStretch(1);
+  }
+  fPages->addTab(year, QString());
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  layout->addWidget(fButtons);
+
+  fIAMPlot = std::make_unique<TIAMToolPlot>(fIAM);
+  fDiffusePlot = std::make_unique<TIAMDiffusePlot>(fIAM);
+  fBeamPlot = std::make_unique<TIAMBeamPlot>(fIAM, fMeteo, 1, &fCache);
+  fGlobPlot = std::make_unique<TIAMBeamPlot>(fIAM, fMeteo, 2, &fCache);
+  fIAMImage->SetPlot(fIAMPlot.get());
+  fDiffuseImage->SetPlot(fDiffusePlot.get());
+  fBeamImage->SetPlot(fBeamPlot.get());
+  fGlobImage->SetPlot(fGlobPlot.get());
+
+  TransferController().OnVariableChanged = [this] { StoreVariables(); };
+  connect(fPages, &QTabWidget::currentChanged, this, [this] {
+    TransferController().ClearActualSender();
+    StoreVariables();
+  });
+  connect(fScroll, &QScrollBar::valueChanged, this, [this](int v) {
+    if (TransferController().RestoreVariables() != 0) return;
+    fFirstRow = v;
+    StoreVariables();
+  });
+  connect(fInsertBtn, &QPushButton::clicked, this, [this] {
+    fInsertMode = true;
+    fDeleteMode = false;
+  });
+  connect(fDeleteBtn, &QPushButton::clicked, this, [this] {
+    fDeleteMode = true;
+    fInsertMode = false;
+  });
+  connect(fExportBtn, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    const std::string text = fIAM.ExportAsColumns(1);
+    if (!text.empty()) QApplication::clipboard()->setText(QString::fromStdString(text));
+  });
+  connect(fCopyFromBtn, &QPushButton::clicked, this, [this] {
+    fCopyFromCombo->setCurrentIndex(0);
+    fCommentEdit->hide();
+    fCopyFromCombo->show();
+  });
+  connect(fCopyFromCombo, qOverload<int>(&QComboBox::activated), this, [this](int aItem) {
+    OnChangeUserProfileCombo(aItem, aItem == 6 ? QApplication::clipboard()->text().toStdString() : std::string());
+  });
+  connect(fCopyYearBtn, &QPushButton::clicked, this,
+          [this] { QApplication::clipboard()->setText(QString::fromStdString(YearTableText())); });
+  fIAMImage->OnPress = [this](bool aRight, int aX, int aY) {
+    if (TransferController().RestoreVariables() != 0) return;
+    const bool right = aRight || fInsertMode || fDeleteMode;
+    fInsertMode = fDeleteMode = false;
+    fIAMPlot->OnButtonDown(right, aX, aY);
+    TransferController().SetActualSender(fIAMImage);
+    StoreVariables();
+  };
+  fIAMImage->OnMove = [this](int aX, int aY) {
+    if (fIAMPlot->OnMouseMove(aX, aY)) {
+      TransferController().StoreVariables();
+      fIAMImage->Redraw();
+    }
+  };
+  fIAMImage->OnRelease = [this] {
+    fIAMPlot->OnButtonUp();
+    StoreVariables();
+  };
+  resize(1000, 640);
+}
+
+TIAMToolForm::~TIAMToolForm() = default;
+
+QAbstractButton* TIAMToolForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TIAMToolForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+
+void TIAMToolForm::OnExecute() {
+  if (fIAM.IAMMode == imNone || fIAM.IAMMode == imDefault) {
+    fIAM.IAMMode = imAshrae;
+    fIAM.B0_IAM = GlobalParams().GetVal(pi_IAMboFact, 0.05);
+  }
+  if (!fIAM.IAMProfile) fIAM.InitProfil();
+  fMode = static_cast<int>(fIAM.IAMMode);
+  TTransferController& c = TransferController();
+  for (int k = 0; k < 5; ++k) c.AddRecInt(kIAMToolModeId + k, k + 2, fMode, fModeRadio[k]);
+  c.AddRecString(kIAMToolCommentId, 60, fIAM.Comment, fCommentEdit);
+  c.SetDefault(c.AddRecReal(kIAMToolB0Id, 5, 3, 0, 0.5, 1, fIAM.B0_IAM, fB0Edit), fB0CheckB,
+               GlobalParams().GetVal(pi_IAMboFact, 0.05));
+  c.SetDefault(c.AddRecReal(kIAMToolNGlassId, 5, 3, 1, 2.5, 1, fIAM.N_Glass, fNGlassEdit), fNGlassCheckB,
+               GlobalParams().GetVal(pi_IAMnGlass, 1.526));
+  c.SetDefault(c.AddRecReal(kIAMToolNARId, 5, 3, 1, 2.5, 1, fIAM.N_ARCoating, fNAREdit), fNARCheckB,
+               GlobalParams().GetVal(pi_IAMnARCoating, 1.29));
+  BindIAMProfileRows(
+      c, kIAMToolIncId, kIAMToolValId, kIAMToolRows, [this] { return fIAM.IAMProfile.get(); }, fFirstRow, fIncEdits,
+      fValEdits, [this] { fIAM.CheckProfil(); });
+  for (int k = 0; k < 5; ++k) c.AddRecBoolean(kIAMToolShowId + k, fShowFlags[k], fShow[k]);
+  c.AddRecReal(kIAMToolB01Id, 5, 3, 0, 0.5, 1, fIAMPlot->Comparisons.B0_IAM_1, fB01Edit);
+  c.AddRecReal(kIAMToolB02Id, 5, 3, 0, 0.5, 1, fIAMPlot->Comparisons.B0_IAM_2, fB02Edit);
+  c.AddRecInt(kIAMToolDistribId, 1, fDistribMode, fDiffuseRadio);
+  c.AddRecInt(kIAMToolDistribId + 1, 2, fDistribMode, fAlbedoRadio);
+  c.AddRecAngle(kIAMToolTiltId, 5, 0, 0, 90, [this] { return InclPlDlg; }, [this](double v) { InclPlDlg = v; },
+                fTiltEdit);
+  c.AddRecAngle(kIAMToolAzimId, 6, 0, -180, 180, [this] { return AzimPlDlg; }, [this](double v) { AzimPlDlg = v; },
+                fAzimEdit);
+}
+
+// The IAM as it came is kept when the tool is made, before the opening turns a missing law into ASHRAE.
+void TIAMToolForm::SnapshotModel() {}
+
+void TIAMToolForm::OnChangeUserProfileCombo(int aItem, const std::string& aClipText) {
+  static constexpr tIAMMode kLaws[5] = {imNone, imAshrae, imFresnelSmooth, imFresnelAR, imSandia};
+  if (aItem >= 1 && aItem <= 4) {
+    fIAM.IAMMode = kLaws[aItem];
+    fIAM.InitProfil();
+    fIAM.IAMMode = imUserProfile;
+  } else if (aItem == 5 && fIAMIn) {
+    fIAM.CopyInst(*fIAMIn);
+    if (fIAM.IAMMode == imNone || fIAM.IAMMode == imDefault) fIAM.IAMMode = imAshrae;
+  } else if (aItem == 6) {
+    if (fIAM.GetFromText(aClipText, 0) != 0)
+      QMessageBox::information(this, UiText("Info"), UiText("ClipboardInvalidIAMContent"));
+    else
+      (void)fIAM.GetFromText(aClipText, 1);
+  }
+  if (!fIAM.IAMProfile) fIAM.InitProfil();
+  fMode = static_cast<int>(fIAM.IAMMode);
+  fCopyFromCombo->hide();
+  fCommentEdit->show();
+  // The combo is the cause: the refresh keeps the profile just taken.
+  TransferController().SetActualSender(fCopyFromCombo);
+  StoreVariables();
+}
+
+void TIAMToolForm::RevertModel() {
+  if (fIAMIn) fIAM.CopyInst(*fIAMIn);
+}
+
+void TIAMToolForm::OnAccepted() {
+  if (!fIAMIn) return;
+  if (fIAM.IsEqual(*fIAMIn, 15) != 0) {
+    const bool keep = AskKeepChanges ? AskKeepChanges()
+                                     : QMessageBox::question(this, UiText("Info"),
+                                                             UiText("YouHaveModifiedIAM") + QStringLiteral(",\n") +
+                                                                 UiText("DoYouWantKeepModif")) == QMessageBox::Yes;
+    if (!keep) fIAM.CopyInst(*fIAMIn);
+  }
+  // The default law is ASHRAE at b0 0.05: it leaves as such.
+  if (fIAM.IAMMode == imAshrae && std::fabs(fIAM.B0_IAM - 0.05) < 0.001) fIAM.IAMMode = imDefault;
+}
+
+void TIAMToolForm::showEvent(QShowEvent* aEvent) {
+  TFormAnc::showEvent(aEvent);
+  StoreVariables();
+}
+
+void TIAMToolForm::StoreVariables() {
+  if (fInRefresh) return;
+  fInRefresh = true;
+  const int page = fPages->currentIndex();
+  if (page == 0) StoreIAMPage();
+  if (page == 1) {
+    fDiffusePlot->DiffuseMode = fDistribMode == 0 ? 1 : fDistribMode;
+    fDiffuseImage->Redraw();
+  }
+  if (fMeteo != nullptr && (page == 2 || page == 3)) {
+    fMeteo->InclPlan = InclPlDlg;
+    fMeteo->AzimPlan = AzimPlDlg;
+    (page == 2 ? fBeamImage : fGlobImage)->Redraw();
+  }
+  if (page == 4) StoreYearPage();
+  TransferController().StoreVariables();
+  fInRefresh = false;
+}
+
+void TIAMToolForm::StoreIAMPage() {
+  TIAM& iam = fIAM;
+  iam.IAMMode = static_cast<tIAMMode>(fMode);
+  QWidget* s = TransferController().ActualSender();
+  if (s == fModeRadio[1] || s == fModeRadio[2] || s == fModeRadio[3] || s == fModeRadio[4] || s == fB0Edit ||
+      s == fNGlassEdit || s == fNAREdit)
+    iam.InitProfil();
+  if (iam.IAMMode != imUserProfile) iam.Comment = iam.DefaultComment();
+  const bool profile = TIAM::IsProfileMode(iam.IAMMode);
+  if (profile && iam.IAMProfile) iam.CheckProfil();
+  const bool user = iam.IAMMode == imUserProfile;
+  const int n = iam.IAMProfile ? iam.IAMProfile->NPtsEff : 0;
+  fInsertBtn->setVisible(user && n < 9);
+  fDeleteBtn->setVisible(user && n > 3);
+  fCommentEdit->setEnabled(user);
+  fCopyFromBtn->setVisible(user);
+  fRows.Show(fFirstRow, n, profile);
+  for (int r = 0; r < kIAMToolRows; ++r)
+    for (QWidget* w : {static_cast<QWidget*>(fRows.Labels[r]), static_cast<QWidget*>(fIncEdits[r]),
+                       static_cast<QWidget*>(fValEdits[r])})
+      w->setEnabled(user);
+  TIAMToolComparisons& cmp = fIAMPlot->Comparisons;
+  cmp.DrawFresnel = fShowFlags[0];
+  cmp.DrawFresnelAR = fShowFlags[1];
+  cmp.DrawSandia = fShowFlags[2];
+  cmp.DrawAshrae1 = fShowFlags[3];
+  cmp.DrawAshrae2 = fShowFlags[4];
+  if (!fIAMPlot->ButtonDown) fIAMImage->Redraw();
+}
+
+void TIAMToolForm::StoreYearPage() {
+  if (fMeteo == nullptr) return;
+  const TIAMYearTable& t = fCache.Table(fIAM, *fMeteo, InclPlDlg, AzimPlDlg, fIAMPlot->Comparisons.B0_IAM_1,
+                                        fIAMPlot->Comparisons.B0_IAM_2, true);
+  const std::string kwh = " " + TUnits::UName(uikWh_m2);
+  const double g = std::max(t.GlobInc, 1.0);
+  fConditions->setText(QString::fromStdString(
+      T("GlobInc_Short") + " " + ReStr(t.GlobInc, 0, 0) + kwh + ",  " + T("DiffInc_Short") + " " +
+      ReStr(t.DiffInc, 0, 0) + kwh + " (" + ReStr(t.DiffInc * 100 / g, 0, 1) + " %),  " + T("AlbInc_Short") + " " +
+      ReStr(t.AlbInc, 0, 0) + kwh + " (" + ReStr(t.AlbInc * 100 / g, 0, 1) + " %)"));
+  static const char* kHead[8] = {"IAMFunction", "UiIAM60", "UiIAM70", "UiIAM80", "IamLoss2", "Beam", "Diffuse",
+                                 "Albedo"};
+  for (int c = 0; c < 8; ++c) fYear[0][c]->setText(UiText(kHead[c], toCapital));
+  for (int l = 0; l < kIAMYearLines; ++l) {
+    const TIAMYearLine& line = t.Lines[static_cast<size_t>(l)];
+    const double vals[7] = {line.IAM60,    line.IAM70,    line.IAM80,      line.LossGlobal,
+                            line.LossBeam, line.LossDiffuse, line.LossAlbedo};
+    fYear[l + 1][0]->setText(QString::fromStdString(line.Name));
+    for (int c = 0; c < 7; ++c)
+      fYear[l + 1][c + 1]->setText(line.Defined ? QString::fromStdString(ReStr(vals[c], 0, c < 3 ? 1 : 2) + " %")
+                                                : QString());
+  }
+}
+
+std::string TIAMToolForm::YearTableText() const {
+  const std::string sep = ";";
+  std::string s = T("YearlyIAMLosses") + sep + "\r\n";
+  s += T("PlaneTilt") + " = " + ReStr(InclPlDlg * 57.29577951308232, 0, 1) + "°" + sep + T("Azimuth") + " = " +
+       ReStr(AzimPlDlg * 57.29577951308232, 0, 1) + "°" + sep + "\r\n\n";
+  for (const auto& row : fYear) {
+    for (const QLabel* l : row) s += l->text().toStdString() + sep;
+    s += "\r\n";
+  }
+  return s;
+}
+
+void TIAMToolForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("DetailedStudyIAM", toCapital));
+  static const char* kPages[5] = {"IAMDefinition", "EffectOnDiffuseAndAlbedo", "EffectOnBeam", "EffectOnGlobal",
+                                  "AnnualYield"};
+  for (int k = 0; k < 5; ++k) fPages->setTabText(k, UiText(kPages[k], toCapital));
+  static const char* kModes[5] = {"ASHRAEModel", "UserDefinedProfile", "FresnelNormalGlass", "FresnelARcoating",
+                                  "SandiaModel"};
+  for (int k = 0; k < 5; ++k) fModeRadio[k]->setText(UiText(kModes[k], toCapital));
+  fCommentLabel->setText(UiText("Comment_Descr", toCapital));
+  fB0Label->setText(UiText("Bo") + QStringLiteral(" ="));
+  fNGlassLabel->setText(UiText("nGlass"));
+  fNARLabel->setText(QStringLiteral("n(AR)"));
+  for (QCheckBox* b : {fB0CheckB, fNGlassCheckB, fNARCheckB}) b->setText(UiText("Default", toCapital));
+  static const char* kShow[5] = {"FresnelNormalGlass", "FresnelARcoating", "SandiaModel", "AshraeBoEquals",
+                                 "AshraeBoEquals"};
+  for (int k = 0; k < 5; ++k) fShow[k]->setText(UiText(kShow[k], toCapital));
+  fInsertBtn->setText(UiText("Insert", toCapital));
+  fDeleteBtn->setText(UiText("Delete", toCapital));
+  fExportBtn->setText(UiText("Export", toCapital));
+  fCopyFromBtn->setText(UiText("CopyFrom", toCapital));
+  static const char* kCopy[7] = {"ChooseAProfileAsModel", "AshraeModel", "FresnelNormalGlass", "FresnelARcoating",
+                                 "SandiaModel", "RetrieveInputProfile", "ImportFromExcelClipboard"};
+  const int was = fCopyFromCombo->currentIndex();
+  fCopyFromCombo->clear();
+  for (const char* k : kCopy) fCopyFromCombo->addItem(UiText(k, toCapital));
+  fCopyFromCombo->setCurrentIndex(std::max(was, 0));
+  fCopyYearBtn->setText(UiText("CopyToClipboard", toCapital));
+  fDiffuseRadio->setText(UiText("ShowDiffuse", toCapital));
+  fAlbedoRadio->setText(UiText("ShowAlbedo", toCapital));
+  fTiltLabel->setText(UiText("PlaneTilt", toCapital));
+  fAzimLabel->setText(UiText("Azimuth", toCapital));
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,455 @@
+#include "ui/components/pvmodule/lowlight_page.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "components/pv_module/pv_model_tuning.h"
+#include "components/pv_module/pv_module.h"
+#include "plot/content/module_plots.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/error_messages.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString LLNum(double aValue, int aDec) { return QString::fromStdString(ReStr(aValue, 0, static_cast<uint8_t>(aDec))); }
+
+}  // namespace
+
+TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
+    : TPVModuleSubPage(aParent, aModule, aController) {
+  setObjectName(QStringLiteral("LowLightTab"));
+  auto* h = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  fList = new QListWidget(this);
+  fList->setObjectName(QStringLiteral("OperPointListBox"));
+  fList->setMinimumWidth(260);
+  left->addWidget(fList, 1);
+  auto* buttons = new QHBoxLayout;
+  fAddBtn = new QPushButton(this);
+  fDeleteBtn = new QPushButton(this);
+  fPasteBtn = new QPushButton(this);
+  for (QPushButton* b : {fAddBtn, fDeleteBtn, fPasteBtn}) buttons->addWidget(b);
+  left->addLayout(buttons);
+  auto* values = new QGroupBox(this);
+  values->setObjectName(QStringLiteral("OP_ValuesGroupB"));
+  fValuesGroup = values;
+  auto* vg = new QGridLayout(values);
+  static const char* kNames[8] = {"OPIrradEdit", "OPTemperEdit", "OPRelEfficEdit", "OP_PmpEdit",
+                                  "OP_ISCEdit",  "OP_VOCEdit",   "OP_IMPEdit",     "OP_VMPEdit"};
+  for (int k = 0; k < 8; ++k) {
+    fEditLabels[k] = new QLabel(values);
+    fEdits[k] = new QLineEdit(values);
+    fEdits[k]->setObjectName(QString::fromLatin1(kNames[k]));
+    fEdits[k]->setMaximumWidth(80);
+    vg->addWidget(fEditLabels[k], k / 2, (k % 2) * 2);
+    vg->addWidget(fEdits[k], k / 2, (k % 2) * 2 + 1);
+  }
+  fRelEfficCheckB = new QCheckBox(values);
+  fRelEfficVLabel = new QLabel(values);
+  vg->addWidget(fRelEfficCheckB, 4, 0, 1, 2);
+  vg->addWidget(fRelEfficVLabel, 4, 2, 1, 2);
+  fInfoLabel = new QLabel(values);
+  fInfoLabel->setWordWrap(true);
+  vg->addWidget(fInfoLabel, 5, 0, 1, 4);
+  left->addWidget(values);
+  h->addLayout(left);
+
+  auto* right = new QVBoxLayout;
+  auto* rs = new QGridLayout;
+  fRSerieLabel = new QLabel(this);
+  fRSerieEdit = new QLineEdit(this);
+  fRSerieEdit->setObjectName(QStringLiteral("OPRSerieEdit"));
+  fRShuntLabel = new QLabel(this);
+  fRShuntEdit = new QLineEdit(this);
+  fRShuntEdit->setObjectName(QStringLiteral("OPRShuntEdit"));
+  fRSMaxVLabel = new QLabel(this);
+  fPmpSTCVLabel = new QLabel(this);
+  fErrVLabel = new QLabel(this);
+  fRMSVLabel = new QLabel(this);
+  rs->addWidget(fRSerieLabel, 0, 0);
+  rs->addWidget(fRSerieEdit, 0, 1);
+  rs->addWidget(fRSMaxVLabel, 0, 2);
+  rs->addWidget(fRShuntLabel, 1, 0);
+  rs->addWidget(fRShuntEdit, 1, 1);
+  rs->addWidget(fPmpSTCVLabel, 1, 2);
+  rs->addWidget(fErrVLabel, 2, 0, 1, 2);
+  rs->addWidget(fRMSVLabel, 2, 2);
+  right->addLayout(rs);
+  auto* ops = new QHBoxLayout;
+  fOptimizeBtn = new QPushButton(this);
+  fOptimizeBtn->setObjectName(QStringLiteral("OPOptimizeBtn"));
+  fLinearizeBtn = new QPushButton(this);
+  f25DegCheckB = new QCheckBox(this);
+  for (QWidget* w : {static_cast<QWidget*>(fOptimizeBtn), static_cast<QWidget*>(fLinearizeBtn),
+                     static_cast<QWidget*>(f25DegCheckB)})
+    ops->addWidget(w);
+  right->addLayout(ops);
+  fRserieInfoLabel = new QLabel(this);
+  right->addWidget(fRserieInfoLabel);
+  auto* kinds = new QHBoxLayout;
+  for (QRadioButton*& r : fPlotKind) {
+    r = new QRadioButton(this);
+    kinds->addWidget(r);
+  }
+  right->addLayout(kinds);
+  fShowModuleCheckB = new QCheckBox(this);
+  right->addWidget(fShowModuleCheckB);
+  fNoDataLabel = new QLabel(this);
+  right->addWidget(fNoDataLabel);
+  fImage = new TPVModelImage(this);
+  right->addWidget(fImage, 1);
+  h->addLayout(right, 1);
+
+  fPlot = std::make_unique<TOperPointsPlot>(aModule);
+  fImage->SetPlot(fPlot.get());
+  connect(fAddBtn, &QPushButton::clicked, this, [this] { OnClickAddOperPoint(); });
+  connect(fDeleteBtn, &QPushButton::clicked, this, [this] { OnClickDeleteOperPoint(); });
+  connect(fPasteBtn, &QPushButton::clicked, this, [this] { OnClickPasteFromClipboard(); });
+  connect(fOptimizeBtn, &QPushButton::clicked, this, [this] { OnClickOptimizeRs(); });
+  connect(fLinearizeBtn, &QPushButton::clicked, this, [this] { OnClickLInearizeIsc(); });
+  connect(fList, &QListWidget::currentRowChanged, this, [this](int aRow) {
+    if (aRow < 0 || fList->signalsBlocked()) return;
+    SyncSelection();
+    NoOperPointSel = aRow + 1;
+    if (TOperPoints* pts = fModule.OperPoints.get(); pts && pts->OperPoint(NoOperPointSel))
+      OperPointDlg.CopyInst(pts->OperPoint(NoOperPointSel));
+    fController.SetActualSender(fList);
+    AskRefresh();
+  });
+}
+
+TLowLightPage::~TLowLightPage() = default;
+
+TPVModule* TLowLightPage::Wrk() const {
+  return fModule.OperPoints && fModule.OperPoints->PVModuleWrk ? fModule.OperPoints->PVModuleWrk.get() : nullptr;
+}
+
+void TLowLightPage::DefVar() {
+  TTransferController& c = fController;
+  NoOperPointSel = 0;
+  OperPointDlg = TOperPoint(fModule.OperPoints.get());
+  if (fModule.OperPoints && fModule.OperPoints->Count() > 0) {
+    NoOperPointSel = 1;
+    OperPointDlg.CopyInst(fModule.OperPoints->OperPoint(1));
+    fModule.OperPoints->OptimizeOpt = 3;
+  }
+  TOperPoint& b = OperPointDlg;
+  c.AddRecReal(kLLIrradId, 6, 1, 100, 1300, 1, b.OPGRef, fEdits[0], tcoElimRounded);
+  c.AddRecReal(kLLIrradId + 1, 6, 1, -10, 80, 1, b.OPTRef, fEdits[1], tcoElimRounded);
+  c.AddRecReal(kLLIrradId + 2, 6, 2, -80, 10, 1, b.OPRelEffic, fEdits[2]);
+  double* vals[5] = {&b.OPPmp, &b.OPIsc, &b.OPVoc, &b.OPImp, &b.OPVmp};
+  static constexpr int kDec[5] = {3, 3, 2, 3, 2};
+  for (int k = 0; k < 5; ++k) c.AddRecReal(kLLIrradId + 3 + k, 6, kDec[k], 0, 0, 1, *vals[k], fEdits[3 + k], tcoElimRounded);
+  c.AddRecBoolean(kLLIrradId + 8, b.RelEfficCalc, fRelEfficCheckB);
+  c.AddRecReal(
+      kLLRSerieId, 6, 3, 0.01, 10, 1, [this] { return Wrk() ? Wrk()->Rserie : fRDummy; },
+      [this](double v) { (Wrk() ? Wrk()->Rserie : fRDummy) = v; }, fRSerieEdit, tcoForceMinMaxNoMsg);
+  c.AddRecReal(
+      kLLRShuntId, 6, 1, 10, 100000, 1, [this] { return Wrk() ? Wrk()->Rshunt : fRDummy; },
+      [this](double v) { (Wrk() ? Wrk()->Rshunt : fRDummy) = v; }, fRShuntEdit, tcoForceMinMaxNoMsg);
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kLL25DegId, f25DegCheckB,
+      [this] {
+        const int32_t o = fModule.OperPoints ? fModule.OperPoints->OptimizeOpt : fLDummy;
+        return (o & 2) == 0;  // ticked: the points at 25 °C only
+      },
+      [this](bool v) {
+        int32_t& o = fModule.OperPoints ? fModule.OperPoints->OptimizeOpt : fLDummy;
+        o = v ? (o & ~2) : (o | 2);
+      }));
+  for (int k = 0; k < 5; ++k) c.AddRecInt(kLLPlotKindId + k, k, OPPlotKind, fPlotKind[k]);
+  c.AddRecBoolean(kLLShowModuleId, OPShowModule, fShowModuleCheckB);
+  OPPlotKind = 1;
+  OPShowModule = false;
+}
+
+void TLowLightPage::OnEnter() {
+  TPVModule& m = fModule;
+  const tErrorRec check = m.VerifPVModule({}, ecNone);
+  if (check.HasFatalError()) {
+    QMessageBox::warning(this, UiText("Error"),
+                         UiText("LowLightToolAvailable") + QStringLiteral("\n\n") + UiText("PleaseCorrectError") +
+                             QStringLiteral("\n") + QString::fromStdString(check.EMessage));
+    return;
+  }
+  if (!m.OperPoints) {
+    m.OperPoints.reset(new TOperPoints(&m));
+    m.OperPoints->OptimizeOpt = 1;
+  }
+  TOperPoints& pts = *m.OperPoints;
+  if (!pts.PVModuleWrk) pts.CreateWorkModule();
+  if (pts.Count() == 0) pts.CreateSTCFromModule();
+  if (m.NRelEfficValid() > 0 && pts.Count() == 1) RelEfficToOperPoints(m);
+  const tErrorRec rec = pts.VerifOperPoints(1);
+  TPVModule* wrk = Wrk();
+  if (wrk != nullptr && (rec.HasNoErrorOrWarning() || rec.ErrCode == 378)) {
+    if (!wrk->IsRsFromLowLight()) {
+      (void)wrk->SetRSerieRShunt_Default(8, 0);
+      wrk->Rserie = wrk->RserieDef;
+      wrk->Rshunt = wrk->RshuntDef;
+    }
+    (void)pts.SetModeleFromSTCPoint(0);
+  }
+  pts.SetAllRelEffic();
+  if (wrk != nullptr) {
+    OPRSerieIN = wrk->Rserie;
+    OPRShuntIN = wrk->Rshunt;
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kLLRSerieId))) e->SetValMax(wrk->RSMax);
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kLLRShuntId)))
+      e->SetValMin(wrk->RShuntMin(true));
+  }
+  OperPointDlg.OperPointsPar = &pts;
+  NoOperPointSel = pts.Count() > 0 ? 1 : 0;
+  if (NoOperPointSel > 0) OperPointDlg.CopyInst(pts.OperPoint(1));
+  FillOperPointsListB(NoOperPointSel);
+}
+
+void TLowLightPage::SyncSelection() {
+  TOperPoints* pts = fModule.OperPoints.get();
+  if (pts == nullptr) return;
+  if (TOperPoint* p = pts->OperPoint(NoOperPointSel)) p->CopyInst(&OperPointDlg);
+}
+
+void TLowLightPage::FillOperPointsListB(int aOperSel) {
+  const bool was = fList->blockSignals(true);
+  fList->clear();
+  if (TOperPoints* pts = fModule.OperPoints.get()) {
+    for (int i = 1; i <= pts->Count(); ++i) {
+      TOperPoint& p = *pts->OperPoint(i);
+      fList->addItem(QString::fromStdString(ReStr(p.OPGRef, 4, 0) + " W/m2; " + ReStr(p.OPTRef, 4, 0) + " °C; " +
+                                            ReStr(p.Power(5), 5, 1) + " W; " + ReStr(p.Rel_Effic(1), 0, 2) + "%;"));
+    }
+    const int sel = std::min(aOperSel, pts->Count());
+    if (sel > 0) fList->setCurrentRow(sel - 1);
+  }
+  fList->blockSignals(was);
+}
+
+void TLowLightPage::StoreVar() {
+  TOperPoints* pts = fModule.OperPoints.get();
+  if (pts == nullptr) return;
+  TPVModule* wrk = Wrk();
+  QWidget* s = fController.ActualSender();
+  OperPointDlg.OperPointsPar = pts;
+  fValuesGroup->setVisible(OPPlotKind == 0);
+  if (s == fEdits[4] || s == fEdits[6] || s == fEdits[7]) OperPointDlg.OPPmp = OperPointDlg.OPImp * OperPointDlg.OPVmp;
+  const bool calc = OperPointDlg.RelEfficCalc;
+  fEdits[2]->setVisible(!calc);
+  fEditLabels[2]->setVisible(!calc);
+  fRelEfficVLabel->setVisible(calc);
+  if (calc) fRelEfficVLabel->setText(LLNum(OperPointDlg.Rel_Effic(2), 2) + QStringLiteral(" %"));
+  for (int k = 4; k < 8; ++k) {
+    fEdits[k]->setVisible(calc);
+    fEditLabels[k]->setVisible(calc);
+  }
+  if ((s == fRShuntEdit || s == fRSerieEdit) && wrk != nullptr) {
+    OperPointDlg.SetRelEffic();
+    if (s == fRShuntEdit) {
+      wrk->RShunt_0 = wrk->RShunt_0Default();
+      wrk->SetRShuntDefault(false);
+    } else {
+      wrk->SetRSerieDefault(false);
+      wrk->SetCalculBit(kPVMAskRsFromLowLight, true);
+    }
+    wrk->RSMax = wrk->CalculRSMax_Vco();
+    const tErrorRec r = wrk->CalculModele(false, false, wrk->UsesCorrmuGamma());
+    fInfoLabel->setText(r.HasNoErrorOrWarning() ? QString() : QString::fromStdString(r.EMessage));
+  }
+  fEdits[3]->setEnabled(OperPointDlg.OPImp < 1e-9 || OperPointDlg.OPVmp < 1e-9);
+  if (NoOperPointSel > 0 && s != fRShuntEdit && s != fRSerieEdit) {
+    const int other = pts->NoOperPoint_G_T(OperPointDlg.OPGRef, OperPointDlg.OPTRef, NoOperPointSel);
+    if (other > 0) {
+      fInfoLabel->setText(UiText("PointAleadyExists"));
+      fInfoLabel->setStyleSheet(QStringLiteral("color: red"));
+    } else {
+      fInfoLabel->setText(fValuesGroup->isVisible() ? UiText("PointDefinitionOK") : QString());
+      fInfoLabel->setStyleSheet(QStringLiteral("color: green"));
+    }
+  }
+  fNoDataLabel->setVisible(pts->Count() == 0);
+  fPlotKind[2]->setVisible(pts->Efficiency_1000(25) > 1);
+  pts->SetAllRelEffic();
+  bool valueEdit = false;
+  for (QLineEdit* e : fEdits) valueEdit = valueEdit || s == e;
+  if (valueEdit && NoOperPointSel > 0 && pts->OperPoint(NoOperPointSel)) {
+    pts->OperPoint(NoOperPointSel)->CopyInst(&OperPointDlg);
+    FillOperPointsListB(NoOperPointSel);
+  }
+  const tErrorRec v = pts->VerifOperPoints(7, &OperPointDlg);
+  fOptimizeBtn->setEnabled(v.ErrCode == 406 || v.ErrCode == 407 || v.ErrCode == 408);
+  f25DegCheckB->setVisible(pts->SetTempDef() > 1);
+  const bool isc = pts->ISCDefined();
+  fLinearizeBtn->setVisible(isc);
+  fPlotKind[4]->setVisible(isc);
+  fLinearizeBtn->setText(UiText(pts->ISCLinearized() ? "RetrieveGRef" : "LinearizeIsc_G"));
+  const TAverResult err = pts->RelEfficErrorAver();
+  fRserieInfoLabel->setText(UiText("RSerieOptimized") + (pts->ISCLinearized() ? QStringLiteral(", ") + UiText("GRefCorr")
+                                                                              : QString()));
+  fRserieInfoLabel->setVisible(std::fabs(err.Aver) < 0.02);
+  if (wrk != nullptr) fRSMaxVLabel->setText(QStringLiteral("max ") + LLNum(wrk->RSMax, 3) + QStringLiteral(" Ohm"));
+  fPmpSTCVLabel->setText(LLNum(pts->Power_1000(25), 1) + QStringLiteral(" W"));
+  fErrVLabel->setText(UiText("UiMeasModelError") + QStringLiteral(" ") + LLNum(err.Aver, 2) + QStringLiteral(" %"));
+  fRMSVLabel->setText(QStringLiteral("RMS ") + LLNum(err.RMS, 2) + QStringLiteral(" %"));
+  if (wrk != nullptr)
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kLLRSerieId))) e->SetValMax(wrk->RSMax);
+  if (s == fPlotKind[1] || s == fPlotKind[2]) fPlot->PlotKindA = 0;
+  fPlot->PlotKind = OPPlotKind;
+  fPlot->ShowModule = OPShowModule;
+  fImage->setVisible(OPPlotKind > 0);
+  if (OPPlotKind > 0) fImage->Redraw();
+}
+
+void TLowLightPage::OnClickAddOperPoint() {
+  TOperPoints* pts = fModule.OperPoints.get();
+  if (pts == nullptr) return;
+  if (OperPointDlg.RelEfficCalc) OperPointDlg.OPRelEffic = OperPointDlg.Rel_Effic(2);
+  SyncSelection();
+  const double g = NextOperPointIrradiance(*pts, OperPointDlg.OPTRef);
+  const bool calc = OperPointDlg.RelEfficCalc;
+  const double t = OperPointDlg.OPTRef;
+  TOperPoint* p = pts->AddPoint();
+  p->RelEfficCalc = calc;
+  p->OPTRef = t;
+  p->OPGRef = g;
+  OperPointDlg.CopyInst(p);
+  NoOperPointSel = pts->Count();
+  FillOperPointsListB(NoOperPointSel);
+  fController.SetActualSender(fAddBtn);
+  AskRefresh();
+}
+
+void TLowLightPage::OnClickDeleteOperPoint() {
+  TOperPoints* pts = fModule.OperPoints.get();
+  if (pts == nullptr) return;
+  NoOperPointSel = fList->currentRow() + 1;
+  TOperPoint* p = pts->OperPoint(NoOperPointSel);
+  // The STC point stays.
+  if (p != nullptr && !(std::fabs(p->OPGRef - 1000) <= 20 && std::fabs(p->OPTRef - 25) <= 1)) {
+    pts->DeleteItem(NoOperPointSel);
+    NoOperPointSel = std::min(NoOperPointSel, pts->Count());
+    if (NoOperPointSel > 0) OperPointDlg.CopyInst(pts->OperPoint(NoOperPointSel));
+  }
+  FillOperPointsListB(NoOperPointSel);
+  fController.SetActualSender(fDeleteBtn);
+  AskRefresh();
+}
+
+void TLowLightPage::OnClickPasteFromClipboard() {
+  TOperPoints* pts = fModule.OperPoints.get();
+  if (pts == nullptr) return;
+  const tErrorRec rec = pts->GetFromText(QApplication::clipboard()->text().toStdString());
+  if (!rec.HasNoErrorOrWarning()) {
+    QMessageBox::warning(this, UiText("Error"), QString::fromStdString(rec.EMessage));
+  } else {
+    NoOperPointSel = std::min(std::max(NoOperPointSel, 1), pts->Count());
+    if (NoOperPointSel > 0) OperPointDlg.CopyInst(pts->OperPoint(NoOperPointSel));
+  }
+  FillOperPointsListB(NoOperPointSel);
+  fController.SetActualSender(fPasteBtn);
+  AskRefresh();
+}
+
+void TLowLightPage::OnClickOptimizeRs() {
+  TOperPoints* pts = fModule.OperPoints.get();
+  TPVModule* wrk = Wrk();
+  if (pts == nullptr || wrk == nullptr) return;
+  for (int k = 0; k < 2; ++k) {
+    wrk->Rserie = pts->RSerie_Optimize();
+    pts->SetAllRelEffic();
+  }
+  (void)wrk->SetFullModele();
+  wrk->SetCalculBit(kPVMRsFromLowLight, true);
+  fController.SetActualSender(fOptimizeBtn);
+  if (pts->RelEfficErrorAver().Aver > 0.005)
+    QMessageBox::information(this, UiText("Info"),
+                             UiText("LowLightEfficNotAttainable") + QStringLiteral("\n") + UiText("PleaseIncreaseRshunt"));
+  AskRefresh();
+}
+
+void TLowLightPage::OnClickLInearizeIsc() {
+  TOperPoints* pts = fModule.OperPoints.get();
+  if (pts == nullptr || !pts->ISCDefined()) return;
+  if (pts->ISCLinearized())
+    (void)pts->ISCRetrieve();
+  else
+    pts->GRefErrorMax = pts->ISCLinearize();
+  FillOperPointsListB(NoOperPointSel);
+  if (TOperPoint* p = pts->OperPoint(NoOperPointSel)) OperPointDlg.CopyInst(p);
+  fController.SetActualSender(fLinearizeBtn);
+  AskRefresh();
+}
+
+bool TLowLightPage::MayLeave() {
+  TPVModule& m = fModule;
+  TOperPoints* pts = m.OperPoints.get();
+  if (pts == nullptr) return true;
+  SyncSelection();
+  TPVModule* wrk = Wrk();
+  if (pts->Count() > 0 && wrk != nullptr && wrk->IsValidModel() && std::fabs(wrk->Rserie - OPRSerieIN) > 1e-9) {
+    const bool yes = AskKeepLowLight ? AskKeepLowLight()
+                                     : QMessageBox::question(this, UiText("Info"),
+                                                             UiText("KeepLowLightInFather") + QStringLiteral("\n\n") +
+                                                                 UiText("RSerieDifferentFromFather")) ==
+                                           QMessageBox::Yes;
+    if (yes) {
+      const TLowLightTransfer t = TransferLowLightToModule(m, *wrk, [this](const TLowLightTransfer& aT) {
+        if (AskVocRaise) return AskVocRaise(aT.VocIncreasePC, aT.VocNew);
+        return QMessageBox::question(this, UiText("Warning"),
+                                     UiText("RSMaxXXDoeasntAllowLowLight") + QStringLiteral("\n") +
+                                         LLNum(aT.VocIncreasePC, 2) + QStringLiteral(" %, ") + LLNum(aT.VocNew, 2) +
+                                         QStringLiteral(" V\n\n") + UiText("DoYouWantToDoThat")) == QMessageBox::Yes;
+      });
+      if (t.Outcome == TLowLightTransfer::ltRShuntRaised && !AskVocRaise)
+        QMessageBox::information(this, UiText("Info"),
+                                 UiText("RSMaxFatherXXDoesntAllowEff") + QStringLiteral(" ") + LLNum(t.RSMaxFather, 3) +
+                                     QStringLiteral(" Ohm\n") + UiText("RshuntHasToBeIncreasedToXX") +
+                                     QStringLiteral(" ") + LLNum(t.RShuntNew, 0) + QStringLiteral(" Ohm"));
+    }
+  }
+  // A module without low-light points keeps no list.
+  if (pts->Count() <= 1) {
+    m.OperPoints.reset();
+    OperPointDlg.OperPointsPar = nullptr;
+    NoOperPointSel = 0;
+  }
+  return true;
+}
+
+void TLowLightPage::SetTextLanguage() {
+  fAddBtn->setText(UiText("UiAddPoint"));
+  fDeleteBtn->setText(UiText("UiDelete"));
+  fPasteBtn->setText(UiText("UiPasteFromExcel"));
+  static const char* kLabels[8] = {"UiIrradiance", "UiTemperature", "UiRelEfficiency", "Pmp",
+                                   "Isc",          "Voc",           "Imp",             "Vmp"};
+  for (int k = 0; k < 8; ++k) fEditLabels[k]->setText(UiText(kLabels[k]));
+  fRelEfficCheckB->setText(UiText("UiRelEfficFromSTC"));
+  fRSerieLabel->setText(UiText("R_serie", toCapital));
+  fRShuntLabel->setText(UiText("R_shunt", toCapital));
+  fOptimizeBtn->setText(UiText("UiOptimizeRSerie"));
+  f25DegCheckB->setText(UiText("OptimizeOn25DegPoints"));
+  static const char* kKinds[5] = {"UiDefinePoints", "UiEfficiencies", "UiRelEfficiency", "UiEfficErrors",
+                                  "UiIscCheck"};
+  for (int k = 0; k < 5; ++k) fPlotKind[k]->setText(UiText(kKinds[k]));
+  fShowModuleCheckB->setText(UiText("UiShowOriginalModule"));
+  fNoDataLabel->setText(UiText("UiNoLowLightData"));
+}
+
+}  // namespace tarvik::ui

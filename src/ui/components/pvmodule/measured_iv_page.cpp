@@ -1,0 +1,318 @@
+#include "ui/components/pvmodule/measured_iv_page.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "components/pv_module/meas_points.h"
+#include "components/pv_module/pv_module.h"
+#include "plot/content/module_plots.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/number_format.h"
+#include "util/text/number_parse.h"
+
+namespace tarvik::ui {
+
+TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
+    : TPVModuleSubPage(aParent, aModule, aController) {
+  setObjectName(QStringLiteral("MeaslI_VCurveTab"));
+  auto* h = new QHBoxLayout(this);
+  fInner = new QTabWidget(this);
+  auto* table = new QWidget(fInner);
+  auto* g = new QGridLayout(table);
+  fNPtsEdit = new QLineEdit(table);
+  fNPtsEdit->setObjectName(QStringLiteral("MeasNbPointsEdit"));
+  g->addWidget(fNPtsEdit, 0, 1);
+  for (int r = 0; r < kMeasRows; ++r) {
+    fRowLabels[r] = new QLabel(table);
+    fVEdits[r] = new QLineEdit(table);
+    fIEdits[r] = new QLineEdit(table);
+    fPLabels[r] = new QLabel(table);
+    fVEdits[r]->setMaximumWidth(80);
+    fIEdits[r]->setMaximumWidth(80);
+    g->addWidget(fRowLabels[r], r + 1, 0);
+    g->addWidget(fVEdits[r], r + 1, 1);
+    g->addWidget(fIEdits[r], r + 1, 2);
+    g->addWidget(fPLabels[r], r + 1, 3);
+  }
+  fScroll = new QScrollBar(Qt::Vertical, table);
+  g->addWidget(fScroll, 1, 4, kMeasRows, 1);
+  fPasteV = new QPushButton(table);
+  fPasteI = new QPushButton(table);
+  g->addWidget(fPasteV, kMeasRows + 1, 1);
+  g->addWidget(fPasteI, kMeasRows + 1, 2);
+  fInner->addTab(table, QString());
+  auto* model = new QWidget(fInner);
+  auto* mg = new QGridLayout(model);
+  fGRefLabel = new QLabel(model);
+  fGRefEdit = new QLineEdit(model);
+  fTRefLabel = new QLabel(model);
+  fTRefEdit = new QLineEdit(model);
+  mg->addWidget(fGRefLabel, 0, 0);
+  mg->addWidget(fGRefEdit, 0, 1);
+  mg->addWidget(fTRefLabel, 1, 0);
+  mg->addWidget(fTRefEdit, 1, 1);
+  fValues = new QLabel(model);
+  mg->addWidget(fValues, 2, 0, 1, 2);
+  fOptimize = new QPushButton(model);
+  mg->addWidget(fOptimize, 3, 0);
+  mg->setRowStretch(4, 1);
+  fInner->addTab(model, QString());
+  auto* left = new QVBoxLayout;
+  left->addWidget(fInner, 1);
+  fSetToModule = new QPushButton(this);
+  fWarning = new QLabel(this);
+  fWarning->setWordWrap(true);
+  left->addWidget(fSetToModule);
+  left->addWidget(fWarning);
+  h->addLayout(left);
+  fImage = new TPVModelImage(this);
+  h->addWidget(fImage, 1);
+  auto paste = [this](bool aV) {
+    PasteText(QApplication::clipboard()->text().toStdString(), aV);
+  };
+  connect(fPasteV, &QPushButton::clicked, this, [paste] { paste(true); });
+  connect(fPasteI, &QPushButton::clicked, this, [paste] { paste(false); });
+  connect(fOptimize, &QPushButton::clicked, this, [this] { OnClickOptimizeOnMeas(); });
+  connect(fSetToModule, &QPushButton::clicked, this, [this] { OnClickSetModelToModule(); });
+  connect(fScroll, &QScrollBar::valueChanged, this, [this](int v) {
+    if (fController.RestoreVariables() != 0) return;
+    NoMeasPointDeb = v;
+    AskRefresh();
+  });
+  connect(fInner, &QTabWidget::currentChanged, this, [this](int aPage) {
+    TMeasPoints* mp = fModule.MeasPoints.get();
+    if (mp == nullptr || aPage != 1) {
+      AskRefresh();
+      return;
+    }
+    mp->OrderByVoltage();
+    mp->SetCubicProfile();
+    TPVModule* meas = mp->PVModuleMeas.get();
+    if (meas != nullptr && (mp->MeasModif || !meas->IsValidModel())) {
+      meas->Voc = mp->VocMeas();
+      meas->ISC = mp->IscMeas();
+      meas->Vmp = mp->VmpMeas();
+      meas->Imp = mp->ImpMeas();
+      for (int b : {kPVMRShuntDefault, kPVMRSerieDefault, kPVMRSh0Default}) meas->SetCalculBit(b, true);
+      (void)meas->SetFullModele();
+      mp->MeasModif = false;
+    }
+    AskRefresh();
+  });
+}
+
+TMeasuredIVPage::~TMeasuredIVPage() = default;
+
+void TMeasuredIVPage::DefVar() {
+  TPVModule& m = fModule;
+  if (!m.MeasPoints) m.MeasPoints.reset(new TMeasPoints(&m, 10));
+  TTransferController& c = fController;
+  NMeasPoints = m.MeasPoints->Count();
+  NoMeasPointDeb = 1;
+  c.AddRecInt(kMeasNPtsId, 0, kMeasMaxPoints, NMeasPoints, fNPtsEdit);
+  for (int r = 0; r < kMeasRows; ++r) {
+    auto point = [this, r]() { return fModule.MeasPoints ? fModule.MeasPoints->MeasPoint(NoMeasPointDeb + r) : nullptr; };
+    // A row without a point shows 0 and keeps nothing typed in it.
+    c.AddRecReal(
+        kMeasVId + r, 7, 3, 0, 0, 1, [point] { return point() ? point()->MeasVoltage : 0.0; },
+        [this, point](double v) {
+          if (TMeasPoint* p = point()) {
+            p->MeasVoltage = v;
+            fModule.MeasPoints->MeasModif = true;
+          }
+        },
+        fVEdits[r]);
+    c.AddRecReal(
+        kMeasIId + r, 7, 3, 0, 0, 1, [point] { return point() ? point()->MeasCurrent : 0.0; },
+        [this, point](double v) {
+          if (TMeasPoint* p = point()) {
+            p->MeasCurrent = v;
+            fModule.MeasPoints->MeasModif = true;
+          }
+        },
+        fIEdits[r]);
+  }
+  auto meas = [this]() -> TPVModule* { return fModule.MeasPoints ? fModule.MeasPoints->PVModuleMeas.get() : nullptr; };
+  c.AddRecReal(
+      kMeasGRefId, 6, 0, 100, 1400, 1, [meas, this] { return meas() ? meas()->GRef : fDummy; },
+      [meas, this](double v) { (meas() ? meas()->GRef : fDummy) = v; }, fGRefEdit);
+  c.AddRecReal(
+      kMeasTRefId, 6, 1, 0, 0, 1, [meas, this] { return meas() ? meas()->TRef : fDummy; },
+      [meas, this](double v) { (meas() ? meas()->TRef : fDummy) = v; }, fTRefEdit);
+  fPlot = std::make_unique<TMeasPointsPlot>(*m.MeasPoints);
+  fImage->SetPlot(fPlot.get());
+  fInner->setCurrentIndex(m.MeasPoints->PVModuleMeas && m.MeasPoints->PVModuleMeas->IsValidModel() ? 1 : 0);
+}
+
+void TMeasuredIVPage::StoreVar() {
+  TMeasPoints* mp = fModule.MeasPoints.get();
+  if (mp == nullptr) return;
+  const int n = std::min(NMeasPoints, kMeasRows);
+  const int maxDeb = std::max(NMeasPoints - kMeasRows + 1, 2);
+  NoMeasPointDeb = std::clamp(NoMeasPointDeb, 1, maxDeb);
+  const bool was = fScroll->blockSignals(true);
+  fScroll->setRange(1, maxDeb);
+  fScroll->setValue(NoMeasPointDeb);
+  fScroll->setVisible(NMeasPoints > kMeasRows);
+  fScroll->blockSignals(was);
+  for (int r = 0; r < kMeasRows; ++r) {
+    const bool vis = r < n;
+    for (QWidget* w : {static_cast<QWidget*>(fRowLabels[r]), static_cast<QWidget*>(fVEdits[r]),
+                       static_cast<QWidget*>(fIEdits[r]), static_cast<QWidget*>(fPLabels[r])})
+      w->setVisible(vis);
+    const int k = NoMeasPointDeb + r;
+    fRowLabels[r]->setText(QString::number(k));
+    const TMeasPoint* p = mp->MeasPoint(k);
+    fPLabels[r]->setText(p ? QString::fromStdString(ReStr(p->MeasVoltage * p->MeasCurrent, 0, 2)) : QString());
+  }
+  mp->SetCubicProfile();
+  std::string why;
+  const bool valid = mp->IsValidMeasure(why);
+  fInner->setTabVisible(1, valid);
+  if (fInner->currentIndex() == 1 && mp->PVModuleMeas) {
+    const TPVModule& mm = *mp->PVModuleMeas;
+    fValues->setText(QStringLiteral("Isc %1 A, Voc %2 V, Imp %3 A, Vmp %4 V, Pmp %5 W\nRsh %6 Ohm, RSmax %7 Ohm, "
+                                    "Gamma %8, Io %9 nA, residues %10 mA")
+                         .arg(mp->IscMeas(), 0, 'f', 3)
+                         .arg(mp->VocMeas(), 0, 'f', 2)
+                         .arg(mp->ImpMeas(), 0, 'f', 3)
+                         .arg(mp->VmpMeas(), 0, 'f', 2)
+                         .arg(mp->PmpMeas(), 0, 'f', 2)
+                         .arg(mp->RshMeas(), 0, 'f', 0)
+                         .arg(mm.RSMax, 0, 'f', 2)
+                         .arg(mm.Gamma, 0, 'f', 2)
+                         .arg(mm.I0Ref, 0, 'f', 1)
+                         .arg(mp->Residues(0), 0, 'f', 0));
+  }
+  double vMax = 0;
+  for (const TMeasPoint& p : mp->Points) vMax = std::max(vMax, p.MeasVoltage);
+  const bool warn = vMax < 0.01 || mp->Count() < 4;
+  fWarning->setVisible(warn);
+  if (warn) fWarning->setText(UiText("DefineMeasuredPoint") + QStringLiteral(" ") + UiText("CopyColumnV_I_fromExcel"));
+  fSetToModule->setVisible(mp->PVModuleMeas && mp->PVModuleMeas->IsValidModel());
+  fPlot->PlotModel = fInner->currentIndex() == 1;
+  fImage->Redraw();
+}
+
+void TMeasuredIVPage::PasteText(const std::string& aTextIn, bool aVoltages) {
+  if (fController.RestoreVariables() != 0) return;
+  // A spreadsheet's copy ends with a line break: no empty last point comes of it.
+  std::string aText = aTextIn;
+  while (!aText.empty() && (aText.back() == '\n' || aText.back() == '\r' || aText.back() == ' ' || aText.back() == '\t'))
+    aText.pop_back();
+  TMeasPoints* mp = fModule.MeasPoints.get();
+  if (mp == nullptr) return;
+  const int before = NMeasPoints;
+  // Room for every value the text may hold (each is at least two characters with its separator), never less than
+  // the 400 a spreadsheet column usually gives: nothing is cut without a word.
+  const size_t room = std::max<size_t>(400, aText.size() / 2 + 1);
+  std::vector<double> v(room, 0.0), i(room, 0.0);
+  int count = -1;
+  char s1 = 0, s2 = 0, dec = 0;
+  if (aText.size() >= static_cast<size_t>(std::max(NMeasPoints, 1))) {
+    count = aVoltages ? ValRList2(aText, v, i, s1, s2, dec) : ValRList(aText, static_cast<int>(room), i);
+  }
+  const int kept = std::min(count, kMeasMaxPoints);
+  if (kept > 0) {
+    for (int k = 1; k <= kept; ++k) {
+      if (mp->Count() < k) mp->AddItem(0, 0);
+      TMeasPoint* p = mp->MeasPoint(k);
+      if (aVoltages) {
+        p->MeasVoltage = v[static_cast<size_t>(k - 1)];
+        if (s1 != 0 || s2 != 0) p->MeasCurrent = i[static_cast<size_t>(k - 1)];
+      } else {
+        p->MeasCurrent = i[static_cast<size_t>(k - 1)];
+      }
+    }
+    mp->MeasModif = true;
+    mp->SetCubicProfile();
+    NMeasPoints = kept;
+    NoMeasPointDeb = 1;
+  } else {
+    NMeasPoints = before;
+  }
+  if (count > kMeasMaxPoints)
+    QMessageBox::warning(this, UiText("Warning"),
+                         UiText("UiMeasPointsCut").replace(QStringLiteral("{1}"), QString::number(count))
+                             .replace(QStringLiteral("{2}"), QString::number(kMeasMaxPoints)));
+  if (count < 5)
+    QMessageBox::warning(this, UiText("Warning"),
+                         UiText("InvalidDataClipB") + QStringLiteral(" ") + UiText("PleaseCopy") + QStringLiteral(" ") +
+                             UiText("FromExternalProgram") + QStringLiteral("\nActual ClipB contents = \n") +
+                             QString::fromStdString(aText.substr(0, 400)));
+  fPlot->NPaint = 0;
+  AskRefresh();
+}
+
+void TMeasuredIVPage::OnClickOptimizeOnMeas() {
+  TMeasPoints* mp = fModule.MeasPoints.get();
+  if (fController.RestoreVariables() != 0 || mp == nullptr || !mp->PVModuleMeas) return;
+  TPVModule& mm = *mp->PVModuleMeas;
+  mm.Rshunt = mp->RshMeas();
+  mm.RSMax = mm.CalculRSMax_Vco();
+  mm.Rserie = mp->RSerie_Optimize();
+  (void)mm.CalculModele(true, false, mm.UsesCorrmuGamma());
+  AskRefresh();
+}
+
+void TMeasuredIVPage::OnClickSetModelToModule() {
+  TMeasPoints* mp = fModule.MeasPoints.get();
+  if (fController.RestoreVariables() != 0 || mp == nullptr || !mp->PVModuleMeas) return;
+  if (QMessageBox::question(this, UiText("Warning"),
+                            UiText("OutIVMeasCheckMess5") + QStringLiteral("\n\n") + UiText("OutIVMeasCheckMess1")) ==
+      QMessageBox::Yes) {
+    fGRefEdit->setFocus();
+    return;
+  }
+  TPVModule& m = fModule;
+  const TPVModule& mm = *mp->PVModuleMeas;
+  m.GRef = mm.GRef;
+  m.TRef = mm.TRef;
+  m.ISC = mm.ISC;
+  m.Voc = mm.Voc;
+  m.Imp = mm.Imp;
+  m.Vmp = mm.Vmp;
+  const uint32_t calcul = m.Calcul;
+  m.CopyModel(mm);
+  m.Calcul = calcul;
+  for (int b : {kPVMValidModel, kPVMRShuntDefault, kPVMRSerieDefault}) m.SetCalculBit(b, mm.CalculBit(b));
+  AskRefresh();
+}
+
+bool TMeasuredIVPage::MayLeave() {
+  TMeasPoints* mp = fModule.MeasPoints.get();
+  if (mp == nullptr) return true;
+  std::string why;
+  if (mp->IsValidMeasure(why) && fModule.IsValidModel() && mp->IsMatchingMeasure(why) != 0)
+    return QMessageBox::question(this, UiText("Warning"),
+                                 UiText("OutIVMeasCheckMess1") + QStringLiteral("\n\n") + UiText("OutIVMeasCheckMess3") +
+                                     QStringLiteral(" ") + UiText("OutIVMeasCheckMess4")) != QMessageBox::Yes;
+  return true;
+}
+
+void TMeasuredIVPage::SetTextLanguage() {
+  fInner->setTabText(0, UiText("UiMeasuredIV"));
+  fInner->setTabText(1, UiText("UiModel"));
+  fPasteV->setText(UiText("UiPaste") + QStringLiteral(" V"));
+  fPasteI->setText(UiText("UiPaste") + QStringLiteral(" I"));
+  fOptimize->setText(UiText("UiOptimize"));
+  fSetToModule->setText(UiText("UiSetModelToModule"));
+  fGRefLabel->setText(UiText("UiIrradiance"));
+  fTRefLabel->setText(UiText("UiTemperature"));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,60 @@
+#pragma once
+// The "Measured I-V Curve" sub-page: a measured curve of the module, typed or pasted, eight rows at a time; the one-
+// diode model fitted on it (on the "Model" inner page) and, on request, given to the module.
+#include <memory>
+
+#include "ui/components/pvmodule/model_page.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QTabWidget;
+
+namespace tarvik {
+class TMeasPointsPlot;
+}
+
+namespace tarvik::ui {
+
+class TPVModelImage;
+
+inline constexpr int kMeasNPtsId = 620, kMeasVId = 621, kMeasIId = 631, kMeasGRefId = 641, kMeasTRefId = 642,
+                     kMeasRows = 8, kMeasMaxPoints = 500;
+
+class TMeasuredIVPage : public TPVModuleSubPage {
+ public:
+  TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
+  ~TMeasuredIVPage() override;
+  void DefVar() override;
+  void StoreVar() override;
+  void SetTextLanguage() override;
+  bool MayLeave() override;
+  // Pastes a text as the clipboard would give it: voltages (and currents, two series) or currents only.
+  void PasteText(const std::string& aTextIn, bool aVoltages);
+  void OnClickOptimizeOnMeas();
+  void OnClickSetModelToModule();
+  int NMeasPoints = 0;
+  int NoMeasPointDeb = 1;
+  QLabel* WarningLabel() const { return fWarning; }
+  QTabWidget* InnerPages() const { return fInner; }
+
+ private:
+  QTabWidget* fInner;
+  QLineEdit* fNPtsEdit;
+  QLabel* fRowLabels[kMeasRows];
+  QLineEdit* fVEdits[kMeasRows];
+  QLineEdit* fIEdits[kMeasRows];
+  QLabel* fPLabels[kMeasRows];
+  QScrollBar* fScroll;
+  QPushButton *fPasteV, *fPasteI, *fOptimize, *fSetToModule;
+  QLabel* fValues;
+  QLineEdit *fGRefEdit, *fTRefEdit;
+  QLabel *fGRefLabel, *fTRefLabel;
+  QLabel* fWarning;
+  TPVModelImage* fImage;
+  std::unique_ptr<TMeasPointsPlot> fPlot;
+  double fDummy = 0;
+};
+
+}  // namespace tarvik::ui

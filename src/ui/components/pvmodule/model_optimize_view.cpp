@@ -1,0 +1,274 @@
+#include "ui/components/pvmodule/model_optimize_view.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "components/pv_module/pv_module.h"
+#include "plot/content/module_plots.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVModule& aPanneauPV)
+    : TFormAnc(&aParentForm, QStringLiteral("PanneauPVOptimizeForm")), fForm(aParentForm), fModule(aPanneauPV) {
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  setMinimumSize(900, 600);
+  auto* h = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  fNameLabel = new QLabel(this);
+  left->addWidget(fNameLabel);
+  auto* std = new QGroupBox(this);
+  auto* g = new QGridLayout(std);
+  auto line = [&](int r, QLabel*& l, QLineEdit*& e, QCheckBox*& c, const char* name) {
+    l = new QLabel(std);
+    e = new QLineEdit(std);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaximumWidth(80);
+    c = new QCheckBox(std);
+    g->addWidget(l, r, 0);
+    g->addWidget(e, r, 1);
+    g->addWidget(c, r, 2);
+  };
+  line(0, fRShuntLabel, fRShuntEdit, fRShuntCheckB, "RShuntEdit");
+  line(1, fRSerieLabel, fRSerieEdit, fRSerieCheckB, "RSerieEdit");
+  line(2, fRecombLabel, fRecombEdit, fRecombCheckB, "RecombEdit");
+  fRSerieAppVLabel = new QLabel(std);
+  fGammaVLabel = new QLabel(std);
+  fD2MaxVLabel = new QLabel(std);
+  g->addWidget(fRSerieAppVLabel, 3, 0, 1, 3);
+  g->addWidget(fGammaVLabel, 4, 0, 1, 3);
+  g->addWidget(fD2MaxVLabel, 5, 0, 1, 3);
+  left->addWidget(std);
+  auto* eff = new QGroupBox(this);
+  auto* eg = new QGridLayout(eff);
+  for (int k = 0; k < 4; ++k) {
+    fEffLabels[k] = new QLabel(eff);
+    fEffEdits[k] = new QLineEdit(eff);
+    fEffEdits[k]->setMaximumWidth(80);
+    eg->addWidget(fEffLabels[k], k, 0);
+    eg->addWidget(fEffEdits[k], k, 1);
+  }
+  fRSLowLightCheckB = new QCheckBox(eff);
+  eg->addWidget(fRSLowLightCheckB, 4, 0, 1, 2);
+  left->addWidget(eff);
+  for (QRadioButton*& r : fShow) {
+    r = new QRadioButton(this);
+    left->addWidget(r);
+  }
+  left->addStretch(1);
+  fCloseBtn = new QPushButton(this);
+  left->addWidget(fCloseBtn);
+  h->addLayout(left);
+  fImage = new TPVModelImage(this);
+  h->addWidget(fImage, 1);
+  fPlot = std::make_unique<TPVModulePlot>(fModule);
+  fImage->SetPlot(fPlot.get());
+  connect(fCloseBtn, &QPushButton::clicked, this, [this] { close(); });
+  connect(fRShuntCheckB, &QCheckBox::clicked, this, [this] { OnClickRShuntCheck(); });
+  connect(fRSerieCheckB, &QCheckBox::clicked, this, [this] { OnClickRSerieCheck(); });
+  connect(fRecombCheckB, &QCheckBox::clicked, this, [this] { OnClickRecombCheckB(); });
+  connect(fRSLowLightCheckB, &QCheckBox::clicked, this, [this] { OnClickSetRsEffCheckB(); });
+  TransferController().OnVariableChanged = [this] { StoreVariables(); };
+  // Beside the dialog, 100 pixels below its top.
+  move(fForm.x() + fForm.width(), fForm.y() + 100);
+}
+
+TPanneauPVOptimizeForm::~TPanneauPVOptimizeForm() = default;
+
+void TPanneauPVOptimizeForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TPVModule& m = fModule;
+  const double rMin = std::round(m.RShuntDefault() / 3 / 10) * 10;
+  c.AddRecReal(101, 6, 0, rMin, 50000, 1, m.Rshunt, fRShuntEdit);
+  c.AddRecReal(102, 6, 3, 0, 10, 1, m.Rserie, fRSerieEdit);
+  c.AddRecReal(103, 6, 2, 0, 30, 1, m.D2MuTau, fRecombEdit);
+  Edits = EfficRelToGOper(m);
+  EditsIN = Edits;
+  static constexpr double kMin[4] = {-3, -5, -10, -15}, kMax[4] = {3, 3, 2, 1};
+  for (int k = 0; k < 4; ++k)
+    c.AddRecReal(104 + k, 6, 2, kMin[k], kMax[k], 1, Edits.EffRelG[k], fEffEdits[k], k == 0 ? tcoForceMinMaxNoMsg : 0);
+  for (int k = 0; k < 4; ++k) c.AddRecInt(121 + k, k + 1, CompPlotType, fShow[k]);
+  CompPlotType = 4;
+}
+
+void TPanneauPVOptimizeForm::StoreVariables() {
+  if (fInRefresh) return;
+  fInRefresh = true;
+  TPVModule& m = fModule;
+  QWidget* s = TransferController().ActualSender();
+  if (m.Commercial) fNameLabel->setText(QString::fromStdString(m.Commercial->Manufacturer + "  -  " + m.Commercial->Model));
+  if (s == fRShuntEdit) m.SetRShuntDefault(false);
+  if (s == fRSerieEdit || s == fRSLowLightCheckB) m.SetRSerieDefault(false);
+  if (s == fRecombEdit) {
+    m.SetCalculBit(kPVMD2MuTauDefault, false);
+    m.SetCalculBit(kPVMThinFilmD2MuTau, false);
+  }
+  bool effEdit = false;
+  for (QLineEdit* e : fEffEdits) effEdit = effEdit || s == e;
+  if (s == fRSerieEdit || s == fRSerieCheckB || effEdit) m.SetCalculBit(kPVMAskRsFromLowLight, false);
+  auto set = [](QCheckBox* b, bool on) {
+    const bool was = b->blockSignals(true);
+    b->setChecked(on);
+    b->blockSignals(was);
+  };
+  set(fRShuntCheckB, m.UsesRshuntDefault());
+  set(fRSerieCheckB, m.UsesRSerieDefault());
+  set(fRecombCheckB, m.CalculBit(kPVMThinFilmD2MuTau));
+  set(fRSLowLightCheckB, m.AskRsFromLowLight());
+  const bool recomb = m.UsesRecombD2MuTau();
+  for (QWidget* w : {static_cast<QWidget*>(fRecombLabel), static_cast<QWidget*>(fRecombEdit),
+                     static_cast<QWidget*>(fRecombCheckB), static_cast<QWidget*>(fD2MaxVLabel)})
+    w->setVisible(recomb);
+  fRSerieAppVLabel->setVisible(!recomb);
+  fGammaVLabel->setVisible(!recomb);
+  // The edited efficiencies reach the module only when one of them changed: a refresh alone leaves the module's
+  // undefined values undefined.
+  if (effEdit) GOperToEfficRel(m, Edits);
+  fRSLowLightCheckB->setEnabled(m.NRelEfficValid() >= 3);
+  const int code = (s == fRShuntEdit || s == fRShuntCheckB)   ? 1
+                   : (s == fRSerieEdit || s == fRSerieCheckB) ? 2
+                   : (s == fRecombEdit || s == fRecombCheckB) ? 3
+                   : effEdit                                  ? 4
+                                                              : 0;
+  fLastChangeCode = code;
+  if (code != 0) {
+    (void)m.SetFullModele();
+    fForm.ChangedByOptimizeView(code);
+  }
+  fRSerieAppVLabel->setText(UiText("R_serieApparent") + QStringLiteral(" ") +
+                            QString::fromStdString(ReStr(m.RSerieApparent(m.GRef, m.TRef), 0, 2)) + QStringLiteral(" Ohm"));
+  fGammaVLabel->setText(UiText("Gamma", toCapital) + QStringLiteral(" ") + QString::fromStdString(ReStr(m.Gamma, 0, 2)));
+  fD2MaxVLabel->setText(UiText("D2MuTauMax") + QStringLiteral(" ") +
+                        QString::fromStdString(ReStr(m.CalculD2MuTauMax(), 0, 2)) + QStringLiteral(" 1/V"));
+  static constexpr double kG[5] = {1000, 800, 600, 400, 200}, kT[5] = {10, 25, 40, 55, 70};
+  TPVModuleIVPlotSettings& st = fPlot->Settings;
+  st.PlotType = CompPlotType == 3 ? 2 : CompPlotType == 4 ? 3 : 1;
+  st.ParamType = CompPlotType == 1 || CompPlotType == 3 ? 1 : 2;
+  st.Param1 = st.ParamType == 1 ? 45 : 1000;
+  for (int k = 0; k < 5; ++k) st.ParamP[static_cast<size_t>(k)] = st.ParamType == 1 ? kG[k] : kT[k];
+  fImage->Redraw();
+  TransferController().StoreVariables();
+  fInRefresh = false;
+}
+
+void TPanneauPVOptimizeForm::AfterDialogRefresh(bool aAskedByView) {
+  if (!aAskedByView) StoreVariables();
+  fImage->Redraw();
+}
+
+void TPanneauPVOptimizeForm::OnClickRShuntCheck() {
+  if (!fRShuntCheckB->isChecked() || TransferController().RestoreVariables() != 0) return;
+  TPVModule& m = fModule;
+  const double def = m.RShuntDefault();
+  const int r = m.AskUserForRShuntModif(m.Rshunt, def);
+  if (r == 1 || r == 6) {
+    m.RshuntDef = def;
+    m.SetRShuntDefault(true);
+    m.RSMax = m.CalculRSMax_Vco();
+    (void)m.CalculModele(false, false, m.UsesCorrmuGamma());
+  }
+  TransferController().SetActualSender(fRShuntCheckB);
+  StoreVariables();
+}
+
+void TPanneauPVOptimizeForm::OnClickRSerieCheck() {
+  if (!fRSerieCheckB->isChecked() || TransferController().RestoreVariables() != 0) return;
+  TPVModule& m = fModule;
+  const int r = m.AskUserForRelEffic(m.RelEfficDefault());
+  if (r == 1 || r == 6) {
+    m.SetRSerieDefault(true);
+    m.SetCalculBit(kPVMAskRsFromLowLight, false);
+  }
+  TransferController().SetActualSender(fRSerieCheckB);
+  StoreVariables();
+}
+
+void TPanneauPVOptimizeForm::OnClickRecombCheckB() {
+  if (TransferController().RestoreVariables() == 0 && fRecombCheckB->isChecked()) {
+    TPVModule& m = fModule;
+    m.SetCalculBit(kPVMThinFilmD2MuTau, true);
+    m.SetCalculBit(kPVMD2MuTauDefault, false);
+    m.D2MuTau = m.D2muTauDefault(false);
+    TransferController().SetActualSender(fRecombCheckB);
+  }
+  StoreVariables();
+}
+
+void TPanneauPVOptimizeForm::OnClickSetRsEffCheckB() {
+  if (TransferController().RestoreVariables() != 0 || !fRSLowLightCheckB->isChecked()) return;
+  TPVModule& m = fModule;
+  const double saved[5] = {m.RelEffic800, m.RelEffic700, m.RelEffic600, m.RelEffic400, m.RelEffic200};
+  GOperToEfficRel(m, Edits);
+  m.SetCalculBit(kPVMAskRsFromLowLight, true);
+  m.SetRSerieDefault(false);
+  m.Rserie = m.RSerieDefault_LowLight(true, true);
+  m.RelEffic800 = saved[0];
+  m.RelEffic700 = saved[1];
+  m.RelEffic600 = saved[2];
+  m.RelEffic400 = saved[3];
+  m.RelEffic200 = saved[4];
+  TransferController().SetActualSender(fRSLowLightCheckB);
+  StoreVariables();
+  fForm.ChangedByOptimizeView(2);
+}
+
+void TPanneauPVOptimizeForm::closeEvent(QCloseEvent* aEvent) {
+  if (TransferController().RestoreVariables() == 0 && fModule.AskRsFromLowLight()) {
+    bool changed = false;
+    for (int k = 0; k < 4; ++k) changed = changed || std::fabs(Edits.EffRelG[k] - EditsIN.EffRelG[k]) > 0.01;
+    if (changed && QMessageBox::question(this, UiText("Warning"), UiText("LowLightEfficModified")) == QMessageBox::Yes)
+      GOperToEfficRel(fModule, Edits);
+  }
+  TFormAnc::closeEvent(aEvent);
+}
+
+void TPanneauPVOptimizeForm::showEvent(QShowEvent* aEvent) {
+  TFormAnc::showEvent(aEvent);
+  StoreVariables();
+}
+
+void TPanneauPVOptimizeForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("PVModuleModelOptimization"));
+  fRShuntLabel->setText(UiText("R_shunt", toCapital));
+  fRSerieLabel->setText(UiText("R_serie", toCapital));
+  fRecombLabel->setText(UiText("D2MuTau"));
+  for (QCheckBox* b : {fRShuntCheckB, fRSerieCheckB, fRecombCheckB}) b->setText(UiText("Default", toCapital));
+  for (int k = 0; k < 4; ++k)
+    fEffLabels[k]->setText(UiText("PrctAtXWm2").replace(QStringLiteral("{1}"), QString::number(Edits.GOper[k])));
+  fEffLabels[0]->setVisible(Edits.Show800);
+  fEffEdits[0]->setVisible(Edits.Show800);
+  fRSLowLightCheckB->setText(UiText("SetRsForOptimizing"));
+  static const char* kShow[4] = {"IVCurvesIrradiance", "IVCurvesTemperature", "PVCurves", "EfficiencyVsIrrad"};
+  for (int k = 0; k < 4; ++k) fShow[k]->setText(UiText(kShow[k]));
+  fCloseBtn->setText(UiText("Close", toCapital));
+}
+
+TPanneauPVOptimizeForm* ShowModelOptimizeView(TPVModuleForm& aForm) {
+  // One view per dialog: a previous one goes.
+  for (TPanneauPVOptimizeForm* old : aForm.findChildren<TPanneauPVOptimizeForm*>(Qt::FindDirectChildrenOnly)) {
+    old->hide();
+    old->deleteLater();
+  }
+  auto* view = new TPanneauPVOptimizeForm(aForm, aForm.Module());
+  view->setAttribute(Qt::WA_DeleteOnClose);
+  view->ExecuteMDI();
+  return view;
+}
+
+}  // namespace tarvik::ui

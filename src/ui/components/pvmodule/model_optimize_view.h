@@ -1,0 +1,77 @@
+#pragma once
+// The PV module model optimisation view: a window beside the PV module dialog, on the dialog's own module, to tune
+// Rshunt, Rserie and the recombination term (or fit Rserie on the low-light efficiencies) while watching I-V, P-V or
+// efficiency curves for five irradiances or temperatures. Each change is at once the dialog's module; the view then
+// asks the dialog to show it with a change code (1 Rshunt, 2 Rserie, 3 recombination, 4 relative efficiencies).
+// The edited efficiencies are written into the module only when one of them was changed. Close ends it; when the
+// series resistance is set from the efficiencies and they were changed, closing asks whether to keep them.
+#include <memory>
+
+#include "components/pv_module/pv_model_tuning.h"
+#include "ui/framework/form_anc.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tarvik {
+class TPVModule;
+class TPVModulePlot;
+}
+
+namespace tarvik::ui {
+
+class TPVModelImage;
+class TPVModuleForm;
+
+class TPanneauPVOptimizeForm : public TFormAnc {
+ public:
+  TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVModule& aPanneauPV);
+  ~TPanneauPVOptimizeForm() override;
+  void StoreVariables();
+  // The PV module dialog refreshed: repaint, and refresh too unless the view asked for it.
+  void AfterDialogRefresh(bool aAskedByView);
+  QLineEdit* RShuntEdit() const { return fRShuntEdit; }
+  QLineEdit* RSerieEdit() const { return fRSerieEdit; }
+  QLineEdit* EfficEdit(int aIndex) const { return fEffEdits[aIndex]; }
+  QLabel* EfficLabel(int aIndex) const { return fEffLabels[aIndex]; }
+  QCheckBox* RSLowLightCheckB() const { return fRSLowLightCheckB; }
+  TPVModelImage* Image() const { return fImage; }
+  int LastChangeCode() const { return fLastChangeCode; }
+  TOptimizeEfficEdits Edits;
+  TOptimizeEfficEdits EditsIN;
+  int CompPlotType = 4;
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+  void closeEvent(QCloseEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
+
+ private:
+  void OnClickRShuntCheck();
+  void OnClickRSerieCheck();
+  void OnClickRecombCheckB();
+  void OnClickSetRsEffCheckB();
+
+  TPVModuleForm& fForm;
+  TPVModule& fModule;
+  QLabel *fNameLabel, *fRShuntLabel, *fRSerieLabel, *fRecombLabel, *fRSerieAppVLabel, *fGammaVLabel, *fD2MaxVLabel;
+  QLineEdit *fRShuntEdit, *fRSerieEdit, *fRecombEdit;
+  QCheckBox *fRShuntCheckB, *fRSerieCheckB, *fRecombCheckB, *fRSLowLightCheckB;
+  QLabel* fEffLabels[4];
+  QLineEdit* fEffEdits[4];
+  QRadioButton* fShow[4];
+  QPushButton* fCloseBtn;
+  TPVModelImage* fImage;
+  std::unique_ptr<TPVModulePlot> fPlot;
+  int fLastChangeCode = 0;
+  bool fInRefresh = false;
+};
+
+// Opens the view beside the dialog (a previous one is closed first).
+TPanneauPVOptimizeForm* ShowModelOptimizeView(TPVModuleForm& aForm);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,82 @@
+#include "ui/components/pvmodule/model_page_host.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "components/pv_module/pv_module.h"
+#include "ui/components/pvmodule/model_page.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+
+namespace tarvik::ui {
+
+TPVModulePageHost::TPVModulePageHost(QWidget* aParent, TPVModule& aModule)
+    : TFormAnc(aParent, QStringLiteral("PVModulePages")), fModule(aModule) {
+  auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  layout->addWidget(fPages, 1);
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  layout->addWidget(fButtons);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] {
+    if (TPVModuleSubPage* p = CurrentPage()) p->OnEnter();
+    TransferController().ClearActualSender();
+    StoreVariables();
+  });
+  TransferController().OnVariableChanged = [this] { StoreVariables(); };
+  resize(980, 620);
+}
+
+TPVModulePageHost::~TPVModulePageHost() = default;
+
+void TPVModulePageHost::AddPage(TPVModuleSubPage* aPage, const QString& aTitle) {
+  fPages->addTab(aPage, aTitle);
+  aPage->Refresh = [this] { StoreVariables(); };
+  fList.push_back(aPage);
+}
+
+TPVModuleSubPage* TPVModulePageHost::CurrentPage() const { return dynamic_cast<TPVModuleSubPage*>(fPages->currentWidget()); }
+
+QAbstractButton* TPVModulePageHost::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TPVModulePageHost::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+
+void TPVModulePageHost::StoreVariables() {
+  // A page's refresh may change values that a store then shows: never re-entered.
+  if (fInRefresh) return;
+  fInRefresh = true;
+  if (TPVModuleSubPage* p = CurrentPage()) p->StoreVar();
+  TransferController().StoreVariables();
+  fInRefresh = false;
+}
+
+void TPVModulePageHost::OnExecute() {
+  for (TPVModuleSubPage* p : fList) p->DefVar();
+  if (TPVModuleSubPage* p = CurrentPage()) p->OnEnter();
+}
+
+void TPVModulePageHost::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("UiPVModuleDefinition"));
+  for (TPVModuleSubPage* p : fList) p->SetTextLanguage();
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+}
+
+void TPVModulePageHost::SnapshotModel() {
+  fAtOpen = std::make_unique<TPVModule>();
+  fAtOpen->CopyInst(fModule);
+}
+
+void TPVModulePageHost::RevertModel() {
+  if (fAtOpen) fModule.CopyInst(*fAtOpen);
+}
+
+void TPVModulePageHost::showEvent(QShowEvent* aEvent) {
+  TFormAnc::showEvent(aEvent);
+  StoreVariables();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,824 @@
+#include "ui/components/pvmodule/model_params_page.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/environment/params.h"
+#include "components/pv_module/pv_model_tuning.h"
+#include "components/pv_module/pv_module.h"
+#include "plot/content/module_plots.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_widgets.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/error_messages.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString MPNum(double aValue, int aDec) { return QString::fromStdString(ReStr(aValue, 0, static_cast<uint8_t>(aDec))); }
+QString MPUnit(tUnitIdent aUnit) { return QString::fromStdString(TUnits::UName(aUnit)); }
+
+
+}  // namespace
+
+TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
+    : TPVModuleSubPage(aParent, aModule, aController) {
+  setObjectName(QStringLiteral("ModelParamTab"));
+  auto* layout = new QVBoxLayout(this);
+  fCommentLabel = new QLabel(this);
+  fParamsForTarvikLabel = new QLabel(this);
+  layout->addWidget(fCommentLabel);
+  layout->addWidget(fParamsForTarvikLabel);
+  fSubPages = new QTabWidget(this);
+  fSubPages->setObjectName(QStringLiteral("ParamsPageControl"));
+  layout->addWidget(fSubPages, 1);
+
+  // ---- Rshunt - Rserie ----
+  fRshRsTab = new QWidget(fSubPages);
+  {
+    auto* h = new QHBoxLayout(fRshRsTab);
+    auto* left = new QVBoxLayout;
+    auto* g = new QGridLayout;
+    fDefaultLabel = new QLabel(fRshRsTab);
+    fRShuntLabel = new QLabel(fRshRsTab);
+    fRShuntEdit = PVModelEdit(fRshRsTab, "RShuntEdit");
+    fRShuntCheckB = new QCheckBox(fRshRsTab);
+    fRShuntCheckB->setObjectName(QStringLiteral("RShuntCheckB"));
+    fRSerieLabel = new QLabel(fRshRsTab);
+    fRSerieEdit = PVModelEdit(fRshRsTab, "RSerieEdit");
+    fRSerieCheckB = new QCheckBox(fRshRsTab);
+    fRSerieCheckB->setObjectName(QStringLiteral("RSerieCheckB"));
+    g->addWidget(fDefaultLabel, 0, 2);
+    g->addWidget(fRShuntLabel, 1, 0);
+    g->addWidget(fRShuntEdit, 1, 1);
+    g->addWidget(fRShuntCheckB, 1, 2);
+    g->addWidget(fRSerieLabel, 2, 0);
+    g->addWidget(fRSerieEdit, 2, 1);
+    g->addWidget(fRSerieCheckB, 2, 2);
+    left->addLayout(g);
+    fRsLowLightCheckB = new QCheckBox(fRshRsTab);
+    fRsLowLightCheckB->setObjectName(QStringLiteral("RsLowLightCheckB"));
+    left->addWidget(fRsLowLightCheckB);
+    auto* f = new QFormLayout;
+    auto row = [&](QLabel*& l, QLabel*& v) {
+      l = new QLabel(fRshRsTab);
+      v = new QLabel(fRshRsTab);
+      f->addRow(l, v);
+    };
+    row(fRSerieMaxLabel, fRSerieMaxVLabel);
+    row(fRSerieAppLabel, fRSerieAppVLabel);
+    row(fDiodeSaturLabel, fDiodeSaturVLabel);
+    row(fGammaLabel, fGammaVLabel);
+    fMuGammaLabel = new QLabel(fRshRsTab);
+    f->addRow(QString(), fMuGammaLabel);
+    row(fMuVcoLabel, fMuVcoVLabel);
+    left->addLayout(f);
+    fPlotIV = new QRadioButton(fRshRsTab);
+    fPlotPV = new QRadioButton(fRshRsTab);
+    fPlotEff = new QRadioButton(fRshRsTab);
+    fPlotEffDummy = new QLabel(fRshRsTab);
+    left->addWidget(fPlotIV);
+    left->addWidget(fPlotPV);
+    left->addWidget(fPlotEff);
+    left->addWidget(fPlotEffDummy);
+    fShowOptimBtn = new QPushButton(fRshRsTab);
+    fShowOptimBtn->setObjectName(QStringLiteral("ShowOptimizationBtn"));
+    left->addWidget(fShowOptimBtn);
+    left->addStretch(1);
+    h->addLayout(left);
+    fModelImage = new TPVModelImage(fRshRsTab);
+    h->addWidget(fModelImage, 1);
+  }
+  fSubPages->addTab(fRshRsTab, QString());
+
+  // ---- RShunt expon. ----
+  fRShuntExpTab = new QWidget(fSubPages);
+  {
+    auto* h = new QHBoxLayout(fRShuntExpTab);
+    auto* left = new QVBoxLayout;
+    auto* g = new QGridLayout;
+    fRSh0DefLabel = new QLabel(fRShuntExpTab);
+    fRSh0Label = new QLabel(fRShuntExpTab);
+    fRSh0Edit = PVModelEdit(fRShuntExpTab, "RSh0Edit");
+    fRSh0CheckB = new QCheckBox(fRShuntExpTab);
+    fRSh0CheckB->setObjectName(QStringLiteral("RSh0CheckB"));
+    fRShuntExpLabel = new QLabel(fRShuntExpTab);
+    fRShuntExpEdit = PVModelEdit(fRShuntExpTab, "RShuntExpEdit");
+    fRShuntExpCheckB = new QCheckBox(fRShuntExpTab);
+    g->addWidget(fRSh0DefLabel, 0, 2);
+    g->addWidget(fRSh0Label, 1, 0);
+    g->addWidget(fRSh0Edit, 1, 1);
+    g->addWidget(fRSh0CheckB, 1, 2);
+    g->addWidget(fRShuntExpLabel, 2, 0);
+    g->addWidget(fRShuntExpEdit, 2, 1);
+    g->addWidget(fRShuntExpCheckB, 2, 2);
+    left->addLayout(g);
+    auto* box = new QGroupBox(fRShuntExpTab);
+    box->setObjectName(QStringLiteral("SelectedPointGroupB"));
+    fSelectedPointGroup = box;
+    auto* bg = new QGridLayout(box);
+    fGIncPtLabel = new QLabel(box);
+    fGIncidPtEdit = PVModelEdit(box, "GIncidPtEdit");
+    fGIncUp = PVModelArrow(box, true);
+    fGIncDown = PVModelArrow(box, false);
+    fRShPtLabel = new QLabel(box);
+    fRShuntPtEdit = PVModelEdit(box, "RShuntPtEdit");
+    fRShUp = PVModelArrow(box, true);
+    fRShDown = PVModelArrow(box, false);
+    bg->addWidget(fGIncPtLabel, 0, 0);
+    bg->addWidget(fGIncidPtEdit, 0, 1);
+    bg->addWidget(fGIncUp, 0, 2);
+    bg->addWidget(fGIncDown, 0, 3);
+    bg->addWidget(fRShPtLabel, 1, 0);
+    bg->addWidget(fRShuntPtEdit, 1, 1);
+    bg->addWidget(fRShUp, 1, 2);
+    bg->addWidget(fRShDown, 1, 3);
+    fRShNPtsLabel = new QLabel(box);
+    bg->addWidget(fRShNPtsLabel, 2, 0, 1, 2);
+    fRShFitBtn = new QPushButton(box);
+    fRShFitBtn->setObjectName(QStringLiteral("RShFitBtn"));
+    bg->addWidget(fRShFitBtn, 2, 2, 1, 2);
+    left->addWidget(box);
+    left->addStretch(1);
+    h->addLayout(left);
+    fRShuntImage = new TPVModelImage(fRShuntExpTab);
+    fRShuntImage->setObjectName(QStringLiteral("RShuntImage"));
+    h->addWidget(fRShuntImage, 1);
+  }
+  fSubPages->addTab(fRShuntExpTab, QString());
+
+  // ---- Recombination loss ----
+  fRecombTab = new QWidget(fSubPages);
+  {
+    auto* h = new QHBoxLayout(fRecombTab);
+    auto* left = new QVBoxLayout;
+    auto* g = new QGridLayout;
+    fRecombLabel = new QLabel(fRecombTab);
+    fRecombEdit = PVModelEdit(fRecombTab, "RecombEdit");
+    fRecombCheckB = new QCheckBox(fRecombTab);
+    fRecombCheckB->setObjectName(QStringLiteral("RecombCheckB"));
+    fD2MuTauMaxLabel = new QLabel(fRecombTab);
+    fAdjustD2MuTauCheckB = new QCheckBox(fRecombTab);
+    fAdjustD2MuTauCheckB->setObjectName(QStringLiteral("AdjustD2MuTauCheckB"));
+    fmuPmppD2Label = new QLabel(fRecombTab);
+    fmuPmppD2Edit = PVModelEdit(fRecombTab, "muPmppTempCoeffEdit");
+    g->addWidget(fRecombLabel, 0, 0);
+    g->addWidget(fRecombEdit, 0, 1);
+    g->addWidget(fRecombCheckB, 0, 2);
+    g->addWidget(fD2MuTauMaxLabel, 1, 0, 1, 3);
+    g->addWidget(fAdjustD2MuTauCheckB, 2, 0, 1, 3);
+    g->addWidget(fmuPmppD2Label, 3, 0);
+    g->addWidget(fmuPmppD2Edit, 3, 1);
+    left->addLayout(g);
+    for (QRadioButton*& r : fVcoRadio) {
+      r = new QRadioButton(fRecombTab);
+      left->addWidget(r);
+    }
+    left->addStretch(1);
+    h->addLayout(left);
+    fRecombImage = new TPVModelImage(fRecombTab);
+    h->addWidget(fRecombImage, 1);
+  }
+  fSubPages->addTab(fRecombTab, QString());
+
+  // ---- Spectral correction ----
+  fSpectralTab = new QWidget(fSubPages);
+  {
+    auto* h = new QHBoxLayout(fSpectralTab);
+    auto* left = new QVBoxLayout;
+    fSpectralCheckB = new QCheckBox(fSpectralTab);
+    left->addWidget(fSpectralCheckB);
+    auto* f = new QFormLayout;
+    fAirMassRefLabel = new QLabel(fSpectralTab);
+    fAirMassRefEdit = PVModelEdit(fSpectralTab, "AirMassRefEdit");
+    f->addRow(fAirMassRefLabel, fAirMassRefEdit);
+    left->addLayout(f);
+    left->addStretch(1);
+    h->addLayout(left);
+    fSpectralImage = new TPVModelImage(fSpectralTab);
+    h->addWidget(fSpectralImage, 1);
+  }
+  fSubPages->addTab(fSpectralTab, QString());
+
+  // ---- CPV utilisation factor ----
+  fCPVTab = new QWidget(fSubPages);
+  {
+    auto* v = new QVBoxLayout(fCPVTab);
+    fUsesCPVCheckB = new QCheckBox(fCPVTab);
+    v->addWidget(fUsesCPVCheckB);
+    auto* g = new QGridLayout;
+    static const char* kCPVNames[12] = {"DNILowSlopeEdit",      "DNIUpSlopeEdit",      "DNIThresholdEdit",
+                                        "DNIWeightEdit",        "AirMassLowSlopeEdit", "AirMassUpSlopeEdit",
+                                        "AirMassThresholdEdit", "AirMassWeightEdit",   "AmbTempLowSlopeEdit",
+                                        "AmbTempUpSlopeEdit",   "AmbTempThresholdEdit", "AmbTempWeightEdit"};
+    for (int k = 0; k < 12; ++k) {
+      fCPVLabels[k] = new QLabel(fCPVTab);
+      fCPVEdits[k] = PVModelEdit(fCPVTab, kCPVNames[k]);
+      g->addWidget(fCPVLabels[k], k % 4, (k / 4) * 2);
+      g->addWidget(fCPVEdits[k], k % 4, (k / 4) * 2 + 1);
+    }
+    v->addLayout(g);
+    auto* imgs = new QHBoxLayout;
+    for (TPVModelImage*& im : fCPVImages) {
+      im = new TPVModelImage(fCPVTab);
+      imgs->addWidget(im, 1);
+    }
+    v->addLayout(imgs, 1);
+  }
+  fSubPages->addTab(fCPVTab, QString());
+
+  // ---- Temper. coefficient ----
+  fTempCoeffTab = new QWidget(fSubPages);
+  {
+    auto* h = new QHBoxLayout(fTempCoeffTab);
+    auto* left = new QVBoxLayout;
+    fTempCoeffCheckB = new QCheckBox(fTempCoeffTab);
+    left->addWidget(fTempCoeffCheckB);
+    auto* g = new QGridLayout;
+    fmuPMaxLabel = new QLabel(fTempCoeffTab);
+    fmuPMaxEdit = PVModelEdit(fTempCoeffTab, "muPMaxEdit");
+    fmuPMaxCheckB = new QCheckBox(fTempCoeffTab);
+    fmuGammaCoeffLabel = new QLabel(fTempCoeffTab);
+    fmuGammaVLabel = new QLabel(fTempCoeffTab);
+    g->addWidget(fmuPMaxLabel, 0, 0);
+    g->addWidget(fmuPMaxEdit, 0, 1);
+    g->addWidget(fmuPMaxCheckB, 0, 2);
+    g->addWidget(fmuGammaCoeffLabel, 1, 0);
+    g->addWidget(fmuGammaVLabel, 1, 1, 1, 2);
+    left->addLayout(g);
+    fTempInfoLabel = new QLabel(fTempCoeffTab);
+    fTempInfoLabel->setWordWrap(true);
+    left->addWidget(fTempInfoLabel);
+    left->addStretch(1);
+    h->addLayout(left);
+    fTempCoeffImage = new TPVModelImage(fTempCoeffTab);
+    h->addWidget(fTempCoeffImage, 1);
+  }
+  fSubPages->addTab(fTempCoeffTab, QString());
+
+  // ---- Explicit Params ----
+  fExplTab = new QWidget(fSubPages);
+  {
+    auto* g = new QGridLayout(fExplTab);
+    static const char* kExplNames[9] = {"Io_STCEdit",     "muIo_GEdit",     "muRsh_TEdit",
+                                        "muRs_GEdit",     "muRs_TEdit",     "Gamma_ExplEdit",
+                                        "muGamma_GEdit",  "muGamma_TEdit",  "muGamma_T2Edit"};
+    for (int k = 0; k < 9; ++k) {
+      fExplLabels[k] = new QLabel(fExplTab);
+      fExplEdits[k] = PVModelEdit(fExplTab, kExplNames[k]);
+      g->addWidget(fExplLabels[k], k, 0);
+      g->addWidget(fExplEdits[k], k, 1);
+    }
+    fPhotoGVLabel = new QLabel(fExplTab);
+    fPhotoTVLabel = new QLabel(fExplTab);
+    fRshExplVLabel = new QLabel(fExplTab);
+    fRsh0ExplVLabel = new QLabel(fExplTab);
+    fRsExplVLabel = new QLabel(fExplTab);
+    int r = 0;
+    for (QLabel* l : {fPhotoGVLabel, fPhotoTVLabel, fRshExplVLabel, fRsh0ExplVLabel, fRsExplVLabel}) g->addWidget(l, r++, 2);
+    fSetStdModelBtn = new QPushButton(fExplTab);
+    g->addWidget(fSetStdModelBtn, 9, 0, 1, 3);
+    g->setRowStretch(10, 1);
+  }
+  fSubPages->addTab(fExplTab, QString());
+
+  fModelPlot = std::make_unique<TPVModuleModelPlot>(fModule);
+  fRShuntPlot = std::make_unique<TRShuntPlot>(fModule);
+  fVcoPlot = std::make_unique<TVcoPlot>(fModule);
+  fModelImage->SetPlot(fModelPlot.get());
+  fRShuntImage->SetPlot(fRShuntPlot.get());
+  fRecombImage->SetPlot(fVcoPlot.get());
+
+  connect(fRShuntCheckB, &QCheckBox::clicked, this, [this] { OnClickRShuntCheck(); });
+  connect(fRSerieCheckB, &QCheckBox::clicked, this, [this] { OnClickRSerieCheck(); });
+  connect(fRsLowLightCheckB, &QCheckBox::clicked, this, [this] { OnClickRsLowLightCheckB(); });
+  connect(fRSerieEdit, &QLineEdit::textEdited, this, [this] {
+    // Typing may go beyond the usual range: the limit is set again at the refresh.
+    if (auto* b = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kMPRSerieId))) b->SetValMax(1000);
+  });
+  connect(fRShFitBtn, &QPushButton::clicked, this, [this] { OnClickRshuntFit(true); });
+  connect(fAdjustD2MuTauCheckB, &QCheckBox::clicked, this, [this] { OnCliclAdjustD2MuTau(); });
+  connect(fSetStdModelBtn, &QPushButton::clicked, this, [this] { OnClickSetStandardModel(); });
+  connect(fShowOptimBtn, &QPushButton::clicked, this, [this] {
+    if (OnShowOptimization) OnShowOptimization();
+  });
+  connect(fSubPages, &QTabWidget::currentChanged, this, [this] {
+    if (fSubPages->currentWidget() == fRShuntExpTab && fModule.RpMesure && fModule.RpMesure->NPtsEff > 1)
+      OnClickRshuntFit(false);
+    fController.ClearActualSender();
+    AskRefresh();
+  });
+  fRShuntImage->OnPress = [this](bool r, int x, int y) { RShuntImageMouseDown(r, x, y); };
+  fRShuntImage->OnMove = [this](int x, int y) { RShuntImageMouseMove(x, y); };
+  fRShuntImage->OnRelease = [this] { RShuntImageMouseUp(); };
+}
+
+TModelParamsPage::~TModelParamsPage() = default;
+
+QWidget* TModelParamsPage::Sender() const { return fController.ActualSender(); }
+
+void TModelParamsPage::DefVar() {
+  fSubPages->setCurrentIndex(StartSubPage);
+  TPVModule& m = fModule;
+  if (m.IsValidModel()) {
+    const tErrorRec rec = m.VerifPVModule({}, ecNone);
+    const tErrorSeverity s = GetErrorSeverity(rec.ErrCode);
+    if (s == esInfo || s == esWarning) {
+      m.SetRShuntDefault(std::fabs(m.Rshunt - m.RshuntDef) < 10);
+      m.SetRSerieDefault(std::fabs(m.Rserie - m.RserieDef) < 0.004);
+    }
+  }
+  RShuntLast = m.Rshunt;
+  RSerieLast = m.Rserie;
+  TTransferController& c = fController;
+  c.AddRecReal(kMPRShuntId, 6, 0, 10, 100000, 1, m.Rshunt, fRShuntEdit, tcoForceMinMaxNoMsg);
+  c.AddRecReal(kMPRSerieId, 6, 3, 0.01, 50, 1, m.Rserie, fRSerieEdit, tcoForceMinMaxNoMsg);
+  c.AddRecBit(kMPRsLowLightId, kPVMAskRsFromLowLight, m.Calcul, fRsLowLightCheckB);
+  c.AddRecInt(kMPPlotIVId, 1, fPlotType, fPlotIV);
+  c.AddRecInt(kMPPlotPVId, 2, fPlotType, fPlotPV);
+  c.AddRecInt(kMPPlotEffId, 5, fPlotType, fPlotEff);
+  c.AddRecReal(kMPRSh0Id, 6, 0, 0, 0, 1, m.RShunt_0, fRSh0Edit);
+  auto* exp = c.AddRecReal(kMPRShuntExpId, 6, 1, 0, 0, 1, m.RShuntExp, fRShuntExpEdit);
+  c.SetDefault(exp, fRShuntExpCheckB, GlobalParams().GetVal(pi_RshExpdefault, 5.5));
+  c.AttachUpDown(c.AddRecReal(kMPRShPtId, 6, 0, 0, 0, 1, RShMes, fRShuntPtEdit), fRShUp, fRShDown, 10);
+  c.AttachUpDown(c.AddRecReal(kMPGIncPtId, 6, 0, 0, 0, 1, GIncMes, fGIncidPtEdit), fGIncUp, fGIncDown, 10);
+  // Recombination, spectral, temperature, explicit and CPV parameters.
+  c.AddRecReal(kMPRecombId, 6, 2, 0, m.D2MuTauMax, 1, m.D2MuTau, fRecombEdit, tcoElimRounded);
+  c.AddRecReal(kMPmuPmppD2Id, 6, 2, 0, 0, 1, m.muPMaxD2mt, fmuPmppD2Edit);
+  for (int k = 0; k < 4; ++k) c.AddRecInt(kMPVocPlotId + k, k + 1, TypeVcoPlot, fVcoRadio[k]);
+  m.muPMaxD2mt = m.muPMaxReq;
+  c.AddRecBit(kMPSpectralId, kPVMSpectralCorr, m.Calcul, fSpectralCheckB);
+  c.AddRecReal(kMPAirMassId, 6, 2, 0, 0, 1, m.AirMassRef, fAirMassRefEdit);
+  const bool stc = m.IsSTCRef();
+  fAirMassRefLabel->setEnabled(!stc);
+  fAirMassRefEdit->setEnabled(!stc);
+  if (stc) m.AirMassRef = 1.5;
+  c.AddRecBit(kMPTempCoeffId, kPVMCorrMuGamma, m.Calcul, fTempCoeffCheckB);
+  auto* mu = c.AddRecReal(kMPmuPMaxId, 6, 3, GlobalParams().GetVal(pi_muPmppMin, -0.6),
+                          GlobalParams().GetVal(pi_muPmppMax, 0), 1, m.muPMaxReq, fmuPMaxEdit, tcoForceMinMaxNoMsg);
+  c.SetDefault(mu, fmuPMaxCheckB, GlobalParams().GetVal(pi_muPmppReqDefault, -0.4));
+  double* expl[9] = {&m.I0Ref, &m.muIoref_G, &m.muRp_T, &m.muRs_G, &m.muRs_T, &m.Gamma, &m.muGamma_G, &m.muGamma_T,
+                     &m.muGamma_T2};
+  static constexpr int kExplDec[9] = {0, 2, 2, 2, 2, 2, 2, 3, 3};
+  static constexpr double kExplMult[9] = {1, 100, 100, 100, 100, 1, 100, 100, 100};
+  for (int k = 0; k < 9; ++k) c.AddRecReal(kMPIoId + k, 6, kExplDec[k], 0, 0, kExplMult[k], *expl[k], fExplEdits[k]);
+  c.AddRecBit(kMPCPVUseId, kPVMCPVUFactor, m.Calcul, fUsesCPVCheckB);
+  static constexpr int kCPVDec[12] = {3, 3, 2, 2, 3, 3, 2, 2, 3, 3, 0, 2};
+  for (int k = 0; k < 12; ++k)
+    c.AddRecReal(kMPCPVFirstId + k, 6, kCPVDec[k], 0, 0, 1, m.ConcParams[static_cast<size_t>(k + 1)], fCPVEdits[k]);
+  TypeVcoPlot = 2;
+}
+
+void TModelParamsPage::ShowSubPages() {
+  TPVModule& m = fModule;
+  const bool expl = m.CalculBit(kPVMExternalParams);
+  fSubPages->setTabVisible(fSubPages->indexOf(fRecombTab), m.UsesRecombD2MuTau() && !expl);
+  fSubPages->setTabVisible(fSubPages->indexOf(fSpectralTab), m.IsAmorphous() && !expl);
+  fSubPages->setTabVisible(fSubPages->indexOf(fTempCoeffTab), !expl);
+  fSubPages->setTabVisible(fSubPages->indexOf(fExplTab), expl);
+  fSubPages->setTabVisible(fSubPages->indexOf(fCPVTab), m.IsConcentrating());
+}
+
+void TModelParamsPage::OnEnter() {
+  ShowSubPages();
+  TPVModule& m = fModule;
+  if (auto* b = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kMPRecombId))) {
+    b->SetValMin(0);
+    b->SetValMax(m.CalculD2MuTauMax());
+  }
+}
+
+void TModelParamsPage::StoreVar() {
+  TPVModule& m = fModule;
+  if (m.Commercial) fCommentLabel->setText(QString::fromStdString(m.Commercial->Manuf_Model()));
+  const bool sandia = m.UsesSandiaModel();
+  fParamsForTarvikLabel->setVisible(sandia);
+  // Every value shown comes from the one-diode model.
+  m.SetCalculBit(kPVMUsesSandia, false);
+  QWidget* tab = fSubPages->currentWidget();
+  if (tab == fRshRsTab) StoreRshRs();
+  if (tab == fRShuntExpTab) StoreRShuntExp();
+  if (tab == fRecombTab) StoreRecomb();
+  if (tab == fTempCoeffTab) StoreTempCoeff();
+  if (tab == fExplTab) StoreExplicit();
+  if (tab == fCPVTab) StoreCPV();
+  if (tab == fSpectralTab) {
+    if (!fSpectralPlot) {
+      fSpectralPlot = std::make_unique<TSpectralCorrPlot>(m);
+      fSpectralImage->SetPlot(fSpectralPlot.get());
+    }
+    fSpectralImage->Redraw();
+  }
+  m.SetCalculBit(kPVMUsesSandia, sandia);
+  RShuntLast = m.Rshunt;
+  RSerieLast = m.Rserie;
+}
+
+void TModelParamsPage::StoreRshRs() {
+  TPVModule& m = fModule;
+  QWidget* s = Sender();
+  fRsLowLightCheckB->setVisible(m.NRelEfficValid() > 3);
+  if (m.NRelEfficValid() >= 3) {
+    TPVModule probe;
+    probe.CopyInst(m);
+    const double rsLL = probe.RSerieDefault_LowLight(false, true);
+    if (std::fabs(rsLL - m.Rserie) > 0.004) {
+      PVModelSetChecked(fRsLowLightCheckB, false);
+      m.SetCalculBit(kPVMAskRsFromLowLight, false);
+    }
+  } else if (m.AskRsFromLowLight()) {
+    m.SetCalculBit(kPVMAskRsFromLowLight, false);
+    PVModelSetChecked(fRsLowLightCheckB, false);
+  }
+  // A typed shunt or series resistance is no longer the default once it is read back changed.
+  if (s == fRShuntEdit && fController.HasVariableChanged(kMPRShuntId)) m.SetRShuntDefault(false);
+  if (s == fRSerieEdit && fController.HasVariableChanged(kMPRSerieId)) m.SetRSerieDefault(false);
+  if (s == fRShuntEdit || s == fRShuntCheckB || s == fRSerieEdit || s == fRSerieCheckB) (void)m.SetFullModele();
+  PVModelSetChecked(fRShuntCheckB, m.UsesRshuntDefault());
+  PVModelSetChecked(fRSerieCheckB, m.UsesRSerieDefault());
+  const QString ohm = QStringLiteral(" ") + MPUnit(uiOhm);
+  fRSerieMaxVLabel->setText(MPNum(0.995 * m.RSMax, 3) + ohm);
+  fRSerieAppVLabel->setText(MPNum(m.RSerieApparent(m.GRef, m.TRef), 2) + ohm);
+  fDiodeSaturVLabel->setText(MPNum(m.I0Ref, m.I0Ref > 20 ? 1 : 3) + QStringLiteral(" nA"));
+  fGammaVLabel->setText(MPNum(m.Gamma, 2));
+  if (IsPVUndef(m.muGamma) || std::fabs(m.muGamma) < 1e-9)
+    fMuGammaLabel->clear();
+  else
+    fMuGammaLabel->setText(QString(m.muGamma >= 0 ? QStringLiteral("+") : QStringLiteral("-")) + QStringLiteral(" ") +
+                           MPNum(std::fabs(m.muGamma), 3) + QStringLiteral("/K"));
+  fMuVcoVLabel->setText(MPNum(m.GetmuVoc_mV(1000, 25), 1) + QStringLiteral(" mV/") + MPUnit(uiDegC));
+  if (auto* b = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kMPRShuntId))) {
+    b->SetValMin(m.RShuntMin(true));
+    b->SetValMax(100000);
+  }
+  if (auto* b = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kMPRSerieId))) {
+    b->SetValMin(0.01);
+    b->SetValMax(std::max(2 * m.RSMax, 1.0));
+  }
+  const bool area = m.ModuleAreaEff() >= 1e-9;
+  fPlotEff->setEnabled(area);
+  fPlotEffDummy->setToolTip(area ? QString() : QString::fromStdString(GetErrorMessage(ewPAN_Area_NotDefined)));
+  fModelPlot->Settings.PlotType = fPlotType;
+  if (m.IsValidModel()) fModelImage->Redraw();
+}
+
+void TModelParamsPage::StoreRShuntExp() {
+  TPVModule& m = fModule;
+  QWidget* s = Sender();
+  if (s == fRSh0CheckB) {
+    m.SetCalculBit(kPVMRSh0Default, true);
+    m.RShunt_0 = m.RShunt_0Default();
+  } else if (s == fRSh0Edit) {
+    m.SetCalculBit(kPVMRSh0Default, false);
+  }
+  PVModelSetChecked(fRSh0CheckB, m.UsesRsh0Default());
+  const bool sel = fNoPointDrag > 0;
+  for (QWidget* w : {static_cast<QWidget*>(fGIncPtLabel), static_cast<QWidget*>(fGIncidPtEdit),
+                     static_cast<QWidget*>(fGIncUp), static_cast<QWidget*>(fGIncDown),
+                     static_cast<QWidget*>(fRShPtLabel), static_cast<QWidget*>(fRShuntPtEdit),
+                     static_cast<QWidget*>(fRShUp), static_cast<QWidget*>(fRShDown)})
+    w->setEnabled(sel);
+  fRShNPtsLabel->setVisible(m.RpMesure != nullptr);
+  if (m.RpMesure) {
+    if (sel && fNoPointDrag <= m.RpMesure->NPtsEff) {
+      m.RpMesure->P(fNoPointDrag).X = GIncMes;
+      m.RpMesure->P(fNoPointDrag).Y = RShMes;
+    }
+    fRShNPtsLabel->setText(QString::number(m.RpMesure->NPtsEff) + QStringLiteral(" ") + UiText("PtsDefined").trimmed());
+  }
+  fRShuntPlot->NoPointDrag = fNoPointDrag;
+  fRShuntImage->Redraw();
+}
+
+void TModelParamsPage::StoreRecomb() {
+  TPVModule& m = fModule;
+  QWidget* s = Sender();
+  if (s == fRecombCheckB) {
+    m.SetCalculBit(kPVMD2MuTauDefault, true);
+    m.SetCalculBit(kPVMThinFilmD2MuTau, false);
+    m.D2MuTau = m.D2muTauDefault(false);
+  } else if (s == fRecombEdit) {
+    m.SetCalculBit(kPVMThinFilmD2MuTau, false);
+    m.SetCalculBit(kPVMD2MuTauDefault, false);
+  } else if (s == fmuPmppD2Edit) {
+    m.SetCalculBit(kPVMThinFilmD2MuTau, true);
+    m.SetCalculBit(kPVMD2MuTauDefault, false);
+    m.muPMaxReq = m.muPMaxD2mt;
+    m.D2MuTau = m.D2muTauDefault(false);
+  }
+  if (s == fRecombCheckB || s == fRecombEdit || s == fmuPmppD2Edit || s == fAdjustD2MuTauCheckB) (void)m.SetFullModele();
+  const bool adjusted = m.CalculBit(kPVMThinFilmD2MuTau);
+  if (adjusted && (s == fmuPmppD2Edit || s == fAdjustD2MuTauCheckB)) {
+    m.muPMax = m.CalculmuPMax(m.GRef, m.TRef - 1, m.TRef + 1);
+    if (std::fabs(m.muPMax - m.muPMaxReq) > 0.01) {
+      const QString pc = QStringLiteral(" ") + MPUnit(uiPCent);
+      QMessageBox::warning(this, UiText("Warning"),
+                           UiText("TheReqValueOfMuPmpp") + QStringLiteral(" = ") + MPNum(m.muPMaxReq, 2) + pc +
+                               UiText("CannotBeReached") + QStringLiteral(". \n") + UiText("TheMinimalMuPmpp") +
+                               QStringLiteral(" ") + MPNum(m.muPMax, 2) + pc + QStringLiteral(". \n\n") +
+                               UiText("TryIncreaseRshunt") + QStringLiteral("\n") + UiText("YouMayAlsoActOnMuGamma"));
+    }
+  }
+  if (!adjusted) m.muPMaxD2mt = m.CalculmuPMax(1000, 24, 26);
+  fmuPmppD2Edit->setEnabled(adjusted);
+  PVModelSetChecked(fRecombCheckB, m.UsesD2MuTauDefault());
+  PVModelSetChecked(fAdjustD2MuTauCheckB, adjusted);
+  fD2MuTauMaxLabel->setText(QStringLiteral("(") + UiText("MaximumValue", toCapital) + QStringLiteral(" ") +
+                            MPNum(m.CalculD2MuTauMax(), 2) + QStringLiteral(" ") + UiText("OnePerVolt") +
+                            QStringLiteral(")"));
+  fVcoPlot->TypePlot = TypeVcoPlot;
+  fRecombImage->Redraw();
+}
+
+void TModelParamsPage::StoreTempCoeff() {
+  TPVModule& m = fModule;
+  if (Sender() == fmuPMaxEdit) m.muPMaxReqIN = m.muPMaxReq;
+  const bool corr = m.UsesCorrmuGamma();
+  if (corr) {
+    m.SetCalculBit(kPVMD2MuTauDefault, false);
+    m.SetCalculBit(kPVMThinFilmD2MuTau, false);
+    m.muGamma = m.muGamma_Pmax(m.TRef, m.muPMaxReq);
+  } else {
+    m.muGamma = 0;
+    m.muPMax = m.CalculmuPMax(m.GRef, m.TRef - 1, m.TRef + 1);
+    m.muPMaxReq = m.muPMax;
+  }
+  for (QWidget* w : {static_cast<QWidget*>(fmuPMaxLabel), static_cast<QWidget*>(fmuPMaxEdit),
+                     static_cast<QWidget*>(fmuGammaCoeffLabel), static_cast<QWidget*>(fmuGammaVLabel)})
+    w->setEnabled(corr);
+  fmuPMaxCheckB->setVisible(corr);
+  fmuGammaVLabel->setText(MPNum(100 * m.muGamma, 3) + QStringLiteral(" ") + MPUnit(uiPCent) + QStringLiteral("/") +
+                          MPUnit(uiDegC));
+  fTempInfoLabel->setVisible(m.UsesRecombD2MuTau());
+  if (!fTempPlot) {
+    fTempPlot = std::make_unique<TTempCoeffPlot>(m);
+    fTempCoeffImage->SetPlot(fTempPlot.get());
+  }
+  fTempCoeffImage->Redraw();
+}
+
+void TModelParamsPage::StoreExplicit() {
+  TPVModule& m = fModule;
+  fPhotoGVLabel->setText(MPNum(m.IPhRef, 2) + QStringLiteral(" ") + MPUnit(uiA) + QStringLiteral(" / ") +
+                         MPUnit(uiW_m2));
+  fPhotoTVLabel->setText(MPNum(m.MuISC, 1) + QStringLiteral(" mA / ") + MPUnit(uiDegC));
+  fRshExplVLabel->setText(MPNum(m.Rshunt, 0) + QStringLiteral(" ") + MPUnit(uiOhm));
+  fRsh0ExplVLabel->setText(MPNum(m.RShunt_0, 0) + QStringLiteral(" ") + MPUnit(uiOhm));
+  fRsExplVLabel->setText(MPNum(m.Rserie, 2) + QStringLiteral(" ") + MPUnit(uiOhm));
+}
+
+void TModelParamsPage::StoreCPV() {
+  TPVModule& m = fModule;
+  m.ConcParams[12] = 1 - m.ConcParams[4] - m.ConcParams[8];
+  fCPVEdits[11]->setEnabled(false);
+  for (int k = 0; k < 3; ++k) {
+    if (!fCPVPlots[k]) {
+      fCPVPlots[k] = std::make_unique<TCPVUtilisFactorPlot>(m);
+      fCPVPlots[k]->NoCorr = k + 1;
+      fCPVImages[k]->SetPlot(fCPVPlots[k].get());
+    }
+    fCPVImages[k]->Redraw();
+  }
+}
+
+void TModelParamsPage::OnClickRShuntCheck() {
+  TPVModule& m = fModule;
+  const double def = m.RShuntDefault();
+  const int r = m.AskUserForRShuntModif(RShuntLast, def);
+  if (r == 1 || r == 6) {
+    m.RshuntDef = def;
+    m.SetRShuntDefault(true);
+    if (m.UsesRsh0Default()) {
+      m.Rshunt_0Def = m.RShunt_0Default();
+      m.SetRSh0Default(true);
+    } else if (std::fabs(RShuntLast) > 1e-9) {
+      m.RShunt_0 = m.RShunt_0 * m.Rshunt / RShuntLast;
+    }
+    m.RSMax = m.CalculRSMax_Vco();
+    (void)m.CalculModele(false, false, m.UsesCorrmuGamma());
+  }
+  fController.SetActualSender(fRShuntCheckB);
+  AskRefresh();
+}
+
+void TModelParamsPage::OnClickRSerieCheck() {
+  TPVModule& m = fModule;
+  const int r = m.AskUserForRelEffic(m.RelEfficDefault());
+  if (r == 1 || r == 6) {
+    m.SetRSerieDefault(true);
+    m.SetCalculBit(kPVMAskRsFromLowLight, false);
+  }
+  fController.SetActualSender(fRSerieCheckB);
+  AskRefresh();
+}
+
+void TModelParamsPage::OnClickRsLowLightCheckB() {
+  TPVModule& m = fModule;
+  if (m.NRelEfficValid() < 3 || !fRsLowLightCheckB->isChecked()) {
+    fController.ControlExit(fRsLowLightCheckB);
+    return;
+  }
+  m.SetCalculBit(kPVMAskRsFromLowLight, true);
+  m.SetRSerieDefault(false);
+  m.Rserie = m.RSerieDefault_LowLight(true, true);
+  fController.SetActualSender(fRsLowLightCheckB);
+  AskRefresh();
+}
+
+void TModelParamsPage::OnClickRshuntFit(bool aFromButton) {
+  TPVModule& m = fModule;
+  if (!m.RpMesure) return;
+  if (m.RpMesure->NPtsEff < 2) {
+    QMessageBox::warning(this, UiText("Warning"), UiText("PleaseDef2Rshunt") + QStringLiteral(". "));
+    return;
+  }
+  const TRShuntExpFit fit = FitRShuntExp(m);
+  m.RP0Fit = fit.RP0;
+  m.RPExpFit = fit.RPExp;
+  if (aFromButton) {
+    m.RShunt_0 = m.RP0Fit;
+    m.RShuntExp = m.RPExpFit;
+    m.SetCalculBit(kPVMRSh0Default, false);
+    m.SetModifBit(0);
+    fController.SetActualSender(fRShFitBtn);
+    AskRefresh();
+  }
+}
+
+void TModelParamsPage::RShuntImageMouseDown(bool aRight, int aX, int aY) {
+  TPVModule& m = fModule;
+  TRShuntPlot& plot = *fRShuntPlot;
+  // The known point under the mouse, within about a millimetre.
+  int hit = 0;
+  if (m.RpMesure && plot.AxeX && plot.AxeY) {
+    double best = 5;
+    for (int32_t i = 1; i <= m.RpMesure->NPtsEff; ++i) {
+      const double dx = plot.AxeX->ValPixS(m.RpMesure->P(i).X, false) - aX;
+      const double dy = plot.AxeY->ValPixS(m.RpMesure->P(i).Y, false) - aY;
+      const double d = std::hypot(dx, dy);
+      if (d < best) {
+        best = d;
+        hit = i;
+      }
+    }
+  }
+  fNoPointDrag = hit;
+  if (hit > 0 || aRight) {
+    m.RP0Fit = 0;
+    m.RPExpFit = 0;
+    m.SetModifBit(0);
+  }
+  if (aRight && hit == 0) {
+    if (!m.RpMesure) m.RpMesure = std::make_unique<TProfile>(3, 10);
+    if (m.RpMesure->NPtsEff < 10) {
+      double x = 0, y = 0;
+      plot.DataAt(aX, aY, x, y);
+      m.RpMesure->AddPoint(x, y);
+      fNoPointDrag = m.RpMesure->NPtsEff;
+      GIncMes = x;
+      RShMes = y;
+      fButtonDown = true;
+    } else {
+      QMessageBox::warning(this, UiText("Warning"),
+                           UiText("YouCantDefineMoreThan").replace(QStringLiteral("{1}"), QStringLiteral("10 ") +
+                                                                                               UiText("Points")) +
+                               QStringLiteral("  ! "));
+    }
+  } else if (aRight && hit > 0) {
+    m.RpMesure->ElimPoint(hit);
+    fNoPointDrag = 0;
+    fButtonDown = false;
+  } else {
+    fButtonDown = hit > 0;
+    if (hit > 0) {
+      GIncMes = m.RpMesure->P(hit).X;
+      RShMes = m.RpMesure->P(hit).Y;
+    }
+  }
+  fController.SetActualSender(fRShuntImage);
+  AskRefresh();
+}
+
+void TModelParamsPage::RShuntImageMouseMove(int aX, int aY) {
+  if (!fButtonDown || fNoPointDrag <= 0 || !fModule.RpMesure) return;
+  double x = 0, y = 0;
+  fRShuntPlot->DataAt(aX, aY, x, y);
+  GIncMes = x;
+  RShMes = y;
+  if (fNoPointDrag <= fModule.RpMesure->NPtsEff) {
+    fModule.RpMesure->P(fNoPointDrag).X = x;
+    fModule.RpMesure->P(fNoPointDrag).Y = y;
+  }
+  fController.StoreVariable(kMPRShPtId);
+  fController.StoreVariable(kMPGIncPtId);
+  fRShuntImage->Redraw();
+}
+
+void TModelParamsPage::RShuntImageMouseUp() {
+  if (!fButtonDown) return;
+  fButtonDown = false;
+  if (fModule.RpMesure) fModule.RpMesure->Compile(1);
+  AskRefresh();
+}
+
+void TModelParamsPage::OnCliclAdjustD2MuTau() {
+  if (fController.RestoreVariables() != 0) return;
+  TPVModule& m = fModule;
+  m.SetCalculBit(kPVMThinFilmD2MuTau, true);
+  m.SetCalculBit(kPVMD2MuTauDefault, false);
+  m.SetCalculBit(kPVMCorrMuGamma, false);
+  if (m.muPMaxReq > -0.1)
+    QMessageBox::information(this, UiText("Information"), UiText("PleaseDefineMuPMax"));
+  else
+    m.D2MuTau = m.D2muTauDefault(true);
+  fController.SetActualSender(fAdjustD2MuTauCheckB);
+  AskRefresh();
+}
+
+void TModelParamsPage::OnClickSetStandardModel() {
+  if (fController.RestoreVariables() != 0) return;
+  TPVModule& m = fModule;
+  if (!m.CalculBit(kPVMExternalParams)) return;
+  m.SetCalculBit(kPVMExternalParams, false);
+  m.SetCalculBit(kPVMD2MuTauDefault, false);
+  m.SetCalculBit(kPVMThinFilmD2MuTau, false);
+  m.D2MuTau = 0;
+  (void)m.SetFullModele();
+  m.SetCalculBit(kPVMExternalParams, true);
+  m.muRp_T = m.muRs_G = m.muRs_T = m.muGamma_G = m.muGamma_T = m.muGamma_T2 = m.muIoref_G = m.Reserve2 = 0;
+  fController.SetActualSender(fSetStdModelBtn);
+  AskRefresh();
+}
+
+void TModelParamsPage::SetTextLanguage() {
+  fParamsForTarvikLabel->setText(UiText("ParamsForTarvik"));
+  fSubPages->setTabText(0, UiText("UiRshuntRserie"));
+  fSubPages->setTabText(1, UiText("UiRShuntExpon"));
+  fSubPages->setTabText(2, UiText("UiRecombinationLoss"));
+  fSubPages->setTabText(3, UiText("UiSpectralCorrection"));
+  fSubPages->setTabText(4, UiText("UiCPVUtilFactor"));
+  fSubPages->setTabText(5, UiText("UiTemperCoefficient"));
+  fSubPages->setTabText(6, UiText("UiExplicitParams"));
+  fDefaultLabel->setText(UiText("Default", toCapital));
+  fRSh0DefLabel->setText(UiText("Default", toCapital));
+  const QString ohm = QStringLiteral(" [") + MPUnit(uiOhm) + QStringLiteral("]");
+  fRShuntLabel->setText(UiText("R_shunt", toCapital) + ohm);
+  fRSerieLabel->setText(UiText("R_serie", toCapital) + ohm);
+  fRsLowLightCheckB->setText(UiText("UiSetRsFromLowLight"));
+  fRSerieMaxLabel->setText(UiText("UiRSerieMax"));
+  fRSerieAppLabel->setText(UiText("R_serieApparent"));
+  fDiodeSaturLabel->setText(UiText("UiDiodeSatCurrent"));
+  fGammaLabel->setText(UiText("Gamma", toCapital));
+  fMuVcoLabel->setText(UiText("UiMuVocModel"));
+  fPlotIV->setText(UiText("UiIVCurve"));
+  fPlotPV->setText(UiText("UiPVCurve"));
+  fPlotEff->setText(UiText("UiRelEfficiency"));
+  fShowOptimBtn->setText(UiText("UiShowOptimization"));
+  fRSh0Label->setText(UiText("UiRShunt0") + ohm);
+  fRShuntExpLabel->setText(UiText("UiRShuntExponent"));
+  fSelectedPointGroup->setProperty("title", UiText("UiFittingToolRsh"));
+  fGIncPtLabel->setText(UiText("GIncid") + QStringLiteral(" [") + MPUnit(uiW_m2) + QStringLiteral("]"));
+  fRShPtLabel->setText(UiText("RSh") + ohm);
+  fRShFitBtn->setText(UiText("UiFit"));
+  fRecombLabel->setText(UiText("D2MuTau"));
+  fAdjustD2MuTauCheckB->setText(UiText("UiAdjustD2MuTau"));
+  fmuPmppD2Label->setText(UiText("muPmpp"));
+  fRecombCheckB->setText(QString());
+  static const char* kVco[4] = {"Voc", "muVoc", "muPMax", "UiRSMax"};
+  for (int k = 0; k < 4; ++k) fVcoRadio[k]->setText(UiText(kVco[k]));
+  fSpectralCheckB->setText(UiText("UiApplySpectralCorr"));
+  fAirMassRefLabel->setText(UiText("UiAirMassRef"));
+  fUsesCPVCheckB->setText(UiText("UiUsesCPVUFactor"));
+  static const char* kCPV[12] = {"UiDNILowSlope", "UiDNIUpSlope", "UiDNIThreshold", "UiDNIWeight",
+                                 "UiAMLowSlope",  "UiAMUpSlope",  "UiAMThreshold",  "UiAMWeight",
+                                 "UiTLowSlope",   "UiTUpSlope",   "UiTThreshold",   "UiTWeight"};
+  for (int k = 0; k < 12; ++k) fCPVLabels[k]->setText(UiText(kCPV[k]));
+  fTempCoeffCheckB->setText(UiText("UiApplyTheCorrection"));
+  fmuPMaxLabel->setText(UiText("UiMuPmppRequired"));
+  fmuPMaxCheckB->setText(UiText("Default", toCapital));
+  fmuGammaCoeffLabel->setText(UiText("UiMuGammaCoeff"));
+  fTempInfoLabel->setText(UiText("UiTempCoeffAmorphousInfo"));
+  static const char* kExpl[9] = {"UiIoSTC", "UiMuIoG", "UiMuRshT", "UiMuRsG", "UiMuRsT",
+                                 "Gamma",   "UiMuGammaG", "UiMuGammaT", "UiMuGammaT2"};
+  for (int k = 0; k < 9; ++k) fExplLabels[k]->setText(UiText(kExpl[k]));
+  fSetStdModelBtn->setText(UiText("UiSetStandardModel"));
+}
+
+}  // namespace tarvik::ui

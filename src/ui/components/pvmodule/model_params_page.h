@@ -1,0 +1,153 @@
+#pragma once
+// The "Model Parameters" page of the PV module dialog: the one-diode model of the working module with its seven
+// sub-pages (shunt and series resistances, the shunt's irradiance law with its fit on points placed with the mouse,
+// the recombination term, the spectral correction, the CPV utilisation factor, the temperature correction on Gamma
+// and the explicit parameters). Every value is bound to the module; every derived value and picture follows it at
+// each refresh. The default boxes of Rshunt and Rserie ask the module whether the default may replace the value.
+#include <memory>
+
+#include "ui/components/pvmodule/model_page.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace tarvik {
+class TPVModuleModelPlot;
+class TRShuntPlot;
+class TVcoPlot;
+class TSpectralCorrPlot;
+class TTempCoeffPlot;
+class TCPVUtilisFactorPlot;
+}
+
+namespace tarvik::ui {
+
+class TPVModelImage;
+
+// Binding ids of the page.
+inline constexpr int kMPRShuntId = 201, kMPRSerieId = 202, kMPRsLowLightId = 203, kMPPlotIVId = 205,
+                     kMPPlotPVId = 206, kMPPlotEffId = 207, kMPRSh0Id = 211, kMPRShuntExpId = 212,
+                     kMPRShPtId = 214, kMPGIncPtId = 215, kMPRecombId = 221, kMPmuPmppD2Id = 222,
+                     kMPVocPlotId = 224, kMPSpectralId = 231, kMPAirMassId = 232, kMPTempCoeffId = 241,
+                     kMPmuPMaxId = 242, kMPIoId = 251, kMPCPVUseId = 260, kMPCPVFirstId = 261;
+
+class TModelParamsPage : public TPVModuleSubPage {
+ public:
+  TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
+  ~TModelParamsPage() override;
+  void DefVar() override;
+  void StoreVar() override;
+  void SetTextLanguage() override;
+  void OnEnter() override;
+
+  // The handlers (also called by the optimisation view, with no sender).
+  void OnClickRShuntCheck();
+  void OnClickRSerieCheck();
+  void OnClickRsLowLightCheckB();
+  void OnClickRshuntFit(bool aFromButton);
+  // The shunt picture's mouse (pixels of the picture).
+  void RShuntImageMouseDown(bool aRight, int aX, int aY);
+  void RShuntImageMouseMove(int aX, int aY);
+  void RShuntImageMouseUp();
+  void OnCliclAdjustD2MuTau();
+  void OnClickSetStandardModel();
+
+  QTabWidget* SubPages() const { return fSubPages; }
+  QLineEdit* RShuntEdit() const { return fRShuntEdit; }
+  QLineEdit* RSerieEdit() const { return fRSerieEdit; }
+  QCheckBox* RShuntCheckB() const { return fRShuntCheckB; }
+  QCheckBox* RSerieCheckB() const { return fRSerieCheckB; }
+  QCheckBox* RsLowLightCheckB() const { return fRsLowLightCheckB; }
+  QLabel* DiodeSaturVLabel() const { return fDiodeSaturVLabel; }
+  QLabel* MuGammaLabel() const { return fMuGammaLabel; }
+  QLabel* RShNPtsLabel() const { return fRShNPtsLabel; }
+  QPushButton* RShFitBtn() const { return fRShFitBtn; }
+  QPushButton* ShowOptimizationBtn() const { return fShowOptimBtn; }
+  TPVModelImage* RShuntImage() const { return fRShuntImage; }
+  TPVModelImage* ModelImage() const { return fModelImage; }
+  TRShuntPlot* RShuntPlot() const { return fRShuntPlot.get(); }
+  QLineEdit* CPVEdit(int aIndex) const { return fCPVEdits[aIndex]; }
+  QLineEdit* AirMassRefEdit() const { return fAirMassRefEdit; }
+  // Which sub-pages are offered (model options of the module); called on entering the page.
+  void ShowSubPages();
+  std::function<void()> OnShowOptimization;
+  double RShuntLast = 0, RSerieLast = 0, GIncMes = 0, RShMes = 0;
+  int TypeVcoPlot = 2;
+  // The sub-page shown when the dialog opens (the shunt and series resistances unless set).
+  int StartSubPage = 0;
+
+ private:
+  void StoreRshRs();
+  void StoreRShuntExp();
+  void StoreRecomb();
+  void StoreTempCoeff();
+  void StoreExplicit();
+  void StoreCPV();
+  QWidget* Sender() const;
+
+  QLabel* fCommentLabel = nullptr;
+  QLabel* fParamsForTarvikLabel = nullptr;
+  QTabWidget* fSubPages = nullptr;
+  QWidget *fRshRsTab, *fRShuntExpTab, *fRecombTab, *fSpectralTab, *fCPVTab, *fTempCoeffTab, *fExplTab;
+  // Rshunt - Rserie
+  QLabel *fRShuntLabel, *fRSerieLabel, *fDefaultLabel;
+  QLineEdit *fRShuntEdit, *fRSerieEdit;
+  QCheckBox *fRShuntCheckB, *fRSerieCheckB, *fRsLowLightCheckB;
+  QLabel *fRSerieMaxLabel, *fRSerieMaxVLabel, *fRSerieAppLabel, *fRSerieAppVLabel, *fDiodeSaturLabel,
+      *fDiodeSaturVLabel, *fGammaLabel, *fGammaVLabel, *fMuGammaLabel, *fMuVcoLabel, *fMuVcoVLabel;
+  QRadioButton *fPlotIV, *fPlotPV, *fPlotEff;
+  QLabel* fPlotEffDummy;
+  TPVModelImage* fModelImage;
+  QPushButton* fShowOptimBtn;
+  // RShunt expon.
+  QLabel *fRSh0Label, *fRShuntExpLabel, *fRSh0DefLabel, *fGIncPtLabel, *fRShPtLabel, *fRShNPtsLabel;
+  QLineEdit *fRSh0Edit, *fRShuntExpEdit, *fGIncidPtEdit, *fRShuntPtEdit;
+  QCheckBox *fRSh0CheckB, *fRShuntExpCheckB;
+  QToolButton *fGIncUp, *fGIncDown, *fRShUp, *fRShDown;
+  QPushButton* fRShFitBtn;
+  QWidget* fSelectedPointGroup;
+  TPVModelImage* fRShuntImage;
+  // Recombination
+  QLabel *fRecombLabel, *fD2MuTauMaxLabel, *fmuPmppD2Label;
+  QLineEdit *fRecombEdit, *fmuPmppD2Edit;
+  QCheckBox *fRecombCheckB, *fAdjustD2MuTauCheckB;
+  QRadioButton* fVcoRadio[4];
+  TPVModelImage* fRecombImage;
+  // Spectral
+  QCheckBox* fSpectralCheckB;
+  QLabel* fAirMassRefLabel;
+  QLineEdit* fAirMassRefEdit;
+  TPVModelImage* fSpectralImage;
+  // CPV
+  QCheckBox* fUsesCPVCheckB;
+  QLabel* fCPVLabels[12];
+  QLineEdit* fCPVEdits[12];
+  TPVModelImage* fCPVImages[3];
+  // Temperature coefficient
+  QCheckBox *fTempCoeffCheckB, *fmuPMaxCheckB;
+  QLabel *fmuPMaxLabel, *fmuGammaCoeffLabel, *fmuGammaVLabel, *fTempInfoLabel;
+  QLineEdit* fmuPMaxEdit;
+  TPVModelImage* fTempCoeffImage;
+  // Explicit parameters
+  QLabel* fExplLabels[9];
+  QLineEdit* fExplEdits[9];
+  QLabel *fPhotoGVLabel, *fPhotoTVLabel, *fRshExplVLabel, *fRsh0ExplVLabel, *fRsExplVLabel;
+  QPushButton* fSetStdModelBtn;
+
+  std::unique_ptr<TPVModuleModelPlot> fModelPlot;
+  std::unique_ptr<TRShuntPlot> fRShuntPlot;
+  std::unique_ptr<TVcoPlot> fVcoPlot;
+  std::unique_ptr<TSpectralCorrPlot> fSpectralPlot;
+  std::unique_ptr<TTempCoeffPlot> fTempPlot;
+  std::unique_ptr<TCPVUtilisFactorPlot> fCPVPlots[3];
+  int fPlotType = 1;
+  int fNoPointDrag = 0;
+  bool fButtonDown = false;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,105 @@
+#include "ui/components/pvmodule/model_widgets.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "ui/framework/transfer_controller.h"
+#include "util/math/profile.h"
+
+namespace tarvik::ui {
+
+QLineEdit* PVModelEdit(QWidget* aParent, const char* aName) {
+  auto* e = new QLineEdit(aParent);
+  e->setObjectName(QString::fromLatin1(aName));
+  e->setMaximumWidth(90);
+  return e;
+}
+
+QToolButton* PVModelArrow(QWidget* aParent, bool aUp) {
+  auto* b = new QToolButton(aParent);
+  b->setArrowType(aUp ? Qt::UpArrow : Qt::DownArrow);
+  return b;
+}
+
+void PVModelSetChecked(QAbstractButton* aButton, bool aOn) {
+  const bool was = aButton->blockSignals(true);
+  aButton->setChecked(aOn);
+  aButton->blockSignals(was);
+}
+
+TIAMPointRows BuildIAMPointRows(QWidget* aParent, QGridLayout* aGrid, int aRows) {
+  TIAMPointRows t;
+  t.Rows = std::min(aRows, TIAMPointRows::kMaxRows);
+  for (int r = 0; r < t.Rows; ++r) {
+    t.Labels[r] = new QLabel(aParent);
+    t.Inc[r] = PVModelEdit(aParent, "");
+    t.Val[r] = PVModelEdit(aParent, "");
+    t.Inc[r]->setObjectName(QStringLiteral("Inc%1Edit").arg(r + 1));
+    t.Val[r]->setObjectName(QStringLiteral("IAM%1Edit").arg(r + 1));
+    aGrid->addWidget(t.Labels[r], r, 0);
+    aGrid->addWidget(t.Inc[r], r, 1);
+    aGrid->addWidget(t.Val[r], r, 2);
+  }
+  t.Scroll = new QScrollBar(Qt::Vertical, aParent);
+  aGrid->addWidget(t.Scroll, 0, 3, t.Rows, 1);
+  t.Insert = new QPushButton(aParent);
+  t.Delete = new QPushButton(aParent);
+  aGrid->addWidget(t.Insert, t.Rows, 1);
+  aGrid->addWidget(t.Delete, t.Rows, 2);
+  return t;
+}
+
+void TIAMPointRows::Show(int& aFirstRow, int aNPoints, bool aShown) {
+  const int last = std::max(1, aNPoints - Rows + 1);
+  aFirstRow = std::clamp(aFirstRow, 1, last);
+  const bool was = Scroll->blockSignals(true);
+  Scroll->setRange(1, last);
+  Scroll->setValue(aFirstRow);
+  Scroll->setVisible(aShown && aNPoints > Rows);
+  Scroll->blockSignals(was);
+  for (int r = 0; r < Rows; ++r) {
+    const bool has = aShown && aFirstRow + r <= aNPoints;
+    Labels[r]->setText(QString::number(aFirstRow + r));
+    for (QWidget* w : {static_cast<QWidget*>(Labels[r]), static_cast<QWidget*>(Inc[r]), static_cast<QWidget*>(Val[r])})
+      w->setVisible(has);
+  }
+}
+
+void BindIAMProfileRows(TTransferController& aController, int aIncId, int aValId, int aRows,
+                        std::function<TProfile*()> aProfile, const int& aFirstRow, QLineEdit* const* aIncEdits,
+                        QLineEdit* const* aValEdits, std::function<void()> aChanged) {
+  for (int r = 0; r < aRows; ++r) {
+    auto point = [aProfile, &aFirstRow, r]() -> TProfilePoint* {
+      TProfile* p = aProfile();
+      const int n = aFirstRow + r;
+      return p != nullptr && n >= 1 && n <= p->NPtsEff ? &p->P(n) : nullptr;
+    };
+    aController.AddRecReal(
+        aIncId + r, 5, 1, 0, 0, 1, [point] { return point() ? point()->X : 0.0; },
+        [point, aChanged](double v) {
+          if (TProfilePoint* p = point()) {
+            p->X = v;
+            if (aChanged) aChanged();
+          }
+        },
+        aIncEdits[r]);
+    aController.AddRecReal(
+        aValId + r, 5, 3, 0, 0, 1, [point] { return point() ? point()->Y : 0.0; },
+        [point, aChanged](double v) {
+          if (TProfilePoint* p = point()) {
+            p->Y = v;
+            if (aChanged) aChanged();
+          }
+        },
+        aValEdits[r]);
+  }
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,53 @@
+#pragma once
+// Small pieces the PV module tool windows share: a short number edit, an arrow button of an up-down pair, a check box
+// set by the program (its click handler not fired), and the rows of an IAM profile table bound to the points shown
+// in them.
+#include <functional>
+
+class QAbstractButton;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QToolButton;
+class QWidget;
+
+namespace tarvik {
+class TProfile;
+}
+
+namespace tarvik::ui {
+
+class TTransferController;
+
+// A number edit named aName (the name the tests and the window's reactions find it by), a few characters wide.
+QLineEdit* PVModelEdit(QWidget* aParent, const char* aName);
+QToolButton* PVModelArrow(QWidget* aParent, bool aUp);
+void PVModelSetChecked(QAbstractButton* aButton, bool aOn);
+
+// The table of an IAM profile's points: aRows rows of number label, angle and IAM edits (named Inc1Edit, IAM1Edit,
+// ...), the scroll bar beside them and the Insert and Delete buttons below, laid out in aGrid.
+struct TIAMPointRows {
+  static constexpr int kMaxRows = 6;
+  int Rows = 0;
+  QLabel* Labels[kMaxRows] = {};
+  QLineEdit* Inc[kMaxRows] = {};
+  QLineEdit* Val[kMaxRows] = {};
+  QScrollBar* Scroll = nullptr;
+  QPushButton* Insert = nullptr;
+  QPushButton* Delete = nullptr;
+  // The rows show the points aFirstRow (changed to stay within the profile's aNPoints) on; the scroll bar appears
+  // with more points than rows. aShown false hides every row.
+  void Show(int& aFirstRow, int aNPoints, bool aShown);
+};
+TIAMPointRows BuildIAMPointRows(QWidget* aParent, QGridLayout* aGrid, int aRows);
+
+// Binds aRows rows of angle (ids aIncId..) and IAM factor (ids aValId..) edits to the points aFirstRow, aFirstRow + 1,
+// ... of the profile aProfile gives (null: no profile); a row without a point shows 0 and keeps nothing typed in it.
+// aChanged runs after a typed value went into the profile (the profile's values brought back within 0 to 1).
+void BindIAMProfileRows(TTransferController& aController, int aIncId, int aValId, int aRows,
+                        std::function<TProfile*()> aProfile, const int& aFirstRow, QLineEdit* const* aIncEdits,
+                        QLineEdit* const* aValEdits, std::function<void()> aChanged);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,128 @@
+#include "ui/components/pvmodule/sandia_page.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "components/pv_module/pv_module.h"
+#include "components/pv_module/sandia_module.h"
+#include "plot/content/module_plots.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+TSandiaRowShow SandiaRowShow(double aDiff, double aShowAbove, double aRedAbove) {
+  TSandiaRowShow s;
+  s.Shown = std::fabs(aDiff) > aShowAbove;
+  s.Red = s.Shown && aRedAbove > 0 && std::fabs(aDiff) > aRedAbove;
+  return s;
+}
+
+TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
+    : TPVModuleSubPage(aParent, aModule, aController) {
+  setObjectName(QStringLiteral("SandiaParamTab"));
+  auto* h = new QHBoxLayout(this);
+  auto* g = new QGridLayout;
+  for (int r = 0; r < kSandiaRows; ++r) {
+    fNames[r] = new QLabel(this);
+    fSandiaV[r] = new QLabel(this);
+    fModuleV[r] = new QLabel(this);
+    g->addWidget(fNames[r], r, 0);
+    g->addWidget(fSandiaV[r], r, 1);
+    g->addWidget(fModuleV[r], r, 2);
+  }
+  fUseAM = new QCheckBox(this);
+  fAMTrack = new QSlider(Qt::Horizontal, this);
+  fAMTrack->setRange(0, 100);
+  fAMPCLabel = new QLabel(this);
+  g->addWidget(fUseAM, kSandiaRows, 0);
+  g->addWidget(fAMTrack, kSandiaRows, 1);
+  g->addWidget(fAMPCLabel, kSandiaRows, 2);
+  g->setRowStretch(kSandiaRows + 1, 1);
+  h->addLayout(g);
+  auto* imgs = new QVBoxLayout;
+  fAMImage = new TPVModelImage(this);
+  fIAMImage = new TPVModelImage(this);
+  imgs->addWidget(fAMImage, 1);
+  imgs->addWidget(fIAMImage, 1);
+  h->addLayout(imgs, 1);
+}
+
+TSandiaPage::~TSandiaPage() = default;
+
+void TSandiaPage::DefVar() {
+  TPVModule& m = fModule;
+  fController.AddRecBit(kSandiaUseAMId, kPVMPlotOption, m.Calcul, fUseAM);
+  SandiaAirMassPC = static_cast<int>(std::lround(m.SandiaAMCorr));
+  fController.AddRecInt(kSandiaAMPCId, 0, 100, SandiaAirMassPC, fAMTrack);
+  fAMPlot = std::make_unique<TSandiaParamPlot>(m, 1);
+  fIAMPlot = std::make_unique<TSandiaParamPlot>(m, 2);
+  fAMImage->SetPlot(fAMPlot.get());
+  fIAMImage->SetPlot(fIAMPlot.get());
+}
+
+void TSandiaPage::StoreVar() {
+  TPVModule& m = fModule;
+  const TSandiaPanneauPV* s = m.SandiaModule.get();
+  if (s == nullptr || !m.HasSandiaModel()) return;
+  auto num = [](double v, int d) { return QString::fromStdString(ReStr(v, 0, static_cast<uint8_t>(d))); };
+  auto rel = [](double a, double x, double floor) { return (a - x) / std::max(x, floor); };
+  const bool sandia = m.UsesSandiaModel();
+  m.SetCalculBit(kPVMUsesSandia, false);
+  const double muVmp = m.GetmuVmpp(1000, 25), muVoc = m.GetmuVoc_mV(1000, 25);
+  const double muImp = m.CalculmuImpp(1000, 25) * 0.1 / std::max(m.Imp, 0.001);
+  m.SetCalculBit(kPVMUsesSandia, sandia);
+  const double area = m.ModuleAreaEff();
+  struct TRow {
+    QString Sandia, Module;
+    double Diff, Show, Red;
+  };
+  const TRow rows[kSandiaRows] = {
+      {QString::number(s->NCelS) + " x " + QString::number(s->NCelP),
+       QString::number(m.NCelS) + " x " + QString::number(m.NCelP),
+       (s->NCelS != m.NCelS || s->NCelP != m.NCelP) ? 1.0 : 0.0, 0.5, 0},
+      {num(s->ModAreaRead, 3) + " m²", num(area, 3) + " m²", std::fabs(rel(s->ModAreaRead, area, 0.001)), 0.02, 0},
+      {num(s->PmpOrig, 1) + " Wp", num(m.Imp * m.Vmp, 1) + " Wp", rel(s->Vmpo * s->Impo, m.Imp * m.Vmp, 0.001), 0.005,
+       0.01},
+      {num(s->VmpOrig, 2) + " V", num(m.Vmp, 2) + " V", rel(s->Vmpo, m.Vmp, 0.001), 0.01, 0.02},
+      {num(s->ImpOrig, 2) + " A", num(m.Imp, 2) + " A", rel(s->Impo, m.Imp, 0.001), 0.01, 0.02},
+      {num(s->VocOrig, 2) + " V", num(m.Voc, 2) + " V", rel(s->Voco, m.Voc, 0.001), 0.01, 0.02},
+      {num(s->IscOrig, 2) + " A", num(m.ISC, 2) + " A", rel(s->Isco, m.ISC, 0.001), 0.01, 0.02},
+      {num(s->BVmpo * 1000, 0) + " mV/°C", num(muVmp, 0) + " mV/°C", rel(s->BVmpo * 1000, muVmp, 0.001), 0.05, 0.1},
+      {num(s->aImp * 100, 2) + " %/°C", num(muImp, 2) + " %/°C", rel(s->aImp * 100, muImp, 0.03), 0.05, 0.1},
+      {num(s->BVoco * 1000, 0) + " mV/°C", num(muVoc, 0) + " mV/°C", rel(s->BVoco * 1000, muVoc, 0.001), 0.05, 0.1},
+  };
+  for (int r = 0; r < kSandiaRows; ++r) {
+    fSandiaV[r]->setText(rows[r].Sandia);
+    fModuleV[r]->setText(rows[r].Module);
+    const TSandiaRowShow show = SandiaRowShow(rows[r].Diff, rows[r].Show, rows[r].Red);
+    fModuleV[r]->setVisible(show.Shown);
+    fModuleV[r]->setStyleSheet(rows[r].Red == 0 ? QString()
+                               : show.Red       ? QStringLiteral("color: red")
+                                                : QStringLiteral("color: #FF8000"));
+  }
+  m.SandiaAMCorr = SandiaAirMassPC;
+  fAMPCLabel->setText(QString::number(SandiaAirMassPC) + QStringLiteral("%"));
+  const bool use = m.CalculBit(kPVMPlotOption);
+  fAMTrack->setVisible(use);
+  fAMPCLabel->setVisible(use);
+  fAMImage->Redraw();
+  fIAMImage->Redraw();
+}
+
+void TSandiaPage::SetTextLanguage() {
+  static const char* kNames[kSandiaRows] = {"UiCells", "UiArea",  "Pmp",     "Vmp",     "Imp",
+                                            "Voc",     "Isc",     "UiMuVmp", "UiMuImp", "UiMuVoc"};
+  for (int r = 0; r < kSandiaRows; ++r) fNames[r]->setText(UiText(kNames[r]));
+  fUseAM->setText(UiText("UiUseInComparisons"));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,54 @@
+#pragma once
+// The "Sandia model parameters" sub-page: the associated Sandia module beside the module as defined (technology,
+// cells, area, STC values, temperature coefficients, diode factor; a module value shown only where the two differ,
+// in orange or red by how much), the share of the Sandia air-mass correction used in comparisons, and the Sandia
+// air-mass and incidence-angle corrections.
+#include <memory>
+
+#include "ui/components/pvmodule/model_page.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QSlider;
+
+namespace tarvik {
+class TSandiaParamPlot;
+}
+
+namespace tarvik::ui {
+
+class TPVModelImage;
+
+inline constexpr int kSandiaUseAMId = 651, kSandiaAMPCId = 652, kSandiaRows = 10;
+
+// The relative difference d of a row and how it is shown: hidden, orange or red.
+struct TSandiaRowShow {
+  bool Shown = false;
+  bool Red = false;
+};
+// Shown when |d| > aShowAbove; red when |d| > aRedAbove (aRedAbove 0: never red).
+TSandiaRowShow SandiaRowShow(double aDiff, double aShowAbove, double aRedAbove);
+
+class TSandiaPage : public TPVModuleSubPage {
+ public:
+  TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController);
+  ~TSandiaPage() override;
+  void DefVar() override;
+  void StoreVar() override;
+  void SetTextLanguage() override;
+  QLabel* ModuleValue(int aRow) const { return fModuleV[aRow]; }
+  int SandiaAirMassPC = 50;
+
+ private:
+  QLabel* fNames[kSandiaRows];
+  QLabel* fSandiaV[kSandiaRows];
+  QLabel* fModuleV[kSandiaRows];
+  QCheckBox* fUseAM;
+  QSlider* fAMTrack;
+  QLabel* fAMPCLabel;
+  TPVModelImage *fAMImage, *fIAMImage;
+  std::unique_ptr<TSandiaParamPlot> fAMPlot, fIAMPlot;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,147 @@
+// The IAM tool's plots and the shaded-module curve plot: the comparison laws leave the IAM as it was and each show
+// their legend, the law is written only without comparisons, the points are editable in the user-defined law only
+// and a drag moves the profile; the beam plot gives the meteo's plane back and repaints from its cache; an unshaded
+// layout module's shaded maximum is its own.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/test_paths.h"
+#include "components/iv_shading/iv_shading_fixture.h"
+#include "components/pv_module/iam.h"
+#include "components/pv_module/iam_year_table.h"
+#include "meteo/meteo.h"
+#include "plot/engine/recording_canvas.h"
+#include "plot/pvmodule/iam_tool_plots.h"
+#include "plot/pvmodule/shaded_module_plots.h"
+
+namespace tarvik {
+namespace {
+
+int PVModPlotLegends(const TCurveSetContent& c) {
+  int n = 0;
+  for (const TContentChannel& ch : c.Channels) n += ch.Title.empty() ? 0 : 1;
+  return n;
+}
+
+TEST(PVModulePlots, IAMToolComparisonsLeaveTheIAMAndShowTheirLegends) {
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.B0_IAM = 0.05;
+  iam.InitProfil();
+  const std::string before = IAMFingerprint(iam);
+  bool editable = true;
+  TCurveSetContent c = IAMToolPlotContent(iam, {}, false, editable);
+  EXPECT_FALSE(editable);
+  EXPECT_EQ(c.Texts.size(), 2u);  // the law and its b0
+  EXPECT_EQ(c.Channel(1), nullptr);  // no points drawn on a law
+  TIAMToolComparisons cmp;
+  cmp.DrawSandia = cmp.DrawAshrae1 = cmp.DrawAshrae2 = true;
+  c = IAMToolPlotContent(iam, cmp, false, editable);
+  EXPECT_EQ(PVModPlotLegends(c), 3);
+  EXPECT_TRUE(c.Texts.empty());
+  EXPECT_EQ(IAMFingerprint(iam), before);
+  // The ASHRAE comparison at b0 0.04: 0.96 at 60 degrees.
+  const TContentChannel* a2 = c.Channel(7);
+  ASSERT_NE(a2, nullptr);
+  bool found = false;
+  for (const TContentPoint& p : a2->Points)
+    if (std::fabs(p.X - 90.0 * 40 / 59) < 1e-9) {
+      found = true;
+      EXPECT_NEAR(p.Y, 1 - 0.04 * (1 / std::cos(p.X * 0.017453292519943295) - 1), 1e-6);
+    }
+  EXPECT_TRUE(found);
+
+  iam.IAMMode = imFresnelSmooth;
+  iam.InitProfil();
+  c = IAMToolPlotContent(iam, {}, false, editable);
+  EXPECT_FALSE(editable);
+  ASSERT_NE(c.Channel(1), nullptr);
+  EXPECT_EQ(c.Channel(1)->Color, 0xFF0080u);  // violet: fixed points
+  iam.IAMMode = imUserProfile;
+  c = IAMToolPlotContent(iam, {}, false, editable);
+  EXPECT_TRUE(editable);
+  EXPECT_EQ(c.Channel(1)->Color, 0x0000FFu);  // red: movable
+}
+
+TEST(PVModulePlots, IAMToolPointDraggedChangesTheProfile) {
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.InitProfil();
+  iam.IAMMode = imUserProfile;
+  TRecordingCanvas canvas(640, 480);
+  TIAMToolPlot plot(iam);
+  plot.SetCanvas(&canvas, tPlotMode::pmImage);
+  plot.Paint();
+  ASSERT_TRUE(plot.Editable());
+  const TProfilePoint p60 = iam.IAMProfile->P(4);  // 60 degrees
+  ASSERT_NEAR(p60.X, 60, 1e-9);
+  plot.OnButtonDown(false, plot.AxeX->ValPixS(p60.X, false), plot.AxeY->ValPixS(p60.Y, false));
+  EXPECT_TRUE(plot.OnMouseMove(plot.AxeX->ValPixS(60, false), plot.AxeY->ValPixS(0.80, false)));
+  plot.OnButtonUp();
+  EXPECT_NEAR(iam.IAMProfile->P(4).Y, 0.80, 0.01);
+}
+
+TEST(PVModulePlots, BeamPlotGivesThePlaneBackAndRepaintsFromTheCache) {
+  std::unique_ptr<TMeteo> meteo;
+  ASSERT_FALSE(TMeteo::LoadMeteo(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Meteo/Greensboro_USA_TMY3.MET",
+                                 meteo)
+                   .HasFatalError());
+  meteo->InclPlan = 0.6;
+  meteo->AzimPlan = 0.2;
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  TIAMYearCache cache;
+  TRecordingCanvas canvas(640, 480);
+  TIAMBeamPlot plot(iam, meteo.get(), 1, &cache);
+  plot.SetCanvas(&canvas, tPlotMode::pmImage);
+  plot.Paint();
+  EXPECT_EQ(cache.Passes(), 10);
+  plot.Paint();
+  EXPECT_EQ(cache.Passes(), 10);  // a repaint runs no year
+  EXPECT_DOUBLE_EQ(meteo->InclPlan, 0.6);
+  EXPECT_DOUBLE_EQ(meteo->AzimPlan, 0.2);
+  ASSERT_NE(plot.Content.Channel(1), nullptr);
+  EXPECT_EQ(plot.Content.Channel(1)->Points.size(), 10u);
+}
+
+class PVModPlotLit : public TShdModuleView {
+ public:
+  uint64_t SubModShadeState() const override { return 0; }
+  int32_t NCornerShaded(int32_t aSub) const override { return aSub == Shaded ? 4 : 0; }
+  int32_t Shaded = 0;
+};
+
+TEST(PVModulePlots, ShadedModuleCurvesGiveTheMaxima) {
+  TPVModuleShd shd;
+  ASSERT_TRUE(iv_testing::MakeDemoShd(shd));
+  PVModPlotLit lit;
+  TShadedPlotInput in;
+  in.Shd = &shd;
+  in.Modules = {&lit};
+  in.NSubModules = shd.NDiode;
+  in.GlobPrf = 800;
+  in.DiffPrf = 150;
+  in.TempPrf = 45;
+  for (tShdPlotIVMode mode : {tShdPlotIVMode::pmIVDetailed, tShdPlotIVMode::pmPVDetailed, tShdPlotIVMode::pmPVSimple}) {
+    in.Mode = mode;
+    TShadedPlotResult r;
+    const TCurveSetContent c = ShadedModuleIVContent(in, r);
+    EXPECT_GT(r.Pmpp, 100);
+    EXPECT_DOUBLE_EQ(r.PmppShaded, r.Pmpp);
+    // The simple curve shows no sub-module steps.
+    EXPECT_EQ(c.Channel(2) == nullptr, mode == tShdPlotIVMode::pmPVSimple);
+  }
+  lit.Shaded = 2;
+  in.Mode = tShdPlotIVMode::pmIVDetailed;
+  TShadedPlotResult r;
+  const TCurveSetContent c = ShadedModuleIVContent(in, r);
+  EXPECT_LT(r.PmppShaded, 0.8 * r.Pmpp);
+  bool label = false;
+  for (const TContentText& t : c.Texts) label = label || (t.Text.find(" = ") != std::string::npos && t.Color == 0);
+  EXPECT_TRUE(label);
+}
+
+}  // namespace
+}  // namespace tarvik

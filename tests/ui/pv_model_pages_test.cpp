@@ -1,0 +1,444 @@
+// The PV module dialog's model page acting as a user: shunt points placed with the right button on the picture and
+// fitted, the derived labels, a typed series resistance leaving its default only once read back, Cancel giving the
+// module back.
+#include <cmath>
+#include <memory>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "components/pv_module/pv_module.h"
+#include "plot/content/module_plots.h"
+#include "plot/engine/plot_axis.h"
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+#include "components/pv_module/iam.h"
+#include "components/pv_module/oper_points.h"
+#include "plot/content/curve_set_plot.h"
+#include "ui/components/pvmodule/additional_data_page.h"
+#include "ui/components/pvmodule/iam_custom_page.h"
+#include "components/pv_module/meas_points.h"
+#include "ui/components/pvmodule/lowlight_page.h"
+#include "ui/components/pvmodule/measured_iv_page.h"
+#include "components/pv_module/iam_year_table.h"
+#include "meteo/meteo.h"
+#include "ui/components/pvmodule/iam_tool_form.h"
+#include "ui/components/pvmodule/shaded_module_form.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_optimize_view.h"
+#include "ui/components/pvmodule/model_tabs.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/pvmodule/model_page_host.h"
+#include "ui/components/pvmodule/model_params_page.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::CopyDemoTree;
+using tarvik_testing::EnsureUiApp;
+using tarvik_testing::RetypeEdit;
+using tarvik_testing::ShowFilledAndActive;
+
+class PVModelPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureUiApp();
+    QDir d(CopyDemoTree(QStringLiteral("pv_model_pages")));
+    d.cdUp();
+    ASSERT_EQ(fModule.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+    ASSERT_TRUE(fModule.SetFullModele().HasNoFatalError());
+    fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+    fPage = new TModelParamsPage(fDlg->Pages(), fModule, fDlg->TransferController());
+    fDlg->AddPage(fPage, QStringLiteral("Model"));
+  }
+  void TearDown() override { fDlg.reset(); }
+  TPVModule fModule;
+  std::unique_ptr<TPVModulePageHost> fDlg;
+  TModelParamsPage* fPage = nullptr;
+};
+
+TEST_F(PVModelPagesTest, ShuntPointsPlacedWithTheMouseAreFitted) {
+  fPage->StartSubPage = 1;
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  TPVModelImage* img = fPage->RShuntImage();
+  ASSERT_TRUE(img->isVisible());
+  img->Redraw();
+  TRShuntPlot* plot = fPage->RShuntPlot();
+  ASSERT_NE(plot->AxeX, nullptr);
+  // Points of a known law, R0 = 4 Rshunt, E = 5.5, at 100, 300 and 700 W/m².
+  const double rsh = fModule.Rshunt, r0 = 4 * rsh, e = std::exp(-5.5);
+  const double base = (rsh - r0 * e) / (1 - e);
+  const double gs[] = {100, 300, 700};
+  for (double g : gs) {
+    const double r = base + (r0 - base) * std::exp(-5.5 * g / 1000);
+    const QPoint at(plot->AxeX->ValPixS(g, false), plot->AxeY->ValPixS(r, false));
+    QTest::mouseClick(img, Qt::RightButton, Qt::NoModifier, at);
+    img->Redraw();
+  }
+  ASSERT_TRUE(fModule.RpMesure);
+  EXPECT_EQ(fModule.RpMesure->NPtsEff, 3);
+  EXPECT_EQ(fModule.RP0Fit, 0.0);  // placing points clears a former fit
+  EXPECT_TRUE(fPage->RShNPtsLabel()->text().startsWith(QStringLiteral("3")));
+  QTest::mouseClick(fPage->RShFitBtn(), Qt::LeftButton);
+  // The pixels round the points a little: the law comes back within a few percent.
+  EXPECT_NEAR(fModule.RP0Fit, r0, 0.08 * r0);
+  EXPECT_NEAR(fModule.RPExpFit, 5.5, 0.5);
+  EXPECT_DOUBLE_EQ(fModule.RShunt_0, fModule.RP0Fit);
+  EXPECT_DOUBLE_EQ(fModule.RShuntExp, fModule.RPExpFit);
+  // A right click on a point removes it.
+  const QPoint on(plot->AxeX->ValPixS(fModule.RpMesure->P(2).X, false),
+                  plot->AxeY->ValPixS(fModule.RpMesure->P(2).Y, false));
+  QTest::mouseClick(img, Qt::RightButton, Qt::NoModifier, on);
+  EXPECT_EQ(fModule.RpMesure->NPtsEff, 2);
+  // Cancel: the module as it came, without the points.
+  fDlg->reject();
+  EXPECT_FALSE(fModule.RpMesure);
+}
+
+TEST_F(PVModelPagesTest, DerivedLabelsAndTypedSeriesResistance) {
+  fModule.SetRSerieDefault(true);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  const struct {
+    double I0, Mu;
+    const char *I0Text, *MuText;
+  } cases[] = {{25, 0, "25.0 nA", ""}, {2.5, -0.0012, "2.500 nA", "- 0.001/K"}, {2.5, 0.002, "2.500 nA", "+ 0.002/K"}};
+  for (const auto& c : cases) {
+    fModule.I0Ref = c.I0;
+    fModule.muGamma = c.Mu;
+    fDlg->TransferController().ClearActualSender();
+    fDlg->StoreVariables();
+    EXPECT_EQ(fPage->DiodeSaturVLabel()->text(), QString::fromLatin1(c.I0Text));
+    EXPECT_EQ(fPage->MuGammaLabel()->text(), QString::fromLatin1(c.MuText));
+  }
+  ASSERT_TRUE(fModule.SetFullModele().HasNoFatalError());
+  fModule.SetRSerieDefault(true);
+  fDlg->StoreVariables();
+  // Typing alone keeps the default (the entry may still be refused); the value read back ends it.
+  RetypeEdit(fPage->RSerieEdit(), QStringLiteral("0.18"));
+  EXPECT_TRUE(fModule.UsesRSerieDefault());
+  QTest::keyClick(fPage->RSerieEdit(), Qt::Key_Tab);
+  EXPECT_NEAR(fModule.Rserie, 0.18, 1e-9);
+  EXPECT_FALSE(fModule.UsesRSerieDefault());
+  EXPECT_FALSE(fPage->RSerieCheckB()->isChecked());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A left-button mouse event delivered to the picture itself (a sub-page shown a moment ago may not be laid out on
+// the window yet, where a click would be routed by position).
+void PVModelMouse(QWidget* aTarget, QEvent::Type aType, QPoint aAt) {
+  QMouseEvent e(aType, QPointF(aAt), aTarget->mapToGlobal(QPointF(aAt)),
+                aType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                aType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(aTarget, &e);
+}
+
+class PVModelAdditionalTest : public PVModelPagesTest {
+ protected:
+  void SetUp() override {
+    EnsureUiApp();
+    QDir d(CopyDemoTree(QStringLiteral("pv_model_additional")));
+    d.cdUp();
+    ASSERT_EQ(fModule.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+    ASSERT_TRUE(fModule.SetFullModele().HasNoFatalError());
+    fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+    fAdd = new TAdditionalDataPage(fDlg->Pages(), fModule, fDlg->TransferController());
+    fDlg->AddPage(fAdd, QStringLiteral("Additional"));
+  }
+  TAdditionalDataPage* fAdd = nullptr;
+};
+
+TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped) {
+  for (double* r : {&fModule.RelEffic800, &fModule.RelEffic700, &fModule.RelEffic600, &fModule.RelEffic400,
+                    &fModule.RelEffic200})
+    *r = kPVUndef;
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  ASSERT_TRUE(fModule.OperPoints);
+  EXPECT_EQ(fModule.OperPoints->Count(), 1);  // the STC point made on entering
+  EXPECT_EQ(fAdd->LowLight()->ListBox()->count(), 1);
+  // Leaving with the STC point alone: the module keeps no list.
+  fAdd->SubPages()->setCurrentWidget(fAdd->SecondaryTab());
+  EXPECT_FALSE(fModule.OperPoints);
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  ASSERT_TRUE(fModule.OperPoints);
+  const double want[] = {800, 600, 400, 200, 0};
+  for (double w : want) {
+    QTest::mouseClick(fAdd->LowLight()->AddButton(), Qt::LeftButton);
+    const TOperPoints& pts = *fModule.OperPoints;
+    EXPECT_DOUBLE_EQ(pts.OperPoint(pts.Count())->OPGRef, w);
+  }
+  EXPECT_EQ(fAdd->LowLight()->ListBox()->count(), 6);
+  // The STC point is not deleted; another one is.
+  fAdd->LowLight()->ListBox()->setCurrentRow(0);
+  QTest::mouseClick(fAdd->LowLight()->DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(fModule.OperPoints->Count(), 6);
+  fAdd->LowLight()->ListBox()->setCurrentRow(2);
+  QTest::mouseClick(fAdd->LowLight()->DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(fModule.OperPoints->Count(), 5);
+}
+
+TEST_F(PVModelAdditionalTest, MeasuredCurvePastedWholeBeyondFourHundredPoints) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->MeasuredIV());
+  // 450 lines of voltage and current, tab-separated, as a spreadsheet copies two columns.
+  std::string text;
+  for (int k = 0; k < 450; ++k)
+    text += std::to_string(k * 0.09) + "\t" + std::to_string(9.0 - k * 0.02) + "\r\n";
+  fAdd->MeasuredIV()->PasteText(text, true);
+  ASSERT_TRUE(fModule.MeasPoints);
+  EXPECT_EQ(fModule.MeasPoints->Count(), 450);
+  EXPECT_EQ(fAdd->MeasuredIV()->NMeasPoints, 450);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(450)->MeasVoltage, 449 * 0.09, 1e-3);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(450)->MeasCurrent, 9.0 - 449 * 0.02, 1e-3);
+  // The currents alone: point i takes the i-th value.
+  std::string currents;
+  for (int k = 0; k < 450; ++k) currents += std::to_string(1.5 - k * 0.001) + "\r\n";
+  fAdd->MeasuredIV()->PasteText(currents, false);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(2)->MeasCurrent, 1.499, 1e-6);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(2)->MeasVoltage, 0.09, 1e-3);
+}
+
+TEST_F(PVModelAdditionalTest, DegradationAppliedRenamesTheModule) {
+  fModule.NomF = "X.PAN";
+  ASSERT_TRUE(fModule.Commercial);
+  fModule.Commercial->Model = "Demo 330";
+  const double pmp0 = fModule.Imp * fModule.Vmp;
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->DegradationTab());
+  RetypeEdit(fAdd->DegradFactorEdit(), QStringLiteral("0.1"));
+  QTest::keyClick(fAdd->DegradFactorEdit(), Qt::Key_Tab);
+  EXPECT_FALSE(fAdd->DegradApplyBtn()->isEnabled());  // below 0.2 %
+  RetypeEdit(fAdd->DegradFactorEdit(), QStringLiteral("2.5"));
+  QTest::keyClick(fAdd->DegradFactorEdit(), Qt::Key_Tab);
+  ASSERT_TRUE(fAdd->DegradApplyBtn()->isEnabled());
+  QTest::mouseClick(fAdd->DegradApplyBtn(), Qt::LeftButton);
+  EXPECT_TRUE(fModule.IsDegraded());
+  EXPECT_EQ(fModule.NomF, "X_Degraded2_5%.PAN");
+  EXPECT_EQ(fModule.Commercial->Model, "Demo 330, degraded 2.5%");
+  EXPECT_NEAR(fModule.Imp * fModule.Vmp, pmp0 * 0.975, 0.002 * pmp0);
+  EXPECT_FALSE(fAdd->DegradApplyBtn()->isEnabled());
+  EXPECT_FALSE(fAdd->DegradFactorEdit()->isEnabled());
+  EXPECT_TRUE(fAdd->DegradedModLabel()->isVisible());
+  // Cancel gives the module back undegraded under its own name.
+  fDlg->reject();
+  EXPECT_FALSE(fModule.IsDegraded());
+  EXPECT_EQ(fModule.NomF, "X.PAN");
+}
+
+TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  TIAMCustomPage* page = fAdd->IAMCustom();
+  fAdd->SubPages()->setCurrentWidget(page);
+  QApplication::processEvents();  // the sub-page laid out, as it is before a user can click on it
+  // A new glass module: the default law of its front surface, not editable.
+  EXPECT_FALSE(fModule.isIAMExtSpecified());
+  page->ModeRadio(2)->click();
+  ASSERT_TRUE(fModule.isIAMExtSpecified());
+  ASSERT_EQ(fModule.IAM->IAMMode, imUserProfile);
+  TPVModelImage* img = page->Image();
+  img->Redraw();
+  TIAMPlotView* plot = page->Plot();
+  ASSERT_TRUE(plot->Editable());
+  const TProfilePoint p = fModule.IAM->IAMProfile->P(4);
+  const QPoint from(plot->AxeX->ValPixS(p.X, false), plot->AxeY->ValPixS(p.Y, false));
+  const QPoint to(plot->AxeX->ValPixS(p.X, false), plot->AxeY->ValPixS(0.7, false));
+  PVModelMouse(img, QEvent::MouseButtonPress, from);
+  PVModelMouse(img, QEvent::MouseMove, to);
+  PVModelMouse(img, QEvent::MouseButtonRelease, to);
+  EXPECT_NEAR(fModule.IAM->IAMProfile->P(4).Y, 0.7, 0.02);
+  // The table shows the moved point.
+  EXPECT_NEAR(page->ValEdit(3)->text().toDouble(), fModule.IAM->IAMProfile->P(4).Y, 0.001);
+  // Default, then the profile again: the edited profile comes back.
+  page->ModeRadio(1)->click();
+  EXPECT_FALSE(fModule.isIAMExtSpecified());
+  page->ModeRadio(2)->click();
+  EXPECT_NEAR(fModule.IAM->IAMProfile->P(4).Y, 0.7, 0.02);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_model_optimize")));
+  d.cdUp();
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  ASSERT_TRUE(m.SetFullModele().HasNoFatalError());
+  m.RelEffic800 = kPVUndef;
+  m.RelEffic700 = kPVUndef;
+  m.RelEffic600 = kPVUndef;
+  m.RelEffic400 = kPVUndef;
+  m.RelEffic200 = -3.0;
+  TPVModuleForm dlg(nullptr);
+  dlg.Prepare(m, kPVModuleEdit);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  auto* tab = dlg.FindPage<TPVModelParamsTab>();
+  ASSERT_NE(tab, nullptr);
+  dlg.SetActivePage(tab);
+  ASSERT_TRUE(dlg.OptimizeButton()->isEnabled());
+  QTest::mouseClick(dlg.OptimizeButton(), Qt::LeftButton);
+  TPanneauPVOptimizeForm* view = tab->OptimizeView();
+  ASSERT_NE(view, nullptr);
+  QTRY_VERIFY(view->FormReady());
+  // Refreshes alone write no efficiency into the module.
+  view->StoreVariables();
+  EXPECT_TRUE(IsPVUndef(m.RelEffic800));
+  EXPECT_TRUE(IsPVUndef(m.RelEffic400));
+  EXPECT_DOUBLE_EQ(m.RelEffic200, -3.0);
+  // Rshunt typed in the view: the dialog's module, and its model page, have it.
+  const double rsh = std::round(m.Rshunt * 1.5);
+  RetypeEdit(view->RShuntEdit(), QString::number(rsh));
+  QTest::keyClick(view->RShuntEdit(), Qt::Key_Tab);
+  EXPECT_NEAR(m.Rshunt, rsh, 0.5);
+  EXPECT_EQ(view->LastChangeCode(), 1);
+  EXPECT_FALSE(m.UsesRshuntDefault());
+  ASSERT_NE(tab->Page(), nullptr);
+  EXPECT_NEAR(tab->Page()->RShuntEdit()->text().toDouble(), rsh, 0.5);
+  view->close();
+  dlg.reject();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+std::unique_ptr<TMeteo> PVModelDemoYear() {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_model_iam_tool")));
+  d.cdUp();
+  std::unique_ptr<TMeteo> m;
+  (void)TMeteo::LoadMeteo(d.filePath(QStringLiteral("Meteo/Greensboro_USA_TMY3.MET")).toStdString(), m);
+  return m;
+}
+
+TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
+  auto meteo = PVModelDemoYear();
+  ASSERT_TRUE(meteo);
+  TIAM iam;
+  iam.IAMMode = imNone;
+  {
+    TIAMToolForm dlg(nullptr, iam, meteo.get());
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+    // Opened on no law: the ASHRAE law with its default b0.
+    EXPECT_EQ(iam.IAMMode, imAshrae);
+    EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.05);
+    dlg.Pages()->setCurrentIndex(4);
+    EXPECT_EQ(dlg.YearCell(1, 1)->text(), QStringLiteral("95.0 %"));
+    EXPECT_EQ(dlg.YearCell(1, 2)->text(), QStringLiteral("90.4 %"));
+    EXPECT_EQ(dlg.YearCell(1, 3)->text(), QStringLiteral("76.2 %"));
+    const int64_t passes = dlg.Cache().Passes();
+    EXPECT_GT(passes, 0);
+    // Pages shown again and repaints run no year again.
+    dlg.Pages()->setCurrentIndex(0);
+    dlg.Pages()->setCurrentIndex(4);
+    dlg.StoreVariables();
+    EXPECT_EQ(dlg.Cache().Passes(), passes);
+    // The tilt changed: the year again, once.
+    RetypeEdit(dlg.TiltEdit(), QStringLiteral("40"));
+    QTest::keyClick(dlg.TiltEdit(), Qt::Key_Tab);
+    EXPECT_EQ(dlg.Cache().Passes(), passes + kIAMYearLines);
+    dlg.Pages()->setCurrentIndex(0);
+    // "Copy from" the AR-coated Fresnel law: a user profile of its nine points.
+    dlg.ModeRadio(3)->click();
+    ASSERT_EQ(iam.IAMMode, imUserProfile);
+    dlg.OnChangeUserProfileCombo(3);
+    EXPECT_EQ(iam.IAMMode, imUserProfile);
+    ASSERT_TRUE(iam.IAMProfile);
+    EXPECT_EQ(iam.IAMProfile->NPtsEff, 9);
+    TIAM fresnel;
+    fresnel.IAMMode = imFresnelAR;
+    fresnel.InitProfil();
+    EXPECT_NEAR(iam.FacteurIAM(1.2217305), fresnel.FacteurIAM(1.2217305), 1e-9);
+    dlg.ModeRadio(2)->click();
+    RetypeEdit(dlg.B0Edit(), QStringLiteral("0.08"));
+    QTest::keyClick(dlg.B0Edit(), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.08);
+    dlg.reject();
+  }
+  // Cancel: the IAM as it came.
+  EXPECT_EQ(iam.IAMMode, imNone);
+  {
+    TIAMToolForm dlg(nullptr, iam, meteo.get());
+    dlg.AskKeepChanges = [] { return true; };
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+    dlg.accept();
+  }
+  // OK on the ASHRAE law at b0 0.05: the default law.
+  EXPECT_EQ(iam.IAMMode, imDefault);
+}
+
+// A layout module whose sub-modules all have aCorners shaded corners.
+class PVModelShdModule : public TShdModuleView {
+ public:
+  explicit PVModelShdModule(int32_t aCorners) : fCorners(aCorners) {}
+  uint64_t SubModShadeState() const override { return fCorners > 0 ? 7 : 0; }
+  int32_t NCornerShaded(int32_t) const override { return fCorners; }
+
+ private:
+  int32_t fCorners;
+};
+
+TEST(PVModelShadedModule, UnshadedAndFullyShadedLosses) {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_model_shaded")));
+  d.cdUp();
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  ASSERT_TRUE(m.SetFullModele().HasNoFatalError());
+  const struct {
+    int32_t Corners;
+    double ShadedShare;
+  } cases[] = {{0, 0}, {4, 1}};
+  for (const auto& c : cases) {
+    PVModelShdModule view(c.Corners);
+    TShadedModuleCase sc;
+    sc.Module = std::make_unique<TPVModuleShd>();
+    sc.Module->CopyInstShd(m, msModLayout);
+    sc.Modules = {&view};
+    sc.NSubModules = m.NDiode;
+    sc.ModArea = 1.6;
+    sc.ShadedArea = 1.6 * c.ShadedShare;
+    sc.GlobPrf = 800;
+    sc.DiffPrf = 150;
+    sc.TempPrf = 40;
+    TPVModule_IVShadingForm dlg(nullptr, std::move(sc));
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+    EXPECT_EQ(dlg.ElecShdFactorVLabel()->text(), QStringLiteral("0.0 %")) << c.Corners;
+    if (c.Corners == 0) {
+      EXPECT_EQ(dlg.GlobalShdFactorVLabel()->text(), QStringLiteral("0.0 %"));
+      EXPECT_EQ(dlg.LinearShdFactorVLabel()->text(), QStringLiteral("0.0 %"));
+      EXPECT_DOUBLE_EQ(dlg.Result().PmppShaded, dlg.Result().Pmpp);
+    } else {
+      EXPECT_EQ(dlg.LinearShdFactorVLabel()->text(), QStringLiteral("100.0 %"));
+      EXPECT_LT(dlg.Result().PmppShaded, 0.5 * dlg.Result().Pmpp);
+    }
+    // The curve kinds redraw with the same maxima.
+    const double shaded = dlg.Result().PmppShaded;
+    dlg.ModeRadio(2)->click();
+    EXPECT_NEAR(dlg.Result().PmppShaded, shaded, 1e-9);
+    dlg.reject();
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
