@@ -413,15 +413,18 @@ bool TLowLightPage::MayLeave() {
       const TLowLightTransfer t = TransferLowLightToModule(m, *wrk, [this](const TLowLightTransfer& aT) {
         if (AskVocRaise) return AskVocRaise(aT.VocIncreasePC, aT.VocNew);
         return QMessageBox::question(this, UiText("Warning"),
-                                     UiText("RSMaxXXDoeasntAllowLowLight") + QStringLiteral("\n") +
-                                         LLNum(aT.VocIncreasePC, 2) + QStringLiteral(" %, ") + LLNum(aT.VocNew, 2) +
-                                         QStringLiteral(" V\n\n") + UiText("DoYouWantToDoThat")) == QMessageBox::Yes;
+                                     QString::fromStdString(T("RSMaxXXDoeasntAllowLowLight",
+                                                              {(LLNum(aT.VocIncreasePC, 2) + QStringLiteral(" %, ") +
+                                                                LLNum(aT.VocNew, 2) + QStringLiteral(" V"))
+                                                                   .toStdString()})) +
+                                         QStringLiteral("\n\n") + UiText("DoYouWantToDoThat")) == QMessageBox::Yes;
       });
       if (t.Outcome == TLowLightTransfer::ltRShuntRaised && !AskVocRaise)
         QMessageBox::information(this, UiText("Info"),
-                                 UiText("RSMaxFatherXXDoesntAllowEff") + QStringLiteral(" ") + LLNum(t.RSMaxFather, 3) +
-                                     QStringLiteral(" Ohm\n") + UiText("RshuntHasToBeIncreasedToXX") +
-                                     QStringLiteral(" ") + LLNum(t.RShuntNew, 0) + QStringLiteral(" Ohm"));
+                                 QString::fromStdString(
+                                     T("RSMaxFatherXXDoesntAllowEff", {(LLNum(t.RSMaxFather, 3) + " Ohm").toStdString()}) +
+                                     "\n" +
+                                     T("RshuntHasToBeIncreasedToXX", {(LLNum(t.RShuntNew, 0) + " Ohm").toStdString()})));
     }
   }
   // A module without low-light points keeps no list.
