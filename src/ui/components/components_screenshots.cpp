@@ -67,6 +67,7 @@ void AddComponentScreenshots(TScreenshotTable& bTable) {
                       TContactForm dlg(&env.Main, seller, 1);
                       return ScreenshotGrab(dlg, file);
                     }});
+  AddInverterScreenshots(bTable);
 }
 
 }  // namespace tarvik::ui

@@ -51,6 +51,7 @@ void AddSunScreenshots(TScreenshotTable& bTable);      // called by AddSiteScree
 void AddMeteoScreenshots(TScreenshotTable& bTable);
 void AddMeteoFileScreenshots(TScreenshotTable& bTable);  // called by AddMeteoScreenshots
 void AddComponentScreenshots(TScreenshotTable& bTable);
+void AddInverterScreenshots(TScreenshotTable& bTable);
 void AddArrayScreenshots(TScreenshotTable& bTable);
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable);
 void AddUserNeedsScreenshots(TScreenshotTable& bTable);
