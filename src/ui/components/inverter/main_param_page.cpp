@@ -377,7 +377,7 @@ void TGridInverterMainPage::StoreVar() {
   for (const auto& m : moved)
     if (TTransferControl* ctl = t.GetTransferControl(m.Id)) {
       QLineEdit* target = Edit(fixedDC ? m.Fixed : m.Mppt);
-      if (ctl->Control() != target) ctl->SetControl(target);
+      if (ctl->Control() != target) t.MoveControl(m.Id, target);
     }
 
   const bool showDefault = c.PNomConv > 0.1;
