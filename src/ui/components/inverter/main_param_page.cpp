@@ -55,8 +55,8 @@ void InvMainAddRows(QWidget* aParent, QGridLayout* aGrid, const TInvMainRow* aRo
     label->setObjectName(n + QStringLiteral("Label"));
     auto* edit = new QLineEdit(aParent);
     edit->setObjectName(n + QStringLiteral("Edit"));
-    edit->setMinimumWidth(70);
-    edit->setMaximumWidth(90);
+    edit->setMinimumWidth(60);
+    edit->setMaximumWidth(80);
     auto* bi = new QLabel(QStringLiteral("+/-"), aParent);
     bi->setObjectName(n + QStringLiteral("BiLabel"));
     bi->hide();
