@@ -26,6 +26,8 @@
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/main_param_page.h"
 #include "ui/shell/save_object_form.h"
+#include "util/core/global_vars.h"
+#include "util/files/clipboard_str.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -238,6 +240,57 @@ TEST_F(GridInverterFormTest, AWrongEntryKeepsOKFromClosingOKWritesTheChangedInve
   EXPECT_NEAR(back.Converter->PNomConv, 4.6, 1e-9);
   EXPECT_EQ(back.Converter->VOutConv, 230);
   fs::remove(written);
+}
+
+TEST_F(GridInverterFormTest, AnExportedLinePastedGivesEveryFieldBackCancelUndoesThePasteALongLineIsRefused) {
+  TGlobalVars& g = ThreadGlobalVars();
+  const char decCar = g.DecCar;
+  for (const char dec : {'.', ','}) {
+    g.DecCar = dec;
+    std::unique_ptr<TGridInverter> demo = DemoInverter();
+    {
+      TGridInverterForm dlg(nullptr);
+      ASSERT_NO_FATAL_FAILURE(Open(dlg, *demo));
+      Boxes.clear();
+      QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
+      EXPECT_EQ(Boxes.size(), 1);
+      std::string clip;
+      ASSERT_EQ(Clipboard().GetText(clip), TClipboardAccess::Done);
+      EXPECT_EQ(clip.rfind("INV_", 0), 0u);
+      // Its own line is not offered back.
+      EXPECT_FALSE(dlg.PasteButton()->isVisible());
+      dlg.reject();
+    }
+    // A new inverter takes the line; Cancel gives it back as it was.
+    TGridInverter fresh;
+    TGridInverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, fresh));
+    TGridInverter atOpening;
+    atOpening.CopyInst(fresh);
+    ASSERT_TRUE(dlg.PasteButton()->isVisible()) << dec;
+    QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+    EXPECT_EQ(fresh.IsEqualInv(demo.get(), true), 0u) << dec;
+    EXPECT_EQ(fresh.Converter->PNomConv, demo->Converter->PNomConv);
+    EXPECT_EQ(fresh.Commercial->Model, demo->Commercial->Model);
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(fresh.IsEqualInv(&atOpening, true), 0u) << dec;
+  }
+  g.DecCar = decCar;
+  // A line longer than a database line: said, nothing pasted.
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverter atOpening;
+  atOpening.CopyInst(*inv);
+  ASSERT_EQ(Clipboard().SetText("INV_" + std::string(2100, 'x') + "\r\n"), TClipboardAccess::Done);
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  ASSERT_TRUE(dlg.PasteButton()->isVisible());
+  Boxes.clear();
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2000")));
+  EXPECT_EQ(inv->IsEqualInv(&atOpening, true), 0u);
+  dlg.reject();
+  (void)Clipboard().SetText(std::string());
 }
 
 }  // namespace

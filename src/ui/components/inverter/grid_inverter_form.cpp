@@ -65,8 +65,10 @@ TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentForm(aParent,
   connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
   connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
-  // The table exchange and the print are not built yet: their buttons stay disabled.
-  for (QPushButton* b : {fPaste, fCheckLines, fCopy, fPrint}) b->setEnabled(false);
+  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(); });
+  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
   setMinimumSize(800, 600);
   resize(800, 600);
 }
@@ -176,7 +178,9 @@ void TGridInverterForm::OnChangePageControl() {
 void TGridInverterForm::UpdateButtons() {
   std::string clip;
   const bool clipOk = Clipboard().GetText(clip) == TClipboardAccess::Done;
-  const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 2;
+  // The kind test does not compare an inverter line's length: the dialog's own line (CopySize) is left out here.
+  const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 2 &&
+                     static_cast<int>(clip.substr(0, clip.find_first_of("\r\n")).size()) != CopySize;
   fPaste->setVisible(paste);
   // The database check is a maintenance tool: shown only where the hidden parameters ask for it.
   fCheckLines->setVisible(paste && GlobalParams().GetVal(141, 0) > 1e-9);

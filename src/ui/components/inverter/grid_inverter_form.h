@@ -78,6 +78,16 @@ class TGridInverterForm : public TComponentForm {
   std::function<int(TGridInverterForm& aForm, bool aChanged, bool aPricesChanged)> RunSave;
   // Given the component save dialog shown without its own loop (tests), when RunSave is unset.
   std::function<void(TSaveComponentForm&)> WhileSaveOpen;
+  // Print, instead of the inverter's data sheet in the report preview (tests).
+  std::function<void(TGridInverterForm&)> OnPrint;
+
+  // ---- Data exchange (grid_inverter_exchange.cpp) ----
+  // "Export to table": the inverter as one database line on the clipboard.
+  void OnClickExport();
+  // "Paste from Table": an inverter line read from the clipboard, with its checks and questions.
+  void OnClickPaste();
+  void OnClickPrint();
+  void OnClickCheckLinesFromEXCEL();
 
   // ---- The buttons below the pages ----
   QPushButton* OkButton() const { return fOk; }

@@ -1,5 +1,7 @@
 #include "ui/components/inverter/main_param_page.h"
 
+#include <string>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -418,7 +420,10 @@ void TGridInverterMainPage::StoreVar() {
 
 void TGridInverterMainPage::ShowCheck() {
   TGridInverter& inv = Inverter();
+  // The check gives a nameless inverter its default file name: shown, not kept (the user has changed nothing).
+  const std::string nomF = inv.NomF;
   const tErrorRec rec = inv.VerifGInverter(static_cast<int32_t>((Form.VerifOptions | tErrOptions(eoDialog)).Bits()), 0);
+  inv.NomF = nomF;
   QString msg = QString::fromStdString(rec.EMessage);
   if (!rec.EContext.empty()) msg = QString::fromStdString(rec.EContext) + QStringLiteral("\n\n") + msg;
   fWarningGroup->setVisible(!msg.isEmpty());
