@@ -57,7 +57,7 @@ void InvMainAddRows(QWidget* aParent, QGridLayout* aGrid, const TInvMainRow* aRo
     label->setObjectName(n + QStringLiteral("Label"));
     auto* edit = new QLineEdit(aParent);
     edit->setObjectName(n + QStringLiteral("Edit"));
-    edit->setMinimumWidth(60);
+    edit->setMinimumWidth(55);
     edit->setMaximumWidth(80);
     auto* bi = new QLabel(QStringLiteral("+/-"), aParent);
     bi->setObjectName(n + QStringLiteral("BiLabel"));
@@ -118,7 +118,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   auto* contractual = new QLabel(fInputGroup);
   contractual->setObjectName(QStringLiteral("InputLimInfoLabel"));
   contractual->setStyleSheet(QStringLiteral("color: navy"));
-  ig->addWidget(contractual, 9, 5);
+  ig->addWidget(contractual, 9, 4, 1, 2);
   ig->addWidget(required, 10, 5);
   ig->addWidget(InvMainCheck(fInputGroup, "PMaxDCRecCheckB"), 10, 4);
   ig->addWidget(InvMainCheck(fInputGroup, "IMaxDCRecCheckB"), 11, 4);
@@ -143,7 +143,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   fSEGroup->hide();
   inputColumn->addWidget(fSEGroup);
   inputColumn->addStretch(1);
-  sides->addLayout(inputColumn, 1);
+  sides->addLayout(inputColumn, 6);
 
   // Output side.
   auto* outputColumn = new QVBoxLayout;
@@ -187,7 +187,7 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
   eg->setColumnStretch(2, 1);
   outputColumn->addWidget(fEffGroup);
   outputColumn->addStretch(1);
-  sides->addLayout(outputColumn, 1);
+  sides->addLayout(outputColumn, 5);
   layout->addLayout(sides, 1);
 
   // The inverter's check.
@@ -243,10 +243,10 @@ void TGridInverterMainPage::SetTextLanguage() {
   setText("InputLimInfoLabel", UiText("ContractualSpec"));
   setText("RequiredLabel", UiText("Required", toCapital));
   setText("EffMaxLabel", UiText("MaximumEfficiency", toCapital));
-  fInputGroup->setTitle(UiText("InputSide") + QStringLiteral(" (") + UiText("DCPVField") + QStringLiteral(")"));
+  fInputGroup->setTitle(UiText("InputSide", toCapital) + QStringLiteral(" (") + UiText("DCPVField") + QStringLiteral(")"));
   fSEGroup->setTitle(UiText("InputSide", toCapital) + QStringLiteral(" (") + UiText("OperationFixedDCInput") +
                      QStringLiteral(")"));
-  fOutputGroup->setTitle(UiText("OutputSide") + QStringLiteral(" (") + UiText("ACgrid") + QStringLiteral(")"));
+  fOutputGroup->setTitle(UiText("OutputSide", toCapital) + QStringLiteral(" (") + UiText("ACgrid") + QStringLiteral(")"));
   fFrequencyGroup->setTitle(UiText("Frequency", toCapital));
   fEffGroup->setTitle(UiText("Efficiency", toCapital));
   Box("F50CheckB")->setText(QStringLiteral("50 ") + PVUnit(uiHz));
