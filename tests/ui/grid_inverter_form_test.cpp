@@ -242,6 +242,35 @@ TEST_F(GridInverterFormTest, AWrongEntryKeepsOKFromClosingOKWritesTheChangedInve
   fs::remove(written);
 }
 
+TEST_F(GridInverterFormTest, ANewInverterCannotBeOKedEmptyAskingFirstAndNoKeepsTheEditsUnwritten) {
+  {
+    TGridInverter fresh;
+    TGridInverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, fresh));
+    EXPECT_FALSE(dlg.OkButton()->isEnabled());
+    Type(Main(dlg).Edit("PNomACEdit"), QStringLiteral("3"));
+    EXPECT_TRUE(dlg.OkButton()->isEnabled());
+    dlg.reject();
+  }
+  // With the question first (bit 4), No closes with 1: the edit kept in memory, nothing saved.
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  int saves = 0;
+  dlg.RunSave = [&saves](TGridInverterForm&, bool, bool) { return ++saves, mrNoToAll; };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv, kGInverterEdit | kGInverterAskSave));
+  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+    Boxes << aText;
+    return kIdNo;
+  };
+  Type(Main(dlg).Edit("VMPPMaxEdit"), QStringLiteral("750"));
+  Boxes.clear();
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(inv->Converter->VMPPMax, 750);
+}
+
 TEST_F(GridInverterFormTest, AnExportedLinePastedGivesEveryFieldBackCancelUndoesThePasteALongLineIsRefused) {
   TGlobalVars& g = ThreadGlobalVars();
   const char decCar = g.DecCar;
