@@ -25,6 +25,7 @@
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/main_param_page.h"
+#include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
 #include "util/core/global_vars.h"
 #include "util/files/clipboard_str.h"
@@ -297,6 +298,8 @@ TEST_F(GridInverterFormTest, AnExportedLinePastedGivesEveryFieldBackCancelUndoes
     TGridInverter atOpening;
     atOpening.CopyInst(fresh);
     ASSERT_TRUE(dlg.PasteButton()->isVisible()) << dec;
+    EXPECT_TRUE(Main(dlg).WarningGroup()->isVisible());
+    EXPECT_EQ(Main(dlg).WarningLabel()->text(), UiText("ImportInverterByClicking"));
     QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
     EXPECT_EQ(fresh.IsEqualInv(demo.get(), true), 0u) << dec;
     EXPECT_EQ(fresh.Converter->PNomConv, demo->Converter->PNomConv);

@@ -181,6 +181,7 @@ void TGridInverterForm::UpdateButtons() {
   // The kind test does not compare an inverter line's length: the dialog's own line (CopySize) is left out here.
   const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 2 &&
                      static_cast<int>(clip.substr(0, clip.find_first_of("\r\n")).size()) != CopySize;
+  fPasteOffered = paste;
   fPaste->setVisible(paste);
   // The database check is a maintenance tool: shown only where the hidden parameters ask for it.
   fCheckLines->setVisible(paste && GlobalParams().GetVal(141, 0) > 1e-9);
@@ -195,8 +196,8 @@ void TGridInverterForm::StoreVariables() {
   }
   fRefreshing = true;
   if (FormReady()) {
-    if (TGridInverterPage* p = ActivePage()) p->StoreVar();
     UpdateButtons();
+    if (TGridInverterPage* p = ActivePage()) p->StoreVar();
   }
   TComponentForm::StoreVariables();
   fRefreshing = false;

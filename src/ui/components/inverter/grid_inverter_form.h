@@ -70,6 +70,9 @@ class TGridInverterForm : public TComponentForm {
   TGridInverterPage* ActivePage() const;
   void SetActivePage(TGridInverterPage* aPage);
 
+  // The clipboard holds an inverter line the dialog did not write itself (as of the last refresh).
+  bool PasteOffered() const { return fPasteOffered; }
+
   // The central refresh: the page in front shown, the dialog's buttons.
   void StoreVariables() override;
 
@@ -119,6 +122,7 @@ class TGridInverterForm : public TComponentForm {
   QPushButton* fOk = nullptr;
   QPushButton* fClose = nullptr;
   bool fRefreshing = false;
+  bool fPasteOffered = false;
 };
 
 // The dialog's pages, in the order of the tabs (grid_inverter_pages.cpp).

@@ -437,6 +437,13 @@ void TGridInverterMainPage::ShowCheck() {
   }
   const QColor colour = PVSeverityColor(rec);
   fWarning->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+  // An inverter line on the clipboard: the user is told how to take it.
+  if (Form.PasteOffered()) {
+    fWarning->setText(UiText("ImportInverterByClicking"));
+    fWarning->setStyleSheet(QStringLiteral("color: red"));
+    fWarningGroup->setTitle(UiText("Info", toCapital));
+    fWarningGroup->show();
+  }
 }
 
 }  // namespace tarvik::ui
