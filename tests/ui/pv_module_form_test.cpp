@@ -378,6 +378,7 @@ TEST_F(PVModuleFormTest, TheDatabasesToolHasTheModuleAndContactDialogs) {
   EXPECT_TRUE(HasDefinitionDialog(pvModule));
   EXPECT_TRUE(HasDefinitionDialog(pvAddress));
   EXPECT_TRUE(HasDefinitionDialog(pvClient));
+  EXPECT_TRUE(HasDefinitionDialog(pvGInverter));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "ui/components/component_dialogs.h"
 
 #include "base/objects/contact.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "ui/components/common/contact_form.h"
+#include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/object_choice_form.h"
 
@@ -16,6 +18,14 @@ void RegisterComponentDialogs() {
       module = static_cast<TPVModule*>(bObj.get());
     }
     return TPVModuleForm::Run(aOwner, *module, kPVModuleEdit);
+  });
+  SetDefinitionDialog(pvGInverter, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
+    auto* inverter = dynamic_cast<TGridInverter*>(bObj.get());
+    if (inverter == nullptr) {
+      bObj = std::make_unique<TGridInverter>();
+      inverter = static_cast<TGridInverter*>(bObj.get());
+    }
+    return TGridInverterForm::Run(aOwner, *inverter, kGInverterEdit);
   });
   for (tObjPVType kind : {pvAddress, pvClient})
     SetDefinitionDialog(kind, [kind](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {

@@ -68,6 +68,7 @@ void AddComponentScreenshots(TScreenshotTable& bTable) {
                       return ScreenshotGrab(dlg, file);
                     }});
   AddPVModelScreenshots(bTable);
+  AddInverterScreenshots(bTable);
 }
 
 }  // namespace tarvik::ui

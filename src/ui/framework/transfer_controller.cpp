@@ -591,8 +591,17 @@ bool TTransferController::SetControl(const void* aVar, QWidget* aNewControl) {
   return c != nullptr && c->SetControl(aNewControl);
 }
 
+bool TTransferController::MoveControl(int aID, QWidget* aNewControl) {
+  TTransferControl* c = GetTransferControl(aID);
+  if (c == nullptr || !c->SetControl(aNewControl)) return false;
+  if (!aNewControl->property("TarvikTransferWatched").toBool()) Install(*c);
+  return true;
+}
+
 void TTransferController::Install(TTransferControl& aCtrl) {
   QWidget* w = aCtrl.Control();
+  // MoveControl watches a control once: a binding moved back to a control it had before finds it watched.
+  if (w != nullptr) w->setProperty("TarvikTransferWatched", true);
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     // textEdited fires for the user's typing only, never for setText.
     connect(edit, &QLineEdit::textEdited, this, [this, edit] {

@@ -264,6 +264,9 @@ class TTransferController : public QObject {
   bool SetControl(int aID, QWidget* aNewControl);
   bool SetControl(const void* aVar, QWidget* aNewControl);
   bool SetControl(TTransferControl* aCtrl, QWidget* aNewControl);
+  // As SetControl, and the user's entries in the new control are read back as in the first one's (a dialog that
+  // moves a binding between two groups of edits); a control watched once is not watched twice.
+  bool MoveControl(int aID, QWidget* aNewControl);
 
   // ---- Lookup ----
   TTransferControl* GetTransferControl(int aID) const;

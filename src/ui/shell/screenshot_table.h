@@ -52,6 +52,7 @@ void AddMeteoScreenshots(TScreenshotTable& bTable);
 void AddMeteoFileScreenshots(TScreenshotTable& bTable);  // called by AddMeteoScreenshots
 void AddComponentScreenshots(TScreenshotTable& bTable);
 void AddPVModelScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
+void AddInverterScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddArrayScreenshots(TScreenshotTable& bTable);
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable);
 void AddUserNeedsScreenshots(TScreenshotTable& bTable);

@@ -2,11 +2,14 @@
 // database lines' check, the printed data sheet.
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <QPushButton>
 
 #include "base/databases/database_lists.h"
 #include "components/pv_module/pv_module.h"
+#include "ui/components/common/component_exchange.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/pv_module_page.h"
 #include "ui/components/pvmodule/size_page.h"
@@ -15,7 +18,6 @@
 #include "ui/framework/ui_text.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/ui_bridge.h"
-#include "util/core/global_vars.h"
 #include "util/files/clipboard_str.h"
 
 namespace tarvik::ui {
@@ -23,33 +25,15 @@ namespace tarvik::ui {
 void TPVModuleForm::OnClickExport() {
   TPVModule& m = *PVModule;
   if (auto* size = FindPage<TPVModuleSizePage>()) size->RemarksToModule();
-  // A line for a spreadsheet: ";" between the values whenever the list separator is the decimal character.
-  TGlobalVars& g = ThreadGlobalVars();
-  const bool decCarW = g.DecCarW;
-  g.DecCarW = true;
-  const std::string line = m.SetToString();
-  g.DecCarW = decCarW;
-  const std::string text = line + "\r\n";
-  if (Clipboard().SetText(text) != TClipboardAccess::Done) {
-    MessageBoxSafe(QString::fromStdString(Clipboard().LastError()), UiText("Error", toCapital), kMbWarningOk);
-    return;
-  }
-  // The clipboard test compares the length of the line itself.
-  CopySize = static_cast<int>(line.size());
-  MessageBoxSafe(QString::fromStdString(T("FullDataOfXXCopiedInClipBoard", {T("ThePVModule")})) +
-                     QStringLiteral("\r\n\n") + UiText("YouCanOpenExcelFile") +
-                     QStringLiteral("  \"...Data\\Other\\Components.xls\"  ") + UiText("OrAnyTextFile") +
-                     QStringLiteral(", ") + UiText("AndPasteItAsLine") + QStringLiteral("\r\n\n") +
-                     UiText("InExcelUseDataConvert"),
-                 UiText("Information", toCapital), kMbInformationOk);
+  if (!ExportComponentLine(*this, m, "ThePVModule")) return;
   TransferController().ClearActualSender();
   StoreVariables();
 }
 
 void TPVModuleForm::OnClickPaste(bool aFromPasteButton) {
-  std::string text;
-  if (Clipboard().GetText(text) != TClipboardAccess::Done) return;
-  if (text.size() > 2000) text.resize(2000);
+  const std::optional<std::string> line = ReadComponentLine(*this);
+  if (!line) return;
+  const std::string& text = *line;
   TPVModule& m = *PVModule;
   // Read twice: first into a module of its own for the checks, so that a No leaves the dialog's module untouched.
   TPVModule probe;

@@ -1,0 +1,84 @@
+#include "components/converters/grid_inverter_edit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "util/math/profile.h"
+
+namespace tarvik {
+
+TInverterACCurrents InverterACCurrentDefaults(const TConverter& aConverter) {
+  TInverterACCurrents r;
+  if (aConverter.VOutConv <= 1) return r;
+  double phases = 1;
+  if (aConverter.MonoTri == coTri) phases = std::sqrt(3.0);
+  if (aConverter.MonoTri == coBi) phases = std::sqrt(2.0);
+  r.INom = aConverter.PNomConv * 1000 / aConverter.VOutConv / phases;
+  r.IMax = std::max(aConverter.PMaxOUT, aConverter.PNomConv) * 1000 / aConverter.VOutConv / phases;
+  return r;
+}
+
+int InverterPowerNDec(double aPNomKW) {
+  if (aPNomKW < 0.5) return 3;
+  if (aPNomKW < 10) return 2;
+  if (aPNomKW < 80) return 1;
+  return 0;
+}
+
+int InverterPThreshNDec(double aPNomKW, bool aSolarEdge) {
+  if (aSolarEdge) return 1;
+  if (std::fabs(aPNomKW - std::round(aPNomKW)) < 1e-9) return 0;
+  if (aPNomKW <= 0.5) return 3;
+  if (aPNomKW <= 10) return 2;
+  if (aPNomKW <= 80) return 1;
+  return 0;
+}
+
+void InverterMainPageRules(TGridInverter& bInverter, tInverterEditCause aCause) {
+  if (!bInverter.Converter) return;
+  TConverter& c = *bInverter.Converter;
+  // The maximum input current and the minimum voltage at which the nominal power is reached say the same thing:
+  // the one the user typed decides the other; a voltage outside the MPP window is no voltage for Pnom.
+  if (aCause == tInverterEditCause::IMaxInput) {
+    c.Vmpp_PMax = bInverter.Vmpp_PMax_From_IMax(c.IMaxPerMPPT);
+    if (c.Vmpp_PMax <= kConvUndef + 1) c.IMaxPerMPPT = kConvUndef;
+  } else if (c.ModeOper == cvMPPT) {
+    if (c.VMppMin > c.Vmpp_PMax || c.Vmpp_PMax > c.VMPPMax) c.Vmpp_PMax = kConvUndef;
+    c.IMaxPerMPPT = bInverter.IMaxInput(true, false, true);
+  }
+  if (aCause == tInverterEditCause::PThresh || aCause == tInverterEditCause::PNomAC) c.IsDefaultPThresh = false;
+  if (aCause == tInverterEditCause::PThreshDefault) {
+    c.PThresh = c.GetPThreshMin();
+    c.IsDefaultPThresh = true;
+  }
+  c.PMaxOUT = std::max(c.PMaxOUT, c.PNomConv);
+  if (bInverter.UsesEffic3Voltages()) {
+    c.EfficMax = std::max({c.GetMaxEfficiency(1), c.GetMaxEfficiency(2), c.GetMaxEfficiency(3)});
+  } else if (!bInverter.UsesProfilAuto() && c.ProfilPIO != nullptr && c.ProfilPIO->NPtsEff > 0) {
+    c.EfficMax = c.GetMaxEfficiency(0);
+    c.EfficEuro = c.GetEurEfficiency(0);
+  }
+}
+
+void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, double aEfficMaxIN, double aEfficEuroIN) {
+  if (bInverter.Converter && bInverter.UsesEffic3Voltages()) {
+    TConverter& c = *bInverter.Converter;
+    if (c.ProfilPIO != nullptr && aProfilIN != nullptr) c.ProfilPIO->CopyInst(aProfilIN);
+    c.EfficMax = aEfficMaxIN;
+    c.EfficEuro = aEfficEuroIN;
+  }
+  if (!bInverter.IsMultiMPPT()) {
+    bInverter.NbMPPT = 1;
+    bInverter.SetUnbalanced(false);
+  }
+  if (!bInverter.IsUnbalanced()) {
+    bInverter.IscMaxMain = 0;
+    bInverter.IscMaxSec = 0;
+    bInverter.NbInputsMain = 1;
+    bInverter.NbInputsSec = 1;
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,249 @@
+#include "ui/components/inverter/grid_inverter_form.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/databases/database_lists.h"
+#include "base/environment/params.h"
+#include "base/objects/commercial.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/grid_inverter_edit.h"
+#include "ui/components/inverter/grid_inverter_page.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "util/files/clipboard_str.h"
+#include "util/math/profile.h"
+
+namespace tarvik::ui {
+
+// ---- Pages ----
+
+TGridInverterPage::TGridInverterPage(TGridInverterForm& aForm, const QString& aName) : QWidget(nullptr), Form(aForm) {
+  setObjectName(aName);
+}
+
+TGridInverter& TGridInverterPage::Inverter() const { return Form.Inverter(); }
+TTransferController& TGridInverterPage::Controller() const { return Form.TransferController(); }
+bool TGridInverterPage::IsActive() const { return Form.ActivePage() == this; }
+
+// ---- The dialog ----
+
+TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("GridInverterForm")) {
+  setObjectName(QStringLiteral("GridInverterForm"));
+  auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  layout->addWidget(fPages, 1);
+  CreateGridInverterPages(*this, fPageList);
+  for (TGridInverterPage* p : fPageList) fPages->addTab(p, p->objectName());
+  WatchPageControl(fPages);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] { OnChangePageControl(); });
+
+  auto* buttons = new QHBoxLayout;
+  fPaste = new QPushButton(this);
+  fPaste->setObjectName(QStringLiteral("PasteBtn"));
+  fCheckLines = new QPushButton(this);
+  fCheckLines->setObjectName(QStringLiteral("CheckLinesExcelBtn"));
+  fCopy = new QPushButton(this);
+  fCopy->setObjectName(QStringLiteral("CopyBtn"));
+  fPrint = new QPushButton(this);
+  fPrint->setObjectName(QStringLiteral("PrintBtn"));
+  fCancel = new QPushButton(this);
+  fCancel->setObjectName(QStringLiteral("CancelBtn"));
+  fOk = new QPushButton(this);
+  fOk->setObjectName(QStringLiteral("OkBtn"));
+  fClose = new QPushButton(this);
+  fClose->setObjectName(QStringLiteral("CloseBtn"));
+  fOk->setDefault(true);
+  for (QPushButton* b : {fPaste, fCheckLines, fCopy, fPrint}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  for (QPushButton* b : {fCancel, fOk, fClose}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(); });
+  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
+  setMinimumSize(800, 600);
+  resize(800, 600);
+}
+
+TGridInverterForm::~TGridInverterForm() = default;
+
+int TGridInverterForm::Run(QWidget* aParent, TGridInverter& aInverter, int aOption) {
+  TGridInverterForm dlg(aParent);
+  return dlg.Execute(aInverter, aOption);
+}
+
+void TGridInverterForm::Prepare(TGridInverter& aInverter, int aOption) {
+  GInverter = &aInverter;
+  // A new inverter starts with the automatic profile of its default efficiencies.
+  if (aInverter.IsNewObj() && aInverter.Converter) (void)aInverter.Converter->SetAutoProfileNew(0, false);
+  // The fixed-voltage architecture is read from the remarks before the copy, so that reading it is no edit.
+  (void)aInverter.IsSolarEdge();
+  GInverterIN = std::make_unique<TGridInverter>();
+  GInverterIN->CopyInst(aInverter);
+  ProfilPIOIN.reset();
+  if (aInverter.Converter) {
+    if (aInverter.Converter->ProfilPIO != nullptr) {
+      ProfilPIOIN = std::make_unique<TProfile>();
+      ProfilPIOIN->CopyInst(aInverter.Converter->ProfilPIO);
+    }
+    EfficMaxIN = aInverter.Converter->EfficMax;
+    EfficEuroIN = aInverter.Converter->EfficEuro;
+  }
+  Option = aOption;
+  const bool edit = (aOption & kGInverterEdit) != 0;
+  fOk->setVisible(edit);
+  fCancel->setVisible(edit);
+  fClose->setVisible(!edit);
+}
+
+int TGridInverterForm::Execute(TGridInverter& aInverter, int aOption) {
+  Prepare(aInverter, aOption);
+  const int rc = TFormAnc::Execute();
+  GInverterIN.reset();
+  return rc;
+}
+
+bool TGridInverterForm::SenderIs(const char* aObjectName) const {
+  const QWidget* w = const_cast<TGridInverterForm*>(this)->TransferController().ActualSender();
+  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
+}
+
+TGridInverterPage* TGridInverterForm::PageByName(const QString& aObjectName) const {
+  for (TGridInverterPage* p : fPageList)
+    if (p->objectName() == aObjectName) return p;
+  return nullptr;
+}
+
+TGridInverterPage* TGridInverterForm::ActivePage() const {
+  return dynamic_cast<TGridInverterPage*>(fPages->currentWidget());
+}
+
+void TGridInverterForm::SetActivePage(TGridInverterPage* aPage) {
+  const int i = fPages->indexOf(aPage);
+  if (i >= 0 && i != fPages->currentIndex()) fPages->setCurrentIndex(i);
+}
+
+void TGridInverterForm::SetTextLanguage() {
+  TComponentForm::SetTextLanguage();
+  setWindowTitle(UiText("GridInverterDef"));
+  for (TGridInverterPage* p : fPageList) {
+    p->SetTextLanguage();
+    fPages->setTabText(fPages->indexOf(p), p->Caption());
+  }
+  fPaste->setText(UiText("PasteFromTable", toCapital));
+  fPaste->setToolTip(UiText("PasteFromClipB_EXCEL"));
+  fCheckLines->setText(QStringLiteral("Check From EXCEL"));
+  fCopy->setText(UiText("CopyToTable", toCapital));
+  fCopy->setToolTip(UiText("CopyToClipB_Excel"));
+  fPrint->setText(UiText("Print", toCapital));
+  fCancel->setText(UiText("Cancel", toCapital));
+  fOk->setText(UiText("OK", toCapital));
+  fClose->setText(UiText("Close", toCapital));
+}
+
+void TGridInverterForm::OnExecute() {
+  CommercialDlg = GInverter->Commercial.get();
+  Component = GInverter;
+  CopySize = 0;
+  TComponentForm::OnExecute();
+  for (TGridInverterPage* p : fPageList) p->DefVar();
+  TGridInverterPage* first = PageByName((Option & kGInverterOpenCommercial) != 0 ? QStringLiteral("CommercialTab")
+                                                                                : QStringLiteral("MainParamTab"));
+  {
+    const QSignalBlocker block(fPages);
+    if (first != nullptr) fPages->setCurrentWidget(first);
+  }
+  if (TGridInverterPage* p = ActivePage()) p->OnEnter();
+}
+
+void TGridInverterForm::OnChangePageControl() {
+  // A paste's reading errors are reported on the main page only.
+  if (ActivePage() == nullptr || ActivePage()->objectName() != QLatin1String("MainParamTab")) {
+    VerifOptions.Exclude(eoAddErr1);
+    VerifOptions.Exclude(eoAddErr2);
+  }
+  TransferController().ClearActualSender();
+  if (TGridInverterPage* p = ActivePage()) p->OnEnter();
+  if (FormReady()) StoreVariables();
+}
+
+void TGridInverterForm::UpdateButtons() {
+  std::string clip;
+  const bool clipOk = Clipboard().GetText(clip) == TClipboardAccess::Done;
+  // The kind test does not compare an inverter line's length: the dialog's own line (CopySize) is left out here.
+  const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 2 &&
+                     static_cast<int>(clip.substr(0, clip.find_first_of("\r\n")).size()) != CopySize;
+  fPasteOffered = paste;
+  fPaste->setVisible(paste);
+  // The database check is a maintenance tool: shown only where the hidden parameters ask for it.
+  fCheckLines->setVisible(paste && GlobalParams().GetVal(141, 0) > 1e-9);
+  // An inverter still in its empty initial state has nothing to save.
+  fOk->setEnabled(!GInverter->isInit());
+}
+
+void TGridInverterForm::StoreVariables() {
+  if (GInverter == nullptr || fRefreshing) {
+    TComponentForm::StoreVariables();
+    return;
+  }
+  fRefreshing = true;
+  if (FormReady()) {
+    UpdateButtons();
+    if (TGridInverterPage* p = ActivePage()) p->StoreVar();
+  }
+  TComponentForm::StoreVariables();
+  fRefreshing = false;
+}
+
+void TGridInverterForm::OnVariableChanged() {
+  TComponentForm::OnVariableChanged();
+  for (TGridInverterPage* p : fPageList) p->OnVariableChanged();
+}
+
+void TGridInverterForm::RevertComponent() {
+  if (GInverter != nullptr && GInverterIN != nullptr) GInverter->CopyInst(*GInverterIN);
+}
+
+int TGridInverterForm::CanClose() {
+  TGridInverter& inv = *GInverter;
+  if (!CheckDisplayedPrices()) return mrNone;
+  InverterFinishForOK(inv, ProfilPIOIN.get(), EfficMaxIN, EfficEuroIN);
+  const uint32_t diff = inv.IsEqualInv(GInverterIN.get(), true) | inv.IsEqual(*GInverterIN);
+  const bool prices = PricesChanged();
+  if (diff == 0 && !prices) return mrOk;
+  if (TCommercial* c = inv.Commercial.get()) inv.Comment = c->Manufacturer + "\t" + c->Model + "\t" + c->DataSource;
+  if ((Option & kGInverterAskSave) != 0 &&
+      MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral("\n\n") + UiText("WhenPressingNo"),
+                     UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
+    return mrOk;
+  inv.SetModifVal(1);
+  const int rc =
+      RunSave ? RunSave(*this, diff != 0, prices) : SaveComponentDialog(inv, this, diff != 0, prices, WhileSaveOpen);
+  if (rc == mrCancel) {
+    reject();
+    return mrNone;
+  }
+  if (rc == mrAbort) return mrNone;
+  if (rc != mrNoToAll && rc != mrYesToAll) return mrOk;
+  if (diff != 0)
+    if (TListeObjetsPV* list = DatabaseListOfType(pvGInverter)) {
+      const int k = list->AddToList(&inv);
+      if (k > 0) list->SetObjetPV(k, inv.NomF);
+    }
+  return rc;
+}
+
+void TGridInverterForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (TGridInverterPage* p = ActivePage()) SetHelpScreen(p->HelpTopic());
+  TComponentForm::keyPressEvent(aEvent);
+}
+
+}  // namespace tarvik::ui

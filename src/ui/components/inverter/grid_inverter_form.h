@@ -1,0 +1,131 @@
+#pragma once
+// The grid inverter dialog ("Grid Inverter Definitions"): the caller's inverter edited in place by its pages, a copy
+// taken at opening. Every edit ends in the central refresh, which shows the page in front and the inverter's check
+// in the main page's warning group.
+// OK (option bit 0; editing): when the inverter or its prices changed, the inverter is saved through the component
+// save dialog (13 under its own name, 14 under a new one, the inverter then added to the list of stored inverters);
+// the save dialog's Cancel keeps this dialog open with the edits. With option bit 4 the user is first asked whether
+// to save at all (No closes with 1, the edits kept in memory). OK without any change closes with 1. An entry that
+// does not read back keeps the dialog open, focused and saying why. Cancel, Close (view mode), Escape and the close
+// box give the inverter its state at opening, its prices and the program's currency too (2).
+//
+// Adding a page: derive it from TGridInverterPage (grid_inverter_page.h), give it its tab's object name and add one
+// line in CreateGridInverterPages (grid_inverter_pages.cpp).
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/components/common/component_form.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace tarvik {
+class TGridInverter;
+class TProfile;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TGridInverterPage;
+class TSaveComponentForm;
+
+// Option bits of the dialog.
+inline constexpr int kGInverterEdit = 1 << 0;
+inline constexpr int kGInverterOpenCommercial = 1 << 3;
+inline constexpr int kGInverterAskSave = 1 << 4;
+
+class TGridInverterForm : public TComponentForm {
+ public:
+  explicit TGridInverterForm(QWidget* aParent);
+  ~TGridInverterForm() override;
+
+  // Runs the dialog on aInverter with the option bits above: 13, 14, 1 or 2 (see the header).
+  static int Run(QWidget* aParent, TGridInverter& aInverter, int aOption);
+  int Execute(TGridInverter& aInverter, int aOption);
+  // As Execute up to its loop (tests, pictures): the inverter and the options taken, the buttons set.
+  void Prepare(TGridInverter& aInverter, int aOption);
+
+  // ---- What the pages read and change ----
+  TGridInverter& Inverter() const { return *GInverter; }
+  TGridInverter* GInverter = nullptr;
+  std::unique_ptr<TGridInverter> GInverterIN;
+  // The single efficiency profile and the efficiencies at opening (kept on OK with three input voltages).
+  std::unique_ptr<TProfile> ProfilPIOIN;
+  double EfficMaxIN = 0, EfficEuroIN = 0;
+  int Option = 0;
+  // The control whose edit caused the current refresh is named aObjectName.
+  bool SenderIs(const char* aObjectName) const;
+
+  QTabWidget* PageControl() const { return fPages; }
+  const std::vector<TGridInverterPage*>& Pages() const { return fPageList; }
+  TGridInverterPage* PageByName(const QString& aObjectName) const;
+  template <class T>
+  T* FindPage() const {
+    for (TGridInverterPage* p : fPageList)
+      if (auto* t = dynamic_cast<T*>(p)) return t;
+    return nullptr;
+  }
+  TGridInverterPage* ActivePage() const;
+  void SetActivePage(TGridInverterPage* aPage);
+
+  // The clipboard holds an inverter line the dialog did not write itself (as of the last refresh).
+  bool PasteOffered() const { return fPasteOffered; }
+
+  // The central refresh: the page in front shown, the dialog's buttons.
+  void StoreVariables() override;
+
+  // ---- Hooks ----
+  // The inverter saved: (changed, prices changed) -> 1, 2, 3, 13, 14. Unset: the component save dialog.
+  std::function<int(TGridInverterForm& aForm, bool aChanged, bool aPricesChanged)> RunSave;
+  // Given the component save dialog shown without its own loop (tests), when RunSave is unset.
+  std::function<void(TSaveComponentForm&)> WhileSaveOpen;
+  // Print, instead of the inverter's data sheet in the report preview (tests).
+  std::function<void(TGridInverterForm&)> OnPrint;
+
+  // ---- Data exchange (grid_inverter_exchange.cpp) ----
+  // "Export to table": the inverter as one database line on the clipboard.
+  void OnClickExport();
+  // "Paste from Table": an inverter line read from the clipboard, with its checks and questions.
+  void OnClickPaste();
+  void OnClickPrint();
+  void OnClickCheckLinesFromEXCEL();
+
+  // ---- The buttons below the pages ----
+  QPushButton* OkButton() const { return fOk; }
+  QPushButton* CancelButton() const { return fCancel; }
+  QPushButton* CloseButton() const { return fClose; }
+  QPushButton* PasteButton() const { return fPaste; }
+  QPushButton* CopyButton() const { return fCopy; }
+  QPushButton* PrintButton() const { return fPrint; }
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+  int CanClose() override;
+  void OnVariableChanged() override;
+  void RevertComponent() override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
+ private:
+  void OnChangePageControl();
+  void UpdateButtons();
+
+  QTabWidget* fPages = nullptr;
+  std::vector<TGridInverterPage*> fPageList;
+  QPushButton* fPaste = nullptr;
+  QPushButton* fCheckLines = nullptr;
+  QPushButton* fCopy = nullptr;
+  QPushButton* fPrint = nullptr;
+  QPushButton* fCancel = nullptr;
+  QPushButton* fOk = nullptr;
+  QPushButton* fClose = nullptr;
+  bool fRefreshing = false;
+  bool fPasteOffered = false;
+};
+
+// The dialog's pages, in the order of the tabs (grid_inverter_pages.cpp).
+void CreateGridInverterPages(TGridInverterForm& aForm, std::vector<TGridInverterPage*>& bPages);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,41 @@
+#pragma once
+// One page (tab) of the grid inverter dialog. A page builds its widgets in its constructor (the object name of every
+// control as the dialog names it: "VMPPMinEdit", "PNomACEdit" ...), registers its bindings in DefVar (once, when the
+// dialog opens), shows the inverter in StoreVar (while it is the page in front, at every refresh of the dialog) and
+// sets its texts in SetTextLanguage. The page list is in grid_inverter_pages.cpp.
+#include <QString>
+#include <QWidget>
+
+namespace tarvik {
+class TGridInverter;
+}
+
+namespace tarvik::ui {
+
+class TGridInverterForm;
+class TTransferController;
+
+class TGridInverterPage : public QWidget {
+ public:
+  // aName: the page's object name ("MainParamTab", "EfficiencyTab", "AddParamTab", "POutParamsTab", "SizesTab",
+  // "CommercialTab").
+  TGridInverterPage(TGridInverterForm& aForm, const QString& aName);
+
+  TGridInverterForm& Form;
+  TGridInverter& Inverter() const;
+  TTransferController& Controller() const;
+
+  virtual QString Caption() const = 0;
+  virtual void DefVar() {}
+  virtual void StoreVar() {}
+  virtual void SetTextLanguage() {}
+  // After a value the user changed, before the refresh.
+  virtual void OnVariableChanged() {}
+  // The page has just become the one in front (before the dialog's refresh).
+  virtual void OnEnter() {}
+  // The help topic F1 opens on this page.
+  virtual int HelpTopic() const { return 0; }
+  bool IsActive() const;
+};
+
+}  // namespace tarvik::ui

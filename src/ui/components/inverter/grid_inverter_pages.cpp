@@ -1,0 +1,11 @@
+// The grid inverter dialog's pages in the order of their tabs. A new page is one line here (its header above).
+#include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/inverter/main_param_page.h"
+
+namespace tarvik::ui {
+
+void CreateGridInverterPages(TGridInverterForm& aForm, std::vector<TGridInverterPage*>& bPages) {
+  bPages.push_back(new TGridInverterMainPage(aForm));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,40 @@
+// The grid inverter dialog in the screenshot table (`tarvik --screenshot NAME FILE`), on the demo inverter, one row
+// per page.
+#include <memory>
+
+#include <QApplication>
+
+#include "components/converters/grid_inverter.h"
+#include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/inverter/grid_inverter_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+#include "util/core/runtime_env.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// The grid inverter dialog on the demo inverter, on page aPage (its tab's object name).
+TScreenshotDraw InverterShotsPage(const QString& aPage) {
+  return [aPage](TScreenshotEnv& env, const QString& file) {
+    auto inv = std::make_unique<TGridInverter>();
+    if (inv->ReadObjet(RuntimeEnv().DataROPath + "Demo/Inverters/Generic_Grid_5kW.OND") != 0) return false;
+    TGridInverterForm dlg(&env.Main);
+    dlg.Prepare(*inv, kGInverterEdit);
+    dlg.show();
+    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
+    if (TGridInverterPage* p = dlg.PageByName(aPage)) dlg.SetActivePage(p);
+    const bool ok = ScreenshotGrab(dlg, file);
+    dlg.reject();
+    return ok;
+  };
+}
+
+}  // namespace
+
+void AddInverterScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("grid_inverter"), InverterShotsPage(QStringLiteral("MainParamTab"))});
+}
+
+}  // namespace tarvik::ui
