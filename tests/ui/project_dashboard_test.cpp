@@ -150,6 +150,23 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
   EXPECT_TRUE(Window->CloseProject());
 }
 
+// Every button of the dashboard can be seen and clicked: none lies over another (the grid's cells are shared by the
+// buttons that different steps add).
+TEST_F(DashboardTest, NoButtonCoversAnother) {
+  ASSERT_TRUE(Window->OpenProject(DemoProjectInPlace()));
+  Window->show();
+  QApplication::processEvents();
+  const QList<QPushButton*> buttons = Form().findChildren<QPushButton*>();
+  ASSERT_GT(buttons.size(), 6);
+  for (int i = 0; i < buttons.size(); ++i)
+    for (int j = i + 1; j < buttons.size(); ++j) {
+      if (!buttons[i]->isVisible() || !buttons[j]->isVisible()) continue;
+      const QRect a(buttons[i]->mapTo(&Form(), QPoint(0, 0)), buttons[i]->size());
+      const QRect b(buttons[j]->mapTo(&Form(), QPoint(0, 0)), buttons[j]->size());
+      EXPECT_FALSE(a.intersects(b)) << buttons[i]->text().toStdString() << " / " << buttons[j]->text().toStdString();
+    }
+}
+
 TEST_F(DashboardTest, TheTiltTypedInThePlaneDialogReachesTheVariant) {
   ASSERT_TRUE(Window->OpenProject(DemoProjectInPlace()));
   TVCalcul& v = *Window->Session().Variant();

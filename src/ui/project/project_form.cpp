@@ -75,11 +75,12 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   inputRow->addWidget(fPlane, 2, 0);
   fHorizon = new QPushButton(UiText("Horizon", toCapital), inputs);
   fHorizon->setObjectName(QStringLiteral("horizon"));
-  inputRow->addWidget(fHorizon, 2, 2);
+  inputRow->addWidget(fHorizon, 2, 1);
   fSiteBtn = new QPushButton(UiText("UiSite"), inputs);
   fSiteBtn->setObjectName(QStringLiteral("siteButton"));
   inputRow->addWidget(fSiteBtn, 0, 3);
-  int col = 7;
+  // The later versions' dialogs follow the orientation and the horizon, three to a row.
+  int col = 8;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = new QPushButton(UiText(later), inputs);
     b->setEnabled(false);  // a later version's dialog
