@@ -1,9 +1,12 @@
 #include "meteo/synthetic_check.h"
 
+#include "site/site_form_rules.h"
+
 #include <algorithm>
 
 #include "meteo/meteo.h"
 #include "meteo/synth_generator.h"
+#include "site/site_form_rules.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
 #include "util/files/path_utils.h"
@@ -41,32 +44,14 @@ tErrorRec VerifSyntheParams(const TMeteo& aMeteo, const TGeoSite& aSite, bool aA
 }
 
 double SyntheIrradFactor(const TGeoSite& aSite, tUnitIdent aUnit, int aMonth) {
-  const bool year = aMonth < 1 || aMonth > 12;
-  const double days = year ? 365.0 : ThreadGlobalVars().NbJourMois[static_cast<size_t>(aMonth)];
-  switch (aUnit) {
-    case uiRatio: {
-      double extra = 0;
-      if (year)
-        for (int m = 1; m <= 12; ++m) extra += aSite.ExtraterrM[static_cast<size_t>(m)];
-      else
-        extra = aSite.ExtraterrM[static_cast<size_t>(aMonth)];
-      return 1 / std::max(extra, 1.0);
-    }
-    case uiMJ_m2_d: return 1 / days;
-    case uiW_m2: return 1000 / (days * 86.4);
-    case uikWh_m2_d: return 1 / (days * 3.6);
-    case uikWh_m2_m: return 1 / 3.6;
-    default: return 1;
+  // The clearness index of the year is taken over the months' own extraterrestrial sum (a site typed by hand has
+  // no yearly value); every other unit is the site table's one monthly conversion.
+  if (aUnit == uiRatio && (aMonth < 1 || aMonth > 12)) {
+    double extra = 0;
+    for (int m = 1; m <= 12; ++m) extra += aSite.ExtraterrM[static_cast<size_t>(m)];
+    return 1 / std::max(extra, 1.0);
   }
-}
-
-int SyntheIrradDecimals(tUnitIdent aUnit) {
-  switch (aUnit) {
-    case uiRatio: return 3;
-    case uiMJ_m2_d:
-    case uikWh_m2_d: return 2;
-    default: return 1;
-  }
+  return SiteIrradDisplayFactor(aSite, aUnit, aMonth);
 }
 
 }  // namespace tarvik

@@ -25,7 +25,5 @@ tErrorRec VerifSyntheParams(const TMeteo& aMeteo, const TGeoSite& aSite, bool aA
 // month (1 / 3.6); 1 for MJ/m2 a month and other units. Month 13 is the year: the sum of the months times this
 // factor gives the yearly value (kt over the yearly extraterrestrial sum; the daily units over 365 days).
 double SyntheIrradFactor(const TGeoSite& aSite, tUnitIdent aUnit, int aMonth);
-// Decimals shown in a unit: 3 for kt, 2 for the daily sums, 1 otherwise.
-int SyntheIrradDecimals(tUnitIdent aUnit);
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "meteo/meteo.h"
+#include "site/site_form_rules.h"
 
 namespace tarvik {
 namespace {
@@ -78,9 +79,9 @@ TEST(SyntheticCheck, MonthlyIrradiationInDisplayUnits) {
   };
   for (const TCase& c : cases)
     EXPECT_NEAR(SyntheIrradFactor(s, c.unit, c.month), c.factor, 1e-12) << c.unit << " month " << c.month;
-  EXPECT_EQ(SyntheIrradDecimals(uiRatio), 3);
-  EXPECT_EQ(SyntheIrradDecimals(uikWh_m2_d), 2);
-  EXPECT_EQ(SyntheIrradDecimals(uiW_m2), 1);
+  EXPECT_EQ(SiteIrradDecimals(uiRatio), 3);
+  EXPECT_EQ(SiteIrradDecimals(uikWh_m2_d), 2);
+  EXPECT_EQ(SiteIrradDecimals(uiW_m2), 1);
 }
 
 }  // namespace

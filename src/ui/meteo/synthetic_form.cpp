@@ -19,6 +19,7 @@
 #include "meteo/meteo_sources.h"
 #include "meteo/outside_generator.h"
 #include "meteo/synthetic_check.h"
+#include "site/site_form_rules.h"
 #include "site/site_lists.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -244,7 +245,7 @@ void TGenerSyntheForm::Refresh() {
     for (int m = 1; m <= 12; ++m) sum += site->ExtraterrM[static_cast<size_t>(m)];
     if (sum < 1) TGenerSynthe::CalculExtraTerrMensuels(*site);
   }
-  const int dec = SyntheIrradDecimals(unit);
+  const int dec = SiteIrradDecimals(unit);
   for (int row = 0; row < 3; ++row) {
     const bool defined = site && (row == 0 ? site->isGlobMDefined() : row == 1 ? diffuseOk : site->isTempMDefined());
     double sum = 0;

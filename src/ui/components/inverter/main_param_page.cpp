@@ -15,7 +15,7 @@
 #include "components/converters/grid_inverter.h"
 #include "components/converters/grid_inverter_edit.h"
 #include "ui/components/inverter/grid_inverter_form.h"
-#include "ui/components/pvmodule/pv_module_texts.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
@@ -226,7 +226,7 @@ void TGridInverterMainPage::SetTextLanguage() {
     for (int i = 0; i < aCount; ++i) {
       const std::string n = aRows[i].Name;
       setText((n + "Label").c_str(), UiText(aRows[i].Key, toCapital));
-      setText((n + "ULabel").c_str(), PVUnit(aRows[i].Unit));
+      setText((n + "ULabel").c_str(), ComponentUnit(aRows[i].Unit));
     }
   };
   setRows(kInvMainInputRows, static_cast<int>(std::size(kInvMainInputRows)));
@@ -249,9 +249,9 @@ void TGridInverterMainPage::SetTextLanguage() {
   fOutputGroup->setTitle(UiText("OutputSide", toCapital) + QStringLiteral(" (") + UiText("ACgrid") + QStringLiteral(")"));
   fFrequencyGroup->setTitle(UiText("Frequency", toCapital));
   fEffGroup->setTitle(UiText("Efficiency", toCapital));
-  Box("F50CheckB")->setText(QStringLiteral("50 ") + PVUnit(uiHz));
-  Box("F60CheckB")->setText(QStringLiteral("60 ") + PVUnit(uiHz));
-  Box("F17CheckB")->setText(QStringLiteral("16.7 ") + PVUnit(uiHz));
+  Box("F50CheckB")->setText(QStringLiteral("50 ") + ComponentUnit(uiHz));
+  Box("F60CheckB")->setText(QStringLiteral("60 ") + ComponentUnit(uiHz));
+  Box("F17CheckB")->setText(QStringLiteral("16.7 ") + ComponentUnit(uiHz));
   Box("EfficVoltageCheckB")->setText(UiText("EfficiencyDefined3V", toCapital));
   Radio("MonophasedRadioB")->setText(UiText("MonoPhased", toCapital));
   Radio("TriphasedRadioB")->setText(UiText("TriPhased", toCapital));
@@ -402,7 +402,7 @@ void TGridInverterMainPage::StoreVar() {
       const TValueFormat& f = ctl->Format();
       ctl->SetParams(6, ndec, f.ValMin, f.ValMax, 1);
     }
-  const QString powerUnit = PVUnit(inv.IsPNomAppPower() ? uikVA : uikW);
+  const QString powerUnit = ComponentUnit(inv.IsPNomAppPower() ? uikVA : uikW);
   findChild<QLabel*>(QStringLiteral("PNomACULabel"))->setText(powerUnit);
   findChild<QLabel*>(QStringLiteral("PMaxACULabel"))->setText(powerUnit);
 
@@ -435,7 +435,7 @@ void TGridInverterMainPage::ShowCheck() {
     case esFatal: fWarningGroup->setTitle(UiText("Error", toCapital)); break;
     default: break;
   }
-  const QColor colour = PVSeverityColor(rec);
+  const QColor colour = ComponentSeverityColor(rec);
   fWarning->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
   // An inverter line on the clipboard: the user is told how to take it.
   if (Form.PasteOffered()) {

@@ -17,7 +17,7 @@
 #include "base/objects/sort_object.h"
 #include "components/pv_module/pv_module.h"
 #include "ui/components/pvmodule/pv_module_form.h"
-#include "ui/components/pvmodule/pv_module_texts.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
 #include "util/files/clipboard_str.h"
@@ -61,7 +61,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   ident->addWidget(fDataSource, 1, 3);
   ident->addWidget(fOrigin, 2, 1);
   ident->addWidget(fAvailability, 2, 3);
-  ident->addWidget(PVHelpButton(this, Form, 419, "MainParamHelpBtn"), 0, 4);
+  ident->addWidget(ComponentHelpButton(this, Form, 419, "MainParamHelpBtn"), 0, 4);
   layout->addLayout(ident);
   // Nominal power, tolerances, technology.
   auto* pnomRow = new QHBoxLayout;
@@ -79,7 +79,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   pnomRow->addWidget(fTolLow);
   pnomRow->addWidget(fTolUp);
   pnomRow->addWidget(fLabels[7]);
-  pnomRow->addWidget(PVHelpButton(this, Form, 409, "PNomValuesHelpBtn"));
+  pnomRow->addWidget(ComponentHelpButton(this, Form, 409, "PNomValuesHelpBtn"));
   pnomRow->addSpacing(16);
   pnomRow->addWidget(fLabels[8]);
   pnomRow->addWidget(fTechnology);
@@ -114,7 +114,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   specs->addWidget(fLabels[21], 4, 0);
   specs->addWidget(fNCells, 4, 1);
   specs->addWidget(fNCellsV, 4, 2, 1, 2);
-  specs->addWidget(PVHelpButton(fSpecs, Form, 415, "SpecHelpBtn"), 0, 6);
+  specs->addWidget(ComponentHelpButton(fSpecs, Form, 415, "SpecHelpBtn"), 0, 6);
   specs->setColumnStretch(5, 1);
   auto* left = new QVBoxLayout;
   left->addWidget(fSpecs);
@@ -163,7 +163,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
     tool->addWidget(fOperNames[i], 2 + i / 2, (i % 2) * 3, 1, 2);
     tool->addWidget(fOperValues[i], 2 + i / 2, (i % 2) * 3 + 2);
   }
-  tool->addWidget(PVHelpButton(fTool, Form, 412, "ModelToolHelpBtn"), 0, 6);
+  tool->addWidget(ComponentHelpButton(fTool, Form, 412, "ModelToolHelpBtn"), 0, 6);
   left->addWidget(fTool);
   middle->addLayout(left, 3);
   // The model summary.
@@ -192,7 +192,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   fDegradV = new QLabel(fSummary);
   summ->addWidget(fDegrad, 14, 0);
   summ->addWidget(fDegradV, 14, 1);
-  summ->addWidget(PVHelpButton(fSummary, Form, 407, "ParamsHelpBtn"), 15, 1, Qt::AlignRight | Qt::AlignBottom);
+  summ->addWidget(ComponentHelpButton(fSummary, Form, 407, "ParamsHelpBtn"), 15, 1, Qt::AlignRight | Qt::AlignBottom);
   summ->setRowStretch(15, 1);
   middle->addWidget(fSummary, 2);
   layout->addLayout(middle, 1);
@@ -200,7 +200,7 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   fWarningPanel = new QWidget(this);
   fWarningPanel->setObjectName(QStringLiteral("WarningPanel"));
   fWarningPanel->setAttribute(Qt::WA_StyledBackground, true);
-  fWarningPanel->setStyleSheet(QLatin1String(kPVWarningPanelStyle));
+  fWarningPanel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
   auto* warn = new QHBoxLayout(fWarningPanel);
   fWarning = new QLabel(fWarningPanel);
   fWarning->setWordWrap(true);
@@ -244,18 +244,18 @@ void TPVModuleBasicPage::SetTextLanguage() {
                                 "muIsc", "muIsc", "", "NbCellsInSeries", "GOper", ""};
   for (int i = 0; i < 24; ++i)
     if (keys[i][0] != 0) fLabels[i]->setText(UiText(keys[i], i < 9 ? toCapital : 0));
-  fLabels[5]->setText(QStringLiteral("(") + UiText("atSTC") + QStringLiteral(")  ") + PVUnit(uiWp));
+  fLabels[5]->setText(QStringLiteral("(") + UiText("atSTC") + QStringLiteral(")  ") + ComponentUnit(uiWp));
   fLabels[6]->setText(UiText("Tol_Short", toCapital) + QStringLiteral(" -/+"));
-  fLabels[7]->setText(PVUnit(uiPCent));
-  fLabels[11]->setText(PVUnit(uiW_m2) + QStringLiteral("   ") + PVUnit(uiDegC));
-  fLabels[14]->setText(PVUnit(uiA) + QStringLiteral("  /  ") + PVUnit(uiV));
-  fLabels[17]->setText(PVUnit(uiA) + QStringLiteral("  /  ") + PVUnit(uiV));
-  fLabels[18]->setText(UiText("muIsc") + QLatin1Char(' ') + PVUnit(uimA) + QLatin1Char('/') + PVUnit(uiDegC));
+  fLabels[7]->setText(ComponentUnit(uiPCent));
+  fLabels[11]->setText(ComponentUnit(uiW_m2) + QStringLiteral("   ") + ComponentUnit(uiDegC));
+  fLabels[14]->setText(ComponentUnit(uiA) + QStringLiteral("  /  ") + ComponentUnit(uiV));
+  fLabels[17]->setText(ComponentUnit(uiA) + QStringLiteral("  /  ") + ComponentUnit(uiV));
+  fLabels[18]->setText(UiText("muIsc") + QLatin1Char(' ') + ComponentUnit(uimA) + QLatin1Char('/') + ComponentUnit(uiDegC));
   fLabels[19]->setText(UiText("Or", toCapital) + QStringLiteral(" ") + UiText("muIsc"));
-  fLabels[20]->setText(PVUnit(uiPCent) + QLatin1Char('/') + PVUnit(uiDegC));
-  fLabels[23]->setText(PVUnit(uiW_m2));
+  fLabels[20]->setText(ComponentUnit(uiPCent) + QLatin1Char('/') + ComponentUnit(uiDegC));
+  fLabels[23]->setText(ComponentUnit(uiW_m2));
   fTOperLabel->setText(UiText("TOper"));
-  fTOperULabel->setText(PVUnit(uiDegC));
+  fTOperULabel->setText(ComponentUnit(uiDegC));
   fSpecs->setTitle(UiText("ManufacturerSpec") + QLatin1Char(' ') + UiText("Or") + QLatin1Char(' ') +
                    UiText("OtherMeasurements"));
   fConcentr->setText(UiText("CPVConcentratingMod"));
@@ -371,7 +371,7 @@ void TPVModuleBasicPage::StoreVar() {
   fLabels[4]->setToolTip(pnomHint);
   fOperValues[0]->setToolTip(pnomHint);
   const auto perCell = [&m](double v) {
-    return v > 1e-9 && m.NCelS > 0 ? PVNum(v / m.NCelS, 2) + QLatin1Char(' ') + UiText("V_cell") : QString();
+    return v > 1e-9 && m.NCelS > 0 ? ComponentNum(v / m.NCelS, 2) + QLatin1Char(' ') + UiText("V_cell") : QString();
   };
   fVoc->setToolTip(perCell(m.Voc));
   fVmp->setToolTip(perCell(m.Vmp));
@@ -388,28 +388,28 @@ void TPVModuleBasicPage::StoreVar() {
     fSummValues[i]->setVisible(valid);
   }
   if (valid) {
-    fSummValues[0]->setText(PVNumUnit(m.Rshunt, 0, uiOhm));
+    fSummValues[0]->setText(ComponentNumUnit(m.Rshunt, 0, uiOhm));
     const bool rsh0 = m.RShunt_0 > m.Rshunt;
     fSummNames[1]->setVisible(rsh0);
     fSummValues[1]->setVisible(rsh0);
-    fSummValues[1]->setText(PVNumUnit(m.RShunt_0, 0, uiOhm));
-    fSummValues[2]->setText(PVNumUnit(m.Rserie, 2, uiOhm));
-    fSummValues[3]->setText(PVNumUnit(m.RSerieApparent(m.GRef, m.TRef), 2, uiOhm));
-    fSummValues[4]->setText(PVNumUnit(0.995 * m.RSMax, 2, uiOhm));
+    fSummValues[1]->setText(ComponentNumUnit(m.RShunt_0, 0, uiOhm));
+    fSummValues[2]->setText(ComponentNumUnit(m.Rserie, 2, uiOhm));
+    fSummValues[3]->setText(ComponentNumUnit(m.RSerieApparent(m.GRef, m.TRef), 2, uiOhm));
+    fSummValues[4]->setText(ComponentNumUnit(0.995 * m.RSMax, 2, uiOhm));
     const TShownValue i0 = I0RefShown(m.I0Ref);
-    fSummValues[5]->setText(PVNum(i0.Value, i0.NDec) + QLatin1Char(' ') +
-                            PVUnit(i0.Unit == "uinA" ? uinA : i0.Unit == "uiuA" ? uiuA : uimA));
-    fSummValues[6]->setText(PVNum(m.Gamma, 3));
-    fSummValues[7]->setText(PVNum(m.GetmuVoc_mV(1000, 25), 0) + QLatin1Char(' ') + PVUnit(uimV) + QLatin1Char('/') +
-                            PVUnit(uiDegC));
+    fSummValues[5]->setText(ComponentNum(i0.Value, i0.NDec) + QLatin1Char(' ') +
+                            ComponentUnit(i0.Unit == "uinA" ? uinA : i0.Unit == "uiuA" ? uiuA : uimA));
+    fSummValues[6]->setText(ComponentNum(m.Gamma, 3));
+    fSummValues[7]->setText(ComponentNum(m.GetmuVoc_mV(1000, 25), 0) + QLatin1Char(' ') + ComponentUnit(uimV) + QLatin1Char('/') +
+                            ComponentUnit(uiDegC));
     const bool req = std::abs(m.muGamma) > 1e-4 && m.muGamma > kPVUndef + 1;
     fSummNames[8]->setVisible(req);
     fSummValues[8]->setVisible(req);
-    fSummValues[8]->setText(PVNum(m.muPMaxReq, 2) + QStringLiteral(" /") + PVUnit(uiDegC));
+    fSummValues[8]->setText(ComponentNum(m.muPMaxReq, 2) + QStringLiteral(" /") + ComponentUnit(uiDegC));
     const bool recomb = m.UsesRecombD2MuTau();
     fSummNames[9]->setVisible(recomb);
     fSummValues[9]->setVisible(recomb);
-    fSummValues[9]->setText(PVNum(m.D2MuTau, 1) + QStringLiteral(" /") + PVUnit(uiV));
+    fSummValues[9]->setText(ComponentNum(m.D2MuTau, 1) + QStringLiteral(" /") + ComponentUnit(uiV));
     const bool amorph = m.IsAmorphous();
     fSummNames[10]->setVisible(amorph);
     fSummValues[10]->setVisible(amorph);
@@ -426,20 +426,20 @@ void TPVModuleBasicPage::StoreVar() {
     m.VocOper = m.CaractV(GOper, TOper, 0, 1, 1e-5);
     m.IscOper = m.CaractI(GOper, TOper, 0, 1, 1e-6);
   }
-  fOperValues[0]->setText(PVNumUnit(m.PMax, 1, uiW));
-  fOperValues[1]->setText(PVNum(valid ? m.CalculmuPMax(GOper, TOper, TOper + 1) : 0, 2) + QLatin1Char(' ') +
-                          PVUnit(uiPCent) + QLatin1Char('/') + PVUnit(uiDegC));
-  fOperValues[2]->setText(PVNumUnit(m.IMax, 2, uiA));
-  fOperValues[3]->setText(PVNumUnit(m.VMax, 1, uiV));
-  fOperValues[4]->setText(PVNumUnit(m.IscOper, 2, uiA));
-  fOperValues[5]->setText(PVNumUnit(m.VocOper, 1, uiV));
-  fOperValues[6]->setText(m.EfficC > 0.01 ? PVNumUnit(m.EfficC, 2, uiPCent) : UiText("N_A"));
-  fOperValues[7]->setText(PVNumUnit(m.EfficB, 2, uiPCent));
+  fOperValues[0]->setText(ComponentNumUnit(m.PMax, 1, uiW));
+  fOperValues[1]->setText(ComponentNum(valid ? m.CalculmuPMax(GOper, TOper, TOper + 1) : 0, 2) + QLatin1Char(' ') +
+                          ComponentUnit(uiPCent) + QLatin1Char('/') + ComponentUnit(uiDegC));
+  fOperValues[2]->setText(ComponentNumUnit(m.IMax, 2, uiA));
+  fOperValues[3]->setText(ComponentNumUnit(m.VMax, 1, uiV));
+  fOperValues[4]->setText(ComponentNumUnit(m.IscOper, 2, uiA));
+  fOperValues[5]->setText(ComponentNumUnit(m.VocOper, 1, uiV));
+  fOperValues[6]->setText(m.EfficC > 0.01 ? ComponentNumUnit(m.EfficC, 2, uiPCent) : UiText("N_A"));
+  fOperValues[7]->setText(ComponentNumUnit(m.EfficB, 2, uiPCent));
   SetChildrenEnabled(fTool, valid);
   // The check, or the invitation to paste a module line found on the clipboard.
   const tErrorRec rec = m.VerifPVModule(Form.VerifOptions, ecNone);
   QString text = QString::fromStdString(rec.EMessage);
-  QColor color = PVSeverityColor(rec);
+  QColor color = ComponentSeverityColor(rec);
   std::string clip;
   if (Clipboard().GetText(clip) == TClipboardAccess::Done && GetClipBObjKind(clip, Form.CopySize) == 1) {
     text = QString::fromStdString(T("ImportPVModuleByClickingXX", {T("PasteFromTable", toCapital)}));

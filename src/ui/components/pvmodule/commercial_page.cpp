@@ -16,7 +16,7 @@
 #include "components/pv_module/pv_module.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/control_helpers.h"
-#include "ui/components/pvmodule/pv_module_texts.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 
@@ -25,7 +25,7 @@ namespace tarvik::ui {
 TPVModuleCommercialPage::TPVModuleCommercialPage(TPVModuleForm& aForm)
     : TPVModulePage(aForm, QStringLiteral("CommercialTab")) {
   auto* layout = new QVBoxLayout(this);
-  fComment = PVPageTitleLabel(this);
+  fComment = ComponentPageTitleLabel(this);
   layout->addWidget(fComment);
   for (auto& l : fLabels) l = new QLabel(this);
   auto* desc = new QGridLayout;

@@ -1,3 +1,4 @@
+#include "ui/components/common/component_texts.h"
 #include "ui/components/pvmodule/lowlight_page.h"
 
 #include <cmath>
@@ -26,12 +27,6 @@
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
-
-namespace {
-
-QString LLNum(double aValue, int aDec) { return QString::fromStdString(ReStr(aValue, 0, static_cast<uint8_t>(aDec))); }
-
-}  // namespace
 
 TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
     : TPVModuleSubPage(aParent, aModule, aController) {
@@ -255,7 +250,7 @@ void TLowLightPage::StoreVar() {
   fEdits[2]->setVisible(!calc);
   fEditLabels[2]->setVisible(!calc);
   fRelEfficVLabel->setVisible(calc);
-  if (calc) fRelEfficVLabel->setText(LLNum(OperPointDlg.Rel_Effic(2), 2) + QStringLiteral(" %"));
+  if (calc) fRelEfficVLabel->setText(ComponentNum(OperPointDlg.Rel_Effic(2), 2) + QStringLiteral(" %"));
   for (int k = 4; k < 8; ++k) {
     fEdits[k]->setVisible(calc);
     fEditLabels[k]->setVisible(calc);
@@ -304,10 +299,10 @@ void TLowLightPage::StoreVar() {
   fRserieInfoLabel->setText(UiText("RSerieOptimized") + (pts->ISCLinearized() ? QStringLiteral(", ") + UiText("GRefCorr")
                                                                               : QString()));
   fRserieInfoLabel->setVisible(std::fabs(err.Aver) < 0.02);
-  if (wrk != nullptr) fRSMaxVLabel->setText(QStringLiteral("max ") + LLNum(wrk->RSMax, 3) + QStringLiteral(" Ohm"));
-  fPmpSTCVLabel->setText(LLNum(pts->Power_1000(25), 1) + QStringLiteral(" W"));
-  fErrVLabel->setText(UiText("UiMeasModelError") + QStringLiteral(" ") + LLNum(err.Aver, 2) + QStringLiteral(" %"));
-  fRMSVLabel->setText(QStringLiteral("RMS ") + LLNum(err.RMS, 2) + QStringLiteral(" %"));
+  if (wrk != nullptr) fRSMaxVLabel->setText(QStringLiteral("max ") + ComponentNum(wrk->RSMax, 3) + QStringLiteral(" Ohm"));
+  fPmpSTCVLabel->setText(ComponentNum(pts->Power_1000(25), 1) + QStringLiteral(" W"));
+  fErrVLabel->setText(UiText("UiMeasModelError") + QStringLiteral(" ") + ComponentNum(err.Aver, 2) + QStringLiteral(" %"));
+  fRMSVLabel->setText(QStringLiteral("RMS ") + ComponentNum(err.RMS, 2) + QStringLiteral(" %"));
   if (wrk != nullptr)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kLLRSerieId))) e->SetValMax(wrk->RSMax);
   if (s == fPlotKind[1] || s == fPlotKind[2]) fPlot->PlotKindA = 0;
@@ -414,17 +409,17 @@ bool TLowLightPage::MayLeave() {
         if (AskVocRaise) return AskVocRaise(aT.VocIncreasePC, aT.VocNew);
         return QMessageBox::question(this, UiText("Warning"),
                                      QString::fromStdString(T("RSMaxXXDoeasntAllowLowLight",
-                                                              {(LLNum(aT.VocIncreasePC, 2) + QStringLiteral(" %, ") +
-                                                                LLNum(aT.VocNew, 2) + QStringLiteral(" V"))
+                                                              {(ComponentNum(aT.VocIncreasePC, 2) + QStringLiteral(" %, ") +
+                                                                ComponentNum(aT.VocNew, 2) + QStringLiteral(" V"))
                                                                    .toStdString()})) +
                                          QStringLiteral("\n\n") + UiText("DoYouWantToDoThat")) == QMessageBox::Yes;
       });
       if (t.Outcome == TLowLightTransfer::ltRShuntRaised && !AskVocRaise)
         QMessageBox::information(this, UiText("Info"),
                                  QString::fromStdString(
-                                     T("RSMaxFatherXXDoesntAllowEff", {(LLNum(t.RSMaxFather, 3) + " Ohm").toStdString()}) +
+                                     T("RSMaxFatherXXDoesntAllowEff", {(ComponentNum(t.RSMaxFather, 3) + " Ohm").toStdString()}) +
                                      "\n" +
-                                     T("RshuntHasToBeIncreasedToXX", {(LLNum(t.RShuntNew, 0) + " Ohm").toStdString()})));
+                                     T("RshuntHasToBeIncreasedToXX", {(ComponentNum(t.RShuntNew, 0) + " Ohm").toStdString()})));
     }
   }
   // A module without low-light points keeps no list.

@@ -25,18 +25,11 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
+#include "ui/components/common/component_texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
-
-namespace {
-
-QString MPNum(double aValue, int aDec) { return QString::fromStdString(ReStr(aValue, 0, static_cast<uint8_t>(aDec))); }
-QString MPUnit(tUnitIdent aUnit) { return QString::fromStdString(TUnits::UName(aUnit)); }
-
-
-}  // namespace
 
 TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransferController& aController)
     : TPVModuleSubPage(aParent, aModule, aController) {
@@ -453,17 +446,17 @@ void TModelParamsPage::StoreRshRs() {
   if (s == fRShuntEdit || s == fRShuntCheckB || s == fRSerieEdit || s == fRSerieCheckB) (void)m.SetFullModele();
   PVModelSetChecked(fRShuntCheckB, m.UsesRshuntDefault());
   PVModelSetChecked(fRSerieCheckB, m.UsesRSerieDefault());
-  const QString ohm = QStringLiteral(" ") + MPUnit(uiOhm);
-  fRSerieMaxVLabel->setText(MPNum(0.995 * m.RSMax, 3) + ohm);
-  fRSerieAppVLabel->setText(MPNum(m.RSerieApparent(m.GRef, m.TRef), 2) + ohm);
-  fDiodeSaturVLabel->setText(MPNum(m.I0Ref, m.I0Ref > 20 ? 1 : 3) + QStringLiteral(" nA"));
-  fGammaVLabel->setText(MPNum(m.Gamma, 2));
+  const QString ohm = QStringLiteral(" ") + ComponentUnit(uiOhm);
+  fRSerieMaxVLabel->setText(ComponentNum(0.995 * m.RSMax, 3) + ohm);
+  fRSerieAppVLabel->setText(ComponentNum(m.RSerieApparent(m.GRef, m.TRef), 2) + ohm);
+  fDiodeSaturVLabel->setText(ComponentNum(m.I0Ref, m.I0Ref > 20 ? 1 : 3) + QStringLiteral(" nA"));
+  fGammaVLabel->setText(ComponentNum(m.Gamma, 2));
   if (IsPVUndef(m.muGamma) || std::fabs(m.muGamma) < 1e-9)
     fMuGammaLabel->clear();
   else
     fMuGammaLabel->setText(QString(m.muGamma >= 0 ? QStringLiteral("+") : QStringLiteral("-")) + QStringLiteral(" ") +
-                           MPNum(std::fabs(m.muGamma), 3) + QStringLiteral("/K"));
-  fMuVcoVLabel->setText(MPNum(m.GetmuVoc_mV(1000, 25), 1) + QStringLiteral(" mV/") + MPUnit(uiDegC));
+                           ComponentNum(std::fabs(m.muGamma), 3) + QStringLiteral("/K"));
+  fMuVcoVLabel->setText(ComponentNum(m.GetmuVoc_mV(1000, 25), 1) + QStringLiteral(" mV/") + ComponentUnit(uiDegC));
   if (auto* b = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(kMPRShuntId))) {
     b->SetValMin(m.RShuntMin(true));
     b->SetValMax(100000);
@@ -528,11 +521,11 @@ void TModelParamsPage::StoreRecomb() {
   if (adjusted && (s == fmuPmppD2Edit || s == fAdjustD2MuTauCheckB)) {
     m.muPMax = m.CalculmuPMax(m.GRef, m.TRef - 1, m.TRef + 1);
     if (std::fabs(m.muPMax - m.muPMaxReq) > 0.01) {
-      const QString pc = QStringLiteral(" ") + MPUnit(uiPCent);
+      const QString pc = QStringLiteral(" ") + ComponentUnit(uiPCent);
       QMessageBox::warning(this, UiText("Warning"),
-                           UiText("TheReqValueOfMuPmpp") + QStringLiteral(" = ") + MPNum(m.muPMaxReq, 2) + pc +
+                           UiText("TheReqValueOfMuPmpp") + QStringLiteral(" = ") + ComponentNum(m.muPMaxReq, 2) + pc +
                                UiText("CannotBeReached") + QStringLiteral(". \n") + UiText("TheMinimalMuPmpp") +
-                               QStringLiteral(" ") + MPNum(m.muPMax, 2) + pc + QStringLiteral(". \n\n") +
+                               QStringLiteral(" ") + ComponentNum(m.muPMax, 2) + pc + QStringLiteral(". \n\n") +
                                UiText("TryIncreaseRshunt") + QStringLiteral("\n") + UiText("YouMayAlsoActOnMuGamma"));
     }
   }
@@ -541,7 +534,7 @@ void TModelParamsPage::StoreRecomb() {
   PVModelSetChecked(fRecombCheckB, m.UsesD2MuTauDefault());
   PVModelSetChecked(fAdjustD2MuTauCheckB, adjusted);
   fD2MuTauMaxLabel->setText(QStringLiteral("(") + UiText("MaximumValue", toCapital) + QStringLiteral(" ") +
-                            MPNum(m.CalculD2MuTauMax(), 2) + QStringLiteral(" ") + UiText("OnePerVolt") +
+                            ComponentNum(m.CalculD2MuTauMax(), 2) + QStringLiteral(" ") + UiText("OnePerVolt") +
                             QStringLiteral(")"));
   fVcoPlot->TypePlot = TypeVcoPlot;
   fRecombImage->Redraw();
@@ -564,8 +557,8 @@ void TModelParamsPage::StoreTempCoeff() {
                      static_cast<QWidget*>(fmuGammaCoeffLabel), static_cast<QWidget*>(fmuGammaVLabel)})
     w->setEnabled(corr);
   fmuPMaxCheckB->setVisible(corr);
-  fmuGammaVLabel->setText(MPNum(100 * m.muGamma, 3) + QStringLiteral(" ") + MPUnit(uiPCent) + QStringLiteral("/") +
-                          MPUnit(uiDegC));
+  fmuGammaVLabel->setText(ComponentNum(100 * m.muGamma, 3) + QStringLiteral(" ") + ComponentUnit(uiPCent) + QStringLiteral("/") +
+                          ComponentUnit(uiDegC));
   fTempInfoLabel->setVisible(m.UsesRecombD2MuTau());
   if (!fTempPlot) {
     fTempPlot = std::make_unique<TTempCoeffPlot>(m);
@@ -576,12 +569,12 @@ void TModelParamsPage::StoreTempCoeff() {
 
 void TModelParamsPage::StoreExplicit() {
   TPVModule& m = fModule;
-  fPhotoGVLabel->setText(MPNum(m.IPhRef, 2) + QStringLiteral(" ") + MPUnit(uiA) + QStringLiteral(" / ") +
-                         MPUnit(uiW_m2));
-  fPhotoTVLabel->setText(MPNum(m.MuISC, 1) + QStringLiteral(" mA / ") + MPUnit(uiDegC));
-  fRshExplVLabel->setText(MPNum(m.Rshunt, 0) + QStringLiteral(" ") + MPUnit(uiOhm));
-  fRsh0ExplVLabel->setText(MPNum(m.RShunt_0, 0) + QStringLiteral(" ") + MPUnit(uiOhm));
-  fRsExplVLabel->setText(MPNum(m.Rserie, 2) + QStringLiteral(" ") + MPUnit(uiOhm));
+  fPhotoGVLabel->setText(ComponentNum(m.IPhRef, 2) + QStringLiteral(" ") + ComponentUnit(uiA) + QStringLiteral(" / ") +
+                         ComponentUnit(uiW_m2));
+  fPhotoTVLabel->setText(ComponentNum(m.MuISC, 1) + QStringLiteral(" mA / ") + ComponentUnit(uiDegC));
+  fRshExplVLabel->setText(ComponentNum(m.Rshunt, 0) + QStringLiteral(" ") + ComponentUnit(uiOhm));
+  fRsh0ExplVLabel->setText(ComponentNum(m.RShunt_0, 0) + QStringLiteral(" ") + ComponentUnit(uiOhm));
+  fRsExplVLabel->setText(ComponentNum(m.Rserie, 2) + QStringLiteral(" ") + ComponentUnit(uiOhm));
 }
 
 void TModelParamsPage::StoreCPV() {
@@ -778,7 +771,7 @@ void TModelParamsPage::SetTextLanguage() {
   fSubPages->setTabText(6, UiText("UiExplicitParams"));
   fDefaultLabel->setText(UiText("Default", toCapital));
   fRSh0DefLabel->setText(UiText("Default", toCapital));
-  const QString ohm = QStringLiteral(" [") + MPUnit(uiOhm) + QStringLiteral("]");
+  const QString ohm = QStringLiteral(" [") + ComponentUnit(uiOhm) + QStringLiteral("]");
   fRShuntLabel->setText(UiText("R_shunt", toCapital) + ohm);
   fRSerieLabel->setText(UiText("R_serie", toCapital) + ohm);
   fRsLowLightCheckB->setText(UiText("UiSetRsFromLowLight"));
@@ -794,7 +787,7 @@ void TModelParamsPage::SetTextLanguage() {
   fRSh0Label->setText(UiText("UiRShunt0") + ohm);
   fRShuntExpLabel->setText(UiText("UiRShuntExponent"));
   fSelectedPointGroup->setProperty("title", UiText("UiFittingToolRsh"));
-  fGIncPtLabel->setText(UiText("GIncid") + QStringLiteral(" [") + MPUnit(uiW_m2) + QStringLiteral("]"));
+  fGIncPtLabel->setText(UiText("GIncid") + QStringLiteral(" [") + ComponentUnit(uiW_m2) + QStringLiteral("]"));
   fRShPtLabel->setText(UiText("RSh") + ohm);
   fRShFitBtn->setText(UiText("UiFit"));
   fRecombLabel->setText(UiText("D2MuTau"));

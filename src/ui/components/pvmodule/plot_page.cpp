@@ -20,7 +20,7 @@
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
 #include "ui/components/pvmodule/pv_module_form.h"
-#include "ui/components/pvmodule/pv_module_texts.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/ui_text.h"
 #include "report/document/print.h"
 #include "report/document/table_print.h"
@@ -32,7 +32,7 @@ namespace tarvik::ui {
 TPVModulePlotPage::TPVModulePlotPage(TPVModuleForm& aForm) : TPVModulePage(aForm, QStringLiteral("PlotTab")) {
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  fComment = PVPageTitleLabel(this);
+  fComment = ComponentPageTitleLabel(this);
   left->addWidget(fComment);
   fTypeGroup = new QGroupBox(this);
   fTypeGroup->setObjectName(QStringLiteral("CurveTypeRadioGroup"));
@@ -107,7 +107,7 @@ TPVModulePlotPage::TPVModulePlotPage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fGraph->setObjectName(QStringLiteral("GraphBtn"));
   auto* graphRow = new QHBoxLayout;
   graphRow->addStretch(1);
-  graphRow->addWidget(PVHelpButton(this, Form, 4121, "GraphsHelpBtn"));
+  graphRow->addWidget(ComponentHelpButton(this, Form, 4121, "GraphsHelpBtn"));
   graphRow->addWidget(fGraph);
   right->addLayout(graphRow);
   connect(fGraph, &QPushButton::clicked, this, [this] { OnClickGraph(); });
@@ -217,7 +217,7 @@ void TPVModulePlotPage::StoreVar() {
   const bool offered = fGraphs.TempIrradOffered();
   fTempIrrad->setVisible(offered);
   if (offered && fGraphs.Temp_Irrad) {
-    fMainPar1Label->setText(UiText("BasicTemperatureDark") + QStringLiteral(" [") + PVUnit(uiDegC) + QLatin1Char(']'));
+    fMainPar1Label->setText(UiText("BasicTemperatureDark") + QStringLiteral(" [") + ComponentUnit(uiDegC) + QLatin1Char(']'));
     fMainPar2Label->setText(UiText("HeatTransferUfactor") + QStringLiteral(" [W/m²K]"));
   } else {
     fMainPar1Label->setText(ParamLabel(fGraphs.TypeParam1));

@@ -15,7 +15,7 @@
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "ui/components/pvmodule/pv_module_form.h"
-#include "ui/components/pvmodule/pv_module_texts.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
 
@@ -49,7 +49,7 @@ QLineEdit* SizePageEdit(QWidget* aParent, const char* aName) {
 
 TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm, QStringLiteral("SizeTab")) {
   auto* layout = new QVBoxLayout(this);
-  fComment = PVPageTitleLabel(this);
+  fComment = ComponentPageTitleLabel(this);
   layout->addWidget(fComment);
   for (auto& l : fLabels) l = new QLabel(this);
   auto* columns = new QHBoxLayout;
@@ -78,7 +78,7 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   fCellAreaAuto = new QCheckBox(fCellsGroup);
   fCellAreaAuto->setObjectName(QStringLiteral("CellAreaCheckB"));
   cg->addWidget(fCellAreaAuto, 4, 2);
-  cg->addWidget(PVHelpButton(fCellsGroup, Form, 4143, "CellSizeHelpBtn"), 2, 2);
+  cg->addWidget(ComponentHelpButton(fCellsGroup, Form, 4143, "CellSizeHelpBtn"), 2, 2);
   fCellsArea = new QLabel(fCellsGroup);
   cg->addWidget(fLabels[10], 5, 0);
   cg->addWidget(fCellsArea, 5, 1);
@@ -109,10 +109,10 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   byPassRow->addWidget(fByPassDown);
   byPassRow->addStretch(1);
   bg->addWidget(fLabels[13], 0, 0, 1, 2);
-  byPassRow->addWidget(PVHelpButton(fByPassGroup, Form, 4141, "ByPassDiodeHelpBtn"));
+  byPassRow->addWidget(ComponentHelpButton(fByPassGroup, Form, 4141, "ByPassDiodeHelpBtn"));
   bg->addLayout(byPassRow, 0, 2, 1, 2);
   bg->addWidget(fLabels[14], 1, 0, 1, 3);
-  bg->addWidget(PVHelpButton(fByPassGroup, Form, 4142, "PartitionSubModHelpBtn"), 1, 3, Qt::AlignRight);
+  bg->addWidget(ComponentHelpButton(fByPassGroup, Form, 4142, "PartitionSubModHelpBtn"), 1, 3, Qt::AlignRight);
   for (int i = 0; i < 6; ++i) {
     fPartRadios[i] = new QRadioButton(fByPassGroup);
     fPartRadios[i]->setObjectName(QLatin1String(kSizePageRadioNames[i]));
@@ -159,7 +159,7 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   cc->addWidget(fFullAngle, 1, 1);
   cc->addWidget(fLabels[19], 2, 0);
   cc->addWidget(fNullAngle, 2, 1);
-  cc->addWidget(PVHelpButton(fConcGroup, Form, 420, "ConcentrationHelpBtn"), 0, 2);
+  cc->addWidget(ComponentHelpButton(fConcGroup, Form, 420, "ConcentrationHelpBtn"), 0, 2);
   right->addWidget(fConcGroup);
   fBifacGroup = new QGroupBox(this);
   auto* bfg = new QHBoxLayout(fBifacGroup);
@@ -169,7 +169,7 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   bfg->addWidget(fBifacFactor);
   bfg->addWidget(fBifacDefault);
   bfg->addStretch(1);
-  bfg->addWidget(PVHelpButton(fBifacGroup, Form, 411, "BiFacialityHelpBtn"));
+  bfg->addWidget(ComponentHelpButton(fBifacGroup, Form, 411, "BiFacialityHelpBtn"));
   right->addWidget(fBifacGroup);
   fTechnolGroup = new QGroupBox(this);
   auto* rg = new QVBoxLayout(fTechnolGroup);
@@ -184,7 +184,7 @@ TPVModuleSizePage::TPVModuleSizePage(TPVModuleForm& aForm) : TPVModulePage(aForm
   layout->addLayout(columns, 1);
   fWarningPanel = new QWidget(this);
   fWarningPanel->setAttribute(Qt::WA_StyledBackground, true);
-  fWarningPanel->setStyleSheet(QLatin1String(kPVWarningPanelStyle));
+  fWarningPanel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
   auto* wl = new QHBoxLayout(fWarningPanel);
   fWarning = new QLabel(fWarningPanel);
   fWarning->setWordWrap(true);
@@ -229,7 +229,7 @@ void TPVModuleSizePage::SetTextLanguage() {
                                 uiNone, uiNone, uimm, uimm, uiNone, uiDeg, uiDeg};
   for (int i = 0; i < 20; ++i) {
     QString t = UiText(keys[i], toCapital);
-    if (units[i] != uiNone) t += QStringLiteral(" [") + PVUnit(units[i]) + QLatin1Char(']');
+    if (units[i] != uiNone) t += QStringLiteral(" [") + ComponentUnit(units[i]) + QLatin1Char(']');
     fLabels[i]->setText(t);
   }
   fModuleGroup->setTitle(UiText("Module", toCapital));
@@ -357,7 +357,7 @@ void TPVModuleSizePage::StoreVar() {
   const tPVModuleSender sender = Form.Sender();
   SizePageCellSizes(m, sender, fCellAreaAuto->isChecked(), CellModified);
   CheckBoxSetCheckedNoEvent(fCellAreaAuto, m.IsCellSizeAuto());
-  fModuleArea->setText(PVNum(m.ModuleArea(), 3));
+  fModuleArea->setText(ComponentNum(m.ModuleArea(), 3));
   const bool sizes = m.CellWidthSpec > kPVUndef + 1 && m.CellHeightSpec > kPVUndef + 1;
   fCellsArea->setText(QString::fromStdString(
       ReStrCompact(sizes ? m.NCelP * m.NCelS * m.CellWidthSpec * m.CellHeightSpec : kPVUndef, 3)));
@@ -371,8 +371,8 @@ void TPVModuleSizePage::StoreVar() {
   fPartCombo->setVisible(SubModSpecial);
   ComboBoxSetItemIndexNoEvent(fPartCombo, fPartCombo->findData(static_cast<int>(m.SubModLayout)));
   fTileGroup->setVisible(TileMode);
-  fAppArea->setText(UiText("ApparentArea", toCapital) + QStringLiteral(" ") + PVNum(m.LargApp * m.LongApp, 3) +
-                    QLatin1Char(' ') + PVUnit(uim2));
+  fAppArea->setText(UiText("ApparentArea", toCapital) + QStringLiteral(" ") + ComponentNum(m.LargApp * m.LongApp, 3) +
+                    QLatin1Char(' ') + ComponentUnit(uim2));
   fConcGroup->setVisible(m.IsConcentrating());
   fBifacGroup->setVisible(m.isBiFacial());
   tErrorRec rec = m.VerifPVModule(Form.VerifOptions, ecNone);
@@ -381,7 +381,7 @@ void TPVModuleSizePage::StoreVar() {
   fWarningPanel->setVisible(!text.isEmpty());
   fWarning->setText(text);
   fWarning->setToolTip(text);
-  fWarning->setStyleSheet(QStringLiteral("color: %1").arg(PVSeverityColor(rec).name()));
+  fWarning->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(rec).name()));
 }
 
 }  // namespace tarvik::ui

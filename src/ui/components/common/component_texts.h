@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers the PV module dialog's pages share: unit names in the interface language, numbers as the
+// Small text helpers the component dialogs' pages share: unit names in the interface language, numbers as the
 // pages write them, the colour of a check's severity.
 #include <QColor>
 #include <QLabel>
@@ -13,20 +13,20 @@
 
 namespace tarvik::ui {
 
-inline QString PVUnit(tUnitIdent aUnit) { return QString::fromStdString(TUnits::UName(aUnit)); }
+inline QString ComponentUnit(tUnitIdent aUnit) { return QString::fromStdString(TUnits::UName(aUnit)); }
 // A number with its decimals, no field width; the undefined value as "N/A".
-inline QString PVNum(double aValue, int aNDec) { return QString::fromStdString(ReStr(aValue, 0, static_cast<uint8_t>(aNDec))); }
+inline QString ComponentNum(double aValue, int aNDec) { return QString::fromStdString(ReStr(aValue, 0, static_cast<uint8_t>(aNDec))); }
 // A value, a blank and its unit.
-inline QString PVNumUnit(double aValue, int aNDec, tUnitIdent aUnit) {
-  return PVNum(aValue, aNDec) + QLatin1Char(' ') + PVUnit(aUnit);
+inline QString ComponentNumUnit(double aValue, int aNDec, tUnitIdent aUnit) {
+  return ComponentNum(aValue, aNDec) + QLatin1Char(' ') + ComponentUnit(aUnit);
 }
 // The colour of a check record's severity, information in navy blue ($BBGGRR colours of the checks).
-inline QColor PVSeverityColor(const tErrorRec& aRec) {
+inline QColor ComponentSeverityColor(const tErrorRec& aRec) {
   const uint32_t c = GetErrorColor(aRec.ErrCode, 0xCD0000u);
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 // The bold line at the top of a page that names the module (manufacturer, model).
-inline QLabel* PVPageTitleLabel(QWidget* aParent) {
+inline QLabel* ComponentPageTitleLabel(QWidget* aParent) {
   auto* l = new QLabel(aParent);
   QFont bold = l->font();
   bold.setBold(true);
@@ -35,7 +35,7 @@ inline QLabel* PVPageTitleLabel(QWidget* aParent) {
 }
 // A "?" button that opens help topic aTopic of the dialog aForm (a TFormAnc), named aName.
 template <class TForm>
-QToolButton* PVHelpButton(QWidget* aParent, TForm& aForm, int aTopic, const char* aName) {
+QToolButton* ComponentHelpButton(QWidget* aParent, TForm& aForm, int aTopic, const char* aName) {
   auto* b = new QToolButton(aParent);
   b->setObjectName(QLatin1String(aName));
   b->setText(QStringLiteral("?"));
@@ -43,6 +43,6 @@ QToolButton* PVHelpButton(QWidget* aParent, TForm& aForm, int aTopic, const char
   return b;
 }
 // The background of the warning panels.
-inline constexpr const char* kPVWarningPanelStyle = "background-color: rgb(222, 232, 248);";
+inline constexpr const char* kComponentWarningPanelStyle = "background-color: rgb(222, 232, 248);";
 
 }  // namespace tarvik::ui
