@@ -1560,10 +1560,12 @@ void RegisterSiteDialogServices() {
   // SolarAnywhere, 1 Solargis, 2 Solcast.
   const std::pair<tSiteImportSource, int> services[] = {
       {sisSolarAnywhere, 0}, {sisSolargis, 1}, {sisSolcast, 2}};
-  for (const auto& [source, service] : services)
-    TGeoSiteForm::SetServiceDialog(source, [service](QWidget* aOwner, TGeoSite& bSite, std::string& aMeteoPath) {
+  for (const auto& entry : services) {
+    const int service = entry.second;
+    TGeoSiteForm::SetServiceDialog(entry.first, [service](QWidget* aOwner, TGeoSite& bSite, std::string& aMeteoPath) {
       return RunMeteoServiceDialog(service, aOwner, bSite, aMeteoPath);
     });
+  }
   // The site's sun paths: no plane, the site's own options (bits 4 to 7 and 16 to 18), no horizon.
   TGeoSiteForm::SetSunPathWindow([](QWidget* aOwner, const TGeoSite& aSite) {
     TGeoSite site;
