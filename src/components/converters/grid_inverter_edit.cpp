@@ -1,6 +1,7 @@
 #include "components/converters/grid_inverter_edit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "components/converters/converter.h"
@@ -79,6 +80,62 @@ void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, do
     bInverter.NbInputsMain = 1;
     bInverter.NbInputsSec = 1;
   }
+}
+
+void InverterInputsRules(TGridInverter& bInverter, tInverterInputsCause aCause) {
+  TGridInverter& inv = bInverter;
+  if (aCause == tInverterInputsCause::MultiMPPTBox) {
+    if (!inv.IsMultiMPPT())
+      inv.NbMPPT = 1;
+    else if (inv.NbMPPT == 1)
+      inv.NbMPPT = 2;
+  }
+  if (aCause == tInverterInputsCause::NbMPPTEdit && inv.NbMPPT == 1) inv.SetMultiMPPT(false);
+  if (!inv.IsMultiMPPT() || inv.GetBit(kInvBitSolarEdge)) inv.SetUnbalanced(false);
+  if (inv.IsUnbalanced()) {
+    inv.NbMPPT = 2;
+    inv.SetBit(kInvBitStringInv, false);
+    inv.NbInputs = inv.NbInputsMain + inv.NbInputsSec;
+  }
+}
+
+double InverterTanPhiLeading(double aCosPhi) { return std::tan(-std::acos(aCosPhi)); }
+double InverterTanPhiLagging(double aCosPhi) { return std::tan(std::acos(aCosPhi)); }
+
+TInverterCosPhi InverterCosPhiAtOpening(TGridInverter& bInverter) {
+  if (bInverter.TanPhiMin > 1e-9) bInverter.TanPhiMin = -bInverter.TanPhiMin;
+  return {TGridInverter::CosPhi(bInverter.TanPhiMin), TGridInverter::CosPhi(bInverter.TanPhiMax)};
+}
+
+void InverterOutputRules(TGridInverter& bInverter, tInverterOutputCause aCause, TInverterCosPhi& bCosPhi) {
+  TGridInverter& inv = bInverter;
+  switch (aCause) {
+    case tInverterOutputCause::TanPhiMin: bCosPhi.Min = TGridInverter::CosPhi(inv.TanPhiMin); break;
+    case tInverterOutputCause::TanPhiMax: bCosPhi.Max = TGridInverter::CosPhi(inv.TanPhiMax); break;
+    case tInverterOutputCause::CosPhiLead: inv.TanPhiMin = InverterTanPhiLeading(bCosPhi.Min); break;
+    case tInverterOutputCause::CosPhiLag: inv.TanPhiMax = InverterTanPhiLagging(bCosPhi.Max); break;
+    case tInverterOutputCause::Paste:
+      bCosPhi.Min = TGridInverter::CosPhi(inv.TanPhiMin);
+      bCosPhi.Max = TGridInverter::CosPhi(inv.TanPhiMax);
+      break;
+    default: break;
+  }
+  if (aCause == tInverterOutputCause::PowerFactorBox && inv.HasPowerFactor()) inv.SetBit(kInvBitPNomApparent, true);
+  if (!inv.HasPowerFactor()) inv.SetBit(kInvBitPNomApparent, false);
+  if (!inv.Converter) return;
+  TConverter& c = *inv.Converter;
+  c.PMaxOUT = std::max(c.PMaxOUT, c.PNomConv);
+  if (!c.HasValidPMaxOut()) inv.SetBit(kInvBitPNomOverload, false);
+  (void)c.VerifAndCorrectsTPLim();
+}
+
+bool RemarksSayBipolar(const std::vector<std::string>& aRemarks) {
+  for (const std::string& line : aRemarks) {
+    std::string low = line;
+    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (low.find("bipolar") != std::string::npos || low.find("bi-polar") != std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace tarvik
