@@ -3,15 +3,18 @@
 // the fixed-DC group on the same bindings, a wrong entry keeping OK from closing, Cancel, Escape and the close box
 // giving the inverter back with its file untouched, OK writing the file.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -24,7 +27,11 @@
 #include "project/economics/price_list.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/components/inverter/add_param_page.h"
 #include "ui/components/inverter/main_param_page.h"
+#include "ui/components/inverter/out_param_page.h"
+#include "ui/components/inverter/sizes_page.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
 #include "util/core/global_vars.h"
@@ -74,6 +81,11 @@ class GridInverterFormTest : public ::testing::Test {
   static void Tick(QCheckBox* aBox) {
     ASSERT_NE(aBox, nullptr);
     QTest::mouseClick(aBox, Qt::LeftButton, {}, QPoint(8, aBox->height() / 2));
+  }
+  // A click on a radio button's circle (a button stretched wider than its text takes no click at its middle).
+  static void Pick(QRadioButton* aButton) {
+    ASSERT_NE(aButton, nullptr);
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2));
   }
   static TGridInverterMainPage& Main(TGridInverterForm& aDlg) { return *aDlg.FindPage<TGridInverterMainPage>(); }
 
@@ -323,6 +335,203 @@ TEST_F(GridInverterFormTest, AnExportedLinePastedGivesEveryFieldBackCancelUndoes
   EXPECT_EQ(inv->IsEqualInv(&atOpening, true), 0u);
   dlg.reject();
   (void)Clipboard().SetText(std::string());
+}
+
+// The page aPage (its tab's object name) brought to the front as the user does, by its tab.
+template <class TPage>
+TPage& ShowPage(TGridInverterForm& aDlg) {
+  TPage* page = aDlg.FindPage<TPage>();
+  aDlg.PageControl()->setCurrentWidget(page);
+  return *page;
+}
+
+TEST_F(GridInverterFormTest, TheInputCountsFollowTheMultiMPPTAndUnbalancedBoxes) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  ASSERT_TRUE(inv->IsStringInverter());  // the demo inverter: a string inverter, one MPPT input
+  ASSERT_FALSE(inv->IsMultiMPPT());
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& page = ShowPage<TGridInverterAddParamsPage>(dlg);
+  // A string inverter counts its string inputs; the DC inputs' edit shows the number, disabled.
+  Type(page.Edit("NbStringInputsEdit"), QStringLiteral("3"));
+  EXPECT_EQ(inv->NbInputs, 3);
+  EXPECT_EQ(page.Edit("NumberDCInputsEdit")->text(), QStringLiteral("3"));
+  EXPECT_FALSE(page.Edit("NumberDCInputsEdit")->isEnabled());
+  Tick(page.Box("MultiMpptCheckB"));
+  EXPECT_TRUE(inv->IsMultiMPPT());
+  EXPECT_EQ(inv->NbMPPT, 2);
+  Type(page.Edit("NbMultiMpptInputsEdit"), QStringLiteral("1"));
+  EXPECT_FALSE(inv->IsMultiMPPT());
+  EXPECT_FALSE(page.Box("UnbalancedMPPTCheckB")->isEnabled());
+  // Unbalanced inputs, 3 + 2 DC inputs: 5 inputs on two MPPT inputs, no string inverter any more.
+  Tick(page.Box("MultiMpptCheckB"));
+  Tick(page.Box("UnbalancedMPPTCheckB"));
+  ASSERT_TRUE(page.Edit("MainNbDCInputsEdit")->isVisible());
+  Type(page.Edit("MainNbDCInputsEdit"), QStringLiteral("3"));
+  Type(page.Edit("SecNbDCInputsEdit"), QStringLiteral("2"));
+  EXPECT_EQ(inv->NbInputs, 5);
+  EXPECT_EQ(inv->NbMPPT, 2);
+  EXPECT_FALSE(inv->IsStringInverter());
+  EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("StringInverterGroupB"))->isVisible());
+  // The two inputs' currents are typed here, and the main page shows them in its own edits.
+  Type(page.Edit("MainMaxISCEdit"), QStringLiteral("22"));
+  EXPECT_EQ(inv->IscMaxMain, 22);
+  auto& main = ShowPage<TGridInverterMainPage>(dlg);
+  EXPECT_EQ(main.Edit("IMaxMainInputEdit")->text(), QStringLiteral("22.0"));
+  Type(main.Edit("IMaxSecInputEdit"), QStringLiteral("11"));
+  EXPECT_EQ(inv->IscMaxSec, 11);
+  // Out of the 1 to 1000 range: refused, the count unchanged.
+  ShowPage<TGridInverterAddParamsPage>(dlg);
+  Type(page.Edit("SecNbDCInputsEdit"), QStringLiteral("0"));
+  EXPECT_EQ(inv->NbInputsSec, 2);
+  dlg.reject();
+}
+
+TEST_F(GridInverterFormTest, EnumerationButtonsWriteTheirOwnValue) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  const tYesNo acSwitch = inv->AC_Switch;
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& add = ShowPage<TGridInverterAddParamsPage>(dlg);
+  const struct {
+    const char* Button;
+    std::function<int()> Value;
+    int Expected;
+  } cases[] = {{"TransfoLFRadioB", [&] { return static_cast<int>(inv->Transfo); }, itLFTransfo},
+               {"TransfoNotSpecRadioB", [&] { return static_cast<int>(inv->Transfo); }, itNone},
+               {"InternalMSRadioB", [&] { return static_cast<int>(inv->MasterSlave); }, msInternalMS},
+               {"DCSwitchNRadioB", [&] { return static_cast<int>(inv->DC_Switch); }, ynNo},
+               {"ENSNARadioB", [&] { return static_cast<int>(inv->ENS_Protec); }, ynNA},
+               {"IsolSurvNRadioB", [&] { return static_cast<int>(inv->IsolSurvey); }, ynNo}};
+  for (const auto& k : cases) {
+    Pick(add.Radio(k.Button));
+    EXPECT_EQ(k.Value(), k.Expected) << k.Button;
+    EXPECT_TRUE(add.Radio(k.Button)->isChecked()) << k.Button;
+  }
+  // Each protection is a choice of its own: the other rows kept their answers.
+  EXPECT_EQ(inv->AC_Switch, acSwitch);
+  EXPECT_TRUE(add.Radio("DCSwitchNRadioB")->isChecked());
+  // Internal master/slave units: their number shown, the threshold not; 1 unit is refused.
+  EXPECT_TRUE(add.Edit("NbMSInterneEdit")->isVisible());
+  EXPECT_FALSE(add.Edit("MSThreshEdit")->isVisible());
+  Pick(add.Radio("MasterRadioB"));
+  ASSERT_TRUE(add.Edit("MSThreshEdit")->isVisible());
+  Type(add.Edit("MSThreshEdit"), QStringLiteral("60"));
+  EXPECT_NEAR(inv->MS_Thresh, 0.6, 1e-12);
+  // Consumptions typed in kW, stored in W.
+  Type(add.Edit("AuxiliaryEdit"), QStringLiteral("0.25"));
+  EXPECT_NEAR(inv->Aux_Loss, 250, 1e-9);
+  // Sizes: mm shown for the metres stored, the behaviour buttons on the converter.
+  auto& sizes = ShowPage<TGridInverterSizesPage>(dlg);
+  EXPECT_EQ(sizes.Edit("WidthEdit")->text(), QStringLiteral("420"));  // 0.42 m in the demo file
+  Type(sizes.Edit("WidthEdit"), QStringLiteral("500"));
+  EXPECT_NEAR(inv->Commercial->Largeur, 0.5, 1e-12);
+  Pick(sizes.Radio("BehavPCuttoevRadioB"));
+  EXPECT_EQ(inv->Converter->CompPMax, clCutToEvening);
+  Pick(sizes.Radio("FixedVRadioB"));
+  EXPECT_EQ(inv->Converter->ModeOper, cvDCDC);
+  dlg.reject();
+  EXPECT_EQ(inv->Transfo, DemoInverter()->Transfo);
+  EXPECT_EQ(inv->Converter->ModeOper, cvMPPT);
+}
+
+TEST_F(GridInverterFormTest, TheRemarksSayWhetherTheInputIsBipolar) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  ASSERT_FALSE(inv->IsBiPolar());
+  const std::vector<std::string> remarksAtStart = inv->Commercial->Remarks;
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& sizes = ShowPage<TGridInverterSizesPage>(dlg);
+  QPlainTextEdit* remarks = sizes.Remarks();
+  remarks->setFocus();
+  remarks->moveCursor(QTextCursor::End);
+  QTest::keyClick(remarks, Qt::Key_Return);
+  QTest::keyClicks(remarks, QStringLiteral("Input: bipolar"));
+  EXPECT_TRUE(inv->IsBiPolar());
+  EXPECT_EQ(inv->Commercial->Remarks.back(), "Input: bipolar");
+  // The main page shows the "+/-" of the bipolar voltages.
+  auto& main = ShowPage<TGridInverterMainPage>(dlg);
+  EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("BiPolarLabel"))->isVisible());
+  ShowPage<TGridInverterSizesPage>(dlg);
+  remarks->setFocus();
+  for (int i = 0; i < 7; ++i) QTest::keyClick(remarks, Qt::Key_Backspace);  // "bipolar" gone
+  EXPECT_FALSE(inv->IsBiPolar());
+  // Cancel gives the remarks back.
+  dlg.reject();
+  EXPECT_EQ(inv->Commercial->Remarks, remarksAtStart);
+}
+
+TEST_F(GridInverterFormTest, ThePowerFactorIsTypedAsTanOrCosPhi) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  inv->TanPhiMin = 0.2;  // stored positive: shown negative (a leading factor)
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& out = ShowPage<TGridInverterOutParamsPage>(dlg);
+  EXPECT_EQ(out.Edit("TanPhiMinEdit")->text(), QStringLiteral("-0.200"));
+  EXPECT_FALSE(out.Edit("CosPhiLeadEdit")->isEnabled());
+  Tick(out.Box("AllowsPowerFactCheckB"));
+  ASSERT_TRUE(out.Edit("CosPhiLeadEdit")->isEnabled());
+  // Allowing a power factor makes the nominal power apparent.
+  EXPECT_TRUE(inv->IsPNomAppPower());
+  EXPECT_TRUE(out.Radio("PnomApparentRadioB")->isChecked());
+  // cos 0.9 leading: tan(-acos 0.9) = -0.48432; tan 0.484: cos = 1 / sqrt(1 + 0.484^2) = 0.90011.
+  Type(out.Edit("CosPhiLeadEdit"), QStringLiteral("0.9"));
+  EXPECT_NEAR(inv->TanPhiMin, -0.48432, 1e-5);
+  EXPECT_EQ(out.Edit("TanPhiMinEdit")->text(), QStringLiteral("-0.484"));
+  Type(out.Edit("TanPhiMaxEdit"), QStringLiteral("0.484"));
+  EXPECT_NEAR(out.CosPhi().Max, 0.90011, 1e-5);
+  EXPECT_EQ(out.Edit("CosPhiLagEdit")->text(), QStringLiteral("0.900"));
+  Pick(out.Radio("PnomActiveRadioB"));
+  EXPECT_FALSE(inv->IsPNomAppPower());
+  // Without a power factor the power is active again.
+  Pick(out.Radio("PnomApparentRadioB"));
+  Tick(out.Box("AllowsPowerFactCheckB"));
+  EXPECT_FALSE(inv->IsPNomAppPower());
+  dlg.reject();
+  EXPECT_DOUBLE_EQ(inv->TanPhiMin, 0.2);
+}
+
+TEST_F(GridInverterFormTest, TheTemperatureLimitsOfTheACPower) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TConverter& c = *inv->Converter;
+  c.PMaxOUT = c.PNomConv;  // no maximum above the nominal power
+  c.TPNom = 40;
+  c.TPMax = 37;
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& out = ShowPage<TGridInverterOutParamsPage>(dlg);
+  // 40 - 37 = 3 degrees, under the 5 wanted between the two temperatures: the edit says so.
+  EXPECT_TRUE(out.Edit("MaxACPowerTEdit")->toolTip().contains(QStringLiteral("5 ")));
+  // Overpower without a maximum above the nominal power is switched off, and the box says why.
+  EXPECT_FALSE(out.Edit("MaxACPowerTEdit")->isEnabled());
+  Tick(out.Box("AllowsOverpowerCheckB"));
+  EXPECT_FALSE(inv->HasPnomOverload());
+  EXPECT_EQ(out.Box("AllowsOverpowerCheckB")->toolTip(), UiText("OverPowerCheckBHint", toCapital));
+  // With 5.5 kW typed as maximum on the main page, overpower is taken; the maximum-power temperature is brought
+  // 5 degrees under the nominal one's (35), and the hint goes.
+  Type(ShowPage<TGridInverterMainPage>(dlg).Edit("PMaxACEdit"), QStringLiteral("5.5"));
+  ShowPage<TGridInverterOutParamsPage>(dlg);
+  Tick(out.Box("AllowsOverpowerCheckB"));
+  EXPECT_TRUE(inv->HasPnomOverload());
+  ASSERT_TRUE(out.Edit("MaxACPowerTEdit")->isEnabled());
+  EXPECT_EQ(c.TPMax, 35);
+  EXPECT_EQ(out.Label("MaxACPowerVLabel")->text(), QStringLiteral("5.5 ") + ComponentUnit(uikWac));
+  Type(out.Edit("MaxACPowerTEdit"), QStringLiteral("30"));
+  EXPECT_EQ(c.TPMax, 30);
+  EXPECT_TRUE(out.Edit("MaxACPowerTEdit")->toolTip().isEmpty());
+  // A temperature limitation: its limits enabled and corrected (the first at least 2 degrees above the nominal
+  // temperature's, its power at most 99.1 % of the nominal power).
+  Tick(out.Box("TempLimitationCheckB"));
+  ASSERT_TRUE(out.Edit("PowerLimit1Edit")->isEnabled());
+  Type(out.Edit("PowerLimit1TEdit"), QStringLiteral("35"));
+  EXPECT_EQ(c.TPLim1, 42);
+  Type(out.Edit("PowerLimit1Edit"), QStringLiteral("9"));
+  EXPECT_NEAR(c.PLim1, 0.991 * c.PNomConv, 1e-9);
+  EXPECT_TRUE(out.findChild<QWidget*>(QStringLiteral("TempEvaluationGroupB"))->isVisible());
+  // Out of 0 to 100 degrees: refused.
+  Type(out.Edit("NomACPowerTEdit"), QStringLiteral("120"));
+  EXPECT_EQ(c.TPNom, 40);
+  dlg.reject();
 }
 
 }  // namespace

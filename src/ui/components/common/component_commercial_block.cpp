@@ -126,8 +126,10 @@ TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWid
 }
 
 QLineEdit* TComponentCommercialBlock::PriceEdit(int aID) const {
-  if (aID >= fFirstId + kCommUnitPriceOffset && aID <= fFirstId + kCommUnitPriceOffset + 3) return fPrices[aID - fFirstId + kCommUnitPriceOffset];
-  if (aID >= fFirstId + kCommQuantityOffset && aID <= fFirstId + kCommQuantityOffset + 2) return fQuantities[aID - fFirstId + kCommQuantityOffset];
+  const int price = aID - fFirstId - kCommUnitPriceOffset;
+  if (price >= 0 && price < 4) return fPrices[price];
+  const int quantity = aID - fFirstId - kCommQuantityOffset;
+  if (quantity >= 0 && quantity < 3) return fQuantities[quantity];
   return nullptr;
 }
 
