@@ -66,7 +66,9 @@ void InverterMainPageRules(TGridInverter& bInverter, tInverterEditCause aCause) 
 void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, double aEfficMaxIN, double aEfficEuroIN) {
   if (bInverter.Converter && bInverter.UsesEffic3Voltages()) {
     TConverter& c = *bInverter.Converter;
-    if (c.ProfilPIO != nullptr && aProfilIN != nullptr) c.ProfilPIO->CopyInst(aProfilIN);
+    // The single profile is given back in its own place: the voltage profile edited last stays as it is.
+    c.SetProfilPIOToOwn();
+    if (aProfilIN != nullptr) c.ProfilPIO->CopyInst(aProfilIN);
     c.EfficMax = aEfficMaxIN;
     c.EfficEuro = aEfficEuroIN;
   }
@@ -80,6 +82,53 @@ void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, do
     bInverter.NbInputsMain = 1;
     bInverter.NbInputsSec = 1;
   }
+}
+
+void InverterSelectEditedProfile(TGridInverter& bInverter) {
+  if (!bInverter.Converter) return;
+  TConverter& c = *bInverter.Converter;
+  if (!bInverter.UsesEffic3Voltages()) {
+    if (c.ProfilPIO == nullptr || c.ProfilPIO == c.ProfileOf(1) || c.ProfilPIO == c.ProfileOf(2) ||
+        c.ProfilPIO == c.ProfileOf(3))
+      c.SetProfilPIOToOwn();
+    return;
+  }
+  if (c.NoVEff < 1 || c.NoVEff > 3) c.NoVEff = 1;
+  if (c.ProfileOf(c.NoVEff) == nullptr) c.NewVoltageProfile(c.NoVEff);
+  c.SetProfilPIOToVoltage(c.NoVEff);
+}
+
+bool InverterNewEfficiencies(TGridInverter& bInverter) {
+  if (!bInverter.Converter) return false;
+  TConverter& c = *bInverter.Converter;
+  bInverter.SetBit(kInvBitProfilAuto, true);
+  if (!(c.EfficMax > 70 && (c.EfficMax - 10 > c.EfficEuro || c.EfficEuro > c.EfficMax - 0.1))) return false;
+  c.EfficEuro = c.EfficMax - 1.5;
+  (void)c.SetAutoProfileNew(0, false);
+  return true;
+}
+
+bool InverterAsksRenormalization(const TConverter& aConverter, double aPSeuilA, double aPNomA) {
+  const auto outside = [](double aRatio, double aLow, double aHigh) { return !(aRatio > aLow && aRatio < aHigh); };
+  if (aPNomA > 0) {
+    // 1.25 must come out outside: the ratio of 125 to 100 is taken as the nearest decimal says, not a hair under.
+    const double r = std::round(aConverter.PNomConv / aPNomA * 1e9) / 1e9;
+    if (outside(r, 0.8, 1.25)) return true;
+  }
+  if (aPSeuilA > 0) {
+    const double r = std::round(aConverter.PThresh / aPSeuilA * 1e9) / 1e9;
+    if (outside(r, 0.5, 1.5)) return true;
+  }
+  return false;
+}
+
+void InverterRenormalize(TGridInverter& bInverter, double aPSeuilA, double aPNomA) {
+  if (!bInverter.Converter) return;
+  TConverter& c = *bInverter.Converter;
+  if (bInverter.UsesEffic3Voltages())
+    for (int n = 1; n <= 3; ++n) c.RenormalizeProfil(aPSeuilA, aPNomA, n);
+  else
+    c.RenormalizeProfil(aPSeuilA, aPNomA, 0);
 }
 
 void InverterInputsRules(TGridInverter& bInverter, tInverterInputsCause aCause) {

@@ -39,6 +39,23 @@ void InverterMainPageRules(TGridInverter& bInverter, tInverterEditCause aCause);
 // of a single-MPPT or balanced inverter brought to their neutral values.
 void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, double aEfficMaxIN, double aEfficEuroIN);
 
+// ---- The efficiency page ----
+
+// The profile the efficiency page edits: with three input voltages that of the voltage shown (NoVEff, 1 low to 3
+// high, the low one when none is chosen; created empty when missing), otherwise the single profile.
+void InverterSelectEditedProfile(TGridInverter& bInverter);
+
+// A new inverter entering the efficiency page for the first time: the automatic profile, and a European (CEC)
+// efficiency 1.5 % under the maximum one when the one given is implausible (more than 10 % under it, or less
+// than 0.1 % under it). True when the efficiencies were set again.
+bool InverterNewEfficiencies(TGridInverter& bInverter);
+
+// Whether the profile, made for a nominal AC power aPNomA (kW) and a threshold aPSeuilA (W), must be brought to the
+// converter's present ones: a ratio of nominal powers out of ]0.8, 1.25[ or of thresholds out of ]0.5, 1.5[.
+bool InverterAsksRenormalization(const TConverter& aConverter, double aPSeuilA, double aPNomA);
+// The profile (the three voltage profiles with three input voltages) brought to the present powers.
+void InverterRenormalize(TGridInverter& bInverter, double aPSeuilA, double aPNomA);
+
 // ---- The secondary pages ----
 
 // The control behind a refresh of the additional parameters, as far as the rules below care.

@@ -38,6 +38,7 @@ void AddInverterScreenshots(TScreenshotTable& bTable) {
     const char* Name;
     const char* Page;
   } rows[] = {{"grid_inverter", "MainParamTab"},
+              {"grid_inverter_efficiency", "EfficiencyTab"},
               {"grid_inverter_additional", "AddParamTab"},
               {"grid_inverter_output", "POutParamsTab"},
               {"grid_inverter_sizes", "SizesTab"},
