@@ -11,6 +11,7 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/grid_inverter_edit.h"
+#include "util/math/profile.h"
 
 namespace tarvik {
 namespace {
@@ -172,6 +173,82 @@ TEST(GridInverterEdit, RemarksNameABipolarInput) {
                {{"polar input", "bi polar"}, false},
                {{}, false}};
   for (const auto& k : cases) EXPECT_EQ(RemarksSayBipolar(k.Lines), k.Bipolar) << k.Lines.size();
+}
+
+TEST(GridInverterEdit, ANewInverterGetsAPlausibleEuropeanEfficiency) {
+  const struct {
+    double Max, Euro;
+    bool Set;
+    double EuroAfter;
+  } cases[] = {{97, 80, true, 95.5},      // more than 10 % under the maximum
+               {97, 96.95, true, 95.5},   // less than 0.1 % under it
+               {97, 96, false, 96},       // plausible: kept
+               {97, 87, false, 87},       // 10 % under: kept
+               {65, 50, false, 50}};      // no maximum above 70 %: nothing to go by
+  for (const auto& k : cases) {
+    TGridInverter inv;
+    inv.SetBit(kInvBitProfilAuto, false);
+    inv.Converter->EfficMax = k.Max;
+    inv.Converter->EfficEuro = k.Euro;
+    EXPECT_EQ(InverterNewEfficiencies(inv), k.Set) << k.Max << " " << k.Euro;
+    EXPECT_DOUBLE_EQ(inv.Converter->EfficEuro, k.EuroAfter) << k.Max << " " << k.Euro;
+    EXPECT_TRUE(inv.UsesProfilAuto());
+  }
+}
+
+TEST(GridInverterEdit, RenormalizationIsAskedOutsideTheRatios) {
+  const struct {
+    double PNom, PThresh;
+    bool Asked;
+  } cases[] = {{125, 20, true},  {124, 20, false}, {80, 20, true},  {81, 20, false},
+               {100, 30, true},  {100, 29, false}, {100, 10, true}, {100, 11, false}};
+  for (const auto& k : cases) {
+    TConverter c(nullptr);
+    c.PNomConv = k.PNom;
+    c.PThresh = k.PThresh;
+    // The profile was made for 100 kW and a threshold of 20 W.
+    EXPECT_EQ(InverterAsksRenormalization(c, 20, 100), k.Asked) << k.PNom << " kW " << k.PThresh << " W";
+  }
+  TConverter c(nullptr);
+  c.PNomConv = 500;
+  EXPECT_FALSE(InverterAsksRenormalization(c, 0, 0)) << "nothing to compare with";
+}
+
+TEST(GridInverterEdit, ThreeVoltagesEditTheShownProfileAndOKGivesTheSingleOneBack) {
+  TGridInverter inv;
+  TConverter& c = *inv.Converter;
+  c.ProfilPIO->RAZTableC(11);
+  c.ProfilPIO->AddPoint(20, 0);
+  c.ProfilPIO->AddPoint(1000, 950);
+  TProfile single;
+  single.CopyInst(c.ProfilPIO);
+  TProfile* own = c.ProfilPIO;
+  for (int n = 1; n <= 3; ++n) {
+    TProfile* v = c.NewVoltageProfile(n);
+    v->AddPoint(20, 0);
+    v->AddPoint(1000, 900 + 10 * n);
+  }
+  inv.SetEffic3Voltages(true);
+  c.NoVEff = 2;
+  InverterSelectEditedProfile(inv);
+  EXPECT_EQ(c.ProfilPIO, c.ProfileOf(2));
+  c.NoVEff = 0;  // none chosen: the low voltage
+  InverterSelectEditedProfile(inv);
+  EXPECT_EQ(c.ProfilPIO, c.ProfileOf(1));
+  // The edit of the low voltage's profile survives OK; the single profile is the one of the opening.
+  c.ProfilPIO->P(2).Y = 800;
+  c.EfficMax = 90;
+  InverterFinishForOK(inv, &single, 97, 95.5);
+  EXPECT_EQ(c.ProfilPIO, own);
+  EXPECT_EQ(c.ProfilPIO->P(2).Y, 950);
+  EXPECT_EQ(c.ProfileOf(1)->P(2).Y, 800);
+  EXPECT_EQ(c.ProfileOf(3)->P(2).Y, 930);
+  EXPECT_EQ(c.EfficMax, 97);
+  // Back to a single curve (the bit cleared alone): the own profile again, not a voltage's.
+  c.SetProfilPIOToVoltage(3);
+  inv.SetBit(kInvBitEffic3V, false);
+  InverterSelectEditedProfile(inv);
+  EXPECT_EQ(c.ProfilPIO, own);
 }
 
 }  // namespace

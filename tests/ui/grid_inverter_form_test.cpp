@@ -28,10 +28,15 @@
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/components/common/effic_profile_editor.h"
+#include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/inverter/add_param_page.h"
+#include "ui/components/inverter/efficiency_page.h"
 #include "ui/components/inverter/main_param_page.h"
 #include "ui/components/inverter/out_param_page.h"
 #include "ui/components/inverter/sizes_page.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "util/math/profile.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
 #include "util/core/global_vars.h"
@@ -532,6 +537,116 @@ TEST_F(GridInverterFormTest, TheTemperatureLimitsOfTheACPower) {
   Type(out.Edit("NomACPowerTEdit"), QStringLiteral("120"));
   EXPECT_EQ(c.TPNom, 40);
   dlg.reject();
+}
+
+TEST_F(GridInverterFormTest, ANewInverterEntersTheEfficiencyPageWithAPlausibleEuropeanEfficiency) {
+  // 97 % maximum: 80 % and 96.95 % European are implausible and become 97 - 1.5 = 95.5 %; 96 % stays.
+  const struct {
+    double Euro, Expected;
+  } cases[] = {{80, 95.5}, {96.95, 95.5}, {96, 96}};
+  for (const auto& k : cases) {
+    TGridInverter fresh;
+    fresh.SetNewObj();
+    fresh.Converter->PNomConv = 10;
+    fresh.Converter->EfficMax = 97;
+    fresh.Converter->EfficEuro = k.Euro;
+    TGridInverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, fresh));
+    auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+    EXPECT_NEAR(fresh.Converter->EfficEuro, k.Expected, 1e-4) << k.Euro;
+    EXPECT_TRUE(fresh.UsesProfilAuto());
+    EXPECT_EQ(eff.Edit("EuroEfficEdit")->text(), QString::number(k.Expected, 'f', 2)) << k.Euro;
+    // The automatic profile is not edited by hand.
+    EXPECT_FALSE(eff.ProfileWidget()->XEdit(2)->isEnabled());
+    EXPECT_FALSE(eff.ProfileWidget()->InsertButton()->isVisible());
+    dlg.reject();
+  }
+}
+
+TEST_F(GridInverterFormTest, ANominalPowerChangedFarEnoughAsksToRenormalizeTheProfile) {
+  // The demo profile is made for 5 kW: 6.25 kW is 1.25 times that (asked), 6.2 kW 1.24 times (not asked).
+  const struct {
+    const char* PNom;
+    bool Asked;
+  } cases[] = {{"6.25", true}, {"6.2", false}};
+  for (const auto& k : cases) {
+    std::unique_ptr<TGridInverter> inv = DemoInverter();
+    ASSERT_EQ(inv->Converter->PNomConv, 5);
+    TGridInverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+    Type(Main(dlg).Edit("PNomACEdit"), QLatin1String(k.PNom));
+    Boxes.clear();
+    auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+    const bool asked = !Boxes.filter(UiText("DoYouWantRenormalize")).isEmpty();
+    EXPECT_EQ(asked, k.Asked) << k.PNom;
+    // Whatever the answer, the profile now stands for the new power: entering again asks nothing.
+    EXPECT_EQ(eff.PNomA, inv->Converter->PNomConv);
+    ShowPage<TGridInverterMainPage>(dlg);
+    Boxes.clear();
+    ShowPage<TGridInverterEfficiencyPage>(dlg);
+    EXPECT_TRUE(Boxes.isEmpty()) << k.PNom;
+    dlg.reject();
+  }
+}
+
+TEST_F(GridInverterFormTest, EfficienciesOfTheAutomaticProfileAreBroughtToTheirLimits) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  ASSERT_TRUE(inv->UsesProfilAuto());
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+  Boxes.clear();
+  Type(eff.Edit("MaxEfficEdit"), QStringLiteral("99.9"));
+  EXPECT_DOUBLE_EQ(inv->Converter->EfficMax, 99.6);
+  Type(eff.Edit("EuroEfficEdit"), QStringLiteral("50"));
+  EXPECT_DOUBLE_EQ(inv->Converter->EfficEuro, 70);
+  EXPECT_TRUE(Boxes.isEmpty());
+  // The profile is built again from them: its best point is the maximum efficiency, at 0.01 %.
+  Type(eff.Edit("EuroEfficEdit"), QStringLiteral("97"));
+  EXPECT_NEAR(inv->Converter->GetMaxEfficiency(0), 99.6, 0.01);
+  // The plot takes no edit while the profile is automatic.
+  const int points = inv->Converter->ProfilPIO->NPtsEff;
+  const double secondY = inv->Converter->ProfilPIO->P(2).Y;
+  TPVModelImage* image = eff.ProfileWidget()->Image();
+  QTest::mouseClick(image, Qt::RightButton, {}, QPoint(image->width() / 2, image->height() / 2));
+  EXPECT_EQ(inv->Converter->ProfilPIO->NPtsEff, points);
+  EXPECT_EQ(inv->Converter->ProfilPIO->P(2).Y, secondY);
+  EXPECT_TRUE(inv->UsesProfilAuto());
+  // Manual: the table is typed in, the efficiencies follow the profile.
+  Tick(eff.Box("BuildProfileCheckB"));
+  ASSERT_FALSE(inv->UsesProfilAuto());
+  EXPECT_TRUE(eff.ProfileWidget()->XEdit(2)->isEnabled());
+  EXPECT_TRUE(eff.ProfileWidget()->InsertButton()->isVisible());
+  dlg.reject();
+}
+
+TEST_F(GridInverterFormTest, ThreeInputVoltagesShowOneProfileAtATime) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+  EXPECT_FALSE(eff.Radio("MediumVoltageRadioB")->isVisible());
+  EXPECT_TRUE(eff.findChild<QWidget*>(QStringLiteral("InfoPanel3VIN"))->isVisible());
+  ShowPage<TGridInverterMainPage>(dlg);
+  Tick(Main(dlg).Box("EfficVoltageCheckB"));
+  ASSERT_TRUE(inv->UsesEffic3Voltages());
+  ShowPage<TGridInverterEfficiencyPage>(dlg);
+  ASSERT_TRUE(eff.Radio("MediumVoltageRadioB")->isVisible());
+  TConverter& c = *inv->Converter;
+  EXPECT_EQ(c.ProfilPIO, c.ProfileOf(1));  // the low voltage first
+  Pick(eff.Radio("MediumVoltageRadioB"));
+  EXPECT_EQ(c.NoVEff, 2);
+  EXPECT_EQ(c.ProfilPIO, c.ProfileOf(2));
+  Type(eff.Edit("MediumVoltageEdit"), QStringLiteral("450"));
+  EXPECT_EQ(c.VNomEff[2], 450);
+  // The developer's test lists the powers about the high voltage, 50 V under and over it.
+  Type(eff.Edit("HighVoltageEdit"), QStringLiteral("600"));
+  const QString test = eff.TestText();
+  EXPECT_TRUE(test.contains(QStringLiteral("Vin1 = 550, POutBrute (VIn1) = "))) << test.toStdString();
+  EXPECT_TRUE(test.contains(QStringLiteral("Vin2 = 650, PInBrute (VIn2) = "))) << test.toStdString();
+  EXPECT_FALSE(eff.findChild<QPushButton*>(QStringLiteral("TestBtn"))->isVisible());  // developer mode only
+  dlg.reject();
+  EXPECT_FALSE(inv->UsesEffic3Voltages());
 }
 
 }  // namespace

@@ -282,7 +282,6 @@ void TGridInverterEfficiencyPage::OnVariableChanged() {
 void TGridInverterEfficiencyPage::StoreVar() {
   TGridInverter& inv = Inverter();
   TConverter& c = *inv.Converter;
-  TTransferController& t = Controller();
   const QWidget& p = *this;
   Label("CommentLabel1")->setText(QString::fromStdString(inv.Commercial->Manuf_Model()));
   InverterSelectEditedProfile(inv);
@@ -313,13 +312,9 @@ void TGridInverterEfficiencyPage::StoreVar() {
   for (const char* n : {"BuildProfileCheckB", "MaxEfficEdit", "EuroEfficEdit", "EuroEfficRadioB", "CECEfficRadioB",
                         "ResFactorEdit", "ResFactorCheckB"})
     byAuto = byAuto || Form.SenderIs(n);
+  // The automatic profile is not edited by hand: no mouse edits, the table read-only, no Insert or Delete.
+  fEditor->SetEditable(!autoProfile);
   fWidget->Refresh(byAuto);
-  fWidget->InsertButton()->setVisible(!autoProfile);
-  fWidget->DeleteButton()->setVisible(!autoProfile);
-  for (int i = 1; i <= kEffProfRows; ++i) {
-    fWidget->XEdit(i)->setEnabled(!autoProfile);
-    fWidget->YEdit(i)->setEnabled(!autoProfile);
-  }
   const bool efficEnabled = autoProfile || c.VerifEfficProfile(0).HasFatalError();
   for (const char* n : {"MaxEfficEdit", "EuroEfficEdit"}) {
     QLineEdit* e = Edit(n);
@@ -341,7 +336,6 @@ void TGridInverterEfficiencyPage::StoreVar() {
   w->setText(msg);
   w->setToolTip(msg);
   w->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(rec).name()));
-  (void)t;
 }
 
 QString TGridInverterEfficiencyPage::TestText() const {
