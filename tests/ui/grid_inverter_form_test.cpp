@@ -649,5 +649,37 @@ TEST_F(GridInverterFormTest, ThreeInputVoltagesShowOneProfileAtATime) {
   EXPECT_FALSE(inv->UsesEffic3Voltages());
 }
 
+TEST_F(GridInverterFormTest, APastedInverterShowsOnEveryPage) {
+  // The line of an inverter of 6.25 kW, power factor allowed, tan phi max 0.75 (cos 0.8), remarks naming a
+  // bipolar input.
+  std::unique_ptr<TGridInverter> source = DemoInverter();
+  source->Converter->PNomConv = 6.25;
+  source->Converter->PMaxOUT = 6.25;
+  source->SetBit(kInvBitPowerFactor, true);
+  source->TanPhiMax = 0.75;
+  source->Commercial->Remarks = {"Input: bipolar"};
+  ASSERT_EQ(Clipboard().SetText(source->SetToString() + "\r\n"), TClipboardAccess::Done);
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& out = ShowPage<TGridInverterOutParamsPage>(dlg);
+  ShowPage<TGridInverterMainPage>(dlg);
+  ASSERT_TRUE(dlg.PasteButton()->isVisible());
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  ASSERT_EQ(inv->Converter->PNomConv, 6.25);
+  ShowPage<TGridInverterOutParamsPage>(dlg);
+  EXPECT_EQ(out.Edit("CosPhiLagEdit")->text(), QStringLiteral("0.800"));
+  auto& sizes = ShowPage<TGridInverterSizesPage>(dlg);
+  // The line keeps a remark's text after its label: the editor shows the inverter's remarks as read.
+  ASSERT_FALSE(inv->Commercial->Remarks.empty());
+  EXPECT_TRUE(sizes.Remarks()->toPlainText().contains(QStringLiteral("bipolar")));
+  EXPECT_EQ(sizes.Remarks()->toPlainText(), QString::fromStdString(inv->Commercial->Remarks[0]));
+  // The pasted profile stands for the pasted 6.25 kW: no renormalisation question.
+  Boxes.clear();
+  ShowPage<TGridInverterEfficiencyPage>(dlg);
+  EXPECT_TRUE(Boxes.filter(UiText("DoYouWantRenormalize")).isEmpty());
+  dlg.reject();
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -274,6 +274,11 @@ void TGridInverterEfficiencyPage::OnEnter() {
   ModifProfil = true;
 }
 
+void TGridInverterEfficiencyPage::AfterPaste() {
+  PSeuilA = Inverter().Converter->PThresh;
+  PNomA = Inverter().Converter->PNomConv;
+}
+
 void TGridInverterEfficiencyPage::OnVariableChanged() {
   // The table's typed points go back into the profile.
   if (IsActive() && fWidget != nullptr) fWidget->WriteBack();

@@ -50,6 +50,8 @@ class TGridInverterEfficiencyPage : public TGridInverterPage {
   void SetTextLanguage() override;
   void OnEnter() override;
   void OnVariableChanged() override;
+  // The pasted profile stands for the pasted powers.
+  void AfterPaste() override;
   int HelpTopic() const override { return kInvEfficiencyHelp; }
 
   // The developer's test of the converter model (the Test button, shown in the developer mode only): the

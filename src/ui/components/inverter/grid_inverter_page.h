@@ -33,6 +33,8 @@ class TGridInverterPage : public QWidget {
   virtual void OnVariableChanged() {}
   // The page has just become the one in front (before the dialog's refresh).
   virtual void OnEnter() {}
+  // The dialog's inverter was replaced by a pasted one (before the dialog's refresh).
+  virtual void AfterPaste() {}
   // The help topic F1 opens on this page.
   virtual int HelpTopic() const { return 0; }
   bool IsActive() const;

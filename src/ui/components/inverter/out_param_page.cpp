@@ -191,6 +191,8 @@ void TGridInverterOutParamsPage::DefVar() {
   fTempImage->SetPlot(fTempPlot.get());
 }
 
+void TGridInverterOutParamsPage::AfterPaste() { InverterOutputRules(Inverter(), tInverterOutputCause::Paste, fCosPhi); }
+
 void TGridInverterOutParamsPage::StoreVar() {
   TGridInverter& inv = Inverter();
   TConverter& c = *inv.Converter;
@@ -206,7 +208,7 @@ void TGridInverterOutParamsPage::StoreVar() {
     tInverterOutputCause Cause;
   } causes[] = {{"TanPhiMinEdit", tInverterOutputCause::TanPhiMin},   {"TanPhiMaxEdit", tInverterOutputCause::TanPhiMax},
                 {"CosPhiLeadEdit", tInverterOutputCause::CosPhiLead}, {"CosPhiLagEdit", tInverterOutputCause::CosPhiLag},
-                {"PasteBtn", tInverterOutputCause::Paste},            {"AllowsPowerFactCheckB", tInverterOutputCause::PowerFactorBox}};
+                {"AllowsPowerFactCheckB", tInverterOutputCause::PowerFactorBox}};
   for (const auto& k : causes)
     if (Form.SenderIs(k.Sender)) cause = k.Cause;
   InverterOutputRules(inv, cause, fCosPhi);

@@ -49,6 +49,8 @@ class TGridInverterOutParamsPage : public TGridInverterPage {
   void DefVar() override;
   void StoreVar() override;
   void SetTextLanguage() override;
+  // The cos phi shown follow the pasted tan phi.
+  void AfterPaste() override;
   int HelpTopic() const override { return kInvOutParamsHelp; }
 
   QLineEdit* Edit(const char* aObjectName) const;
