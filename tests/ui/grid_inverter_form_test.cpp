@@ -32,6 +32,7 @@
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/inverter/add_param_page.h"
 #include "ui/components/inverter/efficiency_page.h"
+#include "ui/components/inverter/inverter_commercial_page.h"
 #include "ui/components/inverter/main_param_page.h"
 #include "ui/components/inverter/out_param_page.h"
 #include "ui/components/inverter/sizes_page.h"
@@ -40,6 +41,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
 #include "util/files/clipboard_str.h"
 #include "ui_test_app.h"
 
@@ -634,7 +636,14 @@ TEST_F(GridInverterFormTest, ThreeInputVoltagesShowOneProfileAtATime) {
   ASSERT_TRUE(eff.Radio("MediumVoltageRadioB")->isVisible());
   TConverter& c = *inv->Converter;
   EXPECT_EQ(c.ProfilPIO, c.ProfileOf(1));  // the low voltage first
+  // The button of the voltage shown changes nothing; another writes its own voltage once.
+  TTransferController& t = dlg.TransferController();
+  Pick(eff.Radio("LowVoltageRadioB"));
+  EXPECT_FALSE(t.HasVariableChanged(kInvEffHighRadioId + 2));
+  EXPECT_EQ(c.NoVEff, 1);
   Pick(eff.Radio("MediumVoltageRadioB"));
+  EXPECT_TRUE(t.HasVariableChanged(kInvEffHighRadioId + 1));
+  EXPECT_FALSE(t.HasVariableChanged(kInvEffHighRadioId + 2));
   EXPECT_EQ(c.NoVEff, 2);
   EXPECT_EQ(c.ProfilPIO, c.ProfileOf(2));
   Type(eff.Edit("MediumVoltageEdit"), QStringLiteral("450"));
@@ -679,6 +688,29 @@ TEST_F(GridInverterFormTest, APastedInverterShowsOnEveryPage) {
   ShowPage<TGridInverterEfficiencyPage>(dlg);
   EXPECT_TRUE(Boxes.filter(UiText("DoYouWantRenormalize")).isEmpty());
   dlg.reject();
+}
+
+TEST_F(GridInverterFormTest, TurkishHasNoWordForTheAtBeforeATemperatureNorTheForBeforeAQuantity) {
+  const char* const atLabels[] = {"MaxACPowerTLabel", "PowerLimit1TLabel", "PowerLimitAbsTLabel"};
+  for (const tLanguage language : {lgEnglish, lgTurkish}) {
+    SetLanguageTemporarily(language);
+    std::unique_ptr<TGridInverter> inv = DemoInverter();
+    TGridInverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+    const bool turkish = language == lgTurkish;
+    auto& out = ShowPage<TGridInverterOutParamsPage>(dlg);
+    for (const char* n : atLabels) {
+      EXPECT_EQ(out.Label(n)->isVisible(), !turkish) << n;
+      EXPECT_EQ(out.Label(n)->text(), UiText("AtValue")) << n;
+    }
+    auto& comm = ShowPage<TGridInverterCommercialPage>(dlg);
+    for (const char* n : {"For1Label", "For2Label", "For3Label"})
+      EXPECT_EQ(comm.findChild<QLabel*>(QLatin1String(n))->text(), turkish ? QString() : UiText("For")) << n;
+    // The page tabs and the check box keep their texts from the table: a missing key shows as itself.
+    EXPECT_EQ(out.Box("AllowsOverpowerCheckB")->text(), UiText("AllowsOverPower", toCapital));
+    dlg.reject();
+    RevertLanguage();
+  }
 }
 
 }  // namespace

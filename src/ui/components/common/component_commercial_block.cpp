@@ -27,6 +27,9 @@ TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWid
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   for (auto& l : fLabels) l = new QLabel(this);
+  const char* const labelNames[9] = {"ManufCommLabel", "YearDebLabel", "YearEndLabel", "CommentLabel", "ForUnitLabel",
+                                     "For1Label",      "For2Label",    "For3Label",    "DateLabel"};
+  for (int i = 0; i < 9; ++i) fLabels[i]->setObjectName(QLatin1String(labelNames[i]));
   auto* desc = new QGridLayout;
   fManuf = new QLineEdit(this);
   fManuf->setObjectName(QStringLiteral("ManufEdit"));
