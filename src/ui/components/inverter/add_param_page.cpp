@@ -53,12 +53,7 @@ void InvAddCountRow(QWidget* aParent, QGridLayout* aGrid, int aRow, const char* 
 TGridInverterAddParamsPage::TGridInverterAddParamsPage(TGridInverterForm& aForm)
     : TGridInverterPage(aForm, QStringLiteral("AddParamTab")) {
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QHBoxLayout;
-  title->addWidget(InvNamed<QLabel>(this, "DescrLabel2"));
-  QLabel* comment = ComponentPageTitleLabel(this);
-  comment->setObjectName(QStringLiteral("CommentLabel2"));
-  title->addWidget(comment, 1);
-  layout->addLayout(title);
+  AddTitleRow(layout, "DescrLabel2", "CommentLabel2");
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
@@ -180,15 +175,6 @@ TGridInverterAddParamsPage::TGridInverterAddParamsPage(TGridInverterForm& aForm)
 
 QString TGridInverterAddParamsPage::Caption() const { return UiText("AdditionalParameter", toCapital); }
 
-QLineEdit* TGridInverterAddParamsPage::Edit(const char* aObjectName) const {
-  return findChild<QLineEdit*>(QLatin1String(aObjectName));
-}
-QCheckBox* TGridInverterAddParamsPage::Box(const char* aObjectName) const {
-  return findChild<QCheckBox*>(QLatin1String(aObjectName));
-}
-QRadioButton* TGridInverterAddParamsPage::Radio(const char* aObjectName) const {
-  return findChild<QRadioButton*>(QLatin1String(aObjectName));
-}
 
 void TGridInverterAddParamsPage::SetTextLanguage() {
   const QWidget& p = *this;
@@ -299,8 +285,7 @@ void TGridInverterAddParamsPage::StoreVar() {
   TGridInverter& inv = Inverter();
   TTransferController& t = Controller();
   const QWidget& p = *this;
-  QLabel* comment = findChild<QLabel*>(QStringLiteral("CommentLabel2"));
-  comment->setText(QString::fromStdString(inv.Commercial->Manuf_Model()));
+  ShowTitle();
   tInverterInputsCause cause = tInverterInputsCause::Other;
   if (Form.SenderIs("MultiMpptCheckB")) cause = tInverterInputsCause::MultiMPPTBox;
   if (Form.SenderIs("NbMultiMpptInputsEdit")) cause = tInverterInputsCause::NbMPPTEdit;

@@ -38,10 +38,6 @@ class TGridInverterAddParamsPage : public TGridInverterPage {
   void SetTextLanguage() override;
   int HelpTopic() const override { return kInvAddParamsHelp; }
 
-  // A control of the page by its object name (tests).
-  QLineEdit* Edit(const char* aObjectName) const;
-  QCheckBox* Box(const char* aObjectName) const;
-  QRadioButton* Radio(const char* aObjectName) const;
 };
 
 }  // namespace tarvik::ui

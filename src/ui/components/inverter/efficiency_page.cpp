@@ -47,12 +47,7 @@ std::string InvTestNum(double aValue) { return ReStr(aValue, 0, 3); }
 TGridInverterEfficiencyPage::TGridInverterEfficiencyPage(TGridInverterForm& aForm)
     : TGridInverterPage(aForm, QStringLiteral("EfficiencyTab")) {
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QHBoxLayout;
-  title->addWidget(InvNamed<QLabel>(this, "DescrLabel1"));
-  QLabel* comment = ComponentPageTitleLabel(this);
-  comment->setObjectName(QStringLiteral("CommentLabel1"));
-  title->addWidget(comment, 1);
-  layout->addLayout(title);
+  AddTitleRow(layout, "DescrLabel1", "CommentLabel1");
   // The page's own groups in a column beside the profile editor.
   auto* columns = new QHBoxLayout;
   auto* top = new QVBoxLayout;
@@ -146,18 +141,6 @@ TGridInverterEfficiencyPage::~TGridInverterEfficiencyPage() {
 
 QString TGridInverterEfficiencyPage::Caption() const { return UiText("EfficiencyCurve"); }
 
-QLineEdit* TGridInverterEfficiencyPage::Edit(const char* aObjectName) const {
-  return findChild<QLineEdit*>(QLatin1String(aObjectName));
-}
-QCheckBox* TGridInverterEfficiencyPage::Box(const char* aObjectName) const {
-  return findChild<QCheckBox*>(QLatin1String(aObjectName));
-}
-QRadioButton* TGridInverterEfficiencyPage::Radio(const char* aObjectName) const {
-  return findChild<QRadioButton*>(QLatin1String(aObjectName));
-}
-QLabel* TGridInverterEfficiencyPage::Label(const char* aObjectName) const {
-  return findChild<QLabel*>(QLatin1String(aObjectName));
-}
 
 void TGridInverterEfficiencyPage::SetTextLanguage() {
   const QWidget& p = *this;
@@ -288,7 +271,7 @@ void TGridInverterEfficiencyPage::StoreVar() {
   TGridInverter& inv = Inverter();
   TConverter& c = *inv.Converter;
   const QWidget& p = *this;
-  Label("CommentLabel1")->setText(QString::fromStdString(inv.Commercial->Manuf_Model()));
+  ShowTitle();
   InverterSelectEditedProfile(inv);
   const bool threeV = inv.UsesEffic3Voltages();
   InvSetEnabled(p, {"Eff3VoltagesGroupB"}, true);

@@ -60,10 +60,6 @@ class TGridInverterEfficiencyPage : public TGridInverterPage {
   void OnClickTest();
   QString TestText() const;
 
-  QLineEdit* Edit(const char* aObjectName) const;
-  QCheckBox* Box(const char* aObjectName) const;
-  QRadioButton* Radio(const char* aObjectName) const;
-  QLabel* Label(const char* aObjectName) const;
   TEfficProfileWidget* ProfileWidget() const { return fWidget; }
   TEfficProfileEditor* ProfileEditor() const { return fEditor.get(); }
   // What the profile stands for (the renormalisation question compares the inverter's powers with them).

@@ -15,12 +15,7 @@ namespace tarvik::ui {
 TGridInverterCommercialPage::TGridInverterCommercialPage(TGridInverterForm& aForm)
     : TGridInverterPage(aForm, QStringLiteral("CommercialTab")) {
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QHBoxLayout;
-  title->addWidget(InvNamed<QLabel>(this, "DescrLabel6"));
-  QLabel* comment = ComponentPageTitleLabel(this);
-  comment->setObjectName(QStringLiteral("CommentLabel6"));
-  title->addWidget(comment, 1);
-  layout->addLayout(title);
+  AddTitleRow(layout, "DescrLabel6", "CommentLabel6");
   fBlock = new TComponentCommercialBlock(aForm, this, kInvCommFirstId, kInvPricesHelp);
   layout->addWidget(fBlock, 1);
 }
@@ -36,7 +31,7 @@ void TGridInverterCommercialPage::DefVar() { fBlock->DefVar(*Inverter().Commerci
 
 void TGridInverterCommercialPage::StoreVar() {
   TGridInverter& inv = Inverter();
-  findChild<QLabel*>(QStringLiteral("CommentLabel6"))->setText(QString::fromStdString(inv.Commercial->Manuf_Model()));
+  ShowTitle();
   fBlock->StoreVar(inv.Converter && inv.Converter->PNomConv != 0);
 }
 

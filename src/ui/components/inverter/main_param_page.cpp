@@ -205,15 +205,6 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
 
 QString TGridInverterMainPage::Caption() const { return UiText("MainParameter", toCapital); }
 
-QLineEdit* TGridInverterMainPage::Edit(const char* aObjectName) const {
-  return findChild<QLineEdit*>(QLatin1String(aObjectName));
-}
-QCheckBox* TGridInverterMainPage::Box(const char* aObjectName) const {
-  return findChild<QCheckBox*>(QLatin1String(aObjectName));
-}
-QRadioButton* TGridInverterMainPage::Radio(const char* aObjectName) const {
-  return findChild<QRadioButton*>(QLatin1String(aObjectName));
-}
 
 void TGridInverterMainPage::SetTextLanguage() {
   const auto setText = [this](const char* aName, const QString& aText) {

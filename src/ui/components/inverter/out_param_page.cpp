@@ -41,12 +41,7 @@ QString InvOutPowerText(double aKW, const QString& aUnit) {
 TGridInverterOutParamsPage::TGridInverterOutParamsPage(TGridInverterForm& aForm)
     : TGridInverterPage(aForm, QStringLiteral("POutParamsTab")) {
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QHBoxLayout;
-  title->addWidget(InvNamed<QLabel>(this, "DescrLabel4"));
-  QLabel* comment = ComponentPageTitleLabel(this);
-  comment->setObjectName(QStringLiteral("CommentLabel4"));
-  title->addWidget(comment, 1);
-  layout->addLayout(title);
+  AddTitleRow(layout, "DescrLabel4", "CommentLabel4");
   auto* top = new QHBoxLayout;
   // Power factor.
   auto* pf = InvNamed<QGroupBox>(this, "PowerFactorGroupB");
@@ -115,18 +110,6 @@ TGridInverterOutParamsPage::~TGridInverterOutParamsPage() { fTempImage->SetPlot(
 
 QString TGridInverterOutParamsPage::Caption() const { return UiText("OutputParameters", toCapital); }
 
-QLineEdit* TGridInverterOutParamsPage::Edit(const char* aObjectName) const {
-  return findChild<QLineEdit*>(QLatin1String(aObjectName));
-}
-QCheckBox* TGridInverterOutParamsPage::Box(const char* aObjectName) const {
-  return findChild<QCheckBox*>(QLatin1String(aObjectName));
-}
-QRadioButton* TGridInverterOutParamsPage::Radio(const char* aObjectName) const {
-  return findChild<QRadioButton*>(QLatin1String(aObjectName));
-}
-QLabel* TGridInverterOutParamsPage::Label(const char* aObjectName) const {
-  return findChild<QLabel*>(QLatin1String(aObjectName));
-}
 
 void TGridInverterOutParamsPage::SetTextLanguage() {
   const QWidget& p = *this;
@@ -197,7 +180,7 @@ void TGridInverterOutParamsPage::StoreVar() {
   TGridInverter& inv = Inverter();
   TConverter& c = *inv.Converter;
   const QWidget& p = *this;
-  Label("CommentLabel4")->setText(QString::fromStdString(inv.Commercial->Manuf_Model()));
+  ShowTitle();
   InvSetEnabled(p,
                 {"TanPhiMinLabel", "TanPhiMinEdit", "CosPhiLeadLabel", "CosPhiLeadEdit", "TanPhiMaxLabel", "TanPhiMaxEdit",
                  "CosPhiLagLabel", "CosPhiLagEdit", "PNomDefGroupB", "PnomApparentRadioB", "PnomActiveRadioB"},

@@ -53,10 +53,6 @@ class TGridInverterOutParamsPage : public TGridInverterPage {
   void AfterPaste() override;
   int HelpTopic() const override { return kInvOutParamsHelp; }
 
-  QLineEdit* Edit(const char* aObjectName) const;
-  QCheckBox* Box(const char* aObjectName) const;
-  QRadioButton* Radio(const char* aObjectName) const;
-  QLabel* Label(const char* aObjectName) const;
   const TInverterCosPhi& CosPhi() const { return fCosPhi; }
   TCurveSetPlot* TempPlot() const { return fTempPlot.get(); }
 

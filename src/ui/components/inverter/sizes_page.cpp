@@ -37,12 +37,7 @@ QStringList InvRemarkLines(const std::vector<std::string>& aRemarks) {
 TGridInverterSizesPage::TGridInverterSizesPage(TGridInverterForm& aForm)
     : TGridInverterPage(aForm, QStringLiteral("SizesTab")) {
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QHBoxLayout;
-  title->addWidget(InvNamed<QLabel>(this, "DescrLabel5"));
-  QLabel* comment = ComponentPageTitleLabel(this);
-  comment->setObjectName(QStringLiteral("CommentLabel5"));
-  title->addWidget(comment, 1);
-  layout->addLayout(title);
+  AddTitleRow(layout, "DescrLabel5", "CommentLabel5");
   auto* top = new QHBoxLayout;
   auto* sizes = InvNamed<QGroupBox>(this, "SizesGroupB");
   auto* sg = new QGridLayout(sizes);
@@ -92,12 +87,6 @@ TGridInverterSizesPage::TGridInverterSizesPage(TGridInverterForm& aForm)
 
 QString TGridInverterSizesPage::Caption() const { return UiText("SizesAndTechnology"); }
 
-QLineEdit* TGridInverterSizesPage::Edit(const char* aObjectName) const {
-  return findChild<QLineEdit*>(QLatin1String(aObjectName));
-}
-QRadioButton* TGridInverterSizesPage::Radio(const char* aObjectName) const {
-  return findChild<QRadioButton*>(QLatin1String(aObjectName));
-}
 
 void TGridInverterSizesPage::SetTextLanguage() {
   const QWidget& p = *this;
@@ -164,7 +153,7 @@ void TGridInverterSizesPage::OnChangeRemarks() {
 
 void TGridInverterSizesPage::StoreVar() {
   TGridInverter& inv = Inverter();
-  findChild<QLabel*>(QStringLiteral("CommentLabel5"))->setText(QString::fromStdString(inv.Commercial->Manuf_Model()));
+  ShowTitle();
   // The remarks may have come from elsewhere (a paste, Cancel's copy): the editor follows while not being typed in.
   if (!fRemarks->hasFocus()) ShowRemarks();
   InvSetEnabled(*this, {"ModeOperRadioGroup"}, !inv.GetBit(kInvBitSolarEdge));

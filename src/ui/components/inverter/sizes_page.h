@@ -32,8 +32,6 @@ class TGridInverterSizesPage : public TGridInverterPage {
   void SetTextLanguage() override;
   int HelpTopic() const override { return kInvSizesHelp; }
 
-  QLineEdit* Edit(const char* aObjectName) const;
-  QRadioButton* Radio(const char* aObjectName) const;
   QPlainTextEdit* Remarks() const { return fRemarks; }
 
  private:
