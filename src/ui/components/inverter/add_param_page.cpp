@@ -77,6 +77,7 @@ TGridInverterAddParamsPage::TGridInverterAddParamsPage(TGridInverterForm& aForm)
   auto* mppt = InvNamed<QGroupBox>(secondary, "MultiMpptGroupB");
   auto* mg = new QGridLayout(mppt);
   mg->addWidget(InvNamed<QCheckBox>(mppt, "MultiMpptCheckB"), 0, 0, 1, 3);
+  mg->addWidget(ComponentHelpButton(mppt, Form, kInvMultiMPPTHelp, "MultiMPPTHelpBtn"), 0, 3, Qt::AlignRight);
   InvAddCountRow(mppt, mg, 1, "NbMultiMpptInputsLabel", "NbMultiMpptInputsEdit", "NbMultiMpptInputsUpDown");
   mg->addWidget(InvNamed<QCheckBox>(mppt, "UnbalancedMPPTCheckB"), 2, 0, 1, 3);
   mg->setColumnStretch(3, 1);
@@ -122,6 +123,7 @@ TGridInverterAddParamsPage::TGridInverterAddParamsPage(TGridInverterForm& aForm)
     ag->addWidget(InvEdit(aux, auxRows[i][1], 60), i, 1);
     ag->addWidget(InvNamed<QLabel>(aux, auxRows[i][2]), i, 2);
   }
+  ag->addWidget(ComponentHelpButton(aux, Form, kInvFanAndAuxHelp, "FanAndAuxHelpBtn"), 0, 3, Qt::AlignRight);
   ag->setColumnStretch(3, 1);
   left->addWidget(aux);
   auto* night = InvNamed<QGroupBox>(this, "NightConsumptionGroupB");

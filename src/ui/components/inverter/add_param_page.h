@@ -27,6 +27,8 @@ inline constexpr int kInvAddAuxThreshId = 252;
 inline constexpr int kInvAddNightLossId = 253;
 
 inline constexpr int kInvAddParamsHelp = 433;
+inline constexpr int kInvMultiMPPTHelp = 437;
+inline constexpr int kInvFanAndAuxHelp = 429;
 
 class TGridInverterAddParamsPage : public TGridInverterPage {
  public:

@@ -229,11 +229,13 @@ void TGridInverterEfficiencyPage::DefVar() {
     for (int k = 0; k < 3; ++k) link(base + k, base + (k + 2) % 3, base + (k + 1) % 3);
   link(kInvEffMaxId, 0, kInvEffEuroId);
   link(kInvEffEuroId, kInvEffMaxId, 0);
-  QLabel* thresh = fWidget->findChild<QLabel*>(QStringLiteral("ThreshLabel"));
+  // The first row is the threshold, with no output: shown, not typed.
   const QString threshHint = UiText("ThreshHint", toCapital);
-  for (QWidget* w : {static_cast<QWidget*>(thresh), static_cast<QWidget*>(fWidget->XEdit(1)),
-                     static_cast<QWidget*>(fWidget->YEdit(1))})
-    if (w != nullptr) w->setToolTip(threshHint);
+  for (QLineEdit* e : {fWidget->XEdit(1), fWidget->YEdit(1)}) {
+    e->setToolTip(threshHint);
+    e->setReadOnly(true);
+    e->setStyleSheet(QLatin1String(kInvEffInfoStyle));
+  }
   PSeuilA = c.PThresh;
   PNomA = c.PNomConv;
   ModifProfil = false;
