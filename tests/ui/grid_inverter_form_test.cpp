@@ -713,5 +713,23 @@ TEST_F(GridInverterFormTest, TurkishHasNoWordForTheAtBeforeATemperatureNorTheFor
   }
 }
 
+TEST_F(GridInverterFormTest, VisitingEveryPageOfAnUnchangedInverterSavesNothing) {
+  // The demo inverters: one with an automatic profile, one with a profile of its own.
+  for (const char* file : {"Generic_Grid_5kW.OND", "SamplePower_SP60_10.OND"}) {
+    auto inv = std::make_unique<TGridInverter>();
+    ASSERT_EQ(inv->ReadObjet((fDemo / "Inverters" / file).string()), 0) << file;
+    TGridInverterForm dlg(nullptr);
+    int saves = 0;
+    dlg.RunSave = [&saves](TGridInverterForm&, bool, bool) { return ++saves, mrNoToAll; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+    for (int i = 0; i < dlg.PageControl()->count(); ++i) dlg.PageControl()->setCurrentIndex(i);
+    Boxes.clear();
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrOk) << file;
+    EXPECT_EQ(saves, 0) << file;
+    EXPECT_TRUE(Boxes.isEmpty()) << file << " " << Boxes.join(QLatin1Char('|')).toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::ui
