@@ -251,5 +251,24 @@ TEST(GridInverterEdit, ThreeVoltagesEditTheShownProfileAndOKGivesTheSingleOneBac
   EXPECT_EQ(c.ProfilPIO, own);
 }
 
+TEST(GridInverterEdit, ScaleButtonsMoveOneEndOfTheOrdinate) {
+  const struct {
+    bool Upper;
+    int Steps;
+    double Min, Max;
+  } cases[] = {{true, 1, 0, 110},     // a tenth of 0..100 up
+               {true, -2, 0, 80},     // two tenths down
+               {false, 1, 10, 100},   // the lower end up
+               {false, -1, -10, 100},
+               {true, -12, 0, 10},    // never closer than a tenth
+               {false, 15, 90, 100}};
+  for (const auto& k : cases) {
+    double lo = 0, hi = 100;
+    InverterPlotScaleStep(lo, hi, k.Upper, k.Steps);
+    EXPECT_DOUBLE_EQ(lo, k.Min) << k.Upper << " " << k.Steps;
+    EXPECT_DOUBLE_EQ(hi, k.Max) << k.Upper << " " << k.Steps;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -606,6 +607,12 @@ TEST_F(GridInverterFormTest, EfficienciesOfTheAutomaticProfileAreBroughtToTheirL
   // The profile is built again from them: its best point is the maximum efficiency, at 0.01 %.
   Type(eff.Edit("EuroEfficEdit"), QStringLiteral("97"));
   EXPECT_NEAR(inv->Converter->GetMaxEfficiency(0), 99.6, 0.01);
+  // The upper end of the plot's ordinate one tenth of its range higher, kept through the refreshes.
+  const TContentAxis& axisY = eff.ProfileEditor()->Plot().Axes.AxisY;
+  const double lo = axisY.ValMin, hi = axisY.ValMax;
+  QTest::mouseClick(eff.findChild<QToolButton*>(QStringLiteral("ScaleYUpUpDownUp")), Qt::LeftButton);
+  EXPECT_NEAR(axisY.ValMax, hi + (hi - lo) / 10, 1e-9);
+  EXPECT_EQ(axisY.ValMin, lo);
   // The plot takes no edit while the profile is automatic.
   const int points = inv->Converter->ProfilPIO->NPtsEff;
   const double secondY = inv->Converter->ProfilPIO->P(2).Y;

@@ -131,6 +131,16 @@ void InverterRenormalize(TGridInverter& bInverter, double aPSeuilA, double aPNom
     c.RenormalizeProfil(aPSeuilA, aPNomA, 0);
 }
 
+void InverterPlotScaleStep(double& bMin, double& bMax, bool aUpperEnd, int aSteps) {
+  const double range = bMax - bMin;
+  if (!(range > 0)) return;
+  const double step = range / 10;
+  if (aUpperEnd)
+    bMax = std::max(bMax + aSteps * step, bMin + step);
+  else
+    bMin = std::min(bMin + aSteps * step, bMax - step);
+}
+
 void InverterInputsRules(TGridInverter& bInverter, tInverterInputsCause aCause) {
   TGridInverter& inv = bInverter;
   if (aCause == tInverterInputsCause::MultiMPPTBox) {

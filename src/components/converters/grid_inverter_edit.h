@@ -56,6 +56,10 @@ bool InverterAsksRenormalization(const TConverter& aConverter, double aPSeuilA, 
 // The profile (the three voltage profiles with three input voltages) brought to the present powers.
 void InverterRenormalize(TGridInverter& bInverter, double aPSeuilA, double aPNomA);
 
+// The scale buttons of the efficiency plot: one end of the ordinate [bMin, bMax] moved by aSteps tenths of the
+// range (up positive), the two ends kept a tenth of the range apart at least.
+void InverterPlotScaleStep(double& bMin, double& bMax, bool aUpperEnd, int aSteps);
+
 // ---- The secondary pages ----
 
 // The control behind a refresh of the additional parameters, as far as the rules below care.

@@ -117,6 +117,26 @@ TGridInverterEfficiencyPage::TGridInverterEfficiencyPage(TGridInverterForm& aFor
   top->addWidget(behaviour);
   top->addStretch(1);
   columns->addLayout(top);
+  // The ends of the plot's ordinate, each on its up-down.
+  auto* scale = new QVBoxLayout;
+  const TInvUpDown upper = InvUpDown(this, "ScaleYUpUpDown");
+  const TInvUpDown lower = InvUpDown(this, "ScaleYLowUpDown");
+  scale->addWidget(upper.Frame);
+  scale->addStretch(1);
+  scale->addWidget(lower.Frame);
+  columns->addLayout(scale);
+  const auto stepScale = [this](bool aUpperEnd, int aSteps) {
+    if (!fEditor) return;
+    TConvertPlot& plot = fEditor->Plot();
+    double lo = plot.Axes.AxisY.ValMin, hi = plot.Axes.AxisY.ValMax;
+    InverterPlotScaleStep(lo, hi, aUpperEnd, aSteps);
+    plot.SetOrdinateRange(lo, hi);
+    Form.StoreVariables();
+  };
+  connect(upper.Up, &QToolButton::clicked, this, [stepScale] { stepScale(true, 1); });
+  connect(upper.Down, &QToolButton::clicked, this, [stepScale] { stepScale(true, -1); });
+  connect(lower.Up, &QToolButton::clicked, this, [stepScale] { stepScale(false, 1); });
+  connect(lower.Down, &QToolButton::clicked, this, [stepScale] { stepScale(false, -1); });
   // The profile editor, built when the inverter is known.
   fEditorHolder = new QWidget(this);
   auto* hl = new QVBoxLayout(fEditorHolder);
