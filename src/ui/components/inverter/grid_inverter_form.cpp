@@ -101,7 +101,7 @@ TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentForm(aParent,
   connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
   connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
   setMinimumSize(800, 600);
-  resize(800, 600);
+  resize(920, 640);  // the efficiency page shows its table and plot side by side
 }
 
 TGridInverterForm::~TGridInverterForm() = default;
