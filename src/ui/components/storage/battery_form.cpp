@@ -71,6 +71,7 @@ TBatteryForm::~TBatteryForm() {
   // The shared plot window may still show the battery plot: it lets it go before the plot is freed.
   if (BatteryPlot != nullptr) {
     TPlotForm& shared = SharedPlotForm();
+    if (shared.View() != nullptr && shared.View()->Plot() == BatteryPlot.get()) shared.View()->SetPlot(nullptr);
     if (shared.Plot == BatteryPlot.get()) {
       shared.Plot = nullptr;
       shared.hide();
@@ -202,6 +203,16 @@ void TBatteryForm::StoreVariables() {
     return;
   }
   fRefreshing = true;
+  // The parameters of one technology group only (undefined for the others) take part only for that group.
+  const bool li = IsLithium(Battery->BattTechnol), la = IsLeadAcid(Battery->BattTechnol);
+  for (int id : {kBattVMaxChargeId, kBattVMinDischId, kBattTMinChargeId, kBattTMinDischId, kBattIMaxChargeId,
+                 kBattIMaxDischId, kBattActivEId})
+    if (TTransferControl* c = TransferController().GetTransferControl(id)) c->SetEnabled(li);
+  if (TTransferControl* c = TransferController().GetTransferControl(kBattCoeffTempId)) c->SetEnabled(la);
+  // The category is chosen for lithium only, among those its current one allows (none for a container).
+  if (li) FillLiCategoryCBox();
+  if (TTransferControl* c = TransferController().GetTransferControl(kBattCategoryId))
+    c->SetEnabled(li && Find<QComboBox>("CategoryCBox")->count() > 0);
   StoreLimits();
   const QWidget* page = fPages->currentWidget();
   if (page == Page("BasicTab")) StoreVarBasic();
@@ -219,13 +230,17 @@ void TBatteryForm::StoreVariables() {
 
 void TBatteryForm::OnVariableChanged() {
   TComponentForm::OnVariableChanged();
-  if (ControlIDChanged(kBattTechnoId)) OnChangeTechnology();
-  if (ControlIDChanged(kBattCategoryId)) OnChangeCategory();
+  if (Battery->BattTechnol != BattTechnolA) OnChangeTechnology();
+  if (Battery->Category != BattCategoryA) OnChangeCategory();
+  // "Set hyperbola" goes through the lifetime point typed last, else the first one.
+  int point = 0;
+  for (int i = 0; i < 5; ++i)
+    if (ControlIDChanged(kBattLTDOD1Id + i) || ControlIDChanged(kBattLTNb1Id + i)) point = i + 1;
+  fHyperbolaPoint = point > 0 ? point : 1;
 }
 
 void TBatteryForm::OnChangeTechnology() {
   TBattery& b = *Battery;
-  if (b.BattTechnol == BattTechnolA) return;
   b.SetDefaultParameters(BatteryTechnologyResetOption(BattTechnolA, b.BattTechnol));
   if (b.NCellSerieTot() == 1 && b.NCellParallTot() == 1) b.BattModeAff = bmByElement;
   DODIndicRef = IsLeadAcid(b.BattTechnol) ? 0.8 : 0.95;

@@ -43,14 +43,18 @@ QString BattGraphQ(const std::string& s) { return QString::fromStdString(s); }
 // The shared plot window lent to the battery plot for one run: given back as it was whatever happens.
 class TBattPlotWindowLoan {
  public:
-  TBattPlotWindowLoan(TPlotForm& aForm, TBatteryPlot& aPlot) : fForm(aForm), fPlot(aPlot), fFormerPlot(aForm.Plot) {
+  TBattPlotWindowLoan(TPlotForm& aForm, TBatteryPlot& aPlot)
+      : fForm(aForm), fPlot(aPlot), fFormerPlot(aForm.Plot), fWasVisible(aForm.isVisible()) {
     fForm.Plot = &fPlot;
     fPlot.PlotMode = tPlotMode::pmForm;
   }
   ~TBattPlotWindowLoan() {
+    // The window's view lets the plot go too: the dialog frees it when it closes.
+    if (fForm.View() != nullptr && fForm.View()->Plot() == &fPlot) fForm.View()->SetPlot(fFormerPlot);
     fForm.Plot = fFormerPlot;
     fPlot.PlotMode = tPlotMode::pmImage;
     fForm.ClearPrint();
+    if (!fWasVisible) fForm.hide();
   }
   TBattPlotWindowLoan(const TBattPlotWindowLoan&) = delete;
   TBattPlotWindowLoan& operator=(const TBattPlotWindowLoan&) = delete;
@@ -59,6 +63,7 @@ class TBattPlotWindowLoan {
   TPlotForm& fForm;
   TBatteryPlot& fPlot;
   TPlot* fFormerPlot;
+  bool fWasVisible;
 };
 
 }  // namespace
@@ -150,10 +155,6 @@ void TBatteryForm::BuildPlotPage() {
   layout->addLayout(right, 1);
   fPages->addTab(page, QString());
   connect(graph, &QPushButton::clicked, this, [this] { OnClickGraph(); });
-  connect(Find<QComboBox>("FullModelComboB"), &QComboBox::activated, this, [this] {
-    TransferController().SetActualSender(Find<QComboBox>("FullModelComboB"));
-    if (TransferController().RestoreVariables() == 0) StoreVariables();
-  });
 }
 
 void TBatteryForm::DefVarPlot() {
@@ -268,7 +269,6 @@ void TBatteryForm::OnClickGraph() {
     form.PrepareShow();
     form.show();
     WhileGraphOpen(form);
-    form.hide();
   } else {
     form.Execute(this);
   }

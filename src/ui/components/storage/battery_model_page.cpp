@@ -204,12 +204,6 @@ void TBatteryForm::BuildModelPage() {
   fParamsView->MousePressed = [this](int x, int y) { OnParamsMouse(0, x, y); };
   fParamsView->MouseMoved = [this](int x, int y) { OnParamsMouse(1, x, y); };
   fParamsView->MouseReleased = [this](int x, int y) { OnParamsMouse(2, x, y); };
-  for (const char* n : {"Voc_SOCDODComboB", "MPDischRateUnitsComboB", "CapaCorrComboB", "TechnLimitsComboB",
-                        "TempCorrComboB"})
-    connect(Find<QComboBox>(n), &QComboBox::activated, this, [this, n] {
-      TransferController().SetActualSender(Find<QComboBox>(n));
-      if (TransferController().RestoreVariables() == 0) StoreVariables();
-    });
 }
 
 void TBatteryForm::DefVarModel() {
@@ -385,7 +379,6 @@ void TBatteryForm::StoreVarModel() {
   for (const auto& d : defaults) t.SetDefault(t.GetTransferControl(d.ID), Find<QCheckBox>(d.Box), b.ValDefault(d.Param));
   for (const char* n : {"TempCoeffLabel", "TempCoeffEdit", "TempCoeffULabel", "TempCoeffCBox"})
     Find<QWidget>(n)->setVisible(la);
-  if (TTransferControl* c = t.GetTransferControl(kBattCoeffTempId)) c->SetEnabled(la);
   if (SenderIs("LTParDegradEdit")) OnClickSetHyperbola(false);
   for (const char* n : {"PeukertCoeffLabel", "PeuKertCoeffEdit", "PeukertCoeffCheckB"}) Find<QWidget>(n)->setEnabled(li);
   Find<QGroupBox>("IntResSOCGroupB")->setVisible(li);

@@ -176,14 +176,6 @@ void TBatteryForm::BuildBasicPage() {
   row->addLayout(right, 1);
   layout->addLayout(row, 1);
   fPages->addTab(page, QString());
-  connect(Find<QComboBox>("TechnologyCBox"), &QComboBox::activated, this, [this] {
-    TransferController().SetActualSender(Find<QComboBox>("TechnologyCBox"));
-    (void)TransferController().RestoreVariables();
-  });
-  connect(Find<QComboBox>("CategoryCBox"), &QComboBox::activated, this, [this] {
-    TransferController().SetActualSender(Find<QComboBox>("CategoryCBox"));
-    (void)TransferController().RestoreVariables();
-  });
 }
 
 void TBatteryForm::DefVarBasic() {
@@ -268,7 +260,7 @@ void TBatteryForm::StoreVarBasic() {
   b.Category = BatteryCategoryAfterEdit(b, countsTyped);
   BattCategoryA = b.Category;
   for (const char* n : {"CategoryLabel", "CategoryCBox"}) Find<QWidget>(n)->setVisible(li);
-  if (li) FillLiCategoryCBox();
+  if (li) FillLiCategoryCBox();  // after the category the counts gave
   const bool several = b.NCellSerieTot() > 1 || b.NCellParallTot() > 1;
   Find<QRadioButton>("WholeBattBasicRadioB")->setEnabled(several);
   if (!several) b.BattModeAff = bmByElement;
@@ -468,10 +460,6 @@ void TBatteryForm::BuildSizesPage() {
     if (FormReady() && fRemarks->hasFocus() && Battery != nullptr) Battery->SetModifBit(0);
   });
   fPages->addTab(page, QString());
-  connect(Find<QComboBox>("CylCellComboB"), &QComboBox::activated, this, [this] {
-    TransferController().SetActualSender(Find<QComboBox>("CylCellComboB"));
-    (void)TransferController().RestoreVariables();
-  });
 }
 
 void TBatteryForm::BuildCommercialPage() {
