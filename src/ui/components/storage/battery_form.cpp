@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -219,7 +220,10 @@ void TBatteryForm::StoreVariables() {
   else if (page == Page("ModelTab")) StoreVarModel();
   else if (page == Page("PlotTab")) StoreVarPlot();
   else if (page == Page("TechnoTab")) StoreVarSizesTechno();
-  else if (page == Page("CommercialTab")) fCommercial->StoreVar();
+  else if (page == Page("CommercialTab")) {
+    Find<QLabel>("CommCommentLabel")->setText(QString::fromStdString(Battery->Commercial->Manuf_Model()));
+    fCommercial->StoreVar();
+  }
   StoreCylCellSizes();
   UpdateButtons();
   TComponentForm::StoreVariables();
