@@ -1,32 +1,25 @@
 #pragma once
 // The PV module dialog's "Commercial Data" page: the module's comment and years of availability, its sellers with
-// the displayed seller's prices (per piece and for three quantities, a date, comments) and the currency. The seller,
-// currency and price operations are the component dialog base's; the price controls are enabled only while a seller
-// is selected.
+// the displayed seller's prices (per piece and for three quantities, a date, comments) and the currency, as the
+// component dialogs' shared commercial box (common/component_commercial_box.h).
+#include "ui/components/common/component_commercial_box.h"
 #include "ui/components/pvmodule/pv_module_page.h"
 
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace tarvik::ui {
 
-inline constexpr int kPVCommCommentId = 401;
-inline constexpr int kPVCommYearBegId = 403;
-inline constexpr int kPVCommYearEndId = 404;
-inline constexpr int kPVCommDateId = 411;
-inline constexpr int kPVCommUnitPriceId = 413;
-inline constexpr int kPVCommQ1PriceId = 414;
-inline constexpr int kPVCommQ2PriceId = 415;
-inline constexpr int kPVCommQ3PriceId = 416;
-inline constexpr int kPVCommQ1Id = 417;
-inline constexpr int kPVCommQ2Id = 418;
-inline constexpr int kPVCommQ3Id = 419;
+inline constexpr int kPVCommCommentId = kCompCommCommentId;
+inline constexpr int kPVCommYearBegId = kCompCommYearBegId;
+inline constexpr int kPVCommYearEndId = kCompCommYearEndId;
+inline constexpr int kPVCommDateId = kCompCommDateId;
+inline constexpr int kPVCommUnitPriceId = kCompCommUnitPriceId;
+inline constexpr int kPVCommQ1PriceId = kCompCommUnitPriceId + 1;
+inline constexpr int kPVCommQ2PriceId = kCompCommUnitPriceId + 2;
+inline constexpr int kPVCommQ3PriceId = kCompCommUnitPriceId + 3;
+inline constexpr int kPVCommQ1Id = kCompCommQ1Id;
+inline constexpr int kPVCommQ2Id = kCompCommQ1Id + 1;
+inline constexpr int kPVCommQ3Id = kCompCommQ1Id + 2;
 
 class TPVModuleCommercialPage : public TPVModulePage {
  public:
@@ -38,37 +31,16 @@ class TPVModuleCommercialPage : public TPVModulePage {
   void SetTextLanguage() override;
   int HelpTopic() const override;
 
-  QListWidget* SellerList() const { return fSellers; }
-  QComboBox* CurrencyBox() const { return fCurrency; }
-  QPushButton* AddSellerButton() const { return fAdd; }
-  QPushButton* OpenSellerButton() const { return fOpen; }
-  QPushButton* RemoveSellerButton() const { return fRemove; }
-  QPushButton* RatesButton() const { return fRates; }
-  QLineEdit* PriceEdit(int aID) const;
-  QPlainTextEdit* CommentMemo() const { return fCommentMemo; }
+  TComponentCommercialBox* Box() const { return fBox; }
+  QListWidget* SellerList() const { return fBox->SellerList(); }
+  QComboBox* CurrencyBox() const { return fBox->CurrencyBox(); }
+  QPushButton* AddSellerButton() const { return fBox->AddSellerButton(); }
+  QLineEdit* PriceEdit(int aID) const { return fBox->PriceEdit(aID); }
+  QPlainTextEdit* CommentMemo() const { return fBox->CommentMemo(); }
 
  private:
   QLabel* fComment = nullptr;
-  QLabel* fLabels[12] = {};
-  QLineEdit* fManuf = nullptr;
-  QLineEdit* fYearBeg = nullptr;
-  QLineEdit* fYearEnd = nullptr;
-  QGroupBox* fSellersGroup = nullptr;
-  QListWidget* fSellers = nullptr;
-  QPushButton* fOpen = nullptr;
-  QPushButton* fAdd = nullptr;
-  QPushButton* fRemove = nullptr;
-  QPushButton* fHelpPrices = nullptr;
-  QGroupBox* fPricesGroup = nullptr;
-  QDateEdit* fDate = nullptr;
-  QLineEdit* fPrices[4] = {};
-  QLineEdit* fQuantities[3] = {};
-  QLabel* fCurrencyLabels[4] = {};
-  QLabel* fEnergyCost[4] = {};
-  QPlainTextEdit* fCommentMemo = nullptr;
-  QGroupBox* fCurrencyGroup = nullptr;
-  QComboBox* fCurrency = nullptr;
-  QPushButton* fRates = nullptr;
+  TComponentCommercialBox* fBox = nullptr;
 };
 
 }  // namespace tarvik::ui

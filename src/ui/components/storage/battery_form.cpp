@@ -17,6 +17,7 @@
 #include "components/storage/storage_edit.h"
 #include "plot/storage/battery_plots.h"
 #include "ui/components/common/component_commercial_box.h"
+#include "ui/components/common/component_save_flow.h"
 #include "ui/components/storage/storage_form_helpers.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
@@ -300,18 +301,7 @@ int TBatteryForm::CanClose() {
   b.Comment = b.Commercial->Manufacturer + "\t" + b.Commercial->Model + "\t" + b.Commercial->DataSource;
   const int rc =
       RunSave ? RunSave(*this, diff != 0, prices) : SaveComponentDialog(b, this, diff != 0, prices, WhileSaveOpen);
-  if (rc == mrCancel) {
-    reject();
-    return mrNone;
-  }
-  if (rc == mrAbort) return mrNone;
-  if (rc != mrNoToAll && rc != mrYesToAll) return mrOk;
-  if (diff != 0)
-    if (TListeObjetsPV* list = DatabaseListOfType(pvBattery)) {
-      const int k = list->AddToList(&b);
-      if (k > 0) list->SetObjetPV(k, b.NomF);
-    }
-  return rc;
+  return FinishComponentSave(*this, b, rc, diff != 0);
 }
 
 void TBatteryForm::keyPressEvent(QKeyEvent* aEvent) {

@@ -15,39 +15,15 @@
 #include "components/storage/generator.h"
 #include "components/storage/storage_edit.h"
 #include "ui/components/common/component_commercial_box.h"
+#include "ui/components/common/component_save_flow.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/components/storage/battery_widgets.h"
 #include "ui/components/storage/storage_form_helpers.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
 
 namespace tarvik::ui {
 
-namespace {
-
-// One row of a grid: label, edit and unit label named after aName ("PNomGen": PNomGenLabel ...).
-QLineEdit* GenFormRow(QWidget* aParent, QGridLayout* aGrid, int aRow, const char* aLabel, const char* aEdit,
-                      const char* aUnit) {
-  auto* l = new QLabel(aParent);
-  l->setObjectName(QLatin1String(aLabel));
-  auto* e = new QLineEdit(aParent);
-  e->setObjectName(QLatin1String(aEdit));
-  e->setMaximumWidth(90);
-  aGrid->addWidget(l, aRow, 0);
-  aGrid->addWidget(e, aRow, 1);
-  if (aUnit != nullptr) {
-    auto* u = new QLabel(aParent);
-    u->setObjectName(QLatin1String(aUnit));
-    aGrid->addWidget(u, aRow, 2);
-  }
-  return e;
-}
-
-void GenFormSetText(QWidget* aRoot, const char* aName, const QString& aText) {
-  if (auto* l = aRoot->findChild<QLabel*>(QLatin1String(aName))) l->setText(aText);
-  else if (auto* g = aRoot->findChild<QGroupBox*>(QLatin1String(aName))) g->setTitle(aText);
-}
-
-}  // namespace
 
 TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("GeneratorForm")) {
   setObjectName(QStringLiteral("GeneratorForm"));
@@ -61,18 +37,18 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStri
   fBasic->setObjectName(QStringLiteral("BasicTab"));
   auto* bl = new QVBoxLayout(fBasic);
   auto* ident = new QGridLayout;
-  auto* comment = GenFormRow(fBasic, ident, 0, "DescriptionLabel", "CommentEdit", nullptr);
+  auto* comment = BattRow(fBasic, ident, 0, "DescriptionLabel", "CommentEdit", nullptr);
   comment->setMaximumWidth(QWIDGETSIZE_MAX);
-  auto* file = GenFormRow(fBasic, ident, 1, "FilenameLabel", "FileEdit", nullptr);
+  auto* file = BattRow(fBasic, ident, 1, "FilenameLabel", "FileEdit", nullptr);
   file->setMaximumWidth(QWIDGETSIZE_MAX);
   bl->addLayout(ident);
   auto* row = new QHBoxLayout;
   auto* params = new QGroupBox(fBasic);
   params->setObjectName(QStringLiteral("BasicParamGroup"));
   auto* pg = new QGridLayout(params);
-  GenFormRow(params, pg, 0, "NominalPowerLabel", "PNomGenEdit", "NominalPowerULabel");
-  GenFormRow(params, pg, 1, "FuelConsumptionLabel", "CFuelHorEdit", "FuelConsumptionULabel");
-  GenFormRow(params, pg, 2, "EfficiencyLabel", "EfficEdit", "EfficiencyULabel");
+  BattRow(params, pg, 0, "NominalPowerLabel", "PNomGenEdit", "NominalPowerULabel");
+  BattRow(params, pg, 1, "FuelConsumptionLabel", "CFuelHorEdit", "FuelConsumptionULabel");
+  BattRow(params, pg, 2, "EfficiencyLabel", "EfficEdit", "EfficiencyULabel");
   int r = 3;
   for (const char* n : {"BackupCommentLabel", "BackupComment2Label", "BackupComment3Label"}) {
     auto* l = new QLabel(params);
@@ -85,10 +61,10 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStri
   auto* sizes = new QGroupBox(fBasic);
   sizes->setObjectName(QStringLiteral("SizesGroup"));
   auto* sz = new QGridLayout(sizes);
-  GenFormRow(sizes, sz, 0, "WidthLabel", "WidthEdit", "WidthULabel");
-  GenFormRow(sizes, sz, 1, "DepthLabel", "DepthEdit", "DepthULabel");
-  GenFormRow(sizes, sz, 2, "HeightLabel", "HeightEdit", "HeightULabel");
-  GenFormRow(sizes, sz, 3, "WeightLabel", "WeightEdit", "WeightULabel");
+  BattRow(sizes, sz, 0, "WidthLabel", "WidthEdit", "WidthULabel");
+  BattRow(sizes, sz, 1, "DepthLabel", "DepthEdit", "DepthULabel");
+  BattRow(sizes, sz, 2, "HeightLabel", "HeightEdit", "HeightULabel");
+  BattRow(sizes, sz, 3, "WeightLabel", "WeightEdit", "WeightULabel");
   sz->setRowStretch(4, 1);
   row->addWidget(sizes);
   bl->addLayout(row);
@@ -180,8 +156,8 @@ void TGeneratorForm::SetTextLanguage() {
               {"EfficiencyLabel", "Efficiency"},        {"BackupCommentLabel", "BackUpGeneratorForBatteries"},
               {"BackupComment2Label", "DcOutputFixedPower"}, {"SpecialFeaturesGroupB", "SpecialFeatures"},
               {"RemarksLabel", "Remarks"}};
-  for (const auto& k : keys) GenFormSetText(this, k.Name, UiText(k.Key, toCapital));
-  GenFormSetText(this, "BackupComment3Label", UiText("DCOutputConverterEquipped"));
+  for (const auto& k : keys) BattCaption(this, k.Name, UiText(k.Key, toCapital));
+  BattCaption(this, "BackupComment3Label", UiText("DCOutputConverterEquipped"));
   const struct {
     const char* Name;
     tUnitIdent Unit;
@@ -189,7 +165,7 @@ void TGeneratorForm::SetTextLanguage() {
                {"HeightULabel", uimm},        {"WeightULabel", uikg},
                {"NominalPowerULabel", uikW},  {"FuelConsumptionULabel", uil_h},
                {"EfficiencyULabel", uiPCent}};
-  for (const auto& u : units) GenFormSetText(this, u.Name, ComponentUnit(u.Unit));
+  for (const auto& u : units) BattCaption(this, u.Name, ComponentUnit(u.Unit));
   fCommercial->SetTextLanguage();
   fPrint->setText(UiText("Print", toCapital));
   fCancel->setText(UiText("Cancel", toCapital));
@@ -260,12 +236,7 @@ int TGeneratorForm::CanClose() {
   g.SetModifVal(1);
   const int rc =
       RunSave ? RunSave(*this, diff != 0, prices) : SaveComponentDialog(g, this, diff != 0, prices, WhileSaveOpen);
-  if (rc == mrCancel) {
-    reject();
-    return mrNone;
-  }
-  if (rc == mrAbort) return mrNone;
-  return rc == mrNoToAll || rc == mrYesToAll ? rc : mrOk;
+  return FinishComponentSave(*this, g, rc, diff != 0);
 }
 
 void TGeneratorForm::OnClickPrint() {
