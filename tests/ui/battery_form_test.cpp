@@ -459,5 +459,89 @@ TEST_F(BatteryFormTest, OKSavesAChangedBatteryAndAsksFirstWhenTold) {
   EXPECT_EQ(b->Commercial->Comment, "Another maker");
 }
 
+TEST_F(BatteryFormTest, ACellMadeAModuleIsAskedFirstAndNoKeepsTheCell) {
+  TBattery b;
+  b.BattTechnol = btLi_LFP;
+  b.SetDefaultParameters(0);
+  b.CapNomC10 = 3;
+  b.Category = bcCylCell;
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
+  QComboBox* cat = dlg.Find<QComboBox>("CategoryCBox");
+  ASSERT_TRUE(cat->isVisible());
+  const auto choose = [&](TBattCategory aCat) {
+    const int i = cat->findData(static_cast<int>(aCat));
+    ASSERT_GE(i, 0);
+    cat->setCurrentIndex(i);
+    emit cat->activated(i);
+  };
+  // No: the battery stays a cell.
+  Answer = kIdNo;
+  ASSERT_NO_FATAL_FAILURE(choose(bcBatteryModule));
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(b.Category, bcCylCell);
+  // Yes: a module, and the user is told to give its cells in series (one so far).
+  Answer = kIdYes;
+  ASSERT_NO_FATAL_FAILURE(choose(bcBatteryModule));
+  EXPECT_EQ(b.Category, bcBatteryModule);
+  EXPECT_EQ(Boxes.size(), 3);
+  // A module offers racks and cabinets, no cells.
+  EXPECT_LT(cat->findData(static_cast<int>(bcCylCell)), 0);
+  EXPECT_GE(cat->findData(static_cast<int>(bcRack)), 0);
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, TypedCountsSelfDischargeAndCellFormatsFollowTheirRules) {
+  TBattery b;
+  b.BattTechnol = btLi_LFP;
+  b.SetDefaultParameters(0);
+  b.CapNomC10 = 5;
+  b.NCellSerie = 2;
+  b.Category = bcBatteryModule;
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
+  // One cell typed: a 5 Ah lithium cell is a cylindrical cell.
+  Type(dlg.Edit("NCellSerieEdit"), QStringLiteral("1"));
+  EXPECT_EQ(b.Category, bcCylCell);
+  EXPECT_EQ(b.BattModeAff, bmByElement);
+  // The 21700 format: 21 mm by 70 mm and 75 g, its sizes not typed.
+  Page(dlg, "TechnoTab");
+  ASSERT_TRUE(dlg.Find<QGroupBox>("SizesCylGroupB")->isVisible());
+  EXPECT_FALSE(dlg.Find<QGroupBox>("SizesGroupB")->isVisible());
+  QComboBox* cyl = dlg.Find<QComboBox>("CylCellComboB");
+  const int i = cyl->findData(static_cast<int>(cr21700));
+  ASSERT_GE(i, 0);
+  cyl->setCurrentIndex(i);
+  emit cyl->activated(i);
+  EXPECT_NEAR(b.Commercial->Diameter, 0.021, 1e-12);
+  EXPECT_NEAR(b.Commercial->Hauteur, 0.070, 1e-12);
+  EXPECT_NEAR(b.Commercial->Weight, 0.075, 1e-12);
+  EXPECT_EQ(dlg.Edit("DiameterEdit")->text(), QStringLiteral("21"));
+  EXPECT_FALSE(dlg.Edit("DiameterEdit")->isEnabled());
+  // A monthly self-discharge of 3 % gives the current whose monthly loss at the reference temperature is 3 %.
+  Page(dlg, "ModelTab");
+  Type(dlg.Edit("SelfDischMonthlyEdit"), QStringLiteral("3"));
+  EXPECT_NEAR(b.SelfDischMonthFrac(b.BattTempRef), 0.03, 1e-6);
+  Type(dlg.Edit("SelfDischEdit"), QStringLiteral("0"));
+  EXPECT_EQ(dlg.Edit("SelfDischMonthlyEdit")->text(), QStringLiteral("0.0"));
+  // The temperature coefficient is lead-acid's only.
+  EXPECT_FALSE(dlg.Edit("TempCoeffEdit")->isVisible());
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, ANiCdBatteryCannotBeClosedWithOK) {
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  b->BattTechnol = btNiCd_Open_Plates;
+  TBatteryForm dlg(nullptr);
+  int saves = 0;
+  dlg.RunSave = [&saves](TBatteryForm&, bool, bool) { return ++saves, mrNoToAll; };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(saves, 0);
+  ASSERT_EQ(Boxes.size(), 1);
+  dlg.reject();
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -186,7 +186,8 @@ void TBatteryForm::DefVarBasic() {
   QComboBox* techno = Find<QComboBox>("TechnologyCBox");
   for (int v = btPb_Open_Tub; v <= btLi_NCA; ++v) {
     const auto tech = static_cast<TBattTechnol>(v);
-    if (IsLeadAcid(tech) || IsLithium(tech)) techno->addItem(BattQ(BattTechnolText(tech)), v);
+    // A NiCd battery read from a file shows its technology, which OK then refuses.
+    if (IsLeadAcid(tech) || IsLithium(tech) || tech == b.BattTechnol) techno->addItem(BattQ(BattTechnolText(tech)), v);
   }
   BattFillRateUnits(Find<QComboBox>("BDDischrateUnitsComboB"));
   t.AddRecString(kBattModelId, 40, c.Model, Edit("ModelEdit"));
