@@ -73,11 +73,8 @@ void TBatteryForm::OnClickPaste() {
   StoreVariables();
 }
 
-void TBatteryForm::OnClickCheckLinesFromEXCEL() {
-  const std::string result = Battery->CheckBatteriesFromClibB();
-  if (!result.empty()) MessageBoxSafe(QString::fromStdString(result.substr(0, result.find('\r'))),
-                                      QStringLiteral("Batteries check"), kMbInformationOk);
-}
+// The check says its summary itself and leaves it, with the findings, on the clipboard; the battery is not changed.
+void TBatteryForm::OnClickCheckLinesFromEXCEL() { (void)Battery->CheckBatteriesFromClibB(); }
 
 void TBatteryForm::OnClickPrint() {
   if (OnPrint) {

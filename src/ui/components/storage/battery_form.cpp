@@ -196,7 +196,7 @@ void TBatteryForm::UpdateButtons() {
                      static_cast<int>(clip.substr(0, clip.find_first_of("\r\n")).size()) != CopySize;
   fPaste->setVisible(paste);
   // The table check is a maintenance tool: shown for a new battery only where the hidden parameters ask for it.
-  fCheckLines->setVisible(paste && Battery->IsNewObj() && GlobalParams().GetVal(141, 0) > 1e-9);
+  fCheckLines->setVisible(paste && Battery->IsNewObj() && GlobalParams().GetVal(pi_DBChecks, 0) > 1e-9);
 }
 
 void TBatteryForm::StoreVariables() {
