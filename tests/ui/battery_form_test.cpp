@@ -28,7 +28,9 @@
 #include "plot/storage/battery_plots.h"
 #include "project/economics/price_list.h"
 #include "ui/components/common/component_commercial_box.h"
+#include "ui/components/component_dialogs.h"
 #include "ui/components/storage/battery_form.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/framework/plot_form.h"
 #include "util/core/global_vars.h"
 #include "util/files/clipboard_str.h"
@@ -541,6 +543,12 @@ TEST_F(BatteryFormTest, ANiCdBatteryCannotBeClosedWithOK) {
   EXPECT_EQ(saves, 0);
   ASSERT_EQ(Boxes.size(), 1);
   dlg.reject();
+}
+
+TEST_F(BatteryFormTest, TheDatabasesToolOpensBatteriesAndGenerators) {
+  RegisterComponentDialogs();
+  EXPECT_TRUE(HasDefinitionDialog(pvBattery));
+  EXPECT_TRUE(HasDefinitionDialog(pvGenerator));
 }
 
 }  // namespace
