@@ -70,6 +70,7 @@ void AddComponentScreenshots(TScreenshotTable& bTable) {
   AddPVModelScreenshots(bTable);
   AddInverterScreenshots(bTable);
   AddDCConverterScreenshots(bTable);
+  AddPumpControllerScreenshots(bTable);
 }
 
 }  // namespace tarvik::ui

@@ -112,3 +112,32 @@ TEST(PumpControllerEdit, NominalOutputCurrent) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The database line writes an undefined protection value or cascade threshold as an empty field; reading the line
+// back gives it undefined again, not a 0 W (V, A) protection.
+TEST(PumpControllerEdit, UndefinedValuesSurviveTheTableLine) {
+  TPmpController a;
+  a.Commercial->Manufacturer = "Maker";
+  a.Commercial->Model = "Model";
+  a.NomF = "Maker_Model.RLP";
+  a.TypeRegulPmp = rpMPPT_DCConv;
+  a.PMaxPompe = -9999;
+  a.VMaxPompe = 180;
+  a.IMaxPompe = -9999;
+  a.CascThresh = {300, -9999, -9999};
+  const std::string line = a.SetToString();
+  TPmpController b;
+  ASSERT_FALSE(b.GetFromString(line).HasFatalError()) << line;
+  EXPECT_EQ(b.PMaxPompe, -9999);
+  EXPECT_EQ(b.VMaxPompe, 180);
+  EXPECT_EQ(b.IMaxPompe, -9999);
+  EXPECT_EQ(b.CascThresh[0], 300);
+  EXPECT_EQ(b.CascThresh[1], -9999);
+  EXPECT_EQ(b.CascThresh[2], -9999);
+}
+
+}  // namespace
+}  // namespace tarvik
