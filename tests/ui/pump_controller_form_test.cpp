@@ -304,7 +304,24 @@ TEST_F(PumpControllerFormTest, ExportThenPasteRestoresEveryFieldAndATooLongLineI
   dlg.OnClickPaste();
   EXPECT_EQ(Boxes.size(), 1);
   EXPECT_EQ(ctl->SetToString(), before);
-  dlg.reject();
+  // Cancel after the edits and the paste: the controller as it was at opening.
+  Type(Find<QLineEdit>(dlg, "VOutNomEdit"), QStringLiteral("55"));
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(ctl->IsEqual(atExport), 0u);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+#include "ui/components/component_dialogs.h"
+#include "ui/framework/object_choice_form.h"
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PumpControllerFormTest, TheDatabasesToolOpensPumpControllersInTheDialog) {
+  RegisterComponentDialogs();
+  EXPECT_TRUE(HasDefinitionDialog(pvRegulPumping));
 }
 
 }  // namespace
