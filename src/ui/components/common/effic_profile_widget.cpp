@@ -1,0 +1,260 @@
+#include "ui/components/common/effic_profile_widget.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "plot/content/curve_set_plot.h"
+#include "ui/components/common/component_form.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/control_adaptor.h"
+#include "ui/framework/transfer_controller.h"
+
+namespace tarvik::ui {
+namespace {
+
+// The converter's plot drawn from the editor at every paint, so that a drag shows at once.
+class TEffProfPlotView : public TCurveSetPlot {
+ public:
+  explicit TEffProfPlotView(TEfficProfileEditor& aEditor) : TCurveSetPlot({}, tPlotMode::pmImage), fEditor(aEditor) {}
+  void Paint() override {
+    TCurveSetContent content;
+    fEditor.PaintContent(content);
+    Content = std::move(content);
+    TCurveSetPlot::Paint();
+  }
+
+ private:
+  TEfficProfileEditor& fEditor;
+};
+
+}  // namespace
+
+TEfficProfileWidget::TEfficProfileWidget(QWidget* aParent, TTransferController& aController,
+                                         TEfficProfileEditor& aEditor, int aRows, bool aUnits)
+    : QWidget(aParent), fController(aController), fEditor(aEditor), fRows(std::clamp(aRows, 1, kEffProfRows)) {
+  setObjectName(QStringLiteral("EfficProfileEditor"));
+  auto* h = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  fModeGroup = new QGroupBox(this);
+  fModeGroup->setObjectName(QStringLiteral("ModeAffGroupB"));
+  auto* mg = new QVBoxLayout(fModeGroup);
+  static const char* kModeNames[3] = {"POutf_PInRadioB", "Efficiencyf_PInRadioB", "Efficiencyf_POutRadioB"};
+  for (size_t k = 0; k < 3; ++k) {
+    fMode[k] = new QRadioButton(fModeGroup);
+    fMode[k]->setObjectName(QString::fromLatin1(kModeNames[k]));
+    mg->addWidget(fMode[k]);
+  }
+  left->addWidget(fModeGroup);
+  fUnitGroup = new QGroupBox(this);
+  fUnitGroup->setObjectName(QStringLiteral("UnitAffGroup"));
+  auto* ug = new QHBoxLayout(fUnitGroup);
+  for (size_t k = 0; k < 2; ++k) {
+    fUnit[k] = new QRadioButton(fUnitGroup);
+    fUnit[k]->setObjectName(k == 0 ? QStringLiteral("Watts_RadioB") : QStringLiteral("kW_RadioB"));
+    ug->addWidget(fUnit[k]);
+  }
+  fUnitGroup->setVisible(aUnits);
+  left->addWidget(fUnitGroup);
+  fValuesGroup = new QGroupBox(this);
+  fValuesGroup->setObjectName(QStringLiteral("ValuesGroupB"));
+  auto* g = new QGridLayout(fValuesGroup);
+  fTitX = new QLabel(fValuesGroup);
+  fTitX->setObjectName(QStringLiteral("TitXLabel"));
+  fTitY = new QLabel(fValuesGroup);
+  fTitY->setObjectName(QStringLiteral("TitYLabel"));
+  g->addWidget(fTitX, 0, 0);
+  g->addWidget(fTitY, 0, 1);
+  for (int i = 1; i <= kEffProfRows; ++i) {
+    auto* x = new QLineEdit(fValuesGroup);
+    auto* y = new QLineEdit(fValuesGroup);
+    x->setObjectName(QStringLiteral("X%1Edit").arg(i));
+    y->setObjectName(QStringLiteral("Y%1Edit").arg(i));
+    x->setMaximumWidth(80);
+    y->setMaximumWidth(80);
+    g->addWidget(x, i, 0);
+    g->addWidget(y, i, 1);
+    x->setVisible(i <= fRows);
+    y->setVisible(i <= fRows);
+    fX[static_cast<size_t>(i - 1)] = x;
+    fY[static_cast<size_t>(i - 1)] = y;
+    // A typed point is an edit in progress: not yet sorted, checked or counted in the rows shown.
+    for (QLineEdit* e : {x, y})
+      connect(e, &QLineEdit::textEdited, this, [this] { fEditor.Converter()->ProfilState = kEffProfStateEdited; });
+  }
+  auto* buttons = new QHBoxLayout;
+  fInsert = new QPushButton(fValuesGroup);
+  fInsert->setObjectName(QStringLiteral("InsertButton"));
+  fDelete = new QPushButton(fValuesGroup);
+  fDelete->setObjectName(QStringLiteral("DeleteButton"));
+  fValidate = new QPushButton(fValuesGroup);
+  fValidate->setObjectName(QStringLiteral("ValidateBtn"));
+  buttons->addWidget(fInsert);
+  buttons->addWidget(fDelete);
+  buttons->addWidget(fValidate);
+  g->addLayout(buttons, kEffProfRows + 1, 0, 1, 2);
+  left->addWidget(fValuesGroup);
+  left->addStretch(1);
+  h->addLayout(left);
+  fImage = new TPVModelImage(this);
+  fImage->setObjectName(QStringLiteral("EffProfilImage"));
+  h->addWidget(fImage, 1);
+  fView = std::make_unique<TEffProfPlotView>(fEditor);
+  fImage->SetPlot(fView.get());
+  connect(fInsert, &QPushButton::clicked, this, &TEfficProfileWidget::OnClickInsert);
+  connect(fDelete, &QPushButton::clicked, this, &TEfficProfileWidget::OnClickDelete);
+  connect(fValidate, &QPushButton::clicked, this, &TEfficProfileWidget::OnClickValidate);
+  fImage->OnPress = [this](bool aRight, int aX, int aY) { OnPress(aRight, aX, aY); };
+  fImage->OnMove = [this](int aX, int aY) { OnMove(aX, aY); };
+  fImage->OnRelease = [this] { OnRelease(); };
+}
+
+// The picture holds a pointer to the view: it lets go of it before the view dies.
+TEfficProfileWidget::~TEfficProfileWidget() { fImage->SetPlot(nullptr); }
+
+void TEfficProfileWidget::Bind(const TEffProfIds& aIds) {
+  fIds = aIds;
+  TConverter* c = fEditor.Converter();
+  for (int k = 0; k < 3; ++k) {
+    const auto mode = static_cast<tConvertAffMode>(k + 1);
+    AddRecAdaptor<tConvertAffMode>(
+        fController, fIds.ModeFirst + k, mode, [c] { return c->ModeAff; },
+        [c](tConvertAffMode m) { c->ModeAff = m; }, fMode[static_cast<size_t>(k)]);
+  }
+  const tUnitIdent units[2] = {uiW, uikW};
+  const int unitIds[2] = {fIds.UnitW, fIds.UnitkW};
+  for (size_t k = 0; k < 2; ++k)
+    AddRecAdaptor<tUnitIdent>(
+        fController, unitIds[k], units[k], [c] { return c->UnitAff; }, [c](tUnitIdent u) { c->UnitAff = u; },
+        fUnit[k]);
+  for (int i = 1; i <= fRows; ++i) {
+    fController.AddRecSingle(fIds.RowX + i, 6, 2, 0, 0, 1, fEditor.XPl[static_cast<size_t>(i - 1)], XEdit(i),
+                             tcoElimRounded);
+    fController.AddRecSingle(fIds.RowY + i, 6, 2, 0, 0, 1, fEditor.YPl[static_cast<size_t>(i - 1)], YEdit(i),
+                             tcoElimRounded);
+  }
+}
+
+bool TEfficProfileWidget::IsRowEdit(const QWidget* aControl) const {
+  if (aControl == nullptr) return false;
+  for (int i = 0; i < fRows; ++i)
+    if (aControl == fX[static_cast<size_t>(i)] || aControl == fY[static_cast<size_t>(i)]) return true;
+  return false;
+}
+
+TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
+  const TEffProfRefresh r = fEditor.Refresh({IsRowEdit(fController.ActualSender()), aByAutoControl});
+  const TConverter& c = *fEditor.Converter();
+  const TEffProfTitles t = EffProfTitles(c.ModeAff);
+  fTitX->setText(UiText(t.ColX) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+  fTitY->setText(t.EfficiencyY ? UiText(t.ColY, toCapital) + QStringLiteral(" [%]")
+                               : UiText(t.ColY) + QStringLiteral(" [") + ComponentUnit(c.UnitAff) + QStringLiteral("]"));
+  const bool editable = fEditor.Editable();
+  for (int i = 1; i <= fRows; ++i) {
+    const bool shown = i <= fEditor.NPtsAff;
+    XEdit(i)->setVisible(shown);
+    YEdit(i)->setVisible(shown);
+    XEdit(i)->setEnabled(editable);
+    YEdit(i)->setEnabled(editable);
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(fIds.RowX + i)))
+      e->SetParams(6, r.DecX, 0, 0, 1);
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(fController.GetTransferControl(fIds.RowY + i)))
+      e->SetParams(6, r.DecY, 0, 0, 1);
+  }
+  fInsert->setEnabled(r.InsertEnabled);
+  fDelete->setEnabled(r.DeleteEnabled);
+  fInsert->setVisible(editable);
+  fDelete->setVisible(editable);
+  fValidate->setVisible(editable && r.ValidateVisible);
+  fValidate->setEnabled(r.ValidateEnabled);
+  fImage->Redraw();
+  return r;
+}
+
+int TEfficProfileWidget::Ask(const QString& aText, const QString& aCaption, int aFlags) {
+  return MessageBox ? MessageBox(aText, aCaption, aFlags) : kIdOk;
+}
+
+void TEfficProfileWidget::WriteBack() {
+  for (int p : fEditor.WriteBack()) {
+    if (QLineEdit* e = YEdit(p); e != nullptr && p <= fRows) e->setFocus();
+    Ask(UiText("PointNo", toCapital) + QStringLiteral("%1").arg(p, 2) + QStringLiteral(":  ") + UiText("POutGTPin"),
+        UiText("Error", toCapital), kMbWarningOk);
+  }
+}
+
+void TEfficProfileWidget::OnClickInsert() {
+  if (fEditor.InsertMess &&
+      Ask(UiText("PleaseClickPointInsert") + QStringLiteral("\r\n\n") + UiText("YouCanCreatePoint"),
+          UiText("InsertingNewPoint"), kMbInformationOkCancel) != kIdOk)
+    return;
+  if (fController.RestoreVariables() != 0) return;
+  WriteBack();
+  fImage->setCursor(Qt::PointingHandCursor);
+  fEditor.StartInsert();
+  fController.ClearActualSender();
+  fController.StoreVariables();
+}
+
+void TEfficProfileWidget::OnClickDelete() {
+  Ask(UiText("PleaseRightClickToDelete"), UiText("DeletingAPoint"), kMbInformationOkCancel);
+}
+
+void TEfficProfileWidget::OnClickValidate() {
+  if (fController.RestoreVariables() != 0) return;
+  WriteBack();
+  fEditor.Validate();
+  fController.ClearActualSender();
+  fController.StoreVariables();
+}
+
+void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
+  double x = 0, y = 0;
+  fView->DataAt(aX, aY, x, y);
+  const TEffProfPress r = fEditor.MouseDown(aRight, x, y, fView->MmPerUnitX(), fView->MmPerUnitY());
+  fImage->setCursor(r.DragStarted ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  if (r.Refresh) {
+    fController.SetActualSender(fImage);
+    fController.StoreVariables();
+  }
+}
+
+void TEfficProfileWidget::OnMove(int aX, int aY) {
+  double x = 0, y = 0;
+  fView->DataAt(aX, aY, x, y);
+  const int n = fEditor.MouseMove(x, y);
+  if (n == 0) return;
+  fController.StoreVariable(fIds.RowX + n);
+  fController.StoreVariable(fIds.RowY + n);
+  if (OnPointMoved) OnPointMoved();
+  fImage->Redraw();
+}
+
+void TEfficProfileWidget::OnRelease() {
+  fEditor.MouseUp();
+  fImage->setCursor(Qt::ArrowCursor);
+  fController.SetActualSender(fImage);
+  fController.StoreVariables();
+}
+
+void TEfficProfileWidget::SetTextLanguage() {
+  fModeGroup->setTitle(UiText("DisplayMode", toCapital));
+  fMode[0]->setText(UiText("POutf_PIn"));
+  fMode[1]->setText(UiText("Efficiencyf_PIn"));
+  fMode[2]->setText(UiText("Efficiencyf_POut"));
+  fUnitGroup->setTitle(UiText("Units", toCapital));
+  fUnit[0]->setText(ComponentUnit(uiW));
+  fUnit[1]->setText(ComponentUnit(uikW));
+  fValuesGroup->setTitle(UiText("Values", toCapital));
+  fInsert->setText(UiText("Insert", toCapital));
+  fDelete->setText(UiText("Delete", toCapital));
+  fValidate->setText(UiText("Validate", toCapital));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,100 @@
+#pragma once
+// The efficiency profile of a converter on a dialog page: the display-mode and unit choices, the table of up to 11
+// points (power and output power or efficiency), Insert, Delete and Validate, and the plot on which points are
+// dragged, inserted (right press away from the points) and deleted (right press on one). The editing itself is
+// TEfficProfileEditor's; this widget binds its controls to the editor's display table through the dialog's
+// transfer controller, shows the editor's refresh, and asks and tells through the dialog's message boxes.
+//
+// The page calls Bind once, Refresh from its page routine while it is shown, and WriteBack after the dialog's
+// read-back and after a changed value (the table goes back into the profile).
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QWidget>
+
+#include "ui/components/common/effic_profile_editor.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tarvik {
+class TCurveSetPlot;
+}
+
+namespace tarvik::ui {
+
+class TPVModelImage;
+class TTransferController;
+
+// The binding ids of the page (each dialog numbers its pages its own way).
+struct TEffProfIds {
+  int ModeFirst = 397;  // the three display modes: output, efficiency against input, against output
+  int UnitW = 301, UnitkW = 302;
+  int RowX = 310, RowY = 330;  // row i is RowX + i and RowY + i
+};
+
+class TEfficProfileWidget : public QWidget {
+ public:
+  // aRows: rows of the table (11, or fewer for a display-only table); aUnits: the W / kW choice is offered.
+  TEfficProfileWidget(QWidget* aParent, TTransferController& aController, TEfficProfileEditor& aEditor,
+                      int aRows = kEffProfRows, bool aUnits = true);
+  ~TEfficProfileWidget() override;
+
+  void Bind(const TEffProfIds& aIds);
+  // The page's refresh; aByAutoControl: the user changed the automatic profile or one of its efficiencies.
+  TEffProfRefresh Refresh(bool aByAutoControl);
+  // The table back into the profile; an output above its input is reported (and set to the input).
+  void WriteBack();
+  void SetTextLanguage();
+  // The page was entered: the warning of a failing profile may be shown again.
+  void OnEnterPage() { fEditor.NWarnings = 0; }
+
+  // The dialog's message boxes (text, caption, flags: 48 warning, 65 information with OK and Cancel); the answer
+  // (1 OK).
+  std::function<int(const QString& aText, const QString& aCaption, int aFlags)> MessageBox;
+  // After a drag moved a point (the dialog shows its efficiencies again).
+  std::function<void()> OnPointMoved;
+
+  void OnClickInsert();
+  void OnClickDelete();
+  void OnClickValidate();
+
+  QLineEdit* XEdit(int aRow) const { return fX[static_cast<size_t>(aRow - 1)]; }
+  QLineEdit* YEdit(int aRow) const { return fY[static_cast<size_t>(aRow - 1)]; }
+  QRadioButton* ModeRadio(tConvertAffMode aMode) const { return fMode[static_cast<size_t>(aMode) - 1]; }
+  QRadioButton* UnitRadio(bool akW) const { return fUnit[akW ? 1 : 0]; }
+  QPushButton* InsertButton() const { return fInsert; }
+  QPushButton* DeleteButton() const { return fDelete; }
+  QPushButton* ValidateButton() const { return fValidate; }
+  QLabel* TitXLabel() const { return fTitX; }
+  QLabel* TitYLabel() const { return fTitY; }
+  TPVModelImage* Image() const { return fImage; }
+  TCurveSetPlot* PlotView() const { return fView.get(); }
+  bool IsRowEdit(const QWidget* aControl) const;
+
+ private:
+  int Ask(const QString& aText, const QString& aCaption, int aFlags);
+  void OnPress(bool aRight, int aX, int aY);
+  void OnMove(int aX, int aY);
+  void OnRelease();
+
+  TTransferController& fController;
+  TEfficProfileEditor& fEditor;
+  TEffProfIds fIds;
+  int fRows;
+  QGroupBox *fModeGroup, *fUnitGroup, *fValuesGroup;
+  std::array<QRadioButton*, 3> fMode{};
+  std::array<QRadioButton*, 2> fUnit{};
+  QLabel *fTitX, *fTitY;
+  std::array<QLineEdit*, kEffProfRows> fX{}, fY{};
+  QPushButton *fInsert, *fDelete, *fValidate;
+  TPVModelImage* fImage;
+  std::unique_ptr<TCurveSetPlot> fView;
+};
+
+}  // namespace tarvik::ui
