@@ -26,6 +26,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_exchange.h"
+#include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "util/files/clipboard_str.h"
 #include "util/files/dos_str.h"
@@ -218,6 +219,38 @@ TEST_F(PumpControllerFormTest, TheCategoryDecidesThePagesAndWhereTheThresholdIsT
   QTest::keyClick(type, Qt::Key_Up);
   QTest::keyClick(type, Qt::Key_Tab);
   EXPECT_EQ(ctl->TypeRegulPmp, rpMPPT_Batt);
+  dlg.reject();
+}
+
+TEST_F(PumpControllerFormTest, TheEfficiencyPageRebuildsTheAutomaticProfileAndATypedRowEndsIt) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TConverter& c = *ctl->Converter;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  ASSERT_TRUE(dlg.PageShown("EfficiencyTab"));
+  dlg.SetActivePage("EfficiencyTab");
+  QCheckBox* build = Find<QCheckBox>(dlg, "BuildProfileCheckB");
+  if (!build->isChecked()) Tick(build);
+  ASSERT_TRUE(ctl->Bit(4));
+  // Efficiencies outside 60 to 99.5 % take the nearest limit; the profile is rebuilt from them: its largest
+  // output over input is the maximum typed.
+  Type(Find<QLineEdit>(dlg, "MaxEfficEdit"), QStringLiteral("99.9"));
+  EXPECT_EQ(c.EfficMax, 99.5);
+  Type(Find<QLineEdit>(dlg, "EuroEfficEdit"), QStringLiteral("50"));
+  EXPECT_EQ(c.EfficEuro, 60);
+  Type(Find<QLineEdit>(dlg, "EuroEfficEdit"), QStringLiteral("95"));
+  Type(Find<QLineEdit>(dlg, "MaxEfficEdit"), QStringLiteral("97"));
+  EXPECT_NEAR(c.GetMaxEfficiency(0), 97, 0.05);
+  // 1.2 kW: shown in W, the 1200 W nominal point among the rows.
+  EXPECT_EQ(c.UnitAff, uiW);
+  // A row typed: the profile is the user's now, the two efficiencies follow it.
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  const int last = c.ProfilPIO->NPtsEff;
+  Type(w->YEdit(last), QStringLiteral("90"));
+  EXPECT_FALSE(ctl->Bit(4));
+  EXPECT_NEAR(c.GetMaxEfficiency(0), c.EfficMax, 1e-6);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
   dlg.reject();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/effic_profile_editor.h"
+#include "ui/components/common/effic_profile_widget.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
@@ -26,7 +29,7 @@ namespace tarvik::ui {
 
 namespace {
 
-constexpr const char* kPCPageNames[] = {"GeneralTab", "MPPTTab", "BatteryRegTab", "CommercialTab"};
+constexpr const char* kPCPageNames[] = {"GeneralTab", "MPPTTab", "EfficiencyTab", "BatteryRegTab", "CommercialTab"};
 
 }  // namespace
 
@@ -45,6 +48,7 @@ TPumpControllerForm::TPumpControllerForm(QWidget* aParent)
   }
   BuildGeneralPage();
   BuildInputPage();
+  BuildEfficiencyPage();
   BuildBatteryPage();
   BuildCommercialPage();
   WatchPageControl(fPages);
@@ -82,7 +86,11 @@ TPumpControllerForm::TPumpControllerForm(QWidget* aParent)
   resize(820, 620);
 }
 
-TPumpControllerForm::~TPumpControllerForm() = default;
+TPumpControllerForm::~TPumpControllerForm() {
+  // The widget draws the editor's plot: it goes first.
+  delete fEffWidget;
+  fEffWidget = nullptr;
+}
 
 int TPumpControllerForm::Run(QWidget* aParent, TPmpController& aController, TObjPV* aVCalcul) {
   TPumpControllerForm dlg(aParent);
@@ -161,6 +169,7 @@ void TPumpControllerForm::OnExecute() {
   TComponentForm::OnExecute();
   DefVarGeneral();
   DefVarInput();
+  DefVarEfficiency();
   DefVarBattery();
   fSizes->DefVar(*c.Commercial);
   fCommercial->DefVar(*c.Commercial);
@@ -195,6 +204,7 @@ void TPumpControllerForm::OnChangeTypeRegul(bool aFromControl) {
   const TPmpCtlCategoryView view = PmpCtlCategoryView(c.TypeRegulPmp);
   const bool input = PmpCtlShowsInputPage(c);
   SetPageShown("MPPTTab", input);
+  SetPageShown("EfficiencyTab", PmpCtlShowsEfficiencyPage(c));
   SetPageShown("BatteryRegTab", view.BatteryPage);
   StoreVariables();
 }
@@ -221,6 +231,7 @@ void TPumpControllerForm::StoreVariables() {
   const QString name = fPages->currentWidget() != nullptr ? fPages->currentWidget()->objectName() : QString();
   if (name == QLatin1String("GeneralTab")) StoreVarGeneral();
   if (name == QLatin1String("MPPTTab")) StoreVarInput();
+  if (name == QLatin1String("EfficiencyTab")) StoreVarEfficiency();
   if (name == QLatin1String("BatteryRegTab")) StoreVarBattery();
   if (name == QLatin1String("CommercialTab")) fCommercial->StoreVar();
   TComponentForm::StoreVariables();
@@ -244,6 +255,8 @@ void TPumpControllerForm::OnVariableChanged() {
     OnChangeTypeRegul(false);
     return;
   }
+  // A value typed in the profile's table goes back into the profile before the refresh.
+  if (fEffWidget != nullptr && fPages->currentWidget() == Page("EfficiencyTab")) fEffWidget->WriteBack();
   if (SenderIs("MultConverterCheckB")) {
     TComponentForm::OnVariableChanged();
     OnClickMultipleConverter();

@@ -35,6 +35,8 @@ namespace tarvik::ui {
 
 class TComponentCommercialPanel;
 class TComponentSizesGroup;
+class TEfficProfileEditor;
+class TEfficProfileWidget;
 class TSaveComponentForm;
 
 // Binding ids.
@@ -48,6 +50,8 @@ inline constexpr int kPCMaxPowerBitId = 110, kPCMaxVoltageBitId = 111, kPCMaxCur
 inline constexpr int kPCVMppMinId = 211, kPCVMppMaxId = 212, kPCPThreshId = 213, kPCVOutNomId = 214,
                      kPCVOutMinId = 215, kPCVOutMaxId = 216, kPCVAbsMaxId = 217, kPCIDCMaxId = 218,
                      kPCPNomId = 219, kPCMultConvId = 222;
+inline constexpr int kPCModeAffId = 297, kPCUnitWId = 301, kPCUnitkWId = 302, kPCEfficMaxId = 305,
+                     kPCEfficEuroId = 306, kPCBuildProfileId = 307, kPCRowXId = 310, kPCRowYId = 330;
 inline constexpr int kPCChTrigOffId = 401, kPCChTrigOnId = 402, kPCChIMaxId = 403, kPCDischTrigOffId = 404,
                      kPCDischTrigOnId = 405, kPCDischIMaxId = 406, kPCBattModeId = 407, kPCTempCoeffId = 411,
                      kPCRefTempId = 412, kPCTempTypeId = 413, kPCBattVNomId = 421, kPCBattV2Id = 422,
@@ -86,6 +90,9 @@ class TPumpControllerForm : public TComponentForm {
   QPushButton* CopyButton() const { return fCopy; }
   QPushButton* PrintButton() const { return fPrint; }
   QLabel* WarningLabel() const { return fWarning; }
+  TEfficProfileWidget* EfficiencyWidget() const { return fEffWidget; }
+  // The profile's check on the Efficiency page, said there (the refresh opens no box).
+  QLabel* EfficiencyWarning() const { return fEffWarning; }
   TComponentCommercialPanel* CommercialPanel() const { return fCommercial; }
 
   // ---- Hooks ----
@@ -116,6 +123,9 @@ class TPumpControllerForm : public TComponentForm {
   void BuildInputPage();
   void BuildBatteryPage();
   void BuildCommercialPage();
+  void BuildEfficiencyPage();
+  void DefVarEfficiency();
+  void StoreVarEfficiency();
   void DefVarGeneral();
   void DefVarInput();
   void DefVarBattery();
@@ -143,6 +153,9 @@ class TPumpControllerForm : public TComponentForm {
   QCheckBox* fMultConv = nullptr;
   TComponentCommercialPanel* fCommercial = nullptr;
   TComponentSizesGroup* fSizes = nullptr;
+  std::unique_ptr<TEfficProfileEditor> fEffEditor;
+  TEfficProfileWidget* fEffWidget = nullptr;
+  QLabel* fEffWarning = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -22,6 +22,8 @@
 #include "components/pumping/pump_controller_edit.h"
 #include "ui/components/common/component_commercial_panel.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/components/common/effic_profile_editor.h"
+#include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
@@ -546,6 +548,77 @@ void TPumpControllerForm::BuildCommercialPage() {
   layout->addWidget(fCommercial, 1);
   fSizes = new TComponentSizesGroup(page, *this, {kPCWidthId, kPCDepthId, kPCHeightId, kPCWeightId});
   layout->addWidget(fSizes);
+}
+
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Efficiency page: the automatic profile's two efficiencies and the shared profile editor.
+
+void TPumpControllerForm::BuildEfficiencyPage() {
+  QWidget* page = Page("EfficiencyTab");
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(PCLabel(page, QStringLiteral("CommentEfficLabel")));
+  auto* autoGroup = new QGroupBox(page);
+  autoGroup->setObjectName(QStringLiteral("AutomaticGroupB"));
+  auto* ag = new QGridLayout(autoGroup);
+  PCRow(autoGroup, ag, 0, QStringLiteral("MaxEffic"));
+  PCRow(autoGroup, ag, 1, QStringLiteral("EuroEffic"));
+  ag->addWidget(PCCheck(autoGroup, "BuildProfileCheckB"), 0, 3, 2, 1);
+  ag->setColumnStretch(4, 1);
+  layout->addWidget(autoGroup);
+  fEffWarning = PCLabel(page, QStringLiteral("EffWarningLabel"));
+  fEffWarning->setWordWrap(true);
+  fEffWarning->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
+  fEffWarning->hide();
+  layout->addWidget(fEffWarning);
+}
+
+void TPumpControllerForm::DefVarEfficiency() {
+  TTransferController& t = TransferController();
+  TPmpController& c = *PmpController;
+  TConverter& v = *c.Converter;
+  QWidget* page = Page("EfficiencyTab");
+  fEffEditor = std::make_unique<TEfficProfileEditor>(&v, !c.Bit(kPmpCtlBitUniversal));
+  fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor);
+  page->layout()->addWidget(fEffWidget);
+  fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
+    return MessageBoxSafe(aText, aCaption, aFlags);
+  };
+  fEffWidget->OnPointMoved = [this] {
+    TTransferController& tc = TransferController();
+    for (int id : {kPCEfficMaxId, kPCEfficEuroId, kPCBuildProfileId}) tc.StoreVariable(id);
+  };
+  fEffWidget->Bind({kPCModeAffId, kPCUnitWId, kPCUnitkWId, kPCRowXId, kPCRowYId});
+  // Small converters in W, others in kW.
+  v.UnitAff = v.PNomConv < 5 ? uiW : uikW;
+  t.AddRecReal(kPCEfficMaxId, 6, 2, 60, 99.5, 1, v.EfficMax, PCFind<QLineEdit>(page, "MaxEfficEdit"),
+               tcoForceMinMaxNoMsg);
+  t.AddRecReal(kPCEfficEuroId, 6, 2, 60, 99.5, 1, v.EfficEuro, PCFind<QLineEdit>(page, "EuroEfficEdit"),
+               tcoForceMinMaxNoMsg);
+  t.AddRecBit(kPCBuildProfileId, 4, c.Calcul, PCFind<QCheckBox>(page, "BuildProfileCheckB"));
+  // A converter within the variant's pump: its efficiencies are the pump's, shown but never read back.
+  if (const TPump* pump = VariantPump(); pump != nullptr && pump->IntegrPCU != cvNone)
+    for (int id : {kPCEfficMaxId, kPCEfficEuroId})
+      if (TTransferControl* b = t.TableTransfer().GetItemByID(id)) b->DisableRestore();
+}
+
+void TPumpControllerForm::StoreVarEfficiency() {
+  TPmpController& c = *PmpController;
+  QWidget* page = Page("EfficiencyTab");
+  PCFind<QLabel>(page, "CommentEfficLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
+  const bool universal = c.Bit(kPmpCtlBitUniversal);
+  fEffEditor->SetEditable(!universal);
+  PCFind<QWidget>(page, "BuildProfileCheckB")->setEnabled(!universal);
+  const bool byAuto = SenderIs("BuildProfileCheckB") || SenderIs("MaxEfficEdit") || SenderIs("EuroEfficEdit");
+  const TEffProfRefresh r = fEffWidget->Refresh(byAuto);
+  // A failing profile is said on the page at each refresh, never in a box.
+  fEffWarning->setText(QString::fromStdString(r.Warning.EMessage));
+  fEffWarning->setVisible(r.Warning.HasErrorOrWarning());
+  const QString color = fEffEditor->ProfilAuto() ? QStringLiteral("color: maroon;") : QString();
+  for (const char* n : {"MaxEfficEdit", "EuroEfficEdit"}) PCFind<QWidget>(page, n)->setStyleSheet(color);
 }
 
 }  // namespace tarvik::ui

@@ -35,6 +35,7 @@ TScreenshotDraw PumpControllerShotsPage(const char* aPage) {
 void AddPumpControllerScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("pump_controller"), PumpControllerShotsPage("GeneralTab")});
   bTable.push_back({QStringLiteral("pump_controller_input"), PumpControllerShotsPage("MPPTTab")});
+  bTable.push_back({QStringLiteral("pump_controller_efficiency"), PumpControllerShotsPage("EfficiencyTab")});
   bTable.push_back({QStringLiteral("pump_controller_commercial"), PumpControllerShotsPage("CommercialTab")});
 }
 

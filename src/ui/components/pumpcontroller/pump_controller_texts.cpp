@@ -93,6 +93,10 @@ constexpr TPCText kPCTexts[] = {
     {"SecondVoltCheckB", "Switchable2ndVoltage", 0},
     {"BattSecondVoltLabel", "Switchable2ndVoltage", 0},
     {"BattTechnolLabel", "BatteryTechnol", 0},
+    {"AutomaticGroupB", "AutomaticProfile", toCapital},
+    {"MaxEfficLabel", "MaxEfficiency", toCapital},
+    {"EuroEfficLabel", "EUROEfficiency", toCapital},
+    {"BuildProfileCheckB", "BuildProfile", 0},
 };
 
 // Unit labels by row.
@@ -109,14 +113,15 @@ constexpr TPCUnit kPCUnits[] = {
     {"ChargeTriggOffULabel", uiV}, {"ChargeTriggOnULabel", uiV},   {"DischTriggOffULabel", uiV},
     {"DischTriggOnULabel", uiV},   {"ChMaxCurrentULabel", uiA},    {"DischMaxCurrentULabel", uiA},
     {"BattTempCoeffULabel", uimV_K}, {"BattRefTempULabel", uiDegC}, {"BattNomVoltULabel", uiV},
-    {"BattSecondVoltULabel", uiV}};
+    {"BattSecondVoltULabel", uiV}, {"MaxEfficULabel", uiPCent}, {"EuroEfficULabel", uiPCent}};
 
 }  // namespace
 
 void TPumpControllerForm::SetTextLanguage() {
   TComponentForm::SetTextLanguage();
   setWindowTitle(UiText("PumpController", toCapital));
-  const char* const tabKeys[4] = {"GeneralData", "MPPTconverter", "BatteryManagement", "CommercialData"};
+  const char* const tabKeys[5] = {"GeneralData", "MPPTconverter", "EfficiencyProfile", "BatteryManagement",
+                                  "CommercialData"};
   for (size_t i = 0; i < fPageList.size(); ++i)
     fPages->setTabText(static_cast<int>(i), UiText(tabKeys[i], i == 1 ? toCapital : 0));
   for (const TPCText& t : kPCTexts) {
@@ -147,6 +152,7 @@ void TPumpControllerForm::SetTextLanguage() {
     l->setText(UiText("UniversalDevice", toColonAfter) + UiText("ValuesFixedSystem", toPointAfter));
   fCommercial->SetTextLanguage();
   fSizes->SetTextLanguage();
+  if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
   fPaste->setText(UiText("PasteFromTable", toCapital));
   fPaste->setToolTip(UiText("PasteFromClipB_EXCEL"));
   fCopy->setText(UiText("CopyToTable", toCapital));
