@@ -17,10 +17,12 @@
 #include "components/converters/converter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "util/math/profile.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/optimizer_checks.h"
 #include "project/economics/price_list.h"
 #include "ui/components/dcconverter/dc_converter_demo.h"
+#include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui_test_app.h"
 
@@ -134,9 +136,9 @@ TEST_F(DCConverterFormTest, CancelEscapeAndTheCloseBoxGiveBackTheSubArrayCountsA
     Type(Find<QLineEdit>(dlg, "NbModParallEdit"), QStringLiteral("3"));
     ASSERT_EQ(Demo.SubArray->OptIN_NModSerie, 507) << how;
     ASSERT_EQ(Demo.SubArray->OptIN_NModParall, 3) << how;
-    // The efficiency page changes the converter's display settings as it is looked at.
+    // The efficiency page writes the profile in use, its threshold point and the display unit as it is looked at.
     dlg.SetActivePage("EfficiencyTab");
-    QTest::mouseClick(Find<QRadioButton>(dlg, "ModeAff3RadioB"), Qt::LeftButton);
+    ASSERT_EQ(opt.Converter->UnitAff, uiW) << how;
     if (how == 0) QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
     if (how == 1) QTest::keyClick(&dlg, Qt::Key_Escape);
     if (how == 2) dlg.close();
@@ -213,6 +215,31 @@ TEST_F(DCConverterFormTest, RatioLabelsOfAnUnsetReferenceShowNothing) {
   EXPECT_TRUE(Find<QRadioButton>(dlg, "Boost114PCRadioB")->text().endsWith(QStringLiteral("125%")))
       << Find<QRadioButton>(dlg, "Boost114PCRadioB")->text().toStdString();
   EXPECT_FALSE(Find<QRadioButton>(dlg, "Boost143PCRadioB")->text().contains(QStringLiteral("inf")));
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+  dlg.reject();
+}
+
+TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) {
+  ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
+  TConverter& c = *Demo.SubArray->Optimizer->Converter;
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  dlg.SetActivePage("EfficiencyTab");
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  // Display only: the rows cannot be typed in.
+  EXPECT_FALSE(w->XEdit(1)->isEnabled());
+  // Efficiency against output power: the first column holds the output powers (row 2: its output, in W).
+  QTest::mouseClick(w->ModeRadio(caEfficf_POut), Qt::LeftButton);
+  ASSERT_EQ(c.ModeAff, caEfficf_POut);
+  const TProfilePoint& p2 = c.ProfilPIO->P(2);
+  EXPECT_NEAR(w->XEdit(2)->text().toDouble(), p2.Y, 0.01) << w->XEdit(2)->text().toStdString();
+  // Efficiency against input power: row 2 shows 100 x output / input.
+  QTest::mouseClick(w->ModeRadio(caEfficf_PIn), Qt::LeftButton);
+  EXPECT_NEAR(w->YEdit(2)->text().toDouble(), 100 * p2.Y / p2.X, 0.01);
+  // As many rows as the profile has points.
+  const int n = c.ProfilPIO->NPtsEff;
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(w->XEdit(i)->isVisibleTo(&dlg), i <= n) << i;
   EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
   dlg.reject();
 }

@@ -23,6 +23,8 @@
 #include "project/array_checks/optimizer_checks.h"
 #include "project/project/project.h"
 #include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/effic_profile_editor.h"
+#include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/transfer_controller.h"
@@ -79,8 +81,9 @@ TDCConverterForm::TDCConverterForm(QWidget* aParent) : TComponentForm(aParent, Q
 }
 
 TDCConverterForm::~TDCConverterForm() {
-  // The picture draws the plot: it lets go of it first.
-  if (fProfilImage != nullptr) fProfilImage->SetPlot(nullptr);
+  // The widget draws the editor's plot: it goes first.
+  delete fEffWidget;
+  fEffWidget = nullptr;
 }
 
 QWidget* TDCConverterForm::Page(const char* aObjectName) const {

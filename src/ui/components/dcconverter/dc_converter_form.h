@@ -36,7 +36,8 @@ namespace tarvik::ui {
 
 class TComponentCommercialPanel;
 class TComponentSizesGroup;
-class TPVModelImage;
+class TEfficProfileEditor;
+class TEfficProfileWidget;
 
 // Binding ids.
 inline constexpr int kDCCModelId = 100, kDCCFileId = 101, kDCCManufacturerId = 102, kDCCDataSourceId = 103;
@@ -49,8 +50,8 @@ inline constexpr int kDCCIVCurveId = 201, kDCCPVCurveId = 202, kDCCCurrMismatchI
                      kDCCGlobalId = 216, kDCCDiffuseId = 217, kDCCShadedId = 221;
 inline constexpr int kDCCSEIVId = 271, kDCCSEPVId = 272, kDCCSEVoltageId = 275, kDCCSENOptId = 276,
                      kDCCSEIrradId = 277;
-inline constexpr int kDCCModeAffId = 301, kDCCEfficMaxId = 305, kDCCEfficEuroId = 306, kDCCXId = 311,
-                     kDCCYId = 331, kDCCNoVEffId = 354;
+inline constexpr int kDCCModeAffId = 301, kDCCUnitWId = 298, kDCCUnitkWId = 299, kDCCEfficMaxId = 305,
+                     kDCCEfficEuroId = 306, kDCCRowXId = 310, kDCCRowYId = 330, kDCCNoVEffId = 354;
 inline constexpr int kDCCWidthId = 401, kDCCDepthId = 402, kDCCHeightId = 403, kDCCWeightId = 404;
 inline constexpr int kDCCCommentId = 501, kDCCYearBegId = 503, kDCCYearEndId = 504, kDCCDateId = 505,
                      kDCCUnitPriceId = 506, kDCCQuantity1Id = 510;
@@ -97,9 +98,6 @@ class TDCConverterForm : public TComponentForm {
   double PNomConvAff = 0, VMppMinAff = 0, VMppMaxAff = 0, VAbsMaxAff = 0, PSeuilAff = 0;
   TOptimizerOutputStudy OutputStudy;
   TSolarEdgeStringStudy StringStudy;
-  std::string TitXS, TitYS;
-  // The X and Y values of the efficiency table (display values of the profile points).
-  std::array<float, 9> TableX{}, TableY{};
 
   void StoreVariables() override;
 
@@ -112,6 +110,7 @@ class TDCConverterForm : public TComponentForm {
   TComponentCommercialPanel* CommercialPanel() const { return fCommercial; }
   // The efficiency profile's check said on the page (it is refreshed at each refresh: no box).
   QLabel* EfficiencyWarning() const { return fEffWarning; }
+  TEfficProfileWidget* EfficiencyWidget() const { return fEffWidget; }
 
  protected:
   void OnExecute() override;
@@ -174,15 +173,11 @@ class TDCConverterForm : public TComponentForm {
   QWidget* fModulePanels[4] = {};
   // Efficiency page.
   QGroupBox* fBoostGroup = nullptr;
-  QGroupBox* fModeGroup = nullptr;
   QRadioButton* fProfileRadios[3] = {};
-  QLineEdit* fXEdits[9] = {};
-  QLineEdit* fYEdits[9] = {};
   QLabel* fEffWarning = nullptr;
-  TPVModelImage* fProfilImage = nullptr;
-  std::unique_ptr<TConvertPlot> fProfilOndPlot;
-  std::unique_ptr<TCurveSetPlot> fProfilPicture;
-  int fModeAff = 2;
+  // The profile shown by the shared editor, display only (nine rows, in W).
+  std::unique_ptr<TEfficProfileEditor> fEffEditor;
+  TEfficProfileWidget* fEffWidget = nullptr;
   // Sizes and commercial pages.
   TComponentSizesGroup* fSizes = nullptr;
   TComponentCommercialPanel* fCommercial = nullptr;

@@ -27,7 +27,8 @@
 #include "ui/components/common/component_commercial_panel.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
-#include "ui/components/pvmodule/model_image.h"
+#include "ui/components/common/effic_profile_editor.h"
+#include "ui/components/common/effic_profile_widget.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -451,25 +452,12 @@ void TDCConverterForm::BuildEfficiencyPage() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(DCCStudyLabel(page, QStringLiteral("EffDescriptionVLabel")));
   auto* row = new QHBoxLayout;
-  auto* left = new QVBoxLayout;
   fBoostGroup = new QGroupBox(page);
   fBoostGroup->setObjectName(QStringLiteral("CurrentBoostGroupB"));
   auto* bg = new QVBoxLayout(fBoostGroup);
   const char* const radios[3] = {"NoBoostRadioB", "Boost114PCRadioB", "Boost143PCRadioB"};
   for (int i = 0; i < 3; ++i) bg->addWidget(fProfileRadios[i] = DCCRadio(fBoostGroup, radios[i]));
-  left->addWidget(fBoostGroup);
-  fModeGroup = new QGroupBox(page);
-  fModeGroup->setObjectName(QStringLiteral("ModeAffGroup"));
-  auto* mg = new QVBoxLayout(fModeGroup);
-  auto* modes = new QButtonGroup(fModeGroup);
-  for (int i = 1; i <= 3; ++i) {
-    auto* r = new QRadioButton(fModeGroup);
-    r->setObjectName(QStringLiteral("ModeAff%1RadioB").arg(i));
-    modes->addButton(r, i);
-    mg->addWidget(r);
-  }
-  fModeGroup->setProperty("buttons", QVariant::fromValue(static_cast<QObject*>(modes)));
-  left->addWidget(fModeGroup);
+  row->addWidget(fBoostGroup);
   auto* autoGroup = new QGroupBox(page);
   autoGroup->setObjectName(QStringLiteral("AutomaticGroupB"));
   auto* ag = new QGridLayout(autoGroup);
@@ -483,32 +471,9 @@ void TDCConverterForm::BuildEfficiencyPage() {
     ag->addWidget(e, i, 1);
     ag->addWidget(DCCStudyLabel(autoGroup, QLatin1String(effs[i]) + QStringLiteral("ULabel")), i, 2);
   }
-  left->addWidget(autoGroup);
-  auto* values = new QGroupBox(page);
-  values->setObjectName(QStringLiteral("ValuesGroupB"));
-  auto* vg = new QGridLayout(values);
-  vg->addWidget(DCCStudyLabel(values, QStringLiteral("TitXLabel")), 0, 1);
-  vg->addWidget(DCCStudyLabel(values, QStringLiteral("TitYLabel")), 0, 2);
-  vg->addWidget(DCCStudyLabel(values, QStringLiteral("ThreshLabel")), 1, 0);
-  for (int i = 0; i < 9; ++i) {
-    fXEdits[i] = new QLineEdit(values);
-    fXEdits[i]->setObjectName(QStringLiteral("X%1Edit").arg(i + 1));
-    fYEdits[i] = new QLineEdit(values);
-    fYEdits[i]->setObjectName(QStringLiteral("Y%1Edit").arg(i + 1));
-    for (QLineEdit* e : {fXEdits[i], fYEdits[i]}) {
-      e->setMaximumWidth(70);
-      e->setEnabled(false);
-    }
-    vg->addWidget(fXEdits[i], 1 + i, 1);
-    vg->addWidget(fYEdits[i], 1 + i, 2);
-  }
-  left->addWidget(values);
-  left->addStretch(1);
-  row->addLayout(left);
-  fProfilImage = new TPVModelImage(page);
-  fProfilImage->setObjectName(QStringLiteral("ProfilImage"));
-  row->addWidget(fProfilImage, 1);
-  layout->addLayout(row, 1);
+  row->addWidget(autoGroup);
+  row->addStretch(1);
+  layout->addLayout(row);
   fEffWarning = DCCStudyLabel(page, QStringLiteral("EffWarningLabel"));
   fEffWarning->setWordWrap(true);
   fEffWarning->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
@@ -519,23 +484,21 @@ void TDCConverterForm::BuildEfficiencyPage() {
 void TDCConverterForm::DefVarEfficiency() {
   TTransferController& t = TransferController();
   TConverter& c = *Optimizer->Converter;
-  auto* modes = qobject_cast<QButtonGroup*>(fModeGroup->property("buttons").value<QObject*>());
-  t.AddRecRadioGroup(
-      kDCCModeAffId, [&c] { return c.ModeAff >= caPOutf_PIn && c.ModeAff <= caEfficf_POut ? int(c.ModeAff) : 2; },
-      [&c](int v) { c.ModeAff = static_cast<tConvertAffMode>(v); }, fModeGroup, modes);
   QWidget* page = Page("EfficiencyTab");
-  t.AddRecString(303, 16, TitXS, page->findChild<QLabel*>(QStringLiteral("TitXLabel")));
-  t.AddRecString(304, 16, TitYS, page->findChild<QLabel*>(QStringLiteral("TitYLabel")));
   t.AddRecReal(kDCCEfficMaxId, 6, 2, 0, 100, 1, c.EfficMax, page->findChild<QLineEdit*>(QStringLiteral("MaxEfficEdit")));
   t.AddRecReal(kDCCEfficEuroId, 6, 2, 0, 100, 1, c.EfficEuro,
                page->findChild<QLineEdit*>(QStringLiteral("EuroEfficEdit")));
   c.NoVEff = 1;
   c.UnitAff = uiW;
-  fProfilOndPlot = std::make_unique<TConvertPlot>(&c, false, kConvPlotNoTemp, 1.0);
-  for (int i = 0; i < 9; ++i) {
-    t.AddRecSingle(kDCCXId + i, 6, 0, 0, 0, 1, TableX[static_cast<size_t>(i)], fXEdits[i], tcoElimRounded);
-    t.AddRecSingle(kDCCYId + i, 6, 2, 0, 0, 1, TableY[static_cast<size_t>(i)], fYEdits[i], tcoElimRounded);
-  }
+  // The manufacturer's profile is shown, never edited here: nine rows, in W.
+  fEffEditor = std::make_unique<TEfficProfileEditor>(&c, false);
+  fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor, 9, false);
+  page->layout()->addWidget(fEffWidget);
+  fEffWidget->SetTextLanguage();
+  fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
+    return MessageBoxSafe(aText, aCaption, aFlags);
+  };
+  fEffWidget->Bind({kDCCModeAffId, kDCCUnitWId, kDCCUnitkWId, kDCCRowXId, kDCCRowYId});
   for (int i = 0; i < 3; ++i) t.AddRecInt(kDCCNoVEffId + i, i + 1, c.NoVEff, fProfileRadios[i]);
 }
 
@@ -544,7 +507,8 @@ void TDCConverterForm::StoreVarEfficiency() {
   const tOptimizerType kind = Optimizer->OptimizType;
   QWidget* page = Page("EfficiencyTab");
   DCCSetText(page, "EffDescriptionVLabel", QString::fromStdString(Optimizer->Commercial->Manuf_Model()));
-  fModeGroup->setVisible(kind != opTigo && kind != opAmptStr && kind != opHuawei && kind != opSungrow);
+  if (auto* modes = fEffWidget->findChild<QWidget*>(QStringLiteral("ModeAffGroupB")))
+    modes->setVisible(kind != opTigo && kind != opAmptStr && kind != opHuawei && kind != opSungrow);
   const bool three = Optimizer->UsesEffic3Voltages() || Optimizer->UsesEffic3BuckRatios();
   fBoostGroup->setVisible(three);
   auto ratio = [](double aV) {
@@ -597,22 +561,11 @@ void TDCConverterForm::StoreVarEfficiency() {
     c.EfficMax = c.GetMaxEfficiency(c.NoVEff);
     c.EfficEuro = c.GetEurEfficiency(c.NoVEff);
   }
-  const int mode = static_cast<int>(c.ModeAff);
-  if (mode >= 1 && mode <= 3) {
-    TitXS = T(mode == 3 ? "POut" : "PIn");
-    TitYS = mode == 1 ? T("POut") : T("Efficiency", toCapital);
-    fProfilOndPlot->TitYL = mode == 1 ? T("POut") : T("Effic_Short", toCapital);
-  }
-  // The profile in use follows the chosen voltage (a copy of it, so that its threshold point below changes only
-  // the profile in use).
+  // The profile in use follows the chosen voltage (a copy of it, so that its threshold point changes only the
+  // profile in use).
   if (three && c.NoVEff >= 1 && c.NoVEff <= 3 && c.ProfilPIOV[static_cast<size_t>(c.NoVEff)]) {
     TProfile* own = c.NewOwnProfile();
     own->CopyInst(c.ProfilPIOV[static_cast<size_t>(c.NoVEff)].get());
-  }
-  TProfile* prof = c.ProfilPIO;
-  if (prof != nullptr && prof->NPtsEff >= 1) {
-    prof->P(1).X = c.PThresh;
-    prof->P(1).Y = 0;
   }
   // A definition that fails its check keeps its profile; the reason is said on the page (no box at each refresh).
   QString warning;
@@ -623,23 +576,11 @@ void TDCConverterForm::StoreVarEfficiency() {
     else
       (void)c.SetAutoProfile(0, false);
   }
+  // The table and the plot: the threshold as point 1, the rows in the converter's display mode.
+  const TEffProfRefresh r = fEffWidget->Refresh(false);
+  if (warning.isEmpty() && r.Warning.HasErrorOrWarning()) warning = QString::fromStdString(r.Warning.EMessage);
   fEffWarning->setText(warning);
   fEffWarning->setVisible(!warning.isEmpty());
-  prof = c.ProfilPIO;
-  const int n = prof != nullptr ? std::min(prof->NPtsEff, 9) : 0;
-  for (int i = 0; i < 9; ++i) {
-    fXEdits[i]->setVisible(i < n);
-    fYEdits[i]->setVisible(i < n);
-    if (i < n) {
-      c.StoreTableC(prof->P(i + 1).X, prof->P(i + 1).Y, TableX[static_cast<size_t>(i)], TableY[static_cast<size_t>(i)]);
-    }
-  }
-  TCurveSetContent content;
-  (void)fProfilOndPlot->Paint(content);
-  auto picture = std::make_unique<TCurveSetPlot>(std::move(content), tPlotMode::pmImage);
-  fProfilImage->SetPlot(picture.get());
-  fProfilPicture = std::move(picture);
-  fProfilImage->Redraw();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -134,15 +134,9 @@ constexpr TDCCText kDCCTexts[] = {
     {"SENOptimizerLabel", "NbPowerOptimizers", 0},
     {"SEOperConditionsGroupB", "OperatingConditions", 0},
     {"SEIrradianceLabel", "Irradiance", kCap},
-    {"ModeAffGroup", "DisplayMode", 0},
-    {"ModeAff1RadioB", "POutf_PIn", 0},
-    {"ModeAff2RadioB", "Efficiencyf_PIn", 0},
-    {"ModeAff3RadioB", "Efficiencyf_POut", 0},
     {"AutomaticGroupB", "AutomaticProfile", 0},
     {"MaxEfficLabel", "MaxEfficiency", 0},
     {"EuroEfficLabel", "EUROEfficiency", 0},
-    {"ValuesGroupB", "Values", kCap},
-    {"ThreshLabel", "Thresh_Short", kCap},
     {"CurrentBoostGroupB", "CurrentBoostRatio", 0},
     {"NoBoostRadioB", "NoBoost100PC", 0},
     {"Boost114PCRadioB", "Boost114PC", 0},
@@ -203,6 +197,7 @@ void TDCConverterForm::SetTextLanguage() {
   if (auto* l = findChild<QLabel*>(QStringLiteral("MaximumPowerSTCLabel"))) l->setText(UiText("_STC_"));
   fSizes->SetTextLanguage();
   fCommercial->SetTextLanguage();
+  if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
   fCancel->setText(UiText("Cancel", toCapital));
   fOk->setText(UiText("OK", toCapital));
 }

@@ -584,6 +584,7 @@ void TPumpControllerForm::DefVarEfficiency() {
   fEffEditor = std::make_unique<TEfficProfileEditor>(&v, !c.Bit(kPmpCtlBitUniversal));
   fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor);
   page->layout()->addWidget(fEffWidget);
+  fEffWidget->SetTextLanguage();
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);
   };
