@@ -17,16 +17,9 @@ namespace tarvik::ui {
 
 namespace {
 
-// A control's text: its object name, the text key and the key's options; a key starting with '=' is a literal.
-struct TDCCText {
-  const char* Name;
-  const char* Key;
-  tTextOptions Options;
-};
-
 constexpr tTextOptions kCap = toCapital;
 
-constexpr TDCCText kDCCTexts[] = {
+constexpr TComponentText kDCCTexts[] = {
     {"ModelLabel", "Model_Comp", kCap},
     {"ManufacturerLabel", "Manufacturer", kCap},
     {"FileLabel", "FileName", kCap},
@@ -152,17 +145,7 @@ void TDCConverterForm::SetTextLanguage() {
                                   "EfficiencyProfile", "Sizes", "Commercial"};
   for (size_t i = 0; i < fPageList.size(); ++i)
     fPages->setTabText(static_cast<int>(i), UiText(tabKeys[i], i == 1 || i == 5 ? toCapital : 0));
-  for (const TDCCText& t : kDCCTexts) {
-    const QString text = t.Key[0] == '=' ? QLatin1String(t.Key + 1) : UiText(t.Key, t.Options);
-    for (QObject* o : findChildren<QObject*>(QLatin1String(t.Name))) {
-      if (auto* l = qobject_cast<QLabel*>(o))
-        l->setText(text);
-      else if (auto* b = qobject_cast<QAbstractButton*>(o))
-        b->setText(text);
-      else if (auto* g = qobject_cast<QGroupBox*>(o))
-        g->setTitle(text);
-    }
-  }
+  SetComponentTexts(*this, kDCCTexts);
   // Every unit label follows its row's unit.
   for (QLabel* l : findChildren<QLabel*>()) {
     const QString n = l->objectName();

@@ -16,13 +16,7 @@ namespace tarvik::ui {
 
 namespace {
 
-struct TPCText {
-  const char* Name;
-  const char* Key;
-  tTextOptions Options;
-};
-
-constexpr TPCText kPCTexts[] = {
+constexpr TComponentText kPCTexts[] = {
     {"TypeRegulLabel", "Type", toCapital},
     {"ModelLabel", "Model_comp", toCapital},
     {"ManufacturerLabel", "Manufacturer", toCapital},
@@ -124,17 +118,7 @@ void TPumpControllerForm::SetTextLanguage() {
                                   "CommercialData"};
   for (size_t i = 0; i < fPageList.size(); ++i)
     fPages->setTabText(static_cast<int>(i), UiText(tabKeys[i], i == 1 ? toCapital : 0));
-  for (const TPCText& t : kPCTexts) {
-    const QString text = UiText(t.Key, t.Options);
-    if (QObject* o = findChild<QObject*>(QLatin1String(t.Name))) {
-      if (auto* l = qobject_cast<QLabel*>(o))
-        l->setText(text);
-      else if (auto* b = qobject_cast<QAbstractButton*>(o))
-        b->setText(text);
-      else if (auto* g = qobject_cast<QGroupBox*>(o))
-        g->setTitle(text);
-    }
-  }
+  SetComponentTexts(*this, kPCTexts);
   for (const TPCUnit& u : kPCUnits)
     if (auto* l = findChild<QLabel*>(QLatin1String(u.Name))) l->setText(ComponentUnit(u.Unit));
   if (auto* l = findChild<QLabel*>(QStringLiteral("ChargeTriggOffLabel")))
