@@ -143,6 +143,9 @@ TEST_F(PumpControllerFormTest, CancelEscapeAndTheCloseBoxGiveBackTheControllerIt
     dlg.SetActivePage("MPPTTab");
     Type(Find<QLineEdit>(dlg, "PNomEdit"), QStringLiteral("2500"));
     Type(Find<QLineEdit>(dlg, "PSeuilEdit"), QStringLiteral("33"));
+    // The efficiency profile: a row typed.
+    dlg.SetActivePage("EfficiencyTab");
+    Type(dlg.EfficiencyWidget()->YEdit(3), QStringLiteral("50"));
     dlg.SetActivePage("CommercialTab");
     Type(Find<QLineEdit>(dlg, "ManufEdit"), QStringLiteral("changed"));
     dlg.SetActivePage("GeneralTab");
