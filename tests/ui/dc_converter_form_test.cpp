@@ -219,6 +219,51 @@ TEST_F(DCConverterFormTest, RatioLabelsOfAnUnsetReferenceShowNothing) {
   dlg.reject();
 }
 
+TEST_F(DCConverterFormTest, EachKindShowsItsPanelAndPages) {
+  struct Case {
+    tOptimizerType Kind;
+    const char* Panel;  // none for opNone
+    bool Output, Strings;
+  };
+  const Case cases[] = {{opSolarEdge, "SolarEdgePanel", true, true}, {opTigo, "TigoPanel", true, false},
+                        {opHuawei, "TigoPanel", true, false},        {opAmptStr, "AmptPanel", true, false},
+                        {opMaxim, "MaximPanel", true, false},        {opNone, nullptr, false, false}};
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Load(c.Kind));
+    TDCConverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, 0));
+    const int k = static_cast<int>(c.Kind);
+    EXPECT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("MainParamTab")) << k;
+    for (const char* p : {"SolarEdgePanel", "AmptPanel", "TigoPanel", "MaximPanel"})
+      EXPECT_EQ(Find<QWidget>(dlg, p)->isVisibleTo(&dlg), c.Panel != nullptr && QLatin1String(p) == QLatin1String(c.Panel))
+          << k << " " << p;
+    EXPECT_EQ(dlg.PageShown("OutputPlotTab"), c.Output) << k;
+    if (!c.Strings) {
+      EXPECT_FALSE(dlg.PageShown("SolarEdgeOutTab")) << k;
+    }
+    dlg.reject();
+  }
+}
+
+TEST_F(DCConverterFormTest, ATwoInputTigoShowsItsValuesPerInput) {
+  ASSERT_NO_FATAL_FAILURE(Load(opTigo));
+  TOptimizer& opt = *Demo.SubArray->Optimizer;
+  opt.CnvNInputs = 2;
+  // The sample optimizer: 450 W, MPP 8..60 V, 80 V absolute: per input 225 W, 4..30 V, 40 V.
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMaxPowerEdit")->text(), QStringLiteral("225"));
+  EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMinMPPVoltageEdit")->text(), QStringLiteral("4"));
+  EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMaxMPPVoltageEdit")->text(), QStringLiteral("30"));
+  EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMaxAbsVoltageEdit")->text(), QStringLiteral("40"));
+  EXPECT_TRUE(Find<QLabel>(dlg, "TigoPerModuleLabel")->isVisibleTo(&dlg));
+  // The device itself keeps its own values.
+  EXPECT_DOUBLE_EQ(opt.Converter->PNomConv, 0.45);
+  dlg.accept();
+  EXPECT_DOUBLE_EQ(opt.Converter->PNomConv, 0.45);
+  EXPECT_DOUBLE_EQ(opt.Converter->VMppMin, 8);
+}
+
 TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) {
   ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
   TConverter& c = *Demo.SubArray->Optimizer->Converter;
