@@ -155,12 +155,16 @@ TEST_F(PumpControllerFormTest, CancelEscapeAndTheCloseBoxGiveBackTheControllerIt
     Type(Find<QLineEdit>(dlg, "BatteryGEffEdit"), QStringLiteral("420"));
     ASSERT_EQ(ctl->GEffThresh, 420) << how;
     ASSERT_NE(ctl->IsEqual(atOpening), 0u) << how;
+    const TConverter* converter = ctl->Converter.get();
     if (how == 0) QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
     if (how == 1) QTest::keyClick(&dlg, Qt::Key_Escape);
     if (how == 2) dlg.close();
     EXPECT_EQ(dlg.result(), mrCancel) << how;
     EXPECT_EQ(ctl->IsEqual(atOpening), 0u) << how;
     EXPECT_EQ(ctl->SetToString(), atOpening.SetToString()) << how;
+    // The pages' converter is still the controller's: nothing of the dialog is left on a freed one.
+    EXPECT_EQ(ctl->Converter.get(), converter) << how;
+    EXPECT_EQ(ctl->Converter->Parent, ctl.get()) << how;
     EXPECT_EQ(sellers(), prices) << how;
     EXPECT_TRUE(Saves.isEmpty()) << how;
   }

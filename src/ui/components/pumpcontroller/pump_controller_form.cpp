@@ -274,7 +274,17 @@ void TPumpControllerForm::OnClickMultipleConverter() {
 }
 
 void TPumpControllerForm::RevertComponent() {
-  if (PmpController != nullptr && PmpControllerIN) PmpController->CopyInst(*PmpControllerIN);
+  if (PmpController == nullptr || !PmpControllerIN) return;
+  TPmpController& c = *PmpController;
+  // The copy makes a converter of its own; the bindings and the profile editor hold the one they were given, so
+  // that one takes the values back and stays.
+  std::unique_ptr<TConverter> kept = std::move(c.Converter);
+  c.CopyInst(*PmpControllerIN);
+  if (kept && c.Converter) {
+    kept->CopyInst(c.Converter.get());
+    kept->Parent = &c;
+    c.Converter = std::move(kept);
+  }
 }
 
 int TPumpControllerForm::CanClose() {
