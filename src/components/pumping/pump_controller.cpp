@@ -259,19 +259,24 @@ tErrorRec TPmpController::GetFromString(std::string_view strSource) {
     const char sep = fCSVCar;
     auto field = [&]() { return ExtractField(line, pos, sep); };
     auto real = [&]() { return ValR(field()); };
+    // The line writes an undefined value as an empty field: read back as undefined, not as 0.
+    auto realNA = [&]() {
+      const std::string f = TrimSpaces(field());
+      return f.empty() || UpperTrim(f) == "N/A" ? -9999.0 : ValR(f);
+    };
     auto flag = [&](int bit) { SetBit(bit, UpperTrim(field()).find('Y') != std::string::npos); };
     const std::string type = TrimSpaces(field());
     TypeRegulPmp = StrToTypeRegulPmp(type);
     if (!type.empty() && TypeRegulPmp == rpNone) unrecognised.SetError(ewGEN_UnrecognizedVal, {}, T("ControlType"), type);
-    PNomPompe = real();
-    VNomPompe = real();
+    PNomPompe = realNA();
+    VNomPompe = realNA();
     flag(kPmpCtlBitConvInPump);
     flag(kPmpRegBitMaxPower);
-    PMaxPompe = real();
+    PMaxPompe = realNA();
     flag(kPmpRegBitMaxVoltage);
-    VMaxPompe = real();
+    VMaxPompe = realNA();
     flag(kPmpRegBitMaxCurrent);
-    IMaxPompe = real();
+    IMaxPompe = realNA();
     flag(kPmpRegBitTempProtect);
     flag(kPmpRegBitMainSwitch);
     flag(kPmpRegBitTankFull);
@@ -280,7 +285,7 @@ tErrorRec TPmpController::GetFromString(std::string_view strSource) {
     GEffThresh = real();
     flag(kPmpRegBitPowerCascade);
     NCascThresh = static_cast<uint16_t>(std::clamp<int32_t>(ValInt(field()), 1, 3));
-    for (double& c : CascThresh) c = real();
+    for (double& c : CascThresh) c = realNA();
     if (gv.ErrStr != 0) {
       invalid.SetError(ewGEN_InvalidNumFormat, {}, "in pump protection or cascading parameters");
       gv.ErrStr = 0;

@@ -2,11 +2,13 @@
 
 #include "base/objects/contact.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump_controller.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/generator_form.h"
@@ -46,6 +48,14 @@ void RegisterComponentDialogs() {
       generator = static_cast<TGenerator*>(bObj.get());
     }
     return TGeneratorForm::Run(aOwner, *generator);
+  });
+  SetDefinitionDialog(pvRegulPumping, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
+    auto* controller = dynamic_cast<TPmpController*>(bObj.get());
+    if (controller == nullptr) {
+      bObj = std::make_unique<TPmpController>();
+      controller = static_cast<TPmpController*>(bObj.get());
+    }
+    return TPumpControllerForm::Run(aOwner, *controller, nullptr);
   });
   for (tObjPVType kind : {pvAddress, pvClient})
     SetDefinitionDialog(kind, [kind](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {

@@ -70,6 +70,8 @@ void AddComponentScreenshots(TScreenshotTable& bTable) {
   AddPVModelScreenshots(bTable);
   AddInverterScreenshots(bTable);
   AddStorageScreenshots(bTable);
+  AddDCConverterScreenshots(bTable);
+  AddPumpControllerScreenshots(bTable);
 }
 
 }  // namespace tarvik::ui

@@ -54,6 +54,8 @@ void AddComponentScreenshots(TScreenshotTable& bTable);
 void AddPVModelScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddInverterScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddStorageScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
+void AddDCConverterScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
+void AddPumpControllerScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddArrayScreenshots(TScreenshotTable& bTable);
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable);
 void AddUserNeedsScreenshots(TScreenshotTable& bTable);

@@ -1,12 +1,17 @@
 #pragma once
 // Small text helpers the component dialogs' pages share: unit names in the interface language, numbers as the
 // pages write them, the colour of a check's severity.
+#include <span>
+
+#include <QAbstractButton>
 #include <QColor>
+#include <QGroupBox>
 #include <QLabel>
 #include <QObject>
 #include <QToolButton>
 #include <QString>
 
+#include "ui/framework/ui_text.h"
 #include "util/core/error_rec.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -41,6 +46,27 @@ QToolButton* ComponentHelpButton(QWidget* aParent, TForm& aForm, int aTopic, con
   b->setText(QStringLiteral("?"));
   QObject::connect(b, &QToolButton::clicked, aParent, [&aForm, aTopic] { aForm.WHelp(aTopic); });
   return b;
+}
+// A control's fixed text: the control's object name, the text key and the key's options; a key starting with '='
+// is a literal shown as it stands.
+struct TComponentText {
+  const char* Name;
+  const char* Key;
+  tTextOptions Options;
+};
+// Every control of aRoot named in aTexts (labels, buttons, group boxes) takes its text.
+inline void SetComponentTexts(QWidget& aRoot, std::span<const TComponentText> aTexts) {
+  for (const TComponentText& t : aTexts) {
+    const QString text = t.Key[0] == '=' ? QLatin1String(t.Key + 1) : UiText(t.Key, t.Options);
+    for (QObject* o : aRoot.findChildren<QObject*>(QLatin1String(t.Name))) {
+      if (auto* l = qobject_cast<QLabel*>(o))
+        l->setText(text);
+      else if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setText(text);
+      else if (auto* g = qobject_cast<QGroupBox*>(o))
+        g->setTitle(text);
+    }
+  }
 }
 // The background of the warning panels.
 inline constexpr const char* kComponentWarningPanelStyle = "background-color: rgb(222, 232, 248);";

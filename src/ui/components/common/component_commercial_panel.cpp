@@ -1,0 +1,234 @@
+#include "ui/components/common/component_commercial_panel.h"
+
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/objects/commercial.h"
+#include "ui/components/common/component_form.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+TComponentCommercialPanel::TComponentCommercialPanel(QWidget* aParent, TComponentForm& aForm,
+                                                     const TCommercialPanelIds& aIds, int aHelpTopic)
+    : QWidget(aParent), fForm(aForm), fIds(aIds) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (auto& l : fLabels) l = new QLabel(this);
+  auto* desc = new QGridLayout;
+  fManuf = new QLineEdit(this);
+  fManuf->setObjectName(QStringLiteral("ManufEdit"));
+  desc->addWidget(fLabels[0], 0, 0);
+  desc->addWidget(fManuf, 0, 1, 1, 4);
+  if (fIds.YearBeg != 0) {
+    fYearBeg = new QLineEdit(this);
+    fYearBeg->setObjectName(QStringLiteral("YearDebEdit"));
+    fYearBeg->setMaximumWidth(80);
+    fYearEnd = new QLineEdit(this);
+    fYearEnd->setObjectName(QStringLiteral("YearEndEdit"));
+    fYearEnd->setMaximumWidth(80);
+    desc->addWidget(fLabels[1], 1, 0);
+    desc->addWidget(fYearBeg, 1, 1);
+    desc->addWidget(fLabels[2], 1, 2);
+    desc->addWidget(fYearEnd, 1, 3);
+  } else {
+    fLabels[1]->hide();
+    fLabels[2]->hide();
+  }
+  desc->setColumnStretch(4, 1);
+  layout->addLayout(desc);
+  auto* row = new QHBoxLayout;
+  fSellersGroup = new QGroupBox(this);
+  fSellersGroup->setObjectName(QStringLiteral("SellersGroupBox"));
+  auto* sg = new QVBoxLayout(fSellersGroup);
+  fSellers = new QListWidget(fSellersGroup);
+  fSellers->setObjectName(QStringLiteral("SellerListBox"));
+  sg->addWidget(fSellers, 1);
+  auto* sb = new QHBoxLayout;
+  fOpen = new QPushButton(fSellersGroup);
+  fOpen->setObjectName(QStringLiteral("OpenSellerBtn"));
+  fAdd = new QPushButton(fSellersGroup);
+  fAdd->setObjectName(QStringLiteral("AddSellerBtn"));
+  fRemove = new QPushButton(fSellersGroup);
+  fRemove->setObjectName(QStringLiteral("RemoveSellerBtn"));
+  fHelpPrices = new QPushButton(QStringLiteral("?"), fSellersGroup);
+  fHelpPrices->setObjectName(QStringLiteral("HelpPricesBtn"));
+  fHelpPrices->setFixedWidth(28);
+  for (QPushButton* b : {fOpen, fAdd, fRemove, fHelpPrices}) sb->addWidget(b);
+  sg->addLayout(sb);
+  fCommentMemo = new QPlainTextEdit(fSellersGroup);
+  fCommentMemo->setObjectName(QStringLiteral("CommentMemo"));
+  fCommentMemo->setMaximumHeight(70);
+  sg->addWidget(fLabels[3]);
+  sg->addWidget(fCommentMemo);
+  row->addWidget(fSellersGroup, 1);
+  auto* right = new QVBoxLayout;
+  fPricesGroup = new QGroupBox(this);
+  fPricesGroup->setObjectName(QStringLiteral("PricesGroupBox"));
+  auto* pg = new QGridLayout(fPricesGroup);
+  const char* const priceNames[4] = {"UnitPriceEdit", "Quantity1PriceEdit", "Quantity2PriceEdit",
+                                     "Quantity3PriceEdit"};
+  for (int i = 0; i < 4; ++i) {
+    fPrices[i] = new QLineEdit(fPricesGroup);
+    fPrices[i]->setObjectName(QLatin1String(priceNames[i]));
+    fPrices[i]->setMaximumWidth(80);
+    fCurrencyLabels[i] = new QLabel(fPricesGroup);
+    if (i > 0) {
+      fQuantities[i - 1] = new QLineEdit(fPricesGroup);
+      fQuantities[i - 1]->setObjectName(QStringLiteral("Quantity%1Edit").arg(i));
+      fQuantities[i - 1]->setMaximumWidth(60);
+      pg->addWidget(fQuantities[i - 1], i, 1);
+    }
+    pg->addWidget(fLabels[4 + i], i, 0);
+    pg->addWidget(fPrices[i], i, 2);
+    pg->addWidget(fCurrencyLabels[i], i, 3);
+  }
+  fDate = new QDateEdit(fPricesGroup);
+  fDate->setObjectName(QStringLiteral("PriceDatePicker"));
+  fDate->setCalendarPopup(true);
+  pg->addWidget(fLabels[8], 4, 0);
+  pg->addWidget(fDate, 4, 1, 1, 2);
+  right->addWidget(fPricesGroup);
+  fCurrencyGroup = new QGroupBox(this);
+  fCurrencyGroup->setObjectName(QStringLiteral("CurrencyGroupB"));
+  auto* cg = new QHBoxLayout(fCurrencyGroup);
+  fCurrency = new QComboBox(fCurrencyGroup);
+  fCurrency->setObjectName(QStringLiteral("CurrencyBox"));
+  fRates = new QPushButton(fCurrencyGroup);
+  fRates->setObjectName(QStringLiteral("RatesButton"));
+  // The currencies and rates dialog is not built yet.
+  fRates->setEnabled(false);
+  cg->addWidget(fCurrency, 1);
+  cg->addWidget(fRates);
+  right->addWidget(fCurrencyGroup);
+  right->addStretch(1);
+  row->addLayout(right, 1);
+  layout->addLayout(row, 1);
+  fForm.SellerBox = fSellers;
+  fForm.CurrBox = fCurrency;
+  connect(fSellers, &QListWidget::itemClicked, this, [this] { fForm.OnChangeSeller(); });
+  connect(fOpen, &QPushButton::clicked, this, [this] { fForm.OnClickOpenSeller(); });
+  connect(fAdd, &QPushButton::clicked, this, [this] { fForm.OnClickAddSeller(); });
+  connect(fRemove, &QPushButton::clicked, this, [this] { fForm.OnClickRemoveSeller(); });
+  connect(fCurrency, &QComboBox::activated, this, [this] { fForm.OnChangeCurrency(); });
+  connect(fRates, &QPushButton::clicked, this, [this] { fForm.OnClickRates(); });
+  connect(fHelpPrices, &QPushButton::clicked, this, [this, aHelpTopic] { fForm.WHelp(aHelpTopic); });
+  connect(fCommentMemo, &QPlainTextEdit::textChanged, this, [this] {
+    if (!fCommentMemo->hasFocus() || !fForm.Pricing().HasDisplayedSeller()) return;
+    std::vector<std::string> lines;
+    for (const QString& l : fCommentMemo->toPlainText().split(QLatin1Char('\n'))) lines.push_back(l.toStdString());
+    fForm.DisplayedSellerPrice().Comments = lines;
+    fForm.Pricing().WriteDisplayed();
+  });
+}
+
+void TComponentCommercialPanel::SetTextLanguage() {
+  fLabels[0]->setText(UiText("Manufacturer", toCapital));
+  fLabels[1]->setText(UiText("AvailableOnMarketFrom"));
+  fLabels[2]->setText(QStringLiteral("... ") + UiText("UpTo"));
+  fLabels[3]->setText(UiText("Remarks", toCapital));
+  const QString forText = CurrentLanguage() == lgTurkish ? QString() : UiText("For");
+  fLabels[4]->setText(forText + QLatin1Char(' ') + UiText("Piece"));
+  for (int i = 5; i < 8; ++i) fLabels[i]->setText(forText);
+  fLabels[8]->setText(UiText("Date", toCapital));
+  fSellersGroup->setTitle(UiText("WksResellerForCmp", toCapital));
+  fOpen->setText(UiText("Open", toCapital));
+  fAdd->setText(UiText("Add", toCapital));
+  fRemove->setText(UiText("Delete_Short", toCapital));
+  fPricesGroup->setTitle(UiText("Price", toCapital));
+  fCurrencyGroup->setTitle(UiText("Currency", toCapital));
+  fRates->setText(UiText("Rates", toCapital));
+}
+
+void TComponentCommercialPanel::DefVar(TCommercial& aCommercial) {
+  TTransferController& t = fForm.TransferController();
+  t.AddRecString(fIds.Comment, 60, aCommercial.Comment, fManuf);
+  if (fIds.YearBeg != 0) {
+    t.AddRecString(fIds.YearBeg, 10, aCommercial.YearBeg, fYearBeg);
+    t.AddRecString(fIds.YearEnd, 10, aCommercial.YearEnd, fYearEnd);
+  }
+  TSellerPrice& p = fForm.DisplayedSellerPrice();
+  t.AddRecDate(fIds.Date, [&p] { return p.PriceDate; }, [&p](TDate d) { p.PriceDate = d; }, fDate,
+               TDate{80, 1, 1, 0, 0, 0}, TDate{59, 12, 31, 23, 0, 0});
+  double* prices[4] = {&p.UnitPrice, &p.Quantity1UnitPrice, &p.Quantity2UnitPrice, &p.Quantity3UnitPrice};
+  for (int i = 0; i < 4; ++i) t.AddRecReal(fIds.UnitPrice + i, {.NCar = 6, .NDec = 2}, *prices[i], fPrices[i]);
+  int16_t* quantities[3] = {&p.Quantity1, &p.Quantity2, &p.Quantity3};
+  for (int i = 0; i < 3; ++i) t.AddRecSmallInt(fIds.Quantity1 + i, 6, 0, 0, *quantities[i], fQuantities[i]);
+}
+
+void TComponentCommercialPanel::StoreVar() {
+  fForm.StoreVarCommercial();
+  TSellerPrice& p = fForm.DisplayedSellerPrice();
+  QStringList lines;
+  for (const std::string& l : p.Comments) lines << QString::fromStdString(l);
+  {
+    const QSignalBlocker block(fCommentMemo);
+    if (!fCommentMemo->hasFocus()) fCommentMemo->setPlainText(lines.join(QLatin1Char('\n')));
+  }
+  for (QLabel* l : fCurrencyLabels) l->setText(QString::fromStdString(p.CurrencyCode));
+  const bool selected = fForm.Pricing().HasDisplayedSeller();
+  SetChildrenEnabled(fSellersGroup, selected);
+  SetChildrenEnabled(fPricesGroup, selected);
+  fCommentMemo->setEnabled(selected);
+  fSellers->setEnabled(true);
+  fAdd->setEnabled(true);
+  fHelpPrices->setEnabled(true);
+}
+
+TComponentSizesGroup::TComponentSizesGroup(QWidget* aParent, TComponentForm& aForm, const TSizesGroupIds& aIds)
+    : QWidget(aParent), fForm(aForm), fIds(aIds) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  fGroup = new QGroupBox(this);
+  fGroup->setObjectName(QStringLiteral("SizesGroupB"));
+  auto* g = new QGridLayout(fGroup);
+  const char* const names[4] = {"Width", "Depth", "Height", "Weight"};
+  for (int i = 0; i < 4; ++i) {
+    fLabels[i] = new QLabel(fGroup);
+    fLabels[i]->setObjectName(QLatin1String(names[i]) + QStringLiteral("Label"));
+    fEdits[i] = new QLineEdit(fGroup);
+    fEdits[i]->setObjectName(QLatin1String(names[i]) + QStringLiteral("Edit"));
+    fEdits[i]->setMaximumWidth(80);
+    fUnits[i] = new QLabel(fGroup);
+    fUnits[i]->setObjectName(QLatin1String(names[i]) + QStringLiteral("ULabel"));
+    g->addWidget(fLabels[i], i, 0);
+    g->addWidget(fEdits[i], i, 1);
+    g->addWidget(fUnits[i], i, 2);
+  }
+  g->setColumnStretch(3, 1);
+  outer->addWidget(fGroup);
+}
+
+void TComponentSizesGroup::SetTextLanguage() {
+  fGroup->setTitle(UiText("Sizes", toCapital));
+  const char* const keys[4] = {"Width", "Depth", "Height", "Weight"};
+  for (int i = 0; i < 4; ++i) fLabels[i]->setText(UiText(keys[i], toCapital));
+  for (int i = 0; i < 3; ++i) fUnits[i]->setText(ComponentUnit(uimm));
+  fUnits[3]->setText(ComponentUnit(uikg));
+}
+
+void TComponentSizesGroup::DefVar(TCommercial& aCommercial) {
+  TTransferController& t = fForm.TransferController();
+  t.AddRecReal(fIds.Width, 6, 0, 0, 0, 1000, aCommercial.Largeur, fEdits[0]);
+  t.AddRecReal(fIds.Depth, 6, 0, 0, 0, 1000, aCommercial.Profondeur, fEdits[1]);
+  t.AddRecReal(fIds.Height, 6, 0, 0, 0, 1000, aCommercial.Hauteur, fEdits[2]);
+  t.AddRecReal(fIds.Weight, 6, 2, 0, 0, 1, aCommercial.Weight, fEdits[3]);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,188 @@
+// The DC converter dialog's fixed texts in the interface language. Texts that depend on the device (the kind
+// panels' information, the ratios, the study's rows) are set by the page refreshes and replace these.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "components/converters/optimizer.h"
+#include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/components/dcconverter/dc_converter_form.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr tTextOptions kCap = toCapital;
+
+constexpr TComponentText kDCCTexts[] = {
+    {"ModelLabel", "Model_Comp", kCap},
+    {"ManufacturerLabel", "Manufacturer", kCap},
+    {"FileLabel", "FileName", kCap},
+    {"DataSourceLabel", "DataSource_Short", kCap},
+    {"SEParamsGroupB", "InputSide", kCap},
+    {"SEPBoxMaxPowerLabel", "MaximumPower", 0},
+    {"SEPBoxVMinMPPTLabel", "MinimumMPPVoltage", kCap},
+    {"SEPBoxVMaxMPPTLabel", "MaximumMPPVoltage", kCap},
+    {"SEPBoxVMaxAbsLabel", "MaximumVocVoltage", kCap},
+    {"SEPBoxIInMaxLabel", "MaximumInputCurrent", kCap},
+    {"SEPBoxINbInputsLabel", "NumberOfInputs", kCap},
+    {"SEPBoxVOutMinLabel", "MinimumOutputVoltage", 0},
+    {"SEPBoxVOutMaxLabel", "MaximumOutputVoltage", 0},
+    {"SEPBoxIOutMaxLabel", "MaximumOutputCurrent", 0},
+    {"SEEffGroupB", "Efficiency", kCap},
+    {"SEBoostRatioLabel", "BoostRatio", 0},
+    {"SEMaximumEfficiencyLabel", "MaximumEfficiency", 0},
+    {"SEEUROEfficiencyLabel", "EUROEfficiency", 0},
+    {"SEBoostRatioLabel", "BoostRatio", 0},
+    {"SEModifInfoLabel", "ParamsFixedByManuf", 0},
+    {"AmptInfo2Label", "ParamsFixedByManuf", 0},
+    {"AmptParamsGroupB", "InputSide", 0},
+    {"AmptStringInfoLabel", "DualStringOptimizerPerOpt", toColonAfter},
+    {"AmptMinMPPVoltageLabel", "MinimumMPPVoltage", kCap},
+    {"AmptMaxMPPVoltageLabel", "MaximumMPPVoltage", kCap},
+    {"AmptMaxInCurrentLabel", "MaximumInputCurrent", kCap},
+    {"AmptMaxPowerLabel", "MaximumOutputPower", kCap},
+    {"AmptMaxAbsVoltageLabel", "MaximumAbsolutePVVoltage", 0},
+    {"AmptPowerThreshLabel", "PowerThreshold", 0},
+    {"AmptMaxOutVoltageLabel", "MaximumOutputVoltage", 0},
+    {"AmptMaxOutCurrentLabel", "MaximumOutputCurrent", 0},
+    {"AmptVoltLimitSlopeLabel", "LimitingVoltageSlope", 0},
+    {"AmptCurrLimitSlopeLabel", "LimitingCurrentSlope", 0},
+    {"AmptEffGroupB", "Efficiency", kCap},
+    {"AmptMaximumEfficiencyLabel", "MaximumEfficiency", 0},
+    {"AmptEUROEfficiencyLabel", "EUROEfficiency", 0},
+    {"TigoInfo2Label", "ParamsFixedByManuf", 0},
+    {"TigoParamsGroupB", "InputSide", kCap},
+    {"TigoPerModuleLabel", "ValuesPerInput", toColonAfter},
+    {"TigoMaxPowerLabel", "MaximumPower", 0},
+    {"TigoMinMPPVoltageLabel", "MinimumMPPVoltage", kCap},
+    {"TigoMaxMPPVoltageLabel", "MaximumMPPVoltage", kCap},
+    {"TigoPowerThreshLabel", "PowerThreshold", kCap},
+    {"TigoNbInputsLabel", "NumberOfInputs", kCap},
+    {"TigoMaxAbsVoltageLabel", "MaximumPVVoltage", kCap},
+    {"TigoMaxInCurrentLabel", "MaximumInputCurrent", kCap},
+    {"TigoMaxOutCurrentLabel", "MaximumOutputCurrent", 0},
+    {"TigoClippedVoltageLabel", "ClippedToAFixedVoltage", 0},
+    {"TigoEffGroupB", "Efficiency", kCap},
+    {"TigoBoostRatioLabel", "BoostRatio", 0},
+    {"TigoMaximumEfficiencyLabel", "MaximumEfficiency", 0},
+    {"TigoEUROEfficiencyLabel", "EUROEfficiency", 0},
+    {"MaximInfo1Label", "MaximBuckOnlyEachSubMod", 0},
+    {"MaximModifInfoLabel", "ParamsFixedByManuf", 0},
+    {"MaximParamsGroupB", "InputSide", 0},
+    {"MaximVmppMinLabel", "MinimumMPPVoltage", kCap},
+    {"MaximVmppMaxLabel", "MaximumMPPVoltage", kCap},
+    {"MaximInCurrentLabel", "MaximumInputCurrent", kCap},
+    {"MaximPThreshLabel", "PowerThreshold", kCap},
+    {"MaximPOutLabel", "MaximumOutputPower", kCap},
+    {"MaximVMaxAbsLabel", "MaximumAbsolutePVVoltage", 0},
+    {"MaximVOutMaxLabel", "MaximumOutputVoltage", 0},
+    {"MaximIOutMaxLabel", "MaximumOutputCurrent", 0},
+    {"MaximEffGroupB", "Efficiency", kCap},
+    {"MaximBoostRatioLabel", "AutomaticEfficProfile", 0},
+    {"MaximMaximumEfficiencyLabel", "MaximumEfficiency", 0},
+    {"MaximEUROEfficiencyLabel", "EUROEfficiency", 0},
+    {"INInfoLabel", "ModulesConnToInputOpt", 0},
+    {"InputModuleGroupB", "InputPVModule", 0},
+    {"InputModNameLabel", "Model_comp", kCap},
+    {"NbCellsSeriesLabel", "NbCellsInSeries", 0},
+    {"InputNbModGroupB", "InputConnexions", 0},
+    {"NbModSeriesLabel", "NbModulesInSeries", kCap},
+    {"NbModParallLabel", "NbModulesInParall", kCap},
+    {"MaximSubstrINGroupB", "MaximSubmoduleOptimizer", 0},
+    {"MaximInInfo1Label", "MaximControlsOneSubMod", 0},
+    {"MaximInInfo2Label", "3OptimizersInOnePVModule", 0},
+    {"PlotKindGroupB", "Kind", kCap},
+    {"IVCurveradioB", "IVCurve", 0},
+    {"PVCurveRadioB", "PVCurve", 0},
+    {"MismatchGroupB", "MismatchType", 0},
+    {"CurrentMismatchRadioB", "CurrentMismatch", 0},
+    {"PartialShadingsRadioB", "PartialShadings", 0},
+    {"CurrentMismatchGroupB", "MismatchSpecification", 0},
+    {"MainModulePLabel", "MainModule", 0},
+    {"SecModulePLabel", "2ndModule", 0},
+    {"ThrdModulePLabel", "3rdModule", 0},
+    {"FourModulePLabel", "4thModule", 0},
+    {"PartialShadingsGroupB", "Series", kCap},
+    {"GlobalLabel", "Global", kCap},
+    {"DiffuseLabel", "Diffuse", kCap},
+    {"ShadedSubModGroupB", "ShadedSubmodules", 0},
+    {"AMPTOptA1Label", "=A1", 0},
+    {"AMPTOptA2Label", "=A2", 0},
+    {"AMPTOptB1Label", "=B1", 0},
+    {"AMPTOptB2Label", "=B2", 0},
+    {"SEPlotKindGroupB", "Kind", kCap},
+    {"SEIVcurveRadioB", "IVCurve", 0},
+    {"SEPVcurveRadioB", "PVCurve", 0},
+    {"SESizingGroupB", "StringSizing", 0},
+    {"SEInvPowerLabel", "StringSizing", 0},
+    {"SEInputVoltageLabel", "InverterInput", kCap},
+    {"SEOverloadAccLabel", "AcceptedOverload", 0},
+    {"SEOverloadRealLabel", "RealOverload", 0},
+    {"SENOptimizerLabel", "NbPowerOptimizers", 0},
+    {"SEOperConditionsGroupB", "OperatingConditions", 0},
+    {"SEIrradianceLabel", "Irradiance", kCap},
+    {"AutomaticGroupB", "AutomaticProfile", 0},
+    {"MaxEfficLabel", "MaxEfficiency", 0},
+    {"EuroEfficLabel", "EUROEfficiency", 0},
+    {"CurrentBoostGroupB", "CurrentBoostRatio", 0},
+    {"NoBoostRadioB", "NoBoost100PC", 0},
+    {"Boost114PCRadioB", "Boost114PC", 0},
+    {"Boost143PCRadioB", "Boost143PC", 0},
+};
+
+}  // namespace
+
+void TDCConverterForm::SetTextLanguage() {
+  TComponentForm::SetTextLanguage();
+  setWindowTitle(UiText("DefPowerOptimizer"));
+  const char* const tabKeys[7] = {"MainParameter", "InputModules", "OutputIVBehaviour", "StringBehavior",
+                                  "EfficiencyProfile", "Sizes", "Commercial"};
+  for (size_t i = 0; i < fPageList.size(); ++i)
+    fPages->setTabText(static_cast<int>(i), UiText(tabKeys[i], i == 1 || i == 5 ? toCapital : 0));
+  SetComponentTexts(*this, kDCCTexts);
+  // Every unit label follows its row's unit.
+  for (QLabel* l : findChildren<QLabel*>()) {
+    const QString n = l->objectName();
+    if (!n.endsWith(QStringLiteral("ULabel"))) continue;
+    tUnitIdent unit = uiNone;
+    if (n.contains(QStringLiteral("Slope")))
+      l->setText(ComponentUnit(uimA) + QLatin1Char('/') + ComponentUnit(uiV));
+    else if (n.contains(QStringLiteral("Current")) || n.contains(QStringLiteral("IInMax")) ||
+             n.contains(QStringLiteral("IOutMax")))
+      unit = uiA;
+    else if (n.contains(QStringLiteral("Power")) || n.contains(QStringLiteral("ModuleP")) ||
+             n.contains(QStringLiteral("PThresh")) || n.contains(QStringLiteral("POut")))
+      unit = uiW;
+    else if (n.startsWith(QStringLiteral("Global")) || n.startsWith(QStringLiteral("Diffuse")))
+      unit = uiW_m2;
+    else if (n.contains(QStringLiteral("Effic")))
+      unit = uiPCent;
+    else if (n.contains(QStringLiteral("Volt")) || n.contains(QStringLiteral("MPPT")) ||
+             n.contains(QStringLiteral("Vmpp")) || n.contains(QStringLiteral("VMax")) ||
+             n.contains(QStringLiteral("VOut")) || n.contains(QStringLiteral("VMin")))
+      unit = uiV;
+    if (unit != uiNone) l->setText(ComponentUnit(unit));
+  }
+  // A buck-only SolarEdge device says so in its information line.
+  if (auto* l = findChild<QLabel*>(QStringLiteral("SEInfo1Label")))
+    l->setText(Optimizer != nullptr && Optimizer->IsBuckOnly()
+                   ? QStringLiteral("This High powerr optimizer works in Buck-only mode. It amplifies the current for "
+                                    "diminishing the voltage.")
+                   : UiText("SolarEdgeOptimizer"));
+  if (auto* l = findChild<QLabel*>(QStringLiteral("TigoInfo1Label"))) l->setText(UiText("TigoOptCurrentBoost"));
+  if (auto* l = findChild<QLabel*>(QStringLiteral("AmptInfo1Label"))) l->setText(UiText("AMPTIVPowerCurve"));
+  if (auto* l = findChild<QLabel*>(QStringLiteral("MaximumPowerSTCLabel"))) l->setText(UiText("_STC_"));
+  fSizes->SetTextLanguage();
+  fCommercial->SetTextLanguage();
+  if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
+  fCancel->setText(UiText("Cancel", toCapital));
+  fOk->setText(UiText("OK", toCapital));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,324 @@
+#include "ui/components/pumpcontroller/pump_controller_form.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/databases/database_lists.h"
+#include "base/objects/commercial.h"
+#include "components/converters/converter.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
+#include "components/pumping/pump_controller_edit.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/effic_profile_editor.h"
+#include "ui/components/common/effic_profile_widget.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "util/files/clipboard_str.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr const char* kPCPageNames[] = {"GeneralTab", "MPPTTab", "EfficiencyTab", "BatteryRegTab", "CommercialTab"};
+
+}  // namespace
+
+TPumpControllerForm::TPumpControllerForm(QWidget* aParent)
+    : TComponentForm(aParent, QStringLiteral("PumpControllerForm")) {
+  setObjectName(QStringLiteral("PumpControllerForm"));
+  auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  layout->addWidget(fPages, 1);
+  for (const char* n : kPCPageNames) {
+    auto* p = new QWidget;
+    p->setObjectName(QLatin1String(n));
+    fPageList.push_back(p);
+    fPages->addTab(p, QString());
+  }
+  BuildGeneralPage();
+  BuildInputPage();
+  BuildEfficiencyPage();
+  BuildBatteryPage();
+  BuildCommercialPage();
+  WatchPageControl(fPages);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] {
+    // A paste's reading errors are reported on the General page only.
+    if (fPages->currentWidget() != Page("GeneralTab")) {
+      VerifOptions.Exclude(eoAddErr1);
+      VerifOptions.Exclude(eoAddErr2);
+    }
+    TransferController().ClearActualSender();
+    if (FormReady()) StoreVariables();
+  });
+  auto* buttons = new QHBoxLayout;
+  fPaste = new QPushButton(this);
+  fPaste->setObjectName(QStringLiteral("PasteBtn"));
+  fCopy = new QPushButton(this);
+  fCopy->setObjectName(QStringLiteral("CopyBtn"));
+  fPrint = new QPushButton(this);
+  fPrint->setObjectName(QStringLiteral("PrintBtn"));
+  fCancel = new QPushButton(this);
+  fCancel->setObjectName(QStringLiteral("CancelBtn"));
+  fOk = new QPushButton(this);
+  fOk->setObjectName(QStringLiteral("OkBtn"));
+  fOk->setDefault(true);
+  for (QPushButton* b : {fPaste, fCopy, fPrint}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  buttons->addWidget(fCancel);
+  buttons->addWidget(fOk);
+  layout->addLayout(buttons);
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(); });
+  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  resize(820, 620);
+}
+
+TPumpControllerForm::~TPumpControllerForm() {
+  // The widget draws the editor's plot: it goes first.
+  delete fEffWidget;
+  fEffWidget = nullptr;
+}
+
+int TPumpControllerForm::Run(QWidget* aParent, TPmpController& aController, TObjPV* aVCalcul) {
+  TPumpControllerForm dlg(aParent);
+  return dlg.Execute(aController, aVCalcul);
+}
+
+void TPumpControllerForm::Prepare(TPmpController& aController, TObjPV* aVCalcul) {
+  PmpController = &aController;
+  VCalcul = aVCalcul;
+  // A controller without a converter gets one with its automatic profile, before the copy: having one is no edit.
+  if (!aController.Converter) {
+    aController.Converter = std::make_unique<TConverter>(&aController);
+    (void)aController.Converter->SetAutoProfile(0, false);
+  }
+  // The converter's mode follows the category when the dialog applies it at opening: set before the copy, so
+  // that an unchanged controller is not offered to be saved.
+  aController.SetConverterFromType(aController.TypeRegulPmp);
+  PmpControllerIN = std::make_unique<TPmpController>();
+  PmpControllerIN->CopyInst(aController);
+}
+
+int TPumpControllerForm::Execute(TPmpController& aController, TObjPV* aVCalcul) {
+  Prepare(aController, aVCalcul);
+  return TFormAnc::Execute();
+}
+
+QWidget* TPumpControllerForm::Page(const char* aObjectName) const {
+  for (QWidget* p : fPageList)
+    if (p->objectName() == QLatin1String(aObjectName)) return p;
+  return nullptr;
+}
+
+void TPumpControllerForm::SetActivePage(const char* aObjectName) {
+  if (QWidget* p = Page(aObjectName)) fPages->setCurrentWidget(p);
+}
+
+bool TPumpControllerForm::PageShown(const char* aObjectName) const {
+  const int i = fPages->indexOf(Page(aObjectName));
+  return i >= 0 && fPages->isTabVisible(i);
+}
+
+void TPumpControllerForm::SetPageShown(const char* aObjectName, bool aShown) {
+  const int i = fPages->indexOf(Page(aObjectName));
+  if (i >= 0) fPages->setTabVisible(i, aShown);
+}
+
+bool TPumpControllerForm::SenderIs(const char* aObjectName) const {
+  const QWidget* w = const_cast<TPumpControllerForm*>(this)->TransferController().ActualSender();
+  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
+}
+
+TPump* TPumpControllerForm::VariantPump() const {
+  auto* v = dynamic_cast<TVCalcul*>(VCalcul);
+  if (v == nullptr || !v->Systeme || v->Systeme->SystemType != stPumping) return nullptr;
+  return dynamic_cast<TPump*>(v->Systeme->Pump.get());
+}
+
+TSubArray* TPumpControllerForm::VariantSubArray() const {
+  auto* v = dynamic_cast<TVCalcul*>(VCalcul);
+  return v != nullptr && v->GetMainArray() != nullptr ? v->GetMainArray()->SubArrayEff() : nullptr;
+}
+
+void TPumpControllerForm::PumpCounts(int32_t& bNSeries, int32_t& bNParall) const {
+  bNSeries = bNParall = 1;
+  auto* v = dynamic_cast<TVCalcul*>(VCalcul);
+  if (v == nullptr || !v->Systeme) return;
+  bNSeries = v->Systeme->NPumpsESerie;
+  bNParall = v->Systeme->NPumpsEParall;
+}
+
+void TPumpControllerForm::OnExecute() {
+  TPmpController& c = *PmpController;
+  CommercialDlg = c.Commercial.get();
+  Component = &c;
+  CopySize = 0;
+  TComponentForm::OnExecute();
+  DefVarGeneral();
+  DefVarInput();
+  DefVarEfficiency();
+  DefVarBattery();
+  fSizes->DefVar(*c.Commercial);
+  fCommercial->DefVar(*c.Commercial);
+  BattModeAff = 2;
+  {
+    const QSignalBlocker block(fPages);
+    SetActivePage("GeneralTab");
+  }
+  OnChangeTypeRegul(false);
+}
+
+void TPumpControllerForm::OnChangeTypeRegul(bool aFromControl) {
+  TTransferController& t = TransferController();
+  if (aFromControl && t.RestoreVariables() != 0) return;
+  TPmpController& c = *PmpController;
+  // A header line of the list stands for the first category under it.
+  if (c.TypeRegulPmp == rpNone && fTypeCombo->currentIndex() >= 0) {
+    for (int i = fTypeCombo->currentIndex() + 1; i < fTypeCombo->count(); ++i) {
+      const int k = fTypeCombo->itemData(i).toInt();
+      if (k > 0) {
+        c.TypeRegulPmp = static_cast<tTypeRegulPmp>(k);
+        break;
+      }
+    }
+  }
+  {
+    const QSignalBlocker block(fPages);
+    if (aFromControl) SetActivePage("GeneralTab");
+  }
+  c.SetConverterFromType(c.TypeRegulPmp);
+  StoreVarGeneral();
+  const TPmpCtlCategoryView view = PmpCtlCategoryView(c.TypeRegulPmp);
+  const bool input = PmpCtlShowsInputPage(c);
+  SetPageShown("MPPTTab", input);
+  SetPageShown("EfficiencyTab", PmpCtlShowsEfficiencyPage(c));
+  SetPageShown("BatteryRegTab", view.BatteryPage);
+  StoreVariables();
+}
+
+void TPumpControllerForm::StoreVariables() {
+  if (PmpController == nullptr || fRefreshing || !FormReady()) {
+    TComponentForm::StoreVariables();
+    return;
+  }
+  fRefreshing = true;
+  TPmpController& c = *PmpController;
+  std::string clip;
+  const bool clipOk = Clipboard().GetText(clip) == TClipboardAccess::Done;
+  fPaste->setVisible(clipOk && GetClipBObjKind(clip, CopySize) == 5 &&
+                     static_cast<int>(clip.substr(0, clip.find_first_of("\r\n")).size()) != CopySize);
+  const bool universal = c.Bit(kPmpCtlBitUniversal);
+  for (const char* n : {"ModelEdit", "ManufacturerEdit", "FileEdit", "TypeRegulCBox"})
+    if (auto* w = findChild<QWidget*>(QLatin1String(n))) w->setEnabled(!universal);
+  SetPageShown("CommercialTab", !universal);
+  if (c.Converter) {
+    fPages->setTabText(fPages->indexOf(Page("MPPTTab")),
+                       UiText(c.Converter->ModeOper == cvDCDC ? "DCDCConverter" : "MPPTconverter", toCapital));
+  }
+  const QString name = fPages->currentWidget() != nullptr ? fPages->currentWidget()->objectName() : QString();
+  if (name == QLatin1String("GeneralTab")) StoreVarGeneral();
+  if (name == QLatin1String("MPPTTab")) StoreVarInput();
+  if (name == QLatin1String("EfficiencyTab")) StoreVarEfficiency();
+  if (name == QLatin1String("BatteryRegTab")) StoreVarBattery();
+  if (name == QLatin1String("CommercialTab")) fCommercial->StoreVar();
+  TComponentForm::StoreVariables();
+  fRefreshing = false;
+}
+
+void TPumpControllerForm::OnVariableChanged() {
+  TPmpController& c = *PmpController;
+  // A converter within the variant's pump is defined with the pump: its input voltages and efficiencies here are
+  // not used.
+  const TPump* pump = VariantPump();
+  if (pump != nullptr && pump->IntegrPCU != cvNone &&
+      (SenderIs("VMPPMinEdit") || SenderIs("VMPPMaxEdit") || SenderIs("VAbsMaxEdit"))) {
+    MessageBoxSafe(UiText("ConvIncludedInPump", toPointAfter) + QStringLiteral("\n\n") +
+                       UiText("ConvParamInPump", toPointAfter),
+                   UiText("Error", toCapital), kMbWarningOk);
+  }
+  if (SenderIs("TypeRegulCBox") || SenderIs("PCUDefinedHereRadioB") || SenderIs("PCUWithPumpRadioB")) {
+    TComponentForm::OnVariableChanged();
+    c.SetConverterFromType(c.TypeRegulPmp);
+    OnChangeTypeRegul(false);
+    return;
+  }
+  // A value typed in the profile's table goes back into the profile before the refresh.
+  if (fEffWidget != nullptr && fPages->currentWidget() == Page("EfficiencyTab")) fEffWidget->WriteBack();
+  if (SenderIs("MultConverterCheckB")) {
+    TComponentForm::OnVariableChanged();
+    OnClickMultipleConverter();
+    return;
+  }
+  TComponentForm::OnVariableChanged();
+}
+
+void TPumpControllerForm::OnClickMultipleConverter() {
+  TPmpController& c = *PmpController;
+  if (VCalcul == nullptr || !c.Converter) return;
+  int32_t ns = 1, np = 1;
+  PumpCounts(ns, np);
+  PmpCtlRescaleConverter(*c.Converter, c.Bit(kPmpCtlBitConvPerPump), ns, np);
+}
+
+void TPumpControllerForm::RevertComponent() {
+  if (PmpController == nullptr || !PmpControllerIN) return;
+  TPmpController& c = *PmpController;
+  // The copy makes a converter of its own; the bindings and the profile editor hold the one they were given, so
+  // that one takes the values back and stays.
+  std::unique_ptr<TConverter> kept = std::move(c.Converter);
+  c.CopyInst(*PmpControllerIN);
+  if (kept && c.Converter) {
+    kept->CopyInst(c.Converter.get());
+    kept->Parent = &c;
+    c.Converter = std::move(kept);
+  }
+}
+
+int TPumpControllerForm::CanClose() {
+  TPmpController& c = *PmpController;
+  if (!CheckDisplayedPrices()) return mrNone;
+  const bool prices = PricesChanged();
+  // Compared before the comment is made from the identity: that rewrite alone is no change to save.
+  const bool diff = c.IsEqual(*PmpControllerIN, 0xFFFFFFFFu, true) != 0;
+  if (TCommercial* k = c.Commercial.get()) c.Comment = k->Manufacturer + "\t" + k->Model + "\t" + k->DataSource;
+  const tErrorRec check = c.VerifPumpController(VerifOptions, ecNone, nullptr);
+  if (check.ErrCode != ecNone && check.HasErrorOrWarning()) {
+    MessageBoxSafe(QString::fromStdString(check.EMessage), UiText("Error", toCapital), kMbWarningOk);
+    return mrNone;
+  }
+  if (c.Bit(kPmpCtlBitUniversal)) return mrOk;
+  if (!diff && !prices) return mrOk;
+  c.SetModifBit(0);
+  const int rc = RunSave ? RunSave(*this, diff, prices) : SaveComponentDialog(c, this, diff, prices);
+  if (rc == mrCancel) {
+    reject();
+    return mrNone;
+  }
+  if (rc == mrAbort) return mrNone;
+  if (rc == mrNoToAll || rc == mrYesToAll)
+    if (TListeObjetsPV* list = DatabaseListOfType(pvRegulPumping)) {
+      const int k = list->AddToList(&c);
+      if (k > 0) list->SetObjetPV(k, c.NomF);
+    }
+  return rc;
+}
+
+void TPumpControllerForm::keyPressEvent(QKeyEvent* aEvent) {
+  SetHelpScreen(kPCHelp);
+  TComponentForm::keyPressEvent(aEvent);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,625 @@
+// The pump controller dialog's pages: General (category, identity, protections, the category's group), the input
+// converter, Battery management and Commercial Data.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/environment/env_manager.h"
+#include "base/objects/commercial.h"
+#include "components/converters/converter.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_controller.h"
+#include "components/pumping/pump_controller_edit.h"
+#include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/components/common/effic_profile_editor.h"
+#include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/pumpcontroller/pump_controller_form.h"
+#include "ui/components/pvmodule/model_widgets.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
+#include "util/tags/enum_labels.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QLabel* PCLabel(QWidget* aParent, const QString& aName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(aName);
+  return l;
+}
+QLineEdit* PCEdit(QWidget* aParent, const QString& aName) {
+  auto* e = new QLineEdit(aParent);
+  e->setObjectName(aName);
+  e->setMaximumWidth(80);
+  return e;
+}
+QCheckBox* PCCheck(QWidget* aParent, const char* aName) {
+  auto* b = new QCheckBox(aParent);
+  b->setObjectName(QLatin1String(aName));
+  return b;
+}
+QRadioButton* PCRadio(QWidget* aParent, const char* aName) {
+  auto* r = new QRadioButton(aParent);
+  r->setObjectName(QLatin1String(aName));
+  return r;
+}
+// A row of label, edit and unit label named from aRole into aGrid at aRow.
+QLineEdit* PCRow(QWidget* aParent, QGridLayout* aGrid, int aRow, const QString& aRole, int aCol = 0) {
+  aGrid->addWidget(PCLabel(aParent, aRole + QStringLiteral("Label")), aRow, aCol);
+  QLineEdit* e = PCEdit(aParent, aRole + QStringLiteral("Edit"));
+  aGrid->addWidget(e, aRow, aCol + 1);
+  aGrid->addWidget(PCLabel(aParent, aRole + QStringLiteral("ULabel")), aRow, aCol + 2);
+  return e;
+}
+void PCShowRow(QWidget* aPage, const QString& aRole, bool aShown) {
+  for (const char* s : {"Label", "Edit", "ULabel", "CheckB"})
+    if (auto* w = aPage->findChild<QWidget*>(aRole + QLatin1String(s))) w->setVisible(aShown);
+}
+template <class T>
+T* PCFind(QWidget* aPage, const char* aName) {
+  return aPage->findChild<T*>(QLatin1String(aName));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// General page
+
+void TPumpControllerForm::BuildGeneralPage() {
+  QWidget* page = Page("GeneralTab");
+  auto* layout = new QVBoxLayout(page);
+  auto* ident = new QGridLayout;
+  ident->addWidget(PCLabel(page, QStringLiteral("TypeRegulLabel")), 0, 0);
+  fTypeCombo = new QComboBox(page);
+  fTypeCombo->setObjectName(QStringLiteral("TypeRegulCBox"));
+  ident->addWidget(fTypeCombo, 0, 1, 1, 3);
+  const char* const names[4] = {"Model", "Manufacturer", "File", "DataSource"};
+  for (int i = 0; i < 4; ++i) {
+    ident->addWidget(PCLabel(page, QLatin1String(names[i]) + QStringLiteral("Label")), 1 + i / 2, (i % 2) * 2);
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QLatin1String(names[i]) + QStringLiteral("Edit"));
+    ident->addWidget(e, 1 + i / 2, (i % 2) * 2 + 1);
+  }
+  ident->addWidget(PCLabel(page, QStringLiteral("TechnologyLabel")), 3, 0);
+  auto* tech = new QComboBox(page);
+  tech->setObjectName(QStringLiteral("TechnologyCBox"));
+  ident->addWidget(tech, 3, 1);
+  ident->addWidget(PCLabel(page, QStringLiteral("DataDisplayLabel")), 3, 2);
+  auto* disp = new QComboBox(page);
+  disp->setObjectName(QStringLiteral("DisplayCBox"));
+  ident->addWidget(disp, 3, 3);
+  ident->addWidget(PCCheck(page, "DefaultDeviceCheckB"), 4, 0, 1, 2);
+  ident->addWidget(PCLabel(page, QStringLiteral("DefaultRegulLabel")), 4, 2, 1, 2);
+  layout->addLayout(ident);
+  auto* row = new QHBoxLayout;
+  auto* protect = new QGroupBox(page);
+  protect->setObjectName(QStringLiteral("PumpProtecGroupB"));
+  auto* pg = new QGridLayout(protect);
+  pg->addWidget(PCLabel(protect, QStringLiteral("DirCoupled1InfoLabel")), 0, 0, 1, 4);
+  pg->addWidget(PCLabel(protect, QStringLiteral("PCUGeneralInfoLabel")), 1, 0, 1, 4);
+  const char* const prot[3] = {"DirCMaxPower", "DirCMaxVoltage", "DirCMaxCurrent"};
+  for (int i = 0; i < 3; ++i) {
+    pg->addWidget(PCCheck(protect, (std::string(prot[i]) + "CheckB").c_str()), 2 + i, 0);
+    PCRow(protect, pg, 2 + i, QLatin1String(prot[i]), 1);
+  }
+  auto* lim = new QHBoxLayout;
+  lim->addWidget(PCRadio(protect, "LimRadioB"));
+  lim->addWidget(PCRadio(protect, "CutRadioB"));
+  pg->addLayout(lim, 5, 0, 1, 4);
+  pg->addWidget(PCLabel(protect, QStringLiteral("DirCoupled2InfoLabel")), 6, 0, 1, 4);
+  int r = 7;
+  for (const char* n : {"MainSwichCheckB", "TankLevelCheckB", "InletLevelCheckB", "MaxTempCheckB"})
+    pg->addWidget(PCCheck(protect, n), r++, 0, 1, 4);
+  row->addWidget(protect, 1);
+  auto* right = new QVBoxLayout;
+  auto* pcu = new QGroupBox(page);
+  pcu->setObjectName(QStringLiteral("PCUGroupB"));
+  auto* ug = new QVBoxLayout(pcu);
+  ug->addWidget(PCRadio(pcu, "PCUDefinedHereRadioB"));
+  ug->addWidget(PCRadio(pcu, "PCUWithPumpRadioB"));
+  right->addWidget(pcu);
+  auto* booster = new QGroupBox(page);
+  booster->setObjectName(QStringLiteral("BoosterGroupB"));
+  (new QVBoxLayout(booster))->addWidget(PCLabel(booster, QStringLiteral("BoosterInfoLabel")));
+  right->addWidget(booster);
+  auto* casc = new QGroupBox(page);
+  casc->setObjectName(QStringLiteral("CascadingGroupB"));
+  auto* cg = new QGridLayout(casc);
+  cg->addWidget(PCRadio(casc, "CascadeIrradRadioB"), 0, 0, 1, 2);
+  cg->addWidget(PCRadio(casc, "CascadePowerRadioB"), 0, 2, 1, 2);
+  cg->addWidget(PCLabel(casc, QStringLiteral("NCascPumpLabel")), 1, 0);
+  cg->addWidget(PCEdit(casc, QStringLiteral("NbCascPumpsEdit")), 1, 1);
+  QToolButton* up = PVModelArrow(casc, true);
+  up->setObjectName(QStringLiteral("NbCascPumpsUpBtn"));
+  QToolButton* down = PVModelArrow(casc, false);
+  down->setObjectName(QStringLiteral("NbCascPumpsDownBtn"));
+  cg->addWidget(up, 1, 2);
+  cg->addWidget(down, 1, 3);
+  for (int i = 0; i < 3; ++i) PCRow(casc, cg, 2 + i, QStringLiteral("CascPump%1").arg(i + 1));
+  right->addWidget(casc);
+  auto* reconfig = new QGroupBox(page);
+  reconfig->setObjectName(QStringLiteral("ReconfigGroupB"));
+  auto* rg = new QGridLayout(reconfig);
+  PCRow(reconfig, rg, 0, QStringLiteral("Reconfig"));
+  right->addWidget(reconfig);
+  auto* batt = new QGroupBox(page);
+  batt->setObjectName(QStringLiteral("BatteryGroupB"));
+  auto* bg = new QGridLayout(batt);
+  PCRow(batt, bg, 0, QStringLiteral("BatteryGEff"));
+  bg->addWidget(PCCheck(batt, "BatteryGEffCheckB"), 0, 3);
+  right->addWidget(batt);
+  right->addStretch(1);
+  row->addLayout(right, 1);
+  layout->addLayout(row, 1);
+  fWarningPanel = new QWidget(page);
+  fWarningPanel->setObjectName(QStringLiteral("WarningPanel"));
+  fWarningPanel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
+  fWarningPanel->setAutoFillBackground(true);
+  auto* wl = new QVBoxLayout(fWarningPanel);
+  fWarning = PCLabel(fWarningPanel, QStringLiteral("WarningLabel"));
+  fWarning->setWordWrap(true);
+  wl->addWidget(fWarning);
+  fWarningPanel->hide();
+  layout->addWidget(fWarningPanel);
+}
+
+void TPumpControllerForm::DefVarGeneral() {
+  TTransferController& t = TransferController();
+  TPmpController& c = *PmpController;
+  QWidget* page = Page("GeneralTab");
+  {
+    const QSignalBlocker block(fTypeCombo);
+    fTypeCombo->clear();
+    for (int k = 1; k <= 13; ++k) {
+      if (k == 1 || k == 10) {
+        fTypeCombo->addItem(QStringLiteral("*** ") + UiText(k == 1 ? "ForDCMotorPumps" : "ForACMotorPumps"), 0);
+        // A header is no choice: the keys and the list pass over it.
+        if (auto* m = qobject_cast<QStandardItemModel*>(fTypeCombo->model()))
+          m->item(fTypeCombo->count() - 1)->setFlags(Qt::NoItemFlags);
+      }
+      fTypeCombo->addItem(QString::fromStdString(TypeRegulPmpText(static_cast<tTypeRegulPmp>(k))), k);
+    }
+  }
+  t.AddRecEnum(kPCTypeId, [&c] { return static_cast<int>(c.TypeRegulPmp); },
+               [&c](int v) { c.TypeRegulPmp = static_cast<tTypeRegulPmp>(v); }, fTypeCombo);
+  t.AddRecString(kPCModelId, 40, c.Commercial->Model, PCFind<QLineEdit>(page, "ModelEdit"));
+  t.AddRecString(kPCManufacturerId, 40, c.Commercial->Manufacturer, PCFind<QLineEdit>(page, "ManufacturerEdit"));
+  t.AddRecFileName(kPCFileId, 50, "RLP", c.NomF, PCFind<QLineEdit>(page, "FileEdit"));
+  t.AddRecString(kPCDataSourceId, 50, c.Commercial->DataSource, PCFind<QLineEdit>(page, "DataSourceEdit"));
+  t.AddRecBit(kPCUniversalId, kPmpCtlBitUniversal, c.Calcul, PCFind<QCheckBox>(page, "DefaultDeviceCheckB"));
+  const bool debug = TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug();
+  PCFind<QWidget>(page, "DefaultDeviceCheckB")->setVisible(debug);
+  PCFind<QWidget>(page, "DefaultRegulLabel")->setVisible(!debug);
+  auto* tech = PCFind<QComboBox>(page, "TechnologyCBox");
+  // A controller whose technology, display or battery technology is not set keeps "none": without that item its
+  // OK would be refused on a value the user never typed.
+  tech->addItem(QString(), 0);
+  for (int k = 1; k <= 14; ++k) tech->addItem(QString::fromStdString(RegTechnolText(static_cast<tRegTechnol>(k))), k);
+  t.AddRecEnum(kPCTechnologyId, [&c] { return static_cast<int>(c.RegTechnol); },
+               [&c](int v) { c.RegTechnol = static_cast<tRegTechnol>(v); }, tech);
+  auto* disp = PCFind<QComboBox>(page, "DisplayCBox");
+  disp->addItem(QString(), 0);
+  for (int k = 1; k <= 5; ++k) disp->addItem(QString::fromStdString(RegDisplayText(static_cast<tRegDisplay>(k))), k);
+  t.AddRecEnum(kPCDisplayId, [&c] { return static_cast<int>(c.RegDisplay); },
+               [&c](int v) { c.RegDisplay = static_cast<tRegDisplay>(v); }, disp);
+  const struct {
+    int Id;
+    int Bit;
+    const char* Box;
+  } bits[] = {{kPCMaxPowerBitId, kPmpRegBitMaxPower, "DirCMaxPowerCheckB"},
+              {kPCMaxVoltageBitId, kPmpRegBitMaxVoltage, "DirCMaxVoltageCheckB"},
+              {kPCMaxCurrentBitId, kPmpRegBitMaxCurrent, "DirCMaxCurrentCheckB"},
+              {kPCTempBitId, kPmpRegBitTempProtect, "MaxTempCheckB"},
+              {kPCMainSwitchBitId, kPmpRegBitMainSwitch, "MainSwichCheckB"},
+              {kPCTankBitId, kPmpRegBitTankFull, "TankLevelCheckB"},
+              {kPCInletBitId, kPmpRegBitLowInLevel, "InletLevelCheckB"}};
+  for (const auto& b : bits) t.AddRecBit(b.Id, static_cast<uint8_t>(b.Bit), c.Calcul, PCFind<QCheckBox>(page, b.Box));
+  t.AddRecBit(kPCDefinedHereId, kPmpCtlBitConvInPump, c.Calcul, PCFind<QRadioButton>(page, "PCUDefinedHereRadioB"),
+              tcoInvert);
+  t.AddRecBit(kPCWithPumpId, kPmpCtlBitConvInPump, c.Calcul, PCFind<QRadioButton>(page, "PCUWithPumpRadioB"));
+  t.AddRecReal(kPCMaxPowerId, 6, 0, 0, 0, 1, c.PMaxPompe, PCFind<QLineEdit>(page, "DirCMaxPowerEdit"), tcoNAValue);
+  t.AddRecReal(kPCMaxVoltageId, 6, 0, 0, 0, 1, c.VMaxPompe, PCFind<QLineEdit>(page, "DirCMaxVoltageEdit"),
+               tcoNAValue);
+  t.AddRecReal(kPCMaxCurrentId, 6, 0, 0, 0, 1, c.IMaxPompe, PCFind<QLineEdit>(page, "DirCMaxCurrentEdit"),
+               tcoNAValue);
+  t.AddRecBit(kPCLimId, kPmpRegBitProtectLim, c.Calcul, PCFind<QRadioButton>(page, "LimRadioB"));
+  t.AddRecBit(kPCCutId, kPmpRegBitProtectLim, c.Calcul, PCFind<QRadioButton>(page, "CutRadioB"), tcoInvert);
+  // The cascade strategy is one choice over two bits.
+  auto* irrad = PCFind<QRadioButton>(page, "CascadeIrradRadioB");
+  auto* power = PCFind<QRadioButton>(page, "CascadePowerRadioB");
+  t.AddRecBit(kPCCascPowerId, kPmpRegBitPowerCascade, c.Calcul, power);
+  t.AddRecBit(kPCCascIrradId, kPmpRegBitPowerCascade, c.Calcul, irrad, tcoInvert);
+  t.AttachUpDown(t.AddRecWord(kPCNCascId, 3, 1, 3, c.NCascThresh, PCFind<QLineEdit>(page, "NbCascPumpsEdit")),
+                 PCFind<QToolButton>(page, "NbCascPumpsUpBtn"), PCFind<QToolButton>(page, "NbCascPumpsDownBtn"), 1,
+                 true);
+  for (int i = 0; i < 3; ++i)
+    t.AddRecReal(kPCCascThreshId + i, 6, 0, 0, 0, 1, c.CascThresh[static_cast<size_t>(i)],
+                 page->findChild<QLineEdit*>(QStringLiteral("CascPump%1Edit").arg(i + 1)), tcoNAValue);
+  t.AddRecReal(kPCGEffThreshId, 6, 0, 0, 0, 1, c.GEffThresh, PCFind<QLineEdit>(page, "ReconfigEdit"));
+}
+
+void TPumpControllerForm::StoreVarGeneral() {
+  TPmpController& c = *PmpController;
+  TTransferController& t = TransferController();
+  QWidget* page = Page("GeneralTab");
+  const TPmpCtlCategoryView view = PmpCtlCategoryView(c.TypeRegulPmp);
+  PCFind<QWidget>(page, "BoosterGroupB")->setVisible(view.Group == TPmpCtlGroup::Booster);
+  PCFind<QWidget>(page, "CascadingGroupB")->setVisible(view.Group == TPmpCtlGroup::Cascading);
+  PCFind<QWidget>(page, "ReconfigGroupB")->setVisible(view.Group == TPmpCtlGroup::Reconfig);
+  PCFind<QWidget>(page, "BatteryGroupB")->setVisible(view.Group == TPmpCtlGroup::BatteryBuffer);
+  PCFind<QWidget>(page, "PCUGroupB")->setVisible(view.PCUGroup);
+  PCFind<QWidget>(page, "DirCoupled1InfoLabel")->setVisible(!view.PCUGroup);
+  PCFind<QWidget>(page, "PCUGeneralInfoLabel")->setVisible(view.PCUGroup);
+  PCFind<QWidget>(page, "DirCoupled2InfoLabel")->setVisible(!view.PCUGroup);
+  // The pump threshold of irradiance is typed where the category shows it.
+  if (TTransferControl* g = t.TableTransfer().GetItemByID(kPCGEffThreshId)) {
+    if (c.TypeRegulPmp == rpReconfig) t.MoveControl(kPCGEffThreshId, PCFind<QLineEdit>(page, "ReconfigEdit"));
+    if (view.Group == TPmpCtlGroup::BatteryBuffer) {
+      t.MoveControl(kPCGEffThreshId, PCFind<QLineEdit>(page, "BatteryGEffEdit"));
+      if (!page->property("GEffDefault").toBool()) {
+        t.SetDefault(g, PCFind<QCheckBox>(page, "BatteryGEffCheckB"), 500);
+        page->setProperty("GEffDefault", true);
+      }
+    }
+  }
+
+  const bool universal = c.Bit(kPmpCtlBitUniversal);
+  const struct {
+    const char* Role;
+    int Bit;
+  } prot[] = {{"DirCMaxPower", kPmpRegBitMaxPower},
+              {"DirCMaxVoltage", kPmpRegBitMaxVoltage},
+              {"DirCMaxCurrent", kPmpRegBitMaxCurrent}};
+  for (const auto& p : prot) {
+    for (const char* s : {"Label", "Edit", "ULabel"})
+      if (auto* w = page->findChild<QWidget*>(QLatin1String(p.Role) + QLatin1String(s)))
+        w->setVisible(c.Bit(p.Bit) && !view.PCUGroup);
+    if (auto* b = page->findChild<QWidget*>(QLatin1String(p.Role) + QStringLiteral("CheckB"))) {
+      b->setVisible(!view.PCUGroup);
+      b->setEnabled(!universal);
+    }
+  }
+  for (const char* n : {"TechnologyLabel", "TechnologyCBox", "DataDisplayLabel", "DisplayCBox"})
+    PCFind<QWidget>(page, n)->setVisible(!universal);
+  for (const char* n : {"PCUDefinedHereRadioB", "PCUWithPumpRadioB", "NbCascPumpsEdit"})
+    PCFind<QWidget>(page, n)->setEnabled(!universal);
+  QString info = UiText("ControlShouldEnsure") + QLatin1Char(' ') +
+                 UiText(c.Bit(kPmpCtlBitConvPerPump) ? "OnEachControlledPump" : "OnGlobalPumpSet");
+  if (!info.endsWith(QLatin1Char('.'))) info += QStringLiteral(". ");
+  PCFind<QLabel>(page, "DirCoupled2InfoLabel")->setText(info);
+  for (int i = 2; i <= 3; ++i) PCShowRow(page, QStringLiteral("CascPump%1").arg(i), c.NCascThresh >= i);
+  const tUnitIdent cascUnit = c.UsesPowerCascade() ? uiW : uiW_m2;
+  for (int i = 1; i <= 3; ++i)
+    if (auto* l = page->findChild<QLabel*>(QStringLiteral("CascPump%1ULabel").arg(i))) l->setText(ComponentUnit(cascUnit));
+  const tErrorRec rec = c.VerifPumpController(VerifOptions, ecNone, nullptr);
+  fWarning->setText(QString::fromStdString(rec.EMessage));
+  QPalette pal = fWarning->palette();
+  pal.setColor(QPalette::WindowText, ComponentSeverityColor(rec));
+  fWarning->setPalette(pal);
+  fWarningPanel->setVisible(rec.HasErrorOrWarning());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Input converter page
+
+void TPumpControllerForm::BuildInputPage() {
+  QWidget* page = Page("MPPTTab");
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(PCLabel(page, QStringLiteral("CommentMPPTLabel")));
+  auto* row = new QHBoxLayout;
+  auto* in = new QGroupBox(page);
+  in->setObjectName(QStringLiteral("MPPTInputGroupB"));
+  auto* ig = new QGridLayout(in);
+  int r = 0;
+  for (const char* n : {"VMPPMin", "VMPPMax", "VAbsMax", "CurrMax", "PSeuil"}) PCRow(in, ig, r++, QLatin1String(n));
+  row->addWidget(in, 1);
+  auto* right = new QVBoxLayout;
+  auto* out = new QGroupBox(page);
+  out->setObjectName(QStringLiteral("OutputSideGroupB"));
+  auto* og = new QGridLayout(out);
+  r = 0;
+  for (const char* n : {"VOutNom", "VOutMin", "VOutMax", "PNom"}) PCRow(out, og, r++, QLatin1String(n));
+  og->addWidget(PCLabel(out, QStringLiteral("CurrentOutLabel")), r, 0);
+  og->addWidget(PCLabel(out, QStringLiteral("CurrentOutVLabel")), r, 1);
+  og->addWidget(PCLabel(out, QStringLiteral("CurrentOutULabel")), r, 2);
+  right->addWidget(out);
+  auto* eff = new QGroupBox(page);
+  eff->setObjectName(QStringLiteral("EffGroupB"));
+  auto* eg = new QGridLayout(eff);
+  eg->addWidget(PCLabel(eff, QStringLiteral("EffMaxLabel")), 0, 0);
+  eg->addWidget(PCLabel(eff, QStringLiteral("EffMaxVLabel")), 0, 1);
+  eg->addWidget(PCLabel(eff, QStringLiteral("EffEurLabel")), 1, 0);
+  eg->addWidget(PCLabel(eff, QStringLiteral("EffEurVLabel")), 1, 1);
+  eg->addWidget(PCLabel(eff, QStringLiteral("EffMaxEurILabel")), 2, 0, 1, 2);
+  right->addWidget(eff);
+  right->addStretch(1);
+  row->addLayout(right, 1);
+  layout->addLayout(row);
+  fMultConv = PCCheck(page, "MultConverterCheckB");
+  layout->addWidget(fMultConv);
+  layout->addStretch(1);
+}
+
+void TPumpControllerForm::DefVarInput() {
+  TTransferController& t = TransferController();
+  TConverter& v = *PmpController->Converter;
+  QWidget* page = Page("MPPTTab");
+  const TTransferControlOptions o = tcoForceMinMaxNoMsg | tcoNAValue;
+  const struct {
+    int Id;
+    const char* Edit;
+    int NDec;
+    double Min, Max, Mult;
+    double* Var;
+  } rows[] = {{kPCVMppMinId, "VMPPMinEdit", 0, 1, 2000, 1, &v.VMppMin},
+              {kPCVMppMaxId, "VMPPMaxEdit", 0, 1, 5000, 1, &v.VMPPMax},
+              {kPCVAbsMaxId, "VAbsMaxEdit", 0, 1, 5000, 1, &v.VAbsMax},
+              {kPCIDCMaxId, "CurrMaxEdit", 1, 0, 0, 1, &v.IDCMax},
+              {kPCPThreshId, "PSeuilEdit", 1, 0.1, 2000, 1, &v.PThresh},
+              {kPCVOutNomId, "VOutNomEdit", 0, 1, 1000, 1, &v.VOutConv},
+              {kPCVOutMinId, "VOutMinEdit", 0, 1, 1000, 1, &v.VOutMin},
+              {kPCVOutMaxId, "VOutMaxEdit", 0, 1, 1000, 1, &v.VOutMax},
+              {kPCPNomId, "PNomEdit", 0, 0, 0, 1000, &v.PNomConv}};
+  for (const auto& r : rows)
+    t.AddRecReal(r.Id, 6, r.NDec, r.Min, r.Max, r.Mult, *r.Var, page->findChild<QLineEdit*>(QLatin1String(r.Edit)), o);
+  t.AddRecBit(kPCMultConvId, kPmpCtlBitConvPerPump, PmpController->Calcul, fMultConv);
+  // A converter within the variant's pump: its array voltage limit is the pump's, shown but never read back.
+  if (const TPump* pump = VariantPump(); pump != nullptr && pump->IntegrPCU != cvNone)
+    if (TTransferControl* c = t.TableTransfer().GetItemByID(kPCVAbsMaxId)) c->DisableRestore();
+}
+
+void TPumpControllerForm::StoreVarInput() {
+  TPmpController& c = *PmpController;
+  TConverter& v = *c.Converter;
+  TTransferController& t = TransferController();
+  QWidget* page = Page("MPPTTab");
+  PCFind<QLabel>(page, "CommentMPPTLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
+  const bool mppt = v.ModeOper == cvMPPT;
+  PCFind<QLabel>(page, "VMPPMinLabel")->setText(UiText(mppt ? "MinimumMPPVoltage" : "DCInputVoltage", toCapital));
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(t.TableTransfer().GetItemByID(kPCVMppMinId)))
+    e->SetParams(6, mppt ? 0 : 1, 1, 2000, 1);
+  PCShowRow(page, QStringLiteral("VMPPMax"), mppt);
+  int32_t ns = 1, np = 1;
+  PumpCounts(ns, np);
+  fMultConv->setVisible(VCalcul != nullptr && ns * np > 1);
+  double current = 0;
+  PCFind<QLabel>(page, "CurrentOutVLabel")
+      ->setText(PmpCtlNominalOutputCurrent(v, current) ? QString::fromStdString(ReStrSignif(current, 6, 3, 1))
+                                                       : QString());
+  v.PMaxOUT = std::max(v.PMaxOUT, v.PNomConv);
+  PCFind<QLabel>(page, "EffMaxVLabel")->setText(QString::fromStdString(PercentStr(v.EfficMax, 0, 1)));
+  PCFind<QLabel>(page, "EffEurVLabel")->setText(QString::fromStdString(PercentStr(v.EfficEuro, 0, 1)));
+  const bool universal = c.Bit(kPmpCtlBitUniversal);
+  for (const char* n : {"VAbsMaxEdit", "CurrMaxEdit", "PSeuilEdit", "VOutNomEdit", "PNomEdit"})
+    PCFind<QWidget>(page, n)->setEnabled(!universal);
+  PCShowRow(page, QStringLiteral("VOutMin"), !universal);
+  PCShowRow(page, QStringLiteral("VOutMax"), !universal);
+  if (v.UsesProfilAuto() && SenderIs("PSeuilEdit")) (void)v.SetAutoProfile(0, false);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Battery management page
+
+void TPumpControllerForm::BuildBatteryPage() {
+  QWidget* page = Page("BatteryRegTab");
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(PCLabel(page, QStringLiteral("CommentBattLabel")));
+  auto* modes = new QGroupBox(page);
+  modes->setObjectName(QStringLiteral("BattModeAffGroup"));
+  auto* ml = new QHBoxLayout(modes);
+  auto* group = new QButtonGroup(modes);
+  for (int i = 1; i <= 2; ++i) {
+    auto* r = new QRadioButton(modes);
+    r->setObjectName(QStringLiteral("BattModeAff%1RadioB").arg(i));
+    group->addButton(r, i);
+    ml->addWidget(r);
+  }
+  modes->setProperty("buttons", QVariant::fromValue(static_cast<QObject*>(group)));
+  layout->addWidget(modes);
+  auto* row = new QHBoxLayout;
+  auto* ch = new QGroupBox(page);
+  ch->setObjectName(QStringLiteral("ChargingGroupB"));
+  auto* cg = new QGridLayout(ch);
+  PCRow(ch, cg, 0, QStringLiteral("ChargeTriggOff"));
+  cg->addWidget(PCCheck(ch, "ChargeTriggOffCheckB"), 0, 3);
+  PCRow(ch, cg, 1, QStringLiteral("ChargeTriggOn"));
+  cg->addWidget(PCCheck(ch, "ChargeTriggOnCheckB"), 1, 3);
+  PCRow(ch, cg, 2, QStringLiteral("ChMaxCurrent"));
+  row->addWidget(ch);
+  auto* dis = new QGroupBox(page);
+  dis->setObjectName(QStringLiteral("DischargingGroupB"));
+  auto* dg = new QGridLayout(dis);
+  PCRow(dis, dg, 0, QStringLiteral("DischTriggOff"));
+  dg->addWidget(PCCheck(dis, "DischTriggOffCheckB"), 0, 3);
+  PCRow(dis, dg, 1, QStringLiteral("DischTriggOn"));
+  dg->addWidget(PCCheck(dis, "DischTriggOnCheckB"), 1, 3);
+  PCRow(dis, dg, 2, QStringLiteral("DischMaxCurrent"));
+  row->addWidget(dis);
+  layout->addLayout(row);
+  auto* row2 = new QHBoxLayout;
+  auto* temp = new QGroupBox(page);
+  temp->setObjectName(QStringLiteral("BattTempGroupB"));
+  auto* tg = new QGridLayout(temp);
+  tg->addWidget(PCLabel(temp, QStringLiteral("BattTempTypeLabel")), 0, 0);
+  auto* tt = new QComboBox(temp);
+  tt->setObjectName(QStringLiteral("BattTempTypeComboB"));
+  tg->addWidget(tt, 0, 1, 1, 2);
+  PCRow(temp, tg, 1, QStringLiteral("BattTempCoeff"));
+  tg->addWidget(PCCheck(temp, "BattTempCoeffCheckB"), 1, 3);
+  PCRow(temp, tg, 2, QStringLiteral("BattRefTemp"));
+  tg->addWidget(PCCheck(temp, "BattRefTempCheckB"), 2, 3);
+  row2->addWidget(temp);
+  auto* pack = new QGroupBox(page);
+  pack->setObjectName(QStringLiteral("BattPackGroupB"));
+  auto* pg = new QGridLayout(pack);
+  PCRow(pack, pg, 0, QStringLiteral("BattNomVolt"));
+  pg->addWidget(PCCheck(pack, "SecondVoltCheckB"), 1, 0);
+  PCRow(pack, pg, 2, QStringLiteral("BattSecondVolt"));
+  pg->addWidget(PCLabel(pack, QStringLiteral("BattTechnolLabel")), 3, 0);
+  auto* bt = new QComboBox(pack);
+  bt->setObjectName(QStringLiteral("BattTechnolComboB"));
+  pg->addWidget(bt, 3, 1, 1, 2);
+  row2->addWidget(pack);
+  layout->addLayout(row2);
+  layout->addStretch(1);
+}
+
+void TPumpControllerForm::DefVarBattery() {
+  TTransferController& t = TransferController();
+  TPmpController& c = *PmpController;
+  QWidget* page = Page("BatteryRegTab");
+  auto edit = [page](const char* n) { return page->findChild<QLineEdit*>(QLatin1String(n)); };
+  auto box = [page](const char* n) { return page->findChild<QCheckBox*>(QLatin1String(n)); };
+  const auto def = [&c](uint8_t aNo) { return c.DefaultValue(aNo, false, c.BattTechnol, -9999); };
+  t.SetDefault(t.AddRecReal(kPCChTrigOffId, 6, 2, 0, 0, 1, c.VChDeclRef, edit("ChargeTriggOffEdit"), tcoElimRounded),
+               box("ChargeTriggOffCheckB"), def(1));
+  t.SetDefault(t.AddRecReal(kPCChTrigOnId, 6, 2, 0, 0, 1, c.VChEnclRef, edit("ChargeTriggOnEdit"), tcoElimRounded),
+               box("ChargeTriggOnCheckB"), def(2));
+  t.AddRecReal(kPCChIMaxId, 6, 1, 0, 0, 1, c.IMax_ChargeSpec, edit("ChMaxCurrentEdit"));
+  t.SetDefault(
+      t.AddRecReal(kPCDischTrigOffId, 6, 2, 0, 0, 1, c.VDechDeclRef, edit("DischTriggOffEdit"), tcoElimRounded),
+      box("DischTriggOffCheckB"), def(3));
+  t.SetDefault(
+      t.AddRecReal(kPCDischTrigOnId, 6, 2, 0, 0, 1, c.VDechEnclRef, edit("DischTriggOnEdit"), tcoElimRounded),
+      box("DischTriggOnCheckB"), def(4));
+  t.AddRecReal(kPCDischIMaxId, 6, 1, 0, 0, 1, c.IMax_DischSpec, edit("DischMaxCurrentEdit"));
+  auto* modes = page->findChild<QGroupBox*>(QStringLiteral("BattModeAffGroup"));
+  t.AddRecRadioGroup(kPCBattModeId, [this] { return BattModeAff; }, [this](int v) { BattModeAff = v; }, modes,
+                     qobject_cast<QButtonGroup*>(modes->property("buttons").value<QObject*>()));
+  t.SetDefault(t.AddRecReal(kPCTempCoeffId, 6, 1, 0, 0, 1, c.RegCoeffTemp, edit("BattTempCoeffEdit")),
+               box("BattTempCoeffCheckB"), def(7));
+  t.SetDefault(t.AddRecReal(kPCRefTempId, 6, 0, 0, 0, 1, c.RegTempBRef, edit("BattRefTempEdit")),
+               box("BattRefTempCheckB"), def(8));
+  auto* tt = page->findChild<QComboBox*>(QStringLiteral("BattTempTypeComboB"));
+  const char* const tempKeys[3] = {"None", "InternalSensor", "ExternalSensor"};
+  for (int i = 0; i < 3; ++i) tt->addItem(UiText(tempKeys[i], toCapital), static_cast<int>(ctNoCorrTemp) + i);
+  t.AddRecEnum(kPCTempTypeId, [&c] { return static_cast<int>(c.CorrTempMode); },
+               [&c](int v) { c.CorrTempMode = static_cast<tCorrTempMode>(v); }, tt);
+  t.AddRecReal(kPCBattVNomId, 6, 0, 0, 0, 1, c.VNomAssocBatt[0], edit("BattNomVoltEdit"));
+  t.AddRecReal(kPCBattV2Id, 6, 0, 0, 0, 1, c.VNomAssocBatt[1], edit("BattSecondVoltEdit"));
+  t.AddRecBoolean(kPCSwitchableId, c.VNomSwich, box("SecondVoltCheckB"));
+  auto* bt = page->findChild<QComboBox*>(QStringLiteral("BattTechnolComboB"));
+  bt->addItem(QString(), 0);
+  for (int k = 1; k <= 18; ++k) bt->addItem(QString::fromStdString(BattTechnolText(static_cast<TBattTechnol>(k))), k);
+  t.AddRecEnum(kPCBattTechnolId, [&c] { return static_cast<int>(c.BattTechnol); },
+               [&c](int v) { c.BattTechnol = static_cast<TBattTechnol>(v); }, bt);
+}
+
+void TPumpControllerForm::StoreVarBattery() {
+  TPmpController& c = *PmpController;
+  TTransferController& t = TransferController();
+  QWidget* page = Page("BatteryRegTab");
+  PCFind<QLabel>(page, "CommentBattLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
+  // Per cell with two decimals, or for the whole battery (times its cells) with one.
+  const bool perCell = BattModeAff == 1;
+  for (int id : {kPCChTrigOffId, kPCChTrigOnId, kPCDischTrigOffId, kPCDischTrigOnId, kPCTempCoeffId})
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(t.TableTransfer().GetItemByID(id)))
+      e->SetParams(6, perCell ? (id == kPCTempCoeffId ? 1 : 2) : 1, 0, 0, perCell ? 1 : c.NBattElemR);
+  const bool comp = c.CorrTempMode != ctNoCorrTemp;
+  PCShowRow(page, QStringLiteral("BattRefTemp"), comp);
+  const bool universal = c.Bit(kPmpCtlBitUniversal);
+  for (const char* n : {"ChMaxCurrent", "DischMaxCurrent"}) PCShowRow(page, QLatin1String(n), !universal);
+  const bool second = c.VNomSwich && !universal;
+  PCShowRow(page, QStringLiteral("BattSecondVolt"), second);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Commercial Data page
+
+void TPumpControllerForm::BuildCommercialPage() {
+  QWidget* page = Page("CommercialTab");
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(PCLabel(page, QStringLiteral("CommentCommercialLabel")));
+  fCommercial = new TComponentCommercialPanel(
+      page, *this, {kPCCommentId, 0, 0, kPCDateId, kPCUnitPriceId, kPCQuantity1Id}, kPCHelpPrices);
+  layout->addWidget(fCommercial, 1);
+  fSizes = new TComponentSizesGroup(page, *this, {kPCWidthId, kPCDepthId, kPCHeightId, kPCWeightId});
+  layout->addWidget(fSizes);
+}
+
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Efficiency page: the automatic profile's two efficiencies and the shared profile editor.
+
+void TPumpControllerForm::BuildEfficiencyPage() {
+  QWidget* page = Page("EfficiencyTab");
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(PCLabel(page, QStringLiteral("CommentEfficLabel")));
+  auto* autoGroup = new QGroupBox(page);
+  autoGroup->setObjectName(QStringLiteral("AutomaticGroupB"));
+  auto* ag = new QGridLayout(autoGroup);
+  PCRow(autoGroup, ag, 0, QStringLiteral("MaxEffic"));
+  PCRow(autoGroup, ag, 1, QStringLiteral("EuroEffic"));
+  ag->addWidget(PCCheck(autoGroup, "BuildProfileCheckB"), 0, 3, 2, 1);
+  ag->setColumnStretch(4, 1);
+  layout->addWidget(autoGroup);
+  fEffWarning = PCLabel(page, QStringLiteral("EffWarningLabel"));
+  fEffWarning->setWordWrap(true);
+  fEffWarning->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
+  fEffWarning->hide();
+  layout->addWidget(fEffWarning);
+}
+
+void TPumpControllerForm::DefVarEfficiency() {
+  TTransferController& t = TransferController();
+  TPmpController& c = *PmpController;
+  TConverter& v = *c.Converter;
+  QWidget* page = Page("EfficiencyTab");
+  fEffEditor = std::make_unique<TEfficProfileEditor>(&v, !c.Bit(kPmpCtlBitUniversal));
+  fEffWidget = new TEfficProfileWidget(page, t, *fEffEditor);
+  page->layout()->addWidget(fEffWidget);
+  fEffWidget->SetTextLanguage();
+  fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
+    return MessageBoxSafe(aText, aCaption, aFlags);
+  };
+  fEffWidget->OnPointMoved = [this] {
+    TTransferController& tc = TransferController();
+    for (int id : {kPCEfficMaxId, kPCEfficEuroId, kPCBuildProfileId}) tc.StoreVariable(id);
+  };
+  fEffWidget->Bind({kPCModeAffId, kPCUnitWId, kPCUnitkWId, kPCRowXId, kPCRowYId});
+  // Small converters in W, others in kW.
+  v.UnitAff = v.PNomConv < 5 ? uiW : uikW;
+  t.AddRecReal(kPCEfficMaxId, 6, 2, 60, 99.5, 1, v.EfficMax, PCFind<QLineEdit>(page, "MaxEfficEdit"),
+               tcoForceMinMaxNoMsg);
+  t.AddRecReal(kPCEfficEuroId, 6, 2, 60, 99.5, 1, v.EfficEuro, PCFind<QLineEdit>(page, "EuroEfficEdit"),
+               tcoForceMinMaxNoMsg);
+  t.AddRecBit(kPCBuildProfileId, 4, c.Calcul, PCFind<QCheckBox>(page, "BuildProfileCheckB"));
+  // A converter within the variant's pump: its efficiencies are the pump's, shown but never read back.
+  if (const TPump* pump = VariantPump(); pump != nullptr && pump->IntegrPCU != cvNone)
+    for (int id : {kPCEfficMaxId, kPCEfficEuroId})
+      if (TTransferControl* b = t.TableTransfer().GetItemByID(id)) b->DisableRestore();
+}
+
+void TPumpControllerForm::StoreVarEfficiency() {
+  TPmpController& c = *PmpController;
+  QWidget* page = Page("EfficiencyTab");
+  PCFind<QLabel>(page, "CommentEfficLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
+  const bool universal = c.Bit(kPmpCtlBitUniversal);
+  fEffEditor->SetEditable(!universal);
+  PCFind<QWidget>(page, "BuildProfileCheckB")->setEnabled(!universal);
+  const bool byAuto = SenderIs("BuildProfileCheckB") || SenderIs("MaxEfficEdit") || SenderIs("EuroEfficEdit");
+  const TEffProfRefresh r = fEffWidget->Refresh(byAuto);
+  // A failing profile is said on the page at each refresh, never in a box.
+  fEffWarning->setText(QString::fromStdString(r.Warning.EMessage));
+  fEffWarning->setVisible(r.Warning.HasErrorOrWarning());
+  const QString color = fEffEditor->ProfilAuto() ? QStringLiteral("color: maroon;") : QString();
+  for (const char* n : {"MaxEfficEdit", "EuroEfficEdit"}) PCFind<QWidget>(page, n)->setStyleSheet(color);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,42 @@
+// The pump controller dialog in the screenshot table (`tarvik --screenshot NAME FILE`), on the demo pump
+// controller, one row per page.
+#include <memory>
+
+#include <QApplication>
+
+#include "components/pumping/pump_controller.h"
+#include "ui/components/pumpcontroller/pump_controller_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+#include "util/core/runtime_env.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+TScreenshotDraw PumpControllerShotsPage(const char* aPage) {
+  return [aPage](TScreenshotEnv& env, const QString& file) {
+    auto ctl = std::make_unique<TPmpController>();
+    if (ctl->ReadObjet(RuntimeEnv().DataROPath + "Demo/RegulPmp/Tarvik_DemoMPPT1200W.RLP") != 0) return false;
+    TPumpControllerForm dlg(&env.Main);
+    dlg.Prepare(*ctl, nullptr);
+    dlg.show();
+    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
+    dlg.SetActivePage(aPage);
+    QApplication::processEvents();
+    const bool ok = ScreenshotGrab(dlg, file);
+    dlg.reject();
+    return ok;
+  };
+}
+
+}  // namespace
+
+void AddPumpControllerScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("pump_controller"), PumpControllerShotsPage("GeneralTab")});
+  bTable.push_back({QStringLiteral("pump_controller_input"), PumpControllerShotsPage("MPPTTab")});
+  bTable.push_back({QStringLiteral("pump_controller_efficiency"), PumpControllerShotsPage("EfficiencyTab")});
+  bTable.push_back({QStringLiteral("pump_controller_commercial"), PumpControllerShotsPage("CommercialTab")});
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,309 @@
+// The DC converter dialog as a user works it, on the demo variant's sub-array given an optimizer: the modules at a
+// dual-string optimizer's input kept in the sub-array as A + 50 B, the counts brought to their limits, Cancel,
+// Escape and the close box giving back the sub-array's counts and the optimizer, the output study's operating
+// powers, the ratio labels of an unset reference, the string page following the sub-array's check.
+#include <string>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "components/converters/converter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "util/math/profile.h"
+#include "project/array/sub_array.h"
+#include "project/array_checks/optimizer_checks.h"
+#include "project/economics/price_list.h"
+#include "ui/components/dcconverter/dc_converter_demo.h"
+#include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/dcconverter/dc_converter_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::RetypeEdit;
+
+class DCConverterFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    fProjects = tarvik_testing::CopyDemoTree(QStringLiteral("dc_converter")).toStdString();
+    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
+  }
+  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
+
+  void Load(tOptimizerType aKind) {
+    std::string error;
+    ASSERT_TRUE(LoadDCConverterDemo(fProjects, aKind, Demo, error)) << error;
+  }
+  void Open(TDCConverterForm& bDlg, int aTab) {
+    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+      Boxes << aText;
+      return kIdOk;
+    };
+    bDlg.TransferController().SetChangeInterval(10000000);
+    bDlg.Prepare(aTab, *Demo.SubArray->Optimizer, Demo.SubArray->PVModule.get(), Demo.SubArray);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
+  }
+  template <class T>
+  static T* Find(TDCConverterForm& aDlg, const char* aName) {
+    return aDlg.findChild<T*>(QLatin1String(aName));
+  }
+  static void Type(QLineEdit* aEdit, const QString& aText) {
+    ASSERT_NE(aEdit, nullptr);
+    RetypeEdit(aEdit, aText);
+    QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+  // Chooses item aIndex of a combo box with the keyboard, as a user does.
+  static void Choose(QComboBox* aCombo, int aIndex) {
+    aCombo->setFocus();
+    while (aCombo->currentIndex() < aIndex) QTest::keyClick(aCombo, Qt::Key_Down);
+    while (aCombo->currentIndex() > aIndex) QTest::keyClick(aCombo, Qt::Key_Up);
+    QTest::keyClick(aCombo, Qt::Key_Tab);
+  }
+
+  std::string fProjects;
+  TPriceList fPricesAtStart;
+  TDCConverterDemo Demo;
+  QStringList Boxes;
+};
+
+TEST_F(DCConverterFormTest, DualStringCountsAreKeptAsAPlusFiftyB) {
+  ASSERT_NO_FATAL_FAILURE(Load(opAmptStr));
+  Demo.SubArray->OptIN_NModSerie = 12 + 50 * 10;
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 2));
+  ASSERT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("InputModulesTab"));
+  QLineEdit* series = Find<QLineEdit>(dlg, "NbModSeriesEdit");
+  EXPECT_EQ(series->text(), QStringLiteral("12"));
+  EXPECT_EQ(Demo.SubArray->OptIN_NModSerie, 512);
+  // Converter B shows its 10; 11 there is 12 + 550.
+  Choose(Find<QComboBox>(dlg, "NoStringConvComboB"), 1);
+  EXPECT_EQ(series->text(), QStringLiteral("10"));
+  Type(series, QStringLiteral("11"));
+  EXPECT_EQ(Demo.SubArray->OptIN_NModSerie, 562);
+  // Back on A: its 12, the sub-array unchanged.
+  Choose(Find<QComboBox>(dlg, "NoStringConvComboB"), 0);
+  EXPECT_EQ(series->text(), QStringLiteral("12"));
+  EXPECT_EQ(Demo.SubArray->OptIN_NModSerie, 562);
+  dlg.accept();
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(Demo.SubArray->OptIN_NModSerie, 562);
+}
+
+TEST_F(DCConverterFormTest, CountsOutsideTheirLimitsTakeTheNearestWithoutAMessage) {
+  ASSERT_NO_FATAL_FAILURE(Load(opAmpt));
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 2));
+  const struct {
+    const char* Edit;
+    const char* Typed;
+    int32_t TSubArray::* Field;
+    int32_t Expected;
+  } cases[] = {{"NbModSeriesEdit", "0", &TSubArray::OptIN_NModSerie, 1},
+               {"NbModSeriesEdit", "41", &TSubArray::OptIN_NModSerie, 40},
+               {"NbModSeriesEdit", "3", &TSubArray::OptIN_NModSerie, 3},
+               {"NbModParallEdit", "11", &TSubArray::OptIN_NModParall, 10},
+               {"NbModParallEdit", "0", &TSubArray::OptIN_NModParall, 1},
+               {"NbModParallEdit", "2", &TSubArray::OptIN_NModParall, 2}};
+  for (const auto& c : cases) {
+    Type(Find<QLineEdit>(dlg, c.Edit), QLatin1String(c.Typed));
+    EXPECT_EQ(Demo.SubArray->*c.Field, c.Expected) << c.Edit << " " << c.Typed;
+  }
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+  dlg.reject();
+}
+
+TEST_F(DCConverterFormTest, CancelEscapeAndTheCloseBoxGiveBackTheSubArrayCountsAndTheOptimizer) {
+  for (int how = 0; how < 3; ++how) {
+    ASSERT_NO_FATAL_FAILURE(Load(opAmptStr));
+    Demo.SubArray->OptIN_NModSerie = 12 + 50 * 10;
+    Demo.SubArray->OptIN_NModParall = 1;
+    TOptimizer& opt = *Demo.SubArray->Optimizer;
+    const std::string lineAtOpening = opt.SetToString();
+    TDCConverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, 2));
+    const int modeAtOpening = static_cast<int>(opt.Converter->ModeAff);
+    Type(Find<QLineEdit>(dlg, "NbModSeriesEdit"), QStringLiteral("7"));
+    Type(Find<QLineEdit>(dlg, "NbModParallEdit"), QStringLiteral("3"));
+    ASSERT_EQ(Demo.SubArray->OptIN_NModSerie, 507) << how;
+    ASSERT_EQ(Demo.SubArray->OptIN_NModParall, 3) << how;
+    // The efficiency page writes the profile in use, its threshold point and the display unit as it is looked at.
+    dlg.SetActivePage("EfficiencyTab");
+    ASSERT_EQ(opt.Converter->UnitAff, uiW) << how;
+    if (how == 0) QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    if (how == 1) QTest::keyClick(&dlg, Qt::Key_Escape);
+    if (how == 2) dlg.close();
+    EXPECT_EQ(dlg.result(), mrCancel) << how;
+    EXPECT_EQ(Demo.SubArray->OptIN_NModSerie, 512) << how;
+    EXPECT_EQ(Demo.SubArray->OptIN_NModParall, 1) << how;
+    EXPECT_EQ(static_cast<int>(opt.Converter->ModeAff), modeAtOpening) << how;
+    EXPECT_EQ(opt.SetToString(), lineAtOpening) << how;
+    // Still the sub-array's own optimizer.
+    EXPECT_EQ(opt.GetParentObj(), Demo.SubArray) << how;
+    EXPECT_EQ(opt.PVModule(), Demo.SubArray->PVModule.get()) << how;
+  }
+}
+
+TEST_F(DCConverterFormTest, OperatingPowersStartFromTheModuleAndKeepTheMaximOrder) {
+  ASSERT_NO_FATAL_FAILURE(Load(opMaxim));
+  Demo.SubArray->PVModule->PNom = 300;
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  dlg.SetActivePage("OutputPlotTab");
+  const char* const edits[4] = {"MainModulePEdit", "SecModulePEdit", "ThrdModulePEdit", "FourModulePEdit"};
+  const double opening[4] = {300, 280, 260, 240};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dlg.OutputStudy.POper[static_cast<size_t>(i)], opening[i]) << i;
+  // One module: its sub-modules, each shown as a third of the power (300 W -> 100).
+  EXPECT_EQ(Find<QLineEdit>(dlg, edits[0])->text(), QStringLiteral("100"));
+  // Four modules in series (the 60 V output offers four): 250, 280, 300, 200 typed give 250, 250, 250, 200.
+  QTest::mouseClick(Find<QRadioButton>(dlg, "CurrFourOptRadioB"), Qt::LeftButton);
+  ASSERT_EQ(dlg.OutputStudy.PlotNModule, 4);
+  const char* const typed[4] = {"250", "280", "300", "200"};
+  for (int i = 0; i < 4; ++i) Type(Find<QLineEdit>(dlg, edits[i]), QLatin1String(typed[i]));
+  const double expected[4] = {250, 250, 250, 200};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dlg.OutputStudy.POper[static_cast<size_t>(i)], expected[i]) << i;
+  // Above the module's power or below 20 W: the nearest limit.
+  Type(Find<QLineEdit>(dlg, edits[0]), QStringLiteral("900"));
+  EXPECT_EQ(dlg.OutputStudy.POper[0], 300);
+  Type(Find<QLineEdit>(dlg, edits[3]), QStringLiteral("5"));
+  EXPECT_EQ(dlg.OutputStudy.POper[3], 20);
+  dlg.reject();
+}
+
+TEST_F(DCConverterFormTest, ADualStringStudyTotalsBothConverters) {
+  ASSERT_NO_FATAL_FAILURE(Load(opAmptStr));
+  Demo.SubArray->OptIN_NModSerie = 12 + 50 * 10;
+  Demo.SubArray->PVModule->PNom = 300;
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  dlg.SetActivePage("OutputPlotTab");
+  // Two in series (the 60 V output offers four, the dual string shows both converters in two rows).
+  QTest::mouseClick(Find<QRadioButton>(dlg, "CurrFourOptRadioB"), Qt::LeftButton);
+  dlg.SetActivePage("MainParamTab");
+  dlg.OutputStudy.PlotNModule = 2;
+  dlg.SetActivePage("OutputPlotTab");
+  // 12 x 300 + 10 x 280 = 6400 W; the optimizer's full 450 W.
+  EXPECT_EQ(Find<QLabel>(dlg, "PtotModulesVLabel")->text(), QStringLiteral("6400 W"));
+  EXPECT_EQ(Find<QLabel>(dlg, "OptimizPNomVLabel")->text(), QStringLiteral("450 W"));
+  dlg.SetActivePage("MainParamTab");
+  dlg.OutputStudy.PlotNModule = 1;
+  dlg.SetActivePage("OutputPlotTab");
+  EXPECT_EQ(Find<QLabel>(dlg, "OptimizPNomVLabel")->text(), QStringLiteral("225 W"));
+  dlg.reject();
+}
+
+TEST_F(DCConverterFormTest, RatioLabelsOfAnUnsetReferenceShowNothing) {
+  ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
+  TConverter& c = *Demo.SubArray->Optimizer->Converter;
+  Demo.SubArray->Optimizer->SetCalculBit(kOptBitEffic3BuckRatios, true);
+  c.VNomEff = {0, 0, 0.8, 0};
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  EXPECT_EQ(Find<QLabel>(dlg, "SEBoostRatioV1Label")->text(), QString());
+  EXPECT_EQ(Find<QLabel>(dlg, "SEBoostRatioV2Label")->text(), QString());
+  dlg.SetActivePage("EfficiencyTab");
+  // 0.8 is a buck to 125 %; the third ratio, not set, shows no figure.
+  EXPECT_TRUE(Find<QRadioButton>(dlg, "Boost114PCRadioB")->text().endsWith(QStringLiteral("125%")))
+      << Find<QRadioButton>(dlg, "Boost114PCRadioB")->text().toStdString();
+  EXPECT_FALSE(Find<QRadioButton>(dlg, "Boost143PCRadioB")->text().contains(QStringLiteral("inf")));
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+  dlg.reject();
+}
+
+TEST_F(DCConverterFormTest, EachKindShowsItsPanelAndPages) {
+  struct Case {
+    tOptimizerType Kind;
+    const char* Panel;  // none for opNone
+    bool Output, Strings;
+  };
+  const Case cases[] = {{opSolarEdge, "SolarEdgePanel", true, true}, {opTigo, "TigoPanel", true, false},
+                        {opHuawei, "TigoPanel", true, false},        {opAmptStr, "AmptPanel", true, false},
+                        {opMaxim, "MaximPanel", true, false},        {opNone, nullptr, false, false}};
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Load(c.Kind));
+    TDCConverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, 0));
+    const int k = static_cast<int>(c.Kind);
+    EXPECT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("MainParamTab")) << k;
+    for (const char* p : {"SolarEdgePanel", "AmptPanel", "TigoPanel", "MaximPanel"})
+      EXPECT_EQ(Find<QWidget>(dlg, p)->isVisibleTo(&dlg), c.Panel != nullptr && QLatin1String(p) == QLatin1String(c.Panel))
+          << k << " " << p;
+    EXPECT_EQ(dlg.PageShown("OutputPlotTab"), c.Output) << k;
+    if (!c.Strings) {
+      EXPECT_FALSE(dlg.PageShown("SolarEdgeOutTab")) << k;
+    }
+    dlg.reject();
+  }
+}
+
+TEST_F(DCConverterFormTest, ATwoInputTigoShowsItsValuesPerInput) {
+  ASSERT_NO_FATAL_FAILURE(Load(opTigo));
+  TOptimizer& opt = *Demo.SubArray->Optimizer;
+  opt.CnvNInputs = 2;
+  // The sample optimizer: 450 W, MPP 8..60 V, 80 V absolute: per input 225 W, 4..30 V, 40 V.
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMaxPowerEdit")->text(), QStringLiteral("225"));
+  EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMinMPPVoltageEdit")->text(), QStringLiteral("4"));
+  EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMaxMPPVoltageEdit")->text(), QStringLiteral("30"));
+  EXPECT_EQ(Find<QLineEdit>(dlg, "TigoMaxAbsVoltageEdit")->text(), QStringLiteral("40"));
+  EXPECT_TRUE(Find<QLabel>(dlg, "TigoPerModuleLabel")->isVisibleTo(&dlg));
+  // The device itself keeps its own values.
+  EXPECT_DOUBLE_EQ(opt.Converter->PNomConv, 0.45);
+  dlg.accept();
+  EXPECT_DOUBLE_EQ(opt.Converter->PNomConv, 0.45);
+  EXPECT_DOUBLE_EQ(opt.Converter->VMppMin, 8);
+}
+
+TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) {
+  ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
+  TConverter& c = *Demo.SubArray->Optimizer->Converter;
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  dlg.SetActivePage("EfficiencyTab");
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  // Display only: the rows cannot be typed in.
+  EXPECT_FALSE(w->XEdit(1)->isEnabled());
+  // Efficiency against output power: the first column holds the output powers (row 2: its output, in W).
+  QTest::mouseClick(w->ModeRadio(caEfficf_POut), Qt::LeftButton);
+  ASSERT_EQ(c.ModeAff, caEfficf_POut);
+  const TProfilePoint& p2 = c.ProfilPIO->P(2);
+  EXPECT_NEAR(w->XEdit(2)->text().toDouble(), p2.Y, 0.01) << w->XEdit(2)->text().toStdString();
+  // Efficiency against input power: row 2 shows 100 x output / input.
+  QTest::mouseClick(w->ModeRadio(caEfficf_PIn), Qt::LeftButton);
+  EXPECT_NEAR(w->YEdit(2)->text().toDouble(), 100 * p2.Y / p2.X, 0.01);
+  // As many rows as the profile has points.
+  const int n = c.ProfilPIO->NPtsEff;
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(w->XEdit(i)->isVisibleTo(&dlg), i <= n) << i;
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+  dlg.reject();
+}
+
+TEST_F(DCConverterFormTest, TheStringPageFollowsTheSubArrayCheck) {
+  ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 2));
+  auto check = [&] { return VerifSubArrayOptimizer(OptCheckInputsOf(*Demo.SubArray), tErrOptions{}, ecNone); };
+  EXPECT_EQ(dlg.PageShown("SolarEdgeOutTab"), check().HasNoErrorOrWarning()) << check().EMessage;
+  // Far too many modules at one input: the check complains and the page goes; back to one, it comes back.
+  Type(Find<QLineEdit>(dlg, "NbModSeriesEdit"), QStringLiteral("40"));
+  ASSERT_TRUE(check().HasErrorOrWarning());
+  EXPECT_FALSE(dlg.PageShown("SolarEdgeOutTab"));
+  EXPECT_TRUE(Find<QLabel>(dlg, "INWarningLabel")->isVisibleTo(&dlg));
+  Type(Find<QLineEdit>(dlg, "NbModSeriesEdit"), QStringLiteral("1"));
+  EXPECT_EQ(dlg.PageShown("SolarEdgeOutTab"), check().HasNoErrorOrWarning()) << check().EMessage;
+  dlg.reject();
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,368 @@
+// The pump controller dialog as a user works it, on a copy of the demo tree: Cancel, Escape and the close box after
+// edits on several pages give back the controller, its prices and its file; the category decides the pages and
+// where the irradiance threshold is typed; the multiple-converter box rescales the converter by the variant's
+// 2 x 3 pumps and back; the table exchange restores every field, and a line too long is refused, not cut.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "components/converters/converter.h"
+#include "components/pumping/pump_controller.h"
+#include "project/economics/price_list.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/components/common/component_exchange.h"
+#include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/pumpcontroller/pump_controller_form.h"
+#include "util/files/clipboard_str.h"
+#include "util/files/dos_str.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using tarvik_testing::RetypeEdit;
+
+class PumpControllerFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("pump_controller")).toStdString()).parent_path();
+    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
+  }
+  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
+
+  fs::path DemoFile() const { return fDemo / "RegulPmp" / "Tarvik_DemoMPPT1200W.RLP"; }
+  std::unique_ptr<TPmpController> DemoController() {
+    auto c = std::make_unique<TPmpController>();
+    EXPECT_EQ(c->ReadObjet(DemoFile().string()), 0);
+    return c;
+  }
+  static std::string FileText(const fs::path& aPath) {
+    std::ifstream in(aPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The demo pumping variant with aNSeries x aNParall pumps.
+  std::unique_ptr<TVCalcul> PumpingVariant(int aNSeries, int aNParall) {
+    auto prj = std::make_shared<TProjet>(false);
+    prj->LoadMeteoOnRead = false;
+    const fs::path dir = fDemo / "Projects";
+    {
+      TDOSStr in((dir / "Greensboro_Pumping.PRJ").string(), dosRead);
+      EXPECT_TRUE(prj->Read(in).HasNoFatalError());
+    }
+    prj->CheminS = dir.string() + "/";
+    prj->NomF = "Greensboro_Pumping.PRJ";
+    std::unique_ptr<TVCalcul> v;
+    EXPECT_TRUE(TVCalcul::LoadVariant("VC0", prj, v).HasNoFatalError());
+    if (v && v->Systeme) {
+      v->Systeme->NPumpsESerie = static_cast<int16_t>(aNSeries);
+      v->Systeme->NPumpsEParall = static_cast<int16_t>(aNParall);
+    }
+    return v;
+  }
+  void Open(TPumpControllerForm& bDlg, TPmpController& aController, TObjPV* aVariant = nullptr) {
+    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+      Boxes << aText;
+      return kIdYes;
+    };
+    bDlg.RunSave = [this](TPumpControllerForm&, bool aChanged, bool) {
+      Saves << aChanged;
+      return SaveAnswer;
+    };
+    bDlg.TransferController().SetChangeInterval(10000000);
+    bDlg.Prepare(aController, aVariant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
+  }
+  template <class T>
+  static T* Find(TPumpControllerForm& aDlg, const char* aName) {
+    return aDlg.findChild<T*>(QLatin1String(aName));
+  }
+  static void Type(QLineEdit* aEdit, const QString& aText) {
+    ASSERT_NE(aEdit, nullptr);
+    RetypeEdit(aEdit, aText);
+    QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+  static void Tick(QCheckBox* aBox) {
+    ASSERT_NE(aBox, nullptr);
+    QTest::mouseClick(aBox, Qt::LeftButton, {}, QPoint(8, aBox->height() / 2));
+  }
+  static void Choose(QComboBox* aCombo, int aIndex) {
+    ASSERT_GE(aIndex, 0);
+    aCombo->setFocus();
+    for (int k = 0; k < 40 && aCombo->currentIndex() < aIndex; ++k) QTest::keyClick(aCombo, Qt::Key_Down);
+    for (int k = 0; k < 40 && aCombo->currentIndex() > aIndex; ++k) QTest::keyClick(aCombo, Qt::Key_Up);
+    ASSERT_EQ(aCombo->currentIndex(), aIndex);
+    QTest::keyClick(aCombo, Qt::Key_Tab);
+  }
+  // The combo's index of category aCategory.
+  static int IndexOf(QComboBox* aCombo, tTypeRegulPmp aCategory) {
+    return aCombo->findData(static_cast<int>(aCategory));
+  }
+
+  fs::path fDemo;
+  TPriceList fPricesAtStart;
+  QStringList Boxes;
+  QList<bool> Saves;
+  int SaveAnswer = mrNoToAll;
+};
+
+TEST_F(PumpControllerFormTest, CancelEscapeAndTheCloseBoxGiveBackTheControllerItsPricesAndItsFile) {
+  const std::string fileAtStart = FileText(DemoFile());
+  for (int how = 0; how < 3; ++how) {
+    std::unique_ptr<TPmpController> ctl = DemoController();
+    TPmpController atOpening;
+    atOpening.CopyInst(*ctl);
+    auto sellers = [&ctl] {
+      std::string all;
+      for (const TSellerEntry& e : TPricingSingleton::GetInstance().SellerEntries(ctl->NomF))
+        all += e.SellerNameF + "|" + e.Text + "\n";
+      return all;
+    };
+    const std::string prices = sellers();
+    TPumpControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+    // General: a protection and its value; the input converter's power and threshold; the battery-buffered
+    // category's threshold; the commercial comment.
+    Tick(Find<QCheckBox>(dlg, "MainSwichCheckB"));
+    dlg.SetActivePage("MPPTTab");
+    Type(Find<QLineEdit>(dlg, "PNomEdit"), QStringLiteral("2500"));
+    Type(Find<QLineEdit>(dlg, "PSeuilEdit"), QStringLiteral("33"));
+    // The efficiency profile: a row typed.
+    dlg.SetActivePage("EfficiencyTab");
+    Type(dlg.EfficiencyWidget()->YEdit(3), QStringLiteral("50"));
+    dlg.SetActivePage("CommercialTab");
+    Type(Find<QLineEdit>(dlg, "ManufEdit"), QStringLiteral("changed"));
+    dlg.SetActivePage("GeneralTab");
+    QComboBox* type = Find<QComboBox>(dlg, "TypeRegulCBox");
+    Choose(type, IndexOf(type, rpBatteryBuff));
+    ASSERT_EQ(ctl->TypeRegulPmp, rpBatteryBuff) << how;
+    Type(Find<QLineEdit>(dlg, "BatteryGEffEdit"), QStringLiteral("420"));
+    ASSERT_EQ(ctl->GEffThresh, 420) << how;
+    ASSERT_NE(ctl->IsEqual(atOpening), 0u) << how;
+    const TConverter* converter = ctl->Converter.get();
+    if (how == 0) QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    if (how == 1) QTest::keyClick(&dlg, Qt::Key_Escape);
+    if (how == 2) dlg.close();
+    EXPECT_EQ(dlg.result(), mrCancel) << how;
+    EXPECT_EQ(ctl->IsEqual(atOpening), 0u) << how;
+    EXPECT_EQ(ctl->SetToString(), atOpening.SetToString()) << how;
+    // The pages' converter is still the controller's: nothing of the dialog is left on a freed one.
+    EXPECT_EQ(ctl->Converter.get(), converter) << how;
+    EXPECT_EQ(ctl->Converter->Parent, ctl.get()) << how;
+    EXPECT_EQ(sellers(), prices) << how;
+    EXPECT_TRUE(Saves.isEmpty()) << how;
+  }
+  EXPECT_EQ(FileText(DemoFile()), fileAtStart);
+}
+
+TEST_F(PumpControllerFormTest, OkWithAChangeGoesThroughTheSaveDialog) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  // Nothing changed: OK closes with 1 and no save dialog.
+  const std::string beforeOk = ctl->SetToString();
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk) << Boxes.join('\n').toStdString();
+  EXPECT_EQ(ctl->SetToString(), beforeOk);
+  EXPECT_TRUE(Saves.isEmpty());
+  TPumpControllerForm again(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(again, *ctl));
+  Tick(Find<QCheckBox>(again, "TankLevelCheckB"));
+  EXPECT_TRUE(ctl->HasTankFullSwitch());
+  QTest::mouseClick(again.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Saves.size(), 1);
+  EXPECT_TRUE(Saves[0]);
+  EXPECT_EQ(again.result(), mrNoToAll);
+  EXPECT_TRUE(ctl->HasTankFullSwitch());
+}
+
+TEST_F(PumpControllerFormTest, TheCategoryDecidesThePagesAndWhereTheThresholdIsTyped) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  QComboBox* type = Find<QComboBox>(dlg, "TypeRegulCBox");
+  struct Case {
+    tTypeRegulPmp Category;
+    bool Input, Battery;
+    const char* Threshold;  // the edit the irradiance threshold is typed in, or none
+  };
+  const Case cases[] = {{rpDirectCpl, false, false, nullptr},      {rpReconfig, false, false, "ReconfigEdit"},
+                        {rpMPPT_DCConv, true, false, nullptr},     {rpBatteryBuff, false, true, "BatteryGEffEdit"},
+                        {rpMPPT_Batt, true, false, "BatteryGEffEdit"}, {rpDC_Batt_ACInv, true, false, nullptr},
+                        {rpMPPT_Batt_ACInv, true, true, nullptr}};
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(Choose(type, IndexOf(type, c.Category)));
+    const int k = static_cast<int>(c.Category);
+    ASSERT_EQ(ctl->TypeRegulPmp, c.Category) << k;
+    EXPECT_EQ(dlg.PageShown("MPPTTab"), c.Input) << k;
+    EXPECT_EQ(dlg.PageShown("BatteryRegTab"), c.Battery) << k;
+    if (c.Threshold != nullptr) {
+      Type(Find<QLineEdit>(dlg, c.Threshold), QStringLiteral("%1").arg(400 + k));
+      EXPECT_EQ(ctl->GEffThresh, 400 + k) << k;
+    }
+  }
+  // The DC-DC category's page: the fixed input voltage, with one decimal.
+  Choose(type, IndexOf(type, rpDC_Batt_ACInv));
+  EXPECT_EQ(ctl->Converter->ModeOper, cvDCDC);
+  // The keys pass over the header lines: up from the first AC category is the last DC one.
+  ASSERT_NO_FATAL_FAILURE(Choose(type, IndexOf(type, rpMPPT_ACInv)));
+  type->setFocus();
+  QTest::keyClick(type, Qt::Key_Up);
+  QTest::keyClick(type, Qt::Key_Tab);
+  EXPECT_EQ(ctl->TypeRegulPmp, rpMPPT_Batt);
+  dlg.reject();
+}
+
+TEST_F(PumpControllerFormTest, TheEfficiencyPageRebuildsTheAutomaticProfileAndATypedRowEndsIt) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TConverter& c = *ctl->Converter;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  ASSERT_TRUE(dlg.PageShown("EfficiencyTab"));
+  dlg.SetActivePage("EfficiencyTab");
+  QCheckBox* build = Find<QCheckBox>(dlg, "BuildProfileCheckB");
+  if (!build->isChecked()) Tick(build);
+  ASSERT_TRUE(ctl->Bit(4));
+  // Efficiencies outside 60 to 99.5 % take the nearest limit; the profile is rebuilt from them: its largest
+  // output over input is the maximum typed.
+  Type(Find<QLineEdit>(dlg, "MaxEfficEdit"), QStringLiteral("99.9"));
+  EXPECT_EQ(c.EfficMax, 99.5);
+  Type(Find<QLineEdit>(dlg, "EuroEfficEdit"), QStringLiteral("50"));
+  EXPECT_EQ(c.EfficEuro, 60);
+  Type(Find<QLineEdit>(dlg, "EuroEfficEdit"), QStringLiteral("95"));
+  Type(Find<QLineEdit>(dlg, "MaxEfficEdit"), QStringLiteral("97"));
+  EXPECT_NEAR(c.GetMaxEfficiency(0), 97, 0.05);
+  // 1.2 kW: shown in W, the 1200 W nominal point among the rows.
+  EXPECT_EQ(c.UnitAff, uiW);
+  // A row typed: the profile is the user's now, the two efficiencies follow it.
+  TEfficProfileWidget* w = dlg.EfficiencyWidget();
+  ASSERT_NE(w, nullptr);
+  const int last = c.ProfilPIO->NPtsEff;
+  Type(w->YEdit(last), QStringLiteral("90"));
+  EXPECT_FALSE(ctl->Bit(4));
+  EXPECT_NEAR(c.GetMaxEfficiency(0), c.EfficMax, 1e-6);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+  dlg.reject();
+}
+
+TEST_F(PumpControllerFormTest, MultipleConverterTwoByThreeAndBack) {
+  std::unique_ptr<TVCalcul> variant = PumpingVariant(2, 3);
+  ASSERT_TRUE(variant);
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TConverter& c = *ctl->Converter;
+  c.PNomConv = 3;
+  c.PMaxOUT = 3.6;
+  c.PThresh = 60;
+  c.VMppMin = 200;
+  c.VMPPMax = 400;
+  c.VAbsMax = 500;
+  c.VOutConv = 240;
+  c.IDCMax = 18;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl, variant.get()));
+  dlg.SetActivePage("MPPTTab");
+  QCheckBox* box = Find<QCheckBox>(dlg, "MultConverterCheckB");
+  ASSERT_TRUE(box->isVisibleTo(&dlg));
+  Tick(box);
+  // 6 pumps, 2 in series, 3 in parallel: powers / 6, voltages / 2, current / 3.
+  EXPECT_NEAR(c.PNomConv, 0.5, 1e-9);
+  EXPECT_NEAR(c.PMaxOUT, 0.6, 1e-9);
+  EXPECT_NEAR(c.PThresh, 10, 1e-9);
+  EXPECT_NEAR(c.VMppMin, 100, 1e-9);
+  EXPECT_NEAR(c.VMPPMax, 200, 1e-9);
+  EXPECT_NEAR(c.VAbsMax, 250, 1e-9);
+  EXPECT_NEAR(c.VOutConv, 120, 1e-9);
+  EXPECT_NEAR(c.IDCMax, 6, 1e-9);
+  EXPECT_EQ(Find<QLineEdit>(dlg, "PNomEdit")->text(), QStringLiteral("500"));
+  Tick(box);
+  EXPECT_NEAR(c.PNomConv, 3, 1e-9);
+  EXPECT_NEAR(c.VMppMin, 200, 1e-9);
+  EXPECT_NEAR(c.IDCMax, 18, 1e-9);
+  // 3 kW at 240 V: 12.5 A.
+  EXPECT_EQ(Find<QLabel>(dlg, "CurrentOutVLabel")->text().trimmed(), QStringLiteral("12.5"));
+  dlg.reject();
+}
+
+TEST_F(PumpControllerFormTest, ExportThenPasteRestoresEveryFieldAndATooLongLineIsRefused) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  TPmpController atExport;
+  atExport.CopyInst(*ctl);
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+  QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
+  std::string line;
+  ASSERT_EQ(Clipboard().GetText(line), TClipboardAccess::Done);
+  ASSERT_EQ(line.rfind("RLP_", 0), 0u);
+  // Edits, then the paste gives back the exported values.
+  Tick(Find<QCheckBox>(dlg, "InletLevelCheckB"));
+  dlg.SetActivePage("MPPTTab");
+  Type(Find<QLineEdit>(dlg, "VOutNomEdit"), QStringLiteral("77"));
+  ASSERT_NE(ctl->IsEqual(atExport), 0u);
+  dlg.CopySize = 0;
+  dlg.OnClickPaste();
+  // Every field the line carries, as a controller reading the same line has it; the edits are gone.
+  TPmpController read;
+  ASSERT_FALSE(read.GetFromString(line.substr(0, line.find_first_of("\r\n"))).HasFatalError());
+  EXPECT_EQ(ctl->SetToString(), read.SetToString());
+  EXPECT_EQ(ctl->HasLowInPumpLevel(), atExport.HasLowInPumpLevel());
+  EXPECT_EQ(ctl->Converter->VOutConv, atExport.Converter->VOutConv);
+  EXPECT_EQ(ctl->PMaxPompe, atExport.PMaxPompe);
+  EXPECT_EQ(ctl->CascThresh, atExport.CascThresh);
+  // The clipboard is emptied: the paste is offered no more.
+  std::string after;
+  (void)Clipboard().GetText(after);
+  EXPECT_TRUE(after.empty());
+  // A line longer than a database line: said, nothing read.
+  Boxes.clear();
+  const std::string before = ctl->SetToString();
+  std::string longLine = line.substr(0, line.find_first_of("\r\n"));
+  while (longLine.size() <= kComponentLineMax) longLine += ";0";
+  ASSERT_EQ(Clipboard().SetText(longLine + "\r\n"), TClipboardAccess::Done);
+  dlg.OnClickPaste();
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(ctl->SetToString(), before);
+  // Another kind's line is refused by the reader.
+  Boxes.clear();
+  ASSERT_EQ(Clipboard().SetText("PMP_;a pump line that is not a pump controller's, long enough to be looked at\r\n"),
+            TClipboardAccess::Done);
+  dlg.OnClickPaste();
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(ctl->SetToString(), before);
+  // Cancel after the edits and the paste: the controller as it was at opening.
+  Type(Find<QLineEdit>(dlg, "VOutNomEdit"), QStringLiteral("55"));
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(ctl->IsEqual(atExport), 0u);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+#include "ui/components/component_dialogs.h"
+#include "ui/framework/object_choice_form.h"
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(PumpControllerFormTest, TheDatabasesToolOpensPumpControllersInTheDialog) {
+  RegisterComponentDialogs();
+  EXPECT_TRUE(HasDefinitionDialog(pvRegulPumping));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
