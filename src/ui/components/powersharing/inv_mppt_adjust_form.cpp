@@ -884,7 +884,7 @@ void TInvMPPTAdjustForm::SetTextLanguage() {
   fDistribGroup->setTitle(UiText("StringDistribution"));
   fSet50Btn->setText(UiText("Set50PC"));
   fOkBtn->setText(UiText("OK"));
-  fCancelBtn->setText(UiText("Cancel"));
+  fCancelBtn->setText(SharingCap("Cancel"));
   fCircuitBtn->setText(SharingCap("SingleLineDiagram"));
   const std::pair<QAction*, const char*> actions[] = {
       {fExpandAction, "ResultVarExpandAll"},     {fCollapseAction, "ResultVarCollapseAll"},
