@@ -96,7 +96,7 @@ void BenchConverter(TOptimizer& o) {
   c.PThresh = 5;
 }
 
-// Arg: 0 buck-only (Tigo), 1 SolarEdge.
+// Arg: 0 buck-only (Tigo), 1 SolarEdge, 2 Maxim, 3 AMPT.
 void BM_OptimizerOutputRepaintFourShaded(benchmark::State& state) {
   TPVModule module;
   if (!BenchReadModule(module)) {
@@ -106,7 +106,8 @@ void BM_OptimizerOutputRepaintFourShaded(benchmark::State& state) {
   TOptimizer o;
   o.SetPVModule(&module, true);
   BenchConverter(o);
-  o.OptimizType = state.range(0) == 0 ? opTigo : opSolarEdge;
+  static constexpr tOptimizerType kKinds[] = {opTigo, opSolarEdge, opMaxim, opAmpt};
+  o.OptimizType = kKinds[state.range(0)];
   TOptimizerOutputPlot plot(o, module);
   plot.PlotNModule = 4;
   plot.MismatchKind = 2;
@@ -120,7 +121,7 @@ void BM_OptimizerOutputRepaintFourShaded(benchmark::State& state) {
     benchmark::DoNotOptimize(plot.Content.Channels.size());
   }
 }
-BENCHMARK(BM_OptimizerOutputRepaintFourShaded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptimizerOutputRepaintFourShaded)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_SolarEdgeString25(benchmark::State& state) {
   TPVModule module;

@@ -355,7 +355,21 @@ void TOptimizerOutputPlot::BuildContent() {
     case opTigo:
     case opHuawei:
     case opSungrow: PaintTigoAll(); break;
-    default: break;  // Maxim and AMPT: their families are not drawn yet (frame and title only)
+    case opMaxim: PaintMaximAll(); break;
+    case opAmpt:
+    case opAmptStr: PaintAMPTAll(); break;
+    default: break;
+  }
+  if (Optimizer.OptimizType == opAmpt && PlotNModule == 4 && VAccOut_IVCurve.NPtsEff > 2) {
+    VAccOut_IVCurve.MaximumProduit(0.001, Vmpp, Impp, 0, 0.995, 0.98);
+    Pmpp = Vmpp * Impp;
+    Dot(Vmpp, Impp, 0);
+    TContentText t;
+    t.Text = T("Pmpp") + " = " + OutPlotW(Pmpp) + " " + UName_W();
+    t.At = Content.Marks.back().At;
+    t.OffsetYmm = 2;
+    t.PosHor = 0;
+    Content.Texts.push_back(t);
   }
   m.NCelP = ncelp;
 }

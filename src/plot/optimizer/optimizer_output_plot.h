@@ -9,6 +9,8 @@
 // Channels: 1 current limit, 2 voltage limit, 3 optimizer output or MPP curve, 4 input modules or accumulated
 // curve, 5 module curves or optimizer characteristic. In a chain of n sub-modules the shaded ones are the last.
 #include <array>
+#include <string>
+#include <vector>
 #include <cstdint>
 #include <memory>
 
@@ -72,6 +74,34 @@ class TOptimizerOutputPlot : public TCurveSetPlot {
   void PaintTigoAll();
   void PaintSolarEdgeAll();
   void DrawOutOptimizer(int aOptions, double aPOper, uint32_t aColor);
+
+  // ---- Maxim and AMPT ----
+  // Points of a channel being built, drawn by PushChannel.
+  using TPts = std::vector<TContentPoint>;
+  void PushChannel(int aChannel, TPts aPoints, TContentLine aLine, uint32_t aColor, const std::string& aTitle = {});
+  static TContentLine StyleLine(int aStyle);
+  // The module curve at aPNom (or aGlobP) as a channel's points; bit 0 empties VAccMod_IVCurve, bit 1 adds the
+  // module in series to it, bit 2 shows it instead, bit 4 stands for one sub-module (voltages / NDiode).
+  TPts PaintModule(double aPNom, double aGlobP, double aTemp, int aNSerie, int aNParall, int aOptions);
+  // The normal string of the chain's modules without optimizers, drawn growing module by module.
+  void PaintModules(int aChannel, int aOptions);
+  void AccumShadedModule(int aNoSubMod, bool aShaded, int aChannel, int aStyle, uint32_t aColor);
+  void PaintMaximCubique(double aPOper, bool aShaded, int aChannel, int aOption, int aStyle, uint32_t aColor);
+  void PaintMaximAll();
+  void PaintAmptCurrLimit(double aPNom, bool aDual);
+  void PaintAmptVoltLimit(double aPNom, bool aDual);
+  void PaintAmptMPPcurve(double aPNom, bool aDual);
+  void PaintAmptCubique(int aNMod, double aPOper);
+  TPts PaintAmptCaract(int aNoOpt, int aNMod, double aPmpp);
+  TPts PaintShadedModule(int aNoSubMod, bool aShaded);
+  TPts PaintShadedModules(int aNoOpt);
+  // The parallel strings of aNSub sub-modules each at converter input aInput (1 A, 2 B), shaded per
+  // NSubModShaded(aInput) shared over the strings, into VAccStr_IVCurve.
+  void ParallelShadedStrings(int aInput, int aNSub, bool aDraw, uint32_t aColor, const std::string& aLastTitle);
+  void PaintAMPTAll();
+  // The profile's points as they stand (from point aFirst), power in P-V.
+  TPts ProfilePoints(const TProfile& aProfile, int aFirst) const;
+  void Dot(double aV, double aI, uint32_t aColor);
 };
 
 }  // namespace tarvik

@@ -48,6 +48,11 @@ class OptimizerOutputPlotTest : public ::testing::Test {
     for (const TContentPoint& q : c.Points) p = std::max(p, q.X * q.Y);
     return p;
   }
+  static double OptPlotMaxYOf(const TContentChannel& c) {
+    double y = 0;
+    for (const TContentPoint& q : c.Points) y = std::max(y, q.Y);
+    return y;
+  }
   static double MaxX(const TContentChannel& c) {
     double x = 0;
     for (const TContentPoint& q : c.Points) x = std::max(x, q.X);
@@ -192,6 +197,72 @@ TEST_F(OptimizerOutputPlotTest, YRangeStaysUntilTheKindOrTheCountChanges) {
   p.PlotNModule = 2;
   p.Paint();
   EXPECT_NEAR(p.Content.AxisY.ValMax, (200 + 280) * 1.05, 1e-9);
+}
+
+
+TEST_F(OptimizerOutputPlotTest, MaximSubModuleOptimizersAddUpToTheModule) {
+  TOptimizerOutputPlot& p = Make(opMaxim);
+  ASSERT_EQ(Opt.NOptPerModule(), 3);  // the demo module's three bypass diodes
+  p.Paint();
+  // The module unperturbed for reference, then its three sub-modules at 300, 280 and 260 W module powers.
+  ASSERT_EQ(Channels(5).size(), 1u);
+  EXPECT_EQ(Channels(5)[0]->Title, T("IVCurvesUnperturbated"));
+  const auto subs = Channels(4);
+  ASSERT_EQ(subs.size(), 3u);
+  EXPECT_EQ(subs[0]->Title, T("BestSubModule"));
+  EXPECT_EQ(subs[2]->Title, T("WorstSubModule"));
+  // One sub-module at 300 W of module power: a third of it, at a third of the module's voltage.
+  EXPECT_NEAR(MaxPower(*subs[0]), 100, 2);
+  const auto outs = Channels(3);
+  ASSERT_EQ(outs.size(), 3u);
+  EXPECT_EQ(outs[2]->Title, T("MaximOptimizerOutput"));
+  EXPECT_EQ(outs[2]->Line, TContentLine::clDouble);
+  // The three optimizers in series give at most (300 + 280 + 260) / 3 = 280 W.
+  EXPECT_LE(MaxPower(*outs[2]), 280 * 1.001);
+  EXPECT_GT(MaxPower(*outs[2]), 280 * 0.9);
+  // The chain of four modules: each module's output is its three optimizers, 1080 W in all at most.
+  p.PlotNModule = 4;
+  p.Paint();
+  const auto chain = Channels(4);
+  ASSERT_EQ(chain.size(), 4u);
+  EXPECT_NE(chain[3]->Title.find("#4"), std::string::npos);
+  EXPECT_LE(MaxPower(*chain[3]), 1080 * 1.001);
+  EXPECT_GT(MaxPower(*chain[3]), 1080 * 0.9);
+  // The normal string without optimizers grows module by module, its MPP in the last legend.
+  const auto normal = Channels(5);
+  ASSERT_EQ(normal.size(), 4u);
+  EXPECT_FALSE(normal[3]->Title.empty());
+}
+
+TEST_F(OptimizerOutputPlotTest, AmptLimitsAndConstantPowerCurve) {
+  TOptimizerOutputPlot& p = Make(opAmpt);
+  p.PlotKind = 2;
+  p.Paint();
+  ASSERT_EQ(Channels(1).size(), 1u);
+  EXPECT_EQ(Channels(1)[0]->Points.size(), 20u);
+  ASSERT_EQ(Channels(2).size(), 1u);
+  EXPECT_EQ(Channels(2)[0]->Points.size(), 20u);
+  // Between the limits the output holds the operating power, at most the converter's limit.
+  const double pLim = std::min(300.0, Opt.AmptPLimit(false));
+  for (const TContentPoint& q : Channels(3)[0]->Points) EXPECT_NEAR(q.Y, pLim, 1e-6 * pLim);
+  // The lime dot lies on the input modules' power curve, at its top.
+  ASSERT_FALSE(p.Content.Marks.empty());
+  EXPECT_NEAR(p.Content.Marks.back().At.Y, OptPlotMaxYOf(*Channels(5)[0]), 0.01 * p.Content.Marks.back().At.Y);
+}
+
+TEST_F(OptimizerOutputPlotTest, AmptDualChainCutsThePowerInTheLegend) {
+  TOptimizerOutputPlot& p = Make(opAmptStr);
+  Opt.NModINSerie = 1;
+  Opt.NModINSerieB = 1;
+  p.PlotNModule = 2;
+  p.Paint();
+  const auto outs = Channels(4);
+  ASSERT_EQ(outs.size(), 2u);
+  // 300 W on one converter of a 350 W optimizer: cut to 175 W in the legend.
+  EXPECT_NE(outs[0]->Title.find("#A"), std::string::npos);
+  EXPECT_NE(outs[0]->Title.find("175"), std::string::npos);
+  EXPECT_NE(outs[0]->Title.find(T("PowerLimited")), std::string::npos);
+  EXPECT_NE(outs[1]->Title.find("#B"), std::string::npos);
 }
 
 }  // namespace
