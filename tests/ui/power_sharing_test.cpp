@@ -2,6 +2,7 @@
 // share 50 kW inverters of 4 MPPT inputs: drops between the two trees move sub-arrays and renumber the
 // configurations, typed cells set the input powers, an over-shared configuration keeps OK from closing, and
 // Cancel gives back the variant as it was, byte for byte in its file.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,8 +12,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -24,6 +29,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/losses/power_sharing.h"
+#include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/powersharing/inv_mppt_adjust_form.h"
 #include "ui/components/powersharing/sharing_tree_controller.h"
@@ -369,6 +375,96 @@ TEST_F(PowerSharingTest, DeletingAnInverterFreesAllItsSubArrays) {
     EXPECT_EQ(Id(i), -1);
     EXPECT_TRUE(List().itemFromIndex(SubNode(List(), i))->isEnabled());
   }
+}
+
+
+// Two orientations on the variant's plane (30 degrees south, 20 degrees at 90 degrees azimuth).
+void PsTwoOrientations(TVCalcul& aVariant) {
+  TPlanCapteurs& p = *aVariant.GetPlanCapteurs();
+  p.FieldType = ftMultiOrient;
+  p.NOrient = 2;
+  p.InclPlMulti[1] = 30 * M_PI / 180;
+  p.AzimPlMulti[1] = 0;
+  for (size_t o = 2; o <= 8; ++o) {
+    p.InclPlMulti[o] = 20 * M_PI / 180;
+    p.AzimPlMulti[o] = 90 * M_PI / 180;
+  }
+}
+
+TEST_F(PowerSharingTest, MixedOrientationPageSplitsTheStrings) {
+  PsTwoOrientations(*Variant);
+  Sub(kPsA)->SetMixedOrientation(true);
+  Sub(kPsA)->NStringCh = 5;
+  Sub(kPsA)->NStrOrient1 = 2;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // The mixed page wins over the power sharing page.
+  EXPECT_EQ(Dlg->PageControl()->currentWidget(), Dlg->MixedOrientSharingTab());
+  ASSERT_NE(Dlg->MixedInvDistribPlot(), nullptr);
+  EXPECT_EQ(Dlg->MixedOrient1Edit()->text(), QStringLiteral("2"));
+  EXPECT_EQ(Dlg->MixedOrient2Edit()->text(), QStringLiteral("3"));
+  EXPECT_EQ(Dlg->MixNStringOrientTrackB()->value(), 60);
+  // Four strings typed on orientation #1: one left on #2, 20 %.
+  tarvik_testing::RetypeEdit(Dlg->MixedOrient1Edit(), QStringLiteral("4"));
+  QTest::keyClick(Dlg->MixedOrient1Edit(), Qt::Key_Tab);
+  QTRY_COMPARE(Sub(kPsA)->NStrOrient1, 4);
+  EXPECT_EQ(Dlg->MixNStringOrientTrackB()->value(), 20);
+  // "Set 50%" with 5 strings: 2 and 3 (60 % on #2).
+  QTest::mouseClick(Dlg->MixedOrientSet50PCBtn(), Qt::LeftButton);
+  EXPECT_EQ(Sub(kPsA)->NStrOrient1, 2);
+  EXPECT_EQ(Dlg->MixNStringOrientTrackB()->value(), 60);
+  EXPECT_EQ(Dlg->MixedOrient2Edit()->text(), QStringLiteral("3"));
+  // The up-down of #1 adds a string at once.
+  QTest::mouseClick(Dlg->MixedOrient1UpButton(), Qt::LeftButton);
+  QTRY_COMPARE(Sub(kPsA)->NStrOrient1, 3);
+  // The track bar at 0: one string stays on #2 (the lower limit), the bar keeps 0.
+  Dlg->MixNStringOrientTrackB()->setFocus();
+  QTest::keyClick(Dlg->MixNStringOrientTrackB(), Qt::Key_Home);
+  QTRY_COMPARE(Sub(kPsA)->NStrOrient1, 4);
+  EXPECT_EQ(Dlg->MixNStringOrientTrackB()->value(), 0);
+  // The plot shows the sub-array's one inverter split 4 / 1.
+  Dlg->MixedInvDistribPlot()->Layout = MixedInvDistribLayout(*Sub(kPsA));
+  ASSERT_EQ(Dlg->MixedInvDistribPlot()->Layout.Boxes.size(), 1u);
+  EXPECT_EQ(Dlg->MixedInvDistribPlot()->Layout.Boxes[0].NStr1, 4);
+  // Cancel: the split the sub-array had.
+  Dlg->reject();
+  EXPECT_EQ(Sub(kPsA)->NStrOrient1, 2);
+}
+
+TEST_F(PowerSharingTest, TwoMixedStringsSplitOneAndOne) {
+  PsTwoOrientations(*Variant);
+  Sub(kPsA)->SetMixedOrientation(true);
+  Sub(kPsA)->NStringCh = 2;
+  Sub(kPsA)->NStrOrient1 = 1;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // Both edits are limited to one string.
+  tarvik_testing::RetypeEdit(Dlg->MixedOrient1Edit(), QStringLiteral("2"));
+  QTest::keyClick(Dlg->MixedOrient1Edit(), Qt::Key_Tab);
+  QTest::qWait(100);
+  EXPECT_EQ(Sub(kPsA)->NStrOrient1, 1);
+  QTest::mouseClick(Dlg->MixedOrientSet50PCBtn(), Qt::LeftButton);
+  EXPECT_EQ(Sub(kPsA)->NStrOrient1, 1);
+  EXPECT_EQ(Dlg->MixNStringOrientTrackB()->value(), 50);
+}
+
+TEST_F(PowerSharingTest, OrientationPageRowsAndOrientationNumbers) {
+  PsTwoOrientations(*Variant);
+  Sub(kPsC)->NoOrientation = 2;
+  Sub(kPsD)->NoOrientation = 9;  // beyond the eight orientations a plane holds
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(Dlg->PageControl()->isTabVisible(Dlg->PageControl()->indexOf(Dlg->OrientSharingTab())));
+  // Seven sub-arrays: one digit, the rows' check boxes from 310; five rows share the inverter file of A.
+  EXPECT_NE(Dlg->TransferController().GetTransferControl(310), nullptr);
+  EXPECT_NE(Dlg->TransferController().GetTransferControl(314), nullptr);
+  EXPECT_EQ(Dlg->TransferController().GetTransferControl(315), nullptr);
+  // The ninth orientation is shown as the eighth (20 degrees, azimuth 90).
+  QLabel* row4 = Dlg->findChild<QLabel*>(QStringLiteral("OrientDef4Label"));
+  ASSERT_NE(row4, nullptr);
+  EXPECT_NE(row4->text().indexOf(QStringLiteral("20")), -1);
+  EXPECT_NE(row4->text().indexOf(QStringLiteral("90")), -1);
+  EXPECT_EQ(Sub(kPsD)->NoOrientation, 8);
+  // Cancel gives back the number it had.
+  Dlg->reject();
+  EXPECT_EQ(Sub(kPsD)->NoOrientation, 9);
 }
 
 // The distribution plot's boxes from the strings of each inverter.

@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/objects/commercial.h"
@@ -76,6 +77,10 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   setObjectName(QStringLiteral("InvMPPTAdjustForm"));
   setMinimumSize(900, 630);
   SetHelpScreen(kPowerSharingHelpTopic);
+  // The whole variant, before any page touches it (the multi-orientation rows limit orientation numbers as
+  // they are built): the trees and actions change the array otherwise than through bindings.
+  fVariantIN = std::make_unique<TVCalcul>(fVariant.Projet);
+  fVariantIN->CopyInst(fVariant);
   fController = std::make_unique<TSharingTreeController>(*MainArray());
 
   auto* top = new QVBoxLayout(this);
@@ -287,11 +292,26 @@ void TInvMPPTAdjustForm::BuildMixedPage() {
   fMixTrack->setRange(0, 100);
   fMixTrack->setTickInterval(5);
   fMixTrack->setTickPosition(QSlider::TicksBelow);
+  const auto upDown = [edits](QToolButton*& bUp, QToolButton*& bDown, const char* aName) {
+    bUp = new QToolButton(edits);
+    bUp->setArrowType(Qt::RightArrow);
+    bUp->setObjectName(QLatin1String(aName) + QStringLiteral("Up"));
+    bDown = new QToolButton(edits);
+    bDown->setArrowType(Qt::LeftArrow);
+    bDown->setObjectName(QLatin1String(aName) + QStringLiteral("Down"));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(bDown);
+    row->addWidget(bUp);
+    return row;
+  };
   el->addWidget(fMixed1Desc, 0, 0);
   el->addWidget(fMixed1Edit, 1, 0);
+  el->addLayout(upDown(fMixed1Up, fMixed1Down, "MixedOrient1UpDown"), 2, 0);
   el->addWidget(fMixTrack, 1, 1);
   el->addWidget(fMixed2Desc, 0, 2);
   el->addWidget(fMixed2Edit, 1, 2);
+  el->addLayout(upDown(fMixed2Up, fMixed2Down, "MixedOrient2UpDown"), 2, 2);
   right->addWidget(edits);
   fMixedMultiGroup = new QGroupBox(fMixedTab);
   fMixedMultiGroup->setObjectName(QStringLiteral("MixedOrientMultiInvGroupB"));
@@ -398,9 +418,7 @@ void TInvMPPTAdjustForm::OnExecute() {
 }
 
 void TInvMPPTAdjustForm::SnapshotModel() {
-  // The whole variant: the trees and actions change the array otherwise than through bindings.
-  fVariantIN = std::make_unique<TVCalcul>(fVariant.Projet);
-  fVariantIN->CopyInst(fVariant);
+  // The copy was taken at construction, before the pages were bound.
 }
 
 void TInvMPPTAdjustForm::RevertModel() {
@@ -717,8 +735,12 @@ void TInvMPPTAdjustForm::DefVarMixedOrientSharing() {
   c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(401, fOneInvRadio, 0, bit6, setBit6));
   c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(402, fAllInvRadio, 1, bit6, setBit6));
   c.AddRecInt(403, 0, 100, fNStrOrient2Dlg, fMixTrack);
-  c.AddRecInt(4031, 1, m, fNStrOrient1, fMixed1Edit);
-  c.AddRecInt(4032, 1, m, fNStrOrient2, fMixed2Edit);
+  // Each click of an up-down is read back at once.
+  c.AttachUpDown(c.AddRecInt(4031, 1, m, fNStrOrient1, fMixed1Edit), fMixed1Up, fMixed1Down, 1, true);
+  c.AttachUpDown(c.AddRecInt(4032, 1, m, fNStrOrient2, fMixed2Edit), fMixed2Up, fMixed2Down, 1, true);
+  // After the framework's read-back of the step (connected after it): the split follows.
+  for (QToolButton* b : {fMixed1Up, fMixed1Down, fMixed2Up, fMixed2Down})
+    connect(b, &QToolButton::clicked, this, [this] { RefreshAll(); });
   fNStrOrient1 = std::clamp(sa->NStrOrient1, 1, m);
   fNStrOrient2 = std::clamp(sa->NStringCh - sa->NStrOrient1, 1, m);
   fNStrOrient2Dlg = sa->NStringCh > 0 ? SharingRound((sa->NStringCh - sa->NStrOrient1) * 100.0 / sa->NStringCh) : 0;
@@ -748,17 +770,20 @@ void TInvMPPTAdjustForm::StoreVarMixedOrientSharing() {
   fMixedMultiGroup->setVisible(!one);
   fMixedOneInfo2->setVisible(one && sa->UsesMultiMPPT());
   const auto pct = [n](int aStr) { return n > 0 ? SharingRound((n - aStr) * 100.0 / n) : 0; };
-  if (ControlIDChanged(4031)) {
+  // The control that changed last: its binding's changed flag, or (an up-down's instant step reads back one
+  // binding alone) its variable no longer in step with the split the sub-array holds.
+  const int held1 = std::clamp(sa->NStrOrient1, 1, m), held2 = std::clamp(n - sa->NStrOrient1, 1, m);
+  if (ControlIDChanged(4031) || fNStrOrient1 != held1) {
     fNStrOrient1 = std::clamp(fNStrOrient1, 1, m);
     fNStrOrient2 = n - fNStrOrient1;
     sa->NStrOrient1 = std::clamp(fNStrOrient1, 1, m);
     fNStrOrient2Dlg = pct(sa->NStrOrient1);
-  } else if (ControlIDChanged(4032)) {
+  } else if (ControlIDChanged(4032) || fNStrOrient2 != held2) {
     fNStrOrient2 = std::clamp(fNStrOrient2, 1, m);
     fNStrOrient1 = n - fNStrOrient2;
     sa->NStrOrient1 = std::clamp(fNStrOrient1, 1, m);
     fNStrOrient2Dlg = pct(sa->NStrOrient1);
-  } else if (ControlIDChanged(403)) {
+  } else if (ControlIDChanged(403) || fNStrOrient2Dlg != pct(sa->NStrOrient1)) {
     fNStrOrient2 = std::clamp(SharingRound(n * fNStrOrient2Dlg / 100.0), 1, std::max(n - 1, 1));
     sa->NStrOrient1 = n - fNStrOrient2;
     fNStrOrient1 = sa->NStrOrient1;

@@ -52,6 +52,11 @@ class TInvMPPTAdjustForm : public TFormAnc {
   TMultiEditTreeView* SharingGroupTree() const { return fSharingTree; }
   TMultiEditTreeView* SubArrayTree() const { return fSubArrayTree; }
   QTabWidget* PageControl() const { return fPages; }
+  QLineEdit* MixedOrient1Edit() const { return fMixed1Edit; }
+  QLineEdit* MixedOrient2Edit() const { return fMixed2Edit; }
+  QSlider* MixNStringOrientTrackB() const { return fMixTrack; }
+  QPushButton* MixedOrientSet50PCBtn() const { return fSet50Btn; }
+  QToolButton* MixedOrient1UpButton() const { return fMixed1Up; }
   QWidget* PNomSharingTab() const { return fPNomTab; }
   QWidget* OrientSharingTab() const { return fOrientTab; }
   QWidget* MixedOrientSharingTab() const { return fMixedTab; }
@@ -173,6 +178,10 @@ class TInvMPPTAdjustForm : public TFormAnc {
   QLabel* fMixed2Desc = nullptr;
   QLineEdit* fMixed1Edit = nullptr;
   QLineEdit* fMixed2Edit = nullptr;
+  QToolButton* fMixed1Up = nullptr;
+  QToolButton* fMixed1Down = nullptr;
+  QToolButton* fMixed2Up = nullptr;
+  QToolButton* fMixed2Down = nullptr;
   QSlider* fMixTrack = nullptr;
   QGroupBox* fMixedMultiGroup = nullptr;
   QGroupBox* fMixedOneGroup = nullptr;
