@@ -250,8 +250,9 @@ void TSolarEdgeStringPlot::BuildContent() {
   inv.Color = kOptPlotViolet;
   inv.Points = {{InvVoltage, 0}, {InvVoltage, Content.AxisY.ValMax}};
   Content.Channels.push_back(inv);
+  // Two lines: the language file writes them apart with a line break (";" cannot stand in it).
   const std::string lines = T("StringOperSSVoltage");
-  const size_t sep = lines.find(';');
+  const size_t sep = lines.find_first_of(";\n");
   TContentText l1;
   l1.Text = lines.substr(0, sep);
   l1.At = {InvVoltage, 0.9 * Content.AxisY.ValMax};

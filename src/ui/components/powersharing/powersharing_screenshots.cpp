@@ -9,6 +9,11 @@
 #include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
 #include "plot/array/mixed_inv_distrib_plot.h"
+#include "plot/optimizer/optimizer_output_plot.h"
+#include "plot/optimizer/optimizer_plots.h"
+#include "components/converters/converter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
@@ -61,6 +66,32 @@ bool SharingShotArrange(TVCalcul& bVariant) {
   return true;
 }
 
+// A 350 W optimizer of the given kind (12 A and 60 V in, 15 A and 60 V out) on the demo 330 W module; false when
+// the module cannot be read.
+bool SharingShotOptimizer(TOptimizer& bOpt, TPVModule& bModule, tOptimizerType aKind) {
+  if (bModule.ReadObjet(RuntimeEnv().DataROPath + "Demo/PVModules/Tarvik_TarvikDemo330M.pan") != 0) return false;
+  bOpt.OptimizType = aKind;
+  bOpt.SetPVModule(&bModule, true);
+  TConverter& c = *bOpt.Converter;
+  c.PNomConv = 0.35;
+  c.IMaxDC = 12;
+  c.VAbsMax = 60;
+  c.VMppMin = 8;
+  c.VMPPMax = 48;
+  c.IMaxAC = 15;
+  c.ILimSlope = -2;
+  c.VLimSlope = -500;
+  c.VOutMax = 60;
+  c.PThresh = 5;
+  return true;
+}
+
+bool SharingShotPlot(TPlot& aPlot, const QString& aFile) {
+  TPVModelImage image(nullptr, &aPlot);
+  image.resize(640, 440);
+  return ScreenshotGrab(image, aFile);
+}
+
 }  // namespace
 
 void AddPowerSharingScreenshots(TScreenshotTable& bTable) {
@@ -93,6 +124,37 @@ void AddPowerSharingScreenshots(TScreenshotTable& bTable) {
                       TPVModelImage image(nullptr, &plot);
                       image.resize(560, 380);
                       return ScreenshotGrab(image, file);
+                    }});
+  // The DC optimizer dialog's plots, until that dialog shows them.
+  bTable.push_back({QStringLiteral("optimizer_output_plot"), [](TScreenshotEnv&, const QString& file) {
+                      // Four Tigo-like optimizers in series, two of them with shaded sub-modules.
+                      TOptimizer opt;
+                      TPVModule module;
+                      if (!SharingShotOptimizer(opt, module, opTigo)) return false;
+                      TOptimizerOutputPlot plot(opt, module);
+                      plot.PlotNModule = 4;
+                      plot.MismatchKind = 2;
+                      plot.ShadedMat[2][1] = plot.ShadedMat[4][1] = plot.ShadedMat[4][2] = true;
+                      return SharingShotPlot(plot, file);
+                    }});
+  bTable.push_back({QStringLiteral("optimizer_input_plot"), [](TScreenshotEnv&, const QString& file) {
+                      TOptimizer opt;
+                      TPVModule module;
+                      if (!SharingShotOptimizer(opt, module, opTigo)) return false;
+                      TOptimizerInputPlot plot(opt, module);
+                      return SharingShotPlot(plot, file);
+                    }});
+  bTable.push_back({QStringLiteral("solaredge_string_plot"), [](TScreenshotEnv&, const QString& file) {
+                      // Strings of 1 to 25 optimizers, 8 to 20 accepted by the inverter.
+                      TOptimizer opt;
+                      TPVModule module;
+                      if (!SharingShotOptimizer(opt, module, opSolarEdge)) return false;
+                      TSolarEdgeStringPlot plot(opt, nullptr, module);
+                      plot.NOptSerie = 25;
+                      plot.NOptMin = 8;
+                      plot.NOptMax = 20;
+                      plot.InvVoltage = 750;
+                      return SharingShotPlot(plot, file);
                     }});
 }
 
