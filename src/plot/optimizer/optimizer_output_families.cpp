@@ -17,11 +17,6 @@ namespace tarvik {
 
 namespace {
 
-uint32_t OutFamColor(int k) {
-  static constexpr uint32_t c[] = {kOptPlotGreen, kOptPlotDarkGreen, kOptPlotViolet, kOptPlotBlue};
-  return c[std::clamp(k, 1, 4) - 1];
-}
-
 std::string OutFamW(double aW) { return ReStrN(aW, 0); }
 
 }  // namespace
@@ -462,7 +457,7 @@ void TOptimizerOutputPlot::PaintAMPTAll() {
       TContentChannel& ch = Content.Channels.back();
       ch.Title = title;
       ch.Line = TContentLine::clDouble;
-      ch.Color = OutFamColor(k);
+      ch.Color = OptPlotChainColor(k, false);
     }
     PaintModules(5, 2 | 8);
     return;

@@ -17,25 +17,6 @@ namespace tarvik {
 
 namespace {
 
-// The colours of the chained optimizers 1..4.
-uint32_t OutPlotBuckColor(int k) {
-  static constexpr uint32_t c[] = {kOptPlotGreen, kOptPlotBrown, kOptPlotViolet, kOptPlotBlue};
-  return c[std::clamp(k, 1, 4) - 1];
-}
-uint32_t OutPlotSEColor(int k) {
-  static constexpr uint32_t c[] = {kOptPlotGreen, kOptPlotDarkGreen, kOptPlotViolet, kOptPlotBlue};
-  return c[std::clamp(k, 1, 4) - 1];
-}
-
-TContentAxis OutPlotAxis(double aMax, double aExt, std::string aTitle) {
-  TContentAxis a;
-  a.Title = std::move(aTitle);
-  a.ValMin = 0;
-  a.ValMax = aMax * (1 + aExt);
-  a.Fixed = true;
-  return a;
-}
-
 std::string OutPlotW(double aW) { return ReStrN(aW, 0); }
 
 }  // namespace
@@ -183,12 +164,12 @@ void TOptimizerOutputPlot::PaintTigoAll() {
       ModuleCurve(GForPower(POper[static_cast<size_t>(k)]));
       (void)m.Module_IVProfile->MultTableC(ns, 1, 0);
       AddSerie(*m.Module_IVProfile, VAccMod_IVCurve);
-      DrawCurve(4, VAccMod_IVCurve, TContentLine::clDottedN, OutPlotBuckColor(k));
+      DrawCurve(4, VAccMod_IVCurve, TContentLine::clDottedN, OptPlotChainColor(k, true));
       const std::string legend = T("Module", toCapital) + " #" + std::to_string(k) + ", " +
                                  T("POperEqXXW", {OutPlotW(POper[static_cast<size_t>(k)])});
       (void)Optimizer.SetBuckOnly_IVProfile(m.Module_IVProfile.get(), &Conv_IVCurve);
       AddSerie(Conv_IVCurve, VAccOut_IVCurve);
-      DrawCurve(3, VAccOut_IVCurve, fmt, OutPlotBuckColor(k), legend);
+      DrawCurve(3, VAccOut_IVCurve, fmt, OptPlotChainColor(k, true), legend);
     } else {
       ChainOfSubModules(k, false, 0);
       AddSerie(VAccMod_IVCurve, VAccStr_IVCurve);
@@ -197,7 +178,7 @@ void TOptimizerOutputPlot::PaintTigoAll() {
       const std::string legend = T("Module", toCapital) + " #" + std::to_string(k) + ", " +
                                  std::to_string(NSubModShaded(k)) + " " + T("ShadedSubmodules");
       DrawCurve(4, VAccStr_IVCurve, fmt, kOptPlotGreen);
-      DrawCurve(3, VAccOut_IVCurve, fmt, OutPlotBuckColor(k), legend);
+      DrawCurve(3, VAccOut_IVCurve, fmt, OptPlotChainColor(k, true), legend);
     }
   }
   MppLabel(VAccOut_IVCurve, 0.001, 0, 1.5, 1.5, kOptPlotBlue);
@@ -259,11 +240,11 @@ void TOptimizerOutputPlot::PaintSolarEdgeAll() {
       ModuleCurve(GForPower(POper[static_cast<size_t>(k)]));
       (void)m.Module_IVProfile->MultTableC(ns, np, 0);
       AddSerie(*m.Module_IVProfile, VAccMod_IVCurve);
-      DrawCurve(4, VAccMod_IVCurve, TContentLine::clDottedN, OutPlotSEColor(k));
+      DrawCurve(4, VAccMod_IVCurve, TContentLine::clDottedN, OptPlotChainColor(k, false));
       const double pk = POper[static_cast<size_t>(k)] * n;
       (void)Optimizer.SetSolarEdge_IVProfile(pk, 15, Conv_IVCurve);
       AddSerie(Conv_IVCurve, VAccOut_IVCurve);
-      DrawCurve(3, VAccOut_IVCurve, k == 4 ? TContentLine::clDouble : TContentLine::clSingle, OutPlotSEColor(k),
+      DrawCurve(3, VAccOut_IVCurve, k == 4 ? TContentLine::clDouble : TContentLine::clSingle, OptPlotChainColor(k, false),
                 T("Optimizer", toCapital) + " #" + std::to_string(k) + ", " + T("POperEqXXW", {OutPlotW(pk)}));
     } else {
       ChainOfSubModules(k, false, 0);
@@ -272,8 +253,8 @@ void TOptimizerOutputPlot::PaintSolarEdgeAll() {
       AddSerie(VAccMod_IVCurve, VAccStr_IVCurve);
       (void)Optimizer.SetSolarEdge_IVProfile(v * i, 15, Conv_IVCurve);
       AddSerie(Conv_IVCurve, VAccOut_IVCurve);
-      DrawCurve(4, VAccStr_IVCurve, TContentLine::clSingle, OutPlotSEColor(k));
-      DrawCurve(3, VAccOut_IVCurve, TContentLine::clDouble, OutPlotSEColor(k),
+      DrawCurve(4, VAccStr_IVCurve, TContentLine::clSingle, OptPlotChainColor(k, false));
+      DrawCurve(3, VAccOut_IVCurve, TContentLine::clDouble, OptPlotChainColor(k, false),
                 T("Module", toCapital) + " #" + std::to_string(k) + ", " + std::to_string(NSubModShaded(k)) + " " +
                     T("ShadedSubmodules"));
     }
@@ -309,7 +290,7 @@ void TOptimizerOutputPlot::BuildContent() {
       Content.AxisY.ValMax = AxeY->ValUp;
     }
   }
-  Content.AxisX = OutPlotAxis(xMax, 0.05, T("OutputVoltage", toCapital) + " " + UName_V());
+  Content.AxisX = OptPlotAxis(xMax, 0.05, T("OutputVoltage", toCapital) + " " + UName_V());
   if (PlotKind != PlotKindA || PlotNModule != PlotNModuleA) {
     double yMax = cv.IMaxAC;
     if (PV()) {
@@ -321,7 +302,7 @@ void TOptimizerOutputPlot::BuildContent() {
     const bool buck = Optimizer.OptimizType == opTigo || Optimizer.OptimizType == opHuawei ||
                       Optimizer.OptimizType == opSungrow;
     const double ext = buck && !PV() && MismatchKind == 2 ? 0.25 : 0.05;
-    Content.AxisY = OutPlotAxis(yMax, ext, PV() ? T("OutputPower", toCapital) + " [" + UName_W() + "]"
+    Content.AxisY = OptPlotAxis(yMax, ext, PV() ? T("OutputPower", toCapital) + " [" + UName_W() + "]"
                                                : T("OutputCurrent", toCapital) + " [" + UName_A() + "]");
     PlotKindA = PlotKind;
     PlotNModuleA = PlotNModule;

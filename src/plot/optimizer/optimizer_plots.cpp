@@ -16,9 +16,6 @@
 
 namespace tarvik {
 
-namespace {
-
-// A fixed axis from 0 to aMax extended by aExt of its range (the engine's ValExtMax), titled.
 TContentAxis OptPlotAxis(double aMax, double aExt, std::string aTitle) {
   TContentAxis a;
   a.Title = std::move(aTitle);
@@ -27,6 +24,14 @@ TContentAxis OptPlotAxis(double aMax, double aExt, std::string aTitle) {
   a.Fixed = true;
   return a;
 }
+
+uint32_t OptPlotChainColor(int aNo, bool aBuckOnly) {
+  static constexpr uint32_t kBrown = 0x384880;  // RGB(128, 72, 56)
+  const uint32_t c[] = {kOptPlotGreen, aBuckOnly ? kBrown : kOptPlotDarkGreen, kOptPlotViolet, 0xFF0000};
+  return c[std::clamp(aNo, 1, 4) - 1];
+}
+
+namespace {
 
 std::string OptPlotAxisTitle(const char* aKey, const std::string& aUnit) {
   return T(aKey, toCapital) + " [" + aUnit + "]";

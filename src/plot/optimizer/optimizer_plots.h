@@ -9,6 +9,7 @@
 // on a private copy of the module (input plot) or with the caller's module whose MPP summary is put back.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
@@ -26,6 +27,11 @@ inline constexpr uint32_t kOptPlotLime = 0x00FF00;       // RGB(0, 255, 0)
 inline constexpr uint32_t kOptPlotOrange = 0x0080FF;     // RGB(255, 128, 0)
 inline constexpr uint32_t kOptPlotViolet = 0xFF0080;     // RGB(128, 0, 255)
 inline constexpr uint32_t kOptPlotFuchsia = 0xFF00FF;    // RGB(255, 0, 255)
+
+// A fixed axis from 0 to aMax extended by aExt of its range (the engine's ValExtMax), titled.
+TContentAxis OptPlotAxis(double aMax, double aExt, std::string aTitle);
+// The colours of chained optimizers 1..4: green, dark green (brown for the buck-only family), violet, blue.
+uint32_t OptPlotChainColor(int aNo, bool aBuckOnly);
 
 // ---- Input modules ----
 

@@ -10,6 +10,7 @@
 #include "components/iv_shading/iv_shading_fixture.h"
 #include "plot/optimizer/optimizer_output_plot.h"
 #include "plot/optimizer/optimizer_plots.h"
+#include "plot/optimizer/optimizer_plot_fixture.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
@@ -20,15 +21,7 @@ class OptimizerOutputPlotTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(iv_testing::ReadDemoModule(Module));
     Opt.SetPVModule(&Module, true);
-    TConverter& c = *Opt.Converter;
-    c.PNomConv = 0.35;
-    c.IMaxAC = 15;
-    c.ILimSlope = -2;
-    c.VLimSlope = -500;
-    c.VOutMax = 60;
-    c.PThresh = 5;
-    c.IMaxDC = 12;
-    c.VAbsMax = 60;
+    opt_plot_testing::SetTestConverter(Opt, opNone);
   }
   TOptimizerOutputPlot& Make(tOptimizerType aKind) {
     Opt.OptimizType = aKind;

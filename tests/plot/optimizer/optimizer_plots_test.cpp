@@ -10,26 +10,13 @@
 #include "components/converters/optimizer.h"
 #include "components/iv_shading/iv_shading_fixture.h"
 #include "plot/optimizer/optimizer_plots.h"
+#include "plot/optimizer/optimizer_plot_fixture.h"
 #include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
 
-// A 350 W optimizer taking 12 A up to 60 V, its MPP range 8 to 48 V; output up to 15 A and 60 V.
-void OptPlotConverter(TOptimizer& o, tOptimizerType aKind) {
-  o.OptimizType = aKind;
-  TConverter& c = *o.Converter;
-  c.PNomConv = 0.35;
-  c.IMaxDC = 12;
-  c.VAbsMax = 60;
-  c.VMppMin = 8;
-  c.VMPPMax = 48;
-  c.IMaxAC = 15;
-  c.ILimSlope = -2;
-  c.VLimSlope = -500;
-  c.VOutMax = 60;
-  c.PThresh = 5;
-}
+using opt_plot_testing::SetTestConverter;
 
 double OptPlotMaxY(const TContentChannel& c) {
   double m = -1e30;
@@ -41,7 +28,7 @@ TEST(OptimizerInputPlot, ConverterWindowAndModuleCurves) {
   TPVModule m;
   ASSERT_TRUE(iv_testing::ReadDemoModule(m));
   TOptimizer o;
-  OptPlotConverter(o, opTigo);
+  SetTestConverter(o, opTigo);
   TOptimizerInputPlot plot(o, m);
   plot.BuildContent();
   const TCurveSetContent& c = plot.Content;
@@ -94,7 +81,7 @@ TEST(OptimizerInputPlot, VocAtTheDesignMinimumWithOrWithoutProject) {
   TPVModule m;
   ASSERT_TRUE(iv_testing::ReadDemoModule(m));
   TOptimizer o;
-  OptPlotConverter(o, opTigo);
+  SetTestConverter(o, opTigo);
   TOptimizerInputPlot plot(o, m);
   // No project: the hidden parameters' design minimum, and the plot still paints.
   plot.BuildContent();
@@ -115,7 +102,7 @@ TEST(OptimizerInputPlot, MaximShowsOneSubModule) {
   TPVModule m;
   ASSERT_TRUE(iv_testing::ReadDemoModule(m));
   TOptimizer o;
-  OptPlotConverter(o, opMaxim);
+  SetTestConverter(o, opMaxim);
   ASSERT_EQ(o.NOptPerModule(), 3);  // one Maxim optimizer per sub-module (no module of its own here)
   const int nOpt = o.NOptPerModule();
   TOptimizerInputPlot plot(o, m);
@@ -128,7 +115,7 @@ class SolarEdgeStringPlotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(iv_testing::ReadDemoModule(Module));
-    OptPlotConverter(Opt, opSolarEdge);
+    SetTestConverter(Opt, opSolarEdge);
     Plot = std::make_unique<TSolarEdgeStringPlot>(Opt, nullptr, Module);
   }
   TPVModule Module;
