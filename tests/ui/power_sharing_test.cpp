@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/losses/power_sharing.h"
+#include "project/circuit/circuit_builder.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/powersharing/inv_mppt_adjust_form.h"
@@ -465,6 +467,60 @@ TEST_F(PowerSharingTest, OrientationPageRowsAndOrientationNumbers) {
   // Cancel gives back the number it had.
   Dlg->reject();
   EXPECT_EQ(Sub(kPsD)->NoOrientation, 9);
+}
+
+
+TEST_F(PowerSharingTest, WithAutomaticEqualRatiosADropEqualisesTheConfiguration) {
+  for (int i = 1; i <= 5; ++i) Sub(i)->SetPNomSharingConfigId(i == kPsE ? 1 : i <= kPsB ? 0 : 2);
+  Sub(kPsB)->NStringCh = 2;  // B's one input takes two strings: twice the PV power of one of A's inputs
+  Variant->GetMainArray()->SetAutoEqualPnom(true);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(Dlg->EqualizeAction()->isEnabled());
+  EXPECT_FALSE(Dlg->ResetAction()->isEnabled());
+  ASSERT_TRUE(Drop(Configs(), {kPsE}, Configs(), ConfigNode(TypeA(), 1)));
+  // A (3 inputs, 3 strings), B (1 input, 2 strings) and E (4, 4): 8 inputs, two inverters, 100 kW over 9 strings'
+  // worth of PV power at one ratio: 100/9 kW an input of one string, twice that for B's input.
+  EXPECT_NEAR(Sub(kPsA)->PNomAC_InMPPT, 100.0 / 9, 1e-6);
+  EXPECT_NEAR(Sub(kPsB)->PNomAC_InMPPT, 200.0 / 9, 1e-6);
+  EXPECT_NEAR(Sub(kPsE)->PNomAC_InMPPT, 100.0 / 9, 1e-6);
+}
+
+TEST_F(PowerSharingTest, SecondaryInputPageSetsMultiMPPTAtOk) {
+  Sub(kPsA)->Inverter->SetUnbalanced(true);
+  Sub(kPsA)->SetSecondaryInput(false);  // the sub-array is on the main input
+  ASSERT_TRUE(Sub(kPsA)->AllowsSuppressSecondaryInput());
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Dlg->PageControl()->currentWidget(), Dlg->SuppressSecInputTab());
+  auto* box = Dlg->findChild<QCheckBox*>(QStringLiteral("SecundaryNotUsedCheckB"));
+  ASSERT_NE(box, nullptr);
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  QTRY_VERIFY(Sub(kPsA)->IsSecondaryNotUsed());
+  // Without the secondary input the inverter's inputs are no longer used apart.
+  ASSERT_TRUE(Sub(kPsA)->IsMultiMPPT());
+  Dlg->accept();
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_FALSE(Sub(kPsA)->IsMultiMPPT());
+}
+
+TEST_F(PowerSharingTest, CancelLeavesTheCircuitBuilderOnTheRestoredArray) {
+  for (int i = 1; i <= 5; ++i) Sub(i)->SetPNomSharingConfigId(i == kPsE ? 1 : i <= kPsB ? 0 : 2);
+  TCircuitBuilder builder(Variant->GetMainArray());
+  TErrorList first;
+  builder.UpdateCircuit(first);
+  Dlg = std::make_unique<TInvMPPTAdjustForm>(Window.get(), *Variant, kPsA, &builder);
+  Dlg->Tell = [this](const QString& aText) { Told.push_back(aText); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_TRUE(Drop(Configs(), {kPsE}, List(), InverterNode(List(), TypeA())));
+  Dlg->reject();
+  // The dialog brought the circuit up to date on the array given back; the builder works on it afterwards.
+  TErrorList after;
+  builder.UpdateCircuit(after);
+  // The circuit's checks find what they found before the dialog (this arrangement's warnings already refuse the
+  // diagram).
+  EXPECT_EQ(after.HasFatalError(), first.HasFatalError());
+  EXPECT_EQ(after.Count(), first.Count());
+  EXPECT_EQ(builder.GetNodes(TCircuitNodeKind::ckInverter, Sub(kPsE)->SubArrayID).empty(), false);
+  EXPECT_EQ(Id(kPsE), 1);
 }
 
 // The distribution plot's boxes from the strings of each inverter.
