@@ -225,11 +225,22 @@ void TInvMPPTAdjustForm::BuildPNomPage() {
   fAutoAction->setCheckable(true);
   fDeleteAction->setShortcut(QKeySequence::Delete);
   fDeleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  fSharingTree->addAction(fDeleteAction);
   act(listBar, fListExpandAction, "SubArrayExpandAllAction", [this] { fSubArrayTree->expandAll(); });
   act(listBar, fListCollapseAction, "SubArrayCollapseAllAction", [this] { fSubArrayTree->collapseAll(); });
   connect(fSharingTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { UpdateSharingGroupActions(); });
+  // The popup menus: every action of the configuration tree but the automatic one, the list's two.
+  const auto separator = [this] {
+    auto* s = new QAction(this);
+    s->setSeparator(true);
+    return s;
+  };
+  fSharingTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+  fSharingTree->addActions({fExpandAction, fCollapseAction, separator(), fAddAction, fDeleteAction, fMoveUpAction,
+                            fMoveDownAction, separator(), fEqAction, fResetAction});
+  fSubArrayTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+  fSubArrayTree->addActions({fListExpandAction, fListCollapseAction});
+  fSharingTree->EditOnClick = true;
   fPages->addTab(fPNomTab, QString());
 }
 
