@@ -82,11 +82,12 @@ void BM_SharingDropWithCircuitUpdate50(benchmark::State& state) {
 }
 BENCHMARK(BM_SharingDropWithCircuitUpdate50)->Unit(benchmark::kMillisecond);
 
-bool BenchReadModule(TPVModule& m) {
-  return m.ReadObjet(std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo330M.pan") == 0;
-}
-
-void BenchConverter(TOptimizer& o) {
+// The demo 330 W module and a 350 W optimizer of the kind (15 A and 60 V out); false when the module is not read.
+bool BenchOptimizer(TOptimizer& o, TPVModule& m, tOptimizerType aKind) {
+  if (m.ReadObjet(std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo330M.pan") != 0)
+    return false;
+  o.OptimizType = aKind;
+  o.SetPVModule(&m, true);
   TConverter& c = *o.Converter;
   c.PNomConv = 0.35;
   c.IMaxAC = 15;
@@ -94,20 +95,18 @@ void BenchConverter(TOptimizer& o) {
   c.VLimSlope = -500;
   c.VOutMax = 60;
   c.PThresh = 5;
+  return true;
 }
 
 // Arg: 0 buck-only (Tigo), 1 SolarEdge, 2 Maxim, 3 AMPT.
 void BM_OptimizerOutputRepaintFourShaded(benchmark::State& state) {
+  static constexpr tOptimizerType kKinds[] = {opTigo, opSolarEdge, opMaxim, opAmpt};
   TPVModule module;
-  if (!BenchReadModule(module)) {
+  TOptimizer o;
+  if (!BenchOptimizer(o, module, kKinds[state.range(0)])) {
     state.SkipWithError("demo module not read");
     return;
   }
-  TOptimizer o;
-  o.SetPVModule(&module, true);
-  BenchConverter(o);
-  static constexpr tOptimizerType kKinds[] = {opTigo, opSolarEdge, opMaxim, opAmpt};
-  o.OptimizType = kKinds[state.range(0)];
   TOptimizerOutputPlot plot(o, module);
   plot.PlotNModule = 4;
   plot.MismatchKind = 2;
@@ -125,13 +124,11 @@ BENCHMARK(BM_OptimizerOutputRepaintFourShaded)->DenseRange(0, 3)->Unit(benchmark
 
 void BM_SolarEdgeString25(benchmark::State& state) {
   TPVModule module;
-  if (!BenchReadModule(module)) {
+  TOptimizer o;
+  if (!BenchOptimizer(o, module, opSolarEdge)) {
     state.SkipWithError("demo module not read");
     return;
   }
-  TOptimizer o;
-  BenchConverter(o);
-  o.OptimizType = opSolarEdge;
   TSolarEdgeStringPlot plot(o, nullptr, module);
   plot.NOptSerie = 25;
   plot.NOptMin = 8;

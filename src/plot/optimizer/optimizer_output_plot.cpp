@@ -63,17 +63,13 @@ int TOptimizerOutputPlot::NSubModShaded(int aNoModule) {
 
 void TOptimizerOutputPlot::DrawCurve(int aChannel, const TProfile& aProfile, TContentLine aLine, uint32_t aColor,
                                      const std::string& aTitle) {
-  TContentChannel ch;
-  ch.Number = aChannel;
-  ch.Title = aTitle;
-  ch.Line = aLine;
-  ch.Color = aColor;
+  TPts pts;
   for (int32_t k = 3; k <= aProfile.NPtsEff; ++k) {
     const TProfilePoint& p = aProfile.P(k);
     if (p.X < 0) continue;
-    ch.Points.push_back({p.X, PV() ? p.X * p.Y : p.Y});
+    pts.push_back({p.X, PV() ? p.X * p.Y : p.Y});
   }
-  Content.Channels.push_back(std::move(ch));
+  PushChannel(aChannel, std::move(pts), aLine, aColor, aTitle);
 }
 
 double TOptimizerOutputPlot::MppLabel(TProfile& aProfile, double aEpsi, int aMode, double aDX, double aDY,

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "plot/content/curve_set_plot.h"
+#include "plot/optimizer/optimizer_plots.h"
 #include "util/math/profile.h"
 
 namespace tarvik {
@@ -22,10 +23,6 @@ namespace tarvik {
 class TOptimizer;
 class TPVModule;
 class TPVModuleShd;
-
-inline constexpr uint32_t kOptPlotBrown = 0x384880;     // RGB(128, 72, 56)
-inline constexpr uint32_t kOptPlotBlue = 0xFF0000;      // RGB(0, 0, 255)
-inline constexpr uint32_t kOptPlotDarkBlue = 0xA00000;  // RGB(0, 0, 160)
 
 // The reverse-bias limit of the module curves (V): the bypass diodes' branch reaches it for modules without
 // diodes. A voltage, not a point count.

@@ -26,8 +26,7 @@ TContentAxis OptPlotAxis(double aMax, double aExt, std::string aTitle) {
 }
 
 uint32_t OptPlotChainColor(int aNo, bool aBuckOnly) {
-  static constexpr uint32_t kBrown = 0x384880;  // RGB(128, 72, 56)
-  const uint32_t c[] = {kOptPlotGreen, aBuckOnly ? kBrown : kOptPlotDarkGreen, kOptPlotViolet, 0xFF0000};
+  const uint32_t c[] = {kOptPlotGreen, aBuckOnly ? kOptPlotBrown : kOptPlotDarkGreen, kOptPlotViolet, kOptPlotBlue};
   return c[std::clamp(aNo, 1, 4) - 1];
 }
 

@@ -27,6 +27,9 @@ inline constexpr uint32_t kOptPlotLime = 0x00FF00;       // RGB(0, 255, 0)
 inline constexpr uint32_t kOptPlotOrange = 0x0080FF;     // RGB(255, 128, 0)
 inline constexpr uint32_t kOptPlotViolet = 0xFF0080;     // RGB(128, 0, 255)
 inline constexpr uint32_t kOptPlotFuchsia = 0xFF00FF;    // RGB(255, 0, 255)
+inline constexpr uint32_t kOptPlotBrown = 0x384880;      // RGB(128, 72, 56)
+inline constexpr uint32_t kOptPlotBlue = 0xFF0000;       // RGB(0, 0, 255)
+inline constexpr uint32_t kOptPlotDarkBlue = 0xA00000;   // RGB(0, 0, 160)
 
 // A fixed axis from 0 to aMax extended by aExt of its range (the engine's ValExtMax), titled.
 TContentAxis OptPlotAxis(double aMax, double aExt, std::string aTitle);
