@@ -9,6 +9,8 @@
 #include "components/converters/converter.h"
 #include "components/converters/optimizer.h"
 #include "components/iv_shading/iv_shading_fixture.h"
+#include "plot/engine/plot_axis.h"
+#include "plot/engine/recording_canvas.h"
 #include "plot/optimizer/optimizer_plots.h"
 #include "plot/optimizer/optimizer_plot_fixture.h"
 #include "util/core/texts.h"
@@ -229,6 +231,26 @@ TEST_F(SolarEdgeStringPlotTest, AnInvalidModelWorksAtItsNominalPower) {
     Plot->Paint();
     EXPECT_DOUBLE_EQ(Plot->POper, Module.PNom);
   }
+}
+
+
+TEST_F(SolarEdgeStringPlotTest, AScaleStepSurvivesRepaintsUntilTheLengthChanges) {
+  TRecordingCanvas canvas(900, 600);
+  Plot->SetCanvas(&canvas, tPlotMode::pmImage);
+  Plot->NOptSerie = 10;
+  Plot->Paint();
+  const double before = Plot->AxeY->ValUp;
+  // The scale button steps the Y axis up: the next repaint (another irradiance) keeps the new range.
+  Plot->OnClickScaleUpDown(Plot->AxeY, true);
+  const double stepped = Plot->AxeY->ValUp;
+  ASSERT_GT(stepped, before);
+  Plot->GlobalP = 600;
+  Plot->Paint();
+  EXPECT_DOUBLE_EQ(Plot->Content.AxisY.ValMax, stepped);
+  // Switching to P-V sets the Y axis up again from the settings.
+  Plot->PlotKind = 2;
+  Plot->Paint();
+  EXPECT_NEAR(Plot->Content.AxisY.ValMax, 10 * Plot->POper * 1.05, 1e-6);
 }
 
 }  // namespace
