@@ -234,7 +234,7 @@ TEST_F(SolarEdgeStringPlotTest, AnInvalidModelWorksAtItsNominalPower) {
 }
 
 
-TEST_F(SolarEdgeStringPlotTest, AScaleStepSurvivesRepaintsUntilTheLengthChanges) {
+TEST_F(SolarEdgeStringPlotTest, AScaleStepSurvivesRepaintsUntilThePlotKindChanges) {
   TRecordingCanvas canvas(900, 600);
   Plot->SetCanvas(&canvas, tPlotMode::pmImage);
   Plot->NOptSerie = 10;
