@@ -72,6 +72,7 @@ void AddComponentScreenshots(TScreenshotTable& bTable) {
   AddStorageScreenshots(bTable);
   AddDCConverterScreenshots(bTable);
   AddPumpControllerScreenshots(bTable);
+  AddPowerSharingScreenshots(bTable);
 }
 
 }  // namespace tarvik::ui

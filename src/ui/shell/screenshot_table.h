@@ -56,6 +56,7 @@ void AddInverterScreenshots(TScreenshotTable& bTable);  // called by AddComponen
 void AddStorageScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddDCConverterScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddPumpControllerScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
+void AddPowerSharingScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddArrayScreenshots(TScreenshotTable& bTable);
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable);
 void AddUserNeedsScreenshots(TScreenshotTable& bTable);
