@@ -2,9 +2,11 @@
 
 #include "base/objects/contact.h"
 #include "components/converters/grid_inverter.h"
+#include "components/pumping/pump.h"
 #include "components/pv_module/pv_module.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/pump/pump_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/object_choice_form.h"
 
@@ -26,6 +28,14 @@ void RegisterComponentDialogs() {
       inverter = static_cast<TGridInverter*>(bObj.get());
     }
     return TGridInverterForm::Run(aOwner, *inverter, kGInverterEdit);
+  });
+  SetDefinitionDialog(pvPump, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
+    auto* pump = dynamic_cast<TPump*>(bObj.get());
+    if (pump == nullptr) {
+      bObj = std::make_unique<TPump>();
+      pump = static_cast<TPump*>(bObj.get());
+    }
+    return TPumpForm::Run(aOwner, *pump, kPumpEdit);
   });
   for (tObjPVType kind : {pvAddress, pvClient})
     SetDefinitionDialog(kind, [kind](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
