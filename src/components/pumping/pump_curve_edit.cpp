@@ -264,6 +264,14 @@ bool TPumpCurveSession::Select(int aIndex) {
   if (NTypeCourbe > 1) AssocProfile = fPump.GetCurveByType(o, n);
   if (EditProfile == nullptr || (NTypeCourbe > 1 && AssocProfile == nullptr)) return true;
   if (EditProfile->NPtsEff < 1) Seed(*EditProfile, m, n);
+  // An empty curve of the other kind takes the abscissas of this one at zero, so that the table can fill it.
+  if (AssocProfile != nullptr && AssocProfile->NPtsEff < 1 && EditProfile->NPtsEff > 0) {
+    AssocProfile->RAZTableC(cNProfMax);
+    for (int i = 0; i < std::min<int>(EditProfile->NPtsEff, cNProfMax); ++i)
+      AssocProfile->Pts[static_cast<size_t>(i)].X = EditProfile->Pts[static_cast<size_t>(i)].X;
+    AssocProfile->NPtsEff = std::min<int>(EditProfile->NPtsEff, cNProfMax);
+    (void)AssocProfile->Compile(kPumpCompileKeep);
+  }
   return true;
 }
 

@@ -37,6 +37,12 @@ constexpr const char* kPumpTabNames[kPumpPageCount] = {
 
 }  // namespace
 
+int PumpTableLength(const std::string& aText) {
+  size_t n = aText.size();
+  while (n > 0 && (aText[n - 1] == '\r' || aText[n - 1] == '\n')) --n;
+  return static_cast<int>(n);
+}
+
 TPumpForm::TPumpForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("PumpForm")) {
   setObjectName(QStringLiteral("PumpForm"));
   auto* layout = new QVBoxLayout(this);
@@ -250,8 +256,7 @@ void TPumpForm::UpdateButtons() {
   std::string clip;
   const bool clipOk = Clipboard().GetText(clip) == TClipboardAccess::Done;
   // A line the dialog wrote itself (its length is CopySize) is not offered back.
-  const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 4 &&
-                     static_cast<int>(clip.substr(0, clip.find_first_of("\r\n")).size()) != CopySize;
+  const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 4 && PumpTableLength(clip) != CopySize;
   fPasteOffered = paste;
   fPaste->setVisible(paste);
   fCheckLines->setVisible(paste && GlobalParams().GetVal(141, 0) > 1e-9);

@@ -45,6 +45,10 @@ namespace tarvik::ui {
 class TPVModelImage;
 class TSaveComponentForm;
 
+// The length of a pump table on the clipboard without its final line end: a pump is two lines of the table (its
+// data, then its curves), and the dialog's own export is known by this length.
+int PumpTableLength(const std::string& aText);
+
 // Option bits of the dialog.
 inline constexpr int kPumpEdit = 1 << 0;
 inline constexpr int kPumpOpenCommercial = 1 << 3;

@@ -58,7 +58,7 @@ void TPumpForm::OnClickPaste() {
   }
   (void)p.GetFromString(text);
   // The copy taken at opening stays as it was: Cancel gives back the pump as it was before the paste too.
-  CopySize = static_cast<int>(text.substr(0, text.find_first_of("\r\n")).size());
+  CopySize = PumpTableLength(text);
   (void)Clipboard().SetText(std::string());
   VerifOptions.Include(eoAddErr1);
   VerifOptions.Include(eoAddErr2);

@@ -1,0 +1,300 @@
+// The pump dialog as a user works it, on a copy of the demo tree: Cancel, Escape and the close box after edits on
+// several pages giving the pump back with its file and prices untouched, the head fields limited to 50 bar in the
+// unit shown, a curve point dragged with the mouse stopping short of its neighbour, the operating-point tool after
+// a typed power, and the table exchange (a line exported and pasted back, a line too long refused).
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "base/objects/commercial.h"
+#include "components/pumping/pump.h"
+#include "plot/editing/pump_profile_plot.h"
+#include "plot/engine/plot_axis.h"
+#include "project/economics/price_list.h"
+#include "ui/components/pump/pump_form.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/transfer_control.h"
+#include "util/core/global_vars.h"
+#include "util/files/clipboard_str.h"
+#include "util/math/profile.h"
+#include "util/text/units.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using tarvik_testing::RetypeEdit;
+
+class PumpFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("pump_form")).toStdString()).parent_path();
+    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
+    if (!GlobalUnits) GlobalUnits = std::make_unique<TUnits>();
+    fHeadUnitAtStart = GlobalUnits->HeadUnit;
+    GlobalUnits->HeadUnit = uimeterW;
+  }
+  void TearDown() override {
+    TPricingSingleton::GetInstance().PriceList = fPricesAtStart;
+    GlobalUnits->HeadUnit = fHeadUnitAtStart;
+    (void)Clipboard().SetText(std::string());
+  }
+  fs::path DemoFile() const { return fDemo / "Pumps" / "Demo_Centrifugal_1kW.PMP"; }
+  std::unique_ptr<TPump> DemoPump() {
+    auto p = std::make_unique<TPump>();
+    EXPECT_EQ(p->ReadObjet(DemoFile().string()), 0);
+    return p;
+  }
+  static std::string FileText(const fs::path& aPath) {
+    std::ifstream in(aPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void Open(TPumpForm& bDlg, TPump& aPump, int aOption = kPumpEdit) {
+    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+      Boxes << aText;
+      return kIdYes;
+    };
+    bDlg.TransferController().SetChangeInterval(10000000);
+    bDlg.Prepare(aPump, aOption);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
+  }
+  static void Type(QLineEdit* aEdit, const QString& aText) {
+    ASSERT_NE(aEdit, nullptr);
+    ASSERT_TRUE(aEdit->isVisible()) << aEdit->objectName().toStdString();
+    RetypeEdit(aEdit, aText);
+    QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+  static void ShowPage(TPumpForm& aDlg, TPumpPage aPage) {
+    aDlg.PageControl()->setCurrentIndex(aPage);
+    QApplication::processEvents();
+  }
+
+  fs::path fDemo;
+  TPriceList fPricesAtStart;
+  tUnitIdent fHeadUnitAtStart = uimeterW;
+  QStringList Boxes;
+};
+
+TEST_F(PumpFormTest, CancelEscapeAndTheCloseBoxGiveThePumpBackAfterEditsOnSeveralPages) {
+  const std::string fileAtStart = FileText(DemoFile());
+  for (int how = 0; how < 3; ++how) {
+    std::unique_ptr<TPump> pump = DemoPump();
+    TPump atOpening;
+    atOpening.CopyInst(*pump);
+    // A seller's price of 100 for one pump.
+    TSellerPrice price;
+    price.ComponentNameF = pump->NomF;
+    price.ComponentType = pvPump;
+    price.SellerNameF = "Solar_Parts.REV";
+    price.IsCurrent = true;
+    price.CurrencyCode = "EUR";
+    price.UnitPrice = 100;
+    TPricingSingleton::GetInstance().SetComponentPrices(pump->NomF, {price});
+    const TPriceList pricesAtOpening = TPricingSingleton::GetInstance().PriceList;
+    TPumpForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+    ShowPage(dlg, kPumpCommercialTab);
+    ASSERT_EQ(dlg.Edit("Quantity1PriceEdit")->text(), QStringLiteral("100.00"));
+    Type(dlg.Edit("Quantity1PriceEdit"), QStringLiteral("250"));
+    EXPECT_FALSE(TPricingSingleton::ArePriceListEqual(TPricingSingleton::GetInstance().PriceList, pricesAtOpening));
+    ShowPage(dlg, kPumpBasicTab);
+    Type(dlg.Edit("ModelEdit"), QStringLiteral("Another model"));
+    Type(dlg.Edit("GNHeadMaxEdit"), QStringLiteral("30"));
+    Type(dlg.Edit("GNNomPowerEdit"), QStringLiteral("0.8"));
+    ShowPage(dlg, kPumpDetailedTab);
+    Type(dlg.Edit("DPAvParam1Edit"), QStringLiteral("52"));
+    ShowPage(dlg, kPumpSizesTab);
+    Type(dlg.Edit("SzWidthEdit"), QStringLiteral("150"));
+    ShowPage(dlg, kPumpHF_PFCurveTab);
+    ASSERT_EQ(dlg.ActivePage(), kPumpInputCurvesTab);
+    Type(dlg.Edit("Y3Edit"), QStringLiteral("20"));
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("ICAddCurveBtn")), Qt::LeftButton);
+    // The edits reached the pump: 150 mm, 20 m of water at 4 m3/h, a second head curve.
+    EXPECT_EQ(pump->Commercial->Model, "Another model");
+    EXPECT_DOUBLE_EQ(pump->Commercial->Largeur, 0.15);
+    EXPECT_NEAR(pump->GetCurveByType(ppH_F_UParam, 1)->Pts[2].Y, 20 * 0.0981, 1e-6);
+    EXPECT_EQ(pump->UNom_Oper, 52);
+    EXPECT_EQ(pump->NParCurvesByType(ppH_F_UParam), 2);
+    ASSERT_NE(pump->IsEqual(atOpening), 0u);
+    if (how == 0) QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    if (how == 1) QTest::keyClick(&dlg, Qt::Key_Escape);
+    if (how == 2) dlg.close();
+    EXPECT_EQ(dlg.result(), mrCancel) << how;
+    EXPECT_EQ(pump->IsEqual(atOpening), 0u) << how;
+    EXPECT_EQ(pump->NParCurvesByType(ppH_F_UParam), 1) << how;
+    EXPECT_EQ(pump->Commercial->Model, "Demo Centrifugal 1 kW") << how;
+    EXPECT_TRUE(TPricingSingleton::ArePriceListEqual(TPricingSingleton::GetInstance().PriceList, pricesAtOpening)) << how;
+    EXPECT_EQ(FileText(DemoFile()), fileAtStart) << how;
+  }
+}
+
+TEST_F(PumpFormTest, TheHeadFieldsTakeAtMost50BarInTheUnitShown) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  // Metres of water: the stored bar / 0.0981, one decimal; 50 / 0.0981 = 509.68 m.
+  EXPECT_EQ(dlg.Edit("GNHeadNomEdit")->text(), QStringLiteral("15.3"));
+  EXPECT_NEAR(dlg.MaxEditH(), 509.68, 0.005);
+  const struct {
+    const char* Typed;
+    bool Taken;
+    double Bar;
+  } metres[] = {{"509", true, 509 * 0.0981}, {"510", false, 509 * 0.0981}, {"30", true, 30 * 0.0981}};
+  for (const auto& c : metres) {
+    Type(dlg.Edit("GNHeadMaxEdit"), QLatin1String(c.Typed));
+    EXPECT_EQ(dlg.TransferController().RestoreVariables() == 0, c.Taken) << c.Typed;
+    EXPECT_NEAR(pump->Head_Max, c.Bar, 1e-9) << c.Typed;
+  }
+  // In bar the limit is 50.
+  QComboBox* units = dlg.findChild<QComboBox*>(QStringLiteral("GNHeadUnitsComboB"));
+  const int bar = units->findData(static_cast<int>(uibar));
+  ASSERT_GE(bar, 0);
+  units->setCurrentIndex(bar);
+  emit units->activated(bar);
+  QApplication::processEvents();
+  EXPECT_EQ(GlobalUnits->HeadUnit, uibar);
+  EXPECT_NEAR(dlg.MaxEditH(), 50, 1e-9);
+  Type(dlg.Edit("GNHeadMaxEdit"), QStringLiteral("51"));
+  EXPECT_NE(dlg.TransferController().RestoreVariables(), 0);
+  Type(dlg.Edit("GNHeadMaxEdit"), QStringLiteral("49"));
+  EXPECT_EQ(dlg.TransferController().RestoreVariables(), 0);
+  EXPECT_EQ(pump->Head_Max, 49);
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, ADraggedPointStopsAThirtiethOfTheAxisShortOfItsNeighbour) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpHF_PFCurveTab);
+  ASSERT_EQ(dlg.ActivePage(), kPumpInputCurvesTab);
+  TPVModelImage* image = dlg.ProfilImage();
+  TPumpProfilePlot* plot = dlg.ProfilPompePlot();
+  ASSERT_NE(plot->AxeX, nullptr);
+  // The flows of the demo head curve: 0, 2 ... 12 m3/h, the axis from 0 to 12.
+  ASSERT_EQ(plot->AxeX->ValMin, 0);
+  ASSERT_EQ(plot->AxeX->ValMax, 12);
+  const TProfile* head = pump->GetCurveByType(ppH_F_UParam, 1);
+  const TProfile* power = pump->GetCurveByType(ppP_F_UParam, 1);
+  const QPoint p3(plot->AxeX->ValPixS(4, false), plot->AxeY->ValPixS(head->Pts[2].Y / 0.0981, false));
+  QTest::mousePress(image, Qt::LeftButton, {}, p3);
+  ASSERT_TRUE(plot->ButtonDown);
+  // Far to the right, past point 4 at 6 m3/h: it stops at 6 - 12 / 30 = 5.6 m3/h.
+  for (int x : {p3.x() + 20, p3.x() + 80, p3.x() + 200}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, p3.y()), image->mapToGlobal(QPointF(x, p3.y())), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &move);
+  }
+  QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(p3.x() + 200, p3.y()));
+  EXPECT_FALSE(plot->ButtonDown);
+  EXPECT_NEAR(head->Pts[2].X, 5.6, 1e-9);
+  EXPECT_EQ(head->Pts[3].X, 6);
+  // The power curve keeps the same flows, and the table shows the point where it stopped.
+  EXPECT_NEAR(power->Pts[2].X, 5.6, 1e-9);
+  EXPECT_EQ(dlg.Edit("X3Edit")->text(), QStringLiteral("5.60"));
+  // A press away from the points drags nothing.
+  QTest::mousePress(image, Qt::LeftButton, {}, QPoint(plot->AxeX->ValPixS(11, false), plot->AxeY->ValPixS(25, false)));
+  EXPECT_FALSE(plot->ButtonDown);
+  QTest::mouseRelease(image, Qt::LeftButton);
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, TheToolOfTheGraphsPageFollowsATypedPower) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ASSERT_TRUE(dlg.PageShown(kPumpGraphTab));
+  ShowPage(dlg, kPumpGraphTab);
+  // The nominal point: 60 V (the larger operating voltage), 919.62 W, 919.62 / 60 = 15.3 A, 1.5 bar = 15.3 m.
+  EXPECT_EQ(dlg.Edit("GRToolVoltageEdit")->text(), QStringLiteral("60"));
+  EXPECT_EQ(dlg.Edit("GRToolPowerEdit")->text(), QStringLiteral("920"));
+  EXPECT_EQ(dlg.Edit("GRToolCurrentEdit")->text(), QStringLiteral("15.3"));
+  EXPECT_EQ(dlg.Edit("GRToolHeadEdit")->text(), QStringLiteral("15.3"));
+  // Without current-voltage data: the nominal 48 V and 800 / 48 = 16.7 A.
+  EXPECT_FALSE(dlg.Edit("GRToolVoltageEdit")->isEnabled());
+  Type(dlg.Edit("GRToolPowerEdit"), QStringLiteral("800"));
+  EXPECT_EQ(dlg.Edit("GRToolVoltageEdit")->text(), QStringLiteral("48"));
+  EXPECT_EQ(dlg.Edit("GRToolCurrentEdit")->text(), QStringLiteral("16.7"));
+  // Above the absolute maximum of 1200 W the former power comes back.
+  Type(dlg.Edit("GRToolPowerEdit"), QStringLiteral("1500"));
+  EXPECT_EQ(dlg.Edit("GRToolPowerEdit")->text(), QStringLiteral("800"));
+  EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("GRToolWarningLabel"))->text().contains(QStringLiteral("1200")));
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, AnExportedLinePastedGivesThePumpBackALongLineIsRefused) {
+  TGlobalVars& g = ThreadGlobalVars();
+  const char decCar = g.DecCar;
+  for (const char dec : {'.', ','}) {
+    g.DecCar = dec;
+    std::unique_ptr<TPump> demo = DemoPump();
+    {
+      TPumpForm dlg(nullptr);
+      ASSERT_NO_FATAL_FAILURE(Open(dlg, *demo));
+      Boxes.clear();
+      QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
+      EXPECT_EQ(Boxes.size(), 1);
+      std::string clip;
+      ASSERT_EQ(Clipboard().GetText(clip), TClipboardAccess::Done);
+      EXPECT_EQ(clip.rfind("PMP_", 0), 0u);
+      // Its own line is not offered back.
+      EXPECT_FALSE(dlg.PasteButton()->isVisible());
+      dlg.reject();
+    }
+    // A new pump takes the line: every field as the pump the line describes; Cancel gives the new pump back.
+    std::string line;
+    ASSERT_EQ(Clipboard().GetText(line), TClipboardAccess::Done);
+    TPump described;
+    (void)described.GetFromString(line);
+    TPump fresh;
+    TPump atOpening;
+    atOpening.CopyInst(fresh);
+    TPumpForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, fresh));
+    ASSERT_TRUE(dlg.PasteButton()->isVisible()) << dec;
+    QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+    EXPECT_FALSE(dlg.PasteButton()->isVisible());
+    EXPECT_EQ(fresh.IsEqual(described, 0xFFFFFFFFu, false), 0u) << dec;
+    EXPECT_EQ(fresh.Commercial->Model, "Demo Centrifugal 1 kW");
+    // The table holds heads in metres with one decimal: 15.3 m.
+    EXPECT_NEAR(fresh.Head_Nom, 15.3 * 0.0981, 1e-9);
+    EXPECT_EQ(fresh.PMax_Abs, 1200);
+    EXPECT_EQ(fresh.NParCurvesByType(ppH_F_UParam), 1);
+    EXPECT_EQ(fresh.GetCurveByType(ppP_F_UParam, 1)->Pts[6].Y, 1120);
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(fresh.IsEqual(atOpening), 0u) << dec;
+  }
+  g.DecCar = decCar;
+  // A line longer than a database line: said, nothing pasted.
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPump atOpening;
+  atOpening.CopyInst(*pump);
+  ASSERT_EQ(Clipboard().SetText("PMP_" + std::string(2100, 'x') + "\r\n"), TClipboardAccess::Done);
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ASSERT_TRUE(dlg.PasteButton()->isVisible());
+  Boxes.clear();
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2000")));
+  EXPECT_EQ(pump->IsEqual(atOpening), 0u);
+  dlg.reject();
+}
+
+}  // namespace
+}  // namespace tarvik::ui
