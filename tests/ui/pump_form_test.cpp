@@ -9,11 +9,13 @@
 #include <string>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -65,9 +67,9 @@ class PumpFormTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   void Open(TPumpForm& bDlg, TPump& aPump, int aOption = kPumpEdit) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int aFlags) {
       Boxes << aText;
-      return kIdYes;
+      return aFlags == kMbInformationOkCancel ? kIdOk : Answer;
     };
     bDlg.TransferController().SetChangeInterval(10000000);
     bDlg.Prepare(aPump, aOption);
@@ -88,6 +90,7 @@ class PumpFormTest : public ::testing::Test {
   TPriceList fPricesAtStart;
   tUnitIdent fHeadUnitAtStart = uimeterW;
   QStringList Boxes;
+  int Answer = kIdYes;
 };
 
 TEST_F(PumpFormTest, CancelEscapeAndTheCloseBoxGiveThePumpBackAfterEditsOnSeveralPages) {
@@ -293,6 +296,122 @@ TEST_F(PumpFormTest, AnExportedLinePastedGivesThePumpBackALongLineIsRefused) {
   ASSERT_EQ(Boxes.size(), 1);
   EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2000")));
   EXPECT_EQ(pump->IsEqual(atOpening), 0u);
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, OKSavesOnlyAChangedPumpAndAsksFirstWhenTheCallerWantsIt) {
+  const struct {
+    int Option;
+    bool Edit;
+    int Answer;       // to the save question
+    int SaveResult;   // of the save dialog
+    int Result;
+    int Saves;
+    TPumpPage First;
+  } cases[] = {{kPumpEdit, false, kIdYes, mrNoToAll, mrOk, 0, kPumpBasicTab},
+               {kPumpEdit, true, kIdYes, mrNoToAll, mrNoToAll, 1, kPumpBasicTab},
+               {25, true, kIdNo, mrNoToAll, mrOk, 0, kPumpCommercialTab},
+               {25, true, kIdYes, mrYesToAll, mrYesToAll, 1, kPumpCommercialTab}};
+  for (const auto& c : cases) {
+    std::unique_ptr<TPump> pump = DemoPump();
+    TPumpForm dlg(nullptr);
+    int saves = 0;
+    dlg.RunSave = [&saves, &c](TPumpForm&, bool aChanged, bool) {
+      ++saves;
+      EXPECT_TRUE(aChanged);
+      return c.SaveResult;
+    };
+    Answer = c.Answer;
+    Boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump, c.Option));
+    EXPECT_EQ(dlg.ActivePage(), c.First) << c.Option;
+    if (c.Edit) {
+      ShowPage(dlg, kPumpSizesTab);
+      Type(dlg.Edit("SzWeightEdit"), QStringLiteral("12.5"));
+    }
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), c.Result) << c.Option << " " << c.Edit;
+    EXPECT_EQ(saves, c.Saves) << c.Option << " " << c.Edit;
+    // The save question only with option bit 4 and a change.
+    EXPECT_EQ(Boxes.size(), c.Option == 25 && c.Edit ? 1 : 0);
+    if (c.Edit) {
+      EXPECT_EQ(pump->Commercial->Weight, 12.5);
+    }
+  }
+}
+
+TEST_F(PumpFormTest, NineSpecificParametersScrollSixAtATime) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  // A DC pump without converter described by flow-power curves asks for its dynamic resistances too.
+  pump->PumpModel = pmFPCurves_ParamH;
+  pump->MotorType = mtDC;
+  pump->ResDyna_HMax = 2.5;
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpDetailedTab);
+  EXPECT_EQ(dlg.NParams(), 9);
+  QScrollBar* bar = dlg.ParamScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->maximum(), 3);
+  EXPECT_EQ(dlg.Edit("DPAvParam1Edit")->text(), QStringLiteral("48"));
+  bar->setValue(3);
+  QApplication::processEvents();
+  // Parameters 4 to 9: the absolute voltage, power and current, the three resistances.
+  EXPECT_EQ(dlg.Edit("DPAvParam1Edit")->text(), QStringLiteral("65"));
+  EXPECT_EQ(dlg.Edit("DPAvParam3Edit")->text(), QStringLiteral("40.0"));
+  EXPECT_EQ(dlg.Edit("DPAvParam6Edit")->text(), QStringLiteral("2.5"));
+  Type(dlg.Edit("DPAvParam4Edit"), QStringLiteral("1.2"));
+  EXPECT_EQ(pump->ResDyna_HMin, 1.2);
+  // The absolute current alone has a default box.
+  EXPECT_FALSE(dlg.findChild<QCheckBox*>(QStringLiteral("DPAvParam1CheckB"))->isVisible());
+  EXPECT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("DPAvParam3CheckB"))->isVisible());
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, PointsAreDeletedByARightPressOrTheDeleteButtonNeverTheFirst) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpHF_PFCurveTab);
+  TPVModelImage* image = dlg.ProfilImage();
+  TPumpProfilePlot* plot = dlg.ProfilPompePlot();
+  const TProfile* head = pump->GetCurveByType(ppH_F_UParam, 1);
+  const TProfile* power = pump->GetCurveByType(ppP_F_UParam, 1);
+  ASSERT_EQ(head->NPtsEff, 7);
+  // A right press on the point at 8 m3/h deletes it from both curves.
+  const QPoint p5(plot->AxeX->ValPixS(8, false), plot->AxeY->ValPixS(head->Pts[4].Y / 0.0981, false));
+  QTest::mousePress(image, Qt::RightButton, {}, p5);
+  QTest::mouseRelease(image, Qt::RightButton, {}, p5);
+  EXPECT_EQ(head->NPtsEff, 6);
+  EXPECT_EQ(power->NPtsEff, 6);
+  EXPECT_EQ(head->Pts[4].X, 10);
+  // The Delete button, then a click in the first row: nothing goes and the mode ends.
+  QPushButton* del = dlg.findChild<QPushButton*>(QStringLiteral("ICDeleteButton"));
+  QTest::mouseClick(del, Qt::LeftButton);
+  EXPECT_TRUE(dlg.DeleteMode);
+  QTest::mouseClick(dlg.Edit("Y1Edit"), Qt::LeftButton);
+  EXPECT_FALSE(dlg.DeleteMode);
+  EXPECT_EQ(head->NPtsEff, 6);
+  // Then a click in the third row deletes point 3 (4 m3/h).
+  QTest::mouseClick(del, Qt::LeftButton);
+  QTest::mouseClick(dlg.Edit("X3Edit"), Qt::LeftButton);
+  EXPECT_EQ(head->NPtsEff, 5);
+  EXPECT_EQ(head->Pts[2].X, 6);
+  // The explanation came once.
+  EXPECT_EQ(Boxes.size(), 1);
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, TheCurrentLimitOfARunningConditionIsSaidWithoutABox) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  pump->IMax_Abs = 10;
+  TPumpForm dlg(nullptr);
+  Boxes.clear();
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  Type(dlg.Edit("GNMinPowerEdit"), QStringLiteral("1.1"));
+  EXPECT_TRUE(Boxes.isEmpty());
+  const QString said = dlg.findChild<QLabel*>(QStringLiteral("GNCurrentLimitLabel"))->text();
+  EXPECT_TRUE(said.contains(QStringLiteral("10 A"))) << said.toStdString();
   dlg.reject();
 }
 
