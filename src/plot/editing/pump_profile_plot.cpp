@@ -95,7 +95,6 @@ bool TPumpProfilePlot::OnMouseMoveD(int px, int py) {
     (void)a->Compile(32917);
   }
   FirstMove = false;
-  Paint();
   return true;
 }
 

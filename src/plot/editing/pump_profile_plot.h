@@ -20,7 +20,7 @@ class TPumpProfilePlot : public TCurveSetPlot {
   int PointNear(int px, int py) const;
   // The drag of point aNoPoint begins (nothing for 0).
   void OnButtonDown(int aNoPoint);
-  // True when the dragged point moved (the plot was repainted).
+  // True when the dragged point moved; the owner then draws the plot again.
   bool OnMouseMoveD(int px, int py);
   void OnButtonUp();
   // The data values under a pixel, in displayed units.

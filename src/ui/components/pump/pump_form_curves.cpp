@@ -244,7 +244,7 @@ void TPumpForm::OnMouseDownProfile(bool aRight, int aX, int aY) {
 void TPumpForm::OnMouseMoveProfile(int aX, int aY) {
   if (!fProfilPlot || !fProfilPlot->ButtonDown) return;
   if (!fProfilPlot->OnMouseMoveD(aX, aY)) return;
-  fProfilImage->update();
+  fProfilImage->Redraw();
   // The dragged row of the table follows.
   const TPumpCurveSession& s = *fCurves;
   const int r = fProfilPlot->NoPointDrag;
