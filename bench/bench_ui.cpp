@@ -224,6 +224,8 @@ void BM_PumpCurveDragStep(benchmark::State& state) {
     ++k;
   }
   send(QEvent::MouseButtonRelease, pix(4, h3));
+  // The last move left the point off its 4 m3/h: the steps timed were drags.
+  if (pump.GetCurveByType(tarvik::ppH_F_UParam, 1)->Pts[2].X == 4.0) state.SkipWithError("the point did not move");
   dlg.reject();
 }
 BENCHMARK(BM_PumpCurveDragStep)->Unit(benchmark::kMillisecond);

@@ -281,7 +281,6 @@ void TPumpForm::StoreVariables() {
   fRefreshing = true;
   TPump& p = *Pompe;
   fErrorRec = {};
-  SetPumpDataSetBits(p);
   const QString desc = QString::fromStdString(p.Commercial->Manuf_Model());
   for (const char* n : {"SzDescriptionVLabel", "DPDescriptionVLabel", "ICDescriptionVLabel", "ThrDescriptionVLabel",
                         "ComDescriptionVLabel", "GRDescriptionVLabel"})
@@ -356,6 +355,9 @@ void TPumpForm::OnChangePageControl() {
     }
   if (!curves && ActivePage() != kPumpInputCurvesTab) fPages->setTabVisible(kPumpInputCurvesTab, false);
   const TPumpPage page = ActivePage();
+  // Leaving the curve page: a pump described by efficiency curves gets its power curves from them.
+  if (fLastPage == kPumpInputCurvesTab && page != kPumpInputCurvesTab) (void)Pompe->GetPowerProfile_FromEffic();
+  fLastPage = page;
   for (const auto& c : TransferController().TableTransfer()) {
     const int id = c->ID();
     if (id >= 100 && id < 200) c->SetEnabled(page == kPumpBasicTab);

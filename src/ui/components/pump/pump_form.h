@@ -259,6 +259,7 @@ class TPumpForm : public TComponentForm {
   std::unique_ptr<TPumpPlot> fThrPlot, fPompePlot;
   std::unique_ptr<TPumpPlotView> fThrView, fPompeView;
   tPumpPlotType fPlotTypeA = pplNone;
+  TPumpPage fLastPage = kPumpBasicTab;
   TPumpTool fTool;
   tUnitsAff fPowerUA;
   tErrorRec fErrorRec;
