@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -26,7 +27,9 @@
 #include "plot/editing/pump_profile_plot.h"
 #include "plot/engine/plot_axis.h"
 #include "project/economics/price_list.h"
+#include "ui/components/component_dialogs.h"
 #include "ui/components/pump/pump_form.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/transfer_control.h"
 #include "util/core/global_vars.h"
@@ -413,6 +416,53 @@ TEST_F(PumpFormTest, TheCurrentLimitOfARunningConditionIsSaidWithoutABox) {
   const QString said = dlg.findChild<QLabel*>(QStringLiteral("GNCurrentLimitLabel"))->text();
   EXPECT_TRUE(said.contains(QStringLiteral("10 A"))) << said.toStdString();
   dlg.reject();
+}
+
+TEST_F(PumpFormTest, TheVoltageThresholdsStaySpecifiedWhenTheDetailedPageIsShown) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  // A piston pump whose voltage thresholds are specified has current-voltage data: its thresholds page shows.
+  pump->PumpType = ptPiston;
+  pump->SetBit(kPmpBitUThresh, true);
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  EXPECT_TRUE(dlg.PageShown(kPumpThresholdTab));
+  ShowPage(dlg, kPumpDetailedTab);
+  ShowPage(dlg, kPumpThresholdTab);
+  ASSERT_EQ(dlg.ActivePage(), kPumpThresholdTab);
+  EXPECT_TRUE(pump->isUThreshSpecified());
+  EXPECT_TRUE(dlg.findChild<QCheckBox*>(QStringLiteral("ThreshVoltDefinedCheckB"))->isChecked());
+  // The user's click is kept too: unticked, the data and the page go.
+  QTest::mouseClick(dlg.findChild<QCheckBox*>(QStringLiteral("ThreshVoltDefinedCheckB")), Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_FALSE(pump->isUThreshSpecified());
+  ShowPage(dlg, kPumpBasicTab);
+  EXPECT_FALSE(dlg.PageShown(kPumpThresholdTab));
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, RemarksEditedAloneAreSavedOnOK) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  int saves = 0;
+  dlg.RunSave = [&saves](TPumpForm&, bool aChanged, bool) {
+    ++saves;
+    EXPECT_TRUE(aChanged);
+    return static_cast<int>(mrNoToAll);
+  };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpSizesTab);
+  QPlainTextEdit* remarks = dlg.findChild<QPlainTextEdit*>(QStringLiteral("SzRemarksRichEdit"));
+  remarks->setFocus();
+  QTest::keyClicks(remarks, QStringLiteral("Stainless steel"));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrNoToAll);
+  EXPECT_EQ(saves, 1);
+  ASSERT_EQ(pump->Commercial->Remarks.size(), 1u);
+  EXPECT_EQ(pump->Commercial->Remarks[0], "Stainless steel");
+}
+
+TEST_F(PumpFormTest, TheDatabasesToolHasThePumpDialog) {
+  RegisterComponentDialogs();
+  EXPECT_TRUE(HasDefinitionDialog(pvPump));
 }
 
 }  // namespace

@@ -406,18 +406,21 @@ int TPumpForm::CanClose() {
   if (!CheckDisplayedPrices()) return mrNone;
   if (ActivePage() == kPumpInputCurvesTab) (void)p.GetPowerProfile_FromEffic();
   const bool prices = PricesChanged();
-  if (p.IsEqual(*PompeIN) == 0 && !prices) return mrOk;
+  // The remarks go into the pump before the comparison: remarks edited alone are a change to save too.
   TCommercial& c = *p.Commercial;
+  std::vector<std::string> remarks;
+  for (const QString& l : fRemarks->toPlainText().split(QLatin1Char('\n'))) remarks.push_back(l.toStdString());
+  while (!remarks.empty() && remarks.back().empty()) remarks.pop_back();
+  const bool remarksChanged = remarks != c.Remarks;
+  c.Remarks = remarks;
+  if (p.IsEqual(*PompeIN) == 0 && !prices && !remarksChanged) return mrOk;
   p.Comment = c.Manufacturer + "\t" + c.Model + "\t" + c.DataSource;
-  c.Remarks.clear();
-  for (const QString& l : fRemarks->toPlainText().split(QLatin1Char('\n'))) c.Remarks.push_back(l.toStdString());
-  while (!c.Remarks.empty() && c.Remarks.back().empty()) c.Remarks.pop_back();
   if ((Option & kPumpAskSave) != 0 &&
       MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral(" ? \n\n") +
                          QString::fromStdString(T("WhenPressingNo", toPointAfter)),
                      UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
     return mrOk;
-  const bool changed = p.IsEqual(*PompeIN) != 0;
+  const bool changed = p.IsEqual(*PompeIN) != 0 || remarksChanged;
   p.SetModifVal(1);
   const int rc = RunSave ? RunSave(*this, changed, prices) : SaveComponentDialog(p, this, changed, prices, WhileSaveOpen);
   if (rc == mrCancel) {

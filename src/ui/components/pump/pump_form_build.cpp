@@ -316,8 +316,11 @@ void TPumpForm::BuildThresholds(QWidget* aTab) {
     vl->addWidget(PumpBuildLabel(vg, QLatin1String(heads[k]) + QStringLiteral("Label")), 0, k + 1);
     vl->addWidget(PumpBuildLabel(vg, QLatin1String(heads[k]) + QStringLiteral("VLabel")), 1, k + 1);
   }
-  vl->addWidget(PumpBuildLabel(vg, QStringLiteral("ThrStartCurrentLabel")), 2, 0);
-  vl->addWidget(PumpBuildLabel(vg, QStringLiteral("ThreshPowerLabel")), 3, 0);
+  // The first row holds start currents or threshold powers, as the pump calls for.
+  auto* first = new QVBoxLayout;
+  first->addWidget(PumpBuildLabel(vg, QStringLiteral("ThrStartCurrentLabel")));
+  first->addWidget(PumpBuildLabel(vg, QStringLiteral("ThreshPowerLabel")));
+  vl->addLayout(first, 2, 0);
   vl->addWidget(PumpBuildLabel(vg, QStringLiteral("ThreshVoltageLabel")), 4, 0);
   const char* const cur[3] = {"ThrIStartHMinEdit", "ThrIStartHMedEdit", "ThrIStartHMaxEdit"};
   const char* const vst[3] = {"ThrVStopHMinEdit", "ThrVStopHMedEdit", "ThrVStopHMaxEdit"};

@@ -13,11 +13,18 @@ namespace tarvik::ui {
 
 namespace {
 
-// The pump dialog on the demo pump, on page aPage.
-TScreenshotDraw PumpShotsPage(TPumpPage aPage) {
-  return [aPage](TScreenshotEnv& env, const QString& file) {
+// The pump dialog on the demo pump, on page aPage; aPiston: the pump taken as a piston pump with voltage
+// thresholds, which shows the thresholds page.
+TScreenshotDraw PumpShotsPage(TPumpPage aPage, bool aPiston = false) {
+  return [aPage, aPiston](TScreenshotEnv& env, const QString& file) {
     auto pump = std::make_unique<TPump>();
     if (pump->ReadObjet(RuntimeEnv().DataROPath + "Demo/Pumps/Demo_Centrifugal_1kW.PMP") != 0) return false;
+    if (aPiston) {
+      pump->PumpType = ptPiston;
+      pump->SetBit(kPmpBitUThresh, true);
+      pump->IStart_HMin = 12, pump->IStart_HMed = 14, pump->IStart_HMax = 16;
+      pump->UThr_HMin = 20, pump->UThr_HMed = 24, pump->UThr_HMax = 28;
+    }
     TPumpForm dlg(&env.Main);
     dlg.Prepare(*pump, kPumpEdit);
     dlg.show();
@@ -36,6 +43,7 @@ void AddPumpScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("pump"), PumpShotsPage(kPumpBasicTab)});
   bTable.push_back({QStringLiteral("pump_detailed"), PumpShotsPage(kPumpDetailedTab)});
   bTable.push_back({QStringLiteral("pump_curves"), PumpShotsPage(kPumpHF_PFCurveTab)});
+  bTable.push_back({QStringLiteral("pump_thresholds"), PumpShotsPage(kPumpThresholdTab, true)});
   bTable.push_back({QStringLiteral("pump_sizes"), PumpShotsPage(kPumpSizesTab)});
   bTable.push_back({QStringLiteral("pump_commercial"), PumpShotsPage(kPumpCommercialTab)});
   bTable.push_back({QStringLiteral("pump_graphs"), PumpShotsPage(kPumpGraphTab)});
