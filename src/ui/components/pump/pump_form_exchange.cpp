@@ -9,14 +9,10 @@
 #include "base/databases/database_lists.h"
 #include "base/objects/commercial.h"
 #include "components/pumping/pump.h"
-#include "report/document/print.h"
-#include "report/objects/object_print.h"
 #include "ui/components/common/component_exchange.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/framework/ui_text.h"
-#include "ui/report/report_preview_form.h"
 #include "util/core/texts.h"
-#include "util/core/ui_bridge.h"
 #include "util/files/clipboard_str.h"
 
 namespace tarvik::ui {
@@ -78,19 +74,7 @@ void TPumpForm::OnClickPrint() {
     OnPrint(*this);
     return;
   }
-  const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(*Pompe);
-  if (!sheet) return;
-  TPrint doc(Pompe->NomF, {});
-  doc.SetPrintObject(sheet.get());
-  TReportPreviewForm preview(this);
-  try {
-    preview.Execute(this, doc, nullptr);
-  } catch (const std::exception& e) {
-    // Said and logged; the dialog goes on (an error leaving a button's handler would end the program).
-    ReportError(std::string("PrintPreviewForm: ") + e.what(), "TPumpForm", "OnClickPrint");
-    MessageBoxSafe(QString::fromStdString(std::string("PrintPreviewForm: ") + e.what()), UiText("Error", toCapital),
-                   kMbWarningOk);
-  }
+  PreviewComponentReport(*this, *Pompe, "TPumpForm");
 }
 
 void TPumpForm::OnClickCheckLinesFromEXCEL() { (void)Pompe->CheckPumpsFromClibB(); }
