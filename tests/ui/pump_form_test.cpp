@@ -32,6 +32,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/transfer_control.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
 #include "util/files/clipboard_str.h"
 #include "util/math/profile.h"
@@ -458,6 +459,47 @@ TEST_F(PumpFormTest, RemarksEditedAloneAreSavedOnOK) {
   EXPECT_EQ(saves, 1);
   ASSERT_EQ(pump->Commercial->Remarks.size(), 1u);
   EXPECT_EQ(pump->Commercial->Remarks[0], "Stainless steel");
+}
+
+TEST_F(PumpFormTest, APumpWithoutDataSetShowsNoCurvePageNoGraphsAndNoRunningConditions) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  pump->PumpModel = pmdNone;
+  pump->PumpType = ptPosDisp;
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  EXPECT_FALSE(pump->isModelValid());
+  EXPECT_FALSE(dlg.PageShown(kPumpGraphTab));
+  for (TPumpPage page : {kPumpInputCurvesTab, kPumpF_PCurveTab, kPumpHF_PFCurveTab, kPumpHF_EFCurveTab, kPumpFH_IHCurveTab,
+                         kPumpFH_PHCurveTab, kPumpI_VCurveTab, kPumpI_HCurveTab})
+    EXPECT_FALSE(dlg.PageShown(page)) << page;
+  for (const char* n : {"GNFlowRHMinVLabel", "GNPowerHNomVLabel", "GNEfficHMaxVLabel"})
+    EXPECT_EQ(dlg.Label(n)->text(), UiText("N_A")) << n;
+  EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("PumpModelNotOKLabel"))->isVisible());
+  // The general positive-displacement technology is taken as a piston pump.
+  EXPECT_EQ(pump->PumpType, ptPiston);
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, ANinthCurveIsRefusedWithAMessage) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpHF_PFCurveTab);
+  QPushButton* add = dlg.findChild<QPushButton*>(QStringLiteral("ICAddCurveBtn"));
+  QPushButton* del = dlg.findChild<QPushButton*>(QStringLiteral("ICDeleteCurveBtn"));
+  EXPECT_FALSE(del->isEnabled());
+  for (int n = 2; n <= 8; ++n) QTest::mouseClick(add, Qt::LeftButton);
+  EXPECT_EQ(pump->NParCurvesByType(ppH_F_UParam), 8);
+  EXPECT_FALSE(add->isEnabled());
+  EXPECT_TRUE(del->isEnabled());
+  // The list: 8 head curves, then 8 power curves.
+  EXPECT_EQ(dlg.findChild<QComboBox*>(QStringLiteral("ICCurveComboB"))->count(), 16);
+  Boxes.clear();
+  dlg.OnClickAddCurve();
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("8")));
+  EXPECT_EQ(pump->NParCurvesByType(ppH_F_UParam), 8);
+  dlg.reject();
 }
 
 TEST_F(PumpFormTest, TheDatabasesToolHasThePumpDialog) {
