@@ -2,6 +2,7 @@
 // several pages giving the pump back with its file and prices untouched, the head fields limited to 50 bar in the
 // unit shown, a curve point dragged with the mouse stopping short of its neighbour, the operating-point tool after
 // a typed power, and the table exchange (a line exported and pasted back, a line too long refused).
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -402,6 +403,41 @@ TEST_F(PumpFormTest, PointsAreDeletedByARightPressOrTheDeleteButtonNeverTheFirst
   EXPECT_EQ(head->NPtsEff, 5);
   EXPECT_EQ(head->Pts[2].X, 6);
   // The explanation came once.
+  EXPECT_EQ(Boxes.size(), 1);
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, TheAddButtonInsertsAPointWhereThePlotIsPressedAndDragsIt) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpHF_PFCurveTab);
+  TPVModelImage* image = dlg.ProfilImage();
+  TPumpProfilePlot* plot = dlg.ProfilPompePlot();
+  const TProfile* head = pump->GetCurveByType(ppH_F_UParam, 1);
+  const TProfile* power = pump->GetCurveByType(ppP_F_UParam, 1);
+  QPushButton* insert = dlg.findChild<QPushButton*>(QStringLiteral("ICInsertButton"));
+  Boxes.clear();
+  QTest::mouseClick(insert, Qt::LeftButton);
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(dlg.InsertMode, 2);
+  // A press at 5 m3/h and 20 m: the head curve's new point 4 there, the power curve's between 640 and 760 W.
+  const QPoint at(plot->AxeX->ValPixS(5, false), plot->AxeY->ValPixS(20, false));
+  QTest::mousePress(image, Qt::LeftButton, {}, at);
+  EXPECT_EQ(dlg.InsertMode, 0);
+  ASSERT_EQ(head->NPtsEff, 8);
+  ASSERT_EQ(power->NPtsEff, 8);
+  const double pixelX = 12.0 / (plot->AxeX->ValPixS(12, false) - plot->AxeX->ValPixS(0, false));
+  EXPECT_NEAR(head->Pts[3].X, 5, std::fabs(pixelX));
+  EXPECT_NEAR(head->Pts[3].Y / 0.0981, 20, 0.2);
+  EXPECT_EQ(power->Pts[3].X, head->Pts[3].X);
+  EXPECT_DOUBLE_EQ(power->Pts[3].Y, (640 + 760) / 2.0);
+  // On a page of two kinds the new point is dragged at once.
+  EXPECT_TRUE(plot->ButtonDown);
+  EXPECT_EQ(plot->NoPointDrag, 4);
+  QTest::mouseRelease(image, Qt::LeftButton, {}, at);
+  // The curve is full: no more insertion, and the explanation is not shown again.
+  EXPECT_FALSE(insert->isEnabled());
   EXPECT_EQ(Boxes.size(), 1);
   dlg.reject();
 }
