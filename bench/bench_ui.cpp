@@ -24,6 +24,11 @@
 #include "plot/solar/azimuth_height_plot.h"
 #include "site/horizon.h"
 #include "ui/site/horizon_form.h"
+#include "components/pumping/pump.h"
+#include "plot/editing/pump_profile_plot.h"
+#include "plot/engine/plot_axis.h"
+#include "ui/components/pump/pump_form.h"
+#include "ui/components/pvmodule/model_image.h"
 
 namespace {
 
@@ -177,3 +182,52 @@ void BM_HorizonDragStep(benchmark::State& state) {
   dlg.reject();
 }
 BENCHMARK(BM_HorizonDragStep)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// One step of a pump curve point dragged on the pump dialog's curve page, as the user does it: the pointer moved
+// over the plot (the point follows within a thirtieth of the axis from its neighbours, the power curve's point with
+// it, the table row shows it), then the plot drawn again at the picture's size. The demo pump's head curve of 7
+// points, its third point dragged between its neighbours.
+void BM_PumpCurveDragStep(benchmark::State& state) {
+  BenchUiApp();
+  tarvik::ui::LoadEnvironment({});
+  tarvik::TPump pump;
+  const std::string file =
+      (std::filesystem::path(TARVIK_BENCH_DATA_DIR) / "DataRO" / "Demo" / "Pumps" / "Demo_Centrifugal_1kW.PMP").string();
+  if (pump.ReadObjet(file) != 0) {
+    state.SkipWithError("demo pump not read");
+    return;
+  }
+  tarvik::ui::TPumpForm dlg(nullptr);
+  dlg.Prepare(pump, tarvik::ui::kPumpEdit);
+  dlg.show();
+  for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
+  dlg.SetActivePage(tarvik::ui::kPumpHF_PFCurveTab);
+  QApplication::processEvents();
+  QWidget* view = dlg.ProfilImage();
+  tarvik::TPumpProfilePlot& plot = *dlg.ProfilPompePlot();
+  const auto pix = [&plot](double aFlow, double aHeadM) {
+    return QPoint(plot.AxeX->ValPixS(aFlow, false), plot.AxeY->ValPixS(aHeadM, false));
+  };
+  const auto send = [view](QEvent::Type aType, const QPoint& aAt) {
+    QMouseEvent e(aType, QPointF(aAt), view->mapToGlobal(QPointF(aAt)), Qt::LeftButton,
+                  aType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  };
+  const double h3 = pump.GetCurveByType(tarvik::ppH_F_UParam, 1)->Pts[2].Y / 0.0981;
+  send(QEvent::MouseButtonPress, pix(4, h3));
+  int k = 0;
+  for (auto _ : state) {
+    send(QEvent::MouseMove, pix(k % 2 == 0 ? 3.5 : 4.5, h3 + (k % 3)));
+    view->repaint();
+    ++k;
+  }
+  send(QEvent::MouseButtonRelease, pix(4, h3));
+  // The last move left the point off its 4 m3/h: the steps timed were drags.
+  if (pump.GetCurveByType(tarvik::ppH_F_UParam, 1)->Pts[2].X == 4.0) state.SkipWithError("the point did not move");
+  dlg.reject();
+}
+BENCHMARK(BM_PumpCurveDragStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -171,3 +171,223 @@ TContentPoint PumpCurveDragPoint(TProfile& bCurve, int aNoPoint, double aX, doub
 }
 
 }  // namespace tarvik
+
+namespace tarvik {
+
+namespace {
+
+// Ordinate and abscissa names of each kind (1..8), keys of the text file.
+constexpr const char* kPumpCurveNames[9][2] = {{"", ""},
+                                               {"FlowR_Short", "Power"},
+                                               {"Head", "FlowR_Short"},
+                                               {"FlowR_Short", "Head"},
+                                               {"Current", "Head"},
+                                               {"Power", "Head"},
+                                               {"Power", "FlowR_Short"},
+                                               {"Effic_Short", "FlowR_Short"},
+                                               {"Current", "Voltage"}};
+
+std::string PumpCurveName(const char* aKey) {
+  return std::string(aKey) == "FlowR_Short" ? T(aKey) : T(aKey, toCapital);
+}
+
+// Compilations of the edited curves: the point count from the capacity, null abscissas after the first removed,
+// doubled abscissas removed, sorted (and the same keeping the point count).
+constexpr int32_t kPumpCompileReset = 32901;
+constexpr int32_t kPumpCompileKeep = 32917;
+constexpr int32_t kPumpCompileInsert = 32897;
+
+std::unique_ptr<TProfile> PumpNewCurve() { return std::make_unique<TProfile>(3, cNProfMax); }
+
+}  // namespace
+
+void TPumpCurveSession::Open(tPumpParamType aMain, tPumpParamType aAssoc) {
+  TypeCourbe = {aMain, aAssoc};
+  NTypeCourbe = aAssoc == ppNone ? 1 : 2;
+  NoTypeCourbe = 1;
+  EditProfile = AssocProfile = nullptr;
+  NCourbes = fPump.NParCurvesByType(aMain);
+  if (NCourbes == 0) {
+    (void)AddCurve();
+  } else {
+    (void)Entries();
+  }
+  NoCourbe = 1;
+  (void)Select(0);
+}
+
+std::vector<std::string> TPumpCurveSession::Entries() {
+  std::vector<std::string> out;
+  for (int t = 1; t <= NTypeCourbe; ++t) {
+    const tPumpParamType kind = TypeCourbe[static_cast<size_t>(t - 1)];
+    const int k = static_cast<int>(kind);
+    if (k < 1 || k > kNPumpFamilies) continue;
+    for (int n = 1; n <= NCourbes; ++n) {
+      if (t == 2 && fPump.GetCurveByType(kind, n) == nullptr) {
+        auto c = PumpNewCurve();
+        if (const TProfile* m = fPump.GetCurveByType(MainKind(), n)) {
+          for (int i = 0; i < std::min<int>(m->NPtsEff, cNProfMax); ++i) c->Pts[static_cast<size_t>(i)].X = m->Pts[static_cast<size_t>(i)].X;
+          c->NPtsEff = std::min<int>(m->NPtsEff, cNProfMax);
+          (void)c->Compile(kPumpCompileReset);
+        }
+        fPump.SetCurveByType(kind, n, std::move(c));
+      }
+      const double par = fPump.ParamCurveByType(kind, n);
+      const bool head = kind == ppF_P_HParam || kind == ppI_U_HParam;
+      std::string text = PumpCurveName(kPumpCurveNames[k][0]) + " = " +
+                         T("f_XX_", {PumpCurveName(kPumpCurveNames[k][1])}) + ", " +
+                         T(head ? "Head" : "Voltage", toCapital) + "=";
+      if (head)
+        text += ReStr(par / MultH(), 0, static_cast<uint8_t>(GlobalUnits != nullptr ? GlobalUnits->NDecH(2) : 1)) + " " + NameH();
+      else
+        text += ReStr(par, 0, 0) + " " + TUnits::UName(uiV);
+      out.push_back(std::move(text));
+    }
+  }
+  return out;
+}
+
+int TPumpCurveSession::SelectedEntry() const {
+  if (NoCourbe < 1 || NoCourbe > NCourbes || NoTypeCourbe < 1 || NoTypeCourbe > NTypeCourbe) return -1;
+  return (NoTypeCourbe - 1) * NCourbes + NoCourbe - 1;
+}
+
+bool TPumpCurveSession::Select(int aIndex) {
+  EditProfile = AssocProfile = nullptr;
+  if (NCourbes < 1 || aIndex < 0) return false;
+  const int t = aIndex / NCourbes + 1, n = aIndex % NCourbes + 1;
+  if (t > NTypeCourbe) return false;
+  NoTypeCourbe = t;
+  NoCourbe = n;
+  const tPumpParamType m = HighlightedKind(), o = OtherKind();
+  EditProfile = fPump.GetCurveByType(m, n);
+  if (NTypeCourbe > 1) AssocProfile = fPump.GetCurveByType(o, n);
+  if (EditProfile == nullptr || (NTypeCourbe > 1 && AssocProfile == nullptr)) return true;
+  if (EditProfile->NPtsEff < 1) Seed(*EditProfile, m, n);
+  // An empty curve of the other kind takes the abscissas of this one at zero, so that the table can fill it.
+  if (AssocProfile != nullptr && AssocProfile->NPtsEff < 1 && EditProfile->NPtsEff > 0) {
+    AssocProfile->RAZTableC(cNProfMax);
+    for (int i = 0; i < std::min<int>(EditProfile->NPtsEff, cNProfMax); ++i)
+      AssocProfile->Pts[static_cast<size_t>(i)].X = EditProfile->Pts[static_cast<size_t>(i)].X;
+    AssocProfile->NPtsEff = std::min<int>(EditProfile->NPtsEff, cNProfMax);
+    (void)AssocProfile->Compile(kPumpCompileKeep);
+  }
+  return true;
+}
+
+void TPumpCurveSession::Seed(TProfile& bCurve, tPumpParamType aKind, int aNoCourbe) {
+  bCurve.RAZTableC(cNProfMax);
+  const TPump& p = fPump;
+  if (aNoCourbe == 1) {
+    double x = 0, y = 0;
+    switch (aKind) {
+      case ppF_P_HParam: x = p.PNom_HNom, y = p.FlowR_HNom; break;
+      case ppH_F_UParam: x = p.FlowR_HNom, y = p.Head_Nom; break;
+      case ppF_H_UParam: x = p.Head_Nom, y = p.FlowR_HNom; break;
+      case ppI_H_UParam: x = p.Head_Nom, y = p.IElecNom(); break;
+      case ppP_H_UParam: x = p.Head_Nom, y = p.PNom_HNom; break;
+      case ppP_F_UParam: x = p.FlowR_HNom, y = p.PNom_HNom; break;
+      case ppE_F_UParam: x = p.FlowR_HNom, y = 50; break;
+      case ppI_U_HParam: x = p.UNom_Oper, y = p.IElecNom(); break;
+      default: break;
+    }
+    bCurve.Pts[0] = {x, y};
+    bCurve.NPtsEff = 1;
+  } else {
+    // The ends of the curve before it at 80 %, for this curve and for its associated one.
+    const auto ends = [aNoCourbe, this](tPumpParamType aK, TProfile& bInto) {
+      const TProfile* prev = fPump.GetCurveByType(aK, aNoCourbe - 1);
+      if (prev == nullptr || prev->NPtsEff < 1) return;
+      const TProfilePoint& a = prev->Pts[0];
+      const TProfilePoint& b = prev->Pts[static_cast<size_t>(prev->NPtsEff - 1)];
+      bInto.RAZTableC(cNProfMax);
+      bInto.Pts[0] = {a.X, a.Y * 0.8};
+      bInto.Pts[1] = {b.X, b.Y * 0.8};
+      bInto.NPtsEff = prev->NPtsEff > 1 ? 2 : 1;
+    };
+    ends(aKind, bCurve);
+    if (AssocProfile != nullptr) {
+      ends(OtherKind(), *AssocProfile);
+      (void)AssocProfile->Compile(kPumpCompileKeep);
+    }
+  }
+  (void)bCurve.Compile(kPumpCompileKeep);
+}
+
+bool TPumpCurveSession::AddCurve() {
+  if (NCourbes >= cNProfMax) return false;
+  const int k = static_cast<int>(MainKind());
+  if (k < 1 || k > kNPumpFamilies) return false;
+  ++NCourbes;
+  fPump.NCurves[static_cast<size_t>(k - 1)] = static_cast<int16_t>(fPump.NCurves[static_cast<size_t>(k - 1)] + 1);
+  fPump.SetCurveByType(MainKind(), NCourbes, PumpNewCurve());
+  if (NTypeCourbe == 2) fPump.SetCurveByType(TypeCourbe[1], NCourbes, PumpNewCurve());
+  NoCourbe = NCourbes;
+  (void)Entries();
+  (void)Select(NCourbes - 1);
+  return true;
+}
+
+bool TPumpCurveSession::DeleteCurve() {
+  if (NCourbes <= 1 || NoCourbe < 1) return false;
+  EditProfile = AssocProfile = nullptr;
+  if (NTypeCourbe == 2) fPump.SetCurveByType(TypeCourbe[1], NoCourbe, nullptr);
+  fPump.SetCurveByType(MainKind(), NoCourbe, nullptr);
+  if (NoCourbe > 1) --NoCourbe;
+  --NCourbes;
+  for (int k = 1; k <= kNPumpFamilies; ++k) (void)fPump.CheckProfiles(static_cast<tPumpParamType>(k));
+  (void)Entries();
+  (void)Select(NoCourbe - 1);
+  return true;
+}
+
+bool TPumpCurveSession::DeletePoint(int aNoPoint) {
+  bool done = false;
+  for (TProfile* c : {EditProfile, AssocProfile})
+    if (c != nullptr && aNoPoint > 1 && aNoPoint <= c->NPtsEff && static_cast<int>(c->Pts.size()) >= aNoPoint) {
+      c->Pts[static_cast<size_t>(aNoPoint - 1)] = {};
+      (void)c->Compile(kPumpCompileKeep);
+      done = true;
+    }
+  return done;
+}
+
+int TPumpCurveSession::InsertPoint(double aX, double aY) {
+  if (EditProfile == nullptr || EditProfile->NPtsEff >= EditProfile->NPtsMax || Axes.MultX == 0 || Axes.MultY == 0)
+    return 0;
+  const double x = aX / Axes.MultX;
+  EditProfile->Pts[static_cast<size_t>(EditProfile->NPtsEff)] = {x, aY / Axes.MultY};
+  (void)EditProfile->Compile(kPumpCompileInsert);
+  TProfile* a = AssocProfile;
+  if (a == nullptr || a->NPtsEff >= a->NPtsMax) return 0;
+  a->Pts[static_cast<size_t>(a->NPtsEff)] = {x, 0};
+  (void)a->Compile(kPumpCompileInsert);
+  int k = 0;
+  for (int i = 1; i <= a->NPtsEff; ++i)
+    if (a->Pts[static_cast<size_t>(i - 1)].X == x) k = i;
+  if (k < 1 || a->NPtsEff < 2) return k;
+  const auto y = [a](int n) { return a->Pts[static_cast<size_t>(n - 1)].Y; };
+  a->Pts[static_cast<size_t>(k - 1)].Y = k == 1 ? y(2) : k < a->NPtsEff ? (y(k - 1) + y(k + 1)) / 2 : y(k - 1);
+  (void)a->Compile(kPumpCompileInsert);
+  return k;
+}
+
+void TPumpCurveSession::TableToCurves(const std::array<float, 8>& aX, const std::array<float, 8>& aYMain,
+                                      const std::array<float, 8>& aYAssoc, bool aCompile) {
+  if (EditProfile == nullptr || Axes.MultX == 0 || Axes.MultY == 0) return;
+  const int n = std::min<int>(EditProfile->NPtsEff, 8);
+  for (int i = 0; i < n; ++i) {
+    const size_t u = static_cast<size_t>(i);
+    EditProfile->Pts[u].X = aX[u] / Axes.MultX;
+    EditProfile->Pts[u].Y = aYMain[u] / Axes.MultY;
+    if (AssocProfile != nullptr && AssocProfile->NPtsEff > i && Axes.MultZ != 0) {
+      AssocProfile->Pts[u].X = aX[u] / Axes.MultX;
+      AssocProfile->Pts[u].Y = aYAssoc[u] / Axes.MultZ;
+    }
+  }
+  if (!aCompile) return;
+  (void)EditProfile->Compile(kPumpCompileReset);
+  if (AssocProfile != nullptr) (void)AssocProfile->Compile(kPumpCompileReset);
+}
+
+}  // namespace tarvik

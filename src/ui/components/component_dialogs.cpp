@@ -3,12 +3,14 @@
 #include "base/objects/contact.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pumping/pump_controller.h"
+#include "components/pumping/pump.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
+#include "ui/components/pump/pump_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/generator_form.h"
@@ -56,6 +58,14 @@ void RegisterComponentDialogs() {
       controller = static_cast<TPmpController*>(bObj.get());
     }
     return TPumpControllerForm::Run(aOwner, *controller, nullptr);
+  });
+  SetDefinitionDialog(pvPump, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
+    auto* pump = dynamic_cast<TPump*>(bObj.get());
+    if (pump == nullptr) {
+      bObj = std::make_unique<TPump>();
+      pump = static_cast<TPump*>(bObj.get());
+    }
+    return TPumpForm::Run(aOwner, *pump, kPumpEdit);
   });
   for (tObjPVType kind : {pvAddress, pvClient})
     SetDefinitionDialog(kind, [kind](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {

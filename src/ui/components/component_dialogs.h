@@ -3,7 +3,8 @@
 
 namespace tarvik::ui {
 
-// Registers the PV module dialog (pvModule) and the contact dialog (sellers, clients) with SetDefinitionDialog.
+// Registers the PV module (pvModule), grid inverter (pvGInverter), pump (pvPump) and contact (sellers, clients)
+// dialogs with SetDefinitionDialog.
 void RegisterComponentDialogs();
 
 }  // namespace tarvik::ui

@@ -73,6 +73,7 @@ void AddComponentScreenshots(TScreenshotTable& bTable) {
   AddDCConverterScreenshots(bTable);
   AddPumpControllerScreenshots(bTable);
   AddPowerSharingScreenshots(bTable);
+  AddPumpScreenshots(bTable);
 }
 
 }  // namespace tarvik::ui

@@ -57,6 +57,7 @@ void AddStorageScreenshots(TScreenshotTable& bTable);  // called by AddComponent
 void AddDCConverterScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddPumpControllerScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddPowerSharingScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
+void AddPumpScreenshots(TScreenshotTable& bTable);      // called by AddComponentScreenshots
 void AddArrayScreenshots(TScreenshotTable& bTable);
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable);
 void AddUserNeedsScreenshots(TScreenshotTable& bTable);

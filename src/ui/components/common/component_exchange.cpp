@@ -1,10 +1,14 @@
 #include "ui/components/common/component_exchange.h"
 
 #include "base/objects/obj_pv.h"
+#include "report/document/print.h"
+#include "report/objects/object_print.h"
 #include "ui/components/common/component_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/report/report_preview_form.h"
 #include "util/core/global_vars.h"
 #include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/clipboard_str.h"
 
 namespace tarvik::ui {
@@ -28,6 +32,22 @@ bool ExportComponentLine(TComponentForm& aForm, const TObjPV& aObject, const cha
                            UiText("InExcelUseDataConvert"),
                        UiText("Information", toCapital), kMbInformationOk);
   return true;
+}
+
+void PreviewComponentReport(TComponentForm& aForm, TObjPV& aObject, const char* aClassName) {
+  const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(aObject);
+  if (!sheet) return;
+  TPrint doc(aObject.NomF, {});
+  doc.SetPrintObject(sheet.get());
+  TReportPreviewForm preview(&aForm);
+  try {
+    preview.Execute(&aForm, doc, nullptr);
+  } catch (const std::exception& e) {
+    // Said and logged; the dialog goes on (an error leaving a button's handler would end the program).
+    ReportError(std::string("PrintPreviewForm: ") + e.what(), aClassName, "OnClickPrint");
+    aForm.MessageBoxSafe(QString::fromStdString(std::string("PrintPreviewForm: ") + e.what()),
+                         UiText("Error", toCapital), kMbWarningOk);
+  }
 }
 
 std::optional<std::string> ReadComponentLine(TComponentForm& aForm) {

@@ -20,6 +20,10 @@ inline constexpr size_t kComponentLineMax = 2000;
 // module"). False, said in a box, when the clipboard cannot be written.
 bool ExportComponentLine(TComponentForm& aForm, const TObjPV& aObject, const char* aTheObjectKey);
 
+// aObject's report alone in the print preview; an error of the preview is said in a box and logged as coming from
+// aClassName's OnClickPrint (the dialog goes on).
+void PreviewComponentReport(TComponentForm& aForm, TObjPV& aObject, const char* aClassName);
+
 // The clipboard's text for a paste; none when the clipboard cannot be read, or when its first line is longer than
 // kComponentLineMax (said in a box).
 std::optional<std::string> ReadComponentLine(TComponentForm& aForm);

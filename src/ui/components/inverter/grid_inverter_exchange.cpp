@@ -7,15 +7,11 @@
 
 #include "base/databases/database_lists.h"
 #include "components/converters/grid_inverter.h"
-#include "report/document/print.h"
-#include "report/objects/object_print.h"
 #include "ui/components/common/component_exchange.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/grid_inverter_page.h"
 #include "ui/framework/ui_text.h"
-#include "ui/report/report_preview_form.h"
 #include "util/core/texts.h"
-#include "util/core/ui_bridge.h"
 #include "util/files/clipboard_str.h"
 
 namespace tarvik::ui {
@@ -70,19 +66,7 @@ void TGridInverterForm::OnClickPrint() {
     OnPrint(*this);
     return;
   }
-  const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(*GInverter);
-  if (!sheet) return;
-  TPrint doc(GInverter->NomF, {});
-  doc.SetPrintObject(sheet.get());
-  TReportPreviewForm preview(this);
-  try {
-    preview.Execute(this, doc, nullptr);
-  } catch (const std::exception& e) {
-    // Said and logged; the dialog goes on (an error leaving a button's handler would end the program).
-    ReportError(std::string("PrintPreviewForm: ") + e.what(), "TGridInverterForm", "OnClickPrint");
-    MessageBoxSafe(QString::fromStdString(std::string("PrintPreviewForm: ") + e.what()), UiText("Error", toCapital),
-                   kMbWarningOk);
-  }
+  PreviewComponentReport(*this, *GInverter, "TGridInverterForm");
 }
 
 void TGridInverterForm::OnClickCheckLinesFromEXCEL() { (void)GInverter->CheckInvertersFromClibB(); }

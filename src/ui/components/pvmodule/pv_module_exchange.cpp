@@ -13,11 +13,7 @@
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/pv_module_page.h"
 #include "ui/components/pvmodule/size_page.h"
-#include "report/document/print.h"
-#include "report/objects/object_print.h"
 #include "ui/framework/ui_text.h"
-#include "ui/report/report_preview_form.h"
-#include "util/core/ui_bridge.h"
 #include "util/files/clipboard_str.h"
 
 namespace tarvik::ui {
@@ -79,19 +75,7 @@ void TPVModuleForm::OnClickPrint() {
     OnPrint(*this);
     return;
   }
-  const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(*PVModule);
-  if (!sheet) return;
-  TPrint doc(PVModule->NomF, {});
-  doc.SetPrintObject(sheet.get());
-  TReportPreviewForm preview(this);
-  try {
-    preview.Execute(this, doc, nullptr);
-  } catch (const std::exception& e) {
-    // Said and logged; the dialog goes on (an error leaving a button's handler would end the program).
-    ReportError(std::string("PrintPreviewForm: ") + e.what(), "TPVModuleForm", "OnClickPrint");
-    MessageBoxSafe(QString::fromStdString(std::string("PrintPreviewForm: ") + e.what()), UiText("Error", toCapital),
-                   kMbWarningOk);
-  }
+  PreviewComponentReport(*this, *PVModule, "TPVModuleForm");
 }
 
 void TPVModuleForm::OnClickCheckLinesFromEXCEL() { PVModule->CheckModulesFromClibB(); }

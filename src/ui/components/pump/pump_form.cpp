@@ -1,0 +1,467 @@
+#include "ui/components/pump/pump_form.h"
+
+#include <cmath>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/databases/database_lists.h"
+#include "base/environment/params.h"
+#include "base/objects/commercial.h"
+#include "components/pumping/pump.h"
+#include "components/pumping/pump_display_units.h"
+#include "components/pumping/pump_plot_data.h"
+#include "plot/editing/pump_profile_plot.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "util/files/clipboard_str.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr const char* kPumpTabNames[kPumpPageCount] = {
+    "BasicTab",      "DetailedParamsTab", "InputCurvesTab", "F_PCurveTab", "HF_PFCurveTab",
+    "HF_EFCurveTab", "FH_IHCurveTab",     "FH_PHCurveTab",  "I_VCurveTab", "ThresholdTab",
+    "SizesTab",      "CommercialTab",     "GraphTab",       "I_HCurveTab"};
+
+}  // namespace
+
+int PumpTableLength(const std::string& aText) {
+  size_t n = aText.size();
+  while (n > 0 && (aText[n - 1] == '\r' || aText[n - 1] == '\n')) --n;
+  return static_cast<int>(n);
+}
+
+TPumpForm::TPumpForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("PumpForm")) {
+  setObjectName(QStringLiteral("PumpForm"));
+  auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  layout->addWidget(fPages, 1);
+  for (int i = 0; i < kPumpPageCount; ++i) {
+    fTabs[i] = new QWidget;
+    fTabs[i]->setObjectName(QLatin1String(kPumpTabNames[i]));
+    fPages->addTab(fTabs[i], QLatin1String(kPumpTabNames[i]));
+  }
+  BuildGeneral(fTabs[kPumpBasicTab]);
+  BuildDetailed(fTabs[kPumpDetailedTab]);
+  BuildCurves(fTabs[kPumpInputCurvesTab]);
+  for (int i = kPumpF_PCurveTab; i <= kPumpI_VCurveTab; ++i) {
+    auto* l = new QVBoxLayout(fTabs[i]);
+    // The curve pages only lead to the Input curves page, which takes their place.
+    l->addWidget(new QLabel(QStringLiteral("Page vide, runtime: swich sur Efficiency Curve !"), fTabs[i]));
+  }
+  BuildThresholds(fTabs[kPumpThresholdTab]);
+  BuildSizes(fTabs[kPumpSizesTab]);
+  BuildCommercial(fTabs[kPumpCommercialTab]);
+  BuildGraphs(fTabs[kPumpGraphTab]);
+  WatchPageControl(fPages);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] { OnChangePageControl(); });
+
+  // The check and the model's state.
+  fWarningPanel = new QGroupBox(this);
+  fWarningPanel->setObjectName(QStringLiteral("WarningPanel"));
+  fWarningPanel->setStyleSheet(QStringLiteral("QGroupBox { background-color: rgb(222, 232, 248); }"));
+  auto* wl = new QVBoxLayout(fWarningPanel);
+  fWarningLabel = new QLabel(fWarningPanel);
+  fWarningLabel->setObjectName(QStringLiteral("WarningLabel"));
+  fWarningLabel->setWordWrap(true);
+  wl->addWidget(fWarningLabel);
+  layout->addWidget(fWarningPanel);
+  auto* state = new QHBoxLayout;
+  fModelOK = new QLabel(this);
+  fModelOK->setObjectName(QStringLiteral("PumpModelOKLabel"));
+  fModelOK->setStyleSheet(QStringLiteral("color: green"));
+  fModelNotOK = new QLabel(this);
+  fModelNotOK->setObjectName(QStringLiteral("PumpModelNotOKLabel"));
+  fModelNotOK->setStyleSheet(QStringLiteral("color: red"));
+  auto* modelHelp = new QPushButton(QStringLiteral("?"), this);
+  modelHelp->setObjectName(QStringLiteral("CalculModelHelpBtn"));
+  modelHelp->setFixedWidth(28);
+  connect(modelHelp, &QPushButton::clicked, this, [this] { OnClickModelOKHelp(); });
+  state->addWidget(fModelOK);
+  state->addWidget(fModelNotOK);
+  state->addWidget(modelHelp);
+  state->addStretch(1);
+  layout->addLayout(state);
+
+  auto* buttons = new QHBoxLayout;
+  const auto button = [this](QPushButton*& b, const char* aName) {
+    b = new QPushButton(this);
+    b->setObjectName(QLatin1String(aName));
+  };
+  button(fPrint, "PrintBtn");
+  button(fCopy, "CopyBtn");
+  button(fPaste, "PasteBtn");
+  button(fCheckLines, "CheckLinesExcelBtn");
+  button(fCancel, "CancelBtn");
+  button(fOk, "OkBtn");
+  button(fClose, "CloseBtn");
+  fOk->setDefault(true);
+  for (QPushButton* b : {fPrint, fCopy, fPaste, fCheckLines}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  for (QPushButton* b : {fCancel, fOk, fClose}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(); });
+  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
+  setMinimumSize(800, 600);
+  resize(800, 640);
+}
+
+TPumpForm::~TPumpForm() {
+  // The pictures draw the plots: they forget them before the plots go.
+  for (TPVModelImage* img : {fProfilImage, fThrImage, fGraphImage})
+    if (img != nullptr) img->SetPlot(nullptr);
+}
+
+int TPumpForm::Run(QWidget* aParent, TPump& aPump, int aOption) {
+  TPumpForm dlg(aParent);
+  return dlg.Execute(aPump, aOption);
+}
+
+void TPumpForm::Prepare(TPump& aPump, int aOption) {
+  Pompe = &aPump;
+  PompeIN = std::make_unique<TPump>();
+  PompeIN->CopyInst(aPump);
+  Option = aOption;
+  fCurves = std::make_unique<TPumpCurveSession>(aPump);
+  fProfilPlot = std::make_unique<TPumpProfilePlot>(*fCurves);
+  fThrPlot = std::make_unique<TPumpPlot>(aPump, ppPlotI_V_H);
+  fThrPlot->PaintPtsEffic = fThrPlot->PaintPtsThresh = fThrPlot->PaintLimits = false;
+  fThrView = std::make_unique<TPumpPlotView>(*fThrPlot);
+  fPompePlot = std::make_unique<TPumpPlot>(aPump, ppPlotH_F_P);
+  fPompeView = std::make_unique<TPumpPlotView>(*fPompePlot);
+  fProfilImage->SetPlot(fProfilPlot.get());
+  fThrImage->SetPlot(fThrView.get());
+  fGraphImage->SetPlot(fPompeView.get());
+  const bool edit = (aOption & kPumpEdit) != 0;
+  fOk->setVisible(edit);
+  fCancel->setVisible(edit);
+  fClose->setVisible(!edit);
+}
+
+int TPumpForm::Execute(TPump& aPump, int aOption) {
+  Prepare(aPump, aOption);
+  return TFormAnc::Execute();
+}
+
+QLineEdit* TPumpForm::Edit(const char* aObjectName) const { return findChild<QLineEdit*>(QLatin1String(aObjectName)); }
+QLabel* TPumpForm::Label(const char* aObjectName) const { return findChild<QLabel*>(QLatin1String(aObjectName)); }
+
+TPumpPage TPumpForm::ActivePage() const {
+  const int i = fPages->currentIndex();
+  return i >= 0 && i < kPumpPageCount ? static_cast<TPumpPage>(i) : kPumpBasicTab;
+}
+
+bool TPumpForm::PageShown(TPumpPage aPage) const { return fPages->isTabVisible(aPage); }
+
+void TPumpForm::SetActivePage(TPumpPage aPage) {
+  if (aPage != fPages->currentIndex()) fPages->setCurrentIndex(aPage);
+}
+
+bool TPumpForm::SenderIs(const char* aObjectName) const {
+  const QWidget* w = const_cast<TPumpForm*>(this)->TransferController().ActualSender();
+  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
+}
+
+QString TPumpForm::PageCaption(TPumpPage aPage) const {
+  switch (aPage) {
+    case kPumpBasicTab: return UiText("GeneralData");
+    case kPumpDetailedTab: return UiText("DetailedParameters", toCapital);
+    case kPumpInputCurvesTab: return UiText("InputCurves");
+    case kPumpF_PCurveTab: return UiText("F_P_Curve");
+    case kPumpHF_PFCurveTab: return UiText("H_P_F_Curves");
+    case kPumpHF_EFCurveTab: return UiText("H_E_F_Curves");
+    case kPumpFH_IHCurveTab: return UiText("F_I_H_Curves");
+    case kPumpFH_PHCurveTab: return UiText("F_P_H_Curves");
+    case kPumpI_VCurveTab: return UiText("I_V_curve");
+    case kPumpThresholdTab: return UiText("Thresholds", toCapital);
+    case kPumpSizesTab: return UiText("Sizes", toCapital);
+    case kPumpCommercialTab: return UiText("Commercial", toCapital);
+    case kPumpGraphTab: return UiText("Graphs", toCapital) + QStringLiteral("/") + UiText("RunningConditions");
+    case kPumpI_HCurveTab: return UiText("I_H_curve");
+    default: return {};
+  }
+}
+
+void TPumpForm::SetTextLanguage() {
+  TComponentForm::SetTextLanguage();
+  setWindowTitle(UiText("SolarPumpDefinition"));
+  for (int i = 0; i < kPumpPageCount; ++i)
+    if (i != kPumpInputCurvesTab || ActivePage() != kPumpInputCurvesTab)
+      fPages->setTabText(i, PageCaption(static_cast<TPumpPage>(i)));
+  SetTextsGeneral();
+  SetTextsOthers();
+  fModelOK->setText(UiText("PumpModelWellDef"));
+  fModelNotOK->setText(UiText("PumpModelNotFullyDef"));
+  fPrint->setText(UiText("Print", toCapital));
+  fCopy->setText(UiText("CopyToTable", toCapital));
+  fCopy->setToolTip(UiText("CopyToClipB_Excel"));
+  fPaste->setText(UiText("PasteFromTable", toCapital));
+  fPaste->setToolTip(UiText("PasteFromClipB_EXCEL"));
+  fCheckLines->setText(QStringLiteral("Check From EXCEL"));
+  fOk->setText(UiText("OK", toCapital));
+  fCancel->setText(UiText("Cancel", toCapital));
+  fClose->setText(UiText("Close", toCapital));
+}
+
+void TPumpForm::OnExecute() {
+  SellerBox = fSellers;
+  CommercialDlg = Pompe->Commercial.get();
+  Component = Pompe;
+  CurrBox = fCurrency;
+  CopySize = 0;
+  TComponentForm::OnExecute();
+  DefVarGeneral();
+  DefVarDetailed();
+  DefVarCurves();
+  DefVarThresholds();
+  DefVarSizesCommercial();
+  DefVarGraphs();
+  fTool = {};
+  fPlotTypeA = pplNone;
+  {
+    QStringList lines;
+    for (const std::string& l : Pompe->Commercial->Remarks) lines << QString::fromStdString(l);
+    const QSignalBlocker block(fRemarks);
+    fRemarks->setPlainText(lines.join(QLatin1Char('\n')));
+  }
+  fPages->setTabVisible(kPumpInputCurvesTab, false);
+  fPages->setTabVisible(kPumpI_HCurveTab, false);
+  {
+    const QSignalBlocker block(fPages);
+    fPages->setCurrentIndex((Option & kPumpOpenCommercial) != 0 ? kPumpCommercialTab : kPumpBasicTab);
+  }
+  fChanging = false;
+  OnChangePageControl();
+}
+
+void TPumpForm::UpdateButtons() {
+  std::string clip;
+  const bool clipOk = Clipboard().GetText(clip) == TClipboardAccess::Done;
+  // A line the dialog wrote itself (its length is CopySize) is not offered back.
+  const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 4 && PumpTableLength(clip) != CopySize;
+  fPasteOffered = paste;
+  fPaste->setVisible(paste);
+  fCheckLines->setVisible(paste && GlobalParams().GetVal(141, 0) > 1e-9);
+}
+
+void TPumpForm::ShowWarning(bool aFromComplete) {
+  const tErrorRec& rec = fErrorRec;
+  fWarningPanel->setVisible(rec.HasErrorOrWarning());
+  QString text = QString::fromStdString(rec.EMessage);
+  if (aFromComplete && !rec.EContext.empty())
+    text = QString::fromStdString(rec.EContext) + QStringLiteral(":\n") + text;
+  fWarningLabel->setText(text);
+  fWarningLabel->setToolTip(text);
+  fWarningLabel->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(rec).name()));
+}
+
+void TPumpForm::StoreVariables() {
+  if (Pompe == nullptr || fRefreshing || !fCurves) {
+    TComponentForm::StoreVariables();
+    return;
+  }
+  fRefreshing = true;
+  TPump& p = *Pompe;
+  fErrorRec = {};
+  const QString desc = QString::fromStdString(p.Commercial->Manuf_Model());
+  for (const char* n : {"SzDescriptionVLabel", "DPDescriptionVLabel", "ICDescriptionVLabel", "ThrDescriptionVLabel",
+                        "ComDescriptionVLabel", "GRDescriptionVLabel"})
+    if (QLabel* l = Label(n)) l->setText(desc);
+  fPages->setTabVisible(kPumpThresholdTab, p.IsI_UDefined(false) && p.PumpType >= ptPosDisp && p.PumpType <= ptProgrCavity);
+  if (FormReady()) UpdateButtons();
+  fPowerUA = PumpPowerDisplay(p);
+  fNDecFBase = std::fabs(p.FlowR_HNom) <= 1 ? 3 : 2;
+  fMaxEditH = 50 / pump_display::MultH();
+  switch (ActivePage()) {
+    case kPumpBasicTab: StoreVarGeneral(); break;
+    case kPumpDetailedTab: StoreVarDetail(); break;
+    case kPumpInputCurvesTab: StoreVarInputCurves(); break;
+    case kPumpThresholdTab: StoreVarThreshold(); break;
+    case kPumpSizesTab:
+      Label("SzWidthLabel")->setText(UiText(p.PumpLayout == plDeepWell ? "Diameter" : "Width", toCapital));
+      break;
+    case kPumpCommercialTab: StoreVarCommercial(); break;
+    case kPumpGraphTab: StoreVarGraphs(); break;
+    default: break;
+  }
+  if (ActivePage() != kPumpInputCurvesTab) {
+    const TPumpModel m = p.PumpModel;
+    fPages->setTabVisible(kPumpHF_PFCurveTab, m == pmHF_PFCurves_ParamU);
+    fPages->setTabVisible(kPumpHF_EFCurveTab, m == pmHF_EFCurves_ParamU);
+    fPages->setTabVisible(kPumpF_PCurveTab, m == pmFPCurves_ParamH || m == pmFP_IUCurves_ParamH);
+    fPages->setTabVisible(kPumpFH_PHCurveTab, m == pmFH_PHCurves_ParamU);
+    fPages->setTabVisible(kPumpFH_IHCurveTab, m == pmFH_IHCurves_ParamU);
+    fPages->setTabVisible(kPumpI_VCurveTab, m == pmFP_IUCurves_ParamH || m == pmFH_IUCurves);
+  }
+  // The page's own check is kept when it found something; else the complete check, which marks the model valid.
+  bool complete = false;
+  if (!fErrorRec.HasErrorOrWarning()) {
+    fErrorRec = PumpCheckComplete(p, static_cast<int32_t>(VerifOptions.Bits()));
+    complete = true;
+  } else {
+    p.SetBit(kPmpBitModelValid, p.VerifPumpModel().IsEmpty());
+  }
+  fPages->setTabVisible(kPumpGraphTab, p.isModelValid());
+  ShowWarning(complete);
+  fModelOK->setVisible(p.isModelValid());
+  fModelNotOK->setVisible(!p.isModelValid());
+  TComponentForm::StoreVariables();
+  fRefreshing = false;
+}
+
+void TPumpForm::OnChangePageControl() {
+  if (fChanging || Pompe == nullptr) return;
+  fChanging = true;
+  TransferController().ClearActualSender();
+  const int index = fPages->currentIndex();
+  static constexpr struct {
+    TPumpPage Page;
+    tPumpParamType Main, Assoc;
+  } kPlaceholders[] = {{kPumpHF_PFCurveTab, ppH_F_UParam, ppP_F_UParam}, {kPumpHF_EFCurveTab, ppH_F_UParam, ppE_F_UParam},
+                       {kPumpF_PCurveTab, ppF_P_HParam, ppNone},        {kPumpFH_IHCurveTab, ppF_H_UParam, ppI_H_UParam},
+                       {kPumpFH_PHCurveTab, ppF_H_UParam, ppP_H_UParam}, {kPumpI_VCurveTab, ppI_U_HParam, ppNone}};
+  bool curves = false;
+  for (const auto& ph : kPlaceholders)
+    if (ph.Page == index) {
+      // The Input curves page takes the place and the caption of the curve page chosen.
+      fPages->setTabText(kPumpInputCurvesTab, PageCaption(ph.Page));
+      fPages->setTabVisible(kPumpInputCurvesTab, true);
+      fPages->setCurrentIndex(kPumpInputCurvesTab);
+      fPages->setTabVisible(ph.Page, false);
+      if (ph.Page == kPumpF_PCurveTab || ph.Page == kPumpI_VCurveTab)
+        fPages->setTabVisible(ph.Page == kPumpF_PCurveTab ? kPumpI_VCurveTab : kPumpF_PCurveTab,
+                              Pompe->PumpModel == pmFP_IUCurves_ParamH);
+      SetPumpDataSetBits(*Pompe);
+      fCurves->Open(ph.Main, ph.Assoc);
+      curves = true;
+    }
+  if (!curves && ActivePage() != kPumpInputCurvesTab) fPages->setTabVisible(kPumpInputCurvesTab, false);
+  const TPumpPage page = ActivePage();
+  // Leaving the curve page: a pump described by efficiency curves gets its power curves from them.
+  if (fLastPage == kPumpInputCurvesTab && page != kPumpInputCurvesTab) (void)Pompe->GetPowerProfile_FromEffic();
+  fLastPage = page;
+  for (const auto& c : TransferController().TableTransfer()) {
+    const int id = c->ID();
+    if (id >= 100 && id < 200) c->SetEnabled(page == kPumpBasicTab);
+    if (id >= 200 && id < 300) c->SetEnabled(page == kPumpDetailedTab);
+    if (id >= 300 && id < 400) c->SetEnabled(page == kPumpInputCurvesTab);
+  }
+  for (int id : {kPumpHeadUnitId, kPumpFlowUnitId})
+    if (TTransferControl* c = TransferController().GetTransferControl(id)) c->Enable();
+  if (page != kPumpBasicTab) {
+    VerifOptions.Exclude(eoAddErr1);
+    VerifOptions.Exclude(eoAddErr2);
+  }
+  const int unitsPage = page == kPumpBasicTab ? 0 : page == kPumpInputCurvesTab ? 1 : page == kPumpGraphTab ? 2 : -1;
+  if (unitsPage >= 0) {
+    TransferController().MoveControl(kPumpHeadUnitId, fHeadUnitCombos[static_cast<size_t>(unitsPage)]);
+    TransferController().MoveControl(kPumpFlowUnitId, fFlowUnitCombos[static_cast<size_t>(unitsPage)]);
+  }
+  if (page == kPumpInputCurvesTab) {
+    FillListeCurves();
+  } else if (page == kPumpGraphTab) {
+    fPompePlot->PlotType = ppPlotH_F_P;
+    fPompePlot->SetParametres();
+    fPompePlot->SetUnits_Titres();
+    (void)fPompePlot->SetCurves();
+  }
+  if (FormReady()) StoreVariables();
+  fChanging = false;
+}
+
+void TPumpForm::OnVariableChanged() {
+  TComponentForm::OnVariableChanged();
+  if (ActivePage() == kPumpInputCurvesTab && fCurves->EditProfile != nullptr) {
+    bool table = false;
+    for (int r = 1; r <= 8; ++r)
+      table = table || ControlIDChanged(kPumpXId + r) || ControlIDChanged(kPumpYId + r) || ControlIDChanged(kPumpZId + r);
+    if (table) fCurves->TableToCurves(fX1, fY1, fY5, InsertMode == 0);
+  }
+}
+
+void TPumpForm::RevertComponent() {
+  if (Pompe != nullptr && PompeIN != nullptr) Pompe->CopyInst(*PompeIN);
+}
+
+int TPumpForm::CanClose() {
+  TPump& p = *Pompe;
+  if (!CheckDisplayedPrices()) return mrNone;
+  if (ActivePage() == kPumpInputCurvesTab) (void)p.GetPowerProfile_FromEffic();
+  const bool prices = PricesChanged();
+  // The remarks go into the pump before the comparison: remarks edited alone are a change to save too.
+  TCommercial& c = *p.Commercial;
+  std::vector<std::string> remarks;
+  for (const QString& l : fRemarks->toPlainText().split(QLatin1Char('\n'))) remarks.push_back(l.toStdString());
+  while (!remarks.empty() && remarks.back().empty()) remarks.pop_back();
+  const bool remarksChanged = remarks != c.Remarks;
+  c.Remarks = remarks;
+  if (p.IsEqual(*PompeIN) == 0 && !prices && !remarksChanged) return mrOk;
+  p.Comment = c.Manufacturer + "\t" + c.Model + "\t" + c.DataSource;
+  if ((Option & kPumpAskSave) != 0 &&
+      MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral(" ? \n\n") +
+                         QString::fromStdString(T("WhenPressingNo", toPointAfter)),
+                     UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
+    return mrOk;
+  const bool changed = p.IsEqual(*PompeIN) != 0 || remarksChanged;
+  p.SetModifVal(1);
+  const int rc = RunSave ? RunSave(*this, changed, prices) : SaveComponentDialog(p, this, changed, prices, WhileSaveOpen);
+  if (rc == mrCancel) {
+    reject();
+    return mrNone;
+  }
+  if (rc == mrAbort) return mrNone;
+  if (rc != mrNoToAll && rc != mrYesToAll) return mrOk;
+  if (changed)
+    if (TListeObjetsPV* list = DatabaseListOfType(pvPump)) {
+      const int k = list->AddToList(&p);
+      if (k > 0) list->SetObjetPV(k, p.NomF);
+    }
+  return rc;
+}
+
+void TPumpForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F1) {
+    switch (ActivePage()) {
+      case kPumpBasicTab:
+      case kPumpHF_EFCurveTab: SetHelpScreen(kPumpHelpGeneral); break;
+      case kPumpDetailedTab: SetHelpScreen(kPumpHelpDetailed); break;
+      case kPumpInputCurvesTab: SetHelpScreen(kPumpHelpCurves); break;
+      case kPumpF_PCurveTab: SetHelpScreen(kPumpHelpThresholds); break;
+      case kPumpHF_PFCurveTab: SetHelpScreen(kPumpHelpPrices); break;
+      default: break;
+    }
+  }
+  TComponentForm::keyPressEvent(aEvent);
+}
+
+void TPumpForm::OnClickModelOKHelp() {
+  if (TransferController().RestoreVariables() != 0) return;
+  if (Pompe->isModelValid()) {
+    MessageBoxSafe(QString::fromStdString(T("PumpModelComplete", toPointAfter) + "\n" + T("HaveALlookOnCurves", toPointAfter)),
+                   UiText("Info"), kMbInformationOk);
+    return;
+  }
+  fErrorRec = Pompe->VerifPump();
+  MessageBoxSafe(QString::fromStdString(T("PumpModelNotCompletelyDef", toColonAfter) + "\n\n" + fErrorRec.EMessage),
+                 UiText("Warning"), kMbWarningOk);
+}
+
+}  // namespace tarvik::ui
