@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/framework/form_anc.h"
+#include "util/core/error_rec.h"
 
 class QCheckBox;
 class QGroupBox;
