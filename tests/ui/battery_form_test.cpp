@@ -27,7 +27,7 @@
 #include "components/storage/battery.h"
 #include "plot/storage/battery_plots.h"
 #include "project/economics/price_list.h"
-#include "ui/components/common/component_commercial_box.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/framework/object_choice_form.h"

@@ -20,7 +20,7 @@
 #include "base/objects/commercial.h"
 #include "components/storage/generator.h"
 #include "project/economics/price_list.h"
-#include "ui/components/common/component_commercial_box.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/storage/generator_form.h"
 #include "ui_test_app.h"
 

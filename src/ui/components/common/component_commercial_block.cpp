@@ -14,6 +14,7 @@
 
 #include "base/objects/commercial.h"
 #include "ui/components/common/component_form.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
@@ -21,9 +22,18 @@
 
 namespace tarvik::ui {
 
+TCommercialBlockIds TComponentCommercialBlock::IdsFrom(int aFirstId) {
+  return {aFirstId + kCommCommentOffset, aFirstId + kCommYearBegOffset, aFirstId + kCommYearEndOffset,
+          aFirstId + kCommDateOffset,    aFirstId + kCommUnitPriceOffset, aFirstId + kCommQuantityOffset};
+}
+
 TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWidget* aParent, int aFirstId,
                                                      int aPricesHelp)
-    : QWidget(aParent), fForm(aForm), fFirstId(aFirstId) {
+    : TComponentCommercialBlock(aForm, aParent, IdsFrom(aFirstId), aPricesHelp) {}
+
+TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWidget* aParent,
+                                                     const TCommercialBlockIds& aIds, int aPricesHelp)
+    : QWidget(aParent), fForm(aForm), fIds(aIds) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   for (auto& l : fLabels) l = new QLabel(this);
@@ -45,10 +55,16 @@ TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWid
   desc->addWidget(fYearBeg, 1, 1);
   desc->addWidget(fLabels[2], 1, 2);
   desc->addWidget(fYearEnd, 1, 3);
+  // A component without years of availability shows none.
+  const bool years = fIds.YearBeg != 0;
+  for (QWidget* w : {static_cast<QWidget*>(fLabels[1]), static_cast<QWidget*>(fYearBeg),
+                     static_cast<QWidget*>(fLabels[2]), static_cast<QWidget*>(fYearEnd)})
+    w->setVisible(years);
   desc->setColumnStretch(4, 1);
   layout->addLayout(desc);
   auto* row = new QHBoxLayout;
   fSellersGroup = new QGroupBox(this);
+  fSellersGroup->setObjectName(QStringLiteral("SellersGroupBox"));
   auto* sg = new QVBoxLayout(fSellersGroup);
   fSellers = new QListWidget(fSellersGroup);
   fSellers->setObjectName(QStringLiteral("SellerListBox"));
@@ -73,14 +89,18 @@ TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWid
   row->addWidget(fSellersGroup, 1);
   auto* right = new QVBoxLayout;
   fPricesGroup = new QGroupBox(this);
+  fPricesGroup->setObjectName(QStringLiteral("PricesGroupBox"));
   auto* pg = new QGridLayout(fPricesGroup);
+  const char* const priceNames[4] = {"UnitPriceEdit", "Quantity1PriceEdit", "Quantity2PriceEdit", "Quantity3PriceEdit"};
   for (int i = 0; i < 4; ++i) {
     fPrices[i] = new QLineEdit(fPricesGroup);
+    fPrices[i]->setObjectName(QLatin1String(priceNames[i]));
     fPrices[i]->setMaximumWidth(80);
     fCurrencyLabels[i] = new QLabel(fPricesGroup);
     fEnergyCost[i] = new QLabel(fPricesGroup);
     if (i > 0) {
       fQuantities[i - 1] = new QLineEdit(fPricesGroup);
+      fQuantities[i - 1]->setObjectName(QStringLiteral("Quantity%1Edit").arg(i));
       fQuantities[i - 1]->setMaximumWidth(60);
       pg->addWidget(fQuantities[i - 1], i, 1);
     }
@@ -96,6 +116,7 @@ TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWid
   pg->addWidget(fDate, 4, 1, 1, 2);
   right->addWidget(fPricesGroup);
   fCurrencyGroup = new QGroupBox(this);
+  fCurrencyGroup->setObjectName(QStringLiteral("CurrencyGroupB"));
   auto* cg = new QHBoxLayout(fCurrencyGroup);
   fCurrency = new QComboBox(fCurrencyGroup);
   fCurrency->setObjectName(QStringLiteral("CurrencyBox"));
@@ -129,9 +150,9 @@ TComponentCommercialBlock::TComponentCommercialBlock(TComponentForm& aForm, QWid
 }
 
 QLineEdit* TComponentCommercialBlock::PriceEdit(int aID) const {
-  const int price = aID - fFirstId - kCommUnitPriceOffset;
+  const int price = aID - fIds.UnitPrice;
   if (price >= 0 && price < 4) return fPrices[price];
-  const int quantity = aID - fFirstId - kCommQuantityOffset;
+  const int quantity = aID - fIds.Quantity1;
   if (quantity >= 0 && quantity < 3) return fQuantities[quantity];
   return nullptr;
 }
@@ -157,16 +178,18 @@ void TComponentCommercialBlock::SetTextLanguage() {
 void TComponentCommercialBlock::DefVar(TCommercial& aCommercial) {
   TCommercial& c = aCommercial;
   TTransferController& t = fForm.TransferController();
-  t.AddRecString(fFirstId + kCommCommentOffset, 60, c.Comment, fManuf);
-  t.AddRecString(fFirstId + kCommYearBegOffset, 10, c.YearBeg, fYearBeg);
-  t.AddRecString(fFirstId + kCommYearEndOffset, 10, c.YearEnd, fYearEnd);
+  t.AddRecString(fIds.Comment, 60, c.Comment, fManuf);
+  if (fIds.YearBeg != 0) {
+    t.AddRecString(fIds.YearBeg, 10, c.YearBeg, fYearBeg);
+    t.AddRecString(fIds.YearEnd, 10, c.YearEnd, fYearEnd);
+  }
   TSellerPrice& p = fForm.DisplayedSellerPrice();
-  t.AddRecDate(fFirstId + kCommDateOffset, [&p] { return p.PriceDate; }, [&p](TDate d) { p.PriceDate = d; }, fDate,
+  t.AddRecDate(fIds.Date, [&p] { return p.PriceDate; }, [&p](TDate d) { p.PriceDate = d; }, fDate,
                TDate{80, 1, 1, 0, 0, 0}, TDate{59, 12, 31, 23, 0, 0});
   double* prices[4] = {&p.UnitPrice, &p.Quantity1UnitPrice, &p.Quantity2UnitPrice, &p.Quantity3UnitPrice};
-  for (int i = 0; i < 4; ++i) t.AddRecReal(fFirstId + kCommUnitPriceOffset + i, {.NCar = 6, .NDec = 2}, *prices[i], fPrices[i]);
+  for (int i = 0; i < 4; ++i) t.AddRecReal(fIds.UnitPrice + i, {.NCar = 6, .NDec = 2}, *prices[i], fPrices[i]);
   int16_t* quantities[3] = {&p.Quantity1, &p.Quantity2, &p.Quantity3};
-  for (int i = 0; i < 3; ++i) t.AddRecSmallInt(fFirstId + kCommQuantityOffset + i, 6, 0, 0, *quantities[i], fQuantities[i]);
+  for (int i = 0; i < 3; ++i) t.AddRecSmallInt(fIds.Quantity1 + i, 6, 0, 0, *quantities[i], fQuantities[i]);
 }
 
 void TComponentCommercialBlock::StoreVar(bool aPricePerSize) {
@@ -191,6 +214,46 @@ void TComponentCommercialBlock::StoreVar(bool aPricePerSize) {
   fSellers->setEnabled(true);
   fAdd->setEnabled(true);
   fHelpPrices->setEnabled(true);
+}
+
+TComponentSizesGroup::TComponentSizesGroup(QWidget* aParent, TComponentForm& aForm, const TSizesGroupIds& aIds)
+    : QWidget(aParent), fForm(aForm), fIds(aIds) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  fGroup = new QGroupBox(this);
+  fGroup->setObjectName(QStringLiteral("SizesGroupB"));
+  auto* g = new QGridLayout(fGroup);
+  const char* const names[4] = {"Width", "Depth", "Height", "Weight"};
+  for (int i = 0; i < 4; ++i) {
+    fLabels[i] = new QLabel(fGroup);
+    fLabels[i]->setObjectName(QLatin1String(names[i]) + QStringLiteral("Label"));
+    fEdits[i] = new QLineEdit(fGroup);
+    fEdits[i]->setObjectName(QLatin1String(names[i]) + QStringLiteral("Edit"));
+    fEdits[i]->setMaximumWidth(80);
+    fUnits[i] = new QLabel(fGroup);
+    fUnits[i]->setObjectName(QLatin1String(names[i]) + QStringLiteral("ULabel"));
+    g->addWidget(fLabels[i], i, 0);
+    g->addWidget(fEdits[i], i, 1);
+    g->addWidget(fUnits[i], i, 2);
+  }
+  g->setColumnStretch(3, 1);
+  outer->addWidget(fGroup);
+}
+
+void TComponentSizesGroup::SetTextLanguage() {
+  fGroup->setTitle(UiText("Sizes", toCapital));
+  const char* const keys[4] = {"Width", "Depth", "Height", "Weight"};
+  for (int i = 0; i < 4; ++i) fLabels[i]->setText(UiText(keys[i], toCapital));
+  for (int i = 0; i < 3; ++i) fUnits[i]->setText(ComponentUnit(uimm));
+  fUnits[3]->setText(ComponentUnit(uikg));
+}
+
+void TComponentSizesGroup::DefVar(TCommercial& aCommercial) {
+  TTransferController& t = fForm.TransferController();
+  t.AddRecReal(fIds.Width, 6, 0, 0, 0, 1000, aCommercial.Largeur, fEdits[0]);
+  t.AddRecReal(fIds.Depth, 6, 0, 0, 0, 1000, aCommercial.Profondeur, fEdits[1]);
+  t.AddRecReal(fIds.Height, 6, 0, 0, 0, 1000, aCommercial.Hauteur, fEdits[2]);
+  t.AddRecReal(fIds.Weight, 6, 2, 0, 0, 1, aCommercial.Weight, fEdits[3]);
 }
 
 }  // namespace tarvik::ui

@@ -3,8 +3,9 @@
 // availability, its sellers with the displayed seller's prices (per piece and for three quantities, a date,
 // comments), the price per size and the currency. The seller, currency and price operations are the component
 // dialog base's; the price controls are enabled only while a seller is selected. A dialog puts the block on its
-// page and gives it the first id of its page's bindings: comment +0, years +2 and +3, date +10, prices +12 to +15,
-// quantities +16 to +18.
+// page and gives it its binding ids: as the first id of its page's bindings (comment +0, years +2 and +3, date +10,
+// prices +12 to +15, quantities +16 to +18), or one by one, the years left out with no id. The sizes group (width,
+// depth, height, weight) sits beside it on the pages that show the sizes there.
 #include <QWidget>
 
 class QComboBox;
@@ -24,17 +25,36 @@ namespace tarvik::ui {
 
 class TComponentForm;
 
+// The binding ids of the block one by one; no id for the years leaves them out.
+struct TCommercialBlockIds {
+  int Comment = 0;
+  int YearBeg = 0;
+  int YearEnd = 0;
+  int Date = 0;
+  int UnitPrice = 0;  // the three quantity prices follow it
+  int Quantity1 = 0;  // the two other quantities follow it
+};
+
 inline constexpr int kCommCommentOffset = 0;
 inline constexpr int kCommYearBegOffset = 2;
 inline constexpr int kCommYearEndOffset = 3;
 inline constexpr int kCommDateOffset = 10;
 inline constexpr int kCommUnitPriceOffset = 12;  // +12 to +15: the unit price and the three quantities' prices
 inline constexpr int kCommQuantityOffset = 16;   // +16 to +18
+// The ids of most component dialogs' commercial page (the first id 401).
+inline constexpr int kCompCommCommentId = 401;
+inline constexpr int kCompCommYearBegId = 401 + kCommYearBegOffset;
+inline constexpr int kCompCommYearEndId = 401 + kCommYearEndOffset;
+inline constexpr int kCompCommDateId = 401 + kCommDateOffset;
+inline constexpr int kCompCommUnitPriceId = 401 + kCommUnitPriceOffset;  // to 416
+inline constexpr int kCompCommQ1Id = 401 + kCommQuantityOffset;          // to 419
 
 class TComponentCommercialBlock : public QWidget {
  public:
   // aPricesHelp: the help topic of the prices' "?" button.
   TComponentCommercialBlock(TComponentForm& aForm, QWidget* aParent, int aFirstId, int aPricesHelp);
+  TComponentCommercialBlock(TComponentForm& aForm, QWidget* aParent, const TCommercialBlockIds& aIds, int aPricesHelp);
+  static TCommercialBlockIds IdsFrom(int aFirstId);
 
   void SetTextLanguage();
   void DefVar(TCommercial& aCommercial);
@@ -50,12 +70,13 @@ class TComponentCommercialBlock : public QWidget {
   QPushButton* RatesButton() const { return fRates; }
   // The edit of binding aID (a price or a quantity), null for others.
   QLineEdit* PriceEdit(int aID) const;
+  QLineEdit* ManufacturerEdit() const { return fManuf; }
   QPlainTextEdit* CommentMemo() const { return fCommentMemo; }
   QLabel* PricePerSizeLabel(int aIndex) const { return fEnergyCost[aIndex]; }
 
  private:
   TComponentForm& fForm;
-  int fFirstId;
+  TCommercialBlockIds fIds;
   QLabel* fLabels[9] = {};
   QLineEdit* fManuf = nullptr;
   QLineEdit* fYearBeg = nullptr;
@@ -76,6 +97,27 @@ class TComponentCommercialBlock : public QWidget {
   QGroupBox* fCurrencyGroup = nullptr;
   QComboBox* fCurrency = nullptr;
   QPushButton* fRates = nullptr;
+};
+
+// Binding ids of the sizes group: width, depth, height (stored in m, shown in mm), weight (kg).
+struct TSizesGroupIds {
+  int Width = 0, Depth = 0, Height = 0, Weight = 0;
+};
+
+class TComponentSizesGroup : public QWidget {
+ public:
+  TComponentSizesGroup(QWidget* aParent, TComponentForm& aForm, const TSizesGroupIds& aIds);
+  void DefVar(TCommercial& aCommercial);
+  void SetTextLanguage();
+  QLineEdit* Edit(int aIndex) const { return fEdits[aIndex]; }  // 0 width .. 3 weight
+
+ private:
+  TComponentForm& fForm;
+  TSizesGroupIds fIds;
+  QGroupBox* fGroup = nullptr;
+  QLabel* fLabels[4] = {};
+  QLabel* fUnits[4] = {};
+  QLineEdit* fEdits[4] = {};
 };
 
 }  // namespace tarvik::ui

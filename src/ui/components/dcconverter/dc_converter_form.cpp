@@ -22,7 +22,7 @@
 #include "project/array/sub_array.h"
 #include "project/array_checks/optimizer_checks.h"
 #include "project/project/project.h"
-#include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/common/component_texts.h"
@@ -243,7 +243,7 @@ void TDCConverterForm::StoreVariables() {
   if (fStringPageAtOpening) SetPageShown("SolarEdgeOutTab", err.HasNoErrorOrWarning());
   if (name == QLatin1String("SolarEdgeOutTab") && PageShown("SolarEdgeOutTab")) StoreVarSolarEdgeOut();
   if (name == QLatin1String("EfficiencyTab")) StoreVarEfficiency();
-  if (name == QLatin1String("CommercialTab")) fCommercial->StoreVar();
+  if (name == QLatin1String("CommercialTab")) fCommercial->StoreVar(false);
   TComponentForm::StoreVariables();
   fRefreshing = false;
 }

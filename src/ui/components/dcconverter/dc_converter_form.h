@@ -34,7 +34,7 @@ class TSubArray;
 
 namespace tarvik::ui {
 
-class TComponentCommercialPanel;
+class TComponentCommercialBlock;
 class TComponentSizesGroup;
 class TEfficProfileEditor;
 class TEfficProfileWidget;
@@ -107,7 +107,7 @@ class TDCConverterForm : public TComponentForm {
   bool PageShown(const char* aObjectName) const;
   QPushButton* OkButton() const { return fOk; }
   QPushButton* CancelButton() const { return fCancel; }
-  TComponentCommercialPanel* CommercialPanel() const { return fCommercial; }
+  TComponentCommercialBlock* CommercialPanel() const { return fCommercial; }
   // The efficiency profile's check said on the page (it is refreshed at each refresh: no box).
   QLabel* EfficiencyWarning() const { return fEffWarning; }
   TEfficProfileWidget* EfficiencyWidget() const { return fEffWidget; }
@@ -180,7 +180,7 @@ class TDCConverterForm : public TComponentForm {
   TEfficProfileWidget* fEffWidget = nullptr;
   // Sizes and commercial pages.
   TComponentSizesGroup* fSizes = nullptr;
-  TComponentCommercialPanel* fCommercial = nullptr;
+  TComponentCommercialBlock* fCommercial = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -28,7 +28,7 @@
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
 #include "project/vendor/solar_edge.h"
-#include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui/components/pvmodule/model_image.h"

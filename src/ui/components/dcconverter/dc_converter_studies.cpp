@@ -24,7 +24,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/vendor/solar_edge.h"
-#include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui/components/common/effic_profile_editor.h"
@@ -596,8 +596,9 @@ void TDCConverterForm::BuildOtherPages() {
   QWidget* comm = Page("CommercialTab");
   auto* cl = new QVBoxLayout(comm);
   cl->addWidget(DCCStudyLabel(comm, QStringLiteral("CommDescriptionVLabel")));
-  fCommercial = new TComponentCommercialPanel(
-      comm, *this, {kDCCCommentId, kDCCYearBegId, kDCCYearEndId, kDCCDateId, kDCCUnitPriceId, kDCCQuantity1Id},
+  fCommercial = new TComponentCommercialBlock(
+      *this, comm,
+      TCommercialBlockIds{kDCCCommentId, kDCCYearBegId, kDCCYearEndId, kDCCDateId, kDCCUnitPriceId, kDCCQuantity1Id},
       kDCCHelpPrices);
   cl->addWidget(fCommercial, 1);
 }

@@ -17,7 +17,7 @@
 #include "project/array/sub_array.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
-#include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/framework/transfer_controller.h"
@@ -233,7 +233,7 @@ void TPumpControllerForm::StoreVariables() {
   if (name == QLatin1String("MPPTTab")) StoreVarInput();
   if (name == QLatin1String("EfficiencyTab")) StoreVarEfficiency();
   if (name == QLatin1String("BatteryRegTab")) StoreVarBattery();
-  if (name == QLatin1String("CommercialTab")) fCommercial->StoreVar();
+  if (name == QLatin1String("CommercialTab")) fCommercial->StoreVar(false);
   TComponentForm::StoreVariables();
   fRefreshing = false;
 }

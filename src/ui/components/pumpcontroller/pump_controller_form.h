@@ -33,7 +33,7 @@ class TSubArray;
 
 namespace tarvik::ui {
 
-class TComponentCommercialPanel;
+class TComponentCommercialBlock;
 class TComponentSizesGroup;
 class TEfficProfileEditor;
 class TEfficProfileWidget;
@@ -93,7 +93,7 @@ class TPumpControllerForm : public TComponentForm {
   TEfficProfileWidget* EfficiencyWidget() const { return fEffWidget; }
   // The profile's check on the Efficiency page, said there (the refresh opens no box).
   QLabel* EfficiencyWarning() const { return fEffWarning; }
-  TComponentCommercialPanel* CommercialPanel() const { return fCommercial; }
+  TComponentCommercialBlock* CommercialPanel() const { return fCommercial; }
 
   // ---- Hooks ----
   // The controller saved: (changed, prices changed) -> 1, 2, 3, 13, 14. Unset: the component save dialog.
@@ -151,7 +151,7 @@ class TPumpControllerForm : public TComponentForm {
   QLabel* fWarning = nullptr;
   QWidget* fWarningPanel = nullptr;
   QCheckBox* fMultConv = nullptr;
-  TComponentCommercialPanel* fCommercial = nullptr;
+  TComponentCommercialBlock* fCommercial = nullptr;
   TComponentSizesGroup* fSizes = nullptr;
   std::unique_ptr<TEfficProfileEditor> fEffEditor;
   TEfficProfileWidget* fEffWidget = nullptr;

@@ -20,7 +20,7 @@
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/pumping/pump_controller_edit.h"
-#include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
@@ -543,8 +543,8 @@ void TPumpControllerForm::BuildCommercialPage() {
   QWidget* page = Page("CommercialTab");
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(PCLabel(page, QStringLiteral("CommentCommercialLabel")));
-  fCommercial = new TComponentCommercialPanel(
-      page, *this, {kPCCommentId, 0, 0, kPCDateId, kPCUnitPriceId, kPCQuantity1Id}, kPCHelpPrices);
+  fCommercial = new TComponentCommercialBlock(
+      *this, page, TCommercialBlockIds{kPCCommentId, 0, 0, kPCDateId, kPCUnitPriceId, kPCQuantity1Id}, kPCHelpPrices);
   layout->addWidget(fCommercial, 1);
   fSizes = new TComponentSizesGroup(page, *this, {kPCWidthId, kPCDepthId, kPCHeightId, kPCWeightId});
   layout->addWidget(fSizes);

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "ui/components/common/component_commercial_panel.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/framework/ui_text.h"

@@ -16,7 +16,7 @@
 #include "components/storage/battery.h"
 #include "components/storage/storage_edit.h"
 #include "plot/storage/battery_plots.h"
-#include "ui/components/common/component_commercial_box.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_save_flow.h"
 #include "ui/components/storage/storage_form_helpers.h"
 #include "ui/framework/plot_form.h"

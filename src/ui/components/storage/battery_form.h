@@ -37,7 +37,7 @@ class TBatteryPlot;
 
 namespace tarvik::ui {
 
-class TComponentCommercialBox;
+class TComponentCommercialBlock;
 class TPlotView;
 class TSaveComponentForm;
 
@@ -106,7 +106,7 @@ class TBatteryForm : public TComponentForm {
   QLineEdit* Edit(const char* aObjectName) const;
   TPlotView* ParamsView() const { return fParamsView; }
   TPlotView* CurvesView() const { return fCurvesView; }
-  TComponentCommercialBox* CommercialBox() const { return fCommercial; }
+  TComponentCommercialBlock* CommercialBox() const { return fCommercial; }
   QPlainTextEdit* RemarksEdit() const { return fRemarks; }
   QPushButton* OkButton() const { return fOk; }
   QPushButton* CancelButton() const { return fCancel; }
@@ -183,7 +183,7 @@ class TBatteryForm : public TComponentForm {
   QTabWidget* fPages = nullptr;
   TPlotView* fParamsView = nullptr;
   TPlotView* fCurvesView = nullptr;
-  TComponentCommercialBox* fCommercial = nullptr;
+  TComponentCommercialBlock* fCommercial = nullptr;
   QPlainTextEdit* fRemarks = nullptr;
   QPushButton* fPaste = nullptr;
   QPushButton* fCheckLines = nullptr;

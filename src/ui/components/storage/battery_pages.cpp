@@ -21,7 +21,7 @@
 #include "components/storage/battery.h"
 #include "components/storage/storage_edit.h"
 #include "plot/storage/battery_plots.h"
-#include "ui/components/common/component_commercial_box.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/battery_widgets.h"
@@ -470,7 +470,7 @@ void TBatteryForm::BuildCommercialPage() {
   auto* title = ComponentPageTitleLabel(page);
   title->setObjectName(QStringLiteral("CommCommentLabel"));
   layout->addWidget(title);
-  fCommercial = new TComponentCommercialBox(page, *this, true, 492);
+  fCommercial = new TComponentCommercialBlock(*this, page, kCompCommCommentId, 492);
   layout->addWidget(fCommercial, 1);
   fPages->addTab(page, QString());
 }

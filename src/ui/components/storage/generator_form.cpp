@@ -14,7 +14,7 @@
 #include "base/objects/commercial.h"
 #include "components/storage/generator.h"
 #include "components/storage/storage_edit.h"
-#include "ui/components/common/component_commercial_box.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_save_flow.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/storage/battery_widgets.h"
@@ -90,7 +90,10 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStri
   fCommercialTitle = ComponentPageTitleLabel(fCommercialTab);
   fCommercialTitle->setObjectName(QStringLiteral("CommentLabel2"));
   cl->addWidget(fCommercialTitle);
-  fCommercial = new TComponentCommercialBox(fCommercialTab, *this, false, kGenHelpPrices);
+  // The generator has no years of availability.
+  fCommercial = new TComponentCommercialBlock(
+      *this, fCommercialTab,
+      {kCompCommCommentId, 0, 0, kCompCommDateId, kCompCommUnitPriceId, kCompCommQ1Id}, kGenHelpPrices);
   cl->addWidget(fCommercial, 1);
   fPages->addTab(fCommercialTab, QString());
   WatchPageControl(fPages);

@@ -24,7 +24,7 @@ class TGenerator;
 
 namespace tarvik::ui {
 
-class TComponentCommercialBox;
+class TComponentCommercialBlock;
 class TSaveComponentForm;
 
 inline constexpr int kGenCommentId = 100;
@@ -57,7 +57,7 @@ class TGeneratorForm : public TComponentForm {
   QTabWidget* PageControl() const { return fPages; }
   QLineEdit* Edit(const char* aObjectName) const;
   QPlainTextEdit* RemarksEdit() const { return fRemarks; }
-  TComponentCommercialBox* CommercialBox() const { return fCommercial; }
+  TComponentCommercialBlock* CommercialBox() const { return fCommercial; }
   QPushButton* OkButton() const { return fOk; }
   QPushButton* CancelButton() const { return fCancel; }
   QPushButton* PrintButton() const { return fPrint; }
@@ -80,7 +80,7 @@ class TGeneratorForm : public TComponentForm {
   QTabWidget* fPages = nullptr;
   QWidget* fBasic = nullptr;
   QWidget* fCommercialTab = nullptr;
-  TComponentCommercialBox* fCommercial = nullptr;
+  TComponentCommercialBlock* fCommercial = nullptr;
   QLabel* fCommercialTitle = nullptr;
   QPlainTextEdit* fRemarks = nullptr;
   QPushButton* fPrint = nullptr;
