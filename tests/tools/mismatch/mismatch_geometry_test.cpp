@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "mismatch_fixture.h"
+#include "tools/mismatch/mismatch_inputs.h"
 
 namespace tarvik {
 namespace {
@@ -275,6 +276,51 @@ TEST(MismatchGeometry, WithoutStringsTheNeutralValues) {
   TMismatchStrings none(&empty);
   EXPECT_EQ(none.ModSizeX(), 0);
   EXPECT_EQ(none.PNomPVMism(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(MismatchInputs, RowsOfEachInputAsTheDialogFirstShowsThem) {
+  TMainArray array;
+  test::AddMismSubArray(array, 10, 7, 3);
+  test::AddMismSubArray(array, 10, 2, 1);
+  array.SelectSubArray(2);
+  TMismatchStrings study(&array);
+  OpenMismatchStudy(study, 1);
+  EXPECT_EQ(array.NoSubArrayEff(), 1);
+  EXPECT_EQ(study.ModOrient, moLandScape);
+  // The inputs stand in a column 2 m right of the array, the first 2 m below its top.
+  EXPECT_NEAR(study.MismInverter(1)->OrigX, study.GetArraySizeX() + 2, 1e-9);
+  EXPECT_NEAR(study.MismInverter(1)->OrigY, study.GetArraySizeY() - 2, 1e-9);
+  study.NoInvSel = 2;
+  const std::vector<TMismInputRow> rows = MismatchInputRows(study, 1000);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(study.NoInvSel, 2);
+  const int strings[] = {2, 2, 3};
+  for (int i = 0; i < 3; ++i) {
+    const TMismInputRow& r = rows[static_cast<size_t>(i)];
+    EXPECT_EQ(r.Input, i + 1);
+    EXPECT_EQ(r.Strings, strings[i]) << i + 1;
+    // The resistances of the strings from their wire lengths, 4.7 mΩ/m.
+    double g = 0, sum = 0, lo = 1e9, hi = 0;
+    for (int s = study.NoStringBeg(i + 1); s <= study.NoStringEnd(i + 1); ++s) {
+      const double rs = study.ModuleString(s)->WireLength(i + 1) * 4.7;
+      g += 1 / rs;
+      sum += rs;
+      lo = std::min(lo, rs);
+      hi = std::max(hi, rs);
+    }
+    EXPECT_NEAR(r.RMin, lo, 1e-9) << i + 1;
+    EXPECT_NEAR(r.RMax, hi, 1e-9) << i + 1;
+    EXPECT_NEAR(r.RMean, sum / strings[i], 1e-9) << i + 1;
+    EXPECT_NEAR(r.RParallel, 1 / g, 1e-9) << i + 1;
+    EXPECT_GE(r.LossPct, 0) << i + 1;
+    EXPECT_LT(r.LossPct, 0.1) << i + 1;
+  }
 }
 
 }  // namespace
