@@ -4,6 +4,8 @@
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
+#include <QToolBox>
+#include "ui/array/mismatch_string_form.h"
 #include "ui/array/wire_properties_form.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/project/project_session.h"
@@ -30,6 +32,24 @@ TWiringResistance* ArrayShotWiring(TScreenshotEnv& env) {
 }  // namespace
 
 void AddArrayScreenshots(TScreenshotTable& bTable) {
+  // The demo's sub-array spread over 8 strings on 2 inputs, so that the study has strings in parallel.
+  auto mismatch = [](TMismPanel aPanel) {
+    return [aPanel](TScreenshotEnv& env, const QString& file) {
+      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+      TVCalcul& v = *env.Main.Session().Variant();
+      TSubArray* sa = v.GetMainArray() != nullptr ? v.GetMainArray()->SubArray(1) : nullptr;
+      if (sa == nullptr) return false;
+      sa->NStringCh = 8;
+      sa->NInvMPPT = 2;
+      TMismatchStringForm dlg(&env.Main, v);
+      dlg.show();
+      if (aPanel != mpPrinciple) dlg.Panels()->setCurrentIndex(aPanel);
+      return ScreenshotGrab(dlg, file);
+    };
+  };
+  bTable.push_back({QStringLiteral("mismatch"), mismatch(mpPrinciple)});
+  bTable.push_back({QStringLiteral("mismatch_layout"), mismatch(mpInverters)});
+  bTable.push_back({QStringLiteral("mismatch_results"), mismatch(mpResults)});
   bTable.push_back({QStringLiteral("wire_properties"), [](TScreenshotEnv& env, const QString& file) {
                       TWiringResistance* w = ArrayShotWiring(env);
                       if (w == nullptr) return false;

@@ -1,0 +1,44 @@
+#pragma once
+// The graphs of the string mismatch study as plot content: the sub-array's plan with its inverter inputs and the
+// wiring of the selected one, the principle curves of two strings (current or power against voltage) and their
+// loss against the size of the difference, the curves of an input or of a specified spread of string voltages
+// against the group of mean strings, and the loss against irradiance or spread width. Each reads the study's curves
+// and geometry as its last computation left them and changes nothing; the loss curves are computed on demand by
+// the caller (GetParamCurve), never by a paint.
+#include <memory>
+#include <vector>
+
+#include "components/content/report_content.h"
+#include "util/math/profile.h"
+
+namespace tarvik {
+
+class TMismatchStrings;
+
+// One segment of a wiring drawing, in plan metres.
+struct TMismSegment {
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+// The wiring of input aNoInv: a drop at each end of every string, a bus per row of tables and a riser to the box,
+// all on the side of the box that faces the strings; nothing for an input out of range.
+std::vector<TMismSegment> MismInputWiring(const TMismatchStrings& aStudy, int aNoInv);
+
+// The plan: strings grey (those of the selected input blue when there are several inputs), inputs green (the
+// selected one violet), the selected input's wiring in green.
+TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy);
+// The principle case's two strings and their combination: aPlotMode 1 current, 2 power against voltage.
+TCurveSetContent MismPrincipleContent(const TMismatchStrings& aStudy, int aPlotMode);
+// The principle loss against its parameter (MismParamCurve).
+TCurveSetContent MismPrincParamContent(const TMismatchStrings& aStudy);
+// The selected input (wiring mode) or the specified spread as one array: its strings without resistance, with the
+// mean resistance, and the sum of the mismatched strings, with both maximum power points.
+TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy);
+// The loss against irradiance (wiring) or spread width: one curve per given loss curve, titled by its strings.
+struct TMismParamSeries {
+  int Strings = 0;
+  std::unique_ptr<TProfile> Curve;
+};
+TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode,
+                                       const std::vector<TMismParamSeries>& aSeries);
+
+}  // namespace tarvik
