@@ -202,3 +202,43 @@ TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
 
 }  // namespace
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(MismatchFormTest, InputsDraggedOnThePlan) {
+  TMismatchSession s(fArray);
+  s.Refresh(TMismSender::msNone);
+  TMismatchStrings& st = s.Study();
+  const double x1 = st.MismInverter(1)->OrigX, y1 = st.MismInverter(1)->OrigY, y2 = st.MismInverter(2)->OrigY,
+               y3 = st.MismInverter(3)->OrigY;
+  // Outside every box: nothing gripped.
+  EXPECT_FALSE(s.PressOnPlan(x1 - 1, y1));
+  s.DragOnPlan(x1 + 10, y1);
+  EXPECT_NEAR(st.MismInverter(1)->OrigX, x1, 1e-12);
+  // Input 1 of grouped inputs, gripped 0.5 m into its box, carries the whole column 3 m right and 2 m down.
+  ASSERT_TRUE(s.PressOnPlan(x1 + 0.5, y1 + 0.5));
+  EXPECT_EQ(st.NoInvSel, 1);
+  s.DragOnPlan(x1 + 3.5, y1 - 1.5);
+  s.ReleaseOnPlan();
+  EXPECT_NEAR(st.MismInverter(1)->OrigX, x1 + 3, 1e-9);
+  EXPECT_NEAR(st.MismInverter(1)->OrigY, y1 - 2, 1e-9);
+  EXPECT_NEAR(st.MismInverter(3)->OrigY, y3 - 2, 1e-9);
+  EXPECT_NEAR(st.XPosInverter, x1 + 3, 1e-9);
+  // Input 2 goes alone; the refresh keeps the places the mouse gave.
+  const double wireBefore = st.ModuleString(3)->WireLength(2);
+  ASSERT_TRUE(s.PressOnPlan(x1 + 3 + 1.8, y2 - 2));  // its right edge
+  EXPECT_EQ(st.NoInvSel, 2);
+  s.DragOnPlan(x1 + 3 + 1.8 + 5, y2 - 2);
+  s.ReleaseOnPlan();
+  s.Refresh(TMismSender::msNone);
+  EXPECT_NEAR(st.MismInverter(2)->OrigX, x1 + 8, 1e-9);
+  EXPECT_NEAR(st.MismInverter(1)->OrigX, x1 + 3, 1e-9);
+  EXPECT_NEAR(st.MismInverter(3)->OrigX, x1 + 3, 1e-9);
+  // Both ends of input 2's strings lie left of its box: each conductor is 5 m longer.
+  EXPECT_NEAR(st.ModuleString(3)->WireLength(2), wireBefore + 10, 1e-9);
+  EXPECT_EQ(st.NoInvSelA, 2);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

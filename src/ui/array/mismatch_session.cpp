@@ -141,6 +141,35 @@ void TMismatchSession::SelectInverter(int32_t aNoInv) {
   }
 }
 
+bool TMismatchSession::PressOnPlan(double aX, double aY) {
+  MouseDown = false;
+  for (const auto& inv : fStudy.MismInverters) {
+    if (aX >= inv->OrigX && aX <= inv->OrigX + inv->Length && aY >= inv->OrigY && aY <= inv->OrigY + inv->Width) {
+      fStudy.NoInvSel = inv->NoInverter;
+      fGripDX = aX - inv->OrigX;
+      fGripDY = aY - inv->OrigY;
+      MouseDown = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TMismatchSession::DragOnPlan(double aX, double aY) {
+  TMismInverter* inv = MouseDown ? fStudy.MismInverter(fStudy.NoInvSel) : nullptr;
+  if (inv == nullptr) return;
+  const double dx = aX - fGripDX - inv->OrigX, dy = aY - fGripDY - inv->OrigY;
+  const bool all = inv->NoInverter == 1 && (fStudy.InvMode == imGrouped || fStudy.InvMode == imStringY);
+  for (const auto& other : fStudy.MismInverters) {
+    if (other.get() != inv && !all) continue;
+    other->OrigX += dx;
+    other->OrigY += dy;
+  }
+  fStudy.XPosInverter = inv->OrigX;
+  fStudy.YPosInverter = inv->OrigY;
+  fStudy.NoInvSelA = fStudy.NoInvSel;
+}
+
 std::vector<std::string> TMismatchSession::InverterItems() const {
   std::vector<std::string> items;
   for (const auto& inv : fStudy.MismInverters)

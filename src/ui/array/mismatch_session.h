@@ -57,6 +57,14 @@ class TMismatchSession {
   // The selected inverter input from the list: the position edits take its place.
   void SelectInverter(int32_t aNoInv);
 
+  // The mouse on the plan (metres): a press on an input's box (edges included; the first one in list order) selects
+  // it and grips it; a move carries it, and with the grouped or per-row placement the grip of input 1 carries every
+  // input by the same displacement; the release lets it go. False when the press met no box.
+  bool PressOnPlan(double aX, double aY);
+  void DragOnPlan(double aX, double aY);
+  void ReleaseOnPlan() { MouseDown = false; }
+  bool MouseDown = false;
+
   // The inverter inputs' list items: "MPPT #i: strings a to b".
   std::vector<std::string> InverterItems() const;
   // The graph's content, from the study as the last refresh left it (aPlotMode 1 current, 2 power for the
@@ -75,6 +83,7 @@ class TMismatchSession {
  private:
   TMainArray* fArray;
   TMismatchStrings fStudy;
+  double fGripDX = 0, fGripDY = 0;  // the grip point from the gripped box's corner, m
 };
 
 }  // namespace tarvik::ui

@@ -277,6 +277,28 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
     fSession->UpdateSubArray();
     StoreVariables(TMismSender::msSubArray);
   });
+  // Inputs are dragged on the plan.
+  fMainView->MousePressed = [this](int aX, int aY) {
+    if (fSession->PlotKindEff != pkLayout || TransferController().RestoreVariables() != 0) return;
+    double x = 0, y = 0;
+    fMainPlot->DataAt(aX, aY, x, y);
+    fSession->PressOnPlan(x, y);
+    StoreVariables(TMismSender::msNone);
+  };
+  fMainView->MouseMoved = [this](int aX, int aY) {
+    if (!fSession->MouseDown) return;
+    double x = 0, y = 0;
+    fMainPlot->DataAt(aX, aY, x, y);
+    fSession->DragOnPlan(x, y);
+    TransferController().StoreVariable(kMismatchInvXId);
+    TransferController().StoreVariable(kMismatchInvYId);
+    ShowGraph();
+  };
+  fMainView->MouseReleased = [this](int, int) {
+    if (!fSession->MouseDown) return;
+    fSession->ReleaseOnPlan();
+    StoreVariables(TMismSender::msNone);
+  };
   TransferController().OnVariableChanged = [this] {
     const TMismSender sender = SenderOf(TransferController().ActualSender());
     TMismatchStrings& s = fSession->Study();
