@@ -112,6 +112,36 @@ std::vector<TMismSegment> MismInputWiring(const TMismatchStrings& aStudy, int aN
   return seg;
 }
 
+TCurveSetContent MismTableContent(const TMismatchStrings& aStudy) {
+  static constexpr uint32_t kBands[] = {0xA00000, 0x0080FF, 0x008000, 0xFF0080, 0xFF00FF, 0xFFFF00};
+  TCurveSetContent c;
+  const double length = aStudy.GetTableLength(), width = aStudy.GetTableWidth();
+  c.TitleLines.push_back(T("OneTableAdjust", toCapital));
+  c.AxisX = MismAxis("Length", uim, 0, std::min(length, 20.0) + 1, 0);
+  c.AxisY = MismAxis("Width", uim, 0, width + 1, 0);
+  int number = 1;
+  auto rect = [](double x, double y, double l, double w) {
+    TPoly2D p;
+    p.AddXY(x, y);
+    p.AddXY(x + l, y);
+    p.AddXY(x + l, y + w);
+    p.AddXY(x, y + w);
+    return p;
+  };
+  MismAddRect(c, rect(0.5, 0.5, length, width), kMismBlack, TContentLine::clDouble, number);
+  const int32_t along = aStudy.NbModInStrWidth > 0 ? (aStudy.NModSerieMism - 1) / aStudy.NbModInStrWidth + 1 : 0;
+  const int32_t across = aStudy.NbModInStrWidth * aStudy.NbStrInTable;
+  if (along <= 0 || across <= 0) return c;
+  const double ml = (length - 0.1) / along - 0.1, mw = (width - 0.1) / across - 0.1;
+  for (int32_t i = 1; i <= across; ++i) {
+    const int32_t band = std::min<int32_t>((i - 1) / std::max(aStudy.NbModInStrWidth, 1), 5);
+    for (int32_t k = 1; k <= along; ++k)
+      MismAddRect(c, rect(0.6 + (k - 1) * (ml + 0.1), 0.6 + (i - 1) * (mw + 0.1), ml, mw), kBands[band],
+                  TContentLine::clSingle, number);
+  }
+  return c;
+}
+
 TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
   c.TitleLines.push_back(T("FullArrayLayout", toCapital));

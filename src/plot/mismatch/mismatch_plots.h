@@ -23,6 +23,9 @@ struct TMismSegment {
 // all on the side of the box that faces the strings; nothing for an input out of range.
 std::vector<TMismSegment> MismInputWiring(const TMismatchStrings& aStudy, int aNoInv);
 
+// One table in plan view over its first 20 m at most: its outline and its modules, coloured by the string they
+// belong to (dark blue, orange, green, violet, fuchsia, then aqua for the sixth string across and beyond).
+TCurveSetContent MismTableContent(const TMismatchStrings& aStudy);
 // The plan: strings grey (those of the selected input blue when there are several inputs), inputs green (the
 // selected one violet), the selected input's wiring in green.
 TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy);

@@ -50,6 +50,7 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("mismatch"), mismatch(mpPrinciple)});
   bTable.push_back({QStringLiteral("mismatch_layout"), mismatch(mpInverters)});
   bTable.push_back({QStringLiteral("mismatch_results"), mismatch(mpResults)});
+  bTable.push_back({QStringLiteral("mismatch_table"), mismatch(mpTables)});
   bTable.push_back({QStringLiteral("wire_properties"), [](TScreenshotEnv& env, const QString& file) {
                       TWiringResistance* w = ArrayShotWiring(env);
                       if (w == nullptr) return false;

@@ -183,6 +183,7 @@ TCurveSetContent TMismatchSession::GraphContent(int aPlotMode) const {
     case pkPrinciple: return MismPrincipleContent(fStudy, aPlotMode);
     case pkIVMismatch: return MismIVArrayContent(fStudy);
     case pkParamCurve: return MismParametricContent(fStudy, fStudy.MismModeCurve, ParamSeries);
+    case pkTable: return MismTableContent(fStudy);
     default: return MismLayoutContent(fStudy);
   }
 }

@@ -108,3 +108,29 @@ TEST(MismatchPlots, ParametricCurvesTitledByTheirStrings) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(MismatchPlots, OneTableColouredByString) {
+  // 3 strings per table of 2 module rows each: six rows of modules, two per string.
+  TMismPlanFixture f(1);
+  f.Study.NbModInStrWidth = 2;
+  f.Study.NbStrInTable = 3;
+  const TCurveSetContent c = MismTableContent(f.Study);
+  const size_t along = 5;  // 10 modules on 2 rows
+  ASSERT_EQ(c.Channels.size(), 1 + 6 * along);
+  const uint32_t expected[] = {0xA00000, 0xA00000, 0x0080FF, 0x0080FF, 0x008000, 0x008000};
+  for (size_t row = 0; row < 6; ++row)
+    for (size_t k = 0; k < along; ++k) EXPECT_EQ(c.Channels[1 + row * along + k].Color, expected[row]) << row;
+  // A table 5 x 2.02 + 0.02 = 10.12 m long: shown whole; the module boxes leave 0.1 m gaps.
+  EXPECT_NEAR(c.AxisX.ValMax, 10.12 + 1, 1e-9);
+  EXPECT_NEAR(c.Channels[1].Points[0].X, 0.6, 1e-12);
+  // A table 30 m long is shown over its first 20 m.
+  f.Study.NModSerieMism = 30;
+  f.Study.NbModInStrWidth = 1;
+  EXPECT_NEAR(MismTableContent(f.Study).AxisX.ValMax, 21, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik
