@@ -24,6 +24,7 @@
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
+#include "plot/content/curve_set_plot.h"
 #include "ui/array/wire_properties_form.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/array/wiring_rules.h"
@@ -281,6 +282,22 @@ TEST_F(WiringFormsTest, CancelGivesTheWiringBackWhole) {
   QTest::keyClick(&dlg, Qt::Key_Escape);
   EXPECT_EQ(fWiring->IsEqual(entry), 0u);
   EXPECT_NEAR(fWiring->TargetLoss, 0.04, 1e-12);
+}
+
+TEST_F(WiringFormsTest, SketchInPlaceOfTheFigures) {
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTest::mouseClick(dlg.SchemaButton(), Qt::LeftButton);
+  ASSERT_TRUE(dlg.SchemaShown());
+  EXPECT_FALSE(dlg.LengthEdit(1)->isVisible());
+  EXPECT_EQ(dlg.SchemaPlot()->Content.TitleLines.front(), "10 parallel strings");
+  EXPECT_EQ(fWiring->NInvEff, 1);
+  // The sketch follows the layout.
+  ClickMark(dlg.GroupsRadio());
+  EXPECT_EQ(dlg.SchemaPlot()->Content.TitleLines.front().rfind(" groups of ") != std::string::npos, true);
+  QTest::mouseClick(dlg.SchemaButton(), Qt::LeftButton);
+  EXPECT_FALSE(dlg.SchemaShown());
+  EXPECT_TRUE(dlg.LengthEdit(1)->isVisible());
 }
 
 TEST_F(WiringFormsTest, WirePricesOrderedAtOkAndKeptAsDefaults) {

@@ -64,6 +64,16 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
                                                 *w);
                       return ScreenshotGrab(dlg, file);
                     }});
+  bTable.push_back({QStringLiteral("wiring_schema"), [](TScreenshotEnv& env, const QString& file) {
+                      TWiringResistance* w = ArrayShotWiring(env);
+                      if (w == nullptr) return false;
+                      TSubArray& sa = *env.Main.Session().Variant()->GetMainArray()->SubArray(1);
+                      sa.NStringCh = 8;
+                      TWiringResistanceForm dlg(&env.Main, sa, *w);
+                      dlg.show();
+                      dlg.OnClickSchema();
+                      return ScreenshotGrab(dlg, file);
+                    }});
 }
 
 }  // namespace tarvik::ui

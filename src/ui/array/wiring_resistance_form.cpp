@@ -16,8 +16,12 @@
 #include <QVBoxLayout>
 
 #include "base/environment/params.h"
+#include "components/converters/grid_inverter.h"
+#include "plot/content/curve_set_plot.h"
+#include "plot/wiring/wiring_schema.h"
 #include "project/array/sub_array.h"
 #include "ui/array/wire_properties_form.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/text/number_format.h"
@@ -148,6 +152,11 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   fWarning->setWordWrap(true);
   g->addWidget(fWarning, 10, 0, 1, 7);
   main->addWidget(fResistancesGroup);
+  fSchemaPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+  fSchemaView = new TPlotView(this, fSchemaPlot.get());
+  fSchemaView->setObjectName(QStringLiteral("SchemaImage"));
+  fSchemaView->setVisible(false);
+  main->addWidget(fSchemaView, 1);
 
   auto* row = new QHBoxLayout;
   fLayoutGroup = new QGroupBox(this);
@@ -185,8 +194,6 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   auto* bottom = new QHBoxLayout;
   fSchema = new QPushButton(this);
   fSchema->setObjectName(QStringLiteral("SchemaBtn"));
-  // The schema of the wiring is drawn by a plot that is not part of the program yet.
-  fSchema->setEnabled(false);
   fWires = new QPushButton(this);
   fWires->setObjectName(QStringLiteral("WireBtn"));
   bottom->addWidget(fSchema);
@@ -206,6 +213,7 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   connect(fMinCopper, &QCheckBox::clicked, this, [this] { OnClickMinimizeCopper(); });
   connect(fMinCost, &QCheckBox::clicked, this, [this] { OnClickMinimizeCost(); });
   connect(fWires, &QPushButton::clicked, this, [this] { OnClickWires(); });
+  connect(fSchema, &QPushButton::clicked, this, [this] { OnClickSchema(); });
   connect(fParallel, &QRadioButton::clicked, this, [this] { OnChangeLayout(); });
   connect(fGroupsLayout, &QRadioButton::clicked, this, [this] { OnChangeLayout(); });
   TransferController().OnVariableChanged = [this] {
@@ -217,7 +225,22 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   };
 }
 
+TWiringResistanceForm::~TWiringResistanceForm() {
+  // The view draws the plot: it goes first.
+  delete fSchemaView;
+}
+
 void TWiringResistanceForm::SnapshotModel() {}
+
+void TWiringResistanceForm::OnClickSchema() {
+  if (TransferController().RestoreVariables() != 0) return;
+  fModeAff = !fModeAff;
+  fSchemaView->setVisible(fModeAff);
+  fResistancesGroup->setVisible(!fModeAff);
+  fSchema->setText(UiText(fModeAff ? "Parameter" : "Sketch", toCapital));
+  TransferController().SetActualSender(fSchema);
+  StoreVariables();
+}
 
 void TWiringResistanceForm::RevertModel() {
   TFormAnc::RevertModel();
@@ -331,6 +354,20 @@ void TWiringResistanceForm::StoreVariables() {
   for (int c = 1; c <= 3; ++c) {
     const bool under = fWiring.NoSect[static_cast<size_t>(c)] < fWiring.NoSectMin(fWiring.Current(c));
     fSection[static_cast<size_t>(c - 1)]->setToolTip(under ? UiText("UndersizedSection", toCapital) : QString());
+  }
+  if (fModeAff) {
+    TWiringSchemaInputs in;
+    in.NStringCh = strings;
+    in.NModSerie = fSubArray.NModSerie;
+    in.NInverter = fSubArray.NInverter;
+    in.NInvMPPT = fSubArray.NInvMPPT;
+    in.InverterNbMPPT = fSubArray.Inverter ? fSubArray.Inverter->NbMPPT : 1;
+    in.UsesMultiMPPT = fSubArray.UsesMultiMPPT();
+    in.SystemType = fSubArray.SystemType();
+    TWiringSchema schema = WiringSchemaContent(fWiring, in);
+    fWiring.NInvEff = static_cast<int16_t>(schema.NInvEff);
+    fSchemaPlot->Content = std::move(schema.Content);
+    static_cast<TPlotView*>(fSchemaView)->Invalidate();
   }
   tc.StoreVariables();
 }

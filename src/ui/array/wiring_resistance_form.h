@@ -9,6 +9,7 @@
 // opening's adjustments and what the wire properties dialog changed included.
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "project/losses/wiring_resistance.h"
 #include "ui/array/wiring_rules.h"
@@ -22,6 +23,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+
+namespace tarvik {
+class TCurveSetPlot;
+}
 
 namespace tarvik {
 class TSubArray;
@@ -42,6 +47,7 @@ inline constexpr int kWiringSectionFirstId = 115;  // circuit c: 114 + c
 class TWiringResistanceForm : public TFormAnc {
  public:
   TWiringResistanceForm(QWidget* aParent, TSubArray& aSubArray, TWiringResistance& bWiring);
+  ~TWiringResistanceForm() override;
 
   QRadioButton* ParallelRadio() const { return fParallel; }
   QRadioButton* GroupsRadio() const { return fGroupsLayout; }
@@ -71,6 +77,10 @@ class TWiringResistanceForm : public TFormAnc {
   void OnClickMinimizeCopper();
   void OnClickMinimizeCost();
   void OnClickWires();
+  // The sketch of the wiring in place of the figures, or the figures again.
+  void OnClickSchema();
+  bool SchemaShown() const { return fModeAff; }
+  TCurveSetPlot* SchemaPlot() const { return fSchemaPlot.get(); }
   void StoreVariables();
 
  protected:
@@ -88,6 +98,9 @@ class TWiringResistanceForm : public TFormAnc {
   TWiringResistance fAtOpen;
   TWiringResistance fOpened;
   TWiringGroupCounts fCounts;
+  bool fModeAff = false;
+  std::unique_ptr<TCurveSetPlot> fSchemaPlot;
+  QWidget* fSchemaView = nullptr;
   bool fLossMode = true;
   QGroupBox* fLayoutGroup = nullptr;
   QRadioButton* fParallel = nullptr;
