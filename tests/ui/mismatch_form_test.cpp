@@ -113,6 +113,9 @@ TEST_F(MismatchFormTest, PanelsSetTheModeAndTheGraph) {
   EXPECT_EQ(s.PlotKindEff, pkIVMismatch);
   s.OpenPanel(mpPrinciple);
   EXPECT_EQ(s.PlotKindEff, pkPrinciple);
+  EXPECT_EQ(s.HelpTopic(), 6451);
+  s.OpenPanel(mpInverters);
+  EXPECT_EQ(s.HelpTopic(), 6453);
 }
 
 TEST_F(MismatchFormTest, AnotherSubArrayRebuildsTheInputs) {

@@ -65,6 +65,9 @@ class TMismatchSession {
   void ReleaseOnPlan() { MouseDown = false; }
   bool MouseDown = false;
 
+  // The help topic of the help button: the study's tools while one of their panels is open, else the real system.
+  int HelpTopic() const { return Panel <= mpParam ? 6451 : 6453; }
+
   // The inverter inputs' list items: "MPPT #i: strings a to b".
   std::vector<std::string> InverterItems() const;
   // The graph's content, from the study as the last refresh left it (aPlotMode 1 current, 2 power for the

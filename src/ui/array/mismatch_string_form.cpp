@@ -110,6 +110,9 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   static_cast<QVBoxLayout*>(fGraphFrame->layout())->setDirection(QBoxLayout::LeftToRight);
   gb->addWidget(fGraphFrame);
   bottom->addWidget(fGraphBox, 1);
+  fHelp = new QPushButton(QStringLiteral("?"), this);
+  fHelp->setObjectName(QStringLiteral("HelpBtn"));
+  bottom->addWidget(fHelp);
   fClose = new QPushButton(this);
   fClose->setObjectName(QStringLiteral("OKBtn"));
   bottom->addWidget(fClose);
@@ -256,6 +259,7 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   main->addWidget(fPanels, 1);
 
   connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
+  connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(fSession->HelpTopic()); });
   connect(fPanels, &QToolBox::currentChanged, this, [this](int i) { OnPanelChanged(i); });
   connect(fUpdate, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;

@@ -159,6 +159,7 @@ class TMismatchStringForm : public TFormAnc {
   QLabel* fLossValue = nullptr;
   std::vector<QLabel*> fCaptions;
   std::vector<std::pair<QAbstractButton*, const char*>> fButtonTexts;  // radio buttons and their text keys  // every caption label, in the order of their keys
+  QPushButton* fHelp = nullptr;
   QPushButton* fClose = nullptr;
 };
 
