@@ -44,17 +44,18 @@ void ClickMark(QAbstractButton* aButton) {
 // A sub-array seen by the wiring: aStrings strings of a module of Imp aImp, MPPT converter.
 class TWiringFakeSub : public TWiringSubArray {
  public:
-  TWiringFakeSub(int32_t aStrings, double aImp) : fStrings(aStrings), fImp(aImp) {}
+  TWiringFakeSub(int32_t aStrings, double aImp, bool aMPPT = true) : fStrings(aStrings), fImp(aImp), fMPPT(aMPPT) {}
   double ModuleImp() const override { return fImp; }
   double ModuleIMax() const override { return fImp; }
   int32_t NStringCh() const override { return fStrings; }
   double INom() const override { return fImp * fStrings; }
   double ResLoadMPP(double, double) const override { return 412.0 / (fImp * fStrings); }
-  bool ConverterIsMPPT() const override { return true; }
+  bool ConverterIsMPPT() const override { return fMPPT; }
 
  private:
   int32_t fStrings;
   double fImp;
+  bool fMPPT;
 };
 
 TEST(WiringRules, GroupCountsTypedEitherWay) {
@@ -110,6 +111,27 @@ TEST(WiringRules, SectionsWithinReachAndTheCostCondition) {
   w.LongChamp = 20;
   w.TypeLayout = 2;
   EXPECT_FALSE(WiringLengthsDefined(w));
+}
+
+TEST(WiringRules, VoltageTargetOfAConverterWithoutTracking) {
+  // A converter without MPP tracking: the target is a voltage drop (0.5 V) at the array's nominal current (10 x
+  // 9.71 A); the sections chosen keep resistance x current under it.
+  TWiringFakeSub sub(10, 9.71, false);
+  TWiringResistance w(&sub);
+  w.TypeLayout = 1;
+  w.NMPPTEff = 1;
+  w.LongString = 60;
+  w.LongChamp = 80;
+  w.TargetLoss = 0.5;
+  ASSERT_FALSE(w.GetLossType());
+  ASSERT_GT(w.OptimizeSections(1), 0);
+  EXPECT_LE(w.ResGlobal() / 1000 * 97.1, 0.5 + 1e-9);
+  // A tighter drop asks for heavier wires.
+  const double mass = w.MassGlobal();
+  w.TargetLoss = 0.25;
+  ASSERT_GT(w.OptimizeSections(1), 0);
+  EXPECT_LE(w.ResGlobal() / 1000 * 97.1, 0.25 + 1e-9);
+  EXPECT_GT(w.MassGlobal(), mass);
 }
 
 TEST(WiringRules, PricesOrderedUpToTheLastPricedSection) {
