@@ -199,6 +199,12 @@ TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
   EXPECT_EQ(dlg.Session().PlotKindEff, pkIVMismatch);
   EXPECT_FALSE(dlg.MismatchLossLabel()->text().isEmpty());
   EXPECT_EQ(dlg.MainPlot()->Content.Channels.size(), 3u);
+  // With the input's curves, the histogram of its strings' wire lengths: input 1's 3 strings.
+  EXPECT_TRUE(dlg.DistribView()->isVisible());
+  ASSERT_EQ(dlg.DistribPlot()->Content.Channels.size(), 1u);
+  double counted = 0;
+  for (const TContentPoint& p : dlg.DistribPlot()->Content.Channels[0].Points) counted += p.Y;
+  EXPECT_EQ(counted, 3);
   QTest::mouseClick(dlg.CloseButton(), Qt::LeftButton);
   EXPECT_FALSE(dlg.isVisible());
 }

@@ -307,6 +307,60 @@ TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy) {
   return c;
 }
 
+TMismHistogram MismStringsHistogram(const TMismatchStrings& aStudy) {
+  TMismHistogram h;
+  std::vector<double> values;
+  int bins = 0;
+  if (aStudy.MismatchMode == mmRWiring) {
+    const int32_t inv = aStudy.NoInvSel;
+    const double length = aStudy.MaxStringWireLength(inv);
+    h.Step = std::max(std::round(length / 15), 2.0);
+    h.Origin = 0;
+    bins = static_cast<int>(std::lround(length / h.Step)) + 1;
+    for (int32_t s = aStudy.NoStringBeg(inv); s <= aStudy.NoStringEnd(inv); ++s)
+      if (const TModulestring* str = aStudy.ModuleString(s)) values.push_back(str->WireLength(inv));
+  } else if ((aStudy.MismatchMode == mmGaussianDistrib || aStudy.MismatchMode == mmVSquareDistrib) &&
+             aStudy.StringsMismList) {
+    const double b = aStudy.VoltDistribWidth * (aStudy.MismatchMode == mmGaussianDistrib ? aStudy.NSigma : 1.0);
+    h.Step = b <= 1.5 ? 0.2 : b <= 6 ? 0.5 : 1.0;
+    h.Origin = -b;
+    bins = static_cast<int>(std::lround(2 * b / h.Step)) + 2;
+    values = *aStudy.StringsMismList;
+  }
+  h.Counts.assign(static_cast<size_t>(std::max(bins, 0)), 0);
+  for (const double v : values) {
+    const long k = std::lround((v - h.Origin) / h.Step);
+    if (k >= 0 && k < static_cast<long>(h.Counts.size())) ++h.Counts[static_cast<size_t>(k)];
+  }
+  return h;
+}
+
+TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy) {
+  TCurveSetContent c;
+  const TMismHistogram h = MismStringsHistogram(aStudy);
+  const bool wiring = aStudy.MismatchMode == mmRWiring;
+  const double span = h.Step * std::max<double>(static_cast<double>(h.Counts.size()) - 1, 1);
+  c.AxisX = wiring ? MismAxis("StringWireLength", uim, 0, span, 0) : MismAxis("VoltageMismatch", uiPCent, h.Origin, -h.Origin, 0);
+  if (aStudy.MismatchMode == mmVSquareDistrib) {
+    c.AxisX.ValMin -= 0.05 * (c.AxisX.ValMax - c.AxisX.ValMin);
+    c.AxisX.ValMax += 0.05 * (-h.Origin * 2);
+  }
+  int top = 1;
+  for (const int n : h.Counts) top = std::max(top, n);
+  c.AxisY = MismAxis("DistributionNbStrings", uiNone, 0, top, 0.06);
+  c.AxisY.Title = T("DistributionNbStrings", toCapital);
+  c.TitleLines.push_back(T("StringDistribution", toCapital));
+  TContentChannel ch;
+  ch.Number = 1;
+  ch.Kind = TContentCurveKind::ckHisto;
+  ch.Line = TContentLine::clDouble;
+  ch.Color = kMismBlue;
+  for (size_t i = 0; i < h.Counts.size(); ++i)
+    ch.Points.push_back({h.Origin + h.Step * static_cast<double>(i), static_cast<double>(h.Counts[i])});
+  c.Channels.push_back(std::move(ch));
+  return c;
+}
+
 TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode,
                                        const std::vector<TMismParamSeries>& aSeries) {
   TCurveSetContent c;

@@ -36,6 +36,15 @@ TCurveSetContent MismPrincParamContent(const TMismatchStrings& aStudy);
 // The selected input (wiring mode) or the specified spread as one array: its strings without resistance, with the
 // mean resistance, and the sum of the mismatched strings, with both maximum power points.
 TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy);
+// The histogram of the strings: the wire lengths of the selected input's strings (wiring mode), or the voltage
+// deviations of the specified spread. Bins centred on origin + step x (i - 1): for a length L, a step of L / 15
+// (at least 2 m) from 0; for a spread of b % (the Gaussian's width times its truncation), 0.2, 0.5 or 1 % from -b.
+struct TMismHistogram {
+  double Origin = 0, Step = 1;
+  std::vector<int> Counts;
+};
+TMismHistogram MismStringsHistogram(const TMismatchStrings& aStudy);
+TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy);
 // The loss against irradiance (wiring) or spread width: one curve per given loss curve, titled by its strings.
 struct TMismParamSeries {
   int Strings = 0;

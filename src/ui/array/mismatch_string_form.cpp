@@ -79,7 +79,10 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   };
   auto* main = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  fViews = new QStackedWidget(this);
+  fPlots = new QWidget(this);
+  auto* plots = new QVBoxLayout(fPlots);
+  plots->setContentsMargins(0, 0, 0, 0);
+  fViews = new QStackedWidget(fPlots);
   fMainPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
   fPrincIVPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
   fPrincPVPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
@@ -99,7 +102,13 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   pg->addWidget(fPrincParamView, 1, 0, 1, 2);
   fViews->addWidget(fMainView);
   fViews->addWidget(princ);
-  left->addWidget(fViews, 1);
+  plots->addWidget(fViews, 1);
+  fDistribPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+  fDistribView = new TPlotView(fPlots, fDistribPlot.get());
+  fDistribView->setObjectName(QStringLiteral("DistributionImage"));
+  fDistribView->setMaximumHeight(200);
+  plots->addWidget(fDistribView);
+  left->addWidget(fPlots, 1);
   auto* bottom = new QHBoxLayout;
   fGraphBox = new QGroupBox(this);
   auto* gb = new QHBoxLayout(fGraphBox);
@@ -300,8 +309,8 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
 
 TMismatchStringForm::~TMismatchStringForm() {
   // The views draw the plots: they go first.
-  delete fViews;
-  fViews = nullptr;
+  delete fPlots;
+  fPlots = nullptr;
 }
 
 TMismSender TMismatchStringForm::SenderOf(const QWidget* aControl) const {
@@ -467,6 +476,13 @@ void TMismatchStringForm::ShowGraph() {
   } else {
     fMainPlot->Content = session.GraphContent();
     fMainView->Invalidate();
+  }
+  // The strings' histogram goes with the curves of an input or a spread.
+  const bool histogram = session.PlotKindEff == pkIVMismatch;
+  fDistribView->setVisible(histogram);
+  if (histogram) {
+    fDistribPlot->Content = MismDistribContent(session.Study());
+    fDistribView->Invalidate();
   }
   // The inputs' curves ask for an input or a spread.
   if (QAbstractButton* iv = fGraph->button(pkIVMismatch))

@@ -85,6 +85,8 @@ class TMismatchStringForm : public TFormAnc {
   QLabel* ResistanceLabel() const { return fResValue; }
   TPlotView* MainView() const { return fMainView; }
   TCurveSetPlot* MainPlot() const { return fMainPlot.get(); }
+  TPlotView* DistribView() const { return fDistribView; }
+  TCurveSetPlot* DistribPlot() const { return fDistribPlot.get(); }
   QPushButton* CloseButton() const { return fClose; }
 
   // The refresh of the whole dialog after a change of aSender.
@@ -102,11 +104,13 @@ class TMismatchStringForm : public TFormAnc {
 
   TVCalcul& fVariant;
   std::unique_ptr<TMismatchSession> fSession;
-  std::unique_ptr<TCurveSetPlot> fMainPlot, fPrincIVPlot, fPrincPVPlot, fPrincParamPlot;
+  std::unique_ptr<TCurveSetPlot> fMainPlot, fPrincIVPlot, fPrincPVPlot, fPrincParamPlot, fDistribPlot;
   int fInvModeItem = 1;
   int fPanelShown = 0;
+  QWidget* fPlots = nullptr;  // the views and the strings' histogram under them
   QStackedWidget* fViews = nullptr;
   TPlotView* fMainView = nullptr;
+  TPlotView* fDistribView = nullptr;
   TPlotView* fPrincIVView = nullptr;
   TPlotView* fPrincPVView = nullptr;
   TPlotView* fPrincParamView = nullptr;

@@ -134,3 +134,39 @@ TEST(MismatchPlots, OneTableColouredByString) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(MismatchPlots, HistogramOfTheStrings) {
+  TMismPlanFixture f(1);
+  // A Gaussian spread of 2 % cut at 3 widths: bins of 0.5 % from -6 %, 2 x 6 / 0.5 + 2 = 26 of them.
+  f.Study.MismatchMode = mmGaussianDistrib;
+  f.Study.VoltDistribWidth = 2;
+  f.Study.NSigma = 3;
+  f.Study.NStringDistrib = 21;
+  f.Study.SetStringsMismDistribution();
+  TMismHistogram h = MismStringsHistogram(f.Study);
+  EXPECT_NEAR(h.Origin, -6, 1e-12);
+  EXPECT_NEAR(h.Step, 0.5, 1e-12);
+  ASSERT_EQ(h.Counts.size(), 26u);
+  int total = 0;
+  for (const int n : h.Counts) total += n;
+  EXPECT_EQ(total, 21);
+  EXPECT_EQ(h.Counts[12], 1);  // the middle string at 0, alone in its bin
+  // The wire lengths of the input's 4 strings: 20.22 m strings wired to a box 50 m along, the longest from the far
+  // table of the upper row. Every string is counted once.
+  f.Study.MismatchMode = mmRWiring;
+  h = MismStringsHistogram(f.Study);
+  const double longest = f.Study.MaxStringWireLength(1);
+  EXPECT_NEAR(h.Step, std::max(std::round(longest / 15), 2.0), 1e-12);
+  total = 0;
+  for (const int n : h.Counts) total += n;
+  EXPECT_EQ(total, 4);
+  const TCurveSetContent c = MismDistribContent(f.Study);
+  ASSERT_EQ(c.Channels.size(), 1u);
+  EXPECT_EQ(c.Channels[0].Kind, TContentCurveKind::ckHisto);
+}
+
+}  // namespace
+}  // namespace tarvik
