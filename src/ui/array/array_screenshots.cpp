@@ -6,6 +6,7 @@
 #include "project/vendor/array_parts.h"
 #include <QToolBox>
 #include "ui/array/mismatch_string_form.h"
+#include "ui/array/voltage_optimise_form.h"
 #include "ui/array/wire_properties_form.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/project/project_session.h"
@@ -51,6 +52,11 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("mismatch_layout"), mismatch(mpInverters)});
   bTable.push_back({QStringLiteral("mismatch_results"), mismatch(mpResults)});
   bTable.push_back({QStringLiteral("mismatch_table"), mismatch(mpTables)});
+  bTable.push_back({QStringLiteral("voltage_optimise"), [](TScreenshotEnv& env, const QString& file) {
+                      TVoltageOptimiseForm dlg(&env.Main);
+                      dlg.Session().NPSerie = 4;
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("wire_properties"), [](TScreenshotEnv& env, const QString& file) {
                       TWiringResistance* w = ArrayShotWiring(env);
                       if (w == nullptr) return false;
