@@ -80,13 +80,13 @@ struct TMismLossPlan {
     Study->ConstructInverters(imGrouped, 0, -1.8);
   }
   void SetResistances(const std::vector<double>& aResMilli) {
-    const double spec = Study->StringWireSpecRes();
+    const double perMetre = Study->StringWireSpecRes();
     for (size_t k = 0; k < aResMilli.size(); ++k) {
       TPoly2D& p = Study->ModuleStrings[k]->Sommets;
       p.FreeAll();
       p.AddXY(0, 0);
-      p.AddXY(aResMilli[k] / spec, 0);
-      p.AddXY(aResMilli[k] / spec, 1);
+      p.AddXY(aResMilli[k] / perMetre, 0);
+      p.AddXY(aResMilli[k] / perMetre, 1);
       p.AddXY(0, 1);
     }
   }
