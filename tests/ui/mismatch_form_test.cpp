@@ -5,7 +5,11 @@
 #include <memory>
 #include <string>
 
+#include <cmath>
+
+#include <QApplication>
 #include <QButtonGroup>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -247,6 +251,56 @@ TEST_F(MismatchFormTest, InputsDraggedOnThePlan) {
   // Both ends of input 2's strings lie left of its box: each conductor is 5 m longer.
   EXPECT_NEAR(st.ModuleString(3)->WireLength(2), wireBefore + 10, 1e-9);
   EXPECT_EQ(st.NoInvSelA, 2);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The pixel of the plot's view nearest to plan point (aX, aY), found through the plot's own reading of pixels.
+QPoint MismPixelOf(const TCurveSetPlot& aPlot, const QWidget& aView, double aX, double aY) {
+  QPoint best;
+  double bestD = 1e300;
+  for (int px = 0; px < aView.width(); ++px) {
+    double x = 0, y = 0;
+    aPlot.DataAt(px, 0, x, y);
+    if (std::fabs(x - aX) < bestD) bestD = std::fabs(x - aX), best.setX(px);
+  }
+  bestD = 1e300;
+  for (int py = 0; py < aView.height(); ++py) {
+    double x = 0, y = 0;
+    aPlot.DataAt(0, py, x, y);
+    if (std::fabs(y - aY) < bestD) bestD = std::fabs(y - aY), best.setY(py);
+  }
+  return best;
+}
+
+TEST_F(MismatchFormTest, DialogInputDraggedWithTheMouse) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Panels()->setCurrentIndex(mpInverters);
+  ASSERT_EQ(dlg.Session().PlotKindEff, pkLayout);
+  QTRY_VERIFY(dlg.MainPlot()->AxeX != nullptr && dlg.MainPlot()->AxeX->Scale != 0);
+  TMismatchStrings& st = dlg.Session().Study();
+  const TMismInverter& inv2 = *st.MismInverter(2);
+  const double x0 = inv2.OrigX, y0 = inv2.OrigY;
+  const QPoint from = MismPixelOf(*dlg.MainPlot(), *dlg.MainView(), x0 + 0.9, y0 + 0.9);
+  const QPoint to = MismPixelOf(*dlg.MainPlot(), *dlg.MainView(), x0 + 0.9 + 4, y0 + 0.9 - 3);
+  QTest::mousePress(dlg.MainView(), Qt::LeftButton, {}, from);
+  EXPECT_EQ(st.NoInvSel, 2);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(dlg.MainView()->mapToGlobal(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(dlg.MainView(), &move);
+  QTest::mouseRelease(dlg.MainView(), Qt::LeftButton, {}, to);
+  // Within the width of a pixel of the plan.
+  const double pixel = std::fabs(dlg.MainPlot()->AxeX->ValSujP(1) - dlg.MainPlot()->AxeX->ValSujP(0));
+  EXPECT_NEAR(st.MismInverter(2)->OrigX, x0 + 4, 2 * pixel);
+  EXPECT_NEAR(st.MismInverter(2)->OrigY, y0 - 3, 4 * pixel);
+  // Input 1 stays: only the first input carries the others.
+  EXPECT_EQ(dlg.InvertersCombo()->currentIndex(), 1);
+  EXPECT_EQ(dlg.InvYEdit()->text(), QString::number(st.MismInverter(2)->OrigY, 'f', 2));
 }
 
 }  // namespace
