@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 30> kUsages{{
+constexpr std::array<TCommandUsage, 31> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -139,6 +139,14 @@ constexpr std::array<TCommandUsage, 30> kUsages{{
     {"array", "array PROJECT.PRJ [--variant N]",
      "per sub-array of a variant: sizing (modules in series, strings, inverters, power ratio),\n"
      "the findings of its checks (code, severity), nominal and clear-sky values"},
+    {"mismatch",
+     "mismatch PROJECT.PRJ [--variant N] [--subarray K] [--glob W_M2]\n"
+     "         [--distrib gauss|square --strings N --width PCT [--sigma S]]",
+     "the string mismatch study of a sub-array (default the selected one) laid out as its dialog\n"
+     "first shows it: per inverter input its strings, their wire resistances (least, mean,\n"
+     "largest, in parallel) and the mismatch loss at GLOB (1000 W/m2); with --distrib the\n"
+     "loss of N strings whose voltages spread by PCT % (RMS for gauss, cut at S widths, 3;\n"
+     "half-width for square)"},
     {"economics", "economics PROJECT.PRJ [--variant N]",
      "simulates a variant (nothing saved) and prints its economic evaluation: installation and\n"
      "yearly costs, LCOE, NPV, IRR, payback, the lifetime CO2 saved, then the undiscounted cash\n"

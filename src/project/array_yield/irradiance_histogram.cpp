@@ -202,25 +202,29 @@ void TGlobPHistoShare::Give(TMainArray& bArray) const {
 }
 
 std::vector<TFixedVoltageHour> FixedVoltageHoursOf(const TSubArray& aSub) {
-  std::vector<TFixedVoltageHour> hours;
   const TPlanCapteurs* plane = aSub.PlanCaptParent();
   const auto* prj = dynamic_cast<const TProjet*>(aSub.ProjectParent());
   const TGeoSite* site = plane != nullptr ? plane->Site() : nullptr;
-  if (prj == nullptr || !prj->MeteoPrj || !prj->MeteoPrj->VarMeteo || site == nullptr || !site->IsValid())
-    return hours;
-  TVarSimulList& vars = *prj->MeteoPrj->VarMeteo;
-  const TPlaneOrient orient{aSub.PlaneTilt() + 0.01, aSub.PlaneAzim()};
+  if (prj == nullptr || !prj->MeteoPrj || site == nullptr) return {};
+  return FixedVoltageHoursOfMeteo(*prj->MeteoPrj, *site, {aSub.PlaneTilt() + 0.01, aSub.PlaneAzim()});
+}
+
+std::vector<TFixedVoltageHour> FixedVoltageHoursOfMeteo(const TMeteo& aMeteo, const TGeoSite& aSite,
+                                                        const TPlaneOrient& aOrient) {
+  std::vector<TFixedVoltageHour> hours;
+  if (!aMeteo.VarMeteo || !aSite.IsValid()) return hours;
+  TVarSimulList& vars = *aMeteo.VarMeteo;
   const int nVal = vars.NValHour();
   hours.reserve(static_cast<size_t>(std::max(nVal, 0)));
-  TSunGeom sun(*site, kDefaultDate, site->HLeg);
+  TSunGeom sun(aSite, kDefaultDate, aSite.HLeg);
   TTranspositionResult tr;
   for (int i = 1; i <= nVal; ++i) {
     const TDate d = vars.DateMes(i, vaHour);
     const double gh = vars.ValueN(viGlobHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
     const double dh = vars.ValueN(viDiffHor, i, vaHour, uiNone, 1.0) * kMJhToWm2;
-    sun.SetDateToIntervalCenter(d, 60, prj->MeteoPrj->TimeShift);
-    TransposePCWithSun(tr, orient, sun, gh, std::min(dh, gh), prj->MeteoPrj->UsesPerez, *site);
-    hours.push_back({tr.GlobT, vars.ValueN(viT_Amb, i, vaHour, uiNone, 1.0), SeasonOfMonth(d.Month, site->Latitude)});
+    sun.SetDateToIntervalCenter(d, 60, aMeteo.TimeShift);
+    TransposePCWithSun(tr, aOrient, sun, gh, std::min(dh, gh), aMeteo.UsesPerez, aSite);
+    hours.push_back({tr.GlobT, vars.ValueN(viT_Amb, i, vaHour, uiNone, 1.0), SeasonOfMonth(d.Month, aSite.Latitude)});
   }
   return hours;
 }

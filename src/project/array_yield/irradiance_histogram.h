@@ -14,9 +14,13 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/array_operation/fixed_voltage.h"
+#include "site/orient_calc.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {
+
+class TGeoSite;
+class TMeteo;
 
 // Class layout of the irradiance histograms: 60 classes of 20 W/m2 from 7 W/m2 (centres 17 .. 1197 W/m2); hours
 // below 20 W/m2 are not entered.
@@ -67,6 +71,10 @@ class TGlobPHistoShare {
 // fixed-voltage optimisation takes it): plane irradiance, ambient temperature and season of each hour. Empty
 // without project, meteo, plane or site.
 std::vector<TFixedVoltageHour> FixedVoltageHoursOf(const TSubArray& aSub);
+// The same for the hours of a meteo file at its site on a plane of the given orientation (tilt and azimuth, rad).
+// Empty without hours or with an invalid site.
+std::vector<TFixedVoltageHour> FixedVoltageHoursOfMeteo(const TMeteo& aMeteo, const TGeoSite& aSite,
+                                                        const TPlaneOrient& aOrient);
 
 // Highest operating DC power (kW) of aNModules modules of the sub-array (1 when 0), from the irradiance histogram
 // of its orientation: the highest class whose energy is above aTrailLimPC % of the largest class energy, searched

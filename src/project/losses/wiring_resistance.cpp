@@ -48,8 +48,9 @@ void TWiringResistance::SetPricesFromPreferences() {
   if (!InitVar) return;
   NomMonnWires = InitVar->WireCurrency;
   if (InitVar->WirePrices1.empty()) return;
-  for (int n = 1; n <= 10; ++n) Price[static_cast<size_t>(n)] = ValR(NthField(InitVar->WirePrices1, n));
-  for (int n = 11; n <= kNSections; ++n) Price[static_cast<size_t>(n)] = ValR(NthField(InitVar->WirePrices2, n - 10));
+  // Eight prices per text, as the wire properties dialog writes them: sections 1 to 8, then 9 to 16.
+  for (int n = 1; n <= 8; ++n) Price[static_cast<size_t>(n)] = ValR(NthField(InitVar->WirePrices1, n));
+  for (int n = 9; n <= 16; ++n) Price[static_cast<size_t>(n)] = ValR(NthField(InitVar->WirePrices2, n - 8));
 }
 
 void TWiringResistance::SetTagList(int aOptions) {

@@ -335,6 +335,11 @@ class TWiringPart : public TArrayPart {
 
 }  // namespace
 
+TWiringResistance* SubArrayWiring(TSubArray& aSubArray) {
+  auto* p = dynamic_cast<TWiringPart*>(aSubArray.WiringResistance.get());
+  return p != nullptr ? &p->Wiring() : nullptr;
+}
+
 // ---- TMainArrayVendorView ----
 
 TMainArrayVendorView::TMainArrayVendorView(TObjPV* aOwner) : fArray(dynamic_cast<TMainArray*>(aOwner)) {}

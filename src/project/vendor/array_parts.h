@@ -15,6 +15,7 @@ namespace tarvik {
 class TMainArray;
 class TSubArray;
 class TAgeing;
+class TWiringResistance;
 
 // The array's sub-arrays as the vendor lists see them.
 class TMainArrayVendorView : public TVendorArray {
@@ -51,6 +52,9 @@ void UpdateFromMainArray(TAgeing& aAgeing, const TMainArray* aArray);
 // degraded module. Curves that cannot be made leave the run without degradation; a module that cannot be degraded
 // is a fatal error.
 tErrorRec PrepareArrayDegradation(TMainArray& aArray);
+
+// The detailed wiring of a sub-array (the object its wiring part holds); null without one.
+TWiringResistance* SubArrayWiring(TSubArray& aSubArray);
 
 // Registers the ageing class of the array, the part factories of the losses and vendor lists, and the element classes of the stored lists.
 void RegisterArrayParts();

@@ -1,8 +1,85 @@
-// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`), on the demo variant's first
+// sub-array.
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/variant/vcalcul.h"
+#include "project/vendor/array_parts.h"
+#include <QToolBox>
+#include "ui/array/mismatch_string_form.h"
+#include "ui/array/voltage_optimise_form.h"
+#include "ui/array/wire_properties_form.h"
+#include "ui/array/wiring_resistance_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
-void AddArrayScreenshots(TScreenshotTable& bTable) { (void)bTable; }
+namespace {
+
+// The wiring of the demo's first sub-array, given lengths so that the figures are not all zero.
+TWiringResistance* ArrayShotWiring(TScreenshotEnv& env) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
+  TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+  TSubArray* sa = array != nullptr ? array->SubArray(1) : nullptr;
+  TWiringResistance* w = sa != nullptr ? SubArrayWiring(*sa) : nullptr;
+  if (w == nullptr) return nullptr;
+  w->LongString = 30;
+  w->LongChamp = 20;
+  for (int i = 1; i <= 12; ++i) w->Price[static_cast<size_t>(i)] = 0.4 * i;
+  return w;
+}
+
+}  // namespace
+
+void AddArrayScreenshots(TScreenshotTable& bTable) {
+  // The demo's sub-array spread over 8 strings on 2 inputs, so that the study has strings in parallel.
+  auto mismatch = [](TMismPanel aPanel) {
+    return [aPanel](TScreenshotEnv& env, const QString& file) {
+      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+      TVCalcul& v = *env.Main.Session().Variant();
+      TSubArray* sa = v.GetMainArray() != nullptr ? v.GetMainArray()->SubArray(1) : nullptr;
+      if (sa == nullptr) return false;
+      sa->NStringCh = 8;
+      sa->NInvMPPT = 2;
+      TMismatchStringForm dlg(&env.Main, v);
+      dlg.show();
+      if (aPanel != mpPrinciple) dlg.Panels()->setCurrentIndex(aPanel);
+      return ScreenshotGrab(dlg, file);
+    };
+  };
+  bTable.push_back({QStringLiteral("mismatch"), mismatch(mpPrinciple)});
+  bTable.push_back({QStringLiteral("mismatch_layout"), mismatch(mpInverters)});
+  bTable.push_back({QStringLiteral("mismatch_results"), mismatch(mpResults)});
+  bTable.push_back({QStringLiteral("mismatch_table"), mismatch(mpTables)});
+  bTable.push_back({QStringLiteral("voltage_optimise"), [](TScreenshotEnv& env, const QString& file) {
+                      TVoltageOptimiseForm dlg(&env.Main);
+                      dlg.Session().NPSerie = 4;
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("wire_properties"), [](TScreenshotEnv& env, const QString& file) {
+                      TWiringResistance* w = ArrayShotWiring(env);
+                      if (w == nullptr) return false;
+                      TWirePropertiesForm dlg(&env.Main, *w);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("wiring_resistance"), [](TScreenshotEnv& env, const QString& file) {
+                      TWiringResistance* w = ArrayShotWiring(env);
+                      if (w == nullptr) return false;
+                      TWiringResistanceForm dlg(&env.Main, *env.Main.Session().Variant()->GetMainArray()->SubArray(1),
+                                                *w);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("wiring_schema"), [](TScreenshotEnv& env, const QString& file) {
+                      TWiringResistance* w = ArrayShotWiring(env);
+                      if (w == nullptr) return false;
+                      TSubArray& sa = *env.Main.Session().Variant()->GetMainArray()->SubArray(1);
+                      sa.NStringCh = 8;
+                      TWiringResistanceForm dlg(&env.Main, sa, *w);
+                      dlg.show();
+                      dlg.OnClickSchema();
+                      return ScreenshotGrab(dlg, file);
+                    }});
+}
 
 }  // namespace tarvik::ui

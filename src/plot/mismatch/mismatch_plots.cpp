@@ -1,0 +1,393 @@
+#include "plot/mismatch/mismatch_plots.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/pv_module/pv_module.h"
+#include "tools/mismatch/mismatch_strings.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+namespace {
+
+// Colours as $BBGGRR.
+constexpr uint32_t kMismBlack = 0x000000, kMismGreen = 0x008000, kMismOrange = 0x0080FF, kMismBlue = 0xFF0000,
+                   kMismGrey = 0x909090, kMismDarkGreen = 0x004000, kMismViolet = 0xFF0080;
+
+std::string MismAxisTitle(const char* aKey, tUnitIdent aUnit) {
+  return T(aKey, toCapital) + " " + TUnits::UName(aUnit, true);
+}
+
+TContentAxis MismAxis(const char* aKey, tUnitIdent aUnit, double aMin, double aMax, double aExtension) {
+  TContentAxis a;
+  a.Title = MismAxisTitle(aKey, aUnit);
+  a.ValMin = aMin;
+  a.ValMax = aMax + (aMax - aMin) * aExtension;
+  return a;
+}
+
+void MismAddRect(TCurveSetContent& bContent, const TPoly2D& aPoly, uint32_t aColor, TContentLine aLine, int& bNumber) {
+  TContentChannel ch;
+  ch.Number = bNumber++;
+  ch.Color = aColor;
+  ch.Line = aLine;
+  for (const TPoint2D& p : aPoly.Points()) ch.Points.push_back({p.X, p.Y});
+  if (!aPoly.Points().empty()) ch.Points.push_back({aPoly.Points().front().X, aPoly.Points().front().Y});
+  bContent.Channels.push_back(std::move(ch));
+}
+
+// A curve of the study as a channel: current, or power with aPower.
+TContentChannel MismCurve(const TProfile* aCurve, int aNumber, std::string aTitle, TContentLine aLine, uint32_t aColor,
+                          bool aPower) {
+  TContentChannel ch;
+  ch.Number = aNumber;
+  ch.Title = std::move(aTitle);
+  ch.Line = aLine;
+  ch.Color = aColor;
+  if (aCurve != nullptr)
+    for (int32_t j = 0; j < aCurve->NPtsEff; ++j) {
+      const TProfilePoint& p = aCurve->Pts[static_cast<size_t>(j)];
+      ch.Points.push_back({p.X, aPower ? p.X * p.Y : p.Y});
+    }
+  return ch;
+}
+
+struct TMismMpp {
+  double P = 0, V = 0, I = 0;
+};
+TMismMpp MismMppOf(const TMismatchStrings& aStudy, const TProfile* aCurve) {
+  TMismMpp m;
+  m.P = aStudy.GetPmpp(aCurve, m.V, m.I);
+  return m;
+}
+
+TContentMark MismMark(double x, double y, uint32_t aColor) { return {{x, y}, 11, 2, 1, aColor}; }
+
+}  // namespace
+
+std::vector<TMismSegment> MismInputWiring(const TMismatchStrings& aStudy, int aNoInv) {
+  std::vector<TMismSegment> seg;
+  const TMismInverter* inv = aStudy.MismInverter(aNoInv);
+  const TModulestring* first = aStudy.ModuleString(1);
+  if (inv == nullptr || first == nullptr) return seg;
+  const double dX = 0.1 * first->Length, dY = 0.4 * first->Width, half = 0.5 * inv->Length;
+  // The strings of the table's first width set where the wiring comes from; with fewer strings, the last one.
+  const int32_t refNo = std::min<int32_t>(aStudy.NbModInStrWidth, static_cast<int32_t>(aStudy.ModuleStrings.size()));
+  const TModulestring* ref = aStudy.ModuleString(std::max(refNo, 1));
+  const double mid = ((first->Sommets.P(1)->X + dX) + (ref->Sommets.P(2)->X - dX)) / 2;
+  const bool right = mid > inv->OrigX + inv->Length / 2;
+  const double x1 = right ? inv->OrigX + inv->Length : inv->OrigX - half;
+  const double x2 = right ? x1 + half : inv->OrigX;
+  const double riser = right ? x2 : x1;
+  const double yInv = inv->OrigY + inv->Width / 2;
+  seg.push_back({x1, yInv, x2, yInv});
+  double low = 100000, high = -100000;
+  int32_t prevRow = -1;
+  for (int32_t s = inv->NoStrBeg; s <= inv->NoStrEnd; ++s) {
+    const TModulestring* str = aStudy.ModuleString(s);
+    if (str == nullptr) continue;
+    if (str->NoRow != prevRow) {
+      low = 100000;
+      high = -100000;
+    }
+    prevRow = str->NoRow;
+    const double x0 = str->Sommets.P(1)->X, y0 = str->Sommets.P(1)->Y, x3 = str->Sommets.P(2)->X;
+    seg.push_back({x0 + dX, y0, x0 + dX, y0 - dY});
+    seg.push_back({x3 - dX, y0, x3 - dX, y0 - dY});
+    low = std::min(low, x0 + dX);
+    high = std::max(high, x3 - dX);
+    const TModulestring* next = s < inv->NoStrEnd ? aStudy.ModuleString(s + 1) : nullptr;
+    if (next == nullptr || next->NoRow != str->NoRow) {
+      if (right)
+        low = std::min(x2, low);
+      else
+        high = std::max(x1, high);
+      seg.push_back({low, y0 - dY, high, y0 - dY});
+      seg.push_back({riser, y0 - dY, riser, yInv});
+    }
+  }
+  return seg;
+}
+
+TCurveSetContent MismTableContent(const TMismatchStrings& aStudy) {
+  static constexpr uint32_t kBands[] = {0xA00000, 0x0080FF, 0x008000, 0xFF0080, 0xFF00FF, 0xFFFF00};
+  TCurveSetContent c;
+  const double length = aStudy.GetTableLength(), width = aStudy.GetTableWidth();
+  c.TitleLines.push_back(T("OneTableAdjust", toCapital));
+  c.AxisX = MismAxis("Length", uim, 0, std::min(length, 20.0) + 1, 0);
+  c.AxisY = MismAxis("Width", uim, 0, width + 1, 0);
+  int number = 1;
+  auto rect = [](double x, double y, double l, double w) {
+    TPoly2D p;
+    p.AddXY(x, y);
+    p.AddXY(x + l, y);
+    p.AddXY(x + l, y + w);
+    p.AddXY(x, y + w);
+    return p;
+  };
+  MismAddRect(c, rect(0.5, 0.5, length, width), kMismBlack, TContentLine::clDouble, number);
+  const int32_t along = aStudy.NbModInStrWidth > 0 ? (aStudy.NModSerieMism - 1) / aStudy.NbModInStrWidth + 1 : 0;
+  const int32_t across = aStudy.NbModInStrWidth * aStudy.NbStrInTable;
+  if (along <= 0 || across <= 0) return c;
+  const double ml = (length - 0.1) / along - 0.1, mw = (width - 0.1) / across - 0.1;
+  for (int32_t i = 1; i <= across; ++i) {
+    const int32_t band = std::min<int32_t>((i - 1) / std::max(aStudy.NbModInStrWidth, 1), 5);
+    for (int32_t k = 1; k <= along; ++k)
+      MismAddRect(c, rect(0.6 + (k - 1) * (ml + 0.1), 0.6 + (i - 1) * (mw + 0.1), ml, mw), kBands[band],
+                  TContentLine::clSingle, number);
+  }
+  return c;
+}
+
+TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
+  TCurveSetContent c;
+  c.TitleLines.push_back(T("FullArrayLayout", toCapital));
+  c.AxisX = MismAxis("Length", uim, 0, std::max(aStudy.GetArraySizeX() + 5, 1.0), 0);
+  c.AxisY = MismAxis("Width", uim, 0, std::max(aStudy.GetArraySizeY(), 1.0), 0);
+  // The boxes may stand beyond the array: the axes take them in.
+  for (const auto& inv : aStudy.MismInverters) {
+    c.AxisX.ValMin = std::min(c.AxisX.ValMin, inv->OrigX - 1);
+    c.AxisX.ValMax = std::max(c.AxisX.ValMax, inv->OrigX + inv->Length + 1);
+    c.AxisY.ValMin = std::min(c.AxisY.ValMin, inv->OrigY - 1);
+    c.AxisY.ValMax = std::max(c.AxisY.ValMax, inv->OrigY + inv->Width + 1);
+  }
+  int number = 1;
+  const int32_t n = aStudy.NInverters();
+  const TMismInverter* sel = aStudy.MismInverter(aStudy.NoInvSel);
+  if (n > 0 && sel != nullptr) {
+    for (const auto& s : aStudy.ModuleStrings) {
+      const bool mine = n > 1 && s->NoString >= sel->NoStrBeg && s->NoString <= sel->NoStrEnd;
+      MismAddRect(c, s->Sommets, mine ? kMismBlue : kMismGrey, TContentLine::clSingle, number);
+    }
+  }
+  for (const auto& inv : aStudy.MismInverters) {
+    TPoly2D box;
+    box.AddXY(inv->OrigX, inv->OrigY);
+    box.AddXY(inv->OrigX + inv->Length, inv->OrigY);
+    box.AddXY(inv->OrigX + inv->Length, inv->OrigY + inv->Width);
+    box.AddXY(inv->OrigX, inv->OrigY + inv->Width);
+    const bool selected = n > 1 && inv->NoInverter == aStudy.NoInvSel;
+    MismAddRect(c, box, selected ? kMismViolet : kMismDarkGreen, TContentLine::clDouble, number);
+    c.Texts.push_back({"#" + std::to_string(inv->NoInverter), {inv->OrigX + inv->Length / 2, inv->OrigY + inv->Width / 2},
+                       0, -1.5, 1, selected ? kMismViolet : kMismDarkGreen});
+  }
+  if (sel != nullptr)
+    for (const TMismSegment& s : MismInputWiring(aStudy, aStudy.NoInvSel)) {
+      TContentChannel ch;
+      ch.Number = number++;
+      ch.Color = kMismGreen;
+      ch.Line = TContentLine::clDouble;
+      ch.Points = {{s.X1, s.Y1}, {s.X2, s.Y2}};
+      c.Channels.push_back(std::move(ch));
+    }
+  return c;
+}
+
+TCurveSetContent MismPrincipleContent(const TMismatchStrings& aStudy, int aPlotMode) {
+  TCurveSetContent c;
+  const bool power = aPlotMode == 2;
+  const TMismMode mode = aStudy.PrincipleMode;
+  const TProfile* s1 = aStudy.String1IVCurve.get();
+  const TMismMpp m1 = MismMppOf(aStudy, s1), m2 = MismMppOf(aStudy, aStudy.String2IVCurve.get()),
+                 mm = MismMppOf(aStudy, aStudy.MismatchIVCurve.get());
+  const double voc = s1 != nullptr && s1->NPtsEff > 0 ? s1->Pts[static_cast<size_t>(s1->NPtsEff - 1)].X : 1;
+  const double isc = s1 != nullptr && s1->NPtsEff > 2 ? s1->Pts[2].Y : 1;
+  const bool weaker = mode == mmCurrent || mode == mmCurrStr;
+  c.AxisX = MismAxis("StringVoltage", uiV, weaker ? 0 : 0.8 * m1.V, mode == mmCurrent ? 2 * voc : voc, 0.05);
+  const double yTop = !power ? isc : mode == mmCurrent ? 2 * m1.P : mode == mmCurrStr ? mm.P : m1.P;
+  c.AxisY = power ? MismAxis("StringPower", uiW, 0, yTop, 0.05) : MismAxis("StringCurrent", uiA, 0, yTop, 0.05);
+  const std::string modules = T("XXModules", {std::to_string(aStudy.NModSerieMism)}, toCapital);
+  switch (mode) {
+    case mmRWiring: c.TitleLines.push_back(modules + ", " + T("DifferentWiringResistances")); break;
+    case mmTArray: c.TitleLines.push_back(modules + ", " + T("DifferentTemperatures")); break;
+    case mmCurrent: c.TitleLines.push_back(T("CurrentMismatch2ModSerie", toCapital)); break;
+    default: c.TitleLines.push_back(T("CurrentMismatch1ModInString", toCapital)); break;
+  }
+  std::string t1, t2, t3;
+  const double reduced = aStudy.GlobRef * (1 - aStudy.PrincCurrentDiff / 100);
+  switch (mode) {
+    case mmRWiring:
+      t1 = T("MinLength", toCapital) + " = 20 m";
+      t2 = T("MaxLength", toCapital) + " = " + ReStrN(aStudy.PrincWirelength, 0) + " m";
+      t3 = T("MismatchedCharact", toCapital);
+      break;
+    case mmTArray:
+      t1 = T("LowArrayTemp", toCapital) + " = " + ReStrN(aStudy.PrincArrayTempLow, 0) + " °C";
+      t2 = T("HighArrayTemp", toCapital) + " = " + ReStrN(aStudy.PrincArrayTempLow + aStudy.PrincArrayTempDiff, 0) +
+           " °C";
+      t3 = T("MismatchedCharact", toCapital);
+      break;
+    default:
+      t1 = T("Irradiance", toCapital) + " = " + ReStrN(aStudy.GlobRef, 0) + " W/m²";
+      t2 = T("Irradiance", toCapital) + " = " + ReStrN(reduced, 0) + " W/m²";
+      t3 = T("AddVoltages", toCapital);
+      break;
+  }
+  c.Channels.push_back(MismCurve(s1, 1, t1, TContentLine::clSingle, kMismGreen, power));
+  c.Channels.push_back(MismCurve(aStudy.String2IVCurve.get(), 2, t2, TContentLine::clSingle, kMismGreen, power));
+  c.Channels.push_back(MismCurve(aStudy.MismatchIVCurve.get(), 3, t3, TContentLine::clSingle, kMismOrange, power));
+  c.Marks.push_back(MismMark(m1.V, power ? m1.P : m1.I, kMismGreen));
+  c.Marks.push_back(MismMark(m2.V, power ? m2.P : m2.I, kMismGreen));
+  c.Marks.push_back(MismMark(mm.V, power ? mm.P : mm.I, kMismOrange));
+  if (mode == mmCurrent && power) {
+    c.Straights.push_back({0, m1.P + m2.P, TContentLine::clDottedN, kMismGreen});
+    c.Texts.push_back({T("ModulesPMPPSum", toCapital) + " = " + ReStrN(m1.P + m2.P, 0) + " W",
+                       {c.AxisX.ValMin, m1.P + m2.P}, 5, 1, 0, kMismGreen});
+  }
+  return c;
+}
+
+TCurveSetContent MismPrincParamContent(const TMismatchStrings& aStudy) {
+  TCurveSetContent c;
+  const TProfile* p = aStudy.MismParamCurve.get();
+  const double xMax = p != nullptr && p->NPtsEff > 0 ? std::floor(p->PointXMax()) : 1;
+  const double yMax = p != nullptr && p->NPtsEff > 0 ? std::max(p->PointYMax(), 1e-3) : 1;
+  const TMismMode mode = aStudy.PrincipleMode;
+  c.AxisX = mode == mmRWiring ? MismAxis("WireLength", uim, 0, xMax, 0)
+            : mode == mmTArray ? MismAxis("VoltageDifference", uiPCent, 0, xMax, 0)
+                               : MismAxis("CurrentDifference", uiPCent, 0, xMax, 0);
+  c.AxisY = MismAxis("MismatchLoss", uiPCent, 0, yMax, 0.05);
+  c.TitleLines.push_back(T(mode == mmRWiring || mode == mmTArray ? "MismatchBetweenTwoStrings"
+                           : mode == mmCurrent                  ? "CurrentMismatch2ModSerie"
+                                                                : "CurrentMismatch1ModInString",
+                           toCapital));
+  c.Channels.push_back(MismCurve(p, 1, {}, TContentLine::clDouble, kMismGreen, false));
+  return c;
+}
+
+TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy) {
+  TCurveSetContent c;
+  const TProfile* aver = aStudy.AverageIVCurve.get();
+  const double isc = aver != nullptr && aver->NPtsEff > 2 ? aver->Pts[2].Y : 1;
+  const double voc = aver != nullptr && aver->NPtsEff > 0 ? aver->Pts[static_cast<size_t>(aver->NPtsEff - 1)].X : 1;
+  const double vn = aStudy.PVmodule ? aStudy.PVmodule->Vmp * aStudy.NModSerieMism : 0;
+  c.AxisX = MismAxis("UArray", uiV, std::min(0.8 * vn, 0.8 * voc), voc, 0.05);
+  c.AxisY = MismAxis("IArray", uiA, 0, std::max(isc, 1e-3), 0.05);
+  const bool wiring = aStudy.MismatchMode == mmRWiring;
+  const bool distrib = aStudy.MismatchMode == mmGaussianDistrib || aStudy.MismatchMode == mmVSquareDistrib;
+  const int32_t n = wiring ? aStudy.NStringsInv(aStudy.NoInvSel) : distrib ? aStudy.NStringDistrib : 0;
+  c.TitleLines.push_back(wiring                                         ? T("MPPTMismatchStringLength", toCapital)
+                         : aStudy.MismatchMode == mmGaussianDistrib    ? T("MismatchGaussianDistrib", toCapital)
+                         : aStudy.MismatchMode == mmVSquareDistrib     ? T("MismatchSquareDistribution", toCapital)
+                                                                       : std::string());
+  c.TitleLines.push_back(T("ArrayIVForXXStringsOfYYModulesInSeries",
+                           {std::to_string(n), std::to_string(aStudy.NModSerieMism)}, toCapital));
+  if (!wiring && !distrib) return c;
+  const TProfile* ref = wiring ? aver : aStudy.String1IVCurve.get();
+  const TMismMpp pa = MismMppOf(aStudy, ref), pm = MismMppOf(aStudy, aStudy.MismatchIVCurve.get());
+  const int dec = pa.P < 20000 ? 3 : pa.P < 200000 ? 2 : pa.P < 2000000 ? 1 : 0;
+  if (wiring) {
+    c.Channels.push_back(MismCurve(aStudy.String1IVCurve.get(), 1, T("StringWithoutRWiring", toCapital),
+                                   TContentLine::clSingle, kMismOrange, false));
+    c.Channels.push_back(MismCurve(aver, 2,
+                                   T("AverageRWiring", toCapital) + " = " + ReStrN(aStudy.RWSerieAver(aStudy.NoInvSel), 0) +
+                                       " mOhm/string",
+                                   TContentLine::clSingle, kMismGreen, false));
+  } else {
+    c.Channels.push_back(MismCurve(aStudy.String1IVCurve.get(), 1, T("AllStringsIdentical", toCapital),
+                                   TContentLine::clSingle, kMismOrange, false));
+  }
+  c.Channels.push_back(MismCurve(aStudy.MismatchIVCurve.get(), 3,
+                                 T(wiring ? "MismatchedCurvesAccumulation" : "MismCurvesAccumVoltDistrib", toCapital),
+                                 TContentLine::clDouble, kMismBlue, false));
+  c.Marks.push_back(MismMark(pa.V, pa.I, kMismGreen));
+  c.Marks.push_back(MismMark(pm.V, pm.I, kMismBlue));
+  const TContentPoint at{std::max(pa.V, pm.V), pa.I};
+  c.Texts.push_back({"Pmpp = " + ReStrN(pa.P / 1000, static_cast<uint8_t>(dec)) + " kW" +
+                         (wiring ? " (" + T("AverageRes") + ")" : ", " + T("Nominal")),
+                     at, 5, 0, 0, kMismBlack});
+  c.Texts.push_back({"Pmpp = " + ReStrN(pm.P / 1000, static_cast<uint8_t>(dec)) + " kW, " + T("MismatchResultant"), at, 5,
+                     -4, 0, kMismBlack});
+  c.Texts.push_back({T("MismatchPMPPLoss", toCapital) + " = " +
+                         ReStrN(pa.P > 0 ? (pm.P - pa.P) * 100 / pa.P : 0, 2) + " %",
+                     at, 5, -8, 0, kMismBlack});
+  return c;
+}
+
+TMismHistogram MismStringsHistogram(const TMismatchStrings& aStudy) {
+  TMismHistogram h;
+  std::vector<double> values;
+  int bins = 0;
+  if (aStudy.MismatchMode == mmRWiring) {
+    const int32_t inv = aStudy.NoInvSel;
+    const double length = aStudy.MaxStringWireLength(inv);
+    h.Step = std::max(std::round(length / 15), 2.0);
+    h.Origin = 0;
+    bins = static_cast<int>(std::lround(length / h.Step)) + 1;
+    for (int32_t s = aStudy.NoStringBeg(inv); s <= aStudy.NoStringEnd(inv); ++s)
+      if (const TModulestring* str = aStudy.ModuleString(s)) values.push_back(str->WireLength(inv));
+  } else if ((aStudy.MismatchMode == mmGaussianDistrib || aStudy.MismatchMode == mmVSquareDistrib) &&
+             aStudy.StringsMismList) {
+    const double b = aStudy.VoltDistribWidth * (aStudy.MismatchMode == mmGaussianDistrib ? aStudy.NSigma : 1.0);
+    h.Step = b <= 1.5 ? 0.2 : b <= 6 ? 0.5 : 1.0;
+    h.Origin = -b;
+    bins = static_cast<int>(std::lround(2 * b / h.Step)) + 2;
+    values = *aStudy.StringsMismList;
+  }
+  h.Counts.assign(static_cast<size_t>(std::max(bins, 0)), 0);
+  for (const double v : values) {
+    const long k = std::lround((v - h.Origin) / h.Step);
+    if (k >= 0 && k < static_cast<long>(h.Counts.size())) ++h.Counts[static_cast<size_t>(k)];
+  }
+  return h;
+}
+
+TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy) {
+  TCurveSetContent c;
+  const TMismHistogram h = MismStringsHistogram(aStudy);
+  const bool wiring = aStudy.MismatchMode == mmRWiring;
+  const double span = h.Step * std::max<double>(static_cast<double>(h.Counts.size()) - 1, 1);
+  c.AxisX = wiring ? MismAxis("StringWireLength", uim, 0, span, 0) : MismAxis("VoltageMismatch", uiPCent, h.Origin, -h.Origin, 0);
+  if (aStudy.MismatchMode == mmVSquareDistrib) {
+    c.AxisX.ValMin -= 0.05 * (c.AxisX.ValMax - c.AxisX.ValMin);
+    c.AxisX.ValMax += 0.05 * (-h.Origin * 2);
+  }
+  int top = 1;
+  for (const int n : h.Counts) top = std::max(top, n);
+  c.AxisY = MismAxis("DistributionNbStrings", uiNone, 0, top, 0.06);
+  c.AxisY.Title = T("DistributionNbStrings", toCapital);
+  c.TitleLines.push_back(T("StringDistribution", toCapital));
+  TContentChannel ch;
+  ch.Number = 1;
+  ch.Kind = TContentCurveKind::ckHisto;
+  ch.Line = TContentLine::clDouble;
+  ch.Color = kMismBlue;
+  for (size_t i = 0; i < h.Counts.size(); ++i)
+    ch.Points.push_back({h.Origin + h.Step * static_cast<double>(i), static_cast<double>(h.Counts[i])});
+  c.Channels.push_back(std::move(ch));
+  return c;
+}
+
+TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode,
+                                       const std::vector<TMismParamSeries>& aSeries) {
+  TCurveSetContent c;
+  const bool wiring = aMode == mmRWiring;
+  c.AxisX = wiring ? MismAxis("Irradiance", uiW_m2, 0, 990, 0)
+                   : MismAxis(aMode == mmGaussianDistrib ? "VoltageGaussianDistributionRMS" : "VoltageHalfWidthDistrib",
+                              uiPCent, 0, 5, 0);
+  double yMax = 1e-3;
+  for (const TMismParamSeries& s : aSeries)
+    if (s.Curve && s.Curve->NPtsEff > 0) yMax = std::max(yMax, s.Curve->PointYMax());
+  c.AxisY = MismAxis("MismatchLoss", uiPCent, 0, yMax, 0.06);
+  c.TitleLines.push_back(T(wiring                        ? "MismatchLossFunctionIrradiance"
+                           : aMode == mmGaussianDistrib  ? "MismatchLossFunctionGaussianDistr"
+                                                         : "MismatchLossFunctionSquareDistr",
+                           toCapital));
+  int number = 1;
+  for (const TMismParamSeries& s : aSeries) {
+    TContentChannel ch = MismCurve(s.Curve.get(), number++, std::to_string(s.Strings) + " strings",
+                                   TContentLine::clDouble, 0, false);
+    // The engine's colour of the channel.
+    ch.Color = number - 1 == 1 ? kMismBlue : number - 1 == 2 ? kMismGreen : number - 1 == 3 ? kMismOrange
+               : number - 1 == 4                          ? kMismViolet
+                                                          : kMismBlack;
+    c.Channels.push_back(std::move(ch));
+  }
+  (void)aStudy;
+  return c;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,56 @@
+#pragma once
+// The graphs of the string mismatch study as plot content: the sub-array's plan with its inverter inputs and the
+// wiring of the selected one, the principle curves of two strings (current or power against voltage) and their
+// loss against the size of the difference, the curves of an input or of a specified spread of string voltages
+// against the group of mean strings, and the loss against irradiance or spread width. Each reads the study's curves
+// and geometry as its last computation left them and changes nothing; the loss curves are computed on demand by
+// the caller (GetParamCurve), never by a paint.
+#include <memory>
+#include <vector>
+
+#include "components/content/report_content.h"
+#include "util/math/profile.h"
+
+namespace tarvik {
+
+class TMismatchStrings;
+
+// One segment of a wiring drawing, in plan metres.
+struct TMismSegment {
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+// The wiring of input aNoInv: a drop at each end of every string, a bus per row of tables and a riser to the box,
+// all on the side of the box that faces the strings; nothing for an input out of range.
+std::vector<TMismSegment> MismInputWiring(const TMismatchStrings& aStudy, int aNoInv);
+
+// One table in plan view over its first 20 m at most: its outline and its modules, coloured by the string they
+// belong to (dark blue, orange, green, violet, fuchsia, then aqua for the sixth string across and beyond).
+TCurveSetContent MismTableContent(const TMismatchStrings& aStudy);
+// The plan: strings grey (those of the selected input blue when there are several inputs), inputs green (the
+// selected one violet), the selected input's wiring in green.
+TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy);
+// The principle case's two strings and their combination: aPlotMode 1 current, 2 power against voltage.
+TCurveSetContent MismPrincipleContent(const TMismatchStrings& aStudy, int aPlotMode);
+// The principle loss against its parameter (MismParamCurve).
+TCurveSetContent MismPrincParamContent(const TMismatchStrings& aStudy);
+// The selected input (wiring mode) or the specified spread as one array: its strings without resistance, with the
+// mean resistance, and the sum of the mismatched strings, with both maximum power points.
+TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy);
+// The histogram of the strings: the wire lengths of the selected input's strings (wiring mode), or the voltage
+// deviations of the specified spread. Bins centred on origin + step x (i - 1): for a length L, a step of L / 15
+// (at least 2 m) from 0; for a spread of b % (the Gaussian's width times its truncation), 0.2, 0.5 or 1 % from -b.
+struct TMismHistogram {
+  double Origin = 0, Step = 1;
+  std::vector<int> Counts;
+};
+TMismHistogram MismStringsHistogram(const TMismatchStrings& aStudy);
+TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy);
+// The loss against irradiance (wiring) or spread width: one curve per given loss curve, titled by its strings.
+struct TMismParamSeries {
+  int Strings = 0;
+  std::unique_ptr<TProfile> Curve;
+};
+TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode,
+                                       const std::vector<TMismParamSeries>& aSeries);
+
+}  // namespace tarvik

@@ -1,0 +1,191 @@
+#include "ui/array/mismatch_session.h"
+
+#include <algorithm>
+
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+TMismatchSession::TMismatchSession(TMainArray* aArray) : fArray(aArray), fStudy(aArray) {
+  fStudy.ModOrient = moLandScape;
+  fStudy.InvMode = imGrouped;
+}
+
+void TMismatchSession::Refresh(TMismSender aSender) {
+  TMismatchStrings& s = fStudy;
+  bool reread = false;
+  if (FirstPass || (fArray != nullptr && fArray->NoSubArrayEff() != s.NoSubArray)) {
+    s.GetParamsFromSubArray(s.NoSubArray);
+    s.Pitch = s.Pitch_Default(s.AngLimRequired);
+    s.GCR = s.GetGCR();
+    reread = true;
+  }
+  switch (aSender) {
+    case TMismSender::msNbStringsInRow:
+    case TMismSender::msNbModInWidth: s.Pitch = s.Pitch_Default(s.AngLimRequired); break;
+    case TMismSender::msPitch: s.GCR = s.GetGCR(); break;
+    case TMismSender::msGCR: s.Pitch = s.Pitch_fromGCR(s.GCR); break;
+    case TMismSender::msNbTablesInX:
+    case TMismSender::msTotalStrings: s.NbTablesInXModif = true; break;
+    default: break;
+  }
+  s.ConstructArray();
+  // The inputs are rebuilt whenever the sub-array was read again: its counts may differ, and the inputs' string
+  // ranges with them.
+  if (reread || aSender == TMismSender::msTotalStrings || aSender == TMismSender::msNbInverters ||
+      aSender == TMismSender::msNbTablesInX || aSender == TMismSender::msInvMode) {
+    s.ConstructInverters(s.InvMode, s.GetArraySizeX() + 2, s.GetArraySizeY() - 2);
+  }
+  if (aSender == TMismSender::msInvX || aSender == TMismSender::msInvY || aSender == TMismSender::msInvertersCombo) {
+    if (TMismInverter* inv = s.MismInverter(s.NoInvSel)) {
+      inv->OrigX = s.XPosInverter;
+      inv->OrigY = s.YPosInverter;
+      // Set down on another box, the input moves down as the construction places it.
+      const double x = inv->OrigX, y = inv->OrigY;
+      inv->OrigX = inv->OrigY = 1e9;
+      double yy = y;
+      while (s.NoInvByPosition(x, yy) > 0) yy -= 1.8;
+      inv->OrigX = x;
+      inv->OrigY = yy;
+      s.ConstructInverters(imUnchanged, 0, 0);
+      s.NoInvSelA = s.NoInvSel;
+    }
+  }
+  s.SetStringsMismDistribution();
+  Results = {};
+  if (s.NInverters() > 0) {
+    const int32_t i = std::clamp(s.NoInvSel, 1, s.NInverters());
+    s.NoInvSel = i;
+    s.XPosInverter = s.MismInverter(i)->OrigX;
+    s.YPosInverter = s.MismInverter(i)->OrigY;
+    const int32_t n = s.NStringsInv(i);
+    Results.Valid = true;
+    Results.SpecRes = s.StringWireSpecRes();
+    Results.WireLength = s.AverStringWireLength(i);
+    Results.Resistance = n > 0 ? s.RWSerieAver(i) / n : 0;
+    Results.VoltageDrop = s.PVmodule ? Results.Resistance * 0.001 * n * s.PVmodule->Imp : 0;
+    Results.MismatchLossPct = s.CalculMismatchLoss(i, s.GlobRef);
+    Results.OhmicLossPct = s.GetAverageLoss(i);
+  }
+  ParamSeries.clear();
+  switch (PlotKindEff) {
+    case pkPrinciple:
+      s.SetPrincParamCurve();
+      s.SetIVPrincipleCurve();
+      break;
+    case pkIVMismatch:
+      if (s.NInverters() > 0) s.SetIVArrayCurves(s.NoInvSel);
+      break;
+    case pkParamCurve:
+      if (s.MismModeCurve == mmRWiring) {
+        if (s.NInverters() > 0)
+          ParamSeries.push_back({s.NStringsInv(s.NoInvSel), s.GetParamCurve(mmRWiring, s.NoInvSel, 1)});
+      } else {
+        for (const int n : {2, 4, 8, 16, 100}) ParamSeries.push_back({n, s.GetParamCurve(s.MismModeCurve, 1, n)});
+      }
+      break;
+    default:
+      break;
+  }
+  FirstPass = false;
+}
+
+void TMismatchSession::OpenPanel(TMismPanel aPanel) {
+  const bool autoGraph = PlotKind == pkAuto;
+  Panel = aPanel;
+  switch (aPanel) {
+    case mpPrinciple: PlotKindEff = pkPrinciple; break;
+    case mpDistrib:
+      if (autoGraph) PlotKindEff = pkIVMismatch;
+      fStudy.MismatchMode = mmGaussianDistrib;
+      fStudy.NStringDistrib = fStudy.NStringsChMism;
+      fStudy.SetStringsMismDistribution();
+      break;
+    case mpParam:
+      if (autoGraph) PlotKindEff = pkParamCurve;
+      break;
+    case mpSubArray:
+    case mpRows:
+    case mpInverters:
+      if (autoGraph) PlotKindEff = pkLayout;
+      break;
+    case mpTables:
+      if (autoGraph) PlotKindEff = pkTable;
+      break;
+    case mpResults:
+      if (autoGraph) PlotKindEff = pkIVMismatch;
+      fStudy.MismatchMode = mmRWiring;
+      break;
+  }
+  // Leaving the spread tool takes the study back to the real system's wires.
+  if (aPanel != mpDistrib && aPanel != mpParam && fStudy.MismatchMode != mmRWiring) fStudy.MismatchMode = mmRWiring;
+}
+
+void TMismatchSession::ChooseGraph(TMismPlotKind aKind) {
+  PlotKind = aKind;
+  if (aKind != pkAuto) PlotKindEff = aKind;
+}
+
+void TMismatchSession::UpdateSubArray() {
+  // The refresh reads it again as on the first pass.
+  FirstPass = true;
+}
+
+void TMismatchSession::SelectInverter(int32_t aNoInv) {
+  if (const TMismInverter* inv = fStudy.MismInverter(aNoInv)) {
+    fStudy.NoInvSel = aNoInv;
+    fStudy.XPosInverter = inv->OrigX;
+    fStudy.YPosInverter = inv->OrigY;
+  }
+}
+
+bool TMismatchSession::PressOnPlan(double aX, double aY) {
+  MouseDown = false;
+  for (const auto& inv : fStudy.MismInverters) {
+    if (aX >= inv->OrigX && aX <= inv->OrigX + inv->Length && aY >= inv->OrigY && aY <= inv->OrigY + inv->Width) {
+      fStudy.NoInvSel = inv->NoInverter;
+      fGripDX = aX - inv->OrigX;
+      fGripDY = aY - inv->OrigY;
+      MouseDown = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TMismatchSession::DragOnPlan(double aX, double aY) {
+  TMismInverter* inv = MouseDown ? fStudy.MismInverter(fStudy.NoInvSel) : nullptr;
+  if (inv == nullptr) return;
+  const double dx = aX - fGripDX - inv->OrigX, dy = aY - fGripDY - inv->OrigY;
+  const bool all = inv->NoInverter == 1 && (fStudy.InvMode == imGrouped || fStudy.InvMode == imStringY);
+  for (const auto& other : fStudy.MismInverters) {
+    if (other.get() != inv && !all) continue;
+    other->OrigX += dx;
+    other->OrigY += dy;
+  }
+  fStudy.XPosInverter = inv->OrigX;
+  fStudy.YPosInverter = inv->OrigY;
+  fStudy.NoInvSelA = fStudy.NoInvSel;
+}
+
+std::vector<std::string> TMismatchSession::InverterItems() const {
+  std::vector<std::string> items;
+  for (const auto& inv : fStudy.MismInverters)
+    items.push_back(T("MPPT") + " #" + std::to_string(inv->NoInverter) + ": " +
+                    T("StringsNoXXToYY", {std::to_string(inv->NoStrBeg), std::to_string(inv->NoStrEnd)}));
+  return items;
+}
+
+TCurveSetContent TMismatchSession::GraphContent(int aPlotMode) const {
+  switch (PlotKindEff) {
+    case pkPrinciple: return MismPrincipleContent(fStudy, aPlotMode);
+    case pkIVMismatch: return MismIVArrayContent(fStudy);
+    case pkParamCurve: return MismParametricContent(fStudy, fStudy.MismModeCurve, ParamSeries);
+    case pkTable: return MismTableContent(fStudy);
+    default: return MismLayoutContent(fStudy);
+  }
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,92 @@
+#pragma once
+// What the string mismatch dialog computes, without widgets: the study on the variant's array, the panel open and
+// the graph shown, and the refresh after each change (the sub-array read again when it changed, the geometry's
+// follow-ups of the value the user edited, strings and inverter inputs rebuilt, the selected input's figures, the
+// curves of the graph shown). The loss curves of the parametric graph are computed here, on a refresh, never while
+// a plot paints.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plot/mismatch/mismatch_plots.h"
+#include "tools/mismatch/mismatch_strings.h"
+
+namespace tarvik {
+class TMainArray;
+}
+
+namespace tarvik::ui {
+
+// The panels of the dialog, from the top.
+enum TMismPanel : uint8_t { mpPrinciple, mpDistrib, mpParam, mpSubArray, mpTables, mpRows, mpInverters, mpResults };
+
+// The value the user changed last (the refresh's follow-ups depend on it).
+enum class TMismSender : uint8_t {
+  msNone, msSubArray, msStringLength, msTotalStrings, msTilt, msNbModInWidth, msNbStringsInRow, msOrientation,
+  msLimitAngle, msPitch, msGCR, msNbTablesInX, msTableSpacing, msNbInverters, msInvMode, msInvertersCombo, msInvX,
+  msInvY, msWireSection, msDistrib, msParam, msPrinciple, msPanel, msGraph
+};
+
+// The figures of the selected input (wiring mode) shown in the results panel.
+struct TMismResults {
+  bool Valid = false;
+  double SpecRes = 0;        // mΩ/m of the string wire
+  double WireLength = 0;     // m, mean of the input's strings
+  double Resistance = 0;     // mΩ, the input's strings in parallel (their mean resistance over their number)
+  double VoltageDrop = 0;    // V at the module's nominal current
+  double OhmicLossPct = 0;   // % of the reference group's power
+  double MismatchLossPct = 0;
+};
+
+class TMismatchSession {
+ public:
+  explicit TMismatchSession(TMainArray* aArray);
+
+  TMismatchStrings& Study() { return fStudy; }
+  const TMismatchStrings& Study() const { return fStudy; }
+  TMainArray* Array() const { return fArray; }
+
+  // The refresh after a change of aSender (the first one reads the sub-array and places everything).
+  void Refresh(TMismSender aSender);
+  // The user opens a panel: the graph follows it while the choice is automatic, and some panels set the mode.
+  void OpenPanel(TMismPanel aPanel);
+  // The user chose a graph (pkAuto: the graph follows the panels again).
+  void ChooseGraph(TMismPlotKind aKind);
+  // The update button: the studied sub-array is read again.
+  void UpdateSubArray();
+  // The selected inverter input from the list: the position edits take its place.
+  void SelectInverter(int32_t aNoInv);
+
+  // The mouse on the plan (metres): a press on an input's box (edges included; the first one in list order) selects
+  // it and grips it; a move carries it, and with the grouped or per-row placement the grip of input 1 carries every
+  // input by the same displacement; the release lets it go. False when the press met no box.
+  bool PressOnPlan(double aX, double aY);
+  void DragOnPlan(double aX, double aY);
+  void ReleaseOnPlan() { MouseDown = false; }
+  bool MouseDown = false;
+
+  // The help topic of the help button: the study's tools while one of their panels is open, else the real system.
+  int HelpTopic() const { return Panel <= mpParam ? 6451 : 6453; }
+
+  // The inverter inputs' list items: "MPPT #i: strings a to b".
+  std::vector<std::string> InverterItems() const;
+  // The graph's content, from the study as the last refresh left it (aPlotMode 1 current, 2 power for the
+  // principle curves).
+  TCurveSetContent GraphContent(int aPlotMode = 1) const;
+  TCurveSetContent PrincParamContent() const { return MismPrincParamContent(fStudy); }
+
+  TMismPlotKind PlotKind = pkAuto;
+  TMismPlotKind PlotKindEff = pkPrinciple;
+  TMismPanel Panel = mpPrinciple;
+  bool FirstPass = true;
+  TMismResults Results;
+  // The loss curves of the parametric graph as the last refresh computed them.
+  std::vector<TMismParamSeries> ParamSeries;
+
+ private:
+  TMainArray* fArray;
+  TMismatchStrings fStudy;
+  double fGripDX = 0, fGripDY = 0;  // the grip point from the gripped box's corner, m
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,455 @@
+#include "ui/array/wiring_resistance_form.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/environment/params.h"
+#include "components/converters/grid_inverter.h"
+#include "plot/content/curve_set_plot.h"
+#include "plot/wiring/wiring_schema.h"
+#include "project/array/sub_array.h"
+#include "ui/array/wire_properties_form.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/log.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// Pale red of a section too small for its circuit's current.
+const QColor kWiringUndersized(0xFF, 0xB0, 0xB0);
+
+QString WiringNum(double v, int aDec) { return QString::fromStdString(ReStrN(v, static_cast<uint8_t>(aDec))); }
+
+// Three significant digits, at most aMaxDec decimals.
+QString WiringSig3(double v, int aMaxDec) {
+  const double a = std::fabs(v);
+  const int dec = a >= 100 ? 0 : a >= 10 ? 1 : a >= 1 ? 2 : 3;
+  return WiringNum(v, std::min(dec, aMaxDec));
+}
+
+QString WiringUnit(tUnitIdent aUnit) { return QString::fromStdString(std::string(TUnits::FixedName(aUnit))); }
+
+QToolButton* WiringArrow(QWidget* aParent, Qt::ArrowType aArrow, const char* aName) {
+  auto* b = new QToolButton(aParent);
+  b->setArrowType(aArrow);
+  b->setObjectName(QLatin1String(aName));
+  return b;
+}
+
+}  // namespace
+
+TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubArray, TWiringResistance& bWiring)
+    : TFormAnc(aParent, QStringLiteral("WiringResistanceForm")), fSubArray(aSubArray), fWiring(bWiring) {
+  setObjectName(QStringLiteral("WiringResistanceForm"));
+  SetHelpScreen(kWiringHelpTopic);
+  setMinimumSize(820, 500);
+  auto* main = new QVBoxLayout(this);
+
+  fResistancesGroup = new QGroupBox(this);
+  fResistancesGroup->setObjectName(QStringLiteral("ResistancesGroupB"));
+  auto* g = new QGridLayout(fResistancesGroup);
+  fOneString = new QLabel(fResistancesGroup);
+  fNModules = new QLabel(fResistancesGroup);
+  fNModules->setStyleSheet(QStringLiteral("color: maroon"));
+  g->addWidget(fOneString, 0, 0);
+  g->addWidget(fNModules, 0, 1);
+  fLengthHead = new QLabel(fResistancesGroup);
+  fLengthHead->setWordWrap(true);
+  fSectionHead = new QLabel(fResistancesGroup);
+  fCurrentHead = new QLabel(fResistancesGroup);
+  fResHead = new QLabel(fResistancesGroup);
+  fArrayResHead = new QLabel(fResistancesGroup);
+  g->addWidget(fLengthHead, 1, 1);
+  g->addWidget(fSectionHead, 1, 2);
+  g->addWidget(fCurrentHead, 1, 3);
+  g->addWidget(fResHead, 1, 4);
+  g->addWidget(fArrayResHead, 1, 6);
+  static const char* const kLengthNames[] = {"StringLEdit", "GroupsLEdit", "ChampsLEdit"};
+  static const char* const kComboNames[] = {"StringSComboB", "GroupsSComboB", "ChampsSComboB"};
+  static const char* const kWireColours[] = {"blue", "magenta", "green"};
+  for (int c = 0; c < 3; ++c) {
+    auto* label = new QLabel(fResistancesGroup);
+    label->setStyleSheet(QStringLiteral("border-left: 6px solid %1; padding-left: 4px").arg(QLatin1String(kWireColours[c])));
+    auto* len = new QLineEdit(fResistancesGroup);
+    len->setObjectName(QLatin1String(kLengthNames[c]));
+    len->setMaximumWidth(len->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
+    auto* sec = new QComboBox(fResistancesGroup);
+    sec->setObjectName(QLatin1String(kComboNames[c]));
+    fCircuitLabel[static_cast<size_t>(c)] = label;
+    fLength[static_cast<size_t>(c)] = len;
+    fSection[static_cast<size_t>(c)] = sec;
+    fCurrent[static_cast<size_t>(c)] = new QLabel(fResistancesGroup);
+    fResistance[static_cast<size_t>(c)] = new QLabel(fResistancesGroup);
+    fCount[static_cast<size_t>(c)] = new QLabel(fResistancesGroup);
+    fArrayRes[static_cast<size_t>(c)] = new QLabel(fResistancesGroup);
+    g->addWidget(label, c + 2, 0);
+    g->addWidget(len, c + 2, 1);
+    g->addWidget(sec, c + 2, 2);
+    g->addWidget(fCurrent[static_cast<size_t>(c)], c + 2, 3);
+    g->addWidget(fResistance[static_cast<size_t>(c)], c + 2, 4);
+    g->addWidget(fCount[static_cast<size_t>(c)], c + 2, 5);
+    g->addWidget(fArrayRes[static_cast<size_t>(c)], c + 2, 6);
+  }
+  fGroupBox2 = new QGroupBox(fResistancesGroup);
+  auto* g2 = new QGridLayout(fGroupBox2);
+  fStringsPerGroupLabel = new QLabel(fGroupBox2);
+  fStringsPerGroup = new QLineEdit(fGroupBox2);
+  fStringsPerGroup->setObjectName(QStringLiteral("NStringsGroupEdit"));
+  fStringsUp = WiringArrow(fGroupBox2, Qt::UpArrow, "NStringsGroupUp");
+  fStringsDown = WiringArrow(fGroupBox2, Qt::DownArrow, "NStringsGroupDown");
+  fGroupsLabel = new QLabel(fGroupBox2);
+  fGroups = new QLineEdit(fGroupBox2);
+  fGroups->setObjectName(QStringLiteral("NGroupsEdit"));
+  fGroupsUp = WiringArrow(fGroupBox2, Qt::UpArrow, "NGroupsUp");
+  fGroupsDown = WiringArrow(fGroupBox2, Qt::DownArrow, "NGroupsDown");
+  g2->addWidget(fStringsPerGroupLabel, 0, 0);
+  g2->addWidget(fStringsPerGroup, 0, 1);
+  g2->addWidget(fStringsUp, 0, 2);
+  g2->addWidget(fStringsDown, 0, 3);
+  g2->addWidget(fGroupsLabel, 1, 0);
+  g2->addWidget(fGroups, 1, 1);
+  g2->addWidget(fGroupsUp, 1, 2);
+  g2->addWidget(fGroupsDown, 1, 3);
+  g->addWidget(fGroupBox2, 5, 0, 1, 7);
+  fGlobalResLabel = new QLabel(fResistancesGroup);
+  fGlobalRes = new QLabel(fResistancesGroup);
+  fGlobalRes->setObjectName(QStringLiteral("FieldResTLabel"));
+  fLossCaption = new QLabel(fResistancesGroup);
+  fLossValue = new QLabel(fResistancesGroup);
+  fLossValue->setObjectName(QStringLiteral("LossVLabel"));
+  fMassCaption = new QLabel(fResistancesGroup);
+  fMass = new QLabel(fResistancesGroup);
+  fMass->setObjectName(QStringLiteral("CopperMassVLabel"));
+  fPriceCaption = new QLabel(fResistancesGroup);
+  fPrice = new QLabel(fResistancesGroup);
+  fPrice->setObjectName(QStringLiteral("PriceLabel"));
+  g->addWidget(fGlobalResLabel, 6, 0, 1, 4);
+  g->addWidget(fGlobalRes, 6, 4, 1, 3);
+  g->addWidget(fLossCaption, 7, 0, 1, 4);
+  g->addWidget(fLossValue, 7, 4, 1, 3);
+  g->addWidget(fMassCaption, 8, 0, 1, 4);
+  g->addWidget(fMass, 8, 4, 1, 3);
+  g->addWidget(fPriceCaption, 9, 0, 1, 4);
+  g->addWidget(fPrice, 9, 4, 1, 3);
+  fWarning = new QLabel(fResistancesGroup);
+  fWarning->setObjectName(QStringLiteral("WireWarningLabel"));
+  fWarning->setWordWrap(true);
+  g->addWidget(fWarning, 10, 0, 1, 7);
+  main->addWidget(fResistancesGroup);
+  fSchemaPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+  fSchemaView = new TPlotView(this, fSchemaPlot.get());
+  fSchemaView->setObjectName(QStringLiteral("SchemaImage"));
+  fSchemaView->setVisible(false);
+  main->addWidget(fSchemaView, 1);
+
+  auto* row = new QHBoxLayout;
+  fLayoutGroup = new QGroupBox(this);
+  auto* lg = new QVBoxLayout(fLayoutGroup);
+  fParallel = new QRadioButton(fLayoutGroup);
+  fParallel->setObjectName(QStringLiteral("ParallelStringsRadioB"));
+  fGroupsLayout = new QRadioButton(fLayoutGroup);
+  fGroupsLayout->setObjectName(QStringLiteral("GroupsPStringsLabel"));
+  lg->addWidget(fParallel);
+  lg->addWidget(fGroupsLayout);
+  row->addWidget(fLayoutGroup);
+  fOptimGroup = new QGroupBox(this);
+  auto* og = new QGridLayout(fOptimGroup);
+  fTargetLabel = new QLabel(fOptimGroup);
+  fTarget = new QLineEdit(fOptimGroup);
+  fTarget->setObjectName(QStringLiteral("TargetLossEdit"));
+  fTarget->setMaximumWidth(fTarget->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+  fTargetUnit = new QLabel(fOptimGroup);
+  fMinCopper = new QCheckBox(fOptimGroup);
+  fMinCopper->setObjectName(QStringLiteral("MinimizeCopperCheckB"));
+  fMinCost = new QCheckBox(fOptimGroup);
+  fMinCost->setObjectName(QStringLiteral("MinimizeCostCheckB"));
+  fHelp = new QPushButton(QStringLiteral("?"), fOptimGroup);
+  fHelp->setMaximumWidth(fHelp->fontMetrics().horizontalAdvance(QStringLiteral("  ?  ")) + 16);
+  fHelp->setObjectName(QStringLiteral("HelpBtn"));
+  og->addWidget(fTargetLabel, 0, 0);
+  og->addWidget(fTarget, 0, 1);
+  og->addWidget(fTargetUnit, 0, 2);
+  og->addWidget(fMinCopper, 1, 0, 1, 3);
+  og->addWidget(fMinCost, 2, 0, 1, 3);
+  og->addWidget(fHelp, 2, 3);
+  row->addWidget(fOptimGroup);
+  main->addLayout(row);
+
+  auto* bottom = new QHBoxLayout;
+  fSchema = new QPushButton(this);
+  fSchema->setObjectName(QStringLiteral("SchemaBtn"));
+  fWires = new QPushButton(this);
+  fWires->setObjectName(QStringLiteral("WireBtn"));
+  bottom->addWidget(fSchema);
+  bottom->addWidget(fWires);
+  bottom->addStretch(1);
+  fOk = new QPushButton(this);
+  fOk->setObjectName(QStringLiteral("OkBtn"));
+  fCancel = new QPushButton(this);
+  fCancel->setObjectName(QStringLiteral("CancelBtn"));
+  bottom->addWidget(fOk);
+  bottom->addWidget(fCancel);
+  main->addLayout(bottom);
+
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kWiringOptimiseHelpTopic); });
+  connect(fMinCopper, &QCheckBox::clicked, this, [this] { OnClickMinimizeCopper(); });
+  connect(fMinCost, &QCheckBox::clicked, this, [this] { OnClickMinimizeCost(); });
+  connect(fWires, &QPushButton::clicked, this, [this] { OnClickWires(); });
+  connect(fSchema, &QPushButton::clicked, this, [this] { OnClickSchema(); });
+  connect(fParallel, &QRadioButton::clicked, this, [this] { OnChangeLayout(); });
+  connect(fGroupsLayout, &QRadioButton::clicked, this, [this] { OnChangeLayout(); });
+  TransferController().OnVariableChanged = [this] {
+    TTransferController& tc = TransferController();
+    const int32_t strings = fWiring.SubArray != nullptr ? fWiring.SubArray->NStringCh() : 1;
+    if (tc.HasVariableChanged(&fCounts.NStringGroup) || tc.HasVariableChanged(&fCounts.NGroupPTot))
+      fWiring.NGroupP = ApplyGroupCounts(fCounts, strings, tc.HasVariableChanged(&fCounts.NGroupPTot));
+    StoreVariables();
+  };
+}
+
+TWiringResistanceForm::~TWiringResistanceForm() {
+  // The view draws the plot: it goes first.
+  delete fSchemaView;
+}
+
+void TWiringResistanceForm::SnapshotModel() {}
+
+void TWiringResistanceForm::OnClickSchema() {
+  if (TransferController().RestoreVariables() != 0) return;
+  fModeAff = !fModeAff;
+  fSchemaView->setVisible(fModeAff);
+  fResistancesGroup->setVisible(!fModeAff);
+  fSchema->setText(UiText(fModeAff ? "Parameter" : "Sketch", toCapital));
+  TransferController().SetActualSender(fSchema);
+  StoreVariables();
+}
+
+void TWiringResistanceForm::RevertModel() {
+  TFormAnc::RevertModel();
+  // Opening, the optimisations and the wire properties change the wiring outside the bindings: it goes back whole.
+  fWiring.CopyInst(&fAtOpen);
+}
+
+void TWiringResistanceForm::OnExecute() {
+  // The copy Cancel gives back is the wiring as it came in, before the opening's adjustments below.
+  fAtOpen.CopyInst(&fWiring);
+  fLossMode = fWiring.GetLossType();
+  const int32_t strings = fWiring.SubArray != nullptr ? fWiring.SubArray->NStringCh() : std::max(fSubArray.NStringCh, 1);
+  fWiring.TargetLoss = fLossMode ? GlobalParams().GetVal(pi_WiringLossDef, 1.5) / 100
+                                 : GlobalParams().GetVal(pi_WiringUDropDef, 0.5);
+  const int32_t mains = WiringMainCircuits(fSubArray);
+  TTransferController& tc = TransferController();
+  tc.AddRecSmallInt(kWiringParallelId, 1, fWiring.TypeLayout, fParallel);
+  tc.AddRecSmallInt(kWiringGroupsLayoutId, 2, fWiring.TypeLayout, fGroupsLayout);
+  tc.AddRecReal(kWiringTargetId, 5, 1, 0.1, fLossMode ? 10 : 20, fLossMode ? 100 : 1, fWiring.TargetLoss, fTarget);
+  const double perGroupMax = std::max(1.0, std::round(static_cast<double>(strings) / mains));
+  tc.AttachUpDown(tc.AddRecReal(kWiringStringsPerGroupId, 5, 1, 1, perGroupMax, 1, fCounts.NStringGroup,
+                                fStringsPerGroup),
+                  fStringsUp, fStringsDown, 1);
+  tc.AttachUpDown(tc.AddRecReal(kWiringGroupsId, 5, 1, mains, std::max(strings, mains), 1, fCounts.NGroupPTot,
+                                fGroups),
+                  fGroupsUp, fGroupsDown, 1);
+  tc.AddRecReal(kWiringLengthFirstId, 6, 0, 0, 0, 1, fWiring.LongString, fLength[0]);
+  tc.AddRecReal(kWiringLengthFirstId + 1, 6, 0, 0, 0, 1, fWiring.LongGroup, fLength[1]);
+  tc.AddRecReal(kWiringLengthFirstId + 2, 6, 0, 0, 0, 1, fWiring.LongChamp, fLength[2]);
+  for (int c = 1; c <= 3; ++c)
+    tc.AddRecInt(kWiringSectionFirstId + c - 1, fWiring.NoSect[static_cast<size_t>(c)], fSection[static_cast<size_t>(c - 1)],
+                 tcoUseItemPointer);
+  // The counts of the layout: the main circuits from the sub-array, at least as many groups.
+  fWiring.NMPPTEff = static_cast<int16_t>(mains);
+  fWiring.NGroupP = static_cast<int16_t>(std::max<int32_t>(fWiring.NGroupP, mains));
+  fCounts.NGroupPTot = fWiring.NGroupP;
+  fCounts.NStringGroup = strings / fCounts.NGroupPTot;
+  for (int c = 1; c <= 3; ++c) FillCombo(c);
+  KeepSectionsInReach(fWiring);
+  fOpened.CopyInst(&fWiring);
+  StoreVariables();
+}
+
+void TWiringResistanceForm::FillCombo(int aCircuit) {
+  QComboBox* combo = fSection[static_cast<size_t>(aCircuit - 1)];
+  const QSignalBlocker block(combo);
+  combo->clear();
+  const int32_t m = fWiring.NoSectMin(fWiring.Current(aCircuit));
+  for (int32_t i = FirstOfferedSection(fWiring, aCircuit); i <= TWiringResistance::kNSections; ++i) {
+    combo->addItem(WiringNum(TWiringResistance::Section(i), i <= 2 ? 1 : 0) + QStringLiteral(" ") + WiringUnit(uimm2),
+                   i);
+    if (i < m) combo->setItemData(combo->count() - 1, kWiringUndersized, Qt::BackgroundRole);
+  }
+  int32_t& s = fWiring.NoSect[static_cast<size_t>(aCircuit)];
+  if (combo->findData(s) < 0) s = m;
+}
+
+void TWiringResistanceForm::StoreVariables() {
+  TTransferController& tc = TransferController();
+  QWidget* sender = tc.ActualSender();
+  if (fWiring.TypeLayout == 1) fWiring.LongGroup = 0;
+  WriteLogMsg("ActualSender = " + (sender != nullptr ? sender->objectName().toStdString() : std::string()) +
+                  "\r\nWiringResistance.NoSect[1] = " + std::to_string(fWiring.NoSect[1]) +
+                  "\r\nWiringResistance.NoSect[2] = " + std::to_string(fWiring.NoSect[2]) +
+                  "\r\nWiringResistance.NoSect[3] = " + std::to_string(fWiring.NoSect[3]),
+              "TWiringResistanceForm", "StoreVariables", ltDev);
+  const int32_t strings = fWiring.SubArray != nullptr ? fWiring.SubArray->NStringCh() : 1;
+  fNModules->setText(QString::number(fSubArray.NModSerie) + QStringLiteral(" ") + UiText("Modules", 0));
+  fCount[0]->setText(QString::number(strings) + QStringLiteral(" ") + UiText("Strings", 0) + QStringLiteral(" : "));
+  fCount[1]->setText(QString::number(fWiring.NGroupP) + QStringLiteral(" ") + UiText("Groups", 0) + QStringLiteral(" : "));
+  fCount[2]->setText(QString::number(fWiring.NMPPTEff) + QStringLiteral(" ") + UiText("Inverters", 0) +
+                     QStringLiteral(" : "));
+  fCount[2]->setVisible(fWiring.NMPPTEff > 1);
+  const double divisors[] = {static_cast<double>(std::max(strings, 1)), static_cast<double>(std::max<int16_t>(fWiring.NGroupP, 1)),
+                             static_cast<double>(std::max<int16_t>(fWiring.NMPPTEff, 1))};
+  for (int c = 1; c <= 3; ++c) {
+    const size_t k = static_cast<size_t>(c - 1);
+    fCurrent[k]->setText(WiringSig3(fWiring.Current(c), 1) + QStringLiteral(" ") + WiringUnit(uiA));
+    fResistance[k]->setText(WiringNum(fWiring.ResistCircuit(c), 0) + QStringLiteral(" ") + WiringUnit(uimOhm));
+    fArrayRes[k]->setText(WiringSig3(fWiring.ResistCircuit(c) / divisors[k], 3) + QStringLiteral(" ") + WiringUnit(uimOhm));
+  }
+  fGlobalRes->setText(WiringSig3(fWiring.ResGlobal(), 3) + QStringLiteral(" ") + WiringUnit(uimOhm));
+  if (fLossMode) {
+    const double rLoad = fWiring.SubArray != nullptr ? fWiring.SubArray->ResLoadMPP(1000, 25) : 0;
+    fLossValue->setText(WiringNum(rLoad > 0 ? fWiring.ResGlobal() / rLoad / 10 : 0, 1) + QStringLiteral(" %"));
+    fTargetUnit->setText(QStringLiteral("%"));
+  } else {
+    fLossValue->setText(WiringNum(fWiring.VoltageDropGlobal(), 1) + QStringLiteral(" ") + WiringUnit(uiV));
+    fTargetUnit->setText(WiringUnit(uiV));
+  }
+  fMass->setText(WiringNum(fWiring.MassGlobal(), 0) + QStringLiteral(" ") + WiringUnit(uikg));
+  fPrice->setText(WiringNum(fWiring.PrixGlobal(), 0) + QStringLiteral(" ") + QString::fromStdString(fWiring.NomMonnWires));
+  const bool groups = fWiring.TypeLayout == 2;
+  SetControlsVisible({fCircuitLabel[1], fLength[1], fSection[1], fCurrent[1], fResistance[1], fCount[1], fArrayRes[1],
+                      fGroupBox2},
+                     groups);
+  const bool defined = WiringLengthsDefined(fWiring);
+  fWarning->setStyleSheet(defined ? QStringLiteral("color: maroon") : QStringLiteral("color: red"));
+  fMinCopper->setEnabled(defined);
+  fMinCost->setEnabled(CostOptimisationPossible(fWiring));
+  // A tick tells only that the last action was that optimisation.
+  for (QCheckBox* box : {fMinCopper, fMinCost}) {
+    if (box == sender) continue;
+    const QSignalBlocker block(box);
+    box->setChecked(false);
+  }
+  if (sender == nullptr || sender == fStringsPerGroup || sender == fGroups || sender == fStringsUp ||
+      sender == fStringsDown || sender == fGroupsUp || sender == fGroupsDown)
+    for (int c = 1; c <= 3; ++c) FillCombo(c);
+  KeepSectionsInReach(fWiring);
+  for (int c = 1; c <= 3; ++c) {
+    const bool under = fWiring.NoSect[static_cast<size_t>(c)] < fWiring.NoSectMin(fWiring.Current(c));
+    fSection[static_cast<size_t>(c - 1)]->setToolTip(under ? UiText("UndersizedSection", toCapital) : QString());
+  }
+  if (fModeAff) {
+    TWiringSchemaInputs in;
+    in.NStringCh = strings;
+    in.NModSerie = fSubArray.NModSerie;
+    in.NInverter = fSubArray.NInverter;
+    in.NInvMPPT = fSubArray.NInvMPPT;
+    in.InverterNbMPPT = fSubArray.Inverter ? fSubArray.Inverter->NbMPPT : 1;
+    in.UsesMultiMPPT = fSubArray.UsesMultiMPPT();
+    in.SystemType = fSubArray.SystemType();
+    TWiringSchema schema = WiringSchemaContent(fWiring, in);
+    fWiring.NInvEff = static_cast<int16_t>(schema.NInvEff);
+    fSchemaPlot->Content = std::move(schema.Content);
+    static_cast<TPlotView*>(fSchemaView)->Invalidate();
+  }
+  tc.StoreVariables();
+}
+
+void TWiringResistanceForm::OnChangeLayout() {
+  if (TransferController().RestoreVariables() != 0) return;
+  for (int c = 1; c <= 3; ++c) FillCombo(c);
+  StoreVariables();
+}
+
+void TWiringResistanceForm::OnClickMinimizeCopper() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TransferController().SetActualSender(fMinCopper);
+  const double r = fWiring.OptimizeSections(1);
+  StoreVariables();
+  const QSignalBlocker block(fMinCopper);
+  fMinCopper->setChecked(r > 1e-9);
+}
+
+void TWiringResistanceForm::OnClickMinimizeCost() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TransferController().SetActualSender(fMinCost);
+  const double r = fWiring.OptimizeSections(2);
+  if (r >= 1e-9) StoreVariables();
+  const QSignalBlocker block(fMinCost);
+  fMinCost->setChecked(r >= 1e-9);
+}
+
+void TWiringResistanceForm::OnClickWires() {
+  if (TransferController().RestoreVariables() != 0) return;
+  if (OpenWireProperties) {
+    OpenWireProperties(fWiring);
+  } else {
+    TWirePropertiesForm dlg(this, fWiring);
+    dlg.Execute();
+  }
+  // The metal, the resistivity and the prices may have changed.
+  TransferController().SetActualSender(fWires);
+  StoreVariables();
+}
+
+void TWiringResistanceForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("WiringResistance", toCapital));
+  fResistancesGroup->setTitle(UiText("WiringLayout", toCapital));
+  fGroupBox2->setTitle(UiText("WiringLayout", toCapital));
+  fLayoutGroup->setTitle(UiText("WiringLayout", toCapital));
+  fParallel->setText(UiText("ParallelStrings", toCapital));
+  fGroupsLayout->setText(UiText("GroupParallelStrings", toCapital));
+  fOneString->setText(UiText("OneString", toCapital) + QStringLiteral(" : "));
+  fLengthHead->setText(UiText("AverLength", toCapital) + QStringLiteral(" [") + WiringUnit(uim) + QStringLiteral("/") +
+                       UiText("Circuit", 0) + QStringLiteral("]"));
+  fSectionHead->setText(UiText("Section", toCapital) + QStringLiteral(" [") + WiringUnit(uimm2) + QStringLiteral("]"));
+  fCurrentHead->setText(UiText("Current", toCapital));
+  fResHead->setText(UiText("Resistance", toCapital));
+  fArrayResHead->setText(UiText("GlobalArray", toCapital));
+  fCircuitLabel[0]->setText(UiText("StringModuleConnections", toCapital));
+  // Not translated: the design's own caption of the group circuit.
+  fCircuitLabel[1]->setText(QStringLiteral("Connections to main box"));
+  const char* mainKey = "MainBoxToInverter";
+  switch (fSubArray.SystemType()) {
+    case stDCGrid: mainKey = "MainBoxToDisconnector"; break;
+    case stBattery: mainKey = "MainBoxToBattery"; break;
+    case stPumping: mainKey = "MainBoxToPumpOrConverter"; break;
+    default: break;
+  }
+  fCircuitLabel[2]->setText(UiText(mainKey, toCapital));
+  fStringsPerGroupLabel->setText(UiText("NumberOfStringsPerGroup", toCapital));
+  fGroupsLabel->setText(UiText("NumberOfGroupsGlobal", toCapital));
+  fGlobalResLabel->setText(UiText("FieldGlobalWiringResistance", toCapital));
+  fLossCaption->setText(UiText(fWiring.GetLossType() ? "MPPLossFractionSTC" : "OhmicGlobalVoltageDrop", toCapital));
+  fMassCaption->setText(UiText("TotalCopperMass", toCapital));
+  fPriceCaption->setText(UiText("TotalWireCost", toCapital));
+  fWarning->setText(UiText("SpecifyTotalWireLength", toCapital));
+  fOptimGroup->setTitle(UiText("Optimization", toCapital));
+  fTargetLabel->setText(UiText(fWiring.GetLossType() ? "TargeLossFraction" : "TargetVoltageDrop", toCapital));
+  fMinCopper->setText(UiText("MinimizeCopperMass", toCapital));
+  fMinCost->setText(UiText("MinimizeCost", toCapital));
+  fSchema->setText(UiText("Sketch", toCapital));
+  fWires->setText(UiText("Wires", toCapital));
+  fOk->setText(UiText("OK", toCapital));
+  fCancel->setText(UiText("Cancel", toCapital));
+}
+
+}  // namespace tarvik::ui

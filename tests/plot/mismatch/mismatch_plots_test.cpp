@@ -1,0 +1,172 @@
+// The mismatch study's plan as plot content: the wiring of an input drawn segment by segment (checked against the
+// plan worked out by hand), and what the plan shows of the strings and the inputs.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "components/converters/grid_inverter.h"
+#include "plot/mismatch/mismatch_plots.h"
+#include "project/array/main_array.h"
+#include "tools/mismatch/mismatch_strings.h"
+
+namespace tarvik {
+namespace {
+
+// 4 strings of 10 modules of 2 x 1 m (landscape), one per table, 2 tables per row, flat, pitch 4 m: tables
+// 10 x 2.02 + 0.02 = 20.22 m long and 1.04 m wide; rows at y = 6.96 and 2.96 m; tables from x = 1.2 and 23.82 m.
+struct TMismPlanFixture {
+  TMainArray Array;
+  TGridInverter Inverter;
+  TMismatchStrings Study{&Array};
+  explicit TMismPlanFixture(int aInputs) {
+    Study.PVmodule->LongApp = 2;
+    Study.PVmodule->LargApp = 1;
+    Study.ModOrient = moLandScape;
+    Study.NModSerieMism = 10;
+    Study.NStringsChMism = 4;
+    Study.NInverterMism = aInputs;
+    Study.Inverter = &Inverter;
+    Study.NbTablesInX = 2;
+    Study.NbTablesInXModif = true;
+    Study.PlaneTilt = 0;
+    Study.Pitch = 4;
+    Study.ConstructArray();
+    Study.ConstructInverters(imGrouped, 50, 5);
+  }
+};
+
+TEST(MismatchPlots, WiringOfAnInputSegmentBySegment) {
+  TMismPlanFixture f(1);
+  // Drops 0.1 x 20.22 = 2.022 m in from each end of a string, 0.4 x 1.04 = 0.416 m deep; the strings lie left of
+  // the box (50 .. 51.8 m, centre 5.9 m high), so the stub runs 0.9 m to its left and the riser stands at 49.1 m.
+  const std::vector<TMismSegment> expected = {
+      {49.1, 5.9, 50, 5.9},
+      {3.222, 6.96, 3.222, 6.544},     {19.398, 6.96, 19.398, 6.544},  // string 1
+      {25.842, 6.96, 25.842, 6.544},   {42.018, 6.96, 42.018, 6.544},  // string 2
+      {3.222, 6.544, 49.1, 6.544},     {49.1, 6.544, 49.1, 5.9},       // bus and riser of row 1
+      {3.222, 2.96, 3.222, 2.544},     {19.398, 2.96, 19.398, 2.544},  // string 3
+      {25.842, 2.96, 25.842, 2.544},   {42.018, 2.96, 42.018, 2.544},  // string 4
+      {3.222, 2.544, 49.1, 2.544},     {49.1, 2.544, 49.1, 5.9},       // row 2
+  };
+  const std::vector<TMismSegment> got = MismInputWiring(f.Study, 1);
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_NEAR(got[k].X1, expected[k].X1, 1e-9) << k;
+    EXPECT_NEAR(got[k].Y1, expected[k].Y1, 1e-9) << k;
+    EXPECT_NEAR(got[k].X2, expected[k].X2, 1e-9) << k;
+    EXPECT_NEAR(got[k].Y2, expected[k].Y2, 1e-9) << k;
+  }
+  EXPECT_TRUE(MismInputWiring(f.Study, 2).empty());
+  // A box left of the strings is wired on its right side.
+  f.Study.MismInverter(1)->OrigX = -10;
+  const std::vector<TMismSegment> right = MismInputWiring(f.Study, 1);
+  ASSERT_FALSE(right.empty());
+  EXPECT_NEAR(right[0].X1, -8.2, 1e-9);
+  EXPECT_NEAR(right[0].X2, -7.3, 1e-9);
+  EXPECT_NEAR(right[5].X1, -7.3, 1e-9);  // the bus reaches the riser
+}
+
+TEST(MismatchPlots, PlanShowsStringsInputsAndTheSelectedWiring) {
+  const struct {
+    int inputs;
+    size_t blueStrings;
+  } cases[] = {{1, 0}, {2, 2}};
+  for (const auto& c : cases) {
+    TMismPlanFixture f(c.inputs);
+    f.Study.NoInvSel = c.inputs;
+    const TCurveSetContent content = MismLayoutContent(f.Study);
+    const size_t wiring = MismInputWiring(f.Study, c.inputs).size();
+    ASSERT_EQ(content.Channels.size(), 4 + static_cast<size_t>(c.inputs) + wiring) << c.inputs;
+    size_t blue = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(content.Channels[k].Points.size(), 5u);  // a closed outline
+      blue += content.Channels[k].Color == 0xFF0000 ? 1 : 0;
+    }
+    // One input keeps every string grey; with two, the second input's strings 3 and 4 are blue.
+    EXPECT_EQ(blue, c.blueStrings) << c.inputs;
+    EXPECT_EQ(content.Texts.size(), static_cast<size_t>(c.inputs));
+    EXPECT_EQ(content.Texts.back().Text, "#" + std::to_string(c.inputs));
+  }
+}
+
+TEST(MismatchPlots, ParametricCurvesTitledByTheirStrings) {
+  TMismPlanFixture f(1);
+  std::vector<TMismParamSeries> series;
+  for (const int n : {2, 4, 8, 16, 100}) {
+    auto p = std::make_unique<TProfile>(3, 2);
+    p->AddPoint(0, 0);
+    p->AddPoint(5, 0.01 * n);
+    series.push_back({n, std::move(p)});
+  }
+  const TCurveSetContent c = MismParametricContent(f.Study, mmVSquareDistrib, series);
+  ASSERT_EQ(c.Channels.size(), 5u);
+  EXPECT_EQ(c.Channels[0].Title, "2 strings");
+  EXPECT_EQ(c.Channels[4].Title, "100 strings");
+  EXPECT_NEAR(c.AxisX.ValMax, 5, 1e-12);
+  EXPECT_NEAR(c.AxisY.ValMax, 1.0 * 1.06, 1e-9);  // the largest loss, 6 % above it
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(MismatchPlots, OneTableColouredByString) {
+  // 3 strings per table of 2 module rows each: six rows of modules, two per string.
+  TMismPlanFixture f(1);
+  f.Study.NbModInStrWidth = 2;
+  f.Study.NbStrInTable = 3;
+  const TCurveSetContent c = MismTableContent(f.Study);
+  const size_t along = 5;  // 10 modules on 2 rows
+  ASSERT_EQ(c.Channels.size(), 1 + 6 * along);
+  const uint32_t expected[] = {0xA00000, 0xA00000, 0x0080FF, 0x0080FF, 0x008000, 0x008000};
+  for (size_t row = 0; row < 6; ++row)
+    for (size_t k = 0; k < along; ++k) EXPECT_EQ(c.Channels[1 + row * along + k].Color, expected[row]) << row;
+  // A table 5 x 2.02 + 0.02 = 10.12 m long: shown whole; the module boxes leave 0.1 m gaps.
+  EXPECT_NEAR(c.AxisX.ValMax, 10.12 + 1, 1e-9);
+  EXPECT_NEAR(c.Channels[1].Points[0].X, 0.6, 1e-12);
+  // A table 30 m long is shown over its first 20 m.
+  f.Study.NModSerieMism = 30;
+  f.Study.NbModInStrWidth = 1;
+  EXPECT_NEAR(MismTableContent(f.Study).AxisX.ValMax, 21, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(MismatchPlots, HistogramOfTheStrings) {
+  TMismPlanFixture f(1);
+  // A Gaussian spread of 2 % cut at 3 widths: bins of 0.5 % from -6 %, 2 x 6 / 0.5 + 2 = 26 of them.
+  f.Study.MismatchMode = mmGaussianDistrib;
+  f.Study.VoltDistribWidth = 2;
+  f.Study.NSigma = 3;
+  f.Study.NStringDistrib = 21;
+  f.Study.SetStringsMismDistribution();
+  TMismHistogram h = MismStringsHistogram(f.Study);
+  EXPECT_NEAR(h.Origin, -6, 1e-12);
+  EXPECT_NEAR(h.Step, 0.5, 1e-12);
+  ASSERT_EQ(h.Counts.size(), 26u);
+  int total = 0;
+  for (const int n : h.Counts) total += n;
+  EXPECT_EQ(total, 21);
+  EXPECT_EQ(h.Counts[12], 1);  // the middle string at 0, alone in its bin
+  // The wire lengths of the input's 4 strings: 20.22 m strings wired to a box 50 m along, the longest from the far
+  // table of the upper row. Every string is counted once.
+  f.Study.MismatchMode = mmRWiring;
+  h = MismStringsHistogram(f.Study);
+  const double longest = f.Study.MaxStringWireLength(1);
+  EXPECT_NEAR(h.Step, std::max(std::round(longest / 15), 2.0), 1e-12);
+  total = 0;
+  for (const int n : h.Counts) total += n;
+  EXPECT_EQ(total, 4);
+  const TCurveSetContent c = MismDistribContent(f.Study);
+  ASSERT_EQ(c.Channels.size(), 1u);
+  EXPECT_EQ(c.Channels[0].Kind, TContentCurveKind::ckHisto);
+}
+
+}  // namespace
+}  // namespace tarvik

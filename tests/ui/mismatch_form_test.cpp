@@ -1,0 +1,307 @@
+// The string mismatch dialog and its session on a copy of the demo variant (15 modules of 400 W per string): the
+// inputs' string ranges, the geometry's follow-ups of a typed pitch or GCR, the panels' effects on the mode and the
+// graph, the inputs rebuilt after another sub-array is read, an input set down on another one, the loss curves
+// computed by the refresh; the dialog as a user works it.
+#include <memory>
+#include <string>
+
+#include <cmath>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QMouseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBox>
+
+#include <gtest/gtest.h>
+
+#include "plot/content/curve_set_plot.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/variant/vcalcul.h"
+#include "ui/array/mismatch_session.h"
+#include "ui/array/mismatch_string_form.h"
+#include "ui/project/project_session.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::RetypeEdit;
+
+class MismatchFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("mismatch_form"));
+    const tErrorRec r = fProject.Open(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString());
+    ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
+    ASSERT_NE(fProject.Variant(), nullptr);
+    fArray = fProject.Variant()->GetMainArray();
+    ASSERT_NE(fArray, nullptr);
+    TSubArray* sa = fArray->SubArray(1);
+    ASSERT_NE(sa, nullptr);
+    sa->NStringCh = 7;
+    sa->NInvMPPT = 3;
+  }
+  // A second sub-array of 4 strings on 2 inputs, copied from the first.
+  void AddSecondSubArray() {
+    auto sa = std::make_unique<TSubArray>(fArray);
+    sa->CopyInst(*fArray->SubArray(1));
+    sa->NStringCh = 4;
+    sa->NInvMPPT = 2;
+    fArray->AddSubArray(std::move(sa));
+    fArray->SelectSubArray(1);
+  }
+
+  TProjectSession fProject;
+  TMainArray* fArray = nullptr;
+};
+
+TEST_F(MismatchFormTest, InputsTakeConsecutiveStringsTheLastOnesMore) {
+  TMismatchSession s(fArray);
+  s.Refresh(TMismSender::msNone);
+  ASSERT_EQ(s.Study().NInverters(), 3);
+  const std::vector<std::string> items = s.InverterItems();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0], "MPPT #1: strings 1 to 2");
+  EXPECT_EQ(items[1], "MPPT #2: strings 3 to 4");
+  EXPECT_EQ(items[2], "MPPT #3: strings 5 to 7");
+  // The opening shows the wiring principle: 20 m against 200 m of 2.5 mm² copper, and its loss over 0 to 1000 m.
+  EXPECT_EQ(s.PlotKindEff, pkPrinciple);
+  ASSERT_TRUE(s.Study().MismParamCurve);
+  EXPECT_NEAR(s.Study().MismParamCurve->PointXMax(), 1000, 1e-9);
+  EXPECT_TRUE(s.Results.Valid);
+  EXPECT_GT(s.Results.Resistance, 0);
+}
+
+TEST_F(MismatchFormTest, TypedPitchAndGroundCoverFollowEachOther) {
+  TMismatchSession s(fArray);
+  s.Refresh(TMismSender::msNone);
+  TMismatchStrings& st = s.Study();
+  // One table of 1 string of 15 modules 1.002 m wide: 1.002 + 0.02 + 0.02 = 1.042 m.
+  ASSERT_NEAR(st.GetTableWidth(), 1.042, 1e-9);
+  st.GCR = 0.4;
+  s.Refresh(TMismSender::msGCR);
+  EXPECT_NEAR(st.Pitch, 1.042 / 0.4, 1e-9);
+  st.Pitch = 2.084;
+  s.Refresh(TMismSender::msPitch);
+  EXPECT_NEAR(st.GCR, 0.5, 1e-9);
+  // Typing the strings stops the automatic choice of tables per row.
+  EXPECT_FALSE(st.NbTablesInXModif);
+  st.NStringsChMism = 9;
+  s.Refresh(TMismSender::msTotalStrings);
+  EXPECT_TRUE(st.NbTablesInXModif);
+  EXPECT_EQ(st.NoStringEnd(3), 9);
+}
+
+TEST_F(MismatchFormTest, PanelsSetTheModeAndTheGraph) {
+  TMismatchSession s(fArray);
+  s.Refresh(TMismSender::msNone);
+  s.OpenPanel(mpDistrib);
+  EXPECT_EQ(s.Study().MismatchMode, mmGaussianDistrib);
+  EXPECT_EQ(s.Study().NStringDistrib, 7);
+  EXPECT_EQ(s.PlotKindEff, pkIVMismatch);
+  s.OpenPanel(mpResults);
+  EXPECT_EQ(s.Study().MismatchMode, mmRWiring);
+  s.OpenPanel(mpRows);
+  EXPECT_EQ(s.PlotKindEff, pkLayout);
+  // A graph chosen stays whatever panel opens, but the principle panel always shows the principle.
+  s.ChooseGraph(pkIVMismatch);
+  s.OpenPanel(mpTables);
+  EXPECT_EQ(s.PlotKindEff, pkIVMismatch);
+  s.OpenPanel(mpPrinciple);
+  EXPECT_EQ(s.PlotKindEff, pkPrinciple);
+  EXPECT_EQ(s.HelpTopic(), 6451);
+  s.OpenPanel(mpInverters);
+  EXPECT_EQ(s.HelpTopic(), 6453);
+}
+
+TEST_F(MismatchFormTest, AnotherSubArrayRebuildsTheInputs) {
+  AddSecondSubArray();
+  TMismatchSession s(fArray);
+  s.Refresh(TMismSender::msNone);
+  ASSERT_EQ(s.Study().NoStringEnd(3), 7);
+  s.Study().NoSubArray = 2;
+  s.Refresh(TMismSender::msSubArray);
+  EXPECT_EQ(fArray->NoSubArrayEff(), 2);
+  ASSERT_EQ(s.Study().NInverters(), 2);
+  EXPECT_EQ(s.Study().NoStringEnd(2), 4);
+  EXPECT_EQ(s.InverterItems()[1], "MPPT #2: strings 3 to 4");
+  // Every figure of the results reads strings that exist.
+  EXPECT_TRUE(s.Results.Valid);
+  EXPECT_GT(s.Results.WireLength, 0);
+}
+
+TEST_F(MismatchFormTest, AnInputSetOnAnotherMovesDown) {
+  TMismatchSession s(fArray);
+  s.Refresh(TMismSender::msNone);
+  TMismatchStrings& st = s.Study();
+  const double y1 = st.MismInverter(1)->OrigY, x1 = st.MismInverter(1)->OrigX;
+  s.SelectInverter(2);
+  st.XPosInverter = x1;
+  st.YPosInverter = y1;
+  s.Refresh(TMismSender::msInvY);
+  EXPECT_NEAR(st.MismInverter(2)->OrigX, x1, 1e-9);
+  EXPECT_NEAR(st.MismInverter(2)->OrigY, y1 - 1.8, 1e-9);
+  EXPECT_NEAR(st.MismInverter(1)->OrigY, y1, 1e-9);
+  EXPECT_EQ(st.NoInvSelA, 2);
+}
+
+TEST_F(MismatchFormTest, LossCurvesComputedByTheRefresh) {
+  TMismatchSession s(fArray);
+  s.ChooseGraph(pkParamCurve);
+  s.Study().MismModeCurve = mmVSquareDistrib;
+  s.Refresh(TMismSender::msGraph);
+  ASSERT_EQ(s.ParamSeries.size(), 5u);
+  const TCurveSetContent c = s.GraphContent();
+  ASSERT_EQ(c.Channels.size(), 5u);
+  EXPECT_EQ(c.Channels[0].Title, "2 strings");
+  EXPECT_EQ(c.Channels[4].Title, "100 strings");
+  // Each curve: the origin, then the widths 0.5 to 5.5 %. Near its maximum the power of a string falls with the
+  // square of its voltage offset, so the loss goes with the variance of the spread: n strings evenly from -W to
+  // +W have a variance of W² (n + 1) / (3 (n - 1)), W² for 2 strings and 101/297 of it for 100.
+  EXPECT_EQ(s.ParamSeries[0].Curve->NPtsEff, 12);
+  const double ratio = s.ParamSeries[4].Curve->Interpole(5, 0) / s.ParamSeries[0].Curve->Interpole(5, 0);
+  EXPECT_NEAR(ratio, 101.0 / 297.0, 0.1 * 101.0 / 297.0);
+  // The study's own spread and mode are left as they were.
+  EXPECT_EQ(s.Study().MismatchMode, mmRWiring);
+  s.Study().MismModeCurve = mmRWiring;
+  s.Refresh(TMismSender::msParam);
+  ASSERT_EQ(s.ParamSeries.size(), 1u);
+  EXPECT_EQ(s.ParamSeries[0].Strings, 2);  // the first input's strings
+}
+
+TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.Panels()->currentIndex(), mpPrinciple);
+  EXPECT_EQ(dlg.WireLengthEdit()->text(), QStringLiteral("200"));
+  // A shorter second string: the loss curve's figures follow on the refresh.
+  RetypeEdit(dlg.WireLengthEdit(), QStringLiteral("20"));
+  QTest::keyClick(dlg.WireLengthEdit(), Qt::Key_Tab);
+  EXPECT_EQ(dlg.Session().Study().PrincWirelength, 20);
+  dlg.Panels()->setCurrentIndex(mpRows);
+  EXPECT_EQ(dlg.Session().PlotKindEff, pkLayout);
+  EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), "Full array layout");
+  RetypeEdit(dlg.GCREdit(), QStringLiteral("0.4"));
+  QTest::keyClick(dlg.GCREdit(), Qt::Key_Tab);
+  EXPECT_EQ(dlg.PitchEdit()->text(), QStringLiteral("2.61"));  // 1.042 / 0.4 = 2.605
+  dlg.Panels()->setCurrentIndex(mpInverters);
+  EXPECT_EQ(dlg.InvertersCombo()->count(), 3);
+  EXPECT_EQ(dlg.InvertersCombo()->itemText(2), QStringLiteral("MPPT #3: strings 5 to 7"));
+  RetypeEdit(dlg.NbInvertersEdit(), QStringLiteral("2"));
+  QTest::keyClick(dlg.NbInvertersEdit(), Qt::Key_Tab);
+  EXPECT_EQ(dlg.InvertersCombo()->count(), 2);
+  EXPECT_EQ(dlg.InvertersCombo()->itemText(1), QStringLiteral("MPPT #2: strings 4 to 7"));
+  dlg.Panels()->setCurrentIndex(mpResults);
+  EXPECT_EQ(dlg.Session().PlotKindEff, pkIVMismatch);
+  EXPECT_FALSE(dlg.MismatchLossLabel()->text().isEmpty());
+  EXPECT_EQ(dlg.MainPlot()->Content.Channels.size(), 3u);
+  // With the input's curves, the histogram of its strings' wire lengths: input 1's 3 strings.
+  EXPECT_TRUE(dlg.DistribView()->isVisible());
+  ASSERT_EQ(dlg.DistribPlot()->Content.Channels.size(), 1u);
+  double counted = 0;
+  for (const TContentPoint& p : dlg.DistribPlot()->Content.Channels[0].Points) counted += p.Y;
+  EXPECT_EQ(counted, 3);
+  QTest::mouseClick(dlg.CloseButton(), Qt::LeftButton);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(MismatchFormTest, InputsDraggedOnThePlan) {
+  TMismatchSession s(fArray);
+  s.Refresh(TMismSender::msNone);
+  TMismatchStrings& st = s.Study();
+  const double x1 = st.MismInverter(1)->OrigX, y1 = st.MismInverter(1)->OrigY, y2 = st.MismInverter(2)->OrigY,
+               y3 = st.MismInverter(3)->OrigY;
+  // Outside every box: nothing gripped.
+  EXPECT_FALSE(s.PressOnPlan(x1 - 1, y1));
+  s.DragOnPlan(x1 + 10, y1);
+  EXPECT_NEAR(st.MismInverter(1)->OrigX, x1, 1e-12);
+  // Input 1 of grouped inputs, gripped 0.5 m into its box, carries the whole column 3 m right and 2 m down.
+  ASSERT_TRUE(s.PressOnPlan(x1 + 0.5, y1 + 0.5));
+  EXPECT_EQ(st.NoInvSel, 1);
+  s.DragOnPlan(x1 + 3.5, y1 - 1.5);
+  s.ReleaseOnPlan();
+  EXPECT_NEAR(st.MismInverter(1)->OrigX, x1 + 3, 1e-9);
+  EXPECT_NEAR(st.MismInverter(1)->OrigY, y1 - 2, 1e-9);
+  EXPECT_NEAR(st.MismInverter(3)->OrigY, y3 - 2, 1e-9);
+  EXPECT_NEAR(st.XPosInverter, x1 + 3, 1e-9);
+  // Input 2 goes alone; the refresh keeps the places the mouse gave.
+  const double wireBefore = st.ModuleString(3)->WireLength(2);
+  ASSERT_TRUE(s.PressOnPlan(x1 + 3 + 1.8, y2 - 2));  // its right edge
+  EXPECT_EQ(st.NoInvSel, 2);
+  s.DragOnPlan(x1 + 3 + 1.8 + 5, y2 - 2);
+  s.ReleaseOnPlan();
+  s.Refresh(TMismSender::msNone);
+  EXPECT_NEAR(st.MismInverter(2)->OrigX, x1 + 8, 1e-9);
+  EXPECT_NEAR(st.MismInverter(1)->OrigX, x1 + 3, 1e-9);
+  EXPECT_NEAR(st.MismInverter(3)->OrigX, x1 + 3, 1e-9);
+  // Both ends of input 2's strings lie left of its box: each conductor is 5 m longer.
+  EXPECT_NEAR(st.ModuleString(3)->WireLength(2), wireBefore + 10, 1e-9);
+  EXPECT_EQ(st.NoInvSelA, 2);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The pixel of the plot's view nearest to plan point (aX, aY), found through the plot's own reading of pixels.
+QPoint MismPixelOf(const TCurveSetPlot& aPlot, const QWidget& aView, double aX, double aY) {
+  QPoint best;
+  double bestD = 1e300;
+  for (int px = 0; px < aView.width(); ++px) {
+    double x = 0, y = 0;
+    aPlot.DataAt(px, 0, x, y);
+    if (std::fabs(x - aX) < bestD) bestD = std::fabs(x - aX), best.setX(px);
+  }
+  bestD = 1e300;
+  for (int py = 0; py < aView.height(); ++py) {
+    double x = 0, y = 0;
+    aPlot.DataAt(0, py, x, y);
+    if (std::fabs(y - aY) < bestD) bestD = std::fabs(y - aY), best.setY(py);
+  }
+  return best;
+}
+
+TEST_F(MismatchFormTest, DialogInputDraggedWithTheMouse) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Panels()->setCurrentIndex(mpInverters);
+  ASSERT_EQ(dlg.Session().PlotKindEff, pkLayout);
+  QTRY_VERIFY(dlg.MainPlot()->AxeX != nullptr && dlg.MainPlot()->AxeX->Scale != 0);
+  TMismatchStrings& st = dlg.Session().Study();
+  const TMismInverter& inv2 = *st.MismInverter(2);
+  const double x0 = inv2.OrigX, y0 = inv2.OrigY;
+  const QPoint from = MismPixelOf(*dlg.MainPlot(), *dlg.MainView(), x0 + 0.9, y0 + 0.9);
+  const QPoint to = MismPixelOf(*dlg.MainPlot(), *dlg.MainView(), x0 + 0.9 + 4, y0 + 0.9 - 3);
+  QTest::mousePress(dlg.MainView(), Qt::LeftButton, {}, from);
+  EXPECT_EQ(st.NoInvSel, 2);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(dlg.MainView()->mapToGlobal(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(dlg.MainView(), &move);
+  QTest::mouseRelease(dlg.MainView(), Qt::LeftButton, {}, to);
+  // Within the width of a pixel of the plan.
+  const double pixel = std::fabs(dlg.MainPlot()->AxeX->ValSujP(1) - dlg.MainPlot()->AxeX->ValSujP(0));
+  EXPECT_NEAR(st.MismInverter(2)->OrigX, x0 + 4, 2 * pixel);
+  EXPECT_NEAR(st.MismInverter(2)->OrigY, y0 - 3, 4 * pixel);
+  // Input 1 stays: only the first input carries the others.
+  EXPECT_EQ(dlg.InvertersCombo()->currentIndex(), 1);
+  EXPECT_EQ(dlg.InvYEdit()->text(), QString::number(st.MismInverter(2)->OrigY, 'f', 2));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
