@@ -182,7 +182,8 @@ tErrorRec THouseAppliances::VerifAppliances(int /*aOptions*/) {
 }
 
 void THouseAppliances::CopyInst(const THouseAppliances* s) {
-  if (s == nullptr) return;
+  // Onto itself it would first clear what it then copies.
+  if (s == nullptr || s == this) return;
   InitInst(0);
   AppName = s->AppName;
   NApp = s->NApp;

@@ -1,0 +1,534 @@
+#include "ui/userneeds/user_needs_form.h"
+
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// A $00BBGGRR colour as a label's text colour.
+QString UserNeedsColorStyle(uint32_t aColor) {
+  return QStringLiteral("color: rgb(%1, %2, %3);").arg(aColor & 0xFF).arg((aColor >> 8) & 0xFF).arg((aColor >> 16) & 0xFF);
+}
+
+QString UserNeedsSignif(double aValue) { return QString::fromStdString(ReStrSignif(aValue, 0, 3, 3)); }
+
+// A value and its unit in one label.
+void UserNeedsShow(QLabel* aLabel, const TNeedsScaled& aValue) {
+  aLabel->setText(UserNeedsSignif(aValue.Value) + QLatin1Char(' ') + ComponentUnit(aValue.Unit));
+}
+
+// Stored monthly energies in MJ, shown in kWh per month.
+constexpr double kUserNeedsMonthMult = 1.0 / 3.6;
+
+}  // namespace
+
+TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("UserNeedsForm")) {
+  setObjectName(QStringLiteral("UserNeedsForm"));
+  auto* layout = new QVBoxLayout(this);
+  auto* commentRow = new QHBoxLayout;
+  fCommentLabel = new QLabel(this);
+  fComment = new QLineEdit(this);
+  fComment->setObjectName(QStringLiteral("comment"));
+  fCommentLabel->setBuddy(fComment);
+  commentRow->addWidget(fCommentLabel);
+  commentRow->addWidget(fComment, 1);
+  layout->addLayout(commentRow);
+  fPages = new QTabWidget(this);
+  layout->addWidget(fPages, 1);
+  BuildGeneralPage();
+  BuildMonthlyPage();
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  layout->addWidget(fButtons);
+  WatchPageControl(fPages);
+  SetHelpScreen(kUserNeedsHelpTopic);
+  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
+    int no = 0;
+    return ChoixObjetPV(this, pvLoad, 25, no, bObj);
+  };
+  SaveModel = [this](TUserNeeds& bNeeds) {
+    return SaveObjPVDialog(bNeeds, this, 147, UiText("SaveUsersNeedsAs", toCapital) + QStringLiteral(" ..."),
+                           QString::fromStdString(ObjPVTypeDir(pvLoad)));
+  };
+  Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+}
+
+TUserNeedsForm::~TUserNeedsForm() = default;
+
+void TUserNeedsForm::BuildGeneralPage() {
+  fGeneralTab = new QWidget(fPages);
+  fGeneralTab->setObjectName(QStringLiteral("GeneralTab"));
+  fPages->addTab(fGeneralTab, QString());
+  auto* grid = new QGridLayout(fGeneralTab);
+
+  fTypeGroup = new QGroupBox(fGeneralTab);
+  auto* types = new QVBoxLayout(fTypeGroup);
+  static constexpr std::array<const char*, 7> kTypeNames{"unlimited", "constant", "monthly", "daily",
+                                                         "probability", "household", "hourlyFile"};
+  for (size_t i = 0; i < fLoadTypes.size(); ++i) {
+    fLoadTypes[i] = new QRadioButton(fTypeGroup);
+    fLoadTypes[i]->setObjectName(QLatin1String(kTypeNames[i]));
+    types->addWidget(fLoadTypes[i]);
+  }
+  fProfileGroup = new QGroupBox(fTypeGroup);
+  auto* moduls = new QVBoxLayout(fProfileGroup);
+  static constexpr std::array<const char*, 5> kModulNames{"", "yearly", "seasonal", "monthlyNorm", "weekly"};
+  for (size_t i = 1; i < fModuls.size(); ++i) {
+    fModuls[i] = new QRadioButton(fProfileGroup);
+    fModuls[i]->setObjectName(QLatin1String(kModulNames[i]));
+    moduls->addWidget(fModuls[i]);
+  }
+  auto* daysRow = new QHBoxLayout;
+  fWorkingDaysLabel = new QLabel(fProfileGroup);
+  fWorkingDays = new QLineEdit(fProfileGroup);
+  fWorkingDays->setObjectName(QStringLiteral("workingDays"));
+  fWorkingDays->setMaximumWidth(fWorkingDays->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+  fWorkingDaysLabel->setBuddy(fWorkingDays);
+  fWorkingDaysUp = new QToolButton(fProfileGroup);
+  fWorkingDaysUp->setArrowType(Qt::UpArrow);
+  fWorkingDaysDown = new QToolButton(fProfileGroup);
+  fWorkingDaysDown->setArrowType(Qt::DownArrow);
+  daysRow->addWidget(fWorkingDaysLabel);
+  daysRow->addWidget(fWorkingDays);
+  daysRow->addWidget(fWorkingDaysUp);
+  daysRow->addWidget(fWorkingDaysDown);
+  daysRow->addStretch(1);
+  moduls->addLayout(daysRow);
+  types->addWidget(fProfileGroup);
+  auto* typeButtons = new QHBoxLayout;
+  fProfileBtn = new QPushButton(fTypeGroup);
+  fProfileBtn->setObjectName(QStringLiteral("defineHousehold"));
+  fCsvBtn = new QPushButton(fTypeGroup);
+  fCsvBtn->setObjectName(QStringLiteral("chooseCsvFile"));
+  fHelpFileBtn = ComponentHelpButton(fTypeGroup, *this, kUserNeedsFileHelpTopic, "helpFile");
+  typeButtons->addWidget(fProfileBtn);
+  typeButtons->addWidget(fCsvBtn);
+  typeButtons->addStretch(1);
+  typeButtons->addWidget(fHelpFileBtn);
+  types->addLayout(typeButtons);
+  types->addStretch(1);
+  grid->addWidget(fTypeGroup, 0, 0, 3, 1);
+
+  fFixedGroup = new QGroupBox(fGeneralTab);
+  auto* fixed = new QGridLayout(fFixedGroup);
+  fFixedLoadLabel = new QLabel(fFixedGroup);
+  fFixedLoad = new QLineEdit(fFixedGroup);
+  fFixedLoad->setObjectName(QStringLiteral("fixedLoad"));
+  fFixedLoad->setMaximumWidth(fFixedLoad->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  fFixedLoadLabel->setBuddy(fFixedLoad);
+  fixed->addWidget(fFixedLoadLabel, 0, 0);
+  fixed->addWidget(fFixedLoad, 0, 1);
+  static constexpr std::array<const char*, 3> kUnitNames{"kW", "kWhYear", "MWhYear"};
+  for (size_t i = 0; i < fFixedUnits.size(); ++i) {
+    fFixedUnits[i] = new QRadioButton(fFixedGroup);
+    fFixedUnits[i]->setObjectName(QLatin1String(kUnitNames[i]));
+    fixed->addWidget(fFixedUnits[i], static_cast<int>(i), 2);
+    connect(fFixedUnits[i], &QRadioButton::clicked, this, [this, i] { OnFixedUnit(static_cast<int>(i)); });
+  }
+  grid->addWidget(fFixedGroup, 0, 1);
+
+  fYearlyGroup = new QGroupBox(fGeneralTab);
+  auto* yearly = new QFormLayout(fYearlyGroup);
+  fAveragePowerLabel = new QLabel(fYearlyGroup);
+  fAveragePower = new QLabel(fYearlyGroup);
+  fAveragePower->setObjectName(QStringLiteral("averagePower"));
+  fYearlyEnergyLabel = new QLabel(fYearlyGroup);
+  fYearlyEnergy = new QLabel(fYearlyGroup);
+  fYearlyEnergy->setObjectName(QStringLiteral("yearlyEnergy"));
+  yearly->addRow(fYearlyEnergyLabel, fYearlyEnergy);
+  yearly->addRow(fAveragePowerLabel, fAveragePower);
+  grid->addWidget(fYearlyGroup, 1, 1);
+
+  fSystemGroup = new QGroupBox(fGeneralTab);
+  auto* sys = new QFormLayout(fSystemGroup);
+  fPnomLabel = new QLabel(fSystemGroup);
+  fPnom = new QLabel(fSystemGroup);
+  fPnom->setObjectName(QStringLiteral("pnomPV"));
+  fYieldLabel = new QLabel(fSystemGroup);
+  fYield = new QLabel(fSystemGroup);
+  fRatioAverLabel = new QLabel(fSystemGroup);
+  fRatioAver = new QLabel(fSystemGroup);
+  fRatioMaxLabel = new QLabel(fSystemGroup);
+  fRatioMax = new QLabel(fSystemGroup);
+  sys->addRow(fPnomLabel, fPnom);
+  sys->addRow(fYieldLabel, fYield);
+  sys->addRow(fRatioAverLabel, fRatioAver);
+  sys->addRow(fRatioMaxLabel, fRatioMax);
+  grid->addWidget(fSystemGroup, 2, 1);
+
+  fInfoPanel = new QWidget(fGeneralTab);
+  fInfoPanel->setObjectName(QStringLiteral("infoPanel"));
+  fInfoPanel->setAutoFillBackground(true);
+  fInfoPanel->setStyleSheet(QStringLiteral("#infoPanel { ") + QLatin1String(kComponentWarningPanelStyle) +
+                            QStringLiteral(" }"));
+  auto* info = new QVBoxLayout(fInfoPanel);
+  fWarning = new QLabel(fInfoPanel);
+  fWarning->setObjectName(QStringLiteral("warning"));
+  fWarning->setWordWrap(true);
+  fInfo = new QLabel(fInfoPanel);
+  fInfo->setObjectName(QStringLiteral("info"));
+  fInfo->setWordWrap(true);
+  info->addWidget(fWarning);
+  info->addWidget(fInfo);
+  grid->addWidget(fInfoPanel, 3, 0, 1, 2);
+
+  auto* bottom = new QHBoxLayout;
+  fModelGroup = new QGroupBox(fGeneralTab);
+  auto* model = new QHBoxLayout(fModelGroup);
+  fLoadBtn = new QPushButton(fModelGroup);
+  fLoadBtn->setObjectName(QStringLiteral("loadModel"));
+  fSaveBtn = new QPushButton(fModelGroup);
+  fSaveBtn->setObjectName(QStringLiteral("saveModel"));
+  model->addWidget(fLoadBtn);
+  model->addWidget(fSaveBtn);
+  bottom->addWidget(fModelGroup);
+  fGridInject = new QCheckBox(fGeneralTab);
+  fGridInject->setObjectName(QStringLiteral("gridInjection"));
+  bottom->addWidget(fGridInject);
+  bottom->addStretch(1);
+  grid->addLayout(bottom, 4, 0, 1, 2);
+  connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
+  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
+  // The household and hourly-file dialogs come with a later version: their buttons say so.
+  connect(fProfileBtn, &QPushButton::clicked, this,
+          [this] { Tell(UiText("Information", toCapital), UiText("UiHouseholdDialogLater")); });
+  connect(fCsvBtn, &QPushButton::clicked, this,
+          [this] { Tell(UiText("Information", toCapital), UiText("UiHourlyFileDialogLater")); });
+}
+
+void TUserNeedsForm::BuildMonthlyPage() {
+  fMonthlyTab = new QWidget(fPages);
+  fMonthlyTab->setObjectName(QStringLiteral("MonthlyValuesTab"));
+  fPages->addTab(fMonthlyTab, QString());
+  auto* v = new QVBoxLayout(fMonthlyTab);
+  fMonthGroup = new QGroupBox(fMonthlyTab);
+  auto* grid = new QGridLayout(fMonthGroup);
+  for (int m = 0; m < 12; ++m) {
+    fMonthLabels[static_cast<size_t>(m)] = new QLabel(fMonthGroup);
+    QLineEdit* e = new QLineEdit(fMonthGroup);
+    e->setObjectName(QStringLiteral("month%1").arg(m + 1));
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    fMonthLabels[static_cast<size_t>(m)]->setBuddy(e);
+    fMonths[static_cast<size_t>(m)] = e;
+    grid->addWidget(fMonthLabels[static_cast<size_t>(m)], m, 0);
+    grid->addWidget(e, m, 1);
+  }
+  fYearSumLabel = new QLabel(fMonthGroup);
+  fYearSum = new QLabel(fMonthGroup);
+  fYearSum->setObjectName(QStringLiteral("yearSum"));
+  fMonthUnit = new QLabel(fMonthGroup);
+  grid->addWidget(fMonthUnit, 0, 2);
+  grid->addWidget(fYearSumLabel, 12, 0);
+  grid->addWidget(fYearSum, 12, 1);
+  v->addWidget(fMonthGroup);
+  v->addStretch(1);
+}
+
+QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TUserNeedsForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+
+TSysteme* TUserNeedsForm::System() const { return fVariant != nullptr ? fVariant->Systeme.get() : nullptr; }
+
+void TUserNeedsForm::SetNeeds(TUserNeeds& bNeeds) {
+  fNeeds = &bNeeds;
+  fVariant = dynamic_cast<TVCalcul*>(bNeeds.GetParentObj());
+  // Taken before the dialog prepares the needs for its pages: Cancel gives back what the caller gave.
+  fNeedsIN = std::make_unique<TUserNeeds>();
+  fNeedsIN->CopyInst(bNeeds);
+  if (const TSysteme* s = System()) fSystemCalculIN = s->Calcul;
+}
+
+int TUserNeedsForm::Execute(TUserNeeds& bNeeds) {
+  SetNeeds(bNeeds);
+  return TFormAnc::Execute();
+}
+
+void TUserNeedsForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  QString caption = UiText("UsersNeedsDefinition");
+  if (fVariant != nullptr)
+    caption += QStringLiteral(" - ") + UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
+               QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
+  setWindowTitle(caption);
+  fCommentLabel->setText(UiText("Comment_Descr"));
+  fPages->setTabText(fPages->indexOf(fGeneralTab), UiText("GeneralFeatures", toCapital));
+  fPages->setTabText(fPages->indexOf(fMonthlyTab), UiText("MonthlyValues", toCapital));
+  fGridInject->setText(UiText("AllowsSolarInjToGrid", toCapital));
+  fTypeGroup->setTitle(UiText("KindOfLoadProfile"));
+  const bool grid = System() != nullptr && System()->SystemType == stGrid;
+  fLoadTypes[ltUnlimited]->setText(UiText(grid ? "NoSelfConsumption" : "UnlimitedLoad_Grid"));
+  QFont f = fLoadTypes[ltUnlimited]->font();
+  f.setBold(grid);
+  fLoadTypes[ltUnlimited]->setFont(f);
+  fLoadTypes[ltConstant]->setText(UiText("FixedConstantConsumption"));
+  fFixedGroup->setTitle(UiText("FixedConstantConsumption"));
+  fLoadTypes[ltMonthly]->setText(UiText("MonthlyValues", toCapital));
+  fLoadTypes[ltDailyProfile]->setText(UiText("DailyProfiles"));
+  fLoadTypes[ltProbability]->setText(UiText("ProbabilityProfiles", toCapital));
+  fLoadTypes[ltHouseHold]->setText(UiText("HouseholdConsumers"));
+  fLoadTypes[ltHourlyFile]->setText(UiText("LoadValuesFromCSV"));
+  fModuls[umYearly]->setText(UiText("ConstantOverYear"));
+  fModuls[umSeasonal]->setText(UiText("SeasonalModulation"));
+  fModuls[umMonthly]->setText(UiText("MonthlyNormalizations"));
+  fModuls[umWeekly]->setText(UiText("WeeklyModulation", toCapital));
+  fWorkingDaysLabel->setText(UiText("NumberOfWorkingDays"));
+  fYearlyGroup->setTitle(UiText("UsersNeedsYearlyEnergyDef"));
+  fAveragePowerLabel->setText(UiText("AveragePower", toCapital));
+  fYearlyEnergyLabel->setText(UiText("YearlyEnergy", toCapital));
+  fFixedLoadLabel->setText(UiText("FixedConsumption", toCapital));
+  fFixedUnits[0]->setText(ComponentUnit(uikW));
+  fFixedUnits[1]->setText(ComponentUnit(uikWh_y));
+  fFixedUnits[2]->setText(ComponentUnit(uiMWh_y));
+  fSystemGroup->setTitle(UiText("InfoSystemPVArray"));
+  fPnomLabel->setText(UiText("NominalPVPower", toCapital));
+  fYieldLabel->setText(UiText("EstimatedSystemYield", toCapital));
+  fRatioAverLabel->setText(UiText("PnomPV_PLoadAverage"));
+  fRatioMaxLabel->setText(UiText("PnomPV_PLoadMax"));
+  fModelGroup->setTitle(UiText("Model_comp", toCapital));
+  fLoadBtn->setText(UiText("Load"));
+  fSaveBtn->setText(UiText("Save_Infin", toCapital));
+  fProfileBtn->setText(UiText("DefineHousehold", toCapital));
+  fCsvBtn->setText(UiText("ChooseCSVFile", toCapital));
+  fMonthGroup->setTitle(UiText("MonthlyValues", toCapital));
+  static constexpr std::array<const char*, 12> kMonthKeys{"January", "February", "March",     "April",
+                                                          "May",     "June",     "July",      "August",
+                                                          "September", "October", "November", "December"};
+  for (size_t m = 0; m < 12; ++m) fMonthLabels[m]->setText(UiText(kMonthKeys[m], toCapital));
+  fYearSumLabel->setText(UiText("Sum", toCapital));
+  fMonthUnit->setText(ComponentUnit(uikWh_m));
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+}
+
+void TUserNeedsForm::OnExecute() {
+  TUserNeeds& n = *fNeeds;
+  if (fVariant != nullptr) fPreProdPV = fVariant->PreCalculProduction(3, 0);
+  // The water kinds belong to the pumping dialogs: here such needs start as an unlimited load.
+  if (n.LoadType > ltHourlyFile) n.LoadType = ltUnlimited;
+  if (n.LoadType == ltHouseHold && n.HouseHoldUses) n.UsesModul = n.HouseHoldUses->UsesModul;
+  if (n.ValMens.size() < 15) n.ValMens.resize(15, 0.0);
+  n.ValHoraire.PrepareBuffers(0x1E, false);
+
+  TTransferController& c = TransferController();
+  c.AddRecString(kUnCommentId, 50, n.Comment, fComment);
+  c.AddRecReal(kUnFixedLoadId, 8, 2, 0, 0, 1, n.ChargeCte, fFixedLoad);
+  TTransferControlEdit* days = c.AddRecByte(kUnWorkingDaysId, 2, 1, 7, n.NJourSem, fWorkingDays);
+  c.AttachUpDown(days, fWorkingDaysUp, fWorkingDaysDown, 1.0, true);
+  for (int t = ltUnlimited; t <= ltHourlyFile; ++t) {
+    auto* b = static_cast<TTransferControlRadioButton*>(c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+        kUnLoadType1Id + t, fLoadTypes[static_cast<size_t>(t)], t, nullptr, nullptr)));
+    b->SetVar(n.LoadType);
+  }
+  for (int m = umYearly; m <= umWeekly; ++m) {
+    auto* b = static_cast<TTransferControlRadioButton*>(c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+        kUnModul1Id + m - 1, fModuls[static_cast<size_t>(m)], m, nullptr, nullptr)));
+    b->SetVar(n.UsesModul);
+  }
+  fGridInject->hide();
+  if (TSysteme* s = System()) {
+    fSystemCalculIN = s->Calcul;
+    c.AddRecBit(kUnGridInjectId, kSystemBitNoGridInjection, s->Calcul, fGridInject, tcoInvert);
+  }
+  // Through the needs each time: a loaded model gives the needs other monthly values.
+  for (int m = 0; m < 12; ++m)
+    c.AddRecReal(
+        kUnMonth1Id + m, 8, 1, 0, 0, kUserNeedsMonthMult,
+        [this, m] { return static_cast<size_t>(m) < fNeeds->ValMens.size() ? fNeeds->ValMens[static_cast<size_t>(m)] : 0.0; },
+        [this, m](double aValue) {
+          if (fNeeds->ValMens.size() < 15) fNeeds->ValMens.resize(15, 0.0);
+          fNeeds->ValMens[static_cast<size_t>(m)] = aValue;
+        },
+        fMonths[static_cast<size_t>(m)], tcoElimRounded);
+  c.OnVariableChanged = [this] { Refresh(); };
+  fFixedUnits[0]->setChecked(true);
+  fPages->setCurrentWidget(fGeneralTab);
+  Refresh();
+}
+
+void TUserNeedsForm::SnapshotModel() {}  // the copy is taken by SetNeeds
+
+void TUserNeedsForm::RevertModel() {
+  if (!fNeedsIN) return;
+  fNeeds->CopyInst(*fNeedsIN);
+  if (TSysteme* s = System()) s->Calcul = fSystemCalculIN;
+}
+
+void TUserNeedsForm::Refresh() {
+  NeedsModulOfKind(*fNeeds);
+  fInfoMsg = NeedsInfoMessage(*fNeeds);
+  RefreshGeneral();
+  RefreshMonthly();
+}
+
+void TUserNeedsForm::RefreshGeneral() {
+  TUserNeeds& n = *fNeeds;
+  const TSysteme* sys = System();
+  const double year = n.NeedsYear();
+  UserNeedsShow(fAveragePower, NeedsAveragePower(year));
+  UserNeedsShow(fYearlyEnergy, NeedsYearlyEnergy(year));
+  fSystemGroup->setVisible(fVariant != nullptr);
+  fCheck.Clear();
+  if (fVariant != nullptr) {
+    const double pnom = fVariant->PNomPV();
+    const double s = pnom < 2 ? 1000.0 : 1.0;
+    fPnom->setText(UserNeedsSignif(pnom * s) + QLatin1Char(' ') + ComponentUnit(pnom < 2 ? uiWp : uikWp));
+    fYield->setText(UserNeedsSignif(fPreProdPV * 0.001 * s) + QLatin1Char(' ') +
+                    ComponentUnit(pnom < 2 ? uikWh_y : uiMWh_y));
+    const double aver = n.PLoadAver();
+    fRatioAver->setText(aver > 0.1 ? ComponentNum(pnom / aver, 2) : QString());
+    const double pmax = n.IsValidUserneeds() ? n.PLoadMax() : 0.0;
+    fRatioMax->setText(pmax > 0.1 ? ComponentNum(pnom / pmax, 2) : QString());
+    TVCalculCheckSource source(*fVariant);
+    TVariantChecks checks(source);
+    fCheck = checks.VerifUserNeeds(eoDialog, ecNone);
+    if (fCheck.ErrCode == ecNone) fCheck.Clear();
+  }
+  const QString warning = QString::fromStdString(fCheck.EMessage);
+  fWarning->setText(warning);
+  fWarning->setToolTip(warning);
+  fWarning->setVisible(!warning.isEmpty());
+  const QColor wc = fCheck.IsEmpty() ? QColor(0, 0, 205) : ComponentSeverityColor(fCheck);
+  fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(wc.name()));
+  const QString info = QString::fromStdString(fInfoMsg.Text);
+  fInfo->setText(info);
+  fInfo->setToolTip(info);
+  fInfo->setStyleSheet(UserNeedsColorStyle(fInfoMsg.Color));
+  fInfoPanel->setVisible(!info.isEmpty() || !warning.isEmpty());
+
+  const TNeedsView v = NeedsViewOf(n, sys != nullptr, sys != nullptr ? sys->SystemType : stNone, fInfoMsg,
+                                   fCheck.IsEmpty() ? esNone : fCheck.GetSeverity());
+  fLoadTypes[ltUnlimited]->setEnabled(v.UnlimitedEnabled);
+  fFixedGroup->setVisible(v.FixedGroup);
+  fYearlyGroup->setVisible(v.YearlyGroup);
+  fProfileGroup->setVisible(v.ProfileGroup);
+  fProfileGroup->setTitle(UiText(v.ProfileCaption));
+  fModuls[umMonthly]->setVisible(v.MonthlyNorm);
+  SetControlsVisible({fWorkingDaysLabel, fWorkingDays, fWorkingDaysUp, fWorkingDaysDown}, v.WorkingDays);
+  fProfileBtn->setVisible(v.HouseholdBtn);
+  fCsvBtn->setVisible(v.CsvBtn);
+  fGridInject->setVisible(v.GridInjection);
+  fSaveBtn->setEnabled(v.SaveEnabled);
+  fPages->setTabVisible(fPages->indexOf(fMonthlyTab), v.MonthlyPage);
+}
+
+void TUserNeedsForm::RefreshMonthly() {
+  const TUserNeeds& n = *fNeeds;
+  const double sum = n.ValMens.size() > 12 ? n.ValMens[12] : 0.0;
+  fYearSum->setText(ComponentNumUnit(sum * kUserNeedsMonthMult, 1, uikWh_y));
+}
+
+void TUserNeedsForm::OnFixedUnit(int aUnit) {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  fFixedUnit = aUnit;
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnFixedLoadId)))
+    e->SetParams(8, 2, 0, 0, FixedLoadMultiplier(aUnit));
+  c.SetActualSender(fFixedUnits[static_cast<size_t>(aUnit)]);
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnLoadModel() {
+  std::unique_ptr<TObjPV> chosen;
+  if (ChooseModel(chosen) == mrCancel || chosen == nullptr) return;
+  const auto* model = dynamic_cast<const TUserNeeds*>(chosen.get());
+  // Only an electrical load may replace the needs here: an unlimited one holds nothing, water needs belong to the
+  // pumping dialogs.
+  if (model == nullptr || !model->IsElectricalLoadModel()) {
+    Tell(UiText("Error", toCapital),
+         UiText("FileNotValidEnergyLoad", toCommaAfter) + QLatin1Char('\n') + UiText("YouCantUseItHere", toExclamAfter));
+    return;
+  }
+  TObjPV* parent = fNeeds->GetParentObj();
+  fNeeds->CopyInst(*model);
+  fNeeds->SetParentObj(parent);
+  fNeeds->NoValAff = 1;
+  if (fNeeds->ValMens.size() < 15) fNeeds->ValMens.resize(15, 0.0);
+  fNeeds->ValHoraire.PrepareBuffers(0x1E, false);
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TUserNeedsForm::OnSaveModel() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  // Saving a model is no edit of the variant: the needs' state of modification is kept.
+  const uint32_t modif = fNeeds->Modif;
+  const bool needsSaving = fNeeds->NeedsSaving();
+  const std::string comment = fNeeds->Comment;
+  const std::string nomF = fNeeds->NomF;
+  fNeeds->Comment = fNeeds->FullTitleStr();
+  if (fNeeds->NomF.empty() && InitVar)
+    fNeeds->NomF = std::filesystem::path(InitVar->NomFProjet).replace_extension("LOD").filename().string();
+  fNeeds->UsesTags = true;
+  SaveModel(*fNeeds);
+  fNeeds->Comment = comment;
+  fNeeds->NomF = nomF;
+  fNeeds->Modif = modif;
+  if (needsSaving) fNeeds->SetObjectEdited();
+  Refresh();
+  c.StoreVariables();
+}
+
+int TUserNeedsForm::CanClose() {
+  TUserNeeds& n = *fNeeds;
+  if (TSysteme* s = System()) {
+    n.CloseNormalise({s->SystemType, s->VNomBatt(), &s->Calcul});
+    // Compared with the needs of the opening made consistent the same way: what the closing alone changes (an
+    // unused series freed, a zero load made unlimited) is no edit.
+    TUserNeeds ref;
+    ref.CopyInst(*fNeedsIN);
+    uint32_t refCalcul = fSystemCalculIN;
+    ref.CloseNormalise({s->SystemType, s->VNomBatt(), &refCalcul});
+    if ((n.IsNewObj() && n.LoadType != ltUnlimited) || n.IsEqual(ref) != 0 || n.Comment != ref.Comment ||
+        s->Calcul != fSystemCalculIN) {
+      n.RAZNewObj();
+      n.SetSimulParEdited();
+      fVariant->SetSimulParEdited();  // the variant's results were run on the needs as they were
+      n.LoadUtilDomJour();
+      fChanged = true;
+    }
+  } else {
+    fChanged = n.IsEqual(*fNeedsIN) != 0 || n.Comment != fNeedsIN->Comment;
+  }
+  return mrOk;
+}
+
+void TUserNeedsForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F1) SetHelpScreen(kUserNeedsHelpTopic);
+  TFormAnc::keyPressEvent(aEvent);
+}
+
+}  // namespace tarvik::ui

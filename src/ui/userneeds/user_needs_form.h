@@ -1,0 +1,177 @@
+#pragma once
+// The user needs of a variant (or of no variant): the kind of load (unlimited, constant, monthly values, daily
+// profiles, probability profiles, household consumers, hourly file), its modulation over the year, the fixed load
+// in the unit chosen, the twelve monthly energies, the yearly figures and, with a variant, its array's power and
+// estimated yield against the load. A line under the kinds says what the definition still lacks, in its colour;
+// the variant's check of the needs shows above it in its severity's colour. A stored needs model is taken
+// through the object choice (only an electrical load: unlimited and water needs are refused) and the needs are
+// saved as a model through the save dialog.
+//
+// The needs are edited in place. OK makes them consistent for the system (see TUserNeeds::CloseNormalise) and,
+// when they differ from what they were at opening, flags them edited for the simulation. Cancel, Escape and the
+// close box put back the copy taken at opening, whatever was typed, loaded or chosen in between.
+#include <array>
+#include <memory>
+
+#include "ui/framework/form_anc.h"
+#include "ui/userneeds/user_needs_rules.h"
+#include "util/core/error_rec.h"
+
+class QCheckBox;
+class QDialogButtonBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace tarvik {
+class TSysteme;
+class TVCalcul;
+class TObjPV;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+inline constexpr int kUserNeedsHelpTopic = 43;
+inline constexpr int kUserNeedsFileHelpTopic = 48;
+
+inline constexpr int kUnCommentId = 100;
+inline constexpr int kUnFixedLoadId = 101;
+inline constexpr int kUnWorkingDaysId = 106;
+inline constexpr int kUnLoadType1Id = 110;  // to 116, unlimited to hourly file
+inline constexpr int kUnModul1Id = 121;     // to 124, yearly to weekly
+inline constexpr int kUnGridInjectId = 130;
+inline constexpr int kUnMonth1Id = 201;     // to 212, January to December
+
+class TUserNeedsForm : public TFormAnc {
+ public:
+  explicit TUserNeedsForm(QWidget* aParent);
+  ~TUserNeedsForm() override;
+  // Runs the dialog modally on the needs (their parent a variant or none); its modal result.
+  int Execute(TUserNeeds& bNeeds);
+  using TFormAnc::Execute;
+  // Prepares the dialog on the needs without running it (the screenshot and tests show it then).
+  void SetNeeds(TUserNeeds& bNeeds);
+
+  // Whether OK left the needs otherwise than they opened.
+  bool Changed() const { return fChanged; }
+  const TUserNeeds* NeedsAtOpen() const { return fNeedsIN.get(); }
+  QTabWidget* Pages() const { return fPages; }
+  QWidget* GeneralPage() const { return fGeneralTab; }
+  QWidget* MonthlyPage() const { return fMonthlyTab; }
+  QRadioButton* LoadTypeButton(tLoadType aType) const { return fLoadTypes[static_cast<size_t>(aType)]; }
+  QRadioButton* ModulButton(tUsesModul aModul) const { return fModuls[static_cast<size_t>(aModul)]; }
+  // 0 kW, 1 kWh a year, 2 MWh a year.
+  QRadioButton* FixedUnitButton(int aUnit) const { return fFixedUnits[static_cast<size_t>(aUnit)]; }
+  QLineEdit* CommentEdit() const { return fComment; }
+  QLineEdit* FixedLoadEdit() const { return fFixedLoad; }
+  QLineEdit* WorkingDaysEdit() const { return fWorkingDays; }
+  QLineEdit* MonthEdit(int aMonth) const { return fMonths[static_cast<size_t>(aMonth - 1)]; }
+  QLabel* YearSumLabel() const { return fYearSum; }
+  QLabel* AveragePowerLabel() const { return fAveragePower; }
+  QLabel* YearlyEnergyLabel() const { return fYearlyEnergy; }
+  QLabel* PnomLabel() const { return fPnom; }
+  QLabel* InfoLabel() const { return fInfo; }
+  QLabel* WarningLabel() const { return fWarning; }
+  QGroupBox* FixedGroup() const { return fFixedGroup; }
+  QGroupBox* YearlyGroup() const { return fYearlyGroup; }
+  QGroupBox* ProfileGroup() const { return fProfileGroup; }
+  QGroupBox* SystemGroup() const { return fSystemGroup; }
+  QCheckBox* GridInjectBox() const { return fGridInject; }
+  QPushButton* LoadButton() const { return fLoadBtn; }
+  QPushButton* SaveButton() const { return fSaveBtn; }
+  QAbstractButton* OkButton() const;
+  QAbstractButton* CancelButton() const;
+  const TNeedsInfo& Info() const { return fInfoMsg; }
+
+  // The object choice of a stored needs model (answers the modal result and the object read); tests replace it.
+  std::function<int(std::unique_ptr<TObjPV>&)> ChooseModel;
+  // The save dialog over the needs (its result); tests replace it.
+  std::function<int(TUserNeeds&)> SaveModel;
+  // A message of the dialog (caption, text); tests replace it.
+  std::function<void(const QString&, const QString&)> Tell;
+
+ protected:
+  void SetTextLanguage() override;
+  void OnExecute() override;
+  void SnapshotModel() override;
+  void RevertModel() override;
+  int CanClose() override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
+ private:
+  void BuildGeneralPage();
+  void BuildMonthlyPage();
+  void Refresh();
+  void RefreshGeneral();
+  void RefreshMonthly();
+  void OnFixedUnit(int aUnit);
+  void OnLoadModel();
+  void OnSaveModel();
+  // Binding 130 follows the system (made when there is one).
+  TSysteme* System() const;
+
+  TUserNeeds* fNeeds = nullptr;
+  std::unique_ptr<TUserNeeds> fNeedsIN;
+  TVCalcul* fVariant = nullptr;
+  uint32_t fSystemCalculIN = 0;
+  double fPreProdPV = 0;
+  bool fChanged = false;
+  int fFixedUnit = 0;
+  TNeedsInfo fInfoMsg;
+  tErrorRec fCheck;
+
+  QTabWidget* fPages = nullptr;
+  QWidget* fGeneralTab = nullptr;
+  QWidget* fMonthlyTab = nullptr;
+  QLabel* fCommentLabel = nullptr;
+  QLineEdit* fComment = nullptr;
+  QGroupBox* fTypeGroup = nullptr;
+  std::array<QRadioButton*, 7> fLoadTypes{};
+  QGroupBox* fProfileGroup = nullptr;
+  std::array<QRadioButton*, 5> fModuls{};  // 1..4
+  QLabel* fWorkingDaysLabel = nullptr;
+  QLineEdit* fWorkingDays = nullptr;
+  QToolButton* fWorkingDaysUp = nullptr;
+  QToolButton* fWorkingDaysDown = nullptr;
+  QToolButton* fHelpFileBtn = nullptr;
+  QPushButton* fProfileBtn = nullptr;
+  QPushButton* fCsvBtn = nullptr;
+  QGroupBox* fFixedGroup = nullptr;
+  QLabel* fFixedLoadLabel = nullptr;
+  QLineEdit* fFixedLoad = nullptr;
+  std::array<QRadioButton*, 3> fFixedUnits{};
+  QGroupBox* fYearlyGroup = nullptr;
+  QLabel* fYearlyEnergyLabel = nullptr;
+  QLabel* fYearlyEnergy = nullptr;
+  QLabel* fAveragePowerLabel = nullptr;
+  QLabel* fAveragePower = nullptr;
+  QGroupBox* fSystemGroup = nullptr;
+  QLabel* fPnomLabel = nullptr;
+  QLabel* fPnom = nullptr;
+  QLabel* fYieldLabel = nullptr;
+  QLabel* fYield = nullptr;
+  QLabel* fRatioAverLabel = nullptr;
+  QLabel* fRatioAver = nullptr;
+  QLabel* fRatioMaxLabel = nullptr;
+  QLabel* fRatioMax = nullptr;
+  QWidget* fInfoPanel = nullptr;
+  QLabel* fWarning = nullptr;
+  QLabel* fInfo = nullptr;
+  QGroupBox* fModelGroup = nullptr;
+  QPushButton* fLoadBtn = nullptr;
+  QPushButton* fSaveBtn = nullptr;
+  QCheckBox* fGridInject = nullptr;
+  QGroupBox* fMonthGroup = nullptr;
+  std::array<QLabel*, 12> fMonthLabels{};
+  std::array<QLineEdit*, 12> fMonths{};
+  QLabel* fYearSumLabel = nullptr;
+  QLabel* fYearSum = nullptr;
+  QLabel* fMonthUnit = nullptr;
+  QDialogButtonBox* fButtons = nullptr;
+};
+
+}  // namespace tarvik::ui

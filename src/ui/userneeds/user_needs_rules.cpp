@@ -1,0 +1,137 @@
+#include "ui/userneeds/user_needs_rules.h"
+
+#include <algorithm>
+
+#include "util/core/error_rec.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+bool NeedsNoMonthlyValues(const TUserNeeds& aNeeds) { return aNeeds.ValMens.size() < 13 || aNeeds.ValMens[12] < 1e-9; }
+
+}  // namespace
+
+TNeedsInfo NeedsInfoMessage(TUserNeeds& bNeeds) {
+  bNeeds.CalculSommes();
+  TNeedsInfo info;
+  switch (bNeeds.LoadType) {
+    case ltConstant:
+      if (bNeeds.ChargeCte < 1e-9) info.Text = T("DefineConstantConsumption", toCapital);
+      break;
+    case ltMonthly:
+      if (NeedsNoMonthlyValues(bNeeds)) info.Text = T("DefineMonthlyConsumption");
+      break;
+    case ltDailyProfile: {
+      if (bNeeds.UsesModul == umMonthly && NeedsNoMonthlyValues(bNeeds)) {
+        info.Text = T("DefineMonthlyNormaliz", toPointAfter);
+        break;
+      }
+      if (bNeeds.SumValHor < 0.1) {
+        info.Text = T("DefineDailyProfile", toPointAfter);
+        break;
+      }
+      const int n = bNeeds.UsesModul == umSeasonal ? 4 : bNeeds.UsesModul == umWeekly ? 2 : 1;
+      for (int s = 2; s <= n; ++s)
+        if (bNeeds.ValHoraire.ValueD(s) < 1e-9) {
+          info.Text = T("DefineDailyProfile") + " " +
+                      T(bNeeds.UsesModul == umSeasonal ? "ForEachSeason" : "ForWorkingAndWEDays", toPointAfter);
+          bNeeds.Modif |= 1u << 3;
+          break;
+        }
+      break;
+    }
+    case ltProbability: {
+      const std::vector<double>* s1 = bNeeds.ValHoraire.Series(1);
+      const double width = s1 != nullptr && s1->size() > 14 ? (*s1)[14] : 0.0;
+      if (width < 0.01) {
+        info = {T("DefineBinStepWidth", toPointAfter), kNeedsRed};
+      } else if (bNeeds.SumValHor < 0.1) {
+        info = {T("DefineProbabilityValues", toPointAfter), kNeedsRed};
+      }
+      break;
+    }
+    case ltHouseHold:
+      if (bNeeds.HouseHoldUses && bNeeds.HouseHoldUses->ValeurAn(true) > 1)
+        info = {T("DomesticEnergyCorrect") + ", " + T("SeeHouseholdValues", toPointAfter), kNeedsGreen};
+      else
+        info.Text = T("PressDomesticUse", toPointAfter);
+      break;
+    case ltHourlyFile:
+      if (bNeeds.HourlyLoad && bNeeds.IsValidUserneeds())
+        info = {T("HourlyValuesDefFromFile") + ",\n" + T("SeeByPressingChooseFile", toPointAfter), kNeedsGreen};
+      else
+        info.Text = T("PressChooseCSVFile", toPointAfter);
+      break;
+    default: break;
+  }
+  return info;
+}
+
+TNeedsView NeedsViewOf(const TUserNeeds& aNeeds, bool aHasSystem, tSystemType aKind, const TNeedsInfo& aInfo,
+                       int aCheckSeverity) {
+  const tLoadType k = aNeeds.LoadType;
+  TNeedsView v;
+  v.MonthlyPage = k == ltMonthly || (k == ltDailyProfile && aNeeds.UsesModul == umMonthly);
+  v.HourlyPage = k == ltDailyProfile;
+  v.ProbabilityPage = k == ltProbability;
+  v.GraphPage = k >= ltMonthly && k <= ltHourlyFile && aInfo.Complete();
+  v.FixedGroup = k == ltConstant;
+  v.YearlyGroup = k > ltConstant;
+  v.ProfileGroup = k == ltDailyProfile || k == ltProbability || k == ltHouseHold;
+  v.MonthlyNorm = k == ltDailyProfile;
+  v.ProfileCaption = k == ltProbability ? "ProbabilityProfiles" : k == ltHouseHold ? "HouseholdProfiles" : "DailyProfiles";
+  v.WorkingDays = v.ProfileGroup && aNeeds.UsesModul == umWeekly;
+  v.HouseholdBtn = k == ltHouseHold;
+  v.CsvBtn = k == ltHourlyFile;
+  v.UnlimitedEnabled = !(aHasSystem && aKind == stBattery);
+  v.GridInjection = aHasSystem && aKind == stGrid && k != ltUnlimited;
+  v.SaveEnabled = k >= ltMonthly && aCheckSeverity < esBlocking;
+  return v;
+}
+
+void NeedsModulOfKind(TUserNeeds& bNeeds) {
+  if (bNeeds.LoadType == ltConstant || bNeeds.LoadType >= ltHourlyFile) bNeeds.UsesModul = umNone;
+}
+
+TNeedsScaled NeedsAveragePower(double aNeedsYearMJ) {
+  const double p = aNeedsYearMJ / 31536;  // MJ a year to kW
+  return p < 2 ? TNeedsScaled{p * 1000, uiW} : TNeedsScaled{p, uikW};
+}
+
+TNeedsScaled NeedsYearlyEnergy(double aNeedsYearMJ) {
+  const double p = aNeedsYearMJ / 31536;
+  return p < 2 ? TNeedsScaled{p * 8760, uikWh_y} : TNeedsScaled{p * 8.76, uiMWh_y};
+}
+
+double FixedLoadMultiplier(int aUnitButton) { return aUnitButton == 1 ? 8760.0 : aUnitButton == 2 ? 8.76 : 1.0; }
+
+void CopyNeedsSeries(TUserNeeds& bNeeds, int aSource, const std::vector<int>& aDests) {
+  if (aSource < 1 || aSource > 12) return;
+  for (const int d : aDests) {
+    if (d == aSource || d < 1 || d > 12) continue;
+    switch (bNeeds.LoadType) {
+      case ltDailyProfile:
+      case ltProbability: {
+        if (aSource > 4 || d > 4) break;
+        const size_t n = bNeeds.LoadType == ltDailyProfile ? 25 : 15;
+        const std::vector<double> from = bNeeds.ValHoraire.GetSeries(aSource);
+        std::vector<double>& to = bNeeds.ValHoraire.GetSeries(d);
+        if (to.size() < n) to.resize(n, 0.0);
+        std::copy_n(from.begin(), std::min(n, from.size()), to.begin());
+        break;
+      }
+      case ltHouseHold:
+        if (bNeeds.HouseHoldUses) {
+          auto& sets = bNeeds.HouseHoldUses->HouseAppls;
+          if (sets[static_cast<size_t>(aSource)] && sets[static_cast<size_t>(d)])
+            sets[static_cast<size_t>(d)]->CopyInst(sets[static_cast<size_t>(aSource)].get());
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,416 @@
+// The user needs dialog over the variants of a copy of the demo tree (a grid system and a stand-alone one) and over
+// needs of no variant, as a user types, clicks and loads into it: the fixed load in its three units, what each kind
+// of load shows, the figures of the year, the messages in their colours, the models taken and refused, OK that
+// makes the needs consistent and flags them only when they changed, Cancel that gives them back whole.
+#include <functional>
+#include <memory>
+#include <vector>
+#include <string>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "common/test_paths.h"
+#include "project/needs/user_needs.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/userneeds/user_needs_form.h"
+#include "ui/userneeds/user_needs_rules.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+// A stored needs model of the shipped demo data.
+std::unique_ptr<TObjPV> UnfDemoModel(const char* aFile) {
+  auto n = std::make_unique<TUserNeeds>();
+  if (n->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Needs/" + aFile) != 0) return nullptr;
+  return n;
+}
+
+class UserNeedsFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tarvik_testing::EnsureUiApp(); }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void OpenProject(const char* aProject) {
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("user_needs_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("user_needs_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(aProject))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_NE(Variant->UserNeeds, nullptr);
+    ASSERT_NE(Variant->Systeme, nullptr);
+  }
+  // The dialog shown over aNeeds, its messages kept.
+  void Show(TUserNeeds& bNeeds) {
+    Dlg = std::make_unique<TUserNeedsForm>(Window.get());
+    Dlg->TransferController().SetChangeInterval(50);
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
+    Dlg->SetNeeds(bNeeds);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void Click(QAbstractButton* aButton) {
+    ASSERT_TRUE(aButton->isVisible());
+    // A radio button or a check box takes the click on its mark and its text, at its left.
+    const bool marked = qobject_cast<QRadioButton*>(aButton) != nullptr || qobject_cast<QCheckBox*>(aButton) != nullptr;
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, marked ? QPoint(8, aButton->height() / 2) : QPoint());
+  }
+  void Type(QLineEdit* aEdit, const QString& aText) {
+    tarvik_testing::RetypeEdit(aEdit, aText);
+    QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+  // Needs of no variant, living as long as the fixture (the dialog gives them back when it closes).
+  TUserNeeds& NewNeeds() {
+    Own = std::make_unique<TUserNeeds>();
+    return *Own;
+  }
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  std::unique_ptr<TUserNeeds> Own;
+  TVCalcul* Variant = nullptr;
+  std::unique_ptr<TUserNeedsForm> Dlg;
+  QString Told;
+};
+
+TEST_F(UserNeedsFormTest, TheFixedLoadShowsInItsThreeUnitsAndStaysInKilowatts) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltConstant;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  EXPECT_EQ(Dlg->Info().Color, kNeedsDarkRed);  // no load yet
+  EXPECT_FALSE(Dlg->Info().Text.empty());
+  Type(Dlg->FixedLoadEdit(), QStringLiteral("2"));
+  EXPECT_DOUBLE_EQ(needs.ChargeCte, 2.0);
+  EXPECT_EQ(Dlg->FixedLoadEdit()->text(), QStringLiteral("2.00"));
+  EXPECT_TRUE(Dlg->Info().Text.empty());
+  // 2 kW over 8760 hours: 17520 kWh, 17.52 MWh a year.
+  const struct {
+    int Unit;
+    const char* Shown;
+  } units[] = {{1, "17520.00"}, {2, "17.52"}, {0, "2.00"}};
+  for (const auto& u : units) {
+    Click(Dlg->FixedUnitButton(u.Unit));
+    EXPECT_EQ(Dlg->FixedLoadEdit()->text(), QLatin1String(u.Shown)) << u.Unit;
+    EXPECT_DOUBLE_EQ(needs.ChargeCte, 2.0) << u.Unit;
+  }
+  // Typed in MWh a year: 4.38 MWh is 0.5 kW.
+  Click(Dlg->FixedUnitButton(2));
+  Type(Dlg->FixedLoadEdit(), QStringLiteral("4.38"));
+  EXPECT_NEAR(needs.ChargeCte, 0.5, 1e-12);
+  EXPECT_EQ(needs.UsesModul, umNone);  // a constant load has no modulation
+  EXPECT_TRUE(Dlg->YearlyGroup()->isHidden());
+}
+
+TEST_F(UserNeedsFormTest, EachKindShowsItsOwnPagesGroupsAndButtons) {
+  TUserNeeds& needs = NewNeeds();
+  needs.UsesModul = umMonthly;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  struct TCase {
+    tLoadType Type;
+    bool Fixed, Yearly, Profile, MonthlyNorm, MonthlyPage;
+    tUsesModul ModulAfter;
+  };
+  // From monthly normalisation on: a constant load or an hourly file drop the modulation; the monthly page stays
+  // for the monthly kind only (the modulation gone, the daily profile's monthly normalisation too).
+  const TCase cases[] = {
+      {ltMonthly, false, true, false, false, true, umMonthly},
+      {ltDailyProfile, false, true, true, true, true, umMonthly},
+      {ltProbability, false, true, true, false, false, umMonthly},
+      {ltHouseHold, false, true, true, false, false, umMonthly},
+      {ltConstant, true, false, false, false, false, umNone},
+      {ltHourlyFile, false, true, false, false, false, umNone},
+      {ltUnlimited, false, false, false, false, false, umNone},
+  };
+  for (const TCase& c : cases) {
+    Click(Dlg->LoadTypeButton(c.Type));
+    EXPECT_EQ(needs.LoadType, c.Type);
+    EXPECT_EQ(!Dlg->FixedGroup()->isHidden(), c.Fixed) << static_cast<int>(c.Type);
+    EXPECT_EQ(!Dlg->YearlyGroup()->isHidden(), c.Yearly) << static_cast<int>(c.Type);
+    EXPECT_EQ(!Dlg->ProfileGroup()->isHidden(), c.Profile) << static_cast<int>(c.Type);
+    EXPECT_EQ(!Dlg->ModulButton(umMonthly)->isHidden(), c.MonthlyNorm) << static_cast<int>(c.Type);
+    EXPECT_EQ(Dlg->Pages()->isTabVisible(Dlg->Pages()->indexOf(Dlg->MonthlyPage())), c.MonthlyPage)
+        << static_cast<int>(c.Type);
+    EXPECT_EQ(needs.UsesModul, c.ModulAfter) << static_cast<int>(c.Type);
+  }
+  EXPECT_TRUE(Dlg->SystemGroup()->isHidden());  // no variant
+  EXPECT_TRUE(Dlg->GridInjectBox()->isHidden());
+}
+
+TEST_F(UserNeedsFormTest, TheYearShowsInTheUnitThatReadsBest) {
+  // Average power P kW: below 2 kW in W and the year in kWh (P x 8760), else in kW and MWh (P x 8.76).
+  const struct {
+    double KW;
+    double Power;
+    tUnitIdent PowerUnit;
+    double Energy;
+    tUnitIdent EnergyUnit;
+  } cases[] = {{1.5, 1500, uiW, 13140, uikWh_y}, {3, 3, uikW, 26.28, uiMWh_y}, {0.2, 200, uiW, 1752, uikWh_y}};
+  for (const auto& c : cases) {
+    const double mj = c.KW * 8760 * 3.6;
+    const TNeedsScaled p = NeedsAveragePower(mj), e = NeedsYearlyEnergy(mj);
+    EXPECT_NEAR(p.Value, c.Power, 1e-9) << c.KW;
+    EXPECT_EQ(p.Unit, c.PowerUnit) << c.KW;
+    EXPECT_NEAR(e.Value, c.Energy, 1e-9) << c.KW;
+    EXPECT_EQ(e.Unit, c.EnergyUnit) << c.KW;
+  }
+  // Twelve months of 360 kWh (1296 MJ): 4320 kWh a year, 493 W on average.
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 0.0);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  for (int m = 1; m <= 12; ++m) Type(Dlg->MonthEdit(m), QStringLiteral("360"));
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  EXPECT_NEAR(needs.ValMens[0], 1296, 1e-9);
+  EXPECT_NEAR(needs.ValMens[12], 12 * 1296, 1e-6);
+  EXPECT_TRUE(Dlg->YearlyEnergyLabel()->text().startsWith(QStringLiteral("4320 ")));
+  EXPECT_TRUE(Dlg->AveragePowerLabel()->text().startsWith(QStringLiteral("493 ")));
+  EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("4320.0 ")));
+}
+
+TEST_F(UserNeedsFormTest, TheLineUnderTheKindsSaysWhatIsMissingInItsColour) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TUserNeeds&)> Shape;
+    bool Said;
+    uint32_t Color;
+  };
+  const std::vector<TCase> cases = {
+      {"constant 0", [](TUserNeeds& n) { n.LoadType = ltConstant; }, true, kNeedsDarkRed},
+      {"constant 1 kW", [](TUserNeeds& n) { n.LoadType = ltConstant, n.ChargeCte = 1; }, false, kNeedsDarkRed},
+      {"monthly zeros", [](TUserNeeds& n) { n.LoadType = ltMonthly, n.ValMens.assign(15, 0.0); }, true, kNeedsDarkRed},
+      {"probability without width",
+       [](TUserNeeds& n) {
+         n.LoadType = ltProbability;
+         n.ValHoraire.GetSeries(1).assign(15, 0.0);
+       },
+       true, kNeedsRed},
+      {"household without appliances", [](TUserNeeds& n) { n.LoadType = ltHouseHold; }, true, kNeedsDarkRed},
+      {"hourly file without file", [](TUserNeeds& n) { n.LoadType = ltHourlyFile; }, true, kNeedsDarkRed},
+      {"seasonal profile with summer only",
+       [](TUserNeeds& n) {
+         n.LoadType = ltDailyProfile, n.UsesModul = umSeasonal;
+         n.ValHoraire.GetSeries(1).assign(25, 0.5);
+       },
+       true, kNeedsDarkRed},
+  };
+  for (const TCase& c : cases) {
+    TUserNeeds n;
+    c.Shape(n);
+    const TNeedsInfo info = NeedsInfoMessage(n);
+    EXPECT_EQ(!info.Text.empty(), c.Said) << c.Name;
+    if (c.Said) {
+      EXPECT_EQ(info.Color, c.Color) << c.Name;
+    }
+  }
+  std::unique_ptr<TObjPV> household = UnfDemoModel("Demo_Household.LOD");
+  ASSERT_NE(household, nullptr);
+  const TNeedsInfo done = NeedsInfoMessage(static_cast<TUserNeeds&>(*household));
+  EXPECT_EQ(done.Color, kNeedsGreen);
+  EXPECT_TRUE(done.Complete());
+}
+
+TEST_F(UserNeedsFormTest, AGridVariantOffersNoSelfConsumptionAndTheInjectionBox) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
+  ASSERT_EQ(Variant->Systeme->SystemType, stGrid);
+  TUserNeeds& needs = *Variant->UserNeeds;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  EXPECT_TRUE(Dlg->LoadTypeButton(ltUnlimited)->font().bold());
+  EXPECT_TRUE(Dlg->GridInjectBox()->isHidden());  // unlimited: nothing to inject beside
+  EXPECT_FALSE(Dlg->SystemGroup()->isHidden());
+  EXPECT_TRUE(Dlg->PnomLabel()->text().endsWith(QStringLiteral("kWp")));
+  Click(Dlg->LoadTypeButton(ltConstant));
+  ASSERT_FALSE(Dlg->GridInjectBox()->isHidden());
+  // The box is ticked while bit 27 (no injection) is clear.
+  const bool ticked = Dlg->GridInjectBox()->isChecked();
+  EXPECT_EQ(ticked, (Variant->Systeme->Calcul >> 27 & 1u) == 0);
+  Click(Dlg->GridInjectBox());
+  EXPECT_EQ((Variant->Systeme->Calcul >> 27 & 1u) == 0, !ticked);
+}
+
+TEST_F(UserNeedsFormTest, AStandAloneVariantCannotHaveAnUnlimitedLoad) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_StandAlone.PRJ"));
+  ASSERT_EQ(Variant->Systeme->SystemType, stBattery);
+  ASSERT_NO_FATAL_FAILURE(Show(*Variant->UserNeeds));
+  EXPECT_FALSE(Dlg->LoadTypeButton(ltUnlimited)->isEnabled());
+  EXPECT_EQ(Variant->UserNeeds->LoadType, ltHouseHold);
+  EXPECT_EQ(Dlg->Info().Color, kNeedsGreen);
+}
+
+TEST_F(UserNeedsFormTest, OkKeepsAConsistentLoadAndFlagsOnlyAChange) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
+  TUserNeeds& needs = *Variant->UserNeeds;
+  needs.RAZNewObj();
+  needs.SetObjectLoaded();
+  // Nothing changed: nothing flagged.
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Click(Dlg->OkButton());
+  EXPECT_EQ(Dlg->result(), mrOk);
+  EXPECT_FALSE(Dlg->Changed());
+  EXPECT_FALSE(needs.NeedsSaving());
+  // Monthly values left at zero: kept as an unlimited load, yearly, the grid open again.
+  Variant->Systeme->Calcul |= 1u << 27;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Click(Dlg->LoadTypeButton(ltMonthly));
+  Click(Dlg->OkButton());
+  EXPECT_EQ(needs.LoadType, ltUnlimited);
+  EXPECT_EQ(needs.UsesModul, umYearly);
+  EXPECT_EQ(Variant->Systeme->Calcul >> 27 & 1u, 0u);
+  EXPECT_TRUE(Dlg->Changed());  // the system's injection bit changed
+  // A constant load of 1.5 kW is kept and flags the needs for the simulation.
+  needs.SetObjectLoaded();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Click(Dlg->LoadTypeButton(ltConstant));
+  Type(Dlg->FixedLoadEdit(), QStringLiteral("1.5"));
+  Click(Dlg->OkButton());
+  EXPECT_EQ(needs.LoadType, ltConstant);
+  EXPECT_DOUBLE_EQ(needs.ChargeCte, 1.5);
+  EXPECT_TRUE(Dlg->Changed());
+  EXPECT_TRUE(needs.NeedsSaving());
+  EXPECT_FALSE(needs.HasValidResults());
+}
+
+TEST_F(UserNeedsFormTest, CancelEscapeAndTheCloseBoxGiveTheNeedsBackWhole) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
+  TUserNeeds& needs = *Variant->UserNeeds;
+  needs.Comment = "at open";
+  const uint32_t calculAtOpen = Variant->Systeme->Calcul;
+  TUserNeeds atOpen;
+  atOpen.CopyInst(needs);
+  std::unique_ptr<TObjPV> household = UnfDemoModel("Demo_Household.LOD");
+  ASSERT_NE(household, nullptr);
+  for (int way = 0; way < 3; ++way) {
+    ASSERT_NO_FATAL_FAILURE(Show(needs));
+    Type(Dlg->CommentEdit(), QStringLiteral("edited"));
+    Click(Dlg->LoadTypeButton(ltConstant));
+    Type(Dlg->FixedLoadEdit(), QStringLiteral("3"));
+    Click(Dlg->GridInjectBox());
+    Click(Dlg->LoadTypeButton(ltMonthly));
+    Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+    Type(Dlg->MonthEdit(4), QStringLiteral("720"));
+    ASSERT_NEAR(needs.ValMens[3], 2592, 1e-9);  // 720 kWh
+    Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+    // A stored model taken in: a household with its appliances.
+    Dlg->ChooseModel = [&household](std::unique_ptr<TObjPV>& bObj) {
+      auto copy = std::make_unique<TUserNeeds>();
+      copy->CopyInst(*household);
+      bObj = std::move(copy);
+      return static_cast<int>(mrOk);
+    };
+    Click(Dlg->LoadButton());
+    ASSERT_EQ(needs.LoadType, ltHouseHold);
+    ASSERT_NE(needs.HouseHoldUses, nullptr);
+    if (way == 0) Click(Dlg->CancelButton());
+    if (way == 1) QTest::keyClick(Dlg.get(), Qt::Key_Escape);
+    if (way == 2) Dlg->close();
+    EXPECT_EQ(Dlg->result(), mrCancel) << way;
+    EXPECT_EQ(needs.IsEqual(atOpen), 0u) << way;
+    EXPECT_EQ(needs.Comment, "at open") << way;
+    EXPECT_EQ(needs.LoadType, ltUnlimited) << way;
+    EXPECT_EQ(needs.HouseHoldUses != nullptr, atOpen.HouseHoldUses != nullptr) << way;
+    EXPECT_EQ(needs.GetParentObj(), Variant) << way;
+    EXPECT_EQ(Variant->Systeme->Calcul, calculAtOpen) << way;
+  }
+}
+
+TEST_F(UserNeedsFormTest, AModelOfWaterOrUnlimitedNeedsIsRefused) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltConstant;
+  needs.ChargeCte = 0.7;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  for (const char* file : {"Demo_Water_Village.LOD", ""}) {
+    Told.clear();
+    Dlg->ChooseModel = [file](std::unique_ptr<TObjPV>& bObj) {
+      bObj = *file != '\0' ? UnfDemoModel(file) : std::make_unique<TUserNeeds>();  // a new one is unlimited
+      return static_cast<int>(mrOk);
+    };
+    Click(Dlg->LoadButton());
+    EXPECT_FALSE(Told.isEmpty()) << file;
+    EXPECT_EQ(needs.LoadType, ltConstant) << file;
+    EXPECT_DOUBLE_EQ(needs.ChargeCte, 0.7) << file;
+    EXPECT_EQ(needs.WaterUse, nullptr) << file;
+  }
+  // The choice cancelled: nothing said, nothing changed.
+  Told.clear();
+  Dlg->ChooseModel = [](std::unique_ptr<TObjPV>&) { return static_cast<int>(mrCancel); };
+  Click(Dlg->LoadButton());
+  EXPECT_TRUE(Told.isEmpty());
+  EXPECT_EQ(needs.LoadType, ltConstant);
+}
+
+TEST_F(UserNeedsFormTest, SavingAModelLeavesTheNeedsAsTheyWere) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 100.0);
+  needs.Comment = "mine";
+  needs.SetObjectLoaded();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  ASSERT_TRUE(Dlg->SaveButton()->isEnabled());
+  std::string savedComment;
+  Dlg->SaveModel = [&savedComment](TUserNeeds& bNeeds) {
+    savedComment = bNeeds.Comment;
+    return 13;
+  };
+  Click(Dlg->SaveButton());
+  EXPECT_EQ(savedComment, needs.FullTitleStr());  // the model is described by its load
+  EXPECT_EQ(needs.Comment, "mine");
+  EXPECT_FALSE(needs.NeedsSaving());
+}
+
+TEST_F(UserNeedsFormTest, CopiesASeriesIntoOthersAndLeavesTheSourceWhole) {
+  TUserNeeds n;
+  n.LoadType = ltDailyProfile;
+  n.UsesModul = umSeasonal;
+  for (int s = 1; s <= 4; ++s) n.ValHoraire.GetSeries(s).assign(25, 0.1 * s);
+  CopyNeedsSeries(n, 1, {2, 1, 3});
+  for (int s = 1; s <= 3; ++s) EXPECT_DOUBLE_EQ(n.ValHoraire.ValueH(s, 7), 0.1) << s;
+  EXPECT_DOUBLE_EQ(n.ValHoraire.ValueH(4, 7), 0.4);  // spring not chosen
+  // Household sets: the source among the destinations keeps its appliances.
+  n.LoadType = ltHouseHold;
+  n.HouseHoldUses = std::make_unique<THouseHoldUses>();
+  n.HouseHoldUses->HouseAppls[2]->NApp[3] = 4;
+  n.HouseHoldUses->HouseAppls[2]->AppPower[3] = 60;
+  CopyNeedsSeries(n, 2, {2, 5});
+  EXPECT_EQ(n.HouseHoldUses->HouseAppls[2]->NApp[3], 4);
+  EXPECT_EQ(n.HouseHoldUses->HouseAppls[5]->NApp[3], 4);
+  EXPECT_DOUBLE_EQ(n.HouseHoldUses->HouseAppls[5]->AppPower[3], 60);
+}
+
+TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
+  QPushButton* button = Window->ProjectForm()->UserNeedsButton();
+  ASSERT_TRUE(button->isEnabled());
+  // Waits for the modal dialog to be up, then closes it as the user's Cancel would.
+  bool seen = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&seen, &poll] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<TUserNeedsForm*>(w); d != nullptr && d->isVisible() && d->FormReady()) {
+        seen = true;
+        poll.stop();
+        d->reject();
+      }
+  });
+  poll.start(10);
+  button->click();
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
