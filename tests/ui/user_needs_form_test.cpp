@@ -392,6 +392,97 @@ TEST_F(UserNeedsFormTest, CopiesASeriesIntoOthersAndLeavesTheSourceWhole) {
   EXPECT_DOUBLE_EQ(n.HouseHoldUses->HouseAppls[5]->AppPower[3], 60);
 }
 
+TEST_F(UserNeedsFormTest, TheMonthOperatorsActOnTheTwelveMonths) {
+  const double kWh = 3.6;  // MJ
+  auto year = [](double aEach) { return std::vector<double>(15, aEach); };
+  struct TCase {
+    const char* Name;
+    std::vector<double> Start;
+    int Oper;
+    double Value;
+    double Jan, Feb;  // kWh after
+  };
+  // Identical 100 kWh a 30-day month: January 100 x 31 / 30, February 100 x 28 / 30; renormalising 1000 kWh onto
+  // a year of 12 x 41.67 kWh doubles it; onto an empty year it gives 1000 x days / 365.
+  const std::vector<TCase> cases = {
+      {"identical", year(0), noIdentical, 100 * kWh, 100.0 * 31 / 30, 100.0 * 28 / 30},
+      {"add", year(10 * kWh), noAdd, 30 * kWh, 10 + 31.0, 10 + 28.0},
+      {"multiply", year(10 * kWh), noMultiply, 2, 20, 20},
+      {"renormalise", year(500.0 / 12 * kWh), noRenormalise, 1000 * kWh, 1000.0 / 12, 1000.0 / 12},
+      {"renormalise empty", year(0), noRenormalise, 1000 * kWh, 1000.0 * 31 / 365, 1000.0 * 28 / 365},
+  };
+  for (const TCase& c : cases) {
+    std::vector<double> v = c.Start;
+    ASSERT_TRUE(ApplyMonthOperator(v, c.Oper, c.Value)) << c.Name;
+    EXPECT_NEAR(v[0] / kWh, c.Jan, 1e-9) << c.Name;
+    EXPECT_NEAR(v[1] / kWh, c.Feb, 1e-9) << c.Name;
+    double sum = 0;
+    for (int m = 0; m < 12; ++m) sum += v[static_cast<size_t>(m)];
+    EXPECT_NEAR(v[12], sum, 1e-9) << c.Name;
+  }
+  std::vector<double> untouched = year(7);
+  EXPECT_FALSE(ApplyMonthOperator(untouched, noMultiply, 0));
+  EXPECT_EQ(untouched, year(7));
+  // An empty day renormalised to 2.4 MJ: 0.1 MJ in every hour.
+  std::vector<double> day(25, 0.0);
+  ASSERT_TRUE(ApplyHourOperator(day, noRenormalise, 2.4));
+  EXPECT_NEAR(day[13], 0.1, 1e-12);
+  EXPECT_NEAR(day[24], 2.4, 1e-12);
+
+  // On the page: Identical with 100 kWh shows 103.3 kWh in January; a zero value is refused and said.
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  Type(Dlg->MonthOperEdit(), QStringLiteral("0"));
+  Click(Dlg->MonthWorkOutButton());
+  EXPECT_FALSE(Told.isEmpty());
+  EXPECT_NEAR(needs.ValMens[0], 0, 1e-12);
+  Click(Dlg->MonthOperButton(noIdentical));
+  Type(Dlg->MonthOperEdit(), QStringLiteral("100"));
+  Click(Dlg->MonthWorkOutButton());
+  EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("103.3"));
+  EXPECT_EQ(Dlg->MonthEdit(2)->text(), QStringLiteral("93.3"));
+  EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("1216.7 ")));  // 100 x 365 / 30
+}
+
+TEST_F(UserNeedsFormTest, TheProbabilityPageStartsFromTheDefaultDistribution) {
+  TUserNeeds& needs = NewNeeds();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Click(Dlg->LoadTypeButton(ltProbability));
+  Click(Dlg->ModulButton(umYearly));
+  Dlg->Pages()->setCurrentWidget(Dlg->ProbabilityPage());
+  // Bins of 0.1 kW holding 45, 25, 15, 8, 5, 2 %: 0.1 x (45 x 0.5 + 25 x 1.5 + 15 x 2.5 + 8 x 3.5 + 5 x 4.5 +
+  // 2 x 5.5) / 100 = 0.159 kW, 3.816 kWh a day, 114.48 kWh a 30-day month.
+  EXPECT_EQ(Dlg->BinEdit(1)->text(), QStringLiteral("45.0"));
+  EXPECT_EQ(Dlg->BinEdit(6)->text(), QStringLiteral("2.0"));
+  EXPECT_EQ(Dlg->BinLabel(1)->text(), QStringLiteral("0 ... 100 W"));
+  EXPECT_EQ(Dlg->BinLabel(2)->text(), QStringLiteral("100 ... 200 W"));
+  EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("100.00"));
+  EXPECT_TRUE(Dlg->ProbAverageLabel()->text().startsWith(QStringLiteral("159 W")));
+  EXPECT_TRUE(Dlg->ProbDaySumLabel()->text().startsWith(QStringLiteral("3.82 ")));
+  EXPECT_TRUE(Dlg->ProbMonthSumLabel()->text().startsWith(QStringLiteral("114 ")));
+  Click(Dlg->ProbUnitButton(true));
+  EXPECT_TRUE(Dlg->ProbAverageLabel()->text().startsWith(QStringLiteral("0.159 kW")));
+  EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("0.10"));
+  // 60 % typed into the first bin stays; the five others share the 40 % left in their proportions (25 of 55 ...).
+  Type(Dlg->BinEdit(1), QStringLiteral("60"));
+  const std::vector<double>& s = needs.ValHoraire.GetSeries(1);
+  EXPECT_NEAR(s[0], 60, 1e-9);
+  EXPECT_NEAR(s[1], 25 * 40.0 / 55, 1e-9);
+  EXPECT_NEAR(s[5], 2 * 40.0 / 55, 1e-9);
+  double sum = 0;
+  for (int b = 0; b < 12; ++b) sum += s[static_cast<size_t>(b)];
+  EXPECT_NEAR(sum, 100, 1e-9);
+  EXPECT_TRUE(Dlg->Info().Text.empty());
+  // A wider bin: 0.2 kW doubles the average.
+  Type(Dlg->BinWidthEdit(), QStringLiteral("0.2"));
+  EXPECT_NEAR(needs.PasPuissance, 0.2, 1e-12);
+  EXPECT_NEAR(s[14], 0.2, 1e-12);
+  EXPECT_NEAR(needs.MoyenneProb(1), 2 * 0.1 * (60 * 0.5 + (25 * 1.5 + 15 * 2.5 + 8 * 3.5 + 5 * 4.5 + 2 * 5.5) * 40 / 55) / 100,
+              1e-9);
+}
+
 TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {
   ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
   QPushButton* button = Window->ProjectForm()->UserNeedsButton();

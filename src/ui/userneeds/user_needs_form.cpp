@@ -1,8 +1,10 @@
 #include "ui/userneeds/user_needs_form.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -67,11 +69,13 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   layout->addWidget(fPages, 1);
   BuildGeneralPage();
   BuildMonthlyPage();
+  BuildProbabilityPage();
   fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   layout->addWidget(fButtons);
   WatchPageControl(fPages);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
   SetHelpScreen(kUserNeedsHelpTopic);
   ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
     int no = 0;
@@ -251,8 +255,91 @@ void TUserNeedsForm::BuildMonthlyPage() {
   grid->addWidget(fMonthUnit, 0, 2);
   grid->addWidget(fYearSumLabel, 12, 0);
   grid->addWidget(fYearSum, 12, 1);
-  v->addWidget(fMonthGroup);
+  fMonthOperGroup = new QGroupBox(fMonthlyTab);
+  auto* oper = new QGridLayout(fMonthOperGroup);
+  static constexpr std::array<const char*, 5> kOperNames{"", "monthIdentical", "monthAdd", "monthMultiply",
+                                                         "monthRenormalise"};
+  for (int o = noIdentical; o <= noRenormalise; ++o) {
+    fMonthOpers[static_cast<size_t>(o)] = new QRadioButton(fMonthOperGroup);
+    fMonthOpers[static_cast<size_t>(o)]->setObjectName(QLatin1String(kOperNames[static_cast<size_t>(o)]));
+    oper->addWidget(fMonthOpers[static_cast<size_t>(o)], (o - 1) / 2, (o - 1) % 2);
+  }
+  fMonthOperLabel = new QLabel(fMonthOperGroup);
+  fMonthOperEdit = new QLineEdit(fMonthOperGroup);
+  fMonthOperEdit->setObjectName(QStringLiteral("monthOperValue"));
+  fMonthOperEdit->setMaximumWidth(fMonthOperEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  fMonthOperLabel->setBuddy(fMonthOperEdit);
+  fMonthOperUnit = new QLabel(fMonthOperGroup);
+  fMonthWorkOut = new QPushButton(fMonthOperGroup);
+  fMonthWorkOut->setObjectName(QStringLiteral("monthWorkOut"));
+  oper->addWidget(fMonthOperLabel, 2, 0);
+  oper->addWidget(fMonthOperEdit, 2, 1);
+  oper->addWidget(fMonthOperUnit, 2, 2);
+  oper->addWidget(fMonthWorkOut, 3, 0, 1, 3);
+  connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnMonthWorkOut(); });
+  auto* row = new QHBoxLayout;
+  row->addWidget(fMonthGroup);
+  row->addWidget(fMonthOperGroup, 0, Qt::AlignTop);
+  v->addLayout(row);
   v->addStretch(1);
+}
+
+void TUserNeedsForm::BuildProbabilityPage() {
+  fProbTab = new QWidget(fPages);
+  fProbTab->setObjectName(QStringLiteral("ProbabilityTab"));
+  fPages->addTab(fProbTab, QString());
+  auto* v = new QHBoxLayout(fProbTab);
+  fProbGroup = new QGroupBox(fProbTab);
+  auto* grid = new QGridLayout(fProbGroup);
+  for (int b = 0; b < 12; ++b) {
+    fBinLabels[static_cast<size_t>(b)] = new QLabel(fProbGroup);
+    QLineEdit* e = new QLineEdit(fProbGroup);
+    e->setObjectName(QStringLiteral("bin%1").arg(b + 1));
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    fBinLabels[static_cast<size_t>(b)]->setBuddy(e);
+    fBins[static_cast<size_t>(b)] = e;
+    grid->addWidget(fBinLabels[static_cast<size_t>(b)], b, 0);
+    grid->addWidget(e, b, 1);
+    grid->addWidget(new QLabel(QStringLiteral("%"), fProbGroup), b, 2);
+  }
+  auto* sums = new QFormLayout;
+  fProbAverageLabel = new QLabel(fProbGroup);
+  fProbAverage = new QLabel(fProbGroup);
+  fProbAverage->setObjectName(QStringLiteral("probAverage"));
+  fProbDaySumLabel = new QLabel(fProbGroup);
+  fProbDaySum = new QLabel(fProbGroup);
+  fProbDaySum->setObjectName(QStringLiteral("probDaySum"));
+  fProbMonthSumLabel = new QLabel(fProbGroup);
+  fProbMonthSum = new QLabel(fProbGroup);
+  fProbMonthSum->setObjectName(QStringLiteral("probMonthSum"));
+  sums->addRow(fProbAverageLabel, fProbAverage);
+  sums->addRow(fProbDaySumLabel, fProbDaySum);
+  sums->addRow(fProbMonthSumLabel, fProbMonthSum);
+  grid->addLayout(sums, 12, 0, 1, 3);
+  v->addWidget(fProbGroup);
+  auto* side = new QVBoxLayout;
+  fProbScaleGroup = new QGroupBox(fProbTab);
+  auto* scale = new QGridLayout(fProbScaleGroup);
+  fBinWidthLabel = new QLabel(fProbScaleGroup);
+  fBinWidth = new QLineEdit(fProbScaleGroup);
+  fBinWidth->setObjectName(QStringLiteral("binWidth"));
+  fBinWidth->setMaximumWidth(fBinWidth->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+  fBinWidthLabel->setBuddy(fBinWidth);
+  fProbW = new QRadioButton(fProbScaleGroup);
+  fProbW->setObjectName(QStringLiteral("probW"));
+  fProbkW = new QRadioButton(fProbScaleGroup);
+  fProbkW->setObjectName(QStringLiteral("probkW"));
+  scale->addWidget(fBinWidthLabel, 0, 0);
+  scale->addWidget(fBinWidth, 0, 1);
+  scale->addWidget(fProbW, 1, 0);
+  scale->addWidget(fProbkW, 1, 1);
+  side->addWidget(fProbScaleGroup);
+  fProbSeries = new QComboBox(fProbTab);
+  fProbSeries->setObjectName(QStringLiteral("probSeries"));
+  side->addWidget(fProbSeries);
+  side->addStretch(1);
+  v->addLayout(side);
+  connect(fProbSeries, &QComboBox::activated, this, [this](int i) { OnProbSeries(i); });
 }
 
 QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
@@ -327,6 +414,21 @@ void TUserNeedsForm::SetTextLanguage() {
   for (size_t m = 0; m < 12; ++m) fMonthLabels[m]->setText(UiText(kMonthKeys[m], toCapital));
   fYearSumLabel->setText(UiText("Sum", toCapital));
   fMonthUnit->setText(ComponentUnit(uikWh_m));
+  fMonthOperGroup->setTitle(UiText("OperatorActingAllValues"));
+  fMonthOpers[noIdentical]->setText(UiText("Identical_plur", toCapital));
+  fMonthOpers[noAdd]->setText(UiText("Add", toCapital));
+  fMonthOpers[noMultiply]->setText(UiText("Multiply", toCapital));
+  fMonthOpers[noRenormalise]->setText(UiText("RenormalizeToSum", toCapital));
+  fMonthWorkOut->setText(UiText("WorkOut", toCapital));
+  fPages->setTabText(fPages->indexOf(fProbTab), UiText("ProbabilityProfiles", toCapital));
+  fProbGroup->setTitle(UiText("PowerProbability", toCapital));
+  fProbAverageLabel->setText(UiText("Average_Name", toCapital));
+  fProbDaySumLabel->setText(UiText("DaySum_Short"));
+  fProbMonthSumLabel->setText(UiText("MonthSum_Short"));
+  fProbScaleGroup->setTitle(UiText("Scale", toCapital));
+  fBinWidthLabel->setText(UiText("BinStep", toCapital));
+  fProbW->setText(ComponentUnit(uiW));
+  fProbkW->setText(ComponentUnit(uikW));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -370,6 +472,28 @@ void TUserNeedsForm::OnExecute() {
           fNeeds->ValMens[static_cast<size_t>(m)] = aValue;
         },
         fMonths[static_cast<size_t>(m)], tcoElimRounded);
+  c.AddRecReal(kUnMonthOperValueId, 8, 2, 0, 0, kUserNeedsMonthMult, fMonthValOper, fMonthOperEdit);
+  for (int o = noIdentical; o <= noRenormalise; ++o)
+    c.AddRecInt(kUnMonthOper1Id + o - 1, o, fMonthOperType, fMonthOpers[static_cast<size_t>(o)]);
+  // The bins of the series shown, through the needs each time (the series changes with the season or period).
+  n.NoValAff = 1;
+  if (std::vector<double>& s1 = n.ValHoraire.GetSeries(1); s1.size() > 14 && s1[14] > 0) n.PasPuissance = s1[14];
+  for (int b = 0; b < 12; ++b)
+    c.AddRecReal(
+        kUnBin1Id + b, 8, 1, 0, 0, 1,
+        [this, b] {
+          const std::vector<double>* s = fNeeds->ValHoraire.Series(fNeeds->NoValAff);
+          return s != nullptr && static_cast<size_t>(b) < s->size() ? (*s)[static_cast<size_t>(b)] : 0.0;
+        },
+        [this, b](double aValue) {
+          std::vector<double>& s = fNeeds->ValHoraire.GetSeries(fNeeds->NoValAff);
+          if (s.size() < 15) s.resize(15, 0.0);
+          s[static_cast<size_t>(b)] = aValue;
+        },
+        fBins[static_cast<size_t>(b)]);
+  c.AddRecInt(kUnProbUnitWId, 0, fProbUnit, fProbW);
+  c.AddRecInt(kUnProbUnitkWId, 1, fProbUnit, fProbkW);
+  c.AddRecReal(kUnBinWidthId, 6, 2, 0, 0, 1000, n.PasPuissance, fBinWidth);
   c.OnVariableChanged = [this] { Refresh(); };
   fFixedUnits[0]->setChecked(true);
   fPages->setCurrentWidget(fGeneralTab);
@@ -385,10 +509,17 @@ void TUserNeedsForm::RevertModel() {
 }
 
 void TUserNeedsForm::Refresh() {
+  // A bin typed in keeps its value; the others share what is left of the 100 % (before any sum brings the
+  // twelve back to 100 as they stand).
+  for (int b = 0; b < 12; ++b)
+    if (TransferController().ActualSender() == fBins[static_cast<size_t>(b)] &&
+        ControlChanged(fBins[static_cast<size_t>(b)]))
+      fNeeds->RenormProb(std::clamp(fNeeds->NoValAff, 1, 4), b + 1);
   NeedsModulOfKind(*fNeeds);
   fInfoMsg = NeedsInfoMessage(*fNeeds);
   RefreshGeneral();
   RefreshMonthly();
+  RefreshProbability();
 }
 
 void TUserNeedsForm::RefreshGeneral() {
@@ -440,12 +571,89 @@ void TUserNeedsForm::RefreshGeneral() {
   fGridInject->setVisible(v.GridInjection);
   fSaveBtn->setEnabled(v.SaveEnabled);
   fPages->setTabVisible(fPages->indexOf(fMonthlyTab), v.MonthlyPage);
+  fPages->setTabVisible(fPages->indexOf(fProbTab), v.ProbabilityPage);
 }
 
 void TUserNeedsForm::RefreshMonthly() {
-  const TUserNeeds& n = *fNeeds;
-  const double sum = n.ValMens.size() > 12 ? n.ValMens[12] : 0.0;
-  fYearSum->setText(ComponentNumUnit(sum * kUserNeedsMonthMult, 1, uikWh_y));
+  TUserNeeds& n = *fNeeds;
+  if (n.ValMens.size() < 15) n.ValMens.resize(15, 0.0);
+  n.ValMens[12] = 0;
+  for (int m = 0; m < 12; ++m) n.ValMens[12] += n.ValMens[static_cast<size_t>(m)];
+  fYearSum->setText(ComponentNumUnit(n.ValMens[12] * kUserNeedsMonthMult, 1, uikWh_y));
+  // The operator's value: a month's energy (Identical, Add), a factor (Multiply), the year's (Renormalise).
+  const bool factor = fMonthOperType == noMultiply;
+  fMonthOperLabel->setText(UiText(fMonthOperType == noRenormalise ? "Sum" : "Value", toCapital));
+  fMonthOperUnit->setText(factor ? QString() : ComponentUnit(fMonthOperType == noRenormalise ? uikWh_y : uikWh_m));
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonthOperValueId)))
+    e->SetParams(8, 2, 0, 0, factor ? 1.0 : kUserNeedsMonthMult);
+}
+
+void TUserNeedsForm::RefreshProbability() {
+  TUserNeeds& n = *fNeeds;
+  TTransferController& c = TransferController();
+  const int serie = std::clamp(n.NoValAff, 1, 4);
+  if (n.LoadType == ltProbability) {
+    std::vector<double>& s = n.ValHoraire.GetSeries(serie);
+    if (s.size() < 15) s.resize(15, 0.0);
+    s[14] = n.PasPuissance;
+    NeedsNormaliseBins(s);
+    n.CalculSommes();
+  }
+  const bool inW = fProbUnit == 0;
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnBinWidthId)))
+    e->SetParams(6, 2, 0, 0, inW ? 1000 : 1);
+  for (int b = 1; b <= 12; ++b)
+    fBinLabels[static_cast<size_t>(b - 1)]->setText(QString::fromStdString(NeedsBinLabel(n.PasPuissance, b, inW)));
+  // The average power of the distribution, its day (24 h) and a 30-day month.
+  const double aver = n.LoadType == ltProbability ? n.MoyenneProb(serie) : 0.0;
+  fProbAverage->setText(UserNeedsSignif(aver * (inW ? 1000 : 1)) + QLatin1Char(' ') + ComponentUnit(inW ? uiW : uikW));
+  fProbDaySum->setText(UserNeedsSignif(aver * 24) + QLatin1Char(' ') + ComponentUnit(uikWh));
+  const double month = aver * 720;
+  fProbMonthSum->setText(month < 100000 ? UserNeedsSignif(month) + QLatin1Char(' ') + ComponentUnit(uikWh)
+                                        : UserNeedsSignif(month / 1000) + QLatin1Char(' ') + ComponentUnit(uiMWh));
+  const std::vector<std::string> names = n.UsesModul == umSeasonal || n.UsesModul == umWeekly
+                                             ? NeedsSeriesNames(n)
+                                             : std::vector<std::string>{};
+  const QSignalBlocker block(fProbSeries);
+  fProbSeries->clear();
+  for (const std::string& name : names) fProbSeries->addItem(QString::fromStdString(name));
+  fProbSeries->setCurrentIndex(names.empty() ? -1 : std::min<int>(serie, static_cast<int>(names.size())) - 1);
+  fProbSeries->setVisible(!names.empty());
+}
+
+void TUserNeedsForm::OnProbSeries(int aIndex) {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  fNeeds->NoValAff = aIndex + 1;
+  const std::vector<double>& s = fNeeds->ValHoraire.GetSeries(fNeeds->NoValAff);
+  if (s.size() > 14 && s[14] >= 0.01) fNeeds->PasPuissance = s[14];
+  c.SetActualSender(fProbSeries);
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnPageChanged() {
+  if (fNeeds == nullptr || TransferController().NTransferControls() == 0) return;  // not bound yet
+  if (fPages->currentWidget() == fProbTab) {
+    NeedsDefaultDistributions(*fNeeds);
+    const std::vector<double>& s = fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4));
+    if (s.size() > 14) fNeeds->PasPuissance = s[14];
+  }
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TUserNeedsForm::OnMonthWorkOut() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  if (!ApplyMonthOperator(fNeeds->ValMens, fMonthOperType, fMonthValOper)) {
+    Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue"));
+    return;
+  }
+  c.SetActualSender(fMonthWorkOut);
+  Refresh();
+  c.StoreVariables();
 }
 
 void TUserNeedsForm::OnFixedUnit(int aUnit) {

@@ -18,6 +18,7 @@
 #include "util/core/error_rec.h"
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
@@ -45,6 +46,12 @@ inline constexpr int kUnLoadType1Id = 110;  // to 116, unlimited to hourly file
 inline constexpr int kUnModul1Id = 121;     // to 124, yearly to weekly
 inline constexpr int kUnGridInjectId = 130;
 inline constexpr int kUnMonth1Id = 201;     // to 212, January to December
+inline constexpr int kUnMonthOperValueId = 230;
+inline constexpr int kUnMonthOper1Id = 232;  // to 235, identical to renormalise
+inline constexpr int kUnBin1Id = 401;        // to 412
+inline constexpr int kUnProbUnitWId = 431;
+inline constexpr int kUnProbUnitkWId = 432;
+inline constexpr int kUnBinWidthId = 433;
 
 class TUserNeedsForm : public TFormAnc {
  public:
@@ -62,6 +69,18 @@ class TUserNeedsForm : public TFormAnc {
   QTabWidget* Pages() const { return fPages; }
   QWidget* GeneralPage() const { return fGeneralTab; }
   QWidget* MonthlyPage() const { return fMonthlyTab; }
+  QWidget* ProbabilityPage() const { return fProbTab; }
+  QRadioButton* MonthOperButton(tNeedsOperator aOper) const { return fMonthOpers[aOper]; }
+  QLineEdit* MonthOperEdit() const { return fMonthOperEdit; }
+  QPushButton* MonthWorkOutButton() const { return fMonthWorkOut; }
+  QLineEdit* BinEdit(int aBin) const { return fBins[static_cast<size_t>(aBin - 1)]; }
+  QLabel* BinLabel(int aBin) const { return fBinLabels[static_cast<size_t>(aBin - 1)]; }
+  QLineEdit* BinWidthEdit() const { return fBinWidth; }
+  QRadioButton* ProbUnitButton(bool aKilowatt) const { return aKilowatt ? fProbkW : fProbW; }
+  QComboBox* ProbSeriesCombo() const { return fProbSeries; }
+  QLabel* ProbAverageLabel() const { return fProbAverage; }
+  QLabel* ProbDaySumLabel() const { return fProbDaySum; }
+  QLabel* ProbMonthSumLabel() const { return fProbMonthSum; }
   QRadioButton* LoadTypeButton(tLoadType aType) const { return fLoadTypes[static_cast<size_t>(aType)]; }
   QRadioButton* ModulButton(tUsesModul aModul) const { return fModuls[static_cast<size_t>(aModul)]; }
   // 0 kW, 1 kWh a year, 2 MWh a year.
@@ -105,6 +124,11 @@ class TUserNeedsForm : public TFormAnc {
  private:
   void BuildGeneralPage();
   void BuildMonthlyPage();
+  void BuildProbabilityPage();
+  void RefreshProbability();
+  void OnMonthWorkOut();
+  void OnProbSeries(int aIndex);
+  void OnPageChanged();
   void Refresh();
   void RefreshGeneral();
   void RefreshMonthly();
@@ -171,6 +195,31 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* fYearSumLabel = nullptr;
   QLabel* fYearSum = nullptr;
   QLabel* fMonthUnit = nullptr;
+  QGroupBox* fMonthOperGroup = nullptr;
+  std::array<QRadioButton*, 5> fMonthOpers{};  // 1..4
+  QLabel* fMonthOperLabel = nullptr;
+  QLineEdit* fMonthOperEdit = nullptr;
+  QLabel* fMonthOperUnit = nullptr;
+  QPushButton* fMonthWorkOut = nullptr;
+  int fMonthOperType = noIdentical;
+  double fMonthValOper = 0;
+  QWidget* fProbTab = nullptr;
+  QGroupBox* fProbGroup = nullptr;
+  std::array<QLabel*, 12> fBinLabels{};
+  std::array<QLineEdit*, 12> fBins{};
+  QLabel* fProbAverageLabel = nullptr;
+  QLabel* fProbAverage = nullptr;
+  QLabel* fProbDaySumLabel = nullptr;
+  QLabel* fProbDaySum = nullptr;
+  QLabel* fProbMonthSumLabel = nullptr;
+  QLabel* fProbMonthSum = nullptr;
+  QGroupBox* fProbScaleGroup = nullptr;
+  QLabel* fBinWidthLabel = nullptr;
+  QLineEdit* fBinWidth = nullptr;
+  QRadioButton* fProbW = nullptr;
+  QRadioButton* fProbkW = nullptr;
+  int fProbUnit = 0;  // 0 W, 1 kW
+  QComboBox* fProbSeries = nullptr;
   QDialogButtonBox* fButtons = nullptr;
 };
 

@@ -1,9 +1,12 @@
 #include "ui/userneeds/user_needs_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "util/core/error_rec.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
@@ -106,6 +109,91 @@ TNeedsScaled NeedsYearlyEnergy(double aNeedsYearMJ) {
 }
 
 double FixedLoadMultiplier(int aUnitButton) { return aUnitButton == 1 ? 8760.0 : aUnitButton == 2 ? 8.76 : 1.0; }
+
+bool ApplyMonthOperator(std::vector<double>& bValMens, int aOperator, double aValue) {
+  if (std::fabs(aValue) < 1e-7) return false;
+  if (bValMens.size() < 15) bValMens.resize(15, 0.0);
+  double sum = 0;
+  for (int m = 0; m < 12; ++m) sum += bValMens[static_cast<size_t>(m)];
+  for (int m = 1; m <= 12; ++m) {
+    double& v = bValMens[static_cast<size_t>(m - 1)];
+    const double days = NeedsMonthDays(m);
+    switch (aOperator) {
+      case noIdentical: v = aValue * days / 30; break;
+      case noAdd: v += aValue * days / 30; break;
+      case noMultiply: v *= aValue; break;
+      case noRenormalise: v = sum >= 1 ? v * aValue / sum : aValue * days / 365; break;
+      default: break;
+    }
+  }
+  bValMens[12] = 0;
+  for (int m = 0; m < 12; ++m) bValMens[12] += bValMens[static_cast<size_t>(m)];
+  return true;
+}
+
+bool ApplyHourOperator(std::vector<double>& bSeries, int aOperator, double aValue) {
+  if (std::fabs(aValue) < 1e-7) return false;
+  if (bSeries.size() < 25) bSeries.resize(25, 0.0);
+  double day = 0;
+  for (int h = 0; h < 24; ++h) day += bSeries[static_cast<size_t>(h)];
+  for (int h = 0; h < 24; ++h) {
+    double& v = bSeries[static_cast<size_t>(h)];
+    switch (aOperator) {
+      case noIdentical: v = aValue; break;
+      case noAdd: v += aValue; break;
+      case noMultiply: v *= aValue; break;
+      case noRenormalise: v = day >= 1 ? v * aValue / day : aValue / 24; break;
+      default: break;
+    }
+  }
+  bSeries[24] = 0;
+  for (int h = 0; h < 24; ++h) bSeries[24] += bSeries[static_cast<size_t>(h)];
+  return true;
+}
+
+void NeedsDefaultDistributions(TUserNeeds& bNeeds) {
+  static constexpr double kDefaultBins[6] = {45, 25, 15, 8, 5, 2};
+  for (int s = 1; s <= bNeeds.NSeriesOfModul(); ++s) {
+    std::vector<double>& v = bNeeds.ValHoraire.GetSeries(s);
+    if (v.size() < 15) v.resize(15, 0.0);
+    double sum = 0;
+    for (int b = 0; b < 12; ++b) sum += v[static_cast<size_t>(b)];
+    if (v[14] >= 0.01 && sum >= 0.01) continue;
+    v[14] = 0.1;
+    for (int b = 0; b < 6; ++b) v[static_cast<size_t>(b)] = kDefaultBins[b];
+  }
+}
+
+void NeedsNormaliseBins(std::vector<double>& bSeries) {
+  if (bSeries.size() < 15) bSeries.resize(15, 0.0);
+  double sum = 0;
+  for (int b = 0; b < 12; ++b) sum += bSeries[static_cast<size_t>(b)];
+  sum = std::max(sum, 0.01);
+  for (int b = 0; b < 12; ++b) bSeries[static_cast<size_t>(b)] *= 100 / sum;
+}
+
+std::string NeedsBinLabel(double aWidth, int aBin, bool aInW) {
+  const double mult = aInW ? 1000.0 : 1.0;
+  return ReStrCompact(aWidth * (aBin - 1) * mult, 3) + " ... " + ReStrCompact(aWidth * aBin * mult, 3) + " " +
+         TUnits::UName(aInW ? uiW : uikW);
+}
+
+std::vector<std::string> NeedsSeriesNames(const TUserNeeds& aNeeds) {
+  std::vector<std::string> names;
+  switch (aNeeds.UsesModul) {
+    case umSeasonal:
+      for (int s = 1; s <= 4; ++s) names.push_back(SeasonMonthsName(s, aNeeds.Sgnlat()));
+      break;
+    case umMonthly:
+      for (int m = 1; m <= 12; ++m) names.push_back(MonthName(m, 0, true));
+      break;
+    case umWeekly:
+      names = {aNeeds.PeriodeStr(1), aNeeds.PeriodeStr(2)};
+      break;
+    default: break;
+  }
+  return names;
+}
 
 void CopyNeedsSeries(TUserNeeds& bNeeds, int aSource, const std::vector<int>& aDests) {
   if (aSource < 1 || aSource > 12) return;

@@ -56,6 +56,31 @@ TNeedsScaled NeedsYearlyEnergy(double aNeedsYearMJ);
 // buttons 0, 1, 2.
 double FixedLoadMultiplier(int aUnitButton);
 
+// The operators that act on all monthly or hourly values at once.
+enum tNeedsOperator : uint8_t { noIdentical = 1, noAdd = 2, noMultiply = 3, noRenormalise = 4 };
+// Twelve months (aValMens 0..11 in MJ, 12 their sum, recomputed): Identical and Add take aValue as the energy of a
+// 30-day month (MJ) and give month m aValue x days(m) / 30; Multiply multiplies by aValue; Renormalise scales the
+// year to aValue MJ, or, on a year below 1 MJ, gives month m aValue x days(m) / 365. False (nothing changed) for a
+// value of about 0.
+bool ApplyMonthOperator(std::vector<double>& bValMens, int aOperator, double aValue);
+// The 24 hours of a daily series (MJ, entry 24 the day sum, recomputed): Identical, Add, Multiply by aValue (MJ per
+// hour or a factor); Renormalise scales the day to aValue MJ, or spreads aValue evenly over an empty day. False for
+// a value of about 0.
+bool ApplyHourOperator(std::vector<double>& bSeries, int aOperator, double aValue);
+
+// Power probability series (bins 1..12 in % at entries 0..11, bin width in kW at entry 14) of the modulation that
+// have no width (below 0.01 kW) or no values (summing below 0.01) get the default distribution: bins of 0.1 kW,
+// 45, 25, 15, 8, 5 and 2 % in the six first; the other entries are left.
+void NeedsDefaultDistributions(TUserNeeds& bNeeds);
+// The bins brought back to a sum of 100 (a series summing below 0.01 counts as 0.01).
+void NeedsNormaliseBins(std::vector<double>& bSeries);
+// Bin aBin (1..12) of width aWidth kW as the page names it, in W or kW: "0 ... 100 W".
+std::string NeedsBinLabel(double aWidth, int aBin, bool aInW);
+
+// The names of the series (or appliance sets) of the modulation, series k at k - 1: the four seasons with their
+// months for the hemisphere of the needs, the twelve months, or the working days and the week-end; none otherwise.
+std::vector<std::string> NeedsSeriesNames(const TUserNeeds& aNeeds);
+
 // Copies series (or appliance set) aSource of the daily profile, probability or household kinds into each of
 // aDests (1-based); a destination equal to the source is left as it is. Other kinds: nothing.
 void CopyNeedsSeries(TUserNeeds& bNeeds, int aSource, const std::vector<int>& aDests);

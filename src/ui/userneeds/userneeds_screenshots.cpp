@@ -1,5 +1,6 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the user needs dialog over the
-// demo variant, given a monthly load (the demo is not saved), on its general page and on its monthly page.
+// demo variant, given a monthly load (the demo is not saved), on its general page and on its monthly page; and
+// given a probability profile, on its probability page.
 #include <QTabWidget>
 
 #include "project/needs/user_needs.h"
@@ -11,6 +12,19 @@
 namespace tarvik::ui {
 
 namespace {
+
+// The probability page over the default distribution, shown as a user opens the page.
+bool UserNeedsProbability(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  n.LoadType = ltProbability;
+  n.UsesModul = umYearly;
+  TUserNeedsForm dlg(&env.Main);
+  dlg.SetNeeds(n);
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.ProbabilityPage());
+  return ScreenshotGrab(dlg, file);
+}
 
 TScreenshotDraw UserNeedsOnPage(bool aMonthly) {
   return [aMonthly](TScreenshotEnv& env, const QString& file) {
@@ -37,6 +51,7 @@ TScreenshotDraw UserNeedsOnPage(bool aMonthly) {
 void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("user_needs"), UserNeedsOnPage(false)});
   bTable.push_back({QStringLiteral("user_needs_monthly"), UserNeedsOnPage(true)});
+  bTable.push_back({QStringLiteral("user_needs_probability"), UserNeedsProbability});
 }
 
 }  // namespace tarvik::ui
