@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -27,6 +29,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "ui/userneeds/user_needs_rules.h"
 #include "ui_test_app.h"
@@ -481,6 +484,104 @@ TEST_F(UserNeedsFormTest, TheProbabilityPageStartsFromTheDefaultDistribution) {
   EXPECT_NEAR(s[14], 0.2, 1e-12);
   EXPECT_NEAR(needs.MoyenneProb(1), 2 * 0.1 * (60 * 0.5 + (25 * 1.5 + 15 * 2.5 + 8 * 3.5 + 5 * 4.5 + 2 * 5.5) * 40 / 55) / 100,
               1e-9);
+}
+
+// A seasonal daily profile: series s holds s x 0.036 MJ (s x 10 W) in every hour.
+void UnfSeasonal(TUserNeeds& n) {
+  n.LoadType = ltDailyProfile;
+  n.UsesModul = umSeasonal;
+  for (int s = 1; s <= 4; ++s) n.ValHoraire.GetSeries(s).assign(25, 0.036 * s);
+  n.CalculSommes();
+}
+
+TEST_F(UserNeedsFormTest, TheDailyProfilePageEditsTheSeasonShown) {
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("10.0"));  // W
+  Type(Dlg->HourEdit(7), QStringLiteral("500"));
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 7), 500 * 0.0036, 1e-12);
+  // 23 hours of 10 W and one of 500 W: 0.73 kWh a day.
+  EXPECT_TRUE(Dlg->DaySumLabel()->text().startsWith(QStringLiteral("0.730 ")));
+  // Winter is the third series: its 30 W show, and an edit goes there.
+  ASSERT_TRUE(Dlg->HourSeriesCombo()->isVisible());
+  Dlg->HourSeriesCombo()->setCurrentIndex(2);
+  emit Dlg->HourSeriesCombo()->activated(2);
+  EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("30.0"));
+  Type(Dlg->HourEdit(0), QStringLiteral("60"));
+  EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0), 60 * 0.0036, 1e-12);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 0), 10 * 0.0036, 1e-12);
+  // In kW: 0.06 kW.
+  Dlg->HourUnitCombo()->setCurrentIndex(1);
+  emit Dlg->HourUnitCombo()->activated(1);
+  EXPECT_EQ(Dlg->HourEdit(0)->text(), QStringLiteral("0.060"));
+  // Renormalised to 2.4 kWh a day (8.64 MJ), the day keeps its shape; the operator value goes back to 0.
+  Click(Dlg->HourOperButton(noRenormalise));
+  Type(Dlg->HourOperEdit(), QStringLiteral("2.4"));
+  Click(Dlg->HourWorkOutButton());
+  double day = 0;
+  for (int h = 0; h < 24; ++h) day += needs.ValHoraire.ValueH(3, h);
+  EXPECT_NEAR(day, 2.4 * 3.6, 1e-9);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0) / needs.ValHoraire.ValueH(3, 1), 2.0, 1e-9);
+  EXPECT_EQ(Dlg->HourOperEdit()->text(), QStringLiteral("0.00"));
+  // 60 W and 23 hours of 30 W (2.7 MJ) scaled to 8.64 MJ: 0.216 MJ x 3.2 in the first hour.
+  EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0), 0.216 * 3.2, 1e-12);
+  // Work-out with 0: refused and said, the day unchanged.
+  Told.clear();
+  Click(Dlg->HourWorkOutButton());
+  EXPECT_FALSE(Told.isEmpty());
+  EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0), 0.216 * 3.2, 1e-12);
+}
+
+TEST_F(UserNeedsFormTest, AMonthlyNormalisationStartsFromAFlatDayOfTheMonth) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltDailyProfile;
+  needs.UsesModul = umMonthly;
+  needs.NoMois = 1;
+  needs.ValMens.assign(15, 0.0);
+  needs.ValMens[0] = 310;  // 10 MJ a day in January
+  needs.ValMens[1] = 280;  // 10 MJ a day in February
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  // 10 / 24 MJ an hour is 115.7 W.
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 5), 10.0 / 24, 1e-12);
+  EXPECT_EQ(Dlg->HourEdit(5)->text(), QStringLiteral("115.7"));
+  EXPECT_FALSE(Dlg->CopyValuesButton()->isVisible());
+  EXPECT_TRUE(Dlg->NormalizeButton()->isVisible());
+}
+
+TEST_F(UserNeedsFormTest, TheCopyDialogCopiesTheSourceIntoTheChosenSeasons) {
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  TUserNeeds atOpen;
+  atOpen.CopyInst(needs);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  // The real copy dialog, driven as a user does: summer (shown) into autumn and winter.
+  int copies = 0;
+  Dlg->RunCopy = [&copies](TUserNeeds& bNeeds) {
+    TUserNeedsCopyForm copy(nullptr);
+    copy.SetNeeds(bNeeds);
+    copy.show();
+    if (!QTest::qWaitFor([&copy] { return copy.FormReady(); })) return static_cast<int>(mrNone);
+    EXPECT_EQ(copy.SourceCombo()->count(), 4);
+    EXPECT_EQ(copy.SourceCombo()->currentIndex(), 0);
+    copy.DestinationList()->item(1)->setSelected(true);
+    copy.DestinationList()->item(2)->setSelected(true);
+    QTest::mouseClick(copy.CopyButton(), Qt::LeftButton);
+    ++copies;
+    return copy.result();
+  };
+  Click(Dlg->CopyValuesButton());
+  ASSERT_EQ(copies, 1);
+  for (int s = 1; s <= 3; ++s) EXPECT_NEAR(needs.ValHoraire.ValueH(s, 12), 0.036, 1e-12) << s;
+  EXPECT_NEAR(needs.ValHoraire.ValueD(2), 24 * 0.036, 1e-9);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(4, 12), 0.144, 1e-12);  // spring not chosen
+  // The copy is in place; the needs' Cancel gives the seasons back.
+  Click(Dlg->CancelButton());
+  EXPECT_EQ(needs.IsEqual(atOpen), 0u);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(2, 12), 0.072, 1e-12);
 }
 
 TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {

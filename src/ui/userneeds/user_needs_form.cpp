@@ -1,5 +1,7 @@
 #include "ui/userneeds/user_needs_form.h"
 
+#include "ui/userneeds/user_needs_copy_form.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -69,6 +71,7 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   layout->addWidget(fPages, 1);
   BuildGeneralPage();
   BuildMonthlyPage();
+  BuildHourlyPage();
   BuildProbabilityPage();
   fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
@@ -86,6 +89,10 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
                            QString::fromStdString(ObjPVTypeDir(pvLoad)));
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  RunCopy = [this](TUserNeeds& bNeeds) {
+    TUserNeedsCopyForm dlg(this);
+    return dlg.Execute(bNeeds);
+  };
 }
 
 TUserNeedsForm::~TUserNeedsForm() = default;
@@ -284,6 +291,88 @@ void TUserNeedsForm::BuildMonthlyPage() {
   v->addStretch(1);
 }
 
+void TUserNeedsForm::BuildHourlyPage() {
+  fHourlyTab = new QWidget(fPages);
+  fHourlyTab->setObjectName(QStringLiteral("HourlyValuesTab"));
+  fPages->addTab(fHourlyTab, QString());
+  auto* v = new QHBoxLayout(fHourlyTab);
+  fHourGroup = new QGroupBox(fHourlyTab);
+  auto* grid = new QGridLayout(fHourGroup);
+  // Two columns of twelve hours: 0 to 11 h and 12 to 23 h.
+  for (int h = 0; h < 24; ++h) {
+    fHourLabels[static_cast<size_t>(h)] = new QLabel(QStringLiteral("%1 h").arg(h), fHourGroup);
+    QLineEdit* e = new QLineEdit(fHourGroup);
+    e->setObjectName(QStringLiteral("hour%1").arg(h));
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
+    fHourLabels[static_cast<size_t>(h)]->setBuddy(e);
+    fHours[static_cast<size_t>(h)] = e;
+    grid->addWidget(fHourLabels[static_cast<size_t>(h)], h % 12, (h / 12) * 2);
+    grid->addWidget(e, h % 12, (h / 12) * 2 + 1);
+  }
+  fHourUnit = new QComboBox(fHourGroup);
+  fHourUnit->setObjectName(QStringLiteral("hourUnit"));
+  auto* sums = new QFormLayout;
+  fDaySumLabel = new QLabel(fHourGroup);
+  fDaySum = new QLabel(fHourGroup);
+  fDaySum->setObjectName(QStringLiteral("daySum"));
+  fHourAverageLabel = new QLabel(fHourGroup);
+  fHourAverage = new QLabel(fHourGroup);
+  fHourMonthSumLabel = new QLabel(fHourGroup);
+  fHourMonthSum = new QLabel(fHourGroup);
+  sums->addRow(fDaySumLabel, fDaySum);
+  sums->addRow(fHourAverageLabel, fHourAverage);
+  sums->addRow(fHourMonthSumLabel, fHourMonthSum);
+  grid->addLayout(sums, 12, 0, 1, 3);
+  grid->addWidget(fHourUnit, 12, 3, Qt::AlignTop);
+  v->addWidget(fHourGroup);
+
+  auto* side = new QVBoxLayout;
+  fHourOperGroup = new QGroupBox(fHourlyTab);
+  auto* oper = new QGridLayout(fHourOperGroup);
+  static constexpr std::array<const char*, 5> kHourOperNames{"", "hourIdentical", "hourAdd", "hourMultiply",
+                                                             "hourRenormalise"};
+  for (int o = noIdentical; o <= noRenormalise; ++o) {
+    fHourOpers[static_cast<size_t>(o)] = new QRadioButton(fHourOperGroup);
+    fHourOpers[static_cast<size_t>(o)]->setObjectName(QLatin1String(kHourOperNames[static_cast<size_t>(o)]));
+    oper->addWidget(fHourOpers[static_cast<size_t>(o)], (o - 1) / 2, (o - 1) % 2);
+  }
+  fHourOperLabel = new QLabel(fHourOperGroup);
+  fHourOperEdit = new QLineEdit(fHourOperGroup);
+  fHourOperEdit->setObjectName(QStringLiteral("hourOperValue"));
+  fHourOperEdit->setMaximumWidth(fHourOperEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  fHourOperLabel->setBuddy(fHourOperEdit);
+  fHourOperUnit = new QLabel(fHourOperGroup);
+  fHourWorkOut = new QPushButton(fHourOperGroup);
+  fHourWorkOut->setObjectName(QStringLiteral("hourWorkOut"));
+  oper->addWidget(fHourOperLabel, 2, 0);
+  oper->addWidget(fHourOperEdit, 2, 1);
+  oper->addWidget(fHourOperUnit, 2, 2);
+  oper->addWidget(fHourWorkOut, 3, 0, 1, 3);
+  side->addWidget(fHourOperGroup);
+  fHourDisplayGroup = new QGroupBox(fHourlyTab);
+  auto* disp = new QVBoxLayout(fHourDisplayGroup);
+  fHourSeries = new QComboBox(fHourDisplayGroup);
+  fHourSeries->setObjectName(QStringLiteral("hourSeries"));
+  fHourSpecLabel = new QLabel(fHourDisplayGroup);
+  fHourSpecValue = new QLabel(fHourDisplayGroup);
+  fCopyValues = new QPushButton(fHourDisplayGroup);
+  fCopyValues->setObjectName(QStringLiteral("copyValues"));
+  fNormalize = new QPushButton(fHourDisplayGroup);
+  fNormalize->setObjectName(QStringLiteral("normalize"));
+  disp->addWidget(fHourSeries);
+  disp->addWidget(fHourSpecLabel);
+  disp->addWidget(fHourSpecValue);
+  disp->addWidget(fCopyValues);
+  disp->addWidget(fNormalize);
+  side->addWidget(fHourDisplayGroup);
+  side->addStretch(1);
+  v->addLayout(side);
+  connect(fHourWorkOut, &QPushButton::clicked, this, [this] { OnHourWorkOut(); });
+  connect(fHourSeries, &QComboBox::activated, this, [this](int i) { OnHourSeries(i); });
+  connect(fCopyValues, &QPushButton::clicked, this, [this] { OnCopyValues(); });
+  connect(fNormalize, &QPushButton::clicked, this, [this] { OnNormalize(); });
+}
+
 void TUserNeedsForm::BuildProbabilityPage() {
   fProbTab = new QWidget(fPages);
   fProbTab->setObjectName(QStringLiteral("ProbabilityTab"));
@@ -421,6 +510,27 @@ void TUserNeedsForm::SetTextLanguage() {
   fMonthOpers[noRenormalise]->setText(UiText("RenormalizeToSum", toCapital));
   fMonthWorkOut->setText(UiText("WorkOut", toCapital));
   fPages->setTabText(fPages->indexOf(fProbTab), UiText("ProbabilityProfiles", toCapital));
+  fPages->setTabText(fPages->indexOf(fHourlyTab), UiText("DailyProfile", toCapital));
+  fHourGroup->setTitle(UiText("HourlyValues", toCapital));
+  fDaySumLabel->setText(UiText("DaySum_Short"));
+  fHourAverageLabel->setText(UiText("Average_Name", toCapital));
+  fHourMonthSumLabel->setText(UiText("MonthSum_Short"));
+  fHourOperGroup->setTitle(UiText("OperatorActingAllValues"));
+  fHourOpers[noIdentical]->setText(UiText("Identical_plur", toCapital));
+  fHourOpers[noAdd]->setText(UiText("Add", toCapital));
+  fHourOpers[noMultiply]->setText(UiText("Multiply", toCapital));
+  fHourOpers[noRenormalise]->setText(UiText("RenormalizeToSum", toCapital));
+  fHourWorkOut->setText(UiText("WorkOut", toCapital));
+  fHourDisplayGroup->setTitle(UiText("ShowsValuesOf"));
+  fCopyValues->setText(UiText("CopyValues"));
+  fNormalize->setText(UiText("Renormalize", toCapital));
+  {
+    const QSignalBlocker block(fHourUnit);
+    const int at = fHourUnit->currentIndex();
+    fHourUnit->clear();
+    for (const tUnitIdent u : {uiW, uikW, uiMJ_h}) fHourUnit->addItem(ComponentUnit(u));
+    fHourUnit->setCurrentIndex(std::max(at, 0));
+  }
   fProbGroup->setTitle(UiText("PowerProbability", toCapital));
   fProbAverageLabel->setText(UiText("Average_Name", toCapital));
   fProbDaySumLabel->setText(UiText("DaySum_Short"));
@@ -475,6 +585,35 @@ void TUserNeedsForm::OnExecute() {
   c.AddRecReal(kUnMonthOperValueId, 8, 2, 0, 0, kUserNeedsMonthMult, fMonthValOper, fMonthOperEdit);
   for (int o = noIdentical; o <= noRenormalise; ++o)
     c.AddRecInt(kUnMonthOper1Id + o - 1, o, fMonthOperType, fMonthOpers[static_cast<size_t>(o)]);
+  // The hours of the series shown, through the needs each time (the series changes with the season or period).
+  n.NValHoraire = static_cast<uint8_t>(n.UsesModul == umNone ? n.NValHoraire : n.NSeriesOfModul());
+  n.NoMois = std::clamp(n.NoMois, 1, 12);
+  if (n.LoadType == ltDailyProfile && n.UsesModul == umMonthly) {
+    // A month's daily energy spread over the shape; an empty shape starts as a flat day.
+    fDayValue = n.ValMens[static_cast<size_t>(n.NoMois - 1)] / NeedsMonthDays(n.NoMois);
+    std::vector<double>& s1 = n.ValHoraire.GetSeries(1);
+    double daySum = 0;
+    for (int h = 0; h < 24; ++h) daySum += s1[static_cast<size_t>(h)];
+    if (daySum < 0.1 * fDayValue)
+      for (int h = 0; h < 24; ++h) s1[static_cast<size_t>(h)] = fDayValue / 24;
+    n.RenormJour(n.NoMois, fDayValue);
+  }
+  for (int h = 0; h < 24; ++h)
+    c.AddRecReal(
+        kUnHour0Id + h, 8, 1, 0, 0, 1,
+        [this, h] {
+          const std::vector<double>* s = fNeeds->ValHoraire.Series(std::clamp(fNeeds->NoValAff, 1, 4));
+          return s != nullptr && static_cast<size_t>(h) < s->size() ? (*s)[static_cast<size_t>(h)] : 0.0;
+        },
+        [this, h](double aValue) {
+          std::vector<double>& s = fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4));
+          s[static_cast<size_t>(h)] = aValue;
+        },
+        fHours[static_cast<size_t>(h)], tcoElimRounded);
+  c.AddRecInt(kUnHourUnitId, fHourUnitIdx, fHourUnit);
+  c.AddRecReal(kUnHourOperValueId, 8, 2, 0, 0, 1, fHourOperValue, fHourOperEdit);
+  for (int o = noIdentical; o <= noRenormalise; ++o)
+    c.AddRecInt(kUnHourOper1Id + o - 1, o, fHourOperType, fHourOpers[static_cast<size_t>(o)]);
   // The bins of the series shown, through the needs each time (the series changes with the season or period).
   n.NoValAff = 1;
   if (std::vector<double>& s1 = n.ValHoraire.GetSeries(1); s1.size() > 14 && s1[14] > 0) n.PasPuissance = s1[14];
@@ -519,6 +658,7 @@ void TUserNeedsForm::Refresh() {
   fInfoMsg = NeedsInfoMessage(*fNeeds);
   RefreshGeneral();
   RefreshMonthly();
+  RefreshHourly();
   RefreshProbability();
 }
 
@@ -572,6 +712,7 @@ void TUserNeedsForm::RefreshGeneral() {
   fSaveBtn->setEnabled(v.SaveEnabled);
   fPages->setTabVisible(fPages->indexOf(fMonthlyTab), v.MonthlyPage);
   fPages->setTabVisible(fPages->indexOf(fProbTab), v.ProbabilityPage);
+  fPages->setTabVisible(fPages->indexOf(fHourlyTab), v.HourlyPage);
 }
 
 void TUserNeedsForm::RefreshMonthly() {
@@ -586,6 +727,106 @@ void TUserNeedsForm::RefreshMonthly() {
   fMonthOperUnit->setText(factor ? QString() : ComponentUnit(fMonthOperType == noRenormalise ? uikWh_y : uikWh_m));
   if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonthOperValueId)))
     e->SetParams(8, 2, 0, 0, factor ? 1.0 : kUserNeedsMonthMult);
+}
+
+double TUserNeedsForm::HourMult() const {
+  // MJ in an hour: 1 MJ/h is 277.8 W.
+  return fHourUnitIdx == 1 ? 1 / 0.0036 : fHourUnitIdx == 2 ? 1 / 3.6 : 1.0;
+}
+
+void TUserNeedsForm::RefreshHourly() {
+  TUserNeeds& n = *fNeeds;
+  TTransferController& c = TransferController();
+  const bool pick = n.UsesModul == umSeasonal || n.UsesModul == umWeekly;
+  if (!pick && n.UsesModul != umMonthly) n.NoValAff = 1;
+  const int serie = std::clamp(n.NoValAff, 1, 4);
+  const std::vector<double>& s = n.ValHoraire.GetSeries(serie);
+  double day = 0;
+  for (int h = 0; h < 24; ++h) day += s[static_cast<size_t>(h)];
+  const tUnitIdent unit = fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
+  const int ndec = fHourUnitIdx == 1 ? 1 : fHourUnitIdx == 2 ? 3 : 3;
+  for (int h = 0; h < 24; ++h)
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHour0Id + h)))
+      e->SetParams(8, ndec, 0, 0, HourMult());
+  // The operator's value: an hour's energy in the unit shown (Identical, Add), a factor, or the day's kWh.
+  const double operMult = fHourOperType == noMultiply ? 1.0 : fHourOperType == noRenormalise ? 1 / 3.6 : HourMult();
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHourOperValueId)))
+    e->SetParams(8, 2, 0, 0, operMult);
+  fHourOperLabel->setText(UiText(fHourOperType == noRenormalise ? "Sum" : "Value", toCapital));
+  fHourOperUnit->setText(fHourOperType == noMultiply      ? QString()
+                         : fHourOperType == noRenormalise ? ComponentUnit(uikWh_d)
+                                                          : ComponentUnit(unit));
+  const int days = n.UsesModul == umMonthly ? NeedsMonthDays(n.NoMois) : 30;
+  fDaySum->setText(UserNeedsSignif(day / 3.6) + QLatin1Char(' ') + ComponentUnit(uikWh_d));
+  fHourAverage->setText(UserNeedsSignif(day / 24 * HourMult()) + QLatin1Char(' ') + ComponentUnit(unit));
+  fHourMonthSum->setText(UserNeedsSignif(day * days / 3.6) + QLatin1Char(' ') + ComponentUnit(uikWh_m));
+  std::vector<std::string> names = pick || n.UsesModul == umMonthly ? NeedsSeriesNames(n) : std::vector<std::string>{};
+  {
+    const QSignalBlocker block(fHourSeries);
+    fHourSeries->clear();
+    for (const std::string& name : names) fHourSeries->addItem(QString::fromStdString(name));
+    fHourSeries->setCurrentIndex(names.empty() ? -1 : (n.UsesModul == umMonthly ? n.NoMois : serie) - 1);
+  }
+  fHourSeries->setVisible(!names.empty());
+  fCopyValues->setVisible(pick);
+  const bool norm = n.UsesModul == umYearly || n.UsesModul == umMonthly;
+  SetControlsVisible({fNormalize, fHourSpecLabel, fHourSpecValue}, norm);
+  fHourSpecLabel->setText(UiText(n.UsesModul == umMonthly ? "SpecForThisMonth" : "ConstantOverYear",
+                                 toSpaceColonAfter));
+  fHourSpecValue->setText(n.UsesModul == umMonthly && n.ValMens.size() > 12
+                              ? UserNeedsSignif(n.ValMens[static_cast<size_t>(n.NoMois - 1)] / 3.6) +
+                                    QLatin1Char(' ') + ComponentUnit(uikWh_m)
+                              : QString());
+}
+
+void TUserNeedsForm::OnHourWorkOut() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  const bool done = ApplyHourOperator(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)),
+                                      fHourOperType, fHourOperValue);
+  fHourOperValue = 0;
+  if (!done) Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue"));
+  c.SetActualSender(fHourWorkOut);
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnHourSeries(int aIndex) {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  TUserNeeds& n = *fNeeds;
+  n.NoMois = 1;
+  n.NoValAff = 1;
+  if (n.UsesModul == umSeasonal || n.UsesModul == umWeekly) n.NoValAff = aIndex + 1;
+  if (n.UsesModul == umMonthly) {
+    // One shape for every month: shown scaled to the month chosen.
+    n.NoMois = aIndex + 1;
+    fDayValue = n.ValMens[static_cast<size_t>(n.NoMois - 1)] / NeedsMonthDays(n.NoMois);
+    n.RenormJour(n.NoMois, fDayValue);
+  }
+  n.CalculSommes();
+  c.SetActualSender(fHourSeries);
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnCopyValues() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  RunCopy(*fNeeds);
+  c.ClearActualSender();
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnNormalize() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  fNeeds->RenormJour(fNeeds->NoMois, fDayValue);
+  fNeeds->CalculSommes();
+  c.ClearActualSender();
+  Refresh();
+  c.StoreVariables();
 }
 
 void TUserNeedsForm::RefreshProbability() {

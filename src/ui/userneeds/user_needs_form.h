@@ -11,6 +11,7 @@
 // when they differ from what they were at opening, flags them edited for the simulation. Cancel, Escape and the
 // close box put back the copy taken at opening, whatever was typed, loaded or chosen in between.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "ui/framework/form_anc.h"
@@ -48,6 +49,10 @@ inline constexpr int kUnGridInjectId = 130;
 inline constexpr int kUnMonth1Id = 201;     // to 212, January to December
 inline constexpr int kUnMonthOperValueId = 230;
 inline constexpr int kUnMonthOper1Id = 232;  // to 235, identical to renormalise
+inline constexpr int kUnHour0Id = 301;       // to 324, hours 0 to 23
+inline constexpr int kUnHourOperValueId = 330;
+inline constexpr int kUnHourUnitId = 331;
+inline constexpr int kUnHourOper1Id = 332;   // to 335
 inline constexpr int kUnBin1Id = 401;        // to 412
 inline constexpr int kUnProbUnitWId = 431;
 inline constexpr int kUnProbUnitkWId = 432;
@@ -70,6 +75,20 @@ class TUserNeedsForm : public TFormAnc {
   QWidget* GeneralPage() const { return fGeneralTab; }
   QWidget* MonthlyPage() const { return fMonthlyTab; }
   QWidget* ProbabilityPage() const { return fProbTab; }
+  QWidget* HourlyPage() const { return fHourlyTab; }
+  QLineEdit* HourEdit(int aHour) const { return fHours[static_cast<size_t>(aHour)]; }
+  QComboBox* HourUnitCombo() const { return fHourUnit; }
+  QComboBox* HourSeriesCombo() const { return fHourSeries; }
+  QRadioButton* HourOperButton(tNeedsOperator aOper) const { return fHourOpers[aOper]; }
+  QLineEdit* HourOperEdit() const { return fHourOperEdit; }
+  QPushButton* HourWorkOutButton() const { return fHourWorkOut; }
+  QPushButton* CopyValuesButton() const { return fCopyValues; }
+  QPushButton* NormalizeButton() const { return fNormalize; }
+  QLabel* DaySumLabel() const { return fDaySum; }
+  QLabel* HourAverageLabel() const { return fHourAverage; }
+  QLabel* HourMonthSumLabel() const { return fHourMonthSum; }
+  // The copy dialog over the needs (its modal result); tests replace it.
+  std::function<int(TUserNeeds&)> RunCopy;
   QRadioButton* MonthOperButton(tNeedsOperator aOper) const { return fMonthOpers[aOper]; }
   QLineEdit* MonthOperEdit() const { return fMonthOperEdit; }
   QPushButton* MonthWorkOutButton() const { return fMonthWorkOut; }
@@ -125,6 +144,14 @@ class TUserNeedsForm : public TFormAnc {
   void BuildGeneralPage();
   void BuildMonthlyPage();
   void BuildProbabilityPage();
+  void BuildHourlyPage();
+  void RefreshHourly();
+  void OnHourWorkOut();
+  void OnHourSeries(int aIndex);
+  void OnCopyValues();
+  void OnNormalize();
+  // The shown hourly value per MJ of the unit chosen (W, kW, MJ/h).
+  double HourMult() const;
   void RefreshProbability();
   void OnMonthWorkOut();
   void OnProbSeries(int aIndex);
@@ -220,6 +247,33 @@ class TUserNeedsForm : public TFormAnc {
   QRadioButton* fProbkW = nullptr;
   int fProbUnit = 0;  // 0 W, 1 kW
   QComboBox* fProbSeries = nullptr;
+  QWidget* fHourlyTab = nullptr;
+  QGroupBox* fHourGroup = nullptr;
+  std::array<QLabel*, 24> fHourLabels{};
+  std::array<QLineEdit*, 24> fHours{};
+  QComboBox* fHourUnit = nullptr;
+  int fHourUnitIdx = 1;  // 1 W, 2 kW, 3 MJ/h
+  QLabel* fDaySumLabel = nullptr;
+  QLabel* fDaySum = nullptr;
+  QLabel* fHourAverageLabel = nullptr;
+  QLabel* fHourAverage = nullptr;
+  QLabel* fHourMonthSumLabel = nullptr;
+  QLabel* fHourMonthSum = nullptr;
+  QGroupBox* fHourOperGroup = nullptr;
+  std::array<QRadioButton*, 5> fHourOpers{};
+  QLabel* fHourOperLabel = nullptr;
+  QLineEdit* fHourOperEdit = nullptr;
+  QLabel* fHourOperUnit = nullptr;
+  QPushButton* fHourWorkOut = nullptr;
+  int fHourOperType = noIdentical;
+  double fHourOperValue = 0;
+  QGroupBox* fHourDisplayGroup = nullptr;
+  QComboBox* fHourSeries = nullptr;
+  QLabel* fHourSpecLabel = nullptr;
+  QLabel* fHourSpecValue = nullptr;
+  QPushButton* fCopyValues = nullptr;
+  QPushButton* fNormalize = nullptr;
+  double fDayValue = 0;  // MJ a day of the month shown, with monthly normalisation
   QDialogButtonBox* fButtons = nullptr;
 };
 

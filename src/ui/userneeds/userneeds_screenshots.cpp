@@ -1,12 +1,16 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the user needs dialog over the
 // demo variant, given a monthly load (the demo is not saved), on its general page and on its monthly page; and
-// given a probability profile, on its probability page.
+// given a probability profile, on its probability page; a seasonal daily profile on its page and in the copy
+// dialog.
+#include <vector>
+
 #include <QTabWidget>
 
 #include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
+#include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/user_needs_form.h"
 
 namespace tarvik::ui {
@@ -23,6 +27,39 @@ bool UserNeedsProbability(TScreenshotEnv& env, const QString& file) {
   dlg.SetNeeds(n);
   dlg.show();
   dlg.Pages()->setCurrentWidget(dlg.ProbabilityPage());
+  return ScreenshotGrab(dlg, file);
+}
+
+// A seasonal daily profile (a morning and an evening peak, more in winter) on the daily profile page.
+void UserNeedsSeasonalProfile(TUserNeeds& n) {
+  n.LoadType = ltDailyProfile;
+  n.UsesModul = umSeasonal;
+  for (int s = 1; s <= 4; ++s) {
+    std::vector<double>& v = n.ValHoraire.GetSeries(s);
+    for (int h = 0; h < 24; ++h)
+      v[static_cast<size_t>(h)] = 0.0036 * (80 + (h >= 7 && h <= 8 ? 400 : 0) + (h >= 18 && h <= 21 ? 600 : 0)) *
+                                  (s == 3 ? 1.4 : 1.0);
+  }
+}
+
+bool UserNeedsDaily(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  UserNeedsSeasonalProfile(n);
+  TUserNeedsForm dlg(&env.Main);
+  dlg.SetNeeds(n);
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.HourlyPage());
+  return ScreenshotGrab(dlg, file);
+}
+
+bool UserNeedsCopy(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  UserNeedsSeasonalProfile(n);
+  n.NoValAff = 1;
+  TUserNeedsCopyForm dlg(&env.Main);
+  dlg.SetNeeds(n);
   return ScreenshotGrab(dlg, file);
 }
 
@@ -52,6 +89,8 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("user_needs"), UserNeedsOnPage(false)});
   bTable.push_back({QStringLiteral("user_needs_monthly"), UserNeedsOnPage(true)});
   bTable.push_back({QStringLiteral("user_needs_probability"), UserNeedsProbability});
+  bTable.push_back({QStringLiteral("user_needs_daily"), UserNeedsDaily});
+  bTable.push_back({QStringLiteral("user_needs_copy"), UserNeedsCopy});
 }
 
 }  // namespace tarvik::ui
