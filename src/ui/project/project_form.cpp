@@ -22,7 +22,7 @@
 #include "ui/project/results_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/site_form.h"
-#include "ui/userneeds/user_needs_form.h"
+#include "ui/userneeds/dashboard_needs.h"
 #include "util/core/error_codes.h"
 #include "util/core/texts.h"
 
@@ -83,6 +83,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fNeedsBtn = new QPushButton(UiText("UiUserNeeds"), inputs);
   fNeedsBtn->setObjectName(QStringLiteral("userNeeds"));
   inputRow->addWidget(fNeedsBtn, 1, 3);
+  fDomesticBtn = new QPushButton(UiText("UiDomesticUse"), inputs);
+  fDomesticBtn->setObjectName(QStringLiteral("domesticUse"));
+  inputRow->addWidget(fDomesticBtn, 2, 3);
   // The later versions' dialogs follow the orientation and the horizon, three to a row.
   int col = 8;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
@@ -119,6 +122,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fHorizon, &QPushButton::clicked, this, [this] { OnHorizon(); });
   connect(fSiteBtn, &QPushButton::clicked, this, [this] { OnSiteButton(); });
   connect(fNeedsBtn, &QPushButton::clicked, this, [this] { OnUserNeeds(); });
+  connect(fDomesticBtn, &QPushButton::clicked, this, [this] { OnDomesticUse(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   Refresh();
@@ -148,6 +152,7 @@ void TProjectForm::Refresh() {
   fHorizon->setEnabled(open);
   fSiteBtn->setEnabled(open);
   fNeedsBtn->setEnabled(fSession.Variant() != nullptr && fSession.Variant()->UserNeeds != nullptr);
+  fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -271,10 +276,12 @@ void TProjectForm::OnSiteButton() {
 }
 
 void TProjectForm::OnUserNeeds() {
-  TVCalcul* variant = fSession.Variant();
-  if (variant == nullptr || variant->UserNeeds == nullptr) return;
-  TUserNeedsForm dlg(this);
-  if (dlg.Execute(*variant->UserNeeds) == mrOk && dlg.Changed()) fSession.SetModified();
+  if (fSession.Variant() != nullptr && RunUserNeedsFromDashboard(this, *fSession.Variant())) fSession.SetModified();
+  Refresh();
+}
+
+void TProjectForm::OnDomesticUse() {
+  if (fSession.Variant() != nullptr && RunDomesticUseFromDashboard(this, *fSession.Variant())) fSession.SetModified();
   Refresh();
 }
 

@@ -57,6 +57,7 @@ class TProjectForm : public QWidget {
   QPushButton* HorizonButton() const { return fHorizon; }
   QPushButton* SiteButton() const { return fSiteBtn; }
   QPushButton* UserNeedsButton() const { return fNeedsBtn; }
+  QPushButton* DomesticUseButton() const { return fDomesticBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -71,6 +72,7 @@ class TProjectForm : public QWidget {
   void OnHorizon();
   void OnSiteButton();
   void OnUserNeeds();
+  void OnDomesticUse();
   void OnSiteChosen(int aIndex);
   void OnMeteoChosen(int aIndex);
   void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
@@ -86,6 +88,7 @@ class TProjectForm : public QWidget {
   QPushButton* fHorizon = nullptr;
   QPushButton* fSiteBtn = nullptr;
   QPushButton* fNeedsBtn = nullptr;
+  QPushButton* fDomesticBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/userneeds/user_needs_form.h"
 
+#include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/user_needs_copy_form.h"
 
 #include <algorithm>
@@ -89,6 +90,10 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
                            QString::fromStdString(ObjPVTypeDir(pvLoad)));
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  RunHousehold = [this](TUserNeeds& bNeeds) {
+    TDomesticUseForm dlg(this);
+    return dlg.Execute(2, nullptr, &bNeeds);
+  };
   RunCopy = [this](TUserNeeds& bNeeds) {
     TUserNeedsCopyForm dlg(this);
     return dlg.Execute(bNeeds);
@@ -232,8 +237,7 @@ void TUserNeedsForm::BuildGeneralPage() {
   connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
   connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
   // The household and hourly-file dialogs come with a later version: their buttons say so.
-  connect(fProfileBtn, &QPushButton::clicked, this,
-          [this] { Tell(UiText("Information", toCapital), UiText("UiHouseholdDialogLater")); });
+  connect(fProfileBtn, &QPushButton::clicked, this, [this] { OnDefineHousehold(); });
   connect(fCsvBtn, &QPushButton::clicked, this,
           [this] { Tell(UiText("Information", toCapital), UiText("UiHourlyFileDialogLater")); });
 }
@@ -893,6 +897,15 @@ void TUserNeedsForm::OnMonthWorkOut() {
     return;
   }
   c.SetActualSender(fMonthWorkOut);
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnDefineHousehold() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  RunHousehold(*fNeeds);
+  c.ClearActualSender();
   Refresh();
   c.StoreVariables();
 }

@@ -89,6 +89,9 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* HourMonthSumLabel() const { return fHourMonthSum; }
   // The copy dialog over the needs (its modal result); tests replace it.
   std::function<int(TUserNeeds&)> RunCopy;
+  // The household dialog over the needs (its modal result); tests replace it.
+  std::function<int(TUserNeeds&)> RunHousehold;
+  QPushButton* HouseholdButton() const { return fProfileBtn; }
   QRadioButton* MonthOperButton(tNeedsOperator aOper) const { return fMonthOpers[aOper]; }
   QLineEdit* MonthOperEdit() const { return fMonthOperEdit; }
   QPushButton* MonthWorkOutButton() const { return fMonthWorkOut; }
@@ -160,6 +163,7 @@ class TUserNeedsForm : public TFormAnc {
   void RefreshGeneral();
   void RefreshMonthly();
   void OnFixedUnit(int aUnit);
+  void OnDefineHousehold();
   void OnLoadModel();
   void OnSaveModel();
   // Binding 130 follows the system (made when there is one).

@@ -1,7 +1,9 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the user needs dialog over the
 // demo variant, given a monthly load (the demo is not saved), on its general page and on its monthly page; and
 // given a probability profile, on its probability page; a seasonal daily profile on its page and in the copy
-// dialog.
+// dialog; the shipped household model in the domestic use dialog.
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include <QTabWidget>
@@ -10,6 +12,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
+#include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/user_needs_form.h"
 
@@ -63,6 +66,26 @@ bool UserNeedsCopy(TScreenshotEnv& env, const QString& file) {
   return ScreenshotGrab(dlg, file);
 }
 
+// The shipped household model in the domestic use dialog, on the table or on the dials.
+TScreenshotDraw DomesticUse(bool aDials) {
+  return [aDials](TScreenshotEnv& env, const QString& file) {
+    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+    TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+    TUserNeeds model;
+    const std::string demo = env.DemoProject.toStdString();
+    const std::string lod = (std::filesystem::path(demo).parent_path().parent_path() / "Needs" / "Demo_Household.LOD").string();
+    if (model.ReadObjet(lod) != 0) return false;
+    n.CopyInst(model);
+    TDomesticUseForm dlg(&env.Main);
+    dlg.Prepare(2, nullptr, &n);
+    if (aDials) {
+      dlg.show();
+      dlg.Pages()->setCurrentWidget(dlg.DialsPage());
+    }
+    return ScreenshotGrab(dlg, file);
+  };
+}
+
 TScreenshotDraw UserNeedsOnPage(bool aMonthly) {
   return [aMonthly](TScreenshotEnv& env, const QString& file) {
     if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
@@ -91,6 +114,8 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("user_needs_probability"), UserNeedsProbability});
   bTable.push_back({QStringLiteral("user_needs_daily"), UserNeedsDaily});
   bTable.push_back({QStringLiteral("user_needs_copy"), UserNeedsCopy});
+  bTable.push_back({QStringLiteral("domestic_use"), DomesticUse(false)});
+  bTable.push_back({QStringLiteral("domestic_use_dials"), DomesticUse(true)});
 }
 
 }  // namespace tarvik::ui
