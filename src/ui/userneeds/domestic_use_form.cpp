@@ -368,7 +368,7 @@ void TDomesticUseForm::WriteBack() {
 bool TDomesticUseForm::MayLeaveDay() {
   const TApplianceCheck check = CheckAppliances(fShown, *fUses, 0);
   if (check.MayClose) return true;
-  Tell(UiText("Error", toCapital), QString::fromStdString(check.Rec.FullMessage(0)));
+  Tell(UiText("Error", toCapital), QString::fromStdString(check.Rec.EMessage));
   return false;
 }
 
@@ -454,7 +454,7 @@ void TDomesticUseForm::Refresh() {
   fInfo->setText(UiText("DefOfDailyHouseholdConsForXX").replace(QStringLiteral("XX"), period));
   const TApplianceCheck check = CheckAppliances(s, *fUses, 2);
   fCheck = check.Rec;
-  QString text = QString::fromStdString(fCheck.FullMessage(0));
+  QString text = QString::fromStdString(fCheck.EMessage);
   if ((fCheck.ErrCode == efUHA_DistribHor_NotDef || fCheck.ErrCode == ewUHA_DistribHor_Adjust) &&
       fPages->currentWidget() == fTableTab)
     text += QLatin1Char('\n') + UiText("SecondPage");

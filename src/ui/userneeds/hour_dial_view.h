@@ -19,6 +19,8 @@ class THourDialView : public QWidget {
   void Redraw();
   std::function<void()> OnChanged;
   THourDefPlot& Dial() { return fDial; }
+  // The middle of cell (ring 1.., hour 0..23) in the widget's pixels, as last painted.
+  QPoint CellPoint(int aRing, int aHour) const;
   QSize sizeHint() const override { return {150, 150}; }
 
  protected:
@@ -29,6 +31,8 @@ class THourDialView : public QWidget {
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
 
  private:
+  // Runs aWork with the dial bound to a canvas over the picture (cleared and scaled anew with aClear).
+  bool WithCanvas(const std::function<bool()>& aWork, bool aClear);
   THourDefPlot& fDial;
   QImage fPicture;
   bool fStroke = false;

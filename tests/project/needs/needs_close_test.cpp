@@ -123,3 +123,32 @@ TEST(NeedsModels, OnlyAnElectricalLoadReplacesTheNeeds) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST(HouseholdPeriods, SeasonsBecomeMonthsAndMonthsSeasons) {
+  // Season s holds s lamps; months then hold their season's lamps: in the north January is winter (3), April
+  // spring (4), July summer (1), October autumn (2); in the south January is summer.
+  for (const int sgn : {1, -1}) {
+    THouseHoldUses uses;
+    uses.SgnLat = sgn;
+    uses.UsesModul = umSeasonal;
+    for (int s = 1; s <= 4; ++s) uses.HouseAppls[static_cast<size_t>(s)]->NApp[1] = static_cast<int16_t>(s);
+    uses.ChangeModul(umMonthly);
+    const std::array<int, 12> north{3, 3, 4, 4, 4, 1, 1, 1, 2, 2, 2, 3}, south{1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 1};
+    for (int m = 1; m <= 12; ++m)
+      EXPECT_EQ(uses.HouseAppls[static_cast<size_t>(m)]->NApp[1], (sgn > 0 ? north : south)[static_cast<size_t>(m - 1)])
+          << sgn << " month " << m;
+    // Back to seasons: each from its first month (north: June, September, December, March).
+    for (int m = 1; m <= 12; ++m) uses.HouseAppls[static_cast<size_t>(m)]->NApp[2] = static_cast<int16_t>(10 + m);
+    uses.ChangeModul(umSeasonal);
+    const std::array<int, 4> firstNorth{6, 9, 12, 3}, firstSouth{12, 3, 6, 9};
+    for (int s = 1; s <= 4; ++s)
+      EXPECT_EQ(uses.HouseAppls[static_cast<size_t>(s)]->NApp[2], 10 + (sgn > 0 ? firstNorth : firstSouth)[static_cast<size_t>(s - 1)])
+          << sgn << " season " << s;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
