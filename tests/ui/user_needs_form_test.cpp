@@ -584,6 +584,24 @@ TEST_F(UserNeedsFormTest, TheCopyDialogCopiesTheSourceIntoTheChosenSeasons) {
   EXPECT_NEAR(needs.ValHoraire.ValueH(2, 12), 0.072, 1e-12);
 }
 
+TEST_F(UserNeedsFormTest, TheHouseholdAndTheFileOpenTheirDialogs) {
+  TUserNeeds& needs = NewNeeds();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  int household = 0, file = 0;
+  Dlg->RunHousehold = [&household](TUserNeeds&) { return ++household, static_cast<int>(mrOk); };
+  Dlg->RunHourlyFile = [&file](TUserNeeds& bNeeds) {
+    EXPECT_NE(bNeeds.HourlyLoad, nullptr);  // made for the dialog
+    return ++file, static_cast<int>(mrOk);
+  };
+  Click(Dlg->LoadTypeButton(ltHouseHold));
+  Click(Dlg->HouseholdButton());
+  Click(Dlg->LoadTypeButton(ltHourlyFile));
+  EXPECT_FALSE(Dlg->HouseholdButton()->isVisible());
+  Click(Dlg->CsvButton());
+  EXPECT_EQ(household, 1);
+  EXPECT_EQ(file, 1);
+}
+
 TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {
   ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
   QPushButton* button = Window->ProjectForm()->UserNeedsButton();

@@ -1,6 +1,7 @@
 #include "ui/userneeds/user_needs_form.h"
 
 #include "ui/userneeds/domestic_use_form.h"
+#include "ui/userneeds/hourly_params_form.h"
 #include "ui/userneeds/user_needs_copy_form.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "base/environment/init_var.h"
 #include "base/objects/obj_pv_types.h"
 #include "project/system/system.h"
+#include "simvars/hourly_params.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -93,6 +95,10 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   RunHousehold = [this](TUserNeeds& bNeeds) {
     TDomesticUseForm dlg(this);
     return dlg.Execute(2, nullptr, &bNeeds);
+  };
+  RunHourlyFile = [this](TUserNeeds& bNeeds) {
+    THourlyParamsForm dlg(this);
+    return dlg.Execute(bNeeds);
   };
   RunCopy = [this](TUserNeeds& bNeeds) {
     TUserNeedsCopyForm dlg(this);
@@ -238,8 +244,7 @@ void TUserNeedsForm::BuildGeneralPage() {
   connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
   // The household and hourly-file dialogs come with a later version: their buttons say so.
   connect(fProfileBtn, &QPushButton::clicked, this, [this] { OnDefineHousehold(); });
-  connect(fCsvBtn, &QPushButton::clicked, this,
-          [this] { Tell(UiText("Information", toCapital), UiText("UiHourlyFileDialogLater")); });
+  connect(fCsvBtn, &QPushButton::clicked, this, [this] { OnChooseCsv(); });
 }
 
 void TUserNeedsForm::BuildMonthlyPage() {
@@ -905,6 +910,16 @@ void TUserNeedsForm::OnDefineHousehold() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   RunHousehold(*fNeeds);
+  c.ClearActualSender();
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnChooseCsv() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  if (!fNeeds->HourlyLoad) fNeeds->HourlyLoad = std::make_unique<THourlyParams>(fNeeds, viELoadIN);
+  RunHourlyFile(*fNeeds);
   c.ClearActualSender();
   Refresh();
   c.StoreVariables();

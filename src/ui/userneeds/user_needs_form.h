@@ -92,6 +92,9 @@ class TUserNeedsForm : public TFormAnc {
   // The household dialog over the needs (its modal result); tests replace it.
   std::function<int(TUserNeeds&)> RunHousehold;
   QPushButton* HouseholdButton() const { return fProfileBtn; }
+  // The hourly file dialog over the needs; tests replace it.
+  std::function<int(TUserNeeds&)> RunHourlyFile;
+  QPushButton* CsvButton() const { return fCsvBtn; }
   QRadioButton* MonthOperButton(tNeedsOperator aOper) const { return fMonthOpers[aOper]; }
   QLineEdit* MonthOperEdit() const { return fMonthOperEdit; }
   QPushButton* MonthWorkOutButton() const { return fMonthWorkOut; }
@@ -164,6 +167,7 @@ class TUserNeedsForm : public TFormAnc {
   void RefreshMonthly();
   void OnFixedUnit(int aUnit);
   void OnDefineHousehold();
+  void OnChooseCsv();
   void OnLoadModel();
   void OnSaveModel();
   // Binding 130 follows the system (made when there is one).

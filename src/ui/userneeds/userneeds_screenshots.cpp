@@ -1,18 +1,22 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the user needs dialog over the
 // demo variant, given a monthly load (the demo is not saved), on its general page and on its monthly page; and
 // given a probability profile, on its probability page; a seasonal daily profile on its page and in the copy
-// dialog; the shipped household model in the domestic use dialog.
+// dialog; the shipped household model in the domestic use dialog; a week's
+// load read from a file in the hourly file dialog.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "project/needs/user_needs.h"
 #include "project/variant/vcalcul.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 #include "ui/userneeds/domestic_use_form.h"
+#include "ui/userneeds/hourly_params_form.h"
 #include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/user_needs_form.h"
 
@@ -86,6 +90,28 @@ TScreenshotDraw DomesticUse(bool aDials) {
   };
 }
 
+// A week of a workshop's load (a day shape repeated) read from a file in a scratch folder.
+bool HourlyParams(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  n.LoadType = ltHourlyFile;
+  const QTemporaryDir dir;
+  const std::string csv = (std::filesystem::path(dir.path().toStdString()) / "Workshop_load.csv").string();
+  {
+    std::ofstream out(csv);
+    out << "# one week of a workshop\nDate;Load\n;[kW]\n";
+    for (int d = 1; d <= 7; ++d)
+      for (int h = 0; h < 24; ++h)
+        out << (d < 10 ? "0" : "") << d << "/01/1990 " << (h < 10 ? "0" : "") << h << ":00;"
+            << (h >= 8 && h <= 17 ? 2.5 : 0.3) << "\n";
+  }
+  THourlyParamsForm dlg(&env.Main);
+  dlg.SetNeeds(n);
+  dlg.show();
+  dlg.LoadSourceFile(csv);
+  return ScreenshotGrab(dlg, file);
+}
+
 TScreenshotDraw UserNeedsOnPage(bool aMonthly) {
   return [aMonthly](TScreenshotEnv& env, const QString& file) {
     if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
@@ -115,6 +141,7 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("user_needs_daily"), UserNeedsDaily});
   bTable.push_back({QStringLiteral("user_needs_copy"), UserNeedsCopy});
   bTable.push_back({QStringLiteral("domestic_use"), DomesticUse(false)});
+  bTable.push_back({QStringLiteral("hourly_params"), HourlyParams});
   bTable.push_back({QStringLiteral("domestic_use_dials"), DomesticUse(true)});
 }
 
