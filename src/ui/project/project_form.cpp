@@ -86,6 +86,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fDomesticBtn = new QPushButton(UiText("UiDomesticUse"), inputs);
   fDomesticBtn->setObjectName(QStringLiteral("domesticUse"));
   inputRow->addWidget(fDomesticBtn, 2, 3);
+  fWaterBtn = new QPushButton(UiText("UiWaterUse"), inputs);
+  fWaterBtn->setObjectName(QStringLiteral("waterUse"));
+  inputRow->addWidget(fWaterBtn, 3, 3);
   // The later versions' dialogs follow the orientation and the horizon, three to a row.
   int col = 8;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
@@ -123,6 +126,10 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fSiteBtn, &QPushButton::clicked, this, [this] { OnSiteButton(); });
   connect(fNeedsBtn, &QPushButton::clicked, this, [this] { OnUserNeeds(); });
   connect(fDomesticBtn, &QPushButton::clicked, this, [this] { OnDomesticUse(); });
+  connect(fWaterBtn, &QPushButton::clicked, this, [this] {
+    if (fSession.Variant() != nullptr && RunWaterUseFromDashboard(this, *fSession.Variant())) fSession.SetModified();
+    Refresh();
+  });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   Refresh();
@@ -153,6 +160,7 @@ void TProjectForm::Refresh() {
   fSiteBtn->setEnabled(open);
   fNeedsBtn->setEnabled(fSession.Variant() != nullptr && fSession.Variant()->UserNeeds != nullptr);
   fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
+  fWaterBtn->setEnabled(WaterUseOffered(fSession.Variant()));
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);

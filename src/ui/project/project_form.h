@@ -58,6 +58,7 @@ class TProjectForm : public QWidget {
   QPushButton* SiteButton() const { return fSiteBtn; }
   QPushButton* UserNeedsButton() const { return fNeedsBtn; }
   QPushButton* DomesticUseButton() const { return fDomesticBtn; }
+  QPushButton* WaterUseButton() const { return fWaterBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -89,6 +90,7 @@ class TProjectForm : public QWidget {
   QPushButton* fSiteBtn = nullptr;
   QPushButton* fNeedsBtn = nullptr;
   QPushButton* fDomesticBtn = nullptr;
+  QPushButton* fWaterBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;

@@ -5,6 +5,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/user_needs_form.h"
+#include "ui/userneeds/water_use_form.h"
 
 namespace tarvik::ui {
 
@@ -35,6 +36,17 @@ bool RunDomesticUseFromDashboard(QWidget* aParent, TVCalcul& bVariant) {
     bVariant.SetSimulParEdited();
   }
   return changed;
+}
+
+bool WaterUseOffered(const TVCalcul* aVariant) {
+  return aVariant != nullptr && aVariant->UserNeeds != nullptr && aVariant->Systeme != nullptr &&
+         aVariant->Systeme->SystemType == stPumping;
+}
+
+bool RunWaterUseFromDashboard(QWidget* aParent, TVCalcul& bVariant) {
+  if (!WaterUseOffered(&bVariant)) return false;
+  TWaterUseForm dlg(aParent);
+  return dlg.Execute(bVariant) == mrOk && dlg.Changed();
 }
 
 }  // namespace tarvik::ui

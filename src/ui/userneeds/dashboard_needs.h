@@ -17,4 +17,9 @@ bool RunUserNeedsFromDashboard(QWidget* aParent, TVCalcul& bVariant);
 // on into the user needs dialog. Whether the needs changed.
 bool RunDomesticUseFromDashboard(QWidget* aParent, TVCalcul& bVariant);
 
+// A pumping system: its water needs and circuit are defined through the water use dialog.
+bool WaterUseOffered(const TVCalcul* aVariant);
+// The water use dialog on the variant; whether OK changed its needs or its system.
+bool RunWaterUseFromDashboard(QWidget* aParent, TVCalcul& bVariant);
+
 }  // namespace tarvik::ui

@@ -2,12 +2,15 @@
 // demo variant, given a monthly load (the demo is not saved), on its general page and on its monthly page; and
 // given a probability profile, on its probability page; a seasonal daily profile on its page and in the copy
 // dialog; the shipped household model in the domestic use dialog; a week's
-// load read from a file in the hourly file dialog.
+// load read from a file in the hourly file dialog; the
+// demo pumping variant in the water use dialog.
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -19,6 +22,7 @@
 #include "ui/userneeds/hourly_params_form.h"
 #include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/user_needs_form.h"
+#include "ui/userneeds/water_use_form.h"
 
 namespace tarvik::ui {
 
@@ -112,6 +116,17 @@ bool HourlyParams(TScreenshotEnv& env, const QString& file) {
   return ScreenshotGrab(dlg, file);
 }
 
+// The demo pumping project's variant in the water use dialog, on its circuit page.
+bool WaterUse(TScreenshotEnv& env, const QString& file) {
+  const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
+  if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
+  TWaterUseForm dlg(&env.Main);
+  dlg.SetVariant(*env.Main.Session().Variant());
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.CircuitPage());
+  return ScreenshotGrab(dlg, file);
+}
+
 TScreenshotDraw UserNeedsOnPage(bool aMonthly) {
   return [aMonthly](TScreenshotEnv& env, const QString& file) {
     if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
@@ -142,6 +157,7 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("user_needs_copy"), UserNeedsCopy});
   bTable.push_back({QStringLiteral("domestic_use"), DomesticUse(false)});
   bTable.push_back({QStringLiteral("hourly_params"), HourlyParams});
+  bTable.push_back({QStringLiteral("water_use"), WaterUse});
   bTable.push_back({QStringLiteral("domestic_use_dials"), DomesticUse(true)});
 }
 

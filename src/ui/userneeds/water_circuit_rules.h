@@ -1,0 +1,21 @@
+#pragma once
+// What the water use dialog derives on the pumping circuit, without a window: a well's levels after one of them
+// is typed (depths typed positive are stored below the ground, negative; the lowest dynamic level stays 5 m under
+// the static one and the pump 5 m under that; the specific drawdown and the maximum flow rate are two faces of one
+// drop), and the storage tank's third dimension from the two others (a cylinder: V = pi D^2 H / 4).
+#include <cstdint>
+
+namespace tarvik {
+class TSysteme;
+}
+
+namespace tarvik::ui {
+
+enum class tWellEdit : uint8_t { weNone, weStaticDepth, weDrawDown, weMaxFlow, weLowerLevel, wePumpDepth };
+// bMaxFlowR: the well's maximum flow rate as the dialog shows it (m3/h).
+void WellAfterEdit(TSysteme& bSystem, tWellEdit aEdit, double& bMaxFlowR);
+
+enum class tTankEdit : uint8_t { teNone, teVolume, teDiameter, teHeight };
+void TankAfterEdit(TSysteme& bSystem, tTankEdit aEdit);
+
+}  // namespace tarvik::ui

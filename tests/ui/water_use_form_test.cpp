@@ -1,0 +1,150 @@
+// The water use dialog over the demo pumping variant, as a user types into it: a well's levels typed as depths,
+// the drawdown and the maximum flow rate as two faces of one drop, the tank's third dimension, the needs that OK
+// refuses, a model of another kind refused, and Cancel that gives back the needs and the system.
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "project/needs/user_needs.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/userneeds/water_circuit_rules.h"
+#include "ui/userneeds/water_use_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+TEST(WaterCircuitRules, WellLevelsAndTankFollowWhatIsTyped) {
+  TSysteme s;
+  s.PmpSystLayout = plWell;
+  s.StaticDepth = 12;  // typed as a depth
+  double maxFlow = 0;
+  WellAfterEdit(s, tWellEdit::weStaticDepth, maxFlow);
+  EXPECT_DOUBLE_EQ(s.StaticDepth, -12);
+  EXPECT_DOUBLE_EQ(s.DynamicLowerLevel, -17);
+  EXPECT_DOUBLE_EQ(s.PumpDepth, -22);
+  // 4 m3/h at most between -12 and -20 m: -2 m per m3/h; and back, 2 m per m3/h gives 4 m3/h.
+  s.DynamicLowerLevel = -20;
+  maxFlow = 4;
+  WellAfterEdit(s, tWellEdit::weMaxFlow, maxFlow);
+  EXPECT_DOUBLE_EQ(s.SpecDrawDown, -2);
+  s.SpecDrawDown = 4;
+  WellAfterEdit(s, tWellEdit::weDrawDown, maxFlow);
+  EXPECT_DOUBLE_EQ(s.SpecDrawDown, -4);
+  EXPECT_DOUBLE_EQ(maxFlow, 2);
+  // 10 m3 over 2 m: a diameter of sqrt(20 / pi); over a diameter of 2 m without height: 10 / pi m high.
+  s.TankVolume = 10, s.TankFullHeight = 2, s.TankDiameter = 0;
+  TankAfterEdit(s, tTankEdit::teVolume);
+  EXPECT_NEAR(s.TankDiameter, std::sqrt(20 / std::numbers::pi), 1e-12);
+  s.TankFullHeight = 0, s.TankDiameter = 2;
+  TankAfterEdit(s, tTankEdit::teVolume);
+  EXPECT_NEAR(s.TankFullHeight, 10 / std::numbers::pi, 1e-12);
+}
+
+class WaterUseFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("water_use_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("water_use_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_EQ(Variant->Systeme->SystemType, stPumping);
+  }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void Show() {
+    Dlg = std::make_unique<TWaterUseForm>(Window.get());
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
+    Dlg->SetVariant(*Variant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void Type(int aID, const QString& aText) {
+    QLineEdit* e = Dlg->Edit(aID);
+    ASSERT_TRUE(e->isVisible()) << aID;
+    tarvik_testing::RetypeEdit(e, aText);
+    QTest::keyClick(e, Qt::Key_Tab);
+  }
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  std::unique_ptr<TWaterUseForm> Dlg;
+  QString Told;
+};
+
+TEST_F(WaterUseFormTest, AWellTypedAsDepthsAndATankFromTwoDimensions) {
+  TSysteme& s = *Variant->Systeme;
+  s.StaticDepth = 0, s.DynamicLowerLevel = 0, s.PumpDepth = 0;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Dlg->LayoutCombo()->setCurrentIndex(0);  // a deep well
+  emit Dlg->LayoutCombo()->activated(0);
+  ASSERT_EQ(s.PmpSystLayout, plWell);
+  Type(kWuStaticId, QStringLiteral("12"));
+  EXPECT_EQ(Dlg->Edit(kWuStaticId)->text(), QStringLiteral("-12.0"));
+  EXPECT_EQ(Dlg->Edit(kWuLowerLevelId)->text(), QStringLiteral("-17.0"));
+  EXPECT_EQ(Dlg->Edit(kWuPumpDepthId)->text(), QStringLiteral("-22.0"));
+  Type(kWuTankHeightId, QStringLiteral("2"));
+  Type(kWuTankVolumeId, QStringLiteral("10"));
+  EXPECT_EQ(Dlg->Edit(kWuTankDiameterId)->text(), QStringLiteral("2.52"));
+}
+
+TEST_F(WaterUseFormTest, OkRefusesNeedsWithoutWaterAndCancelGivesAllBack) {
+  TUserNeeds& n = *Variant->UserNeeds;
+  TUserNeeds needsAtOpen;
+  needsAtOpen.CopyInst(n);
+  TSysteme systemAtOpen;
+  systemAtOpen.CopyInst(*Variant->Systeme);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  QTest::mouseClick(Dlg->FlowModulButton(1), Qt::LeftButton, {}, QPoint(8, Dlg->FlowModulButton(1)->height() / 2));
+  Type(kWuFlowYearId, QStringLiteral("0"));
+  Told.clear();
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_FALSE(Told.isEmpty());
+  // More edits, on both pages, then a model of another kind refused.
+  Type(kWuFlowYearId, QStringLiteral("25"));
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Type(kWuTankVolumeId, QStringLiteral("80"));
+  Type(kWuPipeLengthId, QStringLiteral("120"));
+  Told.clear();
+  Dlg->ChooseModel = [](std::unique_ptr<TObjPV>& bObj) {
+    auto load = std::make_unique<TUserNeeds>();
+    load->LoadType = ltConstant;
+    bObj = std::move(load);
+    return static_cast<int>(mrOk);
+  };
+  QTest::mouseClick(Dlg->LoadButton(), Qt::LeftButton);
+  EXPECT_FALSE(Told.isEmpty());
+  EXPECT_EQ(n.LoadType, ltWaterNeeds);
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(Dlg->result(), mrCancel);
+  EXPECT_EQ(n.IsEqual(needsAtOpen), 0u);
+  EXPECT_EQ(Variant->Systeme->IsEqual(systemAtOpen), 0u);
+  EXPECT_DOUBLE_EQ(Variant->Systeme->TankVolume, systemAtOpen.TankVolume);
+}
+
+TEST_F(WaterUseFormTest, TheDashboardOffersTheWaterUseOfAPumpingVariant) {
+  EXPECT_TRUE(Window->ProjectForm()->WaterUseButton()->isEnabled());
+  EXPECT_FALSE(Window->ProjectForm()->DomesticUseButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
