@@ -141,6 +141,28 @@ TEST_F(WaterUseFormTest, OkRefusesNeedsWithoutWaterAndCancelGivesAllBack) {
   EXPECT_DOUBLE_EQ(Variant->Systeme->TankVolume, systemAtOpen.TankVolume);
 }
 
+TEST_F(WaterUseFormTest, LeavingTheCircuitAsksBeforeRescalingTheMonthlyHeads) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  s.PmpSystLayout = plWell;
+  w.HeadModul = umMonthly;
+  w.HeadMois.fill(1.5);  // 1.5 bar a month
+  w.HeadAn = 0.7;
+  for (const bool yes : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    int asked = 0;
+    Dlg->Ask = [&asked, yes](const QString&) { return ++asked, yes; };
+    Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+    Type(kWuStaticId, QStringLiteral("-20"));
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    EXPECT_EQ(asked, 1) << yes;
+    // No: the heads stay, the yearly one too; Yes: 20 m is 1.962 bar, each month times 1.962 / 1.5.
+    EXPECT_NEAR(w.HeadMois[4], yes ? 1.962 : 1.5, 1e-9) << yes;
+    EXPECT_NEAR(w.HeadAn, yes ? 1.962 : 0.7, 1e-9) << yes;
+    Dlg->reject();
+  }
+}
+
 TEST_F(WaterUseFormTest, TheDashboardOffersTheWaterUseOfAPumpingVariant) {
   EXPECT_TRUE(Window->ProjectForm()->WaterUseButton()->isEnabled());
   EXPECT_FALSE(Window->ProjectForm()->DomesticUseButton()->isEnabled());

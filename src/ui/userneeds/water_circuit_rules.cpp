@@ -1,8 +1,10 @@
 #include "ui/userneeds/water_circuit_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "project/needs/water_use.h"
 #include "project/system/system.h"
 
 namespace tarvik::ui {
@@ -47,6 +49,28 @@ void TankAfterEdit(TSysteme& bS, tTankEdit aEdit) {
       break;
     default: break;
   }
+}
+
+THeadSync StaticHeadSync(const TSysteme& aS, const TWaterUse& aW) {
+  THeadSync r;
+  if (aS.PmpSystLayout != plWell && aS.PmpSystLayout != plLake) return r;
+  const double level = std::fabs(aS.StaticDepth * kBarPerMeter), head = std::fabs(aW.HeadMoyAn());
+  r.Differs = std::fabs(level - head) > std::max(1e-12, 1e-12 * std::max(level, head));
+  const bool modulated = aW.HeadModul == umSeasonal || aW.HeadModul == umMonthly;
+  r.AskRescale = r.Differs && modulated && aW.HeadMoyAn() > 0;
+  if (r.AskRescale) r.Factor = -aS.StaticDepth * kBarPerMeter / aW.HeadMoyAn();
+  return r;
+}
+
+void ApplyStaticHead(const TSysteme& aS, TWaterUse& bW, bool aRescale) {
+  const THeadSync sync = StaticHeadSync(aS, bW);
+  if (!sync.Differs) return;
+  bW.HeadAn = -aS.StaticDepth * kBarPerMeter;
+  if (!aRescale || !sync.AskRescale) return;
+  if (bW.HeadModul == umSeasonal)
+    for (double& h : bW.HeadSais) h *= sync.Factor;
+  else
+    for (double& h : bW.HeadMois) h *= sync.Factor;
 }
 
 }  // namespace tarvik::ui

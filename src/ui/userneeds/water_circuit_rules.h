@@ -7,6 +7,7 @@
 
 namespace tarvik {
 class TSysteme;
+class TWaterUse;
 }
 
 namespace tarvik::ui {
@@ -17,5 +18,17 @@ void WellAfterEdit(TSysteme& bSystem, tWellEdit aEdit, double& bMaxFlowR);
 
 enum class tTankEdit : uint8_t { teNone, teVolume, teDiameter, teHeight };
 void TankAfterEdit(TSysteme& bSystem, tTankEdit aEdit);
+
+// The head of a well's or a lake's water level (bar, 0.0981 bar a metre) against the water needs' yearly head,
+// when the user leaves the circuit: whether they differ, and whether seasonal or monthly heads would need to be
+// rescaled by Factor (the user is asked first).
+struct THeadSync {
+  bool Differs = false;
+  bool AskRescale = false;
+  double Factor = 1;
+};
+THeadSync StaticHeadSync(const TSysteme& aSystem, const TWaterUse& aWater);
+// The yearly head takes the level's; with aRescale the seasonal or monthly heads are multiplied by the factor.
+void ApplyStaticHead(const TSysteme& aSystem, TWaterUse& bWater, bool aRescale);
 
 }  // namespace tarvik::ui

@@ -73,12 +73,16 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
   WatchPageControl(fPages);
+  connect(fPages, &QTabWidget::currentChanged, this, [this](int aIndex) { OnPageChanged(aIndex); });
   SetHelpScreen(kWaterUseHelpTopic);
   ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
     int no = 0;
     return ChoixObjetPV(this, pvLoad, 25, no, bObj);
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  Ask = [this](const QString& aText) {
+    return QMessageBox::question(this, UiText("Warning", toCapital), aText) == QMessageBox::Yes;
+  };
 }
 
 TWaterUseForm::~TWaterUseForm() = default;
@@ -314,7 +318,11 @@ void TWaterUseForm::OnExecute() {
     c.AddRecReal(kWuHeadMonth1Id + m, 6, 1, 0, 0, kWaterHeadMult, w.HeadMois[static_cast<size_t>(m)], Edit(kWuHeadMonth1Id + m));
   }
   c.OnVariableChanged = [this] { Refresh(); };
-  fPages->setCurrentWidget(s.PmpSystLayout == plWell && s.StaticDepth >= -1e-9 ? fCircuitTab : fNeedsTab);
+  {
+    const QSignalBlocker block(fPages);
+    fPages->setCurrentWidget(s.PmpSystLayout == plWell && s.StaticDepth >= -1e-9 ? fCircuitTab : fNeedsTab);
+  }
+  fPageShown = fPages->currentIndex();
   Refresh();
 }
 
@@ -395,6 +403,30 @@ void TWaterUseForm::RevertModel() {
     fNeeds->SetParentObj(fVariant);
   }
   if (fSystemIN) fSystem->CopyInst(*fSystemIN);
+}
+
+void TWaterUseForm::OnPageChanged(int aIndex) {
+  if (TransferController().NTransferControls() == 0) return;  // not bound yet
+  TSysteme& s = *fSystem;
+  TWaterUse& w = *fNeeds->WaterUse;
+  if (fPageShown == 0 && aIndex != 0) {
+    // Leaving the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
+    // agrees (asked before anything changes: No leaves the heads as they were).
+    const THeadSync sync = StaticHeadSync(s, w);
+    if (sync.Differs) {
+      const bool rescale = sync.AskRescale &&
+                           Ask(UiText("YouHaveModifDepth", toCapital) + QLatin1Char('\n') +
+                               UiText("DoYouWantRescale").replace(QStringLiteral("{1}"), UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem")));
+      if (!sync.AskRescale || rescale) ApplyStaticHead(s, w, rescale);
+    }
+  } else if (fPageShown == 1 && aIndex != 1 && (s.PmpSystLayout == plWell || s.PmpSystLayout == plLake)) {
+    // Leaving the heads: the level follows their yearly average.
+    s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
+  }
+  fPageShown = aIndex;
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
 }
 
 void TWaterUseForm::OnLoadModel() {

@@ -90,6 +90,7 @@ class TWaterUseForm : public TFormAnc {
 
   std::function<int(std::unique_ptr<TObjPV>&)> ChooseModel;
   std::function<void(const QString&, const QString&)> Tell;
+  std::function<bool(const QString&)> Ask;
 
  protected:
   void SetTextLanguage() override;
@@ -105,6 +106,7 @@ class TWaterUseForm : public TFormAnc {
   void BuildNeeds();
   void Refresh();
   void OnLoadModel();
+  void OnPageChanged(int aIndex);
 
   TVCalcul* fVariant = nullptr;
   TUserNeeds* fNeeds = nullptr;
@@ -115,6 +117,7 @@ class TWaterUseForm : public TFormAnc {
   int fLayoutIdx = 1;  // 1 well, 2 lake
   int fFlowModul = 1, fHeadModul = 1;  // 1 yearly, 2 seasonal, 3 monthly
   bool fChanged = false;
+  int fPageShown = 0;
   std::map<int, QLineEdit*> fEdits;
 
   QLabel* fCommentLabel = nullptr;
