@@ -28,6 +28,7 @@
 #include "ui/shell/save_object_form.h"
 #include "ui/userneeds/domestic_use_rules.h"
 #include "ui/userneeds/hour_dial_view.h"
+#include "ui/userneeds/needs_widgets.h"
 #include "util/core/error_codes.h"
 #include "util/text/dates.h"
 
@@ -61,25 +62,10 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   fInfo = new QLabel(this);
   fInfo->setObjectName(QStringLiteral("info"));
   layout->addWidget(fInfo);
-  fErrorPanel = new QWidget(this);
-  fErrorPanel->setObjectName(QStringLiteral("errorPanel"));
-  fErrorPanel->setStyleSheet(QStringLiteral("#errorPanel { ") + QLatin1String(kComponentWarningPanelStyle) +
-                             QStringLiteral(" }"));
-  auto* err = new QVBoxLayout(fErrorPanel);
-  fError = new QLabel(fErrorPanel);
-  fError->setObjectName(QStringLiteral("error"));
-  fError->setWordWrap(true);
-  err->addWidget(fError);
+  fErrorPanel = NeedsMessagePanel(this, "errorPanel", {{&fError, "error"}});
   layout->addWidget(fErrorPanel);
   auto* bottom = new QHBoxLayout;
-  fModelGroup = new QGroupBox(this);
-  auto* model = new QHBoxLayout(fModelGroup);
-  fLoadBtn = new QPushButton(fModelGroup);
-  fLoadBtn->setObjectName(QStringLiteral("loadModel"));
-  fSaveBtn = new QPushButton(fModelGroup);
-  fSaveBtn->setObjectName(QStringLiteral("saveModel"));
-  model->addWidget(fLoadBtn);
-  model->addWidget(fSaveBtn);
+  fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
   bottom->addWidget(fModelGroup);
   bottom->addStretch(1);
   fProfileBtn = new QPushButton(this);
@@ -123,12 +109,7 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
     fTitles[c] = new QLabel(fTableGroup);
     grid->addWidget(fTitles[c], 0, static_cast<int>(c == 0 ? 0 : c == 1 ? 1 : c == 2 ? 2 : c == 3 ? 4 : c == 4 ? 6 : 7));
   }
-  auto edit = [this](const QString& aName, const char* aWidth) {
-    auto* e = new QLineEdit(fTableGroup);
-    e->setObjectName(aName);
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1String(aWidth)));
-    return e;
-  };
+  auto edit = [this](const QString& aName, const char* aWidth) { return NeedsNumberEdit(fTableGroup, aName, aWidth); };
   for (int r = 1; r <= 7; ++r) {
     TDuRow& row = fRows[static_cast<size_t>(r)];
     row.Count = edit(QStringLiteral("count%1").arg(r), "000000");
@@ -187,9 +168,7 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   auto* week = new QGridLayout(fWeekGroup);
   fWeekUseBox = new QCheckBox(fWeekGroup);
   fWeekUseBox->setObjectName(QStringLiteral("weekUse"));
-  fWorkingDays = new QLineEdit(fWeekGroup);
-  fWorkingDays->setObjectName(QStringLiteral("workingDays"));
-  fWorkingDays->setMaximumWidth(fWorkingDays->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+  fWorkingDays = NeedsNumberEdit(fWeekGroup, QStringLiteral("workingDays"), "00000");
   fDaysLabel = new QLabel(fWeekGroup);
   fAllWeek = new QCheckBox(fWeekGroup);
   fAllWeek->setObjectName(QStringLiteral("allWeek"));

@@ -34,6 +34,7 @@
 #include "simvars/var_simul.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/ui_text.h"
+#include "ui/userneeds/needs_widgets.h"
 #include "util/core/runtime_env.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -121,19 +122,7 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fText->setLineWrapMode(QPlainTextEdit::NoWrap);
   text->addWidget(fText);
   layout->addWidget(fTextGroup, 1);
-  fInfoPanel = new QWidget(this);
-  fInfoPanel->setObjectName(QStringLiteral("infoPanel"));
-  fInfoPanel->setStyleSheet(QStringLiteral("#infoPanel { ") + QLatin1String(kComponentWarningPanelStyle) +
-                            QStringLiteral(" }"));
-  auto* info = new QVBoxLayout(fInfoPanel);
-  fInfo1 = new QLabel(fInfoPanel);
-  fInfo1->setObjectName(QStringLiteral("info1"));
-  fInfo1->setWordWrap(true);
-  fInfo2 = new QLabel(fInfoPanel);
-  fInfo2->setObjectName(QStringLiteral("info2"));
-  fInfo2->setWordWrap(true);
-  info->addWidget(fInfo1);
-  info->addWidget(fInfo2);
+  fInfoPanel = NeedsMessagePanel(this, "infoPanel", {{&fInfo1, "info1"}, {&fInfo2, "info2"}});
   layout->addWidget(fInfoPanel);
   fLoadGroup = new QGroupBox(this);
   auto* load = new QGridLayout(fLoadGroup);
@@ -153,9 +142,7 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   auto* rescale = new QHBoxLayout;
   fRescale = new QCheckBox(fLoadGroup);
   fRescale->setObjectName(QStringLiteral("rescale"));
-  fRescaleValue = new QLineEdit(fLoadGroup);
-  fRescaleValue->setObjectName(QStringLiteral("rescaleValue"));
-  fRescaleValue->setMaximumWidth(fRescaleValue->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")));
+  fRescaleValue = NeedsNumberEdit(fLoadGroup, QStringLiteral("rescaleValue"), "00000000000");
   fRescaleUnit = new QComboBox(fLoadGroup);
   fRescaleUnit->setObjectName(QStringLiteral("rescaleUnit"));
   fRescaleMonthLabel = new QLabel(fLoadGroup);

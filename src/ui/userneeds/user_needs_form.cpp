@@ -35,6 +35,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "ui/userneeds/needs_widgets.h"
 #include "ui/shell/save_object_form.h"
 #include "util/text/number_format.h"
 
@@ -133,9 +134,7 @@ void TUserNeedsForm::BuildGeneralPage() {
   }
   auto* daysRow = new QHBoxLayout;
   fWorkingDaysLabel = new QLabel(fProfileGroup);
-  fWorkingDays = new QLineEdit(fProfileGroup);
-  fWorkingDays->setObjectName(QStringLiteral("workingDays"));
-  fWorkingDays->setMaximumWidth(fWorkingDays->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+  fWorkingDays = NeedsNumberEdit(fProfileGroup, QStringLiteral("workingDays"), "00000");
   fWorkingDaysLabel->setBuddy(fWorkingDays);
   fWorkingDaysUp = new QToolButton(fProfileGroup);
   fWorkingDaysUp->setArrowType(Qt::UpArrow);
@@ -165,9 +164,7 @@ void TUserNeedsForm::BuildGeneralPage() {
   fFixedGroup = new QGroupBox(fGeneralTab);
   auto* fixed = new QGridLayout(fFixedGroup);
   fFixedLoadLabel = new QLabel(fFixedGroup);
-  fFixedLoad = new QLineEdit(fFixedGroup);
-  fFixedLoad->setObjectName(QStringLiteral("fixedLoad"));
-  fFixedLoad->setMaximumWidth(fFixedLoad->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  fFixedLoad = NeedsNumberEdit(fFixedGroup, QStringLiteral("fixedLoad"), "0000000000");
   fFixedLoadLabel->setBuddy(fFixedLoad);
   fixed->addWidget(fFixedLoadLabel, 0, 0);
   fixed->addWidget(fFixedLoad, 0, 1);
@@ -209,31 +206,11 @@ void TUserNeedsForm::BuildGeneralPage() {
   sys->addRow(fRatioMaxLabel, fRatioMax);
   grid->addWidget(fSystemGroup, 2, 1);
 
-  fInfoPanel = new QWidget(fGeneralTab);
-  fInfoPanel->setObjectName(QStringLiteral("infoPanel"));
-  fInfoPanel->setAutoFillBackground(true);
-  fInfoPanel->setStyleSheet(QStringLiteral("#infoPanel { ") + QLatin1String(kComponentWarningPanelStyle) +
-                            QStringLiteral(" }"));
-  auto* info = new QVBoxLayout(fInfoPanel);
-  fWarning = new QLabel(fInfoPanel);
-  fWarning->setObjectName(QStringLiteral("warning"));
-  fWarning->setWordWrap(true);
-  fInfo = new QLabel(fInfoPanel);
-  fInfo->setObjectName(QStringLiteral("info"));
-  fInfo->setWordWrap(true);
-  info->addWidget(fWarning);
-  info->addWidget(fInfo);
+  fInfoPanel = NeedsMessagePanel(fGeneralTab, "infoPanel", {{&fWarning, "warning"}, {&fInfo, "info"}});
   grid->addWidget(fInfoPanel, 3, 0, 1, 2);
 
   auto* bottom = new QHBoxLayout;
-  fModelGroup = new QGroupBox(fGeneralTab);
-  auto* model = new QHBoxLayout(fModelGroup);
-  fLoadBtn = new QPushButton(fModelGroup);
-  fLoadBtn->setObjectName(QStringLiteral("loadModel"));
-  fSaveBtn = new QPushButton(fModelGroup);
-  fSaveBtn->setObjectName(QStringLiteral("saveModel"));
-  model->addWidget(fLoadBtn);
-  model->addWidget(fSaveBtn);
+  fModelGroup = NeedsModelGroup(fGeneralTab, fLoadBtn, &fSaveBtn);
   bottom->addWidget(fModelGroup);
   fGridInject = new QCheckBox(fGeneralTab);
   fGridInject->setObjectName(QStringLiteral("gridInjection"));
@@ -256,9 +233,7 @@ void TUserNeedsForm::BuildMonthlyPage() {
   auto* grid = new QGridLayout(fMonthGroup);
   for (int m = 0; m < 12; ++m) {
     fMonthLabels[static_cast<size_t>(m)] = new QLabel(fMonthGroup);
-    QLineEdit* e = new QLineEdit(fMonthGroup);
-    e->setObjectName(QStringLiteral("month%1").arg(m + 1));
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    QLineEdit* e = NeedsNumberEdit(fMonthGroup, QStringLiteral("month%1").arg(m + 1), "0000000000");
     fMonthLabels[static_cast<size_t>(m)]->setBuddy(e);
     fMonths[static_cast<size_t>(m)] = e;
     grid->addWidget(fMonthLabels[static_cast<size_t>(m)], m, 0);
@@ -281,9 +256,7 @@ void TUserNeedsForm::BuildMonthlyPage() {
     oper->addWidget(fMonthOpers[static_cast<size_t>(o)], (o - 1) / 2, (o - 1) % 2);
   }
   fMonthOperLabel = new QLabel(fMonthOperGroup);
-  fMonthOperEdit = new QLineEdit(fMonthOperGroup);
-  fMonthOperEdit->setObjectName(QStringLiteral("monthOperValue"));
-  fMonthOperEdit->setMaximumWidth(fMonthOperEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  fMonthOperEdit = NeedsNumberEdit(fMonthOperGroup, QStringLiteral("monthOperValue"), "0000000000");
   fMonthOperLabel->setBuddy(fMonthOperEdit);
   fMonthOperUnit = new QLabel(fMonthOperGroup);
   fMonthWorkOut = new QPushButton(fMonthOperGroup);
@@ -310,9 +283,7 @@ void TUserNeedsForm::BuildHourlyPage() {
   // Two columns of twelve hours: 0 to 11 h and 12 to 23 h.
   for (int h = 0; h < 24; ++h) {
     fHourLabels[static_cast<size_t>(h)] = new QLabel(QStringLiteral("%1 h").arg(h), fHourGroup);
-    QLineEdit* e = new QLineEdit(fHourGroup);
-    e->setObjectName(QStringLiteral("hour%1").arg(h));
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
+    QLineEdit* e = NeedsNumberEdit(fHourGroup, QStringLiteral("hour%1").arg(h), "000000000");
     fHourLabels[static_cast<size_t>(h)]->setBuddy(e);
     fHours[static_cast<size_t>(h)] = e;
     grid->addWidget(fHourLabels[static_cast<size_t>(h)], h % 12, (h / 12) * 2);
@@ -346,9 +317,7 @@ void TUserNeedsForm::BuildHourlyPage() {
     oper->addWidget(fHourOpers[static_cast<size_t>(o)], (o - 1) / 2, (o - 1) % 2);
   }
   fHourOperLabel = new QLabel(fHourOperGroup);
-  fHourOperEdit = new QLineEdit(fHourOperGroup);
-  fHourOperEdit->setObjectName(QStringLiteral("hourOperValue"));
-  fHourOperEdit->setMaximumWidth(fHourOperEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+  fHourOperEdit = NeedsNumberEdit(fHourOperGroup, QStringLiteral("hourOperValue"), "0000000000");
   fHourOperLabel->setBuddy(fHourOperEdit);
   fHourOperUnit = new QLabel(fHourOperGroup);
   fHourWorkOut = new QPushButton(fHourOperGroup);
@@ -391,9 +360,7 @@ void TUserNeedsForm::BuildProbabilityPage() {
   auto* grid = new QGridLayout(fProbGroup);
   for (int b = 0; b < 12; ++b) {
     fBinLabels[static_cast<size_t>(b)] = new QLabel(fProbGroup);
-    QLineEdit* e = new QLineEdit(fProbGroup);
-    e->setObjectName(QStringLiteral("bin%1").arg(b + 1));
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    QLineEdit* e = NeedsNumberEdit(fProbGroup, QStringLiteral("bin%1").arg(b + 1), "00000000");
     fBinLabels[static_cast<size_t>(b)]->setBuddy(e);
     fBins[static_cast<size_t>(b)] = e;
     grid->addWidget(fBinLabels[static_cast<size_t>(b)], b, 0);
@@ -419,9 +386,7 @@ void TUserNeedsForm::BuildProbabilityPage() {
   fProbScaleGroup = new QGroupBox(fProbTab);
   auto* scale = new QGridLayout(fProbScaleGroup);
   fBinWidthLabel = new QLabel(fProbScaleGroup);
-  fBinWidth = new QLineEdit(fProbScaleGroup);
-  fBinWidth->setObjectName(QStringLiteral("binWidth"));
-  fBinWidth->setMaximumWidth(fBinWidth->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+  fBinWidth = NeedsNumberEdit(fProbScaleGroup, QStringLiteral("binWidth"), "00000000");
   fBinWidthLabel->setBuddy(fBinWidth);
   fProbW = new QRadioButton(fProbScaleGroup);
   fProbW->setObjectName(QStringLiteral("probW"));
@@ -704,6 +669,7 @@ void TUserNeedsForm::RefreshGeneral() {
   fInfo->setText(info);
   fInfo->setToolTip(info);
   fInfo->setStyleSheet(UserNeedsColorStyle(fInfoMsg.Color));
+  fInfo->setVisible(!info.isEmpty());
   fInfoPanel->setVisible(!info.isEmpty() || !warning.isEmpty());
 
   const TNeedsView v = NeedsViewOf(n, sys != nullptr, sys != nullptr ? sys->SystemType : stNone, fInfoMsg,

@@ -23,6 +23,7 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/userneeds/needs_widgets.h"
 #include "ui/userneeds/water_circuit_rules.h"
 #include "util/text/dates.h"
 
@@ -59,11 +60,7 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   BuildCircuit();
   BuildNeeds();
   auto* bottom = new QHBoxLayout;
-  fModelGroup = new QGroupBox(this);
-  auto* model = new QHBoxLayout(fModelGroup);
-  fLoadBtn = new QPushButton(fModelGroup);
-  fLoadBtn->setObjectName(QStringLiteral("loadModel"));
-  model->addWidget(fLoadBtn);
+  fModelGroup = NeedsModelGroup(this, fLoadBtn, nullptr);
   bottom->addWidget(fModelGroup);
   bottom->addStretch(1);
   fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -88,9 +85,7 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
 TWaterUseForm::~TWaterUseForm() = default;
 
 QLineEdit* TWaterUseForm::NewEdit(QWidget* aParent, int aID, const char* aName) {
-  auto* e = new QLineEdit(aParent);
-  e->setObjectName(QLatin1String(aName));
-  e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
+  QLineEdit* e = NeedsNumberEdit(aParent, QLatin1String(aName), "000000000");
   fEdits[aID] = e;
   return e;
 }
@@ -147,15 +142,7 @@ void TWaterUseForm::BuildCircuit() {
   row(pipe, fPipeGroup, kWuElbowsId, "elbows");
   row(pipe, fPipeGroup, kWuFrictionId, "frictionLoss");
   v->addWidget(fPipeGroup);
-  fWarningPanel = new QWidget(fCircuitTab);
-  fWarningPanel->setObjectName(QStringLiteral("hydroWarning"));
-  fWarningPanel->setStyleSheet(QStringLiteral("#hydroWarning { ") + QLatin1String(kComponentWarningPanelStyle) +
-                               QStringLiteral(" }"));
-  auto* w = new QVBoxLayout(fWarningPanel);
-  fWarning = new QLabel(fWarningPanel);
-  fWarning->setObjectName(QStringLiteral("warning"));
-  fWarning->setWordWrap(true);
-  w->addWidget(fWarning);
+  fWarningPanel = NeedsMessagePanel(fCircuitTab, "hydroWarning", {{&fWarning, "warning"}});
   v->addWidget(fWarningPanel);
   v->addStretch(1);
 }
