@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -29,6 +30,9 @@
 #include "project/variant/vcalcul.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "plot/content/curve_set_plot.h"
+#include "plot/engine/plot_axis.h"
+#include "ui/project/orientation_views.h"
 #include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "ui/userneeds/user_needs_rules.h"
@@ -600,6 +604,57 @@ TEST_F(UserNeedsFormTest, TheHouseholdAndTheFileOpenTheirDialogs) {
   Click(Dlg->CsvButton());
   EXPECT_EQ(household, 1);
   EXPECT_EQ(file, 1);
+}
+
+// A drag on a page's plot from column aX (data units) to the value aY, as the mouse does it.
+void UnfDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, double aX, double aY) {
+  aView->Redraw();
+  const QPoint from(aPlot.AxeX->ValPixS(aX, false), aPlot.AxeY->ValPixS(aY / 2, false));
+  const QPoint to(from.x(), aPlot.AxeY->ValPixS(aY, false));
+  QTest::mousePress(aView, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), aView->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(aView, &move);
+  QTest::mouseRelease(aView, Qt::LeftButton, {}, to);
+}
+
+TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {
+  // Rules first: a month dragged with the year's sum kept lowers the eleven others in proportion.
+  std::vector<double> months(15, 10.0);
+  DragMonth(months, 4, 120, true);  // the year stays 120
+  EXPECT_NEAR(months[12], 120, 1e-9);
+  EXPECT_NEAR(months[3] / months[0], 12, 1e-9);
+  DragMonth(months, 5, -3, false);
+  EXPECT_EQ(months[4], 0);  // never below 0
+  std::vector<double> bins{45, 25, 15, 8, 5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0.1};
+  DragBin(bins, 1, 60);  // 60 + 55 brought back to 100
+  EXPECT_NEAR(bins[0], 60 * 100.0 / 115, 1e-9);
+  EXPECT_NEAR(bins[1] / bins[2], 25.0 / 15, 1e-9);
+
+  // On the pages: a daily profile's hour 7 dragged to 300 W; the probability's first bin up, the twelve at 100 %.
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  QTRY_VERIFY(Dlg->HourPlotView()->isVisible());
+  UnfDrag(Dlg->HourPlotView(), Dlg->HourPlot(), 7.5, 300);
+  // Within a pixel of 300 W (the axis runs to some hundreds of W over some hundreds of pixels).
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 7) / 0.0036, 300, 6);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 6), 0.036, 1e-12);
+  EXPECT_TRUE(Dlg->HourEdit(7)->text().startsWith(QStringLiteral("29")) || Dlg->HourEdit(7)->text().startsWith(QStringLiteral("30")));
+  Dlg->reject();
+  TUserNeeds& prob = NewNeeds();
+  prob.LoadType = ltProbability;
+  ASSERT_NO_FATAL_FAILURE(Show(prob));
+  Dlg->Pages()->setCurrentWidget(Dlg->ProbabilityPage());
+  QTRY_VERIFY(Dlg->ProbPlotView()->isVisible());
+  UnfDrag(Dlg->ProbPlotView(), Dlg->ProbPlot(), 0.05, 60);
+  const std::vector<double>& s = prob.ValHoraire.GetSeries(1);
+  double sum = 0;
+  for (int b = 0; b < 12; ++b) sum += s[static_cast<size_t>(b)];
+  EXPECT_NEAR(sum, 100, 1e-6);
+  EXPECT_GT(s[0], 50);
+  EXPECT_NEAR(s[1] / s[2], 25.0 / 15, 1e-9);
 }
 
 TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {

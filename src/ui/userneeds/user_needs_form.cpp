@@ -5,6 +5,7 @@
 #include "ui/userneeds/user_needs_copy_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <QCheckBox>
@@ -28,6 +29,8 @@
 #include "base/objects/obj_pv_types.h"
 #include "project/system/system.h"
 #include "simvars/hourly_params.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/needs/needs_plot_data.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -35,6 +38,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "ui/project/orientation_views.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "ui/shell/save_object_form.h"
 #include "util/text/number_format.h"
@@ -268,9 +272,11 @@ void TUserNeedsForm::BuildMonthlyPage() {
   connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnMonthWorkOut(); });
   auto* row = new QHBoxLayout;
   row->addWidget(fMonthGroup);
-  row->addWidget(fMonthOperGroup, 0, Qt::AlignTop);
+  auto* side = new QVBoxLayout;
+  side->addWidget(fMonthView = NewPlotView(fMonthlyTab, fMonthPlot, 0), 1);
+  side->addWidget(fMonthOperGroup);
+  row->addLayout(side, 1);
   v->addLayout(row);
-  v->addStretch(1);
 }
 
 void TUserNeedsForm::BuildHourlyPage() {
@@ -343,12 +349,69 @@ void TUserNeedsForm::BuildHourlyPage() {
   disp->addWidget(fCopyValues);
   disp->addWidget(fNormalize);
   side->addWidget(fHourDisplayGroup);
-  side->addStretch(1);
-  v->addLayout(side);
+  side->addWidget(fHourView = NewPlotView(fHourlyTab, fHourPlot, 1), 1);
+  v->addLayout(side, 1);
   connect(fHourWorkOut, &QPushButton::clicked, this, [this] { OnHourWorkOut(); });
   connect(fHourSeries, &QComboBox::activated, this, [this](int i) { OnHourSeries(i); });
   connect(fCopyValues, &QPushButton::clicked, this, [this] { OnCopyValues(); });
   connect(fNormalize, &QPushButton::clicked, this, [this] { OnNormalize(); });
+}
+
+TOrientDrawView* TUserNeedsForm::NewPlotView(QWidget* aParent, std::unique_ptr<TCurveSetPlot>& bPlot, int aKind) {
+  bPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  auto* view = new TOrientDrawView(aParent, *bPlot);
+  view->setObjectName(QStringLiteral("plot%1").arg(aKind));
+  view->OnPress = [this, aKind](int aX, int aY) { OnPlotPress(aKind, aX, aY); };
+  view->OnMove = [this, aKind](int aX, int aY) { OnPlotMove(aKind, aX, aY); };
+  view->OnRelease = [this] { fDragged = -1; };
+  view->OnDragged = [this] {
+    TransferController().ClearActualSender();
+    Refresh();
+    TransferController().StoreVariables();
+  };
+  return view;
+}
+
+void TUserNeedsForm::RedrawPlots() {
+  // The plots draw a copy in the units the pages show; the needs keep their own unit.
+  TUserNeeds shown;
+  shown.CopyInst(*fNeeds);
+  shown.NoValAff = std::clamp(fNeeds->NoValAff, 1, 4);
+  shown.LoadType = ltMonthly;
+  shown.UnitIdCh = uikWh_m;
+  fMonthPlot->Content = NeedsProfilePlotContent(shown, true);
+  shown.LoadType = ltDailyProfile;
+  shown.UnitIdCh = fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
+  fHourPlot->Content = NeedsProfilePlotContent(shown, true);
+  shown.LoadType = ltProbability;
+  shown.UnitIdCh = uikW;
+  fProbPlot->Content = NeedsProfilePlotContent(shown, true);
+  for (TOrientDrawView* v : {fMonthView, fHourView, fProbView})
+    if (v != nullptr && v->isVisible()) v->Redraw();
+}
+
+void TUserNeedsForm::OnPlotPress(int aKind, int aX, int aY) {
+  TCurveSetPlot& plot = aKind == 0 ? *fMonthPlot : aKind == 1 ? *fHourPlot : *fProbPlot;
+  double x = 0, y = 0;
+  plot.DataAt(aX, aY, x, y);
+  // Column k (1-based) is centred at (k - 0.5) x its width; the bins' width is the bin's in kW.
+  const double w = aKind == 2 ? std::max(fNeeds->PasPuissance, 0.001) : 1.0;
+  const int column = static_cast<int>(std::floor(x / w)) + 1;
+  const int count = aKind == 1 ? 24 : 12;
+  fDragged = column >= 1 && column <= count ? (aKind == 1 ? column - 1 : column) : -1;
+}
+
+void TUserNeedsForm::OnPlotMove(int aKind, int aX, int aY) {
+  if (fDragged < 0) return;
+  TCurveSetPlot& plot = aKind == 0 ? *fMonthPlot : aKind == 1 ? *fHourPlot : *fProbPlot;
+  double x = 0, y = 0;
+  plot.DataAt(aX, aY, x, y);
+  if (aKind == 0)
+    DragMonth(fNeeds->ValMens, fDragged, y / kUserNeedsMonthMult, false);
+  else if (aKind == 1)
+    DragHour(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y / HourMult());
+  else
+    DragBin(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y);
 }
 
 void TUserNeedsForm::BuildProbabilityPage() {
@@ -400,8 +463,8 @@ void TUserNeedsForm::BuildProbabilityPage() {
   fProbSeries = new QComboBox(fProbTab);
   fProbSeries->setObjectName(QStringLiteral("probSeries"));
   side->addWidget(fProbSeries);
-  side->addStretch(1);
-  v->addLayout(side);
+  side->addWidget(fProbView = NewPlotView(fProbTab, fProbPlot, 2), 1);
+  v->addLayout(side, 1);
   connect(fProbSeries, &QComboBox::activated, this, [this](int i) { OnProbSeries(i); });
 }
 
@@ -634,6 +697,7 @@ void TUserNeedsForm::Refresh() {
   RefreshMonthly();
   RefreshHourly();
   RefreshProbability();
+  RedrawPlots();
 }
 
 void TUserNeedsForm::RefreshGeneral() {

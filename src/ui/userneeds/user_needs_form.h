@@ -30,12 +30,15 @@ class QTabWidget;
 class QToolButton;
 
 namespace tarvik {
+class TCurveSetPlot;
 class TSysteme;
 class TVCalcul;
 class TObjPV;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TOrientDrawView;
 
 inline constexpr int kUserNeedsHelpTopic = 43;
 inline constexpr int kUserNeedsFileHelpTopic = 48;
@@ -87,6 +90,13 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* DaySumLabel() const { return fDaySum; }
   QLabel* HourAverageLabel() const { return fHourAverage; }
   QLabel* HourMonthSumLabel() const { return fHourMonthSum; }
+  // The plots of the monthly, daily profile and probability pages, whose columns are dragged with the mouse.
+  TOrientDrawView* MonthPlotView() const { return fMonthView; }
+  TOrientDrawView* HourPlotView() const { return fHourView; }
+  TOrientDrawView* ProbPlotView() const { return fProbView; }
+  TCurveSetPlot& MonthPlot() { return *fMonthPlot; }
+  TCurveSetPlot& HourPlot() { return *fHourPlot; }
+  TCurveSetPlot& ProbPlot() { return *fProbPlot; }
   // The copy dialog over the needs (its modal result); tests replace it.
   std::function<int(TUserNeeds&)> RunCopy;
   // The household dialog over the needs (its modal result); tests replace it.
@@ -158,6 +168,11 @@ class TUserNeedsForm : public TFormAnc {
   void OnNormalize();
   // The shown hourly value per MJ of the unit chosen (W, kW, MJ/h).
   double HourMult() const;
+  TOrientDrawView* NewPlotView(QWidget* aParent, std::unique_ptr<TCurveSetPlot>& bPlot, int aKind);
+  void RedrawPlots();
+  // A press selects the column under the pointer of plot aKind (0 months, 1 hours, 2 bins); a move sets its value.
+  void OnPlotPress(int aKind, int aX, int aY);
+  void OnPlotMove(int aKind, int aX, int aY);
   void RefreshProbability();
   void OnMonthWorkOut();
   void OnProbSeries(int aIndex);
@@ -282,6 +297,11 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* fCopyValues = nullptr;
   QPushButton* fNormalize = nullptr;
   double fDayValue = 0;  // MJ a day of the month shown, with monthly normalisation
+  std::unique_ptr<TCurveSetPlot> fMonthPlot, fHourPlot, fProbPlot;
+  TOrientDrawView* fMonthView = nullptr;
+  TOrientDrawView* fHourView = nullptr;
+  TOrientDrawView* fProbView = nullptr;
+  int fDragged = -1;  // the column being dragged (months and bins 1.., hours 0..), -1 none
   QDialogButtonBox* fButtons = nullptr;
 };
 

@@ -178,6 +178,41 @@ std::string NeedsBinLabel(double aWidth, int aBin, bool aInW) {
          TUnits::UName(aInW ? uiW : uikW);
 }
 
+void DragMonth(std::vector<double>& bValMens, int aMonth, double aValue, bool aKeepSum) {
+  if (aMonth < 1 || aMonth > 12) return;
+  if (bValMens.size() < 15) bValMens.resize(15, 0.0);
+  double before = 0;
+  for (int m = 0; m < 12; ++m) before += bValMens[static_cast<size_t>(m)];
+  bValMens[static_cast<size_t>(aMonth - 1)] = std::max(aValue, 0.0);
+  double after = 0;
+  for (int m = 0; m < 12; ++m) after += bValMens[static_cast<size_t>(m)];
+  if (aKeepSum && after > 1e-9)
+    for (int m = 0; m < 12; ++m) bValMens[static_cast<size_t>(m)] *= before / after;
+  bValMens[12] = 0;
+  for (int m = 0; m < 12; ++m) bValMens[12] += bValMens[static_cast<size_t>(m)];
+}
+
+void DragHour(std::vector<double>& bSeries, int aHour, double aValue) {
+  if (aHour < 0 || aHour > 23) return;
+  if (bSeries.size() < 25) bSeries.resize(25, 0.0);
+  bSeries[static_cast<size_t>(aHour)] = std::max(aValue, 0.0);
+  bSeries[24] = 0;
+  for (int h = 0; h < 24; ++h) bSeries[24] += bSeries[static_cast<size_t>(h)];
+}
+
+void DragBin(std::vector<double>& bSeries, int aBin, double aValue) {
+  if (aBin < 1 || aBin > 12) return;
+  if (bSeries.size() < 15) bSeries.resize(15, 0.0);
+  double total = 0;
+  for (int b = 0; b < 12; ++b) total += bSeries[static_cast<size_t>(b)];
+  total = std::max(total, 0.01);
+  bSeries[static_cast<size_t>(aBin - 1)] = std::max(aValue, 0.0);
+  double s = 0;
+  for (int b = 0; b < 12; ++b) s += bSeries[static_cast<size_t>(b)];
+  s = std::max(s, 1.0);
+  for (int b = 0; b < 12; ++b) bSeries[static_cast<size_t>(b)] *= total / s;
+}
+
 std::vector<std::string> NeedsSeriesNames(const TUserNeeds& aNeeds) {
   std::vector<std::string> names;
   switch (aNeeds.UsesModul) {

@@ -77,6 +77,13 @@ void NeedsNormaliseBins(std::vector<double>& bSeries);
 // Bin aBin (1..12) of width aWidth kW as the page names it, in W or kW: "0 ... 100 W".
 std::string NeedsBinLabel(double aWidth, int aBin, bool aInW);
 
+// A value dragged on a plot, never below 0. A month (1..12, MJ; with aKeepSum the twelve then rescaled so that the
+// year keeps the sum it had); an hour (0..23, MJ) of a daily series, its day sum following; a bin (1..12, %) of a
+// probability series, the twelve then rescaled so that they keep the total they had (at least 1).
+void DragMonth(std::vector<double>& bValMens, int aMonth, double aValue, bool aKeepSum);
+void DragHour(std::vector<double>& bSeries, int aHour, double aValue);
+void DragBin(std::vector<double>& bSeries, int aBin, double aValue);
+
 // The names of the series (or appliance sets) of the modulation, series k at k - 1: the four seasons with their
 // months for the hemisphere of the needs, the twelve months, or the working days and the week-end; none otherwise.
 std::vector<std::string> NeedsSeriesNames(const TUserNeeds& aNeeds);
