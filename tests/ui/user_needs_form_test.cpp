@@ -3,6 +3,7 @@
 // of load shows, the figures of the year, the messages in their colours, the models taken and refused, OK that
 // makes the needs consistent and flags them only when they changed, Cancel that gives them back whole.
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 #include <string>
@@ -28,6 +29,7 @@
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "report/document/print.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "plot/content/curve_set_plot.h"
@@ -655,6 +657,23 @@ TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {
   EXPECT_NEAR(sum, 100, 1e-6);
   EXPECT_GT(s[0], 50);
   EXPECT_NEAR(s[1] / s[2], 25.0 / 15, 1e-9);
+}
+
+TEST_F(UserNeedsFormTest, PrintMakesADocumentOfTheNeeds) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 360.0);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  int previews = 0;
+  Dlg->RunPreview = [&previews](TPrint&) { ++previews; };
+  QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  EXPECT_EQ(previews, 1);
+  // A preview that fails is said, and the dialog stays.
+  Dlg->RunPreview = [](TPrint&) { throw std::runtime_error("no PDF"); };
+  Told.clear();
+  QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  EXPECT_TRUE(Told.contains(QStringLiteral("no PDF")));
+  EXPECT_TRUE(Dlg->isVisible());
 }
 
 TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {

@@ -31,6 +31,10 @@
 #include "simvars/hourly_params.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/needs/needs_plot_data.h"
+#include "project/needs/needs_report.h"
+#include "report/document/content_print.h"
+#include "report/document/print.h"
+#include "util/core/log.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
@@ -39,6 +43,7 @@
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "ui/shell/save_object_form.h"
 #include "util/text/number_format.h"
@@ -82,11 +87,18 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   BuildHourlyPage();
   BuildProbabilityPage();
   fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  fPrintBtn = fButtons->addButton(QString(), QDialogButtonBox::ActionRole);
+  fPrintBtn->setObjectName(QStringLiteral("print"));
   connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  connect(fPrintBtn, &QPushButton::clicked, this, [this] { OnPrint(); });
   layout->addWidget(fButtons);
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
+  RunPreview = [this](TPrint& aPrint) {
+    TReportPreviewForm preview;
+    preview.Execute(this, aPrint, fVariant);
+  };
   SetHelpScreen(kUserNeedsHelpTopic);
   ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
     int no = 0;
@@ -576,6 +588,7 @@ void TUserNeedsForm::SetTextLanguage() {
   fBinWidthLabel->setText(UiText("BinStep", toCapital));
   fProbW->setText(ComponentUnit(uiW));
   fProbkW->setText(ComponentUnit(uikW));
+  fPrintBtn->setText(UiText("Print", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -943,6 +956,27 @@ void TUserNeedsForm::OnDefineHousehold() {
   c.ClearActualSender();
   Refresh();
   c.StoreVariables();
+}
+
+void TUserNeedsForm::OnPrint() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // The needs' own pages, without the summary lines and tables that the variant's report prints elsewhere.
+  const TPrintOptions options = TPrintOptions{}
+                                    .Include(TPrintOption::proNeedsFullTitle)
+                                    .Include(TPrintOption::proNeedsDetailedTables)
+                                    .Include(TPrintOption::proNeedsPlots);
+  TUserNeeds& needs = *fNeeds;
+  TContentPrint printable("UserNeeds", T("UserNeeds"), options,
+                          [&needs](const TPrintOptions& aOpt) { return NeedsReportContent(needs, aOpt); });
+  TPrint print("UserNeeds", T("UserNeeds"));
+  print.AddPrintObject(&printable, options);
+  try {
+    RunPreview(print);
+  } catch (const std::exception& e) {
+    const std::string text = std::string("PrintPreviewForm: ") + e.what();
+    WriteLogMsg(text, "TUserNeedsForm", "OnClickPrint", ltErr);
+    Tell(UiText("Error", toCapital), QString::fromStdString(text));
+  }
 }
 
 void TUserNeedsForm::OnChooseCsv() {

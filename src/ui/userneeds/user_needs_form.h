@@ -31,6 +31,7 @@ class QToolButton;
 
 namespace tarvik {
 class TCurveSetPlot;
+class TPrint;
 class TSysteme;
 class TVCalcul;
 class TObjPV;
@@ -102,6 +103,9 @@ class TUserNeedsForm : public TFormAnc {
   // The household dialog over the needs (its modal result); tests replace it.
   std::function<int(TUserNeeds&)> RunHousehold;
   QPushButton* HouseholdButton() const { return fProfileBtn; }
+  // The report preview of a document (tests replace it); and the Print button.
+  std::function<void(TPrint&)> RunPreview;
+  QPushButton* PrintButton() const { return fPrintBtn; }
   // The hourly file dialog over the needs; tests replace it.
   std::function<int(TUserNeeds&)> RunHourlyFile;
   QPushButton* CsvButton() const { return fCsvBtn; }
@@ -183,6 +187,7 @@ class TUserNeedsForm : public TFormAnc {
   void OnFixedUnit(int aUnit);
   void OnDefineHousehold();
   void OnChooseCsv();
+  void OnPrint();
   void OnLoadModel();
   void OnSaveModel();
   // Binding 130 follows the system (made when there is one).
@@ -302,6 +307,7 @@ class TUserNeedsForm : public TFormAnc {
   TOrientDrawView* fHourView = nullptr;
   TOrientDrawView* fProbView = nullptr;
   int fDragged = -1;  // the column being dragged (months and bins 1.., hours 0..), -1 none
+  QPushButton* fPrintBtn = nullptr;
   QDialogButtonBox* fButtons = nullptr;
 };
 
