@@ -1,13 +1,16 @@
 // The domestic use dialog as a user types and draws into it: the rows' energies and the totals, the fridge's power
 // from its daily energy, the stand-by, the hours drawn on the dials, the checks that keep the day open, the periods
 // of the year, models loaded, and Cancel that gives the household back.
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -21,6 +24,7 @@
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/domestic_use_rules.h"
 #include "ui/userneeds/hour_dial_view.h"
+#include "ui/userneeds/user_needs_copy_form.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -204,6 +208,34 @@ TEST_F(DomesticUseFormTest, EachSeasonKeepsItsOwnDay) {
   EXPECT_EQ(Dlg->Shown().NApp[4], 0);
   EXPECT_EQ(Needs.HouseHoldUses->HouseAppls[1]->NApp[4], 1);
   EXPECT_NEAR(Needs.HouseHoldUses->HouseAppls[1]->AppPower[4], 40, 1e-9);
+}
+
+TEST_F(DomesticUseFormTest, TheDayShownIsCopiedIntoTheMonthsChosen) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Click(Dlg->KindButton(umMonthly));
+  ASSERT_EQ(Dlg->PeriodCombo()->count(), 12);
+  Type(Dlg->CountEdit(4), QStringLiteral("1"));
+  Type(Dlg->PowerEdit(4), QStringLiteral("0.96"));  // January's fridge: 40 W
+  // The real copy dialog: January into March and itself (which stays as it is).
+  Dlg->RunCopy = [](const std::vector<std::string>& aNames, int aShown,
+                    const std::function<void(int, const std::vector<int>&)>& aCopy) {
+    TUserNeedsCopyForm copy(nullptr);
+    copy.SetChoices(aNames, aShown, aCopy);
+    copy.show();
+    if (!QTest::qWaitFor([&copy] { return copy.FormReady(); })) return static_cast<int>(mrNone);
+    EXPECT_EQ(copy.SourceCombo()->currentIndex(), 0);
+    copy.DestinationList()->item(0)->setSelected(true);
+    copy.DestinationList()->item(2)->setSelected(true);
+    QTest::mouseClick(copy.CopyButton(), Qt::LeftButton);
+    return copy.result();
+  };
+  Click(Dlg->CopyValuesButton());
+  const THouseHoldUses& uses = *Needs.HouseHoldUses;
+  EXPECT_EQ(uses.HouseAppls[1]->NApp[4], 1);
+  EXPECT_NEAR(uses.HouseAppls[1]->AppPower[4], 40, 1e-9);
+  EXPECT_EQ(uses.HouseAppls[3]->NApp[4], 1);
+  EXPECT_NEAR(uses.HouseAppls[3]->AppPower[4], 40, 1e-9);
+  EXPECT_EQ(uses.HouseAppls[2]->NApp[4], 0);  // February not chosen
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "ui/shell/save_object_form.h"
 #include "ui/userneeds/domestic_use_rules.h"
 #include "ui/userneeds/hour_dial_view.h"
+#include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "util/core/error_codes.h"
 #include "util/text/dates.h"
@@ -97,6 +98,13 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
                            QString::fromStdString(ObjPVTypeDir(pvLoad)));
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  RunCopy = [this](const std::vector<std::string>& aNames, int aShown,
+                   const std::function<void(int, const std::vector<int>&)>& aCopy) {
+    TUserNeedsCopyForm dlg(this);
+    dlg.SetChoices(aNames, aShown, aCopy);
+    TUserNeeds none;
+    return dlg.Execute(fNeeds != nullptr ? *fNeeds : none);
+  };
 }
 
 TDomesticUseForm::~TDomesticUseForm() = default;
@@ -182,6 +190,10 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   fPeriod = new QComboBox(fPeriodGroup);
   fPeriod->setObjectName(QStringLiteral("period"));
   period->addWidget(fPeriod);
+  fCopyBtn = new QPushButton(fPeriodGroup);
+  fCopyBtn->setObjectName(QStringLiteral("copyValues"));
+  period->addWidget(fCopyBtn);
+  connect(fCopyBtn, &QPushButton::clicked, this, [this] { OnCopyValues(); });
   row->addWidget(fPeriodGroup);
   v->addLayout(row);
 }
@@ -265,6 +277,7 @@ void TDomesticUseForm::SetTextLanguage() {
   fDaysLabel->setText(UiText("DaysInAWeek"));
   fAllWeek->setText(QStringLiteral("7 ") + UiText("days") + QStringLiteral("/7"));
   fPeriodGroup->setTitle(UiText("ShowValuesOf", toCapital));
+  fCopyBtn->setText(UiText("CopyValues"));
   fModelGroup->setTitle(UiText("Model_Templ", toCapital));
   fLoadBtn->setText(UiText("Load"));
   fSaveBtn->setText(UiText("Save_Infin", toCapital));
@@ -483,6 +496,20 @@ void TDomesticUseForm::OnLoadModel() {
   FillPeriods();
   TransferController().ClearActualSender();
   LoadPeriod(1);
+}
+
+void TDomesticUseForm::OnCopyValues() {
+  if (TransferController().RestoreVariables() != 0 || !MayLeaveDay()) return;
+  // The day shown is copied as it stands: it goes into its period first, and is shown again afterwards.
+  WriteBack();
+  std::vector<std::string> names;
+  for (int i = 0; i < fPeriod->count(); ++i) names.push_back(fPeriod->itemText(i).toStdString());
+  RunCopy(names, fPeriodA, [this](int aSource, const std::vector<int>& aDests) {
+    for (const int d : aDests)
+      if (d != aSource) StoredSet(d)->CopyInst(StoredSet(aSource));  // the source itself stays as it is
+  });
+  TransferController().ClearActualSender();
+  LoadPeriod(fPeriodA);
 }
 
 void TDomesticUseForm::OnSaveModel() {

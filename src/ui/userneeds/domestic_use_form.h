@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "project/needs/household.h"
 #include "ui/framework/form_anc.h"
@@ -86,6 +88,10 @@ class TDomesticUseForm : public TFormAnc {
   QPushButton* SaveButton() const { return fSaveBtn; }
   QPushButton* LoadButton() const { return fLoadBtn; }
   QPushButton* ProfileButton() const { return fProfileBtn; }
+  QPushButton* CopyValuesButton() const { return fCopyBtn; }
+  // The copy dialog over the periods (its names, the one shown, the copy); tests replace it.
+  std::function<int(const std::vector<std::string>&, int, const std::function<void(int, const std::vector<int>&)>&)>
+      RunCopy;
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
   THourDialView* DialView(int aRow) const { return fDialViews[static_cast<size_t>(aRow)]; }
@@ -127,6 +133,7 @@ class TDomesticUseForm : public TFormAnc {
   bool MayLeaveDay();
   void OnLoadModel();
   void OnSaveModel();
+  void OnCopyValues();
   THouseAppliances* StoredSet(int aPeriod) const;
 
   int fMode = 2;
@@ -167,6 +174,7 @@ class TDomesticUseForm : public TFormAnc {
   QCheckBox* fAllWeek = nullptr;
   QGroupBox* fPeriodGroup = nullptr;
   QComboBox* fPeriod = nullptr;
+  QPushButton* fCopyBtn = nullptr;
   QLabel* fInfo = nullptr;
   QWidget* fErrorPanel = nullptr;
   QLabel* fError = nullptr;

@@ -64,23 +64,33 @@ void TUserNeedsCopyForm::SetTextLanguage() {
   fCancel->setText(UiText("UiCancel"));
 }
 
+void TUserNeedsCopyForm::SetChoices(std::vector<std::string> aNames, int aShown, TCopy aCopy) {
+  fNames = std::move(aNames);
+  fShown = aShown;
+  fCopyFn = std::move(aCopy);
+}
+
 void TUserNeedsCopyForm::OnExecute() {
-  const std::vector<std::string> names = NeedsSeriesNames(*fNeeds);
+  if (!fCopyFn) {
+    fNames = NeedsSeriesNames(*fNeeds);
+    fShown = fNeeds->UsesModul == umMonthly ? fNeeds->NoMois : fNeeds->NoValAff;
+    fCopyFn = [this](int aSource, const std::vector<int>& aDests) { CopyNeedsSeries(*fNeeds, aSource, aDests); };
+  }
+  const std::vector<std::string>& names = fNames;
   fSource->clear();
   fDest->clear();
   for (const std::string& n : names) {
     fSource->addItem(QString::fromStdString(n));
     fDest->addItem(QString::fromStdString(n));
   }
-  const int shown = fNeeds->UsesModul == umMonthly ? fNeeds->NoMois : fNeeds->NoValAff;
-  fSource->setCurrentIndex(std::clamp(shown, 1, std::max(1, static_cast<int>(names.size()))) - 1);
+  fSource->setCurrentIndex(std::clamp(fShown, 1, std::max(1, static_cast<int>(names.size()))) - 1);
 }
 
 void TUserNeedsCopyForm::OnCopy() {
   std::vector<int> dests;
   for (int k = 0; k < fDest->count(); ++k)
     if (fDest->item(k)->isSelected()) dests.push_back(k + 1);
-  CopyNeedsSeries(*fNeeds, fSource->currentIndex() + 1, dests);
+  fCopyFn(fSource->currentIndex() + 1, dests);
   accept();
 }
 

@@ -4,6 +4,10 @@
 // (the source itself, when selected, stays as it is). The copy is made in the needs when Copy is pressed, and the
 // dialog closes with OK; Cancel closes without copying. The needs' own dialog is what gives them back on its
 // Cancel.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ui/framework/form_anc.h"
 
 class QComboBox;
@@ -25,6 +29,10 @@ class TUserNeedsCopyForm : public TFormAnc {
   int Execute(TUserNeeds& bNeeds);
   using TFormAnc::Execute;
   void SetNeeds(TUserNeeds& bNeeds) { fNeeds = &bNeeds; }
+  // Any list of periods instead of the needs' series: their names, the one shown (1-based), and the copy of one
+  // period into others (the household's appliance sets of the domestic use dialog).
+  using TCopy = std::function<void(int aSource, const std::vector<int>& aDests)>;
+  void SetChoices(std::vector<std::string> aNames, int aShown, TCopy aCopy);
 
   QComboBox* SourceCombo() const { return fSource; }
   QListWidget* DestinationList() const { return fDest; }
@@ -41,6 +49,9 @@ class TUserNeedsCopyForm : public TFormAnc {
   void OnCopy();
 
   TUserNeeds* fNeeds = nullptr;
+  std::vector<std::string> fNames;
+  int fShown = 1;
+  TCopy fCopyFn;
   QGroupBox* fGroup = nullptr;
   QLabel* fSourceLabel = nullptr;
   QComboBox* fSource = nullptr;
