@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "project/needs/user_needs.h"
+#include "util/math/fluids.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "base/objects/hydraulic_circuit.h"
+#include "ui/userneeds/pipe_definition_form.h"
 #include "ui/userneeds/water_circuit_rules.h"
 #include "ui/userneeds/water_use_form.h"
 #include "ui_test_app.h"
@@ -166,6 +170,91 @@ TEST_F(WaterUseFormTest, LeavingTheCircuitAsksBeforeRescalingTheMonthlyHeads) {
 TEST_F(WaterUseFormTest, TheDashboardOffersTheWaterUseOfAPumpingVariant) {
   EXPECT_TRUE(Window->ProjectForm()->WaterUseButton()->isEnabled());
   EXPECT_FALSE(Window->ProjectForm()->DomesticUseButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The pipe dialog: the wall keeps its thickness as a diameter is typed; the figures of a 25 mm and a 40 mm pipe;
+// a view-only pipe offers only Close; Cancel gives the pipe back.
+class PipeDefinitionFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tarvik_testing::EnsureUiApp(); }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void Show(int aNoPipe) {
+    Dlg = std::make_unique<TPipeDefinitionForm>(nullptr);
+    Dlg->SetPipe(Pipe, aNoPipe);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void Type(int aID, const QString& aText) {
+    tarvik_testing::RetypeEdit(Dlg->Edit(aID), aText);
+    QTest::keyClick(Dlg->Edit(aID), Qt::Key_Tab);
+  }
+  TPipe Pipe;
+  std::unique_ptr<TPipeDefinitionForm> Dlg;
+};
+
+TEST_F(PipeDefinitionFormTest, TheWallKeepsItsThickness) {
+  Pipe.DiamInt = 0.040, Pipe.DiamExt = 0.044;
+  ASSERT_NO_FATAL_FAILURE(Show(kCustomPipeNumber));
+  EXPECT_EQ(Dlg->Edit(kPdThicknessId)->text(), QStringLiteral("2.0"));
+  Type(kPdIntDiamId, QStringLiteral("42"));
+  EXPECT_NEAR(Pipe.DiamExt, 0.046, 1e-12);
+  Type(kPdThicknessId, QStringLiteral("3"));
+  EXPECT_NEAR(Pipe.DiamExt, 0.048, 1e-12);  // 42 + 2 x 3 mm
+  // Out of range (below 1 mm): refused, the pipe unchanged.
+  Type(kPdIntDiamId, QStringLiteral("0.5"));
+  EXPECT_NEAR(Pipe.DiamInt, 0.042, 1e-12);
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_NEAR(Pipe.DiamInt, 0.040, 1e-12);
+  EXPECT_NEAR(Pipe.DiamExt, 0.044, 1e-12);
+}
+
+TEST_F(PipeDefinitionFormTest, SectionAndContentsAndTheViewOnlyPipe) {
+  // 25 mm: pi x 2.5^2 / 4 = 4.91 cm2, 0.491 L a metre; 40 mm: 12.6 cm2, 1.26 L.
+  const struct {
+    double Diam;
+    const char *Shown, *Section, *Contents;
+  } cases[] = {{0.025, "25.0", "4.91", "0.491"}, {0.040, "40", "12.6", "1.26"}};
+  for (const auto& c : cases) {
+    Pipe.DiamInt = c.Diam, Pipe.DiamExt = c.Diam + 0.004;
+    ASSERT_NO_FATAL_FAILURE(Show(5));
+    EXPECT_FALSE(Dlg->OkButton()->isVisible());
+    EXPECT_TRUE(Dlg->CloseButton()->isVisible());
+    EXPECT_FALSE(Dlg->Edit(kPdIntDiamId)->isVisible());
+    EXPECT_EQ(Dlg->ValueLabel(kPdIntDiamId)->text(), QLatin1String(c.Shown));
+    EXPECT_TRUE(Dlg->SectionLabel()->text().startsWith(QLatin1String(c.Section))) << c.Diam;
+    EXPECT_TRUE(Dlg->ContentsLabel()->text().startsWith(QLatin1String(c.Contents))) << c.Diam;
+    Dlg->reject();
+  }
+}
+
+TEST_F(WaterUseFormTest, ACustomizedPipeGoesIntoTheCircuitAndCancelTakesItBack) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  const int itemsBefore = Dlg->PipeCombo()->count();
+  Dlg->RunPipe = [](TPipe& bPipe) {
+    bPipe.PipeName = "My pipe";
+    bPipe.DiamInt = 0.05, bPipe.DiamExt = 0.056;
+    return static_cast<int>(mrOk);
+  };
+  QTest::mouseClick(Dlg->CustomPipeButton(), Qt::LeftButton);
+  auto* circuit = static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get());
+  EXPECT_EQ(circuit->Pipe(1)->PipeName, "My pipe");
+  EXPECT_EQ(circuit->Pipe(1)->NoPipeDef, kCustomPipeNumber);
+  EXPECT_NEAR(circuit->Pipe(1)->DiamInt, 0.05, 1e-12);
+  EXPECT_EQ(Dlg->PipeCombo()->count(), itemsBefore + 1);
+  EXPECT_EQ(Dlg->PipeCombo()->currentText(), QStringLiteral("My pipe"));
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  circuit = static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get());
+  EXPECT_NE(circuit->Pipe(1)->PipeName, "My pipe");
+  EXPECT_TRUE(circuit->CustomPipe.PipeName.empty());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // given a probability profile, on its probability page; a seasonal daily profile on its page and in the copy
 // dialog; the shipped household model in the domestic use dialog; a week's
 // load read from a file in the hourly file dialog; the
-// demo pumping variant in the water use dialog.
+// demo pumping variant in the water use dialog; a customized pipe.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,12 +15,14 @@
 #include <QTemporaryDir>
 
 #include "project/needs/user_needs.h"
+#include "util/math/fluids.h"
 #include "project/variant/vcalcul.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/hourly_params_form.h"
 #include "ui/userneeds/user_needs_copy_form.h"
+#include "ui/userneeds/pipe_definition_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "ui/userneeds/water_use_form.h"
 
@@ -127,6 +129,16 @@ bool WaterUse(TScreenshotEnv& env, const QString& file) {
   return ScreenshotGrab(dlg, file);
 }
 
+// A customized polyethylene pipe in the pipe dialog.
+bool PipeDefinition(TScreenshotEnv&, const QString& file) {
+  TPipe pipe;
+  pipe.SetPipeParams(30);
+  pipe.PipeName = "PE 90 farm line";
+  TPipeDefinitionForm dlg(nullptr);
+  dlg.SetPipe(pipe, kCustomPipeNumber);
+  return ScreenshotGrab(dlg, file);
+}
+
 TScreenshotDraw UserNeedsOnPage(bool aMonthly) {
   return [aMonthly](TScreenshotEnv& env, const QString& file) {
     if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
@@ -158,6 +170,7 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("domestic_use"), DomesticUse(false)});
   bTable.push_back({QStringLiteral("hourly_params"), HourlyParams});
   bTable.push_back({QStringLiteral("water_use"), WaterUse});
+  bTable.push_back({QStringLiteral("pipe_definition"), PipeDefinition});
   bTable.push_back({QStringLiteral("domestic_use_dials"), DomesticUse(true)});
 }
 

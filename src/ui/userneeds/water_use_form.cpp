@@ -24,6 +24,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/userneeds/needs_widgets.h"
+#include "ui/userneeds/pipe_definition_form.h"
 #include "ui/userneeds/water_circuit_rules.h"
 #include "util/text/dates.h"
 
@@ -79,6 +80,10 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
   Ask = [this](const QString& aText) {
     return QMessageBox::question(this, UiText("Warning", toCapital), aText) == QMessageBox::Yes;
+  };
+  RunPipe = [this](TPipe& bPipe) {
+    TPipeDefinitionForm dlg(this);
+    return dlg.Execute(bPipe, kCustomPipeNumber);
   };
 }
 
@@ -141,6 +146,10 @@ void TWaterUseForm::BuildCircuit() {
   row(pipe, fPipeGroup, kWuPipeLengthId, "pipeLength");
   row(pipe, fPipeGroup, kWuElbowsId, "elbows");
   row(pipe, fPipeGroup, kWuFrictionId, "frictionLoss");
+  fCustomPipeBtn = new QPushButton(fPipeGroup);
+  fCustomPipeBtn->setObjectName(QStringLiteral("customPipe"));
+  pipe->addRow(fCustomPipeBtn);
+  connect(fCustomPipeBtn, &QPushButton::clicked, this, [this] { OnCustomPipe(); });
   v->addWidget(fPipeGroup);
   fWarningPanel = NeedsMessagePanel(fCircuitTab, "hydroWarning", {{&fWarning, "warning"}});
   v->addWidget(fWarningPanel);
@@ -234,6 +243,7 @@ void TWaterUseForm::SetTextLanguage() {
   }
   fModelGroup->setTitle(UiText("ModelFile", toCapital));
   fLoadBtn->setText(UiText("Load", toCapital));
+  fCustomPipeBtn->setText(UiText("CustomizedPipe", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -253,14 +263,7 @@ void TWaterUseForm::OnExecute() {
   circuit->Fluide.Temper = 25;
   if (circuit->PipeCount() == 0) circuit->AddPipe(0, "");
   TPipe& pipe = *circuit->Pipe(1);
-  {
-    const QSignalBlocker block(fPipe);
-    fPipe->clear();
-    // Polyethylene first, then copper and steel.
-    for (int p : {26, 27, 28, 29, 30})
-      fPipe->addItem(QString::fromStdString(pipe.GetPipeFullName(3, p)), p);
-    for (int p = 1; p <= 25; ++p) fPipe->addItem(QString::fromStdString(pipe.GetPipeFullName(3, p)), p);
-  }
+  FillPipes();
   fLayoutIdx = s.PmpSystLayout == plLake ? 2 : 1;
   c.AddRecInt(kWuLayoutId, fLayoutIdx, fLayout);
   c.AddRecReal(kWuStaticId, 6, 1, 0, 0, 1, s.StaticDepth, Edit(kWuStaticId));
@@ -414,6 +417,42 @@ void TWaterUseForm::OnPageChanged(int aIndex) {
   TransferController().ClearActualSender();
   Refresh();
   TransferController().StoreVariables();
+}
+
+void TWaterUseForm::FillPipes() {
+  auto* circuit = static_cast<TCircuit*>(fSystem->HydroCircuit.get());
+  const TPipe& pipe = *circuit->Pipe(1);
+  const QSignalBlocker block(fPipe);
+  fPipe->clear();
+  // Polyethylene first, then copper and steel; the circuit's own customized pipe last, once it has one.
+  for (int p : {26, 27, 28, 29, 30}) fPipe->addItem(QString::fromStdString(pipe.GetPipeFullName(3, p)), p);
+  for (int p = 1; p <= 25; ++p) fPipe->addItem(QString::fromStdString(pipe.GetPipeFullName(3, p)), p);
+  if (!circuit->CustomPipe.PipeName.empty())
+    fPipe->addItem(QString::fromStdString(circuit->CustomPipe.PipeName), kCustomPipeNumber);
+}
+
+void TWaterUseForm::OnCustomPipe() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  auto* circuit = static_cast<TCircuit*>(fSystem->HydroCircuit.get());
+  TPipe& custom = circuit->CustomPipe;
+  // A first customized pipe starts from the largest polyethylene one. It lives in the circuit's own table, so
+  // that the circuit given back on Cancel takes it back too.
+  if (custom.PipeName.empty()) custom.SetPipeParams(30);
+  if (RunPipe(custom) != mrOk) return;
+  custom.NoPipeDef = kCustomPipeNumber;
+  circuit->PipeDefs.SetCustom(custom.PipeName, custom.DiamExt, custom.DiamInt, custom.PipeType);
+  if (TPipe* first = circuit->Pipe(1)) {
+    first->PipeName = custom.PipeName;
+    first->PipeType = custom.PipeType;
+    first->NoPipeDef = kCustomPipeNumber;
+    first->DiamInt = custom.DiamInt;
+    first->DiamExt = custom.DiamExt;
+  }
+  FillPipes();
+  c.ClearActualSender();
+  Refresh();
+  c.StoreVariables();
 }
 
 void TWaterUseForm::OnLoadModel() {

@@ -29,6 +29,7 @@ class QTabWidget;
 
 namespace tarvik {
 class TObjPV;
+class TPipe;
 class TSysteme;
 class TUserNeeds;
 class TVCalcul;
@@ -84,6 +85,9 @@ class TWaterUseForm : public TFormAnc {
   QLabel* CircuitWarning() const { return fWarning; }
   QLabel* YearlySummary() const { return fSummary; }
   QPushButton* LoadButton() const { return fLoadBtn; }
+  QPushButton* CustomPipeButton() const { return fCustomPipeBtn; }
+  // The pipe dialog on the circuit's customized pipe (its modal result); tests replace it.
+  std::function<int(TPipe&)> RunPipe;
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
   double MaxFlowR() const { return fMaxFlowR; }
@@ -107,6 +111,8 @@ class TWaterUseForm : public TFormAnc {
   void Refresh();
   void OnLoadModel();
   void OnPageChanged(int aIndex);
+  void OnCustomPipe();
+  void FillPipes();
 
   TVCalcul* fVariant = nullptr;
   TUserNeeds* fNeeds = nullptr;
@@ -133,6 +139,7 @@ class TWaterUseForm : public TFormAnc {
   QCheckBox* fBottomFeed = nullptr;
   QGroupBox* fPipeGroup = nullptr;
   QComboBox* fPipe = nullptr;
+  QPushButton* fCustomPipeBtn = nullptr;
   QWidget* fWarningPanel = nullptr;
   QLabel* fWarning = nullptr;
   QGroupBox* fFlowGroup = nullptr;
