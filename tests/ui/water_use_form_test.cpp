@@ -58,6 +58,31 @@ TEST(WaterCircuitRules, WellLevelsAndTankFollowWhatIsTyped) {
   EXPECT_NEAR(s.TankFullHeight, 10 / std::numbers::pi, 1e-12);
 }
 
+TEST(WaterCircuitRules, TheCircuitCurveHasItsPartsAndLeavesTheSystemAlone) {
+  TSysteme s;
+  s.PmpSystLayout = plWell;
+  s.StaticDepth = -12, s.DynamicLowerLevel = -20, s.SpecDrawDown = -2, s.PumpDepth = -25;
+  s.FeedingAltit = 5, s.TankFullHeight = 3, s.TankLevel = 0.5, s.FlowR = 7;
+  const TCurveSetContent c = PumpingCircuitContent(s, 6);
+  ASSERT_EQ(c.Channels.size(), 4u);
+  // Without friction losses (no pipe) the total at zero flow is the level difference: 12 m down, 5 m up.
+  EXPECT_NEAR(c.Channel(1)->Points.front().Y, 17, 1e-9);
+  EXPECT_NEAR(c.Channel(2)->Points.front().Y, 17, 1e-9);
+  // At 6 m3/h the drawdown adds 2 m per m3/h.
+  EXPECT_NEAR(c.Channel(3)->Points.back().Y, 12, 1e-9);
+  EXPECT_NEAR(c.Channel(2)->Points.back().Y, 29, 1e-9);
+  // The well's limit: (-20 + 12) / -2 = 4 m3/h.
+  EXPECT_NEAR(c.Channel(4)->Points.front().X, 4, 1e-9);
+  EXPECT_DOUBLE_EQ(s.TankLevel, 0.5);
+  EXPECT_DOUBLE_EQ(s.FlowR, 7);
+  EXPECT_DOUBLE_EQ(s.SpecDrawDown, -2);
+  // No drawdown: the total and the level only; a nominal flow below 1 m3/h gives an axis to 1.
+  s.SpecDrawDown = 0;
+  const TCurveSetContent flat = PumpingCircuitContent(s, 0.3);
+  EXPECT_EQ(flat.Channels.size(), 2u);
+  EXPECT_NEAR(flat.Channel(1)->Points.back().X, 1, 1e-12);
+}
+
 class WaterUseFormTest : public ::testing::Test {
  protected:
   void SetUp() override {

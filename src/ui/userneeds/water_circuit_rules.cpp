@@ -6,6 +6,8 @@
 
 #include "project/needs/water_use.h"
 #include "project/system/system.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -49,6 +51,57 @@ void TankAfterEdit(TSysteme& bS, tTankEdit aEdit) {
       break;
     default: break;
   }
+}
+
+TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR) {
+  // The heads of a full tank; the tank's level and the flow rate are given back afterwards (a drawing never
+  // changes the system).
+  const double tankLevel = bS.TankLevel, flowR = bS.FlowR;
+  bS.TankLevel = bS.TankFullHeight;
+  TCurveSetContent c;
+  const double qMax = std::max(aNomFlowR, 1.0);
+  const double h = bS.HeadTot(qMax, 0, false) / kBarPerMeter;
+  c.AxisX = {T("Flowrate") + " [" + TUnits::UName(uim3_h) + "]", 0, qMax * 1.05};
+  c.AxisY = {T("Head") + " [" + TUnits::UName(uim) + "]", 0, std::max(h, 1.0) * 1.2};
+  auto channel = [](int aNumber, const char* aKey, uint32_t aColor, TContentLine aLine) {
+    TContentChannel ch;
+    ch.Number = aNumber;
+    ch.Title = T(aKey);
+    ch.Color = aColor;
+    ch.Line = aLine;
+    return ch;
+  };
+  TContentChannel total = channel(1, "TotalWithFrictionLoss", 0x00FF00, TContentLine::clDouble);
+  TContentChannel level = channel(2, "AltitudeDiffOUT_IN", 0xFF0000, TContentLine::clDouble);
+  const bool drawdown = bS.PmpSystLayout == plWell && bS.SpecDrawDown < -1e-9;
+  const bool vessel = bS.PmpSystLayout == plPressuris;
+  TContentChannel third = channel(3, drawdown ? "WellDrawdown" : "TankPressureMaxi", 0xFF0080, TContentLine::clDouble);
+  // The level difference without the drawdown, which the third curve shows apart.
+  const double spec = bS.SpecDrawDown;
+  for (int i = 0; i < 20; ++i) {
+    const double q = qMax * i / 19;
+    total.Points.push_back({q, bS.HeadTot(q, 0, false) / kBarPerMeter});
+    double y3 = 0;
+    if (drawdown || vessel) {
+      y3 = drawdown ? -q * spec : bS.HeadPressuriz() / kBarPerMeter;
+      third.Points.push_back({q, y3});
+    }
+    bS.SpecDrawDown = 0;
+    level.Points.push_back({q, y3 + bS.HeadLevel(q, 0, false) / kBarPerMeter});
+    bS.SpecDrawDown = spec;
+  }
+  c.Channels.push_back(std::move(total));
+  c.Channels.push_back(std::move(level));
+  if (drawdown || vessel) c.Channels.push_back(std::move(third));
+  if (drawdown && bS.StaticDepth > bS.DynamicLowerLevel) {
+    const double limit = bS.WellFlowRMax();
+    TContentChannel lim = channel(4, "DrawdownLimit", 0x0000FF, TContentLine::clDotLineM);
+    lim.Points = {{limit, 0}, {limit, bS.HeadTot(limit, 0, false) / kBarPerMeter}};
+    c.Channels.push_back(std::move(lim));
+  }
+  bS.TankLevel = tankLevel;
+  bS.FlowR = flowR;
+  return c;
 }
 
 THeadSync StaticHeadSync(const TSysteme& aS, const TWaterUse& aW) {

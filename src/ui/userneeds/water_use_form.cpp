@@ -17,12 +17,14 @@
 #include <QVBoxLayout>
 
 #include "base/objects/hydraulic_circuit.h"
+#include "plot/content/curve_set_plot.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/project/orientation_views.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "ui/userneeds/pipe_definition_form.h"
 #include "ui/userneeds/water_circuit_rules.h"
@@ -136,7 +138,11 @@ void TWaterUseForm::BuildCircuit() {
   fBottomFeed->setObjectName(QStringLiteral("bottomFeed"));
   tank->addRow(fBottomFeed);
   groups->addWidget(fTankGroup);
+  fCircuitPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  fCircuitView = new TOrientDrawView(fCircuitTab, *fCircuitPlot);
+  fCircuitView->setObjectName(QStringLiteral("circuitPlot"));
   v->addLayout(groups);
+  v->addWidget(fCircuitView, 1);
   fPipeGroup = new QGroupBox(fCircuitTab);
   auto* pipe = new QFormLayout(fPipeGroup);
   fPipe = new QComboBox(fPipeGroup);
@@ -350,6 +356,9 @@ void TWaterUseForm::Refresh() {
   fWarningPanel->setVisible(check.NotEmpty());
   fWarning->setText(QString::fromStdString(check.EMessage));
   fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));
+  const double nominal = s.FlowRSystem(fcSystYearAverage);
+  fCircuitPlot->Content = PumpingCircuitContent(s, nominal >= 1 ? nominal : fMaxFlowR);
+  if (fCircuitView->isVisible()) fCircuitView->Redraw();
   // The values of the modulation chosen are the ones to type.
   SetControlsVisible({Edit(kWuFlowYearId)}, w.FlowModul == umYearly);
   SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly);

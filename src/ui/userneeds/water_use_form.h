@@ -28,6 +28,7 @@ class QRadioButton;
 class QTabWidget;
 
 namespace tarvik {
+class TCurveSetPlot;
 class TObjPV;
 class TPipe;
 class TSysteme;
@@ -36,6 +37,8 @@ class TVCalcul;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TOrientDrawView;
 
 inline constexpr int kWaterUseHelpTopic = 551;
 inline constexpr int kWuLayoutId = 101;
@@ -91,6 +94,9 @@ class TWaterUseForm : public TFormAnc {
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
   double MaxFlowR() const { return fMaxFlowR; }
+  // The head against the flow rate of the circuit.
+  TCurveSetPlot& CircuitPlot() { return *fCircuitPlot; }
+  TOrientDrawView* CircuitPlotView() const { return fCircuitView; }
 
   std::function<int(std::unique_ptr<TObjPV>&)> ChooseModel;
   std::function<void(const QString&, const QString&)> Tell;
@@ -148,6 +154,8 @@ class TWaterUseForm : public TFormAnc {
   QLabel* fSummary = nullptr;
   QGroupBox* fModelGroup = nullptr;
   QPushButton* fLoadBtn = nullptr;
+  std::unique_ptr<TCurveSetPlot> fCircuitPlot;
+  TOrientDrawView* fCircuitView = nullptr;
   QDialogButtonBox* fButtons = nullptr;
 };
 
