@@ -676,6 +676,44 @@ TEST_F(UserNeedsFormTest, PrintMakesADocumentOfTheNeeds) {
   EXPECT_TRUE(Dlg->isVisible());
 }
 
+TEST_F(UserNeedsFormTest, TheGraphShowsTheYearsLoadOnceTheDefinitionIsComplete) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 0.0);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  const int graph = Dlg->Pages()->indexOf(Dlg->GraphPage());
+  EXPECT_FALSE(Dlg->Pages()->isTabVisible(graph));  // nothing defined yet
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  Type(Dlg->MonthEdit(4), QStringLiteral("720"));  // 720 kWh in April
+  ASSERT_TRUE(Dlg->Pages()->isTabVisible(graph));
+  // Monthly values show months only.
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  EXPECT_FALSE(Dlg->GraphStepButton(1)->isEnabled());
+  const TContentChannel* months = Dlg->GraphPlot().Content.Channel(1);
+  ASSERT_NE(months, nullptr);
+  ASSERT_GE(months->Points.size(), 12u);  // steps: a closing point may follow
+  EXPECT_NEAR(months->Points[3].Y, 720, 1e-6);  // kWh in April
+  EXPECT_NEAR(months->Points[2].Y, 0, 1e-9);
+  // As daily profiles with monthly normalisation, the hours of April hold 1 kW each (720 kWh over 720 h).
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Click(Dlg->LoadTypeButton(ltDailyProfile));
+  Click(Dlg->ModulButton(umMonthly));
+  // A flat shape (100 W in every hour, typed through the operator), which each month then scales.
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  Click(Dlg->HourOperButton(noIdentical));
+  Type(Dlg->HourOperEdit(), QStringLiteral("100"));
+  Click(Dlg->HourWorkOutButton());
+  ASSERT_TRUE(Dlg->Pages()->isTabVisible(graph)) << Dlg->Info().Text;
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  Click(Dlg->GraphStepButton(1));
+  Type(Dlg->GraphFirstDayEdit(), QStringLiteral("100"));  // 10 April
+  Type(Dlg->GraphDaysEdit(), QStringLiteral("2"));
+  const TContentChannel* hours = Dlg->GraphPlot().Content.Channel(1);
+  ASSERT_NE(hours, nullptr);
+  ASSERT_GE(hours->Points.size(), 48u);
+  for (size_t h = 0; h < 48; ++h) EXPECT_NEAR(hours->Points[h].Y, 1000, 1e-6) << h;  // W
+}
+
 TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {
   ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
   QPushButton* button = Window->ProjectForm()->UserNeedsButton();

@@ -86,6 +86,7 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   BuildMonthlyPage();
   BuildHourlyPage();
   BuildProbabilityPage();
+  BuildGraphPage();
   fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   fPrintBtn = fButtons->addButton(QString(), QDialogButtonBox::ActionRole);
   fPrintBtn->setObjectName(QStringLiteral("print"));
@@ -426,6 +427,49 @@ void TUserNeedsForm::OnPlotMove(int aKind, int aX, int aY) {
     DragBin(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y);
 }
 
+void TUserNeedsForm::BuildGraphPage() {
+  fGraphTab = new QWidget(fPages);
+  fGraphTab->setObjectName(QStringLiteral("GraphTab"));
+  fPages->addTab(fGraphTab, QString());
+  auto* v = new QVBoxLayout(fGraphTab);
+  auto* row = new QHBoxLayout;
+  static constexpr std::array<const char*, 4> kStepNames{"", "graphHourly", "graphDaily", "graphMonthly"};
+  for (size_t k = 1; k < fGraphSteps.size(); ++k) {
+    fGraphSteps[k] = new QRadioButton(fGraphTab);
+    fGraphSteps[k]->setObjectName(QLatin1String(kStepNames[k]));
+    row->addWidget(fGraphSteps[k]);
+  }
+  fGraphFirstLabel = new QLabel(fGraphTab);
+  fGraphFirst = NeedsNumberEdit(fGraphTab, QStringLiteral("graphFirstDay"), "000000");
+  fGraphDaysLabel = new QLabel(fGraphTab);
+  fGraphDays = NeedsNumberEdit(fGraphTab, QStringLiteral("graphDays"), "000000");
+  row->addWidget(fGraphFirstLabel);
+  row->addWidget(fGraphFirst);
+  row->addWidget(fGraphDaysLabel);
+  row->addWidget(fGraphDays);
+  row->addStretch(1);
+  v->addLayout(row);
+  fGraphPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  fGraphView = new TOrientDrawView(fGraphTab, *fGraphPlot);
+  fGraphView->setObjectName(QStringLiteral("graphPlot"));
+  v->addWidget(fGraphView, 1);
+}
+
+void TUserNeedsForm::RefreshGraph() {
+  // The year's load as the simulation will see it, hour by hour, day by day or month by month; monthly values
+  // have no hours or days to show.
+  const bool monthly = fNeeds->LoadType == ltMonthly;
+  if (monthly) fGraphStep = 3;
+  SetControlsEnabled({fGraphSteps[1], fGraphSteps[2]}, !monthly);
+  SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphFirstLabel, fGraphFirst}, fGraphStep != 3);
+  TNeedsPlotSettings settings;
+  settings.VarDispMin = fGraphStep == 1 ? vaHour : fGraphStep == 2 ? vaDay : vaMonth;
+  settings.NoJourDeb = fGraphFirstDay;
+  settings.NJoursPl = fGraphStep == 3 ? 0 : fGraphNDays;
+  fGraphPlot->Content = NeedsLoadPlotContent(*fNeeds, settings);
+  if (fGraphView->isVisible()) fGraphView->Redraw();
+}
+
 void TUserNeedsForm::BuildProbabilityPage() {
   fProbTab = new QWidget(fPages);
   fProbTab->setObjectName(QStringLiteral("ProbabilityTab"));
@@ -589,6 +633,12 @@ void TUserNeedsForm::SetTextLanguage() {
   fProbW->setText(ComponentUnit(uiW));
   fProbkW->setText(ComponentUnit(uikW));
   fPrintBtn->setText(UiText("Print", toCapital));
+  fPages->setTabText(fPages->indexOf(fGraphTab), UiText("Graph", toCapital));
+  fGraphSteps[1]->setText(UiText("Hourly", toCapital));
+  fGraphSteps[2]->setText(UiText("Daily", toCapital));
+  fGraphSteps[3]->setText(UiText("Monthly", toCapital));
+  fGraphDaysLabel->setText(UiText("Days", toCapital));
+  fGraphFirstLabel->setText(UiText("FirstDay", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -683,6 +733,9 @@ void TUserNeedsForm::OnExecute() {
   c.AddRecInt(kUnProbUnitWId, 0, fProbUnit, fProbW);
   c.AddRecInt(kUnProbUnitkWId, 1, fProbUnit, fProbkW);
   c.AddRecReal(kUnBinWidthId, 6, 2, 0, 0, 1000, n.PasPuissance, fBinWidth);
+  for (int k = 1; k <= 3; ++k) c.AddRecInt(kUnGraphHourlyId + k - 1, k, fGraphStep, fGraphSteps[static_cast<size_t>(k)]);
+  c.AddRecInt(kUnGraphDaysId, 1, 93, fGraphNDays, fGraphDays);
+  c.AddRecInt(kUnGraphFirstDayId, 1, 365, fGraphFirstDay, fGraphFirst);
   c.OnVariableChanged = [this] { Refresh(); };
   fFixedUnits[0]->setChecked(true);
   fPages->setCurrentWidget(fGeneralTab);
@@ -711,6 +764,7 @@ void TUserNeedsForm::Refresh() {
   RefreshHourly();
   RefreshProbability();
   RedrawPlots();
+  if (fPages->currentWidget() == fGraphTab) RefreshGraph();
 }
 
 void TUserNeedsForm::RefreshGeneral() {
@@ -765,6 +819,7 @@ void TUserNeedsForm::RefreshGeneral() {
   fPages->setTabVisible(fPages->indexOf(fMonthlyTab), v.MonthlyPage);
   fPages->setTabVisible(fPages->indexOf(fProbTab), v.ProbabilityPage);
   fPages->setTabVisible(fPages->indexOf(fHourlyTab), v.HourlyPage);
+  fPages->setTabVisible(fPages->indexOf(fGraphTab), v.GraphPage);
 }
 
 void TUserNeedsForm::RefreshMonthly() {

@@ -57,6 +57,9 @@ inline constexpr int kUnHour0Id = 301;       // to 324, hours 0 to 23
 inline constexpr int kUnHourOperValueId = 330;
 inline constexpr int kUnHourUnitId = 331;
 inline constexpr int kUnHourOper1Id = 332;   // to 335
+inline constexpr int kUnGraphHourlyId = 501;  // to 503: hours, days, months
+inline constexpr int kUnGraphDaysId = 504;
+inline constexpr int kUnGraphFirstDayId = 505;
 inline constexpr int kUnBin1Id = 401;        // to 412
 inline constexpr int kUnProbUnitWId = 431;
 inline constexpr int kUnProbUnitkWId = 432;
@@ -80,6 +83,11 @@ class TUserNeedsForm : public TFormAnc {
   QWidget* MonthlyPage() const { return fMonthlyTab; }
   QWidget* ProbabilityPage() const { return fProbTab; }
   QWidget* HourlyPage() const { return fHourlyTab; }
+  QWidget* GraphPage() const { return fGraphTab; }
+  QRadioButton* GraphStepButton(int aStep) const { return fGraphSteps[static_cast<size_t>(aStep)]; }
+  QLineEdit* GraphDaysEdit() const { return fGraphDays; }
+  QLineEdit* GraphFirstDayEdit() const { return fGraphFirst; }
+  TCurveSetPlot& GraphPlot() { return *fGraphPlot; }
   QLineEdit* HourEdit(int aHour) const { return fHours[static_cast<size_t>(aHour)]; }
   QComboBox* HourUnitCombo() const { return fHourUnit; }
   QComboBox* HourSeriesCombo() const { return fHourSeries; }
@@ -165,6 +173,8 @@ class TUserNeedsForm : public TFormAnc {
   void BuildMonthlyPage();
   void BuildProbabilityPage();
   void BuildHourlyPage();
+  void BuildGraphPage();
+  void RefreshGraph();
   void RefreshHourly();
   void OnHourWorkOut();
   void OnHourSeries(int aIndex);
@@ -308,6 +318,17 @@ class TUserNeedsForm : public TFormAnc {
   TOrientDrawView* fProbView = nullptr;
   int fDragged = -1;  // the column being dragged (months and bins 1.., hours 0..), -1 none
   QPushButton* fPrintBtn = nullptr;
+  QWidget* fGraphTab = nullptr;
+  std::array<QRadioButton*, 4> fGraphSteps{};  // 1 hours, 2 days, 3 months
+  QLabel* fGraphDaysLabel = nullptr;
+  QLineEdit* fGraphDays = nullptr;
+  QLabel* fGraphFirstLabel = nullptr;
+  QLineEdit* fGraphFirst = nullptr;
+  std::unique_ptr<TCurveSetPlot> fGraphPlot;
+  TOrientDrawView* fGraphView = nullptr;
+  int fGraphStep = 1;
+  int fGraphNDays = 1;
+  int fGraphFirstDay = 1;
   QDialogButtonBox* fButtons = nullptr;
 };
 

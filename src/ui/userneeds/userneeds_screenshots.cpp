@@ -139,8 +139,8 @@ bool PipeDefinition(TScreenshotEnv&, const QString& file) {
   return ScreenshotGrab(dlg, file);
 }
 
-TScreenshotDraw UserNeedsOnPage(bool aMonthly) {
-  return [aMonthly](TScreenshotEnv& env, const QString& file) {
+TScreenshotDraw UserNeedsOnPage(bool aMonthly, bool aGraph = false) {
+  return [aMonthly, aGraph](TScreenshotEnv& env, const QString& file) {
     if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
     TVCalcul& v = *env.Main.Session().Variant();
     TUserNeeds& n = *v.UserNeeds;
@@ -151,9 +151,9 @@ TScreenshotDraw UserNeedsOnPage(bool aMonthly) {
     for (int m = 0; m < 12; ++m) n.ValMens[static_cast<size_t>(m)] = kWh[m] * 3.6;
     TUserNeedsForm dlg(&env.Main);
     dlg.SetNeeds(n);
-    if (aMonthly) {
+    if (aMonthly || aGraph) {
       dlg.show();
-      dlg.Pages()->setCurrentWidget(dlg.MonthlyPage());
+      dlg.Pages()->setCurrentWidget(aGraph ? dlg.GraphPage() : dlg.MonthlyPage());
     }
     return ScreenshotGrab(dlg, file);
   };
@@ -165,6 +165,7 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("user_needs"), UserNeedsOnPage(false)});
   bTable.push_back({QStringLiteral("user_needs_monthly"), UserNeedsOnPage(true)});
   bTable.push_back({QStringLiteral("user_needs_probability"), UserNeedsProbability});
+  bTable.push_back({QStringLiteral("user_needs_graph"), UserNeedsOnPage(false, true)});
   bTable.push_back({QStringLiteral("user_needs_daily"), UserNeedsDaily});
   bTable.push_back({QStringLiteral("user_needs_copy"), UserNeedsCopy});
   bTable.push_back({QStringLiteral("domestic_use"), DomesticUse(false)});
