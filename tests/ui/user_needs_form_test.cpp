@@ -633,6 +633,26 @@ TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {
   EXPECT_NEAR(bins[0], 60 * 100.0 / 115, 1e-9);
   EXPECT_NEAR(bins[1] / bins[2], 25.0 / 15, 1e-9);
 
+  // The monthly page in percent of the year: April dragged from 1/12 to 20 % (240 kWh of the old year), then the
+  // twelve rescaled so that the year keeps its 1200 kWh: April 240 x 1200 / 1340, that is 17.9 %.
+  {
+    TUserNeeds& monthly = NewNeeds();
+    monthly.LoadType = ltMonthly;
+    monthly.ValMens.assign(15, 100 * 3.6);  // 100 kWh a month
+    ASSERT_NO_FATAL_FAILURE(Show(monthly));
+    Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+    Dlg->MonthUnitCombo()->setCurrentIndex(1);
+    emit Dlg->MonthUnitCombo()->activated(1);
+    EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("8.3"));  // 100 / 1200
+    QTRY_VERIFY(Dlg->MonthPlotView()->isVisible());
+    UnfDrag(Dlg->MonthPlotView(), Dlg->MonthPlot(), 3.5, 20);
+    double year = 0;
+    for (int m = 0; m < 12; ++m) year += monthly.ValMens[static_cast<size_t>(m)];
+    EXPECT_NEAR(year, 1200 * 3.6, 1e-6);
+    EXPECT_NEAR(monthly.ValMens[3] / year * 100, 240.0 / 1340 * 100, 0.8);  // within a pixel or so
+    EXPECT_NEAR(monthly.ValMens[0], monthly.ValMens[11], 1e-9);  // the others give way alike
+    Dlg->reject();
+  }
   // On the pages: a daily profile's hour 7 dragged to 300 W; the probability's first bin up, the twelve at 100 %.
   TUserNeeds& needs = NewNeeds();
   UnfSeasonal(needs);

@@ -261,6 +261,9 @@ void TUserNeedsForm::BuildMonthlyPage() {
   fYearSum->setObjectName(QStringLiteral("yearSum"));
   fMonthUnit = new QLabel(fMonthGroup);
   grid->addWidget(fMonthUnit, 0, 2);
+  fMonthUnitCombo = new QComboBox(fMonthGroup);
+  fMonthUnitCombo->setObjectName(QStringLiteral("monthUnit"));
+  grid->addWidget(fMonthUnitCombo, 1, 2);
   grid->addWidget(fYearSumLabel, 12, 0);
   grid->addWidget(fYearSum, 12, 1);
   fMonthOperGroup = new QGroupBox(fMonthlyTab);
@@ -391,7 +394,8 @@ void TUserNeedsForm::RedrawPlots() {
   shown.CopyInst(*fNeeds);
   shown.NoValAff = std::clamp(fNeeds->NoValAff, 1, 4);
   shown.LoadType = ltMonthly;
-  shown.UnitIdCh = uikWh_m;
+  const bool percent = fMonthUnitIdx == 2 && fNeeds->ValMens.size() > 12 && fNeeds->ValMens[12] > 1e-9;
+  shown.UnitIdCh = percent ? uiPCent : uikWh_m;
   fMonthPlot->Content = NeedsProfilePlotContent(shown, true);
   shown.LoadType = ltDailyProfile;
   shown.UnitIdCh = fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
@@ -419,8 +423,12 @@ void TUserNeedsForm::OnPlotMove(int aKind, int aX, int aY) {
   TCurveSetPlot& plot = aKind == 0 ? *fMonthPlot : aKind == 1 ? *fHourPlot : *fProbPlot;
   double x = 0, y = 0;
   plot.DataAt(aX, aY, x, y);
-  if (aKind == 0)
-    DragMonth(fNeeds->ValMens, fDragged, y / kUserNeedsMonthMult, false);
+  if (aKind == 0) {
+    // In percent the year keeps its sum: the other months give way.
+    const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
+    const bool percent = fMonthUnitIdx == 2 && year > 1e-9;
+    DragMonth(fNeeds->ValMens, fDragged, percent ? y * year / 100 : y / kUserNeedsMonthMult, percent);
+  }
   else if (aKind == 1)
     DragHour(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y / HourMult());
   else
@@ -595,7 +603,12 @@ void TUserNeedsForm::SetTextLanguage() {
                                                           "September", "October", "November", "December"};
   for (size_t m = 0; m < 12; ++m) fMonthLabels[m]->setText(UiText(kMonthKeys[m], toCapital));
   fYearSumLabel->setText(UiText("Sum", toCapital));
-  fMonthUnit->setText(ComponentUnit(uikWh_m));
+  {
+    const QSignalBlocker block(fMonthUnitCombo);
+    fMonthUnitCombo->clear();
+    fMonthUnitCombo->addItem(ComponentUnit(uikWh_m));
+    fMonthUnitCombo->addItem(ComponentUnit(uiPCent));
+  }
   fMonthOperGroup->setTitle(UiText("OperatorActingAllValues"));
   fMonthOpers[noIdentical]->setText(UiText("Identical_plur", toCapital));
   fMonthOpers[noAdd]->setText(UiText("Add", toCapital));
@@ -683,6 +696,7 @@ void TUserNeedsForm::OnExecute() {
         },
         fMonths[static_cast<size_t>(m)], tcoElimRounded);
   c.AddRecReal(kUnMonthOperValueId, 8, 2, 0, 0, kUserNeedsMonthMult, fMonthValOper, fMonthOperEdit);
+  c.AddRecInt(kUnMonthUnitId, fMonthUnitIdx, fMonthUnitCombo);
   for (int o = noIdentical; o <= noRenormalise; ++o)
     c.AddRecInt(kUnMonthOper1Id + o - 1, o, fMonthOperType, fMonthOpers[static_cast<size_t>(o)]);
   // The hours of the series shown, through the needs each time (the series changes with the season or period).
@@ -828,6 +842,12 @@ void TUserNeedsForm::RefreshMonthly() {
   n.ValMens[12] = 0;
   for (int m = 0; m < 12; ++m) n.ValMens[12] += n.ValMens[static_cast<size_t>(m)];
   fYearSum->setText(ComponentNumUnit(n.ValMens[12] * kUserNeedsMonthMult, 1, uikWh_y));
+  // In percent of the year the months read their share (a year without energy has none to share).
+  const bool percent = fMonthUnitIdx == 2 && n.ValMens[12] > 1e-9;
+  fMonthUnit->setText(ComponentUnit(percent ? uiPCent : uikWh_m));
+  for (int m = 0; m < 12; ++m)
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonth1Id + m)))
+      e->SetParams(8, 1, 0, 0, percent ? 100 / n.ValMens[12] : kUserNeedsMonthMult);
   // The operator's value: a month's energy (Identical, Add), a factor (Multiply), the year's (Renormalise).
   const bool factor = fMonthOperType == noMultiply;
   fMonthOperLabel->setText(UiText(fMonthOperType == noRenormalise ? "Sum" : "Value", toCapital));

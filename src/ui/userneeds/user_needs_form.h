@@ -52,6 +52,7 @@ inline constexpr int kUnModul1Id = 121;     // to 124, yearly to weekly
 inline constexpr int kUnGridInjectId = 130;
 inline constexpr int kUnMonth1Id = 201;     // to 212, January to December
 inline constexpr int kUnMonthOperValueId = 230;
+inline constexpr int kUnMonthUnitId = 231;
 inline constexpr int kUnMonthOper1Id = 232;  // to 235, identical to renormalise
 inline constexpr int kUnHour0Id = 301;       // to 324, hours 0 to 23
 inline constexpr int kUnHourOperValueId = 330;
@@ -119,6 +120,8 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* CsvButton() const { return fCsvBtn; }
   QRadioButton* MonthOperButton(tNeedsOperator aOper) const { return fMonthOpers[aOper]; }
   QLineEdit* MonthOperEdit() const { return fMonthOperEdit; }
+  // 1 kWh a month, 2 percent of the year.
+  QComboBox* MonthUnitCombo() const { return fMonthUnitCombo; }
   QPushButton* MonthWorkOutButton() const { return fMonthWorkOut; }
   QLineEdit* BinEdit(int aBin) const { return fBins[static_cast<size_t>(aBin - 1)]; }
   QLabel* BinLabel(int aBin) const { return fBinLabels[static_cast<size_t>(aBin - 1)]; }
@@ -267,6 +270,8 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* fMonthOperUnit = nullptr;
   QPushButton* fMonthWorkOut = nullptr;
   int fMonthOperType = noIdentical;
+  QComboBox* fMonthUnitCombo = nullptr;
+  int fMonthUnitIdx = 1;
   double fMonthValOper = 0;
   QWidget* fProbTab = nullptr;
   QGroupBox* fProbGroup = nullptr;
