@@ -182,7 +182,8 @@ tErrorRec THouseAppliances::VerifAppliances(int /*aOptions*/) {
 }
 
 void THouseAppliances::CopyInst(const THouseAppliances* s) {
-  if (s == nullptr) return;
+  // Onto itself it would first clear what it then copies.
+  if (s == nullptr || s == this) return;
   InitInst(0);
   AppName = s->AppName;
   NApp = s->NApp;
@@ -421,6 +422,24 @@ double THouseHoldUses::LoadBetween(TDate d1, const TDate& d2, bool aForceLoad) {
   }
   if (d2.Minute > 0) e -= ValeurH(d2, aForceLoad) * (60 - d2.Minute) / 60.0;
   return e;
+}
+
+void THouseHoldUses::ChangeModul(tUsesModul aNew) {
+  const tUsesModul old = UsesModul;
+  UsesModul = aNew;
+  auto set = [this](int i) { return HouseAppls[static_cast<size_t>(i)].get(); };
+  if (old == umSeasonal && aNew == umMonthly) {
+    std::array<THouseAppliances, 5> seasons;
+    for (int s = 1; s <= 4; ++s) seasons[static_cast<size_t>(s)].CopyInst(set(s));
+    for (int m = 1; m <= 12; ++m) set(m)->CopyInst(&seasons[static_cast<size_t>(NeedsSeasonOfMonth(m, SgnLat))]);
+  } else if (old == umMonthly && aNew == umSeasonal) {
+    // The first month of each season: summer, autumn, winter, spring.
+    const std::array<int, 4> firstNorth{6, 9, 12, 3}, firstSouth{12, 3, 6, 9};
+    std::array<THouseAppliances, 5> firsts;
+    for (int s = 1; s <= 4; ++s)
+      firsts[static_cast<size_t>(s)].CopyInst(set((SgnLat >= 0 ? firstNorth : firstSouth)[static_cast<size_t>(s - 1)]));
+    for (int s = 1; s <= 4; ++s) set(s)->CopyInst(&firsts[static_cast<size_t>(s)]);
+  }
 }
 
 void THouseHoldUses::ClearExtAppliances() {

@@ -85,6 +85,10 @@ class THouseHoldUses : public TTaggedObject {
   double ValeurAn(bool aExacte);
   double LoadBetween(TDate aDate1, const TDate& aDate2, bool aForceLoad);
   void ClearExtAppliances();
+  // Another period kind, the sets following: from seasons to months each month takes its season's set, from months
+  // to seasons each season the set of its first month (summer from June in the north, from December in the south);
+  // to or from the year nothing is copied (the year is set 1).
+  void ChangeModul(tUsesModul aNew);
   tErrorRec VerifHouseHoldUses(int aOptions, TErrorCode aErrCodeBeg);
   void CopyInst(const THouseHoldUses* aSource);
   uint32_t IsEqual(const THouseHoldUses* aOther) const;

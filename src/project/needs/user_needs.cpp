@@ -346,20 +346,28 @@ void TUserNeeds::CopyInst(const TObjPV& source) {
   NValHoraire = s->NValHoraire, ChargeCte = s->ChargeCte, PasPuissance = s->PasPuissance;
   ValMens = s->ValMens;
   ValHoraire.CopyInst(s->ValHoraire);
+  // A sub-object the source lacks is dropped: a copy taken back (a dialog's Cancel) must not keep one made since.
   if (s->HouseHoldUses) {
     if (!HouseHoldUses) HouseHoldUses = std::make_unique<THouseHoldUses>();
     HouseHoldUses->CopyInst(s->HouseHoldUses.get());
     if (LoadType == ltHouseHold) UsesModul = HouseHoldUses->UsesModul;
+  } else {
+    HouseHoldUses.reset();
   }
   if (s->WaterUse) {
     if (!WaterUse) WaterUse = std::make_unique<TWaterUse>();
     WaterUse->CopyInst(s->WaterUse.get());
+  } else {
+    WaterUse.reset();
   }
   if (s->HourlyLoad) {
     if (!HourlyLoad) HourlyLoad = std::make_unique<THourlyParams>(this, viELoadIN);
     HourlyLoad->CopyInst(s->HourlyLoad.get());
     HourlyLoad->Parent = this;
+  } else {
+    HourlyLoad.reset();
   }
+  VNomBattLoad = s->VNomBattLoad;
   fRenormalizeYear = s->fRenormalizeYear, fYearlySum = s->fYearlySum, fRenormMonth = s->fRenormMonth;
   NoValAff = s->NoValAff, NoMois = s->NoMois;
   SetContext(fContext);
@@ -397,6 +405,25 @@ uint32_t TUserNeeds::IsEqual(const TObjPV& ref, uint32_t /*calculMask*/, bool /*
        (fRenormalizeYear && (std::fabs(fYearlySum - o->fYearlySum) > 0.001 || fRenormMonth != o->fRenormMonth))))
     r |= 1u << 15;
   return r;
+}
+
+void TUserNeeds::CloseNormalise(const TNeedsSystemAtClose& aSystem) {
+  if (LoadType == ltHouseHold && HouseHoldUses) {
+    UsesModul = HouseHoldUses->UsesModul;
+    HouseHoldUses->ClearExtAppliances();
+  }
+  if (aSystem.Kind == stBattery && aSystem.VNomBatt > 0) VNomBattLoad = aSystem.VNomBatt;
+  if (NeedsYear() < 1) LoadType = ltUnlimited;
+  if (LoadType == ltHourlyFile && !IsValidUserneeds()) LoadType = ltUnlimited;
+  if (LoadType == ltUnlimited) {
+    if (aSystem.SystemCalcul != nullptr) *aSystem.SystemCalcul &= ~(1u << kSystemBitNoGridInjection);
+    UsesModul = umYearly;
+  }
+  if (LoadType != ltMonthly && UsesModul != umSeasonal && UsesModul != umMonthly) ValMens.clear();
+  if (LoadType == ltDailyProfile || LoadType == ltProbability)
+    ValHoraire.CleanBuffers(UsesModul);
+  else
+    ValHoraire.Clear();
 }
 
 void TUserNeeds::LoadUtilDomJour() {

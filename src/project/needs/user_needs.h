@@ -52,6 +52,16 @@ class TUserNeedsValHoraires {
   std::vector<double> fNone;
 };
 
+// What the closing of the needs' dialog must know of the owner's system: its kind, its battery's nominal voltage
+// (stand-alone systems) and its Calcul word, whose bit 27 (kSystemBitNoGridInjection) keeps the PV energy from the
+// grid. A null word: no system.
+inline constexpr int kSystemBitNoGridInjection = 27;
+struct TNeedsSystemAtClose {
+  tSystemType Kind = stNone;
+  double VNomBatt = 0;
+  uint32_t* SystemCalcul = nullptr;
+};
+
 class TUserNeeds : public TObjPV {
  public:
   explicit TUserNeeds(TObjPV* aParent = nullptr, const TNeedsContext* aContext = nullptr);
@@ -71,6 +81,15 @@ class TUserNeeds : public TObjPV {
   uint32_t IsEqual(const TObjPV& ref, uint32_t calculMask = 0xFFFFFFFFu, bool compareComment = true) const override;
   // The component mask from the load: a load whose data are missing becomes unlimited.
   void SetCalcul();
+  // The definition made consistent before it is kept for a system: the household's modulation taken over and its
+  // external channel emptied; the battery voltage of a stand-alone system; a load below 1 MJ a year, or an hourly
+  // file that gives no load, becomes unlimited (then yearly, and injection into the grid allowed again); the
+  // monthly values kept only where they are used (monthly kind, seasonal or monthly modulation); the hourly series
+  // the modulation does not use freed (all of them for the kinds without series).
+  void CloseNormalise(const TNeedsSystemAtClose& aSystem);
+  // Whether a stored needs model may replace an electrical load: a load of a kind from the constant one to the
+  // hourly file (unlimited needs hold nothing to take; water needs belong to pumping systems).
+  bool IsElectricalLoadModel() const { return LoadType >= ltConstant && LoadType <= ltHourlyFile; }
   // The load as household appliances (other kinds as a flat external load per month).
   void LoadUtilDomJour();
 

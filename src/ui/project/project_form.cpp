@@ -22,6 +22,7 @@
 #include "ui/project/results_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/site_form.h"
+#include "ui/userneeds/dashboard_needs.h"
 #include "util/core/error_codes.h"
 #include "util/core/texts.h"
 
@@ -79,6 +80,15 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fSiteBtn = new QPushButton(UiText("UiSite"), inputs);
   fSiteBtn->setObjectName(QStringLiteral("siteButton"));
   inputRow->addWidget(fSiteBtn, 0, 3);
+  fNeedsBtn = new QPushButton(UiText("UiUserNeeds"), inputs);
+  fNeedsBtn->setObjectName(QStringLiteral("userNeeds"));
+  inputRow->addWidget(fNeedsBtn, 1, 3);
+  fDomesticBtn = new QPushButton(UiText("UiDomesticUse"), inputs);
+  fDomesticBtn->setObjectName(QStringLiteral("domesticUse"));
+  inputRow->addWidget(fDomesticBtn, 2, 3);
+  fWaterBtn = new QPushButton(UiText("UiWaterUse"), inputs);
+  fWaterBtn->setObjectName(QStringLiteral("waterUse"));
+  inputRow->addWidget(fWaterBtn, 3, 3);
   // The later versions' dialogs follow the orientation and the horizon, three to a row.
   int col = 8;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
@@ -114,6 +124,12 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
   connect(fHorizon, &QPushButton::clicked, this, [this] { OnHorizon(); });
   connect(fSiteBtn, &QPushButton::clicked, this, [this] { OnSiteButton(); });
+  connect(fNeedsBtn, &QPushButton::clicked, this, [this] { OnUserNeeds(); });
+  connect(fDomesticBtn, &QPushButton::clicked, this, [this] { OnDomesticUse(); });
+  connect(fWaterBtn, &QPushButton::clicked, this, [this] {
+    if (fSession.Variant() != nullptr && RunWaterUseFromDashboard(this, *fSession.Variant())) fSession.SetModified();
+    Refresh();
+  });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   Refresh();
@@ -142,6 +158,9 @@ void TProjectForm::Refresh() {
   FillFileCombo(fMeteo, open ? fSession.MeteoFiles() : std::vector<std::string>{}, fSession.MeteoFileName());
   fHorizon->setEnabled(open);
   fSiteBtn->setEnabled(open);
+  fNeedsBtn->setEnabled(fSession.Variant() != nullptr && fSession.Variant()->UserNeeds != nullptr);
+  fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
+  fWaterBtn->setEnabled(WaterUseOffered(fSession.Variant()));
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -261,6 +280,16 @@ void TProjectForm::OnSiteButton() {
       !dlg.SavedSiteFile().empty()) {
     if (const tErrorRec r = fSession.ChooseSite(dlg.SavedSiteFile()); !r.HasNoFatalError()) Report(r);
   }
+  Refresh();
+}
+
+void TProjectForm::OnUserNeeds() {
+  if (fSession.Variant() != nullptr && RunUserNeedsFromDashboard(this, *fSession.Variant())) fSession.SetModified();
+  Refresh();
+}
+
+void TProjectForm::OnDomesticUse() {
+  if (fSession.Variant() != nullptr && RunDomesticUseFromDashboard(this, *fSession.Variant())) fSession.SetModified();
   Refresh();
 }
 

@@ -56,6 +56,9 @@ class TProjectForm : public QWidget {
   QPushButton* PlaneButton() const { return fPlane; }
   QPushButton* HorizonButton() const { return fHorizon; }
   QPushButton* SiteButton() const { return fSiteBtn; }
+  QPushButton* UserNeedsButton() const { return fNeedsBtn; }
+  QPushButton* DomesticUseButton() const { return fDomesticBtn; }
+  QPushButton* WaterUseButton() const { return fWaterBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -69,6 +72,8 @@ class TProjectForm : public QWidget {
   void OnPlane();
   void OnHorizon();
   void OnSiteButton();
+  void OnUserNeeds();
+  void OnDomesticUse();
   void OnSiteChosen(int aIndex);
   void OnMeteoChosen(int aIndex);
   void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
@@ -83,6 +88,9 @@ class TProjectForm : public QWidget {
   QPushButton* fPlane = nullptr;
   QPushButton* fHorizon = nullptr;
   QPushButton* fSiteBtn = nullptr;
+  QPushButton* fNeedsBtn = nullptr;
+  QPushButton* fDomesticBtn = nullptr;
+  QPushButton* fWaterBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;

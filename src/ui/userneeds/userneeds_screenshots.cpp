@@ -1,8 +1,178 @@
-// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the user needs dialog over the
+// demo variant, given a monthly load (the demo is not saved), on its general page and on its monthly page; and
+// given a probability profile, on its probability page; a seasonal daily profile on its page and in the copy
+// dialog; the shipped household model in the domestic use dialog; a week's
+// load read from a file in the hourly file dialog; the
+// demo pumping variant in the water use dialog; a customized pipe.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "project/needs/user_needs.h"
+#include "util/math/fluids.h"
+#include "project/variant/vcalcul.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
+#include "ui/userneeds/domestic_use_form.h"
+#include "ui/userneeds/hourly_params_form.h"
+#include "ui/userneeds/user_needs_copy_form.h"
+#include "ui/userneeds/pipe_definition_form.h"
+#include "ui/userneeds/user_needs_form.h"
+#include "ui/userneeds/water_use_form.h"
 
 namespace tarvik::ui {
 
-void AddUserNeedsScreenshots(TScreenshotTable& bTable) { (void)bTable; }
+namespace {
+
+// The probability page over the default distribution, shown as a user opens the page.
+bool UserNeedsProbability(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  n.LoadType = ltProbability;
+  n.UsesModul = umYearly;
+  TUserNeedsForm dlg(&env.Main);
+  dlg.SetNeeds(n);
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.ProbabilityPage());
+  return ScreenshotGrab(dlg, file);
+}
+
+// A seasonal daily profile (a morning and an evening peak, more in winter) on the daily profile page.
+void UserNeedsSeasonalProfile(TUserNeeds& n) {
+  n.LoadType = ltDailyProfile;
+  n.UsesModul = umSeasonal;
+  for (int s = 1; s <= 4; ++s) {
+    std::vector<double>& v = n.ValHoraire.GetSeries(s);
+    for (int h = 0; h < 24; ++h)
+      v[static_cast<size_t>(h)] = 0.0036 * (80 + (h >= 7 && h <= 8 ? 400 : 0) + (h >= 18 && h <= 21 ? 600 : 0)) *
+                                  (s == 3 ? 1.4 : 1.0);
+  }
+}
+
+bool UserNeedsDaily(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  UserNeedsSeasonalProfile(n);
+  TUserNeedsForm dlg(&env.Main);
+  dlg.SetNeeds(n);
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.HourlyPage());
+  return ScreenshotGrab(dlg, file);
+}
+
+bool UserNeedsCopy(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  UserNeedsSeasonalProfile(n);
+  n.NoValAff = 1;
+  TUserNeedsCopyForm dlg(&env.Main);
+  dlg.SetNeeds(n);
+  return ScreenshotGrab(dlg, file);
+}
+
+// The shipped household model in the domestic use dialog, on the table or on the dials.
+TScreenshotDraw DomesticUse(bool aDials) {
+  return [aDials](TScreenshotEnv& env, const QString& file) {
+    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+    TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+    TUserNeeds model;
+    const std::string demo = env.DemoProject.toStdString();
+    const std::string lod = (std::filesystem::path(demo).parent_path().parent_path() / "Needs" / "Demo_Household.LOD").string();
+    if (model.ReadObjet(lod) != 0) return false;
+    n.CopyInst(model);
+    TDomesticUseForm dlg(&env.Main);
+    dlg.Prepare(2, nullptr, &n);
+    if (aDials) {
+      dlg.show();
+      dlg.Pages()->setCurrentWidget(dlg.DialsPage());
+    }
+    return ScreenshotGrab(dlg, file);
+  };
+}
+
+// A week of a workshop's load (a day shape repeated) read from a file in a scratch folder.
+bool HourlyParams(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
+  n.LoadType = ltHourlyFile;
+  const QTemporaryDir dir;
+  const std::string csv = (std::filesystem::path(dir.path().toStdString()) / "Workshop_load.csv").string();
+  {
+    std::ofstream out(csv);
+    out << "# one week of a workshop\nDate;Load\n;[kW]\n";
+    for (int d = 1; d <= 7; ++d)
+      for (int h = 0; h < 24; ++h)
+        out << (d < 10 ? "0" : "") << d << "/01/1990 " << (h < 10 ? "0" : "") << h << ":00;"
+            << (h >= 8 && h <= 17 ? 2.5 : 0.3) << "\n";
+  }
+  THourlyParamsForm dlg(&env.Main);
+  dlg.SetNeeds(n);
+  dlg.show();
+  dlg.LoadSourceFile(csv);
+  return ScreenshotGrab(dlg, file);
+}
+
+// The demo pumping project's variant in the water use dialog, on its circuit page.
+bool WaterUse(TScreenshotEnv& env, const QString& file) {
+  const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
+  if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
+  TWaterUseForm dlg(&env.Main);
+  dlg.SetVariant(*env.Main.Session().Variant());
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.CircuitPage());
+  return ScreenshotGrab(dlg, file);
+}
+
+// A customized polyethylene pipe in the pipe dialog.
+bool PipeDefinition(TScreenshotEnv&, const QString& file) {
+  TPipe pipe;
+  pipe.SetPipeParams(30);
+  pipe.PipeName = "PE 90 farm line";
+  TPipeDefinitionForm dlg(nullptr);
+  dlg.SetPipe(pipe, kCustomPipeNumber);
+  return ScreenshotGrab(dlg, file);
+}
+
+TScreenshotDraw UserNeedsOnPage(bool aMonthly, bool aGraph = false) {
+  return [aMonthly, aGraph](TScreenshotEnv& env, const QString& file) {
+    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+    TVCalcul& v = *env.Main.Session().Variant();
+    TUserNeeds& n = *v.UserNeeds;
+    n.LoadType = ltMonthly;
+    n.ValMens.assign(15, 0.0);
+    // A household's year in kWh a month, higher in winter.
+    const double kWh[12] = {420, 380, 350, 300, 260, 240, 250, 260, 290, 330, 380, 430};
+    for (int m = 0; m < 12; ++m) n.ValMens[static_cast<size_t>(m)] = kWh[m] * 3.6;
+    TUserNeedsForm dlg(&env.Main);
+    dlg.SetNeeds(n);
+    if (aMonthly || aGraph) {
+      dlg.show();
+      dlg.Pages()->setCurrentWidget(aGraph ? dlg.GraphPage() : dlg.MonthlyPage());
+    }
+    return ScreenshotGrab(dlg, file);
+  };
+}
+
+}  // namespace
+
+void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("user_needs"), UserNeedsOnPage(false)});
+  bTable.push_back({QStringLiteral("user_needs_monthly"), UserNeedsOnPage(true)});
+  bTable.push_back({QStringLiteral("user_needs_probability"), UserNeedsProbability});
+  bTable.push_back({QStringLiteral("user_needs_graph"), UserNeedsOnPage(false, true)});
+  bTable.push_back({QStringLiteral("user_needs_daily"), UserNeedsDaily});
+  bTable.push_back({QStringLiteral("user_needs_copy"), UserNeedsCopy});
+  bTable.push_back({QStringLiteral("domestic_use"), DomesticUse(false)});
+  bTable.push_back({QStringLiteral("hourly_params"), HourlyParams});
+  bTable.push_back({QStringLiteral("water_use"), WaterUse});
+  bTable.push_back({QStringLiteral("pipe_definition"), PipeDefinition});
+  bTable.push_back({QStringLiteral("domestic_use_dials"), DomesticUse(true)});
+}
 
 }  // namespace tarvik::ui

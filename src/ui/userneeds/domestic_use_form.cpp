@@ -1,0 +1,537 @@
+#include "ui/userneeds/domestic_use_form.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
+#include "plot/editing/hour_def_plot.h"
+#include "project/needs/user_needs.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "ui/userneeds/domestic_use_rules.h"
+#include "ui/userneeds/hour_dial_view.h"
+#include "ui/userneeds/user_needs_copy_form.h"
+#include "ui/userneeds/needs_widgets.h"
+#include "util/core/error_codes.h"
+#include "util/text/dates.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+int DomesticKindOf(tUsesModul aModul) { return aModul == umSeasonal ? 2 : aModul == umMonthly ? 3 : 1; }
+tUsesModul DomesticModulOf(int aKind) { return aKind == 2 ? umSeasonal : aKind == 3 ? umMonthly : umYearly; }
+
+// Orange, the colour of the hours drawn and of a row to adjust ($BBGGRR 33023).
+constexpr TPlotColor kDomesticOrange = 33023;
+
+QString DomesticColorStyle(const QColor& aColor) { return QStringLiteral("color: %1;").arg(aColor.name()); }
+
+}  // namespace
+
+TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("DomesticUseForm")) {
+  setObjectName(QStringLiteral("DomesticUseForm"));
+  auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fTableTab = new QWidget(fPages);
+  fTableTab->setObjectName(QStringLiteral("ConsumptionTab"));
+  fDialsTab = new QWidget(fPages);
+  fDialsTab->setObjectName(QStringLiteral("HourlyDistribTab"));
+  fPages->addTab(fTableTab, QString());
+  fPages->addTab(fDialsTab, QString());
+  BuildTable(fTableTab);
+  BuildDials(fDialsTab);
+  layout->addWidget(fPages, 1);
+  fInfo = new QLabel(this);
+  fInfo->setObjectName(QStringLiteral("info"));
+  layout->addWidget(fInfo);
+  fErrorPanel = NeedsMessagePanel(this, "errorPanel", {{&fError, "error"}});
+  layout->addWidget(fErrorPanel);
+  auto* bottom = new QHBoxLayout;
+  fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
+  bottom->addWidget(fModelGroup);
+  bottom->addStretch(1);
+  fProfileBtn = new QPushButton(this);
+  fProfileBtn->setObjectName(QStringLiteral("otherProfile"));
+  bottom->addWidget(fProfileBtn);
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  bottom->addWidget(fButtons);
+  layout->addLayout(bottom);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
+  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
+  connect(fProfileBtn, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0 || CanClose() == mrNone) return;
+    done(kDomesticUseOtherProfile);
+  });
+  connect(fPeriod, &QComboBox::activated, this, [this](int i) { OnPeriodChosen(i); });
+  connect(fPages, &QTabWidget::currentChanged, this, [this] {
+    if (TransferController().NTransferControls() > 0) Refresh();
+  });
+  WatchPageControl(fPages);
+  SetHelpScreen(kDomesticUseHelpTopic);
+  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
+    int no = 0;
+    return ChoixObjetPV(this, pvLoad, 25, no, bObj);
+  };
+  SaveModel = [this](TUserNeeds& bNeeds) {
+    return SaveObjPVDialog(bNeeds, this, 147, UiText("SaveDomesticUsesAs", toCapital) + QStringLiteral(" ..."),
+                           QString::fromStdString(ObjPVTypeDir(pvLoad)));
+  };
+  Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  RunCopy = [this](const std::vector<std::string>& aNames, int aShown,
+                   const std::function<void(int, const std::vector<int>&)>& aCopy) {
+    TUserNeedsCopyForm dlg(this);
+    dlg.SetChoices(aNames, aShown, aCopy);
+    TUserNeeds none;
+    return dlg.Execute(fNeeds != nullptr ? *fNeeds : none);
+  };
+}
+
+TDomesticUseForm::~TDomesticUseForm() = default;
+
+void TDomesticUseForm::BuildTable(QWidget* aPage) {
+  auto* v = new QVBoxLayout(aPage);
+  fTableGroup = new QGroupBox(aPage);
+  auto* grid = new QGridLayout(fTableGroup);
+  for (size_t c = 0; c < fTitles.size(); ++c) {
+    fTitles[c] = new QLabel(fTableGroup);
+    grid->addWidget(fTitles[c], 0, static_cast<int>(c == 0 ? 0 : c == 1 ? 1 : c == 2 ? 2 : c == 3 ? 4 : c == 4 ? 6 : 7));
+  }
+  auto edit = [this](const QString& aName, const char* aWidth) { return NeedsNumberEdit(fTableGroup, aName, aWidth); };
+  for (int r = 1; r <= 7; ++r) {
+    TDuRow& row = fRows[static_cast<size_t>(r)];
+    row.Count = edit(QStringLiteral("count%1").arg(r), "000000");
+    row.Name = new QLineEdit(fTableGroup);
+    row.Name->setObjectName(QStringLiteral("name%1").arg(r));
+    row.Power = edit(QStringLiteral("power%1").arg(r), "0000000");
+    row.PowerUnit = new QLabel(fTableGroup);
+    row.Hours = edit(QStringLiteral("hours%1").arg(r), "000000");
+    row.State = new QLabel(fTableGroup);
+    row.State->setObjectName(QStringLiteral("state%1").arg(r));
+    row.Energy = new QLabel(fTableGroup);
+    row.Energy->setObjectName(QStringLiteral("energy%1").arg(r));
+    grid->addWidget(row.Count, r, 0);
+    grid->addWidget(row.Name, r, 1);
+    grid->addWidget(row.Power, r, 2);
+    grid->addWidget(row.PowerUnit, r, 3);
+    grid->addWidget(row.Hours, r, 4);
+    grid->addWidget(row.State, r, 6);
+    grid->addWidget(row.Energy, r, 7);
+  }
+  fStandbyName = new QLabel(fTableGroup);
+  fStandby = edit(QStringLiteral("standby"), "0000000");
+  fStandbyUnit = new QLabel(fTableGroup);
+  fStandbyHours = new QLabel(fTableGroup);
+  fStandbyEnergy = new QLabel(fTableGroup);
+  fStandbyEnergy->setObjectName(QStringLiteral("standbyEnergy"));
+  grid->addWidget(fStandbyName, 8, 1);
+  grid->addWidget(fStandby, 8, 2);
+  grid->addWidget(fStandbyUnit, 8, 3);
+  grid->addWidget(fStandbyHours, 8, 4);
+  grid->addWidget(fStandbyEnergy, 8, 7);
+  fDayTotalLabel = new QLabel(fTableGroup);
+  fDayTotal = new QLabel(fTableGroup);
+  fDayTotal->setObjectName(QStringLiteral("dayTotal"));
+  fMonthTotalLabel = new QLabel(fTableGroup);
+  fMonthTotal = new QLabel(fTableGroup);
+  fMonthTotal->setObjectName(QStringLiteral("monthTotal"));
+  grid->addWidget(fDayTotalLabel, 9, 4, 1, 3, Qt::AlignRight);
+  grid->addWidget(fDayTotal, 9, 7);
+  grid->addWidget(fMonthTotalLabel, 10, 4, 1, 3, Qt::AlignRight);
+  grid->addWidget(fMonthTotal, 10, 7);
+  grid->setColumnStretch(1, 1);
+  v->addWidget(fTableGroup);
+
+  auto* row = new QHBoxLayout;
+  fKindGroup = new QGroupBox(aPage);
+  auto* kinds = new QVBoxLayout(fKindGroup);
+  static constexpr std::array<const char*, 4> kKindNames{"", "year", "seasons", "months"};
+  for (size_t k = 1; k < fKinds.size(); ++k) {
+    fKinds[k] = new QRadioButton(fKindGroup);
+    fKinds[k]->setObjectName(QLatin1String(kKindNames[k]));
+    kinds->addWidget(fKinds[k]);
+  }
+  row->addWidget(fKindGroup);
+  fWeekGroup = new QGroupBox(aPage);
+  auto* week = new QGridLayout(fWeekGroup);
+  fWeekUseBox = new QCheckBox(fWeekGroup);
+  fWeekUseBox->setObjectName(QStringLiteral("weekUse"));
+  fWorkingDays = NeedsNumberEdit(fWeekGroup, QStringLiteral("workingDays"), "00000");
+  fDaysLabel = new QLabel(fWeekGroup);
+  fAllWeek = new QCheckBox(fWeekGroup);
+  fAllWeek->setObjectName(QStringLiteral("allWeek"));
+  week->addWidget(fWeekUseBox, 0, 0, 1, 2);
+  week->addWidget(fWorkingDays, 1, 0);
+  week->addWidget(fDaysLabel, 1, 1);
+  week->addWidget(fAllWeek, 2, 0, 1, 2);
+  row->addWidget(fWeekGroup);
+  fPeriodGroup = new QGroupBox(aPage);
+  auto* period = new QVBoxLayout(fPeriodGroup);
+  fPeriod = new QComboBox(fPeriodGroup);
+  fPeriod->setObjectName(QStringLiteral("period"));
+  period->addWidget(fPeriod);
+  fCopyBtn = new QPushButton(fPeriodGroup);
+  fCopyBtn->setObjectName(QStringLiteral("copyValues"));
+  period->addWidget(fCopyBtn);
+  connect(fCopyBtn, &QPushButton::clicked, this, [this] { OnCopyValues(); });
+  row->addWidget(fPeriodGroup);
+  v->addLayout(row);
+}
+
+void TDomesticUseForm::BuildDials(QWidget* aPage) {
+  auto* grid = new QGridLayout(aPage);
+  for (int r = 1; r <= 7; ++r) {
+    fDialGroups[static_cast<size_t>(r)] = new QGroupBox(aPage);
+    auto* g = new QVBoxLayout(fDialGroups[static_cast<size_t>(r)]);
+    fDials[static_cast<size_t>(r)] = std::make_unique<THourDefPlot>(tPlotMode::pmBitMap, true);
+    fDials[static_cast<size_t>(r)]->ColorSel = kDomesticOrange;
+    auto* view = new THourDialView(fDialGroups[static_cast<size_t>(r)], *fDials[static_cast<size_t>(r)]);
+    view->setObjectName(QStringLiteral("dial%1").arg(r));
+    view->OnChanged = [this, r] { OnDialChanged(r); };
+    fDialViews[static_cast<size_t>(r)] = view;
+    g->addWidget(view);
+    grid->addWidget(fDialGroups[static_cast<size_t>(r)], (r - 1) / 4, (r - 1) % 4);
+  }
+}
+
+QAbstractButton* TDomesticUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TDomesticUseForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QRadioButton* TDomesticUseForm::KindButton(tUsesModul aModul) const {
+  return fKinds[static_cast<size_t>(DomesticKindOf(aModul))];
+}
+
+void TDomesticUseForm::Prepare(int aMode, THouseHoldUses* bUses, TUserNeeds* bNeeds) {
+  fMode = aMode;
+  fNeeds = bNeeds;
+  if (bNeeds != nullptr) {
+    fNeedsIN = std::make_unique<TUserNeeds>();
+    fNeedsIN->CopyInst(*bNeeds);
+    if (!bNeeds->HouseHoldUses) {
+      bNeeds->HouseHoldUses = std::make_unique<THouseHoldUses>();
+      bNeeds->HouseHoldUses->SgnLat = bNeeds->Sgnlat();
+    }
+    bUses = bNeeds->HouseHoldUses.get();
+  }
+  fUses = bUses;
+  if (fUses->UsesModul == umNone || fUses->UsesModul == umWeekly) fUses->UsesModul = umYearly;
+  fUsesIN = std::make_unique<THouseHoldUses>();
+  fUsesIN->CopyInst(fUses);
+  fUsesIN->SgnLat = fUses->SgnLat;
+}
+
+int TDomesticUseForm::Execute(int aMode, THouseHoldUses* bUses, TUserNeeds* bNeeds) {
+  Prepare(aMode, bUses, bNeeds);
+  return TFormAnc::Execute();
+}
+
+void TDomesticUseForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  const TObjPV* owner = fNeeds != nullptr ? fNeeds->GetParentObj() : nullptr;
+  if (owner != nullptr)
+    setWindowTitle(UiText("DefUserNeedsAsDomesticUse") + QStringLiteral(" - ") + UiText("Variant", toCapital) +
+                   QStringLiteral(" \"") + QString::fromStdString(owner->Comment) + QLatin1Char('"'));
+  else
+    setWindowTitle(UiText("StandAloneSystemPresizing") + QStringLiteral(" - ") + UiText("DailyUseOfEnergy"));
+  fPages->setTabText(0, UiText("Consumption", toCapital));
+  fPages->setTabText(1, UiText("HourlyDistribution", toCapital));
+  fTableGroup->setTitle(UiText("DailyConsumptions", toCapital));
+  static constexpr std::array<const char*, 6> kTitleKeys{"Number", "Appliance", "Power", "DailyUse_short",
+                                                         "HourlyDistrib", "Daily energy"};
+  for (size_t c = 0; c < fTitles.size(); ++c) fTitles[c]->setText(UiText(kTitleKeys[c], toCapital));
+  const QString w = ComponentUnit(uiW);
+  fRows[1].PowerUnit->setText(w + QLatin1Char('/') + UiText("Lamp"));
+  for (int r : {2, 3, 6, 7}) fRows[static_cast<size_t>(r)].PowerUnit->setText(w + QLatin1Char('/') + UiText("Appliance_Short"));
+  fRows[4].PowerUnit->setText(ComponentUnit(uikWh_d));
+  fRows[5].PowerUnit->setText(w + QLatin1Char(' ') + UiText("Aver_short"));
+  fStandbyName->setText(UiText("StandbyConsumers", toCapital));
+  fStandbyUnit->setText(w + QLatin1Char(' ') + UiText("Total_Short"));
+  fStandbyHours->setText(QStringLiteral("24 ") + UiText("UnitIdent_h_day"));
+  fDayTotalLabel->setText(UiText("TotalDailyEnergy", toCapital));
+  fMonthTotalLabel->setText(UiText("MonthlyEnergy", toCapital));
+  fKindGroup->setTitle(UiText("ConsumptionDefinitionBy", toCapital));
+  fKinds[1]->setText(UiText("Years_2", toCapital));
+  fKinds[2]->setText(UiText("Seasons", toCapital));
+  fKinds[3]->setText(UiText("Months", toCapital));
+  fWeekGroup->setTitle(UiText("WeekendOrWeeklyUse", toCapital));
+  fWeekUseBox->setText(UiText("UseOnlyDuring", toCapital));
+  fDaysLabel->setText(UiText("DaysInAWeek"));
+  fAllWeek->setText(QStringLiteral("7 ") + UiText("days") + QStringLiteral("/7"));
+  fPeriodGroup->setTitle(UiText("ShowValuesOf", toCapital));
+  fCopyBtn->setText(UiText("CopyValues"));
+  fModelGroup->setTitle(UiText("Model_Templ", toCapital));
+  fLoadBtn->setText(UiText("Load"));
+  fSaveBtn->setText(UiText("Save_Infin", toCapital));
+  fProfileBtn->setText(UiText("OtherProfile", toCapital));
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+}
+
+THouseAppliances* TDomesticUseForm::StoredSet(int aPeriod) const {
+  const int n = std::clamp(fUses->UsesModul == umYearly ? 1 : aPeriod, 1, 12);
+  return fUses->HouseAppls[static_cast<size_t>(n)].get();
+}
+
+void TDomesticUseForm::OnExecute() {
+  TTransferController& c = TransferController();
+  THouseAppliances& s = fShown;
+  for (int k = 1; k <= 3; ++k) c.AddRecInt(kDuKind1Id + k - 1, k, fKind, fKinds[static_cast<size_t>(k)]);
+  for (int r = 1; r <= 7; ++r) {
+    const size_t i = static_cast<size_t>(r);
+    c.AddRecSmallInt(kDuNApp1Id + r - 1, 5, 0, 0, s.NApp[i], fRows[i].Count);
+    c.AddRecString(kDuName1Id + r - 1, 50, s.AppName[i], fRows[i].Name);
+    if (r == 4)
+      c.AddRecReal(kDuPower1Id + 3, 6, 2, 0, 0, 1, fEnerJour4, fRows[i].Power);
+    else
+      c.AddRecReal(kDuPower1Id + r - 1, 6, r == 5 ? 1 : 0, 0, 0, 1, s.AppPower[i], fRows[i].Power);
+    c.AddRecReal(kDuHours1Id + r - 1, 4, 1, 0, 24, 1, s.NHeDay[i], fRows[i].Hours);
+  }
+  c.AddRecReal(kDuStandbyId, 6, 0, 0, 0, 1, s.AppPower[kChannelStandBy], fStandby);
+  c.AddRecBoolean(kDuAllWeekId, fAllWeekSA, fAllWeek);
+  c.AddRecBoolean(kDuWeekUseId, fWeekUse, fWeekUseBox);
+  c.AddRecSmallInt(kDuWorkingDaysId, 3, 1, 7, s.NWorkingDays, fWorkingDays);
+  c.OnVariableChanged = [this] { OnChanged(); };
+  fProfileBtn->setVisible(fMode > 1);
+  fKind = DomesticKindOf(fUses->UsesModul);
+  FillPeriods();
+  LoadPeriod(1);
+  fPages->setCurrentWidget(fTableTab);
+}
+
+void TDomesticUseForm::FillPeriods() {
+  const QSignalBlocker block(fPeriod);
+  fPeriod->clear();
+  if (fUses->UsesModul == umSeasonal)
+    for (int s = 1; s <= 4; ++s) fPeriod->addItem(QString::fromStdString(SeasonMonthsName(s, fUses->SgnLat)));
+  else if (fUses->UsesModul == umMonthly)
+    for (int m = 1; m <= 12; ++m) fPeriod->addItem(QString::fromStdString(MonthName(m, 0, true)));
+  else
+    fPeriod->addItem(UiText("YearlyValues", toCapital));
+  fPeriod->setCurrentIndex(0);
+}
+
+void TDomesticUseForm::LoadPeriod(int aPeriod) {
+  fPeriodA = aPeriod;
+  fShown.CopyInst(StoredSet(aPeriod));
+  fWeekUse = fShown.NWorkingDays < 7;
+  fAllWeekSA = fShown.NApp[kChannelStandBy] > 1;
+  fShown.NApp[kChannelExternal] = 0;
+  // The typed hours start equal to the drawing.
+  for (int c = 1; c <= 8; ++c) fShown.NHeDay[static_cast<size_t>(c)] = fShown.NHeDayCan(c, 0, 23);
+  fEnerJour4 = fShown.NHeDay[4] * fShown.AppPower[4] / 1000;
+  for (int r = 1; r <= 7; ++r) {
+    THourDefPlot& d = *fDials[static_cast<size_t>(r)];
+    d.NValPerHour = std::clamp<int>(fShown.NValPerHour[static_cast<size_t>(r)], 1, 4);
+    for (int k = 1; k <= 4; ++k)
+      d.HoursDef[static_cast<size_t>(k)] = static_cast<uint32_t>(fShown.HoursDefined[static_cast<size_t>(r)][static_cast<size_t>(k)]);
+  }
+  {
+    const QSignalBlocker block(fPeriod);
+    fPeriod->setCurrentIndex(fUses->UsesModul == umYearly ? 0 : aPeriod - 1);
+  }
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TDomesticUseForm::WriteBack() {
+  StoredSet(fPeriodA)->CopyInst(&fShown);
+  if (fNeeds != nullptr) fNeeds->UsesModul = fUses->UsesModul;
+}
+
+bool TDomesticUseForm::MayLeaveDay() {
+  const TApplianceCheck check = CheckAppliances(fShown, *fUses, 0);
+  if (check.MayClose) return true;
+  Tell(UiText("Error", toCapital), QString::fromStdString(check.Rec.EMessage));
+  return false;
+}
+
+void TDomesticUseForm::OnPeriodChosen(int aIndex) {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0 || !MayLeaveDay()) {
+    const QSignalBlocker block(fPeriod);
+    fPeriod->setCurrentIndex(fUses->UsesModul == umYearly ? 0 : fPeriodA - 1);
+    return;
+  }
+  WriteBack();
+  c.SetActualSender(fPeriod);
+  LoadPeriod(aIndex + 1);
+}
+
+void TDomesticUseForm::OnChanged() {
+  TTransferController& c = TransferController();
+  if (!fWeekUse) fShown.NWorkingDays = 7;
+  fShown.NApp[kChannelStandBy] = fAllWeekSA ? 2 : 1;
+  fShown.NApp[kChannelExternal] = 0;
+  const QWidget* sender = c.ActualSender();
+  if (sender == fRows[4].Power || sender == fRows[4].Hours)
+    fShown.AppPower[4] = FridgePowerW(fEnerJour4, fShown.NHeDay[4], fShown.AppPower[4]);
+  if (DomesticModulOf(fKind) != fUses->UsesModul) {
+    // The day shown goes into its period first; the table then shows the first period of the new kind.
+    WriteBack();
+    fUses->ChangeModul(DomesticModulOf(fKind));
+    if (fNeeds != nullptr) fNeeds->UsesModul = fUses->UsesModul;
+    FillPeriods();
+    LoadPeriod(1);
+    return;
+  }
+  Refresh();
+}
+
+void TDomesticUseForm::OnDialChanged(int aRow) {
+  const size_t i = static_cast<size_t>(aRow);
+  const THourDefPlot& d = *fDials[i];
+  fShown.NValPerHour[i] = static_cast<int16_t>(d.NValPerHour);
+  for (int k = 1; k <= 4; ++k) fShown.HoursDefined[i][static_cast<size_t>(k)] = static_cast<int32_t>(d.HoursDef[static_cast<size_t>(k)]);
+  // The typed hours follow the drawing.
+  fShown.NHeDay[i] = fShown.NHeDayCan(aRow, 0, 23);
+  if (aRow == 4) fEnerJour4 = fShown.NHeDay[4] * fShown.AppPower[4] / 1000;
+  TransferController().SetActualSender(fDialViews[i]);
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TDomesticUseForm::Refresh() {
+  THouseAppliances& s = fShown;
+  SetControlsVisible({fWorkingDays, fDaysLabel}, true);
+  fWorkingDays->setEnabled(fWeekUse);
+  fAllWeek->setVisible(fWeekUse);
+  fPeriodGroup->setVisible(fUses->UsesModul != umYearly);
+  double total = 0;
+  for (int r = 1; r <= 7; ++r) {
+    TDuRow& row = fRows[static_cast<size_t>(r)];
+    const bool defined = s.NApp[static_cast<size_t>(r)] > 0;
+    SetControlsEnabled({row.Name, row.Power, row.PowerUnit, row.Energy}, defined);
+    row.Hours->setEnabled(defined || r == 4);
+    const tApplianceRowState state = ApplianceRowState(s, r);
+    row.State->setVisible(defined);
+    static constexpr std::array<const char*, 5> kStateKeys{"", "DefPower", "SpecifyHours", "OK", "AdjustHours"};
+    static constexpr std::array<const char*, 5> kStateColors{"", "red", "red", "green", "#ff8000"};
+    row.State->setText(UiText(kStateKeys[static_cast<size_t>(state)]));
+    row.State->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(kStateColors[static_cast<size_t>(state)])));
+    const double e = ApplianceRowEnergy(s, r);
+    row.Energy->setText(ComponentNumUnit(e, 0, uiWh));
+    total += e;
+  }
+  const double standby = s.EnerDayCan(kChannelStandBy, 0, 23, 0);
+  fStandbyEnergy->setText(ComponentNumUnit(standby, 0, uiWh));
+  total += standby;
+  fDayTotal->setText(ComponentNumUnit(total, 0, uiWh_d));
+  fMonthTotal->setText(ComponentNumUnit(ApplianceMonthTotal(total, s.NWorkingDays), 1, uikWh_m));
+  // The dials of the appliances defined, in their order.
+  for (int r = 1; r <= 7; ++r) {
+    fDialGroups[static_cast<size_t>(r)]->setTitle(QString::fromStdString(s.AppName[static_cast<size_t>(r)]));
+    fDialGroups[static_cast<size_t>(r)]->setVisible(s.NApp[static_cast<size_t>(r)] > 0);
+    if (fDialsTab->isVisible()) fDialViews[static_cast<size_t>(r)]->Redraw();
+  }
+  const QString period = fUses->UsesModul == umYearly ? UiText("TheYear") : fPeriod->currentText();
+  fInfo->setText(UiText("DefOfDailyHouseholdConsForXX").replace(QStringLiteral("XX"), period));
+  const TApplianceCheck check = CheckAppliances(s, *fUses, 2);
+  fCheck = check.Rec;
+  QString text = QString::fromStdString(fCheck.EMessage);
+  if ((fCheck.ErrCode == efUHA_DistribHor_NotDef || fCheck.ErrCode == ewUHA_DistribHor_Adjust) &&
+      fPages->currentWidget() == fTableTab)
+    text += QLatin1Char('\n') + UiText("SecondPage");
+  fError->setText(text);
+  fError->setStyleSheet(DomesticColorStyle(ComponentSeverityColor(fCheck)));
+  fErrorPanel->setVisible(!fCheck.IsEmpty());
+  fSaveBtn->setEnabled(fCheck.IsEmpty() || fCheck.GetSeverity() < esSerious);
+}
+
+int TDomesticUseForm::CanClose() {
+  if (fPages->currentWidget() == fDialsTab) {
+    fPages->setCurrentWidget(fTableTab);  // OK on the dials goes back to the table
+    return mrNone;
+  }
+  if (!MayLeaveDay()) return mrNone;
+  WriteBack();
+  if (fNeeds != nullptr && fNeedsIN && fNeeds->IsEqual(*fNeedsIN) != 0) {
+    fNeeds->SetSimulParEdited();
+    fChanged = true;
+  }
+  if (fUses->IsEqual(fUsesIN.get()) != 0) {
+    if (fNeeds != nullptr) fNeeds->SetSimulParEdited();
+    fChanged = true;
+  }
+  return mrOk;
+}
+
+void TDomesticUseForm::RevertModel() {
+  if (fUses != nullptr && fUsesIN) fUses->CopyInst(fUsesIN.get());
+  if (fNeeds != nullptr && fNeedsIN) fNeeds->UsesModul = fNeedsIN->UsesModul;
+}
+
+void TDomesticUseForm::OnLoadModel() {
+  std::unique_ptr<TObjPV> chosen;
+  if (ChooseModel(chosen) == mrCancel || chosen == nullptr) return;
+  const auto* model = dynamic_cast<const TUserNeeds*>(chosen.get());
+  if (model == nullptr || model->LoadType != ltHouseHold || !model->HouseHoldUses) {
+    Tell(UiText("Error", toCapital),
+         UiText("NotAHouseHoldDef") + QStringLiteral("\n\n") + UiText("ChooseAnotherUserNeeds"));
+    return;
+  }
+  const int sgn = fUses->SgnLat;
+  fUses->CopyInst(model->HouseHoldUses.get());
+  fUses->SgnLat = sgn;
+  if (fNeeds != nullptr) fNeeds->UsesModul = fUses->UsesModul;
+  fKind = DomesticKindOf(fUses->UsesModul);
+  FillPeriods();
+  TransferController().ClearActualSender();
+  LoadPeriod(1);
+}
+
+void TDomesticUseForm::OnCopyValues() {
+  if (TransferController().RestoreVariables() != 0 || !MayLeaveDay()) return;
+  // The day shown is copied as it stands: it goes into its period first, and is shown again afterwards.
+  WriteBack();
+  std::vector<std::string> names;
+  for (int i = 0; i < fPeriod->count(); ++i) names.push_back(fPeriod->itemText(i).toStdString());
+  RunCopy(names, fPeriodA, [this](int aSource, const std::vector<int>& aDests) {
+    for (const int d : aDests)
+      if (d != aSource) StoredSet(d)->CopyInst(StoredSet(aSource));  // the source itself stays as it is
+  });
+  TransferController().ClearActualSender();
+  LoadPeriod(fPeriodA);
+}
+
+void TDomesticUseForm::OnSaveModel() {
+  if (TransferController().RestoreVariables() != 0 || !MayLeaveDay()) return;
+  WriteBack();
+  TUserNeeds model;
+  model.LoadType = ltHouseHold;
+  model.HouseHoldUses = std::make_unique<THouseHoldUses>();
+  model.HouseHoldUses->CopyInst(fUses);
+  model.UsesModul = fUses->UsesModul;
+  model.Comment = model.FullTitleStr();
+  model.UsesTags = true;
+  if (fMode > 1 && InitVar)
+    model.NomF = std::filesystem::path(InitVar->NomFProjet).replace_extension("LOD").filename().string();
+  SaveModel(model);
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TDomesticUseForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F1) SetHelpScreen(kDomesticUseHelpTopic);
+  TFormAnc::keyPressEvent(aEvent);
+}
+
+}  // namespace tarvik::ui

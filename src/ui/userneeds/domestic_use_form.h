@@ -1,0 +1,191 @@
+#pragma once
+// The household consumption of a stand-alone system: a table of appliances (count, power, hours of use a day, the
+// hours drawn on a dial, the day's energy) for the year, each season or each month, the days of use a week, the
+// stand-by consumers, and the day's and the month's totals; a second page holds the hour dials of the appliances
+// defined. The line under the table says what the shown day still lacks, in its severity's colour.
+//
+// Opened by the pre-sizing (mode 1, household uses alone), by the user needs dialog (mode 2) and by the dashboard
+// (mode 3), the household uses are edited in place. A change of period (and OK) first checks the day shown and
+// writes it back into its period; a day that lacks a power, a drawing, or whose drawing differs from its typed hours
+// keeps the dialog on it and says why. OK on the dials' page goes back to the table. OK flags the needs and the
+// household uses edited only when they differ from what they were. Cancel, Escape and the close box put back the
+// household uses as they were at opening, also after a model was loaded. "Other profile" (modes 2 and 3) closes with
+// kDomesticUseOtherProfile after the same checks.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/needs/household.h"
+#include "ui/framework/form_anc.h"
+#include "util/core/error_rec.h"
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tarvik {
+class THourDefPlot;
+class TObjPV;
+class TUserNeeds;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class THourDialView;
+
+inline constexpr int kDomesticUseHelpTopic = 47;
+inline constexpr int kDomesticUseAppliancesHelpTopic = 662;
+inline constexpr int kDomesticUseOtherProfile = 16;
+
+inline constexpr int kDuKind1Id = 502;     // to 504: year, seasons, months
+inline constexpr int kDuNApp1Id = 511;     // to 517
+inline constexpr int kDuName1Id = 521;     // to 527
+inline constexpr int kDuPower1Id = 531;    // to 537 (534 the fridge's kWh a day)
+inline constexpr int kDuStandbyId = 539;
+inline constexpr int kDuHours1Id = 541;    // to 547
+inline constexpr int kDuAllWeekId = 549;
+inline constexpr int kDuWeekUseId = 558;
+inline constexpr int kDuWorkingDaysId = 559;
+
+class TDomesticUseForm : public TFormAnc {
+ public:
+  explicit TDomesticUseForm(QWidget* aParent);
+  ~TDomesticUseForm() override;
+  // Runs the dialog on the household uses of aNeeds (made when missing) or, without needs, on bUses; its modal
+  // result (mrOk, mrCancel, kDomesticUseOtherProfile).
+  int Execute(int aMode, THouseHoldUses* bUses, TUserNeeds* bNeeds);
+  using TFormAnc::Execute;
+  void Prepare(int aMode, THouseHoldUses* bUses, TUserNeeds* bNeeds);
+
+  bool Changed() const { return fChanged; }
+  THouseAppliances& Shown() { return fShown; }
+  QTabWidget* Pages() const { return fPages; }
+  QWidget* DialsPage() const { return fDialsTab; }
+  QLineEdit* CountEdit(int aRow) const { return fRows[static_cast<size_t>(aRow)].Count; }
+  QLineEdit* NameEdit(int aRow) const { return fRows[static_cast<size_t>(aRow)].Name; }
+  QLineEdit* PowerEdit(int aRow) const { return fRows[static_cast<size_t>(aRow)].Power; }
+  QLineEdit* HoursEdit(int aRow) const { return fRows[static_cast<size_t>(aRow)].Hours; }
+  QLabel* StateLabel(int aRow) const { return fRows[static_cast<size_t>(aRow)].State; }
+  QLabel* EnergyLabel(int aRow) const { return fRows[static_cast<size_t>(aRow)].Energy; }
+  QLineEdit* StandbyEdit() const { return fStandby; }
+  QLabel* StandbyEnergyLabel() const { return fStandbyEnergy; }
+  QLabel* DayTotalLabel() const { return fDayTotal; }
+  QLabel* MonthTotalLabel() const { return fMonthTotal; }
+  QLabel* ErrorLabel() const { return fError; }
+  QRadioButton* KindButton(tUsesModul aModul) const;
+  QComboBox* PeriodCombo() const { return fPeriod; }
+  QCheckBox* WeekUseBox() const { return fWeekUseBox; }
+  QLineEdit* WorkingDaysEdit() const { return fWorkingDays; }
+  QCheckBox* AllWeekBox() const { return fAllWeek; }
+  QPushButton* SaveButton() const { return fSaveBtn; }
+  QPushButton* LoadButton() const { return fLoadBtn; }
+  QPushButton* ProfileButton() const { return fProfileBtn; }
+  QPushButton* CopyValuesButton() const { return fCopyBtn; }
+  // The copy dialog over the periods (its names, the one shown, the copy); tests replace it.
+  std::function<int(const std::vector<std::string>&, int, const std::function<void(int, const std::vector<int>&)>&)>
+      RunCopy;
+  QAbstractButton* OkButton() const;
+  QAbstractButton* CancelButton() const;
+  THourDialView* DialView(int aRow) const { return fDialViews[static_cast<size_t>(aRow)]; }
+  const tErrorRec& Check() const { return fCheck; }
+
+  std::function<int(std::unique_ptr<TObjPV>&)> ChooseModel;
+  std::function<int(TUserNeeds&)> SaveModel;
+  std::function<void(const QString&, const QString&)> Tell;
+
+ protected:
+  void SetTextLanguage() override;
+  void OnExecute() override;
+  void SnapshotModel() override {}
+  void RevertModel() override;
+  int CanClose() override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
+ private:
+  struct TDuRow {
+    QLineEdit* Count = nullptr;
+    QLineEdit* Name = nullptr;
+    QLineEdit* Power = nullptr;
+    QLabel* PowerUnit = nullptr;
+    QLineEdit* Hours = nullptr;
+    QLabel* State = nullptr;
+    QLabel* Energy = nullptr;
+  };
+  void BuildTable(QWidget* aPage);
+  void BuildDials(QWidget* aPage);
+  void Refresh();
+  void OnChanged();
+  // The set of the period shown (1 the year or the first period) into the table and the dials.
+  void LoadPeriod(int aPeriod);
+  void WriteBack();
+  void FillPeriods();
+  void OnPeriodChosen(int aIndex);
+  void OnDialChanged(int aRow);
+  // Checks the day shown before it is left; false (and said) when it may not be.
+  bool MayLeaveDay();
+  void OnLoadModel();
+  void OnSaveModel();
+  void OnCopyValues();
+  THouseAppliances* StoredSet(int aPeriod) const;
+
+  int fMode = 2;
+  TUserNeeds* fNeeds = nullptr;
+  THouseHoldUses* fUses = nullptr;
+  std::unique_ptr<THouseHoldUses> fUsesIN;
+  std::unique_ptr<TUserNeeds> fNeedsIN;
+  THouseAppliances fShown;
+  int fKind = 1;       // 1 year, 2 seasons, 3 months
+  int fPeriodA = 1;    // the period fShown came from
+  double fEnerJour4 = 0;
+  bool fWeekUse = false;
+  bool fAllWeekSA = false;
+  bool fChanged = false;
+  tErrorRec fCheck;
+
+  QTabWidget* fPages = nullptr;
+  QWidget* fTableTab = nullptr;
+  QWidget* fDialsTab = nullptr;
+  QGroupBox* fTableGroup = nullptr;
+  std::array<QLabel*, 6> fTitles{};
+  std::array<TDuRow, 8> fRows{};  // 1..7
+  QLabel* fStandbyName = nullptr;
+  QLineEdit* fStandby = nullptr;
+  QLabel* fStandbyUnit = nullptr;
+  QLabel* fStandbyHours = nullptr;
+  QLabel* fStandbyEnergy = nullptr;
+  QLabel* fDayTotalLabel = nullptr;
+  QLabel* fDayTotal = nullptr;
+  QLabel* fMonthTotalLabel = nullptr;
+  QLabel* fMonthTotal = nullptr;
+  QGroupBox* fKindGroup = nullptr;
+  std::array<QRadioButton*, 4> fKinds{};  // 1..3
+  QGroupBox* fWeekGroup = nullptr;
+  QCheckBox* fWeekUseBox = nullptr;
+  QLineEdit* fWorkingDays = nullptr;
+  QLabel* fDaysLabel = nullptr;
+  QCheckBox* fAllWeek = nullptr;
+  QGroupBox* fPeriodGroup = nullptr;
+  QComboBox* fPeriod = nullptr;
+  QPushButton* fCopyBtn = nullptr;
+  QLabel* fInfo = nullptr;
+  QWidget* fErrorPanel = nullptr;
+  QLabel* fError = nullptr;
+  QGroupBox* fModelGroup = nullptr;
+  QPushButton* fLoadBtn = nullptr;
+  QPushButton* fSaveBtn = nullptr;
+  QPushButton* fProfileBtn = nullptr;
+  std::array<QGroupBox*, 8> fDialGroups{};
+  std::array<std::unique_ptr<THourDefPlot>, 8> fDials;
+  std::array<THourDialView*, 8> fDialViews{};
+  QDialogButtonBox* fButtons = nullptr;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,455 @@
+#include "ui/userneeds/hourly_params_form.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+#include <filesystem>
+#include <system_error>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "base/environment/init_var.h"
+#include "base/environment/workspace.h"
+#include "project/needs/user_needs.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "simvars/hourly_params.h"
+#include "simvars/var_simul.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/framework/ui_text.h"
+#include "ui/userneeds/needs_widgets.h"
+#include "util/core/runtime_env.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr std::array<tUnitIdent, 9> kHourlyRescaleUnits{uiNone,   uikWh_y, uiMWh_y, uiGWh_y, uiTWh_y,
+                                                         uikWh_m, uiMWh_m, uiGWh_m, uiTWh_m};
+
+// A value in the unit of its thousands: aUnits[0] below 1000, aUnits[1] below 1e6 ...
+QString HourlyScaled(double aValue, const std::array<tUnitIdent, 3>& aUnits) {
+  int k = 0;
+  while (k < 2 && std::fabs(aValue) >= 999.5) aValue /= 1000, ++k;  // 999.9999 W (single precision) reads 1.00 kW
+  return QString::fromStdString(ReStrSignif(aValue, 0, 3, 2)) + QLatin1Char(' ') +
+         ComponentUnit(aUnits[static_cast<size_t>(k)]);
+}
+
+// The file's lines as one text.
+std::string HourlyJoinLines(const std::vector<std::string>& aLines) {
+  std::string text;
+  for (const std::string& l : aLines) text += l + '\n';
+  return text;
+}
+
+}  // namespace
+
+double HourlyRescaleFactor(int aUnitIdx) {
+  static constexpr std::array<double, 4> kFactors{1, 1e3, 1e6, 1e9};
+  return kFactors[static_cast<size_t>((std::clamp(aUnitIdx, 1, 8) - 1) % 4)];
+}
+
+bool HourlyRescaleMonthly(int aUnitIdx) { return aUnitIdx > 4; }
+
+int HourlyRescaleUnitFor(double aKWh) { return aKWh >= 1e10 ? 4 : aKWh >= 1e7 ? 3 : aKWh >= 1e4 ? 2 : 1; }
+
+THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("HourlyParamsForm")) {
+  setObjectName(QStringLiteral("HourlyParamsForm"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  fChoiceGroup = new QGroupBox(this);
+  auto* choice = new QGridLayout(fChoiceGroup);
+  fPathLabel = new QLabel(fChoiceGroup);
+  fPath = new QLabel(fChoiceGroup);
+  fPath->setObjectName(QStringLiteral("path"));
+  fFileLabel = new QLabel(fChoiceGroup);
+  fFile = new QLabel(fChoiceGroup);
+  fFile->setObjectName(QStringLiteral("file"));
+  fDateLabel = new QLabel(fChoiceGroup);
+  fDate = new QLabel(fChoiceGroup);
+  fBrowse = new QPushButton(fChoiceGroup);
+  fBrowse->setObjectName(QStringLiteral("browse"));
+  fTemplates = new QComboBox(fChoiceGroup);
+  fTemplates->setObjectName(QStringLiteral("templates"));
+  fReloadTemplates = new QPushButton(fChoiceGroup);
+  fReloadTemplates->setObjectName(QStringLiteral("reloadTemplates"));
+  choice->addWidget(fPathLabel, 0, 0);
+  choice->addWidget(fPath, 0, 1, 1, 2);
+  choice->addWidget(fFileLabel, 1, 0);
+  choice->addWidget(fFile, 1, 1);
+  choice->addWidget(fBrowse, 1, 2);
+  choice->addWidget(fDateLabel, 2, 0);
+  choice->addWidget(fDate, 2, 1);
+  choice->addWidget(fTemplates, 3, 0, 1, 2);
+  choice->addWidget(fReloadTemplates, 3, 2);
+  choice->setColumnStretch(1, 1);
+  top->addWidget(fChoiceGroup, 1);
+  fStorageGroup = new QGroupBox(this);
+  auto* storage = new QVBoxLayout(fStorageGroup);
+  fReadFile = new QRadioButton(fStorageGroup);
+  fReadFile->setObjectName(QStringLiteral("readFile"));
+  fStore = new QRadioButton(fStorageGroup);
+  fStore->setObjectName(QStringLiteral("storeInternally"));
+  storage->addWidget(fReadFile);
+  storage->addWidget(fStore);
+  storage->addStretch(1);
+  top->addWidget(fStorageGroup);
+  layout->addLayout(top);
+  fTextGroup = new QGroupBox(this);
+  auto* text = new QVBoxLayout(fTextGroup);
+  fText = new QPlainTextEdit(fTextGroup);
+  fText->setObjectName(QStringLiteral("fileText"));
+  fText->setReadOnly(true);
+  fText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text->addWidget(fText);
+  layout->addWidget(fTextGroup, 1);
+  fInfoPanel = NeedsMessagePanel(this, "infoPanel", {{&fInfo1, "info1"}, {&fInfo2, "info2"}});
+  layout->addWidget(fInfoPanel);
+  fLoadGroup = new QGroupBox(this);
+  auto* load = new QGridLayout(fLoadGroup);
+  auto figure = [this, load](QLabel*& bTitle, QLabel*& bValue, const char* aName, int aRow, int aCol) {
+    bTitle = new QLabel(fLoadGroup);
+    bValue = new QLabel(fLoadGroup);
+    bValue->setObjectName(QLatin1String(aName));
+    load->addWidget(bTitle, aRow, aCol);
+    load->addWidget(bValue, aRow, aCol + 1);
+  };
+  figure(fAnnualLabel, fAnnual, "annualNeeds", 0, 0);
+  figure(fAverageLabel, fAverage, "averageLoad", 1, 0);
+  figure(fMaxLoadLabel, fMaxLoad, "maxLoad", 2, 0);
+  figure(fMaxCurrentTitle, fMaxCurrent, "maxCurrent", 0, 2);
+  figure(fPnomLabel, fPnom, "pnomPV", 1, 2);
+  figure(fRatioLabel, fRatio, "ratio", 2, 2);
+  auto* rescale = new QHBoxLayout;
+  fRescale = new QCheckBox(fLoadGroup);
+  fRescale->setObjectName(QStringLiteral("rescale"));
+  fRescaleValue = NeedsNumberEdit(fLoadGroup, QStringLiteral("rescaleValue"), "00000000000");
+  fRescaleUnit = new QComboBox(fLoadGroup);
+  fRescaleUnit->setObjectName(QStringLiteral("rescaleUnit"));
+  fRescaleMonthLabel = new QLabel(fLoadGroup);
+  fRescaleMonth = new QComboBox(fLoadGroup);
+  fRescaleMonth->setObjectName(QStringLiteral("rescaleMonth"));
+  rescale->addWidget(fRescale);
+  rescale->addWidget(fRescaleValue);
+  rescale->addWidget(fRescaleUnit);
+  rescale->addWidget(fRescaleMonthLabel);
+  rescale->addWidget(fRescaleMonth);
+  rescale->addStretch(1);
+  load->addLayout(rescale, 3, 0, 1, 4);
+  layout->addWidget(fLoadGroup);
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  layout->addWidget(fButtons);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  connect(fBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+  connect(fReloadTemplates, &QPushButton::clicked, this, [this] { OnReloadTemplates(); });
+  connect(fTemplates, &QComboBox::activated, this, [this](int i) { OnTemplateChosen(i); });
+  SetHelpScreen(kHourlyParamsHelpTopic);
+  TemplatesFolder = TemplatesDir();
+  ShippedTemplatesFolder = (std::filesystem::path(RuntimeEnv().DataROPath) / kDataFolderCurrent / "Templates").string();
+  WorkspaceFolder = UserHourlyParamsDir();
+  ChooseFile = [this]() -> std::string {
+    const QString start = QString::fromStdString(InitVar && !InitVar->HParamsPath.empty() ? InitVar->HParamsPath
+                                                                                           : WorkspaceFolder);
+    return QFileDialog::getOpenFileName(this, UiText("ParametersSourceFile", toCapital), start,
+                                        UiText("ParameterFiles", toCapital) + QStringLiteral(" (*.CSV *.csv)"))
+        .toStdString();
+  };
+  Ask = [this](const QString& aText) {
+    return QMessageBox::question(this, UiText("Information", toCapital), aText) == QMessageBox::Yes;
+  };
+  Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::information(this, aCaption, aText); };
+}
+
+THourlyParamsForm::~THourlyParamsForm() = default;
+
+QAbstractButton* THourlyParamsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* THourlyParamsForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+
+void THourlyParamsForm::SetNeeds(TUserNeeds& bNeeds) {
+  fNeeds = &bNeeds;
+  if (!bNeeds.HourlyLoad) bNeeds.HourlyLoad = std::make_unique<THourlyParams>(&bNeeds, viELoadIN);
+  fParams = bNeeds.HourlyLoad.get();
+}
+
+int THourlyParamsForm::Execute(TUserNeeds& bNeeds) {
+  SetNeeds(bNeeds);
+  return TFormAnc::Execute();
+}
+
+void THourlyParamsForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("ReadHourlyParamsCSV", toCapital));
+  fChoiceGroup->setTitle(UiText("TarvikStandardFile", toCapital));
+  fPathLabel->setText(UiText("Path", toCapital));
+  fFileLabel->setText(UiText("File", toCapital));
+  fDateLabel->setText(UiText("Date", toCapital));
+  fBrowse->setText(UiText("Browse", toCapital));
+  fReloadTemplates->setText(UiText("WksReloadTemplates", toCapital));
+  fLoadGroup->setTitle(UiText("HourlyUsersNeeds", toCapital));
+  fAnnualLabel->setText(UiText("AnnualNeeds", toCapital));
+  fAverageLabel->setText(UiText("AverageLoad", toCapital));
+  fMaxLoadLabel->setText(UiText("MaximalLoad", toCapital));
+  fPnomLabel->setText(UiText("InstalledPnomPV", toCapital));
+  fRatioLabel->setText(UiText("PnomPV_AverLoad", toCapital));
+  fRescale->setText(UiText("RescaleTo", toCapital));
+  fRescaleMonthLabel->setText(UiText("For2"));
+  fTextGroup->setTitle(UiText("CSVSourceFile", toCapital));
+  fStorageGroup->setTitle(UiText("StorageForSimul", toCapital));
+  fReadFile->setText(UiText("ReadTheFile", toCapital));
+  fStore->setText(UiText("StoreInternally", toCapital));
+  {
+    const QSignalBlocker block(fRescaleUnit);
+    fRescaleUnit->clear();
+    for (size_t u = 1; u < kHourlyRescaleUnits.size(); ++u) fRescaleUnit->addItem(ComponentUnit(kHourlyRescaleUnits[u]));
+  }
+  {
+    const QSignalBlocker block(fRescaleMonth);
+    fRescaleMonth->clear();
+    for (int m = 1; m <= 12; ++m) fRescaleMonth->addItem(QString::fromStdString(MonthName(m, 0, true)));
+  }
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+}
+
+double THourlyParamsForm::RescaleShown() const { return fNeeds->fYearlySum / HourlyRescaleFactor(fUnitIdx); }
+
+void THourlyParamsForm::SetRescaleShown(double aValue) {
+  fNeeds->fYearlySum = aValue * HourlyRescaleFactor(fUnitIdx);
+  if (fNeeds->fRenormalizeYear) fNeeds->RenormHourlyFile();
+}
+
+void THourlyParamsForm::OnExecute() {
+  TTransferController& c = TransferController();
+  fUnitIdx = fUnitIdxShown = HourlyRescaleUnitFor(fNeeds->fYearlySum);
+  if (fNeeds->fRenormMonth >= moJanuary && fNeeds->fRenormMonth <= moDecember) {
+    fUnitIdx = fUnitIdxShown = fUnitIdx + 4;
+    fMonthIdx = static_cast<int>(fNeeds->fRenormMonth);
+  }
+  c.AddRecByte(kHpReadFileId, 1, fParams->StoreMode, fReadFile);
+  c.AddRecByte(kHpStoreId, 2, fParams->StoreMode, fStore);
+  c.AddRecBoolean(kHpRescaleId, fNeeds->fRenormalizeYear, fRescale);
+  c.AddRecReal(kHpRescaleValueId, 8, 1, 0, -9999, 1, [this] { return RescaleShown(); },
+               [this](double aValue) { SetRescaleShown(aValue); }, fRescaleValue, tcoElimRounded);
+  c.AddRecInt(kHpRescaleUnitId, fUnitIdx, fRescaleUnit);
+  c.AddRecInt(kHpRescaleMonthId, fMonthIdx, fRescaleMonth);
+  c.OnVariableChanged = [this] { OnUnitChanged(); };
+  fTemplateList.Initialize(TemplatesFolder);
+  FillTemplatesList();
+  Refresh();
+}
+
+void THourlyParamsForm::OnUnitChanged() {
+  TUserNeeds& n = *fNeeds;
+  // A new unit reads the number shown in it (5 MWh then kWh: 5 kWh); the month follows a monthly unit.
+  if (fUnitIdx != fUnitIdxShown) {
+    n.fYearlySum = n.fYearlySum / HourlyRescaleFactor(fUnitIdxShown) * HourlyRescaleFactor(fUnitIdx);
+    fUnitIdxShown = fUnitIdx;
+  }
+  if (HourlyRescaleMonthly(fUnitIdx))
+    n.fRenormMonth = static_cast<tMonth>(std::clamp(fMonthIdx, 1, 12));
+  else
+    n.fRenormMonth = moYear;
+  if (n.fRenormalizeYear) n.RenormHourlyFile();
+  Refresh();
+}
+
+void THourlyParamsForm::FillTemplatesList() {
+  const bool none = fTemplateList.NoTemplatesAvailable();
+  fTemplates->setVisible(!none);
+  fReloadTemplates->setVisible(none);
+  if (none) return;
+  const QSignalBlocker block(fTemplates);
+  fTemplates->clear();
+  fTemplates->addItem(QStringLiteral("*") + UiText("UserNeedsNoTemplateLoaded") + QStringLiteral("*"));
+  for (const std::string& name : fTemplateList.Names()) fTemplates->addItem(QString::fromStdString(name));
+  fTemplates->setCurrentIndex(0);
+}
+
+void THourlyParamsForm::OnTemplateChosen(int aIndex) {
+  if (aIndex <= 0) return;  // the starred entry reads nothing
+  const std::string file = fTemplateList.GetFullFilename(fTemplates->itemText(aIndex).toStdString());
+  if (file.empty()) return;
+  if (InitVar) InitVar->HParamsPath = TemplatesFolder;
+  LoadSourceFile((std::filesystem::path(TemplatesFolder) / file).string());
+}
+
+void THourlyParamsForm::OnBrowse() {
+  if (TransferController().RestoreVariables() != 0) return;
+  const std::string path = ChooseFile();
+  if (path.empty()) return;
+  if (InitVar) InitVar->HParamsPath = std::filesystem::path(path).parent_path().string();
+  LoadSourceFile(path);
+  const QSignalBlocker block(fTemplates);
+  fTemplates->setCurrentIndex(0);
+}
+
+void THourlyParamsForm::OnReloadTemplates() {
+  std::string error;
+  const int copied = fTemplateList.ReloadTemplates(
+      ShippedTemplatesFolder, TemplatesFolder,
+      [this](const std::string& aName) {
+        return Ask(UiText("TheFile") + QStringLiteral(" \"") + QString::fromStdString(aName) + QStringLiteral("\" ") +
+                   UiText("AlreadyExists") + QStringLiteral("\n\n") + UiText("DoYouWantOverwrite"));
+      },
+      &error);
+  if (copied < 0) Tell(UiText("Error", toCapital), QString::fromStdString(error));
+  FillTemplatesList();
+}
+
+void THourlyParamsForm::LoadSourceFile(const std::string& aPath) {
+  namespace fs = std::filesystem;
+  // The file chosen is the one read: a trial object reads it where it lies, and only a reading that succeeded
+  // replaces the needs' load.
+  THourlyParams trial(fNeeds, viELoadIN);
+  trial.StoreMode = 2;
+  trial.PathName = fs::path(aPath).parent_path().string();
+  trial.FileName = fs::path(aPath).filename().string();
+  tErrorRec r = trial.ReadFromFile();
+  if (r.HasFatalError()) {
+    r.EMessage = aPath + ": " + r.EMessage;
+    fErrorRec = r;
+    if (trial.ShowFile) fText->setPlainText(QString::fromStdString(HourlyJoinLines(trial.ShowFile->Lines)));
+    Refresh();
+    TransferController().StoreVariables();
+    return;
+  }
+  fErrorRec = r;
+  const uint8_t mode = fParams->StoreMode;
+  fParams->CopyInst(&trial);
+  fParams->StoreMode = mode;
+  fParams->PathName = trial.PathName;
+  fParams->FileName = trial.FileName;
+  fParams->FileDate = trial.FileDate;
+  fParams->DataState = 1;
+  fParams->ShowFile = std::move(trial.ShowFile);
+  if (fNeeds->fRenormalizeYear) {
+    fNeeds->RenormHourlyFile();
+  } else {
+    fNeeds->fYearlySum = fParams->YearlySum();
+    fNeeds->fRenormMonth = moYear;
+  }
+  fUnitIdx = fUnitIdxShown = HourlyRescaleUnitFor(fNeeds->fYearlySum);
+  fText->setPlainText(fParams->ShowFile ? QString::fromStdString(HourlyJoinLines(fParams->ShowFile->Lines)) : QString());
+  fNeeds->SetSimulParEdited();
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void THourlyParamsForm::Refresh() {
+  const THourlyParams& p = *fParams;
+  fPath->setText(p.FileName.empty() ? QString()
+                 : QString::fromStdString(p.StoreMode < 2 ? WorkspaceFolder : p.PathName));
+  fPath->setToolTip(fPath->text());
+  fFile->setText(QString::fromStdString(p.FileName));
+  fDate->setText(p.FileName.empty() ? QString() : QString::fromStdString(DateStr(p.FileDate, "dd/mm/yy hh:nn", false, '/', ':')));
+  if (!fErrorRec.IsEmpty()) {
+    fInfo1->setText(QString::fromStdString(fErrorRec.EMessage));
+    fInfo1->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(fErrorRec).name()));
+  } else if (p.DataState == 1) {
+    fInfo1->setText(UiText("DataReadWithSuccess", toCapital));
+    fInfo1->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
+  } else {
+    fInfo1->clear();
+  }
+  fInfo1->setToolTip(fInfo1->text());
+  static constexpr std::array<const char*, 3> kStateKeys{"DataNotYetDefined", "DataLoadedFromFile",
+                                                         "DataReadyStoredinMemory"};
+  QString state = UiText(kStateKeys[std::min<size_t>(p.DataState, 2)], toCapital);
+  state += p.DataState == 0 ? QStringLiteral("\n\n") + UiText("PleaseChoose__SourceFile") : QString();
+  fInfo2->setText(state);
+  // The year's figures of the load.
+  const bool values = p.ParSimulH != nullptr && p.DataState > 0;
+  const double sum = values ? p.YearlySum() : 0.0, maxW = values ? p.MaxValue() : 0.0, averW = values ? p.YearlyAver() : 0.0;
+  fAnnual->setText(HourlyScaled(sum, {uikWh, uiMWh, uiGWh}));
+  fMaxLoad->setText(HourlyScaled(maxW, {uiW, uikW, uiMW}));
+  fAverage->setText(HourlyScaled(averW, {uiW, uikW, uiMW}));
+  const auto* variant = dynamic_cast<const TVCalcul*>(fNeeds->GetParentObj());
+  const TSysteme* sys = variant != nullptr ? variant->Systeme.get() : nullptr;
+  const double v = sys != nullptr ? sys->VNomBatt() : 0.0;
+  SetControlsVisible({fMaxCurrentTitle, fMaxCurrent}, v > 0.1);
+  if (v > 0.1) {
+    fMaxCurrentTitle->setText(UiText("MaximumCurrent", toCapital) + QStringLiteral(" (") +
+                              QString::fromStdString(ReStrCompact(v, 1)) + QLatin1Char(' ') + ComponentUnit(uiV) +
+                              QLatin1Char(')'));
+    fMaxCurrent->setText(HourlyScaled(maxW / v, {uiA, uiA, uiA}));
+  }
+  const double pnomWp = variant != nullptr ? variant->PNomPV() * 1000 : 0.0;
+  SetControlsVisible({fPnomLabel, fPnom, fRatioLabel, fRatio}, variant != nullptr);
+  fPnom->setText(HourlyScaled(pnomWp, {uiWp, uikWp, uikWp}));
+  fRatio->setText(averW > 0.1 ? ComponentNum(pnomWp / averW, 2) : QString());
+  SetControlsEnabled({fRescaleValue, fRescaleUnit}, fNeeds->fRenormalizeYear);
+  SetControlsVisible({fRescaleMonth, fRescaleMonthLabel}, HourlyRescaleMonthly(fUnitIdx));
+}
+
+int THourlyParamsForm::CanClose() {
+  namespace fs = std::filesystem;
+  THourlyParams& p = *fParams;
+  std::error_code ec;
+  const fs::path folder(WorkspaceFolder);
+  if (!fErrorRec.HasFatalError() && p.StoreMode == 1 && !p.FileName.empty() && !p.PathName.empty() &&
+      fs::weakly_canonical(p.PathName, ec) != fs::weakly_canonical(folder, ec)) {
+    const fs::path target = folder / p.FileName;
+    if (fs::exists(target, ec)) {
+      if (Ask(UiText("TheFile") + QStringLiteral(" \"") + QString::fromStdString(target.string()) +
+              QStringLiteral("\" ") + UiText("AlreadyExists") + QStringLiteral("\n\n") + UiText("DoYouWantOverwrite") +
+              QStringLiteral("\n\n") + UiText("IfNoSimulWillUseOriginalFile")))
+        fs::remove(target, ec);
+      else
+        p.StoreMode = 2;
+    }
+    if (p.StoreMode == 1) {
+      fs::create_directories(folder, ec);
+      const fs::path source = fs::path(p.PathName) / p.FileName;
+      const auto when = fs::last_write_time(source, ec);
+      if (fs::copy_file(source, target, ec)) {
+        fs::last_write_time(target, when, ec);
+        Tell(UiText("Information", toCapital),
+             UiText("YourFileXXIsNowCopiedToWorkspaceYY").replace(QStringLiteral("XX"), QString::fromStdString(p.FileName))
+                     .replace(QStringLiteral("YY"), QStringLiteral("UserHourlyParams")) +
+                 QStringLiteral("\n\n") + UiText("WillBeUsedInSimulation"));
+      } else {
+        Tell(UiText("Error", toCapital),
+             UiText("CopyingTheFileXXToYourWorkspaceYYFailed").replace(QStringLiteral("XX"), QString::fromStdString(p.FileName))
+                     .replace(QStringLiteral("YY"), QStringLiteral("UserHourlyParams")) +
+                 QLatin1Char('\n') + QString::fromStdString(ec.message()));
+        p.StoreMode = 2;
+      }
+    }
+  }
+  if (p.StoreMode == 1) p.PathName.clear();  // the simulation reads the workspace's copy
+  p.ShowFile.reset();
+  return mrOk;
+}
+
+void THourlyParamsForm::RevertModel() {
+  // What was read stays read; only the file's text is let go.
+  if (fParams != nullptr) fParams->ShowFile.reset();
+}
+
+void THourlyParamsForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F1) SetHelpScreen(kHourlyParamsHelpTopic);
+  TFormAnc::keyPressEvent(aEvent);
+}
+
+}  // namespace tarvik::ui

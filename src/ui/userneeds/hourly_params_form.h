@@ -1,0 +1,154 @@
+#pragma once
+// The hourly load of the user needs read from a CSV file of dated values: chosen with the file dialog or taken
+// from the workspace's load-profile templates, shown as text, with how the reading went, the year's figures of the
+// load (needs, average and largest load, largest battery current, PV power against the average load) and the
+// rescaling of the whole profile to a yearly (or one month's) energy; the values are kept inside the needs or read
+// from the workspace's copy of the file at each simulation.
+//
+// The file chosen is always the one read (a same-named file elsewhere is never taken in its place); a file that
+// cannot be read leaves the needs' load as it was and says which file and why. The needs' load is edited in
+// place: what was read stays read after Cancel (the needs' own dialog gives them back on its Cancel). OK, for a
+// load read at each simulation from a file outside the workspace, copies the file into the workspace, after asking
+// before it replaces one of the same name there (No keeps the values inside the needs instead).
+#include <functional>
+#include <memory>
+
+#include "project/needs/load_templates.h"
+#include "ui/framework/form_anc.h"
+#include "util/core/error_rec.h"
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tarvik {
+class THourlyParams;
+class TUserNeeds;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+inline constexpr int kHourlyParamsHelpTopic = 48;
+inline constexpr int kHpReadFileId = 103;
+inline constexpr int kHpStoreId = 104;
+inline constexpr int kHpRescaleId = 105;
+inline constexpr int kHpRescaleValueId = 106;
+inline constexpr int kHpRescaleUnitId = 107;
+inline constexpr int kHpRescaleMonthId = 108;
+
+// The rescale target's units, in the order of their box: kWh, MWh, GWh, TWh a year, then the same a month.
+// Answers kWh per unit.
+double HourlyRescaleFactor(int aUnitIdx);
+bool HourlyRescaleMonthly(int aUnitIdx);
+// The unit that reads best for a target in kWh: below 1e4 kWh, 1e7, 1e10 (yearly units).
+int HourlyRescaleUnitFor(double aKWh);
+
+class THourlyParamsForm : public TFormAnc {
+ public:
+  explicit THourlyParamsForm(QWidget* aParent);
+  ~THourlyParamsForm() override;
+  int Execute(TUserNeeds& bNeeds);
+  using TFormAnc::Execute;
+  void SetNeeds(TUserNeeds& bNeeds);
+  // The outcome of the last reading.
+  tErrorRec GetErrorRec() const { return fErrorRec; }
+  // Reads a file into the needs' load (as a choice in the file dialog does).
+  void LoadSourceFile(const std::string& aPath);
+
+  QPushButton* BrowseButton() const { return fBrowse; }
+  QComboBox* TemplatesCombo() const { return fTemplates; }
+  QPushButton* ReloadTemplatesButton() const { return fReloadTemplates; }
+  QPlainTextEdit* FileText() const { return fText; }
+  QLabel* Info1() const { return fInfo1; }
+  QLabel* Info2() const { return fInfo2; }
+  QLabel* AnnualNeedsLabel() const { return fAnnual; }
+  QLabel* MaxLoadLabel() const { return fMaxLoad; }
+  QLabel* MaxCurrentLabel() const { return fMaxCurrent; }
+  QCheckBox* RescaleBox() const { return fRescale; }
+  QLineEdit* RescaleEdit() const { return fRescaleValue; }
+  QComboBox* RescaleUnitCombo() const { return fRescaleUnit; }
+  QComboBox* RescaleMonthCombo() const { return fRescaleMonth; }
+  QRadioButton* ReadFileButton() const { return fReadFile; }
+  QRadioButton* StoreButton() const { return fStore; }
+  QAbstractButton* OkButton() const;
+  QAbstractButton* CancelButton() const;
+
+  // The file chosen in the open dialog (empty: none); a question answered Yes; a message. Tests replace them.
+  std::function<std::string()> ChooseFile;
+  std::function<bool(const QString&)> Ask;
+  std::function<void(const QString&, const QString&)> Tell;
+  // Folders: the workspace's templates, the shipped templates, the workspace's hourly files.
+  std::string TemplatesFolder, ShippedTemplatesFolder, WorkspaceFolder;
+
+ protected:
+  void SetTextLanguage() override;
+  void OnExecute() override;
+  void SnapshotModel() override {}
+  void RevertModel() override;
+  int CanClose() override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
+ private:
+  void Refresh();
+  void FillTemplatesList();
+  void OnTemplateChosen(int aIndex);
+  void OnBrowse();
+  void OnReloadTemplates();
+  void OnUnitChanged();
+  double RescaleShown() const;
+  void SetRescaleShown(double aValue);
+
+  TUserNeeds* fNeeds = nullptr;
+  THourlyParams* fParams = nullptr;
+  tErrorRec fErrorRec;
+  TTemplateManager fTemplateList;
+  int fUnitIdx = 1;      // 1..8
+  int fUnitIdxShown = 1;  // the unit the number was last shown in
+  int fMonthIdx = 1;     // 1..12, with a monthly unit
+
+  QLabel* fPathLabel = nullptr;
+  QLabel* fPath = nullptr;
+  QLabel* fFileLabel = nullptr;
+  QLabel* fFile = nullptr;
+  QLabel* fDateLabel = nullptr;
+  QLabel* fDate = nullptr;
+  QPushButton* fBrowse = nullptr;
+  QComboBox* fTemplates = nullptr;
+  QPushButton* fReloadTemplates = nullptr;
+  QGroupBox* fChoiceGroup = nullptr;
+  QGroupBox* fTextGroup = nullptr;
+  QPlainTextEdit* fText = nullptr;
+  QWidget* fInfoPanel = nullptr;
+  QLabel* fInfo1 = nullptr;
+  QLabel* fInfo2 = nullptr;
+  QGroupBox* fLoadGroup = nullptr;
+  QLabel* fAnnualLabel = nullptr;
+  QLabel* fAnnual = nullptr;
+  QLabel* fAverageLabel = nullptr;
+  QLabel* fAverage = nullptr;
+  QLabel* fMaxLoadLabel = nullptr;
+  QLabel* fMaxLoad = nullptr;
+  QLabel* fMaxCurrentTitle = nullptr;
+  QLabel* fMaxCurrent = nullptr;
+  QLabel* fPnomLabel = nullptr;
+  QLabel* fPnom = nullptr;
+  QLabel* fRatioLabel = nullptr;
+  QLabel* fRatio = nullptr;
+  QCheckBox* fRescale = nullptr;
+  QLineEdit* fRescaleValue = nullptr;
+  QComboBox* fRescaleUnit = nullptr;
+  QLabel* fRescaleMonthLabel = nullptr;
+  QComboBox* fRescaleMonth = nullptr;
+  QGroupBox* fStorageGroup = nullptr;
+  QRadioButton* fReadFile = nullptr;
+  QRadioButton* fStore = nullptr;
+  QDialogButtonBox* fButtons = nullptr;
+};
+
+}  // namespace tarvik::ui

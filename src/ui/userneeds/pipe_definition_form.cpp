@@ -1,0 +1,155 @@
+#include "ui/userneeds/pipe_definition_form.h"
+
+#include <cmath>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/components/common/component_texts.h"
+#include "ui/framework/ui_text.h"
+#include "ui/userneeds/needs_widgets.h"
+#include "util/math/fluids.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr std::array<const char*, 5> kPipeKindKeys{"NotDefined", "CopperTube", "SteelMediumPressure",
+                                                   "SteelHighPressure", "PePolyethylene"};
+
+}  // namespace
+
+TPipeDefinitionForm::TPipeDefinitionForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PipeDefinitionForm")) {
+  setObjectName(QStringLiteral("PipeDefinitionForm"));
+  auto* layout = new QVBoxLayout(this);
+  fInfo = new QLabel(this);
+  layout->addWidget(fInfo);
+  auto* grid = new QGridLayout;
+  fName = new QLineEdit(this);
+  fName->setObjectName(QStringLiteral("pipeName"));
+  fKind = new QComboBox(this);
+  fKind->setObjectName(QStringLiteral("pipeKind"));
+  fIntDiam = NeedsNumberEdit(this, QStringLiteral("intDiam"), "000000000");
+  fExtDiam = NeedsNumberEdit(this, QStringLiteral("extDiam"), "000000000");
+  fThick = NeedsNumberEdit(this, QStringLiteral("thickness"), "000000000");
+  const std::array<QWidget*, 5> inputs{fName, fKind, fIntDiam, fExtDiam, fThick};
+  for (size_t r = 0; r < inputs.size(); ++r) {
+    fCaptions[r] = new QLabel(this);
+    fValues[r] = new QLabel(this);
+    fValues[r]->setObjectName(QStringLiteral("value%1").arg(r + 1));
+    grid->addWidget(fCaptions[r], static_cast<int>(r), 0);
+    grid->addWidget(fValues[r], static_cast<int>(r), 1);
+    grid->addWidget(inputs[r], static_cast<int>(r), 1);
+  }
+  fSectionCaption = new QLabel(this);
+  fSection = new QLabel(this);
+  fSection->setObjectName(QStringLiteral("section"));
+  fContentsCaption = new QLabel(this);
+  fContents = new QLabel(this);
+  fContents->setObjectName(QStringLiteral("contents"));
+  grid->addWidget(fSectionCaption, 5, 0);
+  grid->addWidget(fSection, 5, 1);
+  grid->addWidget(fContentsCaption, 6, 0);
+  grid->addWidget(fContents, 6, 1);
+  layout->addLayout(grid);
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Close, this);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  connect(CloseButton(), &QAbstractButton::clicked, this, [this] { OnClickClose(); });
+  layout->addWidget(fButtons);
+}
+
+QAbstractButton* TPipeDefinitionForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TPipeDefinitionForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QAbstractButton* TPipeDefinitionForm::CloseButton() const { return fButtons->button(QDialogButtonBox::Close); }
+
+QLineEdit* TPipeDefinitionForm::Edit(int aID) const {
+  return aID == kPdNameId ? fName : aID == kPdIntDiamId ? fIntDiam : aID == kPdExtDiamId ? fExtDiam
+                                   : aID == kPdThicknessId ? fThick : nullptr;
+}
+
+QLabel* TPipeDefinitionForm::ValueLabel(int aID) const {
+  const int r = aID == kPdNameId ? 0 : aID == kPdKindId ? 1 : aID == kPdIntDiamId ? 2 : aID == kPdExtDiamId ? 3 : 4;
+  return fValues[static_cast<size_t>(r)];
+}
+
+void TPipeDefinitionForm::SetPipe(TPipe& bPipe, int aNoPipe) {
+  fPipe = &bPipe;
+  fNoPipe = aNoPipe;
+}
+
+int TPipeDefinitionForm::Execute(TPipe& bPipe, int aNoPipe) {
+  SetPipe(bPipe, aNoPipe);
+  return TFormAnc::Execute();
+}
+
+void TPipeDefinitionForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("CustomizedPipeDefinition", toCapital));
+  static constexpr std::array<const char*, 5> kCaptions{"PipeName", "PipeKind", "InternalDiameter", "ExternalDiameter",
+                                                        "Thickness"};
+  const QString mm = QStringLiteral(" [") + ComponentUnit(uimm) + QLatin1Char(']');
+  for (size_t r = 0; r < kCaptions.size(); ++r)
+    fCaptions[r]->setText(UiText(kCaptions[r], toCapital) + (r >= 2 ? mm : QString()));
+  fSectionCaption->setText(UiText("Section", toCapital));
+  fContentsCaption->setText(UiText("Content", toCapital));
+  {
+    const QSignalBlocker block(fKind);
+    fKind->clear();
+    for (size_t k = 0; k < kPipeKindKeys.size(); ++k) fKind->addItem(UiText(kPipeKindKeys[k], toCapital), static_cast<int>(k));
+  }
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+  CloseButton()->setText(UiText("Close", toCapital));
+}
+
+void TPipeDefinitionForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TPipe& p = *fPipe;
+  const bool editable = fNoPipe == kCustomPipeNumber;
+  c.AddRecString(kPdNameId, 30, p.PipeName, fName);
+  fKindIdx = static_cast<int>(p.PipeType) <= 4 ? static_cast<int>(p.PipeType) : 0;
+  c.AddRecInt(kPdKindId, fKindIdx, fKind, tcoUseItemPointer);
+  c.AddRecReal(kPdIntDiamId, 6, 1, 1, 2000, 1000, p.DiamInt, fIntDiam);
+  c.AddRecReal(kPdExtDiamId, 6, 1, 1, 2000, 1000, p.DiamExt, fExtDiam);
+  fThickness = (p.DiamExt - p.DiamInt) / 2;
+  c.AddRecReal(kPdThicknessId, 6, 1, 1, 200, 1000, fThickness, fThick);
+  c.OnVariableChanged = [this] { Refresh(); };
+  fInfo->setText(UiText(editable ? "DefinitionsForACustomizedPipe" : "PipeProperties", toCapital));
+  SetControlsVisible({fName, fKind, fIntDiam, fExtDiam, fThick, OkButton(), CancelButton()}, editable);
+  for (QLabel* v : fValues) v->setVisible(!editable);
+  CloseButton()->setVisible(!editable);
+  Refresh();
+}
+
+void TPipeDefinitionForm::Refresh() {
+  TPipe& p = *fPipe;
+  const QWidget* sender = TransferController().ActualSender();
+  p.PipeType = static_cast<tPipeType>(fKindIdx);
+  // A diameter typed keeps the wall's thickness (the other diameter follows) unless the two lie more than 1 m
+  // apart; a thickness typed moves the external diameter.
+  if (sender == fIntDiam) {
+    if (p.DiamExt > p.DiamInt + 1.0) fThickness = (p.DiamExt - p.DiamInt) / 2;
+    else p.DiamExt = p.DiamInt + 2 * fThickness;
+  } else if (sender == fExtDiam) {
+    if (p.DiamExt > p.DiamInt + 1.0) fThickness = (p.DiamExt - p.DiamInt) / 2;
+    else p.DiamInt = p.DiamExt - 2 * fThickness;
+  } else if (sender == fThick) {
+    p.DiamExt = p.DiamInt + 2 * fThickness;
+  }
+  const int d = p.DiamInt > 0.03 ? 0 : 1;
+  fValues[0]->setText(QString::fromStdString(p.PipeName));
+  fValues[1]->setText(UiText(kPipeKindKeys[static_cast<size_t>(fKindIdx)], toCapital));
+  fValues[2]->setText(ComponentNum(p.DiamInt * 1000, d));
+  fValues[3]->setText(ComponentNum(p.DiamExt * 1000, d));
+  fValues[4]->setText(ComponentNum(fThickness * 1000, d + 1));
+  fSection->setText(ComponentNumUnit(p.SurfInt() * 10000, d + 1, uicm2));
+  fContents->setText(ComponentNum(p.SurfInt() * 1000, d + 2) + QLatin1Char(' ') + ComponentUnit(uiLiter));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,1150 @@
+#include "ui/userneeds/user_needs_form.h"
+
+#include "ui/userneeds/domestic_use_form.h"
+#include "ui/userneeds/hourly_params_form.h"
+#include "ui/userneeds/user_needs_copy_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
+#include "project/system/system.h"
+#include "simvars/hourly_params.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/needs/needs_plot_data.h"
+#include "project/needs/needs_report.h"
+#include "report/document/content_print.h"
+#include "report/document/print.h"
+#include "util/core/log.h"
+#include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_text.h"
+#include "ui/project/orientation_views.h"
+#include "ui/report/report_preview_form.h"
+#include "ui/userneeds/needs_widgets.h"
+#include "ui/shell/save_object_form.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// A $00BBGGRR colour as a label's text colour.
+QString UserNeedsColorStyle(uint32_t aColor) {
+  return QStringLiteral("color: rgb(%1, %2, %3);").arg(aColor & 0xFF).arg((aColor >> 8) & 0xFF).arg((aColor >> 16) & 0xFF);
+}
+
+QString UserNeedsSignif(double aValue) { return QString::fromStdString(ReStrSignif(aValue, 0, 3, 3)); }
+
+// A value and its unit in one label.
+void UserNeedsShow(QLabel* aLabel, const TNeedsScaled& aValue) {
+  aLabel->setText(UserNeedsSignif(aValue.Value) + QLatin1Char(' ') + ComponentUnit(aValue.Unit));
+}
+
+// Stored monthly energies in MJ, shown in kWh per month.
+constexpr double kUserNeedsMonthMult = 1.0 / 3.6;
+
+}  // namespace
+
+TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("UserNeedsForm")) {
+  setObjectName(QStringLiteral("UserNeedsForm"));
+  auto* layout = new QVBoxLayout(this);
+  auto* commentRow = new QHBoxLayout;
+  fCommentLabel = new QLabel(this);
+  fComment = new QLineEdit(this);
+  fComment->setObjectName(QStringLiteral("comment"));
+  fCommentLabel->setBuddy(fComment);
+  commentRow->addWidget(fCommentLabel);
+  commentRow->addWidget(fComment, 1);
+  layout->addLayout(commentRow);
+  fPages = new QTabWidget(this);
+  layout->addWidget(fPages, 1);
+  BuildGeneralPage();
+  BuildMonthlyPage();
+  BuildHourlyPage();
+  BuildProbabilityPage();
+  BuildGraphPage();
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  fPrintBtn = fButtons->addButton(QString(), QDialogButtonBox::ActionRole);
+  fPrintBtn->setObjectName(QStringLiteral("print"));
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  connect(fPrintBtn, &QPushButton::clicked, this, [this] { OnPrint(); });
+  layout->addWidget(fButtons);
+  WatchPageControl(fPages);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
+  RunPreview = [this](TPrint& aPrint) {
+    TReportPreviewForm preview;
+    preview.Execute(this, aPrint, fVariant);
+  };
+  SetHelpScreen(kUserNeedsHelpTopic);
+  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
+    int no = 0;
+    return ChoixObjetPV(this, pvLoad, 25, no, bObj);
+  };
+  SaveModel = [this](TUserNeeds& bNeeds) {
+    return SaveObjPVDialog(bNeeds, this, 147, UiText("SaveUsersNeedsAs", toCapital) + QStringLiteral(" ..."),
+                           QString::fromStdString(ObjPVTypeDir(pvLoad)));
+  };
+  Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  RunHousehold = [this](TUserNeeds& bNeeds) {
+    TDomesticUseForm dlg(this);
+    return dlg.Execute(2, nullptr, &bNeeds);
+  };
+  RunHourlyFile = [this](TUserNeeds& bNeeds) {
+    THourlyParamsForm dlg(this);
+    return dlg.Execute(bNeeds);
+  };
+  RunCopy = [this](TUserNeeds& bNeeds) {
+    TUserNeedsCopyForm dlg(this);
+    return dlg.Execute(bNeeds);
+  };
+}
+
+TUserNeedsForm::~TUserNeedsForm() = default;
+
+void TUserNeedsForm::BuildGeneralPage() {
+  fGeneralTab = new QWidget(fPages);
+  fGeneralTab->setObjectName(QStringLiteral("GeneralTab"));
+  fPages->addTab(fGeneralTab, QString());
+  auto* grid = new QGridLayout(fGeneralTab);
+
+  fTypeGroup = new QGroupBox(fGeneralTab);
+  auto* types = new QVBoxLayout(fTypeGroup);
+  static constexpr std::array<const char*, 7> kTypeNames{"unlimited", "constant", "monthly", "daily",
+                                                         "probability", "household", "hourlyFile"};
+  for (size_t i = 0; i < fLoadTypes.size(); ++i) {
+    fLoadTypes[i] = new QRadioButton(fTypeGroup);
+    fLoadTypes[i]->setObjectName(QLatin1String(kTypeNames[i]));
+    types->addWidget(fLoadTypes[i]);
+  }
+  fProfileGroup = new QGroupBox(fTypeGroup);
+  auto* moduls = new QVBoxLayout(fProfileGroup);
+  static constexpr std::array<const char*, 5> kModulNames{"", "yearly", "seasonal", "monthlyNorm", "weekly"};
+  for (size_t i = 1; i < fModuls.size(); ++i) {
+    fModuls[i] = new QRadioButton(fProfileGroup);
+    fModuls[i]->setObjectName(QLatin1String(kModulNames[i]));
+    moduls->addWidget(fModuls[i]);
+  }
+  auto* daysRow = new QHBoxLayout;
+  fWorkingDaysLabel = new QLabel(fProfileGroup);
+  fWorkingDays = NeedsNumberEdit(fProfileGroup, QStringLiteral("workingDays"), "00000");
+  fWorkingDaysLabel->setBuddy(fWorkingDays);
+  fWorkingDaysUp = new QToolButton(fProfileGroup);
+  fWorkingDaysUp->setArrowType(Qt::UpArrow);
+  fWorkingDaysDown = new QToolButton(fProfileGroup);
+  fWorkingDaysDown->setArrowType(Qt::DownArrow);
+  daysRow->addWidget(fWorkingDaysLabel);
+  daysRow->addWidget(fWorkingDays);
+  daysRow->addWidget(fWorkingDaysUp);
+  daysRow->addWidget(fWorkingDaysDown);
+  daysRow->addStretch(1);
+  moduls->addLayout(daysRow);
+  types->addWidget(fProfileGroup);
+  auto* typeButtons = new QHBoxLayout;
+  fProfileBtn = new QPushButton(fTypeGroup);
+  fProfileBtn->setObjectName(QStringLiteral("defineHousehold"));
+  fCsvBtn = new QPushButton(fTypeGroup);
+  fCsvBtn->setObjectName(QStringLiteral("chooseCsvFile"));
+  fHelpFileBtn = ComponentHelpButton(fTypeGroup, *this, kUserNeedsFileHelpTopic, "helpFile");
+  typeButtons->addWidget(fProfileBtn);
+  typeButtons->addWidget(fCsvBtn);
+  typeButtons->addStretch(1);
+  typeButtons->addWidget(fHelpFileBtn);
+  types->addLayout(typeButtons);
+  types->addStretch(1);
+  grid->addWidget(fTypeGroup, 0, 0, 3, 1);
+
+  fFixedGroup = new QGroupBox(fGeneralTab);
+  auto* fixed = new QGridLayout(fFixedGroup);
+  fFixedLoadLabel = new QLabel(fFixedGroup);
+  fFixedLoad = NeedsNumberEdit(fFixedGroup, QStringLiteral("fixedLoad"), "0000000000");
+  fFixedLoadLabel->setBuddy(fFixedLoad);
+  fixed->addWidget(fFixedLoadLabel, 0, 0);
+  fixed->addWidget(fFixedLoad, 0, 1);
+  static constexpr std::array<const char*, 3> kUnitNames{"kW", "kWhYear", "MWhYear"};
+  for (size_t i = 0; i < fFixedUnits.size(); ++i) {
+    fFixedUnits[i] = new QRadioButton(fFixedGroup);
+    fFixedUnits[i]->setObjectName(QLatin1String(kUnitNames[i]));
+    fixed->addWidget(fFixedUnits[i], static_cast<int>(i), 2);
+    connect(fFixedUnits[i], &QRadioButton::clicked, this, [this, i] { OnFixedUnit(static_cast<int>(i)); });
+  }
+  grid->addWidget(fFixedGroup, 0, 1);
+
+  fYearlyGroup = new QGroupBox(fGeneralTab);
+  auto* yearly = new QFormLayout(fYearlyGroup);
+  fAveragePowerLabel = new QLabel(fYearlyGroup);
+  fAveragePower = new QLabel(fYearlyGroup);
+  fAveragePower->setObjectName(QStringLiteral("averagePower"));
+  fYearlyEnergyLabel = new QLabel(fYearlyGroup);
+  fYearlyEnergy = new QLabel(fYearlyGroup);
+  fYearlyEnergy->setObjectName(QStringLiteral("yearlyEnergy"));
+  yearly->addRow(fYearlyEnergyLabel, fYearlyEnergy);
+  yearly->addRow(fAveragePowerLabel, fAveragePower);
+  grid->addWidget(fYearlyGroup, 1, 1);
+
+  fSystemGroup = new QGroupBox(fGeneralTab);
+  auto* sys = new QFormLayout(fSystemGroup);
+  fPnomLabel = new QLabel(fSystemGroup);
+  fPnom = new QLabel(fSystemGroup);
+  fPnom->setObjectName(QStringLiteral("pnomPV"));
+  fYieldLabel = new QLabel(fSystemGroup);
+  fYield = new QLabel(fSystemGroup);
+  fRatioAverLabel = new QLabel(fSystemGroup);
+  fRatioAver = new QLabel(fSystemGroup);
+  fRatioMaxLabel = new QLabel(fSystemGroup);
+  fRatioMax = new QLabel(fSystemGroup);
+  sys->addRow(fPnomLabel, fPnom);
+  sys->addRow(fYieldLabel, fYield);
+  sys->addRow(fRatioAverLabel, fRatioAver);
+  sys->addRow(fRatioMaxLabel, fRatioMax);
+  grid->addWidget(fSystemGroup, 2, 1);
+
+  fInfoPanel = NeedsMessagePanel(fGeneralTab, "infoPanel", {{&fWarning, "warning"}, {&fInfo, "info"}});
+  grid->addWidget(fInfoPanel, 3, 0, 1, 2);
+
+  auto* bottom = new QHBoxLayout;
+  fModelGroup = NeedsModelGroup(fGeneralTab, fLoadBtn, &fSaveBtn);
+  bottom->addWidget(fModelGroup);
+  fGridInject = new QCheckBox(fGeneralTab);
+  fGridInject->setObjectName(QStringLiteral("gridInjection"));
+  bottom->addWidget(fGridInject);
+  bottom->addStretch(1);
+  grid->addLayout(bottom, 4, 0, 1, 2);
+  connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
+  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
+  // The household and hourly-file dialogs come with a later version: their buttons say so.
+  connect(fProfileBtn, &QPushButton::clicked, this, [this] { OnDefineHousehold(); });
+  connect(fCsvBtn, &QPushButton::clicked, this, [this] { OnChooseCsv(); });
+}
+
+void TUserNeedsForm::BuildMonthlyPage() {
+  fMonthlyTab = new QWidget(fPages);
+  fMonthlyTab->setObjectName(QStringLiteral("MonthlyValuesTab"));
+  fPages->addTab(fMonthlyTab, QString());
+  auto* v = new QVBoxLayout(fMonthlyTab);
+  fMonthGroup = new QGroupBox(fMonthlyTab);
+  auto* grid = new QGridLayout(fMonthGroup);
+  for (int m = 0; m < 12; ++m) {
+    fMonthLabels[static_cast<size_t>(m)] = new QLabel(fMonthGroup);
+    QLineEdit* e = NeedsNumberEdit(fMonthGroup, QStringLiteral("month%1").arg(m + 1), "0000000000");
+    fMonthLabels[static_cast<size_t>(m)]->setBuddy(e);
+    fMonths[static_cast<size_t>(m)] = e;
+    grid->addWidget(fMonthLabels[static_cast<size_t>(m)], m, 0);
+    grid->addWidget(e, m, 1);
+  }
+  fYearSumLabel = new QLabel(fMonthGroup);
+  fYearSum = new QLabel(fMonthGroup);
+  fYearSum->setObjectName(QStringLiteral("yearSum"));
+  fMonthUnit = new QLabel(fMonthGroup);
+  grid->addWidget(fMonthUnit, 0, 2);
+  fMonthUnitCombo = new QComboBox(fMonthGroup);
+  fMonthUnitCombo->setObjectName(QStringLiteral("monthUnit"));
+  grid->addWidget(fMonthUnitCombo, 1, 2);
+  grid->addWidget(fYearSumLabel, 12, 0);
+  grid->addWidget(fYearSum, 12, 1);
+  fMonthOperGroup = new QGroupBox(fMonthlyTab);
+  auto* oper = new QGridLayout(fMonthOperGroup);
+  static constexpr std::array<const char*, 5> kOperNames{"", "monthIdentical", "monthAdd", "monthMultiply",
+                                                         "monthRenormalise"};
+  for (int o = noIdentical; o <= noRenormalise; ++o) {
+    fMonthOpers[static_cast<size_t>(o)] = new QRadioButton(fMonthOperGroup);
+    fMonthOpers[static_cast<size_t>(o)]->setObjectName(QLatin1String(kOperNames[static_cast<size_t>(o)]));
+    oper->addWidget(fMonthOpers[static_cast<size_t>(o)], (o - 1) / 2, (o - 1) % 2);
+  }
+  fMonthOperLabel = new QLabel(fMonthOperGroup);
+  fMonthOperEdit = NeedsNumberEdit(fMonthOperGroup, QStringLiteral("monthOperValue"), "0000000000");
+  fMonthOperLabel->setBuddy(fMonthOperEdit);
+  fMonthOperUnit = new QLabel(fMonthOperGroup);
+  fMonthWorkOut = new QPushButton(fMonthOperGroup);
+  fMonthWorkOut->setObjectName(QStringLiteral("monthWorkOut"));
+  oper->addWidget(fMonthOperLabel, 2, 0);
+  oper->addWidget(fMonthOperEdit, 2, 1);
+  oper->addWidget(fMonthOperUnit, 2, 2);
+  oper->addWidget(fMonthWorkOut, 3, 0, 1, 3);
+  connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnMonthWorkOut(); });
+  auto* row = new QHBoxLayout;
+  row->addWidget(fMonthGroup);
+  auto* side = new QVBoxLayout;
+  side->addWidget(fMonthView = NewPlotView(fMonthlyTab, fMonthPlot, 0), 1);
+  side->addWidget(fMonthOperGroup);
+  row->addLayout(side, 1);
+  v->addLayout(row);
+}
+
+void TUserNeedsForm::BuildHourlyPage() {
+  fHourlyTab = new QWidget(fPages);
+  fHourlyTab->setObjectName(QStringLiteral("HourlyValuesTab"));
+  fPages->addTab(fHourlyTab, QString());
+  auto* v = new QHBoxLayout(fHourlyTab);
+  fHourGroup = new QGroupBox(fHourlyTab);
+  auto* grid = new QGridLayout(fHourGroup);
+  // Two columns of twelve hours: 0 to 11 h and 12 to 23 h.
+  for (int h = 0; h < 24; ++h) {
+    fHourLabels[static_cast<size_t>(h)] = new QLabel(QStringLiteral("%1 h").arg(h), fHourGroup);
+    QLineEdit* e = NeedsNumberEdit(fHourGroup, QStringLiteral("hour%1").arg(h), "000000000");
+    fHourLabels[static_cast<size_t>(h)]->setBuddy(e);
+    fHours[static_cast<size_t>(h)] = e;
+    grid->addWidget(fHourLabels[static_cast<size_t>(h)], h % 12, (h / 12) * 2);
+    grid->addWidget(e, h % 12, (h / 12) * 2 + 1);
+  }
+  fHourUnit = new QComboBox(fHourGroup);
+  fHourUnit->setObjectName(QStringLiteral("hourUnit"));
+  auto* sums = new QFormLayout;
+  fDaySumLabel = new QLabel(fHourGroup);
+  fDaySum = new QLabel(fHourGroup);
+  fDaySum->setObjectName(QStringLiteral("daySum"));
+  fHourAverageLabel = new QLabel(fHourGroup);
+  fHourAverage = new QLabel(fHourGroup);
+  fHourMonthSumLabel = new QLabel(fHourGroup);
+  fHourMonthSum = new QLabel(fHourGroup);
+  sums->addRow(fDaySumLabel, fDaySum);
+  sums->addRow(fHourAverageLabel, fHourAverage);
+  sums->addRow(fHourMonthSumLabel, fHourMonthSum);
+  grid->addLayout(sums, 12, 0, 1, 3);
+  grid->addWidget(fHourUnit, 12, 3, Qt::AlignTop);
+  v->addWidget(fHourGroup);
+
+  auto* side = new QVBoxLayout;
+  fHourOperGroup = new QGroupBox(fHourlyTab);
+  auto* oper = new QGridLayout(fHourOperGroup);
+  static constexpr std::array<const char*, 5> kHourOperNames{"", "hourIdentical", "hourAdd", "hourMultiply",
+                                                             "hourRenormalise"};
+  for (int o = noIdentical; o <= noRenormalise; ++o) {
+    fHourOpers[static_cast<size_t>(o)] = new QRadioButton(fHourOperGroup);
+    fHourOpers[static_cast<size_t>(o)]->setObjectName(QLatin1String(kHourOperNames[static_cast<size_t>(o)]));
+    oper->addWidget(fHourOpers[static_cast<size_t>(o)], (o - 1) / 2, (o - 1) % 2);
+  }
+  fHourOperLabel = new QLabel(fHourOperGroup);
+  fHourOperEdit = NeedsNumberEdit(fHourOperGroup, QStringLiteral("hourOperValue"), "0000000000");
+  fHourOperLabel->setBuddy(fHourOperEdit);
+  fHourOperUnit = new QLabel(fHourOperGroup);
+  fHourWorkOut = new QPushButton(fHourOperGroup);
+  fHourWorkOut->setObjectName(QStringLiteral("hourWorkOut"));
+  oper->addWidget(fHourOperLabel, 2, 0);
+  oper->addWidget(fHourOperEdit, 2, 1);
+  oper->addWidget(fHourOperUnit, 2, 2);
+  oper->addWidget(fHourWorkOut, 3, 0, 1, 3);
+  side->addWidget(fHourOperGroup);
+  fHourDisplayGroup = new QGroupBox(fHourlyTab);
+  auto* disp = new QVBoxLayout(fHourDisplayGroup);
+  fHourSeries = new QComboBox(fHourDisplayGroup);
+  fHourSeries->setObjectName(QStringLiteral("hourSeries"));
+  fHourSpecLabel = new QLabel(fHourDisplayGroup);
+  fHourSpecValue = new QLabel(fHourDisplayGroup);
+  fCopyValues = new QPushButton(fHourDisplayGroup);
+  fCopyValues->setObjectName(QStringLiteral("copyValues"));
+  fNormalize = new QPushButton(fHourDisplayGroup);
+  fNormalize->setObjectName(QStringLiteral("normalize"));
+  disp->addWidget(fHourSeries);
+  disp->addWidget(fHourSpecLabel);
+  disp->addWidget(fHourSpecValue);
+  disp->addWidget(fCopyValues);
+  disp->addWidget(fNormalize);
+  side->addWidget(fHourDisplayGroup);
+  side->addWidget(fHourView = NewPlotView(fHourlyTab, fHourPlot, 1), 1);
+  v->addLayout(side, 1);
+  connect(fHourWorkOut, &QPushButton::clicked, this, [this] { OnHourWorkOut(); });
+  connect(fHourSeries, &QComboBox::activated, this, [this](int i) { OnHourSeries(i); });
+  connect(fCopyValues, &QPushButton::clicked, this, [this] { OnCopyValues(); });
+  connect(fNormalize, &QPushButton::clicked, this, [this] { OnNormalize(); });
+}
+
+TOrientDrawView* TUserNeedsForm::NewPlotView(QWidget* aParent, std::unique_ptr<TCurveSetPlot>& bPlot, int aKind) {
+  bPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  auto* view = new TOrientDrawView(aParent, *bPlot);
+  view->setObjectName(QStringLiteral("plot%1").arg(aKind));
+  view->OnPress = [this, aKind](int aX, int aY) { OnPlotPress(aKind, aX, aY); };
+  view->OnMove = [this, aKind](int aX, int aY) { OnPlotMove(aKind, aX, aY); };
+  view->OnRelease = [this] { fDragged = -1; };
+  view->OnDragged = [this] {
+    TransferController().ClearActualSender();
+    Refresh();
+    TransferController().StoreVariables();
+  };
+  return view;
+}
+
+void TUserNeedsForm::RedrawPlots() {
+  // The plots draw a copy in the units the pages show; the needs keep their own unit.
+  TUserNeeds shown;
+  shown.CopyInst(*fNeeds);
+  shown.NoValAff = std::clamp(fNeeds->NoValAff, 1, 4);
+  shown.LoadType = ltMonthly;
+  const bool percent = fMonthUnitIdx == 2 && fNeeds->ValMens.size() > 12 && fNeeds->ValMens[12] > 1e-9;
+  shown.UnitIdCh = percent ? uiPCent : uikWh_m;
+  fMonthPlot->Content = NeedsProfilePlotContent(shown, true);
+  shown.LoadType = ltDailyProfile;
+  shown.UnitIdCh = fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
+  fHourPlot->Content = NeedsProfilePlotContent(shown, true);
+  shown.LoadType = ltProbability;
+  shown.UnitIdCh = uikW;
+  fProbPlot->Content = NeedsProfilePlotContent(shown, true);
+  for (TOrientDrawView* v : {fMonthView, fHourView, fProbView})
+    if (v != nullptr && v->isVisible()) v->Redraw();
+}
+
+void TUserNeedsForm::OnPlotPress(int aKind, int aX, int aY) {
+  TCurveSetPlot& plot = aKind == 0 ? *fMonthPlot : aKind == 1 ? *fHourPlot : *fProbPlot;
+  double x = 0, y = 0;
+  plot.DataAt(aX, aY, x, y);
+  // Column k (1-based) is centred at (k - 0.5) x its width; the bins' width is the bin's in kW.
+  const double w = aKind == 2 ? std::max(fNeeds->PasPuissance, 0.001) : 1.0;
+  const int column = static_cast<int>(std::floor(x / w)) + 1;
+  const int count = aKind == 1 ? 24 : 12;
+  fDragged = column >= 1 && column <= count ? (aKind == 1 ? column - 1 : column) : -1;
+}
+
+void TUserNeedsForm::OnPlotMove(int aKind, int aX, int aY) {
+  if (fDragged < 0) return;
+  TCurveSetPlot& plot = aKind == 0 ? *fMonthPlot : aKind == 1 ? *fHourPlot : *fProbPlot;
+  double x = 0, y = 0;
+  plot.DataAt(aX, aY, x, y);
+  if (aKind == 0) {
+    // In percent the year keeps its sum: the other months give way.
+    const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
+    const bool percent = fMonthUnitIdx == 2 && year > 1e-9;
+    DragMonth(fNeeds->ValMens, fDragged, percent ? y * year / 100 : y / kUserNeedsMonthMult, percent);
+  }
+  else if (aKind == 1)
+    DragHour(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y / HourMult());
+  else
+    DragBin(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y);
+}
+
+void TUserNeedsForm::BuildGraphPage() {
+  fGraphTab = new QWidget(fPages);
+  fGraphTab->setObjectName(QStringLiteral("GraphTab"));
+  fPages->addTab(fGraphTab, QString());
+  auto* v = new QVBoxLayout(fGraphTab);
+  auto* row = new QHBoxLayout;
+  static constexpr std::array<const char*, 4> kStepNames{"", "graphHourly", "graphDaily", "graphMonthly"};
+  for (size_t k = 1; k < fGraphSteps.size(); ++k) {
+    fGraphSteps[k] = new QRadioButton(fGraphTab);
+    fGraphSteps[k]->setObjectName(QLatin1String(kStepNames[k]));
+    row->addWidget(fGraphSteps[k]);
+  }
+  fGraphFirstLabel = new QLabel(fGraphTab);
+  fGraphFirst = NeedsNumberEdit(fGraphTab, QStringLiteral("graphFirstDay"), "000000");
+  fGraphDaysLabel = new QLabel(fGraphTab);
+  fGraphDays = NeedsNumberEdit(fGraphTab, QStringLiteral("graphDays"), "000000");
+  row->addWidget(fGraphFirstLabel);
+  row->addWidget(fGraphFirst);
+  row->addWidget(fGraphDaysLabel);
+  row->addWidget(fGraphDays);
+  row->addStretch(1);
+  v->addLayout(row);
+  fGraphPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  fGraphView = new TOrientDrawView(fGraphTab, *fGraphPlot);
+  fGraphView->setObjectName(QStringLiteral("graphPlot"));
+  v->addWidget(fGraphView, 1);
+}
+
+void TUserNeedsForm::RefreshGraph() {
+  // The year's load as the simulation will see it, hour by hour, day by day or month by month; monthly values
+  // have no hours or days to show.
+  const bool monthly = fNeeds->LoadType == ltMonthly;
+  if (monthly) fGraphStep = 3;
+  SetControlsEnabled({fGraphSteps[1], fGraphSteps[2]}, !monthly);
+  SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphFirstLabel, fGraphFirst}, fGraphStep != 3);
+  TNeedsPlotSettings settings;
+  settings.VarDispMin = fGraphStep == 1 ? vaHour : fGraphStep == 2 ? vaDay : vaMonth;
+  settings.NoJourDeb = fGraphFirstDay;
+  settings.NJoursPl = fGraphStep == 3 ? 0 : fGraphNDays;
+  fGraphPlot->Content = NeedsLoadPlotContent(*fNeeds, settings);
+  if (fGraphView->isVisible()) fGraphView->Redraw();
+}
+
+void TUserNeedsForm::BuildProbabilityPage() {
+  fProbTab = new QWidget(fPages);
+  fProbTab->setObjectName(QStringLiteral("ProbabilityTab"));
+  fPages->addTab(fProbTab, QString());
+  auto* v = new QHBoxLayout(fProbTab);
+  fProbGroup = new QGroupBox(fProbTab);
+  auto* grid = new QGridLayout(fProbGroup);
+  for (int b = 0; b < 12; ++b) {
+    fBinLabels[static_cast<size_t>(b)] = new QLabel(fProbGroup);
+    QLineEdit* e = NeedsNumberEdit(fProbGroup, QStringLiteral("bin%1").arg(b + 1), "00000000");
+    fBinLabels[static_cast<size_t>(b)]->setBuddy(e);
+    fBins[static_cast<size_t>(b)] = e;
+    grid->addWidget(fBinLabels[static_cast<size_t>(b)], b, 0);
+    grid->addWidget(e, b, 1);
+    grid->addWidget(new QLabel(QStringLiteral("%"), fProbGroup), b, 2);
+  }
+  auto* sums = new QFormLayout;
+  fProbAverageLabel = new QLabel(fProbGroup);
+  fProbAverage = new QLabel(fProbGroup);
+  fProbAverage->setObjectName(QStringLiteral("probAverage"));
+  fProbDaySumLabel = new QLabel(fProbGroup);
+  fProbDaySum = new QLabel(fProbGroup);
+  fProbDaySum->setObjectName(QStringLiteral("probDaySum"));
+  fProbMonthSumLabel = new QLabel(fProbGroup);
+  fProbMonthSum = new QLabel(fProbGroup);
+  fProbMonthSum->setObjectName(QStringLiteral("probMonthSum"));
+  sums->addRow(fProbAverageLabel, fProbAverage);
+  sums->addRow(fProbDaySumLabel, fProbDaySum);
+  sums->addRow(fProbMonthSumLabel, fProbMonthSum);
+  grid->addLayout(sums, 12, 0, 1, 3);
+  v->addWidget(fProbGroup);
+  auto* side = new QVBoxLayout;
+  fProbScaleGroup = new QGroupBox(fProbTab);
+  auto* scale = new QGridLayout(fProbScaleGroup);
+  fBinWidthLabel = new QLabel(fProbScaleGroup);
+  fBinWidth = NeedsNumberEdit(fProbScaleGroup, QStringLiteral("binWidth"), "00000000");
+  fBinWidthLabel->setBuddy(fBinWidth);
+  fProbW = new QRadioButton(fProbScaleGroup);
+  fProbW->setObjectName(QStringLiteral("probW"));
+  fProbkW = new QRadioButton(fProbScaleGroup);
+  fProbkW->setObjectName(QStringLiteral("probkW"));
+  scale->addWidget(fBinWidthLabel, 0, 0);
+  scale->addWidget(fBinWidth, 0, 1);
+  scale->addWidget(fProbW, 1, 0);
+  scale->addWidget(fProbkW, 1, 1);
+  side->addWidget(fProbScaleGroup);
+  fProbSeries = new QComboBox(fProbTab);
+  fProbSeries->setObjectName(QStringLiteral("probSeries"));
+  side->addWidget(fProbSeries);
+  side->addWidget(fProbView = NewPlotView(fProbTab, fProbPlot, 2), 1);
+  v->addLayout(side, 1);
+  connect(fProbSeries, &QComboBox::activated, this, [this](int i) { OnProbSeries(i); });
+}
+
+QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TUserNeedsForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+
+TSysteme* TUserNeedsForm::System() const { return fVariant != nullptr ? fVariant->Systeme.get() : nullptr; }
+
+void TUserNeedsForm::SetNeeds(TUserNeeds& bNeeds) {
+  fNeeds = &bNeeds;
+  fVariant = dynamic_cast<TVCalcul*>(bNeeds.GetParentObj());
+  // Taken before the dialog prepares the needs for its pages: Cancel gives back what the caller gave.
+  fNeedsIN = std::make_unique<TUserNeeds>();
+  fNeedsIN->CopyInst(bNeeds);
+  if (const TSysteme* s = System()) fSystemCalculIN = s->Calcul;
+}
+
+int TUserNeedsForm::Execute(TUserNeeds& bNeeds) {
+  SetNeeds(bNeeds);
+  return TFormAnc::Execute();
+}
+
+void TUserNeedsForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  QString caption = UiText("UsersNeedsDefinition");
+  if (fVariant != nullptr)
+    caption += QStringLiteral(" - ") + UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
+               QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
+  setWindowTitle(caption);
+  fCommentLabel->setText(UiText("Comment_Descr"));
+  fPages->setTabText(fPages->indexOf(fGeneralTab), UiText("GeneralFeatures", toCapital));
+  fPages->setTabText(fPages->indexOf(fMonthlyTab), UiText("MonthlyValues", toCapital));
+  fGridInject->setText(UiText("AllowsSolarInjToGrid", toCapital));
+  fTypeGroup->setTitle(UiText("KindOfLoadProfile"));
+  const bool grid = System() != nullptr && System()->SystemType == stGrid;
+  fLoadTypes[ltUnlimited]->setText(UiText(grid ? "NoSelfConsumption" : "UnlimitedLoad_Grid"));
+  QFont f = fLoadTypes[ltUnlimited]->font();
+  f.setBold(grid);
+  fLoadTypes[ltUnlimited]->setFont(f);
+  fLoadTypes[ltConstant]->setText(UiText("FixedConstantConsumption"));
+  fFixedGroup->setTitle(UiText("FixedConstantConsumption"));
+  fLoadTypes[ltMonthly]->setText(UiText("MonthlyValues", toCapital));
+  fLoadTypes[ltDailyProfile]->setText(UiText("DailyProfiles"));
+  fLoadTypes[ltProbability]->setText(UiText("ProbabilityProfiles", toCapital));
+  fLoadTypes[ltHouseHold]->setText(UiText("HouseholdConsumers"));
+  fLoadTypes[ltHourlyFile]->setText(UiText("LoadValuesFromCSV"));
+  fModuls[umYearly]->setText(UiText("ConstantOverYear"));
+  fModuls[umSeasonal]->setText(UiText("SeasonalModulation"));
+  fModuls[umMonthly]->setText(UiText("MonthlyNormalizations"));
+  fModuls[umWeekly]->setText(UiText("WeeklyModulation", toCapital));
+  fWorkingDaysLabel->setText(UiText("NumberOfWorkingDays"));
+  fYearlyGroup->setTitle(UiText("UsersNeedsYearlyEnergyDef"));
+  fAveragePowerLabel->setText(UiText("AveragePower", toCapital));
+  fYearlyEnergyLabel->setText(UiText("YearlyEnergy", toCapital));
+  fFixedLoadLabel->setText(UiText("FixedConsumption", toCapital));
+  fFixedUnits[0]->setText(ComponentUnit(uikW));
+  fFixedUnits[1]->setText(ComponentUnit(uikWh_y));
+  fFixedUnits[2]->setText(ComponentUnit(uiMWh_y));
+  fSystemGroup->setTitle(UiText("InfoSystemPVArray"));
+  fPnomLabel->setText(UiText("NominalPVPower", toCapital));
+  fYieldLabel->setText(UiText("EstimatedSystemYield", toCapital));
+  fRatioAverLabel->setText(UiText("PnomPV_PLoadAverage"));
+  fRatioMaxLabel->setText(UiText("PnomPV_PLoadMax"));
+  fModelGroup->setTitle(UiText("Model_comp", toCapital));
+  fLoadBtn->setText(UiText("Load"));
+  fSaveBtn->setText(UiText("Save_Infin", toCapital));
+  fProfileBtn->setText(UiText("DefineHousehold", toCapital));
+  fCsvBtn->setText(UiText("ChooseCSVFile", toCapital));
+  fMonthGroup->setTitle(UiText("MonthlyValues", toCapital));
+  static constexpr std::array<const char*, 12> kMonthKeys{"January", "February", "March",     "April",
+                                                          "May",     "June",     "July",      "August",
+                                                          "September", "October", "November", "December"};
+  for (size_t m = 0; m < 12; ++m) fMonthLabels[m]->setText(UiText(kMonthKeys[m], toCapital));
+  fYearSumLabel->setText(UiText("Sum", toCapital));
+  {
+    const QSignalBlocker block(fMonthUnitCombo);
+    fMonthUnitCombo->clear();
+    fMonthUnitCombo->addItem(ComponentUnit(uikWh_m));
+    fMonthUnitCombo->addItem(ComponentUnit(uiPCent));
+  }
+  fMonthOperGroup->setTitle(UiText("OperatorActingAllValues"));
+  fMonthOpers[noIdentical]->setText(UiText("Identical_plur", toCapital));
+  fMonthOpers[noAdd]->setText(UiText("Add", toCapital));
+  fMonthOpers[noMultiply]->setText(UiText("Multiply", toCapital));
+  fMonthOpers[noRenormalise]->setText(UiText("RenormalizeToSum", toCapital));
+  fMonthWorkOut->setText(UiText("WorkOut", toCapital));
+  fPages->setTabText(fPages->indexOf(fProbTab), UiText("ProbabilityProfiles", toCapital));
+  fPages->setTabText(fPages->indexOf(fHourlyTab), UiText("DailyProfile", toCapital));
+  fHourGroup->setTitle(UiText("HourlyValues", toCapital));
+  fDaySumLabel->setText(UiText("DaySum_Short"));
+  fHourAverageLabel->setText(UiText("Average_Name", toCapital));
+  fHourMonthSumLabel->setText(UiText("MonthSum_Short"));
+  fHourOperGroup->setTitle(UiText("OperatorActingAllValues"));
+  fHourOpers[noIdentical]->setText(UiText("Identical_plur", toCapital));
+  fHourOpers[noAdd]->setText(UiText("Add", toCapital));
+  fHourOpers[noMultiply]->setText(UiText("Multiply", toCapital));
+  fHourOpers[noRenormalise]->setText(UiText("RenormalizeToSum", toCapital));
+  fHourWorkOut->setText(UiText("WorkOut", toCapital));
+  fHourDisplayGroup->setTitle(UiText("ShowsValuesOf"));
+  fCopyValues->setText(UiText("CopyValues"));
+  fNormalize->setText(UiText("Renormalize", toCapital));
+  {
+    const QSignalBlocker block(fHourUnit);
+    const int at = fHourUnit->currentIndex();
+    fHourUnit->clear();
+    for (const tUnitIdent u : {uiW, uikW, uiMJ_h}) fHourUnit->addItem(ComponentUnit(u));
+    fHourUnit->setCurrentIndex(std::max(at, 0));
+  }
+  fProbGroup->setTitle(UiText("PowerProbability", toCapital));
+  fProbAverageLabel->setText(UiText("Average_Name", toCapital));
+  fProbDaySumLabel->setText(UiText("DaySum_Short"));
+  fProbMonthSumLabel->setText(UiText("MonthSum_Short"));
+  fProbScaleGroup->setTitle(UiText("Scale", toCapital));
+  fBinWidthLabel->setText(UiText("BinStep", toCapital));
+  fProbW->setText(ComponentUnit(uiW));
+  fProbkW->setText(ComponentUnit(uikW));
+  fPrintBtn->setText(UiText("Print", toCapital));
+  fPages->setTabText(fPages->indexOf(fGraphTab), UiText("Graph", toCapital));
+  fGraphSteps[1]->setText(UiText("Hourly", toCapital));
+  fGraphSteps[2]->setText(UiText("Daily", toCapital));
+  fGraphSteps[3]->setText(UiText("Monthly", toCapital));
+  fGraphDaysLabel->setText(UiText("Days", toCapital));
+  fGraphFirstLabel->setText(UiText("FirstDay", toCapital));
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+}
+
+void TUserNeedsForm::OnExecute() {
+  TUserNeeds& n = *fNeeds;
+  if (fVariant != nullptr) fPreProdPV = fVariant->PreCalculProduction(3, 0);
+  // The water kinds belong to the pumping dialogs: here such needs start as an unlimited load.
+  if (n.LoadType > ltHourlyFile) n.LoadType = ltUnlimited;
+  if (n.LoadType == ltHouseHold && n.HouseHoldUses) n.UsesModul = n.HouseHoldUses->UsesModul;
+  if (n.ValMens.size() < 15) n.ValMens.resize(15, 0.0);
+  n.ValHoraire.PrepareBuffers(0x1E, false);
+
+  TTransferController& c = TransferController();
+  c.AddRecString(kUnCommentId, 50, n.Comment, fComment);
+  c.AddRecReal(kUnFixedLoadId, 8, 2, 0, 0, 1, n.ChargeCte, fFixedLoad);
+  TTransferControlEdit* days = c.AddRecByte(kUnWorkingDaysId, 2, 1, 7, n.NJourSem, fWorkingDays);
+  c.AttachUpDown(days, fWorkingDaysUp, fWorkingDaysDown, 1.0, true);
+  for (int t = ltUnlimited; t <= ltHourlyFile; ++t) {
+    auto* b = static_cast<TTransferControlRadioButton*>(c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+        kUnLoadType1Id + t, fLoadTypes[static_cast<size_t>(t)], t, nullptr, nullptr)));
+    b->SetVar(n.LoadType);
+  }
+  for (int m = umYearly; m <= umWeekly; ++m) {
+    auto* b = static_cast<TTransferControlRadioButton*>(c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+        kUnModul1Id + m - 1, fModuls[static_cast<size_t>(m)], m, nullptr, nullptr)));
+    b->SetVar(n.UsesModul);
+  }
+  fGridInject->hide();
+  if (TSysteme* s = System()) {
+    fSystemCalculIN = s->Calcul;
+    c.AddRecBit(kUnGridInjectId, kSystemBitNoGridInjection, s->Calcul, fGridInject, tcoInvert);
+  }
+  // Through the needs each time: a loaded model gives the needs other monthly values.
+  for (int m = 0; m < 12; ++m)
+    c.AddRecReal(
+        kUnMonth1Id + m, 8, 1, 0, 0, kUserNeedsMonthMult,
+        [this, m] { return static_cast<size_t>(m) < fNeeds->ValMens.size() ? fNeeds->ValMens[static_cast<size_t>(m)] : 0.0; },
+        [this, m](double aValue) {
+          if (fNeeds->ValMens.size() < 15) fNeeds->ValMens.resize(15, 0.0);
+          fNeeds->ValMens[static_cast<size_t>(m)] = aValue;
+        },
+        fMonths[static_cast<size_t>(m)], tcoElimRounded);
+  c.AddRecReal(kUnMonthOperValueId, 8, 2, 0, 0, kUserNeedsMonthMult, fMonthValOper, fMonthOperEdit);
+  c.AddRecInt(kUnMonthUnitId, fMonthUnitIdx, fMonthUnitCombo);
+  for (int o = noIdentical; o <= noRenormalise; ++o)
+    c.AddRecInt(kUnMonthOper1Id + o - 1, o, fMonthOperType, fMonthOpers[static_cast<size_t>(o)]);
+  // The hours of the series shown, through the needs each time (the series changes with the season or period).
+  n.NValHoraire = static_cast<uint8_t>(n.UsesModul == umNone ? n.NValHoraire : n.NSeriesOfModul());
+  n.NoMois = std::clamp(n.NoMois, 1, 12);
+  if (n.LoadType == ltDailyProfile && n.UsesModul == umMonthly) {
+    // A month's daily energy spread over the shape; an empty shape starts as a flat day.
+    fDayValue = n.ValMens[static_cast<size_t>(n.NoMois - 1)] / NeedsMonthDays(n.NoMois);
+    std::vector<double>& s1 = n.ValHoraire.GetSeries(1);
+    double daySum = 0;
+    for (int h = 0; h < 24; ++h) daySum += s1[static_cast<size_t>(h)];
+    if (daySum < 0.1 * fDayValue)
+      for (int h = 0; h < 24; ++h) s1[static_cast<size_t>(h)] = fDayValue / 24;
+    n.RenormJour(n.NoMois, fDayValue);
+  }
+  for (int h = 0; h < 24; ++h)
+    c.AddRecReal(
+        kUnHour0Id + h, 8, 1, 0, 0, 1,
+        [this, h] {
+          const std::vector<double>* s = fNeeds->ValHoraire.Series(std::clamp(fNeeds->NoValAff, 1, 4));
+          return s != nullptr && static_cast<size_t>(h) < s->size() ? (*s)[static_cast<size_t>(h)] : 0.0;
+        },
+        [this, h](double aValue) {
+          std::vector<double>& s = fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4));
+          s[static_cast<size_t>(h)] = aValue;
+        },
+        fHours[static_cast<size_t>(h)], tcoElimRounded);
+  c.AddRecInt(kUnHourUnitId, fHourUnitIdx, fHourUnit);
+  c.AddRecReal(kUnHourOperValueId, 8, 2, 0, 0, 1, fHourOperValue, fHourOperEdit);
+  for (int o = noIdentical; o <= noRenormalise; ++o)
+    c.AddRecInt(kUnHourOper1Id + o - 1, o, fHourOperType, fHourOpers[static_cast<size_t>(o)]);
+  // The bins of the series shown, through the needs each time (the series changes with the season or period).
+  n.NoValAff = 1;
+  if (std::vector<double>& s1 = n.ValHoraire.GetSeries(1); s1.size() > 14 && s1[14] > 0) n.PasPuissance = s1[14];
+  for (int b = 0; b < 12; ++b)
+    c.AddRecReal(
+        kUnBin1Id + b, 8, 1, 0, 0, 1,
+        [this, b] {
+          const std::vector<double>* s = fNeeds->ValHoraire.Series(fNeeds->NoValAff);
+          return s != nullptr && static_cast<size_t>(b) < s->size() ? (*s)[static_cast<size_t>(b)] : 0.0;
+        },
+        [this, b](double aValue) {
+          std::vector<double>& s = fNeeds->ValHoraire.GetSeries(fNeeds->NoValAff);
+          if (s.size() < 15) s.resize(15, 0.0);
+          s[static_cast<size_t>(b)] = aValue;
+        },
+        fBins[static_cast<size_t>(b)]);
+  c.AddRecInt(kUnProbUnitWId, 0, fProbUnit, fProbW);
+  c.AddRecInt(kUnProbUnitkWId, 1, fProbUnit, fProbkW);
+  c.AddRecReal(kUnBinWidthId, 6, 2, 0, 0, 1000, n.PasPuissance, fBinWidth);
+  for (int k = 1; k <= 3; ++k) c.AddRecInt(kUnGraphHourlyId + k - 1, k, fGraphStep, fGraphSteps[static_cast<size_t>(k)]);
+  c.AddRecInt(kUnGraphDaysId, 1, 93, fGraphNDays, fGraphDays);
+  c.AddRecInt(kUnGraphFirstDayId, 1, 365, fGraphFirstDay, fGraphFirst);
+  c.OnVariableChanged = [this] { Refresh(); };
+  fFixedUnits[0]->setChecked(true);
+  fPages->setCurrentWidget(fGeneralTab);
+  Refresh();
+}
+
+void TUserNeedsForm::SnapshotModel() {}  // the copy is taken by SetNeeds
+
+void TUserNeedsForm::RevertModel() {
+  if (!fNeedsIN) return;
+  fNeeds->CopyInst(*fNeedsIN);
+  if (TSysteme* s = System()) s->Calcul = fSystemCalculIN;
+}
+
+void TUserNeedsForm::Refresh() {
+  // A bin typed in keeps its value; the others share what is left of the 100 % (before any sum brings the
+  // twelve back to 100 as they stand).
+  for (int b = 0; b < 12; ++b)
+    if (TransferController().ActualSender() == fBins[static_cast<size_t>(b)] &&
+        ControlChanged(fBins[static_cast<size_t>(b)]))
+      fNeeds->RenormProb(std::clamp(fNeeds->NoValAff, 1, 4), b + 1);
+  NeedsModulOfKind(*fNeeds);
+  fInfoMsg = NeedsInfoMessage(*fNeeds);
+  RefreshGeneral();
+  RefreshMonthly();
+  RefreshHourly();
+  RefreshProbability();
+  RedrawPlots();
+  if (fPages->currentWidget() == fGraphTab) RefreshGraph();
+}
+
+void TUserNeedsForm::RefreshGeneral() {
+  TUserNeeds& n = *fNeeds;
+  const TSysteme* sys = System();
+  const double year = n.NeedsYear();
+  UserNeedsShow(fAveragePower, NeedsAveragePower(year));
+  UserNeedsShow(fYearlyEnergy, NeedsYearlyEnergy(year));
+  fSystemGroup->setVisible(fVariant != nullptr);
+  fCheck.Clear();
+  if (fVariant != nullptr) {
+    const double pnom = fVariant->PNomPV();
+    const double s = pnom < 2 ? 1000.0 : 1.0;
+    fPnom->setText(UserNeedsSignif(pnom * s) + QLatin1Char(' ') + ComponentUnit(pnom < 2 ? uiWp : uikWp));
+    fYield->setText(UserNeedsSignif(fPreProdPV * 0.001 * s) + QLatin1Char(' ') +
+                    ComponentUnit(pnom < 2 ? uikWh_y : uiMWh_y));
+    const double aver = n.PLoadAver();
+    fRatioAver->setText(aver > 0.1 ? ComponentNum(pnom / aver, 2) : QString());
+    const double pmax = n.IsValidUserneeds() ? n.PLoadMax() : 0.0;
+    fRatioMax->setText(pmax > 0.1 ? ComponentNum(pnom / pmax, 2) : QString());
+    TVCalculCheckSource source(*fVariant);
+    TVariantChecks checks(source);
+    fCheck = checks.VerifUserNeeds(eoDialog, ecNone);
+    if (fCheck.ErrCode == ecNone) fCheck.Clear();
+  }
+  const QString warning = QString::fromStdString(fCheck.EMessage);
+  fWarning->setText(warning);
+  fWarning->setToolTip(warning);
+  fWarning->setVisible(!warning.isEmpty());
+  const QColor wc = fCheck.IsEmpty() ? QColor(0, 0, 205) : ComponentSeverityColor(fCheck);
+  fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(wc.name()));
+  const QString info = QString::fromStdString(fInfoMsg.Text);
+  fInfo->setText(info);
+  fInfo->setToolTip(info);
+  fInfo->setStyleSheet(UserNeedsColorStyle(fInfoMsg.Color));
+  fInfo->setVisible(!info.isEmpty());
+  fInfoPanel->setVisible(!info.isEmpty() || !warning.isEmpty());
+
+  const TNeedsView v = NeedsViewOf(n, sys != nullptr, sys != nullptr ? sys->SystemType : stNone, fInfoMsg,
+                                   fCheck.IsEmpty() ? esNone : fCheck.GetSeverity());
+  fLoadTypes[ltUnlimited]->setEnabled(v.UnlimitedEnabled);
+  fFixedGroup->setVisible(v.FixedGroup);
+  fYearlyGroup->setVisible(v.YearlyGroup);
+  fProfileGroup->setVisible(v.ProfileGroup);
+  fProfileGroup->setTitle(UiText(v.ProfileCaption));
+  fModuls[umMonthly]->setVisible(v.MonthlyNorm);
+  SetControlsVisible({fWorkingDaysLabel, fWorkingDays, fWorkingDaysUp, fWorkingDaysDown}, v.WorkingDays);
+  fProfileBtn->setVisible(v.HouseholdBtn);
+  fCsvBtn->setVisible(v.CsvBtn);
+  fGridInject->setVisible(v.GridInjection);
+  fSaveBtn->setEnabled(v.SaveEnabled);
+  fPages->setTabVisible(fPages->indexOf(fMonthlyTab), v.MonthlyPage);
+  fPages->setTabVisible(fPages->indexOf(fProbTab), v.ProbabilityPage);
+  fPages->setTabVisible(fPages->indexOf(fHourlyTab), v.HourlyPage);
+  fPages->setTabVisible(fPages->indexOf(fGraphTab), v.GraphPage);
+}
+
+void TUserNeedsForm::RefreshMonthly() {
+  TUserNeeds& n = *fNeeds;
+  if (n.ValMens.size() < 15) n.ValMens.resize(15, 0.0);
+  n.ValMens[12] = 0;
+  for (int m = 0; m < 12; ++m) n.ValMens[12] += n.ValMens[static_cast<size_t>(m)];
+  fYearSum->setText(ComponentNumUnit(n.ValMens[12] * kUserNeedsMonthMult, 1, uikWh_y));
+  // In percent of the year the months read their share (a year without energy has none to share).
+  const bool percent = fMonthUnitIdx == 2 && n.ValMens[12] > 1e-9;
+  fMonthUnit->setText(ComponentUnit(percent ? uiPCent : uikWh_m));
+  for (int m = 0; m < 12; ++m)
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonth1Id + m)))
+      e->SetParams(8, 1, 0, 0, percent ? 100 / n.ValMens[12] : kUserNeedsMonthMult);
+  // The operator's value: a month's energy (Identical, Add), a factor (Multiply), the year's (Renormalise).
+  const bool factor = fMonthOperType == noMultiply;
+  fMonthOperLabel->setText(UiText(fMonthOperType == noRenormalise ? "Sum" : "Value", toCapital));
+  fMonthOperUnit->setText(factor ? QString() : ComponentUnit(fMonthOperType == noRenormalise ? uikWh_y : uikWh_m));
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonthOperValueId)))
+    e->SetParams(8, 2, 0, 0, factor ? 1.0 : kUserNeedsMonthMult);
+}
+
+double TUserNeedsForm::HourMult() const {
+  // MJ in an hour: 1 MJ/h is 277.8 W.
+  return fHourUnitIdx == 1 ? 1 / 0.0036 : fHourUnitIdx == 2 ? 1 / 3.6 : 1.0;
+}
+
+void TUserNeedsForm::RefreshHourly() {
+  TUserNeeds& n = *fNeeds;
+  TTransferController& c = TransferController();
+  const bool pick = n.UsesModul == umSeasonal || n.UsesModul == umWeekly;
+  if (!pick && n.UsesModul != umMonthly) n.NoValAff = 1;
+  const int serie = std::clamp(n.NoValAff, 1, 4);
+  const std::vector<double>& s = n.ValHoraire.GetSeries(serie);
+  double day = 0;
+  for (int h = 0; h < 24; ++h) day += s[static_cast<size_t>(h)];
+  const tUnitIdent unit = fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
+  const int ndec = fHourUnitIdx == 1 ? 1 : fHourUnitIdx == 2 ? 3 : 3;
+  for (int h = 0; h < 24; ++h)
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHour0Id + h)))
+      e->SetParams(8, ndec, 0, 0, HourMult());
+  // The operator's value: an hour's energy in the unit shown (Identical, Add), a factor, or the day's kWh.
+  const double operMult = fHourOperType == noMultiply ? 1.0 : fHourOperType == noRenormalise ? 1 / 3.6 : HourMult();
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHourOperValueId)))
+    e->SetParams(8, 2, 0, 0, operMult);
+  fHourOperLabel->setText(UiText(fHourOperType == noRenormalise ? "Sum" : "Value", toCapital));
+  fHourOperUnit->setText(fHourOperType == noMultiply      ? QString()
+                         : fHourOperType == noRenormalise ? ComponentUnit(uikWh_d)
+                                                          : ComponentUnit(unit));
+  const int days = n.UsesModul == umMonthly ? NeedsMonthDays(n.NoMois) : 30;
+  fDaySum->setText(UserNeedsSignif(day / 3.6) + QLatin1Char(' ') + ComponentUnit(uikWh_d));
+  fHourAverage->setText(UserNeedsSignif(day / 24 * HourMult()) + QLatin1Char(' ') + ComponentUnit(unit));
+  fHourMonthSum->setText(UserNeedsSignif(day * days / 3.6) + QLatin1Char(' ') + ComponentUnit(uikWh_m));
+  std::vector<std::string> names = pick || n.UsesModul == umMonthly ? NeedsSeriesNames(n) : std::vector<std::string>{};
+  {
+    const QSignalBlocker block(fHourSeries);
+    fHourSeries->clear();
+    for (const std::string& name : names) fHourSeries->addItem(QString::fromStdString(name));
+    fHourSeries->setCurrentIndex(names.empty() ? -1 : (n.UsesModul == umMonthly ? n.NoMois : serie) - 1);
+  }
+  fHourSeries->setVisible(!names.empty());
+  fCopyValues->setVisible(pick);
+  const bool norm = n.UsesModul == umYearly || n.UsesModul == umMonthly;
+  SetControlsVisible({fNormalize, fHourSpecLabel, fHourSpecValue}, norm);
+  fHourSpecLabel->setText(UiText(n.UsesModul == umMonthly ? "SpecForThisMonth" : "ConstantOverYear",
+                                 toSpaceColonAfter));
+  fHourSpecValue->setText(n.UsesModul == umMonthly && n.ValMens.size() > 12
+                              ? UserNeedsSignif(n.ValMens[static_cast<size_t>(n.NoMois - 1)] / 3.6) +
+                                    QLatin1Char(' ') + ComponentUnit(uikWh_m)
+                              : QString());
+}
+
+void TUserNeedsForm::OnHourWorkOut() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  const bool done = ApplyHourOperator(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)),
+                                      fHourOperType, fHourOperValue);
+  fHourOperValue = 0;
+  if (!done) Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue"));
+  c.SetActualSender(fHourWorkOut);
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnHourSeries(int aIndex) {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  TUserNeeds& n = *fNeeds;
+  n.NoMois = 1;
+  n.NoValAff = 1;
+  if (n.UsesModul == umSeasonal || n.UsesModul == umWeekly) n.NoValAff = aIndex + 1;
+  if (n.UsesModul == umMonthly) {
+    // One shape for every month: shown scaled to the month chosen.
+    n.NoMois = aIndex + 1;
+    fDayValue = n.ValMens[static_cast<size_t>(n.NoMois - 1)] / NeedsMonthDays(n.NoMois);
+    n.RenormJour(n.NoMois, fDayValue);
+  }
+  n.CalculSommes();
+  c.SetActualSender(fHourSeries);
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnCopyValues() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  RunCopy(*fNeeds);
+  c.ClearActualSender();
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnNormalize() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  fNeeds->RenormJour(fNeeds->NoMois, fDayValue);
+  fNeeds->CalculSommes();
+  c.ClearActualSender();
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::RefreshProbability() {
+  TUserNeeds& n = *fNeeds;
+  TTransferController& c = TransferController();
+  const int serie = std::clamp(n.NoValAff, 1, 4);
+  if (n.LoadType == ltProbability) {
+    std::vector<double>& s = n.ValHoraire.GetSeries(serie);
+    if (s.size() < 15) s.resize(15, 0.0);
+    s[14] = n.PasPuissance;
+    NeedsNormaliseBins(s);
+    n.CalculSommes();
+  }
+  const bool inW = fProbUnit == 0;
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnBinWidthId)))
+    e->SetParams(6, 2, 0, 0, inW ? 1000 : 1);
+  for (int b = 1; b <= 12; ++b)
+    fBinLabels[static_cast<size_t>(b - 1)]->setText(QString::fromStdString(NeedsBinLabel(n.PasPuissance, b, inW)));
+  // The average power of the distribution, its day (24 h) and a 30-day month.
+  const double aver = n.LoadType == ltProbability ? n.MoyenneProb(serie) : 0.0;
+  fProbAverage->setText(UserNeedsSignif(aver * (inW ? 1000 : 1)) + QLatin1Char(' ') + ComponentUnit(inW ? uiW : uikW));
+  fProbDaySum->setText(UserNeedsSignif(aver * 24) + QLatin1Char(' ') + ComponentUnit(uikWh));
+  const double month = aver * 720;
+  fProbMonthSum->setText(month < 100000 ? UserNeedsSignif(month) + QLatin1Char(' ') + ComponentUnit(uikWh)
+                                        : UserNeedsSignif(month / 1000) + QLatin1Char(' ') + ComponentUnit(uiMWh));
+  const std::vector<std::string> names = n.UsesModul == umSeasonal || n.UsesModul == umWeekly
+                                             ? NeedsSeriesNames(n)
+                                             : std::vector<std::string>{};
+  const QSignalBlocker block(fProbSeries);
+  fProbSeries->clear();
+  for (const std::string& name : names) fProbSeries->addItem(QString::fromStdString(name));
+  fProbSeries->setCurrentIndex(names.empty() ? -1 : std::min<int>(serie, static_cast<int>(names.size())) - 1);
+  fProbSeries->setVisible(!names.empty());
+}
+
+void TUserNeedsForm::OnProbSeries(int aIndex) {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  fNeeds->NoValAff = aIndex + 1;
+  const std::vector<double>& s = fNeeds->ValHoraire.GetSeries(fNeeds->NoValAff);
+  if (s.size() > 14 && s[14] >= 0.01) fNeeds->PasPuissance = s[14];
+  c.SetActualSender(fProbSeries);
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnPageChanged() {
+  if (fNeeds == nullptr || TransferController().NTransferControls() == 0) return;  // not bound yet
+  if (fPages->currentWidget() == fProbTab) {
+    NeedsDefaultDistributions(*fNeeds);
+    const std::vector<double>& s = fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4));
+    if (s.size() > 14) fNeeds->PasPuissance = s[14];
+  }
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TUserNeedsForm::OnMonthWorkOut() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  if (!ApplyMonthOperator(fNeeds->ValMens, fMonthOperType, fMonthValOper)) {
+    Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue"));
+    return;
+  }
+  c.SetActualSender(fMonthWorkOut);
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnDefineHousehold() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  RunHousehold(*fNeeds);
+  c.ClearActualSender();
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnPrint() {
+  if (TransferController().RestoreVariables() != 0) return;
+  // The needs' own pages, without the summary lines and tables that the variant's report prints elsewhere.
+  const TPrintOptions options = TPrintOptions{}
+                                    .Include(TPrintOption::proNeedsFullTitle)
+                                    .Include(TPrintOption::proNeedsDetailedTables)
+                                    .Include(TPrintOption::proNeedsPlots);
+  TUserNeeds& needs = *fNeeds;
+  TContentPrint printable("UserNeeds", T("UserNeeds"), options,
+                          [&needs](const TPrintOptions& aOpt) { return NeedsReportContent(needs, aOpt); });
+  TPrint print("UserNeeds", T("UserNeeds"));
+  print.AddPrintObject(&printable, options);
+  try {
+    RunPreview(print);
+  } catch (const std::exception& e) {
+    const std::string text = std::string("PrintPreviewForm: ") + e.what();
+    WriteLogMsg(text, "TUserNeedsForm", "OnClickPrint", ltErr);
+    Tell(UiText("Error", toCapital), QString::fromStdString(text));
+  }
+}
+
+void TUserNeedsForm::OnChooseCsv() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  if (!fNeeds->HourlyLoad) fNeeds->HourlyLoad = std::make_unique<THourlyParams>(fNeeds, viELoadIN);
+  RunHourlyFile(*fNeeds);
+  c.ClearActualSender();
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnFixedUnit(int aUnit) {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  fFixedUnit = aUnit;
+  if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnFixedLoadId)))
+    e->SetParams(8, 2, 0, 0, FixedLoadMultiplier(aUnit));
+  c.SetActualSender(fFixedUnits[static_cast<size_t>(aUnit)]);
+  Refresh();
+  c.StoreVariables();
+}
+
+void TUserNeedsForm::OnLoadModel() {
+  std::unique_ptr<TObjPV> chosen;
+  if (ChooseModel(chosen) == mrCancel || chosen == nullptr) return;
+  const auto* model = dynamic_cast<const TUserNeeds*>(chosen.get());
+  // Only an electrical load may replace the needs here: an unlimited one holds nothing, water needs belong to the
+  // pumping dialogs.
+  if (model == nullptr || !model->IsElectricalLoadModel()) {
+    Tell(UiText("Error", toCapital),
+         UiText("FileNotValidEnergyLoad", toCommaAfter) + QLatin1Char('\n') + UiText("YouCantUseItHere", toExclamAfter));
+    return;
+  }
+  TObjPV* parent = fNeeds->GetParentObj();
+  fNeeds->CopyInst(*model);
+  fNeeds->SetParentObj(parent);
+  fNeeds->NoValAff = 1;
+  if (fNeeds->ValMens.size() < 15) fNeeds->ValMens.resize(15, 0.0);
+  fNeeds->ValHoraire.PrepareBuffers(0x1E, false);
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TUserNeedsForm::OnSaveModel() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  // Saving a model is no edit of the variant: the needs' state of modification is kept.
+  const uint32_t modif = fNeeds->Modif;
+  const bool needsSaving = fNeeds->NeedsSaving();
+  const std::string comment = fNeeds->Comment;
+  const std::string nomF = fNeeds->NomF;
+  fNeeds->Comment = fNeeds->FullTitleStr();
+  if (fNeeds->NomF.empty() && InitVar)
+    fNeeds->NomF = std::filesystem::path(InitVar->NomFProjet).replace_extension("LOD").filename().string();
+  fNeeds->UsesTags = true;
+  SaveModel(*fNeeds);
+  fNeeds->Comment = comment;
+  fNeeds->NomF = nomF;
+  fNeeds->Modif = modif;
+  if (needsSaving) fNeeds->SetObjectEdited();
+  Refresh();
+  c.StoreVariables();
+}
+
+int TUserNeedsForm::CanClose() {
+  TUserNeeds& n = *fNeeds;
+  if (TSysteme* s = System()) {
+    n.CloseNormalise({s->SystemType, s->VNomBatt(), &s->Calcul});
+    // Compared with the needs of the opening made consistent the same way: what the closing alone changes (an
+    // unused series freed, a zero load made unlimited) is no edit.
+    TUserNeeds ref;
+    ref.CopyInst(*fNeedsIN);
+    uint32_t refCalcul = fSystemCalculIN;
+    ref.CloseNormalise({s->SystemType, s->VNomBatt(), &refCalcul});
+    if ((n.IsNewObj() && n.LoadType != ltUnlimited) || n.IsEqual(ref) != 0 || n.Comment != ref.Comment ||
+        s->Calcul != fSystemCalculIN) {
+      n.RAZNewObj();
+      n.SetSimulParEdited();
+      fVariant->SetSimulParEdited();  // the variant's results were run on the needs as they were
+      n.LoadUtilDomJour();
+      fChanged = true;
+    }
+  } else {
+    fChanged = n.IsEqual(*fNeedsIN) != 0 || n.Comment != fNeedsIN->Comment;
+  }
+  return mrOk;
+}
+
+void TUserNeedsForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F1) SetHelpScreen(kUserNeedsHelpTopic);
+  TFormAnc::keyPressEvent(aEvent);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,95 @@
+#pragma once
+// What the user needs dialog decides, without a window: the line that says what the definition still lacks and
+// its colour, the pages and groups the kind of load offers, the yearly figures in the unit that reads best, the
+// fixed load's unit factors, and the copy of one season's or period's values into others.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "project/needs/user_needs.h"
+
+namespace tarvik::ui {
+
+// $00BBGGRR colours of the dialog's lines.
+inline constexpr uint32_t kNeedsDarkRed = 0x000080u;
+inline constexpr uint32_t kNeedsRed = 0x0000FFu;
+inline constexpr uint32_t kNeedsGreen = 0x008000u;
+inline constexpr uint32_t kNeedsDarkBlue = 0xCD0000u;
+
+struct TNeedsInfo {
+  std::string Text;  // empty: nothing to say
+  uint32_t Color = kNeedsDarkRed;
+  bool Complete() const { return Text.empty() || Color == kNeedsGreen; }
+};
+
+// The line under the kinds: what the definition of the kind still lacks (dark red or red), or that it is complete
+// (green). Sums the series first (CalculSommes); a seasonal or weekly daily profile with an empty series marks the
+// needs with their warning bit (Modif bit 3).
+TNeedsInfo NeedsInfoMessage(TUserNeeds& bNeeds);
+
+// What the general page shows for a kind of load and its owner's system.
+struct TNeedsView {
+  bool MonthlyPage = false, HourlyPage = false, ProbabilityPage = false, GraphPage = false;
+  bool FixedGroup = false, YearlyGroup = false, ProfileGroup = false;
+  bool MonthlyNorm = false;  // the monthly normalisation is offered (daily profiles only)
+  bool WorkingDays = false, HouseholdBtn = false, CsvBtn = false;
+  bool UnlimitedEnabled = true, GridInjection = false, SaveEnabled = false;
+  const char* ProfileCaption = "DailyProfiles";
+};
+// aCheckSeverity: the severity of the variant's check of the needs (esBlocking and above keep the model unsaved).
+TNeedsView NeedsViewOf(const TUserNeeds& aNeeds, bool aHasSystem, tSystemType aKind, const TNeedsInfo& aInfo,
+                       int aCheckSeverity);
+
+// A constant load and the hourly file have no modulation.
+void NeedsModulOfKind(TUserNeeds& bNeeds);
+
+// A power or an energy shown in the unit that reads best: below 2 kW (kWp) in W (Wp) and the year in kWh.
+struct TNeedsScaled {
+  double Value = 0;
+  tUnitIdent Unit = uikW;
+};
+// Average power and yearly energy of a yearly need in MJ.
+TNeedsScaled NeedsAveragePower(double aNeedsYearMJ);
+TNeedsScaled NeedsYearlyEnergy(double aNeedsYearMJ);
+
+// The shown value of the fixed load per stored kW: 1 (kW), 8760 (kWh a year), 8.76 (MWh a year) for the unit
+// buttons 0, 1, 2.
+double FixedLoadMultiplier(int aUnitButton);
+
+// The operators that act on all monthly or hourly values at once.
+enum tNeedsOperator : uint8_t { noIdentical = 1, noAdd = 2, noMultiply = 3, noRenormalise = 4 };
+// Twelve months (aValMens 0..11 in MJ, 12 their sum, recomputed): Identical and Add take aValue as the energy of a
+// 30-day month (MJ) and give month m aValue x days(m) / 30; Multiply multiplies by aValue; Renormalise scales the
+// year to aValue MJ, or, on a year below 1 MJ, gives month m aValue x days(m) / 365. False (nothing changed) for a
+// value of about 0.
+bool ApplyMonthOperator(std::vector<double>& bValMens, int aOperator, double aValue);
+// The 24 hours of a daily series (MJ, entry 24 the day sum, recomputed): Identical, Add, Multiply by aValue (MJ per
+// hour or a factor); Renormalise scales the day to aValue MJ, or spreads aValue evenly over an empty day. False for
+// a value of about 0.
+bool ApplyHourOperator(std::vector<double>& bSeries, int aOperator, double aValue);
+
+// Power probability series (bins 1..12 in % at entries 0..11, bin width in kW at entry 14) of the modulation that
+// have no width (below 0.01 kW) or no values (summing below 0.01) get the default distribution: bins of 0.1 kW,
+// 45, 25, 15, 8, 5 and 2 % in the six first; the other entries are left.
+void NeedsDefaultDistributions(TUserNeeds& bNeeds);
+// The bins brought back to a sum of 100 (a series summing below 0.01 counts as 0.01).
+void NeedsNormaliseBins(std::vector<double>& bSeries);
+// Bin aBin (1..12) of width aWidth kW as the page names it, in W or kW: "0 ... 100 W".
+std::string NeedsBinLabel(double aWidth, int aBin, bool aInW);
+
+// A value dragged on a plot, never below 0. A month (1..12, MJ; with aKeepSum the twelve then rescaled so that the
+// year keeps the sum it had); an hour (0..23, MJ) of a daily series, its day sum following; a bin (1..12, %) of a
+// probability series, the twelve then rescaled so that they keep the total they had (at least 1).
+void DragMonth(std::vector<double>& bValMens, int aMonth, double aValue, bool aKeepSum);
+void DragHour(std::vector<double>& bSeries, int aHour, double aValue);
+void DragBin(std::vector<double>& bSeries, int aBin, double aValue);
+
+// The names of the series (or appliance sets) of the modulation, series k at k - 1: the four seasons with their
+// months for the hemisphere of the needs, the twelve months, or the working days and the week-end; none otherwise.
+std::vector<std::string> NeedsSeriesNames(const TUserNeeds& aNeeds);
+
+// Copies series (or appliance set) aSource of the daily profile, probability or household kinds into each of
+// aDests (1-based); a destination equal to the source is left as it is. Other kinds: nothing.
+void CopyNeedsSeries(TUserNeeds& bNeeds, int aSource, const std::vector<int>& aDests);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,129 @@
+#include "ui/userneeds/water_circuit_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "project/needs/water_use.h"
+#include "project/system/system.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double kWaterUndefined = -9999.0;
+
+}  // namespace
+
+void WellAfterEdit(TSysteme& bS, tWellEdit aEdit, double& bMaxFlowR) {
+  if (aEdit == tWellEdit::weStaticDepth && bS.StaticDepth > 1e-9) bS.StaticDepth = -bS.StaticDepth;
+  if (aEdit == tWellEdit::weDrawDown && bS.SpecDrawDown > 1e-9) bS.SpecDrawDown = -bS.SpecDrawDown;
+  if (aEdit == tWellEdit::wePumpDepth && bS.PumpDepth > 1e-9) bS.PumpDepth = -bS.PumpDepth;
+  if (bS.DynamicLowerLevel == kWaterUndefined || bS.DynamicLowerLevel >= bS.StaticDepth) {
+    bS.DynamicLowerLevel = bS.StaticDepth - 5;
+    bMaxFlowR = bS.WellFlowRMax();
+  }
+  if (bS.PumpDepth == kWaterUndefined || bS.PumpDepth >= bS.DynamicLowerLevel) bS.PumpDepth = bS.DynamicLowerLevel - 5;
+  if (aEdit == tWellEdit::weDrawDown || bMaxFlowR < 0.1) bMaxFlowR = bS.WellFlowRMax();
+  // A flow rate the well cannot give (no drawdown yet) sets no drawdown.
+  if ((aEdit == tWellEdit::weStaticDepth || aEdit == tWellEdit::weLowerLevel || aEdit == tWellEdit::weMaxFlow) &&
+      bMaxFlowR > 0.1)
+    bS.SpecDrawDown = (bS.DynamicLowerLevel - bS.StaticDepth) / bMaxFlowR;
+}
+
+void TankAfterEdit(TSysteme& bS, tTankEdit aEdit) {
+  constexpr double pi = std::numbers::pi;
+  const double v = bS.TankVolume;
+  switch (aEdit) {
+    case tTankEdit::teVolume:
+      if (bS.TankFullHeight > 0.5)
+        bS.TankDiameter = std::sqrt(4 * v / (pi * bS.TankFullHeight));
+      else if (bS.TankDiameter > 0.5)
+        bS.TankFullHeight = 4 * v / (pi * bS.TankDiameter * bS.TankDiameter);
+      break;
+    case tTankEdit::teDiameter:
+      if (bS.TankDiameter > 0.2) bS.TankFullHeight = 4 * v / (pi * bS.TankDiameter * bS.TankDiameter);
+      break;
+    case tTankEdit::teHeight:
+      if (bS.TankFullHeight > 0.2) bS.TankDiameter = std::sqrt(4 * v / (pi * bS.TankFullHeight));
+      break;
+    default: break;
+  }
+}
+
+TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR) {
+  // The heads of a full tank; the tank's level and the flow rate are given back afterwards (a drawing never
+  // changes the system).
+  const double tankLevel = bS.TankLevel, flowR = bS.FlowR;
+  bS.TankLevel = bS.TankFullHeight;
+  TCurveSetContent c;
+  const double qMax = std::max(aNomFlowR, 1.0);
+  const double h = bS.HeadTot(qMax, 0, false) / kBarPerMeter;
+  c.AxisX = {T("Flowrate") + " [" + TUnits::UName(uim3_h) + "]", 0, qMax * 1.05};
+  c.AxisY = {T("Head") + " [" + TUnits::UName(uim) + "]", 0, std::max(h, 1.0) * 1.2};
+  auto channel = [](int aNumber, const char* aKey, uint32_t aColor, TContentLine aLine) {
+    TContentChannel ch;
+    ch.Number = aNumber;
+    ch.Title = T(aKey);
+    ch.Color = aColor;
+    ch.Line = aLine;
+    return ch;
+  };
+  TContentChannel total = channel(1, "TotalWithFrictionLoss", 0x00FF00, TContentLine::clDouble);
+  TContentChannel level = channel(2, "AltitudeDiffOUT_IN", 0xFF0000, TContentLine::clDouble);
+  const bool drawdown = bS.PmpSystLayout == plWell && bS.SpecDrawDown < -1e-9;
+  const bool vessel = bS.PmpSystLayout == plPressuris;
+  TContentChannel third = channel(3, drawdown ? "WellDrawdown" : "TankPressureMaxi", 0xFF0080, TContentLine::clDouble);
+  // The level difference without the drawdown, which the third curve shows apart.
+  const double spec = bS.SpecDrawDown;
+  for (int i = 0; i < 20; ++i) {
+    const double q = qMax * i / 19;
+    total.Points.push_back({q, bS.HeadTot(q, 0, false) / kBarPerMeter});
+    double y3 = 0;
+    if (drawdown || vessel) {
+      y3 = drawdown ? -q * spec : bS.HeadPressuriz() / kBarPerMeter;
+      third.Points.push_back({q, y3});
+    }
+    bS.SpecDrawDown = 0;
+    level.Points.push_back({q, y3 + bS.HeadLevel(q, 0, false) / kBarPerMeter});
+    bS.SpecDrawDown = spec;
+  }
+  c.Channels.push_back(std::move(total));
+  c.Channels.push_back(std::move(level));
+  if (drawdown || vessel) c.Channels.push_back(std::move(third));
+  if (drawdown && bS.StaticDepth > bS.DynamicLowerLevel) {
+    const double limit = bS.WellFlowRMax();
+    TContentChannel lim = channel(4, "DrawdownLimit", 0x0000FF, TContentLine::clDotLineM);
+    lim.Points = {{limit, 0}, {limit, bS.HeadTot(limit, 0, false) / kBarPerMeter}};
+    c.Channels.push_back(std::move(lim));
+  }
+  bS.TankLevel = tankLevel;
+  bS.FlowR = flowR;
+  return c;
+}
+
+THeadSync StaticHeadSync(const TSysteme& aS, const TWaterUse& aW) {
+  THeadSync r;
+  if (aS.PmpSystLayout != plWell && aS.PmpSystLayout != plLake) return r;
+  const double level = std::fabs(aS.StaticDepth * kBarPerMeter), head = std::fabs(aW.HeadMoyAn());
+  r.Differs = std::fabs(level - head) > std::max(1e-12, 1e-12 * std::max(level, head));
+  const bool modulated = aW.HeadModul == umSeasonal || aW.HeadModul == umMonthly;
+  r.AskRescale = r.Differs && modulated && aW.HeadMoyAn() > 0;
+  if (r.AskRescale) r.Factor = -aS.StaticDepth * kBarPerMeter / aW.HeadMoyAn();
+  return r;
+}
+
+void ApplyStaticHead(const TSysteme& aS, TWaterUse& bW, bool aRescale) {
+  const THeadSync sync = StaticHeadSync(aS, bW);
+  if (!sync.Differs) return;
+  bW.HeadAn = -aS.StaticDepth * kBarPerMeter;
+  if (!aRescale || !sync.AskRescale) return;
+  if (bW.HeadModul == umSeasonal)
+    for (double& h : bW.HeadSais) h *= sync.Factor;
+  else
+    for (double& h : bW.HeadMois) h *= sync.Factor;
+}
+
+}  // namespace tarvik::ui

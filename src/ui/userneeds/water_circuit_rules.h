@@ -1,0 +1,42 @@
+#pragma once
+// What the water use dialog derives on the pumping circuit, without a window: a well's levels after one of them
+// is typed (depths typed positive are stored below the ground, negative; the lowest dynamic level stays 5 m under
+// the static one and the pump 5 m under that; the specific drawdown and the maximum flow rate are two faces of one
+// drop), and the storage tank's third dimension from the two others (a cylinder: V = pi D^2 H / 4).
+#include <cstdint>
+
+#include "components/content/report_content.h"
+
+namespace tarvik {
+class TSysteme;
+class TWaterUse;
+}
+
+namespace tarvik::ui {
+
+enum class tWellEdit : uint8_t { weNone, weStaticDepth, weDrawDown, weMaxFlow, weLowerLevel, wePumpDepth };
+// bMaxFlowR: the well's maximum flow rate as the dialog shows it (m3/h).
+void WellAfterEdit(TSysteme& bSystem, tWellEdit aEdit, double& bMaxFlowR);
+
+enum class tTankEdit : uint8_t { teNone, teVolume, teDiameter, teHeight };
+void TankAfterEdit(TSysteme& bSystem, tTankEdit aEdit);
+
+// The head of a well's or a lake's water level (bar, 0.0981 bar a metre) against the water needs' yearly head,
+// when the user leaves the circuit: whether they differ, and whether seasonal or monthly heads would need to be
+// rescaled by Factor (the user is asked first).
+struct THeadSync {
+  bool Differs = false;
+  bool AskRescale = false;
+  double Factor = 1;
+};
+THeadSync StaticHeadSync(const TSysteme& aSystem, const TWaterUse& aWater);
+// The head the pump must give against the flow rate, in m over m3/h, with its parts: channel 1 the total head,
+// 2 the level difference, 3 the well's drawdown (a well with a drawdown) or the vessel's pressure (a pressurised
+// layout), 4 the well's flow-rate limit (a vertical segment, when the well has one). The X axis runs from 0 to
+// aNomFlowR (at least 1), the heads are those of a full tank; the system is left as it was.
+TCurveSetContent PumpingCircuitContent(TSysteme& bSystem, double aNomFlowR);
+
+// The yearly head takes the level's; with aRescale the seasonal or monthly heads are multiplied by the factor.
+void ApplyStaticHead(const TSysteme& aSystem, TWaterUse& bWater, bool aRescale);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,491 @@
+#include "ui/userneeds/water_use_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/objects/hydraulic_circuit.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/needs/user_needs.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/project/orientation_views.h"
+#include "ui/userneeds/needs_widgets.h"
+#include "ui/userneeds/pipe_definition_form.h"
+#include "ui/userneeds/water_circuit_rules.h"
+#include "util/text/dates.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// Heads are held in bar and shown in metres of water.
+constexpr double kWaterHeadMult = 1 / kBarPerMeter;
+
+tUsesModul WaterModulOf(int aIdx) { return aIdx == 2 ? umSeasonal : aIdx == 3 ? umMonthly : umYearly; }
+int WaterIdxOf(tUsesModul aModul) { return aModul == umSeasonal ? 2 : aModul == umMonthly ? 3 : 1; }
+
+}  // namespace
+
+TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("WaterUseForm")) {
+  setObjectName(QStringLiteral("WaterUseForm"));
+  auto* layout = new QVBoxLayout(this);
+  auto* commentRow = new QHBoxLayout;
+  fCommentLabel = new QLabel(this);
+  fComment = new QLineEdit(this);
+  fComment->setObjectName(QStringLiteral("comment"));
+  commentRow->addWidget(fCommentLabel);
+  commentRow->addWidget(fComment, 1);
+  layout->addLayout(commentRow);
+  fPages = new QTabWidget(this);
+  fCircuitTab = new QWidget(fPages);
+  fCircuitTab->setObjectName(QStringLiteral("PumpingCircuitTab"));
+  fNeedsTab = new QWidget(fPages);
+  fNeedsTab->setObjectName(QStringLiteral("NeedsAndHeadTab"));
+  fPages->addTab(fCircuitTab, QString());
+  fPages->addTab(fNeedsTab, QString());
+  layout->addWidget(fPages, 1);
+  BuildCircuit();
+  BuildNeeds();
+  auto* bottom = new QHBoxLayout;
+  fModelGroup = NeedsModelGroup(this, fLoadBtn, nullptr);
+  bottom->addWidget(fModelGroup);
+  bottom->addStretch(1);
+  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  bottom->addWidget(fButtons);
+  layout->addLayout(bottom);
+  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
+  WatchPageControl(fPages);
+  connect(fPages, &QTabWidget::currentChanged, this, [this](int aIndex) { OnPageChanged(aIndex); });
+  SetHelpScreen(kWaterUseHelpTopic);
+  ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
+    int no = 0;
+    return ChoixObjetPV(this, pvLoad, 25, no, bObj);
+  };
+  Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  Ask = [this](const QString& aText) {
+    return QMessageBox::question(this, UiText("Warning", toCapital), aText) == QMessageBox::Yes;
+  };
+  RunPipe = [this](TPipe& bPipe) {
+    TPipeDefinitionForm dlg(this);
+    return dlg.Execute(bPipe, kCustomPipeNumber);
+  };
+}
+
+TWaterUseForm::~TWaterUseForm() = default;
+
+QLineEdit* TWaterUseForm::NewEdit(QWidget* aParent, int aID, const char* aName) {
+  QLineEdit* e = NeedsNumberEdit(aParent, QLatin1String(aName), "000000000");
+  fEdits[aID] = e;
+  return e;
+}
+
+QLineEdit* TWaterUseForm::Edit(int aID) const {
+  const auto it = fEdits.find(aID);
+  return it != fEdits.end() ? it->second : nullptr;
+}
+
+void TWaterUseForm::BuildCircuit() {
+  auto* v = new QVBoxLayout(fCircuitTab);
+  auto* top = new QHBoxLayout;
+  fLayoutLabel = new QLabel(fCircuitTab);
+  fLayout = new QComboBox(fCircuitTab);
+  fLayout->setObjectName(QStringLiteral("layout"));
+  top->addWidget(fLayoutLabel);
+  top->addWidget(fLayout, 1);
+  v->addLayout(top);
+  auto row = [this](QFormLayout* aForm, QWidget* aParent, int aID, const char* aName) {
+    auto* l = new QLabel(aParent);
+    fLabels[aID] = l;
+    QLineEdit* e = NewEdit(aParent, aID, aName);
+    l->setBuddy(e);
+    aForm->addRow(l, e);
+  };
+  auto* groups = new QHBoxLayout;
+  fWellGroup = new QGroupBox(fCircuitTab);
+  auto* well = new QFormLayout(fWellGroup);
+  row(well, fWellGroup, kWuStaticId, "staticLevel");
+  row(well, fWellGroup, kWuDrawDownId, "specificDrawdown");
+  row(well, fWellGroup, kWuMaxFlowId, "maxFlowRate");
+  row(well, fWellGroup, kWuLowerLevelId, "lowerDynamicLevel");
+  row(well, fWellGroup, kWuPumpDepthId, "pumpLevel");
+  row(well, fWellGroup, kWuDiameterId, "boreholeDiameter");
+  groups->addWidget(fWellGroup);
+  fTankGroup = new QGroupBox(fCircuitTab);
+  auto* tank = new QFormLayout(fTankGroup);
+  row(tank, fTankGroup, kWuTankVolumeId, "tankVolume");
+  row(tank, fTankGroup, kWuTankDiameterId, "tankDiameter");
+  row(tank, fTankGroup, kWuTankHeightId, "tankHeight");
+  row(tank, fTankGroup, kWuFeedingId, "feedingAltitude");
+  fBottomFeed = new QCheckBox(fTankGroup);
+  fBottomFeed->setObjectName(QStringLiteral("bottomFeed"));
+  tank->addRow(fBottomFeed);
+  groups->addWidget(fTankGroup);
+  fCircuitPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  fCircuitView = new TOrientDrawView(fCircuitTab, *fCircuitPlot);
+  fCircuitView->setObjectName(QStringLiteral("circuitPlot"));
+  v->addLayout(groups);
+  v->addWidget(fCircuitView, 1);
+  fPipeGroup = new QGroupBox(fCircuitTab);
+  auto* pipe = new QFormLayout(fPipeGroup);
+  fPipe = new QComboBox(fPipeGroup);
+  fPipe->setObjectName(QStringLiteral("pipe"));
+  fLabels[kWuPipeId] = new QLabel(fPipeGroup);
+  pipe->addRow(fLabels[kWuPipeId], fPipe);
+  row(pipe, fPipeGroup, kWuPipeLengthId, "pipeLength");
+  row(pipe, fPipeGroup, kWuElbowsId, "elbows");
+  row(pipe, fPipeGroup, kWuFrictionId, "frictionLoss");
+  fCustomPipeBtn = new QPushButton(fPipeGroup);
+  fCustomPipeBtn->setObjectName(QStringLiteral("customPipe"));
+  pipe->addRow(fCustomPipeBtn);
+  connect(fCustomPipeBtn, &QPushButton::clicked, this, [this] { OnCustomPipe(); });
+  v->addWidget(fPipeGroup);
+  fWarningPanel = NeedsMessagePanel(fCircuitTab, "hydroWarning", {{&fWarning, "warning"}});
+  v->addWidget(fWarningPanel);
+  v->addStretch(1);
+}
+
+void TWaterUseForm::BuildNeeds() {
+  auto* v = new QVBoxLayout(fNeedsTab);
+  auto group = [this, v](QGroupBox*& bGroup, std::array<QRadioButton*, 4>& bModuls, const char* aPrefix, int aYearId,
+                         int aSeason1Id, int aMonth1Id) {
+    bGroup = new QGroupBox(fNeedsTab);
+    auto* g = new QGridLayout(bGroup);
+    static constexpr std::array<const char*, 4> kNames{"", "Yearly", "Seasonal", "Monthly"};
+    for (int k = 1; k <= 3; ++k) {
+      bModuls[static_cast<size_t>(k)] = new QRadioButton(bGroup);
+      bModuls[static_cast<size_t>(k)]->setObjectName(QLatin1String(aPrefix) + QLatin1String(kNames[static_cast<size_t>(k)]));
+      g->addWidget(bModuls[static_cast<size_t>(k)], 0, k - 1);
+    }
+    const std::string prefix(aPrefix);
+    g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 1, 0);
+    for (int s = 0; s < 4; ++s)
+      g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 2, s);
+    for (int m = 0; m < 12; ++m)
+      g->addWidget(NewEdit(bGroup, aMonth1Id + m, (prefix + "Month" + std::to_string(m + 1)).c_str()), 3 + m / 6, m % 6);
+    v->addWidget(bGroup);
+  };
+  group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, kWuFlowMonth1Id);
+  group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, kWuHeadMonth1Id);
+  fSummary = new QLabel(fNeedsTab);
+  fSummary->setObjectName(QStringLiteral("summary"));
+  v->addWidget(fSummary);
+  v->addStretch(1);
+}
+
+QAbstractButton* TWaterUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TWaterUseForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+
+void TWaterUseForm::SetVariant(TVCalcul& bVariant) {
+  fVariant = &bVariant;
+  fNeeds = bVariant.UserNeeds.get();
+  fSystem = bVariant.Systeme.get();
+  fNeedsIN = std::make_unique<TUserNeeds>(&bVariant);
+  fNeedsIN->CopyInst(*fNeeds);
+  fSystemIN = std::make_unique<TSysteme>(&bVariant);
+  fSystemIN->CopyInst(*fSystem);
+}
+
+int TWaterUseForm::Execute(TVCalcul& bVariant) {
+  SetVariant(bVariant);
+  return TFormAnc::Execute();
+}
+
+void TWaterUseForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  QString caption = UiText("WaterNeeds_HydroHead");
+  if (fVariant != nullptr)
+    caption += QStringLiteral(" - ") + UiText("Variant", toCapital) + QStringLiteral("  \"") +
+               QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
+  setWindowTitle(caption);
+  fCommentLabel->setText(UiText("Comment_Descr"));
+  fPages->setTabText(0, UiText("PumpingHydraulicCircuit", toCapital));
+  fPages->setTabText(1, UiText("WaterNeedsAndHead", toCapital));
+  fLayoutLabel->setText(UiText("PumpingSystemType", toCapital));
+  fWellGroup->setTitle(UiText("WellCharacteristics", toCapital));
+  const QString m = ComponentUnit(uim);
+  const std::map<int, QString> labels = {
+      {kWuStaticId, UiText("StaticLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
+      {kWuDrawDownId, UiText("SpecificDrawdown", toCapital) + QStringLiteral(" [") + m + QLatin1Char('/') + ComponentUnit(uim3_h) + QLatin1Char(']')},
+      {kWuMaxFlowId, UiText("MaxFlowrate", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3_h) + QLatin1Char(']')},
+      {kWuLowerLevelId, UiText("LowerDynamicLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
+      {kWuPumpDepthId, UiText("PumpLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
+      {kWuDiameterId, UiText("BoreholeDiameter", toCapital) + QStringLiteral(" [") + ComponentUnit(uicm) + QLatin1Char(']')},
+      {kWuTankVolumeId, UiText("Volume", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3) + QLatin1Char(']')},
+      {kWuTankDiameterId, UiText("Diameter", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
+      {kWuTankHeightId, UiText("WaterFullHeight", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
+      {kWuFeedingId, UiText("FeedingAltitude", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
+      {kWuPipeId, UiText("PipeChoice", toCapital)},
+      {kWuPipeLengthId, UiText("PipingLength", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
+      {kWuElbowsId, UiText("NumberOfElbows", toCapital)},
+      {kWuFrictionId, UiText("OtherFrictionLosses", toCapital)}};
+  for (const auto& [id, text] : labels) fLabels[id]->setText(text);
+  fTankGroup->setTitle(UiText("StorageTank", toCapital));
+  fBottomFeed->setText(UiText("BottomAlimentation", toCapital));
+  fPipeGroup->setTitle(UiText("HydraulicCircuit", toCapital));
+  fFlowGroup->setTitle(UiText("WaterNeeds", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3_day) + QLatin1Char(']'));
+  fHeadGroup->setTitle(UiText("Head", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']'));
+  for (auto* moduls : {&fFlowModuls, &fHeadModuls}) {
+    (*moduls)[1]->setText(UiText("YearlyAverage", toCapital));
+    (*moduls)[2]->setText(UiText("SeasonnalValues", toCapital));
+    (*moduls)[3]->setText(UiText("MonthlyValues", toCapital));
+  }
+  fModelGroup->setTitle(UiText("ModelFile", toCapital));
+  fLoadBtn->setText(UiText("Load", toCapital));
+  fCustomPipeBtn->setText(UiText("CustomizedPipe", toCapital));
+  OkButton()->setText(UiText("UiOK"));
+  CancelButton()->setText(UiText("UiCancel"));
+}
+
+void TWaterUseForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TSysteme& s = *fSystem;
+  TUserNeeds& n = *fNeeds;
+  {
+    const QSignalBlocker block(fLayout);
+    fLayout->clear();
+    fLayout->addItem(UiText("DeepWellToStorage", toCapital));
+    fLayout->addItem(UiText("LakeOrRiverToStorage", toCapital));
+  }
+  if (!s.HydroCircuit) s.HydroCircuit = std::make_unique<TCircuit>(ftWater, &s);
+  auto* circuit = static_cast<TCircuit*>(s.HydroCircuit.get());
+  circuit->Fluide.Temper = 25;
+  if (circuit->PipeCount() == 0) circuit->AddPipe(0, "");
+  TPipe& pipe = *circuit->Pipe(1);
+  FillPipes();
+  fLayoutIdx = s.PmpSystLayout == plLake ? 2 : 1;
+  c.AddRecInt(kWuLayoutId, fLayoutIdx, fLayout);
+  c.AddRecReal(kWuStaticId, 6, 1, 0, 0, 1, s.StaticDepth, Edit(kWuStaticId));
+  c.AddRecReal(kWuDrawDownId, 6, 2, 0, 0, 1, s.SpecDrawDown, Edit(kWuDrawDownId));
+  c.AddRecReal(kWuMaxFlowId, 6, 1, 0, 0, 1, fMaxFlowR, Edit(kWuMaxFlowId));
+  c.AddRecReal(kWuLowerLevelId, 6, 1, 0, 0, 1, s.DynamicLowerLevel, Edit(kWuLowerLevelId));
+  c.AddRecReal(kWuPumpDepthId, 6, 1, 0, 0, 1, s.PumpDepth, Edit(kWuPumpDepthId));
+  c.AddRecReal(kWuDiameterId, 6, 1, 0, 0, 100, s.WellDiameter, Edit(kWuDiameterId));
+  c.AddRecReal(kWuTankVolumeId, 6, 1, 0, 20000000, 1, s.TankVolume, Edit(kWuTankVolumeId));
+  c.AddRecReal(kWuTankDiameterId, 6, 2, 0, 1000, 1, s.TankDiameter, Edit(kWuTankDiameterId));
+  c.AddRecReal(kWuTankHeightId, 6, 2, 0, 500, 1, s.TankFullHeight, Edit(kWuTankHeightId));
+  c.AddRecReal(kWuFeedingId, 6, 2, 0, 1000, 1, s.FeedingAltit, Edit(kWuFeedingId));
+  c.AddRecBit(kWuBottomFeedId, 0, s.PumpingFlags, fBottomFeed);
+  c.AddRecInt(kWuPipeId, pipe.NoPipeDef, fPipe, tcoUseItemPointer);
+  c.AddRecReal(kWuPipeLengthId, 6, 0, 0, 0, 1, pipe.Length, Edit(kWuPipeLengthId));
+  c.AddRecReal(kWuFrictionId, 6, 2, 0, 0, 1, pipe.SKFrott, Edit(kWuFrictionId));
+  c.AddRecInt(kWuElbowsId, 0, 0, pipe.NElbows, Edit(kWuElbowsId));
+  fMaxFlowR = s.WellFlowRMax();
+
+  n.LoadType = ltWaterNeeds;
+  if (!n.WaterUse) {
+    n.WaterUse = std::make_unique<TWaterUse>();
+    n.WaterUse->SgnLat = n.Sgnlat();
+    n.Calcul |= 1u << kLoadBitWater;
+  }
+  TWaterUse& w = *n.WaterUse;
+  c.AddRecString(kWuCommentId, 60, n.Comment, fComment);
+  fFlowModul = WaterIdxOf(w.FlowModul);
+  fHeadModul = WaterIdxOf(w.HeadModul);
+  for (int k = 1; k <= 3; ++k) {
+    c.AddRecInt(kWuFlowModul1Id + k - 1, k, fFlowModul, fFlowModuls[static_cast<size_t>(k)]);
+    c.AddRecInt(kWuHeadModul1Id + k - 1, k, fHeadModul, fHeadModuls[static_cast<size_t>(k)]);
+  }
+  c.AddRecReal(kWuFlowYearId, 6, 1, 0, 0, 1, w.FlowAn, Edit(kWuFlowYearId));
+  c.AddRecReal(kWuHeadYearId, 6, 1, 0, 0, kWaterHeadMult, w.HeadAn, Edit(kWuHeadYearId));
+  for (int k = 0; k < 4; ++k) {
+    c.AddRecReal(kWuFlowSeason1Id + k, 6, 1, 0, 0, 1, w.FlowSais[static_cast<size_t>(k)], Edit(kWuFlowSeason1Id + k));
+    c.AddRecReal(kWuHeadSeason1Id + k, 6, 1, 0, 0, kWaterHeadMult, w.HeadSais[static_cast<size_t>(k)], Edit(kWuHeadSeason1Id + k));
+  }
+  for (int m = 0; m < 12; ++m) {
+    c.AddRecReal(kWuFlowMonth1Id + m, 6, 1, 0, 0, 1, w.FlowMois[static_cast<size_t>(m)], Edit(kWuFlowMonth1Id + m));
+    c.AddRecReal(kWuHeadMonth1Id + m, 6, 1, 0, 0, kWaterHeadMult, w.HeadMois[static_cast<size_t>(m)], Edit(kWuHeadMonth1Id + m));
+  }
+  c.OnVariableChanged = [this] { Refresh(); };
+  {
+    const QSignalBlocker block(fPages);
+    fPages->setCurrentWidget(s.PmpSystLayout == plWell && s.StaticDepth >= -1e-9 ? fCircuitTab : fNeedsTab);
+  }
+  fPageShown = fPages->currentIndex();
+  Refresh();
+}
+
+void TWaterUseForm::Refresh() {
+  TTransferController& c = TransferController();
+  TSysteme& s = *fSystem;
+  TWaterUse& w = *fNeeds->WaterUse;
+  const QWidget* sender = c.ActualSender();
+  s.PmpSystLayout = fLayoutIdx == 2 ? plLake : plWell;
+  w.FlowModul = WaterModulOf(fFlowModul);
+  w.HeadModul = WaterModulOf(fHeadModul);
+  const bool well = s.PmpSystLayout == plWell;
+  for (int id : {kWuDrawDownId, kWuMaxFlowId, kWuLowerLevelId, kWuDiameterId})
+    SetControlsVisible({fLabels[id], Edit(id)}, well);
+  fWellGroup->setTitle(UiText(well ? "WellCharacteristics" : "LakeOrRiverCharact", toCapital));
+  if (well) {
+    const tWellEdit edit = sender == Edit(kWuStaticId)       ? tWellEdit::weStaticDepth
+                           : sender == Edit(kWuDrawDownId)   ? tWellEdit::weDrawDown
+                           : sender == Edit(kWuMaxFlowId)    ? tWellEdit::weMaxFlow
+                           : sender == Edit(kWuLowerLevelId) ? tWellEdit::weLowerLevel
+                           : sender == Edit(kWuPumpDepthId)  ? tWellEdit::wePumpDepth
+                                                             : tWellEdit::weNone;
+    if (edit != tWellEdit::weNone) WellAfterEdit(s, edit, fMaxFlowR);
+  } else if (sender == Edit(kWuStaticId) && s.StaticDepth > 1e-9) {
+    s.StaticDepth = -s.StaticDepth;
+  }
+  const tTankEdit tank = sender == Edit(kWuTankVolumeId)     ? tTankEdit::teVolume
+                         : sender == Edit(kWuTankDiameterId) ? tTankEdit::teDiameter
+                         : sender == Edit(kWuTankHeightId)   ? tTankEdit::teHeight
+                                                             : tTankEdit::teNone;
+  TankAfterEdit(s, tank);
+  auto* circuit = static_cast<TCircuit*>(s.HydroCircuit.get());
+  if (sender == fPipe && circuit->PipeCount() > 0) circuit->Pipe(1)->SetPipeParams(circuit->Pipe(1)->NoPipeDef);
+  const tErrorRec check = s.VerifHydroCircuit(eoParam2, ecNone);
+  fWarningPanel->setVisible(check.NotEmpty());
+  fWarning->setText(QString::fromStdString(check.EMessage));
+  fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));
+  const double nominal = s.FlowRSystem(fcSystYearAverage);
+  fCircuitPlot->Content = PumpingCircuitContent(s, nominal >= 1 ? nominal : fMaxFlowR);
+  if (fCircuitView->isVisible()) fCircuitView->Redraw();
+  // The values of the modulation chosen are the ones to type.
+  SetControlsVisible({Edit(kWuFlowYearId)}, w.FlowModul == umYearly);
+  SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly);
+  for (int k = 0; k < 4; ++k) {
+    Edit(kWuFlowSeason1Id + k)->setVisible(w.FlowModul == umSeasonal);
+    Edit(kWuHeadSeason1Id + k)->setVisible(w.HeadModul == umSeasonal);
+  }
+  for (int m = 0; m < 12; ++m) {
+    Edit(kWuFlowMonth1Id + m)->setVisible(w.FlowModul == umMonthly);
+    Edit(kWuHeadMonth1Id + m)->setVisible(w.HeadModul == umMonthly);
+  }
+  fSummary->setText(UiText("YearlyWaterNeeds", toCapital) + QStringLiteral(": ") +
+                    ComponentNumUnit(w.FlowValAn(), 0, uim3) + QStringLiteral(", ") +
+                    UiText("HydraulicEnergy", toCapital) + QStringLiteral(": ") +
+                    ComponentNumUnit(w.EnergyValAn() / 3.6, 1, uikWh));
+}
+
+int TWaterUseForm::CanClose() {
+  TUserNeeds& n = *fNeeds;
+  const tErrorRec check = n.VerifWaterUse(0, ecNone);
+  if (check.NotEmpty() && !check.HasNoErrorOrWarning()) {
+    Tell(UiText("Error", toCapital), QString::fromStdString(check.EMessage));
+    return mrNone;
+  }
+  TSysteme& s = *fSystem;
+  TWaterUse& w = *n.WaterUse;
+  // The well's or the lake's static level and the yearly head are one value.
+  if (s.PmpSystLayout == plWell || s.PmpSystLayout == plLake) s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
+  w.SetValDefault();
+  if (n.IsNewObj() || n.IsEqual(*fNeedsIN) != 0 || n.Comment != fNeedsIN->Comment || s.IsEqual(*fSystemIN) != 0) {
+    n.SetSimulParEdited();
+    fVariant->SetSimulParEdited();
+    fChanged = true;
+  }
+  return mrOk;
+}
+
+void TWaterUseForm::RevertModel() {
+  if (fNeedsIN) {
+    fNeeds->CopyInst(*fNeedsIN);
+    fNeeds->SetParentObj(fVariant);
+  }
+  if (fSystemIN) fSystem->CopyInst(*fSystemIN);
+}
+
+void TWaterUseForm::OnPageChanged(int aIndex) {
+  if (TransferController().NTransferControls() == 0) return;  // not bound yet
+  TSysteme& s = *fSystem;
+  TWaterUse& w = *fNeeds->WaterUse;
+  if (fPageShown == 0 && aIndex != 0) {
+    // Leaving the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
+    // agrees (asked before anything changes: No leaves the heads as they were).
+    const THeadSync sync = StaticHeadSync(s, w);
+    if (sync.Differs) {
+      const bool rescale = sync.AskRescale &&
+                           Ask(UiText("YouHaveModifDepth", toCapital) + QLatin1Char('\n') +
+                               UiText("DoYouWantRescale").replace(QStringLiteral("{1}"), UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem")));
+      if (!sync.AskRescale || rescale) ApplyStaticHead(s, w, rescale);
+    }
+  } else if (fPageShown == 1 && aIndex != 1 && (s.PmpSystLayout == plWell || s.PmpSystLayout == plLake)) {
+    // Leaving the heads: the level follows their yearly average.
+    s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
+  }
+  fPageShown = aIndex;
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TWaterUseForm::FillPipes() {
+  auto* circuit = static_cast<TCircuit*>(fSystem->HydroCircuit.get());
+  const TPipe& pipe = *circuit->Pipe(1);
+  const QSignalBlocker block(fPipe);
+  fPipe->clear();
+  // Polyethylene first, then copper and steel; the circuit's own customized pipe last, once it has one.
+  for (int p : {26, 27, 28, 29, 30}) fPipe->addItem(QString::fromStdString(pipe.GetPipeFullName(3, p)), p);
+  for (int p = 1; p <= 25; ++p) fPipe->addItem(QString::fromStdString(pipe.GetPipeFullName(3, p)), p);
+  if (!circuit->CustomPipe.PipeName.empty())
+    fPipe->addItem(QString::fromStdString(circuit->CustomPipe.PipeName), kCustomPipeNumber);
+}
+
+void TWaterUseForm::OnCustomPipe() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  auto* circuit = static_cast<TCircuit*>(fSystem->HydroCircuit.get());
+  TPipe& custom = circuit->CustomPipe;
+  // A first customized pipe starts from the largest polyethylene one. It lives in the circuit's own table, so
+  // that the circuit given back on Cancel takes it back too.
+  if (custom.PipeName.empty()) custom.SetPipeParams(30);
+  if (RunPipe(custom) != mrOk) return;
+  custom.NoPipeDef = kCustomPipeNumber;
+  circuit->PipeDefs.SetCustom(custom.PipeName, custom.DiamExt, custom.DiamInt, custom.PipeType);
+  if (TPipe* first = circuit->Pipe(1)) {
+    first->PipeName = custom.PipeName;
+    first->PipeType = custom.PipeType;
+    first->NoPipeDef = kCustomPipeNumber;
+    first->DiamInt = custom.DiamInt;
+    first->DiamExt = custom.DiamExt;
+  }
+  FillPipes();
+  c.ClearActualSender();
+  Refresh();
+  c.StoreVariables();
+}
+
+void TWaterUseForm::OnLoadModel() {
+  std::unique_ptr<TObjPV> chosen;
+  if (ChooseModel(chosen) == mrCancel || chosen == nullptr) return;
+  const auto* model = dynamic_cast<const TUserNeeds*>(chosen.get());
+  if (model == nullptr || model->LoadType != ltWaterNeeds || !model->WaterUse) {
+    Tell(UiText("Error", toCapital),
+         UiText("FileNotWaterNeedsProfile") + QLatin1Char('\n') + UiText("YouCantLoadItHere", toExclamAfter));
+    return;
+  }
+  fNeeds->CopyInst(*model);
+  fNeeds->SetParentObj(fVariant);
+  fFlowModul = WaterIdxOf(fNeeds->WaterUse->FlowModul);
+  fHeadModul = WaterIdxOf(fNeeds->WaterUse->HeadModul);
+  fMaxFlowR = fSystem->WellFlowRMax();
+  TransferController().ClearActualSender();
+  Refresh();
+  TransferController().StoreVariables();
+}
+
+void TWaterUseForm::keyPressEvent(QKeyEvent* aEvent) {
+  if (aEvent->key() == Qt::Key_F1) SetHelpScreen(kWaterUseHelpTopic);
+  TFormAnc::keyPressEvent(aEvent);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,162 @@
+#pragma once
+// The water needs of a pumping system and, for a variant, its hydraulic circuit: the source (a deep well with its
+// static and lowest dynamic levels, specific drawdown, maximum flow rate, pump level and borehole, or a lake or
+// river), the storage tank (volume, diameter, full height, feeding altitude, bottom feed), the pipe (from the
+// standard pipes, length, elbows, other losses), and the daily water volume and the head by year, season or month.
+// The circuit's check shows under the circuit in its severity's colour.
+//
+// The variant's needs and system are edited in place. OK refuses needs without volume or head and says why; it
+// makes the well's static level and the yearly head agree, fills the modulations not chosen and flags the needs
+// edited only when they or the system changed. Cancel, Escape and the close box put back the needs and the system
+// as they were at opening. A stored model is taken only when it holds water needs.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "ui/framework/form_anc.h"
+#include "util/core/error_rec.h"
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tarvik {
+class TCurveSetPlot;
+class TObjPV;
+class TPipe;
+class TSysteme;
+class TUserNeeds;
+class TVCalcul;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TOrientDrawView;
+
+inline constexpr int kWaterUseHelpTopic = 551;
+inline constexpr int kWuLayoutId = 101;
+inline constexpr int kWuStaticId = 102;
+inline constexpr int kWuDrawDownId = 103;
+inline constexpr int kWuMaxFlowId = 104;
+inline constexpr int kWuLowerLevelId = 105;
+inline constexpr int kWuPumpDepthId = 106;
+inline constexpr int kWuDiameterId = 107;
+inline constexpr int kWuTankVolumeId = 141;
+inline constexpr int kWuTankDiameterId = 142;
+inline constexpr int kWuTankHeightId = 143;
+inline constexpr int kWuFeedingId = 144;
+inline constexpr int kWuBottomFeedId = 145;
+inline constexpr int kWuPipeId = 151;
+inline constexpr int kWuPipeLengthId = 152;
+inline constexpr int kWuFrictionId = 153;
+inline constexpr int kWuElbowsId = 154;
+inline constexpr int kWuCommentId = 200;
+inline constexpr int kWuFlowModul1Id = 201;  // to 203: yearly, seasonal, monthly
+inline constexpr int kWuFlowYearId = 204;
+inline constexpr int kWuFlowSeason1Id = 205;  // to 208
+inline constexpr int kWuHeadModul1Id = 211;  // to 213
+inline constexpr int kWuHeadYearId = 214;
+inline constexpr int kWuHeadSeason1Id = 215;  // to 218
+inline constexpr int kWuFlowMonth1Id = 301;   // to 312
+inline constexpr int kWuHeadMonth1Id = 401;   // to 412
+
+class TWaterUseForm : public TFormAnc {
+ public:
+  explicit TWaterUseForm(QWidget* aParent);
+  ~TWaterUseForm() override;
+  int Execute(TVCalcul& bVariant);
+  using TFormAnc::Execute;
+  void SetVariant(TVCalcul& bVariant);
+
+  bool Changed() const { return fChanged; }
+  QTabWidget* Pages() const { return fPages; }
+  QWidget* CircuitPage() const { return fCircuitTab; }
+  QWidget* NeedsPage() const { return fNeedsTab; }
+  QComboBox* LayoutCombo() const { return fLayout; }
+  QLineEdit* Edit(int aID) const;
+  QGroupBox* WellGroup() const { return fWellGroup; }
+  QComboBox* PipeCombo() const { return fPipe; }
+  QRadioButton* FlowModulButton(int aModul) const { return fFlowModuls[static_cast<size_t>(aModul)]; }
+  QRadioButton* HeadModulButton(int aModul) const { return fHeadModuls[static_cast<size_t>(aModul)]; }
+  QLabel* CircuitWarning() const { return fWarning; }
+  QLabel* YearlySummary() const { return fSummary; }
+  QPushButton* LoadButton() const { return fLoadBtn; }
+  QPushButton* CustomPipeButton() const { return fCustomPipeBtn; }
+  // The pipe dialog on the circuit's customized pipe (its modal result); tests replace it.
+  std::function<int(TPipe&)> RunPipe;
+  QAbstractButton* OkButton() const;
+  QAbstractButton* CancelButton() const;
+  double MaxFlowR() const { return fMaxFlowR; }
+  // The head against the flow rate of the circuit.
+  TCurveSetPlot& CircuitPlot() { return *fCircuitPlot; }
+  TOrientDrawView* CircuitPlotView() const { return fCircuitView; }
+
+  std::function<int(std::unique_ptr<TObjPV>&)> ChooseModel;
+  std::function<void(const QString&, const QString&)> Tell;
+  std::function<bool(const QString&)> Ask;
+
+ protected:
+  void SetTextLanguage() override;
+  void OnExecute() override;
+  void SnapshotModel() override {}
+  void RevertModel() override;
+  int CanClose() override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
+ private:
+  QLineEdit* NewEdit(QWidget* aParent, int aID, const char* aName);
+  void BuildCircuit();
+  void BuildNeeds();
+  void Refresh();
+  void OnLoadModel();
+  void OnPageChanged(int aIndex);
+  void OnCustomPipe();
+  void FillPipes();
+
+  TVCalcul* fVariant = nullptr;
+  TUserNeeds* fNeeds = nullptr;
+  TSysteme* fSystem = nullptr;
+  std::unique_ptr<TUserNeeds> fNeedsIN;
+  std::unique_ptr<TSysteme> fSystemIN;
+  double fMaxFlowR = 0;
+  int fLayoutIdx = 1;  // 1 well, 2 lake
+  int fFlowModul = 1, fHeadModul = 1;  // 1 yearly, 2 seasonal, 3 monthly
+  bool fChanged = false;
+  int fPageShown = 0;
+  std::map<int, QLineEdit*> fEdits;
+
+  QLabel* fCommentLabel = nullptr;
+  QLineEdit* fComment = nullptr;
+  QTabWidget* fPages = nullptr;
+  QWidget* fCircuitTab = nullptr;
+  QWidget* fNeedsTab = nullptr;
+  QLabel* fLayoutLabel = nullptr;
+  QComboBox* fLayout = nullptr;
+  QGroupBox* fWellGroup = nullptr;
+  std::map<int, QLabel*> fLabels;
+  QGroupBox* fTankGroup = nullptr;
+  QCheckBox* fBottomFeed = nullptr;
+  QGroupBox* fPipeGroup = nullptr;
+  QComboBox* fPipe = nullptr;
+  QPushButton* fCustomPipeBtn = nullptr;
+  QWidget* fWarningPanel = nullptr;
+  QLabel* fWarning = nullptr;
+  QGroupBox* fFlowGroup = nullptr;
+  QGroupBox* fHeadGroup = nullptr;
+  std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
+  QLabel* fSummary = nullptr;
+  QGroupBox* fModelGroup = nullptr;
+  QPushButton* fLoadBtn = nullptr;
+  std::unique_ptr<TCurveSetPlot> fCircuitPlot;
+  TOrientDrawView* fCircuitView = nullptr;
+  QDialogButtonBox* fButtons = nullptr;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,242 @@
+// The domestic use dialog as a user types and draws into it: the rows' energies and the totals, the fridge's power
+// from its daily energy, the stand-by, the hours drawn on the dials, the checks that keep the day open, the periods
+// of the year, models loaded, and Cancel that gives the household back.
+#include <functional>
+#include <memory>
+#include <vector>
+#include <string>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "common/test_paths.h"
+#include "plot/editing/hour_def_plot.h"
+#include "project/needs/user_needs.h"
+#include "ui/userneeds/domestic_use_form.h"
+#include "ui/userneeds/domestic_use_rules.h"
+#include "ui/userneeds/hour_dial_view.h"
+#include "ui/userneeds/user_needs_copy_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+class DomesticUseFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Needs.LoadType = ltHouseHold;
+  }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void Show() {
+    Dlg = std::make_unique<TDomesticUseForm>(nullptr);
+    Dlg->TransferController().SetChangeInterval(50);
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
+    Dlg->Prepare(2, nullptr, &Needs);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void Type(QLineEdit* aEdit, const QString& aText) {
+    tarvik_testing::RetypeEdit(aEdit, aText);
+    QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+  void Click(QAbstractButton* aButton) {
+    const bool marked = qobject_cast<QRadioButton*>(aButton) != nullptr || qobject_cast<QCheckBox*>(aButton) != nullptr;
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, marked ? QPoint(8, aButton->height() / 2) : QPoint());
+  }
+  // A stroke on a dial with one button from one hour to another (its outer ring).
+  void Stroke(int aRow, Qt::MouseButton aButton, int aFrom, int aTo) {
+    THourDialView* v = Dlg->DialView(aRow);
+    QTest::mousePress(v, aButton, {}, v->CellPoint(1, aFrom));
+    for (int h = aFrom + 1; h <= aTo; ++h) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(v->CellPoint(1, h)), v->mapToGlobal(QPointF(v->CellPoint(1, h))),
+                       Qt::NoButton, aButton, Qt::NoModifier);
+      QApplication::sendEvent(v, &move);
+    }
+    QTest::mouseRelease(v, aButton, {}, v->CellPoint(1, aTo));
+  }
+  TUserNeeds Needs;  // before the dialog, which gives it back when it closes
+  std::unique_ptr<TDomesticUseForm> Dlg;
+  QString Told;
+};
+
+TEST_F(DomesticUseFormTest, TheMonthAndTheFridgeFollowTheirLaws) {
+  // 1000 Wh a day over 30 days used 5 days a week: 21.4 kWh; every day: 30.0 kWh.
+  EXPECT_NEAR(ApplianceMonthTotal(1000, 5), 1000.0 * 30 * 5 / 7 / 1000, 1e-12);
+  EXPECT_NEAR(ApplianceMonthTotal(1000, 7), 30.0, 1e-12);
+  // 1.2 kWh a day over 24 h is 50 W; over no hours the power stays what it was (no division by zero).
+  EXPECT_NEAR(FridgePowerW(1.2, 24, 0), 50, 1e-12);
+  EXPECT_NEAR(FridgePowerW(1.2, 0, 37), 37, 1e-12);
+}
+
+TEST_F(DomesticUseFormTest, TwoFridgesAndTheStandbyMakeTheDay) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  // The fridge row draws all 24 hours by default: 1.2 kWh a day is 50 W each, two make 2400 Wh.
+  Type(Dlg->CountEdit(4), QStringLiteral("2"));
+  Type(Dlg->PowerEdit(4), QStringLiteral("1.2"));
+  EXPECT_NEAR(Dlg->Shown().AppPower[4], 50, 1e-9);
+  EXPECT_EQ(Dlg->EnergyLabel(4)->text(), QStringLiteral("2400 Wh"));
+  // A stand-by of 5 W runs 24 h: 120 Wh whatever its dial.
+  Type(Dlg->StandbyEdit(), QStringLiteral("5"));
+  EXPECT_EQ(Dlg->StandbyEnergyLabel()->text(), QStringLiteral("120 Wh"));
+  EXPECT_TRUE(Dlg->DayTotalLabel()->text().startsWith(QStringLiteral("2520 ")));
+  // Used 5 days a week: 2520 x 30 x 5 / 7000 = 54.0 kWh a month.
+  Click(Dlg->WeekUseBox());
+  Type(Dlg->WorkingDaysEdit(), QStringLiteral("5"));
+  EXPECT_EQ(Dlg->Shown().NWorkingDays, 5);
+  EXPECT_TRUE(Dlg->MonthTotalLabel()->text().startsWith(QStringLiteral("54.0 ")));
+  // The fridge's hours typed as 0: its power stays 50 W.
+  Type(Dlg->HoursEdit(4), QStringLiteral("0"));
+  EXPECT_NEAR(Dlg->Shown().AppPower[4], 50, 1e-9);
+  // OK keeps the day in the household and flags the needs.
+  Type(Dlg->HoursEdit(4), QStringLiteral("24"));
+  Click(Dlg->OkButton());
+  EXPECT_EQ(Dlg->result(), mrOk);
+  EXPECT_EQ(Needs.HouseHoldUses->HouseAppls[1]->NApp[4], 2);
+  EXPECT_NEAR(Needs.HouseHoldUses->HouseAppls[1]->AppPower[4], 50, 1e-9);
+  EXPECT_TRUE(Dlg->Changed());
+  EXPECT_TRUE(Needs.NeedsSaving());
+}
+
+TEST_F(DomesticUseFormTest, ADayThatLacksAPowerOrADrawingKeepsTheDialogOpen) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  EXPECT_EQ(Dlg->Check().ErrCode, efUHA_NoApplianceDef);  // nothing defined yet
+  EXPECT_FALSE(Dlg->SaveButton()->isEnabled());
+  // Lamps without a power: refused (1057).
+  Type(Dlg->CountEdit(1), QStringLiteral("3"));
+  EXPECT_EQ(Dlg->Check().ErrCode, efUHA_AppPower_NotDef);
+  EXPECT_FALSE(Dlg->StateLabel(1)->text().isEmpty());
+  Told.clear();
+  Click(Dlg->OkButton());
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_FALSE(Told.isEmpty());
+  // A power but no hour drawn (1058); 5 h typed and 4 hours drawn on the dial: to adjust (1059), refused too.
+  Type(Dlg->PowerEdit(1), QStringLiteral("10"));
+  EXPECT_EQ(Dlg->Check().ErrCode, efUHA_DistribHor_NotDef);
+  Type(Dlg->HoursEdit(1), QStringLiteral("5"));
+  Dlg->Pages()->setCurrentWidget(Dlg->DialsPage());
+  QTRY_VERIFY(Dlg->DialView(1)->isVisible());
+  Dlg->DialView(1)->Redraw();
+  // The lamps have one ring; 18 h to 21 h drawn with the left button, and typed hours follow the drawing.
+  Dlg->Shown().NValPerHour[1] = 1;
+  Dlg->DialView(1)->Dial().NValPerHour = 1;
+  Dlg->DialView(1)->Redraw();
+  Stroke(1, Qt::LeftButton, 18, 21);
+  EXPECT_NEAR(Dlg->Shown().NHeDayCan(1, 0, 23), 4, 1e-12);
+  EXPECT_NEAR(Dlg->Shown().NHeDay[1], 4, 1e-12);
+  EXPECT_TRUE(Dlg->Check().IsEmpty()) << Dlg->Check().ErrCode;
+  // The right button clears 21 h: 3 hours.
+  Stroke(1, Qt::RightButton, 21, 21);
+  EXPECT_NEAR(Dlg->Shown().NHeDay[1], 3, 1e-12);
+  // Typed 5 h against 3 h drawn: to adjust, and OK is refused; the energy takes the typed hours (5 x 3 x 10 W).
+  Dlg->Pages()->setCurrentWidget(Dlg->Pages()->widget(0));
+  Type(Dlg->HoursEdit(1), QStringLiteral("5"));
+  EXPECT_EQ(Dlg->Check().ErrCode, ewUHA_DistribHor_Adjust);
+  EXPECT_EQ(Dlg->EnergyLabel(1)->text(), QStringLiteral("150 Wh"));
+  EXPECT_TRUE(Dlg->SaveButton()->isEnabled());
+  Told.clear();
+  Click(Dlg->OkButton());
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_FALSE(Told.isEmpty());
+  Type(Dlg->HoursEdit(1), QStringLiteral("3"));
+  Click(Dlg->OkButton());
+  EXPECT_EQ(Dlg->result(), mrOk);
+}
+
+TEST_F(DomesticUseFormTest, CancelGivesTheHouseholdBackAfterEditsPeriodsAndALoad) {
+  std::unique_ptr<TUserNeeds> model = std::make_unique<TUserNeeds>();
+  ASSERT_EQ(model->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Needs/Demo_Household.LOD"), 0);
+  Needs.HouseHoldUses = std::make_unique<THouseHoldUses>();
+  Needs.HouseHoldUses->HouseAppls[1]->NApp[2] = 1;
+  Needs.HouseHoldUses->HouseAppls[1]->AppPower[2] = 40;
+  THouseHoldUses atOpen;
+  atOpen.CopyInst(Needs.HouseHoldUses.get());
+  for (int way = 0; way < 2; ++way) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Type(Dlg->PowerEdit(2), QStringLiteral("80"));
+    Dlg->ChooseModel = [&model](std::unique_ptr<TObjPV>& bObj) {
+      auto copy = std::make_unique<TUserNeeds>();
+      copy->CopyInst(*model);
+      bObj = std::move(copy);
+      return static_cast<int>(mrOk);
+    };
+    Click(Dlg->LoadButton());
+    ASSERT_NEAR(Needs.HouseHoldUses->HouseAppls[1]->NApp[1], model->HouseHoldUses->HouseAppls[1]->NApp[1], 0);
+    Click(Dlg->KindButton(umSeasonal));
+    ASSERT_EQ(Needs.HouseHoldUses->UsesModul, umSeasonal);
+    if (way == 0) Click(Dlg->CancelButton());
+    if (way == 1) QTest::keyClick(Dlg.get(), Qt::Key_Escape);
+    EXPECT_EQ(Dlg->result(), mrCancel);
+    EXPECT_EQ(Needs.HouseHoldUses->IsEqual(&atOpen), 0u) << way;
+    EXPECT_EQ(Needs.HouseHoldUses->UsesModul, umYearly) << way;
+  }
+  // A model of another kind is refused and changes nothing.
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Told.clear();
+  Dlg->ChooseModel = [](std::unique_ptr<TObjPV>& bObj) {
+    auto water = std::make_unique<TUserNeeds>();
+    water->LoadType = ltWaterNeeds;
+    bObj = std::move(water);
+    return static_cast<int>(mrOk);
+  };
+  Click(Dlg->LoadButton());
+  EXPECT_FALSE(Told.isEmpty());
+  EXPECT_NEAR(Dlg->Shown().AppPower[2], 40, 1e-12);
+}
+
+TEST_F(DomesticUseFormTest, EachSeasonKeepsItsOwnDay) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Click(Dlg->KindButton(umSeasonal));
+  ASSERT_EQ(Dlg->PeriodCombo()->count(), 4);
+  // Summer: 2 TVs of 60 W for 3 h drawn by default? None drawn: draw them through the model's default masks.
+  Type(Dlg->CountEdit(4), QStringLiteral("1"));
+  Type(Dlg->PowerEdit(4), QStringLiteral("0.96"));  // 40 W over 24 h
+  // Winter shows its own day (nothing yet); summer kept its fridge.
+  Dlg->PeriodCombo()->setCurrentIndex(2);
+  emit Dlg->PeriodCombo()->activated(2);
+  EXPECT_EQ(Dlg->Shown().NApp[4], 0);
+  EXPECT_EQ(Needs.HouseHoldUses->HouseAppls[1]->NApp[4], 1);
+  EXPECT_NEAR(Needs.HouseHoldUses->HouseAppls[1]->AppPower[4], 40, 1e-9);
+}
+
+TEST_F(DomesticUseFormTest, TheDayShownIsCopiedIntoTheMonthsChosen) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Click(Dlg->KindButton(umMonthly));
+  ASSERT_EQ(Dlg->PeriodCombo()->count(), 12);
+  Type(Dlg->CountEdit(4), QStringLiteral("1"));
+  Type(Dlg->PowerEdit(4), QStringLiteral("0.96"));  // January's fridge: 40 W
+  // The real copy dialog: January into March and itself (which stays as it is).
+  Dlg->RunCopy = [](const std::vector<std::string>& aNames, int aShown,
+                    const std::function<void(int, const std::vector<int>&)>& aCopy) {
+    TUserNeedsCopyForm copy(nullptr);
+    copy.SetChoices(aNames, aShown, aCopy);
+    copy.show();
+    if (!QTest::qWaitFor([&copy] { return copy.FormReady(); })) return static_cast<int>(mrNone);
+    EXPECT_EQ(copy.SourceCombo()->currentIndex(), 0);
+    copy.DestinationList()->item(0)->setSelected(true);
+    copy.DestinationList()->item(2)->setSelected(true);
+    QTest::mouseClick(copy.CopyButton(), Qt::LeftButton);
+    return copy.result();
+  };
+  Click(Dlg->CopyValuesButton());
+  const THouseHoldUses& uses = *Needs.HouseHoldUses;
+  EXPECT_EQ(uses.HouseAppls[1]->NApp[4], 1);
+  EXPECT_NEAR(uses.HouseAppls[1]->AppPower[4], 40, 1e-9);
+  EXPECT_EQ(uses.HouseAppls[3]->NApp[4], 1);
+  EXPECT_NEAR(uses.HouseAppls[3]->AppPower[4], 40, 1e-9);
+  EXPECT_EQ(uses.HouseAppls[2]->NApp[4], 0);  // February not chosen
+}
+
+}  // namespace
+}  // namespace tarvik::ui

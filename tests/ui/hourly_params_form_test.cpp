@@ -1,0 +1,191 @@
+// The hourly load file dialog over needs of no variant, as a user chooses files and templates: the file read and
+// its figures, a bad file that names itself and leaves the load as it was, the templates listed and read, the
+// chosen file read even when the workspace holds one of the same name, the copy into the workspace after asking,
+// and the rescaling in its units.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// Hourly values are held in single precision: sums are compared within 1e-4 kWh.
+
+#include "project/needs/user_needs.h"
+#include "simvars/hourly_params.h"
+#include "ui/userneeds/hourly_params_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A load file: two header lines, then one line per hour of the first aDays days of January at aKW kW.
+void HpfWrite(const fs::path& aFile, double aKW, int aDays = 2) {
+  std::ofstream out(aFile);
+  out << "Date;Load\n;[kW]\n";
+  for (int d = 1; d <= aDays; ++d)
+    for (int h = 0; h < 24; ++h) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%02d/01/1990 %02d:00;%.3f\n", d, h, aKW);
+      out << line;
+    }
+}
+
+class HourlyParamsFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Root = fs::path(tarvik_testing::UiTestFolder(QStringLiteral("hourly_params")).toStdString());
+    fs::create_directories(Root / "mine");
+    fs::create_directories(Root / "workspace");
+    fs::create_directories(Root / "templates");
+    Needs.LoadType = ltHourlyFile;
+  }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void Show() {
+    Dlg = std::make_unique<THourlyParamsForm>(nullptr);
+    Dlg->TemplatesFolder = (Root / "templates").string();
+    Dlg->ShippedTemplatesFolder = (Root / "shipped").string();
+    Dlg->WorkspaceFolder = (Root / "workspace").string();
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
+    Dlg->Ask = [this](const QString&) {
+      ++Asked;
+      return Answer;
+    };
+    Dlg->SetNeeds(Needs);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void Click(QAbstractButton* aButton) {
+    const bool marked = qobject_cast<QRadioButton*>(aButton) != nullptr || qobject_cast<QCheckBox*>(aButton) != nullptr;
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, marked ? QPoint(8, aButton->height() / 2) : QPoint());
+  }
+  void Choose(const fs::path& aFile) {
+    Dlg->ChooseFile = [aFile] { return aFile.string(); };
+    Click(Dlg->BrowseButton());
+  }
+  fs::path Root;
+  TUserNeeds Needs;
+  std::unique_ptr<THourlyParamsForm> Dlg;
+  QString Told;
+  int Asked = 0;
+  bool Answer = false;
+};
+
+TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Choose(Root / "mine" / "load.csv");
+  // 48 hours at 1 kW: 48 kWh in the year, 1 kW at most.
+  // Two days of a year: read, with the warning that the year is incomplete.
+  ASSERT_FALSE(Dlg->GetErrorRec().HasFatalError()) << Dlg->GetErrorRec().EMessage;
+  EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
+  EXPECT_NEAR(Needs.fYearlySum, 48, 1e-4);
+  EXPECT_TRUE(Dlg->AnnualNeedsLabel()->text().startsWith(QStringLiteral("48")));
+  EXPECT_TRUE(Dlg->MaxLoadLabel()->text().startsWith(QStringLiteral("1.0")));
+  EXPECT_TRUE(Dlg->FileText()->toPlainText().startsWith(QStringLiteral("Date;Load")));
+  EXPECT_TRUE(Needs.IsValidUserneeds());
+  // A file without its title line: said with its name; the 48 kWh stay.
+  std::ofstream(Root / "mine" / "bad.csv") << "01/01/1990 00:00;1\n01/01/1990 01:00;2\n";
+  Choose(Root / "mine" / "bad.csv");
+  EXPECT_TRUE(Dlg->GetErrorRec().HasFatalError());
+  EXPECT_TRUE(Dlg->Info1()->text().contains(QStringLiteral("bad.csv")));
+  EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
+  EXPECT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+}
+
+TEST_F(HourlyParamsFormTest, TemplatesAreListedByTheirShortNamesAndRead) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  EXPECT_FALSE(Dlg->TemplatesCombo()->isVisible());  // no templates yet
+  EXPECT_TRUE(Dlg->ReloadTemplatesButton()->isVisible());
+  fs::create_directories(Root / "shipped");
+  HpfWrite(Root / "shipped" / "LOADPROFILE_Office.csv", 2.0);
+  HpfWrite(Root / "shipped" / "LoadProfile_School.CSV", 3.0);
+  Click(Dlg->ReloadTemplatesButton());
+  ASSERT_TRUE(Dlg->TemplatesCombo()->isVisible());
+  ASSERT_EQ(Dlg->TemplatesCombo()->count(), 3);
+  EXPECT_TRUE(Dlg->TemplatesCombo()->itemText(0).startsWith(QLatin1Char('*')));
+  EXPECT_EQ(Dlg->TemplatesCombo()->itemText(1), QStringLiteral("Office"));
+  EXPECT_EQ(Dlg->TemplatesCombo()->itemText(2), QStringLiteral("School"));
+  // The starred entry reads nothing; School reads 48 h at 3 kW.
+  emit Dlg->TemplatesCombo()->activated(0);
+  EXPECT_EQ(Needs.HourlyLoad->DataState, 0);
+  Dlg->TemplatesCombo()->setCurrentIndex(2);
+  emit Dlg->TemplatesCombo()->activated(2);
+  EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 144, 1e-4);
+}
+
+TEST_F(HourlyParamsFormTest, TheChosenFileIsReadAndCopiedIntoTheWorkspaceAfterAsking) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0);
+  HpfWrite(Root / "workspace" / "load.csv", 5.0);  // another file of the same name
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Click(Dlg->ReadFileButton());
+  ASSERT_EQ(Needs.HourlyLoad->StoreMode, 1);
+  Choose(Root / "mine" / "load.csv");
+  EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);  // 1 kW, not the workspace's 5 kW
+  // No: the workspace's file stays and the values stay inside the needs.
+  Answer = false;
+  Click(Dlg->OkButton());
+  EXPECT_EQ(Asked, 1);
+  EXPECT_EQ(Needs.HourlyLoad->StoreMode, 2);
+  EXPECT_EQ(Needs.HourlyLoad->PathName, (Root / "mine").string());
+  THourlyParams back(nullptr, viELoadIN);
+  back.StoreMode = 2;
+  back.PathName = (Root / "workspace").string();
+  back.FileName = "load.csv";
+  ASSERT_FALSE(back.ReadFromFile().HasFatalError());
+  EXPECT_NEAR(back.YearlySum(), 240, 1e-4);
+  // Yes: the chosen file replaces it, and the simulation reads the workspace's copy.
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Click(Dlg->ReadFileButton());
+  Answer = true;
+  Click(Dlg->OkButton());
+  EXPECT_EQ(Asked, 2);
+  EXPECT_EQ(Needs.HourlyLoad->StoreMode, 1);
+  EXPECT_TRUE(Needs.HourlyLoad->PathName.empty());
+  EXPECT_FALSE(Told.isEmpty());
+  ASSERT_FALSE(back.ReadFromFile().HasFatalError());
+  EXPECT_NEAR(back.YearlySum(), 48, 1e-4);
+}
+
+TEST_F(HourlyParamsFormTest, TheRescaleTargetIsReadInItsUnit) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0, 31);  // January: 744 kWh
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Choose(Root / "mine" / "load.csv");
+  Click(Dlg->RescaleBox());
+  ASSERT_TRUE(Needs.fRenormalizeYear);
+  Dlg->RescaleUnitCombo()->setCurrentIndex(1);  // MWh a year
+  emit Dlg->RescaleUnitCombo()->activated(1);
+  tarvik_testing::RetypeEdit(Dlg->RescaleEdit(), QStringLiteral("5"));
+  QTest::keyClick(Dlg->RescaleEdit(), Qt::Key_Tab);
+  EXPECT_NEAR(Needs.fYearlySum, 5000, 1e-9);
+  EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 5000, 1e-4);
+  // kWh a year: the 5 shown now means 5 kWh.
+  Dlg->RescaleUnitCombo()->setCurrentIndex(0);
+  emit Dlg->RescaleUnitCombo()->activated(0);
+  EXPECT_NEAR(Needs.fYearlySum, 5, 1e-9);
+  EXPECT_EQ(Needs.fRenormMonth, moYear);
+  // A monthly unit: the month becomes January, which holds the whole load.
+  Dlg->RescaleUnitCombo()->setCurrentIndex(4);
+  emit Dlg->RescaleUnitCombo()->activated(4);
+  EXPECT_EQ(Needs.fRenormMonth, moJanuary);
+  EXPECT_TRUE(Dlg->RescaleMonthCombo()->isVisible());
+  EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 5, 1e-4);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,758 @@
+// The user needs dialog over the variants of a copy of the demo tree (a grid system and a stand-alone one) and over
+// needs of no variant, as a user types, clicks and loads into it: the fixed load in its three units, what each kind
+// of load shows, the figures of the year, the messages in their colours, the models taken and refused, OK that
+// makes the needs consistent and flags them only when they changed, Cancel that gives them back whole.
+#include <functional>
+#include <stdexcept>
+#include <memory>
+#include <vector>
+#include <string>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "common/test_paths.h"
+#include "project/needs/user_needs.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "report/document/print.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "plot/content/curve_set_plot.h"
+#include "plot/engine/plot_axis.h"
+#include "ui/project/orientation_views.h"
+#include "ui/userneeds/user_needs_copy_form.h"
+#include "ui/userneeds/user_needs_form.h"
+#include "ui/userneeds/user_needs_rules.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+// A stored needs model of the shipped demo data.
+std::unique_ptr<TObjPV> UnfDemoModel(const char* aFile) {
+  auto n = std::make_unique<TUserNeeds>();
+  if (n->ReadObjet(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Needs/" + aFile) != 0) return nullptr;
+  return n;
+}
+
+class UserNeedsFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tarvik_testing::EnsureUiApp(); }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void OpenProject(const char* aProject) {
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("user_needs_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("user_needs_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(aProject))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_NE(Variant->UserNeeds, nullptr);
+    ASSERT_NE(Variant->Systeme, nullptr);
+  }
+  // The dialog shown over aNeeds, its messages kept.
+  void Show(TUserNeeds& bNeeds) {
+    Dlg = std::make_unique<TUserNeedsForm>(Window.get());
+    Dlg->TransferController().SetChangeInterval(50);
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
+    Dlg->SetNeeds(bNeeds);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void Click(QAbstractButton* aButton) {
+    ASSERT_TRUE(aButton->isVisible());
+    // A radio button or a check box takes the click on its mark and its text, at its left.
+    const bool marked = qobject_cast<QRadioButton*>(aButton) != nullptr || qobject_cast<QCheckBox*>(aButton) != nullptr;
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, marked ? QPoint(8, aButton->height() / 2) : QPoint());
+  }
+  void Type(QLineEdit* aEdit, const QString& aText) {
+    tarvik_testing::RetypeEdit(aEdit, aText);
+    QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+  // Needs of no variant, living as long as the fixture (the dialog gives them back when it closes).
+  TUserNeeds& NewNeeds() {
+    Own = std::make_unique<TUserNeeds>();
+    return *Own;
+  }
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  std::unique_ptr<TUserNeeds> Own;
+  TVCalcul* Variant = nullptr;
+  std::unique_ptr<TUserNeedsForm> Dlg;
+  QString Told;
+};
+
+TEST_F(UserNeedsFormTest, TheFixedLoadShowsInItsThreeUnitsAndStaysInKilowatts) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltConstant;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  EXPECT_EQ(Dlg->Info().Color, kNeedsDarkRed);  // no load yet
+  EXPECT_FALSE(Dlg->Info().Text.empty());
+  Type(Dlg->FixedLoadEdit(), QStringLiteral("2"));
+  EXPECT_DOUBLE_EQ(needs.ChargeCte, 2.0);
+  EXPECT_EQ(Dlg->FixedLoadEdit()->text(), QStringLiteral("2.00"));
+  EXPECT_TRUE(Dlg->Info().Text.empty());
+  // 2 kW over 8760 hours: 17520 kWh, 17.52 MWh a year.
+  const struct {
+    int Unit;
+    const char* Shown;
+  } units[] = {{1, "17520.00"}, {2, "17.52"}, {0, "2.00"}};
+  for (const auto& u : units) {
+    Click(Dlg->FixedUnitButton(u.Unit));
+    EXPECT_EQ(Dlg->FixedLoadEdit()->text(), QLatin1String(u.Shown)) << u.Unit;
+    EXPECT_DOUBLE_EQ(needs.ChargeCte, 2.0) << u.Unit;
+  }
+  // Typed in MWh a year: 4.38 MWh is 0.5 kW.
+  Click(Dlg->FixedUnitButton(2));
+  Type(Dlg->FixedLoadEdit(), QStringLiteral("4.38"));
+  EXPECT_NEAR(needs.ChargeCte, 0.5, 1e-12);
+  EXPECT_EQ(needs.UsesModul, umNone);  // a constant load has no modulation
+  EXPECT_TRUE(Dlg->YearlyGroup()->isHidden());
+}
+
+TEST_F(UserNeedsFormTest, EachKindShowsItsOwnPagesGroupsAndButtons) {
+  TUserNeeds& needs = NewNeeds();
+  needs.UsesModul = umMonthly;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  struct TCase {
+    tLoadType Type;
+    bool Fixed, Yearly, Profile, MonthlyNorm, MonthlyPage;
+    tUsesModul ModulAfter;
+  };
+  // From monthly normalisation on: a constant load or an hourly file drop the modulation; the monthly page stays
+  // for the monthly kind only (the modulation gone, the daily profile's monthly normalisation too).
+  const TCase cases[] = {
+      {ltMonthly, false, true, false, false, true, umMonthly},
+      {ltDailyProfile, false, true, true, true, true, umMonthly},
+      {ltProbability, false, true, true, false, false, umMonthly},
+      {ltHouseHold, false, true, true, false, false, umMonthly},
+      {ltConstant, true, false, false, false, false, umNone},
+      {ltHourlyFile, false, true, false, false, false, umNone},
+      {ltUnlimited, false, false, false, false, false, umNone},
+  };
+  for (const TCase& c : cases) {
+    Click(Dlg->LoadTypeButton(c.Type));
+    EXPECT_EQ(needs.LoadType, c.Type);
+    EXPECT_EQ(!Dlg->FixedGroup()->isHidden(), c.Fixed) << static_cast<int>(c.Type);
+    EXPECT_EQ(!Dlg->YearlyGroup()->isHidden(), c.Yearly) << static_cast<int>(c.Type);
+    EXPECT_EQ(!Dlg->ProfileGroup()->isHidden(), c.Profile) << static_cast<int>(c.Type);
+    EXPECT_EQ(!Dlg->ModulButton(umMonthly)->isHidden(), c.MonthlyNorm) << static_cast<int>(c.Type);
+    EXPECT_EQ(Dlg->Pages()->isTabVisible(Dlg->Pages()->indexOf(Dlg->MonthlyPage())), c.MonthlyPage)
+        << static_cast<int>(c.Type);
+    EXPECT_EQ(needs.UsesModul, c.ModulAfter) << static_cast<int>(c.Type);
+  }
+  EXPECT_TRUE(Dlg->SystemGroup()->isHidden());  // no variant
+  EXPECT_TRUE(Dlg->GridInjectBox()->isHidden());
+}
+
+TEST_F(UserNeedsFormTest, TheYearShowsInTheUnitThatReadsBest) {
+  // Average power P kW: below 2 kW in W and the year in kWh (P x 8760), else in kW and MWh (P x 8.76).
+  const struct {
+    double KW;
+    double Power;
+    tUnitIdent PowerUnit;
+    double Energy;
+    tUnitIdent EnergyUnit;
+  } cases[] = {{1.5, 1500, uiW, 13140, uikWh_y}, {3, 3, uikW, 26.28, uiMWh_y}, {0.2, 200, uiW, 1752, uikWh_y}};
+  for (const auto& c : cases) {
+    const double mj = c.KW * 8760 * 3.6;
+    const TNeedsScaled p = NeedsAveragePower(mj), e = NeedsYearlyEnergy(mj);
+    EXPECT_NEAR(p.Value, c.Power, 1e-9) << c.KW;
+    EXPECT_EQ(p.Unit, c.PowerUnit) << c.KW;
+    EXPECT_NEAR(e.Value, c.Energy, 1e-9) << c.KW;
+    EXPECT_EQ(e.Unit, c.EnergyUnit) << c.KW;
+  }
+  // Twelve months of 360 kWh (1296 MJ): 4320 kWh a year, 493 W on average.
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 0.0);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  for (int m = 1; m <= 12; ++m) Type(Dlg->MonthEdit(m), QStringLiteral("360"));
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  EXPECT_NEAR(needs.ValMens[0], 1296, 1e-9);
+  EXPECT_NEAR(needs.ValMens[12], 12 * 1296, 1e-6);
+  EXPECT_TRUE(Dlg->YearlyEnergyLabel()->text().startsWith(QStringLiteral("4320 ")));
+  EXPECT_TRUE(Dlg->AveragePowerLabel()->text().startsWith(QStringLiteral("493 ")));
+  EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("4320.0 ")));
+}
+
+TEST_F(UserNeedsFormTest, TheLineUnderTheKindsSaysWhatIsMissingInItsColour) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TUserNeeds&)> Shape;
+    bool Said;
+    uint32_t Color;
+  };
+  const std::vector<TCase> cases = {
+      {"constant 0", [](TUserNeeds& n) { n.LoadType = ltConstant; }, true, kNeedsDarkRed},
+      {"constant 1 kW", [](TUserNeeds& n) { n.LoadType = ltConstant, n.ChargeCte = 1; }, false, kNeedsDarkRed},
+      {"monthly zeros", [](TUserNeeds& n) { n.LoadType = ltMonthly, n.ValMens.assign(15, 0.0); }, true, kNeedsDarkRed},
+      {"probability without width",
+       [](TUserNeeds& n) {
+         n.LoadType = ltProbability;
+         n.ValHoraire.GetSeries(1).assign(15, 0.0);
+       },
+       true, kNeedsRed},
+      {"household without appliances", [](TUserNeeds& n) { n.LoadType = ltHouseHold; }, true, kNeedsDarkRed},
+      {"hourly file without file", [](TUserNeeds& n) { n.LoadType = ltHourlyFile; }, true, kNeedsDarkRed},
+      {"seasonal profile with summer only",
+       [](TUserNeeds& n) {
+         n.LoadType = ltDailyProfile, n.UsesModul = umSeasonal;
+         n.ValHoraire.GetSeries(1).assign(25, 0.5);
+       },
+       true, kNeedsDarkRed},
+  };
+  for (const TCase& c : cases) {
+    TUserNeeds n;
+    c.Shape(n);
+    const TNeedsInfo info = NeedsInfoMessage(n);
+    EXPECT_EQ(!info.Text.empty(), c.Said) << c.Name;
+    if (c.Said) {
+      EXPECT_EQ(info.Color, c.Color) << c.Name;
+    }
+  }
+  std::unique_ptr<TObjPV> household = UnfDemoModel("Demo_Household.LOD");
+  ASSERT_NE(household, nullptr);
+  const TNeedsInfo done = NeedsInfoMessage(static_cast<TUserNeeds&>(*household));
+  EXPECT_EQ(done.Color, kNeedsGreen);
+  EXPECT_TRUE(done.Complete());
+}
+
+TEST_F(UserNeedsFormTest, AGridVariantOffersNoSelfConsumptionAndTheInjectionBox) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
+  ASSERT_EQ(Variant->Systeme->SystemType, stGrid);
+  TUserNeeds& needs = *Variant->UserNeeds;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  EXPECT_TRUE(Dlg->LoadTypeButton(ltUnlimited)->font().bold());
+  EXPECT_TRUE(Dlg->GridInjectBox()->isHidden());  // unlimited: nothing to inject beside
+  EXPECT_FALSE(Dlg->SystemGroup()->isHidden());
+  EXPECT_TRUE(Dlg->PnomLabel()->text().endsWith(QStringLiteral("kWp")));
+  Click(Dlg->LoadTypeButton(ltConstant));
+  ASSERT_FALSE(Dlg->GridInjectBox()->isHidden());
+  // The box is ticked while bit 27 (no injection) is clear.
+  const bool ticked = Dlg->GridInjectBox()->isChecked();
+  EXPECT_EQ(ticked, (Variant->Systeme->Calcul >> 27 & 1u) == 0);
+  Click(Dlg->GridInjectBox());
+  EXPECT_EQ((Variant->Systeme->Calcul >> 27 & 1u) == 0, !ticked);
+}
+
+TEST_F(UserNeedsFormTest, AStandAloneVariantCannotHaveAnUnlimitedLoad) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_StandAlone.PRJ"));
+  ASSERT_EQ(Variant->Systeme->SystemType, stBattery);
+  ASSERT_NO_FATAL_FAILURE(Show(*Variant->UserNeeds));
+  EXPECT_FALSE(Dlg->LoadTypeButton(ltUnlimited)->isEnabled());
+  EXPECT_EQ(Variant->UserNeeds->LoadType, ltHouseHold);
+  EXPECT_EQ(Dlg->Info().Color, kNeedsGreen);
+}
+
+TEST_F(UserNeedsFormTest, OkKeepsAConsistentLoadAndFlagsOnlyAChange) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
+  TUserNeeds& needs = *Variant->UserNeeds;
+  needs.RAZNewObj();
+  needs.SetObjectLoaded();
+  // Nothing changed: nothing flagged.
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Click(Dlg->OkButton());
+  EXPECT_EQ(Dlg->result(), mrOk);
+  EXPECT_FALSE(Dlg->Changed());
+  EXPECT_FALSE(needs.NeedsSaving());
+  // Monthly values left at zero: kept as an unlimited load, yearly, the grid open again.
+  Variant->Systeme->Calcul |= 1u << 27;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Click(Dlg->LoadTypeButton(ltMonthly));
+  Click(Dlg->OkButton());
+  EXPECT_EQ(needs.LoadType, ltUnlimited);
+  EXPECT_EQ(needs.UsesModul, umYearly);
+  EXPECT_EQ(Variant->Systeme->Calcul >> 27 & 1u, 0u);
+  EXPECT_TRUE(Dlg->Changed());  // the system's injection bit changed
+  // A constant load of 1.5 kW is kept and flags the needs for the simulation.
+  needs.SetObjectLoaded();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Click(Dlg->LoadTypeButton(ltConstant));
+  Type(Dlg->FixedLoadEdit(), QStringLiteral("1.5"));
+  Click(Dlg->OkButton());
+  EXPECT_EQ(needs.LoadType, ltConstant);
+  EXPECT_DOUBLE_EQ(needs.ChargeCte, 1.5);
+  EXPECT_TRUE(Dlg->Changed());
+  EXPECT_TRUE(needs.NeedsSaving());
+  EXPECT_FALSE(needs.HasValidResults());
+}
+
+TEST_F(UserNeedsFormTest, CancelEscapeAndTheCloseBoxGiveTheNeedsBackWhole) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
+  TUserNeeds& needs = *Variant->UserNeeds;
+  needs.Comment = "at open";
+  const uint32_t calculAtOpen = Variant->Systeme->Calcul;
+  TUserNeeds atOpen;
+  atOpen.CopyInst(needs);
+  std::unique_ptr<TObjPV> household = UnfDemoModel("Demo_Household.LOD");
+  ASSERT_NE(household, nullptr);
+  for (int way = 0; way < 3; ++way) {
+    ASSERT_NO_FATAL_FAILURE(Show(needs));
+    Type(Dlg->CommentEdit(), QStringLiteral("edited"));
+    Click(Dlg->LoadTypeButton(ltConstant));
+    Type(Dlg->FixedLoadEdit(), QStringLiteral("3"));
+    Click(Dlg->GridInjectBox());
+    Click(Dlg->LoadTypeButton(ltMonthly));
+    Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+    Type(Dlg->MonthEdit(4), QStringLiteral("720"));
+    ASSERT_NEAR(needs.ValMens[3], 2592, 1e-9);  // 720 kWh
+    Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+    // A stored model taken in: a household with its appliances.
+    Dlg->ChooseModel = [&household](std::unique_ptr<TObjPV>& bObj) {
+      auto copy = std::make_unique<TUserNeeds>();
+      copy->CopyInst(*household);
+      bObj = std::move(copy);
+      return static_cast<int>(mrOk);
+    };
+    Click(Dlg->LoadButton());
+    ASSERT_EQ(needs.LoadType, ltHouseHold);
+    ASSERT_NE(needs.HouseHoldUses, nullptr);
+    if (way == 0) Click(Dlg->CancelButton());
+    if (way == 1) QTest::keyClick(Dlg.get(), Qt::Key_Escape);
+    if (way == 2) Dlg->close();
+    EXPECT_EQ(Dlg->result(), mrCancel) << way;
+    EXPECT_EQ(needs.IsEqual(atOpen), 0u) << way;
+    EXPECT_EQ(needs.Comment, "at open") << way;
+    EXPECT_EQ(needs.LoadType, ltUnlimited) << way;
+    EXPECT_EQ(needs.HouseHoldUses != nullptr, atOpen.HouseHoldUses != nullptr) << way;
+    EXPECT_EQ(needs.GetParentObj(), Variant) << way;
+    EXPECT_EQ(Variant->Systeme->Calcul, calculAtOpen) << way;
+  }
+}
+
+TEST_F(UserNeedsFormTest, AModelOfWaterOrUnlimitedNeedsIsRefused) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltConstant;
+  needs.ChargeCte = 0.7;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  for (const char* file : {"Demo_Water_Village.LOD", ""}) {
+    Told.clear();
+    Dlg->ChooseModel = [file](std::unique_ptr<TObjPV>& bObj) {
+      bObj = *file != '\0' ? UnfDemoModel(file) : std::make_unique<TUserNeeds>();  // a new one is unlimited
+      return static_cast<int>(mrOk);
+    };
+    Click(Dlg->LoadButton());
+    EXPECT_FALSE(Told.isEmpty()) << file;
+    EXPECT_EQ(needs.LoadType, ltConstant) << file;
+    EXPECT_DOUBLE_EQ(needs.ChargeCte, 0.7) << file;
+    EXPECT_EQ(needs.WaterUse, nullptr) << file;
+  }
+  // The choice cancelled: nothing said, nothing changed.
+  Told.clear();
+  Dlg->ChooseModel = [](std::unique_ptr<TObjPV>&) { return static_cast<int>(mrCancel); };
+  Click(Dlg->LoadButton());
+  EXPECT_TRUE(Told.isEmpty());
+  EXPECT_EQ(needs.LoadType, ltConstant);
+}
+
+TEST_F(UserNeedsFormTest, SavingAModelLeavesTheNeedsAsTheyWere) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 100.0);
+  needs.Comment = "mine";
+  needs.SetObjectLoaded();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  ASSERT_TRUE(Dlg->SaveButton()->isEnabled());
+  std::string savedComment;
+  Dlg->SaveModel = [&savedComment](TUserNeeds& bNeeds) {
+    savedComment = bNeeds.Comment;
+    return 13;
+  };
+  Click(Dlg->SaveButton());
+  EXPECT_EQ(savedComment, needs.FullTitleStr());  // the model is described by its load
+  EXPECT_EQ(needs.Comment, "mine");
+  EXPECT_FALSE(needs.NeedsSaving());
+}
+
+TEST_F(UserNeedsFormTest, CopiesASeriesIntoOthersAndLeavesTheSourceWhole) {
+  TUserNeeds n;
+  n.LoadType = ltDailyProfile;
+  n.UsesModul = umSeasonal;
+  for (int s = 1; s <= 4; ++s) n.ValHoraire.GetSeries(s).assign(25, 0.1 * s);
+  CopyNeedsSeries(n, 1, {2, 1, 3});
+  for (int s = 1; s <= 3; ++s) EXPECT_DOUBLE_EQ(n.ValHoraire.ValueH(s, 7), 0.1) << s;
+  EXPECT_DOUBLE_EQ(n.ValHoraire.ValueH(4, 7), 0.4);  // spring not chosen
+  // Household sets: the source among the destinations keeps its appliances.
+  n.LoadType = ltHouseHold;
+  n.HouseHoldUses = std::make_unique<THouseHoldUses>();
+  n.HouseHoldUses->HouseAppls[2]->NApp[3] = 4;
+  n.HouseHoldUses->HouseAppls[2]->AppPower[3] = 60;
+  CopyNeedsSeries(n, 2, {2, 5});
+  EXPECT_EQ(n.HouseHoldUses->HouseAppls[2]->NApp[3], 4);
+  EXPECT_EQ(n.HouseHoldUses->HouseAppls[5]->NApp[3], 4);
+  EXPECT_DOUBLE_EQ(n.HouseHoldUses->HouseAppls[5]->AppPower[3], 60);
+}
+
+TEST_F(UserNeedsFormTest, TheMonthOperatorsActOnTheTwelveMonths) {
+  const double kWh = 3.6;  // MJ
+  auto year = [](double aEach) { return std::vector<double>(15, aEach); };
+  struct TCase {
+    const char* Name;
+    std::vector<double> Start;
+    int Oper;
+    double Value;
+    double Jan, Feb;  // kWh after
+  };
+  // Identical 100 kWh a 30-day month: January 100 x 31 / 30, February 100 x 28 / 30; renormalising 1000 kWh onto
+  // a year of 12 x 41.67 kWh doubles it; onto an empty year it gives 1000 x days / 365.
+  const std::vector<TCase> cases = {
+      {"identical", year(0), noIdentical, 100 * kWh, 100.0 * 31 / 30, 100.0 * 28 / 30},
+      {"add", year(10 * kWh), noAdd, 30 * kWh, 10 + 31.0, 10 + 28.0},
+      {"multiply", year(10 * kWh), noMultiply, 2, 20, 20},
+      {"renormalise", year(500.0 / 12 * kWh), noRenormalise, 1000 * kWh, 1000.0 / 12, 1000.0 / 12},
+      {"renormalise empty", year(0), noRenormalise, 1000 * kWh, 1000.0 * 31 / 365, 1000.0 * 28 / 365},
+  };
+  for (const TCase& c : cases) {
+    std::vector<double> v = c.Start;
+    ASSERT_TRUE(ApplyMonthOperator(v, c.Oper, c.Value)) << c.Name;
+    EXPECT_NEAR(v[0] / kWh, c.Jan, 1e-9) << c.Name;
+    EXPECT_NEAR(v[1] / kWh, c.Feb, 1e-9) << c.Name;
+    double sum = 0;
+    for (int m = 0; m < 12; ++m) sum += v[static_cast<size_t>(m)];
+    EXPECT_NEAR(v[12], sum, 1e-9) << c.Name;
+  }
+  std::vector<double> untouched = year(7);
+  EXPECT_FALSE(ApplyMonthOperator(untouched, noMultiply, 0));
+  EXPECT_EQ(untouched, year(7));
+  // An empty day renormalised to 2.4 MJ: 0.1 MJ in every hour.
+  std::vector<double> day(25, 0.0);
+  ASSERT_TRUE(ApplyHourOperator(day, noRenormalise, 2.4));
+  EXPECT_NEAR(day[13], 0.1, 1e-12);
+  EXPECT_NEAR(day[24], 2.4, 1e-12);
+
+  // On the page: Identical with 100 kWh shows 103.3 kWh in January; a zero value is refused and said.
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  Type(Dlg->MonthOperEdit(), QStringLiteral("0"));
+  Click(Dlg->MonthWorkOutButton());
+  EXPECT_FALSE(Told.isEmpty());
+  EXPECT_NEAR(needs.ValMens[0], 0, 1e-12);
+  Click(Dlg->MonthOperButton(noIdentical));
+  Type(Dlg->MonthOperEdit(), QStringLiteral("100"));
+  Click(Dlg->MonthWorkOutButton());
+  EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("103.3"));
+  EXPECT_EQ(Dlg->MonthEdit(2)->text(), QStringLiteral("93.3"));
+  EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("1216.7 ")));  // 100 x 365 / 30
+}
+
+TEST_F(UserNeedsFormTest, TheProbabilityPageStartsFromTheDefaultDistribution) {
+  TUserNeeds& needs = NewNeeds();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Click(Dlg->LoadTypeButton(ltProbability));
+  Click(Dlg->ModulButton(umYearly));
+  Dlg->Pages()->setCurrentWidget(Dlg->ProbabilityPage());
+  // Bins of 0.1 kW holding 45, 25, 15, 8, 5, 2 %: 0.1 x (45 x 0.5 + 25 x 1.5 + 15 x 2.5 + 8 x 3.5 + 5 x 4.5 +
+  // 2 x 5.5) / 100 = 0.159 kW, 3.816 kWh a day, 114.48 kWh a 30-day month.
+  EXPECT_EQ(Dlg->BinEdit(1)->text(), QStringLiteral("45.0"));
+  EXPECT_EQ(Dlg->BinEdit(6)->text(), QStringLiteral("2.0"));
+  EXPECT_EQ(Dlg->BinLabel(1)->text(), QStringLiteral("0 ... 100 W"));
+  EXPECT_EQ(Dlg->BinLabel(2)->text(), QStringLiteral("100 ... 200 W"));
+  EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("100.00"));
+  EXPECT_TRUE(Dlg->ProbAverageLabel()->text().startsWith(QStringLiteral("159 W")));
+  EXPECT_TRUE(Dlg->ProbDaySumLabel()->text().startsWith(QStringLiteral("3.82 ")));
+  EXPECT_TRUE(Dlg->ProbMonthSumLabel()->text().startsWith(QStringLiteral("114 ")));
+  Click(Dlg->ProbUnitButton(true));
+  EXPECT_TRUE(Dlg->ProbAverageLabel()->text().startsWith(QStringLiteral("0.159 kW")));
+  EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("0.10"));
+  // 60 % typed into the first bin stays; the five others share the 40 % left in their proportions (25 of 55 ...).
+  Type(Dlg->BinEdit(1), QStringLiteral("60"));
+  const std::vector<double>& s = needs.ValHoraire.GetSeries(1);
+  EXPECT_NEAR(s[0], 60, 1e-9);
+  EXPECT_NEAR(s[1], 25 * 40.0 / 55, 1e-9);
+  EXPECT_NEAR(s[5], 2 * 40.0 / 55, 1e-9);
+  double sum = 0;
+  for (int b = 0; b < 12; ++b) sum += s[static_cast<size_t>(b)];
+  EXPECT_NEAR(sum, 100, 1e-9);
+  EXPECT_TRUE(Dlg->Info().Text.empty());
+  // A wider bin: 0.2 kW doubles the average.
+  Type(Dlg->BinWidthEdit(), QStringLiteral("0.2"));
+  EXPECT_NEAR(needs.PasPuissance, 0.2, 1e-12);
+  EXPECT_NEAR(s[14], 0.2, 1e-12);
+  EXPECT_NEAR(needs.MoyenneProb(1), 2 * 0.1 * (60 * 0.5 + (25 * 1.5 + 15 * 2.5 + 8 * 3.5 + 5 * 4.5 + 2 * 5.5) * 40 / 55) / 100,
+              1e-9);
+}
+
+// A seasonal daily profile: series s holds s x 0.036 MJ (s x 10 W) in every hour.
+void UnfSeasonal(TUserNeeds& n) {
+  n.LoadType = ltDailyProfile;
+  n.UsesModul = umSeasonal;
+  for (int s = 1; s <= 4; ++s) n.ValHoraire.GetSeries(s).assign(25, 0.036 * s);
+  n.CalculSommes();
+}
+
+TEST_F(UserNeedsFormTest, TheDailyProfilePageEditsTheSeasonShown) {
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("10.0"));  // W
+  Type(Dlg->HourEdit(7), QStringLiteral("500"));
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 7), 500 * 0.0036, 1e-12);
+  // 23 hours of 10 W and one of 500 W: 0.73 kWh a day.
+  EXPECT_TRUE(Dlg->DaySumLabel()->text().startsWith(QStringLiteral("0.730 ")));
+  // Winter is the third series: its 30 W show, and an edit goes there.
+  ASSERT_TRUE(Dlg->HourSeriesCombo()->isVisible());
+  Dlg->HourSeriesCombo()->setCurrentIndex(2);
+  emit Dlg->HourSeriesCombo()->activated(2);
+  EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("30.0"));
+  Type(Dlg->HourEdit(0), QStringLiteral("60"));
+  EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0), 60 * 0.0036, 1e-12);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 0), 10 * 0.0036, 1e-12);
+  // In kW: 0.06 kW.
+  Dlg->HourUnitCombo()->setCurrentIndex(1);
+  emit Dlg->HourUnitCombo()->activated(1);
+  EXPECT_EQ(Dlg->HourEdit(0)->text(), QStringLiteral("0.060"));
+  // Renormalised to 2.4 kWh a day (8.64 MJ), the day keeps its shape; the operator value goes back to 0.
+  Click(Dlg->HourOperButton(noRenormalise));
+  Type(Dlg->HourOperEdit(), QStringLiteral("2.4"));
+  Click(Dlg->HourWorkOutButton());
+  double day = 0;
+  for (int h = 0; h < 24; ++h) day += needs.ValHoraire.ValueH(3, h);
+  EXPECT_NEAR(day, 2.4 * 3.6, 1e-9);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0) / needs.ValHoraire.ValueH(3, 1), 2.0, 1e-9);
+  EXPECT_EQ(Dlg->HourOperEdit()->text(), QStringLiteral("0.00"));
+  // 60 W and 23 hours of 30 W (2.7 MJ) scaled to 8.64 MJ: 0.216 MJ x 3.2 in the first hour.
+  EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0), 0.216 * 3.2, 1e-12);
+  // Work-out with 0: refused and said, the day unchanged.
+  Told.clear();
+  Click(Dlg->HourWorkOutButton());
+  EXPECT_FALSE(Told.isEmpty());
+  EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0), 0.216 * 3.2, 1e-12);
+}
+
+TEST_F(UserNeedsFormTest, AMonthlyNormalisationStartsFromAFlatDayOfTheMonth) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltDailyProfile;
+  needs.UsesModul = umMonthly;
+  needs.NoMois = 1;
+  needs.ValMens.assign(15, 0.0);
+  needs.ValMens[0] = 310;  // 10 MJ a day in January
+  needs.ValMens[1] = 280;  // 10 MJ a day in February
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  // 10 / 24 MJ an hour is 115.7 W.
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 5), 10.0 / 24, 1e-12);
+  EXPECT_EQ(Dlg->HourEdit(5)->text(), QStringLiteral("115.7"));
+  EXPECT_FALSE(Dlg->CopyValuesButton()->isVisible());
+  EXPECT_TRUE(Dlg->NormalizeButton()->isVisible());
+}
+
+TEST_F(UserNeedsFormTest, TheCopyDialogCopiesTheSourceIntoTheChosenSeasons) {
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  TUserNeeds atOpen;
+  atOpen.CopyInst(needs);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  // The real copy dialog, driven as a user does: summer (shown) into autumn and winter.
+  int copies = 0;
+  Dlg->RunCopy = [&copies](TUserNeeds& bNeeds) {
+    TUserNeedsCopyForm copy(nullptr);
+    copy.SetNeeds(bNeeds);
+    copy.show();
+    if (!QTest::qWaitFor([&copy] { return copy.FormReady(); })) return static_cast<int>(mrNone);
+    EXPECT_EQ(copy.SourceCombo()->count(), 4);
+    EXPECT_EQ(copy.SourceCombo()->currentIndex(), 0);
+    copy.DestinationList()->item(1)->setSelected(true);
+    copy.DestinationList()->item(2)->setSelected(true);
+    QTest::mouseClick(copy.CopyButton(), Qt::LeftButton);
+    ++copies;
+    return copy.result();
+  };
+  Click(Dlg->CopyValuesButton());
+  ASSERT_EQ(copies, 1);
+  for (int s = 1; s <= 3; ++s) EXPECT_NEAR(needs.ValHoraire.ValueH(s, 12), 0.036, 1e-12) << s;
+  EXPECT_NEAR(needs.ValHoraire.ValueD(2), 24 * 0.036, 1e-9);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(4, 12), 0.144, 1e-12);  // spring not chosen
+  // The copy is in place; the needs' Cancel gives the seasons back.
+  Click(Dlg->CancelButton());
+  EXPECT_EQ(needs.IsEqual(atOpen), 0u);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(2, 12), 0.072, 1e-12);
+}
+
+TEST_F(UserNeedsFormTest, TheHouseholdAndTheFileOpenTheirDialogs) {
+  TUserNeeds& needs = NewNeeds();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  int household = 0, file = 0;
+  Dlg->RunHousehold = [&household](TUserNeeds&) { return ++household, static_cast<int>(mrOk); };
+  Dlg->RunHourlyFile = [&file](TUserNeeds& bNeeds) {
+    EXPECT_NE(bNeeds.HourlyLoad, nullptr);  // made for the dialog
+    return ++file, static_cast<int>(mrOk);
+  };
+  Click(Dlg->LoadTypeButton(ltHouseHold));
+  Click(Dlg->HouseholdButton());
+  Click(Dlg->LoadTypeButton(ltHourlyFile));
+  EXPECT_FALSE(Dlg->HouseholdButton()->isVisible());
+  Click(Dlg->CsvButton());
+  EXPECT_EQ(household, 1);
+  EXPECT_EQ(file, 1);
+}
+
+// A drag on a page's plot from column aX (data units) to the value aY, as the mouse does it.
+void UnfDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, double aX, double aY) {
+  aView->Redraw();
+  const QPoint from(aPlot.AxeX->ValPixS(aX, false), aPlot.AxeY->ValPixS(aY / 2, false));
+  const QPoint to(from.x(), aPlot.AxeY->ValPixS(aY, false));
+  QTest::mousePress(aView, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), aView->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(aView, &move);
+  QTest::mouseRelease(aView, Qt::LeftButton, {}, to);
+}
+
+TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {
+  // Rules first: a month dragged with the year's sum kept lowers the eleven others in proportion.
+  std::vector<double> months(15, 10.0);
+  DragMonth(months, 4, 120, true);  // the year stays 120
+  EXPECT_NEAR(months[12], 120, 1e-9);
+  EXPECT_NEAR(months[3] / months[0], 12, 1e-9);
+  DragMonth(months, 5, -3, false);
+  EXPECT_EQ(months[4], 0);  // never below 0
+  std::vector<double> bins{45, 25, 15, 8, 5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0.1};
+  DragBin(bins, 1, 60);  // 60 + 55 brought back to 100
+  EXPECT_NEAR(bins[0], 60 * 100.0 / 115, 1e-9);
+  EXPECT_NEAR(bins[1] / bins[2], 25.0 / 15, 1e-9);
+
+  // The monthly page in percent of the year: April dragged from 1/12 to 20 % (240 kWh of the old year), then the
+  // twelve rescaled so that the year keeps its 1200 kWh: April 240 x 1200 / 1340, that is 17.9 %.
+  {
+    TUserNeeds& monthly = NewNeeds();
+    monthly.LoadType = ltMonthly;
+    monthly.ValMens.assign(15, 100 * 3.6);  // 100 kWh a month
+    ASSERT_NO_FATAL_FAILURE(Show(monthly));
+    Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+    Dlg->MonthUnitCombo()->setCurrentIndex(1);
+    emit Dlg->MonthUnitCombo()->activated(1);
+    EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("8.3"));  // 100 / 1200
+    QTRY_VERIFY(Dlg->MonthPlotView()->isVisible());
+    UnfDrag(Dlg->MonthPlotView(), Dlg->MonthPlot(), 3.5, 20);
+    double year = 0;
+    for (int m = 0; m < 12; ++m) year += monthly.ValMens[static_cast<size_t>(m)];
+    EXPECT_NEAR(year, 1200 * 3.6, 1e-6);
+    EXPECT_NEAR(monthly.ValMens[3] / year * 100, 240.0 / 1340 * 100, 0.8);  // within a pixel or so
+    EXPECT_NEAR(monthly.ValMens[0], monthly.ValMens[11], 1e-9);  // the others give way alike
+    Dlg->reject();
+  }
+  // On the pages: a daily profile's hour 7 dragged to 300 W; the probability's first bin up, the twelve at 100 %.
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  QTRY_VERIFY(Dlg->HourPlotView()->isVisible());
+  UnfDrag(Dlg->HourPlotView(), Dlg->HourPlot(), 7.5, 300);
+  // Within a pixel of 300 W (the axis runs to some hundreds of W over some hundreds of pixels).
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 7) / 0.0036, 300, 6);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 6), 0.036, 1e-12);
+  EXPECT_TRUE(Dlg->HourEdit(7)->text().startsWith(QStringLiteral("29")) || Dlg->HourEdit(7)->text().startsWith(QStringLiteral("30")));
+  Dlg->reject();
+  TUserNeeds& prob = NewNeeds();
+  prob.LoadType = ltProbability;
+  ASSERT_NO_FATAL_FAILURE(Show(prob));
+  Dlg->Pages()->setCurrentWidget(Dlg->ProbabilityPage());
+  QTRY_VERIFY(Dlg->ProbPlotView()->isVisible());
+  UnfDrag(Dlg->ProbPlotView(), Dlg->ProbPlot(), 0.05, 60);
+  const std::vector<double>& s = prob.ValHoraire.GetSeries(1);
+  double sum = 0;
+  for (int b = 0; b < 12; ++b) sum += s[static_cast<size_t>(b)];
+  EXPECT_NEAR(sum, 100, 1e-6);
+  EXPECT_GT(s[0], 50);
+  EXPECT_NEAR(s[1] / s[2], 25.0 / 15, 1e-9);
+}
+
+TEST_F(UserNeedsFormTest, PrintMakesADocumentOfTheNeeds) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 360.0);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  int previews = 0;
+  Dlg->RunPreview = [&previews](TPrint&) { ++previews; };
+  QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  EXPECT_EQ(previews, 1);
+  // A preview that fails is said, and the dialog stays.
+  Dlg->RunPreview = [](TPrint&) { throw std::runtime_error("no PDF"); };
+  Told.clear();
+  QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  EXPECT_TRUE(Told.contains(QStringLiteral("no PDF")));
+  EXPECT_TRUE(Dlg->isVisible());
+}
+
+TEST_F(UserNeedsFormTest, TheGraphShowsTheYearsLoadOnceTheDefinitionIsComplete) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 0.0);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  const int graph = Dlg->Pages()->indexOf(Dlg->GraphPage());
+  EXPECT_FALSE(Dlg->Pages()->isTabVisible(graph));  // nothing defined yet
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  Type(Dlg->MonthEdit(4), QStringLiteral("720"));  // 720 kWh in April
+  ASSERT_TRUE(Dlg->Pages()->isTabVisible(graph));
+  // Monthly values show months only.
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  EXPECT_FALSE(Dlg->GraphStepButton(1)->isEnabled());
+  const TContentChannel* months = Dlg->GraphPlot().Content.Channel(1);
+  ASSERT_NE(months, nullptr);
+  ASSERT_GE(months->Points.size(), 12u);  // steps: a closing point may follow
+  EXPECT_NEAR(months->Points[3].Y, 720, 1e-6);  // kWh in April
+  EXPECT_NEAR(months->Points[2].Y, 0, 1e-9);
+  // As daily profiles with monthly normalisation, the hours of April hold 1 kW each (720 kWh over 720 h).
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Click(Dlg->LoadTypeButton(ltDailyProfile));
+  Click(Dlg->ModulButton(umMonthly));
+  // A flat shape (100 W in every hour, typed through the operator), which each month then scales.
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  Click(Dlg->HourOperButton(noIdentical));
+  Type(Dlg->HourOperEdit(), QStringLiteral("100"));
+  Click(Dlg->HourWorkOutButton());
+  ASSERT_TRUE(Dlg->Pages()->isTabVisible(graph)) << Dlg->Info().Text;
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  Click(Dlg->GraphStepButton(1));
+  Type(Dlg->GraphFirstDayEdit(), QStringLiteral("100"));  // 10 April
+  Type(Dlg->GraphDaysEdit(), QStringLiteral("2"));
+  const TContentChannel* hours = Dlg->GraphPlot().Content.Channel(1);
+  ASSERT_NE(hours, nullptr);
+  ASSERT_GE(hours->Points.size(), 48u);
+  for (size_t h = 0; h < 48; ++h) EXPECT_NEAR(hours->Points[h].Y, 1000, 1e-6) << h;  // W
+}
+
+TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
+  QPushButton* button = Window->ProjectForm()->UserNeedsButton();
+  ASSERT_TRUE(button->isEnabled());
+  // Waits for the modal dialog to be up, then closes it as the user's Cancel would.
+  bool seen = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&seen, &poll] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<TUserNeedsForm*>(w); d != nullptr && d->isVisible() && d->FormReady()) {
+        seen = true;
+        poll.stop();
+        d->reject();
+      }
+  });
+  poll.start(10);
+  button->click();
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

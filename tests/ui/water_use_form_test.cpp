@@ -1,0 +1,286 @@
+// The water use dialog over the demo pumping variant, as a user types into it: a well's levels typed as depths,
+// the drawdown and the maximum flow rate as two faces of one drop, the tank's third dimension, the needs that OK
+// refuses, a model of another kind refused, and Cancel that gives back the needs and the system.
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "project/needs/user_needs.h"
+#include "util/math/fluids.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "base/objects/hydraulic_circuit.h"
+#include "ui/userneeds/pipe_definition_form.h"
+#include "ui/userneeds/water_circuit_rules.h"
+#include "ui/userneeds/water_use_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+TEST(WaterCircuitRules, WellLevelsAndTankFollowWhatIsTyped) {
+  TSysteme s;
+  s.PmpSystLayout = plWell;
+  s.StaticDepth = 12;  // typed as a depth
+  double maxFlow = 0;
+  WellAfterEdit(s, tWellEdit::weStaticDepth, maxFlow);
+  EXPECT_DOUBLE_EQ(s.StaticDepth, -12);
+  EXPECT_DOUBLE_EQ(s.DynamicLowerLevel, -17);
+  EXPECT_DOUBLE_EQ(s.PumpDepth, -22);
+  // 4 m3/h at most between -12 and -20 m: -2 m per m3/h; and back, 2 m per m3/h gives 4 m3/h.
+  s.DynamicLowerLevel = -20;
+  maxFlow = 4;
+  WellAfterEdit(s, tWellEdit::weMaxFlow, maxFlow);
+  EXPECT_DOUBLE_EQ(s.SpecDrawDown, -2);
+  s.SpecDrawDown = 4;
+  WellAfterEdit(s, tWellEdit::weDrawDown, maxFlow);
+  EXPECT_DOUBLE_EQ(s.SpecDrawDown, -4);
+  EXPECT_DOUBLE_EQ(maxFlow, 2);
+  // 10 m3 over 2 m: a diameter of sqrt(20 / pi); over a diameter of 2 m without height: 10 / pi m high.
+  s.TankVolume = 10, s.TankFullHeight = 2, s.TankDiameter = 0;
+  TankAfterEdit(s, tTankEdit::teVolume);
+  EXPECT_NEAR(s.TankDiameter, std::sqrt(20 / std::numbers::pi), 1e-12);
+  s.TankFullHeight = 0, s.TankDiameter = 2;
+  TankAfterEdit(s, tTankEdit::teVolume);
+  EXPECT_NEAR(s.TankFullHeight, 10 / std::numbers::pi, 1e-12);
+}
+
+TEST(WaterCircuitRules, TheCircuitCurveHasItsPartsAndLeavesTheSystemAlone) {
+  TSysteme s;
+  s.PmpSystLayout = plWell;
+  s.StaticDepth = -12, s.DynamicLowerLevel = -20, s.SpecDrawDown = -2, s.PumpDepth = -25;
+  s.FeedingAltit = 5, s.TankFullHeight = 3, s.TankLevel = 0.5, s.FlowR = 7;
+  const TCurveSetContent c = PumpingCircuitContent(s, 6);
+  ASSERT_EQ(c.Channels.size(), 4u);
+  // Without friction losses (no pipe) the total at zero flow is the level difference: 12 m down, 5 m up.
+  EXPECT_NEAR(c.Channel(1)->Points.front().Y, 17, 1e-9);
+  EXPECT_NEAR(c.Channel(2)->Points.front().Y, 17, 1e-9);
+  // At 6 m3/h the drawdown adds 2 m per m3/h.
+  EXPECT_NEAR(c.Channel(3)->Points.back().Y, 12, 1e-9);
+  EXPECT_NEAR(c.Channel(2)->Points.back().Y, 29, 1e-9);
+  // The well's limit: (-20 + 12) / -2 = 4 m3/h.
+  EXPECT_NEAR(c.Channel(4)->Points.front().X, 4, 1e-9);
+  EXPECT_DOUBLE_EQ(s.TankLevel, 0.5);
+  EXPECT_DOUBLE_EQ(s.FlowR, 7);
+  EXPECT_DOUBLE_EQ(s.SpecDrawDown, -2);
+  // No drawdown: the total and the level only; a nominal flow below 1 m3/h gives an axis to 1.
+  s.SpecDrawDown = 0;
+  const TCurveSetContent flat = PumpingCircuitContent(s, 0.3);
+  EXPECT_EQ(flat.Channels.size(), 2u);
+  EXPECT_NEAR(flat.Channel(1)->Points.back().X, 1, 1e-12);
+}
+
+class WaterUseFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("water_use_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("water_use_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Pumping.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_EQ(Variant->Systeme->SystemType, stPumping);
+  }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void Show() {
+    Dlg = std::make_unique<TWaterUseForm>(Window.get());
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
+    Dlg->SetVariant(*Variant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void Type(int aID, const QString& aText) {
+    QLineEdit* e = Dlg->Edit(aID);
+    ASSERT_TRUE(e->isVisible()) << aID;
+    tarvik_testing::RetypeEdit(e, aText);
+    QTest::keyClick(e, Qt::Key_Tab);
+  }
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  std::unique_ptr<TWaterUseForm> Dlg;
+  QString Told;
+};
+
+TEST_F(WaterUseFormTest, AWellTypedAsDepthsAndATankFromTwoDimensions) {
+  TSysteme& s = *Variant->Systeme;
+  s.StaticDepth = 0, s.DynamicLowerLevel = 0, s.PumpDepth = 0;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Dlg->LayoutCombo()->setCurrentIndex(0);  // a deep well
+  emit Dlg->LayoutCombo()->activated(0);
+  ASSERT_EQ(s.PmpSystLayout, plWell);
+  Type(kWuStaticId, QStringLiteral("12"));
+  EXPECT_EQ(Dlg->Edit(kWuStaticId)->text(), QStringLiteral("-12.0"));
+  EXPECT_EQ(Dlg->Edit(kWuLowerLevelId)->text(), QStringLiteral("-17.0"));
+  EXPECT_EQ(Dlg->Edit(kWuPumpDepthId)->text(), QStringLiteral("-22.0"));
+  Type(kWuTankHeightId, QStringLiteral("2"));
+  Type(kWuTankVolumeId, QStringLiteral("10"));
+  EXPECT_EQ(Dlg->Edit(kWuTankDiameterId)->text(), QStringLiteral("2.52"));
+}
+
+TEST_F(WaterUseFormTest, OkRefusesNeedsWithoutWaterAndCancelGivesAllBack) {
+  TUserNeeds& n = *Variant->UserNeeds;
+  TUserNeeds needsAtOpen;
+  needsAtOpen.CopyInst(n);
+  TSysteme systemAtOpen;
+  systemAtOpen.CopyInst(*Variant->Systeme);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  QTest::mouseClick(Dlg->FlowModulButton(1), Qt::LeftButton, {}, QPoint(8, Dlg->FlowModulButton(1)->height() / 2));
+  Type(kWuFlowYearId, QStringLiteral("0"));
+  Told.clear();
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(Dlg->isVisible());
+  EXPECT_FALSE(Told.isEmpty());
+  // More edits, on both pages, then a model of another kind refused.
+  Type(kWuFlowYearId, QStringLiteral("25"));
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Type(kWuTankVolumeId, QStringLiteral("80"));
+  Type(kWuPipeLengthId, QStringLiteral("120"));
+  Told.clear();
+  Dlg->ChooseModel = [](std::unique_ptr<TObjPV>& bObj) {
+    auto load = std::make_unique<TUserNeeds>();
+    load->LoadType = ltConstant;
+    bObj = std::move(load);
+    return static_cast<int>(mrOk);
+  };
+  QTest::mouseClick(Dlg->LoadButton(), Qt::LeftButton);
+  EXPECT_FALSE(Told.isEmpty());
+  EXPECT_EQ(n.LoadType, ltWaterNeeds);
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(Dlg->result(), mrCancel);
+  EXPECT_EQ(n.IsEqual(needsAtOpen), 0u);
+  EXPECT_EQ(Variant->Systeme->IsEqual(systemAtOpen), 0u);
+  EXPECT_DOUBLE_EQ(Variant->Systeme->TankVolume, systemAtOpen.TankVolume);
+}
+
+TEST_F(WaterUseFormTest, LeavingTheCircuitAsksBeforeRescalingTheMonthlyHeads) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  s.PmpSystLayout = plWell;
+  w.HeadModul = umMonthly;
+  w.HeadMois.fill(1.5);  // 1.5 bar a month
+  w.HeadAn = 0.7;
+  for (const bool yes : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    int asked = 0;
+    Dlg->Ask = [&asked, yes](const QString&) { return ++asked, yes; };
+    Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+    Type(kWuStaticId, QStringLiteral("-20"));
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    EXPECT_EQ(asked, 1) << yes;
+    // No: the heads stay, the yearly one too; Yes: 20 m is 1.962 bar, each month times 1.962 / 1.5.
+    EXPECT_NEAR(w.HeadMois[4], yes ? 1.962 : 1.5, 1e-9) << yes;
+    EXPECT_NEAR(w.HeadAn, yes ? 1.962 : 0.7, 1e-9) << yes;
+    Dlg->reject();
+  }
+}
+
+TEST_F(WaterUseFormTest, TheDashboardOffersTheWaterUseOfAPumpingVariant) {
+  EXPECT_TRUE(Window->ProjectForm()->WaterUseButton()->isEnabled());
+  EXPECT_FALSE(Window->ProjectForm()->DomesticUseButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The pipe dialog: the wall keeps its thickness as a diameter is typed; the figures of a 25 mm and a 40 mm pipe;
+// a view-only pipe offers only Close; Cancel gives the pipe back.
+class PipeDefinitionFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tarvik_testing::EnsureUiApp(); }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void Show(int aNoPipe) {
+    Dlg = std::make_unique<TPipeDefinitionForm>(nullptr);
+    Dlg->SetPipe(Pipe, aNoPipe);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  void Type(int aID, const QString& aText) {
+    tarvik_testing::RetypeEdit(Dlg->Edit(aID), aText);
+    QTest::keyClick(Dlg->Edit(aID), Qt::Key_Tab);
+  }
+  TPipe Pipe;
+  std::unique_ptr<TPipeDefinitionForm> Dlg;
+};
+
+TEST_F(PipeDefinitionFormTest, TheWallKeepsItsThickness) {
+  Pipe.DiamInt = 0.040, Pipe.DiamExt = 0.044;
+  ASSERT_NO_FATAL_FAILURE(Show(kCustomPipeNumber));
+  EXPECT_EQ(Dlg->Edit(kPdThicknessId)->text(), QStringLiteral("2.0"));
+  Type(kPdIntDiamId, QStringLiteral("42"));
+  EXPECT_NEAR(Pipe.DiamExt, 0.046, 1e-12);
+  Type(kPdThicknessId, QStringLiteral("3"));
+  EXPECT_NEAR(Pipe.DiamExt, 0.048, 1e-12);  // 42 + 2 x 3 mm
+  // Out of range (below 1 mm): refused, the pipe unchanged.
+  Type(kPdIntDiamId, QStringLiteral("0.5"));
+  EXPECT_NEAR(Pipe.DiamInt, 0.042, 1e-12);
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_NEAR(Pipe.DiamInt, 0.040, 1e-12);
+  EXPECT_NEAR(Pipe.DiamExt, 0.044, 1e-12);
+}
+
+TEST_F(PipeDefinitionFormTest, SectionAndContentsAndTheViewOnlyPipe) {
+  // 25 mm: pi x 2.5^2 / 4 = 4.91 cm2, 0.491 L a metre; 40 mm: 12.6 cm2, 1.26 L.
+  const struct {
+    double Diam;
+    const char *Shown, *Section, *Contents;
+  } cases[] = {{0.025, "25.0", "4.91", "0.491"}, {0.040, "40", "12.6", "1.26"}};
+  for (const auto& c : cases) {
+    Pipe.DiamInt = c.Diam, Pipe.DiamExt = c.Diam + 0.004;
+    ASSERT_NO_FATAL_FAILURE(Show(5));
+    EXPECT_FALSE(Dlg->OkButton()->isVisible());
+    EXPECT_TRUE(Dlg->CloseButton()->isVisible());
+    EXPECT_FALSE(Dlg->Edit(kPdIntDiamId)->isVisible());
+    EXPECT_EQ(Dlg->ValueLabel(kPdIntDiamId)->text(), QLatin1String(c.Shown));
+    EXPECT_TRUE(Dlg->SectionLabel()->text().startsWith(QLatin1String(c.Section))) << c.Diam;
+    EXPECT_TRUE(Dlg->ContentsLabel()->text().startsWith(QLatin1String(c.Contents))) << c.Diam;
+    Dlg->reject();
+  }
+}
+
+TEST_F(WaterUseFormTest, ACustomizedPipeGoesIntoTheCircuitAndCancelTakesItBack) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  const int itemsBefore = Dlg->PipeCombo()->count();
+  Dlg->RunPipe = [](TPipe& bPipe) {
+    bPipe.PipeName = "My pipe";
+    bPipe.DiamInt = 0.05, bPipe.DiamExt = 0.056;
+    return static_cast<int>(mrOk);
+  };
+  QTest::mouseClick(Dlg->CustomPipeButton(), Qt::LeftButton);
+  auto* circuit = static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get());
+  EXPECT_EQ(circuit->Pipe(1)->PipeName, "My pipe");
+  EXPECT_EQ(circuit->Pipe(1)->NoPipeDef, kCustomPipeNumber);
+  EXPECT_NEAR(circuit->Pipe(1)->DiamInt, 0.05, 1e-12);
+  EXPECT_EQ(Dlg->PipeCombo()->count(), itemsBefore + 1);
+  EXPECT_EQ(Dlg->PipeCombo()->currentText(), QStringLiteral("My pipe"));
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  circuit = static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get());
+  EXPECT_NE(circuit->Pipe(1)->PipeName, "My pipe");
+  EXPECT_TRUE(circuit->CustomPipe.PipeName.empty());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
