@@ -443,7 +443,7 @@ void TDomesticUseForm::Refresh() {
     if (fDialsTab->isVisible()) fDialViews[static_cast<size_t>(r)]->Redraw();
   }
   const QString period = fUses->UsesModul == umYearly ? UiText("TheYear") : fPeriod->currentText();
-  fInfo->setText(UiText("DefOfDailyHouseholdConsForXX").replace(QStringLiteral("XX"), period));
+  fInfo->setText(QString::fromStdString(T("DefOfDailyHouseholdConsForXX", {period.toStdString()})));
   const TApplianceCheck check = CheckAppliances(s, *fUses, 2);
   fCheck = check.Rec;
   QString text = QString::fromStdString(fCheck.EMessage);

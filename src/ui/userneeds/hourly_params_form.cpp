@@ -425,13 +425,11 @@ int THourlyParamsForm::CanClose() {
       if (fs::copy_file(source, target, ec)) {
         fs::last_write_time(target, when, ec);
         Tell(UiText("Information", toCapital),
-             UiText("YourFileXXIsNowCopiedToWorkspaceYY").replace(QStringLiteral("XX"), QString::fromStdString(p.FileName))
-                     .replace(QStringLiteral("YY"), QStringLiteral("UserHourlyParams")) +
+             QString::fromStdString(T("YourFileXXIsNowCopiedToWorkspaceYY", {p.FileName, "UserHourlyParams"})) +
                  QStringLiteral("\n\n") + UiText("WillBeUsedInSimulation"));
       } else {
         Tell(UiText("Error", toCapital),
-             UiText("CopyingTheFileXXToYourWorkspaceYYFailed").replace(QStringLiteral("XX"), QString::fromStdString(p.FileName))
-                     .replace(QStringLiteral("YY"), QStringLiteral("UserHourlyParams")) +
+             QString::fromStdString(T("CopyingTheFileXXToYourWorkspaceYYFailed", {p.FileName, "UserHourlyParams"})) +
                  QLatin1Char('\n') + QString::fromStdString(ec.message()));
         p.StoreMode = 2;
       }
