@@ -3,7 +3,9 @@
 #include "base/objects/contact.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/sa_controller.h"
 #include "ui/components/common/contact_form.h"
+#include "ui/components/controller/sa_controller_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/object_choice_form.h"
@@ -26,6 +28,14 @@ void RegisterComponentDialogs() {
       inverter = static_cast<TGridInverter*>(bObj.get());
     }
     return TGridInverterForm::Run(aOwner, *inverter, kGInverterEdit);
+  });
+  SetDefinitionDialog(pvRegulator, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
+    auto* controller = dynamic_cast<TSAController*>(bObj.get());
+    if (controller == nullptr) {
+      bObj = std::make_unique<TSAController>();
+      controller = static_cast<TSAController*>(bObj.get());
+    }
+    return TSAControllerForm::Run(aOwner, nullptr, controller);
   });
   for (tObjPVType kind : {pvAddress, pvClient})
     SetDefinitionDialog(kind, [kind](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
