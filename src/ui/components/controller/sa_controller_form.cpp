@@ -213,7 +213,11 @@ void TSAControllerForm::InitializeAllVariables() {
       (void)c.SetDefaultThresholds(CtlIsLeadAcid(t) ? btPb_Sealed_Plates : t);
     }
     c.SetSOCFromVRefThresholds(c.BatterieReg, iCh, iDis, iBk, c.TempBEff);
-    c.SetVEffFromVRefThresholds(c.BatterieReg, c.RegTempBRef);
+    // The temperature correction needs no battery: the effective voltages follow even without one.
+    for (int k = thChDecl; k <= thBkUpDecl; ++k) {
+      const auto ti = static_cast<TThreshIndex>(k);
+      c.VEffAt(ti) = c.GetVThreshEffFromRef(c.RegTempBRef, c.VRefAt(ti));
+    }
   }
 }
 
@@ -245,6 +249,8 @@ void TSAControllerForm::StoreVariables() {
   fRefreshing = true;
   TSAController& c = *ControllerDLG;
   fPaste->setVisible(VCalcul == nullptr && ClipboardHoldsController());
+  // The technology decides the converter pages: taken before they are shown or hidden.
+  if (IsActive("GeneralTab")) CtlApplyTechnology(c);
   const bool conv = c.HasConverter();
   const int mppt = fPages->indexOf(Page("MPPTTab")), eff = fPages->indexOf(Page("EfficiencyTab"));
   fPages->setTabVisible(mppt, conv);
@@ -306,7 +312,6 @@ int TSAControllerForm::CanClose() {
   if (!CheckDisplayedPrices()) return mrNone;
   const bool prices = PricesChanged();
   if (IsActive("EfficiencyTab") && fEffWidget != nullptr) fEffWidget->WriteBack();
-  if (TCommercial* m = c.Commercial.get()) c.Comment = m->Manufacturer + "\t" + m->Model + "\t" + m->DataSource;
   const double n = c.NBattPackParall() > 0 ? c.NBattPackParall() : 1;
   // The back-up thresholds are checked whenever the controller drives or uses a back-up generator.
   const tErrorRec rec = c.VerifController(tErrOptions{}, ecNone, nullptr, c.UsesBackUp() || c.HasBackUpControl(),
@@ -348,6 +353,9 @@ int TSAControllerForm::CanClose() {
       work.Commercial->Remarks.clear();
       for (const QString& l : fRemarks->toPlainText().split(QLatin1Char('\n'))) work.Commercial->Remarks.push_back(l.toStdString());
     }
+    // The comment a saved controller carries is made of its commercial names (an older file's own comment is no
+    // change of the user's: it is set only for the save).
+    if (TCommercial* m = work.Commercial.get()) work.Comment = m->Manufacturer + "\t" + m->Model + "\t" + m->DataSource;
     work.SetModifVal(1);
     r = RunSave ? RunSave(*this, f.ModifRegul, prices) : SaveComponentDialog(work, this, f.ModifRegul, prices);
     if (r == mrAbort) return mrNone;
