@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/objects/obj_pv_types.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
 #include "project/economics/price_list.h"
@@ -225,6 +226,8 @@ TEST_F(SAControllerFormTest, CancelEscapeAndTheCloseBoxGiveTheControllerBackAfte
 
 TEST_F(SAControllerFormTest, OKWithoutAChangeClosesWithOneAChangedModelGoesThroughTheSaveDialog) {
   std::unique_ptr<TSAController> c = Demo();
+  TSAController atOpening;
+  atOpening.CopyInst(*c);
   {
     TSAControllerForm dlg(nullptr);
     int saves = 0;
@@ -233,6 +236,11 @@ TEST_F(SAControllerFormTest, OKWithoutAChangeClosesWithOneAChangedModelGoesThrou
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), mrOk) << Boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(saves, 0);
+    // Opening and OK leave the caller's controller as it was: no converter added to a PWM controller.
+    EXPECT_EQ(c->IsEqual(atOpening), 0u);
+    EXPECT_FALSE(c->Converter);
+    EXPECT_EQ(c->Calcul, atOpening.Calcul);
+    EXPECT_EQ(c->BatterieReg, atOpening.BatterieReg);
   }
   {
     TSAControllerForm dlg(nullptr);
@@ -256,6 +264,29 @@ TEST_F(SAControllerFormTest, OKWithoutAChangeClosesWithOneAChangedModelGoesThrou
     dlg.reject();
     EXPECT_EQ(c->Commercial->Model, "Demo PWM renamed");
   }
+}
+
+TEST_F(SAControllerFormTest, TheDefaultBatteryServesWhileTheDialogIsOpenAndNeverStaysWithTheController) {
+  // The default battery in the user's battery folder (the demo's 2 V cell under its name).
+  const fs::path dir = fs::path(ObjPVTypeDir(pvBattery));
+  fs::create_directories(dir);
+  const fs::path file = dir / (std::string(kCtlDefaultBattery) + ".BTR");
+  fs::copy_file(fDemo / "Batteries" / "Tarvik_DemoOPzS2V500Ah.BTR", file, fs::copy_options::overwrite_existing);
+  for (const int result : {mrCancel, mrNoToAll}) {
+    std::unique_ptr<TSAController> c = Demo();
+    c->BatterieReg = nullptr;
+    TSAControllerForm dlg(nullptr);
+    dlg.RunSave = [](TSAControllerForm&, bool, bool) { return mrNoToAll; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    ASSERT_TRUE(dlg.BatteryDlg);
+    EXPECT_EQ(c->BatterieReg, dlg.BatteryDlg.get());
+    Type(Find<QLineEdit>(dlg, "ModelEdit"), QStringLiteral("With the default battery"));
+    if (result == mrCancel) QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    else QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), result);
+    EXPECT_EQ(c->BatterieReg, nullptr) << result;
+  }
+  fs::remove(file);
 }
 
 TEST_F(SAControllerFormTest, ChoosingAnMPPTTechnologyShowsTheConverterPages) {

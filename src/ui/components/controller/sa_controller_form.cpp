@@ -10,6 +10,7 @@
 
 #include "base/databases/database_lists.h"
 #include "base/objects/commercial.h"
+#include "base/objects/obj_pv_types.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
 #include "ui/components/common/component_texts.h"
@@ -80,7 +81,7 @@ bool TSAControllerForm::Prepare(const TObjPV* aVCalcul, TSAController* aControll
   fBatteryAtOpening = aController->BatterieReg;
   if (VCalcul == nullptr || aController->BatterieReg == nullptr) {
     std::unique_ptr<TObjPV> obj;
-    const tErrorRec rec = ReadObjetPV(pvBattery, kCtlDefaultBattery, obj);
+    const tErrorRec rec = ReadObjetPV(pvBattery, kCtlDefaultBattery + ObjPVTypeExt(pvBattery, true), obj);
     if (rec.HasNoErrorOrWarning() && dynamic_cast<TBattery*>(obj.get()) != nullptr) {
       BatteryDlg.reset(static_cast<TBattery*>(obj.release()));
       (void)aController->SetAssociatedBattery(BatteryDlg.get());
@@ -347,6 +348,12 @@ int TSAControllerForm::CanClose() {
                      UiText("Information", toCapital), kMbQuestionYesNo) == kIdYes)
     f.ModifRegul = true;
   if (f.ModifSyst && VCalcul == nullptr) f.ModifRegul = true;
+  // Nothing the user changed: the caller gets its controller exactly as it gave it (the converter, flags and
+  // conditions the dialog set up to show it are no edits).
+  if (diff == 0 && !prices) {
+    RevertComponent();
+    return mrOk;
+  }
   int r = mrOk;
   if ((f.ModifRegul || prices) && !work.IsUniversal()) {
     if (work.Commercial && fRemarks != nullptr) {
