@@ -24,11 +24,13 @@
 #include "components/storage/sa_controller.h"
 #include "project/economics/price_list.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/components/component_dialogs.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/controller/controller_rules.h"
 #include "ui/components/controller/regul_threshold_form.h"
 #include "ui/components/controller/sa_controller_form.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
@@ -454,6 +456,11 @@ TEST_F(SAControllerFormTest, AnExportedLinePastedGivesTheFieldsBackALongLineIsRe
   dlg.reject();
   EXPECT_EQ(c->IsEqual(atOpening), 0u);
   (void)Clipboard().SetText(std::string());
+}
+
+TEST_F(SAControllerFormTest, TheDatabasesToolOpensControllersInThisDialog) {
+  RegisterComponentDialogs();
+  EXPECT_TRUE(HasDefinitionDialog(pvRegulator));
 }
 
 TEST_F(SAControllerFormTest, ConfirmedStudyOfFixedThresholdsMarksThemAdjustedAndKeepsTheControlMode) {

@@ -82,13 +82,7 @@ QWidget* TSAControllerForm::BuildMPPTPage() {
   vml->addWidget(ComponentHelpButton(vm, *this, 422, "CompVMaxHelpBtn"));
   opl->addWidget(vm);
   right->addWidget(oper);
-  auto* panel = CtlMake<QWidget>(page, "MPPTErrorPanel");
-  panel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
-  auto* pl = new QVBoxLayout(panel);
-  auto* err = CtlMake<QLabel>(panel, "MPPTErrorLabel");
-  err->setWordWrap(true);
-  pl->addWidget(err);
-  right->addWidget(panel);
+  right->addWidget(CtlStatusPanel(page, "MPPTErrorPanel", "MPPTErrorLabel"));
   right->addStretch(1);
   cols->addLayout(right, 1);
   v->addLayout(cols, 1);
@@ -182,13 +176,7 @@ void TSAControllerForm::StoreVarMPPT() {
                         "VOutVLabel", "VOutULabel", "NomCurrentLabel", "NomCurrentVLabel"})
     CtlSetColor({W<QWidget>(n)}, col);
   auto* label = W<QLabel>("MPPTErrorLabel");
-  const tErrorRec rec = CheckController(VerifOptions);
-  ShowCheck(label, rec);
-  if (!rec.HasErrorOrWarning() && univ) {
-    label->setText(UiText("UniversalController", toCapital) + UiText("ValuesSetAccToSystem") + QLatin1Char('\n') +
-                   UiText("YouCanAdjustEffic"));
-    label->setStyleSheet(QStringLiteral("color: blue"));
-  }
+  ShowPageCheck(label);
   W<QWidget>("MPPTErrorPanel")->setVisible(!label->text().isEmpty());
 }
 
@@ -306,12 +294,7 @@ void TSAControllerForm::StoreVarEfficiency() {
 
 void TSAControllerForm::TextsMPPT() {
   QWidget* p = Page("MPPTTab");
-  auto set = [p](const char* aName, const QString& aText) {
-    QObject* o = p->findChild<QObject*>(QLatin1String(aName));
-    if (auto* l = qobject_cast<QLabel*>(o)) l->setText(aText);
-    else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(aText);
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(aText);
-  };
+  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
   fPages->setTabText(fPages->indexOf(p), UiText("MPPTconverter"));
   set("DescriptionMPPTLabel", UiText("Description", toCapital));
   set("MPPTInputGroupB", UiText("InputSideDCPVfield"));
@@ -346,12 +329,7 @@ void TSAControllerForm::TextsMPPT() {
 
 void TSAControllerForm::TextsEfficiency() {
   QWidget* p = Page("EfficiencyTab");
-  auto set = [p](const char* aName, const QString& aText) {
-    QObject* o = p->findChild<QObject*>(QLatin1String(aName));
-    if (auto* l = qobject_cast<QLabel*>(o)) l->setText(aText);
-    else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(aText);
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(aText);
-  };
+  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
   fPages->setTabText(fPages->indexOf(p), UiText("EfficiencyProfile", toCapital));
   set("DescrEfficLabel", UiText("Description", toCapital));
   set("EffInVoltagesGroupB", UiText("InputVoltage", toCapital));

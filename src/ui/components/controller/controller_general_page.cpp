@@ -124,13 +124,7 @@ QWidget* TSAControllerForm::BuildGeneralPage() {
   }
   sg->addWidget(CtlMake<QLabel>(sys, "SystBattDefaultInfoLabel"), 5, 0, 1, 2);
   right->addWidget(sys);
-  auto* panel = CtlMake<QWidget>(page, "GeneralErrorPanel");
-  panel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
-  auto* pl = new QVBoxLayout(panel);
-  auto* err = CtlMake<QLabel>(panel, "GeneralErrorLabel");
-  err->setWordWrap(true);
-  pl->addWidget(err);
-  right->addWidget(panel);
+  right->addWidget(CtlStatusPanel(page, "GeneralErrorPanel", "GeneralErrorLabel"));
   right->addWidget(CtlMake<QLabel>(page, "ValuesForSystemLabel"));
   right->addStretch(1);
   cols->addLayout(right, 1);
@@ -287,13 +281,7 @@ void TSAControllerForm::StoreVarGeneral() {
   if (!c.VNomSwich) c.VNomAssocBatt[1] = 0;
   // Status.
   auto* label = W<QLabel>("GeneralErrorLabel");
-  const tErrorRec rec = CheckController(VerifOptions);
-  ShowCheck(label, rec);
-  if (!rec.HasErrorOrWarning() && univ) {
-    label->setText(UiText("UniversalController", toCapital) + UiText("ValuesSetAccToSystem") + QLatin1Char('\n') +
-                   UiText("YouCanAdjustEffic"));
-    label->setStyleSheet(QStringLiteral("color: blue"));
-  }
+  ShowPageCheck(label);
   if (ClipboardHoldsController()) {
     label->setText(UiText("YouCanImportController", toCapital));
     label->setStyleSheet(QStringLiteral("color: red"));
@@ -305,11 +293,7 @@ void TSAControllerForm::StoreVarGeneral() {
 void TSAControllerForm::TextsGeneral() {
   QWidget* p = Page("GeneralTab");
   fPages->setTabText(fPages->indexOf(p), UiText("GeneralData"));
-  auto set = [this](const char* aName, const QString& aText) {
-    if (auto* l = findChild<QLabel*>(QLatin1String(aName))) l->setText(aText);
-    else if (auto* b = findChild<QAbstractButton*>(QLatin1String(aName))) b->setText(aText);
-    else if (auto* g = findChild<QGroupBox*>(QLatin1String(aName))) g->setTitle(aText);
-  };
+  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
   set("ModelLabel", UiText("Model_comp", toCapital));
   set("ManufacturerLabel", UiText("Manufacturer", toCapital));
   set("FileLabel", UiText("FileName", toCapital));

@@ -198,12 +198,7 @@ void TSAControllerForm::TextsSecond() {
 void TSAControllerForm::TextsCommercial() {
   QWidget* p = Page("CommercialTab");
   fPages->setTabText(fPages->indexOf(p), UiText("CommercialData"));
-  auto set = [p](const char* aName, const QString& aText) {
-    QObject* o = p->findChild<QObject*>(QLatin1String(aName));
-    if (auto* l = qobject_cast<QLabel*>(o)) l->setText(aText);
-    else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(aText);
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(aText);
-  };
+  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
   set("CommDescrLabel", UiText("Description", toCapital));
   set("CommManufLabel", UiText("Manufacturer", toCapital));
   set("YearDebLabel", UiText("AvailableFrom", toCapital));

@@ -88,13 +88,7 @@ QWidget* TSAControllerForm::BuildThresholdsPage() {
   auto* study = CtlMake<QPushButton>(page, "RegulThresholdsBtn");
   right->addWidget(study);
   right->addWidget(ComponentHelpButton(page, *this, 445, "ThreshDetailsHelpBtn"));
-  auto* panel = CtlMake<QWidget>(page, "ThreshErrorPanel");
-  panel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
-  auto* pl = new QVBoxLayout(panel);
-  auto* err = CtlMake<QLabel>(panel, "ThreshErrorLabel");
-  err->setWordWrap(true);
-  pl->addWidget(err);
-  right->addWidget(panel);
+  right->addWidget(CtlStatusPanel(page, "ThreshErrorPanel", "ThreshErrorLabel"));
   right->addStretch(1);
   bottom->addLayout(right, 1);
   v->addLayout(bottom);
@@ -216,12 +210,7 @@ void TSAControllerForm::StoreVarThresholds() {
 void TSAControllerForm::TextsThresholds() {
   QWidget* p = Page("ThresholdsTab");
   fPages->setTabText(fPages->indexOf(p), UiText("Thresholds", toCapital));
-  auto set = [p](const char* aName, const QString& aText) {
-    QObject* o = p->findChild<QObject*>(QLatin1String(aName));
-    if (auto* l = qobject_cast<QLabel*>(o)) l->setText(aText);
-    else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(aText);
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(aText);
-  };
+  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
   set("DescrThreshLabel", UiText("Description", toCapital));
   set("AdjustableThreshCheckB", UiText("ControllerWithAdjThr"));
   set("AdjustableThreshLabel", UiText("UniversalController", toCapital) + UiText("ThresholdsAdjSystem"));

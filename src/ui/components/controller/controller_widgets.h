@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/ui_text.h"
@@ -47,6 +48,25 @@ inline QLineEdit* CtlRow(QWidget* aParent, QGridLayout* aGrid, int aRow, const Q
   aGrid->addWidget(e, aRow, aCol + 1);
   aGrid->addWidget(u, aRow, aCol + 2);
   return e;
+}
+
+// A status panel (pale blue, hidden while empty) holding one wrapped label; the panel.
+inline QWidget* CtlStatusPanel(QWidget* aParent, const char* aPanel, const char* aLabel) {
+  auto* panel = CtlMake<QWidget>(aParent, aPanel);
+  panel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
+  auto* layout = new QVBoxLayout(panel);
+  auto* label = CtlMake<QLabel>(panel, aLabel);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  return panel;
+}
+
+// The text of the label, button or group box of that object name under aRoot.
+inline void CtlSetText(const QObject* aRoot, const char* aName, const QString& aText) {
+  QObject* o = aRoot->findChild<QObject*>(QLatin1String(aName));
+  if (auto* l = qobject_cast<QLabel*>(o)) l->setText(aText);
+  else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(aText);
+  else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(aText);
 }
 
 // The texts of a row made by CtlRow, looked up in aRoot: the label's key (with options) and the unit.

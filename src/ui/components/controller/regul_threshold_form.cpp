@@ -80,12 +80,8 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   dl->addWidget(CtlMake<QRadioButton>(def, "VThreshRefRadioB"));
   dl->addWidget(CtlMake<QRadioButton>(def, "VThreshEffRadioB"));
   left->addWidget(def);
-  fError = CtlMake<QLabel>(this, "ErrorLabel");
-  fError->setWordWrap(true);
-  auto* panel = CtlMake<QWidget>(this, "ErrorPanel");
-  panel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
-  (new QVBoxLayout(panel))->addWidget(fError);
-  left->addWidget(panel);
+  left->addWidget(CtlStatusPanel(this, "ErrorPanel", "ErrorLabel"));
+  fError = CtlFind<QLabel>(this, "ErrorLabel");
   auto* buttons = new QHBoxLayout;
   auto* help = ComponentHelpButton(this, *this, 445, "ControlHelpBtn");
   auto* cancel = CtlMake<QPushButton>(this, "CancelBtn");
@@ -284,12 +280,7 @@ int TRegulThresholdForm::CanClose() {
 void TRegulThresholdForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("ContrThresholdParam"));
-  auto set = [this](const char* aName, const QString& aText) {
-    QObject* o = findChild<QObject*>(QLatin1String(aName));
-    if (auto* l = qobject_cast<QLabel*>(o)) l->setText(aText);
-    else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(aText);
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(aText);
-  };
+  const auto set = [this](const char* aName, const QString& aText) { CtlSetText(this, aName, aText); };
   set("ShowElemGroupB", UiText("Values", toCapital));
   set("PerElementRadioB", UiText("PerElement", toCapital));
   set("BatteryPackRadioB", UiText("BatteryPack", toCapital));

@@ -146,6 +146,16 @@ void TSAControllerForm::ShowCheck(QLabel* aLabel, const tErrorRec& aRec) {
   }
 }
 
+void TSAControllerForm::ShowPageCheck(QLabel* aLabel) {
+  const tErrorRec rec = CheckController(VerifOptions);
+  ShowCheck(aLabel, rec);
+  if (!rec.HasErrorOrWarning() && ControllerDLG->IsUniversal()) {
+    aLabel->setText(UiText("UniversalController", toCapital) + UiText("ValuesSetAccToSystem") + QLatin1Char('\n') +
+                    UiText("YouCanAdjustEffic"));
+    aLabel->setStyleSheet(QStringLiteral("color: blue"));
+  }
+}
+
 bool TSAControllerForm::ClipboardHoldsController() const {
   std::string clip;
   if (Clipboard().GetText(clip) != TClipboardAccess::Done) return false;

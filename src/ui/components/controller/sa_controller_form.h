@@ -144,6 +144,8 @@ class TSAControllerForm : public TComponentForm {
   // The controller's check with the page's conditions into a status label (empty without a problem).
   tErrorRec CheckController(tErrOptions aOptions) const;
   void ShowCheck(QLabel* aLabel, const tErrorRec& aRec);
+  // The check of the General and MPPT pages, with the universal controller's notice when it finds nothing.
+  void ShowPageCheck(QLabel* aLabel);
   bool ClipboardHoldsController() const;
   // The battery the controller had at opening, given back to it before the dialog's own battery dies.
   void ReleaseDialogBattery();
