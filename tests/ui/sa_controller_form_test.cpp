@@ -458,6 +458,55 @@ TEST_F(SAControllerFormTest, AnExportedLinePastedGivesTheFieldsBackALongLineIsRe
   (void)Clipboard().SetText(std::string());
 }
 
+TEST_F(SAControllerFormTest, ALithiumBatteryForcesSOCControlAndItsOwnDefaultThresholds) {
+  std::unique_ptr<TSAController> c = Demo();
+  TBattery lfp;
+  ASSERT_EQ(lfp.ReadObjet((fDemo / "Batteries" / "Tarvik_DemoLFP51_2V100Ah.BTR").string()), 0);
+  (void)c->SetAssociatedBattery(&lfp);
+  c->SetBit(kRegBitUsesSOC, false);
+  c->SetBit(kRegBitSpecSOC, false);
+  c->BattTechnol = btLead_Acid;
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  EXPECT_FALSE(Find<QRadioButton>(dlg, "VoltageControlRadioB")->isEnabled());
+  EXPECT_TRUE(c->UsesSOCThresholds());
+  Show(dlg, "ThresholdsTab");
+  EXPECT_FALSE(Find<QRadioButton>(dlg, "ThreshSpecVoltRadioB")->isEnabled());
+  EXPECT_TRUE(c->SpecSOCThresholds());
+  // Choosing the lithium technology with Yes takes that technology's defaults, not the lead-acid ones.
+  Show(dlg, "GeneralTab");
+  auto* technol = Find<QComboBox>(dlg, "BatteryTechnolCBox");
+  technol->setCurrentIndex(technol->findData(static_cast<int>(btLi_LFP)));
+  Boxes.clear();
+  emit technol->activated(technol->currentIndex());
+  ASSERT_EQ(c->BattTechnol, btLi_LFP);
+  ASSERT_FALSE(Boxes.isEmpty());
+  TSAController lithium, lead;
+  (void)lithium.SetDefaultThresholds(btLi_LFP);
+  (void)lead.SetDefaultThresholds(btPb_Sealed_Plates);
+  ASSERT_NE(lithium.SOCChDecl, lead.SOCChDecl);
+  EXPECT_EQ(c->SOCChDecl, lithium.SOCChDecl);
+  EXPECT_EQ(c->SOCDechDecl, lithium.SOCDechDecl);
+  dlg.reject();
+  EXPECT_EQ(c->BattTechnol, btLead_Acid) << "Cancel gives the technology back";
+}
+
+TEST_F(SAControllerFormTest, ClearingTheUniversalBoxAnsweredNoKeepsTheControllerUniversal) {
+  for (const int answer : {kIdNo, kIdYes}) {
+    std::unique_ptr<TSAController> c = Demo();
+    c->SetBit(kRegBitUniversal, true);
+    TSAControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    Answer = answer;
+    auto* box = Find<QCheckBox>(dlg, "UniversalCheckB");
+    ASSERT_TRUE(box->isVisible());
+    Click(box);
+    EXPECT_EQ(c->IsUniversal(), answer == kIdNo) << answer;
+    EXPECT_EQ(box->isChecked(), answer == kIdNo) << answer;
+    dlg.reject();
+  }
+}
+
 TEST_F(SAControllerFormTest, TheDatabasesToolOpensControllersInThisDialog) {
   RegisterComponentDialogs();
   EXPECT_TRUE(HasDefinitionDialog(pvRegulator));

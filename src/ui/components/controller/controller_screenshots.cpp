@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
 #include "ui/components/controller/regul_threshold_form.h"
 #include "ui/components/controller/sa_controller_form.h"
@@ -16,9 +17,17 @@ namespace tarvik::ui {
 
 namespace {
 
+// The demo controller with the demo's 2 V lead-acid cell as its battery (the battery outlives the pictures).
 std::unique_ptr<TSAController> CtlShotsDemo(bool aMPPT) {
+  static TBattery battery;
+  static const bool batteryRead =
+      battery.ReadObjet(RuntimeEnv().DataROPath + "Demo/Batteries/Tarvik_DemoOPzS2V500Ah.BTR") == 0;
   auto c = std::make_unique<TSAController>();
   if (c->ReadObjet(RuntimeEnv().DataROPath + "Demo/Controllers/Tarvik_DemoPWM48V60A.RLT") != 0) return nullptr;
+  if (batteryRead) (void)c->SetAssociatedBattery(&battery);
+  c->IRef_Charging = c->IMax_ChargeSpec;
+  c->IRef_Discharging = -c->IMax_DischSpec;
+  c->IRef_BackUp = c->IMax_BackUpSpec;
   if (aMPPT) c->RegTechnol = rtMPPT_Conv;
   return c;
 }

@@ -75,6 +75,7 @@ QWidget* TSAControllerForm::BuildThresholdsPage() {
   CtlRow(cond, cg, 1, QStringLiteral("ChargingCurrent"));
   CtlRow(cond, cg, 2, QStringLiteral("DischCurrent"));
   CtlRow(cond, cg, 3, QStringLiteral("BkUpCurrent"));
+  cg->setColumnStretch(4, 1);
   auto* hours = CtlMake<QGroupBox>(page, "ConditionsSOC_HoursGroupB");
   auto* hg = new QGridLayout(hours);
   CtlRow(hours, hg, 0, QStringLiteral("ChargingDuration"));

@@ -181,6 +181,7 @@ void TRegulThresholdForm::OnExecute() {
   CtlFind<QGroupBox>(this, "BackUpGroupB")->setVisible(c.HasBackUpControl() || (c.UsesBackUp() && VCalculIN != nullptr));
   SetHelpScreen(445);
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
+  StoreVariables();
 }
 
 void TRegulThresholdForm::StoreVariables() {
