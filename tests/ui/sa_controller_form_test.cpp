@@ -268,6 +268,23 @@ TEST_F(SAControllerFormTest, OKWithoutAChangeClosesWithOneAChangedModelGoesThrou
   }
 }
 
+TEST_F(SAControllerFormTest, AFatalFindingOfTheCheckKeepsTheDialogOpen) {
+  std::unique_ptr<TSAController> c = Demo();
+  ASSERT_TRUE(c->HasBackUpControl());
+  // The back-up generator stops (0.20) below the SOC at which it starts (0.25).
+  c->SOCBkUpDecl = 0.20;
+  TSAControllerForm dlg(nullptr);
+  int saves = 0;
+  dlg.RunSave = [&saves](TSAControllerForm&, bool, bool) { return ++saves, mrNoToAll; };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  Boxes.clear();
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(Boxes.size(), 1);
+  dlg.reject();
+}
+
 TEST_F(SAControllerFormTest, TheDefaultBatteryServesWhileTheDialogIsOpenAndNeverStaysWithTheController) {
   // The default battery in the user's battery folder (the demo's 2 V cell under its name).
   const fs::path dir = fs::path(ObjPVTypeDir(pvBattery));
