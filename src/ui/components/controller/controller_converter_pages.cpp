@@ -265,7 +265,6 @@ void TSAControllerForm::BindEfficiencyPage() {
 void TSAControllerForm::StoreVarEfficiency() {
   TSAController& c = *ControllerDLG;
   if (!c.Converter || !fEffEditor) return;
-  if (fEffEditor->Converter() != c.Converter.get()) fEffEditor->Attach(c.Converter.get());
   const bool univ = c.IsUniversal();
   fEffEditor->SetEditable(!univ);
   W<QLabel>("CommentEfficLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));

@@ -281,6 +281,8 @@ void TSAControllerForm::StoreVariables() {
     c.Converter->Renormalize(PNomConvA);
     PNomConvA = c.Converter->PNomConv;
   }
+  // The profile editor's bindings reach the converter through it: it follows a converter replaced by a paste.
+  if (fEffEditor && c.Converter && fEffEditor->Converter() != c.Converter.get()) fEffEditor->Attach(c.Converter.get());
   if (IsActive("GeneralTab")) StoreVarGeneral();
   else if (IsActive("ThresholdsTab")) StoreVarThresholds();
   else if (IsActive("MPPTTab")) StoreVarMPPT();
