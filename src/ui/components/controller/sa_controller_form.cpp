@@ -21,7 +21,10 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
+#include "util/core/log.h"
 #include "util/files/clipboard_str.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -165,11 +168,23 @@ bool TSAControllerForm::ClipboardHoldsController() const {
 
 // ---- Opening ----
 
+namespace {
+// The controller's specified and operating currents in the log, under a head line (the universal flag told).
+void CtlLogCurrents(const TSAController& c, const std::string& aHead, const char* aMethod) {
+  const std::string a = " " + TUnits::UName(uiA);
+  WriteLogMsg(aHead + (c.IsUniversal() ? "Y" : "N") + "\nIMax_ChargeSpec = " + ReStr(c.IMax_ChargeSpec, 7, 2) + a +
+                  "\nIMax_ChargeOper = " + ReStr(c.IMax_ChargeOper, 7, 2) + a + "\nIMax_DischSpec  = " +
+                  ReStr(c.IMax_DischSpec, 7, 2) + a + "\nIMax_DischOper  = " + ReStr(c.IMax_DischOper, 7, 2) + a,
+              "TSAControllerForm", aMethod, ltNorm);
+}
+}  // namespace
+
 void TSAControllerForm::OnExecute() {
   TSAController& c = *ControllerDLG;
   CommercialDlg = c.Commercial.get();
   Component = ControllerDLG;
   NWarnings = 0;
+  CtlLogCurrents(c, "*** Before InitializeAllVariables isUniversal = ", "OnExecute IN");
   InitializeAllVariables();
   IRefUpdated = false;
   if (!c.Converter) {
@@ -181,12 +196,14 @@ void TSAControllerForm::OnExecute() {
     (void)c.Converter->SetAutoProfile(0, false);
   }
   TComponentForm::OnExecute();
+  CtlLogCurrents(c, "*** Input ControllerDlg: isUniversal = ", "OnExecute IN");
   BindGeneralPage();
   BindThresholdsPage();
   BindMPPTPage();
   BindEfficiencyPage();
   BindSizesPage();
   BindCommercialPage();
+  CtlLogCurrents(c, "OnExecteOUT: isUniversal = ", "OnExecute OUT");
   fOpened = true;
   {
     const QSignalBlocker block(fPages);
@@ -354,6 +371,10 @@ int TSAControllerForm::CanClose() {
   if (work.Converter && ref.Converter) work.Converter->VOutConv = ref.Converter->VOutConv;
   const uint32_t diff = work.IsEqual(ref, mask, true);
   TCtlModifFlags f = CtlModifFlags(diff);
+  if (diff != 0)
+    WriteLogMsg("isEqual = " + HexStrLW(diff, 8) + "\nModifRegul = " + (f.ModifRegul ? "Y" : "N") +
+                    "\nModifSyst  = " + (f.ModifSyst ? "Y" : "N") + "\nModifUniv  = " + (f.ModifUniv ? "Y" : "N"),
+                "TSAControllerForm.OnClickOK", "OnClickOK", ltDev);
   work.ThresholdsModified = f.Thresholds;
   if (f.ModifSyst && VCalcul != nullptr && f.Thresholds && !work.IsUniversal() &&
       MessageBoxSafe(UiText("ModifWillBeTransfSyst") + QStringLiteral("\n") + UiText("DoYouWantModifContr"),
