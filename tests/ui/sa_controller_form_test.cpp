@@ -30,9 +30,12 @@
 #include "ui/components/controller/controller_rules.h"
 #include "ui/components/controller/regul_threshold_form.h"
 #include "ui/components/controller/sa_controller_form.h"
+#include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "plot/content/curve_set_plot.h"
+#include "plot/engine/plot_axis.h"
 #include "util/core/global_vars.h"
 #include "util/files/clipboard_str.h"
 #include "ui_test_app.h"
@@ -420,6 +423,47 @@ TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped)
   EXPECT_NEAR(c->Converter->ProfilPIO->P(3).Y, in3, 1e-6);
   EXPECT_FALSE(c->UsesProfilAuto()) << "a typed point ends the automatic profile";
   EXPECT_FALSE(Find<QCheckBox>(dlg, "EffBuildProfileCheckB")->isChecked());
+  dlg.reject();
+}
+
+TEST_F(SAControllerFormTest, InsertShowsAnEmptyRowAndAPressOnThePlotPutsThePointThere) {
+  std::unique_ptr<TSAController> c = Demo();
+  MakeMPPT(*c);
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  Show(dlg, "EfficiencyTab");
+  TEfficProfileWidget& w = *dlg.EfficiencyEditor();
+  QTest::mouseClick(w.UnitRadio(false), Qt::LeftButton, {}, QPoint(8, w.UnitRadio(false)->height() / 2));
+  ASSERT_EQ(c->Converter->UnitAff, uiW);
+  TProfile& p = *c->Converter->ProfilPIO;
+  const int n = p.NPtsEff;
+  ASSERT_LT(n, 11);
+  // The explanation answered Cancel: nothing changes and it comes again.
+  Answer = 2;
+  Boxes.clear();
+  QTest::mouseClick(w.InsertButton(), Qt::LeftButton);
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_FALSE(w.XEdit(n + 1)->isVisible());
+  EXPECT_TRUE(c->UsesProfilAuto());
+  Answer = kIdOk;
+  QTest::mouseClick(w.InsertButton(), Qt::LeftButton);
+  EXPECT_EQ(Boxes.size(), 2);
+  EXPECT_TRUE(w.XEdit(n + 1)->isVisible()) << "an empty row for the new point";
+  EXPECT_FALSE(c->UsesProfilAuto());
+  // The next Insert explains nothing more.
+  // A press on the plot halfway between the input powers of points 2 and 3, at 50 % efficiency.
+  const double x = (p.P(2).X + p.P(3).X) / 2;
+  TCurveSetPlot& v = *w.PlotView();
+  const QPoint at(v.AxeX->ValPixS(x, false), v.AxeY->ValPixS(50, false));
+  QTest::mousePress(w.Image(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(w.Image(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(p.NPtsEff, n + 1);
+  EXPECT_NEAR(p.P(3).X, x, x * 0.02);
+  EXPECT_NEAR(p.P(3).Y / p.P(3).X, 0.5, 0.02);
+  EXPECT_FALSE(w.XEdit(n + 2)->isVisible());
+  Boxes.clear();
+  QTest::mouseClick(w.InsertButton(), Qt::LeftButton);
+  EXPECT_TRUE(Boxes.isEmpty());
   dlg.reject();
 }
 

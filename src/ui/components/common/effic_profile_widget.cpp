@@ -178,6 +178,15 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
   return r;
 }
 
+void TEfficProfileWidget::RefreshPage() {
+  if (RequestRefresh) {
+    RequestRefresh();
+    return;
+  }
+  Refresh(false);
+  fController.StoreVariables();
+}
+
 int TEfficProfileWidget::Ask(const QString& aText, const QString& aCaption, int aFlags) {
   return MessageBox ? MessageBox(aText, aCaption, aFlags) : kIdOk;
 }
@@ -200,7 +209,7 @@ void TEfficProfileWidget::OnClickInsert() {
   fImage->setCursor(Qt::PointingHandCursor);
   fEditor.StartInsert();
   fController.ClearActualSender();
-  fController.StoreVariables();
+  RefreshPage();
 }
 
 void TEfficProfileWidget::OnClickDelete() {
@@ -212,7 +221,7 @@ void TEfficProfileWidget::OnClickValidate() {
   WriteBack();
   fEditor.Validate();
   fController.ClearActualSender();
-  fController.StoreVariables();
+  RefreshPage();
 }
 
 void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
@@ -222,7 +231,7 @@ void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
   fImage->setCursor(r.DragStarted ? Qt::PointingHandCursor : Qt::ArrowCursor);
   if (r.Refresh) {
     fController.SetActualSender(fImage);
-    fController.StoreVariables();
+    RefreshPage();
   }
 }
 
@@ -241,7 +250,7 @@ void TEfficProfileWidget::OnRelease() {
   fEditor.MouseUp();
   fImage->setCursor(Qt::ArrowCursor);
   fController.SetActualSender(fImage);
-  fController.StoreVariables();
+  RefreshPage();
 }
 
 void TEfficProfileWidget::SetTextLanguage() {

@@ -243,6 +243,7 @@ void TSAControllerForm::BindEfficiencyPage() {
   fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
     return MessageBoxSafe(aText, aCaption, aFlags);
   };
+  fEffWidget->RequestRefresh = [this] { StoreVariables(); };
   fEffWidget->OnPointMoved = [this] {
     for (int id : {kCtlEffMaxId, kCtlEffEuroId, kCtlEffAutoId}) TransferController().StoreVariable(id);
   };
