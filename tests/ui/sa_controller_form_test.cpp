@@ -22,6 +22,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
+#include "components/storage/storage_views.h"
 #include "project/economics/price_list.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/component_dialogs.h"
@@ -564,6 +565,47 @@ TEST_F(SAControllerFormTest, ClearingTheUniversalBoxAnsweredNoKeepsTheController
     Click(box);
     EXPECT_EQ(c->IsUniversal(), answer == kIdNo) << answer;
     EXPECT_EQ(box->isChecked(), answer == kIdNo) << answer;
+    dlg.reject();
+  }
+}
+
+// A variant seen by the controller dialog: its system of one string of the demo battery (24 cells of 2 V), no array.
+struct CtlTestSystem : TStorageSystemView {
+  int16_t NBattSerie() const override { return 1; }
+  int16_t NBattParall() const override { return 1; }
+  TBattery* Batterie() const override { return Battery; }
+  TBattery* Battery = nullptr;
+};
+struct CtlTestVariant : TObjPV, TStorageVariantView {
+  CtlTestVariant() : TObjPV(pvVCalcul, nullptr) {}
+  const TArrayView* MainArray() const override { return nullptr; }
+  const TStorageSystemView* Systeme() const override { return &System; }
+  CtlTestSystem System;
+};
+
+TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheControllerSuitsIt) {
+  struct Case {
+    double vNom;  // the controller's pack voltage; the system's is 24 x 2 V = 48 V (suited within 1 V)
+    bool suited;
+  };
+  const Case cases[] = {{48, true}, {47.1, true}, {47, false}, {24, false}};
+  for (const Case& k : cases) {
+    std::unique_ptr<TSAController> c = Demo();
+    c->VNomAssocBatt[0] = k.vNom;
+    CtlTestVariant variant;
+    variant.System.Battery = fBattery.get();
+    TSAControllerForm dlg(nullptr);
+    dlg.MessageBoxHook = [](const QString&, const QString&, int) { return kIdYes; };
+    dlg.TransferController().SetChangeInterval(10000000);
+    ASSERT_TRUE(dlg.Prepare(&variant, c.get()));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_TRUE(Find<QWidget>(dlg, "SystemBatteryGroupB")->isVisible());
+    EXPECT_FALSE(Find<QWidget>(dlg, "BatteryGroupBox")->isVisible());
+    EXPECT_EQ(Find<QLabel>(dlg, "SystBattVoltageVLabel")->text(), QStringLiteral("48 ") + ComponentUnit(uiV));
+    const QString text = Find<QLabel>(dlg, "SystBattSuitedVLabel")->text();
+    EXPECT_EQ(text.contains(UiText("ControllerOnlySuitedFor")), !k.suited) << k.vNom;
+    EXPECT_EQ(text.contains(UiText("OK")), k.suited) << k.vNom;
+    EXPECT_FALSE(Find<QLabel>(dlg, "SystBattFractionVLabel")->isVisible());
     dlg.reject();
   }
 }

@@ -7,6 +7,8 @@
 #include "base/objects/commercial.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
+#include "components/storage/storage_views.h"
+#include "util/text/number_format.h"
 #include "ui/components/controller/controller_rules.h"
 #include "ui/components/controller/controller_widgets.h"
 #include "ui/components/controller/sa_controller_form.h"
@@ -278,6 +280,7 @@ void TSAControllerForm::StoreVarGeneral() {
               col);
   W<QLabel>("DefaultInfoLabel")->setVisible(univ);
   W<QLabel>("SystBattDefaultInfoLabel")->setVisible(univ);
+  StoreSystemBattery();
   if (!c.VNomSwich) c.VNomAssocBatt[1] = 0;
   // Status.
   auto* label = W<QLabel>("GeneralErrorLabel");
@@ -288,6 +291,40 @@ void TSAControllerForm::StoreVarGeneral() {
   }
   W<QWidget>("GeneralErrorPanel")->setVisible(!label->text().isEmpty());
   W<QLabel>("ValuesForSystemLabel")->setVisible(univ);
+}
+
+void TSAControllerForm::StoreSystemBattery() {
+  TSAController& c = *ControllerDLG;
+  const auto* variant = dynamic_cast<const TStorageVariantView*>(VCalcul);
+  const TStorageSystemView* sys = variant != nullptr ? variant->Systeme() : nullptr;
+  TBattery* batt = sys != nullptr ? sys->Batterie() : nullptr;
+  auto* suited = W<QLabel>("SystBattSuitedVLabel");
+  suited->clear();
+  suited->setStyleSheet(QString());
+  if (batt == nullptr) return;
+  const double pack = batt->VNomBattTechn(batt->BattTechnol) * sys->NBattSerie();
+  const QString v = QLatin1Char(' ') + ComponentUnit(uiV);
+  const auto near = [pack](double aV) { return std::fabs(pack - aV) < 1; };
+  if (c.VNomSwich) {
+    if (near(c.VNomAssocBatt[0]) || near(c.VNomAssocBatt[1]))
+      suited->setText(QStringLiteral("=> ") + UiText("VSwitchPos") + ComponentNum(pack, 0) + v);
+  } else if (near(c.VNomAssocBatt[0])) {
+    suited->setText(UiText("Suited") + UiText("OK"));
+  } else {
+    suited->setText(UiText("ControllerOnlySuitedFor") + ComponentNum(c.VNomAssocBatt[0], 0) + v);
+    suited->setStyleSheet(QStringLiteral("color: red"));
+  }
+  W<QLabel>("SystBattTechnolVLabel")->setText(QString::fromStdString(BattTechnolText(batt->BattTechnol)));
+  W<QLabel>("SystBattVoltageVLabel")->setText(QString::fromStdString(ReStrCompact(pack, 1)) + v);
+  W<QLabel>("SystBattCapacityVLabel")->setText(QString::fromStdString(ReStrCompact(batt->CapNomC10 * batt->MultCurrent(false), 1)) +
+                                               QLatin1Char(' ') + ComponentUnit(uiAh) + QStringLiteral(" (C10)"));
+  const TSubArrayView* sa = variant->MainArray() != nullptr ? variant->MainArray()->SubArrayEff() : nullptr;
+  const int nCtl = sa != nullptr ? sa->InverterCount() : 1;
+  W<QLabel>("SystBattFractionVLabel")->setText(QString::fromStdString(ReStr(100.0 / std::max(nCtl, 1), 0, 1)) +
+                                               QStringLiteral(" %"));
+  W<QLabel>("SystBattFractionVLabel")->setVisible(nCtl > 1);
+  W<QLabel>("SystBattFractionLabel")->setVisible(nCtl > 1);
+  if (c.IMax_ChargeSpec <= 0.1) c.IMax_ChargeSpec = c.IMaxConvRef();
 }
 
 void TSAControllerForm::TextsGeneral() {

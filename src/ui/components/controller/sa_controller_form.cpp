@@ -13,6 +13,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
+#include "components/storage/storage_views.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
@@ -74,6 +75,11 @@ int TSAControllerForm::Run(QWidget* aParent, const TObjPV* aVCalcul, TSAControll
 bool TSAControllerForm::Prepare(const TObjPV* aVCalcul, TSAController* aController) {
   VCalcul = aVCalcul;
   ControllerDLG = aController;
+  // With a variant, the controller of its effective sub-array.
+  if (const auto* variant = dynamic_cast<const TStorageVariantView*>(aVCalcul); variant != nullptr && variant->MainArray())
+    if (const TSubArrayView* sa = variant->MainArray()->SubArrayEff(); sa != nullptr && sa->SAController() != nullptr)
+      ControllerDLG = sa->SAController();
+  aController = ControllerDLG;
   if (aController == nullptr) {
     MessageBoxSafe(UiText("ControllerNotDef", toCapital), UiText("Error", toCapital), kMbWarningOk);
     return false;

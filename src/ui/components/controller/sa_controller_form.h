@@ -128,6 +128,8 @@ class TSAControllerForm : public TComponentForm {
   void BindSizesPage();
   void BindCommercialPage();
   void StoreVarGeneral();
+  // The group of the variant's system battery: technology, pack voltage and whether the controller suits it.
+  void StoreSystemBattery();
   void StoreVarThresholds();
   void StoreVarMPPT();
   void StoreVarEfficiency();
