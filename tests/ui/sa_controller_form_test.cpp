@@ -182,6 +182,17 @@ class SAControllerFormTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // The dialog on an MPPT controller, its efficiency page shown in W.
+  void OpenEfficiencyInW(TSAControllerForm& bDlg, TSAController& aCtl) {
+    MakeMPPT(aCtl);
+    ASSERT_NO_FATAL_FAILURE(Open(bDlg, aCtl));
+    Show(bDlg, "EfficiencyTab");
+    TEfficProfileWidget& w = *bDlg.EfficiencyEditor();
+    ASSERT_TRUE(w.UnitRadio(false)->isVisible());
+    Click(w.UnitRadio(false));
+    ASSERT_EQ(aCtl.Converter->UnitAff, uiW);
+  }
+
   fs::path fDemo;
   std::unique_ptr<TBattery> fBattery;
   TPriceList fPricesAtStart;
@@ -403,14 +414,9 @@ TEST_F(SAControllerFormTest, BatteryTemperatureCorrectsTheVoltageThresholds) {
 
 TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped) {
   std::unique_ptr<TSAController> c = Demo();
-  MakeMPPT(*c);
   TSAControllerForm dlg(nullptr);
-  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
-  Show(dlg, "EfficiencyTab");
+  ASSERT_NO_FATAL_FAILURE(OpenEfficiencyInW(dlg, *c));
   TEfficProfileWidget& w = *dlg.EfficiencyEditor();
-  ASSERT_TRUE(w.ModeRadio(caPOutf_PIn)->isVisible());
-  Click(w.UnitRadio(false));
-  ASSERT_EQ(c->Converter->UnitAff, uiW);
   Click(w.ModeRadio(caPOutf_PIn));
   ASSERT_EQ(c->Converter->ModeAff, caPOutf_PIn);
   ASSERT_TRUE(c->UsesProfilAuto());
@@ -429,13 +435,9 @@ TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped)
 
 TEST_F(SAControllerFormTest, InsertShowsAnEmptyRowAndAPressOnThePlotPutsThePointThere) {
   std::unique_ptr<TSAController> c = Demo();
-  MakeMPPT(*c);
   TSAControllerForm dlg(nullptr);
-  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
-  Show(dlg, "EfficiencyTab");
+  ASSERT_NO_FATAL_FAILURE(OpenEfficiencyInW(dlg, *c));
   TEfficProfileWidget& w = *dlg.EfficiencyEditor();
-  QTest::mouseClick(w.UnitRadio(false), Qt::LeftButton, {}, QPoint(8, w.UnitRadio(false)->height() / 2));
-  ASSERT_EQ(c->Converter->UnitAff, uiW);
   TProfile& p = *c->Converter->ProfilPIO;
   const int n = p.NPtsEff;
   ASSERT_LT(n, 11);
@@ -451,7 +453,6 @@ TEST_F(SAControllerFormTest, InsertShowsAnEmptyRowAndAPressOnThePlotPutsThePoint
   EXPECT_EQ(Boxes.size(), 2);
   EXPECT_TRUE(w.XEdit(n + 1)->isVisible()) << "an empty row for the new point";
   EXPECT_FALSE(c->UsesProfilAuto());
-  // The next Insert explains nothing more.
   // A press on the plot halfway between the input powers of points 2 and 3, at 50 % efficiency.
   const double x = (p.P(2).X + p.P(3).X) / 2;
   TCurveSetPlot& v = *w.PlotView();
