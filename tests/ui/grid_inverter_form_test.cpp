@@ -3,16 +3,20 @@
 // the fixed-DC group on the same bindings, a wrong entry keeping OK from closing, Cancel, Escape and the close box
 // giving the inverter back with its file untouched, OK writing the file.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -24,10 +28,21 @@
 #include "project/economics/price_list.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/components/common/effic_profile_editor.h"
+#include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/inverter/add_param_page.h"
+#include "ui/components/inverter/efficiency_page.h"
+#include "ui/components/inverter/inverter_commercial_page.h"
 #include "ui/components/inverter/main_param_page.h"
+#include "ui/components/inverter/out_param_page.h"
+#include "ui/components/inverter/sizes_page.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "util/math/profile.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
 #include "util/files/clipboard_str.h"
 #include "ui_test_app.h"
 
@@ -74,6 +89,11 @@ class GridInverterFormTest : public ::testing::Test {
   static void Tick(QCheckBox* aBox) {
     ASSERT_NE(aBox, nullptr);
     QTest::mouseClick(aBox, Qt::LeftButton, {}, QPoint(8, aBox->height() / 2));
+  }
+  // A click on a radio button's circle (a button stretched wider than its text takes no click at its middle).
+  static void Pick(QRadioButton* aButton) {
+    ASSERT_NE(aButton, nullptr);
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2));
   }
   static TGridInverterMainPage& Main(TGridInverterForm& aDlg) { return *aDlg.FindPage<TGridInverterMainPage>(); }
 
@@ -323,6 +343,399 @@ TEST_F(GridInverterFormTest, AnExportedLinePastedGivesEveryFieldBackCancelUndoes
   EXPECT_EQ(inv->IsEqualInv(&atOpening, true), 0u);
   dlg.reject();
   (void)Clipboard().SetText(std::string());
+}
+
+// The page aPage (its tab's object name) brought to the front as the user does, by its tab.
+template <class TPage>
+TPage& ShowPage(TGridInverterForm& aDlg) {
+  TPage* page = aDlg.FindPage<TPage>();
+  aDlg.PageControl()->setCurrentWidget(page);
+  return *page;
+}
+
+TEST_F(GridInverterFormTest, TheInputCountsFollowTheMultiMPPTAndUnbalancedBoxes) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  ASSERT_TRUE(inv->IsStringInverter());  // the demo inverter: a string inverter, one MPPT input
+  ASSERT_FALSE(inv->IsMultiMPPT());
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& page = ShowPage<TGridInverterAddParamsPage>(dlg);
+  // A string inverter counts its string inputs; the DC inputs' edit shows the number, disabled.
+  Type(page.Edit("NbStringInputsEdit"), QStringLiteral("3"));
+  EXPECT_EQ(inv->NbInputs, 3);
+  EXPECT_EQ(page.Edit("NumberDCInputsEdit")->text(), QStringLiteral("3"));
+  EXPECT_FALSE(page.Edit("NumberDCInputsEdit")->isEnabled());
+  Tick(page.Box("MultiMpptCheckB"));
+  EXPECT_TRUE(inv->IsMultiMPPT());
+  EXPECT_EQ(inv->NbMPPT, 2);
+  Type(page.Edit("NbMultiMpptInputsEdit"), QStringLiteral("1"));
+  EXPECT_FALSE(inv->IsMultiMPPT());
+  EXPECT_FALSE(page.Box("UnbalancedMPPTCheckB")->isEnabled());
+  // Unbalanced inputs, 3 + 2 DC inputs: 5 inputs on two MPPT inputs, no string inverter any more.
+  Tick(page.Box("MultiMpptCheckB"));
+  Tick(page.Box("UnbalancedMPPTCheckB"));
+  ASSERT_TRUE(page.Edit("MainNbDCInputsEdit")->isVisible());
+  Type(page.Edit("MainNbDCInputsEdit"), QStringLiteral("3"));
+  Type(page.Edit("SecNbDCInputsEdit"), QStringLiteral("2"));
+  EXPECT_EQ(inv->NbInputs, 5);
+  EXPECT_EQ(inv->NbMPPT, 2);
+  EXPECT_FALSE(inv->IsStringInverter());
+  EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("StringInverterGroupB"))->isVisible());
+  // The two inputs' currents are typed here, and the main page shows them in its own edits.
+  Type(page.Edit("MainMaxISCEdit"), QStringLiteral("22"));
+  EXPECT_EQ(inv->IscMaxMain, 22);
+  auto& main = ShowPage<TGridInverterMainPage>(dlg);
+  EXPECT_EQ(main.Edit("IMaxMainInputEdit")->text(), QStringLiteral("22.0"));
+  Type(main.Edit("IMaxSecInputEdit"), QStringLiteral("11"));
+  EXPECT_EQ(inv->IscMaxSec, 11);
+  // Out of the 1 to 1000 range: refused, the count unchanged.
+  ShowPage<TGridInverterAddParamsPage>(dlg);
+  Type(page.Edit("SecNbDCInputsEdit"), QStringLiteral("0"));
+  EXPECT_EQ(inv->NbInputsSec, 2);
+  dlg.reject();
+}
+
+TEST_F(GridInverterFormTest, EnumerationButtonsWriteTheirOwnValue) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  const tYesNo acSwitch = inv->AC_Switch;
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& add = ShowPage<TGridInverterAddParamsPage>(dlg);
+  const struct {
+    const char* Button;
+    std::function<int()> Value;
+    int Expected;
+  } cases[] = {{"TransfoLFRadioB", [&] { return static_cast<int>(inv->Transfo); }, itLFTransfo},
+               {"TransfoNotSpecRadioB", [&] { return static_cast<int>(inv->Transfo); }, itNone},
+               {"InternalMSRadioB", [&] { return static_cast<int>(inv->MasterSlave); }, msInternalMS},
+               {"DCSwitchNRadioB", [&] { return static_cast<int>(inv->DC_Switch); }, ynNo},
+               {"ENSNARadioB", [&] { return static_cast<int>(inv->ENS_Protec); }, ynNA},
+               {"IsolSurvNRadioB", [&] { return static_cast<int>(inv->IsolSurvey); }, ynNo}};
+  for (const auto& k : cases) {
+    Pick(add.Radio(k.Button));
+    EXPECT_EQ(k.Value(), k.Expected) << k.Button;
+    EXPECT_TRUE(add.Radio(k.Button)->isChecked()) << k.Button;
+  }
+  // Each protection is a choice of its own: the other rows kept their answers.
+  EXPECT_EQ(inv->AC_Switch, acSwitch);
+  EXPECT_TRUE(add.Radio("DCSwitchNRadioB")->isChecked());
+  // Internal master/slave units: their number shown, the threshold not; 1 unit is refused.
+  EXPECT_TRUE(add.Edit("NbMSInterneEdit")->isVisible());
+  EXPECT_FALSE(add.Edit("MSThreshEdit")->isVisible());
+  Pick(add.Radio("MasterRadioB"));
+  ASSERT_TRUE(add.Edit("MSThreshEdit")->isVisible());
+  Type(add.Edit("MSThreshEdit"), QStringLiteral("60"));
+  EXPECT_NEAR(inv->MS_Thresh, 0.6, 1e-12);
+  // Consumptions typed in kW, stored in W.
+  Type(add.Edit("AuxiliaryEdit"), QStringLiteral("0.25"));
+  EXPECT_NEAR(inv->Aux_Loss, 250, 1e-9);
+  // Sizes: mm shown for the metres stored, the behaviour buttons on the converter.
+  auto& sizes = ShowPage<TGridInverterSizesPage>(dlg);
+  EXPECT_EQ(sizes.Edit("WidthEdit")->text(), QStringLiteral("420"));  // 0.42 m in the demo file
+  Type(sizes.Edit("WidthEdit"), QStringLiteral("500"));
+  EXPECT_NEAR(inv->Commercial->Largeur, 0.5, 1e-12);
+  Pick(sizes.Radio("BehavPCuttoevRadioB"));
+  EXPECT_EQ(inv->Converter->CompPMax, clCutToEvening);
+  Pick(sizes.Radio("FixedVRadioB"));
+  EXPECT_EQ(inv->Converter->ModeOper, cvDCDC);
+  dlg.reject();
+  EXPECT_EQ(inv->Transfo, DemoInverter()->Transfo);
+  EXPECT_EQ(inv->Converter->ModeOper, cvMPPT);
+}
+
+TEST_F(GridInverterFormTest, TheRemarksSayWhetherTheInputIsBipolar) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  ASSERT_FALSE(inv->IsBiPolar());
+  const std::vector<std::string> remarksAtStart = inv->Commercial->Remarks;
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& sizes = ShowPage<TGridInverterSizesPage>(dlg);
+  QPlainTextEdit* remarks = sizes.Remarks();
+  remarks->setFocus();
+  remarks->moveCursor(QTextCursor::End);
+  QTest::keyClick(remarks, Qt::Key_Return);
+  QTest::keyClicks(remarks, QStringLiteral("Input: bipolar"));
+  EXPECT_TRUE(inv->IsBiPolar());
+  EXPECT_EQ(inv->Commercial->Remarks.back(), "Input: bipolar");
+  // The main page shows the "+/-" of the bipolar voltages.
+  auto& main = ShowPage<TGridInverterMainPage>(dlg);
+  EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("BiPolarLabel"))->isVisible());
+  ShowPage<TGridInverterSizesPage>(dlg);
+  remarks->setFocus();
+  for (int i = 0; i < 7; ++i) QTest::keyClick(remarks, Qt::Key_Backspace);  // "bipolar" gone
+  EXPECT_FALSE(inv->IsBiPolar());
+  // Cancel gives the remarks back.
+  dlg.reject();
+  EXPECT_EQ(inv->Commercial->Remarks, remarksAtStart);
+}
+
+TEST_F(GridInverterFormTest, ThePowerFactorIsTypedAsTanOrCosPhi) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  inv->TanPhiMin = 0.2;  // stored positive: shown negative (a leading factor)
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& out = ShowPage<TGridInverterOutParamsPage>(dlg);
+  EXPECT_EQ(out.Edit("TanPhiMinEdit")->text(), QStringLiteral("-0.200"));
+  EXPECT_FALSE(out.Edit("CosPhiLeadEdit")->isEnabled());
+  Tick(out.Box("AllowsPowerFactCheckB"));
+  ASSERT_TRUE(out.Edit("CosPhiLeadEdit")->isEnabled());
+  // Allowing a power factor makes the nominal power apparent.
+  EXPECT_TRUE(inv->IsPNomAppPower());
+  EXPECT_TRUE(out.Radio("PnomApparentRadioB")->isChecked());
+  // cos 0.9 leading: tan(-acos 0.9) = -0.48432; tan 0.484: cos = 1 / sqrt(1 + 0.484^2) = 0.90011.
+  Type(out.Edit("CosPhiLeadEdit"), QStringLiteral("0.9"));
+  EXPECT_NEAR(inv->TanPhiMin, -0.48432, 1e-5);
+  EXPECT_EQ(out.Edit("TanPhiMinEdit")->text(), QStringLiteral("-0.484"));
+  Type(out.Edit("TanPhiMaxEdit"), QStringLiteral("0.484"));
+  EXPECT_NEAR(out.CosPhi().Max, 0.90011, 1e-5);
+  EXPECT_EQ(out.Edit("CosPhiLagEdit")->text(), QStringLiteral("0.900"));
+  Pick(out.Radio("PnomActiveRadioB"));
+  EXPECT_FALSE(inv->IsPNomAppPower());
+  // Without a power factor the power is active again.
+  Pick(out.Radio("PnomApparentRadioB"));
+  Tick(out.Box("AllowsPowerFactCheckB"));
+  EXPECT_FALSE(inv->IsPNomAppPower());
+  dlg.reject();
+  EXPECT_DOUBLE_EQ(inv->TanPhiMin, 0.2);
+}
+
+TEST_F(GridInverterFormTest, TheTemperatureLimitsOfTheACPower) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TConverter& c = *inv->Converter;
+  c.PMaxOUT = c.PNomConv;  // no maximum above the nominal power
+  c.TPNom = 40;
+  c.TPMax = 37;
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& out = ShowPage<TGridInverterOutParamsPage>(dlg);
+  // 40 - 37 = 3 degrees, under the 5 wanted between the two temperatures: the edit says so.
+  EXPECT_TRUE(out.Edit("MaxACPowerTEdit")->toolTip().contains(QStringLiteral("5 ")));
+  // Overpower without a maximum above the nominal power is switched off, and the box says why.
+  EXPECT_FALSE(out.Edit("MaxACPowerTEdit")->isEnabled());
+  Tick(out.Box("AllowsOverpowerCheckB"));
+  EXPECT_FALSE(inv->HasPnomOverload());
+  EXPECT_EQ(out.Box("AllowsOverpowerCheckB")->toolTip(), UiText("OverPowerCheckBHint", toCapital));
+  // With 5.5 kW typed as maximum on the main page, overpower is taken; the maximum-power temperature is brought
+  // 5 degrees under the nominal one's (35), and the hint goes.
+  Type(ShowPage<TGridInverterMainPage>(dlg).Edit("PMaxACEdit"), QStringLiteral("5.5"));
+  ShowPage<TGridInverterOutParamsPage>(dlg);
+  Tick(out.Box("AllowsOverpowerCheckB"));
+  EXPECT_TRUE(inv->HasPnomOverload());
+  ASSERT_TRUE(out.Edit("MaxACPowerTEdit")->isEnabled());
+  EXPECT_EQ(c.TPMax, 35);
+  EXPECT_EQ(out.Label("MaxACPowerVLabel")->text(), QStringLiteral("5.5 ") + ComponentUnit(uikWac));
+  Type(out.Edit("MaxACPowerTEdit"), QStringLiteral("30"));
+  EXPECT_EQ(c.TPMax, 30);
+  EXPECT_TRUE(out.Edit("MaxACPowerTEdit")->toolTip().isEmpty());
+  // A temperature limitation: its limits enabled and corrected (the first at least 2 degrees above the nominal
+  // temperature's, its power at most 99.1 % of the nominal power).
+  Tick(out.Box("TempLimitationCheckB"));
+  ASSERT_TRUE(out.Edit("PowerLimit1Edit")->isEnabled());
+  Type(out.Edit("PowerLimit1TEdit"), QStringLiteral("35"));
+  EXPECT_EQ(c.TPLim1, 42);
+  Type(out.Edit("PowerLimit1Edit"), QStringLiteral("9"));
+  EXPECT_NEAR(c.PLim1, 0.991 * c.PNomConv, 1e-9);
+  EXPECT_TRUE(out.findChild<QWidget*>(QStringLiteral("TempEvaluationGroupB"))->isVisible());
+  // Out of 0 to 100 degrees: refused.
+  Type(out.Edit("NomACPowerTEdit"), QStringLiteral("120"));
+  EXPECT_EQ(c.TPNom, 40);
+  dlg.reject();
+}
+
+TEST_F(GridInverterFormTest, ANewInverterEntersTheEfficiencyPageWithAPlausibleEuropeanEfficiency) {
+  // 97 % maximum: 80 % and 96.95 % European are implausible and become 97 - 1.5 = 95.5 %; 96 % stays.
+  const struct {
+    double Euro, Expected;
+  } cases[] = {{80, 95.5}, {96.95, 95.5}, {96, 96}};
+  for (const auto& k : cases) {
+    TGridInverter fresh;
+    fresh.SetNewObj();
+    fresh.Converter->PNomConv = 10;
+    fresh.Converter->EfficMax = 97;
+    fresh.Converter->EfficEuro = k.Euro;
+    TGridInverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, fresh));
+    auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+    EXPECT_NEAR(fresh.Converter->EfficEuro, k.Expected, 1e-4) << k.Euro;
+    EXPECT_TRUE(fresh.UsesProfilAuto());
+    EXPECT_EQ(eff.Edit("EuroEfficEdit")->text(), QString::number(k.Expected, 'f', 2)) << k.Euro;
+    // The automatic profile is not edited by hand.
+    EXPECT_FALSE(eff.ProfileWidget()->XEdit(2)->isEnabled());
+    EXPECT_FALSE(eff.ProfileWidget()->InsertButton()->isVisible());
+    dlg.reject();
+  }
+}
+
+TEST_F(GridInverterFormTest, ANominalPowerChangedFarEnoughAsksToRenormalizeTheProfile) {
+  // The demo profile is made for 5 kW: 6.25 kW is 1.25 times that (asked), 6.2 kW 1.24 times (not asked).
+  const struct {
+    const char* PNom;
+    bool Asked;
+  } cases[] = {{"6.25", true}, {"6.2", false}};
+  for (const auto& k : cases) {
+    std::unique_ptr<TGridInverter> inv = DemoInverter();
+    ASSERT_EQ(inv->Converter->PNomConv, 5);
+    TGridInverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+    Type(Main(dlg).Edit("PNomACEdit"), QLatin1String(k.PNom));
+    Boxes.clear();
+    auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+    const bool asked = !Boxes.filter(UiText("DoYouWantRenormalize")).isEmpty();
+    EXPECT_EQ(asked, k.Asked) << k.PNom;
+    // Whatever the answer, the profile now stands for the new power: entering again asks nothing.
+    EXPECT_EQ(eff.PNomA, inv->Converter->PNomConv);
+    ShowPage<TGridInverterMainPage>(dlg);
+    Boxes.clear();
+    ShowPage<TGridInverterEfficiencyPage>(dlg);
+    EXPECT_TRUE(Boxes.isEmpty()) << k.PNom;
+    dlg.reject();
+  }
+}
+
+TEST_F(GridInverterFormTest, EfficienciesOfTheAutomaticProfileAreBroughtToTheirLimits) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  ASSERT_TRUE(inv->UsesProfilAuto());
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+  Boxes.clear();
+  Type(eff.Edit("MaxEfficEdit"), QStringLiteral("99.9"));
+  EXPECT_DOUBLE_EQ(inv->Converter->EfficMax, 99.6);
+  Type(eff.Edit("EuroEfficEdit"), QStringLiteral("50"));
+  EXPECT_DOUBLE_EQ(inv->Converter->EfficEuro, 70);
+  EXPECT_TRUE(Boxes.isEmpty());
+  // The profile is built again from them: its best point is the maximum efficiency, at 0.01 %.
+  Type(eff.Edit("EuroEfficEdit"), QStringLiteral("97"));
+  EXPECT_NEAR(inv->Converter->GetMaxEfficiency(0), 99.6, 0.01);
+  // The upper end of the plot's ordinate one tenth of its range higher, kept through the refreshes.
+  const TContentAxis& axisY = eff.ProfileEditor()->Plot().Axes.AxisY;
+  const double lo = axisY.ValMin, hi = axisY.ValMax;
+  QTest::mouseClick(eff.findChild<QToolButton*>(QStringLiteral("ScaleYUpUpDownUp")), Qt::LeftButton);
+  EXPECT_NEAR(axisY.ValMax, hi + (hi - lo) / 10, 1e-9);
+  EXPECT_EQ(axisY.ValMin, lo);
+  // The plot takes no edit while the profile is automatic.
+  const int points = inv->Converter->ProfilPIO->NPtsEff;
+  const double secondY = inv->Converter->ProfilPIO->P(2).Y;
+  TPVModelImage* image = eff.ProfileWidget()->Image();
+  QTest::mouseClick(image, Qt::RightButton, {}, QPoint(image->width() / 2, image->height() / 2));
+  EXPECT_EQ(inv->Converter->ProfilPIO->NPtsEff, points);
+  EXPECT_EQ(inv->Converter->ProfilPIO->P(2).Y, secondY);
+  EXPECT_TRUE(inv->UsesProfilAuto());
+  // Manual: the table is typed in, the efficiencies follow the profile.
+  Tick(eff.Box("BuildProfileCheckB"));
+  ASSERT_FALSE(inv->UsesProfilAuto());
+  EXPECT_TRUE(eff.ProfileWidget()->XEdit(2)->isEnabled());
+  EXPECT_TRUE(eff.ProfileWidget()->InsertButton()->isVisible());
+  dlg.reject();
+}
+
+TEST_F(GridInverterFormTest, ThreeInputVoltagesShowOneProfileAtATime) {
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
+  EXPECT_FALSE(eff.Radio("MediumVoltageRadioB")->isVisible());
+  EXPECT_TRUE(eff.findChild<QWidget*>(QStringLiteral("InfoPanel3VIN"))->isVisible());
+  ShowPage<TGridInverterMainPage>(dlg);
+  Tick(Main(dlg).Box("EfficVoltageCheckB"));
+  ASSERT_TRUE(inv->UsesEffic3Voltages());
+  ShowPage<TGridInverterEfficiencyPage>(dlg);
+  ASSERT_TRUE(eff.Radio("MediumVoltageRadioB")->isVisible());
+  TConverter& c = *inv->Converter;
+  EXPECT_EQ(c.ProfilPIO, c.ProfileOf(1));  // the low voltage first
+  // The button of the voltage shown changes nothing; another writes its own voltage once.
+  TTransferController& t = dlg.TransferController();
+  Pick(eff.Radio("LowVoltageRadioB"));
+  EXPECT_FALSE(t.HasVariableChanged(kInvEffHighRadioId + 2));
+  EXPECT_EQ(c.NoVEff, 1);
+  Pick(eff.Radio("MediumVoltageRadioB"));
+  EXPECT_TRUE(t.HasVariableChanged(kInvEffHighRadioId + 1));
+  EXPECT_FALSE(t.HasVariableChanged(kInvEffHighRadioId + 2));
+  EXPECT_EQ(c.NoVEff, 2);
+  EXPECT_EQ(c.ProfilPIO, c.ProfileOf(2));
+  Type(eff.Edit("MediumVoltageEdit"), QStringLiteral("450"));
+  EXPECT_EQ(c.VNomEff[2], 450);
+  // The developer's test lists the powers about the high voltage, 50 V under and over it.
+  Type(eff.Edit("HighVoltageEdit"), QStringLiteral("600"));
+  const QString test = eff.TestText();
+  EXPECT_TRUE(test.contains(QStringLiteral("Vin1 = 550, POutBrute (VIn1) = "))) << test.toStdString();
+  EXPECT_TRUE(test.contains(QStringLiteral("Vin2 = 650, PInBrute (VIn2) = "))) << test.toStdString();
+  EXPECT_FALSE(eff.findChild<QPushButton*>(QStringLiteral("TestBtn"))->isVisible());  // developer mode only
+  dlg.reject();
+  EXPECT_FALSE(inv->UsesEffic3Voltages());
+}
+
+TEST_F(GridInverterFormTest, APastedInverterShowsOnEveryPage) {
+  // The line of an inverter of 6.25 kW, power factor allowed, tan phi max 0.75 (cos 0.8), remarks naming a
+  // bipolar input.
+  std::unique_ptr<TGridInverter> source = DemoInverter();
+  source->Converter->PNomConv = 6.25;
+  source->Converter->PMaxOUT = 6.25;
+  source->SetBit(kInvBitPowerFactor, true);
+  source->TanPhiMax = 0.75;
+  source->Commercial->Remarks = {"Input: bipolar"};
+  ASSERT_EQ(Clipboard().SetText(source->SetToString() + "\r\n"), TClipboardAccess::Done);
+  std::unique_ptr<TGridInverter> inv = DemoInverter();
+  TGridInverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+  auto& out = ShowPage<TGridInverterOutParamsPage>(dlg);
+  ShowPage<TGridInverterMainPage>(dlg);
+  ASSERT_TRUE(dlg.PasteButton()->isVisible());
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  ASSERT_EQ(inv->Converter->PNomConv, 6.25);
+  ShowPage<TGridInverterOutParamsPage>(dlg);
+  EXPECT_EQ(out.Edit("CosPhiLagEdit")->text(), QStringLiteral("0.800"));
+  auto& sizes = ShowPage<TGridInverterSizesPage>(dlg);
+  // The line keeps a remark's text after its label: the editor shows the inverter's remarks as read.
+  ASSERT_FALSE(inv->Commercial->Remarks.empty());
+  EXPECT_TRUE(sizes.Remarks()->toPlainText().contains(QStringLiteral("bipolar")));
+  EXPECT_EQ(sizes.Remarks()->toPlainText(), QString::fromStdString(inv->Commercial->Remarks[0]));
+  // The pasted profile stands for the pasted 6.25 kW: no renormalisation question.
+  Boxes.clear();
+  ShowPage<TGridInverterEfficiencyPage>(dlg);
+  EXPECT_TRUE(Boxes.filter(UiText("DoYouWantRenormalize")).isEmpty());
+  dlg.reject();
+}
+
+TEST_F(GridInverterFormTest, TurkishHasNoWordForTheAtBeforeATemperatureNorTheForBeforeAQuantity) {
+  const char* const atLabels[] = {"MaxACPowerTLabel", "PowerLimit1TLabel", "PowerLimitAbsTLabel"};
+  for (const tLanguage language : {lgEnglish, lgTurkish}) {
+    SetLanguageTemporarily(language);
+    std::unique_ptr<TGridInverter> inv = DemoInverter();
+    TGridInverterForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+    const bool turkish = language == lgTurkish;
+    auto& out = ShowPage<TGridInverterOutParamsPage>(dlg);
+    for (const char* n : atLabels) {
+      EXPECT_EQ(out.Label(n)->isVisible(), !turkish) << n;
+      EXPECT_EQ(out.Label(n)->text(), UiText("AtValue")) << n;
+    }
+    auto& comm = ShowPage<TGridInverterCommercialPage>(dlg);
+    for (const char* n : {"For1Label", "For2Label", "For3Label"})
+      EXPECT_EQ(comm.findChild<QLabel*>(QLatin1String(n))->text(), turkish ? QString() : UiText("For")) << n;
+    // The page tabs and the check box keep their texts from the table: a missing key shows as itself.
+    EXPECT_EQ(out.Box("AllowsOverpowerCheckB")->text(), UiText("AllowsOverPower", toCapital));
+    dlg.reject();
+    RevertLanguage();
+  }
+}
+
+TEST_F(GridInverterFormTest, VisitingEveryPageOfAnUnchangedInverterSavesNothing) {
+  // The demo inverters: one with an automatic profile, one with a profile of its own.
+  for (const char* file : {"Generic_Grid_5kW.OND", "SamplePower_SP60_10.OND"}) {
+    auto inv = std::make_unique<TGridInverter>();
+    ASSERT_EQ(inv->ReadObjet((fDemo / "Inverters" / file).string()), 0) << file;
+    TGridInverterForm dlg(nullptr);
+    int saves = 0;
+    dlg.RunSave = [&saves](TGridInverterForm&, bool, bool) { return ++saves, mrNoToAll; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
+    for (int i = 0; i < dlg.PageControl()->count(); ++i) dlg.PageControl()->setCurrentIndex(i);
+    Boxes.clear();
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrOk) << file;
+    EXPECT_EQ(saves, 0) << file;
+    EXPECT_TRUE(Boxes.isEmpty()) << file << " " << Boxes.join(QLatin1Char('|')).toStdString();
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "site/geo_site.h"
 #include "site/horizon.h"
 #include "ui/framework/thread_progress_form.h"
+#include "project/orientation/coll_plane.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/horizon_import_form.h"
 #include "ui_test_app.h"
@@ -51,7 +52,7 @@ class HorizonEditorTest : public ::testing::Test {
     if (Dlg && Dlg->isVisible()) Dlg->reject();
     Dlg.reset();
   }
-  void Open(double aLatitudeDeg, std::vector<THorizonPoint> aPoints) {
+  void Open(double aLatitudeDeg, std::vector<THorizonPoint> aPoints, const TPlanCapteurs* aPlane = nullptr) {
     Site.InitInst();
     Site.SiteName = "Hillside";
     Site.Latitude = aLatitudeDeg * kHeDeg;
@@ -63,6 +64,7 @@ class HorizonEditorTest : public ::testing::Test {
     AtOpen.CopyInst(Stored);
     Dlg = std::make_unique<THorizonForm>(nullptr);
     Dlg->AskYesNo = [](const QString&) { return true; };
+    Dlg->SetPlane(aPlane);
     ASSERT_TRUE(Dlg->Prepare(&Site, Stored));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
     Dlg->PlotView()->repaint();  // the pixel layout of the diagram for the pointer
@@ -135,6 +137,108 @@ TEST_F(HorizonEditorTest, RightClickInsertsAwayFromPointsAndDeletesOnOneDownToTh
   EXPECT_FALSE(Dlg->AzimuthEdit(4)->isVisible());
 }
 
+TEST_F(HorizonEditorTest, InsertAndDeleteButtonsExplainOnceThenActOnTheNextClick) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, {{-90 * kHeDeg, 10 * kHeDeg}, {0, 4 * kHeDeg}, {90 * kHeDeg, 20 * kHeDeg}}));
+  Dlg->ClearButton = false;
+  Dlg->Refresh();
+  EXPECT_FALSE(Dlg->ClearHorizonButton()->isVisible());
+  EXPECT_FALSE(Dlg->HelpButton()->isVisible());
+  ASSERT_TRUE(Dlg->InsertButton()->isVisible());
+  EXPECT_FALSE(Dlg->DeleteButton()->isEnabled());  // 3 points: nothing to delete
+  int explained = 0;
+  bool answer = false;
+  Dlg->AskOkCancel = [&](const QString&, const QString&) { return ++explained, answer; };
+  // Cancel on the explanation: no insertion pending; it is asked again next time.
+  QTest::mouseClick(Dlg->InsertButton(), Qt::LeftButton);
+  EXPECT_FALSE(Dlg->InsertMode());
+  answer = true;
+  QTest::mouseClick(Dlg->InsertButton(), Qt::LeftButton);
+  EXPECT_EQ(explained, 2);
+  ASSERT_TRUE(Dlg->InsertMode());
+  QTest::mouseClick(Dlg->PlotView(), Qt::LeftButton, {}, PixelOf(40, 30));
+  ASSERT_EQ(Stored.Horizon.HorizonLine().size(), 4u);
+  EXPECT_NEAR(AzDeg(3), 40, 1.0);
+  EXPECT_NEAR(HDeg(3), 30, 1.0);
+  EXPECT_FALSE(Dlg->InsertMode());
+  // The explanation was given: the second insertion asks nothing.
+  QTest::mouseClick(Dlg->InsertButton(), Qt::LeftButton);
+  EXPECT_EQ(explained, 2);
+  QTest::mouseClick(Dlg->PlotView(), Qt::LeftButton, {}, PixelOf(-45, 20));
+  ASSERT_EQ(Stored.Horizon.HorizonLine().size(), 5u);
+
+  ASSERT_TRUE(Dlg->DeleteButton()->isEnabled());
+  QTest::mouseClick(Dlg->DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(explained, 3);
+  ASSERT_TRUE(Dlg->DeleteMode());
+  // A click on the point of 0 degrees removes it; a left click is otherwise a drag, not a delete.
+  QTest::mouseClick(Dlg->PlotView(), Qt::LeftButton, {}, PixelOf(0, 4));
+  EXPECT_EQ(Stored.Horizon.HorizonLine().size(), 4u);
+  EXPECT_FALSE(Dlg->DeleteMode());
+  for (const THorizonPoint& p : Stored.Horizon.HorizonLine()) EXPECT_GT(std::fabs(p.Azimuth), 1 * kHeDeg);
+  QTest::mouseClick(Dlg->PlotView(), Qt::LeftButton, {}, PixelOf(90, 20));
+  EXPECT_EQ(Stored.Horizon.HorizonLine().size(), 4u);
+}
+
+TEST_F(HorizonEditorTest, TheHelpExampleStaysItsMinimumTimeAndAsLongAsHeldAndLeavesTheLine) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(5)));
+  const auto texts = TAzimuthHeightPlot::kOptHorizonFromArray;
+  QToolButton* help = Dlg->HelpButton();
+  ASSERT_TRUE(help->isVisible());
+  // Released before the minimum time: the example stays until it ends.
+  QTest::mousePress(help, Qt::LeftButton);
+  ASSERT_TRUE(Dlg->HelpExampleShown());
+  EXPECT_NE(Dlg->Plot()->OptionsPlot & texts, 0);
+  QTest::mouseRelease(help, Qt::LeftButton);
+  EXPECT_TRUE(Dlg->HelpExampleShown());
+  Dlg->OnHelpTimer();
+  EXPECT_FALSE(Dlg->HelpExampleShown());
+  EXPECT_EQ(Dlg->Plot()->OptionsPlot & texts, 0);
+  // Held past the minimum time: it ends on release.
+  QTest::mousePress(help, Qt::LeftButton);
+  Dlg->OnHelpTimer();
+  EXPECT_TRUE(Dlg->HelpExampleShown());
+  QTest::mouseRelease(help, Qt::LeftButton);
+  EXPECT_FALSE(Dlg->HelpExampleShown());
+  EXPECT_TRUE(SameAsAtOpen());
+}
+
+TEST_F(HorizonEditorTest, AWheelBurstMovesTheListOnePoint) {
+  ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(20)));
+  QWidget* page = Dlg->AzimuthEdit(1)->parentWidget();
+  const auto notch = [&] {
+    QWheelEvent e(QPointF(5, 5), page->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, {},
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page, &e);
+  };
+  notch();
+  notch();  // within the pause: swallowed
+  EXPECT_EQ(Dlg->Session()->FirstRow(), 2);
+  EXPECT_EQ(Dlg->RowLabel(1)->text().trimmed(), QStringLiteral("2"));
+}
+
+TEST_F(HorizonEditorTest, APlaneOfSeveralOrientationsOffersEachAndDrawsTheChosenOne) {
+  TPlanCapteurs plane;
+  const double tilts[] = {20 * kHeDeg, 40 * kHeDeg}, azims[] = {-90 * kHeDeg, 90 * kHeDeg};
+  ASSERT_TRUE(plane.SetFixedMultiOrientations(tilts, azims, 2));
+  ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(5), &plane));
+  ASSERT_TRUE(Dlg->OrientGroup()->isVisible());
+  QComboBox* combo = Dlg->OrientCombo();
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_TRUE(combo->itemText(1).contains(QStringLiteral("#2"))) << combo->itemText(1).toStdString();
+  EXPECT_TRUE(combo->itemText(1).contains(QStringLiteral("= 40"))) << combo->itemText(1).toStdString();
+  EXPECT_TRUE(combo->itemText(1).contains(QStringLiteral("= 90"))) << combo->itemText(1).toStdString();
+  EXPECT_NEAR(Dlg->Plot()->Orient().InstTilt, 20 * kHeDeg, 1e-9);
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Down);
+  Dlg->CommentEdit()->setFocus();
+  QTRY_VERIFY(std::fabs(Dlg->Plot()->Orient().InstTilt - 40 * kHeDeg) < 1e-9);
+  EXPECT_NEAR(Dlg->Plot()->Orient().InstAzim, 90 * kHeDeg, 1e-9);
+  // A single plane shows no chooser.
+  Dlg->reject();
+  ASSERT_NO_FATAL_FAILURE(Open(46, HeSpread(5)));
+  EXPECT_FALSE(Dlg->OrientGroup()->isVisible());
+}
+
 TEST_F(HorizonEditorTest, ADragCannotPassANeighbourAndTheListFollowsIt) {
   ASSERT_NO_FATAL_FAILURE(Open(46, {{-90 * kHeDeg, 10 * kHeDeg}, {0, 4 * kHeDeg}, {30 * kHeDeg, 20 * kHeDeg}}));
   QWidget* view = Dlg->PlotView();
@@ -160,7 +264,7 @@ TEST_F(HorizonEditorTest, CancelEscapeAndTheCloseBoxGiveTheHorizonBackWhateverWa
     Dlg->HeightEdit(1)->setFocus();
     QTest::mousePress(Dlg->PlotView(), Qt::RightButton, {}, PixelOf(10, 40));
     QTest::mouseRelease(Dlg->PlotView(), Qt::RightButton, {}, PixelOf(10, 40));
-    QTest::mouseClick(Dlg->ClearButton(), Qt::LeftButton);
+    QTest::mouseClick(Dlg->ClearHorizonButton(), Qt::LeftButton);
     Dlg->RunImport = [](TStoredHorizon& aTemporary) {
       aTemporary.Horizon.SetLine({{-10 * kHeDeg, 50 * kHeDeg}, {0, 60 * kHeDeg}, {10 * kHeDeg, 50 * kHeDeg}});
       aTemporary.Comment = "Imported";

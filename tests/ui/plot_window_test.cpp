@@ -23,6 +23,7 @@
 #include <stdexcept>
 
 #include "base/environment/init_var.h"
+#include "plot/engine/curve_plot.h"
 #include "plot/engine/recording_canvas.h"
 #include "plot/solar/solar_param_plots.h"
 #include "report/document/print.h"
@@ -33,6 +34,7 @@
 #include "ui/report/report_preview_form.h"
 #include "ui_test_app.h"
 #include "util/tables/cell_table.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 namespace {
@@ -163,6 +165,92 @@ TEST(PlotWindow, ADoubleClickOnAnAxisOpensTheAxesDialogAndTwelvePixelsBesideItDo
   EXPECT_EQ(form.XMouse, xa + 200);
   form.reject();
   form.Plot = nullptr;
+}
+
+// A frame over 0..10 by 0..100 that asks for the upper X and Y and the lower Y scale buttons.
+class TScaleButtonsPlot : public TPlotCourbe {
+ public:
+  TScaleButtonsPlot() : TPlotCourbe(tPlotMode::pmBitMap) {}
+  void Paint() override {
+    TPlotCourbe::Paint();
+    if (NPaint++ == 0) {
+      AxeX->ValMin = 0, AxeX->ValMax = 10;
+      AxeY->ValMin = 0, AxeY->ValMax = 100;
+    }
+    DrawFrame(1 | 2 | 32, true, true, true, true, false);
+  }
+};
+
+TEST(PlotWindow, TheScaleButtonsThePlotAsksForLieAtItsAxesAndStepTheirBound) {
+  EnsureUiApp();
+  TPlotForm form;
+  TScaleButtonsPlot plot;
+  form.Plot = &plot;
+  form.PrepareShow();
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  QApplication::processEvents();
+  EXPECT_TRUE(form.ScaleXUpDown->isVisible());
+  EXPECT_TRUE(form.ScaleYUpDown->isVisible());
+  EXPECT_TRUE(form.ScaleYLUpDown->isVisible());
+  for (QWidget* w : {static_cast<QWidget*>(form.ScaleZUpDown), static_cast<QWidget*>(form.ScaleXLUpDown),
+                     static_cast<QWidget*>(form.ScaleZLUpDown)})
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  // The upper Y pair stands just right of the left axis, centred on the frame's top edge.
+  const int xa = plot.XPix(plot.MargeX, true);
+  const int yTop = plot.YPix(plot.MargeY + plot.CadreY, true);
+  EXPECT_EQ(form.ScaleYUpDown->geometry(), QRect(xa + 2, yTop - 25 / 2, 13, 25));
+
+  const double up = plot.AxeY->ValUp, low = plot.AxeY->ValLow, xUp = plot.AxeX->ValUp;
+  QTest::mouseClick(form.ScaleYUpDown->Next(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_GT(plot.AxeY->ValUp, up);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValLow, low);
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, xUp);
+  QTest::mouseClick(form.ScaleYLUpDown->Prev(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_LT(plot.AxeY->ValLow, low);
+  const double yUp = plot.AxeY->ValUp;
+  QTest::mouseClick(form.ScaleXUpDown->Prev(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_LT(plot.AxeX->ValUp, xUp);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, yUp);
+
+  // Without a plot, no button.
+  form.Plot = nullptr;
+  form.View()->SetPlot(nullptr);
+  form.View()->repaint();
+  EXPECT_FALSE(form.ScaleYUpDown->isVisible());
+  form.reject();
+}
+
+TEST(PlotWindow, TheDayScrollBarFollowsThePlotsDaysAndItsScrollMovesTheFirstDayShown) {
+  EnsureUiApp();
+  TPlotForm form;
+  TPlotCourbe plot(tPlotMode::pmForm);
+  // A week shown out of a 365-day year: the first shown day runs from 1 to 365 - 7 + 1 = 359, a page a week.
+  plot.DateDebD = MakeTDate(2026, 1, 1, 0, 0, 0);
+  plot.DateFinD = MakeTDate(2026, 12, 31, 0, 0, 0);
+  plot.NJoursPl = 7;
+  plot.NoJourDeb = 1;
+  plot.JoursScrollB = &form.DayScrollRange();
+  form.Plot = &plot;
+  int userScrolls = 0;
+  form.ChangeScrollBarEvent = [&](QObject*) { ++userScrolls; };
+  form.PrepareShow();
+  QScrollBar* bar = form.PlotScrollBarVer;
+  EXPECT_EQ(bar->minimum(), 1);
+  EXPECT_EQ(bar->maximum(), 359);
+  EXPECT_EQ(bar->pageStep(), 7);
+  EXPECT_EQ(bar->singleStep(), 1);
+  EXPECT_EQ(userScrolls, 0);  // set by the program, not scrolled
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(form));
+  EXPECT_TRUE(bar->isVisible());
+  form.ChangeScrollBarEvent = nullptr;
+  bar->setValue(100);
+  EXPECT_EQ(plot.NoJourDeb, 100);
+  form.reject();
+  form.Plot = nullptr;
+  plot.JoursScrollB = nullptr;
 }
 
 TEST(PlotWindow, PrintPreviewsTheDocumentFromATemporaryPdf) {

@@ -35,6 +35,10 @@
 #include "ui/framework/thread_progress_form.h"
 #include "project/orientation/coll_plane.h"
 #include "ui/project/orientation_form.h"
+#include "plot/solar/azimuth_height_plot.h"
+#include "site/horizon.h"
+#include "ui/site/horizon_form.h"
+#include <QGroupBox>
 #include "ui/project/project_form.h"
 #include "ui/project/results_form.h"
 #include "ui/shell/main_window.h"
@@ -185,6 +189,52 @@ TEST_F(DashboardTest, TheTiltTypedInThePlaneDialogReachesTheVariant) {
   // Cancel gives the tilt back.
   dlg.reject();
   EXPECT_EQ(v.GetTilt(), tiltAtOpen);
+}
+
+TEST_F(DashboardTest, TheHorizonButtonEditsTheVariantsHorizonOverItsPlane) {
+  ASSERT_TRUE(Window->OpenProject(DemoProjectInPlace()));
+  TVCalcul& v = *Window->Session().Variant();
+  const bool had = v.Horizon != nullptr;
+  const auto lineAtOpen = had ? v.Horizon->Horizon.HorizonLine() : std::vector<THorizonPoint>{};
+  // Cancel: the variant keeps its horizon (or none), the project is not changed.
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<THorizonForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+    // The fixed 30 degree plane is drawn with its shading limit.
+    EXPECT_NEAR(dlg->Plot()->Orient().InstTilt * 180 / M_PI, 30.0, 1e-4);
+    EXPECT_NE(dlg->HauteurAzimutOpt & (1 << 2), 0);
+    EXPECT_FALSE(dlg->OrientGroup()->isVisible());
+    tarvik_testing::RetypeEdit(dlg->HeightEdit(1), QStringLiteral("12"));
+    dlg->reject();
+  });
+  QTest::mouseClick(Form().HorizonButton(), Qt::LeftButton);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(v.Horizon != nullptr, had);
+  if (had) {
+    EXPECT_EQ(v.Horizon->Horizon.HorizonLine().size(), lineAtOpen.size());
+  }
+  EXPECT_FALSE(Window->Session().Modified());
+  // OK after a typed height: the variant's horizon has it, and the project is changed.
+  seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<THorizonForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+    tarvik_testing::RetypeEdit(dlg->HeightEdit(1), QStringLiteral("12"));
+    dlg->HeightEdit(2)->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->HeightEdit(1)->text() == QStringLiteral("12.0"); }));
+    dlg->OkButton()->click();
+  });
+  QTest::mouseClick(Form().HorizonButton(), Qt::LeftButton);
+  ASSERT_TRUE(seen);
+  ASSERT_NE(v.Horizon, nullptr);
+  ASSERT_FALSE(v.Horizon->Horizon.HorizonLine().empty());
+  EXPECT_NEAR(v.Horizon->Horizon.HorizonLine()[0].Height * 180 / M_PI, 12.0, 1e-9);
+  EXPECT_TRUE(Window->Session().Modified());
 }
 
 TEST_F(DashboardTest, CopyAndDeleteVariants) {

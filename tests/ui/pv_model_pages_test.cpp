@@ -212,6 +212,46 @@ TEST_F(PVModelAdditionalTest, MeasuredCurvePastedWholeBeyondFourHundredPoints) {
   EXPECT_NEAR(fModule.MeasPoints->MeasPoint(2)->MeasVoltage, 0.09, 1e-3);
 }
 
+TEST_F(PVModelAdditionalTest, MeasuredPointInsertedBeforeAndDeletedAtTheRowLeftLast) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->MeasuredIV());
+  TMeasuredIVPage& page = *fAdd->MeasuredIV();
+  std::string text;
+  for (int k = 1; k <= 10; ++k) text += std::to_string(k * 4) + "\t" + std::to_string(9.0 - k * 0.1) + "\r\n";
+  page.PasteText(text, true);
+  ASSERT_EQ(fModule.MeasPoints->Count(), 10);
+  QStringList asked;
+  bool yes = false;
+  page.Ask = [&](const QString& aText, bool) { return asked << aText, yes; };
+  // No row left yet: the box says to choose one, nothing changes.
+  QTest::mouseClick(page.InsertButton(), Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(fModule.MeasPoints->Count(), 10);
+  // Row 3 left for Insert: a zero point in front of point 3, the others moved down.
+  page.VoltageEdit(3)->setFocus();
+  QTest::mouseClick(page.InsertButton(), Qt::LeftButton);
+  EXPECT_EQ(page.CurrentRow(), 3);
+  ASSERT_EQ(fModule.MeasPoints->Count(), 11);
+  EXPECT_EQ(fModule.MeasPoints->MeasPoint(3)->MeasVoltage, 0.0);
+  EXPECT_EQ(fModule.MeasPoints->MeasPoint(3)->MeasCurrent, 0.0);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(4)->MeasVoltage, 12, 1e-9);
+  // Delete asks first, naming the point: No keeps it, Yes removes it.
+  page.VoltageEdit(4)->setFocus();
+  QTest::mouseClick(page.DeleteButton(), Qt::LeftButton);
+  EXPECT_TRUE(asked.back().contains(QStringLiteral("4"))) << asked.back().toStdString();
+  EXPECT_EQ(fModule.MeasPoints->Count(), 11);
+  yes = true;
+  page.VoltageEdit(4)->setFocus();
+  QTest::mouseClick(page.DeleteButton(), Qt::LeftButton);
+  ASSERT_EQ(fModule.MeasPoints->Count(), 10);
+  EXPECT_NEAR(fModule.MeasPoints->MeasPoint(4)->MeasVoltage, 16, 1e-9);
+  // Another control left last: no current row.
+  fAdd->MeasuredIV()->findChild<QLineEdit*>(QStringLiteral("MeasNbPointsEdit"))->setFocus();
+  QTest::mouseClick(page.DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(page.CurrentRow(), 0);
+  EXPECT_EQ(fModule.MeasPoints->Count(), 10);
+}
+
 TEST_F(PVModelAdditionalTest, DegradationAppliedRenamesTheModule) {
   fModule.NomF = "X.PAN";
   ASSERT_TRUE(fModule.Commercial);

@@ -38,6 +38,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/site/map_picker_form.h"
 #include "ui/site/site_map.h"
+#include "report/document/print.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -317,6 +318,30 @@ TEST_F(SiteFormTest, SaveWritesTheSiteIntoTheSiteList) {
   EXPECT_GT(k, 0);
   EXPECT_EQ(InitVar->LastSite, k);
   std::filesystem::remove(dlg->SavedSiteFile());
+}
+
+TEST_F(SiteFormTest, PrintPreviewsTheSitesReportAndAFailedPreviewIsTold) {
+  TGeoSite site;
+  SiteTestFill(site, 45, 8);
+  site.SiteName = "Torino";
+  auto dlg = Open(site, kSiteFormChooser);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+  QPushButton* print = dlg->findChild<QPushButton*>(QStringLiteral("PrintBtn"));
+  ASSERT_NE(print, nullptr);
+  ASSERT_TRUE(print->isVisible() && print->isEnabled());
+  bool named = false;
+  dlg->RunPreview = [&named](TPrint& aPrint) {
+    aPrint.Generate();
+    for (int k = 1; k <= aPrint.PageCount(); ++k) named = named || aPrint.Page(k).FindText("Torino") != nullptr;
+  };
+  QTest::mouseClick(print, Qt::LeftButton);
+  EXPECT_TRUE(named);
+  fAsked.clear();
+  dlg->RunPreview = [](TPrint&) { throw std::runtime_error("no printer"); };
+  QTest::mouseClick(print, Qt::LeftButton);
+  ASSERT_EQ(fAsked.size(), 1u);
+  EXPECT_TRUE(fAsked[0].contains(QStringLiteral("no printer")));
+  EXPECT_EQ(site.isEqual(dlg->SiteAtOpen()), 0u);
 }
 
 TEST_F(SiteFormTest, TheMapsPointBecomesTheSite) {

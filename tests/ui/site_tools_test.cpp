@@ -195,7 +195,7 @@ TEST_F(SiteToolsTest, SolarParametersClearDayPageStepsAndBounds) {
   QString told;
   dlg.Tell = [&told](const QString& aText) { told = aText; };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  dlg.Pages()->setCurrentIndex(3);
+  dlg.Pages()->setCurrentIndex(4);
   EXPECT_EQ(dlg.TotalLabel()->text(), QStringLiteral("194"));
   // The date moves to the first day of its month at midnight.
   EXPECT_EQ(dlg.Session().Tool().DateDeb.Day, 1);
@@ -229,6 +229,49 @@ TEST_F(SiteToolsTest, SolarParametersClearDayPageStepsAndBounds) {
   }
   EXPECT_EQ(dlg.Session().Tool().CDAlbedo, 0.2);
   EXPECT_EQ(dlg.Session().Tool().CDStepValue, 60);
+}
+
+TEST_F(SiteToolsTest, SolarParametersHorizontalAxisPageUnitsAndTheLegalMinusSolarTime) {
+  TSolarParametersForm dlg(nullptr);
+  dlg.SiteFolder = Sites;
+  dlg.Tell = [](const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // A horizontal-axis parameter in the table: both tracker pages, one set of axis values on either.
+  dlg.Pages()->setCurrentIndex(1);
+  QListWidget* list = dlg.TableParams();
+  for (int r = 0; r < list->count(); ++r)
+    if (list->item(r)->data(Qt::UserRole).toInt() == 31) {
+      list->scrollToItem(list->item(r));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(r)).center());
+    }
+  ASSERT_EQ(dlg.Session().Tool().OrientParams().FieldType(), ftTrackHorizAxis);
+  EXPECT_TRUE(dlg.Pages()->isTabVisible(2));
+  ASSERT_TRUE(dlg.Pages()->isTabVisible(3));
+  dlg.Pages()->setCurrentIndex(3);
+  tarvik_testing::RetypeEdit(dlg.HorizontalAxisAzimuthEdit(), QStringLiteral("10"));
+  tarvik_testing::RetypeEdit(dlg.HorizontalAxisMinEdit(), QStringLiteral("-40"));
+  dlg.HorizontalAxisAzimuthEdit()->setFocus();
+  QTRY_VERIFY(std::fabs(dlg.Session().Tool().OrientParams().MinPhi + 40 * kStDeg) < 1e-6);
+  EXPECT_NEAR(dlg.Session().Tool().OrientParams().AxisAzim, 10 * kStDeg, 1e-6);
+  dlg.Pages()->setCurrentIndex(2);
+  EXPECT_EQ(dlg.AxisAzimuthEdit()->text().trimmed(), QStringLiteral("10"));
+
+  // The display units of the tables and graphs.
+  StClickMark(dlg.RadianButton());
+  StClickMark(dlg.MJButton());
+  EXPECT_EQ(dlg.Session().Tool().TypeUnitA, 2);
+  EXPECT_EQ(dlg.Session().Tool().TypeUnitE, 2);
+
+  // Legal minus solar time at 6 degrees east in zone +1: 1 h - 24 min, less the equation of time of 20 April
+  // (the sun some 1.1 minutes ahead of its mean).
+  TGeoSite& site = dlg.Session().Site();
+  site.Longitude = 6 * kStDeg;
+  site.TimeZone = 1;
+  EXPECT_NEAR(dlg.Session().AverageLegalMinusSolar() * 60, 36 - 1.1, 0.3);
+  dlg.Session().Site().Longitude = -90 * kStDeg;
+  dlg.Session().Site().TimeZone = -6;
+  EXPECT_NEAR(dlg.Session().AverageLegalMinusSolar() * 60, 0 - 1.1, 0.3);
+  EXPECT_FALSE(dlg.LegalMinusSolarLabel()->text().isEmpty());
 }
 
 TEST_F(SiteToolsTest, SolarParametersClashOfPlaneKindsTakesTheLastChoiceBack) {

@@ -265,6 +265,30 @@ TEST(View3DPicture, PicturesDrawTheirLinesAtTheirResolution) {
   EXPECT_DOUBLE_EQ(GLLineScale(), 1.0);  // back to the screen's after the picture
 }
 
+// The ground grid is drawn; the two upright grids stand in their planes through the origin, hidden until asked.
+TEST(View3DPicture, TheUprightGridsAreThereHiddenUntilAsked) {
+  TShdScene scene;
+  scene.AddObject(Plate(-40, -10, 40, 10, 0));
+  TGLShdScene nodes;
+  nodes.Build(&scene);
+  TScenePictureView v;
+  v.Axes = v.Sun = v.Shadows = false;
+  TGLSceneModule module;
+  TGLShadowVolume shadows;
+  EXPECT_EQ(ScenePictureFrame(nodes, v, module, shadows).Lines.size(), 1u);
+  for (const TVector3f& p : module.GridXZ.Segments) EXPECT_EQ(p.y, 0.0f);
+  for (const TVector3f& p : module.GridYZ.Segments) EXPECT_EQ(p.x, 0.0f);
+  ASSERT_EQ(module.GridXZ.Segments.size(), module.GridXY.Segments.size());
+  module.GridXZ.Visible = module.GridYZ.Visible = true;
+  const TGLFrame f = ScenePictureFrame(nodes, v, module, shadows);
+  ASSERT_EQ(f.Lines.size(), 3u);
+  float zMax = 0;
+  for (const TVector3f& p : f.Lines[1].Points) zMax = std::max(zMax, p.z);
+  EXPECT_EQ(zMax, 100.0f);
+  v.Grid = false;
+  EXPECT_TRUE(ScenePictureFrame(nodes, v, module, shadows).Lines.empty());
+}
+
 TEST(View3DPicture, GroundImageLaysItsPicture) {
   tarvik_testing::EnsureUiApp();  // the tests' home folder, where the picture is written
   // A picture green then red on its upper half, blue on its lower half, laid on the ground: upright, north up.

@@ -53,6 +53,7 @@ void TCommercial::SetTagList(int options) {
   list.AddNew<TTagReal>("Height", &Hauteur, ind, 0, 3);
   list.AddNew<TTagReal>("Depth", &Profondeur, ind, 0, 3);
   list.AddNew<TTagReal>("Weight", &Weight, ind, 0, 2);
+  list.AddNew<TTagReal>("Diameter", &Diameter, ind, 0, 3);
   list.AddNew<TTagString>("Currency", &NomMonComm, ind);
   list.AddNew<TTagStringList>("Remarks", &Remarks, ind);
 }
@@ -64,7 +65,7 @@ void TCommercial::InitInst(int options) {
   DataSource.clear();
   YearBeg.clear();
   YearEnd.clear();
-  Largeur = Hauteur = Profondeur = Weight = 0.0;
+  Largeur = Hauteur = Profondeur = Weight = Diameter = 0.0;
   Remarks.clear();
   NomMonComm.clear();
 }
@@ -83,6 +84,7 @@ void TCommercial::CopyInst(const TObjPV& source) {
   Hauteur = s->Hauteur;
   Profondeur = s->Profondeur;
   Weight = s->Weight;
+  Diameter = s->Diameter;
   Remarks = s->Remarks;
   NomMonComm = s->NomMonComm;
 }
@@ -104,7 +106,7 @@ uint32_t TCommercial::isEqual(const TCommercial& other, bool complete) const {
     // Calcul bits 8 and up flag the remark lines.
     if (Remarks != other.Remarks || (Calcul >> 8) != (other.Calcul >> 8)) d |= 1u << 4;
     if (!SameReal(Largeur, other.Largeur) || !SameReal(Hauteur, other.Hauteur) ||
-        !SameReal(Profondeur, other.Profondeur))
+        !SameReal(Profondeur, other.Profondeur) || !SameReal(Diameter, other.Diameter))
       d |= 1u << 5;
     if (!SameReal(Weight, other.Weight)) d |= 1u << 6;
     if (NomMonComm != other.NomMonComm) d |= 1u << 7;

@@ -70,6 +70,7 @@ class TCommercial : public TObjPV {
   double Hauteur = 0.0;     // height or length, m
   double Profondeur = 0.0;  // depth, m
   double Weight = 0.0;      // kg
+  double Diameter = 0.0;    // m, of a cylindrical cell
   std::vector<std::string> Remarks;
   std::string NomMonComm;  // currency code of prices
 

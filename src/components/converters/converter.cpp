@@ -209,6 +209,13 @@ void TConverter::SetProfilPIOToVoltage(int n) {
   ProfilPIO = ProfilPIOV[static_cast<size_t>(n)].get();
 }
 
+void TConverter::SetProfilPIOToOwn() {
+  if (fOwnProfil)
+    ProfilPIO = fOwnProfil.get();
+  else
+    NewOwnProfile();
+}
+
 void TConverter::ReleaseOwnProfile() {
   if (fOwnProfil && ProfilPIO == fOwnProfil.get()) ProfilPIO = nullptr;
   fOwnProfil.reset();

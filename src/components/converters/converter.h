@@ -205,6 +205,8 @@ class TConverter : public TTaggedObject {
   // Sets ProfilPIO to a new own profile (releasing the former own one), or to voltage profile n when n is 1..3.
   TProfile* NewOwnProfile();
   void SetProfilPIOToVoltage(int n);
+  // ProfilPIO back on the own single profile (a new empty one when there is none).
+  void SetProfilPIOToOwn();
   void ReleaseOwnProfile();
 
  private:

@@ -1,6 +1,7 @@
 #include "components/converters/grid_inverter_edit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "components/converters/converter.h"
@@ -65,7 +66,9 @@ void InverterMainPageRules(TGridInverter& bInverter, tInverterEditCause aCause) 
 void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, double aEfficMaxIN, double aEfficEuroIN) {
   if (bInverter.Converter && bInverter.UsesEffic3Voltages()) {
     TConverter& c = *bInverter.Converter;
-    if (c.ProfilPIO != nullptr && aProfilIN != nullptr) c.ProfilPIO->CopyInst(aProfilIN);
+    // The single profile is given back in its own place: the voltage profile edited last stays as it is.
+    c.SetProfilPIOToOwn();
+    if (aProfilIN != nullptr) c.ProfilPIO->CopyInst(aProfilIN);
     c.EfficMax = aEfficMaxIN;
     c.EfficEuro = aEfficEuroIN;
   }
@@ -79,6 +82,119 @@ void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, do
     bInverter.NbInputsMain = 1;
     bInverter.NbInputsSec = 1;
   }
+}
+
+void InverterSelectEditedProfile(TGridInverter& bInverter) {
+  if (!bInverter.Converter) return;
+  TConverter& c = *bInverter.Converter;
+  if (!bInverter.UsesEffic3Voltages()) {
+    if (c.ProfilPIO == nullptr || c.ProfilPIO == c.ProfileOf(1) || c.ProfilPIO == c.ProfileOf(2) ||
+        c.ProfilPIO == c.ProfileOf(3))
+      c.SetProfilPIOToOwn();
+    return;
+  }
+  if (c.NoVEff < 1 || c.NoVEff > 3) c.NoVEff = 1;
+  if (c.ProfileOf(c.NoVEff) == nullptr) c.NewVoltageProfile(c.NoVEff);
+  c.SetProfilPIOToVoltage(c.NoVEff);
+}
+
+bool InverterNewEfficiencies(TGridInverter& bInverter) {
+  if (!bInverter.Converter) return false;
+  TConverter& c = *bInverter.Converter;
+  bInverter.SetBit(kInvBitProfilAuto, true);
+  if (!(c.EfficMax > 70 && (c.EfficMax - 10 > c.EfficEuro || c.EfficEuro > c.EfficMax - 0.1))) return false;
+  c.EfficEuro = c.EfficMax - 1.5;
+  (void)c.SetAutoProfileNew(0, false);
+  return true;
+}
+
+bool InverterAsksRenormalization(const TConverter& aConverter, double aPSeuilA, double aPNomA) {
+  const auto outside = [](double aRatio, double aLow, double aHigh) { return !(aRatio > aLow && aRatio < aHigh); };
+  if (aPNomA > 0) {
+    // 1.25 must come out outside: the ratio of 125 to 100 is taken as the nearest decimal says, not a hair under.
+    const double r = std::round(aConverter.PNomConv / aPNomA * 1e9) / 1e9;
+    if (outside(r, 0.8, 1.25)) return true;
+  }
+  if (aPSeuilA > 0) {
+    const double r = std::round(aConverter.PThresh / aPSeuilA * 1e9) / 1e9;
+    if (outside(r, 0.5, 1.5)) return true;
+  }
+  return false;
+}
+
+void InverterRenormalize(TGridInverter& bInverter, double aPSeuilA, double aPNomA) {
+  if (!bInverter.Converter) return;
+  TConverter& c = *bInverter.Converter;
+  if (bInverter.UsesEffic3Voltages())
+    for (int n = 1; n <= 3; ++n) c.RenormalizeProfil(aPSeuilA, aPNomA, n);
+  else
+    c.RenormalizeProfil(aPSeuilA, aPNomA, 0);
+}
+
+void InverterPlotScaleStep(double& bMin, double& bMax, bool aUpperEnd, int aSteps) {
+  const double range = bMax - bMin;
+  if (!(range > 0)) return;
+  const double step = range / 10;
+  if (aUpperEnd)
+    bMax = std::max(bMax + aSteps * step, bMin + step);
+  else
+    bMin = std::min(bMin + aSteps * step, bMax - step);
+}
+
+void InverterInputsRules(TGridInverter& bInverter, tInverterInputsCause aCause) {
+  TGridInverter& inv = bInverter;
+  if (aCause == tInverterInputsCause::MultiMPPTBox) {
+    if (!inv.IsMultiMPPT())
+      inv.NbMPPT = 1;
+    else if (inv.NbMPPT == 1)
+      inv.NbMPPT = 2;
+  }
+  if (aCause == tInverterInputsCause::NbMPPTEdit && inv.NbMPPT == 1) inv.SetMultiMPPT(false);
+  if (!inv.IsMultiMPPT() || inv.GetBit(kInvBitSolarEdge)) inv.SetUnbalanced(false);
+  if (inv.IsUnbalanced()) {
+    inv.NbMPPT = 2;
+    inv.SetBit(kInvBitStringInv, false);
+    inv.NbInputs = inv.NbInputsMain + inv.NbInputsSec;
+  }
+}
+
+double InverterTanPhiLeading(double aCosPhi) { return std::tan(-std::acos(aCosPhi)); }
+double InverterTanPhiLagging(double aCosPhi) { return std::tan(std::acos(aCosPhi)); }
+
+TInverterCosPhi InverterCosPhiAtOpening(TGridInverter& bInverter) {
+  if (bInverter.TanPhiMin > 1e-9) bInverter.TanPhiMin = -bInverter.TanPhiMin;
+  return {TGridInverter::CosPhi(bInverter.TanPhiMin), TGridInverter::CosPhi(bInverter.TanPhiMax)};
+}
+
+void InverterOutputRules(TGridInverter& bInverter, tInverterOutputCause aCause, TInverterCosPhi& bCosPhi) {
+  TGridInverter& inv = bInverter;
+  switch (aCause) {
+    case tInverterOutputCause::TanPhiMin: bCosPhi.Min = TGridInverter::CosPhi(inv.TanPhiMin); break;
+    case tInverterOutputCause::TanPhiMax: bCosPhi.Max = TGridInverter::CosPhi(inv.TanPhiMax); break;
+    case tInverterOutputCause::CosPhiLead: inv.TanPhiMin = InverterTanPhiLeading(bCosPhi.Min); break;
+    case tInverterOutputCause::CosPhiLag: inv.TanPhiMax = InverterTanPhiLagging(bCosPhi.Max); break;
+    case tInverterOutputCause::Paste:
+      bCosPhi.Min = TGridInverter::CosPhi(inv.TanPhiMin);
+      bCosPhi.Max = TGridInverter::CosPhi(inv.TanPhiMax);
+      break;
+    default: break;
+  }
+  if (aCause == tInverterOutputCause::PowerFactorBox && inv.HasPowerFactor()) inv.SetBit(kInvBitPNomApparent, true);
+  if (!inv.HasPowerFactor()) inv.SetBit(kInvBitPNomApparent, false);
+  if (!inv.Converter) return;
+  TConverter& c = *inv.Converter;
+  c.PMaxOUT = std::max(c.PMaxOUT, c.PNomConv);
+  if (!c.HasValidPMaxOut()) inv.SetBit(kInvBitPNomOverload, false);
+  (void)c.VerifAndCorrectsTPLim();
+}
+
+bool RemarksSayBipolar(const std::vector<std::string>& aRemarks) {
+  for (const std::string& line : aRemarks) {
+    std::string low = line;
+    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (low.find("bipolar") != std::string::npos || low.find("bi-polar") != std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace tarvik

@@ -4,6 +4,8 @@
 // voltage for the nominal power, the default threshold power, the efficiencies shown for a hand-made profile and
 // the finishing touches before the inverter is compared with its copy on OK.
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tarvik {
 
@@ -36,5 +38,60 @@ void InverterMainPageRules(TGridInverter& bInverter, tInverterEditCause aCause);
 // the single profile and its efficiencies as they were (aProfilIN, aEfficMaxIN, aEfficEuroIN); the input counts
 // of a single-MPPT or balanced inverter brought to their neutral values.
 void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, double aEfficMaxIN, double aEfficEuroIN);
+
+// ---- The efficiency page ----
+
+// The profile the efficiency page edits: with three input voltages that of the voltage shown (NoVEff, 1 low to 3
+// high, the low one when none is chosen; created empty when missing), otherwise the single profile.
+void InverterSelectEditedProfile(TGridInverter& bInverter);
+
+// A new inverter entering the efficiency page for the first time: the automatic profile, and a European (CEC)
+// efficiency 1.5 % under the maximum one when the one given is implausible (more than 10 % under it, or less
+// than 0.1 % under it). True when the efficiencies were set again.
+bool InverterNewEfficiencies(TGridInverter& bInverter);
+
+// Whether the profile, made for a nominal AC power aPNomA (kW) and a threshold aPSeuilA (W), must be brought to the
+// converter's present ones: a ratio of nominal powers out of ]0.8, 1.25[ or of thresholds out of ]0.5, 1.5[.
+bool InverterAsksRenormalization(const TConverter& aConverter, double aPSeuilA, double aPNomA);
+// The profile (the three voltage profiles with three input voltages) brought to the present powers.
+void InverterRenormalize(TGridInverter& bInverter, double aPSeuilA, double aPNomA);
+
+// The scale buttons of the efficiency plot: one end of the ordinate [bMin, bMax] moved by aSteps tenths of the
+// range (up positive), the two ends kept a tenth of the range apart at least.
+void InverterPlotScaleStep(double& bMin, double& bMax, bool aUpperEnd, int aSteps);
+
+// ---- The secondary pages ----
+
+// The control behind a refresh of the additional parameters, as far as the rules below care.
+enum class tInverterInputsCause { Other, MultiMPPTBox, NbMPPTEdit };
+
+// The input counts kept coherent, in their order: ticking multi-MPPT on one MPPT input gives two, clearing it gives
+// one, and one MPPT input typed clears multi-MPPT; unbalanced inputs need multi-MPPT and an inverter not of the
+// fixed-voltage architecture, and they are two MPPT inputs, no string inverter, as many DC inputs as the main and
+// the secondary input together.
+void InverterInputsRules(TGridInverter& bInverter, tInverterInputsCause aCause);
+
+// The power factor's two forms: tan phi of a leading cos phi (negative), of a lagging one (positive).
+double InverterTanPhiLeading(double aCosPhi);
+double InverterTanPhiLagging(double aCosPhi);
+
+// The cos phi the output page shows beside the inverter's tan phi min (leading) and max (lagging).
+struct TInverterCosPhi {
+  double Min = 1;
+  double Max = 1;
+};
+// At the page's set-up: a positive tan phi min (a leading power factor is negative) made negative, both cos phi.
+TInverterCosPhi InverterCosPhiAtOpening(TGridInverter& bInverter);
+
+enum class tInverterOutputCause { Other, TanPhiMin, TanPhiMax, CosPhiLead, CosPhiLag, Paste, PowerFactorBox };
+
+// The rules of the output page after an edit, in their order: the edited form of the power factor decides the
+// other; allowing a power factor makes the nominal AC power apparent, without it the power is active; the maximum
+// AC power at least the nominal one, and no overpower without a maximum above the nominal; the temperature and
+// power limits checked and corrected.
+void InverterOutputRules(TGridInverter& bInverter, tInverterOutputCause aCause, TInverterCosPhi& bCosPhi);
+
+// The remarks tell a bipolar input: a line holding "bipolar" or "bi-polar", in any case.
+bool RemarksSayBipolar(const std::vector<std::string>& aRemarks);
 
 }  // namespace tarvik

@@ -698,7 +698,6 @@ void TPlot::ProgressBar(double xl, double dx, double yu, double dy, double ratio
 
 tErrorRec TPlot::DrawFrame(int upDown, bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec,
                            TAspectRatioMode arMode) {
-  (void)upDown;  // the buttons belong to the showing window: see ScaleButtonPlaces
   tErrorRec res;
   if (!AxeX) InitDimPlot();
   MargeX = std::clamp(MargeX, 0.0, std::max(PageX, 0.0));
@@ -716,6 +715,8 @@ tErrorRec TPlot::DrawFrame(int upDown, bool axeBottom, bool axeLeft, bool axeTop
   if (axeSec) AxeZ->Draw(tAxeDraw::adRight, tGradSide::gsLeft, tLabelSide::lsRight, true);
   AxeX->DrawGrid();
   AxeY->DrawGrid();
+  // The buttons are the showing window's widgets: the frame only says which ones and where.
+  ScaleButtons = ScaleButtonPlaces(upDown);
   TextOutmm(0, 0, Tit1, TextTit1, false);
   TextOutmm(0, 0, Tit2, TextTit2, false);
   if (res.HasFatalError() && DisplayErrors) {

@@ -135,6 +135,9 @@ class TPlot {
   // Where the scale buttons of bits 0..2 and 4..6 of upDown go (index = bit); (dx, dy) is the image's position in
   // its window.
   std::array<TScaleButtonPlace, 7> ScaleButtonPlaces(int upDown, int dx = 0, int dy = 0) const;
+  // The scale buttons the last frame asked for, where it put them (all hidden after a frame in a mode without
+  // buttons). The window showing the plot places its own buttons by it after each paint.
+  std::array<TScaleButtonPlace, 7> ScaleButtons{};
 
   // Printing on a report page at its current position; the page, mode and canvas are restored afterwards.
   void Print(TPrintPage& aPrint);

@@ -22,21 +22,28 @@
 #include "plot/engine/plot_base.h"
 #include "plot/presizing/presizing_plots.h"
 #include "plot/presizing/presizing_report.h"
+#include "plot/solar/azimuth_height_plot.h"
 #include "plot/solar/meteo_mens_report.h"
 #include "plot/meteo/meteo_plot.h"
 #include "plot/meteo/meteo_report.h"
 #include "plot/meteo/meteo_table.h"
 #include "plot/tables/table_canvas.h"
+#include "project/orientation/orientation_report.h"
 #include "report/document/block_content.h"
 #include "report/document/print.h"
 #include "report/document/print_block.h"
 #include "report/objects/scene_print.h"
 #include "shading/scene/shd_scene.h"
+#include "site/geo_site.h"
 #include "tools/presizing/dimens_grid.h"
 #include "tools/presizing/dimens_isole.h"
 #include "tools/presizing/dimens_pump.h"
 #include "tools/presizing/presizing_economics.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -191,6 +198,62 @@ std::unique_ptr<IPrintable> MeteoPrint(TMeteo& m) {
   return std::make_unique<TObjectPrint>("Meteo", T("MeteoData", toCapital), o, make, std::move(drawer));
 }
 
+// A site as its dialog prints it: name, location, albedo, its monthly values (irradiation in kWh/m2 a month) and
+// its sun paths, drawn when the page is.
+std::unique_ptr<IPrintable> SitePrint(TGeoSite& s) {
+  TPrintOptions o = ObjectDefaults();
+  for (TPrintOption x : {TPrintOption::proSitLocation, TPrintOption::proSitAlbedo, TPrintOption::proSitMensValues,
+                         TPrintOption::proSitSunPath})
+    o.Include(x);
+  auto make = [&s](const TPrintOptions& aOpt) {
+    TReportBlockContent root;
+    root.Name = "GeoSite";
+    AddSiteReportContent(root, s, aOpt);
+    if (aOpt.Has(TPrintOption::proSitMensValues) && s.isGlobMDefined()) {
+      TReportBlockContent& b = root.AddChild(T("MonthlyValues", toCapital), "SiteMonthlyValues");
+      b.BlockWidth = 99;
+      const std::string irr = " [" + TUnits::UName(uikWh_m2) + "]";
+      std::vector<std::string> head{T("Month", toCapital), "GlobHor" + irr};
+      if (s.isDiffusMDefined()) head.push_back("DiffHor" + irr);
+      if (s.isTempMDefined()) head.push_back("T_Amb [" + TUnits::UName(uiDegC) + "]");
+      if (s.GetSiteOption(lgoWindMDef)) head.push_back("WindVel [" + TUnits::UName(uim_s) + "]");
+      b.Table.push_back(head);
+      constexpr double kMJToKWh = 1 / 3.6;
+      for (int m = 1; m <= 13; ++m) {
+        const auto k = static_cast<size_t>(m);
+        std::vector<std::string> row{m <= 12 ? MonthName(m, 1, true) : T("Year", toCapital),
+                                     ReStr(s.GlobalM[k] * kMJToKWh, 0, 1)};
+        if (s.isDiffusMDefined()) row.push_back(ReStr(s.DiffusM[k] * kMJToKWh, 0, 1));
+        if (s.isTempMDefined()) row.push_back(ReStr(s.TempM[k], 0, 1));
+        if (s.GetSiteOption(lgoWindMDef)) row.push_back(ReStr(s.VitVentM[k], 0, 1));
+        b.Table.push_back(std::move(row));
+      }
+    }
+    if (aOpt.Has(TPrintOption::proSitSunPath)) {
+      TReportBlockContent& b = root.AddChild(ReplaceAll(T("SolarPathsAt"), "XX", s.SiteName), "SiteSunPath");
+      b.BlockWidth = 99;
+      b.Image = TReportImageSlot{};
+      b.Image->AspectRatio = 4.0 / 3.0;
+      b.Image->ColumnsInParent = 99;
+    }
+    return root;
+  };
+  TImageSlotDrawer drawer = [&s](const TReportBlockContent& aSlot, TPrintImageBlock& bImage) {
+    if (aSlot.Name != "SiteSunPath") return false;
+    bImage.SetDrawing(
+        [&s](TPlotCanvas& box) {
+          TAzimuthHeightPlot plot(tPlotMode::pmBitMap, {}, 60, TAzimuthHeightPlot::kSiteReportOptions,
+                                  TOrientParams{}, &s, nullptr);
+          plot.HLegPlot = s.HLeg;
+          box.FontDpi = 96;  // the plot's fonts are sized for screen pixels, scaled to the page
+          plot.RenderPicture(box, 600);
+        },
+        4.0 / 3.0);
+    return true;
+  };
+  return std::make_unique<TObjectPrint>("GeoSite", T("GeographicalSite", toCapital), o, make, std::move(drawer));
+}
+
 // The monthly transposition tool stores its choices, not its sums: its table and bar plot are made from the tool
 // when the page is drawn, and compute the year they show.
 std::unique_ptr<IPrintable> MeteoMensPrint(TMeteoMens& m) {
@@ -321,6 +384,7 @@ std::unique_ptr<IPrintable> MakeObjectPrint(TObjPV& o) {
   if (auto* met = dynamic_cast<TMeteo*>(&o)) return MeteoPrint(*met);
   if (auto* mm = dynamic_cast<TMeteoMens*>(&o)) return MeteoMensPrint(*mm);
   if (auto* scene = dynamic_cast<TShdScene*>(&o)) return MakeScenePrint(*scene);
+  if (auto* site = dynamic_cast<TGeoSite*>(&o)) return SitePrint(*site);
   return PresizingPrint(o, true);
 }
 

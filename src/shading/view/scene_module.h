@@ -14,12 +14,14 @@ struct TGLSceneLine {
   TVector4f Color;
   uint16_t Pattern = 0;  // dash pattern (0 solid)
   std::vector<TVector3f> Segments;  // two points per segment
+  bool Visible = true;
 };
 
 struct TGLSceneModule {
   TGLSceneModule();
-  // The ground grid (XY, -100..100 m every 10 m) and the three dashed axes, red X, green Y, blue Z upwards.
-  TGLSceneLine GridXY;
+  // The ground grid (XY, -100..100 m every 10 m) and the three dashed axes, red X, green Y, blue Z upwards; the two
+  // upright grids (XZ and YZ, the same sampling) are there hidden, for a caller that wants them.
+  TGLSceneLine GridXY, GridXZ, GridYZ;
   TGLSceneLine AxisLineX, AxisLineY, AxisLineZ;
   TVector3f SunLightPosition{2000, 5000, 10000};
   TVector4f SunAmbient{0.3f, 0.3f, 0.3f, 1};

@@ -3,11 +3,15 @@
 #include "base/objects/contact.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
+#include "components/storage/battery.h"
+#include "components/storage/generator.h"
 #include "components/storage/sa_controller.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/controller/sa_controller_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/components/storage/battery_form.h"
+#include "ui/components/storage/generator_form.h"
 #include "ui/framework/object_choice_form.h"
 
 namespace tarvik::ui {
@@ -28,6 +32,22 @@ void RegisterComponentDialogs() {
       inverter = static_cast<TGridInverter*>(bObj.get());
     }
     return TGridInverterForm::Run(aOwner, *inverter, kGInverterEdit);
+  });
+  SetDefinitionDialog(pvBattery, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
+    auto* battery = dynamic_cast<TBattery*>(bObj.get());
+    if (battery == nullptr) {
+      bObj = std::make_unique<TBattery>();
+      battery = static_cast<TBattery*>(bObj.get());
+    }
+    return TBatteryForm::Run(aOwner, *battery, kBatteryEdit);
+  });
+  SetDefinitionDialog(pvGenerator, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
+    auto* generator = dynamic_cast<TGenerator*>(bObj.get());
+    if (generator == nullptr) {
+      bObj = std::make_unique<TGenerator>();
+      generator = static_cast<TGenerator*>(bObj.get());
+    }
+    return TGeneratorForm::Run(aOwner, *generator);
   });
   SetDefinitionDialog(pvRegulator, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
     auto* controller = dynamic_cast<TSAController*>(bObj.get());

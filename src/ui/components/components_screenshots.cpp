@@ -69,6 +69,7 @@ void AddComponentScreenshots(TScreenshotTable& bTable) {
                     }});
   AddPVModelScreenshots(bTable);
   AddInverterScreenshots(bTable);
+  AddStorageScreenshots(bTable);
   AddControllerScreenshots(bTable);
 }
 

@@ -1,11 +1,13 @@
 #include "ui/framework/plot_form.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,8 +80,45 @@ void TPlotView::Invalidate() {
 }
 
 void TPlotView::paintEvent(QPaintEvent*) {
-  if (fCache.size() != size()) fCache = Render(width(), height());
+  if (fCache.size() != size()) {
+    // A plot whose paint draws no frame asks for no buttons.
+    if (fPlot != nullptr) fPlot->ScaleButtons = {};
+    fCache = Render(width(), height());
+    if (Drawn) Drawn();
+  }
   QPainter(this).drawImage(0, 0, fCache);
+}
+
+// ---- TScaleUpDown ----
+
+TScaleUpDown::TScaleUpDown(QWidget* aParent, Qt::Orientation aOrientation, std::function<void(bool aNext)> aClicked)
+    : QWidget(aParent) {
+  const bool horizontal = aOrientation == Qt::Horizontal;
+  fNext = new QToolButton(this);
+  fNext->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
+  fNext->setObjectName(QStringLiteral("Next"));
+  fPrev = new QToolButton(this);
+  fPrev->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
+  fPrev->setObjectName(QStringLiteral("Prev"));
+  QBoxLayout* box = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(this)) : new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  // Previous first: left of, or below, next.
+  if (horizontal) {
+    box->addWidget(fPrev);
+    box->addWidget(fNext);
+  } else {
+    box->addWidget(fNext);
+    box->addWidget(fPrev);
+  }
+  for (QToolButton* b : {fNext, fPrev}) {
+    b->setAutoRaise(false);
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  connect(fNext, &QToolButton::clicked, this, [aClicked] { aClicked(true); });
+  connect(fPrev, &QToolButton::clicked, this, [aClicked] { aClicked(false); });
+  hide();
 }
 
 void TPlotView::mousePressEvent(QMouseEvent* aEvent) {
@@ -161,6 +201,19 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
     }
   };
   fView->DoubleClicked = [this](int aX, int aY) { OnDoubleClick(aX, aY); };
+  // The buttons lie on the plot, at the places its frame gives (bits 0..2 upper X, Y, Z; 4..6 lower).
+  const auto scaleButton = [this](const char* aName, Qt::Orientation aOrientation, int aBit) {
+    auto* b = new TScaleUpDown(fView, aOrientation, [this, aBit](bool aNext) { OnClickScaleUpDown(aBit, aNext); });
+    b->setObjectName(QString::fromLatin1(aName));
+    return b;
+  };
+  ScaleXUpDown = scaleButton("ScaleXUpDown", Qt::Horizontal, 0);
+  ScaleYUpDown = scaleButton("ScaleYUpDown", Qt::Vertical, 1);
+  ScaleZUpDown = scaleButton("ScaleZUpDown", Qt::Vertical, 2);
+  ScaleXLUpDown = scaleButton("ScaleXLUpDown", Qt::Horizontal, 4);
+  ScaleYLUpDown = scaleButton("ScaleYLUpDown", Qt::Vertical, 5);
+  ScaleZLUpDown = scaleButton("ScaleZLUpDown", Qt::Vertical, 6);
+  fView->Drawn = [this] { PlaceScaleButtons(); };
 
   PlotScrollBarVer = new QScrollBar(Qt::Vertical, this);
   PlotScrollBarVer->setObjectName(QStringLiteral("PlotScrollBarVer"));
@@ -274,6 +327,7 @@ void TPlotForm::PrepareShow() {
   CopyValClipBMenu->setEnabled(curve != nullptr && dynamic_cast<TLossDiagramPlot*>(Plot) == nullptr);
   SetHelpScreen(curve != nullptr && curve->JoursScrollB != nullptr ? kPlotFormDayScrollHelp : 0);
   XMouse = YMouse = 0;
+  ApplyDayScrollRange();
   fView->SetPlot(Plot);
   if (Plot != nullptr && !QString::fromStdString(Plot->Tit1).trimmed().isEmpty())
     setWindowTitle(QString::fromStdString(Plot->Tit1));
@@ -320,8 +374,22 @@ void TPlotForm::resizeEvent(QResizeEvent* aEvent) {
     ResizeEvent(this);
     return;
   }
-  if (auto* c = dynamic_cast<TPlotCourbe*>(Plot); c != nullptr && c->JoursScrollB != nullptr) c->SetJoursScrollB();
+  ApplyDayScrollRange();
   fView->Invalidate();
+}
+
+void TPlotForm::ApplyDayScrollRange() {
+  auto* c = dynamic_cast<TPlotCourbe*>(Plot);
+  if (c == nullptr || c->JoursScrollB == nullptr) return;
+  c->SetJoursScrollB();
+  const TScrollRange& r = *c->JoursScrollB;
+  // The program sets the bar: its value change is no user's scroll.
+  const QSignalBlocker quiet(PlotScrollBarVer);
+  PlotScrollBarVer->setRange(r.Min, std::max(r.Min, r.Max));
+  PlotScrollBarVer->setSingleStep(std::max(r.SmallChange, 1));
+  PlotScrollBarVer->setPageStep(std::max(r.LargeChange, 1));
+  PlotScrollBarVer->setValue(std::clamp(c->NoJourDeb, r.Min, std::max(r.Min, r.Max)));
+  PlotScrollBarVer->setVisible(r.Visible);
 }
 
 void TPlotForm::OnExecute() {}
@@ -436,6 +504,26 @@ void TPlotForm::OnChangeScrollBar() {
     c->NoJourDeb = PlotScrollBarVer->value();
     fView->Invalidate();
   }
+}
+
+void TPlotForm::PlaceScaleButtons() {
+  const std::array<TScaleUpDown*, 7> buttons{ScaleXUpDown, ScaleYUpDown,  ScaleZUpDown, nullptr,
+                                             ScaleXLUpDown, ScaleYLUpDown, ScaleZLUpDown};
+  for (size_t bit = 0; bit < buttons.size(); ++bit) {
+    if (buttons[bit] == nullptr) continue;
+    const TScaleButtonPlace place = Plot != nullptr ? Plot->ScaleButtons[bit] : TScaleButtonPlace{};
+    if (place.Visible) buttons[bit]->setGeometry(place.Left, place.Top, place.Width, place.Height);
+    buttons[bit]->setVisible(place.Visible);
+  }
+}
+
+void TPlotForm::OnClickScaleUpDown(int aButtonBit, bool aNext) {
+  auto* c = dynamic_cast<TPlotCourbe*>(Plot);
+  if (c == nullptr) return;
+  const int axis = aButtonBit & 3;
+  TPlotAxe* a = axis == 0 ? c->AxeX : axis == 1 ? c->AxeY : c->AxeZ;
+  c->OnClickScaleUpDown(a, aNext, (aButtonBit & 4) != 0);
+  Repaint();
 }
 
 void TPlotForm::OnClickHelp() { WHelp(0); }

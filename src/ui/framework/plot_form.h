@@ -59,6 +59,8 @@ class TPlotView : public QWidget {
   QSize sizeHint() const override { return {640, 480}; }
 
   std::function<void(int aX, int aY)> MousePressed, MouseMoved, MouseReleased, DoubleClicked;
+  // Called after each new drawing of the plot (the plot's scale buttons are then known).
+  std::function<void()> Drawn;
 
  protected:
   void paintEvent(QPaintEvent* aEvent) override;
@@ -70,6 +72,17 @@ class TPlotView : public QWidget {
  private:
   TPlot* fPlot = nullptr;
   QImage fCache;
+};
+
+// One scale button pair of a plot axis: two arrows, "next" (up or right) and "previous" (down or left).
+class TScaleUpDown : public QWidget {
+ public:
+  TScaleUpDown(QWidget* aParent, Qt::Orientation aOrientation, std::function<void(bool aNext)> aClicked);
+  QToolButton* Next() const { return fNext; }
+  QToolButton* Prev() const { return fPrev; }
+
+ private:
+  QToolButton *fNext = nullptr, *fPrev = nullptr;
 };
 
 class TPlotForm : public TFormAnc {
@@ -146,6 +159,10 @@ class TPlotForm : public TFormAnc {
   QSlider* TrackBar = nullptr;
   QPushButton *ContinueButton = nullptr, *RecalculButton = nullptr, *InverterAdjust = nullptr;
   QToolButton *ExpandSpeedB = nullptr, *AddImage = nullptr;
+  // The upper (and, with L, the lower) bound buttons of the X, Y and Z axes: shown and placed where the plot's
+  // frame asks for them after each drawing; a click steps that bound of the axis and redraws.
+  TScaleUpDown *ScaleXUpDown = nullptr, *ScaleXLUpDown = nullptr, *ScaleYUpDown = nullptr, *ScaleYLUpDown = nullptr,
+               *ScaleZUpDown = nullptr, *ScaleZLUpDown = nullptr;
   TPlotView* View() const { return fView; }
   // The day scroll bar model the plot follows while the window shows it (JoursScrollB of a curve plot).
   TScrollRange& DayScrollRange() { return *fDayRange; }
@@ -158,6 +175,10 @@ class TPlotForm : public TFormAnc {
  private:
   void OnDoubleClick(int aX, int aY);
   void OnChangeScrollBar();
+  void PlaceScaleButtons();
+  // The day scroll bar following the plot's days (range, steps, first day shown), when the plot has one.
+  void ApplyDayScrollRange();
+  void OnClickScaleUpDown(int aButtonBit, bool aNext);
   void Repaint();
   void CallEvent(const TPlotEvent& aEvent, QObject* aSender);
 

@@ -287,6 +287,7 @@ void TProjectForm::OnHorizon() {
     if (k == ftFixedPlane || k == ftSeasonalTilt || k == ftSheds || k == ftSunShields) dlg.HauteurAzimutOpt |= 1 << 2;
     if (k == ftSheds || k == ftSunShields) dlg.HauteurAzimutOpt |= 1 << 3;
     dlg.SetOrient(orient);
+    dlg.SetPlane(plane);
   }
   dlg.HauteurAzimutOpt |= 1 << 4;
   const int result = dlg.Execute(site, *variant->Horizon);

@@ -53,6 +53,7 @@ void AddMeteoFileScreenshots(TScreenshotTable& bTable);  // called by AddMeteoSc
 void AddComponentScreenshots(TScreenshotTable& bTable);
 void AddPVModelScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddInverterScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
+void AddStorageScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddControllerScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddArrayScreenshots(TScreenshotTable& bTable);
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,12 +14,15 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "base/objects/obj_pv_types.h"
 #include "plot/qt/qpainter_canvas.h"
 #include "plot/solar/azimuth_height_plot.h"
+#include "project/orientation/coll_plane.h"
 #include "site/sun_position.h"
 #include "report/document/print.h"
 #include "report/document/table_print.h"
@@ -28,6 +33,7 @@
 #include "ui/site/horizon_import_form.h"
 #include "util/files/path_utils.h"
 #include "util/text/number_format.h"
+#include "util/tags/enum_labels.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -36,6 +42,9 @@ namespace {
 constexpr int kHfRows = THorizonEditSession::kRows;
 // A point is under the pointer within 0.8 mm of the drawing.
 constexpr double kHfPickMm = 0.8;
+// The help example's line (azimuth, height in degrees): a few obstacles on both sides of the south.
+constexpr double kHfExample[][2] = {{-120, 10}, {-100, 5}, {-80, 12}, {-75, 30}, {-70, 15},
+                                    {-20, 10},  {0, 2},    {30, 15},  {40, 15},  {120, 3}};
 }  // namespace
 
 // ---------------------------------------------------------------- the diagram's view
@@ -130,8 +139,23 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
   fEditInfo->setWordWrap(true);
   grid->addWidget(fEditInfo, kHfRows + 1, 0, 1, 4);
   fClear = new QPushButton(points);
-  grid->addWidget(fClear, kHfRows + 2, 0, 1, 4);
-  grid->setRowStretch(kHfRows + 3, 1);
+  fClear->setObjectName(QStringLiteral("ClearHorizonBtn"));
+  fHelpBtn = new QToolButton(points);
+  fHelpBtn->setObjectName(QStringLiteral("HelpButton"));
+  fHelpBtn->setText(QStringLiteral("?"));
+  auto* clearRow = new QHBoxLayout;
+  clearRow->addWidget(fClear, 1);
+  clearRow->addWidget(fHelpBtn);
+  grid->addLayout(clearRow, kHfRows + 2, 0, 1, 4);
+  fInsertBtn = new QPushButton(points);
+  fInsertBtn->setObjectName(QStringLiteral("InsertButton"));
+  fDeleteBtn = new QPushButton(points);
+  fDeleteBtn->setObjectName(QStringLiteral("DeleteButton"));
+  auto* editRow = new QHBoxLayout;
+  editRow->addWidget(fInsertBtn);
+  editRow->addWidget(fDeleteBtn);
+  grid->addLayout(editRow, kHfRows + 3, 0, 1, 4);
+  grid->setRowStretch(kHfRows + 4, 1);
   fPages->addTab(points, QString());
 
   auto* factors = new QWidget(fPages);
@@ -161,7 +185,24 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
   body->addWidget(fPages);
   layout->addLayout(body, 1);
 
+  // The orientation drawn, for a plane of several orientations.
+  fOrientGroup = new QGroupBox(this);
+  fOrientGroup->setObjectName(QStringLiteral("OrientGroupB"));
+  auto* og = new QHBoxLayout(fOrientGroup);
+  fFieldTypeLabel = new QLabel(fOrientGroup);
+  fOrientCombo = new QComboBox(fOrientGroup);
+  fOrientCombo->setObjectName(QStringLiteral("NoOrientComboB"));
+  og->addWidget(fFieldTypeLabel);
+  og->addWidget(fOrientCombo, 1);
+  fOrientGroup->hide();
+  layout->addWidget(fOrientGroup);
+
   auto* buttons = new QHBoxLayout;
+  fOverviewBtn = new QPushButton(this);
+  fOverviewBtn->setObjectName(QStringLiteral("SystemOverviewBtn"));
+  // The summary window comes with the system's overview; until then the button says so instead of acting.
+  fOverviewBtn->setEnabled(false);
+  buttons->addWidget(fOverviewBtn);
   buttons->addStretch(1);
   fOk = new QPushButton(this);
   fOk->setDefault(true);
@@ -181,6 +222,17 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
   connect(fExport, &QPushButton::clicked, this, [this] { OnExport(); });
   connect(fPrint, &QPushButton::clicked, this, [this] { OnPrint(); });
   connect(fClear, &QPushButton::clicked, this, [this] { OnClear(); });
+  connect(fInsertBtn, &QPushButton::clicked, this, [this] { OnInsertButton(); });
+  connect(fDeleteBtn, &QPushButton::clicked, this, [this] { OnDeleteButton(); });
+  connect(fHelpBtn, &QToolButton::pressed, this, [this] { OnHelpPressed(); });
+  connect(fHelpBtn, &QToolButton::released, this, [this] { OnHelpReleased(); });
+  fHelpTimer = new QTimer(this);
+  fHelpTimer->setSingleShot(true);
+  fHelpTimer->setInterval(kHorizonHelpExampleMs);
+  connect(fHelpTimer, &QTimer::timeout, this, [this] { OnHelpTimer(); });
+  fWheelTimer = new QTimer(this);
+  fWheelTimer->setSingleShot(true);
+  fWheelTimer->setInterval(kHorizonWheelPauseMs);
   connect(fPointsScroll, &QScrollBar::valueChanged, this, [this](int v) { OnPointsScroll(v); });
   connect(fAzimuthScroll, &QScrollBar::valueChanged, this, [this](int v) { OnAzimuthScroll(v); });
   connect(fPages, &QTabWidget::currentChanged, this, [this] { Refresh(); });
@@ -191,6 +243,9 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
 
   AskYesNo = [this](const QString& aText) {
     return QMessageBox::question(this, UiText("Warning", toCapital), aText) == QMessageBox::Yes;
+  };
+  AskOkCancel = [this](const QString& aCaption, const QString& aText) {
+    return QMessageBox::information(this, aCaption, aText, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
   };
   RunImport = [this](TStoredHorizon& aTemporary) {
     THorizonImportForm dlg(this);
@@ -253,6 +308,11 @@ void THorizonForm::SetTextLanguage() {
   fHeHead->setText(UiText("Height", toCapital) + deg);
   fEditInfo->setText(UiText("HorizonMouseEditInfo"));
   fClear->setText(UiText("ClearHorizon", toCapital));
+  fInsertBtn->setText(UiText("Insert", toCapital));
+  fDeleteBtn->setText(UiText("Delete", toCapital));
+  fOverviewBtn->setText(UiText("SystemOverview"));
+  fOverviewBtn->setToolTip(UiText("SystemOverviewNotYet"));
+  fOrientGroup->setTitle(UiText("PlaneOrientation", toCapital));
   fFactInfo->setText(UiText("DiffuseFactorHorizon", toCapital));
   fFactHLabel->setText(UiText("Hemispherical", toCapital) + QStringLiteral(" (") + UiText("Horizontal_Masc") +
                        QStringLiteral(")"));
@@ -278,8 +338,32 @@ void THorizonForm::OnExecute() {
   }
   // A typed value re-sorts the points: the rows and the diagram follow before the values are shown again.
   c.OnVariableChanged = [this] {
-    if (fSession) Refresh();
+    if (!fSession) return;
+    OnOrientChosen();
+    Refresh();
   };
+  fInsertMode = fDeleteMode = false;
+  const bool multi = fPlane != nullptr && fPlane->IsMultiOrient() && fPlane->NOrient > 0;
+  fOrientGroup->setVisible(multi);
+  if (multi) {
+    fFieldTypeLabel->setText(QString::fromStdString(FieldTypeText(ftMultiOrient)));
+    fNoOrientAff = 1;
+    {
+      const QSignalBlocker block(fOrientCombo);
+      fOrientCombo->clear();
+      const QString deg = QStringLiteral("\u00B0");
+      for (int i = 1; i <= std::min<int>(fPlane->NOrient, 8); ++i) {
+        const auto k = static_cast<size_t>(i);
+        fOrientCombo->addItem(UiText("Orient_Short", toCapital) + QStringLiteral(" #%1, ").arg(i) +
+                                  UiText("Tilt_Short") + QStringLiteral(" = %1").arg(std::lround(fPlane->InclPlMulti[k] / kDegToRad)) +
+                                  deg + QStringLiteral(", ") + UiText("Azimuth_Short") +
+                                  QStringLiteral(" = %1").arg(std::lround(fPlane->AzimPlMulti[k] / kDegToRad)) + deg,
+                              i);
+      }
+    }
+    c.AddRecInt(kHorizonOrientId, fNoOrientAff, fOrientCombo);
+    OnOrientChosen();
+  }
   fPages->setCurrentIndex(0);
   fSession->SetFirstRow(1);
   // The azimuth window: the diagram's axis centred on the equator side.
@@ -327,6 +411,8 @@ void THorizonForm::Refresh() {
   if (!fSession) return;
   THorizonEditSession& s = *fSession;
   const bool dragging = fPlot && fPlot->ButtonDown;
+  // A delete asked by button lasts until the next click on the diagram, or until anything else is shown.
+  if (fDeleteMode) EndDeleteMode();
   s.SetFirstRow(s.FirstRow());
   for (int i = 1; i <= kHfRows; ++i) {
     const int k = s.PointOfRow(i);
@@ -350,6 +436,9 @@ void THorizonForm::Refresh() {
   }
   const bool plane = fOrientSet && fOrient.InstTilt > 1e-9;
   SetControlsVisible({fPlaneHead, fFactPDLabel, fFactPD, fFactPALabel, fFactPA}, plane);
+  SetControlsVisible({fClear, fHelpBtn}, ClearButton);
+  SetControlsVisible({fInsertBtn, fDeleteBtn}, !ClearButton);
+  fDeleteBtn->setEnabled(s.CanDelete());
   TransferController().StoreVariables();
   fView->update();
 }
@@ -373,6 +462,9 @@ bool THorizonForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aEvent->type() == QEvent::Wheel && fSession && fSession->ScrollVisible()) {
     const auto* wheel = static_cast<QWheelEvent*>(aEvent);
     const int step = wheel->angleDelta().y() < 0 ? 1 : -1;
+    // A fast wheel sends bursts of notches: one point per pause, so the list does not run away.
+    if (fWheelTimer->isActive()) return true;
+    fWheelTimer->start();
     if (TransferController().RestoreVariables() == 0) {
       fSession->SetFirstRow(fSession->FirstRow() + step);
       Refresh();
@@ -412,7 +504,23 @@ void THorizonForm::OnPlotPress(QMouseEvent* aEvent) {
       near = static_cast<int>(i) + 1;
     }
   }
-  if (aEvent->button() == Qt::RightButton) {
+  if (aEvent->button() == Qt::LeftButton && fDeleteMode) {
+    // The click after Delete: the point under it goes, while the line keeps 3 points.
+    if (near > 0) fSession->DeletePoint(near);
+    EndDeleteMode();
+    Refresh();
+    return;
+  }
+  if (aEvent->button() == Qt::LeftButton && fInsertMode) {
+    fInsertMode = false;
+    fView->unsetCursor();
+    double az = 0, h = 0;
+    if (!fPlot->SunPosOfPixel(at.x(), at.y(), az, h)) {
+      Refresh();
+      return;
+    }
+    near = fSession->InsertPoint(az, h);
+  } else if (aEvent->button() == Qt::RightButton) {
     if (near > 0) {
       // On a point: deleted, while the line keeps 3 points.
       fSession->DeletePoint(near);
@@ -456,6 +564,71 @@ void THorizonForm::OnClear() {
   if (!AskYesNo(UiText("DoYouWantClearHorizon", toCapital))) return;
   fSession->Clear();
   Refresh();
+}
+
+void THorizonForm::OnInsertButton() {
+  if (fInsertMess && !AskOkCancel(UiText("InsertingNewPoint"),
+                                  UiText("PleaseClickPointInsert") + QStringLiteral("\n\n") + UiText("YouCanCreatePoint")))
+    return;
+  if (TransferController().RestoreVariables() != 0) return;
+  fInsertMess = false;
+  fInsertMode = true;
+  fView->setCursor(Qt::PointingHandCursor);
+  Refresh();
+}
+
+void THorizonForm::OnDeleteButton() {
+  if (!fSession->CanDelete()) return;
+  if (fDeleteMess && !AskOkCancel(UiText("DeletingAPoint"), UiText("PleaseClickPointDelete") + QStringLiteral("\n\n") +
+                                                                UiText("YouCanClickPointRightButton")))
+    return;
+  fDeleteMess = false;
+  fDeleteMode = true;
+  fView->setCursor(Qt::PointingHandCursor);
+}
+
+void THorizonForm::EndDeleteMode() {
+  fDeleteMode = false;
+  fView->unsetCursor();
+}
+
+void THorizonForm::OnHelpPressed() {
+  // An example line with the diagram's help texts, in place of the user's line, which is not touched.
+  std::vector<THorizonPoint> points;
+  for (const auto& p : kHfExample) points.push_back({p[0] * kDegToRad, p[1] * kDegToRad});
+  fExample = std::make_unique<THorizon>();
+  fExample->Latitude = fSession->Horizon().Latitude;
+  fExample->SetLine(std::move(points));
+  fPlot->SetHorizon(fExample.get());
+  fPlot->OptionsPlot |= TAzimuthHeightPlot::kOptHorizonFromArray;
+  fHelpHeld = true;
+  fHelpTimer->start();
+  fView->update();
+}
+
+void THorizonForm::OnHelpReleased() {
+  fHelpHeld = false;
+  if (!fHelpTimer->isActive()) EndHelpExample();
+}
+
+void THorizonForm::OnHelpTimer() {
+  fHelpTimer->stop();
+  if (!fHelpHeld) EndHelpExample();
+}
+
+void THorizonForm::EndHelpExample() {
+  if (!fExample) return;
+  fPlot->SetHorizon(&fStored->Horizon);
+  fPlot->OptionsPlot &= ~TAzimuthHeightPlot::kOptHorizonFromArray;
+  fExample.reset();
+  fView->update();
+}
+
+void THorizonForm::OnOrientChosen() {
+  if (fPlane == nullptr || !fPlane->IsMultiOrient() || fNoOrientAff < 1) return;
+  TOrientParams orient;
+  fPlane->ToOrientParams(fNoOrientAff, orient);
+  SetOrient(orient);
 }
 
 void THorizonForm::OnImport() {

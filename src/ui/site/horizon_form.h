@@ -19,14 +19,19 @@
 #include "ui/framework/form_anc.h"
 #include "ui/site/horizon_edit_session.h"
 
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
+class QTimer;
+class QToolButton;
 
 namespace tarvik {
 class TAzimuthHeightPlot;
+class TPlanCapteurs;
 class TPrint;
 }
 
@@ -35,7 +40,12 @@ namespace tarvik::ui {
 inline constexpr int kHorizonCommentId = 100;
 inline constexpr int kHorizonAzimuthId = 110;  // + row 1..16
 inline constexpr int kHorizonHeightId = 126;   // + row 1..16
+inline constexpr int kHorizonOrientId = 200;
 inline constexpr int kHorizonHelpTopic = 41;
+// The help example stays on the diagram at least this long, and as long as its button is held.
+inline constexpr int kHorizonHelpExampleMs = 400;
+// At most one list step per wheel notch within this time.
+inline constexpr int kHorizonWheelPauseMs = 10;
 
 // The sun-path diagram drawn at the widget's size; the mouse goes to the form.
 class THorizonPlotView : public QWidget {
@@ -62,6 +72,9 @@ class THorizonForm : public TFormAnc {
 
   // The plane drawn on the diagram (its shading limit with option bit 2) and whose factors the second page shows.
   void SetOrient(const TOrientParams& aOrient);
+  // The plane the horizon belongs to: one of several orientations is then chosen for the diagram and the factors.
+  // Not owned; set before Execute.
+  void SetPlane(const TPlanCapteurs* aPlane) { fPlane = aPlane; }
   // Edits aHorizon in place; the site of the drawing is aSite. mrOk, mrCancel, or 3 without a site (nothing shown).
   int Execute(const TGeoSite* aSite, TStoredHorizon& aHorizon);
   // What Execute does before the dialog shows (a caller that shows it otherwise, as the tests do); false without a
@@ -69,6 +82,8 @@ class THorizonForm : public TFormAnc {
   bool Prepare(const TGeoSite* aSite, TStoredHorizon& aHorizon);
   // Option bits of the diagram (TAzimuthHeightPlot::OptionsPlot); callers change them before Execute.
   int HauteurAzimutOpt = 0x70600;
+  // Which buttons the points page shows: "Clear horizon" with the help example (set), or Insert and Delete.
+  bool ClearButton = true;
 
   THorizonEditSession* Session() const { return fSession.get(); }
   TAzimuthHeightPlot* Plot() const { return fPlot.get(); }
@@ -83,7 +98,19 @@ class THorizonForm : public TFormAnc {
   QPushButton* ImportButton() const { return fImport; }
   QPushButton* ExportButton() const { return fExport; }
   QPushButton* PrintButton() const { return fPrint; }
-  QPushButton* ClearButton() const { return fClear; }
+  QPushButton* ClearHorizonButton() const { return fClear; }
+  QPushButton* InsertButton() const { return fInsertBtn; }
+  QPushButton* DeleteButton() const { return fDeleteBtn; }
+  QToolButton* HelpButton() const { return fHelpBtn; }
+  QPushButton* SystemOverviewButton() const { return fOverviewBtn; }
+  QGroupBox* OrientGroup() const { return fOrientGroup; }
+  QComboBox* OrientCombo() const { return fOrientCombo; }
+  bool InsertMode() const { return fInsertMode; }
+  bool DeleteMode() const { return fDeleteMode; }
+  // The help example on the diagram (while its button is held, and at least kHorizonHelpExampleMs).
+  bool HelpExampleShown() const { return fExample != nullptr; }
+  // The end of the example's minimum time (what its timer calls).
+  void OnHelpTimer();
   QPushButton* OkButton() const { return fOk; }
   QPushButton* CancelButton() const { return fCancel; }
   QLabel* HorizontalFactorLabel() const { return fFactH; }
@@ -93,6 +120,8 @@ class THorizonForm : public TFormAnc {
 
   // The Yes/No question before clearing the horizon (a box by default; tests answer themselves).
   std::function<bool(const QString& aText)> AskYesNo;
+  // The explanation before inserting or deleting by button; true on OK (a box by default).
+  std::function<bool(const QString& aCaption, const QString& aText)> AskOkCancel;
   // Runs the import dialog on the temporary horizon and answers its result (the import form by default).
   std::function<int(TStoredHorizon& aTemporary)> RunImport;
   // Runs the export (the object save dialog by default) and answers its result.
@@ -120,6 +149,13 @@ class THorizonForm : public TFormAnc {
   void OnPointsScroll(int aValue);
   void OnAzimuthScroll(int aValue);
   void OnClear();
+  void OnInsertButton();
+  void OnDeleteButton();
+  void OnHelpPressed();
+  void OnHelpReleased();
+  void EndHelpExample();
+  void OnOrientChosen();
+  void EndDeleteMode();
   void OnImport();
   void OnExport();
   void OnPrint();
@@ -128,6 +164,11 @@ class THorizonForm : public TFormAnc {
   TStoredHorizon* fStored = nullptr;
   std::unique_ptr<TStoredHorizon> fAtOpen;
   const TGeoSite* fSite = nullptr;
+  const TPlanCapteurs* fPlane = nullptr;
+  int fNoOrientAff = 1;
+  bool fInsertMode = false, fDeleteMode = false, fInsertMess = true, fDeleteMess = true;
+  bool fHelpHeld = false;
+  std::unique_ptr<THorizon> fExample;
   TOrientParams fOrient;
   bool fOrientSet = false;
   std::unique_ptr<THorizonEditSession> fSession;
@@ -150,6 +191,15 @@ class THorizonForm : public TFormAnc {
   QScrollBar* fPointsScroll = nullptr;
   QLabel* fEditInfo = nullptr;
   QPushButton* fClear = nullptr;
+  QPushButton* fInsertBtn = nullptr;
+  QPushButton* fDeleteBtn = nullptr;
+  QToolButton* fHelpBtn = nullptr;
+  QTimer* fHelpTimer = nullptr;
+  QTimer* fWheelTimer = nullptr;
+  QGroupBox* fOrientGroup = nullptr;
+  QLabel* fFieldTypeLabel = nullptr;
+  QComboBox* fOrientCombo = nullptr;
+  QPushButton* fOverviewBtn = nullptr;
   QLabel* fFactInfo = nullptr;
   QLabel* fFactHLabel = nullptr;
   QLabel* fFactH = nullptr;

@@ -40,12 +40,17 @@
 #include "site/monthly_files.h"
 #include "site/site_import.h"
 #include "site/site_lists.h"
+#include "report/document/print.h"
+#include "report/objects/object_print.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_web_forms.h"
 #include "ui/site/site_map.h"
 #include "ui/site/sun_path_form.h"
+#include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
+#include "util/files/path_utils.h"
 #include "util/core/global_vars.h"
 #include "util/core/ui_bridge.h"
 #include "util/core/runtime_env.h"
@@ -163,6 +168,10 @@ TGeoSiteForm::TGeoSiteForm(QWidget* aParent)
   connect(fCloseBtn, &QPushButton::clicked, this, [this] { OnClose(); });
   connect(fNewSiteBtn, &QPushButton::clicked, this, [this] { OnNewSite(); });
   connect(fPrintBtn, &QPushButton::clicked, this, [this] { OnPrint(); });
+  RunPreview = [this](TPrint& aPrint) {
+    TReportPreviewForm preview;
+    preview.Execute(this, aPrint);
+  };
   connect(fTabs, &QTabWidget::currentChanged, this, [this](int) {
     if (!FormReady()) return;
     TransferController().SetActualSender(fTabs);
@@ -826,9 +835,7 @@ void TGeoSiteForm::UpdateModifState() {
 
 void TGeoSiteForm::UpdateButtons() {
   const TSiteButtons b = SiteFormButtons(*fSite, fOptions);
-  // The site has no report of its own yet: the button says so instead of printing.
-  fPrintBtn->setEnabled(false);
-  fPrintBtn->setToolTip(b.Print ? UiText("PrintNotYetAvailable", toCapital) : QString());
+  fPrintBtn->setVisible(b.Print);
   fSaveBtn->setVisible(b.SaveShown);
   fSaveBtn->setEnabled(b.SaveEnabled);
   fCloseBtn->setVisible(b.CloseShown);
@@ -1550,7 +1557,18 @@ bool TGeoSiteForm::SaveSiteFile() {
 }
 
 void TGeoSiteForm::OnPrint() {
-  Tell(UiText("PrintNotYetAvailable", toCapital), UiText("Print", toCapital), 64);
+  // The site's own report, named after its file, with the site's print options.
+  TPrint print(NomFichValide(fSite->NomF.empty() ? fSite->SiteName : fSite->NomF, false, false));
+  std::unique_ptr<IPrintable> site = MakeObjectPrint(*fSite);
+  if (!site) return;
+  print.SetPrintObject(site.get(), site->GetPrintOptions());
+  try {
+    RunPreview(print);
+  } catch (const std::exception& e) {
+    const std::string text = std::string("PrintPreviewForm: ") + e.what();
+    WriteLogMsg(text, "TGeoSiteForm", "OnClickPrint", ltErr);
+    Tell(QString::fromStdString(text), UiText("Warning", toCapital), 48);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

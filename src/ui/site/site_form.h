@@ -32,6 +32,7 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace tarvik {
+class TPrint;
 class IHttpClient;
 class TListControl;
 class TListeLieuGeogr;
@@ -72,6 +73,8 @@ class TGeoSiteForm : public TFormAnc {
   std::function<int(const QString& aText, const QString& aTitle, int aFlags)> Ask;
   // The web client of the imports and look-ups (the program's own when null).
   IHttpClient* HttpClient = nullptr;
+  // Previews the site's report (the report preview by default); throws what failed.
+  std::function<void(TPrint& aPrint)> RunPreview;
   // Called with the progress window of a web import before it runs (tests press Abort from there).
   std::function<void(TThreadProgressForm&)> OnImportProgress;
   // The dialogs of the web services that need an account (SolarAnywhere, Solargis, Solcast: sources 6, 7, 5):

@@ -1,5 +1,6 @@
 #include "ui/site/solar_parameters_form.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <numbers>
+
 #include "base/objects/obj_pv_types.h"
 #include "plot/solar/azimuth_height_plot.h"
 #include "plot/solar/solar_param_plots.h"
@@ -23,6 +26,7 @@
 #include "ui/site/transposition_form.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -33,9 +37,9 @@ enum : int {
   kSpfTableDateId = 103, kSpfClearDayDateId = 104, kSpfStepId = 205, kSpfAxisTiltId = 301, kSpfAxisAzimId = 302,
   kSpfPhiMinId = 303, kSpfPhiMaxId = 304, kSpfTiltBeginId = 501, kSpfTiltStepId = 502, kSpfTiltNbId = 503,
   kSpfAzimBeginId = 504, kSpfAzimStepId = 505, kSpfAzimNbId = 506, kSpfCDAlbedoId = 507, kSpfCDB0Id = 508,
-  kSpfCDStepId = 509,
+  kSpfCDStepId = 509, kSpfAngUnitId = 95, kSpfEnerUnitId = 96,
 };
-enum : int { kSpfGraphPage = 0, kSpfTablePage = 1, kSpfTrackPage = 2, kSpfClearDayPage = 3 };
+enum : int { kSpfGraphPage = 0, kSpfTablePage = 1, kSpfTrackPage = 2, kSpfTrackHPage = 3, kSpfClearDayPage = 4 };
 constexpr const char* kSpfGraphTypes[6] = {"InstantaneousParametersOneDayMonth", "InstantaneousParametersOneGivenDay",
                                            "DailyParametersYearlyEvolution",     "SunPathHeightAzimuthDiagram",
                                            "ClearDayModelTiltedPlane",           "ClearDayModelFunctionOfLatitude"};
@@ -43,6 +47,7 @@ constexpr const char* kSpfGraphTypes[6] = {"InstantaneousParametersOneDayMonth",
 QLineEdit* SpfEdit(QWidget* aParent, const char* aName) {
   auto* e = new QLineEdit(aParent);
   e->setObjectName(QString::fromLatin1(aName));
+  e->setMinimumWidth(64);
   e->setMaximumWidth(80);
   return e;
 }
@@ -81,6 +86,11 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   fLegalTime = new QRadioButton(fSiteGroup);
   sg->addWidget(fSolarTime, 3, 0, 1, 2);
   sg->addWidget(fLegalTime, 3, 2, 1, 2);
+  fAverageLTSTLabel = new QLabel(fSiteGroup);
+  fTZoneLabel = new QLabel(fSiteGroup);
+  fTZoneLabel->setObjectName(QStringLiteral("TZoneLabel"));
+  sg->addWidget(fAverageLTSTLabel, 4, 0, 1, 2);
+  sg->addWidget(fTZoneLabel, 4, 2, 1, 2);
   top->addWidget(fSiteGroup, 1);
   fPlaneGroup = new QGroupBox(this);
   auto* pg = new QGridLayout(fPlaneGroup);
@@ -97,6 +107,30 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   pg->addWidget(fB0Label, 2, 0);
   pg->addWidget(fB0, 2, 1);
   top->addWidget(fPlaneGroup);
+  fAngUnits = new QGroupBox(this);
+  fAngUnits->setObjectName(QStringLiteral("AngUnitsRGroup"));
+  auto* ul = new QVBoxLayout(fAngUnits);
+  fAngDeg = new QRadioButton(fAngUnits);
+  fAngRad = new QRadioButton(fAngUnits);
+  fAngGroup = new QButtonGroup(fAngUnits);
+  fAngGroup->addButton(fAngDeg);
+  fAngGroup->addButton(fAngRad);
+  ul->addWidget(fAngDeg);
+  ul->addWidget(fAngRad);
+  fEnerUnits = new QGroupBox(this);
+  fEnerUnits->setObjectName(QStringLiteral("EnerUnitRGroup"));
+  auto* el = new QVBoxLayout(fEnerUnits);
+  fEnerKWh = new QRadioButton(fEnerUnits);
+  fEnerMJ = new QRadioButton(fEnerUnits);
+  fEnerGroup = new QButtonGroup(fEnerUnits);
+  fEnerGroup->addButton(fEnerKWh);
+  fEnerGroup->addButton(fEnerMJ);
+  el->addWidget(fEnerKWh);
+  el->addWidget(fEnerMJ);
+  auto* units = new QVBoxLayout;
+  units->addWidget(fAngUnits);
+  units->addWidget(fEnerUnits);
+  top->addLayout(units);
   layout->addLayout(top);
 
   fPages = new QTabWidget(this);
@@ -167,6 +201,30 @@ TSolarParametersForm::TSolarParametersForm(QWidget* aParent)
   kl->addWidget(fPhiMax, 3, 1);
   kl->setRowStretch(4, 1);
   fPages->addTab(fTrackPage, QString());
+
+  // The horizontal-axis tracker: the same axis azimuth and limits as the tilted axis, in edits of its own; the
+  // bindings move between the two pages.
+  fTrackHPage = new QWidget(fPages);
+  auto* hl = new QGridLayout(fTrackHPage);
+  fTrackHAzimLabel = new QLabel(fTrackHPage);
+  fTrackHAzim = SpfEdit(fTrackHPage, "axisAzimuthH");
+  fNormalAzimLabel = new QLabel(fTrackHPage);
+  fNormalAzimInfo = new QLabel(fTrackHPage);
+  fNormalAzimInfo->setWordWrap(true);
+  fPhiMinHLabel = new QLabel(fTrackHPage);
+  fPhiMinH = SpfEdit(fTrackHPage, "phiMinH");
+  fPhiMaxHLabel = new QLabel(fTrackHPage);
+  fPhiMaxH = SpfEdit(fTrackHPage, "phiMaxH");
+  hl->addWidget(fTrackHAzimLabel, 0, 0);
+  hl->addWidget(fTrackHAzim, 0, 1);
+  hl->addWidget(fNormalAzimLabel, 1, 0, 1, 2);
+  hl->addWidget(fNormalAzimInfo, 2, 0, 1, 2);
+  hl->addWidget(fPhiMinHLabel, 3, 0);
+  hl->addWidget(fPhiMinH, 3, 1);
+  hl->addWidget(fPhiMaxHLabel, 4, 0);
+  hl->addWidget(fPhiMaxH, 4, 1);
+  hl->setRowStretch(5, 1);
+  fPages->addTab(fTrackHPage, QString());
 
   auto* clear = new QWidget(fPages);
   auto* cl = new QGridLayout(clear);
@@ -283,6 +341,17 @@ void TSolarParametersForm::SetTextLanguage() {
   fPages->setTabText(kSpfGraphPage, UiText("Graphs", toCapital));
   fPages->setTabText(kSpfTablePage, UiText("Tables", toCapital));
   fPages->setTabText(kSpfTrackPage, UiText("TrackingPlaneTiltedAxis", toCapital));
+  fPages->setTabText(kSpfTrackHPage, UiText("TrackingPlaneHorizEWAxis", toCapital));
+  fTrackHAzimLabel->setText(UiText("AxisOrient", toCapital) + QStringLiteral(", ") + UiText("Azimuth"));
+  fNormalAzimInfo->setText(UiText("NormalAzimuthInfo"));
+  fPhiMinHLabel->setText(UiText("MinimumTiltHorizontal", toCapital));
+  fPhiMaxHLabel->setText(UiText("MaximumTiltVertical", toCapital));
+  fAngUnits->setTitle(UiText("Units", toCapital));
+  fAngDeg->setText(UiText("Degre", toCapital));
+  fAngRad->setText(UiText("Radian", toCapital));
+  fEnerKWh->setText(QString::fromStdString(TUnits::UName(uikWh)));
+  fEnerMJ->setText(QString::fromStdString(TUnits::UName(uiMJ)));
+  fAverageLTSTLabel->setText(QStringLiteral("(") + UiText("AverageLTST"));
   fPages->setTabText(kSpfClearDayPage, UiText("ClearDayMultiOrientation", toCapital));
   fGraphTypeLabel->setText(UiText("GraphType", toCapital));
   fGraphParamLabel->setText(UiText("ParameterInfo", toCapital));
@@ -337,6 +406,9 @@ void TSolarParametersForm::OnExecute() {
   c.AddRecAngle(kSpfAzimId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [&o] { return o.InstAzim; },
                 [&o](double v) { o.InstAzim = v; }, fAzim);
   c.AddRecReal(kSpfB0Id, 5, 2, 0, 0.5, 1, t.B0IAM, fB0);
+  t.TypeUnitA = t.TypeUnitE = 1;
+  c.AddRecByte(kSpfAngUnitId, t.TypeUnitA, fAngUnits, fAngGroup);
+  c.AddRecByte(kSpfEnerUnitId, t.TypeUnitE, fEnerUnits, fEnerGroup);
   const auto date = [&t] { return t.DateDeb; };
   const auto setDate = [&t](TDate v) { t.DateDeb = v; };
   c.AddRecDateTime(kSpfGraphDateId, date, setDate, fGraphDate);
@@ -501,6 +573,17 @@ void TSolarParametersForm::OnTableParams() {
 
 void TSolarParametersForm::OnPageChanged() {
   TParamSolaires& t = fSession.Tool();
+  // The axis azimuth and the limits are one set of values, shown on the tracker page in use.
+  TTransferController& c = TransferController();
+  if (fPages->currentIndex() == kSpfTrackPage) {
+    c.MoveControl(kSpfAxisAzimId, fAxisAzim);
+    c.MoveControl(kSpfPhiMinId, fPhiMin);
+    c.MoveControl(kSpfPhiMaxId, fPhiMax);
+  } else if (fPages->currentIndex() == kSpfTrackHPage) {
+    c.MoveControl(kSpfAxisAzimId, fTrackHAzim);
+    c.MoveControl(kSpfPhiMinId, fPhiMinH);
+    c.MoveControl(kSpfPhiMaxId, fPhiMaxH);
+  }
   if (fPages->currentIndex() == kSpfClearDayPage) {
     // The clear-day table starts at the first day of its month.
     t.DateDeb.Day = 1;
@@ -522,6 +605,12 @@ void TSolarParametersForm::Refresh() {
   SetControlsVisible({fB0Label, fB0}, (t.Calcul & 2u) != 0);
   const TFieldType k = t.OrientParams().FieldType();
   fPages->setTabVisible(kSpfTrackPage, k == ftTrackTiltedAxis || k == ftTrackHorizAxis);
+  fPages->setTabVisible(kSpfTrackHPage, k == ftTrackHorizAxis);
+  fTZoneLabel->setText(QString::fromStdString(HoursToHMStr(fSession.AverageLegalMinusSolar())) + QStringLiteral(")"));
+  // The normal to the axis, where a horizontal-axis tracker faces at noon.
+  fNormalAzimLabel->setText(UiText("NormalAzimuth", toCapital) + QStringLiteral(" = ") +
+                            QString::fromStdString(DegStr(t.OrientParams().AxisAzim + std::numbers::pi / 2, 0, 0)) +
+                            QStringLiteral("\u00B0"));
   SetControlsVisible({fGraphParamLabel, fGraphParam}, t.PlotTypePS >= 1 && t.PlotTypePS <= 3);
   {
     const QSignalBlocker b1(fStepMinutes), b2(fStepHours), b3(fStepDays), b4(fCDMinutes), b5(fCDDaily);

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QButtonGroup;
 class QRadioButton;
 class QTabWidget;
 
@@ -48,6 +49,12 @@ class TSolarParametersForm : public TFormAnc {
   QRadioButton* ClearDayMinutes() const { return fCDMinutes; }
   QRadioButton* ClearDayDaily() const { return fCDDaily; }
   QLabel* TotalLabel() const { return fTotal; }
+  QLineEdit* AxisAzimuthEdit() const { return fAxisAzim; }
+  QLineEdit* HorizontalAxisAzimuthEdit() const { return fTrackHAzim; }
+  QLineEdit* HorizontalAxisMinEdit() const { return fPhiMinH; }
+  QRadioButton* RadianButton() const { return fAngRad; }
+  QRadioButton* MJButton() const { return fEnerMJ; }
+  QLabel* LegalMinusSolarLabel() const { return fTZoneLabel; }
   QPushButton* GraphButton() const { return fGraph; }
   QPushButton* TableButton() const { return fTable; }
 
@@ -115,6 +122,23 @@ class TSolarParametersForm : public TFormAnc {
   QLabel* fStepLabel = nullptr;
   QLineEdit* fStep = nullptr;
   QWidget* fTrackPage = nullptr;
+  QWidget* fTrackHPage = nullptr;
+  QLabel* fTrackHAzimLabel = nullptr;
+  QLineEdit* fTrackHAzim = nullptr;
+  QLabel* fNormalAzimLabel = nullptr;
+  QLabel* fNormalAzimInfo = nullptr;
+  QLabel* fPhiMinHLabel = nullptr;
+  QLineEdit* fPhiMinH = nullptr;
+  QLabel* fPhiMaxHLabel = nullptr;
+  QLineEdit* fPhiMaxH = nullptr;
+  QGroupBox* fAngUnits = nullptr;
+  QRadioButton *fAngDeg = nullptr, *fAngRad = nullptr;
+  QButtonGroup* fAngGroup = nullptr;
+  QGroupBox* fEnerUnits = nullptr;
+  QRadioButton *fEnerKWh = nullptr, *fEnerMJ = nullptr;
+  QButtonGroup* fEnerGroup = nullptr;
+  QLabel* fAverageLTSTLabel = nullptr;
+  QLabel* fTZoneLabel = nullptr;
   QLabel* fAxisTiltLabel = nullptr;
   QLineEdit* fAxisTilt = nullptr;
   QLabel* fAxisAzimLabel = nullptr;

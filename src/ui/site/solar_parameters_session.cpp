@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "site/sun_position.h"
+#include "util/text/dates.h"
 #include "util/text/string_utils.h"
 
 namespace tarvik::ui {
@@ -40,6 +42,10 @@ void TSolarParametersSession::SetSite(const TGeoSite& aSite) {
   fLonB = fSite.Longitude;
   fAltB = fSite.Altitude;
   fFromList = true;
+}
+
+double TSolarParametersSession::AverageLegalMinusSolar() const {
+  return TSunGeom(fSite, MakeTDate(1990, 4, 20, 12, 0, 0), true).DHLegHSol;
 }
 
 bool TSolarParametersSession::CheckHandEditedPosition() {

@@ -28,6 +28,9 @@ class TSolarParametersSession {
   // makes the site "Undefined" (no longer the database's). True when it did.
   bool CheckHandEditedPosition();
   bool SiteFromList() const { return fFromList; }
+  // The site's legal minus solar time (hours) on a day whose equation of time is near its yearly mean (20 April):
+  // what the dialog shows as the average difference.
+  double AverageLegalMinusSolar() const;
 
   // The parameter items: a heading's whole text, or the time letter (D for daily), two blanks and the name; the
   // number of each item (negative for a heading). Graph lists: instantaneous (bit 1) or the others (bit 2).

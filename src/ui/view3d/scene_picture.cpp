@@ -107,7 +107,9 @@ TGLFrame ScenePictureFrame(const TGLShdScene& aNodes, const TScenePictureView& a
   const TVector3f sun{f.SunDirection.x * kScenePictureSunDistance, f.SunDirection.y * kScenePictureSunDistance,
                       f.SunDirection.z * kScenePictureSunDistance};
   const float lw = static_cast<float>(GLLineScale());
-  if (aView.Grid) f.Lines.push_back({aModule.GridXY.Color, lw, false, false, 0, aModule.GridXY.Segments});
+  if (aView.Grid)
+    for (const TGLSceneLine* g : {&aModule.GridXY, &aModule.GridXZ, &aModule.GridYZ})
+      if (g->Visible) f.Lines.push_back({g->Color, lw, false, false, 0, g->Segments});
   if (aView.Axes)
     for (const TGLSceneLine* a : {&aModule.AxisLineX, &aModule.AxisLineY, &aModule.AxisLineZ})
       f.Lines.push_back({a->Color, lw, false, false, a->Pattern, a->Segments});

@@ -99,6 +99,34 @@ TEST(ObjectPrint, TablesOfTheBatteryAndTheMeteoData) {
   EXPECT_TRUE(OnAnyPage(pm, "1566.2"));
 }
 
+// A site as its dialog prints it: where it lies, its monthly values turned from MJ to kWh per m2 (36 MJ = 10 kWh)
+// and its sun paths drawn (their hour labels on the page).
+TEST(ObjectPrint, SiteWithItsMonthlyValuesAndSunPaths) {
+  TGeoSite site;
+  site.SiteName = "Testville";
+  site.Country = "Nowhere";
+  site.Latitude = 45 * std::numbers::pi / 180;
+  site.Longitude = 6 * std::numbers::pi / 180;
+  site.TimeZone = 1;
+  for (int m = 1; m <= 12; ++m) site.GlobalM[static_cast<size_t>(m)] = 36.0 * m;
+  site.GlobalM[13] = 36.0 * 78;
+  site.TempM[7] = 21.4;
+  site.SetSiteOption(lgoGlobMDef, true);
+  site.SetSiteOption(lgoTempMDef, true);
+  std::unique_ptr<IPrintable> print = MakeObjectPrint(site);
+  ASSERT_NE(print, nullptr);
+  TPrint p;
+  p.SetPrintObject(print.get());
+  p.Generate();
+  EXPECT_TRUE(OnAnyPage(p, "Testville"));
+  EXPECT_TRUE(OnAnyPage(p, "45.00"));
+  EXPECT_TRUE(OnAnyPage(p, "10.0"));    // January, 36 MJ
+  EXPECT_TRUE(OnAnyPage(p, "120.0"));   // December, 432 MJ
+  EXPECT_TRUE(OnAnyPage(p, "780.0"));   // the year
+  EXPECT_TRUE(OnAnyPage(p, "21.4"));    // July's temperature
+  EXPECT_TRUE(OnAnyPage(p, "12h"));     // the sun-path diagram's noon
+}
+
 // A cell table straight on the page at the report's position: centred on the page, its texts drawn, the
 // position just below it; the same as a printable object.
 TEST(ObjectPrint, CellTableOnThePage) {

@@ -15,6 +15,7 @@
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "base/objects/commercial.h"
 #include "components/storage/sa_controller.h"
+#include "ui/components/common/component_commercial_box.h"
 #include "ui/components/controller/controller_widgets.h"
 #include "ui/components/controller/sa_controller_form.h"
 #include "ui/framework/control_helpers.h"
@@ -17,14 +18,6 @@
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
-
-namespace {
-constexpr const char* kCtlPriceNames[4] = {"UnitPriceEdit", "Quantity1PriceEdit", "Quantity2PriceEdit",
-                                           "Quantity3PriceEdit"};
-constexpr const char* kCtlQuantityNames[3] = {"Quantity1Edit", "Quantity2Edit", "Quantity3Edit"};
-constexpr const char* kCtlCurrencyNames[4] = {"UnitCurrencyLabel", "QXCurrencyLabel", "QYCurrencyLabel",
-                                              "QZCurrencyLabel"};
-}  // namespace
 
 QWidget* TSAControllerForm::BuildSecondPage() {
   auto* page = new QWidget;
@@ -71,91 +64,14 @@ QWidget* TSAControllerForm::BuildCommercialPage() {
   top->addWidget(CtlMake<QLabel>(page, "CommDescrLabel"));
   top->addWidget(CtlMake<QLabel>(page, "CommCommentLabel"), 1);
   v->addLayout(top);
-  auto* desc = new QGridLayout;
-  desc->addWidget(CtlMake<QLabel>(page, "CommManufLabel"), 0, 0);
-  desc->addWidget(CtlMake<QLineEdit>(page, "ManufEdit"), 0, 1, 1, 3);
-  desc->addWidget(CtlMake<QLabel>(page, "YearDebLabel"), 1, 0);
-  desc->addWidget(CtlEdit(page, "YearDebEdit"), 1, 1);
-  desc->addWidget(CtlMake<QLabel>(page, "YearEndLabel"), 1, 2);
-  desc->addWidget(CtlEdit(page, "YearEndEdit"), 1, 3);
-  v->addLayout(desc);
-  auto* row = new QHBoxLayout;
-  auto* sellers = CtlMake<QGroupBox>(page, "SellersGroupBox");
-  auto* sg = new QVBoxLayout(sellers);
-  SellerBox = CtlMake<QListWidget>(sellers, "SellerListBox");
-  sg->addWidget(SellerBox, 1);
-  auto* sb = new QHBoxLayout;
-  auto* open = CtlMake<QPushButton>(sellers, "OpenSellerBtn");
-  auto* add = CtlMake<QPushButton>(sellers, "AddSellerBtn");
-  auto* remove = CtlMake<QPushButton>(sellers, "RemoveSellerBtn");
-  auto* help = ComponentHelpButton(sellers, *this, 492, "HelpPricesBtn");
-  sb->addWidget(open);
-  sb->addWidget(add);
-  sb->addWidget(remove);
-  sb->addWidget(help);
-  sg->addLayout(sb);
-  sg->addWidget(CtlMake<QLabel>(sellers, "CommentLabel"));
-  auto* memo = CtlMake<QPlainTextEdit>(sellers, "CommentMemo");
-  memo->setMaximumHeight(70);
-  sg->addWidget(memo);
-  row->addWidget(sellers, 1);
-  auto* right = new QVBoxLayout;
-  auto* prices = CtlMake<QGroupBox>(page, "PricesGroupBox");
-  auto* pg = new QGridLayout(prices);
-  const char* forNames[4] = {"ForUnitLabel", "For1Label", "For2Label", "For3Label"};
-  for (int i = 0; i < 4; ++i) {
-    pg->addWidget(CtlMake<QLabel>(prices, forNames[i]), i + 1, 0);
-    if (i > 0) pg->addWidget(CtlEdit(prices, kCtlQuantityNames[i - 1]), i + 1, 1);
-    pg->addWidget(CtlEdit(prices, kCtlPriceNames[i]), i + 1, 2);
-    pg->addWidget(CtlMake<QLabel>(prices, kCtlCurrencyNames[i]), i + 1, 3);
-  }
-  pg->addWidget(CtlMake<QLabel>(prices, "UnitPriceLabel"), 0, 2);
-  pg->addWidget(CtlMake<QLabel>(prices, "DateLabel"), 5, 0);
-  auto* date = CtlMake<QDateEdit>(prices, "PriceDatePicker");
-  date->setCalendarPopup(true);
-  pg->addWidget(date, 5, 1, 1, 2);
-  right->addWidget(prices);
-  auto* cur = CtlMake<QGroupBox>(page, "CurrencyGroupB");
-  auto* cl = new QHBoxLayout(cur);
-  CurrBox = CtlMake<QComboBox>(cur, "CurrencyBox");
-  auto* rates = CtlMake<QPushButton>(cur, "RatesButton");
-  // The currencies and rates dialog is not built yet.
-  rates->setEnabled(false);
-  cl->addWidget(CurrBox, 1);
-  cl->addWidget(rates);
-  right->addWidget(cur);
-  right->addStretch(1);
-  row->addLayout(right, 1);
-  v->addLayout(row, 1);
-  connect(SellerBox, &QListWidget::itemClicked, this, [this] { OnChangeSeller(); });
-  connect(open, &QPushButton::clicked, this, [this] { OnClickOpenSeller(); });
-  connect(add, &QPushButton::clicked, this, [this] { OnClickAddSeller(); });
-  connect(remove, &QPushButton::clicked, this, [this] { OnClickRemoveSeller(); });
-  connect(CurrBox, &QComboBox::activated, this, [this] { OnChangeCurrency(); });
-  connect(rates, &QPushButton::clicked, this, [this] { OnClickRates(); });
-  connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
-    if (!memo->hasFocus() || !Pricing().HasDisplayedSeller()) return;
-    std::vector<std::string> lines;
-    for (const QString& l : memo->toPlainText().split(QLatin1Char('\n'))) lines.push_back(l.toStdString());
-    DisplayedSellerPrice().Comments = lines;
-    Pricing().WriteDisplayed();
-  });
+  fCommercial = new TComponentCommercialBox(page, *this, true, 492);
+  v->addWidget(fCommercial, 1);
   return page;
 }
 
 void TSAControllerForm::BindCommercialPage() {
   TCommercial& m = *ControllerDLG->Commercial;
-  TTransferController& t = TransferController();
-  t.AddRecString(401, 60, m.Comment, W<QLineEdit>("ManufEdit"));
-  t.AddRecString(403, 10, m.YearBeg, W<QLineEdit>("YearDebEdit"));
-  t.AddRecString(404, 10, m.YearEnd, W<QLineEdit>("YearEndEdit"));
-  TSellerPrice& p = DisplayedSellerPrice();
-  t.AddRecDate(411, [&p] { return p.PriceDate; }, [&p](TDate d) { p.PriceDate = d; }, W<QDateEdit>("PriceDatePicker"),
-               TDate{80, 1, 1, 0, 0, 0}, TDate{59, 12, 31, 23, 0, 0});
-  double* prices[4] = {&p.UnitPrice, &p.Quantity1UnitPrice, &p.Quantity2UnitPrice, &p.Quantity3UnitPrice};
-  for (int i = 0; i < 4; ++i) t.AddRecReal(413 + i, {.NCar = 6, .NDec = 2}, *prices[i], W<QLineEdit>(kCtlPriceNames[i]));
-  int16_t* quantities[3] = {&p.Quantity1, &p.Quantity2, &p.Quantity3};
-  for (int i = 0; i < 3; ++i) t.AddRecSmallInt(417 + i, 6, 0, 0, *quantities[i], W<QLineEdit>(kCtlQuantityNames[i]));
+  fCommercial->DefVar(m);
   QStringList lines;
   for (const std::string& l : m.Remarks) lines << QString::fromStdString(l);
   fRemarks->setPlainText(lines.join(QLatin1Char('\n')));
@@ -163,23 +79,8 @@ void TSAControllerForm::BindCommercialPage() {
 }
 
 void TSAControllerForm::StoreVarCommercialPage() {
-  StoreVarCommercial();
-  TSellerPrice& p = DisplayedSellerPrice();
-  auto* memo = W<QPlainTextEdit>("CommentMemo");
-  QStringList lines;
-  for (const std::string& l : p.Comments) lines << QString::fromStdString(l);
-  {
-    const QSignalBlocker block(memo);
-    if (!memo->hasFocus()) memo->setPlainText(lines.join(QLatin1Char('\n')));
-  }
   W<QLabel>("CommCommentLabel")->setText(QString::fromStdString(ControllerDLG->Commercial->Manuf_Model()));
-  for (const char* n : kCtlCurrencyNames) W<QLabel>(n)->setText(QString::fromStdString(p.CurrencyCode));
-  const bool selected = Pricing().HasDisplayedSeller();
-  SetChildrenEnabled(W<QGroupBox>("SellersGroupBox"), selected);
-  memo->setEnabled(selected);
-  SellerBox->setEnabled(true);
-  W<QWidget>("AddSellerBtn")->setEnabled(true);
-  W<QWidget>("HelpPricesBtn")->setEnabled(true);
+  fCommercial->StoreVar();
 }
 
 void TSAControllerForm::TextsSecond() {
@@ -198,24 +99,8 @@ void TSAControllerForm::TextsSecond() {
 void TSAControllerForm::TextsCommercial() {
   QWidget* p = Page("CommercialTab");
   fPages->setTabText(fPages->indexOf(p), UiText("CommercialData"));
-  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
-  set("CommDescrLabel", UiText("Description", toCapital));
-  set("CommManufLabel", UiText("Manufacturer", toCapital));
-  set("YearDebLabel", UiText("AvailableFrom", toCapital));
-  set("YearEndLabel", QStringLiteral("... ") + UiText("UpTo"));
-  set("SellersGroupBox", UiText("WksResellerForCmp", toCapital));
-  set("CommentLabel", UiText("Remarks", toCapital));
-  set("DateLabel", UiText("Date", toCapital));
-  set("OpenSellerBtn", UiText("Open", toCapital));
-  set("AddSellerBtn", UiText("Add", toCapital));
-  set("RemoveSellerBtn", UiText("Delete_Short", toCapital));
-  set("PricesGroupBox", UiText("Price", toCapital));
-  set("UnitPriceLabel", UiText("UnitPrice", toCapital));
-  const QString forText = CurrentLanguage() == lgTurkish ? QString() : UiText("For");
-  set("ForUnitLabel", forText + QStringLiteral(" 1 ") + UiText("Piece"));
-  for (const char* n : {"For1Label", "For2Label", "For3Label"}) set(n, forText);
-  set("CurrencyGroupB", UiText("Currency", toCapital));
-  set("RatesButton", UiText("Rates", toCapital));
+  W<QLabel>("CommDescrLabel")->setText(UiText("Description", toCapital));
+  fCommercial->SetTextLanguage();
 }
 
 void TSAControllerForm::SetTextLanguage() {

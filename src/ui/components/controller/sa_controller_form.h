@@ -32,6 +32,7 @@ class TSAController;
 
 namespace tarvik::ui {
 
+class TComponentCommercialBox;
 class TEfficProfileEditor;
 class TEfficProfileWidget;
 class TSaveComponentForm;
@@ -161,6 +162,7 @@ class TSAControllerForm : public TComponentForm {
   QTabWidget* fPages = nullptr;
   QPushButton *fPaste = nullptr, *fCopy = nullptr, *fPrint = nullptr, *fCancel = nullptr, *fOk = nullptr;
   QTextEdit* fRemarks = nullptr;
+  TComponentCommercialBox* fCommercial = nullptr;
   std::unique_ptr<TEfficProfileEditor> fEffEditor;
   TEfficProfileWidget* fEffWidget = nullptr;
   TBattery* fBatteryAtOpening = nullptr;

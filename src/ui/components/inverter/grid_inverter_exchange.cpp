@@ -56,6 +56,7 @@ void TGridInverterForm::OnClickPaste() {
   // The copy taken at opening stays as it was: Cancel gives back the inverter as it was before the paste too.
   CopySize = static_cast<int>(text.substr(0, text.find_first_of("\r\n")).size());
   (void)Clipboard().SetText(std::string());
+  for (TGridInverterPage* p : fPageList) p->AfterPaste();
   VerifOptions.Include(eoAddErr1);
   VerifOptions.Include(eoAddErr2);
   if (TGridInverterPage* main = PageByName(QStringLiteral("MainParamTab")); main != nullptr && ActivePage() != main)

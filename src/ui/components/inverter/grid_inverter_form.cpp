@@ -1,7 +1,11 @@
 #include "ui/components/inverter/grid_inverter_form.h"
 
 #include <QHBoxLayout>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -11,6 +15,7 @@
 #include "base/objects/commercial.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/grid_inverter_edit.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/components/inverter/grid_inverter_page.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
@@ -28,6 +33,32 @@ TGridInverterPage::TGridInverterPage(TGridInverterForm& aForm, const QString& aN
 TGridInverter& TGridInverterPage::Inverter() const { return Form.Inverter(); }
 TTransferController& TGridInverterPage::Controller() const { return Form.TransferController(); }
 bool TGridInverterPage::IsActive() const { return Form.ActivePage() == this; }
+
+QLineEdit* TGridInverterPage::Edit(const char* aObjectName) const {
+  return findChild<QLineEdit*>(QLatin1String(aObjectName));
+}
+QCheckBox* TGridInverterPage::Box(const char* aObjectName) const {
+  return findChild<QCheckBox*>(QLatin1String(aObjectName));
+}
+QRadioButton* TGridInverterPage::Radio(const char* aObjectName) const {
+  return findChild<QRadioButton*>(QLatin1String(aObjectName));
+}
+QLabel* TGridInverterPage::Label(const char* aObjectName) const { return findChild<QLabel*>(QLatin1String(aObjectName)); }
+
+void TGridInverterPage::AddTitleRow(QVBoxLayout* aLayout, const char* aDescrName, const char* aCommentName) {
+  auto* row = new QHBoxLayout;
+  auto* descr = new QLabel(this);
+  descr->setObjectName(QLatin1String(aDescrName));
+  row->addWidget(descr);
+  fTitle = ComponentPageTitleLabel(this);
+  fTitle->setObjectName(QLatin1String(aCommentName));
+  row->addWidget(fTitle, 1);
+  aLayout->addLayout(row);
+}
+
+void TGridInverterPage::ShowTitle() {
+  if (fTitle != nullptr) fTitle->setText(QString::fromStdString(Inverter().Commercial->Manuf_Model()));
+}
 
 // ---- The dialog ----
 
@@ -70,7 +101,7 @@ TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentForm(aParent,
   connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
   connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
   setMinimumSize(800, 600);
-  resize(800, 600);
+  resize(920, 640);  // the efficiency page shows its table and plot side by side
 }
 
 TGridInverterForm::~TGridInverterForm() = default;

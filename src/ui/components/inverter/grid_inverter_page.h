@@ -10,6 +10,12 @@ namespace tarvik {
 class TGridInverter;
 }
 
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QVBoxLayout;
+
 namespace tarvik::ui {
 
 class TGridInverterForm;
@@ -33,9 +39,26 @@ class TGridInverterPage : public QWidget {
   virtual void OnVariableChanged() {}
   // The page has just become the one in front (before the dialog's refresh).
   virtual void OnEnter() {}
+  // The dialog's inverter was replaced by a pasted one (before the dialog's refresh).
+  virtual void AfterPaste() {}
   // The help topic F1 opens on this page.
   virtual int HelpTopic() const { return 0; }
   bool IsActive() const;
+
+  // A control of the page by its object name (null when there is none).
+  QLineEdit* Edit(const char* aObjectName) const;
+  QCheckBox* Box(const char* aObjectName) const;
+  QRadioButton* Radio(const char* aObjectName) const;
+  QLabel* Label(const char* aObjectName) const;
+
+ protected:
+  // The page's first row: its "Description" label aDescrName and the bold label aCommentName that names the
+  // inverter (ShowTitle writes it).
+  void AddTitleRow(QVBoxLayout* aLayout, const char* aDescrName, const char* aCommentName);
+  void ShowTitle();
+
+ private:
+  QLabel* fTitle = nullptr;
 };
 
 }  // namespace tarvik::ui

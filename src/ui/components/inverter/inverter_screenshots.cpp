@@ -34,7 +34,16 @@ TScreenshotDraw InverterShotsPage(const QString& aPage) {
 }  // namespace
 
 void AddInverterScreenshots(TScreenshotTable& bTable) {
-  bTable.push_back({QStringLiteral("grid_inverter"), InverterShotsPage(QStringLiteral("MainParamTab"))});
+  const struct {
+    const char* Name;
+    const char* Page;
+  } rows[] = {{"grid_inverter", "MainParamTab"},
+              {"grid_inverter_efficiency", "EfficiencyTab"},
+              {"grid_inverter_additional", "AddParamTab"},
+              {"grid_inverter_output", "POutParamsTab"},
+              {"grid_inverter_sizes", "SizesTab"},
+              {"grid_inverter_commercial", "CommercialTab"}};
+  for (const auto& r : rows) bTable.push_back({QLatin1String(r.Name), InverterShotsPage(QLatin1String(r.Page))});
 }
 
 }  // namespace tarvik::ui

@@ -1,6 +1,7 @@
 #include "ui/components/inverter/main_param_page.h"
 
 #include <string>
+#include <utility>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -204,15 +205,6 @@ TGridInverterMainPage::TGridInverterMainPage(TGridInverterForm& aForm)
 
 QString TGridInverterMainPage::Caption() const { return UiText("MainParameter", toCapital); }
 
-QLineEdit* TGridInverterMainPage::Edit(const char* aObjectName) const {
-  return findChild<QLineEdit*>(QLatin1String(aObjectName));
-}
-QCheckBox* TGridInverterMainPage::Box(const char* aObjectName) const {
-  return findChild<QCheckBox*>(QLatin1String(aObjectName));
-}
-QRadioButton* TGridInverterMainPage::Radio(const char* aObjectName) const {
-  return findChild<QRadioButton*>(QLatin1String(aObjectName));
-}
 
 void TGridInverterMainPage::SetTextLanguage() {
   const auto setText = [this](const char* aName, const QString& aText) {
@@ -381,6 +373,10 @@ void TGridInverterMainPage::StoreVar() {
       QLineEdit* target = Edit(fixedDC ? m.Fixed : m.Mppt);
       if (ctl->Control() != target) t.MoveControl(m.Id, target);
     }
+  // The two inputs' maximum currents come back from the additional page.
+  for (const auto& [id, edit] : {std::pair{kInvIMaxMainInputId, "IMaxMainInputEdit"}, std::pair{kInvIMaxSecInputId, "IMaxSecInputEdit"}})
+    if (TTransferControl* ctl = t.GetTransferControl(id); ctl != nullptr && ctl->Control() != Edit(edit))
+      t.MoveControl(id, Edit(edit));
 
   const bool showDefault = c.PNomConv > 0.1;
   for (const char* n : {"PSeuilDefaultCheckB", "DefaultPThreshLabel"})

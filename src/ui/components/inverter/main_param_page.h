@@ -62,10 +62,6 @@ class TGridInverterMainPage : public TGridInverterPage {
   void SetTextLanguage() override;
   int HelpTopic() const override { return kInvMainHelp; }
 
-  // The edit or box of a binding, by its object name (tests).
-  QLineEdit* Edit(const char* aObjectName) const;
-  QCheckBox* Box(const char* aObjectName) const;
-  QRadioButton* Radio(const char* aObjectName) const;
   QGroupBox* WarningGroup() const { return fWarningGroup; }
   QLabel* WarningLabel() const { return fWarning; }
   QLabel* EfficMaxLabel() const { return fEffMaxV; }

@@ -1,24 +1,13 @@
 #include "ui/components/pvmodule/commercial_page.h"
 
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
-#include "ui/components/pvmodule/pv_module_form.h"
-#include "ui/framework/control_helpers.h"
+#include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/ui_text.h"
-#include "util/core/texts.h"
 
 namespace tarvik::ui {
 
@@ -27,165 +16,28 @@ TPVModuleCommercialPage::TPVModuleCommercialPage(TPVModuleForm& aForm)
   auto* layout = new QVBoxLayout(this);
   fComment = ComponentPageTitleLabel(this);
   layout->addWidget(fComment);
-  for (auto& l : fLabels) l = new QLabel(this);
-  auto* desc = new QGridLayout;
-  fManuf = new QLineEdit(this);
-  fManuf->setObjectName(QStringLiteral("ManufEdit"));
-  fYearBeg = new QLineEdit(this);
-  fYearBeg->setObjectName(QStringLiteral("YearDebEdit"));
-  fYearBeg->setMaximumWidth(80);
-  fYearEnd = new QLineEdit(this);
-  fYearEnd->setObjectName(QStringLiteral("YearEndEdit"));
-  fYearEnd->setMaximumWidth(80);
-  desc->addWidget(fLabels[0], 0, 0);
-  desc->addWidget(fManuf, 0, 1, 1, 4);
-  desc->addWidget(fLabels[1], 1, 0);
-  desc->addWidget(fYearBeg, 1, 1);
-  desc->addWidget(fLabels[2], 1, 2);
-  desc->addWidget(fYearEnd, 1, 3);
-  desc->setColumnStretch(4, 1);
-  layout->addLayout(desc);
-  auto* row = new QHBoxLayout;
-  fSellersGroup = new QGroupBox(this);
-  auto* sg = new QVBoxLayout(fSellersGroup);
-  fSellers = new QListWidget(fSellersGroup);
-  fSellers->setObjectName(QStringLiteral("SellerListBox"));
-  sg->addWidget(fSellers, 1);
-  auto* sb = new QHBoxLayout;
-  fOpen = new QPushButton(fSellersGroup);
-  fAdd = new QPushButton(fSellersGroup);
-  fRemove = new QPushButton(fSellersGroup);
-  fHelpPrices = new QPushButton(QStringLiteral("?"), fSellersGroup);
-  fHelpPrices->setFixedWidth(28);
-  for (QPushButton* b : {fOpen, fAdd, fRemove, fHelpPrices}) sb->addWidget(b);
-  sg->addLayout(sb);
-  fCommentMemo = new QPlainTextEdit(fSellersGroup);
-  fCommentMemo->setObjectName(QStringLiteral("CommentMemo"));
-  fCommentMemo->setMaximumHeight(70);
-  sg->addWidget(fLabels[3]);
-  sg->addWidget(fCommentMemo);
-  row->addWidget(fSellersGroup, 1);
-  auto* right = new QVBoxLayout;
-  fPricesGroup = new QGroupBox(this);
-  auto* pg = new QGridLayout(fPricesGroup);
-  for (int i = 0; i < 4; ++i) {
-    fPrices[i] = new QLineEdit(fPricesGroup);
-    fPrices[i]->setMaximumWidth(80);
-    fCurrencyLabels[i] = new QLabel(fPricesGroup);
-    fEnergyCost[i] = new QLabel(fPricesGroup);
-    if (i > 0) {
-      fQuantities[i - 1] = new QLineEdit(fPricesGroup);
-      fQuantities[i - 1]->setMaximumWidth(60);
-      pg->addWidget(fQuantities[i - 1], i, 1);
-    }
-    pg->addWidget(fLabels[4 + i], i, 0);
-    pg->addWidget(fPrices[i], i, 2);
-    pg->addWidget(fCurrencyLabels[i], i, 3);
-    pg->addWidget(fEnergyCost[i], i, 4);
-  }
-  fDate = new QDateEdit(fPricesGroup);
-  fDate->setObjectName(QStringLiteral("PriceDatePicker"));
-  fDate->setCalendarPopup(true);
-  pg->addWidget(fLabels[8], 4, 0);
-  pg->addWidget(fDate, 4, 1, 1, 2);
-  right->addWidget(fPricesGroup);
-  fCurrencyGroup = new QGroupBox(this);
-  auto* cg = new QHBoxLayout(fCurrencyGroup);
-  fCurrency = new QComboBox(fCurrencyGroup);
-  fCurrency->setObjectName(QStringLiteral("CurrencyBox"));
-  fRates = new QPushButton(fCurrencyGroup);
-  // The currencies and rates dialog is not built yet.
-  fRates->setEnabled(false);
-  cg->addWidget(fCurrency, 1);
-  cg->addWidget(fRates);
-  right->addWidget(fCurrencyGroup);
-  right->addStretch(1);
-  row->addLayout(right, 1);
-  layout->addLayout(row, 1);
-  // The base's handlers.
-  Form.SellerBox = fSellers;
-  Form.CurrBox = fCurrency;
-  connect(fSellers, &QListWidget::itemClicked, this, [this] { Form.OnChangeSeller(); });
-  connect(fOpen, &QPushButton::clicked, this, [this] { Form.OnClickOpenSeller(); });
-  connect(fAdd, &QPushButton::clicked, this, [this] { Form.OnClickAddSeller(); });
-  connect(fRemove, &QPushButton::clicked, this, [this] { Form.OnClickRemoveSeller(); });
-  connect(fCurrency, &QComboBox::activated, this, [this] { Form.OnChangeCurrency(); });
-  connect(fRates, &QPushButton::clicked, this, [this] { Form.OnClickRates(); });
-  connect(fHelpPrices, &QPushButton::clicked, this, [this] { Form.WHelp(kPVModuleCommercialHelp); });
-  connect(fCommentMemo, &QPlainTextEdit::textChanged, this, [this] {
-    if (!fCommentMemo->hasFocus() || !Form.Pricing().HasDisplayedSeller()) return;
-    std::vector<std::string> lines;
-    for (const QString& l : fCommentMemo->toPlainText().split(QLatin1Char('\n'))) lines.push_back(l.toStdString());
-    Form.DisplayedSellerPrice().Comments = lines;
-    Form.Pricing().WriteDisplayed();
-  });
+  fBlock = new TComponentCommercialBlock(aForm, this, kPVCommCommentId, kPVModuleCommercialHelp);
+  layout->addWidget(fBlock, 1);
 }
 
 QString TPVModuleCommercialPage::Caption() const { return UiText("Commercial", toCapital); }
 int TPVModuleCommercialPage::HelpTopic() const { return kPVModuleCommercialHelp; }
 
-QLineEdit* TPVModuleCommercialPage::PriceEdit(int aID) const {
-  if (aID >= kPVCommUnitPriceId && aID <= kPVCommQ3PriceId) return fPrices[aID - kPVCommUnitPriceId];
-  if (aID >= kPVCommQ1Id && aID <= kPVCommQ3Id) return fQuantities[aID - kPVCommQ1Id];
-  return nullptr;
-}
+QListWidget* TPVModuleCommercialPage::SellerList() const { return fBlock->SellerList(); }
+QComboBox* TPVModuleCommercialPage::CurrencyBox() const { return fBlock->CurrencyBox(); }
+QPushButton* TPVModuleCommercialPage::AddSellerButton() const { return fBlock->AddSellerButton(); }
+QPushButton* TPVModuleCommercialPage::OpenSellerButton() const { return fBlock->OpenSellerButton(); }
+QPushButton* TPVModuleCommercialPage::RemoveSellerButton() const { return fBlock->RemoveSellerButton(); }
+QPushButton* TPVModuleCommercialPage::RatesButton() const { return fBlock->RatesButton(); }
+QLineEdit* TPVModuleCommercialPage::PriceEdit(int aID) const { return fBlock->PriceEdit(aID); }
+QPlainTextEdit* TPVModuleCommercialPage::CommentMemo() const { return fBlock->CommentMemo(); }
 
-void TPVModuleCommercialPage::SetTextLanguage() {
-  fLabels[0]->setText(UiText("Manufacturer", toCapital));
-  fLabels[1]->setText(UiText("AvailableFrom", toCapital));
-  fLabels[2]->setText(QStringLiteral("... ") + UiText("UpTo"));
-  fLabels[3]->setText(UiText("Remarks", toCapital));
-  const QString forText = CurrentLanguage() == lgTurkish ? QString() : UiText("For");
-  fLabels[4]->setText(forText + QLatin1Char(' ') + UiText("Piece"));
-  for (int i = 5; i < 8; ++i) fLabels[i]->setText(forText);
-  fLabels[8]->setText(UiText("Date", toCapital));
-  fSellersGroup->setTitle(UiText("WksResellerForCmp", toCapital));
-  fOpen->setText(UiText("Open", toCapital));
-  fAdd->setText(UiText("Add", toCapital));
-  fRemove->setText(UiText("Delete_Short", toCapital));
-  fPricesGroup->setTitle(UiText("Price", toCapital));
-  fCurrencyGroup->setTitle(UiText("Currency", toCapital));
-  fRates->setText(UiText("Rates", toCapital));
-}
-
-void TPVModuleCommercialPage::DefVar() {
-  TCommercial& c = *Module().Commercial;
-  TTransferController& t = Controller();
-  t.AddRecString(kPVCommCommentId, 60, c.Comment, fManuf);
-  t.AddRecString(kPVCommYearBegId, 10, c.YearBeg, fYearBeg);
-  t.AddRecString(kPVCommYearEndId, 10, c.YearEnd, fYearEnd);
-  TSellerPrice& p = Form.DisplayedSellerPrice();
-  t.AddRecDate(kPVCommDateId, [&p] { return p.PriceDate; }, [&p](TDate d) { p.PriceDate = d; }, fDate,
-               TDate{80, 1, 1, 0, 0, 0}, TDate{59, 12, 31, 23, 0, 0});
-  double* prices[4] = {&p.UnitPrice, &p.Quantity1UnitPrice, &p.Quantity2UnitPrice, &p.Quantity3UnitPrice};
-  for (int i = 0; i < 4; ++i) t.AddRecReal(kPVCommUnitPriceId + i, {.NCar = 6, .NDec = 2}, *prices[i], fPrices[i]);
-  int16_t* quantities[3] = {&p.Quantity1, &p.Quantity2, &p.Quantity3};
-  for (int i = 0; i < 3; ++i) t.AddRecSmallInt(kPVCommQ1Id + i, 6, 0, 0, *quantities[i], fQuantities[i]);
-}
+void TPVModuleCommercialPage::SetTextLanguage() { fBlock->SetTextLanguage(); }
+void TPVModuleCommercialPage::DefVar() { fBlock->DefVar(*Module().Commercial); }
 
 void TPVModuleCommercialPage::StoreVar() {
   fComment->setText(QString::fromStdString(Form.CommercialDlg->Manuf_Model()));
-  Form.StoreVarCommercial();
-  TSellerPrice& p = Form.DisplayedSellerPrice();
-  QStringList lines;
-  for (const std::string& l : p.Comments) lines << QString::fromStdString(l);
-  {
-    const QSignalBlocker block(fCommentMemo);
-    if (!fCommentMemo->hasFocus()) fCommentMemo->setPlainText(lines.join(QLatin1Char('\n')));
-  }
-  const tQuantityPriceType kinds[4] = {tQuantityPriceType::unitPrice, tQuantityPriceType::quantity1Price,
-                                       tQuantityPriceType::quantity2Price, tQuantityPriceType::quantity3Price};
-  for (int i = 0; i < 4; ++i) {
-    fCurrencyLabels[i]->setText(QString::fromStdString(p.CurrencyCode));
-    fEnergyCost[i]->setText(QString::fromStdString(p.EnergyCost(kinds[i])));
-  }
-  const bool selected = Form.Pricing().HasDisplayedSeller();
-  SetChildrenEnabled(fSellersGroup, selected);
-  SetChildrenEnabled(fPricesGroup, selected);
-  fCommentMemo->setEnabled(selected);
-  fSellers->setEnabled(true);
-  fAdd->setEnabled(true);
-  fHelpPrices->setEnabled(true);
+  fBlock->StoreVar();
 }
 
 }  // namespace tarvik::ui

@@ -6,8 +6,6 @@
 #include "ui/components/pvmodule/pv_module_page.h"
 
 class QComboBox;
-class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -15,6 +13,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace tarvik::ui {
+
+class TComponentCommercialBlock;
 
 inline constexpr int kPVCommCommentId = 401;
 inline constexpr int kPVCommYearBegId = 403;
@@ -38,37 +38,18 @@ class TPVModuleCommercialPage : public TPVModulePage {
   void SetTextLanguage() override;
   int HelpTopic() const override;
 
-  QListWidget* SellerList() const { return fSellers; }
-  QComboBox* CurrencyBox() const { return fCurrency; }
-  QPushButton* AddSellerButton() const { return fAdd; }
-  QPushButton* OpenSellerButton() const { return fOpen; }
-  QPushButton* RemoveSellerButton() const { return fRemove; }
-  QPushButton* RatesButton() const { return fRates; }
+  QListWidget* SellerList() const;
+  QComboBox* CurrencyBox() const;
+  QPushButton* AddSellerButton() const;
+  QPushButton* OpenSellerButton() const;
+  QPushButton* RemoveSellerButton() const;
+  QPushButton* RatesButton() const;
   QLineEdit* PriceEdit(int aID) const;
-  QPlainTextEdit* CommentMemo() const { return fCommentMemo; }
+  QPlainTextEdit* CommentMemo() const;
 
  private:
   QLabel* fComment = nullptr;
-  QLabel* fLabels[12] = {};
-  QLineEdit* fManuf = nullptr;
-  QLineEdit* fYearBeg = nullptr;
-  QLineEdit* fYearEnd = nullptr;
-  QGroupBox* fSellersGroup = nullptr;
-  QListWidget* fSellers = nullptr;
-  QPushButton* fOpen = nullptr;
-  QPushButton* fAdd = nullptr;
-  QPushButton* fRemove = nullptr;
-  QPushButton* fHelpPrices = nullptr;
-  QGroupBox* fPricesGroup = nullptr;
-  QDateEdit* fDate = nullptr;
-  QLineEdit* fPrices[4] = {};
-  QLineEdit* fQuantities[3] = {};
-  QLabel* fCurrencyLabels[4] = {};
-  QLabel* fEnergyCost[4] = {};
-  QPlainTextEdit* fCommentMemo = nullptr;
-  QGroupBox* fCurrencyGroup = nullptr;
-  QComboBox* fCurrency = nullptr;
-  QPushButton* fRates = nullptr;
+  TComponentCommercialBlock* fBlock = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -21,6 +21,7 @@
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/number_parse.h"
 
@@ -54,6 +55,12 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
   fPasteI = new QPushButton(table);
   g->addWidget(fPasteV, kMeasRows + 1, 1);
   g->addWidget(fPasteI, kMeasRows + 1, 2);
+  fInsert = new QPushButton(table);
+  fInsert->setObjectName(QStringLiteral("MeasInsertBtn"));
+  fDelete = new QPushButton(table);
+  fDelete->setObjectName(QStringLiteral("MeasSupprBtn"));
+  g->addWidget(fInsert, kMeasRows + 2, 1);
+  g->addWidget(fDelete, kMeasRows + 2, 2);
   fInner->addTab(table, QString());
   auto* model = new QWidget(fInner);
   auto* mg = new QGridLayout(model);
@@ -87,6 +94,21 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
   connect(fPasteV, &QPushButton::clicked, this, [paste] { paste(true); });
   connect(fPasteI, &QPushButton::clicked, this, [paste] { paste(false); });
   connect(fOptimize, &QPushButton::clicked, this, [this] { OnClickOptimizeOnMeas(); });
+  connect(fInsert, &QPushButton::clicked, this, [this] { OnClickInsertMeasPoint(); });
+  connect(fDelete, &QPushButton::clicked, this, [this] { OnClickSupprMeasPoint(); });
+  // The current row is the one whose edit the user left last: a click on Insert or Delete leaves it too.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
+    if (aOld == nullptr || !isAncestorOf(aOld) || aOld == fInsert || aOld == fDelete) return;
+    (void)aNow;
+    fCurrentRow = 0;
+    for (int r = 0; r < kMeasRows; ++r)
+      if (aOld == fVEdits[r] || aOld == fIEdits[r]) fCurrentRow = r + 1;
+  });
+  Ask = [this](const QString& aText, bool aQuestion) {
+    return QMessageBox::question(this, UiText("Information"), aText, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes &&
+           aQuestion;
+  };
   connect(fSetToModule, &QPushButton::clicked, this, [this] { OnClickSetModelToModule(); });
   connect(fScroll, &QScrollBar::valueChanged, this, [this](int v) {
     if (fController.RestoreVariables() != 0) return;
@@ -258,6 +280,37 @@ void TMeasuredIVPage::PasteText(const std::string& aTextIn, bool aVoltages) {
   AskRefresh();
 }
 
+void TMeasuredIVPage::OnClickInsertMeasPoint() {
+  TMeasPoints* mp = fModule.MeasPoints.get();
+  if (mp == nullptr) return;
+  if (fCurrentRow == 0) {
+    Ask(UiText("PleaseSelectPlaceAddPoint"), false);
+    return;
+  }
+  if (fController.RestoreVariables() != 0) return;
+  const int k = NoMeasPointDeb + fCurrentRow - 1;
+  if (k < 1 || k > mp->Count()) return;
+  mp->InsertItem(k, 0, 0);
+  mp->MeasModif = true;
+  AskRefresh();
+}
+
+void TMeasuredIVPage::OnClickSupprMeasPoint() {
+  TMeasPoints* mp = fModule.MeasPoints.get();
+  if (mp == nullptr) return;
+  if (fCurrentRow == 0) {
+    Ask(UiText("PleaseSelectFirstPointToDelete"), false);
+    return;
+  }
+  if (fController.RestoreVariables() != 0) return;
+  const int k = NoMeasPointDeb + fCurrentRow - 1;
+  if (k < 1 || k > mp->Count()) return;
+  if (!Ask(QString::fromStdString(T("ConfirmPointDeletion", {std::to_string(k)})), true)) return;
+  mp->DeleteItem(k);
+  mp->MeasModif = true;
+  AskRefresh();
+}
+
 void TMeasuredIVPage::OnClickOptimizeOnMeas() {
   TMeasPoints* mp = fModule.MeasPoints.get();
   if (fController.RestoreVariables() != 0 || mp == nullptr || !mp->PVModuleMeas) return;
@@ -309,6 +362,8 @@ void TMeasuredIVPage::SetTextLanguage() {
   fInner->setTabText(1, UiText("UiModel"));
   fPasteV->setText(UiText("UiPaste") + QStringLiteral(" V"));
   fPasteI->setText(UiText("UiPaste") + QStringLiteral(" I"));
+  fInsert->setText(UiText("Insert", toCapital));
+  fDelete->setText(UiText("Delete", toCapital));
   fOptimize->setText(UiText("UiOptimize"));
   fSetToModule->setText(UiText("UiSetModelToModule"));
   fGRefLabel->setText(UiText("UiIrradiance"));

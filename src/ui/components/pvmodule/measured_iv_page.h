@@ -1,6 +1,7 @@
 #pragma once
 // The "Measured I-V Curve" sub-page: a measured curve of the module, typed or pasted, eight rows at a time; the one-
 // diode model fitted on it (on the "Model" inner page) and, on request, given to the module.
+#include <functional>
 #include <memory>
 
 #include "ui/components/pvmodule/model_page.h"
@@ -9,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QString;
 class QTabWidget;
 
 namespace tarvik {
@@ -32,6 +34,17 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   bool MayLeave() override;
   // Pastes a text as the clipboard would give it: voltages (and currents, two series) or currents only.
   void PasteText(const std::string& aTextIn, bool aVoltages);
+  // A zero point in front of the current row's point (the row whose edit was left last), or a delete of that
+  // point after a confirmation; without a current row, a box says to choose one first.
+  void OnClickInsertMeasPoint();
+  void OnClickSupprMeasPoint();
+  // The row (1..8) whose voltage or current edit was left last, 0 when another control was.
+  int CurrentRow() const { return fCurrentRow; }
+  // The boxes of Insert and Delete: a question (Yes: true) or, with aQuestion false, an information.
+  std::function<bool(const QString& aText, bool aQuestion)> Ask;
+  QPushButton* InsertButton() const { return fInsert; }
+  QPushButton* DeleteButton() const { return fDelete; }
+  QLineEdit* VoltageEdit(int aRow) const { return fVEdits[aRow - 1]; }
   void OnClickOptimizeOnMeas();
   void OnClickSetModelToModule();
   int NMeasPoints = 0;
@@ -47,7 +60,8 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   QLineEdit* fIEdits[kMeasRows];
   QLabel* fPLabels[kMeasRows];
   QScrollBar* fScroll;
-  QPushButton *fPasteV, *fPasteI, *fOptimize, *fSetToModule;
+  QPushButton *fPasteV, *fPasteI, *fOptimize, *fSetToModule, *fInsert, *fDelete;
+  int fCurrentRow = 0;
   QLabel* fValues;
   QLineEdit *fGRefEdit, *fTRefEdit;
   QLabel *fGRefLabel, *fTRefLabel;

@@ -1,0 +1,67 @@
+#pragma once
+// The battery dialog's two plots as curve plots. Each keeps the battery it draws (not owned) and builds its content
+// from it again at every paint, so that a dialog only changes a setting or the battery and repaints.
+// - TBatteryParamsPlot: one curve of the battery model (open-circuit voltage, capacity against the discharge rate
+//   or the temperature, resistance factors, gassing, maximum charging voltage, cycle life, self-discharge). Three
+//   of them are the battery's own profiles and can be edited with the mouse: capacity against the discharge
+//   duration (lead-acid, relative values per element), capacity against the temperature and the number of cycles
+//   against the depth of discharge. A left press on one of the profile's points (channel 3) grabs it, the moves
+//   drag it (between its neighbours), the release ends the drag; the profile is recompiled at every move and left
+//   as it was when the moved points would not compile.
+// - TBatteryPlot: the charge and discharge curves of up to three currents, with the page's settings.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "components/storage/storage_plot_data.h"
+#include "plot/content/curve_set_plot.h"
+
+namespace tarvik {
+
+class TBattery;
+class TProfile;
+
+class TBatteryParamsPlot : public TCurveSetPlot {
+ public:
+  explicit TBatteryParamsPlot(TBattery& aBattery, tPlotMode aMode = tPlotMode::pmImage)
+      : TCurveSetPlot({}, aMode), Battery(aBattery) {}
+
+  void Paint() override;
+  // The kinds whose profile the mouse edits.
+  static bool IsEditableKind(tBattPlotKind aKind);
+  // The profile the current kind edits (null for the others, and for a capacity profile not drawn per element).
+  TProfile* EditedProfile() const;
+
+  // Mouse, in the plot's pixels: true when something changed (a drag started, a point moved).
+  bool OnButtonDown(int aXP, int aYP);
+  bool OnMouseMove(int aXP, int aYP);
+  void OnButtonUp();
+  // The two lines of the drag read-out for the dragged point (empty when no point is dragged).
+  std::vector<std::string> MouseLabelLines() const;
+
+  TBattery& Battery;
+  tBattPlotKind PlotKind = bkNone;
+  TBattParamsPlotOptions Options;
+  bool ShowTechLimits = false;
+};
+
+class TBatteryPlot : public TCurveSetPlot {
+ public:
+  explicit TBatteryPlot(TBattery& aBattery, tPlotMode aMode = tPlotMode::pmImage);
+
+  void Paint() override;
+  // The page's starting values: durations 100, 20 and 5 hours, each current C10 over its duration, every curve
+  // drawn at the battery's reference temperature, the full-model results at 50 % SOC.
+  void InitParams();
+
+  TBattery& Battery;
+  tBattPlotKind PlotKind = bkChargeDisch_SOC;
+  std::array<bool, 3> IPlotBox{true, true, true};
+  std::array<double, 3> IBattPlot{};  // A per element
+  std::array<double, 3> CBattPlot{};  // h: the time in which each current delivers C10
+  std::array<double, 3> TBattPlot{};  // °C
+  double TRefPlot = 20;
+  double SOCForFullModel = 0.5;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,332 @@
+#include "ui/components/storage/battery_form.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/databases/database_lists.h"
+#include "base/environment/params.h"
+#include "base/objects/commercial.h"
+#include "components/storage/battery.h"
+#include "components/storage/storage_edit.h"
+#include "plot/storage/battery_plots.h"
+#include "ui/components/common/component_commercial_box.h"
+#include "ui/components/common/component_save_flow.h"
+#include "ui/components/storage/storage_form_helpers.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "util/files/clipboard_str.h"
+#include "util/math/profile.h"
+
+namespace tarvik::ui {
+
+TBatteryForm::TBatteryForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("BatteryForm")) {
+  setObjectName(QStringLiteral("BatteryForm"));
+  auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  layout->addWidget(fPages, 1);
+  BuildBasicPage();
+  BuildModelPage();
+  BuildPlotPage();
+  BuildSizesPage();
+  BuildCommercialPage();
+  WatchPageControl(fPages);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] { OnChangePageControl(); });
+
+  auto* buttons = new QHBoxLayout;
+  const auto button = [this](const char* aName) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(aName));
+    return b;
+  };
+  fPaste = button("PasteBtn");
+  fCheckLines = button("CheckLinesExcelBtn");
+  fCopy = button("CopyBtn");
+  fPrint = button("PrintBtn");
+  fCancel = button("CancelBtn");
+  fOk = button("OkBtn");
+  fClose = button("CloseBtn");
+  fOk->setDefault(true);
+  for (QPushButton* b : {fPaste, fCheckLines, fCopy, fPrint}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  for (QPushButton* b : {fCancel, fOk, fClose}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(); });
+  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
+  resize(900, 680);
+}
+
+TBatteryForm::~TBatteryForm() {
+  // The shared plot window may still show the battery plot: it lets it go before the plot is freed.
+  if (BatteryPlot != nullptr) {
+    TPlotForm& shared = SharedPlotForm();
+    if (shared.View() != nullptr && shared.View()->Plot() == BatteryPlot.get()) shared.View()->SetPlot(nullptr);
+    if (shared.Plot == BatteryPlot.get()) {
+      shared.Plot = nullptr;
+      shared.hide();
+    }
+  }
+}
+
+int TBatteryForm::Run(QWidget* aParent, TBattery& aBattery, int aOption) {
+  TBatteryForm dlg(aParent);
+  return dlg.Execute(aBattery, aOption);
+}
+
+void TBatteryForm::Prepare(TBattery& aBattery, int aOption) {
+  Battery = &aBattery;
+  if (aBattery.NCellSerieTot() == 1 && aBattery.NCellParallTot() == 1) aBattery.BattModeAff = bmByElement;
+  BatteryIN = std::make_unique<TBattery>();
+  BatteryIN->CopyInst(aBattery);
+  Option = aOption;
+  const bool edit = (aOption & kBatteryEdit) != 0;
+  fOk->setVisible(edit);
+  fCancel->setVisible(edit);
+  fClose->setVisible(!edit);
+}
+
+int TBatteryForm::Execute(TBattery& aBattery, int aOption) {
+  Prepare(aBattery, aOption);
+  return TFormAnc::Execute();
+}
+
+QWidget* TBatteryForm::Page(const char* aObjectName) const {
+  for (int i = 0; i < fPages->count(); ++i)
+    if (fPages->widget(i)->objectName() == QLatin1String(aObjectName)) return fPages->widget(i);
+  return nullptr;
+}
+
+void TBatteryForm::SetActivePage(const char* aObjectName) {
+  if (QWidget* p = Page(aObjectName)) fPages->setCurrentWidget(p);
+}
+
+QLineEdit* TBatteryForm::Edit(const char* aObjectName) const { return Find<QLineEdit>(aObjectName); }
+
+bool TBatteryForm::SenderIs(const char* aObjectName) const {
+  const QWidget* w = const_cast<TBatteryForm*>(this)->TransferController().ActualSender();
+  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
+}
+
+void TBatteryForm::SetEditFormat(int aID, int aNDec, double aMin, double aMax, double aMult) {
+  if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(aID)))
+    c->SetParams(6, aNDec, aMin, aMax, aMult);
+}
+
+void TBatteryForm::SetTextLanguage() {
+  TComponentForm::SetTextLanguage();
+  setWindowTitle(UiText("DefinitionOfBattery", toCapital));
+  SetTextsBasic();
+  SetTextsModel();
+  SetTextsPlot();
+  SetTextsSizes();
+  fCommercial->SetTextLanguage();
+  const char* const tabs[5] = {"BasicData", "DetailedModelParameters", "Graphs", "SizesAndTechnology",
+                               "CommercialData"};
+  for (int i = 0; i < 5; ++i) fPages->setTabText(i, UiText(tabs[i], toCapital));
+  fPaste->setText(UiText("PasteFromTable", toCapital));
+  fPaste->setToolTip(UiText("PasteFromClipboardFileOrExcel", toCapital));
+  fCheckLines->setText(QStringLiteral("Check From EXCEL"));
+  fCopy->setText(UiText("CopyToTable", toCapital));
+  fCopy->setToolTip(UiText("CopyToClipboardFileOrExcel", toCapital));
+  fPrint->setText(UiText("Print", toCapital));
+  fCancel->setText(UiText("Cancel", toCapital));
+  fClose->setText(UiText("Close", toCapital));
+  fOk->setText(UiText("OK", toCapital));
+}
+
+void TBatteryForm::OnExecute() {
+  TBattery& b = *Battery;
+  CommercialDlg = b.Commercial.get();
+  Component = Battery;
+  CopySize = 0;
+  DODIndicRef = IsLeadAcid(b.BattTechnol) ? 0.8 : 0.95;
+  BatteryPlot = std::make_unique<TBatteryPlot>(b, tPlotMode::pmImage);
+  GetFromNbcycleMax();
+  TComponentForm::OnExecute();
+  DefVarBasic();
+  DefVarModel();
+  DefVarSizesTechno();
+  fCommercial->DefVar(*b.Commercial);
+  StorageRemarksToEdit(*b.Commercial, fRemarks);
+  DefVarPlot();
+  const QSignalBlocker block(fPages);
+  SetActivePage((Option & kBatteryOpenCommercial) != 0 ? "CommercialTab" : "BasicTab");
+  OnChangePageControl();
+}
+
+void TBatteryForm::OnChangePageControl() {
+  // The bindings shown on several pages take part only on the page in front.
+  TTransferController& t = TransferController();
+  const QWidget* page = fPages->currentWidget();
+  const auto enable = [&t](std::initializer_list<int> aIDs, bool aOn) {
+    for (int id : aIDs)
+      if (TTransferControl* c = t.GetTransferControl(id)) c->SetEnabled(aOn);
+  };
+  const bool basic = page == Page("BasicTab"), model = page == Page("ModelTab"), plot = page == Page("PlotTab");
+  enable({kBattBDRateUnitId, kBattPerElemBasicId, kBattWholeBasicId}, basic);
+  enable({kBattPerElemModelId, kBattWholeModelId, kBattMPRateUnitId, kBattCapaCorrId}, model);
+  enable({kBattPerElemPlotId, kBattWholePlotId}, plot);
+  if (plot && BatteryPlot != nullptr) BatteryPlot->InitParams();
+  // A paste's reading errors are reported on the basic page only.
+  if (!basic) {
+    VerifOptions.Exclude(eoAddErr1);
+    VerifOptions.Exclude(eoAddErr2);
+  }
+  t.ClearActualSender();
+  if (FormReady()) StoreVariables();
+}
+
+void TBatteryForm::UpdateButtons() {
+  std::string clip;
+  const bool clipOk = Clipboard().GetText(clip) == TClipboardAccess::Done;
+  const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 6 &&
+                     static_cast<int>(clip.substr(0, clip.find_first_of("\r\n")).size()) != CopySize;
+  fPaste->setVisible(paste);
+  // The table check is a maintenance tool: shown for a new battery only where the hidden parameters ask for it.
+  fCheckLines->setVisible(paste && Battery->IsNewObj() && GlobalParams().GetVal(pi_DBChecks, 0) > 1e-9);
+}
+
+void TBatteryForm::StoreVariables() {
+  if (Battery == nullptr || fRefreshing || !FormReady()) {
+    TComponentForm::StoreVariables();
+    return;
+  }
+  fRefreshing = true;
+  // The parameters of one technology group only (undefined for the others) take part only for that group.
+  const bool li = IsLithium(Battery->BattTechnol), la = IsLeadAcid(Battery->BattTechnol);
+  for (int id : {kBattVMaxChargeId, kBattVMinDischId, kBattTMinChargeId, kBattTMinDischId, kBattIMaxChargeId,
+                 kBattIMaxDischId, kBattActivEId})
+    if (TTransferControl* c = TransferController().GetTransferControl(id)) c->SetEnabled(li);
+  if (TTransferControl* c = TransferController().GetTransferControl(kBattCoeffTempId)) c->SetEnabled(la);
+  // The category is chosen for lithium only, among those its current one allows (none for a container).
+  if (li) FillLiCategoryCBox();
+  if (TTransferControl* c = TransferController().GetTransferControl(kBattCategoryId))
+    c->SetEnabled(li && Find<QComboBox>("CategoryCBox")->count() > 0);
+  StoreLimits();
+  const QWidget* page = fPages->currentWidget();
+  if (page == Page("BasicTab")) StoreVarBasic();
+  else if (page == Page("ModelTab")) StoreVarModel();
+  else if (page == Page("PlotTab")) StoreVarPlot();
+  else if (page == Page("TechnoTab")) StoreVarSizesTechno();
+  else if (page == Page("CommercialTab")) {
+    Find<QLabel>("CommCommentLabel")->setText(QString::fromStdString(Battery->Commercial->Manuf_Model()));
+    fCommercial->StoreVar();
+  }
+  StoreCylCellSizes();
+  UpdateButtons();
+  TComponentForm::StoreVariables();
+  TransferController().ClearActualSender();
+  RepaintPlots();
+  fRefreshing = false;
+}
+
+void TBatteryForm::OnVariableChanged() {
+  TComponentForm::OnVariableChanged();
+  if (Battery->BattTechnol != BattTechnolA) OnChangeTechnology();
+  if (Battery->Category != BattCategoryA) OnChangeCategory();
+  // "Set hyperbola" goes through the lifetime point typed last, else the first one.
+  int point = 0;
+  for (int i = 0; i < 5; ++i)
+    if (ControlIDChanged(kBattLTDOD1Id + i) || ControlIDChanged(kBattLTNb1Id + i)) point = i + 1;
+  fHyperbolaPoint = point > 0 ? point : 1;
+}
+
+void TBatteryForm::OnChangeTechnology() {
+  TBattery& b = *Battery;
+  b.SetDefaultParameters(BatteryTechnologyResetOption(BattTechnolA, b.BattTechnol));
+  if (b.NCellSerieTot() == 1 && b.NCellParallTot() == 1) b.BattModeAff = bmByElement;
+  DODIndicRef = IsLeadAcid(b.BattTechnol) ? 0.8 : 0.95;
+  GetFromNbcycleMax();
+  BattTechnolA = b.BattTechnol;
+}
+
+void TBatteryForm::OnChangeCategory() {
+  TBattery& b = *Battery;
+  const bool fromCell = BattCategoryA >= bcElement && BattCategoryA <= bcPrismaticCell;
+  const bool fromModule = BattCategoryA == bcBatteryModule || BattCategoryA == bcRackModule;
+  const bool toModule = b.Category == bcBatteryModule || b.Category == bcRackModule;
+  if ((fromCell && toModule) || (fromModule && b.Category == bcRack)) {
+    const bool module = fromCell;
+    const QString ask = UiText(module ? "BattDefinedAsCell" : "BattDefinedAsModule") + QStringLiteral(". \n") +
+                        UiText(module ? "DoYouWantModule" : "DoYouWantRack") + QStringLiteral(" ? ");
+    if (MessageBoxSafe(ask, UiText("Warning", toCapital), kMbQuestionYesNo) == kIdYes) {
+      if (!module || b.NCellSerie <= 1)
+        MessageBoxSafe(UiText(module ? "DefNbCellsSeries" : "DefNbModulesSeries") + QStringLiteral("\n") +
+                           UiText("DefNbSuchStrings") + QStringLiteral(". "),
+                       UiText("Info", toCapital), kMbInformationOk);
+    } else {
+      b.Category = BattCategoryA;
+    }
+  }
+  BattCategoryA = b.Category;
+}
+
+bool TBatteryForm::RefuseNiCd() {
+  if (!IsNiCd(Battery->BattTechnol)) return false;
+  MessageBoxSafe(UiText("ModelNotYetImplemented"), UiText("NiCdBatteryModelization"), kMbInformationOk);
+  FocusTransferControl(kBattTechnoId);
+  return true;
+}
+
+void TBatteryForm::RevertComponent() {
+  if (Battery != nullptr && BatteryIN != nullptr) Battery->CopyInst(*BatteryIN);
+}
+
+int TBatteryForm::CanClose() {
+  TBattery& b = *Battery;
+  if (!CheckDisplayedPrices() || RefuseNiCd()) return mrNone;
+  StorageRemarksFromEdit(*b.Commercial, fRemarks);
+  const uint32_t diff = b.IsEqual(*BatteryIN, 0xFFFFFFFFu, true);
+  const bool prices = PricesChanged();
+  if (diff == 0 && !prices) return mrOk;
+  if ((Option & kBatteryAskSave) != 0 &&
+      MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral(" ? \n\n") + UiText("WhenPressingNo") +
+                         QStringLiteral(". "),
+                     UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
+    return mrOk;
+  b.SetModifVal(1);
+  b.Comment = b.Commercial->Manufacturer + "\t" + b.Commercial->Model + "\t" + b.Commercial->DataSource;
+  const int rc =
+      RunSave ? RunSave(*this, diff != 0, prices) : SaveComponentDialog(b, this, diff != 0, prices, WhileSaveOpen);
+  return FinishComponentSave(*this, b, rc, diff != 0);
+}
+
+void TBatteryForm::keyPressEvent(QKeyEvent* aEvent) {
+  const QWidget* page = fPages->currentWidget();
+  if (page == Page("BasicTab")) SetHelpScreen(IsLithium(Battery->BattTechnol) ? 462 : 461);
+  else if (page == Page("ModelTab")) SetHelpScreen(463);
+  else if (page == Page("PlotTab")) SetHelpScreen(83);
+  else if (page == Page("CommercialTab")) SetHelpScreen(492);
+  TComponentForm::keyPressEvent(aEvent);
+}
+
+void TBatteryForm::GetFromNbcycleMax() {
+  const TProfile& p = *Battery->NbCycleMax;
+  for (int i = 0; i < 5; ++i) {
+    LTSOCDlg[static_cast<size_t>(i)] = i < p.NPtsEff ? p.P(i + 1).X : 0.2 * (i + 1);
+    LTNbCycle[static_cast<size_t>(i)] = i < p.NPtsEff ? p.P(i + 1).Y : 0;
+  }
+}
+
+void TBatteryForm::SetToNbcycleMax() {
+  TProfile& p = *Battery->NbCycleMax;
+  // A curve of fewer than five points (an old file) is made of the five shown.
+  p.RAZTableC(std::max(p.NPtsMax, 5));
+  for (size_t i = 0; i < 5; ++i) p.AddPoint(LTSOCDlg[i], LTNbCycle[i]);
+  (void)p.Compile(131);
+}
+
+}  // namespace tarvik::ui

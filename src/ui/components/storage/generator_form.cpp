@@ -1,0 +1,255 @@
+#include "ui/components/storage/generator_form.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/objects/commercial.h"
+#include "components/storage/generator.h"
+#include "components/storage/storage_edit.h"
+#include "ui/components/common/component_commercial_box.h"
+#include "ui/components/common/component_save_flow.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/components/storage/battery_widgets.h"
+#include "ui/components/storage/storage_form_helpers.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+
+namespace tarvik::ui {
+
+
+TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("GeneratorForm")) {
+  setObjectName(QStringLiteral("GeneratorForm"));
+  auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  layout->addWidget(fPages, 1);
+
+  // Basic data.
+  fBasic = new QWidget;
+  fBasic->setObjectName(QStringLiteral("BasicTab"));
+  auto* bl = new QVBoxLayout(fBasic);
+  auto* ident = new QGridLayout;
+  auto* comment = BattRow(fBasic, ident, 0, "DescriptionLabel", "CommentEdit", nullptr);
+  comment->setMaximumWidth(QWIDGETSIZE_MAX);
+  auto* file = BattRow(fBasic, ident, 1, "FilenameLabel", "FileEdit", nullptr);
+  file->setMaximumWidth(QWIDGETSIZE_MAX);
+  bl->addLayout(ident);
+  auto* row = new QHBoxLayout;
+  auto* params = new QGroupBox(fBasic);
+  params->setObjectName(QStringLiteral("BasicParamGroup"));
+  auto* pg = new QGridLayout(params);
+  BattRow(params, pg, 0, "NominalPowerLabel", "PNomGenEdit", "NominalPowerULabel");
+  BattRow(params, pg, 1, "FuelConsumptionLabel", "CFuelHorEdit", "FuelConsumptionULabel");
+  BattRow(params, pg, 2, "EfficiencyLabel", "EfficEdit", "EfficiencyULabel");
+  int r = 3;
+  for (const char* n : {"BackupCommentLabel", "BackupComment2Label", "BackupComment3Label"}) {
+    auto* l = new QLabel(params);
+    l->setObjectName(QLatin1String(n));
+    l->setStyleSheet(QStringLiteral("color: navy"));
+    pg->addWidget(l, r++, 0, 1, 3);
+  }
+  pg->setColumnStretch(2, 1);
+  row->addWidget(params, 1);
+  auto* sizes = new QGroupBox(fBasic);
+  sizes->setObjectName(QStringLiteral("SizesGroup"));
+  auto* sz = new QGridLayout(sizes);
+  BattRow(sizes, sz, 0, "WidthLabel", "WidthEdit", "WidthULabel");
+  BattRow(sizes, sz, 1, "DepthLabel", "DepthEdit", "DepthULabel");
+  BattRow(sizes, sz, 2, "HeightLabel", "HeightEdit", "HeightULabel");
+  BattRow(sizes, sz, 3, "WeightLabel", "WeightEdit", "WeightULabel");
+  sz->setRowStretch(4, 1);
+  row->addWidget(sizes);
+  bl->addLayout(row);
+  auto* special = new QGroupBox(fBasic);
+  special->setObjectName(QStringLiteral("SpecialFeaturesGroupB"));
+  auto* sp = new QVBoxLayout(special);
+  auto* remarksLabel = new QLabel(special);
+  remarksLabel->setObjectName(QStringLiteral("RemarksLabel"));
+  sp->addWidget(remarksLabel);
+  fRemarks = new QPlainTextEdit(special);
+  fRemarks->setObjectName(QStringLiteral("RemarksRichEdit"));
+  sp->addWidget(fRemarks);
+  bl->addWidget(special, 1);
+  connect(fRemarks, &QPlainTextEdit::textChanged, this, [this] {
+    if (FormReady() && fRemarks->hasFocus() && Generatrice != nullptr) Generatrice->SetModifBit(0);
+  });
+  fPages->addTab(fBasic, QString());
+
+  // Commercial data.
+  fCommercialTab = new QWidget;
+  fCommercialTab->setObjectName(QStringLiteral("CommercialTab"));
+  auto* cl = new QVBoxLayout(fCommercialTab);
+  fCommercialTitle = ComponentPageTitleLabel(fCommercialTab);
+  fCommercialTitle->setObjectName(QStringLiteral("CommentLabel2"));
+  cl->addWidget(fCommercialTitle);
+  fCommercial = new TComponentCommercialBox(fCommercialTab, *this, false, kGenHelpPrices);
+  cl->addWidget(fCommercial, 1);
+  fPages->addTab(fCommercialTab, QString());
+  WatchPageControl(fPages);
+  connect(fPages, &QTabWidget::currentChanged, this, [this] {
+    TransferController().ClearActualSender();
+    if (FormReady()) StoreVariables();
+  });
+
+  auto* buttons = new QHBoxLayout;
+  fPrint = new QPushButton(this);
+  fPrint->setObjectName(QStringLiteral("PrintBtn"));
+  fCancel = new QPushButton(this);
+  fCancel->setObjectName(QStringLiteral("CancelBtn"));
+  fOk = new QPushButton(this);
+  fOk->setObjectName(QStringLiteral("OkBtn"));
+  fOk->setDefault(true);
+  buttons->addWidget(fPrint);
+  buttons->addStretch(1);
+  buttons->addWidget(fCancel);
+  buttons->addWidget(fOk);
+  layout->addLayout(buttons);
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  resize(720, 520);
+}
+
+TGeneratorForm::~TGeneratorForm() = default;
+
+int TGeneratorForm::Run(QWidget* aParent, TGenerator& aGenerator) {
+  TGeneratorForm dlg(aParent);
+  return dlg.Execute(aGenerator);
+}
+
+void TGeneratorForm::Prepare(TGenerator& aGenerator) {
+  Generatrice = &aGenerator;
+  GeneratriceIN = std::make_unique<TGenerator>();
+  GeneratriceIN->CopyInst(aGenerator);
+}
+
+int TGeneratorForm::Execute(TGenerator& aGenerator) {
+  Prepare(aGenerator);
+  return TFormAnc::Execute();
+}
+
+QLineEdit* TGeneratorForm::Edit(const char* aObjectName) const {
+  return findChild<QLineEdit*>(QLatin1String(aObjectName));
+}
+
+void TGeneratorForm::SetTextLanguage() {
+  TComponentForm::SetTextLanguage();
+  setWindowTitle(UiText("BackupGeneratorDef", toCapital));
+  fPages->setTabText(0, UiText("BasicData", toCapital));
+  fPages->setTabText(1, UiText("CommercialData", toCapital));
+  const struct {
+    const char* Name;
+    const char* Key;
+  } keys[] = {{"BasicParamGroup", "BasicParameters"},   {"SizesGroup", "Sizes"},
+              {"DescriptionLabel", "Description"},      {"FilenameLabel", "FileName"},
+              {"WidthLabel", "Width"},                  {"DepthLabel", "Depth"},
+              {"HeightLabel", "Height"},                {"WeightLabel", "Weight"},
+              {"NominalPowerLabel", "NominalPower"},    {"FuelConsumptionLabel", "FuelConsumptionAtPnom"},
+              {"EfficiencyLabel", "Efficiency"},        {"BackupCommentLabel", "BackUpGeneratorForBatteries"},
+              {"BackupComment2Label", "DcOutputFixedPower"}, {"SpecialFeaturesGroupB", "SpecialFeatures"},
+              {"RemarksLabel", "Remarks"}};
+  for (const auto& k : keys) BattCaption(this, k.Name, UiText(k.Key, toCapital));
+  BattCaption(this, "BackupComment3Label", UiText("DCOutputConverterEquipped"));
+  const struct {
+    const char* Name;
+    tUnitIdent Unit;
+  } units[] = {{"WidthULabel", uimm},         {"DepthULabel", uimm},
+               {"HeightULabel", uimm},        {"WeightULabel", uikg},
+               {"NominalPowerULabel", uikW},  {"FuelConsumptionULabel", uil_h},
+               {"EfficiencyULabel", uiPCent}};
+  for (const auto& u : units) BattCaption(this, u.Name, ComponentUnit(u.Unit));
+  fCommercial->SetTextLanguage();
+  fPrint->setText(UiText("Print", toCapital));
+  fCancel->setText(UiText("Cancel", toCapital));
+  fOk->setText(UiText("Ok", toCapital));
+}
+
+void TGeneratorForm::OnExecute() {
+  TGenerator& g = *Generatrice;
+  CommercialDlg = g.Commercial.get();
+  Component = Generatrice;
+  CopySize = 0;
+  TComponentForm::OnExecute();
+  TTransferController& t = TransferController();
+  t.AddRecString(kGenCommentId, 60, g.Comment, Edit("CommentEdit"));
+  t.AddRecFileName(kGenFileId, 50, "GEN", g.NomF, Edit("FileEdit"));
+  t.AddRecReal(kGenPNomId, 6, 1, 0.2, 10000, 1, g.PNomGen, Edit("PNomGenEdit"));
+  t.AddRecReal(kGenCFuelId, 6, 2, 0.1, 1000, 1, g.CFuelHor, Edit("CFuelHorEdit"));
+  // An efficiency above the fuel's whole energy cannot be; a stored consumption of 0 leaves it undefined.
+  t.AddRecReal(kGenEfficId, 6, 1, kGenEfficMinPC, kGenEfficMaxPC, 1, EfficGen, Edit("EfficEdit"),
+               tcoElimRounded | tcoNAValue);
+  EfficGen = GeneratorEfficiencyPC(g.PNomGen, g.CFuelHor);
+  TCommercial& c = *g.Commercial;
+  double* sizes[4] = {&c.Largeur, &c.Profondeur, &c.Hauteur, &c.Weight};
+  const char* const sizeEdits[4] = {"WidthEdit", "DepthEdit", "HeightEdit", "WeightEdit"};
+  for (int i = 0; i < 4; ++i)
+    t.AddRecReal(kGenWidthId + i, 6, i < 3 ? 0 : 1, 0, 0, i < 3 ? 1000 : 1, *sizes[i], Edit(sizeEdits[i]));
+  fCommercial->DefVar(c);
+  StorageRemarksToEdit(c, fRemarks);
+  const QSignalBlocker block(fPages);
+  fPages->setCurrentWidget(fBasic);
+}
+
+void TGeneratorForm::OnVariableChanged() {
+  TComponentForm::OnVariableChanged();
+  TGenerator& g = *Generatrice;
+  if (ControlIDChanged(kGenEfficId)) {
+    const double fuel = GeneratorFuelForEfficiency(g.PNomGen, EfficGen);
+    if (fuel > 0) g.CFuelHor = fuel;
+  } else if (ControlIDChanged(kGenPNomId) || ControlIDChanged(kGenCFuelId)) {
+    EfficGen = GeneratorEfficiencyPC(g.PNomGen, g.CFuelHor);
+  }
+}
+
+void TGeneratorForm::StoreVariables() {
+  if (Generatrice == nullptr || fRefreshing || !FormReady()) {
+    TComponentForm::StoreVariables();
+    return;
+  }
+  fRefreshing = true;
+  fCommercialTitle->setText(QString::fromStdString(CommercialDlg->Manuf_Model()));
+  fCommercial->StoreVar();
+  TComponentForm::StoreVariables();
+  fRefreshing = false;
+}
+
+void TGeneratorForm::RevertComponent() {
+  if (Generatrice != nullptr && GeneratriceIN != nullptr) Generatrice->CopyInst(*GeneratriceIN);
+}
+
+int TGeneratorForm::CanClose() {
+  TGenerator& g = *Generatrice;
+  if (!CheckDisplayedPrices()) return mrNone;
+  // The remarks are part of the generator: their edits count as a change.
+  StorageRemarksFromEdit(*g.Commercial, fRemarks);
+  const uint32_t diff = g.IsEqual(*GeneratriceIN);
+  const bool prices = PricesChanged();
+  if (diff == 0 && !prices) return mrOk;
+  g.SetModifVal(1);
+  const int rc =
+      RunSave ? RunSave(*this, diff != 0, prices) : SaveComponentDialog(g, this, diff != 0, prices, WhileSaveOpen);
+  return FinishComponentSave(*this, g, rc, diff != 0);
+}
+
+void TGeneratorForm::OnClickPrint() {
+  if (OnPrint) {
+    OnPrint(*this);
+    return;
+  }
+  StoragePrintComponent(*this, *Generatrice, "TGeneratorForm");
+}
+
+void TGeneratorForm::keyPressEvent(QKeyEvent* aEvent) {
+  SetHelpScreen(fPages->currentWidget() == fCommercialTab ? kGenHelpPrices : kGenHelpTopic);
+  TComponentForm::keyPressEvent(aEvent);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,115 @@
+// The battery dialog's plots on the recording canvas, on their channel data: which curves the mouse edits, a
+// cycle-life point dragged between its neighbours and within 0..1 of depth, the drag read-out, and the charge and
+// discharge plot's starting settings.
+#include "plot/storage/battery_plots.h"
+
+#include <gtest/gtest.h>
+
+#include "components/storage/battery.h"
+#include "plot/engine/plot_axis.h"
+#include "plot/engine/recording_canvas.h"
+#include "util/math/profile.h"
+
+namespace tarvik {
+namespace {
+
+class BatteryPlotsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fSaved = PlotSettings();
+    PlotSettings().ScreenPixDim = 0.2646;
+    b.BattTechnol = btPb_Open_Tub;
+    b.SetDefaultParameters(0);
+    b.SetProfil_NBCycle(0.8, 1000, 0);  // 4000, 2000, 1333, 1000, 800 at 0.2 ... 1.0
+    plot = std::make_unique<TBatteryParamsPlot>(b, tPlotMode::pmBitMap);
+    plot->SetCanvas(&canvas, tPlotMode::pmBitMap);
+  }
+  void TearDown() override { PlotSettings() = fSaved; }
+  void Show(tBattPlotKind aKind) {
+    plot->PlotKind = aKind;
+    plot->Paint();
+  }
+  int PX(double x) const { return plot->AxeX->ValPixS(x, false); }
+  int PY(double y) const { return plot->AxeY->ValPixS(y, false); }
+  const TProfilePoint& P(int i) const { return b.NbCycleMax->P(i); }
+
+  TPlotSettings fSaved;
+  TBattery b;
+  TRecordingCanvas canvas{800, 600};
+  std::unique_ptr<TBatteryParamsPlot> plot;
+};
+
+TEST_F(BatteryPlotsTest, OnlyTheBatterysOwnProfilesAreEdited) {
+  const struct {
+    tBattPlotKind Kind;
+    bool Editable;
+  } kinds[] = {{bkVoc_SOC, false},         {bkCapa_DischRateH, true}, {bkCapa_Temperature, true},
+               {bkResInt_SOC_EOC, false},  {bkGassing_SOC, false},    {bkMaxVGass_Rate, false},
+               {bkNbCycle_DOD, true},      {bkSelfDisch_Temp, false}, {bkResInt_Temp, false}};
+  for (const auto& k : kinds) {
+    Show(k.Kind);
+    EXPECT_EQ(plot->EditedProfile() != nullptr, k.Editable) << int(k.Kind);
+    // A press on the plot's middle never starts a drag where nothing is edited.
+    if (!k.Editable) {
+      EXPECT_FALSE(plot->OnButtonDown(400, 300)) << int(k.Kind);
+      EXPECT_FALSE(plot->ButtonDown);
+    }
+  }
+  // The capacity against the rate is the profile of one element, relative: not edited in absolute values.
+  plot->Options.ShowAbsValues = true;
+  Show(bkCapa_DischRateH);
+  EXPECT_EQ(plot->EditedProfile(), nullptr);
+}
+
+TEST_F(BatteryPlotsTest, ACycleLifePointIsDraggedBetweenItsNeighbours) {
+  Show(bkNbCycle_DOD);
+  // The drawn points are the profile's, in channel 3.
+  ASSERT_EQ(plot->NPlotVal[3], 5);
+  EXPECT_NEAR(plot->YPl[3][1], 2000, 1e-3);
+  // A press away from every point grabs nothing.
+  EXPECT_FALSE(plot->OnButtonDown(PX(0.5), PY(3500)));
+  // Point 3 (0.6, 1333) up to 2500 cycles.
+  ASSERT_TRUE(plot->OnButtonDown(PX(0.6), PY(P(3).Y)));
+  EXPECT_EQ(plot->NoPointDrag, 3);
+  ASSERT_TRUE(plot->OnMouseMove(PX(0.6), PY(2500)));
+  const double perPixel = std::abs(plot->AxeY->ValSujP(PY(2500)) - plot->AxeY->ValSujP(PY(2500) + 1));
+  EXPECT_NEAR(P(3).Y, 2500, perPixel);
+  const std::vector<std::string> lines = plot->MouseLabelLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("DOD = ", 0), 0u);
+  // Far to the left it stops 0.01 short of point 2 (0.4); the neighbours do not move.
+  ASSERT_TRUE(plot->OnMouseMove(PX(0.2), PY(2500)));
+  EXPECT_NEAR(P(3).X, 0.41, 1e-9);
+  EXPECT_NEAR(P(2).X, 0.4, 1e-12);
+  EXPECT_NEAR(P(2).Y, 2000, 1e-9);
+  plot->OnButtonUp();
+  EXPECT_FALSE(plot->ButtonDown);
+  EXPECT_TRUE(plot->MouseLabelLines().empty());
+  // The last point cannot go past a depth of 1.
+  Show(bkNbCycle_DOD);
+  ASSERT_TRUE(plot->OnButtonDown(PX(1.0), PY(P(5).Y)));
+  (void)plot->OnMouseMove(PX(1.0) + 200, PY(P(5).Y));
+  EXPECT_LE(P(5).X, 1.0 + 1e-9);
+  plot->OnButtonUp();
+}
+
+TEST_F(BatteryPlotsTest, TheCurvesStartAtC10Over100_20And5Hours) {
+  b.CapNomC10 = 200;
+  b.BattTempRef = 25;
+  TBatteryPlot curves(b, tPlotMode::pmBitMap);
+  EXPECT_EQ(curves.CBattPlot, (std::array<double, 3>{100, 20, 5}));
+  EXPECT_EQ(curves.IBattPlot, (std::array<double, 3>{2, 10, 40}));
+  EXPECT_EQ(curves.TBattPlot, (std::array<double, 3>{25, 25, 25}));
+  EXPECT_EQ(curves.TRefPlot, 25);
+  EXPECT_EQ(curves.SOCForFullModel, 0.5);
+  // Drawn: one charge and one discharge curve per current, with the open-circuit curve.
+  curves.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  curves.Paint();
+  EXPECT_GE(curves.Content.Channels.size(), 7u);
+  curves.IPlotBox = {true, false, false};
+  curves.Paint();
+  EXPECT_LT(curves.Content.Channels.size(), 7u);
+}
+
+}  // namespace
+}  // namespace tarvik

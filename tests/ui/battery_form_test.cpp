@@ -1,0 +1,555 @@
+// The battery dialog as a user works it, on a copy of the demo tree: the display mode multiplying the model's
+// voltages and their limits, the cycle-life hyperbola from one lifetime point, the full model following the curve
+// temperatures, currents and durations kept consistent, a change of technology, a cycle-life point dragged on the
+// parameter plot, the plot lent to the shared plot window and given back, the exchange with a spreadsheet line,
+// and Cancel, Escape and the close box giving the battery, its prices and its file back.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "base/objects/commercial.h"
+#include "components/storage/battery.h"
+#include "plot/storage/battery_plots.h"
+#include "project/economics/price_list.h"
+#include "ui/components/common/component_commercial_box.h"
+#include "ui/components/component_dialogs.h"
+#include "ui/components/storage/battery_form.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/plot_form.h"
+#include "util/core/global_vars.h"
+#include "util/files/clipboard_str.h"
+#include "util/math/profile.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using tarvik_testing::RetypeEdit;
+
+class BatteryFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("battery_form")).toStdString()).parent_path();
+    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
+  }
+  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
+
+  fs::path LeadAcidFile() const { return fDemo / "Batteries" / "Tarvik_DemoOPzS2V500Ah.BTR"; }
+  fs::path LithiumFile() const { return fDemo / "Batteries" / "Tarvik_DemoLFP51_2V100Ah.BTR"; }
+  static std::unique_ptr<TBattery> Read(const fs::path& aFile) {
+    auto b = std::make_unique<TBattery>();
+    EXPECT_EQ(b->ReadObjet(aFile.string()), 0);
+    return b;
+  }
+  static std::string FileText(const fs::path& aPath) {
+    std::ifstream in(aPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void Open(TBatteryForm& bDlg, TBattery& aBattery, int aOption = kBatteryEdit) {
+    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+      Boxes << aText;
+      return Answer;
+    };
+    bDlg.TransferController().SetChangeInterval(10000000);
+    bDlg.Prepare(aBattery, aOption);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
+  }
+  static void Type(QLineEdit* aEdit, const QString& aText) {
+    ASSERT_NE(aEdit, nullptr);
+    RetypeEdit(aEdit, aText);
+    QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+  static void Page(TBatteryForm& aDlg, const char* aName) {
+    aDlg.SetActivePage(aName);
+    QApplication::processEvents();
+  }
+  static std::vector<double> Cycles(const TBattery& b) {
+    std::vector<double> n;
+    for (int i = 1; i <= b.NbCycleMax->NPtsEff; ++i) n.push_back(b.NbCycleMax->P(i).Y);
+    return n;
+  }
+
+  fs::path fDemo;
+  TPriceList fPricesAtStart;
+  QStringList Boxes;
+  int Answer = kIdYes;
+};
+
+TEST_F(BatteryFormTest, TheWholeBatteryModeMultipliesTheVoltagesAndTheirLimits) {
+  // 24 lead-acid elements in series, 2.1 V at 50 % SOC each.
+  TBattery b;
+  b.BattTechnol = btPb_Open_Tub;
+  b.SetDefaultParameters(0);
+  b.NCellSerie = 24;
+  b.VHalfSOC = 2.1;
+  b.BattModeAff = bmByElement;
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
+  Page(dlg, "ModelTab");
+  QLineEdit* voc = dlg.Edit("RefVoltageEdit");
+  EXPECT_EQ(voc->text(), QStringLiteral("2.100"));
+  auto* c = dynamic_cast<TTransferControlEdit*>(dlg.TransferController().GetTransferControl(kBattVHalfSOCId));
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR(c->ValMin(), 1.3, 1e-9);
+  EXPECT_NEAR(c->ValMax(), 4.0, 1e-9);
+  QTest::mouseClick(dlg.Find<QRadioButton>("WholeBattModelRadioB"), Qt::LeftButton);
+  ASSERT_EQ(b.BattModeAff, bmWholeBatt);
+  // 24 x 2.1 = 50.40 V, limits 24 x 1.3 = 31.2 to 24 x 4 = 96 V.
+  EXPECT_EQ(voc->text(), QStringLiteral("50.40"));
+  EXPECT_NEAR(c->ValMin(), 31.2, 1e-9);
+  EXPECT_NEAR(c->ValMax(), 96.0, 1e-9);
+  EXPECT_EQ(dlg.Find<QLabel>("RefVoltageULabel")->text(), QStringLiteral("V"));
+  // A typed whole-battery voltage is stored per element: 48 V / 24 = 2 V; above the limit it is taken as 96 V.
+  const struct {
+    const char* Typed;
+    double PerElement;
+  } cases[] = {{"48", 2.0}, {"120", 4.0}, {"20", 1.3}};
+  for (const auto& k : cases) {
+    Type(voc, QLatin1String(k.Typed));
+    EXPECT_NEAR(b.VHalfSOC, k.PerElement, 1e-9) << k.Typed;
+  }
+  // Per element again: 3 decimals and the element's limits.
+  QTest::mouseClick(dlg.Find<QRadioButton>("PerElementModelRadioB"), Qt::LeftButton);
+  EXPECT_EQ(voc->text(), QStringLiteral("1.300"));
+  EXPECT_NEAR(c->ValMax(), 4.0, 1e-9);
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, SetHyperbolaRebuildsTheCycleLifeCurveThroughOnePoint) {
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  Page(dlg, "ModelTab");
+  QTest::mouseClick(dlg.Find<QPushButton>("LifeTimeBtn"), Qt::LeftButton);
+  ASSERT_TRUE(dlg.Find<QGroupBox>("LTParamsGroupB")->isVisible());
+  ASSERT_EQ(dlg.BatteryParamsPlot->PlotKind, bkNbCycle_DOD);
+  Type(dlg.Edit("LTParDOD1Edit"), QStringLiteral("0.8"));
+  Type(dlg.Edit("LTParNbCycle1Edit"), QStringLiteral("1000"));
+  // n(d) = 0.8 x 1000 / d at d = 0.2 ... 1.0 (the same energy cycled at every depth).
+  QTest::mouseClick(dlg.Find<QPushButton>("LTParSetHyperbolaBtn"), Qt::LeftButton);
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("Nb. cycles = 1000 at DOD = 0.80")));
+  const double hyperbola[5] = {4000, 2000, 1333.33, 1000, 800};
+  std::vector<double> n = Cycles(*b);
+  ASSERT_EQ(n.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(n[i], hyperbola[i], 0.01) << i;
+  EXPECT_EQ(dlg.Edit("LTParNbCycle3Edit")->text(), QStringLiteral("1333"));
+  // A degradation of 10 % tilts it: n(d) = 800 (1 - 10 (d - 0.8) / 100) / d, through the first point again.
+  Type(dlg.Edit("LTParDOD1Edit"), QStringLiteral("0.8"));
+  Type(dlg.Edit("LTParNbCycle1Edit"), QStringLiteral("1000"));
+  Type(dlg.Edit("LTParDegradEdit"), QStringLiteral("10"));
+  const double tilted[5] = {4240, 2080, 1360, 1000, 784};
+  n = Cycles(*b);
+  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(n[i], tilted[i], 0.01) << i;
+  // The point typed last is the one the curve goes through: (0.6, 1500) gives 900 / d; the click starts from no
+  // degradation. No changes nothing.
+  Type(dlg.Edit("LTParNbCycle3Edit"), QStringLiteral("1500"));
+  Answer = kIdNo;
+  QTest::mouseClick(dlg.Find<QPushButton>("LTParSetHyperbolaBtn"), Qt::LeftButton);
+  EXPECT_EQ(b->NbCycleLossPC, 10);
+  Answer = kIdYes;
+  QTest::mouseClick(dlg.Find<QPushButton>("LTParSetHyperbolaBtn"), Qt::LeftButton);
+  EXPECT_EQ(b->NbCycleLossPC, 0);
+  const double third[5] = {4500, 2250, 1500, 1125, 900};
+  n = Cycles(*b);
+  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(n[i], third[i], 0.01) << i;
+  // The lifetime button again hides the points and clears the plot.
+  QTest::mouseClick(dlg.Find<QPushButton>("LifeTimeBtn"), Qt::LeftButton);
+  EXPECT_FALSE(dlg.Find<QGroupBox>("LTParamsGroupB")->isVisible());
+  EXPECT_EQ(dlg.BatteryParamsPlot->PlotKind, bkNone);
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, TheFullModelFollowsTheCurvesTemperaturesAndCurrentsFollowDurations) {
+  TBattery b;
+  b.BattTechnol = btPb_Open_Tub;
+  b.SetDefaultParameters(0);
+  b.CapNomC10 = 100;
+  b.VHalfSOC = 2.40;
+  b.BattCoeffTemp = -5;
+  b.BattTempRef = 20;
+  b.ResInterne = 0.0001;
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
+  Page(dlg, "PlotTab");
+  // Durations 100, 20 and 5 h: C10 / duration = 1, 5 and 20 A.
+  EXPECT_EQ(dlg.Edit("Current2Edit")->text(), QStringLiteral("5.0"));
+  Type(dlg.Edit("DischRate2Edit"), QStringLiteral("10"));
+  EXPECT_NEAR(dlg.BatteryPlot->IBattPlot[1], 10, 1e-9);
+  EXPECT_NEAR(dlg.BatteryPlot->IBattPlot[0], 1, 1e-9);
+  EXPECT_NEAR(dlg.BatteryPlot->IBattPlot[2], 20, 1e-9);
+  Type(dlg.Edit("Current3Edit"), QStringLiteral("25"));
+  EXPECT_NEAR(dlg.BatteryPlot->CBattPlot[2], 4, 1e-9);
+  // Above 5 x C10 a current is taken as 500 A.
+  Type(dlg.Edit("Current1Edit"), QStringLiteral("900"));
+  EXPECT_NEAR(dlg.BatteryPlot->IBattPlot[0], 500, 1e-9);
+  Type(dlg.Edit("Current1Edit"), QStringLiteral("1"));
+  // Discharge voltage at 50 % SOC: 2.40 V at 20 °C, -5 mV/°C x 10 °C = 2.35 V at 30 °C (the 0.1 mV drop in the
+  // 0.0001 ohm resistance is below the three digits shown).
+  QComboBox* mode = dlg.Find<QComboBox>("FullModelComboB");
+  mode->setCurrentIndex(1);
+  emit mode->activated(1);
+  ASSERT_EQ(dlg.FullModelMode, fmDisChargeVoltage);
+  Type(dlg.Edit("Temp2Edit"), QStringLiteral("30"));
+  EXPECT_EQ(dlg.Edit("FullModel1Edit")->text(), QStringLiteral("2.40"));
+  EXPECT_EQ(dlg.Edit("FullModel2Edit")->text(), QStringLiteral("2.35"));
+  EXPECT_TRUE(dlg.Edit("FullModelAtSOCEdit")->isVisible());
+  // The capacities hide the state of charge.
+  mode->setCurrentIndex(2);
+  emit mode->activated(2);
+  EXPECT_FALSE(dlg.Edit("FullModelAtSOCEdit")->isVisible());
+  EXPECT_EQ(dlg.Find<QLabel>("FullModel1ULabel")->text(), QStringLiteral("Ah"));
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, ChangingTechnologyKeepsOrResetsTheCountsAndLeadAcidCategoriesAreForced) {
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  b->NCellSerie = 12;
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  // Twelve lead-acid elements in series make a module.
+  EXPECT_EQ(b->Category, bcBatteryModule);
+  QComboBox* techno = dlg.Find<QComboBox>("TechnologyCBox");
+  const auto choose = [&](TBattTechnol aTech) {
+    const int i = techno->findData(static_cast<int>(aTech));
+    ASSERT_GE(i, 0);
+    techno->setCurrentIndex(i);
+    emit techno->activated(i);
+  };
+  // No NiCd technology is offered.
+  EXPECT_LT(techno->findData(static_cast<int>(btNiCd_Open_Plates)), 0);
+  ASSERT_NO_FATAL_FAILURE(choose(btPb_Sealed_Gel));
+  EXPECT_EQ(b->BattTechnol, btPb_Sealed_Gel);
+  EXPECT_EQ(b->NCellSerie, 12);
+  ASSERT_NO_FATAL_FAILURE(choose(btLi_LFP));
+  EXPECT_EQ(b->NCellSerie, 1);
+  EXPECT_EQ(b->NCellParall, 1);
+  EXPECT_NEAR(b->VHalfSOC, b->ValDefault(bpVHalfSOC), 1e-9);
+  // A single cell: per element only.
+  EXPECT_EQ(b->BattModeAff, bmByElement);
+  EXPECT_FALSE(dlg.Find<QRadioButton>("WholeBattBasicRadioB")->isEnabled());
+  EXPECT_TRUE(dlg.Find<QComboBox>("CategoryCBox")->isVisible());
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, ACycleLifePointIsDraggedOnThePlotAndTheVoltageCurveIsNot) {
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  Page(dlg, "ModelTab");
+  TPlotView* view = dlg.ParamsView();
+  TBatteryParamsPlot& plot = *dlg.BatteryParamsPlot;
+  // The open-circuit voltage cannot be dragged.
+  QTest::mouseClick(dlg.Find<QPushButton>("Voc_SOCProfileBtn"), Qt::LeftButton);
+  ASSERT_EQ(plot.PlotKind, bkVoc_SOC);
+  (void)view->Render(view->width(), view->height());
+  const double vhalf = b->VHalfSOC;
+  const QPoint vocAt(plot.AxeX->ValPixS(0.5, false), plot.AxeY->ValPixS(vhalf, false));
+  QTest::mousePress(view, Qt::LeftButton, {}, vocAt);
+  QTest::mouseMove(view, vocAt + QPoint(0, -30));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, vocAt + QPoint(0, -30));
+  EXPECT_EQ(b->VHalfSOC, vhalf);
+  EXPECT_FALSE(plot.ButtonDown);
+  // The cycle-life point at 60 % DOD dragged up to 2500 cycles: the curve and the lifetime edits follow.
+  QTest::mouseClick(dlg.Find<QPushButton>("LifeTimeBtn"), Qt::LeftButton);
+  ASSERT_EQ(plot.PlotKind, bkNbCycle_DOD);
+  (void)view->Render(view->width(), view->height());
+  const TProfilePoint p = b->NbCycleMax->P(3);
+  const QPoint from(plot.AxeX->ValPixS(p.X, false), plot.AxeY->ValPixS(p.Y, false));
+  const QPoint to(from.x(), plot.AxeY->ValPixS(2500, false));
+  QTest::mousePress(view, Qt::LeftButton, {}, from);
+  ASSERT_TRUE(plot.ButtonDown);
+  QTest::mouseMove(view, to);
+  // The read-out names the dragged point's depth in percent (the mouse's pixel may move it by a tenth).
+  const QString label = dlg.findChild<QLabel*>(QStringLiteral("MouseLabel"))->text();
+  const double depth = b->NbCycleMax->P(3).X * 100;
+  EXPECT_TRUE(label.startsWith(QStringLiteral("DOD = %1 %").arg(depth, 0, 'f', 1))) << label.toStdString();
+  EXPECT_NEAR(depth, 60, 0.5);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  EXPECT_FALSE(plot.ButtonDown);
+  // Within a pixel's worth of cycles of 2500, at the same depth.
+  const double perPixel = std::abs(plot.AxeY->ValSujP(to.y()) - plot.AxeY->ValSujP(to.y() + 1));
+  EXPECT_NEAR(b->NbCycleMax->P(3).Y, 2500, 2 * perPixel);
+  EXPECT_NEAR(b->NbCycleMax->P(3).X, p.X, 0.01);
+  EXPECT_NEAR(dlg.LTNbCycle[2], b->NbCycleMax->P(3).Y, 1e-9);
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, TheGraphWindowBorrowsTheBatteryPlotAndGivesItBack) {
+  std::unique_ptr<TBattery> b = Read(LithiumFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  Page(dlg, "PlotTab");
+  TPlotForm& shared = SharedPlotForm();
+  TPlot* before = shared.Plot;
+  TPlot* during = nullptr;
+  tPlotMode modeDuring = tPlotMode::pmNone;
+  dlg.WhileGraphOpen = [&](QWidget&) {
+    during = shared.Plot;
+    modeDuring = dlg.BatteryPlot->PlotMode;
+  };
+  QTest::mouseClick(dlg.Find<QPushButton>("GraphBtn"), Qt::LeftButton);
+  EXPECT_EQ(during, dlg.BatteryPlot.get());
+  EXPECT_EQ(modeDuring, tPlotMode::pmForm);
+  EXPECT_EQ(shared.Plot, before);
+  EXPECT_EQ(dlg.BatteryPlot->PlotMode, tPlotMode::pmImage);
+  // Even when the window's run fails.
+  dlg.WhileGraphOpen = [](QWidget&) { throw std::runtime_error("window failed"); };
+  EXPECT_THROW(dlg.OnClickGraph(), std::runtime_error);
+  EXPECT_EQ(shared.Plot, before);
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, AnExportedLinePastedBackRestoresTheBatteryAndTooLongALineIsRefused) {
+  std::unique_ptr<TBattery> source = Read(LithiumFile());
+  TGlobalVars& g = ThreadGlobalVars();
+  const char decAtStart = g.DecCar;
+  for (char dec : {'.', ','}) {
+    g.DecCar = dec;
+    std::string line;
+    {
+      TBatteryForm dlg(nullptr);
+      ASSERT_NO_FATAL_FAILURE(Open(dlg, *source));
+      QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
+      ASSERT_EQ(Clipboard().GetText(line), TClipboardAccess::Done);
+      // Its own line is not offered back.
+      EXPECT_FALSE(dlg.PasteButton()->isVisible());
+      dlg.reject();
+    }
+    if (dec == ',') {
+      EXPECT_NE(line.find(','), std::string::npos);
+    }
+    TBattery fresh;
+    TBatteryForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, fresh));
+    dlg.StoreVariables();
+    ASSERT_TRUE(dlg.PasteButton()->isVisible()) << dec;
+    Page(dlg, "ModelTab");
+    Boxes.clear();
+    QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("BasicTab"));
+    EXPECT_EQ(fresh.SetToString(), source->SetToString()) << dec;
+    EXPECT_EQ(fresh.Commercial->Model, source->Commercial->Model);
+    EXPECT_NEAR(fresh.CapNomC10, source->CapNomC10, 1e-9);
+    EXPECT_EQ(fresh.NCellSerie, source->NCellSerie);
+    std::string after;
+    (void)Clipboard().GetText(after);
+    EXPECT_TRUE(after.empty());
+    dlg.reject();
+  }
+  g.DecCar = decAtStart;
+  // A line longer than any battery line: said, and nothing pasted.
+  ASSERT_EQ(Clipboard().SetText(source->SetToString() + std::string(2100, 'x')), TClipboardAccess::Done);
+  TBattery fresh;
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, fresh));
+  TBattery atOpening;
+  atOpening.CopyInst(fresh);
+  Boxes.clear();
+  dlg.OnClickPaste();
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(fresh.IsEqual(atOpening), 0u);
+  dlg.reject();
+  (void)Clipboard().SetText(std::string());
+}
+
+TEST_F(BatteryFormTest, CancelEscapeAndTheCloseBoxGiveTheBatteryItsPricesAndItsFileBack) {
+  const std::string fileAtStart = FileText(LithiumFile());
+  std::unique_ptr<TBattery> b = Read(LithiumFile());
+  ASSERT_EQ(TPricingSingleton::GetInstance().GetComponentPrices(b->NomF), nullptr);
+  TBattery atOpening;
+  atOpening.CopyInst(*b);
+  const auto leave = [](TBatteryForm& aDlg, int aHow) {
+    if (aHow == 0) QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
+    if (aHow == 1) QTest::keyClick(&aDlg, Qt::Key_Escape);
+    if (aHow == 2) aDlg.close();
+    if (aHow == 3) QTest::mouseClick(aDlg.CloseButton(), Qt::LeftButton);
+  };
+  for (int how = 0; how < 4; ++how) {
+    TBatteryForm dlg(nullptr);
+    dlg.RunSellerChoice = [](TComponentForm&, tObjPVType, const std::string& aName, const std::string& aCode) {
+      TSellerPrice p;
+      p.ComponentNameF = aName;
+      p.ComponentType = pvBattery;
+      p.SellerNameF = "Seller.REV";
+      p.CurrencyCode = aCode;
+      p.IsCurrent = true;
+      TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+      return 1;
+    };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *b, how == 3 ? 0 : kBatteryEdit));
+    Type(dlg.Edit("CapacityC10Edit"), QStringLiteral("150"));
+    Page(dlg, "ModelTab");
+    Type(dlg.Edit("PeuKertCoeffEdit"), QStringLiteral("1.1"));
+    QTest::mouseClick(dlg.Find<QPushButton>("LifeTimeBtn"), Qt::LeftButton);
+    Type(dlg.Edit("LTParNbCycle2Edit"), QStringLiteral("3333"));
+    Page(dlg, "TechnoTab");
+    Type(dlg.Edit("WidthEdit"), QStringLiteral("480"));
+    Page(dlg, "CommercialTab");
+    Type(dlg.CommercialBox()->ManufacturerEdit(), QStringLiteral("Another maker"));
+    QTest::mouseClick(dlg.CommercialBox()->AddSellerButton(), Qt::LeftButton);
+    ASSERT_EQ(dlg.CommercialBox()->SellerList()->count(), 1);
+    Type(dlg.CommercialBox()->PriceEdit(kCompCommUnitPriceId), QStringLiteral("2400"));
+    ASSERT_EQ(b->CapNomC10, 150);
+    ASSERT_NEAR(b->PeukertCoeff, 1.1, 1e-9);
+    ASSERT_NEAR(b->NbCycleMax->P(2).Y, 3333, 1e-9);
+    ASSERT_TRUE(dlg.PricesChanged());
+    leave(dlg, how);
+    EXPECT_EQ(dlg.result(), mrCancel) << how;
+    EXPECT_EQ(b->IsEqual(atOpening, 0xFFFFFFFFu, true), 0u) << how;
+    EXPECT_EQ(b->SetToString(), atOpening.SetToString()) << how;
+    EXPECT_EQ(TPricingSingleton::GetInstance().GetComponentPrices(b->NomF), nullptr) << how;
+  }
+  EXPECT_EQ(FileText(LithiumFile()), fileAtStart);
+}
+
+TEST_F(BatteryFormTest, OKSavesAChangedBatteryAndAsksFirstWhenTold) {
+  {
+    std::unique_ptr<TBattery> lfp = Read(LithiumFile());
+    TBatteryForm dlg(nullptr);
+    int saves = 0;
+    dlg.RunSave = [&saves](TBatteryForm&, bool, bool) { return ++saves, mrNoToAll; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *lfp));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(saves, 0);
+  }
+  // A lead-acid file of several elements said to be one element is a module once opened: that change is saved.
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  ASSERT_EQ(b->Category, bcElement);
+  ASSERT_GT(b->NCellSerieTot(), 1);
+  {
+    TBatteryForm dlg(nullptr);
+    std::vector<bool> changed;
+    dlg.RunSave = [&changed](TBatteryForm&, bool aChanged, bool) { return changed.push_back(aChanged), mrNoToAll; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrNoToAll);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_TRUE(changed[0]);
+    EXPECT_EQ(b->Category, bcBatteryModule);
+  }
+  // Opened from the economics (option 25): the commercial page first, and No to the question closes with 1.
+  TBatteryForm dlg(nullptr);
+  int saves = 0;
+  dlg.RunSave = [&saves](TBatteryForm&, bool, bool) { return ++saves, mrNoToAll; };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b, kBatteryEdit | kBatteryOpenCommercial | kBatteryAskSave));
+  EXPECT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("CommercialTab"));
+  Type(dlg.CommercialBox()->ManufacturerEdit(), QStringLiteral("Another maker"));
+  Answer = kIdNo;
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(b->Commercial->Comment, "Another maker");
+}
+
+TEST_F(BatteryFormTest, ACellMadeAModuleIsAskedFirstAndNoKeepsTheCell) {
+  TBattery b;
+  b.BattTechnol = btLi_LFP;
+  b.SetDefaultParameters(0);
+  b.CapNomC10 = 3;
+  b.Category = bcCylCell;
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
+  QComboBox* cat = dlg.Find<QComboBox>("CategoryCBox");
+  ASSERT_TRUE(cat->isVisible());
+  const auto choose = [&](TBattCategory aCat) {
+    const int i = cat->findData(static_cast<int>(aCat));
+    ASSERT_GE(i, 0);
+    cat->setCurrentIndex(i);
+    emit cat->activated(i);
+  };
+  // No: the battery stays a cell.
+  Answer = kIdNo;
+  ASSERT_NO_FATAL_FAILURE(choose(bcBatteryModule));
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(b.Category, bcCylCell);
+  // Yes: a module, and the user is told to give its cells in series (one so far).
+  Answer = kIdYes;
+  ASSERT_NO_FATAL_FAILURE(choose(bcBatteryModule));
+  EXPECT_EQ(b.Category, bcBatteryModule);
+  EXPECT_EQ(Boxes.size(), 3);
+  // A module offers racks and cabinets, no cells.
+  EXPECT_LT(cat->findData(static_cast<int>(bcCylCell)), 0);
+  EXPECT_GE(cat->findData(static_cast<int>(bcRack)), 0);
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, TypedCountsSelfDischargeAndCellFormatsFollowTheirRules) {
+  TBattery b;
+  b.BattTechnol = btLi_LFP;
+  b.SetDefaultParameters(0);
+  b.CapNomC10 = 5;
+  b.NCellSerie = 2;
+  b.Category = bcBatteryModule;
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
+  // One cell typed: a 5 Ah lithium cell is a cylindrical cell.
+  Type(dlg.Edit("NCellSerieEdit"), QStringLiteral("1"));
+  EXPECT_EQ(b.Category, bcCylCell);
+  EXPECT_EQ(b.BattModeAff, bmByElement);
+  // The 21700 format: 21 mm by 70 mm and 75 g, its sizes not typed.
+  Page(dlg, "TechnoTab");
+  ASSERT_TRUE(dlg.Find<QGroupBox>("SizesCylGroupB")->isVisible());
+  EXPECT_FALSE(dlg.Find<QGroupBox>("SizesGroupB")->isVisible());
+  QComboBox* cyl = dlg.Find<QComboBox>("CylCellComboB");
+  const int i = cyl->findData(static_cast<int>(cr21700));
+  ASSERT_GE(i, 0);
+  cyl->setCurrentIndex(i);
+  emit cyl->activated(i);
+  EXPECT_NEAR(b.Commercial->Diameter, 0.021, 1e-12);
+  EXPECT_NEAR(b.Commercial->Hauteur, 0.070, 1e-12);
+  EXPECT_NEAR(b.Commercial->Weight, 0.075, 1e-12);
+  EXPECT_EQ(dlg.Edit("DiameterEdit")->text(), QStringLiteral("21"));
+  EXPECT_FALSE(dlg.Edit("DiameterEdit")->isEnabled());
+  // A monthly self-discharge of 3 % gives the current whose monthly loss at the reference temperature is 3 %.
+  Page(dlg, "ModelTab");
+  Type(dlg.Edit("SelfDischMonthlyEdit"), QStringLiteral("3"));
+  EXPECT_NEAR(b.SelfDischMonthFrac(b.BattTempRef), 0.03, 1e-6);
+  Type(dlg.Edit("SelfDischEdit"), QStringLiteral("0"));
+  EXPECT_EQ(dlg.Edit("SelfDischMonthlyEdit")->text(), QStringLiteral("0.0"));
+  // The temperature coefficient is lead-acid's only.
+  EXPECT_FALSE(dlg.Edit("TempCoeffEdit")->isVisible());
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, ANiCdBatteryCannotBeClosedWithOK) {
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  b->BattTechnol = btNiCd_Open_Plates;
+  TBatteryForm dlg(nullptr);
+  int saves = 0;
+  dlg.RunSave = [&saves](TBatteryForm&, bool, bool) { return ++saves, mrNoToAll; };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(saves, 0);
+  ASSERT_EQ(Boxes.size(), 1);
+  dlg.reject();
+}
+
+TEST_F(BatteryFormTest, TheDatabasesToolOpensBatteriesAndGenerators) {
+  RegisterComponentDialogs();
+  EXPECT_TRUE(HasDefinitionDialog(pvBattery));
+  EXPECT_TRUE(HasDefinitionDialog(pvGenerator));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
