@@ -14,6 +14,7 @@
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
 #include "components/storage/storage_views.h"
+#include "ui/components/common/component_save_flow.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
@@ -404,21 +405,11 @@ int TSAControllerForm::CanClose() {
     if (TCommercial* m = work.Commercial.get()) work.Comment = m->Manufacturer + "\t" + m->Model + "\t" + m->DataSource;
     work.SetModifVal(1);
     r = RunSave ? RunSave(*this, f.ModifRegul, prices) : SaveComponentDialog(work, this, f.ModifRegul, prices);
-    if (r == mrAbort) return mrNone;
-    if (r == mrCancel) {
-      reject();
-      return mrNone;
-    }
+    if (r == mrAbort || r == mrCancel) return FinishComponentSave(*this, c, r, false);
   }
-  if (f.ModifRegul && (r == mrOk || r == mrNoToAll || r == mrYesToAll)) {
-    c.CopyInst(work);
-    if (!c.IsUniversal() && r != mrOk)
-      if (TListeObjetsPV* list = DatabaseListOfType(pvRegulator)) {
-        const int k = list->AddToList(&c);
-        if (k > 0) list->SetObjetPV(k, c.NomF);
-      }
-  }
-  return r;
+  if (f.ModifRegul && (r == mrOk || r == mrNoToAll || r == mrYesToAll)) c.CopyInst(work);
+  // A saved controller (not a universal one) joins the list of stored controllers.
+  return r == mrOk ? mrOk : FinishComponentSave(*this, c, r, f.ModifRegul && !c.IsUniversal());
 }
 
 void TSAControllerForm::OnClickDefaultRegul() {
