@@ -507,6 +507,28 @@ TEST_F(SAControllerFormTest, AnExportedLinePastedGivesTheFieldsBackALongLineIsRe
   std::unique_ptr<TSAController> c = Demo();
   TSAController atOpening;
   atOpening.CopyInst(*c);
+  // Into a controller read from a file the paste asks first: No leaves it as it was.
+  {
+    TSAController other;
+    other.CopyInst(*c);
+    other.Commercial->Model = "Pasted model";
+    other.IMax_ChargeSpec = 42;
+    ASSERT_EQ(Clipboard().SetText(other.SetToString() + "\r\n"), TClipboardAccess::Done);
+    TSAControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    ASSERT_TRUE(dlg.PasteButton()->isVisible());
+    Answer = kIdNo;
+    Boxes.clear();
+    QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+    EXPECT_TRUE(Boxes.join(QLatin1Char('|')).contains(UiText("PasteThemAnyway")));
+    EXPECT_EQ(c->Commercial->Model, atOpening.Commercial->Model);
+    Answer = kIdYes;
+    QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+    EXPECT_EQ(c->Commercial->Model, "Pasted model");
+    EXPECT_EQ(c->IMax_ChargeSpec, 42);
+    dlg.reject();
+    EXPECT_EQ(c->IsEqual(atOpening), 0u);
+  }
   ASSERT_EQ(Clipboard().SetText("REG_" + std::string(2100, 'x') + "\r\n"), TClipboardAccess::Done);
   TSAControllerForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
