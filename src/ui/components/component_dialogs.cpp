@@ -7,7 +7,9 @@
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
+#include "components/storage/sa_controller.h"
 #include "ui/components/common/contact_form.h"
+#include "ui/components/controller/sa_controller_form.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/components/pump/pump_form.h"
@@ -66,6 +68,14 @@ void RegisterComponentDialogs() {
       pump = static_cast<TPump*>(bObj.get());
     }
     return TPumpForm::Run(aOwner, *pump, kPumpEdit);
+  });
+  SetDefinitionDialog(pvRegulator, [](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {
+    auto* controller = dynamic_cast<TSAController*>(bObj.get());
+    if (controller == nullptr) {
+      bObj = std::make_unique<TSAController>();
+      controller = static_cast<TSAController*>(bObj.get());
+    }
+    return TSAControllerForm::Run(aOwner, nullptr, controller);
   });
   for (tObjPVType kind : {pvAddress, pvClient})
     SetDefinitionDialog(kind, [kind](QWidget* aOwner, std::unique_ptr<TObjPV>& bObj, bool) {

@@ -74,6 +74,7 @@ void AddComponentScreenshots(TScreenshotTable& bTable) {
   AddPumpControllerScreenshots(bTable);
   AddPowerSharingScreenshots(bTable);
   AddPumpScreenshots(bTable);
+  AddControllerScreenshots(bTable);
 }
 
 }  // namespace tarvik::ui

@@ -58,6 +58,7 @@ void AddDCConverterScreenshots(TScreenshotTable& bTable);  // called by AddCompo
 void AddPumpControllerScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddPowerSharingScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddPumpScreenshots(TScreenshotTable& bTable);      // called by AddComponentScreenshots
+void AddControllerScreenshots(TScreenshotTable& bTable);  // called by AddComponentScreenshots
 void AddArrayScreenshots(TScreenshotTable& bTable);
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable);
 void AddUserNeedsScreenshots(TScreenshotTable& bTable);

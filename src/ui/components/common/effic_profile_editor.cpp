@@ -29,6 +29,17 @@ TEfficProfileEditor::TEfficProfileEditor(TConverter* aConverter, bool aEditable)
   EnsureRoom();
 }
 
+void TEfficProfileEditor::Attach(TConverter* aConverter) {
+  fConv = aConverter;
+  fPlot.Converter = aConverter;
+  fPlot.NoPointDrag = 0;
+  fPlot.ButtonDown = false;
+  XPl.fill(0);
+  YPl.fill(0);
+  NPtsAff = 0;
+  EnsureRoom();
+}
+
 bool TEfficProfileEditor::ProfilAuto() const { return fConv->UsesProfilAuto(); }
 
 void TEfficProfileEditor::SetProfilAuto(bool aOn) {

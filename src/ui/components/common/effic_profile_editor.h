@@ -69,6 +69,8 @@ class TEfficProfileEditor {
   TEfficProfileEditor(TConverter* aConverter, bool aEditable);
 
   TConverter* Converter() const { return fConv; }
+  // Edits another converter from now on (the owner's converter was replaced); the display table is emptied.
+  void Attach(TConverter* aConverter);
   bool Editable() const { return fEditable; }
   void SetEditable(bool aEditable) { fEditable = aEditable; }
   bool ProfilAuto() const;

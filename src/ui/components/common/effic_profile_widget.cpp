@@ -121,19 +121,20 @@ TEfficProfileWidget::~TEfficProfileWidget() { fImage->SetPlot(nullptr); }
 
 void TEfficProfileWidget::Bind(const TEffProfIds& aIds) {
   fIds = aIds;
-  TConverter* c = fEditor.Converter();
+  // Through the editor: the converter may be replaced while the page lives (a paste).
+  TEfficProfileEditor* e = &fEditor;
   for (int k = 0; k < 3; ++k) {
     const auto mode = static_cast<tConvertAffMode>(k + 1);
     AddRecAdaptor<tConvertAffMode>(
-        fController, fIds.ModeFirst + k, mode, [c] { return c->ModeAff; },
-        [c](tConvertAffMode m) { c->ModeAff = m; }, fMode[static_cast<size_t>(k)]);
+        fController, fIds.ModeFirst + k, mode, [e] { return e->Converter()->ModeAff; },
+        [e](tConvertAffMode m) { e->Converter()->ModeAff = m; }, fMode[static_cast<size_t>(k)]);
   }
   const tUnitIdent units[2] = {uiW, uikW};
   const int unitIds[2] = {fIds.UnitW, fIds.UnitkW};
   for (size_t k = 0; k < 2; ++k)
     AddRecAdaptor<tUnitIdent>(
-        fController, unitIds[k], units[k], [c] { return c->UnitAff; }, [c](tUnitIdent u) { c->UnitAff = u; },
-        fUnit[k]);
+        fController, unitIds[k], units[k], [e] { return e->Converter()->UnitAff; },
+        [e](tUnitIdent u) { e->Converter()->UnitAff = u; }, fUnit[k]);
   for (int i = 1; i <= fRows; ++i) {
     fController.AddRecSingle(fIds.RowX + i, 6, 2, 0, 0, 1, fEditor.XPl[static_cast<size_t>(i - 1)], XEdit(i),
                              tcoElimRounded);
@@ -178,6 +179,15 @@ TEffProfRefresh TEfficProfileWidget::Refresh(bool aByAutoControl) {
   return r;
 }
 
+void TEfficProfileWidget::RefreshPage() {
+  if (RequestRefresh) {
+    RequestRefresh();
+    return;
+  }
+  Refresh(false);
+  fController.StoreVariables();
+}
+
 int TEfficProfileWidget::Ask(const QString& aText, const QString& aCaption, int aFlags) {
   return MessageBox ? MessageBox(aText, aCaption, aFlags) : kIdOk;
 }
@@ -200,7 +210,7 @@ void TEfficProfileWidget::OnClickInsert() {
   fImage->setCursor(Qt::PointingHandCursor);
   fEditor.StartInsert();
   fController.ClearActualSender();
-  fController.StoreVariables();
+  RefreshPage();
 }
 
 void TEfficProfileWidget::OnClickDelete() {
@@ -212,7 +222,7 @@ void TEfficProfileWidget::OnClickValidate() {
   WriteBack();
   fEditor.Validate();
   fController.ClearActualSender();
-  fController.StoreVariables();
+  RefreshPage();
 }
 
 void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
@@ -222,7 +232,7 @@ void TEfficProfileWidget::OnPress(bool aRight, int aX, int aY) {
   fImage->setCursor(r.DragStarted ? Qt::PointingHandCursor : Qt::ArrowCursor);
   if (r.Refresh) {
     fController.SetActualSender(fImage);
-    fController.StoreVariables();
+    RefreshPage();
   }
 }
 
@@ -241,7 +251,7 @@ void TEfficProfileWidget::OnRelease() {
   fEditor.MouseUp();
   fImage->setCursor(Qt::ArrowCursor);
   fController.SetActualSender(fImage);
-  fController.StoreVariables();
+  RefreshPage();
 }
 
 void TEfficProfileWidget::SetTextLanguage() {

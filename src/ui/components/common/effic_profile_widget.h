@@ -57,6 +57,9 @@ class TEfficProfileWidget : public QWidget {
   // The dialog's message boxes (text, caption, flags: 48 warning, 65 information with OK and Cancel); the answer
   // (1 OK).
   std::function<int(const QString& aText, const QString& aCaption, int aFlags)> MessageBox;
+  // The page's refresh after an edit of the widget's own (Insert, Validate, a press or release on the plot): the
+  // dialog's update cycle, which calls Refresh. Unset: Refresh and the bindings shown again.
+  std::function<void()> RequestRefresh;
   // After a drag moved a point (the dialog shows its efficiencies again).
   std::function<void()> OnPointMoved;
 
@@ -79,6 +82,7 @@ class TEfficProfileWidget : public QWidget {
 
  private:
   int Ask(const QString& aText, const QString& aCaption, int aFlags);
+  void RefreshPage();
   void OnPress(bool aRight, int aX, int aY);
   void OnMove(int aX, int aY);
   void OnRelease();

@@ -1,0 +1,349 @@
+// The controller dialog's converter pages: "MPPT converter" (input window, output, efficiencies, operating mode)
+// and "Efficiency profile" (the shared profile editor with the automatic profile).
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "base/objects/commercial.h"
+#include "components/storage/sa_controller.h"
+#include "ui/components/common/effic_profile_editor.h"
+#include "ui/components/common/effic_profile_widget.h"
+#include "ui/array/voltage_optimise_form.h"
+#include "ui/components/controller/controller_rules.h"
+#include "ui/components/controller/controller_widgets.h"
+#include "ui/components/controller/sa_controller_form.h"
+#include "ui/framework/control_adaptor.h"
+#include "ui/framework/transfer_controller.h"
+#include "util/core/texts.h"
+#include "util/text/numeric.h"
+
+namespace tarvik::ui {
+
+QWidget* TSAControllerForm::BuildMPPTPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("MPPTTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  top->addWidget(CtlMake<QLabel>(page, "DescriptionMPPTLabel"));
+  top->addWidget(CtlMake<QLabel>(page, "DescriptionMPPTVLabel"), 1);
+  v->addLayout(top);
+  auto* cols = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* in = CtlMake<QGroupBox>(page, "MPPTInputGroupB");
+  auto* ig = new QGridLayout(in);
+  CtlRow(in, ig, 0, QStringLiteral("VMPPMin"));
+  ig->addWidget(CtlMake<QCheckBox>(in, "VMPPMinCheckB"), 0, 3);
+  CtlRow(in, ig, 1, QStringLiteral("VMPPMax"));
+  CtlRow(in, ig, 2, QStringLiteral("VAbsMax"));
+  CtlRow(in, ig, 3, QStringLiteral("PSeuil"));
+  auto* opt = CtlMake<QPushButton>(in, "VOptimisBtn");
+  ig->addWidget(opt, 4, 0, 1, 2);
+  ig->addWidget(ComponentHelpButton(in, *this, 689, "VOptimisHelpBtn"), 4, 2);
+  left->addWidget(in);
+  auto* out = CtlMake<QGroupBox>(page, "OutputSideGroupB");
+  auto* og = new QGridLayout(out);
+  og->addWidget(CtlMake<QLabel>(out, "VOutLabel"), 0, 0);
+  og->addWidget(CtlMake<QLabel>(out, "VOutVLabel"), 0, 1);
+  og->addWidget(CtlMake<QLabel>(out, "VOutULabel"), 0, 2);
+  CtlRow(out, og, 1, QStringLiteral("PNom"));
+  CtlRow(out, og, 2, QStringLiteral("PMax"));
+  og->addWidget(CtlMake<QLabel>(out, "NomCurrentLabel"), 3, 0);
+  og->addWidget(CtlMake<QLabel>(out, "NomCurrentVLabel"), 3, 1);
+  og->addWidget(CtlMake<QLabel>(out, "NomCurrentULabel"), 3, 2);
+  left->addWidget(out);
+  left->addWidget(CtlMake<QLabel>(page, "VOptimisImage"));
+  left->addStretch(1);
+  cols->addLayout(left, 1);
+  auto* right = new QVBoxLayout;
+  auto* eff = CtlMake<QGroupBox>(page, "EffGroupB");
+  auto* eg = new QGridLayout(eff);
+  eg->addWidget(CtlMake<QLabel>(eff, "MaximalEfficLabel"), 0, 0);
+  eg->addWidget(CtlMake<QLabel>(eff, "MaximalEfficVLabel"), 0, 1);
+  eg->addWidget(CtlMake<QLabel>(eff, "EuropeanEfficLabel"), 1, 0);
+  eg->addWidget(CtlMake<QLabel>(eff, "EuropeanEfficVLabel"), 1, 1);
+  eg->addWidget(ComponentHelpButton(eff, *this, 423, "HelpEffEurBtn"), 1, 2);
+  eg->addWidget(CtlMake<QLabel>(eff, "ValuesProfileLabel"), 2, 0, 1, 3);
+  right->addWidget(eff);
+  auto* oper = CtlMake<QGroupBox>(page, "OperConditionsGroupB");
+  auto* opl = new QVBoxLayout(oper);
+  auto* mode = CtlMake<QGroupBox>(oper, "ModeOperRadioGroup");
+  auto* ml = new QHBoxLayout(mode);
+  ml->addWidget(CtlMake<QRadioButton>(mode, "MPPTRadioB"));
+  ml->addWidget(CtlMake<QRadioButton>(mode, "FixedVRadioB"));
+  opl->addWidget(mode);
+  auto* pm = CtlMake<QGroupBox>(oper, "CompPMaxGroupB");
+  auto* pml = new QHBoxLayout(pm);
+  pml->addWidget(CtlMake<QRadioButton>(pm, "BehavPLimitRadioB"));
+  pml->addWidget(CtlMake<QRadioButton>(pm, "BehavPCutRadioB"));
+  pml->addWidget(ComponentHelpButton(pm, *this, 421, "CompPMaxHelpBtn"));
+  opl->addWidget(pm);
+  auto* vm = CtlMake<QGroupBox>(oper, "CompVmaxGroupB");
+  auto* vml = new QHBoxLayout(vm);
+  vml->addWidget(CtlMake<QRadioButton>(vm, "BehavVLimitRadioB"));
+  vml->addWidget(CtlMake<QRadioButton>(vm, "BehavVCutRadioB"));
+  vml->addWidget(ComponentHelpButton(vm, *this, 422, "CompVMaxHelpBtn"));
+  opl->addWidget(vm);
+  right->addWidget(oper);
+  right->addWidget(CtlStatusPanel(page, "MPPTErrorPanel", "MPPTErrorLabel"));
+  right->addStretch(1);
+  cols->addLayout(right, 1);
+  v->addLayout(cols, 1);
+  connect(opt, &QPushButton::clicked, this, [this] { OnClickVOptimisation(); });
+  return page;
+}
+
+void TSAControllerForm::BindMPPTPage() {
+  TSAController& c = *ControllerDLG;
+  if (!c.Converter) return;
+  TTransferController& t = TransferController();
+  TSAController* ctl = &c;
+  // The first input row is the MPP window's minimum, or the fixed input voltage in the fixed-voltage mode.
+  t.AddRecReal(
+      kCtlVMppMinId, 6, 0, 1, 2000, 1,
+      [ctl] { return ctl->Converter->ModeOper == cvDCDC ? ctl->Converter->VmppNom : ctl->Converter->VMppMin; },
+      [ctl](double x) { (ctl->Converter->ModeOper == cvDCDC ? ctl->Converter->VmppNom : ctl->Converter->VMppMin) = x; },
+      W<QLineEdit>("VMPPMinEdit"));
+  auto conv = [ctl](double TConverter::* aField) {
+    return std::pair<TGetter<double>, TSetter<double>>{[ctl, aField] { return ctl->Converter.get()->*aField; },
+                                                        [ctl, aField](double x) { ctl->Converter.get()->*aField = x; }};
+  };
+  auto bind = [&](int aID, int aNDec, double aMin, double aMax, double aMult, double TConverter::* aField,
+                  const char* aEdit, TTransferControlOptions aOpt) {
+    auto [g, s] = conv(aField);
+    t.AddRecReal(aID, 6, aNDec, aMin, aMax, aMult, g, s, W<QLineEdit>(aEdit), aOpt);
+  };
+  bind(212, 0, 1, 2000, 1, &TConverter::VMPPMax, "VMPPMaxEdit", tcoElimRounded);
+  bind(217, 0, 1, 2000, 1, &TConverter::VAbsMax, "VAbsMaxEdit", tcoElimRounded);
+  bind(213, 1, 0.01, 10000, 1, &TConverter::PThresh, "PSeuilEdit", tcoElimRounded);
+  bind(kCtlPNomId, 1, 0, 0, 1000, &TConverter::PNomConv, "PNomEdit", tcoNAValue | tcoElimRounded);
+  bind(kCtlPMaxId, 1, 0, 0, 1000, &TConverter::PMaxOUT, "PMaxEdit", tcoElimRounded);
+  auto radio = [&](int aID, auto aVal, auto aField, const char* aName) {
+    using E = decltype(aVal);
+    AddRecAdaptor<E>(
+        t, aID, aVal, [ctl, aField] { return ctl->Converter.get()->*aField; },
+        [ctl, aField](E x) { ctl->Converter.get()->*aField = x; }, W<QRadioButton>(aName));
+  };
+  radio(221, cvMPPT, &TConverter::ModeOper, "MPPTRadioB");
+  radio(222, cvDCDC, &TConverter::ModeOper, "FixedVRadioB");
+  radio(223, clLim, &TConverter::CompPMax, "BehavPLimitRadioB");
+  radio(224, clCut, &TConverter::CompPMax, "BehavPCutRadioB");
+  radio(225, clLim, &TConverter::CompVMax, "BehavVLimitRadioB");
+  radio(226, clCut, &TConverter::CompVMax, "BehavVCutRadioB");
+  W<QCheckBox>("VMPPMinCheckB")->hide();
+}
+
+void TSAControllerForm::StoreVarMPPT() {
+  TSAController& c = *ControllerDLG;
+  if (!c.Converter) return;
+  TConverter& cv = *c.Converter;
+  TTransferController& t = TransferController();
+  const bool univ = c.IsUniversal();
+  W<QLabel>("DescriptionMPPTVLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
+  auto* vmin = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(kCtlVMppMinId));
+  if (cv.ModeOper == cvMPPT) {
+    W<QLabel>("VMPPMinLabel")->setText(UiText("MinimumMPPVoltage", toCapital));
+    if (vmin != nullptr) vmin->SetParams(6, 0, 1, 2000, 1);
+  } else if (cv.ModeOper == cvDCDC) {
+    W<QLabel>("VMPPMinLabel")->setText(UiText("DCInputVoltage", toCapital));
+    if (vmin != nullptr) vmin->SetParams(6, 1, 1, 2000, 1);
+  }
+  const bool mppt = cv.ModeOper == cvMPPT, fixed = cv.ModeOper == cvDCDC;
+  for (const char* n : {"VMPPMaxLabel", "VMPPMaxEdit", "VMPPMaxULabel"}) W<QWidget>(n)->setVisible(mppt);
+  W<QCheckBox>("VMPPMinCheckB")->setVisible(fixed && VCalcul != nullptr);
+  W<QWidget>("VOptimisBtn")->setVisible(fixed);
+  W<QWidget>("VOptimisHelpBtn")->setVisible(fixed);
+  W<QWidget>("OutputSideGroupB")->show();
+  W<QWidget>("VOptimisImage")->hide();
+  cv.VOutConv = RoundToNiceStep(c.VNomBattery(c.BattTechnol), 2);
+  W<QLabel>("VOutVLabel")->setText(ComponentNum(cv.VOutConv, 1));
+  W<QLabel>("NomCurrentVLabel")->setText(QString::fromStdString(CtlNomCurrentText(cv.PNomConv, cv.VOutConv)).trimmed());
+  cv.PMaxOUT = std::max(cv.PMaxOUT, cv.PNomConv);
+  W<QLabel>("MaximalEfficVLabel")->setText(QString::fromStdString(PercentStr(cv.EfficMax, 0, 1)));
+  W<QLabel>("EuropeanEfficVLabel")->setText(QString::fromStdString(PercentStr(cv.EfficEuro, 0, 1)));
+  W<QLabel>("ValuesProfileLabel")->setText(UiText(cv.UsesProfilAuto() ? "ValuesForAutoProfile" : "ValuesComputedFromEff"));
+  const TCtlPowerDisplay pd = CtlPowerDisplay(cv.PNomConv);
+  for (int id : {kCtlPNomId, kCtlPMaxId})
+    if (auto* b = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(id))) b->SetParams(6, pd.NDec, 0, 0, pd.Mult);
+  W<QLabel>("PNomULabel")->setText(ComponentUnit(pd.Unit));
+  W<QLabel>("PMaxULabel")->setText(ComponentUnit(pd.Unit));
+  W<QLineEdit>("VMPPMinEdit")->setEnabled(!univ || fixed);
+  const bool editable = !(univ && VCalcul != nullptr);
+  for (const char* n : {"VMPPMaxEdit", "VAbsMaxEdit", "PSeuilEdit", "PNomEdit", "PMaxEdit"}) W<QWidget>(n)->setEnabled(editable);
+  const QString hint = UiText("TheConvOutputVoltage") + QLatin1Char('\n') + UiText("VoltageWhenCharging");
+  for (const char* n : {"VOutLabel", "VOutVLabel", "VOutULabel"}) W<QWidget>(n)->setToolTip(hint);
+  const char* col = univ ? "blue" : "black";
+  for (const char* n : {"VMPPMinLabel", "VMPPMinEdit", "VMPPMinULabel", "VMPPMaxLabel", "VMPPMaxEdit", "VMPPMaxULabel",
+                        "VAbsMaxLabel", "VAbsMaxEdit", "VAbsMaxULabel", "PSeuilLabel", "PSeuilEdit", "PSeuilULabel",
+                        "PNomLabel", "PNomEdit", "PNomULabel", "PMaxLabel", "PMaxEdit", "PMaxULabel", "VOutLabel",
+                        "VOutVLabel", "VOutULabel", "NomCurrentLabel", "NomCurrentVLabel"})
+    CtlSetColor({W<QWidget>(n)}, col);
+  auto* label = W<QLabel>("MPPTErrorLabel");
+  ShowPageCheck(label);
+  W<QWidget>("MPPTErrorPanel")->setVisible(!label->text().isEmpty());
+}
+
+void TSAControllerForm::OnClickVOptimisation() {
+  // The yearly fixed-voltage optimisation tool; nothing changes when it could compute nothing.
+  const double r = RunVoltageOptimisation ? RunVoltageOptimisation(*this) : ExecuteVoltageOptimisation(this);
+  if (!(r > 0)) return;
+  TSAController& c = *ControllerDLG;
+  // The optimum is the fixed input voltage the page shows in this mode (the MPP window's minimum otherwise).
+  if (c.Converter) (c.Converter->ModeOper == cvDCDC ? c.Converter->VmppNom : c.Converter->VMppMin) = r;
+  TransferController().ClearActualSender();
+  StoreVariables();
+}
+
+QWidget* TSAControllerForm::BuildEfficiencyPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("EfficiencyTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  top->addWidget(CtlMake<QLabel>(page, "DescrEfficLabel"));
+  top->addWidget(CtlMake<QLabel>(page, "CommentEfficLabel"), 1);
+  v->addLayout(top);
+  auto* row = new QHBoxLayout;
+  auto* autoG = CtlMake<QGroupBox>(page, "EffAutoprofileGroupB");
+  auto* ag = new QGridLayout(autoG);
+  ag->addWidget(CtlMake<QCheckBox>(autoG, "EffBuildProfileCheckB"), 0, 0, 1, 3);
+  ag->addWidget(ComponentHelpButton(autoG, *this, 426, "EffAutoProfileHelpBtn"), 0, 3);
+  CtlRow(autoG, ag, 1, QStringLiteral("EffMaxEffic"));
+  CtlRow(autoG, ag, 2, QStringLiteral("EffEuroEffic"));
+  row->addWidget(autoG);
+  auto* volt = CtlMake<QGroupBox>(page, "EffInVoltagesGroupB");
+  auto* vg = new QGridLayout(volt);
+  const char* levels[3] = {"EffHighVoltage", "EffMedVoltage", "EffLowVoltage"};
+  for (int i = 0; i < 3; ++i) {
+    vg->addWidget(CtlMake<QRadioButton>(volt, (std::string(levels[i]) + "RadioB").c_str()), i, 0);
+    vg->addWidget(CtlEdit(volt, (std::string(levels[i]) + "Edit").c_str()), i, 1);
+  }
+  auto* undef = CtlMake<QWidget>(page, "EffUndef3VoltagesPanel");
+  undef->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
+  auto* ul = new QVBoxLayout(undef);
+  auto* undefLabel = CtlMake<QLabel>(undef, "EffUndef3VoltagesLabel");
+  undefLabel->setWordWrap(true);
+  ul->addWidget(undefLabel);
+  row->addWidget(volt);
+  row->addWidget(undef, 1);
+  v->addLayout(row);
+  auto* warn = CtlMake<QLabel>(page, "EffWarningLabel");
+  warn->setWordWrap(true);
+  v->addWidget(warn);
+  // The editor itself comes with the converter, when the page is bound.
+  auto* holder = CtlMake<QWidget>(page, "EffEditorHolder");
+  new QVBoxLayout(holder);
+  v->addWidget(holder, 1);
+  return page;
+}
+
+void TSAControllerForm::BindEfficiencyPage() {
+  TSAController& c = *ControllerDLG;
+  if (!c.Converter) return;
+  TTransferController& t = TransferController();
+  fEffEditor = std::make_unique<TEfficProfileEditor>(c.Converter.get(), !c.IsUniversal());
+  auto* holder = W<QWidget>("EffEditorHolder");
+  fEffWidget = new TEfficProfileWidget(holder, t, *fEffEditor);
+  holder->layout()->addWidget(fEffWidget);
+  fEffWidget->MessageBox = [this](const QString& aText, const QString& aCaption, int aFlags) {
+    return MessageBoxSafe(aText, aCaption, aFlags);
+  };
+  fEffWidget->RequestRefresh = [this] { StoreVariables(); };
+  fEffWidget->OnPointMoved = [this] {
+    for (int id : {kCtlEffMaxId, kCtlEffEuroId, kCtlEffAutoId}) TransferController().StoreVariable(id);
+  };
+  fEffWidget->Bind({397, 301, 302, 310, 330});
+  fEffWidget->SetTextLanguage();
+  TSAController* ctl = &c;
+  t.AddRecReal(
+      kCtlEffMaxId, 6, 2, 0, 100, 1, [ctl] { return ctl->Converter->EfficMax; },
+      [ctl](double x) { ctl->Converter->EfficMax = x; }, W<QLineEdit>("EffMaxEfficEdit"));
+  t.AddRecReal(
+      kCtlEffEuroId, 6, 2, 0, 100, 1, [ctl] { return ctl->Converter->EfficEuro; },
+      [ctl](double x) { ctl->Converter->EfficEuro = x; }, W<QLineEdit>("EffEuroEfficEdit"));
+  t.AddRecBit(kCtlEffAutoId, kRegBitProfilAuto, c.Calcul, W<QCheckBox>("EffBuildProfileCheckB"));
+  PNomConvA = c.Converter->PNomConv;
+  PThreshA = c.Converter->PThresh;
+  IMax_ChargeOperA = c.IMax_ChargeOper;
+  IMax_DischOperA = c.IMax_DischOper;
+}
+
+void TSAControllerForm::StoreVarEfficiency() {
+  TSAController& c = *ControllerDLG;
+  if (!c.Converter || !fEffEditor) return;
+  const bool univ = c.IsUniversal();
+  fEffEditor->SetEditable(!univ);
+  W<QLabel>("CommentEfficLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
+  W<QCheckBox>("EffBuildProfileCheckB")->setEnabled(!univ);
+  const bool autoP = c.UsesProfilAuto();
+  W<QLineEdit>("EffMaxEfficEdit")->setEnabled(autoP);
+  W<QLineEdit>("EffEuroEfficEdit")->setEnabled(autoP);
+  CtlSetColor({W<QWidget>("EffMaxEfficLabel"), W<QWidget>("EffMaxEfficEdit"), W<QWidget>("EffMaxEfficULabel"),
+               W<QWidget>("EffEuroEfficLabel"), W<QWidget>("EffEuroEfficEdit"), W<QWidget>("EffEuroEfficULabel")},
+              univ ? "blue" : "black");
+  const bool byAuto = SenderIs("EffBuildProfileCheckB") || SenderIs("EffMaxEfficEdit") || SenderIs("EffEuroEfficEdit");
+  const TEffProfRefresh r = fEffWidget->Refresh(byAuto);
+  // The profile's fault is said on the page, not in a box that every refresh would raise again.
+  auto* warn = W<QLabel>("EffWarningLabel");
+  if (r.Warning.HasErrorOrWarning()) {
+    warn->setText(QString::fromStdString(r.Warning.EMessage));
+    warn->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(r.Warning).name()));
+  } else if (fEffEditor->NWarnings == 0) {
+    warn->clear();
+  }
+  const bool three = c.UsesEffic3V();
+  W<QGroupBox>("EffInVoltagesGroupB")->setEnabled(three);
+  for (QWidget* w : W<QGroupBox>("EffInVoltagesGroupB")->findChildren<QWidget*>()) w->setVisible(three);
+  W<QWidget>("EffUndef3VoltagesPanel")->setVisible(!three);
+}
+
+void TSAControllerForm::TextsMPPT() {
+  QWidget* p = Page("MPPTTab");
+  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
+  fPages->setTabText(fPages->indexOf(p), UiText("MPPTconverter"));
+  set("DescriptionMPPTLabel", UiText("Description", toCapital));
+  set("MPPTInputGroupB", UiText("InputSideDCPVfield"));
+  const QString v = ComponentUnit(uiV);
+  CtlRowTexts(p, "VMPPMin", UiText("MinimumMPPVoltage", toCapital), v);
+  CtlRowTexts(p, "VMPPMax", UiText("MaximumMPPVoltage", toCapital), v);
+  CtlRowTexts(p, "VAbsMax", UiText("MaximumArrayVoltage", toCapital), v);
+  CtlRowTexts(p, "PSeuil", UiText("PowerThreshold", toCapital), ComponentUnit(uiW));
+  set("VOptimisBtn", UiText("InputVoltageOptimiz"));
+  set("OutputSideGroupB", UiText("OutputBatteryAndLoad"));
+  set("VOutLabel", UiText("NominalOutputVoltage"));
+  set("VOutULabel", v);
+  CtlRowTexts(p, "PNom", UiText("NominalOutputPower", toCapital), ComponentUnit(uikW));
+  CtlRowTexts(p, "PMax", UiText("MaximumOutputPower", toCapital), ComponentUnit(uikW));
+  set("NomCurrentLabel", UiText("NominalOutputCurrent", toCapital));
+  set("NomCurrentULabel", ComponentUnit(uiA));
+  set("EffGroupB", UiText("Efficiency", toCapital));
+  set("MaximalEfficLabel", UiText("MaximumEfficiency"));
+  set("EuropeanEfficLabel", UiText("EurNormalisedAverEff"));
+  set("ValuesProfileLabel", UiText("EfficFromProfile"));
+  set("OperConditionsGroupB", UiText("OperatingConditions"));
+  set("ModeOperRadioGroup", UiText("OperatingMode"));
+  set("FixedVRadioB", UiText("FixedVoltage", toCapital));
+  set("MPPTRadioB", UiText("MPPT", toCapital));
+  set("CompPMaxGroupB", UiText("BehaviorAtPnom"));
+  set("BehavPLimitRadioB", UiText("Limitation", toCapital));
+  set("BehavPCutRadioB", UiText("Cut", toCapital));
+  set("CompVmaxGroupB", UiText("BehaviourAtVmin_Vmax"));
+  set("BehavVLimitRadioB", UiText("Limitation", toCapital));
+  set("BehavVCutRadioB", UiText("Cut", toCapital));
+}
+
+void TSAControllerForm::TextsEfficiency() {
+  QWidget* p = Page("EfficiencyTab");
+  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
+  fPages->setTabText(fPages->indexOf(p), UiText("EfficiencyProfile", toCapital));
+  set("DescrEfficLabel", UiText("Description", toCapital));
+  set("EffInVoltagesGroupB", UiText("InputVoltage", toCapital));
+  set("EffHighVoltageRadioB", UiText("HighVoltage", toCapital));
+  set("EffMedVoltageRadioB", UiText("MediumVoltage", toCapital));
+  set("EffLowVoltageRadioB", UiText("LowVoltage", toCapital));
+  set("EffUndef3VoltagesLabel", UiText("TheEfficProfileHere") + QLatin1Char('\n') + UiText("IsNotVoltageSensitive"));
+  set("EffAutoprofileGroupB", UiText("AutomaticProfile", toCapital));
+  set("EffBuildProfileCheckB", UiText("BuildProfile"));
+  CtlRowTexts(p, "EffMaxEffic", UiText("MaxEfficiency", toCapital), ComponentUnit(uiPCent));
+  CtlRowTexts(p, "EffEuroEffic", UiText("EUROEfficiency", toCapital), ComponentUnit(uiPCent));
+  if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,420 @@
+// The controller dialog's "General data" page: identity, technology and control mode, external controls,
+// electrical limits, temperature compensation and the battery pack voltages.
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "base/environment/params.h"
+#include "base/objects/commercial.h"
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
+#include "components/storage/storage_views.h"
+#include "util/text/number_format.h"
+#include "ui/components/controller/controller_rules.h"
+#include "ui/components/controller/controller_widgets.h"
+#include "ui/components/controller/sa_controller_form.h"
+#include "ui/framework/control_adaptor.h"
+#include "ui/framework/enum_combo.h"
+#include "ui/framework/transfer_controller.h"
+#include "util/tags/enum_labels.h"
+
+namespace tarvik::ui {
+
+namespace {
+constexpr const char* kCtlGenBlue = "blue";
+constexpr const char* kCtlGenBlack = "black";
+// Defaults of the temperature compensation (mV/°C per cell) and its reference temperature (°C).
+constexpr double kCtlDefaultCoeffTemp = -5, kCtlDefaultTempRef = 20;
+}  // namespace
+
+QWidget* TSAControllerForm::BuildGeneralPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("GeneralTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* ident = new QGridLayout;
+  const char* names[4] = {"Model", "Manufacturer", "File", "DataSource"};
+  for (int i = 0; i < 4; ++i) {
+    auto* l = new QLabel(page);
+    l->setObjectName(QLatin1String(names[i]) + QStringLiteral("Label"));
+    auto* e = new QLineEdit(page);
+    e->setObjectName(QLatin1String(names[i]) + QStringLiteral("Edit"));
+    ident->addWidget(l, i / 2, (i % 2) * 2);
+    ident->addWidget(e, i / 2, (i % 2) * 2 + 1);
+  }
+  ident->addWidget(CtlMake<QLabel>(page, "OrigDatabaseLabel"), 2, 1);
+  ident->addWidget(CtlMake<QLabel>(page, "AvailabilityLabel"), 2, 3);
+  auto* univ = new QHBoxLayout;
+  auto* univBox = CtlMake<QCheckBox>(page, "UniversalCheckB");
+  univ->addWidget(univBox);
+  univ->addWidget(CtlMake<QLabel>(page, "UniversalLabel"));
+  univ->addWidget(ComponentHelpButton(page, *this, 444, "HelpUniversalBtn"));
+  univ->addStretch(1);
+  v->addLayout(ident);
+  v->addLayout(univ);
+  connect(univBox, &QCheckBox::clicked, this, [this] { OnClickDefaultRegul(); });
+
+  auto* cols = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* gen = CtlMake<QGroupBox>(page, "GeneralGroupB");
+  auto* gg = new QGridLayout(gen);
+  gg->addWidget(CtlMake<QLabel>(gen, "TechnologyLabel"), 0, 0);
+  gg->addWidget(CtlMake<QComboBox>(gen, "TechnologyCBox"), 0, 1, 1, 2);
+  gg->addWidget(CtlMake<QLabel>(gen, "DisplayLabel"), 1, 0);
+  gg->addWidget(CtlMake<QComboBox>(gen, "DisplayCBox"), 1, 1, 1, 2);
+  gg->addWidget(CtlMake<QLabel>(gen, "ControlModeLabel"), 2, 0);
+  gg->addWidget(CtlMake<QRadioButton>(gen, "VoltageControlRadioB"), 2, 1);
+  gg->addWidget(CtlMake<QRadioButton>(gen, "SOCControlRadioB"), 2, 2);
+  left->addWidget(gen);
+  auto* ext = CtlMake<QGroupBox>(page, "ExtControlGroupB");
+  auto* eg = new QVBoxLayout(ext);
+  for (const char* n : {"LoadManagementCheckB", "BackUpControlCheckB", "BackUpUsedCheckB"}) eg->addWidget(CtlMake<QCheckBox>(ext, n));
+  eg->addWidget(ComponentHelpButton(ext, *this, 443, "ExternalControlsHelpBtn"));
+  left->addWidget(ext);
+  auto* bc = CtlMake<QGroupBox>(page, "BatteryControlGroupB");
+  auto* bcg = new QVBoxLayout(bc);
+  bcg->addWidget(CtlMake<QCheckBox>(bc, "ControlsLACBox"));
+  bcg->addWidget(CtlMake<QCheckBox>(bc, "ControlsLICBox"));
+  left->addWidget(bc);
+  auto* temp = CtlMake<QGroupBox>(page, "BatteryTempGroupB");
+  auto* tg = new QGridLayout(temp);
+  tg->addWidget(CtlMake<QLabel>(temp, "CorrTempTypeLabel"), 0, 0);
+  tg->addWidget(CtlMake<QComboBox>(temp, "CorrtempCBox"), 0, 1, 1, 2);
+  tg->addWidget(CtlMake<QLabel>(temp, "TempDefautLabel"), 0, 3);
+  CtlRow(temp, tg, 1, QStringLiteral("Coefftemp"));
+  tg->addWidget(CtlMake<QCheckBox>(temp, "CoeffTempCheckB"), 1, 3);
+  CtlRow(temp, tg, 2, QStringLiteral("TempBRef"));
+  tg->addWidget(CtlMake<QCheckBox>(temp, "TempBRefCheckB"), 2, 3);
+  CtlRow(temp, tg, 3, QStringLiteral("OperTempMin"));
+  CtlRow(temp, tg, 4, QStringLiteral("OperTempMax"));
+  left->addWidget(temp);
+  left->addStretch(1);
+  cols->addLayout(left, 1);
+
+  auto* right = new QVBoxLayout;
+  auto* el = CtlMake<QGroupBox>(page, "ElectricalGroupB");
+  auto* elg = new QGridLayout(el);
+  const char* currents[3] = {"IMax_Charging", "IMax_Disch", "IMax_BackUp"};
+  for (int i = 0; i < 3; ++i) {
+    CtlRow(el, elg, i, QLatin1String(currents[i]));
+    elg->addWidget(CtlMake<QLabel>(el, (std::string(currents[i]) + "ILabel").c_str()), i, 3);
+    if (i < 2) elg->addWidget(CtlMake<QCheckBox>(el, (std::string(currents[i]) + "CheckB").c_str()), i, 4);
+  }
+  CtlRow(el, elg, 3, QStringLiteral("ConvPower"));
+  CtlRow(el, elg, 4, QStringLiteral("SelfCurrCh"));
+  CtlRow(el, elg, 5, QStringLiteral("SelfCurrNight"));
+  right->addWidget(el);
+  auto* batt = CtlMake<QGroupBox>(page, "BatteryGroupBox");
+  auto* bg = new QGridLayout(batt);
+  bg->addWidget(CtlMake<QLabel>(batt, "BatteryTechnolLabel"), 0, 0);
+  bg->addWidget(CtlMake<QComboBox>(batt, "BatteryTechnolCBox"), 0, 1, 1, 2);
+  bg->addWidget(CtlMake<QLabel>(batt, "BatteryTechnolVLabel"), 0, 3);
+  CtlRow(batt, bg, 1, QStringLiteral("VNom1"));
+  bg->addWidget(CtlMake<QRadioButton>(batt, "VNom1Button"), 1, 3);
+  bg->addWidget(CtlMake<QCheckBox>(batt, "VNomSwichableCheck"), 2, 0, 1, 2);
+  bg->addWidget(ComponentHelpButton(batt, *this, 445, "SwitchPositionhelpBtn"), 2, 3);
+  CtlRow(batt, bg, 3, QStringLiteral("VNom2"));
+  bg->addWidget(CtlMake<QRadioButton>(batt, "VNom2Button"), 3, 3);
+  bg->addWidget(CtlMake<QLabel>(batt, "SwichPositionLabel"), 4, 0, 1, 2);
+  bg->addWidget(CtlMake<QLabel>(batt, "DefaultInfoLabel"), 5, 0, 1, 4);
+  bg->addWidget(ComponentHelpButton(batt, *this, 441, "BattTechnolHelpBtn"), 0, 4);
+  right->addWidget(batt);
+  auto* sys = CtlMake<QGroupBox>(page, "SystemBatteryGroupB");
+  auto* sg = new QGridLayout(sys);
+  const char* sysRows[5] = {"SystBattTechnol", "SystBattVoltage", "SystBattCapacity", "SystBattFraction", "SystBattSuited"};
+  for (int i = 0; i < 5; ++i) {
+    sg->addWidget(CtlMake<QLabel>(sys, (std::string(sysRows[i]) + "Label").c_str()), i, 0);
+    sg->addWidget(CtlMake<QLabel>(sys, (std::string(sysRows[i]) + "VLabel").c_str()), i, 1);
+  }
+  sg->addWidget(CtlMake<QLabel>(sys, "SystBattDefaultInfoLabel"), 5, 0, 1, 2);
+  right->addWidget(sys);
+  right->addWidget(CtlStatusPanel(page, "GeneralErrorPanel", "GeneralErrorLabel"));
+  right->addWidget(CtlMake<QLabel>(page, "ValuesForSystemLabel"));
+  right->addStretch(1);
+  cols->addLayout(right, 1);
+  v->addLayout(cols, 1);
+  auto* technol = page->findChild<QComboBox*>(QStringLiteral("BatteryTechnolCBox"));
+  connect(technol, &QComboBox::activated, this, [this] { OnChangeBatteryTechnol(true); });
+  return page;
+}
+
+void TSAControllerForm::BindGeneralPage() {
+  TSAController& c = *ControllerDLG;
+  TTransferController& t = TransferController();
+  TCommercial& m = *c.Commercial;
+  t.AddRecString(101, 50, m.Model, W<QLineEdit>("ModelEdit"));
+  t.AddRecString(102, 50, m.Manufacturer, W<QLineEdit>("ManufacturerEdit"));
+  t.AddRecString(103, 50, m.DataSource, W<QLineEdit>("DataSourceEdit"));
+  t.AddRecFileName(104, 60, "rlt", c.NomF, W<QLineEdit>("FileEdit"));
+  t.AddRecBit(kCtlUniversalId, kRegBitUniversal, c.Calcul, W<QCheckBox>("UniversalCheckB"));
+  FillEnumCombo<tRegTechnol>(W<QComboBox>("TechnologyCBox"), rtUndef, rtDCDC, RegTechnolText);
+  AddRecComboBox(t, kCtlTechnologyId, c.RegTechnol, W<QComboBox>("TechnologyCBox"));
+  FillEnumCombo<tRegDisplay>(W<QComboBox>("DisplayCBox"), rdNoDisp, rdLCD_Option, RegDisplayText);
+  AddRecComboBox(t, 113, c.RegDisplay, W<QComboBox>("DisplayCBox"));
+  t.AddRecBit(116, kRegBitUsesSOC, c.Calcul, W<QRadioButton>("VoltageControlRadioB"), tcoInvert);
+  t.AddRecBit(117, kRegBitUsesSOC, c.Calcul, W<QRadioButton>("SOCControlRadioB"));
+  t.AddRecBit(118, kRegBitLoadControl, c.Calcul, W<QCheckBox>("LoadManagementCheckB"));
+  t.AddRecBit(119, kRegBitBackUpControl, c.Calcul, W<QCheckBox>("BackUpControlCheckB"));
+  t.AddRecBit(120, kRegBitUsesBackUp, c.Calcul, W<QCheckBox>("BackUpUsedCheckB"));
+  auto* corr = W<QComboBox>("CorrtempCBox");
+  corr->clear();
+  corr->addItem(UiText("None", toCapital), static_cast<int>(ctNoCorrTemp));
+  corr->addItem(UiText("InternalSensor"), static_cast<int>(ctInternal));
+  corr->addItem(UiText("ExternalSensor"), static_cast<int>(ctExternal));
+  AddRecComboBox(t, 121, c.CorrTempMode, corr);
+  auto* coeff = t.AddRecReal(122, 6, 1, 0, 0, 1, c.RegCoeffTemp, W<QLineEdit>("CoefftempEdit"));
+  t.SetDefault(coeff, W<QCheckBox>("CoeffTempCheckB"), kCtlDefaultCoeffTemp);
+  auto* tref = t.AddRecReal(123, 6, 0, 0, 0, 1, c.RegTempBRef, W<QLineEdit>("TempBRefEdit"));
+  t.SetDefault(tref, W<QCheckBox>("TempBRefCheckB"),
+               c.BatterieReg != nullptr ? c.BatterieReg->BattTempRef : kCtlDefaultTempRef);
+  t.AddRecReal(124, 6, 0, 0, 0, 1, c.OperTempMin, W<QLineEdit>("OperTempMinEdit"));
+  t.AddRecReal(125, 6, 0, 0, 0, 1, c.OperTempMax, W<QLineEdit>("OperTempMaxEdit"));
+  t.AddRecBit(126, kRegBitLABattery, c.Calcul, W<QCheckBox>("ControlsLACBox"));
+  t.AddRecBit(127, kRegBitLIBattery, c.Calcul, W<QCheckBox>("ControlsLICBox"));
+  auto* ich = t.AddRecReal(kCtlIMaxChargeId, 6, 1, 0, 0, 1, c.IMax_ChargeSpec, W<QLineEdit>("IMax_ChargingEdit"), tcoNAValue);
+  t.SetDefault(ich, W<QCheckBox>("IMax_ChargingCheckB"), 0);
+  auto* idis = t.AddRecReal(kCtlIMaxDischId, 6, 1, 0, 0, 1, c.IMax_DischSpec, W<QLineEdit>("IMax_DischEdit"), tcoNAValue);
+  t.SetDefault(idis, W<QCheckBox>("IMax_DischCheckB"), 0);
+  t.AddRecReal(133, 6, 1, 0, 0, 1, c.IMax_BackUpSpec, W<QLineEdit>("IMax_BackUpEdit"), tcoNAValue);
+  TSAController* ctl = &c;
+  t.AddRecReal(
+      kCtlConvPowerId, 6, 0, 0, 0, 1000, [ctl] { return ctl->Converter ? ctl->Converter->PNomConv : kConvUndef; },
+      [ctl](double v) {
+        if (ctl->Converter) ctl->Converter->PNomConv = v;
+      },
+      W<QLineEdit>("ConvPowerEdit"), tcoNAValue);
+  t.AddRecReal(135, 6, 1, 0, 0, 1000, c.SelfCurrentCh, W<QLineEdit>("SelfCurrChEdit"));
+  t.AddRecReal(136, 6, 1, 0, 0, 1000, c.SelfCurrentN, W<QLineEdit>("SelfCurrNightEdit"));
+  t.AddRecReal(141, 6, 0, 0, 0, 1, c.VNomAssocBatt[0], W<QLineEdit>("VNom1Edit"));
+  t.AddRecReal(142, 6, 0, 0, 0, 1, c.VNomAssocBatt[1], W<QLineEdit>("VNom2Edit"));
+  t.AddRecBoolean(143, c.VNomSwich, W<QCheckBox>("VNomSwichableCheck"));
+  t.AddRecByte(144, 1, c.VNomSwichPos, W<QRadioButton>("VNom1Button"));
+  t.AddRecByte(145, 2, c.VNomSwichPos, W<QRadioButton>("VNom2Button"));
+  if (VCalcul == nullptr) {
+    FillEnumCombo<TBattTechnol>(W<QComboBox>("BatteryTechnolCBox"), btPb_Open_Tub, btLi_NCA, BattTechnolText);
+    AddRecComboBox(t, kCtlBattTechnolId, c.BattTechnol, W<QComboBox>("BatteryTechnolCBox"));
+  }
+  W<QGroupBox>("SystemBatteryGroupB")->setVisible(VCalcul != nullptr);
+  W<QGroupBox>("BatteryGroupBox")->setVisible(VCalcul == nullptr);
+  W<QLabel>("BatteryTechnolVLabel")->setVisible(VCalcul != nullptr);
+}
+
+void TSAControllerForm::StoreVarGeneral() {
+  TSAController& c = *ControllerDLG;
+  TTransferController& t = TransferController();
+  const bool univ = c.IsUniversal();
+  W<QLabel>("OrigDatabaseLabel")->setText(QString::fromStdString(c.IsOriginalDBStr()));
+  W<QLabel>("AvailabilityLabel")->setText(QString::fromStdString(c.Commercial->AvailabilityStr()));
+  W<QCheckBox>("UniversalCheckB")->setVisible(univ);
+  W<QLabel>("UniversalLabel")->setVisible(univ && !W<QCheckBox>("UniversalCheckB")->isVisibleTo(this));
+  for (const char* n : {"ModelEdit", "ManufacturerEdit", "FileEdit", "TechnologyCBox", "DisplayCBox", "ControlsLACBox",
+                        "ControlsLICBox"})
+    W<QWidget>(n)->setEnabled(!univ);
+  const bool lead = CtlIsLeadAcid(c.AssocBattTechnol());
+  W<QRadioButton>("VoltageControlRadioB")->setEnabled(lead);
+  if (!lead) c.SetBit(kRegBitUsesSOC, true);
+  const char* col = univ ? kCtlGenBlue : kCtlGenBlack;
+  const bool corr = c.CorrTempMode != ctNoCorrTemp;
+  for (const char* n : {"TempDefautLabel", "CoefftempLabel", "CoefftempEdit", "CoefftempULabel", "CoeffTempCheckB",
+                        "TempBRefLabel", "TempBRefEdit", "TempBRefULabel", "TempBRefCheckB"})
+    W<QWidget>(n)->setVisible(corr);
+  CtlSetColor({W<QWidget>("CoefftempLabel"), W<QWidget>("CoefftempEdit"), W<QWidget>("TempBRefLabel"),
+               W<QWidget>("TempBRefEdit")},
+              col);
+  for (const char* n : {"OperTempMinLabel", "OperTempMinEdit", "OperTempMinULabel", "OperTempMaxLabel",
+                        "OperTempMaxEdit", "OperTempMaxULabel"})
+    W<QWidget>(n)->setVisible(!corr);
+  CtlApplyTechnology(c);
+  const bool p = c.GetParentObj() != nullptr;
+  const bool conv = c.HasConverter();
+  // Maximum charging current.
+  auto* chEdit = W<QLineEdit>("IMax_ChargingEdit");
+  chEdit->setReadOnly(univ);
+  W<QLabel>("IMax_ChargingILabel")->setVisible(univ && p);
+  W<QCheckBox>("IMax_ChargingCheckB")->setVisible(!univ && conv);
+  QString hint;
+  if (univ) hint = UiText("AccordingToYourSystemNominalPow", toCapital);
+  else if (conv) hint = UiText("WithConvMaxCharging") + QLatin1Char('\n') + UiText("CorrespToOutputCurr");
+  if (!univ && conv)
+    if (TTransferControl* b = t.GetTransferControl(kCtlIMaxChargeId))
+      b->SetDefault(W<QCheckBox>("IMax_ChargingCheckB"), c.IMaxConvRef());
+  for (const char* n : {"IMax_ChargingLabel", "IMax_ChargingEdit", "IMax_ChargingULabel"}) W<QWidget>(n)->setToolTip(hint);
+  CtlSetColor({W<QWidget>("IMax_ChargingLabel"), chEdit, W<QWidget>("IMax_ChargingULabel")}, col);
+  // Maximum discharging current.
+  auto* disEdit = W<QLineEdit>("IMax_DischEdit");
+  const bool disBlue = univ || !c.HasLoadControl();
+  disEdit->setReadOnly(univ);
+  W<QLabel>("IMax_DischILabel")->setVisible(univ && p);
+  W<QCheckBox>("IMax_DischCheckB")->setVisible(!univ && !c.HasLoadControl() && p);
+  if (!univ && !c.HasLoadControl() && p)
+    if (TTransferControl* b = t.GetTransferControl(kCtlIMaxDischId))
+      b->SetDefault(W<QCheckBox>("IMax_DischCheckB"), c.IRefDisCharging(VCalcul, 0));
+  hint = p ? UiText("ToBeDefinedForYourSystem", toCapital) + QLatin1Char('\n') + UiText("MaxForeseenLoadCurrent")
+           : (univ ? UiText("WillBeDefinedAccordingSystemMaxCurr", toCapital) : UiText("WillBeDefinedAccordingSystem", toCapital));
+  if (!disBlue) hint.clear();
+  for (const char* n : {"IMax_DischLabel", "IMax_DischEdit", "IMax_DischULabel"}) W<QWidget>(n)->setToolTip(hint);
+  CtlSetColor({W<QWidget>("IMax_DischLabel"), disEdit, W<QWidget>("IMax_DischULabel"), W<QWidget>("IMax_DischCheckB")},
+              disBlue ? kCtlGenBlue : kCtlGenBlack);
+  // Maximum back-up current.
+  const bool bkBlue = univ || !c.HasBackUpControl();
+  auto* bkEdit = W<QLineEdit>("IMax_BackUpEdit");
+  bkEdit->setReadOnly(bkBlue);
+  const bool bkShown = c.HasBackUpControl() || c.UsesBackUp();
+  for (const char* n : {"IMax_BackUpLabel", "IMax_BackUpEdit", "IMax_BackUpULabel"}) W<QWidget>(n)->setVisible(bkShown);
+  W<QLabel>("IMax_BackUpILabel")->setVisible(bkShown && bkBlue);
+  hint = !bkBlue ? QString()
+         : p     ? UiText("ToBeDefinedForYourSystem", toCapital) + QLatin1Char('\n') + UiText("SpecifiedOperatingCurrent")
+                 : UiText("WillBeDefinedAccordingSystem", toCapital);
+  for (const char* n : {"IMax_BackUpLabel", "IMax_BackUpEdit", "IMax_BackUpULabel"}) W<QWidget>(n)->setToolTip(hint);
+  CtlSetColor({W<QWidget>("IMax_BackUpLabel"), bkEdit, W<QWidget>("IMax_BackUpULabel")}, bkBlue ? kCtlGenBlue : kCtlGenBlack);
+  // Converter power.
+  W<QLineEdit>("ConvPowerEdit")->setEnabled(!univ);
+  for (const char* n : {"ConvPowerLabel", "ConvPowerEdit", "ConvPowerULabel"}) W<QWidget>(n)->setVisible(conv);
+  CtlSetColor({W<QWidget>("ConvPowerLabel"), W<QWidget>("ConvPowerEdit"), W<QWidget>("ConvPowerULabel")}, col);
+  // Battery pack voltages.
+  W<QCheckBox>("VNomSwichableCheck")->setVisible(!univ);
+  W<QWidget>("SwitchPositionhelpBtn")->setVisible(!univ);
+  for (const char* n : {"SwichPositionLabel", "VNom2Label", "VNom2Edit", "VNom2ULabel", "VNom1Button", "VNom2Button"})
+    W<QWidget>(n)->setVisible(c.VNomSwich && !univ);
+  W<QLabel>("VNom2Label")->setVisible(c.VNomSwich && !univ);
+  CtlSetColor({W<QWidget>("VNom1Label"), W<QWidget>("VNom1Edit"), W<QWidget>("VNom1ULabel"),
+               W<QWidget>("BatteryTechnolLabel"), W<QWidget>("BatteryTechnolCBox")},
+              col);
+  W<QLabel>("DefaultInfoLabel")->setVisible(univ);
+  W<QLabel>("SystBattDefaultInfoLabel")->setVisible(univ);
+  StoreSystemBattery();
+  if (!c.VNomSwich) c.VNomAssocBatt[1] = 0;
+  // Status.
+  auto* label = W<QLabel>("GeneralErrorLabel");
+  ShowPageCheck(label);
+  if (ClipboardHoldsController()) {
+    label->setText(UiText("YouCanImportController", toCapital));
+    label->setStyleSheet(QStringLiteral("color: red"));
+  }
+  W<QWidget>("GeneralErrorPanel")->setVisible(!label->text().isEmpty());
+  W<QLabel>("ValuesForSystemLabel")->setVisible(univ);
+}
+
+void TSAControllerForm::StoreSystemBattery() {
+  TSAController& c = *ControllerDLG;
+  const auto* variant = dynamic_cast<const TStorageVariantView*>(VCalcul);
+  const TStorageSystemView* sys = variant != nullptr ? variant->Systeme() : nullptr;
+  TBattery* batt = sys != nullptr ? sys->Batterie() : nullptr;
+  auto* suited = W<QLabel>("SystBattSuitedVLabel");
+  suited->clear();
+  suited->setStyleSheet(QString());
+  if (batt == nullptr) return;
+  const double pack = batt->VNomBattTechn(batt->BattTechnol) * sys->NBattSerie();
+  const QString v = QLatin1Char(' ') + ComponentUnit(uiV);
+  const auto near = [pack](double aV) { return std::fabs(pack - aV) < 1; };
+  if (c.VNomSwich) {
+    if (near(c.VNomAssocBatt[0]) || near(c.VNomAssocBatt[1]))
+      suited->setText(QStringLiteral("=> ") + UiText("VSwitchPos") + ComponentNum(pack, 0) + v);
+  } else if (near(c.VNomAssocBatt[0])) {
+    suited->setText(UiText("Suited") + UiText("OK"));
+  } else {
+    suited->setText(UiText("ControllerOnlySuitedFor") + ComponentNum(c.VNomAssocBatt[0], 0) + v);
+    suited->setStyleSheet(QStringLiteral("color: red"));
+  }
+  W<QLabel>("SystBattTechnolVLabel")->setText(QString::fromStdString(BattTechnolText(batt->BattTechnol)));
+  W<QLabel>("SystBattVoltageVLabel")->setText(QString::fromStdString(ReStrCompact(pack, 1)) + v);
+  W<QLabel>("SystBattCapacityVLabel")->setText(QString::fromStdString(ReStrCompact(batt->CapNomC10 * batt->MultCurrent(false), 1)) +
+                                               QLatin1Char(' ') + ComponentUnit(uiAh) + QStringLiteral(" (C10)"));
+  const TSubArrayView* sa = variant->MainArray() != nullptr ? variant->MainArray()->SubArrayEff() : nullptr;
+  const int nCtl = sa != nullptr ? sa->InverterCount() : 1;
+  W<QLabel>("SystBattFractionVLabel")->setText(QString::fromStdString(ReStr(100.0 / std::max(nCtl, 1), 0, 1)) +
+                                               QStringLiteral(" %"));
+  W<QLabel>("SystBattFractionVLabel")->setVisible(nCtl > 1);
+  W<QLabel>("SystBattFractionLabel")->setVisible(nCtl > 1);
+  if (c.IMax_ChargeSpec <= 0.1) c.IMax_ChargeSpec = c.IMaxConvRef();
+}
+
+void TSAControllerForm::TextsGeneral() {
+  QWidget* p = Page("GeneralTab");
+  fPages->setTabText(fPages->indexOf(p), UiText("GeneralData"));
+  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
+  set("ModelLabel", UiText("Model_comp", toCapital));
+  set("ManufacturerLabel", UiText("Manufacturer", toCapital));
+  set("FileLabel", UiText("FileName", toCapital));
+  set("DataSourceLabel", UiText("DataSource_Short", toCapital));
+  set("UniversalCheckB", UiText("UnivDefaultController", toCapital));
+  set("UniversalLabel", UiText("UnivDefaultController", toCapital));
+  set("IMax_ChargingCheckB", UiText("ConvPVOut", toCapital));
+  set("IMax_DischCheckB", UiText("MaxCurrentLoad", toCapital));
+  set("GeneralGroupB", UiText("DeviceGeneralFeatures"));
+  set("TechnologyLabel", UiText("Technology", toCapital));
+  set("DisplayLabel", UiText("DataDisplay", toCapital));
+  set("ControlModeLabel", UiText("ControlMode", toCapital));
+  set("VoltageControlRadioB", UiText("BatteryVoltage", toCapital));
+  set("SOCControlRadioB", UiText("SOCBased", toCapital));
+  set("ExtControlGroupB", UiText("ExternalControls", toCapital));
+  set("LoadManagementCheckB", UiText("LoadManagement", toCapital));
+  set("BackUpControlCheckB", UiText("BackupGenControl", toCapital));
+  set("BackUpUsedCheckB", UiText("BackupEffectivelyUsed", toCapital));
+  set("ElectricalGroupB", UiText("ElectricalCharact", toCapital));
+  const QString a = ComponentUnit(uiA), ma = ComponentUnit(uimA), degC = ComponentUnit(uiDegC), vv = ComponentUnit(uiV);
+  CtlRowTexts(p, "IMax_Charging", UiText("MaxChargingCurrent", toCapital), a);
+  set("IMax_ChargingILabel", UiText("AccToSTC"));
+  CtlRowTexts(p, "IMax_Disch", UiText("MaxDischCurrent", toCapital), a);
+  set("IMax_DischILabel", UiText("AccToLoad"));
+  CtlRowTexts(p, "IMax_BackUp", UiText("MaxBackUpCurrent", toCapital), a);
+  set("IMax_BackUpILabel", UiText("Genset", toCapital));
+  CtlRowTexts(p, "ConvPower", UiText("ConverterNomPower", toCapital), ComponentUnit(uiW));
+  CtlRowTexts(p, "SelfCurrCh", UiText("Selfconsumption", toCapital), ma);
+  CtlRowTexts(p, "SelfCurrNight", UiText("NightConsumption", toCapital), ma);
+  set("BatteryTempGroupB", UiText("BatteryTempCompens", toCapital));
+  set("CorrTempTypeLabel", UiText("Type", toCapital));
+  set("TempDefautLabel", UiText("Default", toCapital));
+  CtlRowTexts(p, "Coefftemp", UiText("CorrectionCoefficient", toCapital), ComponentUnit(uimV) + QLatin1Char('/') + degC);
+  CtlRowTexts(p, "TempBRef", UiText("ReferenceTemperature", toCapital), degC);
+  CtlRowTexts(p, "OperTempMin", UiText("MinOperatingTemper", toCapital), degC);
+  CtlRowTexts(p, "OperTempMax", UiText("MaxOperatingTemper", toCapital), degC);
+  set("BatteryControlGroupB", UiText("BatteryControl", toCapital));
+  set("ControlsLACBox", UiText("ManagesLABatteries"));
+  set("ControlsLICBox", UiText("ManagesLIBatteries"));
+  set("ValuesForSystemLabel", UiText("InBlue", toCapital) + QStringLiteral(" : ") + UiText("ValuesDefForSystem"));
+  set("SystBattVoltageVLabel", QStringLiteral("12 ") + vv);
+  set("BatteryGroupBox", UiText("AssociatedBattPack"));
+  set("BatteryTechnolLabel", UiText("Technol_Short", toCapital));
+  set("BatteryTechnolVLabel", UiText("BatteryTechnol", toCapital));
+  set("SwichPositionLabel", UiText("SwitchPos"));
+  CtlRowTexts(p, "VNom1", UiText("BatteryPackVoltage", toCapital), vv);
+  CtlRowTexts(p, "VNom2", QString(), vv);
+  set("VNom1Button", QString());
+  set("VNom2Button", QString());
+  set("VNomSwichableCheck", UiText("Switchable2ndVoltage"));
+  const QString def = UiText("DefaultController", toCapital) + UiText("NomVoltAccBattSyst");
+  set("DefaultInfoLabel", def);
+  set("SystBattDefaultInfoLabel", def);
+  set("SystemBatteryGroupB", UiText("SystemBatteryPack"));
+  set("SystBattTechnolLabel", UiText("Technol_Short", toCapital));
+  set("SystBattVoltageLabel", UiText("BatteryPackVoltage", toCapital));
+  set("SystBattSuitedLabel", UiText("Suited"));
+  set("SystBattCapacityLabel", UiText("BatteryPackCapacity", toCapital) + QStringLiteral(" (C10)"));
+  set("SystBattFractionLabel", UiText("FractionForThisContr"));
+  set("OrigDatabaseLabel", QString());
+  set("AvailabilityLabel", QString());
+}
+
+void TSAControllerForm::OnChangeBatteryTechnol(bool aBySender) {
+  TTransferController& t = TransferController();
+  if (aBySender && t.RestoreVariables() != 0) return;
+  TSAController& c = *ControllerDLG;
+  const TBattTechnol tech = c.AssocBattTechnol();
+  const bool soc = c.SpecSOCThresholds();
+  for (uint8_t n = 1; n <= 6; ++n) {
+    const int id = (soc ? kCtlThreshSOCId : kCtlThreshVEffId) + n - 1;
+    if (TTransferControl* b = t.GetTransferControl(id))
+      b->SetDefault(b->DefaultCtrl(), c.DefaultValue(n, soc, tech, soc ? 0 : c.TempBEff));
+  }
+  if (!aBySender) return;
+  if (MessageBoxSafe(UiText("ChangingBatteryTechno", toCapital), UiText("Warning", toCapital), kMbQuestionYesNo) ==
+      kIdYes) {
+    // The defaults of the technology chosen (lead-acid thresholds would be wrong for a lithium battery).
+    const TBattTechnol chosen = CtlIsLeadAcid(c.BattTechnol) ? btPb_Sealed_Plates : c.BattTechnol;
+    (void)c.SetDefaultThresholds(chosen);
+    StoreVarThresholds();
+  }
+  t.ClearActualSender();
+  StoreVariables();
+}
+
+}  // namespace tarvik::ui

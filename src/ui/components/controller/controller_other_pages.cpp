@@ -1,0 +1,124 @@
+// The controller dialog's "Other data / Sizes" and "Commercial data" pages, and the dialog's texts.
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "base/objects/commercial.h"
+#include "components/storage/sa_controller.h"
+#include "ui/components/common/component_commercial_block.h"
+#include "ui/components/controller/controller_widgets.h"
+#include "ui/components/controller/sa_controller_form.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/transfer_controller.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+QWidget* TSAControllerForm::BuildSecondPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("SecondDataTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  top->addWidget(CtlMake<QLabel>(page, "OtherDescriptionLabel"));
+  top->addWidget(CtlMake<QLabel>(page, "OtherCommentLabel"), 1);
+  v->addLayout(top);
+  auto* special = CtlMake<QGroupBox>(page, "OtherSpecialGroupB");
+  auto* sl = new QVBoxLayout(special);
+  fRemarks = CtlMake<QTextEdit>(special, "RemarksRichEdit");
+  sl->addWidget(fRemarks);
+  v->addWidget(special, 1);
+  auto* sizes = CtlMake<QGroupBox>(page, "SizesGroup");
+  auto* g = new QGridLayout(sizes);
+  CtlRow(sizes, g, 0, QStringLiteral("Width"));
+  CtlRow(sizes, g, 1, QStringLiteral("Depth"));
+  CtlRow(sizes, g, 2, QStringLiteral("Height"));
+  CtlRow(sizes, g, 3, QStringLiteral("Weight"));
+  v->addWidget(sizes);
+  return page;
+}
+
+void TSAControllerForm::BindSizesPage() {
+  TCommercial& m = *ControllerDLG->Commercial;
+  TTransferController& t = TransferController();
+  t.AddRecReal(421, 6, 0, 0, 0, 1000, m.Largeur, W<QLineEdit>("WidthEdit"));
+  t.AddRecReal(422, 6, 0, 0, 0, 1000, m.Profondeur, W<QLineEdit>("DepthEdit"));
+  t.AddRecReal(423, 6, 0, 0, 0, 1000, m.Hauteur, W<QLineEdit>("HeightEdit"));
+  t.AddRecReal(424, 6, 2, 0, 0, 1, m.Weight, W<QLineEdit>("WeightEdit"));
+}
+
+void TSAControllerForm::StoreVarSecond() {
+  W<QLabel>("OtherCommentLabel")->setText(QString::fromStdString(ControllerDLG->Commercial->Manuf_Model()));
+  W<QGroupBox>("SizesGroup")->setVisible(!ControllerDLG->IsUniversal());
+}
+
+QWidget* TSAControllerForm::BuildCommercialPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("CommercialTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  top->addWidget(CtlMake<QLabel>(page, "CommDescrLabel"));
+  top->addWidget(CtlMake<QLabel>(page, "CommCommentLabel"), 1);
+  v->addLayout(top);
+  fCommercial = new TComponentCommercialBlock(*this, page, kCompCommCommentId, 492);
+  v->addWidget(fCommercial, 1);
+  return page;
+}
+
+void TSAControllerForm::BindCommercialPage() {
+  TCommercial& m = *ControllerDLG->Commercial;
+  fCommercial->DefVar(m);
+  QStringList lines;
+  for (const std::string& l : m.Remarks) lines << QString::fromStdString(l);
+  fRemarks->setPlainText(lines.join(QLatin1Char('\n')));
+  fPages->setTabVisible(fPages->indexOf(Page("CommercialTab")), !ControllerDLG->IsUniversal());
+}
+
+void TSAControllerForm::StoreVarCommercialPage() {
+  W<QLabel>("CommCommentLabel")->setText(QString::fromStdString(ControllerDLG->Commercial->Manuf_Model()));
+  fCommercial->StoreVar();
+}
+
+void TSAControllerForm::TextsSecond() {
+  QWidget* p = Page("SecondDataTab");
+  fPages->setTabText(fPages->indexOf(p), UiText("OtherData", toCapital) + QStringLiteral(" / ") + UiText("Sizes", toCapital));
+  W<QLabel>("OtherDescriptionLabel")->setText(UiText("Description", toCapital));
+  W<QGroupBox>("OtherSpecialGroupB")->setTitle(UiText("SpecialFeatures"));
+  W<QGroupBox>("SizesGroup")->setTitle(UiText("Sizes", toCapital));
+  const QString mm = ComponentUnit(uimm);
+  CtlRowTexts(p, "Width", UiText("Width", toCapital), mm);
+  CtlRowTexts(p, "Depth", UiText("Depth", toCapital), mm);
+  CtlRowTexts(p, "Height", UiText("Height", toCapital), mm);
+  CtlRowTexts(p, "Weight", UiText("Weight", toCapital), ComponentUnit(uikg));
+}
+
+void TSAControllerForm::TextsCommercial() {
+  QWidget* p = Page("CommercialTab");
+  fPages->setTabText(fPages->indexOf(p), UiText("CommercialData"));
+  W<QLabel>("CommDescrLabel")->setText(UiText("Description", toCapital));
+  fCommercial->SetTextLanguage();
+}
+
+void TSAControllerForm::SetTextLanguage() {
+  TComponentForm::SetTextLanguage();
+  setWindowTitle(UiText("StandAloneSystems", 2049) + UiText("BattChControllerDef"));
+  TextsGeneral();
+  TextsThresholds();
+  TextsMPPT();
+  TextsEfficiency();
+  TextsSecond();
+  TextsCommercial();
+  fPaste->setText(UiText("PasteFromTable", toCapital));
+  fPaste->setToolTip(UiText("PasteFromClipboardFileOrExcel", toCapital));
+  fCopy->setText(UiText("CopyToTable", toCapital));
+  fCopy->setToolTip(UiText("CopyToClipboardFileOrExcel", toCapital));
+  fPrint->setText(UiText("Print", toCapital));
+  fCancel->setText(UiText("Cancel", toCapital));
+  fOk->setText(UiText("OK", toCapital));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,253 @@
+// The controller dialog's "Thresholds" page: the six switching thresholds as effective voltages and as states of
+// charge, the conditions of their conversion (battery temperature, currents) and the detailed study.
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "base/objects/commercial.h"
+#include "components/storage/sa_controller.h"
+#include "ui/components/controller/controller_rules.h"
+#include "ui/components/controller/controller_widgets.h"
+#include "ui/components/controller/sa_controller_form.h"
+#include "ui/framework/control_adaptor.h"
+#include "ui/framework/transfer_controller.h"
+
+namespace tarvik::ui {
+
+namespace {
+// The six thresholds in their fixed order: the rows' names and the groups they stand in.
+constexpr const char* kCtlThreshNames[6] = {"ChDecl", "ChEncl", "DechDecl", "DechEncl", "BkUpEncl", "BkUpDecl"};
+// Durations (h) of the conversions' reference currents as the page binds them.
+constexpr double kCtlChargingTimeDef = 30, kCtlDischargTimeDef = 20;
+}  // namespace
+
+QWidget* TSAControllerForm::BuildThresholdsPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("ThresholdsTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  top->addWidget(CtlMake<QLabel>(page, "DescrThreshLabel"));
+  top->addWidget(CtlMake<QLabel>(page, "DescrThreshVLabel"), 1);
+  v->addLayout(top);
+  auto* opts = new QHBoxLayout;
+  opts->addWidget(CtlMake<QCheckBox>(page, "AdjustableThreshCheckB"));
+  opts->addWidget(CtlMake<QLabel>(page, "AdjustableThreshLabel"));
+  auto* spec = CtlMake<QGroupBox>(page, "ThreshSpecAsGroupB");
+  auto* sl = new QHBoxLayout(spec);
+  sl->addWidget(CtlMake<QRadioButton>(spec, "ThreshSpecVoltRadioB"));
+  sl->addWidget(CtlMake<QRadioButton>(spec, "ThreshSpecSOCRadioB"));
+  sl->addWidget(ComponentHelpButton(spec, *this, 445, "ThreshKindHelpBtn"));
+  opts->addWidget(spec);
+  auto* vals = CtlMake<QGroupBox>(page, "Values_GroupB");
+  auto* vl = new QHBoxLayout(vals);
+  vl->addWidget(CtlMake<QRadioButton>(vals, "ByCellRadioB"));
+  vl->addWidget(CtlMake<QRadioButton>(vals, "BatteryPackRadioB"));
+  opts->addWidget(vals);
+  v->addLayout(opts);
+  auto* groups = new QHBoxLayout;
+  const char* groupNames[3] = {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"};
+  const char* threshGroups[3] = {"ChargingThreshGroupB", "DisChargingThreshGroupB", "BkUpThreshGroupB"};
+  for (int g = 0; g < 3; ++g) {
+    auto* outer = CtlMake<QGroupBox>(page, groupNames[g]);
+    auto* ol = new QVBoxLayout(outer);
+    auto* inner = CtlMake<QGroupBox>(outer, threshGroups[g]);
+    auto* grid = new QGridLayout(inner);
+    if (g == 0) {
+      grid->addWidget(CtlMake<QLabel>(inner, "VThreshDefaultLabel"), 0, 3);
+      grid->addWidget(CtlMake<QLabel>(inner, "SOCThreshDefaultLabel"), 0, 6);
+    }
+    for (int k = 0; k < 2; ++k) {
+      const std::string n = kCtlThreshNames[g * 2 + k];
+      const int row = 1 + k;
+      CtlRow(inner, grid, row, QStringLiteral("V") + QString::fromStdString(n));
+      grid->addWidget(CtlMake<QCheckBox>(inner, ("V" + n + "CheckB").c_str()), row, 3);
+      grid->addWidget(CtlMake<QLabel>(inner, ("SOC" + n + "Label").c_str()), row, 4);
+      grid->addWidget(CtlEdit(inner, ("SOC" + n + "Edit").c_str()), row, 5);
+      grid->addWidget(CtlMake<QCheckBox>(inner, ("SOC" + n + "CheckB").c_str()), row, 6);
+    }
+    ol->addWidget(inner);
+    groups->addWidget(outer);
+  }
+  v->addLayout(groups);
+  auto* cond = CtlMake<QGroupBox>(page, "ConditionsSOCGroupB");
+  auto* cg = new QGridLayout(cond);
+  CtlRow(cond, cg, 0, QStringLiteral("BatteryTemp"));
+  cg->addWidget(CtlMake<QCheckBox>(cond, "BatteryTempCheckB"), 0, 3);
+  CtlRow(cond, cg, 1, QStringLiteral("ChargingCurrent"));
+  CtlRow(cond, cg, 2, QStringLiteral("DischCurrent"));
+  CtlRow(cond, cg, 3, QStringLiteral("BkUpCurrent"));
+  cg->setColumnStretch(4, 1);
+  auto* hours = CtlMake<QGroupBox>(page, "ConditionsSOC_HoursGroupB");
+  auto* hg = new QGridLayout(hours);
+  CtlRow(hours, hg, 0, QStringLiteral("ChargingDuration"));
+  CtlRow(hours, hg, 1, QStringLiteral("DischDuration"));
+  CtlRow(hours, hg, 2, QStringLiteral("BackUpDuration"));
+  hours->hide();
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(cond);
+  bottom->addWidget(hours);
+  auto* right = new QVBoxLayout;
+  auto* study = CtlMake<QPushButton>(page, "RegulThresholdsBtn");
+  right->addWidget(study);
+  right->addWidget(ComponentHelpButton(page, *this, 445, "ThreshDetailsHelpBtn"));
+  right->addWidget(CtlStatusPanel(page, "ThreshErrorPanel", "ThreshErrorLabel"));
+  right->addStretch(1);
+  bottom->addLayout(right, 1);
+  v->addLayout(bottom);
+  v->addStretch(1);
+  connect(study, &QPushButton::clicked, this, [this] { OnClickRegulThresholds(); });
+  return page;
+}
+
+void TSAControllerForm::BindThresholdsPage() {
+  TSAController& c = *ControllerDLG;
+  TTransferController& t = TransferController();
+  t.AddRecBit(149, kRegBitAdjustable, c.Calcul, W<QCheckBox>("AdjustableThreshCheckB"));
+  t.AddRecBit(150, kRegBitSpecSOC, c.Calcul, W<QRadioButton>("ThreshSpecVoltRadioB"), tcoInvert);
+  t.AddRecBit(151, kRegBitSpecSOC, c.Calcul, W<QRadioButton>("ThreshSpecSOCRadioB"));
+  AddRecRadioButton(t, 152, bmByElement, c.RegModeAff, W<QRadioButton>("ByCellRadioB"));
+  AddRecRadioButton(t, 153, bmPackBatt, c.RegModeAff, W<QRadioButton>("BatteryPackRadioB"));
+  c.RegModeAff = bmPackBatt;
+  auto* temp = t.AddRecReal(kCtlBattTempId, 6, 1, 0, 0, 1, c.TempBEff, W<QLineEdit>("BatteryTempEdit"), tcoElimRounded);
+  t.SetDefault(temp, W<QCheckBox>("BatteryTempCheckB"), c.RegTempBRef);
+  const TTransferControlOptions cur = tcoForceMinMaxNoMsg | tcoNAValue | tcoElimRounded;
+  t.AddRecReal(155, 6, 1, 0, 0, 1, c.IRef_Charging, W<QLineEdit>("ChargingCurrentEdit"), cur);
+  t.AddRecReal(156, 6, 1, 0, 0, 1, c.IRef_Discharging, W<QLineEdit>("DischCurrentEdit"), cur);
+  t.AddRecReal(157, 6, 1, 0, 0, 1, c.IRef_BackUp, W<QLineEdit>("BkUpCurrentEdit"), cur);
+  t.AddRecReal(158, 6, 0, 0, 0, 1, c.HRef_Charging, W<QLineEdit>("ChargingDurationEdit"), tcoElimRounded);
+  t.AddRecReal(159, 6, 0, 0, 0, 1, c.HRef_Discharging, W<QLineEdit>("DischDurationEdit"), tcoElimRounded);
+  t.AddRecReal(160, 6, 0, 0, 0, 1, c.HRef_BackUp, W<QLineEdit>("BackUpDurationEdit"), tcoElimRounded);
+  const TBattTechnol tech = c.AssocBattTechnol();
+  for (int k = 0; k < 6; ++k) {
+    const std::string n = kCtlThreshNames[k];
+    const auto ti = static_cast<TThreshIndex>(k);
+    auto* ve = t.AddRecReal(kCtlThreshVEffId + k, 6, 2, 0, 0, 1, c.VEffAt(ti), W<QLineEdit>(("V" + n + "Edit").c_str()),
+                            tcoNAValue | tcoElimRounded);
+    t.SetDefault(ve, W<QCheckBox>(("V" + n + "CheckB").c_str()), c.DefaultValue(static_cast<uint8_t>(k + 1), false, tech, c.TempBEff));
+    auto* se = t.AddRecReal(kCtlThreshSOCId + k, 6, 2, 0, 0, 1, c.SOCAt(ti), W<QLineEdit>(("SOC" + n + "Edit").c_str()),
+                            tcoNAValue | tcoElimRounded);
+    t.SetDefault(se, W<QCheckBox>(("SOC" + n + "CheckB").c_str()), c.DefaultValue(static_cast<uint8_t>(k + 1), true, tech, 0));
+  }
+  const bool noStudy = c.IsUniversal() && VCalcul == nullptr;
+  W<QRadioButton>("ThreshSpecVoltRadioB")->setEnabled(!noStudy);
+  W<QPushButton>("RegulThresholdsBtn")->setVisible(!noStudy);
+  c.HRef_Charging = kCtlChargingTimeDef;
+  c.HRef_Discharging = kCtlDischargTimeDef;
+  c.HRef_BackUp = kCtlDischargTimeDef / 1.2;
+}
+
+void TSAControllerForm::StoreVarThresholds() {
+  TSAController& c = *ControllerDLG;
+  TTransferController& t = TransferController();
+  const bool univ = c.IsUniversal();
+  W<QLabel>("DescrThreshVLabel")->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
+  W<QCheckBox>("AdjustableThreshCheckB")->setVisible(!univ);
+  W<QLabel>("AdjustableThreshLabel")->setVisible(univ);
+  const TBattTechnol tech = c.AssocBattTechnol();
+  const bool noStudy = univ && VCalcul == nullptr;
+  const TCtlThreshDisplay disp = CtlThreshDisplay(c.RegModeAff, c.NElemBatterie());
+  for (int k = 0; k < 6; ++k) {
+    if (auto* b = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(kCtlThreshVEffId + k))) {
+      b->SetDefault(b->DefaultCtrl(), c.DefaultValue(static_cast<uint8_t>(k + 1), false, tech, c.TempBEff));
+      if (!noStudy) b->SetParams(6, disp.NDec, 0, 0, disp.Mult);
+    }
+  }
+  const bool lead = CtlIsLeadAcid(tech);
+  W<QRadioButton>("ThreshSpecVoltRadioB")->setEnabled(!noStudy && lead);
+  if (!lead) c.SetBit(kRegBitSpecSOC, true);
+  // A change of specification is a conversion through the battery model: asked once per click.
+  const bool toVolt = SenderIs("ThreshSpecVoltRadioB"), toSOC = SenderIs("ThreshSpecSOCRadioB");
+  if (toVolt || toSOC) {
+    const QString text = UiText(toVolt ? "PassingFromSOCToVolt" : "PassingFromVoltToSOC") +
+                         UiText("IsNotaSimpleOper") + QLatin1Char('\n') + UiText("DepOnBattModelAndOper") +
+                         UiText("ChargeDischCurrents") + QStringLiteral("\n\n") + UiText("DoYouWantThisTransf");
+    if (MessageBoxSafe(text, UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes) c.SetBit(kRegBitSpecSOC, toVolt);
+    t.ClearActualSender();
+  }
+  const bool a = univ || c.HasAdjustableThresholds();
+  for (const char* g : {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"})
+    for (QWidget* w : W<QGroupBox>(g)->findChildren<QWidget*>())
+      if (qobject_cast<QLabel*>(w) != nullptr || qobject_cast<QLineEdit*>(w) != nullptr)
+        w->setStyleSheet(a ? QStringLiteral("color: blue") : QString());
+  const bool voltSide = a && !c.SpecSOCThresholds(), socSide = a && c.SpecSOCThresholds();
+  W<QLabel>("VThreshDefaultLabel")->setVisible(voltSide);
+  W<QLabel>("SOCThreshDefaultLabel")->setVisible(socSide);
+  for (int k = 0; k < 6; ++k) {
+    const std::string n = kCtlThreshNames[k];
+    W<QCheckBox>(("V" + n + "CheckB").c_str())->setVisible(voltSide);
+    W<QLineEdit>(("V" + n + "Edit").c_str())->setEnabled(voltSide);
+    W<QCheckBox>(("SOC" + n + "CheckB").c_str())->setVisible(socSide);
+    W<QLineEdit>(("SOC" + n + "Edit").c_str())->setEnabled(socSide);
+  }
+  const bool dis = c.GetParentObj() != nullptr || c.HasLoadControl();
+  for (const char* n : {"DischargingGroupB", "DischCurrentLabel", "DischCurrentEdit", "DischCurrentULabel"}) W<QWidget>(n)->setVisible(dis);
+  const bool bk = c.HasBackUpControl() || c.UsesBackUp();
+  for (const char* n : {"BackUpGroupB", "BkUpCurrentLabel", "BkUpCurrentEdit", "BkUpCurrentULabel"}) W<QWidget>(n)->setVisible(bk);
+  if (noStudy) {
+    for (int k = 0; k < 6; ++k) c.VEffAt(static_cast<TThreshIndex>(k)) = -9999;
+  } else {
+    if (SenderIs("BatteryTempEdit"))
+      for (int k = 0; k < 6; ++k) {
+        const auto ti = static_cast<TThreshIndex>(k);
+        c.VEffAt(ti) = c.GetVThreshEffFromRef(c.TempBEff, c.VRefAt(ti));
+      }
+    const double n = c.NBattPackParall() > 0 ? c.NBattPackParall() : 1;
+    const double iCh = c.IRef_Charging / n, iDis = c.IRef_Discharging / n, iBk = c.IRef_BackUp / n;
+    if (c.SpecSOCThresholds()) {
+      c.SetVEffFromSOCThresholds(c.BatterieReg, iCh, iDis, iBk, c.TempBEff);
+      c.SetVRefFromSOCThresholds(c.BatterieReg, iCh, iDis, iBk, c.TempBEff);
+    } else {
+      c.SetSOCFromVEffThresholds(c.BatterieReg, iCh, iDis, iBk, c.TempBEff);
+      for (int k = 0; k < 6; ++k) {
+        const auto ti = static_cast<TThreshIndex>(k);
+        c.VRefAt(ti) = c.GetVThreshRefFromEff(c.TempBEff, c.VEffAt(ti));
+      }
+    }
+  }
+  auto* label = W<QLabel>("ThreshErrorLabel");
+  ShowCheck(label, CheckController(tErrOptions{}));
+  W<QWidget>("ThreshErrorPanel")->setVisible(!label->text().isEmpty());
+}
+
+void TSAControllerForm::TextsThresholds() {
+  QWidget* p = Page("ThresholdsTab");
+  fPages->setTabText(fPages->indexOf(p), UiText("Thresholds", toCapital));
+  const auto set = [p](const char* aName, const QString& aText) { CtlSetText(p, aName, aText); };
+  set("DescrThreshLabel", UiText("Description", toCapital));
+  set("AdjustableThreshCheckB", UiText("ControllerWithAdjThr"));
+  set("AdjustableThreshLabel", UiText("UniversalController", toCapital) + UiText("ThresholdsAdjSystem"));
+  set("ThreshSpecAsGroupB", UiText("ThreshSpecifiedAs", toCapital));
+  set("ThreshSpecVoltRadioB", UiText("Voltage", toCapital));
+  set("ThreshSpecSOCRadioB", QStringLiteral("SOC"));
+  set("ChargingGroupB", UiText("InputSidePVSolar"));
+  set("ChargingThreshGroupB", UiText("ChargingThresholds"));
+  set("VThreshDefaultLabel", UiText("Default", toCapital));
+  set("SOCThreshDefaultLabel", UiText("Default", toCapital));
+  set("DischargingGroupB", UiText("LoadCommand"));
+  set("DisChargingThreshGroupB", UiText("DischargingThresholds"));
+  set("BackUpGroupB", UiText("BackUpGenCommand"));
+  set("BkUpThreshGroupB", UiText("RechargingThresholds"));
+  const QString off = UiText("TriggeringOFF"), on = UiText("TriggeringON"), v = ComponentUnit(uiV);
+  CtlRowTexts(p, "VChDecl", off + QStringLiteral("   (Vmax)"), v);
+  CtlRowTexts(p, "VChEncl", on + QStringLiteral("   (Vmin)"), v);
+  CtlRowTexts(p, "VDechDecl", off + QStringLiteral("   (Vmin)"), v);
+  CtlRowTexts(p, "VDechEncl", on + QStringLiteral("   (Vrecov.)"), v);
+  CtlRowTexts(p, "VBkUpEncl", on + QStringLiteral("   (Vmin)"), v);
+  CtlRowTexts(p, "VBkUpDecl", off + QStringLiteral("   (Stop ch.)"), v);
+  for (const char* n : kCtlThreshNames) set(("SOC" + std::string(n) + "Label").c_str(), QStringLiteral("SOC"));
+  set("Values_GroupB", UiText("Values", toCapital));
+  set("ByCellRadioB", UiText("PerElement", toCapital));
+  set("BatteryPackRadioB", UiText("BatteryPack", toCapital));
+  set("ConditionsSOCGroupB", UiText("ConditionsForSOC_Volt"));
+  CtlRowTexts(p, "BatteryTemp", UiText("BatteryTemperature"), ComponentUnit(uiDegC));
+  CtlRowTexts(p, "ChargingCurrent", UiText("ChargingCurrent"), ComponentUnit(uiA));
+  CtlRowTexts(p, "DischCurrent", UiText("DischargingCurrent"), ComponentUnit(uiA));
+  CtlRowTexts(p, "BkUpCurrent", UiText("BackUpCurrent"), ComponentUnit(uiA));
+  set("ThreshErrorLabel", QString());
+  set("RegulThresholdsBtn", UiText("ThresholdsDetailedStudy"));
+  set("ConditionsSOC_HoursGroupB", UiText("ConditionsForSOC_Rate"));
+  CtlRowTexts(p, "ChargingDuration", UiText("ChargingCurrent"), UiText("Hours"));
+  CtlRowTexts(p, "DischDuration", UiText("DischargingCurrent"), UiText("Hours"));
+  CtlRowTexts(p, "BackUpDuration", UiText("BackUpCurrent"), UiText("Hours"));
+}
+
+}  // namespace tarvik::ui

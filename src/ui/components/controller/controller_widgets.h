@@ -1,0 +1,85 @@
+#pragma once
+// The small builders of the controller dialogs' pages: controls made with the object names the dialogs look them up
+// by, rows of label, edit and unit label in a grid, and the texts of those rows.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "ui/components/common/component_texts.h"
+#include "ui/framework/ui_text.h"
+
+namespace tarvik::ui {
+
+template <class T>
+T* CtlMake(QWidget* aParent, const char* aName) {
+  auto* w = new T(aParent);
+  w->setObjectName(QLatin1String(aName));
+  return w;
+}
+
+// The control of that class and object name under aRoot.
+template <class T>
+T* CtlFind(const QObject* aRoot, const char* aName) {
+  return aRoot->findChild<T*>(QLatin1String(aName));
+}
+
+inline QLineEdit* CtlEdit(QWidget* aParent, const char* aName) {
+  auto* e = CtlMake<QLineEdit>(aParent, aName);
+  e->setMaximumWidth(90);
+  return e;
+}
+
+// One row: "<Name>Label", "<Name>Edit" and "<Name>ULabel" at row aRow of aGrid from column aCol; the edit.
+inline QLineEdit* CtlRow(QWidget* aParent, QGridLayout* aGrid, int aRow, const QString& aName, int aCol = 0) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(aName + QStringLiteral("Label"));
+  auto* e = new QLineEdit(aParent);
+  e->setObjectName(aName + QStringLiteral("Edit"));
+  e->setMaximumWidth(90);
+  auto* u = new QLabel(aParent);
+  u->setObjectName(aName + QStringLiteral("ULabel"));
+  aGrid->addWidget(l, aRow, aCol);
+  aGrid->addWidget(e, aRow, aCol + 1);
+  aGrid->addWidget(u, aRow, aCol + 2);
+  return e;
+}
+
+// A status panel (pale blue, hidden while empty) holding one wrapped label; the panel.
+inline QWidget* CtlStatusPanel(QWidget* aParent, const char* aPanel, const char* aLabel) {
+  auto* panel = CtlMake<QWidget>(aParent, aPanel);
+  panel->setStyleSheet(QLatin1String(kComponentWarningPanelStyle));
+  auto* layout = new QVBoxLayout(panel);
+  auto* label = CtlMake<QLabel>(panel, aLabel);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  return panel;
+}
+
+// The text of the label, button or group box of that object name under aRoot.
+inline void CtlSetText(const QObject* aRoot, const char* aName, const QString& aText) {
+  QObject* o = aRoot->findChild<QObject*>(QLatin1String(aName));
+  if (auto* l = qobject_cast<QLabel*>(o)) l->setText(aText);
+  else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(aText);
+  else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(aText);
+}
+
+// The texts of a row made by CtlRow, looked up in aRoot: the label's key (with options) and the unit.
+inline void CtlRowTexts(QWidget* aRoot, const char* aName, const QString& aLabel, const QString& aUnit) {
+  const QString n = QLatin1String(aName);
+  if (auto* l = aRoot->findChild<QLabel*>(n + QStringLiteral("Label"))) l->setText(aLabel);
+  if (auto* u = aRoot->findChild<QLabel*>(n + QStringLiteral("ULabel"))) u->setText(aUnit);
+}
+
+// A text colour for a set of controls (blue: values a universal controller takes from the system).
+inline void CtlSetColor(std::initializer_list<QWidget*> aControls, const char* aColor) {
+  for (QWidget* w : aControls)
+    if (w != nullptr) w->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(aColor)));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,314 @@
+#include "ui/components/controller/regul_threshold_form.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
+#include "plot/content/curve_set_plot.h"
+#include "ui/components/controller/controller_rules.h"
+#include "ui/components/controller/controller_widgets.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/control_adaptor.h"
+#include "ui/framework/transfer_controller.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr const char* kRtfThreshNames[6] = {"ChargeDisconnect", "ChargeReconnect", "DischDisconnect",
+                                            "DischReconnect", "BkUpConnect", "BkUpDisconnect"};
+constexpr int kRtfVoltId = 111, kRtfSOCId = 121, kRtfTempId = 103, kRtfCoeffId = 104, kRtfCurrentId = 105;
+
+// The thresholds on the battery's curves, drawn from the dialog's copy at every paint.
+class TRtfPlotView : public TCurveSetPlot {
+ public:
+  explicit TRtfPlotView(TRegulThresholdForm& aForm) : TCurveSetPlot({}, tPlotMode::pmImage), fForm(aForm) {}
+  void Paint() override {
+    TSAController& c = *fForm.ControllerDlg;
+    Content = c.BatterieReg != nullptr ? ControllerThresholdPlotContent(c, *c.BatterieReg, fForm.Plot) : TCurveSetContent{};
+    TCurveSetPlot::Paint();
+  }
+
+ private:
+  TRegulThresholdForm& fForm;
+};
+
+}  // namespace
+
+TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("RegulThresholdForm")) {
+  setObjectName(QStringLiteral("RegulThresholdForm"));
+  auto* h = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* show = CtlMake<QGroupBox>(this, "ShowElemGroupB");
+  auto* sl = new QHBoxLayout(show);
+  sl->addWidget(CtlMake<QRadioButton>(show, "PerElementRadioB"));
+  sl->addWidget(CtlMake<QRadioButton>(show, "BatteryPackRadioB"));
+  left->addWidget(show);
+  auto* cond = CtlMake<QGroupBox>(this, "ConditionsGroupB");
+  auto* cg = new QGridLayout(cond);
+  CtlRow(cond, cg, 0, QStringLiteral("BatteryTemp"));
+  cg->addWidget(CtlMake<QCheckBox>(cond, "BatteryTempCheckB"), 0, 3);
+  CtlRow(cond, cg, 1, QStringLiteral("ControlTempCoeff"));
+  cg->addWidget(CtlMake<QCheckBox>(cond, "ControlTempCoeffCheckB"), 1, 3);
+  left->addWidget(cond);
+  const char* groups[3] = {"ChargingGroupB", "DischargingGroupB", "BackUpGroupB"};
+  const char* currents[3] = {"ChargingCurrent", "DischargingCurrent", "BackUpCurrent"};
+  const char* defaults[3] = {"ChargingCurrentCheckB", "LoadDefaultCheckB", "GensetDefaultCheckB"};
+  const char* hours[3] = {"ChargingHoursVLabel", "DischargingHoursVLabel", "BackUpHoursVLabel"};
+  for (int g = 0; g < 3; ++g) {
+    auto* box = CtlMake<QGroupBox>(this, groups[g]);
+    auto* bg = new QGridLayout(box);
+    CtlRow(box, bg, 0, QLatin1String(currents[g]));
+    bg->addWidget(CtlMake<QCheckBox>(box, defaults[g]), 0, 3);
+    bg->addWidget(CtlMake<QLabel>(box, hours[g]), 0, 4);
+    for (int k = 0; k < 2; ++k) {
+      const std::string n = kRtfThreshNames[g * 2 + k];
+      CtlRow(box, bg, 1 + k, QString::fromStdString(n));
+      bg->addWidget(CtlMake<QCheckBox>(box, (n + "CheckB").c_str()), 1 + k, 3);
+      box->findChild<QCheckBox*>(QString::fromStdString(n + "CheckB"))->hide();
+      bg->addWidget(CtlEdit(box, (n + "SOCEdit").c_str()), 1 + k, 4);
+    }
+    left->addWidget(box);
+  }
+  auto* def = CtlMake<QGroupBox>(this, "VThreshDefGroupB");
+  auto* dl = new QHBoxLayout(def);
+  dl->addWidget(CtlMake<QRadioButton>(def, "VThreshRefRadioB"));
+  dl->addWidget(CtlMake<QRadioButton>(def, "VThreshEffRadioB"));
+  left->addWidget(def);
+  left->addWidget(CtlStatusPanel(this, "ErrorPanel", "ErrorLabel"));
+  fError = CtlFind<QLabel>(this, "ErrorLabel");
+  auto* buttons = new QHBoxLayout;
+  auto* help = ComponentHelpButton(this, *this, 445, "ControlHelpBtn");
+  auto* cancel = CtlMake<QPushButton>(this, "CancelBtn");
+  auto* ok = CtlMake<QPushButton>(this, "OKBtn");
+  ok->setDefault(true);
+  buttons->addWidget(help);
+  buttons->addStretch(1);
+  buttons->addWidget(cancel);
+  buttons->addWidget(ok);
+  left->addLayout(buttons);
+  left->addStretch(1);
+  h->addLayout(left);
+  fImage = new TPVModelImage(this);
+  fImage->setObjectName(QStringLiteral("BattThreshImage"));
+  h->addWidget(fImage, 1);
+  connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+  resize(980, 640);
+}
+
+TRegulThresholdForm::~TRegulThresholdForm() { fImage->SetPlot(nullptr); }
+
+void TRegulThresholdForm::Prepare(const TObjPV* aVCalcul, TSAController* aController) {
+  VCalculIN = aVCalcul;
+  ControllerIN = aController;
+  ControllerDlg = std::make_unique<TSAController>();
+  ControllerDlg->CopyInst(*aController);
+}
+
+int TRegulThresholdForm::Execute(const TObjPV* aVCalcul, TSAController* aController) {
+  Prepare(aVCalcul, aController);
+  return TFormAnc::Execute();
+}
+
+void TRegulThresholdForm::DeriveAtStudyTemperature() {
+  TSAController& c = *ControllerDlg;
+  if (c.SpecSOCThresholds()) {
+    c.SetVEffFromSOCThresholds(c.BatterieReg, Plot.ICharge, Plot.IDischarge, Plot.IChargeBUp, Plot.TRefPlot);
+    c.SetVRefFromSOCThresholds(c.BatterieReg, Plot.ICharge, Plot.IDischarge, Plot.IChargeBUp, Plot.TRefPlot);
+  } else {
+    c.SetSOCFromVRefThresholds(c.BatterieReg, Plot.ICharge, Plot.IDischarge, Plot.IChargeBUp, Plot.TRefPlot);
+    c.SetVEffFromVRefThresholds(c.BatterieReg, Plot.TRefPlot);
+  }
+}
+
+void TRegulThresholdForm::OnExecute() {
+  TSAController& c = *ControllerDlg;
+  fView = std::make_unique<TRtfPlotView>(*this);
+  fImage->SetPlot(fView.get());
+  CtlFind<QGroupBox>(this, "DischargingGroupB")->setVisible(c.IMax_DischSpec != -9999);
+  if (VCalculIN != nullptr) NBattController = c.NBattPackParall() > 0 ? c.NBattPackParall() : 1;
+  Plot.ICharge = c.IRef_Charging / NBattController;
+  Plot.IDischarge = c.IRef_Discharging / NBattController;
+  Plot.IChargeBUp = c.IRef_BackUp / NBattController;
+  Plot.TRefPlot = c.RegTempBRef;
+  Plot.NElemTot = c.NElemBatterie();
+  NElemPlt = Plot.NElemTot;
+  DeriveAtStudyTemperature();
+  ShowVRef = false;
+  if (VCalculIN != nullptr) {
+    const double ich = Plot.ICharge;
+    Plot.ICharge = CtlRoundStudyCurrent(Plot.ICharge, ich);
+    Plot.IDischarge = CtlRoundStudyCurrent(Plot.IDischarge, ich);
+    Plot.IChargeBUp = CtlRoundStudyCurrent(Plot.IChargeBUp, ich);
+  }
+  const double maxCh = 2 * c.ILimCharging(VCalculIN, 5) / NBattController;
+  const double maxDis = 2 * c.ILimDisCharging(VCalculIN, 5) / NBattController;
+  const double maxBk = 2 * c.ILimBackUp(VCalculIN, 5) / NBattController;
+  TTransferController& t = TransferController();
+  AddRecRadioButton(t, 101, bmByElement, c.RegModeAff, CtlFind<QRadioButton>(this, "PerElementRadioB"));
+  AddRecRadioButton(t, 102, bmPackBatt, c.RegModeAff, CtlFind<QRadioButton>(this, "BatteryPackRadioB"));
+  auto* temp = t.AddRecReal(kRtfTempId, 6, 0, 0, 80, 1, Plot.TRefPlot, CtlFind<QLineEdit>(this, "BatteryTempEdit"));
+  t.SetDefault(temp, CtlFind<QCheckBox>(this, "BatteryTempCheckB"), c.RegTempBRef);
+  Plot.TRefPlot = c.RegTempBRef;
+  auto* coeff = t.AddRecReal(kRtfCoeffId, 6, 1, 0, 0, 1, c.RegCoeffTemp, CtlFind<QLineEdit>(this, "ControlTempCoeffEdit"));
+  t.SetDefault(coeff, CtlFind<QCheckBox>(this, "ControlTempCoeffCheckB"), c.RegCoeffTemp);
+  auto* ich = t.AddRecReal(kRtfCurrentId, 6, 1, 0, maxCh > 0 ? maxCh : 1e6, 1, Plot.ICharge,
+                           CtlFind<QLineEdit>(this, "ChargingCurrentEdit"), tcoForceMinMaxNoMsg);
+  t.SetDefault(ich, CtlFind<QCheckBox>(this, "ChargingCurrentCheckB"), c.IRefCharging(VCalculIN, 0) / NBattController);
+  auto* idis = t.AddRecReal(kRtfCurrentId + 1, 6, 1, maxDis > 0 ? -maxDis : -1e6, 0, 1, Plot.IDischarge,
+                            CtlFind<QLineEdit>(this, "DischargingCurrentEdit"), tcoForceMinMaxNoMsg);
+  t.SetDefault(idis, CtlFind<QCheckBox>(this, "LoadDefaultCheckB"), -c.IRefDisCharging(VCalculIN, 0) / NBattController);
+  auto* ibk = t.AddRecReal(kRtfCurrentId + 2, 6, 1, 0, maxBk > 0 ? maxBk : 1e6, 1, Plot.IChargeBUp,
+                           CtlFind<QLineEdit>(this, "BackUpCurrentEdit"), tcoForceMinMaxNoMsg);
+  t.SetDefault(ibk, CtlFind<QCheckBox>(this, "GensetDefaultCheckB"), c.IRefBackUp(VCalculIN, 0) / NBattController);
+  t.AddRecBoolean(108, true, ShowVRef, CtlFind<QRadioButton>(this, "VThreshRefRadioB"));
+  t.AddRecBoolean(109, false, ShowVRef, CtlFind<QRadioButton>(this, "VThreshEffRadioB"));
+  TSAController* cp = &c;
+  for (int k = 0; k < 6; ++k) {
+    const auto ti = static_cast<TThreshIndex>(k);
+    const std::string n = kRtfThreshNames[k];
+    t.AddRecReal(
+        kRtfVoltId + k, 6, 2, 0, 0, 1, [this, cp, ti] { return ShowVRef ? cp->VRefAt(ti) : cp->VEffAt(ti); },
+        [this, cp, ti](double x) { (ShowVRef ? cp->VRefAt(ti) : cp->VEffAt(ti)) = x; }, CtlFind<QLineEdit>(this, (n + "Edit").c_str()));
+    t.AddRecReal(kRtfSOCId + k, 6, 2, 0, 0, 1, c.SOCAt(ti), CtlFind<QLineEdit>(this, (n + "SOCEdit").c_str()));
+  }
+  CtlFind<QGroupBox>(this, "BackUpGroupB")->setVisible(c.HasBackUpControl() || (c.UsesBackUp() && VCalculIN != nullptr));
+  SetHelpScreen(445);
+  TransferController().OnVariableChanged = [this] { StoreVariables(); };
+  StoreVariables();
+}
+
+void TRegulThresholdForm::StoreVariables() {
+  if (!ControllerDlg || fRefreshing) return;
+  fRefreshing = true;
+  TSAController& c = *ControllerDlg;
+  TTransferController& t = TransferController();
+  if (c.BatterieReg != nullptr) c.BatterieReg->BattModeAff = c.RegModeAff;
+  NElemPlt = c.RegModeAff == bmByElement ? 1 : Plot.NElemTot;
+  const QString per = NBattParallSyst > 1 ? QStringLiteral(" (per battery)") : QString();
+  CtlFind<QGroupBox>(this, "ChargingGroupB")->setTitle(UiText("ChargingConditions") + per);
+  CtlFind<QGroupBox>(this, "DischargingGroupB")->setTitle(UiText("DischargingConditions") + per);
+  CtlFind<QGroupBox>(this, "BackUpGroupB")->setTitle(UiText("BackUpGenset") + per);
+  for (const char* n : {"ChargingCurrentCheckB", "LoadDefaultCheckB", "GensetDefaultCheckB"}) CtlFind<QWidget>(this, n)->setVisible(VCalculIN != nullptr);
+  const double c10 = c.BatterieReg != nullptr ? c.BatterieReg->CapNomC10 : 0;
+  const double cur[3] = {Plot.ICharge, -Plot.IDischarge, Plot.IChargeBUp};
+  const char* hours[3] = {"ChargingHoursVLabel", "DischargingHoursVLabel", "BackUpHoursVLabel"};
+  for (int g = 0; g < 3; ++g) {
+    auto* l = CtlFind<QLabel>(this, hours[g]);
+    l->setVisible(VCalculIN == nullptr);
+    l->setText(std::fabs(cur[g]) > 1e-9 ? QStringLiteral("C10/") + ComponentNum(c10 / cur[g], 0) + QLatin1Char(' ') +
+                                              UiText("Hours")
+                                        : QString());
+  }
+  const TCtlThreshDisplay disp = CtlThreshDisplay(c.RegModeAff, Plot.NElemTot);
+  const TBattTechnol tech = c.AssocBattTechnol();
+  for (int k = 0; k < 6; ++k)
+    if (auto* b = dynamic_cast<TTransferControlEdit*>(t.GetTransferControl(kRtfVoltId + k))) {
+      b->SetParams(6, disp.NDec, 0, 0, disp.Mult);
+      b->SetDefault(b->DefaultCtrl(), c.DefaultValue(static_cast<uint8_t>(k + 1), false, tech,
+                                                     ShowVRef ? c.RegTempBRef : Plot.TRefPlot));
+    }
+  CtlFind<QGroupBox>(this, "VThreshDefGroupB")->setVisible(std::fabs(Plot.TRefPlot - c.RegTempBRef) > 0.5);
+  QWidget* s = t.ActualSender();
+  const QString sn = s != nullptr ? s->objectName() : QString();
+  const bool bySOC = sn.endsWith(QStringLiteral("SOCEdit"));
+  const bool byCond = sn == QStringLiteral("BatteryTempEdit") || sn == QStringLiteral("ControlTempCoeffEdit") ||
+                      sn == QStringLiteral("ChargingCurrentEdit") || sn == QStringLiteral("DischargingCurrentEdit") ||
+                      sn == QStringLiteral("BackUpCurrentEdit");
+  bool byVolt = false;
+  for (const char* n : kRtfThreshNames) byVolt = byVolt || sn == QLatin1String(n) + QStringLiteral("Edit");
+  if (byCond || bySOC) {
+    c.SetVEffFromSOCThresholds(c.BatterieReg, Plot.ICharge, Plot.IDischarge, Plot.IChargeBUp, Plot.TRefPlot);
+    c.SetVRefFromVEffThresholds(c.BatterieReg, Plot.TRefPlot);
+  } else if (byVolt) {
+    if (ShowVRef) c.SetVEffFromVRefThresholds(c.BatterieReg, Plot.TRefPlot);
+    else c.SetVRefFromVEffThresholds(c.BatterieReg, Plot.TRefPlot);
+    c.SetSOCFromVEffThresholds(c.BatterieReg, Plot.ICharge, Plot.IDischarge, Plot.IChargeBUp, Plot.TRefPlot);
+  }
+  const tErrorRec rec = c.VerifController(tErrOptions{}, ecNone, nullptr, CtlFind<QGroupBox>(this, "BackUpGroupB")->isVisibleTo(this),
+                                          Plot.ICharge, Plot.IDischarge, Plot.IChargeBUp, Plot.TRefPlot, 0);
+  if (rec.HasErrorOrWarning()) {
+    fError->setText(QString::fromStdString(rec.EMessage));
+    fError->setStyleSheet(QStringLiteral("color: %1").arg(ComponentSeverityColor(rec).name()));
+  } else {
+    fError->setText(UiText("YouCanPlayParameters", toCapital));
+    fError->setStyleSheet(QStringLiteral("color: #8000FF"));
+  }
+  fImage->Redraw();
+  t.StoreVariables();
+  fRefreshing = false;
+}
+
+int TRegulThresholdForm::CanClose() {
+  TSAController& c = *ControllerDlg;
+  TSAController& in = *ControllerIN;
+  const uint32_t diff = c.IsEqual(in, 0xFFFFFFFFu, true);
+  if ((diff & 0xFF000u) == 0) return mrOk;
+  const bool adjustable = in.IsUniversal() || in.HasAdjustableThresholds();
+  const QString text = UiText("YouHaveModifiedThresholds", toCapital) + QLatin1Char('\n') +
+                       UiText(adjustable ? "DoYouReallyWantKeepModif" : "AdjustThresholdInfo", toCapital);
+  const bool yes = Ask ? Ask(text)
+                       : QMessageBox::question(this, UiText("Info", toCapital), text) == QMessageBox::Yes;
+  if (!yes) return mrOk;
+  if (!adjustable) {
+    // A controller with fixed thresholds keeps its control mode: what changes is that its thresholds were adjusted.
+    in.SetModifVal(1);
+    in.AreThreshAdjusted = true;
+  }
+  if ((diff & kCtlThreshVoltBits) != 0) {
+    for (int k = 0; k < 6; ++k) {
+      const auto ti = static_cast<TThreshIndex>(k);
+      if (c.SpecSOCThresholds()) {
+        in.SOCAt(ti) = c.SOCAt(ti);
+      } else {
+        in.VRefAt(ti) = c.VRefAt(ti);
+        in.VEffAt(ti) = c.GetVThreshEffFromRef(in.TempBEff, c.VRefAt(ti));
+      }
+    }
+    in.IRef_Charging = Plot.ICharge;
+    in.IRef_Discharging = Plot.IDischarge;
+    in.IRef_BackUp = Plot.IChargeBUp;
+  }
+  return mrOk;
+}
+
+void TRegulThresholdForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("ContrThresholdParam"));
+  const auto set = [this](const char* aName, const QString& aText) { CtlSetText(this, aName, aText); };
+  set("ShowElemGroupB", UiText("Values", toCapital));
+  set("PerElementRadioB", UiText("PerElement", toCapital));
+  set("BatteryPackRadioB", UiText("BatteryPack", toCapital));
+  set("ConditionsGroupB", UiText("TemperatureConditions"));
+  CtlRowTexts(this, "BatteryTemp", UiText("BatteryTemperature", toCapital), ComponentUnit(uiDegC));
+  set("BatteryTempCheckB", UiText("Reference_Abbrev", toCapital));
+  CtlRowTexts(this, "ControlTempCoeff", UiText("ControllerTempCoeff"),
+              ComponentUnit(uimV) + QLatin1Char('/') + ComponentUnit(uiDegC));
+  set("ControlTempCoeffCheckB", UiText("Effective_Abbrev", toCapital));
+  set("VThreshDefGroupB", UiText("VoltageThreshDisplay"));
+  set("VThreshRefRadioB", UiText("AtReferenceBattTemp"));
+  set("VThreshEffRadioB", UiText("CorrForBatteryTemp"));
+  CtlRowTexts(this, "ChargingCurrent", UiText("ChargingCurrent"), ComponentUnit(uiA));
+  set("ChargingCurrentCheckB", UiText("STC", toCapital));
+  CtlRowTexts(this, "DischargingCurrent", UiText("DischargingCurrent"), ComponentUnit(uiA));
+  set("LoadDefaultCheckB", UiText("UsersNeeds_Short2"));
+  CtlRowTexts(this, "BackUpCurrent", UiText("BackUpCurrent"), ComponentUnit(uiA));
+  set("GensetDefaultCheckB", UiText("Genset", toCapital));
+  const QString v = ComponentUnit(uiV);
+  CtlRowTexts(this, "ChargeDisconnect", UiText("Disconnect"), v);
+  CtlRowTexts(this, "DischDisconnect", UiText("Disconnect"), v);
+  CtlRowTexts(this, "BkUpDisconnect", UiText("Disconnect"), v);
+  CtlRowTexts(this, "ChargeReconnect", UiText("Reconnect"), v);
+  CtlRowTexts(this, "DischReconnect", UiText("Reconnect"), v);
+  CtlRowTexts(this, "BkUpConnect", UiText("BackUpON"), v);
+  set("OKBtn", UiText("OK"));
+  set("CancelBtn", UiText("Cancel", toCapital));
+}
+
+}  // namespace tarvik::ui

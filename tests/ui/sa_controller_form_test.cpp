@@ -1,0 +1,674 @@
+// The stand-alone controller dialog as a user works it, on a copy of the demo tree: the rules it decides without a
+// window, Cancel, Escape and the close box after edits on several pages, OK with and without a change, the
+// technology and converter pages, the temperature correction of the thresholds, the efficiency page's checks, the
+// spreadsheet exchange, and the thresholds study's confirmation.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "base/objects/obj_pv_types.h"
+#include "components/storage/battery.h"
+#include "components/storage/sa_controller.h"
+#include "components/storage/storage_views.h"
+#include "project/economics/price_list.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/components/component_dialogs.h"
+#include "ui/components/common/effic_profile_editor.h"
+#include "ui/components/common/effic_profile_widget.h"
+#include "ui/components/controller/controller_rules.h"
+#include "ui/components/controller/regul_threshold_form.h"
+#include "ui/components/controller/sa_controller_form.h"
+#include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "plot/content/curve_set_plot.h"
+#include "plot/engine/plot_axis.h"
+#include "util/core/global_vars.h"
+#include "util/files/clipboard_str.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using tarvik_testing::RetypeEdit;
+
+TEST(ControllerRules, PowersShowInWOrKWWithTheirDecimals) {
+  struct Case {
+    double pNomKW;
+    double mult;
+    int dec;
+    tUnitIdent unit;
+  };
+  const Case cases[] = {{0.6, 1000, 0, uiW}, {5, 1, 2, uikW}, {12, 1, 1, uikW}, {250, 1, 0, uikW}, {49.9, 1, 1, uikW}};
+  for (const Case& k : cases) {
+    const TCtlPowerDisplay d = CtlPowerDisplay(k.pNomKW);
+    EXPECT_EQ(d.Mult, k.mult) << k.pNomKW;
+    EXPECT_EQ(d.NDec, k.dec) << k.pNomKW;
+    EXPECT_EQ(d.Unit, k.unit) << k.pNomKW;
+  }
+}
+
+TEST(ControllerRules, NominalCurrentAndThresholdDisplay) {
+  // 600 W / 24 V = 25 A; 3000 W / 24 V = 125 A (no decimal from 100 A); no output voltage: nothing.
+  EXPECT_EQ(QString::fromStdString(CtlNomCurrentText(0.6, 24)).trimmed(), QStringLiteral("25.0"));
+  EXPECT_EQ(QString::fromStdString(CtlNomCurrentText(3, 24)).trimmed(), QStringLiteral("125"));
+  EXPECT_EQ(CtlNomCurrentText(3, -9999), "");
+  EXPECT_EQ(CtlThreshDisplay(bmByElement, 24).Mult, 1);
+  EXPECT_EQ(CtlThreshDisplay(bmByElement, 24).NDec, 3);
+  EXPECT_EQ(CtlThreshDisplay(bmPackBatt, 24).Mult, 24);
+  EXPECT_EQ(CtlThreshDisplay(bmPackBatt, 24).NDec, 2);
+}
+
+TEST(ControllerRules, StudyCurrentsRoundToTheChargingCurrentsStep) {
+  struct Case {
+    double current, charging, rounded;
+  };
+  // Steps 0.5 A below 5 A, 1 A below 30 A, 5 A below 200 A, 10 A from there.
+  const Case cases[] = {{4.7, 4.7, 4.5},  {47, 47, 45},   {253, 253, 250}, {29.4, 29.4, 29},
+                        {-12.3, 47, -10}, {4.7, 47, 5},   {199, 199, 200}, {4.8, 4.8, 5}};
+  for (const Case& k : cases)
+    EXPECT_DOUBLE_EQ(CtlRoundStudyCurrent(k.current, k.charging), k.rounded) << k.current << " at " << k.charging;
+}
+
+TEST(ControllerRules, DifferenceBitsTellWhatChanged) {
+  struct Case {
+    uint32_t diff;
+    bool regul, syst, thresh, univ;
+  };
+  const Case cases[] = {{1u << 0, true, false, false, false},  {1u << 12, false, true, false, true},
+                        {1u << 16, false, true, true, true},   {1u << 10, true, false, false, true},
+                        {1u << 20, false, true, false, true},  {1u << 28, true, false, false, false},
+                        {0, false, false, false, false}};
+  for (const Case& k : cases) {
+    const TCtlModifFlags f = CtlModifFlags(k.diff);
+    EXPECT_EQ(f.ModifRegul, k.regul) << std::hex << k.diff;
+    EXPECT_EQ(f.ModifSyst, k.syst) << std::hex << k.diff;
+    EXPECT_EQ(f.Thresholds, k.thresh) << std::hex << k.diff;
+    EXPECT_EQ(f.ModifUniv, k.univ) << std::hex << k.diff;
+  }
+}
+
+TEST(ControllerRules, ShortConverterKindsAreStoredAsConverterKinds) {
+  struct Case {
+    tRegTechnol chosen, stored;
+    bool mppt, dcdc;
+  };
+  const Case cases[] = {{rtMPPT, rtMPPT_Conv, true, false},
+                        {rtDCDC, rtDCDC_Conv, false, true},
+                        {rtSerTrans, rtSerTrans, false, false}};
+  for (const Case& k : cases) {
+    TSAController c;
+    c.SetMPPT(true);
+    c.SetDCDC(true);
+    c.RegTechnol = k.chosen;
+    CtlApplyTechnology(c);
+    EXPECT_EQ(c.RegTechnol, k.stored);
+    EXPECT_EQ(c.isMPPT(), k.mppt);
+    EXPECT_EQ(c.isDCDC(), k.dcdc);
+  }
+}
+
+class SAControllerFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("controller_form")).toStdString()).parent_path();
+    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
+    (void)Clipboard().SetText(std::string());
+  }
+  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
+
+  fs::path DemoFile() const { return fDemo / "Controllers" / "Tarvik_DemoPWM48V60A.RLT"; }
+  // The demo controller with the demo's 2 V lead-acid cell as its battery.
+  std::unique_ptr<TSAController> Demo() {
+    auto c = std::make_unique<TSAController>();
+    EXPECT_EQ(c->ReadObjet(DemoFile().string()), 0);
+    if (!fBattery) {
+      fBattery = std::make_unique<TBattery>();
+      EXPECT_EQ(fBattery->ReadObjet((fDemo / "Batteries" / "Tarvik_DemoOPzS2V500Ah.BTR").string()), 0);
+    }
+    (void)c->SetAssociatedBattery(fBattery.get());
+    return c;
+  }
+  // The demo as an MPPT controller of 1 kW, its converter made by the dialog.
+  static void MakeMPPT(TSAController& c) {
+    c.RegTechnol = rtMPPT_Conv;
+    c.SetMPPT(true);
+  }
+  static std::string FileText(const fs::path& aPath) {
+    std::ifstream in(aPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void Open(TSAControllerForm& bDlg, TSAController& aCtl) {
+    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
+      Boxes << aText;
+      return Answer;
+    };
+    bDlg.TransferController().SetChangeInterval(10000000);
+    ASSERT_TRUE(bDlg.Prepare(nullptr, &aCtl));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
+  }
+  static void Type(QLineEdit* aEdit, const QString& aText) {
+    ASSERT_NE(aEdit, nullptr);
+    RetypeEdit(aEdit, aText);
+    QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+  // A click on a check box's or radio button's mark (a wide button takes no click far from its text).
+  static void Click(QAbstractButton* aButton) {
+    ASSERT_NE(aButton, nullptr);
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2));
+  }
+  template <class T>
+  static T* Find(QWidget& aDlg, const char* aName) {
+    return aDlg.findChild<T*>(QLatin1String(aName));
+  }
+  static void Show(TSAControllerForm& aDlg, const char* aPage) {
+    aDlg.SetActivePage(aPage);
+    QApplication::processEvents();
+  }
+
+  // The dialog on an MPPT controller, its efficiency page shown in W.
+  void OpenEfficiencyInW(TSAControllerForm& bDlg, TSAController& aCtl) {
+    MakeMPPT(aCtl);
+    ASSERT_NO_FATAL_FAILURE(Open(bDlg, aCtl));
+    Show(bDlg, "EfficiencyTab");
+    TEfficProfileWidget& w = *bDlg.EfficiencyEditor();
+    ASSERT_TRUE(w.UnitRadio(false)->isVisible());
+    Click(w.UnitRadio(false));
+    ASSERT_EQ(aCtl.Converter->UnitAff, uiW);
+  }
+
+  fs::path fDemo;
+  std::unique_ptr<TBattery> fBattery;
+  TPriceList fPricesAtStart;
+  QStringList Boxes;
+  int Answer = kIdYes;
+};
+
+TEST_F(SAControllerFormTest, CancelEscapeAndTheCloseBoxGiveTheControllerBackAfterEditsOnSeveralPages) {
+  const std::string fileAtStart = FileText(DemoFile());
+  std::unique_ptr<TSAController> c = Demo();
+  MakeMPPT(*c);
+  // The converter the caller's controller will keep: the dialog would otherwise add one at opening.
+  c->Converter = std::make_unique<TConverter>(c.get());
+  TSAController atOpening;
+  atOpening.CopyInst(*c);
+  TBattery* batteryAtOpening = c->BatterieReg;
+  const auto leave = [](TSAControllerForm& aDlg, int aHow) {
+    if (aHow == 0) QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
+    if (aHow == 1) QTest::keyClick(&aDlg, Qt::Key_Escape);
+    if (aHow == 2) aDlg.close();
+  };
+  for (int how = 0; how < 3; ++how) {
+    TSAControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    Type(Find<QLineEdit>(dlg, "ModelEdit"), QStringLiteral("Renamed"));
+    Type(Find<QLineEdit>(dlg, "IMax_ChargingEdit"), QStringLiteral("35"));
+    ASSERT_EQ(c->IMax_ChargeSpec, 35);
+    Show(dlg, "ThresholdsTab");
+    Type(Find<QLineEdit>(dlg, "BatteryTempEdit"), QStringLiteral("31"));
+    ASSERT_EQ(c->TempBEff, 31);
+    Show(dlg, "MPPTTab");
+    Type(Find<QLineEdit>(dlg, "PSeuilEdit"), QStringLiteral("12"));
+    ASSERT_EQ(c->Converter->PThresh, 12);
+    Show(dlg, "EfficiencyTab");
+    Click(dlg.EfficiencyEditor()->ModeRadio(caPOutf_PIn));
+    ASSERT_EQ(c->Converter->ModeAff, caPOutf_PIn);
+    leave(dlg, how);
+    EXPECT_EQ(dlg.result(), mrCancel) << how;
+    EXPECT_EQ(c->IsEqual(atOpening), 0u) << how;
+    EXPECT_EQ(c->Converter->PThresh, atOpening.Converter->PThresh) << how;
+    EXPECT_EQ(c->Converter->ModeAff, atOpening.Converter->ModeAff) << how;
+    EXPECT_EQ(c->TempBEff, atOpening.TempBEff) << how;
+    EXPECT_EQ(c->BatterieReg, batteryAtOpening) << how;
+  }
+  EXPECT_EQ(TPricingSingleton::GetInstance().PriceList.size(), fPricesAtStart.size());
+  EXPECT_EQ(FileText(DemoFile()), fileAtStart);
+}
+
+TEST_F(SAControllerFormTest, OKWithoutAChangeClosesWithOneAChangedModelGoesThroughTheSaveDialog) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAController atOpening;
+  atOpening.CopyInst(*c);
+  {
+    TSAControllerForm dlg(nullptr);
+    int saves = 0;
+    dlg.RunSave = [&saves](TSAControllerForm&, bool, bool) { return ++saves, mrNoToAll; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrOk) << Boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(saves, 0);
+    // Opening and OK leave the caller's controller as it was: no converter added to a PWM controller.
+    EXPECT_EQ(c->IsEqual(atOpening), 0u);
+    EXPECT_FALSE(c->Converter);
+    EXPECT_EQ(c->Calcul, atOpening.Calcul);
+    EXPECT_EQ(c->BatterieReg, atOpening.BatterieReg);
+  }
+  {
+    TSAControllerForm dlg(nullptr);
+    bool changed = false;
+    dlg.RunSave = [&changed](TSAControllerForm&, bool aChanged, bool) { return changed = aChanged, mrNoToAll; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    Type(Find<QLineEdit>(dlg, "ModelEdit"), QStringLiteral("Demo PWM renamed"));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrNoToAll);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(c->Commercial->Model, "Demo PWM renamed");
+  }
+  // The save dialog's Cancel keeps this dialog open with the edit.
+  {
+    TSAControllerForm dlg(nullptr);
+    dlg.RunSave = [](TSAControllerForm&, bool, bool) { return mrAbort; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    Type(Find<QLineEdit>(dlg, "ModelEdit"), QStringLiteral("Other"));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.reject();
+    EXPECT_EQ(c->Commercial->Model, "Demo PWM renamed");
+  }
+}
+
+TEST_F(SAControllerFormTest, AFatalFindingOfTheCheckKeepsTheDialogOpen) {
+  std::unique_ptr<TSAController> c = Demo();
+  ASSERT_TRUE(c->HasBackUpControl());
+  // The back-up generator stops (0.20) below the SOC at which it starts (0.25).
+  c->SOCBkUpDecl = 0.20;
+  TSAControllerForm dlg(nullptr);
+  int saves = 0;
+  dlg.RunSave = [&saves](TSAControllerForm&, bool, bool) { return ++saves, mrNoToAll; };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  Boxes.clear();
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(Boxes.size(), 1);
+  dlg.reject();
+}
+
+TEST_F(SAControllerFormTest, TheDefaultBatteryServesWhileTheDialogIsOpenAndNeverStaysWithTheController) {
+  // The default battery in the user's battery folder (the demo's 2 V cell under its name).
+  const fs::path dir = fs::path(ObjPVTypeDir(pvBattery));
+  fs::create_directories(dir);
+  const fs::path file = dir / (std::string(kCtlDefaultBattery) + ".BTR");
+  fs::copy_file(fDemo / "Batteries" / "Tarvik_DemoOPzS2V500Ah.BTR", file, fs::copy_options::overwrite_existing);
+  for (const int result : {mrCancel, mrNoToAll}) {
+    std::unique_ptr<TSAController> c = Demo();
+    c->BatterieReg = nullptr;
+    TSAControllerForm dlg(nullptr);
+    dlg.RunSave = [](TSAControllerForm&, bool, bool) { return mrNoToAll; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    ASSERT_TRUE(dlg.BatteryDlg);
+    EXPECT_EQ(c->BatterieReg, dlg.BatteryDlg.get());
+    Type(Find<QLineEdit>(dlg, "ModelEdit"), QStringLiteral("With the default battery"));
+    if (result == mrCancel) QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    else QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), result);
+    EXPECT_EQ(c->BatterieReg, nullptr) << result;
+  }
+  fs::remove(file);
+}
+
+TEST_F(SAControllerFormTest, ChoosingAnMPPTTechnologyShowsTheConverterPages) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  QTabWidget* tabs = dlg.PageControl();
+  const int mppt = tabs->indexOf(dlg.Page("MPPTTab")), eff = tabs->indexOf(dlg.Page("EfficiencyTab"));
+  EXPECT_FALSE(tabs->isTabVisible(mppt));
+  auto* technol = Find<QComboBox>(dlg, "TechnologyCBox");
+  technol->setCurrentIndex(technol->findData(static_cast<int>(rtMPPT)));
+  dlg.TransferController().ControlExit(technol);
+  EXPECT_EQ(c->RegTechnol, rtMPPT_Conv);
+  EXPECT_TRUE(c->isMPPT());
+  EXPECT_TRUE(tabs->isTabVisible(mppt));
+  EXPECT_TRUE(tabs->isTabVisible(eff));
+  // The converter the dialog gave the controller: 20 to 80 V, 100 V at most, an automatic profile.
+  ASSERT_TRUE(c->Converter);
+  EXPECT_EQ(c->Converter->VMppMin, 20);
+  EXPECT_EQ(c->Converter->VAbsMax, 100);
+  EXPECT_TRUE(c->UsesProfilAuto());
+  dlg.reject();
+}
+
+TEST_F(SAControllerFormTest, ConverterPowersAndTheFixedVoltageOptimisation) {
+  std::unique_ptr<TSAController> c = Demo();
+  MakeMPPT(*c);
+  TSAControllerForm dlg(nullptr);
+  dlg.RunVoltageOptimisation = [](TSAControllerForm&) { return 31.5; };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  Show(dlg, "MPPTTab");
+  struct Case {
+    const char* typed;  // in the unit shown before
+    double stored;      // kW
+    const char* shown;
+    const char* unit;
+  };
+  // 1 kW shows "1.00 kW"; typed 0.6 it becomes 600 W; typed 5000 W, 5.00 kW again.
+  const Case cases[] = {{"0.6", 0.6, "600", "W"}, {"5000", 5, "5.00", "kW"}, {"12", 12, "12.0", "kW"}};
+  for (const Case& k : cases) {
+    Type(Find<QLineEdit>(dlg, "PNomEdit"), QLatin1String(k.typed));
+    EXPECT_NEAR(c->Converter->PNomConv, k.stored, 1e-9) << k.typed;
+    EXPECT_EQ(Find<QLineEdit>(dlg, "PNomEdit")->text(), QLatin1String(k.shown)) << k.typed;
+    EXPECT_EQ(Find<QLabel>(dlg, "PNomULabel")->text(), ComponentUnit(k.unit[0] == 'W' ? uiW : uikW)) << k.typed;
+    // The maximum output power follows a nominal power above it.
+    EXPECT_GE(c->Converter->PMaxOUT, c->Converter->PNomConv) << k.typed;
+  }
+  // Fixed voltage: the first row is the fixed input voltage, and the optimisation's result goes there.
+  Click(Find<QRadioButton>(dlg, "FixedVRadioB"));
+  ASSERT_EQ(c->Converter->ModeOper, cvDCDC);
+  EXPECT_FALSE(Find<QLineEdit>(dlg, "VMPPMaxEdit")->isVisible());
+  const double vmppMin = c->Converter->VMppMin;
+  QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
+  EXPECT_EQ(c->Converter->VmppNom, 31.5);
+  EXPECT_EQ(c->Converter->VMppMin, vmppMin);
+  EXPECT_EQ(Find<QLineEdit>(dlg, "VMPPMinEdit")->text(), QStringLiteral("31.5"));
+  // A tool that could compute nothing (no meteo, no module) leaves the voltage as it was.
+  dlg.RunVoltageOptimisation = [](TSAControllerForm&) { return 0.0; };
+  QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
+  EXPECT_EQ(c->Converter->VmppNom, 31.5);
+  dlg.reject();
+}
+
+TEST_F(SAControllerFormTest, BatteryTemperatureCorrectsTheVoltageThresholds) {
+  struct Case {
+    tCorrTempMode mode;
+    const char* packShown;  // 24 cells (48 V)
+    double eff;             // per cell
+    const char* cellShown;
+  };
+  // 2.40 V + (30 - 20) x -5 mV = 2.35 V per cell, 56.40 V for the pack; without correction 2.40 V (57.60 V).
+  const Case cases[] = {{ctInternal, "56.40", 2.35, "2.350"}, {ctNoCorrTemp, "57.60", 2.40, "2.400"}};
+  for (const Case& k : cases) {
+    std::unique_ptr<TSAController> c = Demo();
+    c->SetBit(kRegBitSpecSOC, false);
+    c->SetBit(kRegBitAdjustable, true);
+    c->CorrTempMode = k.mode;
+    c->RegCoeffTemp = -5;
+    c->RegTempBRef = 20;
+    c->VChDeclRef = 2.40;
+    c->VChEnclRef = 2.20;
+    TSAControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    Show(dlg, "ThresholdsTab");
+    Type(Find<QLineEdit>(dlg, "BatteryTempEdit"), QStringLiteral("30"));
+    EXPECT_NEAR(c->VChDeclEff, k.eff, 1e-9) << int(k.mode);
+    EXPECT_NEAR(c->VChDeclRef, 2.40, 1e-9) << int(k.mode);
+    ASSERT_EQ(c->NElemBatterie(), 24);
+    EXPECT_EQ(Find<QLineEdit>(dlg, "VChDeclEdit")->text(), QLatin1String(k.packShown)) << int(k.mode);
+    Click(Find<QRadioButton>(dlg, "ByCellRadioB"));
+    EXPECT_EQ(Find<QLineEdit>(dlg, "VChDeclEdit")->text(), QLatin1String(k.cellShown)) << int(k.mode);
+    dlg.reject();
+  }
+}
+
+TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenEfficiencyInW(dlg, *c));
+  TEfficProfileWidget& w = *dlg.EfficiencyEditor();
+  Click(w.ModeRadio(caPOutf_PIn));
+  ASSERT_EQ(c->Converter->ModeAff, caPOutf_PIn);
+  ASSERT_TRUE(c->UsesProfilAuto());
+  const double in3 = c->Converter->ProfilPIO->P(3).X;
+  Boxes.clear();
+  RetypeEdit(w.YEdit(3), QString::number(in3 + 50, 'f', 2));
+  QTest::keyClick(w.YEdit(3), Qt::Key_Tab);
+  ASSERT_FALSE(Boxes.isEmpty());
+  EXPECT_TRUE(Boxes.back().contains(UiText("POutGTPin")));
+  EXPECT_TRUE(Boxes.back().contains(QStringLiteral(" 3")));
+  EXPECT_NEAR(c->Converter->ProfilPIO->P(3).Y, in3, 1e-6);
+  EXPECT_FALSE(c->UsesProfilAuto()) << "a typed point ends the automatic profile";
+  EXPECT_FALSE(Find<QCheckBox>(dlg, "EffBuildProfileCheckB")->isChecked());
+  dlg.reject();
+}
+
+TEST_F(SAControllerFormTest, InsertShowsAnEmptyRowAndAPressOnThePlotPutsThePointThere) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenEfficiencyInW(dlg, *c));
+  TEfficProfileWidget& w = *dlg.EfficiencyEditor();
+  TProfile& p = *c->Converter->ProfilPIO;
+  const int n = p.NPtsEff;
+  ASSERT_LT(n, 11);
+  // The explanation answered Cancel: nothing changes and it comes again.
+  Answer = 2;
+  Boxes.clear();
+  QTest::mouseClick(w.InsertButton(), Qt::LeftButton);
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_FALSE(w.XEdit(n + 1)->isVisible());
+  EXPECT_TRUE(c->UsesProfilAuto());
+  Answer = kIdOk;
+  QTest::mouseClick(w.InsertButton(), Qt::LeftButton);
+  EXPECT_EQ(Boxes.size(), 2);
+  EXPECT_TRUE(w.XEdit(n + 1)->isVisible()) << "an empty row for the new point";
+  EXPECT_FALSE(c->UsesProfilAuto());
+  // A press on the plot halfway between the input powers of points 2 and 3, at 50 % efficiency.
+  const double x = (p.P(2).X + p.P(3).X) / 2;
+  TCurveSetPlot& v = *w.PlotView();
+  const QPoint at(v.AxeX->ValPixS(x, false), v.AxeY->ValPixS(50, false));
+  QTest::mousePress(w.Image(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(w.Image(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(p.NPtsEff, n + 1);
+  EXPECT_NEAR(p.P(3).X, x, x * 0.02);
+  EXPECT_NEAR(p.P(3).Y / p.P(3).X, 0.5, 0.02);
+  EXPECT_FALSE(w.XEdit(n + 2)->isVisible());
+  Boxes.clear();
+  QTest::mouseClick(w.InsertButton(), Qt::LeftButton);
+  EXPECT_TRUE(Boxes.isEmpty());
+  dlg.reject();
+}
+
+TEST_F(SAControllerFormTest, AnExportedLinePastedGivesTheFieldsBackALongLineIsRefused) {
+  TGlobalVars& g = ThreadGlobalVars();
+  const char decCar = g.DecCar;
+  for (const char dec : {'.', ','}) {
+    g.DecCar = dec;
+    std::unique_ptr<TSAController> demo = Demo();
+    {
+      TSAControllerForm dlg(nullptr);
+      ASSERT_NO_FATAL_FAILURE(Open(dlg, *demo));
+      Boxes.clear();
+      QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
+      EXPECT_EQ(Boxes.size(), 1);
+      std::string clip;
+      ASSERT_EQ(Clipboard().GetText(clip), TClipboardAccess::Done);
+      EXPECT_EQ(clip.rfind("REG_", 0), 0u);
+      EXPECT_FALSE(dlg.PasteButton()->isVisible()) << "its own line is not offered back";
+      dlg.reject();
+    }
+    TSAController fresh;
+    TSAController atOpening;
+    atOpening.CopyInst(fresh);
+    TSAControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, fresh));
+    ASSERT_TRUE(dlg.PasteButton()->isVisible()) << dec;
+    QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+    EXPECT_EQ(fresh.Commercial->Model, demo->Commercial->Model) << dec;
+    EXPECT_EQ(fresh.IMax_ChargeSpec, demo->IMax_ChargeSpec) << dec;
+    EXPECT_EQ(fresh.SelfCurrentCh, demo->SelfCurrentCh) << dec;
+    EXPECT_EQ(fresh.SOCChDecl, demo->SOCChDecl) << dec;
+    EXPECT_EQ(fresh.RegTechnol, demo->RegTechnol) << dec;
+    EXPECT_TRUE(dlg.IsActive("GeneralTab"));
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(fresh.IsEqual(atOpening), 0u) << dec;
+  }
+  g.DecCar = decCar;
+  std::unique_ptr<TSAController> c = Demo();
+  TSAController atOpening;
+  atOpening.CopyInst(*c);
+  // Into a controller read from a file the paste asks first: No leaves it as it was.
+  {
+    TSAController other;
+    other.CopyInst(*c);
+    other.Commercial->Model = "Pasted model";
+    other.IMax_ChargeSpec = 42;
+    ASSERT_EQ(Clipboard().SetText(other.SetToString() + "\r\n"), TClipboardAccess::Done);
+    TSAControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    ASSERT_TRUE(dlg.PasteButton()->isVisible());
+    Answer = kIdNo;
+    Boxes.clear();
+    QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+    EXPECT_TRUE(Boxes.join(QLatin1Char('|')).contains(UiText("PasteThemAnyway")));
+    EXPECT_EQ(c->Commercial->Model, atOpening.Commercial->Model);
+    Answer = kIdYes;
+    QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+    EXPECT_EQ(c->Commercial->Model, "Pasted model");
+    EXPECT_EQ(c->IMax_ChargeSpec, 42);
+    dlg.reject();
+    EXPECT_EQ(c->IsEqual(atOpening), 0u);
+  }
+  ASSERT_EQ(Clipboard().SetText("REG_" + std::string(2100, 'x') + "\r\n"), TClipboardAccess::Done);
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  ASSERT_TRUE(dlg.PasteButton()->isVisible());
+  Boxes.clear();
+  QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2000")));
+  EXPECT_EQ(c->Commercial->Model, atOpening.Commercial->Model);
+  dlg.reject();
+  EXPECT_EQ(c->IsEqual(atOpening), 0u);
+  (void)Clipboard().SetText(std::string());
+}
+
+TEST_F(SAControllerFormTest, ALithiumBatteryForcesSOCControlAndItsOwnDefaultThresholds) {
+  std::unique_ptr<TSAController> c = Demo();
+  TBattery lfp;
+  ASSERT_EQ(lfp.ReadObjet((fDemo / "Batteries" / "Tarvik_DemoLFP51_2V100Ah.BTR").string()), 0);
+  (void)c->SetAssociatedBattery(&lfp);
+  c->SetBit(kRegBitUsesSOC, false);
+  c->SetBit(kRegBitSpecSOC, false);
+  c->BattTechnol = btLead_Acid;
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  EXPECT_FALSE(Find<QRadioButton>(dlg, "VoltageControlRadioB")->isEnabled());
+  EXPECT_TRUE(c->UsesSOCThresholds());
+  Show(dlg, "ThresholdsTab");
+  EXPECT_FALSE(Find<QRadioButton>(dlg, "ThreshSpecVoltRadioB")->isEnabled());
+  EXPECT_TRUE(c->SpecSOCThresholds());
+  // Choosing the lithium technology with Yes takes that technology's defaults, not the lead-acid ones.
+  Show(dlg, "GeneralTab");
+  auto* technol = Find<QComboBox>(dlg, "BatteryTechnolCBox");
+  technol->setCurrentIndex(technol->findData(static_cast<int>(btLi_LFP)));
+  Boxes.clear();
+  emit technol->activated(technol->currentIndex());
+  ASSERT_EQ(c->BattTechnol, btLi_LFP);
+  ASSERT_FALSE(Boxes.isEmpty());
+  TSAController lithium, lead;
+  (void)lithium.SetDefaultThresholds(btLi_LFP);
+  (void)lead.SetDefaultThresholds(btPb_Sealed_Plates);
+  ASSERT_NE(lithium.SOCChDecl, lead.SOCChDecl);
+  EXPECT_EQ(c->SOCChDecl, lithium.SOCChDecl);
+  EXPECT_EQ(c->SOCDechDecl, lithium.SOCDechDecl);
+  dlg.reject();
+  EXPECT_EQ(c->BattTechnol, btLead_Acid) << "Cancel gives the technology back";
+}
+
+TEST_F(SAControllerFormTest, ClearingTheUniversalBoxAnsweredNoKeepsTheControllerUniversal) {
+  for (const int answer : {kIdNo, kIdYes}) {
+    std::unique_ptr<TSAController> c = Demo();
+    c->SetBit(kRegBitUniversal, true);
+    TSAControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    Answer = answer;
+    auto* box = Find<QCheckBox>(dlg, "UniversalCheckB");
+    ASSERT_TRUE(box->isVisible());
+    Click(box);
+    EXPECT_EQ(c->IsUniversal(), answer == kIdNo) << answer;
+    EXPECT_EQ(box->isChecked(), answer == kIdNo) << answer;
+    dlg.reject();
+  }
+}
+
+// A variant seen by the controller dialog: its system of one string of the demo battery (24 cells of 2 V), no array.
+struct CtlTestSystem : TStorageSystemView {
+  int16_t NBattSerie() const override { return 1; }
+  int16_t NBattParall() const override { return 1; }
+  TBattery* Batterie() const override { return Battery; }
+  TBattery* Battery = nullptr;
+};
+struct CtlTestVariant : TObjPV, TStorageVariantView {
+  CtlTestVariant() : TObjPV(pvVCalcul, nullptr) {}
+  const TArrayView* MainArray() const override { return nullptr; }
+  const TStorageSystemView* Systeme() const override { return &System; }
+  CtlTestSystem System;
+};
+
+TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheControllerSuitsIt) {
+  struct Case {
+    double vNom;  // the controller's pack voltage; the system's is 24 x 2 V = 48 V (suited within 1 V)
+    bool suited;
+  };
+  const Case cases[] = {{48, true}, {47.1, true}, {47, false}, {24, false}};
+  for (const Case& k : cases) {
+    std::unique_ptr<TSAController> c = Demo();
+    c->VNomAssocBatt[0] = k.vNom;
+    CtlTestVariant variant;
+    variant.System.Battery = fBattery.get();
+    TSAControllerForm dlg(nullptr);
+    dlg.MessageBoxHook = [](const QString&, const QString&, int) { return kIdYes; };
+    dlg.TransferController().SetChangeInterval(10000000);
+    ASSERT_TRUE(dlg.Prepare(&variant, c.get()));
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    EXPECT_TRUE(Find<QWidget>(dlg, "SystemBatteryGroupB")->isVisible());
+    EXPECT_FALSE(Find<QWidget>(dlg, "BatteryGroupBox")->isVisible());
+    EXPECT_EQ(Find<QLabel>(dlg, "SystBattVoltageVLabel")->text(), QStringLiteral("48 ") + ComponentUnit(uiV));
+    const QString text = Find<QLabel>(dlg, "SystBattSuitedVLabel")->text();
+    EXPECT_EQ(text.contains(UiText("ControllerOnlySuitedFor")), !k.suited) << k.vNom;
+    EXPECT_EQ(text.contains(UiText("OK")), k.suited) << k.vNom;
+    EXPECT_FALSE(Find<QLabel>(dlg, "SystBattFractionVLabel")->isVisible());
+    dlg.reject();
+  }
+}
+
+TEST_F(SAControllerFormTest, TheDatabasesToolOpensControllersInThisDialog) {
+  RegisterComponentDialogs();
+  EXPECT_TRUE(HasDefinitionDialog(pvRegulator));
+}
+
+TEST_F(SAControllerFormTest, ConfirmedStudyOfFixedThresholdsMarksThemAdjustedAndKeepsTheControlMode) {
+  struct Case {
+    bool yes;
+    double vAfter;
+  };
+  const Case cases[] = {{false, 2.40}, {true, 2.45}};
+  for (const Case& k : cases) {
+    std::unique_ptr<TSAController> c = Demo();
+    c->SetBit(kRegBitSpecSOC, false);
+    c->SetBit(kRegBitAdjustable, false);
+    c->SetBit(kRegBitUsesSOC, false);
+    c->VChDeclRef = c->VChDeclEff = 2.40;
+    TRegulThresholdForm dlg(nullptr);
+    dlg.Ask = [&k](const QString&) { return k.yes; };
+    dlg.TransferController().SetChangeInterval(10000000);
+    dlg.Prepare(nullptr, c.get());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    Click(dlg.findChild<QRadioButton*>(QStringLiteral("PerElementRadioB")));
+    Type(dlg.findChild<QLineEdit*>(QStringLiteral("ChargeDisconnectEdit")), QStringLiteral("2.45"));
+    ASSERT_NEAR(dlg.ControllerDlg->VChDeclEff, 2.45, 1e-9);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_NEAR(c->VChDeclRef, k.vAfter, 1e-9) << k.yes;
+    EXPECT_EQ(c->AreThreshAdjusted, k.yes);
+    EXPECT_FALSE(c->UsesSOCThresholds()) << "the control mode stays voltage-based";
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
