@@ -19,6 +19,8 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_form.h"
+#include "project/modulelayout/module_layout.h"
+#include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/results_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/site_form.h"
@@ -79,6 +81,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fSiteBtn = new QPushButton(UiText("UiSite"), inputs);
   fSiteBtn->setObjectName(QStringLiteral("siteButton"));
   inputRow->addWidget(fSiteBtn, 0, 3);
+  fModuleLayoutBtn = new QPushButton(UiText("UiModuleLayout"), inputs);
+  fModuleLayoutBtn->setObjectName(QStringLiteral("moduleLayout"));
+  inputRow->addWidget(fModuleLayoutBtn, 1, 3);
   // The later versions' dialogs follow the orientation and the horizon, three to a row.
   int col = 8;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
@@ -114,6 +119,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fPlane, &QPushButton::clicked, this, [this] { OnPlane(); });
   connect(fHorizon, &QPushButton::clicked, this, [this] { OnHorizon(); });
   connect(fSiteBtn, &QPushButton::clicked, this, [this] { OnSiteButton(); });
+  connect(fModuleLayoutBtn, &QPushButton::clicked, this, [this] { OnModuleLayout(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   Refresh();
@@ -142,6 +148,7 @@ void TProjectForm::Refresh() {
   FillFileCombo(fMeteo, open ? fSession.MeteoFiles() : std::vector<std::string>{}, fSession.MeteoFileName());
   fHorizon->setEnabled(open);
   fSiteBtn->setEnabled(open);
+  fModuleLayoutBtn->setEnabled(open && fSession.Variant() != nullptr && fSession.Variant()->GetMainArray() != nullptr);
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -293,6 +300,24 @@ void TProjectForm::OnHorizon() {
   const int result = dlg.Execute(site, *variant->Horizon);
   if (result == mrOk && variant->Horizon->NeedsSaving()) fSession.SetModified();
   if (result != mrOk && !had) variant->Horizon.reset();
+  Refresh();
+}
+
+void TProjectForm::OnModuleLayout() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr) return;
+  // A variant without a layout gets one for the editor, kept only when the user confirms it.
+  const bool had = variant->ModuleLayout != nullptr;
+  if (!had) variant->ModuleLayout = std::make_unique<TModuleLayout>(variant);
+  int result = mrCancel;
+  bool changed = false;
+  {
+    TModuleLayoutForm dlg(this, *variant);
+    result = dlg.Execute();
+    changed = dlg.Changed();
+  }
+  if (result == mrOk && (changed || !had)) fSession.SetModified();
+  if (result != mrOk && !had) variant->ModuleLayout.reset();
   Refresh();
 }
 

@@ -55,6 +55,7 @@ class TProjectForm : public QWidget {
   QPushButton* DeleteButton() const { return fDelete; }
   QPushButton* PlaneButton() const { return fPlane; }
   QPushButton* HorizonButton() const { return fHorizon; }
+  QPushButton* ModuleLayoutButton() const { return fModuleLayoutBtn; }
   QPushButton* SiteButton() const { return fSiteBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
@@ -68,6 +69,7 @@ class TProjectForm : public QWidget {
   void OnDelete();
   void OnPlane();
   void OnHorizon();
+  void OnModuleLayout();
   void OnSiteButton();
   void OnSiteChosen(int aIndex);
   void OnMeteoChosen(int aIndex);
@@ -82,6 +84,7 @@ class TProjectForm : public QWidget {
   QPushButton* fDelete = nullptr;
   QPushButton* fPlane = nullptr;
   QPushButton* fHorizon = nullptr;
+  QPushButton* fModuleLayoutBtn = nullptr;
   QPushButton* fSiteBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
