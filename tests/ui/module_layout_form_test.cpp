@@ -172,7 +172,7 @@ TEST_F(ModuleLayoutFormTest, TheToolBarAndTheWheelZoomDownToAnElevenPointSevenMe
   // A wheel turn back over the drawing zooms out one step, widening the window by 1 / 0.8.
   const double before = Dlg->AxisX().Width();
   TOrientDrawView* view = Dlg->TablesView();
-  const QPointF at = Dlg->mapFrom(view, QPointF(view->width() / 2.0, view->height() / 2.0));
+  const QPointF at = view->mapTo(Dlg.get(), QPointF(view->width() / 2.0, view->height() / 2.0));
   QWheelEvent wheel(at, Dlg->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(Dlg.get(), &wheel);
