@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/modulelayout/ml_tables_plot.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -147,6 +148,26 @@ TEST_F(ModuleLayoutFormTest, OkFlagsTheLayoutOnlyWhenItChanged) {
   Click(Dlg->OkButton());
   EXPECT_FALSE(Dlg->Changed());
   EXPECT_FALSE(Layout().NeedsSaving());
+}
+
+TEST_F(ModuleLayoutFormTest, TheRightButtonSuppressesAModuleAndTheLeftOnePutsItBack) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  const TMLTable& t = *Layout().MLTable(1);
+  const TModule& m = *t.Modules[6];
+  // The pixel at the middle of the module on the drawing.
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(t.XPlotOrig + m.OrigX + t.ModWidthInTable() / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false));
+  QTest::mouseClick(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_TRUE(m.Suppressed);
+  EXPECT_EQ(Layout().NModDefined(0), 14);
+  EXPECT_TRUE(Dlg->PlacementLabel()->text().startsWith(QStringLiteral("1 ")));
+  EXPECT_GE(t.ModLayoutState, mlSetModManual);
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_FALSE(m.Suppressed);
+  EXPECT_EQ(Layout().NModDefined(0), 15);
+  EXPECT_TRUE(Dlg->PlacementLabel()->styleSheet().contains(QStringLiteral("#008000")));
 }
 
 TEST_F(ModuleLayoutFormTest, ALayoutWithComputedShadesOpensWithoutTheIVPage) {

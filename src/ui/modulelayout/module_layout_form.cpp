@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "plot/modulelayout/ml_tables_plot.h"
@@ -255,6 +256,7 @@ void TModuleLayoutForm::BuildWindow() {
   fTablesView = new TOrientDrawView(this, *fPlot);
   fTablesView->setObjectName(QStringLiteral("MLTablesImage"));
   fTablesView->setMinimumSize(420, 320);
+  fTablesView->installEventFilter(this);
   right->addWidget(fTablesView, 1);
   auto* warning = new QWidget(this);
   warning->setObjectName(QStringLiteral("WarningPanel"));
@@ -555,6 +557,111 @@ void TModuleLayoutForm::wheelEvent(QWheelEvent* aEvent) {
   } else {
     TFormAnc::wheelEvent(aEvent);
   }
+}
+
+bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == fTablesView) {
+    switch (aEvent->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        const tMLButton b = e->button() == Qt::RightButton ? tMLButton::Right
+                            : e->button() == Qt::MiddleButton ? tMLButton::Middle
+                                                              : tMLButton::Left;
+        OnPlotPress(e->position().toPoint(), b, (e->modifiers() & Qt::ControlModifier) != 0);
+        return true;
+      }
+      case QEvent::MouseMove:
+        OnPlotMove(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+        return true;
+      case QEvent::MouseButtonRelease:
+        OnPlotRelease();
+        return true;
+      default: break;
+    }
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
+  fTool = tMouseTool::mtNone;
+  if (fPlot->AxeX == nullptr || fPlot->AxeY == nullptr || fPlot->NPaint < 1) return;
+  // A focused edit is read back first, as when the user leaves it.
+  if (TransferController().RestoreVariables() != 0) return;
+  const double x = fPlot->AxeX->ValSujP(aAt.x()), y = fPlot->AxeY->ValSujP(aAt.y());
+  TMLHit hit;
+  hit.Table = fLayout.GetNoTableSel(fLayout.NoOrientSel, x, y);
+  TMLTable* table = fLayout.MLTable(hit.Table);
+  TModule* module = nullptr;
+  if (table != nullptr) {
+    if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
+      fLayout.ResetSelected();
+      fLayout.NoMLTableSel = hit.Table;
+    }
+    const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
+    hit.Module = table->GetNoModuleSel(xt, yt, true);
+    if (table->IsPolyMLTable()) {
+      int32_t lig = 0, col = 0;
+      hit.PolyPlace = table->GetNoModExtSel(xt, yt, lig, col);
+    }
+    module = hit.Module >= 1 ? table->Module(hit.Module) : nullptr;
+    if (module != nullptr) {
+      hit.Suppressed = module->Suppressed;
+      hit.Attributed = module->NoStringPar >= 1;
+    }
+  }
+  TMLPress press;
+  press.Page = ActivePage();
+  press.Button = aButton;
+  press.Ctrl = aCtrl;
+  press.ModulesAvailable = table != nullptr ? fLayout.NAvailModForOrient(table->NoOrient3D) : 0;
+  press.Zoom = fZoom;
+  fTool = MLPressTool(press, hit);
+  fPressAt = aAt;
+  const auto atLeastManual = [](TMLTable& t) { t.ModLayoutState = std::max(t.ModLayoutState, mlSetModManual); };
+  switch (fTool) {
+    case tMouseTool::mtTableSel:
+      table->IsSelected = true;
+      if (TMLTable* sel = fLayout.MLTableSel()) sel->IsSelected = true;
+      break;
+    case tMouseTool::mtTabledeSel: table->IsSelected = false; break;
+    case tMouseTool::mtLast:
+      if (press.Page != tMLPage::Mechanical || module == nullptr) break;
+      // The right button takes a module out of the layout (its string with it); the left one puts it back.
+      if (aButton == tMLButton::Right) {
+        module->NoStringPar = 0;
+        module->NoModInString = 0;
+        module->Suppressed = true;
+        atLeastManual(*table);
+      } else if (module->Suppressed && press.ModulesAvailable >= 1) {
+        module->Suppressed = false;
+        atLeastManual(*table);
+      }
+      break;
+    case tMouseTool::mtSceneDragging:
+      fPanLowX = fPlot->AxeX->ValLow;
+      fPanLowY = fPlot->AxeY->ValLow;
+      break;
+    default: break;
+  }
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
+  if (fTool != tMouseTool::mtSceneDragging || fPlot->AxeX == nullptr || fPlot->AxeY == nullptr) return;
+  // The window follows the pointer: a pixel difference is the same length wherever the window lies.
+  for (int axis = 0; axis < 2; ++axis) {
+    TPlotAxe& a = axis == 0 ? *fPlot->AxeX : *fPlot->AxeY;
+    const int p0 = axis == 0 ? fPressAt.x() : fPressAt.y(), p = axis == 0 ? aAt.x() : aAt.y();
+    const double span = a.ValUp - a.ValLow;
+    a.ValLow = MLPannedLow(axis == 0 ? fPanLowX : fPanLowY, a.ValSujP(p) - a.ValSujP(p0), a.ValMax);
+    a.ValUp = a.ValLow + span;
+  }
+  fPlot->PaintFrom = "OnMouseMove, mtSceneDragging";
+  fTablesView->Redraw();
+}
+
+void TModuleLayoutForm::OnPlotRelease() {
+  fTool = tMouseTool::mtNone;
 }
 
 bool TModuleLayoutForm::SavePicture(const QString& aFile) {

@@ -10,12 +10,16 @@
 #include <array>
 #include <memory>
 
+#include <QPoint>
 #include <QString>
 
 #include "ui/framework/form_anc.h"
 #include "ui/modulelayout/ml_editor_rules.h"
+#include "ui/modulelayout/ml_mouse_rules.h"
 
 class QAction;
+class QEvent;
+class QPoint;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -94,6 +98,7 @@ class TModuleLayoutForm : public TFormAnc {
   void OnAccepted() override;
   void SetTextLanguage() override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   void BuildWindow();
@@ -105,6 +110,10 @@ class TModuleLayoutForm : public TFormAnc {
   void RepaintTables();
   void ApplyZoom(double aZoom);
   void SetPageShown(tMLPage aPage, bool aShown);
+  // The mouse on the tables plot (pixels of the drawing).
+  void OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl);
+  void OnPlotMove(QPoint aAt);
+  void OnPlotRelease();
 
   TVCalcul& fVariant;
   TModuleLayout& fLayout;
@@ -115,6 +124,10 @@ class TModuleLayoutForm : public TFormAnc {
   bool fChanged = false;
   double fZoom = 1.0;
   bool fFitPlot = true;
+  // The press that started the present mouse work: its tool, its pixel and the plot's window then.
+  tMouseTool fTool = tMouseTool::mtNone;
+  QPoint fPressAt;
+  double fPanLowX = 0, fPanLowY = 0;
 
   QLabel* fGeneralGroupTitle = nullptr;
   QLabel* fPVModule = nullptr;
