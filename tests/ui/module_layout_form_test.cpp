@@ -89,6 +89,29 @@ TEST_F(ModuleLayoutFormTest, SettingModulesFillsTheTableAndTheCountsSayWhatIsLef
   EXPECT_TRUE(Dlg->OkButton()->isEnabled());
 }
 
+TEST_F(ModuleLayoutFormTest, OnceEveryModuleIsPlacedTheEditorMovesToTheElectricalPage) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::Electrical));
+  EXPECT_FALSE(Dlg->MatchAllButton()->isEnabled());  // modules still to place
+  Click(Dlg->SetModulesButton());
+  EXPECT_GE(Layout().ModLayoutGlobState, mlAdjustToMod);
+  EXPECT_TRUE(Dlg->PageShown(tMLPage::Electrical));
+  EXPECT_EQ(Dlg->ActivePage(), tMLPage::Electrical);
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::Shadings3D));  // no module attributed yet
+  EXPECT_TRUE(Dlg->AttributionLabel()->isVisible());
+  EXPECT_TRUE(Dlg->AttributionLabel()->text().startsWith(QStringLiteral("15 ")));
+  // Back on the mechanical page the tables shrink to their modules: 3 columns of 2.008 m and 5 rows of 1.002 m,
+  // 2 cm apart, 6.064 x 5.09 m in place of 7 x 6 m, which the scene's field no longer matches.
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ASSERT_TRUE(Dlg->MatchAllButton()->isEnabled());
+  Click(Dlg->MatchAllButton());
+  const TMLTable& t = *Layout().MLTable(1);
+  EXPECT_NEAR(t.MainWidth, 3 * 2.008 + 2 * 0.02, 1e-6);
+  EXPECT_NEAR(t.MainHeight, 5 * 1.002 + 4 * 0.02, 1e-6);
+  EXPECT_TRUE(Dlg->Is3DModified());
+  EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);  // reached before: the editor stays where the user is
+}
+
 TEST_F(ModuleLayoutFormTest, TheFillingTakesTheSpacingAndOrientationTyped) {
   ASSERT_NO_FATAL_FAILURE(Open());
   // Portrait modules 1.002 m wide and 2.008 m high, 0.6 m apart, in 7 x 6 m with 1 cm to spare: n columns take
@@ -153,6 +176,7 @@ TEST_F(ModuleLayoutFormTest, OkFlagsTheLayoutOnlyWhenItChanged) {
 TEST_F(ModuleLayoutFormTest, TheRightButtonSuppressesAModuleAndTheLeftOnePutsItBack) {
   ASSERT_NO_FATAL_FAILURE(Open());
   Click(Dlg->SetModulesButton());
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
   const TMLTable& t = *Layout().MLTable(1);
   const TModule& m = *t.Modules[6];
   // The pixel at the middle of the module on the drawing.
@@ -163,10 +187,11 @@ TEST_F(ModuleLayoutFormTest, TheRightButtonSuppressesAModuleAndTheLeftOnePutsItB
   EXPECT_TRUE(m.Suppressed);
   EXPECT_EQ(Layout().NModDefined(0), 14);
   EXPECT_TRUE(Dlg->PlacementLabel()->text().startsWith(QStringLiteral("1 ")));
-  EXPECT_GE(t.ModLayoutState, mlSetModManual);
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::Electrical));  // a module missing closes the electrical page again
   QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
   EXPECT_FALSE(m.Suppressed);
   EXPECT_EQ(Layout().NModDefined(0), 15);
+  EXPECT_TRUE(Dlg->PageShown(tMLPage::Electrical));
   EXPECT_TRUE(Dlg->PlacementLabel()->styleSheet().contains(QStringLiteral("#008000")));
 }
 

@@ -224,6 +224,14 @@ void TModuleLayoutForm::BuildWindow() {
     connect(fRowColButtons[i], &QPushButton::clicked, this, [this, e = rowColEdits[i]] { OnTableEdit(e); });
   }
   mech->addWidget(fill);
+  auto* match = new QGroupBox(fPageWidgets[0]);
+  match->setObjectName(QStringLiteral("MatchTo3DGroupB"));
+  auto* mBox = new QHBoxLayout(match);
+  fMatchAll = new QPushButton(UiText("UiMatchTablesToModules"), match);
+  fMatchAll->setObjectName(QStringLiteral("Match3DAllAreaBtn"));
+  mBox->addWidget(fMatchAll);
+  connect(fMatchAll, &QPushButton::clicked, this, [this] { OnMatchAll(); });
+  mech->addWidget(match);
   mech->addStretch(1);
 
   // The electrical page.
@@ -334,6 +342,9 @@ void TModuleLayoutForm::OnExecute() {
     } else {
       t.InitInstSF(1);
     }
+    // Without a scene the table stands for the whole array: it takes the first orientation, where the layout
+    // counts the array's modules (an orientation 0 would never count as placed).
+    if (t.NoOrient3D == 0 && fLayout.NOrientations >= 1) t.NoOrient3D = 1;
     t.NoMLTable = 1;
   }
   if (TMLTable* t = fLayout.MLTable(1)) {
@@ -441,6 +452,7 @@ void TModuleLayoutForm::StoreVariables() {
   const TMLTable* sel = fLayout.MLTableSel();
   const bool canEdit = state > mlDefRect || (sel != nullptr && sel->ModLayoutState == mlSetModules);
   for (QPushButton* b : fRowColButtons) b->setEnabled(canEdit);
+  fMatchAll->setEnabled(nPlaced == nArray);
   if (sel != nullptr) {
     fTableSizes->setText(MLFormMetres(sel->MainWidth, sel->MainHeight));
     fNModTable->setText(QString::number(sel->NModulesDef()) + QLatin1Char(' ') + UiText("Modules"));
@@ -704,6 +716,17 @@ void TModuleLayoutForm::OnSuppressModules() {
     if (TMLTable* t = fLayout.MLTable(i)) {
       t->Modules.clear();
       t->ModLayoutState = mlDefRect;
+    }
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnMatchAll() {
+  fFitPlot = true;
+  // Each table shrinks to the block of its modules; a change above 2 cm leaves the scene's field to update.
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+    if (TMLTable* t = fLayout.MLTable(i)) {
+      const tErrorRec r = t->AdjustTableToModules(false);
+      if (r.RValue > 0.02) fIs3DModified = true;
     }
   StoreVariables();
 }

@@ -72,6 +72,9 @@ class TModuleLayoutForm : public TFormAnc {
   QLabel* WarningLabel() const { return fWarning; }
   QPushButton* SetModulesButton() const { return fSetModules; }
   QPushButton* SuppressModulesButton() const { return fSupprModules; }
+  QPushButton* MatchAllButton() const { return fMatchAll; }
+  // Whether a table's size changed so that the scene's fields no longer match it.
+  bool Is3DModified() const { return fIs3DModified; }
   QPushButton* OkButton() const { return fOk; }
   QLineEdit* Edit(int aID) const;
   QAction* ZoomInAction() const { return fZoomIn; }
@@ -105,6 +108,7 @@ class TModuleLayoutForm : public TFormAnc {
   void BindFields();
   void OnSetModules();
   void OnSuppressModules();
+  void OnMatchAll();
   void OnTableEdit(void (*aEdit)(TModuleLayout&, int32_t));
   void ShowGeneral();
   void RepaintTables();
@@ -153,6 +157,8 @@ class TModuleLayoutForm : public TFormAnc {
   std::array<QRadioButton*, 6> fFillRadios{};
   QPushButton* fSetModules = nullptr;
   QPushButton* fSupprModules = nullptr;
+  QPushButton* fMatchAll = nullptr;
+  bool fIs3DModified = false;
   std::array<QPushButton*, 4> fRowColButtons{};
   QCheckBox* fShowStringNumbers = nullptr;
   QToolBar* fToolBar = nullptr;
