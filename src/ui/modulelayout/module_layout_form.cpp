@@ -492,6 +492,8 @@ void TModuleLayoutForm::ShowGeneral() {
   MLFormColourLabel(fToBePositioned, MLFormLineColour(placed.Colour));
   const bool attribShown = PageShown(tMLPage::Electrical) || fLayout.ModLayoutGlobState >= mlBegStrings;
   fNModAssigned->setVisible(attribShown);
+  if (auto* form = qobject_cast<QFormLayout*>(fNModAssigned->parentWidget()->layout()))
+    if (QWidget* caption = form->labelForField(fNModAssigned)) caption->setVisible(attribShown);
   fToBeAssigned->setVisible(attribShown);
   const int nAttr = fLayout.NModAttributed(0);
   fNModAssigned->setText(QString::number(nAttr));

@@ -34,12 +34,14 @@ TScreenshotDraw ModuleLayoutOf(std::function<void(TModuleLayoutForm&)> aShown) {
 
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("module_layout"), ModuleLayoutOf({})});
-  // Every table filled: the modules drawn, and the electrical page opened once they are all placed.
+  // Every table filled: the modules drawn on the mechanical page, and the electrical page the editor moves to.
   bTable.push_back({QStringLiteral("module_layout_mechanical"),
-                    ModuleLayoutOf([](TModuleLayoutForm& d) { d.SetModulesButton()->click(); })});
-  bTable.push_back({QStringLiteral("module_layout_electrical"), ModuleLayoutOf([](TModuleLayoutForm& d) {
+                    ModuleLayoutOf([](TModuleLayoutForm& d) {
                       d.SetModulesButton()->click();
-                      if (d.PageShown(tMLPage::Electrical)) d.PageControl()->setCurrentWidget(d.Page(tMLPage::Electrical));
+                      d.PageControl()->setCurrentWidget(d.Page(tMLPage::Mechanical));
+                    })});
+  bTable.push_back({QStringLiteral("module_layout_electrical"), ModuleLayoutOf([](TModuleLayoutForm& d) {
+                      d.SetModulesButton()->click();  // the editor moves to the electrical page by itself
                     })});
 }
 
