@@ -2,6 +2,7 @@
 // into its 7 x 6 m table (3 columns of 2.008 + 0.02 m and 5 rows of 1.002 + 0.02 m), rows and columns taken away
 // and added with the counts said in their colours, the later pages opened by the layout's state, the zoom of the
 // plot, its picture, and the three ways out that give the layout back as it was.
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -246,10 +247,8 @@ TEST_F(ModuleLayoutFormTest, ThePictureIsWrittenInTheKindItsExtensionNames) {
   EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("layout.gif"))));
 }
 
-TEST_F(ModuleLayoutFormTest, TheDashboardOpensTheEditorAndCancelDropsALayoutItMade) {
-  Variant->ModuleLayout.reset();
-  Window->ProjectForm()->Refresh();
-  ASSERT_TRUE(Window->ProjectForm()->ModuleLayoutButton()->isEnabled());
+// Clicks the dashboard's layout button; the editor it opens sets its modules and is left by aLeave.
+void MlftFromDashboard(TMainWindow& aWindow, const std::function<void(TModuleLayoutForm&)>& aLeave) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* dlg = dynamic_cast<TModuleLayoutForm*>(QApplication::activeModalWidget());
@@ -257,24 +256,21 @@ TEST_F(ModuleLayoutFormTest, TheDashboardOpensTheEditorAndCancelDropsALayoutItMa
     seen = true;
     EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
     dlg->SetModulesButton()->click();
-    dlg->reject();
+    aLeave(*dlg);
   });
-  QTest::mouseClick(Window->ProjectForm()->ModuleLayoutButton(), Qt::LeftButton);
+  QTest::mouseClick(aWindow.ProjectForm()->ModuleLayoutButton(), Qt::LeftButton);
   ASSERT_TRUE(seen);
+}
+
+TEST_F(ModuleLayoutFormTest, TheDashboardOpensTheEditorAndCancelDropsALayoutItMade) {
+  Variant->ModuleLayout.reset();
+  Window->ProjectForm()->Refresh();
+  ASSERT_TRUE(Window->ProjectForm()->ModuleLayoutButton()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(MlftFromDashboard(*Window, [](TModuleLayoutForm& d) { d.reject(); }));
   EXPECT_EQ(Variant->ModuleLayout, nullptr);
   EXPECT_FALSE(Window->Session().Modified());
   // OK keeps the layout made, with its modules, and the project is changed.
-  seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dlg = dynamic_cast<TModuleLayoutForm*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    seen = true;
-    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
-    dlg->SetModulesButton()->click();
-    dlg->OkButton()->click();
-  });
-  QTest::mouseClick(Window->ProjectForm()->ModuleLayoutButton(), Qt::LeftButton);
-  ASSERT_TRUE(seen);
+  ASSERT_NO_FATAL_FAILURE(MlftFromDashboard(*Window, [](TModuleLayoutForm& d) { d.OkButton()->click(); }));
   ASSERT_NE(Variant->ModuleLayout, nullptr);
   EXPECT_EQ(Variant->ModuleLayout->NModDefined(0), 15);
   EXPECT_TRUE(Window->Session().Modified());
