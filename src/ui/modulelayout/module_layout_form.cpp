@@ -116,7 +116,10 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
   BuildWindow();
 }
 
-TModuleLayoutForm::~TModuleLayoutForm() = default;
+TModuleLayoutForm::~TModuleLayoutForm() {
+  // The drawing's view paints the plot this dialog owns: it goes before the plot does.
+  delete fTablesView;
+}
 
 void TModuleLayoutForm::BuildWindow() {
   auto* root = new QVBoxLayout(this);
