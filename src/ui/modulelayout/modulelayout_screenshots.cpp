@@ -1,8 +1,48 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include <functional>
+#include <memory>
+
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "project/modulelayout/module_layout.h"
+#include "project/variant/vcalcul.h"
+#include "ui/modulelayout/module_layout_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
-void AddModuleLayoutScreenshots(TScreenshotTable& bTable) { (void)bTable; }
+namespace {
+
+// The layout editor on the demo variant (a layout made for it when it has none; the demo is not saved), after
+// aShown has acted on it as a user would.
+TScreenshotDraw ModuleLayoutOf(std::function<void(TModuleLayoutForm&)> aShown) {
+  return [aShown = std::move(aShown)](TScreenshotEnv& env, const QString& file) {
+    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+    TVCalcul& v = *env.Main.Session().Variant();
+    if (!v.ModuleLayout) v.ModuleLayout = std::make_unique<TModuleLayout>(&v);
+    TModuleLayoutForm dlg(&env.Main, v);
+    dlg.show();
+    if (aShown) aShown(dlg);
+    return ScreenshotGrab(dlg, file);
+  };
+}
+
+}  // namespace
+
+void AddModuleLayoutScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("module_layout"), ModuleLayoutOf({})});
+  // Every table filled: the modules drawn on the mechanical page, and the electrical page the editor moves to.
+  bTable.push_back({QStringLiteral("module_layout_mechanical"),
+                    ModuleLayoutOf([](TModuleLayoutForm& d) {
+                      d.SetModulesButton()->click();
+                      d.PageControl()->setCurrentWidget(d.Page(tMLPage::Mechanical));
+                    })});
+  bTable.push_back({QStringLiteral("module_layout_electrical"), ModuleLayoutOf([](TModuleLayoutForm& d) {
+                      d.SetModulesButton()->click();  // the editor moves to the electrical page by itself
+                    })});
+}
 
 }  // namespace tarvik::ui

@@ -19,6 +19,8 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_form.h"
+#include "project/modulelayout/module_layout.h"
+#include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/results_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/site/site_form.h"
@@ -89,6 +91,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fWaterBtn = new QPushButton(UiText("UiWaterUse"), inputs);
   fWaterBtn->setObjectName(QStringLiteral("waterUse"));
   inputRow->addWidget(fWaterBtn, 3, 3);
+  fModuleLayoutBtn = new QPushButton(UiText("UiModuleLayout"), inputs);
+  fModuleLayoutBtn->setObjectName(QStringLiteral("moduleLayout"));
+  inputRow->addWidget(fModuleLayoutBtn, 4, 3);
   // The later versions' dialogs follow the orientation and the horizon, three to a row.
   int col = 8;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
@@ -130,6 +135,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     if (fSession.Variant() != nullptr && RunWaterUseFromDashboard(this, *fSession.Variant())) fSession.SetModified();
     Refresh();
   });
+  connect(fModuleLayoutBtn, &QPushButton::clicked, this, [this] { OnModuleLayout(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   Refresh();
@@ -161,6 +167,7 @@ void TProjectForm::Refresh() {
   fNeedsBtn->setEnabled(fSession.Variant() != nullptr && fSession.Variant()->UserNeeds != nullptr);
   fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
   fWaterBtn->setEnabled(WaterUseOffered(fSession.Variant()));
+  fModuleLayoutBtn->setEnabled(open && fSession.Variant() != nullptr && fSession.Variant()->GetMainArray() != nullptr);
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -322,6 +329,24 @@ void TProjectForm::OnHorizon() {
   const int result = dlg.Execute(site, *variant->Horizon);
   if (result == mrOk && variant->Horizon->NeedsSaving()) fSession.SetModified();
   if (result != mrOk && !had) variant->Horizon.reset();
+  Refresh();
+}
+
+void TProjectForm::OnModuleLayout() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr) return;
+  // A variant without a layout gets one for the editor, kept only when the user confirms it.
+  const bool had = variant->ModuleLayout != nullptr;
+  if (!had) variant->ModuleLayout = std::make_unique<TModuleLayout>(variant);
+  int result = mrCancel;
+  bool changed = false;
+  {
+    TModuleLayoutForm dlg(this, *variant);
+    result = dlg.Execute();
+    changed = dlg.Changed();
+  }
+  if (result == mrOk && (changed || !had)) fSession.SetModified();
+  if (result != mrOk && !had) variant->ModuleLayout.reset();
   Refresh();
 }
 

@@ -55,6 +55,7 @@ class TProjectForm : public QWidget {
   QPushButton* DeleteButton() const { return fDelete; }
   QPushButton* PlaneButton() const { return fPlane; }
   QPushButton* HorizonButton() const { return fHorizon; }
+  QPushButton* ModuleLayoutButton() const { return fModuleLayoutBtn; }
   QPushButton* SiteButton() const { return fSiteBtn; }
   QPushButton* UserNeedsButton() const { return fNeedsBtn; }
   QPushButton* DomesticUseButton() const { return fDomesticBtn; }
@@ -71,6 +72,7 @@ class TProjectForm : public QWidget {
   void OnDelete();
   void OnPlane();
   void OnHorizon();
+  void OnModuleLayout();
   void OnSiteButton();
   void OnUserNeeds();
   void OnDomesticUse();
@@ -87,6 +89,7 @@ class TProjectForm : public QWidget {
   QPushButton* fDelete = nullptr;
   QPushButton* fPlane = nullptr;
   QPushButton* fHorizon = nullptr;
+  QPushButton* fModuleLayoutBtn = nullptr;
   QPushButton* fSiteBtn = nullptr;
   QPushButton* fNeedsBtn = nullptr;
   QPushButton* fDomesticBtn = nullptr;

@@ -1,0 +1,75 @@
+#include "ui/modulelayout/ml_editor_rules.h"
+
+#include <algorithm>
+
+namespace tarvik::ui {
+
+TMLPagesShown MLPagesShown(tModLayoutState aState, bool aAllPlaced, bool aStringsClean) {
+  TMLPagesShown p;
+  p.Electrical = aState >= mlAdjustToMod && aAllPlaced;
+  p.Shadings3D = p.Electrical && aState >= mlDefStrings && aStringsClean;
+  p.IVCurve = p.Shadings3D && aState >= mlShdCalculated;
+  return p;
+}
+
+tMLPage MLOpeningPage(tModLayoutState aState) {
+  if (aState >= mlShdCalculated) return tMLPage::Shadings3D;
+  if (aState >= mlBegStrings) return tMLPage::Electrical;
+  return tMLPage::Mechanical;
+}
+
+tModLayoutState MLStateOnOpening(tModLayoutState aState) { return aState > mlDefStrings ? mlDefStrings : aState; }
+
+TMLInfoLine MLPlacementLine(int aModulesInArray, int aModulesPlaced) {
+  const int missing = aModulesInArray - aModulesPlaced;
+  if (missing < 0) return {"ModExcessPositioned", -missing, tMLLineColour::Orange};
+  if (missing > 0) return {"ModLeftToBePositioned", missing, tMLLineColour::Red};
+  return {"AllModulesPositioned", 0, tMLLineColour::Green};
+}
+
+TMLInfoLine MLAttributionLine(int aModulesInArray, int aModulesAttributed) {
+  if (aModulesAttributed < aModulesInArray)
+    return {"XXModLeftToBeAttributed", aModulesInArray - aModulesAttributed, tMLLineColour::Red};
+  return {"AllModulesAssigned", 0, tMLLineColour::Green};
+}
+
+double TMLAxisWindow::Ratio() const {
+  const double full = Max - Min;
+  // An empty drawing has nothing to scroll: the window shows all of it.
+  if (!(full > 0)) return 1.0;
+  return Width() / full;
+}
+
+double MLPlotZoom(const TMLAxisWindow& aX, const TMLAxisWindow& aY) { return std::min(aX.Ratio(), aY.Ratio()); }
+
+bool MLZoomInEnabled(const TMLAxisWindow& aX) { return aX.Width() > kMLZoomInMinWidth; }
+
+bool MLZoomOutEnabled(const TMLAxisWindow& aX, const TMLAxisWindow& aY) { return !aX.ShowsAll() || !aY.ShowsAll(); }
+
+double MLZoomedIn(double aZoom, const TMLAxisWindow& aX) {
+  return MLZoomInEnabled(aX) ? aZoom * kMLZoomStep : aZoom;
+}
+
+double MLZoomedOut(double aZoom) { return std::min(aZoom / kMLZoomStep, kMLZoomMax); }
+
+TMLAxisWindow MLAxisAtZoom(const TMLAxisWindow& aAxis, double aZoom) {
+  TMLAxisWindow w = aAxis;
+  const double full = aAxis.Max - aAxis.Min;
+  if (!(full > 0) || !(aZoom > 0)) return w;
+  const double width = full * aZoom;
+  const double centre = 0.5 * (aAxis.Low + aAxis.Up);
+  w.Low = centre - 0.5 * width;
+  w.Up = centre + 0.5 * width;
+  // A window narrower than the drawing is slid back inside it; a wider one is centred on it.
+  if (width <= full) {
+    if (w.Low < aAxis.Min) w = {aAxis.Min, aAxis.Max, aAxis.Min, aAxis.Min + width};
+    if (w.Up > aAxis.Max) w = {aAxis.Min, aAxis.Max, aAxis.Max - width, aAxis.Max};
+  } else {
+    const double mid = 0.5 * (aAxis.Min + aAxis.Max);
+    w.Low = mid - 0.5 * width;
+    w.Up = mid + 0.5 * width;
+  }
+  return w;
+}
+
+}  // namespace tarvik::ui

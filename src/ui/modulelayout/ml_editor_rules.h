@@ -1,0 +1,70 @@
+#pragma once
+// What the module layout editor decides without drawing anything: which pages the layout's state opens, which page
+// the editor opens on, what the placement and attribution lines say and in which colour, and how far the tables
+// plot may zoom. The editor asks these; the tests check them without a window.
+#include <cstdint>
+#include <string>
+
+#include "util/tags/enum_codes.h"
+
+namespace tarvik::ui {
+
+// The editor's pages, in the order of its page control; the layout stores the active one as this number.
+enum class tMLPage : uint8_t { Mechanical = 1, Electrical = 2, Shadings3D = 3, IVCurve = 4 };
+
+struct TMLPagesShown {
+  bool Electrical = false;
+  bool Shadings3D = false;
+  bool IVCurve = false;
+};
+
+// The pages a state opens. At a refresh the electrical page also wants every module of the array placed, and the
+// Shadings 3D page a string check without error or warning; at opening both are taken as given.
+TMLPagesShown MLPagesShown(tModLayoutState aState, bool aAllPlaced = true, bool aStringsClean = true);
+
+// The page the editor opens on: strings begun open the electrical page, computed shades the Shadings 3D page.
+tMLPage MLOpeningPage(tModLayoutState aState);
+
+// Shading results are not carried into the editor: a state beyond mlDefStrings opens at mlDefStrings.
+tModLayoutState MLStateOnOpening(tModLayoutState aState);
+
+// A line of the general group: its text key, the count it names (0 for none) and its colour.
+enum class tMLLineColour : uint8_t { Green, Orange, Red };
+struct TMLInfoLine {
+  std::string Key;
+  int Count = 0;
+  tMLLineColour Colour = tMLLineColour::Green;
+};
+// Modules of the array against those placed on the tables: missing (red), in excess (orange) or all placed.
+TMLInfoLine MLPlacementLine(int aModulesInArray, int aModulesPlaced);
+// Modules of the array against those attributed to strings: missing (red) or all attributed.
+TMLInfoLine MLAttributionLine(int aModulesInArray, int aModulesAttributed);
+
+// Zoom of the tables plot. The plot does not zoom in once its window is this narrow (metres).
+constexpr double kMLZoomInMinWidth = 11.7;
+// The zoom at which zooming out stops (the whole drawing and a margin around it).
+constexpr double kMLZoomMax = 2.0;
+// One step of the tool bar or the wheel.
+constexpr double kMLZoomStep = 0.8;
+
+// A window over one axis of the plot: the whole range [Min, Max] and the part shown [Low, Up].
+struct TMLAxisWindow {
+  double Min = 0, Max = 0, Low = 0, Up = 0;
+  double Width() const { return Up - Low; }
+  // The part shown over the whole range, 1 when the range is empty (nothing to scroll).
+  double Ratio() const;
+  bool ShowsAll() const { return Low <= Min && Up >= Max; }
+};
+
+// The plot's zoom as the refresh reads it: the smaller visible ratio of the two axes.
+double MLPlotZoom(const TMLAxisWindow& aX, const TMLAxisWindow& aY);
+// Zoom in is offered while the window is wider than kMLZoomInMinWidth; zoom out while a scroll bar shows.
+bool MLZoomInEnabled(const TMLAxisWindow& aX);
+bool MLZoomOutEnabled(const TMLAxisWindow& aX, const TMLAxisWindow& aY);
+// The zoom after one step in (unchanged when zoom in is not offered) or out (never beyond kMLZoomMax).
+double MLZoomedIn(double aZoom, const TMLAxisWindow& aX);
+double MLZoomedOut(double aZoom);
+// The window of one axis at a new zoom, kept about its centre and inside the whole range when it fits.
+TMLAxisWindow MLAxisAtZoom(const TMLAxisWindow& aAxis, double aZoom);
+
+}  // namespace tarvik::ui

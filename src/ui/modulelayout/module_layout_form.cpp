@@ -1,0 +1,763 @@
+#include "ui/modulelayout/module_layout_form.h"
+
+#include <algorithm>
+#include <string>
+
+#include <QAction>
+#include <QStringList>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "plot/modulelayout/ml_tables_plot.h"
+#include "components/pv_module/pv_module.h"
+#include "plot/qt/qpainter_canvas.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/variant/vcalcul.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_text.h"
+#include "ui/project/orientation_views.h"
+#include "util/core/error_messages.h"
+#include "util/core/error_rec.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// The pale blue of the info panel and the colours of the general lines (Qt's #RRGGBB).
+const QString kMLFormInfoPanel = QStringLiteral("#dee8f8");
+
+QString MLFormRgb(uint32_t aBgr) {
+  return QStringLiteral("#%1%2%3")
+      .arg(aBgr & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((aBgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((aBgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+QString MLFormLineColour(tMLLineColour aColour) {
+  switch (aColour) {
+    case tMLLineColour::Green: return QStringLiteral("#008000");
+    case tMLLineColour::Orange: return QStringLiteral("#ff8000");
+    case tMLLineColour::Red: break;
+  }
+  return QStringLiteral("#ff0000");
+}
+
+void MLFormColourLabel(QLabel* aLabel, const QString& aColour) {
+  aLabel->setStyleSheet(QStringLiteral("color: %1;").arg(aColour));
+}
+
+QString MLFormLineText(const TMLInfoLine& aLine) {
+  const QString text = UiText(aLine.Key);
+  if (aLine.Count == 0) return text + QStringLiteral(". ");
+  // "XX..." keys carry their count in the sentence; the others follow it.
+  if (text.contains(QStringLiteral("{1}"))) return QString(text).replace(QStringLiteral("{1}"), QString::number(aLine.Count));
+  return QString::number(aLine.Count) + QLatin1Char(' ') + text;
+}
+
+TShdScene* MLFormScene(TVCalcul& aVariant) { return dynamic_cast<TShdScene*>(aVariant.Scene()); }
+
+QString MLFormMetres(double aA, double aB) {
+  return QString::fromStdString(ReStrN(aA, 3)) + QStringLiteral(" x ") + QString::fromStdString(ReStrN(aB, 3)) +
+         QStringLiteral(" m");
+}
+
+void MLFormAddRowOfModules(TModuleLayout& bLayout, int32_t aNo) {
+  if (TMLTable* t = bLayout.MLTable(aNo)) t->AddRowOfModules();
+}
+void MLFormAddColumnOfModules(TModuleLayout& bLayout, int32_t aNo) {
+  if (TMLTable* t = bLayout.MLTable(aNo)) t->AddColumnOfModules();
+}
+void MLFormSupprRowOfModules(TModuleLayout& bLayout, int32_t aNo) {
+  if (TMLTable* t = bLayout.MLTable(aNo)) t->SupprRowOfModules();
+}
+void MLFormSupprColumnOfModules(TModuleLayout& bLayout, int32_t aNo) {
+  if (TMLTable* t = bLayout.MLTable(aNo)) t->SupprColumnOfModules();
+}
+
+}  // namespace
+
+TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
+    : TFormAnc(aParent, QStringLiteral("ModuleLayoutForm")), fVariant(bVariant), fLayout(*bVariant.ModuleLayout) {
+  // The copies that Cancel gives back: the layout as it was, the scene as it was.
+  fLayoutIN = std::make_unique<TModuleLayout>(&fVariant);
+  fLayoutIN->CopyInst(fLayout);
+  fLayoutIN->SetParentObj(&fVariant);
+  if (TShdScene* s = MLFormScene(fVariant)) {
+    fSceneIN = std::make_unique<TShdScene>();
+    fSceneIN->CopyInst(*s);
+  }
+  // Shading results are not carried into the editor: they are computed again from what it shows.
+  fLayout.ModLayoutGlobState = MLStateOnOpening(fLayout.ModLayoutGlobState);
+  fPlot = std::make_unique<TMLTablesPlot>(tPlotMode::pmImage, &fLayout);
+  SetHelpScreen(530);
+  BuildWindow();
+}
+
+TModuleLayoutForm::~TModuleLayoutForm() {
+  // The drawing's view paints the plot this dialog owns: it goes before the plot does.
+  delete fTablesView;
+}
+
+void TModuleLayoutForm::BuildWindow() {
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  root->addLayout(top, 1);
+
+  auto* left = new QVBoxLayout;
+  top->addLayout(left);
+  auto* general = new QGroupBox(this);
+  general->setObjectName(QStringLiteral("GeneralArrayGroupB"));
+  auto* gForm = new QFormLayout(general);
+  const auto value = [general](const char* aName) {
+    auto* l = new QLabel(general);
+    l->setObjectName(QLatin1String(aName));
+    return l;
+  };
+  fPVModule = value("PVModuleVLabel");
+  fModSize = value("PVModSizeVLabel");
+  fNModSerie = value("NModSerieVLabel");
+  fNModParall = value("NModParallVLabel");
+  fNModTot = value("NModTotVLabel");
+  fTotalPower = value("TotalPowerVLabel");
+  fToBePositioned = value("ToBePositionedLabel");
+  fNModAssigned = value("NModTotAssignedVLabel");
+  fToBeAssigned = value("ToBeAssignedLabel");
+  gForm->addRow(UiText("PVModule"), fPVModule);
+  gForm->addRow(UiText("UiModuleSize"), fModSize);
+  gForm->addRow(UiText("UiModulesInSeries"), fNModSerie);
+  gForm->addRow(UiText("UiNumberOfStrings"), fNModParall);
+  gForm->addRow(UiText("UiTotalModules"), fNModTot);
+  gForm->addRow(UiText("UiNominalPower"), fTotalPower);
+  gForm->addRow(fToBePositioned);
+  gForm->addRow(UiText("UiModulesAttributed"), fNModAssigned);
+  gForm->addRow(fToBeAssigned);
+  left->addWidget(general);
+
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  left->addWidget(fPages, 1);
+  const char* names[] = {"MechanicalTab", "ElectricalTab", "Shadings3DTab", "IVCurveTab"};
+  for (size_t i = 0; i < fPageWidgets.size(); ++i) {
+    fPageWidgets[i] = new QWidget(fPages);
+    fPageWidgets[i]->setObjectName(QLatin1String(names[i]));
+    fPageWidgets[i]->hide();  // shown by the page control once the state opens it
+  }
+
+  // The mechanical page: the selected table and the filling of every table.
+  auto* mech = new QVBoxLayout(fPageWidgets[0]);
+  auto* tableInfo = new QGroupBox(fPageWidgets[0]);
+  tableInfo->setObjectName(QStringLiteral("TableInfoGroupB"));
+  auto* tForm = new QFormLayout(tableInfo);
+  fTableSizes = new QLabel(tableInfo);
+  fTableSizes->setObjectName(QStringLiteral("TableSizesVLabel"));
+  fNModTable = new QLabel(tableInfo);
+  fNModTable->setObjectName(QStringLiteral("NModTableVLabel"));
+  tForm->addRow(UiText("UiTableSize"), fTableSizes);
+  tForm->addRow(UiText("UiModulesOnTable"), fNModTable);
+  mech->addWidget(tableInfo);
+  auto* fill = new QGroupBox(fPageWidgets[0]);
+  fill->setObjectName(QStringLiteral("SetAllSubFTab"));
+  auto* fGrid = new QGridLayout(fill);
+  fSpacingX = new QLineEdit(fill);
+  fSpacingX->setObjectName(QStringLiteral("ModSpacingXAllEdit"));
+  fSpacingY = new QLineEdit(fill);
+  fSpacingY->setObjectName(QStringLiteral("ModSpacingYAllEdit"));
+  fGrid->addWidget(new QLabel(UiText("UiSpacingX"), fill), 0, 0);
+  fGrid->addWidget(fSpacingX, 0, 1);
+  fGrid->addWidget(new QLabel(QStringLiteral("m"), fill), 0, 2);
+  fGrid->addWidget(new QLabel(UiText("UiSpacingY"), fill), 1, 0);
+  fGrid->addWidget(fSpacingY, 1, 1);
+  fGrid->addWidget(new QLabel(QStringLiteral("m"), fill), 1, 2);
+  auto* orient = new QGroupBox(UiText("UiModuleOrientation"), fill);
+  auto* oBox = new QHBoxLayout(orient);
+  fOrientRadios = {new QRadioButton(UiText("UiLandscape"), orient), new QRadioButton(UiText("UiPortrait"), orient)};
+  fOrientRadios[0]->setObjectName(QStringLiteral("LandscapeAllRadioB"));
+  fOrientRadios[1]->setObjectName(QStringLiteral("PortraitAllRadioB"));
+  for (QRadioButton* r : fOrientRadios) oBox->addWidget(r);
+  fGrid->addWidget(orient, 2, 0, 1, 3);
+  auto* xFill = new QGroupBox(UiText("UiFillingX"), fill);
+  auto* yFill = new QGroupBox(UiText("UiFillingY"), fill);
+  auto* xBox = new QVBoxLayout(xFill);
+  auto* yBox = new QVBoxLayout(yFill);
+  const char* fillKeys[] = {"UiFromLeft", "UiCentred", "UiFromRight", "UiFromBottom", "UiCentred", "UiFromTop"};
+  const char* fillNames[] = {"FromLeftAllRadioB", "CenteredHAllRadioB", "FromRightAllRadioB",
+                             "FromBottomAllRadioB", "CenteredVAllRadioB", "FromTopAllRadioB"};
+  for (size_t i = 0; i < fFillRadios.size(); ++i) {
+    fFillRadios[i] = new QRadioButton(UiText(fillKeys[i]), i < 3 ? xFill : yFill);
+    fFillRadios[i]->setObjectName(QLatin1String(fillNames[i]));
+    (i < 3 ? xBox : yBox)->addWidget(fFillRadios[i]);
+  }
+  fGrid->addWidget(xFill, 3, 0);
+  fGrid->addWidget(yFill, 3, 1, 1, 2);
+  fSetModules = new QPushButton(UiText("UiSetModules"), fill);
+  fSetModules->setObjectName(QStringLiteral("SetModulesAllBtn"));
+  fSupprModules = new QPushButton(UiText("UiSuppressModules"), fill);
+  fSupprModules->setObjectName(QStringLiteral("SupprModulesAllBtn"));
+  fGrid->addWidget(fSetModules, 4, 0);
+  fGrid->addWidget(fSupprModules, 4, 1, 1, 2);
+  const char* rowColKeys[] = {"UiAddRow", "UiAddColumn", "UiSuppressRow", "UiSuppressColumn"};
+  void (*rowColEdits[])(TModuleLayout&, int32_t) = {MLFormAddRowOfModules, MLFormAddColumnOfModules,
+                                                    MLFormSupprRowOfModules, MLFormSupprColumnOfModules};
+  for (size_t i = 0; i < fRowColButtons.size(); ++i) {
+    fRowColButtons[i] = new QPushButton(UiText(rowColKeys[i]), fill);
+    fGrid->addWidget(fRowColButtons[i], 5 + static_cast<int>(i) / 2, static_cast<int>(i) % 2 == 0 ? 0 : 1);
+    connect(fRowColButtons[i], &QPushButton::clicked, this, [this, e = rowColEdits[i]] { OnTableEdit(e); });
+  }
+  mech->addWidget(fill);
+  auto* match = new QGroupBox(fPageWidgets[0]);
+  match->setObjectName(QStringLiteral("MatchTo3DGroupB"));
+  auto* mBox = new QHBoxLayout(match);
+  fMatchAll = new QPushButton(UiText("UiMatchTablesToModules"), match);
+  fMatchAll->setObjectName(QStringLiteral("Match3DAllAreaBtn"));
+  mBox->addWidget(fMatchAll);
+  connect(fMatchAll, &QPushButton::clicked, this, [this] { OnMatchAll(); });
+  mech->addWidget(match);
+  mech->addStretch(1);
+
+  // The electrical page.
+  auto* elec = new QVBoxLayout(fPageWidgets[1]);
+  fShowStringNumbers = new QCheckBox(UiText("UiShowStringNumbers"), fPageWidgets[1]);
+  fShowStringNumbers->setObjectName(QStringLiteral("ShowStringNumbersCheckB"));
+  elec->addWidget(fShowStringNumbers);
+  elec->addStretch(1);
+  new QVBoxLayout(fPageWidgets[2]);
+  new QVBoxLayout(fPageWidgets[3]);
+
+  // The tables plot with its tool bar, and the info panel under it.
+  auto* right = new QVBoxLayout;
+  top->addLayout(right, 1);
+  fToolBar = new QToolBar(this);
+  fToolBar->setObjectName(QStringLiteral("MLTablesActionBar"));
+  fZoomIn = fToolBar->addAction(QStringLiteral("+"));
+  fZoomIn->setObjectName(QStringLiteral("ZoomInAction"));
+  fZoomOut = fToolBar->addAction(QStringLiteral("-"));
+  fZoomOut->setObjectName(QStringLiteral("ZoomOutAction"));
+  fSaveImage = fToolBar->addAction(QString());
+  fSaveImage->setObjectName(QStringLiteral("SaveImageAction"));
+  connect(fZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
+  connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
+  connect(fSaveImage, &QAction::triggered, this, [this] { OnSaveImage(); });
+  right->addWidget(fToolBar);
+  fShowOrient = new QComboBox(this);
+  fShowOrient->setObjectName(QStringLiteral("ShowOrientComboB"));
+  right->addWidget(fShowOrient);
+  fTablesView = new TOrientDrawView(this, *fPlot);
+  fTablesView->setObjectName(QStringLiteral("MLTablesImage"));
+  fTablesView->setMinimumSize(420, 320);
+  fTablesView->installEventFilter(this);
+  right->addWidget(fTablesView, 1);
+  auto* warning = new QWidget(this);
+  warning->setObjectName(QStringLiteral("WarningPanel"));
+  warning->setAutoFillBackground(true);
+  warning->setStyleSheet(QStringLiteral("#WarningPanel { background: %1; }").arg(kMLFormInfoPanel));
+  auto* wBox = new QVBoxLayout(warning);
+  fGeneralInfo = new QLabel(warning);
+  fGeneralInfo->setObjectName(QStringLiteral("GeneralInfoLabel"));
+  fGeneralInfo->setWordWrap(true);
+  fWarning = new QLabel(warning);
+  fWarning->setObjectName(QStringLiteral("WarningLabel"));
+  fWarning->setWordWrap(true);
+  wBox->addWidget(fGeneralInfo);
+  wBox->addWidget(fWarning);
+  right->addWidget(warning);
+
+  auto* buttons = new QDialogButtonBox(this);
+  fOk = buttons->addButton(QDialogButtonBox::Ok);
+  fOk->setObjectName(QStringLiteral("OkBtn"));
+  fCancel = buttons->addButton(QDialogButtonBox::Cancel);
+  fCancel->setObjectName(QStringLiteral("CancelBtn"));
+  connect(fOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
+  root->addWidget(buttons);
+
+  connect(fSetModules, &QPushButton::clicked, this, [this] { OnSetModules(); });
+  connect(fSupprModules, &QPushButton::clicked, this, [this] { OnSuppressModules(); });
+  connect(fPages, &QTabWidget::currentChanged, this, [this](int) {
+    if (FormReady()) StoreVariables();
+  });
+}
+
+void TModuleLayoutForm::SetTextLanguage() {
+  setWindowTitle(UiText("UiModuleLayout"));
+  fPageTitles = {UiText("UiMechanical"), UiText("UiElectricalPage"), UiText("UiShadings3D"), UiText("UiIVCurve")};
+  for (size_t i = 0; i < fPageWidgets.size(); ++i) {
+    const int at = fPages->indexOf(fPageWidgets[i]);
+    if (at >= 0) fPages->setTabText(at, fPageTitles[i]);
+  }
+  fSaveImage->setText(UiText("UiSaveImage"));
+}
+
+void TModuleLayoutForm::BindFields() {
+  TTransferController& c = TransferController();
+  c.AddRecReal(kMLSpacingXId, {.NCar = 7, .NDec = 2}, fLayout.ModSpacingXDlg, fSpacingX);
+  c.AddRecReal(kMLSpacingYId, {.NCar = 7, .NDec = 2}, fLayout.ModSpacingYDlg, fSpacingY);
+  // The module orientation is an enumeration: its two buttons read and write it through its number.
+  for (int i = 0; i < 2; ++i) {
+    const long long v = i == 0 ? moLandScape : moPortrait;
+    c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+        kMLLandscapeId + i, fOrientRadios[static_cast<size_t>(i)], v,
+        [this] { return static_cast<long long>(fLayout.ModOrientDlg); },
+        [this](long long aV) { fLayout.ModOrientDlg = static_cast<tModuleOrient>(aV); }));
+  }
+  for (int i = 0; i < 3; ++i) {
+    AddRecRadioButton(c, kMLFromLeftId + i, static_cast<uint8_t>(i + 1), fLayout.XFillPosDlg,
+                      fFillRadios[static_cast<size_t>(i)]);
+    AddRecRadioButton(c, kMLFromBottomId + i, static_cast<uint8_t>(i + 1), fLayout.YFillPosDlg,
+                      fFillRadios[static_cast<size_t>(i) + 3]);
+  }
+  c.AddRecBoolean(kMLShowStringNumbersId, fLayout.ShowNoStringDlg, fShowStringNumbers);
+}
+
+void TModuleLayoutForm::OnExecute() {
+  fLayout.SetFlagBit(TModuleLayout::kBitSimulation, false);
+  if (TShdScene* s = MLFormScene(fVariant)) {
+    TMLShdSceneLink link(*s);
+    (void)fLayout.InitializeFromSystem(2, &link);
+  }
+  if (fLayout.NMLTables() == 0) {
+    TMLTable& t = fLayout.AddMLTable();
+    if (TShdScene* s = MLFormScene(fVariant)) {
+      TMLShdSceneLink link(*s);
+      t.InitInstSF(1, &link);
+    } else {
+      t.InitInstSF(1);
+    }
+    // Without a scene the table stands for the whole array: it takes the first orientation, where the layout
+    // counts the array's modules (an orientation 0 would never count as placed).
+    if (t.NoOrient3D == 0 && fLayout.NOrientations >= 1) t.NoOrient3D = 1;
+    t.NoMLTable = 1;
+  }
+  if (TMLTable* t = fLayout.MLTable(1)) {
+    // The table made for the whole array without a scene gets a name a user reads.
+    const QString comment = QString::fromStdString(t->Comment).trimmed();
+    if (comment.contains(QStringLiteral("subfield"), Qt::CaseInsensitive) || comment.isEmpty())
+      t->Comment = "Main area for mounting modules";
+    fLayout.NoOrientSel = t->NoOrient3D;
+  }
+  fLayout.NoMLTableSel = 1;
+  fLayout.StoreDlgFromTable(1);
+  fLayout.ShowNoStringDlg = true;
+  fStateA = fLayout.ModLayoutGlobState;
+  fPlot->SetPlotOrig = [](TModuleLayout& l, int32_t aNoOrient, const TPlotAxe*) { l.SetPlotOrig(aNoOrient, 1.0); };
+
+  // The pages a state opens, and the one the editor opens on.
+  const tModLayoutState state = fLayout.GetModLayoutGlobState(false);
+  const TMLPagesShown shown = MLPagesShown(state);
+  fPages->clear();
+  fPages->addTab(fPageWidgets[0], fPageTitles[0]);
+  SetPageShown(tMLPage::Electrical, shown.Electrical);
+  SetPageShown(tMLPage::Shadings3D, shown.Shadings3D);
+  SetPageShown(tMLPage::IVCurve, shown.IVCurve);
+  const int at = fPages->indexOf(Page(MLOpeningPage(state)));
+  fPages->setCurrentIndex(std::max(at, 0));
+
+  BindFields();
+  TransferController().OnVariableChanged = [this] { StoreVariables(); };
+  StoreVariables();
+}
+
+bool TModuleLayoutForm::PageShown(tMLPage aPage) const { return fPages->indexOf(Page(aPage)) >= 0; }
+
+tMLPage TModuleLayoutForm::ActivePage() const {
+  for (size_t i = 0; i < fPageWidgets.size(); ++i)
+    if (fPages->currentWidget() == fPageWidgets[i]) return static_cast<tMLPage>(i + 1);
+  return tMLPage::Mechanical;
+}
+
+void TModuleLayoutForm::SetPageShown(tMLPage aPage, bool aShown) {
+  QWidget* page = Page(aPage);
+  const int at = fPages->indexOf(page);
+  if (aShown == (at >= 0)) return;
+  const QSignalBlocker quiet(fPages);
+  if (!aShown) {
+    fPages->removeTab(at);
+    page->hide();
+    return;
+  }
+  // Pages keep their order: the new one goes after the last shown page that comes before it.
+  int insertAt = 0;
+  for (size_t i = 0; i + 1 < static_cast<size_t>(aPage); ++i)
+    if (fPages->indexOf(fPageWidgets[i]) >= 0) ++insertAt;
+  fPages->insertTab(insertAt, page, fPageTitles[static_cast<size_t>(aPage) - 1]);
+}
+
+QLineEdit* TModuleLayoutForm::Edit(int aID) const {
+  switch (aID) {
+    case kMLSpacingXId: return fSpacingX;
+    case kMLSpacingYId: return fSpacingY;
+    default: return nullptr;
+  }
+}
+
+void TModuleLayoutForm::StoreVariables() {
+  const tMLPage before = ActivePage();
+  const tModLayoutState state = fLayout.GetModLayoutGlobState(true);
+  fLayout.ModLayoutGlobState = state;
+  for (const auto& owned : fLayout.MLTables)
+    if (auto* t = dynamic_cast<TMLTable*>(owned.get())) t->ShowNoString = fLayout.ShowNoStringDlg;
+  const int nArray = fLayout.NModInMainArray();
+  const int nPlaced = fLayout.NModDefined(0);
+
+  // The construction check's line: green when the layout is ready, red (advice in dark blue) otherwise.
+  tErrorRec check;
+  if (TShdScene* s = MLFormScene(fVariant)) {
+    TMLShdSceneLink link(*s);
+    check = link.VerifMLConstruction(fLayout, tErrOptions{eoParam1, eoParam3, eoInfo}, ecNone);
+  }
+  // Placed modules still to attribute are no fault on the mechanical page: it says they are all placed.
+  if (check.ErrCode == efMLC_ModulesNotAttributed && ActivePage() == tMLPage::Mechanical) {
+    check.SetError(eiMLC_AllModulesPositioned, tErrOptions{});
+    check.EAdvice = GetErrorMessage(eiMLC_PassToElectricalPage);
+  }
+  fGeneralInfo->setText(QString::fromStdString(check.EMessage));
+  fWarning->setText(QString::fromStdString(check.EAdvice));
+  const bool ready = check.ErrCode == eiMLC_ModuleLayoutReady || check.ErrCode == eiMLC_AllModulesPositioned;
+  // The line takes its severity's colour; the advice under a fault is dark blue.
+  MLFormColourLabel(fGeneralInfo, ready ? QStringLiteral("#008000") : MLFormRgb(GetErrorColor(check.ErrCode, 0x0000FF)));
+  MLFormColourLabel(fWarning, ready ? QStringLiteral("#000000") : QStringLiteral("#0000a0"));
+
+  const bool clean = state < mlDefStrings || fLayout.VerifStrAttributed(tErrOptions{}, ecNone).HasNoErrorOrWarning();
+  const TMLPagesShown shown = MLPagesShown(state, nArray == nPlaced, clean);
+  SetPageShown(tMLPage::Electrical, shown.Electrical);
+  SetPageShown(tMLPage::Shadings3D, shown.Shadings3D);
+  SetPageShown(tMLPage::IVCurve, shown.IVCurve);
+  // The editor moves on by itself once every module is placed.
+  if (before == tMLPage::Mechanical && shown.Electrical && fStateA < mlAdjustToMod && state >= mlAdjustToMod) {
+    const QSignalBlocker quiet(fPages);
+    fPages->setCurrentWidget(Page(tMLPage::Electrical));
+  }
+  fLayout.ActivePge = static_cast<int32_t>(ActivePage());
+
+  // The selected table and its buttons.
+  const TMLTable* sel = fLayout.MLTableSel();
+  const bool canEdit = state > mlDefRect || (sel != nullptr && sel->ModLayoutState == mlSetModules);
+  for (QPushButton* b : fRowColButtons) b->setEnabled(canEdit);
+  fMatchAll->setEnabled(nPlaced == nArray);
+  if (sel != nullptr) {
+    fTableSizes->setText(MLFormMetres(sel->MainWidth, sel->MainHeight));
+    fNModTable->setText(QString::number(sel->NModulesDef()) + QLatin1Char(' ') + UiText("Modules"));
+  }
+  ShowGeneral();
+  fOk->setEnabled(state > mlDefRect);
+  RepaintTables();
+  fStateA = state;
+}
+
+void TModuleLayoutForm::ShowGeneral() {
+  const TMainArray* array = fLayout.MainArray();
+  const int nArray = fLayout.NModInMainArray();
+  fNModTot->setText(QString::number(nArray));
+  if (array != nullptr) {
+    // One sub-array: its modules in series; several: each one's, or the smallest and largest beyond four.
+    QStringList series;
+    int32_t strings = 0, sMin = 0, sMax = 0;
+    for (int32_t i = 1; i <= array->NSubArrays(); ++i) {
+      const TSubArray* sa = array->SubArray(i);
+      if (sa == nullptr) continue;
+      strings += sa->NStringCh;
+      series << QString::number(sa->NModSerie);
+      sMin = series.size() == 1 ? sa->NModSerie : std::min(sMin, sa->NModSerie);
+      sMax = std::max(sMax, sa->NModSerie);
+    }
+    fNModSerie->setText(series.size() > 4 ? QString::number(sMin) + QStringLiteral(" to ") + QString::number(sMax)
+                                          : series.join(QStringLiteral(", ")));
+    fNModParall->setText(QString::number(strings));
+    if (const TSubArray* eff = array->SubArray(1); eff != nullptr && eff->PVModule)
+      fPVModule->setText(QString::fromStdString(eff->PVModule->Comment));
+  }
+  if (array != nullptr) fTotalPower->setText(QString::fromStdString(ReStrN(array->PNomPV(0, 0), 1)) + QStringLiteral(" kWp"));
+  if (const TMLTable* t = fLayout.MLTable(1)) fModSize->setText(MLFormMetres(t->ModWidth, t->ModLength));
+  const TMLInfoLine placed = MLPlacementLine(nArray, fLayout.NModDefined(0));
+  fToBePositioned->setText(MLFormLineText(placed));
+  MLFormColourLabel(fToBePositioned, MLFormLineColour(placed.Colour));
+  const bool attribShown = PageShown(tMLPage::Electrical) || fLayout.ModLayoutGlobState >= mlBegStrings;
+  fNModAssigned->setVisible(attribShown);
+  if (auto* form = qobject_cast<QFormLayout*>(fNModAssigned->parentWidget()->layout()))
+    if (QWidget* caption = form->labelForField(fNModAssigned)) caption->setVisible(attribShown);
+  fToBeAssigned->setVisible(attribShown);
+  const int nAttr = fLayout.NModAttributed(0);
+  fNModAssigned->setText(QString::number(nAttr));
+  const TMLInfoLine attributed = MLAttributionLine(nArray, nAttr);
+  fToBeAssigned->setText(MLFormLineText(attributed));
+  MLFormColourLabel(fToBeAssigned, MLFormLineColour(attributed.Colour));
+}
+
+void TModuleLayoutForm::RepaintTables() {
+  const bool plotPage = ActivePage() != tMLPage::IVCurve;
+  fTablesView->setVisible(plotPage);
+  fSaveImage->setEnabled(plotPage);
+  if (!plotPage) return;
+  fPlot->PaintFrom = "StoreVariables";
+  // A change of the tables fits the drawing to them again; other refreshes keep the user's zoom.
+  if (fFitPlot) fPlot->NPaint = 0;
+  fFitPlot = false;
+  fTablesView->Redraw();
+  fZoom = MLPlotZoom(AxisX(), AxisY());
+  fZoomIn->setEnabled(MLZoomInEnabled(AxisX()));
+  fZoomOut->setEnabled(MLZoomOutEnabled(AxisX(), AxisY()));
+  fShowOrient->setVisible(fLayout.NOrientEff() > 1);
+}
+
+TMLAxisWindow TModuleLayoutForm::AxisX() const {
+  const TPlotAxe* a = fPlot->AxeX;
+  return a != nullptr ? TMLAxisWindow{a->ValMin, a->ValMax, a->ValLow, a->ValUp} : TMLAxisWindow{};
+}
+
+TMLAxisWindow TModuleLayoutForm::AxisY() const {
+  const TPlotAxe* a = fPlot->AxeY;
+  return a != nullptr ? TMLAxisWindow{a->ValMin, a->ValMax, a->ValLow, a->ValUp} : TMLAxisWindow{};
+}
+
+void TModuleLayoutForm::ApplyZoom(double aZoom) {
+  const TMLAxisWindow x = MLAxisAtZoom(AxisX(), aZoom);
+  const TMLAxisWindow y = MLAxisAtZoom(AxisY(), aZoom);
+  fPlot->AxeX->ValLow = x.Low;
+  fPlot->AxeX->ValUp = x.Up;
+  fPlot->AxeY->ValLow = y.Low;
+  fPlot->AxeY->ValUp = y.Up;
+  fZoom = aZoom;
+  fTablesView->Redraw();
+  fZoomIn->setEnabled(MLZoomInEnabled(AxisX()));
+  fZoomOut->setEnabled(MLZoomOutEnabled(AxisX(), AxisY()));
+}
+
+void TModuleLayoutForm::ZoomIn() {
+  if (!fZoomIn->isEnabled()) return;
+  const double z = MLZoomedIn(fZoom, AxisX());
+  if (z != fZoom) ApplyZoom(z);
+}
+
+void TModuleLayoutForm::ZoomOut() {
+  const double z = MLZoomedOut(fZoom);
+  if (z == fZoom || !fZoomOut->isEnabled()) {
+    fZoom = z;  // with the whole drawing shown the zoom is only raised
+    return;
+  }
+  ApplyZoom(z);
+}
+
+void TModuleLayoutForm::wheelEvent(QWheelEvent* aEvent) {
+  const QPoint at = fTablesView->mapFrom(this, aEvent->position().toPoint());
+  if (!fTablesView->isVisible() || !fTablesView->rect().contains(at)) {
+    TFormAnc::wheelEvent(aEvent);
+    return;
+  }
+  if (aEvent->angleDelta().y() > 0 && fZoomIn->isEnabled()) {
+    ZoomIn();
+    aEvent->accept();
+  } else if (aEvent->angleDelta().y() < 0 && fZoomOut->isEnabled()) {
+    ZoomOut();
+    aEvent->accept();
+  } else {
+    TFormAnc::wheelEvent(aEvent);
+  }
+}
+
+bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == fTablesView) {
+    switch (aEvent->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        const tMLButton b = e->button() == Qt::RightButton ? tMLButton::Right
+                            : e->button() == Qt::MiddleButton ? tMLButton::Middle
+                                                              : tMLButton::Left;
+        OnPlotPress(e->position().toPoint(), b, (e->modifiers() & Qt::ControlModifier) != 0);
+        return true;
+      }
+      case QEvent::MouseMove:
+        OnPlotMove(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+        return true;
+      case QEvent::MouseButtonRelease:
+        OnPlotRelease();
+        return true;
+      default: break;
+    }
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
+  fTool = tMouseTool::mtNone;
+  if (fPlot->AxeX == nullptr || fPlot->AxeY == nullptr || fPlot->NPaint < 1) return;
+  // A focused edit is read back first, as when the user leaves it.
+  if (TransferController().RestoreVariables() != 0) return;
+  const double x = fPlot->AxeX->ValSujP(aAt.x()), y = fPlot->AxeY->ValSujP(aAt.y());
+  TMLHit hit;
+  hit.Table = fLayout.GetNoTableSel(fLayout.NoOrientSel, x, y);
+  TMLTable* table = fLayout.MLTable(hit.Table);
+  TModule* module = nullptr;
+  if (table != nullptr) {
+    if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
+      fLayout.ResetSelected();
+      fLayout.NoMLTableSel = hit.Table;
+    }
+    const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
+    hit.Module = table->GetNoModuleSel(xt, yt, true);
+    if (table->IsPolyMLTable()) {
+      int32_t lig = 0, col = 0;
+      hit.PolyPlace = table->GetNoModExtSel(xt, yt, lig, col);
+    }
+    module = hit.Module >= 1 ? table->Module(hit.Module) : nullptr;
+    if (module != nullptr) {
+      hit.Suppressed = module->Suppressed;
+      hit.Attributed = module->NoStringPar >= 1;
+    }
+  }
+  TMLPress press;
+  press.Page = ActivePage();
+  press.Button = aButton;
+  press.Ctrl = aCtrl;
+  press.ModulesAvailable = table != nullptr ? fLayout.NAvailModForOrient(table->NoOrient3D) : 0;
+  press.Zoom = fZoom;
+  fTool = MLPressTool(press, hit);
+  fPressAt = aAt;
+  const auto atLeastManual = [](TMLTable& t) { t.ModLayoutState = std::max(t.ModLayoutState, mlSetModManual); };
+  switch (fTool) {
+    case tMouseTool::mtTableSel:
+      table->IsSelected = true;
+      if (TMLTable* sel = fLayout.MLTableSel()) sel->IsSelected = true;
+      break;
+    case tMouseTool::mtTabledeSel: table->IsSelected = false; break;
+    case tMouseTool::mtLast:
+      if (press.Page != tMLPage::Mechanical || module == nullptr) break;
+      // The right button takes a module out of the layout (its string with it); the left one puts it back.
+      if (aButton == tMLButton::Right) {
+        module->NoStringPar = 0;
+        module->NoModInString = 0;
+        module->Suppressed = true;
+        atLeastManual(*table);
+      } else if (module->Suppressed && press.ModulesAvailable >= 1) {
+        module->Suppressed = false;
+        atLeastManual(*table);
+      }
+      break;
+    case tMouseTool::mtSceneDragging:
+      fPanLowX = fPlot->AxeX->ValLow;
+      fPanLowY = fPlot->AxeY->ValLow;
+      break;
+    default: break;
+  }
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
+  if (fTool != tMouseTool::mtSceneDragging || fPlot->AxeX == nullptr || fPlot->AxeY == nullptr) return;
+  // The window follows the pointer: a pixel difference is the same length wherever the window lies.
+  for (int axis = 0; axis < 2; ++axis) {
+    TPlotAxe& a = axis == 0 ? *fPlot->AxeX : *fPlot->AxeY;
+    const int p0 = axis == 0 ? fPressAt.x() : fPressAt.y(), p = axis == 0 ? aAt.x() : aAt.y();
+    const double span = a.ValUp - a.ValLow;
+    a.ValLow = MLPannedLow(axis == 0 ? fPanLowX : fPanLowY, a.ValSujP(p) - a.ValSujP(p0), a.ValMax);
+    a.ValUp = a.ValLow + span;
+  }
+  fPlot->PaintFrom = "OnMouseMove, mtSceneDragging";
+  fTablesView->Redraw();
+}
+
+void TModuleLayoutForm::OnPlotRelease() {
+  fTool = tMouseTool::mtNone;
+}
+
+bool TModuleLayoutForm::SavePicture(const QString& aFile) {
+  const QString ext = QFileInfo(aFile).suffix().toLower();
+  const char* format = ext == QLatin1String("png")                                 ? "PNG"
+                       : ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") ? "JPEG"
+                       : ext == QLatin1String("bmp")                                 ? "BMP"
+                                                                                     : nullptr;
+  if (format == nullptr) return false;
+  QImage picture(fTablesView->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  fTablesView->render(&painter);
+  painter.end();
+  return picture.save(aFile, format);
+}
+
+void TModuleLayoutForm::OnSaveImage() {
+  TCustomSaveDialogVista dlg(this);
+  dlg.Title = UiText("UiSaveImage");
+  dlg.FileTypes = QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg);;BMP (*.bmp)");
+  dlg.DefaultExtension = QStringLiteral("png");
+  if (dlg.Execute()) (void)SavePicture(dlg.FileName);
+}
+
+void TModuleLayoutForm::OnSetModules() {
+  fFitPlot = true;
+  if (TransferController().RestoreVariables() != 0) return;
+  // The all-tables page fills every table with the spacings, orientation and filling chosen.
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
+    fLayout.RestoreTableFromDlg(i);
+    if (TMLTable* t = fLayout.MLTable(i)) (void)t->FillModules(true);
+  }
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnSuppressModules() {
+  fFitPlot = true;
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+    if (TMLTable* t = fLayout.MLTable(i)) {
+      t->Modules.clear();
+      t->ModLayoutState = mlDefRect;
+    }
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnMatchAll() {
+  fFitPlot = true;
+  // Each table shrinks to the block of its modules; a change above 2 cm leaves the scene's field to update.
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+    if (TMLTable* t = fLayout.MLTable(i)) {
+      const tErrorRec r = t->AdjustTableToModules(false);
+      if (r.RValue > 0.02) fIs3DModified = true;
+    }
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnTableEdit(void (*aEdit)(TModuleLayout&, int32_t)) {
+  fFitPlot = true;
+  if (TransferController().RestoreVariables() != 0) return;
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) aEdit(fLayout, i);
+  StoreVariables();
+}
+
+void TModuleLayoutForm::RevertModel() {
+  TFormAnc::RevertModel();
+  // The layout and the scene are edited in place: they are given back whole.
+  fLayout.CopyInst(*fLayoutIN);
+  fLayout.NoMLTableSel = fLayoutIN->NoMLTableSel;
+  fLayout.NoOrientSel = fLayoutIN->NoOrientSel;
+  if (TShdScene* s = MLFormScene(fVariant); s != nullptr && fSceneIN) s->CopyInst(*fSceneIN);
+}
+
+void TModuleLayoutForm::OnAccepted() {
+  // The simulation flag is not the editor's: it is left out of the comparison.
+  uint32_t mask = ~(1u << TModuleLayout::kBitSimulation);
+  fChanged = fLayout.IsEqual(*fLayoutIN, mask, true) != 0;
+  if (fChanged) fLayout.SetSimulParEdited();
+  fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,173 @@
+#pragma once
+// The editor of a variant's module layout: the modules placed on the tables of the near-shading scene, drawn as a
+// plan, with the array's counts and the layout's checks above them. It edits the variant's own layout in place;
+// Cancel, Escape and the close box give back the layout and the scene as they were at opening, and OK marks the
+// layout as a changed simulation input only when it differs from that copy.
+//
+// The pages follow the layout's state (ml_editor_rules.h): the electrical page once every module is placed, the
+// Shadings 3D page once every module is attributed and the strings check clean, the IV page once the shades are
+// computed. Those later pages are shown here as the state opens them; their own editing comes in later work.
+#include <array>
+#include <memory>
+
+#include <QPoint>
+#include <QString>
+
+#include "ui/framework/form_anc.h"
+#include "ui/modulelayout/ml_editor_rules.h"
+#include "ui/modulelayout/ml_mouse_rules.h"
+
+class QAction;
+class QEvent;
+class QPoint;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolBar;
+
+namespace tarvik {
+class TModuleLayout;
+class TMLTablesPlot;
+class TShdScene;
+class TVCalcul;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TOrientDrawView;
+
+// Binding ids of the editor (the all-tables page's controls).
+inline constexpr int kMLShowOrientId = 102;
+inline constexpr int kMLSpacingXId = 114, kMLSpacingYId = 115;
+inline constexpr int kMLLandscapeId = 121, kMLPortraitId = 122;
+inline constexpr int kMLFromLeftId = 123, kMLCentredHId = 124, kMLFromRightId = 125;
+inline constexpr int kMLFromBottomId = 126, kMLCentredVId = 127, kMLFromTopId = 128;
+inline constexpr int kMLShowStringNumbersId = 201;
+
+class TModuleLayoutForm : public TFormAnc {
+ public:
+  // aVariant holds the layout (its ModuleLayout must exist).
+  TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant);
+  ~TModuleLayoutForm() override;
+
+  // The full refresh after every change: the state, the info lines, the pages and the plot.
+  void StoreVariables();
+
+  // Whether OK found the layout changed (and so flagged it for the simulation).
+  bool Changed() const { return fChanged; }
+  const TModuleLayout& LayoutAtOpening() const { return *fLayoutIN; }
+
+  // For tests and the screenshots: the controls a user works with.
+  QTabWidget* PageControl() const { return fPages; }
+  QWidget* Page(tMLPage aPage) const { return fPageWidgets[static_cast<size_t>(aPage) - 1]; }
+  bool PageShown(tMLPage aPage) const;
+  tMLPage ActivePage() const;
+  QLabel* PlacementLabel() const { return fToBePositioned; }
+  QLabel* AttributionLabel() const { return fToBeAssigned; }
+  QLabel* InfoLabel() const { return fGeneralInfo; }
+  QLabel* WarningLabel() const { return fWarning; }
+  QPushButton* SetModulesButton() const { return fSetModules; }
+  QPushButton* SuppressModulesButton() const { return fSupprModules; }
+  QPushButton* MatchAllButton() const { return fMatchAll; }
+  // Whether a table's size changed so that the scene's fields no longer match it.
+  bool Is3DModified() const { return fIs3DModified; }
+  QPushButton* OkButton() const { return fOk; }
+  QLineEdit* Edit(int aID) const;
+  QAction* ZoomInAction() const { return fZoomIn; }
+  QAction* ZoomOutAction() const { return fZoomOut; }
+  QAction* SaveImageAction() const { return fSaveImage; }
+  TOrientDrawView* TablesView() const { return fTablesView; }
+  TMLTablesPlot& TablesPlot() const { return *fPlot; }
+  // The tables plot's window on its two axes.
+  TMLAxisWindow AxisX() const;
+  TMLAxisWindow AxisY() const;
+
+  // Zooms the tables plot one step in or out (the tool bar's and the wheel's actions).
+  void ZoomIn();
+  void ZoomOut();
+  // Writes the tables plot as a picture, its kind by the file's extension (PNG, JPEG or BMP); false when not
+  // written (an unknown extension included).
+  bool SavePicture(const QString& aFile);
+  // Asks for a file and saves the picture there.
+  void OnSaveImage();
+
+ protected:
+  void OnExecute() override;
+  void RevertModel() override;
+  void OnAccepted() override;
+  void SetTextLanguage() override;
+  void wheelEvent(QWheelEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+ private:
+  void BuildWindow();
+  void BindFields();
+  void OnSetModules();
+  void OnSuppressModules();
+  void OnMatchAll();
+  void OnTableEdit(void (*aEdit)(TModuleLayout&, int32_t));
+  void ShowGeneral();
+  void RepaintTables();
+  void ApplyZoom(double aZoom);
+  void SetPageShown(tMLPage aPage, bool aShown);
+  // The mouse on the tables plot (pixels of the drawing).
+  void OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl);
+  void OnPlotMove(QPoint aAt);
+  void OnPlotRelease();
+
+  TVCalcul& fVariant;
+  TModuleLayout& fLayout;
+  std::unique_ptr<TModuleLayout> fLayoutIN;
+  std::unique_ptr<TShdScene> fSceneIN;
+  std::unique_ptr<TMLTablesPlot> fPlot;
+  tModLayoutState fStateA = mlNone;
+  bool fChanged = false;
+  double fZoom = 1.0;
+  bool fFitPlot = true;
+  // The press that started the present mouse work: its tool, its pixel and the plot's window then.
+  tMouseTool fTool = tMouseTool::mtNone;
+  QPoint fPressAt;
+  double fPanLowX = 0, fPanLowY = 0;
+
+  QLabel* fGeneralGroupTitle = nullptr;
+  QLabel* fPVModule = nullptr;
+  QLabel* fModSize = nullptr;
+  QLabel* fNModSerie = nullptr;
+  QLabel* fNModParall = nullptr;
+  QLabel* fNModTot = nullptr;
+  QLabel* fTotalPower = nullptr;
+  QLabel* fToBePositioned = nullptr;
+  QLabel* fNModAssigned = nullptr;
+  QLabel* fToBeAssigned = nullptr;
+  QLabel* fGeneralInfo = nullptr;
+  QLabel* fWarning = nullptr;
+  QLabel* fTableSizes = nullptr;
+  QLabel* fNModTable = nullptr;
+  QComboBox* fShowOrient = nullptr;
+  QTabWidget* fPages = nullptr;
+  std::array<QWidget*, 4> fPageWidgets{};
+  std::array<QString, 4> fPageTitles;
+  QLineEdit* fSpacingX = nullptr;
+  QLineEdit* fSpacingY = nullptr;
+  std::array<QRadioButton*, 2> fOrientRadios{};
+  std::array<QRadioButton*, 6> fFillRadios{};
+  QPushButton* fSetModules = nullptr;
+  QPushButton* fSupprModules = nullptr;
+  QPushButton* fMatchAll = nullptr;
+  bool fIs3DModified = false;
+  std::array<QPushButton*, 4> fRowColButtons{};
+  QCheckBox* fShowStringNumbers = nullptr;
+  QToolBar* fToolBar = nullptr;
+  QAction* fZoomIn = nullptr;
+  QAction* fZoomOut = nullptr;
+  QAction* fSaveImage = nullptr;
+  TOrientDrawView* fTablesView = nullptr;
+  QPushButton* fOk = nullptr;
+  QPushButton* fCancel = nullptr;
+};
+
+}  // namespace tarvik::ui

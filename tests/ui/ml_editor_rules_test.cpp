@@ -1,0 +1,129 @@
+// The layout editor's rules without a window: the pages each state opens and the page it opens on, the general
+// lines and their colours, and the zoom of the tables plot (11.7 m the narrowest window, 2 the widest zoom).
+#include <gtest/gtest.h>
+
+#include "ui/modulelayout/ml_editor_rules.h"
+#include <string>
+
+namespace tarvik::ui {
+namespace {
+
+std::string MlrName(tModLayoutState s) { return "state " + std::to_string(static_cast<int>(s)); }
+
+TEST(MLEditorRules, EachStateOpensItsPagesAndItsFirstPage) {
+  struct Case {
+    tModLayoutState State;
+    bool Electrical, Shadings3D, IVCurve;
+    tMLPage Opening;
+  } const cases[] = {
+      {mlNone, false, false, false, tMLPage::Mechanical},
+      {mlDefRect, false, false, false, tMLPage::Mechanical},
+      {mlAllModules, false, false, false, tMLPage::Mechanical},
+      {mlAdjustToMod, true, false, false, tMLPage::Mechanical},
+      {mlBegStrings, true, false, false, tMLPage::Electrical},
+      {mlDefStrings, true, true, false, tMLPage::Electrical},
+      {mlDefInverters, true, true, false, tMLPage::Electrical},
+      {mlShdCalculated, true, true, true, tMLPage::Shadings3D},
+      {mlShd3DCalculated, true, true, true, tMLPage::Shadings3D},
+  };
+  for (const Case& c : cases) {
+    const TMLPagesShown p = MLPagesShown(c.State);
+    EXPECT_EQ(p.Electrical, c.Electrical) << MlrName(c.State);
+    EXPECT_EQ(p.Shadings3D, c.Shadings3D) << MlrName(c.State);
+    EXPECT_EQ(p.IVCurve, c.IVCurve) << MlrName(c.State);
+    EXPECT_EQ(MLOpeningPage(c.State), c.Opening) << MlrName(c.State);
+  }
+}
+
+TEST(MLEditorRules, MissingModulesOrAFaultyStringCheckCloseTheLaterPages) {
+  // A module not placed closes everything past the mechanical page, whatever the state says.
+  const TMLPagesShown unplaced = MLPagesShown(mlShdCalculated, false, true);
+  EXPECT_FALSE(unplaced.Electrical);
+  EXPECT_FALSE(unplaced.Shadings3D);
+  EXPECT_FALSE(unplaced.IVCurve);
+  // A string check with a warning keeps the electrical page, where it is mended.
+  const TMLPagesShown faulty = MLPagesShown(mlShdCalculated, true, false);
+  EXPECT_TRUE(faulty.Electrical);
+  EXPECT_FALSE(faulty.Shadings3D);
+  EXPECT_FALSE(faulty.IVCurve);
+}
+
+TEST(MLEditorRules, ShadingResultsAreNotCarriedIntoTheEditor) {
+  EXPECT_EQ(MLStateOnOpening(mlShdCalculated), mlDefStrings);
+  EXPECT_EQ(MLStateOnOpening(mlDefInverters), mlDefStrings);
+  EXPECT_EQ(MLStateOnOpening(mlDefStrings), mlDefStrings);
+  EXPECT_EQ(MLStateOnOpening(mlAllModules), mlAllModules);
+  // So a layout stored with its shades computed opens without the IV page.
+  EXPECT_FALSE(MLPagesShown(MLStateOnOpening(mlShdCalculated)).IVCurve);
+  EXPECT_EQ(MLOpeningPage(MLStateOnOpening(mlShdCalculated)), tMLPage::Electrical);
+}
+
+TEST(MLEditorRules, PlacementAndAttributionLinesSayWhatIsLeft) {
+  struct Case {
+    int InArray, Placed;
+    const char* Key;
+    int Count;
+    tMLLineColour Colour;
+  } const placed[] = {
+      {15, 12, "ModLeftToBePositioned", 3, tMLLineColour::Red},
+      {15, 18, "ModExcessPositioned", 3, tMLLineColour::Orange},
+      {15, 15, "AllModulesPositioned", 0, tMLLineColour::Green},
+      {15, 0, "ModLeftToBePositioned", 15, tMLLineColour::Red},
+  };
+  for (const Case& c : placed) {
+    const TMLInfoLine l = MLPlacementLine(c.InArray, c.Placed);
+    EXPECT_EQ(l.Key, c.Key) << c.Placed;
+    EXPECT_EQ(l.Count, c.Count) << c.Placed;
+    EXPECT_EQ(l.Colour, c.Colour) << c.Placed;
+  }
+  const TMLInfoLine missing = MLAttributionLine(15, 11);
+  EXPECT_EQ(missing.Key, "XXModLeftToBeAttributed");
+  EXPECT_EQ(missing.Count, 4);
+  EXPECT_EQ(missing.Colour, tMLLineColour::Red);
+  EXPECT_EQ(MLAttributionLine(15, 15).Colour, tMLLineColour::Green);
+}
+
+TEST(MLEditorRules, ZoomInStopsAtAnElevenPointSevenMetreWindowAndZoomOutAtTwo) {
+  const TMLAxisWindow wide{0, 40, 0, 12};     // 12 m shown
+  const TMLAxisWindow narrow{0, 40, 0, 11.7};  // exactly the narrowest
+  EXPECT_TRUE(MLZoomInEnabled(wide));
+  EXPECT_FALSE(MLZoomInEnabled(narrow));
+  EXPECT_DOUBLE_EQ(MLZoomedIn(1.0, wide), 0.8);
+  EXPECT_DOUBLE_EQ(MLZoomedIn(0.3, narrow), 0.3);
+  EXPECT_DOUBLE_EQ(MLZoomedOut(0.8), 1.0);
+  EXPECT_DOUBLE_EQ(MLZoomedOut(1.8), 2.0);  // 2.25 capped
+  EXPECT_DOUBLE_EQ(MLZoomedOut(2.0), 2.0);
+  // Zoom out is offered while one axis does not show its whole range.
+  const TMLAxisWindow allUp{0, 10, 0, 10}, allAcross{0, 40, -1, 41};
+  EXPECT_TRUE(MLZoomOutEnabled(wide, allUp));
+  EXPECT_FALSE(MLZoomOutEnabled(allAcross, allUp));
+}
+
+TEST(MLEditorRules, TheZoomIsTheSmallerVisibleShareAndAnEmptyDrawingShowsAll) {
+  // 20 of 40 m across, 10 of 10 m up: half the drawing shows.
+  const TMLAxisWindow half{0, 40, 0, 20}, allUp{0, 10, 0, 10}, empty{0, 0, 0, 0};
+  EXPECT_DOUBLE_EQ(MLPlotZoom(half, allUp), 0.5);
+  // A drawing without extent has nothing to scroll (and no division by its zero width).
+  EXPECT_DOUBLE_EQ(empty.Ratio(), 1.0);
+  EXPECT_DOUBLE_EQ(MLPlotZoom(empty, empty), 1.0);
+}
+
+TEST(MLEditorRules, AWindowAtANewZoomKeepsItsCentreInsideTheDrawing) {
+  struct Case {
+    TMLAxisWindow From;
+    double Zoom, Low, Up;
+  } const cases[] = {
+      {{0, 40, 10, 20}, 0.5, 5, 25},     // 20 m about the centre 15
+      {{0, 40, 0, 10}, 0.5, 0, 20},      // would start at -5: slid back to the left edge
+      {{0, 40, 30, 40}, 0.5, 20, 40},    // would end at 45: slid back to the right edge
+      {{0, 40, 0, 40}, 2.0, -20, 60},    // wider than the drawing: centred on it
+  };
+  for (const Case& c : cases) {
+    const TMLAxisWindow w = MLAxisAtZoom(c.From, c.Zoom);
+    EXPECT_DOUBLE_EQ(w.Low, c.Low) << c.From.Low << " " << c.Zoom;
+    EXPECT_DOUBLE_EQ(w.Up, c.Up) << c.From.Low << " " << c.Zoom;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui

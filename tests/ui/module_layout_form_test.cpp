@@ -1,0 +1,280 @@
+// The module layout editor over a copy of the demo project, as a user works in it: the demo's 15 modules filled
+// into its 7 x 6 m table (3 columns of 2.008 + 0.02 m and 5 rows of 1.002 + 0.02 m), rows and columns taken away
+// and added with the counts said in their colours, the later pages opened by the layout's state, the zoom of the
+// plot, its picture, and the three ways out that give the layout back as it was.
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "plot/modulelayout/ml_tables_plot.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/variant/vcalcul.h"
+#include "ui/modulelayout/module_layout_form.h"
+#include "ui/project/orientation_views.h"
+#include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+class ModuleLayoutFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("module_layout_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("module_layout_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    if (!Variant->ModuleLayout) Variant->ModuleLayout = std::make_unique<TModuleLayout>(Variant);
+  }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+  }
+  void Open() {
+    Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  TModuleLayout& Layout() { return *Variant->ModuleLayout; }
+  void Click(QAbstractButton* aButton) { QTest::mouseClick(aButton, Qt::LeftButton); }
+  QPushButton* Button(const char* aName) { return Dlg->findChild<QPushButton*>(QLatin1String(aName)); }
+  QPushButton* ButtonByText(const QString& aText) {
+    for (QPushButton* b : Dlg->findChildren<QPushButton*>())
+      if (b->text() == aText) return b;
+    return nullptr;
+  }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  std::unique_ptr<TModuleLayoutForm> Dlg;
+};
+
+TEST_F(ModuleLayoutFormTest, SettingModulesFillsTheTableAndTheCountsSayWhatIsLeft) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_EQ(Layout().NModInMainArray(), 15);  // the demo: one string of 15
+  ASSERT_EQ(Layout().NMLTables(), 1);          // made at opening for the whole array
+  EXPECT_TRUE(Dlg->PlacementLabel()->text().startsWith(QStringLiteral("15 ")));
+  Click(Dlg->SetModulesButton());
+  EXPECT_EQ(Layout().NModDefined(0), 15);  // 3 columns x 5 rows
+  EXPECT_EQ(Layout().MLTable(1)->GetNColMod(), 3);
+  EXPECT_EQ(Layout().MLTable(1)->GetNLigMod(), 5);
+  EXPECT_TRUE(Dlg->PlacementLabel()->styleSheet().contains(QStringLiteral("#008000")));
+  // A row taken away leaves 3 to place (red); a column added then gives 4 x 4 = 16, one in excess (orange).
+  Click(ButtonByText(QStringLiteral("Suppress a row")));
+  EXPECT_EQ(Layout().NModDefined(0), 12);
+  EXPECT_TRUE(Dlg->PlacementLabel()->text().startsWith(QStringLiteral("3 "))) << Dlg->PlacementLabel()->text().toStdString();
+  EXPECT_TRUE(Dlg->PlacementLabel()->styleSheet().contains(QStringLiteral("#ff0000")));
+  Click(ButtonByText(QStringLiteral("Add a column")));
+  EXPECT_EQ(Layout().NModDefined(0), 16);
+  EXPECT_TRUE(Dlg->PlacementLabel()->text().startsWith(QStringLiteral("1 ")));
+  EXPECT_TRUE(Dlg->PlacementLabel()->styleSheet().contains(QStringLiteral("#ff8000")));
+  // No module is attributed yet: the electrical page stays closed, OK is allowed once modules are set.
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::Shadings3D));
+  EXPECT_TRUE(Dlg->OkButton()->isEnabled());
+}
+
+TEST_F(ModuleLayoutFormTest, OnceEveryModuleIsPlacedTheEditorMovesToTheElectricalPage) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::Electrical));
+  EXPECT_FALSE(Dlg->MatchAllButton()->isEnabled());  // modules still to place
+  Click(Dlg->SetModulesButton());
+  EXPECT_GE(Layout().ModLayoutGlobState, mlAdjustToMod);
+  EXPECT_TRUE(Dlg->PageShown(tMLPage::Electrical));
+  EXPECT_EQ(Dlg->ActivePage(), tMLPage::Electrical);
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::Shadings3D));  // no module attributed yet
+  EXPECT_TRUE(Dlg->AttributionLabel()->isVisible());
+  EXPECT_TRUE(Dlg->AttributionLabel()->text().startsWith(QStringLiteral("15 ")));
+  // Back on the mechanical page the tables shrink to their modules: 3 columns of 2.008 m and 5 rows of 1.002 m,
+  // 2 cm apart, 6.064 x 5.09 m in place of 7 x 6 m, which the scene's field no longer matches.
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ASSERT_TRUE(Dlg->MatchAllButton()->isEnabled());
+  Click(Dlg->MatchAllButton());
+  const TMLTable& t = *Layout().MLTable(1);
+  EXPECT_NEAR(t.MainWidth, 3 * 2.008 + 2 * 0.02, 1e-6);
+  EXPECT_NEAR(t.MainHeight, 5 * 1.002 + 4 * 0.02, 1e-6);
+  EXPECT_TRUE(Dlg->Is3DModified());
+  EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);  // reached before: the editor stays where the user is
+}
+
+TEST_F(ModuleLayoutFormTest, TheFillingTakesTheSpacingAndOrientationTyped) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // Portrait modules 1.002 m wide and 2.008 m high, 0.6 m apart, in 7 x 6 m with 1 cm to spare: n columns take
+  // 1.602 n - 0.6 <= 7.01, so 4; n rows take 2.608 n - 0.6 <= 6.01, so 2.
+  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingXId), QStringLiteral("0.6"));
+  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingYId), QStringLiteral("0.6"));
+  Click(Dlg->findChild<QRadioButton*>(QStringLiteral("PortraitAllRadioB")));
+  Click(Dlg->SetModulesButton());
+  const TMLTable& t = *Layout().MLTable(1);
+  EXPECT_EQ(t.ModOrient, moPortrait);
+  EXPECT_DOUBLE_EQ(t.ModSpacingX, 0.6);
+  EXPECT_EQ(t.GetNColMod(), 4);
+  EXPECT_EQ(t.GetNLigMod(), 2);
+  EXPECT_EQ(Layout().NModDefined(0), 8);
+}
+
+TEST_F(ModuleLayoutFormTest, CancelEscapeAndTheCloseBoxGiveTheLayoutBackAfterManyEdits) {
+  // A layout with its modules set and confirmed, so that the edits change a real one.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  Click(Dlg->OkButton());
+  ASSERT_EQ(Layout().NModDefined(0), 15);
+  TModuleLayout atEntry(Variant);
+  atEntry.CopyInst(Layout());
+  const std::function<void(TModuleLayoutForm&)> leaves[] = {
+      [](TModuleLayoutForm& d) { QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton); },
+      [](TModuleLayoutForm& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+      [](TModuleLayoutForm& d) { d.close(); },
+  };
+  int way = 0;
+  for (const auto& leave : leaves) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingXId), QStringLiteral("0.3"));
+    Click(Dlg->findChild<QRadioButton*>(QStringLiteral("PortraitAllRadioB")));
+    Click(Dlg->SetModulesButton());
+    Click(ButtonByText(QStringLiteral("Add a row")));
+    Click(ButtonByText(QStringLiteral("Add a column")));
+    Click(ButtonByText(QStringLiteral("Suppress a row")));
+    Click(Dlg->SuppressModulesButton());
+    ASSERT_NE(Layout().IsEqual(atEntry), 0u) << way;
+    leave(*Dlg);
+    EXPECT_FALSE(Dlg->isVisible()) << way;
+    EXPECT_EQ(Layout().IsEqual(atEntry), 0u) << way;
+    EXPECT_EQ(Layout().NModDefined(0), 15) << way;
+    ++way;
+  }
+}
+
+TEST_F(ModuleLayoutFormTest, OkFlagsTheLayoutOnlyWhenItChanged) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  Click(Dlg->OkButton());
+  EXPECT_TRUE(Dlg->Changed());
+  EXPECT_TRUE(Layout().NeedsSaving());
+  Layout().SetObjectSaved();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->OkButton());
+  EXPECT_FALSE(Dlg->Changed());
+  EXPECT_FALSE(Layout().NeedsSaving());
+}
+
+TEST_F(ModuleLayoutFormTest, TheRightButtonSuppressesAModuleAndTheLeftOnePutsItBack) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  const TMLTable& t = *Layout().MLTable(1);
+  const TModule& m = *t.Modules[6];
+  // The pixel at the middle of the module on the drawing.
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(t.XPlotOrig + m.OrigX + t.ModWidthInTable() / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false));
+  QTest::mouseClick(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_TRUE(m.Suppressed);
+  EXPECT_EQ(Layout().NModDefined(0), 14);
+  EXPECT_TRUE(Dlg->PlacementLabel()->text().startsWith(QStringLiteral("1 ")));
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::Electrical));  // a module missing closes the electrical page again
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_FALSE(m.Suppressed);
+  EXPECT_EQ(Layout().NModDefined(0), 15);
+  EXPECT_TRUE(Dlg->PageShown(tMLPage::Electrical));
+  EXPECT_TRUE(Dlg->PlacementLabel()->styleSheet().contains(QStringLiteral("#008000")));
+}
+
+TEST_F(ModuleLayoutFormTest, ALayoutWithComputedShadesOpensWithoutTheIVPage) {
+  Layout().ModLayoutGlobState = mlShdCalculated;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Dlg->LayoutAtOpening().ModLayoutGlobState, mlShdCalculated);  // Cancel gives it back
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::IVCurve));
+  EXPECT_FALSE(Dlg->Page(tMLPage::IVCurve)->isVisible());
+  Dlg->reject();
+  EXPECT_EQ(Layout().ModLayoutGlobState, mlShdCalculated);
+}
+
+TEST_F(ModuleLayoutFormTest, TheToolBarAndTheWheelZoomDownToAnElevenPointSevenMetreWindow) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Layout().MLTable(1)->MainWidth = 30;  // a long table: 14 columns of modules, drawn some 32 m wide
+  Click(Dlg->SetModulesButton());
+  ASSERT_GT(Dlg->AxisX().Width(), 11.7);
+  ASSERT_TRUE(Dlg->ZoomInAction()->isEnabled());
+  for (int i = 0; i < 20 && Dlg->ZoomInAction()->isEnabled(); ++i) Dlg->ZoomInAction()->trigger();
+  EXPECT_LE(Dlg->AxisX().Width(), 11.7);
+  EXPECT_FALSE(Dlg->ZoomInAction()->isEnabled());
+  EXPECT_TRUE(Dlg->ZoomOutAction()->isEnabled());  // a part of the drawing is now out of view
+  // A wheel turn back over the drawing zooms out one step, widening the window by 1 / 0.8.
+  const double before = Dlg->AxisX().Width();
+  TOrientDrawView* view = Dlg->TablesView();
+  const QPointF at = view->mapTo(Dlg.get(), QPointF(view->width() / 2.0, view->height() / 2.0));
+  QWheelEvent wheel(at, Dlg->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Dlg.get(), &wheel);
+  EXPECT_NEAR(Dlg->AxisX().Width(), before / 0.8, 1e-6);
+}
+
+TEST_F(ModuleLayoutFormTest, ThePictureIsWrittenInTheKindItsExtensionNames) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("module_layout_pictures"));
+  struct Case {
+    const char* Name;
+    QByteArray Magic;
+  } const cases[] = {{"layout.png", QByteArray("\x89PNG", 4)},
+                     {"layout.JPG", QByteArray("\xFF\xD8", 2)},
+                     {"layout.bmp", QByteArray("BM", 2)}};
+  for (const Case& c : cases) {
+    const QString file = QDir(folder).filePath(QLatin1String(c.Name));
+    ASSERT_TRUE(Dlg->SavePicture(file)) << c.Name;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.Name;
+    EXPECT_TRUE(f.read(c.Magic.size()) == c.Magic) << c.Name;
+  }
+  EXPECT_FALSE(Dlg->SavePicture(QDir(folder).filePath(QStringLiteral("layout.gif"))));
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("layout.gif"))));
+}
+
+// Clicks the dashboard's layout button; the editor it opens sets its modules and is left by aLeave.
+void MlftFromDashboard(TMainWindow& aWindow, const std::function<void(TModuleLayoutForm&)>& aLeave) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<TModuleLayoutForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+    dlg->SetModulesButton()->click();
+    aLeave(*dlg);
+  });
+  QTest::mouseClick(aWindow.ProjectForm()->ModuleLayoutButton(), Qt::LeftButton);
+  ASSERT_TRUE(seen);
+}
+
+TEST_F(ModuleLayoutFormTest, TheDashboardOpensTheEditorAndCancelDropsALayoutItMade) {
+  Variant->ModuleLayout.reset();
+  Window->ProjectForm()->Refresh();
+  ASSERT_TRUE(Window->ProjectForm()->ModuleLayoutButton()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(MlftFromDashboard(*Window, [](TModuleLayoutForm& d) { d.reject(); }));
+  EXPECT_EQ(Variant->ModuleLayout, nullptr);
+  EXPECT_FALSE(Window->Session().Modified());
+  // OK keeps the layout made, with its modules, and the project is changed.
+  ASSERT_NO_FATAL_FAILURE(MlftFromDashboard(*Window, [](TModuleLayoutForm& d) { d.OkButton()->click(); }));
+  ASSERT_NE(Variant->ModuleLayout, nullptr);
+  EXPECT_EQ(Variant->ModuleLayout->NModDefined(0), 15);
+  EXPECT_TRUE(Window->Session().Modified());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
