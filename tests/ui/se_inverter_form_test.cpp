@@ -150,7 +150,8 @@ TEST_F(SEInverterFormTest, InputsAddedInsertedAndDeleted) {
 TEST_F(SEInverterFormTest, CancelGivesTheArrayBackAfterManyEdits) {
   TMainArray entry;
   entry.CopyInstTyped(*fArray);
-  for (int key : {int(Qt::Key_Escape), 0}) {
+  // Escape, the Cancel button, the close box.
+  for (int way : {0, 1, 2}) {
     auto dlg = Open();
     Choose(dlg->StringCombo(1, 2), 1);
     dlg->OnClickAddInverter();
@@ -159,9 +160,11 @@ TEST_F(SEInverterFormTest, CancelGivesTheArrayBackAfterManyEdits) {
     Type(dlg->RatioEdit(), QStringLiteral("0.9"));
     dlg->OnClickUpdateSubArrays();
     ASSERT_NE(fArray->IsEqual(entry), 0u);
-    if (key != 0) QTest::keyClick(dlg.get(), Qt::Key_Escape);
-    else QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(fArray->IsEqual(entry), 0u) << key;
+    if (way == 0) QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    else if (way == 1) QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
+    else dlg->close();
+    EXPECT_EQ(dlg->result(), mrCancel) << way;
+    EXPECT_EQ(fArray->IsEqual(entry), 0u) << way;
     ASSERT_NE(fArray->SEInverterList->SEList(), nullptr);
     EXPECT_EQ(fArray->SEInverterList->SEList()->NSEInverter(), 3);
     EXPECT_EQ(fArray->SubArray(1)->NStringCh, 3);
