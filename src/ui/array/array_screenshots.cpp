@@ -4,8 +4,10 @@
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
+#include "project/vendor/solar_edge.h"
 #include <QToolBox>
 #include "ui/array/mismatch_string_form.h"
+#include "ui/array/se_inverter_form.h"
 #include "ui/array/voltage_optimise_form.h"
 #include "ui/array/wire_properties_form.h"
 #include "ui/array/wiring_resistance_form.h"
@@ -30,6 +32,26 @@ TWiringResistance* ArrayShotWiring(TScreenshotEnv& env) {
   return w;
 }
 
+// The demo's array as a SolarEdge design: its first sub-array of 3 strings of 10 optimizers on one inverter, the
+// inputs filled from it.
+TMainArray* ArrayShotSolarEdge(TScreenshotEnv& env) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
+  TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+  TSubArray* sa = array != nullptr ? array->SubArray(1) : nullptr;
+  if (sa == nullptr) return nullptr;
+  sa->SetSolarEdge(true);
+  sa->OptimizerType = opSolarEdge;
+  sa->NOptSerie = 10;
+  sa->NStringCh = 3;
+  sa->NInverter = 1;
+  if (!array->SEInverterList) array->SEInverterList = CreateArrayPart(apSEInverterList, array);
+  TSEInverterList* list = array->SEInverterList ? array->SEInverterList->SEList() : nullptr;
+  if (list == nullptr) return nullptr;
+  list->FillSEInvInputList();
+  list->UpdateSubArraysFromInverters();
+  return array;
+}
+
 }  // namespace
 
 void AddArrayScreenshots(TScreenshotTable& bTable) {
@@ -52,6 +74,12 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("mismatch_layout"), mismatch(mpInverters)});
   bTable.push_back({QStringLiteral("mismatch_results"), mismatch(mpResults)});
   bTable.push_back({QStringLiteral("mismatch_table"), mismatch(mpTables)});
+  bTable.push_back({QStringLiteral("se_inverter_list"), [](TScreenshotEnv& env, const QString& file) {
+                      TMainArray* array = ArrayShotSolarEdge(env);
+                      if (array == nullptr) return false;
+                      TSEInverterDefForm dlg(&env.Main, *array);
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("voltage_optimise"), [](TScreenshotEnv& env, const QString& file) {
                       TVoltageOptimiseForm dlg(&env.Main);
                       dlg.Session().NPSerie = 4;

@@ -1,0 +1,538 @@
+#include "ui/array/se_inverter_form.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/vendor/solar_edge.h"
+#include "ui/array/inverter_list_rules.h"
+#include "ui/components/common/component_texts.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/log.h"
+#include "util/core/ui_bridge.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString SEFormRgb(uint32_t aRgb) {
+  return QStringLiteral("color: rgb(%1, %2, %3);").arg((aRgb >> 16) & 0xFF).arg((aRgb >> 8) & 0xFF).arg(aRgb & 0xFF);
+}
+
+// The inputs as text, for the program log.
+std::string SEFormListStr(const TSEInverterList& aList) {
+  std::string s;
+  for (int32_t k = 1; k <= aList.NSEInverter(); ++k) s += aList.SEInverterInputs(k)->DisplayStr(0) + "\r\n";
+  return s;
+}
+
+QLabel* SEFormLabel(QWidget* aParent, const char* aName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QString::fromLatin1(aName));
+  return l;
+}
+
+}  // namespace
+
+TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
+    : TFormAnc(aParent, QStringLiteral("SEInverterDefForm")), fArray(bArray) {
+  fList = fArray.SEInverterList ? fArray.SEInverterList->SEList() : nullptr;
+  auto* main = new QVBoxLayout(this);
+
+  fSAGroup = new QGroupBox(this);
+  fSAGroup->setObjectName(QStringLiteral("SubArraysGroupB"));
+  auto* sg = new QGridLayout(fSAGroup);
+  const char* heads[] = {"SubArrayTLabel", "NOptSerParallLabel", "NbInvInputsTLabel", "SAInvModelTLabel",
+                         "SAWarningTLabel"};
+  const int headCols[] = {0, 1, 3, 4, 5};
+  for (int c = 0; c < 5; ++c) {
+    fSAHead[c] = SEFormLabel(fSAGroup, heads[c]);
+    sg->addWidget(fSAHead[c], 0, headCols[c], 1, c == 1 ? 2 : 1);
+  }
+  for (int i = 0; i < kSESubArrayRows; ++i) {
+    TSARow& r = fSA[static_cast<size_t>(i)];
+    const std::string n = std::to_string(i + 1);
+    r.Name = SEFormLabel(fSAGroup, ("SubArray" + n + "Label").c_str());
+    r.NSerie = SEFormLabel(fSAGroup, ("NOptSerie" + n + "Label").c_str());
+    r.NParall = SEFormLabel(fSAGroup, ("NOptParall" + n + "Label").c_str());
+    r.NInv = SEFormLabel(fSAGroup, ("NInverters" + n + "Label").c_str());
+    r.Model = SEFormLabel(fSAGroup, ("SAInvModel" + n + "Label").c_str());
+    r.Warning = SEFormLabel(fSAGroup, ("SAWarning" + n + "Label").c_str());
+    QLabel* cells[] = {r.Name, r.NSerie, r.NParall, r.NInv, r.Model, r.Warning};
+    for (int c = 0; c < 6; ++c) sg->addWidget(cells[c], i + 1, c);
+  }
+  fSAScroll = new QScrollBar(Qt::Vertical, fSAGroup);
+  fSAScroll->setObjectName(QStringLiteral("SubArrayScrollB"));
+  sg->addWidget(fSAScroll, 1, 6, kSESubArrayRows, 1);
+  fAdjust = new QPushButton(fSAGroup);
+  fAdjust->setObjectName(QStringLiteral("SubArrayAdjustBtn"));
+  sg->addWidget(fAdjust, kSESubArrayRows + 1, 4, 1, 2);
+  main->addWidget(fSAGroup);
+
+  fParamsGroup = new QGroupBox(this);
+  fParamsGroup->setObjectName(QStringLiteral("DesignParamsGroupB"));
+  auto* pg = new QGridLayout(fParamsGroup);
+  fNbStringsMaxLabel = SEFormLabel(fParamsGroup, "NbStringsMaxLabel");
+  fNbStringsMax = new QLineEdit(fParamsGroup);
+  fNbStringsMax->setObjectName(QStringLiteral("NbStringsMaxEdit"));
+  fNbStringsMax->setMaximumWidth(fNbStringsMax->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
+  fStrUp = new QToolButton(fParamsGroup);
+  fStrUp->setArrowType(Qt::UpArrow);
+  fStrUp->setObjectName(QStringLiteral("NbStringsMaxUp"));
+  fStrDown = new QToolButton(fParamsGroup);
+  fStrDown->setArrowType(Qt::DownArrow);
+  fStrDown->setObjectName(QStringLiteral("NbStringsMaxDown"));
+  fRatioLabel = SEFormLabel(fParamsGroup, "NomPNomRatioLabel");
+  fRatio = new QLineEdit(fParamsGroup);
+  fRatio->setObjectName(QStringLiteral("NomPNomRatioEdit"));
+  fRatio->setMaximumWidth(fNbStringsMax->maximumWidth());
+  fRatioDefault = new QCheckBox(fParamsGroup);
+  fRatioDefault->setObjectName(QStringLiteral("NomPNomRatioCheckB"));
+  fShowSA = new QRadioButton(fParamsGroup);
+  fShowSA->setObjectName(QStringLiteral("ShowSubArraysRadioB"));
+  fShowSeries = new QRadioButton(fParamsGroup);
+  fShowSeries->setObjectName(QStringLiteral("ShowNbSeriesRadioB"));
+  fReinit = new QPushButton(fParamsGroup);
+  fReinit->setObjectName(QStringLiteral("ReinitInvertersBtn"));
+  fHelp = new QPushButton(QStringLiteral("?"), fParamsGroup);
+  fHelp->setObjectName(QStringLiteral("SEStringConfigHelpBtn"));
+  fHelp->setMaximumWidth(fHelp->fontMetrics().horizontalAdvance(QStringLiteral("  ?  ")) + 16);
+  pg->addWidget(fNbStringsMaxLabel, 0, 0);
+  pg->addWidget(fNbStringsMax, 0, 1);
+  pg->addWidget(fStrUp, 0, 2);
+  pg->addWidget(fStrDown, 0, 3);
+  pg->addWidget(fShowSA, 0, 4);
+  pg->addWidget(fReinit, 0, 5);
+  pg->addWidget(fRatioLabel, 1, 0);
+  pg->addWidget(fRatio, 1, 1);
+  pg->addWidget(fRatioDefault, 1, 2, 1, 2);
+  pg->addWidget(fShowSeries, 1, 4);
+  pg->addWidget(fHelp, 1, 5, Qt::AlignRight);
+  main->addWidget(fParamsGroup);
+
+  fInvGroup = new QGroupBox(this);
+  fInvGroup->setObjectName(QStringLiteral("InvInputsGroupB"));
+  auto* ig = new QGridLayout(fInvGroup);
+  fMoreLeft = SEFormLabel(fInvGroup, "MoreStringsLeftLabel");
+  fMoreRight = SEFormLabel(fInvGroup, "MoreStringsRightLabel");
+  ig->addWidget(fMoreLeft, 0, 2);
+  ig->addWidget(fMoreRight, 0, 5, Qt::AlignRight);
+  for (int c = 0; c < kSEStrCols; ++c) {
+    fColHead[static_cast<size_t>(c)] = SEFormLabel(fInvGroup, ("String" + std::to_string(c + 1) + "ColLabel").c_str());
+    ig->addWidget(fColHead[static_cast<size_t>(c)], 1, c + 2);
+  }
+  fPNomHead = SEFormLabel(fInvGroup, "PnomPVTLabel");
+  fRatioHead = SEFormLabel(fInvGroup, "PNomRatioTLabel");
+  ig->addWidget(fPNomHead, 1, 6);
+  ig->addWidget(fRatioHead, 1, 7);
+  fMenu = new QMenu(this);
+  fMenu->setObjectName(QStringLiteral("InverterMenu"));
+  fInsertAct = fMenu->addAction(QString());
+  fInsertAct->setObjectName(QStringLiteral("InsertInverterMenu"));
+  fAddAct = fMenu->addAction(QString());
+  fAddAct->setObjectName(QStringLiteral("AddInverterMenu"));
+  fDeleteAct = fMenu->addAction(QString());
+  fDeleteAct->setObjectName(QStringLiteral("DeleteInverterMenu"));
+  // The menu works on the row of the control it was opened from: that control keeps the focus.
+  auto withMenu = [this](QWidget* w) {
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& p) {
+      if (w->focusPolicy() != Qt::NoFocus) w->setFocus();
+      fMenu->exec(w->mapToGlobal(p));
+    });
+  };
+  for (int j = 0; j < kSEInvRows; ++j) {
+    TInvRow& r = fRows[static_cast<size_t>(j)];
+    const std::string n = std::to_string(j + 1);
+    r.Nb = SEFormLabel(fInvGroup, ("InverterNb" + n + "Label").c_str());
+    r.Model = SEFormLabel(fInvGroup, ("InvModel" + n + "Label").c_str());
+    ig->addWidget(r.Nb, j + 2, 0);
+    ig->addWidget(r.Model, j + 2, 1);
+    withMenu(r.Nb);
+    for (int c = 0; c < kSEStrCols; ++c) {
+      auto* cb = new QComboBox(fInvGroup);
+      cb->setObjectName(QStringLiteral("Str%1_%2ComboB").arg(c + 1).arg(j + 1));
+      cb->setMinimumContentsLength(10);
+      cb->addItem(QString(), 0);  // a row out of view holds no string: its value stays a valid choice
+      r.Str[static_cast<size_t>(c)] = cb;
+      ig->addWidget(cb, j + 2, c + 2);
+      withMenu(cb);
+    }
+    r.PNomDC = SEFormLabel(fInvGroup, ("PNomDC" + n + "Label").c_str());
+    r.Ratio = SEFormLabel(fInvGroup, ("PNomRatio" + n + "Label").c_str());
+    r.Delete = new QToolButton(fInvGroup);
+    r.Delete->setObjectName(QString::fromStdString("DeleteInv" + n + "btn"));
+    r.Delete->setText(QStringLiteral("X"));
+    r.Delete->setFocusPolicy(Qt::StrongFocus);
+    ig->addWidget(r.PNomDC, j + 2, 6);
+    ig->addWidget(r.Ratio, j + 2, 7);
+    ig->addWidget(r.Delete, j + 2, 8);
+    connect(r.Delete, &QToolButton::clicked, this, [this, b = r.Delete] { OnClickDeleteInverter(b); });
+  }
+  withMenu(fMoreLeft);
+  withMenu(fMoreRight);
+  fInvScroll = new QScrollBar(Qt::Vertical, fInvGroup);
+  fInvScroll->setObjectName(QStringLiteral("InvertersScrollB"));
+  ig->addWidget(fInvScroll, 2, 9, kSEInvRows, 1);
+  fStrScroll = new QScrollBar(Qt::Horizontal, fInvGroup);
+  fStrScroll->setObjectName(QStringLiteral("StringsScrollB"));
+  ig->addWidget(fStrScroll, kSEInvRows + 2, 2, 1, 4);
+  ig->setRowStretch(kSEInvRows + 3, 1);
+  main->addWidget(fInvGroup, 1);
+
+  fWarningPanel = new QWidget(this);
+  fWarningPanel->setObjectName(QStringLiteral("InvWarningPanel"));
+  fWarningPanel->setAutoFillBackground(true);
+  QPalette pal = fWarningPanel->palette();
+  pal.setColor(QPalette::Window, QColor(222, 232, 248));
+  fWarningPanel->setPalette(pal);
+  auto* wl = new QVBoxLayout(fWarningPanel);
+  fWarning = SEFormLabel(fWarningPanel, "InvWarningLabel");
+  fWarning->setWordWrap(true);
+  wl->addWidget(fWarning);
+  main->addWidget(fWarningPanel);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  fOk = new QPushButton(this);
+  fOk->setObjectName(QStringLiteral("OKBtn"));
+  fCancel = new QPushButton(this);
+  fCancel->setObjectName(QStringLiteral("CancelBtn"));
+  bottom->addWidget(fOk);
+  bottom->addWidget(fCancel);
+  main->addLayout(bottom);
+
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kSEStringsConfigHelpTopic); });
+  connect(fReinit, &QPushButton::clicked, this, [this] { OnClickInitializeInverters(); });
+  connect(fAdjust, &QPushButton::clicked, this, [this] { OnClickUpdateSubArrays(); });
+  connect(fInsertAct, &QAction::triggered, this, [this] { OnClickInsertInverter(); });
+  connect(fAddAct, &QAction::triggered, this, [this] { OnClickAddInverter(); });
+  connect(fDeleteAct, &QAction::triggered, this, [this] { OnClickDeleteInverter(nullptr); });
+  for (QScrollBar* bar : {fSAScroll, fInvScroll, fStrScroll})
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+      if (TransferController().RestoreVariables() != 0) return;
+      TransferController().SetActualSender(bar);
+      StoreVariables();
+    });
+  TransferController().OnVariableChanged = [this] {
+    QWidget* s = TransferController().ActualSender();
+    if (auto* cb = qobject_cast<QComboBox*>(s)) OnChangeStringCombo(cb);
+    else StoreVariables();
+  };
+  SetHelpScreen(kSEInverterHelpTopic);
+}
+
+TSEInverterDefForm::~TSEInverterDefForm() = default;
+
+bool TSEInverterDefForm::AskUser(const QString& aCaption, const QString& aText) {
+  if (Ask) return Ask(aCaption, aText);
+  return MessageDlgD(aText.toStdString(), mtConfirmation, DlgButtons({mbYes, mbNo})) == tarvik::mrYes;
+}
+
+void TSEInverterDefForm::SnapshotModel() {}
+
+void TSEInverterDefForm::RevertModel() {
+  TFormAnc::RevertModel();
+  // The inputs, the sub-arrays' counts and the modified flags change outside the bindings: the array goes back whole.
+  if (fArrayIN) fArray.CopyInstTyped(*fArrayIN);
+}
+
+void TSEInverterDefForm::OnExecute() {
+  fArrayIN = std::make_unique<TMainArray>();
+  fArrayIN->CopyInstTyped(fArray);
+  fNoSEInvBeg = fNoStrINBeg = fNoSALineBeg = 1;
+  fStrScroll->setVisible(false);
+  if (fList == nullptr) return;
+  fRatioMax = fList->SEPNomRatioMax(0);
+  fList->PNomRatioLim = SEEntryRatioLim(fList->PNomRatioLim, fRatioMax);
+  fStringsMax = SEStringsMax(*fList);
+  TTransferController& tc = TransferController();
+  tc.AttachUpDown(tc.AddRecInt(kSEStringsMaxId, 1, fStringsMax, fList->NStringMax, fNbStringsMax, tcoForceMinMaxNoMsg),
+                  fStrUp, fStrDown, 1, true);
+  tc.AddRecBoolean(kSEShowSubArraysId, true, fShowSAMode, fShowSA);
+  tc.AddRecBoolean(kSEShowNbSeriesId, false, fShowSAMode, fShowSeries);
+  tc.SetDefault(tc.AddRecReal(kSERatioLimId, 6, 2, 0.5, fRatioMax, 1, fList->PNomRatioLim, fRatio, tcoForceMinMaxNoMsg),
+                fRatioDefault, fRatioMax);
+  const int nSA = fArray.NSubArrays();
+  fSAScroll->setVisible(nSA > kSESubArrayRows);
+  {
+    const QSignalBlocker block(fSAScroll);
+    fSAScroll->setRange(1, std::max(nSA - kSESubArrayRows + 1, 1));
+    fSAScroll->setValue(1);
+  }
+  fShowSAMode = true;
+  fFirstPNomLow = true;
+  fNotConfirmDeleteInv = false;
+  for (int j = 0; j < kSEInvRows; ++j)
+    for (int c = 0; c < kSEStrCols; ++c) {
+      TTransferControlOptions o = tcoUseItemPointer;
+      if (c >= 2) o = static_cast<TTransferControlOptions>(o | tcoNAValue);
+      tc.AddRecInt(110 + 20 * c + j + 1, fNoSAString[static_cast<size_t>(j)][static_cast<size_t>(c)],
+                   fRows[static_cast<size_t>(j)].Str[static_cast<size_t>(c)], o);
+    }
+  WriteLogMsg(SEFormListStr(*fList), "TSEInverterDefForm", "OnExecute", ltDev);
+  StoreVariables();
+}
+
+void TSEInverterDefForm::SetScroll(QScrollBar* aBar, int aMax, int aPage) {
+  const QSignalBlocker block(aBar);
+  aBar->setRange(1, std::max(aMax, 1));
+  aBar->setPageStep(std::max(std::min(aBar->maximum() - 1, aPage), 1));
+  aBar->setValue(std::clamp(aBar->value(), 1, aBar->maximum()));
+}
+
+void TSEInverterDefForm::StoreSubArrays() {
+  const int nSA = fArray.NSubArrays();
+  const int n = std::min(nSA, kSESubArrayRows);
+  fNoSALineBeg = fSAScroll->isHidden() ? 1 : std::max(fSAScroll->value(), 1);
+  for (int i = 1; i <= kSESubArrayRows; ++i) {
+    const TSARow& r = fSA[idx(i)];
+    SetControlsVisible({r.Name, r.NSerie, r.NParall, r.NInv, r.Model, r.Warning}, i <= n);
+    if (i > n) continue;
+    const int s = fNoSALineBeg + i - 1;
+    const TVendorSubArray* sa = fList->MainArray != nullptr ? fList->MainArray->SubArray(s) : nullptr;
+    if (sa == nullptr) continue;
+    r.Name->setText(QString::fromStdString(sa->Comment()));
+    r.Name->setToolTip(r.Name->text());
+    r.NSerie->setText(QString::number(sa->NOptSerie()));
+    r.NParall->setText(QString::number(sa->NStringCh()));
+    r.NInv->setText(QString::number(sa->NInverter()));
+    r.Model->setText(sa->HasInverter() ? QString::fromStdString(sa->InverterModel()) : QString());
+    r.Model->setToolTip(r.Model->text());
+    const TInvListStatus st = SESubArrayStatus(*fList, s);
+    r.Warning->setText(QString::fromStdString(st.Text));
+    r.Warning->setToolTip(r.Warning->text());
+    r.Warning->setStyleSheet(SEFormRgb(st.Rgb) + (st.Bold ? QStringLiteral("font-weight: bold;") : QString()));
+  }
+}
+
+void TSEInverterDefForm::FillSubArrayCombo(QComboBox* aCombo, const std::string& aNomFInverter) {
+  const QSignalBlocker block(aCombo);
+  aCombo->clear();
+  aCombo->addItem(QString(), 0);
+  for (int s = 1; s <= fArray.NSubArrays(); ++s) {
+    const TSubArray* sa = fArray.SubArray(s);
+    if (sa == nullptr || !SameTextTrimmed(sa->NomFInverter, aNomFInverter)) continue;
+    aCombo->addItem(fShowSAMode ? QString::fromStdString(sa->Comment)
+                                : QStringLiteral("NSer=%1, Or#%2").arg(sa->NOptSerie).arg(sa->NoOrientation),
+                    s);
+  }
+}
+
+void TSEInverterDefForm::StoreVariables() {
+  if (fList == nullptr) return;
+  TTransferController& tc = TransferController();
+  StoreSubArrays();
+  const int m = fList->NSEInverter();
+  for (auto& row : fNoSAString) row.fill(0);
+  fInvScroll->setVisible(m > kSEInvRows);
+  if (m > kSEInvRows) SetScroll(fInvScroll, m - kSEInvRows + 1, kSEInvRows - 1);
+  fNoSEInvBeg = fInvScroll->isHidden() ? 1 : fInvScroll->value();
+  fStrScroll->setVisible(fList->NStringMax > kSEStrCols);
+  fMoreLeft->setVisible(false);
+  fMoreRight->setVisible(false);
+  if (fList->NStringMax > kSEStrCols) {
+    SetScroll(fStrScroll, fList->NStringMax - kSEStrCols + 1, kSEStrCols - 1);
+    fMoreLeft->setVisible(fStrScroll->value() > 1);
+    fMoreRight->setVisible(fStrScroll->value() + kSEStrCols - 1 < std::max(fList->NStringsOnInvMax(), 1));
+  }
+  fNoStrINBeg = fStrScroll->isHidden() ? 1 : fStrScroll->value();
+  const int nCols = std::min(fList->NStringMax, kSEStrCols);
+  for (int j = 1; j <= kSEInvRows; ++j) {
+    const TInvRow& r = fRows[idx(j)];
+    const bool shown = j <= std::min(m, kSEInvRows);
+    SetControlsVisible({r.Nb, r.Model, r.PNomDC, r.Ratio, r.Delete}, shown);
+    for (int c = 1; c <= kSEStrCols; ++c) r.Str[idx(c)]->setVisible(shown && c <= nCols);
+    if (!shown) continue;
+    const TSEInverterInputs* in = fList->SEInverterInputs(fNoSEInvBeg + j - 1);
+    if (in == nullptr) continue;
+    for (int c = 1; c <= nCols; ++c) {
+      const int t = fNoStrINBeg + c - 1;
+      if (t <= in->NStrings()) fNoSAString[idx(j)][idx(c)] = in->NoSAStringsList[idx(t)];
+    }
+    const TSubArray* ref = fArray.SubArray(in->NoSubArrayRef);
+    if (ref == nullptr) {
+      ReportError("lSubArray not assigned", "TSEInverterDefForm", "StoreVariables");
+      continue;
+    }
+    r.Nb->setText(UiText("Inverter", toCapital) + QStringLiteral(" #") + QString::number(in->NoInvInputsID));
+    r.Model->setText(ref->Inverter ? QString::fromStdString(in->InverterModel()) : QString());
+    r.PNomDC->setText(ComponentNumUnit(in->PRefInverter(pfNone), 2, uikW));
+    r.Ratio->setText(ComponentNum(in->PNomRatio(pfNone), 2));
+    r.Delete->setToolTip(UiText("SuppressesThisInverter"));
+    for (int c = 1; c <= nCols; ++c) FillSubArrayCombo(r.Str[idx(c)], ref->NomFInverter);
+  }
+  for (int c = 1; c <= kSEStrCols; ++c) {
+    fColHead[idx(c)]->setText(UiText("String", toCapital) + QStringLiteral("#") + QString::number(fNoStrINBeg + c - 1));
+    fColHead[idx(c)]->setVisible(c <= nCols);
+  }
+  if (qobject_cast<QComboBox*>(tc.ActualSender()) != nullptr) ++fList->NManualModif;
+  tErrOptions opts{eoParam1};
+  if (fFirstPNomLow) opts.Include(eoParam2);
+  const tErrorRec rec = fList->VerifSEInverters(opts);
+  fWarningPanel->setVisible(rec.HasErrorOrWarning());
+  QString msg = QString::fromStdString(rec.EMessage);
+  if (!rec.EAdvice.empty()) msg += QStringLiteral("\n\n") + QString::fromStdString(rec.EAdvice);
+  fWarning->setText(msg);
+  const uint32_t bgr = rec.FColor(0xCD0000);  // $00BBGGRR, blue for information
+  fWarning->setStyleSheet(SEFormRgb(((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF)));
+  if (rec.ErrCode == ewSAO_SEPNomRatioLow) fFirstPNomLow = false;
+  tc.StoreVariables();
+  for (int j = 1; j <= std::min(m, kSEInvRows); ++j)
+    for (QComboBox* cb : fRows[idx(j)].Str)
+      if (!cb->isHidden()) cb->setToolTip(cb->currentText());
+  tc.SetActualSender(nullptr);
+}
+
+void TSEInverterDefForm::OnChangeStringCombo(QComboBox* /*aCombo*/) {
+  const int m = fList->NSEInverter();
+  const int nCols = std::min(fList->NStringMax, kSEStrCols);
+  // Every row shown writes its columns back, so that places kept empty stay where the user left them.
+  for (int j = 1; j <= std::min(m, kSEInvRows); ++j) {
+    TSEInverterInputs* in = fList->SEInverterInputs(fNoSEInvBeg + j - 1);
+    if (in == nullptr) continue;
+    for (int c = 1; c <= nCols; ++c) SESetString(*in, fNoStrINBeg + c - 1, fNoSAString[idx(j)][idx(c)]);
+  }
+  StoreVariables();
+}
+
+int TSEInverterDefForm::NoActiveInverter() const {
+  const QWidget* f = focusWidget();
+  const int m = fList != nullptr ? fList->NSEInverter() : 0;
+  for (int j = 1; j <= kSEInvRows && f != nullptr; ++j) {
+    const TInvRow& r = fRows[idx(j)];
+    if (f == r.Delete || std::find(r.Str.begin(), r.Str.end(), f) != r.Str.end())
+      return std::clamp(fNoSEInvBeg + j - 1, 1, std::max(m, 1));
+  }
+  return 0;
+}
+
+void TSEInverterDefForm::OnClickAddInverter() {
+  if (fList == nullptr || TransferController().RestoreVariables() != 0) return;
+  if (AskUser(UiText("Warning"), UiText("AddInverterConfirm"))) {
+    fList->CreateInverter(fList->NSEInverter() + 1);
+    fArray.SetModified(true);
+  }
+  StoreVariables();
+}
+
+void TSEInverterDefForm::OnClickInsertInverter() {
+  if (fList == nullptr || TransferController().RestoreVariables() != 0) return;
+  const int k = NoActiveInverter();
+  if (k == 0) {
+    if (Inform) Inform(UiText("Info"), UiText("SelectInverterComboboxToInsert"));
+    else MessageDlgD(UiText("SelectInverterComboboxToInsert").toStdString(), mtInformation, DlgButtons({mbOK}));
+  } else if (AskUser(UiText("Warning"),
+                     QString::fromStdString(T("InsertInverterBeforeXXConfirm", {std::to_string(k)})))) {
+    fList->CreateInverter(k);
+    fArray.SetModified(true);
+  }
+  StoreVariables();
+}
+
+void TSEInverterDefForm::OnClickDeleteInverter(QWidget* aSender) {
+  if (fList == nullptr || TransferController().RestoreVariables() != 0) return;
+  if (aSender != nullptr) aSender->setFocus();
+  int k = aSender != nullptr ? [&] {
+    for (int j = 1; j <= kSEInvRows; ++j)
+      if (fRows[idx(j)].Delete == aSender) return std::min(fNoSEInvBeg + j - 1, fList->NSEInverter());
+    return 0;
+  }()
+                             : NoActiveInverter();
+  if (k == 0) {
+    if (Inform) Inform(UiText("Info"), UiText("SelectComboboxOfInverterToSuppress"));
+    else MessageDlgD(UiText("SelectComboboxOfInverterToSuppress").toStdString(), mtInformation, DlgButtons({mbOK}));
+    k = NoActiveInverter();
+  }
+  if (k > 0) {
+    const QString text = QString::fromStdString(T("SuppressInverterXXConfirm", {std::to_string(k)}));
+    bool yes = fNotConfirmDeleteInv;
+    if (!yes) {
+      if (AskDontAsk) yes = AskDontAsk(UiText("Warning"), text, fNotConfirmDeleteInv);
+      else yes = MessageDlgDontAsk(text.toStdString(), mtConfirmation, DlgButtons({mbYes, mbNo}), mbNo,
+                                   fNotConfirmDeleteInv) == tarvik::mrYes;
+    }
+    if (yes) {
+      fList->DeleteInverter(k);
+      const int m = fList->NSEInverter();
+      fInvScroll->setVisible(m > kSEInvRows);
+      if (m > kSEInvRows) SetScroll(fInvScroll, m - kSEInvRows + 1, kSEInvRows - 1);
+      fArray.SetModified(true);
+    }
+  }
+  StoreVariables();
+}
+
+void TSEInverterDefForm::OnClickInitializeInverters() {
+  if (fList == nullptr) return;
+  fList->FillSEInvInputList();
+  fFirstPNomLow = true;
+  WriteLogMsg("PNomRatioLim = " + ReStr(fList->PNomRatioLim, 0, 2) + "\r\n" + SEFormListStr(*fList),
+              "TSEInverterDefForm", "OnClickInitializeInverters", ltDev);
+  TransferController().SetActualSender(fReinit);
+  StoreVariables();
+}
+
+void TSEInverterDefForm::OnClickUpdateSubArrays() {
+  if (fList == nullptr || TransferController().RestoreVariables() != 0) return;
+  fList->UpdateSubArraysFromInverters();
+  TransferController().SetActualSender(fAdjust);
+  StoreVariables();
+}
+
+int TSEInverterDefForm::CanClose() {
+  const int r = TFormAnc::CanClose();
+  if (fList != nullptr) fList->DispatchPNomAC_InMPPT();
+  return r;
+}
+
+void TSEInverterDefForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("InverterDefSolarEdge"));
+  fNbStringsMaxLabel->setText(UiText("MaxNumberOfStrings"));
+  fNbStringsMaxLabel->setToolTip(UiText("MaxNbStringsGiverInverterInput"));
+  fSAGroup->setTitle(UiText("ExistingSubArrays"));
+  fSAHead[1]->setText(UiText("NOptSerParall_short"));
+  fSAHead[2]->setText(UiText("NbInvInputs"));
+  fAdjust->setText(UiText("AdjustsSubArrays"));
+  fParamsGroup->setTitle(UiText("DesignParams"));
+  fReinit->setText(UiText("ReinitializesInverterList"));
+  fRatioLabel->setText(UiText("NominalPNomRatio"));
+  fShowSA->setText(UiText("ShowSubArrays"));
+  fShowSeries->setText(UiText("ShowNbOptimizersSeries"));
+  fInvGroup->setTitle(UiText("InvertersInputSpecification"));
+  fInsertAct->setText(UiText("InsertAnInverter"));
+  fAddAct->setText(UiText("AddAnInverter"));
+  fDeleteAct->setText(UiText("DeleteAnInverter"));
+  fPNomHead->setText(UiText("PNomPV"));
+  fRatioHead->setText(UiText("PnomRatio"));
+  fMoreLeft->setText(QStringLiteral("<= ") + UiText("MoreStrings"));
+  fMoreRight->setText(UiText("MoreStrings") + QStringLiteral(" =>"));
+  for (const TInvRow& r : fRows) r.Delete->setToolTip(UiText("SuppressesThisInverter"));
+  fCancel->setText(UiText("Cancel"));
+  fOk->setText(UiText("Ok"));
+}
+
+}  // namespace tarvik::ui
