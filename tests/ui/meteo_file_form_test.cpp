@@ -1,0 +1,142 @@
+// The meteo file window as a user works it on a copy of the demo's meteo file: the time shift typed, unticked and
+// ticked again, the check run once per shift, the graph and the table shown, the description's save question,
+// and a deleted file moved to the recycle bin.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/environment/workspace.h"
+#include "plot/meteo/meteo_plot.h"
+#include "ui/framework/plot_form.h"
+#include "ui/meteo/meteo_file_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two copies of the demo's meteo file in a fresh folder.
+std::vector<std::string> MeteoFormFiles(const QString& aName) {
+  const fs::path dir = tarvik_testing::UiTestFolder(aName).toStdString();
+  const fs::path demo = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET";
+  std::vector<std::string> files;
+  for (const char* n : {"MetA.MET", "MetB.MET"}) {
+    fs::copy_file(demo, dir / n, fs::copy_options::overwrite_existing);
+    files.push_back((dir / n).string());
+  }
+  return files;
+}
+
+TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_shift"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  dlg.Ask = [](const QString&, const QString&) { return false; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.CheckTab);
+  const int runs = dlg.CheckRuns();
+  // Page changes and variable clicks refresh the window without checking the year again.
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  QTest::mouseClick(dlg.GraphBoxes[2], Qt::LeftButton);
+  dlg.PageControl->setCurrentWidget(dlg.CheckTab);
+  EXPECT_EQ(dlg.CheckRuns(), runs);
+
+  if (!dlg.TimeShiftCheckB->isChecked()) QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  ASSERT_TRUE(dlg.TimeShiftCheckB->isChecked());
+  const int ticked = dlg.CheckRuns();
+  tarvik_testing::RetypeEdit(dlg.TimeShiftEdit, QStringLiteral("12"));
+  QTest::keyClick(dlg.TimeShiftEdit, Qt::Key_Return);
+  EXPECT_EQ(dlg.Meteo()->TimeShift, 12);
+  EXPECT_EQ(dlg.CheckRuns(), ticked + 1);
+  QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  EXPECT_EQ(dlg.TimeShiftEdit->text(), QStringLiteral("0"));
+  EXPECT_FALSE(dlg.TimeShiftEdit->isEnabled());
+  QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  EXPECT_EQ(dlg.TimeShiftEdit->text(), QStringLiteral("12"));
+  EXPECT_EQ(dlg.Meteo()->TimeShift, 12);
+  // One check per change of the shift or its flag: 12, off, 12 again.
+  EXPECT_EQ(dlg.CheckRuns(), ticked + 3);
+}
+
+TEST(MeteoFileForm, ExclusionsGraphAndTable) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_graph"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  // The demo file holds global and diffuse: both ticked at opening.
+  EXPECT_TRUE(dlg.GraphBoxes[0]->isChecked());
+  EXPECT_TRUE(dlg.GraphBoxes[1]->isChecked());
+  QTest::mouseClick(dlg.GraphBoxes[6], Qt::LeftButton);  // clearness index
+  EXPECT_FALSE(dlg.GraphBoxes[0]->isChecked());
+  EXPECT_FALSE(dlg.GraphBoxes[1]->isChecked());
+  EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viKT}));
+  QTest::mouseClick(dlg.GraphBoxes[0], Qt::LeftButton);  // global unticks it again
+  EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor}));
+  for (int n : {2, 3, 4}) QTest::mouseClick(dlg.GraphBoxes[static_cast<size_t>(n - 1)], Qt::LeftButton);
+  EXPECT_FALSE(dlg.GraphBtn->isEnabled()) << "a fourth variable on the graphs page";
+  EXPECT_TRUE(dlg.GraphWarningLabel->isVisible());
+  QTest::mouseClick(dlg.GraphBoxes[3], Qt::LeftButton);
+  ASSERT_TRUE(dlg.GraphBtn->isEnabled());
+
+  bool drawn = false;
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    auto* plot = dynamic_cast<TMeteoPlot*>(aForm.Plot);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->Params.NVarAff, 3);
+    EXPECT_EQ(plot->Params.VarIDAff[1], viGlobHor);
+    // The whole year of hourly values is drawn as daily values.
+    EXPECT_EQ(plot->Params.VarAccDisp, vaDay);
+    drawn = true;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_TRUE(drawn);
+
+  dlg.PageControl->setCurrentWidget(dlg.TablesTab);
+  bool tabled = false;
+  dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) { tabled = aForm.Tableau != nullptr && aForm.isVisible(); };
+  QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
+  EXPECT_TRUE(tabled);
+}
+
+TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {
+  tarvik_testing::EnsureUiApp();
+  const std::vector<std::string> files = MeteoFormFiles("metform_delete");
+  TMeteoTablesGraphsForm dlg(nullptr, 1, files, 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  QStringList asked;
+  bool answer = false;
+  dlg.Ask = [&](const QString&, const QString& aText) {
+    asked << aText;
+    return answer;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  tarvik_testing::RetypeEdit(dlg.SourceMEdit, QStringLiteral("Edited source"));
+  dlg.MeteoFileCBox->setCurrentIndex(1);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedFileDesc"))));
+  EXPECT_EQ(dlg.CurrentNo(), 2) << "No loads the other file unsaved";
+
+  const fs::path bin = UserRecycleBinDir();
+  answer = true;
+  dlg.OnClickDelete();
+  EXPECT_FALSE(fs::exists(files[1]));
+  EXPECT_TRUE(fs::exists(bin / "MetB.MET"));
+  EXPECT_EQ(dlg.Files(), (std::vector<std::string>{files[0]}));
+  EXPECT_EQ(dlg.CurrentNo(), 1) << "the last line gone, the new last one is shown";
+  EXPECT_EQ(dlg.MeteoFileCBox->count(), 1);
+  fs::remove(bin / "MetB.MET");
+}
+
+}  // namespace
+}  // namespace tarvik::ui
