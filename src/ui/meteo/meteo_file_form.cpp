@@ -15,10 +15,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <tuple>
 
+#include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
+#include "base/objects/obj_pv_types.h"
 #include "base/objects/obj_load.h"
 #include "plot/meteo/meteo_plot.h"
 #include "simvars/var_simul_list.h"
@@ -67,6 +72,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
       fNo(aNoObjet) {
   setObjectName(QStringLiteral("MeteoTablesGraphsForm"));
   SetHelpScreen(94);
+  setMinimumWidth(560);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
   MeteoFileCBox = new QComboBox(this);
@@ -235,6 +241,26 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
 }
 
 TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() = default;
+
+std::vector<std::string> TMeteoTablesGraphsForm::WorkspaceMeteoFiles() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(ObjPVTypeDir(pvMeteo), ec)) {
+    std::string ext = e.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (e.is_regular_file(ec) && ext == ".MET") files.push_back(e.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+int TMeteoTablesGraphsForm::Run(QWidget* aParentForm, int aTypeForm, int aNoObjet) {
+  if (aNoObjet == 0 && InitVar) aNoObjet = InitVar->LastMeteo;
+  TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, WorkspaceMeteoFiles(), aNoObjet);
+  const int r = dlg.Execute();
+  if (InitVar && dlg.CurrentNo() > 0) InitVar->LastMeteo = dlg.CurrentNo();
+  return r;
+}
 
 void TMeteoTablesGraphsForm::OnExecute() { SetTextLanguage(); }
 

@@ -46,6 +46,9 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // aFiles: the meteo files of the list (full paths); aNoObjet: the 1-based one to show.
   TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, std::vector<std::string> aFiles, int aNoObjet);
   ~TMeteoTablesGraphsForm() override;
+  // The window over the ".MET" files of the workspace's meteo folder; aNoObjet 0 shows the one remembered.
+  static int Run(QWidget* aParentForm, int aTypeForm, int aNoObjet);
+  static std::vector<std::string> WorkspaceMeteoFiles();
 
   TMeteo* Meteo() const { return fMeteo.get(); }
   const std::vector<std::string>& Files() const { return fFiles; }
