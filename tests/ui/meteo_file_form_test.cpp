@@ -12,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/environment/workspace.h"
+#include "base/objects/obj_load.h"
 #include "plot/meteo/meteo_plot.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui_test_app.h"
@@ -136,6 +140,31 @@ TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {
   EXPECT_EQ(dlg.CurrentNo(), 1) << "the last line gone, the new last one is shown";
   EXPECT_EQ(dlg.MeteoFileCBox->count(), 1);
   fs::remove(bin / "MetB.MET");
+}
+
+// The demo's year with its irradiances two hours late: the clear days' time shift is beyond the threshold.
+TEST(MeteoFileForm, AWarningOpensTheCheckPage) {
+  tarvik_testing::EnsureUiApp();
+  const std::vector<std::string> files = MeteoFormFiles("metform_warning");
+  {
+    std::unique_ptr<TObjPV> obj;
+    (void)ReadObjetPV(pvMeteo, files[1], obj);
+    auto* met = dynamic_cast<TMeteo*>(obj.get());
+    ASSERT_NE(met, nullptr);
+    for (TVarIdent v : {viGlobHor, viDiffHor}) {
+      TVarSimul* var = met->VarMeteo->VarSimulByIdent(v);
+      ASSERT_NE(var, nullptr);
+      var->SetSingleMode();
+      std::rotate(var->ValHorSingle.rbegin(), var->ValHorSingle.rbegin() + 2, var->ValHorSingle.rend());
+    }
+    ASSERT_LT(met->WriteObj(files[1]).GetSeverity(), esSerious);
+  }
+  TMeteoTablesGraphsForm sound(nullptr, 1, files, 1);
+  EXPECT_LT(sound.CheckResult().GetSeverity(), esWarning);
+  EXPECT_EQ(sound.PageControl->currentWidget(), sound.GraphsTab);
+  TMeteoTablesGraphsForm late(nullptr, 1, files, 2);
+  EXPECT_GE(late.CheckResult().GetSeverity(), esWarning) << late.CheckResult().EMessage << " severity " << int(late.CheckResult().GetSeverity());
+  EXPECT_EQ(late.PageControl->currentWidget(), late.CheckTab);
 }
 
 }  // namespace
