@@ -106,6 +106,26 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
   EXPECT_TRUE(drawn);
 
+  // Global on a plane: the file has none, the plane is asked; Cancel draws nothing, a plane is drawn with its
+  // tilt kept in the file.
+  QTest::mouseClick(dlg.GraphBoxes[2], Qt::LeftButton);
+  QTest::mouseClick(dlg.GraphBoxes[5], Qt::LeftButton);
+  ASSERT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viDiffHor, viGlobInc}));
+  int planes = 0;
+  dlg.EditPlane = [&](double&, double&, double&) { return ++planes > 1; };
+  drawn = false;
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_EQ(planes, 1);
+  EXPECT_FALSE(drawn);
+  dlg.EditPlane = [&](double& bTilt, double& bAzim, double&) {
+    bTilt = 0.6;
+    bAzim = 0.1;
+    return true;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_TRUE(drawn);
+  EXPECT_DOUBLE_EQ(dlg.Meteo()->InclPlan, 0.6);
+
   dlg.PageControl->setCurrentWidget(dlg.TablesTab);
   bool tabled = false;
   dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) { tabled = aForm.Tableau != nullptr && aForm.isVisible(); };

@@ -31,6 +31,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/recycle_bin.h"
 #include "ui/framework/ui_text.h"
+#include "ui/site/optimise_param_form.h"
 #include "util/core/texts.h"
 #include "util/text/units.h"
 
@@ -235,6 +236,10 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
 
   Ask = [this](const QString& aCaption, const QString& aText) {
     return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+  EditPlane = [this](double& bTilt, double& bAzim, double& bAlbedo) {
+    TPlanCapteursForm dlg(this);
+    return dlg.Execute(bTilt, bAzim, bAlbedo) == mrOk;
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
   LoadCurrent();
@@ -471,7 +476,7 @@ void TMeteoTablesGraphsForm::OnClickDelete() {
   LoadCurrent();
 }
 
-void TMeteoTablesGraphsForm::PreparePlotParams() {
+bool TMeteoTablesGraphsForm::PreparePlotParams() {
   TMeteo& m = *fMeteo;
   TMeteoPlotParams& p = m.PlotParams;
   p.TypeForm = fTypeForm;
@@ -496,13 +501,27 @@ void TMeteoTablesGraphsForm::PreparePlotParams() {
     if (v == viBeamHor) m.SetBeamHor();
     if (v == viBeamNor) m.SetBeamNor();
     if (v == viKT) m.SetKT();
+    if (v == viGlPMeas || v == viGlobInc) {
+      if (m.VarMeteo && m.VarMeteo->Contains(viGlobInc)) {
+        m.SetGlobInc(false, 3);
+      } else if (m.isPOAMeasured()) {
+        // The measured plane irradiance is transposed by Hay for this file only: the user's own choice of
+        // transposition model in the preferences stays as it is.
+        m.SetGlobInc(true, 1);
+        m.UsesPerez = false;
+      } else {
+        if (!EditPlane(m.InclPlan, m.AzimPlan, m.AlbedoPl)) return false;
+        m.SetGlobInc(false, 0);
+      }
+    }
   }
+  return true;
 }
 
 void TMeteoTablesGraphsForm::OnClickGraph() {
   if (!fMeteo || fShown.empty()) return;
   MeteoPeriodForGraph(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
-  PreparePlotParams();
+  if (!PreparePlotParams()) return;
   TMeteoPlot plot(*fMeteo, tPlotMode::pmForm);
   TPlotForm& form = SharedPlotForm();
   form.InitPrint(fMeteo->NomF + "-Graph");
@@ -522,7 +541,7 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
 
 void TMeteoTablesGraphsForm::OnClickTable() {
   if (!fMeteo || fShown.empty()) return;
-  PreparePlotParams();
+  if (!PreparePlotParams()) return;
   TMeteoTab table(*fMeteo, tmForm, 640, 480);
   TMeteoTabForm form(this);
   if (WhileTableOpen) {

@@ -65,6 +65,9 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // Set: the graph or table window is shown without a modal loop and handed over, then closed.
   std::function<void(TPlotForm&)> WhileGraphOpen;
   std::function<void(TMeteoTabForm&)> WhileTableOpen;
+  // The plane of the irradiance on a plane when the file has none (tilt, azimuth in radians, albedo); false when
+  // the user cancels. The plane orientation dialog by default.
+  std::function<bool(double&, double&, double&)> EditPlane;
 
   void ChooseFile(int aNo);
   // The save question when something was modified; false when the user stays.
@@ -98,7 +101,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void OnVarClicked(int n, bool aGraphs);
   void OnValuesClicked(tVarAcc aValues);
   bool GraphsShown() const;
-  void PreparePlotParams();
+  // The plot state given to the meteo object and the derived variables computed; false when the user cancels.
+  bool PreparePlotParams();
 
   int fTypeForm = 1;
   std::vector<std::string> fFiles;
