@@ -41,6 +41,11 @@ std::vector<std::string> MeteoFormFiles(const QString& aName) {
   return files;
 }
 
+// A radio button takes the click on its circle and text only, not over the rest of its width.
+void MeteoFormClickRadio(QRadioButton* aButton) {
+  QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(6, aButton->height() / 2));
+}
+
 TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {
   tarvik_testing::EnsureUiApp();
   TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_shift"), 1);
@@ -125,6 +130,17 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
   EXPECT_TRUE(drawn);
   EXPECT_DOUBLE_EQ(dlg.Meteo()->InclPlan, 0.6);
+
+  // A histogram of daily values turns hourly, over the whole file, and offers no monthly values.
+  MeteoFormClickRadio(dlg.GraphDailyRB);
+  MeteoFormClickRadio(dlg.GraphTypeHistogramRB);
+  EXPECT_TRUE(dlg.GraphHourlyRB->isChecked());
+  EXPECT_FALSE(dlg.GraphMonthlyRB->isVisible());
+  EXPECT_EQ(dlg.Period().TypeGraphique, 2);
+  EXPECT_EQ(dlg.Period().DateDebP, dlg.Meteo()->DateDebF);
+  EXPECT_EQ(dlg.Period().DateFinP, dlg.Meteo()->DateFinF);
+  MeteoFormClickRadio(dlg.GraphTypeTimeEvolRB);
+  EXPECT_TRUE(dlg.GraphMonthlyRB->isVisible());
 
   dlg.PageControl->setCurrentWidget(dlg.TablesTab);
   bool tabled = false;

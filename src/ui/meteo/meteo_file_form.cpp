@@ -147,6 +147,22 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   };
   auto [graphs, graphsRight] = varPage("GraphsTab", GraphBoxes, GraphHourlyRB, GraphDailyRB, GraphMonthlyRB, true);
   GraphsTab = graphs;
+  auto* graphType = new QGroupBox(GraphsTab);
+  graphType->setObjectName(QStringLiteral("GraphTypeGroupB"));
+  auto* gtl = new QVBoxLayout(graphType);
+  GraphTypeTimeEvolRB = new QRadioButton(graphType);
+  GraphTypeHistogramRB = new QRadioButton(graphType);
+  GraphTypeSortedValRB = new QRadioButton(graphType);
+  const std::pair<QRadioButton*, const char*> typeRadios[] = {{GraphTypeTimeEvolRB, "GraphTypeTimeEvolRB"},
+                                                              {GraphTypeHistogramRB, "GraphTypeHistogramRB"},
+                                                              {GraphTypeSortedValRB, "GraphTypeSortedValRB"}};
+  int graphTypeNo = 1;
+  for (const auto& [rb, name] : typeRadios) {
+    rb->setObjectName(QString::fromLatin1(name));
+    gtl->addWidget(rb);
+    connect(rb, &QRadioButton::clicked, this, [this, t = graphTypeNo++] { OnGraphTypeClicked(t); });
+  }
+  graphsRight->insertWidget(1, graphType);
   GraphWarningLabel = new QLabel(GraphsTab);
   GraphWarningLabel->setObjectName(QStringLiteral("GraphWarningLabel"));
   GraphWarningLabel->setWordWrap(true);
@@ -292,6 +308,10 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   PageControl->setTabText(1, UiText("Tables"));
   PageControl->setTabText(2, UiText("CheckDataQualityTab"));
   GraphBtn->setText(UiText("ShowGraph"));
+  GraphTypeTimeEvolRB->setText(UiText("GraphTimeBased"));
+  GraphTypeHistogramRB->setText(UiText("Histogram"));
+  GraphTypeSortedValRB->setText(UiText("GraphSortedValues"));
+  if (auto* g = findChild<QGroupBox*>(QStringLiteral("GraphTypeGroupB"))) g->setTitle(UiText("GraphType"));
   TablesBtn->setText(UiText("ShowTable"));
   TimeShiftCheckB->setText(UiText("ApplyTimeShift"));
   MetDeleteBtn->setText(UiText("Delete"));
@@ -389,6 +409,11 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
     d->setChecked(fPeriod.VarAccDisp == vaDay);
     mo->setChecked(fPeriod.VarAccDisp == vaMonth);
   }
+  GraphTypeTimeEvolRB->setChecked(fPeriod.TypeGraphique == 1);
+  GraphTypeHistogramRB->setChecked(fPeriod.TypeGraphique == 2);
+  GraphTypeSortedValRB->setChecked(fPeriod.TypeGraphique == 3);
+  // Monthly values are offered for time evolutions only.
+  GraphMonthlyRB->setVisible(fPeriod.TypeGraphique == 1);
 
   // The time shift follows the correction box; the check runs again only when the shift changed.
   int shift = m.TimeShift;
@@ -423,6 +448,14 @@ void TMeteoTablesGraphsForm::OnVarClicked(int n, bool aGraphs) {
   const std::array<QCheckBox*, 14>& boxes = aGraphs ? GraphBoxes : TableBoxes;
   fChecked[static_cast<size_t>(n)] = boxes[static_cast<size_t>(n - 1)]->isChecked();
   if (aGraphs) ApplyMeteoVarClick(fChecked, n);
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnGraphTypeClicked(int aType) {
+  fPeriod.TypeGraphique = aType;
+  // Histograms and sorted values are made of the hourly values of the whole file.
+  if (aType != 1) fPeriod.VarAccDisp = vaHour;
+  if (fMeteo) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
   Refresh();
 }
 

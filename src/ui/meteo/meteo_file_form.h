@@ -85,6 +85,7 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   std::array<QCheckBox*, 14> GraphBoxes{}, TableBoxes{};
   QRadioButton *GraphHourlyRB = nullptr, *GraphDailyRB = nullptr, *GraphMonthlyRB = nullptr,
                *TableHourlyRB = nullptr, *TableDailyRB = nullptr, *TableMonthlyRB = nullptr;
+  QRadioButton *GraphTypeTimeEvolRB = nullptr, *GraphTypeHistogramRB = nullptr, *GraphTypeSortedValRB = nullptr;
   QCheckBox* TimeShiftCheckB = nullptr;
   QPushButton *GraphBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
               *CloseBtn = nullptr;
@@ -100,6 +101,7 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void Refresh(TTimeShiftSender aSender = TTimeShiftSender::None);
   void OnVarClicked(int n, bool aGraphs);
   void OnValuesClicked(tVarAcc aValues);
+  void OnGraphTypeClicked(int aType);
   bool GraphsShown() const;
   // The plot state given to the meteo object and the derived variables computed; false when the user cancels.
   bool PreparePlotParams();
