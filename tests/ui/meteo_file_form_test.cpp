@@ -106,10 +106,13 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
     EXPECT_EQ(plot->Params.VarIDAff[1], viGlobHor);
     // The whole year of hourly values is drawn as daily values.
     EXPECT_EQ(plot->Params.VarAccDisp, vaDay);
+    EXPECT_NE(aForm.PrintDocument(), nullptr);
     drawn = true;
   };
   QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
   EXPECT_TRUE(drawn);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr) << "the shared window keeps nothing of the graph";
+  EXPECT_EQ(SharedPlotForm().PrintDocument(), nullptr);
 
   // Global on a plane: the file has none, the plane is asked; Cancel draws nothing, a plane is drawn with its
   // tilt kept in the file.

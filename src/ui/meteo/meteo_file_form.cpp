@@ -28,6 +28,8 @@
 #include "plot/meteo/meteo_plot.h"
 #include "simvars/var_simul_list.h"
 #include "plot/meteo/meteo_table.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/recycle_bin.h"
 #include "ui/framework/ui_text.h"
@@ -557,7 +559,8 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
   if (!PreparePlotParams()) return;
   TMeteoPlot plot(*fMeteo, tPlotMode::pmForm);
   TPlotForm& form = SharedPlotForm();
-  form.InitPrint(fMeteo->NomF + "-Graph");
+  TPlotPrint plotPrint(plot);
+  form.InitPrint(fMeteo->NomF + "-Graph").AddPrintObject(&plotPrint, {});
   form.Plot = &plot;
   if (WhileGraphOpen) {
     form.PrepareShow();
@@ -567,8 +570,10 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
   } else {
     form.Execute(this);
   }
+  // The shared window lets the plot and its print go: both end here.
   if (form.View() != nullptr && form.View()->Plot() == &plot) form.View()->SetPlot(nullptr);
   form.Plot = nullptr;
+  form.ClearPrint();
   Refresh();
 }
 
