@@ -170,8 +170,23 @@ TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {
   EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedFileDesc"))));
   EXPECT_EQ(dlg.CurrentNo(), 2) << "No loads the other file unsaved";
 
-  const fs::path bin = UserRecycleBinDir();
+  // Yes writes the file with the description in its comment.
   answer = true;
+  tarvik_testing::RetypeEdit(dlg.KindMEdit, QStringLiteral("Year 1990"));
+  QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 2);
+  {
+    std::unique_ptr<TObjPV> obj;
+    (void)ReadObjetPV(pvMeteo, files[1], obj);
+    auto* saved = dynamic_cast<TMeteo*>(obj.get());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->TypeM, "Year 1990");
+    EXPECT_EQ(saved->Comment, saved->SiteM + ";" + saved->SourceM + ";Year 1990");
+  }
+  QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
+  EXPECT_EQ(asked.size(), 2) << "saved: nothing more to ask";
+
+  const fs::path bin = UserRecycleBinDir();
   dlg.OnClickDelete();
   EXPECT_FALSE(fs::exists(files[1]));
   EXPECT_TRUE(fs::exists(bin / "MetB.MET"));
