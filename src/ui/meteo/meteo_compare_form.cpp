@@ -1,4 +1,5 @@
 #include "ui/meteo/meteo_compare_form.h"
+#include "ui/meteo/meteo_file_form.h"
 
 #include <set>
 
@@ -111,6 +112,7 @@ std::unique_ptr<TGeoSite> LoadSiteOfList(int aNoObj) {
 void RegisterMeteoCompareTool() {
   RegisterToolOpener(TToolKind::MeteoCompare, [](TFormAnc& aParent) { TMeteoCompareForm::Execute(&aParent); });
   RegisterToolOpener(TToolKind::Synthetic, [](TFormAnc& aParent) { TGenerSyntheForm::Execute(&aParent, nullptr); });
+  RegisterToolOpener(TToolKind::MeteoFiles, [](TFormAnc& aParent) { TMeteoTablesGraphsForm::Run(&aParent, 1, 0); });
 }
 
 TMeteoCompareForm::TMeteoCompareForm(QWidget* aParent, const TMeteo* aMeteo)

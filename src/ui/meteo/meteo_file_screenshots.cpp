@@ -2,8 +2,10 @@
 #include "base/objects/obj_load.h"
 #include "meteo/meteo.h"
 #include "plot/meteo/meteo_plot.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/plot_histo_def_form.h"
 #include "ui/meteo/meteo_compare_form.h"
+#include "ui/meteo/meteo_file_form.h"
 #include "ui/meteo/synthetic_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
@@ -73,6 +75,27 @@ void AddMeteoFileScreenshots(TScreenshotTable& bTable) {
                         MeteoFileScreenshotCompare(env, dlg);
                         dlg.Compare().PlotKind = static_cast<uint8_t>(kind);
                         const bool ok = ScreenshotGrab(dlg, file);
+                        dlg.reject();
+                        return ok;
+                      }});
+  }
+  // The meteo file window on the demo's meteo file: its pages, its graph and its table.
+  const std::pair<const char*, int> windowPages[] = {
+      {"meteo_file", 0}, {"meteo_file_tables", 1}, {"meteo_file_check", 2}, {"meteo_graph", 10}, {"meteo_table", 11}};
+  for (const auto& [name, page] : windowPages) {
+    bTable.push_back({QString::fromLatin1(name), [page](TScreenshotEnv& env, const QString& file) {
+                        if (!env.OpenDemo()) return false;
+                        TMeteoTablesGraphsForm dlg(&env.Main, 1, env.Main.Session().MeteoFiles(), 1);
+                        bool ok = false;
+                        if (page < 10) {
+                          dlg.PageControl->setCurrentIndex(page);
+                          ok = ScreenshotGrab(dlg, file);
+                        } else {
+                          dlg.PageControl->setCurrentIndex(page - 10);
+                          dlg.WhileGraphOpen = [&](TPlotForm& aForm) { ok = ScreenshotGrab(aForm, file); };
+                          dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) { ok = ScreenshotGrab(aForm, file); };
+                          if (page == 10) dlg.OnClickGraph(); else dlg.OnClickTable();
+                        }
                         dlg.reject();
                         return ok;
                       }});

@@ -1,5 +1,7 @@
 #include "ui/project/project_form.h"
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/results_form.h"
 #include "ui/site/horizon_form.h"
+#include "ui/meteo/meteo_file_form.h"
 #include "ui/site/site_form.h"
 #include "ui/userneeds/dashboard_needs.h"
 #include "util/core/error_codes.h"
@@ -74,6 +77,18 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fMeteo = new QComboBox(inputs);
   fMeteo->setObjectName(QStringLiteral("meteo"));
   inputRow->addWidget(fMeteo, 1, 1, 1, 2);
+  auto* meteoView = new QPushButton(UiText("UiToolMeteoFiles"), inputs);
+  meteoView->setObjectName(QStringLiteral("meteoFileButton"));
+  inputRow->addWidget(meteoView, 1, 3);
+  connect(meteoView, &QPushButton::clicked, this, [this] {
+    // The meteo file chosen in the combo, among the workspace's meteo files.
+    const std::vector<std::string> files = fSession.MeteoFiles();
+    const std::string chosen = fMeteo->currentData().toString().toStdString();
+    const auto at = std::find(files.begin(), files.end(), chosen);
+    if (files.empty()) return;
+    TMeteoTablesGraphsForm dlg(this, 1, files, at == files.end() ? 1 : static_cast<int>(at - files.begin()) + 1);
+    dlg.Execute();
+  });
   fPlane = new QPushButton(UiText("UiOrientation"), inputs);
   inputRow->addWidget(fPlane, 2, 0);
   fHorizon = new QPushButton(UiText("Horizon", toCapital), inputs);

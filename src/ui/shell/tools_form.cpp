@@ -17,9 +17,11 @@ std::array<TToolOpener, kToolCount>& ToolOpeners() {
 
 constexpr std::array<const char*, kToolCount> kToolTextKeys{"UiToolSolarParameters", "UiToolPlaneOrientation",
                                                            "UiToolMonthlyMeteo", "UiToolArrayBehaviour",
-                                                           "UiToolMeteoCompare", "UiToolSynthetic"};
+                                                           "UiToolMeteoCompare", "UiToolSynthetic",
+                                                           "UiToolMeteoFiles"};
 constexpr std::array<const char*, kToolCount> kToolButtonNames{"SolarParamBtn", "PlaneOrientBtn", "MonthlyMeteoBtn",
-                                                              "ArrayCharactBtn", "MeteoCompareBtn", "SyntheticBtn"};
+                                                              "ArrayCharactBtn", "MeteoCompareBtn", "SyntheticBtn",
+                                                              "MeteoFilesBtn"};
 
 }  // namespace
 

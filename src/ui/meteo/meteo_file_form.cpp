@@ -1,0 +1,598 @@
+#include "ui/meteo/meteo_file_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <tuple>
+
+#include "base/environment/init_var.h"
+#include "base/environment/workspace.h"
+#include "base/objects/obj_pv_types.h"
+#include "base/objects/obj_load.h"
+#include "plot/meteo/meteo_plot.h"
+#include "simvars/var_simul_list.h"
+#include "plot/meteo/meteo_table.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/recycle_bin.h"
+#include "ui/framework/ui_text.h"
+#include "ui/site/optimise_param_form.h"
+#include "util/core/texts.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr const char* kMeteoFileVarKeys[14] = {"HorizGlobal", "HorizDiffuse", "HorizBeam",   "NormalBeam",
+                                               "GlPMeas",     "GlobTilted",   "KT",          "AmbientTemper",
+                                               "WindVelocity", "ArrayTemp",   "PrecWat",     "RelHum",
+                                               "Linke",       "AoD"};
+constexpr const char* kMeteoFileGraphBoxes[14] = {"GlobHCBox", "DiffHCBox",  "BeamHCBox", "BeamNCBox",  "GlobPMeasCBox",
+                                                  "GlobPCBox", "KTCBox",     "TambCBox",  "WindCBox",   "TArrayCBox",
+                                                  "PrecWatCBox", "RelHumCBox", "LinkeCBox", "AoDCBox"};
+
+tUnitIdent MeteoFileUnitOf(TVarIdent aVar, tVarAcc aAcc) {
+  if (!GlobalUnits) return uiNone;
+  return GlobalUnits->UnitByVType(VarTypeOf(aVar), aAcc, utGlob, ucCurrent, usUnits);
+}
+
+}  // namespace
+
+TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiteral("MeteoTabForm")) {
+  setObjectName(QStringLiteral("MeteoTabForm"));
+}
+
+int TMeteoTabForm::Execute(QWidget* aParentForm, TMeteoTab& aTable) {
+  Tableau = &aTable;
+  const int r = TTablForm::Execute(aParentForm);
+  Tableau = nullptr;
+  return r;
+}
+
+TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, std::vector<std::string> aFiles,
+                                               int aNoObjet)
+    : TFormAnc(aParent, QStringLiteral("MeteoTablesGraphsForm")),
+      fTypeForm(aTypeForm),
+      fFiles(std::move(aFiles)),
+      fNo(aNoObjet) {
+  setObjectName(QStringLiteral("MeteoTablesGraphsForm"));
+  SetHelpScreen(94);
+  setMinimumWidth(560);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QGridLayout;
+  MeteoFileCBox = new QComboBox(this);
+  MeteoFileCBox->setObjectName(QStringLiteral("MeteoFileCBox"));
+  for (const std::string& f : fFiles) MeteoFileCBox->addItem(QFileInfo(QString::fromStdString(f)).fileName());
+  MeteoFileCBox->setEnabled(fTypeForm == 1 || fTypeForm == 3);
+  const auto edit = [this](const char* aName, int aMax) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(aName));
+    e->setMaxLength(aMax);
+    return e;
+  };
+  SiteMEdit = edit("SiteMEdit", 50);
+  SourceMEdit = edit("SourceMEdit", 100);
+  KindMEdit = edit("KindMEdit", 30);
+  SourceNameLabel = new QLabel(this);
+  SourceNameLabel->setObjectName(QStringLiteral("SourceNameLabel"));
+  const std::pair<const char*, QWidget*> rows[] = {{"MetFileLabel", MeteoFileCBox},
+                                                   {"SiteMLabel", SiteMEdit},
+                                                   {"SourceMLabel", SourceMEdit},
+                                                   {"KindMLabel", KindMEdit}};
+  int r = 0;
+  for (const auto& [name, w] : rows) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(name));
+    top->addWidget(l, r, 0);
+    top->addWidget(w, r++, 1);
+  }
+  top->addWidget(SourceNameLabel, r, 0, 1, 2);
+  layout->addLayout(top);
+
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  const auto varPage = [this](const char* aName, std::array<QCheckBox*, 14>& bBoxes, QRadioButton*& bH,
+                              QRadioButton*& bD, QRadioButton*& bM, bool aGraphs) {
+    auto* page = new QWidget(PageControl);
+    page->setObjectName(QString::fromLatin1(aName));
+    auto* h = new QHBoxLayout(page);
+    auto* vars = new QGroupBox(page);
+    vars->setObjectName(aGraphs ? QStringLiteral("MeteoGrVarGroupB") : QStringLiteral("MeteoTabVarGroupB"));
+    auto* vl = new QVBoxLayout(vars);
+    for (int n = 1; n <= 14; ++n) {
+      auto* b = new QCheckBox(vars);
+      b->setObjectName(QString::fromLatin1(kMeteoFileGraphBoxes[n - 1]).prepend(aGraphs ? "" : "T"));
+      bBoxes[static_cast<size_t>(n - 1)] = b;
+      vl->addWidget(b);
+      connect(b, &QCheckBox::clicked, this, [this, n, aGraphs] { OnVarClicked(n, aGraphs); });
+    }
+    h->addWidget(vars);
+    auto* right = new QVBoxLayout;
+    auto* values = new QGroupBox(page);
+    values->setObjectName(aGraphs ? QStringLiteral("GraphTypeValGroupB") : QStringLiteral("TableTypeValRGroupB"));
+    auto* rl = new QVBoxLayout(values);
+    const char* prefix = aGraphs ? "Graph" : "Table";
+    bH = new QRadioButton(values);
+    bD = new QRadioButton(values);
+    bM = new QRadioButton(values);
+    const std::pair<QRadioButton*, tVarAcc> radios[] = {{bH, vaHour}, {bD, vaDay}, {bM, vaMonth}};
+    const char* suffix[] = {"HourlyRB", "DailyRB", "MonthlyRB"};
+    int i = 0;
+    for (const auto& [rb, acc] : radios) {
+      rb->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(suffix[i++]));
+      rl->addWidget(rb);
+      connect(rb, &QRadioButton::clicked, this, [this, acc] { OnValuesClicked(acc); });
+    }
+    right->addWidget(values);
+    right->addStretch(1);
+    h->addLayout(right, 1);
+    PageControl->addTab(page, QString());
+    return std::pair{page, right};
+  };
+  auto [graphs, graphsRight] = varPage("GraphsTab", GraphBoxes, GraphHourlyRB, GraphDailyRB, GraphMonthlyRB, true);
+  GraphsTab = graphs;
+  auto* graphType = new QGroupBox(GraphsTab);
+  graphType->setObjectName(QStringLiteral("GraphTypeGroupB"));
+  auto* gtl = new QVBoxLayout(graphType);
+  GraphTypeTimeEvolRB = new QRadioButton(graphType);
+  GraphTypeHistogramRB = new QRadioButton(graphType);
+  GraphTypeSortedValRB = new QRadioButton(graphType);
+  const std::pair<QRadioButton*, const char*> typeRadios[] = {{GraphTypeTimeEvolRB, "GraphTypeTimeEvolRB"},
+                                                              {GraphTypeHistogramRB, "GraphTypeHistogramRB"},
+                                                              {GraphTypeSortedValRB, "GraphTypeSortedValRB"}};
+  int graphTypeNo = 1;
+  for (const auto& [rb, name] : typeRadios) {
+    rb->setObjectName(QString::fromLatin1(name));
+    gtl->addWidget(rb);
+    connect(rb, &QRadioButton::clicked, this, [this, t = graphTypeNo++] { OnGraphTypeClicked(t); });
+  }
+  graphsRight->insertWidget(1, graphType);
+  GraphWarningLabel = new QLabel(GraphsTab);
+  GraphWarningLabel->setObjectName(QStringLiteral("GraphWarningLabel"));
+  GraphWarningLabel->setWordWrap(true);
+  GraphBtn = new QPushButton(GraphsTab);
+  GraphBtn->setObjectName(QStringLiteral("GraphBtn"));
+  graphsRight->addWidget(GraphWarningLabel);
+  graphsRight->addWidget(GraphBtn);
+  connect(GraphBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickGraph);
+  auto [tables, tablesRight] = varPage("TablesTab", TableBoxes, TableHourlyRB, TableDailyRB, TableMonthlyRB, false);
+  TablesTab = tables;
+  TablesBtn = new QPushButton(TablesTab);
+  TablesBtn->setObjectName(QStringLiteral("TablesBtn"));
+  tablesRight->addWidget(TablesBtn);
+  connect(TablesBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickTable);
+
+  CheckTab = new QWidget(PageControl);
+  CheckTab->setObjectName(QStringLiteral("CheckTab"));
+  auto* cl = new QVBoxLayout(CheckTab);
+  CheckWarningLabel = new QLabel(CheckTab);
+  CheckWarningLabel->setObjectName(QStringLiteral("CheckWarningLabel"));
+  CheckWarningLabel->setWordWrap(true);
+  CheckWarningLabel->setAutoFillBackground(true);
+  TimeShiftValLabel = new QLabel(CheckTab);
+  TimeShiftValLabel->setObjectName(QStringLiteral("TimeShiftValLabel"));
+  auto* tsRow = new QHBoxLayout;
+  TimeShiftCheckB = new QCheckBox(CheckTab);
+  TimeShiftCheckB->setObjectName(QStringLiteral("TimeShiftCheckB"));
+  TimeShiftEdit = new QLineEdit(CheckTab);
+  TimeShiftEdit->setObjectName(QStringLiteral("TimeShiftEdit"));
+  TimeShiftEdit->setMaximumWidth(60);
+  tsRow->addWidget(TimeShiftCheckB);
+  tsRow->addWidget(TimeShiftEdit);
+  tsRow->addStretch(1);
+  cl->addWidget(CheckWarningLabel);
+  cl->addWidget(TimeShiftValLabel);
+  cl->addLayout(tsRow);
+  cl->addStretch(1);
+  PageControl->addTab(CheckTab, QString());
+  layout->addWidget(PageControl, 1);
+  connect(TimeShiftCheckB, &QCheckBox::clicked, this, [this](bool on) {
+    if (!fMeteo || fFilling) return;
+    fMeteo->SetTimeShiftUsed(on);
+    Refresh(TTimeShiftSender::CheckBox);
+  });
+  connect(TimeShiftEdit, &QLineEdit::editingFinished, this, [this] {
+    if (!fMeteo || fFilling) return;
+    bool ok = false;
+    const int v = TimeShiftEdit->text().trimmed().toInt(&ok);
+    if (!ok) return;
+    fMeteo->TimeShift = v;
+    Refresh(TTimeShiftSender::Edit);
+  });
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+    if (fFilling) return;
+    // Back on the graphs page, the irradiance rule of the first box applies to the common ticks.
+    if (GraphsShown()) ApplyMeteoVarClick(fChecked, 1);
+    Refresh();
+  });
+  connect(MeteoFileCBox, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (!fFilling) ChooseFile(i + 1);
+  });
+  const auto descEdited = [this] {
+    if (!fMeteo || fFilling) return;
+    fMeteo->SiteM = SiteMEdit->text().toStdString();
+    fMeteo->SourceM = SourceMEdit->text().toStdString();
+    fMeteo->TypeM = KindMEdit->text().toStdString();
+  };
+  for (QLineEdit* e : {SiteMEdit, SourceMEdit, KindMEdit}) connect(e, &QLineEdit::textEdited, this, descEdited);
+
+  auto* buttons = new QHBoxLayout;
+  MetDeleteBtn = new QPushButton(this);
+  MetDeleteBtn->setObjectName(QStringLiteral("MetDeleteBtn"));
+  SaveBtn = new QPushButton(this);
+  SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
+  CloseBtn = new QPushButton(this);
+  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  buttons->addWidget(MetDeleteBtn);
+  buttons->addStretch(1);
+  buttons->addWidget(SaveBtn);
+  buttons->addWidget(CloseBtn);
+  layout->addLayout(buttons);
+  connect(MetDeleteBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickDelete);
+  connect(SaveBtn, &QPushButton::clicked, this, [this] { (void)OfferSave(); });
+  connect(CloseBtn, &QPushButton::clicked, this, [this] {
+    if (OfferSave()) reject();
+  });
+
+  Ask = [this](const QString& aCaption, const QString& aText) {
+    return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+  EditPlane = [this](double& bTilt, double& bAzim, double& bAlbedo) {
+    TPlanCapteursForm dlg(this);
+    return dlg.Execute(bTilt, bAzim, bAlbedo) == mrOk;
+  };
+  Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  LoadCurrent();
+}
+
+TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() = default;
+
+std::vector<std::string> TMeteoTablesGraphsForm::WorkspaceMeteoFiles() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(ObjPVTypeDir(pvMeteo), ec)) {
+    std::string ext = e.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (e.is_regular_file(ec) && ext == ".MET") files.push_back(e.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+int TMeteoTablesGraphsForm::Run(QWidget* aParentForm, int aTypeForm, int aNoObjet) {
+  if (aNoObjet == 0 && InitVar) aNoObjet = InitVar->LastMeteo;
+  TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, WorkspaceMeteoFiles(), aNoObjet);
+  const int r = dlg.Execute();
+  if (InitVar && dlg.CurrentNo() > 0) InitVar->LastMeteo = dlg.CurrentNo();
+  return r;
+}
+
+void TMeteoTablesGraphsForm::OnExecute() { SetTextLanguage(); }
+
+void TMeteoTablesGraphsForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("MeteoTableGraph", toCapital));
+  const auto label = [this](const char* aName, const char* aKey) {
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(aName))) l->setText(UiText(aKey));
+  };
+  label("MetFileLabel", "MeteoFile");
+  label("SiteMLabel", "SiteName");
+  label("SourceMLabel", "Source");
+  label("KindMLabel", "KindYear");
+  for (int n = 0; n < 14; ++n) {
+    QString text = UiText(kMeteoFileVarKeys[n]);
+    if (n == 6) text += QStringLiteral(" Kt");
+    GraphBoxes[static_cast<size_t>(n)]->setText(text);
+    TableBoxes[static_cast<size_t>(n)]->setText(text);
+  }
+  for (QRadioButton* rb : {GraphHourlyRB, TableHourlyRB}) rb->setText(UiText("Hourly", toCapital));
+  for (QRadioButton* rb : {GraphDailyRB, TableDailyRB}) rb->setText(UiText("Daily", toCapital));
+  for (QRadioButton* rb : {GraphMonthlyRB, TableMonthlyRB}) rb->setText(UiText("Monthly", toCapital));
+  PageControl->setTabText(0, UiText("Graphs"));
+  PageControl->setTabText(1, UiText("Tables"));
+  PageControl->setTabText(2, UiText("CheckDataQualityTab"));
+  GraphBtn->setText(UiText("ShowGraph"));
+  GraphTypeTimeEvolRB->setText(UiText("GraphTimeBased"));
+  GraphTypeHistogramRB->setText(UiText("Histogram"));
+  GraphTypeSortedValRB->setText(UiText("GraphSortedValues"));
+  if (auto* g = findChild<QGroupBox*>(QStringLiteral("GraphTypeGroupB"))) g->setTitle(UiText("GraphType"));
+  TablesBtn->setText(UiText("ShowTable"));
+  TimeShiftCheckB->setText(UiText("ApplyTimeShift"));
+  MetDeleteBtn->setText(UiText("Delete"));
+  SaveBtn->setText(UiText("Save_Infin"));
+  CloseBtn->setText(UiText("Close"));
+  Refresh();
+}
+
+bool TMeteoTablesGraphsForm::GraphsShown() const { return PageControl->currentWidget() == GraphsTab; }
+
+void TMeteoTablesGraphsForm::LoadCurrent() {
+  fMeteo.reset();
+  fCheck.Invalidate();
+  ++fGeneration;
+  if (fNo < 1 || fNo > static_cast<int>(fFiles.size())) fNo = fFiles.empty() ? 0 : 1;
+  if (fNo > 0) {
+    std::unique_ptr<TObjPV> obj;
+    const tErrorRec rec = ReadObjetPV(pvMeteo, fFiles[static_cast<size_t>(fNo - 1)], obj);
+    if (auto* m = dynamic_cast<TMeteo*>(obj.get())) {
+      (void)obj.release();
+      fMeteo.reset(m);
+    } else if (Tell) {
+      Tell(UiText("Error"), QString::fromStdString(rec.EMessage));
+    }
+  }
+  {
+    const QSignalBlocker block(MeteoFileCBox);
+    MeteoFileCBox->setCurrentIndex(fNo - 1);
+  }
+  if (!fMeteo) {
+    Refresh();
+    return;
+  }
+  fMeteo->SetTimeShiftUsed(fMeteo->TimeShift != 0);
+  fLoaded = MeteoFileState(*fMeteo);
+  fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);
+  fPeriod = TMeteoPeriod{};
+  fPeriod.DateDebP = fPeriod.DateDebM = fMeteo->DateDebF;
+  fPeriod.DateFinP = fMeteo->DateFinF;
+  fMeteo->CheckVarAvailable(1);
+  fChecked = fMeteo->PlotParams.VarChecked;
+  fFilling = true;
+  SiteMEdit->setText(QString::fromStdString(fMeteo->SiteM));
+  SourceMEdit->setText(QString::fromStdString(fMeteo->SourceM));
+  KindMEdit->setText(QString::fromStdString(fMeteo->TypeM));
+  fFilling = false;
+  fCheckRec = fCheck.Check(*fMeteo, fGeneration, fLoaded.TimeShift);
+  {
+    const QSignalBlocker block(PageControl);
+    PageControl->setCurrentWidget(fCheckRec.GetSeverity() >= esWarning ? CheckTab : GraphsTab);
+  }
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::ChooseFile(int aNo) {
+  if (aNo == fNo && fMeteo) return;
+  if (!OfferSave()) {
+    const QSignalBlocker block(MeteoFileCBox);
+    MeteoFileCBox->setCurrentIndex(fNo - 1);
+    return;
+  }
+  fNo = aNo;
+  LoadCurrent();
+}
+
+void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
+  const bool has = fMeteo != nullptr;
+  for (QWidget* w : std::initializer_list<QWidget*>{PageControl, SaveBtn, MetDeleteBtn, SiteMEdit, SourceMEdit,
+                                                   KindMEdit})
+    w->setEnabled(has);
+  if (!has) return;
+  TMeteo& m = *fMeteo;
+  fFilling = true;
+  SourceNameLabel->setText(QFileInfo(QString::fromStdString(m.NomFSource)).fileName());
+  SourceNameLabel->setToolTip(QString::fromStdString(m.NomFSource));
+  // The ticks common to both pages, with the boxes of the variables the file lacks disabled.
+  for (int n = 1; n <= 14; ++n) {
+    const TVarIdent v = kMeteoPlotVarIdents[static_cast<size_t>(n - 1)];
+    const bool enabled = !MeteoPlotVarNeedsFile(v) || (m.VarMeteo && m.VarMeteo->Contains(v));
+    for (QCheckBox* b : {GraphBoxes[static_cast<size_t>(n - 1)], TableBoxes[static_cast<size_t>(n - 1)]}) {
+      b->setChecked(fChecked[static_cast<size_t>(n)]);
+      b->setEnabled(enabled);
+    }
+  }
+  fShown = MeteoShownVars(fChecked, GraphsShown());
+  const TMeteoGraphWarning w = MeteoGraphWarning(static_cast<int>(fShown.size()));
+  GraphWarningLabel->setText(w.Key.empty() ? QString() : UiText(w.Key));
+  GraphWarningLabel->setStyleSheet(QStringLiteral("color: #%1").arg(w.Color, 6, 16, QLatin1Char('0')));
+  GraphWarningLabel->setVisible(!w.Key.empty());
+  GraphBtn->setEnabled(w.GraphEnabled && !fShown.empty());
+  TablesBtn->setEnabled(!fShown.empty());
+  for (auto [h, d, mo] : {std::tuple{GraphHourlyRB, GraphDailyRB, GraphMonthlyRB},
+                          std::tuple{TableHourlyRB, TableDailyRB, TableMonthlyRB}}) {
+    h->setChecked(fPeriod.VarAccDisp == vaHour);
+    d->setChecked(fPeriod.VarAccDisp == vaDay);
+    mo->setChecked(fPeriod.VarAccDisp == vaMonth);
+  }
+  GraphTypeTimeEvolRB->setChecked(fPeriod.TypeGraphique == 1);
+  GraphTypeHistogramRB->setChecked(fPeriod.TypeGraphique == 2);
+  GraphTypeSortedValRB->setChecked(fPeriod.TypeGraphique == 3);
+  // Monthly values are offered for time evolutions only.
+  GraphMonthlyRB->setVisible(fPeriod.TypeGraphique == 1);
+
+  // The time shift follows the correction box; the check runs again only when the shift changed.
+  int shift = m.TimeShift;
+  fShiftRule.Apply(m.GetTimeShiftUsed(), aSender, shift);
+  m.TimeShift = shift;
+  fCheckRec = fCheck.Check(m, fGeneration, fLoaded.TimeShift);
+  if (fCheckRec.ErrCode == efMET_TSUdef_GT_Max || fCheckRec.ErrCode == efMET_TSEff_GT_Max) {
+    m.TimeShift = m.TimeShiftLimited();
+    fCheckRec = fCheck.Check(m, fGeneration, fLoaded.TimeShift);
+  } else {
+    m.IsTimeShiftLimited = false;
+  }
+  const bool checkUsable = fCheckRec.GetSeverity() < esBlocking;
+  TimeShiftCheckB->setEnabled(checkUsable);
+  TimeShiftCheckB->setChecked(m.GetTimeShiftUsed());
+  TimeShiftEdit->setText(QString::number(m.TimeShift));
+  TimeShiftEdit->setEnabled(m.GetTimeShiftUsed());
+  QString msg = QString::fromStdString(fCheckRec.EMessage);
+  if (!fCheckRec.EContext.empty()) msg += QStringLiteral("\n\n") + QString::fromStdString(fCheckRec.EContext);
+  CheckWarningLabel->setText(msg);
+  const char* colour = fCheckRec.GetSeverity() >= esSerious   ? "#d00000"
+                       : fCheckRec.GetSeverity() >= esWarning ? "#ff8000"
+                                                             : "#008000";
+  CheckWarningLabel->setStyleSheet(QStringLiteral("color: %1; background: #dee7f8").arg(QLatin1String(colour)));
+  TimeShiftValLabel->setText(QString::fromStdString(
+      T("AverageTimeShiftXXmm", {std::to_string(-std::lround(m.TimeShiftM[0])), TUnits::UName(uiMin)})));
+  fFilling = false;
+}
+
+void TMeteoTablesGraphsForm::OnVarClicked(int n, bool aGraphs) {
+  if (!fMeteo) return;
+  const std::array<QCheckBox*, 14>& boxes = aGraphs ? GraphBoxes : TableBoxes;
+  fChecked[static_cast<size_t>(n)] = boxes[static_cast<size_t>(n - 1)]->isChecked();
+  if (aGraphs) ApplyMeteoVarClick(fChecked, n);
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnGraphTypeClicked(int aType) {
+  fPeriod.TypeGraphique = aType;
+  // Histograms and sorted values are made of the hourly values of the whole file.
+  if (aType != 1) fPeriod.VarAccDisp = vaHour;
+  if (fMeteo) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnValuesClicked(tVarAcc aValues) {
+  fPeriod.VarAccDisp = aValues;
+  if (fMeteo) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+  Refresh();
+}
+
+bool TMeteoTablesGraphsForm::OfferSave() {
+  if (!fMeteo || fMeteo->VerifMeteoSeverity >= esFatal) return true;
+  TMeteo& m = *fMeteo;
+  const uint32_t word = MeteoModifWord(m.GetModifVal(), fLoaded, MeteoFileState(m));
+  m.SetModifVal(word);
+  const std::string reason = MeteoModifReasonKey(word);
+  if (reason.empty()) return true;
+  const QString question = UiText(reason) + QStringLiteral("\n\n") +
+                           QString::fromStdString(T("SaveModifsOnFile", {T("Meteo")}));
+  if (!Ask(UiText("Info"), question)) return true;
+  if (word & kMetModifFileDesc) m.Comment = MeteoDescComment(m);
+  const std::string& file = fFiles[static_cast<size_t>(fNo - 1)];
+  const tErrorRec rec = m.WriteObj(file);
+  if (rec.GetSeverity() >= esSerious) {
+    Tell(UiText("Error"), QString::fromStdString(rec.EMessage));
+    return false;
+  }
+  m.ResetModifVal();
+  fLoaded = MeteoFileState(m);
+  fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);
+  return true;
+}
+
+void TMeteoTablesGraphsForm::OnClickDelete() {
+  if (!fMeteo || fNo < 1) return;
+  const std::string file = fFiles[static_cast<size_t>(fNo - 1)];
+  const QString name = QFileInfo(QString::fromStdString(file)).fileName();
+  if (!Ask(UiText("Warning", toCapital), QString::fromStdString(T("ConfirmFileXXDelete", {name.toStdString()})))) return;
+  std::string why;
+  if (!MoveToRecycleBin(file, UserRecycleBinDir(), why)) {
+    Tell(UiText("MovingFile"), UiText("FileMoveFailed") + QStringLiteral("\n") + QString::fromStdString(why));
+    return;
+  }
+  // The file is gone: nothing of it is offered for saving.
+  fMeteo.reset();
+  fFiles.erase(fFiles.begin() + (fNo - 1));
+  {
+    const QSignalBlocker block(MeteoFileCBox);
+    MeteoFileCBox->removeItem(fNo - 1);
+  }
+  if (fNo > static_cast<int>(fFiles.size())) fNo = static_cast<int>(fFiles.size());
+  LoadCurrent();
+}
+
+bool TMeteoTablesGraphsForm::PreparePlotParams() {
+  TMeteo& m = *fMeteo;
+  TMeteoPlotParams& p = m.PlotParams;
+  p.TypeForm = fTypeForm;
+  p.TypeGraphique = fPeriod.TypeGraphique;
+  p.TypeAccum = 1;
+  p.VarAccDisp = fPeriod.VarAccDisp;
+  p.TypeDate = static_cast<uint8_t>(fPeriod.TypeDate);
+  p.DateDebP = fPeriod.DateDebP;
+  p.DateFinP = fPeriod.DateFinP;
+  p.DateDebM = fPeriod.DateDebM;
+  p.NDays = fPeriod.NDays;
+  p.NVarAff = static_cast<uint8_t>(fShown.size());
+  p.VarIDAff.fill(viNone);
+  for (size_t i = 0; i < fShown.size(); ++i) p.VarIDAff[i + 1] = fShown[i];
+  p.VarChecked = fChecked;
+  p.VarTypeLeft = fShown.empty() ? tUnitVarType::vtUndef : VarTypeOf(fShown.front());
+  p.VarTypeRight = tUnitVarType::vtUndef;
+  p.UnitPlot = fShown.empty() ? uiNone : MeteoFileUnitOf(fShown.front(), p.VarAccDisp);
+  p.UnitGlob = TUnits::UnitGlob(p.UnitPlot);
+  // The derived variables the file does not store.
+  for (TVarIdent v : fShown) {
+    if (v == viBeamHor) m.SetBeamHor();
+    if (v == viBeamNor) m.SetBeamNor();
+    if (v == viKT) m.SetKT();
+    if (v == viGlPMeas || v == viGlobInc) {
+      if (m.VarMeteo && m.VarMeteo->Contains(viGlobInc)) {
+        m.SetGlobInc(false, 3);
+      } else if (m.isPOAMeasured()) {
+        // The measured plane irradiance is transposed by Hay for this file only: the user's own choice of
+        // transposition model in the preferences stays as it is.
+        m.SetGlobInc(true, 1);
+        m.UsesPerez = false;
+      } else {
+        if (!EditPlane(m.InclPlan, m.AzimPlan, m.AlbedoPl)) return false;
+        m.SetGlobInc(false, 0);
+      }
+    }
+  }
+  return true;
+}
+
+void TMeteoTablesGraphsForm::OnClickGraph() {
+  if (!fMeteo || fShown.empty()) return;
+  MeteoPeriodForGraph(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+  if (!PreparePlotParams()) return;
+  TMeteoPlot plot(*fMeteo, tPlotMode::pmForm);
+  TPlotForm& form = SharedPlotForm();
+  TPlotPrint plotPrint(plot);
+  form.InitPrint(fMeteo->NomF + "-Graph").AddPrintObject(&plotPrint, {});
+  form.Plot = &plot;
+  if (WhileGraphOpen) {
+    form.PrepareShow();
+    form.show();
+    WhileGraphOpen(form);
+    form.hide();
+  } else {
+    form.Execute(this);
+  }
+  // The shared window lets the plot and its print go: both end here.
+  if (form.View() != nullptr && form.View()->Plot() == &plot) form.View()->SetPlot(nullptr);
+  form.Plot = nullptr;
+  form.ClearPrint();
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnClickTable() {
+  if (!fMeteo || fShown.empty()) return;
+  if (!PreparePlotParams()) return;
+  TMeteoTab table(*fMeteo, tmForm, 640, 480);
+  TMeteoTabForm form(this);
+  if (WhileTableOpen) {
+    form.Tableau = &table;
+    form.PrepareShow();
+    form.show();
+    WhileTableOpen(form);
+    form.hide();
+    form.Tableau = nullptr;
+  } else {
+    form.Execute(this, table);
+  }
+  Refresh();
+}
+
+}  // namespace tarvik::ui

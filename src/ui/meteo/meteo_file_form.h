@@ -1,0 +1,124 @@
+#pragma once
+// The meteo file window ("Meteo Tables and Graphs"): one hourly meteo file of a list at a time, its description
+// (site name, source, kind), the check of its data quality with the time-shift correction, and its graphs and
+// tables. Kind 1 lets the user choose another file of the list, kind 2 keeps the file given. Another file, Close
+// and Save offer to save what was modified; Delete moves the file to the user recycle bin.
+//
+// The quality check reads the whole year: it runs when a file is loaded and when its time shift changes, not at
+// every refresh. The rules themselves are in meteo_file_rules.h.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "meteo/meteo.h"
+#include "ui/framework/form_anc.h"
+#include "ui/framework/tabl_form.h"
+#include "ui/meteo/meteo_file_rules.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tarvik {
+class TMeteoPlot;
+class TMeteoTab;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TPlotForm;
+
+// The table window of meteo data: the shared table window over a TMeteoTab.
+class TMeteoTabForm : public TTablForm {
+ public:
+  explicit TMeteoTabForm(QWidget* aParent = nullptr);
+  // Shows aTable modally (the caller owns it).
+  int Execute(QWidget* aParentForm, TMeteoTab& aTable);
+};
+
+class TMeteoTablesGraphsForm : public TFormAnc {
+ public:
+  // aFiles: the meteo files of the list (full paths); aNoObjet: the 1-based one to show.
+  TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, std::vector<std::string> aFiles, int aNoObjet);
+  ~TMeteoTablesGraphsForm() override;
+  // The window over the ".MET" files of the workspace's meteo folder; aNoObjet 0 shows the one remembered.
+  static int Run(QWidget* aParentForm, int aTypeForm, int aNoObjet);
+  static std::vector<std::string> WorkspaceMeteoFiles();
+
+  TMeteo* Meteo() const { return fMeteo.get(); }
+  const std::vector<std::string>& Files() const { return fFiles; }
+  int CurrentNo() const { return fNo; }
+  const tErrorRec& CheckResult() const { return fCheckRec; }
+  int CheckRuns() const { return fCheck.Runs(); }
+  const TMeteoPeriod& Period() const { return fPeriod; }
+  const std::vector<TVarIdent>& Shown() const { return fShown; }
+
+  // A Yes/No question (caption, text; true for Yes); a box by default.
+  std::function<bool(const QString&, const QString&)> Ask;
+  // A message (caption, text); a box by default.
+  std::function<void(const QString&, const QString&)> Tell;
+  // Set: the graph or table window is shown without a modal loop and handed over, then closed.
+  std::function<void(TPlotForm&)> WhileGraphOpen;
+  std::function<void(TMeteoTabForm&)> WhileTableOpen;
+  // The plane of the irradiance on a plane when the file has none (tilt, azimuth in radians, albedo); false when
+  // the user cancels. The plane orientation dialog by default.
+  std::function<bool(double&, double&, double&)> EditPlane;
+
+  void ChooseFile(int aNo);
+  // The save question when something was modified; false when the user stays.
+  bool OfferSave();
+  void OnClickDelete();
+  void OnClickGraph();
+  void OnClickTable();
+
+  QComboBox* MeteoFileCBox = nullptr;
+  QLineEdit *SiteMEdit = nullptr, *SourceMEdit = nullptr, *KindMEdit = nullptr, *TimeShiftEdit = nullptr;
+  QLabel *SourceNameLabel = nullptr, *CheckWarningLabel = nullptr, *GraphWarningLabel = nullptr,
+         *TimeShiftValLabel = nullptr;
+  QTabWidget* PageControl = nullptr;
+  QWidget *GraphsTab = nullptr, *TablesTab = nullptr, *CheckTab = nullptr;
+  std::array<QCheckBox*, 14> GraphBoxes{}, TableBoxes{};
+  QRadioButton *GraphHourlyRB = nullptr, *GraphDailyRB = nullptr, *GraphMonthlyRB = nullptr,
+               *TableHourlyRB = nullptr, *TableDailyRB = nullptr, *TableMonthlyRB = nullptr;
+  QRadioButton *GraphTypeTimeEvolRB = nullptr, *GraphTypeHistogramRB = nullptr, *GraphTypeSortedValRB = nullptr;
+  QCheckBox* TimeShiftCheckB = nullptr;
+  QPushButton *GraphBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
+              *CloseBtn = nullptr;
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+  int CanClose() override { return OfferSave() ? mrOk : mrNone; }
+  void RevertModel() override {}
+
+ private:
+  void LoadCurrent();
+  void Refresh(TTimeShiftSender aSender = TTimeShiftSender::None);
+  void OnVarClicked(int n, bool aGraphs);
+  void OnValuesClicked(tVarAcc aValues);
+  void OnGraphTypeClicked(int aType);
+  bool GraphsShown() const;
+  // The plot state given to the meteo object and the derived variables computed; false when the user cancels.
+  bool PreparePlotParams();
+
+  int fTypeForm = 1;
+  std::vector<std::string> fFiles;
+  int fNo = 1;
+  int fGeneration = 0;
+  std::unique_ptr<TMeteo> fMeteo;
+  TMeteoFileState fLoaded;
+  TMeteoTimeShiftRule fShiftRule;
+  TMeteoCheckCache fCheck;
+  tErrorRec fCheckRec;
+  std::array<bool, 15> fChecked{};
+  std::vector<TVarIdent> fShown;
+  TMeteoPeriod fPeriod;
+  bool fFilling = false;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,219 @@
+#include "ui/meteo/meteo_file_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "util/text/dates.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double MeteoRulesEps = 1e-9;
+
+bool MeteoRulesIsIrradiance(TVarIdent v) {
+  return v == viGlobHor || v == viDiffHor || v == viBeamHor || v == viBeamNor || v == viGlPMeas || v == viGlobInc;
+}
+
+}  // namespace
+
+bool MeteoPlotVarNeedsFile(TVarIdent aVar) {
+  return aVar == viWindVel || aVar == viPrecWat || aVar == viRelHum || aVar == viLinke || aVar == viAoD ||
+         aVar == viGlPMeas;
+}
+
+TMeteoFileState MeteoFileState(const TMeteo& aMeteo) {
+  TMeteoFileState s;
+  s.SiteM = aMeteo.SiteM;
+  s.SourceM = aMeteo.SourceM;
+  s.TypeM = aMeteo.TypeM;
+  s.PNomChamp = aMeteo.PNomChamp;
+  s.InclPlan = aMeteo.InclPlan;
+  s.AzimPlan = aMeteo.AzimPlan;
+  s.TimeShiftOn = aMeteo.GetTimeShiftUsed();
+  s.TimeShift = aMeteo.TimeShift;
+  return s;
+}
+
+uint32_t MeteoModifWord(uint32_t aFormerWord, const TMeteoFileState& aLoaded, const TMeteoFileState& aNow) {
+  uint32_t w = aFormerWord & kMetModifPowerOrient;
+  if (aNow.SiteM != aLoaded.SiteM || aNow.SourceM != aLoaded.SourceM || aNow.TypeM != aLoaded.TypeM) {
+    w |= kMetModifFileDesc;
+  }
+  if (std::abs(aNow.PNomChamp - aLoaded.PNomChamp) > MeteoRulesEps ||
+      std::abs(aNow.InclPlan - aLoaded.InclPlan) > MeteoRulesEps ||
+      std::abs(aNow.AzimPlan - aLoaded.AzimPlan) > MeteoRulesEps) {
+    w |= kMetModifPowerOrient;
+  }
+  if (aNow.TimeShiftOn != aLoaded.TimeShiftOn || aNow.TimeShift != aLoaded.TimeShift) w |= kMetModifTimeShift;
+  return w;
+}
+
+std::string MeteoModifReasonKey(uint32_t aWord) {
+  std::string key;
+  if (aWord & kMetModifFileDesc) key = "ModifiedFileDesc";
+  if (aWord & kMetModifPowerOrient) key = "ModifiedPowerOrOrient";
+  if (aWord & kMetModifInverter) key = "ModifiedInverterData";
+  if (aWord & kMetModifDataElim) key = "ModifiedDataElim";
+  if (aWord & kMetModifTimeShift) key = "ModifiedTimeShift";
+  return key;
+}
+
+std::string MeteoDescComment(const TMeteo& aMeteo) { return aMeteo.SiteM + ";" + aMeteo.SourceM + ";" + aMeteo.TypeM; }
+
+void TMeteoTimeShiftRule::Load(bool aUsedAtLoad, int aShiftAtLoad) {
+  fUsedIn = aUsedAtLoad;
+  fShiftIn = aShiftAtLoad;
+  fLastTyped = kNoTypedTimeShift;
+}
+
+void TMeteoTimeShiftRule::Apply(bool aUsed, TTimeShiftSender aSender, int& bShift) {
+  if (!aUsed) {
+    bShift = 0;
+    return;
+  }
+  if (aSender == TTimeShiftSender::Edit) {
+    fLastTyped = bShift;
+  } else if (aSender == TTimeShiftSender::CheckBox) {
+    if (fLastTyped == kNoTypedTimeShift) {
+      if (fUsedIn) bShift = fShiftIn;
+    } else {
+      bShift = fLastTyped;
+    }
+  }
+}
+
+void ApplyMeteoVarClick(std::array<bool, 15>& bChecked, int n) {
+  if (n < 1 || n > 14) n = 1;
+  const TVarIdent v = kMeteoPlotVarIdents[static_cast<size_t>(n - 1)];
+  auto untick = [&](TVarIdent w) {
+    for (int j = 1; j <= 14; ++j) {
+      if (kMeteoPlotVarIdents[static_cast<size_t>(j - 1)] == w) bChecked[static_cast<size_t>(j)] = false;
+    }
+  };
+  if (MeteoRulesIsIrradiance(v)) {
+    untick(viKT);
+    untick(viT_Amb);
+    untick(viWindVel);
+  } else if (v == viKT || v == viWindVel) {
+    for (int j = 1; j <= 14; ++j) {
+      if (j != n) bChecked[static_cast<size_t>(j)] = false;
+    }
+  } else if (v == viT_Amb || v == viTArrMes) {
+    for (int j = 1; j <= 14; ++j) {
+      const TVarIdent w = kMeteoPlotVarIdents[static_cast<size_t>(j - 1)];
+      if (w != viT_Amb && w != viTArrMes) bChecked[static_cast<size_t>(j)] = false;
+    }
+  }
+}
+
+std::vector<TVarIdent> MeteoShownVars(const std::array<bool, 15>& aChecked, bool aGraphsPage) {
+  const size_t limit = aGraphsPage ? kMeteoGraphVarMax : kMeteoTableVarMax;
+  std::vector<TVarIdent> shown;
+  for (int j = 1; j <= 14 && shown.size() < limit; ++j) {
+    if (aChecked[static_cast<size_t>(j)]) shown.push_back(kMeteoPlotVarIdents[static_cast<size_t>(j - 1)]);
+  }
+  return shown;
+}
+
+TVarIdent MeasuredTableClick(std::vector<TVarIdent>& bShown, TVarIdent aClicked, bool aSelected) {
+  std::erase(bShown, aClicked);
+  if (!aSelected) return viNone;
+  TVarIdent dropped = viNone;
+  if (static_cast<int>(bShown.size()) >= kMeteoTableVarMax) {
+    dropped = bShown.front();
+    bShown.erase(bShown.begin());
+  }
+  bShown.push_back(aClicked);
+  return dropped;
+}
+
+std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aSelected) {
+  std::vector<TVarIdent> shown(aSelected.begin(),
+                               aSelected.begin() + std::min<std::ptrdiff_t>(kMeasuredVarMax, std::ssize(aSelected)));
+  return shown;
+}
+
+TMeteoGraphWarning MeteoGraphWarning(int aShown) {
+  TMeteoGraphWarning w;
+  if (aShown == 3) {
+    w.Key = "GraphVarNumberReach";
+    w.Color = 0xFF8000;  // orange
+  } else if (aShown >= kMeteoGraphVarMax) {
+    w.Key = "GraphTooManyVariables";
+    w.Color = 0xFF0000;
+  }
+  w.GraphEnabled = aShown < kMeteoGraphVarMax;
+  return w;
+}
+
+void MeteoPeriodOnValues(TMeteoPeriod& bPeriod, const TDate& aFirst, const TDate& aLast) {
+  if (bPeriod.TypeGraphique == 1 && bPeriod.VarAccDisp == vaHour) {
+    bPeriod.TypeDate = 2;
+    return;
+  }
+  bPeriod.DateDebP = aFirst;
+  bPeriod.DateFinP = aLast;
+  bPeriod.TypeDate = 1;
+}
+
+bool MeteoPeriodOnKind(TMeteoPeriod& bPeriod) {
+  const tVarAcc former = bPeriod.VarAccDisp;
+  if (bPeriod.TypeDate == 1 || bPeriod.TypeDate == 2) {
+    bPeriod.VarAccDisp = vaHour;
+  } else if (bPeriod.TypeDate == 3 && bPeriod.TypeGraphique == 1) {
+    bPeriod.VarAccDisp = vaDay;
+  }
+  return bPeriod.VarAccDisp != former;
+}
+
+void MeteoPeriodForGraph(TMeteoPeriod& bPeriod, const TDate& aFirst, const TDate& aLast) {
+  if (bPeriod.TypeDate == 1) {
+    if (bPeriod.TypeGraphique == 1 && bPeriod.VarAccDisp == vaHour &&
+        TDateDayDiff(bPeriod.DateFinP, bPeriod.DateDebP) > 61) {
+      bPeriod.VarAccDisp = vaDay;
+      MeteoPeriodOnValues(bPeriod, aFirst, aLast);
+    }
+  } else {
+    bPeriod.DateDebP = bPeriod.DateDebM;
+    bPeriod.DateFinP = bPeriod.DateDebM;
+  }
+  if (bPeriod.TypeDate == 2) {
+    TDateAddDays(bPeriod.DateFinP, bPeriod.NDays);
+  } else if (bPeriod.TypeDate == 3) {
+    bPeriod.DateDebP.Day = 1;
+    bPeriod.DateFinP.Day = 1;
+    TDateAddMonths(bPeriod.DateFinP, 1);
+  } else if (bPeriod.DateFinP.Day != 1) {
+    bPeriod.DateFinP.Hour = 23;
+  }
+}
+
+int MeteoMonthWrap(int aPosition) {
+  if (aPosition <= 0) return 12;
+  if (aPosition >= 13) return 1;
+  return aPosition;
+}
+
+void MeteoPeriodOnMonth(TMeteoPeriod& bPeriod, int aMonth, const TDate& aFirst, const TDate& aLast) {
+  const int month = MeteoMonthWrap(aMonth);
+  bPeriod.TypeDate = 3;
+  bPeriod.DateDebP = TDate{aFirst.Year, static_cast<uint8_t>(month), 1, 0, 0, 0};
+  bPeriod.DateFinP = TDate{aLast.Year, static_cast<uint8_t>(month),
+                           static_cast<uint8_t>(MonthLength(aLast.Year, month)), 0, 0, 0};
+  bPeriod.DateDebM = bPeriod.DateDebP;
+}
+
+const tErrorRec& TMeteoCheckCache::Check(TMeteo& aMeteo, int aFileGeneration, int aShiftAtLoad) {
+  const bool used = aMeteo.GetTimeShiftUsed();
+  if (fValid && fGeneration == aFileGeneration && fUsed == used && fShift == aMeteo.TimeShift) return fRec;
+  fRec = aMeteo.VerifMeteo(static_cast<int32_t>(tErrOptions(eoParam1).Bits()), ecNone, true, aShiftAtLoad);
+  ++fRuns;
+  fValid = true;
+  fGeneration = aFileGeneration;
+  fUsed = used;
+  fShift = aMeteo.TimeShift;
+  return fRec;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,145 @@
+#pragma once
+// The rules of the meteo file window that do not depend on Qt: what counts as a modification of the shown file
+// and which question it asks, the time-shift correction, the choice of the shown variables (their exclusions and
+// the 4 / 8 / 14 limits), the warnings of the graphs page, the period a graph or table covers, and the quality
+// check run once per file or time shift.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "meteo/meteo.h"
+#include "util/core/error_rec.h"
+#include "util/text/date_type.h"
+
+namespace tarvik::ui {
+
+// The variables of meteo files offered as check boxes, in the order of the boxes (1 to 14 are [0] to [13]).
+inline constexpr std::array<TVarIdent, 14> kMeteoPlotVarIdents = {
+    viGlobHor, viDiffHor, viBeamHor, viBeamNor, viGlPMeas, viGlobInc, viKT,
+    viT_Amb,   viWindVel, viTArrMes, viPrecWat, viRelHum,  viLinke,   viAoD};
+// The boxes enabled only when the file holds their variable.
+bool MeteoPlotVarNeedsFile(TVarIdent aVar);
+
+// ---- modifications ----
+
+// Bits of the meteo object's modification word that the window sets.
+inline constexpr uint32_t kMetModifPowerOrient = 1u << 0;
+inline constexpr uint32_t kMetModifInverter = (1u << 1) | (1u << 2);
+inline constexpr uint32_t kMetModifFileDesc = 1u << 4;
+inline constexpr uint32_t kMetModifDataElim = 1u << 5;
+inline constexpr uint32_t kMetModifTimeShift = 1u << 6;
+
+// What the window compares at closing: the values of the file as loaded, or as they are now.
+struct TMeteoFileState {
+  std::string SiteM, SourceM, TypeM;
+  double PNomChamp = 0.0, InclPlan = 0.0, AzimPlan = 0.0;
+  bool TimeShiftOn = false;
+  int TimeShift = 0;
+};
+TMeteoFileState MeteoFileState(const TMeteo& aMeteo);
+
+// The word at closing: the former word keeps only its bit 0, then the differences set theirs (1e-9 for reals).
+uint32_t MeteoModifWord(uint32_t aFormerWord, const TMeteoFileState& aLoaded, const TMeteoFileState& aNow);
+// The text key of the save question's reason; the last found in the order description, power or orientation,
+// inverter, eliminations, time shift wins. Empty when the word asks nothing.
+std::string MeteoModifReasonKey(uint32_t aWord);
+// The comment written with a modified description: site name, source and kind joined by ";".
+std::string MeteoDescComment(const TMeteo& aMeteo);
+
+// ---- time shift ----
+
+// Which control started the refresh that applies the time shift.
+enum class TTimeShiftSender { None, Edit, CheckBox };
+inline constexpr int kNoTypedTimeShift = -9999;
+
+// The time-shift correction of the check page: unticking shows 0, ticking again gives the last typed value or,
+// when none was typed, the value at load when the correction was used then.
+class TMeteoTimeShiftRule {
+ public:
+  // A new file: its time shift and flag at load, nothing typed yet.
+  void Load(bool aUsedAtLoad, int aShiftAtLoad);
+  // Sets bShift from the flag and the sender, as the refresh does.
+  void Apply(bool aUsed, TTimeShiftSender aSender, int& bShift);
+  int LastTyped() const { return fLastTyped; }
+  int ShiftAtLoad() const { return fShiftIn; }
+  bool UsedAtLoad() const { return fUsedIn; }
+
+ private:
+  int fShiftIn = 0;
+  bool fUsedIn = false;
+  int fLastTyped = kNoTypedTimeShift;
+};
+
+// ---- shown variables ----
+
+// The exclusions of a click on box n (1..14) of the graphs page: an irradiance unticks the clearness index,
+// the ambient temperature and the wind; the clearness index or the wind untick every other box; a temperature
+// unticks every box but the two temperatures.
+void ApplyMeteoVarClick(std::array<bool, 15>& bChecked, int n);
+// The ticked variables in box order, at most 4 on the graphs page and 8 on the other pages.
+std::vector<TVarIdent> MeteoShownVars(const std::array<bool, 15>& aChecked, bool aGraphsPage);
+inline constexpr int kMeteoGraphVarMax = 4;
+inline constexpr int kMeteoTableVarMax = 8;
+inline constexpr int kMeasuredVarMax = 14;
+
+// The table list of measured data: a selected item goes last; beyond 8 the first shown is dropped (returned so
+// that the list unselects it, viNone when none). An unselected item leaves the shown list.
+TVarIdent MeasuredTableClick(std::vector<TVarIdent>& bShown, TVarIdent aClicked, bool aSelected);
+// The shown variables of measured data from the selected items in list order, at most 14.
+std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aSelected);
+
+// The notice of the graphs page for a number of shown variables.
+struct TMeteoGraphWarning {
+  std::string Key;        // empty, "GraphVarNumberReach" or "GraphTooManyVariables"
+  uint32_t Color = 0;     // 0xRRGGBB
+  bool GraphEnabled = true;
+};
+TMeteoGraphWarning MeteoGraphWarning(int aShown);
+
+// ---- period ----
+
+// The period of a graph or table and the values shown (the window's plot state).
+struct TMeteoPeriod {
+  int TypeGraphique = 1;  // 1 time evolution, 2 histogram, 3 sorted values
+  tVarAcc VarAccDisp = vaHour;
+  int TypeDate = 1;  // 1 from a date to a date, 2 a number of days, 3 a month
+  TDate DateDebP, DateFinP, DateDebM;
+  int NDays = 1;
+};
+// A change of values shown: an hourly time evolution asks for days, every other choice takes the whole file.
+void MeteoPeriodOnValues(TMeteoPeriod& bPeriod, const TDate& aFirst, const TDate& aLast);
+// A change of the kind of period: dates or days use hourly values, a month of a time evolution daily ones.
+// Tells whether the values changed.
+bool MeteoPeriodOnKind(TMeteoPeriod& bPeriod);
+// The period drawn by "Show graph": an hourly time evolution over more than 61 days turns daily (the values
+// then take the whole file); days and months start at DateDebM; the end follows the kind of period.
+void MeteoPeriodForGraph(TMeteoPeriod& bPeriod, const TDate& aFirst, const TDate& aLast);
+// The month up-down wraps: 0 is December, 13 January.
+int MeteoMonthWrap(int aPosition);
+// A month chosen by the up-down: from day 1 of that month in the first year to its last day in the last year.
+void MeteoPeriodOnMonth(TMeteoPeriod& bPeriod, int aMonth, const TDate& aFirst, const TDate& aLast);
+
+// ---- quality check ----
+
+// The quality check of the shown file, run again only when the file or its time shift changes (the check reads
+// the whole year: a refresh of the window must not pay for it).
+class TMeteoCheckCache {
+ public:
+  // The check of aMeteo with the time shift at load; run when the file, the flag or the shift changed since the
+  // last call, else the kept result.
+  const tErrorRec& Check(TMeteo& aMeteo, int aFileGeneration, int aShiftAtLoad);
+  // A new file or a reloaded one: the next Check runs.
+  void Invalidate() { fValid = false; }
+  int Runs() const { return fRuns; }
+
+ private:
+  bool fValid = false;
+  int fGeneration = 0;
+  bool fUsed = false;
+  int fShift = 0;
+  int fRuns = 0;
+  tErrorRec fRec;
+};
+
+}  // namespace tarvik::ui

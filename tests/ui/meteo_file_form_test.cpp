@@ -1,0 +1,225 @@
+// The meteo file window as a user works it on a copy of the demo's meteo file: the time shift typed, unticked and
+// ticked again, the check run once per shift, the graph and the table shown, the description's save question,
+// and a deleted file moved to the recycle bin.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "base/environment/workspace.h"
+#include "base/objects/obj_load.h"
+#include "plot/meteo/meteo_plot.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "ui/framework/plot_form.h"
+#include "ui/meteo/meteo_file_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two copies of the demo's meteo file in a fresh folder.
+std::vector<std::string> MeteoFormFiles(const QString& aName) {
+  const fs::path dir = tarvik_testing::UiTestFolder(aName).toStdString();
+  const fs::path demo = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET";
+  std::vector<std::string> files;
+  for (const char* n : {"MetA.MET", "MetB.MET"}) {
+    fs::copy_file(demo, dir / n, fs::copy_options::overwrite_existing);
+    files.push_back((dir / n).string());
+  }
+  return files;
+}
+
+// A radio button takes the click on its circle and text only, not over the rest of its width.
+void MeteoFormClickRadio(QRadioButton* aButton) {
+  QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(6, aButton->height() / 2));
+}
+
+TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_shift"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  dlg.Ask = [](const QString&, const QString&) { return false; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.CheckTab);
+  const int runs = dlg.CheckRuns();
+  // Page changes and variable clicks refresh the window without checking the year again.
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  QTest::mouseClick(dlg.GraphBoxes[2], Qt::LeftButton);
+  dlg.PageControl->setCurrentWidget(dlg.CheckTab);
+  EXPECT_EQ(dlg.CheckRuns(), runs);
+
+  if (!dlg.TimeShiftCheckB->isChecked()) QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  ASSERT_TRUE(dlg.TimeShiftCheckB->isChecked());
+  const int ticked = dlg.CheckRuns();
+  tarvik_testing::RetypeEdit(dlg.TimeShiftEdit, QStringLiteral("12"));
+  QTest::keyClick(dlg.TimeShiftEdit, Qt::Key_Return);
+  EXPECT_EQ(dlg.Meteo()->TimeShift, 12);
+  EXPECT_EQ(dlg.CheckRuns(), ticked + 1);
+  QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  EXPECT_EQ(dlg.TimeShiftEdit->text(), QStringLiteral("0"));
+  EXPECT_FALSE(dlg.TimeShiftEdit->isEnabled());
+  QTest::mouseClick(dlg.TimeShiftCheckB, Qt::LeftButton);
+  EXPECT_EQ(dlg.TimeShiftEdit->text(), QStringLiteral("12"));
+  EXPECT_EQ(dlg.Meteo()->TimeShift, 12);
+  // One check per change of the shift or its flag: 12, off, 12 again.
+  EXPECT_EQ(dlg.CheckRuns(), ticked + 3);
+}
+
+TEST(MeteoFileForm, ExclusionsGraphAndTable) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_graph"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  // The demo file holds global and diffuse: both ticked at opening.
+  EXPECT_TRUE(dlg.GraphBoxes[0]->isChecked());
+  EXPECT_TRUE(dlg.GraphBoxes[1]->isChecked());
+  QTest::mouseClick(dlg.GraphBoxes[6], Qt::LeftButton);  // clearness index
+  EXPECT_FALSE(dlg.GraphBoxes[0]->isChecked());
+  EXPECT_FALSE(dlg.GraphBoxes[1]->isChecked());
+  EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viKT}));
+  QTest::mouseClick(dlg.GraphBoxes[0], Qt::LeftButton);  // global unticks it again
+  EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor}));
+  for (int n : {2, 3, 4}) QTest::mouseClick(dlg.GraphBoxes[static_cast<size_t>(n - 1)], Qt::LeftButton);
+  EXPECT_FALSE(dlg.GraphBtn->isEnabled()) << "a fourth variable on the graphs page";
+  EXPECT_TRUE(dlg.GraphWarningLabel->isVisible());
+  QTest::mouseClick(dlg.GraphBoxes[3], Qt::LeftButton);
+  ASSERT_TRUE(dlg.GraphBtn->isEnabled());
+
+  bool drawn = false;
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    auto* plot = dynamic_cast<TMeteoPlot*>(aForm.Plot);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->Params.NVarAff, 3);
+    EXPECT_EQ(plot->Params.VarIDAff[1], viGlobHor);
+    // The whole year of hourly values is drawn as daily values.
+    EXPECT_EQ(plot->Params.VarAccDisp, vaDay);
+    EXPECT_NE(aForm.PrintDocument(), nullptr);
+    drawn = true;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(SharedPlotForm().Plot, nullptr) << "the shared window keeps nothing of the graph";
+  EXPECT_EQ(SharedPlotForm().PrintDocument(), nullptr);
+
+  // Global on a plane: the file has none, the plane is asked; Cancel draws nothing, a plane is drawn with its
+  // tilt kept in the file.
+  QTest::mouseClick(dlg.GraphBoxes[2], Qt::LeftButton);
+  QTest::mouseClick(dlg.GraphBoxes[5], Qt::LeftButton);
+  ASSERT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viDiffHor, viGlobInc}));
+  int planes = 0;
+  dlg.EditPlane = [&](double&, double&, double&) { return ++planes > 1; };
+  drawn = false;
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_EQ(planes, 1);
+  EXPECT_FALSE(drawn);
+  dlg.EditPlane = [&](double& bTilt, double& bAzim, double&) {
+    bTilt = 0.6;
+    bAzim = 0.1;
+    return true;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_TRUE(drawn);
+  EXPECT_DOUBLE_EQ(dlg.Meteo()->InclPlan, 0.6);
+
+  // A histogram of daily values turns hourly, over the whole file, and offers no monthly values.
+  MeteoFormClickRadio(dlg.GraphDailyRB);
+  MeteoFormClickRadio(dlg.GraphTypeHistogramRB);
+  EXPECT_TRUE(dlg.GraphHourlyRB->isChecked());
+  EXPECT_FALSE(dlg.GraphMonthlyRB->isVisible());
+  EXPECT_EQ(dlg.Period().TypeGraphique, 2);
+  EXPECT_EQ(dlg.Period().DateDebP, dlg.Meteo()->DateDebF);
+  EXPECT_EQ(dlg.Period().DateFinP, dlg.Meteo()->DateFinF);
+  MeteoFormClickRadio(dlg.GraphTypeTimeEvolRB);
+  EXPECT_TRUE(dlg.GraphMonthlyRB->isVisible());
+
+  dlg.PageControl->setCurrentWidget(dlg.TablesTab);
+  bool tabled = false;
+  dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) { tabled = aForm.Tableau != nullptr && aForm.isVisible(); };
+  QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
+  EXPECT_TRUE(tabled);
+}
+
+TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {
+  tarvik_testing::EnsureUiApp();
+  const std::vector<std::string> files = MeteoFormFiles("metform_delete");
+  TMeteoTablesGraphsForm dlg(nullptr, 1, files, 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  QStringList asked;
+  bool answer = false;
+  dlg.Ask = [&](const QString&, const QString& aText) {
+    asked << aText;
+    return answer;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  tarvik_testing::RetypeEdit(dlg.SourceMEdit, QStringLiteral("Edited source"));
+  dlg.MeteoFileCBox->setCurrentIndex(1);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedFileDesc"))));
+  EXPECT_EQ(dlg.CurrentNo(), 2) << "No loads the other file unsaved";
+
+  // Yes writes the file with the description in its comment.
+  answer = true;
+  tarvik_testing::RetypeEdit(dlg.KindMEdit, QStringLiteral("Year 1990"));
+  QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 2);
+  {
+    std::unique_ptr<TObjPV> obj;
+    (void)ReadObjetPV(pvMeteo, files[1], obj);
+    auto* saved = dynamic_cast<TMeteo*>(obj.get());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->TypeM, "Year 1990");
+    EXPECT_EQ(saved->Comment, saved->SiteM + ";" + saved->SourceM + ";Year 1990");
+  }
+  QTest::mouseClick(dlg.SaveBtn, Qt::LeftButton);
+  EXPECT_EQ(asked.size(), 2) << "saved: nothing more to ask";
+
+  const fs::path bin = UserRecycleBinDir();
+  dlg.OnClickDelete();
+  EXPECT_FALSE(fs::exists(files[1]));
+  EXPECT_TRUE(fs::exists(bin / "MetB.MET"));
+  EXPECT_EQ(dlg.Files(), (std::vector<std::string>{files[0]}));
+  EXPECT_EQ(dlg.CurrentNo(), 1) << "the last line gone, the new last one is shown";
+  EXPECT_EQ(dlg.MeteoFileCBox->count(), 1);
+  fs::remove(bin / "MetB.MET");
+}
+
+// The demo's year with its irradiances two hours late: the clear days' time shift is beyond the threshold.
+TEST(MeteoFileForm, AWarningOpensTheCheckPage) {
+  tarvik_testing::EnsureUiApp();
+  const std::vector<std::string> files = MeteoFormFiles("metform_warning");
+  {
+    std::unique_ptr<TObjPV> obj;
+    (void)ReadObjetPV(pvMeteo, files[1], obj);
+    auto* met = dynamic_cast<TMeteo*>(obj.get());
+    ASSERT_NE(met, nullptr);
+    for (TVarIdent v : {viGlobHor, viDiffHor}) {
+      TVarSimul* var = met->VarMeteo->VarSimulByIdent(v);
+      ASSERT_NE(var, nullptr);
+      var->SetSingleMode();
+      std::rotate(var->ValHorSingle.rbegin(), var->ValHorSingle.rbegin() + 2, var->ValHorSingle.rend());
+    }
+    ASSERT_LT(met->WriteObj(files[1]).GetSeverity(), esSerious);
+  }
+  TMeteoTablesGraphsForm sound(nullptr, 1, files, 1);
+  EXPECT_LT(sound.CheckResult().GetSeverity(), esWarning);
+  EXPECT_EQ(sound.PageControl->currentWidget(), sound.GraphsTab);
+  TMeteoTablesGraphsForm late(nullptr, 1, files, 2);
+  EXPECT_GE(late.CheckResult().GetSeverity(), esWarning) << late.CheckResult().EMessage << " severity " << int(late.CheckResult().GetSeverity());
+  EXPECT_EQ(late.PageControl->currentWidget(), late.CheckTab);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,303 @@
+// The rules of the meteo file window without its widgets: the save question's reason, the time-shift correction,
+// the exclusions and limits of the shown variables, the graphs page's notice, the periods, and the quality check
+// kept between refreshes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "base/objects/obj_load.h"
+#include "meteo/meteo.h"
+#include "ui/meteo/meteo_file_rules.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+TMeteoFileState RulesLoaded() {
+  TMeteoFileState s;
+  s.SiteM = "Greensboro";
+  s.SourceM = "TMY3";
+  s.TypeM = "TMY";
+  s.PNomChamp = 5.0;
+  s.InclPlan = 0.5;
+  s.AzimPlan = 0.0;
+  s.TimeShiftOn = true;
+  s.TimeShift = 20;
+  return s;
+}
+
+TEST(MeteoFileRules, ModificationWordAndReason) {
+  struct Case {
+    const char* what;
+    uint32_t former;
+    void (*change)(TMeteoFileState&);
+    uint32_t word;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"nothing", 0, [](TMeteoFileState&) {}, 0, ""},
+      {"former bits but 0 dropped", 0xFE, [](TMeteoFileState&) {}, 0, ""},
+      {"former bit 0 kept", 0xFF, [](TMeteoFileState&) {}, 0x01, "ModifiedPowerOrOrient"},
+      {"source", 0, [](TMeteoFileState& s) { s.SourceM = "Other"; }, 0x10, "ModifiedFileDesc"},
+      {"kind", 0, [](TMeteoFileState& s) { s.TypeM = "1990"; }, 0x10, "ModifiedFileDesc"},
+      {"tilt below 1e-9", 0, [](TMeteoFileState& s) { s.InclPlan += 1e-10; }, 0, ""},
+      {"tilt", 0, [](TMeteoFileState& s) { s.InclPlan += 1e-6; }, 0x01, "ModifiedPowerOrOrient"},
+      {"power", 0, [](TMeteoFileState& s) { s.PNomChamp = 6.0; }, 0x01, "ModifiedPowerOrOrient"},
+      {"shift flag", 0, [](TMeteoFileState& s) { s.TimeShiftOn = false; }, 0x40, "ModifiedTimeShift"},
+      {"description and shift: the shift speaks", 0,
+       [](TMeteoFileState& s) {
+         s.SiteM = "Elsewhere";
+         s.TimeShift = 12;
+       },
+       0x50, "ModifiedTimeShift"},
+  };
+  for (const Case& c : cases) {
+    TMeteoFileState now = RulesLoaded();
+    c.change(now);
+    const uint32_t w = MeteoModifWord(c.former, RulesLoaded(), now);
+    EXPECT_EQ(w, c.word) << c.what;
+    EXPECT_EQ(MeteoModifReasonKey(w), c.reason) << c.what;
+  }
+  // The reasons the window does not compare itself, in their order.
+  EXPECT_EQ(MeteoModifReasonKey(0x02), "ModifiedInverterData");
+  EXPECT_EQ(MeteoModifReasonKey(0x04), "ModifiedInverterData");
+  EXPECT_EQ(MeteoModifReasonKey(0x21), "ModifiedDataElim");
+  EXPECT_EQ(MeteoModifReasonKey(0x11), "ModifiedPowerOrOrient");
+
+  TMeteo m;
+  m.SiteM = "Greensboro";
+  m.SourceM = "TMY3";
+  m.TypeM = "TMY";
+  EXPECT_EQ(MeteoDescComment(m), "Greensboro;TMY3;TMY");
+}
+
+TEST(MeteoFileRules, TimeShiftCorrection) {
+  // Each step: the flag after the click, the sender, the shift in the edit before the refresh, the shift after.
+  struct Step {
+    bool used;
+    TTimeShiftSender sender;
+    int before;
+    int after;
+  };
+  struct Case {
+    const char* what;
+    bool usedAtLoad;
+    int shiftAtLoad;
+    std::vector<Step> steps;
+  };
+  using enum TTimeShiftSender;
+  const Case cases[] = {
+      {"untick then tick gives the shift at load", true, 20, {{false, CheckBox, 20, 0}, {true, CheckBox, 0, 20}}},
+      {"typed 12, untick, tick gives 12",
+       true,
+       20,
+       {{true, Edit, 12, 12}, {false, CheckBox, 12, 0}, {true, CheckBox, 0, 12}}},
+      {"not used at load: ticking keeps 0", false, 0, {{true, CheckBox, 0, 0}}},
+      {"typed while off is ignored, shift 0", false, 0, {{false, Edit, 15, 0}}},
+      {"a refresh from elsewhere keeps the typed shift", true, 20, {{true, Edit, 7, 7}, {true, None, 7, 7}}},
+  };
+  for (const Case& c : cases) {
+    TMeteoTimeShiftRule rule;
+    rule.Load(c.usedAtLoad, c.shiftAtLoad);
+    for (const Step& s : c.steps) {
+      int shift = s.before;
+      rule.Apply(s.used, s.sender, shift);
+      EXPECT_EQ(shift, s.after) << c.what;
+    }
+  }
+}
+
+std::array<bool, 15> RulesTicks(std::initializer_list<int> aBoxes) {
+  std::array<bool, 15> t{};
+  for (int b : aBoxes) t[static_cast<size_t>(b)] = true;
+  return t;
+}
+
+TEST(MeteoFileRules, VariableExclusionsOnTheGraphsPage) {
+  // Boxes: 1 global, 2 diffuse, 7 clearness index, 8 ambient temperature, 9 wind, 10 array temperature,
+  // 12 relative humidity. The click has already ticked or unticked its own box.
+  struct Case {
+    const char* what;
+    std::array<bool, 15> before;
+    int clicked;
+    std::array<bool, 15> after;
+  };
+  const Case cases[] = {
+      {"ticking Kt unticks every other", RulesTicks({1, 2, 7}), 7, RulesTicks({7})},
+      {"ticking global unticks Kt", RulesTicks({1, 7}), 1, RulesTicks({1})},
+      {"unticking global unticks Kt, temperature, wind", RulesTicks({2, 7, 8, 9}), 1, RulesTicks({2})},
+      {"wind alone", RulesTicks({1, 9, 12}), 9, RulesTicks({9})},
+      {"ambient keeps array temperature", RulesTicks({1, 8, 10}), 8, RulesTicks({8, 10})},
+      {"array temperature keeps ambient", RulesTicks({2, 8, 10}), 10, RulesTicks({8, 10})},
+      {"humidity changes nothing", RulesTicks({1, 7, 12}), 12, RulesTicks({1, 7, 12})},
+      {"no box: the rule of global", RulesTicks({2, 7}), 0, RulesTicks({2})},
+  };
+  for (const Case& c : cases) {
+    std::array<bool, 15> t = c.before;
+    ApplyMeteoVarClick(t, c.clicked);
+    EXPECT_EQ(t, c.after) << c.what;
+  }
+}
+
+TEST(MeteoFileRules, ShownVariableLimits) {
+  std::array<bool, 15> all{};
+  all.fill(true);
+  EXPECT_EQ(MeteoShownVars(all, true), (std::vector<TVarIdent>{viGlobHor, viDiffHor, viBeamHor, viBeamNor}));
+  EXPECT_EQ(MeteoShownVars(all, false), (std::vector<TVarIdent>{viGlobHor, viDiffHor, viBeamHor, viBeamNor,
+                                                                viGlPMeas, viGlobInc, viKT, viT_Amb}));
+  EXPECT_EQ(MeteoShownVars(RulesTicks({14, 3}), true), (std::vector<TVarIdent>{viBeamHor, viAoD}));
+
+  // The table list of measured data: a ninth selection drops the first of the eight.
+  const std::vector<TVarIdent> eight = {viGlobHor, viDiffHor, viBeamHor, viBeamNor,
+                                        viGlobInc, viT_Amb,  viWindVel, viTArrMes};
+  std::vector<TVarIdent> shown = eight;
+  EXPECT_EQ(MeasuredTableClick(shown, viRelHum, true), viGlobHor);
+  EXPECT_EQ(shown, (std::vector<TVarIdent>{viDiffHor, viBeamHor, viBeamNor, viGlobInc, viT_Amb, viWindVel,
+                                           viTArrMes, viRelHum}));
+  EXPECT_EQ(MeasuredTableClick(shown, viBeamNor, false), viNone);
+  EXPECT_EQ(shown, (std::vector<TVarIdent>{viDiffHor, viBeamHor, viGlobInc, viT_Amb, viWindVel, viTArrMes,
+                                           viRelHum}));
+  EXPECT_EQ(MeasuredTableClick(shown, viAoD, true), viNone);
+  EXPECT_EQ(shown.back(), viAoD);
+
+  std::vector<TVarIdent> fifteen(15, viGlobHor);
+  fifteen.back() = viAoD;
+  EXPECT_EQ(MeasuredShownVars(fifteen).size(), 14u);
+  EXPECT_EQ(MeasuredShownVars(fifteen).back(), viGlobHor);
+}
+
+TEST(MeteoFileRules, GraphsPageNotice) {
+  struct Case {
+    int shown;
+    const char* key;
+    uint32_t color;
+    bool enabled;
+  };
+  const Case cases[] = {{0, "", 0, true},
+                        {2, "", 0, true},
+                        {3, "GraphVarNumberReach", 0xFF8000, true},
+                        {4, "GraphTooManyVariables", 0xFF0000, false},
+                        {8, "GraphTooManyVariables", 0xFF0000, false}};
+  for (const Case& c : cases) {
+    const TMeteoGraphWarning w = MeteoGraphWarning(c.shown);
+    EXPECT_EQ(w.Key, c.key) << c.shown;
+    EXPECT_EQ(w.Color, c.color) << c.shown;
+    EXPECT_EQ(w.GraphEnabled, c.enabled) << c.shown;
+  }
+}
+
+constexpr TDate kRulesFirst{90, 1, 1, 0, 0, 0};
+constexpr TDate kRulesLast{90, 12, 31, 23, 0, 0};
+
+TEST(MeteoFileRules, PeriodOfAGraph) {
+  struct Case {
+    const char* what;
+    TMeteoPeriod in;
+    tVarAcc values;
+    TDate deb, fin;
+  };
+  auto dates = [](int kind, TDate deb, TDate fin, TDate debM = kRulesFirst, int nDays = 1) {
+    TMeteoPeriod p;
+    p.TypeDate = kind;
+    p.DateDebP = deb;
+    p.DateFinP = fin;
+    p.DateDebM = debM;
+    p.NDays = nDays;
+    return p;
+  };
+  const Case cases[] = {
+      // 1 January + 70 days = 12 March (31 + 28 + 11): daily values over the whole file.
+      {"70 days hourly turn daily", dates(1, {90, 1, 1, 0, 0, 0}, {90, 3, 12, 0, 0, 0}), vaDay, kRulesFirst,
+       kRulesLast},
+      // + 61 days = 3 March: still hourly; the end's day is not the first, the end runs to 23:00.
+      {"61 days stay hourly", dates(1, {90, 1, 1, 0, 0, 0}, {90, 3, 3, 0, 0, 0}), vaHour, {90, 1, 1, 0, 0, 0},
+       {90, 3, 3, 23, 0, 0}},
+      {"an end on a first keeps its hour", dates(1, {90, 2, 10, 0, 0, 0}, {90, 3, 1, 0, 0, 0}), vaHour,
+       {90, 2, 10, 0, 0, 0}, {90, 3, 1, 0, 0, 0}},
+      {"three days from 5 June", dates(2, kRulesFirst, kRulesLast, {90, 6, 5, 0, 0, 0}, 3), vaHour,
+       {90, 6, 5, 0, 0, 0}, {90, 6, 8, 0, 0, 0}},
+      {"a month from its first day", dates(3, kRulesFirst, kRulesLast, {90, 12, 1, 0, 0, 0}), vaHour,
+       {90, 12, 1, 0, 0, 0}, {91, 1, 1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TMeteoPeriod p = c.in;
+    MeteoPeriodForGraph(p, kRulesFirst, kRulesLast);
+    EXPECT_EQ(p.VarAccDisp, c.values) << c.what;
+    EXPECT_EQ(p.DateDebP, c.deb) << c.what;
+    EXPECT_EQ(p.DateFinP, c.fin) << c.what;
+  }
+  // A histogram of 70 days stays hourly.
+  TMeteoPeriod h = dates(1, {90, 1, 1, 0, 0, 0}, {90, 3, 12, 0, 0, 0});
+  h.TypeGraphique = 2;
+  MeteoPeriodForGraph(h, kRulesFirst, kRulesLast);
+  EXPECT_EQ(h.VarAccDisp, vaHour);
+}
+
+TEST(MeteoFileRules, PeriodChoices) {
+  EXPECT_EQ(MeteoMonthWrap(0), 12);
+  EXPECT_EQ(MeteoMonthWrap(13), 1);
+  EXPECT_EQ(MeteoMonthWrap(3), 3);
+
+  TMeteoPeriod p;
+  MeteoPeriodOnMonth(p, 0, kRulesFirst, kRulesLast);
+  EXPECT_EQ(p.TypeDate, 3);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 12, 1, 0, 0, 0}));
+  EXPECT_EQ(p.DateFinP, (TDate{90, 12, 31, 0, 0, 0}));
+  MeteoPeriodOnMonth(p, 2, kRulesFirst, kRulesLast);
+  EXPECT_EQ(p.DateFinP, (TDate{90, 2, 28, 0, 0, 0}));
+
+  // A month of a time evolution shows daily values; dates or days hourly ones.
+  TMeteoPeriod k;
+  k.TypeDate = 3;
+  EXPECT_TRUE(MeteoPeriodOnKind(k));
+  EXPECT_EQ(k.VarAccDisp, vaDay);
+  k.TypeDate = 2;
+  EXPECT_TRUE(MeteoPeriodOnKind(k));
+  EXPECT_EQ(k.VarAccDisp, vaHour);
+  EXPECT_FALSE(MeteoPeriodOnKind(k));
+
+  // Hourly time evolution asks for days; daily values take the whole file.
+  TMeteoPeriod v;
+  v.DateDebP = {90, 5, 5, 0, 0, 0};
+  MeteoPeriodOnValues(v, kRulesFirst, kRulesLast);
+  EXPECT_EQ(v.TypeDate, 2);
+  EXPECT_EQ(v.DateDebP, (TDate{90, 5, 5, 0, 0, 0}));
+  v.VarAccDisp = vaDay;
+  MeteoPeriodOnValues(v, kRulesFirst, kRulesLast);
+  EXPECT_EQ(v.TypeDate, 1);
+  EXPECT_EQ(v.DateDebP, kRulesFirst);
+  EXPECT_EQ(v.DateFinP, kRulesLast);
+}
+
+TEST(MeteoFileRules, QualityCheckRunsOncePerFileOrShift) {
+  tarvik_testing::EnsureUiApp();
+  std::unique_ptr<TObjPV> obj;
+  const std::filesystem::path file =
+      std::filesystem::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET";
+  (void)ReadObjetPV(pvMeteo, file.string(), obj);
+  auto* met = dynamic_cast<TMeteo*>(obj.get());
+  ASSERT_NE(met, nullptr);
+  TMeteoCheckCache cache;
+  const tErrorRec first = cache.Check(*met, 1, 0);
+  cache.Check(*met, 1, 0);
+  EXPECT_EQ(cache.Runs(), 1) << "a refresh with nothing changed runs no check";
+  EXPECT_EQ(first.ErrCode, met->VerifMeteo(static_cast<int32_t>(tErrOptions(eoParam1).Bits()), ecNone, true, 0).ErrCode);
+
+  met->SetTimeShiftUsed(true);
+  met->TimeShift = 12;
+  cache.Check(*met, 1, 0);
+  EXPECT_EQ(cache.Runs(), 2) << "a new time shift is checked";
+  met->TimeShift = 13;
+  cache.Check(*met, 1, 0);
+  cache.Check(*met, 1, 0);
+  EXPECT_EQ(cache.Runs(), 3);
+  cache.Check(*met, 2, 0);
+  EXPECT_EQ(cache.Runs(), 4) << "another file is checked";
+  cache.Invalidate();
+  cache.Check(*met, 2, 0);
+  EXPECT_EQ(cache.Runs(), 5);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
