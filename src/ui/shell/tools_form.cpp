@@ -17,9 +17,9 @@ std::array<TToolOpener, kToolCount>& ToolOpeners() {
 
 constexpr std::array<const char*, kToolCount> kToolTextKeys{"UiToolSolarParameters", "UiToolPlaneOrientation",
                                                            "UiToolMonthlyMeteo", "UiToolArrayBehaviour",
-                                                           "UiToolMeteoCompare", "UiToolSynthetic"};
+                                                           "UiToolMeteoCompare", "UiToolSynthetic", "UiToolTMY"};
 constexpr std::array<const char*, kToolCount> kToolButtonNames{"SolarParamBtn", "PlaneOrientBtn", "MonthlyMeteoBtn",
-                                                              "ArrayCharactBtn", "MeteoCompareBtn", "SyntheticBtn"};
+                                                              "ArrayCharactBtn", "MeteoCompareBtn", "SyntheticBtn", "TMYBtn"};
 
 }  // namespace
 

@@ -17,8 +17,8 @@ namespace tarvik::ui {
 inline constexpr int kToolsHelpTopic = 4306;
 
 // The tools of the window, in the order of its buttons.
-enum class TToolKind { SolarParameters, PlaneOrientation, MonthlyMeteo, ArrayBehaviour, MeteoCompare, Synthetic };
-inline constexpr int kToolCount = 6;
+enum class TToolKind { SolarParameters, PlaneOrientation, MonthlyMeteo, ArrayBehaviour, MeteoCompare, Synthetic, TMYGeneration };
+inline constexpr int kToolCount = 7;
 
 // How a tool's dialog opens over its parent (created, executed, freed by the opener); registered by the tool's own
 // folder. An empty opener unregisters it.
