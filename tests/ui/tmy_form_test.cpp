@@ -87,6 +87,12 @@ class TMYDialog : public ::testing::Test {
 };
 
 TEST_F(TMYDialog, MethodAndWeightsFollowTheSeries) {
+  {
+    // Two yearly files make no series (the custom method needs three).
+    ASSERT_NO_FATAL_FAILURE(WriteYears("Twoville_", 2001, 2));
+    TGenerTMYForm none(nullptr);
+    for (const TTMYSeries& s : none.Series()) EXPECT_NE(s.Name, "Twoville_") << s.Name;
+  }
   ASSERT_NO_FATAL_FAILURE(WriteYears("Tenville_", 2001, 10));
   ASSERT_NO_FATAL_FAILURE(WriteYears("Threeville_", 2021, 3));
   struct TCase {

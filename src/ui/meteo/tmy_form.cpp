@@ -114,6 +114,7 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   TMYVarTreeView->setObjectName(QStringLiteral("TMYVarTreeView"));
   TMYVarTreeView->setColumnCount(2);
   TMYVarTreeView->setRootIsDecorated(false);
+  TMYVarTreeView->setMinimumHeight(230);  // the thirteen weights of the custom method without scrolling
   TMYVarTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   TMYVarTreeView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                   QAbstractItemView::EditKeyPressed);
@@ -168,8 +169,10 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   auto* pc = new QHBoxLayout;
   PlotTypeComboB = new QComboBox(plot);
   PlotTypeComboB->setObjectName(QStringLiteral("PlotTypeComboB"));
+  PlotTypeComboB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   PlotVarComboB = new QComboBox(plot);
   PlotVarComboB->setObjectName(QStringLiteral("PlotVarComboB"));
+  PlotVarComboB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   PlotMonthComboB = new QComboBox(plot);
   PlotMonthComboB->setObjectName(QStringLiteral("PlotMonthComboB"));
   pc->addWidget(title(plot, "Type"));
