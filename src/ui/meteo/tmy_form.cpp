@@ -565,9 +565,11 @@ void TGenerTMYForm::OnClickTMYParam(bool aIso) {
 
 void TGenerTMYForm::OnYearChecked(QTreeWidgetItem* aItem) {
   if (!fTreeReady || !aItem) return;
-  // A series box ticked or unticked moves its years with it (the tree does so itself); the selection then follows.
+  // The series box follows its years (partly ticked after a year's click): only its unticking is the user's.
+  // Either way the completed selection is generated again, so that the year shown is that of the years ticked.
+  if (!aItem->parent() && aItem->checkState(0) != Qt::Unchecked) return;
   ApplyYearSelection();
-  if (aItem->parent() || aItem->checkState(0) != Qt::Unchecked) Regenerate();
+  Regenerate();
 }
 
 void TGenerTMYForm::OnWeightEdited(QTreeWidgetItem* aItem, int aColumn) {
