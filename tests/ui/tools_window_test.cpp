@@ -37,6 +37,9 @@ TEST(ToolsWindow, ButtonsOpenTheRegisteredToolsOverTheWindow) {
                 kind == TToolKind::PlaneOrientation || kind == TToolKind::SolarParameters)
           << caption;
     }
+    // The meteo folder's typical-year tool is registered with the home window too.
+    EXPECT_EQ(aForm.ToolButton(TToolKind::TMYGeneration)->text(), QStringLiteral("TMY generation"));
+    EXPECT_TRUE(aForm.ToolButton(TToolKind::TMYGeneration)->isEnabled());
     QTest::mouseClick(aForm.ToolButton(TToolKind::MonthlyMeteo), Qt::LeftButton);  // disabled: nothing
     QTest::mouseClick(aForm.ToolButton(TToolKind::PlaneOrientation), Qt::LeftButton);
     EXPECT_EQ(opened, 1);

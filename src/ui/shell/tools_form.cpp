@@ -18,10 +18,10 @@ std::array<TToolOpener, kToolCount>& ToolOpeners() {
 constexpr std::array<const char*, kToolCount> kToolTextKeys{"UiToolSolarParameters", "UiToolPlaneOrientation",
                                                            "UiToolMonthlyMeteo", "UiToolArrayBehaviour",
                                                            "UiToolMeteoCompare", "UiToolSynthetic",
-                                                           "UiToolMeteoFiles"};
+                                                           "UiToolMeteoFiles", "UiToolTMY"};
 constexpr std::array<const char*, kToolCount> kToolButtonNames{"SolarParamBtn", "PlaneOrientBtn", "MonthlyMeteoBtn",
                                                               "ArrayCharactBtn", "MeteoCompareBtn", "SyntheticBtn",
-                                                              "MeteoFilesBtn"};
+                                                              "MeteoFilesBtn", "TMYBtn"};
 
 }  // namespace
 

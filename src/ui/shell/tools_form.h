@@ -17,8 +17,10 @@ namespace tarvik::ui {
 inline constexpr int kToolsHelpTopic = 4306;
 
 // The tools of the window, in the order of its buttons.
-enum class TToolKind { SolarParameters, PlaneOrientation, MonthlyMeteo, ArrayBehaviour, MeteoCompare, Synthetic, MeteoFiles };
-inline constexpr int kToolCount = 7;
+enum class TToolKind {
+  SolarParameters, PlaneOrientation, MonthlyMeteo, ArrayBehaviour, MeteoCompare, Synthetic, MeteoFiles, TMYGeneration
+};
+inline constexpr int kToolCount = 8;
 
 // How a tool's dialog opens over its parent (created, executed, freed by the opener); registered by the tool's own
 // folder. An empty opener unregisters it.

@@ -1,0 +1,625 @@
+#include "ui/meteo/tmy_form.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "base/objects/obj_pv.h"
+#include "base/objects/obj_pv_types.h"
+#include "base/objects/sort_object.h"
+#include "meteo/meteo.h"
+#include "meteo/meteo_sources.h"
+#include "plot/comparison/cumul_distrib_plot.h"
+#include "plot/meteo/meteo_check_plots.h"
+#include "site/site_form_rules.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
+#include "ui/shell/tools_form.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/text/string_utils.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The unit of the means grids: the sites' own monthly sums.
+constexpr tUnitIdent kTMYFormUnit = uikWh_m2_m;
+
+std::unique_ptr<TMeteo> TMYFormLoadYear(const std::string& aNomF) {
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec e = ReadObjetPV(pvMeteo, (fs::path(ObjPVTypeDir(pvMeteo)) / aNomF).string(), obj);
+  auto* met = dynamic_cast<TMeteo*>(obj.get());
+  if (e.HasFatalError() || !met || !met->VarMeteo) return nullptr;
+  obj.release();
+  std::unique_ptr<TMeteo> out(met);
+  out->NomF = aNomF;
+  return out;
+}
+
+// Dates in order: year, month, day, hour.
+long TMYFormDateKey(const TDate& aDate) {
+  return ((static_cast<long>(FullYear(aDate.Year)) * 100 + aDate.Month) * 100 + aDate.Day) * 100 + aDate.Hour;
+}
+
+std::string TMYFormDateText(const TDate& aBeg, const TDate& aEnd) {
+  const int y0 = FullYear(aBeg.Year), y1 = FullYear(aEnd.Year);
+  return y0 == y1 ? YearStr(y0) : YearStr(y0) + " " + T("To") + " " + YearStr(y1);
+}
+
+}  // namespace
+
+void RegisterTMYTool() {
+  RegisterToolOpener(TToolKind::TMYGeneration, [](TFormAnc& aParent) { TGenerTMYForm::Execute(&aParent); });
+}
+
+TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("GenerTMYForm")) {
+  setObjectName(QStringLiteral("GenerTMYForm"));
+  SetHelpScreen(kTMYHelpTopic);
+  const auto title = [this](QWidget* aParentW, const char* aKey) {
+    auto* l = new QLabel(aParentW);
+    l->setObjectName(QString::fromLatin1(aKey));
+    fTitles.push_back(l);
+    return l;
+  };
+  auto* layout = new QVBoxLayout(this);
+  title(this, "TMYGenerationToolDesc");
+  layout->addWidget(fTitles.back());
+  auto* top = new QHBoxLayout;
+  top->addWidget(title(this, "Site"));
+  MeteoComboB = new QComboBox(this);
+  MeteoComboB->setObjectName(QStringLiteral("MeteoComboB"));
+  MeteoComboB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  top->addWidget(MeteoComboB, 1);
+  layout->addLayout(top);
+
+  auto* middle = new QHBoxLayout;
+  auto* years = new QGroupBox(this);
+  years->setObjectName(QStringLiteral("MeteoLabel"));
+  auto* yl = new QVBoxLayout(years);
+  MeteoTreeView = new QTreeWidget(years);
+  MeteoTreeView->setObjectName(QStringLiteral("MeteoTreeView"));
+  MeteoTreeView->setColumnCount(2);
+  MeteoTreeView->setMinimumWidth(380);
+  MeteoTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  yl->addWidget(MeteoTreeView);
+  middle->addWidget(years, 1);
+
+  auto* options = new QGroupBox(this);
+  options->setObjectName(QStringLiteral("TMYGenParamLabel"));
+  auto* ol = new QVBoxLayout(options);
+  auto* method = new QHBoxLayout;
+  method->addWidget(title(options, "GenerationMethod"));
+  TMYGenMethodComboB = new QComboBox(options);
+  TMYGenMethodComboB->setObjectName(QStringLiteral("TMYGenMethodComboB"));
+  method->addWidget(TMYGenMethodComboB, 1);
+  ol->addLayout(method);
+  TMYVarTreeView = new QTreeWidget(options);
+  TMYVarTreeView->setObjectName(QStringLiteral("TMYVarTreeView"));
+  TMYVarTreeView->setColumnCount(2);
+  TMYVarTreeView->setRootIsDecorated(false);
+  TMYVarTreeView->setMinimumHeight(230);  // the thirteen weights of the custom method without scrolling
+  TMYVarTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TMYVarTreeView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                  QAbstractItemView::EditKeyPressed);
+  ol->addWidget(TMYVarTreeView, 1);
+  auto* add = new QGroupBox(options);
+  add->setObjectName(QStringLiteral("TMYAddParamGroupB"));
+  auto* al = new QVBoxLayout(add);
+  TMYParamISOCheckB = new QCheckBox(add);
+  TMYParamISOCheckB->setObjectName(QStringLiteral("TMYParamISOCheckB"));
+  TMYParamSandiaCheckB = new QCheckBox(add);
+  TMYParamSandiaCheckB->setObjectName(QStringLiteral("TMYParamSandiaCheckB"));
+  al->addWidget(TMYParamISOCheckB);
+  al->addWidget(TMYParamSandiaCheckB);
+  ol->addWidget(add);
+  middle->addWidget(options, 1);
+  layout->addLayout(middle, 1);
+
+  const char* groupNames[2] = {"LongTermMeanGroupB", "TMYResultGroupB"};
+  const char* rowKeys[3] = {"Global", "Diffuse", "Temper_short"};
+  for (size_t g = 0; g < 2; ++g) {
+    auto* box = new QGroupBox(this);
+    box->setObjectName(QLatin1String(groupNames[g]));
+    auto* grid = new QGridLayout(box);
+    for (int m = 1; m <= 13; ++m) {
+      auto* h = new QLabel(box);
+      h->setObjectName(QStringLiteral("MonthTitle%1_%2").arg(g).arg(m));
+      h->setAlignment(Qt::AlignRight);
+      grid->addWidget(h, 0, m);
+      if (g == 1 && m <= 12) TMYMonthTitles[static_cast<size_t>(m - 1)] = h;
+    }
+    for (size_t row = 0; row < 3; ++row) {
+      grid->addWidget(title(box, rowKeys[row]), static_cast<int>(row) + 1, 0);
+      for (size_t m = 0; m < 13; ++m) {
+        auto* v = new QLabel(box);
+        v->setObjectName(QStringLiteral("Value%1_%2_%3").arg(g).arg(row).arg(m + 1));
+        v->setAlignment(Qt::AlignRight);
+        v->setMinimumWidth(44);
+        Values[g][row][m] = v;
+        grid->addWidget(v, static_cast<int>(row) + 1, static_cast<int>(m) + 1);
+      }
+    }
+    auto* unit = new QLabel(box);
+    unit->setObjectName(g == 0 ? QStringLiteral("GlobalULabel") : QStringLiteral("TMYGlobULabel"));
+    (g == 0 ? GlobalULabel : TMYGlobULabel) = unit;
+    grid->addWidget(unit, 1, 14);
+    layout->addWidget(box);
+  }
+
+  auto* plot = new QGroupBox(this);
+  plot->setObjectName(QStringLiteral("PlotLabel"));
+  auto* pl = new QVBoxLayout(plot);
+  auto* pc = new QHBoxLayout;
+  PlotTypeComboB = new QComboBox(plot);
+  PlotTypeComboB->setObjectName(QStringLiteral("PlotTypeComboB"));
+  PlotTypeComboB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  PlotVarComboB = new QComboBox(plot);
+  PlotVarComboB->setObjectName(QStringLiteral("PlotVarComboB"));
+  PlotVarComboB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  PlotMonthComboB = new QComboBox(plot);
+  PlotMonthComboB->setObjectName(QStringLiteral("PlotMonthComboB"));
+  pc->addWidget(title(plot, "Type"));
+  pc->addWidget(PlotTypeComboB);
+  pc->addWidget(title(plot, "Variable"));
+  pc->addWidget(PlotVarComboB);
+  pc->addWidget(title(plot, "Month"));
+  pc->addWidget(PlotMonthComboB);
+  pc->addStretch();
+  pl->addLayout(pc);
+  PlotImage = new TPlotView(plot);
+  PlotImage->setObjectName(QStringLiteral("PlotImage"));
+  PlotImage->setMinimumSize(520, 260);
+  pl->addWidget(PlotImage, 1);
+  layout->addWidget(plot, 1);
+
+  WarningLabel = new QLabel(this);
+  WarningLabel->setObjectName(QStringLiteral("WarningLabel"));
+  WarningLabel->setWordWrap(true);
+  WarningLabel->setStyleSheet(QStringLiteral("color: rgb(255, 128, 0);"));
+  WarningLabel->hide();
+  layout->addWidget(WarningLabel);
+  auto* bottom = new QHBoxLayout;
+  SaveMeteoBtn = new QPushButton(this);
+  SaveMeteoBtn->setObjectName(QStringLiteral("SaveMeteoBtn"));
+  CloseBtn = new QPushButton(this);
+  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  bottom->addStretch();
+  bottom->addWidget(SaveMeteoBtn);
+  bottom->addWidget(CloseBtn);
+  layout->addLayout(bottom);
+
+  ShowMessage = [this](const QString& aText) { QMessageBox::warning(this, UiText("Error", toCapital), aText); };
+  SaveDialog = [this](TMeteo& aMeteo) {
+    return SaveObjPVDialog(aMeteo, this, 3, QString::fromStdString(T("SaveXXFile", {T("Meteo")})),
+                           QString::fromStdString(ObjPVTypeDir(pvMeteo)));
+  };
+  connect(MeteoComboB, &QComboBox::activated, this, [this] { OnChangeMetCombo(); });
+  connect(TMYGenMethodComboB, &QComboBox::activated, this, [this] { OnChangeMethod(); });
+  connect(TMYParamISOCheckB, &QCheckBox::clicked, this, [this] { OnClickTMYParam(true); });
+  connect(TMYParamSandiaCheckB, &QCheckBox::clicked, this, [this] { OnClickTMYParam(false); });
+  connect(MeteoTreeView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* aItem, int) { OnYearChecked(aItem); });
+  connect(TMYVarTreeView, &QTreeWidget::itemChanged, this,
+          [this](QTreeWidgetItem* aItem, int aColumn) { OnWeightEdited(aItem, aColumn); });
+  connect(PlotTypeComboB, &QComboBox::activated, this, [this] {
+    fPlotType = static_cast<tTMYPlotOption>(PlotTypeComboB->currentData().toInt());
+    FillPlotVarCombo();
+    DrawPlot();
+  });
+  connect(PlotVarComboB, &QComboBox::activated, this, [this] {
+    fPlotVar = static_cast<tVarWeight>(PlotVarComboB->currentData().toInt());
+    DrawPlot();
+  });
+  connect(PlotMonthComboB, &QComboBox::activated, this, [this] {
+    fPlotMonth = PlotMonthComboB->currentData().toInt();
+    DrawPlot();
+  });
+  connect(SaveMeteoBtn, &QPushButton::clicked, this, [this] { OnClickSaveMeteo(); });
+  connect(CloseBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  FindSeries();
+}
+
+TGenerTMYForm::~TGenerTMYForm() { PlotImage->SetPlot(nullptr); }
+
+int TGenerTMYForm::Execute(QWidget* aParentForm) {
+  TGenerTMYForm form(aParentForm);
+  if (form.fSeries.empty()) {
+    form.ShowMessage(UiText("InsufficientMetDataForTMY"));
+    return mrCancel;
+  }
+  return form.TFormAnc::Execute();
+}
+
+void TGenerTMYForm::FindSeries() {
+  std::vector<TTMYFileKeys> keys;
+  std::error_code ec;
+  const fs::path dir = ObjPVTypeDir(pvMeteo);
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file(ec) || UpperCaseStr(entry.path().extension().string()) != ".MET") continue;
+    TSortObject s;
+    s.ObjPVType = pvMeteo;
+    if (s.ReadFromFile(entry.path().string()).HasFatalError()) continue;
+    keys.push_back({entry.path().filename().string(), s.DateBeg, s.DateEnd});
+  }
+  // The order of a folder's listing is the system's: the years go in the order of their names.
+  std::sort(keys.begin(), keys.end(), [](const TTMYFileKeys& a, const TTMYFileKeys& b) { return a.NomF < b.NomF; });
+  fSeries = FindTMYSeries(keys);
+}
+
+const TTMYSeries* TGenerTMYForm::SelectedSeries() const {
+  return fSelected >= 0 && fSelected < static_cast<int>(fSeries.size()) ? &fSeries[static_cast<size_t>(fSelected)]
+                                                                         : nullptr;
+}
+
+void TGenerTMYForm::OnExecute() {
+  {
+    const QSignalBlocker block(MeteoComboB);
+    MeteoComboB->clear();
+    for (const TTMYSeries& s : fSeries)
+      MeteoComboB->addItem(QString::fromStdString(s.Name + " (" + std::to_string(s.Files.size()) + " " + T("Years") + ")"));
+    MeteoComboB->setCurrentIndex(0);
+  }
+  {
+    const QSignalBlocker block(TMYGenMethodComboB);
+    TMYGenMethodComboB->clear();
+    for (tSourceTypeMet m : TMYMethodsOffered()) {
+      const std::string name = m == tSourceTypeMet::stTMY_custom ? T("UserPersoTMY") : TMYMethodName(m);
+      TMYGenMethodComboB->addItem(QString::fromStdString(name), static_cast<int>(m));
+    }
+  }
+  {
+    const QSignalBlocker block(PlotTypeComboB);
+    PlotTypeComboB->clear();
+    PlotTypeComboB->addItem(UiText("Site") + QStringLiteral(" - ") + UiText("Comparisons"), int{tpoSiteCompare});
+    PlotTypeComboB->addItem(UiText("CumulativeDistribution") + QStringLiteral(" - ") + UiText("Comparisons"),
+                            int{tpoDistribCompare});
+    const QSignalBlocker block2(PlotMonthComboB);
+    PlotMonthComboB->clear();
+    for (int m = 1; m <= 12; ++m) PlotMonthComboB->addItem(QString::fromStdString(MonthName(m, 3, true)), m);
+  }
+  fSelected = 0;
+  const TTMYSeries* s = SelectedSeries();
+  fGen.SetTMYGenerMethod(TMYInitialMethod(s ? static_cast<int>(s->Files.size()) : 0));
+  TMYGenMethodComboB->setEnabled(s && s->Files.size() >= 10);
+  fGen.SetTMYOption(TGenerTMY::gtoISOWindSelection);
+  TMYVarTreeView->clear();
+  for (int v = vwGlobalIrrad; v <= vwTotalWeight; ++v) {
+    auto* item = new QTreeWidgetItem(TMYVarTreeView);
+    item->setData(0, Qt::UserRole, v);
+    item->setText(0, QString::fromStdString(VarWeightLabel(static_cast<tVarWeight>(v))));
+  }
+  UpdateVarWeightTree();
+  FillMeteoTreeView();
+  ApplyYearSelection();
+  Regenerate();
+}
+
+void TGenerTMYForm::FillMeteoTreeView() {
+  fTreeReady = false;
+  const QSignalBlocker block(MeteoTreeView);
+  MeteoTreeView->clear();
+  fYearFiles.clear();
+  const TTMYSeries* s = SelectedSeries();
+  if (!s) return;
+  auto* top = new QTreeWidgetItem(MeteoTreeView);
+  top->setText(0, QString::fromStdString(s->Name));
+  top->setFlags(top->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+  TDate first{}, last{};
+  for (const std::string& nomF : s->Files) {
+    std::unique_ptr<TMeteo> met = TMYFormLoadYear(nomF);
+    // A year whose data the check finds unusable is left out of the series.
+    if (!met || met->VerifMeteo(-1, 0, false, 0).GetSeverity() > esSerious) continue;
+    const TDate beg = met->DateDebF, end = met->DateFinF;
+    if (fYearFiles.empty() || TMYFormDateKey(beg) < TMYFormDateKey(first)) first = beg;
+    if (fYearFiles.empty() || TMYFormDateKey(end) > TMYFormDateKey(last)) last = end;
+    fGen.AddMetForTMY(met);
+    fYearFiles.push_back(nomF);
+    auto* item = new QTreeWidgetItem(top);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Checked);
+    item->setText(0, QString::fromStdString(nomF));
+    item->setText(1, QStringLiteral("  ") + QString::fromStdString(YearStr(FullYear(beg.Year))));
+  }
+  if (fYearFiles.empty()) {
+    delete top;
+    return;
+  }
+  top->setText(1, QString::fromStdString(TMYFormDateText(first, last)));
+  MeteoTreeView->expandAll();
+  fTreeReady = true;
+}
+
+QTreeWidgetItem* TGenerTMYForm::YearItem(int aIndex) const {
+  QTreeWidgetItem* top = MeteoTreeView->topLevelItem(0);
+  return top && aIndex >= 0 && aIndex < top->childCount() ? top->child(aIndex) : nullptr;
+}
+
+QTreeWidgetItem* TGenerTMYForm::WeightItem(tVarWeight aVar) const {
+  for (int i = 0; i < TMYVarTreeView->topLevelItemCount(); ++i)
+    if (TMYVarTreeView->topLevelItem(i)->data(0, Qt::UserRole).toInt() == aVar) return TMYVarTreeView->topLevelItem(i);
+  return nullptr;
+}
+
+void TGenerTMYForm::ApplyYearSelection() {
+  QTreeWidgetItem* top = MeteoTreeView->topLevelItem(0);
+  if (!top || top->childCount() == 0) return;
+  std::vector<bool> used;
+  for (int i = 0; i < top->childCount(); ++i) used.push_back(top->child(i)->checkState(0) == Qt::Checked);
+  const TTMYYearSelection r = ApplyTMYYearSelection(used, fGen.GetTMYGenerMethod() == tSourceTypeMet::stTMY_custom);
+  fDisplayCountWarning = r.CountWarning && std::count(used.begin(), used.end(), true) < 10;
+  {
+    const QSignalBlocker block(MeteoTreeView);
+    for (int i = 0; i < top->childCount(); ++i)
+      top->child(i)->setCheckState(0, used[static_cast<size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+  }
+  if (r.Message && ShowMessage)
+    ShowMessage(QString::fromStdString(T("TMYXXYearsAndConsec", {std::to_string(r.Required)})));
+  // The generator holds the checked years only; a year checked again is read from its file once more.
+  for (int i = 0; i < top->childCount(); ++i) {
+    const std::string& nomF = fYearFiles[static_cast<size_t>(i)];
+    const bool held = fGen.ContainsMetForTMY(nomF);
+    if (used[static_cast<size_t>(i)] && !held) {
+      if (std::unique_ptr<TMeteo> met = TMYFormLoadYear(nomF)) fGen.AddMetForTMY(met);
+    } else if (!used[static_cast<size_t>(i)] && held) {
+      fGen.RemoveMetForTMY(nomF);
+    }
+  }
+}
+
+void TGenerTMYForm::UpdateVarWeightTree() {
+  const bool custom = fGen.GetTMYGenerMethod() == tSourceTypeMet::stTMY_custom;
+  fSettingWeights = true;
+  for (int i = 0; i < TMYVarTreeView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = TMYVarTreeView->topLevelItem(i);
+    const auto v = static_cast<tVarWeight>(item->data(0, Qt::UserRole).toInt());
+    const int w = fGen.GetVarWeight(v);
+    item->setText(1, QString::fromStdString(TMYWeightText(v, w)));
+    // Only the custom method's own weights are typed; the total follows the others.
+    const bool editable = custom && v != vwTotalWeight;
+    item->setFlags(editable ? (item->flags() | Qt::ItemIsEditable | Qt::ItemIsEnabled)
+                            : custom ? (item->flags() & ~Qt::ItemIsEditable) | Qt::ItemIsEnabled
+                                     : item->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsEnabled));
+    item->setHidden(!custom && w <= 0);
+  }
+  fSettingWeights = false;
+}
+
+void TGenerTMYForm::UpdateOptionBoxes() {
+  const tSourceTypeMet m = fGen.GetTMYGenerMethod();
+  const QSignalBlocker b1(TMYParamISOCheckB), b2(TMYParamSandiaCheckB);
+  if (m == tSourceTypeMet::stTMY_custom) {
+    const TGenerTMY::TGenerTMYOptions o = fGen.GetTMYOption();
+    TMYParamISOCheckB->setChecked(o == TGenerTMY::gtoISOWindSelection);
+    TMYParamSandiaCheckB->setChecked(o == TGenerTMY::gtoSandiaMonthExclusion);
+    TMYParamISOCheckB->setEnabled(!TMYParamSandiaCheckB->isChecked());
+    TMYParamSandiaCheckB->setEnabled(!TMYParamISOCheckB->isChecked());
+  } else {
+    TMYParamISOCheckB->setChecked(m == tSourceTypeMet::stTMY_ISO);
+    TMYParamSandiaCheckB->setChecked(m != tSourceTypeMet::stTMY_ISO);
+    TMYParamISOCheckB->setEnabled(false);
+    TMYParamSandiaCheckB->setEnabled(false);
+  }
+  const QSignalBlocker b3(TMYGenMethodComboB);
+  TMYGenMethodComboB->setCurrentIndex(TMYGenMethodComboB->findData(static_cast<int>(m)));
+}
+
+void TGenerTMYForm::Regenerate() {
+  UpdateOptionBoxes();
+  fResultCurrent = false;
+  if (fGen.NYears() >= 3) {
+    TThreadProgressForm progress(this, UiText("TMYGeneration"));
+    if (OnProgressWindow) OnProgressWindow(progress);
+    TGenerTMY& gen = fGen;
+    const int run = progress.Run([&gen](TProgressSink& aSink) {
+      if (!aSink.Update(0.05, T("TMYGeneration"))) return false;
+      gen.GenerateTMY();
+      return aSink.Update(1.0);
+    });
+    // After an abort the year held is not that of the choices shown: it is neither shown nor saved.
+    fResultCurrent = run == trDone && !progress.Sink().AbortRequested() && fGen.HasResult();
+  }
+  ShowMonthlyMeans();
+  FillPlotVarCombo();
+  DrawPlot();
+  SaveMeteoBtn->setEnabled(fResultCurrent && fGen.GetTMYMeteo() != nullptr);
+}
+
+void TGenerTMYForm::ShowMonthlyMeans() {
+  const TGeoSite* sites[2] = {fResultCurrent ? fGen.GetLongTermSite() : nullptr,
+                              fResultCurrent ? fGen.GetTMYSite() : nullptr};
+  const int dec = SiteIrradDecimals(kTMYFormUnit);
+  for (size_t g = 0; g < 2; ++g) {
+    const TGeoSite* site = sites[g];
+    for (size_t row = 0; row < 3; ++row) {
+      const bool defined =
+          site && (row == 0 ? site->isGlobMDefined() : row == 1 ? site->isDiffusMDefined() : site->isTempMDefined());
+      double sum = 0;
+      for (int m = 1; m <= 13; ++m) {
+        QLabel* l = Values[g][row][static_cast<size_t>(m - 1)];
+        if (!defined) {
+          l->clear();
+          continue;
+        }
+        const TMonthlyRow& values = row == 0 ? site->GlobalM : row == 1 ? site->DiffusM : site->TempM;
+        double v = 0;
+        if (m <= 12) {
+          v = values[static_cast<size_t>(m)];
+          sum += v;
+        } else {
+          v = row == 2 ? sum / 12 : sum;
+        }
+        if (row != 2) v *= SiteIrradDisplayFactor(*site, kTMYFormUnit, m);
+        l->setText(QString::fromStdString(ReStr(v, 0, row == 2 ? 1 : dec)));
+      }
+    }
+  }
+  const QString unit = QString::fromStdString(TUnits::UName(kTMYFormUnit, true));
+  GlobalULabel->setText(unit);
+  TMYGlobULabel->setText(unit);
+  const std::array<std::string, 12> months = fResultCurrent ? fGen.GetTMYMonths() : std::array<std::string, 12>{};
+  for (int m = 1; m <= 12; ++m) {
+    const std::string& y = months[static_cast<size_t>(m - 1)];
+    TMYMonthTitles[static_cast<size_t>(m - 1)]->setText(
+        QString::fromStdString(MonthName(m, 3, true) + (y.empty() ? "" : " (" + y + ")")));
+  }
+  WarningLabel->setVisible(fDisplayCountWarning);
+  WarningLabel->setText(fDisplayCountWarning ? UiText("TMYCustomFewYearsSelected") : QString());
+}
+
+void TGenerTMYForm::FillPlotVarCombo() {
+  const bool distrib = fPlotType == tpoDistribCompare;
+  for (QWidget* w : std::initializer_list<QWidget*>{PlotVarComboB, PlotMonthComboB}) w->setVisible(distrib);
+  for (QLabel* l : fTitles)
+    if (l->objectName() == QLatin1String("Variable") || l->objectName() == QLatin1String("Month"))
+      l->setVisible(distrib);
+  const QSignalBlocker block(PlotVarComboB);
+  PlotVarComboB->clear();
+  if (!fResultCurrent) return;
+  for (int v = vwGlobalIrrad; v <= vwTotalWeight; ++v)
+    if (fGen.ContainsVar(static_cast<tVarWeight>(v)))
+      PlotVarComboB->addItem(QString::fromStdString(VarWeightLabel(static_cast<tVarWeight>(v))), v);
+  if (PlotVarComboB->count() == 0) return;
+  int i = PlotVarComboB->findData(static_cast<int>(fPlotVar));
+  if (i < 0) {
+    i = 0;
+    fPlotVar = static_cast<tVarWeight>(PlotVarComboB->itemData(0).toInt());
+  }
+  PlotVarComboB->setCurrentIndex(i);
+}
+
+void TGenerTMYForm::DrawPlot() {
+  TPlot* shown = nullptr;
+  if (fResultCurrent && fPlotType == tpoSiteCompare && fGen.GetLongTermSite() && fGen.GetTMYSite()) {
+    PlotImage->SetPlot(nullptr);
+    fDistribComparePlot.reset();
+    if (!fSiteComparePlot) fSiteComparePlot = std::make_unique<TSiteComparePlot>(tPlotMode::pmImage);
+    fSiteComparePlot->SiteA = fGen.GetLongTermSite();
+    fSiteComparePlot->SiteB = fGen.GetTMYSite();
+    fSiteComparePlot->UnitAff = kTMYFormUnit;
+    shown = fSiteComparePlot.get();
+  } else if (fResultCurrent && fPlotType == tpoDistribCompare) {
+    TCumulativeDistribution* longTerm = fGen.GetLongTermMonthDistrib(fPlotMonth, fPlotVar);
+    TCumulativeDistribution* selected = fGen.GetSelectedMonthDistrib(fPlotMonth, fPlotVar);
+    if (longTerm && selected) {
+      PlotImage->SetPlot(nullptr);
+      fSiteComparePlot.reset();
+      if (!fDistribComparePlot) fDistribComparePlot = std::make_unique<TCumulDistribCompare>(tPlotMode::pmImage);
+      const std::string month = MonthName(fPlotMonth, 3, true);
+      const std::string year = fGen.GetTMYMonths()[static_cast<size_t>(fPlotMonth - 1)];
+      fDistribComparePlot->SetCumulDistrib(1, longTerm, T("TMYLongTermDailyVal") + " (" + month + " " +
+                                                            fGen.GetTMYYears() + ")");
+      fDistribComparePlot->SetCumulDistrib(2, selected, T("SelectedMonths") + " (" + month + " " + year + ")");
+      fDistribComparePlot->ConvIrradUnit =
+          fPlotVar == vwGlobalIrrad || fPlotVar == vwDirectIrrad || fPlotVar == vwDiffuseIrrad;
+      fDistribComparePlot->ConvRatioUnit = fPlotVar == vwMeanRelHum;
+      shown = fDistribComparePlot.get();
+    }
+  }
+  PlotImage->SetPlot(shown);
+  PlotImage->Invalidate();
+}
+
+void TGenerTMYForm::OnChangeMetCombo() {
+  fSelected = MeteoComboB->currentIndex();
+  const TTMYSeries* s = SelectedSeries();
+  if (!s) return;
+  TMYGenMethodComboB->setEnabled(s->Files.size() >= 10);
+  if (s->Files.size() < 10) fGen.SetTMYGenerMethod(tSourceTypeMet::stTMY_custom);
+  UpdateVarWeightTree();
+  fGen.ResetMeteoList();
+  FillMeteoTreeView();
+  ApplyYearSelection();
+  Regenerate();
+}
+
+void TGenerTMYForm::OnChangeMethod() {
+  fGen.SetTMYGenerMethod(static_cast<tSourceTypeMet>(TMYGenMethodComboB->currentData().toInt()));
+  UpdateVarWeightTree();
+  ApplyYearSelection();
+  Regenerate();
+}
+
+void TGenerTMYForm::OnClickTMYParam(bool aIso) {
+  QCheckBox* box = aIso ? TMYParamISOCheckB : TMYParamSandiaCheckB;
+  fGen.SetTMYOption(!box->isChecked()       ? TGenerTMY::gtoNone
+                    : aIso                  ? TGenerTMY::gtoISOWindSelection
+                                            : TGenerTMY::gtoSandiaMonthExclusion);
+  Regenerate();
+}
+
+void TGenerTMYForm::OnYearChecked(QTreeWidgetItem* aItem) {
+  if (!fTreeReady || !aItem) return;
+  // The series box follows its years (partly ticked after a year's click): only its unticking is the user's.
+  // Either way the completed selection is generated again, so that the year shown is that of the years ticked.
+  if (!aItem->parent() && aItem->checkState(0) != Qt::Unchecked) return;
+  ApplyYearSelection();
+  Regenerate();
+}
+
+void TGenerTMYForm::OnWeightEdited(QTreeWidgetItem* aItem, int aColumn) {
+  if (fSettingWeights || !aItem || aColumn != 1) return;
+  const auto v = static_cast<tVarWeight>(aItem->data(0, Qt::UserRole).toInt());
+  // A text that is not a whole number of 0 or more is dropped: the row shows its weight again.
+  if (const std::optional<int> w = TMYWeightFromText(aItem->text(1).toStdString());
+      w && fGen.GetTMYGenerMethod() == tSourceTypeMet::stTMY_custom && v != vwTotalWeight) {
+    fGen.SetVarWeight(v, *w);
+    UpdateVarWeightTree();
+    Regenerate();
+    return;
+  }
+  UpdateVarWeightTree();
+}
+
+void TGenerTMYForm::EditVarWeight(tVarWeight aVar, const QString& aText) {
+  if (QTreeWidgetItem* item = WeightItem(aVar)) item->setText(1, aText);
+}
+
+void TGenerTMYForm::OnClickSaveMeteo() {
+  TMeteo* met = fGen.GetTMYMeteo();
+  if (!fResultCurrent || !met || !SaveDialog) return;
+  const int r = SaveDialog(*met);
+  if (r == 13 || r == 14) fSaved = met->NomF;
+}
+
+void TGenerTMYForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("TMYGeneration"));
+  for (QLabel* l : fTitles) l->setText(UiText(l->objectName().toStdString(), toCapital));
+  const std::pair<const char*, const char*> groups[] = {{"MeteoLabel", "MeteoData"},
+                                                        {"TMYGenParamLabel", "GenerationOptions"},
+                                                        {"TMYAddParamGroupB", "AdditionalParameter"},
+                                                        {"LongTermMeanGroupB", "LongTermMeanValues"},
+                                                        {"TMYResultGroupB", "TMYGenMthlyVal"},
+                                                        {"PlotLabel", "Graph"}};
+  for (const auto& [name, key] : groups)
+    if (auto* g = findChild<QGroupBox*>(QLatin1String(name))) g->setTitle(UiText(key, toCapital));
+  MeteoTreeView->setHeaderLabels({UiText("MeteoFile"), UiText("MeteoDates")});
+  TMYVarTreeView->setHeaderLabels({UiText("Variable", toCapital), UiText("Weight", toCapital)});
+  for (size_t g = 0; g < 2; ++g)
+    for (int m = 1; m <= 13; ++m)
+      if (auto* h = findChild<QLabel*>(QStringLiteral("MonthTitle%1_%2").arg(g).arg(m)); h && (g == 0 || m == 13))
+        h->setText(m <= 12 ? QString::fromStdString(MonthName(m, 3, true)) : UiText("Year", toCapital));
+  ShowMonthlyMeans();  // the typical year's month titles name their years
+  TMYParamISOCheckB->setText(UiText("TMYISOMthChoice"));
+  TMYParamSandiaCheckB->setText(UiText("TMYSandiaMthChoice"));
+  SaveMeteoBtn->setText(UiText("Save_Infin", toCapital) + QStringLiteral(" TMY"));
+  CloseBtn->setText(UiText("Close", toCapital));
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,268 @@
+// The typical-year dialog on yearly files of the meteo folder: the method a series opens with, the weights shown
+// and typed, the completion of the years, the means of the generated year, the save and an aborted generation.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/objects/obj_pv.h"
+#include "meteo/meteo.h"
+#include "meteo/meteo_sources.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/meteo/tmy_form.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Yearly copies of the demo's hourly year, named "<prefix><year>.MET", their data moved to that year; leap years
+// are passed over (a year of 8760 hours in a leap year fails the quality check and is left out).
+class TMYDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Dir = ObjPVTypeDir(pvMeteo);
+    fs::create_directories(Dir);
+  }
+  void TearDown() override {
+    for (const fs::path& p : Written) fs::remove(p);
+  }
+  void WriteYears(const std::string& aPrefix, int aFirst, int aCount) {
+    const std::string demo =
+        (fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET").string();
+    for (int y = aFirst, n = 0; n < aCount; ++y) {
+      if (y % 4 == 0) continue;
+      ++n;
+      // Read afresh for each year: writing hands the hourly data over to the file.
+      std::unique_ptr<TObjPV> obj;
+      ASSERT_TRUE(ReadObjetPV(pvMeteo, demo, obj).HasNoFatalError());
+      auto* met = dynamic_cast<TMeteo*>(obj.get());
+      ASSERT_NE(met, nullptr);
+      ASSERT_NE(met->VarMeteo, nullptr);
+      DemoJanuaryGlobal = met->SiteMet.GlobalM[1];
+      const auto yy = static_cast<uint8_t>(y % 100);
+      met->DateDebF = TDate{yy, 1, 1, 0, 0, 0};
+      met->DateFinF = TDate{yy, 12, 31, 23, 0, 0};
+      met->VarMeteo->DateBeg = met->DateDebF;
+      met->TypeM = std::to_string(y);
+      met->NomF = aPrefix + std::to_string(y) + ".MET";
+      met->SetModified(true);
+      ASSERT_TRUE(met->WriteObj(met->NomF, Dir).HasNoFatalError()) << met->NomF;
+      Written.push_back(fs::path(Dir) / met->NomF);
+    }
+  }
+  // The dialog on the series whose name begins with aPrefix.
+  static void SelectSeries(TGenerTMYForm& aDlg, const std::string& aPrefix) {
+    for (int i = 0; i < aDlg.MeteoComboB->count(); ++i)
+      if (aDlg.MeteoComboB->itemText(i).startsWith(QString::fromStdString(aPrefix))) {
+        aDlg.MeteoComboB->setCurrentIndex(i);
+        emit aDlg.MeteoComboB->activated(i);
+        return;
+      }
+    FAIL() << "no series " << aPrefix;
+  }
+  // The year's box toggled as its click does.
+  static void ClickCheck(QTreeWidgetItem* aItem) {
+    aItem->setCheckState(0, aItem->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  }
+  static int CheckedYears(TGenerTMYForm& aDlg) {
+    int n = 0;
+    for (int i = 0; aDlg.YearItem(i); ++i) n += aDlg.YearItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+    return n;
+  }
+
+  std::string Dir;
+  std::vector<fs::path> Written;
+  double DemoJanuaryGlobal = 0;
+};
+
+TEST_F(TMYDialog, MethodAndWeightsFollowTheSeries) {
+  {
+    // Two yearly files make no series (the custom method needs three).
+    ASSERT_NO_FATAL_FAILURE(WriteYears("Twoville_", 2001, 2));
+    TGenerTMYForm none(nullptr);
+    for (const TTMYSeries& s : none.Series()) EXPECT_NE(s.Name, "Twoville_") << s.Name;
+  }
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Tenville_", 2001, 10));
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Threeville_", 2021, 3));
+  struct TCase {
+    const char* prefix;
+    tSourceTypeMet method;
+    bool comboEnabled, warning;
+    int checked;
+  };
+  const TCase cases[] = {
+      {"Tenville_", tSourceTypeMet::stTMY_ISO, true, false, 10},
+      {"Threeville_", tSourceTypeMet::stTMY_custom, false, true, 3},
+  };
+  for (const TCase& c : cases) {
+    TGenerTMYForm dlg(nullptr);
+    std::vector<QString> messages;
+    dlg.ShowMessage = [&messages](const QString& aText) { messages.push_back(aText); };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_NO_FATAL_FAILURE(SelectSeries(dlg, c.prefix));
+    EXPECT_EQ(dlg.Generator().GetTMYGenerMethod(), c.method) << c.prefix;
+    EXPECT_EQ(dlg.TMYGenMethodComboB->isEnabled(), c.comboEnabled) << c.prefix;
+    EXPECT_EQ(dlg.WarningLabel->isVisible(), c.warning) << c.prefix;
+    EXPECT_EQ(CheckedYears(dlg), c.checked) << c.prefix;
+    EXPECT_TRUE(messages.empty()) << c.prefix;
+    EXPECT_TRUE(dlg.ResultCurrent()) << c.prefix;
+    // Identical years: each month comes from the first, and the typical means are the long-term ones, those of
+    // the source file (January global in kWh/m2 = MJ/m2 / 3.6).
+    const QString jan = QString::number(DemoJanuaryGlobal / 3.6, 'f', 1);
+    EXPECT_EQ(dlg.Values[0][0][0]->text(), jan) << c.prefix;
+    EXPECT_EQ(dlg.Values[1][0][0]->text(), jan) << c.prefix;
+    EXPECT_TRUE(dlg.TMYMonthTitles[0]->text().endsWith(c.prefix[1] == 'e' ? "(2001)" : "(2021)")) << c.prefix;
+  }
+  // The methods offered: not the NSRDB TPY one.
+  TGenerTMYForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(SelectSeries(dlg, "Tenville_"));
+  EXPECT_LT(dlg.TMYGenMethodComboB->findData(static_cast<int>(tSourceTypeMet::stTMY_NSRDB_TPY)), 0);
+  EXPECT_TRUE(dlg.TMYParamISOCheckB->isChecked());
+  EXPECT_FALSE(dlg.TMYParamISOCheckB->isEnabled());
+
+  // Sandia: the total of its weights is 24, shown as "/24"; its option box is the month exclusion.
+  dlg.TMYGenMethodComboB->setCurrentIndex(dlg.TMYGenMethodComboB->findData(static_cast<int>(tSourceTypeMet::stTMY_Sandia)));
+  emit dlg.TMYGenMethodComboB->activated(dlg.TMYGenMethodComboB->currentIndex());
+  EXPECT_EQ(dlg.WeightItem(vwTotalWeight)->text(1), QStringLiteral("/24"));
+  EXPECT_EQ(dlg.WeightItem(vwGlobalIrrad)->text(1), QStringLiteral("12"));
+  EXPECT_TRUE(dlg.TMYParamSandiaCheckB->isChecked());
+  EXPECT_FALSE(dlg.TMYParamISOCheckB->isChecked());
+  EXPECT_TRUE(dlg.WeightItem(vwDiffuseIrrad)->isHidden());  // no weight under Sandia
+  EXPECT_FALSE(dlg.WeightItem(vwGlobalIrrad)->flags() & Qt::ItemIsEditable);
+
+  // Custom keeps Sandia's weights; typed weights move the total; a negative or non-numeric text is dropped.
+  dlg.TMYGenMethodComboB->setCurrentIndex(dlg.TMYGenMethodComboB->findData(static_cast<int>(tSourceTypeMet::stTMY_custom)));
+  emit dlg.TMYGenMethodComboB->activated(dlg.TMYGenMethodComboB->currentIndex());
+  EXPECT_TRUE(dlg.WeightItem(vwGlobalIrrad)->flags() & Qt::ItemIsEditable);
+  struct TWeightCase {
+    const char* text;
+    int global;
+    const char* total;
+  };
+  const TWeightCase weights[] = {
+      {"3", 3, "/15"},    // 24 - 12 + 3
+      {"-2", 3, "/15"},   // refused: a negative weight would favour the months furthest from the long term
+      {"abc", 3, "/15"},  // refused
+      {"0", 0, "/12"},
+  };
+  for (const TWeightCase& w : weights) {
+    dlg.EditVarWeight(vwGlobalIrrad, QString::fromLatin1(w.text));
+    EXPECT_EQ(dlg.Generator().GetVarWeight(vwGlobalIrrad), w.global) << w.text;
+    EXPECT_EQ(dlg.WeightItem(vwGlobalIrrad)->text(1), QString::number(w.global)) << w.text;
+    EXPECT_EQ(dlg.WeightItem(vwTotalWeight)->text(1), QString::fromLatin1(w.total)) << w.text;
+  }
+}
+
+TEST_F(TMYDialog, YearsAreCompletedAndAMessageNamesTheCount) {
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Elevenville_", 2001, 11));
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Fourville_", 2031, 4));
+  TGenerTMYForm dlg(nullptr);
+  std::vector<QString> messages;
+  dlg.ShowMessage = [&messages](const QString& aText) { messages.push_back(aText); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(SelectSeries(dlg, "Elevenville_"));
+  ASSERT_EQ(dlg.Generator().GetTMYGenerMethod(), tSourceTypeMet::stTMY_ISO);
+  struct TCase {
+    int year;          // index of the year clicked
+    int checked;       // years checked afterwards
+    const char* told;  // the count the message names, or nothing
+  };
+  const TCase cases[] = {
+      {0, 10, nullptr},  // the first of 11 unticked: 10 consecutive years remain
+      {5, 10, "10"},     // a year in the middle: ticked again (consecutive years)
+      {10, 10, "10"},    // the last of the 10: 2001 is taken back
+  };
+  for (const TCase& c : cases) {
+    messages.clear();
+    ClickCheck(dlg.YearItem(c.year));
+    EXPECT_EQ(CheckedYears(dlg), c.checked) << c.year;
+    EXPECT_EQ(dlg.Generator().NYears(), c.checked) << c.year;
+    ASSERT_EQ(messages.size(), c.told ? 1u : 0u) << c.year;
+    if (c.told) {
+      EXPECT_TRUE(messages[0].contains(QString::fromLatin1(c.told))) << messages[0].toStdString();
+    }
+  }
+  EXPECT_EQ(dlg.YearItem(0)->checkState(0), Qt::Checked);
+  EXPECT_EQ(dlg.YearItem(10)->checkState(0), Qt::Unchecked);
+
+  // Custom method on four years: down to three, then a fourth untick is completed back to three.
+  ASSERT_NO_FATAL_FAILURE(SelectSeries(dlg, "Fourville_"));
+  messages.clear();
+  ClickCheck(dlg.YearItem(3));
+  EXPECT_EQ(CheckedYears(dlg), 3);
+  EXPECT_TRUE(messages.empty());
+  ClickCheck(dlg.YearItem(1));
+  EXPECT_EQ(CheckedYears(dlg), 3);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("3")));
+  EXPECT_EQ(dlg.Generator().NYears(), 3);
+}
+
+TEST_F(TMYDialog, SaveWritesTheYearAndAnAbortedRunShowsAndSavesNothing) {
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Saveville_", 2001, 3));
+  TGenerTMYForm dlg(nullptr);
+  dlg.ShowMessage = [](const QString&) {};
+  std::string savedName;
+  dlg.SaveDialog = [this, &savedName](TMeteo& aMeteo) {
+    aMeteo.NomF = "Saveville_TMY.MET";
+    if (aMeteo.WriteObj(aMeteo.NomF, Dir).HasFatalError()) return 2;
+    Written.push_back(fs::path(Dir) / aMeteo.NomF);
+    savedName = aMeteo.NomF;
+    return 14;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(SelectSeries(dlg, "Saveville_"));
+  ASSERT_TRUE(dlg.ResultCurrent());
+
+  // A weight typed while the generation is aborted: nothing shown, nothing to save.
+  dlg.OnProgressWindow = [](TThreadProgressForm& aProgress) {
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    aProgress.Sink().HoldReportsUntilAbort();
+    aProgress.OnRefresh = [](TThreadProgressForm& aForm) {
+      if (aForm.Sink().Updates() > 0 && aForm.AbortButton()->isEnabled())
+        QTest::mouseClick(aForm.AbortButton(), Qt::LeftButton);
+    };
+  };
+  dlg.EditVarWeight(vwMeanRelHum, QStringLiteral("2"));
+  EXPECT_FALSE(dlg.ResultCurrent());
+  EXPECT_FALSE(dlg.SaveMeteoBtn->isEnabled());
+  EXPECT_TRUE(dlg.Values[1][0][0]->text().isEmpty());
+  QTest::mouseClick(dlg.SaveMeteoBtn, Qt::LeftButton);
+  EXPECT_TRUE(savedName.empty());
+
+  // Run again to the end: saved as a meteo file that reads back with the typical year's hours.
+  dlg.OnProgressWindow = nullptr;
+  dlg.EditVarWeight(vwMeanRelHum, QStringLiteral("1"));
+  ASSERT_TRUE(dlg.SaveMeteoBtn->isEnabled());
+  QTest::mouseClick(dlg.SaveMeteoBtn, Qt::LeftButton);
+  ASSERT_EQ(savedName, "Saveville_TMY.MET");
+  EXPECT_EQ(dlg.SavedFile(), savedName);
+  std::unique_ptr<TObjPV> obj;
+  ASSERT_TRUE(ReadObjetPV(pvMeteo, (fs::path(Dir) / savedName).string(), obj).HasNoFatalError());
+  const auto* met = dynamic_cast<const TMeteo*>(obj.get());
+  ASSERT_NE(met, nullptr);
+  ASSERT_NE(met->VarMeteo, nullptr);
+  const TVarSimul* g = met->VarMeteo->VarSimulByIdent(viGlobHor);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->NValHor, 8760);
+
+  // Close writes nothing more.
+  const size_t files = std::distance(fs::directory_iterator(Dir), fs::directory_iterator());
+  QTest::mouseClick(dlg.CloseBtn, Qt::LeftButton);
+  EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator())), files);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
