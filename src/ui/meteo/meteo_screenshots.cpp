@@ -2,6 +2,7 @@
 // source over the demo site's coordinates), the monthly temperatures, and the three web downloads.
 #include "meteo/import/web_settings.h"
 #include "ui/meteo/meteo_conversion_form.h"
+#include "ui/meteo/meteo_format_form.h"
 #include "ui/meteo/meteo_import_form.h"
 #include "ui/meteo/meteo_temperature_form.h"
 #include "ui/meteo/meteo_web_forms.h"
@@ -55,6 +56,17 @@ void AddMeteoScreenshots(TScreenshotTable& bTable) {
                     }});
   bTable.push_back({QStringLiteral("meteo_conversion"), [](TScreenshotEnv& env, const QString& file) {
                       TMeteoConversionForm dlg(&env.Main, 1);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("meteo_format"), [](TScreenshotEnv& env, const QString& file) {
+                      TMeteoFormat f;
+                      f.Comment = "Logger of the roof station";
+                      f.NomF = "RoofLogger.MEF";
+                      f.DatesMode = dmReadOnFile;
+                      f.DateFmtType = dfYY_MM_DD_hhmm;
+                      f.AddVarAscii(viGlobHor, VarTypeOf(viGlobHor), 5, 1.0, uiW_m2);
+                      f.AddVarAscii(viT_Amb, VarTypeOf(viT_Amb), 6, 1.0, uiDegC);
+                      TMeteoFormatForm dlg(&env.Main, f, 1, {});
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("solaranywhere"), WebFormShot<TMeteoSolarAnywhereForm>()});

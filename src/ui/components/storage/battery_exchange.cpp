@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
 #include "base/databases/database_lists.h"
 #include "base/objects/commercial.h"
