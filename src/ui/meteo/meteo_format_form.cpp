@@ -1,5 +1,7 @@
 #include "ui/meteo/meteo_format_form.h"
 
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -131,11 +133,13 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
       fTree(aTypeForm == 2 ? 2 : 1) {
   setObjectName(QStringLiteral("MeteoFormatForm"));
   SetHelpScreen(kMeteoFormatHelpTopic);
-  if (fTypeForm == 2)
-    fFormatIn = std::make_unique<TDataMesFormat>();
-  else
-    fFormatIn = std::make_unique<TMeteoFormat>();
-  fFormatIn->CopyInst(fFormat);
+  for (auto* copy : {&fFormatIn, &fFormatShown}) {
+    if (fTypeForm == 2)
+      *copy = std::make_unique<TDataMesFormat>();
+    else
+      *copy = std::make_unique<TMeteoFormat>();
+    (*copy)->CopyInst(fFormat);
+  }
   auto* main = new QVBoxLayout(this);
   auto* names = new QGridLayout;
   fCommentLabel = new QLabel(this);
@@ -378,9 +382,9 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
     fFileView->Invalidate();
   });
   TransferController().OnVariableChanged = [this] {
-    QWidget* sender = TransferController().ActualSender();
-    if (sender == fHourly || sender == fDaily) OnDailyChanged(sender == fHourly);
-    if (sender == fIrrPower || sender == fIrrEnergy || sender == fOutPower || sender == fOutEnergy) OnUnitKindChanged();
+    // What the user switched is told by the values themselves: the daily flag and the power / energy choices.
+    if (fFormat.isSourceDaily() != fWasDaily) OnDailyChanged(!fFormat.isSourceDaily());
+    if (fTypeIrrad != fWasTypeIrrad || fTypeEner != fWasTypeEner) OnUnitKindChanged();
     fFormat.SetSepar();
     fTree.ToFormat(fFormat);
     Refresh();
@@ -418,11 +422,11 @@ void TMeteoFormatForm::OnExecute() {
   }
   tc.AddRecString(117, 5, fFormat.SeparSpecial, fSepChar);
   tc.AddRecSmallInt(101, 4, 1, fFormat.isSourceDaily() ? 1440 : 60, fFormat.MeasureStep, fStep);
-  tc.AddRecBit(105, kMefSourceDaily, fFormat.Calcul, fHourly, tcoInvert);
-  tc.AddRecBit(106, kMefSourceDaily, fFormat.Calcul, fDaily);
+  tc.AddRecBit(105, kMefSourceDaily, fFormat.Calcul, fHourly, tcoInvert | tcoModifyBit);
+  tc.AddRecBit(106, kMefSourceDaily, fFormat.Calcul, fDaily, tcoModifyBit);
   tc.AddRecByte(102, 3, 0, 255, fFormat.NLigDeb, fSkip);
-  tc.AddRecBit(107, kMefSynthetic, fFormat.Calcul, fAverage, tcoInvert);
-  tc.AddRecBit(108, kMefSynthetic, fFormat.Calcul, fMarkov);
+  tc.AddRecBit(107, kMefSynthetic, fFormat.Calcul, fAverage, tcoInvert | tcoModifyBit);
+  tc.AddRecBit(108, kMefSynthetic, fFormat.Calcul, fMarkov, tcoModifyBit);
   const std::pair<QRadioButton*, tImportDateMode> modes[] = {{fDateRef, dmRefYear}, {fDateSeq, dmSequencial}, {fDateRead, dmReadOnFile}};
   id = 201;
   for (const auto& [r, m] : modes) {
@@ -463,7 +467,8 @@ void TMeteoFormatForm::OnExecute() {
   fTree.FromFormat(fFormat);
   fTreeView->setColumnHidden(fcGather, fTypeForm != 2);
   fTreeView->setColumnHidden(fcGatherType, fTypeForm != 2);
-  if (!fSampleFile.empty()) {
+  std::error_code missing;
+  if (!fSampleFile.empty() && std::filesystem::is_regular_file(fSampleFile, missing)) {
     auto view = std::make_unique<TDisplayFileView>(fSampleFile, &fFormat);
     if (view->CheckFichLoad() == 0) {
       view->NLigAff = 15;
@@ -475,7 +480,12 @@ void TMeteoFormatForm::OnExecute() {
     }
   }
   fFormat.DisplayFile = fDisplay.get();
+  fWasDaily = fFormat.isSourceDaily();
+  fWasTypeIrrad = fTypeIrrad;
+  fWasTypeEner = fTypeEner;
   Refresh();
+  // What OK compares with: the format as the dialog first shows it (its columns and indicators brought in step).
+  fFormatShown->CopyInst(fFormat);
 }
 
 void TMeteoFormatForm::SetTextLanguage() {
@@ -548,6 +558,7 @@ void TMeteoFormatForm::SetTextLanguage() {
 }
 
 void TMeteoFormatForm::OnDailyChanged(bool aFromHourly) {
+  fWasDaily = fFormat.isSourceDaily();
   const int max = ApplySourceDailyStep(fFormat, fPasMesureA, aFromHourly);
   if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(101))) c->SetValMax(max);
   // The units offered depend on the step.
@@ -556,6 +567,8 @@ void TMeteoFormatForm::OnDailyChanged(bool aFromHourly) {
 }
 
 void TMeteoFormatForm::OnUnitKindChanged() {
+  fWasTypeIrrad = fTypeIrrad;
+  fWasTypeEner = fTypeEner;
   for (TFormatVarRow& r : fTree.Rows)
     if (r.Ticked) TFormatTree::SetDefaultUnit(r, fFormat, fTypeIrrad, fTypeEner);
 }
@@ -564,6 +577,7 @@ void TMeteoFormatForm::Refresh() {
   fFormat.SetDateFields();
   fTree.UpdateDateRows(fFormat);
   fTree.ToFormat(fFormat);
+  fFormat.SetMeteoDataIndicators();
   fDateFmtGroup->setVisible(fFormat.DatesMode == dmReadOnFile);
   // Summer time is a matter of legal time only.
   if (fFormat.RefTimeS != rtLegalTime) fFormat.UsesDST = false;
@@ -790,7 +804,8 @@ int TMeteoFormatForm::CanClose() {
       QMessageBox::warning(this, caption, FormatQ(e.EMessage));
   }
   if (e.HasFatalError()) return mrNone;
-  if (fFormat.IsEqual(*fFormatIn, 0xFFFF, true) == 0) return mrOk;
+  fFormat.SetMeteoDataIndicators();
+  if (fFormat.IsEqual(*fFormatShown, 0xFFFF, true) == 0) return mrOk;
   fFormat.SetModified(true);
   const tObjPVType kind = fTypeForm == 2 ? pvDataMeasFmt : pvMeteoFormat;
   const int result = SaveFormat ? SaveFormat(fFormat)

@@ -91,7 +91,8 @@ class TMeteoFormatForm : public TFormAnc {
   TFormatVarRow* RowAt(int aRow);
 
   TMeteoFormat& fFormat;
-  std::unique_ptr<TMeteoFormat> fFormatIn;
+  std::unique_ptr<TMeteoFormat> fFormatIn;     // as the caller gave it: Cancel gives it back
+  std::unique_ptr<TMeteoFormat> fFormatShown;  // as first shown: OK saves only what differs
   int fTypeForm = 1;
   std::string fSampleFile;
   TFormatTree fTree;
@@ -99,6 +100,9 @@ class TMeteoFormatForm : public TFormAnc {
   bool fTypeIrrad = true;
   bool fTypeEner = true;
   bool fFilling = false;
+  bool fWasDaily = false;
+  bool fWasTypeIrrad = true;
+  bool fWasTypeEner = true;
   bool fSaved = false;
   std::unique_ptr<TDisplayFileView> fDisplay;
 
