@@ -165,6 +165,17 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
     r->setObjectName(QLatin1String(name));
     return r;
   };
+  // A group of radio buttons one below the other.
+  const auto radioColumn = [&radio](QWidget* aPage, QGroupBox*& bGroup,
+                                    std::initializer_list<std::pair<QRadioButton**, const char*>> aButtons) {
+    bGroup = new QGroupBox(aPage);
+    auto* l = new QVBoxLayout(bGroup);
+    for (const auto& [button, name] : aButtons) {
+      *button = radio(bGroup, name);
+      l->addWidget(*button);
+    }
+    return l;
+  };
   const auto edit = [](QWidget* p, const char* name, int chars) {
     auto* e = new QLineEdit(p);
     e->setObjectName(QLatin1String(name));
@@ -220,12 +231,7 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   // Date page.
   auto* date = new QWidget(fPages);
   auto* dl = new QGridLayout(date);
-  fDateGroup = new QGroupBox(date);
-  auto* dg = new QVBoxLayout(fDateGroup);
-  fDateRef = radio(fDateGroup, "DateRefRadioB");
-  fDateSeq = radio(fDateGroup, "DateSeqRadioB");
-  fDateRead = radio(fDateGroup, "DateReadRadioB");
-  for (QRadioButton* r : {fDateRef, fDateSeq, fDateRead}) dg->addWidget(r);
+  radioColumn(date, fDateGroup, {{&fDateRef, "DateRefRadioB"}, {&fDateSeq, "DateSeqRadioB"}, {&fDateRead, "DateReadRadioB"}});
   dl->addWidget(fDateGroup, 0, 0);
   fDateFmtGroup = new QGroupBox(date);
   auto* df = new QVBoxLayout(fDateFmtGroup);
@@ -233,21 +239,13 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fDateFmt->setObjectName(QStringLiteral("TypeDateFormatCBox"));
   df->addWidget(fDateFmt);
   dl->addWidget(fDateFmtGroup, 1, 0);
-  fRecordGroup = new QGroupBox(date);
-  auto* rg = new QVBoxLayout(fRecordGroup);
-  fBeginning = radio(fRecordGroup, "BeginningRadioB");
-  fEnd = radio(fRecordGroup, "EndRadioB");
-  rg->addWidget(fBeginning);
-  rg->addWidget(fEnd);
+  radioColumn(date, fRecordGroup, {{&fBeginning, "BeginningRadioB"}, {&fEnd, "EndRadioB"}});
   dl->addWidget(fRecordGroup, 2, 0);
-  fTimeBaseGroup = new QGroupBox(date);
-  auto* tb = new QVBoxLayout(fTimeBaseGroup);
-  fLegal = radio(fTimeBaseGroup, "TimeLegalRadioB");
-  fUT = radio(fTimeBaseGroup, "TimeUTRadioB");
-  fSolar = radio(fTimeBaseGroup, "TimeSolarRadioB");
+  QVBoxLayout* tb = radioColumn(
+      date, fTimeBaseGroup, {{&fLegal, "TimeLegalRadioB"}, {&fUT, "TimeUTRadioB"}, {&fSolar, "TimeSolarRadioB"}});
   fSummer = new QCheckBox(fTimeBaseGroup);
   fSummer->setObjectName(QStringLiteral("SummerCheckB"));
-  for (QWidget* w : std::initializer_list<QWidget*>{fLegal, fUT, fSolar, fSummer}) tb->addWidget(w);
+  tb->addWidget(fSummer);
   dl->addWidget(fTimeBaseGroup, 0, 1);
   fShiftGroup = new QGroupBox(date);
   auto* sh = new QGridLayout(fShiftGroup);
@@ -264,19 +262,9 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   // Variables page.
   auto* vars = new QWidget(fPages);
   auto* vl = new QGridLayout(vars);
-  fIrrGroup = new QGroupBox(vars);
-  auto* ig = new QVBoxLayout(fIrrGroup);
-  fIrrPower = radio(fIrrGroup, "IrrPowerRadioB");
-  fIrrEnergy = radio(fIrrGroup, "IrrEnergyRadioB");
-  ig->addWidget(fIrrPower);
-  ig->addWidget(fIrrEnergy);
+  radioColumn(vars, fIrrGroup, {{&fIrrPower, "IrrPowerRadioB"}, {&fIrrEnergy, "IrrEnergyRadioB"}});
   vl->addWidget(fIrrGroup, 0, 0);
-  fOutGroup = new QGroupBox(vars);
-  auto* og = new QVBoxLayout(fOutGroup);
-  fOutPower = radio(fOutGroup, "OutPowerRadioB");
-  fOutEnergy = radio(fOutGroup, "OutEnergyRadioB");
-  og->addWidget(fOutPower);
-  og->addWidget(fOutEnergy);
+  radioColumn(vars, fOutGroup, {{&fOutPower, "OutPowerRadioB"}, {&fOutEnergy, "OutEnergyRadioB"}});
   vl->addWidget(fOutGroup, 1, 0);
   fPlaneGroup = new QGroupBox(vars);
   auto* pg = new QGridLayout(fPlaneGroup);
@@ -304,13 +292,9 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   // Chaining page.
   auto* chain = new QWidget(fPages);
   auto* cl = new QVBoxLayout(chain);
-  fChainGroup = new QGroupBox(chain);
-  auto* cg = new QVBoxLayout(fChainGroup);
-  fFileSingle = radio(fChainGroup, "TypeFileSingleRadioB");
-  fFileManual = radio(fChainGroup, "TypeFileManualRadioB");
-  fFileDay = radio(fChainGroup, "TypeFileDayRadioB");
-  fFileMonth = radio(fChainGroup, "TypeFileMonthRadioB");
-  for (QRadioButton* r : {fFileSingle, fFileManual, fFileDay, fFileMonth}) cg->addWidget(r);
+  radioColumn(chain, fChainGroup,
+              {{&fFileSingle, "TypeFileSingleRadioB"}, {&fFileManual, "TypeFileManualRadioB"},
+               {&fFileDay, "TypeFileDayRadioB"}, {&fFileMonth, "TypeFileMonthRadioB"}});
   cl->addWidget(fChainGroup);
   cl->addStretch(1);
   fPages->addTab(chain, QString());
