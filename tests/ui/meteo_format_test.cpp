@@ -15,6 +15,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "meteo/data_mes.h"
 #include "meteo/meteo_format.h"
+#include "project/orientation/coll_plane.h"
 #include "plot/viewers/ascii_file_viewer.h"
 #include "simvars/var_ident.h"
 #include "ui/framework/plot_form.h"
@@ -151,6 +152,35 @@ TEST(MeteoFormatForm, AFixedWidthBoundaryIsDraggedOnTheSampleFile) {
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
   EXPECT_EQ(f.NChampsAff, 2);  // as it was before the dialog opened
   EXPECT_EQ(f.LargChamps[1], 9);
+}
+
+TEST(MeteoFormatForm, TheSensorPlaneComesFromTheOrientationDialog) {
+  tarvik_testing::EnsureUiApp();
+  constexpr double kDeg = 0.017453292519943295;
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  f.VarASCIIList.clear();
+  f.AddVarAscii(viGlPMeas, VarTypeOf(viGlPMeas), 1, 1.0, uiW_m2);
+  f.MeasOrient().SetFieldType(ftHorizontal);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  int asked = 0;
+  // The user sets a plane tilted 25 degrees, facing 10 degrees west.
+  dlg.EditOrientation = [&asked](TPlanCapteurs& bPlane) {
+    ++asked;
+    EXPECT_EQ(bPlane.FieldType, ftFixedPlane);  // a horizontal sensor is offered a fixed plane
+    bPlane.InclPlR = 25 * kDeg;
+    bPlane.AzPlR = 10 * kDeg;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(2);
+  ASSERT_TRUE(dlg.OrientationButton()->isVisible());  // the plane-of-array irradiance is read
+  QTest::mouseClick(dlg.OrientationButton(), Qt::LeftButton);
+  EXPECT_EQ(asked, 1);
+  EXPECT_NEAR(f.InclSolMF, 25 * kDeg, 1e-9);
+  EXPECT_NEAR(f.AzimSolMF, 10 * kDeg, 1e-9);
+  EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("TiltEdit"))->text(), QStringLiteral("25.0"));
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(f.MeasOrient().FieldType(), ftHorizontal);
 }
 
 TEST(MeteoFormatForm, AGatheredVariableUntickedLeavesTheFormat) {

@@ -80,6 +80,13 @@ void AddMeteoScreenshots(TScreenshotTable& bTable) {
     bTable.push_back({QLatin1String(name), [page](TScreenshotEnv& env, const QString& file) {
                         TMeteoFormat f;
                         MeteoShotFormat(f);
+                        if (page == 2) {
+                          // A pyranometer in the plane of the array, logged every 15 minutes.
+                          f.VarASCIIList.erase(f.VarASCIIList.begin());
+                          f.AddVarAscii(viGlPMeas, VarTypeOf(viGlPMeas), 5, 1.0, uiW_m2);
+                          f.MeasureStep = 15;
+                          f.InclSolMF = 30 * 0.017453292519943295;
+                        }
                         TMeteoFormatForm dlg(&env.Main, f, 1, {});
                         dlg.Pages()->setCurrentIndex(page);
                         return ScreenshotGrab(dlg, file);
