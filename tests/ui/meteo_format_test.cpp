@@ -1,6 +1,8 @@
 // The format dialog of user ASCII files, driven as a user does: irradiances that may not be read together keep OK
 // off, the daily switch remembers the sub-daily step, a fixed-width boundary is dragged on the sample file, a
 // gathered variable unticked leaves the format, OK writes the format's file and Cancel gives the format back.
+#include <QComboBox>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -203,6 +205,51 @@ TEST(MeteoFormatForm, AGatheredVariableUntickedLeavesTheFormat) {
   EXPECT_EQ(dlg.TreeModel()->rowCount(dlg.VarIndex(viT_Amb)), 0);
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
   EXPECT_EQ(f.NVarAscii(), 5);  // Cancel gives the three entries back
+}
+
+// Opens the combo of a tree cell, chooses the item with that text and ends the edit with Return.
+void ChooseInCell(TMeteoFormatForm& aDlg, TVarIdent aVar, int aColumn, const QString& aText) {
+  const QModelIndex aCell = aDlg.VarIndex(aVar, aColumn);
+  aDlg.TreeView()->setCurrentIndex(aCell);
+  aDlg.TreeView()->edit(aCell);
+  auto* combo = aDlg.TreeView()->findChild<QComboBox*>(aCell.column() == fcUnit ? QStringLiteral("UnitCombo")
+                                                                                 : QStringLiteral("GatherTypeCombo"));
+  ASSERT_NE(combo, nullptr);
+  const int at = combo->findText(aText);
+  ASSERT_GE(at, 0) << aText.toStdString();
+  combo->setCurrentIndex(at);
+  QTest::keyClick(combo, Qt::Key_Return);
+  // The edit is over once the combo is gone and the tree shows the choice again.
+  const QPointer<QComboBox> editor(combo);
+  QTRY_VERIFY(editor.isNull());
+  QTRY_COMPARE(aDlg.VarIndex(aVar, aColumn).data().toString(), aText);
+}
+
+TEST(MeteoFormatForm, UnitAndGatheringTypeAreChosenInTheTreesCombos) {
+  tarvik_testing::EnsureUiApp();
+  TDataMesFormat f;
+  AcceptedFormat(f);
+  f.NomF = "Logger.DAF";
+  f.SystemType = stGrid;
+  f.AddVarAscii(viE_Grid, VarTypeOf(viE_Grid), 2, 1.0, uikWh);
+  for (int k = 3; k <= 5; ++k) f.AddVarAscii(viT_Amb, VarTypeOf(viT_Amb), k, 1.0, uiDegC).fOperator = 103;
+  TMeteoFormatForm dlg(nullptr, f, 2, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // Summed fields become averaged ones.
+  ASSERT_NO_FATAL_FAILURE(ChooseInCell(dlg, viT_Amb, fcGatherType, QStringLiteral("average")));
+  EXPECT_EQ(f.VarAscii(f.NoVarAscii(viT_Amb)).fOperator, 203);
+  EXPECT_FALSE(dlg.Tree().Find(viT_Amb)->GatherSum);
+  EXPECT_EQ(dlg.VarIndex(viT_Amb, fcGatherType).data().toString(), QStringLiteral("average"));
+  // The global irradiance in MJ/m2 per hour in place of W/m2.
+  const QString mj = QString::fromStdString(TUnits::UName(uiMJ_m2_h));
+  ASSERT_NO_FATAL_FAILURE(ChooseInCell(dlg, viGlobHor, fcUnit, mj));
+  EXPECT_EQ(f.VarAscii(f.NoVarAscii(viGlobHor)).UnitId, uiMJ_m2_h);
+  EXPECT_EQ(dlg.VarIndex(viGlobHor, fcUnit).data().toString(), mj);
+  // The editor's bindings live only while it is open.
+  EXPECT_EQ(dlg.TransferController().GetTransferControl(999), nullptr);
+  EXPECT_EQ(dlg.TransferController().GetTransferControl(998), nullptr);
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(f.VarAscii(f.NoVarAscii(viGlobHor)).UnitId, uiW_m2);
 }
 
 TEST(MeteoFormatForm, OkWritesTheChangedFormatAndCancelOrEscapeLeaveIt) {

@@ -105,12 +105,15 @@ class TFormatTreeDelegate : public QStyledItemDelegate {
     TTransferController& tc = fForm.TransferController();
     TFormatVarRow* row = fForm.RowAt(aIndex.siblingAtColumn(0).data(kFormatRowRole).toInt());
     if (row == nullptr) return;
+    // The binding ends with the edit: the combo may outlive it a little (deleted later), the row may not.
     if (column == fcUnit) {
       tc.RestoreVariable(kFormatUnitComboId, true);
+      tc.RemoveTransferControl(kFormatUnitComboId);
       // No choice keeps the unit the row had.
       if (row->UnitId == uiNone) row->UnitId = fUnitIn;
     } else {
       tc.RestoreVariable(kFormatGatherComboId, true);
+      tc.RemoveTransferControl(kFormatGatherComboId);
     }
     fForm.OnTreeComboChosen(aIndex.row(), column, qobject_cast<QComboBox*>(aEditor));
   }
@@ -633,7 +636,13 @@ QModelIndex TMeteoFormatForm::VarIndex(TVarIdent aVarIdent, int aColumn) const {
 
 void TMeteoFormatForm::BuildTreeModel() {
   fFilling = true;
-  const QModelIndex current = fTreeView->currentIndex();
+  // The current cell is found again by its place (rows from the top, and its column): indexes die with the rows.
+  std::vector<int> path;
+  int column = 0;
+  for (QModelIndex i = fTreeView->currentIndex(); i.isValid(); i = i.parent()) {
+    path.insert(path.begin(), i.row());
+    column = column == 0 && path.size() == 1 ? i.column() : column;
+  }
   fModel->removeRows(0, fModel->rowCount());
   const auto cell = [](const QString& text, bool editable) {
     auto* i = new QStandardItem(text);
@@ -693,12 +702,12 @@ void TMeteoFormatForm::BuildTreeModel() {
   fTreeView->expandAll();
   fTreeView->header()->resizeSection(fcVariable, 150);
   fTreeView->header()->resizeSection(fcDescription, 150);
-  if (current.isValid()) {
-    const QModelIndex again = fModel->index(current.row(), current.column(), current.parent().isValid()
-                                                                                  ? fModel->index(current.parent().row(), 0)
-                                                                                  : QModelIndex());
-    if (again.isValid()) fTreeView->setCurrentIndex(again);
+  QModelIndex again;
+  for (size_t k = 0; k < path.size(); ++k) {
+    again = fModel->index(path[k], k + 1 == path.size() ? column : 0, again);
+    if (!again.isValid()) break;
   }
+  if (again.isValid()) fTreeView->setCurrentIndex(again);
   fFilling = false;
 }
 
