@@ -185,14 +185,20 @@ TEST(MeteoFormatForm, TheSensorPlaneComesFromTheOrientationDialog) {
   EXPECT_EQ(f.MeasOrient().FieldType(), ftHorizontal);
 }
 
-TEST(MeteoFormatForm, AGatheredVariableUntickedLeavesTheFormat) {
-  tarvik_testing::EnsureUiApp();
-  TDataMesFormat f;
+// Measured data of a grid system: the energy to the grid in field 2, the ambient temperature gathered from fields
+// 3 to 5 (aOperator 103 summed, 203 averaged).
+void GatheredMeasuredFormat(TDataMesFormat& f, int aOperator) {
   AcceptedFormat(f);
   f.NomF = "Logger.DAF";
   f.SystemType = stGrid;
   f.AddVarAscii(viE_Grid, VarTypeOf(viE_Grid), 2, 1.0, uikWh);
-  for (int k = 3; k <= 5; ++k) f.AddVarAscii(viT_Amb, VarTypeOf(viT_Amb), k, 1.0, uiDegC).fOperator = 203;
+  for (int k = 3; k <= 5; ++k) f.AddVarAscii(viT_Amb, VarTypeOf(viT_Amb), k, 1.0, uiDegC).fOperator = aOperator;
+}
+
+TEST(MeteoFormatForm, AGatheredVariableUntickedLeavesTheFormat) {
+  tarvik_testing::EnsureUiApp();
+  TDataMesFormat f;
+  GatheredMeasuredFormat(f, 203);
   TMeteoFormatForm dlg(nullptr, f, 2, {});
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   const QModelIndex t = dlg.VarIndex(viT_Amb);
@@ -228,11 +234,7 @@ void ChooseInCell(TMeteoFormatForm& aDlg, TVarIdent aVar, int aColumn, const QSt
 TEST(MeteoFormatForm, UnitAndGatheringTypeAreChosenInTheTreesCombos) {
   tarvik_testing::EnsureUiApp();
   TDataMesFormat f;
-  AcceptedFormat(f);
-  f.NomF = "Logger.DAF";
-  f.SystemType = stGrid;
-  f.AddVarAscii(viE_Grid, VarTypeOf(viE_Grid), 2, 1.0, uikWh);
-  for (int k = 3; k <= 5; ++k) f.AddVarAscii(viT_Amb, VarTypeOf(viT_Amb), k, 1.0, uiDegC).fOperator = 103;
+  GatheredMeasuredFormat(f, 103);
   TMeteoFormatForm dlg(nullptr, f, 2, {});
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   // Summed fields become averaged ones.
