@@ -22,6 +22,7 @@
 #include "meteo/data_mes.h"
 #include "meteo/import/ascii_conversion.h"
 #include "meteo/meteo_format.h"
+#include "ui/meteo/meteo_format_form.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -51,7 +52,7 @@ std::vector<std::string> ConvFilesOf(const std::string& aFolder, const std::stri
 }  // namespace
 
 std::function<bool(QWidget&, TMeteoFormat*, int, const std::string&)>& TMeteoConversionForm::FormatEditor() {
-  static std::function<bool(QWidget&, TMeteoFormat*, int, const std::string&)> editor;
+  static std::function<bool(QWidget&, TMeteoFormat*, int, const std::string&)> editor = RunMeteoFormatForm;
   return editor;
 }
 

@@ -2,12 +2,16 @@
 // source over the demo site's coordinates), the monthly temperatures, and the three web downloads.
 #include <filesystem>
 
+#include <QTabWidget>
+
 #include "base/objects/obj_pv.h"
 #include "meteo/import/web_settings.h"
+#include "meteo/data_mes.h"
 #include "meteo/meteo.h"
 #include "simvars/var_simul_list.h"
 #include "ui/project/project_session.h"
 #include "ui/meteo/meteo_conversion_form.h"
+#include "ui/meteo/meteo_format_form.h"
 #include "ui/meteo/meteo_import_form.h"
 #include "ui/meteo/meteo_temperature_form.h"
 #include "ui/meteo/meteo_web_forms.h"
@@ -27,6 +31,18 @@ void MeteoShotSite(TGeoSite& site) {
   site.Longitude = -79.79 * 0.017453292519943295;
   site.Altitude = 270;
   site.TimeZone = -5;
+}
+
+// A logger's file: dates and hours in the first four fields, then global irradiance and temperature.
+void MeteoShotFormat(TMeteoFormat& f) {
+  f.Comment = "Logger of the roof station";
+  f.NomF = "RoofLogger.MEF";
+  f.DatesMode = dmReadOnFile;
+  f.DateFmtType = dfYY_MM_DD_hhmm;
+  f.SetDateFields();
+  for (int i = 1; i <= 4; ++i) f.NoFieldDate[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  f.AddVarAscii(viGlobHor, VarTypeOf(viGlobHor), 5, 1.0, uiW_m2);
+  f.AddVarAscii(viT_Amb, VarTypeOf(viT_Amb), 6, 1.0, uiDegC);
 }
 
 template <class TForm>
@@ -86,6 +102,35 @@ void AddMeteoScreenshots(TScreenshotTable& bTable) {
                     }});
   bTable.push_back({QStringLiteral("meteo_conversion"), [](TScreenshotEnv& env, const QString& file) {
                       TMeteoConversionForm dlg(&env.Main, 1);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // The format dialog on each of its pages; the measured-data kind with a temperature gathered from three fields.
+  const std::pair<const char*, int> formatPages[] = {
+      {"meteo_format", 0}, {"meteo_format_date", 1}, {"meteo_format_variables", 2}, {"meteo_format_chaining", 3}};
+  for (const auto& [name, page] : formatPages) {
+    bTable.push_back({QLatin1String(name), [page](TScreenshotEnv& env, const QString& file) {
+                        TMeteoFormat f;
+                        MeteoShotFormat(f);
+                        if (page == 2) {
+                          // A pyranometer in the plane of the array, logged every 15 minutes.
+                          f.VarASCIIList.erase(f.VarASCIIList.begin());
+                          f.AddVarAscii(viGlPMeas, VarTypeOf(viGlPMeas), 5, 1.0, uiW_m2);
+                          f.MeasureStep = 15;
+                          f.InclSolMF = 30 * 0.017453292519943295;
+                        }
+                        TMeteoFormatForm dlg(&env.Main, f, 1, {});
+                        dlg.Pages()->setCurrentIndex(page);
+                        return ScreenshotGrab(dlg, file);
+                      }});
+  }
+  bTable.push_back({QStringLiteral("meteo_format_measured"), [](TScreenshotEnv& env, const QString& file) {
+                      TDataMesFormat f;
+                      MeteoShotFormat(f);
+                      f.NomF = "RoofLogger.DAF";
+                      f.SystemType = stGrid;
+                      f.AddVarAscii(viE_Grid, VarTypeOf(viE_Grid), 7, 1.0, uikWh);
+                      for (int k = 8; k <= 10; ++k) f.AddVarAscii(viT_Amb, VarTypeOf(viT_Amb), k, 1.0, uiDegC).fOperator = 203;
+                      TMeteoFormatForm dlg(&env.Main, f, 2, {});
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("solaranywhere"), WebFormShot<TMeteoSolarAnywhereForm>()});

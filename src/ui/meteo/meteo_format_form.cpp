@@ -1,0 +1,823 @@
+#include "ui/meteo/meteo_format_form.h"
+
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "base/objects/obj_pv_types.h"
+#include "meteo/data_mes.h"
+#include "plot/viewers/ascii_file_viewer.h"
+#include "project/orientation/coll_plane.h"
+#include "simvars/var_ident.h"
+#include "ui/framework/control_adaptor.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/project/orientation_form.h"
+#include "ui/shell/save_object_form.h"
+#include "util/files/path_utils.h"
+#include "util/tags/enum_labels.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr int kFormatUnitComboId = 999;
+constexpr int kFormatGatherComboId = 998;
+constexpr int kFormatRowRole = Qt::UserRole + 1;  // index of the variable row in the tree's rows (-1: date rows)
+
+QString FormatQ(const std::string& s) { return QString::fromStdString(s); }
+
+QString FormatUnitName(tUnitIdent u) { return u == uiRatio ? UiText("Ratio") : FormatQ(TUnits::UName(u)); }
+
+QString FormatVarDescription(TVarIdent v) {
+  const std::string name = VarIdentToStr(v);
+  const std::string t = T(name);
+  if (!t.empty() && t != name) return FormatQ(t);
+  // The definition's tenth field is the long description.
+  const std::string_view def = VarDefinition(v);
+  size_t at = 0;
+  for (int f = 0; f < 9 && at != std::string_view::npos; ++f) at = def.find(';', at == 0 && f == 0 ? 0 : at + 1);
+  if (at == std::string_view::npos) return FormatQ(name);
+  std::string d(def.substr(at + 1, def.find(';', at + 1) == std::string_view::npos ? std::string_view::npos
+                                                                                  : def.find(';', at + 1) - at - 1));
+  while (!d.empty() && d.front() == ' ') d.erase(0, 1);
+  while (!d.empty() && d.back() == ' ') d.pop_back();
+  return FormatQ(d);
+}
+
+}  // namespace
+
+// The unit and the gathering type are chosen in a combo laid over the cell, bound to the row like every other
+// control of the dialog; the other editable cells use the view's own text editor.
+class TFormatTreeDelegate : public QStyledItemDelegate {
+ public:
+  explicit TFormatTreeDelegate(TMeteoFormatForm& aForm) : QStyledItemDelegate(&aForm), fForm(aForm) {}
+
+  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    const int column = aIndex.column();
+    if (column != fcUnit && column != fcGatherType) return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
+    TFormatVarRow* row = fForm.RowAt(aIndex.siblingAtColumn(0).data(kFormatRowRole).toInt());
+    if (row == nullptr) return nullptr;
+    auto* combo = new QComboBox(aParent);
+    combo->setObjectName(column == fcUnit ? QStringLiteral("UnitCombo") : QStringLiteral("GatherTypeCombo"));
+    TTransferController& tc = fForm.TransferController();
+    if (column == fcUnit) {
+      fUnitIn = row->UnitId;
+      tc.RemoveTransferControl(kFormatUnitComboId);
+      auto* a = AddRecAdaptor<tUnitIdent>(tc, kFormatUnitComboId, row->UnitId, combo);
+      for (tUnitIdent u : TFormatTree::OfferedUnits(*row, fForm.fFormat, fForm.fTypeIrrad, fForm.fTypeEner))
+        a->AddEntry(FormatUnitName(u), u);
+    } else {
+      tc.RemoveTransferControl(kFormatGatherComboId);
+      auto* a = AddRecAdaptor<bool>(tc, kFormatGatherComboId, row->GatherSum, combo);
+      a->AddEntry(UiText("Sum"), true);
+      a->AddEntry(UiText("Average_fem"), false);
+    }
+    tc.StoreVariable(column == fcUnit ? kFormatUnitComboId : kFormatGatherComboId);
+    return combo;
+  }
+  void setEditorData(QWidget*, const QModelIndex& aIndex) const override {
+    if (aIndex.column() != fcUnit && aIndex.column() != fcGatherType) return;
+  }
+  void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override {
+    const int column = aIndex.column();
+    if (column != fcUnit && column != fcGatherType) {
+      QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
+      return;
+    }
+    TTransferController& tc = fForm.TransferController();
+    TFormatVarRow* row = fForm.RowAt(aIndex.siblingAtColumn(0).data(kFormatRowRole).toInt());
+    if (row == nullptr) return;
+    // The binding ends with the edit: the combo may outlive it a little (deleted later), the row may not.
+    if (column == fcUnit) {
+      tc.RestoreVariable(kFormatUnitComboId, true);
+      tc.RemoveTransferControl(kFormatUnitComboId);
+      // No choice keeps the unit the row had.
+      if (row->UnitId == uiNone) row->UnitId = fUnitIn;
+    } else {
+      tc.RestoreVariable(kFormatGatherComboId, true);
+      tc.RemoveTransferControl(kFormatGatherComboId);
+    }
+    fForm.OnTreeComboChosen(aIndex.row(), column, qobject_cast<QComboBox*>(aEditor));
+  }
+  void destroyEditor(QWidget* aEditor, const QModelIndex& aIndex) const override {
+    if (aIndex.column() == fcUnit) fForm.TransferController().RemoveTransferControl(kFormatUnitComboId);
+    if (aIndex.column() == fcGatherType) fForm.TransferController().RemoveTransferControl(kFormatGatherComboId);
+    QStyledItemDelegate::destroyEditor(aEditor, aIndex);
+  }
+
+ private:
+  TMeteoFormatForm& fForm;
+  mutable tUnitIdent fUnitIn = uiNone;
+};
+
+TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int aTypeForm, const std::string& aSampleFile)
+    : TFormAnc(aParent, QStringLiteral("FormatForm")),
+      fFormat(bFormat),
+      fTypeForm(aTypeForm == 2 ? 2 : 1),
+      fSampleFile(aSampleFile),
+      fTree(aTypeForm == 2 ? 2 : 1) {
+  setObjectName(QStringLiteral("MeteoFormatForm"));
+  SetHelpScreen(kMeteoFormatHelpTopic);
+  for (auto* copy : {&fFormatIn, &fFormatShown}) {
+    if (fTypeForm == 2)
+      *copy = std::make_unique<TDataMesFormat>();
+    else
+      *copy = std::make_unique<TMeteoFormat>();
+    (*copy)->CopyInst(fFormat);
+  }
+  auto* main = new QVBoxLayout(this);
+  auto* names = new QGridLayout;
+  fCommentLabel = new QLabel(this);
+  fComment = new QLineEdit(this);
+  fComment->setObjectName(QStringLiteral("CommentEdit"));
+  fFileNameLabel = new QLabel(this);
+  fFileName = new QLineEdit(this);
+  fFileName->setObjectName(QStringLiteral("FileNameEdit"));
+  names->addWidget(fCommentLabel, 0, 0);
+  names->addWidget(fComment, 0, 1);
+  names->addWidget(fFileNameLabel, 1, 0);
+  names->addWidget(fFileName, 1, 1);
+  main->addLayout(names);
+  auto* split = new QSplitter(Qt::Vertical, this);
+  auto* top = new QWidget(split);
+  auto* topLayout = new QHBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  fPages = new QTabWidget(top);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  topLayout->addWidget(fPages);
+  const auto radio = [](QWidget* p, const char* name) {
+    auto* r = new QRadioButton(p);
+    r->setObjectName(QLatin1String(name));
+    return r;
+  };
+  // A group of radio buttons one below the other.
+  const auto radioColumn = [&radio](QWidget* aPage, QGroupBox*& bGroup,
+                                    std::initializer_list<std::pair<QRadioButton**, const char*>> aButtons) {
+    bGroup = new QGroupBox(aPage);
+    auto* l = new QVBoxLayout(bGroup);
+    for (const auto& [button, name] : aButtons) {
+      *button = radio(bGroup, name);
+      l->addWidget(*button);
+    }
+    return l;
+  };
+  const auto edit = [](QWidget* p, const char* name, int chars) {
+    auto* e = new QLineEdit(p);
+    e->setObjectName(QLatin1String(name));
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(chars + 3, QLatin1Char('0'))));
+    return e;
+  };
+  // General page.
+  auto* general = new QWidget(fPages);
+  auto* gl = new QVBoxLayout(general);
+  fSepGroup = new QGroupBox(general);
+  auto* sg = new QGridLayout(fSepGroup);
+  fSepSemi = radio(fSepGroup, "SepSemiRadioB");
+  fSepComma = radio(fSepGroup, "SepCommaRadioB");
+  fSepSpace = radio(fSepGroup, "SepSpaceRadioB");
+  fSepTab = radio(fSepGroup, "SepTabRadioB");
+  fSepOther = radio(fSepGroup, "SepOtherRadioB");
+  fSepFixed = radio(fSepGroup, "SepFixedRadioB");
+  fSepChar = edit(fSepGroup, "SeparatorEdit", 5);
+  sg->addWidget(fSepSemi, 0, 0);
+  sg->addWidget(fSepComma, 1, 0);
+  sg->addWidget(fSepSpace, 2, 0);
+  sg->addWidget(fSepTab, 0, 1);
+  sg->addWidget(fSepOther, 1, 1);
+  sg->addWidget(fSepChar, 1, 2);
+  sg->addWidget(fSepFixed, 2, 1);
+  gl->addWidget(fSepGroup);
+  fSourceGroup = new QGroupBox(general);
+  auto* so = new QGridLayout(fSourceGroup);
+  fHourly = radio(fSourceGroup, "HourlyRadioB");
+  fDaily = radio(fSourceGroup, "DailyRadioB");
+  fStepLabel = new QLabel(fSourceGroup);
+  fStep = edit(fSourceGroup, "TimeStepEdit", 4);
+  fStepUnit = new QLabel(fSourceGroup);
+  fSkipLabel = new QLabel(fSourceGroup);
+  fSkip = edit(fSourceGroup, "LinesSkipEdit", 3);
+  so->addWidget(fHourly, 0, 0);
+  so->addWidget(fDaily, 0, 1);
+  so->addWidget(fStepLabel, 1, 0);
+  so->addWidget(fStep, 1, 1);
+  so->addWidget(fStepUnit, 1, 2);
+  so->addWidget(fSkipLabel, 2, 0);
+  so->addWidget(fSkip, 2, 1);
+  gl->addWidget(fSourceGroup);
+  fBuildGroup = new QGroupBox(general);
+  auto* bg = new QHBoxLayout(fBuildGroup);
+  fAverage = radio(fBuildGroup, "AverageRadioB");
+  fMarkov = radio(fBuildGroup, "MarkovRadioB");
+  bg->addWidget(fAverage);
+  bg->addWidget(fMarkov);
+  gl->addWidget(fBuildGroup);
+  gl->addStretch(1);
+  fPages->addTab(general, QString());
+  // Date page.
+  auto* date = new QWidget(fPages);
+  auto* dl = new QGridLayout(date);
+  radioColumn(date, fDateGroup, {{&fDateRef, "DateRefRadioB"}, {&fDateSeq, "DateSeqRadioB"}, {&fDateRead, "DateReadRadioB"}});
+  dl->addWidget(fDateGroup, 0, 0);
+  fDateFmtGroup = new QGroupBox(date);
+  auto* df = new QVBoxLayout(fDateFmtGroup);
+  fDateFmt = new QComboBox(fDateFmtGroup);
+  fDateFmt->setObjectName(QStringLiteral("TypeDateFormatCBox"));
+  df->addWidget(fDateFmt);
+  dl->addWidget(fDateFmtGroup, 1, 0);
+  radioColumn(date, fRecordGroup, {{&fBeginning, "BeginningRadioB"}, {&fEnd, "EndRadioB"}});
+  dl->addWidget(fRecordGroup, 2, 0);
+  QVBoxLayout* tb = radioColumn(
+      date, fTimeBaseGroup, {{&fLegal, "TimeLegalRadioB"}, {&fUT, "TimeUTRadioB"}, {&fSolar, "TimeSolarRadioB"}});
+  fSummer = new QCheckBox(fTimeBaseGroup);
+  fSummer->setObjectName(QStringLiteral("SummerCheckB"));
+  tb->addWidget(fSummer);
+  dl->addWidget(fTimeBaseGroup, 0, 1);
+  fShiftGroup = new QGroupBox(date);
+  auto* sh = new QGridLayout(fShiftGroup);
+  fHourShift = edit(fShiftGroup, "HourShiftEdit", 4);
+  fHourShiftLabel = new QLabel(fShiftGroup);
+  fTimeShift = edit(fShiftGroup, "TimeShiftEdit", 4);
+  fTimeShiftLabel = new QLabel(fShiftGroup);
+  sh->addWidget(fHourShift, 0, 0);
+  sh->addWidget(fHourShiftLabel, 0, 1);
+  sh->addWidget(fTimeShift, 1, 0);
+  sh->addWidget(fTimeShiftLabel, 1, 1);
+  dl->addWidget(fShiftGroup, 1, 1, 2, 1);
+  fPages->addTab(date, QString());
+  // Variables page.
+  auto* vars = new QWidget(fPages);
+  auto* vl = new QGridLayout(vars);
+  radioColumn(vars, fIrrGroup, {{&fIrrPower, "IrrPowerRadioB"}, {&fIrrEnergy, "IrrEnergyRadioB"}});
+  vl->addWidget(fIrrGroup, 0, 0);
+  radioColumn(vars, fOutGroup, {{&fOutPower, "OutPowerRadioB"}, {&fOutEnergy, "OutEnergyRadioB"}});
+  vl->addWidget(fOutGroup, 1, 0);
+  fPlaneGroup = new QGroupBox(vars);
+  auto* pg = new QGridLayout(fPlaneGroup);
+  fTiltLabel = new QLabel(fPlaneGroup);
+  fTilt = edit(fPlaneGroup, "TiltEdit", 5);
+  fAzimLabel = new QLabel(fPlaneGroup);
+  fAzim = edit(fPlaneGroup, "AzimEdit", 5);
+  fOrientLabel = new QLabel(fPlaneGroup);
+  fOrientBtn = new QPushButton(fPlaneGroup);
+  fOrientBtn->setObjectName(QStringLiteral("OrientationBtn"));
+  pg->addWidget(fTiltLabel, 0, 0);
+  pg->addWidget(fTilt, 0, 1);
+  pg->addWidget(fAzimLabel, 1, 0);
+  pg->addWidget(fAzim, 1, 1);
+  pg->addWidget(fOrientLabel, 2, 0, 1, 2);
+  pg->addWidget(fOrientBtn, 3, 0, 1, 2);
+  vl->addWidget(fPlaneGroup, 0, 1, 2, 1);
+  fAlbedoGroup = new QGroupBox(vars);
+  auto* ag = new QHBoxLayout(fAlbedoGroup);
+  fAlbedo = edit(fAlbedoGroup, "AlbedoEdit", 4);
+  ag->addWidget(fAlbedo);
+  vl->addWidget(fAlbedoGroup, 2, 1);
+  vl->setRowStretch(3, 1);
+  fPages->addTab(vars, QString());
+  // Chaining page.
+  auto* chain = new QWidget(fPages);
+  auto* cl = new QVBoxLayout(chain);
+  radioColumn(chain, fChainGroup,
+              {{&fFileSingle, "TypeFileSingleRadioB"}, {&fFileManual, "TypeFileManualRadioB"},
+               {&fFileDay, "TypeFileDayRadioB"}, {&fFileMonth, "TypeFileMonthRadioB"}});
+  cl->addWidget(fChainGroup);
+  cl->addStretch(1);
+  fPages->addTab(chain, QString());
+  // The variable tree beside the pages.
+  fTreeView = new QTreeView(top);
+  fTreeView->setObjectName(QStringLiteral("VarTreeView"));
+  fModel = new QStandardItemModel(0, 8, fTreeView);
+  fTreeView->setModel(fModel);
+  fTreeView->setItemDelegate(new TFormatTreeDelegate(*this));
+  fTreeView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                             QAbstractItemView::EditKeyPressed);
+  fTreeView->setMinimumWidth(620);
+  topLayout->addWidget(fTreeView, 1);
+  // The sample file below.
+  fSampleGroup = new QGroupBox(split);
+  auto* sl = new QVBoxLayout(fSampleGroup);
+  fFixedInfo = new QLabel(fSampleGroup);
+  fFixedInfo->setObjectName(QStringLiteral("FixedInfoLabel"));
+  fFixedInfo->setAutoFillBackground(true);
+  fFixedInfo->setStyleSheet(QStringLiteral("background-color: #DEE8F8;"));
+  fFileView = new TPlotView(fSampleGroup);
+  fFileView->setObjectName(QStringLiteral("FichierImage"));
+  fFileView->setMinimumHeight(160);
+  sl->addWidget(fFixedInfo);
+  sl->addWidget(fFileView, 1);
+  split->addWidget(top);
+  split->addWidget(fSampleGroup);
+  main->addWidget(split, 1);
+  fWarning = new QLabel(this);
+  fWarning->setObjectName(QStringLiteral("WarningLabel"));
+  fWarning->setWordWrap(true);
+  fWarning->setAutoFillBackground(true);
+  main->addWidget(fWarning);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  fOk = new QPushButton(this);
+  fOk->setObjectName(QStringLiteral("OkBtn"));
+  fCancel = new QPushButton(this);
+  fCancel->setObjectName(QStringLiteral("CancelBtn"));
+  bottom->addWidget(fOk);
+  bottom->addWidget(fCancel);
+  main->addLayout(bottom);
+  for (QPushButton* b : {fOk, fCancel, fOrientBtn}) b->setAutoDefault(false);
+  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
+  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(fOrientBtn, &QPushButton::clicked, this, [this] { OnClickOrientation(); });
+  connect(fModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem* aItem) {
+    if (!fFilling) OnTreeItemChanged(aItem->index().siblingAtColumn(0).data(kFormatRowRole).toInt(), aItem->column());
+  });
+  // The sample file's field boundaries are set with the mouse (the viewer takes them only on the General page
+  // with fixed-width fields).
+  fFileView->MousePressed = [this](int x, int y) {
+    if (!fDisplay) return;
+    fDisplay->OnButtonDown(x, y);
+    fFileView->Invalidate();
+  };
+  fFileView->MouseMoved = [this](int x, int y) {
+    if (!fDisplay) return;
+    fDisplay->OnMouseMove(x, y);
+    fFileView->Invalidate();
+  };
+  fFileView->MouseReleased = [this](int x, int y) {
+    if (!fDisplay) return;
+    fDisplay->OnButtonUp(x, y);
+    fFileView->Invalidate();
+  };
+  connect(fPages, &QTabWidget::currentChanged, this, [this](int aIndex) {
+    if (fDisplay) fDisplay->NoActiveTab = aIndex + 1;
+    fFileView->Invalidate();
+  });
+  TransferController().OnVariableChanged = [this] {
+    // What the user switched is told by the values themselves: the daily flag and the power / energy choices.
+    if (fFormat.isSourceDaily() != fWasDaily) OnDailyChanged(!fFormat.isSourceDaily());
+    if (fTypeIrrad != fWasTypeIrrad || fTypeEner != fWasTypeEner) OnUnitKindChanged();
+    fFormat.SetSepar();
+    fTree.ToFormat(fFormat);
+    Refresh();
+  };
+}
+
+TMeteoFormatForm::~TMeteoFormatForm() {
+  fFormat.DisplayFile = nullptr;
+  if (fFileView != nullptr) fFileView->SetPlot(nullptr);
+}
+
+TFormatVarRow* TMeteoFormatForm::RowAt(int aRow) {
+  if (aRow < 0 || aRow >= static_cast<int>(fTree.Rows.size())) return nullptr;
+  return &fTree.Rows[static_cast<size_t>(aRow)];
+}
+
+void TMeteoFormatForm::SnapshotModel() {}
+
+void TMeteoFormatForm::RevertModel() {
+  // The tree and the mouse change the format outside the bindings: it goes back whole.
+  fFormat.CopyInst(*fFormatIn);
+}
+
+void TMeteoFormatForm::OnExecute() {
+  fPasMesureA = std::min<int16_t>(fFormat.MeasureStep, 60);
+  fTypeIrrad = (fFormat.TypeRE & 1u) != 0;
+  fTypeEner = (fFormat.TypeRE & 2u) != 0;
+  TTransferController& tc = TransferController();
+  tc.AddRecString(90, 80, fFormat.Comment, fComment);
+  tc.AddRecString(91, 60, fFormat.NomF, fFileName);
+  int id = 111;
+  for (QRadioButton* r : {fSepSemi, fSepComma, fSepSpace, fSepTab, fSepOther, fSepFixed}) {
+    tc.AddRecByte(id, static_cast<uint8_t>(id - 110), fFormat.TypeSepar, r);
+    ++id;
+  }
+  tc.AddRecString(117, 5, fFormat.SeparSpecial, fSepChar);
+  tc.AddRecSmallInt(101, 4, 1, fFormat.isSourceDaily() ? 1440 : 60, fFormat.MeasureStep, fStep);
+  tc.AddRecBit(105, kMefSourceDaily, fFormat.Calcul, fHourly, tcoInvert | tcoModifyBit);
+  tc.AddRecBit(106, kMefSourceDaily, fFormat.Calcul, fDaily, tcoModifyBit);
+  tc.AddRecByte(102, 3, 0, 255, fFormat.NLigDeb, fSkip);
+  tc.AddRecBit(107, kMefSynthetic, fFormat.Calcul, fAverage, tcoInvert | tcoModifyBit);
+  tc.AddRecBit(108, kMefSynthetic, fFormat.Calcul, fMarkov, tcoModifyBit);
+  const std::pair<QRadioButton*, tImportDateMode> modes[] = {{fDateRef, dmRefYear}, {fDateSeq, dmSequencial}, {fDateRead, dmReadOnFile}};
+  id = 201;
+  for (const auto& [r, m] : modes) {
+    AddRecAdaptor<tImportDateMode>(tc, id++, m, [this] { return fFormat.DatesMode; },
+                                   [this](tImportDateMode v) { fFormat.DatesMode = v; }, r);
+  }
+  auto* fmt = AddRecAdaptor<TDateFmtType>(tc, 204, fFormat.DateFmtType, fDateFmt);
+  std::vector<std::pair<std::string, TDateFmtType>> formats;
+  TMeteoFormat::FillDatesFormatCombo(formats);
+  for (const auto& [text, value] : formats) fmt->AddEntry(FormatQ(text), value);
+  tc.AddRecByte(205, 1, fFormat.TypeInterv, fBeginning);
+  tc.AddRecByte(206, 3, fFormat.TypeInterv, fEnd);
+  tc.AddRecBoolean(209, fFormat.UsesDST, fSummer);
+  tc.AddRecSmallInt(208, 4, -30, 30, fFormat.HourShiftF, fHourShift);
+  tc.AddRecSmallInt(207, 4, -30, 30, fFormat.TimeShiftF, fTimeShift);
+  const std::pair<QRadioButton*, tRefTime> bases[] = {{fLegal, rtLegalTime}, {fUT, rtUniversalTime}, {fSolar, rtSolarTime}};
+  id = 211;
+  for (const auto& [r, b] : bases) {
+    AddRecAdaptor<tRefTime>(tc, id++, b, [this] { return fFormat.RefTimeS; }, [this](tRefTime v) { fFormat.RefTimeS = v; }, r);
+  }
+  tc.AddRecBoolean(303, true, fTypeIrrad, fIrrPower);
+  tc.AddRecBoolean(304, false, fTypeIrrad, fIrrEnergy);
+  tc.AddRecBoolean(403, true, fTypeEner, fOutPower);
+  tc.AddRecBoolean(404, false, fTypeEner, fOutEnergy);
+  tc.AddRecAngle(301, 5, 1, 0, 90, [this] { return fFormat.InclSolMF; }, [this](double v) { fFormat.InclSolMF = v; }, fTilt);
+  tc.AddRecAngle(302, 5, 1, -180, 180, [this] { return fFormat.AzimSolMF; }, [this](double v) { fFormat.AzimSolMF = v; }, fAzim);
+  tc.AddRecReal(307, 4, 2, 0, 1, 1, fFormat.AlbedoSolMF, fAlbedo);
+  const std::pair<QRadioButton*, tImportFileType> files[] = {
+      {fFileSingle, ftSingleFile}, {fFileManual, ftSequManual}, {fFileDay, ftDailyFiles}, {fFileMonth, ftMonthlyFiles}};
+  id = 6010;
+  for (const auto& [r, t] : files) {
+    AddRecAdaptor<tImportFileType>(tc, id++, t, [this] { return fFormat.FileType; },
+                                   [this](tImportFileType v) { fFormat.FileType = v; }, r);
+  }
+  fOutGroup->setVisible(fTypeForm == 2);
+  fFormat.SetDateFields();
+  fTree.FillVar(fFormat);
+  fTree.FromFormat(fFormat);
+  fTreeView->setColumnHidden(fcGather, fTypeForm != 2);
+  fTreeView->setColumnHidden(fcGatherType, fTypeForm != 2);
+  std::error_code missing;
+  if (!fSampleFile.empty() && std::filesystem::is_regular_file(fSampleFile, missing)) {
+    auto view = std::make_unique<TDisplayFileView>(fSampleFile, &fFormat);
+    if (view->CheckFichLoad() == 0) {
+      view->NLigAff = 15;
+      view->NoActiveTab = 1;
+      view->InitChamps(8);
+      fDisplay = std::move(view);
+      fFileView->SetPlot(fDisplay.get());
+      fSampleGroup->setTitle(UiText("CustomSourceFile") + QStringLiteral(" : ") + FormatQ(fSampleFile));
+    }
+  }
+  fFormat.DisplayFile = fDisplay.get();
+  fWasDaily = fFormat.isSourceDaily();
+  fWasTypeIrrad = fTypeIrrad;
+  fWasTypeEner = fTypeEner;
+  Refresh();
+  // What OK compares with: the format as the dialog first shows it (its columns and indicators brought in step).
+  fFormatShown->CopyInst(fFormat);
+}
+
+void TMeteoFormatForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText(fTypeForm == 2 ? "MeteoFmtFDam" : "MeteoFmtFMet"));
+  fCommentLabel->setText(UiText("Description"));
+  fFileNameLabel->setText(UiText("FileName"));
+  fPages->setTabText(0, UiText("GeneralTab"));
+  fPages->setTabText(1, UiText("Date"));
+  fPages->setTabText(2, UiText("Variables"));
+  fPages->setTabText(3, UiText("Chaining"));
+  fSepGroup->setTitle(UiText("Separator"));
+  fSepSemi->setText(QStringLiteral(";  ") + UiText("SemiCol"));
+  fSepComma->setText(QStringLiteral(",  ") + UiText("Comma"));
+  fSepSpace->setText(QStringLiteral("   ") + UiText("Space"));
+  fSepTab->setText(QStringLiteral("   ") + UiText("TAB"));
+  fSepOther->setText(QStringLiteral("   ") + UiText("Other") + QStringLiteral(" :"));
+  fSepFixed->setText(QStringLiteral("   ") + UiText("FixedWidth"));
+  fSourceGroup->setTitle(UiText("SourceFileOrga"));
+  fStepLabel->setText(UiText("TimeStep"));
+  fStepUnit->setText(UiText("Minutes"));
+  fHourly->setText(UiText("Hourly") + QStringLiteral("(") + UiText("SubHourly") + QStringLiteral(")"));
+  fDaily->setText(UiText("Daily"));
+  fSkipLabel->setText(UiText("HeadLinesSkipped"));
+  fBuildGroup->setTitle(UiText("BuildHourlyData"));
+  fAverage->setText(UiText("ClearSkyShape"));
+  fMarkov->setText(UiText("MarkovDistrib"));
+  fDateGroup->setTitle(UiText("DateType"));
+  fDateRef->setText(UiText("DateRef"));
+  fDateSeq->setText(UiText("DateSeq"));
+  fDateRead->setText(UiText("DateRead"));
+  fDateFmtGroup->setTitle(UiText("DateFormat"));
+  fRecordGroup->setTitle(UiText("TimeLabel"));
+  fBeginning->setText(UiText("IntervalBeginning"));
+  fEnd->setText(UiText("IntervalEnd"));
+  fTimeBaseGroup->setTitle(UiText("TimeBase"));
+  fLegal->setText(UiText("LegalTime"));
+  fUT->setText(UiText("UniversalTime"));
+  fSolar->setText(UiText("SolarTime"));
+  fSummer->setText(UiText("Dst") + QStringLiteral(": ") + UiText("UseDst"));
+  fShiftGroup->setTitle(UiText("TimeShift"));
+  fHourShiftLabel->setText(UiText("Hours"));
+  fTimeShiftLabel->setText(UiText("Minutes"));
+  fIrrGroup->setTitle(UiText("IrrMeasuredIn"));
+  fIrrPower->setText(UiText("IrrPower"));
+  fIrrEnergy->setText(UiText("IrrEnergy"));
+  fOutGroup->setTitle(UiText("ProdMeasuredIn"));
+  fOutPower->setText(UiText("ProdPower"));
+  fOutEnergy->setText(UiText("ProdEnergy"));
+  fPlaneGroup->setTitle(UiText("SolarimeterOrient"));
+  fTiltLabel->setText(UiText("Tilt"));
+  fAzimLabel->setText(UiText("Azimuth"));
+  fOrientBtn->setText(UiText("OtherOrient"));
+  fAlbedoGroup->setTitle(UiText("Albedo"));
+  fChainGroup->setTitle(UiText("SourceFileType"));
+  fFileSingle->setText(UiText("TypeFileSingle"));
+  fFileManual->setText(UiText("TypeFileManual"));
+  fFileDay->setText(UiText("TypeFileDay"));
+  fFileMonth->setText(UiText("TypeFileMonth"));
+  fSampleGroup->setTitle(fDisplay ? UiText("CustomSourceFile") + QStringLiteral(" : ") + FormatQ(fSampleFile)
+                                  : UiText("CustomSourceFile"));
+  fFixedInfo->setText(UiText("FixedInfoLabel"));
+  fModel->setHorizontalHeaderLabels({UiText("Variables"), UiText("Description"),
+                                     UiText("Field2") + QStringLiteral(" ") + UiText("Number_Ord_Short"),
+                                     UiText("Mult_Small"), UiText("Unit"), UiText("Gathering"), UiText("GatheringType"),
+                                     UiText("Information")});
+  fOk->setText(UiText("OK"));
+  fCancel->setText(UiText("Cancel"));
+  if (FormReady()) BuildTreeModel();
+}
+
+void TMeteoFormatForm::OnDailyChanged(bool aFromHourly) {
+  fWasDaily = fFormat.isSourceDaily();
+  const int max = ApplySourceDailyStep(fFormat, fPasMesureA, aFromHourly);
+  if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(101))) c->SetValMax(max);
+  // The units offered depend on the step.
+  for (TFormatVarRow& r : fTree.Rows)
+    if (r.Ticked) TFormatTree::SetDefaultUnit(r, fFormat, fTypeIrrad, fTypeEner);
+}
+
+void TMeteoFormatForm::OnUnitKindChanged() {
+  fWasTypeIrrad = fTypeIrrad;
+  fWasTypeEner = fTypeEner;
+  for (TFormatVarRow& r : fTree.Rows)
+    if (r.Ticked) TFormatTree::SetDefaultUnit(r, fFormat, fTypeIrrad, fTypeEner);
+}
+
+void TMeteoFormatForm::Refresh() {
+  fFormat.SetDateFields();
+  fTree.UpdateDateRows(fFormat);
+  fTree.ToFormat(fFormat);
+  fFormat.SetMeteoDataIndicators();
+  fDateFmtGroup->setVisible(fFormat.DatesMode == dmReadOnFile);
+  // Summer time is a matter of legal time only.
+  if (fFormat.RefTimeS != rtLegalTime) fFormat.UsesDST = false;
+  fSummer->setEnabled(fFormat.RefTimeS == rtLegalTime);
+  // The sensor's plane: tilt and azimuth for a fixed plane, nothing to type for a tracker.
+  const TFieldType field = fFormat.MeasOrient().FieldType();
+  const bool fixed = field == ftHorizontal || field == ftFixedPlane;
+  if (!fixed && field >= ftTrackHorizNSAxis && field <= ftTrackFrameEW) {
+    fFormat.InclSolMF = 0;
+    fFormat.AzimSolMF = 0;
+  }
+  fTilt->setEnabled(fixed);
+  fAzim->setEnabled(fixed);
+  fOrientLabel->setText(FormatQ(FieldTypeText(field)));
+  tErrorRec e = fFormat.VerifFields(0);
+  if (!e.HasFatalError()) e = fFormat.VerifFields(4096);
+  if (e.ErrCode == efMET_SolarOrientNotDef) fPages->setCurrentIndex(2);
+  if (e.ErrCode == efIOF_DefValidFileExt) {
+    const std::string ext = fTypeForm == 2 ? "DAF" : "MEF";
+    QString current = FormatQ(ExtensionFich(fFormat.NomF)).trimmed();
+    if (current.startsWith(QLatin1Char('.'))) current.remove(0, 1);
+    if (current.compare(FormatQ(ext), Qt::CaseInsensitive) != 0) fFormat.NomF = ChangeExtensionFich(fFormat.NomF, ext);
+    e = tErrorRec{};
+  }
+  tErrorRec e2 = CheckVarCombination(fTree);
+  if (!e.HasFatalError()) {
+    e = e2;
+    e2 = tErrorRec{};
+    if (!e.HasFatalError()) e = fFormat.VerifFields(0);
+  }
+  const bool show = e.HasErrorOrWarning();
+  fWarning->setVisible(show);
+  if (show) {
+    QString text = FormatQ(e.EMessage);
+    if (e2.HasErrorOrWarning()) text += QStringLiteral("\r\n") + FormatQ(e2.EMessage);
+    fWarning->setText(text);
+    const uint32_t colour = GetErrorColor(e.ErrCode, 0xCD0000);
+    fWarning->setStyleSheet(QStringLiteral("background-color: #F8E8DE; color: #%1;")
+                                .arg(QString::number(colour & 0xFFFFFFu, 16).rightJustified(6, QLatin1Char('0'))));
+  }
+  fOk->setEnabled(!e.HasFatalError());
+  fTreeView->setEnabled(e.ErrCode != efMET_UnDefHeaderLines && e.ErrCode != efMET_InvalidHeaderLines &&
+                        e.ErrCode != efMET_UndefDateMode);
+  fFixedInfo->setVisible(fFormat.TypeSepar == 6);
+  TransferController().StoreVariables();
+  const bool subHourly = !fFormat.isSourceDaily() && fFormat.MeasureStep < 60;
+  fIrrGroup->setVisible(subHourly);
+  fOutGroup->setVisible(subHourly && fTypeForm == 2);
+  const TFormatVarRow* poa = fTree.Find(viGlPMeas);
+  const bool poaTicked = poa != nullptr && poa->Ticked;
+  fPlaneGroup->setVisible(poaTicked);
+  fAlbedoGroup->setVisible(poaTicked);
+  BuildTreeModel();
+  fFileView->Invalidate();
+}
+
+QModelIndex TMeteoFormatForm::VarIndex(TVarIdent aVarIdent, int aColumn) const {
+  for (int top = 0; top < fModel->rowCount(); ++top) {
+    const QModelIndex root = fModel->index(top, 0);
+    for (int r = 0; r < fModel->rowCount(root); ++r) {
+      const QModelIndex i = fModel->index(r, 0, root);
+      const int row = i.data(kFormatRowRole).toInt();
+      if (row >= 0 && row < static_cast<int>(fTree.Rows.size()) && fTree.Rows[static_cast<size_t>(row)].VarIdent == aVarIdent)
+        return i.siblingAtColumn(aColumn);
+    }
+  }
+  return {};
+}
+
+void TMeteoFormatForm::BuildTreeModel() {
+  fFilling = true;
+  // The current cell is found again by its place (rows from the top, and its column): indexes die with the rows.
+  std::vector<int> path;
+  int column = 0;
+  for (QModelIndex i = fTreeView->currentIndex(); i.isValid(); i = i.parent()) {
+    path.insert(path.begin(), i.row());
+    column = column == 0 && path.size() == 1 ? i.column() : column;
+  }
+  fModel->removeRows(0, fModel->rowCount());
+  const auto cell = [](const QString& text, bool editable) {
+    auto* i = new QStandardItem(text);
+    i->setEditable(editable);
+    return i;
+  };
+  const auto addRoot = [&](const QString& caption, const QString& description) {
+    QList<QStandardItem*> items{cell(caption, false), cell(description, false)};
+    for (int c = 2; c < 8; ++c) items.push_back(cell(QString(), false));
+    items.front()->setData(-1, kFormatRowRole);
+    fModel->appendRow(items);
+    return items.front();
+  };
+  QString dateText;
+  switch (fFormat.DatesMode) {
+    case dmRefYear: dateText = UiText("DateRef"); break;
+    case dmSequencial: dateText = UiText("DateSeq"); break;
+    case dmReadOnFile:
+      dateText = UiText("DateRead") + QStringLiteral(" - ") + FormatQ(DateFmtText(fTree.CachedDateFmt));
+      break;
+    default: dateText = UiText("DateUndef"); break;
+  }
+  QStandardItem* dateRoot = addRoot(UiText("Date"), dateText);
+  for (size_t d = 0; d < fTree.DateRows.size(); ++d) {
+    QList<QStandardItem*> items{cell(FormatQ(DateFieldText(fTree.DateRows[d].DateField, false)), false), cell(QString(), false),
+                                cell(QString::number(fTree.DateRows[d].FieldNo), true)};
+    for (int c = 3; c < 8; ++c) items.push_back(cell(QString(), false));
+    items.front()->setData(-2 - static_cast<int>(d), kFormatRowRole);
+    dateRoot->appendRow(items);
+  }
+  QStandardItem* meteoRoot = addRoot(UiText("MeteoData"), QString());
+  QStandardItem* measRoot = fTypeForm == 2 ? addRoot(UiText("MeasuredData"), QString()) : nullptr;
+  for (size_t r = 0; r < fTree.Rows.size(); ++r) {
+    const TFormatVarRow& row = fTree.Rows[r];
+    const bool gathered = row.Ticked && row.GatherCount > 1;
+    QList<QStandardItem*> items{cell(FormatQ(VarIdentToStr(row.VarIdent)), false), cell(FormatVarDescription(row.VarIdent), false),
+                                cell(row.Ticked && !gathered ? QString::number(row.FieldNo) : QString(), row.Ticked && !gathered),
+                                cell(row.Ticked && !gathered ? QString::number(row.Mult, 'f', 3) : QString(), row.Ticked && !gathered),
+                                cell(row.Ticked ? FormatUnitName(row.UnitId) : QString(), row.Ticked),
+                                cell(row.Ticked ? QString::number(row.GatherCount) : QString(), row.Ticked),
+                                cell(gathered ? (row.GatherSum ? UiText("Sum") : UiText("Average_fem")) : QString(), gathered),
+                                cell(row.Ticked ? FormatQ(row.Comment) : QString(), row.Ticked)};
+    items.front()->setCheckable(true);
+    items.front()->setCheckState(row.Ticked ? Qt::Checked : Qt::Unchecked);
+    items.front()->setData(static_cast<int>(r), kFormatRowRole);
+    for (size_t f = 0; f < row.Fields.size() && gathered; ++f) {
+      const TFormatField& fd = row.Fields[f];
+      QList<QStandardItem*> sub{cell(QString::number(f + 1), false), cell(QString(), false),
+                                cell(QString::number(fd.FieldNo), true), cell(QString::number(fd.Mult, 'f', 3), true)};
+      for (int c = 4; c < 7; ++c) sub.push_back(cell(QString(), false));
+      sub.push_back(cell(FormatQ(fd.Comment), true));
+      sub.front()->setData(1000 * (static_cast<int>(r) + 1) + static_cast<int>(f), kFormatRowRole);
+      items.front()->appendRow(sub);
+    }
+    (row.Measured && measRoot != nullptr ? measRoot : meteoRoot)->appendRow(items);
+  }
+  fTreeView->expandAll();
+  fTreeView->header()->resizeSection(fcVariable, 150);
+  fTreeView->header()->resizeSection(fcDescription, 150);
+  QModelIndex again;
+  for (size_t k = 0; k < path.size(); ++k) {
+    again = fModel->index(path[k], k + 1 == path.size() ? column : 0, again);
+    if (!again.isValid()) break;
+  }
+  if (again.isValid()) fTreeView->setCurrentIndex(again);
+  fFilling = false;
+}
+
+void TMeteoFormatForm::OnTreeItemChanged(int aRow, int aColumn) {
+  // Rows: 0.. variable rows; -2-d date rows; 1000 (r + 1) + f the fields of a gathered variable.
+  const auto number = [](const QModelIndex& i, bool& ok) { return i.data().toString().toDouble(&ok); };
+  QModelIndex index;
+  for (int top = 0; top < fModel->rowCount() && !index.isValid(); ++top) {
+    const QModelIndex root = fModel->index(top, 0);
+    for (int r = 0; r < fModel->rowCount(root) && !index.isValid(); ++r) {
+      const QModelIndex i = fModel->index(r, 0, root);
+      if (i.data(kFormatRowRole).toInt() == aRow) index = i;
+      for (int f = 0; f < fModel->rowCount(i) && !index.isValid(); ++f)
+        if (fModel->index(f, 0, i).data(kFormatRowRole).toInt() == aRow) index = fModel->index(f, 0, i);
+    }
+  }
+  if (!index.isValid()) return;
+  const QModelIndex at = index.siblingAtColumn(aColumn);
+  bool ok = false;
+  const double value = number(at, ok);
+  if (aRow <= -2) {
+    const size_t d = static_cast<size_t>(-2 - aRow);
+    if (aColumn == fcFieldNo && ok && d < fTree.DateRows.size())
+      fTree.DateRows[d].FieldNo = std::clamp(static_cast<int>(value), 0, kFormatMaxFieldNo);
+  } else if (aRow >= 1000) {
+    TFormatVarRow* row = RowAt(aRow / 1000 - 1);
+    const size_t f = static_cast<size_t>(aRow % 1000);
+    if (row != nullptr && f < row->Fields.size()) {
+      if (aColumn == fcFieldNo && ok) row->Fields[f].FieldNo = std::clamp(static_cast<int>(value), 0, kFormatMaxFieldNo);
+      if (aColumn == fcMult && ok) row->Fields[f].Mult = value;
+      if (aColumn == fcComment) row->Fields[f].Comment = at.data().toString().toStdString();
+    }
+  } else if (TFormatVarRow* row = RowAt(aRow)) {
+    if (aColumn == fcVariable) {
+      const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+      if (ticked != row->Ticked) fTree.SetTicked(*row, ticked, fFormat, fTypeIrrad, fTypeEner);
+    }
+    // A text that is no number leaves the value as it was.
+    if (aColumn == fcFieldNo && ok) row->FieldNo = std::clamp(static_cast<int>(value), 0, kFormatMaxFieldNo);
+    if (aColumn == fcMult && ok) row->Mult = value;
+    if (aColumn == fcGather && ok) TFormatTree::SetGatherCount(*row, static_cast<int>(value));
+    if (aColumn == fcComment) row->Comment = at.data().toString().toStdString();
+  }
+  TransferController().SetActualSender(fTreeView);
+  if (TransferController().RestoreVariables() != 0) return;
+  fFormat.SetSepar();
+  fTree.ToFormat(fFormat);
+  // The view's model is rebuilt: that waits until the view has finished with the item that changed.
+  QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+}
+
+void TMeteoFormatForm::OnTreeComboChosen(int, int, QComboBox*) {
+  fTree.ToFormat(fFormat);
+  QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+}
+
+void TMeteoFormatForm::OnClickOrientation() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TOrientParams& orient = fFormat.MeasOrient();
+  if (orient.FieldType() == ftHorizontal) orient.SetFieldType(ftFixedPlane);
+  TPlanCapteurs plane;
+  plane.FromOrientParams(orient, 0);
+  if (EditOrientation)
+    EditOrientation(plane);
+  else
+    TOrientationForm::Execute(this, 4, nullptr, plane);
+  // Whatever the answer, the plane as it stands is the sensor's.
+  plane.ToOrientParams(0, orient);
+  if (orient.FieldType() == ftFixedPlane) {
+    fFormat.InclSolMF = orient.Tilt;
+    fFormat.AzimSolMF = orient.Azim;
+  }
+  Refresh();
+}
+
+int TMeteoFormatForm::CanClose() {
+  fFormat.TypeRE = static_cast<uint8_t>((fTypeIrrad ? 1u : 0u) | (fTypeEner ? 2u : 0u));
+  if (fFormat.isSourceDaily()) fFormat.TypeRE = 0;
+  fFormat.SetSepar();
+  fTree.ToFormat(fFormat);
+  const tErrorRec e = fFormat.VerifFields(4096);
+  if (e.HasErrorOrWarning()) {
+    const QString caption = UiText(e.HasFatalError() ? "Error" : "Warning");
+    if (Tell)
+      Tell(FormatQ(e.EMessage), caption);
+    else
+      QMessageBox::warning(this, caption, FormatQ(e.EMessage));
+  }
+  if (e.HasFatalError()) return mrNone;
+  fFormat.SetMeteoDataIndicators();
+  if (fFormat.IsEqual(*fFormatShown, 0xFFFF, true) == 0) return mrOk;
+  fFormat.SetModified(true);
+  const tObjPVType kind = fTypeForm == 2 ? pvDataMeasFmt : pvMeteoFormat;
+  const int result = SaveFormat ? SaveFormat(fFormat)
+                                : SaveObjPVDialog(fFormat, this, kSaveStyleCommentEditable | 2, windowTitle(),
+                                                  FormatQ(ObjPVTypeDir(kind)));
+  if (result != 13 && result != 14) return mrNone;  // the save was cancelled: back to editing
+  fSaved = true;
+  return result;
+}
+
+bool RunMeteoFormatForm(QWidget& aParent, TMeteoFormat* aFormat, int aTypeForm, const std::string& aSampleFile) {
+  std::unique_ptr<TMeteoFormat> fresh;
+  if (aFormat == nullptr) {
+    fresh = aTypeForm == 2 ? std::make_unique<TDataMesFormat>() : std::make_unique<TMeteoFormat>();
+    aFormat = fresh.get();
+  }
+  TMeteoFormatForm dlg(&aParent, *aFormat, aTypeForm, aSampleFile);
+  dlg.Execute();
+  return dlg.Saved();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,185 @@
+#pragma once
+// The definition of a user ASCII format (.MEF for meteo files, .DAF for measured data): the field separator, the
+// head lines, the time step, how dates are written and the time base, which columns hold which variables (a tree
+// of ticked variables with field number, multiplier, unit and, for measured data, fields gathered by sum or
+// average), the plane of a plane-of-array sensor and the albedo. A sample of the source file shows below; for
+// fixed-width files its field boundaries are set with the mouse. The format is edited in place: OK on a changed
+// format writes it through the save dialog of objects; Cancel, Escape and the close box give it back as it was.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "meteo/import/format_tree.h"
+#include "ui/framework/form_anc.h"
+
+#include <QModelIndex>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTreeView;
+
+namespace tarvik {
+class TDisplayFileView;
+class TObjPV;
+class TPlanCapteurs;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TPlotView;
+
+inline constexpr int kMeteoFormatHelpTopic = 331;
+// Columns of the variable tree.
+enum tFormatTreeColumn { fcVariable, fcDescription, fcFieldNo, fcMult, fcUnit, fcGather, fcGatherType, fcComment };
+
+class TMeteoFormatForm : public TFormAnc {
+ public:
+  // aTypeForm 1: meteo format; 2: measured-data format. aSampleFile: a source file shown below (may be empty).
+  TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int aTypeForm, const std::string& aSampleFile);
+  ~TMeteoFormatForm() override;
+
+  TFormatTree& Tree() { return fTree; }
+  QTreeView* TreeView() const { return fTreeView; }
+  QStandardItemModel* TreeModel() const { return fModel; }
+  QTabWidget* Pages() const { return fPages; }
+  QLabel* WarningLabel() const { return fWarning; }
+  QPushButton* OkButton() const { return fOk; }
+  QPushButton* CancelButton() const { return fCancel; }
+  QPushButton* OrientationButton() const { return fOrientBtn; }
+  TPlotView* FileView() const { return fFileView; }
+  TDisplayFileView* DisplayFile() const { return fDisplay.get(); }
+  QRadioButton* DailyRadio() const { return fDaily; }
+  QRadioButton* HourlyRadio() const { return fHourly; }
+  QRadioButton* FixedRadio() const { return fSepFixed; }
+  QLineEdit* StepEdit() const { return fStep; }
+  // The tree row of a variable (invalid when the tree does not offer it).
+  QModelIndex VarIndex(TVarIdent aVarIdent, int aColumn = fcVariable) const;
+  // The format's file was written by OK (13 or 14).
+  bool Saved() const { return fSaved; }
+  // The save dialog of objects at OK (tests answer it); the default runs it.
+  std::function<int(TObjPV& aFormat)> SaveFormat;
+  // The orientation dialog of the sensor's plane (tests answer it); the default runs it with call kind 4.
+  std::function<void(TPlanCapteurs& bPlane)> EditOrientation;
+  std::function<void(const QString& aText, const QString& aCaption)> Tell;
+
+  // Recomputes everything derived from the format and shows it.
+  void Refresh();
+  void OnClickOrientation();
+  // A unit or gathering-type choice ended in the tree's combo (the delegate's end of edit).
+  void OnTreeComboChosen(int aRow, int aColumn, QComboBox* aCombo);
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+  void SnapshotModel() override;
+  void RevertModel() override;
+  int CanClose() override;
+
+ private:
+  friend class TFormatTreeDelegate;
+  void BuildTreeModel();
+  void OnTreeItemChanged(int aRow, int aColumn);
+  void OnDailyChanged(bool aFromHourly);
+  void OnUnitKindChanged();
+  TFormatVarRow* RowAt(int aRow);
+
+  TMeteoFormat& fFormat;
+  std::unique_ptr<TMeteoFormat> fFormatIn;     // as the caller gave it: Cancel gives it back
+  std::unique_ptr<TMeteoFormat> fFormatShown;  // as first shown: OK saves only what differs
+  int fTypeForm = 1;
+  std::string fSampleFile;
+  TFormatTree fTree;
+  int16_t fPasMesureA = 60;
+  bool fTypeIrrad = true;
+  bool fTypeEner = true;
+  bool fFilling = false;
+  bool fWasDaily = false;
+  bool fWasTypeIrrad = true;
+  bool fWasTypeEner = true;
+  bool fSaved = false;
+  std::unique_ptr<TDisplayFileView> fDisplay;
+
+  QLabel* fCommentLabel = nullptr;
+  QLineEdit* fComment = nullptr;
+  QLabel* fFileNameLabel = nullptr;
+  QLineEdit* fFileName = nullptr;
+  QTabWidget* fPages = nullptr;
+  QGroupBox* fSepGroup = nullptr;
+  QRadioButton* fSepSemi = nullptr;
+  QRadioButton* fSepComma = nullptr;
+  QRadioButton* fSepSpace = nullptr;
+  QRadioButton* fSepTab = nullptr;
+  QRadioButton* fSepOther = nullptr;
+  QRadioButton* fSepFixed = nullptr;
+  QLineEdit* fSepChar = nullptr;
+  QGroupBox* fSourceGroup = nullptr;
+  QLabel* fStepLabel = nullptr;
+  QLineEdit* fStep = nullptr;
+  QLabel* fStepUnit = nullptr;
+  QRadioButton* fHourly = nullptr;
+  QRadioButton* fDaily = nullptr;
+  QLabel* fSkipLabel = nullptr;
+  QLineEdit* fSkip = nullptr;
+  QGroupBox* fBuildGroup = nullptr;
+  QRadioButton* fAverage = nullptr;
+  QRadioButton* fMarkov = nullptr;
+  QGroupBox* fDateGroup = nullptr;
+  QRadioButton* fDateRef = nullptr;
+  QRadioButton* fDateSeq = nullptr;
+  QRadioButton* fDateRead = nullptr;
+  QGroupBox* fDateFmtGroup = nullptr;
+  QComboBox* fDateFmt = nullptr;
+  QGroupBox* fRecordGroup = nullptr;
+  QRadioButton* fBeginning = nullptr;
+  QRadioButton* fEnd = nullptr;
+  QGroupBox* fShiftGroup = nullptr;
+  QLabel* fHourShiftLabel = nullptr;
+  QLineEdit* fHourShift = nullptr;
+  QLabel* fTimeShiftLabel = nullptr;
+  QLineEdit* fTimeShift = nullptr;
+  QGroupBox* fTimeBaseGroup = nullptr;
+  QRadioButton* fLegal = nullptr;
+  QRadioButton* fUT = nullptr;
+  QRadioButton* fSolar = nullptr;
+  QCheckBox* fSummer = nullptr;
+  QGroupBox* fIrrGroup = nullptr;
+  QRadioButton* fIrrPower = nullptr;
+  QRadioButton* fIrrEnergy = nullptr;
+  QGroupBox* fOutGroup = nullptr;
+  QRadioButton* fOutPower = nullptr;
+  QRadioButton* fOutEnergy = nullptr;
+  QGroupBox* fPlaneGroup = nullptr;
+  QLabel* fTiltLabel = nullptr;
+  QLineEdit* fTilt = nullptr;
+  QLabel* fAzimLabel = nullptr;
+  QLineEdit* fAzim = nullptr;
+  QLabel* fOrientLabel = nullptr;
+  QPushButton* fOrientBtn = nullptr;
+  QGroupBox* fAlbedoGroup = nullptr;
+  QLineEdit* fAlbedo = nullptr;
+  QGroupBox* fChainGroup = nullptr;
+  QRadioButton* fFileSingle = nullptr;
+  QRadioButton* fFileManual = nullptr;
+  QRadioButton* fFileDay = nullptr;
+  QRadioButton* fFileMonth = nullptr;
+  QTreeView* fTreeView = nullptr;
+  QStandardItemModel* fModel = nullptr;
+  QGroupBox* fSampleGroup = nullptr;
+  TPlotView* fFileView = nullptr;
+  QLabel* fFixedInfo = nullptr;
+  QLabel* fWarning = nullptr;
+  QPushButton* fOk = nullptr;
+  QPushButton* fCancel = nullptr;
+};
+
+// The format dialog on aFormat (null: a new format of the kind); true when OK wrote the format's file.
+bool RunMeteoFormatForm(QWidget& aParent, TMeteoFormat* aFormat, int aTypeForm, const std::string& aSampleFile);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,319 @@
+// The format dialog of user ASCII files, driven as a user does: irradiances that may not be read together keep OK
+// off, the daily switch remembers the sub-daily step, a fixed-width boundary is dragged on the sample file, a
+// gathered variable unticked leaves the format, OK writes the format's file and Cancel gives the format back.
+#include <QComboBox>
+#include <QPointer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/objects/obj_pv_types.h"
+#include "meteo/data_mes.h"
+#include "meteo/meteo_format.h"
+#include "project/orientation/coll_plane.h"
+#include "plot/viewers/ascii_file_viewer.h"
+#include "simvars/var_ident.h"
+#include "ui/framework/plot_form.h"
+#include "ui/meteo/meteo_format_form.h"
+#include "ui_test_app.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+namespace {
+
+// A format that the checks accept: semicolons, reference-year dates, global irradiance in field 1.
+void AcceptedFormat(TMeteoFormat& f) {
+  f.Comment = "Roof logger";
+  f.NomF = "RoofLogger.MEF";
+  f.TypeSepar = 1;
+  f.SetSepar();
+  f.DatesMode = dmRefYear;
+  f.MeasureStep = 15;
+  f.AddVarAscii(viGlobHor, VarTypeOf(viGlobHor), 1, 1.0, uiW_m2);
+  f.InclSolMF = 30 * 0.017453292519943295;  // a plane-of-array sensor tilted 30 degrees
+}
+
+// Clicks a radio button on its indicator, as a user does (the button may be wider than its text).
+void ClickRadio(QRadioButton* aButton) { QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2)); }
+
+// Ticks or unticks a variable's row as its check box does; a ticked one is given the field number typed.
+void Tick(TMeteoFormatForm& aDlg, TVarIdent aVar, bool aOn, int aFieldNo = 0) {
+  const QModelIndex i = aDlg.VarIndex(aVar);
+  ASSERT_TRUE(i.isValid()) << VarIdentToStr(aVar);
+  aDlg.TreeModel()->setData(i, aOn ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+  QCoreApplication::processEvents();  // the tree is rebuilt once the view is done with the item
+  if (!aOn || aFieldNo == 0) return;
+  aDlg.TreeModel()->setData(aDlg.VarIndex(aVar, fcFieldNo), QString::number(aFieldNo), Qt::EditRole);
+  QCoreApplication::processEvents();
+}
+
+TEST(MeteoFormatForm, IrradiancesThatMayNotBeReadTogetherKeepOkOff) {
+  tarvik_testing::EnsureUiApp();
+  struct TCase {
+    int TypeForm;
+    std::vector<TVarIdent> Ticked;  // besides the global irradiance of the format
+    bool OkEnabled;
+  };
+  const std::vector<TCase> cases{
+      {1, {viGlPMeas}, false},           // the plane-of-array irradiance of a meteo file stands alone
+      {2, {viGlPMeas}, true},            // measured data may hold both
+      {1, {viDiffHor, viBeamHor}, false},  // global, diffuse and beam: one too many
+      {1, {viDiffHor}, true},
+  };
+  for (const TCase& c : cases) {
+    TDataMesFormat measured;
+    TMeteoFormat meteo;
+    TMeteoFormat& f = c.TypeForm == 2 ? measured : meteo;
+    AcceptedFormat(f);
+    if (c.TypeForm == 2) {
+      // Measured data hold a quantity of the system too.
+      f.NomF = "RoofLogger.DAF";
+      f.SystemType = stGrid;
+      f.AddVarAscii(viE_Grid, VarTypeOf(viE_Grid), 2, 1.0, uikWh);
+    }
+    TMeteoFormatForm dlg(nullptr, f, c.TypeForm, {});
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_TRUE(dlg.OkButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
+    int field = 5;
+    for (TVarIdent v : c.Ticked) ASSERT_NO_FATAL_FAILURE(Tick(dlg, v, true, field++));
+    EXPECT_EQ(dlg.OkButton()->isEnabled(), c.OkEnabled) << c.TypeForm << " " << VarIdentToStr(c.Ticked.back()) << " " << dlg.WarningLabel()->text().toStdString();
+    EXPECT_TRUE(c.OkEnabled || dlg.WarningLabel()->isVisible());  // a warning alone lets OK on
+    // What is ticked is what the format reads.
+    for (TVarIdent v : c.Ticked) EXPECT_GT(f.NoVarAscii(v), 0);
+    // Unticking the last one accepts the format again.
+    ASSERT_NO_FATAL_FAILURE(Tick(dlg, c.Ticked.back(), false));
+    EXPECT_TRUE(dlg.OkButton()->isEnabled());
+    EXPECT_EQ(f.NoVarAscii(c.Ticked.back()), 0);
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
+}
+
+TEST(MeteoFormatForm, DailyDataRemembersTheSubDailyStep) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.StepEdit()->text(), QStringLiteral("15"));
+  ClickRadio(dlg.DailyRadio());
+  EXPECT_EQ(f.MeasureStep, 1440);
+  EXPECT_EQ(dlg.StepEdit()->text(), QStringLiteral("1440"));
+  ClickRadio(dlg.HourlyRadio());
+  EXPECT_FALSE(f.isSourceDaily());
+  EXPECT_EQ(f.MeasureStep, 15);
+  EXPECT_EQ(dlg.StepEdit()->text(), QStringLiteral("15"));
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+}
+
+TEST(MeteoFormatForm, AFixedWidthBoundaryIsDraggedOnTheSampleFile) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("meteo_format_sample"));
+  const std::string sample = QDir(folder).filePath(QStringLiteral("fixed.txt")).toStdString();
+  {
+    std::ofstream out(sample, std::ios::binary);
+    for (int h = 0; h < 24; ++h) out << "2024010" << (h < 10 ? "0" : "") << h << "  350.5  12.3\r\n";
+  }
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  f.TypeSepar = 6;
+  f.SetSepar();
+  f.NChampsAff = 2;
+  f.LargChamps[1] = 9;
+  TMeteoFormatForm dlg(nullptr, f, 1, sample);
+  dlg.resize(1100, 750);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NE(dlg.DisplayFile(), nullptr);
+  EXPECT_EQ(f.NChampsAff, 0);  // opening resets the boundaries
+  EXPECT_EQ(f.LargChamps[1], 8);
+  ASSERT_TRUE(dlg.FixedRadio()->isChecked());
+  QCoreApplication::processEvents();
+  dlg.FileView()->repaint();
+  const TDisplayFileView& view = *dlg.DisplayFile();
+  const int w = view.FontLarg;
+  const int y = 40;
+  // A press half a character past the tenth ends a first field of 10 characters there.
+  QTest::mousePress(dlg.FileView(), Qt::LeftButton, {}, QPoint(view.XL + 10 * w + w / 2, y));
+  ASSERT_EQ(f.NChampsAff, 1);
+  EXPECT_EQ(f.LargChamps[1], 10);
+  // Dragged four characters to the right, the boundary takes them from the rest of the line.
+  QTest::mouseMove(dlg.FileView(), QPoint(view.XL + 14 * w + w / 2, y));
+  QTest::mouseRelease(dlg.FileView(), Qt::LeftButton, {}, QPoint(view.XL + 14 * w + w / 2, y));
+  EXPECT_EQ(f.LargChamps[1], 14);
+  EXPECT_EQ(f.LargChamps[2], 496);
+  // On another page the sample is not edited.
+  dlg.Pages()->setCurrentIndex(1);
+  QTest::mouseClick(dlg.FileView(), Qt::LeftButton, {}, QPoint(view.XL + 30 * w + w / 2, y));
+  EXPECT_EQ(f.NChampsAff, 1);
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(f.NChampsAff, 2);  // as it was before the dialog opened
+  EXPECT_EQ(f.LargChamps[1], 9);
+}
+
+TEST(MeteoFormatForm, TheSensorPlaneComesFromTheOrientationDialog) {
+  tarvik_testing::EnsureUiApp();
+  constexpr double kDeg = 0.017453292519943295;
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  f.VarASCIIList.clear();
+  f.AddVarAscii(viGlPMeas, VarTypeOf(viGlPMeas), 1, 1.0, uiW_m2);
+  f.MeasOrient().SetFieldType(ftHorizontal);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  int asked = 0;
+  // The user sets a plane tilted 25 degrees, facing 10 degrees west.
+  dlg.EditOrientation = [&asked](TPlanCapteurs& bPlane) {
+    ++asked;
+    EXPECT_EQ(bPlane.FieldType, ftFixedPlane);  // a horizontal sensor is offered a fixed plane
+    bPlane.InclPlR = 25 * kDeg;
+    bPlane.AzPlR = 10 * kDeg;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(2);
+  ASSERT_TRUE(dlg.OrientationButton()->isVisible());  // the plane-of-array irradiance is read
+  QTest::mouseClick(dlg.OrientationButton(), Qt::LeftButton);
+  EXPECT_EQ(asked, 1);
+  EXPECT_NEAR(f.InclSolMF, 25 * kDeg, 1e-9);
+  EXPECT_NEAR(f.AzimSolMF, 10 * kDeg, 1e-9);
+  EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("TiltEdit"))->text(), QStringLiteral("25.0"));
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(f.MeasOrient().FieldType(), ftHorizontal);
+}
+
+// Measured data of a grid system: the energy to the grid in field 2, the ambient temperature gathered from fields
+// 3 to 5 (aOperator 103 summed, 203 averaged).
+void GatheredMeasuredFormat(TDataMesFormat& f, int aOperator) {
+  AcceptedFormat(f);
+  f.NomF = "Logger.DAF";
+  f.SystemType = stGrid;
+  f.AddVarAscii(viE_Grid, VarTypeOf(viE_Grid), 2, 1.0, uikWh);
+  for (int k = 3; k <= 5; ++k) f.AddVarAscii(viT_Amb, VarTypeOf(viT_Amb), k, 1.0, uiDegC).fOperator = aOperator;
+}
+
+TEST(MeteoFormatForm, AGatheredVariableUntickedLeavesTheFormat) {
+  tarvik_testing::EnsureUiApp();
+  TDataMesFormat f;
+  GatheredMeasuredFormat(f, 203);
+  TMeteoFormatForm dlg(nullptr, f, 2, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const QModelIndex t = dlg.VarIndex(viT_Amb);
+  ASSERT_TRUE(t.isValid());
+  EXPECT_EQ(dlg.TreeModel()->rowCount(t), 3);  // one row per gathered field
+  EXPECT_EQ(dlg.TreeModel()->index(2, fcFieldNo, t).data().toString(), QStringLiteral("5"));
+  ASSERT_NO_FATAL_FAILURE(Tick(dlg, viT_Amb, false));
+  EXPECT_EQ(f.NoVarAscii(viT_Amb), 0);
+  EXPECT_EQ(f.NVarAscii(), 2);
+  EXPECT_EQ(dlg.TreeModel()->rowCount(dlg.VarIndex(viT_Amb)), 0);
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(f.NVarAscii(), 5);  // Cancel gives the three entries back
+}
+
+// Opens the combo of a tree cell, chooses the item with that text and ends the edit with Return.
+void ChooseInCell(TMeteoFormatForm& aDlg, TVarIdent aVar, int aColumn, const QString& aText) {
+  const QModelIndex aCell = aDlg.VarIndex(aVar, aColumn);
+  aDlg.TreeView()->setCurrentIndex(aCell);
+  aDlg.TreeView()->edit(aCell);
+  auto* combo = aDlg.TreeView()->findChild<QComboBox*>(aCell.column() == fcUnit ? QStringLiteral("UnitCombo")
+                                                                                 : QStringLiteral("GatherTypeCombo"));
+  ASSERT_NE(combo, nullptr);
+  const int at = combo->findText(aText);
+  ASSERT_GE(at, 0) << aText.toStdString();
+  combo->setCurrentIndex(at);
+  QTest::keyClick(combo, Qt::Key_Return);
+  // The edit is over once the combo is gone and the tree shows the choice again.
+  const QPointer<QComboBox> editor(combo);
+  QTRY_VERIFY(editor.isNull());
+  QTRY_COMPARE(aDlg.VarIndex(aVar, aColumn).data().toString(), aText);
+}
+
+TEST(MeteoFormatForm, UnitAndGatheringTypeAreChosenInTheTreesCombos) {
+  tarvik_testing::EnsureUiApp();
+  TDataMesFormat f;
+  GatheredMeasuredFormat(f, 103);
+  TMeteoFormatForm dlg(nullptr, f, 2, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // Summed fields become averaged ones.
+  ASSERT_NO_FATAL_FAILURE(ChooseInCell(dlg, viT_Amb, fcGatherType, QStringLiteral("average")));
+  EXPECT_EQ(f.VarAscii(f.NoVarAscii(viT_Amb)).fOperator, 203);
+  EXPECT_FALSE(dlg.Tree().Find(viT_Amb)->GatherSum);
+  EXPECT_EQ(dlg.VarIndex(viT_Amb, fcGatherType).data().toString(), QStringLiteral("average"));
+  // The global irradiance in MJ/m2 per hour in place of W/m2.
+  const QString mj = QString::fromStdString(TUnits::UName(uiMJ_m2_h));
+  ASSERT_NO_FATAL_FAILURE(ChooseInCell(dlg, viGlobHor, fcUnit, mj));
+  EXPECT_EQ(f.VarAscii(f.NoVarAscii(viGlobHor)).UnitId, uiMJ_m2_h);
+  EXPECT_EQ(dlg.VarIndex(viGlobHor, fcUnit).data().toString(), mj);
+  // The editor's bindings live only while it is open.
+  EXPECT_EQ(dlg.TransferController().GetTransferControl(999), nullptr);
+  EXPECT_EQ(dlg.TransferController().GetTransferControl(998), nullptr);
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(f.VarAscii(f.NoVarAscii(viGlobHor)).UnitId, uiW_m2);
+}
+
+TEST(MeteoFormatForm, OkWritesTheChangedFormatAndCancelOrEscapeLeaveIt) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("meteo_format_save"));
+  TMeteoFormat atOpen;
+  AcceptedFormat(atOpen);
+  for (const char* how : {"cancel", "escape", "close"}) {
+    TMeteoFormat f;
+    AcceptedFormat(f);
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    int saves = 0;
+    dlg.SaveFormat = [&saves](TObjPV&) { return ++saves, 13; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    tarvik_testing::RetypeEdit(dlg.findChild<QLineEdit*>(QStringLiteral("CommentEdit")), QStringLiteral("Other"));
+    QTest::keyClick(dlg.findChild<QLineEdit*>(QStringLiteral("CommentEdit")), Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(Tick(dlg, viT_Amb, true, 7));
+    ASSERT_EQ(f.Comment, "Other");
+    if (std::string(how) == "cancel") QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    if (std::string(how) == "escape") QTest::keyClick(&dlg, Qt::Key_Escape);
+    if (std::string(how) == "close") dlg.close();
+    EXPECT_EQ(f.IsEqual(atOpen, 0xFFFF, true), 0u) << how;
+    EXPECT_EQ(saves, 0) << how;
+  }
+  {
+    // Unchanged: OK closes without the save dialog.
+    TMeteoFormat f;
+    AcceptedFormat(f);
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    int saves = 0;
+    dlg.SaveFormat = [&saves](TObjPV&) { return ++saves, 13; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(saves, 0);
+  }
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  const std::string file = QDir(folder).filePath(QStringLiteral("RoofLogger.MEF")).toStdString();
+  std::filesystem::remove(file);
+  int answer = 2;  // the first save is cancelled: the dialog stays open
+  dlg.SaveFormat = [&](TObjPV& aFormat) {
+    if (answer == 13 && aFormat.WriteObj("RoofLogger.MEF", folder.toStdString()).HasFatalError()) return 2;
+    return answer;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(Tick(dlg, viT_Amb, true, 7));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(std::filesystem::exists(file));
+  answer = 13;
+  ASSERT_TRUE(dlg.OkButton()->isEnabled()) << dlg.WarningLabel()->text().toStdString();
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), 13);
+  EXPECT_TRUE(dlg.Saved());
+  TMeteoFormat back;
+  ASSERT_EQ(back.ReadObjet(file), 0);
+  EXPECT_GT(back.NoVarAscii(viT_Amb), 0);
+  EXPECT_EQ(back.NoFieldAscii(viGlobHor), 1);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
