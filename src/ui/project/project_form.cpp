@@ -79,7 +79,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   inputRow->addWidget(fMeteo, 1, 1, 1, 2);
   auto* meteoView = new QPushButton(UiText("UiToolMeteoFiles"), inputs);
   meteoView->setObjectName(QStringLiteral("meteoFileButton"));
-  inputRow->addWidget(meteoView, 1, 3);
+  inputRow->addWidget(meteoView, 1, 4);
   connect(meteoView, &QPushButton::clicked, this, [this] {
     // The meteo file chosen in the combo, among the workspace's meteo files.
     const std::vector<std::string> files = fSession.MeteoFiles();

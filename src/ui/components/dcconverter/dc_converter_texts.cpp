@@ -8,6 +8,7 @@
 
 #include "components/converters/optimizer.h"
 #include "ui/components/common/component_commercial_block.h"
+#include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui/framework/ui_text.h"
