@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "components/converters/converter.h"
+#include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "project/economics/price_list.h"
 #include "project/project/project.h"
@@ -297,6 +298,52 @@ TEST_F(PumpControllerFormTest, MultipleConverterTwoByThreeAndBack) {
   // 3 kW at 240 V: 12.5 A.
   EXPECT_EQ(Find<QLabel>(dlg, "CurrentOutVLabel")->text().trimmed(), QStringLiteral("12.5"));
   dlg.reject();
+}
+
+TEST_F(PumpControllerFormTest, TheInputVoltagesDefaultToThePumpsOwnConverterWindow) {
+  std::unique_ptr<TVCalcul> variant = PumpingVariant(1, 1);
+  ASSERT_TRUE(variant);
+  // The system's pump has its own MPPT converter of 120 to 380 V.
+  variant->Systeme->Pump = std::make_unique<TPump>();
+  auto* pump = static_cast<TPump*>(variant->Systeme->Pump.get());
+  pump->IntegrPCU = cvMPPT;
+  pump->UMin_Conv = 120;
+  pump->UMax_Conv = 380;
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ctl->TypeRegulPmp = rpMPPT_DCConv;
+  ctl->SetBit(kPmpCtlBitUniversal, true);
+  TConverter& c = *ctl->Converter;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl, variant.get()));
+  ASSERT_TRUE(dlg.PageShown("MPPTTab"));
+  dlg.SetActivePage("MPPTTab");
+  ASSERT_EQ(c.ModeOper, cvMPPT);
+  QCheckBox* minBox = Find<QCheckBox>(dlg, "VMPPMinCheckB");
+  QCheckBox* maxBox = Find<QCheckBox>(dlg, "VMPPMaxCheckB");
+  ASSERT_TRUE(minBox->isVisibleTo(&dlg));
+  ASSERT_TRUE(maxBox->isVisibleTo(&dlg));
+  // Typed voltages leave the defaults; each box puts its own back.
+  Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("200"));
+  Type(Find<QLineEdit>(dlg, "VMPPMaxEdit"), QStringLiteral("300"));
+  ASSERT_EQ(c.VMppMin, 200);
+  ASSERT_EQ(c.VMPPMax, 300);
+  EXPECT_FALSE(minBox->isChecked());
+  EXPECT_FALSE(maxBox->isChecked());
+  Tick(minBox);
+  EXPECT_EQ(c.VMppMin, 120);
+  EXPECT_EQ(c.VMPPMax, 300);
+  EXPECT_TRUE(minBox->isChecked());
+  Tick(maxBox);
+  EXPECT_EQ(c.VMPPMax, 380);
+  EXPECT_EQ(Find<QLineEdit>(dlg, "VMPPMaxEdit")->text(), QStringLiteral("380"));
+  dlg.reject();
+  // Outside a variant there is nothing to default to.
+  TPumpControllerForm alone(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(alone, *ctl));
+  alone.SetActivePage("MPPTTab");
+  EXPECT_FALSE(Find<QCheckBox>(alone, "VMPPMinCheckB")->isVisibleTo(&alone));
+  EXPECT_FALSE(Find<QCheckBox>(alone, "VMPPMaxCheckB")->isVisibleTo(&alone));
+  alone.reject();
 }
 
 TEST_F(PumpControllerFormTest, ExportThenPasteRestoresEveryFieldAndATooLongLineIsRefused) {

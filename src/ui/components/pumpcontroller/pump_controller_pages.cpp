@@ -20,6 +20,8 @@
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/pumping/pump_controller_edit.h"
+#include "project/array/sub_array.h"
+#include "project/array_settings/controller_settings.h"
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/common/effic_profile_editor.h"
@@ -325,6 +327,9 @@ void TPumpControllerForm::BuildInputPage() {
   auto* ig = new QGridLayout(in);
   int r = 0;
   for (const char* n : {"VMPPMin", "VMPPMax", "VAbsMax", "CurrMax", "PSeuil"}) PCRow(in, ig, r++, QLatin1String(n));
+  // The default boxes of the input voltages (from the variant's array or its pump).
+  ig->addWidget(PCCheck(in, "VMPPMinCheckB"), 0, 3);
+  ig->addWidget(PCCheck(in, "VMPPMaxCheckB"), 1, 3);
   row->addWidget(in, 1);
   auto* right = new QVBoxLayout;
   auto* out = new QGroupBox(page);
@@ -376,6 +381,15 @@ void TPumpControllerForm::DefVarInput() {
   for (const auto& r : rows)
     t.AddRecReal(r.Id, 6, r.NDec, r.Min, r.Max, r.Mult, *r.Var, page->findChild<QLineEdit*>(QLatin1String(r.Edit)), o);
   t.AddRecBit(kPCMultConvId, kPmpCtlBitConvPerPump, PmpController->Calcul, fMultConv);
+  // Within a variant the input voltages have defaults: the array's, or the window of the pump's own converter.
+  if (TSubArray* sa = VariantSubArray()) {
+    double vMin = v.VMppMin, vMax = v.VMPPMax;
+    if (PmpConverterInputDefaults(*sa, VariantPump(), v.ModeOper, vMin, vMax)) {
+      t.SetDefault(t.TableTransfer().GetItemByID(kPCVMppMinId), PCFind<QCheckBox>(page, "VMPPMinCheckB"), vMin);
+      if (v.ModeOper == cvMPPT)
+        t.SetDefault(t.TableTransfer().GetItemByID(kPCVMppMaxId), PCFind<QCheckBox>(page, "VMPPMaxCheckB"), vMax);
+    }
+  }
   // A converter within the variant's pump: its array voltage limit is the pump's, shown but never read back.
   if (const TPump* pump = VariantPump(); pump != nullptr && pump->IntegrPCU != cvNone)
     if (TTransferControl* c = t.TableTransfer().GetItemByID(kPCVAbsMaxId)) c->DisableRestore();
@@ -392,6 +406,11 @@ void TPumpControllerForm::StoreVarInput() {
   if (auto* e = dynamic_cast<TTransferControlEdit*>(t.TableTransfer().GetItemByID(kPCVMppMinId)))
     e->SetParams(6, mppt ? 0 : 1, 1, 2000, 1);
   PCShowRow(page, QStringLiteral("VMPPMax"), mppt);
+  // The default boxes where a default applies: a fixed voltage, or a converter within the pump.
+  const TPump* pump = VariantPump();
+  const tConvertType integr = pump != nullptr ? pump->IntegrPCU : cvNone;
+  PCFind<QWidget>(page, "VMPPMinCheckB")->setVisible(v.ModeOper == cvDCDC || integr == cvMPPT || integr == cvDCDC);
+  PCFind<QWidget>(page, "VMPPMaxCheckB")->setVisible(mppt && integr == cvMPPT);
   int32_t ns = 1, np = 1;
   PumpCounts(ns, np);
   fMultConv->setVisible(VCalcul != nullptr && ns * np > 1);
