@@ -34,14 +34,7 @@ void TComponentPlotPane::SetPlot(TPlotCourbe* aPlot) {
 
 void TComponentPlotPane::Invalidate() { fView->Invalidate(); }
 
-void TComponentPlotPane::PlaceButtons() {
-  for (size_t bit = 0; bit < fButtons.size(); ++bit) {
-    if (fButtons[bit] == nullptr) continue;
-    const TScaleButtonPlace place = fPlot != nullptr ? fPlot->ScaleButtons[bit] : TScaleButtonPlace{};
-    if (place.Visible) fButtons[bit]->setGeometry(place.Left, place.Top, place.Width, place.Height);
-    fButtons[bit]->setVisible(place.Visible);
-  }
-}
+void TComponentPlotPane::PlaceButtons() { PlaceScaleUpDowns(fPlot, fButtons); }
 
 void TComponentPlotPane::OnClickScaleUpDown(int aBit, bool aNext) {
   if (fPlot == nullptr) return;
