@@ -7,8 +7,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -17,12 +22,18 @@
 #include "components/converters/converter.h"
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
+#include "plot/engine/plot_axis.h"
+#include "plot/optimizer/optimizer_output_plot.h"
+#include "plot/optimizer/optimizer_plots.h"
 #include "util/math/profile.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/optimizer_checks.h"
 #include "project/economics/price_list.h"
 #include "ui/components/dcconverter/dc_converter_demo.h"
+#include "ui/components/common/component_commercial_block.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/effic_profile_widget.h"
+#include "ui/framework/plot_form.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui_test_app.h"
 
@@ -63,6 +74,31 @@ class DCConverterFormTest : public ::testing::Test {
     QTest::keyClick(aEdit, Qt::Key_Tab);
   }
   // Chooses item aIndex of a combo box with the keyboard, as a user does.
+  // The pane's plot drawn as the screen would draw it (its scale buttons then placed).
+  static void Draw(TComponentPlotPane* aPane) {
+    ASSERT_NE(aPane, nullptr);
+    ASSERT_NE(aPane->Plot(), nullptr);
+    (void)aPane->View()->grab();
+  }
+  // A track bar moved by the keyboard to aValue, then its handle grabbed and let go with the mouse (the release
+  // reads it back at once, without waiting for the change timer).
+  static void Slide(QSlider* aSlider, int aValue) {
+    ASSERT_NE(aSlider, nullptr);
+    aSlider->setFocus();
+    while (aSlider->value() < aValue) QTest::keyClick(aSlider, Qt::Key_Right);
+    while (aSlider->value() > aValue) QTest::keyClick(aSlider, Qt::Key_Left);
+    QStyleOptionSlider opt;
+    opt.initFrom(aSlider);
+    opt.orientation = aSlider->orientation();
+    opt.minimum = aSlider->minimum();
+    opt.maximum = aSlider->maximum();
+    opt.sliderPosition = opt.sliderValue = aSlider->value();
+    const QPoint handle =
+        aSlider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, aSlider).center();
+    QTest::mousePress(aSlider, Qt::LeftButton, {}, handle);
+    QTest::mouseRelease(aSlider, Qt::LeftButton, {}, handle);
+    ASSERT_EQ(aSlider->value(), aValue);
+  }
   static void Choose(QComboBox* aCombo, int aIndex) {
     aCombo->setFocus();
     while (aCombo->currentIndex() < aIndex) QTest::keyClick(aCombo, Qt::Key_Down);
@@ -303,6 +339,146 @@ TEST_F(DCConverterFormTest, TheStringPageFollowsTheSubArrayCheck) {
   Type(Find<QLineEdit>(dlg, "NbModSeriesEdit"), QStringLiteral("1"));
   EXPECT_EQ(dlg.PageShown("SolarEdgeOutTab"), check().HasNoErrorOrWarning()) << check().EMessage;
   dlg.reject();
+}
+
+
+TEST_F(DCConverterFormTest, TheStringPlotSpansItsStringAndKeepsAScaleStep) {
+  ASSERT_NO_FATAL_FAILURE(Load(opSolarEdge));
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  ASSERT_TRUE(dlg.PageShown("SolarEdgeOutTab"));
+  dlg.SetActivePage("SolarEdgeOutTab");
+  TComponentPlotPane* pane = dlg.StringPlotPane();
+  ASSERT_NE(dlg.SolarEdgeStringPlot, nullptr);
+  TSolarEdgeStringPlot& plot = *dlg.SolarEdgeStringPlot;
+  const double vOutMax = Demo.SubArray->Optimizer->Converter->VOutMax;
+  ASSERT_GT(vOutMax, 0);
+  // Five optimizers: the string's voltage reaches 5 VOutMax, the axis 3 % above; the irradiance track bar at 11 is
+  // 550 W/m2.
+  Slide(Find<QSlider>(dlg, "SENOptimizerTrackB"), 5);
+  Slide(Find<QSlider>(dlg, "SEIrradianceTrackB"), 11);
+  ASSERT_NO_FATAL_FAILURE(Draw(pane));
+  EXPECT_EQ(plot.NOptSerie, 5);
+  EXPECT_NEAR(plot.Content.AxisX.ValMax, 5 * vOutMax * 1.03, 1e-9);
+  EXPECT_DOUBLE_EQ(plot.GlobalP, 550);
+  EXPECT_EQ(Find<QLabel>(dlg, "SEIrradianceVLabel")->text().left(3), QStringLiteral("550"));
+  // The vertical axis's button is placed by the frame; a click steps the axis up and the next drawing keeps it,
+  // another irradiance too, until the plot kind changes.
+  TScaleUpDown* up = pane->ScaleYUpDown();
+  ASSERT_TRUE(up->isVisibleTo(pane));
+  EXPECT_FALSE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  const double before = plot.AxeY->ValUp;
+  QTest::mouseClick(up->Next(), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(Draw(pane));
+  const double stepped = plot.AxeY->ValUp;
+  EXPECT_GT(stepped, before);
+  EXPECT_DOUBLE_EQ(plot.Content.AxisY.ValMax, stepped);
+  Slide(Find<QSlider>(dlg, "SEIrradianceTrackB"), 12);
+  ASSERT_NO_FATAL_FAILURE(Draw(pane));
+  EXPECT_DOUBLE_EQ(plot.Content.AxisY.ValMax, stepped);
+  QTest::mouseClick(up->Prev(), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(Draw(pane));
+  EXPECT_LT(plot.AxeY->ValUp, stepped);
+  QTest::mouseClick(Find<QRadioButton>(dlg, "SEPVcurveRadioB"), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(Draw(pane));
+  EXPECT_EQ(plot.PlotKind, 2);
+  EXPECT_NEAR(plot.Content.AxisY.ValMax, 5 * plot.POper * 1.05, 1e-6);
+  dlg.reject();
+}
+
+TEST_F(DCConverterFormTest, TheOutputPlotDrawsTheStudyAsSet) {
+  ASSERT_NO_FATAL_FAILURE(Load(opTigo));
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  dlg.SetActivePage("OutputPlotTab");
+  ASSERT_NE(dlg.OptimizerOutputPlot, nullptr);
+  TOptimizerOutputPlot& plot = *dlg.OptimizerOutputPlot;
+  // One optimizer, current mismatch, the module's nominal power; module curves drawn too.
+  EXPECT_TRUE(plot.PlotModule);
+  EXPECT_EQ(plot.MismatchKind, 1);
+  EXPECT_DOUBLE_EQ(plot.POper[1], Demo.SubArray->PVModule->PNom);
+  Type(Find<QLineEdit>(dlg, "MainModulePEdit"), QStringLiteral("250"));
+  EXPECT_DOUBLE_EQ(plot.POper[1], 250);
+  // Partial shadings: the default shades sub-module 1 of module 1; ticking sub-module 2 of module 1 and choosing
+  // the P-V curve reach the plot, counted from 1 as the plot counts them.
+  QTest::mouseClick(Find<QRadioButton>(dlg, "PartialShadingsRadioB"), Qt::LeftButton);
+  QTest::mouseClick(Find<QRadioButton>(dlg, "PVCurveRadioB"), Qt::LeftButton);
+  QCheckBox* box = Find<QCheckBox>(dlg, "SubMod12CheckB");
+  ASSERT_TRUE(box->isVisible());
+  // The box has no text: its indicator is at its left.
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+  ASSERT_TRUE(box->isChecked());
+  Type(Find<QLineEdit>(dlg, "GlobalEdit"), QStringLiteral("700"));
+  EXPECT_EQ(plot.MismatchKind, 2);
+  EXPECT_EQ(plot.PlotKind, 2);
+  EXPECT_DOUBLE_EQ(plot.GlobalP, 700);
+  EXPECT_TRUE(plot.ShadedMat[1][1]);
+  EXPECT_TRUE(plot.ShadedMat[1][2]);
+  EXPECT_FALSE(plot.ShadedMat[1][3]);
+  EXPECT_FALSE(plot.ShadedMat[2][1]);
+  EXPECT_EQ(plot.NSubModShaded(1), 2);
+  ASSERT_NO_FATAL_FAILURE(Draw(dlg.OutputPlotPane()));
+  EXPECT_FALSE(plot.Content.Channels.empty());
+  EXPECT_TRUE(dlg.OutputPlotPane()->ScaleYUpDown()->isVisibleTo(dlg.OutputPlotPane()));
+  dlg.reject();
+}
+
+TEST_F(DCConverterFormTest, TheInputPlotDrawsTheChosenConvertersString) {
+  ASSERT_NO_FATAL_FAILURE(Load(opAmptStr));
+  Demo.SubArray->OptIN_NModSerie = 3 + 50 * 2;
+  TDCConverterForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 2));
+  ASSERT_NE(dlg.OptimizerInputPlot, nullptr);
+  const TOptimizerInputPlot& plot = *dlg.OptimizerInputPlot;
+  const double voc = Demo.SubArray->PVModule->Voc;
+  ASSERT_GT(voc, 0);
+  // Converter A's three modules, then B's two: the input curve ends at the string's STC open-circuit voltage.
+  struct TCase {
+    int Item;
+    double Modules;
+  };
+  for (const TCase& k : {TCase{0, 3}, TCase{1, 2}, TCase{0, 3}}) {
+    Choose(Find<QComboBox>(dlg, "NoStringConvComboB"), k.Item);
+    ASSERT_NO_FATAL_FAILURE(Draw(dlg.InputPlotPane()));
+    const TContentChannel* all = plot.Content.Channel(4);
+    ASSERT_NE(all, nullptr) << k.Item;
+    EXPECT_NEAR(all->Points.back().X, k.Modules * voc, 0.02 * voc) << k.Item;
+  }
+  EXPECT_EQ(Demo.SubArray->OptIN_NModSerie, 103);
+  dlg.reject();
+}
+
+TEST_F(DCConverterFormTest, OKIsRefusedWhileTheSellersPricesAreInconsistent) {
+  ASSERT_NO_FATAL_FAILURE(Load(opTigo));
+  TDCConverterForm dlg(nullptr);
+  dlg.RunSellerChoice = [](TComponentForm&, tObjPVType aType, const std::string& aName, const std::string& aCode) {
+    TSellerPrice p;
+    p.ComponentNameF = aName;
+    p.ComponentType = aType;
+    p.SellerNameF = "Seller.REV";
+    p.CurrencyCode = aCode;
+    p.IsCurrent = true;
+    TPricingSingleton::GetInstance().SetSellerPrice(p, false);
+    return 1;
+  };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, 1));
+  dlg.SetActivePage("CommercialTab");
+  TComponentCommercialBlock* comm = dlg.CommercialPanel();
+  QTest::mouseClick(comm->AddSellerButton(), Qt::LeftButton);
+  ASSERT_EQ(comm->SellerList()->count(), 1);
+  Type(comm->PriceEdit(kDCCUnitPriceId), QStringLiteral("80"));
+  // A price for the first quantity without the quantity: OK says so and the dialog stays open.
+  Type(comm->PriceEdit(kDCCUnitPriceId + 1), QStringLiteral("70"));
+  Boxes.clear();
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  ASSERT_EQ(Boxes.size(), 1);
+  // With its quantity the prices hold, and OK closes.
+  Type(comm->PriceEdit(kDCCQuantity1Id), QStringLiteral("10"));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(Boxes.size(), 1);
 }
 
 }  // namespace

@@ -20,6 +20,13 @@
 #include <gtest/gtest.h>
 
 #include "components/converters/converter.h"
+#include "components/pumping/pump.h"
+#include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "components/pumping/pump_controller.h"
 #include "project/economics/price_list.h"
 #include "project/project/project.h"
@@ -58,7 +65,7 @@ class PumpControllerFormTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   // The demo pumping variant with aNSeries x aNParall pumps.
-  std::unique_ptr<TVCalcul> PumpingVariant(int aNSeries, int aNParall) {
+  std::unique_ptr<TVCalcul> PumpingVariant(int aNSeries, int aNParall, bool aWithMeteo = false) {
     auto prj = std::make_shared<TProjet>(false);
     prj->LoadMeteoOnRead = false;
     const fs::path dir = fDemo / "Projects";
@@ -68,6 +75,11 @@ class PumpControllerFormTest : public ::testing::Test {
     }
     prj->CheminS = dir.string() + "/";
     prj->NomF = "Greensboro_Pumping.PRJ";
+    if (aWithMeteo) {
+      auto meteo = std::make_unique<TMeteo>();
+      EXPECT_EQ(meteo->ReadObjet((fDemo / "Meteo" / "Greensboro_USA_TMY3.MET").string()), 0);
+      prj->SetMeteoPrj(std::move(meteo));
+    }
     std::unique_ptr<TVCalcul> v;
     EXPECT_TRUE(TVCalcul::LoadVariant("VC0", prj, v).HasNoFatalError());
     if (v && v->Systeme) {
@@ -296,6 +308,110 @@ TEST_F(PumpControllerFormTest, MultipleConverterTwoByThreeAndBack) {
   EXPECT_NEAR(c.IDCMax, 18, 1e-9);
   // 3 kW at 240 V: 12.5 A.
   EXPECT_EQ(Find<QLabel>(dlg, "CurrentOutVLabel")->text().trimmed(), QStringLiteral("12.5"));
+  dlg.reject();
+}
+
+TEST_F(PumpControllerFormTest, TheInputVoltagesDefaultToThePumpsOwnConverterWindow) {
+  std::unique_ptr<TVCalcul> variant = PumpingVariant(1, 1);
+  ASSERT_TRUE(variant);
+  // The system's pump has its own MPPT converter of 120 to 380 V.
+  variant->Systeme->Pump = std::make_unique<TPump>();
+  auto* pump = static_cast<TPump*>(variant->Systeme->Pump.get());
+  pump->IntegrPCU = cvMPPT;
+  pump->UMin_Conv = 120;
+  pump->UMax_Conv = 380;
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ctl->TypeRegulPmp = rpMPPT_DCConv;
+  ctl->SetBit(kPmpCtlBitUniversal, true);
+  TConverter& c = *ctl->Converter;
+  TPumpControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl, variant.get()));
+  ASSERT_TRUE(dlg.PageShown("MPPTTab"));
+  dlg.SetActivePage("MPPTTab");
+  ASSERT_EQ(c.ModeOper, cvMPPT);
+  QCheckBox* minBox = Find<QCheckBox>(dlg, "VMPPMinCheckB");
+  QCheckBox* maxBox = Find<QCheckBox>(dlg, "VMPPMaxCheckB");
+  ASSERT_TRUE(minBox->isVisibleTo(&dlg));
+  ASSERT_TRUE(maxBox->isVisibleTo(&dlg));
+  // Typed voltages leave the defaults; each box puts its own back.
+  Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("200"));
+  Type(Find<QLineEdit>(dlg, "VMPPMaxEdit"), QStringLiteral("300"));
+  ASSERT_EQ(c.VMppMin, 200);
+  ASSERT_EQ(c.VMPPMax, 300);
+  EXPECT_FALSE(minBox->isChecked());
+  EXPECT_FALSE(maxBox->isChecked());
+  Tick(minBox);
+  EXPECT_EQ(c.VMppMin, 120);
+  EXPECT_EQ(c.VMPPMax, 300);
+  EXPECT_TRUE(minBox->isChecked());
+  Tick(maxBox);
+  EXPECT_EQ(c.VMPPMax, 380);
+  EXPECT_EQ(Find<QLineEdit>(dlg, "VMPPMaxEdit")->text(), QStringLiteral("380"));
+  dlg.reject();
+  // Outside a variant there is nothing to default to.
+  TPumpControllerForm alone(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(alone, *ctl));
+  alone.SetActivePage("MPPTTab");
+  EXPECT_FALSE(Find<QCheckBox>(alone, "VMPPMinCheckB")->isVisibleTo(&alone));
+  EXPECT_FALSE(Find<QCheckBox>(alone, "VMPPMaxCheckB")->isVisibleTo(&alone));
+  alone.reject();
+}
+
+TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
+  std::unique_ptr<TPmpController> ctl = DemoController();
+  ctl->TypeRegulPmp = rpDC_DCConv;
+  TConverter& c = *ctl->Converter;
+  {
+    // Outside a variant the tool finds it; a tool that found none leaves the voltage.
+    TPumpControllerForm dlg(nullptr);
+    double answer = 245.5;
+    int runs = 0;
+    dlg.RunVoltageOptimisation = [&](QWidget*) { return ++runs, answer; };
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl));
+    dlg.SetActivePage("MPPTTab");
+    ASSERT_EQ(c.ModeOper, cvDCDC);
+    QPushButton* button = Find<QPushButton>(dlg, "VOptimisBtn");
+    ASSERT_TRUE(button->isVisibleTo(&dlg));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_DOUBLE_EQ(c.VMppMin, 245.5);
+    EXPECT_EQ(Find<QLineEdit>(dlg, "VMPPMinEdit")->text(), QStringLiteral("245.5"));
+    EXPECT_FALSE(dlg.ViewVoltagePlot);
+    answer = 0;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(c.VMppMin, 245.5);
+    dlg.reject();
+  }
+  // Within the demo variant, on its meteo: the drawing takes the place of the output side and the voltage is the
+  // optimum, inside the array's MPP range; a voltage typed meanwhile is sought again; Close hides the drawing.
+  std::unique_ptr<TVCalcul> variant = PumpingVariant(1, 1, true);
+  ASSERT_TRUE(variant);
+  TPumpControllerForm dlg(nullptr);
+  dlg.RunVoltageOptimisation = [](QWidget*) { return ADD_FAILURE() << "the tool ran", 0.0; };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *ctl, variant.get()));
+  dlg.SetActivePage("MPPTTab");
+  c.VMppMin = 10;
+  QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
+  ASSERT_TRUE(dlg.ViewVoltagePlot);
+  EXPECT_TRUE(dlg.VoltageOptimisePane()->isVisibleTo(&dlg));
+  EXPECT_FALSE(Find<QWidget>(dlg, "OutputSideGroupB")->isVisibleTo(&dlg));
+  const double optimum = c.VMppMin;
+  const TSubArray* sa = variant->GetMainArray()->SubArrayEff();
+  ASSERT_NE(sa, nullptr);
+  // Between the modules' MPP voltages of a hot and of a cold day, times the modules in series.
+  const double vmp = sa->PVModule->Vmp * sa->NModSerie;
+  EXPECT_GT(optimum, 0.7 * vmp);
+  EXPECT_LT(optimum, 1.15 * vmp);
+  ASSERT_NE(dlg.VoltageOptimisePlot(), nullptr);
+  EXPECT_FALSE(dlg.VoltageOptimisePlot()->Content.Channels.empty());
+  const TCurveSetPlot* plot = dlg.VoltageOptimisePlot();
+  Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("50"));
+  EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
+  EXPECT_EQ(dlg.VoltageOptimisePlot(), plot);
+  QTest::mouseClick(Find<QPushButton>(dlg, "CloseGraphBtn"), Qt::LeftButton);
+  EXPECT_FALSE(dlg.ViewVoltagePlot);
+  EXPECT_FALSE(dlg.VoltageOptimisePane()->isVisibleTo(&dlg));
+  EXPECT_TRUE(Find<QWidget>(dlg, "OutputSideGroupB")->isVisibleTo(&dlg));
   dlg.reject();
 }
 

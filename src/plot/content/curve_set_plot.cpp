@@ -112,7 +112,7 @@ void TCurveSetPlot::Paint() {
   for (int i = 1; i <= 5; ++i) NPlotVal[i] = 0;
   NCurves = 0;
   for (const TContentChannel& ch : Content.Channels) NCurves += ch.Title.empty() ? 0 : 1;
-  LastFrameError = DrawFrame(0, true, true, true, !hasY2, hasY2);
+  LastFrameError = DrawFrame(ScaleUpDownBits, true, true, true, !hasY2, hasY2);
   TextTitC.Y -= Content.LegendLinesSkipped * TitCDY;
   // Curves, marks and lines stay inside the frame.
   ClipAxes = 15;

@@ -25,6 +25,9 @@ class TCurveSetPlot : public TPlotCourbe {
 
   TCurveSetContent Content;
   tErrorRec LastFrameError;  // the axes' error of the last paint
+  // The scale buttons the frame asks the showing window for (bits of TPlot::ScaleButtons: 1 X, 2 Y, 4 Z and the
+  // same shifted by 4 for the lower bounds); none by default.
+  int ScaleUpDownBits = 0;
 
  private:
   void SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly);

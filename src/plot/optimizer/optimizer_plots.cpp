@@ -61,7 +61,7 @@ void TOptimizerInputPlot::BuildContent() {
   TCurveSetContent c;
   const TConverter& cv = *DCConverter.Converter;
   TPVModuleShd& m = *PVModuleIN;
-  const int32_t ns = std::max(DCConverter.NModINSerie, 1), np = std::max(DCConverter.NModINParall, 1);
+  const int32_t ns = std::max(NoInput == 2 ? DCConverter.NModINSerieB : DCConverter.NModINSerie, 1), np = std::max(DCConverter.NModINParall, 1);
   const double nOpt = std::max(DCConverter.NOptPerModule(), 1);
   m.MiseAJourPMax(1000, 25, Design);
   TMin = TPVModule::DesignOf(Design).DesignTempMin;

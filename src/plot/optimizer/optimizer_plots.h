@@ -50,6 +50,8 @@ class TOptimizerInputPlot : public TCurveSetPlot {
 
   TOptimizer& DCConverter;
   std::unique_ptr<TPVModuleShd> PVModuleIN;
+  // The input whose modules are drawn: 1, or 2 for converter B of a dual-string optimizer (its NModINSerieB).
+  int NoInput = 1;
   // The design values the open-circuit voltage at the lowest temperature is taken with: the project's when the
   // dialog has one, else (null) the hidden parameters' defaults, so that the plot also paints without a project.
   const TPVModule::TProjectDesign* Design = nullptr;

@@ -328,6 +328,29 @@ void SetSystem_to_Controller(TSubArray& aSub) {
 
 // ---- Pumping ----
 
+bool PmpConverterInputDefaults(TSubArray& aSub, const TPump* aPump, tConvertType aMode, double& bVMin,
+                               double& bVMax) {
+  if (aMode != cvMPPT && aMode != cvDCDC) return false;
+  if (!aSub.PVModule || !aSub.PVModule->IsValidModel()) return false;
+  TSubArrayModel model;
+  FillSubArrayModel(aSub, model);
+  TSubArrayHour hour;
+  hour.NStringChEff = aSub.NStringCh;
+  TConverterOperation op(model, hour);
+  if (aMode == cvDCDC) {
+    bVMin = op.VDCOperNom_FromArray(FixedVoltageHoursOf(aSub));
+    return true;
+  }
+  if (aPump != nullptr && aPump->IntegrPCU == cvMPPT) {
+    bVMin = aPump->UMin_Conv;
+    bVMax = aPump->UMax_Conv;
+  } else {
+    bVMin = op.VMppMin_FromArray();
+    bVMax = op.VmppMax_FromArray();
+  }
+  return true;
+}
+
 double SetParamPmpConverter(TSubArray& aSub, TPmpController& aCtrl) {
   TSysteme* sys = aSub.SystemeParent();
   TPump* pump = sys != nullptr ? PumpOf(*sys) : nullptr;

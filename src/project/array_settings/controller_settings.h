@@ -15,6 +15,7 @@
 namespace tarvik {
 
 class TPmpController;
+class TPump;
 
 // Bits of the sub-array's Calcul2 that only these settings read.
 namespace sa_ctrl_bits {
@@ -43,6 +44,12 @@ void SetParamConverter(TSubArray& aSub);
 void SetSystem_to_PmpController(TSubArray& aSub, TPmpController& aPmpController);
 // Returns the converter's nominal MPP voltage (V); 0 when nothing was done.
 double SetParamPmpConverter(TSubArray& aSub, TPmpController& aPmpController);
+// The default input voltages (V) of a pump controller's converter of mode aMode fed by the sub-array: a DC-DC
+// converter's fixed input voltage is the array's nominal operating voltage (bVMin; bVMax left alone); an MPPT
+// converter's window is the array's MPP range, or the pump's converter window (UMin_Conv, UMax_Conv) when aPump
+// integrates an MPPT converter. False (nothing written) without a valid module, or for another mode.
+bool PmpConverterInputDefaults(TSubArray& aSub, const TPump* aPump, tConvertType aMode, double& bVMin,
+                               double& bVMax);
 
 // ---- Every sub-array of the array, in list order ----
 void SetSystem_to_Controllers(TMainArray& aArray);

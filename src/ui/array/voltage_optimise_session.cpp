@@ -46,7 +46,7 @@ void TVoltageOptimiseSession::SetModule(std::unique_ptr<TPVModule> aModule) { fM
 void TVoltageOptimiseSession::Refresh(TVoltOptSender aSender) {
   NoWire = std::clamp(NoWire, 1, static_cast<int>(kVoltOptSections.size()));
   WireSize = kVoltOptSections[static_cast<size_t>(NoWire - 1)];
-  WireRes = GlobalParams().GetVal(pi_CopperRes, 18.8) * 0.001 * WireLength / WireSize;
+  if (!WireResGiven) WireRes = GlobalParams().GetVal(pi_CopperRes, 18.8) * 0.001 * WireLength / WireSize;
   bool& year = ShowSeason[0];
   bool& summer = ShowSeason[1];
   bool& winter = ShowSeason[2];

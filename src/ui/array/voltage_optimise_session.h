@@ -51,6 +51,7 @@ class TVoltageOptimiseSession {
   double WireLength = 20;  // m
   double WireSize = 2.5;   // mm²
   double WireRes = 0;      // Ω
+  bool WireResGiven = false;  // WireRes is the caller's (an array's own wiring), not computed from the wire
   double VDiode = 0.7;     // V
   bool ShowArray = true, ShowRes = false;
   std::array<bool, 3> ShowSeason{true, false, false};  // year, summer, winter

@@ -506,15 +506,18 @@ void TPlotForm::OnChangeScrollBar() {
   }
 }
 
-void TPlotForm::PlaceScaleButtons() {
-  const std::array<TScaleUpDown*, 7> buttons{ScaleXUpDown, ScaleYUpDown,  ScaleZUpDown, nullptr,
-                                             ScaleXLUpDown, ScaleYLUpDown, ScaleZLUpDown};
-  for (size_t bit = 0; bit < buttons.size(); ++bit) {
-    if (buttons[bit] == nullptr) continue;
-    const TScaleButtonPlace place = Plot != nullptr ? Plot->ScaleButtons[bit] : TScaleButtonPlace{};
-    if (place.Visible) buttons[bit]->setGeometry(place.Left, place.Top, place.Width, place.Height);
-    buttons[bit]->setVisible(place.Visible);
+void PlaceScaleUpDowns(const TPlot* aPlot, const std::array<TScaleUpDown*, 7>& aButtons) {
+  for (size_t bit = 0; bit < aButtons.size(); ++bit) {
+    if (aButtons[bit] == nullptr) continue;
+    const TScaleButtonPlace place = aPlot != nullptr ? aPlot->ScaleButtons[bit] : TScaleButtonPlace{};
+    if (place.Visible) aButtons[bit]->setGeometry(place.Left, place.Top, place.Width, place.Height);
+    aButtons[bit]->setVisible(place.Visible);
   }
+}
+
+void TPlotForm::PlaceScaleButtons() {
+  PlaceScaleUpDowns(Plot, {ScaleXUpDown, ScaleYUpDown, ScaleZUpDown, nullptr, ScaleXLUpDown, ScaleYLUpDown,
+                           ScaleZLUpDown});
 }
 
 void TPlotForm::OnClickScaleUpDown(int aButtonBit, bool aNext) {

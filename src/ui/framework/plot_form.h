@@ -16,6 +16,7 @@
 // Menus: Close, Print (the report preview of the document), Export (the plot as an image on the clipboard, as a
 // picture file "PVGraphN.png" in the user's "UserData" folder, its values as text on the clipboard), Format/Scale
 // (the axes dialog), the optional items, Help. A double click on an axis line opens the axes dialog as well.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,10 @@ class TScaleUpDown : public QWidget {
  private:
   QToolButton *fNext = nullptr, *fPrev = nullptr;
 };
+
+// The scale buttons of bits 0..6 (null: none) shown and placed where aPlot's last frame asked for them, the others
+// hidden (all without a plot).
+void PlaceScaleUpDowns(const TPlot* aPlot, const std::array<TScaleUpDown*, 7>& aButtons);
 
 class TPlotForm : public TFormAnc {
  public:

@@ -79,6 +79,31 @@ TEST(OptimizerInputPlot, ConverterWindowAndModuleCurves) {
   EXPECT_DOUBLE_EQ(lim3->Points[1].Y, 12);
 }
 
+TEST(OptimizerInputPlot, ConverterBDrawsItsOwnString) {
+  TPVModule m;
+  ASSERT_TRUE(iv_testing::ReadDemoModule(m));
+  TOptimizer o;
+  SetTestConverter(o, opAmptStr);
+  o.NModINSerie = 3;
+  o.NModINSerieB = 2;
+  TOptimizerInputPlot plot(o, m);
+  // The input's string ends at its count times the module's STC Voc (40.9 V); the other converter's count is not
+  // read, and the optimizer's own counts stay as they were.
+  struct TCase {
+    int NoInput;
+    double VocString;
+  };
+  for (const TCase& k : {TCase{1, 3 * 40.9}, TCase{2, 2 * 40.9}}) {
+    plot.NoInput = k.NoInput;
+    plot.BuildContent();
+    const TContentChannel* all = plot.Content.Channel(4);
+    ASSERT_NE(all, nullptr) << "input " << k.NoInput;
+    EXPECT_NEAR(all->Points.back().X, k.VocString, 0.9) << "input " << k.NoInput;
+    EXPECT_EQ(o.NModINSerie, 3);
+    EXPECT_EQ(o.NModINSerieB, 2);
+  }
+}
+
 TEST(OptimizerInputPlot, VocAtTheDesignMinimumWithOrWithoutProject) {
   TPVModule m;
   ASSERT_TRUE(iv_testing::ReadDemoModule(m));

@@ -2,6 +2,7 @@
 // imposes, the pump controller's converter sized from the pumps, and the universal pump controller files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
 #include "project/array/array_fakes.h"
+#include "project/array_operation/array_fixtures.h"
 #include "project/array_settings/controller_settings.h"
 #include "project/project_fakes.h"
 
@@ -131,6 +133,49 @@ TEST(ControllerSettings, PumpConverterSizedFromThePumps) {
   // Nothing without a pump.
   x.v.System->Pump.reset();
   EXPECT_EQ(SetParamPmpConverter(*x.s, ctrl), 0);
+}
+
+TEST(ControllerSettings, PumpConverterInputDefaultsFromTheArrayOrThePump) {
+  TStandAlone x(stPumping);
+  // Eight modules of 400 W (Vmp 40.4 V, Voc 49.5 V at STC) in series: the string's MPP near 323 V at STC.
+  x.s->PVModule = testing_array::Module400();
+  double vMin = -1, vMax = -1;
+  ASSERT_TRUE(PmpConverterInputDefaults(*x.s, nullptr, cvMPPT, vMin, vMax));
+  // The MPP range: under the STC MPP when hot and dim, above it when cold, never beyond 8 Voc at 0 degC (about
+  // 8 x 49.5 x 1.08 = 428 V); each on a multiple of 10 V.
+  EXPECT_EQ(std::fmod(vMin, 10), 0);
+  EXPECT_EQ(std::fmod(vMax, 10), 0);
+  EXPECT_GT(vMin, 200);
+  EXPECT_LT(vMin, 8 * 40.404);
+  EXPECT_GT(vMax, 8 * 40.404);
+  EXPECT_LT(vMax, 430);
+  // A DC-DC converter without meteo hours: its fixed voltage is the middle of that range; the maximum untouched.
+  double fixed = -1, untouched = -1;
+  ASSERT_TRUE(PmpConverterInputDefaults(*x.s, nullptr, cvDCDC, fixed, untouched));
+  EXPECT_DOUBLE_EQ(fixed, (vMin + vMax) / 2);
+  EXPECT_EQ(untouched, -1);
+  // A pump with its own MPPT converter imposes its window; a pump with a DC-DC one does not.
+  TPump pump;
+  pump.UMin_Conv = 120;
+  pump.UMax_Conv = 380;
+  struct TCase {
+    tConvertType Integr;
+    double VMin, VMax;
+  };
+  for (const TCase& k : {TCase{cvMPPT, 120, 380}, TCase{cvDCDC, vMin, vMax}, TCase{cvNone, vMin, vMax}}) {
+    pump.IntegrPCU = k.Integr;
+    double a = -1, b = -1;
+    ASSERT_TRUE(PmpConverterInputDefaults(*x.s, &pump, cvMPPT, a, b)) << static_cast<int>(k.Integr);
+    EXPECT_EQ(a, k.VMin) << static_cast<int>(k.Integr);
+    EXPECT_EQ(b, k.VMax) << static_cast<int>(k.Integr);
+  }
+  // No converter mode, or a module without a valid model: nothing.
+  double a = -1, b = -1;
+  EXPECT_FALSE(PmpConverterInputDefaults(*x.s, nullptr, cvNone, a, b));
+  x.s->PVModule = testing::MakeModule("M", 250);
+  EXPECT_FALSE(PmpConverterInputDefaults(*x.s, nullptr, cvMPPT, a, b));
+  EXPECT_EQ(a, -1);
+  EXPECT_EQ(b, -1);
 }
 
 TEST(ControllerSettings, PumpControllersOfEverySubArray) {

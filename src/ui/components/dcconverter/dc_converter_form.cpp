@@ -19,10 +19,13 @@
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/optimizer/optimizer_output_plot.h"
+#include "plot/optimizer/optimizer_plots.h"
 #include "project/array/sub_array.h"
 #include "project/array_checks/optimizer_checks.h"
 #include "project/project/project.h"
 #include "ui/components/common/component_commercial_block.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/common/component_texts.h"
@@ -84,6 +87,9 @@ TDCConverterForm::~TDCConverterForm() {
   // The widget draws the editor's plot: it goes first.
   delete fEffWidget;
   fEffWidget = nullptr;
+  // The panes outlive the plots they draw (they are children of the pages).
+  for (TComponentPlotPane* p : {fInputPane, fOutputPane, fStringPane})
+    if (p != nullptr) p->SetPlot(nullptr);
 }
 
 QWidget* TDCConverterForm::Page(const char* aObjectName) const {
@@ -173,6 +179,7 @@ void TDCConverterForm::OnExecute() {
   SetPageShown("SolarEdgeOutTab", fStringPageAtOpening);
   if (fStringPageAtOpening) DefVarString();
   DefVarEfficiency();
+  MakePlots();
   fSizes->DefVar(*Optimizer->Commercial);
   fCommercial->DefVar(*Optimizer->Commercial);
   {

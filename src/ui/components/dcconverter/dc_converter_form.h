@@ -28,6 +28,9 @@ namespace tarvik {
 class TCurveSetPlot;
 class TConvertPlot;
 class TOptimizer;
+class TOptimizerInputPlot;
+class TOptimizerOutputPlot;
+class TSolarEdgeStringPlot;
 class TPVModule;
 class TSubArray;
 }  // namespace tarvik
@@ -35,6 +38,7 @@ class TSubArray;
 namespace tarvik::ui {
 
 class TComponentCommercialBlock;
+class TComponentPlotPane;
 class TComponentSizesGroup;
 class TEfficProfileEditor;
 class TEfficProfileWidget;
@@ -98,6 +102,11 @@ class TDCConverterForm : public TComponentForm {
   double PNomConvAff = 0, VMppMinAff = 0, VMppMaxAff = 0, VAbsMaxAff = 0, PSeuilAff = 0;
   TOptimizerOutputStudy OutputStudy;
   TSolarEdgeStringStudy StringStudy;
+  // The drawings of the input connections, of the output study and of the SolarEdge string; each made at opening
+  // when its page shows and there is a module to draw (else null), given the study's settings at each refresh.
+  std::unique_ptr<TOptimizerInputPlot> OptimizerInputPlot;
+  std::unique_ptr<TOptimizerOutputPlot> OptimizerOutputPlot;
+  std::unique_ptr<TSolarEdgeStringPlot> SolarEdgeStringPlot;
 
   void StoreVariables() override;
 
@@ -111,6 +120,9 @@ class TDCConverterForm : public TComponentForm {
   // The efficiency profile's check said on the page (it is refreshed at each refresh: no box).
   QLabel* EfficiencyWarning() const { return fEffWarning; }
   TEfficProfileWidget* EfficiencyWidget() const { return fEffWidget; }
+  TComponentPlotPane* InputPlotPane() const { return fInputPane; }
+  TComponentPlotPane* OutputPlotPane() const { return fOutputPane; }
+  TComponentPlotPane* StringPlotPane() const { return fStringPane; }
 
  protected:
   void OnExecute() override;
@@ -138,6 +150,10 @@ class TDCConverterForm : public TComponentForm {
   void StoreVarEfficiency();
   void ShowWarning(const tErrorRec& aRec);
   void SetShadingDefault();
+  void MakePlots();
+  // The studies' settings into their plots, which then draw again.
+  void PlotOutputStudy();
+  void PlotStringStudy();
   void SetPageShown(const char* aObjectName, bool aShown);
   bool SenderIs(const char* aObjectName) const;
 
@@ -162,6 +178,9 @@ class TDCConverterForm : public TComponentForm {
   QLabel* fInWarning = nullptr;
   QWidget* fInWarningPanel = nullptr;
   QComboBox* fNoConvCombo = nullptr;
+  TComponentPlotPane* fInputPane = nullptr;
+  TComponentPlotPane* fOutputPane = nullptr;
+  TComponentPlotPane* fStringPane = nullptr;
   // Output page.
   QGroupBox* fCurrMismatchGroup = nullptr;
   QGroupBox* fShadingsGroup = nullptr;

@@ -24,11 +24,13 @@
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/optimizer/optimizer_plots.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/project/project.h"
 #include "project/vendor/solar_edge.h"
 #include "ui/components/common/component_commercial_block.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui/components/pvmodule/model_image.h"
@@ -397,7 +399,10 @@ void TDCConverterForm::BuildInputPage() {
   layout->addWidget(maxim);
   fInWarningPanel = DCCWarningPanel(page, QStringLiteral("IN"), fInWarning);
   layout->addWidget(fInWarningPanel);
-  layout->addStretch(1);
+  // The input connections: the converter's window with the modules at its input.
+  fInputPane = new TComponentPlotPane(page, nullptr);
+  fInputPane->setObjectName(QStringLiteral("InputImage"));
+  layout->addWidget(fInputPane, 1);
 }
 
 void TDCConverterForm::DefVarInput() {
@@ -466,6 +471,12 @@ void TDCConverterForm::StoreVarInputModules() {
   for (const char* n : {"INInfoLabel", "InputNbModGroupB"})
     if (auto* w = page->findChild<QWidget*>(QLatin1String(n))) w->setVisible(!maxim);
   if (auto* w = page->findChild<QWidget*>(QStringLiteral("MaximSubstrINGroupB"))) w->setVisible(maxim);
+  if (OptimizerInputPlot) {
+    // Converter B of a dual-string optimizer draws its own string.
+    OptimizerInputPlot->NoInput = kind == opAmptStr && NoConvString == 2 ? 2 : 1;
+    OptimizerInputPlot->Design = SubArray != nullptr ? SubArray->ProjectDesign() : nullptr;
+    fInputPane->Invalidate();
+  }
 }
 
 }  // namespace tarvik::ui

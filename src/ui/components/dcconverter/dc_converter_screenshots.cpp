@@ -35,6 +35,7 @@ TScreenshotDraw DCConverterShotsPage(const char* aPage) {
 
 void AddDCConverterScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("dc_converter"), DCConverterShotsPage("MainParamTab")});
+  bTable.push_back({QStringLiteral("dc_converter_input"), DCConverterShotsPage("InputModulesTab")});
   bTable.push_back({QStringLiteral("dc_converter_output"), DCConverterShotsPage("OutputPlotTab")});
   bTable.push_back({QStringLiteral("dc_converter_strings"), DCConverterShotsPage("SolarEdgeOutTab")});
   bTable.push_back({QStringLiteral("dc_converter_efficiency"), DCConverterShotsPage("EfficiencyTab")});

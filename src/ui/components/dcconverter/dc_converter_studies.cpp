@@ -21,10 +21,13 @@
 #include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/optimizer/optimizer_output_plot.h"
+#include "plot/optimizer/optimizer_plots.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/vendor/solar_edge.h"
 #include "ui/components/common/component_commercial_block.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui/components/common/effic_profile_editor.h"
@@ -62,7 +65,13 @@ void DCCSetText(QWidget* aParent, const char* aName, const QString& aText) {
 
 void TDCConverterForm::BuildOutputPage() {
   QWidget* page = Page("OutputPlotTab");
-  auto* layout = new QVBoxLayout(page);
+  // The settings on the left, the drawing beside them.
+  auto* outer = new QHBoxLayout(page);
+  auto* layout = new QVBoxLayout;
+  outer->addLayout(layout);
+  fOutputPane = new TComponentPlotPane(page, nullptr);
+  fOutputPane->setObjectName(QStringLiteral("OutputImage"));
+  outer->addWidget(fOutputPane, 1);
   layout->addWidget(DCCStudyLabel(page, QStringLiteral("IVDescriptionVLabel")));
   layout->addWidget(DCCStudyLabel(page, QStringLiteral("IVSpecificitiesLabel")));
   layout->addWidget(DCCStudyLabel(page, QStringLiteral("BuckModeLabel")));
@@ -325,9 +334,64 @@ void TDCConverterForm::StoreVarOutputPlotTab() {
   for (int i = 0; i < 4; ++i)
     if (auto* l = page->findChild<QLabel*>(QLatin1String(amptLabels[i])))
       l->setVisible(dual && (i < 2 || fModulePanels[i]->isVisibleTo(fShadingsGroup)));
-  if (SenderIs("PartialShadingsRadioB") || SenderIs("ShdOneOptRadioB") || SenderIs("ShdTwoOptRadioB") ||
-      SenderIs("ShdFourOptRadioB"))
-    return;  // the sub-modules chosen stay as they are (the default is set once, at opening)
+  // The sub-modules chosen stay as they are when the series count or the mismatch kind changes: the default is
+  // set once, at opening.
+  PlotOutputStudy();
+}
+
+void TDCConverterForm::MakePlots() {
+  // The drawings need a module: the optimizer's own, else the one the caller gave.
+  TPVModule* m = Optimizer->PVModule() != nullptr ? Optimizer->PVModule() : PVModule;
+  if (m == nullptr) return;
+  if (PageShown("InputModulesTab")) {
+    OptimizerInputPlot = std::make_unique<TOptimizerInputPlot>(*Optimizer, *m);
+    fInputPane->SetPlot(OptimizerInputPlot.get());
+  }
+  if (PageShown("OutputPlotTab")) {
+    OptimizerOutputPlot = std::make_unique<TOptimizerOutputPlot>(*Optimizer, *m);
+    OptimizerOutputPlot->PlotModule = true;
+    OptimizerOutputPlot->ScaleUpDownBits = 1 << 1;  // the vertical axis's upper bound
+    fOutputPane->SetPlot(OptimizerOutputPlot.get());
+  }
+  if (fStringPageAtOpening) {
+    TGridInverter* inv = SubArray != nullptr && SubArray->Inverter && SubArray->Inverter->IsSolarEdge()
+                             ? SubArray->Inverter.get()
+                             : nullptr;
+    SolarEdgeStringPlot = std::make_unique<TSolarEdgeStringPlot>(*Optimizer, inv, *m);
+    SolarEdgeStringPlot->ScaleUpDownBits = 1 << 1;
+    fStringPane->SetPlot(SolarEdgeStringPlot.get());
+  }
+}
+
+void TDCConverterForm::PlotOutputStudy() {
+  if (!OptimizerOutputPlot) return;
+  const TOptimizerOutputStudy& s = OutputStudy;
+  TOptimizerOutputPlot& p = *OptimizerOutputPlot;
+  p.PlotKind = s.PlotKind;
+  p.MismatchKind = s.MismatchKind;
+  p.PlotNModule = s.PlotNModule;
+  p.GlobalP = s.GlobalP;
+  p.DiffusP = s.DiffusP;
+  // The plot counts modules and sub-modules from 1.
+  for (size_t i = 0; i < 4; ++i) {
+    p.POper[i + 1] = s.POper[i];
+    for (size_t j = 0; j < 4; ++j) p.ShadedMat[i + 1][j + 1] = s.ShadedMat[i][j];
+  }
+  fOutputPane->Invalidate();
+}
+
+void TDCConverterForm::PlotStringStudy() {
+  if (!SolarEdgeStringPlot) return;
+  const TSolarEdgeStringStudy& s = StringStudy;
+  TSolarEdgeStringPlot& p = *SolarEdgeStringPlot;
+  p.PlotKind = s.PlotKind;
+  p.InvVoltage = s.InvVoltage;
+  p.NOptSerie = s.NOptSerie;
+  p.NOptMin = s.NOptMin;
+  p.NOptMax = s.NOptMax;
+  p.GlobalI = s.GlobalI;
+  p.GlobalP = s.GlobalP;
+  fStringPane->Invalidate();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -335,7 +399,12 @@ void TDCConverterForm::StoreVarOutputPlotTab() {
 
 void TDCConverterForm::BuildStringPage() {
   QWidget* page = Page("SolarEdgeOutTab");
-  auto* layout = new QVBoxLayout(page);
+  auto* outer = new QHBoxLayout(page);
+  auto* layout = new QVBoxLayout;
+  outer->addLayout(layout);
+  fStringPane = new TComponentPlotPane(page, nullptr);
+  fStringPane->setObjectName(QStringLiteral("SEOutputImage"));
+  outer->addWidget(fStringPane, 1);
   layout->addWidget(DCCStudyLabel(page, QStringLiteral("SEDescriptionVLabel")));
   auto* row = new QHBoxLayout;
   auto* kind = new QGroupBox(page);
@@ -442,6 +511,7 @@ void TDCConverterForm::StoreVarSolarEdgeOut() {
   DCCSetText(page, "SENOptimizerVLabel", QString::number(s.NOptSerie));
   s.GlobalP = 50.0 * s.GlobalI;
   DCCSetText(page, "SEIrradianceVLabel", ComponentNumUnit(s.GlobalP, 0, uiW_m2));
+  PlotStringStudy();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

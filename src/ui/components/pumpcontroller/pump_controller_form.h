@@ -25,6 +25,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace tarvik {
+class TCurveSetPlot;
 class TObjPV;
 class TPmpController;
 class TPump;
@@ -34,10 +35,12 @@ class TSubArray;
 namespace tarvik::ui {
 
 class TComponentCommercialBlock;
+class TComponentPlotPane;
 class TComponentSizesGroup;
 class TEfficProfileEditor;
 class TEfficProfileWidget;
 class TSaveComponentForm;
+class TVoltageOptimiseSession;
 
 // Binding ids.
 inline constexpr int kPCTypeId = 101, kPCModelId = 102, kPCManufacturerId = 103, kPCFileId = 104,
@@ -59,7 +62,7 @@ inline constexpr int kPCChTrigOffId = 401, kPCChTrigOnId = 402, kPCChIMaxId = 40
 inline constexpr int kPCCommentId = 501, kPCWidthId = 502, kPCDepthId = 503, kPCHeightId = 504, kPCWeightId = 505,
                      kPCDateId = 511, kPCUnitPriceId = 513, kPCQuantity1Id = 517;
 // Help topics.
-inline constexpr int kPCHelp = 584, kPCHelpPCU = 592, kPCHelpPrices = 492;
+inline constexpr int kPCHelp = 584, kPCHelpPCU = 592, kPCHelpPrices = 492, kPCHelpVOptimise = 689;
 
 class TPumpControllerForm : public TComponentForm {
  public:
@@ -106,6 +109,19 @@ class TPumpControllerForm : public TComponentForm {
   void OnChangeTypeRegul(bool aFromControl);
   // The multiple-converter box was clicked: the converter rescaled between one unit and one per pump.
   void OnClickMultipleConverter();
+  // The best fixed input voltage of a DC-DC converter becomes its input voltage: within a variant computed on the
+  // variant's meteo and array and drawn on the page (aFromButton: then the page is refreshed); outside one, by the
+  // voltage optimisation tool (nothing when it found none).
+  void OnClickVOptimisation(bool aFromButton);
+  // The voltage optimisation tool, for the whole study; the page's drawing is closed after it.
+  void OnClickFullVoltageGraph();
+  void OnClickCloseGraph();
+  // The page shows the optimisation's drawing in place of the output side and efficiencies.
+  bool ViewVoltagePlot = false;
+  TCurveSetPlot* VoltageOptimisePlot() const { return fVoltPlot.get(); }
+  TComponentPlotPane* VoltageOptimisePane() const { return fVoltPane; }
+  // The tool, run modally (tests answer in its place): the optimal voltage, 0 when none.
+  std::function<double(QWidget* aParent)> RunVoltageOptimisation;
   void OnClickExport();
   void OnClickPaste();
   void OnClickPrint();
@@ -156,6 +172,11 @@ class TPumpControllerForm : public TComponentForm {
   std::unique_ptr<TEfficProfileEditor> fEffEditor;
   TEfficProfileWidget* fEffWidget = nullptr;
   QLabel* fEffWarning = nullptr;
+  // The input page's voltage optimisation: its study (made once, on copies of the variant's meteo and module)
+  // and drawing.
+  std::unique_ptr<TVoltageOptimiseSession> fVoltSession;
+  std::unique_ptr<TCurveSetPlot> fVoltPlot;
+  TComponentPlotPane* fVoltPane = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -20,7 +21,17 @@
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/pumping/pump_controller_edit.h"
+#include "meteo/meteo.h"
+#include "simvars/var_simul_list.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/array/sub_array.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "project/array_settings/controller_settings.h"
+#include "ui/array/voltage_optimise_form.h"
+#include "ui/array/voltage_optimise_session.h"
 #include "ui/components/common/component_commercial_block.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/common/effic_profile_editor.h"
 #include "ui/components/common/effic_profile_widget.h"
@@ -325,6 +336,9 @@ void TPumpControllerForm::BuildInputPage() {
   auto* ig = new QGridLayout(in);
   int r = 0;
   for (const char* n : {"VMPPMin", "VMPPMax", "VAbsMax", "CurrMax", "PSeuil"}) PCRow(in, ig, r++, QLatin1String(n));
+  // The default boxes of the input voltages (from the variant's array or its pump).
+  ig->addWidget(PCCheck(in, "VMPPMinCheckB"), 0, 3);
+  ig->addWidget(PCCheck(in, "VMPPMaxCheckB"), 1, 3);
   row->addWidget(in, 1);
   auto* right = new QVBoxLayout;
   auto* out = new QGroupBox(page);
@@ -345,12 +359,99 @@ void TPumpControllerForm::BuildInputPage() {
   eg->addWidget(PCLabel(eff, QStringLiteral("EffEurVLabel")), 1, 1);
   eg->addWidget(PCLabel(eff, QStringLiteral("EffMaxEurILabel")), 2, 0, 1, 2);
   right->addWidget(eff);
+  // The voltage optimisation of a fixed input voltage: drawn here within a variant, in place of the two groups.
+  fVoltPane = new TComponentPlotPane(page, nullptr);
+  fVoltPane->setObjectName(QStringLiteral("VOptimisImage"));
+  fVoltPane->setMinimumHeight(260);
+  right->addWidget(fVoltPane, 1);
+  auto* graphButtons = new QHBoxLayout;
+  for (const char* n : {"FullGraphBtn", "CloseGraphBtn"}) {
+    auto* b = new QPushButton(page);
+    b->setObjectName(QLatin1String(n));
+    graphButtons->addWidget(b);
+  }
+  right->addLayout(graphButtons);
   right->addStretch(1);
   row->addLayout(right, 1);
   layout->addLayout(row);
+  auto* optRow = new QHBoxLayout;
+  for (const char* n : {"VOptimisBtn", "VOptimisHelpBtn"}) {
+    auto* b = new QPushButton(page);
+    b->setObjectName(QLatin1String(n));
+    optRow->addWidget(b);
+  }
+  PCFind<QPushButton>(page, "VOptimisHelpBtn")->setText(QStringLiteral("?"));
+  optRow->addStretch(1);
+  layout->addLayout(optRow);
+  connect(PCFind<QPushButton>(page, "VOptimisBtn"), &QPushButton::clicked, this, [this] { OnClickVOptimisation(true); });
+  connect(PCFind<QPushButton>(page, "VOptimisHelpBtn"), &QPushButton::clicked, this, [this] { WHelp(kPCHelpVOptimise); });
+  connect(PCFind<QPushButton>(page, "FullGraphBtn"), &QPushButton::clicked, this, [this] { OnClickFullVoltageGraph(); });
+  connect(PCFind<QPushButton>(page, "CloseGraphBtn"), &QPushButton::clicked, this, [this] { OnClickCloseGraph(); });
   fMultConv = PCCheck(page, "MultConverterCheckB");
   layout->addWidget(fMultConv);
   layout->addStretch(1);
+}
+
+void TPumpControllerForm::OnClickVOptimisation(bool aFromButton) {
+  if (aFromButton && TransferController().RestoreVariables() != 0) return;
+  TPmpController& c = *PmpController;
+  TSubArray* sa = VariantSubArray();
+  double v = 0;
+  if (VCalcul != nullptr && sa != nullptr) {
+    ViewVoltagePlot = true;
+    if (!fVoltSession) {
+      fVoltSession = std::make_unique<TVoltageOptimiseSession>();
+      auto* variant = dynamic_cast<TVCalcul*>(VCalcul);
+      // The variant's simulation meteo once it holds its hours, else the project's.
+      auto hourly = [](const TMeteo* aMeteo) {
+        return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Count() > 0 ? aMeteo : nullptr;
+      };
+      const TMeteo* meteo = variant != nullptr ? hourly(variant->MeteoSimul.get()) : nullptr;
+      if (meteo == nullptr && variant != nullptr && variant->Projet) meteo = hourly(variant->Projet->MeteoPrj.get());
+      if (meteo != nullptr) {
+        auto copy = std::make_unique<TMeteo>();
+        copy->CopyInst(*meteo);
+        fVoltSession->SetMeteo(std::move(copy));
+      }
+      if (sa->PVModule) {
+        auto copy = std::make_unique<TPVModule>();
+        copy->CopyInst(*sa->PVModule);
+        fVoltSession->SetModule(std::move(copy));
+      }
+      fVoltPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+      fVoltPane->SetPlot(fVoltPlot.get());
+    }
+    TVoltageOptimiseSession& s = *fVoltSession;
+    s.TiltPl = sa->PlaneTilt();
+    s.AzimPl = sa->PlaneAzim();
+    s.NPSerie = std::max<int>(sa->NModSerie, 1);
+    s.NPParall = std::max<int>(sa->NStringCh, 1);
+    s.VDiode = sa->VDiodeSerie;
+    // The array's own wiring (mOhm).
+    s.WireRes = sa->RSCablageCh / 1000;
+    s.WireResGiven = true;
+    s.ShowRes = true;
+    s.Refresh(TVoltOptSender::vsNone);
+    fVoltPlot->Content = s.Content();
+    fVoltPane->Invalidate();
+    v = s.Computed ? s.OptimVoltage : 0;
+  } else {
+    v = RunVoltageOptimisation ? RunVoltageOptimisation(this) : ExecuteVoltageOptimisation(this);
+  }
+  // No optimum found (no meteo, no valid module): the voltage stays as it was.
+  if (c.Converter && v > 0) c.Converter->VMppMin = v;
+  if (aFromButton) StoreVariables();
+}
+
+void TPumpControllerForm::OnClickFullVoltageGraph() {
+  (void)(RunVoltageOptimisation ? RunVoltageOptimisation(this) : ExecuteVoltageOptimisation(this));
+  ViewVoltagePlot = false;
+  StoreVariables();
+}
+
+void TPumpControllerForm::OnClickCloseGraph() {
+  ViewVoltagePlot = false;
+  StoreVariables();
 }
 
 void TPumpControllerForm::DefVarInput() {
@@ -376,6 +477,15 @@ void TPumpControllerForm::DefVarInput() {
   for (const auto& r : rows)
     t.AddRecReal(r.Id, 6, r.NDec, r.Min, r.Max, r.Mult, *r.Var, page->findChild<QLineEdit*>(QLatin1String(r.Edit)), o);
   t.AddRecBit(kPCMultConvId, kPmpCtlBitConvPerPump, PmpController->Calcul, fMultConv);
+  // Within a variant the input voltages have defaults: the array's, or the window of the pump's own converter.
+  if (TSubArray* sa = VariantSubArray()) {
+    double vMin = v.VMppMin, vMax = v.VMPPMax;
+    if (PmpConverterInputDefaults(*sa, VariantPump(), v.ModeOper, vMin, vMax)) {
+      t.SetDefault(t.TableTransfer().GetItemByID(kPCVMppMinId), PCFind<QCheckBox>(page, "VMPPMinCheckB"), vMin);
+      if (v.ModeOper == cvMPPT)
+        t.SetDefault(t.TableTransfer().GetItemByID(kPCVMppMaxId), PCFind<QCheckBox>(page, "VMPPMaxCheckB"), vMax);
+    }
+  }
   // A converter within the variant's pump: its array voltage limit is the pump's, shown but never read back.
   if (const TPump* pump = VariantPump(); pump != nullptr && pump->IntegrPCU != cvNone)
     if (TTransferControl* c = t.TableTransfer().GetItemByID(kPCVAbsMaxId)) c->DisableRestore();
@@ -392,6 +502,11 @@ void TPumpControllerForm::StoreVarInput() {
   if (auto* e = dynamic_cast<TTransferControlEdit*>(t.TableTransfer().GetItemByID(kPCVMppMinId)))
     e->SetParams(6, mppt ? 0 : 1, 1, 2000, 1);
   PCShowRow(page, QStringLiteral("VMPPMax"), mppt);
+  // The default boxes where a default applies: a fixed voltage, or a converter within the pump.
+  const TPump* pump = VariantPump();
+  const tConvertType integr = pump != nullptr ? pump->IntegrPCU : cvNone;
+  PCFind<QWidget>(page, "VMPPMinCheckB")->setVisible(v.ModeOper == cvDCDC || integr == cvMPPT || integr == cvDCDC);
+  PCFind<QWidget>(page, "VMPPMaxCheckB")->setVisible(mppt && integr == cvMPPT);
   int32_t ns = 1, np = 1;
   PumpCounts(ns, np);
   fMultConv->setVisible(VCalcul != nullptr && ns * np > 1);
@@ -408,6 +523,14 @@ void TPumpControllerForm::StoreVarInput() {
   PCShowRow(page, QStringLiteral("VOutMin"), !universal);
   PCShowRow(page, QStringLiteral("VOutMax"), !universal);
   if (v.UsesProfilAuto() && SenderIs("PSeuilEdit")) (void)v.SetAutoProfile(0, false);
+  for (const char* n : {"VOptimisBtn", "VOptimisHelpBtn"}) PCFind<QWidget>(page, n)->setVisible(v.ModeOper == cvDCDC);
+  PCFind<QWidget>(page, "OutputSideGroupB")->setVisible(!ViewVoltagePlot);
+  PCFind<QWidget>(page, "EffGroupB")->setVisible(!ViewVoltagePlot);
+  for (QWidget* w : {static_cast<QWidget*>(fVoltPane), PCFind<QWidget>(page, "FullGraphBtn"),
+                     PCFind<QWidget>(page, "CloseGraphBtn")})
+    w->setVisible(ViewVoltagePlot);
+  // A new input voltage typed while the drawing shows: the optimum is sought again (and becomes the voltage).
+  if (ViewVoltagePlot && SenderIs("VMPPMinEdit")) OnClickVOptimisation(false);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
