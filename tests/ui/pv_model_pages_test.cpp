@@ -27,6 +27,8 @@
 #include "components/pv_module/meas_points.h"
 #include "ui/components/pvmodule/lowlight_page.h"
 #include "ui/components/pvmodule/measured_iv_page.h"
+#include "components/pv_module/sandia_module.h"
+#include "ui/components/pvmodule/sandia_page.h"
 #include "components/pv_module/iam_year_table.h"
 #include "meteo/meteo.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
@@ -277,6 +279,79 @@ TEST_F(PVModelAdditionalTest, DegradationAppliedRenamesTheModule) {
   fDlg->reject();
   EXPECT_FALSE(fModule.IsDegraded());
   EXPECT_EQ(fModule.NomF, "X.PAN");
+}
+
+// A Sandia module that matches the module's datasheet, then the Sandia Imp raised by a share: Pmp and Imp shown
+// beside it in orange or red, or hidden, by how far they are apart.
+TEST_F(PVModelAdditionalTest, SandiaComparisonColoursTheModulesValues) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  TPVModule& m = fModule;
+  m.SandiaModule.reset(new TSandiaPanneauPV(&m));
+  TSandiaPanneauPV& s = *m.SandiaModule;
+  s.Technol = m.Technol;
+  s.NCelS = m.NCelS;
+  s.NCelP = m.NCelP;
+  s.ModAreaRead = m.ModuleAreaEff();
+  s.Vmpo = s.VmpOrig = m.Vmp;
+  s.Voco = s.VocOrig = m.Voc;
+  s.Isco = s.IscOrig = m.ISC;
+  s.ndiode = m.Gamma;
+  // The module's Isc coefficient in %/°C: mA/°C x 0.1 / Isc.
+  const double muIscPC = m.MuISC * 0.1 / m.ISC;
+  s.C0 = 0.99875;
+  s.C1 = 0.00125;
+  s.C2 = 0.123456;
+  s.C3 = -7.25;
+  m.SetCalculBit(kPVMHasSandia, true);
+  m.SetCalculBit(kPVMUsesSandia, true);
+  fAdd->SubPages()->setTabVisible(fAdd->SubPages()->indexOf(fAdd->Sandia()), true);
+  fAdd->SubPages()->setCurrentWidget(fAdd->Sandia());
+  TSandiaPage& page = *fAdd->Sandia();
+  struct TCase {
+    double ImpShare, IscCoefShare, DiodeShare;
+    bool PmpShown;
+    const char* PmpColour;
+    bool ImpShown, IscCoefShown, IscCoefRed, DiodeShown;
+  };
+  // Imp x 1.008: Pmp 0.8 % apart (orange between 0.5 and 1 %), Imp below its 1 %; x 1.015: Pmp red, Imp orange
+  // (1 to 2 %); x 1.004: both hidden. The Isc coefficient 8 % apart is orange (5 to 10 %), 20 % red, 3 % hidden;
+  // the diode factor is shown past 5 % of the Sandia value: G / 0.94 is 6 % apart, G / 0.96 4 %.
+  const TCase cases[] = {
+      {1.008, 1.08, 1 / 0.94, true, "color: #FF8000", false, true, false, true},
+      {1.015, 1.20, 1 / 0.96, true, "color: red", true, true, true, false},
+      {1.004, 1.03, 1.0, false, "", false, false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.ImpShare);
+    s.Impo = s.ImpOrig = m.Imp * c.ImpShare;
+    s.PmpOrig = s.Impo * s.Vmpo;
+    s.aIsc = muIscPC * c.IscCoefShare / 100;
+    s.ndiode = m.Gamma * c.DiodeShare;
+    fDlg->StoreVariables();
+    EXPECT_EQ(page.ModuleValue(kSandiaRowPmp)->isVisible(), c.PmpShown);
+    if (c.PmpShown) {
+      EXPECT_EQ(page.ModuleValue(kSandiaRowPmp)->styleSheet(), QString::fromLatin1(c.PmpColour));
+    }
+    EXPECT_EQ(page.ModuleValue(kSandiaRowImp)->isVisible(), c.ImpShown);
+    EXPECT_EQ(page.ModuleValue(kSandiaRowMuIsc)->isVisible(), c.IscCoefShown);
+    if (c.IscCoefShown) {
+      EXPECT_EQ(page.ModuleValue(kSandiaRowMuIsc)->styleSheet(),
+                c.IscCoefRed ? QStringLiteral("color: red") : QStringLiteral("color: #FF8000"));
+    }
+    EXPECT_EQ(page.ModuleValue(kSandiaRowDiode)->isVisible(), c.DiodeShown);
+    // Equal technologies, cells, area, Vmp, Voc, Isc: never shown.
+    for (int r : {kSandiaRowTechnol, kSandiaRowCells, kSandiaRowArea, kSandiaRowVmp, kSandiaRowVoc, kSandiaRowIsc})
+      EXPECT_FALSE(page.ModuleValue(r)->isVisible()) << r;
+  }
+  EXPECT_EQ(page.CVmpLabel()->text(), QStringLiteral("0.12346, -7.25000"));
+  EXPECT_EQ(page.CImpLabel()->text(), QStringLiteral("0.99875, 0.00125"));
+  // Another technology and another cell count are shown.
+  s.Technol = m.Technol == mtSiMono ? mtSiPoly : mtSiMono;
+  s.NCelS = m.NCelS + 2;
+  fDlg->StoreVariables();
+  EXPECT_TRUE(page.ModuleValue(kSandiaRowTechnol)->isVisible());
+  EXPECT_TRUE(page.ModuleValue(kSandiaRowCells)->isVisible());
+  EXPECT_NE(page.SandiaValue(kSandiaRowTechnol)->text(), page.ModuleValue(kSandiaRowTechnol)->text());
 }
 
 TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {
