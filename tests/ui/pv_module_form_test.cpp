@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -559,6 +560,45 @@ TEST_F(PVModuleFormTest, TheUsersOwnIdentityIsKeptInTheSettingsWithoutTheSaveDia
 
 namespace tarvik::ui {
 namespace {
+
+// The arrows beside the main parameters step the edit within their range; leaving the edit gives the plot the value.
+TEST_F(PVModuleFormTest, GraphsArrowsStepTheMainParametersWithinTheirRange) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* plot = dlg.FindPage<TPVModulePlotPage>();
+  ASSERT_NE(plot, nullptr);
+  dlg.SetActivePage(plot);
+  ASSERT_NE(plot->Plot(), nullptr);
+  // I-V curves of irradiance at 45 °C: ten clicks up reach 80 °C by 5 and stay there.
+  EXPECT_EQ(plot->Plot()->Settings.Param1, 45);
+  plot->MainPar1Edit()->setFocus();
+  QTest::mouseClick(plot->MainParUp(1), Qt::LeftButton);
+  EXPECT_EQ(plot->MainPar1Edit()->text(), QStringLiteral("50"));
+  for (int k = 0; k < 9; ++k) QTest::mouseClick(plot->MainParUp(1), Qt::LeftButton);
+  EXPECT_EQ(plot->MainPar1Edit()->text(), QStringLiteral("80"));
+  QTest::keyClick(plot->MainPar1Edit(), Qt::Key_Tab);
+  EXPECT_EQ(plot->Plot()->Settings.Param1, 80);
+  // A typed 150 °C is kept as typed; one click down steps from the range's end.
+  RetypeEdit(plot->MainPar1Edit(), QStringLiteral("150"));
+  QTest::keyClick(plot->MainPar1Edit(), Qt::Key_Tab);
+  EXPECT_EQ(plot->Plot()->Settings.Param1, 150);
+  plot->MainPar1Edit()->setFocus();
+  QTest::mouseClick(plot->MainParDown(1), Qt::LeftButton);
+  QTest::keyClick(plot->MainPar1Edit(), Qt::Key_Tab);
+  EXPECT_EQ(plot->Plot()->Settings.Param1, 75);
+  // The temperature following the irradiance: the heat transfer factor's arrows go by 1 down to 15.
+  plot->TempIrradBox()->click();
+  ASSERT_TRUE(plot->MainPar2Edit()->isVisible());
+  const double u = plot->Plot()->Settings.Param2;
+  plot->MainPar2Edit()->setFocus();
+  QTest::mouseClick(plot->MainParUp(2), Qt::LeftButton);
+  EXPECT_EQ(plot->MainPar2Edit()->text(), QString::number(u + 1));
+  for (int k = 0; k < 40; ++k) QTest::mouseClick(plot->MainParDown(2), Qt::LeftButton);
+  QTest::keyClick(plot->MainPar2Edit(), Qt::Key_Tab);
+  EXPECT_EQ(plot->Plot()->Settings.Param2, 15);
+  dlg.reject();
+}
 
 TEST_F(PVModuleFormTest, GraphsOfAModuleWithoutAreaSendTheUserToTheSizes) {
   std::unique_ptr<TPVModule> m = DemoModule();

@@ -316,4 +316,20 @@ TPVModuleIVPlotSettings TPVModuleGraphs::Settings() const {
   return s;
 }
 
+TPVModuleGraphs::TArrows TPVModuleGraphs::MainParArrows(int aWhich) const {
+  if (aWhich == 2 && Temp_Irrad && TempIrradOffered()) return {15, 40, 1};
+  switch (aWhich == 1 ? TypeParam1 : TypeParam2) {
+    case 1: return {50, 1200, 50};
+    case 2: return {-20, 80, 5};
+    case 5: return {15, 40, 1};
+    default: return {-1e6, 1e6, 1};
+  }
+}
+
+double TPVModuleGraphs::MainParStepped(int aWhich, double aShown, int aSign) const {
+  const TArrows a = MainParArrows(aWhich);
+  const double at = std::isfinite(aShown) ? std::clamp(std::round(aShown), a.Min, a.Max) : a.Min;
+  return std::clamp(at + aSign * a.Step, a.Min, a.Max);
+}
+
 }  // namespace tarvik::ui

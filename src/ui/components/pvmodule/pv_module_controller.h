@@ -141,6 +141,16 @@ struct TPVModuleGraphs {
   bool TempIrradOffered() const;
   // The plot's settings.
   TPVModuleIVPlotSettings Settings() const;
+  // The arrows beside main parameter 1 or 2: the range they keep to and their step, by the kind of value the edit
+  // holds (irradiance 50 to 1200 by 50, temperature -20 to 80 by 5, the heat transfer factor 15 to 40 by 1). The
+  // typed value itself is not limited.
+  struct TArrows {
+    double Min = 0, Max = 0, Step = 1;
+  };
+  TArrows MainParArrows(int aWhich) const;
+  // One step up (aSign 1) or down (-1) from the value shown, taken to the nearest whole number within the range
+  // first (a typed 1500 W/m² steps down to 1150).
+  double MainParStepped(int aWhich, double aShown, int aSign) const;
 };
 
 }  // namespace tarvik::ui
