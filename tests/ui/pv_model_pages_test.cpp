@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
@@ -352,6 +353,50 @@ TEST_F(PVModelAdditionalTest, SandiaComparisonColoursTheModulesValues) {
   EXPECT_TRUE(page.ModuleValue(kSandiaRowTechnol)->isVisible());
   EXPECT_TRUE(page.ModuleValue(kSandiaRowCells)->isVisible());
   EXPECT_NE(page.SandiaValue(kSandiaRowTechnol)->text(), page.ModuleValue(kSandiaRowTechnol)->text());
+  // The sub-page's "?" fits the Sandia working model at 200 W/m² and 40 °C.
+  ASSERT_TRUE(s.PanneauCalc);
+  QTest::mouseClick(page.FitButton(), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(s.PanneauCalc->GRef, 200);
+  EXPECT_DOUBLE_EQ(s.PanneauCalc->TRef, 40);
+}
+
+// The "?" buttons of the sub-pages open their topic in the dialog they show in (a topic without its page is said
+// by name: the message names the page of that topic).
+void PVModelClickHelp(TPVModulePageHost& aDlg, const char* aName, int aTopic) {
+  SCOPED_TRACE(aName);
+  auto* b = aDlg.findChild<QToolButton*>(QLatin1String(aName));
+  ASSERT_NE(b, nullptr);
+  // The sub-pages that hold it brought forward, outermost first.
+  std::vector<std::pair<QTabWidget*, QWidget*>> tabs;
+  for (QWidget* w = b; w != nullptr && w != &aDlg; w = w->parentWidget())
+    if (auto* t = qobject_cast<QTabWidget*>(w->parentWidget() != nullptr ? w->parentWidget()->parentWidget() : nullptr);
+        t != nullptr && t->indexOf(w) >= 0)
+      tabs.emplace_back(t, w);
+  for (auto it = tabs.rbegin(); it != tabs.rend(); ++it) it->first->setCurrentWidget(it->second);
+  ASSERT_TRUE(b->isVisible());
+  QString told;
+  aDlg.TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_TRUE(told.contains(QString::number(aTopic) + QStringLiteral(".html"))) << told.toStdString();
+}
+
+TEST_F(PVModelPagesTest, HelpButtonsOpenTheirTopics) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  const std::pair<const char*, int> buttons[] = {
+      {"RSerie_RShuntHelpBtn", 4071}, {"RS_GammaHelpBtn", 418}, {"RShExpHelpBtn", 485}, {"HelpAddPointBtn", 486},
+      {"RecombHelpBtn", 484},         {"SpectralHelpBtn", 487}, {"CPVUFactorHelpBtn", 420}, {"TemperHelpBtn", 410},
+  };
+  for (const auto& [name, topic] : buttons) PVModelClickHelp(*fDlg, name, topic);
+}
+
+TEST_F(PVModelAdditionalTest, HelpButtonsOpenTheirTopics) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  const std::pair<const char*, int> buttons[] = {
+      {"OP_HelpBtn", 4160},          {"OPPasteFromExcelHelpBtn", 4162}, {"MeasDefineHelpBtn", 417},
+      {"IAMHelpBtn", 646},           {"SpecificLossHelpBtn", 650},      {"QuadraticFactorHelpBtn", 413},
+      {"muVcoSpecHelpBtn", 410},     {"AbsorbCoeffHelpBtn", 639},       {"DegradHelpBtn", 4163},
+  };
+  for (const auto& [name, topic] : buttons) PVModelClickHelp(*fDlg, name, topic);
 }
 
 TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {

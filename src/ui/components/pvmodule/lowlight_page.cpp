@@ -21,6 +21,7 @@
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
@@ -42,6 +43,9 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   fDeleteBtn = new QPushButton(this);
   fPasteBtn = new QPushButton(this);
   for (QPushButton* b : {fAddBtn, fDeleteBtn, fPasteBtn}) buttons->addWidget(b);
+  buttons->addWidget(PVModelHelpButton(this, 4162, "OPPasteFromExcelHelpBtn"));
+  buttons->addStretch(1);
+  buttons->addWidget(PVModelHelpButton(this, 4160, "OP_HelpBtn"));
   left->addLayout(buttons);
   auto* values = new QGroupBox(this);
   values->setObjectName(QStringLiteral("OP_ValuesGroupB"));

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "components/pv_module/pv_module.h"
@@ -57,6 +58,15 @@ TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferControll
   g->addWidget(fUseAM, kSandiaRows + 2, 0);
   g->addWidget(fAMTrack, kSandiaRows + 2, 1);
   g->addWidget(fAMPCLabel, kSandiaRows + 2, 2);
+  // The sub-page's "?" fits the Sandia working model at a low light (200 W/m², 40 °C), as a check of the Sandia
+  // parameters: it opens no help page.
+  fFitBtn = new QToolButton(this);
+  fFitBtn->setObjectName(QStringLiteral("SandiaParamsHelpBtn"));
+  fFitBtn->setText(QStringLiteral("?"));
+  g->addWidget(fFitBtn, 0, 3);
+  connect(fFitBtn, &QToolButton::clicked, this, [this] {
+    if (fModule.SandiaModule) fModule.SandiaModule->SetModel(200, 40, 1);
+  });
   g->setRowStretch(kSandiaRows + 3, 1);
   h->addLayout(g);
   auto* imgs = new QVBoxLayout;

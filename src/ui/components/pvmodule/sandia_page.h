@@ -11,6 +11,7 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QSlider;
+class QToolButton;
 
 namespace tarvik {
 class TSandiaParamPlot;
@@ -58,6 +59,7 @@ class TSandiaPage : public TPVModuleSubPage {
   // The Sandia coefficients of the maximum power point: C2, C3 (voltage) and C0, C1 (current).
   QLabel* CVmpLabel() const { return fCVmp; }
   QLabel* CImpLabel() const { return fCImp; }
+  QToolButton* FitButton() const { return fFitBtn; }
   int SandiaAirMassPC = 50;
 
  private:
@@ -68,6 +70,7 @@ class TSandiaPage : public TPVModuleSubPage {
   QCheckBox* fUseAM;
   QSlider* fAMTrack;
   QLabel* fAMPCLabel;
+  QToolButton* fFitBtn;
   TPVModelImage *fAMImage, *fIAMImage;
   std::unique_ptr<TSandiaParamPlot> fAMPlot, fIAMPlot;
 };
