@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -41,6 +42,8 @@
 #include "ui/components/pvmodule/model_page_host.h"
 #include "ui/components/pvmodule/model_params_page.h"
 #include "ui/framework/transfer_controller.h"
+#include "base/objects/obj_load.h"
+#include "ui/shell/save_object_form.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -489,6 +492,67 @@ std::unique_ptr<TMeteo> PVModelDemoYear() {
   std::unique_ptr<TMeteo> m;
   (void)TMeteo::LoadMeteo(d.filePath(QStringLiteral("Meteo/Greensboro_USA_TMY3.MET")).toStdString(), m);
   return m;
+}
+
+// A user profile saved through the save dialog into an IAM file, another law chosen, the file read back: the profile
+// comes back point for point; Cancel then gives the IAM back as it came.
+TEST(PVModelIAMTool, UserProfileSavedToAFileAndReadBack) {
+  EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("IAMFiles"));
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.B0_IAM = 0.05;
+  TIAMToolForm dlg(nullptr, iam, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  // A user profile of the AR-coated Fresnel law's nine points, the 60° point lowered to 0.850.
+  dlg.ModeRadio(3)->click();
+  dlg.OnChangeUserProfileCombo(3);
+  ASSERT_EQ(iam.IAMMode, imUserProfile);
+  ASSERT_TRUE(iam.IAMProfile);
+  ASSERT_EQ(iam.IAMProfile->NPtsEff, 9);
+  ASSERT_DOUBLE_EQ(iam.IAMProfile->Pts[3].X, 60);  // 0, 30, 50, 60°...
+  auto* row4 = dlg.findChild<QLineEdit*>(QStringLiteral("IAM4Edit"));
+  ASSERT_NE(row4, nullptr);
+  RetypeEdit(row4, QStringLiteral("0.850"));
+  QTest::keyClick(row4, Qt::Key_Tab);
+  ASSERT_NEAR(iam.IAMProfile->Pts[3].Y, 0.85, 1e-9);
+  int saved = 0;
+  dlg.SaveIAM = [&](TIAM& aIAM) {
+    return SaveObjPVDialog(aIAM, &dlg, kSaveStyleCommentEditable, QString(), folder, [&](TSaveObjPVForm& aSave) {
+      QTRY_VERIFY(aSave.FormReady());
+      RetypeEdit(aSave.NameEdit(), QStringLiteral("Lowered60"));
+      QTest::mouseClick(aSave.SaveAsNewButton(), Qt::LeftButton);
+      ++saved;
+    });
+  };
+  QTest::mouseClick(dlg.SaveButton(), Qt::LeftButton);
+  EXPECT_EQ(saved, 1);
+  const QString file = QDir(folder).filePath(QStringLiteral("Lowered60.IAM"));
+  ASSERT_TRUE(QFile::exists(file));
+  // Another law, then the file read back.
+  dlg.ModeRadio(2)->click();
+  RetypeEdit(dlg.B0Edit(), QStringLiteral("0.08"));
+  QTest::keyClick(dlg.B0Edit(), Qt::Key_Tab);
+  ASSERT_EQ(iam.IAMMode, imAshrae);
+  dlg.ChooseIAM = [&]() -> std::unique_ptr<TIAM> {
+    std::unique_ptr<TObjPV> obj;
+    if (!ReadObjetPV(pvIAM, file.toStdString(), obj).HasNoFatalError()) return nullptr;
+    return std::unique_ptr<TIAM>(dynamic_cast<TIAM*>(obj.release()));
+  };
+  QTest::mouseClick(dlg.ReadButton(), Qt::LeftButton);
+  EXPECT_EQ(iam.IAMMode, imUserProfile);
+  EXPECT_TRUE(dlg.ModeRadio(3)->isChecked());
+  ASSERT_TRUE(iam.IAMProfile);
+  ASSERT_EQ(iam.IAMProfile->NPtsEff, 9);
+  EXPECT_NEAR(iam.IAMProfile->Pts[3].Y, 0.85, 5e-4);
+  EXPECT_NEAR(iam.FacteurIAM(60 * M_PI / 180), 0.85, 5e-4);
+  // Nothing chosen: the IAM stays.
+  dlg.ChooseIAM = [] { return std::unique_ptr<TIAM>(); };
+  QTest::mouseClick(dlg.ReadButton(), Qt::LeftButton);
+  EXPECT_EQ(iam.IAMMode, imUserProfile);
+  dlg.reject();
+  EXPECT_EQ(iam.IAMMode, imAshrae);
+  EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.05);
 }
 
 TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
