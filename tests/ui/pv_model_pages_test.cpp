@@ -197,6 +197,39 @@ TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped
   EXPECT_EQ(fModule.OperPoints->Count(), 5);
 }
 
+// Dragging a row of the low-light list onto another moves its point there and keeps it selected.
+TEST_F(PVModelAdditionalTest, LowLightPointDraggedToTheTopOfTheList) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  ASSERT_TRUE(fModule.OperPoints);
+  for (int k = 0; k < 2; ++k) QTest::mouseClick(fAdd->LowLight()->AddButton(), Qt::LeftButton);
+  // 1000 (the STC point), 800, 600 W/m².
+  QListWidget* list = fAdd->LowLight()->ListBox();
+  ASSERT_EQ(list->count(), 3);
+  QWidget* vp = list->viewport();
+  const QPoint row3 = list->visualItemRect(list->item(2)).center(), row1 = list->visualItemRect(list->item(0)).center();
+  PVModelMouse(vp, QEvent::MouseButtonPress, row3);
+  PVModelMouse(vp, QEvent::MouseMove, row1);
+  PVModelMouse(vp, QEvent::MouseButtonRelease, row1);
+  const TOperPoints& pts = *fModule.OperPoints;
+  const double want[] = {600, 1000, 800};
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(pts.OperPoint(i + 1)->OPGRef, want[i]) << i;
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(fAdd->LowLight()->NoOperPointSel, 1);
+  EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral(" 600")));
+  // A press and release on one row moves nothing.
+  PVModelMouse(vp, QEvent::MouseButtonPress, row1);
+  PVModelMouse(vp, QEvent::MouseButtonRelease, row1);
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(pts.OperPoint(i + 1)->OPGRef, want[i]) << i;
+  // Down to the last row: the two below move up by one.
+  PVModelMouse(vp, QEvent::MouseButtonPress, row1);
+  PVModelMouse(vp, QEvent::MouseMove, row3);
+  PVModelMouse(vp, QEvent::MouseButtonRelease, row3);
+  const double down[] = {1000, 800, 600};
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(pts.OperPoint(i + 1)->OPGRef, down[i]) << i;
+  EXPECT_EQ(list->currentRow(), 2);
+}
+
 TEST_F(PVModelAdditionalTest, MeasuredCurvePastedWholeBeyondFourHundredPoints) {
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   fAdd->SubPages()->setCurrentWidget(fAdd->MeasuredIV());

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,6 +125,7 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   connect(fPasteBtn, &QPushButton::clicked, this, [this] { OnClickPasteFromClipboard(); });
   connect(fOptimizeBtn, &QPushButton::clicked, this, [this] { OnClickOptimizeRs(); });
   connect(fLinearizeBtn, &QPushButton::clicked, this, [this] { OnClickLInearizeIsc(); });
+  fList->viewport()->installEventFilter(this);
   connect(fList, &QListWidget::currentRowChanged, this, [this](int aRow) {
     if (aRow < 0 || fList->signalsBlocked()) return;
     SyncSelection();
@@ -225,6 +227,41 @@ void TLowLightPage::SyncSelection() {
   TOperPoints* pts = fModule.OperPoints.get();
   if (pts == nullptr) return;
   if (TOperPoint* p = pts->OperPoint(NoOperPointSel)) p->CopyInst(&OperPointDlg);
+}
+
+bool TLowLightPage::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched != fList->viewport()) return TPVModuleSubPage::eventFilter(aWatched, aEvent);
+  TOperPoints* pts = fModule.OperPoints.get();
+  const auto* e = dynamic_cast<QMouseEvent*>(aEvent);
+  if (pts == nullptr || e == nullptr) return false;
+  const int row = fList->indexAt(e->position().toPoint()).row() + 1;  // 0: no row there
+  switch (aEvent->type()) {
+    case QEvent::MouseButtonPress:
+      if (e->button() != Qt::LeftButton || row == 0) return false;
+      SyncSelection();
+      fOperPointButtonDown = true;
+      return false;  // the list selects the row pressed (and the page follows it)
+    case QEvent::MouseMove:
+      if (!fOperPointButtonDown) return false;
+      if (row > 0 && NoOperPointSel > 0 && row != NoOperPointSel) {
+        pts->MovePoint(NoOperPointSel, row);
+        NoOperPointSel = row;
+        FillOperPointsListB(NoOperPointSel);
+      }
+      return true;  // the list's own drag would select other rows
+    case QEvent::MouseButtonRelease:
+      if (!fOperPointButtonDown) return false;
+      fOperPointButtonDown = false;
+      if (const TOperPoint* p = pts->OperPoint(NoOperPointSel))
+        OperPointDlg.CopyInst(p);
+      else
+        OperPointDlg.InitInst();
+      fController.SetActualSender(fList);
+      AskRefresh();
+      FillOperPointsListB(NoOperPointSel);
+      return false;
+    default: return false;
+  }
 }
 
 void TLowLightPage::FillOperPointsListB(int aOperSel) {

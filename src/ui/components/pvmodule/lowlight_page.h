@@ -65,6 +65,9 @@ class TLowLightPage : public TPVModuleSubPage {
  private:
   TPVModule* Wrk() const;
   void SyncSelection();
+  // Pressing a row of the list selects its point; dragging it over another row moves the point there.
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  bool fOperPointButtonDown = false;
 
   QListWidget* fList;
   QLineEdit* fEdits[8];
