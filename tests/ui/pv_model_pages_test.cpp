@@ -230,6 +230,34 @@ TEST_F(PVModelAdditionalTest, LowLightPointDraggedToTheTopOfTheList) {
   EXPECT_EQ(list->currentRow(), 2);
 }
 
+// The arrows of the low-light plot's ordinate move its upper or lower end, and a refresh keeps the range chosen.
+TEST_F(PVModelAdditionalTest, LowLightPlotOrdinateEndsMovedByTheirArrows) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  for (int k = 0; k < 3; ++k) QTest::mouseClick(fAdd->LowLight()->AddButton(), Qt::LeftButton);
+  TLowLightPage& page = *fAdd->LowLight();
+  ASSERT_TRUE(page.ScaleArrow(false, true)->isVisible());
+  TOperPointsPlot& plot = *page.Plot();
+  ASSERT_NE(plot.AxeY, nullptr);
+  const double low0 = plot.AxeY->ValLow, up0 = plot.AxeY->ValUp;
+  ASSERT_GT(up0, low0);
+  QTest::mouseClick(page.ScaleArrow(false, true), Qt::LeftButton);
+  EXPECT_GT(plot.AxeY->ValUp, up0);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValLow, low0);
+  const double up1 = plot.AxeY->ValUp;
+  QTest::mouseClick(page.ScaleArrow(true, false), Qt::LeftButton);
+  EXPECT_LT(plot.AxeY->ValLow, low0);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, up1);
+  const double low1 = plot.AxeY->ValLow;
+  fDlg->StoreVariables();
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValLow, low1);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, up1);
+  // Back down: the upper end below its first place.
+  QTest::mouseClick(page.ScaleArrow(false, false), Qt::LeftButton);
+  QTest::mouseClick(page.ScaleArrow(false, false), Qt::LeftButton);
+  EXPECT_LT(plot.AxeY->ValUp, up0);
+}
+
 TEST_F(PVModelAdditionalTest, MeasuredCurvePastedWholeBeyondFourHundredPoints) {
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   fAdd->SubPages()->setCurrentWidget(fAdd->MeasuredIV());

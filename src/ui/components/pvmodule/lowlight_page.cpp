@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "components/pv_module/pv_model_tuning.h"
@@ -114,12 +115,37 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   right->addWidget(fShowModuleCheckB);
   fNoDataLabel = new QLabel(this);
   right->addWidget(fNoDataLabel);
+  auto* plotRow = new QHBoxLayout;
   fImage = new TPVModelImage(this);
-  right->addWidget(fImage, 1);
+  plotRow->addWidget(fImage, 1);
+  // The ends of the plot's ordinate, each on its pair of arrows: the upper end above, the lower end below.
+  auto* scale = new QVBoxLayout;
+  fScaleUpUp = PVModelArrow(this, true);
+  fScaleUpUp->setObjectName(QStringLiteral("OPImageUpUpDown"));
+  fScaleUpDown = PVModelArrow(this, false);
+  fScaleLowUp = PVModelArrow(this, true);
+  fScaleLowUp->setObjectName(QStringLiteral("OPImageLowUpDown"));
+  fScaleLowDown = PVModelArrow(this, false);
+  scale->addWidget(fScaleUpUp);
+  scale->addWidget(fScaleUpDown);
+  scale->addStretch(1);
+  scale->addWidget(fScaleLowUp);
+  scale->addWidget(fScaleLowDown);
+  plotRow->addLayout(scale);
+  right->addLayout(plotRow, 1);
   h->addLayout(right, 1);
 
   fPlot = std::make_unique<TOperPointsPlot>(aModule);
   fImage->SetPlot(fPlot.get());
+  const auto scaleStep = [this](bool aUp, bool aLow) {
+    if (fPlot->AxeY == nullptr) return;
+    fPlot->OnClickScaleUpDown(fPlot->AxeY, aUp, aLow);
+    fImage->Redraw();
+  };
+  connect(fScaleUpUp, &QToolButton::clicked, this, [scaleStep] { scaleStep(true, false); });
+  connect(fScaleUpDown, &QToolButton::clicked, this, [scaleStep] { scaleStep(false, false); });
+  connect(fScaleLowUp, &QToolButton::clicked, this, [scaleStep] { scaleStep(true, true); });
+  connect(fScaleLowDown, &QToolButton::clicked, this, [scaleStep] { scaleStep(false, true); });
   connect(fAddBtn, &QPushButton::clicked, this, [this] { OnClickAddOperPoint(); });
   connect(fDeleteBtn, &QPushButton::clicked, this, [this] { OnClickDeleteOperPoint(); });
   connect(fPasteBtn, &QPushButton::clicked, this, [this] { OnClickPasteFromClipboard(); });
@@ -350,6 +376,7 @@ void TLowLightPage::StoreVar() {
   fPlot->PlotKind = OPPlotKind;
   fPlot->ShowModule = OPShowModule;
   fImage->setVisible(OPPlotKind > 0);
+  for (QToolButton* b : {fScaleUpUp, fScaleUpDown, fScaleLowUp, fScaleLowDown}) b->setVisible(OPPlotKind > 0);
   if (OPPlotKind > 0) fImage->Redraw();
 }
 
