@@ -536,6 +536,20 @@ TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
   EXPECT_FALSE(m.UsesRshuntDefault());
   ASSERT_NE(tab->Page(), nullptr);
   EXPECT_NEAR(tab->Page()->RShuntEdit()->text().toDouble(), rsh, 0.5);
+  // The scale arrows: the ordinate's upper end up, the abscissa's down; a refresh keeps both.
+  view->Image()->Redraw();
+  TPVModulePlot& plot = *view->Plot();
+  ASSERT_NE(plot.AxeY, nullptr);
+  ASSERT_NE(plot.AxeX, nullptr);
+  const double y0 = plot.AxeY->ValUp, x0 = plot.AxeX->ValUp;
+  QTest::mouseClick(view->ScaleArrow(true, true), Qt::LeftButton);
+  QTest::mouseClick(view->ScaleArrow(false, false), Qt::LeftButton);
+  const double y1 = plot.AxeY->ValUp, x1 = plot.AxeX->ValUp;
+  EXPECT_GT(y1, y0);
+  EXPECT_LT(x1, x0);
+  view->StoreVariables();
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, y1);
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, x1);
   view->close();
   dlg.reject();
 }
