@@ -562,6 +562,51 @@ namespace tarvik::ui {
 namespace {
 
 // The arrows beside the main parameters step the edit within their range; leaving the edit gives the plot the value.
+// The developer's "Test" (hidden outside the debug mode): the model's internal values in one box, the module left
+// as it was. At 25 °C, the reference temperature, the saturation current is I0Ref itself.
+TEST_F(PVModuleFormTest, DeveloperTestShowsTheModelsValuesAndLeavesTheModel) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* basic = dlg.FindPage<TPVModuleBasicPage>();
+  ASSERT_NE(basic, nullptr);
+  EXPECT_FALSE(basic->TestButton()->isVisible());
+  const uint32_t calcul = m->Calcul;
+  const double rs = m->Rserie, rsh = m->Rshunt, d2 = m->D2MuTau, gamma = m->Gamma, muGamma = m->muGamma;
+  Boxes.clear();
+  basic->OnClickTest();
+  ASSERT_EQ(Boxes.size(), 1);
+  const QStringList lines = Boxes[0].split(QStringLiteral("\r\n"));
+  const auto at = [&lines](const char* aStart) {
+    for (qsizetype i = 0; i < lines.size(); ++i)
+      if (lines[i].startsWith(QLatin1String(aStart))) return i;
+    return qsizetype(-1);
+  };
+  // Ten D2MuTau rows from 0 to D2MuTauMax.
+  const qsizetype d2Head = at("D2MuTau  RSMax_XLog");
+  ASSERT_GE(d2Head, 0);
+  EXPECT_NEAR(lines[d2Head + 1].split(QLatin1Char(' '), Qt::SkipEmptyParts)[0].toDouble(), 0, 1e-9);
+  EXPECT_NEAR(lines[d2Head + 10].split(QLatin1Char(' '), Qt::SkipEmptyParts)[0].toDouble(), m->D2MuTauMax, 1e-3);
+  // Thirteen temperatures: 25, then 10 down to -12 by 2.
+  const qsizetype tHead = at("Temp  Voc");
+  ASSERT_GE(tHead, 0);
+  const double temps[13] = {25, 10, 8, 6, 4, 2, 0, -2, -4, -6, -8, -10, -12};
+  for (int k = 0; k < 13; ++k)
+    EXPECT_DOUBLE_EQ(lines[tHead + 1 + k].split(QLatin1Char(' '), Qt::SkipEmptyParts)[0].toDouble(), temps[k]) << k;
+  const QStringList stc = lines[tHead + 1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  ASSERT_EQ(stc.size(), 4);
+  EXPECT_NEAR(stc[3].toDouble(), m->I0Ref, 1e-4 + 1e-3 * m->I0Ref);
+  // Colder, a higher Voc.
+  EXPECT_GT(lines[tHead + 13].split(QLatin1Char(' '), Qt::SkipEmptyParts)[1].toDouble(), stc[1].toDouble());
+  EXPECT_EQ(m->Calcul, calcul);
+  EXPECT_DOUBLE_EQ(m->Rserie, rs);
+  EXPECT_DOUBLE_EQ(m->Rshunt, rsh);
+  EXPECT_DOUBLE_EQ(m->D2MuTau, d2);
+  EXPECT_DOUBLE_EQ(m->Gamma, gamma);
+  EXPECT_DOUBLE_EQ(m->muGamma, muGamma);
+  dlg.reject();
+}
+
 TEST_F(PVModuleFormTest, GraphsArrowsStepTheMainParametersWithinTheirRange) {
   std::unique_ptr<TPVModule> m = DemoModule();
   TPVModuleForm dlg(nullptr);

@@ -110,6 +110,12 @@ void SizePageSpecialKinds(TPVModule& bModule, bool& bTileMode, tPVModuleSender a
 // The partitions offered by radio buttons (in length, in width, twin half cells, twin thirds 5 and 6, shingled).
 bool IsRadioPartition(tSubModLayout aLayout);
 
+// The developer's check of the module's model ("Test"): the default bits 6 to 10, the resistances and the
+// recombination parameters, the series resistance maximum by both methods for ten D2MuTau from 0 to D2MuTauMax, and
+// Voc, its coefficient and the saturation current at 1000 W/m² for 13 temperatures (25, 10, 8 ... -12 °C). The
+// module's model is given back as it was.
+std::string PVModuleModelTestText(TPVModule& bModule);
+
 // ---- Graphs page ----
 // The Graphs page's choices and the values the user typed for each kind of parameter, and the machine that moves
 // them between the plot's fields when the curve kind or parameter changes.
