@@ -7,6 +7,7 @@
 #include "components/pumping/pump.h"
 #include "components/pumping/pump_controller.h"
 #include "components/converters/optimizer.h"
+#include "components/pv_module/iam.h"
 #include "components/pv_module/pv_module.h"
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
@@ -53,6 +54,7 @@ void RegisterComponentClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterPVModuleClass();
+    RegisterIAMClass();
     RegisterGridInverterClass();
     RegisterOptimizerClass();
     RegisterPumpClass();

@@ -224,6 +224,33 @@ TEST(PVModuleControllerTest, ByPassDiodeMaximumIsecAndSaturationCurrent) {
   EXPECT_EQ(DegradStateText(m), "P 2.5% Imp 50%");
 }
 
+// The main parameters' arrows: each kind of value keeps to its range and step, from the value shown (a typed value
+// outside the range steps from the range's end; a fraction from its nearest whole number).
+TEST(PVModuleControllerTest, GraphsArrowsKeepToTheirRange) {
+  struct TCase {
+    int TypeParam;
+    bool TempIrrad;
+    int Which;
+    double Shown;
+    int Sign;
+    double Want;
+  };
+  const TCase cases[] = {
+      {1, false, 1, 1000, 1, 1050},  {1, false, 1, 1180, 1, 1200}, {1, false, 1, 1200, 1, 1200},
+      {1, false, 1, 60, -1, 50},     {1, false, 1, 1500, -1, 1150}, {1, false, 1, 999.6, 1, 1050},
+      {2, false, 1, 45, 1, 50},      {2, false, 1, 78, 1, 80},     {2, false, 1, -18, -1, -20},
+      {2, false, 2, 25, -1, 20},     {5, true, 2, 29, 1, 30},      {5, true, 2, 40, 1, 40},
+      {5, true, 2, 15, -1, 15},      {2, true, 2, 29, -1, 28},
+  };
+  for (const TCase& c : cases) {
+    TPVModuleGraphs g;  // I-V curves of irradiance: the temperature following the irradiance is offered
+    g.TypeParam1 = g.TypeParam2 = c.TypeParam;
+    g.Temp_Irrad = c.TempIrrad;
+    EXPECT_DOUBLE_EQ(g.MainParStepped(c.Which, c.Shown, c.Sign), c.Want)
+        << c.TypeParam << " " << c.Which << " " << c.Shown << " " << c.Sign;
+  }
+}
+
 TEST(PVModuleControllerTest, GraphsPageMachine) {
   TPVModuleGraphs g;
   g.UFactor = 29;

@@ -6,10 +6,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
@@ -27,6 +29,8 @@
 #include "components/pv_module/meas_points.h"
 #include "ui/components/pvmodule/lowlight_page.h"
 #include "ui/components/pvmodule/measured_iv_page.h"
+#include "components/pv_module/sandia_module.h"
+#include "ui/components/pvmodule/sandia_page.h"
 #include "components/pv_module/iam_year_table.h"
 #include "meteo/meteo.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
@@ -38,6 +42,8 @@
 #include "ui/components/pvmodule/model_page_host.h"
 #include "ui/components/pvmodule/model_params_page.h"
 #include "ui/framework/transfer_controller.h"
+#include "base/objects/obj_load.h"
+#include "ui/shell/save_object_form.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -191,6 +197,67 @@ TEST_F(PVModelAdditionalTest, NewLowLightPointsAndAListOfTheSTCPointAloneDropped
   EXPECT_EQ(fModule.OperPoints->Count(), 5);
 }
 
+// Dragging a row of the low-light list onto another moves its point there and keeps it selected.
+TEST_F(PVModelAdditionalTest, LowLightPointDraggedToTheTopOfTheList) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  ASSERT_TRUE(fModule.OperPoints);
+  for (int k = 0; k < 2; ++k) QTest::mouseClick(fAdd->LowLight()->AddButton(), Qt::LeftButton);
+  // 1000 (the STC point), 800, 600 W/m².
+  QListWidget* list = fAdd->LowLight()->ListBox();
+  ASSERT_EQ(list->count(), 3);
+  QWidget* vp = list->viewport();
+  const QPoint row3 = list->visualItemRect(list->item(2)).center(), row1 = list->visualItemRect(list->item(0)).center();
+  PVModelMouse(vp, QEvent::MouseButtonPress, row3);
+  PVModelMouse(vp, QEvent::MouseMove, row1);
+  PVModelMouse(vp, QEvent::MouseButtonRelease, row1);
+  const TOperPoints& pts = *fModule.OperPoints;
+  const double want[] = {600, 1000, 800};
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(pts.OperPoint(i + 1)->OPGRef, want[i]) << i;
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(fAdd->LowLight()->NoOperPointSel, 1);
+  EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral(" 600")));
+  // A press and release on one row moves nothing.
+  PVModelMouse(vp, QEvent::MouseButtonPress, row1);
+  PVModelMouse(vp, QEvent::MouseButtonRelease, row1);
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(pts.OperPoint(i + 1)->OPGRef, want[i]) << i;
+  // Down to the last row: the two below move up by one.
+  PVModelMouse(vp, QEvent::MouseButtonPress, row1);
+  PVModelMouse(vp, QEvent::MouseMove, row3);
+  PVModelMouse(vp, QEvent::MouseButtonRelease, row3);
+  const double down[] = {1000, 800, 600};
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(pts.OperPoint(i + 1)->OPGRef, down[i]) << i;
+  EXPECT_EQ(list->currentRow(), 2);
+}
+
+// The arrows of the low-light plot's ordinate move its upper or lower end, and a refresh keeps the range chosen.
+TEST_F(PVModelAdditionalTest, LowLightPlotOrdinateEndsMovedByTheirArrows) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  fAdd->SubPages()->setCurrentWidget(fAdd->LowLight());
+  for (int k = 0; k < 3; ++k) QTest::mouseClick(fAdd->LowLight()->AddButton(), Qt::LeftButton);
+  TLowLightPage& page = *fAdd->LowLight();
+  ASSERT_TRUE(page.ScaleArrow(false, true)->isVisible());
+  TOperPointsPlot& plot = *page.Plot();
+  ASSERT_NE(plot.AxeY, nullptr);
+  const double low0 = plot.AxeY->ValLow, up0 = plot.AxeY->ValUp;
+  ASSERT_GT(up0, low0);
+  QTest::mouseClick(page.ScaleArrow(false, true), Qt::LeftButton);
+  EXPECT_GT(plot.AxeY->ValUp, up0);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValLow, low0);
+  const double up1 = plot.AxeY->ValUp;
+  QTest::mouseClick(page.ScaleArrow(true, false), Qt::LeftButton);
+  EXPECT_LT(plot.AxeY->ValLow, low0);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, up1);
+  const double low1 = plot.AxeY->ValLow;
+  fDlg->StoreVariables();
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValLow, low1);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, up1);
+  // Back down: the upper end below its first place.
+  QTest::mouseClick(page.ScaleArrow(false, false), Qt::LeftButton);
+  QTest::mouseClick(page.ScaleArrow(false, false), Qt::LeftButton);
+  EXPECT_LT(plot.AxeY->ValUp, up0);
+}
+
 TEST_F(PVModelAdditionalTest, MeasuredCurvePastedWholeBeyondFourHundredPoints) {
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   fAdd->SubPages()->setCurrentWidget(fAdd->MeasuredIV());
@@ -279,6 +346,123 @@ TEST_F(PVModelAdditionalTest, DegradationAppliedRenamesTheModule) {
   EXPECT_EQ(fModule.NomF, "X.PAN");
 }
 
+// A Sandia module that matches the module's datasheet, then the Sandia Imp raised by a share: Pmp and Imp shown
+// beside it in orange or red, or hidden, by how far they are apart.
+TEST_F(PVModelAdditionalTest, SandiaComparisonColoursTheModulesValues) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  TPVModule& m = fModule;
+  m.SandiaModule.reset(new TSandiaPanneauPV(&m));
+  TSandiaPanneauPV& s = *m.SandiaModule;
+  s.Technol = m.Technol;
+  s.NCelS = m.NCelS;
+  s.NCelP = m.NCelP;
+  s.ModAreaRead = m.ModuleAreaEff();
+  s.Vmpo = s.VmpOrig = m.Vmp;
+  s.Voco = s.VocOrig = m.Voc;
+  s.Isco = s.IscOrig = m.ISC;
+  s.ndiode = m.Gamma;
+  // The module's Isc coefficient in %/°C: mA/°C x 0.1 / Isc.
+  const double muIscPC = m.MuISC * 0.1 / m.ISC;
+  s.C0 = 0.99875;
+  s.C1 = 0.00125;
+  s.C2 = 0.123456;
+  s.C3 = -7.25;
+  m.SetCalculBit(kPVMHasSandia, true);
+  m.SetCalculBit(kPVMUsesSandia, true);
+  fAdd->SubPages()->setTabVisible(fAdd->SubPages()->indexOf(fAdd->Sandia()), true);
+  fAdd->SubPages()->setCurrentWidget(fAdd->Sandia());
+  TSandiaPage& page = *fAdd->Sandia();
+  struct TCase {
+    double ImpShare, IscCoefShare, DiodeShare;
+    bool PmpShown;
+    const char* PmpColour;
+    bool ImpShown, IscCoefShown, IscCoefRed, DiodeShown;
+  };
+  // Imp x 1.008: Pmp 0.8 % apart (orange between 0.5 and 1 %), Imp below its 1 %; x 1.015: Pmp red, Imp orange
+  // (1 to 2 %); x 1.004: both hidden. The Isc coefficient 8 % apart is orange (5 to 10 %), 20 % red, 3 % hidden;
+  // the diode factor is shown past 5 % of the Sandia value: G / 0.94 is 6 % apart, G / 0.96 4 %.
+  const TCase cases[] = {
+      {1.008, 1.08, 1 / 0.94, true, "color: #FF8000", false, true, false, true},
+      {1.015, 1.20, 1 / 0.96, true, "color: red", true, true, true, false},
+      {1.004, 1.03, 1.0, false, "", false, false, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.ImpShare);
+    s.Impo = s.ImpOrig = m.Imp * c.ImpShare;
+    s.PmpOrig = s.Impo * s.Vmpo;
+    s.aIsc = muIscPC * c.IscCoefShare / 100;
+    s.ndiode = m.Gamma * c.DiodeShare;
+    fDlg->StoreVariables();
+    EXPECT_EQ(page.ModuleValue(kSandiaRowPmp)->isVisible(), c.PmpShown);
+    if (c.PmpShown) {
+      EXPECT_EQ(page.ModuleValue(kSandiaRowPmp)->styleSheet(), QString::fromLatin1(c.PmpColour));
+    }
+    EXPECT_EQ(page.ModuleValue(kSandiaRowImp)->isVisible(), c.ImpShown);
+    EXPECT_EQ(page.ModuleValue(kSandiaRowMuIsc)->isVisible(), c.IscCoefShown);
+    if (c.IscCoefShown) {
+      EXPECT_EQ(page.ModuleValue(kSandiaRowMuIsc)->styleSheet(),
+                c.IscCoefRed ? QStringLiteral("color: red") : QStringLiteral("color: #FF8000"));
+    }
+    EXPECT_EQ(page.ModuleValue(kSandiaRowDiode)->isVisible(), c.DiodeShown);
+    // Equal technologies, cells, area, Vmp, Voc, Isc: never shown.
+    for (int r : {kSandiaRowTechnol, kSandiaRowCells, kSandiaRowArea, kSandiaRowVmp, kSandiaRowVoc, kSandiaRowIsc})
+      EXPECT_FALSE(page.ModuleValue(r)->isVisible()) << r;
+  }
+  EXPECT_EQ(page.CVmpLabel()->text(), QStringLiteral("0.12346, -7.25000"));
+  EXPECT_EQ(page.CImpLabel()->text(), QStringLiteral("0.99875, 0.00125"));
+  // Another technology and another cell count are shown.
+  s.Technol = m.Technol == mtSiMono ? mtSiPoly : mtSiMono;
+  s.NCelS = m.NCelS + 2;
+  fDlg->StoreVariables();
+  EXPECT_TRUE(page.ModuleValue(kSandiaRowTechnol)->isVisible());
+  EXPECT_TRUE(page.ModuleValue(kSandiaRowCells)->isVisible());
+  EXPECT_NE(page.SandiaValue(kSandiaRowTechnol)->text(), page.ModuleValue(kSandiaRowTechnol)->text());
+  // The sub-page's "?" fits the Sandia working model at 200 W/m² and 40 °C.
+  ASSERT_TRUE(s.PanneauCalc);
+  QTest::mouseClick(page.FitButton(), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(s.PanneauCalc->GRef, 200);
+  EXPECT_DOUBLE_EQ(s.PanneauCalc->TRef, 40);
+}
+
+// The "?" buttons of the sub-pages open their topic in the dialog they show in (a topic without its page is said
+// by name: the message names the page of that topic).
+void PVModelClickHelp(TPVModulePageHost& aDlg, const char* aName, int aTopic) {
+  SCOPED_TRACE(aName);
+  auto* b = aDlg.findChild<QToolButton*>(QLatin1String(aName));
+  ASSERT_NE(b, nullptr);
+  // The sub-pages that hold it brought forward, outermost first.
+  std::vector<std::pair<QTabWidget*, QWidget*>> tabs;
+  for (QWidget* w = b; w != nullptr && w != &aDlg; w = w->parentWidget())
+    if (auto* t = qobject_cast<QTabWidget*>(w->parentWidget() != nullptr ? w->parentWidget()->parentWidget() : nullptr);
+        t != nullptr && t->indexOf(w) >= 0)
+      tabs.emplace_back(t, w);
+  for (auto it = tabs.rbegin(); it != tabs.rend(); ++it) it->first->setCurrentWidget(it->second);
+  ASSERT_TRUE(b->isVisible());
+  QString told;
+  aDlg.TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_TRUE(told.contains(QString::number(aTopic) + QStringLiteral(".html"))) << told.toStdString();
+}
+
+TEST_F(PVModelPagesTest, HelpButtonsOpenTheirTopics) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  const std::pair<const char*, int> buttons[] = {
+      {"RSerie_RShuntHelpBtn", 4071}, {"RS_GammaHelpBtn", 418}, {"RShExpHelpBtn", 485}, {"HelpAddPointBtn", 486},
+      {"RecombHelpBtn", 484},         {"SpectralHelpBtn", 487}, {"CPVUFactorHelpBtn", 420}, {"TemperHelpBtn", 410},
+  };
+  for (const auto& [name, topic] : buttons) PVModelClickHelp(*fDlg, name, topic);
+}
+
+TEST_F(PVModelAdditionalTest, HelpButtonsOpenTheirTopics) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  const std::pair<const char*, int> buttons[] = {
+      {"OP_HelpBtn", 4160},          {"OPPasteFromExcelHelpBtn", 4162}, {"MeasDefineHelpBtn", 417},
+      {"IAMHelpBtn", 646},           {"SpecificLossHelpBtn", 650},      {"QuadraticFactorHelpBtn", 413},
+      {"muVcoSpecHelpBtn", 410},     {"AbsorbCoeffHelpBtn", 639},       {"DegradHelpBtn", 4163},
+  };
+  for (const auto& [name, topic] : buttons) PVModelClickHelp(*fDlg, name, topic);
+}
+
 TEST_F(PVModelAdditionalTest, IAMPointDraggedChangesTheProfile) {
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
   TIAMCustomPage* page = fAdd->IAMCustom();
@@ -352,6 +536,20 @@ TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
   EXPECT_FALSE(m.UsesRshuntDefault());
   ASSERT_NE(tab->Page(), nullptr);
   EXPECT_NEAR(tab->Page()->RShuntEdit()->text().toDouble(), rsh, 0.5);
+  // The scale arrows: the ordinate's upper end up, the abscissa's down; a refresh keeps both.
+  view->Image()->Redraw();
+  TPVModulePlot& plot = *view->Plot();
+  ASSERT_NE(plot.AxeY, nullptr);
+  ASSERT_NE(plot.AxeX, nullptr);
+  const double y0 = plot.AxeY->ValUp, x0 = plot.AxeX->ValUp;
+  QTest::mouseClick(view->ScaleArrow(true, true), Qt::LeftButton);
+  QTest::mouseClick(view->ScaleArrow(false, false), Qt::LeftButton);
+  const double y1 = plot.AxeY->ValUp, x1 = plot.AxeX->ValUp;
+  EXPECT_GT(y1, y0);
+  EXPECT_LT(x1, x0);
+  view->StoreVariables();
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, y1);
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, x1);
   view->close();
   dlg.reject();
 }
@@ -369,6 +567,67 @@ std::unique_ptr<TMeteo> PVModelDemoYear() {
   std::unique_ptr<TMeteo> m;
   (void)TMeteo::LoadMeteo(d.filePath(QStringLiteral("Meteo/Greensboro_USA_TMY3.MET")).toStdString(), m);
   return m;
+}
+
+// A user profile saved through the save dialog into an IAM file, another law chosen, the file read back: the profile
+// comes back point for point; Cancel then gives the IAM back as it came.
+TEST(PVModelIAMTool, UserProfileSavedToAFileAndReadBack) {
+  EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("IAMFiles"));
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.B0_IAM = 0.05;
+  TIAMToolForm dlg(nullptr, iam, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  // A user profile of the AR-coated Fresnel law's nine points, the 60° point lowered to 0.850.
+  dlg.ModeRadio(3)->click();
+  dlg.OnChangeUserProfileCombo(3);
+  ASSERT_EQ(iam.IAMMode, imUserProfile);
+  ASSERT_TRUE(iam.IAMProfile);
+  ASSERT_EQ(iam.IAMProfile->NPtsEff, 9);
+  ASSERT_DOUBLE_EQ(iam.IAMProfile->Pts[3].X, 60);  // 0, 30, 50, 60°...
+  auto* row4 = dlg.findChild<QLineEdit*>(QStringLiteral("IAM4Edit"));
+  ASSERT_NE(row4, nullptr);
+  RetypeEdit(row4, QStringLiteral("0.850"));
+  QTest::keyClick(row4, Qt::Key_Tab);
+  ASSERT_NEAR(iam.IAMProfile->Pts[3].Y, 0.85, 1e-9);
+  int saved = 0;
+  dlg.SaveIAM = [&](TIAM& aIAM) {
+    return SaveObjPVDialog(aIAM, &dlg, kSaveStyleCommentEditable, QString(), folder, [&](TSaveObjPVForm& aSave) {
+      QTRY_VERIFY(aSave.FormReady());
+      RetypeEdit(aSave.NameEdit(), QStringLiteral("Lowered60"));
+      QTest::mouseClick(aSave.SaveAsNewButton(), Qt::LeftButton);
+      ++saved;
+    });
+  };
+  QTest::mouseClick(dlg.SaveButton(), Qt::LeftButton);
+  EXPECT_EQ(saved, 1);
+  const QString file = QDir(folder).filePath(QStringLiteral("Lowered60.IAM"));
+  ASSERT_TRUE(QFile::exists(file));
+  // Another law, then the file read back.
+  dlg.ModeRadio(2)->click();
+  RetypeEdit(dlg.B0Edit(), QStringLiteral("0.08"));
+  QTest::keyClick(dlg.B0Edit(), Qt::Key_Tab);
+  ASSERT_EQ(iam.IAMMode, imAshrae);
+  dlg.ChooseIAM = [&]() -> std::unique_ptr<TIAM> {
+    std::unique_ptr<TObjPV> obj;
+    if (!ReadObjetPV(pvIAM, file.toStdString(), obj).HasNoFatalError()) return nullptr;
+    return std::unique_ptr<TIAM>(dynamic_cast<TIAM*>(obj.release()));
+  };
+  QTest::mouseClick(dlg.ReadButton(), Qt::LeftButton);
+  EXPECT_EQ(iam.IAMMode, imUserProfile);
+  EXPECT_TRUE(dlg.ModeRadio(3)->isChecked());
+  ASSERT_TRUE(iam.IAMProfile);
+  ASSERT_EQ(iam.IAMProfile->NPtsEff, 9);
+  EXPECT_NEAR(iam.IAMProfile->Pts[3].Y, 0.85, 5e-4);
+  EXPECT_NEAR(iam.FacteurIAM(60 * M_PI / 180), 0.85, 5e-4);
+  // Nothing chosen: the IAM stays.
+  dlg.ChooseIAM = [] { return std::unique_ptr<TIAM>(); };
+  QTest::mouseClick(dlg.ReadButton(), Qt::LeftButton);
+  EXPECT_EQ(iam.IAMMode, imUserProfile);
+  dlg.reject();
+  EXPECT_EQ(iam.IAMMode, imAshrae);
+  EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.05);
 }
 
 TEST(PVModelIAMTool, YearlyTableCancelAndOK) {

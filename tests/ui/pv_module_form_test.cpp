@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -559,6 +560,90 @@ TEST_F(PVModuleFormTest, TheUsersOwnIdentityIsKeptInTheSettingsWithoutTheSaveDia
 
 namespace tarvik::ui {
 namespace {
+
+// The arrows beside the main parameters step the edit within their range; leaving the edit gives the plot the value.
+// The developer's "Test" (hidden outside the debug mode): the model's internal values in one box, the module left
+// as it was. At 25 °C, the reference temperature, the saturation current is I0Ref itself.
+TEST_F(PVModuleFormTest, DeveloperTestShowsTheModelsValuesAndLeavesTheModel) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* basic = dlg.FindPage<TPVModuleBasicPage>();
+  ASSERT_NE(basic, nullptr);
+  EXPECT_FALSE(basic->TestButton()->isVisible());
+  const uint32_t calcul = m->Calcul;
+  const double rs = m->Rserie, rsh = m->Rshunt, d2 = m->D2MuTau, gamma = m->Gamma, muGamma = m->muGamma;
+  Boxes.clear();
+  basic->OnClickTest();
+  ASSERT_EQ(Boxes.size(), 1);
+  const QStringList lines = Boxes[0].split(QStringLiteral("\r\n"));
+  const auto at = [&lines](const char* aStart) {
+    for (qsizetype i = 0; i < lines.size(); ++i)
+      if (lines[i].startsWith(QLatin1String(aStart))) return i;
+    return qsizetype(-1);
+  };
+  // Ten D2MuTau rows from 0 to D2MuTauMax.
+  const qsizetype d2Head = at("D2MuTau  RSMax_XLog");
+  ASSERT_GE(d2Head, 0);
+  EXPECT_NEAR(lines[d2Head + 1].split(QLatin1Char(' '), Qt::SkipEmptyParts)[0].toDouble(), 0, 1e-9);
+  EXPECT_NEAR(lines[d2Head + 10].split(QLatin1Char(' '), Qt::SkipEmptyParts)[0].toDouble(), m->D2MuTauMax, 1e-3);
+  // Thirteen temperatures: 25, then 10 down to -12 by 2.
+  const qsizetype tHead = at("Temp  Voc");
+  ASSERT_GE(tHead, 0);
+  const double temps[13] = {25, 10, 8, 6, 4, 2, 0, -2, -4, -6, -8, -10, -12};
+  for (int k = 0; k < 13; ++k)
+    EXPECT_DOUBLE_EQ(lines[tHead + 1 + k].split(QLatin1Char(' '), Qt::SkipEmptyParts)[0].toDouble(), temps[k]) << k;
+  const QStringList stc = lines[tHead + 1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  ASSERT_EQ(stc.size(), 4);
+  EXPECT_NEAR(stc[3].toDouble(), m->I0Ref, 1e-4 + 1e-3 * m->I0Ref);
+  // Colder, a higher Voc.
+  EXPECT_GT(lines[tHead + 13].split(QLatin1Char(' '), Qt::SkipEmptyParts)[1].toDouble(), stc[1].toDouble());
+  EXPECT_EQ(m->Calcul, calcul);
+  EXPECT_DOUBLE_EQ(m->Rserie, rs);
+  EXPECT_DOUBLE_EQ(m->Rshunt, rsh);
+  EXPECT_DOUBLE_EQ(m->D2MuTau, d2);
+  EXPECT_DOUBLE_EQ(m->Gamma, gamma);
+  EXPECT_DOUBLE_EQ(m->muGamma, muGamma);
+  dlg.reject();
+}
+
+TEST_F(PVModuleFormTest, GraphsArrowsStepTheMainParametersWithinTheirRange) {
+  std::unique_ptr<TPVModule> m = DemoModule();
+  TPVModuleForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
+  auto* plot = dlg.FindPage<TPVModulePlotPage>();
+  ASSERT_NE(plot, nullptr);
+  dlg.SetActivePage(plot);
+  ASSERT_NE(plot->Plot(), nullptr);
+  // I-V curves of irradiance at 45 °C: ten clicks up reach 80 °C by 5 and stay there.
+  EXPECT_EQ(plot->Plot()->Settings.Param1, 45);
+  plot->MainPar1Edit()->setFocus();
+  QTest::mouseClick(plot->MainParUp(1), Qt::LeftButton);
+  EXPECT_EQ(plot->MainPar1Edit()->text(), QStringLiteral("50"));
+  for (int k = 0; k < 9; ++k) QTest::mouseClick(plot->MainParUp(1), Qt::LeftButton);
+  EXPECT_EQ(plot->MainPar1Edit()->text(), QStringLiteral("80"));
+  QTest::keyClick(plot->MainPar1Edit(), Qt::Key_Tab);
+  EXPECT_EQ(plot->Plot()->Settings.Param1, 80);
+  // A typed 150 °C is kept as typed; one click down steps from the range's end.
+  RetypeEdit(plot->MainPar1Edit(), QStringLiteral("150"));
+  QTest::keyClick(plot->MainPar1Edit(), Qt::Key_Tab);
+  EXPECT_EQ(plot->Plot()->Settings.Param1, 150);
+  plot->MainPar1Edit()->setFocus();
+  QTest::mouseClick(plot->MainParDown(1), Qt::LeftButton);
+  QTest::keyClick(plot->MainPar1Edit(), Qt::Key_Tab);
+  EXPECT_EQ(plot->Plot()->Settings.Param1, 75);
+  // The temperature following the irradiance: the heat transfer factor's arrows go by 1 down to 15.
+  plot->TempIrradBox()->click();
+  ASSERT_TRUE(plot->MainPar2Edit()->isVisible());
+  const double u = plot->Plot()->Settings.Param2;
+  plot->MainPar2Edit()->setFocus();
+  QTest::mouseClick(plot->MainParUp(2), Qt::LeftButton);
+  EXPECT_EQ(plot->MainPar2Edit()->text(), QString::number(u + 1));
+  for (int k = 0; k < 40; ++k) QTest::mouseClick(plot->MainParDown(2), Qt::LeftButton);
+  QTest::keyClick(plot->MainPar2Edit(), Qt::Key_Tab);
+  EXPECT_EQ(plot->Plot()->Settings.Param2, 15);
+  dlg.reject();
+}
 
 TEST_F(PVModuleFormTest, GraphsOfAModuleWithoutAreaSendTheUserToTheSizes) {
   std::unique_ptr<TPVModule> m = DemoModule();

@@ -567,4 +567,8 @@ std::string TIAM::DisplayStr(int aOption) const {
   return s;
 }
 
+bool RegisterIAMClass() {
+  return RegisterObjPVClass(pvIAM, [] { return std::unique_ptr<TObjPV>(new TIAM()); });
+}
+
 }  // namespace tarvik

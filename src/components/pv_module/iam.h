@@ -115,4 +115,7 @@ class TIAM : public TObjPV {
   const TArrayView* fAverageView = nullptr;
 };
 
+// Registers TIAM with the object factory, so that a stored IAM file reads as the other stored objects do.
+bool RegisterIAMClass();
+
 }  // namespace tarvik

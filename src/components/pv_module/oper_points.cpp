@@ -289,6 +289,15 @@ void TOperPoints::DeleteItem(int No) {
   Points.erase(Points.begin() + (No - 1));
 }
 
+void TOperPoints::MovePoint(int aFrom, int aTo) {
+  if (aFrom < 1 || aFrom > Count() || aTo < 1 || aTo > Count() || aFrom == aTo) return;
+  const auto from = Points.begin() + (aFrom - 1), to = Points.begin() + (aTo - 1);
+  if (aFrom < aTo)
+    std::rotate(from, from + 1, to + 1);
+  else
+    std::rotate(to, from, from + 1);
+}
+
 void TOperPoints::ClearAll() {
   while (!Points.empty()) Points.pop_back();
 }

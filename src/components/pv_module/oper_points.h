@@ -83,6 +83,8 @@ class TOperPoints {
   const TOperPoint* OperPoint(int NoOperPoint) const;
   TOperPoint* AddPoint();
   void DeleteItem(int NoOperPoint);
+  // Point aFrom (1..Count) moved to position aTo, the points between shifting by one; nothing out of range.
+  void MovePoint(int aFrom, int aTo);
   void ClearAll();
   void Clear() { ClearAll(); }
 

@@ -1069,6 +1069,10 @@ void SnapToSTC(double& g, double& t, double tTol) {
 }
 }  // namespace
 
+double TPVModule::SaturationCurrentAt_nA(double GIncid, double TempM) const {
+  return SaturationCurrent_nA(*this, Conditions(*this, GIncid, TempM, 1.0));
+}
+
 double TPVModule::GetmuVoc_mV(double GIncid, double TempM) const {
   SnapToSTC(GIncid, TempM, 0.01);
   return (CaractV(GIncid, TempM + 0.5, 0, 1, 1e-5) - CaractV(GIncid, TempM - 0.5, 0, 1, 1e-5)) * 1000.0;

@@ -261,6 +261,8 @@ class TPVModule : public TObjPV {
   double VOper_from_POper(double aGIncid, double aTempM, double aPOper, bool aAboveMPP, double aSpctrlCorr,
                           double aEpsi) const;
   double GetmuVoc_mV(double GIncid, double TempM) const;
+  // The diode's saturation current (nA) of the one-diode model at that irradiance and module temperature.
+  double SaturationCurrentAt_nA(double GIncid, double TempM) const;
   double GetmuVoc_PC(double GIncid, double TempM) const;
   double GetmuVmpp(double GIncid, double TempM) const;
   double GetmuVmppPC(double GIncid, double TempM) const;

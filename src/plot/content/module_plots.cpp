@@ -10,10 +10,15 @@ void TPVModulePlot::Paint() {
   if (regrade) {
     PlotTypeA = Settings.PlotType;
     ParamTypeA = Settings.ParamType;
+    KeepBounds = false;
   } else if (AxeX != nullptr && AxeY != nullptr) {
-    // The bounds follow the new ranges; the divisions stay.
+    // The bounds follow the new ranges (unless the user set them); the divisions stay.
     Content.AxisX.MainDiv = AxeX->MainDiv, Content.AxisX.NSubDiv = AxeX->NSubDiv;
     Content.AxisY.MainDiv = AxeY->MainDiv, Content.AxisY.NSubDiv = AxeY->NSubDiv;
+    if (KeepBounds && AxeX->ValUp > AxeX->ValLow && AxeY->ValUp > AxeY->ValLow) {
+      Content.AxisX.ValMin = AxeX->ValLow, Content.AxisX.ValMax = AxeX->ValUp, Content.AxisX.Fixed = true;
+      Content.AxisY.ValMin = AxeY->ValLow, Content.AxisY.ValMax = AxeY->ValUp, Content.AxisY.Fixed = true;
+    }
   }
   TCurveSetPlot::Paint();
 }

@@ -28,6 +28,9 @@ class TPVModulePlot : public TCurveSetPlot {
   // The kind and family of the last paint that graded the axes.
   int PlotTypeA = 0, ParamTypeA = 0;
   double GIncid = 1000, TempM = 25;
+  // Set when the user moved a scale (the arrows of a window): the bounds then stay as they are until the kind or
+  // family of curves changes, instead of following each new range.
+  bool KeepBounds = false;
 
  protected:
   TPVModuleIVPlotState State() const;

@@ -66,16 +66,20 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
       ++row;
     };
     line(fQuadLabel, fQuadEdit, "QuadraticFactorEdit", &fQuadCheckB);
+    g->addWidget(PVModelHelpButton(fSecondaryTab, 413, "QuadraticFactorHelpBtn"), row - 1, 3);
     line(fDiodeRevLabel, fDiodeRevEdit, "DiodeRevVoltageEdit", &fDiodeRevCheckB);
     line(fDiodeMaxLabel, fDiodeMaxEdit, "DiodeMaxCurrentEdit", nullptr);
     line(fAbsorbLabel, fAbsorbEdit, "AbsorbCoeffEdit", &fAbsorbCheckB);
+    g->addWidget(PVModelHelpButton(fSecondaryTab, 639, "AbsorbCoeffHelpBtn"), row - 1, 3);
     line(fLidLabel, fLidEdit, "LidLossEdit", nullptr);
+    g->addWidget(PVModelHelpButton(fSecondaryTab, 650, "SpecificLossHelpBtn"), row - 1, 3);
     line(fLightSoakLabel, fLightSoakEdit, "LightSoakingEdit", nullptr);
     line(fMuVocLabel, fMuVocEdit, "muVocSpecPCEdit", nullptr);
     fMuVocVLabel = new QLabel(fSecondaryTab);
     g->addWidget(fMuVocVLabel, row - 1, 2);
+    g->addWidget(PVModelHelpButton(fSecondaryTab, 410, "muVcoSpecHelpBtn"), row - 1, 3);
     g->setRowStretch(row, 1);
-    g->setColumnStretch(3, 1);
+    g->setColumnStretch(4, 1);
   }
   fSubPages->addTab(fSecondaryTab, QString());
 
@@ -94,6 +98,7 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     g->addWidget(fDegradEdit, 0, 1);
     g->addWidget(fDegradUp, 0, 2);
     g->addWidget(fDegradDown, 0, 3);
+    g->addWidget(PVModelHelpButton(fDegradTab, 4163, "DegradHelpBtn"), 0, 4);
     g->addWidget(fDegradShareLabel, 1, 0);
     g->addWidget(fDegradShareEdit, 1, 1);
     g->addWidget(fShareUp, 1, 2);
@@ -108,7 +113,7 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
     fDegradedLabel->setObjectName(QStringLiteral("DegradedModLabel"));
     g->addWidget(fDegradedLabel, 4, 0, 1, 5);
     g->setRowStretch(5, 1);
-    g->setColumnStretch(4, 1);
+    g->setColumnStretch(5, 1);
   }
   fSubPages->addTab(fDegradTab, QString());
   connect(fDegradApplyBtn, &QPushButton::clicked, this, [this] { OnClickApplyDegradation(); });

@@ -15,6 +15,7 @@
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
 #include "base/objects/sort_object.h"
+#include "base/environment/env_manager.h"
 #include "components/pv_module/pv_module.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/common/component_texts.h"
@@ -206,9 +207,27 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   fWarning->setWordWrap(true);
   warn->addWidget(fWarning, 1);
   layout->addWidget(fWarningPanel);
+  // The developer's buttons, shown only in the debug mode: "Test" shows the model's internal values, "DLL Test"
+  // does nothing.
+  auto* dev = new QHBoxLayout;
   fTest = new QPushButton(QStringLiteral("Test"), this);
-  fTest->setVisible(false);
+  fTest->setObjectName(QStringLiteral("TestBtn"));
+  fDLLTest = new QPushButton(QStringLiteral("DLL Test"), this);
+  fDLLTest->setObjectName(QStringLiteral("DLLTestBtn"));
+  dev->addWidget(fTest);
+  dev->addWidget(fDLLTest);
+  dev->addStretch(1);
+  layout->addLayout(dev);
+  const bool debug = TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug();
+  fTest->setVisible(debug);
+  fDLLTest->setVisible(debug);
+  connect(fTest, &QPushButton::clicked, this, [this] { OnClickTest(); });
   connect(fTechnology, &QComboBox::activated, this, [this] { OnChangeTechnology(); });
+}
+
+void TPVModuleBasicPage::OnClickTest() {
+  (void)Form.MessageBoxSafe(QString::fromStdString(PVModuleModelTestText(Module())), QStringLiteral("Internal and Model values"),
+                            kMbInformationOk);
 }
 
 QString TPVModuleBasicPage::Caption() const { return UiText("BasicData", toCapital); }

@@ -58,6 +58,9 @@ class TPVModuleBasicPage : public TPVModulePage {
   QLabel* SummaryValue(int aIndex) const { return fSummValues[aIndex]; }
   QLabel* OperPmppLabel() const { return fOperValues[0]; }
   QLabel* CellsLabel() const { return fNCellsV; }
+  QPushButton* TestButton() const { return fTest; }
+  // "Test": the model's internal values in a box (the model is left as it was).
+  void OnClickTest();
   QLabel* I0RefLabel() const { return fSummValues[5]; }
   QLabel* DegradLabel() const { return fDegradV; }
   QGroupBox* ModelUsedGroup() const { return fModelUsed; }
@@ -115,6 +118,7 @@ class TPVModuleBasicPage : public TPVModulePage {
   QWidget* fWarningPanel = nullptr;
   QLabel* fWarning = nullptr;
   QPushButton* fTest = nullptr;
+  QPushButton* fDLLTest = nullptr;
 };
 
 }  // namespace tarvik::ui

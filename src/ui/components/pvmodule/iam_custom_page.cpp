@@ -36,6 +36,7 @@ TIAMCustomPage::TIAMCustomPage(QWidget* aParent, TPVModule& aModule, TTransferCo
   fFrontCombo->setObjectName(QStringLiteral("IAMFrontSurfaceComboB"));
   fr->addWidget(fFrontLabel);
   fr->addWidget(fFrontCombo);
+  fr->addWidget(PVModelHelpButton(this, 646, "IAMHelpBtn"));
   left->addLayout(fr);
   for (QRadioButton*& r : fModeRadio) {
     r = new QRadioButton(this);

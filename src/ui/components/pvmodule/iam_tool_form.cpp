@@ -23,7 +23,11 @@
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
+#include "base/objects/obj_pv_types.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/shell/save_object_form.h"
+#include "util/core/ui_bridge.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -105,6 +109,14 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     left->addLayout(copy);
     fExportBtn = new QPushButton(def);
     left->addWidget(fExportBtn);
+    auto* files = new QHBoxLayout;
+    fReadBtn = new QPushButton(def);
+    fReadBtn->setObjectName(QStringLiteral("ReadIAMBtn"));
+    fSaveBtn = new QPushButton(def);
+    fSaveBtn->setObjectName(QStringLiteral("SaveIAMBtn"));
+    files->addWidget(fReadBtn);
+    files->addWidget(fSaveBtn);
+    left->addLayout(files);
     left->addStretch(1);
     h->addLayout(left);
     fIAMImage = new TPVModelImage(def);
@@ -187,6 +199,21 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     const std::string text = fIAM.ExportAsColumns(1);
     if (!text.empty()) QApplication::clipboard()->setText(QString::fromStdString(text));
   });
+  connect(fReadBtn, &QPushButton::clicked, this, [this] { OnClickReadIAM(); });
+  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnClickSaveIAM(); });
+  ChooseIAM = [this]() -> std::unique_ptr<TIAM> {
+    int no = 0;
+    std::unique_ptr<TObjPV> obj;
+    if (ChoixObjetPV(this, pvIAM, 1, no, obj) != 1 || !obj) return nullptr;
+    auto* iam = dynamic_cast<TIAM*>(obj.get());
+    if (iam == nullptr) return nullptr;
+    (void)obj.release();
+    return std::unique_ptr<TIAM>(iam);
+  };
+  SaveIAM = [this](TIAM& aIAM) {
+    return SaveObjPVDialog(aIAM, this, kSaveStyleCommentEditable, UiText("SaveIAMProfileAsModel"),
+                           QString::fromStdString(ObjPVTypeDir(pvIAM)));
+  };
   connect(fCopyFromBtn, &QPushButton::clicked, this, [this] {
     fCopyFromCombo->setCurrentIndex(0);
     fCommentEdit->hide();
@@ -277,6 +304,28 @@ void TIAMToolForm::OnChangeUserProfileCombo(int aItem, const std::string& aClipT
   fCommentEdit->show();
   // The combo is the cause: the refresh keeps the profile just taken.
   TransferController().SetActualSender(fCopyFromCombo);
+  StoreVariables();
+}
+
+void TIAMToolForm::OnClickReadIAM() {
+  if (TransferController().RestoreVariables() != 0 || !ChooseIAM) return;
+  const std::unique_ptr<TIAM> read = ChooseIAM();
+  if (!read) return;
+  fIAM.CopyInst(*read);
+  // A stored IAM of no law opens as the tool opens one: the ASHRAE law.
+  if (fIAM.IAMMode == imNone || fIAM.IAMMode == imDefault) fIAM.IAMMode = imAshrae;
+  if (!fIAM.IAMProfile) fIAM.InitProfil();
+  fMode = static_cast<int>(fIAM.IAMMode);
+  // The profile read is kept as it is: the refresh does not rebuild it from the law.
+  TransferController().SetActualSender(fReadBtn);
+  StoreVariables();
+}
+
+void TIAMToolForm::OnClickSaveIAM() {
+  if (TransferController().RestoreVariables() != 0 || !SaveIAM) return;
+  ShowWarning("Comment = " + fIAM.Comment + "\r\nIAMProfile=" + (fIAM.IAMProfile ? fIAM.IAMProfile->Comment : std::string()),
+              "TIAMToolForm.OnClickSaveIAM");
+  (void)SaveIAM(fIAM);
   StoreVariables();
 }
 
@@ -408,6 +457,8 @@ void TIAMToolForm::SetTextLanguage() {
   fDeleteBtn->setText(UiText("Delete", toCapital));
   fExportBtn->setText(UiText("Export", toCapital));
   fCopyFromBtn->setText(UiText("CopyFrom", toCapital));
+  fReadBtn->setText(UiText("UiReadIAM"));
+  fSaveBtn->setText(UiText("UiSaveIAM"));
   static const char* kCopy[7] = {"ChooseAProfileAsModel", "AshraeModel", "FresnelNormalGlass", "FresnelARcoating",
                                  "SandiaModel", "RetrieveInputProfile", "ImportFromExcelClipboard"};
   const int was = fCopyFromCombo->currentIndex();

@@ -6,6 +6,7 @@
 // cache keyed by the IAM, the meteo and the plane, so a repaint or a page change never runs a year again.
 // OK keeps the changes (after a question when there are any; an ASHRAE law with b0 = 0.05 leaves as the default
 // law); Cancel, Escape and the close box give the IAM back as it came.
+#include <functional>
 #include <memory>
 
 #include "components/pv_module/iam_year_table.h"
@@ -67,6 +68,14 @@ class TIAMToolForm : public TFormAnc {
   void StoreVariables();
   // The yearly table as the clipboard takes it.
   std::string YearTableText() const;
+  QPushButton* ReadButton() const { return fReadBtn; }
+  QPushButton* SaveButton() const { return fSaveBtn; }
+  // "Read": the IAM takes a stored IAM chosen among the IAM files (null: none chosen). "Save": the IAM written to its
+  // folder through the save dialog of objects, answering its result. Both run their dialogs unless replaced (tests).
+  std::function<std::unique_ptr<TIAM>()> ChooseIAM;
+  std::function<int(TIAM&)> SaveIAM;
+  void OnClickReadIAM();
+  void OnClickSaveIAM();
   double InclPlDlg = 0.3490658;  // rad
   double AzimPlDlg = 0;          // rad
 
@@ -96,7 +105,7 @@ class TIAMToolForm : public TFormAnc {
   QLineEdit* fIncEdits[kIAMToolRows];
   QLineEdit* fValEdits[kIAMToolRows];
   QScrollBar* fScroll;
-  QPushButton *fInsertBtn, *fDeleteBtn, *fExportBtn, *fCopyYearBtn, *fCopyFromBtn;
+  QPushButton *fInsertBtn, *fDeleteBtn, *fExportBtn, *fCopyYearBtn, *fCopyFromBtn, *fReadBtn, *fSaveBtn;
   QComboBox* fCopyFromCombo;
   QRadioButton *fDiffuseRadio, *fAlbedoRadio;
   TPVModelImage *fIAMImage, *fDiffuseImage, *fBeamImage, *fGlobImage;

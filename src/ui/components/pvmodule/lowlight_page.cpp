@@ -12,15 +12,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "components/pv_module/pv_model_tuning.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
@@ -42,6 +45,9 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   fDeleteBtn = new QPushButton(this);
   fPasteBtn = new QPushButton(this);
   for (QPushButton* b : {fAddBtn, fDeleteBtn, fPasteBtn}) buttons->addWidget(b);
+  buttons->addWidget(PVModelHelpButton(this, 4162, "OPPasteFromExcelHelpBtn"));
+  buttons->addStretch(1);
+  buttons->addWidget(PVModelHelpButton(this, 4160, "OP_HelpBtn"));
   left->addLayout(buttons);
   auto* values = new QGroupBox(this);
   values->setObjectName(QStringLiteral("OP_ValuesGroupB"));
@@ -109,17 +115,43 @@ TLowLightPage::TLowLightPage(QWidget* aParent, TPVModule& aModule, TTransferCont
   right->addWidget(fShowModuleCheckB);
   fNoDataLabel = new QLabel(this);
   right->addWidget(fNoDataLabel);
+  auto* plotRow = new QHBoxLayout;
   fImage = new TPVModelImage(this);
-  right->addWidget(fImage, 1);
+  plotRow->addWidget(fImage, 1);
+  // The ends of the plot's ordinate, each on its pair of arrows: the upper end above, the lower end below.
+  auto* scale = new QVBoxLayout;
+  fScaleUpUp = PVModelArrow(this, true);
+  fScaleUpUp->setObjectName(QStringLiteral("OPImageUpUpDown"));
+  fScaleUpDown = PVModelArrow(this, false);
+  fScaleLowUp = PVModelArrow(this, true);
+  fScaleLowUp->setObjectName(QStringLiteral("OPImageLowUpDown"));
+  fScaleLowDown = PVModelArrow(this, false);
+  scale->addWidget(fScaleUpUp);
+  scale->addWidget(fScaleUpDown);
+  scale->addStretch(1);
+  scale->addWidget(fScaleLowUp);
+  scale->addWidget(fScaleLowDown);
+  plotRow->addLayout(scale);
+  right->addLayout(plotRow, 1);
   h->addLayout(right, 1);
 
   fPlot = std::make_unique<TOperPointsPlot>(aModule);
   fImage->SetPlot(fPlot.get());
+  const auto scaleStep = [this](bool aUp, bool aLow) {
+    if (fPlot->AxeY == nullptr) return;
+    fPlot->OnClickScaleUpDown(fPlot->AxeY, aUp, aLow);
+    fImage->Redraw();
+  };
+  connect(fScaleUpUp, &QToolButton::clicked, this, [scaleStep] { scaleStep(true, false); });
+  connect(fScaleUpDown, &QToolButton::clicked, this, [scaleStep] { scaleStep(false, false); });
+  connect(fScaleLowUp, &QToolButton::clicked, this, [scaleStep] { scaleStep(true, true); });
+  connect(fScaleLowDown, &QToolButton::clicked, this, [scaleStep] { scaleStep(false, true); });
   connect(fAddBtn, &QPushButton::clicked, this, [this] { OnClickAddOperPoint(); });
   connect(fDeleteBtn, &QPushButton::clicked, this, [this] { OnClickDeleteOperPoint(); });
   connect(fPasteBtn, &QPushButton::clicked, this, [this] { OnClickPasteFromClipboard(); });
   connect(fOptimizeBtn, &QPushButton::clicked, this, [this] { OnClickOptimizeRs(); });
   connect(fLinearizeBtn, &QPushButton::clicked, this, [this] { OnClickLInearizeIsc(); });
+  fList->viewport()->installEventFilter(this);
   connect(fList, &QListWidget::currentRowChanged, this, [this](int aRow) {
     if (aRow < 0 || fList->signalsBlocked()) return;
     SyncSelection();
@@ -223,6 +255,41 @@ void TLowLightPage::SyncSelection() {
   if (TOperPoint* p = pts->OperPoint(NoOperPointSel)) p->CopyInst(&OperPointDlg);
 }
 
+bool TLowLightPage::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched != fList->viewport()) return TPVModuleSubPage::eventFilter(aWatched, aEvent);
+  TOperPoints* pts = fModule.OperPoints.get();
+  const auto* e = dynamic_cast<QMouseEvent*>(aEvent);
+  if (pts == nullptr || e == nullptr) return false;
+  const int row = fList->indexAt(e->position().toPoint()).row() + 1;  // 0: no row there
+  switch (aEvent->type()) {
+    case QEvent::MouseButtonPress:
+      if (e->button() != Qt::LeftButton || row == 0) return false;
+      SyncSelection();
+      fOperPointButtonDown = true;
+      return false;  // the list selects the row pressed (and the page follows it)
+    case QEvent::MouseMove:
+      if (!fOperPointButtonDown) return false;
+      if (row > 0 && NoOperPointSel > 0 && row != NoOperPointSel) {
+        pts->MovePoint(NoOperPointSel, row);
+        NoOperPointSel = row;
+        FillOperPointsListB(NoOperPointSel);
+      }
+      return true;  // the list's own drag would select other rows
+    case QEvent::MouseButtonRelease:
+      if (!fOperPointButtonDown) return false;
+      fOperPointButtonDown = false;
+      if (const TOperPoint* p = pts->OperPoint(NoOperPointSel))
+        OperPointDlg.CopyInst(p);
+      else
+        OperPointDlg.InitInst();
+      fController.SetActualSender(fList);
+      AskRefresh();
+      FillOperPointsListB(NoOperPointSel);
+      return false;
+    default: return false;
+  }
+}
+
 void TLowLightPage::FillOperPointsListB(int aOperSel) {
   const bool was = fList->blockSignals(true);
   fList->clear();
@@ -309,6 +376,7 @@ void TLowLightPage::StoreVar() {
   fPlot->PlotKind = OPPlotKind;
   fPlot->ShowModule = OPShowModule;
   fImage->setVisible(OPPlotKind > 0);
+  for (QToolButton* b : {fScaleUpUp, fScaleUpDown, fScaleLowUp, fScaleLowDown}) b->setVisible(OPPlotKind > 0);
   if (OPPlotKind > 0) fImage->Redraw();
 }
 

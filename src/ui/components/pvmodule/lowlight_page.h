@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QToolButton;
 class QPushButton;
 class QRadioButton;
 
@@ -49,6 +50,11 @@ class TLowLightPage : public TPVModuleSubPage {
 
   QListWidget* ListBox() const { return fList; }
   QPushButton* AddButton() const { return fAddBtn; }
+  TOperPointsPlot* Plot() const { return fPlot.get(); }
+  // The arrows of the plot's ordinate: the upper end's (aLow false) or the lower end's, up or down.
+  QToolButton* ScaleArrow(bool aLow, bool aUp) const {
+    return aLow ? (aUp ? fScaleLowUp : fScaleLowDown) : (aUp ? fScaleUpUp : fScaleUpDown);
+  }
   QPushButton* DeleteButton() const { return fDeleteBtn; }
   QPushButton* OptimizeButton() const { return fOptimizeBtn; }
   QLineEdit* IrradEdit() const { return fEdits[0]; }
@@ -65,6 +71,9 @@ class TLowLightPage : public TPVModuleSubPage {
  private:
   TPVModule* Wrk() const;
   void SyncSelection();
+  // Pressing a row of the list selects its point; dragging it over another row moves the point there.
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  bool fOperPointButtonDown = false;
 
   QListWidget* fList;
   QLineEdit* fEdits[8];
@@ -79,6 +88,7 @@ class TLowLightPage : public TPVModuleSubPage {
   QPushButton *fAddBtn, *fDeleteBtn, *fPasteBtn, *fOptimizeBtn, *fLinearizeBtn;
   QWidget* fValuesGroup;
   TPVModelImage* fImage;
+  QToolButton *fScaleUpUp, *fScaleUpDown, *fScaleLowUp, *fScaleLowDown;
   std::unique_ptr<TOperPointsPlot> fPlot;
   double fRDummy = 0;
   int32_t fLDummy = 0;

@@ -19,6 +19,7 @@
 #include "components/pv_module/pv_module.h"
 #include "plot/content/module_plots.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
@@ -55,6 +56,7 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
   fPasteI = new QPushButton(table);
   g->addWidget(fPasteV, kMeasRows + 1, 1);
   g->addWidget(fPasteI, kMeasRows + 1, 2);
+  g->addWidget(PVModelHelpButton(table, 417, "MeasDefineHelpBtn"), kMeasRows + 1, 3);
   fInsert = new QPushButton(table);
   fInsert->setObjectName(QStringLiteral("MeasInsertBtn"));
   fDelete = new QPushButton(table);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "components/pv_module/pv_module.h"
@@ -74,10 +75,47 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   fCloseBtn = new QPushButton(this);
   left->addWidget(fCloseBtn);
   h->addLayout(left);
+  // The plot with the arrows of its scales: the ordinate's beside it, the abscissa's below.
+  auto* plotCol = new QVBoxLayout;
+  auto* plotRow = new QHBoxLayout;
   fImage = new TPVModelImage(this);
-  h->addWidget(fImage, 1);
+  plotRow->addWidget(fImage, 1);
+  const auto arrow = [this](Qt::ArrowType aType, const char* aName) {
+    auto* b = new QToolButton(this);
+    b->setArrowType(aType);
+    b->setObjectName(QLatin1String(aName));
+    return b;
+  };
+  fScaleYUp = arrow(Qt::UpArrow, "ScaleYUpDown");
+  fScaleYDown = arrow(Qt::DownArrow, "ScaleYUpDownDown");
+  auto* ys = new QVBoxLayout;
+  ys->addWidget(fScaleYUp);
+  ys->addWidget(fScaleYDown);
+  ys->addStretch(1);
+  plotRow->addLayout(ys);
+  plotCol->addLayout(plotRow, 1);
+  fScaleXDown = arrow(Qt::LeftArrow, "ScaleXUpDownDown");
+  fScaleXUp = arrow(Qt::RightArrow, "ScaleXUpDown");
+  auto* xs = new QHBoxLayout;
+  xs->addStretch(1);
+  xs->addWidget(fScaleXDown);
+  xs->addWidget(fScaleXUp);
+  plotCol->addLayout(xs);
+  h->addLayout(plotCol, 1);
   fPlot = std::make_unique<TPVModulePlot>(fModule);
   fImage->SetPlot(fPlot.get());
+  // Each arrow enlarges or reduces its axis's scale by one step; later repaints keep it.
+  const auto scale = [this](bool aY, bool aUp) {
+    TPlotAxe* axis = aY ? fPlot->AxeY : fPlot->AxeX;
+    if (axis == nullptr) return;
+    fPlot->OnClickScaleUpDown(axis, aUp, false);
+    fPlot->KeepBounds = true;
+    fImage->Redraw();
+  };
+  connect(fScaleYUp, &QToolButton::clicked, this, [scale] { scale(true, true); });
+  connect(fScaleYDown, &QToolButton::clicked, this, [scale] { scale(true, false); });
+  connect(fScaleXUp, &QToolButton::clicked, this, [scale] { scale(false, true); });
+  connect(fScaleXDown, &QToolButton::clicked, this, [scale] { scale(false, false); });
   connect(fCloseBtn, &QPushButton::clicked, this, [this] { close(); });
   connect(fRShuntCheckB, &QCheckBox::clicked, this, [this] { OnClickRShuntCheck(); });
   connect(fRSerieCheckB, &QCheckBox::clicked, this, [this] { OnClickRSerieCheck(); });

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 namespace tarvik {
 class TPVModule;
@@ -39,6 +40,11 @@ class TPanneauPVOptimizeForm : public TFormAnc {
   QLabel* EfficLabel(int aIndex) const { return fEffLabels[aIndex]; }
   QCheckBox* RSLowLightCheckB() const { return fRSLowLightCheckB; }
   TPVModelImage* Image() const { return fImage; }
+  TPVModulePlot* Plot() const { return fPlot.get(); }
+  // The arrows of the ordinate's (aY) or the abscissa's scale, enlarging (aUp) or reducing it.
+  QToolButton* ScaleArrow(bool aY, bool aUp) const {
+    return aY ? (aUp ? fScaleYUp : fScaleYDown) : (aUp ? fScaleXUp : fScaleXDown);
+  }
   int LastChangeCode() const { return fLastChangeCode; }
   TOptimizeEfficEdits Edits;
   TOptimizeEfficEdits EditsIN;
@@ -66,6 +72,7 @@ class TPanneauPVOptimizeForm : public TFormAnc {
   QRadioButton* fShow[4];
   QPushButton* fCloseBtn;
   TPVModelImage* fImage;
+  QToolButton *fScaleXUp, *fScaleXDown, *fScaleYUp, *fScaleYDown;
   std::unique_ptr<TPVModulePlot> fPlot;
   int fLastChangeCode = 0;
   bool fInRefresh = false;

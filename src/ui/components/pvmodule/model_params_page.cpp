@@ -65,6 +65,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     g->addWidget(fRSerieLabel, 2, 0);
     g->addWidget(fRSerieEdit, 2, 1);
     g->addWidget(fRSerieCheckB, 2, 2);
+    g->addWidget(PVModelHelpButton(fRshRsTab, 4071, "RSerie_RShuntHelpBtn"), 1, 3);
     left->addLayout(g);
     fRsLowLightCheckB = new QCheckBox(fRshRsTab);
     fRsLowLightCheckB->setObjectName(QStringLiteral("RsLowLightCheckB"));
@@ -82,6 +83,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     fMuGammaLabel = new QLabel(fRshRsTab);
     f->addRow(QString(), fMuGammaLabel);
     row(fMuVcoLabel, fMuVcoVLabel);
+    f->addRow(QString(), PVModelHelpButton(fRshRsTab, 418, "RS_GammaHelpBtn"));
     left->addLayout(f);
     fPlotIV = new QRadioButton(fRshRsTab);
     fPlotPV = new QRadioButton(fRshRsTab);
@@ -122,6 +124,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     g->addWidget(fRShuntExpLabel, 2, 0);
     g->addWidget(fRShuntExpEdit, 2, 1);
     g->addWidget(fRShuntExpCheckB, 2, 2);
+    g->addWidget(PVModelHelpButton(fRShuntExpTab, 485, "RShExpHelpBtn"), 1, 3);
     left->addLayout(g);
     auto* box = new QGroupBox(fRShuntExpTab);
     box->setObjectName(QStringLiteral("SelectedPointGroupB"));
@@ -148,6 +151,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     fRShFitBtn = new QPushButton(box);
     fRShFitBtn->setObjectName(QStringLiteral("RShFitBtn"));
     bg->addWidget(fRShFitBtn, 2, 2, 1, 2);
+    bg->addWidget(PVModelHelpButton(box, 486, "HelpAddPointBtn"), 0, 4);
     left->addWidget(box);
     left->addStretch(1);
     h->addLayout(left);
@@ -175,6 +179,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     g->addWidget(fRecombLabel, 0, 0);
     g->addWidget(fRecombEdit, 0, 1);
     g->addWidget(fRecombCheckB, 0, 2);
+    g->addWidget(PVModelHelpButton(fRecombTab, 484, "RecombHelpBtn"), 0, 3);
     g->addWidget(fD2MuTauMaxLabel, 1, 0, 1, 3);
     g->addWidget(fAdjustD2MuTauCheckB, 2, 0, 1, 3);
     g->addWidget(fmuPmppD2Label, 3, 0);
@@ -197,7 +202,11 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     auto* h = new QHBoxLayout(fSpectralTab);
     auto* left = new QVBoxLayout;
     fSpectralCheckB = new QCheckBox(fSpectralTab);
-    left->addWidget(fSpectralCheckB);
+    auto* spectralRow = new QHBoxLayout;
+    spectralRow->addWidget(fSpectralCheckB);
+    spectralRow->addWidget(PVModelHelpButton(fSpectralTab, 487, "SpectralHelpBtn"));
+    spectralRow->addStretch(1);
+    left->addLayout(spectralRow);
     auto* f = new QFormLayout;
     fAirMassRefLabel = new QLabel(fSpectralTab);
     fAirMassRefEdit = PVModelEdit(fSpectralTab, "AirMassRefEdit");
@@ -215,7 +224,11 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
   {
     auto* v = new QVBoxLayout(fCPVTab);
     fUsesCPVCheckB = new QCheckBox(fCPVTab);
-    v->addWidget(fUsesCPVCheckB);
+    auto* cpvRow = new QHBoxLayout;
+    cpvRow->addWidget(fUsesCPVCheckB);
+    cpvRow->addWidget(PVModelHelpButton(fCPVTab, 420, "CPVUFactorHelpBtn"));
+    cpvRow->addStretch(1);
+    v->addLayout(cpvRow);
     auto* g = new QGridLayout;
     static const char* kCPVNames[12] = {"DNILowSlopeEdit",      "DNIUpSlopeEdit",      "DNIThresholdEdit",
                                         "DNIWeightEdit",        "AirMassLowSlopeEdit", "AirMassUpSlopeEdit",
@@ -253,6 +266,7 @@ TModelParamsPage::TModelParamsPage(QWidget* aParent, TPVModule& aModule, TTransf
     g->addWidget(fmuPMaxLabel, 0, 0);
     g->addWidget(fmuPMaxEdit, 0, 1);
     g->addWidget(fmuPMaxCheckB, 0, 2);
+    g->addWidget(PVModelHelpButton(fTempCoeffTab, 410, "TemperHelpBtn"), 0, 3);
     g->addWidget(fmuGammaCoeffLabel, 1, 0);
     g->addWidget(fmuGammaVLabel, 1, 1, 1, 2);
     left->addLayout(g);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "ui/framework/form_anc.h"
 #include "ui/framework/transfer_controller.h"
 #include "util/math/profile.h"
 
@@ -32,6 +33,20 @@ void PVModelSetChecked(QAbstractButton* aButton, bool aOn) {
   const bool was = aButton->blockSignals(true);
   aButton->setChecked(aOn);
   aButton->blockSignals(was);
+}
+
+QToolButton* PVModelHelpButton(QWidget* aParent, int aTopic, const char* aName) {
+  auto* b = new QToolButton(aParent);
+  b->setObjectName(QString::fromLatin1(aName));
+  b->setText(QStringLiteral("?"));
+  QObject::connect(b, &QToolButton::clicked, b, [b, aTopic] {
+    for (QWidget* w = b->parentWidget(); w != nullptr; w = w->parentWidget())
+      if (auto* form = dynamic_cast<TFormAnc*>(w)) {
+        form->WHelp(aTopic);
+        return;
+      }
+  });
+  return b;
 }
 
 TIAMPointRows BuildIAMPointRows(QWidget* aParent, QGridLayout* aGrid, int aRows) {

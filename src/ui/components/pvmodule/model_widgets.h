@@ -25,6 +25,9 @@ class TTransferController;
 QLineEdit* PVModelEdit(QWidget* aParent, const char* aName);
 QToolButton* PVModelArrow(QWidget* aParent, bool aUp);
 void PVModelSetChecked(QAbstractButton* aButton, bool aOn);
+// A "?" button named aName that opens help topic aTopic of the dialog it shows in (the nearest dialog of the
+// framework among its parents; none: nothing).
+QToolButton* PVModelHelpButton(QWidget* aParent, int aTopic, const char* aName);
 
 // The table of an IAM profile's points: aRows rows of number label, angle and IAM edits (named Inc1Edit, IAM1Edit,
 // ...), the scroll bar beside them and the Insert and Delete buttons below, laid out in aGrid.

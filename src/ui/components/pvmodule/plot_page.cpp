@@ -26,6 +26,9 @@
 #include "report/document/table_print.h"
 #include "report/objects/object_print.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/value_text.h"
 
 namespace tarvik::ui {
 
@@ -139,6 +142,19 @@ void TPVModulePlotPage::DefVar() {
   // The page's settings are bound at its first showing (DefVarPlot), when the plot exists.
 }
 
+void TPVModulePlotPage::OnClickArrow(int aWhich, int aSign) {
+  QLineEdit* edit = aWhich == 1 ? fMainPar1 : fMainPar2;
+  auto* c = dynamic_cast<TTransferControlEdit*>(Controller().GetTransferControl(edit));
+  if (c == nullptr) return;
+  // The arrows step what the edit shows (typed or not), and the edit is read back after the pause as typing is.
+  const TValueCheck typed = CheckValue(edit->text().toStdString(), c->Format());
+  const double shown = typed.Valid && !typed.Empty && !typed.NotAvailable ? typed.Shown
+                       : aWhich == 1                                      ? fGraphs.Param1
+                                                                          : fGraphs.Param2;
+  EditSetTextNoEvent(edit, QString::number(fGraphs.MainParStepped(aWhich, shown, aSign)));
+  Controller().StartChangeTimer(edit, -1);
+}
+
 void TPVModulePlotPage::DefVarPlot() {
   if (fDefined || fPlot == nullptr) return;
   fDefined = true;
@@ -149,6 +165,10 @@ void TPVModulePlotPage::DefVarPlot() {
                      [this](int v) { fGraphs.OnClickCurveParam(v - 1); }, fParamGroup, fParamButtons);
   t.AddRecReal(kPVPlotMainPar1Id, {.NCar = 6, .NDec = 0}, fGraphs.Param1, fMainPar1)->SetUpDown(fPar1Up, fPar1Down, 0);
   t.AddRecReal(kPVPlotMainPar2Id, {.NCar = 6, .NDec = 0}, fGraphs.Param2, fMainPar2)->SetUpDown(fPar2Up, fPar2Down, 0);
+  connect(fPar1Up, &QToolButton::clicked, this, [this] { OnClickArrow(1, 1); });
+  connect(fPar1Down, &QToolButton::clicked, this, [this] { OnClickArrow(1, -1); });
+  connect(fPar2Up, &QToolButton::clicked, this, [this] { OnClickArrow(2, 1); });
+  connect(fPar2Down, &QToolButton::clicked, this, [this] { OnClickArrow(2, -1); });
   for (int i = 0; i < 5; ++i)
     t.AddRecReal(kPVPlotParam1Id + i, {.NCar = 6, .NDec = 0}, fGraphs.ParamP[static_cast<size_t>(i)], fParamEdits[i]);
   t.AddRecBoolean(kPVPlotTempIrradId, fGraphs.Temp_Irrad, fTempIrrad);
@@ -224,11 +244,10 @@ void TPVModulePlotPage::StoreVar() {
     fMainPar2Label->setText(ParamLabel(fGraphs.TypeParam2));
   }
   fMainPar3Label->setText(ParamLabel(fGraphs.TypeParam3));
-  const auto step = [](int aType) { return aType == 1 ? 50.0 : aType == 2 ? 5.0 : 1.0; };
   if (auto* c = dynamic_cast<TTransferControlEdit*>(Controller().GetTransferControl(kPVPlotMainPar1Id)))
-    c->SetUpDown(fPar1Up, fPar1Down, step(fGraphs.TypeParam1));
+    c->SetUpDown(fPar1Up, fPar1Down, fGraphs.MainParArrows(1).Step);
   if (auto* c = dynamic_cast<TTransferControlEdit*>(Controller().GetTransferControl(kPVPlotMainPar2Id)))
-    c->SetUpDown(fPar2Up, fPar2Down, offered && fGraphs.Temp_Irrad ? 1.0 : step(fGraphs.TypeParam2));
+    c->SetUpDown(fPar2Up, fPar2Down, fGraphs.MainParArrows(2).Step);
   const bool show1 = fGraphs.TypeParam1 != 0 || fGraphs.Temp_Irrad;
   const bool show2 = offered ? fGraphs.Temp_Irrad : fGraphs.TypeParam2 != 0;
   for (QWidget* w : {static_cast<QWidget*>(fMainPar1Label), static_cast<QWidget*>(fMainPar1),

@@ -56,12 +56,16 @@ class TPVModulePlotPage : public TPVModulePage {
   QLineEdit* ParamEdit(int aIndex) const { return fParamEdits[aIndex]; }
   QCheckBox* TempIrradBox() const { return fTempIrrad; }
   QLabel* MainPar1Label() const { return fMainPar1Label; }
+  QToolButton* MainParUp(int aWhich) const { return aWhich == 1 ? fPar1Up : fPar2Up; }
+  QToolButton* MainParDown(int aWhich) const { return aWhich == 1 ? fPar1Down : fPar2Down; }
   QPushButton* GraphButton() const { return fGraph; }
   // "Full graph": the same plot in the shared plot window, whose report holds the module's data sheet and the plot.
   void OnClickGraph();
 
  private:
   void DefVarPlot();
+  // An arrow beside main parameter 1 or 2 clicked: the edit one step up (aSign 1) or down within the arrows' range.
+  void OnClickArrow(int aWhich, int aSign);
   QString ParamLabel(int aType) const;
 
   TPVModuleGraphs fGraphs;

@@ -316,4 +316,46 @@ TPVModuleIVPlotSettings TPVModuleGraphs::Settings() const {
   return s;
 }
 
+TPVModuleGraphs::TArrows TPVModuleGraphs::MainParArrows(int aWhich) const {
+  if (aWhich == 2 && Temp_Irrad && TempIrradOffered()) return {15, 40, 1};
+  switch (aWhich == 1 ? TypeParam1 : TypeParam2) {
+    case 1: return {50, 1200, 50};
+    case 2: return {-20, 80, 5};
+    case 5: return {15, 40, 1};
+    default: return {-1e6, 1e6, 1};
+  }
+}
+
+double TPVModuleGraphs::MainParStepped(int aWhich, double aShown, int aSign) const {
+  const TArrows a = MainParArrows(aWhich);
+  const double at = std::isfinite(aShown) ? std::clamp(std::round(aShown), a.Min, a.Max) : a.Min;
+  return std::clamp(at + aSign * a.Step, a.Min, a.Max);
+}
+
+std::string PVModuleModelTestText(TPVModule& bModule) {
+  TPVModule& m = bModule;
+  m.PushModel();
+  std::string t = "Default bits 6-10:";
+  for (int b = 6; b <= 10; ++b) t += " " + std::to_string(b) + "=" + (m.CalculBit(static_cast<uint8_t>(b)) ? "1" : "0");
+  t += "\r\nRShuntMin = " + ReStr(m.RShuntMin(false), 0, 1) + "  Rshunt = " + ReStr(m.Rshunt, 0, 1) +
+       "  RSMax = " + ReStr(m.RSMax, 0, 3) + "  Rserie = " + ReStr(m.Rserie, 0, 3) +
+       "\r\nmuPMaxReq = " + ReStr(m.muPMaxReq, 0, 3) + "  D2MuTau = " + ReStr(m.D2MuTau, 0, 3) +
+       "  D2MuTauMax = " + ReStr(m.D2MuTauMax, 0, 3) + "\r\n\r\nD2MuTau  RSMax_XLog  RSMax_Vco\r\n";
+  const double d2Max = m.D2MuTauMax, d2 = m.D2MuTau;
+  for (int k = 0; k < 10; ++k) {
+    m.D2MuTau = k * d2Max / 9;
+    t += ReStr(m.D2MuTau, 7, 3) + "  " + ReStr(m.CalculRSMax_XLog(), 9, 3) + "  " + ReStr(m.CalculRSMax_Vco(), 9, 3) +
+         "\r\n";
+  }
+  m.D2MuTau = d2;
+  t += "\r\nTemp  Voc  muVoc [mV/°C]  I0 [nA]\r\n";
+  for (int k = 0; k < 13; ++k) {
+    const double temp = k == 0 ? 25.0 : 10.0 - 2.0 * (k - 1);
+    t += ReStr(temp, 4, 0) + "  " + ReStr(m.CaractV(1000, temp, 0, 1, 1e-5), 7, 2) + "  " +
+         ReStr(m.GetmuVoc_mV(1000, temp), 7, 1) + "  " + ReStr(m.SaturationCurrentAt_nA(1000, temp), 9, 4) + "\r\n";
+  }
+  m.PopModel();
+  return t;
+}
+
 }  // namespace tarvik::ui

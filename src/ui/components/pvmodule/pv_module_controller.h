@@ -110,6 +110,12 @@ void SizePageSpecialKinds(TPVModule& bModule, bool& bTileMode, tPVModuleSender a
 // The partitions offered by radio buttons (in length, in width, twin half cells, twin thirds 5 and 6, shingled).
 bool IsRadioPartition(tSubModLayout aLayout);
 
+// The developer's check of the module's model ("Test"): the default bits 6 to 10, the resistances and the
+// recombination parameters, the series resistance maximum by both methods for ten D2MuTau from 0 to D2MuTauMax, and
+// Voc, its coefficient and the saturation current at 1000 W/m² for 13 temperatures (25, 10, 8 ... -12 °C). The
+// module's model is given back as it was.
+std::string PVModuleModelTestText(TPVModule& bModule);
+
 // ---- Graphs page ----
 // The Graphs page's choices and the values the user typed for each kind of parameter, and the machine that moves
 // them between the plot's fields when the curve kind or parameter changes.
@@ -141,6 +147,16 @@ struct TPVModuleGraphs {
   bool TempIrradOffered() const;
   // The plot's settings.
   TPVModuleIVPlotSettings Settings() const;
+  // The arrows beside main parameter 1 or 2: the range they keep to and their step, by the kind of value the edit
+  // holds (irradiance 50 to 1200 by 50, temperature -20 to 80 by 5, the heat transfer factor 15 to 40 by 1). The
+  // typed value itself is not limited.
+  struct TArrows {
+    double Min = 0, Max = 0, Step = 1;
+  };
+  TArrows MainParArrows(int aWhich) const;
+  // One step up (aSign 1) or down (-1) from the value shown, taken to the nearest whole number within the range
+  // first (a typed 1500 W/m² steps down to 1150).
+  double MainParStepped(int aWhich, double aShown, int aSign) const;
 };
 
 }  // namespace tarvik::ui

@@ -7,9 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "components/pv_module/pv_module.h"
+#include "base/objects/sort_object.h"
 #include "components/pv_module/sandia_module.h"
 #include "plot/content/module_plots.h"
 #include "ui/components/pvmodule/model_image.h"
@@ -39,14 +41,33 @@ TSandiaPage::TSandiaPage(QWidget* aParent, TPVModule& aModule, TTransferControll
     g->addWidget(fSandiaV[r], r, 1);
     g->addWidget(fModuleV[r], r, 2);
   }
+  fCVmpName = new QLabel(this);
+  fCVmp = new QLabel(this);
+  fCVmp->setObjectName(QStringLiteral("SandiaCVmpVLabel"));
+  fCImpName = new QLabel(this);
+  fCImp = new QLabel(this);
+  fCImp->setObjectName(QStringLiteral("SandiaCImpVLabel"));
+  g->addWidget(fCVmpName, kSandiaRows, 0);
+  g->addWidget(fCVmp, kSandiaRows, 1, 1, 2);
+  g->addWidget(fCImpName, kSandiaRows + 1, 0);
+  g->addWidget(fCImp, kSandiaRows + 1, 1, 1, 2);
   fUseAM = new QCheckBox(this);
   fAMTrack = new QSlider(Qt::Horizontal, this);
   fAMTrack->setRange(0, 100);
   fAMPCLabel = new QLabel(this);
-  g->addWidget(fUseAM, kSandiaRows, 0);
-  g->addWidget(fAMTrack, kSandiaRows, 1);
-  g->addWidget(fAMPCLabel, kSandiaRows, 2);
-  g->setRowStretch(kSandiaRows + 1, 1);
+  g->addWidget(fUseAM, kSandiaRows + 2, 0);
+  g->addWidget(fAMTrack, kSandiaRows + 2, 1);
+  g->addWidget(fAMPCLabel, kSandiaRows + 2, 2);
+  // The sub-page's "?" fits the Sandia working model at a low light (200 W/m², 40 °C), as a check of the Sandia
+  // parameters: it opens no help page.
+  fFitBtn = new QToolButton(this);
+  fFitBtn->setObjectName(QStringLiteral("SandiaParamsHelpBtn"));
+  fFitBtn->setText(QStringLiteral("?"));
+  g->addWidget(fFitBtn, 0, 3);
+  connect(fFitBtn, &QToolButton::clicked, this, [this] {
+    if (fModule.SandiaModule) fModule.SandiaModule->SetModel(200, 40, 1);
+  });
+  g->setRowStretch(kSandiaRows + 3, 1);
   h->addLayout(g);
   auto* imgs = new QVBoxLayout;
   fAMImage = new TPVModelImage(this);
@@ -74,18 +95,28 @@ void TSandiaPage::StoreVar() {
   const TSandiaPanneauPV* s = m.SandiaModule.get();
   if (s == nullptr || !m.HasSandiaModel()) return;
   auto num = [](double v, int d) { return QString::fromStdString(ReStr(v, 0, static_cast<uint8_t>(d))); };
+  auto signif = [](double v, int d) {
+    return QString::fromStdString(ReStrSignif(v, 0, static_cast<uint8_t>(d), static_cast<uint8_t>(d)));
+  };
+  auto technol = [](tModTechnol t) {
+    const std::string_view n = ModTechnolLabel(t);
+    return QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+  };
   auto rel = [](double a, double x, double floor) { return (a - x) / std::max(x, floor); };
   const bool sandia = m.UsesSandiaModel();
   m.SetCalculBit(kPVMUsesSandia, false);
   const double muVmp = m.GetmuVmpp(1000, 25), muVoc = m.GetmuVoc_mV(1000, 25);
   const double muImp = m.CalculmuImpp(1000, 25) * 0.1 / std::max(m.Imp, 0.001);
   m.SetCalculBit(kPVMUsesSandia, sandia);
+  // The module's Isc coefficient in %/°C, compared in that unit (not against the mA/°C value it comes from).
+  const double muIsc = m.MuISC * 0.1 / std::max(m.ISC, 0.001);
   const double area = m.ModuleAreaEff();
   struct TRow {
     QString Sandia, Module;
     double Diff, Show, Red;
   };
   const TRow rows[kSandiaRows] = {
+      {technol(s->Technol), technol(m.Technol), s->Technol != m.Technol ? 1.0 : 0.0, 0.5, 0},
       {QString::number(s->NCelS) + " x " + QString::number(s->NCelP),
        QString::number(m.NCelS) + " x " + QString::number(m.NCelP),
        (s->NCelS != m.NCelS || s->NCelP != m.NCelP) ? 1.0 : 0.0, 0.5, 0},
@@ -99,6 +130,9 @@ void TSandiaPage::StoreVar() {
       {num(s->BVmpo * 1000, 0) + " mV/°C", num(muVmp, 0) + " mV/°C", rel(s->BVmpo * 1000, muVmp, 0.001), 0.05, 0.1},
       {num(s->aImp * 100, 2) + " %/°C", num(muImp, 2) + " %/°C", rel(s->aImp * 100, muImp, 0.03), 0.05, 0.1},
       {num(s->BVoco * 1000, 0) + " mV/°C", num(muVoc, 0) + " mV/°C", rel(s->BVoco * 1000, muVoc, 0.001), 0.05, 0.1},
+      {num(s->aIsc * 100, 2) + " %/°C", num(muIsc, 2) + " %/°C", rel(s->aIsc * 100, muIsc, 0.05), 0.05, 0.1},
+      {signif(s->ndiode, 4), signif(m.Gamma, 4), std::fabs(s->ndiode - m.Gamma) / std::max(s->ndiode, 0.01), 0.05,
+       0},
   };
   for (int r = 0; r < kSandiaRows; ++r) {
     fSandiaV[r]->setText(rows[r].Sandia);
@@ -109,6 +143,8 @@ void TSandiaPage::StoreVar() {
                                : show.Red       ? QStringLiteral("color: red")
                                                 : QStringLiteral("color: #FF8000"));
   }
+  fCVmp->setText(num(s->C2, 5) + QStringLiteral(", ") + num(s->C3, 5));
+  fCImp->setText(signif(s->C0, 5) + QStringLiteral(", ") + signif(s->C1, 5));
   m.SandiaAMCorr = SandiaAirMassPC;
   fAMPCLabel->setText(QString::number(SandiaAirMassPC) + QStringLiteral("%"));
   const bool use = m.CalculBit(kPVMPlotOption);
@@ -119,9 +155,12 @@ void TSandiaPage::StoreVar() {
 }
 
 void TSandiaPage::SetTextLanguage() {
-  static const char* kNames[kSandiaRows] = {"UiCells", "UiArea",  "Pmp",     "Vmp",     "Imp",
-                                            "Voc",     "Isc",     "UiMuVmp", "UiMuImp", "UiMuVoc"};
+  static const char* kNames[kSandiaRows] = {"UiTechnology", "UiCells", "UiArea",  "Pmp",     "Vmp",
+                                            "Imp",          "Voc",     "Isc",     "UiMuVmp", "UiMuImp",
+                                            "UiMuVoc",      "UiMuIsc", "UiDiodeFactor"};
   for (int r = 0; r < kSandiaRows; ++r) fNames[r]->setText(UiText(kNames[r]));
+  fCVmpName->setText(UiText("UiSandiaCVmp"));
+  fCImpName->setText(UiText("UiSandiaCImp"));
   fUseAM->setText(UiText("UiUseInComparisons"));
 }
 

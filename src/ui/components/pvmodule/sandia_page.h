@@ -11,6 +11,7 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QSlider;
+class QToolButton;
 
 namespace tarvik {
 class TSandiaParamPlot;
@@ -20,7 +21,23 @@ namespace tarvik::ui {
 
 class TPVModelImage;
 
-inline constexpr int kSandiaUseAMId = 651, kSandiaAMPCId = 652, kSandiaRows = 10;
+inline constexpr int kSandiaUseAMId = 651, kSandiaAMPCId = 652, kSandiaRows = 13;
+// Rows of the comparison, in their order on the page.
+enum : int {
+  kSandiaRowTechnol,
+  kSandiaRowCells,
+  kSandiaRowArea,
+  kSandiaRowPmp,
+  kSandiaRowVmp,
+  kSandiaRowImp,
+  kSandiaRowVoc,
+  kSandiaRowIsc,
+  kSandiaRowMuVmp,
+  kSandiaRowMuImp,
+  kSandiaRowMuVoc,
+  kSandiaRowMuIsc,
+  kSandiaRowDiode
+};
 
 // The relative difference d of a row and how it is shown: hidden, orange or red.
 struct TSandiaRowShow {
@@ -38,15 +55,22 @@ class TSandiaPage : public TPVModuleSubPage {
   void StoreVar() override;
   void SetTextLanguage() override;
   QLabel* ModuleValue(int aRow) const { return fModuleV[aRow]; }
+  QLabel* SandiaValue(int aRow) const { return fSandiaV[aRow]; }
+  // The Sandia coefficients of the maximum power point: C2, C3 (voltage) and C0, C1 (current).
+  QLabel* CVmpLabel() const { return fCVmp; }
+  QLabel* CImpLabel() const { return fCImp; }
+  QToolButton* FitButton() const { return fFitBtn; }
   int SandiaAirMassPC = 50;
 
  private:
   QLabel* fNames[kSandiaRows];
   QLabel* fSandiaV[kSandiaRows];
   QLabel* fModuleV[kSandiaRows];
+  QLabel *fCVmpName, *fCVmp, *fCImpName, *fCImp;
   QCheckBox* fUseAM;
   QSlider* fAMTrack;
   QLabel* fAMPCLabel;
+  QToolButton* fFitBtn;
   TPVModelImage *fAMImage, *fIAMImage;
   std::unique_ptr<TSandiaParamPlot> fAMPlot, fIAMPlot;
 };
