@@ -2,7 +2,7 @@
 // voltages and their limits, the cycle-life hyperbola from one lifetime point, the full model following the curve
 // temperatures, currents and durations kept consistent, a change of technology, a cycle-life point dragged on the
 // parameter plot, the plot lent to the shared plot window and given back, the exchange with a spreadsheet line,
-// Print previewing the battery alone, Check From EXCEL judging a copied battery table, and Cancel, Escape and the
+// F9 switching the texts with the battery's own labels written again, Print previewing the battery alone, Check From EXCEL judging a copied battery table, and Cancel, Escape and the
 // close box giving the battery, its prices and its file back.
 #include <filesystem>
 #include <fstream>
@@ -38,6 +38,8 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/qt_ui_bridge.h"
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/clipboard_str.h"
 #include "util/math/profile.h"
@@ -375,6 +377,39 @@ TEST_F(BatteryFormTest, AnExportedLinePastedBackRestoresTheBatteryAndTooLongALin
   EXPECT_EQ(fresh.IsEqual(atOpening), 0u);
   dlg.reject();
   (void)Clipboard().SetText(std::string());
+}
+
+TEST_F(BatteryFormTest, F9SwitchesTheTextsToEnglishAndBackAndTheBatterysOwnLabelsAreWrittenAgain) {
+  RuntimeEnv().Language = lgFrench;
+  struct Restore {
+    ~Restore() { RuntimeEnv().Language = lgEnglish; }
+  } restore;
+  const struct {
+    TBattModeAff Mode;
+    QString Shown;
+  } cases[] = {{bmByElement, QStringLiteral("(Per element)")}, {bmWholeBatt, QStringLiteral("(Whole battery)")}};
+  for (const auto& c : cases) {
+    TBattery b;
+    b.BattTechnol = btPb_Open_Tub;
+    b.SetDefaultParameters(0);
+    b.NCellSerie = 24;
+    b.BattModeAff = c.Mode;
+    TBatteryForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
+    Page(dlg, "PlotTab");
+    auto* mode = dlg.Find<QLabel>("DisplayModeLabel");
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->text(), c.Shown);
+    // The switch writes the fixed texts, "(Display mode)" here among them, then the battery's display again.
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(CurrentLanguage(), lgEnglish);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Battery definition"));
+    EXPECT_EQ(mode->text(), c.Shown);
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(CurrentLanguage(), lgFrench);
+    EXPECT_EQ(mode->text(), c.Shown);
+    dlg.reject();
+  }
 }
 
 TEST_F(BatteryFormTest, PrintPreviewsTheBatteryAloneWithItsRemarksAndAFailedPreviewIsSaid) {
