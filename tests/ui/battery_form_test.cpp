@@ -1,9 +1,10 @@
 // The battery dialog as a user works it, on a copy of the demo tree: the display mode multiplying the model's
 // voltages and their limits, the cycle-life hyperbola from one lifetime point, the full model following the curve
 // temperatures, currents and durations kept consistent, a change of technology, a cycle-life point dragged on the
-// parameter plot, the plot lent to the shared plot window and given back, the exchange with a spreadsheet line,
-// F9 switching the texts with the battery's own labels written again, Print previewing the battery alone, Check From EXCEL judging a copied battery table, and Cancel, Escape and the
-// close box giving the battery, its prices and its file back.
+// parameter plot, the plot lent to the shared plot window and given back, the exchange with a spreadsheet line, F9
+// switching the texts with the battery's own labels written again, Print previewing the battery alone, Check From
+// EXCEL judging a copied battery table, and Cancel, Escape and the close box giving the battery, its prices and its
+// file back.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
