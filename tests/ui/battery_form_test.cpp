@@ -90,6 +90,13 @@ class BatteryFormTest : public ::testing::Test {
     aDlg.SetActivePage(aName);
     QApplication::processEvents();
   }
+  // 24 open lead-acid elements in series, their model's defaults, shown in aMode.
+  static void LeadAcidString(TBattery& b, TBattModeAff aMode) {
+    b.BattTechnol = btPb_Open_Tub;
+    b.SetDefaultParameters(0);
+    b.NCellSerie = 24;
+    b.BattModeAff = aMode;
+  }
   static std::vector<double> Cycles(const TBattery& b) {
     std::vector<double> n;
     for (int i = 1; i <= b.NbCycleMax->NPtsEff; ++i) n.push_back(b.NbCycleMax->P(i).Y);
@@ -105,11 +112,8 @@ class BatteryFormTest : public ::testing::Test {
 TEST_F(BatteryFormTest, TheWholeBatteryModeMultipliesTheVoltagesAndTheirLimits) {
   // 24 lead-acid elements in series, 2.1 V at 50 % SOC each.
   TBattery b;
-  b.BattTechnol = btPb_Open_Tub;
-  b.SetDefaultParameters(0);
-  b.NCellSerie = 24;
+  LeadAcidString(b, bmByElement);
   b.VHalfSOC = 2.1;
-  b.BattModeAff = bmByElement;
   TBatteryForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
   Page(dlg, "ModelTab");
@@ -391,10 +395,7 @@ TEST_F(BatteryFormTest, F9SwitchesTheTextsToEnglishAndBackAndTheBatterysOwnLabel
   } cases[] = {{bmByElement, QStringLiteral("(Per element)")}, {bmWholeBatt, QStringLiteral("(Whole battery)")}};
   for (const auto& c : cases) {
     TBattery b;
-    b.BattTechnol = btPb_Open_Tub;
-    b.SetDefaultParameters(0);
-    b.NCellSerie = 24;
-    b.BattModeAff = c.Mode;
+    LeadAcidString(b, c.Mode);
     TBatteryForm dlg(nullptr);
     ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
     Page(dlg, "PlotTab");
