@@ -2,6 +2,8 @@
 // window, Cancel, Escape and the close box after edits on several pages, OK with and without a change, the
 // technology and converter pages, the temperature correction of the thresholds, the efficiency page's checks, the
 // spreadsheet exchange, and the thresholds study's confirmation.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +203,42 @@ class SAControllerFormTest : public ::testing::Test {
   QStringList Boxes;
   int Answer = kIdYes;
 };
+
+// Whether the caption band of a group box, as drawn, holds text of about aColour (anti-aliasing aside).
+bool CtlCaptionDrawnIn(QGroupBox* aGroup, const QColor& aColour) {
+  const QImage img = aGroup->grab().toImage();
+  const int band = aGroup->fontMetrics().height() + 2;
+  for (int y = 0; y < std::min(band, img.height()); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor p = img.pixelColor(x, y);
+      if (std::abs(p.red() - aColour.red()) + std::abs(p.green() - aColour.green()) +
+              std::abs(p.blue() - aColour.blue()) < 40)
+        return true;
+    }
+  return false;
+}
+
+TEST_F(SAControllerFormTest, TheThresholdGroupCaptionsAreNavyOrangeAndGreen) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  Show(dlg, "ThresholdsTab");
+  const QColor navy(0, 0, 128), orange(255, 128, 0), green(0, 128, 0);
+  const struct {
+    const char* Group;
+    QColor Caption;
+    QColor NotCaption;
+  } cases[] = {{"ChargingGroupB", navy, orange},         {"ChargingThreshGroupB", navy, green},
+               {"DischargingGroupB", orange, navy},      {"DisChargingThreshGroupB", orange, green},
+               {"BackUpGroupB", green, orange},          {"BkUpThreshGroupB", green, navy}};
+  for (const auto& k : cases) {
+    auto* g = Find<QGroupBox>(dlg, k.Group);
+    ASSERT_NE(g, nullptr) << k.Group;
+    EXPECT_TRUE(CtlCaptionDrawnIn(g, k.Caption)) << k.Group;
+    EXPECT_FALSE(CtlCaptionDrawnIn(g, k.NotCaption)) << k.Group;
+  }
+  dlg.reject();
+}
 
 TEST_F(SAControllerFormTest, CancelEscapeAndTheCloseBoxGiveTheControllerBackAfterEditsOnSeveralPages) {
   const std::string fileAtStart = FileText(DemoFile());
