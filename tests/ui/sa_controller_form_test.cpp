@@ -639,7 +639,8 @@ TEST_F(SAControllerFormTest, ClearingTheUniversalBoxAnsweredNoKeepsTheController
 // A variant seen by the controller dialog: its system of one string of the demo battery (24 cells of 2 V), no array.
 struct CtlTestSystem : TStorageSystemView {
   int16_t NBattSerie() const override { return 1; }
-  int16_t NBattParall() const override { return 1; }
+  int16_t NBattParall() const override { return Parallel; }
+  int16_t Parallel = 1;
   TBattery* Batterie() const override { return Battery; }
   TBattery* Battery = nullptr;
 };
@@ -649,6 +650,32 @@ struct CtlTestVariant : TObjPV, TStorageVariantView {
   const TStorageSystemView* Systeme() const override { return &System; }
   CtlTestSystem System;
 };
+
+TEST_F(SAControllerFormTest, TheStudyCaptionsSayPerBatteryWhenTheSystemHasStringsInParallel) {
+  const struct {
+    bool withVariant;
+    int16_t parallel;
+    QString suffix;
+  } cases[] = {{false, 1, QString()}, {true, 1, QString()}, {true, 2, QStringLiteral(" (per battery)")},
+               {true, 3, QStringLiteral(" (per battery)")}};
+  for (const auto& k : cases) {
+    std::unique_ptr<TSAController> c = Demo();
+    CtlTestVariant variant;
+    variant.System.Battery = fBattery.get();
+    variant.System.Parallel = k.parallel;
+    TRegulThresholdForm dlg(nullptr);
+    dlg.Ask = [](const QString&) { return false; };
+    dlg.TransferController().SetChangeInterval(10000000);
+    dlg.Prepare(k.withVariant ? &variant : nullptr, c.get());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    const std::pair<const char*, const char*> groups[] = {{"ChargingGroupB", "ChargingConditions"},
+                                                          {"DischargingGroupB", "DischargingConditions"},
+                                                          {"BackUpGroupB", "BackUpGenset"}};
+    for (const auto& [g, key] : groups)
+      EXPECT_EQ(dlg.findChild<QGroupBox*>(QLatin1String(g))->title(), UiText(key) + k.suffix) << g << " " << k.parallel;
+    dlg.reject();
+  }
+}
 
 TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheControllerSuitsIt) {
   struct Case {
