@@ -1,12 +1,16 @@
 // The battery dialog as a user works it, on a copy of the demo tree: the display mode multiplying the model's
 // voltages and their limits, the cycle-life hyperbola from one lifetime point, the full model following the curve
 // temperatures, currents and durations kept consistent, a change of technology, a cycle-life point dragged on the
-// parameter plot, the plot lent to the shared plot window and given back, the exchange with a spreadsheet line,
-// and Cancel, Escape and the close box giving the battery, its prices and its file back.
+// parameter plot, the plot lent to the shared plot window and given back, the exchange with a spreadsheet line, F9
+// switching the texts with the battery's own labels written again, Print previewing the battery alone, Check From
+// EXCEL judging a copied battery table, and Cancel, Escape and the close box giving the battery, its prices and its
+// file back.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include <QApplication>
@@ -27,12 +31,17 @@
 #include "components/storage/battery.h"
 #include "plot/storage/battery_plots.h"
 #include "project/economics/price_list.h"
+#include "report/document/print.h"
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "util/core/global_vars.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "util/core/ui_bridge.h"
 #include "util/files/clipboard_str.h"
 #include "util/math/profile.h"
 #include "ui_test_app.h"
@@ -81,6 +90,13 @@ class BatteryFormTest : public ::testing::Test {
     aDlg.SetActivePage(aName);
     QApplication::processEvents();
   }
+  // 24 open lead-acid elements in series, their model's defaults, shown in aMode.
+  static void LeadAcidString(TBattery& b, TBattModeAff aMode) {
+    b.BattTechnol = btPb_Open_Tub;
+    b.SetDefaultParameters(0);
+    b.NCellSerie = 24;
+    b.BattModeAff = aMode;
+  }
   static std::vector<double> Cycles(const TBattery& b) {
     std::vector<double> n;
     for (int i = 1; i <= b.NbCycleMax->NPtsEff; ++i) n.push_back(b.NbCycleMax->P(i).Y);
@@ -96,11 +112,8 @@ class BatteryFormTest : public ::testing::Test {
 TEST_F(BatteryFormTest, TheWholeBatteryModeMultipliesTheVoltagesAndTheirLimits) {
   // 24 lead-acid elements in series, 2.1 V at 50 % SOC each.
   TBattery b;
-  b.BattTechnol = btPb_Open_Tub;
-  b.SetDefaultParameters(0);
-  b.NCellSerie = 24;
+  LeadAcidString(b, bmByElement);
   b.VHalfSOC = 2.1;
-  b.BattModeAff = bmByElement;
   TBatteryForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
   Page(dlg, "ModelTab");
@@ -369,6 +382,153 @@ TEST_F(BatteryFormTest, AnExportedLinePastedBackRestoresTheBatteryAndTooLongALin
   EXPECT_EQ(fresh.IsEqual(atOpening), 0u);
   dlg.reject();
   (void)Clipboard().SetText(std::string());
+}
+
+TEST_F(BatteryFormTest, F9SwitchesTheTextsToEnglishAndBackAndTheBatterysOwnLabelsAreWrittenAgain) {
+  RuntimeEnv().Language = lgFrench;
+  struct Restore {
+    ~Restore() { RuntimeEnv().Language = lgEnglish; }
+  } restore;
+  const struct {
+    TBattModeAff Mode;
+    QString Shown;
+  } cases[] = {{bmByElement, QStringLiteral("(Per element)")}, {bmWholeBatt, QStringLiteral("(Whole battery)")}};
+  for (const auto& c : cases) {
+    TBattery b;
+    LeadAcidString(b, c.Mode);
+    TBatteryForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, b));
+    Page(dlg, "PlotTab");
+    auto* mode = dlg.Find<QLabel>("DisplayModeLabel");
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->text(), c.Shown);
+    // The switch writes the fixed texts, "(Display mode)" here among them, then the battery's display again.
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(CurrentLanguage(), lgEnglish);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Battery definition"));
+    EXPECT_EQ(mode->text(), c.Shown);
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(CurrentLanguage(), lgFrench);
+    EXPECT_EQ(mode->text(), c.Shown);
+    dlg.reject();
+  }
+}
+
+TEST_F(BatteryFormTest, PrintPreviewsTheBatteryAloneWithItsRemarksAndAFailedPreviewIsSaid) {
+  std::unique_ptr<TBattery> b = Read(LithiumFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  Page(dlg, "TechnoTab");
+  auto* remarks = dlg.Find<QPlainTextEdit>("RemarksRichEdit");
+  ASSERT_NE(remarks, nullptr);
+  remarks->setFocus();
+  remarks->selectAll();
+  QTest::keyClicks(remarks, QStringLiteral("first remark"));
+  QTest::keyClick(remarks, Qt::Key_Return);
+  QTest::keyClicks(remarks, QStringLiteral("second remark"));
+  QTest::keyClick(remarks, Qt::Key_Return);
+  std::string fileName;
+  std::vector<IPrintable*> objects;
+  std::vector<std::string> remarksPrinted;
+  int pages = 0;
+  dlg.PreviewRunner = [&](TPrint& aDoc) {
+    fileName = aDoc.FileName();
+    objects = aDoc.Options().GetObjects();
+    remarksPrinted = b->Commercial->Remarks;
+    (void)aDoc.Generate();
+    pages = aDoc.PageCount();
+  };
+  Boxes.clear();
+  QTest::mouseClick(dlg.Find<QPushButton>("PrintBtn"), Qt::LeftButton);
+  EXPECT_EQ(fileName, b->NomF);
+  EXPECT_EQ(objects.size(), 1u);
+  EXPECT_GE(pages, 1);
+  // The remarks being typed are the printed ones (the trailing empty line dropped).
+  EXPECT_EQ(remarksPrinted, (std::vector<std::string>{"first remark", "second remark"}));
+  EXPECT_TRUE(Boxes.isEmpty());
+  // A preview that fails is said, and the dialog goes on.
+  dlg.PreviewRunner = [](TPrint&) { throw std::runtime_error("no printer"); };
+  QTest::mouseClick(dlg.Find<QPushButton>("PrintBtn"), Qt::LeftButton);
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes.front(), QStringLiteral("PrintPreviewForm: no printer"));
+  EXPECT_TRUE(dlg.isVisible());
+  dlg.reject();
+}
+
+// The boxes the battery model shows itself (its table check), recorded and answered by their default button.
+class BatteryCheckBoxes : public TQtUiBridge {
+ public:
+  int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+    const std::lock_guard l(Lock);
+    Texts.push_back(aText);
+    Captions.push_back(aCaption);
+    return DefaultBoxAnswer(aStyle);
+  }
+  std::mutex Lock;
+  std::vector<std::string> Texts, Captions;
+};
+
+TEST_F(BatteryFormTest, CheckFromExcelReportsTheFaultyLinesOfATableAndLeavesTheBatteryAlone) {
+  std::unique_ptr<TBattery> lithium = Read(LithiumFile());
+  std::unique_ptr<TBattery> leadAcid = Read(LeadAcidFile());
+  TBattery noCapacity;
+  noCapacity.CopyInst(*lithium);
+  noCapacity.Commercial->Model = "NoCapacity";
+  noCapacity.CapNomC10 = 0;
+  BatteryCheckBoxes boxes;
+  TUiBridge* previous = &UiBridge();
+  SetUiBridge(&boxes);
+  struct Restore {
+    TUiBridge* Bridge;
+    ~Restore() {
+      SetUiBridge(Bridge);
+      (void)Clipboard().SetText(std::string());
+    }
+  } restore{previous};
+
+  TBattery edited;
+  edited.CopyInst(*leadAcid);
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, edited));
+  TBattery atOpening;
+  atOpening.CopyInst(edited);
+  auto* check = dlg.Find<QPushButton>("CheckLinesExcelBtn");
+  ASSERT_NE(check, nullptr);
+
+  // Three lines, the last one with no capacity: one finding, told with where to find it.
+  const std::string table = lithium->SetToString() + "\n" + leadAcid->SetToString() + "\n" + noCapacity.SetToString();
+  ASSERT_EQ(Clipboard().SetText(table), TClipboardAccess::Done);
+  check->click();
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Captions[0], "Batteries check");
+  EXPECT_EQ(boxes.Texts[0],
+            "3 batteries analyzed, 1 errors or infos found.\r\n\nYou can get the results in the clipboard or the Logs");
+  std::string result;
+  ASSERT_EQ(Clipboard().GetText(result), TClipboardAccess::Done);
+  EXPECT_EQ(result.rfind("3 batteries analyzed, 1 errors or infos found.\r\n\n", 0), 0u) << result;
+  EXPECT_NE(result.find("NoCapacity"), std::string::npos) << result;
+  EXPECT_EQ(result.find(lithium->Commercial->Model), std::string::npos) << result;
+  EXPECT_EQ(edited.IsEqual(atOpening), 0u);
+
+  // Two sound lines: nothing found, and nothing more said.
+  boxes.Texts.clear();
+  ASSERT_EQ(Clipboard().SetText(lithium->SetToString() + "\n" + leadAcid->SetToString()), TClipboardAccess::Done);
+  check->click();
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Texts[0], "2 batteries analyzed, 0 errors or infos found.");
+
+  // Not a battery table: the invalid-line message alone, the battery as it was.
+  for (const std::string& text : {std::string("BTR_;too short"), "MOD_" + lithium->SetToString()}) {
+    boxes.Texts.clear();
+    boxes.Captions.clear();
+    ASSERT_EQ(Clipboard().SetText(text), TClipboardAccess::Done);
+    check->click();
+    ASSERT_EQ(boxes.Texts.size(), 1u) << text;
+    EXPECT_NE(boxes.Texts[0].find("BTR_"), std::string::npos) << boxes.Texts[0];
+    EXPECT_EQ(boxes.Captions[0], "Error");
+  }
+  EXPECT_EQ(edited.IsEqual(atOpening), 0u);
+  dlg.reject();
 }
 
 TEST_F(BatteryFormTest, CancelEscapeAndTheCloseBoxGiveTheBatteryItsPricesAndItsFileBack) {

@@ -2,6 +2,8 @@
 // window, Cancel, Escape and the close box after edits on several pages, OK with and without a change, the
 // technology and converter pages, the temperature correction of the thresholds, the efficiency page's checks, the
 // spreadsheet exchange, and the thresholds study's confirmation.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +203,42 @@ class SAControllerFormTest : public ::testing::Test {
   QStringList Boxes;
   int Answer = kIdYes;
 };
+
+// Whether the caption band of a group box, as drawn, holds text of about aColour (anti-aliasing aside).
+bool CtlCaptionDrawnIn(QGroupBox* aGroup, const QColor& aColour) {
+  const QImage img = aGroup->grab().toImage();
+  const int band = aGroup->fontMetrics().height() + 2;
+  for (int y = 0; y < std::min(band, img.height()); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor p = img.pixelColor(x, y);
+      if (std::abs(p.red() - aColour.red()) + std::abs(p.green() - aColour.green()) +
+              std::abs(p.blue() - aColour.blue()) < 40)
+        return true;
+    }
+  return false;
+}
+
+TEST_F(SAControllerFormTest, TheThresholdGroupCaptionsAreNavyOrangeAndGreen) {
+  std::unique_ptr<TSAController> c = Demo();
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  Show(dlg, "ThresholdsTab");
+  const QColor navy(0, 0, 128), orange(255, 128, 0), green(0, 128, 0);
+  const struct {
+    const char* Group;
+    QColor Caption;
+    QColor NotCaption;
+  } cases[] = {{"ChargingGroupB", navy, orange},         {"ChargingThreshGroupB", navy, green},
+               {"DischargingGroupB", orange, navy},      {"DisChargingThreshGroupB", orange, green},
+               {"BackUpGroupB", green, orange},          {"BkUpThreshGroupB", green, navy}};
+  for (const auto& k : cases) {
+    auto* g = Find<QGroupBox>(dlg, k.Group);
+    ASSERT_NE(g, nullptr) << k.Group;
+    EXPECT_TRUE(CtlCaptionDrawnIn(g, k.Caption)) << k.Group;
+    EXPECT_FALSE(CtlCaptionDrawnIn(g, k.NotCaption)) << k.Group;
+  }
+  dlg.reject();
+}
 
 TEST_F(SAControllerFormTest, CancelEscapeAndTheCloseBoxGiveTheControllerBackAfterEditsOnSeveralPages) {
   const std::string fileAtStart = FileText(DemoFile());
@@ -599,7 +639,8 @@ TEST_F(SAControllerFormTest, ClearingTheUniversalBoxAnsweredNoKeepsTheController
 // A variant seen by the controller dialog: its system of one string of the demo battery (24 cells of 2 V), no array.
 struct CtlTestSystem : TStorageSystemView {
   int16_t NBattSerie() const override { return 1; }
-  int16_t NBattParall() const override { return 1; }
+  int16_t NBattParall() const override { return Parallel; }
+  int16_t Parallel = 1;
   TBattery* Batterie() const override { return Battery; }
   TBattery* Battery = nullptr;
 };
@@ -609,6 +650,32 @@ struct CtlTestVariant : TObjPV, TStorageVariantView {
   const TStorageSystemView* Systeme() const override { return &System; }
   CtlTestSystem System;
 };
+
+TEST_F(SAControllerFormTest, TheStudyCaptionsSayPerBatteryWhenTheSystemHasStringsInParallel) {
+  const struct {
+    bool withVariant;
+    int16_t parallel;
+    QString suffix;
+  } cases[] = {{false, 1, QString()}, {true, 1, QString()}, {true, 2, QStringLiteral(" (per battery)")},
+               {true, 3, QStringLiteral(" (per battery)")}};
+  for (const auto& k : cases) {
+    std::unique_ptr<TSAController> c = Demo();
+    CtlTestVariant variant;
+    variant.System.Battery = fBattery.get();
+    variant.System.Parallel = k.parallel;
+    TRegulThresholdForm dlg(nullptr);
+    dlg.Ask = [](const QString&) { return false; };
+    dlg.TransferController().SetChangeInterval(10000000);
+    dlg.Prepare(k.withVariant ? &variant : nullptr, c.get());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    const std::pair<const char*, const char*> groups[] = {{"ChargingGroupB", "ChargingConditions"},
+                                                          {"DischargingGroupB", "DischargingConditions"},
+                                                          {"BackUpGroupB", "BackUpGenset"}};
+    for (const auto& [g, key] : groups)
+      EXPECT_EQ(dlg.findChild<QGroupBox*>(QLatin1String(g))->title(), UiText(key) + k.suffix) << g << " " << k.parallel;
+    dlg.reject();
+  }
+}
 
 TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheControllerSuitsIt) {
   struct Case {

@@ -168,6 +168,18 @@ void TSAControllerForm::StoreVarThresholds() {
     for (QWidget* w : W<QGroupBox>(g)->findChildren<QWidget*>())
       if (qobject_cast<QLabel*>(w) != nullptr || qobject_cast<QLineEdit*>(w) != nullptr)
         w->setStyleSheet(a ? QStringLiteral("color: blue") : QString());
+  // The captions tell the side each group commands, whatever the values' colour: the PV input navy, the load
+  // orange, the back-up generator green.
+  const struct {
+    const char* Outer;
+    const char* Inner;
+    const char* Colour;
+  } captions[] = {{"ChargingGroupB", "ChargingThreshGroupB", "#000080"},
+                  {"DischargingGroupB", "DisChargingThreshGroupB", "#ff8000"},
+                  {"BackUpGroupB", "BkUpThreshGroupB", "#008000"}};
+  for (const auto& k : captions)
+    for (const char* g : {k.Outer, k.Inner})
+      W<QGroupBox>(g)->setStyleSheet(QStringLiteral("QGroupBox::title { color: %1 }").arg(QLatin1String(k.Colour)));
   const bool voltSide = a && !c.SpecSOCThresholds(), socSide = a && c.SpecSOCThresholds();
   W<QLabel>("VThreshDefaultLabel")->setVisible(voltSide);
   W<QLabel>("SOCThreshDefaultLabel")->setVisible(socSide);

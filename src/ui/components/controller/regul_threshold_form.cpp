@@ -1,5 +1,6 @@
 #include "ui/components/controller/regul_threshold_form.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
+#include "components/storage/storage_views.h"
 #include "plot/content/curve_set_plot.h"
 #include "ui/components/controller/controller_rules.h"
 #include "ui/components/controller/controller_widgets.h"
@@ -133,6 +135,10 @@ void TRegulThresholdForm::OnExecute() {
   fImage->SetPlot(fView.get());
   CtlFind<QGroupBox>(this, "DischargingGroupB")->setVisible(c.IMax_DischSpec != -9999);
   if (VCalculIN != nullptr) NBattController = c.NBattPackParall() > 0 ? c.NBattPackParall() : 1;
+  // The captions say "per battery" when the variant's system has several strings in parallel.
+  NBattParallSyst = 1;
+  if (const auto* v = dynamic_cast<const TStorageVariantView*>(VCalculIN); v != nullptr && v->Systeme() != nullptr)
+    NBattParallSyst = std::max<int>(1, v->Systeme()->NBattParall());
   Plot.ICharge = c.IRef_Charging / NBattController;
   Plot.IDischarge = c.IRef_Discharging / NBattController;
   Plot.IChargeBUp = c.IRef_BackUp / NBattController;

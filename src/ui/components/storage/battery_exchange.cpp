@@ -83,7 +83,7 @@ void TBatteryForm::OnClickPrint() {
     return;
   }
   StorageRemarksFromEdit(*Battery->Commercial, fRemarks);
-  StoragePrintComponent(*this, *Battery, "TBatteryForm");
+  StoragePrintComponent(*this, *Battery, "TBatteryForm", PreviewRunner);
 }
 
 }  // namespace tarvik::ui

@@ -311,6 +311,9 @@ void TBatteryForm::keyPressEvent(QKeyEvent* aEvent) {
   else if (page == Page("PlotTab")) SetHelpScreen(83);
   else if (page == Page("CommercialTab")) SetHelpScreen(492);
   TComponentForm::keyPressEvent(aEvent);
+  // The language switch rewrites the fixed texts and refreshes the bindings only; the labels that tell the battery
+  // (display mode, units by mode, plot texts) are the pages' own display, run again here.
+  if (aEvent->key() == Qt::Key_F9 && FormReady()) StoreVariables();
 }
 
 void TBatteryForm::GetFromNbcycleMax() {

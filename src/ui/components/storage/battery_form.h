@@ -33,6 +33,7 @@ namespace tarvik {
 class TBattery;
 class TBatteryParamsPlot;
 class TBatteryPlot;
+class TPrint;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -137,6 +138,8 @@ class TBatteryForm : public TComponentForm {
   std::function<int(TBatteryForm& aForm, bool aChanged, bool aPricesChanged)> RunSave;
   std::function<void(TSaveComponentForm&)> WhileSaveOpen;
   std::function<void(TBatteryForm&)> OnPrint;
+  // Runs in place of the report preview window, given the document Print built (tests).
+  std::function<void(TPrint&)> PreviewRunner;
   // The shared plot window's run, instead of its modal loop (tests): given the window while it shows the plot.
   std::function<void(QWidget& aPlotWindow)> WhileGraphOpen;
 

@@ -31,14 +31,19 @@ void StorageRemarksFromEdit(TCommercial& aCommercial, const QPlainTextEdit* aEdi
   aCommercial.Remarks = lines;
 }
 
-void StoragePrintComponent(TComponentForm& aForm, TObjPV& aComponent, const char* aClassName) {
+void StoragePrintComponent(TComponentForm& aForm, TObjPV& aComponent, const char* aClassName,
+                           const std::function<void(TPrint&)>& aPreview) {
   const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(aComponent);
   if (!sheet) return;
   TPrint doc(aComponent.NomF, {});
   doc.SetPrintObject(sheet.get());
-  TReportPreviewForm preview(&aForm);
   try {
-    preview.Execute(&aForm, doc, nullptr);
+    if (aPreview) {
+      aPreview(doc);
+    } else {
+      TReportPreviewForm preview(&aForm);
+      preview.Execute(&aForm, doc, nullptr);
+    }
   } catch (const std::exception& e) {
     // Said and logged; the dialog goes on (an error leaving a button's handler would end the program).
     ReportError(std::string("PrintPreviewForm: ") + e.what(), aClassName, "OnClickPrint");
