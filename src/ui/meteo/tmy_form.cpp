@@ -422,6 +422,9 @@ void TGenerTMYForm::UpdateOptionBoxes() {
 void TGenerTMYForm::Regenerate() {
   UpdateOptionBoxes();
   fResultCurrent = false;
+  // The plots point into the generator's results, which the generation replaces: the view must not paint them
+  // while the progress window runs its events.
+  PlotImage->SetPlot(nullptr);
   if (fGen.NYears() >= 3) {
     TThreadProgressForm progress(this, UiText("TMYGeneration"));
     if (OnProgressWindow) OnProgressWindow(progress);
