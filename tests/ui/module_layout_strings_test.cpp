@@ -255,6 +255,12 @@ TEST_F(ModuleLayoutStringsTest, TheAttributionWindowDistributesAndClearsTheLayou
   QTest::mouseClick(w->ClearAllButton(), Qt::LeftButton);
   EXPECT_EQ(Layout().NModAttributed(0), 0);
   EXPECT_FALSE(Dlg->PageShown(tMLPage::Shadings3D));
+  // A choice stays the settings' once the window closes (there is nothing to cancel).
+  w->ModulesModeButton(fmLefToRightCont)->click();
+  EXPECT_EQ(w->Settings().ModulesMode, fmLefToRightCont);
+  w->close();
+  EXPECT_EQ(w->Settings().ModulesMode, fmLefToRightCont);
+  EXPECT_EQ(Dlg->graphicsEffect(), nullptr);  // the editor no longer dimmed
   // A second request takes the first window's place.
   const QPoint at = w->pos();
   QTest::mouseClick(Dlg->AutoAttributionButton(), Qt::LeftButton);

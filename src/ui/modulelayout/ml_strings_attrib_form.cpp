@@ -217,6 +217,11 @@ void TMLStringsAttribForm::OnExecute() {
   if (modCols <= 1) fSettings.ModulesOrient = foVertical;
   BindFields();
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
+  // A choice is the settings' at once, and the rules follow it.
+  for (QRadioButton* r : findChildren<QRadioButton*>())
+    connect(r, &QRadioButton::clicked, this, [this] {
+      if (TransferController().RestoreVariables() == 0) StoreVariables();
+    });
   StoreVariables();
 }
 

@@ -33,6 +33,7 @@ class TMLStringsAttribForm : public TFormAnc {
   // Where the window tells the user something (caption, text); unset: an information box.
   std::function<void(const QString&, const QString&)> Tell;
 
+  const TStringsAttrib& Settings() const { return fSettings; }
   // For tests and the screenshot.
   QRadioButton* ModuleRowsButton(int aRows) const { return fModRows[static_cast<size_t>(aRows) - 1]; }
   QRadioButton* ModulesModeButton(tFillingMode aMode) const { return fModMode[static_cast<size_t>(aMode)]; }
@@ -49,6 +50,8 @@ class TMLStringsAttribForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
+  // Each choice is the settings' at once: closing the window keeps them.
+  void RevertModel() override {}
 
  private:
   void BuildWindow();

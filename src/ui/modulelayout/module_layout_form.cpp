@@ -255,9 +255,14 @@ void TModuleLayoutForm::BuildWindow() {
   fAutoAttr->setObjectName(QStringLiteral("AutoStringAttrBtn"));
   elec->addWidget(fAutoAttr);
   connect(fAutoAttr, &QPushButton::clicked, this, [this] { OnAutoAttribution(); });
+  fStringsTreeTitle = new QLabel(fPageWidgets[1]);
+  fStringsTreeTitle->setObjectName(QStringLiteral("StringsTreeFirstLineLabel"));
+  elec->addWidget(fStringsTreeTitle);
   fStringsTree = new QTreeWidget(fPageWidgets[1]);
   fStringsTree->setObjectName(QStringLiteral("StringsTree"));
   fStringsTree->setColumnCount(2);
+  fStringsTree->setHeaderHidden(true);
+  fStringsTree->setColumnWidth(0, 80);
   fStringsTree->setRootIsDecorated(false);
   fStringsTree->setSelectionMode(QAbstractItemView::SingleSelection);
   fStringsTree->setExpandsOnDoubleClick(false);
@@ -335,7 +340,8 @@ void TModuleLayoutForm::SetTextLanguage() {
   fSaveImage->setText(UiText("UiSaveImage"));
   fSwapModules->setText(UiText("SwapModules"));
   fAutoAttr->setText(UiText("UiAutoAttribution"));
-  fStringsTree->setHeaderLabels({UiText("UiInverterInputsStrings"), UiText("UiModulesAttributed")});
+  fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
+                             QLatin1Char(')'));
 }
 
 void TModuleLayoutForm::BindFields() {
@@ -928,7 +934,7 @@ void TModuleLayoutForm::FillStringsTree() {
       root = new QTreeWidgetItem(fStringsTree);
       root->setData(0, kMLTreeInputRole, static_cast<int>(i + 1));
       root->setData(0, kMLTreeStringRole, 0);
-      root->setFirstColumnSpanned(true);
+      root->setFirstColumnSpanned(true);  // the input's title runs over the counts' column
     }
     for (int32_t s = c.NoStringBeg; s <= c.NoStringEnd(); ++s) {
       auto* node = new QTreeWidgetItem(root);
@@ -970,6 +976,7 @@ void TModuleLayoutForm::PaintStringsTree() {
       }
     }
   }
+  fStringsTree->resizeColumnToContents(1);
 }
 
 void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {

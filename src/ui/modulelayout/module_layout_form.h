@@ -200,6 +200,7 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* fZoomOut = nullptr;
   QAction* fSaveImage = nullptr;
   TOrientDrawView* fTablesView = nullptr;
+  QLabel* fStringsTreeTitle = nullptr;
   QTreeWidget* fStringsTree = nullptr;
   QAction* fSwapModules = nullptr;
   QPushButton* fAutoAttr = nullptr;

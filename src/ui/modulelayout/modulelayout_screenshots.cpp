@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -58,6 +59,13 @@ void AddModuleLayoutScreenshots(TScreenshotTable& bTable) {
                     })});
   bTable.push_back({QStringLiteral("module_layout_electrical"), ModuleLayoutOf([](TModuleLayoutForm& d) {
                       d.SetModulesButton()->click();  // the editor moves to the electrical page by itself
+                      // The modules distributed to their strings, drawn in the strings' colours.
+                      d.AutoAttributionButton()->click();
+                      if (TMLStringsAttribForm* w = d.StringsAttribForm()) {
+                        w->DistributeAllButton()->click();
+                        QApplication::processEvents();  // the window fully open before it closes
+                        w->close();
+                      }
                     })});
   bTable.push_back({QStringLiteral("module_layout_strings_attrib"), ModuleLayoutStringsAttrib});
 }
