@@ -30,27 +30,15 @@
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
+#include "module_layout_test_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
-class ModuleLayoutStringsTest : public ::testing::Test {
+class ModuleLayoutStringsTest : public TMLDemoFixture {
  protected:
-  void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("module_layout_strings"));
-    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("module_layout_strings_admin")));
-    Window->ProjectForm()->Tell = [](const QString&) {};
-    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
-    Variant = Window->Session().Variant();
-    ASSERT_NE(Variant, nullptr);
-    if (!Variant->ModuleLayout) Variant->ModuleLayout = std::make_unique<TModuleLayout>(Variant);
-  }
-  void TearDown() override {
-    if (Dlg && Dlg->isVisible()) Dlg->reject();
-    Dlg.reset();
-  }
+  ModuleLayoutStringsTest() : TMLDemoFixture(QStringLiteral("module_layout_strings")) {}
   // The demo's one string of 15 made aStrings strings of 15 / aStrings before the editor opens; the table filled
   // and the electrical page shown.
   void OpenFilled(int aStrings) {
@@ -65,7 +53,6 @@ class ModuleLayoutStringsTest : public ::testing::Test {
     ASSERT_EQ(Layout().NModDefined(0), 15);
     ASSERT_EQ(Dlg->ActivePage(), tMLPage::Electrical);
   }
-  TModuleLayout& Layout() { return *Variant->ModuleLayout; }
   TModule& Module(int aIndex) { return *Layout().MLTable(1)->Modules[static_cast<size_t>(aIndex)]; }
   // The pixel at the middle of a module on the drawing.
   QPoint At(int aIndex) {
@@ -105,10 +92,6 @@ class ModuleLayoutStringsTest : public ::testing::Test {
     ClickNode(StringNode(2));  // chosen string let go
   }
 
-  QString Projects;
-  std::unique_ptr<TMainWindow> Window;
-  TVCalcul* Variant = nullptr;
-  std::unique_ptr<TModuleLayoutForm> Dlg;
   QStringList Told;
 };
 
