@@ -408,6 +408,9 @@ void TModuleLayoutForm::OnExecute() {
   const int at = fPages->indexOf(Page(MLOpeningPage(state)));
   fPages->setCurrentIndex(std::max(at, 0));
 
+  // No string is chosen at opening: a click attributes nothing until the user picks one in the tree.
+  fLayout.NoStrElecSel = 0;
+  fLayout.NoSubAElecSel = 0;
   // Without a scene the inverter inputs are not made above: the strings tree needs them.
   if (fLayout.InvCircuits.empty()) (void)fLayout.DefInvCircuits_FromMainArray();
   FillStringsTree();
