@@ -26,32 +26,19 @@
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
+#include "module_layout_test_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
-class ModuleLayoutFormTest : public ::testing::Test {
+class ModuleLayoutFormTest : public TMLDemoFixture {
  protected:
-  void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("module_layout_demo"));
-    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("module_layout_admin")));
-    Window->ProjectForm()->Tell = [](const QString&) {};
-    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
-    Variant = Window->Session().Variant();
-    ASSERT_NE(Variant, nullptr);
-    if (!Variant->ModuleLayout) Variant->ModuleLayout = std::make_unique<TModuleLayout>(Variant);
-  }
-  void TearDown() override {
-    if (Dlg && Dlg->isVisible()) Dlg->reject();
-    Dlg.reset();
-  }
+  ModuleLayoutFormTest() : TMLDemoFixture(QStringLiteral("module_layout_demo")) {}
   void Open() {
     Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
-  TModuleLayout& Layout() { return *Variant->ModuleLayout; }
   void Click(QAbstractButton* aButton) { QTest::mouseClick(aButton, Qt::LeftButton); }
   QPushButton* Button(const char* aName) { return Dlg->findChild<QPushButton*>(QLatin1String(aName)); }
   QPushButton* ButtonByText(const QString& aText) {
@@ -59,11 +46,6 @@ class ModuleLayoutFormTest : public ::testing::Test {
       if (b->text() == aText) return b;
     return nullptr;
   }
-
-  QString Projects;
-  std::unique_ptr<TMainWindow> Window;
-  TVCalcul* Variant = nullptr;
-  std::unique_ptr<TModuleLayoutForm> Dlg;
 };
 
 TEST_F(ModuleLayoutFormTest, SettingModulesFillsTheTableAndTheCountsSayWhatIsLeft) {

@@ -269,6 +269,9 @@ class TModuleLayout : public TObjPV {
   void ClearInvCircuitAttrib(int32_t aNoInvCirc);
   // The input chosen in the editor (0: none).
   int32_t NoInvCircuitSel = 0;
+  // The string chosen in the editor's strings tree (global number, 0: none), which clicks on modules attribute,
+  // and its sub-array's number.
+  int32_t NoStrElecSel = 0, NoSubAElecSel = 0;
   // The aNoMPPT-th circuit of a sub-array (the first below 2); 0 when none.
   int32_t NoInvCircuitBySubArrayId(int32_t aNoSubArrayId, int32_t aNoMPPT) const;
   int32_t NoInvCircuitByInverter(int32_t aNoInverter, int32_t aNoMPPT) const;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QAction>
+#include <QApplication>
 #include <QStringList>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QMessageBox>
 #include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -30,13 +33,17 @@
 #include "plot/qt/qpainter_canvas.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/module_layout.h"
+#include "project/modulelayout/strings_attrib.h"
 #include "project/variant/vcalcul.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "ui/modulelayout/ml_string_edits.h"
+#include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/project/orientation_views.h"
 #include "util/core/error_messages.h"
 #include "util/core/error_rec.h"
@@ -117,6 +124,8 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
 }
 
 TModuleLayoutForm::~TModuleLayoutForm() {
+  // The attribution window works on the settings this dialog owns.
+  delete fStringsAttribForm;
   // The drawing's view paints the plot this dialog owns: it goes before the plot does.
   delete fTablesView;
 }
@@ -242,7 +251,24 @@ void TModuleLayoutForm::BuildWindow() {
   fShowStringNumbers = new QCheckBox(UiText("UiShowStringNumbers"), fPageWidgets[1]);
   fShowStringNumbers->setObjectName(QStringLiteral("ShowStringNumbersCheckB"));
   elec->addWidget(fShowStringNumbers);
-  elec->addStretch(1);
+  fAutoAttr = new QPushButton(fPageWidgets[1]);
+  fAutoAttr->setObjectName(QStringLiteral("AutoStringAttrBtn"));
+  elec->addWidget(fAutoAttr);
+  connect(fAutoAttr, &QPushButton::clicked, this, [this] { OnAutoAttribution(); });
+  fStringsTreeTitle = new QLabel(fPageWidgets[1]);
+  fStringsTreeTitle->setObjectName(QStringLiteral("StringsTreeFirstLineLabel"));
+  elec->addWidget(fStringsTreeTitle);
+  fStringsTree = new QTreeWidget(fPageWidgets[1]);
+  fStringsTree->setObjectName(QStringLiteral("StringsTree"));
+  fStringsTree->setColumnCount(2);
+  fStringsTree->setHeaderHidden(true);
+  fStringsTree->setColumnWidth(0, 80);
+  fStringsTree->setRootIsDecorated(false);
+  fStringsTree->setSelectionMode(QAbstractItemView::SingleSelection);
+  fStringsTree->setExpandsOnDoubleClick(false);
+  elec->addWidget(fStringsTree, 1);
+  connect(fStringsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) { OnStringsTreeClick(aItem); });
+  connect(fStringsTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { OnStringsTreeDoubleClick(); });
   new QVBoxLayout(fPageWidgets[2]);
   new QVBoxLayout(fPageWidgets[3]);
 
@@ -257,6 +283,10 @@ void TModuleLayoutForm::BuildWindow() {
   fZoomOut->setObjectName(QStringLiteral("ZoomOutAction"));
   fSaveImage = fToolBar->addAction(QString());
   fSaveImage->setObjectName(QStringLiteral("SaveImageAction"));
+  fSwapModules = fToolBar->addAction(QString());
+  fSwapModules->setObjectName(QStringLiteral("SwapModulesAction"));
+  fSwapModules->setCheckable(true);
+  connect(fSwapModules, &QAction::triggered, this, [this] { OnClickDragModuleAttrib(); });
   connect(fZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
   connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
   connect(fSaveImage, &QAction::triggered, this, [this] { OnSaveImage(); });
@@ -308,6 +338,10 @@ void TModuleLayoutForm::SetTextLanguage() {
     if (at >= 0) fPages->setTabText(at, fPageTitles[i]);
   }
   fSaveImage->setText(UiText("UiSaveImage"));
+  fSwapModules->setText(UiText("SwapModules"));
+  fAutoAttr->setText(UiText("UiAutoAttribution"));
+  fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
+                             QLatin1Char(')'));
 }
 
 void TModuleLayoutForm::BindFields() {
@@ -374,6 +408,12 @@ void TModuleLayoutForm::OnExecute() {
   const int at = fPages->indexOf(Page(MLOpeningPage(state)));
   fPages->setCurrentIndex(std::max(at, 0));
 
+  // No string is chosen at opening: a click attributes nothing until the user picks one in the tree.
+  fLayout.NoStrElecSel = 0;
+  fLayout.NoSubAElecSel = 0;
+  // Without a scene the inverter inputs are not made above: the strings tree needs them.
+  if (fLayout.InvCircuits.empty()) (void)fLayout.DefInvCircuits_FromMainArray();
+  FillStringsTree();
   BindFields();
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
   StoreVariables();
@@ -461,6 +501,8 @@ void TModuleLayoutForm::StoreVariables() {
     fNModTable->setText(QString::number(sel->NModulesDef()) + QLatin1Char(' ') + UiText("Modules"));
   }
   ShowGeneral();
+  PaintStringsTree();
+  fSwapModules->setEnabled(ActivePage() == tMLPage::Electrical);
   fOk->setEnabled(state > mlDefRect);
   RepaintTables();
   fStateA = state;
@@ -591,7 +633,7 @@ bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         OnPlotMove(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
         return true;
       case QEvent::MouseButtonRelease:
-        OnPlotRelease();
+        OnPlotRelease(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
         return true;
       default: break;
     }
@@ -632,6 +674,8 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   press.Ctrl = aCtrl;
   press.ModulesAvailable = table != nullptr ? fLayout.NAvailModForOrient(table->NoOrient3D) : 0;
   press.Zoom = fZoom;
+  press.SwapMode = fDragModuleAttrib;
+  press.StringChosen = fLayout.NoStrElecSel;
   fTool = MLPressTool(press, hit);
   fPressAt = aAt;
   const auto atLeastManual = [](TMLTable& t) { t.ModLayoutState = std::max(t.ModLayoutState, mlSetModManual); };
@@ -654,6 +698,12 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
         atLeastManual(*table);
       }
       break;
+    case tMouseTool::mtSetAttrib:
+      // With a string chosen the module pressed takes it (or the refusal is told); the stroke goes on from there.
+      if (module != nullptr && fLayout.NoStrElecSel >= 1) (void)SetStringValues(hit.Table, hit.Module);
+      break;
+    case tMouseTool::mtRemAttrib: (void)RemoveStringValues(hit.Table, hit.Module); break;
+    case tMouseTool::mtMoveAttrib: fModuleBegAttr = module; break;
     case tMouseTool::mtSceneDragging:
       fPanLowX = fPlot->AxeX->ValLow;
       fPanLowY = fPlot->AxeY->ValLow;
@@ -664,6 +714,16 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
 }
 
 void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
+  if (fTool == tMouseTool::mtSetAttrib || fTool == tMouseTool::mtRemAttrib) {
+    // A stroke: every module passed over takes the chosen string, or loses its own.
+    int32_t table = 0, module = 0;
+    ModuleUnder(aAt, table, module);
+    if (module < 1) return;
+    const bool changed = fTool == tMouseTool::mtSetAttrib ? fLayout.NoStrElecSel >= 1 && SetStringValues(table, module)
+                                                           : RemoveStringValues(table, module);
+    if (changed) StoreVariables();
+    return;
+  }
   if (fTool != tMouseTool::mtSceneDragging || fPlot->AxeX == nullptr || fPlot->AxeY == nullptr) return;
   // The window follows the pointer: a pixel difference is the same length wherever the window lies.
   for (int axis = 0; axis < 2; ++axis) {
@@ -677,8 +737,85 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
   fTablesView->Redraw();
 }
 
-void TModuleLayoutForm::OnPlotRelease() {
+void TModuleLayoutForm::OnPlotRelease(QPoint aAt) {
+  const tMouseTool tool = fTool;
   fTool = tMouseTool::mtNone;
+  if (tool != tMouseTool::mtMoveAttrib || fModuleBegAttr == nullptr) return;
+  TModule* start = fModuleBegAttr;
+  fModuleBegAttr = nullptr;
+  int32_t table = 0, module = 0;
+  ModuleUnder(aAt, table, module);
+  TMLTable* t = fLayout.MLTable(table);
+  TModule* end = t != nullptr && module >= 1 ? t->Module(module) : nullptr;
+  // A release on the start module, on a free place or beside the tables changes nothing; so does a refused swap.
+  if (end == nullptr || end == start || end->Suppressed) return;
+  if (MLSwapStrings(*start, *end)) StoreVariables();
+}
+
+void TModuleLayoutForm::ModuleUnder(QPoint aAt, int32_t& aNoTable, int32_t& aNoModule) const {
+  aNoTable = 0;
+  aNoModule = 0;
+  if (fPlot->AxeX == nullptr || fPlot->AxeY == nullptr || fPlot->NPaint < 1) return;
+  const double x = fPlot->AxeX->ValSujP(aAt.x()), y = fPlot->AxeY->ValSujP(aAt.y());
+  aNoTable = fLayout.GetNoTableSel(fLayout.NoOrientSel, x, y);
+  if (TMLTable* t = fLayout.MLTable(aNoTable))
+    aNoModule = t->GetNoModuleSel(x - t->XPlotOrig, y - t->YPlotOrig, true);
+}
+
+void TModuleLayoutForm::TellUser(const QString& aCaption, const QString& aText) {
+  if (Tell) {
+    Tell(aCaption, aText);
+    return;
+  }
+  QMessageBox::warning(this, aCaption, aText);
+}
+
+bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule) {
+  const TMLAttribResult r = MLAttributeModule(fLayout, aNoTable, aNoModule, 0);
+  const QString caption = UiText("Warning");
+  switch (r.Outcome) {
+    case tMLAttribOutcome::Attributed: return true;
+    case tMLAttribOutcome::Nothing: return false;
+    case tMLAttribOutcome::InOtherString:
+      TellUser(caption, UiText("AlreadyAttributedToStringXX").replace(QStringLiteral("{1}"), QString::number(r.Other)));
+      return false;
+    case tMLAttribOutcome::OrientationMismatch:
+      TellUser(caption, UiText("TheSelectedStringBelongs") + QLatin1Char(' ') + QString::number(r.StringOrient) +
+                            QLatin1Char('\n') + UiText("ItCannotBeAttributed") + QLatin1Char(' ') +
+                            QString::number(r.TableOrient));
+      return false;
+    case tMLAttribOutcome::StringComplete:
+      QApplication::beep();
+      TellUser(caption, UiText("AllModulesAreAttributed") + QStringLiteral(" ! "));
+      return false;
+  }
+  return false;
+}
+
+bool TModuleLayoutForm::RemoveStringValues(int32_t aNoTable, int32_t aNoModule) {
+  return MLRemoveAttribution(fLayout, aNoTable, aNoModule);
+}
+
+void TModuleLayoutForm::OnClickDragModuleAttrib() {
+  fDragModuleAttrib = !fDragModuleAttrib;
+  fSwapModules->setChecked(fDragModuleAttrib);
+  fTablesView->setCursor(fDragModuleAttrib ? Qt::DragMoveCursor : Qt::ArrowCursor);
+  // A swap moves strings that are there: no string is chosen meanwhile.
+  fLayout.NoStrElecSel = 0;
+  fLayout.NoSubAElecSel = 0;
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnAutoAttribution() {
+  if (!fStringsAttrib) fStringsAttrib = std::make_unique<TStringsAttrib>(fLayout, nullptr);
+  QPoint at = pos() + QPoint(width(), 100);
+  if (fStringsAttribForm != nullptr) {
+    at = fStringsAttribForm->pos();
+    delete fStringsAttribForm;
+  }
+  fStringsAttribForm = new TMLStringsAttribForm(this, fLayout, *fStringsAttrib, at);
+  fStringsAttribForm->OnChanged = [this] { StoreVariables(); };
+  (void)fStringsAttribForm->ExecuteMDI();
 }
 
 bool TModuleLayoutForm::SavePicture(const QString& aFile) {
@@ -758,6 +895,127 @@ void TModuleLayoutForm::OnAccepted() {
   fChanged = fLayout.IsEqual(*fLayoutIN, mask, true) != 0;
   if (fChanged) fLayout.SetSimulParEdited();
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
+}
+
+namespace {
+
+constexpr int kMLTreeInputRole = Qt::UserRole;       // the input's number in the layout (1-based)
+constexpr int kMLTreeStringRole = Qt::UserRole + 1;  // a string node's global string number (0: an input)
+
+QColor MLTreeColour(uint32_t aBgr) { return QColor(aBgr & 0xFF, (aBgr >> 8) & 0xFF, (aBgr >> 16) & 0xFF); }
+
+}  // namespace
+
+QString TModuleLayoutForm::InvMPPTTitle(const TInvCircuit& aInput) const {
+  QString title = UiText("Inverter");
+  if (!title.isEmpty()) title[0] = title[0].toUpper();
+  title += QStringLiteral(" #") + QString::number(aInput.NoInvInSystem) + QStringLiteral(", ");
+  const TMainArray* array = fLayout.MainArray();
+  if (array != nullptr && array->UsesMultiMPPT() && array->SubArrayById(aInput.NoSubArrayPar) != nullptr)
+    title += UiText("MPPT") + QStringLiteral(" #") + QString::number(aInput.NoInvMPPT) + QStringLiteral(", ");
+  return title;
+}
+
+QString TModuleLayoutForm::StringsInvFullTitle(const TInvCircuit& aInput) const {
+  QString title = InvMPPTTitle(aInput);
+  const TMainArray* array = fLayout.MainArray();
+  if (const TSubArray* sa = array != nullptr ? array->SubArrayById(aInput.NoSubArrayPar) : nullptr)
+    title += QString::fromStdString(sa->Comment);
+  if (fLayout.NOrientEff() > 1)
+    title += aInput.IsInvMixed ? QStringLiteral(", Orient. #1 and #2")
+                               : QStringLiteral(", Orient #") + QString::number(aInput.NoOrientChPar);
+  return title;
+}
+
+void TModuleLayoutForm::FillStringsTree() {
+  fStringsTree->clear();
+  QTreeWidgetItem* root = nullptr;
+  for (size_t i = 0; i < fLayout.InvCircuits.size(); ++i) {
+    const TInvCircuit& c = *fLayout.InvCircuits[i];
+    // The inputs of an inverter with power optimizers are shown as that one inverter.
+    if (c.CircOptimizType != opSolarEdge || c.NoInvMPPT <= 1 || root == nullptr) {
+      root = new QTreeWidgetItem(fStringsTree);
+      root->setData(0, kMLTreeInputRole, static_cast<int>(i + 1));
+      root->setData(0, kMLTreeStringRole, 0);
+      root->setFirstColumnSpanned(true);  // the input's title runs over the counts' column
+    }
+    for (int32_t s = c.NoStringBeg; s <= c.NoStringEnd(); ++s) {
+      auto* node = new QTreeWidgetItem(root);
+      node->setData(0, kMLTreeInputRole, static_cast<int>(i + 1));
+      node->setData(0, kMLTreeStringRole, s);
+    }
+    root->setExpanded(true);
+  }
+  PaintStringsTree();
+}
+
+void TModuleLayoutForm::PaintStringsTree() {
+  const int32_t orientShown = fLayout.NoOrientSel;
+  for (int r = 0; r < fStringsTree->topLevelItemCount(); ++r) {
+    QTreeWidgetItem* root = fStringsTree->topLevelItem(r);
+    const TInvCircuit* input = fLayout.InvCircuit(root->data(0, kMLTreeInputRole).toInt());
+    if (input == nullptr) continue;
+    root->setText(0, StringsInvFullTitle(*input));
+    // A flagged input is filled with the highlight; an input of another orientation is greyed.
+    const bool otherOrient = input->NoOrientChPar != orientShown && !(input->IsInvMixed && orientShown <= 2);
+    root->setBackground(0, input->InvCSelected ? palette().highlight() : QBrush());
+    root->setForeground(0, input->InvCSelected ? palette().highlightedText()
+                                               : QBrush(otherOrient ? Qt::gray : Qt::black));
+    for (int k = 0; k < root->childCount(); ++k) {
+      QTreeWidgetItem* node = root->child(k);
+      const TInvCircuit* c = fLayout.InvCircuit(node->data(0, kMLTreeInputRole).toInt());
+      if (c == nullptr) continue;
+      const int32_t s = node->data(0, kMLTreeStringRole).toInt();
+      const int32_t inInput = s - c->NoStringBeg + 1;
+      const bool faded = c->NoOrientEff(inInput) != orientShown;
+      node->setText(0, QStringLiteral("S") + QString::number(s));
+      node->setText(1, QString::number(c->NModInString - c->NModNotAttributed(inInput)) + QStringLiteral(" / ") +
+                           QString::number(c->NModInString));
+      // The chosen string is filled with its colour, the colour the drawing gives its modules.
+      const QBrush fill = s == fLayout.NoStrElecSel ? QBrush(MLTreeColour(StringNumberColor(s, false))) : QBrush();
+      for (int col = 0; col < 2; ++col) {
+        node->setBackground(col, fill);
+        node->setForeground(col, QBrush(faded ? Qt::gray : Qt::black));
+      }
+    }
+  }
+  fStringsTree->resizeColumnToContents(1);
+}
+
+void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {
+  fTablesView->setCursor(Qt::ArrowCursor);
+  const int32_t s = aItem != nullptr ? aItem->data(0, kMLTreeStringRole).toInt() : 0;
+  TInvCircuit* input = aItem != nullptr ? fLayout.InvCircuit(aItem->data(0, kMLTreeInputRole).toInt()) : nullptr;
+  if (aItem != nullptr && s == 0 && input != nullptr) {
+    input->InvCSelected = !input->InvCSelected;
+  } else if (s >= 1 && s != fLayout.NoStrElecSel && input != nullptr) {
+    fLayout.NoStrElecSel = s;
+    const TMainArray* array = fLayout.MainArray();
+    const TSubArray* sa = array != nullptr ? array->SubArrayById(input->NoSubArrayPar) : nullptr;
+    fLayout.NoSubAElecSel = sa != nullptr ? sa->NoSubArray() : 0;
+  } else {
+    // A second click on the chosen string lets it go.
+    fLayout.NoStrElecSel = 0;
+    fLayout.NoSubAElecSel = 0;
+    if (aItem != nullptr) aItem->setSelected(false);
+  }
+  fDragModuleAttrib = false;
+  fSwapModules->setChecked(false);
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnStringsTreeDoubleClick() {
+  fTablesView->setCursor(Qt::ArrowCursor);
+  // Each double click goes on to the next table holding modules of the chosen string.
+  const int32_t t = fLayout.NoStrElecSel >= 1 ? fLayout.GetTableContainingAString(fLayout.NoStrElecSel, fLayout.NoMLTableSel) : 0;
+  if (t != 0 && t != fLayout.NoMLTableSel) {
+    fLayout.NoMLTableSel = t;
+    fLayout.NoOrientSel = fLayout.MLTable(t)->NoOrient3D;
+    fLayout.StoreDlgFromTable(t);
+  }
+  fDragModuleAttrib = false;
+  fSwapModules->setChecked(false);
+  StoreVariables();
 }
 
 }  // namespace tarvik::ui

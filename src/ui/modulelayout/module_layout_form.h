@@ -8,6 +8,7 @@
 // Shadings 3D page once every module is attributed and the strings check clean, the IV page once the shades are
 // computed. Those later pages are shown here as the state opens them; their own editing comes in later work.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include <QPoint>
@@ -28,10 +29,15 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tarvik {
+class TInvCircuit;
+class TModule;
 class TModuleLayout;
 class TMLTablesPlot;
+class TStringsAttrib;
 class TShdScene;
 class TVCalcul;
 }  // namespace tarvik
@@ -39,6 +45,7 @@ class TVCalcul;
 namespace tarvik::ui {
 
 class TOrientDrawView;
+class TMLStringsAttribForm;
 
 // Binding ids of the editor (the all-tables page's controls).
 inline constexpr int kMLShowOrientId = 102;
@@ -95,6 +102,22 @@ class TModuleLayoutForm : public TFormAnc {
   // Asks for a file and saves the picture there.
   void OnSaveImage();
 
+  // The electrical page: the strings tree (an inverter input per top node, a string per child), the swap mode
+  // and the automatic attribution's window.
+  QTreeWidget* StringsTree() const { return fStringsTree; }
+  QAction* SwapModulesAction() const { return fSwapModules; }
+  QPushButton* AutoAttributionButton() const { return fAutoAttr; }
+  bool DragModuleAttrib() const { return fDragModuleAttrib; }
+  TMLStringsAttribForm* StringsAttribForm() const { return fStringsAttribForm; }
+  // Module aNoModule of table aNoTable given the string chosen in the tree; a refusal is told. True when given.
+  bool SetStringValues(int32_t aNoTable, int32_t aNoModule);
+  // The module's string taken away; true when it had one.
+  bool RemoveStringValues(int32_t aNoTable, int32_t aNoModule);
+  // The automatic attribution's window beside the editor (a second one takes the first one's place).
+  void OnAutoAttribution();
+  // Where the editor tells a refusal (caption, text); unset: a warning box.
+  std::function<void(const QString&, const QString&)> Tell;
+
  protected:
   void OnExecute() override;
   void RevertModel() override;
@@ -117,7 +140,18 @@ class TModuleLayoutForm : public TFormAnc {
   // The mouse on the tables plot (pixels of the drawing).
   void OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl);
   void OnPlotMove(QPoint aAt);
-  void OnPlotRelease();
+  void OnPlotRelease(QPoint aAt);
+  // The table and module under a pixel of the drawing (0 when none).
+  void ModuleUnder(QPoint aAt, int32_t& aNoTable, int32_t& aNoModule) const;
+  void FillStringsTree();
+  void PaintStringsTree();
+  void OnStringsTreeClick(QTreeWidgetItem* aItem);
+  void OnStringsTreeDoubleClick();
+  void OnClickDragModuleAttrib();
+  void TellUser(const QString& aCaption, const QString& aText);
+  // The titles of an inverter input: its inverter (and MPPT) number; with its sub-array and orientation.
+  QString InvMPPTTitle(const TInvCircuit& aInput) const;
+  QString StringsInvFullTitle(const TInvCircuit& aInput) const;
 
   TVCalcul& fVariant;
   TModuleLayout& fLayout;
@@ -166,6 +200,15 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* fZoomOut = nullptr;
   QAction* fSaveImage = nullptr;
   TOrientDrawView* fTablesView = nullptr;
+  QLabel* fStringsTreeTitle = nullptr;
+  QTreeWidget* fStringsTree = nullptr;
+  QAction* fSwapModules = nullptr;
+  QPushButton* fAutoAttr = nullptr;
+  bool fDragModuleAttrib = false;
+  // The module and table a swap started on (none outside a swap).
+  TModule* fModuleBegAttr = nullptr;
+  std::unique_ptr<TStringsAttrib> fStringsAttrib;
+  TMLStringsAttribForm* fStringsAttribForm = nullptr;
   QPushButton* fOk = nullptr;
   QPushButton* fCancel = nullptr;
 };

@@ -2,11 +2,13 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
+#include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
@@ -30,6 +32,21 @@ TScreenshotDraw ModuleLayoutOf(std::function<void(TModuleLayoutForm&)> aShown) {
   };
 }
 
+// The automatic attribution's window beside the editor, the demo's modules placed, the modules distributed.
+bool ModuleLayoutStringsAttrib(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TVCalcul& v = *env.Main.Session().Variant();
+  if (!v.ModuleLayout) v.ModuleLayout = std::make_unique<TModuleLayout>(&v);
+  TModuleLayoutForm dlg(&env.Main, v);
+  dlg.show();
+  dlg.SetModulesButton()->click();
+  dlg.AutoAttributionButton()->click();
+  TMLStringsAttribForm* w = dlg.StringsAttribForm();
+  if (w == nullptr) return false;
+  w->DistributeAllButton()->click();
+  return ScreenshotGrab(*w, file);
+}
+
 }  // namespace
 
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable) {
@@ -42,7 +59,15 @@ void AddModuleLayoutScreenshots(TScreenshotTable& bTable) {
                     })});
   bTable.push_back({QStringLiteral("module_layout_electrical"), ModuleLayoutOf([](TModuleLayoutForm& d) {
                       d.SetModulesButton()->click();  // the editor moves to the electrical page by itself
+                      // The modules distributed to their strings, drawn in the strings' colours.
+                      d.AutoAttributionButton()->click();
+                      if (TMLStringsAttribForm* w = d.StringsAttribForm()) {
+                        w->DistributeAllButton()->click();
+                        QApplication::processEvents();  // the window fully open before it closes
+                        w->close();
+                      }
                     })});
+  bTable.push_back({QStringLiteral("module_layout_strings_attrib"), ModuleLayoutStringsAttrib});
 }
 
 }  // namespace tarvik::ui

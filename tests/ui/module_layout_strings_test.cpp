@@ -1,0 +1,263 @@
+// The strings of the module layout editor as a user works them: the demo's 15 modules filled into its table, the
+// array made three strings of 5 on its one inverter input, a string chosen in the strings tree and modules
+// clicked and stroked into it, refusals told, the strings of two modules swapped by a drag in swap mode, and the
+// automatic attribution's window distributing and clearing.
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "plot/modulelayout/ml_tables_plot.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/modulelayout/strings_attrib.h"
+#include "project/variant/vcalcul.h"
+#include "ui/modulelayout/ml_string_edits.h"
+#include "ui/modulelayout/ml_strings_attrib_form.h"
+#include "ui/modulelayout/module_layout_form.h"
+#include "ui/project/orientation_views.h"
+#include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "module_layout_test_fixture.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+class ModuleLayoutStringsTest : public TMLDemoFixture {
+ protected:
+  ModuleLayoutStringsTest() : TMLDemoFixture(QStringLiteral("module_layout_strings")) {}
+  // The demo's one string of 15 made aStrings strings of 15 / aStrings before the editor opens; the table filled
+  // and the electrical page shown.
+  void OpenFilled(int aStrings) {
+    TSubArray* sa = Variant->ModuleLayout->MainArray()->SubArray(1);
+    ASSERT_NE(sa, nullptr);
+    sa->NModSerie = static_cast<decltype(sa->NModSerie)>(15 / aStrings);
+    sa->NStringCh = aStrings;
+    Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    QTest::mouseClick(Dlg->SetModulesButton(), Qt::LeftButton);
+    ASSERT_EQ(Layout().NModDefined(0), 15);
+    ASSERT_EQ(Dlg->ActivePage(), tMLPage::Electrical);
+  }
+  TModule& Module(int aIndex) { return *Layout().MLTable(1)->Modules[static_cast<size_t>(aIndex)]; }
+  // The pixel at the middle of a module on the drawing.
+  QPoint At(int aIndex) {
+    const TMLTable& t = *Layout().MLTable(1);
+    const TModule& m = Module(aIndex);
+    const TMLTablesPlot& plot = Dlg->TablesPlot();
+    return {plot.AxeX->ValPixS(t.XPlotOrig + m.OrigX + t.ModWidthInTable() / 2, false),
+            plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false)};
+  }
+  void ClickModule(int aIndex, Qt::MouseButton aButton = Qt::LeftButton) {
+    QTest::mouseClick(Dlg->TablesView(), aButton, Qt::NoModifier, At(aIndex));
+  }
+  // The tree's node of global string aString.
+  QTreeWidgetItem* StringNode(int aString) {
+    QTreeWidget* tree = Dlg->StringsTree();
+    for (int r = 0; r < tree->topLevelItemCount(); ++r)
+      for (int k = 0; k < tree->topLevelItem(r)->childCount(); ++k)
+        if (tree->topLevelItem(r)->child(k)->text(0) == QStringLiteral("S") + QString::number(aString))
+          return tree->topLevelItem(r)->child(k);
+    return nullptr;
+  }
+  void ClickNode(QTreeWidgetItem* aNode) {
+    QTreeWidget* tree = Dlg->StringsTree();
+    tree->scrollToItem(aNode);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(aNode).center());
+  }
+  bool HoldsPlace(const TModule& aModule) {
+    const TInvCircuit* c = Layout().InvCircuitByString(aModule.NoStringPar);
+    return c != nullptr && c->HoldsModule(aModule, aModule.NoStringPar);
+  }
+  // The modules of string 1 and 2 given by clicks: modules 0..4 to string 1, 5..9 to string 2.
+  void AttributeTwoStrings() {
+    for (int s = 1; s <= 2; ++s) {
+      ClickNode(StringNode(s));
+      for (int i = 0; i < 5; ++i) ClickModule((s - 1) * 5 + i);
+    }
+    ClickNode(StringNode(2));  // chosen string let go
+  }
+
+  QStringList Told;
+};
+
+TEST_F(ModuleLayoutStringsTest, TheTreeShowsTheInputAndItsStringsAndAClickChoosesOrLetsGoAString) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  QTreeWidget* tree = Dlg->StringsTree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);  // one inverter input
+  EXPECT_TRUE(tree->topLevelItem(0)->text(0).startsWith(QStringLiteral("Inverter #1, ")));
+  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 3);
+  EXPECT_EQ(StringNode(2)->text(1), QStringLiteral("0 / 5"));
+  ClickNode(StringNode(2));
+  EXPECT_EQ(Layout().NoStrElecSel, 2);
+  EXPECT_EQ(Layout().NoSubAElecSel, 1);
+  ClickNode(StringNode(2));  // the second click lets it go
+  EXPECT_EQ(Layout().NoStrElecSel, 0);
+  // A click on the input flags it for the attribution window, a second one takes the flag away.
+  const QRect inputRow = tree->visualItemRect(tree->topLevelItem(0));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, inputRow.center());
+  EXPECT_TRUE(Layout().InvCircuit(1)->InvCSelected);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, inputRow.center());
+  EXPECT_FALSE(Layout().InvCircuit(1)->InvCSelected);
+}
+
+TEST_F(ModuleLayoutStringsTest, AClickAttributesTheChosenStringAndTheRightButtonTakesItAway) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(1));
+  ClickModule(3);
+  EXPECT_EQ(Module(3).NoStringPar, 0);  // no string chosen: nothing
+  ClickNode(StringNode(1));
+  ClickModule(3);
+  EXPECT_EQ(Module(3).NoStringPar, 1);
+  EXPECT_TRUE(HoldsPlace(Module(3)));
+  EXPECT_EQ(Layout().NModAttributed(0), 1);
+  EXPECT_EQ(StringNode(1)->text(1), QStringLiteral("1 / 15"));
+  EXPECT_TRUE(Dlg->AttributionLabel()->text().startsWith(QStringLiteral("14 ")));
+  // Every module clicked into the string: the layout's strings are defined and the Shadings 3D page opens.
+  for (int i = 0; i < 15; ++i) ClickModule(i);
+  EXPECT_EQ(Layout().NModAttributed(0), 15);
+  EXPECT_TRUE(Dlg->PageShown(tMLPage::Shadings3D));
+  EXPECT_TRUE(Told.isEmpty());  // a click on a module already in the chosen string says nothing
+  ClickModule(3, Qt::RightButton);
+  EXPECT_EQ(Module(3).NoStringPar, 0);
+  EXPECT_FALSE(HoldsPlace(Module(3)));
+  EXPECT_EQ(Layout().NModAttributed(0), 14);
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::Shadings3D));
+}
+
+TEST_F(ModuleLayoutStringsTest, ADragAttributesEveryModuleItPassesOver) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  ClickNode(StringNode(3));
+  QTest::mousePress(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, At(0));
+  for (int i = 1; i < 4; ++i) QTest::mouseMove(Dlg->TablesView(), At(i));
+  QTest::mouseRelease(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, At(3));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Module(i).NoStringPar, 3) << i;
+  EXPECT_EQ(Module(4).NoStringPar, 0);
+}
+
+TEST_F(ModuleLayoutStringsTest, RefusedAttributionsAreToldAndChangeNothing) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  AttributeTwoStrings();
+  // Module 0 is in string 1: with string 3 chosen a click says so.
+  ClickNode(StringNode(3));
+  ClickModule(0);
+  EXPECT_EQ(Module(0).NoStringPar, 1);
+  ASSERT_EQ(Told.size(), 1);
+  EXPECT_EQ(Told[0], QStringLiteral("This module is already attributed to string 1"));
+  // String 1 holds its 5: a sixth module clicked into it is refused and stays free.
+  ClickNode(StringNode(1));
+  ClickModule(12);
+  EXPECT_EQ(Module(12).NoStringPar, 0);
+  EXPECT_FALSE(HoldsPlace(Module(12)));
+  ASSERT_EQ(Told.size(), 2);
+  EXPECT_EQ(Told[1], QStringLiteral("All modules of this string are already attributed ! "));
+  EXPECT_EQ(Layout().NModAttributed(0), 10);
+}
+
+TEST_F(ModuleLayoutStringsTest, ADragInSwapModeExchangesTheStringsOfTwoModules) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  AttributeTwoStrings();
+  Dlg->SwapModulesAction()->trigger();
+  ASSERT_TRUE(Dlg->DragModuleAttrib());
+  struct Case {
+    const char* What;
+    int From, To;
+    int FromAfter, ToAfter;
+  };
+  const Case cases[] = {
+      {"strings 1 and 2 exchanged", 1, 7, 2, 1},
+      {"and back again", 1, 7, 1, 2},
+      {"a release on the start module", 2, 2, 1, 1},
+      {"a free module refuses the swap", 3, 13, 1, 0},
+  };
+  for (const Case& c : cases) {
+    QTest::mousePress(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, At(c.From));
+    QTest::mouseMove(Dlg->TablesView(), At(c.To));
+    QTest::mouseRelease(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, At(c.To));
+    EXPECT_EQ(Module(c.From).NoStringPar, c.FromAfter) << c.What;
+    EXPECT_EQ(Module(c.To).NoStringPar, c.ToAfter) << c.What;
+    EXPECT_EQ(Layout().NModAttributed(0), 10) << c.What;
+  }
+  EXPECT_TRUE(HoldsPlace(Module(1)));
+  EXPECT_TRUE(HoldsPlace(Module(7)));
+  // A click in the tree ends the swap mode.
+  ClickNode(StringNode(3));
+  EXPECT_FALSE(Dlg->DragModuleAttrib());
+  EXPECT_FALSE(Dlg->SwapModulesAction()->isChecked());
+}
+
+TEST_F(ModuleLayoutStringsTest, ASwapWithAModuleThatClaimsAFullStringWithoutAPlaceLeavesBothAsTheyWere) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  AttributeTwoStrings();
+  // Module 9 (string 2) read from a file as string 1, which already holds its 5: a claim without a place.
+  TModule& claim = Module(9);
+  claim.ClearStringAttrib(false);
+  claim.NoStringPar = 1;
+  ASSERT_FALSE(HoldsPlace(claim));
+  TModule& other = Module(6);  // string 2, in its place
+  // Freeing both places before taking the new ones would leave module 6 without string 2 and string 1 full.
+  EXPECT_FALSE(MLSwapStrings(claim, other));
+  EXPECT_EQ(claim.NoStringPar, 1);
+  EXPECT_EQ(other.NoStringPar, 2);
+  EXPECT_TRUE(HoldsPlace(other));
+}
+
+TEST_F(ModuleLayoutStringsTest, TheAttributionWindowDistributesAndClearsTheLayout) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  QTest::mouseClick(Dlg->AutoAttributionButton(), Qt::LeftButton);
+  TMLStringsAttribForm* w = Dlg->StringsAttribForm();
+  ASSERT_NE(w, nullptr);
+  QTRY_VERIFY(w->FormReady());
+  // One orientation: no orientation buttons; one table: nothing from table to table.
+  EXPECT_FALSE(w->DistributeOrientButton()->isVisible());
+  EXPECT_FALSE(w->ClearOrientButton()->isVisible());
+  EXPECT_FALSE(w->TablesGroup()->isVisible());
+  QTest::mouseClick(w->DistributeAllButton(), Qt::LeftButton);
+  EXPECT_EQ(Layout().NModAttributed(0), 15);
+  for (int s = 1; s <= 3; ++s) EXPECT_EQ(StringNode(s)->text(1), QStringLiteral("5 / 5")) << s;
+  EXPECT_TRUE(Dlg->PageShown(tMLPage::Shadings3D));
+  // Clearing the chosen inputs with none chosen tells so and clears nothing.
+  QStringList told;
+  w->Tell = [&told](const QString&, const QString& aText) { told << aText; };
+  QTest::mouseClick(w->ClearSelectedInputsButton(), Qt::LeftButton);
+  EXPECT_EQ(told.size(), 1);
+  EXPECT_EQ(Layout().NModAttributed(0), 15);
+  QTest::mouseClick(w->ClearAllButton(), Qt::LeftButton);
+  EXPECT_EQ(Layout().NModAttributed(0), 0);
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::Shadings3D));
+  // A choice stays the settings' once the window closes (there is nothing to cancel).
+  w->ModulesModeButton(fmLefToRightCont)->click();
+  EXPECT_EQ(w->Settings().ModulesMode, fmLefToRightCont);
+  w->close();
+  EXPECT_EQ(w->Settings().ModulesMode, fmLefToRightCont);
+  EXPECT_EQ(Dlg->graphicsEffect(), nullptr);  // the editor no longer dimmed
+  // A second request takes the first window's place.
+  const QPoint at = w->pos();
+  QTest::mouseClick(Dlg->AutoAttributionButton(), Qt::LeftButton);
+  ASSERT_NE(Dlg->StringsAttribForm(), nullptr);
+  EXPECT_EQ(Dlg->StringsAttribForm()->pos(), at);
+}
+
+TEST_F(ModuleLayoutStringsTest, CancelGivesBackTheStringsAsTheyWere) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  AttributeTwoStrings();
+  Dlg->reject();
+  EXPECT_TRUE(Layout().IsEqual(Dlg->LayoutAtOpening(), 0xFFFFFFFFu, true) == 0);
+  EXPECT_EQ(Layout().NModAttributed(0), 0);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
