@@ -327,5 +327,27 @@ TEST_F(HWInverterFormTest, OkWithFewerStringsOffersToAdjustTheSubArrays) {
   EXPECT_EQ(fArray->SubArray(1)->NStringCh, 2);
 }
 
+TEST_F(HWInverterFormTest, OkOnAFatalErrorOffersToLeaveWithoutTheChanges) {
+  TMainArray entry;
+  entry.CopyInstTyped(*fArray);
+  auto dlg = Open();
+  // No inverter left: the list defines no string at all.
+  QTest::mouseClick(dlg->DeleteButton(1), Qt::LeftButton);
+  QTest::mouseClick(dlg->DeleteButton(1), Qt::LeftButton);
+  ASSERT_EQ(fList->NInverters(), 0);
+  fAnswer = false;
+  QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(fAsked.size(), 1u);
+  EXPECT_TRUE(fAsked[0].endsWith("Do you want to leave without the modifications?")) << fAsked[0].toStdString();
+  EXPECT_TRUE(dlg->isVisible());
+  // Yes: closed as by Cancel, the array as it came in.
+  fAnswer = true;
+  QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(dlg->result(), mrCancel);
+  EXPECT_EQ(fArray->IsEqual(entry), 0u);
+  EXPECT_EQ(fArray->HWInverterList->HWList()->NInverters(), 2);
+}
+
 }  // namespace
 }  // namespace tarvik::ui
