@@ -193,6 +193,11 @@ TEST_F(HWInverterFormTest, SubArrayChosenOnAnInput) {
   EXPECT_EQ(dlg->SubArrayStrAttr(1)->text(), "4");
   EXPECT_EQ(dlg->PNomDCLabel(2)->text(), "8.0 kW");
   EXPECT_EQ(fList->NManualModif, 3);
+  // The list built again from the sub-array: its 3 strings, all attributed, and no manual change counted.
+  QTest::mouseClick(dlg->ReinitButton(), Qt::LeftButton);
+  EXPECT_EQ(fList->NStrings(), 3);
+  EXPECT_EQ(fList->NManualModif, 0);
+  EXPECT_EQ(dlg->SubArrayStrAttr(1)->text(), "3");
 }
 
 TEST_F(HWInverterFormTest, StringsCountOfAnInputWithoutRebuildingTheRows) {
