@@ -145,14 +145,8 @@ THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
   ig->addWidget(fPNomHead, 0, kPNomCol);
   ig->addWidget(fRatioHead, 0, kPNomCol + 1);
   ig->addWidget(fAddSupprHead, 0, kPNomCol + 2, 1, 2);
-  fMenu = new QMenu(this);
-  fMenu->setObjectName(QStringLiteral("InverterMenu"));
-  fInsertAct = fMenu->addAction(QString());
-  fInsertAct->setObjectName(QStringLiteral("InsertInverterMenu"));
-  fAddAct = fMenu->addAction(QString());
-  fAddAct->setObjectName(QStringLiteral("AddInverterMenu"));
-  fDeleteAct = fMenu->addAction(QString());
-  fDeleteAct->setObjectName(QStringLiteral("DeleteInverterMenu"));
+  fMenuActs = InvListMenu(this);
+  fMenu = fMenuActs.Menu;
   // The menu opens on the rows; the right button's press has designated the row by then.
   auto withMenu = [this](QWidget* w) {
     w->installEventFilter(this);
@@ -242,9 +236,9 @@ THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
   connect(fSAHelp, &QPushButton::clicked, this, [this] { WHelp(kHWStringsConfigHelpTopic); });
   connect(fReinit, &QPushButton::clicked, this, [this] { OnClickInitializeInverters(); });
   connect(fAdjust, &QPushButton::clicked, this, [this] { OnClickUpdateSubArrays(); });
-  connect(fInsertAct, &QAction::triggered, this, [this] { OnClickInsertInverter(); });
-  connect(fAddAct, &QAction::triggered, this, [this] { OnClickAddInverter(); });
-  connect(fDeleteAct, &QAction::triggered, this, [this] { OnClickDeleteInverter(); });
+  connect(fMenuActs.Insert, &QAction::triggered, this, [this] { OnClickInsertInverter(); });
+  connect(fMenuActs.Add, &QAction::triggered, this, [this] { OnClickAddInverter(); });
+  connect(fMenuActs.Delete, &QAction::triggered, this, [this] { OnClickDeleteInverter(); });
   for (QScrollBar* bar : {fSAScroll, fInvScroll})
     connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
       if (TransferController().RestoreVariables() != 0) return;
@@ -302,10 +296,7 @@ bool THWInverterDefForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
-bool THWInverterDefForm::AskUser(const QString& aCaption, const QString& aText) {
-  if (Ask) return Ask(aCaption, aText);
-  return MessageDlgD(aText.toStdString(), mtConfirmation, DlgButtons({mbYes, mbNo})) == tarvik::mrYes;
-}
+bool THWInverterDefForm::AskUser(const QString& aCaption, const QString& aText) { return InvListAskUser(Ask, aCaption, aText); }
 
 void THWInverterDefForm::RevertModel() {
   TFormAnc::RevertModel();
@@ -550,13 +541,7 @@ void THWInverterDefForm::OnClickDeleteInverter() {
   const int k = fLineSelected + fNoHWInvBeg - 1;
   fLineSelected = 0;
   const QString text = QString::fromStdString(T("SuppressInverterXXConfirm", {std::to_string(k)}));
-  bool yes = fNotConfirmDeleteInv;
-  if (!yes) {
-    if (AskDontAsk) yes = AskDontAsk(UiText("Warning"), text, fNotConfirmDeleteInv);
-    else yes = MessageDlgDontAsk(text.toStdString(), mtConfirmation, DlgButtons({mbYes, mbNo}), mbNo,
-                                 fNotConfirmDeleteInv) == tarvik::mrYes;
-  }
-  if (yes && HWDeleteInverter(*fList, k)) {
+  if (InvListConfirmDelete(AskDontAsk, text, fNotConfirmDeleteInv) && HWDeleteInverter(*fList, k)) {
     WriteLogMsg(HWFormListStr(*fList), "THWInverterDefForm", "OnClickDeleteInverter", ltDev);
     Refresh(true);
   }
@@ -620,9 +605,7 @@ void THWInverterDefForm::SetTextLanguage() {
   fShowSA->setText(UiText("ShowSubArrays"));
   fShowSeries->setText(UiText("ShowNbOptimizersSeries"));
   fInvGroup->setTitle(UiText("InvertersInputSpecification"));
-  fInsertAct->setText(UiText("InsertAnInverter"));
-  fAddAct->setText(UiText("AddAnInverter"));
-  fDeleteAct->setText(UiText("DeleteAnInverter"));
+  InvListMenuTexts(fMenuActs);
   fPNomHead->setText(UiText("PNomPV"));
   fRatioHead->setText(UiText("PnomRatio"));
   fAddSupprHead->setText(UiText("AddSuppressinverter"));

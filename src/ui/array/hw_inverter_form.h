@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui/array/inverter_list_widgets.h"
 #include "ui/framework/form_anc.h"
 
 class QCheckBox;
@@ -176,9 +177,7 @@ class THWInverterDefForm : public TFormAnc {
   QLabel* fWarning = nullptr;
   QLabel* fAdvice = nullptr;
   QMenu* fMenu = nullptr;
-  QAction* fInsertAct = nullptr;
-  QAction* fAddAct = nullptr;
-  QAction* fDeleteAct = nullptr;
+  TInvListMenu fMenuActs;
   QPushButton* fOk = nullptr;
   QPushButton* fCancel = nullptr;
 };

@@ -136,14 +136,8 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   fRatioHead = InvListLabel(fInvGroup, "PNomRatioTLabel");
   ig->addWidget(fPNomHead, 1, 6);
   ig->addWidget(fRatioHead, 1, 7);
-  fMenu = new QMenu(this);
-  fMenu->setObjectName(QStringLiteral("InverterMenu"));
-  fInsertAct = fMenu->addAction(QString());
-  fInsertAct->setObjectName(QStringLiteral("InsertInverterMenu"));
-  fAddAct = fMenu->addAction(QString());
-  fAddAct->setObjectName(QStringLiteral("AddInverterMenu"));
-  fDeleteAct = fMenu->addAction(QString());
-  fDeleteAct->setObjectName(QStringLiteral("DeleteInverterMenu"));
+  fMenuActs = InvListMenu(this);
+  fMenu = fMenuActs.Menu;
   // The menu works on the row of the control it was opened from: that control keeps the focus.
   auto withMenu = [this](QWidget* w) {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -213,9 +207,9 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kSEStringsConfigHelpTopic); });
   connect(fReinit, &QPushButton::clicked, this, [this] { OnClickInitializeInverters(); });
   connect(fAdjust, &QPushButton::clicked, this, [this] { OnClickUpdateSubArrays(); });
-  connect(fInsertAct, &QAction::triggered, this, [this] { OnClickInsertInverter(); });
-  connect(fAddAct, &QAction::triggered, this, [this] { OnClickAddInverter(); });
-  connect(fDeleteAct, &QAction::triggered, this, [this] { OnClickDeleteInverter(nullptr); });
+  connect(fMenuActs.Insert, &QAction::triggered, this, [this] { OnClickInsertInverter(); });
+  connect(fMenuActs.Add, &QAction::triggered, this, [this] { OnClickAddInverter(); });
+  connect(fMenuActs.Delete, &QAction::triggered, this, [this] { OnClickDeleteInverter(nullptr); });
   for (QScrollBar* bar : {fSAScroll, fInvScroll, fStrScroll})
     connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
       if (TransferController().RestoreVariables() != 0) return;
@@ -232,10 +226,7 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
 
 TSEInverterDefForm::~TSEInverterDefForm() = default;
 
-bool TSEInverterDefForm::AskUser(const QString& aCaption, const QString& aText) {
-  if (Ask) return Ask(aCaption, aText);
-  return MessageDlgD(aText.toStdString(), mtConfirmation, DlgButtons({mbYes, mbNo})) == tarvik::mrYes;
-}
+bool TSEInverterDefForm::AskUser(const QString& aCaption, const QString& aText) { return InvListAskUser(Ask, aCaption, aText); }
 
 void TSEInverterDefForm::SnapshotModel() {}
 
@@ -453,13 +444,7 @@ void TSEInverterDefForm::OnClickDeleteInverter(QWidget* aSender) {
   }
   if (k > 0) {
     const QString text = QString::fromStdString(T("SuppressInverterXXConfirm", {std::to_string(k)}));
-    bool yes = fNotConfirmDeleteInv;
-    if (!yes) {
-      if (AskDontAsk) yes = AskDontAsk(UiText("Warning"), text, fNotConfirmDeleteInv);
-      else yes = MessageDlgDontAsk(text.toStdString(), mtConfirmation, DlgButtons({mbYes, mbNo}), mbNo,
-                                   fNotConfirmDeleteInv) == tarvik::mrYes;
-    }
-    if (yes) {
+    if (InvListConfirmDelete(AskDontAsk, text, fNotConfirmDeleteInv)) {
       fList->DeleteInverter(k);
       const int m = fList->NSEInverter();
       fInvScroll->setVisible(m > kSEInvRows);
@@ -508,9 +493,7 @@ void TSEInverterDefForm::SetTextLanguage() {
   fShowSA->setText(UiText("ShowSubArrays"));
   fShowSeries->setText(UiText("ShowNbOptimizersSeries"));
   fInvGroup->setTitle(UiText("InvertersInputSpecification"));
-  fInsertAct->setText(UiText("InsertAnInverter"));
-  fAddAct->setText(UiText("AddAnInverter"));
-  fDeleteAct->setText(UiText("DeleteAnInverter"));
+  InvListMenuTexts(fMenuActs);
   fPNomHead->setText(UiText("PNomPV"));
   fRatioHead->setText(UiText("PnomRatio"));
   fMoreLeft->setText(QStringLiteral("<= ") + UiText("MoreStrings"));
