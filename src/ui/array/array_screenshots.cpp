@@ -7,6 +7,7 @@
 #include "project/vendor/huawei.h"
 #include "project/vendor/solar_edge.h"
 #include "base/objects/commercial.h"
+#include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
 #include <QToolBox>
@@ -59,7 +60,7 @@ TMainArray* ArrayShotSolarEdge(TScreenshotEnv& env) {
 
 
 // The demo's array as a Huawei design: its first sub-array of 5 strings of 10 SUN2000 optimizers on its inverter,
-// taken as a two-input SUN2000 model of the shipped rules, the strings and inverters built from it.
+// taken as the two-input 10 kW SUN2000 model of the shipped rules, the strings and inverters built from it.
 TMainArray* ArrayShotHuawei(TScreenshotEnv& env) {
   if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
   TMainArray* array = env.Main.Session().Variant()->GetMainArray();
@@ -67,6 +68,7 @@ TMainArray* ArrayShotHuawei(TScreenshotEnv& env) {
   if (sa == nullptr || !sa->Inverter) return nullptr;
   if (!sa->Inverter->Commercial) sa->Inverter->Commercial = std::make_unique<TCommercial>(sa->Inverter.get());
   sa->Inverter->Commercial->Model = "SUN2000-10KTL-M1";
+  if (sa->Inverter->Converter) sa->Inverter->Converter->PNomConv = 10;
   sa->Optimizer = std::make_unique<TOptimizer>(sa);
   sa->Optimizer->Commercial = std::make_unique<TCommercial>(sa->Optimizer.get());
   sa->Optimizer->Commercial->Model = "SUN2000-450W-P2";
