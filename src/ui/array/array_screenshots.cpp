@@ -4,8 +4,14 @@
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
+#include "project/vendor/huawei.h"
 #include "project/vendor/solar_edge.h"
+#include "base/objects/commercial.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
 #include <QToolBox>
+#include "ui/array/hw_inverter_form.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/array/se_inverter_form.h"
 #include "ui/array/voltage_optimise_form.h"
@@ -52,6 +58,34 @@ TMainArray* ArrayShotSolarEdge(TScreenshotEnv& env) {
   return array;
 }
 
+
+// The demo's array as a Huawei design: its first sub-array of 5 strings of 10 SUN2000 optimizers on its inverter,
+// taken as the two-input 10 kW SUN2000 model of the shipped rules, the strings and inverters built from it.
+TMainArray* ArrayShotHuawei(TScreenshotEnv& env) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
+  TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+  TSubArray* sa = array != nullptr ? array->SubArray(1) : nullptr;
+  if (sa == nullptr || !sa->Inverter) return nullptr;
+  if (!sa->Inverter->Commercial) sa->Inverter->Commercial = std::make_unique<TCommercial>(sa->Inverter.get());
+  sa->Inverter->Commercial->Model = "SUN2000-10KTL-M1";
+  if (sa->Inverter->Converter) sa->Inverter->Converter->PNomConv = 10;
+  sa->Optimizer = std::make_unique<TOptimizer>(sa);
+  sa->Optimizer->Commercial = std::make_unique<TCommercial>(sa->Optimizer.get());
+  sa->Optimizer->Commercial->Model = "SUN2000-450W-P2";
+  sa->SetCalculBit(sa_bits::kOptimizer, true);
+  sa->OptimizerType = opHuawei;
+  sa->NOptSerie = 10;
+  sa->NStringCh = 5;
+  if (!array->HWInverterList) array->HWInverterList = CreateArrayPart(apHWInverterList, array);
+  THWInverterList* list = array->HWInverterList ? array->HWInverterList->HWList() : nullptr;
+  if (list == nullptr || list->ReadHWRules().HasFatalError()) return nullptr;
+  list->CreateHWStringsList();
+  list->SortHWStringsList();
+  list->CreateHWInverterList();
+  list->UpDateSubArrays();
+  return array;
+}
+
 }  // namespace
 
 void AddArrayScreenshots(TScreenshotTable& bTable) {
@@ -70,6 +104,12 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
       return ScreenshotGrab(dlg, file);
     };
   };
+  bTable.push_back({QStringLiteral("hw_inverter_list"), [](TScreenshotEnv& env, const QString& file) {
+                      TMainArray* array = ArrayShotHuawei(env);
+                      if (array == nullptr) return false;
+                      THWInverterDefForm dlg(&env.Main, *array);
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("mismatch"), mismatch(mpPrinciple)});
   bTable.push_back({QStringLiteral("mismatch_layout"), mismatch(mpInverters)});
   bTable.push_back({QStringLiteral("mismatch_results"), mismatch(mpResults)});

@@ -23,6 +23,7 @@
 #include "project/array/sub_array.h"
 #include "project/vendor/solar_edge.h"
 #include "ui/array/inverter_list_rules.h"
+#include "ui/array/inverter_list_widgets.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
@@ -35,21 +36,11 @@ namespace tarvik::ui {
 
 namespace {
 
-QString SEFormRgb(uint32_t aRgb) {
-  return QStringLiteral("color: rgb(%1, %2, %3);").arg((aRgb >> 16) & 0xFF).arg((aRgb >> 8) & 0xFF).arg(aRgb & 0xFF);
-}
-
 // The inputs as text, for the program log.
 std::string SEFormListStr(const TSEInverterList& aList) {
   std::string s;
   for (int32_t k = 1; k <= aList.NSEInverter(); ++k) s += aList.SEInverterInputs(k)->DisplayStr(0) + "\r\n";
   return s;
-}
-
-QLabel* SEFormLabel(QWidget* aParent, const char* aName) {
-  auto* l = new QLabel(aParent);
-  l->setObjectName(QString::fromLatin1(aName));
-  return l;
 }
 
 }  // namespace
@@ -66,18 +57,18 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
                          "SAWarningTLabel"};
   const int headCols[] = {0, 1, 3, 4, 5};
   for (int c = 0; c < 5; ++c) {
-    fSAHead[c] = SEFormLabel(fSAGroup, heads[c]);
+    fSAHead[c] = InvListLabel(fSAGroup, heads[c]);
     sg->addWidget(fSAHead[c], 0, headCols[c], 1, c == 1 ? 2 : 1);
   }
   for (int i = 0; i < kSESubArrayRows; ++i) {
     TSARow& r = fSA[static_cast<size_t>(i)];
     const std::string n = std::to_string(i + 1);
-    r.Name = SEFormLabel(fSAGroup, ("SubArray" + n + "Label").c_str());
-    r.NSerie = SEFormLabel(fSAGroup, ("NOptSerie" + n + "Label").c_str());
-    r.NParall = SEFormLabel(fSAGroup, ("NOptParall" + n + "Label").c_str());
-    r.NInv = SEFormLabel(fSAGroup, ("NInverters" + n + "Label").c_str());
-    r.Model = SEFormLabel(fSAGroup, ("SAInvModel" + n + "Label").c_str());
-    r.Warning = SEFormLabel(fSAGroup, ("SAWarning" + n + "Label").c_str());
+    r.Name = InvListLabel(fSAGroup, ("SubArray" + n + "Label").c_str());
+    r.NSerie = InvListLabel(fSAGroup, ("NOptSerie" + n + "Label").c_str());
+    r.NParall = InvListLabel(fSAGroup, ("NOptParall" + n + "Label").c_str());
+    r.NInv = InvListLabel(fSAGroup, ("NInverters" + n + "Label").c_str());
+    r.Model = InvListLabel(fSAGroup, ("SAInvModel" + n + "Label").c_str());
+    r.Warning = InvListLabel(fSAGroup, ("SAWarning" + n + "Label").c_str());
     QLabel* cells[] = {r.Name, r.NSerie, r.NParall, r.NInv, r.Model, r.Warning};
     for (int c = 0; c < 6; ++c) sg->addWidget(cells[c], i + 1, c);
   }
@@ -92,7 +83,7 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   fParamsGroup = new QGroupBox(this);
   fParamsGroup->setObjectName(QStringLiteral("DesignParamsGroupB"));
   auto* pg = new QGridLayout(fParamsGroup);
-  fNbStringsMaxLabel = SEFormLabel(fParamsGroup, "NbStringsMaxLabel");
+  fNbStringsMaxLabel = InvListLabel(fParamsGroup, "NbStringsMaxLabel");
   fNbStringsMax = new QLineEdit(fParamsGroup);
   fNbStringsMax->setObjectName(QStringLiteral("NbStringsMaxEdit"));
   fNbStringsMax->setMaximumWidth(fNbStringsMax->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
@@ -102,7 +93,7 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   fStrDown = new QToolButton(fParamsGroup);
   fStrDown->setArrowType(Qt::DownArrow);
   fStrDown->setObjectName(QStringLiteral("NbStringsMaxDown"));
-  fRatioLabel = SEFormLabel(fParamsGroup, "NomPNomRatioLabel");
+  fRatioLabel = InvListLabel(fParamsGroup, "NomPNomRatioLabel");
   fRatio = new QLineEdit(fParamsGroup);
   fRatio->setObjectName(QStringLiteral("NomPNomRatioEdit"));
   fRatio->setMaximumWidth(fNbStringsMax->maximumWidth());
@@ -133,26 +124,20 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   fInvGroup = new QGroupBox(this);
   fInvGroup->setObjectName(QStringLiteral("InvInputsGroupB"));
   auto* ig = new QGridLayout(fInvGroup);
-  fMoreLeft = SEFormLabel(fInvGroup, "MoreStringsLeftLabel");
-  fMoreRight = SEFormLabel(fInvGroup, "MoreStringsRightLabel");
+  fMoreLeft = InvListLabel(fInvGroup, "MoreStringsLeftLabel");
+  fMoreRight = InvListLabel(fInvGroup, "MoreStringsRightLabel");
   ig->addWidget(fMoreLeft, 0, 2);
   ig->addWidget(fMoreRight, 0, 5, Qt::AlignRight);
   for (int c = 0; c < kSEStrCols; ++c) {
-    fColHead[static_cast<size_t>(c)] = SEFormLabel(fInvGroup, ("String" + std::to_string(c + 1) + "ColLabel").c_str());
+    fColHead[static_cast<size_t>(c)] = InvListLabel(fInvGroup, ("String" + std::to_string(c + 1) + "ColLabel").c_str());
     ig->addWidget(fColHead[static_cast<size_t>(c)], 1, c + 2);
   }
-  fPNomHead = SEFormLabel(fInvGroup, "PnomPVTLabel");
-  fRatioHead = SEFormLabel(fInvGroup, "PNomRatioTLabel");
+  fPNomHead = InvListLabel(fInvGroup, "PnomPVTLabel");
+  fRatioHead = InvListLabel(fInvGroup, "PNomRatioTLabel");
   ig->addWidget(fPNomHead, 1, 6);
   ig->addWidget(fRatioHead, 1, 7);
-  fMenu = new QMenu(this);
-  fMenu->setObjectName(QStringLiteral("InverterMenu"));
-  fInsertAct = fMenu->addAction(QString());
-  fInsertAct->setObjectName(QStringLiteral("InsertInverterMenu"));
-  fAddAct = fMenu->addAction(QString());
-  fAddAct->setObjectName(QStringLiteral("AddInverterMenu"));
-  fDeleteAct = fMenu->addAction(QString());
-  fDeleteAct->setObjectName(QStringLiteral("DeleteInverterMenu"));
+  fMenuActs = InvListMenu(this);
+  fMenu = fMenuActs.Menu;
   // The menu works on the row of the control it was opened from: that control keeps the focus.
   auto withMenu = [this](QWidget* w) {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -164,8 +149,8 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   for (int j = 0; j < kSEInvRows; ++j) {
     TInvRow& r = fRows[static_cast<size_t>(j)];
     const std::string n = std::to_string(j + 1);
-    r.Nb = SEFormLabel(fInvGroup, ("InverterNb" + n + "Label").c_str());
-    r.Model = SEFormLabel(fInvGroup, ("InvModel" + n + "Label").c_str());
+    r.Nb = InvListLabel(fInvGroup, ("InverterNb" + n + "Label").c_str());
+    r.Model = InvListLabel(fInvGroup, ("InvModel" + n + "Label").c_str());
     ig->addWidget(r.Nb, j + 2, 0);
     ig->addWidget(r.Model, j + 2, 1);
     withMenu(r.Nb);
@@ -178,8 +163,8 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
       ig->addWidget(cb, j + 2, c + 2);
       withMenu(cb);
     }
-    r.PNomDC = SEFormLabel(fInvGroup, ("PNomDC" + n + "Label").c_str());
-    r.Ratio = SEFormLabel(fInvGroup, ("PNomRatio" + n + "Label").c_str());
+    r.PNomDC = InvListLabel(fInvGroup, ("PNomDC" + n + "Label").c_str());
+    r.Ratio = InvListLabel(fInvGroup, ("PNomRatio" + n + "Label").c_str());
     r.Delete = new QToolButton(fInvGroup);
     r.Delete->setObjectName(QString::fromStdString("DeleteInv" + n + "btn"));
     r.Delete->setText(QStringLiteral("X"));
@@ -200,14 +185,9 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   ig->setRowStretch(kSEInvRows + 3, 1);
   main->addWidget(fInvGroup, 1);
 
-  fWarningPanel = new QWidget(this);
-  fWarningPanel->setObjectName(QStringLiteral("InvWarningPanel"));
-  fWarningPanel->setAutoFillBackground(true);
-  QPalette pal = fWarningPanel->palette();
-  pal.setColor(QPalette::Window, QColor(222, 232, 248));
-  fWarningPanel->setPalette(pal);
+  fWarningPanel = InvListWarningPanel(this);
   auto* wl = new QVBoxLayout(fWarningPanel);
-  fWarning = SEFormLabel(fWarningPanel, "InvWarningLabel");
+  fWarning = InvListLabel(fWarningPanel, "InvWarningLabel");
   fWarning->setWordWrap(true);
   wl->addWidget(fWarning);
   main->addWidget(fWarningPanel);
@@ -227,9 +207,9 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kSEStringsConfigHelpTopic); });
   connect(fReinit, &QPushButton::clicked, this, [this] { OnClickInitializeInverters(); });
   connect(fAdjust, &QPushButton::clicked, this, [this] { OnClickUpdateSubArrays(); });
-  connect(fInsertAct, &QAction::triggered, this, [this] { OnClickInsertInverter(); });
-  connect(fAddAct, &QAction::triggered, this, [this] { OnClickAddInverter(); });
-  connect(fDeleteAct, &QAction::triggered, this, [this] { OnClickDeleteInverter(nullptr); });
+  connect(fMenuActs.Insert, &QAction::triggered, this, [this] { OnClickInsertInverter(); });
+  connect(fMenuActs.Add, &QAction::triggered, this, [this] { OnClickAddInverter(); });
+  connect(fMenuActs.Delete, &QAction::triggered, this, [this] { OnClickDeleteInverter(nullptr); });
   for (QScrollBar* bar : {fSAScroll, fInvScroll, fStrScroll})
     connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
       if (TransferController().RestoreVariables() != 0) return;
@@ -246,10 +226,7 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
 
 TSEInverterDefForm::~TSEInverterDefForm() = default;
 
-bool TSEInverterDefForm::AskUser(const QString& aCaption, const QString& aText) {
-  if (Ask) return Ask(aCaption, aText);
-  return MessageDlgD(aText.toStdString(), mtConfirmation, DlgButtons({mbYes, mbNo})) == tarvik::mrYes;
-}
+bool TSEInverterDefForm::AskUser(const QString& aCaption, const QString& aText) { return InvListAskUser(Ask, aCaption, aText); }
 
 void TSEInverterDefForm::SnapshotModel() {}
 
@@ -324,7 +301,7 @@ void TSEInverterDefForm::StoreSubArrays() {
     const TInvListStatus st = SESubArrayStatus(*fList, s);
     r.Warning->setText(QString::fromStdString(st.Text));
     r.Warning->setToolTip(r.Warning->text());
-    r.Warning->setStyleSheet(SEFormRgb(st.Rgb) + (st.Bold ? QStringLiteral("font-weight: bold;") : QString()));
+    r.Warning->setStyleSheet(InvListRgbStyle(st.Rgb) + (st.Bold ? QStringLiteral("font-weight: bold;") : QString()));
   }
 }
 
@@ -396,8 +373,7 @@ void TSEInverterDefForm::StoreVariables() {
   QString msg = QString::fromStdString(rec.EMessage);
   if (!rec.EAdvice.empty()) msg += QStringLiteral("\n\n") + QString::fromStdString(rec.EAdvice);
   fWarning->setText(msg);
-  const uint32_t bgr = rec.FColor(0xCD0000);  // $00BBGGRR, blue for information
-  fWarning->setStyleSheet(SEFormRgb(((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF)));
+  fWarning->setStyleSheet(InvListSeverityStyle(rec));
   if (rec.ErrCode == ewSAO_SEPNomRatioLow) fFirstPNomLow = false;
   tc.StoreVariables();
   for (int j = 1; j <= std::min(m, kSEInvRows); ++j)
@@ -468,13 +444,7 @@ void TSEInverterDefForm::OnClickDeleteInverter(QWidget* aSender) {
   }
   if (k > 0) {
     const QString text = QString::fromStdString(T("SuppressInverterXXConfirm", {std::to_string(k)}));
-    bool yes = fNotConfirmDeleteInv;
-    if (!yes) {
-      if (AskDontAsk) yes = AskDontAsk(UiText("Warning"), text, fNotConfirmDeleteInv);
-      else yes = MessageDlgDontAsk(text.toStdString(), mtConfirmation, DlgButtons({mbYes, mbNo}), mbNo,
-                                   fNotConfirmDeleteInv) == tarvik::mrYes;
-    }
-    if (yes) {
+    if (InvListConfirmDelete(AskDontAsk, text, fNotConfirmDeleteInv)) {
       fList->DeleteInverter(k);
       const int m = fList->NSEInverter();
       fInvScroll->setVisible(m > kSEInvRows);
@@ -523,9 +493,7 @@ void TSEInverterDefForm::SetTextLanguage() {
   fShowSA->setText(UiText("ShowSubArrays"));
   fShowSeries->setText(UiText("ShowNbOptimizersSeries"));
   fInvGroup->setTitle(UiText("InvertersInputSpecification"));
-  fInsertAct->setText(UiText("InsertAnInverter"));
-  fAddAct->setText(UiText("AddAnInverter"));
-  fDeleteAct->setText(UiText("DeleteAnInverter"));
+  InvListMenuTexts(fMenuActs);
   fPNomHead->setText(UiText("PNomPV"));
   fRatioHead->setText(UiText("PnomRatio"));
   fMoreLeft->setText(QStringLiteral("<= ") + UiText("MoreStrings"));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui/array/inverter_list_widgets.h"
 #include "ui/framework/form_anc.h"
 
 class QCheckBox;
@@ -157,9 +158,7 @@ class TSEInverterDefForm : public TFormAnc {
   QWidget* fWarningPanel = nullptr;
   QLabel* fWarning = nullptr;
   QMenu* fMenu = nullptr;
-  QAction* fInsertAct = nullptr;
-  QAction* fAddAct = nullptr;
-  QAction* fDeleteAct = nullptr;
+  TInvListMenu fMenuActs;
   QPushButton* fOk = nullptr;
   QPushButton* fCancel = nullptr;
 };
