@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
