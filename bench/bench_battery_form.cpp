@@ -12,20 +12,14 @@
 #include "components/storage/battery.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/framework/plot_form.h"
+#include "bench_ui_app.h"
 #include "ui/shell/app_startup.h"
 #include "util/core/runtime_env.h"
 
 namespace {
 
 void BM_BatteryGraphsPageRepaint(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "bench_battery_form";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-  static const bool loaded = tarvik::ui::LoadEnvironment().HasNoFatalError();
-  (void)loaded;
+  tarvik_bench::EnsureBenchUiApp();
   tarvik::TBattery b;
   if (b.ReadObjet(std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR") != 0) {
     state.SkipWithError("demo battery not read");

@@ -15,19 +15,13 @@
 #include "ui/components/dcconverter/dc_converter_demo.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui/framework/plot_form.h"
+#include "bench_ui_app.h"
 #include "ui/shell/app_startup.h"
 
 namespace {
 
 void BM_DCConverterPageRepaint(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "bench_dc_converter_form";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-  static const bool loaded = tarvik::ui::LoadEnvironment().HasNoFatalError();
-  (void)loaded;
+  tarvik_bench::EnsureBenchUiApp();
   const int page = static_cast<int>(state.range(0));
   const tarvik::tOptimizerType kinds[] = {tarvik::opTigo, tarvik::opSolarEdge, tarvik::opAmptStr};
   tarvik::ui::TDCConverterDemo demo;

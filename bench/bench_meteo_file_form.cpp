@@ -13,6 +13,7 @@
 #include "base/objects/obj_load.h"
 #include "meteo/meteo.h"
 #include "ui/meteo/meteo_file_form.h"
+#include "bench_ui_app.h"
 #include "ui/shell/app_startup.h"
 
 namespace {
@@ -22,19 +23,8 @@ const std::string& BenchMeteoFile() {
   return f;
 }
 
-void BenchMeteoApp() {
-  static int argc = 1;
-  static char name[] = "bench_meteo_file_form";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-  static const bool loaded = tarvik::ui::LoadEnvironment().HasNoFatalError();
-  (void)loaded;
-}
-
 void BM_MeteoFileWindowOpenToFirstPaint(benchmark::State& state) {
-  BenchMeteoApp();
+  tarvik_bench::EnsureBenchUiApp();
   for (auto _ : state) {
     tarvik::ui::TMeteoTablesGraphsForm dlg(nullptr, 1, {BenchMeteoFile()}, 1);
     benchmark::DoNotOptimize(dlg.grab());
@@ -43,7 +33,7 @@ void BM_MeteoFileWindowOpenToFirstPaint(benchmark::State& state) {
 BENCHMARK(BM_MeteoFileWindowOpenToFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_VerifMeteoYear(benchmark::State& state) {
-  BenchMeteoApp();
+  tarvik_bench::EnsureBenchUiApp();
   std::unique_ptr<tarvik::TObjPV> obj;
   (void)tarvik::ReadObjetPV(tarvik::pvMeteo, BenchMeteoFile(), obj);
   auto* met = dynamic_cast<tarvik::TMeteo*>(obj.get());

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "site/geo_site.h"
+#include "bench_ui_app.h"
 #include "ui/shell/app_startup.h"
 #include "ui/site/site_form.h"
 #include "ui/site/site_map.h"
@@ -31,14 +32,7 @@ class TBenchMapPage : public tarvik::ui::TMapPage {
 };
 
 void BM_SiteRefreshAfterTypedLatitude(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "bench_site_form";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication* app = new QApplication(argc, argv);
-  (void)app;
-  static const bool loaded = tarvik::ui::LoadEnvironment().HasNoFatalError();
-  (void)loaded;
+  tarvik_bench::EnsureBenchUiApp();
   tarvik::ui::SetMapPageFactory([](QWidget* aParent) { return std::make_unique<TBenchMapPage>(aParent); });
   tarvik::TGeoSite site;
   site.SiteName = "Geneva";

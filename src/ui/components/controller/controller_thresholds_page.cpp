@@ -31,12 +31,12 @@ QWidget* TSAControllerForm::BuildThresholdsPage() {
   auto* opts = new QHBoxLayout;
   opts->addWidget(CtlMake<QCheckBox>(page, "AdjustableThreshCheckB"));
   opts->addWidget(CtlMake<QLabel>(page, "AdjustableThreshLabel"));
-  auto* spec = CtlMake<QGroupBox>(page, "ThreshSpecAsGroupB");
-  auto* sl = new QHBoxLayout(spec);
-  sl->addWidget(CtlMake<QRadioButton>(spec, "ThreshSpecVoltRadioB"));
-  sl->addWidget(CtlMake<QRadioButton>(spec, "ThreshSpecSOCRadioB"));
-  sl->addWidget(ComponentHelpButton(spec, *this, 445, "ThreshKindHelpBtn"));
-  opts->addWidget(spec);
+  auto* kindGroup = CtlMake<QGroupBox>(page, "ThreshSpecAsGroupB");
+  auto* sl = new QHBoxLayout(kindGroup);
+  sl->addWidget(CtlMake<QRadioButton>(kindGroup, "ThreshSpecVoltRadioB"));
+  sl->addWidget(CtlMake<QRadioButton>(kindGroup, "ThreshSpecSOCRadioB"));
+  sl->addWidget(ComponentHelpButton(kindGroup, *this, 445, "ThreshKindHelpBtn"));
+  opts->addWidget(kindGroup);
   auto* vals = CtlMake<QGroupBox>(page, "Values_GroupB");
   auto* vl = new QHBoxLayout(vals);
   vl->addWidget(CtlMake<QRadioButton>(vals, "ByCellRadioB"));
@@ -154,7 +154,8 @@ void TSAControllerForm::StoreVarThresholds() {
   const bool lead = CtlIsLeadAcid(tech);
   W<QRadioButton>("ThreshSpecVoltRadioB")->setEnabled(!noStudy && lead);
   if (!lead) c.SetBit(kRegBitSpecSOC, true);
-  // A change of specification is a conversion through the battery model: asked once per click.
+  // Going from voltage to state-of-charge thresholds (or back) converts them through the battery model: asked once
+  // per click.
   const bool toVolt = SenderIs("ThreshSpecVoltRadioB"), toSOC = SenderIs("ThreshSpecSOCRadioB");
   if (toVolt || toSOC) {
     const QString text = UiText(toVolt ? "PassingFromSOCToVolt" : "PassingFromVoltToSOC") +

@@ -225,13 +225,13 @@ void TDCConverterForm::StoreVariables() {
   for (const char* n : {"IMDescriptionVLabel", "IVDescriptionVLabel", "SEDescriptionVLabel", "EffDescriptionVLabel",
                         "SizeDescriptionVLabel", "CommDescriptionVLabel"})
     if (auto* l = findChild<QLabel*>(QLatin1String(n))) l->setText(descr);
-  QString spec;
+  QString clipping;
   if (Optimizer->UsesVoltageClipping()) {
     const double v = Optimizer->Converter->VOutMax * (kind == opMaxim ? 3 : 1);
-    spec = QString::fromStdString(T("SpecialDeviceVoltageClippingXX", {ReStr(v, 0, 1) + " " + TUnits::UName(uiV)}));
+    clipping = QString::fromStdString(T("SpecialDeviceVoltageClippingXX", {ReStr(v, 0, 1) + " " + TUnits::UName(uiV)}));
   }
   for (const char* n : {"IMSpecificitiesLabel", "IVSpecificitiesLabel"})
-    if (auto* l = findChild<QLabel*>(QLatin1String(n))) l->setText(spec);
+    if (auto* l = findChild<QLabel*>(QLatin1String(n))) l->setText(clipping);
   tErrorRec err;
   if (SubArray != nullptr) {
     const int32_t serie = kind == opAmptStr && NoConvString == 2 ? Optimizer->NModINSerieB : Optimizer->NModINSerie;
