@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QImage>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
@@ -98,6 +99,16 @@ class TView3DSurface final : public QOpenGLWidget {
 TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
   setMouseTracking(true);
   setMinimumSize(320, 240);
+  // A sun animation may step on a worker: the nodes are built again and drawn on this widget's thread.
+  fNodes.AnimationStepShown = [this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          fNodes.ForceDisplayRefresh();
+          Refresh();
+        },
+        Qt::AutoConnection);
+  };
   if (View3DWindowsHaveOpenGL()) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
