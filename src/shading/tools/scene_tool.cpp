@@ -31,6 +31,24 @@ int ToolSgnLatProjet(TToolViewer& aViewer) {
   return scene != nullptr ? scene->SgnLatProjet() : 1;
 }
 
+bool RayPlaneHit(const TVector4f& aRayStart, const TVector4f& aRayVector, TVector3f aPoint, TVector3f aNormal,
+                 TVector3f& bHit) {
+  const double d = double(aRayVector.x) * aNormal.x + double(aRayVector.y) * aNormal.y + double(aRayVector.z) * aNormal.z;
+  if (std::fabs(d) <= 1e-30) return false;
+  const double t = ((double(aPoint.x) - aRayStart.x) * aNormal.x + (double(aPoint.y) - aRayStart.y) * aNormal.y +
+                    (double(aPoint.z) - aRayStart.z) * aNormal.z) /
+                   d;
+  if (t < 0) return false;
+  bHit = {float(aRayStart.x + t * aRayVector.x), float(aRayStart.y + t * aRayVector.y),
+          float(aRayStart.z + t * aRayVector.z)};
+  return true;
+}
+
+std::string ToolCapitalized(std::string aText) {
+  if (!aText.empty() && aText[0] >= 'a' && aText[0] <= 'z') aText[0] = char(aText[0] - 'a' + 'A');
+  return aText;
+}
+
 TGLMouseKeyboardHandlingTool::TGLMouseKeyboardHandlingTool(TToolViewer* aViewer, TGLTooltip* aTooltip)
     : fViewer(aViewer), fTooltip(aTooltip) {}
 

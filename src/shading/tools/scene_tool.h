@@ -50,6 +50,12 @@ class TToolViewer {
 
 // The sign of the latitude of the site of the scene the view shows; +1 without one.
 int ToolSgnLatProjet(TToolViewer& aViewer);
+// The point where the ray meets the plane through aPoint with normal aNormal; false when the ray runs parallel to
+// it (|ray . normal| <= 1e-30) or meets it behind its start.
+bool RayPlaneHit(const TVector4f& aRayStart, const TVector4f& aRayVector, TVector3f aPoint, TVector3f aNormal,
+                 TVector3f& bHit);
+// The first letter of a text in upper case.
+std::string ToolCapitalized(std::string aText);
 
 // A shape in window pixels over the view (x to the right, y downwards): a polygon filled in Fill (alpha 0: no fill;
 // Triangles holds its fill, three points each, when it is not convex) and outlined in Outline, dashed by Pattern
