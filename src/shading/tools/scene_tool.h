@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/clipping.h"
 #include "geometry/vertex_arrays.h"
 #include "shading/tools/view_tooltip.h"
 #include "shading/view/pick_registry.h"
