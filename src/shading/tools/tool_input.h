@@ -27,6 +27,9 @@ enum TToolCursor : int {
   crToolRotate = 112,
 };
 
+// The keys the tools answer to; every other key is tkOther.
+enum class TToolKey : uint8_t { tkOther, tkLeft, tkUp, tkRight, tkDown, tkEscape };
+
 struct TToolMouse {
   TToolMouseButton Button = TToolMouseButton::mbNone;
   TShiftState Shift = 0;

@@ -4,6 +4,7 @@
 #include "shading/tools/gcr_tool.h"
 #include "shading/tools/polygon_edit_tool.h"
 #include "tool_camera.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
