@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include "base/environment/init_var.h"
+#include "base/objects/user_contact.h"
+#include "ui/components/common/contact_form.h"
+#include "ui/project/project_form.h"
 #include "ui/framework/help_window.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/preferences_form.h"
@@ -287,6 +291,62 @@ TEST_F(PreferencesTest, F1OpensTheDialogsHelpPageAndAMissingPageIsSaid) {
     EXPECT_TRUE(told.isEmpty());
     QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
   });
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// Tools, User's identity: the contact dialog on the user's own contact. OK keeps it in the running settings and in
+// "Tarvik.ini"; a file that cannot be written is said, the dialog stays and the settings keep the old identity.
+class UserContactTest : public PreferencesTest {
+ protected:
+  void TearDown() override {
+    SetUserContact(*InitVar, TClient());
+    PreferencesTest::TearDown();
+  }
+  static void TypeCity(TContactForm& aDlg, const QString& aCity) {
+    QLineEdit* city = aDlg.Edit(4);
+    city->setFocus();
+    city->selectAll();
+    QTest::keyClicks(city, aCity);
+  }
+};
+
+TEST_F(UserContactTest, OkKeepsTheIdentityInTheSettingsFile) {
+  InitVar->UserCompany = "Sunwise Engineering";
+  const int rc = Window->OpenUserContact([](TContactForm& aDlg) {
+    QTRY_VERIFY(aDlg.FormReady());
+    EXPECT_EQ(aDlg.CompanyEdit()->text(), QStringLiteral("Sunwise Engineering"));
+    TypeCity(aDlg, QStringLiteral("Lausanne"));
+    QTest::mouseClick(aDlg.OkButton(), Qt::LeftButton);
+  });
+  ASSERT_EQ(rc, mrOk);
+  EXPECT_EQ(InitVar->UserCity, "Lausanne");
+  TInitVar read;
+  ASSERT_TRUE(read.ReadIniFile(IniPath().toStdString()).HasNoFatalError());
+  TClient back;
+  GetUserContact(&read, back);
+  EXPECT_EQ(back.City, "Lausanne");
+  EXPECT_EQ(back.Comment, "Sunwise Engineering");
+}
+
+TEST_F(UserContactTest, AFileThatCannotBeWrittenIsSaidAndNothingIsKept) {
+  InitVar->UserCity = "Geneva";
+  ASSERT_TRUE(QDir().mkpath(IniPath()));  // a folder where the file should be
+  QString told;
+  Window->ProjectForm()->Tell = [&told](const QString& aText) { told = aText; };
+  Window->OpenUserContact([](TContactForm& aDlg) {
+    QTRY_VERIFY(aDlg.FormReady());
+    TypeCity(aDlg, QStringLiteral("Lausanne"));
+    QTest::mouseClick(aDlg.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(aDlg.isVisible());
+    QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(told.contains(QStringLiteral("Tarvik.ini"))) << told.toStdString();
+  EXPECT_EQ(InitVar->UserCity, "Geneva");
 }
 
 }  // namespace

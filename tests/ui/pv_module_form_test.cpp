@@ -542,7 +542,10 @@ TEST_F(PVModuleFormTest, TheUsersOwnIdentityIsKeptInTheSettingsWithoutTheSaveDia
   me.Comment = "My Company";
   int written = 0;
   TContactForm dlg(nullptr, me, 2);
-  dlg.WriteSettings = [&written] { ++written; };
+  dlg.WriteSettings = [&written](const TContact& aContact) {
+    ++written;
+    return aContact.City == "Lausanne";
+  };
   dlg.WhileSaveOpen = [](TSaveComponentForm&) { ADD_FAILURE() << "the save dialog opened"; };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   EXPECT_FALSE(dlg.SellerPanel()->isVisible());

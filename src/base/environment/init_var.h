@@ -213,12 +213,18 @@ inline constexpr uint32_t kCalculPerezBit = 1u << 0;
   X(std::string, UserName, "User", "Name", "")                                                        \
   X(std::string, UserCompany, "User", "Company", "")                                                  \
   X(std::string, UserAddress, "User", "Address", "")                                                  \
-  X(std::string, UserCityZip, "User", "CityZip", "")                                                  \
+  X(std::string, UserAddress2, "User", "Address2", "")                                                \
+  X(std::string, UserCity, "User", "City", "")                                                        \
+  X(std::string, UserZipcode, "User", "Zipcode", "")                                                  \
   X(std::string, UserCountry, "User", "Country", "")                                                  \
-  X(std::string, UserPhoneFax, "User", "PhoneFax", "")                                                \
+  X(std::string, UserTelephone, "User", "Telephone", "")                                              \
+  X(std::string, UserFAX, "User", "FAX", "")                                                          \
   X(std::string, UserEmail, "User", "Email", "")                                                      \
   X(std::string, UserWebURL, "User", "WebURL", "")                                                    \
-  X(std::string, UserFiscalID, "User", "FiscalID", "")
+  X(std::string, UserFiscalID, "User", "FiscalID", "")                                                \
+  /* lines of the remark joined by "\n" escapes: a settings value holds one line */                   \
+  X(std::string, UserRemark, "User", "Remark", "")                                                    \
+  X(std::string, UserLogo, "User", "Logo", "")
 
 // The user's default report settings, section "Print". UserDesignation empty means the capitalised text of
 // "Author"; Language lgNone means the current language; PrintedSections: section codes, each followed by ";".

@@ -41,6 +41,8 @@ struct TVariantPrintInputs {
   std::string ProjectName, ProjectComment;
   const TContact* Client = nullptr;
   const TContact* User = nullptr;
+  // The user's own contact from the settings, which User points at when the inputs were made from a variant.
+  std::shared_ptr<const TContact> StoredUser;
   // The variant's simulation plots collected through its run (null: none); those flagged for the report (other
   // than the loss diagram, normalised productions and performance ratio) make the page of predefined graphs.
   const TSimulPlotSet* Plots = nullptr;

@@ -1,5 +1,8 @@
 #include "report/variant/variant_report_inputs.h"
 
+#include "base/environment/init_var.h"
+#include "base/objects/user_contact.h"
+
 #include "meteo/meteo.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -131,6 +134,11 @@ TVariantPrintInputs VariantPrintInputsOf(TVCalcul& v, const TRunObjects& aRun, T
       if (const TSimulPlot* plot = aRun.Plots->SimulPlot(n); plot != nullptr && ShowsAmongPredefGraphs(*plot))
         in.Facts.HasPredefGraphs = true;
   in.ProjectName = aProjectName;
+  // The author block of the cover page: the user's own identity from the settings.
+  auto user = std::make_shared<TClient>();
+  GetUserContact(InitVar.get(), *user);
+  in.StoredUser = user;
+  in.User = in.StoredUser.get();
   if (aProject != nullptr) {
     in.ProjectComment = aProject->Comment;
     in.Client = &aProject->Client;

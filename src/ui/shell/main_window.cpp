@@ -37,8 +37,10 @@
 #include "ui/meteo/meteo_import_form.h"
 #include "ui/meteo/tmy_form.h"
 #include "base/environment/init_var.h"
+#include "base/objects/user_contact.h"
 #include "ui/project/project_form.h"
 #include "ui/report/report_preview_form.h"
+#include "ui/components/common/contact_form.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/shell/app_startup.h"
 #include "ui/site/transposition_form.h"
@@ -142,6 +144,7 @@ void TMainWindow::BuildMenus() {
     later->addAction(UiText(key))->setEnabled(false);
   later->addAction(UiText("UiToolsWindowMenu"), this, [this] { OpenTools(); });
   fPreferences = later->addAction(UiText("UiPreferences"), this, [this] { OpenPreferences(); });
+  later->addAction(UiText("UiUserContact"), this, [this] { OpenUserContact(); })->setEnabled(InitVar != nullptr);
   later->addAction(UiText("UiWorkspace"), this, [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
   fPreferences->setEnabled(InitVar != nullptr && GlobalUnits != nullptr);
   QMenu* view = menuBar()->addMenu(UiText("UiView"));
@@ -421,6 +424,32 @@ void TMainWindow::FillRecentMenu() {
 int TMainWindow::OpenPreferences(const std::function<void(TPreferencesForm&)>& aWhileOpen) {
   if (!InitVar || !GlobalUnits) return mrCancel;
   TPreferencesForm dlg(this, *InitVar, *GlobalUnits, fPrefsFile);
+  if (aWhileOpen) {
+    dlg.show();
+    aWhileOpen(dlg);
+    return dlg.result();
+  }
+  return dlg.Execute();
+}
+
+int TMainWindow::OpenUserContact(const std::function<void(TContactForm&)>& aWhileOpen) {
+  if (!InitVar) return mrCancel;
+  TClient me;
+  GetUserContact(InitVar.get(), me);
+  TContactForm dlg(this, me, 2);
+  dlg.WriteSettings = [this, &dlg](const TContact& aContact) {
+    TClient before;
+    GetUserContact(InitVar.get(), before);
+    SetUserContact(*InitVar, aContact);
+    const tErrorRec rec = InitVar->WriteIniFile(fPrefsFile.toStdString());
+    if (rec.HasNoFatalError()) return true;
+    // Nothing kept of an identity the file did not take.
+    SetUserContact(*InitVar, before);
+    const QString why = QString::fromStdString(rec.FullMessage(0)) + QStringLiteral("\n") + fPrefsFile;
+    Log(why);
+    fForm->Tell(why);
+    return false;
+  };
   if (aWhileOpen) {
     dlg.show();
     aWhileOpen(dlg);

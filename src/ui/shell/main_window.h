@@ -26,6 +26,7 @@ namespace tarvik::ui {
 
 class TObjectChoiceDialog;
 class TPreferencesForm;
+class TContactForm;
 class TWorkspaceForm;
 class TToolsForm;
 class TProjectForm;
@@ -71,6 +72,10 @@ class TMainWindow : public QMainWindow {
   // aWhileOpen the dialog is shown without a loop of its own and handed over (tests act on it); its result.
   int OpenPreferences(const std::function<void(TPreferencesForm&)>& aWhileOpen = {});
   QAction* PreferencesAction() const { return fPreferences; }
+  // Tools, User's identity: the user's own contact (the report's author block) in the contact dialog; OK keeps it
+  // in the settings and writes "Tarvik.ini" (a file that cannot be written is said and the dialog stays open).
+  // With aWhileOpen the dialog is shown without a loop of its own and handed over (tests act on it); its result.
+  int OpenUserContact(const std::function<void(TContactForm&)>& aWhileOpen = {});
   // View > Report preview: a PDF report in the preview window, its own window closed with it; aPath empty asks
   // the user for the file. Null when none was chosen or the file is no PDF (said in the log and to the user).
   TReportPreviewForm* OpenReportPreview(const QString& aPath = {});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/environment/init_var.h"
+#include "base/objects/user_contact.h"
 #include "util/files/dos_str.h"
 
 namespace tarvik {
@@ -50,6 +52,43 @@ TEST(Contact, DifferenceBitsAndSelection) {
   EXPECT_TRUE(s.MatchesSelection((1u << 5) | (1u << 8)));
   EXPECT_FALSE(s.MatchesSelection((1u << 5) | (1u << 9)));
   EXPECT_FALSE(s.MatchesSelection((1u << 4) | (1u << 8)));
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The user's own identity lives in the settings, which hold one line per value: every field, a remark of several
+// lines with a backslash in it, and the logo come back from the settings text as they were given.
+TEST(UserContact, EveryFieldSurvivesTheSettingsFile) {
+  TClient me;
+  me.Comment = "Sunwise Engineering";
+  me.Person = "Ada Martin";
+  me.Address = "12 rue du Lac";
+  me.Address2 = "Bat. B";
+  me.City = "Lausanne";
+  me.Zipcode = "1007";
+  me.Country = "Switzerland";
+  me.Telephone = "+41 21 000 00 00";
+  me.FAX = "+41 21 000 00 01";
+  me.E_mail = "ada@example.org";
+  me.URL_Addr = "https://example.org";
+  me.FiscalId = "CHE-123";
+  me.Remark = "first line\nC:\\new\\folder\n\\n stays literal";
+  me.Logo = "/data/UserImages/logo.png";
+  TInitVar written;
+  SetUserContact(written, me);
+  TInitVar read;
+  read.ReadIniText(written.IniText());
+  TClient back;
+  GetUserContact(&read, back);
+  EXPECT_EQ(back.IsEqual(me), 0u) << std::hex << back.IsEqual(me);
+  EXPECT_EQ(back.Remark, "first line\nC:\\new\\folder\n\\n stays literal");
+  EXPECT_EQ(back.ObjPVType, pvClient);
+  GetUserContact(nullptr, back);
+  EXPECT_EQ(back.IsEqual(TClient()), 0u);
 }
 
 }  // namespace

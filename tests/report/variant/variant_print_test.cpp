@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/environment/init_var.h"
+#include "base/objects/user_contact.h"
 #include "project/array/main_array.h"
 #include "project/circuit/system_circuit.h"
 #include "util/core/texts.h"
@@ -563,6 +565,39 @@ TEST_F(VariantPrintTest, EnergyUnitFollowsTheYearlyEnergy) {
     InitVariantPrint(p, report, in, &settings);
     EXPECT_EQ(p.EnergyUnit, c.Expected);
   }
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The cover page's author block is the user's own identity from the settings.
+TEST_F(VariantPrintTest, CoverPageShowsTheUsersIdentityFromTheSettings) {
+  // The report tests run without settings: these stand for the user's, and go again at the end.
+  const bool ownSettings = InitVar == nullptr;
+  if (ownSettings) InitVar = std::make_unique<TInitVar>();
+  TClient before;
+  GetUserContact(InitVar.get(), before);
+  TClient me;
+  me.Comment = "Sunwise Engineering";
+  me.City = "Lausanne";
+  SetUserContact(*InitVar, me);
+  Simulate();
+  TVariantPrintInputs in = VariantPrintInputsOf(*fVariant, fSource.Objects, *fSource.Objects.VarList, nullptr, "Demo");
+  TVariantPrint report(in);
+  TPrint p("Demo.VC0");
+  InitVariantPrint(p, report, in, nullptr);
+  const bool generated = p.Generate().HasNoFatalError();
+  SetUserContact(*InitVar, before);
+  if (ownSettings) InitVar.reset();
+  ASSERT_TRUE(generated);
+  ASSERT_GE(p.PageCount(), 1);
+  ASSERT_TRUE(p.Settings.PrintCoverPage);
+  bool found = false;
+  for (const std::string& t : p.Page(1).Texts()) found = found || t.find("Sunwise Engineering") != std::string::npos;
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

@@ -206,8 +206,8 @@ int TContactForm::CanClose() {
   fContact->Remark = fRemarks->toPlainText().toStdString();
   if (!ContactChanged(*fContact, fContactIN)) return mrCancel;
   if (fOption == 2) {
+    if (WriteSettings && !WriteSettings(*fContact)) return mrNone;
     fContactIN.CopyInst(*fContact);
-    if (WriteSettings) WriteSettings();
     return mrOk;
   }
   fContact->SetModifVal(1);

@@ -60,8 +60,9 @@ class TContactForm : public TFormAnc {
   TContact& WorkingCopy() { return *fContact; }
   // The save dialog shown without its own loop (tests); unset: the save dialog runs modally.
   std::function<void(TSaveComponentForm&)> WhileSaveOpen;
-  // Writes the settings after option 2 (tests replace it).
-  std::function<void()> WriteSettings;
+  // Option 2: keeps the user's identity in the settings and writes their file; false (said by it) keeps the dialog
+  // open with the caller's contact as it was. Unset: the identity goes into the running settings only.
+  std::function<bool(const TContact&)> WriteSettings;
 
   QLineEdit* CompanyEdit() const { return fEdits[0]; }
   QLineEdit* Edit(int aIndex) const { return fEdits[aIndex]; }
