@@ -13,11 +13,13 @@
 namespace tarvik {
 
 enum class TToolMouseButton : uint8_t { mbNone, mbLeft, mbRight, mbMiddle };
-// The held buttons, beside ssShift, ssAlt and ssCtrl of the same shift state.
-enum TShiftButtonFlag : uint8_t { ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+// The held buttons, beside ssShift, ssAlt and ssCtrl of the same shift state (the bits the view's event
+// protocol gives them).
+inline constexpr TShiftState ssToolLeft = 8, ssToolRight = 16, ssToolMiddle = 32;
 
 // The program's screen cursors the tools ask for.
 enum TToolCursor : int {
+  crToolUnchanged = -1000,  // the tool leaves the cursor as it is
   crToolDefault = 0,
   crToolCross = 102,
   crToolRectangle = 104,
@@ -45,7 +47,7 @@ struct TToolTipRow {
 
 // What a tool asks of the view after an event: the cursor, and the tooltip's rows when it rewrote them.
 struct TToolFeedback {
-  int Cursor = crToolDefault;
+  int Cursor = crToolUnchanged;
   bool TooltipSet = false;
   std::vector<TToolTipRow> Tooltip;
   void ClearTooltip() {
