@@ -107,6 +107,15 @@ bool TShdGroundObject::Triangulate(const TDelaunayProgress& progress) {
   return done;
 }
 
+bool TShdGroundObject::DragVertexTo(int aIndex, double aX, double aY) {
+  if (aIndex < 0 || aIndex >= NVertices()) return false;
+  TVector3f& v = MutableVertices()[static_cast<size_t>(aIndex)];
+  v.x = static_cast<float>(aX);
+  v.y = static_cast<float>(aY);
+  StructureChanged();
+  return true;
+}
+
 bool TShdGroundObject::Simplify(int ANbPolygons) {
   ConstruitObjet3D();
   for (const auto& f : Faces()) {

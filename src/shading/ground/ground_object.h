@@ -38,6 +38,8 @@ class TShdGroundObject : public TShdObject {
   // Decimates the mesh toward ANbPolygons faces; every face becomes a ground face with the object's colours. A face
   // of fewer than 3 vertices stops it before the mesh is touched (false).
   bool Simplify(int ANbPolygons);
+  // Vertex aIndex moved to (aX, aY), its height kept; false (nothing changed) for an index outside the vertices.
+  bool DragVertexTo(int aIndex, double aX, double aY);
 
   void BuildSpaceHashIfNeeded();
   void DestroySpaceHash();

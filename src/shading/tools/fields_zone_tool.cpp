@@ -1,0 +1,374 @@
+#include "shading/tools/fields_zone_tool.h"
+
+#include <cmath>
+
+#include "geometry/clipping.h"
+#include "shading/lists/shd_zone.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/tools/vertex_editing.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr double kZoneToolDegToRad = 0.01745329;
+constexpr double kZoneToolMinSize = 0.1;
+
+bool ZoneToolPointIn(const TVertexArray& aPoly, TVector3f aPoint) {
+  constexpr double kScale = 1000.0;
+  TIntPath path;
+  for (const TVector3f& v : aPoly) path.push_back({std::llround(v.x * kScale), std::llround(v.y * kScale)});
+  return PointInPath({std::llround(aPoint.x * kScale), std::llround(aPoint.y * kScale)}, path) != 0;
+}
+
+// The side of corner 0 a rectangle's sizes lie on, away from zero: -1 when the coordinate is 0 (the side a
+// rectangle has always been drawn towards in x), +1 in y.
+double ZoneToolSide(double aDelta, double aSideOfZero) { return aDelta > 0 ? 1.0 : aDelta < 0 ? -1.0 : aSideOfZero; }
+
+}  // namespace
+
+TFieldsZoneTool::TFieldsZoneTool(TShdScene* aScene, const TViewCamera* aCamera, const TGLShdScene* aSceneNode)
+    : fScene(aScene), fCamera(aCamera), fSceneNode(aSceneNode) {
+  SetupZones(0);
+}
+
+void TFieldsZoneTool::Notify(std::vector<TListener>& aList, TFieldsZoneTool& aTool) {
+  const auto copy = aList;
+  for (const TListener& l : copy)
+    if (l) l(aTool);
+}
+
+void TFieldsZoneTool::SetupZones(int aSelectedIndex) {
+  const bool keep = aSelectedIndex == 0 && fEditedZone != nullptr;
+  const int wanted = keep ? fEditedZone->Num : aSelectedIndex;
+  const bool wantedMask = keep && fEditedZone->IsMask;
+  StopDraw();
+  fEditedZone = nullptr;
+  for (auto* list : {&fScene->Zones, &fScene->ZonesMasks})
+    for (const auto& z : *list)
+      if (fEditedZone == nullptr && z->Num == wanted && (!keep || z->IsMask == wantedMask)) fEditedZone = z.get();
+}
+
+void TFieldsZoneTool::SwitchOmbrage(TShdScene* aScene) {
+  fScene = aScene;
+  fEditedZone = nullptr;
+  SetupZones(0);
+}
+
+void TFieldsZoneTool::SetEditedZone(TShdZone* aZone) { fEditedZone = aZone; }
+
+void TFieldsZoneTool::SetSubTool(TFieldZoneTool aTool) {
+  if (fEditedZone == nullptr) return;
+  fSubTool = aTool;
+}
+
+void TFieldsZoneTool::StartDraw() {
+  fDrawing = true;
+  fSubTool = TFieldZoneTool::fztDrawNewZone;
+  if (fEditedZone == nullptr) return;
+  if (fEditedZone->ZoneType != 1 || fEditedZone->Poly.empty()) fEditedZone->Poly.assign(1, TVector3f{});
+  fEditedZone->Poly[0] = {};
+}
+
+void TFieldsZoneTool::StopDraw() {
+  fDrawing = false;
+  fSubTool = TFieldZoneTool::fztNone;
+}
+
+void TFieldsZoneTool::CancelDraw() {
+  if (fDrawing && fEditedZone != nullptr) {
+    TShdZone* z = fEditedZone;
+    if (z->ZoneType == 0 || (z->ZoneType == 2 && !z->Poly.empty())) {
+      if (!z->Poly.empty()) z->Poly.pop_back();
+      z->StructureChanged();
+    }
+    if (z->Poly.size() > 2) {
+      Notify(OnZoneAdded, *this);
+    } else {
+      // Fewer than three corners enclose no ground: the zone is dropped.
+      fEditedZone = nullptr;
+      Notify(OnZoneDeleted, *this);
+      fScene->DeleteZone(z);
+    }
+    SetupZones(0);
+  }
+  StopDraw();
+}
+
+std::vector<int> TFieldsZoneTool::HandleCorners() const {
+  std::vector<int> c;
+  if (fEditedZone == nullptr) return c;
+  const int n = static_cast<int>(fEditedZone->Poly.size());
+  if (fEditedZone->ZoneType == 1) {
+    if (n > 0) c.push_back(0);
+    if (n > 2) c.push_back(2);
+    return c;
+  }
+  for (int i = 0; i < n; ++i) c.push_back(i);
+  return c;
+}
+
+int TFieldsZoneTool::HandleAt(int aX, int aY) const {
+  const std::vector<int> corners = HandleCorners();
+  for (size_t h = 0; h < corners.size(); ++h) {
+    const TVector3f s = ToolScreenOf(*fCamera, fEditedZone->Poly[static_cast<size_t>(corners[h])]);
+    if (ToolHandleHit(s, kHandleSize, aX, aY)) return static_cast<int>(h);
+  }
+  return -1;
+}
+
+bool TFieldsZoneTool::PickGroundPoint(const TToolMouse& aMouse, TVector3f& bPoint) const {
+  if ((aMouse.Shift & ssCtrl) && fSceneNode != nullptr) {
+    TVector4f start{}, dir{};
+    ScreenPointToRay(*fCamera, aMouse.X, aMouse.Y, start, dir);
+    double dist = 0;
+    if (fSceneNode->PickVertex({start.x, start.y, start.z}, {dir.x, dir.y, dir.z}, 1000, bPoint, dist)) return true;
+  }
+  return ToolGroundHit(*fCamera, aMouse.X, aMouse.Y, 0, bPoint);
+}
+
+TShdZone* TFieldsZoneTool::ZoneAt(const TToolMouse& aMouse) const {
+  TVector3f p{};
+  if (!ToolGroundHit(*fCamera, aMouse.X, aMouse.Y, 0, p)) return nullptr;
+  for (auto* list : {&fScene->Zones, &fScene->ZonesMasks})
+    for (const auto& z : *list)
+      if (z.get() != fEditedZone && ZoneToolPointIn(z->Poly, p)) return z.get();
+  return nullptr;
+}
+
+void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+  const bool left = m.Button == TToolMouseButton::mbLeft;
+  if (fEditedZone == nullptr) {
+    if (!left) return;
+    if (TShdZone* z = ZoneAt(m)) {
+      fEditedZone = z;
+      Notify(OnZoneSelected, *this);
+      bHandled = true;
+    }
+    return;
+  }
+  TShdZone& z = *fEditedZone;
+  if (fDrawing) {
+    if (m.Button == TToolMouseButton::mbRight && z.ZoneType != 1) {
+      CancelDraw();
+    } else if (left) {
+      if (z.ZoneType == 1 && z.Poly.size() == 1) {
+        z.Poly.assign(4, z.Poly[0]);
+      } else if (z.ZoneType == 1 && z.Poly.size() == 4) {
+        StopDraw();
+        Notify(OnZoneAdded, *this);
+        SetupZones(0);
+      } else if (z.ZoneType != 1 && !z.Poly.empty()) {
+        z.Poly.push_back(z.Poly.back());
+      }
+      z.StructureChanged();
+    }
+    bHandled = bHandled || left;
+    return;
+  }
+  if (fDraggingPoint || fRotating) return;
+  if (fSubTool != TFieldZoneTool::fztNone) return;
+  const int h = HandleAt(m.X, m.Y);
+  if (h < 0 && left) {
+    if (TShdZone* other = ZoneAt(m)) {
+      fEditedZone = other;
+      Notify(OnZoneSelected, *this);
+      bHandled = true;
+      return;
+    }
+  }
+  if (h >= 0) {
+    const int corner = HandleCorners()[static_cast<size_t>(h)];
+    if (m.Shift & ssToolLeft) {
+      fDraggingPoint = true;
+      fDraggedCorner = corner;
+      bHandled = true;
+    } else if ((m.Shift & ssToolRight) && z.ZoneType == 1 && corner == 2) {
+      fRotating = true;
+      bFeedback.Cursor = crToolRotate;
+      bHandled = true;
+    } else if ((m.Shift & ssToolRight) && z.ZoneType != 1 && HandleCorners().size() > 3) {
+      z.DeleteVertex(corner);
+      Notify(OnVertexDeleted, *this);
+      bHandled = true;
+    }
+  }
+  if (!bHandled && (m.Shift & ssToolLeft) && fNewVertexPos >= 0 && z.InsertVertexAt(fNewVertex, fNewVertexPos)) {
+    fDraggingPoint = true;
+    fDraggedCorner = fNewVertexPos;
+    fNewVertexPos = -1;
+    fNewVertex = {};
+    bFeedback.Cursor = crToolMove;
+    bHandled = true;
+    Notify(OnVertexAdded, *this);
+  }
+}
+
+void TFieldsZoneTool::DragCorner(const TToolMouse& m, TToolFeedback& bFeedback) {
+  bFeedback.Cursor = crToolMove;
+  TVector3f p{};
+  if (!PickGroundPoint(m, p)) return;
+  p.z = 0;
+  if (m.Shift & ssShift) {
+    p.x = static_cast<float>(std::round(p.x * 10.0) / 10.0);
+    p.y = static_cast<float>(std::round(p.y * 10.0) / 10.0);
+  }
+  bFeedback.ClearTooltip();
+  TShdZone& z = *fEditedZone;
+  if (z.ZoneType != 1) {
+    z.DragVertexTo(fDraggedCorner, p.x, p.y);
+  } else if (fDraggedCorner == 0) {
+    z.Translate(p - z.Poly[0]);
+  } else if (z.Poly.size() == 4) {
+    // In the rectangle's frame: corner 0 at the origin, corner 1 along +Y. Corner 3 lies on the side the
+    // rectangle was drawn towards; the resize keeps that side and at least 0.1 m each way.
+    const TVector3f o = z.Poly[0];
+    const double a = VectorAzimuth3f(z.Poly[1] - o);
+    TVertexArray v = z.Poly;
+    TranslateVertices(v, o * -1.0f);
+    RotateVerticesAroundZ(v, -a);
+    TVector3f q = p - o;
+    RotateVertexAroundZ(q, -a);
+    const double side = ZoneToolSide(v[3].x, -1.0);
+    if (side * q.x > kZoneToolMinSize) v[2].x = v[3].x = q.x;
+    if (q.y > kZoneToolMinSize) v[1].y = v[2].y = q.y;
+    RotateVerticesAroundZ(v, a);
+    TranslateVertices(v, o);
+    z.Poly = v;
+    z.StructureChanged();
+    bFeedback.AddRow(T("Width", toCapital), ": " + ReStr(VectorLength3f(z.Poly[1] - z.Poly[0]), 0, 3) + " m");
+    bFeedback.AddRow(T("Length", toCapital), ": " + ReStr(VectorLength3f(z.Poly[3] - z.Poly[0]), 0, 3) + " m");
+    bFeedback.AddEmptyRow();
+  }
+  bFeedback.AddRow("[CTRL]", T("TooltipSnapToObjectsPoints", toCapital));
+  bFeedback.AddRow("[SHIFT]", T("TooltipRoundToX", {"10", TUnits::UName(uicm)}));
+  bFeedback.AddRow("[ESC]", T("CloseTool", toCapital));
+  bFeedback.AddEmptyRow();
+  bFeedback.AddRow("", ToolCoordRow(p, false));
+}
+
+void TFieldsZoneTool::Rotate(const TToolMouse& m, TToolFeedback& bFeedback) {
+  bFeedback.Cursor = crToolRotate;
+  TShdZone& z = *fEditedZone;
+  TVector3f hit{};
+  if (z.Poly.size() != 4 || !ToolGroundHit(*fCamera, m.X, m.Y, 0, hit)) return;
+  const double a0 = VectorAzimuth3f(z.Poly[2] - z.Poly[1]);
+  double a = VectorAzimuth3f(hit - z.Poly[1]);
+  if (m.Shift & ssCtrl) {
+    a = std::round(a / kZoneToolDegToRad) * kZoneToolDegToRad;
+  } else if (m.Shift & ssShift) {
+    const double deg = std::round(a / kZoneToolDegToRad);
+    a = (deg - std::fmod(deg, 5.0)) * kZoneToolDegToRad;
+  }
+  const TVector3f pivot = z.Poly[0];
+  TranslateVertices(z.Poly, pivot * -1.0f);
+  RotateVerticesAroundZ(z.Poly, -a0);
+  RotateVerticesAroundZ(z.Poly, a);
+  TranslateVertices(z.Poly, pivot);
+  z.StructureChanged();
+  const std::string deg = TUnits::UName(uiDeg);
+  bFeedback.ClearTooltip();
+  bFeedback.AddRow(T("Angle"), ": " + ReStr((a + M_PI / 2) / kZoneToolDegToRad, 0, 3) + deg);
+  bFeedback.AddEmptyRow();
+  bFeedback.AddRow("[CTRL]", T("TooltipRoundToX", {"1", deg}));
+  bFeedback.AddRow("[SHIFT]", T("TooltipRoundToX", {"5", deg}));
+}
+
+void TFieldsZoneTool::DrawTo(const TToolMouse& m, TToolFeedback& bFeedback) {
+  TShdZone& z = *fEditedZone;
+  bFeedback.Cursor = z.ZoneType == 1 ? crToolRectangle : crToolInsertPoint;
+  TVector3f p{};
+  if (z.Poly.empty() || !PickGroundPoint(m, p)) return;
+  p.z = 0;
+  if (z.ZoneType == 1) {
+    if (z.Poly.size() == 1) {
+      z.Poly[0] = p;
+    } else if (z.Poly.size() == 4) {
+      // The rectangle spans from its first corner towards the pointer, whichever way, at least 0.1 m each way.
+      const TVector3f c0 = z.Poly[0];
+      const double dx = p.x - c0.x, dy = p.y - c0.y;
+      const float x2 = static_cast<float>(c0.x + ZoneToolSide(dx, -1.0) * std::max(std::fabs(dx), kZoneToolMinSize));
+      const float y2 = static_cast<float>(c0.y + ZoneToolSide(dy, 1.0) * std::max(std::fabs(dy), kZoneToolMinSize));
+      z.Poly[2] = {x2, y2, p.z};
+      z.Poly[1] = {c0.x, y2, 0};
+      z.Poly[3] = {x2, c0.y, 0};
+    }
+  } else {
+    z.Poly.back() = p;
+    if (z.ZoneType == 2 && z.Poly.size() > 1 && (m.Shift & ssToolLeft)) {
+      const TVector3f a = ToolScreenOf(*fCamera, z.Poly[z.Poly.size() - 1]);
+      const TVector3f b = ToolScreenOf(*fCamera, z.Poly[z.Poly.size() - 2]);
+      if (std::hypot(a.x - b.x, a.y - b.y) > 20) z.Poly.push_back(z.Poly.back());
+    }
+  }
+  z.StructureChanged();
+}
+
+void TFieldsZoneTool::Hover(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+  TShdZone& z = *fEditedZone;
+  const int h = HandleAt(m.X, m.Y);
+  if (h >= 0) {
+    const int corner = HandleCorners()[static_cast<size_t>(h)];
+    bFeedback.Cursor = crToolMove;
+    bHandled = true;
+    bFeedback.ClearTooltip();
+    if (z.ZoneType != 1) {
+      bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipMovePoint"));
+      bFeedback.AddRow(ToolCapText("TooltipRightClick"), T("TooltipDeletePoint"));
+    } else if (corner != 0) {
+      bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipZoneResize"));
+      bFeedback.AddRow(ToolCapText("TooltipRightClick"), T("TooltipZoneRotate"));
+    } else {
+      bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipZoneMove"));
+    }
+    bFeedback.AddRow("", ToolCoordRow(z.Poly[static_cast<size_t>(corner)], true));
+    return;
+  }
+  if (z.ZoneType == 1 || z.Poly.empty()) return;
+  std::vector<TVector3f> screen;
+  for (const TVector3f& v : z.Poly) screen.push_back(ToolScreenOf(*fCamera, v));
+  const TToolEdgeInsertion ins =
+      ToolFindEdgeInsertion(screen, z.Poly, static_cast<int>(z.Poly.size()) - 1, m.X, m.Y);
+  if (ins.Pos < 0) return;
+  fNewVertex = ins.Vertex;
+  fNewVertexPos = ins.Pos;
+  bFeedback.Cursor = crToolInsertPoint;
+  bHandled = true;
+  bFeedback.ClearTooltip();
+  bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertPointOnSegment"));
+  bFeedback.AddRow("", ToolCoordRow(fNewVertex, true));
+}
+
+void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+  fNewVertexPos = -1;
+  fNewVertex = {};
+  if (fEditedZone == nullptr) return;
+  if (fDraggingPoint)
+    DragCorner(m, bFeedback);
+  else if (fRotating)
+    Rotate(m, bFeedback);
+  else if (fDrawing)
+    DrawTo(m, bFeedback);
+  else if (fSubTool == TFieldZoneTool::fztNone)
+    Hover(m, bHandled, bFeedback);
+  bHandled = bHandled || fDrawing || fDraggingPoint || fRotating || fNewVertexPos >= 0;
+}
+
+void TFieldsZoneTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
+  if (fEditedZone == nullptr) return;
+  if (fDraggingPoint) {
+    fDraggingPoint = false;
+    bHandled = true;
+    Notify(OnVertexMoved, *this);
+  }
+  if (fRotating) {
+    fRotating = false;
+    bHandled = true;
+    Notify(OnZoneRotated, *this);
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,81 @@
+#pragma once
+// The zones of tables of a scene edited in the 3D view: a zone is selected by a click on it, drawn as a polygon, a
+// rectangle or a free-hand lasso, its corners dragged, inserted on an edge and deleted (never below three), and a
+// rectangle zone moved by its first corner, resized by its opposite corner and turned about its first corner.
+//
+// Handles: every corner of a polygon or lasso zone, corners 0 and 2 of a rectangle zone (as the zone's node shows
+// them). Rectangle corners run 0, 1 along the rectangle's length, 2 opposite 0, 3.
+#include <functional>
+#include <vector>
+
+#include "shading/tools/tool_input.h"
+
+namespace tarvik {
+
+class TShdScene;
+class TShdZone;
+class TGLShdScene;
+
+enum class TFieldZoneTool : uint8_t { fztNone, fztDrawNewZone, fztAddTable, fztSlideRow };
+
+class TFieldsZoneTool {
+ public:
+  // aSceneNode (may be null): the scene's node, whose vertices a Ctrl-drag snaps to.
+  TFieldsZoneTool(TShdScene* aScene, const TViewCamera* aCamera, const TGLShdScene* aSceneNode = nullptr);
+
+  // Selects the zone numbered aSelectedIndex (0: keeps the edited zone); stops a drawing under way.
+  void SetupZones(int aSelectedIndex);
+  void SwitchOmbrage(TShdScene* aScene);
+  void SetEditedZone(TShdZone* aZone);
+  void ClearEditedZone() { fEditedZone = nullptr; }
+  void SetSubTool(TFieldZoneTool aTool);
+  // The editor made the zone (a rectangle zone with its first corner) and selected it.
+  void StartDraw();
+  void StopDraw();
+  // Ends a polygon or lasso drawing: the floating corner goes; a zone of fewer than 3 corners is deleted.
+  void CancelDraw();
+
+  void OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
+  void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
+  void OnMouseUp(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
+
+  TShdZone* EditedZone() const { return fEditedZone; }
+  bool Drawing() const { return fDrawing; }
+  bool DraggingPoint() const { return fDraggingPoint; }
+  bool Rotating() const { return fRotating; }
+  TFieldZoneTool SubTool() const { return fSubTool; }
+  int NewVertexPos() const { return fNewVertexPos; }
+  TVector3f NewVertex() const { return fNewVertex; }
+  // The corners of the edited zone that carry a handle, in handle order.
+  std::vector<int> HandleCorners() const;
+
+  using TListener = std::function<void(TFieldsZoneTool&)>;
+  std::vector<TListener> OnVertexAdded, OnVertexDeleted, OnVertexMoved, OnZoneSelected, OnZoneAdded, OnZoneDeleted,
+      OnZoneRotated;
+  static constexpr int kHandleSize = 12;
+
+ private:
+  static void Notify(std::vector<TListener>& aList, TFieldsZoneTool& aTool);
+  bool PickGroundPoint(const TToolMouse& aMouse, TVector3f& bPoint) const;
+  // The handle under the pointer (its position in HandleCorners), -1 for none.
+  int HandleAt(int aX, int aY) const;
+  TShdZone* ZoneAt(const TToolMouse& aMouse) const;
+  void DragCorner(const TToolMouse& aMouse, TToolFeedback& bFeedback);
+  void Rotate(const TToolMouse& aMouse, TToolFeedback& bFeedback);
+  void DrawTo(const TToolMouse& aMouse, TToolFeedback& bFeedback);
+  void Hover(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
+
+  TShdScene* fScene;
+  const TViewCamera* fCamera;
+  const TGLShdScene* fSceneNode;
+  TShdZone* fEditedZone = nullptr;
+  bool fDrawing = false;
+  bool fDraggingPoint = false;
+  bool fRotating = false;
+  int fDraggedCorner = -1;
+  TVector3f fNewVertex{};
+  int fNewVertexPos = -1;
+  TFieldZoneTool fSubTool = TFieldZoneTool::fztNone;
+};
+
+}  // namespace tarvik

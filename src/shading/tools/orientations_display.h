@@ -1,0 +1,77 @@
+#pragma once
+// The small view that shows orientations: the tilt and azimuth of one plane (possibly laid on a base slope) or
+// the angle between two planes, as arrows for the normals, arcs for the angles, construction lines and texts.
+// What is computed here: the angles, the arcs' scales, sweeps and slices, the texts and their alignment, and which
+// items are shown in which colour; the view turns them into lines, disks and labels.
+#include <array>
+#include <string>
+
+#include "geometry/vertex_arrays.h"
+
+namespace tarvik {
+
+enum TGLOTItem : uint8_t {
+  otiArrow,
+  otiArrowText,
+  otiAngle,
+  otiAngleText,
+  otiProjAbs,
+  otiProjOrd,
+  otiAxisAbs,
+  otiAxisOrd,
+};
+// A set of items, bit i for item i.
+using TGLOTItems = uint8_t;
+inline constexpr TGLOTItems kAllOTItems = 0xFF;
+inline constexpr TGLOTItems OTItem(TGLOTItem aItem) { return static_cast<TGLOTItems>(1u << aItem); }
+
+struct TOrientationArc {
+  double Scale = 0;  // radius of the arc
+  double SweepDeg = 0;
+  int Slices = 2;
+};
+
+class TOrientationsDisplay {
+ public:
+  using TColors = std::array<TVector4f, 8>;
+
+  // The tilt and azimuth of a plane tilted by aTiltRef on a base slope aSlopeBase of azimuth aAzimBase, in the
+  // hemisphere of aSignLat (radians).
+  void Update(double aTiltRef, double aAzimBase, double aSlopeBase, double aSignLat);
+  // The angle between two planes (radians); the base slopes do not enter.
+  double UpdateAngle(double aTiltRef1, double aAzimBase1, double aSlopeBase1, double aTiltRef2, double aAzimBase2,
+                     double aSlopeBase2, double aSignLat);
+
+  // Every item of the set takes the colour.
+  static void SetColor(TColors& bColors, TGLOTItems aItems, TVector4f aValue);
+  // Whether a change of the sets or colours asks the drawing again (cleared by the view once drawn).
+  bool Changed = true;
+  void SetTiltVisible(TGLOTItems aItems);
+  void SetAzimuthVisible(TGLOTItems aItems);
+  void SetAngleVisible(TGLOTItems aItems);
+  TGLOTItems TiltVisible() const { return fTiltVisible; }
+  TGLOTItems AzimuthVisible() const { return fAzimuthVisible; }
+  TGLOTItems AngleVisible() const { return fAngleVisible; }
+
+  TColors TiltColors, AzimuthColors, AngleColors;
+
+  // Results of Update.
+  double Tilt = 0, Azimuth = 0;  // radians
+  double AzimuthDeg = 0;         // the azimuth shown, in the hemisphere's sense
+  std::string TiltText, AzimuthText;
+  TOrientationArc TiltArc, AzimuthArc;
+  double AzimuthArrowScale = 0;  // the normal's horizontal part
+  bool AzimuthTextRightJustified = false;
+  bool AzimuthTextAtBottom = false;
+  // Results of UpdateAngle.
+  double Angle = 0;
+  std::string AngleText;
+  TOrientationArc AngleArc;
+
+  TOrientationsDisplay();
+
+ private:
+  TGLOTItems fTiltVisible = kAllOTItems, fAzimuthVisible = kAllOTItems, fAngleVisible = 0;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,180 @@
+#include "shading/tools/polygon_edit_tool.h"
+
+#include <cmath>
+
+#include "geometry/clipping.h"
+#include "shading/tools/vertex_editing.h"
+#include "util/core/texts.h"
+
+namespace tarvik {
+
+TPolygonEditTool::TPolygonEditTool(std::vector<TVertexArray>* aList, int aIndex, const TViewCamera* aCamera)
+    : fList(aList), fIndex(aIndex), fCamera(aCamera) {
+  Build();
+}
+
+TVertexArray& TPolygonEditTool::Poly() const { return (*fList)[static_cast<size_t>(fIndex)]; }
+
+void TPolygonEditTool::Build() {
+  fFill = Poly();
+  RefreshPositions();
+}
+
+void TPolygonEditTool::RefreshPositions() {
+  const TVertexArray& p = Poly();
+  fScreen.resize(p.size());
+  for (size_t i = 0; i < p.size(); ++i) fScreen[i] = ToolScreenOf(*fCamera, p[i]);
+}
+
+int TPolygonEditTool::HandleAt(int aX, int aY) const {
+  for (size_t i = 0; i < fScreen.size(); ++i)
+    if (ToolHandleHit(fScreen[i], kHandleSize, aX, aY)) return static_cast<int>(i);
+  return -1;
+}
+
+void TPolygonEditTool::ClearCandidate() {
+  fNewVertex = {};
+  fNewVertexPos = -1;
+}
+
+void TPolygonEditTool::StartDraw() {
+  Poly().assign(1, TVector3f{});
+  fDrawing = true;
+  Selected = true;
+  Build();
+}
+
+void TPolygonEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+  RefreshPositions();
+  TVertexArray& poly = Poly();
+  if (Selected && fDrawing) {
+    if (m.Button == TToolMouseButton::mbLeft) {
+      poly.push_back(TVector3f{});
+      Build();
+      bHandled = true;
+    } else if (m.Button == TToolMouseButton::mbRight) {
+      fDrawing = false;
+      if (!poly.empty()) poly.pop_back();
+      Build();
+      bHandled = true;
+      if (OnEndDraw) OnEndDraw(*this);
+    }
+    return;
+  }
+  if (Selected && fDragging) return;
+  if (Selected) {
+    bFeedback.Cursor = crToolDefault;
+    const int h = HandleAt(m.X, m.Y);
+    if (h >= 0) {
+      if (m.Shift & ssToolLeft) {
+        fDragging = true;
+        fDraggedIndex = h;
+        bHandled = true;
+        fDragDiffX = static_cast<int>(std::lround(m.X - fScreen[h].x));
+        fDragDiffY = static_cast<int>(std::lround(m.Y - fScreen[h].y));
+      } else if ((m.Shift & ssToolRight) && AllowVertexDeletion && poly.size() >= 4) {
+        if (OnVertexDeleted) OnVertexDeleted(h);
+        poly.erase(poly.begin() + h);
+        Build();
+      }
+    }
+    if (!bHandled && (m.Shift & ssToolLeft) && fNewVertexPos >= 0 &&
+        fNewVertexPos <= static_cast<int>(poly.size())) {
+      const int pos = fNewVertexPos;
+      poly.insert(poly.begin() + pos, fNewVertex);
+      if (OnVertexAdded) OnVertexAdded(pos);
+      Build();
+      fDragging = true;
+      fDraggedIndex = pos;
+      // The pointer stands on the new point: it is dragged without offset.
+      fDragDiffX = fDragDiffY = 0;
+      ClearCandidate();
+      bFeedback.Cursor = crToolMove;
+      bHandled = true;
+    }
+    return;
+  }
+  if (m.Button != TToolMouseButton::mbLeft) return;
+  TVector3f hit{};
+  if (!ToolGroundHit(*fCamera, m.X, m.Y, 0, hit)) return;
+  // Whole metres, halfway to even, as the selection has always been judged.
+  TIntPath path;
+  for (const TVector3f& v : poly)
+    path.push_back({static_cast<ClipperLib::cInt>(std::nearbyint(v.x)), static_cast<ClipperLib::cInt>(std::nearbyint(v.y))});
+  const ClipperLib::IntPoint p{static_cast<ClipperLib::cInt>(std::nearbyint(hit.x)),
+                               static_cast<ClipperLib::cInt>(std::nearbyint(hit.y))};
+  if (PointInPath(p, path) != 0) {
+    Selected = true;
+    bHandled = true;
+  }
+}
+
+void TPolygonEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
+  ClearCandidate();
+  if (!Selected) return;
+  RefreshPositions();
+  TVertexArray& poly = Poly();
+  if (fDrawing) {
+    bFeedback.Cursor = crToolInsertPoint;
+    TVector3f hit{};
+    if (ToolGroundHit(*fCamera, m.X, m.Y, 0, hit) && !poly.empty()) {
+      poly.back() = hit;
+      bFeedback.ClearTooltip();
+      bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipAddPoint"));
+      bFeedback.AddRow(ToolCapText("TooltipRightClick"),
+                       T(poly.size() < 4 ? "TooltipCancelDrawing" : "TooltipFinishDrawing"));
+      bFeedback.AddEmptyRow();
+      bFeedback.AddRow("", ToolCoordRow(hit, true));
+    }
+    bHandled = true;
+    return;
+  }
+  if (fDragging) {
+    if (fDraggedIndex >= 0 && fDraggedIndex < static_cast<int>(poly.size())) {
+      TVector3f& v = poly[static_cast<size_t>(fDraggedIndex)];
+      TVector3f hit{};
+      if (ToolGroundHit(*fCamera, m.X - fDragDiffX, m.Y - fDragDiffY, v.z, hit)) {
+        v.x = hit.x;
+        v.y = hit.y;
+      }
+      bHandled = true;
+      bFeedback.ClearTooltip();
+      bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipMovePoint"));
+      bFeedback.AddRow("", ToolCoordRow(v, false));
+      bFeedback.Cursor = crToolMove;
+      if (OnVertexMoving) OnVertexMoving(fDraggedIndex);
+    }
+    return;
+  }
+  bFeedback.Cursor = crToolDefault;
+  const int h = HandleAt(m.X, m.Y);
+  if (h >= 0) {
+    bFeedback.Cursor = crToolMove;
+    bHandled = true;
+    bFeedback.ClearTooltip();
+    bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipMovePoint") + " #" + std::to_string(h + 1));
+    if (AllowVertexDeletion && poly.size() >= 4)
+      bFeedback.AddRow(ToolCapText("TooltipRightClick"), T("TooltipDeletePoint") + " #" + std::to_string(h + 1));
+  }
+  if (bHandled || !AllowVertexAddition || poly.empty()) return;
+  const TToolEdgeInsertion ins =
+      ToolFindEdgeInsertion(fScreen, poly, static_cast<int>(poly.size()) - 1, m.X, m.Y);
+  if (ins.Pos < 0) return;
+  fNewVertex = ins.Vertex;
+  fNewVertexPos = ins.Pos;
+  bHandled = true;
+  bFeedback.Cursor = crToolInsertPoint;
+  bFeedback.ClearTooltip();
+  bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertPointOnSegment"));
+  bFeedback.AddRow("", ToolCoordRow(fNewVertex, true));
+}
+
+void TPolygonEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
+  if (!Selected || !fDragging) return;
+  fDragging = false;
+  bHandled = true;
+  if (OnVertexMoved) OnVertexMoved(fDraggedIndex);
+  Build();
+}
+
+}  // namespace tarvik

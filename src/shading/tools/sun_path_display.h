@@ -1,0 +1,50 @@
+#pragma once
+// The sun's course in the sky of the site, as a dome drawn around the scene: a translucent band between the two
+// solstice paths (40 rows of 192 quads), the solstice and equinox day paths (dashed), and the 24 hour curves
+// (the noon analemma turned by whole hours about the polar axis, solid). Only what lies above the horizon is
+// drawn; the display is never picked.
+//
+// The band's quads are kept on a sphere of radius 10 with z up; each curve keeps its nodes on the unit sphere with
+// its own placement (a scale, then turns about the scene's axes), as the view draws it.
+#include <vector>
+
+#include "geometry/vertex_arrays.h"
+
+namespace tarvik {
+
+struct TSunPathCurve {
+  TVertexArray Nodes;  // unit vectors
+  bool Dashed = false;
+  double Scale = 10;
+  // Turns in order, each about an axis of the scene (0 x, 1 y, 2 z), degrees, right-handed.
+  std::vector<std::pair<int, double>> Turns;
+};
+
+class TSunPathDisplay {
+ public:
+  // Latitude and longitude of the site, radians.
+  TSunPathDisplay(double aLatitude, double aLongitude);
+
+  void Build();
+  // The band's corners, four per quad, as drawn: on the dome of Diameter / 2 when Diameter > 1 (else the unit
+  // sphere), turned about the vertical by AzimOffset.
+  TVertexArray BandVertices() const;
+  // A curve's nodes in the scene, its scale Diameter / 2 when Diameter > 1.
+  TVertexArray CurvePoints(const TSunPathCurve& aCurve) const;
+
+  // 90 degrees minus the absolute latitude: the tilt of the polar axis from the vertical.
+  double TiltDeg() const;
+  const std::vector<TVertexArray>& Quads() const { return fQuads; }
+  const std::vector<TSunPathCurve>& Curves() const { return fCurves; }
+
+  double Diameter = 0;
+  double AzimOffset = 0;  // radians
+  bool Visible = false;
+
+ private:
+  double fLatitude, fLongitude;
+  std::vector<TVertexArray> fQuads;
+  std::vector<TSunPathCurve> fCurves;
+};
+
+}  // namespace tarvik

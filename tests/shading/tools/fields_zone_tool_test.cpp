@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shading/lists/shd_zone.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/tools/fields_zone_tool.h"
+#include "tool_camera.h"
+
+namespace tarvik {
+namespace {
+
+using B = TToolMouseButton;
+
+struct ZoneToolFixture : ::testing::Test {
+  TViewCamera Cam = ToolTestTopCamera();
+  TShdScene Scene;
+  TFieldsZoneTool Tool{&Scene, &Cam};
+  TToolFeedback Fb;
+  int Added = 0, Deleted = 0, VertexDeleted = 0;
+  ZoneToolFixture() {
+    Tool.OnZoneAdded.push_back([this](TFieldsZoneTool&) { ++Added; });
+    Tool.OnZoneDeleted.push_back([this](TFieldsZoneTool&) { ++Deleted; });
+    Tool.OnVertexDeleted.push_back([this](TFieldsZoneTool&) { ++VertexDeleted; });
+  }
+  bool Down(TVector3f w, B b, TShiftState s = 0) {
+    bool h = false;
+    const TShiftState held = b == B::mbLeft ? ssToolLeft : b == B::mbRight ? ssToolRight : 0;
+    Tool.OnMouseDown(ToolMouseAt(Cam, w, b, s | held), h, Fb);
+    return h;
+  }
+  bool Move(TVector3f w, TShiftState s = 0) {
+    bool h = false;
+    Fb = {};
+    Tool.OnMouseMove(ToolMouseAt(Cam, w, B::mbNone, s), h, Fb);
+    return h;
+  }
+  void Up(TVector3f w, B b) {
+    bool h = false;
+    Tool.OnMouseUp(ToolMouseAt(Cam, w, b), h, Fb);
+  }
+  TShdZone& NewZone(uint8_t aType) {
+    TShdZone& z = Scene.AddZone(0);
+    z.ZoneType = aType;
+    if (aType == 1) z.Poly.assign(1, TVector3f{});
+    Tool.SetupZones(z.Num);
+    Tool.StartDraw();
+    return z;
+  }
+  void Click(TVector3f p) {
+    Move(p);
+    Down(p, B::mbLeft);
+  }
+  static void ExpectAt(TVector3f v, double x, double y) {
+    EXPECT_NEAR(v.x, x, 0.25);
+    EXPECT_NEAR(v.y, y, 0.25);
+  }
+};
+
+TEST_F(ZoneToolFixture, PolygonZoneClosedAtTwoPointsIsDeletedAtThreeKept) {
+  NewZone(0);
+  Click({0, 0, 0});
+  Click({10, 0, 0});
+  Move({10, 10, 0});
+  Down({10, 10, 0}, B::mbRight);
+  EXPECT_TRUE(Scene.Zones.empty());
+  EXPECT_EQ(Tool.EditedZone(), nullptr);
+  EXPECT_EQ(Deleted, 1);
+  EXPECT_EQ(Added, 0);
+  EXPECT_FALSE(Tool.Drawing());
+
+  TShdZone& z = NewZone(0);
+  Click({0, 0, 0});
+  Click({10, 0, 0});
+  Click({10, 10, 0});
+  Move({0, 10, 0});
+  Down({0, 10, 0}, B::mbRight);
+  ASSERT_EQ(Scene.Zones.size(), 1u);
+  ASSERT_EQ(z.Poly.size(), 3u);
+  ExpectAt(z.Poly[2], 10, 10);
+  EXPECT_EQ(Added, 1);
+  EXPECT_EQ(Tool.EditedZone(), &z);
+}
+
+TEST_F(ZoneToolFixture, RectangleGrowsTowardsThePointerEitherWay) {
+  TShdZone& z = NewZone(1);
+  Click({0, 0, 0});
+  ASSERT_EQ(z.Poly.size(), 4u);
+  Move({5, 3, 0});
+  ExpectAt(z.Poly[2], 5, 3);
+  ExpectAt(z.Poly[1], 0, 3);
+  ExpectAt(z.Poly[3], 5, 0);
+  Move({-4, -2, 0});
+  ExpectAt(z.Poly[2], -4, -2);
+  // On the first corner: 0.1 each way, towards -X and +Y.
+  Move({0, 0, 0});
+  EXPECT_NEAR(z.Poly[2].x - z.Poly[0].x, -0.1, 1e-5);
+  EXPECT_NEAR(z.Poly[2].y - z.Poly[0].y, 0.1, 1e-5);
+  Move({5, 3, 0});
+  Down({5, 3, 0}, B::mbLeft);
+  EXPECT_FALSE(Tool.Drawing());
+  EXPECT_EQ(Added, 1);
+}
+
+TEST_F(ZoneToolFixture, RectangleResizeKeepsItsSideAndMinimum) {
+  TShdZone& z = Scene.AddZone(0);
+  z.ZoneType = 1;
+  z.Poly = {{0, 0, 0}, {0, 3, 0}, {5, 3, 0}, {5, 0, 0}};  // drawn towards +X
+  Tool.SetupZones(z.Num);
+  ASSERT_TRUE(Down({5, 3, 0}, B::mbLeft));
+  ASSERT_TRUE(Tool.DraggingPoint());
+  Move({8, 6, 0}, ssToolLeft);
+  ExpectAt(z.Poly[2], 8, 6);
+  ExpectAt(z.Poly[3], 8, 0);
+  ExpectAt(z.Poly[1], 0, 6);
+  // Past the first corner the size stays.
+  Move({-2, -2, 0}, ssToolLeft);
+  ExpectAt(z.Poly[2], 8, 6);
+  Up({-2, -2, 0}, B::mbLeft);
+  // A rectangle on the -X side resizes on that side.
+  z.Poly = {{0, 0, 0}, {0, 3, 0}, {-5, 3, 0}, {-5, 0, 0}};
+  Down({-5, 3, 0}, B::mbLeft);
+  Move({-7, 4, 0}, ssToolLeft);
+  ExpectAt(z.Poly[2], -7, 4);
+  Move({3, 5, 0}, ssToolLeft);
+  ExpectAt(z.Poly[2], -7, 5);
+  Up({3, 5, 0}, B::mbLeft);
+  // The first corner moves the whole rectangle.
+  Down({0, 0, 0}, B::mbLeft);
+  Move({10, 10, 0}, ssToolLeft);
+  ExpectAt(z.Poly[0], 10, 10);
+  ExpectAt(z.Poly[2], 3, 15);
+}
+
+TEST_F(ZoneToolFixture, RotationWithShiftInStepsOfFiveDegrees) {
+  TShdZone& z = Scene.AddZone(0);
+  z.ZoneType = 1;
+  z.Poly = {{0, 0, 0}, {0, 3, 0}, {-5, 3, 0}, {-5, 0, 0}};
+  Tool.SetupZones(z.Num);
+  ASSERT_TRUE(Down({-5, 3, 0}, B::mbRight));
+  ASSERT_TRUE(Tool.Rotating());
+  // The pointer at 282.5 degrees from corner 1: the edge 1-2 turns to 280, the rectangle 10 degrees clockwise.
+  const double a = 282.5 * M_PI / 180;
+  Move({static_cast<float>(20 * std::sin(a)), static_cast<float>(3 + 20 * std::cos(a)), 0}, ssShift);
+  const double r = 10 * M_PI / 180;
+  EXPECT_NEAR(z.Poly[1].x, 3 * std::sin(r), 1e-3);
+  EXPECT_NEAR(z.Poly[1].y, 3 * std::cos(r), 1e-3);
+  EXPECT_NEAR(z.Poly[0].x, 0, 1e-6);
+  Up({0, 0, 0}, B::mbRight);
+  EXPECT_FALSE(Tool.Rotating());
+}
+
+TEST_F(ZoneToolFixture, CornersDeletedDownToThreeInsertedOnAnEdgeAndSnapped) {
+  TShdZone& z = Scene.AddZone(0);
+  z.Poly = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  Tool.SetupZones(z.Num);
+  EXPECT_TRUE(Down({10, 10, 0}, B::mbRight));
+  ASSERT_EQ(z.Poly.size(), 3u);
+  EXPECT_EQ(VertexDeleted, 1);
+  Down({10, 0, 0}, B::mbRight);
+  EXPECT_EQ(z.Poly.size(), 3u);
+  // Beside the edge 0-1, at 30% of it: the new corner under the pointer's foot.
+  EXPECT_TRUE(Move({3, -1.5f, 0}));
+  EXPECT_EQ(Tool.NewVertexPos(), 1);
+  EXPECT_NEAR(Tool.NewVertex().x, 3, 0.25);
+  EXPECT_NEAR(Tool.NewVertex().y, 0, 1e-4);
+  EXPECT_TRUE(Down({3, -1.5f, 0}, B::mbLeft));
+  ASSERT_EQ(z.Poly.size(), 4u);
+  ASSERT_TRUE(Tool.DraggingPoint());
+  // Shift: on a 0.1 m grid.
+  Move({4.04f, -2.33f, 0}, ssShift);
+  EXPECT_NEAR(z.Poly[1].x * 10, std::round(z.Poly[1].x * 10), 1e-3);
+  EXPECT_NEAR(z.Poly[1].y * 10, std::round(z.Poly[1].y * 10), 1e-3);
+  EXPECT_NEAR(z.Poly[1].y, -2.3, 0.25);
+  Up({4, -2.3f, 0}, B::mbLeft);
+  EXPECT_FALSE(Tool.DraggingPoint());
+}
+
+TEST_F(ZoneToolFixture, ClickSelectsAnotherZone) {
+  TShdZone& a = Scene.AddZone(0);
+  a.Poly = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+  TShdZone& b = Scene.AddZone(0);
+  b.Poly = {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}};
+  int selected = 0;
+  Tool.OnZoneSelected.push_back([&](TFieldsZoneTool&) { ++selected; });
+  Tool.SetupZones(0);
+  EXPECT_EQ(Tool.EditedZone(), nullptr);
+  EXPECT_TRUE(Down({8, 2, 0}, B::mbLeft));
+  EXPECT_EQ(Tool.EditedZone(), &a);
+  EXPECT_TRUE(Down({28, 2, 0}, B::mbLeft));
+  EXPECT_EQ(Tool.EditedZone(), &b);
+  EXPECT_EQ(selected, 2);
+  // Kept by its number through a set-up.
+  Tool.SetupZones(0);
+  EXPECT_EQ(Tool.EditedZone(), &b);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shading/fields/poly_field.h"
+#include "shading/tools/poly_field_modules_tool.h"
+#include "tool_camera.h"
+
+namespace tarvik {
+namespace {
+
+using B = TToolMouseButton;
+
+// A 10 m square tilted 20 degrees, filled with 1.7 x 1 m modules in cells of 1.72 x 1.02 m (5 in a row, 9 rows).
+struct ModulesToolFixture : ::testing::Test {
+  TShdPolyField Field;
+  TViewCamera Cam = [] {
+    TViewCamera c = ToolTestTopCamera();
+    c.SceneScale = 5;
+    return c;
+  }();
+  TPolyFieldModulesTool Tool{&Field, &Cam};
+  TToolFeedback Fb;
+  int Added = 0, Deleted = 0;
+  ModulesToolFixture() {
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) Field.Sommets2D.AddXY(x, y);
+    Field.PVModSizeStr = "M;1.000;1.700";
+    Field.DInclin = 20 * M_PI / 180;
+    Field.ConstruitObjet3D();
+    Field.FillWithModules();
+    Tool.OnModuleAdded = [this] { ++Added; };
+    Tool.OnModuleDeleted = [this] { ++Deleted; };
+  }
+  // The scene point at (x, y) of the square's own outline.
+  TVector3f At(double x, double y) const {
+    const TVertexArray& v = Field.VerticesAbsolute();
+    return v[0] + (v[1] - v[0]) * static_cast<float>(x / 10) + (v[3] - v[0]) * static_cast<float>(y / 10);
+  }
+  void Press(double x, double y, B b) {
+    bool h = false;
+    Fb = {};
+    Tool.OnMouseDown(ToolMouseAt(Cam, At(x, y), b), h, Fb);
+  }
+};
+
+TEST_F(ModulesToolFixture, RightRemovesLeftPutsBackBesideTheOthers) {
+  ASSERT_EQ(Field.NModInField(), 45);
+  Press(0.86, 0.51, B::mbRight);
+  EXPECT_EQ(Field.NModInField(), 44);
+  EXPECT_EQ(Deleted, 1);
+  // On a module: neither added nor removed.
+  Press(2.58, 1.53, B::mbLeft);
+  EXPECT_EQ(Field.NModInField(), 44);
+  // The free place beside the others takes a module again; a place far from them does not.
+  Press(0.86, 0.51, B::mbLeft);
+  EXPECT_EQ(Field.NModInField(), 45);
+  EXPECT_EQ(Added, 1);
+  Press(25, 25, B::mbLeft);
+  EXPECT_EQ(Field.NModInField(), 45);
+  // Held left button across free places adds one module a place.
+  Press(0.86, 0.51, B::mbRight);
+  Press(2.58, 0.51, B::mbRight);
+  ASSERT_EQ(Field.NModInField(), 43);
+  for (double x : {0.86, 2.58}) {
+    bool h = false;
+    Tool.OnMouseMove(ToolMouseAt(Cam, At(x, 0.51), B::mbNone, ssToolLeft), h, Fb);
+  }
+  EXPECT_EQ(Field.NModInField(), 45);
+}
+
+TEST_F(ModulesToolFixture, TheLastModuleStays) {
+  while (Field.ModulesList().size() > 1) Field.MLTableP->DeleteModule(static_cast<int32_t>(Field.ModulesList().size()));
+  Field.StructureChanged();
+  const auto& m = *Field.ModulesList().front();
+  bool h = false;
+  Tool.OnMouseMove(ToolMouseAt(Cam, At(m.OrigX + 0.5, m.OrigY + 0.5)), h, Fb);
+  EXPECT_TRUE(h);
+  EXPECT_EQ(Fb.Tooltip.size(), 1u);
+  Press(m.OrigX + 0.5, m.OrigY + 0.5, B::mbRight);
+  EXPECT_EQ(Field.ModulesList().size(), 1u);
+  EXPECT_EQ(Deleted, 0);
+}
+
+}  // namespace
+}  // namespace tarvik
