@@ -378,6 +378,8 @@ bool FinishImport(TImportedObjects& objects, const TImportFinishSettings& s, con
     obj->DOrigine.SetP(first);
     obj->VerticesTranslate({-first.x, -first.y, -first.z});
     for (TVector3f& a : obj->AxisVertices) a = {a.x - first.x, a.y - first.y, a.z - first.z};
+    // Areas and triangles of the faces follow the scaled vertices.
+    for (const auto& f : obj->Faces()) f->Init();
     obj->ConstruitObjet3D();
     if (obj->IsPV || ImportNameIn(obj->MaterialName, s.PVMaterials)) {
       TransformToPVObjects(*obj, finalObjects, s.OrientationDefinition, s.Apply180Rotation, s.TransformToTracker,
