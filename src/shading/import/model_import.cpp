@@ -299,6 +299,7 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
       if (corners.size() % 3 != 0) corners.resize(corners.size() - corners.size() % 3);
       auto obj = ImportBuildObject(corners, tObjectSource::osAutoDesk3DS);
       if (!obj) continue;
+      // The mesh object's name comes from the file's keyframes; without them the reader makes up "3DSMesh_N".
       obj->Comment = name;
       if (mesh->mMaterialIndex < scene->mNumMaterials) {
         aiString mat;
