@@ -1,6 +1,7 @@
 #include "shading/import/scene_import.h"
 
 #include "shading/import/ground_points.h"
+#include "shading/import/helios_import.h"
 #include "shading/import/model_import.h"
 #include "shading/scene/shd_scene.h"
 
@@ -21,6 +22,17 @@ std::string SceneImportExt(const std::string& path) {
 bool ImportFileIntoScene(const std::string& path, std::optional<double> scale, TShdScene& scene, TImportError& error) {
   std::vector<std::unique_ptr<TShdObject>> made;
   const std::string ext = SceneImportExt(path);
+  if (ext == ".h2p") {
+    TShdScene read;
+    THeliosReport report;
+    if (!ReadHelios3D(path, 1, read, {}, report, error)) return false;
+    if (read.Objects().empty()) {
+      error = {path, 0, report.ErrText.empty() ? "the file holds no object" : report.ErrText};
+      return false;
+    }
+    MergeHeliosScene(scene, read, false);
+    return true;
+  }
   if (ext == ".csv" || ext == ".txt") {
     TGroundPointsReport report;
     auto ground = ImportGroundPoints(path, {}, {}, report, error);

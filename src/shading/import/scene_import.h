@@ -11,7 +11,8 @@ namespace tarvik {
 
 class TShdScene;
 
-// Model files (".dae", ".pvc", ".3ds"), ground points (".csv", ".txt"). The scene changes only on success; a file
+// Model files (".dae", ".pvc", ".3ds"), ground points (".csv", ".txt"), Helios 3D files (".h2p", northern
+// hemisphere). The scene changes only on success; a file
 // that gives no object is an error.
 bool ImportFileIntoScene(const std::string& path, std::optional<double> scale, TShdScene& scene, TImportError& error);
 
