@@ -87,7 +87,7 @@ class PumpFormTest : public ::testing::Test {
     QTest::keyClick(aEdit, Qt::Key_Tab);
   }
   static void ShowPage(TPumpForm& aDlg, TPumpPage aPage) {
-    aDlg.PageControl()->setCurrentIndex(aPage);
+    aDlg.PageControl()->setCurrentIndex(aDlg.TabIndex(aPage));
     QApplication::processEvents();
   }
 
@@ -513,6 +513,40 @@ TEST_F(PumpFormTest, APumpWithoutDataSetShowsNoCurvePageNoGraphsAndNoRunningCond
   EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("PumpModelNotOKLabel"))->isVisible());
   // The general positive-displacement technology is taken as a piston pump.
   EXPECT_EQ(pump->PumpType, ptPiston);
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, TheInputCurvesPageStandsWhereTheFPOrTheIVPageStood) {
+  // A data set of both F(P) and I(V) curves shows both curve pages.
+  std::unique_ptr<TPump> pump = DemoPump();
+  pump->PumpModel = pmFP_IUCurves_ParamH;
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ASSERT_TRUE(dlg.PageShown(kPumpF_PCurveTab));
+  ASSERT_TRUE(dlg.PageShown(kPumpI_VCurveTab));
+  ASSERT_LT(dlg.TabIndex(kPumpF_PCurveTab), dlg.TabIndex(kPumpI_VCurveTab));
+  const struct {
+    TPumpPage Chosen, Other;
+    const char* Caption;
+  } cases[] = {{kPumpI_VCurveTab, kPumpF_PCurveTab, "I_V_curve"},
+               {kPumpF_PCurveTab, kPumpI_VCurveTab, "F_P_Curve"},
+               {kPumpI_VCurveTab, kPumpF_PCurveTab, "I_V_curve"}};
+  for (const auto& c : cases) {
+    ShowPage(dlg, c.Chosen);
+    ASSERT_EQ(dlg.ActivePage(), kPumpInputCurvesTab) << c.Caption;
+    const int at = dlg.TabIndex(kPumpInputCurvesTab);
+    EXPECT_EQ(dlg.PageControl()->tabText(at), UiText(c.Caption));
+    // Just before the page it stands for, now hidden; the other curve page shown on its side.
+    EXPECT_EQ(dlg.TabIndex(c.Chosen), at + 1) << c.Caption;
+    EXPECT_FALSE(dlg.PageShown(c.Chosen));
+    EXPECT_TRUE(dlg.PageShown(c.Other));
+    EXPECT_EQ(dlg.TabIndex(c.Other) > at, c.Other == kPumpI_VCurveTab) << c.Caption;
+    // The other pages are still found where they are.
+    ShowPage(dlg, kPumpSizesTab);
+    EXPECT_EQ(dlg.ActivePage(), kPumpSizesTab);
+    EXPECT_FALSE(dlg.PageShown(kPumpInputCurvesTab));
+    EXPECT_TRUE(dlg.PageShown(c.Chosen));
+  }
   dlg.reject();
 }
 

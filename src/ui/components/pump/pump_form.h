@@ -116,6 +116,8 @@ class TPumpForm : public TComponentForm {
   QTabWidget* PageControl() const { return fPages; }
   QWidget* Page(TPumpPage aPage) const { return fTabs[aPage]; }
   TPumpPage ActivePage() const;
+  // Where a page stands among the tabs (the Input curves page moves to the curve page it stands for).
+  int TabIndex(TPumpPage aPage) const;
   bool PageShown(TPumpPage aPage) const;
   void SetActivePage(TPumpPage aPage);
 
