@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/transfer_control.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
 #include "util/files/clipboard_str.h"
@@ -208,8 +210,14 @@ TEST_F(PumpFormTest, ADraggedPointStopsAThirtiethOfTheAxisShortOfItsNeighbour) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(image, &move);
   }
+  // The read-out beside the mouse says where the point is, abscissa on its second line.
+  auto* label = image->findChild<QLabel*>(QStringLiteral("MouseLabel"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_TRUE(label->text().endsWith(QStringLiteral(" = 5.600"))) << label->text().toStdString();
   QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(p3.x() + 200, p3.y()));
   EXPECT_FALSE(plot->ButtonDown);
+  EXPECT_FALSE(label->isVisible());
   EXPECT_NEAR(head->Pts[2].X, 5.6, 1e-9);
   EXPECT_EQ(head->Pts[3].X, 6);
   // The power curve keeps the same flows, and the table shows the point where it stopped.
@@ -219,6 +227,46 @@ TEST_F(PumpFormTest, ADraggedPointStopsAThirtiethOfTheAxisShortOfItsNeighbour) {
   QTest::mousePress(image, Qt::LeftButton, {}, QPoint(plot->AxeX->ValPixS(11, false), plot->AxeY->ValPixS(25, false)));
   EXPECT_FALSE(plot->ButtonDown);
   QTest::mouseRelease(image, Qt::LeftButton);
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, TheScaleButtonsOfTheCurveAndThresholdPlotsStepAnAxisEndAndKeepIt) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  // A piston pump whose voltage thresholds are specified shows the thresholds page too.
+  pump->PumpType = ptPiston;
+  pump->SetBit(kPmpBitUThresh, true);
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  const struct {
+    TPumpPage Page;
+    const char* Image;
+    const char *XButton, *YButton;
+  } cases[] = {{kPumpHF_PFCurveTab, "ICProfilImage", "ScaleXUpDown", "ScaleYUpDown"},
+               {kPumpThresholdTab, "ThresholdImage", "ThrHorizUpDown", "ThrVertUpDown"}};
+  for (const auto& c : cases) {
+    ShowPage(dlg, c.Page);
+    auto* image = dlg.findChild<TPVModelImage*>(QLatin1String(c.Image));
+    ASSERT_NE(image, nullptr) << c.Image;
+    TPlot* plot = image->Plot();
+    ASSERT_NE(plot, nullptr);
+    QApplication::processEvents();
+    for (const char* name : {c.XButton, c.YButton}) {
+      auto* b = image->findChild<TScaleUpDown*>(QLatin1String(name));
+      ASSERT_NE(b, nullptr) << name;
+      ASSERT_TRUE(b->isVisible()) << name;
+      TPlotAxe* axis = name == c.XButton ? plot->AxeX : plot->AxeY;
+      const double low = axis->ValLow, high = axis->ValUp;
+      QTest::mouseClick(b->Next(), Qt::LeftButton);
+      const double raised = axis->ValUp;
+      EXPECT_GT(raised, high) << name;
+      EXPECT_EQ(axis->ValLow, low) << name;
+      // The next refresh draws the plot again with the end chosen.
+      dlg.StoreVariables();
+      EXPECT_EQ(axis->ValUp, raised) << name;
+      QTest::mouseClick(b->Prev(), Qt::LeftButton);
+      EXPECT_LT(axis->ValUp, raised) << name;
+    }
+  }
   dlg.reject();
 }
 

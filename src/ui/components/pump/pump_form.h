@@ -43,6 +43,7 @@ class TPumpProfilePlot;
 namespace tarvik::ui {
 
 class TPVModelImage;
+class TScaleUpDown;
 class TSaveComponentForm;
 
 // The length of a pump table on the clipboard without its final line end: a pump is two lines of the table (its
@@ -181,6 +182,9 @@ class TPumpForm : public TComponentForm {
   void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  // The plots' scale buttons where their last drawing asked for them.
+  void PlaceScaleButtons();
+  void OnClickPlotScale(bool aThresholds, int aAxis, bool aNext);
 
  private:
   // Construction of the pages (pump_form_build.cpp).
@@ -243,6 +247,10 @@ class TPumpForm : public TComponentForm {
   // Thresholds page.
   TPVModelImage* fThrImage = nullptr;
   QGroupBox* fThrSpecGroup = nullptr;
+  // The scale buttons of the two plots (X and Y upper ends, as TPlot::ScaleButtons numbers them) and the drag
+  // read-out of the curve plot.
+  std::array<TScaleUpDown*, 7> fProfilScale{}, fThrScale{};
+  QLabel* fMouseLabel = nullptr;
   // Commercial page.
   QListWidget* fSellers = nullptr;
   QComboBox* fCurrency = nullptr;
