@@ -28,6 +28,7 @@
 #include "components/pumping/pump.h"
 #include "plot/editing/pump_profile_plot.h"
 #include "plot/engine/plot_axis.h"
+#include "report/document/print.h"
 #include "project/economics/price_list.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/components/pump/pump_form.h"
@@ -290,6 +291,44 @@ TEST_F(PumpFormTest, TheToolOfTheGraphsPageFollowsATypedPower) {
   Type(dlg.Edit("GRToolPowerEdit"), QStringLiteral("1500"));
   EXPECT_EQ(dlg.Edit("GRToolPowerEdit")->text(), QStringLiteral("800"));
   EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("GRToolWarningLabel"))->text().contains(QStringLiteral("1200")));
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, TheFullGraphPrintsThePumpsDataSheetWithThePlotAndGivesTheWindowBack) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpGraphTab);
+  std::vector<IPrintable*> objects;
+  TPrintOptions sheet;
+  std::string fileName;
+  int pages = 0;
+  dlg.WhileGraphOpen = [&](TPlotForm& aWindow) {
+    EXPECT_NE(aWindow.Plot, nullptr);
+    TPrint* doc = aWindow.PrintDocument();
+    ASSERT_NE(doc, nullptr);
+    fileName = doc->FileName();
+    objects = doc->Options().GetObjects();
+    // The pump's sheet is the object with the pump's general data (the list keeps its own order).
+    for (IPrintable* o : objects)
+      if (doc->Options().GetObjOpts(o).Has(TPrintOption::proPmpGeneralInfo)) sheet = doc->Options().GetObjOpts(o);
+    (void)doc->Generate();
+    pages = doc->PageCount();
+  };
+  QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("GRGraphBtn")), Qt::LeftButton);
+  EXPECT_EQ(fileName, pump->NomF + "-" + T("Graph"));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_TRUE(sheet.Has(TPrintOption::proPmpGeneralInfo));
+  for (TPrintOption o : {TPrintOption::proPmpParamTable, TPrintOption::proPmpParamGraph, TPrintOption::proPmpRemarks,
+                         TPrintOption::proCommSizes, TPrintOption::proCommPrices})
+    EXPECT_FALSE(sheet.Has(o)) << static_cast<int>(o);
+  EXPECT_GE(pages, 1);
+  // The window keeps neither the plot nor the document, which lived only for the graph.
+  TPlotForm& window = SharedPlotForm();
+  EXPECT_EQ(window.Plot, nullptr);
+  EXPECT_EQ(window.PrintDocument(), nullptr);
+  EXPECT_EQ(window.View()->Plot(), nullptr);
+  EXPECT_FALSE(window.isVisible());
   dlg.reject();
 }
 

@@ -43,6 +43,7 @@ class TPumpProfilePlot;
 namespace tarvik::ui {
 
 class TPVModelImage;
+class TPlotForm;
 class TScaleUpDown;
 class TSaveComponentForm;
 
@@ -148,8 +149,8 @@ class TPumpForm : public TComponentForm {
   std::function<void(TSaveComponentForm&)> WhileSaveOpen;
   // Print, instead of the pump's report in the preview (tests).
   std::function<void(TPumpForm&)> OnPrint;
-  // The full graph, instead of the plot window (tests).
-  std::function<void(TPumpForm&)> OnFullGraph;
+  // The shared plot window's run, instead of its modal loop (tests): given the window while it shows the full graph.
+  std::function<void(TPlotForm& aPlotWindow)> WhileGraphOpen;
 
   // ---- Actions ----
   void OnClickAddCurve();
