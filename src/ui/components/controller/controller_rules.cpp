@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "components/converters/converter.h"
 #include "components/storage/sa_controller.h"
 #include "util/text/number_format.h"
 
@@ -45,6 +46,20 @@ void CtlApplyTechnology(TSAController& aCtl) {
   if (aCtl.RegTechnol == rtDCDC_Conv) aCtl.SetDCDC(true);
   if (aCtl.Converter)
     aCtl.Converter->ModeOper = aCtl.RegTechnol == rtMPPT_Conv ? cvMPPT : aCtl.RegTechnol == rtDCDC_Conv ? cvDCDC : cvNone;
+}
+
+void CtlSelectEditedProfile(TSAController& bCtl) {
+  if (!bCtl.Converter) return;
+  TConverter& c = *bCtl.Converter;
+  if (!bCtl.UsesEffic3V()) {
+    if (c.ProfilPIO == nullptr || c.ProfilPIO == c.ProfileOf(1) || c.ProfilPIO == c.ProfileOf(2) ||
+        c.ProfilPIO == c.ProfileOf(3))
+      c.SetProfilPIOToOwn();
+    return;
+  }
+  if (c.NoVEff < 1 || c.NoVEff > 3) c.NoVEff = 1;
+  if (c.ProfileOf(c.NoVEff) == nullptr) c.NewVoltageProfile(c.NoVEff);
+  c.SetProfilPIOToVoltage(c.NoVEff);
 }
 
 }  // namespace tarvik::ui
