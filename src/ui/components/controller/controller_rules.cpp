@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "components/converters/converter.h"
+#include "components/converters/grid_inverter_edit.h"
 #include "components/storage/sa_controller.h"
 #include "util/text/number_format.h"
 
@@ -49,17 +49,7 @@ void CtlApplyTechnology(TSAController& aCtl) {
 }
 
 void CtlSelectEditedProfile(TSAController& bCtl) {
-  if (!bCtl.Converter) return;
-  TConverter& c = *bCtl.Converter;
-  if (!bCtl.UsesEffic3V()) {
-    if (c.ProfilPIO == nullptr || c.ProfilPIO == c.ProfileOf(1) || c.ProfilPIO == c.ProfileOf(2) ||
-        c.ProfilPIO == c.ProfileOf(3))
-      c.SetProfilPIOToOwn();
-    return;
-  }
-  if (c.NoVEff < 1 || c.NoVEff > 3) c.NoVEff = 1;
-  if (c.ProfileOf(c.NoVEff) == nullptr) c.NewVoltageProfile(c.NoVEff);
-  c.SetProfilPIOToVoltage(c.NoVEff);
+  if (bCtl.Converter) ConverterSelectEditedProfile(*bCtl.Converter, bCtl.UsesEffic3V());
 }
 
 }  // namespace tarvik::ui
