@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/qt/qpainter_canvas.h"
@@ -126,8 +127,9 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
 TModuleLayoutForm::~TModuleLayoutForm() {
   // The attribution window works on the settings this dialog owns.
   delete fStringsAttribForm;
-  // The drawing's view paints the plot this dialog owns: it goes before the plot does.
+  // The drawings' views paint the plots this dialog owns: they go before the plots do.
   delete fTablesView;
+  delete fIVView;
 }
 
 void TModuleLayoutForm::BuildWindow() {
@@ -269,8 +271,7 @@ void TModuleLayoutForm::BuildWindow() {
   elec->addWidget(fStringsTree, 1);
   connect(fStringsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) { OnStringsTreeClick(aItem); });
   connect(fStringsTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { OnStringsTreeDoubleClick(); });
-  new QVBoxLayout(fPageWidgets[2]);
-  new QVBoxLayout(fPageWidgets[3]);
+  BuildShadingPages();
 
   // The tables plot with its tool bar, and the info panel under it.
   auto* right = new QVBoxLayout;
@@ -299,6 +300,14 @@ void TModuleLayoutForm::BuildWindow() {
   fTablesView->setMinimumSize(420, 320);
   fTablesView->installEventFilter(this);
   right->addWidget(fTablesView, 1);
+  // The IV curves of one inverter input take the drawing's place on the IV page.
+  fIVPlot = std::make_unique<TInvCircuitPlot>(tPlotMode::pmImage, nullptr);
+  fIVPlot->ModuleLayout = &fLayout;
+  fIVView = new TOrientDrawView(this, *fIVPlot);
+  fIVView->setObjectName(QStringLiteral("InvCircuitImage"));
+  fIVView->setMinimumSize(420, 320);
+  fIVView->hide();
+  right->addWidget(fIVView, 1);
   auto* warning = new QWidget(this);
   warning->setObjectName(QStringLiteral("WarningPanel"));
   warning->setAutoFillBackground(true);
@@ -326,7 +335,14 @@ void TModuleLayoutForm::BuildWindow() {
   connect(fSetModules, &QPushButton::clicked, this, [this] { OnSetModules(); });
   connect(fSupprModules, &QPushButton::clicked, this, [this] { OnSuppressModules(); });
   connect(fPages, &QTabWidget::currentChanged, this, [this](int) {
-    if (FormReady()) StoreVariables();
+    if (!FormReady()) return;
+    // The IV page draws its plot afresh for the input its combo holds.
+    if (ActivePage() == tMLPage::IVCurve) {
+      fIVPlot->NPaint = 0;
+      OnChangeInvCircuitsCombo();
+      return;
+    }
+    StoreVariables();
   });
 }
 
@@ -363,6 +379,12 @@ void TModuleLayoutForm::BindFields() {
                       fFillRadios[static_cast<size_t>(i) + 3]);
   }
   c.AddRecBoolean(kMLShowStringNumbersId, fLayout.ShowNoStringDlg, fShowStringNumbers);
+  c.AddRecDate(
+      kMLShdDateId, [this] { return fLayout.DateombreMI; }, [this](const TDate& aDate) { fLayout.DateombreMI = aDate; },
+      fShdDate, TDate{80, 1, 1, 0, 0, 0}, TDate{59, 12, 31, 23, 0, 0});
+  // Shading factors while the bit is clear, relative losses while it is set.
+  c.AddRecBit(kMLShowShdFactId, kMLBitRelativeLosses, fLayout.Calcul, fShowShdFact, tcoInvert);
+  c.AddRecBit(kMLShowRelLossId, kMLBitRelativeLosses, fLayout.Calcul, fShowRelLoss);
 }
 
 void TModuleLayoutForm::OnExecute() {
@@ -414,6 +436,7 @@ void TModuleLayoutForm::OnExecute() {
   // Without a scene the inverter inputs are not made above: the strings tree needs them.
   if (fLayout.InvCircuits.empty()) (void)fLayout.DefInvCircuits_FromMainArray();
   FillStringsTree();
+  FillInvCircuitsComboB();
   BindFields();
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
   StoreVariables();
@@ -502,6 +525,9 @@ void TModuleLayoutForm::StoreVariables() {
   }
   ShowGeneral();
   PaintStringsTree();
+  if (ActivePage() == tMLPage::Shadings3D) StoreVarShadings3D();
+  if (ActivePage() == tMLPage::IVCurve) StoreVarIVCurves();
+  fPlotIVMode->setVisible(ActivePage() == tMLPage::IVCurve);
   fSwapModules->setEnabled(ActivePage() == tMLPage::Electrical);
   fOk->setEnabled(state > mlDefRect);
   RepaintTables();
@@ -550,6 +576,7 @@ void TModuleLayoutForm::ShowGeneral() {
 void TModuleLayoutForm::RepaintTables() {
   const bool plotPage = ActivePage() != tMLPage::IVCurve;
   fTablesView->setVisible(plotPage);
+  fIVView->setVisible(!plotPage);
   fSaveImage->setEnabled(plotPage);
   if (!plotPage) return;
   fPlot->PaintFrom = "StoreVariables";

@@ -1,0 +1,167 @@
+// The Shadings 3D and IV pages of the module layout editor as a user works them: the demo's array made eight
+// strings of 15 on the demo's four rows of sheds (tilt 25 degrees, pitch 5 m), every module placed and attributed;
+// the shades of one day computed under the progress window, aborted or run to its end; the day's steps along the
+// hour bar; the IV page of an inverter input.
+#include <algorithm>
+#include <memory>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "plot/modulelayout/inv_circuit_plot.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/variant/demo_array.h"
+#include "project/variant/en_incidente.h"
+#include "project/variant/vcalcul.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "shading/objects/shd_field.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/modulelayout/module_layout_form.h"
+#include "module_layout_test_fixture.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr double kMLShdTestDeg = 0.017453292519943295;
+
+class ModuleLayoutShadingsTest : public TMLDemoFixture {
+ protected:
+  ModuleLayoutShadingsTest() : TMLDemoFixture(QStringLiteral("module_layout_shadings")) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
+    TMainArray& a = *Variant->GetMainArray();
+    a.SubArray(1)->NStringCh = 8;
+    a.SubArray(1)->NInverter = 8;
+    UpdateDemoArrayWiring(*Variant);
+    TPlanCapteurs& pc = *Variant->fLegacyEnIncidente->PlanCapteurs;
+    pc.InclPlR = pc.InclPlMulti[1] = 25 * kMLShdTestDeg;
+    Scene = dynamic_cast<TShdScene*>(Variant->CreateShdScene());
+    ASSERT_NE(Scene, nullptr);
+    BuildDemoShedsScene(*Scene);
+    for (TShdField* f : Scene->ObjectsList.Fields()) SetDemoShedsModuleGaps(*f);
+    Scene->RAZNewObj();  // as read from its file
+    TMLShdSceneLink link(*Scene);
+    ASSERT_TRUE(link.UpDateMLTablesFromShdScene(Layout(), "Demo").HasNoErrorOrWarning());
+    ASSERT_TRUE(Layout().SetStringsAttributions().HasNoErrorOrWarning());
+    ASSERT_EQ(Layout().NModAttributed(0), 120);
+    Layout().DateombreMI = TDate{26, 6, 21, 0, 0, 0};
+    Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    ASSERT_TRUE(Dlg->PageShown(tMLPage::Shadings3D));
+    Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
+    ASSERT_EQ(Dlg->ActivePage(), tMLPage::Shadings3D);
+  }
+  // The sun height the page shows, in degrees.
+  double SunHeightShown() const {
+    return Dlg->findChild<QLabel*>(QStringLiteral("SunHeightVLabel"))->text().chopped(1).toDouble();
+  }
+
+  TShdScene* Scene = nullptr;
+  QStringList Told;
+};
+
+// An abort, asked after the first step is computed, leaves the layout, its modules' shades and the scene's day as
+// they were before Calculate; the editor keeps its strings and shows no IV page.
+TEST_F(ModuleLayoutShadingsTest, AnAbortedDayLeavesTheLayoutAndTheSceneAsTheyWere) {
+  TModuleLayout before(Variant);
+  before.CopyInst(Layout());
+  const tModLayoutState stateBefore = Layout().ModLayoutGlobState;
+  int stepsWhenAborted = 0;
+  Dlg->OnProgressWindow = [this, &stepsWhenAborted](TThreadProgressForm& aProgress) {
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    aProgress.Sink().HoldReportsUntilAbort();
+    aProgress.OnRefresh = [this, &stepsWhenAborted](TThreadProgressForm& aForm) {
+      if (aForm.Sink().Updates() > 0 && aForm.AbortButton()->isEnabled()) {
+        // The worker waits in its first report: the first step is in the scene's day and on the modules.
+        stepsWhenAborted = static_cast<int>(Scene->DayShadingFactors.Results.size());
+        QTest::mouseClick(aForm.AbortButton(), Qt::LeftButton);
+      }
+    };
+  };
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  EXPECT_EQ(stepsWhenAborted, 1);
+  EXPECT_TRUE(Scene->DayShadingFactors.Results.empty());
+  EXPECT_EQ(Layout().ModLayoutGlobState, stateBefore);
+  EXPECT_EQ(Layout().IsEqual(before, ~(1u << TModuleLayout::kBitSimulation), true), 0u);
+  for (int32_t i = 1; i <= Layout().NMLTables(); ++i) EXPECT_TRUE(Layout().MLTable(i)->Shades.empty()) << i;
+  // The inverter inputs are there again for the strings tree and the attribution.
+  EXPECT_EQ(Layout().InvCircuits.size(), 8u);
+  EXPECT_EQ(Layout().NModAttributed(0), 120);
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::IVCurve));
+  EXPECT_FALSE(Dlg->HourScrollBar()->isVisible());
+  EXPECT_TRUE(Told.isEmpty()) << Told.join(QLatin1Char('|')).toStdString();
+}
+
+// The 21st of June at Greensboro (36.1 degrees north): the steps cover the day, the hour bar ends on the last one,
+// and the highest sun the steps show is the noon height 90 - 36.1 + 23.44 = 77.3 degrees (a step lies within 7.5
+// minutes of the sun's culmination, where the height changes by less than 0.5 degree). At noon the rows 5 m apart
+// shade nothing.
+TEST_F(ModuleLayoutShadingsTest, ADayComputedToItsEndStepsAlongTheHourBarAndOpensTheIVPage) {
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  ASSERT_TRUE(Told.isEmpty()) << Told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Layout().ModLayoutGlobState, mlShdCalculated);
+  const int n = Scene->DayShadingFactors.NHourStep();
+  ASSERT_GT(n, 50);
+  EXPECT_EQ(static_cast<int>(Scene->DayShadingFactors.Results.size()), n);
+  QScrollBar* hour = Dlg->HourScrollBar();
+  ASSERT_TRUE(hour->isVisible());
+  EXPECT_EQ(hour->maximum(), n);
+  EXPECT_EQ(hour->value(), n);
+  EXPECT_TRUE(Dlg->PageShown(tMLPage::IVCurve));
+
+  double highest = 0;
+  int noon = 1;
+  for (int s = 1; s <= n; ++s) {
+    hour->setValue(s);
+    if (SunHeightShown() > highest) {
+      highest = SunHeightShown();
+      noon = s;
+    }
+  }
+  EXPECT_NEAR(highest, 90 - 36.1 + 23.44, 0.5);
+  hour->setValue(noon);
+  EXPECT_EQ(Dlg->ShadingValue(tMLShdRow::Beam, true)->text(), QStringLiteral("0.0%"));
+  EXPECT_TRUE(Dlg->ShadingValue(tMLShdRow::Beam, false)->text().isEmpty());
+
+  // The IV page follows the same step, for the input its combo holds, and its curves are drawn.
+  hour->setValue(noon);
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::IVCurve));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::IVCurve);
+  EXPECT_EQ(Dlg->IVHourScrollBar()->value(), noon);
+  ASSERT_NE(Dlg->IVPlot().InvCircuit, nullptr);
+  EXPECT_GE(Dlg->IVPlot().NPaint, 1);
+  EXPECT_TRUE(Dlg->IVView()->isVisible());
+  EXPECT_FALSE(Dlg->TablesView()->isVisible());
+  EXPECT_FALSE(Dlg->DiffuseRatioLabel()->text().isEmpty());
+  EXPECT_EQ(Dlg->IVValueLabel("NbSerieVLabel")->text(), QStringLiteral("15"));
+  // The curve button goes through the three views.
+  QPushButton* mode = Dlg->PlotIVModeButton();
+  const QString first = mode->text();
+  QTest::mouseClick(mode, Qt::LeftButton);
+  EXPECT_EQ(Dlg->IVPlot().PlotIVMode, pmIVSimple);
+  QTest::mouseClick(mode, Qt::LeftButton);
+  EXPECT_EQ(Dlg->IVPlot().PlotIVMode, pmPVSimple);
+  QTest::mouseClick(mode, Qt::LeftButton);
+  EXPECT_EQ(Dlg->IVPlot().PlotIVMode, pmIVDetailed);
+  EXPECT_EQ(mode->text(), first);
+  // Cancel gives back the layout as it was at opening, before the day.
+  Dlg->reject();
+  EXPECT_EQ(Layout().ModLayoutGlobState, Dlg->LayoutAtOpening().ModLayoutGlobState);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
