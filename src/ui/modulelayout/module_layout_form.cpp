@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -104,6 +105,53 @@ void MLFormSupprRowOfModules(TModuleLayout& bLayout, int32_t aNo) {
 void MLFormSupprColumnOfModules(TModuleLayout& bLayout, int32_t aNo) {
   if (TMLTable* t = bLayout.MLTable(aNo)) t->SupprColumnOfModules();
 }
+
+constexpr int kMLTreeInputRole = Qt::UserRole;       // the input's number in the layout (1-based)
+constexpr int kMLTreeStringRole = Qt::UserRole + 1;  // a string node's global string number (0: an input)
+// A string node's squares: modules in the string, those attributed, their colour, faded (another orientation).
+constexpr int kMLTreeModulesRole = Qt::UserRole + 2;
+constexpr int kMLTreeAttributedRole = Qt::UserRole + 3;
+constexpr int kMLTreeColourRole = Qt::UserRole + 4;
+constexpr int kMLTreeFadedRole = Qt::UserRole + 5;
+// The string's name before its squares, which start this far from the row's left.
+constexpr int kMLTreeNameWidth = 30;
+
+QColor MLTreeColour(uint32_t aBgr) { return QColor(aBgr & 0xFF, (aBgr >> 8) & 0xFF, (aBgr >> 16) & 0xFF); }
+
+// A string's modules as squares, rows of them as the tree's width allows; white for a module not attributed yet.
+class TMLTreeSquaresDelegate : public QStyledItemDelegate {
+ public:
+  explicit TMLTreeSquaresDelegate(QTreeWidget* aTree) : QStyledItemDelegate(aTree), fTree(aTree) {}
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    if (aIndex.column() != 1 || aIndex.data(kMLTreeStringRole).toInt() < 1) {
+      QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+      return;
+    }
+    const int n = aIndex.data(kMLTreeModulesRole).toInt();
+    const int attributed = aIndex.data(kMLTreeAttributedRole).toInt();
+    const int perRow = MLStringSquaresPerRow(fTree->viewport()->width());
+    if (perRow < 1) return;  // no room for a square
+    const bool faded = aIndex.data(kMLTreeFadedRole).toBool();
+    const QColor colour = aIndex.data(kMLTreeColourRole).value<QColor>();
+    aPainter->save();
+    aPainter->setPen(faded ? QColor(Qt::lightGray) : QColor(Qt::black));
+    const int left = aOption.rect.left(), top = aOption.rect.top();
+    for (int k = 0; k < n; ++k) {
+      const QRect square(left + (k % perRow) * 12, top + 3 + (k / perRow) * 12, 10, 10);
+      aPainter->fillRect(square, k < attributed ? colour : QColor(Qt::white));
+      aPainter->drawRect(square);
+    }
+    aPainter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    if (aIndex.data(kMLTreeStringRole).toInt() < 1) return QStyledItemDelegate::sizeHint(aOption, aIndex);
+    return {0, MLStringNodeHeight(fTree->viewport()->width(), aIndex.data(kMLTreeModulesRole).toInt())};
+  }
+
+ private:
+  QTreeWidget* fTree;
+};
+
 
 }  // namespace
 
@@ -264,7 +312,9 @@ void TModuleLayoutForm::BuildWindow() {
   fStringsTree->setObjectName(QStringLiteral("StringsTree"));
   fStringsTree->setColumnCount(2);
   fStringsTree->setHeaderHidden(true);
-  fStringsTree->setColumnWidth(0, 80);
+  fStringsTree->setColumnWidth(0, kMLTreeNameWidth);
+  fStringsTree->setItemDelegate(new TMLTreeSquaresDelegate(fStringsTree));
+  fStringsTree->viewport()->installEventFilter(this);
   fStringsTree->setRootIsDecorated(false);
   fStringsTree->setSelectionMode(QAbstractItemView::SingleSelection);
   fStringsTree->setExpandsOnDoubleClick(false);
@@ -646,6 +696,8 @@ void TModuleLayoutForm::wheelEvent(QWheelEvent* aEvent) {
 }
 
 bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (fStringsTree != nullptr && aWatched == fStringsTree->viewport() && aEvent->type() == QEvent::Resize)
+    fStringsTree->doItemsLayout();
   if (aWatched == fTablesView) {
     switch (aEvent->type()) {
       case QEvent::MouseButtonPress: {
@@ -924,14 +976,6 @@ void TModuleLayoutForm::OnAccepted() {
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
 }
 
-namespace {
-
-constexpr int kMLTreeInputRole = Qt::UserRole;       // the input's number in the layout (1-based)
-constexpr int kMLTreeStringRole = Qt::UserRole + 1;  // a string node's global string number (0: an input)
-
-QColor MLTreeColour(uint32_t aBgr) { return QColor(aBgr & 0xFF, (aBgr >> 8) & 0xFF, (aBgr >> 16) & 0xFF); }
-
-}  // namespace
 
 QString TModuleLayoutForm::InvMPPTTitle(const TInvCircuit& aInput) const {
   QString title = UiText("Inverter");
@@ -996,8 +1040,14 @@ void TModuleLayoutForm::PaintStringsTree() {
       const int32_t inInput = s - c->NoStringBeg + 1;
       const bool faded = c->NoOrientEff(inInput) != orientShown;
       node->setText(0, QStringLiteral("S") + QString::number(s));
-      node->setText(1, QString::number(c->NModInString - c->NModNotAttributed(inInput)) + QStringLiteral(" / ") +
-                           QString::number(c->NModInString));
+      const int attributed = c->NModInString - c->NModNotAttributed(inInput);
+      node->setText(1, QString::number(attributed) + QStringLiteral(" / ") + QString::number(c->NModInString));
+      node->setToolTip(1, node->text(1));
+      node->setData(1, kMLTreeModulesRole, c->NModInString);
+      node->setData(1, kMLTreeAttributedRole, attributed);
+      node->setData(1, kMLTreeColourRole, MLTreeColour(StringNumberColor(s, faded)));
+      node->setData(1, kMLTreeFadedRole, faded);
+      node->setData(1, kMLTreeStringRole, s);
       // The chosen string is filled with its colour, the colour the drawing gives its modules.
       const QBrush fill = s == fLayout.NoStrElecSel ? QBrush(MLTreeColour(StringNumberColor(s, false))) : QBrush();
       for (int col = 0; col < 2; ++col) {
@@ -1006,7 +1056,8 @@ void TModuleLayoutForm::PaintStringsTree() {
       }
     }
   }
-  fStringsTree->resizeColumnToContents(1);
+  // The squares' rows follow the tree's width.
+  fStringsTree->doItemsLayout();
 }
 
 void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {
