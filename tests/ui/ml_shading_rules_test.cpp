@@ -1,7 +1,10 @@
 // The rules of the Shadings 3D and IV pages that decide without a window.
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "ui/modulelayout/ml_shading_rules.h"
+#include "ui/modulelayout/ml_view3d.h"
 
 namespace tarvik::ui {
 namespace {
@@ -37,6 +40,22 @@ TEST(MLShadingRules, CurveButtonGoesThroughThreeModesAndLeavesTheOthers) {
   EXPECT_EQ(MLPlotIVModeKey(pmIVDetailed), "IVCurve");
   EXPECT_EQ(MLPlotIVModeKey(pmIVSimple), "PVCurve");
   EXPECT_EQ(MLPlotIVModeKey(pmPVSimple), "DetailsIV");
+}
+
+// A tracker with a central gap has two faces per tracker in the 3D view: faces 2n - 1 and 2n are tracker n's
+// first and second. Other fields have a face per shed.
+TEST(MLView3DRules, FacesOfTablesBothWays) {
+  EXPECT_EQ(MLFaceIndexOfTable(3, 0), 3);
+  EXPECT_EQ(MLFaceIndexOfTable(3, 1), 5);
+  EXPECT_EQ(MLFaceIndexOfTable(3, 2), 6);
+  for (const auto& [element, shed, face] : {std::tuple{5, 3, 1}, {6, 3, 2}, {1, 1, 1}, {2, 1, 2}}) {
+    const TMLFaceOfTable f = MLTableOfFace(element, true);
+    EXPECT_EQ(f.NoShed, shed) << element;
+    EXPECT_EQ(f.TrackerFace, face) << element;
+    EXPECT_EQ(MLFaceIndexOfTable(f.NoShed, f.TrackerFace), element);
+  }
+  EXPECT_EQ(MLTableOfFace(6, false).NoShed, 6);
+  EXPECT_EQ(MLTableOfFace(6, false).TrackerFace, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // hour bar; the IV page of an inverter input.
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "plot/modulelayout/inv_circuit_plot.h"
+#include "plot/modulelayout/ml_tables_plot.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/modulelayout/module_layout.h"
@@ -36,6 +39,20 @@ namespace tarvik::ui {
 namespace {
 
 constexpr double kMLShdTestDeg = 0.017453292519943295;
+
+// The 3D view as the editor sees it, recording what it is asked.
+class TMLView3DDouble : public TMLView3D {
+ public:
+  bool IsShown() const override { return Shown; }
+  void ShowView(bool aShow) override { Shown = aShow; }
+  void SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex) override { Faces.emplace_back(aNoField3D, aFaceIndex); }
+  void ApplyShades(const TShadingFactorResult* aResult) override { Shades += aResult != nullptr ? 1 : 0; }
+  void UpdateModulesFromModuleLayout() override { ++ModuleUpdates; }
+  void ShowModulesStrings(bool aEnabled) override { Strings = aEnabled; }
+  bool Shown = false, Strings = false;
+  std::vector<std::pair<int32_t, int32_t>> Faces;
+  int Shades = 0, ModuleUpdates = 0;
+};
 
 class ModuleLayoutShadingsTest : public TMLDemoFixture {
  protected:
@@ -161,6 +178,57 @@ TEST_F(ModuleLayoutShadingsTest, ADayComputedToItsEndStepsAlongTheHourBarAndOpen
   // Cancel gives back the layout as it was at opening, before the day.
   Dlg->reject();
   EXPECT_EQ(Layout().ModLayoutGlobState, Dlg->LayoutAtOpening().ModLayoutGlobState);
+}
+
+// The 3D view opens beside the editor on its button and selects the selected table's face; a table clicked on the
+// drawing selects its face there, a face chosen there selects its table here; each step of the day sends its
+// shades; the button hides the view, and so does closing the editor. Without a view to make the button is off.
+TEST_F(ModuleLayoutShadingsTest, TheThreeDViewFollowsTheTablesAndTheSteps) {
+  EXPECT_FALSE(Dlg->Open3DSceneButton()->isEnabled());
+  TMLView3DDouble* view = nullptr;
+  Dlg->View3DMaker = [&view](QWidget&, TShdScene&) {
+    auto v = std::make_unique<TMLView3DDouble>();
+    view = v.get();
+    return std::unique_ptr<TMLView3D>(std::move(v));
+  };
+  Dlg->StoreVariables();
+  ASSERT_TRUE(Dlg->Open3DSceneButton()->isEnabled());
+  QTest::mouseClick(Dlg->Open3DSceneButton(), Qt::LeftButton);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Shown);
+  EXPECT_TRUE(view->Strings);
+  const auto faceOf = [this](int32_t aTable) {
+    const TMLTable& t = *Layout().MLTable(aTable);
+    return std::pair<int32_t, int32_t>(t.NoField3D, t.NoShed3D);
+  };
+  ASSERT_FALSE(view->Faces.empty());
+  EXPECT_EQ(view->Faces.back(), faceOf(Layout().NoMLTableSel));
+  // A click on table 3 of the drawing.
+  const TMLTable& third = *Layout().MLTable(3);
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(third.XPlotOrig + third.MainWidth / 2, false),
+                  plot.AxeY->ValPixS(third.YPlotOrig + third.MainHeight / 2, false));
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(Layout().NoMLTableSel, 3);
+  EXPECT_EQ(view->Faces.back(), faceOf(3));
+  // The second row's face chosen in the view.
+  const TMLTable& second = *Layout().MLTable(2);
+  view->OnFaceSelected(second.NoField3DCreated, second.NoShed3D, false);
+  EXPECT_EQ(Layout().NoMLTableSel, 2);
+  // The day's steps go to the view with their shades.
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  const int shades = view->Shades;
+  EXPECT_GE(shades, 1);
+  Dlg->HourScrollBar()->setValue(Dlg->HourScrollBar()->maximum() / 2);
+  EXPECT_GT(view->Shades, shades);
+  QTest::mouseClick(Dlg->Open3DSceneButton(), Qt::LeftButton);
+  EXPECT_FALSE(view->Shown);
+  QTest::mouseClick(Dlg->Open3DSceneButton(), Qt::LeftButton);
+  EXPECT_TRUE(view->Shown);
+  const int updates = view->ModuleUpdates;
+  Dlg->reject();
+  EXPECT_FALSE(view->Shown);
+  EXPECT_GT(view->ModuleUpdates, updates);
 }
 
 }  // namespace

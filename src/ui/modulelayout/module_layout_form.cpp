@@ -168,6 +168,7 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
   // Shading results are not carried into the editor: they are computed again from what it shows.
   fLayout.ModLayoutGlobState = MLStateOnOpening(fLayout.ModLayoutGlobState);
   fPlot = std::make_unique<TMLTablesPlot>(tPlotMode::pmImage, &fLayout);
+  View3DMaker = RegisteredView3DMaker();
   SetHelpScreen(530);
   BuildWindow();
 }
@@ -377,6 +378,9 @@ void TModuleLayoutForm::BuildWindow() {
   fOk = buttons->addButton(QDialogButtonBox::Ok);
   fOk->setObjectName(QStringLiteral("OkBtn"));
   fCancel = buttons->addButton(QDialogButtonBox::Cancel);
+  fOpen3D = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+  fOpen3D->setObjectName(QStringLiteral("Open3DSceneBtn"));
+  connect(fOpen3D, &QPushButton::clicked, this, [this] { OnClickOpen3DScene(); });
   fCancel->setObjectName(QStringLiteral("CancelBtn"));
   connect(fOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -405,6 +409,7 @@ void TModuleLayoutForm::SetTextLanguage() {
   }
   fSaveImage->setText(UiText("UiSaveImage"));
   fSwapModules->setText(UiText("SwapModules"));
+  fOpen3D->setText(UiText("PerspOpen"));
   fAutoAttr->setText(UiText("UiAutoAttribution"));
   fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
                              QLatin1Char(')'));
@@ -580,6 +585,7 @@ void TModuleLayoutForm::StoreVariables() {
   fPlotIVMode->setVisible(ActivePage() == tMLPage::IVCurve);
   fSwapModules->setEnabled(ActivePage() == tMLPage::Electrical);
   fOk->setEnabled(state > mlDefRect);
+  fOpen3D->setEnabled(View3DMaker != nullptr && MLFormScene(fVariant) != nullptr);
   RepaintTables();
   fStateA = state;
 }
@@ -734,6 +740,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
     if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
       fLayout.ResetSelected();
       fLayout.NoMLTableSel = hit.Table;
+      SelectTableIn3DView();
     }
     const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
     hit.Module = table->GetNoModuleSel(xt, yt, true);
@@ -789,6 +796,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       break;
     default: break;
   }
+  UpdateView3DModules();
   StoreVariables();
 }
 
@@ -828,7 +836,10 @@ void TModuleLayoutForm::OnPlotRelease(QPoint aAt) {
   TModule* end = t != nullptr && module >= 1 ? t->Module(module) : nullptr;
   // A release on the start module, on a free place or beside the tables changes nothing; so does a refused swap.
   if (end == nullptr || end == start || end->Suppressed) return;
-  if (MLSwapStrings(*start, *end)) StoreVariables();
+  if (MLSwapStrings(*start, *end)) {
+    UpdateView3DModules();
+    StoreVariables();
+  }
 }
 
 void TModuleLayoutForm::ModuleUnder(QPoint aAt, int32_t& aNoTable, int32_t& aNoModule) const {
@@ -929,6 +940,7 @@ void TModuleLayoutForm::OnSetModules() {
     if (TMLTable* t = fLayout.MLTable(i)) (void)t->FillModules(true);
   }
   StoreVariables();
+  UpdateView3DModules();
 }
 
 void TModuleLayoutForm::OnSuppressModules() {
@@ -966,6 +978,10 @@ void TModuleLayoutForm::RevertModel() {
   fLayout.NoMLTableSel = fLayoutIN->NoMLTableSel;
   fLayout.NoOrientSel = fLayoutIN->NoOrientSel;
   if (TShdScene* s = MLFormScene(fVariant); s != nullptr && fSceneIN) s->CopyInst(*fSceneIN);
+  if (fView3D) {
+    fView3D->ShowView(false);
+    fView3D->UpdateModulesFromModuleLayout();
+  }
 }
 
 void TModuleLayoutForm::OnAccepted() {
@@ -974,6 +990,59 @@ void TModuleLayoutForm::OnAccepted() {
   fChanged = fLayout.IsEqual(*fLayoutIN, mask, true) != 0;
   if (fChanged) fLayout.SetSimulParEdited();
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
+  if (fView3D) {
+    fView3D->ShowView(false);
+    fView3D->UpdateModulesFromModuleLayout();
+  }
+}
+
+TMLView3DMaker& TModuleLayoutForm::RegisteredView3DMaker() {
+  static TMLView3DMaker maker;
+  return maker;
+}
+
+void TModuleLayoutForm::OnClickOpen3DScene() {
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr || !View3DMaker) return;
+  const bool stringsDefined = fLayout.ModLayoutGlobState >= mlDefStrings;
+  if (fView3D) {
+    if (fView3D->IsShown()) {
+      fView3D->ShowView(false);
+      return;
+    }
+    fView3D->ShowView(true);
+  } else {
+    fView3D = View3DMaker(*this, *scene);
+    if (!fView3D) return;
+    fView3D->OnFaceSelected = [this](int32_t aNoObjCreated, int32_t aElement, bool aTwoFaced) {
+      OnFaceSelectedIn3DView(aNoObjCreated, aElement, aTwoFaced);
+    };
+    fView3D->ShowView(true);
+    SelectTableIn3DView();
+  }
+  fView3D->ShowModulesStrings(stringsDefined);
+  fView3D->UpdateModulesFromModuleLayout();
+}
+
+void TModuleLayoutForm::SelectTableIn3DView() {
+  const TMLTable* sel = fLayout.MLTableSel();
+  if (!fView3D || sel == nullptr) return;
+  fView3D->SelectPVFace(sel->NoField3D, MLFaceIndexOfTable(sel->NoShed3D, sel->NoTrackerFace));
+}
+
+void TModuleLayoutForm::OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker) {
+  const TMLFaceOfTable face = MLTableOfFace(aElement, aTwoFacedTracker);
+  if (TMLTable* t = fLayout.MLTableByPar3DCreated(aNoObjCreated, face.NoShed, face.TrackerFace)) {
+    fLayout.ResetSelected();
+    fLayout.NoMLTableSel = t->NoMLTable;
+    fLayout.NoOrientSel = t->NoOrient3D;
+    fLayout.StoreDlgFromTable(t->NoMLTable);
+  }
+  StoreVariables();
+}
+
+void TModuleLayoutForm::UpdateView3DModules() {
+  if (fView3D) fView3D->UpdateModulesFromModuleLayout();
 }
 
 
@@ -1091,6 +1160,7 @@ void TModuleLayoutForm::OnStringsTreeDoubleClick() {
     fLayout.NoOrientSel = fLayout.MLTable(t)->NoOrient3D;
     fLayout.StoreDlgFromTable(t);
   }
+  SelectTableIn3DView();
   fDragModuleAttrib = false;
   fSwapModules->setChecked(false);
   StoreVariables();

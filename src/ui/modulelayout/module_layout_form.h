@@ -20,6 +20,7 @@
 #include "ui/modulelayout/ml_editor_rules.h"
 #include "ui/modulelayout/ml_mouse_rules.h"
 #include "ui/modulelayout/ml_shading_rules.h"
+#include "ui/modulelayout/ml_view3d.h"
 
 class QAction;
 class QEvent;
@@ -157,6 +158,14 @@ class TModuleLayoutForm : public TFormAnc {
   TInvCircuitPlot& IVPlot() const { return *fIVPlot; }
   TOrientDrawView* IVView() const { return fIVView; }
 
+  // The 3D view of the layout: opened and hidden by its button, which stays disabled without a maker. The maker
+  // is the one the 3D editor registers for every editor; a test may give its own before the editor opens.
+  static TMLView3DMaker& RegisteredView3DMaker();
+  TMLView3DMaker View3DMaker;
+  QPushButton* Open3DSceneButton() const { return fOpen3D; }
+  TMLView3D* View3D() const { return fView3D.get(); }
+  void OnClickOpen3DScene();
+
  protected:
   void OnExecute() override;
   void RevertModel() override;
@@ -202,6 +211,10 @@ class TModuleLayoutForm : public TFormAnc {
   void FillInvCircuitsComboB();
   void OnChangeInvCircuitsCombo();
   void OnClickChangeCurveBtn();
+  // The selected table's face selected in the 3D view; the table of the face chosen there selected here.
+  void SelectTableIn3DView();
+  void OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker);
+  void UpdateView3DModules();
 
   TVCalcul& fVariant;
   TModuleLayout& fLayout;
@@ -284,6 +297,8 @@ class TModuleLayoutForm : public TFormAnc {
   tPlotIVMode fPlotIVModeSel = pmIVDetailed;
   std::unique_ptr<TInvCircuitPlot> fIVPlot;
   TOrientDrawView* fIVView = nullptr;
+  QPushButton* fOpen3D = nullptr;
+  std::unique_ptr<TMLView3D> fView3D;
 };
 
 }  // namespace tarvik::ui

@@ -301,6 +301,10 @@ void TModuleLayoutForm::OnChangeHour(QScrollBar* aSender) {
   (void)ComputesElecShadingFactor(fLayout, &result);
   UpdateShading3D(&result);
   UpdateIVCurveTab();
+  if (fView3D) {
+    fView3D->ApplyShades(&result);
+    fView3D->UpdateModulesFromModuleLayout();
+  }
   if (aSender != nullptr) {
     SetAnimationScrollB(fShdHour->maximum(), step);
     StoreVariables();
