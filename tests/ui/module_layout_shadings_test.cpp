@@ -75,6 +75,11 @@ class ModuleLayoutShadingsTest : public TMLDemoFixture {
     ASSERT_TRUE(Layout().SetStringsAttributions().HasNoErrorOrWarning());
     ASSERT_EQ(Layout().NModAttributed(0), 120);
     Layout().DateombreMI = TDate{26, 6, 21, 0, 0, 0};
+    Scene->SimulShadings |= ShadingsModeBit(foModLayout);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  }
+  void OpenEditor() {
+    Told.clear();
     Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
     Dlg->Tell = [this](const QString&, const QString& aText) { Told << aText; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
@@ -229,6 +234,37 @@ TEST_F(ModuleLayoutShadingsTest, TheThreeDViewFollowsTheTablesAndTheSteps) {
   Dlg->reject();
   EXPECT_FALSE(view->Shown);
   EXPECT_GT(view->ModuleUpdates, updates);
+}
+
+// Erase def. rebuilds the tables from the scene empty of modules, strings and shades, and the scene stops
+// computing its electrical shading from the layout. Cancel gives both back; OK keeps them, the layout flagged.
+TEST_F(ModuleLayoutShadingsTest, EraseEmptiesTheTablesAndCancelOrOkDecide) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    if (ok) {
+      ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    }
+    const int32_t tables = Layout().NMLTables();
+    QTest::mouseClick(Dlg->EraseButton(), Qt::LeftButton);
+    EXPECT_EQ(Layout().NMLTables(), tables);
+    EXPECT_EQ(Layout().NModDefined(0), 0);
+    EXPECT_EQ(Layout().NModAttributed(0), 0);
+    EXPECT_EQ(Scene->SimulShadings & ShadingsModeBit(foModLayout), 0);
+    EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+    EXPECT_FALSE(Dlg->PageShown(tMLPage::Electrical));
+    EXPECT_TRUE(Dlg->OkButton()->isEnabled());
+    if (!ok) {
+      QTest::mouseClick(Dlg->findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+      EXPECT_EQ(Layout().NModDefined(0), 120);
+      EXPECT_EQ(Layout().NModAttributed(0), 120);
+      EXPECT_NE(Scene->SimulShadings & ShadingsModeBit(foModLayout), 0);
+    } else {
+      QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+      EXPECT_TRUE(Dlg->Changed());
+      EXPECT_EQ(Layout().NModDefined(0), 0);
+      EXPECT_EQ(Scene->SimulShadings & ShadingsModeBit(foModLayout), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "project/modulelayout/strings_attrib.h"
 #include "project/variant/vcalcul.h"
 #include "shading/modulelayout/ml_scene_link.h"
+#include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/typed_bindings.h"
@@ -378,6 +379,9 @@ void TModuleLayoutForm::BuildWindow() {
   fOk = buttons->addButton(QDialogButtonBox::Ok);
   fOk->setObjectName(QStringLiteral("OkBtn"));
   fCancel = buttons->addButton(QDialogButtonBox::Cancel);
+  fErase = buttons->addButton(QString(), QDialogButtonBox::ResetRole);
+  fErase->setObjectName(QStringLiteral("EraseBtn"));
+  connect(fErase, &QPushButton::clicked, this, [this] { OnClickErase(); });
   fOpen3D = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
   fOpen3D->setObjectName(QStringLiteral("Open3DSceneBtn"));
   connect(fOpen3D, &QPushButton::clicked, this, [this] { OnClickOpen3DScene(); });
@@ -410,6 +414,7 @@ void TModuleLayoutForm::SetTextLanguage() {
   fSaveImage->setText(UiText("UiSaveImage"));
   fSwapModules->setText(UiText("SwapModules"));
   fOpen3D->setText(UiText("PerspOpen"));
+  fErase->setText(UiText("EraseDef", toCapital));
   fAutoAttr->setText(UiText("UiAutoAttribution"));
   fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
                              QLatin1Char(')'));
@@ -1039,6 +1044,37 @@ void TModuleLayoutForm::OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aE
     fLayout.StoreDlgFromTable(t->NoMLTable);
   }
   StoreVariables();
+}
+
+void TModuleLayoutForm::OnClickErase() {
+  QApplication::restoreOverrideCursor();
+  fFitPlot = true;
+  if (TShdScene* scene = MLFormScene(fVariant)) {
+    scene->FindOrientInFields(false);
+    TMLShdSceneLink link(*scene);
+    if (fSceneIN)
+      for (const TShdField* f : fSceneIN->ObjectsList.Fields())
+        (void)link.UpdateMLTableFromShdScene(fLayout, f->NoObjCreated, 0, 0);
+  }
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+    if (TMLTable* t = fLayout.MLTable(i)) {
+      t->ClearShades();
+      t->ClearModulesAttrib();
+      t->SubModCorners.clear();
+      t->Modules.clear();
+    }
+  for (const auto& c : fLayout.InvCircuits) c->ClearAttributions();
+  fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(true);
+  if (fLayout.IsEqual(*fLayoutIN, ~0u, true) != 0) fLayout.SetSimulParEdited();
+  if (TMainArray* array = fVariant.GetMainArray()) array->SetReplacebyTwinHalfCells(false);
+  if (TShdScene* scene = MLFormScene(fVariant);
+      scene != nullptr && (scene->SimulShadings & ShadingsModeBit(foModLayout)) != 0) {
+    scene->RemoveModLayoutShading();
+    scene->SetSimulParEdited();
+  }
+  StoreVariables();
+  UpdateView3DModules();
+  fOk->setEnabled(true);
 }
 
 void TModuleLayoutForm::UpdateView3DModules() {

@@ -165,6 +165,10 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* Open3DSceneButton() const { return fOpen3D; }
   TMLView3D* View3D() const { return fView3D.get(); }
   void OnClickOpen3DScene();
+  // Erase def.: the tables built again from the scene as it was at opening, emptied of modules, strings and
+  // shades; the scene no longer computes the electrical shading from the layout.
+  QPushButton* EraseButton() const { return fErase; }
+  void OnClickErase();
 
  protected:
   void OnExecute() override;
@@ -298,6 +302,7 @@ class TModuleLayoutForm : public TFormAnc {
   std::unique_ptr<TInvCircuitPlot> fIVPlot;
   TOrientDrawView* fIVView = nullptr;
   QPushButton* fOpen3D = nullptr;
+  QPushButton* fErase = nullptr;
   std::unique_ptr<TMLView3D> fView3D;
 };
 
