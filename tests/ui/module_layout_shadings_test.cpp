@@ -267,5 +267,42 @@ TEST_F(ModuleLayoutShadingsTest, EraseEmptiesTheTablesAndCancelOrOkDecide) {
   }
 }
 
+// A layout whose tables no longer match the scene's fields (the fourth row's table gone): the editor asks once it
+// shows whether to build its tables again from the scene. No closes it as Cancel, the layout as it was; Yes gives
+// every row its table again, empty, and the editor goes on on the mechanical page.
+TEST_F(ModuleLayoutShadingsTest, OpeningOnTablesThatDoNotMatchTheSceneAsksToBuildThemAgain) {
+  Dlg->reject();
+  Dlg.reset();
+  Layout().DeleteMLTable(4);
+  ASSERT_EQ(Layout().NMLTables(), 3);
+  const int placed = Layout().NModDefined(0);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    QStringList asked;
+    Told.clear();
+    Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told << aText; };
+    Dlg->Ask = [&asked, yes](const QString&, const QString& aText) {
+      asked << aText;
+      return yes;
+    };
+    // The question comes once the window shows; a No closes it there and then.
+    Dlg->show();
+    for (int i = 0; i < 50 && asked.isEmpty(); ++i) QApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(Told.isEmpty()) << Told.join(QLatin1Char('|')).toStdString();
+    if (!yes) {
+      EXPECT_FALSE(Dlg->isVisible());
+      EXPECT_EQ(Layout().NMLTables(), 3);
+      EXPECT_EQ(Layout().NModDefined(0), placed);
+    } else {
+      EXPECT_TRUE(Dlg->isVisible());
+      EXPECT_EQ(Layout().NMLTables(), 4);
+      EXPECT_EQ(Layout().NModDefined(0), 0);
+      EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::ui

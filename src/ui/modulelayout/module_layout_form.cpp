@@ -27,6 +27,8 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "plot/modulelayout/inv_circuit_plot.h"
@@ -39,6 +41,8 @@
 #include "project/modulelayout/module_layout.h"
 #include "project/modulelayout/strings_attrib.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
@@ -1075,6 +1079,119 @@ void TModuleLayoutForm::OnClickErase() {
   StoreVariables();
   UpdateView3DModules();
   fOk->setEnabled(true);
+}
+
+void TModuleLayoutForm::showEvent(QShowEvent* aEvent) {
+  TFormAnc::showEvent(aEvent);
+  if (fOpeningChecked) return;
+  fOpeningChecked = true;
+  // After the dialog's own first refresh, queued before this one.
+  QPointer<TModuleLayoutForm> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->RunOpeningChecks();
+  });
+}
+
+bool TModuleLayoutForm::AskUser(const QString& aCaption, const QString& aText) {
+  if (Ask) return Ask(aCaption, aText);
+  return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TModuleLayoutForm::RunOpeningChecks() {
+  // Without a scene the editor places the array's modules on one table of its own: nothing to check against.
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr) return;
+  bool abandon = false;
+  const auto twoLines = [](const tErrorRec& aRec, const std::string& aSecond) {
+    return QString::fromStdString(aRec.EMessage) + QStringLiteral("\n\n") + QString::fromStdString(aSecond);
+  };
+  // A refused layout leaves the simulation without it: the copy given back is inactive and the scene's option off.
+  const auto dropLayout = [this] {
+    fLayoutIN->SetInactive(true);
+    if (fSceneIN) fSceneIN->RemoveModLayoutShading();
+  };
+  TVCalculCheckSource source(fVariant);
+  TVariantChecks checks(source);
+  const tErrorRec variant = checks.VerifModuleLayout(tErrOptions{eoSpecial}, ecNone);
+  TMainArray* array = fVariant.GetMainArray();
+  if (variant.ErrCode == ewMLA_ShingleModules && array != nullptr && !array->ReplacebyTwinHalfCells()) {
+    if (AskUser(UiText("Info"), twoLines(variant, variant.EAdvice))) {
+      array->SetReplacebyTwinHalfCells(true);
+    } else {
+      dropLayout();
+      abandon = true;
+    }
+  } else if (variant.HasFatalError()) {
+    TellUser(UiText("Error"), twoLines(variant, variant.EAdvice));
+    dropLayout();
+    abandon = true;
+  }
+  TMLShdSceneLink link(*scene);
+  if (!abandon) {
+    tErrorRec built = link.VerifMLConstruction(fLayout, tErrOptions{eoParam1, eoParam2}, ecNone);
+    switch (built.ErrCode) {
+      case efMLC_Scene3DNotDefined:
+      case efMLC_Scene3DNotAttached:
+      case efMLC_Scene3DFatalError:
+        built.EContext = GetErrorMessage(eiMLC_ValidScene3DRequired);
+        [[fallthrough]];
+      case efMLC_MLImpossibleWithPartial:
+        TellUser(UiText("Error"), twoLines(built, built.EContext));
+        abandon = true;
+        break;
+      case efMLT_MLParamsNotDef:
+      case efMLT_3DTableWithoutMLTable:
+      case efMLT_3DTablesWithoutMLTable:
+      case efMLT_MLTableWithout3DTable:
+      case efMLF_MLTable_NE_3DTable:
+        built.EContext = GetErrorMessage(eiMLF_AskUpdateSubFields);
+        if (AskUser(UiText("Warning"), twoLines(built, built.EContext)))
+          OnClickGetMLTablesFrom3D();
+        else
+          abandon = true;
+        break;
+      case ewMLC_Scene3DWarnings:
+        if (!AskUser(UiText("Warning"), twoLines(built, GetErrorMessage(eiMLC_Achieve3DScene)) + QStringLiteral("\n\n") +
+                                            UiText("DoYouWantProceedMLdef") + QStringLiteral(" ? ")))
+          abandon = true;
+        break;
+      default: break;
+    }
+  }
+  if (abandon) {
+    reject();
+    return;
+  }
+  (void)link.VerifAll3DTables_Attributed(fLayout, true);
+  (void)link.VerifAllSubFields_Attributed(fLayout, true);
+  fLayout.NoMLTableSel = std::clamp<int32_t>(fLayout.NoMLTableSel, 1, std::max<int32_t>(fLayout.NMLTables(), 1));
+  fFitPlot = true;
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr) return;
+  TMLShdSceneLink link(*scene);
+  if (link.VerifAll3DTables_Attributed(fLayout, false).HasNoErrorOrWarning()) {
+    TellUser(UiText("Information"), UiText("OK") + QStringLiteral(". ") + UiText("All3DSubfieldsHaveCorr") +
+                                         QStringLiteral(" ! "));
+    return;
+  }
+  const tErrorRec rebuilt = link.UpDateMLTablesFromShdScene(fLayout, "OnClickGetMLTablesFrom3D");
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+    if (TMLTable* t = fLayout.MLTable(i)) t->Modules.clear();
+  if (rebuilt.HasNoErrorOrWarning()) {
+    const tErrorRec made = link.VerifAll3DTables_Attributed(fLayout, true);
+    if (made.HasErrorOrWarning())
+      TellUser(UiText("Error"), QString::fromStdString(made.EMessage) + QLatin1Char('\n') +
+                                    QString::fromStdString(made.EContext));
+    (void)fLayout.UpdateMLTablesFromSubArrays();
+  }
+  fLayout.NoMLTableSel = 1;
+  fLayout.StoreDlgFromTable(1);
+  fFitPlot = true;
+  StoreVariables();
 }
 
 void TModuleLayoutForm::UpdateView3DModules() {

@@ -132,6 +132,11 @@ class TModuleLayoutForm : public TFormAnc {
   void OnAutoAttribution();
   // Where the editor tells a refusal (caption, text); unset: a warning box.
   std::function<void(const QString&, const QString&)> Tell;
+  // Where the editor asks a question (caption, text; true for Yes); unset: a question box.
+  std::function<bool(const QString&, const QString&)> Ask;
+  // The tables built again from the scene's fields, emptied of their modules (asked by the opening checks when
+  // the tables and the scene's fields do not match).
+  void OnClickGetMLTablesFrom3D();
 
   // The Shadings 3D page: the day, the Calculate button, the hour scroll bar and the step's values.
   QDateEdit* ShadingDate() const { return fShdDate; }
@@ -176,6 +181,7 @@ class TModuleLayoutForm : public TFormAnc {
   void OnAccepted() override;
   void SetTextLanguage() override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
@@ -219,6 +225,10 @@ class TModuleLayoutForm : public TFormAnc {
   void SelectTableIn3DView();
   void OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker);
   void UpdateView3DModules();
+  // The checks once the window shows: a layout the variant or the scene cannot take closes the editor as Cancel.
+  void RunOpeningChecks();
+  bool AskUser(const QString& aCaption, const QString& aText);
+  bool fOpeningChecked = false;
 
   TVCalcul& fVariant;
   TModuleLayout& fLayout;
