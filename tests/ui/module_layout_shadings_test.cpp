@@ -78,11 +78,13 @@ class ModuleLayoutShadingsTest : public TMLDemoFixture {
     Scene->SimulShadings |= ShadingsModeBit(foModLayout);
     ASSERT_NO_FATAL_FAILURE(OpenEditor());
   }
-  void OpenEditor() {
+  void OpenEditor(bool aShadingsPage = true) {
     Told.clear();
     Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
     Dlg->Tell = [this](const QString&, const QString& aText) { Told << aText; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    QApplication::processEvents();  // the opening checks
+    if (!aShadingsPage) return;
     ASSERT_TRUE(Dlg->PageShown(tMLPage::Shadings3D));
     Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
     ASSERT_EQ(Dlg->ActivePage(), tMLPage::Shadings3D);
@@ -302,6 +304,31 @@ TEST_F(ModuleLayoutShadingsTest, OpeningOnTablesThatDoNotMatchTheSceneAsksToBuil
       EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
     }
   }
+}
+
+// With the scene's rows on two orientations (the back two rows turned 30 degrees west), the orientation box has
+// a line for each, with its tilt and azimuth; choosing the second shows its tables, the first of them selected, and
+// choosing the first again goes back to the table selected there before.
+TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndChoosesTheTablesShown) {
+  EXPECT_EQ(Dlg->ShowOrientCombo()->count(), 0);  // one orientation: no box
+  // The rows turned in the 3D view while the editor is open.
+  Scene->NOrient_Shd = 2;
+  Scene->OrientTiltMean[1] = Scene->OrientTiltMean[2] = 25 * kMLShdTestDeg;
+  Scene->OrientAzimMean[2] = 30 * kMLShdTestDeg;
+  Dlg->StoreVariables();
+  QComboBox* box = Dlg->ShowOrientCombo();
+  ASSERT_EQ(box->count(), 2);
+  EXPECT_TRUE(box->itemText(1).endsWith(QStringLiteral("#2, tilt = 25.0°, azim. = 30.0°"))) << box->itemText(1).toStdString();
+  Layout().MLTable(3)->NoOrient3D = Layout().MLTable(4)->NoOrient3D = 2;
+  Layout().NoMLTableSel = 2;
+  box->setCurrentIndex(1);
+  emit box->activated(1);
+  EXPECT_EQ(Layout().NoOrientSel, 2);
+  EXPECT_EQ(Layout().NoMLTableSel, 3);
+  box->setCurrentIndex(0);
+  emit box->activated(0);
+  EXPECT_EQ(Layout().NoOrientSel, 1);
+  EXPECT_EQ(Layout().NoMLTableSel, 2);
 }
 
 }  // namespace

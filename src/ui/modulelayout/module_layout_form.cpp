@@ -350,6 +350,7 @@ void TModuleLayoutForm::BuildWindow() {
   right->addWidget(fToolBar);
   fShowOrient = new QComboBox(this);
   fShowOrient->setObjectName(QStringLiteral("ShowOrientComboB"));
+  connect(fShowOrient, &QComboBox::activated, this, [this](int aIndex) { OnChangeOrientCombo(aIndex); });
   right->addWidget(fShowOrient);
   fTablesView = new TOrientDrawView(this, *fPlot);
   fTablesView->setObjectName(QStringLiteral("MLTablesImage"));
@@ -501,6 +502,7 @@ void TModuleLayoutForm::OnExecute() {
   if (fLayout.InvCircuits.empty()) (void)fLayout.DefInvCircuits_FromMainArray();
   FillStringsTree();
   FillInvCircuitsComboB();
+  FillShowOrientCombo();
   BindFields();
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
   StoreVariables();
@@ -653,6 +655,54 @@ void TModuleLayoutForm::RepaintTables() {
   fZoomIn->setEnabled(MLZoomInEnabled(AxisX()));
   fZoomOut->setEnabled(MLZoomOutEnabled(AxisX(), AxisY()));
   fShowOrient->setVisible(fLayout.NOrientEff() > 1);
+  // The scene's orientations may change from the 3D view while the editor is open.
+  if (const TShdScene* scene = MLFormScene(fVariant);
+      scene != nullptr && fShowOrient->count() != (scene->NOrient() > 1 ? std::min(scene->NOrient(), 8) : 0))
+    FillShowOrientCombo();
+  if (fLayout.NoOrientSel >= 1 && fLayout.NoOrientSel <= fShowOrient->count()) {
+    const QSignalBlocker quiet(fShowOrient);
+    fShowOrient->setCurrentIndex(fLayout.NoOrientSel - 1);
+  }
+}
+
+void TModuleLayoutForm::FillShowOrientCombo() {
+  const QSignalBlocker quiet(fShowOrient);
+  fShowOrient->clear();
+  const TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr || scene->NOrient() <= 1) return;
+  constexpr double toDeg = 57.29577951308232;
+  const QString degree = QStringLiteral("°");
+  for (int i = 1; i <= std::min(scene->NOrient(), TModuleLayout::kMLNOrient); ++i)
+    fShowOrient->addItem(UiText("Orient_Short", toCapital) + QStringLiteral(" #") + QString::number(i) +
+                             QStringLiteral(", ") + UiText("Tilt_Short") + QStringLiteral(" = ") +
+                             QString::fromStdString(ReStrN(scene->OrientTilt(i) * toDeg, 1)) + degree +
+                             QStringLiteral(", ") + UiText("Azimuth_Short") + QStringLiteral(" = ") +
+                             QString::fromStdString(ReStrN(scene->OrientAzim(i) * toDeg, 1)) + degree,
+                         i);
+}
+
+void TModuleLayoutForm::OnChangeOrientCombo(int aIndex) {
+  if (aIndex < 0) return;
+  const int32_t before = fLayout.NoMLTableSel;
+  fLayout.NoOrientSel = aIndex + 1;
+  // The selection goes back to the tables chosen before while they lie in that orientation, else to its first.
+  const auto inOrient = [this](int32_t aNo) {
+    const TMLTable* t = fLayout.MLTable(aNo);
+    return t != nullptr && t->NoOrient3D == fLayout.NoOrientSel;
+  };
+  int32_t sel = before;
+  for (const int32_t candidate : {fLayout.NoMLTableSelA, fLayout.NoMLTableSelAA})
+    if (!inOrient(sel) && inOrient(candidate)) sel = candidate;
+  if (!inOrient(sel)) sel = fLayout.FirstTableInOrient(fLayout.NoOrientSel);
+  if (sel >= 1) {
+    fLayout.NoMLTableSel = sel;
+    fLayout.StoreDlgFromTable(sel);
+    SelectTableIn3DView();
+  }
+  fLayout.NoMLTableSelAA = fLayout.NoMLTableSelA;
+  fLayout.NoMLTableSelA = before;
+  fFitPlot = true;
+  StoreVariables();
 }
 
 TMLAxisWindow TModuleLayoutForm::AxisX() const {

@@ -102,6 +102,7 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* ZoomInAction() const { return fZoomIn; }
   QAction* ZoomOutAction() const { return fZoomOut; }
   QAction* SaveImageAction() const { return fSaveImage; }
+  QComboBox* ShowOrientCombo() const { return fShowOrient; }
   TOrientDrawView* TablesView() const { return fTablesView; }
   TMLTablesPlot& TablesPlot() const { return *fPlot; }
   // The tables plot's window on its two axes.
@@ -225,6 +226,9 @@ class TModuleLayoutForm : public TFormAnc {
   void SelectTableIn3DView();
   void OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker);
   void UpdateView3DModules();
+  // The orientations of the scene, one line each, and the one shown chosen there.
+  void FillShowOrientCombo();
+  void OnChangeOrientCombo(int aIndex);
   // The checks once the window shows: a layout the variant or the scene cannot take closes the editor as Cancel.
   void RunOpeningChecks();
   bool AskUser(const QString& aCaption, const QString& aText);
