@@ -20,17 +20,11 @@
 
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
-#include "project/array/main_array.h"
-#include "project/array/sub_array.h"
 #include "project/modulelayout/module_layout.h"
-#include "project/variant/demo_array.h"
-#include "project/variant/en_incidente.h"
 #include "project/variant/vcalcul.h"
-#include "shading/modulelayout/ml_scene_link.h"
-#include "shading/objects/shd_field.h"
-#include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "module_layout_test_fixture.h"
 #include "ui_test_app.h"
@@ -59,20 +53,9 @@ class ModuleLayoutShadingsTest : public TMLDemoFixture {
   ModuleLayoutShadingsTest() : TMLDemoFixture(QStringLiteral("module_layout_shadings")) {}
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
-    TMainArray& a = *Variant->GetMainArray();
-    a.SubArray(1)->NStringCh = 8;
-    a.SubArray(1)->NInverter = 8;
-    UpdateDemoArrayWiring(*Variant);
-    TPlanCapteurs& pc = *Variant->fLegacyEnIncidente->PlanCapteurs;
-    pc.InclPlR = pc.InclPlMulti[1] = 25 * kMLShdTestDeg;
-    Scene = dynamic_cast<TShdScene*>(Variant->CreateShdScene());
+    ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+    Scene = dynamic_cast<TShdScene*>(Variant->ShdScene.get());
     ASSERT_NE(Scene, nullptr);
-    BuildDemoShedsScene(*Scene);
-    for (TShdField* f : Scene->ObjectsList.Fields()) SetDemoShedsModuleGaps(*f);
-    Scene->RAZNewObj();  // as read from its file
-    TMLShdSceneLink link(*Scene);
-    ASSERT_TRUE(link.UpDateMLTablesFromShdScene(Layout(), "Demo").HasNoErrorOrWarning());
-    ASSERT_TRUE(Layout().SetStringsAttributions().HasNoErrorOrWarning());
     ASSERT_EQ(Layout().NModAttributed(0), 120);
     Layout().DateombreMI = TDate{26, 6, 21, 0, 0, 0};
     Scene->SimulShadings |= ShadingsModeBit(foModLayout);

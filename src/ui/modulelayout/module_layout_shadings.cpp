@@ -29,7 +29,6 @@
 #include "shading/modulelayout/ml_day_animation.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
-#include "ui/framework/column_item_delegate.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -43,8 +42,16 @@ namespace tarvik::ui {
 namespace {
 
 constexpr double kMLShdRadToDeg = 57.29577951308232;
-// The columns of the inverter input lines: inverter, MPPT input, strings.
-const std::vector<int> kMLShdInvColumns = {60, 70, 180};
+// A sub-array's header line in the inverter inputs' box: light orange.
+const QColor kMLShdHeaderColour(0xFF, 0xC0, 0x84);
+
+// The fields of a line ("inverter;MPPT input;strings") shown side by side.
+QString MLShdInvLine(const QStringList& aFields) {
+  QStringList shown;
+  for (const QString& f : aFields)
+    if (!f.isEmpty()) shown << f;
+  return shown.join(QStringLiteral("   "));
+}
 
 TShdScene* MLShdScene(TVCalcul& aVariant) { return dynamic_cast<TShdScene*>(aVariant.ShdScene.get()); }
 
@@ -97,7 +104,7 @@ void TModuleLayoutForm::BuildShadingPages() {
   fSunHeight = MLShdValue(irrad, "SunHeightVLabel");
   fSunAzim = MLShdValue(irrad, "SunAzimVLabel");
   iForm->addRow(UiText("UiShadingTime"), fShdTime);
-  iForm->addRow(UiText("IncidentGlobal") + QStringLiteral(" [W/m²]"), fGlobPlane);
+  iForm->addRow(UiText("IncidentGlobal", toCapital) + QStringLiteral(" [W/m²]"), fGlobPlane);
   iForm->addRow(UiText("Diffuse", toCapital) + QStringLiteral(" [W/m²]"), fDiffPlane);
   iForm->addRow(UiText("SunHeight", toCapital), fSunHeight);
   iForm->addRow(UiText("SunAzimuth", toCapital), fSunAzim);
@@ -140,7 +147,6 @@ void TModuleLayoutForm::BuildShadingPages() {
   auto* inForm = new QFormLayout(input);
   fInvCircuits = new QComboBox(input);
   fInvCircuits->setObjectName(QStringLiteral("InvCircuitsComboB"));
-  fInvCircuits->setItemDelegate(new TColumnItemDelegate(kMLShdInvColumns, fInvCircuits));
   connect(fInvCircuits, &QComboBox::activated, this, [this](int) { OnChangeInvCircuitsCombo(); });
   inForm->addRow(fInvCircuits);
   inForm->addRow(UiText("InverterModel", toCapital), MLShdValue(input, "InverterModelVLabel"));
@@ -428,20 +434,22 @@ void TModuleLayoutForm::FillInvCircuitsComboB() {
     if (!header.isEmpty() && sa != nullptr) {
       header += sa->NInverter == 1 ? UiText("Inverter") + QLatin1Char(' ')
                                    : QString::number(sa->NInverter) + QLatin1Char(' ') + UiText("Inverters") + QLatin1Char(' ');
-      header += QStringLiteral(";;") + (sa->Inverter && sa->Inverter->Commercial ? QString::fromStdString(sa->Inverter->Commercial->Model) : QString());
-      fInvCircuits->addItem(header + QStringLiteral(";$0084C0FF"), 0);
+      const QString model =
+          sa->Inverter && sa->Inverter->Commercial ? QString::fromStdString(sa->Inverter->Commercial->Model) : QString();
+      fInvCircuits->addItem(MLShdInvLine({header.trimmed(), model}), 0);
+      fInvCircuits->setItemData(fInvCircuits->count() - 1, kMLShdHeaderColour, Qt::BackgroundRole);
     }
-    QString line = UiText("InvNo", toCapital) + QLatin1Char(' ') + QString::number(c.NoInvInSystem) + QLatin1Char(';');
-    if (array != nullptr && array->UsesMultiMPPT())
-      line += UiText("MPPTNo", toCapital) + QLatin1Char(' ') + QString::number(c.NoInvMPPT);
-    line += QLatin1Char(';');
-    line += c.NoStringBeg == c.NoStringEnd()
+    const QString inverter = UiText("InvNo", toCapital) + QLatin1Char(' ') + QString::number(c.NoInvInSystem);
+    const QString mppt = array != nullptr && array->UsesMultiMPPT()
+                             ? UiText("MPPTNo", toCapital) + QLatin1Char(' ') + QString::number(c.NoInvMPPT)
+                             : QString();
+    const QString strings = c.NoStringBeg == c.NoStringEnd()
                 ? UiText("String") + QStringLiteral(" #") + QString::number(c.NoStringBeg)
                 : UiText("Strings") + QStringLiteral(" #") + QString::number(c.NoStringBeg) + QLatin1Char(' ') +
                       UiText("To") + QLatin1Char(' ') + QString::number(c.NoStringEnd());
     // The line of the first input with modules on the selected table is chosen.
     if (chosen == 0 && fLayout.NModInTable(fLayout.NoMLTableSel, c.NoStringBeg, c.NoStringEnd()) > 0) chosen = fInvCircuits->count() + 1;
-    fInvCircuits->addItem(line, static_cast<int>(i + 1));
+    fInvCircuits->addItem(MLShdInvLine({inverter, mppt, strings}), static_cast<int>(i + 1));
   }
   if (fInvCircuits->count() > 0) fInvCircuits->setCurrentIndex(std::clamp(chosen, 1, fInvCircuits->count()) - 1);
 }
