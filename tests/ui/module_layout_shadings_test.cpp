@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/module_layout_form.h"
+#include "ui/report/report_preview_form.h"
 #include "module_layout_test_fixture.h"
 #include "ui_test_app.h"
 
@@ -312,6 +315,28 @@ TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndC
   emit box->activated(0);
   EXPECT_EQ(Layout().NoOrientSel, 1);
   EXPECT_EQ(Layout().NoMLTableSel, 2);
+}
+
+// Print previews the layout as a report; a layout without a print page of its own prints the tables of the
+// orientation shown (the four rows, drawn in their strings' colours on the page), and keeps no page afterwards.
+TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWere) {
+  ASSERT_TRUE(Layout().MLPrintPages.empty());
+  int pages = 0, coloured = 0;
+  QTimer::singleShot(0, Dlg.get(), [&] {
+    if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
+      pages = preview->PageCount();
+      const QImage page = preview->RenderPage(1);
+      for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+          if (const QColor c = page.pixelColor(x, y); c.saturation() > 60 && c.value() > 60) ++coloured;
+      preview->close();
+    }
+  });
+  QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  EXPECT_GE(pages, 1);
+  EXPECT_GT(coloured, 200) << "the modules in their strings' colours";
+  EXPECT_TRUE(Layout().MLPrintPages.empty());
+  EXPECT_TRUE(Dlg->isVisible());
 }
 
 }  // namespace

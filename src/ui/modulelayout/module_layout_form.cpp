@@ -41,6 +41,12 @@
 #include "project/modulelayout/module_layout.h"
 #include "project/modulelayout/strings_attrib.h"
 #include "project/variant/vcalcul.h"
+#include "report/document/print.h"
+#include "report/variant/ml_report_page.h"
+#include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "project/modulelayout/ml_print_page.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
 #include "shading/modulelayout/ml_scene_link.h"
@@ -387,6 +393,9 @@ void TModuleLayoutForm::BuildWindow() {
   fErase = buttons->addButton(QString(), QDialogButtonBox::ResetRole);
   fErase->setObjectName(QStringLiteral("EraseBtn"));
   connect(fErase, &QPushButton::clicked, this, [this] { OnClickErase(); });
+  fPrint = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+  fPrint->setObjectName(QStringLiteral("PrintBtn"));
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
   fOpen3D = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
   fOpen3D->setObjectName(QStringLiteral("Open3DSceneBtn"));
   connect(fOpen3D, &QPushButton::clicked, this, [this] { OnClickOpen3DScene(); });
@@ -420,6 +429,8 @@ void TModuleLayoutForm::SetTextLanguage() {
   fSwapModules->setText(UiText("SwapModules"));
   fOpen3D->setText(UiText("PerspOpen"));
   fErase->setText(UiText("EraseDef", toCapital));
+  fPrint->setText(UiText("Print", toCapital));
+  fPrint->setToolTip(fPrint->text());
   fAutoAttr->setText(UiText("UiAutoAttribution"));
   fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
                              QLatin1Char(')'));
@@ -1240,6 +1251,66 @@ void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
   }
   fLayout.NoMLTableSel = 1;
   fLayout.StoreDlgFromTable(1);
+  fFitPlot = true;
+  StoreVariables();
+}
+
+namespace {
+
+// The layout's print pages as the report's object.
+class TMLFormLayoutPrint final : public IPrintable {
+ public:
+  explicit TMLFormLayoutPrint(TModuleLayout& bLayout) : fLayout(bLayout) {}
+  TPrintOptions GetPrintOptions() const override { return {}; }
+  std::string GetPrintTitle() const override { return T("ModuleLayout", toCapital); }
+  void Print(TPrint& aPrint, const TPrintOptions&, TPrintBlock* aParentBlock) override {
+    if (aPrint.PageCount() == 0) aPrint.AddPage("ModuleLayout", {}, true);
+    (void)PrintModuleLayout(fLayout, aPrint, aParentBlock);
+    fLayout.PaintFromPrintForm = false;
+  }
+
+ private:
+  TModuleLayout& fLayout;
+};
+
+}  // namespace
+
+void TModuleLayoutForm::OnClickPrint() {
+  if (TransferController().RestoreVariables() != 0) return;
+  const bool ownPage = std::any_of(fLayout.MLPrintPages.begin(), fLayout.MLPrintPages.end(),
+                                   [this](const auto& aPage) { return aPage->IsPageValid(&fLayout); });
+  TMLPrintPage* added = nullptr;
+  if (!ownPage) {
+    auto page = std::make_unique<TMLPrintPage>();
+    page->PageName = T("Page", toCapital) + " 1";
+    page->NoOrientSel = std::max<int32_t>(fLayout.NoOrientSel, 1);
+    for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+      if (const TMLTable* t = fLayout.MLTable(i);
+          t != nullptr && (fLayout.NOrientEff() <= 1 || t->NoOrient3D == page->NoOrientSel))
+        page->MLTablesSelected.push_back(i);
+    added = page.get();
+    fLayout.MLPrintPages.push_back(std::move(page));
+  }
+  // The pages the editor added for this print only go again, whatever the preview did.
+  struct TDropAdded {
+    TModuleLayout& Layout;
+    TMLPrintPage* Page;
+    ~TDropAdded() {
+      if (Page == nullptr) return;
+      std::erase_if(Layout.MLPrintPages, [this](const auto& aPage) { return aPage.get() == Page; });
+      if (Layout.ActualMLPrintPage == Page) Layout.ActualMLPrintPage = nullptr;
+    }
+  } drop{fLayout, added};
+  TPrint print(fVariant.NomF + "-ModuleLayout", T("ModuleLayout", toCapital));
+  TMLFormLayoutPrint layout(fLayout);
+  print.SetPrintObject(&layout);
+  TReportPreviewForm preview(this);
+  try {
+    (void)preview.Execute(this, print, &fVariant);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("ModuleLayoutPrintForm: ") + e.what(), "ModuleLayoutForm", "OpenReportAction", ltErr);
+    throw;
+  }
   fFitPlot = true;
   StoreVariables();
 }

@@ -174,6 +174,10 @@ class TModuleLayoutForm : public TFormAnc {
   // Erase def.: the tables built again from the scene as it was at opening, emptied of modules, strings and
   // shades; the scene no longer computes the electrical shading from the layout.
   QPushButton* EraseButton() const { return fErase; }
+  // Print: the layout's print pages previewed as a report (a failed preview is logged and passed on). Without a
+  // valid page of its own the layout prints, for this once, every table of the orientation shown.
+  QPushButton* PrintButton() const { return fPrint; }
+  void OnClickPrint();
   void OnClickErase();
 
  protected:
@@ -317,6 +321,7 @@ class TModuleLayoutForm : public TFormAnc {
   TOrientDrawView* fIVView = nullptr;
   QPushButton* fOpen3D = nullptr;
   QPushButton* fErase = nullptr;
+  QPushButton* fPrint = nullptr;
   std::unique_ptr<TMLView3D> fView3D;
 };
 
