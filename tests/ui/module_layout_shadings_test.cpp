@@ -25,6 +25,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -337,6 +338,41 @@ TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWe
   EXPECT_GT(coloured, 200) << "the modules in their strings' colours";
   EXPECT_TRUE(Layout().MLPrintPages.empty());
   EXPECT_TRUE(Dlg->isVisible());
+}
+
+// A right click on a module of the Shadings 3D page shows that module's shading at the step shown in its own
+// window; a second one opens where the first one was left. Leaving the page closes it.
+TEST_F(ModuleLayoutShadingsTest, ARightClickOnAModuleShowsItsShadingInItsOwnWindow) {
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  const TMLTable& t = *Layout().MLTable(1);
+  const TModule& m = *t.Modules.front();
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(t.XPlotOrig + m.OrigX + t.ModWidthInTable() / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false));
+  QStringList shown;
+  QPoint placed;
+  const auto onShow = [&](bool aMove) {
+    QTimer::singleShot(0, Dlg.get(), [&shown, &placed, aMove] {
+      if (auto* w = dynamic_cast<TPVModule_IVShadingForm*>(QApplication::activeModalWidget())) {
+        shown << QString::fromStdString(w->Case().TableText);
+        if (aMove) w->move(140, 60);
+        placed = w->pos();
+        w->close();
+      }
+    });
+  };
+  onShow(true);
+  QTest::mouseClick(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, at);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_FALSE(shown.front().isEmpty());
+  ASSERT_NE(Dlg->IVShadingForm(), nullptr);
+  onShow(false);
+  QTest::mouseClick(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, at);
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(placed, QPoint(140, 60));
+  EXPECT_EQ(Layout().NModAttributed(0), 120);  // nothing of the layout changed by the clicks
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  EXPECT_EQ(Dlg->IVShadingForm(), nullptr);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/modulelayout/ml_string_edits.h"
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/project/orientation_views.h"
@@ -603,6 +604,7 @@ void TModuleLayoutForm::StoreVariables() {
   ShowGeneral();
   PaintStringsTree();
   if (ActivePage() == tMLPage::Shadings3D) StoreVarShadings3D();
+  else fIVShadingForm.reset();  // the module's window belongs to the Shadings 3D page
   if (ActivePage() == tMLPage::IVCurve) StoreVarIVCurves();
   fPlotIVMode->setVisible(ActivePage() == tMLPage::IVCurve);
   fSwapModules->setEnabled(ActivePage() == tMLPage::Electrical);
@@ -860,6 +862,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       break;
     case tMouseTool::mtRemAttrib: (void)RemoveStringValues(hit.Table, hit.Module); break;
     case tMouseTool::mtMoveAttrib: fModuleBegAttr = module; break;
+    case tMouseTool::mtPaintCurves: UpdateIVShadingsForm(hit.Table, hit.Module); break;
     case tMouseTool::mtSceneDragging:
       fPanLowX = fPlot->AxeX->ValLow;
       fPanLowY = fPlot->AxeY->ValLow;
@@ -1313,6 +1316,21 @@ void TModuleLayoutForm::OnClickPrint() {
   }
   fFitPlot = true;
   StoreVariables();
+}
+
+void TModuleLayoutForm::UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModule) {
+  TShadedModuleCase shown = ShadedModuleCaseFromLayout(fVariant, aNoMLTable, aNoModule);
+  if (!shown.Error.empty()) {
+    TellUser(UiText("Error"), QString::fromStdString(shown.Error));
+    return;
+  }
+  QPoint at = pos() + QPoint(frameGeometry().width(), 100);
+  if (fIVShadingForm) at = fIVShadingForm->pos();
+  fIVShadingForm.reset();
+  fIVShadingForm = std::make_unique<TPVModule_IVShadingForm>(this, std::move(shown));
+  fIVShadingForm->move(at);
+  (void)fIVShadingForm->Execute();
+  if (fIVShadingForm) fIVShadingForm->StoreVariables();
 }
 
 void TModuleLayoutForm::UpdateView3DModules() {

@@ -56,6 +56,7 @@ namespace tarvik::ui {
 class TOrientDrawView;
 class TMLStringsAttribForm;
 class TThreadProgressForm;
+class TPVModule_IVShadingForm;
 
 // Binding ids of the editor (the all-tables page's controls).
 inline constexpr int kMLShowOrientId = 102;
@@ -177,6 +178,10 @@ class TModuleLayoutForm : public TFormAnc {
   // Print: the layout's print pages previewed as a report (a failed preview is logged and passed on). Without a
   // valid page of its own the layout prints, for this once, every table of the orientation shown.
   QPushButton* PrintButton() const { return fPrint; }
+  // The shading of one module (table aNoMLTable, module aNoModule, from 1) at the step shown, in its own window
+  // beside the editor; a second one takes the first one's place. Opened by a right click on the Shadings 3D page.
+  void UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModule);
+  TPVModule_IVShadingForm* IVShadingForm() const { return fIVShadingForm.get(); }
   void OnClickPrint();
   void OnClickErase();
 
@@ -322,6 +327,7 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* fOpen3D = nullptr;
   QPushButton* fErase = nullptr;
   QPushButton* fPrint = nullptr;
+  std::unique_ptr<TPVModule_IVShadingForm> fIVShadingForm;
   std::unique_ptr<TMLView3D> fView3D;
 };
 
