@@ -241,11 +241,11 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
   if (OnProgressWindow) OnProgressWindow(progress);
   tErrorRec computed;
   TModuleLayout& layout = fLayout;
+  const std::string text = T("ShadingsAnimation");
   const int run = progress.Run([&](TProgressSink& aSink) {
     (void)scene->ConstruitScene(1);
     scene->RAZActiveSurfCalc();
     TShdAnimationRun how;
-    const std::string text = T("ShadingsAnimation");
     how.Progress = [&aSink, &text](double aFraction) { (void)aSink.Update(aFraction, text); };
     how.Aborted = [&aSink] { return aSink.AbortRequested(); };
     computed = CalculAnimationModLayout(*scene, &layout, day, kMLShdStepMinutes, how);
