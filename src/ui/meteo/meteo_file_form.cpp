@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,16 +26,22 @@
 #include "base/environment/workspace.h"
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/obj_load.h"
+#include "meteo/data_mes.h"
+#include "plot/meteo/measured_plots.h"
 #include "plot/meteo/meteo_plot.h"
+#include "plot/simulation/normalised_plot.h"
+#include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "plot/meteo/meteo_table.h"
 #include "report/document/print.h"
 #include "report/document/table_print.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/recycle_bin.h"
+#include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/site/optimise_param_form.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -116,6 +123,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     auto* h = new QHBoxLayout(page);
     auto* vars = new QGroupBox(page);
     vars->setObjectName(aGraphs ? QStringLiteral("MeteoGrVarGroupB") : QStringLiteral("MeteoTabVarGroupB"));
+    (aGraphs ? MeteoGrVarGroupB : MeteoTabVarGroupB) = vars;
     auto* vl = new QVBoxLayout(vars);
     for (int n = 1; n <= 14; ++n) {
       auto* b = new QCheckBox(vars);
@@ -179,6 +187,9 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   TablesBtn->setObjectName(QStringLiteral("TablesBtn"));
   tablesRight->addWidget(TablesBtn);
   connect(TablesBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickTable);
+  BuildMeasuredControls();
+  graphsRight->insertWidget(2, DMPageControl);
+  tablesRight->insertWidget(1, ElimCheckB);
 
   CheckTab = new QWidget(PageControl);
   CheckTab->setObjectName(QStringLiteral("CheckTab"));
@@ -265,35 +276,259 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
 
 TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() = default;
 
-std::vector<std::string> TMeteoTablesGraphsForm::WorkspaceMeteoFiles() {
+namespace {
+
+std::vector<std::string> MeteoFormFolderFiles(tObjPVType aKind, const char* aExt) {
   std::vector<std::string> files;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(ObjPVTypeDir(pvMeteo), ec)) {
+  for (const auto& e : std::filesystem::directory_iterator(ObjPVTypeDir(aKind), ec)) {
     std::string ext = e.path().extension().string();
     for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (e.is_regular_file(ec) && ext == ".MET") files.push_back(e.path().string());
+    if (e.is_regular_file(ec) && ext == aExt) files.push_back(e.path().string());
   }
   std::sort(files.begin(), files.end());
   return files;
 }
 
+}  // namespace
+
+std::vector<std::string> TMeteoTablesGraphsForm::WorkspaceMeteoFiles() { return MeteoFormFolderFiles(pvMeteo, ".MET"); }
+
+std::vector<std::string> TMeteoTablesGraphsForm::WorkspaceMeasuredFiles() {
+  return MeteoFormFolderFiles(pvDataMeas, ".DAM");
+}
+
 int TMeteoTablesGraphsForm::Run(QWidget* aParentForm, int aTypeForm, int aNoObjet) {
-  if (aNoObjet == 0 && InitVar) aNoObjet = InitVar->LastMeteo;
-  TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, WorkspaceMeteoFiles(), aNoObjet);
+  const bool measured = aTypeForm == 3 || aTypeForm == 4;
+  if (aNoObjet == 0 && InitVar) aNoObjet = measured ? InitVar->LastMeasData : InitVar->LastMeteo;
+  TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, measured ? WorkspaceMeasuredFiles() : WorkspaceMeteoFiles(),
+                             aNoObjet);
   const int r = dlg.Execute();
-  if (InitVar && dlg.CurrentNo() > 0) InitVar->LastMeteo = dlg.CurrentNo();
+  if (InitVar && dlg.CurrentNo() > 0) (measured ? InitVar->LastMeasData : InitVar->LastMeteo) = dlg.CurrentNo();
   return r;
 }
 
-void TMeteoTablesGraphsForm::OnExecute() { SetTextLanguage(); }
+void TMeteoTablesGraphsForm::OnExecute() {
+  if (Measured()) {
+    TTransferController& tc = TransferController();
+    // The bindings reach the file shown through the window: another file takes them over as it is loaded.
+    tc.AddRecReal(
+        110, 6, 1, 0.0, 0.0, 1.0,
+        [this] { return fMeteo ? fMeteo->PNomChamp * (fUnitPNom == 1 ? 1000.0 : 1.0) : 0.0; },
+        [this](double v) {
+          if (fMeteo) fMeteo->PNomChamp = v / (fUnitPNom == 1 ? 1000.0 : 1.0);
+        },
+        PNomArrayEdit);
+    tc.AddRecByte(111, 1, fUnitPNom, WattRadioB);
+    tc.AddRecByte(112, 2, fUnitPNom, kWattRadioB);
+    tc.AddRecAngle(
+        113, 6, 0, 0.0, 90.0, [this] { return fMeteo ? fMeteo->InclPlan : 0.0; },
+        [this](double v) {
+          if (fMeteo) fMeteo->InclPlan = v;
+        },
+        DMArrayTiltEdit);
+    tc.AddRecAngle(
+        114, 6, 0, -180.0, 180.0, [this] { return fMeteo ? fMeteo->AzimPlan : 0.0; },
+        [this](double v) {
+          if (fMeteo) fMeteo->AzimPlan = v;
+        },
+        DMArrayAzimEdit);
+    AddRecBitCheckBox(tc, 107, fEffectElim, 0, ElimCheckB);
+    tc.OnVariableChanged = [this] { Refresh(); };
+  }
+  SetTextLanguage();
+}
+
+void TMeteoTablesGraphsForm::BuildMeasuredControls() {
+  const auto listGroup = [this](QWidget* aPage, const char* aGroup, const char* aList) {
+    auto* g = new QGroupBox(aPage);
+    g->setObjectName(QString::fromLatin1(aGroup));
+    auto* l = new QListWidget(g);
+    l->setObjectName(QString::fromLatin1(aList));
+    l->setSelectionMode(QAbstractItemView::MultiSelection);
+    (new QVBoxLayout(g))->addWidget(l);
+    if (auto* h = qobject_cast<QHBoxLayout*>(aPage->layout())) h->insertWidget(1, g);
+    return std::pair{g, l};
+  };
+  std::tie(DataMesGrVarGroupB, DataMesGrListB) = listGroup(GraphsTab, "DataMesGrVarGroupB", "DataMesGrListB");
+  std::tie(DataMesTabVarGroupB, DataMesTabListB) = listGroup(TablesTab, "DataMesTabVarGroupB", "DataMesTabListB");
+  connect(DataMesGrListB, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* aItem) { OnClickChoixVariablesGr(DataMesGrListB->row(aItem)); });
+  connect(DataMesTabListB, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* aItem) { OnClickChoixVariablesTab(DataMesTabListB->row(aItem)); });
+  ElimCheckB = new QCheckBox(TablesTab);
+  ElimCheckB->setObjectName(QStringLiteral("ElimCheckB"));
+
+  DMPageControl = new QTabWidget(GraphsTab);
+  DMPageControl->setObjectName(QStringLiteral("DMPageControl"));
+  auto* orient = new QWidget(DMPageControl);
+  orient->setObjectName(QStringLiteral("DMOrientationTab"));
+  auto* ol = new QGridLayout(orient);
+  const auto row = [this](QGridLayout* aGrid, int aRow, const char* aLabel, QWidget* aControl, const char* aUnit) {
+    auto* l = new QLabel(aGrid->parentWidget());
+    l->setObjectName(QString::fromLatin1(aLabel));
+    aGrid->addWidget(l, aRow, 0);
+    aGrid->addWidget(aControl, aRow, 1);
+    if (aUnit != nullptr) {
+      auto* u = new QLabel(aGrid->parentWidget());
+      u->setObjectName(QString::fromLatin1(aUnit));
+      aGrid->addWidget(u, aRow, 2);
+    }
+  };
+  const auto edit = [](QWidget* aParent, const char* aName) {
+    auto* e = new QLineEdit(aParent);
+    e->setObjectName(QString::fromLatin1(aName));
+    e->setMaximumWidth(70);
+    return e;
+  };
+  DMArrayTiltEdit = edit(orient, "DMArrayTiltEdit");
+  DMArrayAzimEdit = edit(orient, "DMArrayAzimEdit");
+  row(ol, 0, "OrientTiltLabel", DMArrayTiltEdit, "OrientTiltULabel");
+  row(ol, 1, "OrientAzimLabel", DMArrayAzimEdit, "OrientAzimULabel");
+  auto* pnom = new QWidget(DMPageControl);
+  pnom->setObjectName(QStringLiteral("DMPNomTab"));
+  auto* pl = new QGridLayout(pnom);
+  PNomArrayEdit = edit(pnom, "PNomArrayEdit");
+  row(pl, 0, "PNomLabel", PNomArrayEdit, nullptr);
+  WattRadioB = new QRadioButton(pnom);
+  WattRadioB->setObjectName(QStringLiteral("WattRadioB"));
+  kWattRadioB = new QRadioButton(pnom);
+  kWattRadioB->setObjectName(QStringLiteral("kWattRadioB"));
+  auto* units = new QHBoxLayout;
+  units->addWidget(WattRadioB);
+  units->addWidget(kWattRadioB);
+  pl->addLayout(units, 0, 2);
+  PMaxArrayLabel = new QLabel(pnom);
+  PMaxArrayLabel->setObjectName(QStringLiteral("PMaxArrayLabel"));
+  pl->addWidget(PMaxArrayLabel, 1, 0, 1, 3);
+  DMPageControl->addTab(orient, QString());
+  DMPageControl->addTab(pnom, QString());
+  const bool measured = Measured();
+  MeteoGrVarGroupB->setVisible(!measured);
+  MeteoTabVarGroupB->setVisible(!measured);
+  DataMesGrVarGroupB->setVisible(measured);
+  DataMesTabVarGroupB->setVisible(measured);
+  ElimCheckB->setVisible(false);
+  DMPageControl->setVisible(false);
+}
+
+void TMeteoTablesGraphsForm::FillMeasuredLists() {
+  const QSignalBlocker blockGr(DataMesGrListB);
+  const QSignalBlocker blockTab(DataMesTabListB);
+  DataMesGrListB->clear();
+  DataMesTabListB->clear();
+  fGrItems.clear();
+  fTabItems.clear();
+  fMesGrShown.clear();
+  fMesTabShown.clear();
+  if (!fMeteo || !fMeteo->VarMeteo) return;
+  const auto fill = [](QListWidget* aList, std::vector<TVarIdent>& bItems, const TVarStrings& aStrings) {
+    for (const TVarStringItem& it : aStrings) {
+      auto* item = new QListWidgetItem(QString::fromStdString(it.Text), aList);
+      item->setData(Qt::UserRole, static_cast<int>(it.Object));
+      // The heading of the special graphs is never chosen.
+      if (it.Object == viM_Graph) item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+      bItems.push_back(it.Object);
+    }
+  };
+  TVarStrings strings;
+  fMeteo->VarMeteo->FillListeVar(strings, viNone, false, true, false);
+  fill(DataMesGrListB, fGrItems, strings);
+  fMeteo->VarMeteo->FillListeVar(strings, viNone, false, false, true);
+  fill(DataMesTabListB, fTabItems, strings);
+}
+
+void TMeteoTablesGraphsForm::OnClickChoixVariablesGr(int aRow) {
+  if (!fMeteo || aRow < 0 || aRow >= std::ssize(fGrItems)) return;
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
+  std::vector<bool> selected(fGrItems.size());
+  for (int i = 0; i < DataMesGrListB->count(); ++i) selected[static_cast<size_t>(i)] = DataMesGrListB->item(i)->isSelected();
+  const TMeasuredGraphClick r = MeasuredGraphListClick(fGrItems, selected, fMesGrShown, aRow);
+  {
+    const QSignalBlocker block(DataMesGrListB);
+    for (int i = 0; i < DataMesGrListB->count(); ++i) DataMesGrListB->item(i)->setSelected(selected[static_cast<size_t>(i)]);
+  }
+  if (r.KindRefused) Tell(QStringLiteral("Error"), UiText("LimitDataKinds"));
+  if (r.SpecialChosen) MeasuredSpecialPeriod(fPeriod, fMesGrShown.front(), fMeteo->DateDebF, fMeteo->DateFinF);
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnClickChoixVariablesTab(int aRow) {
+  if (!fMeteo || aRow < 0 || aRow >= std::ssize(fTabItems)) return;
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
+  const bool selected = DataMesTabListB->item(aRow)->isSelected();
+  const TVarIdent dropped = MeasuredTableClick(fMesTabShown, fTabItems[static_cast<size_t>(aRow)], selected);
+  if (dropped != viNone) {
+    const auto it = std::find(fTabItems.begin(), fTabItems.end(), dropped);
+    const QSignalBlocker block(DataMesTabListB);
+    if (it != fTabItems.end()) DataMesTabListB->item(static_cast<int>(it - fTabItems.begin()))->setSelected(false);
+  }
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::RefreshMeasured() {
+  TMeteo& m = *fMeteo;
+  const bool elim = m.isDataMeasElim();
+  ElimCheckB->setVisible(elim);
+  if (elim && (fEffectElim & 1) == 0 && !fTabItems.empty() && fTabItems.back() == viFlags) {
+    // Without eliminations the flags column has nothing to say.
+    const QSignalBlocker block(DataMesTabListB);
+    DataMesTabListB->item(static_cast<int>(fTabItems.size()) - 1)->setSelected(false);
+    std::erase(fMesTabShown, viFlags);
+    if (!GraphsShown()) fShown = MeasuredShownVars(fMesTabShown);
+  }
+  const TVarIdent first = fMesGrShown.empty() ? viNone : fMesGrShown.front();
+  const bool normalised = MeasuredNormalisedGraph(first);
+  const bool powerDefined = m.PNomChamp > 1e-9;
+  const bool orientDefined = m.InclPlan > 1e-9 || m.AzimPlan != 0.0;
+  DMPageControl->setVisible(normalised);
+  if (normalised && fMesGrShown.size() <= 3) {
+    QString text = GraphWarningLabel->text();
+    if (!orientDefined) text += QStringLiteral("\n") + UiText("PleaseDefineOrientation");
+    else if (!powerDefined) text += QStringLiteral("\n") + UiText("PleaseDefinePower");
+    GraphWarningLabel->setText(text.trimmed());
+    GraphWarningLabel->setVisible(!GraphWarningLabel->text().isEmpty());
+  }
+  // The inverter efficiency is drawn by the inverter comparison, which this window does not open yet.
+  const bool graphOk = !fMesGrShown.empty() && first != viMInvEff && (!normalised || (orientDefined && powerDefined));
+  GraphBtn->setEnabled(graphOk);
+  TablesBtn->setEnabled(!fMesTabShown.empty());
+  const auto title = [](QGroupBox* aGroup, bool aOk) {
+    aGroup->setTitle(aOk ? UiText("Variables") : UiText("ChooseVariables"));
+    aGroup->setStyleSheet(aOk ? QString() : QStringLiteral("QGroupBox { color: #ff0000 }"));
+  };
+  title(DataMesGrVarGroupB, graphOk);
+  title(DataMesTabVarGroupB, !fMesTabShown.empty());
+  if (auto* g = findChild<QGroupBox*>(QStringLiteral("GraphTypeGroupB"))) g->setVisible(!MeasuredSpecialGraph(first));
+  QString pmax;
+  if (fPMaxChamp != 0.0) {
+    pmax = fUnitPNom == 1 ? QString::fromStdString(T("DamPMaxArray", {ReStrCompact(fPMaxChamp * 1000.0, 0),
+                                                                        TUnits::UName(uiW)}))
+                          : QString::fromStdString(T("DamPMaxArray", {ReStrCompact(fPMaxChamp, 1), TUnits::UName(uikW)}));
+  }
+  PMaxArrayLabel->setText(pmax);
+}
+
 
 void TMeteoTablesGraphsForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("MeteoTableGraph", toCapital));
+  setWindowTitle(UiText(Measured() ? "DataTableGraph" : "MeteoTableGraph", toCapital));
   const auto label = [this](const char* aName, const char* aKey) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(aName))) l->setText(UiText(aKey));
   };
-  label("MetFileLabel", "MeteoFile");
+  label("MetFileLabel", Measured() ? "DataMeas" : "MeteoFile");
+  label("OrientTiltLabel", "PlaneTilt");
+  label("OrientAzimLabel", "PlaneAzimut");
+  label("PNomLabel", "PnomSTC");
+  for (const char* u : {"OrientTiltULabel", "OrientAzimULabel"})
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(u))) l->setText(QString::fromStdString(TUnits::UName(uiDeg)));
+  DMPageControl->setTabText(0, UiText("Orientation", toCapital));
+  DMPageControl->setTabText(1, UiText("ArrayNomPower"));
+  WattRadioB->setText(QString::fromStdString(TUnits::UName(uiWp)));
+  kWattRadioB->setText(QString::fromStdString(TUnits::UName(uikWp)));
+  ElimCheckB->setText(UiText("TakeElimIntoAccount"));
+  MeteoGrVarGroupB->setTitle(UiText("Variables"));
+  MeteoTabVarGroupB->setTitle(UiText("Variables"));
   label("SiteMLabel", "SiteName");
   label("SourceMLabel", "Source");
   label("KindMLabel", "KindYear");
@@ -331,7 +566,7 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   if (fNo < 1 || fNo > static_cast<int>(fFiles.size())) fNo = fFiles.empty() ? 0 : 1;
   if (fNo > 0) {
     std::unique_ptr<TObjPV> obj;
-    const tErrorRec rec = ReadObjetPV(pvMeteo, fFiles[static_cast<size_t>(fNo - 1)], obj);
+    const tErrorRec rec = ReadObjetPV(Measured() ? pvDataMeas : pvMeteo, fFiles[static_cast<size_t>(fNo - 1)], obj);
     if (auto* m = dynamic_cast<TMeteo*>(obj.get())) {
       (void)obj.release();
       fMeteo.reset(m);
@@ -355,6 +590,8 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   fPeriod.DateFinP = fMeteo->DateFinF;
   fMeteo->CheckVarAvailable(1);
   fChecked = fMeteo->PlotParams.VarChecked;
+  fPMaxChamp = 0.0;
+  if (Measured()) FillMeasuredLists();
   fFilling = true;
   SiteMEdit->setText(QString::fromStdString(fMeteo->SiteM));
   SourceMEdit->setText(QString::fromStdString(fMeteo->SourceM));
@@ -398,7 +635,9 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
       b->setEnabled(enabled);
     }
   }
-  fShown = MeteoShownVars(fChecked, GraphsShown());
+  fShown = !Measured()     ? MeteoShownVars(fChecked, GraphsShown())
+           : GraphsShown() ? fMesGrShown
+                           : MeasuredShownVars(fMesTabShown);
   const TMeteoGraphWarning w = MeteoGraphWarning(static_cast<int>(fShown.size()));
   GraphWarningLabel->setText(w.Key.empty() ? QString() : UiText(w.Key));
   GraphWarningLabel->setStyleSheet(QStringLiteral("color: #%1").arg(w.Color, 6, 16, QLatin1Char('0')));
@@ -442,6 +681,8 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   CheckWarningLabel->setStyleSheet(QStringLiteral("color: %1; background: #dee7f8").arg(QLatin1String(colour)));
   TimeShiftValLabel->setText(QString::fromStdString(
       T("AverageTimeShiftXXmm", {std::to_string(-std::lround(m.TimeShiftM[0])), TUnits::UName(uiMin)})));
+  if (Measured()) RefreshMeasured();
+  if (FormReady()) TransferController().StoreVariables();
   fFilling = false;
 }
 
@@ -531,6 +772,8 @@ bool TMeteoTablesGraphsForm::PreparePlotParams() {
   p.VarTypeRight = tUnitVarType::vtUndef;
   p.UnitPlot = fShown.empty() ? uiNone : MeteoFileUnitOf(fShown.front(), p.VarAccDisp);
   p.UnitGlob = TUnits::UnitGlob(p.UnitPlot);
+  p.MaskElim = 65535;
+  if (Measured()) return true;
   // The derived variables the file does not store.
   for (TVarIdent v : fShown) {
     if (v == viBeamHor) m.SetBeamHor();
@@ -553,15 +796,12 @@ bool TMeteoTablesGraphsForm::PreparePlotParams() {
   return true;
 }
 
-void TMeteoTablesGraphsForm::OnClickGraph() {
-  if (!fMeteo || fShown.empty()) return;
-  MeteoPeriodForGraph(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
-  if (!PreparePlotParams()) return;
-  TMeteoPlot plot(*fMeteo, tPlotMode::pmForm);
+void TMeteoTablesGraphsForm::ShowPlot(TPlot& aPlot, const std::string& aSuffix, const QString& aCaption) {
   TPlotForm& form = SharedPlotForm();
-  TPlotPrint plotPrint(plot);
-  form.InitPrint(fMeteo->NomF + "-Graph").AddPrintObject(&plotPrint, {});
-  form.Plot = &plot;
+  TPlotPrint plotPrint(aPlot);
+  form.InitPrint(fMeteo->NomF + aSuffix).AddPrintObject(&plotPrint, {});
+  form.Plot = &aPlot;
+  if (!aCaption.isEmpty()) form.setWindowTitle(aCaption);
   if (WhileGraphOpen) {
     form.PrepareShow();
     form.show();
@@ -571,15 +811,90 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
     form.Execute(this);
   }
   // The shared window lets the plot and its print go: both end here.
-  if (form.View() != nullptr && form.View()->Plot() == &plot) form.View()->SetPlot(nullptr);
+  if (form.View() != nullptr && form.View()->Plot() == &aPlot) form.View()->SetPlot(nullptr);
   form.Plot = nullptr;
   form.ClearPrint();
+}
+
+void TMeteoTablesGraphsForm::OnClickGraph() {
+  if (!fMeteo || fShown.empty()) return;
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
+  const TVarIdent first = fShown.front();
+  if (!MeasuredSpecialGraph(first)) MeteoPeriodForGraph(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+  if (!PreparePlotParams()) return;
+  if (Measured()) fPMaxChamp = MeasuredArrayPeak(*fMeteo);
+  if (first == viMI_O) {
+    PlotInputOutput();
+  } else if (MeasuredNormalisedGraph(first)) {
+    PlotNormalised(first);
+  } else if (first == viMInvEff) {
+    // Drawn by the inverter comparison, which this window does not open yet (its button stays disabled).
+  } else {
+    TMeteoPlot plot(*fMeteo, tPlotMode::pmForm);
+    ShowPlot(plot, "-Graph", UiText(Measured() ? "MeasDataGraphs" : "MeteoDataGraphs"));
+  }
   Refresh();
+}
+
+void TMeteoTablesGraphsForm::PlotInputOutput() {
+  TMeteo& m = *fMeteo;
+  const TMeasuredInOutVars vars = MeasuredInOutVars(m);
+  if (vars.In == viNone || vars.Out == viNone) {
+    const QString name = vars.Out == viNone ? UiText("SystemOutputEnergy") : UiText("GlobInc");
+    Tell(UiText("Error"), name + QStringLiteral(" not available\n\nI/O diagram not defined"));
+    return;
+  }
+  const tVarAcc acc = fPeriod.VarAccDisp;
+  const tUnitIdent unitIn = MeteoFileUnitOf(viGlobHor, acc);
+  const tUnitIdent unitOut = GlobalUnits ? GlobalUnits->UnitByVType(tUnitVarType::vtEnergy, acc, utGlob, ucCurrent,
+                                                                    usUnits)
+                                         : uiNone;
+  TStandardPlot plot(tPlotMode::pmForm);
+  (void)FillMeasuredInOutPlot(plot, m, acc, fPeriod.DateDebP, fPeriod.DateFinP, unitIn, unitOut);
+  SetHelpScreen(77);
+  ShowPlot(plot, "-InOutGraph", QString());
+}
+
+void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
+  TMeteo& m = *fMeteo;
+  if (fPeriod.VarAccDisp == vaHour) fPeriod.VarAccDisp = vaDay;
+  // The plane irradiance of the array's orientation, from the user's transposition model.
+  (void)m.SetGlobInc(false, 0);
+  if (!m.Contains(viGlobInc)) {
+    Tell(UiText("Warning", toCapital), UiText("YrYfPrDefineOrientation"));
+    return;
+  }
+  if (m.PNomChamp <= 1e-9) {
+    Tell(UiText("Warning", toCapital), UiText("YrYfPrDefinePower"));
+    return;
+  }
+  TVarSimulList& list = *m.VarMeteo;
+  int kind = aGraph == viM_Yr ? 1 : aGraph == viM_YNorm ? 2 : aGraph == viM_FNorm ? 3 : 4;
+  if (aGraph == viM_PR && !list.Contains(viPR)) {
+    if (TVarSimul* pr = list.CreateAndAddVarSimul(viPR, vaHour, vsMeas, smSingle)) {
+      pr->VarStore = vsShow;
+      pr->AccumAllData();
+    }
+  }
+  TNormalisedInputs in;
+  in.SystemKind = m.SystemType == stNone ? stGrid : m.SystemType;
+  in.PNomkWp = m.PNomChamp;
+  in.MeteoWithoutYear = false;
+  in.DateDebS = m.DateDebF;
+  in.DateFinS = m.DateFinF;
+  TVarNormaliseePlot plot(list, in, kind, true, tPlotMode::pmForm);
+  plot.DateDebP = m.DateDebF;
+  plot.DateFinP = m.DateFinF;
+  SetHelpScreen(77);
+  ShowPlot(plot, "-NormPerf", QString());
 }
 
 void TMeteoTablesGraphsForm::OnClickTable() {
   if (!fMeteo || fShown.empty()) return;
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
   if (!PreparePlotParams()) return;
+  fMeteo->PlotParams.MaskElim = (fEffectElim & 1) != 0 ? 255 : 0;
+  if (Measured()) fPMaxChamp = MeasuredArrayPeak(*fMeteo);
   TMeteoTab table(*fMeteo, tmForm, 640, 480);
   TMeteoTabForm form(this);
   if (WhileTableOpen) {

@@ -19,13 +19,16 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QGroupBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
 namespace tarvik {
 class TMeteoPlot;
+class TPlot;
 class TMeteoTab;
 }  // namespace tarvik
 
@@ -43,12 +46,16 @@ class TMeteoTabForm : public TTablForm {
 
 class TMeteoTablesGraphsForm : public TFormAnc {
  public:
-  // aFiles: the meteo files of the list (full paths); aNoObjet: the 1-based one to show.
+  // aTypeForm: 1 a meteo file of the list, 2 that meteo file only, 3 measured data of the list, 4 those measured
+  // data only. aFiles: the files of the list (full paths); aNoObjet: the 1-based one to show.
   TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, std::vector<std::string> aFiles, int aNoObjet);
   ~TMeteoTablesGraphsForm() override;
   // The window over the ".MET" files of the workspace's meteo folder; aNoObjet 0 shows the one remembered.
   static int Run(QWidget* aParentForm, int aTypeForm, int aNoObjet);
   static std::vector<std::string> WorkspaceMeteoFiles();
+  // The ".DAM" files of the workspace's measured-data folder.
+  static std::vector<std::string> WorkspaceMeasuredFiles();
+  bool Measured() const { return fTypeForm == 3 || fTypeForm == 4; }
 
   TMeteo* Meteo() const { return fMeteo.get(); }
   const std::vector<std::string>& Files() const { return fFiles; }
@@ -57,6 +64,11 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   int CheckRuns() const { return fCheck.Runs(); }
   const TMeteoPeriod& Period() const { return fPeriod; }
   const std::vector<TVarIdent>& Shown() const { return fShown; }
+  // Measured data: bit 0 set takes the eliminations into account; the array power shown in Wc (1) or kWc (2);
+  // the array's peak power (kW) found by the last graph or table.
+  uint8_t EffectElim() const { return fEffectElim; }
+  uint8_t UnitPNom() const { return fUnitPNom; }
+  double PMaxChamp() const { return fPMaxChamp; }
 
   // A Yes/No question (caption, text; true for Yes); a box by default.
   std::function<bool(const QString&, const QString&)> Ask;
@@ -87,6 +99,16 @@ class TMeteoTablesGraphsForm : public TFormAnc {
                *TableHourlyRB = nullptr, *TableDailyRB = nullptr, *TableMonthlyRB = nullptr;
   QRadioButton *GraphTypeTimeEvolRB = nullptr, *GraphTypeHistogramRB = nullptr, *GraphTypeSortedValRB = nullptr;
   QCheckBox* TimeShiftCheckB = nullptr;
+  // Measured data: the variables of the file in two lists (the graph list ends with the special graphs), the
+  // eliminations box, and the array's power and orientation that the normalised graphs need.
+  QGroupBox *MeteoGrVarGroupB = nullptr, *MeteoTabVarGroupB = nullptr, *DataMesGrVarGroupB = nullptr,
+            *DataMesTabVarGroupB = nullptr;
+  QListWidget *DataMesGrListB = nullptr, *DataMesTabListB = nullptr;
+  QCheckBox* ElimCheckB = nullptr;
+  QTabWidget* DMPageControl = nullptr;
+  QLineEdit *PNomArrayEdit = nullptr, *DMArrayTiltEdit = nullptr, *DMArrayAzimEdit = nullptr;
+  QRadioButton *WattRadioB = nullptr, *kWattRadioB = nullptr;
+  QLabel* PMaxArrayLabel = nullptr;
   QPushButton *GraphBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
               *CloseBtn = nullptr;
 
@@ -105,6 +127,15 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   bool GraphsShown() const;
   // The plot state given to the meteo object and the derived variables computed; false when the user cancels.
   bool PreparePlotParams();
+  void BuildMeasuredControls();
+  void FillMeasuredLists();
+  void OnClickChoixVariablesGr(int aRow);
+  void OnClickChoixVariablesTab(int aRow);
+  void RefreshMeasured();
+  // Shows aPlot in the shared plot window with a report named after the file and aSuffix.
+  void ShowPlot(TPlot& aPlot, const std::string& aSuffix, const QString& aCaption);
+  void PlotInputOutput();
+  void PlotNormalised(TVarIdent aGraph);
 
   int fTypeForm = 1;
   std::vector<std::string> fFiles;
@@ -119,6 +150,10 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   std::vector<TVarIdent> fShown;
   TMeteoPeriod fPeriod;
   bool fFilling = false;
+  std::vector<TVarIdent> fGrItems, fTabItems, fMesGrShown, fMesTabShown;
+  uint8_t fEffectElim = 1;
+  uint8_t fUnitPNom = 2;
+  double fPMaxChamp = 0.0;
 };
 
 }  // namespace tarvik::ui

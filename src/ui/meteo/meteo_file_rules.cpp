@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -132,6 +134,88 @@ std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aSelected
   std::vector<TVarIdent> shown(aSelected.begin(),
                                aSelected.begin() + std::min<std::ptrdiff_t>(kMeasuredVarMax, std::ssize(aSelected)));
   return shown;
+}
+
+TMeasuredGraphClick MeasuredGraphListClick(const std::vector<TVarIdent>& aItems, std::vector<bool>& bSelected,
+                                           std::vector<TVarIdent>& bShown, int aClicked) {
+  TMeasuredGraphClick r;
+  if (aClicked < 0 || aClicked >= std::ssize(aItems) || bSelected.size() != aItems.size()) return r;
+  const auto indexOf = [&aItems](TVarIdent v) {
+    return static_cast<size_t>(std::find(aItems.begin(), aItems.end(), v) - aItems.begin());
+  };
+  const auto unselect = [&](TVarIdent v) {
+    const size_t i = indexOf(v);
+    if (i < bSelected.size()) bSelected[i] = false;
+  };
+  const TVarIdent clicked = aItems[static_cast<size_t>(aClicked)];
+  if (MeasuredSpecialGraph(clicked)) {
+    // The heading is never chosen; a special graph is drawn alone.
+    if (clicked == viM_Graph || !bSelected[static_cast<size_t>(aClicked)]) {
+      bSelected[static_cast<size_t>(aClicked)] = false;
+      if (!bShown.empty() && bShown.front() == clicked) bShown.clear();
+      return r;
+    }
+    std::fill(bSelected.begin(), bSelected.end(), false);
+    bSelected[static_cast<size_t>(aClicked)] = true;
+    bShown = {clicked};
+    r.SpecialChosen = true;
+    return r;
+  }
+  // An ordinary variable ends a special graph.
+  if (!bShown.empty() && MeasuredSpecialGraph(bShown.front())) unselect(bShown.front());
+  const auto rebuild = [&] {
+    bShown.clear();
+    for (size_t i = 0; i < aItems.size(); ++i)
+      if (bSelected[i] && !MeasuredSpecialGraph(aItems[i])) bShown.push_back(aItems[i]);
+  };
+  // The two axes take two kinds of unit at most, in the order of the shown variables.
+  const auto kinds = [&r, &bShown] {
+    r.Left = r.Right = tUnitVarType::vtUndef;
+    bool valid = true;
+    for (TVarIdent v : bShown) {
+      const tUnitVarType k = VarTypeOf(v);
+      if (r.Left == tUnitVarType::vtUndef) r.Left = k;
+      else if (k != r.Left && r.Right == tUnitVarType::vtUndef) r.Right = k;
+      else if (k != r.Left && k != r.Right) valid = false;
+    }
+    return valid;
+  };
+  rebuild();
+  if (!kinds()) {
+    r.KindRefused = true;
+    bSelected[static_cast<size_t>(aClicked)] = false;
+    rebuild();
+  }
+  while (std::ssize(bShown) > kMeasuredGraphVarMax) {
+    unselect(bShown.front());
+    bShown.erase(bShown.begin());
+  }
+  (void)kinds();
+  return r;
+}
+
+void MeasuredSpecialPeriod(TMeteoPeriod& bPeriod, TVarIdent aGraph, const TDate& aFirst, const TDate& aLast) {
+  bPeriod.DateDebP = aFirst;
+  bPeriod.DateFinP = aLast;
+  if (aGraph == viMI_O) {
+    if (bPeriod.VarAccDisp == vaMonth) bPeriod.VarAccDisp = vaDay;
+    bPeriod.TypeDate = 1;
+  } else if (aGraph == viMInvEff) {
+    bPeriod.VarAccDisp = vaHour;
+    bPeriod.TypeDate = 1;
+  } else if (MeasuredNormalisedGraph(aGraph)) {
+    if (bPeriod.VarAccDisp == vaHour) bPeriod.VarAccDisp = vaMonth;
+    else if (bPeriod.VarAccDisp == vaDay) bPeriod.TypeDate = 2;
+  }
+}
+
+double MeasuredArrayPeak(TMeteo& aMeteo) {
+  TVarSimul* e = aMeteo.VarMeteo ? aMeteo.VarMeteo->VarSimulByIdent(viEArray) : nullptr;
+  if (e == nullptr) return 0.0;
+  // The largest value itself: the stored range's top is that value only for data packed into words.
+  double peak = 0.0;
+  for (int n = 1; n <= e->NValHor; ++n) peak = std::max(peak, e->ValueN(n, vaHour));
+  return peak / 3.6;
 }
 
 TMeteoGraphWarning MeteoGraphWarning(int aShown) {

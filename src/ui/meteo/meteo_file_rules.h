@@ -89,6 +89,29 @@ TVarIdent MeasuredTableClick(std::vector<TVarIdent>& bShown, TVarIdent aClicked,
 // The shown variables of measured data from the selected items in list order, at most 14.
 std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aSelected);
 
+// The graph list of measured data: the file's variables, then the special graphs (identifiers from viM_Graph
+// on: a heading, the input/output diagram, the inverter efficiency and the normalised performance graphs).
+inline bool MeasuredSpecialGraph(TVarIdent aVar) { return aVar >= viM_Graph; }
+inline bool MeasuredNormalisedGraph(TVarIdent aVar) {
+  return aVar == viM_Yr || aVar == viM_YNorm || aVar == viM_FNorm || aVar == viM_PR;
+}
+inline constexpr int kMeasuredGraphVarMax = 4;
+// What a click in the graph list of measured data leaves: aItems are the list's identifiers in list order and
+// bSelected their selection after the click (changed here: the items the rules drop are unselected), bShown the
+// shown variables (the first is the special graph when one is chosen).
+struct TMeasuredGraphClick {
+  bool KindRefused = false;  // a third kind of unit: "LimitDataKinds", the clicked item is unselected again
+  bool SpecialChosen = false;
+  tUnitVarType Left = tUnitVarType::vtUndef, Right = tUnitVarType::vtUndef;
+};
+TMeasuredGraphClick MeasuredGraphListClick(const std::vector<TVarIdent>& aItems, std::vector<bool>& bSelected,
+                                           std::vector<TVarIdent>& bShown, int aClicked);
+struct TMeteoPeriod;
+// The period of a special graph: the whole data, with the values that graph is drawn from.
+void MeasuredSpecialPeriod(TMeteoPeriod& bPeriod, TVarIdent aGraph, const TDate& aFirst, const TDate& aLast);
+// The array's peak power in kW: the largest hourly array energy (MJ) over 3.6; 0 when the file has none.
+double MeasuredArrayPeak(TMeteo& aMeteo);
+
 // The notice of the graphs page for a number of shown variables.
 struct TMeteoGraphWarning {
   std::string Key;        // empty, "GraphVarNumberReach" or "GraphTooManyVariables"
