@@ -1,5 +1,7 @@
 #include "ui/meteo/meteo_file_form.h"
 
+#include "ui/meteo/meteo_file_panel.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -82,7 +84,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
       fNo(aNoObjet) {
   setObjectName(QStringLiteral("MeteoTablesGraphsForm"));
   SetHelpScreen(94);
-  setMinimumWidth(560);
+  setMinimumWidth(960);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
   MeteoFileCBox = new QComboBox(this);
@@ -111,8 +113,10 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     top->addWidget(l, r, 0);
     top->addWidget(w, r++, 1);
   }
-  top->addWidget(SourceNameLabel, r, 0, 1, 2);
-  layout->addLayout(top);
+  auto* topRow = new QHBoxLayout;
+  topRow->addLayout(top, 1);
+  topRow->addWidget(BuildDataPanel(), 2);
+  layout->addLayout(topRow);
 
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -339,6 +343,147 @@ void TMeteoTablesGraphsForm::OnExecute() {
   SetTextLanguage();
 }
 
+namespace {
+
+// The caption labels and value labels of the data characteristics panel, row by row ("" for none).
+constexpr std::pair<const char*, const char*> kMeteoDataPanelRows[] = {
+    {"DataLabel", ""},
+    {"DataTypeLabel", ""},
+    {"RandomSeedLabel", ""},
+    {"Year1990Label", ""},
+    {"TimeShiftLabel", "TimeShiftVLabel"},
+    {"TimeLabel", ""},
+    {"BegHourLabel", "BegHourVLabel"},
+    {"EndHourLabel", "EndHourVLabel"},
+    {"SourceFileLabel", ""},
+    {"SourceLabel", "SourceNameLabel"},
+    {"FormatLabel", "FormatNameLabel"},
+    {"DateTypeLabel", "DateTypeVLabel"},
+    {"TimeReferenceLabel", "TimeReferenceVLabel"},
+    {"TimeStepLabel", "TimeStepVLabel"},
+    {"TShiftImpLabel", "HrShiftImpVLabel"},
+    {"", "TShiftImpVLabel"},
+    {"SummarizationLabel", "SummarizationVLabel"},
+    {"UsedParamLabel", "Param1Label"},
+    {"", "Param2Label"},
+    {"", "Param3Label"},
+    {"", "Param4Label"},
+    {"", "Param5Label"},
+    {"", "Param6Label"},
+    {"", "Param7Label"},
+    {"", "Param8Label"},
+    {"ExtTempLabel", ""},
+};
+
+}  // namespace
+
+QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
+  auto* box = new QWidget(this);
+  auto* h = new QHBoxLayout(box);
+  h->setContentsMargins(0, 0, 0, 0);
+  MetSiteGroupB = new QGroupBox(box);
+  MetSiteGroupB->setObjectName(QStringLiteral("MetSiteGroupB"));
+  auto* sg = new QGridLayout(MetSiteGroupB);
+  CountryEdit = new QLineEdit(MetSiteGroupB);
+  CountryEdit->setObjectName(QStringLiteral("CountryEdit"));
+  CountryEdit->setEnabled(false);
+  const std::pair<const char*, QWidget*> site[] = {{"CountryLabel", CountryEdit},
+                                                   {"LatitudeLabel", nullptr},
+                                                   {"LongitudeLabel", nullptr},
+                                                   {"AltitudeLabel", nullptr},
+                                                   {"TimeZoneLabel", nullptr}};
+  int r = 0;
+  for (const auto& [caption, control] : site) {
+    auto* l = new QLabel(MetSiteGroupB);
+    l->setObjectName(QString::fromLatin1(caption));
+    sg->addWidget(l, r, 0);
+    QWidget* value = control;
+    if (value == nullptr) {
+      auto* v = new QLabel(MetSiteGroupB);
+      v->setObjectName(QString::fromLatin1(caption).replace(QStringLiteral("Label"), QStringLiteral("VLabel")));
+      value = v;
+    }
+    sg->addWidget(value, r++, 1);
+  }
+  sg->setRowStretch(r, 1);
+  sg->setColumnStretch(1, 1);
+  MetSiteGroupB->setMinimumWidth(190);
+  h->addWidget(MetSiteGroupB);
+
+  SourceAndDataPanel = new QGroupBox(box);
+  SourceAndDataPanel->setObjectName(QStringLiteral("SourceAndDataPanel"));
+  auto* dg = new QGridLayout(SourceAndDataPanel);
+  dg->setVerticalSpacing(1);
+  r = 0;
+  for (const auto& [caption, value] : kMeteoDataPanelRows) {
+    const bool wide = *value == '\0';
+    if (*caption != '\0') {
+      auto* l = new QLabel(SourceAndDataPanel);
+      l->setObjectName(QString::fromLatin1(caption));
+      l->setWordWrap(wide);
+      dg->addWidget(l, r, 0, 1, wide ? 2 : 1);
+    }
+    if (!wide) {
+      auto* v = std::string_view(value) == "SourceNameLabel" ? SourceNameLabel : new QLabel(SourceAndDataPanel);
+      v->setParent(SourceAndDataPanel);
+      v->setObjectName(QString::fromLatin1(value));
+      dg->addWidget(v, r, 1);
+    }
+    ++r;
+  }
+  dg->setColumnStretch(1, 1);
+  SourceAndDataPanel->setMinimumWidth(380);
+  h->addWidget(SourceAndDataPanel, 1);
+  return box;
+}
+
+void TMeteoTablesGraphsForm::StoreDataCharacteristics() {
+  if (!fMeteo) return;
+  const TMeteoDataPanel p = MeteoDataPanel(*fMeteo, Measured(), fLoaded.TimeShiftOn, fLoaded.TimeShift,
+                                           ObjPVTypeDir(pvSite));
+  const auto set = [this](const char* aName, const std::string& aText, bool aVisible = true) {
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(aName))) {
+      l->setText(QString::fromStdString(aText));
+      l->setVisible(aVisible);
+    }
+  };
+  const auto show = [this](const char* aName, bool aVisible) {
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(aName))) l->setVisible(aVisible);
+  };
+  set("LatitudeVLabel", p.Latitude);
+  set("LongitudeVLabel", p.Longitude);
+  set("AltitudeVLabel", p.Altitude);
+  set("TimeZoneVLabel", p.TimeZone);
+  CountryEdit->setText(QString::fromStdString(fMeteo->SiteMet.Country));
+  set("DataLabel", p.DataCaption, p.DataVisible && !p.DataCaption.empty());
+  set("DataTypeLabel", p.DataType, !p.DataType.empty());
+  set("RandomSeedLabel", p.RandomSeed, !p.RandomSeed.empty());
+  show("Year1990Label", p.Year1990Visible);
+  show("TimeShiftLabel", p.TimeShiftVisible);
+  set("TimeShiftVLabel", p.TimeShift, p.TimeShiftVisible);
+  set("TimeLabel", p.Time);
+  set("BegHourVLabel", p.BegHour);
+  set("EndHourVLabel", p.EndHour);
+  show("SourceLabel", p.SourceVisible);
+  show("FormatLabel", p.FormatVisible);
+  set("FormatNameLabel", fMeteo->NomFormat, p.FormatVisible);
+  show("DateTypeLabel", p.DateTypeVisible);
+  set("DateTypeVLabel", p.DateType, p.DateTypeVisible);
+  set("TimeReferenceVLabel", p.TimeReference);
+  set("TimeStepVLabel", p.TimeStep);
+  show("TShiftImpLabel", p.HrShiftImpVisible || p.TShiftImpVisible);
+  set("HrShiftImpVLabel", p.HrShiftImp, p.HrShiftImpVisible);
+  set("TShiftImpVLabel", p.TShiftImp, p.TShiftImpVisible);
+  show("SummarizationLabel", p.SummarizationVisible);
+  set("SummarizationVLabel", p.Summarization, p.SummarizationVisible);
+  show("UsedParamLabel", p.UsedParamVisible);
+  for (size_t i = 0; i < kMeteoPanelParamLines; ++i) {
+    const std::string name = "Param" + std::to_string(i + 1) + "Label";
+    set(name.c_str(), i < p.Params.size() ? p.Params[i] : std::string(), p.UsedParamVisible && i < p.Params.size());
+  }
+  set("ExtTempLabel", p.ExtTemp, p.ExtTempVisible);
+}
+
 void TMeteoTablesGraphsForm::BuildMeasuredControls() {
   const auto listGroup = [this](QWidget* aPage, const char* aGroup, const char* aList) {
     auto* g = new QGroupBox(aPage);
@@ -530,6 +675,21 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   MeteoGrVarGroupB->setTitle(UiText("Variables"));
   MeteoTabVarGroupB->setTitle(UiText("Variables"));
   label("SiteMLabel", "SiteName");
+  const std::pair<const char*, const char*> panelTexts[] = {
+      {"LatitudeLabel", "Latitude"},        {"LongitudeLabel", "Longitude"},
+      {"AltitudeLabel", "Altitude"},        {"TimeZoneLabel", "TimeZone"},
+      {"BegHourLabel", "BeginningDate"},    {"EndHourLabel", "EndDate"},
+      {"Year1990Label", "Year1990"},        {"SourceLabel", "Name"},
+      {"FormatLabel", "Format"},            {"DateTypeLabel", "DateType"},
+      {"TimeReferenceLabel", "TimeRef"},    {"SummarizationLabel", "Summarization"},
+      {"UsedParamLabel", "UsedParameterSF"}};
+  for (const auto& [name, key] : panelTexts) label(name, key);
+  for (const auto& [name, key] : {std::pair{"CountryLabel", "Country"}, std::pair{"TimeShiftLabel", "TimeShift"},
+                                  std::pair{"SourceFileLabel", "SourceFile"}, std::pair{"TimeStepLabel", "TimeStep"},
+                                  std::pair{"TShiftImpLabel", "TimeShift"}})
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(key, toCapital));
+  MetSiteGroupB->setTitle(UiText("SiteIncluded"));
+  SourceAndDataPanel->setTitle(UiText("DataCharacteristics"));
   label("SourceMLabel", "Source");
   label("KindMLabel", "KindYear");
   for (int n = 0; n < 14; ++n) {
@@ -585,6 +745,7 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   fMeteo->SetTimeShiftUsed(fMeteo->TimeShift != 0);
   fLoaded = MeteoFileState(*fMeteo);
   fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);
+  StoreDataCharacteristics();
   fPeriod = TMeteoPeriod{};
   fPeriod.DateDebP = fPeriod.DateDebM = fMeteo->DateDebF;
   fPeriod.DateFinP = fMeteo->DateFinF;

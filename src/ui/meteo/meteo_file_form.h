@@ -89,7 +89,9 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void OnClickTable();
 
   QComboBox* MeteoFileCBox = nullptr;
-  QLineEdit *SiteMEdit = nullptr, *SourceMEdit = nullptr, *KindMEdit = nullptr, *TimeShiftEdit = nullptr;
+  QLineEdit *SiteMEdit = nullptr, *SourceMEdit = nullptr, *KindMEdit = nullptr, *TimeShiftEdit = nullptr,
+            *CountryEdit = nullptr;
+  QGroupBox *MetSiteGroupB = nullptr, *SourceAndDataPanel = nullptr;
   QLabel *SourceNameLabel = nullptr, *CheckWarningLabel = nullptr, *GraphWarningLabel = nullptr,
          *TimeShiftValLabel = nullptr;
   QTabWidget* PageControl = nullptr;
@@ -128,6 +130,9 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // The plot state given to the meteo object and the derived variables computed; false when the user cancels.
   bool PreparePlotParams();
   void BuildMeasuredControls();
+  // The included site's group and the data characteristics panel, beside the file's description.
+  QWidget* BuildDataPanel();
+  void StoreDataCharacteristics();
   void FillMeasuredLists();
   void OnClickChoixVariablesGr(int aRow);
   void OnClickChoixVariablesTab(int aRow);
