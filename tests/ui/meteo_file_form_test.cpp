@@ -23,6 +23,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui_test_app.h"
+#include "util/text/dates.h"
 
 namespace tarvik::ui {
 namespace {
@@ -150,6 +151,43 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) { tabled = aForm.Tableau != nullptr && aForm.isVisible(); };
   QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
   EXPECT_TRUE(tabled);
+}
+
+// An hourly graph of one day: its day menus and scroll bar move the period the plot draws.
+TEST(MeteoFileForm, GraphWindowDaysAndScroll) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_days"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  MeteoFormClickRadio(dlg.GraphHourlyRB);
+  ASSERT_EQ(dlg.Period().TypeDate, 2);
+  const TDate first = dlg.Meteo()->DateDebF;
+  bool drawn = false;
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    auto* plot = dynamic_cast<TMeteoPlot*>(aForm.Plot);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(plot->ModeleCCInd) << "the clear-sky model under the irradiance of days";
+    ASSERT_TRUE(aForm.NextDayMenu->isVisible());
+    EXPECT_FALSE(aForm.NextMonthMenu->isVisible());
+    EXPECT_FALSE(aForm.HistoScaleMenu->isVisible());
+    EXPECT_EQ(plot->Params.DateDebP, first);
+    aForm.NextDayMenu->trigger();
+    TDate next = first;
+    TDateAddDays(next, 1);
+    EXPECT_EQ(plot->Params.DateDebP, next);
+    ASSERT_TRUE(aForm.PlotScrollBarVer->isVisible());
+    aForm.PlotScrollBarVer->setValue(31);
+    EXPECT_EQ(plot->Params.DateDebP.Month, 2);
+    EXPECT_EQ(plot->Params.DateDebP.Day, 1);
+    aForm.ClearSkyMenu->trigger();
+    EXPECT_FALSE(plot->ModeleCCInd);
+    drawn = true;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_TRUE(drawn);
+  EXPECT_FALSE(SharedPlotForm().PlotScrollBarVer->isVisible()) << "the shared window is given back neutral";
+  EXPECT_FALSE(SharedPlotForm().NextDayMenu->isVisible());
 }
 
 TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {

@@ -124,7 +124,7 @@ TEST(MeteoFileMeasured, ListsSpecialGraphsPowerAndEliminations) {
     ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesTabListB, v));
   EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viE_Grid, viFlags}));
   EXPECT_TRUE(dlg.TablesBtn->isEnabled());
-  QTest::mouseClick(dlg.ElimCheckB, Qt::LeftButton);
+  QTest::mouseClick(dlg.ElimCheckB, Qt::LeftButton, {}, QPoint(6, dlg.ElimCheckB->height() / 2));
   EXPECT_EQ(dlg.EffectElim(), 0);
   EXPECT_FALSE(MeasuredItem(dlg.DataMesTabListB, viFlags)->isSelected());
   EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viE_Grid}));

@@ -248,6 +248,80 @@ TEST(MeteoFileRules, MeasuredArrayPeak) {
   EXPECT_EQ(MeasuredArrayPeak(*d), 0.0);
 }
 
+TEST(MeteoFileRules, MeteoGraphMenusAndPeriodMoves) {
+  const TDate first{90, 1, 1, 0, 0, 0}, last{90, 12, 31, 23, 0, 0};
+  TMeteoPlotParams p;
+  p.TypeGraphique = 1;
+  p.VarAccDisp = vaHour;
+  p.TypeDate = 2;
+  p.NDays = 3;
+  p.NVarAff = 1;
+  p.VarIDAff[1] = viGlobInc;
+  TMeteoGraphMenus menus = MeteoGraphMenus(p);
+  EXPECT_TRUE(menus.Days && menus.ChangePlane && menus.ClearSky);
+  EXPECT_FALSE(menus.Months || menus.HistoScale);
+  for (TVarIdent v : {viKT, viT_Amb, viWindVel}) {
+    p.VarIDAff[1] = v;
+    EXPECT_FALSE(MeteoGraphMenus(p).ClearSky) << VarIdentToStr(v);
+  }
+  p.VarAccDisp = vaMonth;
+  p.VarIDAff[1] = viGlobInc;
+  EXPECT_FALSE(MeteoGraphMenus(p).ChangePlane);
+  p.VarAccDisp = vaHour;
+
+  // Days: nothing before the first day or after the last; otherwise NDays on, from the start of the day.
+  p.DateDebP = first;
+  p.DateFinP = TDate{90, 1, 4, 0, 0, 0};
+  MeteoGraphPrevDays(p, first, last);
+  EXPECT_EQ(p.DateDebP, first);
+  MeteoGraphNextDays(p, first, last);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 1, 4, 0, 0, 0}));
+  EXPECT_EQ(p.DateFinP, (TDate{90, 1, 7, 0, 0, 0}));
+  p.DateDebP = TDate{90, 12, 29, 0, 0, 0};
+  p.DateFinP = last;
+  MeteoGraphNextDays(p, first, last);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 12, 29, 0, 0, 0}));
+  MeteoGraphPrevDays(p, first, last);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 12, 26, 0, 0, 0}));
+  EXPECT_EQ(p.DateFinP, (TDate{90, 12, 29, 0, 0, 0}));
+
+  // Months: the next month past the last is the file's last month up to its last date.
+  p.TypeDate = 3;
+  p.DateDebP = TDate{90, 11, 1, 0, 0, 0};
+  p.DateFinP = TDate{90, 12, 1, 0, 0, 0};
+  MeteoGraphNextMonth(p, first, last);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 12, 1, 0, 0, 0}));
+  MeteoGraphNextMonth(p, first, last);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 12, 1, 0, 0, 0}));
+  EXPECT_EQ(p.DateFinP, last);
+  p.DateDebP = TDate{90, 1, 15, 0, 0, 0};
+  MeteoGraphPrevMonth(p, first, last);
+  EXPECT_EQ(p.DateDebP, first);
+  EXPECT_EQ(p.DateFinP, (TDate{90, 2, 1, 0, 0, 0}));
+
+  // The day scroll bar: none for one day of a one-day file; the file's days otherwise; the best clear days
+  // only when there are two of them.
+  p.TypeDate = 2;
+  p.NDays = 1;
+  EXPECT_FALSE(MeteoGraphDayScroll(p, first, TDate{90, 1, 1, 23, 0, 0}, 0, 0).Visible);
+  TMeteoDayScroll scroll = MeteoGraphDayScroll(p, first, last, 0, 0);
+  EXPECT_TRUE(scroll.Visible);
+  EXPECT_EQ(scroll.Max, 364) << "positions 0 to 364: a start on each of the 365 days";
+  EXPECT_EQ(scroll.LargeStep, 30);
+  std::array<TDate, 14> best{};
+  best[1] = TDate{90, 1, 20, 0, 0, 0};
+  best[2] = TDate{90, 2, 11, 0, 0, 0};
+  MeteoGraphScrollTo(p, 40, scroll, first, last, best);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 2, 10, 0, 0, 0}));
+  EXPECT_EQ(p.DateFinP, (TDate{90, 2, 11, 0, 0, 0}));
+  p.TypeGraphSpec = 2;
+  EXPECT_FALSE(MeteoGraphDayScroll(p, first, last, 1, 1).Visible) << "a single best day";
+  scroll = MeteoGraphDayScroll(p, first, last, 1, 2);
+  ASSERT_TRUE(scroll.Visible);
+  MeteoGraphScrollTo(p, 2, scroll, first, last, best);
+  EXPECT_EQ(p.DateDebP, best[2]);
+}
+
 TEST(MeteoFileRules, GraphsPageNotice) {
   struct Case {
     int shown;

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@
 #include "report/document/print.h"
 #include "report/document/table_print.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/plot_histo_def_form.h"
 #include "ui/framework/recycle_bin.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
@@ -957,12 +959,14 @@ bool TMeteoTablesGraphsForm::PreparePlotParams() {
   return true;
 }
 
-void TMeteoTablesGraphsForm::ShowPlot(TPlot& aPlot, const std::string& aSuffix, const QString& aCaption) {
+void TMeteoTablesGraphsForm::ShowPlot(TPlot& aPlot, const std::string& aSuffix, const QString& aCaption,
+                                      const std::function<void(TPlotForm&)>& aBeforeShow) {
   TPlotForm& form = SharedPlotForm();
   TPlotPrint plotPrint(aPlot);
   form.InitPrint(fMeteo->NomF + aSuffix).AddPrintObject(&plotPrint, {});
   form.Plot = &aPlot;
   if (!aCaption.isEmpty()) form.setWindowTitle(aCaption);
+  if (aBeforeShow) aBeforeShow(form);
   if (WhileGraphOpen) {
     form.PrepareShow();
     form.show();
@@ -975,6 +979,8 @@ void TMeteoTablesGraphsForm::ShowPlot(TPlot& aPlot, const std::string& aSuffix, 
   if (form.View() != nullptr && form.View()->Plot() == &aPlot) form.View()->SetPlot(nullptr);
   form.Plot = nullptr;
   form.ClearPrint();
+  form.ClearEvents();
+  form.ClearVisible();
 }
 
 void TMeteoTablesGraphsForm::OnClickGraph() {
@@ -991,10 +997,93 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
   } else if (first == viMInvEff) {
     // Drawn by the inverter comparison, which this window does not open yet (its button stays disabled).
   } else {
-    TMeteoPlot plot(*fMeteo, tPlotMode::pmForm);
-    ShowPlot(plot, "-Graph", UiText(Measured() ? "MeasDataGraphs" : "MeteoDataGraphs"));
+    ShowMeteoPlot();
   }
   Refresh();
+}
+
+void TMeteoTablesGraphsForm::ShowMeteoPlot() {
+  TMeteo& m = *fMeteo;
+  const bool clearSky = MeteoGraphPrepareAxes(m.PlotParams);
+  TMeteoPlot plot(m, tPlotMode::pmForm);
+  plot.ModeleCCInd = clearSky;
+  SetHelpScreen(Measured() ? 77 : 94);
+  const TDate first = m.DateDebF, last = m.DateFinF;
+  const auto beforeShow = [this, &plot, &m, first, last](TPlotForm& aForm) {
+    const TMeteoGraphMenus menus = MeteoGraphMenus(plot.Params);
+    const auto repaint = [&aForm] {
+      if (aForm.View() != nullptr) aForm.View()->Invalidate();
+    };
+    aForm.HistoScaleMenu->setVisible(menus.HistoScale);
+    aForm.PrevDayMenu->setVisible(menus.Days);
+    aForm.NextDayMenu->setVisible(menus.Days);
+    aForm.PrevMonthMenu->setVisible(menus.Months);
+    aForm.NextMonthMenu->setVisible(menus.Months);
+    aForm.ChangePlaneMenu->setVisible(menus.ChangePlane);
+    aForm.ClearSkyMenu->setVisible(menus.ClearSky);
+    if (menus.Days) {
+      aForm.PrevDayMenuEvent = [&plot, first, last, repaint](QObject*) {
+        MeteoGraphPrevDays(plot.Params, first, last);
+        repaint();
+      };
+      aForm.NextDayMenuEvent = [&plot, first, last, repaint](QObject*) {
+        MeteoGraphNextDays(plot.Params, first, last);
+        repaint();
+      };
+    }
+    if (menus.Months) {
+      aForm.PrevMonthMenuEvent = [&plot, first, last, repaint](QObject*) {
+        MeteoGraphPrevMonth(plot.Params, first, last);
+        repaint();
+      };
+      aForm.NextMonthMenuEvent = [&plot, first, last, repaint](QObject*) {
+        MeteoGraphNextMonth(plot.Params, first, last);
+        repaint();
+      };
+    }
+    if (menus.ClearSky) {
+      aForm.ClearSkyMenuEvent = [&plot, repaint](QObject*) {
+        plot.ModeleCCInd = !plot.ModeleCCInd;
+        repaint();
+      };
+    }
+    if (menus.HistoScale) {
+      aForm.HistoScaleMenuEvent = [this, &plot, &aForm, repaint](QObject*) {
+        if (EditHistoBins) EditHistoBins(aForm, plot);
+        else (void)TPlotHistoDefForm::Execute(&aForm, plot.Params.UnitPlot, plot);
+        repaint();
+      };
+    }
+    if (menus.ChangePlane) {
+      aForm.ChangePlaneMenuEvent = [this, &m, &plot, repaint](QObject*) {
+        // Whatever the answer, the plane irradiance is computed again for the plane the file now holds.
+        (void)EditPlane(m.InclPlan, m.AzimPlan, m.AlbedoPl);
+        m.SetGlobInc(false, 3);
+        repaint();
+      };
+    }
+    const TMeteoDayScroll scroll = MeteoGraphDayScroll(plot.Params, first, last, m.DatesKTCSMin, m.DatesKTCSMax);
+    QScrollBar* bar = aForm.PlotScrollBarVer;
+    {
+      const QSignalBlocker quiet(bar);
+      bar->setRange(scroll.Min, std::max(scroll.Min, scroll.Max));
+      bar->setSingleStep(scroll.SmallStep);
+      bar->setPageStep(scroll.LargeStep);
+      bar->setValue(scroll.Position);
+    }
+    bar->setVisible(scroll.Visible);
+    if (scroll.Visible) {
+      aForm.ChangeScrollBarEvent = [&plot, &m, scroll, first, last, repaint](QObject* aSender) {
+        auto* sb = qobject_cast<QScrollBar*>(aSender);
+        if (sb == nullptr) return;
+        MeteoGraphScrollTo(m.PlotParams, sb->value(), scroll, first, last, m.DatesKTCSM);
+        plot.Params.DateDebP = m.PlotParams.DateDebP;
+        plot.Params.DateFinP = m.PlotParams.DateFinP;
+        repaint();
+      };
+    }
+  };
+  ShowPlot(plot, "-Graph", UiText(Measured() ? "MeasDataGraphs" : "MeteoDataGraphs"), beforeShow);
 }
 
 void TMeteoTablesGraphsForm::PlotInputOutput() {

@@ -77,6 +77,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // Set: the graph or table window is shown without a modal loop and handed over, then closed.
   std::function<void(TPlotForm&)> WhileGraphOpen;
   std::function<void(TMeteoTabForm&)> WhileTableOpen;
+  // The histogram binning of a meteo graph's histogram; the binning dialog by default.
+  std::function<void(TPlotForm&, TMeteoPlot&)> EditHistoBins;
   // The plane of the irradiance on a plane when the file has none (tilt, azimuth in radians, albedo); false when
   // the user cancels. The plane orientation dialog by default.
   std::function<bool(double&, double&, double&)> EditPlane;
@@ -138,7 +140,11 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void OnClickChoixVariablesTab(int aRow);
   void RefreshMeasured();
   // Shows aPlot in the shared plot window with a report named after the file and aSuffix.
-  void ShowPlot(TPlot& aPlot, const std::string& aSuffix, const QString& aCaption);
+  // aBeforeShow prepares the window's menus and scroll bar for the plot.
+  void ShowPlot(TPlot& aPlot, const std::string& aSuffix, const QString& aCaption,
+                const std::function<void(TPlotForm&)>& aBeforeShow = {});
+  // The meteo graph with its menus (days, months, clear sky, plane, histogram binning) and its day scroll bar.
+  void ShowMeteoPlot();
   void PlotInputOutput();
   void PlotNormalised(TVarIdent aGraph);
 

@@ -288,6 +288,108 @@ void MeteoPeriodOnMonth(TMeteoPeriod& bPeriod, int aMonth, const TDate& aFirst, 
   bPeriod.DateDebM = bPeriod.DateDebP;
 }
 
+TMeteoGraphMenus MeteoGraphMenus(const TMeteoPlotParams& aParams) {
+  TMeteoGraphMenus m;
+  m.HistoScale = aParams.TypeGraphique == 2 || aParams.TypeGraphique == 3;
+  m.Days = aParams.TypeDate == 2;
+  m.Months = aParams.TypeDate == 3;
+  bool plane = false;
+  for (int i = 1; i <= std::min<int>(aParams.NVarAff, 14); ++i) {
+    const TVarIdent v = aParams.VarIDAff[static_cast<size_t>(i)];
+    plane = plane || v == viGlPMeas || v == viGlobInc || v == viBeamInc;
+  }
+  m.ChangePlane = aParams.VarAccDisp != vaMonth && plane;
+  const TVarIdent first = aParams.VarIDAff[1];
+  m.ClearSky = aParams.TypeGraphique == 1 && first != viKT && first != viT_Amb && first != viWindVel;
+  return m;
+}
+
+bool MeteoGraphPrepareAxes(TMeteoPlotParams& bParams) {
+  if (bParams.VarTypeRight == tUnitVarType::vtIrrad) std::swap(bParams.VarTypeLeft, bParams.VarTypeRight);
+  return bParams.VarTypeLeft == tUnitVarType::vtIrrad && (bParams.TypeDate == 2 || bParams.VarAccDisp == vaDay);
+}
+
+void MeteoGraphPrevDays(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate&) {
+  if (CompareTDate(bParams.DateDebP, aFirst, 4) <= 0) return;
+  TDateAddDays(bParams.DateDebP, -bParams.NDays);
+  TDateStartOfPeriod(bParams.DateDebP, 1);
+  if (CompareTDate(bParams.DateDebP, aFirst, 5) < 0) bParams.DateDebP = aFirst;
+  bParams.DateFinP = bParams.DateDebP;
+  TDateAddDays(bParams.DateFinP, bParams.NDays);
+}
+
+void MeteoGraphNextDays(TMeteoPlotParams& bParams, const TDate&, const TDate& aLast) {
+  if (CompareTDate(bParams.DateFinP, aLast, 4) >= 0) return;
+  TDateAddDays(bParams.DateDebP, bParams.NDays);
+  TDateStartOfPeriod(bParams.DateDebP, 1);
+  bParams.DateFinP = bParams.DateDebP;
+  TDateAddDays(bParams.DateFinP, bParams.NDays);
+  if (CompareTDate(bParams.DateFinP, aLast, 5) > 0) bParams.DateFinP = aLast;
+}
+
+void MeteoGraphPrevMonth(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast) {
+  TDateStartOfMonth(bParams.DateDebP);
+  TDateAddMonths(bParams.DateDebP, -1);
+  if (TDateBefore(bParams.DateDebP, aFirst)) bParams.DateDebP = aFirst;
+  bParams.DateFinP = bParams.DateDebP;
+  TDateAddMonths(bParams.DateFinP, 1);
+  if (TDateBefore(aLast, bParams.DateFinP)) bParams.DateFinP = aLast;
+}
+
+void MeteoGraphNextMonth(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast) {
+  TDateAddMonths(bParams.DateFinP, 1);
+  if (CompareTDate(bParams.DateFinP, aLast) <= 0) {
+    bParams.DateDebP = bParams.DateFinP;
+    TDateAddMonths(bParams.DateDebP, -1);
+  } else {
+    // The file's last month, up to its last date.
+    bParams.DateDebP = aLast;
+    TDateAddDays(bParams.DateDebP, -1);
+    TDateStartOfMonth(bParams.DateDebP);
+    bParams.DateFinP = aLast;
+  }
+  if (TDateBefore(bParams.DateDebP, aFirst)) bParams.DateDebP = aFirst;
+}
+
+TMeteoDayScroll MeteoGraphDayScroll(const TMeteoPlotParams& aParams, const TDate& aFirst, const TDate& aLast,
+                                    int aBestMin, int aBestMax) {
+  TMeteoDayScroll s;
+  const int fileDays = TDateDayDiff(aLast, aFirst);
+  s.Visible = aParams.TypeGraphique == 1 && aParams.VarAccDisp == vaHour && aParams.TypeDate == 2 &&
+              aParams.NDays < fileDays;
+  if (!s.Visible) return s;
+  s.SmallStep = std::max(aParams.NDays, 1);
+  if (aParams.TypeGraphSpec == 2) {
+    s.Min = aBestMin;
+    s.Max = aBestMax;
+    s.LargeStep = 1;
+    s.Position = 1;
+    s.Visible = aBestMax > aBestMin;
+  } else {
+    s.Min = 0;
+    s.Max = fileDays - aParams.NDays + 1;
+    s.LargeStep = 30;
+    s.Position = 0;
+  }
+  return s;
+}
+
+void MeteoGraphScrollTo(TMeteoPlotParams& bParams, int aPosition, const TMeteoDayScroll& aScroll,
+                        const TDate& aFirst, const TDate& aLast, const std::array<TDate, 14>& aBestDays) {
+  bParams.DateDebP = aFirst;
+  TDateStartOfPeriod(bParams.DateDebP, 1);
+  if (bParams.TypeGraphSpec == 2 && aPosition >= aScroll.Min && aPosition <= aScroll.Max && aPosition >= 1 &&
+      aPosition < static_cast<int>(aBestDays.size())) {
+    bParams.DateDebP = aBestDays[static_cast<size_t>(aPosition)];
+  } else {
+    TDateAddDays(bParams.DateDebP, aPosition - aScroll.Min);
+  }
+  if (CompareTDate(bParams.DateDebP, aFirst, 5) < 0) bParams.DateDebP = aFirst;
+  bParams.DateFinP = bParams.DateDebP;
+  TDateAddDays(bParams.DateFinP, bParams.NDays);
+  if (CompareTDate(bParams.DateFinP, aLast, 5) > 0) bParams.DateFinP = aLast;
+}
+
 const tErrorRec& TMeteoCheckCache::Check(TMeteo& aMeteo, int aFileGeneration, int aShiftAtLoad) {
   const bool used = aMeteo.GetTimeShiftUsed();
   if (fValid && fGeneration == aFileGeneration && fUsed == used && fShift == aMeteo.TimeShift) return fRec;

@@ -143,6 +143,40 @@ int MeteoMonthWrap(int aPosition);
 // A month chosen by the up-down: from day 1 of that month in the first year to its last day in the last year.
 void MeteoPeriodOnMonth(TMeteoPeriod& bPeriod, int aMonth, const TDate& aFirst, const TDate& aLast);
 
+// ---- the meteo graph window ----
+
+// The optional menu items of the meteo graph for its plot state.
+struct TMeteoGraphMenus {
+  bool HistoScale = false;     // histograms and sorted values
+  bool Days = false;           // previous and next days: a period of days
+  bool Months = false;         // previous and next month: a month
+  bool ChangePlane = false;    // a plane irradiance shown, values not monthly
+  bool ClearSky = false;       // a time evolution of anything but the clearness index, temperature or wind
+};
+TMeteoGraphMenus MeteoGraphMenus(const TMeteoPlotParams& aParams);
+// The axes before drawing: an irradiance asked on the right goes left; the clear-sky model is drawn under an
+// irradiance of days or of daily values.
+bool MeteoGraphPrepareAxes(TMeteoPlotParams& bParams);
+
+// The period moved by the menus within the file's dates aFirst .. aLast. Nothing moves beyond the file.
+void MeteoGraphPrevDays(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast);
+void MeteoGraphNextDays(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast);
+void MeteoGraphPrevMonth(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast);
+void MeteoGraphNextMonth(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast);
+
+// The day scroll bar of an hourly time evolution over a number of days shorter than the file; on the best
+// clear days graph it steps through the best days aBestMin .. aBestMax instead.
+struct TMeteoDayScroll {
+  bool Visible = false;
+  int Min = 0, Max = 0, SmallStep = 1, LargeStep = 1, Position = 0;
+};
+TMeteoDayScroll MeteoGraphDayScroll(const TMeteoPlotParams& aParams, const TDate& aFirst, const TDate& aLast,
+                                    int aBestMin, int aBestMax);
+// The period of a scroll position: NDays from the position's day (or from best day aPosition of aBestDays,
+// indexed from 1, on the best clear days graph), within the file.
+void MeteoGraphScrollTo(TMeteoPlotParams& bParams, int aPosition, const TMeteoDayScroll& aScroll,
+                        const TDate& aFirst, const TDate& aLast, const std::array<TDate, 14>& aBestDays);
+
 // ---- quality check ----
 
 // The quality check of the shown file, run again only when the file or its time shift changes (the check reads
