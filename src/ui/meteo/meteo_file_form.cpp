@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,6 +39,8 @@
 #include "simvars/var_simul_list.h"
 #include "plot/meteo/meteo_table.h"
 #include "report/document/print.h"
+#include "report/objects/object_print.h"
+#include "ui/report/report_preview_form.h"
 #include "report/document/table_print.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/plot_histo_def_form.h"
@@ -44,6 +48,7 @@
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/site/optimise_param_form.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -196,6 +201,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   BuildMeasuredControls();
   graphsRight->insertWidget(2, DMPageControl);
   tablesRight->insertWidget(1, ElimCheckB);
+  BuildPeriodAndUnits(graphsRight, tablesRight);
 
   CheckTab = new QWidget(PageControl);
   CheckTab->setObjectName(QStringLiteral("CheckTab"));
@@ -258,6 +264,10 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
   CloseBtn = new QPushButton(this);
   CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  MetPrintBtn = new QPushButton(this);
+  MetPrintBtn->setObjectName(QStringLiteral("MetPrintBtn"));
+  buttons->addWidget(MetPrintBtn);
+  connect(MetPrintBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickPrint);
   buttons->addWidget(MetDeleteBtn);
   buttons->addStretch(1);
   buttons->addWidget(SaveBtn);
@@ -277,6 +287,10 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     return dlg.Execute(bTilt, bAzim, bAlbedo) == mrOk;
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  RunPreview = [this](TPrint& aPrint) {
+    TReportPreviewForm preview;
+    preview.Execute(this, aPrint);
+  };
   LoadCurrent();
 }
 
@@ -315,6 +329,7 @@ int TMeteoTablesGraphsForm::Run(QWidget* aParentForm, int aTypeForm, int aNoObje
 }
 
 void TMeteoTablesGraphsForm::OnExecute() {
+  RegisterPeriodAndUnits();
   if (Measured()) {
     TTransferController& tc = TransferController();
     // The bindings reach the file shown through the window: another file takes them over as it is loaded.
@@ -340,8 +355,8 @@ void TMeteoTablesGraphsForm::OnExecute() {
         },
         DMArrayAzimEdit);
     AddRecBitCheckBox(tc, 107, fEffectElim, 0, ElimCheckB);
-    tc.OnVariableChanged = [this] { Refresh(); };
   }
+  TransferController().OnVariableChanged = [this] { OnPeriodChanged(); };
   SetTextLanguage();
 }
 
@@ -484,6 +499,239 @@ void TMeteoTablesGraphsForm::StoreDataCharacteristics() {
     set(name.c_str(), i < p.Params.size() ? p.Params[i] : std::string(), p.UsedParamVisible && i < p.Params.size());
   }
   set("ExtTempLabel", p.ExtTemp, p.ExtTempVisible);
+}
+
+void TMeteoTablesGraphsForm::BuildPeriodAndUnits(QVBoxLayout* aGraphsRight, QVBoxLayout* aTablesRight) {
+  GraphDatesGroup = new QGroupBox(GraphsTab);
+  GraphDatesGroup->setObjectName(QStringLiteral("GraphDatesGroup"));
+  auto* g = new QGridLayout(GraphDatesGroup);
+  const auto radio = [this](const char* aName) {
+    auto* rb = new QRadioButton(GraphDatesGroup);
+    rb->setObjectName(QString::fromLatin1(aName));
+    return rb;
+  };
+  const auto check = [this](const char* aName) {
+    auto* b = new QCheckBox(GraphDatesGroup);
+    b->setObjectName(QString::fromLatin1(aName));
+    return b;
+  };
+  const auto picker = [this](const char* aName) {
+    auto* e = new QDateTimeEdit(GraphDatesGroup);
+    e->setObjectName(QString::fromLatin1(aName));
+    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return e;
+  };
+  const auto arrows = [this](const char* aUp, const char* aDown, QToolButton*& bUp, QToolButton*& bDown) {
+    bUp = new QToolButton(GraphDatesGroup);
+    bUp->setObjectName(QString::fromLatin1(aUp));
+    bUp->setArrowType(Qt::UpArrow);
+    bDown = new QToolButton(GraphDatesGroup);
+    bDown->setObjectName(QString::fromLatin1(aDown));
+    bDown->setArrowType(Qt::DownArrow);
+    auto* l = new QHBoxLayout;
+    l->setSpacing(0);
+    l->addWidget(bUp);
+    l->addWidget(bDown);
+    return l;
+  };
+  DatesFromToRButton = radio("DatesFromToRButton");
+  DaysRButton = radio("DaysRButton");
+  MonthRButton = radio("MonthRButton");
+  DateDebPicker = picker("DateDebPicker");
+  DateFinPicker = picker("DateFinPicker");
+  DateBegCheckB = check("DateBegCheckB");
+  DateEndCheckB = check("DateEndCheckB");
+  auto* to = new QLabel(GraphDatesGroup);
+  to->setObjectName(QStringLiteral("DatesToLabel"));
+  g->addWidget(DatesFromToRButton, 0, 0);
+  g->addWidget(DateBegCheckB, 0, 1);
+  g->addWidget(DateDebPicker, 0, 2);
+  g->addWidget(to, 0, 3);
+  g->addWidget(DateEndCheckB, 0, 4);
+  g->addWidget(DateFinPicker, 0, 5);
+  NDaysEdit = new QLineEdit(GraphDatesGroup);
+  NDaysEdit->setObjectName(QStringLiteral("NDaysEdit"));
+  NDaysEdit->setMaximumWidth(40);
+  const auto withArrows = [](QWidget* aEdit, QLayout* aArrows) {
+    auto* l = new QHBoxLayout;
+    l->addWidget(aEdit);
+    l->addLayout(aArrows);
+    l->addStretch(1);
+    return l;
+  };
+  g->addWidget(DaysRButton, 1, 0);
+  g->addLayout(withArrows(NDaysEdit, arrows("NDaysUpBtn", "NDaysDownBtn", NDaysUpBtn, NDaysDownBtn)), 1, 2);
+  MonthEdit = new QLineEdit(GraphDatesGroup);
+  MonthEdit->setObjectName(QStringLiteral("MonthEdit"));
+  MonthEdit->setMaximumWidth(60);
+  g->addWidget(MonthRButton, 2, 0);
+  g->addLayout(withArrows(MonthEdit, arrows("MonthUpBtn", "MonthDownBtn", MonthUpBtn, MonthDownBtn)), 2, 2);
+  g->setColumnStretch(6, 1);
+  aGraphsRight->insertWidget(2, GraphDatesGroup);
+  connect(MonthUpBtn, &QToolButton::clicked, this, [this] { OnMonthStep(1); });
+  connect(MonthDownBtn, &QToolButton::clicked, this, [this] { OnMonthStep(-1); });
+  connect(MonthEdit, &QLineEdit::editingFinished, this, &TMeteoTablesGraphsForm::OnMonthTyped);
+
+  const auto unitBox = [](QWidget* aPage, const char* aGroup, const char* aCombo, QComboBox*& bCombo) {
+    auto* b = new QGroupBox(aPage);
+    b->setObjectName(QString::fromLatin1(aGroup));
+    bCombo = new QComboBox(b);
+    bCombo->setObjectName(QString::fromLatin1(aCombo));
+    (new QHBoxLayout(b))->addWidget(bCombo);
+    return b;
+  };
+  auto* grUnits = new QHBoxLayout;
+  grUnits->addWidget(unitBox(GraphsTab, "GrIrrUnitsGrBox", "GrIrradUnitsCBox", GrIrradUnitsCBox));
+  grUnits->addWidget(unitBox(GraphsTab, "GrEnUnitsGrBox", "GrEnUnitsCBox", GrEnUnitsCBox));
+  aGraphsRight->insertLayout(3, grUnits);
+  auto* tUnits = new QHBoxLayout;
+  tUnits->addWidget(unitBox(TablesTab, "TIrrUnitsGrBox", "TIrradUnitsCBox", TIrradUnitsCBox));
+  tUnits->addWidget(unitBox(TablesTab, "TEnUnitsGrBox", "TEnUnitsCBox", TEnUnitsCBox));
+  aTablesRight->insertLayout(1, tUnits);
+  for (const char* energy : {"GrEnUnitsGrBox", "TEnUnitsGrBox"})
+    if (auto* b = findChild<QGroupBox*>(QString::fromLatin1(energy))) b->setVisible(Measured());
+}
+
+void TMeteoTablesGraphsForm::RegisterPeriodAndUnits() {
+  TTransferController& tc = TransferController();
+  tc.AddRecInt(104, 1, fPeriod.TypeDate, DatesFromToRButton);
+  tc.AddRecInt(105, 2, fPeriod.TypeDate, DaysRButton);
+  tc.AddRecInt(106, 3, fPeriod.TypeDate, MonthRButton);
+  const TDate first = fMeteo ? fMeteo->DateDebF : kDefaultDate, last = fMeteo ? fMeteo->DateFinF : kDefaultDate;
+  if (fMeteo) {
+    auto* deb = tc.AddRecDate(
+        321, [this] { return fPeriod.DateDebP; }, [this](TDate d) { fPeriod.DateDebP = d; }, DateDebPicker, first,
+        last);
+    tc.SetDefault(deb, DateBegCheckB, first);
+    // The first date given back is a period from date to date.
+    connect(DateBegCheckB, &QCheckBox::clicked, this, [this] {
+      fPeriod.TypeDate = 1;
+      Refresh();
+    });
+    auto* fin = tc.AddRecDate(
+        322, [this] { return fPeriod.DateFinP; }, [this](TDate d) { fPeriod.DateFinP = d; }, DateFinPicker, first,
+        last);
+    tc.SetDefault(fin, DateEndCheckB, last);
+  }
+  auto* days = tc.AddRecInt(323, 1, 15, fPeriod.NDays, NDaysEdit);
+  tc.AttachUpDown(days, NDaysUpBtn, NDaysDownBtn, 1.0, true);
+  // The display units shared by every window.
+  const auto unitBinding = [&tc](int aID, QComboBox* aCombo, bool aIrrad) {
+    tc.AddRecEnum(
+        aID,
+        [aIrrad] { return GlobalUnits ? static_cast<int>(aIrrad ? GlobalUnits->IrradUnit : GlobalUnits->EnergyUnit) : 0; },
+        [aIrrad](int v) {
+          if (GlobalUnits) (aIrrad ? GlobalUnits->IrradUnit : GlobalUnits->EnergyUnit) = static_cast<tUnitIdent>(v);
+        },
+        aCombo);
+  };
+  unitBinding(91, GrIrradUnitsCBox, true);
+  unitBinding(92, GrEnUnitsCBox, false);
+  unitBinding(93, TIrradUnitsCBox, true);
+  unitBinding(94, TEnUnitsCBox, false);
+}
+
+void TMeteoTablesGraphsForm::OnPeriodChanged() {
+  TTransferController& tc = TransferController();
+  if (fMeteo) {
+    if (tc.HasVariableChanged(104) || tc.HasVariableChanged(105) || tc.HasVariableChanged(106)) {
+      // Dates and days are drawn from hourly values, a month's evolution from daily ones.
+      if (MeteoPeriodOnKind(fPeriod)) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+    }
+    if (tc.HasVariableChanged(323)) fPeriod.TypeDate = 2;
+  }
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnMonthStep(int aStep) {
+  if (!fMeteo || (FormReady() && TransferController().RestoreVariables() != 0)) return;
+  MeteoPeriodOnMonth(fPeriod, fPeriod.DateDebM.Month + aStep, fMeteo->DateDebF, fMeteo->DateFinF);
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnMonthTyped() {
+  if (!fMeteo || fFilling) return;
+  const QString typed = MonthEdit->text().trimmed();
+  int month = 0;
+  for (int mo = 1; mo <= 12 && month == 0; ++mo)
+    if (typed.compare(QString::fromStdString(MonthName(mo, 3, true)), Qt::CaseInsensitive) == 0) month = mo;
+  if (month == 0 || month == fPeriod.DateDebM.Month) {
+    Refresh();  // the current month's name again
+    return;
+  }
+  fPeriod.TypeDate = 3;
+  fPeriod.DateDebM.Month = static_cast<uint8_t>(month);
+  fPeriod.DateDebM.Day = 1;
+  fPeriod.DateDebP = fPeriod.DateDebM;
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::FillUnitCombos() {
+  if (!GlobalUnits || fUnitsAcc == fPeriod.VarAccDisp) return;
+  fUnitsAcc = fPeriod.VarAccDisp;
+  const auto fill = [this](QComboBox* aCombo, tUnitVarType aKind, tUnitIdent& bUnit) {
+    TUnitChooser ch;
+    bUnit = TUnits::SetCombo(&ch, nullptr, aKind, fPeriod.VarAccDisp, bUnit, 0, true);
+    const QSignalBlocker block(aCombo);
+    aCombo->clear();
+    for (size_t i = 0; i < ch.Items.size() && i < ch.ItemUnits.size(); ++i)
+      aCombo->addItem(QString::fromStdString(ch.Items[i]), static_cast<int>(ch.ItemUnits[i]));
+    aCombo->setCurrentIndex(aCombo->findData(static_cast<int>(bUnit)));
+  };
+  for (QComboBox* c : {GrIrradUnitsCBox, TIrradUnitsCBox}) fill(c, tUnitVarType::vtIrrad, GlobalUnits->IrradUnit);
+  for (QComboBox* c : {GrEnUnitsCBox, TEnUnitsCBox}) fill(c, tUnitVarType::vtEnergy, GlobalUnits->EnergyUnit);
+}
+
+void TMeteoTablesGraphsForm::RefreshPeriod() {
+  TMeteo& m = *fMeteo;
+  (void)TDateClamp(fPeriod.DateDebP, m.DateDebF, m.DateFinF);
+  (void)TDateClamp(fPeriod.DateFinP, m.DateDebF, m.DateFinF);
+  GraphDatesGroup->setVisible(fPeriod.VarAccDisp != vaMonth);
+  if (fPeriod.VarAccDisp == vaMonth) fPeriod.TypeDate = 1;
+  // Days and months are offered for an hourly time evolution only.
+  const bool daysOffered = fPeriod.VarAccDisp == vaHour && fPeriod.TypeGraphique == 1;
+  SetControlsVisible({DaysRButton, NDaysEdit, NDaysUpBtn, NDaysDownBtn, MonthRButton, MonthEdit, MonthUpBtn,
+                      MonthDownBtn},
+                     daysOffered);
+  if (!daysOffered && fPeriod.TypeDate == 2) fPeriod.TypeDate = 1;
+  fPeriod.DateDebM = fPeriod.DateDebP;
+  MonthEdit->setText(QString::fromStdString(MonthName(fPeriod.DateDebM.Month, 3, true)));
+  FillUnitCombos();
+}
+
+void TMeteoTablesGraphsForm::OnClickPrint() {
+  if (!fMeteo) return;
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
+  TMeteo& m = *fMeteo;
+  std::unique_ptr<IPrintable> printable = MakeObjectPrint(m);
+  if (!printable) return;
+  TPrintOptions options = printable->GetPrintOptions();
+  options.Exclude(TPrintOption::proMetSiteName).Exclude(TPrintOption::proMetHourTable);
+  if (m.isSynthetic()) options.Exclude(TPrintOption::proMetMonthTable);
+  TPrint print(m.NomF, "");
+  print.SetPrintObject(printable.get(), options);
+  // The report draws every variable of the file as daily irradiations over the whole data.
+  GetPlotParams();
+  TMeteoPlotParams& p = m.PlotParams;
+  p.NVarAff = 0;
+  p.VarIDAff.fill(viNone);
+  if (m.VarMeteo) {
+    for (TVarSimul* v : *m.VarMeteo) {
+      if (v == nullptr || v->VarIdent == viTMeas || p.NVarAff >= 14) continue;
+      p.VarIDAff[++p.NVarAff] = v->VarIdent;
+    }
+  }
+  p.VarTypeLeft = tUnitVarType::vtIrrad;
+  p.UnitPlot = uikWh_m2;
+  p.TypeGraphique = 1;
+  try {
+    RunPreview(print);
+  } catch (const std::exception& e) {
+    // Told, not thrown on: the window stays usable.
+    const std::string text = std::string("PrintPreviewForm: ") + e.what();
+    WriteLogMsg(text, "TMeteoTablesGraphsForm", "OnClickPrint", ltErr);
+    Tell(UiText("Warning", toCapital), QString::fromStdString(text));
+  }
 }
 
 void TMeteoTablesGraphsForm::BuildMeasuredControls() {
@@ -691,6 +939,16 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
                                   std::pair{"TShiftImpLabel", "TimeShift"}})
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(key, toCapital));
   MetSiteGroupB->setTitle(UiText("SiteIncluded"));
+  MetPrintBtn->setText(UiText("Print"));
+  GraphDatesGroup->setTitle(UiText("GraphDates"));
+  DatesFromToRButton->setText(UiText("From_Masc", toCapital));
+  DaysRButton->setText(UiText("Days", toCapital));
+  MonthRButton->setText(UiText("Month", toCapital));
+  label("DatesToLabel", "ToDate");
+  for (const char* g : {"GrIrrUnitsGrBox", "TIrrUnitsGrBox"})
+    if (auto* b = findChild<QGroupBox*>(QString::fromLatin1(g))) b->setTitle(UiText("IrradiationUnits"));
+  for (const char* g : {"GrEnUnitsGrBox", "TEnUnitsGrBox"})
+    if (auto* b = findChild<QGroupBox*>(QString::fromLatin1(g))) b->setTitle(UiText("EnergyUnits"));
   SourceAndDataPanel->setTitle(UiText("DataCharacteristics"));
   label("SourceMLabel", "Source");
   label("KindMLabel", "KindYear");
@@ -818,6 +1076,7 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   GraphTypeSortedValRB->setChecked(fPeriod.TypeGraphique == 3);
   // Monthly values are offered for time evolutions only.
   GraphMonthlyRB->setVisible(fPeriod.TypeGraphique == 1);
+  RefreshPeriod();
 
   // The time shift follows the correction box; the check runs again only when the shift changed.
   int shift = m.TimeShift;
@@ -915,9 +1174,8 @@ void TMeteoTablesGraphsForm::OnClickDelete() {
   LoadCurrent();
 }
 
-bool TMeteoTablesGraphsForm::PreparePlotParams() {
-  TMeteo& m = *fMeteo;
-  TMeteoPlotParams& p = m.PlotParams;
+void TMeteoTablesGraphsForm::GetPlotParams() {
+  TMeteoPlotParams& p = fMeteo->PlotParams;
   p.TypeForm = fTypeForm;
   p.TypeGraphique = fPeriod.TypeGraphique;
   p.TypeAccum = 1;
@@ -936,7 +1194,12 @@ bool TMeteoTablesGraphsForm::PreparePlotParams() {
   p.UnitPlot = fShown.empty() ? uiNone : MeteoFileUnitOf(fShown.front(), p.VarAccDisp);
   p.UnitGlob = TUnits::UnitGlob(p.UnitPlot);
   p.MaskElim = 65535;
+}
+
+bool TMeteoTablesGraphsForm::PreparePlotParams() {
+  GetPlotParams();
   if (Measured()) return true;
+  TMeteo& m = *fMeteo;
   // The derived variables the file does not store.
   for (TVarIdent v : fShown) {
     if (v == viBeamHor) m.SetBeamHor();

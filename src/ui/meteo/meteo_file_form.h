@@ -18,6 +18,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
+class QToolButton;
 class QLabel;
 class QGroupBox;
 class QLineEdit;
@@ -25,8 +27,10 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace tarvik {
+class TPrint;
 class TMeteoPlot;
 class TPlot;
 class TMeteoTab;
@@ -89,6 +93,10 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void OnClickDelete();
   void OnClickGraph();
   void OnClickTable();
+  // The file's report in the report preview.
+  void OnClickPrint();
+  // The report preview of a print document; the preview window by default.
+  std::function<void(TPrint&)> RunPreview;
 
   QComboBox* MeteoFileCBox = nullptr;
   QLineEdit *SiteMEdit = nullptr, *SourceMEdit = nullptr, *KindMEdit = nullptr, *TimeShiftEdit = nullptr,
@@ -113,7 +121,17 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   QLineEdit *PNomArrayEdit = nullptr, *DMArrayTiltEdit = nullptr, *DMArrayAzimEdit = nullptr;
   QRadioButton *WattRadioB = nullptr, *kWattRadioB = nullptr;
   QLabel* PMaxArrayLabel = nullptr;
-  QPushButton *GraphBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
+  // The period of a graph: from a date to a date, a number of days or a month.
+  QGroupBox* GraphDatesGroup = nullptr;
+  QRadioButton *DatesFromToRButton = nullptr, *DaysRButton = nullptr, *MonthRButton = nullptr;
+  QDateTimeEdit *DateDebPicker = nullptr, *DateFinPicker = nullptr;
+  QCheckBox *DateBegCheckB = nullptr, *DateEndCheckB = nullptr;
+  QLineEdit *NDaysEdit = nullptr, *MonthEdit = nullptr;
+  QToolButton *NDaysUpBtn = nullptr, *NDaysDownBtn = nullptr, *MonthUpBtn = nullptr, *MonthDownBtn = nullptr;
+  // The display units of irradiation and energy (energy for measured data only), one pair per page.
+  QComboBox *GrIrradUnitsCBox = nullptr, *GrEnUnitsCBox = nullptr, *TIrradUnitsCBox = nullptr,
+            *TEnUnitsCBox = nullptr;
+  QPushButton *GraphBtn = nullptr, *MetPrintBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
               *CloseBtn = nullptr;
 
  protected:
@@ -131,7 +149,16 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   bool GraphsShown() const;
   // The plot state given to the meteo object and the derived variables computed; false when the user cancels.
   bool PreparePlotParams();
+  // The window's plot state given to the meteo object.
+  void GetPlotParams();
   void BuildMeasuredControls();
+  void BuildPeriodAndUnits(QVBoxLayout* aGraphsRight, QVBoxLayout* aTablesRight);
+  void RegisterPeriodAndUnits();
+  void OnPeriodChanged();
+  void OnMonthStep(int aStep);
+  void OnMonthTyped();
+  void FillUnitCombos();
+  void RefreshPeriod();
   // The included site's group and the data characteristics panel, beside the file's description.
   QWidget* BuildDataPanel();
   void StoreDataCharacteristics();
@@ -165,6 +192,7 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   uint8_t fEffectElim = 1;
   uint8_t fUnitPNom = 2;
   double fPMaxChamp = 0.0;
+  tVarAcc fUnitsAcc = vaNone;
 };
 
 }  // namespace tarvik::ui
