@@ -26,6 +26,9 @@
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_mens_form.h"
+#include "ui/project/orientation_views.h"
+#include "ui/site/horizon_form.h"
+#include "report/document/print.h"
 #include "ui_test_app.h"
 #include "util/tables/cell_table.h"
 
@@ -37,6 +40,7 @@ constexpr double kMmTestDeg = 0.017453292519943295;
 // 45 degrees north; January overcast (its global all diffuse), the other months with a third of diffuse (MJ/m2).
 void MmTestSite(TGeoSite& s) {
   s.SiteName = "Planeville";
+  s.NomF = "Planeville.SIT";
   s.Country = "France";
   s.Latitude = 45 * kMmTestDeg;
   s.Longitude = 5 * kMmTestDeg;
@@ -274,6 +278,64 @@ TEST_F(MonthlyPlaneDialog, IAMCurveAndTheRowsSteps) {
   EXPECT_TRUE(dlg.SunShieldDefined);
   EXPECT_EQ(dlg.GenTiltEdit->text().trimmed(), QStringLiteral("21.0"));
   EXPECT_TRUE(dlg.GenShedLimitLabel->isVisible());
+}
+
+TEST_F(MonthlyPlaneDialog, HorizonFromTheEditorDragsOnTheRowsAndTheReport) {
+  TMeteoMensForm dlg(nullptr, &Site);
+  int editorOptions = 0;
+  dlg.RunHorizonEditor = [&](THorizonForm& aEditor, const TGeoSite& aSite, TStoredHorizon& aHorizon) {
+    editorOptions = aEditor.HauteurAzimutOpt;
+    EXPECT_EQ(aSite.SiteName, "Planeville");
+    // The user draws a line of 10 degrees all round.
+    aHorizon.Horizon.SetLine({{-2.0, 10 * kMmTestDeg}, {0.0, 10 * kMmTestDeg}, {2.0, 10 * kMmTestDeg}});
+    return static_cast<int>(mrOk);
+  };
+  std::string printed;
+  dlg.RunPreview = [&](TPrint& aPrint) { printed = aPrint.FileName(); };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  Click(dlg.HorizonCheck);
+  Click(dlg.HorizonBtn);
+  EXPECT_EQ(editorOptions & 0x1C, 0x1C);  // the plane's and the rows' limits, the months
+  EXPECT_TRUE(dlg.GenMeanHorizonLabel->text().contains(QStringLiteral("10.0")));
+  ClickRow(dlg.ParamListBox, 2);
+  Click(dlg.PrintBtn);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QStringLiteral("|")).toStdString();
+  EXPECT_EQ(printed, "Planeville-MensMeteo");
+  // Unticked, a drawn horizon stays for the next tick.
+  Click(dlg.HorizonCheck);
+  EXPECT_NE(dlg.Horizon(), nullptr);
+
+  // A handle of the sheds' cross-section dragged: the tool takes the drawing's record, the edit of that handle
+  // shows it.
+  Click(dlg.ShedCheck);
+  dlg.PageControl->setCurrentWidget(dlg.ShedTab);
+  TDessinSheds* d = dlg.Drawing();
+  ASSERT_NE(d, nullptr);
+  QWidget* view = dlg.Sheds.Image;
+  QPoint at;
+  for (int y = 2; y < view->height() && at.isNull(); y += 2)
+    for (int x = 2; x < view->width() && at.isNull(); x += 2) {
+      QTest::mousePress(view, Qt::LeftButton, {}, QPoint(x, y));
+      if (d->ButtonDown) at = QPoint(x, y);
+      else QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(x, y));
+    }
+  ASSERT_FALSE(at.isNull());
+  const int handle = d->NoPointDrag;
+  const TOrientParams before = dlg.MeteoMens().OrientParams();
+  QTest::mouseMove(view, at + QPoint(25, -15));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(25, -15));
+  const TOrientParams& after = dlg.MeteoMens().OrientParams();
+  const double values[7] = {double(after.NSheds), after.Pitch, after.CollectorWidth, after.TopBandWidth,
+                            after.BottomBandWidth, after.InstTilt, after.InstAzim};
+  const double old[7] = {double(before.NSheds), before.Pitch, before.CollectorWidth, before.TopBandWidth,
+                         before.BottomBandWidth, before.InstTilt, before.InstAzim};
+  ASSERT_GE(handle, 0);
+  ASSERT_LT(handle, 7);
+  EXPECT_NE(values[handle], old[handle]) << handle;
+  EXPECT_EQ(after.Pitch, d->Orient().Pitch);
+  EXPECT_EQ(after.CollectorWidth, d->Orient().CollectorWidth);
+  const double shown = dlg.Sheds.Edits[static_cast<size_t>(handle)]->text().toDouble();
+  EXPECT_NEAR(handle >= 5 ? shown * kMmTestDeg : shown, values[handle], handle >= 5 ? 0.001 : 0.006) << handle;
 }
 
 TEST(MonthlyPlaneTool, OpensOnTheSiteListsPreferredSite) {

@@ -41,6 +41,7 @@
 #include "ui/site/site_form.h"
 #include "ui/site/sun_path_form.h"
 #include "util/core/log.h"
+#include "util/files/path_utils.h"
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
@@ -835,7 +836,9 @@ void TMeteoMensForm::OnClickTable() {
 
 void TMeteoMensForm::OnClickPrint() {
   if (!CheckCalcul()) return;
-  TPrint print(fTool->Site().NomF.empty() ? std::string("MensMeteo") : fTool->Site().NomF + "-MensMeteo");
+  // The report is named after the site's file (without its extension).
+  const std::string site = NomFichSansExt(fTool->Site().NomF);
+  TPrint print(site.empty() ? std::string("MensMeteo") : site + "-MensMeteo");
   const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(*fTool);
   print.SetPrintObject(sheet.get());
   try {
