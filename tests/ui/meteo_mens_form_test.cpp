@@ -25,7 +25,9 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_compare_form.h"
 #include "ui/meteo/meteo_mens_form.h"
+#include "base/databases/database_list.h"
 #include "ui/project/orientation_views.h"
 #include "ui/site/horizon_form.h"
 #include "report/document/print.h"
@@ -340,6 +342,8 @@ TEST_F(MonthlyPlaneDialog, HorizonFromTheEditorDragsOnTheRowsAndTheReport) {
 
 TEST(MonthlyPlaneTool, OpensOnTheSiteListsPreferredSite) {
   tarvik_testing::EnsureUiApp();
+  // The site list read again from the data folder as it now is (other tests change the folders).
+  if (TListeObjetsPV* list = CompareList(pvSite)) list->FreeAll();
   TMeteoMensForm dlg(nullptr);
   dlg.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
