@@ -371,7 +371,7 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   FileOpenButton->setAutoDefault(false);
   auto* sampleTop = new QHBoxLayout;
   sampleTop->addWidget(fFixedInfo, 1);
-  sampleTop->addWidget(FileOpenButton);
+  sampleTop->addWidget(FileOpenButton, 0, Qt::AlignRight);
   sl->addLayout(sampleTop);
   FichScrollVert = new QScrollBar(Qt::Vertical, fSampleGroup);
   FichScrollVert->setObjectName(QStringLiteral("FichScrollVert"));
@@ -661,7 +661,7 @@ void TMeteoFormatForm::SetTextLanguage() {
   FileOpenButton->setText(UiText("Choose"));
   for (QLabel* l : AlbTab->findChildren<QLabel*>())
     if (!l->objectName().isEmpty()) l->setText(UiText(l->objectName().toStdString(), toCapital));
-  for (QGroupBox* g : AlbTab->findChildren<QGroupBox*>()) g->setTitle(UiText(g->objectName().toStdString()));
+  for (QGroupBox* g : AlbTab->findChildren<QGroupBox*>()) g->setTitle(UiText(g->objectName().toStdString(), toCapital));
   fSampleGroup->setTitle(fDisplay ? UiText("CustomSourceFile") + QStringLiteral(" : ") + FormatQ(fSampleFile)
                                   : UiText("CustomSourceFile"));
   fFixedInfo->setText(UiText("FixedInfoLabel"));

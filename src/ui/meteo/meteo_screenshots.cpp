@@ -141,6 +141,24 @@ void AddMeteoScreenshots(TScreenshotTable& bTable) {
                         return ScreenshotGrab(dlg, file);
                       }});
   }
+  // Files chained one a month, named by the month's short name; the albedo of a sensor's plane month by month.
+  for (bool albedo : {false, true}) {
+    bTable.push_back({albedo ? QStringLiteral("meteo_format_albedo") : QStringLiteral("meteo_format_chaining_monthly"),
+                      [albedo](TScreenshotEnv& env, const QString& file) {
+                        TMeteoFormat f;
+                        MeteoShotFormat(f);
+                        f.FileType = ftMonthlyFiles;
+                        f.TypeMoisFich = 3;
+                        const char* names[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+                        for (int m = 1; m <= 12; ++m) f.MonthNameF[static_cast<size_t>(m)] = names[m - 1];
+                        f.IsAlbedoMon = albedo;
+                        for (int m = 1; m <= 12; ++m) f.AlbedoMon[static_cast<size_t>(m)] = m <= 2 || m == 12 ? 0.6 : 0.2;
+                        TMeteoFormatForm dlg(&env.Main, f, 1, {});
+                        dlg.Pages()->setCurrentWidget(albedo ? dlg.AlbTab : dlg.Pages()->widget(3));
+                        return ScreenshotGrab(dlg, file);
+                      }});
+  }
   bTable.push_back({QStringLiteral("meteo_format_measured"), [](TScreenshotEnv& env, const QString& file) {
                       TDataMesFormat f;
                       MeteoShotFormat(f);
