@@ -40,7 +40,9 @@ double AirMassKastenYoung(double sunHeight, double altitude) {
 
 TClearSky ClearSkyEsra(double sunHeight, double altitude, double linkeTurbidity, double extraNormal) {
   TClearSky r;
-  if (std::sin(sunHeight) <= 1e-7) return r;
+  // The height's sine, taken once for the test, the beam and the diffuse.
+  const double s = std::sin(sunHeight);
+  if (s <= 1e-7) return r;
   const double tl = linkeTurbidity;
   // Beam: the air mass uses the refraction-corrected height, as the model prescribes.
   const double h = sunHeight;
@@ -51,14 +53,13 @@ TClearSky ClearSkyEsra(double sunHeight, double altitude, double linkeTurbidity,
   const double rayleigh = m <= 20.0
                               ? 1.0 / (6.6296 + m * (1.7513 + m * (-0.1202 + m * (0.0065 - 0.00013 * m))))
                               : 1.0 / (10.4 + 0.718 * m);
-  r.Beam = extraNormal * std::sin(h) * std::exp(-0.8662 * tl * m * rayleigh);
+  r.Beam = extraNormal * s * std::exp(-0.8662 * tl * m * rayleigh);
   // Diffuse: transmission at zenith times the angular function.
   const double trd = -1.5843e-2 + tl * (3.0543e-2 + 3.797e-4 * tl);
   double a0 = 2.6463e-1 + tl * (-6.1581e-2 + 3.1408e-3 * tl);
   if (a0 * trd < 2e-3) a0 = 2e-3 / trd;
   const double a1 = 2.0402 + tl * (1.8945e-2 - 1.1161e-2 * tl);
   const double a2 = -1.3025 + tl * (3.9231e-2 + 8.5079e-3 * tl);
-  const double s = std::sin(h);
   r.Diffuse = std::max(0.0, extraNormal * trd * (a0 + a1 * s + a2 * s * s));
   r.Global = r.Beam + r.Diffuse;
   return r;
