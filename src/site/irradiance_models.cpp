@@ -1,7 +1,9 @@
 #include "site/irradiance_models.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "site/sun_position.h"
 
@@ -25,7 +27,18 @@ double ExtraTerrJour(double latitude, double declination, int dayOfYear) {
   return std::max(0.0, daily) * 1e-6;
 }
 
-double PressureRatio(double altitude) { return std::pow(1.0 - 2.25577e-5 * altitude, 5.25588); }
+double PressureRatio(double altitude) {
+  // Its callers ask it again and again for one site's altitude (the clear sky at every step of every day of a
+  // year): each thread keeps its last answer, by the bits of the altitude.
+  thread_local uint64_t lastBits = 0;
+  thread_local double lastRatio = 1.0;  // the ratio at altitude 0 (bits 0)
+  const auto bits = std::bit_cast<uint64_t>(altitude);
+  if (bits != lastBits) {
+    lastRatio = std::pow(1.0 - 2.25577e-5 * altitude, 5.25588);
+    lastBits = bits;
+  }
+  return lastRatio;
+}
 double AtmosphPressure(double altitude) { return 1.01325 * PressureRatio(altitude); }
 double AtmosphTemperature(double altitude) { return 15.0 - 0.0065 * altitude; }
 double AtmosphDensity(double altitude) {
