@@ -2,6 +2,7 @@
 // off, the daily switch remembers the sub-daily step, a fixed-width boundary is dragged on the sample file, a
 // gathered variable unticked leaves the format, OK writes the format's file and Cancel gives the format back.
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
