@@ -221,8 +221,10 @@ int TMeteo::GetTimeShift(const TDate& aDate) const {
   TSunGeom geom = sun.Sun();
   const double altitude = SiteMet.Altitude;
   auto clearSky = [&](int i, int s) {
-    geom.SetDate(mids[i]);
-    if (s != 0) geom.IncDateMin(s);
+    // The sun at the shifted date at once (moving it after setting the middle computed the position twice).
+    TDate at = mids[i];
+    if (s != 0) TDateAddMinutes(at, s);
+    geom.SetDate(at);
     if (geom.HSolR <= 0.0) return 0.0;
     return ClearSkyEsra(geom.HSolR, altitude, sun.LinkeOfMonth(geom.fDate.Month), geom.SolarConst).Global;
   };

@@ -126,6 +126,9 @@ tErrorRec FillGlobPHisto(TMainArray& aArray, int32_t aNoOrient, bool aBeamNor) {
     const double ta = tAmb[at];
     const double gh = globHor[at] * kMJhToWm2;
     const double dh = diffHor[at] * kMJhToWm2;
+    // An hour without irradiance (the nights) puts nothing on the plane, so it enters no class: it is passed over,
+    // all but the last one, whose sun and orientation the plane keeps after the filling.
+    if (gh == 0 && dh >= 0 && i < nVal) continue;
     sun.SetDateToIntervalCenter(d, 60, meteo.TimeShift);
     plane->OrientationPlanCapteursSun(sun, n, plane->InclPlR, plane->AzPlR);
     double x = 0;
