@@ -4,8 +4,9 @@
 // within 1 mm of a point grabs it, a move drags it (its abscissa kept a thirtieth of the visible x range from its
 // neighbours, the associated curve's point following in x), the release ends the drag. The axes stay as they were
 // during a drag. TPumpPlotView: a pump's characteristic plot (TPumpPlot) drawn from its content.
-// Both ask their window for the scale buttons of the upper ends of X and Y; a step of one end (StepScale) is kept
-// over the repaints, until the profile plot's highlighted curve or units change.
+// The profile plot asks its window for the scale buttons of the upper ends of X and Y (a pump plot view when its
+// owner sets ScaleUpDownBits); a step of one end (StepScale) is kept over the repaints, until the profile plot's
+// highlighted curve or units change.
 #include <array>
 
 #include "plot/content/curve_set_plot.h"
@@ -57,7 +58,7 @@ class TPumpProfilePlot : public TCurveSetPlot {
 
 class TPumpPlotView : public TCurveSetPlot {
  public:
-  explicit TPumpPlotView(TPumpPlot& aPlot) : TCurveSetPlot({}), fPlot(aPlot) { ScaleUpDownBits = 3; }
+  explicit TPumpPlotView(TPumpPlot& aPlot) : TCurveSetPlot({}), fPlot(aPlot) {}
   void Paint() override;
   TPumpPlot& PumpPlot() const { return fPlot; }
   void StepScale(int aAxis, bool aNext) { StepPumpScale(*this, fScale, aAxis, aNext); }

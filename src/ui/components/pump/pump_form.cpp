@@ -146,6 +146,8 @@ void TPumpForm::Prepare(TPump& aPump, int aOption) {
   fThrPlot = std::make_unique<TPumpPlot>(aPump, ppPlotI_V_H);
   fThrPlot->PaintPtsEffic = fThrPlot->PaintPtsThresh = fThrPlot->PaintLimits = false;
   fThrView = std::make_unique<TPumpPlotView>(*fThrPlot);
+  // The thresholds page has its scale buttons; the graphs page's preview has none.
+  fThrView->ScaleUpDownBits = 3;
   fPompePlot = std::make_unique<TPumpPlot>(aPump, ppPlotH_F_P);
   fPompeView = std::make_unique<TPumpPlotView>(*fPompePlot);
   fProfilImage->SetPlot(fProfilPlot.get());

@@ -367,7 +367,7 @@ void TBatteryForm::OnParamsMouse(int aKind, int aX, int aY) {
 void TBatteryForm::OnParamsRightClick(int aX, int aY) {
   TBatteryParamsPlot& p = *BatteryParamsPlot;
   TBattPointEdit edit;
-  if (!p.OnRightButtonDown(aX, aY, edit)) return;
+  if (TransferController().RestoreVariables() != 0 || !p.OnRightButtonDown(aX, aY, edit)) return;
   TBattPointEditForm form(this);
   form.Prepare(edit);
   int rc = mrCancel;
