@@ -146,7 +146,9 @@ TMeteoMensForm::TMeteoMensForm(QWidget* aParent, const TGeoSite* aSite)
 }
 
 TMeteoMensForm::~TMeteoMensForm() {
-  // The views paint the drawings and the plot: they go first.
+  // The views paint the drawings and the plot: they go first. The bindings go before them, or the focused edit,
+  // losing its focus as it is destroyed, would be read back as an edit no longer there.
+  TransferController().RemoveAllTransferControls();
   delete PageControl;
   PageControl = nullptr;
 }
