@@ -375,5 +375,22 @@ TEST_F(ModuleLayoutShadingsTest, ARightClickOnAModuleShowsItsShadingInItsOwnWind
   EXPECT_EQ(Dlg->IVShadingForm(), nullptr);
 }
 
+// Leaving the electrical page lets the chosen string go (the layout stays ready for its shades); leaving the
+// mechanical page is refused, and said why, while a table is too small for its modules.
+TEST_F(ModuleLayoutShadingsTest, LeavingAPageChecksOrReadiesTheLayout) {
+  QTabWidget* pages = Dlg->PageControl();
+  pages->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  Layout().NoStrElecSel = 3;
+  pages->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
+  EXPECT_EQ(Layout().NoStrElecSel, 0);
+  EXPECT_GE(Layout().ModLayoutGlobState, mlDefShades);
+  pages->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+  Layout().MLTable(1)->MainWidth = 10;  // the row's 15 modules need 30.4 m
+  pages->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+  EXPECT_EQ(Told.size(), 1);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -408,7 +408,16 @@ void TModuleLayoutForm::BuildWindow() {
   connect(fSetModules, &QPushButton::clicked, this, [this] { OnSetModules(); });
   connect(fSupprModules, &QPushButton::clicked, this, [this] { OnSuppressModules(); });
   connect(fPages, &QTabWidget::currentChanged, this, [this](int) {
+    const tMLPage from = fPageA;
+    fPageA = ActivePage();
     if (!FormReady()) return;
+    if (!OnChangePage(from, fPageA)) {
+      const QSignalBlocker quiet(fPages);
+      fPages->setCurrentWidget(Page(from));
+      fPageA = from;
+      StoreVariables();
+      return;
+    }
     // The IV page draws its plot afresh for the input its combo holds.
     if (ActivePage() == tMLPage::IVCurve) {
       fIVPlot->NPaint = 0;
@@ -612,6 +621,7 @@ void TModuleLayoutForm::StoreVariables() {
   fOpen3D->setEnabled(View3DMaker != nullptr && MLFormScene(fVariant) != nullptr);
   RepaintTables();
   fStateA = state;
+  fPageA = ActivePage();
 }
 
 void TModuleLayoutForm::ShowGeneral() {
@@ -1331,6 +1341,51 @@ void TModuleLayoutForm::UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModu
   fIVShadingForm->move(at);
   (void)fIVShadingForm->Execute();
   if (fIVShadingForm) fIVShadingForm->StoreVariables();
+}
+
+bool TModuleLayoutForm::OnChangePage(tMLPage aFrom, tMLPage aTo) {
+  if (aFrom == aTo) return true;
+  if (aFrom == tMLPage::Mechanical) {
+    // Modules that do not fit their tables keep the user on the mechanical page.
+    const tErrorRec fit = fLayout.VerifModulesMatchMLTables();
+    if (fit.HasErrorOrWarning()) {
+      QString text = QString::fromStdString(fit.EMessage);
+      if (!fit.EContext.empty()) text = QString::fromStdString(fit.EContext) + QStringLiteral(":\n") + text;
+      if (!fit.EAdvice.empty()) text += QStringLiteral("\n\n") + QString::fromStdString(fit.EAdvice);
+      TellUser(UiText("Warning", toCapital), text);
+      return false;
+    }
+  }
+  if (aFrom == tMLPage::Electrical) {
+    // Leaving the strings defined: the layout is ready for its shades.
+    if (fLayout.ModLayoutGlobState < mlDefShades) fLayout.ModLayoutGlobState = mlDefShades;
+    fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
+    size_t shades = 0;
+    for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+      if (const TMLTable* t = fLayout.MLTable(i)) shades += t->Shades.size();
+    if (fLayout.ModLayoutGlobState >= mlDefStrings && shades > 0) {
+      for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+        if (TMLTable* t = fLayout.MLTable(i); t != nullptr && t->ModLayoutState <= mlDefShades) t->ModLayoutState = mlDefShades;
+      fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
+    }
+    fLayout.NoStrElecSel = 0;
+    fLayout.NoSubAElecSel = 0;
+  }
+  if (aTo == tMLPage::Shadings3D) {
+    // The scene's tables should be the layout's: offered an update, or back to the electrical page.
+    if (TShdScene* scene = MLFormScene(fVariant)) {
+      TMLShdSceneLink link(*scene);
+      if (link.VerifMLTableMatch3DTables(fLayout, tErrOptions{eoFinal}, nullptr).HasErrorOrWarning()) {
+        if (AskUser(UiText("Warning", toCapital), QString::fromStdString(GetErrorMessage(efMLF_3DTable_NE_MLTable)) +
+                                                      QStringLiteral("\n\n") +
+                                                      QString::fromStdString(GetErrorMessage(eiMLF_AskUpdate3DScene))))
+          (void)link.UpdateShdSceneFromMLTables(fLayout);
+        else
+          return false;
+      }
+    }
+  }
+  return true;
 }
 
 void TModuleLayoutForm::UpdateView3DModules() {

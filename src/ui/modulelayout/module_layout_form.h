@@ -242,6 +242,10 @@ class TModuleLayoutForm : public TFormAnc {
   void RunOpeningChecks();
   bool AskUser(const QString& aCaption, const QString& aText);
   bool fOpeningChecked = false;
+  // The page change: what leaving the page shown before checks or sets, what entering the new one asks; false
+  // when the change is refused (the page before is shown again).
+  bool OnChangePage(tMLPage aFrom, tMLPage aTo);
+  tMLPage fPageA = tMLPage::Mechanical;
 
   TVCalcul& fVariant;
   TModuleLayout& fLayout;
