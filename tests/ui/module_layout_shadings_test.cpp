@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -390,6 +391,32 @@ TEST_F(ModuleLayoutShadingsTest, LeavingAPageChecksOrReadiesTheLayout) {
   pages->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
   EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
   EXPECT_EQ(Told.size(), 1);
+}
+
+// A day computed, then another one aborted: the first day is still there to step through, and the IV page draws
+// the curves of its input (the inputs built again after the abort).
+TEST_F(ModuleLayoutShadingsTest, AnAbortAfterADayKeepsTheDayBefore) {
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  const size_t steps = Scene->DayShadingFactors.Results.size();
+  ASSERT_GT(steps, 50u);
+  Dlg->ShadingDate()->setDate(QDate(2026, 12, 21));
+  Dlg->OnProgressWindow = [](TThreadProgressForm& aProgress) {
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    aProgress.Sink().HoldReportsUntilAbort();
+    aProgress.OnRefresh = [](TThreadProgressForm& aForm) {
+      if (aForm.Sink().Updates() > 0 && aForm.AbortButton()->isEnabled())
+        QTest::mouseClick(aForm.AbortButton(), Qt::LeftButton);
+    };
+  };
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  EXPECT_EQ(Scene->DayShadingFactors.Results.size(), steps);
+  EXPECT_EQ(Scene->DayShadingFactors.Day().Month, 6);
+  EXPECT_EQ(Layout().ModLayoutGlobState, mlShdCalculated);
+  ASSERT_TRUE(Dlg->PageShown(tMLPage::IVCurve));
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::IVCurve));
+  ASSERT_NE(Dlg->IVPlot().InvCircuit, nullptr);
+  EXPECT_EQ(Dlg->IVPlot().InvCircuit, Layout().InvCircuit(1));
+  EXPECT_GE(Dlg->IVPlot().NPaint, 1);
 }
 
 }  // namespace

@@ -1265,6 +1265,10 @@ void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
   fLayout.NoMLTableSel = 1;
   fLayout.StoreDlgFromTable(1);
   fFitPlot = true;
+  // The inputs may be new objects: the IV plot takes its own again, the tree its titles.
+  FillInvCircuitsComboB();
+  fIVPlot->InvCircuit = fLayout.InvCircuit(fInvCircuits->currentData().toInt());
+  FillStringsTree();
   StoreVariables();
 }
 
