@@ -236,9 +236,10 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
   // A copy of the scene holds no results: the day computed before is kept apart.
   TDayShadingFactors dayBefore = scene->DayShadingFactors;
   const TDate day = fLayout.DateombreMI;
-  // The worker owns the layout and the scene while it runs: the editor draws nothing of them meanwhile (the
-  // progress window is modal, so nothing else can change them either).
-  setUpdatesEnabled(false);
+  // The worker owns the layout and the scene while it runs: the drawings that read them are not painted meanwhile
+  // (the progress window is modal, so nothing else can change them either).
+  fTablesView->setUpdatesEnabled(false);
+  fIVView->setUpdatesEnabled(false);
   TThreadProgressForm progress(this, UiText("ShadingsAnimation"));
   if (OnProgressWindow) OnProgressWindow(progress);
   tErrorRec computed;
@@ -253,7 +254,8 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
     computed = CalculAnimationModLayout(*scene, &layout, day, kMLShdStepMinutes, how);
     return computed.HasNoFatalError() && !aSink.AbortRequested();
   });
-  setUpdatesEnabled(true);
+  fTablesView->setUpdatesEnabled(true);
+  fIVView->setUpdatesEnabled(true);
   if (run != trDone || progress.Sink().AbortRequested() || computed.HasFatalError()) {
     const int32_t table = fLayout.NoMLTableSel, orient = fLayout.NoOrientSel;
     fLayout.CopyInst(layoutBefore);
