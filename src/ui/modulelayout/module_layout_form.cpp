@@ -329,6 +329,7 @@ void TModuleLayoutForm::BuildWindow() {
   fStringsTree->setItemDelegate(new TMLTreeSquaresDelegate(fStringsTree));
   fStringsTree->viewport()->installEventFilter(this);
   fStringsTree->setRootIsDecorated(false);
+  fStringsTree->setIndentation(0);  // a string's name keeps its column
   fStringsTree->setSelectionMode(QAbstractItemView::SingleSelection);
   fStringsTree->setExpandsOnDoubleClick(false);
   elec->addWidget(fStringsTree, 1);
