@@ -70,6 +70,11 @@ class ModuleLayoutShadingsTest : public TMLDemoFixture {
     Told.clear();
     Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
     Dlg->Tell = [this](const QString&, const QString& aText) { Told << aText; };
+    Asked.clear();
+    Dlg->Ask = [this](const QString&, const QString& aText) {
+      Asked << aText;
+      return false;
+    };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
     QApplication::processEvents();  // the opening checks
     if (!aShadingsPage) return;
@@ -83,7 +88,7 @@ class ModuleLayoutShadingsTest : public TMLDemoFixture {
   }
 
   TShdScene* Scene = nullptr;
-  QStringList Told;
+  QStringList Told, Asked;
 };
 
 // An abort, asked after the first step is computed, leaves the layout, its modules' shades and the scene's day as
@@ -417,6 +422,23 @@ TEST_F(ModuleLayoutShadingsTest, AnAbortAfterADayKeepsTheDayBefore) {
   ASSERT_NE(Dlg->IVPlot().InvCircuit, nullptr);
   EXPECT_EQ(Dlg->IVPlot().InvCircuit, Layout().InvCircuit(1));
   EXPECT_GE(Dlg->IVPlot().NPaint, 1);
+}
+
+// OK after a table's size changed asks whether the scene should follow; No gives the scene back as it was at
+// opening and keeps the layout's edit.
+TEST_F(ModuleLayoutShadingsTest, OkAfterATableChangedSizeAsksWhetherTheSceneFollows) {
+  ASSERT_TRUE(Asked.isEmpty());
+  // Nothing changed: no question.
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(Asked.isEmpty()) << Asked.join(QLatin1Char('|')).toStdString();
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  const double width = Layout().MLTable(1)->MainWidth;
+  Layout().MLTable(1)->MainWidth = width + 0.5;
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Asked.size(), 1);
+  EXPECT_TRUE(Dlg->Changed());
+  EXPECT_DOUBLE_EQ(Layout().MLTable(1)->MainWidth, width + 0.5);
 }
 
 }  // namespace

@@ -1071,9 +1071,15 @@ void TModuleLayoutForm::RevertModel() {
 void TModuleLayoutForm::OnAccepted() {
   // The simulation flag is not the editor's: it is left out of the comparison.
   uint32_t mask = ~(1u << TModuleLayout::kBitSimulation);
-  fChanged = fLayout.IsEqual(*fLayoutIN, mask, true) != 0;
+  const uint32_t differs = fLayout.IsEqual(*fLayoutIN, mask, true);
+  fChanged = differs != 0;
   if (fChanged) fLayout.SetSimulParEdited();
+  UpdateSceneOnOk(differs);
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
+  if (fLayout.ModLayoutGlobState >= mlDefStrings)
+    fLayout.SetFileImage(true);
+  else if (fLayout.ModLayoutGlobState != mlNone)
+    fLayout.SetWarning(true);
   if (fView3D) {
     fView3D->ShowView(false);
     fView3D->UpdateModulesFromModuleLayout();
@@ -1391,6 +1397,35 @@ bool TModuleLayoutForm::OnChangePage(tMLPage aFrom, tMLPage aTo) {
     }
   }
   return true;
+}
+
+void TModuleLayoutForm::UpdateSceneOnOk(uint32_t aDiffers) {
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr) return;
+  TMLShdSceneLink link(*scene);
+  const auto update = [this, &link] {
+    const tErrorRec r = link.UpdateShdSceneFromMLTables(fLayout);
+    if (r.HasErrorOrWarning())
+      TellUser(UiText("Warning"), QString::fromStdString(r.EMessage) + QStringLiteral("\n\n") +
+                                      QString::fromStdString(GetErrorMessage(eiMLF_3DSCeneNotUpdated)));
+  };
+  // A table's size or a polygon's outline changed, or the tables and the scene's differ: the scene may follow.
+  constexpr uint32_t kSizes = (1u << 8) | (1u << 26);
+  constexpr uint32_t kPolyModules = (1u << 27) | (1u << 28);
+  const bool mismatch = link.VerifMLTableMatch3DTables(fLayout, tErrOptions{eoFinal}, nullptr).HasErrorOrWarning();
+  if (fIs3DModified || (aDiffers & kSizes) != 0 || mismatch) {
+    const QString text = QString::fromStdString(GetErrorMessage(efMLF_3DTable_NE_MLTable)) + QLatin1Char('\n') +
+                         QString::fromStdString(GetErrorMessage(eiMLF_3DTable_NE_MLTable)) + QStringLiteral("\n\n") +
+                         QString::fromStdString(GetErrorMessage(eiMLF_AskUpdate3DScene));
+    if (AskUser(UiText("Warning"), text))
+      update();
+    else if (fSceneIN)
+      scene->CopyInst(*fSceneIN);
+  } else if ((fLayout.GetModLayoutGlobState(false) >= mlDefStrings && fLayoutIN->ModLayoutGlobState < mlDefStrings) ||
+             (aDiffers & kPolyModules) != 0) {
+    // The strings just defined, or a polygon's modules moved: the scene takes them without asking.
+    update();
+  }
 }
 
 void TModuleLayoutForm::UpdateView3DModules() {
