@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +70,11 @@ class ModuleLayoutShadingsTest : public TMLDemoFixture {
     Told.clear();
     Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
     Dlg->Tell = [this](const QString&, const QString& aText) { Told << aText; };
+    Asked.clear();
+    Dlg->Ask = [this](const QString&, const QString& aText) {
+      Asked << aText;
+      return false;
+    };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
     QApplication::processEvents();  // the opening checks
     if (!aShadingsPage) return;
@@ -82,7 +88,7 @@ class ModuleLayoutShadingsTest : public TMLDemoFixture {
   }
 
   TShdScene* Scene = nullptr;
-  QStringList Told;
+  QStringList Told, Asked;
 };
 
 // An abort, asked after the first step is computed, leaves the layout, its modules' shades and the scene's day as
@@ -373,6 +379,66 @@ TEST_F(ModuleLayoutShadingsTest, ARightClickOnAModuleShowsItsShadingInItsOwnWind
   EXPECT_EQ(Layout().NModAttributed(0), 120);  // nothing of the layout changed by the clicks
   Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
   EXPECT_EQ(Dlg->IVShadingForm(), nullptr);
+}
+
+// Leaving the electrical page lets the chosen string go (the layout stays ready for its shades); leaving the
+// mechanical page is refused, and said why, while a table is too small for its modules.
+TEST_F(ModuleLayoutShadingsTest, LeavingAPageChecksOrReadiesTheLayout) {
+  QTabWidget* pages = Dlg->PageControl();
+  pages->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  Layout().NoStrElecSel = 3;
+  pages->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
+  EXPECT_EQ(Layout().NoStrElecSel, 0);
+  EXPECT_GE(Layout().ModLayoutGlobState, mlDefShades);
+  pages->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+  Layout().MLTable(1)->MainWidth = 10;  // the row's 15 modules need 30.4 m
+  pages->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+  EXPECT_EQ(Told.size(), 1);
+}
+
+// A day computed, then another one aborted: the first day is still there to step through, and the IV page draws
+// the curves of its input (the inputs built again after the abort).
+TEST_F(ModuleLayoutShadingsTest, AnAbortAfterADayKeepsTheDayBefore) {
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  const size_t steps = Scene->DayShadingFactors.Results.size();
+  ASSERT_GT(steps, 50u);
+  Dlg->ShadingDate()->setDate(QDate(2026, 12, 21));
+  Dlg->OnProgressWindow = [](TThreadProgressForm& aProgress) {
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    aProgress.Sink().HoldReportsUntilAbort();
+    aProgress.OnRefresh = [](TThreadProgressForm& aForm) {
+      if (aForm.Sink().Updates() > 0 && aForm.AbortButton()->isEnabled())
+        QTest::mouseClick(aForm.AbortButton(), Qt::LeftButton);
+    };
+  };
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  EXPECT_EQ(Scene->DayShadingFactors.Results.size(), steps);
+  EXPECT_EQ(Scene->DayShadingFactors.Day().Month, 6);
+  EXPECT_EQ(Layout().ModLayoutGlobState, mlShdCalculated);
+  ASSERT_TRUE(Dlg->PageShown(tMLPage::IVCurve));
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::IVCurve));
+  ASSERT_NE(Dlg->IVPlot().InvCircuit, nullptr);
+  EXPECT_EQ(Dlg->IVPlot().InvCircuit, Layout().InvCircuit(1));
+  EXPECT_GE(Dlg->IVPlot().NPaint, 1);
+}
+
+// OK after a table's size changed asks whether the scene should follow; No gives the scene back as it was at
+// opening and keeps the layout's edit.
+TEST_F(ModuleLayoutShadingsTest, OkAfterATableChangedSizeAsksWhetherTheSceneFollows) {
+  ASSERT_TRUE(Asked.isEmpty());
+  // Nothing changed: no question.
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  EXPECT_TRUE(Asked.isEmpty()) << Asked.join(QLatin1Char('|')).toStdString();
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  const double width = Layout().MLTable(1)->MainWidth;
+  Layout().MLTable(1)->MainWidth = width + 0.5;
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Asked.size(), 1);
+  EXPECT_TRUE(Dlg->Changed());
+  EXPECT_DOUBLE_EQ(Layout().MLTable(1)->MainWidth, width + 0.5);
 }
 
 }  // namespace

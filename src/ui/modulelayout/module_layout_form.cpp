@@ -329,6 +329,7 @@ void TModuleLayoutForm::BuildWindow() {
   fStringsTree->setItemDelegate(new TMLTreeSquaresDelegate(fStringsTree));
   fStringsTree->viewport()->installEventFilter(this);
   fStringsTree->setRootIsDecorated(false);
+  fStringsTree->setIndentation(0);  // a string's name keeps its column
   fStringsTree->setSelectionMode(QAbstractItemView::SingleSelection);
   fStringsTree->setExpandsOnDoubleClick(false);
   elec->addWidget(fStringsTree, 1);
@@ -408,7 +409,16 @@ void TModuleLayoutForm::BuildWindow() {
   connect(fSetModules, &QPushButton::clicked, this, [this] { OnSetModules(); });
   connect(fSupprModules, &QPushButton::clicked, this, [this] { OnSuppressModules(); });
   connect(fPages, &QTabWidget::currentChanged, this, [this](int) {
+    const tMLPage from = fPageA;
+    fPageA = ActivePage();
     if (!FormReady()) return;
+    if (!OnChangePage(from, fPageA)) {
+      const QSignalBlocker quiet(fPages);
+      fPages->setCurrentWidget(Page(from));
+      fPageA = from;
+      StoreVariables();
+      return;
+    }
     // The IV page draws its plot afresh for the input its combo holds.
     if (ActivePage() == tMLPage::IVCurve) {
       fIVPlot->NPaint = 0;
@@ -612,6 +622,7 @@ void TModuleLayoutForm::StoreVariables() {
   fOpen3D->setEnabled(View3DMaker != nullptr && MLFormScene(fVariant) != nullptr);
   RepaintTables();
   fStateA = state;
+  fPageA = ActivePage();
 }
 
 void TModuleLayoutForm::ShowGeneral() {
@@ -1060,9 +1071,15 @@ void TModuleLayoutForm::RevertModel() {
 void TModuleLayoutForm::OnAccepted() {
   // The simulation flag is not the editor's: it is left out of the comparison.
   uint32_t mask = ~(1u << TModuleLayout::kBitSimulation);
-  fChanged = fLayout.IsEqual(*fLayoutIN, mask, true) != 0;
+  const uint32_t differs = fLayout.IsEqual(*fLayoutIN, mask, true);
+  fChanged = differs != 0;
   if (fChanged) fLayout.SetSimulParEdited();
+  UpdateSceneOnOk(differs);
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
+  if (fLayout.ModLayoutGlobState >= mlDefStrings)
+    fLayout.SetFileImage(true);
+  else if (fLayout.ModLayoutGlobState != mlNone)
+    fLayout.SetWarning(true);
   if (fView3D) {
     fView3D->ShowView(false);
     fView3D->UpdateModulesFromModuleLayout();
@@ -1255,6 +1272,10 @@ void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
   fLayout.NoMLTableSel = 1;
   fLayout.StoreDlgFromTable(1);
   fFitPlot = true;
+  // The inputs may be new objects: the IV plot takes its own again, the tree its titles.
+  FillInvCircuitsComboB();
+  fIVPlot->InvCircuit = fLayout.InvCircuit(fInvCircuits->currentData().toInt());
+  FillStringsTree();
   StoreVariables();
 }
 
@@ -1331,6 +1352,80 @@ void TModuleLayoutForm::UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModu
   fIVShadingForm->move(at);
   (void)fIVShadingForm->Execute();
   if (fIVShadingForm) fIVShadingForm->StoreVariables();
+}
+
+bool TModuleLayoutForm::OnChangePage(tMLPage aFrom, tMLPage aTo) {
+  if (aFrom == aTo) return true;
+  if (aFrom == tMLPage::Mechanical) {
+    // Modules that do not fit their tables keep the user on the mechanical page.
+    const tErrorRec fit = fLayout.VerifModulesMatchMLTables();
+    if (fit.HasErrorOrWarning()) {
+      QString text = QString::fromStdString(fit.EMessage);
+      if (!fit.EContext.empty()) text = QString::fromStdString(fit.EContext) + QStringLiteral(":\n") + text;
+      if (!fit.EAdvice.empty()) text += QStringLiteral("\n\n") + QString::fromStdString(fit.EAdvice);
+      TellUser(UiText("Warning", toCapital), text);
+      return false;
+    }
+  }
+  if (aFrom == tMLPage::Electrical) {
+    // Leaving the strings defined: the layout is ready for its shades.
+    if (fLayout.ModLayoutGlobState < mlDefShades) fLayout.ModLayoutGlobState = mlDefShades;
+    fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
+    size_t shades = 0;
+    for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+      if (const TMLTable* t = fLayout.MLTable(i)) shades += t->Shades.size();
+    if (fLayout.ModLayoutGlobState >= mlDefStrings && shades > 0) {
+      for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+        if (TMLTable* t = fLayout.MLTable(i); t != nullptr && t->ModLayoutState <= mlDefShades) t->ModLayoutState = mlDefShades;
+      fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
+    }
+    fLayout.NoStrElecSel = 0;
+    fLayout.NoSubAElecSel = 0;
+  }
+  if (aTo == tMLPage::Shadings3D) {
+    // The scene's tables should be the layout's: offered an update, or back to the electrical page.
+    if (TShdScene* scene = MLFormScene(fVariant)) {
+      TMLShdSceneLink link(*scene);
+      if (link.VerifMLTableMatch3DTables(fLayout, tErrOptions{eoFinal}, nullptr).HasErrorOrWarning()) {
+        if (AskUser(UiText("Warning", toCapital), QString::fromStdString(GetErrorMessage(efMLF_3DTable_NE_MLTable)) +
+                                                      QStringLiteral("\n\n") +
+                                                      QString::fromStdString(GetErrorMessage(eiMLF_AskUpdate3DScene))))
+          (void)link.UpdateShdSceneFromMLTables(fLayout);
+        else
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
+void TModuleLayoutForm::UpdateSceneOnOk(uint32_t aDiffers) {
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr) return;
+  TMLShdSceneLink link(*scene);
+  const auto update = [this, &link] {
+    const tErrorRec r = link.UpdateShdSceneFromMLTables(fLayout);
+    if (r.HasErrorOrWarning())
+      TellUser(UiText("Warning"), QString::fromStdString(r.EMessage) + QStringLiteral("\n\n") +
+                                      QString::fromStdString(GetErrorMessage(eiMLF_3DSCeneNotUpdated)));
+  };
+  // A table's size or a polygon's outline changed, or the tables and the scene's differ: the scene may follow.
+  constexpr uint32_t kSizes = (1u << 8) | (1u << 26);
+  constexpr uint32_t kPolyModules = (1u << 27) | (1u << 28);
+  const bool mismatch = link.VerifMLTableMatch3DTables(fLayout, tErrOptions{eoFinal}, nullptr).HasErrorOrWarning();
+  if (fIs3DModified || (aDiffers & kSizes) != 0 || mismatch) {
+    const QString text = QString::fromStdString(GetErrorMessage(efMLF_3DTable_NE_MLTable)) + QLatin1Char('\n') +
+                         QString::fromStdString(GetErrorMessage(eiMLF_3DTable_NE_MLTable)) + QStringLiteral("\n\n") +
+                         QString::fromStdString(GetErrorMessage(eiMLF_AskUpdate3DScene));
+    if (AskUser(UiText("Warning"), text))
+      update();
+    else if (fSceneIN)
+      scene->CopyInst(*fSceneIN);
+  } else if ((fLayout.GetModLayoutGlobState(false) >= mlDefStrings && fLayoutIN->ModLayoutGlobState < mlDefStrings) ||
+             (aDiffers & kPolyModules) != 0) {
+    // The strings just defined, or a polygon's modules moved: the scene takes them without asking.
+    update();
+  }
 }
 
 void TModuleLayoutForm::UpdateView3DModules() {

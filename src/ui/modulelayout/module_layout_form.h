@@ -242,6 +242,13 @@ class TModuleLayoutForm : public TFormAnc {
   void RunOpeningChecks();
   bool AskUser(const QString& aCaption, const QString& aText);
   bool fOpeningChecked = false;
+  // The page change: what leaving the page shown before checks or sets, what entering the new one asks; false
+  // when the change is refused (the page before is shown again).
+  bool OnChangePage(tMLPage aFrom, tMLPage aTo);
+  // On OK: the scene's tables follow the layout's when the user agrees (asked when sizes changed), or at once when
+  // the strings were just defined; declined, the scene goes back to its state at opening.
+  void UpdateSceneOnOk(uint32_t aDiffers);
+  tMLPage fPageA = tMLPage::Mechanical;
 
   TVCalcul& fVariant;
   TModuleLayout& fLayout;

@@ -233,10 +233,13 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
   layoutBefore.CopyInst(fLayout);
   TShdScene sceneBefore;
   sceneBefore.CopyInst(*scene);
+  // A copy of the scene holds no results: the day computed before is kept apart.
+  TDayShadingFactors dayBefore = scene->DayShadingFactors;
   const TDate day = fLayout.DateombreMI;
-  // The worker owns the layout and the scene while it runs: the editor draws nothing of them meanwhile (the
-  // progress window is modal, so nothing else can change them either).
-  setUpdatesEnabled(false);
+  // The worker owns the layout and the scene while it runs: the drawings that read them are not painted meanwhile
+  // (the progress window is modal, so nothing else can change them either).
+  fTablesView->setUpdatesEnabled(false);
+  fIVView->setUpdatesEnabled(false);
   TThreadProgressForm progress(this, UiText("ShadingsAnimation"));
   if (OnProgressWindow) OnProgressWindow(progress);
   tErrorRec computed;
@@ -251,17 +254,27 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
     computed = CalculAnimationModLayout(*scene, &layout, day, kMLShdStepMinutes, how);
     return computed.HasNoFatalError() && !aSink.AbortRequested();
   });
-  setUpdatesEnabled(true);
+  fTablesView->setUpdatesEnabled(true);
+  fIVView->setUpdatesEnabled(true);
   if (run != trDone || progress.Sink().AbortRequested() || computed.HasFatalError()) {
     const int32_t table = fLayout.NoMLTableSel, orient = fLayout.NoOrientSel;
     fLayout.CopyInst(layoutBefore);
     fLayout.NoMLTableSel = table;
     fLayout.NoOrientSel = orient;
     // A copy leaves its inputs to be built again from the array; the modules keep their strings.
-    TMLShdSceneLink link(*scene);
-    (void)fLayout.InitializeFromSystem(2, &link);
+    (void)fLayout.DefInvCircuits_FromMainArray();
+    // The inputs made again put the tables back at their strings' state: they take the one they had.
+    for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+      if (TMLTable* t = fLayout.MLTable(i); t != nullptr && layoutBefore.MLTable(i) != nullptr)
+        t->ModLayoutState = layoutBefore.MLTable(i)->ModLayoutState;
+    fLayout.ModLayoutGlobState = layoutBefore.ModLayoutGlobState;
     scene->CopyInst(sceneBefore);
+    scene->DayShadingFactors = std::move(dayBefore);
     if (computed.HasFatalError()) TellUser(UiText("Error"), QString::fromStdString(computed.EMessage));
+    // The inputs are new objects: the IV plot takes its own again.
+    FillInvCircuitsComboB();
+    fIVPlot->InvCircuit = fLayout.InvCircuit(fInvCircuits->currentData().toInt());
+    fIVPlot->NPaint = 0;
     FillStringsTree();
     StoreVariables();
     return;
