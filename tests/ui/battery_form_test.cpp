@@ -29,12 +29,17 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
 #include "base/objects/commercial.h"
+#include "base/objects/contact.h"
+#include "base/objects/obj_pv_types.h"
 #include "components/storage/battery.h"
 #include "plot/storage/battery_plots.h"
 #include "project/economics/price_list.h"
 #include "report/document/print.h"
 #include "ui/components/common/component_commercial_block.h"
+#include "ui/components/common/contact_form.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/storage/battery_form.h"
@@ -857,6 +862,60 @@ TEST_F(BatteryFormTest, TheDatabasesToolOpensBatteriesAndGenerators) {
   RegisterComponentDialogs();
   EXPECT_TRUE(HasDefinitionDialog(pvBattery));
   EXPECT_TRUE(HasDefinitionDialog(pvGenerator));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// Add seller from the battery dialog offers the makers and retailers of batteries, and the contacts that name no
+// category or no component; a PV module maker is not offered.
+TEST_F(BatteryFormTest, AddSellerOffersTheBatterySellersOnly) {
+  const fs::path dir = ObjPVTypeDir(pvAddress);
+  fs::create_directories(dir);
+  struct TStoredSeller {
+    const char* File;
+    const char* Company;
+    uint32_t Bits;
+    bool Offered;
+  };
+  const TStoredSeller sellers[] = {
+      {"BattShop.REV", "Battery Shop", (1u << 5) | (1u << 10), true},
+      {"PanelMkr.REV", "Panel Maker", (1u << 4) | (1u << 8), false},
+      {"AnyShop.REV", "Any Shop", 0, true},
+  };
+  TListeObjetsPV* list = DatabaseListOfType(pvAddress);
+  ASSERT_NE(list, nullptr);
+  const uint16_t selBefore = list->SelOption;
+  for (const TStoredSeller& s : sellers) {
+    TSeller seller;
+    seller.Comment = s.Company;
+    seller.Calcul = s.Bits;
+    ASSERT_TRUE(seller.WriteObj(s.File, dir.string()).HasNoFatalError());
+    list->AddToList(&seller);
+  }
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  TBatteryForm dlg(nullptr);
+  QStringList offered;
+  dlg.RunSellerChoice = [&offered](TComponentForm&, tObjPVType aType, const std::string& aName,
+                                   const std::string& aCode) {
+    TContactSelectForm choice(nullptr, aType, aName, aCode);
+    choice.show();
+    choice.FillSellers();
+    for (int i = 0; i < choice.SellerBox()->count(); ++i) offered << choice.SellerBox()->itemData(i).toString();
+    return 2;
+  };
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  Page(dlg, "CommercialTab");
+  QTest::mouseClick(dlg.CommercialBox()->AddSellerButton(), Qt::LeftButton);
+  dlg.reject();
+  list->SelOption = selBefore;
+  for (const TStoredSeller& s : sellers) {
+    EXPECT_EQ(offered.contains(QString::fromLatin1(s.File)), s.Offered) << s.File;
+    fs::remove(dir / s.File);
+  }
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
 #include "base/environment/env_manager.h"
 #include "base/objects/commercial.h"
 #include "base/objects/contact.h"
 #include "base/objects/obj_pv.h"
 #include "project/economics/currencies.h"
 #include "ui/components/common/contact_form.h"
+#include "ui/components/common/contact_rules.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -186,6 +189,9 @@ void TComponentForm::OnClickOpenSeller() {
 void TComponentForm::OnClickAddSeller() {
   if (TransferController().RestoreVariables() != 0 || Component == nullptr) return;
   if (!CheckDisplayedPrices()) return;
+  // The seller choice shows the makers and retailers of this kind of component.
+  if (const uint16_t sel = AddSellerSelOption(Component->ObjPVType); sel != 0)
+    if (TListeObjetsPV* list = DatabaseListOfType(pvAddress)) list->SelOption = sel;
   std::string code;
   {
     std::lock_guard lock(ProgramCurrenciesLock());

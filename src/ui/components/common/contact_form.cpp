@@ -279,7 +279,10 @@ void TContactSelectForm::FillSellers(const std::string& aSelectNomF) {
     for (int i = 1; i <= list->Count(); ++i) {
       const std::string nomF = list->NomFich(i);
       TSeller s;
-      const std::string text = s.ReadObjet(nomF) == 0 && !s.Comment.empty() ? s.Comment : nomF;
+      const bool read = s.ReadObjet(nomF) == 0;
+      // Only the sellers of the list's selection (a file that cannot be read is shown, to be seen).
+      if (read && list->SelOption != 0 && !s.MatchesSelection(list->SelOption)) continue;
+      const std::string text = read && !s.Comment.empty() ? s.Comment : nomF;
       rows.emplace_back(text, nomF);
     }
   }

@@ -22,6 +22,17 @@ std::string NewContactFileName(const TContact& aContact, const std::string& aFol
   return name;
 }
 
+uint16_t AddSellerSelOption(tObjPVType aKind) {
+  switch (aKind) {
+    case pvModule: return 0x130;
+    case pvGInverter: return 0x230;
+    case pvBattery:
+    case pvGenerator: return 0x430;
+    case pvPump: return 0x1030;
+    default: return 0;
+  }
+}
+
 uint32_t NewSellerCategories(tObjPVType aKind) {
   uint32_t bits = 1u << 5;
   switch (aKind) {

@@ -28,4 +28,9 @@ std::string NewContactFileName(const TContact& aContact, const std::string& aFol
 // kind (PV modules, inverters, batteries, controllers, pumps, gen sets; none for other kinds).
 uint32_t NewSellerCategories(tObjPVType aKind);
 
+// The selection the seller choice shows for a component of kind aKind (the seller list's SelOption): makers and
+// retailers of that kind, the gen set's being the batteries' as its dialog has always offered; 0 for kinds whose
+// dialogs leave the list's selection as it is.
+uint16_t AddSellerSelOption(tObjPVType aKind);
+
 }  // namespace tarvik::ui
