@@ -218,7 +218,9 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
   std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
   for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
   ground->Source = ext == ".csv" ? tObjectSource::osGroundCSV : tObjectSource::osGroundTxt;
-  ground->ConstruitObjet3D();
+  // The faces' normals were made as they were added: only the scene vertices follow the origin.
+  ground->SetAbsoluteVertices();
+  ground->DestroySpaceHash();
   report.KeptPoints = int(unique.size());
   report.MessageKey = report.IgnoredLines == 0 ? "GroundImportSuccess" : "GroundImportLinesIgnored";
   return ground;
