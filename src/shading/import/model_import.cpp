@@ -394,18 +394,15 @@ bool FinishImport(TImportedObjects& objects, const TImportFinishSettings& s, con
   }
   objects = std::move(left);
   if (s.Apply180Rotation) {
-    for (const auto& o : finalObjects.Items()) {
-      o->DOrigine.X = -o->DOrigine.X;
-      o->DOrigine.Y = -o->DOrigine.Y;
-      o->DAzimut = NormAngle(o->DAzimut + M_PI, 1);
-      o->StructureChanged();
-    }
-    for (auto& g : grounds) {
-      g->DOrigine.X = -g->DOrigine.X;
-      g->DOrigine.Y = -g->DOrigine.Y;
-      g->DAzimut = NormAngle(g->DAzimut + M_PI, 1);
-      g->StructureChanged();
-    }
+    // A half turn about the vertical axis through the scene origin.
+    auto turn = [](TShdObject& o) {
+      o.DOrigine.X = -o.DOrigine.X;
+      o.DOrigine.Y = -o.DOrigine.Y;
+      o.DAzimut = NormAngle(o.DAzimut + M_PI, 1);
+      o.StructureChanged();
+    };
+    for (const auto& o : finalObjects.Items()) turn(*o);
+    for (auto& g : grounds) turn(*g);
   }
   if (!grounds.empty()) {
     TShdObjectList list;
