@@ -86,6 +86,38 @@ TEST(ColladaModel, PolylistStartsEachPolygonAfterThePrevious) {
   for (size_t k = 9; k < 15; ++k) EXPECT_EQ(t[k].Z, 9.0);
 }
 
+// Which groups a mesh gives, and how many triangles each, by the kinds and inputs it holds.
+TEST(ColladaModel, PrimitiveGroups) {
+  const std::string in0 = "<input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/>";
+  struct Case {
+    const char* name;
+    std::string prims;
+    std::vector<size_t> triangles;  // per group
+  };
+  const Case cases[] = {
+      {"polygons win over triangles", "<triangles>" + in0 + "<p>0 1 2</p></triangles><polygons>" + in0 +
+                                          "<p>0 1 2 3</p></polygons><polygons>" + in0 + "<p>0 1 2</p></polygons>",
+       {2, 1}},
+      {"lines only: no group", "<lines>" + in0 + "<p>0 1</p></lines>", {}},
+      // Two inputs on one offset share the index: the stride of p is 1, not the count of inputs.
+      {"inputs sharing an offset", "<triangles>" + in0 + "<input semantic=\"NORMAL\" source=\"#g-v\" offset=\"0\"/>"
+                                   "<p>0 1 2 0 2 3</p></triangles>", {2}},
+      {"a short last triangle is left out", "<triangles>" + in0 + "<p>0 1 2 0 2</p></triangles>", {1}},
+  };
+  for (const Case& c : cases) {
+    TDAEModel model;
+    TImportError err;
+    ASSERT_TRUE(model.LoadFromText(
+        DaeDocument("", Geometries(DaeGeometry("g", "0 0 0 1 0 0 1 1 0 0 1 0", c.prims)) +
+                            Geometries(DaeGeometry("second", kTri, DaeTriangles("second", "0 1 2"))), ""),
+        "t.dae", err)) << c.name << ": " << err.Text();
+    ASSERT_EQ(model.Meshes().size(), 1u) << c.name;  // the second library is not read
+    const auto& groups = model.Meshes()[0]->SubMeshes;
+    ASSERT_EQ(groups.size(), c.triangles.size()) << c.name;
+    for (size_t k = 0; k < groups.size(); ++k) EXPECT_EQ(groups[k].Triangles.size(), 3 * c.triangles[k]) << c.name;
+  }
+}
+
 TEST(ColladaModel, DecimalCommasReadAsPoints) {
   auto firstTriangle = [](const std::string& pos) {
     TDAEModel model;
