@@ -23,6 +23,9 @@ namespace {
 constexpr double kImportDeg = 0.01745329;
 // Placed triangles of one model, at most: nodes instancing nodes can multiply a small file beyond any memory.
 constexpr size_t kImportMaxTriangles = 20'000'000;
+// Node visits of one scene walk, at most: nodes referenced twice by nodes referenced twice... grow without bound
+// even when they place nothing.
+constexpr size_t kImportMaxNodeVisits = 1'000'000;
 constexpr uint32_t kImportSilver = 0xC0C0C0;
 
 std::string LowerExt(const std::string& path) {
@@ -112,7 +115,11 @@ struct TDAEPlaced {
 // Depth first, a node's geometries, then its controllers' geometries, then its children; a node met again below
 // itself is an error.
 bool DAEWalk(const TDAEVisualNode* node, const TImportMatrix& parent, std::vector<const TDAEVisualNode*>& stack,
-             std::vector<TDAEPlaced>& out, size_t& triangles, std::string& fault) {
+             std::vector<TDAEPlaced>& out, size_t& triangles, size_t& visits, std::string& fault) {
+  if (++visits > kImportMaxNodeVisits) {
+    fault = "the model's nodes place more than " + std::to_string(kImportMaxNodeVisits) + " parts";
+    return false;
+  }
   if (std::find(stack.begin(), stack.end(), node) != stack.end()) {
     fault = "the node '" + node->Id + "' contains itself";
     return false;
@@ -130,7 +137,7 @@ bool DAEWalk(const TDAEVisualNode* node, const TImportMatrix& parent, std::vecto
     }
   stack.push_back(node);
   for (const TDAEVisualNode* c : node->Children)
-    if (!DAEWalk(c, m, stack, out, triangles, fault)) return false;
+    if (!DAEWalk(c, m, stack, out, triangles, visits, fault)) return false;
   stack.pop_back();
   return true;
 }
@@ -145,10 +152,10 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
   if (!model.LoadFromFile(path, error)) return false;
   std::vector<TDAEPlaced> placed;
   std::vector<const TDAEVisualNode*> stack;
-  size_t triangles = 0;
+  size_t triangles = 0, visits = 0;
   std::string fault;
   for (const TDAEVisualNode* root : model.SceneRoots())
-    if (!DAEWalk(root, model.UpAxis, stack, placed, triangles, fault)) {
+    if (!DAEWalk(root, model.UpAxis, stack, placed, triangles, visits, fault)) {
       error = {path, 0, fault};
       return false;
     }

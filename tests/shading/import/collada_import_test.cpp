@@ -269,6 +269,13 @@ TEST(ColladaImport, FaultsNameFileAndLineAndKeepNothing) {
       {"not well-formed", "<COLLADA><asset>\n</COLLADA>", "</COLLADA>", ""},
       {"rotate of three numbers", DaeDocument("", good, OneNode("<rotate>0 0 1</rotate>")), "<rotate>", "4 numbers"},
       {"documents in a cycle", "", "", "leads back"},
+      {"nodes doubling forty times", [] {
+         std::string lib = "<library_nodes><node id=\"n0\"/>";
+         for (int i = 1; i <= 40; ++i)
+           lib += "<node id=\"n" + std::to_string(i) + "\"><instance_node url=\"#n" + std::to_string(i - 1) +
+                  "\"/><instance_node url=\"#n" + std::to_string(i - 1) + "\"/></node>";
+         return DaeDocument("", lib + "</library_nodes>", "<node><instance_node url=\"#n40\"/></node>");
+       }(), "", "more than"},
   };
   for (const Case& c : cases) {
     std::string path = dir.File("a.dae");
