@@ -329,5 +329,58 @@ TEST(ColladaImport, TrackerExtension) {
   EXPECT_FLOAT_EQ(o.Vertices()[0].y, 0.0f);
 }
 
+TEST(ColladaModel, PVElements) {
+  const std::string tracker = [](const std::string& type) {
+    return "<tracker_parameters><tracker_type>" + type + "</tracker_type><min_phi>-45.5</min_phi><max_phi>45</max_phi>"
+           "<min_theta>0</min_theta><max_theta>10</max_theta><axis_vertices><v>0 0 1</v><v>5 0 1</v><v>9 9 9</v>"
+           "</axis_vertices></tracker_parameters>";
+  }("single_axis_trackers");
+  struct Case {
+    const char* name;
+    std::string pv;
+    bool isPV;
+    int32_t type;
+    size_t axis;
+    double spacingX;
+  };
+  const Case cases[] = {
+      {"no PV element", "", false, ftHorizontal, 0, 0.02},
+      {"frame in millimetres", "<frame_parameters><module_x_spacing>25</module_x_spacing></frame_parameters>", true,
+       ftFixedPlane, 0, 0.025},
+      {"frame and tracker: a frame", "<frame_parameters><module_x_spacing>30</module_x_spacing></frame_parameters>" +
+                                         tracker, true, ftFixedPlane, 0, 0.03},
+      {"tracker", tracker, true, ftTrackTiltedAxis, 3, 0.02},
+      {"tracker type in other letters", [&] {
+         std::string t = tracker;
+         t.replace(t.find("single_axis_trackers"), 20, "Single_Axis_Trackers");
+         return t;
+       }(), true, ftHorizontal, 3, 0.02},
+  };
+  for (const Case& c : cases) {
+    TDAEModel model;
+    TImportError err;
+    ASSERT_TRUE(model.LoadFromText(DaeDocument("<unit meter=\"0.001\"/>",
+                                               Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"), c.pv)), ""),
+                                   "t.pvc", err)) << c.name << ": " << err.Text();
+    const TDAEMesh& m = *model.Meshes()[0];
+    EXPECT_EQ(m.IsPV, c.isPV) << c.name;
+    EXPECT_EQ(m.FieldType, c.type) << c.name;
+    EXPECT_EQ(m.AxisVertices.size(), c.axis) << c.name;
+    EXPECT_NEAR(m.ModSpacingX, c.spacingX, 1e-12) << c.name;
+    if (c.axis > 0) {
+      EXPECT_EQ(m.MinPhi, -45.5) << c.name;
+      EXPECT_EQ(m.MaxTheta, 10.0) << c.name;
+    }
+  }
+  // A tracker without its limits is malformed.
+  TDAEModel model;
+  TImportError err;
+  std::string noLimit = tracker;
+  noLimit.erase(noLimit.find("<min_phi>"), std::string("<min_phi>-45.5</min_phi>").size());
+  EXPECT_FALSE(model.LoadFromText(
+      DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"), noLimit)), ""), "t.pvc", err));
+  EXPECT_NE(err.Message.find("min_phi"), std::string::npos) << err.Text();
+}
+
 }  // namespace
 }  // namespace tarvik
