@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <unordered_set>
 
 #include "shading/faceted/face_to_field.h"
@@ -331,25 +332,113 @@ bool ImportNameIn(const std::string& name, const std::vector<std::string>& list)
 
 }  // namespace
 
-bool IsModelFileExtension(const std::string& path) {
-  const std::string e = LowerExt(path);
-  return e == ".dae" || e == ".pvc" || e == ".3ds";
+namespace {
+
+class TDAEModelImporter : public IModelImporter {
+ public:
+  explicit TDAEModelImporter(std::string ext) : fExt(std::move(ext)) {}
+  std::string GetDescription() const override { return fExt == "PVC" ? "PV Collada" : "Collada"; }
+  std::string GetExt() const override { return fExt; }
+  bool LoadFromFile(const std::string& path, const TModelImportSettings& settings, const TImportProgress& progress,
+                    TModelImportResult& result, TImportError& error) override {
+    return ImportDAE(path, settings, progress, result, error);
+  }
+
+ private:
+  std::string fExt;
+};
+
+class T3DSImporter : public IModelImporter {
+ public:
+  std::string GetDescription() const override { return "3D Studio"; }
+  std::string GetExt() const override { return "3DS"; }
+  bool LoadFromFile(const std::string& path, const TModelImportSettings&, const TImportProgress& progress,
+                    TModelImportResult& result, TImportError& error) override {
+    return Import3DS(path, progress, result, error);
+  }
+};
+
+struct TModelImportRegistry {
+  std::mutex Lock;
+  std::vector<std::shared_ptr<IModelImporter>> Items;
+  TModelImportRegistry() {
+    Items.push_back(std::make_shared<TDAEModelImporter>("DAE"));
+    Items.push_back(std::make_shared<TDAEModelImporter>("PVC"));
+    Items.push_back(std::make_shared<T3DSImporter>());
+  }
+};
+
+TModelImportRegistry& ModelImportRegistry() {
+  static TModelImportRegistry registry;
+  return registry;
 }
+
+// The registered reader of the file's extension, or null.
+std::shared_ptr<IModelImporter> ImporterOf(const std::string& path) {
+  const std::string e = LowerExt(path);
+  if (e.size() < 2) return nullptr;
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  for (const auto& imp : r.Items) {
+    std::string x = "." + imp->GetExt();
+    for (char& c : x) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (x == e) return imp;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int TModelImportServices::RegisterImporter(std::shared_ptr<IModelImporter> importer) {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  r.Items.push_back(std::move(importer));
+  return int(r.Items.size()) - 1;
+}
+
+void TModelImportServices::UnregisterImporter(int index) {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  if (index >= 0 && size_t(index) < r.Items.size()) r.Items.erase(r.Items.begin() + index);
+}
+
+int TModelImportServices::GetSupportedFileTypesCount() {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  return int(r.Items.size());
+}
+
+std::string TModelImportServices::GetFileDescription(int index) {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  return index >= 0 && size_t(index) < r.Items.size() ? r.Items[size_t(index)]->GetDescription() : std::string();
+}
+
+std::string TModelImportServices::GetFileExt(int index) {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  return index >= 0 && size_t(index) < r.Items.size() ? r.Items[size_t(index)]->GetExt() : std::string();
+}
+
+bool TModelImportServices::LoadFromFile(const std::string& path, const TModelImportSettings& settings,
+                                        const TImportProgress& progress, TModelImportResult& result,
+                                        TImportError& error) {
+  result = TModelImportResult{};
+  const std::shared_ptr<IModelImporter> imp = ImporterOf(path);
+  if (!imp) {
+    error = {path, 0, "no 3D model reader for the extension '" + LowerExt(path) + "'"};
+    return false;
+  }
+  const bool ok = imp->LoadFromFile(path, settings, progress, result, error);
+  if (!ok) result = TModelImportResult{};
+  return ok;
+}
+
+bool IsModelFileExtension(const std::string& path) { return ImporterOf(path) != nullptr; }
 
 bool ImportModelFile(const std::string& path, const TModelImportSettings& settings, const TImportProgress& progress,
                      TModelImportResult& result, TImportError& error) {
-  result = TModelImportResult{};
-  const std::string e = LowerExt(path);
-  bool ok = false;
-  if (e == ".dae" || e == ".pvc") {
-    ok = ImportDAE(path, settings, progress, result, error);
-  } else if (e == ".3ds") {
-    ok = Import3DS(path, progress, result, error);
-  } else {
-    error = {path, 0, "no 3D model reader for the extension '" + e + "'"};
-  }
-  if (!ok) result = TModelImportResult{};
-  return ok;
+  return TModelImportServices::LoadFromFile(path, settings, progress, result, error);
 }
 
 bool FinishImport(TImportedObjects& objects, const TImportFinishSettings& s, const TImportProgress& progress,
