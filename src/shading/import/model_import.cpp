@@ -28,6 +28,9 @@ constexpr size_t kImportMaxTriangles = 20'000'000;
 // even when they place nothing.
 constexpr size_t kImportMaxNodeVisits = 1'000'000;
 constexpr uint32_t kImportSilver = 0xC0C0C0;
+// Placed coordinates beyond this many model units are taken for a broken file (the automatic translation and the
+// singles of the vertices would lose everything).
+constexpr double kImportMaxCoordinate = 1e12;
 
 std::string LowerExt(const std::string& path) {
   const size_t dot = path.find_last_of('.');
@@ -94,6 +97,25 @@ struct TImportDuplicates {
     return true;
   }
 };
+
+// A coordinate widens its axis' bounds; one that is no number makes them no numbers.
+void ImportWiden(double& mn, double& mx, double c) {
+  if (std::isnan(c)) {
+    mn = mx = c;
+  } else if (!std::isnan(mn)) {
+    mn = std::min(mn, c);
+    mx = std::max(mx, c);
+  }
+}
+
+// Bounds that are no numbers or lie beyond kImportMaxCoordinate (an axis never widened is not out of range).
+bool ImportOutOfRange(const double mn[3], const double mx[3]) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::isinf(mn[i]) && std::isinf(mx[i]) && mn[i] > mx[i]) continue;
+    if (!(std::fabs(mn[i]) <= kImportMaxCoordinate && std::fabs(mx[i]) <= kImportMaxCoordinate)) return true;
+  }
+  return false;
+}
 
 // The bound nearest to zero of each axis brought to zero, in whole model units.
 TPoint3D ImportAutoTranslation(const double mn[3], const double mx[3]) {
@@ -171,10 +193,13 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
         const TPoint3D w = p.Matrix.Apply(q);
         const double c[3] = {w.X, w.Y, w.Z};
         for (int i = 0; i < 3; ++i) {
-          mn[i] = std::min(mn[i], c[i]);
-          mx[i] = std::max(mx[i], c[i]);
+          ImportWiden(mn[i], mx[i], c[i]);
         }
       }
+  }
+  if (ImportOutOfRange(mn, mx)) {
+    error = {path, 0, "the model's coordinates are no numbers or reach beyond 1e12 units"};
+    return false;
   }
   result.UnitScale = model.UnitScale;
   result.Translation = ImportAutoTranslation(mn, mx);
@@ -273,11 +298,14 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
         const TPoint3D w = m.Apply({mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z});
         const double c[3] = {w.X, w.Y, w.Z};
         for (int i = 0; i < 3; ++i) {
-          mn[i] = std::min(mn[i], c[i]);
-          mx[i] = std::max(mx[i], c[i]);
+          ImportWiden(mn[i], mx[i], c[i]);
         }
       }
     }
+  if (ImportOutOfRange(mn, mx)) {
+    error = {path, 0, "the model's coordinates are no numbers or reach beyond 1e12 units"};
+    return false;
+  }
   result.Translation = ImportAutoTranslation(mn, mx);
   const TImportMatrix shift = TImportMatrix::Translation(result.Translation.X, result.Translation.Y, result.Translation.Z);
   if (progress && progress(0.2, "BuildingObjects")) {

@@ -269,6 +269,11 @@ TEST(ColladaImport, FaultsNameFileAndLineAndKeepNothing) {
       {"not well-formed", "<COLLADA><asset>\n</COLLADA>", "</COLLADA>", ""},
       {"rotate of three numbers", DaeDocument("", good, OneNode("<rotate>0 0 1</rotate>")), "<rotate>", "4 numbers"},
       {"documents in a cycle", "", "", "leads back"},
+      {"coordinates beyond reach",
+       DaeDocument("", Geometries(DaeGeometry("g", "1e13 0 0 1 0 0 0 1 0", DaeTriangles("g", "0 1 2"))), OneNode("")),
+       "", "beyond"},
+      {"a scale to infinity",
+       DaeDocument("", good, OneNode("<scale>1e300 1 1</scale><scale>1e300 1 1</scale>")), "", "no numbers"},
       {"nodes doubling forty times", [] {
          std::string lib = "<library_nodes><node id=\"n0\"/>";
          for (int i = 1; i <= 40; ++i)
