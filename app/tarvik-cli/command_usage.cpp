@@ -152,7 +152,7 @@ constexpr std::array<TCommandUsage, 32> kUsages{{
      "yearly costs, LCOE, NPV, IRR, payback, the lifetime CO2 saved, then the undiscounted cash\n"
      "flow of each year"},
     {"import3d", "import3d FILE [--scale S] [--shd OUT.SHD]",
-     "a 3D file (.dae, .pvc, .3ds, .csv, .txt) read as the near-shading editor imports it: one line per\n"
+     "a 3D file (.dae, .pvc, .3ds, .csv, .txt, .h2p) read as the near-shading editor imports it: one line per\n"
      "object (name, kind, faces, area and extents in metres); --scale overrides the document's unit,\n"
      "--shd writes the scene"},
     {"shading", "shading PROJECT.PRJ [--variant N] [--sun HEIGHT_DEG AZIMUTH_DEG] [--table]",

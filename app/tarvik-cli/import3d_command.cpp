@@ -49,7 +49,7 @@ int RunImport3D(const std::vector<std::string_view>& args) {
       return FailCommand(kCmd, "unknown option " + std::string(name));
     }
   }
-  if (file.empty()) return FailCommand(kCmd, "a 3D file is needed (.dae, .pvc, .3ds, .csv, .txt)");
+  if (file.empty()) return FailCommand(kCmd, "a 3D file is needed (.dae, .pvc, .3ds, .csv, .txt, .h2p)");
   const auto input = InputFile(kCmd, file);
   if (!input) return 2;
   std::optional<std::string> out;

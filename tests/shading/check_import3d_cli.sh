@@ -1,6 +1,7 @@
 #!/bin/sh
 # import3d on small files written here: a COLLADA quad of 200 x 200 units at 0.01 m a unit (2 m x 2 m, 4 m2, its
-# corner nearest to the origin brought to it), the same at --scale 1 (40000 m2), ground points, and files that give
+# corner nearest to the origin brought to it), the same at --scale 1 (40000 m2), ground points, a Helios 3D solid
+# whose name holds a ";", and files that give
 # nothing (exit 2, one line).
 # Usage: check_import3d_cli.sh TARVIK_CLI WORK_DIR
 set -u
@@ -35,11 +36,18 @@ out=$("$cli" import3d "$work/ground.csv") || fail "import3d ground.csv failed"
 line=$(echo "$out" | sed -n 2p)
 echo "$line" | grep -q ";pvShdGround;2;100.499;0.000;0.000;1.000;10.000;10.000;2.000$" || fail "ground: $line"
 
+# A Helios 3D solid named with a ";": the name's ";" becomes a blank; X and Y mirrored from the tool's frame.
+printf 'START\nShadowObject\nShed;north\n0,0,0;4,0,0;0,3,0\nEND\n' > "$work/scene.h2p"
+out=$("$cli" import3d "$work/scene.h2p") || fail "import3d scene.h2p failed"
+[ "$(echo "$out" | sed -n 2p)" = "Shed north;pvShdGenObject;1;6.000;-4.000;-3.000;0.000;0.000;0.000;0.000" ] ||
+  fail "Helios solid: $out"
+
 printf 'not xml' > "$work/bad.dae"
 printf '<COLLADA/>' > "$work/empty.dae"
 printf '1;2;3\n' > "$work/few.csv"
 cp "$work/quad.dae" "$work/quad.obj"
-for bad in bad.dae empty.dae few.csv missing.dae quad.obj; do
+printf 'START\nEND\n' > "$work/empty.h2p"
+for bad in bad.dae empty.dae few.csv missing.dae quad.obj empty.h2p; do
   msg=$("$cli" import3d "$work/$bad" 2>&1 >/dev/null); rc=$?
   [ "$rc" = 2 ] || fail "'$bad' exits with $rc"
   [ "$(echo "$msg" | wc -l)" = 1 ] || fail "'$bad' gives more than one line: $msg"

@@ -102,5 +102,27 @@ TEST_F(Import3DThreadTest, GroundPoints) {
   EXPECT_EQ(report.MessageKey, "GroundImportSuccess");
 }
 
+// A terrain of more than 100000 vertices is offered for simplification once, before it joins the scene.
+TEST_F(Import3DThreadTest, LargeHeliosGroundIsOffered) {
+  test::TTempFolder dir;
+  std::string h2p = "START\nDGM\n";
+  for (int i = 0; i < 34000; ++i) {
+    const std::string x = std::to_string(i);
+    h2p += x + ",0,0;" + x + ",1,0;" + x + ".5,0,1\n";
+  }
+  const std::string path = dir.File("big.h2p");
+  test::WriteTextFile(path, h2p + "END\n");
+  TShdScene scene;
+  THeliosReport report;
+  TImportError err;
+  std::vector<int> asked;
+  TImport3DHooks hooks;
+  hooks.AskSimplify = [&](int aVertices) { return asked.push_back(aVertices), false; };
+  ASSERT_EQ(RunHeliosImport(nullptr, path, 1, scene, false, report, err, hooks), trDone) << err.Text();
+  EXPECT_EQ(asked, std::vector<int>{102000});
+  ASSERT_EQ(scene.Objects().size(), 1u);
+  EXPECT_EQ(scene.Objects()[0]->NVertices(), 102000);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -18,8 +18,9 @@ namespace {
 
 // Nested node elements deeper than this are taken for a hostile document, not a model.
 constexpr int kDAEMaxNodeDepth = 256;
-// Documents referenced from documents, at most this deep.
+// Documents referenced from documents, at most this deep, and at most this many in all for one import.
 constexpr size_t kDAEMaxChain = 16;
+constexpr int kDAEMaxDocuments = 64;
 
 bool DAEIsSep(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -360,17 +361,25 @@ struct TDAEReader {
     if (std::find(M.fChain.begin(), M.fChain.end(), canon) != M.fChain.end())
       throw TDAEFault{line, "the reference " + url + " leads back to a document being read"};
     if (M.fChain.size() >= kDAEMaxChain) throw TDAEFault{line, "documents referenced too deep at " + url};
-    auto sub = std::make_unique<TDAEModel>();
-    sub->fChain = M.fChain;
-    TImportError err;
-    if (!sub->LoadFromFile(path.string(), err)) throw TDAEFault{line, "in " + url + ": " + err.Text()};
-    TDAEVisualNode* found = nullptr;
+    // A document referenced again is read once.
+    TDAEModel* sub = nullptr;
+    for (const auto& m : M.fModels)
+      if (m->fChain.back() == canon) sub = m.get();
+    if (!sub) {
+      if (++*M.fDocuments > kDAEMaxDocuments)
+        throw TDAEFault{line, "more than " + std::to_string(kDAEMaxDocuments) + " documents referenced"};
+      auto made = std::make_unique<TDAEModel>();
+      made->fChain = M.fChain;
+      made->fDocuments = M.fDocuments;
+      TImportError err;
+      if (!made->LoadFromFile(path.string(), err)) throw TDAEFault{line, "in " + url + ": " + err.Text()};
+      sub = made.get();
+      M.fModels.push_back(std::move(made));
+    }
     const std::string nodePart = url.substr(p + 4);
     for (const auto& n : sub->fAllNodes)
-      if (DAEUrlNames(nodePart, n->Id)) found = n.get();
-    if (!found) throw TDAEFault{line, "Mesh id " + url + " not found. File is corrupt."};
-    M.fModels.push_back(std::move(sub));
-    return found;
+      if (DAEUrlNames(nodePart, n->Id)) return n.get();
+    throw TDAEFault{line, "Mesh id " + url + " not found. File is corrupt."};
   }
 
   void Read(const pugi::xml_node& root) {

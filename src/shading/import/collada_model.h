@@ -99,6 +99,7 @@ class TDAEModel {
   friend struct TDAEReader;
   std::string fFileName;
   std::vector<std::string> fChain;  // documents being read above this one, this one last
+  std::shared_ptr<int> fDocuments = std::make_shared<int>(0);  // documents read for the top one, shared down
   std::vector<TGEMaterial> fMaterials;
   std::vector<std::unique_ptr<TDAEMesh>> fMeshes;
   std::vector<std::pair<std::string, const TDAEMesh*>> fControllers;

@@ -11,6 +11,8 @@ namespace tarvik {
 
 namespace {
 
+constexpr double kGroundMaxCoordinate = 1e9;
+
 struct TGroundPoint {
   double x, y, z;
 };
@@ -110,8 +112,10 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
     if (line.empty()) continue;
     std::string_view f[3];
     std::optional<double> v[3];
-    if (GroundFields(line, DetectGroundSeparator(line), f) && (v[0] = GroundNumber(f[0])) &&
-        (v[1] = GroundNumber(f[1])) && (v[2] = GroundNumber(f[2]))) {
+    // Coordinates beyond a million kilometres are no survey: such a line is ignored like any other odd line.
+    auto inRange = [](const std::optional<double>& x) { return x && std::fabs(*x) <= kGroundMaxCoordinate; };
+    if (GroundFields(line, DetectGroundSeparator(line), f) && inRange(v[0] = GroundNumber(f[0])) &&
+        inRange(v[1] = GroundNumber(f[1])) && inRange(v[2] = GroundNumber(f[2]))) {
       points.push_back({*v[0], *v[1], *v[2]});
       minX = std::min(minX, *v[0]);
       maxX = std::max(maxX, *v[0]);
@@ -218,7 +222,9 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
   std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
   for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
   ground->Source = ext == ".csv" ? tObjectSource::osGroundCSV : tObjectSource::osGroundTxt;
-  ground->ConstruitObjet3D();
+  // The faces' normals were made as they were added: only the scene vertices follow the origin.
+  ground->SetAbsoluteVertices();
+  ground->DestroySpaceHash();
   report.KeptPoints = int(unique.size());
   report.MessageKey = report.IgnoredLines == 0 ? "GroundImportSuccess" : "GroundImportLinesIgnored";
   return ground;

@@ -167,10 +167,9 @@ struct THeliosReader {
       } else if (code == (tracker ? "150" : "50")) {
         azim = Azimuth(HeliosVal(value));
       } else if (!tracker && code == "55") {
-        slope = HeliosVal(value) * kHeliosDeg;
-        while (slope > 1.57079633) slope -= M_PI;
-        while (slope < -1.57079633) slope += M_PI;
-        slope = Small(slope);
+        // Brought into [-pi/2, pi/2] by whole half turns (in one step: a huge value must not loop for ever).
+        slope = std::remainder(HeliosVal(value) * kHeliosDeg, M_PI);
+        slope = Small(std::isfinite(slope) ? slope : 0.0);
       } else if (code == (tracker ? "156" : "56")) {
         tilt = Small(HeliosVal(value) * kHeliosDeg);
       } else if (tracker && code == "180") {
@@ -182,8 +181,8 @@ struct THeliosReader {
         Report.ErrText = code;
       }
     }
-    while (azim > M_PI) azim -= 2 * M_PI;
-    while (azim < -M_PI) azim += 2 * M_PI;
+    azim = std::remainder(azim, 2 * M_PI);
+    if (!std::isfinite(azim)) azim = 0.0;
     if (tracker) {
       // A tracker facing away from the equator is the same row turned by pi from its other end.
       auto turn = [&](double by) {

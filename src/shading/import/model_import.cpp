@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <unordered_set>
 
 #include "shading/faceted/face_to_field.h"
@@ -23,7 +24,13 @@ namespace {
 constexpr double kImportDeg = 0.01745329;
 // Placed triangles of one model, at most: nodes instancing nodes can multiply a small file beyond any memory.
 constexpr size_t kImportMaxTriangles = 20'000'000;
+// Node visits of one scene walk, at most: nodes referenced twice by nodes referenced twice... grow without bound
+// even when they place nothing.
+constexpr size_t kImportMaxNodeVisits = 1'000'000;
 constexpr uint32_t kImportSilver = 0xC0C0C0;
+// Placed coordinates beyond this many model units are taken for a broken file (the automatic translation and the
+// singles of the vertices would lose everything).
+constexpr double kImportMaxCoordinate = 1e12;
 
 std::string LowerExt(const std::string& path) {
   const size_t dot = path.find_last_of('.');
@@ -91,6 +98,25 @@ struct TImportDuplicates {
   }
 };
 
+// A coordinate widens its axis' bounds; one that is no number makes them no numbers.
+void ImportWiden(double& mn, double& mx, double c) {
+  if (std::isnan(c)) {
+    mn = mx = c;
+  } else if (!std::isnan(mn)) {
+    mn = std::min(mn, c);
+    mx = std::max(mx, c);
+  }
+}
+
+// Bounds that are no numbers or lie beyond kImportMaxCoordinate (an axis never widened is not out of range).
+bool ImportOutOfRange(const double mn[3], const double mx[3]) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::isinf(mn[i]) && std::isinf(mx[i]) && mn[i] > mx[i]) continue;
+    if (!(std::fabs(mn[i]) <= kImportMaxCoordinate && std::fabs(mx[i]) <= kImportMaxCoordinate)) return true;
+  }
+  return false;
+}
+
 // The bound nearest to zero of each axis brought to zero, in whole model units.
 TPoint3D ImportAutoTranslation(const double mn[3], const double mx[3]) {
   double t[3] = {0, 0, 0};
@@ -112,7 +138,11 @@ struct TDAEPlaced {
 // Depth first, a node's geometries, then its controllers' geometries, then its children; a node met again below
 // itself is an error.
 bool DAEWalk(const TDAEVisualNode* node, const TImportMatrix& parent, std::vector<const TDAEVisualNode*>& stack,
-             std::vector<TDAEPlaced>& out, size_t& triangles, std::string& fault) {
+             std::vector<TDAEPlaced>& out, size_t& triangles, size_t& visits, std::string& fault) {
+  if (++visits > kImportMaxNodeVisits) {
+    fault = "the model's nodes place more than " + std::to_string(kImportMaxNodeVisits) + " parts";
+    return false;
+  }
   if (std::find(stack.begin(), stack.end(), node) != stack.end()) {
     fault = "the node '" + node->Id + "' contains itself";
     return false;
@@ -130,7 +160,7 @@ bool DAEWalk(const TDAEVisualNode* node, const TImportMatrix& parent, std::vecto
     }
   stack.push_back(node);
   for (const TDAEVisualNode* c : node->Children)
-    if (!DAEWalk(c, m, stack, out, triangles, fault)) return false;
+    if (!DAEWalk(c, m, stack, out, triangles, visits, fault)) return false;
   stack.pop_back();
   return true;
 }
@@ -145,10 +175,10 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
   if (!model.LoadFromFile(path, error)) return false;
   std::vector<TDAEPlaced> placed;
   std::vector<const TDAEVisualNode*> stack;
-  size_t triangles = 0;
+  size_t triangles = 0, visits = 0;
   std::string fault;
   for (const TDAEVisualNode* root : model.SceneRoots())
-    if (!DAEWalk(root, model.UpAxis, stack, placed, triangles, fault)) {
+    if (!DAEWalk(root, model.UpAxis, stack, placed, triangles, visits, fault)) {
       error = {path, 0, fault};
       return false;
     }
@@ -163,10 +193,13 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
         const TPoint3D w = p.Matrix.Apply(q);
         const double c[3] = {w.X, w.Y, w.Z};
         for (int i = 0; i < 3; ++i) {
-          mn[i] = std::min(mn[i], c[i]);
-          mx[i] = std::max(mx[i], c[i]);
+          ImportWiden(mn[i], mx[i], c[i]);
         }
       }
+  }
+  if (ImportOutOfRange(mn, mx)) {
+    error = {path, 0, "the model's coordinates are no numbers or reach beyond 1e12 units"};
+    return false;
   }
   result.UnitScale = model.UnitScale;
   result.Translation = ImportAutoTranslation(mn, mx);
@@ -265,11 +298,14 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
         const TPoint3D w = m.Apply({mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z});
         const double c[3] = {w.X, w.Y, w.Z};
         for (int i = 0; i < 3; ++i) {
-          mn[i] = std::min(mn[i], c[i]);
-          mx[i] = std::max(mx[i], c[i]);
+          ImportWiden(mn[i], mx[i], c[i]);
         }
       }
     }
+  if (ImportOutOfRange(mn, mx)) {
+    error = {path, 0, "the model's coordinates are no numbers or reach beyond 1e12 units"};
+    return false;
+  }
   result.Translation = ImportAutoTranslation(mn, mx);
   const TImportMatrix shift = TImportMatrix::Translation(result.Translation.X, result.Translation.Y, result.Translation.Z);
   if (progress && progress(0.2, "BuildingObjects")) {
@@ -324,25 +360,113 @@ bool ImportNameIn(const std::string& name, const std::vector<std::string>& list)
 
 }  // namespace
 
-bool IsModelFileExtension(const std::string& path) {
-  const std::string e = LowerExt(path);
-  return e == ".dae" || e == ".pvc" || e == ".3ds";
+namespace {
+
+class TDAEModelImporter : public IModelImporter {
+ public:
+  explicit TDAEModelImporter(std::string ext) : fExt(std::move(ext)) {}
+  std::string GetDescription() const override { return fExt == "PVC" ? "PV Collada" : "Collada"; }
+  std::string GetExt() const override { return fExt; }
+  bool LoadFromFile(const std::string& path, const TModelImportSettings& settings, const TImportProgress& progress,
+                    TModelImportResult& result, TImportError& error) override {
+    return ImportDAE(path, settings, progress, result, error);
+  }
+
+ private:
+  std::string fExt;
+};
+
+class T3DSImporter : public IModelImporter {
+ public:
+  std::string GetDescription() const override { return "3D Studio"; }
+  std::string GetExt() const override { return "3DS"; }
+  bool LoadFromFile(const std::string& path, const TModelImportSettings&, const TImportProgress& progress,
+                    TModelImportResult& result, TImportError& error) override {
+    return Import3DS(path, progress, result, error);
+  }
+};
+
+struct TModelImportRegistry {
+  std::mutex Lock;
+  std::vector<std::shared_ptr<IModelImporter>> Items;
+  TModelImportRegistry() {
+    Items.push_back(std::make_shared<TDAEModelImporter>("DAE"));
+    Items.push_back(std::make_shared<TDAEModelImporter>("PVC"));
+    Items.push_back(std::make_shared<T3DSImporter>());
+  }
+};
+
+TModelImportRegistry& ModelImportRegistry() {
+  static TModelImportRegistry registry;
+  return registry;
 }
+
+// The registered reader of the file's extension, or null.
+std::shared_ptr<IModelImporter> ImporterOf(const std::string& path) {
+  const std::string e = LowerExt(path);
+  if (e.size() < 2) return nullptr;
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  for (const auto& imp : r.Items) {
+    std::string x = "." + imp->GetExt();
+    for (char& c : x) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (x == e) return imp;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int TModelImportServices::RegisterImporter(std::shared_ptr<IModelImporter> importer) {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  r.Items.push_back(std::move(importer));
+  return int(r.Items.size()) - 1;
+}
+
+void TModelImportServices::UnregisterImporter(int index) {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  if (index >= 0 && size_t(index) < r.Items.size()) r.Items.erase(r.Items.begin() + index);
+}
+
+int TModelImportServices::GetSupportedFileTypesCount() {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  return int(r.Items.size());
+}
+
+std::string TModelImportServices::GetFileDescription(int index) {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  return index >= 0 && size_t(index) < r.Items.size() ? r.Items[size_t(index)]->GetDescription() : std::string();
+}
+
+std::string TModelImportServices::GetFileExt(int index) {
+  TModelImportRegistry& r = ModelImportRegistry();
+  std::lock_guard<std::mutex> hold(r.Lock);
+  return index >= 0 && size_t(index) < r.Items.size() ? r.Items[size_t(index)]->GetExt() : std::string();
+}
+
+bool TModelImportServices::LoadFromFile(const std::string& path, const TModelImportSettings& settings,
+                                        const TImportProgress& progress, TModelImportResult& result,
+                                        TImportError& error) {
+  result = TModelImportResult{};
+  const std::shared_ptr<IModelImporter> imp = ImporterOf(path);
+  if (!imp) {
+    error = {path, 0, "no 3D model reader for the extension '" + LowerExt(path) + "'"};
+    return false;
+  }
+  const bool ok = imp->LoadFromFile(path, settings, progress, result, error);
+  if (!ok) result = TModelImportResult{};
+  return ok;
+}
+
+bool IsModelFileExtension(const std::string& path) { return ImporterOf(path) != nullptr; }
 
 bool ImportModelFile(const std::string& path, const TModelImportSettings& settings, const TImportProgress& progress,
                      TModelImportResult& result, TImportError& error) {
-  result = TModelImportResult{};
-  const std::string e = LowerExt(path);
-  bool ok = false;
-  if (e == ".dae" || e == ".pvc") {
-    ok = ImportDAE(path, settings, progress, result, error);
-  } else if (e == ".3ds") {
-    ok = Import3DS(path, progress, result, error);
-  } else {
-    error = {path, 0, "no 3D model reader for the extension '" + e + "'"};
-  }
-  if (!ok) result = TModelImportResult{};
-  return ok;
+  return TModelImportServices::LoadFromFile(path, settings, progress, result, error);
 }
 
 bool FinishImport(TImportedObjects& objects, const TImportFinishSettings& s, const TImportProgress& progress,
@@ -394,18 +518,15 @@ bool FinishImport(TImportedObjects& objects, const TImportFinishSettings& s, con
   }
   objects = std::move(left);
   if (s.Apply180Rotation) {
-    for (const auto& o : finalObjects.Items()) {
-      o->DOrigine.X = -o->DOrigine.X;
-      o->DOrigine.Y = -o->DOrigine.Y;
-      o->DAzimut = NormAngle(o->DAzimut + M_PI, 1);
-      o->StructureChanged();
-    }
-    for (auto& g : grounds) {
-      g->DOrigine.X = -g->DOrigine.X;
-      g->DOrigine.Y = -g->DOrigine.Y;
-      g->DAzimut = NormAngle(g->DAzimut + M_PI, 1);
-      g->StructureChanged();
-    }
+    // A half turn about the vertical axis through the scene origin.
+    auto turn = [](TShdObject& o) {
+      o.DOrigine.X = -o.DOrigine.X;
+      o.DOrigine.Y = -o.DOrigine.Y;
+      o.DAzimut = NormAngle(o.DAzimut + M_PI, 1);
+      o.StructureChanged();
+    };
+    for (const auto& o : finalObjects.Items()) turn(*o);
+    for (auto& g : grounds) turn(*g);
   }
   if (!grounds.empty()) {
     TShdObjectList list;

@@ -33,11 +33,38 @@ struct TModelImportSettings {
   bool SetNameAsId = false;  // COLLADA objects named after their geometry's id rather than "Object N"
 };
 
-// ".dae", ".pvc" or ".3ds" (any letter case). False with the error for an unreadable or malformed file or an
-// extension of no reader; the result then holds nothing.
+// A reader of one model file kind.
+class IModelImporter {
+ public:
+  virtual ~IModelImporter() = default;
+  virtual std::string GetDescription() const = 0;  // "Collada"
+  virtual std::string GetExt() const = 0;          // the extension without its dot ("DAE")
+  virtual bool LoadFromFile(const std::string& path, const TModelImportSettings& settings,
+                            const TImportProgress& progress, TModelImportResult& result, TImportError& error) = 0;
+};
+
+// The model readers by file extension, in registration order: COLLADA (".dae", ".pvc") and 3D Studio (".3ds")
+// from the start, others as they are registered. Safe to use from the import workers.
+class TModelImportServices {
+ public:
+  // Appends the reader; its position in the list.
+  static int RegisterImporter(std::shared_ptr<IModelImporter> importer);
+  // Removes the reader at that position (later ones move down); nothing outside the list.
+  static void UnregisterImporter(int index);
+  static int GetSupportedFileTypesCount();
+  // Empty for a position outside the list.
+  static std::string GetFileDescription(int index);
+  static std::string GetFileExt(int index);
+  // The first reader whose extension is the file's (letter case ignored) reads it; false with the error when none
+  // does or it fails (the result then holds nothing).
+  static bool LoadFromFile(const std::string& path, const TModelImportSettings& settings,
+                           const TImportProgress& progress, TModelImportResult& result, TImportError& error);
+};
+
+// TModelImportServices::LoadFromFile: ".dae", ".pvc", ".3ds" and any registered kind.
 bool ImportModelFile(const std::string& path, const TModelImportSettings& settings, const TImportProgress& progress,
                      TModelImportResult& result, TImportError& error);
-// The extensions ImportModelFile reads, lower case with their dot.
+// Whether a registered reader takes the file's extension.
 bool IsModelFileExtension(const std::string& path);
 
 struct TImportFinishSettings {

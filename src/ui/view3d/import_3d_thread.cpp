@@ -23,6 +23,26 @@ int Import3DRun(QWidget* aParent, const std::string& aTitleKey, const TImport3DH
   return progress.Run(aWork, aAllowAbort);
 }
 
+// A ground above kGroundAskSimplifyAbove vertices: the user is asked here, on the main thread, and the decimation
+// runs on a worker that cannot be stopped half way.
+void Import3DOfferSimplify(QWidget* aParent, TShdGroundObject& aGround, const TImport3DHooks& aHooks) {
+  if (aGround.NVertices() <= kGroundAskSimplifyAbove) return;
+  const bool yes =
+      aHooks.AskSimplify
+          ? aHooks.AskSimplify(aGround.NVertices())
+          : QMessageBox::warning(aParent, UiText("H3DSimplifyWarningTitle"),
+                                 UiText("H3DSimplifyWarning1") + "\r\n" + UiText("H3DSimplifyWarning2") + "\r\n\n" +
+                                     UiText("H3DSimplifyWarning3"),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  if (!yes) return;
+  Import3DRun(aParent, "SimplifyingGeometry", aHooks, [&](TProgressSink& aSink) {
+    aSink.Update(0.9, T("SimplifyingGeometry") + " ...");
+    aGround.Simplify(kGroundSimplifyTarget);
+    aGround.ConstruitObjet3D();
+    return true;
+  }, false);
+}
+
 }  // namespace
 
 int RunModelImport(QWidget* aParent, const std::string& aPath, const TModelImportSettings& aSettings,
@@ -69,23 +89,7 @@ std::unique_ptr<TShdGroundObject> RunGroundPointsImport(QWidget* aParent, const 
     if (r == trFailed) aError = error;
     return nullptr;
   }
-  if (ground->NVertices() > kGroundAskSimplifyAbove) {
-    const bool yes =
-        aHooks.AskSimplify
-            ? aHooks.AskSimplify(ground->NVertices())
-            : QMessageBox::warning(aParent, UiText("H3DSimplifyWarningTitle"),
-                                   UiText("H3DSimplifyWarning1") + "\r\n" + UiText("H3DSimplifyWarning2") + "\r\n\n" +
-                                       UiText("H3DSimplifyWarning3"),
-                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    if (yes) {
-      r = Import3DRun(aParent, "SimplifyingGeometry", aHooks, [&](TProgressSink& aSink) {
-        aSink.Update(0.9, T("SimplifyingGeometry") + " ...");
-        ground->Simplify(kGroundSimplifyTarget);
-        ground->ConstruitObjet3D();
-        return true;
-      }, false);  // the decimation cannot stop half way
-    }
-  }
+  Import3DOfferSimplify(aParent, *ground, aHooks);
   return ground;
 }
 
@@ -100,7 +104,11 @@ int RunHeliosImport(QWidget* aParent, const std::string& aPath, int aLatitudeSig
   aReport = report;
   if (r == trAborted) aReport.Aborted = true;
   if (r == trFailed) aError = error;
-  if (r == trDone) MergeHeliosScene(aScene, read, aCleanScene);
+  if (r == trDone) {
+    for (const auto& o : read.Objects())
+      if (auto* g = dynamic_cast<TShdGroundObject*>(o.get())) Import3DOfferSimplify(aParent, *g, aHooks);
+    MergeHeliosScene(aScene, read, aCleanScene);
+  }
   return r;
 }
 

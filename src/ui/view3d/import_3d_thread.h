@@ -36,8 +36,9 @@ std::unique_ptr<TShdGroundObject> RunGroundPointsImport(QWidget* aParent, const 
                                                         TGroundPointsReport& aReport, TImportError& aError,
                                                         const TImport3DHooks& aHooks = {});
 
-// A Helios 3D file read on the worker into a scene of its own, then (on trDone, here on the main thread) merged
-// into aScene: replacing its objects when aCleanScene. aScene is never touched while the worker runs.
+// A Helios 3D file read on the worker into a scene of its own, then (on trDone, here on the main thread) its large
+// grounds offered for simplification and its objects merged into aScene: replacing its objects when aCleanScene.
+// aScene is never touched while the worker runs.
 int RunHeliosImport(QWidget* aParent, const std::string& aPath, int aLatitudeSign, TShdScene& aScene,
                     bool aCleanScene, THeliosReport& aReport, TImportError& aError, const TImport3DHooks& aHooks = {});
 

@@ -86,6 +86,38 @@ TEST(ColladaModel, PolylistStartsEachPolygonAfterThePrevious) {
   for (size_t k = 9; k < 15; ++k) EXPECT_EQ(t[k].Z, 9.0);
 }
 
+// Which groups a mesh gives, and how many triangles each, by the kinds and inputs it holds.
+TEST(ColladaModel, PrimitiveGroups) {
+  const std::string in0 = "<input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/>";
+  struct Case {
+    const char* name;
+    std::string prims;
+    std::vector<size_t> triangles;  // per group
+  };
+  const Case cases[] = {
+      {"polygons win over triangles", "<triangles>" + in0 + "<p>0 1 2</p></triangles><polygons>" + in0 +
+                                          "<p>0 1 2 3</p></polygons><polygons>" + in0 + "<p>0 1 2</p></polygons>",
+       {2, 1}},
+      {"lines only: no group", "<lines>" + in0 + "<p>0 1</p></lines>", {}},
+      // Two inputs on one offset share the index: the stride of p is 1, not the count of inputs.
+      {"inputs sharing an offset", "<triangles>" + in0 + "<input semantic=\"NORMAL\" source=\"#g-v\" offset=\"0\"/>"
+                                   "<p>0 1 2 0 2 3</p></triangles>", {2}},
+      {"a short last triangle is left out", "<triangles>" + in0 + "<p>0 1 2 0 2</p></triangles>", {1}},
+  };
+  for (const Case& c : cases) {
+    TDAEModel model;
+    TImportError err;
+    ASSERT_TRUE(model.LoadFromText(
+        DaeDocument("", Geometries(DaeGeometry("g", "0 0 0 1 0 0 1 1 0 0 1 0", c.prims)) +
+                            Geometries(DaeGeometry("second", kTri, DaeTriangles("second", "0 1 2"))), ""),
+        "t.dae", err)) << c.name << ": " << err.Text();
+    ASSERT_EQ(model.Meshes().size(), 1u) << c.name;  // the second library is not read
+    const auto& groups = model.Meshes()[0]->SubMeshes;
+    ASSERT_EQ(groups.size(), c.triangles.size()) << c.name;
+    for (size_t k = 0; k < groups.size(); ++k) EXPECT_EQ(groups[k].Triangles.size(), 3 * c.triangles[k]) << c.name;
+  }
+}
+
 TEST(ColladaModel, DecimalCommasReadAsPoints) {
   auto firstTriangle = [](const std::string& pos) {
     TDAEModel model;
@@ -237,6 +269,18 @@ TEST(ColladaImport, FaultsNameFileAndLineAndKeepNothing) {
       {"not well-formed", "<COLLADA><asset>\n</COLLADA>", "</COLLADA>", ""},
       {"rotate of three numbers", DaeDocument("", good, OneNode("<rotate>0 0 1</rotate>")), "<rotate>", "4 numbers"},
       {"documents in a cycle", "", "", "leads back"},
+      {"coordinates beyond reach",
+       DaeDocument("", Geometries(DaeGeometry("g", "1e13 0 0 1 0 0 0 1 0", DaeTriangles("g", "0 1 2"))), OneNode("")),
+       "", "beyond"},
+      {"a scale to infinity",
+       DaeDocument("", good, OneNode("<scale>1e300 1 1</scale><scale>1e300 1 1</scale>")), "", "no numbers"},
+      {"nodes doubling forty times", [] {
+         std::string lib = "<library_nodes><node id=\"n0\"/>";
+         for (int i = 1; i <= 40; ++i)
+           lib += "<node id=\"n" + std::to_string(i) + "\"><instance_node url=\"#n" + std::to_string(i - 1) +
+                  "\"/><instance_node url=\"#n" + std::to_string(i - 1) + "\"/></node>";
+         return DaeDocument("", lib + "</library_nodes>", "<node><instance_node url=\"#n40\"/></node>");
+       }(), "", "more than"},
   };
   for (const Case& c : cases) {
     std::string path = dir.File("a.dae");
@@ -288,6 +332,59 @@ TEST(ColladaImport, TrackerExtension) {
   EXPECT_FLOAT_EQ(o.AxisVertices[0].y, 0.0f);
   EXPECT_FLOAT_EQ(o.AxisVertices[1].x, 2000.0f);
   EXPECT_FLOAT_EQ(o.Vertices()[0].y, 0.0f);
+}
+
+TEST(ColladaModel, PVElements) {
+  const std::string tracker = [](const std::string& type) {
+    return "<tracker_parameters><tracker_type>" + type + "</tracker_type><min_phi>-45.5</min_phi><max_phi>45</max_phi>"
+           "<min_theta>0</min_theta><max_theta>10</max_theta><axis_vertices><v>0 0 1</v><v>5 0 1</v><v>9 9 9</v>"
+           "</axis_vertices></tracker_parameters>";
+  }("single_axis_trackers");
+  struct Case {
+    const char* name;
+    std::string pv;
+    bool isPV;
+    int32_t type;
+    size_t axis;
+    double spacingX;
+  };
+  const Case cases[] = {
+      {"no PV element", "", false, ftHorizontal, 0, 0.02},
+      {"frame in millimetres", "<frame_parameters><module_x_spacing>25</module_x_spacing></frame_parameters>", true,
+       ftFixedPlane, 0, 0.025},
+      {"frame and tracker: a frame", "<frame_parameters><module_x_spacing>30</module_x_spacing></frame_parameters>" +
+                                         tracker, true, ftFixedPlane, 0, 0.03},
+      {"tracker", tracker, true, ftTrackTiltedAxis, 3, 0.02},
+      {"tracker type in other letters", [&] {
+         std::string t = tracker;
+         t.replace(t.find("single_axis_trackers"), 20, "Single_Axis_Trackers");
+         return t;
+       }(), true, ftHorizontal, 3, 0.02},
+  };
+  for (const Case& c : cases) {
+    TDAEModel model;
+    TImportError err;
+    ASSERT_TRUE(model.LoadFromText(DaeDocument("<unit meter=\"0.001\"/>",
+                                               Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"), c.pv)), ""),
+                                   "t.pvc", err)) << c.name << ": " << err.Text();
+    const TDAEMesh& m = *model.Meshes()[0];
+    EXPECT_EQ(m.IsPV, c.isPV) << c.name;
+    EXPECT_EQ(m.FieldType, c.type) << c.name;
+    EXPECT_EQ(m.AxisVertices.size(), c.axis) << c.name;
+    EXPECT_NEAR(m.ModSpacingX, c.spacingX, 1e-12) << c.name;
+    if (c.axis > 0) {
+      EXPECT_EQ(m.MinPhi, -45.5) << c.name;
+      EXPECT_EQ(m.MaxTheta, 10.0) << c.name;
+    }
+  }
+  // A tracker without its limits is malformed.
+  TDAEModel model;
+  TImportError err;
+  std::string noLimit = tracker;
+  noLimit.erase(noLimit.find("<min_phi>"), std::string("<min_phi>-45.5</min_phi>").size());
+  EXPECT_FALSE(model.LoadFromText(
+      DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"), noLimit)), ""), "t.pvc", err));
+  EXPECT_NE(err.Message.find("min_phi"), std::string::npos) << err.Text();
 }
 
 }  // namespace

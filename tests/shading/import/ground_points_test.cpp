@@ -49,12 +49,13 @@ TEST(GroundPoints, IgnoredAndSkippedLines) {
       "1;2;3;4\n"        // four fields: ignored
       "1;;3\n"           // an empty field: ignored
       "N/A;2;3\n"        // not a number: ignored
+      "1e10;2;3\n"       // beyond any survey: ignored
       "1;2;3\n"
       "1;2;9\n" +        // same X Y: ignored, the first Z kept
           kOthers,
       report, err, "g.TXT");
   ASSERT_TRUE(g) << err.Text();
-  EXPECT_EQ(report.IgnoredLines, 5);
+  EXPECT_EQ(report.IgnoredLines, 6);
   EXPECT_EQ(report.MessageKey, "GroundImportLinesIgnored");
   EXPECT_EQ(g->NVertices(), 4);
   EXPECT_DOUBLE_EQ(g->DOrigine.Z, 3.0);

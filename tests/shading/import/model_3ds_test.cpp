@@ -94,3 +94,43 @@ TEST(Import3DS, UnreadableFileGivesNothing) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// A reader of a made-up kind, to see the registry pick readers by extension.
+class TCountingImporter : public IModelImporter {
+ public:
+  std::string GetDescription() const override { return "Counting"; }
+  std::string GetExt() const override { return "cnt"; }
+  bool LoadFromFile(const std::string&, const TModelImportSettings&, const TImportProgress&, TModelImportResult& r,
+                    TImportError&) override {
+    r.Objects.push_back(std::make_unique<TShdGenericObject>());
+    return true;
+  }
+};
+
+TEST(ModelImportServices, RegisterFindUnregister) {
+  const int before = TModelImportServices::GetSupportedFileTypesCount();
+  ASSERT_GE(before, 3);
+  EXPECT_EQ(TModelImportServices::GetFileExt(0), "DAE");
+  EXPECT_EQ(TModelImportServices::GetFileDescription(0), "Collada");
+  EXPECT_EQ(TModelImportServices::GetFileExt(before), "");
+  const int at = TModelImportServices::RegisterImporter(std::make_shared<TCountingImporter>());
+  EXPECT_EQ(at, before);
+  TModelImportResult r;
+  TImportError err;
+  // Extension in capitals, reader's in lower case.
+  EXPECT_TRUE(ImportModelFile("/nowhere/model.CNT", {}, {}, r, err));
+  EXPECT_EQ(r.Objects.size(), 1u);
+  EXPECT_TRUE(IsModelFileExtension("x.Cnt"));
+  TModelImportServices::UnregisterImporter(at);
+  EXPECT_EQ(TModelImportServices::GetSupportedFileTypesCount(), before);
+  EXPECT_FALSE(ImportModelFile("/nowhere/model.cnt", {}, {}, r, err));
+  EXPECT_TRUE(r.Objects.empty());
+  EXPECT_NE(err.Message.find(".cnt"), std::string::npos);
+  EXPECT_FALSE(IsModelFileExtension("model.obj"));
+}
+
+}  // namespace
+}  // namespace tarvik
