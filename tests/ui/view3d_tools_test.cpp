@@ -10,9 +10,11 @@
 #include <memory>
 
 #include "shading/elementary/elem_object.h"
+#include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/move_gizmo.h"
 #include "shading/tools/object_draw_tool.h"
+#include "shading/tools/rotate_gizmo.h"
 #include "shading/tools/shading_history.h"
 #include "ui/view3d/view3d_widget.h"
 #include "ui_test_app.h"
@@ -119,6 +121,71 @@ TEST(View3DTools, ABoxDrawnWithTheMouse) {
   // A right click throws it away.
   QTest::mouseClick(&w, Qt::RightButton, {}, b);
   EXPECT_EQ(scene.ObjectsList.Count(), 0);
+}
+
+TEST(View3DTools, ShiftTurnsOfTheRingGoByFiveDegrees) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  auto b = std::make_unique<TShdElemObject>(&scene);
+  b->SetKind(oeParallelepipede);
+  TShdObject* box = &scene.AddObject(std::move(b));
+  TView3DWidget w;
+  w.SetScene(&scene);
+  View3DToolsTopView(w, 0, 0, 6);
+  w.Nodes().SelectObject(box, 0);
+  auto* ring = w.Tools().Add(std::make_unique<TGL3DRotateGizmo>(&w.ToolViewer(), &w.Tooltip()), 1);
+  ring->Visible = true;
+  ring->Update(&w.Nodes().SelectedObjects());
+  // Pressed on the ring's top; the angle is counted from where the press lands.
+  const QPoint on = View3DToolsPixel(w, {0, 10 * float(ring->Scale()), 0});
+  TVector4f rs, rv;
+  ScreenPointToRay(w.View().Camera, on.x(), on.y(), rs, rv);
+  const double a0 = std::atan2(rs.y, rs.x);
+  const auto turned = [&](double aDeg) {  // clockwise seen from above, 20 m from the centre
+    const double a = a0 - aDeg * M_PI / 180;
+    return View3DToolsPixel(w, {float(20 * std::cos(a)), float(20 * std::sin(a)), 0});
+  };
+  QTest::mouseMove(&w, on);
+  ASSERT_TRUE(ring->HasSelectedElement());
+  QTest::mousePress(&w, Qt::LeftButton, {}, on);
+  ASSERT_TRUE(ring->Dragging());
+  View3DToolsDrag(w, turned(4), Qt::ShiftModifier);
+  EXPECT_DOUBLE_EQ(box->DAzimut, 0.0);
+  View3DToolsDrag(w, turned(-7), Qt::ShiftModifier);
+  EXPECT_NEAR(box->DAzimut, -5 * 0.01745329, 1e-9);
+  QTest::mouseRelease(&w, Qt::LeftButton, Qt::ShiftModifier, turned(-7));
+  EXPECT_FALSE(ring->Dragging());
+}
+
+// Handles drawn over everything keep their colours in a frame with the sun's shadows: the shadows' passes neither
+// light nor darken them through the objects behind.
+TEST(View3DTools, TheGizmoKeepsItsColoursOverAShadedScene) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  BuildDemoShedsScene(scene);
+  TView3DWidget w;
+  w.resize(640, 480);
+  w.show();
+  QApplication::processEvents();
+  w.SetScene(&scene);
+  ASSERT_TRUE(w.Shadows().Active);
+  TGLShdObject* first = w.Nodes().GetObjFromParent(scene.ObjectsList.ShdObject(1));
+  w.Nodes().SelectObject(first, 0);
+  auto* gizmo = w.Tools().Add(std::make_unique<TGL3DMoveGizmo>(&w.ToolViewer(), &w.Tooltip()), 0);
+  gizmo->Visible = true;
+  gizmo->Update(&w.Nodes().SelectedObjects());
+  const TVector3f g = gizmo->Position();
+  const float s = float(gizmo->Scale());
+  const QImage shown = w.grab().toImage();
+  // The Z arrow's head, blue (0, 0, 1), and the Y arrow's, (0.5, 1, 0), beside the scene's axes drawn over them.
+  const QColor z = shown.pixelColor(View3DToolsPixel(w, {g.x + 0.5f * s, g.y, g.z + 7 * s}));
+  EXPECT_LT(z.red(), 30) << z.name().toStdString();
+  EXPECT_LT(z.green(), 30) << z.name().toStdString();
+  EXPECT_GT(z.blue(), 225) << z.name().toStdString();
+  const QColor y = shown.pixelColor(View3DToolsPixel(w, {g.x + 0.5f * s, g.y + 7 * s, g.z}));
+  EXPECT_NEAR(y.red(), 128, 12) << y.name().toStdString();
+  EXPECT_GT(y.green(), 240) << y.name().toStdString();
+  EXPECT_LT(y.blue(), 20) << y.name().toStdString();
 }
 
 }  // namespace
