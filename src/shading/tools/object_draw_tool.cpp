@@ -600,7 +600,8 @@ void TGLObjectDrawTool::MouseMoveCable(TShiftState aShift) {
     snapped(hit);
     const TVector3f v1 = fDrawVertices[1] = hit;
     const int s = Sgn();
-    const double alpha = VertexAngleDeg(v1, v0, TVector3f{v0.x + 10, v0.y, v0.z}, 1);
+    // The azimuth in the horizontal plane: a snapped end at another height must not tilt it.
+    const double alpha = VertexAngleDeg(TVector3f{v1.x, v1.y, v0.z}, v0, TVector3f{v0.x + 10, v0.y, v0.z}, 1);
     e.DAzimut = (v0.y > v1.y ? 1 : -1) * alpha * kDrawDegToRad * s;
     const double beta = VertexAngleDeg(TVector3f{v1.x, v1.y, v0.z}, v0, v1, 1);
     e.Param[5] = v0.z > v1.z ? beta : -beta;

@@ -7,6 +7,7 @@
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
 #include "shading/tools/object_draw_tool.h"
 #include "shading/tools/tool_test_viewer.h"
 
@@ -172,6 +173,27 @@ TEST_F(DrawFixture, AnExtrudedPolygonClosesNearItsFirstCornerOnceThreeAreFixed) 
   Click({1, 1, 3});
   EXPECT_NEAR(poly->Height, 3, 0.011);
   EXPECT_EQ(Ends, 1);
+}
+
+TEST_F(DrawFixture, ACableSnappedBetweenTwoHeights) {
+  // Two vertices to snap to: (0, 0, 10) and (10, 0, 0).
+  Scene.AddObject(shading_test::PolygonObject({{0, 0, 10}, {10, 0, 0}, {10, 0.5f, 0}}));
+  Node.Build(&Scene);
+  View.Cam.Position = {5, 2, 50};
+  View.Cam.Target = {5, 2, 0};
+  TShdElemObject* cable = StartElem(oeCable);
+  Click({0, 0, 10}, ssCtrl);
+  EXPECT_FLOAT_EQ(cable->DOrigine.AsVertex().z, 10);
+  Click({10, 0, 0}, ssCtrl);
+  EXPECT_NEAR(cable->Param[1], 14.142, 0.001);
+  EXPECT_NEAR(cable->Param[5], 45, 1e-3);  // the first end is the higher
+  EXPECT_NEAR(cable->DAzimut, 0, 1e-6);     // along +X
+  EXPECT_DOUBLE_EQ(cable->Param[3], 0.2);
+  // Without Ctrl the second end lies at the height of the first: no slope.
+  TShdElemObject* flat = StartElem(oeCable);
+  Click({0, 0, 10}, ssCtrl);
+  MoveTo({10, 0, 0});
+  EXPECT_NEAR(flat->Param[5], 0, 1e-6);
 }
 
 }  // namespace
