@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -155,6 +156,39 @@ TEST(View3DTools, ShiftTurnsOfTheRingGoByFiveDegrees) {
   EXPECT_NEAR(box->DAzimut, -5 * 0.01745329, 1e-9);
   QTest::mouseRelease(&w, Qt::LeftButton, Qt::ShiftModifier, turned(-7));
   EXPECT_FALSE(ring->Dragging());
+}
+
+// A held Shift+Left moves the selection 0.1 m a repeat along +X in the top view, as one move for the editor,
+// whatever releases the platform puts between the repeats.
+TEST(View3DTools, AHeldArrowKeyIsOneMove) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  auto b = std::make_unique<TShdElemObject>(&scene);
+  b->SetKind(oeParallelepipede);
+  TShdObject* box = &scene.AddObject(std::move(b));
+  TView3DWidget w;
+  w.SetScene(&scene);
+  View3DToolsTopView(w, 0, 0, 6);
+  w.Nodes().SelectObject(box, 0);
+  auto* gizmo = w.Tools().Add(std::make_unique<TGL3DMoveGizmo>(&w.ToolViewer(), &w.Tooltip()), 0);
+  gizmo->Visible = true;
+  gizmo->Update(&w.Nodes().SelectedObjects());
+  int starts = 0, ends = 0;
+  AddListener(gizmo->OnMoveStart, TListener::Make(&starts, &starts, [&](void*) { ++starts; }));
+  AddListener(gizmo->OnMoveEnd, TListener::Make(&ends, &ends, [&](void*) { ++ends; }));
+  const auto key = [&w](QEvent::Type aType, bool aRepeat) {
+    QKeyEvent e(aType, Qt::Key_Left, Qt::ShiftModifier, QString(), aRepeat);
+    QApplication::sendEvent(&w, &e);
+  };
+  key(QEvent::KeyPress, false);
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    key(QEvent::KeyRelease, true);
+    key(QEvent::KeyPress, true);
+  }
+  key(QEvent::KeyRelease, false);
+  EXPECT_NEAR(box->DOrigine.X, 0.3, 1e-9);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(ends, 1);
 }
 
 // Handles drawn over everything keep their colours in a frame with the sun's shadows: the shadows' passes neither

@@ -23,7 +23,8 @@ class TGLMeasureDistanceTool : public TGLMouseKeyboardHandlingTool {
                  bool& /*bHandled*/) override {}
   void BuildList(const TNodeRenderInfo& aInfo, TNodeDrawList& bList) const override;
 
-  // -1 before any point; then the measurement's state (see the tools' README).
+  // -1 before any point, 0 while every point follows the pointer, then one more for each point fixed (a distance
+  // is done at 2, an angle at 3); the click after that starts a new measure at 0.
   int Tag() const { return fTag; }
   const std::vector<TVector3f>& Nodes() const { return fNodes; }
   double Distance() const;
