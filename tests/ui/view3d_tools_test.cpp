@@ -49,20 +49,36 @@ void View3DToolsDrag(TView3DWidget& w, QPoint aTo, Qt::KeyboardModifiers aMods) 
   QApplication::sendEvent(&w, &e);
 }
 
+// A box at aAt selected in a view from above (see View3DToolsTopView), a gizmo of the kind G on it.
+struct View3DToolsBoxView {
+  TShdScene Scene;
+  TShdObject* Box = nullptr;
+  std::unique_ptr<TView3DWidget> View;  // made once the application is
+  View3DToolsBoxView(TVector3f aAt, float cx, float cy) {
+    tarvik_testing::EnsureUiApp();
+    auto b = std::make_unique<TShdElemObject>(&Scene);
+    b->SetKind(oeParallelepipede);
+    b->DOrigine.SetP(aAt);
+    Box = &Scene.AddObject(std::move(b));
+    View = std::make_unique<TView3DWidget>();
+    View->SetScene(&Scene);
+    View3DToolsTopView(*View, cx, cy, 6);
+    View->Nodes().SelectObject(Box, 0);
+  }
+  template <class G>
+  G* AddGizmo(int aPlace) {
+    auto* g = View->Tools().Add(std::make_unique<G>(&View->ToolViewer(), &View->Tooltip()), aPlace);
+    g->Visible = true;
+    g->Update(&View->Nodes().SelectedObjects());
+    return g;
+  }
+};
+
 TEST(View3DTools, ShiftDragOnTheXArrowSnapsTheOriginAndUndoRestoresIt) {
-  tarvik_testing::EnsureUiApp();
-  TShdScene scene;
-  auto b = std::make_unique<TShdElemObject>(&scene);
-  b->SetKind(oeParallelepipede);
-  b->DOrigine.SetP(2.27, 1, 0);
-  TShdObject* box = &scene.AddObject(std::move(b));
-  TView3DWidget w;
-  w.SetScene(&scene);
-  View3DToolsTopView(w, 5, 1, 6);
-  w.Nodes().SelectObject(box, 0);
-  auto* gizmo = w.Tools().Add(std::make_unique<TGL3DMoveGizmo>(&w.ToolViewer(), &w.Tooltip()), 0);
-  gizmo->Visible = true;
-  gizmo->Update(&w.Nodes().SelectedObjects());
+  View3DToolsBoxView v({2.27f, 1, 0}, 5, 1);
+  TView3DWidget& w = *v.View;
+  TShdObject* box = v.Box;
+  auto* gizmo = v.AddGizmo<TGL3DMoveGizmo>(0);
   // The editor's side: a step at the start of a move, the values after at its end.
   TShadingHistory history;
   history.Scene = &w.Nodes();
@@ -125,18 +141,10 @@ TEST(View3DTools, ABoxDrawnWithTheMouse) {
 }
 
 TEST(View3DTools, ShiftTurnsOfTheRingGoByFiveDegrees) {
-  tarvik_testing::EnsureUiApp();
-  TShdScene scene;
-  auto b = std::make_unique<TShdElemObject>(&scene);
-  b->SetKind(oeParallelepipede);
-  TShdObject* box = &scene.AddObject(std::move(b));
-  TView3DWidget w;
-  w.SetScene(&scene);
-  View3DToolsTopView(w, 0, 0, 6);
-  w.Nodes().SelectObject(box, 0);
-  auto* ring = w.Tools().Add(std::make_unique<TGL3DRotateGizmo>(&w.ToolViewer(), &w.Tooltip()), 1);
-  ring->Visible = true;
-  ring->Update(&w.Nodes().SelectedObjects());
+  View3DToolsBoxView v({0, 0, 0}, 0, 0);
+  TView3DWidget& w = *v.View;
+  TShdObject* box = v.Box;
+  auto* ring = v.AddGizmo<TGL3DRotateGizmo>(1);
   // Pressed on the ring's top; the angle is counted from where the press lands.
   const QPoint on = View3DToolsPixel(w, {0, 10 * float(ring->Scale()), 0});
   TVector4f rs, rv;
@@ -161,18 +169,10 @@ TEST(View3DTools, ShiftTurnsOfTheRingGoByFiveDegrees) {
 // A held Shift+Left moves the selection 0.1 m a repeat along +X in the top view, as one move for the editor,
 // whatever releases the platform puts between the repeats.
 TEST(View3DTools, AHeldArrowKeyIsOneMove) {
-  tarvik_testing::EnsureUiApp();
-  TShdScene scene;
-  auto b = std::make_unique<TShdElemObject>(&scene);
-  b->SetKind(oeParallelepipede);
-  TShdObject* box = &scene.AddObject(std::move(b));
-  TView3DWidget w;
-  w.SetScene(&scene);
-  View3DToolsTopView(w, 0, 0, 6);
-  w.Nodes().SelectObject(box, 0);
-  auto* gizmo = w.Tools().Add(std::make_unique<TGL3DMoveGizmo>(&w.ToolViewer(), &w.Tooltip()), 0);
-  gizmo->Visible = true;
-  gizmo->Update(&w.Nodes().SelectedObjects());
+  View3DToolsBoxView v({0, 0, 0}, 0, 0);
+  TView3DWidget& w = *v.View;
+  TShdObject* box = v.Box;
+  auto* gizmo = v.AddGizmo<TGL3DMoveGizmo>(0);
   int starts = 0, ends = 0;
   AddListener(gizmo->OnMoveStart, TListener::Make(&starts, &starts, [&](void*) { ++starts; }));
   AddListener(gizmo->OnMoveEnd, TListener::Make(&ends, &ends, [&](void*) { ++ends; }));
