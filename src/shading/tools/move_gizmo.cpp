@@ -1,5 +1,6 @@
 #include "shading/tools/move_gizmo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shading/lists/shd_zone.h"
@@ -50,6 +51,8 @@ TDrawBatch MoveGizmoBatch() {
 
 }  // namespace
 
+double VertexMoveShare(double aWeight) { return std::clamp(aWeight, 0.0, 100.0) / 100.0; }
+
 double GizmoScale(const TViewCamera& aCamera, TVector3f aPosition, bool aPerClientWidth) {
   if (aCamera.Orthogonal) {
     double s = 0.35 / std::max(1e-9, aCamera.SceneScale);
@@ -86,6 +89,7 @@ void TGL3DMoveGizmo::ResetAndScale() {
   if (fViewer != nullptr) fScale = GizmoScale(fViewer->Camera(), fPosition, true);
   fSelectedZone = nullptr;
   fSelectedObjects = nullptr;
+  fSelectedVerticesParent = nullptr;
   fZShown = true;
 }
 
@@ -96,6 +100,11 @@ bool TGL3DMoveGizmo::Reference(TPoint3D& bRef) const {
   }
   if (fSelectedZone != nullptr && fSelectedZone->ParentZone() != nullptr && !fSelectedZone->ParentZone()->Poly.empty()) {
     const TVector3f v = fSelectedZone->ParentZone()->Poly.front();
+    bRef = {v.x, v.y, v.z};
+    return true;
+  }
+  if (fSelectedVerticesParent != nullptr && !fSelectedVerticesParent->SelectedVertices.empty()) {
+    const TVector3f v = fSelectedVerticesParent->GetFirstSelectedVertex();
     bRef = {v.x, v.y, v.z};
     return true;
   }
@@ -123,6 +132,15 @@ void TGL3DMoveGizmo::Update(TGLFieldsZone* aZone) {
   if (fViewer != nullptr) fScale = GizmoScale(fViewer->Camera(), fPosition, true);
 }
 
+void TGL3DMoveGizmo::Update(TShdObject* aObject) {
+  if (aObject == nullptr) return;
+  Visible = !aObject->SelectedVertices.empty();
+  ResetAndScale();
+  if (!Visible) return;
+  fSelectedVerticesParent = aObject;
+  PlaceOnSelection();
+}
+
 void TGL3DMoveGizmo::MoveSelection(const TPoint3D& aMove) {
   if (fSelectedObjects != nullptr && !fSelectedObjects->empty()) {
     for (TGLShdObject* n : *fSelectedObjects) n->ParentObject()->Translate(aMove.X, aMove.Y, aMove.Z);
@@ -130,13 +148,18 @@ void TGL3DMoveGizmo::MoveSelection(const TPoint3D& aMove) {
     TShdZone& z = *fSelectedZone->ParentZone();
     TranslateVertices(z.Poly, aMove.AsVertex());
     z.StructureChanged();
+  } else if (fSelectedVerticesParent != nullptr && !fSelectedVerticesParent->SelectedVertices.empty()) {
+    // A vertex chosen directly (weight above 100) follows the whole move, so that the gizmo stays on it.
+    for (const auto& [index, weight] : fSelectedVerticesParent->SelectedVertices)
+      fSelectedVerticesParent->MoveVertex(index, aMove.AsVertex() * float(VertexMoveShare(weight)));
+    fSelectedVerticesParent->StructureChanged();
   }
   PlaceOnSelection();
 }
 
 void TGL3DMoveGizmo::SetNewPosition(TVector3f aVertex) {
   TPoint3D v{double(aVertex.x) - fPosition.x, double(aVertex.y) - fPosition.y, double(aVertex.z) - fPosition.z};
-  if (fSelectedObjects == nullptr || fSelectedObjects->empty()) v.Z = 0;
+  if (fSelectedZone != nullptr) v.Z = 0;
   MoveSelection(v);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The move gizmo of the 3D editor: three arrows along the scene axes and three squares of the coordinate planes on
-// the selection (the selected objects, or the zone of tables being edited). Dragging an arrow moves along its axis,
-// dragging a square within its plane; Shift snaps the moved reference point to 0.1 m, Ctrl to 0.01 m, both to 1 m.
+// the selection (the selected objects, the zone of tables being edited, or the selected vertices of one object).
+// Dragging an arrow moves along its axis, dragging a square within its plane; Shift snaps the moved reference point to 0.1 m, Ctrl to 0.01 m, both to 1 m.
 // The arrow keys with Ctrl, Shift or both move by those steps (up and down along Z in a front or side view).
 //
 // The gizmo writes no history: it notifies OnMoveStart before a move and OnMoveEnd after it (one pair per drag, and
@@ -16,6 +16,12 @@
 namespace tarvik {
 
 class TGLFieldsZone;
+
+class TShdObject;
+
+// The share of a move a selected vertex takes by its weight: weight / 100, the vertices chosen directly (weights
+// above 100) the whole move.
+double VertexMoveShare(double aWeight);
 
 // The gizmos' size: they keep about the same size on the screen whatever the zoom.
 double GizmoScale(const TViewCamera& aCamera, TVector3f aPosition, bool aPerClientWidth);
@@ -34,6 +40,9 @@ class TGL3DMoveGizmo final : public TGLMouseKeyboardHandlingTool {
   void Update(const std::vector<TGLShdObject*>* aObjects);
   // Zone mode (only while the gizmo is visible): on the zone's first vertex, horizontal moves only.
   void Update(TGLFieldsZone* aZone);
+  // Vertex mode: on the object's first vertex chosen directly; hidden when none of its vertices is selected. Null
+  // does nothing.
+  void Update(TShdObject* aObject);
   // Moves the selection so that the gizmo lands on aVertex (a zone keeps its height). No notification.
   void SetNewPosition(TVector3f aVertex);
   bool HasSelectedElement() const { return fSelected != geNone; }
@@ -76,6 +85,7 @@ class TGL3DMoveGizmo final : public TGLMouseKeyboardHandlingTool {
   TElement fSelected = geNone;
   TGLFieldsZone* fSelectedZone = nullptr;
   const std::vector<TGLShdObject*>* fSelectedObjects = nullptr;
+  TShdObject* fSelectedVerticesParent = nullptr;
 };
 
 }  // namespace tarvik

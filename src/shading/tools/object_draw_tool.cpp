@@ -295,6 +295,20 @@ void TGLObjectDrawTool::OnMouseMove(TShiftState aShift, int aX, int aY, bool& bH
   }
 }
 
+void TGLObjectDrawTool::OriginOnGround() {
+  if (!(fIsTopView || fIsPerspView)) {
+    fTooltip->AddRow("", T("TooltipDefineOriginTopOrPerspView"));
+    return;
+  }
+  TVector3f hit;
+  if (!HitGround(hit)) return;
+  fAllowClick = true;
+  fDrawVertices[0] = hit;
+  fObject->DOrigine.SetP(hit);
+  fTooltip->AddRow(T("TooltipLeftClick", toCapital), T("TooltipDefineOrigin"));
+  CancelRow();
+}
+
 void TGLObjectDrawTool::MouseMoveTableField(TShiftState aShift) {
   auto& t = static_cast<TShdTableField&>(*fObject);
   fAllowClick = false;
@@ -443,20 +457,17 @@ void TGLObjectDrawTool::MouseMoveParallelepipedeHouse(TShiftState aShift) {
   fAllowClick = false;
   const bool planeViews = fIsTopView || fIsPerspView;
   TVector3f hit;
-  if (fDrawStep == 1 || fDrawStep == 2) {
+  if (fDrawStep == 1) {
+    OriginOnGround();
+    return;
+  }
+  if (fDrawStep == 2) {
     if (!planeViews) {
-      fTooltip->AddRow("", T(fDrawStep == 1 ? "TooltipDefineOriginTopOrPerspView" : "TooltipDefineSizeTopOrPerspView"));
+      fTooltip->AddRow("", T("TooltipDefineSizeTopOrPerspView"));
       return;
     }
     if (!HitGround(hit)) return;
     fAllowClick = true;
-    if (fDrawStep == 1) {
-      fDrawVertices[0] = hit;
-      e.DOrigine.SetP(hit);
-      fTooltip->AddRow(T("TooltipLeftClick", toCapital), T("TooltipDefineOrigin"));
-      CancelRow();
-      return;
-    }
     const TVector3f v0 = fDrawVertices[0];
     fDrawVertices[1] = hit;
     e.DOrigine.SetP(v0);
@@ -509,16 +520,7 @@ void TGLObjectDrawTool::MouseMoveTree() {
   const bool planeViews = fIsTopView || fIsPerspView;
   TVector3f hit;
   if (fDrawStep == 1) {
-    if (!planeViews) {
-      fTooltip->AddRow("", T("TooltipDefineOriginTopOrPerspView"));
-      return;
-    }
-    if (!HitGround(hit)) return;
-    fAllowClick = true;
-    fDrawVertices[0] = hit;
-    e.DOrigine.SetP(hit);
-    fTooltip->AddRow(T("TooltipLeftClick", toCapital), T("TooltipDefineOrigin"));
-    CancelRow();
+    OriginOnGround();
   } else if (fDrawStep == 2) {
     if (!planeViews) {
       fTooltip->AddRow("", T("ShdDrawTreeDiameter"));
@@ -600,7 +602,8 @@ void TGLObjectDrawTool::MouseMoveCable(TShiftState aShift) {
     snapped(hit);
     const TVector3f v1 = fDrawVertices[1] = hit;
     const int s = Sgn();
-    const double alpha = VertexAngleDeg(v1, v0, TVector3f{v0.x + 10, v0.y, v0.z}, 1);
+    // The azimuth in the horizontal plane: a snapped end at another height must not tilt it.
+    const double alpha = VertexAngleDeg(TVector3f{v1.x, v1.y, v0.z}, v0, TVector3f{v0.x + 10, v0.y, v0.z}, 1);
     e.DAzimut = (v0.y > v1.y ? 1 : -1) * alpha * kDrawDegToRad * s;
     const double beta = VertexAngleDeg(TVector3f{v1.x, v1.y, v0.z}, v0, v1, 1);
     e.Param[5] = v0.z > v1.z ? beta : -beta;
@@ -641,15 +644,7 @@ void TGLObjectDrawTool::MouseMoveExtrudedPolygon() {
   const bool planeViews = fIsTopView || fIsPerspView;
   TVector3f hit;
   if (fDrawStep == 1) {
-    if (!planeViews) {
-      fTooltip->AddRow("", T("TooltipDefineOriginTopOrPerspView"));
-      return;
-    }
-    if (!HitGround(hit)) return;
-    fAllowClick = true;
-    p.DOrigine.SetP(hit);
-    fTooltip->AddRow(T("TooltipLeftClick", toCapital), T("TooltipDefineOrigin"));
-    CancelRow();
+    OriginOnGround();
   } else if (fDrawStep < kPolygonHeightStep) {
     if (!planeViews) {
       fTooltip->AddRow("", T("ShdDrawPoint"));

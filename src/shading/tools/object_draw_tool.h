@@ -57,6 +57,8 @@ class TGLObjectDrawTool final : public TGLMouseKeyboardHandlingTool {
   bool HitPlane(TVector3f aPoint, TVector3f aNormal, TVector3f& bHit) const;
   bool HitCameraPlane(TVector3f aPoint, TVector3f& bHit) const;
   void CancelRow();
+  // The first step of the kinds drawn on the ground: the origin under the pointer, in the top or a perspective view.
+  void OriginOnGround();
   void ValueRow(const char* aKey, double aValue, bool aDegrees);
   void MouseMoveTableField(TShiftState aShift);
   void MouseMoveTriangle();

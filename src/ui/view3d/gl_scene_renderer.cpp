@@ -230,7 +230,9 @@ void TGLSceneRenderer::SetMatrices(const TProgram& aP, const TMatrix4d& aViewPro
 }
 
 void TGLSceneRenderer::DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int aPass) {
-  // Pass 0: full light; 1: the ambient part (and every unlit batch); 2: the sun's part of the lit batches only.
+  // Pass 0: full light; 1: the ambient part (and every unlit batch); 2: the sun's part of the lit batches only;
+  // 3: the batches drawn over everything, at full light, after the shadows (which would else light or darken the
+  // scene through them). Passes 0 to 2 leave those out.
   const TGLApi& gl = *fGL;
   const TMatrix4d vp = aFrame.Camera.ViewProjection();
   TVertexDataDynArray scratch;
@@ -238,7 +240,8 @@ void TGLSceneRenderer::DrawNodes(const TGLFrame& aFrame, const TProgram& aP, int
     SetMatrices(aP, vp, n.Model);
     for (const TDrawBatch& b : n.Batches) {
       const bool lit = b.Lit && !aFrame.Picking;
-      if (aPass == 2 && (!lit || b.OnTop)) continue;
+      if (b.OnTop != (aPass == 3)) continue;
+      if (aPass == 2 && !lit) continue;
       const TVertexDataDynArray& d = View3DTriangles(b, scratch);
       if (d.empty()) continue;
       if (aP.Lit >= 0) {
@@ -411,6 +414,7 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
     gl.UseProgram(fPick.Id);
     gl.Uniform4f(fPick.Tint, 0, 0, 0, 0);
     DrawNodes(aFrame, fPick, 0);
+    DrawNodes(aFrame, fPick, 3);
     DrawHandlesAndOverlays(aFrame, fPick);
     gl.Finish();
     return;
@@ -468,6 +472,7 @@ void TGLSceneRenderer::Render(const TGLFrame& aFrame) {
     gl.DepthFunc(GL_LEQUAL);
     gl.UseProgram(fLit.Id);
   }
+  DrawNodes(aFrame, fLit, 3);
   gl.Disable(GL_DEPTH_TEST);
   DrawLines(aFrame, fLit, true);
   gl.Enable(GL_DEPTH_TEST);

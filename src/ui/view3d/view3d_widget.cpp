@@ -509,6 +509,11 @@ void TView3DWidget::keyPressEvent(QKeyEvent* aEvent) {
 }
 
 void TView3DWidget::keyReleaseEvent(QKeyEvent* aEvent) {
+  // A held key repeats as releases and presses on some platforms: the tools hear of the last release only.
+  if (aEvent->isAutoRepeat()) {
+    aEvent->accept();
+    return;
+  }
   int key = View3DKeyCode(aEvent->key());
   if (key != 0 && fTools.KeyUp(key, View3DShiftOf(aEvent->modifiers(), Qt::NoButton))) {
     Refresh();

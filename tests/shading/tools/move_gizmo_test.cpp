@@ -179,5 +179,23 @@ TEST_F(MoveGizmoFixture, ZoneModeMovesTheOutlineFlatAndHidesTheVerticalHandles) 
   EXPECT_FLOAT_EQ(Gizmo->Position().y, 2);
 }
 
+TEST_F(MoveGizmoFixture, VertexModeMovesTheSelectedVerticesByTheirWeights) {
+  const TVertexArray before = Box->Vertices();
+  Box->SelectedVertices = {{2, 101.0}, {5, 50.0}};
+  Gizmo->Update(Box);
+  ASSERT_TRUE(Gizmo->Visible);
+  EXPECT_FLOAT_EQ(Gizmo->Position().x, before[2].x);
+  Gizmo->SetNewPosition(before[2] + TVector3f{1, 0, 2});
+  // The vertex chosen directly follows the whole move, under the gizmo; a half weight takes half of it.
+  EXPECT_FLOAT_EQ(Box->Vertices()[2].x, before[2].x + 1);
+  EXPECT_FLOAT_EQ(Box->Vertices()[2].z, before[2].z + 2);
+  EXPECT_FLOAT_EQ(Box->Vertices()[5].z, before[5].z + 1);
+  EXPECT_FLOAT_EQ(Box->Vertices()[0].z, before[0].z);
+  EXPECT_FLOAT_EQ(Gizmo->Position().z, before[2].z + 2);
+  Box->SelectedVertices.clear();
+  Gizmo->Update(Box);
+  EXPECT_FALSE(Gizmo->Visible);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -7,6 +7,7 @@
 #include "shading/elementary/extruded_polygon.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/shading_fixtures.h"
 #include "shading/tools/object_draw_tool.h"
 #include "shading/tools/tool_test_viewer.h"
 
@@ -172,6 +173,53 @@ TEST_F(DrawFixture, AnExtrudedPolygonClosesNearItsFirstCornerOnceThreeAreFixed) 
   Click({1, 1, 3});
   EXPECT_NEAR(poly->Height, 3, 0.011);
   EXPECT_EQ(Ends, 1);
+}
+
+TEST_F(DrawFixture, ACableSnappedBetweenTwoHeights) {
+  // Two vertices to snap to: (0, 0, 10) and (10, 0, 0).
+  Scene.AddObject(shading_test::PolygonObject({{0, 0, 10}, {10, 0, 0}, {10, 0.5f, 0}}));
+  Node.Build(&Scene);
+  View.Cam.Position = {5, 2, 50};
+  View.Cam.Target = {5, 2, 0};
+  TShdElemObject* cable = StartElem(oeCable);
+  Click({0, 0, 10}, ssCtrl);
+  EXPECT_FLOAT_EQ(cable->DOrigine.AsVertex().z, 10);
+  Click({10, 0, 0}, ssCtrl);
+  EXPECT_NEAR(cable->Param[1], 14.142, 0.001);
+  EXPECT_NEAR(cable->Param[5], 45, 1e-3);  // the first end is the higher
+  EXPECT_NEAR(cable->DAzimut, 0, 1e-6);     // along +X
+  EXPECT_DOUBLE_EQ(cable->Param[3], 0.2);
+  // Without Ctrl the second end lies at the height of the first: no slope.
+  TShdElemObject* flat = StartElem(oeCable);
+  Click({0, 0, 10}, ssCtrl);
+  MoveTo({10, 0, 0});
+  EXPECT_NEAR(flat->Param[5], 0, 1e-6);
+}
+
+TEST_F(DrawFixture, ATableDrawnFacingASelectedFaceLiesOnItAfterTwoClicks) {
+  // A roof face tilted 30 degrees towards -Y: normal (0, -0.5, 0.866).
+  const float c = float(std::cos(M_PI / 6)), s = float(std::sin(M_PI / 6));
+  TShdObject& roof = Scene.AddObject(shading_test::PolygonObject({{0, 0, 0}, {4, 0, 0}, {4, 2 * c, 2 * s}, {0, 2 * c, 2 * s}}));
+  Node.Build(&Scene);
+  Node.SelectFace(roof.Faces()[0].get(), 0);
+  const TVector3f n{0, -s, c};
+  TViewCamera& cam = View.Cam;
+  cam.Target = {2, c, s};
+  cam.Position = cam.Target + n * 50.0f;
+  cam.Up = {0, 0, 1};
+  ASSERT_TRUE(Node.IsViewFacingSelectedFace(cam));
+  auto t = std::make_unique<TShdTableField>();
+  TShdTableField* table = t.get();
+  Tool.Init(&Scene, std::move(t), nullptr);
+  Click({0.5f, 0.2f * c, 0.2f * s});
+  Click({3.5f, 1.8f * c, 1.8f * s});
+  EXPECT_EQ(Ends, 1);  // no tilt step: the face gives it
+  EXPECT_NEAR(table->DInclin, M_PI / 6, 1e-4);
+  EXPECT_NEAR(table->LongShed, 3, 0.02);
+  EXPECT_NEAR(table->LargShed, 1.6, 0.02);
+  // Every corner 5 cm above the face.
+  ASSERT_FALSE(table->VerticesAbsolute().empty());
+  for (const TVector3f& v : table->VerticesAbsolute()) EXPECT_NEAR(DotProduct3f(v, n), 0.05, 0.005);
 }
 
 }  // namespace
