@@ -335,11 +335,8 @@ void TFieldsZoneTool::Hover(const TToolMouse& m, bool& bHandled, TToolFeedback& 
   if (ins.Pos < 0) return;
   fNewVertex = ins.Vertex;
   fNewVertexPos = ins.Pos;
-  bFeedback.Cursor = crToolInsertPoint;
   bHandled = true;
-  bFeedback.ClearTooltip();
-  bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertPointOnSegment"));
-  bFeedback.AddRow("", ToolCoordRow(fNewVertex, true));
+  ToolOfferInsertion(bFeedback, fNewVertex);
 }
 
 void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {

@@ -148,10 +148,7 @@ void TObjectVerticesEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, T
   fNewVertex = ins.Vertex;
   fNewVertexPos = ins.Pos;
   bHandled = true;
-  bFeedback.Cursor = crToolInsertPoint;
-  bFeedback.ClearTooltip();
-  bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertPointOnSegment"));
-  bFeedback.AddRow("", ToolCoordRow(fObj->LocalToAbsolute(fNewVertex), true));
+  ToolOfferInsertion(bFeedback, fObj->LocalToAbsolute(fNewVertex));
 }
 
 void TObjectVerticesEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {

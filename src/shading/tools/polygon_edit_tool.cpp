@@ -163,10 +163,7 @@ void TPolygonEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFee
   fNewVertex = ins.Vertex;
   fNewVertexPos = ins.Pos;
   bHandled = true;
-  bFeedback.Cursor = crToolInsertPoint;
-  bFeedback.ClearTooltip();
-  bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertPointOnSegment"));
-  bFeedback.AddRow("", ToolCoordRow(fNewVertex, true));
+  ToolOfferInsertion(bFeedback, fNewVertex);
 }
 
 void TPolygonEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {

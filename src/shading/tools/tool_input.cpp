@@ -34,6 +34,13 @@ std::string ToolCoordRow(TVector3f aPoint, bool aLeadingBreak) {
 
 std::string ToolCapText(std::string_view aKey) { return T(aKey, toCapital); }
 
+void ToolOfferInsertion(TToolFeedback& bFeedback, TVector3f aPoint) {
+  bFeedback.Cursor = crToolInsertPoint;
+  bFeedback.ClearTooltip();
+  bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertPointOnSegment"));
+  bFeedback.AddRow("", ToolCoordRow(aPoint, true));
+}
+
 TVector3f ToolScreenOf(const TViewCamera& aCamera, TVector3f aWorld) {
   const TVector3f s = aCamera.WorldToScreen(aWorld);
   return {s.x, static_cast<float>(aCamera.Height - s.y), 0};

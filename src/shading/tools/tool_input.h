@@ -65,6 +65,8 @@ bool ToolGroundHit(const TViewCamera& aCamera, int aX, int aY, double aZ, TVecto
 bool ToolPlaneHit(const TViewCamera& aCamera, int aX, int aY, TVector3f aPoint, TVector3f aNormal, TVector3f& bHit);
 // "X: x, Y: y, Z: z" in the texts' language, 3 decimals each; aLeadingBreak puts CR LF before it.
 std::string ToolCoordRow(TVector3f aPoint, bool aLeadingBreak);
+// The cursor and tooltip of a new vertex offered on an edge at aPoint (scene coordinates).
+void ToolOfferInsertion(TToolFeedback& bFeedback, TVector3f aPoint);
 // The text of aKey with its first letter upper-case.
 std::string ToolCapText(std::string_view aKey);
 // The window pixel (y from the top) of a world point.
