@@ -205,6 +205,9 @@ class TShdObject : public TObjPV {
   std::map<int32_t, double> SelectedVertices;
   // The local vertex of the lowest selected index marked 101; (0, 0, 0) when none is (or the index is out of range).
   TVector3f GetFirstSelectedVertex() const;
+  // Moves the local vertex of that index (the editor's vertex tools); nothing for an index out of range. The caller
+  // signals the structure change once it is done.
+  void MoveVertex(int32_t aIndex, TVector3f aMove);
   // "model;width;height" of a PV module (metres, 3 decimals), as the 3D imports name module faces; empty for none.
   static std::string GetPanneauPVNameDim(const TPVModule* aPanneauPV);
   virtual void StartEdition() { FIsBeingEdited = true; }

@@ -189,6 +189,12 @@ TVector3f TShdObject::GetFirstSelectedVertex() const {
   return {};
 }
 
+void TShdObject::MoveVertex(int32_t aIndex, TVector3f aMove) {
+  if (aIndex < 0 || aIndex >= NVertices()) return;
+  TVertexArray& v = MutableVertices();
+  v[size_t(aIndex)] = v[size_t(aIndex)] + aMove;
+}
+
 TShadingObjectHistoryParams TShadingObjectHistoryParams::Of(const TShdObject& obj) {
   TShadingObjectHistoryParams p;
   p.Comment = obj.Comment;

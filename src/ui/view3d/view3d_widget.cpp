@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
@@ -24,7 +26,100 @@ bool View3DWindowsHaveOpenGL() {
   QOpenGLContext probe;
   return probe.create();
 }
+
+TShiftState View3DShiftOf(Qt::KeyboardModifiers aModifiers, Qt::MouseButtons aButtons) {
+  TShiftState s = 0;
+  if (aModifiers & Qt::ShiftModifier) s |= ssShift;
+  if (aModifiers & Qt::ControlModifier) s |= ssCtrl;
+  if (aModifiers & Qt::AltModifier) s |= ssAlt;
+  if (aButtons & Qt::LeftButton) s |= ssLeft;
+  if (aButtons & Qt::RightButton) s |= ssRight;
+  if (aButtons & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+bool View3DButtonOf(Qt::MouseButton aButton, TMouseButton& bButton) {
+  switch (aButton) {
+    case Qt::LeftButton:
+      bButton = TMouseButton::mbLeft;
+      return true;
+    case Qt::RightButton:
+      bButton = TMouseButton::mbRight;
+      return true;
+    case Qt::MiddleButton:
+      bButton = TMouseButton::mbMiddle;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The tools' key codes: the arrows, Escape, and letters and digits as their upper-case character.
+int View3DKeyCode(int aQtKey) {
+  switch (aQtKey) {
+    case Qt::Key_Left:
+      return kVKLeft;
+    case Qt::Key_Up:
+      return kVKUp;
+    case Qt::Key_Right:
+      return kVKRight;
+    case Qt::Key_Down:
+      return kVKDown;
+    case Qt::Key_Escape:
+      return kVKEscape;
+    default:
+      return (aQtKey >= Qt::Key_0 && aQtKey <= Qt::Key_Z) ? aQtKey : 0;
+  }
+}
+
+QColor View3DColor(const TVector4f& c) {
+  return QColor::fromRgbF(std::clamp(c.x, 0.0f, 1.0f), std::clamp(c.y, 0.0f, 1.0f), std::clamp(c.z, 0.0f, 1.0f),
+                          std::clamp(c.w, 0.0f, 1.0f));
+}
+
+// The tooltip's font: Verdana, 13 pixels, 2 pixels between lines.
+class TView3DTooltipFont final : public TTooltipFont {
+ public:
+  TView3DTooltipFont() : fFont("Verdana"), fMetrics(fFont) {}
+  static QFont Font(bool aBold) {
+    QFont f("Verdana");
+    f.setPixelSize(13);
+    f.setBold(aBold);
+    return f;
+  }
+  int TextWidth(const std::string& aText) const override {
+    int w = 0;
+    for (const QString& line : QString::fromStdString(aText).split('\n')) w = std::max(w, fMetrics.horizontalAdvance(line));
+    return w;
+  }
+  int CharHeight() const override { return 13; }
+  int VerticalSpacing() const override { return 2; }
+
+ private:
+  QFont fFont;
+  QFontMetrics fMetrics;
+};
 }  // namespace
+
+// The view as its tools see it.
+class TView3DToolViewer final : public TToolViewer {
+ public:
+  explicit TView3DToolViewer(TView3DWidget& aOwner) : fOwner(aOwner) {}
+  TViewCamera& Camera() override { return fOwner.fView.Camera; }
+  PPickEntry PickObjectAt(int aX, int aY, bool aTolerant) override { return fOwner.PickObjectAt(aX, aY, aTolerant); }
+  void Repaint() override { fOwner.Refresh(); }
+  void SetCursor(int aCursor) override {
+    if (aCursor == kNotAllowedCursor)
+      fOwner.setCursor(Qt::ForbiddenCursor);
+    else
+      fOwner.setCursor(ScreenCursor(aCursor));
+  }
+  TGLShdScene* SceneObjects() override { return &fOwner.fNodes; }
+  int Dpi() const override { return fOwner.logicalDpiX(); }
+
+ private:
+  TView3DWidget& fOwner;
+};
 
 // The labels' layer over the OpenGL child.
 class TView3DLabels final : public QWidget {
@@ -97,6 +192,8 @@ class TView3DSurface final : public QOpenGLWidget {
 
 TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  fToolViewer = std::make_unique<TView3DToolViewer>(*this);
   setMinimumSize(320, 240);
   if (View3DWindowsHaveOpenGL()) {
     auto* l = new QVBoxLayout(this);
@@ -113,6 +210,8 @@ TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
 TView3DWidget::~TView3DWidget() {
   if (fOffscreen && fOffscreen->MakeCurrent()) fOffscreenRenderer.Release();
 }
+
+TToolViewer& TView3DWidget::ToolViewer() { return *fToolViewer; }
 
 bool TView3DWidget::HasWindowContext() const { return fSurface != nullptr && fSurface->Ready; }
 
@@ -145,14 +244,16 @@ void TView3DWidget::resizeEvent(QResizeEvent* aEvent) {
 
 TGLFrame TView3DWidget::Frame(bool aPicking) {
   TGLFrame f = ScenePictureFrame(fNodes, fView, fModule, fShadows);
+  TNodeRenderInfo info;
+  info.Picking = aPicking;
+  info.SceneScale = fView.Camera.SceneScale;
   if (aPicking) {
     f.Picking = true;
     f.Nodes.clear();
-    TNodeRenderInfo info;
-    info.Picking = true;
-    info.SceneScale = fView.Camera.SceneScale;
     fNodes.CollectDrawLists(info, f.Nodes);
   }
+  // The tools' handles after the scene, so that those drawn over everything lie over it.
+  fTools.CollectDrawLists(info, f.Nodes);
   // The view's pixels, not the logical size, on screens that scale.
   f.Camera.Width = std::max(1, static_cast<int>(std::lround(width() * devicePixelRatioF())));
   f.Camera.Height = std::max(1, static_cast<int>(std::lround(height() * devicePixelRatioF())));
@@ -194,6 +295,74 @@ void TView3DWidget::PaintLabels(QPainter& aPainter) {
   v.Camera.Width = width();
   v.Camera.Height = height();
   PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, v.Camera.Orthogonal);
+  PaintToolLayers(aPainter);
+}
+
+void TView3DWidget::PaintToolLayers(QPainter& aPainter) {
+  aPainter.save();
+  aPainter.setRenderHint(QPainter::Antialiasing, false);
+  std::vector<TToolOverlayShape> shapes;
+  fTools.CollectOverlays(shapes);
+  const auto toQ = [](const TVector3f& p) { return QPointF(p.x, p.y); };
+  for (const TToolOverlayShape& s : shapes) {
+    if (s.Fill.w > 0) {
+      aPainter.setPen(Qt::NoPen);
+      aPainter.setBrush(View3DColor(s.Fill));
+      if (!s.Triangles.empty()) {
+        for (size_t i = 0; i + 2 < s.Triangles.size(); i += 3) {
+          const QPointF t[3] = {toQ(s.Triangles[i]), toQ(s.Triangles[i + 1]), toQ(s.Triangles[i + 2])};
+          aPainter.drawPolygon(t, 3);
+        }
+      } else {
+        QPolygonF poly;
+        for (const TVector3f& p : s.Points) poly << toQ(p);
+        aPainter.drawPolygon(poly);
+      }
+    }
+    QPen pen(View3DColor(s.Outline));
+    pen.setWidthF(s.Width);
+    if (s.Pattern != 0) {
+      // Dashes as the pattern's runs of lit and dark pixels, in pen widths.
+      QList<qreal> dashes;
+      int run = 1;
+      for (int b = 1; b <= 16; ++b) {
+        const bool prev = (s.Pattern >> (b - 1)) & 1u;
+        if (b < 16 && (((s.Pattern >> b) & 1u) != 0) == prev) {
+          ++run;
+          continue;
+        }
+        dashes << run / std::max(0.1, static_cast<double>(s.Width));
+        run = 1;
+      }
+      if (dashes.size() % 2 == 1) dashes << dashes.front();
+      pen.setDashPattern(dashes);
+    }
+    aPainter.setPen(pen);
+    aPainter.setBrush(Qt::NoBrush);
+    QPolygonF poly;
+    for (const TVector3f& p : s.Points) poly << toQ(p);
+    if (s.Closed)
+      aPainter.drawPolygon(poly);
+    else
+      aPainter.drawPolyline(poly);
+  }
+  if (fTooltip.Visible()) {
+    const TView3DTooltipFont font;
+    const TTooltipLayout l = fTooltip.Layout(font, width(), height());
+    aPainter.setPen(Qt::NoPen);
+    aPainter.setBrush(QColor::fromRgbF(1, 1, 0.75, 0.8));
+    aPainter.drawRect(QRect(QPoint(l.Left, l.Top), QPoint(l.Right - 1, l.Bottom - 1)));
+    aPainter.setPen(Qt::black);
+    for (const TTooltipText& t : l.Texts) {
+      aPainter.setFont(TView3DTooltipFont::Font(t.Bold));
+      int y = t.Y;
+      for (const QString& line : QString::fromStdString(t.Text).split('\n')) {
+        aPainter.drawText(QRect(t.X, y, 4000, 15), Qt::AlignLeft | Qt::AlignTop, line);
+        y += 15;
+      }
+    }
+  }
+  aPainter.restore();
 }
 
 TBitmap TView3DWidget::Snapshot(int aWidth, int aHeight, int aDpi) {
@@ -228,10 +397,25 @@ PPickEntry TView3DWidget::PickObjectAt(int aX, int aY, bool aTolerant) {
 void TView3DWidget::mousePressEvent(QMouseEvent* aEvent) {
   fPressAt = fLastAt = aEvent->position().toPoint();
   fDragged = false;
+  fToolOwnsPress = false;
+  TMouseButton b;
+  if (!View3DButtonOf(aEvent->button(), b)) return;
+  TShiftState s = View3DShiftOf(aEvent->modifiers(), aEvent->buttons());
+  if (aEvent->type() == QEvent::MouseButtonDblClick) s |= ssDouble;
+  fToolOwnsPress = fTools.MouseDown(b, s, fPressAt.x(), fPressAt.y());
+  Refresh();
 }
 
 void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
   const QPoint p = aEvent->position().toPoint();
+  const bool tipShown = fTooltip.Visible();
+  const bool toolHandled = fTools.MouseMove(View3DShiftOf(aEvent->modifiers(), aEvent->buttons()), p.x(), p.y());
+  if (toolHandled || fToolOwnsPress) {
+    fLastAt = p;
+    Refresh();
+    return;
+  }
+  if (tipShown) Refresh();
   const QPoint d = p - fLastAt;
   fLastAt = p;
   TViewCamera& c = fView.Camera;
@@ -276,6 +460,17 @@ void TView3DWidget::mouseMoveEvent(QMouseEvent* aEvent) {
 }
 
 void TView3DWidget::mouseReleaseEvent(QMouseEvent* aEvent) {
+  TMouseButton b;
+  const bool known = View3DButtonOf(aEvent->button(), b);
+  const bool toolHandled =
+      known && fTools.MouseUp(b, View3DShiftOf(aEvent->modifiers(), aEvent->buttons()),
+                              aEvent->position().toPoint().x(), aEvent->position().toPoint().y());
+  const bool toolOwned = fToolOwnsPress;
+  fToolOwnsPress = false;
+  if (toolHandled || toolOwned) {
+    Refresh();
+    return;
+  }
   unsetCursor();
   if (fDragged || aEvent->button() != Qt::LeftButton) return;
   const std::string before = fNodes.GetSelectionString();
@@ -293,7 +488,31 @@ void TView3DWidget::mouseReleaseEvent(QMouseEvent* aEvent) {
   Refresh();
 }
 
+void TView3DWidget::keyPressEvent(QKeyEvent* aEvent) {
+  int key = View3DKeyCode(aEvent->key());
+  if (key != 0 && fTools.KeyDown(key, View3DShiftOf(aEvent->modifiers(), Qt::NoButton))) {
+    Refresh();
+    return;
+  }
+  QWidget::keyPressEvent(aEvent);
+}
+
+void TView3DWidget::keyReleaseEvent(QKeyEvent* aEvent) {
+  int key = View3DKeyCode(aEvent->key());
+  if (key != 0 && fTools.KeyUp(key, View3DShiftOf(aEvent->modifiers(), Qt::NoButton))) {
+    Refresh();
+    return;
+  }
+  QWidget::keyReleaseEvent(aEvent);
+}
+
 void TView3DWidget::wheelEvent(QWheelEvent* aEvent) {
+  const QPointF at = aEvent->position();
+  if (fTools.MouseWheel(View3DShiftOf(aEvent->modifiers(), aEvent->buttons()), aEvent->angleDelta().y(),
+                        static_cast<int>(at.x()), static_cast<int>(at.y()))) {
+    Refresh();
+    return;
+  }
   TViewCamera& c = fView.Camera;
   const double f = std::pow(1.0015, aEvent->angleDelta().y());
   if (c.Orthogonal) {

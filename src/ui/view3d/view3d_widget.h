@@ -14,6 +14,8 @@
 
 class QPainter;
 
+#include "shading/tools/scene_tool.h"
+#include "shading/tools/view_tooltip.h"
 #include "shading/view/scene_module.h"
 #include "shading/view/scene_nodes.h"
 #include "shading/view/shadow_volume.h"
@@ -30,6 +32,7 @@ namespace tarvik::ui {
 
 class TView3DSurface;
 class TView3DLabels;
+class TView3DToolViewer;
 
 class TView3DWidget : public QWidget {
  public:
@@ -49,6 +52,12 @@ class TView3DWidget : public QWidget {
   TBitmap Snapshot(int aWidth, int aHeight, int aDpi);
   // Called after a click changed the selection of objects or faces.
   std::function<void()> OnSelectionChanged;
+  // The editor's tools: offered every mouse and key event first; what they leave goes to the camera and the
+  // selection. Their handles are drawn (and picked) with the scene, their rubber bands and the tooltip over it.
+  TSceneToolDispatcher& Tools() { return fTools; }
+  TGLTooltip& Tooltip() { return fTooltip; }
+  // The view as the tools see it (hand it to the tools made for this view).
+  TToolViewer& ToolViewer();
 
  protected:
   void paintEvent(QPaintEvent* aEvent) override;
@@ -57,11 +66,15 @@ class TView3DWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* aEvent) override;
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
+  void keyReleaseEvent(QKeyEvent* aEvent) override;
 
  private:
   friend class TView3DSurface;
   friend class TView3DLabels;
+  friend class TView3DToolViewer;
   void PaintLabels(QPainter& aPainter);
+  void PaintToolLayers(QPainter& aPainter);
   TGLFrame Frame(bool aPicking);
   // The offscreen context at the window's size, ready to draw; null when none can be made.
   TGLSceneRenderer* OffscreenRenderer(int aWidth, int aHeight);
@@ -79,6 +92,10 @@ class TView3DWidget : public QWidget {
   bool fOffscreenReady = false;
   QPoint fPressAt, fLastAt;
   bool fDragged = false;
+  TGLTooltip fTooltip;
+  std::unique_ptr<TView3DToolViewer> fToolViewer;
+  TSceneToolDispatcher fTools{fTooltip};
+  bool fToolOwnsPress = false;  // a tool took the press: the drag and the release are its own
 };
 
 // The view's snapshot lent to its scene for the time of a print (the report takes it as the scene's picture), and
