@@ -182,21 +182,21 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
   }
   if (h >= 0) {
     const int corner = HandleCorners()[static_cast<size_t>(h)];
-    if (m.Shift & ssToolLeft) {
+    if (m.Shift & ssLeft) {
       fDraggingPoint = true;
       fDraggedCorner = corner;
       bHandled = true;
-    } else if ((m.Shift & ssToolRight) && z.ZoneType == 1 && corner == 2) {
+    } else if ((m.Shift & ssRight) && z.ZoneType == 1 && corner == 2) {
       fRotating = true;
       bFeedback.Cursor = crToolRotate;
       bHandled = true;
-    } else if ((m.Shift & ssToolRight) && z.ZoneType != 1 && HandleCorners().size() > 3) {
+    } else if ((m.Shift & ssRight) && z.ZoneType != 1 && HandleCorners().size() > 3) {
       z.DeleteVertex(corner);
       Notify(OnVertexDeleted, *this);
       bHandled = true;
     }
   }
-  if (!bHandled && (m.Shift & ssToolLeft) && fNewVertexPos >= 0 && z.InsertVertexAt(fNewVertex, fNewVertexPos)) {
+  if (!bHandled && (m.Shift & ssLeft) && fNewVertexPos >= 0 && z.InsertVertexAt(fNewVertex, fNewVertexPos)) {
     fDraggingPoint = true;
     fDraggedCorner = fNewVertexPos;
     fNewVertexPos = -1;
@@ -298,7 +298,7 @@ void TFieldsZoneTool::DrawTo(const TToolMouse& m, TToolFeedback& bFeedback) {
     }
   } else {
     z.Poly.back() = p;
-    if (z.ZoneType == 2 && z.Poly.size() > 1 && (m.Shift & ssToolLeft)) {
+    if (z.ZoneType == 2 && z.Poly.size() > 1 && (m.Shift & ssLeft)) {
       const TVector3f a = ToolScreenOf(*fCamera, z.Poly[z.Poly.size() - 1]);
       const TVector3f b = ToolScreenOf(*fCamera, z.Poly[z.Poly.size() - 2]);
       if (std::hypot(a.x - b.x, a.y - b.y) > 20) z.Poly.push_back(z.Poly.back());

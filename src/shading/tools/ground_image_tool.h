@@ -30,6 +30,7 @@ class TGroundImageTool {
 
   void OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
+  void OnMouseUp(const TToolMouse& /*aMouse*/, bool& /*bHandled*/, TToolFeedback& /*bFeedback*/) {}
   void OnKeyUp(TToolKey aKey, TShiftState aShift, bool& bHandled);
 
   struct TArrow {

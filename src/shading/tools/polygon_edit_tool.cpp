@@ -66,19 +66,19 @@ void TPolygonEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFee
     bFeedback.Cursor = crToolDefault;
     const int h = HandleAt(m.X, m.Y);
     if (h >= 0) {
-      if (m.Shift & ssToolLeft) {
+      if (m.Shift & ssLeft) {
         fDragging = true;
         fDraggedIndex = h;
         bHandled = true;
         fDragDiffX = static_cast<int>(std::lround(m.X - fScreen[h].x));
         fDragDiffY = static_cast<int>(std::lround(m.Y - fScreen[h].y));
-      } else if ((m.Shift & ssToolRight) && AllowVertexDeletion && poly.size() >= 4) {
+      } else if ((m.Shift & ssRight) && AllowVertexDeletion && poly.size() >= 4) {
         if (OnVertexDeleted) OnVertexDeleted(h);
         poly.erase(poly.begin() + h);
         Build();
       }
     }
-    if (!bHandled && (m.Shift & ssToolLeft) && fNewVertexPos >= 0 &&
+    if (!bHandled && (m.Shift & ssLeft) && fNewVertexPos >= 0 &&
         fNewVertexPos <= static_cast<int>(poly.size())) {
       const int pos = fNewVertexPos;
       poly.insert(poly.begin() + pos, fNewVertex);

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "geometry/vertex_arrays.h"
+#include "shading/tools/scene_tool.h"
 #include "shading/view/scene_nodes.h"
 #include "shading/view/view_helpers.h"
 
 namespace tarvik {
 
 enum class TToolMouseButton : uint8_t { mbNone, mbLeft, mbRight, mbMiddle };
-// The held buttons, beside ssShift, ssAlt and ssCtrl of the same shift state (the bits the view's event
-// protocol gives them).
-inline constexpr TShiftState ssToolLeft = 8, ssToolRight = 16, ssToolMiddle = 32;
 
 // The program's screen cursors the tools ask for.
 enum TToolCursor : int {

@@ -25,7 +25,7 @@ struct ZoneToolFixture : ::testing::Test {
   }
   bool Down(TVector3f w, B b, TShiftState s = 0) {
     bool h = false;
-    const TShiftState held = b == B::mbLeft ? ssToolLeft : b == B::mbRight ? ssToolRight : 0;
+    const TShiftState held = b == B::mbLeft ? ssLeft : b == B::mbRight ? ssRight : 0;
     Tool.OnMouseDown(ToolMouseAt(Cam, w, b, s | held), h, Fb);
     return h;
   }
@@ -109,25 +109,25 @@ TEST_F(ZoneToolFixture, RectangleResizeKeepsItsSideAndMinimum) {
   Tool.SetupZones(z.Num);
   ASSERT_TRUE(Down({5, 3, 0}, B::mbLeft));
   ASSERT_TRUE(Tool.DraggingPoint());
-  Move({8, 6, 0}, ssToolLeft);
+  Move({8, 6, 0}, ssLeft);
   ExpectAt(z.Poly[2], 8, 6);
   ExpectAt(z.Poly[3], 8, 0);
   ExpectAt(z.Poly[1], 0, 6);
   // Past the first corner the size stays.
-  Move({-2, -2, 0}, ssToolLeft);
+  Move({-2, -2, 0}, ssLeft);
   ExpectAt(z.Poly[2], 8, 6);
   Up({-2, -2, 0}, B::mbLeft);
   // A rectangle on the -X side resizes on that side.
   z.Poly = {{0, 0, 0}, {0, 3, 0}, {-5, 3, 0}, {-5, 0, 0}};
   Down({-5, 3, 0}, B::mbLeft);
-  Move({-7, 4, 0}, ssToolLeft);
+  Move({-7, 4, 0}, ssLeft);
   ExpectAt(z.Poly[2], -7, 4);
-  Move({3, 5, 0}, ssToolLeft);
+  Move({3, 5, 0}, ssLeft);
   ExpectAt(z.Poly[2], -7, 5);
   Up({3, 5, 0}, B::mbLeft);
   // The first corner moves the whole rectangle.
   Down({0, 0, 0}, B::mbLeft);
-  Move({10, 10, 0}, ssToolLeft);
+  Move({10, 10, 0}, ssLeft);
   ExpectAt(z.Poly[0], 10, 10);
   ExpectAt(z.Poly[2], 3, 15);
 }
