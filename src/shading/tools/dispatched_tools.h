@@ -49,6 +49,11 @@ class TDispatchedTool final : public TGLMouseKeyboardHandlingTool {
     }
   }
 
+  void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const override {
+    if constexpr (requires(const Tool& t, std::vector<TToolOverlayShape>& b) { t.BuildOverlay(b); })
+      fTool->BuildOverlay(bShapes);
+  }
+
  private:
   void Done(const TToolFeedback& aFeedback) {
     ApplyToolFeedback(aFeedback, fViewer, fTooltip);

@@ -354,6 +354,11 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
   bHandled = bHandled || fDrawing || fDraggingPoint || fRotating || fNewVertexPos >= 0;
 }
 
+void TFieldsZoneTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+  if (fEditedZone != nullptr && fNewVertexPos >= 0)
+    bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, fNewVertex), 10, {1, 0, 0, 1}));
+}
+
 void TFieldsZoneTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
   if (fEditedZone == nullptr) return;
   if (fDraggingPoint) {

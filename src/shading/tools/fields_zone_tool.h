@@ -39,6 +39,9 @@ class TFieldsZoneTool {
   void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseUp(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
 
+  // The insertion handle over the view (the zone's node draws the zone and its corners).
+  void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const;
+
   TShdZone* EditedZone() const { return fEditedZone; }
   bool Drawing() const { return fDrawing; }
   bool DraggingPoint() const { return fDraggingPoint; }

@@ -41,6 +41,9 @@ class TGroundImageTool {
   // drawn) without an image or once its transformation is on.
   bool Drawing(TVector3f& bX1, TVector3f& bX2, TArrow& bArrow1, TArrow& bArrow2) const;
 
+  // The two handles and the two arrows' lines over the view.
+  void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const;
+
   std::vector<std::function<void(TGroundImageTool&)>> OnVertexDefined;
 
  private:

@@ -151,6 +151,14 @@ void TObjectVerticesEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, T
   ToolOfferInsertion(bFeedback, fObj->LocalToAbsolute(fNewVertex));
 }
 
+void TObjectVerticesEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+  for (const TVertexHandle& h : fHandles)
+    if (h.Visible && h.Vertex < fObj->NVertices())
+      bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, HandlePoint(h)), PointSize, h.Color));
+  if (fNewVertexPos >= 0)
+    bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, fObj->LocalToAbsolute(fNewVertex)), PointSize, {1, 0, 0, 1}));
+}
+
 void TObjectVerticesEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
   if (!fDragging) return;
   fDragging = false;

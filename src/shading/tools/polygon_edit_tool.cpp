@@ -166,6 +166,17 @@ void TPolygonEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFee
   ToolOfferInsertion(bFeedback, fNewVertex);
 }
 
+void TPolygonEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+  const TVertexArray& poly = Poly();
+  std::vector<TVector3f> px;
+  for (const TVector3f& v : poly) px.push_back(ToolScreenOf(*fCamera, v));
+  const TVector4f red{1, 0, 0, 1}, black{0, 0, 0, 1};
+  if (!px.empty()) bShapes.push_back(ToolLineShape(px, Selected ? red : black, px.size() > 2));
+  if (!Selected) return;
+  for (const TVector3f& p : px) bShapes.push_back(ToolHandleShape(p, PointSize, red));
+  if (fNewVertexPos >= 0) bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, fNewVertex), PointSize, red));
+}
+
 void TPolygonEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
   if (!Selected || !fDragging) return;
   fDragging = false;
