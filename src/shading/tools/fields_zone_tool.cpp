@@ -139,6 +139,14 @@ TShdZone* TFieldsZoneTool::ZoneAt(const TToolMouse& aMouse) const {
   return nullptr;
 }
 
+TShdObject* TFieldsZoneTool::ZoneTableAt(const TToolMouse& aMouse) const {
+  TVector3f p{};
+  if (fEditedZone == nullptr || !ToolGroundHit(*fCamera, aMouse.X, aMouse.Y, 0, p)) return nullptr;
+  for (TShdObject* o : fEditedZone->Objects())
+    if (o != nullptr && dynamic_cast<TShdTableField*>(o) != nullptr && o->PointInVertices2D(p.x, p.y)) return o;
+  return nullptr;
+}
+
 void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
   const bool left = m.Button == TToolMouseButton::mbLeft;
   if (fEditedZone == nullptr) {
@@ -170,6 +178,16 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
     return;
   }
   if (fDraggingPoint || fRotating) return;
+  if (fSubTool == TFieldZoneTool::fztAddTable && m.Button == TToolMouseButton::mbRight) {
+    // The table leaves its zone and its row (the list's deletion takes it out of its groups) and the scene.
+    if (TShdObject* table = ZoneTableAt(m)) {
+      fScene->ObjectDeleted(table);
+      fScene->ObjectsList.DeleteObject(table);
+      Notify(OnTableDeleted, *this);
+      bHandled = true;
+    }
+    return;
+  }
   if (fSubTool != TFieldZoneTool::fztNone) return;
   const int h = HandleAt(m.X, m.Y);
   if (h < 0 && left) {
@@ -351,6 +369,12 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
     DrawTo(m, bFeedback);
   else if (fSubTool == TFieldZoneTool::fztNone)
     Hover(m, bHandled, bFeedback);
+  else if (fSubTool == TFieldZoneTool::fztAddTable && ZoneTableAt(m) != nullptr) {
+    bFeedback.Cursor = crToolDeleteTable;
+    bFeedback.ClearTooltip();
+    bFeedback.AddRow(ToolCapText("TooltipRightClick"), T("TooltipDeleteTable"));
+    bHandled = true;
+  }
   bHandled = bHandled || fDrawing || fDraggingPoint || fRotating || fNewVertexPos >= 0;
 }
 

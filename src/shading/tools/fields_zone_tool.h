@@ -12,6 +12,7 @@
 
 namespace tarvik {
 
+class TShdObject;
 class TShdScene;
 class TShdZone;
 class TGLShdScene;
@@ -54,7 +55,7 @@ class TFieldsZoneTool {
 
   using TListener = std::function<void(TFieldsZoneTool&)>;
   std::vector<TListener> OnVertexAdded, OnVertexDeleted, OnVertexMoved, OnZoneSelected, OnZoneAdded, OnZoneDeleted,
-      OnZoneRotated;
+      OnZoneRotated, OnTableDeleted;
   static constexpr int kHandleSize = 12;
 
  private:
@@ -63,6 +64,8 @@ class TFieldsZoneTool {
   // The handle under the pointer (its position in HandleCorners), -1 for none.
   int HandleAt(int aX, int aY) const;
   TShdZone* ZoneAt(const TToolMouse& aMouse) const;
+  // The table of the edited zone under the pointer, or null.
+  TShdObject* ZoneTableAt(const TToolMouse& aMouse) const;
   void DragCorner(const TToolMouse& aMouse, TToolFeedback& bFeedback);
   void Rotate(const TToolMouse& aMouse, TToolFeedback& bFeedback);
   void DrawTo(const TToolMouse& aMouse, TToolFeedback& bFeedback);

@@ -197,3 +197,46 @@ TEST_F(ZoneToolFixture, ClickSelectsAnotherZone) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST_F(ZoneToolFixture, DeletedTableLeavesItsRowAndTheScene) {
+  TShdZone& z = Scene.AddZone(0);
+  z.Poly = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+  auto row = std::make_unique<TShdZoneRow>();
+  TShdZoneRow* r = row.get();
+  z.Rows.push_back(std::move(row));
+  std::vector<TShdObject*> tables;
+  for (int i = 0; i < 2; ++i) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 4;
+    t->LargShed = 2;
+    t->DOrigine = TPoint3D(5.0 * i, 0, 0);
+    t->ConstruitObjet3D();
+    TShdObject* placed = t.get();
+    Scene.AddObject(std::move(t));
+    z.AddObject(placed->NoObjCreated);
+    r->Columns[i] = placed->NoObjCreated;
+    tables.push_back(placed);
+  }
+  const int32_t second = tables[1]->NoObjCreated;
+  int deleted = 0;
+  Tool.OnTableDeleted.push_back([&](TFieldsZoneTool&) { ++deleted; });
+  Tool.SetupZones(z.Num);
+  Tool.SetSubTool(TFieldZoneTool::fztAddTable);
+  const TVector3f centre = VerticesBarycenter(tables[0]->VerticesAbsolute());
+  EXPECT_TRUE(Move(centre));
+  EXPECT_EQ(Fb.Cursor, crToolDeleteTable);
+  EXPECT_TRUE(Down(centre, B::mbRight));
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(r->Columns, (std::map<int32_t, int32_t>{{1, second}}));
+  EXPECT_EQ(z.Objects().size(), 1u);
+  EXPECT_EQ(Scene.Objects().size(), 1u);
+  // Nothing under the pointer: nothing deleted.
+  EXPECT_FALSE(Down({-15, 15, 0}, B::mbRight));
+  EXPECT_EQ(Scene.Objects().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tarvik
