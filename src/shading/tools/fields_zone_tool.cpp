@@ -4,6 +4,7 @@
 
 #include "geometry/clipping.h"
 #include "shading/lists/shd_zone.h"
+#include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/vertex_editing.h"
 #include "util/core/texts.h"
@@ -35,6 +36,8 @@ TFieldsZoneTool::TFieldsZoneTool(TShdScene* aScene, const TViewCamera* aCamera, 
   SetupZones(0);
 }
 
+TFieldsZoneTool::~TFieldsZoneTool() = default;
+
 void TFieldsZoneTool::Notify(std::vector<TListener>& aList, TFieldsZoneTool& aTool) {
   const auto copy = aList;
   for (const TListener& l : copy)
@@ -62,7 +65,60 @@ void TFieldsZoneTool::SetEditedZone(TShdZone* aZone) { fEditedZone = aZone; }
 
 void TFieldsZoneTool::SetSubTool(TFieldZoneTool aTool) {
   if (fEditedZone == nullptr) return;
+  if (aTool != TFieldZoneTool::fztAddTable) fNewTable.reset();
   fSubTool = aTool;
+}
+
+void TFieldsZoneTool::PreviewTable(const TToolMouse& aMouse) {
+  fNewTable.reset();
+  TShdZone& z = *fEditedZone;
+  TVector3f p{};
+  if (z.SampleField == nullptr || z.FilledWithAutoLength || !ToolGroundHit(*fCamera, aMouse.X, aMouse.Y, 0, p)) return;
+  const int sgnLat = fScene->SgnLatProjet() < 0 ? -1 : 1;
+  const double az = z.Azimut * kZoneToolDegToRad;
+  // Into the zone's frame, where the rows run along x.
+  if (!z.Rows.empty() && std::fabs(z.Azimut) > 1e-9) RotateVertexAroundZ(p, -sgnLat * az);
+  const TShdTableField& sample = *z.SampleField;
+  const double colPitch = sample.LongShed + sample.Cadre[0] + sample.Cadre[2] + z.TablesSpacing;
+  for (size_t i = 0; i < z.Rows.size(); ++i) {
+    const TShdZoneRow* row = z.Row(static_cast<int>(i));
+    if (row == nullptr || !(row->XY[1] < p.y && p.y < row->XY[1] + z.Pitch)) continue;
+    if (colPitch <= 0) return;
+    const int col = static_cast<int>(std::floor((row->XY[0] - p.x) / colPitch));
+    if (row->Columns.contains(-col)) return;
+    auto t = std::make_unique<TShdTableField>();
+    t->CopyInst(sample);
+    t->SetParentObj(fScene);
+    const double tilt = z.AutoTilt || z.IsTracking ? 0.0 : sample.DInclin;
+    t->DOrigine = TPoint3D(row->XY[0] - z.TablesSpacing - col * colPitch, row->XY[1] + sample.LargShed * std::cos(tilt), 0);
+    t->DAzimut = az;
+    t->DInclin = tilt;
+    t->ConstruitObjet3D();
+    t->DOrigine.RotationOZ(true, sgnLat * az);
+    t->SetAutoAltitude(z.GroundMargin, aaaHighest, {});
+    if (z.AutoTilt) t->SetAutoTilt({});
+    t->ConstruitObjet3D();
+    fNewTable = std::move(t);
+    fNewTableRow = static_cast<int>(i);
+    fNewTableCol = -col;
+    return;
+  }
+}
+
+void TFieldsZoneTool::AddPreviewedTable() {
+  TShdZone& z = *fEditedZone;
+  TShdZoneRow* row = z.Row(fNewTableRow);
+  if (row == nullptr || fNewTable == nullptr) return;
+  fNewTable->Comment = T(z.IsTracking ? "Tracker" : "Table_Modules", toCapital) + " #" +
+                       std::to_string(z.Objects().size() + 1) + ", " + z.Comment;
+  fNewTable->NoObjCreated = fScene->ObjectsList.GetLastCreated() + 1;
+  TShdObject* added = fScene->ObjectsList.AddCopy(fNewTable.get());
+  if (added == nullptr) return;
+  fScene->ObjectAdded(added);
+  z.AddObject(added->NoObjCreated);
+  row->Columns[fNewTableCol] = added->NoObjCreated;
+  fNewTable.reset();
+  Notify(OnTableAdded, *this);
 }
 
 void TFieldsZoneTool::StartDraw() {
@@ -178,6 +234,11 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
     return;
   }
   if (fDraggingPoint || fRotating) return;
+  if (fSubTool == TFieldZoneTool::fztAddTable && left && fNewTable != nullptr) {
+    AddPreviewedTable();
+    bHandled = true;
+    return;
+  }
   if (fSubTool == TFieldZoneTool::fztAddTable && m.Button == TToolMouseButton::mbRight) {
     // The table leaves its zone and its row (the list's deletion takes it out of its groups) and the scene.
     if (TShdObject* table = ZoneTableAt(m)) {
@@ -369,11 +430,22 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
     DrawTo(m, bFeedback);
   else if (fSubTool == TFieldZoneTool::fztNone)
     Hover(m, bHandled, bFeedback);
-  else if (fSubTool == TFieldZoneTool::fztAddTable && ZoneTableAt(m) != nullptr) {
-    bFeedback.Cursor = crToolDeleteTable;
-    bFeedback.ClearTooltip();
-    bFeedback.AddRow(ToolCapText("TooltipRightClick"), T("TooltipDeleteTable"));
-    bHandled = true;
+  else if (fSubTool == TFieldZoneTool::fztAddTable) {
+    fNewTable.reset();
+    if (ZoneTableAt(m) != nullptr) {
+      bFeedback.Cursor = crToolDeleteTable;
+      bFeedback.ClearTooltip();
+      bFeedback.AddRow(ToolCapText("TooltipRightClick"), T("TooltipDeleteTable"));
+      bHandled = true;
+    } else {
+      PreviewTable(m);
+      if (fNewTable != nullptr) {
+        bFeedback.Cursor = crToolRectangle;
+        bFeedback.ClearTooltip();
+        bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertTable"));
+        bHandled = true;
+      }
+    }
   }
   bHandled = bHandled || fDrawing || fDraggingPoint || fRotating || fNewVertexPos >= 0;
 }

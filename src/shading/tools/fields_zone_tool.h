@@ -6,6 +6,7 @@
 // Handles: every corner of a polygon or lasso zone, corners 0 and 2 of a rectangle zone (as the zone's node shows
 // them). Rectangle corners run 0, 1 along the rectangle's length, 2 opposite 0, 3.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "shading/tools/tool_input.h"
@@ -16,6 +17,7 @@ class TShdObject;
 class TShdScene;
 class TShdZone;
 class TGLShdScene;
+class TShdTableField;
 
 enum class TFieldZoneTool : uint8_t { fztNone, fztDrawNewZone, fztAddTable, fztSlideRow };
 
@@ -23,6 +25,9 @@ class TFieldsZoneTool {
  public:
   // aSceneNode (may be null): the scene's node, whose vertices a Ctrl-drag snaps to.
   TFieldsZoneTool(TShdScene* aScene, const TViewCamera* aCamera, const TGLShdScene* aSceneNode = nullptr);
+  ~TFieldsZoneTool();
+  TFieldsZoneTool(const TFieldsZoneTool&) = delete;
+  TFieldsZoneTool& operator=(const TFieldsZoneTool&) = delete;
 
   // Selects the zone numbered aSelectedIndex (0: keeps the edited zone); stops a drawing under way.
   void SetupZones(int aSelectedIndex);
@@ -55,7 +60,9 @@ class TFieldsZoneTool {
 
   using TListener = std::function<void(TFieldsZoneTool&)>;
   std::vector<TListener> OnVertexAdded, OnVertexDeleted, OnVertexMoved, OnZoneSelected, OnZoneAdded, OnZoneDeleted,
-      OnZoneRotated, OnTableDeleted;
+      OnZoneRotated, OnTableAdded, OnTableDeleted;
+  // The table a left click would add in the table sub-tool (null when the pointer is on no free place).
+  const TShdTableField* NewTable() const { return fNewTable.get(); }
   static constexpr int kHandleSize = 12;
 
  private:
@@ -66,6 +73,9 @@ class TFieldsZoneTool {
   TShdZone* ZoneAt(const TToolMouse& aMouse) const;
   // The table of the edited zone under the pointer, or null.
   TShdObject* ZoneTableAt(const TToolMouse& aMouse) const;
+  // The table a click would add at the pointer, on a free column of the row under it.
+  void PreviewTable(const TToolMouse& aMouse);
+  void AddPreviewedTable();
   void DragCorner(const TToolMouse& aMouse, TToolFeedback& bFeedback);
   void Rotate(const TToolMouse& aMouse, TToolFeedback& bFeedback);
   void DrawTo(const TToolMouse& aMouse, TToolFeedback& bFeedback);
@@ -82,6 +92,8 @@ class TFieldsZoneTool {
   TVector3f fNewVertex{};
   int fNewVertexPos = -1;
   TFieldZoneTool fSubTool = TFieldZoneTool::fztNone;
+  std::unique_ptr<TShdTableField> fNewTable;
+  int fNewTableRow = -1, fNewTableCol = 0;
 };
 
 }  // namespace tarvik

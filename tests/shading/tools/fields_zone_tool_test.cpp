@@ -240,3 +240,47 @@ TEST_F(ZoneToolFixture, DeletedTableLeavesItsRowAndTheScene) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+TEST_F(ZoneToolFixture, TableAddedWhereClickedOnAFreeColumn) {
+  TShdZone& z = Scene.AddZone(0);
+  z.Poly = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+  z.Pitch = 5;
+  z.TablesSpacing = 0.2;
+  z.SampleField = std::make_unique<TShdTableField>();
+  z.SampleField->LongShed = 4;
+  z.SampleField->LargShed = 2;
+  z.SampleField->Cadre = {0, 0, 0, 0};
+  auto row = std::make_unique<TShdZoneRow>();
+  row->XY[0] = 10;
+  row->Columns[0] = 999;
+  TShdZoneRow* r = row.get();
+  z.Rows.push_back(std::move(row));
+  int added = 0;
+  Tool.OnTableAdded.push_back([&](TFieldsZoneTool&) { ++added; });
+  Tool.SetupZones(z.Num);
+  Tool.SetSubTool(TFieldZoneTool::fztAddTable);
+  // The column next to the taken one, half a table's width into the row.
+  const TVector3f p{4.8f, 1, 0};
+  EXPECT_TRUE(Move(p));
+  ASSERT_NE(Tool.NewTable(), nullptr);
+  EXPECT_EQ(Fb.Cursor, crToolRectangle);
+  EXPECT_TRUE(Down(p, B::mbLeft));
+  EXPECT_EQ(added, 1);
+  ASSERT_EQ(r->Columns.count(-1), 1u);
+  ASSERT_EQ(Scene.Objects().size(), 1u);
+  const TShdObject& t = *Scene.Objects()[0];
+  EXPECT_EQ(t.NoObjCreated, r->Columns[-1]);
+  EXPECT_EQ(z.Objects().size(), 1u);
+  EXPECT_TRUE(t.PointInVertices2D(p.x, p.y));
+  // The taken column offers nothing; outside every row neither.
+  Move({8, 1, 0});
+  EXPECT_EQ(Tool.NewTable(), nullptr);
+  Move({4.8f, 7, 0});
+  EXPECT_EQ(Tool.NewTable(), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik
