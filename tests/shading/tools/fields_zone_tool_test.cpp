@@ -51,6 +51,12 @@ struct ZoneToolFixture : ::testing::Test {
     Move(p);
     Down(p, B::mbLeft);
   }
+  // A 40 m square zone round the origin.
+  TShdZone& SquareZone() {
+    TShdZone& z = Scene.AddZone(0);
+    z.Poly = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+    return z;
+  }
   static void ExpectAt(TVector3f v, double x, double y) {
     EXPECT_NEAR(v.x, x, 0.25);
     EXPECT_NEAR(v.y, y, 0.25);
@@ -195,15 +201,8 @@ TEST_F(ZoneToolFixture, ClickSelectsAnotherZone) {
   EXPECT_EQ(Tool.EditedZone(), &b);
 }
 
-}  // namespace
-}  // namespace tarvik
-
-namespace tarvik {
-namespace {
-
 TEST_F(ZoneToolFixture, DeletedTableLeavesItsRowAndTheScene) {
-  TShdZone& z = Scene.AddZone(0);
-  z.Poly = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+  TShdZone& z = SquareZone();
   auto row = std::make_unique<TShdZoneRow>();
   TShdZoneRow* r = row.get();
   z.Rows.push_back(std::move(row));
@@ -238,15 +237,8 @@ TEST_F(ZoneToolFixture, DeletedTableLeavesItsRowAndTheScene) {
   EXPECT_EQ(Scene.Objects().size(), 1u);
 }
 
-}  // namespace
-}  // namespace tarvik
-
-namespace tarvik {
-namespace {
-
 TEST_F(ZoneToolFixture, TableAddedWhereClickedOnAFreeColumn) {
-  TShdZone& z = Scene.AddZone(0);
-  z.Poly = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+  TShdZone& z = SquareZone();
   z.Pitch = 5;
   z.TablesSpacing = 0.2;
   z.SampleField = std::make_unique<TShdTableField>();
