@@ -31,6 +31,50 @@ double ZoneToolSide(double aDelta, double aSideOfZero) { return aDelta > 0 ? 1.0
 
 }  // namespace
 
+// A table of the zone from its sample, its origin (aX, aY) in the zone's frame, set on the ground.
+std::unique_ptr<TShdTableField> TFieldsZoneTool::MakeZoneTable(double aX, double aY, double aLongShed,
+                                                              const std::vector<const TShdObject*>& aExcluded) const {
+  const TShdZone& z = *fEditedZone;
+  const TShdTableField& sample = *z.SampleField;
+  const int sgnLat = fScene->SgnLatProjet() < 0 ? -1 : 1;
+  const double az = z.Azimut * kZoneToolDegToRad;
+  auto t = std::make_unique<TShdTableField>();
+  t->CopyInst(sample);
+  t->SetParentObj(fScene);
+  if (aLongShed > 0) t->LongShed = aLongShed;
+  const double tilt = z.AutoTilt || z.IsTracking ? 0.0 : sample.DInclin;
+  t->DOrigine = TPoint3D(aX, aY + sample.LargShed * std::cos(tilt), 0);
+  t->DAzimut = az;
+  t->DInclin = tilt;
+  t->ConstruitObjet3D();
+  t->DOrigine.RotationOZ(true, sgnLat * az);
+  t->SetAutoAltitude(z.GroundMargin, aaaHighest, aExcluded);
+  if (z.AutoTilt) t->SetAutoTilt(aExcluded);
+  t->ConstruitObjet3D();
+  return t;
+}
+
+bool TFieldsZoneTool::ZoneFramePoint(const TToolMouse& aMouse, TVector3f& bPoint) const {
+  if (!ToolGroundHit(*fCamera, aMouse.X, aMouse.Y, 0, bPoint)) return false;
+  const TShdZone& z = *fEditedZone;
+  const int sgnLat = fScene->SgnLatProjet() < 0 ? -1 : 1;
+  if (!z.Rows.empty() && std::fabs(z.Azimut) > 1e-9) RotateVertexAroundZ(bPoint, -sgnLat * z.Azimut * kZoneToolDegToRad);
+  return true;
+}
+
+int TFieldsZoneTool::RowAt(TVector3f aZonePoint) const {
+  const TShdZone& z = *fEditedZone;
+  for (int i = 0; i < static_cast<int>(z.Rows.size()); ++i)
+    if (const TShdZoneRow* row = z.Row(i); row != nullptr && row->XY[1] < aZonePoint.y && aZonePoint.y < row->XY[1] + z.Pitch)
+      return i;
+  return -1;
+}
+
+double TFieldsZoneTool::ColumnPitch() const {
+  const TShdTableField& s = *fEditedZone->SampleField;
+  return s.LongShed + s.Cadre[0] + s.Cadre[2] + fEditedZone->TablesSpacing;
+}
+
 TFieldsZoneTool::TFieldsZoneTool(TShdScene* aScene, const TViewCamera* aCamera, const TGLShdScene* aSceneNode)
     : fScene(aScene), fCamera(aCamera), fSceneNode(aSceneNode) {
   SetupZones(0);
@@ -66,42 +110,54 @@ void TFieldsZoneTool::SetEditedZone(TShdZone* aZone) { fEditedZone = aZone; }
 void TFieldsZoneTool::SetSubTool(TFieldZoneTool aTool) {
   if (fEditedZone == nullptr) return;
   if (aTool != TFieldZoneTool::fztAddTable) fNewTable.reset();
+  if (aTool != TFieldZoneTool::fztSlideRow) {
+    fDraggingRow = false;
+    fSelectedRow = -1;
+  }
   fSubTool = aTool;
 }
 
 void TFieldsZoneTool::PreviewTable(const TToolMouse& aMouse) {
   fNewTable.reset();
-  TShdZone& z = *fEditedZone;
+  const TShdZone& z = *fEditedZone;
   TVector3f p{};
-  if (z.SampleField == nullptr || z.FilledWithAutoLength || !ToolGroundHit(*fCamera, aMouse.X, aMouse.Y, 0, p)) return;
+  if (z.SampleField == nullptr || z.FilledWithAutoLength || !ZoneFramePoint(aMouse, p)) return;
+  const double colPitch = ColumnPitch();
+  const int i = RowAt(p);
+  if (i < 0 || colPitch <= 0) return;
+  const TShdZoneRow* row = z.Row(i);
+  const int col = static_cast<int>(std::floor((row->XY[0] - p.x) / colPitch));
+  if (row->Columns.contains(-col)) return;
+  fNewTable = MakeZoneTable(row->XY[0] - z.TablesSpacing - col * colPitch, row->XY[1], 0, {});
+  fNewTableRow = i;
+  fNewTableCol = -col;
+}
+
+void TFieldsZoneTool::SlideRow() {
+  TShdZone& z = *fEditedZone;
+  TShdZoneRow* row = z.Row(fSelectedRow);
+  if (row == nullptr || z.SampleField == nullptr) return;
   const int sgnLat = fScene->SgnLatProjet() < 0 ? -1 : 1;
-  const double az = z.Azimut * kZoneToolDegToRad;
-  // Into the zone's frame, where the rows run along x.
-  if (!z.Rows.empty() && std::fabs(z.Azimut) > 1e-9) RotateVertexAroundZ(p, -sgnLat * az);
+  TVector3f d = fRowMoveVector;
+  RotateVertexAroundZ(d, -sgnLat * z.Azimut * kZoneToolDegToRad);
+  row->XY[0] += d.x;
+  std::vector<const TShdObject*> rowTables;
+  for (const auto& [key, no] : row->Columns)
+    if (const TShdObject* o = z.GetObject(no)) rowTables.push_back(o);
+  const double colPitch = ColumnPitch();
   const TShdTableField& sample = *z.SampleField;
-  const double colPitch = sample.LongShed + sample.Cadre[0] + sample.Cadre[2] + z.TablesSpacing;
-  for (size_t i = 0; i < z.Rows.size(); ++i) {
-    const TShdZoneRow* row = z.Row(static_cast<int>(i));
-    if (row == nullptr || !(row->XY[1] < p.y && p.y < row->XY[1] + z.Pitch)) continue;
-    if (colPitch <= 0) return;
-    const int col = static_cast<int>(std::floor((row->XY[0] - p.x) / colPitch));
-    if (row->Columns.contains(-col)) return;
-    auto t = std::make_unique<TShdTableField>();
-    t->CopyInst(sample);
-    t->SetParentObj(fScene);
-    const double tilt = z.AutoTilt || z.IsTracking ? 0.0 : sample.DInclin;
-    t->DOrigine = TPoint3D(row->XY[0] - z.TablesSpacing - col * colPitch, row->XY[1] + sample.LargShed * std::cos(tilt), 0);
-    t->DAzimut = az;
-    t->DInclin = tilt;
-    t->ConstruitObjet3D();
-    t->DOrigine.RotationOZ(true, sgnLat * az);
-    t->SetAutoAltitude(z.GroundMargin, aaaHighest, {});
-    if (z.AutoTilt) t->SetAutoTilt({});
-    t->ConstruitObjet3D();
-    fNewTable = std::move(t);
-    fNewTableRow = static_cast<int>(i);
-    fNewTableCol = -col;
-    return;
+  for (const auto& [key, no] : row->Columns) {
+    auto* o = dynamic_cast<TShdTableField*>(z.GetObject(no));
+    if (o == nullptr) continue;
+    double x = row->XY[0] - z.TablesSpacing + key * colPitch;
+    if (z.AutoLength) x -= sample.LongShed;
+    std::unique_ptr<TShdTableField> t =
+        MakeZoneTable(x, row->XY[1], z.IsTracking ? o->LargShed : o->LongShed, rowTables);
+    t->NoObjCreated = o->NoObjCreated;
+    t->Comment = o->Comment;
+    o->CopyInst(*t);
+    o->ConstruitObjet3D();
+    o->StructureChanged();
   }
 }
 
@@ -233,7 +289,15 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
     bHandled = bHandled || left;
     return;
   }
-  if (fDraggingPoint || fRotating) return;
+  if (fDraggingPoint || fRotating || fDraggingRow) return;
+  if (fSubTool == TFieldZoneTool::fztSlideRow && left && fSelectedRow >= 0) {
+    if (!ToolGroundHit(*fCamera, m.X, m.Y, 0, fRowStartDragVertex)) return;
+    fDraggingRow = true;
+    fRowMoveVector = {};
+    bHandled = true;
+    Notify(OnRowMoveStart, *this);
+    return;
+  }
   if (fSubTool == TFieldZoneTool::fztAddTable && left && fNewTable != nullptr) {
     AddPreviewedTable();
     bHandled = true;
@@ -422,7 +486,19 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
   fNewVertexPos = -1;
   fNewVertex = {};
   if (fEditedZone == nullptr) return;
-  if (fDraggingPoint)
+  if (fDraggingRow) {
+    bFeedback.Cursor = crToolMove;
+    TVector3f h{};
+    if (ToolGroundHit(*fCamera, m.X, m.Y, 0, h)) {
+      // Along the row only.
+      const double a = fScene->SgnLatProjet() < 0 ? -fEditedZone->Azimut : fEditedZone->Azimut;
+      TVector3f d = h - fRowStartDragVertex;
+      RotateVertexAroundZ(d, -a * kZoneToolDegToRad);
+      d.y = d.z = 0;
+      RotateVertexAroundZ(d, a * kZoneToolDegToRad);
+      fRowMoveVector = d;
+    }
+  } else if (fDraggingPoint)
     DragCorner(m, bFeedback);
   else if (fRotating)
     Rotate(m, bFeedback);
@@ -430,7 +506,16 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
     DrawTo(m, bFeedback);
   else if (fSubTool == TFieldZoneTool::fztNone)
     Hover(m, bHandled, bFeedback);
-  else if (fSubTool == TFieldZoneTool::fztAddTable) {
+  else if (fSubTool == TFieldZoneTool::fztSlideRow) {
+    TVector3f p{};
+    fSelectedRow = ZoneFramePoint(m, p) ? RowAt(p) : -1;
+    if (fSelectedRow >= 0) {
+      bFeedback.Cursor = crToolMove;
+      bFeedback.ClearTooltip();
+      bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("ZoneSlideRowDetails"));
+      bHandled = true;
+    }
+  } else if (fSubTool == TFieldZoneTool::fztAddTable) {
     fNewTable.reset();
     if (ZoneTableAt(m) != nullptr) {
       bFeedback.Cursor = crToolDeleteTable;
@@ -447,7 +532,7 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
       }
     }
   }
-  bHandled = bHandled || fDrawing || fDraggingPoint || fRotating || fNewVertexPos >= 0;
+  bHandled = bHandled || fDrawing || fDraggingPoint || fRotating || fDraggingRow || fNewVertexPos >= 0;
 }
 
 void TFieldsZoneTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
@@ -466,6 +551,13 @@ void TFieldsZoneTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TT
     fRotating = false;
     bHandled = true;
     Notify(OnZoneRotated, *this);
+  }
+  if (fDraggingRow) {
+    SlideRow();
+    fDraggingRow = false;
+    fRowMoveVector = {};
+    bHandled = true;
+    Notify(OnRowMoved, *this);
   }
 }
 

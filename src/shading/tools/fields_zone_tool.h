@@ -52,6 +52,10 @@ class TFieldsZoneTool {
   bool Drawing() const { return fDrawing; }
   bool DraggingPoint() const { return fDraggingPoint; }
   bool Rotating() const { return fRotating; }
+  bool DraggingRow() const { return fDraggingRow; }
+  int SelectedRow() const { return fSelectedRow; }
+  // The slid row's displacement so far, along the row, in the scene.
+  TVector3f RowMoveVector() const { return fRowMoveVector; }
   TFieldZoneTool SubTool() const { return fSubTool; }
   int NewVertexPos() const { return fNewVertexPos; }
   TVector3f NewVertex() const { return fNewVertex; }
@@ -60,7 +64,7 @@ class TFieldsZoneTool {
 
   using TListener = std::function<void(TFieldsZoneTool&)>;
   std::vector<TListener> OnVertexAdded, OnVertexDeleted, OnVertexMoved, OnZoneSelected, OnZoneAdded, OnZoneDeleted,
-      OnZoneRotated, OnTableAdded, OnTableDeleted;
+      OnZoneRotated, OnTableAdded, OnTableDeleted, OnRowMoveStart, OnRowMoved;
   // The table a left click would add in the table sub-tool (null when the pointer is on no free place).
   const TShdTableField* NewTable() const { return fNewTable.get(); }
   static constexpr int kHandleSize = 12;
@@ -76,6 +80,15 @@ class TFieldsZoneTool {
   // The table a click would add at the pointer, on a free column of the row under it.
   void PreviewTable(const TToolMouse& aMouse);
   void AddPreviewedTable();
+  // The edited zone's table made from its sample at (aX, aY) of the zone's frame (aLongShed > 0: that length).
+  std::unique_ptr<TShdTableField> MakeZoneTable(double aX, double aY, double aLongShed,
+                                                const std::vector<const TShdObject*>& aExcluded) const;
+  // The ground point under the pointer in the zone's frame (rows along x).
+  bool ZoneFramePoint(const TToolMouse& aMouse, TVector3f& bPoint) const;
+  int RowAt(TVector3f aZonePoint) const;
+  double ColumnPitch() const;
+  // The selected row moved by fRowMoveVector along itself, its tables set again in their places.
+  void SlideRow();
   void DragCorner(const TToolMouse& aMouse, TToolFeedback& bFeedback);
   void Rotate(const TToolMouse& aMouse, TToolFeedback& bFeedback);
   void DrawTo(const TToolMouse& aMouse, TToolFeedback& bFeedback);
@@ -93,6 +106,9 @@ class TFieldsZoneTool {
   int fNewVertexPos = -1;
   TFieldZoneTool fSubTool = TFieldZoneTool::fztNone;
   std::unique_ptr<TShdTableField> fNewTable;
+  bool fDraggingRow = false;
+  int fSelectedRow = -1;
+  TVector3f fRowStartDragVertex{}, fRowMoveVector{};
   int fNewTableRow = -1, fNewTableCol = 0;
 };
 

@@ -274,5 +274,49 @@ TEST_F(ZoneToolFixture, TableAddedWhereClickedOnAFreeColumn) {
   EXPECT_EQ(Tool.NewTable(), nullptr);
 }
 
+TEST_F(ZoneToolFixture, SlidRowTakesItsTablesAlongItself) {
+  TShdZone& z = SquareZone();
+  z.Pitch = 5;
+  z.TablesSpacing = 0.2;
+  z.SampleField = std::make_unique<TShdTableField>();
+  z.SampleField->LongShed = 4;
+  z.SampleField->LargShed = 2;
+  z.SampleField->Cadre = {0, 0, 0, 0};
+  auto row = std::make_unique<TShdZoneRow>();
+  row->XY[0] = 10;
+  TShdZoneRow* r = row.get();
+  z.Rows.push_back(std::move(row));
+  Tool.SetupZones(z.Num);
+  Tool.SetSubTool(TFieldZoneTool::fztAddTable);
+  for (float x : {9.0f, 4.8f}) {
+    Move({x, 1, 0});
+    Down({x, 1, 0}, B::mbLeft);
+  }
+  ASSERT_EQ(Scene.Objects().size(), 2u);
+  const double x0 = Scene.Objects()[0]->DOrigine.X, x1 = Scene.Objects()[1]->DOrigine.X;
+  const double y0 = Scene.Objects()[0]->DOrigine.Y;
+  int started = 0, moved = 0;
+  Tool.OnRowMoveStart.push_back([&](TFieldsZoneTool&) { ++started; });
+  Tool.OnRowMoved.push_back([&](TFieldsZoneTool&) { ++moved; });
+  Tool.SetSubTool(TFieldZoneTool::fztSlideRow);
+  EXPECT_TRUE(Move({0, 1, 0}));
+  EXPECT_EQ(Tool.SelectedRow(), 0);
+  EXPECT_TRUE(Down({0, 1, 0}, B::mbLeft));
+  ASSERT_TRUE(Tool.DraggingRow());
+  // Three metres along the row and two across it: only the three count.
+  Move({3, 3, 0}, ssLeft);
+  EXPECT_NEAR(Tool.RowMoveVector().x, 3, 0.25);
+  EXPECT_NEAR(Tool.RowMoveVector().y, 0, 1e-6);
+  Up({3, 3, 0}, B::mbLeft);
+  EXPECT_FALSE(Tool.DraggingRow());
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(moved, 1);
+  EXPECT_NEAR(r->XY[0], 13, 0.25);
+  EXPECT_NEAR(Scene.Objects()[0]->DOrigine.X, x0 + 3, 0.25);
+  EXPECT_NEAR(Scene.Objects()[1]->DOrigine.X, x1 + 3, 0.25);
+  EXPECT_NEAR(Scene.Objects()[0]->DOrigine.Y, y0, 1e-9);
+  EXPECT_EQ(r->Columns.size(), 2u);
+}
+
 }  // namespace
 }  // namespace tarvik
