@@ -57,6 +57,17 @@ struct ZoneToolFixture : ::testing::Test {
     z.Poly = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
     return z;
   }
+  // The square zone with rows 5 m apart of 4 x 2 m tables 0.2 m apart.
+  TShdZone& TableZone() {
+    TShdZone& z = SquareZone();
+    z.Pitch = 5;
+    z.TablesSpacing = 0.2;
+    z.SampleField = std::make_unique<TShdTableField>();
+    z.SampleField->LongShed = 4;
+    z.SampleField->LargShed = 2;
+    z.SampleField->Cadre = {0, 0, 0, 0};
+    return z;
+  }
   static void ExpectAt(TVector3f v, double x, double y) {
     EXPECT_NEAR(v.x, x, 0.25);
     EXPECT_NEAR(v.y, y, 0.25);
@@ -238,13 +249,7 @@ TEST_F(ZoneToolFixture, DeletedTableLeavesItsRowAndTheScene) {
 }
 
 TEST_F(ZoneToolFixture, TableAddedWhereClickedOnAFreeColumn) {
-  TShdZone& z = SquareZone();
-  z.Pitch = 5;
-  z.TablesSpacing = 0.2;
-  z.SampleField = std::make_unique<TShdTableField>();
-  z.SampleField->LongShed = 4;
-  z.SampleField->LargShed = 2;
-  z.SampleField->Cadre = {0, 0, 0, 0};
+  TShdZone& z = TableZone();
   auto row = std::make_unique<TShdZoneRow>();
   row->XY[0] = 10;
   row->Columns[0] = 999;
@@ -275,13 +280,7 @@ TEST_F(ZoneToolFixture, TableAddedWhereClickedOnAFreeColumn) {
 }
 
 TEST_F(ZoneToolFixture, SlidRowTakesItsTablesAlongItself) {
-  TShdZone& z = SquareZone();
-  z.Pitch = 5;
-  z.TablesSpacing = 0.2;
-  z.SampleField = std::make_unique<TShdTableField>();
-  z.SampleField->LongShed = 4;
-  z.SampleField->LargShed = 2;
-  z.SampleField->Cadre = {0, 0, 0, 0};
+  TShdZone& z = TableZone();
   auto row = std::make_unique<TShdZoneRow>();
   row->XY[0] = 10;
   TShdZoneRow* r = row.get();
