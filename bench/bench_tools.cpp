@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "components/component_registry.h"
 #include "meteo/meteo.h"
@@ -270,6 +271,52 @@ void BM_DemoVariantYear(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoVariantYear)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// The command line program run as a process in aFolder, its output into aOutput (standard error dropped); its
+// exit status, -1 when it could not be started.
+int RunCliProcess(const std::vector<std::string>& aArgs, const std::filesystem::path& aFolder,
+                  const std::string& aOutput) {
+  const std::string cli = TARVIK_BENCH_CLI;
+  std::vector<char*> argv{const_cast<char*>(cli.c_str())};
+  for (const std::string& a : aArgs) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t out;
+  posix_spawn_file_actions_init(&out);
+  posix_spawn_file_actions_addopen(&out, 1, aOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&out, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&out, aFolder.c_str());
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, cli.c_str(), &out, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&out);
+  return status;
+}
+
+// The command line program as a user starts it, in a workspace of the benchmark's own (its first start, which
+// builds the workspace, before the timing): Arg 0 the bare start (--version: loading the program and its
+// libraries), 1 the demo project simulated by the simulate command (reading, checks, preparation, the year and
+// its balance printed).
+void BM_CliProcess(benchmark::State& state) {
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "tarvik_bench_cli";
+  std::filesystem::remove_all(work);
+  std::filesystem::create_directories(work);
+  const std::string home = (work / "home").string(), said = (work / "out.txt").string();
+  ::setenv("TARVIK_HOME", home.c_str(), 1);
+  const std::vector<std::string> args =
+      state.range(0) == 0 ? std::vector<std::string>{"--version"}
+                          : std::vector<std::string>{"simulate", std::string(TARVIK_BENCH_DATA_DIR) +
+                                                                     "/DataRO/Demo/Projects/Greensboro_Demo.PRJ"};
+  if (RunCliProcess(args, work, said) != 0) {
+    state.SkipWithError("the command line program did not run");
+    ::unsetenv("TARVIK_HOME");
+    return;
+  }
+  for (auto _ : state)
+    if (RunCliProcess(args, work, said) != 0) state.SkipWithError("the command line program failed");
+  ::unsetenv("TARVIK_HOME");
+  std::filesystem::remove_all(work);
+}
+BENCHMARK(BM_CliProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The demo's sheds variant with its module layout (the .VC1 of the sheds project the demo command writes: four
 // tables from the four rows, eight strings of 15 modules, the electrical shading of each string), a year as the
 // programs simulate it, its preparation included. The demo command writes its projects into a workspace of the
@@ -279,20 +326,9 @@ void BM_DemoLayoutYear(benchmark::State& state) {
   const std::filesystem::path work = std::filesystem::temp_directory_path() / "tarvik_bench_layout";
   std::filesystem::remove_all(work);
   std::filesystem::create_directories(work);
-  const std::string cli = TARVIK_BENCH_CLI, data = TARVIK_BENCH_DATA_DIR, home = (work / "home").string(),
-                    said = (work / "demo.txt").string();
-  char* const argv[] = {const_cast<char*>(cli.c_str()), const_cast<char*>("demo"), const_cast<char*>("--data"),
-                        const_cast<char*>(data.c_str()), nullptr};
+  const std::string data = TARVIK_BENCH_DATA_DIR, home = (work / "home").string(), said = (work / "demo.txt").string();
   ::setenv("TARVIK_HOME", home.c_str(), 1);
-  posix_spawn_file_actions_t out;
-  posix_spawn_file_actions_init(&out);
-  posix_spawn_file_actions_addopen(&out, 1, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&out, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&out, work.c_str());
-  pid_t pid = 0;
-  int status = -1;
-  if (posix_spawn(&pid, cli.c_str(), &out, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&out);
+  const int status = RunCliProcess({"demo", "--data", data}, work, said);
   // "The demo variant on four rows of sheds with their near shadings (PROJECT, .VC1):"
   std::string project;
   std::ifstream in(said);

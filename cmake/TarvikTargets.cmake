@@ -32,13 +32,13 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/TarvikUnity.cmake)
 
-# tarvik_area(NAME [DIR folder...] [DEPS lib...] [SYSTEM_DEPS lib...])
+# tarvik_area(NAME [DIR folder...] [DEPS lib...] [SYSTEM_DEPS lib...] [EXCLUDE file...])
 # One library per area of src/, holding every .cpp below src/NAME, or below each src/DIR when an area is split into
 # layers that sit at different heights (the simulation variables below the meteo data and the engine above the
 # components; the folders of util, one library each where their includes allow it). An area links only the areas
-# below it.
+# below it. EXCLUDE names files (relative to src/) that a library of their own holds instead.
 function(tarvik_area name)
-  cmake_parse_arguments(A "" "" "DIR;DEPS;SYSTEM_DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DIR;DEPS;SYSTEM_DEPS;EXCLUDE" ${ARGN})
   if(NOT A_DIR)
     set(A_DIR ${name})
   endif()
@@ -46,6 +46,9 @@ function(tarvik_area name)
   foreach(_dir ${A_DIR})
     file(GLOB_RECURSE _dir_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
     list(APPEND _srcs ${_dir_srcs})
+  endforeach()
+  foreach(_file ${A_EXCLUDE})
+    list(REMOVE_ITEM _srcs ${CMAKE_CURRENT_SOURCE_DIR}/${_file})
   endforeach()
   if(NOT _srcs)
     # An area without code yet is a header-only placeholder, so that the layering stays declared.

@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 31> kUsages{{
+constexpr std::array<TCommandUsage, 32> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -151,6 +151,10 @@ constexpr std::array<TCommandUsage, 31> kUsages{{
      "simulates a variant (nothing saved) and prints its economic evaluation: installation and\n"
      "yearly costs, LCOE, NPV, IRR, payback, the lifetime CO2 saved, then the undiscounted cash\n"
      "flow of each year"},
+    {"import3d", "import3d FILE [--scale S] [--shd OUT.SHD]",
+     "a 3D file (.dae, .pvc, .3ds, .csv, .txt) read as the near-shading editor imports it: one line per\n"
+     "object (name, kind, faces, area and extents in metres); --scale overrides the document's unit,\n"
+     "--shd writes the scene"},
     {"shading", "shading PROJECT.PRJ [--variant N] [--sun HEIGHT_DEG AZIMUTH_DEG] [--table]",
      "a variant's near-shading scene: with --sun the beam shading factor and shaded fraction\n"
      "of each orientation (0 the whole scene), with --table each orientation's linear factor\n"

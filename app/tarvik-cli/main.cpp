@@ -24,6 +24,7 @@
 #include "mismatch_command.h"
 #include "demo_scene.h"
 #include "shading_command.h"
+#include "import3d_command.h"
 #include "component_commands.h"
 #include "demo_components.h"
 #include "demo_off_grid.h"
@@ -290,6 +291,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "mismatch") return tarvik::cli::RunMismatch(rest);
   if (cmd == "economics") return tarvik::cli::RunEconomics(rest);
   if (cmd == "shading") return tarvik::cli::RunShading(rest);
+  if (cmd == "import3d") return tarvik::cli::RunImport3D(rest);
   if (cmd == "ageing") return tarvik::cli::RunAgeing(rest);
   if (cmd == "circuit") return tarvik::cli::RunCircuit(rest);
   if (cmd == "batch-merge") return tarvik::cli::RunBatchMerge(rest);

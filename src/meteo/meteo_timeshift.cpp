@@ -3,8 +3,15 @@
 #include "meteo/meteo_timeshift.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "base/environment/params.h"
 #include "meteo/meteo.h"
@@ -26,6 +33,52 @@ namespace {
 // The largest time shift (minutes) that data may carry. The parameter table's default is 30; one former caller
 // assumed 40: every caller now reads the table.
 int TimeShiftMaxParam() { return GlobalParams().GetIntegerVal(pi_TimeShiftMax, 30); }
+
+// The clear-sky daily sums of the clear-day search depend on the site's position, time base and turbidities and on
+// the days, not on the measured data: every run of a study (ageing years, batch lines, scan steps) checks a copy of
+// the same meteo, and each took some 7,700 clear-sky evaluations for the same 365 values. The process keeps the
+// sums of its last few sites, keyed by the bits of everything that decides them.
+struct TClearDaysKey {
+  std::array<uint64_t, 4> Place{};  // latitude, longitude, time zone, altitude
+  std::array<uint64_t, 12> Linke{};
+  bool Legal = true;
+  int Year = 0, Month = 0, Day = 0, NDays = 0;
+  bool operator==(const TClearDaysKey&) const = default;
+};
+
+TClearDaysKey ClearDaysKeyOf(const TGeoSite& aSite, const TMeteoSun& aSun, const TDate& aFirst, int aNDays) {
+  TClearDaysKey k;
+  k.Place = {std::bit_cast<uint64_t>(aSite.Latitude), std::bit_cast<uint64_t>(aSite.Longitude),
+             std::bit_cast<uint64_t>(aSite.TimeZone), std::bit_cast<uint64_t>(aSite.Altitude)};
+  for (int m = 1; m <= 12; ++m) k.Linke[static_cast<size_t>(m - 1)] = std::bit_cast<uint64_t>(aSun.LinkeOfMonth(m));
+  k.Legal = aSite.HLeg;
+  k.Year = aFirst.Year;
+  k.Month = aFirst.Month;
+  k.Day = aFirst.Day;
+  k.NDays = aNDays;
+  return k;
+}
+
+// The clear-sky daily sums (kWh/m2) of aNDays days from aFirst, as GlobalCielClairJour(day, 21) / 3.6 gives them.
+std::shared_ptr<const std::vector<double>> ClearSkyDays(const TGeoSite& aSite, const TDate& aFirst, int aNDays) {
+  static std::mutex lock;
+  static std::vector<std::pair<TClearDaysKey, std::shared_ptr<const std::vector<double>>>> kept;
+  TMeteoSun sun(aSite);
+  const TClearDaysKey key = ClearDaysKeyOf(aSite, sun, aFirst, aNDays);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    for (const auto& [k, days] : kept)
+      if (k == key) return days;
+  }
+  auto days = std::make_shared<std::vector<double>>(static_cast<size_t>(aNDays));
+  TDate day = aFirst;
+  for (int d = 0; d < aNDays; ++d, TDateAddDays(day, 1)) (*days)[static_cast<size_t>(d)] = sun.GlobalCielClairJour(day, 21) / 3.6;
+  std::lock_guard<std::mutex> guard(lock);
+  constexpr size_t kKeptSites = 8;
+  if (kept.size() >= kKeptSites) kept.erase(kept.begin());
+  kept.emplace_back(key, days);
+  return days;
+}
 
 }  // namespace
 
@@ -94,13 +147,13 @@ int TMeteo::SetKtCsDays(double aGlobCSMin) {
   std::vector<TDate> dates(nDays);
   std::vector<double> clearSky(nDays), index(nDays);
   std::vector<int16_t> order(nDays);
-  TMeteoSun sun(SiteMet);
   const double threshold = std::max(aGlobCSMin, 0.1);
   double sumMeasured = 0.0;
   int n = 0;
   TDate day = TDateStartOfPeriodOf(gh->DateDebut, 1);
+  const std::shared_ptr<const std::vector<double>> clearDays = ClearSkyDays(SiteMet, day, nDays);
   for (int d = 1; d <= nDays; ++d, TDateAddDays(day, 1)) {
-    const double cs = sun.GlobalCielClairJour(day, 21) / 3.6;
+    const double cs = (*clearDays)[static_cast<size_t>(d - 1)];
     if (cs <= threshold) continue;
     const double measured = gh->ValueN(d, vaDay) / 3.6;
     dates[n] = day;

@@ -1,7 +1,9 @@
 #include "site/irradiance_models.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "site/sun_position.h"
 
@@ -25,7 +27,18 @@ double ExtraTerrJour(double latitude, double declination, int dayOfYear) {
   return std::max(0.0, daily) * 1e-6;
 }
 
-double PressureRatio(double altitude) { return std::pow(1.0 - 2.25577e-5 * altitude, 5.25588); }
+double PressureRatio(double altitude) {
+  // Its callers ask it again and again for one site's altitude (the clear sky at every step of every day of a
+  // year): each thread keeps its last answer, by the bits of the altitude.
+  thread_local uint64_t lastBits = 0;
+  thread_local double lastRatio = 1.0;  // the ratio at altitude 0 (bits 0)
+  const auto bits = std::bit_cast<uint64_t>(altitude);
+  if (bits != lastBits) {
+    lastRatio = std::pow(1.0 - 2.25577e-5 * altitude, 5.25588);
+    lastBits = bits;
+  }
+  return lastRatio;
+}
 double AtmosphPressure(double altitude) { return 1.01325 * PressureRatio(altitude); }
 double AtmosphTemperature(double altitude) { return 15.0 - 0.0065 * altitude; }
 double AtmosphDensity(double altitude) {
@@ -40,7 +53,9 @@ double AirMassKastenYoung(double sunHeight, double altitude) {
 
 TClearSky ClearSkyEsra(double sunHeight, double altitude, double linkeTurbidity, double extraNormal) {
   TClearSky r;
-  if (std::sin(sunHeight) <= 1e-7) return r;
+  // The height's sine, taken once for the test, the beam and the diffuse.
+  const double s = std::sin(sunHeight);
+  if (s <= 1e-7) return r;
   const double tl = linkeTurbidity;
   // Beam: the air mass uses the refraction-corrected height, as the model prescribes.
   const double h = sunHeight;
@@ -51,14 +66,13 @@ TClearSky ClearSkyEsra(double sunHeight, double altitude, double linkeTurbidity,
   const double rayleigh = m <= 20.0
                               ? 1.0 / (6.6296 + m * (1.7513 + m * (-0.1202 + m * (0.0065 - 0.00013 * m))))
                               : 1.0 / (10.4 + 0.718 * m);
-  r.Beam = extraNormal * std::sin(h) * std::exp(-0.8662 * tl * m * rayleigh);
+  r.Beam = extraNormal * s * std::exp(-0.8662 * tl * m * rayleigh);
   // Diffuse: transmission at zenith times the angular function.
   const double trd = -1.5843e-2 + tl * (3.0543e-2 + 3.797e-4 * tl);
   double a0 = 2.6463e-1 + tl * (-6.1581e-2 + 3.1408e-3 * tl);
   if (a0 * trd < 2e-3) a0 = 2e-3 / trd;
   const double a1 = 2.0402 + tl * (1.8945e-2 - 1.1161e-2 * tl);
   const double a2 = -1.3025 + tl * (3.9231e-2 + 8.5079e-3 * tl);
-  const double s = std::sin(h);
   r.Diffuse = std::max(0.0, extraNormal * trd * (a0 + a1 * s + a2 * s * s));
   r.Global = r.Beam + r.Diffuse;
   return r;

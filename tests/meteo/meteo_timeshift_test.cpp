@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 #include "meteo/meteo.h"
 #include "meteo/meteo_test_data.h"
@@ -135,6 +138,44 @@ TEST(MeteoTimeShift, ClearDayCandidatesAreSortedByIndex) {
   EXPECT_NEAR(meteo.KtCsDays[0] / meteo.KtCsDays[9], 0.1, 0.002);
   EXPECT_EQ(meteo.GetDateBestCs(7).Day, 10);
   EXPECT_TRUE(TDateIsDefault(meteo.GetDateBestCs(8)));
+}
+
+// The clear-sky sums of the clear-day search are kept between searches: the same data searched again gives the
+// same sums, and a site moved, raised, turned to solar time or given other turbidities gets sums of its own (those
+// of a fresh sun), never the sums of the site before.
+TEST(MeteoTimeShift, ClearSkySumsFollowTheSite) {
+  TMeteo meteo;
+  SetGeneva(meteo.SiteMet);
+  SetPeriod(meteo, {90, 6, 1, 0, 0, 0}, {90, 6, 3, 23, 0, 0});
+  AddHourly(meteo, viGlobHor, [&](int, const TDate& d) { return ShiftedHourMean(meteo.SiteMet, d, 0) * 0.0036; });
+  auto searched = [&meteo] {
+    EXPECT_EQ(meteo.SetKtCsDays(0.1), 3);
+    return std::vector<double>(meteo.GlobHCS.begin(), meteo.GlobHCS.begin() + 3);
+  };
+  auto fresh = [&meteo] {
+    std::vector<double> sums;
+    TMeteoSun sun(meteo.SiteMet);
+    for (int k = 0; k < 3; ++k) sums.push_back(sun.GlobalCielClairJour(meteo.DatesKTCS[k], 21) / 3.6);
+    return sums;
+  };
+  const std::vector<double> geneva = searched();
+  EXPECT_EQ(geneva, fresh());
+  EXPECT_EQ(searched(), geneva);
+  const std::function<void(TGeoSite&)> changes[] = {
+      [](TGeoSite& s) { s.Latitude += 0.1; },  [](TGeoSite& s) { s.Longitude += 0.1; },
+      [](TGeoSite& s) { s.Altitude = 2500; }, [](TGeoSite& s) { s.TimeZone = 2; },
+      [](TGeoSite& s) { s.HLeg = false; },
+      [](TGeoSite& s) {
+        s.SetSiteOption(lgoLinkeMDef, true);
+        for (int m = 1; m <= 12; ++m) s.LinkeM[m] = 6.5;
+      }};
+  for (size_t c = 0; c < std::size(changes); ++c) {
+    SetGeneva(meteo.SiteMet);
+    changes[c](meteo.SiteMet);
+    const std::vector<double> sums = searched();
+    EXPECT_EQ(sums, fresh()) << "change " << c;
+    EXPECT_NE(sums, geneva) << "change " << c;
+  }
 }
 
 TEST(MeteoTimeShift, LimitsUseTheParameterTable) {

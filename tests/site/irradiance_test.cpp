@@ -31,6 +31,10 @@ TEST(Irradiance, AtmosphereAndAirMass) {
   EXPECT_NEAR(AirMassKastenYoung(0.0 + 1e-9), 37.9, 0.2);     // grazing value of the model
   EXPECT_NEAR(AirMassKastenYoung(30 * kDeg, 1500), 1.9943 * 0.83450, 2e-3);
   EXPECT_EQ(AirMassKastenYoung(-1 * kDeg), 0.0);
+  // Altitudes asked in turn (the ratio is kept from one call to the next): each its own pressure.
+  for (const double alt : {1500.0, 1500.0, 0.0, 1500.0, -0.0, 3000.0})
+    EXPECT_EQ(PressureRatio(alt), std::pow(1.0 - 2.25577e-5 * alt, 5.25588)) << alt;
+  EXPECT_NEAR(AtmosphPressure(0), 1.01325, 1e-12);
 }
 
 TEST(Irradiance, EsraClearSkyAtZenith) {

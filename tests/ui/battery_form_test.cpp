@@ -5,7 +5,9 @@
 // switching the texts with the battery's own labels written again, Print previewing the battery alone, Check From
 // EXCEL judging a copied battery table, and Cancel, Escape and the close box giving the battery, its prices and its
 // file back.
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -34,16 +36,20 @@
 #include "report/document/print.h"
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/component_dialogs.h"
+#include "ui/components/common/save_component_form.h"
 #include "ui/components/storage/battery_form.h"
+#include "ui/components/storage/battery_point_edit_form.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/qt_ui_bridge.h"
+#include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
 #include "util/files/clipboard_str.h"
 #include "util/math/profile.h"
+#include "util/text/units.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -306,6 +312,106 @@ TEST_F(BatteryFormTest, ACycleLifePointIsDraggedOnThePlotAndTheVoltageCurveIsNot
   dlg.reject();
 }
 
+TEST_F(BatteryFormTest, TheRightButtonEditsAddsAndDeletesPointsOfTheEditableCurvesOnly) {
+  std::unique_ptr<TBattery> b = Read(LeadAcidFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  Page(dlg, "ModelTab");
+  TPlotView* view = dlg.ParamsView();
+  TBatteryParamsPlot& plot = *dlg.BatteryParamsPlot;
+  const auto pixel = [&plot](double aX, double aY) {
+    return QPoint(plot.AxeX->ValPixS(aX, false), plot.AxeY->ValPixS(aY, false));
+  };
+  const auto draw = [view] { (void)view->Render(view->width(), view->height()); };
+  // 50 pixels from a point, towards the middle of the plot: well clear of the points.
+  const auto away = [view](QPoint aAt) { return aAt + QPoint(0, aAt.y() < view->height() / 2 ? 50 : -50); };
+  // What the user does in the point-edit dialog; how many times it opened.
+  int opened = 0;
+  std::function<void(TBattPointEditForm&)> act;
+  dlg.WhilePointEditOpen = [&](TBattPointEditForm& aForm) {
+    ++opened;
+    QTRY_VERIFY(aForm.FormReady());
+    act(aForm);
+  };
+  const auto rightClick = [view](QPoint aAt) { QTest::mouseClick(view, Qt::RightButton, {}, aAt); };
+  // Capacity against temperature: the point under the mouse named and typed anew.
+  QTest::mouseClick(dlg.Find<QPushButton>("CapavsTempBtn"), Qt::LeftButton);
+  ASSERT_EQ(plot.PlotKind, bkCapa_Temperature);
+  TProfile& capa = *b->Capa_Temperature;
+  const int n = capa.NPtsEff;
+  ASSERT_GE(n, 4);
+  const TProfilePoint p2 = capa.P(2), p3 = capa.P(3);
+  draw();
+  act = [&](TBattPointEditForm& f) {
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("XValLabel"))->text(), UiText("Temper_short", toCapital));
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("XValULabel"))->text(), QString::fromStdString(TUnits::UName(uiDegC)));
+    EXPECT_EQ(f.XEdit()->text().toDouble(), std::round(p2.X));
+    EXPECT_TRUE(f.DeleteButton()->isVisible());
+    RetypeEdit(f.YEdit(), QStringLiteral("0.777"));
+    QTest::mouseClick(f.OkButton(), Qt::LeftButton);
+  };
+  rightClick(pixel(p2.X, p2.Y));
+  ASSERT_EQ(opened, 1);
+  EXPECT_EQ(capa.NPtsEff, n);
+  EXPECT_NEAR(capa.P(2).Y, 0.777, 1e-9);
+  EXPECT_NEAR(capa.P(2).X, p2.X, 1e-9);
+  // Cancel changes nothing.
+  draw();
+  act = [](TBattPointEditForm& f) {
+    RetypeEdit(f.YEdit(), QStringLiteral("0.5"));
+    QTest::mouseClick(f.CancelButton(), Qt::LeftButton);
+  };
+  rightClick(pixel(capa.P(2).X, capa.P(2).Y));
+  EXPECT_EQ(opened, 2);
+  EXPECT_NEAR(capa.P(2).Y, 0.777, 1e-9);
+  // Away from the points: a new point, inserted in temperature order; then deleted again.
+  const double xNew = std::round((p2.X + p3.X) / 2);
+  ASSERT_GT(xNew, p2.X + 1);
+  ASSERT_LT(xNew, p3.X - 1);
+  draw();
+  act = [&](TBattPointEditForm& f) {
+    EXPECT_FALSE(f.DeleteButton()->isVisible());
+    RetypeEdit(f.XEdit(), QString::number(xNew));
+    RetypeEdit(f.YEdit(), QStringLiteral("0.9"));
+    QTest::mouseClick(f.OkButton(), Qt::LeftButton);
+  };
+  rightClick(away(pixel(xNew, (p2.Y + p3.Y) / 2)));
+  EXPECT_EQ(opened, 3);
+  ASSERT_EQ(capa.NPtsEff, n + 1);
+  EXPECT_NEAR(capa.P(3).X, xNew, 1e-9);
+  EXPECT_NEAR(capa.P(3).Y, 0.9, 1e-9);
+  draw();
+  act = [](TBattPointEditForm& f) { QTest::mouseClick(f.DeleteButton(), Qt::LeftButton); };
+  rightClick(pixel(xNew, 0.9));
+  EXPECT_EQ(capa.NPtsEff, n);
+  EXPECT_NEAR(capa.P(3).X, p3.X, 1e-9);
+  // The cycle-life curve keeps its five points: the depth shown in percent, values typed, no deletion.
+  QTest::mouseClick(dlg.Find<QPushButton>("LifeTimeBtn"), Qt::LeftButton);
+  ASSERT_EQ(plot.PlotKind, bkNbCycle_DOD);
+  const TProfilePoint c3 = b->NbCycleMax->P(3);
+  draw();
+  act = [&](TBattPointEditForm& f) {
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("XValLabel"))->text(), QStringLiteral("DOD"));
+    EXPECT_NEAR(f.XEdit()->text().toDouble(), c3.X * 100, 0.05);
+    EXPECT_FALSE(f.DeleteButton()->isVisible());
+    RetypeEdit(f.YEdit(), QStringLiteral("2500"));
+    QTest::mouseClick(f.OkButton(), Qt::LeftButton);
+  };
+  rightClick(pixel(c3.X, c3.Y));
+  EXPECT_EQ(opened, 5);
+  EXPECT_EQ(b->NbCycleMax->NPtsEff, 5);
+  EXPECT_NEAR(b->NbCycleMax->P(3).Y, 2500, 1e-9);
+  EXPECT_NEAR(dlg.LTNbCycle[2], 2500, 1e-9);
+  // Away from its points, and on a curve that is not edited, the right button opens nothing.
+  draw();
+  rightClick(away(pixel(c3.X, c3.Y)));
+  QTest::mouseClick(dlg.Find<QPushButton>("Voc_SOCProfileBtn"), Qt::LeftButton);
+  draw();
+  rightClick(pixel(0.5, b->VHalfSOC));
+  EXPECT_EQ(opened, 5);
+  dlg.reject();
+}
+
 TEST_F(BatteryFormTest, TheGraphWindowBorrowsTheBatteryPlotAndGivesItBack) {
   std::unique_ptr<TBattery> b = Read(LithiumFile());
   TBatteryForm dlg(nullptr);
@@ -410,6 +516,33 @@ TEST_F(BatteryFormTest, F9SwitchesTheTextsToEnglishAndBackAndTheBatterysOwnLabel
     QTest::keyClick(&dlg, Qt::Key_F9);
     EXPECT_EQ(CurrentLanguage(), lgFrench);
     EXPECT_EQ(mode->text(), c.Shown);
+    dlg.reject();
+  }
+}
+
+TEST_F(BatteryFormTest, InTurkishThePriceLinesHaveNoForWord) {
+  struct Restore {
+    ~Restore() { RuntimeEnv().Language = lgEnglish; }
+  } restore;
+  const struct {
+    tLanguage Language;
+    QString For;
+  } cases[] = {{lgEnglish, QStringLiteral("for")}, {lgTurkish, QString()}};
+  for (const auto& c : cases) {
+    RuntimeEnv().Language = c.Language;
+    std::unique_ptr<TBattery> b = Read(LithiumFile());
+    TBatteryForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+    Page(dlg, "CommercialTab");
+    for (const char* name : {"For1Label", "For2Label", "For3Label"}) {
+      auto* label = dlg.Find<QLabel>(name);
+      ASSERT_NE(label, nullptr) << name;
+      EXPECT_EQ(label->text(), c.For) << name;
+    }
+    // The one-piece line names the piece after its "for".
+    EXPECT_EQ(dlg.Find<QLabel>("ForUnitLabel")->text().contains(QStringLiteral("for")), !c.For.isEmpty());
+    // A text without a Turkish translation is the English one.
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Battery definition"));
     dlg.reject();
   }
 }
@@ -542,9 +675,22 @@ TEST_F(BatteryFormTest, CancelEscapeAndTheCloseBoxGiveTheBatteryItsPricesAndItsF
     if (aHow == 1) QTest::keyClick(&aDlg, Qt::Key_Escape);
     if (aHow == 2) aDlg.close();
     if (aHow == 3) QTest::mouseClick(aDlg.CloseButton(), Qt::LeftButton);
+    // OK, then Cancel in the component save dialog: back to the edits, then Cancel.
+    if (aHow == 4) {
+      QTest::mouseClick(aDlg.OkButton(), Qt::LeftButton);
+      EXPECT_TRUE(aDlg.isVisible());
+      EXPECT_EQ(aDlg.result(), 0);
+      EXPECT_EQ(aDlg.Battery->CapNomC10, 150);
+      QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
+    }
   };
-  for (int how = 0; how < 4; ++how) {
+  for (int how = 0; how < 5; ++how) {
     TBatteryForm dlg(nullptr);
+    bool saveShown = false;
+    dlg.WhileSaveOpen = [&saveShown](TSaveComponentForm& aSave) {
+      saveShown = true;
+      QTest::mouseClick(aSave.CancelButton(), Qt::LeftButton);
+    };
     dlg.RunSellerChoice = [](TComponentForm&, tObjPVType, const std::string& aName, const std::string& aCode) {
       TSellerPrice p;
       p.ComponentNameF = aName;
@@ -573,6 +719,8 @@ TEST_F(BatteryFormTest, CancelEscapeAndTheCloseBoxGiveTheBatteryItsPricesAndItsF
     ASSERT_NEAR(b->NbCycleMax->P(2).Y, 3333, 1e-9);
     ASSERT_TRUE(dlg.PricesChanged());
     leave(dlg, how);
+    EXPECT_EQ(saveShown, how == 4);
+    EXPECT_FALSE(dlg.isVisible()) << how;
     EXPECT_EQ(dlg.result(), mrCancel) << how;
     EXPECT_EQ(b->IsEqual(atOpening, 0xFFFFFFFFu, true), 0u) << how;
     EXPECT_EQ(b->SetToString(), atOpening.SetToString()) << how;

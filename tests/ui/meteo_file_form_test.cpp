@@ -3,6 +3,8 @@
 // and a deleted file moved to the recycle bin.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,15 +16,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "base/environment/workspace.h"
 #include "base/objects/obj_load.h"
 #include "plot/meteo/meteo_plot.h"
+#include "report/document/print.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui_test_app.h"
+#include "util/text/dates.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 namespace {
@@ -150,6 +156,130 @@ TEST(MeteoFileForm, ExclusionsGraphAndTable) {
   dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) { tabled = aForm.Tableau != nullptr && aForm.isVisible(); };
   QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
   EXPECT_TRUE(tabled);
+}
+
+// An hourly graph of one day: its day menus and scroll bar move the period the plot draws.
+TEST(MeteoFileForm, GraphWindowDaysAndScroll) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_days"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  MeteoFormClickRadio(dlg.GraphHourlyRB);
+  ASSERT_EQ(dlg.Period().TypeDate, 2);
+  const TDate first = dlg.Meteo()->DateDebF;
+  bool drawn = false;
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    auto* plot = dynamic_cast<TMeteoPlot*>(aForm.Plot);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(plot->ModeleCCInd) << "the clear-sky model under the irradiance of days";
+    ASSERT_TRUE(aForm.NextDayMenu->isVisible());
+    EXPECT_FALSE(aForm.NextMonthMenu->isVisible());
+    EXPECT_FALSE(aForm.HistoScaleMenu->isVisible());
+    EXPECT_EQ(plot->Params.DateDebP, first);
+    aForm.NextDayMenu->trigger();
+    TDate next = first;
+    TDateAddDays(next, 1);
+    EXPECT_EQ(plot->Params.DateDebP, next);
+    ASSERT_TRUE(aForm.PlotScrollBarVer->isVisible());
+    aForm.PlotScrollBarVer->setValue(31);
+    EXPECT_EQ(plot->Params.DateDebP.Month, 2);
+    EXPECT_EQ(plot->Params.DateDebP.Day, 1);
+    aForm.ClearSkyMenu->trigger();
+    EXPECT_FALSE(plot->ModeleCCInd);
+    drawn = true;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_TRUE(drawn);
+  EXPECT_FALSE(SharedPlotForm().PlotScrollBarVer->isVisible()) << "the shared window is given back neutral";
+  EXPECT_FALSE(SharedPlotForm().NextDayMenu->isVisible());
+}
+
+// The period of the graphs page, typed and stepped as a user does, the units of irradiation, and the report.
+TEST(MeteoFileForm, PeriodUnitsAndPrint) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_period"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  QStringList told;
+  dlg.Tell = [&](const QString&, const QString& aText) { told << aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  const TDate first = dlg.Meteo()->DateDebF;
+
+  tarvik_testing::RetypeEdit(dlg.NDaysEdit, QStringLiteral("5"));
+  QTest::keyClick(dlg.NDaysEdit, Qt::Key_Tab);
+  EXPECT_EQ(dlg.Period().NDays, 5);
+  EXPECT_EQ(dlg.Period().TypeDate, 2);
+  QTest::mouseClick(dlg.NDaysUpBtn, Qt::LeftButton);
+  EXPECT_EQ(dlg.Period().NDays, 6);
+  tarvik_testing::RetypeEdit(dlg.NDaysEdit, QStringLiteral("16"));
+  QTest::keyClick(dlg.NDaysEdit, Qt::Key_Tab);
+  EXPECT_EQ(dlg.Period().NDays, 6) << "at most 15 days";
+  tarvik_testing::RetypeEdit(dlg.NDaysEdit, QStringLiteral("6"));
+  QTest::keyClick(dlg.NDaysEdit, Qt::Key_Tab);
+
+  // Below January the month turns December: that month of the file's year.
+  QTest::mouseClick(dlg.MonthDownBtn, Qt::LeftButton);
+  EXPECT_EQ(dlg.Period().TypeDate, 3);
+  EXPECT_EQ(dlg.Period().DateDebP, (TDate{first.Year, 12, 1, 0, 0, 0}));
+  EXPECT_EQ(dlg.Period().DateFinP, (TDate{first.Year, 12, 31, 0, 0, 0}));
+  EXPECT_EQ(dlg.MonthEdit->text(), QString::fromStdString(MonthName(12, 3, true)));
+  // A month typed by its short name.
+  tarvik_testing::RetypeEdit(dlg.MonthEdit, QString::fromStdString(MonthName(3, 3, true)));
+  QTest::keyClick(dlg.MonthEdit, Qt::Key_Tab);
+  EXPECT_EQ(dlg.Period().DateDebM.Month, 3);
+  EXPECT_EQ(dlg.Period().TypeDate, 3);
+  // The first date's default box gives a period from the first date.
+  MeteoFormClickRadio(dlg.DaysRButton);
+  EXPECT_EQ(dlg.Period().TypeDate, 2);
+
+  // Monthly values have no period to choose; daily ones offer dates but not days.
+  MeteoFormClickRadio(dlg.GraphMonthlyRB);
+  EXPECT_FALSE(dlg.GraphDatesGroup->isVisible());
+  MeteoFormClickRadio(dlg.GraphDailyRB);
+  EXPECT_TRUE(dlg.GraphDatesGroup->isVisible());
+  EXPECT_FALSE(dlg.DaysRButton->isVisible());
+  EXPECT_EQ(dlg.Period().TypeDate, 1);
+
+  // The irradiation unit chosen is the one every window shows.
+  ASSERT_TRUE(GlobalUnits);
+  const tUnitIdent former = GlobalUnits->IrradUnit;
+  ASSERT_GT(dlg.GrIrradUnitsCBox->count(), 1);
+  ASSERT_EQ(dlg.GrIrradUnitsCBox->currentData().toInt(), static_cast<int>(GlobalUnits->IrradUnit));
+  // The item next to the current one, one key away.
+  const int current = dlg.GrIrradUnitsCBox->currentIndex();
+  const int other = current > 0 ? current - 1 : 1;
+  const auto chosen = static_cast<tUnitIdent>(dlg.GrIrradUnitsCBox->itemData(other).toInt());
+  dlg.GrIrradUnitsCBox->setFocus();
+  QTest::keyClick(dlg.GrIrradUnitsCBox, other > current ? Qt::Key_Down : Qt::Key_Up);
+  QTest::keyClick(dlg.GrIrradUnitsCBox, Qt::Key_Tab);
+  EXPECT_EQ(static_cast<int>(GlobalUnits->IrradUnit), static_cast<int>(chosen));
+  GlobalUnits->IrradUnit = former;
+
+  // The report: the file without its site name and hourly table, every variable drawn as kWh/m2.
+  int previews = 0;
+  dlg.RunPreview = [&](TPrint& aPrint) {
+    const std::vector<IPrintable*> objects = aPrint.Options().GetObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    const TPrintOptions o = aPrint.Options().GetObjOpts(objects.front());
+    EXPECT_FALSE(o.Has(TPrintOption::proMetSiteName));
+    EXPECT_FALSE(o.Has(TPrintOption::proMetHourTable));
+    EXPECT_TRUE(o.Has(TPrintOption::proMetMonthTable));
+    ++previews;
+  };
+  QTest::mouseClick(dlg.MetPrintBtn, Qt::LeftButton);
+  EXPECT_EQ(previews, 1);
+  const TMeteoPlotParams& p = dlg.Meteo()->PlotParams;
+  EXPECT_EQ(p.UnitPlot, uikWh_m2);
+  const auto shown = std::vector<TVarIdent>(p.VarIDAff.begin() + 1, p.VarIDAff.begin() + 1 + p.NVarAff);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), viT_Amb), shown.end());
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), viTMeas), shown.end());
+  // A preview that fails is said, and the window stays.
+  dlg.RunPreview = [](TPrint&) { throw std::runtime_error("no printer"); };
+  QTest::mouseClick(dlg.MetPrintBtn, Qt::LeftButton);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told.front().contains(QStringLiteral("no printer")));
+  EXPECT_TRUE(dlg.isVisible());
 }
 
 TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {

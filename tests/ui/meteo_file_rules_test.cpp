@@ -3,11 +3,14 @@
 // kept between refreshes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "base/objects/obj_load.h"
+#include "meteo/data_mes.h"
 #include "meteo/meteo.h"
+#include "plot/meteo/meteo_plot_fixture.h"
 #include "ui/meteo/meteo_file_rules.h"
 #include "ui_test_app.h"
 
@@ -165,6 +168,158 @@ TEST(MeteoFileRules, ShownVariableLimits) {
   fifteen.back() = viAoD;
   EXPECT_EQ(MeasuredShownVars(fifteen).size(), 14u);
   EXPECT_EQ(MeasuredShownVars(fifteen).back(), viGlobHor);
+}
+
+// The graph list of measured data, clicked item by item: each step's selection and shown variables.
+TEST(MeteoFileRules, MeasuredGraphList) {
+  const std::vector<TVarIdent> items = {viGlobHor, viDiffHor, viGlobInc, viT_Amb, viE_Grid, viEArray,
+                                        viM_Graph, viMI_O,    viM_PR};
+  std::vector<bool> sel(items.size(), false);
+  std::vector<TVarIdent> shown;
+  const auto click = [&](int aRow) {
+    sel[static_cast<size_t>(aRow)] = !sel[static_cast<size_t>(aRow)];
+    return MeasuredGraphListClick(items, sel, shown, aRow);
+  };
+  TMeasuredGraphClick r = click(0);
+  EXPECT_EQ(shown, (std::vector<TVarIdent>{viGlobHor}));
+  EXPECT_EQ(r.Left, tUnitVarType::vtIrrad);
+  r = click(3);
+  EXPECT_EQ(r.Right, tUnitVarType::vtTemper);
+  // A third kind of unit is refused and its item unselected.
+  r = click(4);
+  EXPECT_TRUE(r.KindRefused);
+  EXPECT_FALSE(sel[4]);
+  EXPECT_EQ(shown, (std::vector<TVarIdent>{viGlobHor, viT_Amb}));
+  // Unselected, a variable leaves; the right axis takes the energy then.
+  r = click(3);
+  EXPECT_EQ(shown, (std::vector<TVarIdent>{viGlobHor}));
+  for (int row : {4, 5, 1}) r = click(row);
+  EXPECT_FALSE(r.KindRefused);
+  EXPECT_EQ(shown, (std::vector<TVarIdent>{viGlobHor, viDiffHor, viE_Grid, viEArray}));
+  // A fifth variable drops the first shown one.
+  r = click(2);
+  EXPECT_EQ(shown, (std::vector<TVarIdent>{viDiffHor, viGlobInc, viE_Grid, viEArray}));
+  EXPECT_FALSE(sel[0]);
+  // The heading is never chosen; a special graph is drawn alone, and a variable ends it.
+  r = click(6);
+  EXPECT_FALSE(sel[6]);
+  EXPECT_EQ(shown.size(), 4u);
+  r = click(7);
+  EXPECT_TRUE(r.SpecialChosen);
+  EXPECT_EQ(shown, (std::vector<TVarIdent>{viMI_O}));
+  EXPECT_EQ(std::count(sel.begin(), sel.end(), true), 1);
+  r = click(3);
+  EXPECT_FALSE(sel[7]);
+  EXPECT_EQ(shown, (std::vector<TVarIdent>{viT_Amb}));
+  EXPECT_EQ(r.Left, tUnitVarType::vtTemper);
+  r = click(8);
+  r = click(8);
+  EXPECT_TRUE(shown.empty()) << "the special graph unselected leaves nothing shown";
+}
+
+TEST(MeteoFileRules, MeasuredSpecialGraphPeriod) {
+  const TDate first{90, 6, 1, 0, 0, 0}, last{90, 6, 30, 23, 0, 0};
+  struct Case {
+    TVarIdent Graph;
+    tVarAcc Before;
+    tVarAcc After;
+    int TypeDate;
+  };
+  for (const Case& c : {Case{viMI_O, vaMonth, vaDay, 1}, Case{viMI_O, vaHour, vaHour, 1},
+                        Case{viMInvEff, vaDay, vaHour, 1}, Case{viM_Yr, vaHour, vaMonth, 3},
+                        Case{viM_PR, vaDay, vaDay, 2}}) {
+    TMeteoPeriod p;
+    p.VarAccDisp = c.Before;
+    p.TypeDate = 3;
+    p.DateDebP = p.DateFinP = TDate{90, 6, 10, 0, 0, 0};
+    MeasuredSpecialPeriod(p, c.Graph, first, last);
+    EXPECT_EQ(p.VarAccDisp, c.After) << VarIdentToStr(c.Graph);
+    EXPECT_EQ(p.TypeDate, c.TypeDate) << VarIdentToStr(c.Graph);
+    EXPECT_EQ(p.DateDebP, first);
+    EXPECT_EQ(p.DateFinP, last);
+  }
+}
+
+TEST(MeteoFileRules, MeasuredArrayPeak) {
+  auto d = test::GenevaMeasured<TDataMes>({90, 6, 1, 0, 0, 0}, {90, 6, 2, 23, 0, 0});
+  // 40 MJ in the noon hour: 40 / 3.6 = 11.1 kW.
+  EXPECT_NEAR(MeasuredArrayPeak(*d), 11.111, 1e-3);
+  d->VarMeteo->RemoveVariable(viEArray);
+  EXPECT_EQ(MeasuredArrayPeak(*d), 0.0);
+}
+
+TEST(MeteoFileRules, MeteoGraphMenusAndPeriodMoves) {
+  const TDate first{90, 1, 1, 0, 0, 0}, last{90, 12, 31, 23, 0, 0};
+  TMeteoPlotParams p;
+  p.TypeGraphique = 1;
+  p.VarAccDisp = vaHour;
+  p.TypeDate = 2;
+  p.NDays = 3;
+  p.NVarAff = 1;
+  p.VarIDAff[1] = viGlobInc;
+  TMeteoGraphMenus menus = MeteoGraphMenus(p);
+  EXPECT_TRUE(menus.Days && menus.ChangePlane && menus.ClearSky);
+  EXPECT_FALSE(menus.Months || menus.HistoScale);
+  for (TVarIdent v : {viKT, viT_Amb, viWindVel}) {
+    p.VarIDAff[1] = v;
+    EXPECT_FALSE(MeteoGraphMenus(p).ClearSky) << VarIdentToStr(v);
+  }
+  p.VarAccDisp = vaMonth;
+  p.VarIDAff[1] = viGlobInc;
+  EXPECT_FALSE(MeteoGraphMenus(p).ChangePlane);
+  p.VarAccDisp = vaHour;
+
+  // Days: nothing before the first day or after the last; otherwise NDays on, from the start of the day.
+  p.DateDebP = first;
+  p.DateFinP = TDate{90, 1, 4, 0, 0, 0};
+  MeteoGraphPrevDays(p, first, last);
+  EXPECT_EQ(p.DateDebP, first);
+  MeteoGraphNextDays(p, first, last);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 1, 4, 0, 0, 0}));
+  EXPECT_EQ(p.DateFinP, (TDate{90, 1, 7, 0, 0, 0}));
+  p.DateDebP = TDate{90, 12, 29, 0, 0, 0};
+  p.DateFinP = last;
+  MeteoGraphNextDays(p, first, last);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 12, 29, 0, 0, 0}));
+  MeteoGraphPrevDays(p, first, last);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 12, 26, 0, 0, 0}));
+  EXPECT_EQ(p.DateFinP, (TDate{90, 12, 29, 0, 0, 0}));
+
+  // Months: the next month past the last is the file's last month up to its last date.
+  p.TypeDate = 3;
+  p.DateDebP = TDate{90, 11, 1, 0, 0, 0};
+  p.DateFinP = TDate{90, 12, 1, 0, 0, 0};
+  MeteoGraphNextMonth(p, first, last);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 12, 1, 0, 0, 0}));
+  MeteoGraphNextMonth(p, first, last);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 12, 1, 0, 0, 0}));
+  EXPECT_EQ(p.DateFinP, last);
+  p.DateDebP = TDate{90, 1, 15, 0, 0, 0};
+  MeteoGraphPrevMonth(p, first, last);
+  EXPECT_EQ(p.DateDebP, first);
+  EXPECT_EQ(p.DateFinP, (TDate{90, 2, 1, 0, 0, 0}));
+
+  // The day scroll bar: none for one day of a one-day file; the file's days otherwise; the best clear days
+  // only when there are two of them.
+  p.TypeDate = 2;
+  p.NDays = 1;
+  EXPECT_FALSE(MeteoGraphDayScroll(p, first, TDate{90, 1, 1, 23, 0, 0}, 0, 0).Visible);
+  TMeteoDayScroll scroll = MeteoGraphDayScroll(p, first, last, 0, 0);
+  EXPECT_TRUE(scroll.Visible);
+  EXPECT_EQ(scroll.Max, 364) << "positions 0 to 364: a start on each of the 365 days";
+  EXPECT_EQ(scroll.LargeStep, 30);
+  std::array<TDate, 14> best{};
+  best[1] = TDate{90, 1, 20, 0, 0, 0};
+  best[2] = TDate{90, 2, 11, 0, 0, 0};
+  MeteoGraphScrollTo(p, 40, scroll, first, last, best);
+  EXPECT_EQ(p.DateDebP, (TDate{90, 2, 10, 0, 0, 0}));
+  EXPECT_EQ(p.DateFinP, (TDate{90, 2, 11, 0, 0, 0}));
+  p.TypeGraphSpec = 2;
+  EXPECT_FALSE(MeteoGraphDayScroll(p, first, last, 1, 1).Visible) << "a single best day";
+  scroll = MeteoGraphDayScroll(p, first, last, 1, 2);
+  ASSERT_TRUE(scroll.Visible);
+  MeteoGraphScrollTo(p, 2, scroll, first, last, best);
+  EXPECT_EQ(p.DateDebP, best[2]);
 }
 
 TEST(MeteoFileRules, GraphsPageNotice) {

@@ -2,6 +2,7 @@
 // off, the daily switch remembers the sub-daily step, a fixed-width boundary is dragged on the sample file, a
 // gathered variable unticked leaves the format, OK writes the format's file and Cancel gives the format back.
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,11 @@
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_format_form.h"
 #include "ui_test_app.h"
+#include "util/text/string_utils.h"
 #include "util/text/units.h"
+#include "ui/framework/ui_text.h"
+#include <QScrollBar>
+#include <cmath>
 
 namespace tarvik::ui {
 namespace {
@@ -313,6 +318,163 @@ TEST(MeteoFormatForm, OkWritesTheChangedFormatAndCancelOrEscapeLeaveIt) {
   ASSERT_EQ(back.ReadObjet(file), 0);
   EXPECT_GT(back.NoVarAscii(viT_Amb), 0);
   EXPECT_EQ(back.NoFieldAscii(viGlobHor), 1);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST(MeteoFormatForm, ChainedFilesTheirMaskAndTheMonthNames) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("meteo_format_chain"));
+  const std::string sample = QDir(folder).filePath(QStringLiteral("Log0315.txt")).toStdString();
+  {
+    std::ofstream out(sample, std::ios::binary);
+    out << "350.5;12.3\r\n";
+  }
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  TMeteoFormatForm dlg(nullptr, f, 1, sample);
+  QStringList told;
+  dlg.Tell = [&](const QString& aText, const QString&) { told << aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(3);
+  EXPECT_FALSE(dlg.TypeDayFileGroupB->isVisible());
+  // Daily files: the mask proposed puts the day at the name's first digit; the month is asked too.
+  ClickRadio(dlg.TypeFileRadio(ftDailyFiles));
+  EXPECT_EQ(f.FileType, ftDailyFiles);
+  EXPECT_EQ(dlg.NomFMaskEdit->text(), QStringLiteral("AAADDAA.txt"));
+  EXPECT_TRUE(dlg.TypeDay1RadioB->isVisible());
+  EXPECT_TRUE(dlg.TypeMonthFileGroupB->isVisible());
+  EXPECT_TRUE(dlg.TypeFileCommentLabel->text().contains(QStringLiteral("DD and MM")));
+  // That mask holds no month: the page cannot be left.
+  dlg.Pages()->setCurrentIndex(0);
+  EXPECT_EQ(dlg.Pages()->currentIndex(), 3);
+  EXPECT_EQ(told, QStringList{UiText("InvalidFileMask")});
+  tarvik_testing::RetypeEdit(dlg.NomFMaskEdit, QStringLiteral("AAAMMDD.txt"));
+  QTest::keyClick(dlg.NomFMaskEdit, Qt::Key_Tab);
+  dlg.Pages()->setCurrentIndex(0);
+  EXPECT_EQ(dlg.Pages()->currentIndex(), 0);
+  EXPECT_EQ(f.DebMoisFich, 4);
+  EXPECT_EQ(f.DebJourFich, 6);
+  // The day of the year carries no month.
+  dlg.Pages()->setCurrentIndex(3);
+  ClickRadio(dlg.TypeDay2RadioB);
+  EXPECT_EQ(f.TypeJourFich, 2);
+  EXPECT_FALSE(dlg.TypeMonthFileGroupB->isVisible());
+  // Monthly files named by the month's short name: the twelve names proposed, in upper case.
+  ClickRadio(dlg.TypeFileRadio(ftMonthlyFiles));
+  EXPECT_FALSE(dlg.TypeDay1RadioB->isVisible());
+  EXPECT_TRUE(dlg.TypeMonthFileGroupB->isVisible());
+  ClickRadio(dlg.TypeMonthRadioB[2]);
+  EXPECT_TRUE(dlg.MonthsGrBox->isVisible());
+  EXPECT_EQ(f.MonthNameF[1], UpperCaseStr(T("January_short")));
+  EXPECT_EQ(dlg.MonthNameEdits[9]->text().toStdString(), UpperCaseStr(T("October_Short")));
+  ClickRadio(dlg.TypeMonthRadioB[0]);
+  EXPECT_EQ(f.MonthNameF[1], "01");
+  EXPECT_EQ(f.MonthNameF[12], "12");
+  EXPECT_FALSE(dlg.MonthsGrBox->isVisible());
+  // Single file: no mask.
+  ClickRadio(dlg.TypeFileRadio(ftSingleFile));
+  EXPECT_TRUE(dlg.NomFMask().empty());
+  EXPECT_FALSE(dlg.TypeDayFileGroupB->isVisible());
+}
+
+TEST(MeteoFormatForm, MonthlyAlbedoAndTheMeasuredSystem) {
+  tarvik_testing::EnsureUiApp();
+  TDataMesFormat f;
+  AcceptedFormat(f);
+  f.NomF = "RoofLogger.DAF";
+  f.SystemType = stGrid;
+  f.AddVarAscii(viE_Grid, VarTypeOf(viE_Grid), 2, 1.0, uikWh);
+  f.AddVarAscii(viGlPMeas, VarTypeOf(viGlPMeas), 3, 1.0, uiW_m2);
+  TMeteoFormatForm dlg(nullptr, f, 2, {});
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTabWidget* pages = dlg.Pages();
+  const int albTab = pages->indexOf(dlg.AlbTab);
+  EXPECT_FALSE(pages->isTabVisible(albTab));
+  pages->setCurrentIndex(2);
+  ClickRadio(dlg.AlbMonRadioB);
+  EXPECT_TRUE(f.IsAlbedoMon);
+  EXPECT_TRUE(pages->isTabVisible(albTab));
+  EXPECT_FALSE(dlg.findChild<QLineEdit*>(QStringLiteral("AlbedoEdit"))->isEnabled());
+  // One value for every month, then July on its own; a value above 1 is refused.
+  pages->setCurrentIndex(albTab);
+  tarvik_testing::RetypeEdit(dlg.CommEdit, QStringLiteral("0.35"));
+  QTest::mouseClick(dlg.SetCommonButton, Qt::LeftButton);
+  for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(f.AlbedoMon[static_cast<size_t>(m)], 0.35) << m;
+  EXPECT_EQ(dlg.AlbedoMonEdits[0]->text().trimmed(), QStringLiteral("0.35"));
+  tarvik_testing::RetypeEdit(dlg.AlbedoMonEdits[6], QStringLiteral("0.8"));
+  QTest::keyClick(dlg.AlbedoMonEdits[6], Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(f.AlbedoMon[7], 0.8);
+  tarvik_testing::RetypeEdit(dlg.AlbedoMonEdits[6], QStringLiteral("1.2"));
+  QTest::keyClick(dlg.AlbedoMonEdits[6], Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(f.AlbedoMon[7], 0.8);
+  tarvik_testing::RetypeEdit(dlg.AlbedoMonEdits[6], QStringLiteral("0.8"));
+  QTest::keyClick(dlg.AlbedoMonEdits[6], Qt::Key_Tab);
+
+  // The system's kind decides the measured variables offered; the grid energy already read stays.
+  TVarIdent gridOnly = viNone, batteryOnly = viNone;
+  for (int i = 1; i < viLast; ++i) {
+    const auto v = static_cast<TVarIdent>(i);
+    const bool grid = VarIsMeasurable(v, stGrid), battery = VarIsMeasurable(v, stBattery);
+    if (grid && !battery && v != viE_Grid && gridOnly == viNone && dlg.VarIndex(v).isValid()) gridOnly = v;
+    if (battery && !grid && batteryOnly == viNone && VarDefinition(v).find('*') == std::string_view::npos) batteryOnly = v;
+  }
+  ASSERT_NE(gridOnly, viNone);
+  ASSERT_NE(batteryOnly, viNone);
+  EXPECT_FALSE(dlg.VarIndex(batteryOnly).isValid());
+  pages->setCurrentIndex(2);
+  ASSERT_TRUE(dlg.DMSystemTypeCBox->isVisible());
+  QComboBox* sys = dlg.DMSystemTypeCBox;
+  sys->setCurrentIndex(2);
+  emit sys->activated(2);
+  QTest::keyClick(sys, Qt::Key_Tab);
+  EXPECT_EQ(f.SystemType, stBattery);
+  EXPECT_FALSE(dlg.VarIndex(gridOnly).isValid()) << VarIdentToStr(gridOnly);
+  EXPECT_TRUE(dlg.VarIndex(batteryOnly).isValid()) << VarIdentToStr(batteryOnly);
+  EXPECT_TRUE(dlg.VarIndex(viE_Grid).isValid());
+  // Cancel gives the format back.
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(f.SystemType, stGrid);
+  EXPECT_FALSE(f.IsAlbedoMon);
+}
+
+TEST(MeteoFormatForm, ASampleFileChosenScrolledAndSized) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("meteo_format_choose"));
+  const std::string sample = QDir(folder).filePath(QStringLiteral("Station.csv")).toStdString();
+  {
+    std::ofstream out(sample, std::ios::binary);
+    for (int h = 0; h < 200; ++h) out << h << ";350.5;12.3" << (h == 7 ? ";a much longer line than the others" : "") << "\r\n";
+  }
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  std::string asked;
+  dlg.ChooseSampleFile = [&](const std::string& aFolder) {
+    asked = aFolder;
+    return sample;
+  };
+  dlg.resize(1100, 750);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.DisplayFile(), nullptr);
+  QTest::mouseClick(dlg.FileOpenButton, Qt::LeftButton);
+  EXPECT_EQ(asked, ObjPVTypeDir(pvMeteo));
+  ASSERT_NE(dlg.DisplayFile(), nullptr);
+  EXPECT_EQ(dlg.DisplayFile()->FileName, sample);
+  EXPECT_EQ(dlg.FichScrollHoriz->maximum(), static_cast<int>(std::string("7;350.5;12.3;a much longer line than the others").size()));
+  dlg.FichScrollVert->setValue(5);
+  EXPECT_EQ(dlg.DisplayFile()->NoLigDeb, 5);
+  dlg.FichScrollHoriz->setValue(3);
+  EXPECT_EQ(dlg.DisplayFile()->NoCarDeb, 3);
+  // The lines shown follow the view's height.
+  const int lines = dlg.DisplayFile()->NLigAff;
+  EXPECT_EQ(lines, static_cast<int>(std::lround(double(dlg.FileView()->height()) / dlg.DisplayFile()->Interligne)) - 1);
+  dlg.resize(1100, 950);
+  QTRY_VERIFY(dlg.DisplayFile()->NLigAff > lines);
 }
 
 }  // namespace

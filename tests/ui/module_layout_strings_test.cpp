@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -113,6 +115,33 @@ TEST_F(ModuleLayoutStringsTest, TheTreeShowsTheInputAndItsStringsAndAClickChoose
   EXPECT_TRUE(Layout().InvCircuit(1)->InvCSelected);
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, inputRow.center());
   EXPECT_FALSE(Layout().InvCircuit(1)->InvCSelected);
+}
+
+// A string's node draws a square per module, in the string's colour once attributed and white before, in rows as
+// the tree's width allows: 15 modules in one row on a wide tree, in rows of 6 (3 rows, 40 pixels) on a tree whose
+// rows hold 6 squares, and none on a tree too narrow for one square, whose node stays one line high.
+TEST_F(ModuleLayoutStringsTest, AStringNodeDrawsItsModulesAsSquaresInRowsThatFitTheTree) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(1));
+  ClickNode(StringNode(1));
+  ClickModule(0);
+  ASSERT_EQ(Module(0).NoStringPar, 1);
+  QTreeWidget* tree = Dlg->StringsTree();
+  const auto heightAt = [&](int aViewportWidth) {
+    tree->setFixedWidth(aViewportWidth + tree->width() - tree->viewport()->width());
+    QApplication::processEvents();
+    EXPECT_EQ(tree->viewport()->width(), aViewportWidth);
+    return tree->visualItemRect(StringNode(1)).height();
+  };
+  EXPECT_EQ(heightAt(400), 16);
+  const QRect cell = tree->visualRect(tree->model()->index(0, 1, tree->model()->index(0, 0)));
+  const QImage shown = tree->viewport()->grab().toImage();
+  const uint32_t bgr = StringNumberColor(1, false);
+  const QColor first = shown.pixelColor(cell.left() + 5, cell.top() + 8);
+  EXPECT_EQ(first, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF)) << first.name().toStdString();
+  EXPECT_EQ(shown.pixelColor(cell.left() + 12 + 5, cell.top() + 8), QColor(Qt::white));
+  EXPECT_EQ(heightAt(36 + 6 * 12), 40);
+  EXPECT_EQ(heightAt(40), 16);
+  EXPECT_FALSE(tree->viewport()->grab().isNull());
 }
 
 TEST_F(ModuleLayoutStringsTest, AClickAttributesTheChosenStringAndTheRightButtonTakesItAway) {

@@ -34,6 +34,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_exchange.h"
 #include "ui/components/common/effic_profile_widget.h"
+#include "ui/array/voltage_optimise_form.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "util/files/clipboard_str.h"
 #include "util/files/dos_str.h"
@@ -408,6 +409,26 @@ TEST_F(PumpControllerFormTest, TheFixedInputVoltageTakesTheOptimum) {
   Type(Find<QLineEdit>(dlg, "VMPPMinEdit"), QStringLiteral("50"));
   EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
   EXPECT_EQ(dlg.VoltageOptimisePlot(), plot);
+  // The full graph opens the tool on the same array and meteo, which it does not let the user change; the voltage
+  // stays and the drawing goes.
+  bool toolShown = false;
+  dlg.WhileVoltageGraphOpen = [&](TVoltageOptimiseForm& aTool) {
+    toolShown = true;
+    QTRY_VERIFY(aTool.FormReady());
+    EXPECT_EQ(aTool.SeriesEdit()->text(), QString::number(sa->NModSerie));
+    EXPECT_FALSE(aTool.MeteoCombo()->isEnabled());
+    ASSERT_NE(aTool.Session().Module(), nullptr);
+    EXPECT_EQ(aTool.Session().Module()->NomF, sa->PVModule->NomF);
+    ASSERT_NE(aTool.Session().Meteo(), nullptr);
+    EXPECT_DOUBLE_EQ(aTool.Session().WireRes, sa->RSCablageCh / 1000);
+    EXPECT_NEAR(aTool.OptimVoltage(), optimum, 1e-6);
+    QTest::mouseClick(aTool.CloseButton(), Qt::LeftButton);
+  };
+  QTest::mouseClick(Find<QPushButton>(dlg, "FullGraphBtn"), Qt::LeftButton);
+  EXPECT_TRUE(toolShown);
+  EXPECT_DOUBLE_EQ(c.VMppMin, optimum);
+  EXPECT_FALSE(dlg.ViewVoltagePlot);
+  QTest::mouseClick(Find<QPushButton>(dlg, "VOptimisBtn"), Qt::LeftButton);
   QTest::mouseClick(Find<QPushButton>(dlg, "CloseGraphBtn"), Qt::LeftButton);
   EXPECT_FALSE(dlg.ViewVoltagePlot);
   EXPECT_FALSE(dlg.VoltageOptimisePane()->isVisibleTo(&dlg));

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,14 @@
 #include "components/pumping/pump.h"
 #include "plot/editing/pump_profile_plot.h"
 #include "plot/engine/plot_axis.h"
+#include "report/document/print.h"
 #include "project/economics/price_list.h"
 #include "ui/components/component_dialogs.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/transfer_control.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/global_vars.h"
 #include "util/files/clipboard_str.h"
@@ -87,7 +90,7 @@ class PumpFormTest : public ::testing::Test {
     QTest::keyClick(aEdit, Qt::Key_Tab);
   }
   static void ShowPage(TPumpForm& aDlg, TPumpPage aPage) {
-    aDlg.PageControl()->setCurrentIndex(aPage);
+    aDlg.PageControl()->setCurrentIndex(aDlg.TabIndex(aPage));
     QApplication::processEvents();
   }
 
@@ -208,8 +211,14 @@ TEST_F(PumpFormTest, ADraggedPointStopsAThirtiethOfTheAxisShortOfItsNeighbour) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(image, &move);
   }
+  // The read-out beside the mouse says where the point is, abscissa on its second line.
+  auto* label = image->findChild<QLabel*>(QStringLiteral("MouseLabel"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_TRUE(label->text().endsWith(QStringLiteral(" = 5.600"))) << label->text().toStdString();
   QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(p3.x() + 200, p3.y()));
   EXPECT_FALSE(plot->ButtonDown);
+  EXPECT_FALSE(label->isVisible());
   EXPECT_NEAR(head->Pts[2].X, 5.6, 1e-9);
   EXPECT_EQ(head->Pts[3].X, 6);
   // The power curve keeps the same flows, and the table shows the point where it stopped.
@@ -219,6 +228,46 @@ TEST_F(PumpFormTest, ADraggedPointStopsAThirtiethOfTheAxisShortOfItsNeighbour) {
   QTest::mousePress(image, Qt::LeftButton, {}, QPoint(plot->AxeX->ValPixS(11, false), plot->AxeY->ValPixS(25, false)));
   EXPECT_FALSE(plot->ButtonDown);
   QTest::mouseRelease(image, Qt::LeftButton);
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, TheScaleButtonsOfTheCurveAndThresholdPlotsStepAnAxisEndAndKeepIt) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  // A piston pump whose voltage thresholds are specified shows the thresholds page too.
+  pump->PumpType = ptPiston;
+  pump->SetBit(kPmpBitUThresh, true);
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  const struct {
+    TPumpPage Page;
+    const char* Image;
+    const char *XButton, *YButton;
+  } cases[] = {{kPumpHF_PFCurveTab, "ICProfilImage", "ScaleXUpDown", "ScaleYUpDown"},
+               {kPumpThresholdTab, "ThresholdImage", "ThrHorizUpDown", "ThrVertUpDown"}};
+  for (const auto& c : cases) {
+    ShowPage(dlg, c.Page);
+    auto* image = dlg.findChild<TPVModelImage*>(QLatin1String(c.Image));
+    ASSERT_NE(image, nullptr) << c.Image;
+    TPlot* plot = image->Plot();
+    ASSERT_NE(plot, nullptr);
+    QApplication::processEvents();
+    for (const char* name : {c.XButton, c.YButton}) {
+      auto* b = image->findChild<TScaleUpDown*>(QLatin1String(name));
+      ASSERT_NE(b, nullptr) << name;
+      ASSERT_TRUE(b->isVisible()) << name;
+      TPlotAxe* axis = name == c.XButton ? plot->AxeX : plot->AxeY;
+      const double low = axis->ValLow, high = axis->ValUp;
+      QTest::mouseClick(b->Next(), Qt::LeftButton);
+      const double raised = axis->ValUp;
+      EXPECT_GT(raised, high) << name;
+      EXPECT_EQ(axis->ValLow, low) << name;
+      // The next refresh draws the plot again with the end chosen.
+      dlg.StoreVariables();
+      EXPECT_EQ(axis->ValUp, raised) << name;
+      QTest::mouseClick(b->Prev(), Qt::LeftButton);
+      EXPECT_LT(axis->ValUp, raised) << name;
+    }
+  }
   dlg.reject();
 }
 
@@ -242,6 +291,44 @@ TEST_F(PumpFormTest, TheToolOfTheGraphsPageFollowsATypedPower) {
   Type(dlg.Edit("GRToolPowerEdit"), QStringLiteral("1500"));
   EXPECT_EQ(dlg.Edit("GRToolPowerEdit")->text(), QStringLiteral("800"));
   EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("GRToolWarningLabel"))->text().contains(QStringLiteral("1200")));
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, TheFullGraphPrintsThePumpsDataSheetWithThePlotAndGivesTheWindowBack) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpGraphTab);
+  std::vector<IPrintable*> objects;
+  TPrintOptions sheet;
+  std::string fileName;
+  int pages = 0;
+  dlg.WhileGraphOpen = [&](TPlotForm& aWindow) {
+    EXPECT_NE(aWindow.Plot, nullptr);
+    TPrint* doc = aWindow.PrintDocument();
+    ASSERT_NE(doc, nullptr);
+    fileName = doc->FileName();
+    objects = doc->Options().GetObjects();
+    // The pump's sheet is the object with the pump's general data (the list keeps its own order).
+    for (IPrintable* o : objects)
+      if (doc->Options().GetObjOpts(o).Has(TPrintOption::proPmpGeneralInfo)) sheet = doc->Options().GetObjOpts(o);
+    (void)doc->Generate();
+    pages = doc->PageCount();
+  };
+  QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("GRGraphBtn")), Qt::LeftButton);
+  EXPECT_EQ(fileName, pump->NomF + "-" + T("Graph"));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_TRUE(sheet.Has(TPrintOption::proPmpGeneralInfo));
+  for (TPrintOption o : {TPrintOption::proPmpParamTable, TPrintOption::proPmpParamGraph, TPrintOption::proPmpRemarks,
+                         TPrintOption::proCommSizes, TPrintOption::proCommPrices})
+    EXPECT_FALSE(sheet.Has(o)) << static_cast<int>(o);
+  EXPECT_GE(pages, 1);
+  // The window keeps neither the plot nor the document, which lived only for the graph.
+  TPlotForm& window = SharedPlotForm();
+  EXPECT_EQ(window.Plot, nullptr);
+  EXPECT_EQ(window.PrintDocument(), nullptr);
+  EXPECT_EQ(window.View()->Plot(), nullptr);
+  EXPECT_FALSE(window.isVisible());
   dlg.reject();
 }
 
@@ -513,6 +600,40 @@ TEST_F(PumpFormTest, APumpWithoutDataSetShowsNoCurvePageNoGraphsAndNoRunningCond
   EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("PumpModelNotOKLabel"))->isVisible());
   // The general positive-displacement technology is taken as a piston pump.
   EXPECT_EQ(pump->PumpType, ptPiston);
+  dlg.reject();
+}
+
+TEST_F(PumpFormTest, TheInputCurvesPageStandsWhereTheFPOrTheIVPageStood) {
+  // A data set of both F(P) and I(V) curves shows both curve pages.
+  std::unique_ptr<TPump> pump = DemoPump();
+  pump->PumpModel = pmFP_IUCurves_ParamH;
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ASSERT_TRUE(dlg.PageShown(kPumpF_PCurveTab));
+  ASSERT_TRUE(dlg.PageShown(kPumpI_VCurveTab));
+  ASSERT_LT(dlg.TabIndex(kPumpF_PCurveTab), dlg.TabIndex(kPumpI_VCurveTab));
+  const struct {
+    TPumpPage Chosen, Other;
+    const char* Caption;
+  } cases[] = {{kPumpI_VCurveTab, kPumpF_PCurveTab, "I_V_curve"},
+               {kPumpF_PCurveTab, kPumpI_VCurveTab, "F_P_Curve"},
+               {kPumpI_VCurveTab, kPumpF_PCurveTab, "I_V_curve"}};
+  for (const auto& c : cases) {
+    ShowPage(dlg, c.Chosen);
+    ASSERT_EQ(dlg.ActivePage(), kPumpInputCurvesTab) << c.Caption;
+    const int at = dlg.TabIndex(kPumpInputCurvesTab);
+    EXPECT_EQ(dlg.PageControl()->tabText(at), UiText(c.Caption));
+    // Just before the page it stands for, now hidden; the other curve page shown on its side.
+    EXPECT_EQ(dlg.TabIndex(c.Chosen), at + 1) << c.Caption;
+    EXPECT_FALSE(dlg.PageShown(c.Chosen));
+    EXPECT_TRUE(dlg.PageShown(c.Other));
+    EXPECT_EQ(dlg.TabIndex(c.Other) > at, c.Other == kPumpI_VCurveTab) << c.Caption;
+    // The other pages are still found where they are.
+    ShowPage(dlg, kPumpSizesTab);
+    EXPECT_EQ(dlg.ActivePage(), kPumpSizesTab);
+    EXPECT_FALSE(dlg.PageShown(kPumpInputCurvesTab));
+    EXPECT_TRUE(dlg.PageShown(c.Chosen));
+  }
   dlg.reject();
 }
 

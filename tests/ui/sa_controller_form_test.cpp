@@ -477,6 +477,43 @@ TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped)
   dlg.reject();
 }
 
+TEST_F(SAControllerFormTest, ThreeInputVoltagesAreTypedAndEachButtonEditsItsVoltagesProfile) {
+  std::unique_ptr<TSAController> c = Demo();
+  MakeMPPT(*c);
+  c->SetBit(kRegBitEffic3V, true);
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  Show(dlg, "EfficiencyTab");
+  ASSERT_TRUE(c->Converter);
+  TConverter& conv = *c->Converter;
+  EXPECT_FALSE(Find<QWidget>(dlg, "EffUndef3VoltagesPanel")->isVisible());
+  const struct {
+    const char* Name;
+    int NoV;
+    const char* Volts;
+  } levels[] = {{"EffHighVoltage", 3, "400"}, {"EffMedVoltage", 2, "300"}, {"EffLowVoltage", 1, "200"}};
+  for (const auto& l : levels) {
+    const std::string n = l.Name;
+    Type(Find<QLineEdit>(dlg, (n + "Edit").c_str()), QLatin1String(l.Volts));
+    EXPECT_EQ(conv.VNomEff[static_cast<size_t>(l.NoV)], QString::fromLatin1(l.Volts).toDouble()) << l.Name;
+    Click(Find<QRadioButton>(dlg, (n + "RadioB").c_str()));
+    EXPECT_EQ(conv.NoVEff, l.NoV) << l.Name;
+    ASSERT_NE(conv.ProfileOf(l.NoV), nullptr) << l.Name;
+    EXPECT_EQ(conv.ProfilPIO, conv.ProfileOf(l.NoV)) << l.Name;
+  }
+  // A point typed now goes into the low voltage's profile alone.
+  TEfficProfileWidget& w = *dlg.EfficiencyEditor();
+  Click(w.UnitRadio(false));
+  Click(w.ModeRadio(caPOutf_PIn));
+  ASSERT_EQ(conv.UnitAff, uiW);
+  const double medium3 = conv.ProfileOf(2)->P(3).Y, low3 = conv.ProfileOf(1)->P(3).Y;
+  ASSERT_GT(low3, 1);
+  Type(w.YEdit(3), QString::number(low3 * 0.9, 'f', 2));
+  EXPECT_LT(conv.ProfileOf(1)->P(3).Y, low3);
+  EXPECT_EQ(conv.ProfileOf(2)->P(3).Y, medium3);
+  dlg.reject();
+}
+
 TEST_F(SAControllerFormTest, InsertShowsAnEmptyRowAndAPressOnThePlotPutsThePointThere) {
   std::unique_ptr<TSAController> c = Demo();
   TSAControllerForm dlg(nullptr);

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <thread>
 
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
@@ -125,6 +126,28 @@ TEST(View3DWidget, SnapshotLentToTheSceneForAPrint) {
   EXPECT_EQ(scene.BitmapToPrint, nullptr);
   TView3DWidget empty;
   EXPECT_TRUE(empty.Snapshot(200, 100, 96).Empty());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// A sun animation computed on a worker: the step reaches the view, which builds its nodes again on its own thread.
+TEST(View3DWidget, AnAnimationStepOnAWorkerRefreshesTheViewOnItsThread) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  TShdObject* plate = &scene.AddObject(Plate(0, 0, 5, 2, 0));
+  TView3DWidget view;
+  view.SetScene(&scene);
+  TGLShdObject* node = view.Nodes().GetObjFromParent(plate);
+  ASSERT_NE(node, nullptr);
+  node->ClearChanged();
+  std::thread worker([&scene] { scene.NotifyAnimationStep(0.5, "12:00"); });
+  worker.join();
+  EXPECT_FALSE(node->Changed());  // nothing of the view touched on the worker
+  QTRY_VERIFY(node->Changed());
 }
 
 }  // namespace

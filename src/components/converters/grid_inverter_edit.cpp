@@ -85,9 +85,11 @@ void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, do
 }
 
 void InverterSelectEditedProfile(TGridInverter& bInverter) {
-  if (!bInverter.Converter) return;
-  TConverter& c = *bInverter.Converter;
-  if (!bInverter.UsesEffic3Voltages()) {
+  if (bInverter.Converter) ConverterSelectEditedProfile(*bInverter.Converter, bInverter.UsesEffic3Voltages());
+}
+
+void ConverterSelectEditedProfile(TConverter& c, bool aThreeVoltages) {
+  if (!aThreeVoltages) {
     if (c.ProfilPIO == nullptr || c.ProfilPIO == c.ProfileOf(1) || c.ProfilPIO == c.ProfileOf(2) ||
         c.ProfilPIO == c.ProfileOf(3))
       c.SetProfilPIOToOwn();

@@ -44,6 +44,8 @@ void InverterFinishForOK(TGridInverter& bInverter, const TProfile* aProfilIN, do
 // The profile the efficiency page edits: with three input voltages that of the voltage shown (NoVEff, 1 low to 3
 // high, the low one when none is chosen; created empty when missing), otherwise the single profile.
 void InverterSelectEditedProfile(TGridInverter& bInverter);
+// The same for any converter: aThreeVoltages tells whether it has profiles at three input voltages.
+void ConverterSelectEditedProfile(TConverter& bConverter, bool aThreeVoltages);
 
 // A new inverter entering the efficiency page for the first time: the automatic profile, and a European (CEC)
 // efficiency 1.5 % under the maximum one when the one given is implausible (more than 10 % under it, or less

@@ -7,6 +7,7 @@
 #include "components/pumping/pump_plot_data.h"
 #include "plot/engine/plot_axis.h"
 #include "util/math/profile.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -16,7 +17,45 @@ constexpr uint32_t kPumpEditBlack = 0x000000, kPumpEditRed = 0x0000FF, kPumpEdit
 
 }  // namespace
 
-TPumpProfilePlot::TPumpProfilePlot(TPumpCurveSession& aSession) : TCurveSetPlot({}), fSession(aSession) {}
+void StepPumpScale(TPlotCourbe& aPlot, std::array<TPumpScaleRange, 2>& bRanges, int aAxis, bool aNext) {
+  TPlotAxe* a = aAxis == 0 ? aPlot.AxeX : aPlot.AxeY;
+  if (a == nullptr) return;
+  aPlot.OnClickScaleUpDown(a, aNext);
+  bRanges[aAxis == 0 ? 0 : 1] = {true, a->ValLow, a->ValUp};
+}
+
+void ApplyPumpScaleRanges(const std::array<TPumpScaleRange, 2>& aRanges, TContentAxis& bX, TContentAxis& bY) {
+  TContentAxis* axes[2] = {&bX, &bY};
+  for (size_t i = 0; i < 2; ++i) {
+    if (!aRanges[i].Set) continue;
+    TContentAxis& a = *axes[i];
+    a.ValMin = aRanges[i].Low;
+    a.ValMax = aRanges[i].High;
+    // The divisions follow the new range.
+    a.MainDiv = 0;
+    a.NSubDiv = 0;
+    a.Fixed = true;
+  }
+}
+
+TPumpProfilePlot::TPumpProfilePlot(TPumpCurveSession& aSession) : TCurveSetPlot({}), fSession(aSession) {
+  ScaleUpDownBits = 3;
+}
+
+void TPumpProfilePlot::StepScale(int aAxis, bool aNext) {
+  StepPumpScale(*this, fScale, aAxis, aNext);
+  fScaledCurve = fSession.EditProfile;
+  fScaledMultX = fSession.Axes.MultX;
+  fScaledMultY = fSession.Axes.MultY;
+}
+
+std::array<std::string, 2> TPumpProfilePlot::MouseLabelLines() const {
+  const TProfile* e = fSession.EditProfile;
+  if (!ButtonDown || e == nullptr || NoPointDrag <= 0 || NoPointDrag > e->NPtsEff) return {};
+  const TProfilePoint& p = e->Pts[static_cast<size_t>(NoPointDrag - 1)];
+  return {fSession.Axes.TitleY + " = " + ReStr(p.Y * fSession.Axes.MultY, 0, 3),
+          fSession.Axes.TitleX + " = " + ReStr(p.X * fSession.Axes.MultX, 0, 3)};
+}
 
 void TPumpProfilePlot::Paint() {
   TPumpCurveSession& s = fSession;
@@ -34,6 +73,9 @@ void TPumpProfilePlot::Paint() {
     if (c.AxisX.ValMax <= c.AxisX.ValMin) c.AxisX.ValMax = c.AxisX.ValMin + 1;
     if (c.AxisY.ValMax <= c.AxisY.ValMin) c.AxisY.ValMax = c.AxisY.ValMin + 1;
     c.AxisX.Fixed = c.AxisY.Fixed = true;
+    if (fSession.EditProfile != fScaledCurve || s.Axes.MultX != fScaledMultX || s.Axes.MultY != fScaledMultY)
+      fScale = {};
+    ApplyPumpScaleRanges(fScale, c.AxisX, c.AxisY);
   }
   if (s.EditProfile != nullptr) {
     int number = 3;
@@ -107,6 +149,7 @@ void TPumpProfilePlot::OnButtonUp() {
 
 void TPumpPlotView::Paint() {
   Content = fPlot.Content();
+  ApplyPumpScaleRanges(fScale, Content.AxisX, Content.AxisY);
   TCurveSetPlot::Paint();
 }
 

@@ -4,9 +4,24 @@
 // within 1 mm of a point grabs it, a move drags it (its abscissa kept a thirtieth of the visible x range from its
 // neighbours, the associated curve's point following in x), the release ends the drag. The axes stay as they were
 // during a drag. TPumpPlotView: a pump's characteristic plot (TPumpPlot) drawn from its content.
+// Both ask their window for the scale buttons of the upper ends of X and Y; a step of one end (StepScale) is kept
+// over the repaints, until the profile plot's highlighted curve or units change.
+#include <array>
+
 #include "plot/content/curve_set_plot.h"
 
 namespace tarvik {
+
+// The ends of an axis that a scale button chose (Set false: the plot's own).
+struct TPumpScaleRange {
+  bool Set = false;
+  double Low = 0, High = 0;
+};
+
+// The scale steps of the two pump plots: the axis (0 X, 1 Y) of aPlot stepped one button's worth, kept in bRanges;
+// ApplyPumpScaleRanges puts the kept ends into a content's axes.
+void StepPumpScale(TPlotCourbe& aPlot, std::array<TPumpScaleRange, 2>& bRanges, int aAxis, bool aNext);
+void ApplyPumpScaleRanges(const std::array<TPumpScaleRange, 2>& aRanges, TContentAxis& bX, TContentAxis& bY);
 
 class TPumpCurveSession;
 class TPumpPlot;
@@ -26,19 +41,30 @@ class TPumpProfilePlot : public TCurveSetPlot {
   // The data values under a pixel, in displayed units.
   void ValuesAt(int px, int py, double& x, double& y) const { DataAt(px, py, x, y); }
   TPumpCurveSession& Session() const { return fSession; }
+  // A scale button of axis aAxis (0 X, 1 Y): its upper end one step up (aNext) or down.
+  void StepScale(int aAxis, bool aNext);
+  // The two lines of the drag read-out: ordinate and abscissa of the dragged point in the units shown, 3 decimals
+  // (empty when no point is dragged).
+  std::array<std::string, 2> MouseLabelLines() const;
 
  private:
   TPumpCurveSession& fSession;
+  std::array<TPumpScaleRange, 2> fScale;
+  // What the kept ends were chosen for: the highlighted curve and its display multipliers.
+  const void* fScaledCurve = nullptr;
+  double fScaledMultX = 0, fScaledMultY = 0;
 };
 
 class TPumpPlotView : public TCurveSetPlot {
  public:
-  explicit TPumpPlotView(TPumpPlot& aPlot) : TCurveSetPlot({}), fPlot(aPlot) {}
+  explicit TPumpPlotView(TPumpPlot& aPlot) : TCurveSetPlot({}), fPlot(aPlot) { ScaleUpDownBits = 3; }
   void Paint() override;
   TPumpPlot& PumpPlot() const { return fPlot; }
+  void StepScale(int aAxis, bool aNext) { StepPumpScale(*this, fScale, aAxis, aNext); }
 
  private:
   TPumpPlot& fPlot;
+  std::array<TPumpScaleRange, 2> fScale;
 };
 
 }  // namespace tarvik

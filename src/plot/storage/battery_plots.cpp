@@ -1,5 +1,7 @@
 #include "plot/storage/battery_plots.h"
 
+#include <cmath>
+
 #include "components/content/profile_edit_rules.h"
 #include "components/storage/battery.h"
 #include "util/core/texts.h"
@@ -60,6 +62,18 @@ void TBatteryParamsPlot::Paint() {
   Content = BatteryParamsPlotContent(Battery, PlotKind, Options);
   ProfilePlt = EditedProfile();
   TCurveSetPlot::Paint();
+  // The lines drawn after the points (the capacity at the reference temperature) reuse the engine's channel
+  // slots: the mouse looks for the points in channel 3, so it is given the profile's points again.
+  if (ProfilePlt != nullptr) {
+    const int n = ProfilePlt->NPtsEff;
+    NPlotVal[kBattParamsEditChannel] = n;
+    XPl[kBattParamsEditChannel].resize(static_cast<size_t>(n));
+    YPl[kBattParamsEditChannel].resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      XPl[kBattParamsEditChannel][static_cast<size_t>(k)] = static_cast<float>(ProfilePlt->P(k + 1).X);
+      YPl[kBattParamsEditChannel][static_cast<size_t>(k)] = static_cast<float>(ProfilePlt->P(k + 1).Y);
+    }
+  }
 }
 
 bool TBatteryParamsPlot::OnButtonDown(int aXP, int aYP) {
@@ -109,6 +123,59 @@ std::vector<std::string> TBatteryParamsPlot::MouseLabelLines() const {
       return {"DOD = " + ReStr(x * 100, 0, 1) + " %", T("NbCycles", toCapital | toSpaceAfter) + ReStr(y, 0, 0)};
     default: return {};
   }
+}
+
+bool TBatteryParamsPlot::OnRightButtonDown(int aXP, int aYP, TBattPointEdit& bEdit) {
+  if (!IsEditableKind(PlotKind) || EditedProfile() == nullptr) return false;
+  PointEditChannel = kBattParamsEditChannel;
+  PointEditModified = false;
+  TBattPointEdit e;
+  switch (PlotKind) {
+    case bkCapa_DischRateH:
+      e = {T("DischRate", toCapital), " " + T("Hours"), T("CapaCorr", toCapital), "", 0, 3, 1, true};
+      break;
+    case bkCapa_Temperature:
+      e = {T("Temper_short", toCapital), UName_DegC(), T("CapaCorr", toCapital), "", 0, 3, 1, true};
+      break;
+    default:
+      e = {"DOD", TUnits::UName(uiPCent), T("NbOfCycles", toCapital), "", 1, 0, 100, false};
+      break;
+  }
+  double dist = 0;
+  e.NoPoint = NoPointProche(kBattParamsEditChannel, aXP, aYP, PtDistMin, dist);
+  if (e.NoPoint > 0) {
+    const TProfile& p = *EditedProfile();
+    e.X = p.P(e.NoPoint).X;
+    e.Y = p.P(e.NoPoint).Y;
+  } else {
+    if (!e.CanInsertDelete) return false;
+    DataAt(aXP, aYP, e.X, e.Y);
+    // A new point starts at the values the dialog shows, not at the pixel's unrounded ones.
+    const auto shown = [](double aV, double aMult, int aNDec) {
+      const double f = std::pow(10.0, aNDec);
+      return std::round(aV * aMult * f) / f / aMult;
+    };
+    e.X = shown(e.X, e.XMultEdit, e.XNDecEdit);
+    e.Y = shown(e.Y, 1, e.YNDecEdit);
+  }
+  bEdit = e;
+  return true;
+}
+
+bool TBatteryParamsPlot::ApplyPointEdit(const TBattPointEdit& aEdit, bool aDelete) {
+  TProfile* p = EditedProfile();
+  if (p == nullptr) return false;
+  const TProfileEditLimits lim = BattParamsEditLimits(PlotKind);
+  TProfileEditResult r;
+  if (aEdit.NoPoint <= 0) {
+    if (aEdit.CanInsertDelete) r = ProfileInsertPoint(*p, aEdit.X, aEdit.Y, lim);
+  } else if (aDelete) {
+    if (aEdit.CanInsertDelete) r = ProfileDeletePoint(*p, aEdit.NoPoint, lim);
+  } else {
+    r = ProfileDragPoint(*p, aEdit.NoPoint, aEdit.X, aEdit.Y, lim);
+  }
+  if (r.Modified) PointEditModified = true;
+  return r.Modified;
 }
 
 TBatteryPlot::TBatteryPlot(TBattery& aBattery, tPlotMode aMode) : TCurveSetPlot({}, aMode), Battery(aBattery) {

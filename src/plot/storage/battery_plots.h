@@ -7,7 +7,9 @@
 //   duration (lead-acid, relative values per element), capacity against the temperature and the number of cycles
 //   against the depth of discharge. A left press on one of the profile's points (channel 3) grabs it, the moves
 //   drag it (between its neighbours), the release ends the drag; the profile is recompiled at every move and left
-//   as it was when the moved points would not compile.
+//   as it was when the moved points would not compile. A right press opens the point-edit dialog on the point
+//   under the mouse (its values typed, or the point deleted) or, away from the points, on a new point there; the
+//   cycle-life curve keeps its five points, so only their values are edited.
 // - TBatteryPlot: the charge and discharge curves of up to three currents, with the page's settings.
 #include <array>
 #include <string>
@@ -20,6 +22,18 @@ namespace tarvik {
 
 class TBattery;
 class TProfile;
+
+// What the point-edit dialog of the parameter plot shows and gives back: the names and units of the two values,
+// their decimals, the factor from stored to shown values (the depth of discharge is stored as a fraction and shown
+// in percent), the point concerned (1-based; 0: a new point) and its stored values.
+struct TBattPointEdit {
+  std::string XValLabel, XValULabel, YValLabel, YValULabel;
+  int XNDecEdit = 1, YNDecEdit = 1;
+  double XMultEdit = 1;
+  bool CanInsertDelete = true;
+  int NoPoint = 0;
+  double X = 0, Y = 0;
+};
 
 class TBatteryParamsPlot : public TCurveSetPlot {
  public:
@@ -38,6 +52,13 @@ class TBatteryParamsPlot : public TCurveSetPlot {
   void OnButtonUp();
   // The two lines of the drag read-out for the dragged point (empty when no point is dragged).
   std::vector<std::string> MouseLabelLines() const;
+  // Right press at a pixel: false when nothing is edited there (a kind that edits no profile, or no point under the
+  // mouse where points cannot be added); else bEdit holds the dialog's set-up for the point under the mouse, or
+  // for a new point at the data position clicked.
+  bool OnRightButtonDown(int aXP, int aYP, TBattPointEdit& bEdit);
+  // The dialog's answer: point NoPoint takes (X, Y) (its abscissa kept between its neighbours) or, with aDelete,
+  // goes; a new point (NoPoint 0) is inserted. True when the profile changed (PointEditModified is then set).
+  bool ApplyPointEdit(const TBattPointEdit& aEdit, bool aDelete);
 
   TBattery& Battery;
   tBattPlotKind PlotKind = bkNone;

@@ -186,7 +186,8 @@ std::unique_ptr<TProfile> TAgeing::CurveOfYearFactors(const std::vector<double>&
   const double floor = MismatchLossYear(aISC, aVoc, 0, sum);
   for (int32_t k = 0; k <= NYearSteps; ++k) {
     const double y = k * NYearOneStep;
-    const double loss = MismatchLossYear(aISC, aVoc, y, sum) - floor;
+    // Year 0 is the floor's own sum: the same factors give the same loss.
+    const double loss = (k == 0 ? floor : MismatchLossYear(aISC, aVoc, y, sum)) - floor;
     curve->AddPoint(y, PMaxNom > 1e-9 ? loss * 100 / PMaxNom : 0.0);
   }
   return curve;

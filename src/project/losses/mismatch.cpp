@@ -186,6 +186,18 @@ void TMismatch::SetRandomDistribution() {
 }
 
 double TMismatch::ModuleVoltage(double aCurrent) const {
+  int32_t lo = 0;
+  return ModuleVoltageNear(aCurrent, false, lo);
+}
+
+bool TMismatch::ModuleCurveFalls() const {
+  const std::vector<double>& y = CaractI_VPann.Y;
+  for (size_t k = 1; k < y.size(); ++k)
+    if (!(y[k] <= y[k - 1])) return false;
+  return true;
+}
+
+double TMismatch::ModuleVoltageNear(double aCurrent, bool aFalls, int32_t& bLo) const {
   const TIVCurve& c = CaractI_VPann;
   const int32_t n = c.Size();
   if (n == 0) return 0.0;
@@ -193,11 +205,19 @@ double TMismatch::ModuleVoltage(double aCurrent) const {
   if (aCurrent >= c.Y.front()) return c.X.front();
   if (aCurrent <= c.Y.back()) return c.X.back();
   int32_t lo = 0, hi = n - 1;
+  if (aFalls && !std::isnan(aCurrent)) {
+    // Y[0] > aCurrent > Y[n - 1]: both walks stop within the curve.
+    lo = std::clamp(bLo, 0, n - 2);
+    while (lo > 0 && c.Y[static_cast<size_t>(lo)] < aCurrent) --lo;
+    while (c.Y[static_cast<size_t>(lo + 1)] >= aCurrent) ++lo;
+    hi = lo + 1;
+  }
   while (hi - lo > 1) {
     const int32_t mid = (lo + hi) / 2;
     if (c.Y[static_cast<size_t>(mid)] >= aCurrent) lo = mid;
     else hi = mid;
   }
+  bLo = lo;
   const double y0 = c.Y[static_cast<size_t>(lo)], y1 = c.Y[static_cast<size_t>(hi)];
   const double x0 = c.X[static_cast<size_t>(lo)], x1 = c.X[static_cast<size_t>(hi)];
   return y0 == y1 ? x0 : x0 + (aCurrent - y0) * (x1 - x0) / (y1 - y0);
@@ -264,9 +284,13 @@ void TMismatch::AddModuleTo(int32_t aNoSerie, int32_t aNoParall, const std::vect
   }
   const double cI = aCorrISC[idx], cV = aCorrVoc[idx];
   bAffPann.Clear();
+  // The string's currents fall along the grid: each module voltage is found from the segment of the one before.
+  const bool falls = ModuleCurveFalls();
+  int32_t seg = 0;
   for (int32_t k = 0; k < bSerie.Size(); ++k) {
     const double i = bSerie.Y[static_cast<size_t>(k)];
-    const double v = cI > 1e-9 ? ModuleVoltage(i / cI) : CaractI_VPann.X.empty() ? 0.0 : CaractI_VPann.X.front();
+    const double v =
+        cI > 1e-9 ? ModuleVoltageNear(i / cI, falls, seg) : CaractI_VPann.X.empty() ? 0.0 : CaractI_VPann.X.front();
     bSerie.X[static_cast<size_t>(k)] += v * cV;
     const double x = bSerie.X[static_cast<size_t>(k)];
     bAffPann.X.push_back(x);

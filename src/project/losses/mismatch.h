@@ -77,6 +77,12 @@ class TMismatch : public TObjPV {
 
   // Voltage of the reference module at a current (inverse of its curve).
   double ModuleVoltage(double aCurrent) const;
+  // The same for a caller that asks a run of currents: bLo keeps the segment of the last answer (0 to start), from
+  // which the next is found in a few steps instead of a bisection. Only on a curve whose currents never rise with
+  // the voltage (aFalls, from ModuleCurveFalls), where the bracketing segment is the one after the last point at or
+  // above the current, whichever search finds it: the answer is ModuleVoltage's to the last bit.
+  double ModuleVoltageNear(double aCurrent, bool aFalls, int32_t& bLo) const;
+  bool ModuleCurveFalls() const;
   // Current of a curve at a voltage (X increasing); 0 beyond its last voltage.
   static double CurveCurrent(const TIVCurve& aCurve, double aVoltage);
   // Maximum power point of a piecewise-linear curve (exact on its segments).

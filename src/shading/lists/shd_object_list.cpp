@@ -240,6 +240,13 @@ int TShdObjectList::Add(std::unique_ptr<TShdObject> AObj) {
   return index;
 }
 
+std::vector<std::unique_ptr<TShdObject>> TShdObjectList::ReleaseAll() {
+  std::vector<std::unique_ptr<TShdObject>> out = std::move(fItems);
+  fItems.clear();
+  ClearShdArrays();
+  return out;
+}
+
 std::unique_ptr<TShdObject> TShdObjectList::ReplaceObject(int aNoObjet, std::unique_ptr<TShdObject> AObj) {
   if (!AObj || aNoObjet < 1 || aNoObjet > Count()) return nullptr;
   std::unique_ptr<TShdObject>& slot = fItems[size_t(aNoObjet - 1)];

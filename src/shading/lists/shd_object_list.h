@@ -113,6 +113,8 @@ class TShdObjectList {
   void DeleteObject(int aNoObjet);
   void DeleteObject(TShdObject* AObj);
   void ClearAll();
+  // Hands every object over (in list order) and leaves the list empty; the objects keep their numbers and parents.
+  std::vector<std::unique_ptr<TShdObject>> ReleaseAll();
   // Makes the list a copy of another: what the list held is freed first (no leak), then each source object copied
   // in order with the source's parent. Creation numbers are copied, so references by number stay valid.
   void CopyInst(const TShdObjectList* aListSource);

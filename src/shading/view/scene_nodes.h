@@ -8,6 +8,7 @@
 // A node follows its object: the object's structure-change listeners rebuild it, its delete listeners free it. The
 // listeners hold a token of the node, so that a node freed first leaves listeners that do nothing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "shading/objects/shd_enums.h"
 #include "shading/view/pick_registry.h"
 #include "shading/view/view_helpers.h"
+#include "util/core/worker_thread.h"
 
 namespace tarvik {
 
@@ -227,7 +229,15 @@ class TGLShdScene final : public TGLShdObject {
   // Changes whenever the selection of objects or faces does: "3:0,2,;5:;" for object 3 with faces 0 and 2
   // selected and object 5 without faces.
   std::string GetSelectionString() const;
-  void CleanRefToScene() { fParentOmbrage = nullptr; }
+  void CleanRefToScene() {
+    fParentOmbrage = nullptr;
+    fAnimationScene = nullptr;
+  }
+  // Every node built again at its next drawing (the scene's shades changed).
+  void ForceDisplayRefresh();
+  // Called at each step of the followed scene's sun animation, on the animation's thread; unset, the nodes are
+  // refreshed there (ForceDisplayRefresh). A view drawing on another thread sets it to refresh on its own.
+  std::function<void()> AnimationStepShown;
   TShdScene* ParentOmbrage() const { return fParentOmbrage; }
   // The camera looks straight at the one selected face.
   bool IsViewFacingSelectedFace(const TViewCamera& aCamera) const;
@@ -249,6 +259,10 @@ class TGLShdScene final : public TGLShdObject {
 
   std::vector<TGLShdObject*> fSelectedObjects;
   TShdScene* fParentOmbrage = nullptr;
+  // The scene whose sun animation this node follows (its handler is in that scene's list).
+  TShdScene* fAnimationScene = nullptr;
+  void FollowAnimationOf(TShdScene* aScene);
+  TProgressState OnAnimationStep(double aProgressFraction, const std::string& aMessage);
   TGLShdObject* fHighlightedObject = nullptr;
 };
 

@@ -20,6 +20,7 @@ TGLShdScene::TGLShdScene() : TGLShdObject(nullptr, nullptr) {
 }
 
 TGLShdScene::~TGLShdScene() {
+  FollowAnimationOf(nullptr);
   fSelectedObjects.clear();
   fHighlightedObject = nullptr;
   DeleteChildren();
@@ -35,8 +36,36 @@ void TGLShdScene::Build() {
   StructureChanged();
 }
 
+void TGLShdScene::FollowAnimationOf(TShdScene* aScene) {
+  const TProgressEvent handler(this, &TGLShdScene::OnAnimationStep);
+  if (fAnimationScene != nullptr) RemoveProgressHandler(&fAnimationScene->OnAnimationStep, handler);
+  fAnimationScene = aScene;
+  if (aScene != nullptr) AddProgressHandler(aScene->OnAnimationStep, handler);
+}
+
+TProgressState TGLShdScene::OnAnimationStep(double /*aProgressFraction*/, const std::string& /*aMessage*/) {
+  // The animation may run on a worker: the view then makes the refresh on its own thread.
+  if (AnimationStepShown)
+    AnimationStepShown();
+  else
+    ForceDisplayRefresh();
+  return prsContinue;
+}
+
+void TGLShdScene::ForceDisplayRefresh() {
+  std::vector<TGLShdObject*> stack{this};
+  while (!stack.empty()) {
+    TGLShdObject* n = stack.back();
+    stack.pop_back();
+    n->StructureChanged();
+    for (const auto& c : n->Children()) stack.push_back(c.get());
+  }
+}
+
 void TGLShdScene::Build(TShdScene* aScene) {
   fParentOmbrage = aScene;
+  // Every step of a sun animation of the scene refreshes the display.
+  FollowAnimationOf(aScene);
   ClearObjectsSelection();
   DeleteChildren();
   if (aScene != nullptr) {
@@ -53,6 +82,7 @@ void TGLShdScene::Build(TShdObject* aObject) {
   ClearObjectsSelection();
   DeleteChildren();
   fParentOmbrage = nullptr;
+  FollowAnimationOf(nullptr);
   fParentObject = aObject;
   if (aObject != nullptr) {
     if (auto* b = dynamic_cast<TShdBuildingObject*>(aObject)) {

@@ -122,6 +122,7 @@ TScaleUpDown::TScaleUpDown(QWidget* aParent, Qt::Orientation aOrientation, std::
 }
 
 void TPlotView::mousePressEvent(QMouseEvent* aEvent) {
+  fButton = aEvent->button();
   if (MousePressed) MousePressed(aEvent->pos().x(), aEvent->pos().y());
 }
 
@@ -130,6 +131,7 @@ void TPlotView::mouseMoveEvent(QMouseEvent* aEvent) {
 }
 
 void TPlotView::mouseReleaseEvent(QMouseEvent* aEvent) {
+  fButton = aEvent->button();
   if (MouseReleased) MouseReleased(aEvent->pos().x(), aEvent->pos().y());
 }
 

@@ -45,7 +45,7 @@ namespace tarvik::ui {
 
 // A plot drawn at the widget's size, redrawn when the size or the plot changes (Invalidate). Mouse presses, moves,
 // releases and double clicks are passed to the handlers that the owner sets (positions in the widget's pixels,
-// which are the plot's pixels).
+// which are the plot's pixels); the button of the press or release being handled is PressedButton.
 class TPlotView : public QWidget {
  public:
   explicit TPlotView(QWidget* aParent, TPlot* aPlot = nullptr);
@@ -60,6 +60,8 @@ class TPlotView : public QWidget {
   QSize sizeHint() const override { return {640, 480}; }
 
   std::function<void(int aX, int aY)> MousePressed, MouseMoved, MouseReleased, DoubleClicked;
+  // The button of the last press or release (a handler that edits with the right button asks it).
+  Qt::MouseButton PressedButton() const { return fButton; }
   // Called after each new drawing of the plot (the plot's scale buttons are then known).
   std::function<void()> Drawn;
 
@@ -73,6 +75,7 @@ class TPlotView : public QWidget {
  private:
   TPlot* fPlot = nullptr;
   QImage fCache;
+  Qt::MouseButton fButton = Qt::NoButton;
 };
 
 // One scale button pair of a plot axis: two arrows, "next" (up or right) and "previous" (down or left).

@@ -102,6 +102,17 @@ void FillSiteListCombo(QComboBox* aCombo, const std::string& aCountry) {
   aCombo->setCurrentIndex(select);
 }
 
+void FillSiteCountryCombo(QComboBox* aCombo) {
+  TListeObjetsPV* list = CompareList(pvSite);
+  const QSignalBlocker block(aCombo);
+  if (aCombo->count() != 0 || !list) return;
+  std::set<std::string> countries;
+  for (int k = 1; k <= list->NObjets; ++k)
+    if (const TSortObject* s = list->SortObject(k); s && !s->Pays.empty()) countries.insert(s->Pays);
+  aCombo->addItem(QString());
+  for (const std::string& c : countries) aCombo->addItem(QString::fromStdString(c));
+}
+
 std::unique_ptr<TGeoSite> LoadSiteOfList(int aNoObj) {
   TListeObjetsPV* list = CompareList(pvSite);
   if (!list || aNoObj <= 0) return nullptr;
@@ -298,16 +309,8 @@ void TMeteoCompareForm::OnExecute() {
 bool TMeteoCompareForm::ControlsValid() { return TransferController().RestoreVariables() == 0; }
 
 void TMeteoCompareForm::FillSiteCombo() {
-  TListeObjetsPV* list = CompareList(pvSite);
   const QString country = CountryCBox->currentText();
-  const QSignalBlocker block(CountryCBox);
-  if (CountryCBox->count() == 0 && list) {
-    std::set<std::string> countries;
-    for (int k = 1; k <= list->NObjets; ++k)
-      if (const TSortObject* s = list->SortObject(k); s && !s->Pays.empty()) countries.insert(s->Pays);
-    CountryCBox->addItem(QString());
-    for (const std::string& c : countries) CountryCBox->addItem(QString::fromStdString(c));
-  }
+  FillSiteCountryCombo(CountryCBox);
   FillSiteListCombo(SiteCBox, country.toStdString());
 }
 

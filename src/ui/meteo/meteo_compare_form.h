@@ -42,6 +42,8 @@ TListeObjetsPV* CompareList(tObjPVType aKind);
 // The sites of the site list (of one country when aCountry is not empty) as "name (country)" items whose data is the
 // element's number; the preference LastSite chosen, else none. Signals blocked.
 void FillSiteListCombo(QComboBox* aCombo, const std::string& aCountry = {});
+// The countries of the site list, after an empty item (every country), filled once; signals blocked.
+void FillSiteCountryCombo(QComboBox* aCombo);
 // Element aNoObj of the site list loaded as a site (LastSite set to it); null when it cannot be read.
 std::unique_ptr<TGeoSite> LoadSiteOfList(int aNoObj);
 

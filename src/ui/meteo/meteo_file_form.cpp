@@ -1,18 +1,24 @@
 #include "ui/meteo/meteo_file_form.h"
 
+#include "ui/meteo/meteo_file_panel.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,16 +31,26 @@
 #include "base/environment/workspace.h"
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/obj_load.h"
+#include "meteo/data_mes.h"
+#include "plot/meteo/measured_plots.h"
 #include "plot/meteo/meteo_plot.h"
+#include "plot/simulation/normalised_plot.h"
+#include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "plot/meteo/meteo_table.h"
 #include "report/document/print.h"
+#include "report/objects/object_print.h"
+#include "ui/report/report_preview_form.h"
 #include "report/document/table_print.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/plot_histo_def_form.h"
 #include "ui/framework/recycle_bin.h"
+#include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/site/optimise_param_form.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
@@ -75,7 +91,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
       fNo(aNoObjet) {
   setObjectName(QStringLiteral("MeteoTablesGraphsForm"));
   SetHelpScreen(94);
-  setMinimumWidth(560);
+  setMinimumWidth(960);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
   MeteoFileCBox = new QComboBox(this);
@@ -104,8 +120,10 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     top->addWidget(l, r, 0);
     top->addWidget(w, r++, 1);
   }
-  top->addWidget(SourceNameLabel, r, 0, 1, 2);
-  layout->addLayout(top);
+  auto* topRow = new QHBoxLayout;
+  topRow->addLayout(top, 1);
+  topRow->addWidget(BuildDataPanel(), 2);
+  layout->addLayout(topRow);
 
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -116,6 +134,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     auto* h = new QHBoxLayout(page);
     auto* vars = new QGroupBox(page);
     vars->setObjectName(aGraphs ? QStringLiteral("MeteoGrVarGroupB") : QStringLiteral("MeteoTabVarGroupB"));
+    (aGraphs ? MeteoGrVarGroupB : MeteoTabVarGroupB) = vars;
     auto* vl = new QVBoxLayout(vars);
     for (int n = 1; n <= 14; ++n) {
       auto* b = new QCheckBox(vars);
@@ -179,6 +198,10 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   TablesBtn->setObjectName(QStringLiteral("TablesBtn"));
   tablesRight->addWidget(TablesBtn);
   connect(TablesBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickTable);
+  BuildMeasuredControls();
+  graphsRight->insertWidget(2, DMPageControl);
+  tablesRight->insertWidget(1, ElimCheckB);
+  BuildPeriodAndUnits(graphsRight, tablesRight);
 
   CheckTab = new QWidget(PageControl);
   CheckTab->setObjectName(QStringLiteral("CheckTab"));
@@ -241,6 +264,10 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
   CloseBtn = new QPushButton(this);
   CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  MetPrintBtn = new QPushButton(this);
+  MetPrintBtn->setObjectName(QStringLiteral("MetPrintBtn"));
+  buttons->addWidget(MetPrintBtn);
+  connect(MetPrintBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickPrint);
   buttons->addWidget(MetDeleteBtn);
   buttons->addStretch(1);
   buttons->addWidget(SaveBtn);
@@ -260,41 +287,669 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     return dlg.Execute(bTilt, bAzim, bAlbedo) == mrOk;
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  RunPreview = [this](TPrint& aPrint) {
+    TReportPreviewForm preview;
+    preview.Execute(this, aPrint);
+  };
   LoadCurrent();
 }
 
 TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() = default;
 
-std::vector<std::string> TMeteoTablesGraphsForm::WorkspaceMeteoFiles() {
+namespace {
+
+std::vector<std::string> MeteoFormFolderFiles(tObjPVType aKind, const char* aExt) {
   std::vector<std::string> files;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(ObjPVTypeDir(pvMeteo), ec)) {
+  for (const auto& e : std::filesystem::directory_iterator(ObjPVTypeDir(aKind), ec)) {
     std::string ext = e.path().extension().string();
     for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (e.is_regular_file(ec) && ext == ".MET") files.push_back(e.path().string());
+    if (e.is_regular_file(ec) && ext == aExt) files.push_back(e.path().string());
   }
   std::sort(files.begin(), files.end());
   return files;
 }
 
+}  // namespace
+
+std::vector<std::string> TMeteoTablesGraphsForm::WorkspaceMeteoFiles() { return MeteoFormFolderFiles(pvMeteo, ".MET"); }
+
+std::vector<std::string> TMeteoTablesGraphsForm::WorkspaceMeasuredFiles() {
+  return MeteoFormFolderFiles(pvDataMeas, ".DAM");
+}
+
 int TMeteoTablesGraphsForm::Run(QWidget* aParentForm, int aTypeForm, int aNoObjet) {
-  if (aNoObjet == 0 && InitVar) aNoObjet = InitVar->LastMeteo;
-  TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, WorkspaceMeteoFiles(), aNoObjet);
+  const bool measured = aTypeForm == 3 || aTypeForm == 4;
+  if (aNoObjet == 0 && InitVar) aNoObjet = measured ? InitVar->LastMeasData : InitVar->LastMeteo;
+  TMeteoTablesGraphsForm dlg(aParentForm, aTypeForm, measured ? WorkspaceMeasuredFiles() : WorkspaceMeteoFiles(),
+                             aNoObjet);
   const int r = dlg.Execute();
-  if (InitVar && dlg.CurrentNo() > 0) InitVar->LastMeteo = dlg.CurrentNo();
+  if (InitVar && dlg.CurrentNo() > 0) (measured ? InitVar->LastMeasData : InitVar->LastMeteo) = dlg.CurrentNo();
   return r;
 }
 
-void TMeteoTablesGraphsForm::OnExecute() { SetTextLanguage(); }
+void TMeteoTablesGraphsForm::OnExecute() {
+  RegisterPeriodAndUnits();
+  if (Measured()) {
+    TTransferController& tc = TransferController();
+    // The bindings reach the file shown through the window: another file takes them over as it is loaded.
+    tc.AddRecReal(
+        110, 6, 1, 0.0, 0.0, 1.0,
+        [this] { return fMeteo ? fMeteo->PNomChamp * (fUnitPNom == 1 ? 1000.0 : 1.0) : 0.0; },
+        [this](double v) {
+          if (fMeteo) fMeteo->PNomChamp = v / (fUnitPNom == 1 ? 1000.0 : 1.0);
+        },
+        PNomArrayEdit);
+    tc.AddRecByte(111, 1, fUnitPNom, WattRadioB);
+    tc.AddRecByte(112, 2, fUnitPNom, kWattRadioB);
+    tc.AddRecAngle(
+        113, 6, 0, 0.0, 90.0, [this] { return fMeteo ? fMeteo->InclPlan : 0.0; },
+        [this](double v) {
+          if (fMeteo) fMeteo->InclPlan = v;
+        },
+        DMArrayTiltEdit);
+    tc.AddRecAngle(
+        114, 6, 0, -180.0, 180.0, [this] { return fMeteo ? fMeteo->AzimPlan : 0.0; },
+        [this](double v) {
+          if (fMeteo) fMeteo->AzimPlan = v;
+        },
+        DMArrayAzimEdit);
+    AddRecBitCheckBox(tc, 107, fEffectElim, 0, ElimCheckB);
+  }
+  TransferController().OnVariableChanged = [this] { OnPeriodChanged(); };
+  SetTextLanguage();
+}
+
+namespace {
+
+// The caption labels and value labels of the data characteristics panel, row by row ("" for none).
+constexpr std::pair<const char*, const char*> kMeteoDataPanelRows[] = {
+    {"DataLabel", ""},
+    {"DataTypeLabel", ""},
+    {"RandomSeedLabel", ""},
+    {"Year1990Label", ""},
+    {"TimeShiftLabel", "TimeShiftVLabel"},
+    {"TimeLabel", ""},
+    {"BegHourLabel", "BegHourVLabel"},
+    {"EndHourLabel", "EndHourVLabel"},
+    {"SourceFileLabel", ""},
+    {"SourceLabel", "SourceNameLabel"},
+    {"FormatLabel", "FormatNameLabel"},
+    {"DateTypeLabel", "DateTypeVLabel"},
+    {"TimeReferenceLabel", "TimeReferenceVLabel"},
+    {"TimeStepLabel", "TimeStepVLabel"},
+    {"TShiftImpLabel", "HrShiftImpVLabel"},
+    {"", "TShiftImpVLabel"},
+    {"SummarizationLabel", "SummarizationVLabel"},
+    {"UsedParamLabel", "Param1Label"},
+    {"", "Param2Label"},
+    {"", "Param3Label"},
+    {"", "Param4Label"},
+    {"", "Param5Label"},
+    {"", "Param6Label"},
+    {"", "Param7Label"},
+    {"", "Param8Label"},
+    {"ExtTempLabel", ""},
+};
+
+}  // namespace
+
+QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
+  auto* box = new QWidget(this);
+  auto* h = new QHBoxLayout(box);
+  h->setContentsMargins(0, 0, 0, 0);
+  MetSiteGroupB = new QGroupBox(box);
+  MetSiteGroupB->setObjectName(QStringLiteral("MetSiteGroupB"));
+  auto* sg = new QGridLayout(MetSiteGroupB);
+  CountryEdit = new QLineEdit(MetSiteGroupB);
+  CountryEdit->setObjectName(QStringLiteral("CountryEdit"));
+  CountryEdit->setEnabled(false);
+  const std::pair<const char*, QWidget*> site[] = {{"CountryLabel", CountryEdit},
+                                                   {"LatitudeLabel", nullptr},
+                                                   {"LongitudeLabel", nullptr},
+                                                   {"AltitudeLabel", nullptr},
+                                                   {"TimeZoneLabel", nullptr}};
+  int r = 0;
+  for (const auto& [caption, control] : site) {
+    auto* l = new QLabel(MetSiteGroupB);
+    l->setObjectName(QString::fromLatin1(caption));
+    sg->addWidget(l, r, 0);
+    QWidget* value = control;
+    if (value == nullptr) {
+      auto* v = new QLabel(MetSiteGroupB);
+      v->setObjectName(QString::fromLatin1(caption).replace(QStringLiteral("Label"), QStringLiteral("VLabel")));
+      value = v;
+    }
+    sg->addWidget(value, r++, 1);
+  }
+  sg->setRowStretch(r, 1);
+  sg->setColumnStretch(1, 1);
+  MetSiteGroupB->setMinimumWidth(190);
+  h->addWidget(MetSiteGroupB);
+
+  SourceAndDataPanel = new QGroupBox(box);
+  SourceAndDataPanel->setObjectName(QStringLiteral("SourceAndDataPanel"));
+  auto* dg = new QGridLayout(SourceAndDataPanel);
+  dg->setVerticalSpacing(1);
+  r = 0;
+  for (const auto& [caption, value] : kMeteoDataPanelRows) {
+    const bool wide = *value == '\0';
+    if (*caption != '\0') {
+      auto* l = new QLabel(SourceAndDataPanel);
+      l->setObjectName(QString::fromLatin1(caption));
+      l->setWordWrap(wide);
+      dg->addWidget(l, r, 0, 1, wide ? 2 : 1);
+    }
+    if (!wide) {
+      auto* v = std::string_view(value) == "SourceNameLabel" ? SourceNameLabel : new QLabel(SourceAndDataPanel);
+      v->setParent(SourceAndDataPanel);
+      v->setObjectName(QString::fromLatin1(value));
+      dg->addWidget(v, r, 1);
+    }
+    ++r;
+  }
+  dg->setColumnStretch(1, 1);
+  SourceAndDataPanel->setMinimumWidth(380);
+  h->addWidget(SourceAndDataPanel, 1);
+  return box;
+}
+
+void TMeteoTablesGraphsForm::StoreDataCharacteristics() {
+  if (!fMeteo) return;
+  const TMeteoDataPanel p = MeteoDataPanel(*fMeteo, Measured(), fLoaded.TimeShiftOn, fLoaded.TimeShift,
+                                           ObjPVTypeDir(pvSite));
+  const auto set = [this](const char* aName, const std::string& aText, bool aVisible = true) {
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(aName))) {
+      l->setText(QString::fromStdString(aText));
+      l->setVisible(aVisible);
+    }
+  };
+  const auto show = [this](const char* aName, bool aVisible) {
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(aName))) l->setVisible(aVisible);
+  };
+  set("LatitudeVLabel", p.Latitude);
+  set("LongitudeVLabel", p.Longitude);
+  set("AltitudeVLabel", p.Altitude);
+  set("TimeZoneVLabel", p.TimeZone);
+  CountryEdit->setText(QString::fromStdString(fMeteo->SiteMet.Country));
+  set("DataLabel", p.DataCaption, p.DataVisible && !p.DataCaption.empty());
+  set("DataTypeLabel", p.DataType, !p.DataType.empty());
+  set("RandomSeedLabel", p.RandomSeed, !p.RandomSeed.empty());
+  show("Year1990Label", p.Year1990Visible);
+  show("TimeShiftLabel", p.TimeShiftVisible);
+  set("TimeShiftVLabel", p.TimeShift, p.TimeShiftVisible);
+  set("TimeLabel", p.Time);
+  set("BegHourVLabel", p.BegHour);
+  set("EndHourVLabel", p.EndHour);
+  show("SourceLabel", p.SourceVisible);
+  show("FormatLabel", p.FormatVisible);
+  set("FormatNameLabel", fMeteo->NomFormat, p.FormatVisible);
+  show("DateTypeLabel", p.DateTypeVisible);
+  set("DateTypeVLabel", p.DateType, p.DateTypeVisible);
+  set("TimeReferenceVLabel", p.TimeReference);
+  set("TimeStepVLabel", p.TimeStep);
+  show("TShiftImpLabel", p.HrShiftImpVisible || p.TShiftImpVisible);
+  set("HrShiftImpVLabel", p.HrShiftImp, p.HrShiftImpVisible);
+  set("TShiftImpVLabel", p.TShiftImp, p.TShiftImpVisible);
+  show("SummarizationLabel", p.SummarizationVisible);
+  set("SummarizationVLabel", p.Summarization, p.SummarizationVisible);
+  show("UsedParamLabel", p.UsedParamVisible);
+  for (size_t i = 0; i < kMeteoPanelParamLines; ++i) {
+    const std::string name = "Param" + std::to_string(i + 1) + "Label";
+    set(name.c_str(), i < p.Params.size() ? p.Params[i] : std::string(), p.UsedParamVisible && i < p.Params.size());
+  }
+  set("ExtTempLabel", p.ExtTemp, p.ExtTempVisible);
+}
+
+void TMeteoTablesGraphsForm::BuildPeriodAndUnits(QVBoxLayout* aGraphsRight, QVBoxLayout* aTablesRight) {
+  GraphDatesGroup = new QGroupBox(GraphsTab);
+  GraphDatesGroup->setObjectName(QStringLiteral("GraphDatesGroup"));
+  auto* g = new QGridLayout(GraphDatesGroup);
+  const auto radio = [this](const char* aName) {
+    auto* rb = new QRadioButton(GraphDatesGroup);
+    rb->setObjectName(QString::fromLatin1(aName));
+    return rb;
+  };
+  const auto check = [this](const char* aName) {
+    auto* b = new QCheckBox(GraphDatesGroup);
+    b->setObjectName(QString::fromLatin1(aName));
+    return b;
+  };
+  const auto picker = [this](const char* aName) {
+    auto* e = new QDateTimeEdit(GraphDatesGroup);
+    e->setObjectName(QString::fromLatin1(aName));
+    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return e;
+  };
+  const auto arrows = [this](const char* aUp, const char* aDown, QToolButton*& bUp, QToolButton*& bDown) {
+    bUp = new QToolButton(GraphDatesGroup);
+    bUp->setObjectName(QString::fromLatin1(aUp));
+    bUp->setArrowType(Qt::UpArrow);
+    bDown = new QToolButton(GraphDatesGroup);
+    bDown->setObjectName(QString::fromLatin1(aDown));
+    bDown->setArrowType(Qt::DownArrow);
+    auto* l = new QHBoxLayout;
+    l->setSpacing(0);
+    l->addWidget(bUp);
+    l->addWidget(bDown);
+    return l;
+  };
+  DatesFromToRButton = radio("DatesFromToRButton");
+  DaysRButton = radio("DaysRButton");
+  MonthRButton = radio("MonthRButton");
+  DateDebPicker = picker("DateDebPicker");
+  DateFinPicker = picker("DateFinPicker");
+  DateBegCheckB = check("DateBegCheckB");
+  DateEndCheckB = check("DateEndCheckB");
+  auto* to = new QLabel(GraphDatesGroup);
+  to->setObjectName(QStringLiteral("DatesToLabel"));
+  g->addWidget(DatesFromToRButton, 0, 0);
+  g->addWidget(DateBegCheckB, 0, 1);
+  g->addWidget(DateDebPicker, 0, 2);
+  g->addWidget(to, 0, 3);
+  g->addWidget(DateEndCheckB, 0, 4);
+  g->addWidget(DateFinPicker, 0, 5);
+  NDaysEdit = new QLineEdit(GraphDatesGroup);
+  NDaysEdit->setObjectName(QStringLiteral("NDaysEdit"));
+  NDaysEdit->setMaximumWidth(40);
+  const auto withArrows = [](QWidget* aEdit, QLayout* aArrows) {
+    auto* l = new QHBoxLayout;
+    l->addWidget(aEdit);
+    l->addLayout(aArrows);
+    l->addStretch(1);
+    return l;
+  };
+  g->addWidget(DaysRButton, 1, 0);
+  g->addLayout(withArrows(NDaysEdit, arrows("NDaysUpBtn", "NDaysDownBtn", NDaysUpBtn, NDaysDownBtn)), 1, 2);
+  MonthEdit = new QLineEdit(GraphDatesGroup);
+  MonthEdit->setObjectName(QStringLiteral("MonthEdit"));
+  MonthEdit->setMaximumWidth(60);
+  g->addWidget(MonthRButton, 2, 0);
+  g->addLayout(withArrows(MonthEdit, arrows("MonthUpBtn", "MonthDownBtn", MonthUpBtn, MonthDownBtn)), 2, 2);
+  g->setColumnStretch(6, 1);
+  aGraphsRight->insertWidget(2, GraphDatesGroup);
+  connect(MonthUpBtn, &QToolButton::clicked, this, [this] { OnMonthStep(1); });
+  connect(MonthDownBtn, &QToolButton::clicked, this, [this] { OnMonthStep(-1); });
+  connect(MonthEdit, &QLineEdit::editingFinished, this, &TMeteoTablesGraphsForm::OnMonthTyped);
+
+  const auto unitBox = [](QWidget* aPage, const char* aGroup, const char* aCombo, QComboBox*& bCombo) {
+    auto* b = new QGroupBox(aPage);
+    b->setObjectName(QString::fromLatin1(aGroup));
+    bCombo = new QComboBox(b);
+    bCombo->setObjectName(QString::fromLatin1(aCombo));
+    (new QHBoxLayout(b))->addWidget(bCombo);
+    return b;
+  };
+  auto* grUnits = new QHBoxLayout;
+  grUnits->addWidget(unitBox(GraphsTab, "GrIrrUnitsGrBox", "GrIrradUnitsCBox", GrIrradUnitsCBox));
+  grUnits->addWidget(unitBox(GraphsTab, "GrEnUnitsGrBox", "GrEnUnitsCBox", GrEnUnitsCBox));
+  aGraphsRight->insertLayout(3, grUnits);
+  auto* tUnits = new QHBoxLayout;
+  tUnits->addWidget(unitBox(TablesTab, "TIrrUnitsGrBox", "TIrradUnitsCBox", TIrradUnitsCBox));
+  tUnits->addWidget(unitBox(TablesTab, "TEnUnitsGrBox", "TEnUnitsCBox", TEnUnitsCBox));
+  aTablesRight->insertLayout(1, tUnits);
+  for (const char* energy : {"GrEnUnitsGrBox", "TEnUnitsGrBox"})
+    if (auto* b = findChild<QGroupBox*>(QString::fromLatin1(energy))) b->setVisible(Measured());
+}
+
+void TMeteoTablesGraphsForm::RegisterPeriodAndUnits() {
+  TTransferController& tc = TransferController();
+  tc.AddRecInt(104, 1, fPeriod.TypeDate, DatesFromToRButton);
+  tc.AddRecInt(105, 2, fPeriod.TypeDate, DaysRButton);
+  tc.AddRecInt(106, 3, fPeriod.TypeDate, MonthRButton);
+  const TDate first = fMeteo ? fMeteo->DateDebF : kDefaultDate, last = fMeteo ? fMeteo->DateFinF : kDefaultDate;
+  if (fMeteo) {
+    auto* deb = tc.AddRecDate(
+        321, [this] { return fPeriod.DateDebP; }, [this](TDate d) { fPeriod.DateDebP = d; }, DateDebPicker, first,
+        last);
+    tc.SetDefault(deb, DateBegCheckB, first);
+    // The first date given back is a period from date to date.
+    connect(DateBegCheckB, &QCheckBox::clicked, this, [this] {
+      fPeriod.TypeDate = 1;
+      Refresh();
+    });
+    auto* fin = tc.AddRecDate(
+        322, [this] { return fPeriod.DateFinP; }, [this](TDate d) { fPeriod.DateFinP = d; }, DateFinPicker, first,
+        last);
+    tc.SetDefault(fin, DateEndCheckB, last);
+  }
+  auto* days = tc.AddRecInt(323, 1, 15, fPeriod.NDays, NDaysEdit);
+  tc.AttachUpDown(days, NDaysUpBtn, NDaysDownBtn, 1.0, true);
+  // The display units shared by every window.
+  const auto unitBinding = [&tc](int aID, QComboBox* aCombo, bool aIrrad) {
+    tc.AddRecEnum(
+        aID,
+        [aIrrad] { return GlobalUnits ? static_cast<int>(aIrrad ? GlobalUnits->IrradUnit : GlobalUnits->EnergyUnit) : 0; },
+        [aIrrad](int v) {
+          if (GlobalUnits) (aIrrad ? GlobalUnits->IrradUnit : GlobalUnits->EnergyUnit) = static_cast<tUnitIdent>(v);
+        },
+        aCombo);
+  };
+  unitBinding(91, GrIrradUnitsCBox, true);
+  unitBinding(92, GrEnUnitsCBox, false);
+  unitBinding(93, TIrradUnitsCBox, true);
+  unitBinding(94, TEnUnitsCBox, false);
+}
+
+void TMeteoTablesGraphsForm::OnPeriodChanged() {
+  TTransferController& tc = TransferController();
+  if (fMeteo) {
+    if (tc.HasVariableChanged(104) || tc.HasVariableChanged(105) || tc.HasVariableChanged(106)) {
+      // Dates and days are drawn from hourly values, a month's evolution from daily ones.
+      if (MeteoPeriodOnKind(fPeriod)) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+    }
+    if (tc.HasVariableChanged(323)) fPeriod.TypeDate = 2;
+  }
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnMonthStep(int aStep) {
+  if (!fMeteo || (FormReady() && TransferController().RestoreVariables() != 0)) return;
+  MeteoPeriodOnMonth(fPeriod, fPeriod.DateDebM.Month + aStep, fMeteo->DateDebF, fMeteo->DateFinF);
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnMonthTyped() {
+  if (!fMeteo || fFilling) return;
+  const QString typed = MonthEdit->text().trimmed();
+  int month = 0;
+  for (int mo = 1; mo <= 12 && month == 0; ++mo)
+    if (typed.compare(QString::fromStdString(MonthName(mo, 3, true)), Qt::CaseInsensitive) == 0) month = mo;
+  if (month == 0 || month == fPeriod.DateDebM.Month) {
+    Refresh();  // the current month's name again
+    return;
+  }
+  fPeriod.TypeDate = 3;
+  fPeriod.DateDebM.Month = static_cast<uint8_t>(month);
+  fPeriod.DateDebM.Day = 1;
+  fPeriod.DateDebP = fPeriod.DateDebM;
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::FillUnitCombos() {
+  if (!GlobalUnits || fUnitsAcc == fPeriod.VarAccDisp) return;
+  fUnitsAcc = fPeriod.VarAccDisp;
+  const auto fill = [this](QComboBox* aCombo, tUnitVarType aKind, tUnitIdent& bUnit) {
+    TUnitChooser ch;
+    bUnit = TUnits::SetCombo(&ch, nullptr, aKind, fPeriod.VarAccDisp, bUnit, 0, true);
+    const QSignalBlocker block(aCombo);
+    aCombo->clear();
+    for (size_t i = 0; i < ch.Items.size() && i < ch.ItemUnits.size(); ++i)
+      aCombo->addItem(QString::fromStdString(ch.Items[i]), static_cast<int>(ch.ItemUnits[i]));
+    aCombo->setCurrentIndex(aCombo->findData(static_cast<int>(bUnit)));
+  };
+  for (QComboBox* c : {GrIrradUnitsCBox, TIrradUnitsCBox}) fill(c, tUnitVarType::vtIrrad, GlobalUnits->IrradUnit);
+  for (QComboBox* c : {GrEnUnitsCBox, TEnUnitsCBox}) fill(c, tUnitVarType::vtEnergy, GlobalUnits->EnergyUnit);
+}
+
+void TMeteoTablesGraphsForm::RefreshPeriod() {
+  TMeteo& m = *fMeteo;
+  (void)TDateClamp(fPeriod.DateDebP, m.DateDebF, m.DateFinF);
+  (void)TDateClamp(fPeriod.DateFinP, m.DateDebF, m.DateFinF);
+  GraphDatesGroup->setVisible(fPeriod.VarAccDisp != vaMonth);
+  if (fPeriod.VarAccDisp == vaMonth) fPeriod.TypeDate = 1;
+  // Days and months are offered for an hourly time evolution only.
+  const bool daysOffered = fPeriod.VarAccDisp == vaHour && fPeriod.TypeGraphique == 1;
+  SetControlsVisible({DaysRButton, NDaysEdit, NDaysUpBtn, NDaysDownBtn, MonthRButton, MonthEdit, MonthUpBtn,
+                      MonthDownBtn},
+                     daysOffered);
+  if (!daysOffered && fPeriod.TypeDate == 2) fPeriod.TypeDate = 1;
+  fPeriod.DateDebM = fPeriod.DateDebP;
+  MonthEdit->setText(QString::fromStdString(MonthName(fPeriod.DateDebM.Month, 3, true)));
+  FillUnitCombos();
+}
+
+void TMeteoTablesGraphsForm::OnClickPrint() {
+  if (!fMeteo) return;
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
+  TMeteo& m = *fMeteo;
+  std::unique_ptr<IPrintable> printable = MakeObjectPrint(m);
+  if (!printable) return;
+  TPrintOptions options = printable->GetPrintOptions();
+  options.Exclude(TPrintOption::proMetSiteName).Exclude(TPrintOption::proMetHourTable);
+  if (m.isSynthetic()) options.Exclude(TPrintOption::proMetMonthTable);
+  TPrint print(m.NomF, "");
+  print.SetPrintObject(printable.get(), options);
+  // The report draws every variable of the file as daily irradiations over the whole data.
+  GetPlotParams();
+  TMeteoPlotParams& p = m.PlotParams;
+  p.NVarAff = 0;
+  p.VarIDAff.fill(viNone);
+  if (m.VarMeteo) {
+    for (TVarSimul* v : *m.VarMeteo) {
+      if (v == nullptr || v->VarIdent == viTMeas || p.NVarAff >= 14) continue;
+      p.VarIDAff[++p.NVarAff] = v->VarIdent;
+    }
+  }
+  p.VarTypeLeft = tUnitVarType::vtIrrad;
+  p.UnitPlot = uikWh_m2;
+  p.TypeGraphique = 1;
+  try {
+    RunPreview(print);
+  } catch (const std::exception& e) {
+    // Told, not thrown on: the window stays usable.
+    const std::string text = std::string("PrintPreviewForm: ") + e.what();
+    WriteLogMsg(text, "TMeteoTablesGraphsForm", "OnClickPrint", ltErr);
+    Tell(UiText("Warning", toCapital), QString::fromStdString(text));
+  }
+}
+
+void TMeteoTablesGraphsForm::BuildMeasuredControls() {
+  const auto listGroup = [this](QWidget* aPage, const char* aGroup, const char* aList) {
+    auto* g = new QGroupBox(aPage);
+    g->setObjectName(QString::fromLatin1(aGroup));
+    auto* l = new QListWidget(g);
+    l->setObjectName(QString::fromLatin1(aList));
+    l->setSelectionMode(QAbstractItemView::MultiSelection);
+    (new QVBoxLayout(g))->addWidget(l);
+    if (auto* h = qobject_cast<QHBoxLayout*>(aPage->layout())) h->insertWidget(1, g);
+    return std::pair{g, l};
+  };
+  std::tie(DataMesGrVarGroupB, DataMesGrListB) = listGroup(GraphsTab, "DataMesGrVarGroupB", "DataMesGrListB");
+  std::tie(DataMesTabVarGroupB, DataMesTabListB) = listGroup(TablesTab, "DataMesTabVarGroupB", "DataMesTabListB");
+  connect(DataMesGrListB, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* aItem) { OnClickChoixVariablesGr(DataMesGrListB->row(aItem)); });
+  connect(DataMesTabListB, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* aItem) { OnClickChoixVariablesTab(DataMesTabListB->row(aItem)); });
+  ElimCheckB = new QCheckBox(TablesTab);
+  ElimCheckB->setObjectName(QStringLiteral("ElimCheckB"));
+
+  DMPageControl = new QTabWidget(GraphsTab);
+  DMPageControl->setObjectName(QStringLiteral("DMPageControl"));
+  auto* orient = new QWidget(DMPageControl);
+  orient->setObjectName(QStringLiteral("DMOrientationTab"));
+  auto* ol = new QGridLayout(orient);
+  const auto row = [this](QGridLayout* aGrid, int aRow, const char* aLabel, QWidget* aControl, const char* aUnit) {
+    auto* l = new QLabel(aGrid->parentWidget());
+    l->setObjectName(QString::fromLatin1(aLabel));
+    aGrid->addWidget(l, aRow, 0);
+    aGrid->addWidget(aControl, aRow, 1);
+    if (aUnit != nullptr) {
+      auto* u = new QLabel(aGrid->parentWidget());
+      u->setObjectName(QString::fromLatin1(aUnit));
+      aGrid->addWidget(u, aRow, 2);
+    }
+  };
+  const auto edit = [](QWidget* aParent, const char* aName) {
+    auto* e = new QLineEdit(aParent);
+    e->setObjectName(QString::fromLatin1(aName));
+    e->setMaximumWidth(70);
+    return e;
+  };
+  DMArrayTiltEdit = edit(orient, "DMArrayTiltEdit");
+  DMArrayAzimEdit = edit(orient, "DMArrayAzimEdit");
+  row(ol, 0, "OrientTiltLabel", DMArrayTiltEdit, "OrientTiltULabel");
+  row(ol, 1, "OrientAzimLabel", DMArrayAzimEdit, "OrientAzimULabel");
+  auto* pnom = new QWidget(DMPageControl);
+  pnom->setObjectName(QStringLiteral("DMPNomTab"));
+  auto* pl = new QGridLayout(pnom);
+  PNomArrayEdit = edit(pnom, "PNomArrayEdit");
+  row(pl, 0, "PNomLabel", PNomArrayEdit, nullptr);
+  WattRadioB = new QRadioButton(pnom);
+  WattRadioB->setObjectName(QStringLiteral("WattRadioB"));
+  kWattRadioB = new QRadioButton(pnom);
+  kWattRadioB->setObjectName(QStringLiteral("kWattRadioB"));
+  auto* units = new QHBoxLayout;
+  units->addWidget(WattRadioB);
+  units->addWidget(kWattRadioB);
+  pl->addLayout(units, 0, 2);
+  PMaxArrayLabel = new QLabel(pnom);
+  PMaxArrayLabel->setObjectName(QStringLiteral("PMaxArrayLabel"));
+  pl->addWidget(PMaxArrayLabel, 1, 0, 1, 3);
+  DMPageControl->addTab(orient, QString());
+  DMPageControl->addTab(pnom, QString());
+  const bool measured = Measured();
+  MeteoGrVarGroupB->setVisible(!measured);
+  MeteoTabVarGroupB->setVisible(!measured);
+  DataMesGrVarGroupB->setVisible(measured);
+  DataMesTabVarGroupB->setVisible(measured);
+  ElimCheckB->setVisible(false);
+  DMPageControl->setVisible(false);
+}
+
+void TMeteoTablesGraphsForm::FillMeasuredLists() {
+  const QSignalBlocker blockGr(DataMesGrListB);
+  const QSignalBlocker blockTab(DataMesTabListB);
+  DataMesGrListB->clear();
+  DataMesTabListB->clear();
+  fGrItems.clear();
+  fTabItems.clear();
+  fMesGrShown.clear();
+  fMesTabShown.clear();
+  if (!fMeteo || !fMeteo->VarMeteo) return;
+  const auto fill = [](QListWidget* aList, std::vector<TVarIdent>& bItems, const TVarStrings& aStrings) {
+    for (const TVarStringItem& it : aStrings) {
+      auto* item = new QListWidgetItem(QString::fromStdString(it.Text), aList);
+      item->setData(Qt::UserRole, static_cast<int>(it.Object));
+      // The heading of the special graphs is never chosen.
+      if (it.Object == viM_Graph) item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+      bItems.push_back(it.Object);
+    }
+  };
+  TVarStrings strings;
+  fMeteo->VarMeteo->FillListeVar(strings, viNone, false, true, false);
+  fill(DataMesGrListB, fGrItems, strings);
+  fMeteo->VarMeteo->FillListeVar(strings, viNone, false, false, true);
+  fill(DataMesTabListB, fTabItems, strings);
+}
+
+void TMeteoTablesGraphsForm::OnClickChoixVariablesGr(int aRow) {
+  if (!fMeteo || aRow < 0 || aRow >= std::ssize(fGrItems)) return;
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
+  std::vector<bool> selected(fGrItems.size());
+  for (int i = 0; i < DataMesGrListB->count(); ++i) selected[static_cast<size_t>(i)] = DataMesGrListB->item(i)->isSelected();
+  const TMeasuredGraphClick r = MeasuredGraphListClick(fGrItems, selected, fMesGrShown, aRow);
+  {
+    const QSignalBlocker block(DataMesGrListB);
+    for (int i = 0; i < DataMesGrListB->count(); ++i) DataMesGrListB->item(i)->setSelected(selected[static_cast<size_t>(i)]);
+  }
+  if (r.KindRefused) Tell(QStringLiteral("Error"), UiText("LimitDataKinds"));
+  if (r.SpecialChosen) MeasuredSpecialPeriod(fPeriod, fMesGrShown.front(), fMeteo->DateDebF, fMeteo->DateFinF);
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::OnClickChoixVariablesTab(int aRow) {
+  if (!fMeteo || aRow < 0 || aRow >= std::ssize(fTabItems)) return;
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
+  const bool selected = DataMesTabListB->item(aRow)->isSelected();
+  const TVarIdent dropped = MeasuredTableClick(fMesTabShown, fTabItems[static_cast<size_t>(aRow)], selected);
+  if (dropped != viNone) {
+    const auto it = std::find(fTabItems.begin(), fTabItems.end(), dropped);
+    const QSignalBlocker block(DataMesTabListB);
+    if (it != fTabItems.end()) DataMesTabListB->item(static_cast<int>(it - fTabItems.begin()))->setSelected(false);
+  }
+  Refresh();
+}
+
+void TMeteoTablesGraphsForm::RefreshMeasured() {
+  TMeteo& m = *fMeteo;
+  const bool elim = m.isDataMeasElim();
+  ElimCheckB->setVisible(elim);
+  if (elim && (fEffectElim & 1) == 0 && !fTabItems.empty() && fTabItems.back() == viFlags) {
+    // Without eliminations the flags column has nothing to say.
+    const QSignalBlocker block(DataMesTabListB);
+    DataMesTabListB->item(static_cast<int>(fTabItems.size()) - 1)->setSelected(false);
+    std::erase(fMesTabShown, viFlags);
+    if (!GraphsShown()) fShown = MeasuredShownVars(fMesTabShown);
+  }
+  const TVarIdent first = fMesGrShown.empty() ? viNone : fMesGrShown.front();
+  const bool normalised = MeasuredNormalisedGraph(first);
+  const bool powerDefined = m.PNomChamp > 1e-9;
+  const bool orientDefined = m.InclPlan > 1e-9 || m.AzimPlan != 0.0;
+  DMPageControl->setVisible(normalised);
+  if (normalised && fMesGrShown.size() <= 3) {
+    QString text = GraphWarningLabel->text();
+    if (!orientDefined) text += QStringLiteral("\n") + UiText("PleaseDefineOrientation");
+    else if (!powerDefined) text += QStringLiteral("\n") + UiText("PleaseDefinePower");
+    GraphWarningLabel->setText(text.trimmed());
+    GraphWarningLabel->setVisible(!GraphWarningLabel->text().isEmpty());
+  }
+  // The inverter efficiency is drawn by the inverter comparison, which this window does not open yet.
+  const bool graphOk = !fMesGrShown.empty() && first != viMInvEff && (!normalised || (orientDefined && powerDefined));
+  GraphBtn->setEnabled(graphOk);
+  TablesBtn->setEnabled(!fMesTabShown.empty());
+  const auto title = [](QGroupBox* aGroup, bool aOk) {
+    aGroup->setTitle(aOk ? UiText("Variables") : UiText("ChooseVariables"));
+    aGroup->setStyleSheet(aOk ? QString() : QStringLiteral("QGroupBox { color: #ff0000 }"));
+  };
+  title(DataMesGrVarGroupB, graphOk);
+  title(DataMesTabVarGroupB, !fMesTabShown.empty());
+  if (auto* g = findChild<QGroupBox*>(QStringLiteral("GraphTypeGroupB"))) g->setVisible(!MeasuredSpecialGraph(first));
+  QString pmax;
+  if (fPMaxChamp != 0.0) {
+    pmax = fUnitPNom == 1 ? QString::fromStdString(T("DamPMaxArray", {ReStrCompact(fPMaxChamp * 1000.0, 0),
+                                                                        TUnits::UName(uiW)}))
+                          : QString::fromStdString(T("DamPMaxArray", {ReStrCompact(fPMaxChamp, 1), TUnits::UName(uikW)}));
+  }
+  PMaxArrayLabel->setText(pmax);
+}
+
 
 void TMeteoTablesGraphsForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("MeteoTableGraph", toCapital));
+  setWindowTitle(UiText(Measured() ? "DataTableGraph" : "MeteoTableGraph", toCapital));
   const auto label = [this](const char* aName, const char* aKey) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(aName))) l->setText(UiText(aKey));
   };
-  label("MetFileLabel", "MeteoFile");
+  label("MetFileLabel", Measured() ? "DataMeas" : "MeteoFile");
+  label("OrientTiltLabel", "PlaneTilt");
+  label("OrientAzimLabel", "PlaneAzimut");
+  label("PNomLabel", "PnomSTC");
+  for (const char* u : {"OrientTiltULabel", "OrientAzimULabel"})
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(u))) l->setText(QString::fromStdString(TUnits::UName(uiDeg)));
+  DMPageControl->setTabText(0, UiText("Orientation", toCapital));
+  DMPageControl->setTabText(1, UiText("ArrayNomPower"));
+  WattRadioB->setText(QString::fromStdString(TUnits::UName(uiWp)));
+  kWattRadioB->setText(QString::fromStdString(TUnits::UName(uikWp)));
+  ElimCheckB->setText(UiText("TakeElimIntoAccount"));
+  MeteoGrVarGroupB->setTitle(UiText("Variables"));
+  MeteoTabVarGroupB->setTitle(UiText("Variables"));
   label("SiteMLabel", "SiteName");
+  const std::pair<const char*, const char*> panelTexts[] = {
+      {"LatitudeLabel", "Latitude"},        {"LongitudeLabel", "Longitude"},
+      {"AltitudeLabel", "Altitude"},        {"TimeZoneLabel", "TimeZone"},
+      {"BegHourLabel", "BeginningDate"},    {"EndHourLabel", "EndDate"},
+      {"Year1990Label", "Year1990"},        {"SourceLabel", "Name"},
+      {"FormatLabel", "Format"},            {"DateTypeLabel", "DateType"},
+      {"TimeReferenceLabel", "TimeRef"},    {"SummarizationLabel", "Summarization"},
+      {"UsedParamLabel", "UsedParameterSF"}};
+  for (const auto& [name, key] : panelTexts) label(name, key);
+  for (const auto& [name, key] : {std::pair{"CountryLabel", "Country"}, std::pair{"TimeShiftLabel", "TimeShift"},
+                                  std::pair{"SourceFileLabel", "SourceFile"}, std::pair{"TimeStepLabel", "TimeStep"},
+                                  std::pair{"TShiftImpLabel", "TimeShift"}})
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(key, toCapital));
+  MetSiteGroupB->setTitle(UiText("SiteIncluded"));
+  MetPrintBtn->setText(UiText("Print"));
+  GraphDatesGroup->setTitle(UiText("GraphDates"));
+  DatesFromToRButton->setText(UiText("From_Masc", toCapital));
+  DaysRButton->setText(UiText("Days", toCapital));
+  MonthRButton->setText(UiText("Month", toCapital));
+  label("DatesToLabel", "ToDate");
+  for (const char* g : {"GrIrrUnitsGrBox", "TIrrUnitsGrBox"})
+    if (auto* b = findChild<QGroupBox*>(QString::fromLatin1(g))) b->setTitle(UiText("IrradiationUnits"));
+  for (const char* g : {"GrEnUnitsGrBox", "TEnUnitsGrBox"})
+    if (auto* b = findChild<QGroupBox*>(QString::fromLatin1(g))) b->setTitle(UiText("EnergyUnits"));
+  SourceAndDataPanel->setTitle(UiText("DataCharacteristics"));
   label("SourceMLabel", "Source");
   label("KindMLabel", "KindYear");
   for (int n = 0; n < 14; ++n) {
@@ -331,7 +986,7 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   if (fNo < 1 || fNo > static_cast<int>(fFiles.size())) fNo = fFiles.empty() ? 0 : 1;
   if (fNo > 0) {
     std::unique_ptr<TObjPV> obj;
-    const tErrorRec rec = ReadObjetPV(pvMeteo, fFiles[static_cast<size_t>(fNo - 1)], obj);
+    const tErrorRec rec = ReadObjetPV(Measured() ? pvDataMeas : pvMeteo, fFiles[static_cast<size_t>(fNo - 1)], obj);
     if (auto* m = dynamic_cast<TMeteo*>(obj.get())) {
       (void)obj.release();
       fMeteo.reset(m);
@@ -350,11 +1005,14 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   fMeteo->SetTimeShiftUsed(fMeteo->TimeShift != 0);
   fLoaded = MeteoFileState(*fMeteo);
   fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);
+  StoreDataCharacteristics();
   fPeriod = TMeteoPeriod{};
   fPeriod.DateDebP = fPeriod.DateDebM = fMeteo->DateDebF;
   fPeriod.DateFinP = fMeteo->DateFinF;
   fMeteo->CheckVarAvailable(1);
   fChecked = fMeteo->PlotParams.VarChecked;
+  fPMaxChamp = 0.0;
+  if (Measured()) FillMeasuredLists();
   fFilling = true;
   SiteMEdit->setText(QString::fromStdString(fMeteo->SiteM));
   SourceMEdit->setText(QString::fromStdString(fMeteo->SourceM));
@@ -398,7 +1056,9 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
       b->setEnabled(enabled);
     }
   }
-  fShown = MeteoShownVars(fChecked, GraphsShown());
+  fShown = !Measured()     ? MeteoShownVars(fChecked, GraphsShown())
+           : GraphsShown() ? fMesGrShown
+                           : MeasuredShownVars(fMesTabShown);
   const TMeteoGraphWarning w = MeteoGraphWarning(static_cast<int>(fShown.size()));
   GraphWarningLabel->setText(w.Key.empty() ? QString() : UiText(w.Key));
   GraphWarningLabel->setStyleSheet(QStringLiteral("color: #%1").arg(w.Color, 6, 16, QLatin1Char('0')));
@@ -416,6 +1076,7 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   GraphTypeSortedValRB->setChecked(fPeriod.TypeGraphique == 3);
   // Monthly values are offered for time evolutions only.
   GraphMonthlyRB->setVisible(fPeriod.TypeGraphique == 1);
+  RefreshPeriod();
 
   // The time shift follows the correction box; the check runs again only when the shift changed.
   int shift = m.TimeShift;
@@ -442,6 +1103,8 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   CheckWarningLabel->setStyleSheet(QStringLiteral("color: %1; background: #dee7f8").arg(QLatin1String(colour)));
   TimeShiftValLabel->setText(QString::fromStdString(
       T("AverageTimeShiftXXmm", {std::to_string(-std::lround(m.TimeShiftM[0])), TUnits::UName(uiMin)})));
+  if (Measured()) RefreshMeasured();
+  if (FormReady()) TransferController().StoreVariables();
   fFilling = false;
 }
 
@@ -511,9 +1174,8 @@ void TMeteoTablesGraphsForm::OnClickDelete() {
   LoadCurrent();
 }
 
-bool TMeteoTablesGraphsForm::PreparePlotParams() {
-  TMeteo& m = *fMeteo;
-  TMeteoPlotParams& p = m.PlotParams;
+void TMeteoTablesGraphsForm::GetPlotParams() {
+  TMeteoPlotParams& p = fMeteo->PlotParams;
   p.TypeForm = fTypeForm;
   p.TypeGraphique = fPeriod.TypeGraphique;
   p.TypeAccum = 1;
@@ -531,6 +1193,13 @@ bool TMeteoTablesGraphsForm::PreparePlotParams() {
   p.VarTypeRight = tUnitVarType::vtUndef;
   p.UnitPlot = fShown.empty() ? uiNone : MeteoFileUnitOf(fShown.front(), p.VarAccDisp);
   p.UnitGlob = TUnits::UnitGlob(p.UnitPlot);
+  p.MaskElim = 65535;
+}
+
+bool TMeteoTablesGraphsForm::PreparePlotParams() {
+  GetPlotParams();
+  if (Measured()) return true;
+  TMeteo& m = *fMeteo;
   // The derived variables the file does not store.
   for (TVarIdent v : fShown) {
     if (v == viBeamHor) m.SetBeamHor();
@@ -553,15 +1222,14 @@ bool TMeteoTablesGraphsForm::PreparePlotParams() {
   return true;
 }
 
-void TMeteoTablesGraphsForm::OnClickGraph() {
-  if (!fMeteo || fShown.empty()) return;
-  MeteoPeriodForGraph(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
-  if (!PreparePlotParams()) return;
-  TMeteoPlot plot(*fMeteo, tPlotMode::pmForm);
+void TMeteoTablesGraphsForm::ShowPlot(TPlot& aPlot, const std::string& aSuffix, const QString& aCaption,
+                                      const std::function<void(TPlotForm&)>& aBeforeShow) {
   TPlotForm& form = SharedPlotForm();
-  TPlotPrint plotPrint(plot);
-  form.InitPrint(fMeteo->NomF + "-Graph").AddPrintObject(&plotPrint, {});
-  form.Plot = &plot;
+  TPlotPrint plotPrint(aPlot);
+  form.InitPrint(fMeteo->NomF + aSuffix).AddPrintObject(&plotPrint, {});
+  form.Plot = &aPlot;
+  if (!aCaption.isEmpty()) form.setWindowTitle(aCaption);
+  if (aBeforeShow) aBeforeShow(form);
   if (WhileGraphOpen) {
     form.PrepareShow();
     form.show();
@@ -571,15 +1239,175 @@ void TMeteoTablesGraphsForm::OnClickGraph() {
     form.Execute(this);
   }
   // The shared window lets the plot and its print go: both end here.
-  if (form.View() != nullptr && form.View()->Plot() == &plot) form.View()->SetPlot(nullptr);
+  if (form.View() != nullptr && form.View()->Plot() == &aPlot) form.View()->SetPlot(nullptr);
   form.Plot = nullptr;
   form.ClearPrint();
+  form.ClearEvents();
+  form.ClearVisible();
+}
+
+void TMeteoTablesGraphsForm::OnClickGraph() {
+  if (!fMeteo || fShown.empty()) return;
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
+  const TVarIdent first = fShown.front();
+  if (!MeasuredSpecialGraph(first)) MeteoPeriodForGraph(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
+  if (!PreparePlotParams()) return;
+  if (Measured()) fPMaxChamp = MeasuredArrayPeak(*fMeteo);
+  if (first == viMI_O) {
+    PlotInputOutput();
+  } else if (MeasuredNormalisedGraph(first)) {
+    PlotNormalised(first);
+  } else if (first == viMInvEff) {
+    // Drawn by the inverter comparison, which this window does not open yet (its button stays disabled).
+  } else {
+    ShowMeteoPlot();
+  }
   Refresh();
+}
+
+void TMeteoTablesGraphsForm::ShowMeteoPlot() {
+  TMeteo& m = *fMeteo;
+  const bool clearSky = MeteoGraphPrepareAxes(m.PlotParams);
+  TMeteoPlot plot(m, tPlotMode::pmForm);
+  plot.ModeleCCInd = clearSky;
+  SetHelpScreen(Measured() ? 77 : 94);
+  const TDate first = m.DateDebF, last = m.DateFinF;
+  const auto beforeShow = [this, &plot, &m, first, last](TPlotForm& aForm) {
+    const TMeteoGraphMenus menus = MeteoGraphMenus(plot.Params);
+    const auto repaint = [&aForm] {
+      if (aForm.View() != nullptr) aForm.View()->Invalidate();
+    };
+    aForm.HistoScaleMenu->setVisible(menus.HistoScale);
+    aForm.PrevDayMenu->setVisible(menus.Days);
+    aForm.NextDayMenu->setVisible(menus.Days);
+    aForm.PrevMonthMenu->setVisible(menus.Months);
+    aForm.NextMonthMenu->setVisible(menus.Months);
+    aForm.ChangePlaneMenu->setVisible(menus.ChangePlane);
+    aForm.ClearSkyMenu->setVisible(menus.ClearSky);
+    if (menus.Days) {
+      aForm.PrevDayMenuEvent = [&plot, first, last, repaint](QObject*) {
+        MeteoGraphPrevDays(plot.Params, first, last);
+        repaint();
+      };
+      aForm.NextDayMenuEvent = [&plot, first, last, repaint](QObject*) {
+        MeteoGraphNextDays(plot.Params, first, last);
+        repaint();
+      };
+    }
+    if (menus.Months) {
+      aForm.PrevMonthMenuEvent = [&plot, first, last, repaint](QObject*) {
+        MeteoGraphPrevMonth(plot.Params, first, last);
+        repaint();
+      };
+      aForm.NextMonthMenuEvent = [&plot, first, last, repaint](QObject*) {
+        MeteoGraphNextMonth(plot.Params, first, last);
+        repaint();
+      };
+    }
+    if (menus.ClearSky) {
+      aForm.ClearSkyMenuEvent = [&plot, repaint](QObject*) {
+        plot.ModeleCCInd = !plot.ModeleCCInd;
+        repaint();
+      };
+    }
+    if (menus.HistoScale) {
+      aForm.HistoScaleMenuEvent = [this, &plot, &aForm, repaint](QObject*) {
+        if (EditHistoBins) EditHistoBins(aForm, plot);
+        else (void)TPlotHistoDefForm::Execute(&aForm, plot.Params.UnitPlot, plot);
+        repaint();
+      };
+    }
+    if (menus.ChangePlane) {
+      aForm.ChangePlaneMenuEvent = [this, &m, &plot, repaint](QObject*) {
+        // Whatever the answer, the plane irradiance is computed again for the plane the file now holds.
+        (void)EditPlane(m.InclPlan, m.AzimPlan, m.AlbedoPl);
+        m.SetGlobInc(false, 3);
+        repaint();
+      };
+    }
+    const TMeteoDayScroll scroll = MeteoGraphDayScroll(plot.Params, first, last, m.DatesKTCSMin, m.DatesKTCSMax);
+    QScrollBar* bar = aForm.PlotScrollBarVer;
+    {
+      const QSignalBlocker quiet(bar);
+      bar->setRange(scroll.Min, std::max(scroll.Min, scroll.Max));
+      bar->setSingleStep(scroll.SmallStep);
+      bar->setPageStep(scroll.LargeStep);
+      bar->setValue(scroll.Position);
+    }
+    bar->setVisible(scroll.Visible);
+    if (scroll.Visible) {
+      aForm.ChangeScrollBarEvent = [&plot, &m, scroll, first, last, repaint](QObject* aSender) {
+        auto* sb = qobject_cast<QScrollBar*>(aSender);
+        if (sb == nullptr) return;
+        MeteoGraphScrollTo(m.PlotParams, sb->value(), scroll, first, last, m.DatesKTCSM);
+        plot.Params.DateDebP = m.PlotParams.DateDebP;
+        plot.Params.DateFinP = m.PlotParams.DateFinP;
+        repaint();
+      };
+    }
+  };
+  ShowPlot(plot, "-Graph", UiText(Measured() ? "MeasDataGraphs" : "MeteoDataGraphs"), beforeShow);
+}
+
+void TMeteoTablesGraphsForm::PlotInputOutput() {
+  TMeteo& m = *fMeteo;
+  const TMeasuredInOutVars vars = MeasuredInOutVars(m);
+  if (vars.In == viNone || vars.Out == viNone) {
+    const QString name = vars.Out == viNone ? UiText("SystemOutputEnergy") : UiText("GlobInc");
+    Tell(UiText("Error"), name + QStringLiteral(" not available\n\nI/O diagram not defined"));
+    return;
+  }
+  const tVarAcc acc = fPeriod.VarAccDisp;
+  const tUnitIdent unitIn = MeteoFileUnitOf(viGlobHor, acc);
+  const tUnitIdent unitOut = GlobalUnits ? GlobalUnits->UnitByVType(tUnitVarType::vtEnergy, acc, utGlob, ucCurrent,
+                                                                    usUnits)
+                                         : uiNone;
+  TStandardPlot plot(tPlotMode::pmForm);
+  (void)FillMeasuredInOutPlot(plot, m, acc, fPeriod.DateDebP, fPeriod.DateFinP, unitIn, unitOut);
+  SetHelpScreen(77);
+  ShowPlot(plot, "-InOutGraph", QString());
+}
+
+void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
+  TMeteo& m = *fMeteo;
+  if (fPeriod.VarAccDisp == vaHour) fPeriod.VarAccDisp = vaDay;
+  // The plane irradiance of the array's orientation, from the user's transposition model.
+  (void)m.SetGlobInc(false, 0);
+  if (!m.Contains(viGlobInc)) {
+    Tell(UiText("Warning", toCapital), UiText("YrYfPrDefineOrientation"));
+    return;
+  }
+  if (m.PNomChamp <= 1e-9) {
+    Tell(UiText("Warning", toCapital), UiText("YrYfPrDefinePower"));
+    return;
+  }
+  TVarSimulList& list = *m.VarMeteo;
+  int kind = aGraph == viM_Yr ? 1 : aGraph == viM_YNorm ? 2 : aGraph == viM_FNorm ? 3 : 4;
+  if (aGraph == viM_PR && !list.Contains(viPR)) {
+    if (TVarSimul* pr = list.CreateAndAddVarSimul(viPR, vaHour, vsMeas, smSingle)) {
+      pr->VarStore = vsShow;
+      pr->AccumAllData();
+    }
+  }
+  TNormalisedInputs in;
+  in.SystemKind = m.SystemType == stNone ? stGrid : m.SystemType;
+  in.PNomkWp = m.PNomChamp;
+  in.MeteoWithoutYear = false;
+  in.DateDebS = m.DateDebF;
+  in.DateFinS = m.DateFinF;
+  TVarNormaliseePlot plot(list, in, kind, true, tPlotMode::pmForm);
+  plot.DateDebP = m.DateDebF;
+  plot.DateFinP = m.DateFinF;
+  SetHelpScreen(77);
+  ShowPlot(plot, "-NormPerf", QString());
 }
 
 void TMeteoTablesGraphsForm::OnClickTable() {
   if (!fMeteo || fShown.empty()) return;
+  if (FormReady() && TransferController().RestoreVariables() != 0) return;
   if (!PreparePlotParams()) return;
+  fMeteo->PlotParams.MaskElim = (fEffectElim & 1) != 0 ? 255 : 0;
+  if (Measured()) fPMaxChamp = MeasuredArrayPeak(*fMeteo);
   TMeteoTab table(*fMeteo, tmForm, 640, 480);
   TMeteoTabForm form(this);
   if (WhileTableOpen) {

@@ -18,14 +18,21 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
+class QToolButton;
 class QLabel;
+class QGroupBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace tarvik {
+class TPrint;
 class TMeteoPlot;
+class TPlot;
 class TMeteoTab;
 }  // namespace tarvik
 
@@ -43,12 +50,16 @@ class TMeteoTabForm : public TTablForm {
 
 class TMeteoTablesGraphsForm : public TFormAnc {
  public:
-  // aFiles: the meteo files of the list (full paths); aNoObjet: the 1-based one to show.
+  // aTypeForm: 1 a meteo file of the list, 2 that meteo file only, 3 measured data of the list, 4 those measured
+  // data only. aFiles: the files of the list (full paths); aNoObjet: the 1-based one to show.
   TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, std::vector<std::string> aFiles, int aNoObjet);
   ~TMeteoTablesGraphsForm() override;
   // The window over the ".MET" files of the workspace's meteo folder; aNoObjet 0 shows the one remembered.
   static int Run(QWidget* aParentForm, int aTypeForm, int aNoObjet);
   static std::vector<std::string> WorkspaceMeteoFiles();
+  // The ".DAM" files of the workspace's measured-data folder.
+  static std::vector<std::string> WorkspaceMeasuredFiles();
+  bool Measured() const { return fTypeForm == 3 || fTypeForm == 4; }
 
   TMeteo* Meteo() const { return fMeteo.get(); }
   const std::vector<std::string>& Files() const { return fFiles; }
@@ -57,6 +68,11 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   int CheckRuns() const { return fCheck.Runs(); }
   const TMeteoPeriod& Period() const { return fPeriod; }
   const std::vector<TVarIdent>& Shown() const { return fShown; }
+  // Measured data: bit 0 set takes the eliminations into account; the array power shown in Wc (1) or kWc (2);
+  // the array's peak power (kW) found by the last graph or table.
+  uint8_t EffectElim() const { return fEffectElim; }
+  uint8_t UnitPNom() const { return fUnitPNom; }
+  double PMaxChamp() const { return fPMaxChamp; }
 
   // A Yes/No question (caption, text; true for Yes); a box by default.
   std::function<bool(const QString&, const QString&)> Ask;
@@ -65,6 +81,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // Set: the graph or table window is shown without a modal loop and handed over, then closed.
   std::function<void(TPlotForm&)> WhileGraphOpen;
   std::function<void(TMeteoTabForm&)> WhileTableOpen;
+  // The histogram binning of a meteo graph's histogram; the binning dialog by default.
+  std::function<void(TPlotForm&, TMeteoPlot&)> EditHistoBins;
   // The plane of the irradiance on a plane when the file has none (tilt, azimuth in radians, albedo); false when
   // the user cancels. The plane orientation dialog by default.
   std::function<bool(double&, double&, double&)> EditPlane;
@@ -75,9 +93,15 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void OnClickDelete();
   void OnClickGraph();
   void OnClickTable();
+  // The file's report in the report preview.
+  void OnClickPrint();
+  // The report preview of a print document; the preview window by default.
+  std::function<void(TPrint&)> RunPreview;
 
   QComboBox* MeteoFileCBox = nullptr;
-  QLineEdit *SiteMEdit = nullptr, *SourceMEdit = nullptr, *KindMEdit = nullptr, *TimeShiftEdit = nullptr;
+  QLineEdit *SiteMEdit = nullptr, *SourceMEdit = nullptr, *KindMEdit = nullptr, *TimeShiftEdit = nullptr,
+            *CountryEdit = nullptr;
+  QGroupBox *MetSiteGroupB = nullptr, *SourceAndDataPanel = nullptr;
   QLabel *SourceNameLabel = nullptr, *CheckWarningLabel = nullptr, *GraphWarningLabel = nullptr,
          *TimeShiftValLabel = nullptr;
   QTabWidget* PageControl = nullptr;
@@ -87,7 +111,27 @@ class TMeteoTablesGraphsForm : public TFormAnc {
                *TableHourlyRB = nullptr, *TableDailyRB = nullptr, *TableMonthlyRB = nullptr;
   QRadioButton *GraphTypeTimeEvolRB = nullptr, *GraphTypeHistogramRB = nullptr, *GraphTypeSortedValRB = nullptr;
   QCheckBox* TimeShiftCheckB = nullptr;
-  QPushButton *GraphBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
+  // Measured data: the variables of the file in two lists (the graph list ends with the special graphs), the
+  // eliminations box, and the array's power and orientation that the normalised graphs need.
+  QGroupBox *MeteoGrVarGroupB = nullptr, *MeteoTabVarGroupB = nullptr, *DataMesGrVarGroupB = nullptr,
+            *DataMesTabVarGroupB = nullptr;
+  QListWidget *DataMesGrListB = nullptr, *DataMesTabListB = nullptr;
+  QCheckBox* ElimCheckB = nullptr;
+  QTabWidget* DMPageControl = nullptr;
+  QLineEdit *PNomArrayEdit = nullptr, *DMArrayTiltEdit = nullptr, *DMArrayAzimEdit = nullptr;
+  QRadioButton *WattRadioB = nullptr, *kWattRadioB = nullptr;
+  QLabel* PMaxArrayLabel = nullptr;
+  // The period of a graph: from a date to a date, a number of days or a month.
+  QGroupBox* GraphDatesGroup = nullptr;
+  QRadioButton *DatesFromToRButton = nullptr, *DaysRButton = nullptr, *MonthRButton = nullptr;
+  QDateTimeEdit *DateDebPicker = nullptr, *DateFinPicker = nullptr;
+  QCheckBox *DateBegCheckB = nullptr, *DateEndCheckB = nullptr;
+  QLineEdit *NDaysEdit = nullptr, *MonthEdit = nullptr;
+  QToolButton *NDaysUpBtn = nullptr, *NDaysDownBtn = nullptr, *MonthUpBtn = nullptr, *MonthDownBtn = nullptr;
+  // The display units of irradiation and energy (energy for measured data only), one pair per page.
+  QComboBox *GrIrradUnitsCBox = nullptr, *GrEnUnitsCBox = nullptr, *TIrradUnitsCBox = nullptr,
+            *TEnUnitsCBox = nullptr;
+  QPushButton *GraphBtn = nullptr, *MetPrintBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
               *CloseBtn = nullptr;
 
  protected:
@@ -105,6 +149,31 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   bool GraphsShown() const;
   // The plot state given to the meteo object and the derived variables computed; false when the user cancels.
   bool PreparePlotParams();
+  // The window's plot state given to the meteo object.
+  void GetPlotParams();
+  void BuildMeasuredControls();
+  void BuildPeriodAndUnits(QVBoxLayout* aGraphsRight, QVBoxLayout* aTablesRight);
+  void RegisterPeriodAndUnits();
+  void OnPeriodChanged();
+  void OnMonthStep(int aStep);
+  void OnMonthTyped();
+  void FillUnitCombos();
+  void RefreshPeriod();
+  // The included site's group and the data characteristics panel, beside the file's description.
+  QWidget* BuildDataPanel();
+  void StoreDataCharacteristics();
+  void FillMeasuredLists();
+  void OnClickChoixVariablesGr(int aRow);
+  void OnClickChoixVariablesTab(int aRow);
+  void RefreshMeasured();
+  // Shows aPlot in the shared plot window with a report named after the file and aSuffix.
+  // aBeforeShow prepares the window's menus and scroll bar for the plot.
+  void ShowPlot(TPlot& aPlot, const std::string& aSuffix, const QString& aCaption,
+                const std::function<void(TPlotForm&)>& aBeforeShow = {});
+  // The meteo graph with its menus (days, months, clear sky, plane, histogram binning) and its day scroll bar.
+  void ShowMeteoPlot();
+  void PlotInputOutput();
+  void PlotNormalised(TVarIdent aGraph);
 
   int fTypeForm = 1;
   std::vector<std::string> fFiles;
@@ -119,6 +188,11 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   std::vector<TVarIdent> fShown;
   TMeteoPeriod fPeriod;
   bool fFilling = false;
+  std::vector<TVarIdent> fGrItems, fTabItems, fMesGrShown, fMesTabShown;
+  uint8_t fEffectElim = 1;
+  uint8_t fUnitPNom = 2;
+  double fPMaxChamp = 0.0;
+  tVarAcc fUnitsAcc = vaNone;
 };
 
 }  // namespace tarvik::ui

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -134,6 +136,88 @@ std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aSelected
   return shown;
 }
 
+TMeasuredGraphClick MeasuredGraphListClick(const std::vector<TVarIdent>& aItems, std::vector<bool>& bSelected,
+                                           std::vector<TVarIdent>& bShown, int aClicked) {
+  TMeasuredGraphClick r;
+  if (aClicked < 0 || aClicked >= std::ssize(aItems) || bSelected.size() != aItems.size()) return r;
+  const auto indexOf = [&aItems](TVarIdent v) {
+    return static_cast<size_t>(std::find(aItems.begin(), aItems.end(), v) - aItems.begin());
+  };
+  const auto unselect = [&](TVarIdent v) {
+    const size_t i = indexOf(v);
+    if (i < bSelected.size()) bSelected[i] = false;
+  };
+  const TVarIdent clicked = aItems[static_cast<size_t>(aClicked)];
+  if (MeasuredSpecialGraph(clicked)) {
+    // The heading is never chosen; a special graph is drawn alone.
+    if (clicked == viM_Graph || !bSelected[static_cast<size_t>(aClicked)]) {
+      bSelected[static_cast<size_t>(aClicked)] = false;
+      if (!bShown.empty() && bShown.front() == clicked) bShown.clear();
+      return r;
+    }
+    std::fill(bSelected.begin(), bSelected.end(), false);
+    bSelected[static_cast<size_t>(aClicked)] = true;
+    bShown = {clicked};
+    r.SpecialChosen = true;
+    return r;
+  }
+  // An ordinary variable ends a special graph.
+  if (!bShown.empty() && MeasuredSpecialGraph(bShown.front())) unselect(bShown.front());
+  const auto rebuild = [&] {
+    bShown.clear();
+    for (size_t i = 0; i < aItems.size(); ++i)
+      if (bSelected[i] && !MeasuredSpecialGraph(aItems[i])) bShown.push_back(aItems[i]);
+  };
+  // The two axes take two kinds of unit at most, in the order of the shown variables.
+  const auto kinds = [&r, &bShown] {
+    r.Left = r.Right = tUnitVarType::vtUndef;
+    bool valid = true;
+    for (TVarIdent v : bShown) {
+      const tUnitVarType k = VarTypeOf(v);
+      if (r.Left == tUnitVarType::vtUndef) r.Left = k;
+      else if (k != r.Left && r.Right == tUnitVarType::vtUndef) r.Right = k;
+      else if (k != r.Left && k != r.Right) valid = false;
+    }
+    return valid;
+  };
+  rebuild();
+  if (!kinds()) {
+    r.KindRefused = true;
+    bSelected[static_cast<size_t>(aClicked)] = false;
+    rebuild();
+  }
+  while (std::ssize(bShown) > kMeasuredGraphVarMax) {
+    unselect(bShown.front());
+    bShown.erase(bShown.begin());
+  }
+  (void)kinds();
+  return r;
+}
+
+void MeasuredSpecialPeriod(TMeteoPeriod& bPeriod, TVarIdent aGraph, const TDate& aFirst, const TDate& aLast) {
+  bPeriod.DateDebP = aFirst;
+  bPeriod.DateFinP = aLast;
+  if (aGraph == viMI_O) {
+    if (bPeriod.VarAccDisp == vaMonth) bPeriod.VarAccDisp = vaDay;
+    bPeriod.TypeDate = 1;
+  } else if (aGraph == viMInvEff) {
+    bPeriod.VarAccDisp = vaHour;
+    bPeriod.TypeDate = 1;
+  } else if (MeasuredNormalisedGraph(aGraph)) {
+    if (bPeriod.VarAccDisp == vaHour) bPeriod.VarAccDisp = vaMonth;
+    else if (bPeriod.VarAccDisp == vaDay) bPeriod.TypeDate = 2;
+  }
+}
+
+double MeasuredArrayPeak(TMeteo& aMeteo) {
+  TVarSimul* e = aMeteo.VarMeteo ? aMeteo.VarMeteo->VarSimulByIdent(viEArray) : nullptr;
+  if (e == nullptr) return 0.0;
+  // The largest value itself: the stored range's top is that value only for data packed into words.
+  double peak = 0.0;
+  for (int n = 1; n <= e->NValHor; ++n) peak = std::max(peak, e->ValueN(n, vaHour));
+  return peak / 3.6;
+}
+
 TMeteoGraphWarning MeteoGraphWarning(int aShown) {
   TMeteoGraphWarning w;
   if (aShown == 3) {
@@ -202,6 +286,108 @@ void MeteoPeriodOnMonth(TMeteoPeriod& bPeriod, int aMonth, const TDate& aFirst, 
   bPeriod.DateFinP = TDate{aLast.Year, static_cast<uint8_t>(month),
                            static_cast<uint8_t>(MonthLength(aLast.Year, month)), 0, 0, 0};
   bPeriod.DateDebM = bPeriod.DateDebP;
+}
+
+TMeteoGraphMenus MeteoGraphMenus(const TMeteoPlotParams& aParams) {
+  TMeteoGraphMenus m;
+  m.HistoScale = aParams.TypeGraphique == 2 || aParams.TypeGraphique == 3;
+  m.Days = aParams.TypeDate == 2;
+  m.Months = aParams.TypeDate == 3;
+  bool plane = false;
+  for (int i = 1; i <= std::min<int>(aParams.NVarAff, 14); ++i) {
+    const TVarIdent v = aParams.VarIDAff[static_cast<size_t>(i)];
+    plane = plane || v == viGlPMeas || v == viGlobInc || v == viBeamInc;
+  }
+  m.ChangePlane = aParams.VarAccDisp != vaMonth && plane;
+  const TVarIdent first = aParams.VarIDAff[1];
+  m.ClearSky = aParams.TypeGraphique == 1 && first != viKT && first != viT_Amb && first != viWindVel;
+  return m;
+}
+
+bool MeteoGraphPrepareAxes(TMeteoPlotParams& bParams) {
+  if (bParams.VarTypeRight == tUnitVarType::vtIrrad) std::swap(bParams.VarTypeLeft, bParams.VarTypeRight);
+  return bParams.VarTypeLeft == tUnitVarType::vtIrrad && (bParams.TypeDate == 2 || bParams.VarAccDisp == vaDay);
+}
+
+void MeteoGraphPrevDays(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate&) {
+  if (CompareTDate(bParams.DateDebP, aFirst, 4) <= 0) return;
+  TDateAddDays(bParams.DateDebP, -bParams.NDays);
+  TDateStartOfPeriod(bParams.DateDebP, 1);
+  if (CompareTDate(bParams.DateDebP, aFirst, 5) < 0) bParams.DateDebP = aFirst;
+  bParams.DateFinP = bParams.DateDebP;
+  TDateAddDays(bParams.DateFinP, bParams.NDays);
+}
+
+void MeteoGraphNextDays(TMeteoPlotParams& bParams, const TDate&, const TDate& aLast) {
+  if (CompareTDate(bParams.DateFinP, aLast, 4) >= 0) return;
+  TDateAddDays(bParams.DateDebP, bParams.NDays);
+  TDateStartOfPeriod(bParams.DateDebP, 1);
+  bParams.DateFinP = bParams.DateDebP;
+  TDateAddDays(bParams.DateFinP, bParams.NDays);
+  if (CompareTDate(bParams.DateFinP, aLast, 5) > 0) bParams.DateFinP = aLast;
+}
+
+void MeteoGraphPrevMonth(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast) {
+  TDateStartOfMonth(bParams.DateDebP);
+  TDateAddMonths(bParams.DateDebP, -1);
+  if (TDateBefore(bParams.DateDebP, aFirst)) bParams.DateDebP = aFirst;
+  bParams.DateFinP = bParams.DateDebP;
+  TDateAddMonths(bParams.DateFinP, 1);
+  if (TDateBefore(aLast, bParams.DateFinP)) bParams.DateFinP = aLast;
+}
+
+void MeteoGraphNextMonth(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast) {
+  TDateAddMonths(bParams.DateFinP, 1);
+  if (CompareTDate(bParams.DateFinP, aLast) <= 0) {
+    bParams.DateDebP = bParams.DateFinP;
+    TDateAddMonths(bParams.DateDebP, -1);
+  } else {
+    // The file's last month, up to its last date.
+    bParams.DateDebP = aLast;
+    TDateAddDays(bParams.DateDebP, -1);
+    TDateStartOfMonth(bParams.DateDebP);
+    bParams.DateFinP = aLast;
+  }
+  if (TDateBefore(bParams.DateDebP, aFirst)) bParams.DateDebP = aFirst;
+}
+
+TMeteoDayScroll MeteoGraphDayScroll(const TMeteoPlotParams& aParams, const TDate& aFirst, const TDate& aLast,
+                                    int aBestMin, int aBestMax) {
+  TMeteoDayScroll s;
+  const int fileDays = TDateDayDiff(aLast, aFirst);
+  s.Visible = aParams.TypeGraphique == 1 && aParams.VarAccDisp == vaHour && aParams.TypeDate == 2 &&
+              aParams.NDays < fileDays;
+  if (!s.Visible) return s;
+  s.SmallStep = std::max(aParams.NDays, 1);
+  if (aParams.TypeGraphSpec == 2) {
+    s.Min = aBestMin;
+    s.Max = aBestMax;
+    s.LargeStep = 1;
+    s.Position = 1;
+    s.Visible = aBestMax > aBestMin;
+  } else {
+    s.Min = 0;
+    s.Max = fileDays - aParams.NDays + 1;
+    s.LargeStep = 30;
+    s.Position = 0;
+  }
+  return s;
+}
+
+void MeteoGraphScrollTo(TMeteoPlotParams& bParams, int aPosition, const TMeteoDayScroll& aScroll,
+                        const TDate& aFirst, const TDate& aLast, const std::array<TDate, 14>& aBestDays) {
+  bParams.DateDebP = aFirst;
+  TDateStartOfPeriod(bParams.DateDebP, 1);
+  if (bParams.TypeGraphSpec == 2 && aPosition >= aScroll.Min && aPosition <= aScroll.Max && aPosition >= 1 &&
+      aPosition < static_cast<int>(aBestDays.size())) {
+    bParams.DateDebP = aBestDays[static_cast<size_t>(aPosition)];
+  } else {
+    TDateAddDays(bParams.DateDebP, aPosition - aScroll.Min);
+  }
+  if (CompareTDate(bParams.DateDebP, aFirst, 5) < 0) bParams.DateDebP = aFirst;
+  bParams.DateFinP = bParams.DateDebP;
+  TDateAddDays(bParams.DateFinP, bParams.NDays);
+  if (CompareTDate(bParams.DateFinP, aLast, 5) > 0) bParams.DateFinP = aLast;
 }
 
 const tErrorRec& TMeteoCheckCache::Check(TMeteo& aMeteo, int aFileGeneration, int aShiftAtLoad) {

@@ -89,6 +89,29 @@ TVarIdent MeasuredTableClick(std::vector<TVarIdent>& bShown, TVarIdent aClicked,
 // The shown variables of measured data from the selected items in list order, at most 14.
 std::vector<TVarIdent> MeasuredShownVars(const std::vector<TVarIdent>& aSelected);
 
+// The graph list of measured data: the file's variables, then the special graphs (identifiers from viM_Graph
+// on: a heading, the input/output diagram, the inverter efficiency and the normalised performance graphs).
+inline bool MeasuredSpecialGraph(TVarIdent aVar) { return aVar >= viM_Graph; }
+inline bool MeasuredNormalisedGraph(TVarIdent aVar) {
+  return aVar == viM_Yr || aVar == viM_YNorm || aVar == viM_FNorm || aVar == viM_PR;
+}
+inline constexpr int kMeasuredGraphVarMax = 4;
+// What a click in the graph list of measured data leaves: aItems are the list's identifiers in list order and
+// bSelected their selection after the click (changed here: the items the rules drop are unselected), bShown the
+// shown variables (the first is the special graph when one is chosen).
+struct TMeasuredGraphClick {
+  bool KindRefused = false;  // a third kind of unit: "LimitDataKinds", the clicked item is unselected again
+  bool SpecialChosen = false;
+  tUnitVarType Left = tUnitVarType::vtUndef, Right = tUnitVarType::vtUndef;
+};
+TMeasuredGraphClick MeasuredGraphListClick(const std::vector<TVarIdent>& aItems, std::vector<bool>& bSelected,
+                                           std::vector<TVarIdent>& bShown, int aClicked);
+struct TMeteoPeriod;
+// The period of a special graph: the whole data, with the values that graph is drawn from.
+void MeasuredSpecialPeriod(TMeteoPeriod& bPeriod, TVarIdent aGraph, const TDate& aFirst, const TDate& aLast);
+// The array's peak power in kW: the largest hourly array energy (MJ) over 3.6; 0 when the file has none.
+double MeasuredArrayPeak(TMeteo& aMeteo);
+
 // The notice of the graphs page for a number of shown variables.
 struct TMeteoGraphWarning {
   std::string Key;        // empty, "GraphVarNumberReach" or "GraphTooManyVariables"
@@ -119,6 +142,40 @@ void MeteoPeriodForGraph(TMeteoPeriod& bPeriod, const TDate& aFirst, const TDate
 int MeteoMonthWrap(int aPosition);
 // A month chosen by the up-down: from day 1 of that month in the first year to its last day in the last year.
 void MeteoPeriodOnMonth(TMeteoPeriod& bPeriod, int aMonth, const TDate& aFirst, const TDate& aLast);
+
+// ---- the meteo graph window ----
+
+// The optional menu items of the meteo graph for its plot state.
+struct TMeteoGraphMenus {
+  bool HistoScale = false;     // histograms and sorted values
+  bool Days = false;           // previous and next days: a period of days
+  bool Months = false;         // previous and next month: a month
+  bool ChangePlane = false;    // a plane irradiance shown, values not monthly
+  bool ClearSky = false;       // a time evolution of anything but the clearness index, temperature or wind
+};
+TMeteoGraphMenus MeteoGraphMenus(const TMeteoPlotParams& aParams);
+// The axes before drawing: an irradiance asked on the right goes left; the clear-sky model is drawn under an
+// irradiance of days or of daily values.
+bool MeteoGraphPrepareAxes(TMeteoPlotParams& bParams);
+
+// The period moved by the menus within the file's dates aFirst .. aLast. Nothing moves beyond the file.
+void MeteoGraphPrevDays(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast);
+void MeteoGraphNextDays(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast);
+void MeteoGraphPrevMonth(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast);
+void MeteoGraphNextMonth(TMeteoPlotParams& bParams, const TDate& aFirst, const TDate& aLast);
+
+// The day scroll bar of an hourly time evolution over a number of days shorter than the file; on the best
+// clear days graph it steps through the best days aBestMin .. aBestMax instead.
+struct TMeteoDayScroll {
+  bool Visible = false;
+  int Min = 0, Max = 0, SmallStep = 1, LargeStep = 1, Position = 0;
+};
+TMeteoDayScroll MeteoGraphDayScroll(const TMeteoPlotParams& aParams, const TDate& aFirst, const TDate& aLast,
+                                    int aBestMin, int aBestMax);
+// The period of a scroll position: NDays from the position's day (or from best day aPosition of aBestDays,
+// indexed from 1, on the best clear days graph), within the file.
+void MeteoGraphScrollTo(TMeteoPlotParams& bParams, int aPosition, const TMeteoDayScroll& aScroll,
+                        const TDate& aFirst, const TDate& aLast, const std::array<TDate, 14>& aBestDays);
 
 // ---- quality check ----
 

@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QFileDialog>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -31,6 +34,8 @@
 #include "ui/project/orientation_form.h"
 #include "ui/shell/save_object_form.h"
 #include "util/files/path_utils.h"
+#include "util/text/dates.h"
+#include "util/text/string_utils.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/units.h"
 
@@ -60,6 +65,34 @@ QString FormatVarDescription(TVarIdent v) {
   while (!d.empty() && d.front() == ' ') d.erase(0, 1);
   while (!d.empty() && d.back() == ' ') d.pop_back();
   return FormatQ(d);
+}
+
+// The default month names of chained files by how the month is written: 1 "01".."12", 2 the first two letters
+// of the short name, 3 the short name, 4 the full name (upper case, in the current language); else empty.
+std::string FormatMonthNameF(int aTypeMois, int aMonth) {
+  static const char* const kShort[12] = {"January_short", "February_short", "March_short", "April_short",
+                                         "May_short", "June_short", "July_short", "August_short",
+                                         "September_short", "October_Short", "November_short", "December_short"};
+  static const char* const kFull[12] = {"January", "February", "March", "April", "May", "June", "July",
+                                        "August", "September", "October", "November", "December"};
+  const size_t m = static_cast<size_t>(aMonth - 1);
+  switch (aTypeMois) {
+    case 1: return (aMonth < 10 ? "0" : "") + std::to_string(aMonth);
+    case 2: return UpperCaseStr(T(kShort[m])).substr(0, 2);
+    case 3: return UpperCaseStr(T(kShort[m]));
+    case 4: return UpperCaseStr(T(kFull[m]));
+    default: return {};
+  }
+}
+
+std::string FormatFileNamePart(const std::string& aPath) { return std::filesystem::path(aPath).filename().string(); }
+
+// The month's label of the monthly albedo page (October's key is spelt apart).
+std::string FormatAlbMonthKey(int aMonth) {
+  static const char* const kKeys[12] = {"January_short4", "February_short4", "March_short4", "April_short4",
+                                        "May_short4", "June_short4", "July_short4", "August_short4",
+                                        "September_short4", "October_short4", "November_short4", "December_short4"};
+  return kKeys[aMonth - 1];
 }
 
 }  // namespace
@@ -287,9 +320,19 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   vl->addWidget(fPlaneGroup, 0, 1, 2, 1);
   fAlbedoGroup = new QGroupBox(vars);
   auto* ag = new QHBoxLayout(fAlbedoGroup);
+  AlbMonRadioB = radio(fAlbedoGroup, "AlbMonRadioB");
+  AlbValRadioB = radio(fAlbedoGroup, "AlbValRadioB");
   fAlbedo = edit(fAlbedoGroup, "AlbedoEdit", 4);
+  ag->addWidget(AlbMonRadioB);
+  ag->addWidget(AlbValRadioB);
   ag->addWidget(fAlbedo);
   vl->addWidget(fAlbedoGroup, 2, 1);
+  SystemTypeGroupB = new QGroupBox(vars);
+  auto* st = new QHBoxLayout(SystemTypeGroupB);
+  DMSystemTypeCBox = new QComboBox(SystemTypeGroupB);
+  DMSystemTypeCBox->setObjectName(QStringLiteral("DMSystemTypeCBox"));
+  st->addWidget(DMSystemTypeCBox);
+  vl->addWidget(SystemTypeGroupB, 2, 0);
   vl->setRowStretch(3, 1);
   fPages->addTab(vars, QString());
   // Chaining page.
@@ -299,8 +342,10 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
               {{&fFileSingle, "TypeFileSingleRadioB"}, {&fFileManual, "TypeFileManualRadioB"},
                {&fFileDay, "TypeFileDayRadioB"}, {&fFileMonth, "TypeFileMonthRadioB"}});
   cl->addWidget(fChainGroup);
+  BuildChainingPage(chain);
   cl->addStretch(1);
   fPages->addTab(chain, QString());
+  BuildAlbedoPage();
   // The variable tree beside the pages.
   fTreeView = new QTreeView(top);
   fTreeView->setObjectName(QStringLiteral("VarTreeView"));
@@ -321,8 +366,24 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fFileView = new TPlotView(fSampleGroup);
   fFileView->setObjectName(QStringLiteral("FichierImage"));
   fFileView->setMinimumHeight(160);
-  sl->addWidget(fFixedInfo);
-  sl->addWidget(fFileView, 1);
+  FileOpenButton = new QPushButton(fSampleGroup);
+  FileOpenButton->setObjectName(QStringLiteral("FileOpenButton"));
+  FileOpenButton->setAutoDefault(false);
+  auto* sampleTop = new QHBoxLayout;
+  sampleTop->addWidget(fFixedInfo, 1);
+  sampleTop->addWidget(FileOpenButton, 0, Qt::AlignRight);
+  sl->addLayout(sampleTop);
+  FichScrollVert = new QScrollBar(Qt::Vertical, fSampleGroup);
+  FichScrollVert->setObjectName(QStringLiteral("FichScrollVert"));
+  FichScrollVert->setRange(1, 1000);
+  FichScrollHoriz = new QScrollBar(Qt::Horizontal, fSampleGroup);
+  FichScrollHoriz->setObjectName(QStringLiteral("FichScrollHoriz"));
+  FichScrollHoriz->setRange(1, 1);
+  auto* viewGrid = new QGridLayout;
+  viewGrid->addWidget(fFileView, 0, 0);
+  viewGrid->addWidget(FichScrollVert, 0, 1);
+  viewGrid->addWidget(FichScrollHoriz, 1, 0);
+  sl->addLayout(viewGrid, 1);
   split->addWidget(top);
   split->addWidget(fSampleGroup);
   main->addWidget(split, 1);
@@ -344,6 +405,20 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
   connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(fOrientBtn, &QPushButton::clicked, this, [this] { OnClickOrientation(); });
+  connect(FileOpenButton, &QPushButton::clicked, this, [this] { OnClickOpenFile(); });
+  connect(SetCommonButton, &QPushButton::clicked, this, [this] { OnClickAlbAll(); });
+  connect(FichScrollVert, &QScrollBar::valueChanged, this, [this](int aValue) {
+    if (!fDisplay) return;
+    fDisplay->NoLigDeb = aValue;
+    fFileView->Invalidate();
+  });
+  connect(FichScrollHoriz, &QScrollBar::valueChanged, this, [this](int aValue) {
+    if (!fDisplay) return;
+    fDisplay->NoCarDeb = aValue;
+    fFileView->Invalidate();
+  });
+  // The lines shown follow the view's height.
+  fFileView->installEventFilter(this);
   connect(fModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem* aItem) {
     if (!fFilling) OnTreeItemChanged(aItem->index().siblingAtColumn(0).data(kFormatRowRole).toInt(), aItem->column());
   });
@@ -365,7 +440,10 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
     fFileView->Invalidate();
   };
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aIndex) {
+    if (fPageShown == 3 && aIndex != 3 && !MayLeaveChaining()) return;
+    fPageShown = aIndex;
     if (fDisplay) fDisplay->NoActiveTab = aIndex + 1;
+    if (aIndex == 3 && FormReady()) Refresh();
     fFileView->Invalidate();
   });
   TransferController().OnVariableChanged = [this] {
@@ -374,6 +452,21 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
     if (fTypeIrrad != fWasTypeIrrad || fTypeEner != fWasTypeEner) OnUnitKindChanged();
     fFormat.SetSepar();
     fTree.ToFormat(fFormat);
+    if (fFormat.TypeMoisFich != fWasTypeMois) {
+      fWasTypeMois = fFormat.TypeMoisFich;
+      for (int m = 1; m <= 12; ++m) fFormat.MonthNameF[static_cast<size_t>(m)] = FormatMonthNameF(fWasTypeMois, m);
+    }
+    if (fFormat.FileType != fWasFileType) {
+      fWasFileType = fFormat.FileType;
+      const bool chained = fWasFileType == ftDailyFiles || fWasFileType == ftMonthlyFiles;
+      fNomFMask = chained ? fFormat.SetDefaultMask(FormatFileNamePart(fSampleFile), false) : std::string();
+    }
+    // The measured variables offered depend on the system.
+    if (fFormat.SystemType != fWasSystemType) {
+      fWasSystemType = fFormat.SystemType;
+      fTree.FillVar(fFormat);
+      fTree.FromFormat(fFormat);
+    }
     Refresh();
   };
 }
@@ -454,19 +547,36 @@ void TMeteoFormatForm::OnExecute() {
   fTree.FromFormat(fFormat);
   fTreeView->setColumnHidden(fcGather, fTypeForm != 2);
   fTreeView->setColumnHidden(fcGatherType, fTypeForm != 2);
-  std::error_code missing;
-  if (!fSampleFile.empty() && std::filesystem::is_regular_file(fSampleFile, missing)) {
-    auto view = std::make_unique<TDisplayFileView>(fSampleFile, &fFormat);
-    if (view->CheckFichLoad() == 0) {
-      view->NLigAff = 15;
-      view->NoActiveTab = 1;
-      view->InitChamps(8);
-      fDisplay = std::move(view);
-      fFileView->SetPlot(fDisplay.get());
-      fSampleGroup->setTitle(UiText("CustomSourceFile") + QStringLiteral(" : ") + FormatQ(fSampleFile));
-    }
+  // The chaining: the positions of day and month in the chained files' names.
+  tc.AddRecByte(603, 1, fFormat.TypeJourFich, TypeDay1RadioB);
+  tc.AddRecByte(604, 2, fFormat.TypeJourFich, TypeDay2RadioB);
+  for (int k = 0; k < 4; ++k)
+    tc.AddRecByte(605 + k, static_cast<uint8_t>(k + 1), fFormat.TypeMoisFich, TypeMonthRadioB[static_cast<size_t>(k)]);
+  tc.AddRecString(602, 40, fNomFMask, NomFMaskEdit);
+  for (int m = 1; m <= 12; ++m)
+    tc.AddRecString(610 + m, 3, fFormat.MonthNameF[static_cast<size_t>(m)], MonthNameEdits[static_cast<size_t>(m - 1)]);
+  // The albedo, one value or twelve.
+  tc.AddRecBoolean(305, true, fFormat.IsAlbedoMon, AlbMonRadioB);
+  tc.AddRecBoolean(306, false, fFormat.IsAlbedoMon, AlbValRadioB);
+  tc.AddRecReal(501, 4, 2, 0, 1, 1, fFormat.AlbedoSolMF, CommEdit);
+  for (int m = 1; m <= 12; ++m)
+    tc.AddRecReal(501 + m, 5, 2, 0, 1, 1, fFormat.AlbedoMon[static_cast<size_t>(m)], AlbedoMonEdits[static_cast<size_t>(m - 1)]);
+  SystemTypeGroupB->setVisible(fTypeForm == 2);
+  if (fTypeForm == 2) {
+    auto* sys = AddRecAdaptor<tSystemType>(tc, 405, fFormat.SystemType, DMSystemTypeCBox);
+    sys->AddEntry(UiText("GridConnected"), stGrid);
+    sys->AddEntry(UiText("DCGrid"), stDCGrid);
+    sys->AddEntry(UiText("StandAloneSystemBatt"), stBattery);
   }
-  fFormat.DisplayFile = fDisplay.get();
+  fNomFMask.clear();
+  if (fFormat.FileType == ftDailyFiles || fFormat.FileType == ftMonthlyFiles)
+    fNomFMask = fFormat.SetDefaultMask(FormatFileNamePart(fSampleFile), false);
+  else
+    fFormat.DebJourFich = fFormat.DebMoisFich = 0;
+  fWasFileType = fFormat.FileType;
+  fWasTypeMois = fFormat.TypeMoisFich;
+  fWasSystemType = fFormat.SystemType;
+  OpenSampleFile();
   fWasDaily = fFormat.isSourceDaily();
   fWasTypeIrrad = fTypeIrrad;
   fWasTypeEner = fTypeEner;
@@ -532,6 +642,26 @@ void TMeteoFormatForm::SetTextLanguage() {
   fFileManual->setText(UiText("TypeFileManual"));
   fFileDay->setText(UiText("TypeFileDay"));
   fFileMonth->setText(UiText("TypeFileMonth"));
+  fChainTitles.value(0)->setText(UiText("PositionInFileName"));
+  for (QLabel* l : fChainTitles.mid(1)) l->setText(UiText(l->objectName().toStdString()));
+  TypeDayFileGroupB->setTitle(UiText("InFName"));
+  MonthsGrBox->setTitle(UiText("MonthNames"));
+  const QString digits = QStringLiteral(" (2 ") + UiText("Digits") + QStringLiteral(")");
+  TypeDay1RadioB->setText(UiText("DayOfMonth") + digits);
+  TypeDay2RadioB->setText(UiText("DayOfYear") + QStringLiteral(" (3 ") + UiText("Digits") + QStringLiteral(")"));
+  TypeMonthRadioB[0]->setText(UiText("MonthNumber") + digits);
+  TypeMonthRadioB[1]->setText(UiText("MonthName") + QStringLiteral(" (2 ") + UiText("Char_Small") + QStringLiteral(")"));
+  TypeMonthRadioB[2]->setText(UiText("MonthName") + QStringLiteral(" (3 ") + UiText("Char_Small") + QStringLiteral(")"));
+  TypeMonthRadioB[3]->setText(UiText("MonthName") + QStringLiteral(" (") + UiText("FullName") + QStringLiteral(")"));
+  fPages->setTabText(fPages->indexOf(AlbTab), UiText("MonthlyAlbedo"));
+  AlbMonRadioB->setText(UiText("MonthlyValues"));
+  AlbValRadioB->setText(UiText("Value"));
+  SetCommonButton->setText(UiText("Set"));
+  SystemTypeGroupB->setTitle(UiText("SystemType"));
+  FileOpenButton->setText(UiText("Choose"));
+  for (QLabel* l : AlbTab->findChildren<QLabel*>())
+    if (!l->objectName().isEmpty()) l->setText(UiText(l->objectName().toStdString(), toCapital));
+  for (QGroupBox* g : AlbTab->findChildren<QGroupBox*>()) g->setTitle(UiText(g->objectName().toStdString(), toCapital));
   fSampleGroup->setTitle(fDisplay ? UiText("CustomSourceFile") + QStringLiteral(" : ") + FormatQ(fSampleFile)
                                   : UiText("CustomSourceFile"));
   fFixedInfo->setText(UiText("FixedInfoLabel"));
@@ -617,6 +747,9 @@ void TMeteoFormatForm::Refresh() {
   const bool poaTicked = poa != nullptr && poa->Ticked;
   fPlaneGroup->setVisible(poaTicked);
   fAlbedoGroup->setVisible(poaTicked);
+  fPages->setTabVisible(fPages->indexOf(AlbTab), fFormat.IsAlbedoMon);
+  fAlbedo->setEnabled(!fFormat.IsAlbedoMon);
+  RefreshChaining();
   BuildTreeModel();
   fFileView->Invalidate();
 }
@@ -807,6 +940,230 @@ int TMeteoFormatForm::CanClose() {
   if (result != 13 && result != 14) return mrNone;  // the save was cancelled: back to editing
   fSaved = true;
   return result;
+}
+
+QRadioButton* TMeteoFormatForm::TypeFileRadio(tImportFileType aType) const {
+  switch (aType) {
+    case ftSingleFile: return fFileSingle;
+    case ftSequManual: return fFileManual;
+    case ftDailyFiles: return fFileDay;
+    case ftMonthlyFiles: return fFileMonth;
+    default: return nullptr;
+  }
+}
+
+void TMeteoFormatForm::BuildChainingPage(QWidget* aPage) {
+  auto* layout = qobject_cast<QVBoxLayout*>(aPage->layout());
+  const auto radio = [](QWidget* p, const QString& name) {
+    auto* r = new QRadioButton(p);
+    r->setObjectName(name);
+    return r;
+  };
+  TypeFileCommentLabel = new QLabel(aPage);
+  TypeFileCommentLabel->setObjectName(QStringLiteral("TypeFileCommentLabel"));
+  TypeFileCommentLabel->setWordWrap(true);
+  layout->addWidget(TypeFileCommentLabel);
+  auto* row = new QHBoxLayout;
+  TypeDayFileGroupB = new QGroupBox(aPage);
+  TypeDayFileGroupB->setObjectName(QStringLiteral("TypeDayFileGroupB"));
+  auto* dg = new QVBoxLayout(TypeDayFileGroupB);
+  TypeDay1RadioB = radio(TypeDayFileGroupB, QStringLiteral("TypeDay1RadioB"));
+  TypeDay2RadioB = radio(TypeDayFileGroupB, QStringLiteral("TypeDay2RadioB"));
+  dg->addWidget(TypeDay1RadioB);
+  dg->addWidget(TypeDay2RadioB);
+  // The month's radios are a group of their own inside the day's: the day's and the month's choices are apart.
+  TypeMonthFileGroupB = new QGroupBox(TypeDayFileGroupB);
+  auto* mg = new QVBoxLayout(TypeMonthFileGroupB);
+  for (int k = 0; k < 4; ++k) {
+    TypeMonthRadioB[static_cast<size_t>(k)] = radio(TypeMonthFileGroupB, QStringLiteral("TypeMonth%1RadioB").arg(k + 1));
+    mg->addWidget(TypeMonthRadioB[static_cast<size_t>(k)]);
+  }
+  dg->addWidget(TypeMonthFileGroupB);
+  auto* maskRow = new QHBoxLayout;
+  auto* maskLabel = new QLabel(TypeDayFileGroupB);
+  fChainTitles.push_back(maskLabel);
+  NomFMaskEdit = new QLineEdit(TypeDayFileGroupB);
+  NomFMaskEdit->setObjectName(QStringLiteral("NomFMaskEdit"));
+  maskRow->addWidget(maskLabel);
+  maskRow->addWidget(NomFMaskEdit, 1);
+  dg->addLayout(maskRow);
+  row->addWidget(TypeDayFileGroupB, 1);
+  MonthsGrBox = new QGroupBox(aPage);
+  MonthsGrBox->setObjectName(QStringLiteral("MonthsGrBox"));
+  auto* ng = new QGridLayout(MonthsGrBox);
+  static const char* const kMonthKeys[12] = {"January_short", "February_short", "March_short", "April_short",
+                                             "May_short", "June_short", "July_short", "August_short",
+                                             "September_short", "October_Short", "November_short", "December_short"};
+  for (int m = 0; m < 12; ++m) {
+    auto* l = new QLabel(MonthsGrBox);
+    l->setObjectName(QLatin1String(kMonthKeys[m]));
+    fChainTitles.push_back(l);
+    auto* e = new QLineEdit(MonthsGrBox);
+    e->setObjectName(QStringLiteral("MonthNameEdit%1").arg(m + 1));
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")));
+    MonthNameEdits[static_cast<size_t>(m)] = e;
+    ng->addWidget(l, m % 6, (m / 6) * 2);
+    ng->addWidget(e, m % 6, (m / 6) * 2 + 1);
+  }
+  row->addWidget(MonthsGrBox);
+  layout->addLayout(row);
+}
+
+void TMeteoFormatForm::BuildAlbedoPage() {
+  AlbTab = new QWidget(fPages);
+  AlbTab->setObjectName(QStringLiteral("AlbTab"));
+  auto* layout = new QHBoxLayout(AlbTab);
+  auto* left = new QVBoxLayout;
+  auto* common = new QGroupBox(AlbTab);
+  common->setObjectName(QStringLiteral("SetCommonValueShort"));
+  auto* cg = new QGridLayout(common);
+  auto* commonLabel = new QLabel(common);
+  commonLabel->setObjectName(QStringLiteral("CommonValue"));
+  CommEdit = new QLineEdit(common);
+  CommEdit->setObjectName(QStringLiteral("CommEdit"));
+  CommEdit->setMaximumWidth(CommEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+  SetCommonButton = new QPushButton(common);
+  SetCommonButton->setObjectName(QStringLiteral("SetCommonButton"));
+  SetCommonButton->setAutoDefault(false);
+  auto* defLabel = new QLabel(common);
+  defLabel->setObjectName(QStringLiteral("DefAlbedoVal"));
+  cg->addWidget(commonLabel, 0, 0);
+  cg->addWidget(CommEdit, 0, 1);
+  cg->addWidget(SetCommonButton, 0, 2);
+  cg->addWidget(defLabel, 1, 0, 1, 3);
+  left->addWidget(common);
+  auto* months = new QGroupBox(AlbTab);
+  months->setObjectName(QStringLiteral("MonthlyValues"));
+  auto* mg = new QGridLayout(months);
+  for (int m = 1; m <= 12; ++m) {
+    auto* l = new QLabel(months);
+    l->setObjectName(QString::fromStdString(FormatAlbMonthKey(m)));
+    auto* e = new QLineEdit(months);
+    e->setObjectName(QStringLiteral("AlbMonEdit%1").arg(m));
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    AlbedoMonEdits[static_cast<size_t>(m - 1)] = e;
+    mg->addWidget(l, (m - 1) % 6, ((m - 1) / 6) * 2);
+    mg->addWidget(e, (m - 1) % 6, ((m - 1) / 6) * 2 + 1);
+  }
+  left->addWidget(months);
+  left->addStretch(1);
+  layout->addLayout(left);
+  auto* usual = new QGroupBox(AlbTab);
+  usual->setObjectName(QStringLiteral("UsualAlbedoValues"));
+  auto* ug = new QGridLayout(usual);
+  static const std::pair<const char*, const char*> kUsual[] = {
+      {"UrbanSituation", "0.14 - 0.22"}, {"Grass", "0.15 - 0.25"},      {"FreshGrass", "0.26"},
+      {"FreshSnow", "0.82"},             {"WetSnow", "0.55 - 0.75"},    {"DryAsphalt", "0.09 - 0.15"},
+      {"WetAsphalt", "0.18"},            {"Concrete", "0.25 - 0.35"},   {"RedTiles", "0.33"},
+      {"Aluminium", "0.85"},             {"NewGalvSteel", "0.35"},      {"OldGalvSteel", "0.08"}};
+  int r = 0;
+  for (const auto& [key, value] : kUsual) {
+    auto* l = new QLabel(usual);
+    l->setObjectName(QLatin1String(key));
+    ug->addWidget(l, r, 0);
+    ug->addWidget(new QLabel(QLatin1String(value), usual), r++, 1);
+  }
+  layout->addWidget(usual);
+  layout->addStretch(1);
+  fPages->addTab(AlbTab, QString());
+}
+
+void TMeteoFormatForm::RefreshChaining() {
+  const tImportFileType type = fFormat.FileType;
+  const bool chained = type == ftDailyFiles || type == ftMonthlyFiles;
+  TypeDayFileGroupB->setVisible(chained);
+  SetControlsVisible({TypeDay1RadioB, TypeDay2RadioB}, type == ftDailyFiles);
+  const bool month = chained && (type == ftMonthlyFiles || fFormat.TypeJourFich == 1);
+  TypeMonthFileGroupB->setVisible(month);
+  MonthsGrBox->setVisible(month && fFormat.TypeMoisFich > 1);
+  if (fPages->currentIndex() != 3) return;
+  if (type == ftSingleFile) {
+    TypeFileCommentLabel->setText(UiText("Chaining") + QStringLiteral(" ") + UiText("Disabled"));
+  } else if (type == ftSequManual) {
+    TypeFileCommentLabel->setText(UiText("ManualSeq"));
+  } else if (chained) {
+    (void)fFormat.VerifFichSeq(fNomFMask);
+    // Which parts of the name the mask must show: the day (DD or DDD), the month (MM or MMM).
+    std::string parts;
+    if (type == ftDailyFiles) parts = fFormat.TypeJourFich == 1 ? "DD" : "DDD";
+    if (type == ftMonthlyFiles || fFormat.TypeJourFich != 2) {
+      if (!parts.empty()) parts += " and ";
+      parts += fFormat.TypeMoisFich <= 2 ? "MM" : "MMM";
+    }
+    TypeFileCommentLabel->setText(FormatQ(T("ChainingMMDDPosition", {parts})));
+  }
+}
+
+bool TMeteoFormatForm::MayLeaveChaining() {
+  const bool chained = fFormat.FileType == ftDailyFiles || fFormat.FileType == ftMonthlyFiles;
+  if (TransferController().RestoreVariables() == 0 && (!chained || fFormat.VerifFichSeq(fNomFMask) == 0)) return true;
+  const QSignalBlocker block(fPages);
+  fPages->setCurrentIndex(3);
+  if (TransferController().RestoreVariables() == 0) {
+    if (Tell)
+      Tell(UiText("InvalidFileMask"), UiText("Error"));
+    else
+      QMessageBox::warning(this, UiText("Error"), UiText("InvalidFileMask"));
+    SetFocusSafe(NomFMaskEdit);
+  }
+  return false;
+}
+
+void TMeteoFormatForm::OpenSampleFile() {
+  std::error_code missing;
+  if (fSampleFile.empty() || !std::filesystem::is_regular_file(fSampleFile, missing)) return;
+  auto view = std::make_unique<TDisplayFileView>(fSampleFile, &fFormat);
+  if (view->CheckFichLoad() == 0) {
+    view->NLigAff = 15;
+    view->NoActiveTab = fPages->currentIndex() + 1;
+    view->InitChamps(8);
+    fFileView->SetPlot(nullptr);
+    fDisplay = std::move(view);
+    fFileView->SetPlot(fDisplay.get());
+    fSampleGroup->setTitle(UiText("CustomSourceFile") + QStringLiteral(" : ") + FormatQ(fSampleFile));
+    const QSignalBlocker blockV(FichScrollVert), blockH(FichScrollHoriz);
+    // The lines read so far: the longest sets the horizontal range, the viewer's estimate the vertical one.
+    size_t longest = 1;
+    for (const std::string& l : fDisplay->Lignes) longest = std::max(longest, l.size());
+    FichScrollVert->setRange(1, fDisplay->ScrollMax > 0 ? fDisplay->ScrollMax : 1000);
+    FichScrollVert->setValue(1);
+    FichScrollHoriz->setRange(1, static_cast<int>(longest));
+    FichScrollHoriz->setPageStep(8);
+    FichScrollHoriz->setValue(1);
+    SizeFileView();
+  }
+  fFormat.DisplayFile = fDisplay.get();
+}
+
+void TMeteoFormatForm::SizeFileView() {
+  if (!fDisplay || fDisplay->Interligne <= 0) return;
+  fDisplay->NLigAff = std::max(1, static_cast<int>(std::lround(static_cast<double>(fFileView->height()) / fDisplay->Interligne)) - 1);
+  fFileView->Invalidate();
+}
+
+bool TMeteoFormatForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == fFileView && aEvent->type() == QEvent::Resize) SizeFileView();
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+void TMeteoFormatForm::OnClickOpenFile() {
+  if (TransferController().RestoreVariables() != 0) return;
+  const std::string start = fSampleFile.empty() ? ObjPVTypeDir(pvMeteo) : std::filesystem::path(fSampleFile).parent_path().string();
+  const std::string chosen = ChooseSampleFile ? ChooseSampleFile(start)
+                                              : QFileDialog::getOpenFileName(this, UiText("CustomSourceFile"), FormatQ(start),
+                                                                             UiText("SourceFile") + QStringLiteral(" (*.*)"))
+                                                    .toStdString();
+  if (chosen.empty()) return;
+  fSampleFile = chosen;
+  OpenSampleFile();
+  fNomFMask = fFormat.SetDefaultMask(FormatFileNamePart(fSampleFile), fNomFMask.empty());
+  Refresh();
+}
+
+void TMeteoFormatForm::OnClickAlbAll() {
+  if (TransferController().RestoreVariables() != 0) return;
+  for (int m = 1; m <= 12; ++m) fFormat.AlbedoMon[static_cast<size_t>(m)] = fFormat.AlbedoSolMF;
+  Refresh();
 }
 
 bool RunMeteoFormatForm(QWidget& aParent, TMeteoFormat* aFormat, int aTypeForm, const std::string& aSampleFile) {

@@ -5,6 +5,7 @@
 // average), the plane of a plane-of-array sensor and the albedo. A sample of the source file shows below; for
 // fixed-width files its field boundaries are set with the mouse. The format is edited in place: OK on a changed
 // format writes it through the save dialog of objects; Cancel, Escape and the close box give it back as it was.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QStandardItemModel;
 class QTabWidget;
 class QTreeView;
@@ -61,6 +63,33 @@ class TMeteoFormatForm : public TFormAnc {
   QLineEdit* StepEdit() const { return fStep; }
   // The tree row of a variable (invalid when the tree does not offer it).
   QModelIndex VarIndex(TVarIdent aVarIdent, int aColumn = fcVariable) const;
+  // ---- Chaining page: the day and month in the names of chained files, the mask of their positions ----
+  QRadioButton *TypeDay1RadioB = nullptr, *TypeDay2RadioB = nullptr;
+  std::array<QRadioButton*, 4> TypeMonthRadioB{};  // month number, 2 letters, 3 letters, full name
+  QLineEdit* NomFMaskEdit = nullptr;
+  std::array<QLineEdit*, 12> MonthNameEdits{};
+  QLabel* TypeFileCommentLabel = nullptr;
+  QGroupBox *TypeDayFileGroupB = nullptr, *TypeMonthFileGroupB = nullptr, *MonthsGrBox = nullptr;
+  QRadioButton* TypeFileRadio(tImportFileType aType) const;
+  // The mask of the chained files' names (day and month positions).
+  const std::string& NomFMask() const { return fNomFMask; }
+  // ---- Monthly albedo page (shown while the albedo is monthly) ----
+  QWidget* AlbTab = nullptr;
+  QRadioButton *AlbMonRadioB = nullptr, *AlbValRadioB = nullptr;
+  QLineEdit* CommEdit = nullptr;
+  QPushButton* SetCommonButton = nullptr;
+  std::array<QLineEdit*, 12> AlbedoMonEdits{};
+  // ---- The measured system's kind (measured data only) ----
+  QGroupBox* SystemTypeGroupB = nullptr;
+  QComboBox* DMSystemTypeCBox = nullptr;
+  // ---- Sample file: Choose, its scroll bars ----
+  QPushButton* FileOpenButton = nullptr;
+  QScrollBar *FichScrollVert = nullptr, *FichScrollHoriz = nullptr;
+  // The file chosen by Choose (tests answer it); empty: none. The default asks with the file dialog.
+  std::function<std::string(const std::string& aFolder)> ChooseSampleFile;
+  void OnClickOpenFile();
+  void OnClickAlbAll();
+
   // The format's file was written by OK (13 or 14).
   bool Saved() const { return fSaved; }
   // The save dialog of objects at OK (tests answer it); the default runs it.
@@ -81,6 +110,7 @@ class TMeteoFormatForm : public TFormAnc {
   void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   friend class TFormatTreeDelegate;
@@ -89,6 +119,12 @@ class TMeteoFormatForm : public TFormAnc {
   void OnDailyChanged(bool aFromHourly);
   void OnUnitKindChanged();
   TFormatVarRow* RowAt(int aRow);
+  void BuildChainingPage(QWidget* aPage);
+  void BuildAlbedoPage();
+  void OpenSampleFile();
+  void RefreshChaining();
+  void SizeFileView();
+  bool MayLeaveChaining();
 
   TMeteoFormat& fFormat;
   std::unique_ptr<TMeteoFormat> fFormatIn;     // as the caller gave it: Cancel gives it back
@@ -105,6 +141,12 @@ class TMeteoFormatForm : public TFormAnc {
   bool fWasTypeEner = true;
   bool fSaved = false;
   std::unique_ptr<TDisplayFileView> fDisplay;
+  std::string fNomFMask;
+  tImportFileType fWasFileType = ftiNone;
+  uint8_t fWasTypeMois = 1;
+  tSystemType fWasSystemType = stNone;
+  int fPageShown = 0;
+  QList<QLabel*> fChainTitles;
 
   QLabel* fCommentLabel = nullptr;
   QLineEdit* fComment = nullptr;

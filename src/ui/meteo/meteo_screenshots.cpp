@@ -2,6 +2,7 @@
 // source over the demo site's coordinates), the monthly temperatures, and the three web downloads.
 #include <filesystem>
 
+#include <QApplication>
 #include <QTabWidget>
 
 #include "base/objects/obj_pv.h"
@@ -13,6 +14,7 @@
 #include "ui/meteo/meteo_conversion_form.h"
 #include "ui/meteo/meteo_format_form.h"
 #include "ui/meteo/meteo_import_form.h"
+#include "ui/meteo/meteo_mens_form.h"
 #include "ui/meteo/meteo_temperature_form.h"
 #include "ui/meteo/meteo_web_forms.h"
 #include "ui/meteo/tmy_form.h"
@@ -79,6 +81,22 @@ void MeteoShotTMYYears(TScreenshotEnv& aEnv) {
   }
 }
 
+// The monthly tool on the demo site's monthly values (MJ/m2), a plane of 25 degrees in sheds, three variables chosen.
+void MeteoShotMonthlyPlane(TMeteoMensForm& dlg) {
+  TMeteoMens& tool = dlg.MeteoMens();
+  tool.TypeCalcul[4] = true;
+  tool.OrientParams().SetFieldType(ftSheds);
+  tool.OrientParams().InstTilt = 25 * 0.017453292519943295;
+  for (int row : {1, 3, 4, 21}) tool.Selection[static_cast<size_t>(row)] = true;
+}
+
+void MeteoShotMonthlySite(TGeoSite& site) {
+  MeteoShotSite(site);
+  const double glob[13] = {0, 269, 309, 474, 584, 629, 675, 679, 627, 478, 401, 263, 250};
+  for (int m = 1; m <= 12; ++m) site.GlobalM[static_cast<size_t>(m)] = glob[m];
+  site.SetSiteOption(lgoGlobMDef, true);
+}
+
 }  // namespace
 
 void AddMeteoScreenshots(TScreenshotTable& bTable) {
@@ -123,6 +141,24 @@ void AddMeteoScreenshots(TScreenshotTable& bTable) {
                         return ScreenshotGrab(dlg, file);
                       }});
   }
+  // Files chained one a month, named by the month's short name; the albedo of a sensor's plane month by month.
+  for (bool albedo : {false, true}) {
+    bTable.push_back({albedo ? QStringLiteral("meteo_format_albedo") : QStringLiteral("meteo_format_chaining_monthly"),
+                      [albedo](TScreenshotEnv& env, const QString& file) {
+                        TMeteoFormat f;
+                        MeteoShotFormat(f);
+                        f.FileType = ftMonthlyFiles;
+                        f.TypeMoisFich = 3;
+                        const char* names[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+                        for (int m = 1; m <= 12; ++m) f.MonthNameF[static_cast<size_t>(m)] = names[m - 1];
+                        f.IsAlbedoMon = albedo;
+                        for (int m = 1; m <= 12; ++m) f.AlbedoMon[static_cast<size_t>(m)] = m <= 2 || m == 12 ? 0.6 : 0.2;
+                        TMeteoFormatForm dlg(&env.Main, f, 1, {});
+                        dlg.Pages()->setCurrentWidget(albedo ? dlg.AlbTab : dlg.Pages()->widget(3));
+                        return ScreenshotGrab(dlg, file);
+                      }});
+  }
   bTable.push_back({QStringLiteral("meteo_format_measured"), [](TScreenshotEnv& env, const QString& file) {
                       TDataMesFormat f;
                       MeteoShotFormat(f);
@@ -141,6 +177,21 @@ void AddMeteoScreenshots(TScreenshotTable& bTable) {
                       TGenerTMYForm dlg(&env.Main);
                       return ScreenshotGrab(dlg, file);
                     }});
+  for (bool sheds : {false, true}) {
+    bTable.push_back({sheds ? QStringLiteral("monthly_plane_sheds") : QStringLiteral("monthly_plane"),
+                      [sheds](TScreenshotEnv& env, const QString& file) {
+                        TGeoSite site;
+                        MeteoShotMonthlySite(site);
+                        TMeteoMensForm dlg(&env.Main, &site);
+                        MeteoShotMonthlyPlane(dlg);
+                        if (sheds) {
+                          dlg.show();
+                          for (int i = 0; i < 200 && !dlg.FormReady(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+                          dlg.PageControl->setCurrentWidget(dlg.ShedTab);
+                        }
+                        return ScreenshotGrab(dlg, file);
+                      }});
+  }
   AddMeteoFileScreenshots(bTable);
 }
 

@@ -22,12 +22,16 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QMessageBox>
 #include <QVBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/qt/qpainter_canvas.h"
@@ -37,11 +41,21 @@
 #include "project/modulelayout/module_layout.h"
 #include "project/modulelayout/strings_attrib.h"
 #include "project/variant/vcalcul.h"
+#include "report/document/print.h"
+#include "report/variant/ml_report_page.h"
+#include "ui/report/report_preview_form.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "project/modulelayout/ml_print_page.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
 #include "shading/modulelayout/ml_scene_link.h"
+#include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/modulelayout/ml_string_edits.h"
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/project/orientation_views.h"
@@ -104,6 +118,53 @@ void MLFormSupprColumnOfModules(TModuleLayout& bLayout, int32_t aNo) {
   if (TMLTable* t = bLayout.MLTable(aNo)) t->SupprColumnOfModules();
 }
 
+constexpr int kMLTreeInputRole = Qt::UserRole;       // the input's number in the layout (1-based)
+constexpr int kMLTreeStringRole = Qt::UserRole + 1;  // a string node's global string number (0: an input)
+// A string node's squares: modules in the string, those attributed, their colour, faded (another orientation).
+constexpr int kMLTreeModulesRole = Qt::UserRole + 2;
+constexpr int kMLTreeAttributedRole = Qt::UserRole + 3;
+constexpr int kMLTreeColourRole = Qt::UserRole + 4;
+constexpr int kMLTreeFadedRole = Qt::UserRole + 5;
+// The string's name before its squares, which start this far from the row's left.
+constexpr int kMLTreeNameWidth = 30;
+
+QColor MLTreeColour(uint32_t aBgr) { return QColor(aBgr & 0xFF, (aBgr >> 8) & 0xFF, (aBgr >> 16) & 0xFF); }
+
+// A string's modules as squares, rows of them as the tree's width allows; white for a module not attributed yet.
+class TMLTreeSquaresDelegate : public QStyledItemDelegate {
+ public:
+  explicit TMLTreeSquaresDelegate(QTreeWidget* aTree) : QStyledItemDelegate(aTree), fTree(aTree) {}
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    if (aIndex.column() != 1 || aIndex.data(kMLTreeStringRole).toInt() < 1) {
+      QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+      return;
+    }
+    const int n = aIndex.data(kMLTreeModulesRole).toInt();
+    const int attributed = aIndex.data(kMLTreeAttributedRole).toInt();
+    const int perRow = MLStringSquaresPerRow(fTree->viewport()->width());
+    if (perRow < 1) return;  // no room for a square
+    const bool faded = aIndex.data(kMLTreeFadedRole).toBool();
+    const QColor colour = aIndex.data(kMLTreeColourRole).value<QColor>();
+    aPainter->save();
+    aPainter->setPen(faded ? QColor(Qt::lightGray) : QColor(Qt::black));
+    const int left = aOption.rect.left(), top = aOption.rect.top();
+    for (int k = 0; k < n; ++k) {
+      const QRect square(left + (k % perRow) * 12, top + 3 + (k / perRow) * 12, 10, 10);
+      aPainter->fillRect(square, k < attributed ? colour : QColor(Qt::white));
+      aPainter->drawRect(square);
+    }
+    aPainter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    if (aIndex.data(kMLTreeStringRole).toInt() < 1) return QStyledItemDelegate::sizeHint(aOption, aIndex);
+    return {0, MLStringNodeHeight(fTree->viewport()->width(), aIndex.data(kMLTreeModulesRole).toInt())};
+  }
+
+ private:
+  QTreeWidget* fTree;
+};
+
+
 }  // namespace
 
 TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
@@ -119,6 +180,7 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
   // Shading results are not carried into the editor: they are computed again from what it shows.
   fLayout.ModLayoutGlobState = MLStateOnOpening(fLayout.ModLayoutGlobState);
   fPlot = std::make_unique<TMLTablesPlot>(tPlotMode::pmImage, &fLayout);
+  View3DMaker = RegisteredView3DMaker();
   SetHelpScreen(530);
   BuildWindow();
 }
@@ -126,8 +188,9 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
 TModuleLayoutForm::~TModuleLayoutForm() {
   // The attribution window works on the settings this dialog owns.
   delete fStringsAttribForm;
-  // The drawing's view paints the plot this dialog owns: it goes before the plot does.
+  // The drawings' views paint the plots this dialog owns: they go before the plots do.
   delete fTablesView;
+  delete fIVView;
 }
 
 void TModuleLayoutForm::BuildWindow() {
@@ -262,15 +325,16 @@ void TModuleLayoutForm::BuildWindow() {
   fStringsTree->setObjectName(QStringLiteral("StringsTree"));
   fStringsTree->setColumnCount(2);
   fStringsTree->setHeaderHidden(true);
-  fStringsTree->setColumnWidth(0, 80);
+  fStringsTree->setColumnWidth(0, kMLTreeNameWidth);
+  fStringsTree->setItemDelegate(new TMLTreeSquaresDelegate(fStringsTree));
+  fStringsTree->viewport()->installEventFilter(this);
   fStringsTree->setRootIsDecorated(false);
   fStringsTree->setSelectionMode(QAbstractItemView::SingleSelection);
   fStringsTree->setExpandsOnDoubleClick(false);
   elec->addWidget(fStringsTree, 1);
   connect(fStringsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int) { OnStringsTreeClick(aItem); });
   connect(fStringsTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { OnStringsTreeDoubleClick(); });
-  new QVBoxLayout(fPageWidgets[2]);
-  new QVBoxLayout(fPageWidgets[3]);
+  BuildShadingPages();
 
   // The tables plot with its tool bar, and the info panel under it.
   auto* right = new QVBoxLayout;
@@ -293,12 +357,21 @@ void TModuleLayoutForm::BuildWindow() {
   right->addWidget(fToolBar);
   fShowOrient = new QComboBox(this);
   fShowOrient->setObjectName(QStringLiteral("ShowOrientComboB"));
+  connect(fShowOrient, &QComboBox::activated, this, [this](int aIndex) { OnChangeOrientCombo(aIndex); });
   right->addWidget(fShowOrient);
   fTablesView = new TOrientDrawView(this, *fPlot);
   fTablesView->setObjectName(QStringLiteral("MLTablesImage"));
   fTablesView->setMinimumSize(420, 320);
   fTablesView->installEventFilter(this);
   right->addWidget(fTablesView, 1);
+  // The IV curves of one inverter input take the drawing's place on the IV page.
+  fIVPlot = std::make_unique<TInvCircuitPlot>(tPlotMode::pmImage, nullptr);
+  fIVPlot->ModuleLayout = &fLayout;
+  fIVView = new TOrientDrawView(this, *fIVPlot);
+  fIVView->setObjectName(QStringLiteral("InvCircuitImage"));
+  fIVView->setMinimumSize(420, 320);
+  fIVView->hide();
+  right->addWidget(fIVView, 1);
   auto* warning = new QWidget(this);
   warning->setObjectName(QStringLiteral("WarningPanel"));
   warning->setAutoFillBackground(true);
@@ -318,6 +391,15 @@ void TModuleLayoutForm::BuildWindow() {
   fOk = buttons->addButton(QDialogButtonBox::Ok);
   fOk->setObjectName(QStringLiteral("OkBtn"));
   fCancel = buttons->addButton(QDialogButtonBox::Cancel);
+  fErase = buttons->addButton(QString(), QDialogButtonBox::ResetRole);
+  fErase->setObjectName(QStringLiteral("EraseBtn"));
+  connect(fErase, &QPushButton::clicked, this, [this] { OnClickErase(); });
+  fPrint = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+  fPrint->setObjectName(QStringLiteral("PrintBtn"));
+  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  fOpen3D = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+  fOpen3D->setObjectName(QStringLiteral("Open3DSceneBtn"));
+  connect(fOpen3D, &QPushButton::clicked, this, [this] { OnClickOpen3DScene(); });
   fCancel->setObjectName(QStringLiteral("CancelBtn"));
   connect(fOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -326,7 +408,14 @@ void TModuleLayoutForm::BuildWindow() {
   connect(fSetModules, &QPushButton::clicked, this, [this] { OnSetModules(); });
   connect(fSupprModules, &QPushButton::clicked, this, [this] { OnSuppressModules(); });
   connect(fPages, &QTabWidget::currentChanged, this, [this](int) {
-    if (FormReady()) StoreVariables();
+    if (!FormReady()) return;
+    // The IV page draws its plot afresh for the input its combo holds.
+    if (ActivePage() == tMLPage::IVCurve) {
+      fIVPlot->NPaint = 0;
+      OnChangeInvCircuitsCombo();
+      return;
+    }
+    StoreVariables();
   });
 }
 
@@ -339,6 +428,10 @@ void TModuleLayoutForm::SetTextLanguage() {
   }
   fSaveImage->setText(UiText("UiSaveImage"));
   fSwapModules->setText(UiText("SwapModules"));
+  fOpen3D->setText(UiText("PerspOpen"));
+  fErase->setText(UiText("EraseDef", toCapital));
+  fPrint->setText(UiText("Print", toCapital));
+  fPrint->setToolTip(fPrint->text());
   fAutoAttr->setText(UiText("UiAutoAttribution"));
   fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
                              QLatin1Char(')'));
@@ -363,6 +456,12 @@ void TModuleLayoutForm::BindFields() {
                       fFillRadios[static_cast<size_t>(i) + 3]);
   }
   c.AddRecBoolean(kMLShowStringNumbersId, fLayout.ShowNoStringDlg, fShowStringNumbers);
+  c.AddRecDate(
+      kMLShdDateId, [this] { return fLayout.DateombreMI; }, [this](const TDate& aDate) { fLayout.DateombreMI = aDate; },
+      fShdDate, TDate{80, 1, 1, 0, 0, 0}, TDate{59, 12, 31, 23, 0, 0});
+  // Shading factors while the bit is clear, relative losses while it is set.
+  c.AddRecBit(kMLShowShdFactId, kMLBitRelativeLosses, fLayout.Calcul, fShowShdFact, tcoInvert);
+  c.AddRecBit(kMLShowRelLossId, kMLBitRelativeLosses, fLayout.Calcul, fShowRelLoss);
 }
 
 void TModuleLayoutForm::OnExecute() {
@@ -414,6 +513,8 @@ void TModuleLayoutForm::OnExecute() {
   // Without a scene the inverter inputs are not made above: the strings tree needs them.
   if (fLayout.InvCircuits.empty()) (void)fLayout.DefInvCircuits_FromMainArray();
   FillStringsTree();
+  FillInvCircuitsComboB();
+  FillShowOrientCombo();
   BindFields();
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
   StoreVariables();
@@ -502,8 +603,13 @@ void TModuleLayoutForm::StoreVariables() {
   }
   ShowGeneral();
   PaintStringsTree();
+  if (ActivePage() == tMLPage::Shadings3D) StoreVarShadings3D();
+  else fIVShadingForm.reset();  // the module's window belongs to the Shadings 3D page
+  if (ActivePage() == tMLPage::IVCurve) StoreVarIVCurves();
+  fPlotIVMode->setVisible(ActivePage() == tMLPage::IVCurve);
   fSwapModules->setEnabled(ActivePage() == tMLPage::Electrical);
   fOk->setEnabled(state > mlDefRect);
+  fOpen3D->setEnabled(View3DMaker != nullptr && MLFormScene(fVariant) != nullptr);
   RepaintTables();
   fStateA = state;
 }
@@ -550,6 +656,7 @@ void TModuleLayoutForm::ShowGeneral() {
 void TModuleLayoutForm::RepaintTables() {
   const bool plotPage = ActivePage() != tMLPage::IVCurve;
   fTablesView->setVisible(plotPage);
+  fIVView->setVisible(!plotPage);
   fSaveImage->setEnabled(plotPage);
   if (!plotPage) return;
   fPlot->PaintFrom = "StoreVariables";
@@ -561,6 +668,54 @@ void TModuleLayoutForm::RepaintTables() {
   fZoomIn->setEnabled(MLZoomInEnabled(AxisX()));
   fZoomOut->setEnabled(MLZoomOutEnabled(AxisX(), AxisY()));
   fShowOrient->setVisible(fLayout.NOrientEff() > 1);
+  // The scene's orientations may change from the 3D view while the editor is open.
+  if (const TShdScene* scene = MLFormScene(fVariant);
+      scene != nullptr && fShowOrient->count() != (scene->NOrient() > 1 ? std::min(scene->NOrient(), 8) : 0))
+    FillShowOrientCombo();
+  if (fLayout.NoOrientSel >= 1 && fLayout.NoOrientSel <= fShowOrient->count()) {
+    const QSignalBlocker quiet(fShowOrient);
+    fShowOrient->setCurrentIndex(fLayout.NoOrientSel - 1);
+  }
+}
+
+void TModuleLayoutForm::FillShowOrientCombo() {
+  const QSignalBlocker quiet(fShowOrient);
+  fShowOrient->clear();
+  const TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr || scene->NOrient() <= 1) return;
+  constexpr double toDeg = 57.29577951308232;
+  const QString degree = QStringLiteral("°");
+  for (int i = 1; i <= std::min(scene->NOrient(), TModuleLayout::kMLNOrient); ++i)
+    fShowOrient->addItem(UiText("Orient_Short", toCapital) + QStringLiteral(" #") + QString::number(i) +
+                             QStringLiteral(", ") + UiText("Tilt_Short") + QStringLiteral(" = ") +
+                             QString::fromStdString(ReStrN(scene->OrientTilt(i) * toDeg, 1)) + degree +
+                             QStringLiteral(", ") + UiText("Azimuth_Short") + QStringLiteral(" = ") +
+                             QString::fromStdString(ReStrN(scene->OrientAzim(i) * toDeg, 1)) + degree,
+                         i);
+}
+
+void TModuleLayoutForm::OnChangeOrientCombo(int aIndex) {
+  if (aIndex < 0) return;
+  const int32_t before = fLayout.NoMLTableSel;
+  fLayout.NoOrientSel = aIndex + 1;
+  // The selection goes back to the tables chosen before while they lie in that orientation, else to its first.
+  const auto inOrient = [this](int32_t aNo) {
+    const TMLTable* t = fLayout.MLTable(aNo);
+    return t != nullptr && t->NoOrient3D == fLayout.NoOrientSel;
+  };
+  int32_t sel = before;
+  for (const int32_t candidate : {fLayout.NoMLTableSelA, fLayout.NoMLTableSelAA})
+    if (!inOrient(sel) && inOrient(candidate)) sel = candidate;
+  if (!inOrient(sel)) sel = fLayout.FirstTableInOrient(fLayout.NoOrientSel);
+  if (sel >= 1) {
+    fLayout.NoMLTableSel = sel;
+    fLayout.StoreDlgFromTable(sel);
+    SelectTableIn3DView();
+  }
+  fLayout.NoMLTableSelAA = fLayout.NoMLTableSelA;
+  fLayout.NoMLTableSelA = before;
+  fFitPlot = true;
+  StoreVariables();
 }
 
 TMLAxisWindow TModuleLayoutForm::AxisX() const {
@@ -619,6 +774,8 @@ void TModuleLayoutForm::wheelEvent(QWheelEvent* aEvent) {
 }
 
 bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (fStringsTree != nullptr && aWatched == fStringsTree->viewport() && aEvent->type() == QEvent::Resize)
+    fStringsTree->doItemsLayout();
   if (aWatched == fTablesView) {
     switch (aEvent->type()) {
       case QEvent::MouseButtonPress: {
@@ -655,6 +812,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
     if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
       fLayout.ResetSelected();
       fLayout.NoMLTableSel = hit.Table;
+      SelectTableIn3DView();
     }
     const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
     hit.Module = table->GetNoModuleSel(xt, yt, true);
@@ -704,12 +862,14 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       break;
     case tMouseTool::mtRemAttrib: (void)RemoveStringValues(hit.Table, hit.Module); break;
     case tMouseTool::mtMoveAttrib: fModuleBegAttr = module; break;
+    case tMouseTool::mtPaintCurves: UpdateIVShadingsForm(hit.Table, hit.Module); break;
     case tMouseTool::mtSceneDragging:
       fPanLowX = fPlot->AxeX->ValLow;
       fPanLowY = fPlot->AxeY->ValLow;
       break;
     default: break;
   }
+  UpdateView3DModules();
   StoreVariables();
 }
 
@@ -749,7 +909,10 @@ void TModuleLayoutForm::OnPlotRelease(QPoint aAt) {
   TModule* end = t != nullptr && module >= 1 ? t->Module(module) : nullptr;
   // A release on the start module, on a free place or beside the tables changes nothing; so does a refused swap.
   if (end == nullptr || end == start || end->Suppressed) return;
-  if (MLSwapStrings(*start, *end)) StoreVariables();
+  if (MLSwapStrings(*start, *end)) {
+    UpdateView3DModules();
+    StoreVariables();
+  }
 }
 
 void TModuleLayoutForm::ModuleUnder(QPoint aAt, int32_t& aNoTable, int32_t& aNoModule) const {
@@ -850,6 +1013,7 @@ void TModuleLayoutForm::OnSetModules() {
     if (TMLTable* t = fLayout.MLTable(i)) (void)t->FillModules(true);
   }
   StoreVariables();
+  UpdateView3DModules();
 }
 
 void TModuleLayoutForm::OnSuppressModules() {
@@ -887,6 +1051,10 @@ void TModuleLayoutForm::RevertModel() {
   fLayout.NoMLTableSel = fLayoutIN->NoMLTableSel;
   fLayout.NoOrientSel = fLayoutIN->NoOrientSel;
   if (TShdScene* s = MLFormScene(fVariant); s != nullptr && fSceneIN) s->CopyInst(*fSceneIN);
+  if (fView3D) {
+    fView3D->ShowView(false);
+    fView3D->UpdateModulesFromModuleLayout();
+  }
 }
 
 void TModuleLayoutForm::OnAccepted() {
@@ -895,16 +1063,280 @@ void TModuleLayoutForm::OnAccepted() {
   fChanged = fLayout.IsEqual(*fLayoutIN, mask, true) != 0;
   if (fChanged) fLayout.SetSimulParEdited();
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
+  if (fView3D) {
+    fView3D->ShowView(false);
+    fView3D->UpdateModulesFromModuleLayout();
+  }
+}
+
+TMLView3DMaker& TModuleLayoutForm::RegisteredView3DMaker() {
+  static TMLView3DMaker maker;
+  return maker;
+}
+
+void TModuleLayoutForm::OnClickOpen3DScene() {
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr || !View3DMaker) return;
+  const bool stringsDefined = fLayout.ModLayoutGlobState >= mlDefStrings;
+  if (fView3D) {
+    if (fView3D->IsShown()) {
+      fView3D->ShowView(false);
+      return;
+    }
+    fView3D->ShowView(true);
+  } else {
+    fView3D = View3DMaker(*this, *scene);
+    if (!fView3D) return;
+    fView3D->OnFaceSelected = [this](int32_t aNoObjCreated, int32_t aElement, bool aTwoFaced) {
+      OnFaceSelectedIn3DView(aNoObjCreated, aElement, aTwoFaced);
+    };
+    fView3D->ShowView(true);
+    SelectTableIn3DView();
+  }
+  fView3D->ShowModulesStrings(stringsDefined);
+  fView3D->UpdateModulesFromModuleLayout();
+}
+
+void TModuleLayoutForm::SelectTableIn3DView() {
+  const TMLTable* sel = fLayout.MLTableSel();
+  if (!fView3D || sel == nullptr) return;
+  fView3D->SelectPVFace(sel->NoField3D, MLFaceIndexOfTable(sel->NoShed3D, sel->NoTrackerFace));
+}
+
+void TModuleLayoutForm::OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker) {
+  const TMLFaceOfTable face = MLTableOfFace(aElement, aTwoFacedTracker);
+  if (TMLTable* t = fLayout.MLTableByPar3DCreated(aNoObjCreated, face.NoShed, face.TrackerFace)) {
+    fLayout.ResetSelected();
+    fLayout.NoMLTableSel = t->NoMLTable;
+    fLayout.NoOrientSel = t->NoOrient3D;
+    fLayout.StoreDlgFromTable(t->NoMLTable);
+  }
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnClickErase() {
+  QApplication::restoreOverrideCursor();
+  fFitPlot = true;
+  if (TShdScene* scene = MLFormScene(fVariant)) {
+    scene->FindOrientInFields(false);
+    TMLShdSceneLink link(*scene);
+    if (fSceneIN)
+      for (const TShdField* f : fSceneIN->ObjectsList.Fields())
+        (void)link.UpdateMLTableFromShdScene(fLayout, f->NoObjCreated, 0, 0);
+  }
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+    if (TMLTable* t = fLayout.MLTable(i)) {
+      t->ClearShades();
+      t->ClearModulesAttrib();
+      t->SubModCorners.clear();
+      t->Modules.clear();
+    }
+  for (const auto& c : fLayout.InvCircuits) c->ClearAttributions();
+  fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(true);
+  if (fLayout.IsEqual(*fLayoutIN, ~0u, true) != 0) fLayout.SetSimulParEdited();
+  if (TMainArray* array = fVariant.GetMainArray()) array->SetReplacebyTwinHalfCells(false);
+  if (TShdScene* scene = MLFormScene(fVariant);
+      scene != nullptr && (scene->SimulShadings & ShadingsModeBit(foModLayout)) != 0) {
+    scene->RemoveModLayoutShading();
+    scene->SetSimulParEdited();
+  }
+  StoreVariables();
+  UpdateView3DModules();
+  fOk->setEnabled(true);
+}
+
+void TModuleLayoutForm::showEvent(QShowEvent* aEvent) {
+  TFormAnc::showEvent(aEvent);
+  if (fOpeningChecked) return;
+  fOpeningChecked = true;
+  // After the dialog's own first refresh, queued before this one.
+  QPointer<TModuleLayoutForm> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->RunOpeningChecks();
+  });
+}
+
+bool TModuleLayoutForm::AskUser(const QString& aCaption, const QString& aText) {
+  if (Ask) return Ask(aCaption, aText);
+  return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TModuleLayoutForm::RunOpeningChecks() {
+  // Without a scene the editor places the array's modules on one table of its own: nothing to check against.
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr) return;
+  bool abandon = false;
+  const auto twoLines = [](const tErrorRec& aRec, const std::string& aSecond) {
+    return QString::fromStdString(aRec.EMessage) + QStringLiteral("\n\n") + QString::fromStdString(aSecond);
+  };
+  // A refused layout leaves the simulation without it: the copy given back is inactive and the scene's option off.
+  const auto dropLayout = [this] {
+    fLayoutIN->SetInactive(true);
+    if (fSceneIN) fSceneIN->RemoveModLayoutShading();
+  };
+  TVCalculCheckSource source(fVariant);
+  TVariantChecks checks(source);
+  const tErrorRec variant = checks.VerifModuleLayout(tErrOptions{eoSpecial}, ecNone);
+  TMainArray* array = fVariant.GetMainArray();
+  if (variant.ErrCode == ewMLA_ShingleModules && array != nullptr && !array->ReplacebyTwinHalfCells()) {
+    if (AskUser(UiText("Info"), twoLines(variant, variant.EAdvice))) {
+      array->SetReplacebyTwinHalfCells(true);
+    } else {
+      dropLayout();
+      abandon = true;
+    }
+  } else if (variant.HasFatalError()) {
+    TellUser(UiText("Error"), twoLines(variant, variant.EAdvice));
+    dropLayout();
+    abandon = true;
+  }
+  TMLShdSceneLink link(*scene);
+  if (!abandon) {
+    tErrorRec built = link.VerifMLConstruction(fLayout, tErrOptions{eoParam1, eoParam2}, ecNone);
+    switch (built.ErrCode) {
+      case efMLC_Scene3DNotDefined:
+      case efMLC_Scene3DNotAttached:
+      case efMLC_Scene3DFatalError:
+        built.EContext = GetErrorMessage(eiMLC_ValidScene3DRequired);
+        [[fallthrough]];
+      case efMLC_MLImpossibleWithPartial:
+        TellUser(UiText("Error"), twoLines(built, built.EContext));
+        abandon = true;
+        break;
+      case efMLT_MLParamsNotDef:
+      case efMLT_3DTableWithoutMLTable:
+      case efMLT_3DTablesWithoutMLTable:
+      case efMLT_MLTableWithout3DTable:
+      case efMLF_MLTable_NE_3DTable:
+        built.EContext = GetErrorMessage(eiMLF_AskUpdateSubFields);
+        if (AskUser(UiText("Warning"), twoLines(built, built.EContext)))
+          OnClickGetMLTablesFrom3D();
+        else
+          abandon = true;
+        break;
+      case ewMLC_Scene3DWarnings:
+        if (!AskUser(UiText("Warning"), twoLines(built, GetErrorMessage(eiMLC_Achieve3DScene)) + QStringLiteral("\n\n") +
+                                            UiText("DoYouWantProceedMLdef") + QStringLiteral(" ? ")))
+          abandon = true;
+        break;
+      default: break;
+    }
+  }
+  if (abandon) {
+    reject();
+    return;
+  }
+  (void)link.VerifAll3DTables_Attributed(fLayout, true);
+  (void)link.VerifAllSubFields_Attributed(fLayout, true);
+  fLayout.NoMLTableSel = std::clamp<int32_t>(fLayout.NoMLTableSel, 1, std::max<int32_t>(fLayout.NMLTables(), 1));
+  fFitPlot = true;
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr) return;
+  TMLShdSceneLink link(*scene);
+  if (link.VerifAll3DTables_Attributed(fLayout, false).HasNoErrorOrWarning()) {
+    TellUser(UiText("Information"), UiText("OK") + QStringLiteral(". ") + UiText("All3DSubfieldsHaveCorr") +
+                                         QStringLiteral(" ! "));
+    return;
+  }
+  const tErrorRec rebuilt = link.UpDateMLTablesFromShdScene(fLayout, "OnClickGetMLTablesFrom3D");
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+    if (TMLTable* t = fLayout.MLTable(i)) t->Modules.clear();
+  if (rebuilt.HasNoErrorOrWarning()) {
+    const tErrorRec made = link.VerifAll3DTables_Attributed(fLayout, true);
+    if (made.HasErrorOrWarning())
+      TellUser(UiText("Error"), QString::fromStdString(made.EMessage) + QLatin1Char('\n') +
+                                    QString::fromStdString(made.EContext));
+    (void)fLayout.UpdateMLTablesFromSubArrays();
+  }
+  fLayout.NoMLTableSel = 1;
+  fLayout.StoreDlgFromTable(1);
+  fFitPlot = true;
+  StoreVariables();
 }
 
 namespace {
 
-constexpr int kMLTreeInputRole = Qt::UserRole;       // the input's number in the layout (1-based)
-constexpr int kMLTreeStringRole = Qt::UserRole + 1;  // a string node's global string number (0: an input)
+// The layout's print pages as the report's object.
+class TMLFormLayoutPrint final : public IPrintable {
+ public:
+  explicit TMLFormLayoutPrint(TModuleLayout& bLayout) : fLayout(bLayout) {}
+  TPrintOptions GetPrintOptions() const override { return {}; }
+  std::string GetPrintTitle() const override { return T("ModuleLayout", toCapital); }
+  void Print(TPrint& aPrint, const TPrintOptions&, TPrintBlock* aParentBlock) override {
+    if (aPrint.PageCount() == 0) aPrint.AddPage("ModuleLayout", {}, true);
+    (void)PrintModuleLayout(fLayout, aPrint, aParentBlock);
+    fLayout.PaintFromPrintForm = false;
+  }
 
-QColor MLTreeColour(uint32_t aBgr) { return QColor(aBgr & 0xFF, (aBgr >> 8) & 0xFF, (aBgr >> 16) & 0xFF); }
+ private:
+  TModuleLayout& fLayout;
+};
 
 }  // namespace
+
+void TModuleLayoutForm::OnClickPrint() {
+  if (TransferController().RestoreVariables() != 0) return;
+  const bool ownPage = std::any_of(fLayout.MLPrintPages.begin(), fLayout.MLPrintPages.end(),
+                                   [this](const auto& aPage) { return aPage->IsPageValid(&fLayout); });
+  TMLPrintPage* added = nullptr;
+  if (!ownPage) {
+    auto page = std::make_unique<TMLPrintPage>();
+    page->PageName = T("Page", toCapital) + " 1";
+    page->NoOrientSel = std::max<int32_t>(fLayout.NoOrientSel, 1);
+    for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+      if (const TMLTable* t = fLayout.MLTable(i);
+          t != nullptr && (fLayout.NOrientEff() <= 1 || t->NoOrient3D == page->NoOrientSel))
+        page->MLTablesSelected.push_back(i);
+    added = page.get();
+    fLayout.MLPrintPages.push_back(std::move(page));
+  }
+  // The pages the editor added for this print only go again, whatever the preview did.
+  struct TDropAdded {
+    TModuleLayout& Layout;
+    TMLPrintPage* Page;
+    ~TDropAdded() {
+      if (Page == nullptr) return;
+      std::erase_if(Layout.MLPrintPages, [this](const auto& aPage) { return aPage.get() == Page; });
+      if (Layout.ActualMLPrintPage == Page) Layout.ActualMLPrintPage = nullptr;
+    }
+  } drop{fLayout, added};
+  TPrint print(fVariant.NomF + "-ModuleLayout", T("ModuleLayout", toCapital));
+  TMLFormLayoutPrint layout(fLayout);
+  print.SetPrintObject(&layout);
+  TReportPreviewForm preview(this);
+  try {
+    (void)preview.Execute(this, print, &fVariant);
+  } catch (const std::exception& e) {
+    WriteLogMsg(std::string("ModuleLayoutPrintForm: ") + e.what(), "ModuleLayoutForm", "OpenReportAction", ltErr);
+    throw;
+  }
+  fFitPlot = true;
+  StoreVariables();
+}
+
+void TModuleLayoutForm::UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModule) {
+  TShadedModuleCase shown = ShadedModuleCaseFromLayout(fVariant, aNoMLTable, aNoModule);
+  if (!shown.Error.empty()) {
+    TellUser(UiText("Error"), QString::fromStdString(shown.Error));
+    return;
+  }
+  QPoint at = pos() + QPoint(frameGeometry().width(), 100);
+  if (fIVShadingForm) at = fIVShadingForm->pos();
+  fIVShadingForm.reset();
+  fIVShadingForm = std::make_unique<TPVModule_IVShadingForm>(this, std::move(shown));
+  fIVShadingForm->move(at);
+  (void)fIVShadingForm->Execute();
+  if (fIVShadingForm) fIVShadingForm->StoreVariables();
+}
+
+void TModuleLayoutForm::UpdateView3DModules() {
+  if (fView3D) fView3D->UpdateModulesFromModuleLayout();
+}
+
 
 QString TModuleLayoutForm::InvMPPTTitle(const TInvCircuit& aInput) const {
   QString title = UiText("Inverter");
@@ -969,8 +1401,14 @@ void TModuleLayoutForm::PaintStringsTree() {
       const int32_t inInput = s - c->NoStringBeg + 1;
       const bool faded = c->NoOrientEff(inInput) != orientShown;
       node->setText(0, QStringLiteral("S") + QString::number(s));
-      node->setText(1, QString::number(c->NModInString - c->NModNotAttributed(inInput)) + QStringLiteral(" / ") +
-                           QString::number(c->NModInString));
+      const int attributed = c->NModInString - c->NModNotAttributed(inInput);
+      node->setText(1, QString::number(attributed) + QStringLiteral(" / ") + QString::number(c->NModInString));
+      node->setToolTip(1, node->text(1));
+      node->setData(1, kMLTreeModulesRole, c->NModInString);
+      node->setData(1, kMLTreeAttributedRole, attributed);
+      node->setData(1, kMLTreeColourRole, MLTreeColour(StringNumberColor(s, faded)));
+      node->setData(1, kMLTreeFadedRole, faded);
+      node->setData(1, kMLTreeStringRole, s);
       // The chosen string is filled with its colour, the colour the drawing gives its modules.
       const QBrush fill = s == fLayout.NoStrElecSel ? QBrush(MLTreeColour(StringNumberColor(s, false))) : QBrush();
       for (int col = 0; col < 2; ++col) {
@@ -979,7 +1417,8 @@ void TModuleLayoutForm::PaintStringsTree() {
       }
     }
   }
-  fStringsTree->resizeColumnToContents(1);
+  // The squares' rows follow the tree's width.
+  fStringsTree->doItemsLayout();
 }
 
 void TModuleLayoutForm::OnStringsTreeClick(QTreeWidgetItem* aItem) {
@@ -1013,6 +1452,7 @@ void TModuleLayoutForm::OnStringsTreeDoubleClick() {
     fLayout.NoOrientSel = fLayout.MLTable(t)->NoOrient3D;
     fLayout.StoreDlgFromTable(t);
   }
+  SelectTableIn3DView();
   fDragModuleAttrib = false;
   fSwapModules->setChecked(false);
   StoreVariables();

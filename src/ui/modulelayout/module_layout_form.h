@@ -6,7 +6,9 @@
 //
 // The pages follow the layout's state (ml_editor_rules.h): the electrical page once every module is placed, the
 // Shadings 3D page once every module is attributed and the strings check clean, the IV page once the shades are
-// computed. Those later pages are shown here as the state opens them; their own editing comes in later work.
+// computed. The Shadings 3D page computes the shades of one clear day on a worker thread under the progress window
+// (an abort leaves the layout and the scene as they were) and steps through the day's results; the IV page shows
+// the curves and factors of one inverter input at the step shown.
 #include <array>
 #include <functional>
 #include <memory>
@@ -17,12 +19,17 @@
 #include "ui/framework/form_anc.h"
 #include "ui/modulelayout/ml_editor_rules.h"
 #include "ui/modulelayout/ml_mouse_rules.h"
+#include "ui/modulelayout/ml_shading_rules.h"
+#include "ui/modulelayout/ml_view3d.h"
 
 class QAction;
 class QEvent;
 class QPoint;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QScrollBar;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +41,8 @@ class QTreeWidgetItem;
 
 namespace tarvik {
 class TInvCircuit;
+class TInvCircuitPlot;
+struct TShadingFactorResult;
 class TModule;
 class TModuleLayout;
 class TMLTablesPlot;
@@ -46,6 +55,8 @@ namespace tarvik::ui {
 
 class TOrientDrawView;
 class TMLStringsAttribForm;
+class TThreadProgressForm;
+class TPVModule_IVShadingForm;
 
 // Binding ids of the editor (the all-tables page's controls).
 inline constexpr int kMLShowOrientId = 102;
@@ -54,6 +65,11 @@ inline constexpr int kMLLandscapeId = 121, kMLPortraitId = 122;
 inline constexpr int kMLFromLeftId = 123, kMLCentredHId = 124, kMLFromRightId = 125;
 inline constexpr int kMLFromBottomId = 126, kMLCentredVId = 127, kMLFromTopId = 128;
 inline constexpr int kMLShowStringNumbersId = 201;
+inline constexpr int kMLShdDateId = 401, kMLShowShdFactId = 402, kMLShowRelLossId = 403;
+// The bit of the layout's Calcul that shows relative losses instead of shading factors.
+inline constexpr uint8_t kMLBitRelativeLosses = 12;
+// The day's steps, in minutes.
+inline constexpr int kMLShdStepMinutes = 15;
 
 class TModuleLayoutForm : public TFormAnc {
  public:
@@ -87,6 +103,7 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* ZoomInAction() const { return fZoomIn; }
   QAction* ZoomOutAction() const { return fZoomOut; }
   QAction* SaveImageAction() const { return fSaveImage; }
+  QComboBox* ShowOrientCombo() const { return fShowOrient; }
   TOrientDrawView* TablesView() const { return fTablesView; }
   TMLTablesPlot& TablesPlot() const { return *fPlot; }
   // The tables plot's window on its two axes.
@@ -117,6 +134,56 @@ class TModuleLayoutForm : public TFormAnc {
   void OnAutoAttribution();
   // Where the editor tells a refusal (caption, text); unset: a warning box.
   std::function<void(const QString&, const QString&)> Tell;
+  // Where the editor asks a question (caption, text; true for Yes); unset: a question box.
+  std::function<bool(const QString&, const QString&)> Ask;
+  // The tables built again from the scene's fields, emptied of their modules (asked by the opening checks when
+  // the tables and the scene's fields do not match).
+  void OnClickGetMLTablesFrom3D();
+
+  // The Shadings 3D page: the day, the Calculate button, the hour scroll bar and the step's values.
+  QDateEdit* ShadingDate() const { return fShdDate; }
+  QPushButton* CalculateShadesButton() const { return fShdCalculate; }
+  QScrollBar* HourScrollBar() const { return fShdHour; }
+  QLabel* ShadingTimeLabel() const { return fShdTime; }
+  QLabel* GlobPlaneLabel() const { return fGlobPlane; }
+  // A result row's value: of the whole system, or of the inverter input (always empty).
+  QLabel* ShadingValue(tMLShdRow aRow, bool aSystem) const;
+  QLabel* ShadingRowCaption(tMLShdRow aRow) const { return fShdRowCaptions[static_cast<size_t>(aRow)]; }
+  QRadioButton* ShowRelativeLossesRadio() const { return fShowRelLoss; }
+  // The shades of the chosen day computed on a worker thread under the progress window; an abort or a failure
+  // leaves the layout and the scene as they were. The steps then run along the hour scroll bars.
+  void OnClickCalculate3DShades();
+  // Given the progress window before it runs (tests answer its questions).
+  std::function<void(TThreadProgressForm&)> OnProgressWindow;
+
+  // The IV page: the inverter input chosen, its curves, the step's irradiances and factors.
+  QComboBox* InvCircuitsCombo() const { return fInvCircuits; }
+  QScrollBar* IVHourScrollBar() const { return fIVHour; }
+  QPushButton* PlotIVModeButton() const { return fPlotIVMode; }
+  QLabel* DiffuseRatioLabel() const { return fIVDiffGlob; }
+  QLabel* IVValueLabel(const char* aName) const;
+  TInvCircuitPlot& IVPlot() const { return *fIVPlot; }
+  TOrientDrawView* IVView() const { return fIVView; }
+
+  // The 3D view of the layout: opened and hidden by its button, which stays disabled without a maker. The maker
+  // is the one the 3D editor registers for every editor; a test may give its own before the editor opens.
+  static TMLView3DMaker& RegisteredView3DMaker();
+  TMLView3DMaker View3DMaker;
+  QPushButton* Open3DSceneButton() const { return fOpen3D; }
+  TMLView3D* View3D() const { return fView3D.get(); }
+  void OnClickOpen3DScene();
+  // Erase def.: the tables built again from the scene as it was at opening, emptied of modules, strings and
+  // shades; the scene no longer computes the electrical shading from the layout.
+  QPushButton* EraseButton() const { return fErase; }
+  // Print: the layout's print pages previewed as a report (a failed preview is logged and passed on). Without a
+  // valid page of its own the layout prints, for this once, every table of the orientation shown.
+  QPushButton* PrintButton() const { return fPrint; }
+  // The shading of one module (table aNoMLTable, module aNoModule, from 1) at the step shown, in its own window
+  // beside the editor; a second one takes the first one's place. Opened by a right click on the Shadings 3D page.
+  void UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModule);
+  TPVModule_IVShadingForm* IVShadingForm() const { return fIVShadingForm.get(); }
+  void OnClickPrint();
+  void OnClickErase();
 
  protected:
   void OnExecute() override;
@@ -124,6 +191,7 @@ class TModuleLayoutForm : public TFormAnc {
   void OnAccepted() override;
   void SetTextLanguage() override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
@@ -152,6 +220,28 @@ class TModuleLayoutForm : public TFormAnc {
   // The titles of an inverter input: its inverter (and MPPT) number; with its sub-array and orientation.
   QString InvMPPTTitle(const TInvCircuit& aInput) const;
   QString StringsInvFullTitle(const TInvCircuit& aInput) const;
+  void BuildShadingPages();
+  // One step of the day: the hour bar that moved (none after the day's computation).
+  void OnChangeHour(QScrollBar* aSender);
+  void SetAnimationScrollB(int aMax, int aPos);
+  void UpdateShading3D(const TShadingFactorResult* aResult);
+  void UpdateIVCurveTab();
+  void StoreVarShadings3D();
+  void StoreVarIVCurves();
+  void FillInvCircuitsComboB();
+  void OnChangeInvCircuitsCombo();
+  void OnClickChangeCurveBtn();
+  // The selected table's face selected in the 3D view; the table of the face chosen there selected here.
+  void SelectTableIn3DView();
+  void OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker);
+  void UpdateView3DModules();
+  // The orientations of the scene, one line each, and the one shown chosen there.
+  void FillShowOrientCombo();
+  void OnChangeOrientCombo(int aIndex);
+  // The checks once the window shows: a layout the variant or the scene cannot take closes the editor as Cancel.
+  void RunOpeningChecks();
+  bool AskUser(const QString& aCaption, const QString& aText);
+  bool fOpeningChecked = false;
 
   TVCalcul& fVariant;
   TModuleLayout& fLayout;
@@ -211,6 +301,34 @@ class TModuleLayoutForm : public TFormAnc {
   TMLStringsAttribForm* fStringsAttribForm = nullptr;
   QPushButton* fOk = nullptr;
   QPushButton* fCancel = nullptr;
+
+  QDateEdit* fShdDate = nullptr;
+  QPushButton* fShdCalculate = nullptr;
+  QScrollBar* fShdHour = nullptr;
+  QLabel* fShdTime = nullptr;
+  QLabel* fGlobPlane = nullptr;
+  QLabel* fDiffPlane = nullptr;
+  QLabel* fSunHeight = nullptr;
+  QLabel* fSunAzim = nullptr;
+  QGroupBox* fShdResults = nullptr;
+  std::array<QLabel*, kMLShdRows> fShdRowCaptions{};
+  std::array<QLabel*, kMLShdRows> fShdTabValues{};
+  std::array<QLabel*, kMLShdRows> fShdSysValues{};
+  QRadioButton* fShowShdFact = nullptr;
+  QRadioButton* fShowRelLoss = nullptr;
+  QComboBox* fInvCircuits = nullptr;
+  QScrollBar* fIVHour = nullptr;
+  QPushButton* fPlotIVMode = nullptr;
+  QLabel* fIVDiffGlob = nullptr;
+  QWidget* fIVResults = nullptr;
+  tPlotIVMode fPlotIVModeSel = pmIVDetailed;
+  std::unique_ptr<TInvCircuitPlot> fIVPlot;
+  TOrientDrawView* fIVView = nullptr;
+  QPushButton* fOpen3D = nullptr;
+  QPushButton* fErase = nullptr;
+  QPushButton* fPrint = nullptr;
+  std::unique_ptr<TPVModule_IVShadingForm> fIVShadingForm;
+  std::unique_ptr<TMLView3D> fView3D;
 };
 
 }  // namespace tarvik::ui

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_session.h"
@@ -47,6 +49,29 @@ bool ModuleLayoutStringsAttrib(TScreenshotEnv& env, const QString& file) {
   return ScreenshotGrab(*w, file);
 }
 
+// The editor on the demo's rows of sheds, the shades of the 21st of June computed, at the step of highest sun, on
+// aPage.
+TScreenshotDraw ModuleLayoutShedsDay(tMLPage aPage) {
+  return [aPage](TScreenshotEnv& env, const QString& file) {
+    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+    TVCalcul& v = *env.Main.Session().Variant();
+    if (!PutDemoShedsLayout(v)) return false;
+    v.ModuleLayout->DateombreMI = TDate{26, 6, 21, 0, 0, 0};
+    TModuleLayoutForm dlg(&env.Main, v);
+    dlg.show();
+    QApplication::processEvents();
+    if (!dlg.PageShown(tMLPage::Shadings3D)) return false;
+    dlg.PageControl()->setCurrentWidget(dlg.Page(tMLPage::Shadings3D));
+    dlg.CalculateShadesButton()->click();
+    QScrollBar* hour = dlg.HourScrollBar();
+    hour->setValue((hour->minimum() + hour->maximum()) / 2);
+    if (aPage == tMLPage::IVCurve && dlg.PageShown(tMLPage::IVCurve))
+      dlg.PageControl()->setCurrentWidget(dlg.Page(tMLPage::IVCurve));
+    QApplication::processEvents();
+    return ScreenshotGrab(dlg, file);
+  };
+}
+
 }  // namespace
 
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable) {
@@ -68,6 +93,8 @@ void AddModuleLayoutScreenshots(TScreenshotTable& bTable) {
                       }
                     })});
   bTable.push_back({QStringLiteral("module_layout_strings_attrib"), ModuleLayoutStringsAttrib});
+  bTable.push_back({QStringLiteral("module_layout_shadings"), ModuleLayoutShedsDay(tMLPage::Shadings3D)});
+  bTable.push_back({QStringLiteral("module_layout_iv"), ModuleLayoutShedsDay(tMLPage::IVCurve)});
 }
 
 }  // namespace tarvik::ui

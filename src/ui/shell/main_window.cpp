@@ -35,6 +35,7 @@
 #include "ui/framework/tabl_form.h"
 #include "ui/meteo/meteo_conversion_form.h"
 #include "ui/meteo/meteo_import_form.h"
+#include "ui/meteo/meteo_mens_form.h"
 #include "ui/meteo/tmy_form.h"
 #include "base/environment/init_var.h"
 #include "base/objects/user_contact.h"
@@ -72,6 +73,7 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   fForm = new TProjectForm(this, fSession);
   RegisterMeteoCompareTool();
   RegisterTMYTool();
+  RegisterMeteoMensTool();
   // The one plot window and the one table window of the program, reused by every dialog that shows a plot or a
   // table; they go with this window.
   SetSharedPlotForm(new TPlotForm(this));

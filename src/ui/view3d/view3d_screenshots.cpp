@@ -23,6 +23,10 @@ bool View3DScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
 
 }  // namespace
 
-void AddView3DScreenshots(TScreenshotTable& bTable) { bTable.push_back({"view3d", View3DScreenshot}); }
+void AddView3DScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({"view3d", View3DScreenshot});
+  // The same picture under the name the scene's documentation uses.
+  bTable.push_back({"scene_view", View3DScreenshot});
+}
 
 }  // namespace tarvik::ui

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
@@ -195,6 +196,16 @@ TView3DWidget::TView3DWidget(QWidget* aParent) : QWidget(aParent) {
   setFocusPolicy(Qt::StrongFocus);
   fToolViewer = std::make_unique<TView3DToolViewer>(*this);
   setMinimumSize(320, 240);
+  // A sun animation may step on a worker: the nodes are built again and drawn on this widget's thread.
+  fNodes.AnimationStepShown = [this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          fNodes.ForceDisplayRefresh();
+          Refresh();
+        },
+        Qt::AutoConnection);
+  };
   if (View3DWindowsHaveOpenGL()) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

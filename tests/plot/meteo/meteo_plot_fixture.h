@@ -1,6 +1,7 @@
 #pragma once
 // Meteo data built in code for the meteo views: Geneva (46.2 N, 6.15 E, 400 m, UTC+1, legal time) and hourly
 // variables of a given period whose values come from a function of the hour.
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -11,8 +12,9 @@
 
 namespace tarvik::test {
 
-inline std::unique_ptr<TMeteo> GenevaMeteo(const TDate& first, const TDate& last) {
-  auto m = std::make_unique<TMeteo>();
+template <class TData = TMeteo>
+std::unique_ptr<TData> GenevaMeteo(const TDate& first, const TDate& last) {
+  auto m = std::make_unique<TData>();
   m->NomF = "Geneva_1990.MET";
   m->SiteMet.SiteName = "Geneva";
   m->SiteMet.Country = "Switzerland";
@@ -37,6 +39,30 @@ inline TVarSimul* AddHourlyVar(TMeteo& m, TVarIdent id, const std::function<doub
   v->AccumMonthsFromDays();
   v->AccumYearFromMonths();
   return v;
+}
+
+// The measured data of a 10 kWp grid system at Geneva over whole days from aFirst: a clear day's triangle of
+// global irradiance peaking at 3.6 MJ/m2 (1 kWh/m2) at noon, diffuse 30 % of it, the array giving 40 MJ and the
+// grid 36 MJ (10 kWh) at noon, each proportional to the global.
+template <class TData>
+std::unique_ptr<TData> GenevaMeasured(const TDate& aFirst, const TDate& aLast) {
+  auto d = GenevaMeteo<TData>(aFirst, aLast);
+  d->NomF = "Geneva_Plant.DAM";
+  d->Comment = "Geneva plant";
+  d->SystemType = stGrid;
+  const auto sun = [](int h, const TDate&) {
+    const int hod = (h - 1) % 24;
+    return (hod >= 6 && hod <= 18) ? 3.6 * (1.0 - std::abs(hod - 12) / 7.0) : 0.0;
+  };
+  AddHourlyVar(*d, viGlobHor, sun);
+  AddHourlyVar(*d, viDiffHor, [&](int h, const TDate& t) { return 0.3 * sun(h, t); });
+  AddHourlyVar(*d, viEArray, [&](int h, const TDate& t) { return 40.0 / 3.6 * sun(h, t); });
+  AddHourlyVar(*d, viE_Grid, [&](int h, const TDate& t) { return 10.0 * sun(h, t); });
+  AddHourlyVar(*d, viT_Amb, [](int h, const TDate&) { return 15.0 + ((h - 1) % 24) / 4.0; });
+  // The first day's noon hour eliminated.
+  TVarSimul* flags = d->VarMeteo->CreateAndAddVarSimul(viFlags, vaHour, vsMeas, smSingle);
+  flags->SetFlag(13, 0, vaHour);
+  return d;
 }
 
 // The plot parameters of one variable shown.

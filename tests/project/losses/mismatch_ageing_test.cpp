@@ -107,6 +107,35 @@ TEST(Mismatch, StringCurrentGrid) {
   EXPECT_EQ(m.CaractSerie.Y[49], 0.0);
 }
 
+// The module voltage found from the last segment is the bisection's to the last bit: along falling currents as a
+// string sums them, after a jump back up, on a plateau of equal currents, and at both ends; a curve whose current
+// rises somewhere is not taken for a falling one.
+TEST(Mismatch, ModuleVoltageFromTheLastSegmentIsTheBisections) {
+  TMismatch m(nullptr, 50);
+  SetUpStudy(m, 2, 1);
+  m.GlobalPResult(true);
+  ASSERT_GT(m.CaractI_VPann.Size(), 100);
+  ASSERT_TRUE(m.ModuleCurveFalls());
+  const double isc = m.CaractI_VPann.Y.front();
+  int32_t seg = 0;
+  std::vector<double> currents;
+  for (int k = 0; k <= 60; ++k) currents.push_back(isc * (1.01 - k / 59.0));
+  currents.push_back(0.9 * isc);  // back up the curve
+  currents.push_back(0.2 * isc);
+  for (const double i : currents) EXPECT_EQ(m.ModuleVoltageNear(i, true, seg), m.ModuleVoltage(i)) << i;
+
+  // A plateau: the segment after its last point, whichever search.
+  m.CaractI_VPann.X = {0, 10, 20, 30, 40};
+  m.CaractI_VPann.Y = {5, 4, 4, 3, 0};
+  ASSERT_TRUE(m.ModuleCurveFalls());
+  seg = 3;
+  EXPECT_EQ(m.ModuleVoltageNear(4.0, true, seg), 20.0);
+  EXPECT_EQ(m.ModuleVoltage(4.0), 20.0);
+  EXPECT_EQ(m.ModuleVoltageNear(1.5, true, seg), 35.0);
+  m.CaractI_VPann.Y = {5, 4, 4.5, 3, 0};
+  EXPECT_FALSE(m.ModuleCurveFalls());
+}
+
 TEST(Ageing, BasicDegradationCurves) {
   TAgeing a;
   a.ModuleDegradFactor = 0.4;

@@ -308,3 +308,46 @@ TEST_F(NodesFixture, GroundColouredByFaceAndVertexWeights) {
 
 }  // namespace
 }  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+void ClearAllChanged(TGLShdObject& aNode) {
+  aNode.ClearChanged();
+  for (const auto& c : aNode.Children()) ClearAllChanged(*c);
+}
+
+// The scene node follows the sun animation of the scene it was built on, once, and only while it shows it: each
+// step builds every node again; a node built on another scene, or gone, no longer hears the first.
+TEST_F(NodesFixture, TheNodesFollowTheSunAnimationOfTheirSceneOnly) {
+  ClearAllChanged(Node);
+  Scene.NotifyAnimationStep(0.5, "12:00");
+  EXPECT_TRUE(Node.Changed());
+  EXPECT_TRUE(Of(BoxObj)->Changed());
+  EXPECT_TRUE(Of(PlateObj)->Changed());
+  Node.Build(&Scene);
+  EXPECT_EQ(Scene.OnAnimationStep.size(), 1u);
+
+  int heard = 0;
+  Node.AnimationStepShown = [&heard] { ++heard; };
+  ClearAllChanged(Node);
+  Scene.NotifyAnimationStep(0.6, "13:00");
+  EXPECT_EQ(heard, 1);
+  EXPECT_FALSE(Of(BoxObj)->Changed());  // the view refreshes on its own thread
+
+  TShdScene other;
+  Node.Build(&other);
+  EXPECT_TRUE(Scene.OnAnimationStep.empty());
+  EXPECT_EQ(other.OnAnimationStep.size(), 1u);
+  {
+    TGLShdScene second;
+    second.Build(&other);
+    EXPECT_EQ(other.OnAnimationStep.size(), 2u);
+  }
+  EXPECT_EQ(other.OnAnimationStep.size(), 1u);
+  Node.Build(static_cast<TShdObject*>(nullptr));
+  EXPECT_TRUE(other.OnAnimationStep.empty());
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,6 +1,8 @@
 // The controller dialog's converter pages: "MPPT converter" (input window, output, efficiencies, operating mode)
 // and "Efficiency profile" (the shared profile editor with the automatic profile).
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "base/objects/commercial.h"
@@ -259,6 +261,23 @@ void TSAControllerForm::BindEfficiencyPage() {
       kCtlEffEuroId, 6, 2, 0, 100, 1, [ctl] { return ctl->Converter->EfficEuro; },
       [ctl](double x) { ctl->Converter->EfficEuro = x; }, W<QLineEdit>("EffEuroEfficEdit"));
   t.AddRecBit(kCtlEffAutoId, kRegBitProfilAuto, c.Calcul, W<QCheckBox>("EffBuildProfileCheckB"));
+  // With profiles at three input voltages: each voltage, and the button that makes its profile the one edited.
+  const struct {
+    const char* Name;
+    int NoV;
+  } levels[3] = {{"EffHighVoltage", 3}, {"EffMedVoltage", 2}, {"EffLowVoltage", 1}};
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = levels[k].Name;
+    t.AddRecReal(kCtlEffHighVId + k, 6, 0, 0, 3000, 1, c.Converter->VNomEff[static_cast<size_t>(levels[k].NoV)],
+                 W<QLineEdit>((n + "Edit").c_str()));
+    AddRecAdaptor<int>(
+        t, kCtlEffHighRadioId + k, levels[k].NoV, [ctl] { return ctl->Converter->NoVEff; },
+        [ctl](int aNoV) {
+          ctl->Converter->NoVEff = aNoV;
+          CtlSelectEditedProfile(*ctl);
+        },
+        W<QRadioButton>((n + "RadioB").c_str()));
+  }
   PNomConvA = c.Converter->PNomConv;
   PThreshA = c.Converter->PThresh;
   IMax_ChargeOperA = c.IMax_ChargeOper;
@@ -279,6 +298,7 @@ void TSAControllerForm::StoreVarEfficiency() {
                W<QWidget>("EffEuroEfficLabel"), W<QWidget>("EffEuroEfficEdit"), W<QWidget>("EffEuroEfficULabel")},
               univ ? "blue" : "black");
   const bool byAuto = SenderIs("EffBuildProfileCheckB") || SenderIs("EffMaxEfficEdit") || SenderIs("EffEuroEfficEdit");
+  CtlSelectEditedProfile(c);
   const TEffProfRefresh r = fEffWidget->Refresh(byAuto);
   // The profile's fault is said on the page, not in a box that every refresh would raise again.
   auto* warn = W<QLabel>("EffWarningLabel");

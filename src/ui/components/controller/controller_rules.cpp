@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "components/converters/grid_inverter_edit.h"
 #include "components/storage/sa_controller.h"
 #include "util/text/number_format.h"
 
@@ -45,6 +46,10 @@ void CtlApplyTechnology(TSAController& aCtl) {
   if (aCtl.RegTechnol == rtDCDC_Conv) aCtl.SetDCDC(true);
   if (aCtl.Converter)
     aCtl.Converter->ModeOper = aCtl.RegTechnol == rtMPPT_Conv ? cvMPPT : aCtl.RegTechnol == rtDCDC_Conv ? cvDCDC : cvNone;
+}
+
+void CtlSelectEditedProfile(TSAController& bCtl) {
+  if (bCtl.Converter) ConverterSelectEditedProfile(*bCtl.Converter, bCtl.UsesEffic3V());
 }
 
 }  // namespace tarvik::ui

@@ -60,4 +60,9 @@ bool CtlIsLeadAcid(TBattTechnol aTechnol);
 // the converter bits (2 MPPT, 3 DC-DC) follow it.
 void CtlApplyTechnology(TSAController& aCtl);
 
+// The converter's profile that the efficiency page edits: with profiles at three input voltages, that of the
+// voltage chosen (NoVEff: 1 low, 2 medium, 3 high; the low one when none is), made when missing; else the
+// converter's single profile.
+void CtlSelectEditedProfile(TSAController& bCtl);
+
 }  // namespace tarvik::ui

@@ -43,6 +43,8 @@ inline constexpr int kCtlUniversalId = 111, kCtlTechnologyId = 112, kCtlIMaxChar
 inline constexpr int kCtlThreshVEffId = 161, kCtlThreshSOCId = 171, kCtlBattTempId = 154;
 inline constexpr int kCtlVMppMinId = 211, kCtlPNomId = 215, kCtlPMaxId = 216;
 inline constexpr int kCtlEffMaxId = 305, kCtlEffEuroId = 306, kCtlEffAutoId = 307;
+// The three input voltages of the efficiency profiles (high, medium, low) and the buttons choosing the one edited.
+inline constexpr int kCtlEffHighVId = 342, kCtlEffHighRadioId = 345;  // medium and low follow
 inline constexpr int kCtlHelpGeneral = 84, kCtlHelpConverter = 87;
 // The battery a controller without one is shown with.
 inline constexpr const char* kCtlDefaultBattery = "Generic_Solar_12V160Ah";

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -164,15 +165,19 @@ int TPumpForm::Execute(TPump& aPump, int aOption) {
 QLineEdit* TPumpForm::Edit(const char* aObjectName) const { return findChild<QLineEdit*>(QLatin1String(aObjectName)); }
 QLabel* TPumpForm::Label(const char* aObjectName) const { return findChild<QLabel*>(QLatin1String(aObjectName)); }
 
+int TPumpForm::TabIndex(TPumpPage aPage) const { return fPages->indexOf(fTabs[static_cast<size_t>(aPage)]); }
+
 TPumpPage TPumpForm::ActivePage() const {
-  const int i = fPages->currentIndex();
-  return i >= 0 && i < kPumpPageCount ? static_cast<TPumpPage>(i) : kPumpBasicTab;
+  const QWidget* w = fPages->currentWidget();
+  for (int i = 0; i < kPumpPageCount; ++i)
+    if (fTabs[static_cast<size_t>(i)] == w) return static_cast<TPumpPage>(i);
+  return kPumpBasicTab;
 }
 
-bool TPumpForm::PageShown(TPumpPage aPage) const { return fPages->isTabVisible(aPage); }
+bool TPumpForm::PageShown(TPumpPage aPage) const { return fPages->isTabVisible(TabIndex(aPage)); }
 
 void TPumpForm::SetActivePage(TPumpPage aPage) {
-  if (aPage != fPages->currentIndex()) fPages->setCurrentIndex(aPage);
+  if (aPage != ActivePage()) fPages->setCurrentIndex(TabIndex(aPage));
 }
 
 bool TPumpForm::SenderIs(const char* aObjectName) const {
@@ -205,7 +210,7 @@ void TPumpForm::SetTextLanguage() {
   setWindowTitle(UiText("SolarPumpDefinition"));
   for (int i = 0; i < kPumpPageCount; ++i)
     if (i != kPumpInputCurvesTab || ActivePage() != kPumpInputCurvesTab)
-      fPages->setTabText(i, PageCaption(static_cast<TPumpPage>(i)));
+      fPages->setTabText(TabIndex(static_cast<TPumpPage>(i)), PageCaption(static_cast<TPumpPage>(i)));
   SetTextsGeneral();
   SetTextsOthers();
   fModelOK->setText(UiText("PumpModelWellDef"));
@@ -242,11 +247,11 @@ void TPumpForm::OnExecute() {
     const QSignalBlocker block(fRemarks);
     fRemarks->setPlainText(lines.join(QLatin1Char('\n')));
   }
-  fPages->setTabVisible(kPumpInputCurvesTab, false);
-  fPages->setTabVisible(kPumpI_HCurveTab, false);
+  fPages->setTabVisible(TabIndex(kPumpInputCurvesTab), false);
+  fPages->setTabVisible(TabIndex(kPumpI_HCurveTab), false);
   {
     const QSignalBlocker block(fPages);
-    fPages->setCurrentIndex((Option & kPumpOpenCommercial) != 0 ? kPumpCommercialTab : kPumpBasicTab);
+    fPages->setCurrentIndex(TabIndex((Option & kPumpOpenCommercial) != 0 ? kPumpCommercialTab : kPumpBasicTab));
   }
   fChanging = false;
   OnChangePageControl();
@@ -285,7 +290,7 @@ void TPumpForm::StoreVariables() {
   for (const char* n : {"SzDescriptionVLabel", "DPDescriptionVLabel", "ICDescriptionVLabel", "ThrDescriptionVLabel",
                         "ComDescriptionVLabel", "GRDescriptionVLabel"})
     if (QLabel* l = Label(n)) l->setText(desc);
-  fPages->setTabVisible(kPumpThresholdTab, p.IsI_UDefined(false) && p.PumpType >= ptPosDisp && p.PumpType <= ptProgrCavity);
+  fPages->setTabVisible(TabIndex(kPumpThresholdTab), p.IsI_UDefined(false) && p.PumpType >= ptPosDisp && p.PumpType <= ptProgrCavity);
   if (FormReady()) UpdateButtons();
   fPowerUA = PumpPowerDisplay(p);
   fNDecFBase = std::fabs(p.FlowR_HNom) <= 1 ? 3 : 2;
@@ -304,12 +309,12 @@ void TPumpForm::StoreVariables() {
   }
   if (ActivePage() != kPumpInputCurvesTab) {
     const TPumpModel m = p.PumpModel;
-    fPages->setTabVisible(kPumpHF_PFCurveTab, m == pmHF_PFCurves_ParamU);
-    fPages->setTabVisible(kPumpHF_EFCurveTab, m == pmHF_EFCurves_ParamU);
-    fPages->setTabVisible(kPumpF_PCurveTab, m == pmFPCurves_ParamH || m == pmFP_IUCurves_ParamH);
-    fPages->setTabVisible(kPumpFH_PHCurveTab, m == pmFH_PHCurves_ParamU);
-    fPages->setTabVisible(kPumpFH_IHCurveTab, m == pmFH_IHCurves_ParamU);
-    fPages->setTabVisible(kPumpI_VCurveTab, m == pmFP_IUCurves_ParamH || m == pmFH_IUCurves);
+    fPages->setTabVisible(TabIndex(kPumpHF_PFCurveTab), m == pmHF_PFCurves_ParamU);
+    fPages->setTabVisible(TabIndex(kPumpHF_EFCurveTab), m == pmHF_EFCurves_ParamU);
+    fPages->setTabVisible(TabIndex(kPumpF_PCurveTab), m == pmFPCurves_ParamH || m == pmFP_IUCurves_ParamH);
+    fPages->setTabVisible(TabIndex(kPumpFH_PHCurveTab), m == pmFH_PHCurves_ParamU);
+    fPages->setTabVisible(TabIndex(kPumpFH_IHCurveTab), m == pmFH_IHCurves_ParamU);
+    fPages->setTabVisible(TabIndex(kPumpI_VCurveTab), m == pmFP_IUCurves_ParamH || m == pmFH_IUCurves);
   }
   // The page's own check is kept when it found something; else the complete check, which marks the model valid.
   bool complete = false;
@@ -319,7 +324,7 @@ void TPumpForm::StoreVariables() {
   } else {
     p.SetBit(kPmpBitModelValid, p.VerifPumpModel().IsEmpty());
   }
-  fPages->setTabVisible(kPumpGraphTab, p.isModelValid());
+  fPages->setTabVisible(TabIndex(kPumpGraphTab), p.isModelValid());
   ShowWarning(complete);
   fModelOK->setVisible(p.isModelValid());
   fModelNotOK->setVisible(!p.isModelValid());
@@ -331,7 +336,7 @@ void TPumpForm::OnChangePageControl() {
   if (fChanging || Pompe == nullptr) return;
   fChanging = true;
   TransferController().ClearActualSender();
-  const int index = fPages->currentIndex();
+  const TPumpPage chosen = ActivePage();
   static constexpr struct {
     TPumpPage Page;
     tPumpParamType Main, Assoc;
@@ -340,20 +345,25 @@ void TPumpForm::OnChangePageControl() {
                        {kPumpFH_PHCurveTab, ppF_H_UParam, ppP_H_UParam}, {kPumpI_VCurveTab, ppI_U_HParam, ppNone}};
   bool curves = false;
   for (const auto& ph : kPlaceholders)
-    if (ph.Page == index) {
-      // The Input curves page takes the place and the caption of the curve page chosen.
-      fPages->setTabText(kPumpInputCurvesTab, PageCaption(ph.Page));
-      fPages->setTabVisible(kPumpInputCurvesTab, true);
-      fPages->setCurrentIndex(kPumpInputCurvesTab);
-      fPages->setTabVisible(ph.Page, false);
+    if (ph.Page == chosen) {
+      // The Input curves page takes the caption of the curve page chosen; that of the F(P) or of the I(V) curves,
+      // which a pump may have both of, its place among the pages too.
+      if (ph.Page == kPumpF_PCurveTab || ph.Page == kPumpI_VCurveTab) {
+        const int from = TabIndex(kPumpInputCurvesTab), at = TabIndex(ph.Page);
+        fPages->tabBar()->moveTab(from, from < at ? at - 1 : at);
+      }
+      fPages->setTabText(TabIndex(kPumpInputCurvesTab), PageCaption(ph.Page));
+      fPages->setTabVisible(TabIndex(kPumpInputCurvesTab), true);
+      fPages->setCurrentIndex(TabIndex(kPumpInputCurvesTab));
+      fPages->setTabVisible(TabIndex(ph.Page), false);
       if (ph.Page == kPumpF_PCurveTab || ph.Page == kPumpI_VCurveTab)
-        fPages->setTabVisible(ph.Page == kPumpF_PCurveTab ? kPumpI_VCurveTab : kPumpF_PCurveTab,
+        fPages->setTabVisible(TabIndex(ph.Page == kPumpF_PCurveTab ? kPumpI_VCurveTab : kPumpF_PCurveTab),
                               Pompe->PumpModel == pmFP_IUCurves_ParamH);
       SetPumpDataSetBits(*Pompe);
       fCurves->Open(ph.Main, ph.Assoc);
       curves = true;
     }
-  if (!curves && ActivePage() != kPumpInputCurvesTab) fPages->setTabVisible(kPumpInputCurvesTab, false);
+  if (!curves && ActivePage() != kPumpInputCurvesTab) fPages->setTabVisible(TabIndex(kPumpInputCurvesTab), false);
   const TPumpPage page = ActivePage();
   // Leaving the curve page: a pump described by efficiency curves gets its power curves from them.
   if (fLastPage == kPumpInputCurvesTab && page != kPumpInputCurvesTab) (void)Pompe->GetPowerProfile_FromEffic();

@@ -43,6 +43,8 @@ class TPumpProfilePlot;
 namespace tarvik::ui {
 
 class TPVModelImage;
+class TPlotForm;
+class TScaleUpDown;
 class TSaveComponentForm;
 
 // The length of a pump table on the clipboard without its final line end: a pump is two lines of the table (its
@@ -116,6 +118,8 @@ class TPumpForm : public TComponentForm {
   QTabWidget* PageControl() const { return fPages; }
   QWidget* Page(TPumpPage aPage) const { return fTabs[aPage]; }
   TPumpPage ActivePage() const;
+  // Where a page stands among the tabs (the Input curves page moves to the curve page it stands for).
+  int TabIndex(TPumpPage aPage) const;
   bool PageShown(TPumpPage aPage) const;
   void SetActivePage(TPumpPage aPage);
 
@@ -145,8 +149,8 @@ class TPumpForm : public TComponentForm {
   std::function<void(TSaveComponentForm&)> WhileSaveOpen;
   // Print, instead of the pump's report in the preview (tests).
   std::function<void(TPumpForm&)> OnPrint;
-  // The full graph, instead of the plot window (tests).
-  std::function<void(TPumpForm&)> OnFullGraph;
+  // The shared plot window's run, instead of its modal loop (tests): given the window while it shows the full graph.
+  std::function<void(TPlotForm& aPlotWindow)> WhileGraphOpen;
 
   // ---- Actions ----
   void OnClickAddCurve();
@@ -179,6 +183,9 @@ class TPumpForm : public TComponentForm {
   void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  // The plots' scale buttons where their last drawing asked for them.
+  void PlaceScaleButtons();
+  void OnClickPlotScale(bool aThresholds, int aAxis, bool aNext);
 
  private:
   // Construction of the pages (pump_form_build.cpp).
@@ -241,6 +248,10 @@ class TPumpForm : public TComponentForm {
   // Thresholds page.
   TPVModelImage* fThrImage = nullptr;
   QGroupBox* fThrSpecGroup = nullptr;
+  // The scale buttons of the two plots (X and Y upper ends, as TPlot::ScaleButtons numbers them) and the drag
+  // read-out of the curve plot.
+  std::array<TScaleUpDown*, 7> fProfilScale{}, fThrScale{};
+  QLabel* fMouseLabel = nullptr;
   // Commercial page.
   QListWidget* fSellers = nullptr;
   QComboBox* fCurrency = nullptr;

@@ -1,4 +1,6 @@
 // The pump dialog's widgets, page by page, and their fixed texts.
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,11 +19,29 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
+
+namespace {
+
+// The X and Y scale buttons of a plot picture (bits 0 and 1 of the plot's ScaleButtons), hidden until placed.
+void PumpScaleButtons(QWidget* aImage, std::array<TScaleUpDown*, 7>& bButtons, const char* aXName, const char* aYName,
+                      const std::function<void(int, bool)>& aClicked) {
+  for (int axis = 0; axis < 2; ++axis) {
+    auto* b = new TScaleUpDown(aImage, axis == 0 ? Qt::Horizontal : Qt::Vertical,
+                               [aClicked, axis](bool aNext) { aClicked(axis, aNext); });
+    b->setObjectName(QLatin1String(axis == 0 ? aXName : aYName));
+    b->hide();
+    bButtons[static_cast<size_t>(axis)] = b;
+  }
+}
+
+}  // namespace
+
 
 namespace {
 
@@ -290,6 +310,13 @@ void TPumpForm::BuildCurves(QWidget* aTab) {
   fProfilImage->OnPress = [this](bool aRight, int aX, int aY) { OnMouseDownProfile(aRight, aX, aY); };
   fProfilImage->OnMove = [this](int aX, int aY) { OnMouseMoveProfile(aX, aY); };
   fProfilImage->OnRelease = [this] { OnMouseUpProfile(); };
+  fMouseLabel = new QLabel(fProfilImage);
+  fMouseLabel->setObjectName(QStringLiteral("MouseLabel"));
+  fMouseLabel->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 225); border: 1px solid gray"));
+  fMouseLabel->hide();
+  PumpScaleButtons(fProfilImage, fProfilScale, "ScaleXUpDown", "ScaleYUpDown",
+                   [this](int aAxis, bool aNext) { OnClickPlotScale(false, aAxis, aNext); });
+  fProfilImage->installEventFilter(this);
 }
 
 void TPumpForm::BuildThresholds(QWidget* aTab) {
@@ -338,6 +365,9 @@ void TPumpForm::BuildThresholds(QWidget* aTab) {
   fThrImage->setObjectName(QStringLiteral("ThresholdImage"));
   body->addWidget(fThrImage, 1);
   layout->addLayout(body, 1);
+  PumpScaleButtons(fThrImage, fThrScale, "ThrHorizUpDown", "ThrVertUpDown",
+                   [this](int aAxis, bool aNext) { OnClickPlotScale(true, aAxis, aNext); });
+  fThrImage->installEventFilter(this);
 }
 
 void TPumpForm::BuildSizes(QWidget* aTab) {

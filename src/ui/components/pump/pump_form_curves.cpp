@@ -1,5 +1,7 @@
 // The pump dialog's Input curves page: the curve list, adding and deleting curves, the curve parameter, the value
 // table, and the points edited on the plot (dragged, inserted, deleted).
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -15,6 +17,7 @@
 #include "ui/components/pump/pump_form.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 #include "util/math/profile.h"
@@ -182,6 +185,7 @@ void TPumpForm::StoreVarInputCurves() {
         fY5[u] = static_cast<float>(a->Pts[u].Y * s.Axes.MultZ);
     }
   fProfilImage->Redraw();
+  PlaceScaleButtons();
   fProfilPlot->ErrorRec = p.VerifPump(kPmpVerifCurves);
 }
 
@@ -245,6 +249,14 @@ void TPumpForm::OnMouseMoveProfile(int aX, int aY) {
   if (!fProfilPlot || !fProfilPlot->ButtonDown) return;
   if (!fProfilPlot->OnMouseMoveD(aX, aY)) return;
   fProfilImage->Redraw();
+  const std::array<std::string, 2> lines = fProfilPlot->MouseLabelLines();
+  if (!lines[0].empty()) {
+    fMouseLabel->setText(QString::fromStdString(lines[0]) + QLatin1Char('\n') + QString::fromStdString(lines[1]));
+    fMouseLabel->adjustSize();
+    fMouseLabel->move(std::clamp(aX + 12, 0, std::max(0, fProfilImage->width() - fMouseLabel->width())),
+                      std::max(0, aY - fMouseLabel->height() - 4));
+    fMouseLabel->show();
+  }
   // The dragged row of the table follows.
   const TPumpCurveSession& s = *fCurves;
   const int r = fProfilPlot->NoPointDrag;
@@ -260,10 +272,31 @@ void TPumpForm::OnMouseMoveProfile(int aX, int aY) {
 void TPumpForm::OnMouseUpProfile() {
   if (!fProfilPlot) return;
   fProfilPlot->OnButtonUp();
+  fMouseLabel->hide();
   StoreVariables();
 }
 
+void TPumpForm::PlaceScaleButtons() {
+  PlaceScaleUpDowns(fProfilPlot.get(), fProfilScale);
+  PlaceScaleUpDowns(fThrView.get(), fThrScale);
+}
+
+void TPumpForm::OnClickPlotScale(bool aThresholds, int aAxis, bool aNext) {
+  if (aThresholds) {
+    if (!fThrView) return;
+    fThrView->StepScale(aAxis, aNext);
+    fThrImage->Redraw();
+  } else {
+    if (!fProfilPlot) return;
+    fProfilPlot->StepScale(aAxis, aNext);
+    fProfilImage->Redraw();
+  }
+  PlaceScaleButtons();
+}
+
 bool TPumpForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // A picture paints what its last drawing made: the buttons go where that drawing asked.
+  if (aEvent->type() == QEvent::Paint && (aWatched == fProfilImage || aWatched == fThrImage)) PlaceScaleButtons();
   if (aEvent->type() == QEvent::MouseButtonPress && ActivePage() == kPumpInputCurvesTab)
     if (auto* e = qobject_cast<QLineEdit*>(aWatched)) {
       const QString n = e->objectName();

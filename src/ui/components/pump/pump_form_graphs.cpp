@@ -1,5 +1,7 @@
 // The pump dialog's Graphs / Running conditions page: the preview of one family of characteristic curves at five
 // parameter values, the full graph in the plot window, and the operating-point tool.
+#include <memory>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -8,6 +10,9 @@
 #include "components/pumping/pump_display_units.h"
 #include "components/pumping/pump_plot_data.h"
 #include "plot/editing/pump_profile_plot.h"
+#include "report/document/print.h"
+#include "report/document/table_print.h"
+#include "report/objects/object_print.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/components/pvmodule/model_image.h"
@@ -119,10 +124,6 @@ void TPumpForm::OnClickGraph() {
                    UiText("Warning", toCapital), kMbWarningOk);
     return;
   }
-  if (OnFullGraph) {
-    OnFullGraph(*this);
-    return;
-  }
   TPlotForm& form = SharedPlotForm();
   SetHelpScreen(kPumpHelpModel);
   static constexpr const char* kTitles[11][2] = {{"", ""},
@@ -142,9 +143,38 @@ void TPumpForm::OnClickGraph() {
   form.setWindowTitle(QString::fromStdString(title));
   form.resize(640, 480);
   TPumpPlotView view(*fPompePlot);
+  // The printed graph carries the pump's data sheet first, without its curve tables, plots, remarks, sizes and
+  // prices, which the graph stands for or which do not belong to it.
+  TPrint& doc = form.InitPrint(p.NomF + "-" + T("Graph"));
+  const std::unique_ptr<IPrintable> sheet = MakeObjectPrint(p);
+  if (sheet) {
+    TPrintOptions o = sheet->GetPrintOptions();
+    for (TPrintOption x : {TPrintOption::proPmpParamTable, TPrintOption::proPmpParamGraph, TPrintOption::proPmpRemarks,
+                           TPrintOption::proCommSizes, TPrintOption::proCommPrices})
+      o.Exclude(x);
+    doc.SetPrintObject(sheet.get(), o);
+  }
+  TPlotPrint plotPrint(view);
+  doc.AddPrintObject(&plotPrint, {});
   form.Plot = &view;
-  (void)form.Execute(this);
-  form.Plot = nullptr;
+  // The window forgets the plot and the document, whatever happens in it: both die with this call.
+  struct TPumpGraphLoan {
+    TPlotForm& Form;
+    TPlot* Plot;
+    ~TPumpGraphLoan() {
+      if (Form.View() != nullptr && Form.View()->Plot() == Plot) Form.View()->SetPlot(nullptr);
+      Form.Plot = nullptr;
+      Form.ClearPrint();
+      Form.hide();
+    }
+  } loan{form, &view};
+  if (WhileGraphOpen) {
+    form.PrepareShow();
+    form.show();
+    WhileGraphOpen(form);
+  } else {
+    (void)form.Execute(this);
+  }
   fGraphImage->Redraw();
 }
 

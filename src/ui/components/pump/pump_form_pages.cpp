@@ -287,6 +287,7 @@ void TPumpForm::StoreVarThreshold() {
   fThrPlot->SetUnits_Titres();
   (void)fThrPlot->SetCurves();
   fThrImage->Redraw();
+  PlaceScaleButtons();
   fErrorRec = p.VerifPump(kPmpVerifThresholds);
 }
 

@@ -36,6 +36,7 @@ namespace tarvik::ui {
 
 class TComponentCommercialBlock;
 class TComponentPlotPane;
+class TVoltageOptimiseForm;
 class TComponentSizesGroup;
 class TEfficProfileEditor;
 class TEfficProfileWidget;
@@ -122,6 +123,8 @@ class TPumpControllerForm : public TComponentForm {
   TComponentPlotPane* VoltageOptimisePane() const { return fVoltPane; }
   // The tool, run modally (tests answer in its place): the optimal voltage, 0 when none.
   std::function<double(QWidget* aParent)> RunVoltageOptimisation;
+  // The full graph's tool within a variant, instead of its modal loop (tests): given the tool while it shows.
+  std::function<void(TVoltageOptimiseForm& aTool)> WhileVoltageGraphOpen;
   void OnClickExport();
   void OnClickPaste();
   void OnClickPrint();

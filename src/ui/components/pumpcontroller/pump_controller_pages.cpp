@@ -1,5 +1,8 @@
 // The pump controller dialog's pages: General (category, identity, protections, the category's group), the input
 // converter, Battery management and Commercial Data.
+#include <algorithm>
+#include <functional>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -45,6 +49,44 @@
 namespace tarvik::ui {
 
 namespace {
+
+// The variant's simulation meteo once it holds its hours, else the project's; null without hours.
+const TMeteo* PCVariantMeteo(TObjPV* aVCalcul) {
+  const auto hourly = [](const TMeteo* aMeteo) {
+    return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Count() > 0 ? aMeteo : nullptr;
+  };
+  auto* variant = dynamic_cast<TVCalcul*>(aVCalcul);
+  if (variant == nullptr) return nullptr;
+  const TMeteo* meteo = hourly(variant->MeteoSimul.get());
+  if (meteo == nullptr && variant->Projet) meteo = hourly(variant->Projet->MeteoPrj.get());
+  return meteo;
+}
+
+// The fixed-voltage study of a sub-array: its plane, modules in series and strings, its own wiring (mOhm) and its
+// diode, with the losses shown.
+void PCPresetVoltageStudy(TVoltageOptimiseSession& bStudy, const TSubArray& aSubArray) {
+  bStudy.TiltPl = aSubArray.PlaneTilt();
+  bStudy.AzimPl = aSubArray.PlaneAzim();
+  bStudy.NPSerie = std::max<int>(aSubArray.NModSerie, 1);
+  bStudy.NPParall = std::max<int>(aSubArray.NStringCh, 1);
+  bStudy.VDiode = aSubArray.VDiodeSerie;
+  bStudy.WireRes = aSubArray.RSCablageCh / 1000;
+  bStudy.WireResGiven = true;
+  bStudy.ShowRes = true;
+}
+
+// The voltage tool, given its starting study once it has filled its lists.
+class TPCVoltageGraphForm : public TVoltageOptimiseForm {
+ public:
+  using TVoltageOptimiseForm::TVoltageOptimiseForm;
+  std::function<void(TVoltageOptimiseForm&)> Presets;
+
+ protected:
+  void OnExecute() override {
+    TVoltageOptimiseForm::OnExecute();
+    if (Presets) Presets(*this);
+  }
+};
 
 QLabel* PCLabel(QWidget* aParent, const QString& aName) {
   auto* l = new QLabel(aParent);
@@ -401,14 +443,7 @@ void TPumpControllerForm::OnClickVOptimisation(bool aFromButton) {
     ViewVoltagePlot = true;
     if (!fVoltSession) {
       fVoltSession = std::make_unique<TVoltageOptimiseSession>();
-      auto* variant = dynamic_cast<TVCalcul*>(VCalcul);
-      // The variant's simulation meteo once it holds its hours, else the project's.
-      auto hourly = [](const TMeteo* aMeteo) {
-        return aMeteo != nullptr && aMeteo->VarMeteo && aMeteo->VarMeteo->Count() > 0 ? aMeteo : nullptr;
-      };
-      const TMeteo* meteo = variant != nullptr ? hourly(variant->MeteoSimul.get()) : nullptr;
-      if (meteo == nullptr && variant != nullptr && variant->Projet) meteo = hourly(variant->Projet->MeteoPrj.get());
-      if (meteo != nullptr) {
+      if (const TMeteo* meteo = PCVariantMeteo(VCalcul)) {
         auto copy = std::make_unique<TMeteo>();
         copy->CopyInst(*meteo);
         fVoltSession->SetMeteo(std::move(copy));
@@ -422,15 +457,7 @@ void TPumpControllerForm::OnClickVOptimisation(bool aFromButton) {
       fVoltPane->SetPlot(fVoltPlot.get());
     }
     TVoltageOptimiseSession& s = *fVoltSession;
-    s.TiltPl = sa->PlaneTilt();
-    s.AzimPl = sa->PlaneAzim();
-    s.NPSerie = std::max<int>(sa->NModSerie, 1);
-    s.NPParall = std::max<int>(sa->NStringCh, 1);
-    s.VDiode = sa->VDiodeSerie;
-    // The array's own wiring (mOhm).
-    s.WireRes = sa->RSCablageCh / 1000;
-    s.WireResGiven = true;
-    s.ShowRes = true;
+    PCPresetVoltageStudy(s, *sa);
     s.Refresh(TVoltOptSender::vsNone);
     fVoltPlot->Content = s.Content();
     fVoltPane->Invalidate();
@@ -444,7 +471,45 @@ void TPumpControllerForm::OnClickVOptimisation(bool aFromButton) {
 }
 
 void TPumpControllerForm::OnClickFullVoltageGraph() {
-  (void)(RunVoltageOptimisation ? RunVoltageOptimisation(this) : ExecuteVoltageOptimisation(this));
+  TSubArray* sa = VariantSubArray();
+  if (VCalcul == nullptr || sa == nullptr) {
+    (void)(RunVoltageOptimisation ? RunVoltageOptimisation(this) : ExecuteVoltageOptimisation(this));
+  } else {
+    // Within a variant the tool opens on the array: its plane, modules, wiring and diode, its module chosen in the
+    // tool's list, and the variant's meteo, which the user does not change there.
+    TPCVoltageGraphForm tool(this);
+    tool.Presets = [this, sa](TVoltageOptimiseForm& aTool) {
+      TVoltageOptimiseSession& s = aTool.Session();
+      PCPresetVoltageStudy(s, *sa);
+      if (sa->PVModule) {
+        QComboBox* modules = aTool.ModuleCombo();
+        const QSignalBlocker block(modules);
+        const int k = modules->findText(QString::fromStdString(sa->PVModule->NomF));
+        if (k >= 0) modules->setCurrentIndex(k);
+        auto copy = std::make_unique<TPVModule>();
+        copy->CopyInst(*sa->PVModule);
+        s.SetModule(std::move(copy));
+      }
+      if (const TMeteo* meteo = PCVariantMeteo(VCalcul)) {
+        QComboBox* meteos = aTool.MeteoCombo();
+        const QSignalBlocker block(meteos);
+        const int k = meteos->findText(QString::fromStdString(meteo->NomF));
+        if (k >= 0) meteos->setCurrentIndex(k);
+        meteos->setEnabled(false);
+        auto copy = std::make_unique<TMeteo>();
+        copy->CopyInst(*meteo);
+        s.SetMeteo(std::move(copy));
+      }
+      aTool.StoreVariables(TVoltOptSender::vsOther);
+    };
+    if (WhileVoltageGraphOpen) {
+      tool.show();
+      WhileVoltageGraphOpen(tool);
+      if (tool.isVisible()) tool.reject();
+    } else {
+      (void)tool.Execute();
+    }
+  }
   ViewVoltagePlot = false;
   StoreVariables();
 }

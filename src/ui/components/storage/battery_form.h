@@ -3,7 +3,7 @@
 // (identity, technology and category, cells and blocks, nominal voltage and capacity, datasheet capacity, lithium
 // limits, the full-battery indicators and the battery's check), Detailed model parameters (open-circuit voltage,
 // capacity law, end-of-charge resistance or gassing, self-discharge, lifetime with its cycle-life curve, and a
-// parameter plot whose capacity and cycle-life points are dragged with the mouse), Graphs (charge and discharge
+// parameter plot whose capacity and cycle-life points are dragged with the mouse and edited by the right button), Graphs (charge and discharge
 // curves of three currents and the full model's values), Sizes and technology, Commercial data.
 // The display mode (per element or whole battery) is shown on three pages and multiplies voltages, capacities,
 // currents and resistances there; a change of technology resets the model to the new technology's defaults.
@@ -38,6 +38,7 @@ class TPrint;
 
 namespace tarvik::ui {
 
+class TBattPointEditForm;
 class TComponentCommercialBlock;
 class TPlotView;
 class TSaveComponentForm;
@@ -142,6 +143,8 @@ class TBatteryForm : public TComponentForm {
   std::function<void(TPrint&)> PreviewRunner;
   // The shared plot window's run, instead of its modal loop (tests): given the window while it shows the plot.
   std::function<void(QWidget& aPlotWindow)> WhileGraphOpen;
+  // The point-edit dialog's run, instead of its modal loop (tests): given the dialog while it shows.
+  std::function<void(TBattPointEditForm& aPointEdit)> WhilePointEditOpen;
 
  protected:
   void OnExecute() override;
@@ -181,6 +184,7 @@ class TBatteryForm : public TComponentForm {
   bool RefuseNiCd();
   void SetEditFormat(int aID, int aNDec, double aMin, double aMax, double aMult);
   void OnParamsMouse(int aKind, int aX, int aY);
+  void OnParamsRightClick(int aX, int aY);
   void RepaintPlots();
 
   QTabWidget* fPages = nullptr;

@@ -19,6 +19,7 @@
 #include "plot/storage/battery_plots.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/components/storage/battery_form.h"
+#include "ui/components/storage/battery_point_edit_form.h"
 #include "ui/components/storage/battery_widgets.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
@@ -332,6 +333,10 @@ void TBatteryForm::OnClickSetHyperbola(bool aClicked) {
 void TBatteryForm::OnParamsMouse(int aKind, int aX, int aY) {
   TBatteryParamsPlot* p = BatteryParamsPlot.get();
   if (p == nullptr) return;
+  if (aKind == 0 && fParamsView->PressedButton() == Qt::RightButton) {
+    OnParamsRightClick(aX, aY);
+    return;
+  }
   bool changed = false;
   if (aKind == 0) changed = p->OnButtonDown(aX, aY);
   else if (aKind == 1) changed = p->OnMouseMove(aX, aY);
@@ -357,6 +362,29 @@ void TBatteryForm::OnParamsMouse(int aKind, int aX, int aY) {
                       std::max(0, aY - fMouseLabel->height() - 4));
     fMouseLabel->show();
   }
+}
+
+void TBatteryForm::OnParamsRightClick(int aX, int aY) {
+  TBatteryParamsPlot& p = *BatteryParamsPlot;
+  TBattPointEdit edit;
+  if (!p.OnRightButtonDown(aX, aY, edit)) return;
+  TBattPointEditForm form(this);
+  form.Prepare(edit);
+  int rc = mrCancel;
+  if (WhilePointEditOpen) {
+    form.show();
+    WhilePointEditOpen(form);
+    if (form.isVisible()) form.reject();
+    rc = form.result();
+  } else {
+    rc = form.Execute();
+  }
+  if (rc != mrOk || !p.ApplyPointEdit(form.Edit, form.DeleteAsked)) return;
+  p.PointEditModified = false;
+  // The five lifetime points follow the edited curve, as after a drag.
+  if (p.PlotKind == bkNbCycle_DOD) GetFromNbcycleMax();
+  TransferController().ClearActualSender();
+  StoreVariables();
 }
 
 void TBatteryForm::StoreVarModel() {

@@ -1,5 +1,6 @@
 // The battery and back-up generator dialogs in the screenshot table (`tarvik --screenshot NAME FILE`), on the demo
-// components: `generator`, then `battery` and one row per battery page.
+// components: `generator`, then `battery` and one row per battery page, and the parameter plot's point-edit dialog
+// (`battery_point_edit`, on the third point of the cycle-life curve).
 #include <memory>
 
 #include <QApplication>
@@ -8,10 +9,12 @@
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
 #include "ui/components/storage/battery_form.h"
+#include "ui/components/storage/battery_point_edit_form.h"
 #include "ui/components/storage/generator_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 #include "util/core/runtime_env.h"
+#include "util/math/profile.h"
 
 namespace tarvik::ui {
 
@@ -60,6 +63,29 @@ void AddStorageScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("battery_graphs"), StorageShotsBattery(2)});
   bTable.push_back({QStringLiteral("battery_sizes"), StorageShotsBattery(3)});
   bTable.push_back({QStringLiteral("battery_commercial"), StorageShotsBattery(4)});
+  bTable.push_back({QStringLiteral("battery_point_edit"), [](TScreenshotEnv& env, const QString& file) {
+                      TBattery b;
+                      if (b.ReadObjet(RuntimeEnv().DataROPath + "Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR") != 0)
+                        return false;
+                      TBattPointEdit edit;
+                      edit.XValLabel = "DOD";
+                      edit.XValULabel = "%";
+                      edit.YValLabel = "Number of cycles";
+                      edit.XNDecEdit = 1;
+                      edit.YNDecEdit = 0;
+                      edit.XMultEdit = 100;
+                      edit.CanInsertDelete = false;
+                      edit.NoPoint = 3;
+                      edit.X = b.NbCycleMax->P(3).X;
+                      edit.Y = b.NbCycleMax->P(3).Y;
+                      TBattPointEditForm dlg(&env.Main);
+                      dlg.Prepare(edit);
+                      dlg.show();
+                      for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
+                      const bool ok = ScreenshotGrab(dlg, file);
+                      dlg.reject();
+                      return ok;
+                    }});
 }
 
 }  // namespace tarvik::ui

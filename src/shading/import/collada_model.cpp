@@ -1,0 +1,461 @@
+#include "shading/import/collada_model.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "geometry/triangulation.h"
+#include "shading/import/collada_pv.h"
+
+namespace tarvik {
+
+namespace {
+
+// Nested node elements deeper than this are taken for a hostile document, not a model.
+constexpr int kDAEMaxNodeDepth = 256;
+// Documents referenced from documents, at most this deep.
+constexpr size_t kDAEMaxChain = 16;
+
+bool DAEIsSep(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+template <class F>
+void DAEForEachPiece(std::string_view text, F&& f) {
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && DAEIsSep(text[i])) ++i;
+    size_t j = i;
+    while (j < text.size() && !DAEIsSep(text[j])) ++j;
+    if (j > i) f(text.substr(i, j - i));
+    i = j;
+  }
+}
+
+bool DAESameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// "#id" or "id" against an id.
+bool DAEUrlNames(std::string_view url, std::string_view id) {
+  if (!url.empty() && url.front() == '#') url.remove_prefix(1);
+  return !id.empty() && DAESameNoCase(url, id);
+}
+
+}  // namespace
+
+struct TDAEFault {
+  int Line;
+  std::string Message;
+};
+
+struct TDAEReader {
+  TDAEReader(TDAEModel& m, std::string_view text, std::string folder) : M(m), Text(text), Folder(std::move(folder)) {}
+  TDAEModel& M;
+  std::string_view Text;
+  std::string Folder;
+
+  [[noreturn]] void Fail(const pugi::xml_node& n, const std::string& msg) const {
+    const ptrdiff_t off = n ? n.offset_debug() : -1;
+    throw TDAEFault{off >= 0 ? LineOfOffset(Text, size_t(off)) : 0, msg};
+  }
+
+  std::vector<double> Floats(const pugi::xml_node& n, size_t expectAtLeast = 0) const {
+    std::vector<double> out;
+    DAEForEachPiece(n.child_value(), [&](std::string_view piece) {
+      const auto v = ParseImportReal(piece);
+      if (!v) Fail(n, "'" + std::string(piece.substr(0, 40)) + "' is not a number");
+      out.push_back(*v);
+    });
+    if (out.size() < expectAtLeast)
+      Fail(n, "<" + std::string(n.name()) + "> needs " + std::to_string(expectAtLeast) + " numbers");
+    return out;
+  }
+
+  std::vector<int64_t> Ints(const pugi::xml_node& n) const {
+    std::vector<int64_t> out;
+    DAEForEachPiece(n.child_value(), [&](std::string_view piece) {
+      int64_t v = 0;
+      const auto r = std::from_chars(piece.data(), piece.data() + piece.size(), v);
+      if (r.ec != std::errc() || r.ptr != piece.data() + piece.size())
+        Fail(n, "'" + std::string(piece.substr(0, 40)) + "' is not a whole number");
+      out.push_back(v);
+    });
+    return out;
+  }
+
+  int64_t IntAttr(const pugi::xml_node& n, const char* name) const {
+    const pugi::xml_attribute a = n.attribute(name);
+    int64_t v = 0;
+    const std::string_view s = a.value();
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (!a || r.ec != std::errc() || r.ptr != s.data() + s.size())
+      Fail(n, "<" + std::string(n.name()) + "> needs a whole number in '" + name + "'");
+    return v;
+  }
+
+  void ReadAsset(const pugi::xml_node& asset) {
+    if (const pugi::xml_node unit = asset.child("unit")) {
+      if (const pugi::xml_attribute meter = unit.attribute("meter")) {
+        const auto v = ParseImportReal(meter.value());
+        if (!v || !(*v > 0.0)) Fail(unit, "the unit's 'meter' is not a positive number");
+        M.UnitScale = *v;
+      }
+    }
+    const std::string up = asset.child_value("up_axis");
+    if (up == "Y_UP") {
+      // right +X, up +Y, towards the viewer +Z: (x, y, z) becomes (x, -z, y)
+      M.UpAxis.m[0] = {1, 0, 0, 0};
+      M.UpAxis.m[1] = {0, 0, 1, 0};
+      M.UpAxis.m[2] = {0, -1, 0, 0};
+    } else if (up == "X_UP") {
+      // right -Y, up +X, towards the viewer +Z: (x, y, z) becomes (-y, -z, x)
+      M.UpAxis.m[0] = {0, 0, 1, 0};
+      M.UpAxis.m[1] = {-1, 0, 0, 0};
+      M.UpAxis.m[2] = {0, -1, 0, 0};
+    }
+    const pugi::xml_node contributor = asset.child("contributor");
+    M.IsSketchup = contributor && std::string_view(contributor.child_value("authoring_tool")).find("SketchUp") !=
+                                      std::string_view::npos;
+  }
+
+  // Effect id -> diffuse colour, when the effect gives one.
+  std::vector<std::pair<std::string, std::optional<uint32_t>>> fEffects;
+
+  void ReadEffects(const pugi::xml_node& lib) {
+    for (const pugi::xml_node e : lib.children("effect")) {
+      std::optional<uint32_t> colour;
+      const pugi::xml_node tech = e.child("profile_COMMON").child("technique");
+      for (const char* shader : {"lambert", "blinn", "phong", "constant"}) {
+        const pugi::xml_node c = tech.child(shader).child("diffuse").child("color");
+        if (!c) continue;
+        const std::vector<double> v = Floats(c);
+        if (v.size() < 3) Fail(c, "a colour needs three numbers");
+        auto byte = [](double f) { return uint32_t(std::lround(std::clamp(f, 0.0, 1.0) * 255.0)); };
+        colour = byte(v[0]) | (byte(v[1]) << 8) | (byte(v[2]) << 16);
+      }
+      fEffects.emplace_back(e.attribute("id").value(), colour);
+    }
+  }
+
+  void ReadMaterials(const pugi::xml_node& lib) {
+    for (const pugi::xml_node m : lib.children("material")) {
+      TGEMaterial mat;
+      mat.Id = m.attribute("id").value();
+      mat.Name = m.attribute("name") ? m.attribute("name").value() : mat.Id;
+      const pugi::xml_node ie = m.child("instance_effect");
+      const std::string url = ie.attribute("url").value();
+      const auto it = std::find_if(fEffects.begin(), fEffects.end(),
+                                   [&](const auto& e) { return url.size() > 1 && url[0] == '#' && DAESameNoCase(url.substr(1), e.first); });
+      if (it == fEffects.end()) Fail(ie ? ie : m, "Effect id " + url + " not found. File is corrupt.");
+      if (it->second) {
+        mat.Diffuse = *it->second;
+        mat.HasDiffuse = true;
+      }
+      M.fMaterials.push_back(std::move(mat));
+    }
+  }
+
+  struct TDAESource {
+    std::string Id;
+    std::vector<double> Data;
+    size_t Stride = 1;
+  };
+
+  void ReadPrimitive(const pugi::xml_node& prim, const std::vector<TDAESource>& sources,
+                     const std::string& verticesId, const TDAESource* verticesPos, TDAEMesh& mesh) {
+    const TDAESource* pos = nullptr;
+    int64_t posOffset = -1, maxOffset = -1;
+    for (const pugi::xml_node in : prim.children("input")) {
+      const int64_t off = IntAttr(in, "offset");
+      if (off < 0 || off > 64) Fail(in, "an input offset lies outside 0 to 64");
+      maxOffset = std::max(maxOffset, off);
+      if (!DAESameNoCase(in.attribute("semantic").value(), "VERTEX")) continue;
+      const std::string src = in.attribute("source").value();
+      posOffset = off;
+      if (DAEUrlNames(src, verticesId)) {
+        pos = verticesPos;
+      } else {
+        for (const TDAESource& s : sources)
+          if (DAEUrlNames(src, s.Id)) pos = &s;
+      }
+    }
+    if (maxOffset < 0) Fail(prim, "a primitive group without inputs");
+    if (!pos) Fail(prim, "a primitive group without vertex positions");
+    if (pos->Stride < 3) Fail(prim, "positions need three numbers each");
+    // Inputs sharing an offset share an index: the stride of p is the largest offset plus one.
+    const size_t a = size_t(maxOffset) + 1;
+    const size_t nPos = pos->Data.size() / pos->Stride;
+    TGEMesh group;
+    group.MaterialName = prim.attribute("material").value();
+    std::vector<TPoint3D> corners;
+    auto corner = [&](const pugi::xml_node& p, const std::vector<int64_t>& idx, size_t start) {
+      const int64_t k = idx[start + size_t(posOffset)];
+      if (k < 0 || size_t(k) >= nPos) Fail(p, "vertex " + std::to_string(k) + " lies outside the positions");
+      const double* d = &pos->Data[size_t(k) * pos->Stride];
+      return TPoint3D{d[0], d[1], d[2]};
+    };
+    auto polygon = [&](const std::vector<TPoint3D>& pts) {
+      if (pts.size() < 3) return;
+      if (pts.size() == 3) {
+        group.Triangles.insert(group.Triangles.end(), pts.begin(), pts.end());
+        return;
+      }
+      // Relative to the first corner so that singles keep the shape of far-off outlines.
+      TVertexArray rel;
+      rel.reserve(pts.size());
+      for (const TPoint3D& q : pts)
+        rel.push_back({float(q.X - pts[0].X), float(q.Y - pts[0].Y), float(q.Z - pts[0].Z)});
+      std::vector<int32_t> tri;
+      if (!TriangulatePolygonIndices(rel, tri)) return;
+      for (int32_t t : tri) group.Triangles.push_back(pts[size_t(t)]);
+    };
+    const std::string_view kind = prim.name();
+    if (kind == "triangles") {
+      for (const pugi::xml_node p : prim.children("p")) {
+        const std::vector<int64_t> idx = Ints(p);
+        // A short last triangle is left out: its missing corners would be made up.
+        for (size_t b = 0; b + 3 * a <= idx.size(); b += 3 * a)
+          for (size_t j = 0; j < 3; ++j) group.Triangles.push_back(corner(p, idx, b + a * j));
+      }
+    } else if (kind == "polylist") {
+      const pugi::xml_node vc = prim.child("vcount");
+      const pugi::xml_node p = prim.child("p");
+      const std::vector<int64_t> counts = Ints(vc);
+      const std::vector<int64_t> idx = Ints(p);
+      size_t base = 0;
+      for (const int64_t n : counts) {
+        if (n < 0 || size_t(n) > (idx.size() - base) / a) Fail(vc, "the vertex counts run past the indices");
+        corners.clear();
+        for (size_t j = 0; j < size_t(n); ++j) corners.push_back(corner(p, idx, base + a * j));
+        polygon(corners);
+        base += a * size_t(n);
+      }
+    } else {  // polygons
+      for (const pugi::xml_node p : prim.children("p")) {
+        const std::vector<int64_t> idx = Ints(p);
+        corners.clear();
+        for (size_t j = 0; j + 1 <= idx.size() / a; ++j) corners.push_back(corner(p, idx, a * j));
+        polygon(corners);
+      }
+    }
+    mesh.SubMeshes.push_back(std::move(group));
+  }
+
+  void ReadGeometry(const pugi::xml_node& g) {
+    auto mesh = std::make_unique<TDAEMesh>();
+    mesh->Id = g.attribute("id").value();
+    const pugi::xml_node m = g.child("mesh");
+    std::vector<TDAESource> sources;
+    for (const pugi::xml_node s : m.children("source")) {
+      const pugi::xml_node acc = s.child("technique_common").child("accessor");
+      if (!acc || !acc.attribute("count") || IntAttr(acc, "count") < 1) continue;
+      const int64_t stride = acc.attribute("stride") ? IntAttr(acc, "stride") : 1;
+      if (stride < 1 || stride > 64) Fail(acc, "an accessor stride lies outside 1 to 64");
+      sources.push_back({s.attribute("id").value(), Floats(s.child("float_array")), size_t(stride)});
+    }
+    const pugi::xml_node verts = m.child("vertices");
+    const std::string verticesId = verts.attribute("id").value();
+    const TDAESource* verticesPos = nullptr;
+    for (const pugi::xml_node in : verts.children("input")) {
+      if (!DAESameNoCase(in.attribute("semantic").value(), "POSITION")) continue;
+      for (const TDAESource& s : sources)
+        if (DAEUrlNames(in.attribute("source").value(), s.Id)) verticesPos = &s;
+    }
+    ReadColladaPV(m, M.UnitScale, *mesh, [&](const pugi::xml_node& n, const std::string& msg) { Fail(n, msg); });
+    for (const char* kind : {"polygons", "triangles", "polylist"}) {
+      if (!m.child(kind)) continue;
+      for (const pugi::xml_node prim : m.children(kind)) ReadPrimitive(prim, sources, verticesId, verticesPos, *mesh);
+      break;
+    }
+    M.fMeshes.push_back(std::move(mesh));
+  }
+
+  const TDAEMesh* FindMesh(const pugi::xml_node& at, const std::string& url) const {
+    for (const auto& mesh : M.fMeshes)
+      if (DAEUrlNames(url, mesh->Id)) return mesh.get();
+    Fail(at, "Mesh id " + url + " not found. File is corrupt.");
+  }
+
+  TDAEInstance Instance(const pugi::xml_node& inst, const TDAEMesh* mesh) const {
+    TDAEInstance r;
+    r.Mesh = mesh;
+    for (const pugi::xml_node im : inst.child("bind_material").child("technique_common").children("instance_material"))
+      r.Bindings.emplace_back(im.attribute("symbol").value(), im.attribute("target").value());
+    return r;
+  }
+
+  TDAEVisualNode* ReadNode(const pugi::xml_node& n, int depth) {
+    if (depth > kDAEMaxNodeDepth) Fail(n, "nodes nested deeper than " + std::to_string(kDAEMaxNodeDepth));
+    M.fAllNodes.push_back(std::make_unique<TDAEVisualNode>());
+    TDAEVisualNode* node = M.fAllNodes.back().get();
+    node->Owner = &M;
+    node->Id = n.attribute("id").value();
+    for (const pugi::xml_node c : n.children()) {
+      const std::string_view name = c.name();
+      TImportMatrix t;
+      if (name == "instance_geometry") {
+        node->Geometries.push_back(Instance(c, FindMesh(c, c.attribute("url").value())));
+        continue;
+      }
+      if (name == "instance_controller") {
+        const std::string url = c.attribute("url").value();
+        const auto it = std::find_if(M.fControllers.begin(), M.fControllers.end(),
+                                     [&](const auto& k) { return DAEUrlNames(url, k.first); });
+        if (it == M.fControllers.end()) Fail(c, "Controller id " + url + " not found. File is corrupt.");
+        node->Controllers.push_back(Instance(c, it->second));
+        continue;
+      }
+      if (name == "node") {
+        node->Children.push_back(ReadNode(c, depth + 1));
+        continue;
+      }
+      if (name == "instance_node") {
+        node->NodeUrls.push_back(c.attribute("url").value());
+        node->NodeUrlLines.push_back(LineOfOffset(Text, size_t(std::max<ptrdiff_t>(0, c.offset_debug()))));
+        continue;
+      }
+      if (name == "rotate") {
+        const auto v = Floats(c, 4);
+        t = TImportMatrix::Rotation(v[0], v[1], v[2], v[3]);
+      } else if (name == "translate") {
+        const auto v = Floats(c, 3);
+        t = TImportMatrix::Translation(v[0], v[1], v[2]);
+      } else if (name == "scale") {
+        const auto v = Floats(c, 3);
+        t = TImportMatrix::Scale(v[0], v[1], v[2]);
+      } else if (name == "matrix") {
+        const auto v = Floats(c, 16);
+        for (int i = 0; i < 4; ++i)
+          for (int j = 0; j < 4; ++j) t.m[size_t(j)][size_t(i)] = v[size_t(4 * i + j)];  // transposed
+      } else {
+        continue;
+      }
+      // Document order: each transform applies before those written above it.
+      node->Transformation = t * node->Transformation;
+    }
+    return node;
+  }
+
+  TDAEVisualNode* FindNode(const std::string& url, int line) {
+    for (const auto& n : M.fAllNodes)
+      if (DAEUrlNames(url, n->Id)) return n.get();
+    const size_t p = url.find(".dae#");
+    if (p == std::string::npos) throw TDAEFault{line, "Mesh id " + url + " not found. File is corrupt."};
+    // Only a document of this folder, by its file name: a reference never reaches elsewhere on the disk.
+    std::string file = url.substr(0, p + 4);
+    if (file.starts_with("file://")) file.erase(0, 7);
+    const size_t slash = file.find_last_of("/\\");
+    if (slash != std::string::npos) file.erase(0, slash + 1);
+    const std::filesystem::path path = std::filesystem::path(Folder) / file;
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(path, ec))
+      throw TDAEFault{line, "Mesh id " + url + " not found. File is corrupt."};
+    const std::string canon = std::filesystem::weakly_canonical(path, ec).string();
+    if (std::find(M.fChain.begin(), M.fChain.end(), canon) != M.fChain.end())
+      throw TDAEFault{line, "the reference " + url + " leads back to a document being read"};
+    if (M.fChain.size() >= kDAEMaxChain) throw TDAEFault{line, "documents referenced too deep at " + url};
+    auto sub = std::make_unique<TDAEModel>();
+    sub->fChain = M.fChain;
+    TImportError err;
+    if (!sub->LoadFromFile(path.string(), err)) throw TDAEFault{line, "in " + url + ": " + err.Text()};
+    TDAEVisualNode* found = nullptr;
+    const std::string nodePart = url.substr(p + 4);
+    for (const auto& n : sub->fAllNodes)
+      if (DAEUrlNames(nodePart, n->Id)) found = n.get();
+    if (!found) throw TDAEFault{line, "Mesh id " + url + " not found. File is corrupt."};
+    M.fModels.push_back(std::move(sub));
+    return found;
+  }
+
+  void Read(const pugi::xml_node& root) {
+    ReadAsset(root.child("asset"));
+    if (const auto lib = root.child("library_effects")) ReadEffects(lib);
+    if (const auto lib = root.child("library_materials")) ReadMaterials(lib);
+    if (const auto lib = root.child("library_geometries"))
+      for (const pugi::xml_node g : lib.children("geometry")) ReadGeometry(g);
+    if (const auto lib = root.child("library_controllers"))
+      for (const pugi::xml_node c : lib.children("controller")) {
+        const pugi::xml_node skin = c.child("skin");
+        M.fControllers.emplace_back(c.attribute("id").value(), FindMesh(skin ? skin : c, skin.attribute("source").value()));
+      }
+    if (const auto lib = root.child("library_nodes"))
+      for (const pugi::xml_node n : lib.children("node")) ReadNode(n, 0);
+    if (const auto lib = root.child("library_visual_scenes"))
+      for (const pugi::xml_node vs : lib.children("visual_scene")) {
+        std::vector<TDAEVisualNode*> roots;
+        for (const pugi::xml_node n : vs.children("node")) roots.push_back(ReadNode(n, 0));
+        M.fScenes.push_back(std::move(roots));
+      }
+    // Node references are resolved once every node of the document is known (they may point forward).
+    const size_t n = M.fAllNodes.size();
+    for (size_t i = 0; i < n; ++i) {
+      TDAEVisualNode* node = M.fAllNodes[i].get();
+      for (size_t k = 0; k < node->NodeUrls.size(); ++k)
+        node->Children.push_back(FindNode(node->NodeUrls[k], node->NodeUrlLines[k]));
+    }
+  }
+};
+
+const std::string& TDAEInstance::Bound(const std::string& symbol) const {
+  for (const auto& [s, target] : Bindings)
+    if (DAESameNoCase(s, symbol)) return target;
+  return symbol;
+}
+
+TDAEModel::TDAEModel() = default;
+TDAEModel::~TDAEModel() = default;
+
+const std::vector<TDAEVisualNode*>& TDAEModel::SceneRoots() const {
+  static const std::vector<TDAEVisualNode*> none;
+  return fScenes.empty() ? none : fScenes.front();
+}
+
+const TGEMaterial* TDAEModel::FindMaterial(const std::string& url) const {
+  for (const TGEMaterial& m : fMaterials)
+    if (DAEUrlNames(url, m.Id)) return &m;
+  return nullptr;
+}
+
+bool TDAEModel::LoadFromFile(const std::string& path, TImportError& err) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    err = {path, 0, "the file cannot be opened"};
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return LoadFromText(ss.str(), path, err);
+}
+
+bool TDAEModel::LoadFromText(std::string_view text, const std::string& path, TImportError& err) {
+  fFileName = path;
+  std::error_code ec;
+  fChain.push_back(std::filesystem::weakly_canonical(path, ec).string());
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+  if (!parsed) {
+    err = {path, LineOfOffset(text, size_t(std::max<ptrdiff_t>(0, parsed.offset))), parsed.description()};
+    return false;
+  }
+  const pugi::xml_node root = doc.child("COLLADA");
+  if (!root) {
+    err = {path, 1, "not a COLLADA document (no <COLLADA> element)"};
+    return false;
+  }
+  TDAEReader reader(*this, text, std::filesystem::path(path).parent_path().string());
+  try {
+    reader.Read(root);
+  } catch (const TDAEFault& f) {
+    err = {path, f.Line, f.Message};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,110 @@
+#pragma once
+// One COLLADA document (".dae", or ".pvc" with the PV elements of a geometry's mesh) read into memory: the
+// triangles of every primitive group of every geometry, the materials with their diffuse colours, the skin
+// controllers, and the node trees of the visual scenes with their local transforms. No shading object is made
+// here (collada_import.h does that).
+//
+// Choices that shape the reading:
+// - Positions are kept as doubles, correctly rounded from their texts, so that projected coordinates such as
+//   2600000.123 keep their millimetres until the automatic translation has brought them near the origin.
+// - A node's transforms are composed in document order, as COLLADA defines them (each a column-vector matrix
+//   post-multiplied), translations and matrices included; they are held in the row-vector form.
+// - The document's up axis is honoured: the scene is turned so that its up axis becomes +Z.
+// - The unit is read from the asset whether or not a contributor is named.
+// - bind_material renames nothing: each geometry instance keeps its own symbol-to-material table, so a geometry
+//   instanced twice with two bindings shows both materials.
+// - A node referenced in another document ("other.dae#node") is looked for only in this document's folder, by file
+//   name; a chain of documents or nodes that comes back to itself is an error.
+// - Positions, p indices and vcounts are checked against what they index; a fault names the file and the line.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shading/import/import_common.h"
+
+namespace tarvik {
+
+class TDAEModel;
+
+struct TGEMaterial {
+  std::string Id;    // the material's id
+  std::string Name;  // its name attribute, its id when it has none
+  uint32_t Diffuse = 0xC0C0C0;  // red in the low byte
+  bool HasDiffuse = false;      // the effect gave a colour (not a texture)
+};
+
+// One primitive group: its material symbol and its triangles, three corners each, counter-clockwise seen from the
+// front (the file's own orientation).
+struct TGEMesh {
+  std::string MaterialName;
+  std::vector<TPoint3D> Triangles;
+};
+
+struct TDAEMesh {
+  std::string Id;
+  std::vector<TGEMesh> SubMeshes;
+  // PV data of the geometry's mesh: frame_parameters or tracker_parameters.
+  bool IsPV = false;
+  int32_t FieldType = 0;  // a TFieldType value: ftHorizontal unless the PV elements say otherwise
+  std::vector<TPoint3D> AxisVertices;  // tracker axis, model units
+  double ModSpacingX = 0.02, ModSpacingY = 0.02;  // metres
+  double MinPhi = 0.0, MaxPhi = 0.0, MinTheta = 0.0, MaxTheta = 0.0;  // degrees
+};
+
+// A geometry (or a controller's geometry) placed by a node, with its own material binding.
+struct TDAEInstance {
+  const TDAEMesh* Mesh = nullptr;
+  std::vector<std::pair<std::string, std::string>> Bindings;  // symbol, target
+  // The material url a group's symbol is bound to here; the symbol itself when unbound.
+  const std::string& Bound(const std::string& symbol) const;
+};
+
+struct TDAEVisualNode {
+  TImportMatrix Transformation;
+  std::vector<TDAEInstance> Geometries;
+  std::vector<TDAEInstance> Controllers;
+  std::vector<TDAEVisualNode*> Children;  // child nodes, then referenced nodes; not owned
+  std::string Id;
+  std::vector<std::string> NodeUrls;
+  std::vector<int> NodeUrlLines;
+  const TDAEModel* Owner = nullptr;
+};
+
+class TDAEModel {
+ public:
+  TDAEModel();
+  ~TDAEModel();
+  TDAEModel(const TDAEModel&) = delete;
+  TDAEModel& operator=(const TDAEModel&) = delete;
+
+  // Reads the file; false with the error (the model is then to be dropped).
+  bool LoadFromFile(const std::string& path, TImportError& err);
+  // The same on a document already in memory; path names it in errors and gives the folder of its references.
+  bool LoadFromText(std::string_view text, const std::string& path, TImportError& err);
+
+  // The root nodes of the first visual scene (none when the document has no scene).
+  const std::vector<TDAEVisualNode*>& SceneRoots() const;
+  // The material a bound url names ("#id" or "id"), or null.
+  const TGEMaterial* FindMaterial(const std::string& url) const;
+  const std::vector<std::unique_ptr<TDAEMesh>>& Meshes() const { return fMeshes; }
+
+  double UnitScale = 1.0;   // metres per model unit
+  bool IsSketchup = false;  // the first contributor's authoring tool names SketchUp
+  // Turns the document's up axis into +Z (identity for Z_UP).
+  TImportMatrix UpAxis;
+
+ private:
+  friend struct TDAEReader;
+  std::string fFileName;
+  std::vector<std::string> fChain;  // documents being read above this one, this one last
+  std::vector<TGEMaterial> fMaterials;
+  std::vector<std::unique_ptr<TDAEMesh>> fMeshes;
+  std::vector<std::pair<std::string, const TDAEMesh*>> fControllers;
+  std::vector<std::unique_ptr<TDAEVisualNode>> fAllNodes;
+  std::vector<std::vector<TDAEVisualNode*>> fScenes;
+  std::vector<std::unique_ptr<TDAEModel>> fModels;
+};
+
+}  // namespace tarvik

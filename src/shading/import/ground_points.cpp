@@ -1,0 +1,227 @@
+#include "shading/import/ground_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+namespace tarvik {
+
+namespace {
+
+struct TGroundPoint {
+  double x, y, z;
+};
+
+bool GroundIsTrailing(unsigned char c) { return c <= 32; }
+
+std::string_view GroundTrimRight(std::string_view s) {
+  for (;;) {
+    if (!s.empty() && (GroundIsTrailing(static_cast<unsigned char>(s.back())) || s.back() == '/' || s.back() == ';')) {
+      s.remove_suffix(1);
+    } else if (s.size() >= 2 && s.substr(s.size() - 2) == "\xC2\xA0") {  // non-breaking space
+      s.remove_suffix(2);
+    } else {
+      return s;
+    }
+  }
+}
+
+// A number as the point files write it: quotes and spaces ignored, "." or "," decimal, exponent allowed.
+std::optional<double> GroundNumber(std::string_view field) {
+  std::string t;
+  for (char c : field)
+    if (c != '"' && c != '\'' && c != ' ') t.push_back(c);
+  return ParseImportReal(t);
+}
+
+// The fields of a line cut at sep; a separator at the end adds no field; spaces before a field are skipped when
+// the separator is a space.
+bool GroundFields(std::string_view line, char sep, std::string_view out[3]) {
+  int n = 0;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (sep == ' ')
+      while (i < line.size() && line[i] == ' ') ++i;
+    if (i >= line.size()) break;
+    size_t j = line.find(sep, i);
+    if (j == std::string_view::npos) j = line.size();
+    if (n == 3) return false;
+    out[n++] = line.substr(i, j - i);
+    i = j + 1;
+  }
+  return n == 3;
+}
+
+}  // namespace
+
+char DetectGroundSeparator(std::string_view line) {
+  const int semi = int(std::count(line.begin(), line.end(), ';'));
+  const int tab = int(std::count(line.begin(), line.end(), '\t'));
+  const int comma = std::max(0, int(std::count(line.begin(), line.end(), ',')) - 1);
+  const int space = int(std::count(line.begin(), line.end(), ' '));
+  if (semi + tab + int(std::count(line.begin(), line.end(), ',')) == 0) return space > 0 ? ' ' : ';';
+  char best = ';';
+  int n = semi;
+  if (tab > n) best = '\t', n = tab;
+  if (comma > n) best = ',', n = comma;
+  return best;
+}
+
+std::unique_ptr<TShdGroundObject> ImportGroundPoints(const std::string& path, const TImportProgress& progress,
+                                                     const TGroundSimplifyQuestion& askSimplify,
+                                                     TGroundPointsReport& report, TImportError& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    report = {};
+    error = {path, 0, "the file cannot be opened"};
+    return nullptr;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ImportGroundPointsText(ss.str(), path, progress, askSimplify, report, error);
+}
+
+std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, const std::string& path,
+                                                         const TImportProgress& progress,
+                                                         const TGroundSimplifyQuestion& askSimplify,
+                                                         TGroundPointsReport& report, TImportError& error) {
+  report = {};
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::vector<TGroundPoint> points;
+  double minX = std::numeric_limits<double>::max(), minY = minX;
+  double maxX = -minX, maxY = -minX;
+  size_t pos = 0;
+  size_t lineNo = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if ((++lineNo & 0xFFFF) == 0 && progress && progress(0.45 * double(pos) / double(text.size()), "ReadingFile")) {
+      report.Aborted = true;
+      return nullptr;
+    }
+    line = GroundTrimRight(line);
+    if (line.empty() || line.front() == '#') continue;
+    line = GroundTrimRight(line.substr(0, line.find('#')));
+    if (line.empty()) continue;
+    std::string_view f[3];
+    std::optional<double> v[3];
+    if (GroundFields(line, DetectGroundSeparator(line), f) && (v[0] = GroundNumber(f[0])) &&
+        (v[1] = GroundNumber(f[1])) && (v[2] = GroundNumber(f[2]))) {
+      points.push_back({*v[0], *v[1], *v[2]});
+      minX = std::min(minX, *v[0]);
+      maxX = std::max(maxX, *v[0]);
+      minY = std::min(minY, *v[1]);
+      maxY = std::max(maxY, *v[1]);
+    } else {
+      ++report.IgnoredLines;
+    }
+  }
+  if (points.empty()) {
+    report.MessageKey = "GroundImportWrongFormat";
+    error = {path, 0, "no line holds a point X, Y, Z"};
+    return nullptr;
+  }
+  // Repeated X Y (Z not compared) are found in a grid of about 100 points a cell.
+  const size_t nCells = points.size() > 100 ? std::min<size_t>(points.size() / 100 + 1, 10000) : 1;
+  const double k = std::trunc(std::sqrt(double(nCells))) + 1;
+  const double cw = std::trunc((maxX - minX) / k) + 1, ch = std::trunc((maxY - minY) / k) + 1;
+  const size_t cols = size_t((maxX - minX) / cw) + 1, rows = size_t((maxY - minY) / ch) + 1;
+  std::vector<std::vector<uint32_t>> cells(cols * rows);
+  std::vector<uint32_t> unique;
+  unique.reserve(points.size());
+  for (uint32_t i = 0; i < points.size(); ++i) {
+    const TGroundPoint& p = points[i];
+    const size_t c = std::min(cols - 1, size_t((p.x - minX) / cw)), r = std::min(rows - 1, size_t((p.y - minY) / ch));
+    std::vector<uint32_t>& cell = cells[c * rows + r];
+    const bool repeated = std::any_of(cell.begin(), cell.end(), [&](uint32_t j) {
+      return std::fabs(points[j].x - p.x) < 1e-6 && std::fabs(points[j].y - p.y) < 1e-6;
+    });
+    if (repeated) {
+      ++report.IgnoredLines;
+      continue;
+    }
+    cell.push_back(i);
+    unique.push_back(i);
+  }
+  cells.clear();
+  if (unique.size() > size_t(kGroundMaxPoints)) {
+    report.IgnoredLines += int(unique.size() - size_t(kGroundMaxPoints));
+    unique.resize(size_t(kGroundMaxPoints));
+  }
+  if (unique.size() < 4) {
+    report.MessageKey = report.IgnoredLines == 0 ? "GroundImportNotEnoughPoints" : "GroundImportLinesIgnored";
+    error = {path, 0, "fewer than 4 distinct points (" + std::to_string(report.IgnoredLines) + " lines ignored)"};
+    return nullptr;
+  }
+  // The point nearest to (0, 0, 0) becomes the ground's origin, in double precision, before anything is a single.
+  const TGroundPoint* nearest = &points[unique[0]];
+  double best = std::numeric_limits<double>::max();
+  for (uint32_t i : unique) {
+    const TGroundPoint& p = points[i];
+    const double d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    if (d < best) best = d, nearest = &p;
+  }
+  const TGroundPoint o = *nearest;
+  auto ground = std::make_unique<TShdGroundObject>();
+  ground->RAZNewObj();
+  TDelaunay delaunay;
+  delaunay.Vertex.reserve(unique.size());
+  for (uint32_t i : unique) {
+    const TGroundPoint& p = points[i];
+    const double x = p.x - o.x, y = p.y - o.y;
+    const int n = ground->AddVertex(x, y, p.z - o.z, true);
+    delaunay.AddPoint(x, y, n);
+  }
+  points.clear();
+  points.shrink_to_fit();
+  if (progress && progress(0.5, "ReadingFile")) {
+    report.Aborted = true;
+    return nullptr;
+  }
+  const bool meshed = delaunay.Mesh([&](double fraction, int, int) {
+    return progress && progress(0.5 + 0.4 * fraction, "ReadingFile");
+  });
+  if (!meshed) {
+    report.Aborted = true;
+    return nullptr;
+  }
+  if (delaunay.NTriangles() == 0) {
+    report.MessageKey = "GroundImportTriangulationFailed";
+    error = {path, 0,
+             "The automatic triangulation failed: make sure the X Y Z coordinates are in metres and that the points "
+             "are not on one line."};
+    return nullptr;
+  }
+  ground->ClearFaces();
+  const int nt = delaunay.NTriangles();
+  for (int t = 0; t < nt; ++t) {
+    const dTriangle& tr = delaunay.Triangle[size_t(t)];
+    // Clockwise triangles turned so that the faces look up.
+    ground->AddFace(TFaceKind::fkGround,
+                    {delaunay.Vertex[size_t(tr.vv2)].n, delaunay.Vertex[size_t(tr.vv1)].n,
+                     delaunay.Vertex[size_t(tr.vv0)].n},
+                    -1, -1, false);
+    if ((t & 0x3FFF) == 0x3FFF && progress && progress(0.9 + 0.1 * double(t) / double(nt), "BuildingFaces")) {
+      report.Aborted = true;
+      return nullptr;
+    }
+  }
+  // A ground far from the scene origin is brought next to it; a near one keeps its place.
+  if (best <= 5000.0) ground->DOrigine = TPoint3D(o.x, o.y, o.z);
+  if (ground->NVertices() > kGroundAskSimplifyAbove && askSimplify && askSimplify(ground->NVertices()))
+    ground->Simplify(kGroundSimplifyTarget);
+  std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  ground->Source = ext == ".csv" ? tObjectSource::osGroundCSV : tObjectSource::osGroundTxt;
+  ground->ConstruitObjet3D();
+  report.KeptPoints = int(unique.size());
+  report.MessageKey = report.IgnoredLines == 0 ? "GroundImportSuccess" : "GroundImportLinesIgnored";
+  return ground;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,85 @@
+#include "shading/import/import_common.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace tarvik {
+
+std::string TImportError::Text() const {
+  if (Line > 0) return File + ":" + std::to_string(Line) + ": " + Message;
+  return File + ": " + Message;
+}
+
+std::optional<double> ParseImportReal(std::string_view text) {
+  // strtod follows the C locale of the process, which the program keeps at "C"; a decimal comma is made a point
+  // so that files written by programs set to such locales read the same.
+  if (text.empty() || text.size() > 64) return std::nullopt;
+  char buf[72];
+  size_t n = 0;
+  for (char c : text) {
+    if (c == ',') c = '.';
+    const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+    if (!ok) return std::nullopt;
+    buf[n++] = c;
+  }
+  buf[n] = '\0';
+  char* end = nullptr;
+  const double v = std::strtod(buf, &end);
+  if (end != buf + n || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+TImportMatrix TImportMatrix::Translation(double x, double y, double z) {
+  TImportMatrix r;
+  r.m[3] = {x, y, z, 1.0};
+  return r;
+}
+
+TImportMatrix TImportMatrix::Scale(double x, double y, double z) {
+  TImportMatrix r;
+  r.m[0][0] = x;
+  r.m[1][1] = y;
+  r.m[2][2] = z;
+  return r;
+}
+
+TImportMatrix TImportMatrix::Rotation(double x, double y, double z, double angleDeg) {
+  TImportMatrix r;
+  const double len = std::sqrt(x * x + y * y + z * z);
+  if (!(len > 0.0)) return r;
+  x /= len;
+  y /= len;
+  z /= len;
+  const double a = angleDeg * M_PI / 180.0;
+  const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
+  r.m[0] = {t * x * x + c, t * x * y + z * s, t * x * z - y * s, 0.0};
+  r.m[1] = {t * x * y - z * s, t * y * y + c, t * y * z + x * s, 0.0};
+  r.m[2] = {t * x * z + y * s, t * y * z - x * s, t * z * z + c, 0.0};
+  return r;
+}
+
+TImportMatrix operator*(const TImportMatrix& a, const TImportMatrix& b) {
+  TImportMatrix r;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double s = 0.0;
+      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+      r.m[i][j] = s;
+    }
+  return r;
+}
+
+TPoint3D TImportMatrix::Apply(const TPoint3D& p) const {
+  double o[3];
+  for (int j = 0; j < 3; ++j) o[j] = p.X * m[0][j] + p.Y * m[1][j] + p.Z * m[2][j] + m[3][j];
+  return {o[0], o[1], o[2]};
+}
+
+int LineOfOffset(std::string_view text, size_t offset) {
+  offset = std::min(offset, text.size());
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+}  // namespace tarvik

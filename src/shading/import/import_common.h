@@ -1,0 +1,47 @@
+#pragma once
+// What every 3D file reader of the import shares: the error it returns (naming the file and the line), the progress
+// callback through which a worker reports and learns of an abort, number texts read without the user's locale, and
+// the 4 x 4 matrices of model transforms.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "geometry/points.h"
+
+namespace tarvik {
+
+// A failed import: nothing of the file is kept. Line 0 when the fault has no line (a file that cannot be opened).
+struct TImportError {
+  std::string File;
+  int Line = 0;
+  std::string Message;
+  // "FILE:LINE: MESSAGE", or "FILE: MESSAGE" without a line.
+  std::string Text() const;
+};
+
+// Called now and then with the fraction done (0 to 1) and a text key of the stage; true asks the reader to stop.
+using TImportProgress = std::function<bool(double fraction, const std::string& stage)>;
+
+// A real number written with "." or "," as its decimal mark, an optional sign and exponent; nothing for any other
+// text (empty, trailing characters, not finite). Correctly rounded, whatever the locale.
+std::optional<double> ParseImportReal(std::string_view text);
+
+// Row-vector convention: a point p becomes p x M, the translation is the fourth row.
+struct TImportMatrix {
+  std::array<std::array<double, 4>, 4> m{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  static TImportMatrix Translation(double x, double y, double z);
+  static TImportMatrix Scale(double x, double y, double z);
+  // Turn by angleDeg degrees about the axis (x, y, z), counter-clockwise seen from the axis' tip.
+  static TImportMatrix Rotation(double x, double y, double z, double angleDeg);
+  // The ordinary product a x b: a point goes through a first, then b.
+  friend TImportMatrix operator*(const TImportMatrix& a, const TImportMatrix& b);
+  TPoint3D Apply(const TPoint3D& p) const;
+};
+
+// Line (from 1) of a byte offset in a text.
+int LineOfOffset(std::string_view text, size_t offset);
+
+}  // namespace tarvik

@@ -1,0 +1,418 @@
+#include "shading/import/model_import.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include "shading/faceted/face_to_field.h"
+#include "shading/ground/ground_object.h"
+#include "shading/import/collada_model.h"
+#include "shading/objects/face.h"
+#include "util/math/math_angles.h"
+
+namespace tarvik {
+
+namespace {
+
+// The degree factor of the program's stored angles (not the exact pi/180), so that imported limits compare with
+// those typed in the dialogs.
+constexpr double kImportDeg = 0.01745329;
+// Placed triangles of one model, at most: nodes instancing nodes can multiply a small file beyond any memory.
+constexpr size_t kImportMaxTriangles = 20'000'000;
+constexpr uint32_t kImportSilver = 0xC0C0C0;
+
+std::string LowerExt(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string e = path.substr(dot);
+  for (char& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return e;
+}
+
+struct TImportTriKey {
+  int32_t a, b, c;
+  bool operator==(const TImportTriKey&) const = default;
+};
+struct TImportTriKeyHash {
+  size_t operator()(const TImportTriKey& k) const {
+    uint64_t h = uint64_t(uint32_t(k.a)) * 0x9E3779B97F4A7C15ull;
+    h ^= (uint64_t(uint32_t(k.b)) + (h << 6) + (h >> 2)) * 0xBF58476D1CE4E5B9ull;
+    h ^= (uint64_t(uint32_t(k.c)) + (h << 6) + (h >> 2)) * 0x94D049BB133111EBull;
+    return size_t(h ^ (h >> 31));
+  }
+};
+
+// A generic object of the triangles (three corners each, already in the frame of the scene), each distinct
+// triangle once, coplanar neighbours joined; null when no face is left.
+std::unique_ptr<TShdGenericObject> ImportBuildObject(const std::vector<TPoint3D>& corners, tObjectSource source) {
+  auto obj = std::make_unique<TShdGenericObject>();
+  obj->Source = source;
+  obj->ColorTechn = 0;
+  obj->ColorSurf = kImportSilver;
+  obj->RAZNewObj();
+  std::unordered_set<TImportTriKey, TImportTriKeyHash> seen;
+  for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+    int32_t idx[3];
+    for (int j = 0; j < 3; ++j) {
+      const TPoint3D& p = corners[t + size_t(j)];
+      idx[j] = obj->AddVertex(p.X, p.Y, p.Z);
+    }
+    if (idx[0] == idx[1] || idx[1] == idx[2] || idx[0] == idx[2]) continue;
+    int32_t s[3] = {idx[0], idx[1], idx[2]};
+    std::sort(s, s + 3);
+    if (!seen.insert({s[0], s[1], s[2]}).second) continue;  // the same vertex set once, whatever its turn
+    obj->AddFace(NewFace(obj.get(), {idx[0], idx[1], idx[2]}), -1, -1, true);
+  }
+  if (obj->NFaces() == 0) return nullptr;
+  obj->MergeAdjacentAndCoplanarFaces();
+  obj->CleanFaces();
+  if (obj->NFaces() == 0) return nullptr;
+  obj->SetAbsoluteVertices();
+  return obj;
+}
+
+// Objects already made, to drop one repeated at the same place: their vertex sets, sorted.
+struct TImportDuplicates {
+  std::vector<std::vector<std::array<float, 3>>> Sets;
+  bool Take(const TShdGenericObject& obj) {
+    std::vector<std::array<float, 3>> s;
+    s.reserve(obj.VerticesAbsolute().size());
+    for (const TVector3f& v : obj.VerticesAbsolute()) s.push_back({v.x, v.y, v.z});
+    std::sort(s.begin(), s.end());
+    for (const auto& other : Sets)
+      if (other == s) return false;
+    Sets.push_back(std::move(s));
+    return true;
+  }
+};
+
+// The bound nearest to zero of each axis brought to zero, in whole model units.
+TPoint3D ImportAutoTranslation(const double mn[3], const double mx[3]) {
+  double t[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    if (!(mn[i] <= mx[i])) continue;
+    const double lo = std::trunc(mn[i]), hi = std::trunc(mx[i]);
+    t[i] = std::fabs(hi) < std::fabs(lo) ? -hi : -lo;
+  }
+  return {t[0], t[1], t[2]};
+}
+
+struct TDAEPlaced {
+  const TDAEInstance* Instance;
+  const TDAEVisualNode* Node;
+  TImportMatrix Matrix;
+  bool IsGeometry;
+};
+
+// Depth first, a node's geometries, then its controllers' geometries, then its children; a node met again below
+// itself is an error.
+bool DAEWalk(const TDAEVisualNode* node, const TImportMatrix& parent, std::vector<const TDAEVisualNode*>& stack,
+             std::vector<TDAEPlaced>& out, size_t& triangles, std::string& fault) {
+  if (std::find(stack.begin(), stack.end(), node) != stack.end()) {
+    fault = "the node '" + node->Id + "' contains itself";
+    return false;
+  }
+  const TImportMatrix m = node->Transformation * parent;
+  for (const auto* list : {&node->Geometries, &node->Controllers})
+    for (const TDAEInstance& inst : *list) {
+      const bool isGeometry = list == &node->Geometries;
+      for (const TGEMesh& g : inst.Mesh->SubMeshes) triangles += g.Triangles.size() / 3;
+      if (triangles > kImportMaxTriangles) {
+        fault = "the model places more than " + std::to_string(kImportMaxTriangles) + " triangles";
+        return false;
+      }
+      out.push_back({&inst, node, m, isGeometry});
+    }
+  stack.push_back(node);
+  for (const TDAEVisualNode* c : node->Children)
+    if (!DAEWalk(c, m, stack, out, triangles, fault)) return false;
+  stack.pop_back();
+  return true;
+}
+
+bool ImportDAE(const std::string& path, const TModelImportSettings& settings, const TImportProgress& progress,
+               TModelImportResult& result, TImportError& error) {
+  if (progress && progress(0.0, "ReadingFile")) {
+    result.Aborted = true;
+    return true;
+  }
+  TDAEModel model;
+  if (!model.LoadFromFile(path, error)) return false;
+  std::vector<TDAEPlaced> placed;
+  std::vector<const TDAEVisualNode*> stack;
+  size_t triangles = 0;
+  std::string fault;
+  for (const TDAEVisualNode* root : model.SceneRoots())
+    if (!DAEWalk(root, model.UpAxis, stack, placed, triangles, fault)) {
+      error = {path, 0, fault};
+      return false;
+    }
+  // Extents of the geometry instances (controllers' skins are drawn, not measured, as their pose is not read).
+  double mn[3], mx[3];
+  std::fill(mn, mn + 3, std::numeric_limits<double>::infinity());
+  std::fill(mx, mx + 3, -std::numeric_limits<double>::infinity());
+  for (const TDAEPlaced& p : placed) {
+    if (!p.IsGeometry) continue;
+    for (const TGEMesh& g : p.Instance->Mesh->SubMeshes)
+      for (const TPoint3D& q : g.Triangles) {
+        const TPoint3D w = p.Matrix.Apply(q);
+        const double c[3] = {w.X, w.Y, w.Z};
+        for (int i = 0; i < 3; ++i) {
+          mn[i] = std::min(mn[i], c[i]);
+          mx[i] = std::max(mx[i], c[i]);
+        }
+      }
+  }
+  result.UnitScale = model.UnitScale;
+  result.Translation = ImportAutoTranslation(mn, mx);
+  const TImportMatrix shift = TImportMatrix::Translation(result.Translation.X, result.Translation.Y, result.Translation.Z);
+  const tObjectSource source = model.IsSketchup ? tObjectSource::osSketchupDAE : tObjectSource::osPVCollada;
+  TImportDuplicates dups;
+  int meshNo = 1;
+  size_t nGroups = 0;
+  for (const TDAEPlaced& p : placed) nGroups += p.Instance->Mesh->SubMeshes.size();
+  for (const TDAEPlaced& p : placed) {
+    const TDAEMesh& mesh = *p.Instance->Mesh;
+    const TImportMatrix m = p.Matrix * shift;
+    for (const TGEMesh& g : mesh.SubMeshes) {
+      const int no = meshNo++;
+      if (progress && progress(0.3 + 0.7 * double(no - 1) / double(std::max<size_t>(nGroups, 1)), "ShdImportReadingObjectX")) {
+        result.Aborted = true;
+        return true;
+      }
+      std::vector<TPoint3D> corners;
+      corners.reserve(g.Triangles.size());
+      for (const TPoint3D& q : g.Triangles) corners.push_back(m.Apply(q));
+      auto obj = ImportBuildObject(corners, source);
+      if (!obj) continue;
+      obj->Comment = settings.SetNameAsId ? mesh.Id : "Object " + std::to_string(no);
+      const std::string& bound = p.Instance->Bound(g.MaterialName);
+      if (const TGEMaterial* mat = p.Node->Owner->FindMaterial(bound)) {
+        obj->MaterialName = mat->Name;
+        if (mat->HasDiffuse) obj->ColorSurf = mat->Diffuse;
+      } else {
+        obj->MaterialName = g.MaterialName;
+      }
+      obj->IsPV = mesh.IsPV;
+      obj->FieldType = mesh.FieldType;
+      // The axis goes through the transforms of its mesh, so that it stays on the tracker it belongs to.
+      for (const TPoint3D& a : mesh.AxisVertices) {
+        const TPoint3D w = m.Apply(a);
+        obj->AxisVertices.push_back({float(w.X), float(w.Y), float(w.Z)});
+      }
+      obj->ModSpacingX = mesh.ModSpacingX;
+      obj->ModSpacingY = mesh.ModSpacingY;
+      obj->MinPhi = mesh.MinPhi * kImportDeg;
+      obj->MaxPhi = mesh.MaxPhi * kImportDeg;
+      obj->MinTheta = mesh.MinTheta * kImportDeg;
+      obj->MaxTheta = mesh.MaxTheta * kImportDeg;
+      if (!dups.Take(*obj)) continue;
+      result.Objects.push_back(std::move(obj));
+    }
+  }
+  return true;
+}
+
+TImportMatrix AssimpMatrix(const aiMatrix4x4& a) {
+  TImportMatrix r;
+  for (unsigned i = 0; i < 4; ++i)
+    for (unsigned j = 0; j < 4; ++j) r.m[j][i] = a[i][j];  // assimp's column-vector form, transposed
+  return r;
+}
+
+void AssimpWalk(const aiNode* node, const TImportMatrix& parent, int depth,
+                std::vector<std::pair<const aiNode*, TImportMatrix>>& out) {
+  if (depth > 256) return;
+  const TImportMatrix m = AssimpMatrix(node->mTransformation) * parent;
+  out.emplace_back(node, m);
+  for (unsigned i = 0; i < node->mNumChildren; ++i) AssimpWalk(node->mChildren[i], m, depth + 1, out);
+}
+
+bool Import3DS(const std::string& path, const TImportProgress& progress, TModelImportResult& result,
+               TImportError& error) {
+  if (progress && progress(0.1, "ReadingFile")) {
+    result.Aborted = true;
+    return true;
+  }
+  Assimp::Importer importer;
+  // No post-processing: the faces, their order and their groups stay as the file holds them.
+  const aiScene* scene = importer.ReadFile(path, 0);
+  if (!scene || !scene->mRootNode) {
+    error = {path, 0, importer.GetErrorString()};
+    return false;
+  }
+  // The reader turns 3D Studio's Z-up frame into a Y-up one at the root; this turns it back.
+  TImportMatrix yUp;
+  yUp.m[0] = {1, 0, 0, 0};
+  yUp.m[1] = {0, 0, 1, 0};
+  yUp.m[2] = {0, -1, 0, 0};
+  std::vector<std::pair<const aiNode*, TImportMatrix>> nodes;
+  AssimpWalk(scene->mRootNode, yUp, 0, nodes);
+  double mn[3], mx[3];
+  std::fill(mn, mn + 3, std::numeric_limits<double>::infinity());
+  std::fill(mx, mx + 3, -std::numeric_limits<double>::infinity());
+  auto meshOf = [&](unsigned k) -> const aiMesh* { return k < scene->mNumMeshes ? scene->mMeshes[k] : nullptr; };
+  for (const auto& [node, m] : nodes)
+    for (unsigned k = 0; k < node->mNumMeshes; ++k) {
+      const aiMesh* mesh = meshOf(node->mMeshes[k]);
+      if (!mesh || mesh->mNumFaces == 0) continue;
+      for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+        const TPoint3D w = m.Apply({mesh->mVertices[v].x, mesh->mVertices[v].y, mesh->mVertices[v].z});
+        const double c[3] = {w.X, w.Y, w.Z};
+        for (int i = 0; i < 3; ++i) {
+          mn[i] = std::min(mn[i], c[i]);
+          mx[i] = std::max(mx[i], c[i]);
+        }
+      }
+    }
+  result.Translation = ImportAutoTranslation(mn, mx);
+  const TImportMatrix shift = TImportMatrix::Translation(result.Translation.X, result.Translation.Y, result.Translation.Z);
+  if (progress && progress(0.2, "BuildingObjects")) {
+    result.Aborted = true;
+    return true;
+  }
+  int objectNo = 0;
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    const auto& [node, m0] = nodes[n];
+    if (node->mNumMeshes == 0) continue;
+    const TImportMatrix m = m0 * shift;
+    const std::string name = node->mName.length > 0 ? node->mName.C_Str() : "Object " + std::to_string(objectNo);
+    for (unsigned k = 0; k < node->mNumMeshes; ++k) {
+      const aiMesh* mesh = meshOf(node->mMeshes[k]);
+      if (!mesh) continue;
+      std::vector<TPoint3D> corners;
+      for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        const aiFace& face = mesh->mFaces[f];
+        // Polygons of more than three corners are fanned: the format stores triangles only.
+        for (unsigned i = 1; i + 1 < face.mNumIndices; ++i)
+          for (unsigned j : {0u, i, i + 1}) {
+            const unsigned vi = face.mIndices[j];
+            if (vi >= mesh->mNumVertices) continue;
+            corners.push_back(m.Apply({mesh->mVertices[vi].x, mesh->mVertices[vi].y, mesh->mVertices[vi].z}));
+          }
+      }
+      if (corners.size() % 3 != 0) corners.resize(corners.size() - corners.size() % 3);
+      auto obj = ImportBuildObject(corners, tObjectSource::osAutoDesk3DS);
+      if (!obj) continue;
+      // The mesh object's name comes from the file's keyframes; without them the reader makes up "3DSMesh_N".
+      obj->Comment = name;
+      if (mesh->mMaterialIndex < scene->mNumMaterials) {
+        aiString mat;
+        if (scene->mMaterials[mesh->mMaterialIndex]->Get(AI_MATKEY_NAME, mat) == AI_SUCCESS)
+          obj->MaterialName = mat.C_Str();
+      }
+      result.Objects.push_back(std::move(obj));
+    }
+    ++objectNo;
+    // An abort lets the mesh object finish and stops after it.
+    if (progress && progress(0.2 + 0.8 * double(n + 1) / double(nodes.size()), "BuildingObjects")) {
+      result.Aborted = true;
+      return true;
+    }
+  }
+  return true;
+}
+
+bool ImportNameIn(const std::string& name, const std::vector<std::string>& list) {
+  return !name.empty() && std::find(list.begin(), list.end(), name) != list.end();
+}
+
+}  // namespace
+
+bool IsModelFileExtension(const std::string& path) {
+  const std::string e = LowerExt(path);
+  return e == ".dae" || e == ".pvc" || e == ".3ds";
+}
+
+bool ImportModelFile(const std::string& path, const TModelImportSettings& settings, const TImportProgress& progress,
+                     TModelImportResult& result, TImportError& error) {
+  result = TModelImportResult{};
+  const std::string e = LowerExt(path);
+  bool ok = false;
+  if (e == ".dae" || e == ".pvc") {
+    ok = ImportDAE(path, settings, progress, result, error);
+  } else if (e == ".3ds") {
+    ok = Import3DS(path, progress, result, error);
+  } else {
+    error = {path, 0, "no 3D model reader for the extension '" + e + "'"};
+  }
+  if (!ok) result = TModelImportResult{};
+  return ok;
+}
+
+bool FinishImport(TImportedObjects& objects, const TImportFinishSettings& s, const TImportProgress& progress,
+                  TShdObjectList& finalObjects) {
+  const size_t n = objects.size();
+  bool aborted = false;
+  std::vector<std::unique_ptr<TShdObject>> grounds;
+  TImportedObjects left;
+  const bool moved = s.Translation.X != 0.0 || s.Translation.Y != 0.0 || s.Translation.Z != 0.0;
+  const TVector3f shift{float(s.Translation.X), float(s.Translation.Y), float(s.Translation.Z)};
+  // In file order, so that the scene lists the objects as the model does.
+  for (size_t k = 0; k < n; ++k) {
+    std::unique_ptr<TShdGenericObject>& obj = objects[k];
+    if (!obj || obj->NVertices() == 0 || aborted) {
+      if (obj) left.push_back(std::move(obj));
+      continue;
+    }
+    if (progress && progress(double(k) / double(n), "ScalingAndAddingObjects")) {
+      aborted = true;
+      left.push_back(std::move(obj));
+      continue;
+    }
+    if (moved) {
+      obj->VerticesTranslate(shift);
+      for (TVector3f& a : obj->AxisVertices) a = {a.x + shift.x, a.y + shift.y, a.z + shift.z};
+    }
+    if (s.Scale != 1.0) {
+      obj->VerticesScale(s.Scale);
+      // The axis is scaled with the tracker it lies on.
+      for (TVector3f& a : obj->AxisVertices)
+        a = {float(a.x * s.Scale), float(a.y * s.Scale), float(a.z * s.Scale)};
+    }
+    const TVector3f first = obj->Vertices().front();
+    obj->DOrigine.SetP(first);
+    obj->VerticesTranslate({-first.x, -first.y, -first.z});
+    for (TVector3f& a : obj->AxisVertices) a = {a.x - first.x, a.y - first.y, a.z - first.z};
+    // Areas and triangles of the faces follow the scaled vertices.
+    for (const auto& f : obj->Faces()) f->Init();
+    obj->ConstruitObjet3D();
+    if (obj->IsPV || ImportNameIn(obj->MaterialName, s.PVMaterials)) {
+      TransformToPVObjects(*obj, finalObjects, s.OrientationDefinition, s.Apply180Rotation, s.TransformToTracker,
+                           s.ParamField, s.SelectClosestAxis, obj->Source);
+      obj.reset();
+    } else if (ImportNameIn(obj->MaterialName, s.GroundMaterials)) {
+      grounds.push_back(std::move(obj));
+    } else {
+      finalObjects.Add(std::move(obj));
+    }
+  }
+  objects = std::move(left);
+  if (s.Apply180Rotation) {
+    for (const auto& o : finalObjects.Items()) {
+      o->DOrigine.X = -o->DOrigine.X;
+      o->DOrigine.Y = -o->DOrigine.Y;
+      o->DAzimut = NormAngle(o->DAzimut + M_PI, 1);
+      o->StructureChanged();
+    }
+    for (auto& g : grounds) {
+      g->DOrigine.X = -g->DOrigine.X;
+      g->DOrigine.Y = -g->DOrigine.Y;
+      g->DAzimut = NormAngle(g->DAzimut + M_PI, 1);
+      g->StructureChanged();
+    }
+  }
+  if (!grounds.empty()) {
+    TShdObjectList list;
+    for (auto& g : grounds) list.Add(std::move(g));
+    finalObjects.Add(TShdGroundObject::CreateFromShdObjects(list, tObjectSource::osTarvik));
+  }
+  return !aborted;
+}
+
+}  // namespace tarvik

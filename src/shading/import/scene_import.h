@@ -1,0 +1,19 @@
+#pragma once
+// A 3D file of any kind the editor imports, read with the defaults of the import result (the document's unit or
+// the scale given, the automatic translation, PV fields only from the PV extension, no ground material, no half
+// turn) and added to a scene: what the command line's import runs, and the editor's import without its dialog.
+#include <optional>
+#include <string>
+
+#include "shading/import/import_common.h"
+
+namespace tarvik {
+
+class TShdScene;
+
+// Model files (".dae", ".pvc", ".3ds"), ground points (".csv", ".txt"), Helios 3D files (".h2p", northern
+// hemisphere). The scene changes only on success; a file
+// that gives no object is an error.
+bool ImportFileIntoScene(const std::string& path, std::optional<double> scale, TShdScene& scene, TImportError& error);
+
+}  // namespace tarvik

@@ -1,0 +1,52 @@
+#pragma once
+// What the Shadings 3D and IV pages of the module layout editor show for one step of the computed day, decided
+// without drawing: which factor each result row holds and under which caption, when the system's factors are
+// worth showing, the diffuse part of the global irradiance, the IV plot's curve modes, and the height of a
+// string's node in the strings tree with its squares, one per module.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "util/tags/enum_codes.h"
+
+namespace tarvik {
+class TModuleLayout;
+}
+
+namespace tarvik::ui {
+
+// The four result rows of the Shadings 3D page.
+enum class tMLShdRow : uint8_t { Global, Electrical, Beam, Diffuse };
+inline constexpr int kMLShdRows = 4;
+
+// A row's caption: the text of Key, followed by ",  " and the text of Second when there is one.
+struct TMLShdRowCaption {
+  std::string Key;
+  std::string Second;
+};
+// As relative losses (the layout's bit 12 of Calcul set) or as shading factors.
+TMLShdRowCaption MLShdRowCaption(tMLShdRow aRow, bool aRelativeLosses);
+std::string MLShdGroupCaptionKey(bool aRelativeLosses);
+// The whole system's value of a row (a fraction) from the layout's factors of its last computed step.
+double MLShdSystemFactor(const TModuleLayout& aLayout, tMLShdRow aRow, bool aRelativeLosses);
+// Below this plane irradiance (W/m²) a step's factors say nothing: the labels keep what they showed.
+inline constexpr double kMLShdMinGlobPlane = 10.0;
+bool MLShowsSystemFactors(double aGlobPlane);
+
+// The diffuse and albedo part of the global irradiance, in percent; none without any global irradiance (a step
+// without sun, or no step computed yet), where the ratio has no meaning.
+std::optional<double> MLDiffuseRatioPct(double aGlobPlane, double aBeamPlane);
+
+// The IV plot's curve modes in the order the button goes through them; a mode outside the cycle stays.
+tPlotIVMode MLNextPlotIVMode(tPlotIVMode aMode);
+// The button's caption key in each mode (the next view it offers).
+std::string MLPlotIVModeKey(tPlotIVMode aMode);
+
+// A string's node in the strings tree: a 10 x 10 square per module on a 12-pixel pitch from 30 pixels in, rows of
+// squares 12 pixels high and 4 pixels more. A tree too narrow for one square (below 48 pixels) draws none and its
+// node keeps the default height.
+inline constexpr int kMLTreeNodeHeight = 16;
+int MLStringSquaresPerRow(int aTreeWidth);
+int MLStringNodeHeight(int aTreeWidth, int aNModules);
+
+}  // namespace tarvik::ui

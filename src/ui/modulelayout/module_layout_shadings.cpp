@@ -1,0 +1,478 @@
+// The module layout editor's Shadings 3D and IV pages: the shades of one clear day computed on a worker thread,
+// the steps of that day along the hour scroll bars, the irradiances and shading factors of each step, and the IV
+// curves of one inverter input.
+#include <algorithm>
+#include <cmath>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "components/pv_module/pv_module.h"
+#include "components/converters/grid_inverter.h"
+#include "plot/modulelayout/inv_circuit_plot.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/inv_circuit.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/modulelayout/module_layout_factors.h"
+#include "project/variant/vcalcul.h"
+#include "shading/modulelayout/ml_day_animation.h"
+#include "shading/modulelayout/ml_scene_link.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/modulelayout/module_layout_form.h"
+#include "ui/project/orientation_views.h"
+#include "util/core/error_messages.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double kMLShdRadToDeg = 57.29577951308232;
+// A sub-array's header line in the inverter inputs' box: light orange.
+const QColor kMLShdHeaderColour(0xFF, 0xC0, 0x84);
+
+// The fields of a line ("inverter;MPPT input;strings") shown side by side.
+QString MLShdInvLine(const QStringList& aFields) {
+  QStringList shown;
+  for (const QString& f : aFields)
+    if (!f.isEmpty()) shown << f;
+  return shown.join(QStringLiteral("   "));
+}
+
+TShdScene* MLShdScene(TVCalcul& aVariant) { return dynamic_cast<TShdScene*>(aVariant.ShdScene.get()); }
+
+QString MLShdPercent(double aFraction, bool aSpace) {
+  return QString::fromStdString(ReStrN(aFraction * 100.0, 1)) + (aSpace ? QStringLiteral(" %") : QStringLiteral("%"));
+}
+
+QString MLShdHHMM(const TDate& aDate) {
+  return QStringLiteral("%1:%2").arg(aDate.Hour, 2, 10, QLatin1Char('0')).arg(aDate.Minute, 2, 10, QLatin1Char('0'));
+}
+
+QLabel* MLShdValue(QWidget* aParent, const char* aName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QLatin1String(aName));
+  return l;
+}
+
+}  // namespace
+
+void TModuleLayoutForm::BuildShadingPages() {
+  // The Shadings 3D page: the day and its computation, the step's irradiance and sun, the step's factors.
+  QWidget* shd = fPageWidgets[2];
+  auto* sBox = new QVBoxLayout(shd);
+  auto* anim = new QGroupBox(UiText("ShadingsAnimation"), shd);
+  anim->setObjectName(QStringLiteral("ShdAnimGroupB"));
+  auto* aGrid = new QGridLayout(anim);
+  fShdDate = new QDateEdit(anim);
+  fShdDate->setObjectName(QStringLiteral("ShdDatePicker"));
+  fShdDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  fShdCalculate = new QPushButton(UiText("Calculate"), anim);
+  fShdCalculate->setObjectName(QStringLiteral("Shd3DCalculateBtn"));
+  connect(fShdCalculate, &QPushButton::clicked, this, [this] { OnClickCalculate3DShades(); });
+  aGrid->addWidget(new QLabel(UiText("Date", toCapital), anim), 0, 0);
+  aGrid->addWidget(fShdDate, 0, 1);
+  aGrid->addWidget(fShdCalculate, 0, 2);
+  fShdHour = new QScrollBar(Qt::Horizontal, anim);
+  fShdHour->setObjectName(QStringLiteral("ShdAnimationScrollB"));
+  fShdHour->setRange(1, 40);
+  fShdHour->setPageStep(4);
+  fShdHour->hide();  // shown once a day is computed
+  aGrid->addWidget(fShdHour, 1, 0, 1, 3);
+  auto* irrad = new QGroupBox(UiText("Irradiance", toCapital) + QStringLiteral(" (") + UiText("ClearDayModel") +
+                                  QLatin1Char(')'),
+                              anim);
+  irrad->setObjectName(QStringLiteral("IrradGroupB"));
+  auto* iForm = new QFormLayout(irrad);
+  fShdTime = MLShdValue(irrad, "ShdHHMMVLabel");
+  fGlobPlane = MLShdValue(irrad, "GlobPlaneVLabel");
+  fDiffPlane = MLShdValue(irrad, "DiffPlaneVLabel");
+  fSunHeight = MLShdValue(irrad, "SunHeightVLabel");
+  fSunAzim = MLShdValue(irrad, "SunAzimVLabel");
+  iForm->addRow(UiText("UiShadingTime"), fShdTime);
+  iForm->addRow(UiText("IncidentGlobal", toCapital) + QStringLiteral(" [W/m²]"), fGlobPlane);
+  iForm->addRow(UiText("Diffuse", toCapital) + QStringLiteral(" [W/m²]"), fDiffPlane);
+  iForm->addRow(UiText("SunHeight", toCapital), fSunHeight);
+  iForm->addRow(UiText("SunAzimuth", toCapital), fSunAzim);
+  aGrid->addWidget(irrad, 2, 0, 1, 3);
+  sBox->addWidget(anim);
+
+  fShdResults = new QGroupBox(shd);
+  fShdResults->setObjectName(QStringLiteral("Shading3DResultsGroupB"));
+  auto* rGrid = new QGridLayout(fShdResults);
+  rGrid->addWidget(new QLabel(UiText("ThisInverter", toCapital), fShdResults), 0, 1);
+  rGrid->addWidget(new QLabel(UiText("GlobalSystem", toCapital), fShdResults), 0, 2);
+  const char* rowNames[] = {"ShdFactorGlobal", "ShdFactorElec", "ShdFactorBeam", "ShdFactorDiffuse"};
+  for (size_t i = 0; i < static_cast<size_t>(kMLShdRows); ++i) {
+    const QString base = QLatin1String(rowNames[i]);
+    fShdRowCaptions[i] = new QLabel(fShdResults);
+    fShdRowCaptions[i]->setObjectName(base + QStringLiteral("Label"));
+    fShdTabValues[i] = new QLabel(fShdResults);
+    fShdTabValues[i]->setObjectName(base + QStringLiteral("VTabLabel"));
+    fShdSysValues[i] = new QLabel(fShdResults);
+    fShdSysValues[i]->setObjectName(base + QStringLiteral("VSysLabel"));
+    const int row = static_cast<int>(i) + 1;
+    rGrid->addWidget(fShdRowCaptions[i], row, 0);
+    rGrid->addWidget(fShdTabValues[i], row, 1);
+    rGrid->addWidget(fShdSysValues[i], row, 2);
+  }
+  fShowShdFact = new QRadioButton(UiText("ShowShadingFactors", toCapital), fShdResults);
+  fShowShdFact->setObjectName(QStringLiteral("ShowShdFactCheckB"));
+  fShowRelLoss = new QRadioButton(UiText("ShowRelativeLosses", toCapital), fShdResults);
+  fShowRelLoss->setObjectName(QStringLiteral("ShowRelLossCheckB"));
+  rGrid->addWidget(fShowShdFact, kMLShdRows + 1, 0, 1, 3);
+  rGrid->addWidget(fShowRelLoss, kMLShdRows + 2, 0, 1, 3);
+  sBox->addWidget(fShdResults);
+  sBox->addStretch(1);
+
+  // The IV page: the inverter input, the step's irradiances and the factors of the input and of the system.
+  QWidget* iv = fPageWidgets[3];
+  auto* vBox = new QVBoxLayout(iv);
+  auto* input = new QGroupBox(UiText("InverterCircuitForIVCalc"), iv);
+  input->setObjectName(QStringLiteral("InvCircuitGroupB"));
+  auto* inForm = new QFormLayout(input);
+  fInvCircuits = new QComboBox(input);
+  fInvCircuits->setObjectName(QStringLiteral("InvCircuitsComboB"));
+  connect(fInvCircuits, &QComboBox::activated, this, [this](int) { OnChangeInvCircuitsCombo(); });
+  inForm->addRow(fInvCircuits);
+  inForm->addRow(UiText("InverterModel", toCapital), MLShdValue(input, "InverterModelVLabel"));
+  inForm->addRow(UiText("PVmoduleModel", toCapital), MLShdValue(input, "ModuleModelVLabel"));
+  inForm->addRow(UiText("NbOfStrings", toCapital), MLShdValue(input, "NbStringsVLabel"));
+  inForm->addRow(UiText("NumberofModulesSeries"), MLShdValue(input, "NbSerieVLabel"));
+  inForm->addRow(MLShdValue(input, "NoStringsVLabel"));
+  vBox->addWidget(input);
+  auto* results = new QGroupBox(UiText("Results", toCapital), iv);
+  results->setObjectName(QStringLiteral("IVResultsGroupB"));
+  fIVResults = results;
+  auto* rForm = new QFormLayout(results);
+  rForm->addRow(UiText("UiShadingTime"), MLShdValue(results, "IVCHHMMVLabel"));
+  rForm->addRow(UiText("Date", toCapital), MLShdValue(results, "IVCDateVLabel"));
+  rForm->addRow(new QLabel(UiText("PlaneIrradiance"), results));
+  rForm->addRow(UiText("Global", toCapital) + QStringLiteral(" [W/m²]"), MLShdValue(results, "IVGlobalVLabel"));
+  rForm->addRow(UiText("Beam", toCapital) + QStringLiteral(" [W/m²]"), MLShdValue(results, "IVBeamVLabel"));
+  rForm->addRow(UiText("Diffuse", toCapital) + QStringLiteral("+") + UiText("Albedo") + QStringLiteral(" [W/m²]"),
+                MLShdValue(results, "IVDiffuseVLabel"));
+  fIVDiffGlob = MLShdValue(results, "IVDiff_GlobVLabel");
+  rForm->addRow(UiText("DiffuseGlobalRatio"), fIVDiffGlob);
+  auto* factors = new QGridLayout;
+  factors->addWidget(new QLabel(UiText("ThisInverter"), results), 0, 1);
+  factors->addWidget(new QLabel(UiText("GlobalSystem"), results), 0, 2);
+  const char* ivRows[][2] = {{"ShadingFactorBeam", "IVShdFactorLin"},
+                             {"ShadingRelLossIrrad", "IVShdRelLossLin"},
+                             {"ShadingFactorBeamElec", "IVShdFactorElec"},
+                             {"ShadingRelLossElectr", "IVShdRelLossElec"}};
+  for (int r = 0; r < 4; ++r) {
+    const QString base = QLatin1String(ivRows[r][1]);
+    factors->addWidget(new QLabel(UiText(ivRows[r][0]), results), r + 1, 0);
+    factors->addWidget(MLShdValue(results, (base + QStringLiteral("VInvLabel")).toLatin1().constData()), r + 1, 1);
+    factors->addWidget(MLShdValue(results, (base + QStringLiteral("VGlobLabel")).toLatin1().constData()), r + 1, 2);
+  }
+  rForm->addRow(factors);
+  vBox->addWidget(results);
+  fIVHour = new QScrollBar(Qt::Horizontal, iv);
+  fIVHour->setObjectName(QStringLiteral("IVCAnimationScrollB"));
+  fIVHour->setRange(1, 40);
+  fIVHour->setPageStep(4);
+  vBox->addWidget(fIVHour);
+  fPlotIVMode = new QPushButton(iv);
+  fPlotIVMode->setObjectName(QStringLiteral("PlotIVModeBtn"));
+  connect(fPlotIVMode, &QPushButton::clicked, this, [this] { OnClickChangeCurveBtn(); });
+  vBox->addWidget(fPlotIVMode);
+  vBox->addStretch(1);
+
+  connect(fShdHour, &QScrollBar::valueChanged, this, [this](int) { OnChangeHour(fShdHour); });
+  connect(fIVHour, &QScrollBar::valueChanged, this, [this](int) { OnChangeHour(fIVHour); });
+}
+
+QLabel* TModuleLayoutForm::ShadingValue(tMLShdRow aRow, bool aSystem) const {
+  return (aSystem ? fShdSysValues : fShdTabValues)[static_cast<size_t>(aRow)];
+}
+
+QLabel* TModuleLayoutForm::IVValueLabel(const char* aName) const {
+  return fIVResults->parentWidget()->findChild<QLabel*>(QLatin1String(aName));
+}
+
+void TModuleLayoutForm::OnClickCalculate3DShades() {
+  if (TransferController().RestoreVariables() != 0) return;
+  const tModLayoutState state = fLayout.GetModLayoutGlobState(false);
+  if (state < mlDefStrings) {
+    TellUser(UiText("Error"), UiText("PleaseDefineStringAttr") + QStringLiteral(" ! "));
+    fLayout.ModLayoutGlobState = state;
+    return;
+  }
+  TShdScene* scene = MLShdScene(fVariant);
+  if (scene == nullptr) return;
+  // The scene's check: a table of factors not computed yet does not matter for one day.
+  tErrorRec check = fVariant.VerifShadings(tErrOptions{eoDistFields}, ecNone);
+  if (check.ErrCode == ewSHD_TableNotComputed) check = tErrorRec{};
+  if (check.HasFatalError()) {
+    TellUser(UiText("Error"), QString::fromStdString(check.EMessage) + QStringLiteral("\n\n") +
+                                  UiText("Invalid3DShadings") + QStringLiteral(". "));
+    return;
+  }
+  if (check.HasWarning())
+    TellUser(UiText("Warning"), QString::fromStdString(check.EMessage) + QStringLiteral("\n\n") +
+                                    QString::fromStdString(GetErrorMessage(ewMLC_Scene3DWarnings)));
+
+  // What an abort or a failure gives back: the layout and the scene as they are now.
+  TModuleLayout layoutBefore(&fVariant);
+  layoutBefore.CopyInst(fLayout);
+  TShdScene sceneBefore;
+  sceneBefore.CopyInst(*scene);
+  const TDate day = fLayout.DateombreMI;
+  // The worker owns the layout and the scene while it runs: the editor draws nothing of them meanwhile (the
+  // progress window is modal, so nothing else can change them either).
+  setUpdatesEnabled(false);
+  TThreadProgressForm progress(this, UiText("ShadingsAnimation"));
+  if (OnProgressWindow) OnProgressWindow(progress);
+  tErrorRec computed;
+  TModuleLayout& layout = fLayout;
+  const std::string text = T("ShadingsAnimation");
+  const int run = progress.Run([&](TProgressSink& aSink) {
+    (void)scene->ConstruitScene(1);
+    scene->RAZActiveSurfCalc();
+    TShdAnimationRun how;
+    how.Progress = [&aSink, &text](double aFraction) { (void)aSink.Update(aFraction, text); };
+    how.Aborted = [&aSink] { return aSink.AbortRequested(); };
+    computed = CalculAnimationModLayout(*scene, &layout, day, kMLShdStepMinutes, how);
+    return computed.HasNoFatalError() && !aSink.AbortRequested();
+  });
+  setUpdatesEnabled(true);
+  if (run != trDone || progress.Sink().AbortRequested() || computed.HasFatalError()) {
+    const int32_t table = fLayout.NoMLTableSel, orient = fLayout.NoOrientSel;
+    fLayout.CopyInst(layoutBefore);
+    fLayout.NoMLTableSel = table;
+    fLayout.NoOrientSel = orient;
+    // A copy leaves its inputs to be built again from the array; the modules keep their strings.
+    TMLShdSceneLink link(*scene);
+    (void)fLayout.InitializeFromSystem(2, &link);
+    scene->CopyInst(sceneBefore);
+    if (computed.HasFatalError()) TellUser(UiText("Error"), QString::fromStdString(computed.EMessage));
+    FillStringsTree();
+    StoreVariables();
+    return;
+  }
+  const int n = scene->DayShadingFactors.NHourStep();
+  if (!scene->DayShadingFactors.Results.empty() && n >= 1) {
+    fShdHour->show();
+    SetAnimationScrollB(n, n);
+  }
+  OnChangeHour(nullptr);
+  FillInvCircuitsComboB();
+  StoreVariables();
+}
+
+void TModuleLayoutForm::SetAnimationScrollB(int aMax, int aPos) {
+  for (QScrollBar* b : {fShdHour, fIVHour}) {
+    const QSignalBlocker quiet(b);
+    b->setRange(1, std::max(aMax, 1));
+    b->setValue(aPos);
+  }
+}
+
+void TModuleLayoutForm::OnChangeHour(QScrollBar* aSender) {
+  if (aSender != nullptr && TransferController().RestoreVariables() != 0) return;
+  TShdScene* scene = MLShdScene(fVariant);
+  if (scene == nullptr || scene->DayShadingFactors.Results.empty()) return;
+  const TDayShadingFactors& dayFactors = scene->DayShadingFactors;
+  const TShadingFactorResult* found = nullptr;
+  int step = 0;
+  if ((fLayout.TestML & 1) != 0) {
+    found = &dayFactors.Results.front();
+    fShdHour->hide();
+  } else {
+    step = (aSender == fIVHour ? fIVHour : fShdHour)->value();
+    fLayout.DateOmbreM = dayFactors.DateOfStep(step);
+    found = dayFactors.GetFactorByDate(fLayout.DateOmbreM);
+  }
+  if (found == nullptr) return;
+  // The step's shades on the scene, on the modules, and the electrical shading they give.
+  TShadingFactorResult result = *found;
+  scene->ApplyShades(&result);
+  (void)SetShadesToModulesGlob(fLayout, *scene, 0, &result);
+  (void)ComputesElecShadingFactor(fLayout, &result);
+  UpdateShading3D(&result);
+  UpdateIVCurveTab();
+  if (fView3D) {
+    fView3D->ApplyShades(&result);
+    fView3D->UpdateModulesFromModuleLayout();
+  }
+  if (aSender != nullptr) {
+    SetAnimationScrollB(fShdHour->maximum(), step);
+    StoreVariables();
+  }
+}
+
+void TModuleLayoutForm::UpdateShading3D(const TShadingFactorResult* aResult) {
+  const bool relative = fLayout.FlagBit(kMLBitRelativeLosses);
+  fShdResults->setTitle(UiText(MLShdGroupCaptionKey(relative)));
+  for (size_t i = 0; i < static_cast<size_t>(kMLShdRows); ++i) {
+    const TMLShdRowCaption c = MLShdRowCaption(static_cast<tMLShdRow>(i), relative);
+    fShdRowCaptions[i]->setText(UiText(c.Key) + (c.Second.empty() ? QString() : QStringLiteral(",  ") + UiText(c.Second)));
+  }
+  if (aResult == nullptr) return;
+  const int nOrient = std::clamp<int>(fLayout.NOrientations, 1, TModuleLayout::kMLNOrient);
+  for (int i = 1; i <= nOrient; ++i)
+    fLayout.SetPlaneValues(i, aResult->FGlobPl_OL[size_t(i)], aResult->FDiffPl_OL[size_t(i)],
+                           aResult->FAlbPl_OL[size_t(i)], aResult->FTempMod_OL[size_t(i)]);
+  const TMLTable* sel = fLayout.MLTableSel();
+  const size_t o = sel != nullptr ? static_cast<size_t>(std::clamp<int32_t>(sel->NoOrient3D, 1, TModuleLayout::kMLNOrient)) : 1;
+  fShdTime->setText(MLShdHHMM(aResult->FDate));
+  fGlobPlane->setText(QString::fromStdString(ReStrN(fLayout.GlobPl[o], 0)));
+  fDiffPlane->setText(QString::fromStdString(ReStrN(fLayout.DiffPl[o] + fLayout.AlbPl[o], 0)));
+  fSunHeight->setText(QString::fromStdString(ReStrN(aResult->SunH * kMLShdRadToDeg, 1)) + QStringLiteral("°"));
+  fSunAzim->setText(QString::fromStdString(ReStrN(aResult->SunAz * kMLShdRadToDeg, 1)) + QStringLiteral("°"));
+  for (QLabel* l : fShdTabValues) l->clear();
+  // Without sun enough on the plane the factors say nothing: the labels keep what they showed.
+  if (!MLShowsSystemFactors(fLayout.GlobPl[o])) return;
+  for (size_t i = 0; i < static_cast<size_t>(kMLShdRows); ++i)
+    fShdSysValues[i]->setText(MLShdPercent(MLShdSystemFactor(fLayout, static_cast<tMLShdRow>(i), relative), false));
+}
+
+void TModuleLayoutForm::UpdateIVCurveTab() {
+  const TDate& d = fLayout.DateOmbreM;
+  IVValueLabel("IVCHHMMVLabel")->setText(MLShdHHMM(d));
+  IVValueLabel("IVCDateVLabel")
+      ->setText(QStringLiteral("%1/%2/%3")
+                    .arg(d.Day, 2, 10, QLatin1Char('0'))
+                    .arg(d.Month, 2, 10, QLatin1Char('0'))
+                    .arg(d.Year % 100, 2, 10, QLatin1Char('0')));
+  const double glob = fLayout.GlobPlane(1), beam = fLayout.BeamPlane(1);
+  IVValueLabel("IVGlobalVLabel")->setText(QString::fromStdString(ReStrN(glob, 0)));
+  IVValueLabel("IVBeamVLabel")->setText(QString::fromStdString(ReStrN(beam, 0)));
+  IVValueLabel("IVDiffuseVLabel")->setText(QString::fromStdString(ReStrN(fLayout.DiffPlane(1) + fLayout.AlbPlane(1), 0)));
+  // Without global irradiance the ratio has no value: the label stays empty.
+  const std::optional<double> ratio = MLDiffuseRatioPct(glob, beam);
+  fIVDiffGlob->setText(ratio ? QString::fromStdString(ReStrN(*ratio, 1)) + QStringLiteral(" %") : QString());
+  if (const TInvCircuit* c = fIVPlot->InvCircuit) {
+    IVValueLabel("IVShdFactorLinVInvLabel")->setText(MLShdPercent(c->FactShd_Beam_Lin(glob), true));
+    IVValueLabel("IVShdRelLossLinVInvLabel")->setText(MLShdPercent(c->FactShd_Glob_Lin(), true));
+    IVValueLabel("IVShdFactorElecVInvLabel")->setText(MLShdPercent(c->FactShd_Beam_Elec(glob), true));
+    IVValueLabel("IVShdRelLossElecVInvLabel")->setText(MLShdPercent(c->FactShd_Glob_Elec(), true));
+  }
+  const TMLShadingFactors f(fLayout);
+  IVValueLabel("IVShdFactorLinVGlobLabel")->setText(MLShdPercent(f.FactShd_Beam_Lin(0), true));
+  IVValueLabel("IVShdRelLossLinVGlobLabel")->setText(MLShdPercent(f.FactShd_Glob_Lin(0), true));
+  IVValueLabel("IVShdFactorElecVGlobLabel")->setText(MLShdPercent(f.FactShd_Beam_Elec(0), true));
+  IVValueLabel("IVShdRelLossElecVGlobLabel")->setText(MLShdPercent(f.FactShd_Glob_Elec(0), true));
+}
+
+void TModuleLayoutForm::StoreVarShadings3D() {
+  for (QLabel* l : fShdTabValues) l->clear();
+  for (QLabel* l : fShdSysValues) l->clear();
+  TShdScene* scene = MLShdScene(fVariant);
+  const TShadingFactorResult* result = nullptr;
+  if (scene != nullptr && !scene->DayShadingFactors.Results.empty()) {
+    if ((fLayout.TestML & 1) != 0) {
+      result = &scene->DayShadingFactors.Results.front();
+    } else {
+      fLayout.DateOmbreM = scene->DayShadingFactors.DateOfStep(fShdHour->value());
+      result = scene->DayShadingFactors.GetFactorByDate(fLayout.DateOmbreM);
+    }
+  }
+  UpdateShading3D(result);
+}
+
+void TModuleLayoutForm::StoreVarIVCurves() {
+  const QString undefined = UiText("Undefined");
+  IVValueLabel("InverterModelVLabel")->setText(undefined);
+  IVValueLabel("ModuleModelVLabel")->setText(undefined);
+  IVValueLabel("NbStringsVLabel")->setText(QStringLiteral("0"));
+  IVValueLabel("NbSerieVLabel")->setText(QStringLiteral("0"));
+  if (TInvCircuit* c = fIVPlot->InvCircuit) {
+    const TMainArray* array = fLayout.MainArray();
+    const TSubArray* sa = array != nullptr ? array->SubArrayById(c->NoSubArrayPar) : nullptr;
+    if (sa != nullptr && sa->Inverter && sa->Inverter->Commercial) IVValueLabel("InverterModelVLabel")->setText(QString::fromStdString(sa->Inverter->Commercial->Model));
+    if (sa != nullptr && sa->PVModule && sa->PVModule->Commercial) IVValueLabel("ModuleModelVLabel")->setText(QString::fromStdString(sa->PVModule->Commercial->Model));
+    IVValueLabel("NbStringsVLabel")->setText(QString::number(c->NStringsInv));
+    IVValueLabel("NbSerieVLabel")->setText(QString::number(c->NModInString));
+    IVValueLabel("NoStringsVLabel")
+        ->setText(UiText("Strings", toCapital) + QStringLiteral(" #") + QString::number(c->NoStringBeg) +
+                  QLatin1Char(' ') + UiText("To") + QStringLiteral(" #") + QString::number(c->NoStringEnd()));
+    fIVPlot->Inverter = InvCircuitPlotInverterOf(fLayout, *c);
+    fIVPlot->PlotIVMode = fPlotIVModeSel;
+    fIVView->Redraw();
+  }
+  fPlotIVMode->setText(UiText(MLPlotIVModeKey(fPlotIVModeSel)));
+  UpdateIVCurveTab();
+}
+
+void TModuleLayoutForm::FillInvCircuitsComboB() {
+  const QSignalBlocker quiet(fInvCircuits);
+  fInvCircuits->clear();
+  const TMainArray* array = fLayout.MainArray();
+  const int32_t nSubArrays = array != nullptr ? array->NSubArrays() : 0;
+  int32_t lastSubArray = 0;
+  int chosen = 0;
+  for (size_t i = 0; i < fLayout.InvCircuits.size(); ++i) {
+    const TInvCircuit& c = *fLayout.InvCircuits[i];
+    const TSubArray* sa = array != nullptr ? array->SubArrayById(c.NoSubArrayPar) : nullptr;
+    QString header;
+    if (i == 0 && nSubArrays == 1 && sa != nullptr) {
+      header = UiText("Array1", toCapital) + QLatin1Char(' ') +
+               UiText("OfXX").replace(QStringLiteral("{1}"), QString::number(sa->NStringCh)) + QLatin1Char(' ') +
+               UiText("Strings") + QStringLiteral(", ") + QLatin1Char(' ');
+      lastSubArray = c.NoSubArrayPar;
+    } else if (nSubArrays > 1 && c.NoSubArrayPar != lastSubArray && sa != nullptr) {
+      header = QString::fromStdString(sa->Comment) + QStringLiteral(",  ");
+      lastSubArray = c.NoSubArrayPar;
+    }
+    if (!header.isEmpty() && sa != nullptr) {
+      header += sa->NInverter == 1 ? UiText("Inverter") + QLatin1Char(' ')
+                                   : QString::number(sa->NInverter) + QLatin1Char(' ') + UiText("Inverters") + QLatin1Char(' ');
+      const QString model =
+          sa->Inverter && sa->Inverter->Commercial ? QString::fromStdString(sa->Inverter->Commercial->Model) : QString();
+      fInvCircuits->addItem(MLShdInvLine({header.trimmed(), model}), 0);
+      fInvCircuits->setItemData(fInvCircuits->count() - 1, kMLShdHeaderColour, Qt::BackgroundRole);
+    }
+    const QString inverter = UiText("InvNo", toCapital) + QLatin1Char(' ') + QString::number(c.NoInvInSystem);
+    const QString mppt = array != nullptr && array->UsesMultiMPPT()
+                             ? UiText("MPPTNo", toCapital) + QLatin1Char(' ') + QString::number(c.NoInvMPPT)
+                             : QString();
+    const QString strings = c.NoStringBeg == c.NoStringEnd()
+                ? UiText("String") + QStringLiteral(" #") + QString::number(c.NoStringBeg)
+                : UiText("Strings") + QStringLiteral(" #") + QString::number(c.NoStringBeg) + QLatin1Char(' ') +
+                      UiText("To") + QLatin1Char(' ') + QString::number(c.NoStringEnd());
+    // The line of the first input with modules on the selected table is chosen.
+    if (chosen == 0 && fLayout.NModInTable(fLayout.NoMLTableSel, c.NoStringBeg, c.NoStringEnd()) > 0) chosen = fInvCircuits->count() + 1;
+    fInvCircuits->addItem(MLShdInvLine({inverter, mppt, strings}), static_cast<int>(i + 1));
+  }
+  if (fInvCircuits->count() > 0) fInvCircuits->setCurrentIndex(std::clamp(chosen, 1, fInvCircuits->count()) - 1);
+}
+
+void TModuleLayoutForm::OnChangeInvCircuitsCombo() {
+  if (fInvCircuits->count() == 0) return;
+  // A header stands for its first input, the line after it.
+  if (fInvCircuits->currentData().toInt() == 0 && fInvCircuits->currentIndex() + 1 < fInvCircuits->count()) {
+    const QSignalBlocker quiet(fInvCircuits);
+    fInvCircuits->setCurrentIndex(fInvCircuits->currentIndex() + 1);
+  }
+  const int no = fInvCircuits->currentData().toInt();
+  if (TInvCircuit* c = no >= 1 ? fLayout.InvCircuit(no) : nullptr) {
+    fIVPlot->InvCircuit = c;
+    fIVPlot->NPaint = 0;
+  }
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnClickChangeCurveBtn() {
+  fPlotIVModeSel = MLNextPlotIVMode(fPlotIVModeSel);
+  fIVPlot->NPaint = 0;
+  StoreVariables();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,107 @@
+#include "ui/view3d/import_3d_thread.h"
+
+#include <QMessageBox>
+
+#include "shading/scene/shd_scene.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// The readers' progress through the window's sink: their stage keys shown as texts, the abort handed back.
+TImportProgress Import3DProgress(TProgressSink& aSink) {
+  return [&aSink](double aFraction, const std::string& aStage) { return !aSink.Update(aFraction, T(aStage) + " ..."); };
+}
+
+int Import3DRun(QWidget* aParent, const std::string& aTitleKey, const TImport3DHooks& aHooks,
+                const std::function<bool(TProgressSink&)>& aWork, bool aAllowAbort = true) {
+  TThreadProgressForm progress(aParent, UiText(aTitleKey));
+  if (aHooks.OnStart) aHooks.OnStart(progress);
+  progress.OnRefresh = aHooks.OnRefresh;
+  return progress.Run(aWork, aAllowAbort);
+}
+
+}  // namespace
+
+int RunModelImport(QWidget* aParent, const std::string& aPath, const TModelImportSettings& aSettings,
+                   TModelImportResult& aResult, TImportError& aError, const TImport3DHooks& aHooks) {
+  TModelImportResult read;
+  TImportError error;
+  const int r = Import3DRun(aParent, "ReadingFile", aHooks, [&](TProgressSink& aSink) {
+    const bool ok = ImportModelFile(aPath, aSettings, Import3DProgress(aSink), read, error);
+    return ok && !read.Aborted;
+  });
+  aResult = TModelImportResult{};
+  if (r == trDone) aResult = std::move(read);
+  if (r == trFailed) aError = error;
+  return r;
+}
+
+int RunImportFinish(QWidget* aParent, TImportedObjects& aObjects, const TImportFinishSettings& aSettings,
+                    TShdObjectList& aFinal, const TImport3DHooks& aHooks) {
+  TShdObjectList made;
+  const int r = Import3DRun(aParent, "ScalingAndAddingObjects", aHooks, [&](TProgressSink& aSink) {
+    return FinishImport(aObjects, aSettings, Import3DProgress(aSink), made);
+  });
+  if (r == trDone) {
+    for (auto& o : made.ReleaseAll()) aFinal.Add(std::move(o));
+  } else {
+    aObjects.clear();
+  }
+  return r;
+}
+
+std::unique_ptr<TShdGroundObject> RunGroundPointsImport(QWidget* aParent, const std::string& aPath,
+                                                        TGroundPointsReport& aReport, TImportError& aError,
+                                                        const TImport3DHooks& aHooks) {
+  std::unique_ptr<TShdGroundObject> ground;
+  TGroundPointsReport report;
+  TImportError error;
+  int r = Import3DRun(aParent, "ImportCSVGround", aHooks, [&](TProgressSink& aSink) {
+    ground = ImportGroundPoints(aPath, Import3DProgress(aSink), {}, report, error);
+    return ground != nullptr;
+  });
+  aReport = report;
+  if (r == trAborted) aReport.Aborted = true;
+  if (r != trDone) {
+    if (r == trFailed) aError = error;
+    return nullptr;
+  }
+  if (ground->NVertices() > kGroundAskSimplifyAbove) {
+    const bool yes =
+        aHooks.AskSimplify
+            ? aHooks.AskSimplify(ground->NVertices())
+            : QMessageBox::warning(aParent, UiText("H3DSimplifyWarningTitle"),
+                                   UiText("H3DSimplifyWarning1") + "\r\n" + UiText("H3DSimplifyWarning2") + "\r\n\n" +
+                                       UiText("H3DSimplifyWarning3"),
+                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    if (yes) {
+      r = Import3DRun(aParent, "SimplifyingGeometry", aHooks, [&](TProgressSink& aSink) {
+        aSink.Update(0.9, T("SimplifyingGeometry") + " ...");
+        ground->Simplify(kGroundSimplifyTarget);
+        ground->ConstruitObjet3D();
+        return true;
+      }, false);  // the decimation cannot stop half way
+    }
+  }
+  return ground;
+}
+
+int RunHeliosImport(QWidget* aParent, const std::string& aPath, int aLatitudeSign, TShdScene& aScene,
+                    bool aCleanScene, THeliosReport& aReport, TImportError& aError, const TImport3DHooks& aHooks) {
+  TShdScene read;
+  THeliosReport report;
+  TImportError error;
+  const int r = Import3DRun(aParent, "ReadingFile", aHooks, [&](TProgressSink& aSink) {
+    return ReadHelios3D(aPath, aLatitudeSign, read, Import3DProgress(aSink), report, error);
+  });
+  aReport = report;
+  if (r == trAborted) aReport.Aborted = true;
+  if (r == trFailed) aError = error;
+  if (r == trDone) MergeHeliosScene(aScene, read, aCleanScene);
+  return r;
+}
+
+}  // namespace tarvik::ui

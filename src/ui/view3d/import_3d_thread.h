@@ -1,0 +1,44 @@
+#pragma once
+// The 3D imports of the near-shading editor on a worker under the progress window, with its Abort: the model
+// reading, the finishing with the import result's settings, and the ground points. The worker fills only its own
+// result; the caller's scene is touched by the caller alone, on the main thread, after the worker has ended. An
+// aborted or failed run leaves nothing (its objects are dropped). Questions (the simplification of a large
+// ground) are asked on the main thread, before the worker that simplifies starts.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shading/import/ground_points.h"
+#include "shading/import/helios_import.h"
+#include "shading/import/model_import.h"
+#include "ui/framework/thread_progress_form.h"
+
+class QWidget;
+
+namespace tarvik::ui {
+
+// Hooks of the runs (tests press Abort or answer there).
+struct TImport3DHooks {
+  std::function<void(TThreadProgressForm&)> OnStart;
+  std::function<void(TThreadProgressForm&)> OnRefresh;
+  // Whether to simplify a ground of that many vertices (default: a Yes/No box).
+  std::function<bool(int aVertices)> AskSimplify;
+};
+
+// tThreadResult of the run; on trDone aResult holds the objects, otherwise nothing (aError says why on trFailed).
+int RunModelImport(QWidget* aParent, const std::string& aPath, const TModelImportSettings& aSettings,
+                   TModelImportResult& aResult, TImportError& aError, const TImport3DHooks& aHooks = {});
+// Finishes aObjects into aFinal; on an abort aFinal is emptied and every object dropped.
+int RunImportFinish(QWidget* aParent, TImportedObjects& aObjects, const TImportFinishSettings& aSettings,
+                    TShdObjectList& aFinal, const TImport3DHooks& aHooks = {});
+// The ground of a point file, or null (aReport and aError say why; aReport.Aborted after an abort).
+std::unique_ptr<TShdGroundObject> RunGroundPointsImport(QWidget* aParent, const std::string& aPath,
+                                                        TGroundPointsReport& aReport, TImportError& aError,
+                                                        const TImport3DHooks& aHooks = {});
+
+// A Helios 3D file read on the worker into a scene of its own, then (on trDone, here on the main thread) merged
+// into aScene: replacing its objects when aCleanScene. aScene is never touched while the worker runs.
+int RunHeliosImport(QWidget* aParent, const std::string& aPath, int aLatitudeSign, TShdScene& aScene,
+                    bool aCleanScene, THeliosReport& aReport, TImportError& aError, const TImport3DHooks& aHooks = {});
+
+}  // namespace tarvik::ui

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "../../common/temp_folder.h"
+#include "import_fixtures.h"
+#include "shading/import/collada_model.h"
+#include "shading/import/model_import.h"
+
+namespace tarvik {
+namespace {
+
+using test::DaeDocument;
+using test::DaeGeometry;
+using test::DaeTriangles;
+
+const std::string kTri = "0 0 0 1 0 0 0 1 0";
+
+std::string OneNode(const std::string& transforms, const std::string& geometry = "g") {
+  return "<node id=\"n\">" + transforms + "<instance_geometry url=\"#" + geometry + "\"/></node>\n";
+}
+
+std::string Geometries(const std::string& body) { return "<library_geometries>" + body + "</library_geometries>\n"; }
+
+// Node transforms compose in document order, as column-vector matrices post-multiplied (COLLADA 1.4, 5.7).
+TEST(ColladaModel, NodeTransformsComposeInDocumentOrder) {
+  struct Case {
+    const char* name;
+    std::string transforms;
+    TPoint3D in, out;
+  };
+  const Case cases[] = {
+      {"rotate 90 about z", "<rotate>0 0 1 90</rotate>", {1, 0, 0}, {0, 1, 0}},
+      {"two translates add", "<translate>1 2 3</translate><translate>10 0 0</translate>", {0, 0, 0}, {11, 2, 3}},
+      // T R p: the rotation (written last) applies first.
+      {"translate then rotate", "<translate>5 0 0</translate><rotate>0 0 1 90</rotate>", {1, 0, 0}, {5, 1, 0}},
+      {"rotate then translate", "<rotate>0 0 1 90</rotate><translate>5 0 0</translate>", {1, 0, 0}, {0, 6, 0}},
+      {"scale then matrix", "<scale>2 2 2</scale><matrix>1 0 0 10 0 1 0 0 0 0 1 0 0 0 0 1</matrix>", {1, 0, 0},
+       {22, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TDAEModel model;
+    TImportError err;
+    const std::string doc = DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2"))),
+                                        OneNode(c.transforms));
+    ASSERT_TRUE(model.LoadFromText(doc, "t.dae", err)) << c.name << ": " << err.Text();
+    ASSERT_EQ(model.SceneRoots().size(), 1u);
+    const TPoint3D p = model.SceneRoots()[0]->Transformation.Apply(c.in);
+    EXPECT_NEAR(p.X, c.out.X, 1e-9) << c.name;
+    EXPECT_NEAR(p.Y, c.out.Y, 1e-9) << c.name;
+    EXPECT_NEAR(p.Z, c.out.Z, 1e-9) << c.name;
+  }
+}
+
+TEST(ColladaModel, AssetUnitAndUpAxis) {
+  TDAEModel model;
+  TImportError err;
+  // No contributor: the unit still counts.
+  ASSERT_TRUE(model.LoadFromText(DaeDocument("<unit meter=\"0.0254\"/><up_axis>Y_UP</up_axis>", "", ""), "t.dae", err));
+  EXPECT_DOUBLE_EQ(model.UnitScale, 0.0254);
+  const TPoint3D up = model.UpAxis.Apply({0, 1, 0});
+  EXPECT_NEAR(up.Z, 1.0, 1e-12);
+  const TPoint3D towards = model.UpAxis.Apply({0, 0, 1});  // +Z of a Y-up document points at the viewer: -Y
+  EXPECT_NEAR(towards.Y, -1.0, 1e-12);
+  EXPECT_FALSE(model.IsSketchup);
+}
+
+// polylist of 4, 3 and 4 corners with two inputs: polygons start at 0, 4a and 7a of p.
+TEST(ColladaModel, PolylistStartsEachPolygonAfterThePrevious) {
+  const std::string pos = "0 0 0 1 0 0 1 1 0 0 1 0  5 0 0 6 0 0 5 1 0  0 0 9 1 0 9 1 1 9 0 1 9";
+  const std::string prim =
+      "<polylist count=\"3\"><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/>"
+      "<input semantic=\"NORMAL\" source=\"#g-n\" offset=\"1\"/><vcount>4 3 4</vcount>"
+      "<p>0 0 1 0 2 0 3 0  4 0 5 0 6 0  7 0 8 0 9 0 10 0</p></polylist>";
+  TDAEModel model;
+  TImportError err;
+  ASSERT_TRUE(model.LoadFromText(DaeDocument("", Geometries(DaeGeometry("g", pos, prim)), ""), "t.dae", err))
+      << err.Text();
+  const std::vector<TPoint3D>& t = model.Meshes()[0]->SubMeshes[0].Triangles;
+  ASSERT_EQ(t.size(), 15u);  // 2 + 1 + 2 triangles
+  // The triangle is the third group of corners, exactly the file's points 4, 5, 6 in order.
+  EXPECT_EQ(t[6].X, 5.0);
+  EXPECT_EQ(t[7].X, 6.0);
+  EXPECT_EQ(t[8].Y, 1.0);
+  for (size_t k = 9; k < 15; ++k) EXPECT_EQ(t[k].Z, 9.0);
+}
+
+TEST(ColladaModel, DecimalCommasReadAsPoints) {
+  auto firstTriangle = [](const std::string& pos) {
+    TDAEModel model;
+    TImportError err;
+    EXPECT_TRUE(model.LoadFromText(
+        DaeDocument("", Geometries(DaeGeometry("g", pos, DaeTriangles("g", "0 1 2"))), ""), "t.dae", err));
+    return model.Meshes()[0]->SubMeshes[0].Triangles;
+  };
+  const auto a = firstTriangle("0,5 0 0 1,25 0 0 0 2,5 7");
+  const auto b = firstTriangle("0.5 0 0 1.25 0 0 0 2.5 7");
+  ASSERT_EQ(a.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(a[k].X, b[k].X);
+    EXPECT_EQ(a[k].Y, b[k].Y);
+  }
+  EXPECT_EQ(a[1].X, 1.25);
+}
+
+// Two instances of one geometry with two bindings keep their own materials.
+TEST(ColladaImport, BindMaterialPerInstance) {
+  test::TTempFolder dir;
+  const std::string libs =
+      "<library_effects><effect id=\"re\"><profile_COMMON><technique sid=\"common\"><lambert><diffuse>"
+      "<color>1 0 0 1</color></diffuse></lambert></technique></profile_COMMON></effect>"
+      "<effect id=\"be\"><profile_COMMON><technique sid=\"x\"><phong><diffuse><color>0 0 1 1</color></diffuse>"
+      "</phong></technique></profile_COMMON></effect></library_effects>"
+      "<library_materials><material id=\"red\" name=\"Red\"><instance_effect url=\"#re\"/></material>"
+      "<material id=\"blue\" name=\"Blue\"><instance_effect url=\"#be\"/></material></library_materials>" +
+      Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2", "sym")));
+  auto placed = [](const std::string& x, const std::string& target) {
+    return "<node><translate>" + x + " 0 0</translate><instance_geometry url=\"#g\"><bind_material><technique_common>"
+           "<instance_material symbol=\"sym\" target=\"#" + target + "\"/></technique_common></bind_material>"
+           "</instance_geometry></node>";
+  };
+  const std::string path = dir.File("m.dae");
+  test::WriteTextFile(path, DaeDocument("", libs, placed("0", "red") + placed("5", "blue")));
+  TModelImportResult r;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {}, {}, r, err)) << err.Text();
+  ASSERT_EQ(r.Objects.size(), 2u);
+  EXPECT_EQ(r.Objects[0]->MaterialName, "Red");
+  EXPECT_EQ(r.Objects[0]->ColorSurf, 0x0000FFu);
+  EXPECT_EQ(r.Objects[1]->MaterialName, "Blue");
+  EXPECT_EQ(r.Objects[1]->ColorSurf, 0xFF0000u);
+  EXPECT_EQ(r.Objects[0]->Comment, "Object 1");
+  EXPECT_EQ(r.Objects[1]->Comment, "Object 2");
+  EXPECT_EQ(r.Objects[0]->Source, tObjectSource::osPVCollada);
+}
+
+// On each axis the bound nearest to zero is brought to zero, counted in whole units from the exact texts.
+TEST(ColladaImport, AutomaticTranslation) {
+  struct Case {
+    std::string x0, x1;
+    double expected;
+  };
+  const Case cases[] = {{"-1", "100", 1}, {"-100", "-2", 2}, {"3", "8", -3}, {"30e-1", "8", -3},
+                        {"2600000.5", "2600010", -2600000}};
+  test::TTempFolder dir;
+  for (const Case& c : cases) {
+    const std::string pos = c.x0 + " 0 0 " + c.x1 + " 0 0 " + c.x0 + " 1 0";
+    const std::string path = dir.File("a.dae");
+    test::WriteTextFile(path, DaeDocument("", Geometries(DaeGeometry("g", pos, DaeTriangles("g", "0 1 2"))),
+                                          OneNode("")));
+    TModelImportResult r;
+    TImportError err;
+    ASSERT_TRUE(ImportModelFile(path, {}, {}, r, err)) << err.Text();
+    EXPECT_EQ(r.Translation.X, c.expected) << c.x0 << ".." << c.x1;
+    EXPECT_EQ(r.Translation.Y, 0.0);
+    ASSERT_EQ(r.Objects.size(), 1u);
+    // The far-off half metre survives the translation.
+    if (c.x0 == "2600000.5") {
+      EXPECT_FLOAT_EQ(r.Objects[0]->Vertices()[0].x, 0.5f);
+    }
+  }
+}
+
+TEST(ColladaImport, RepeatsKeptOnce) {
+  test::TTempFolder dir;
+  const std::string path = dir.File("d.dae");
+  // A triangle listed twice (once turned), and the geometry placed twice at one place and once elsewhere.
+  test::WriteTextFile(path, DaeDocument("", Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2 1 2 0"))),
+                                        OneNode("") + OneNode("") + OneNode("<translate>0 0 3</translate>")));
+  TModelImportResult r;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {true}, {}, r, err)) << err.Text();
+  ASSERT_EQ(r.Objects.size(), 2u);
+  EXPECT_EQ(r.Objects[0]->NFaces(), 1);
+  EXPECT_EQ(r.Objects[0]->Comment, "g");
+  // Counter-clockwise seen from above: the face looks up.
+  EXPECT_NEAR(r.Objects[0]->Faces()[0]->NormalVect.z, 1.0, 1e-6);
+}
+
+TEST(ColladaImport, UpAxisTurnsTheModel) {
+  test::TTempFolder dir;
+  const std::string path = dir.File("y.dae");
+  test::WriteTextFile(path, DaeDocument("<up_axis>Y_UP</up_axis>",
+                                        Geometries(DaeGeometry("g", "0 0 0 1 0 0 0 5 0", DaeTriangles("g", "0 1 2"))),
+                                        OneNode("")));
+  TModelImportResult r;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {}, {}, r, err)) << err.Text();
+  ASSERT_EQ(r.Objects.size(), 1u);
+  float zMax = 0;
+  for (const TVector3f& v : r.Objects[0]->Vertices()) zMax = std::max(zMax, v.z);
+  EXPECT_FLOAT_EQ(zMax, 5.0f);
+}
+
+TEST(ColladaImport, NodeOfAnotherDocumentInTheSameFolder) {
+  test::TTempFolder dir;
+  const std::string roof = DaeDocument(
+      "", Geometries(DaeGeometry("rg", "0 0 0 2 0 0 0 2 0", DaeTriangles("rg", "0 1 2"))) +
+              "<library_nodes><node id=\"roof\"><translate>0 0 4</translate><instance_geometry url=\"#rg\"/></node>"
+              "</library_nodes>",
+      "");
+  test::WriteTextFile(dir.File("parts.dae"), roof);
+  for (const std::string url : {"parts.dae#roof", "elsewhere/parts.dae#roof"}) {
+    const std::string path = dir.File("main.dae");
+    test::WriteTextFile(path, DaeDocument("", "", "<node><instance_node url=\"" + url + "\"/></node>"));
+    TModelImportResult r;
+    TImportError err;
+    ASSERT_TRUE(ImportModelFile(path, {}, {}, r, err)) << url << ": " << err.Text();
+    ASSERT_EQ(r.Objects.size(), 1u) << url;
+    EXPECT_EQ(r.Translation.Z, -4.0) << url;  // the referenced node's own transform counted
+  }
+}
+
+TEST(ColladaImport, FaultsNameFileAndLineAndKeepNothing) {
+  test::TTempFolder dir;
+  // a.dae and b.dae refer to one another.
+  test::WriteTextFile(dir.File("a.dae"), DaeDocument("", "<library_nodes><node id=\"na\"><instance_node url=\"b.dae#nb\"/>"
+                                                         "</node></library_nodes>", "<node><instance_node url=\"#na\"/></node>"));
+  test::WriteTextFile(dir.File("b.dae"), DaeDocument("", "<library_nodes><node id=\"nb\"><instance_node url=\"a.dae#na\"/>"
+                                                         "</node></library_nodes>", ""));
+  struct Case {
+    const char* name;
+    std::string doc;  // empty: a.dae itself
+    std::string at;   // the text the fault's line holds; empty when the fault has no line
+    std::string says;
+  };
+  const std::string bad = Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 3")));
+  const std::string good = Geometries(DaeGeometry("g", kTri, DaeTriangles("g", "0 1 2")));
+  const Case cases[] = {
+      {"vertex index past the positions", DaeDocument("", bad, OneNode("")), "<p>0 1 3", "outside the positions"},
+      {"unknown geometry", DaeDocument("", "", OneNode("", "nothing")), "#nothing", "#nothing"},
+      {"node inside itself", DaeDocument("", "", "<node id=\"me\"><instance_node url=\"#me\"/></node>"), "",
+       "contains itself"},
+      {"missing document", DaeDocument("", "", "<node><instance_node url=\"gone.dae#x\"/></node>"), "gone.dae",
+       "gone.dae#x"},
+      {"not well-formed", "<COLLADA><asset>\n</COLLADA>", "</COLLADA>", ""},
+      {"rotate of three numbers", DaeDocument("", good, OneNode("<rotate>0 0 1</rotate>")), "<rotate>", "4 numbers"},
+      {"documents in a cycle", "", "", "leads back"},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir.File("a.dae");
+    if (!c.doc.empty()) {
+      path = dir.File("bad.dae");
+      test::WriteTextFile(path, c.doc);
+    }
+    TModelImportResult r;
+    r.Objects.push_back(std::make_unique<TShdGenericObject>());
+    TImportError err;
+    EXPECT_FALSE(ImportModelFile(path, {}, {}, r, err)) << c.name;
+    EXPECT_TRUE(r.Objects.empty()) << c.name;
+    EXPECT_EQ(err.File, path) << c.name;
+    if (!c.at.empty()) {
+      const size_t at = c.doc.find(c.at);
+      ASSERT_NE(at, std::string::npos) << c.name;
+      EXPECT_EQ(err.Line, 1 + std::count(c.doc.begin(), c.doc.begin() + std::ptrdiff_t(at), '\n'))
+          << c.name << ": " << err.Text();
+    }
+    EXPECT_NE(err.Text().find(c.says), std::string::npos) << c.name << ": " << err.Text();
+  }
+}
+
+TEST(ColladaImport, TrackerExtension) {
+  test::TTempFolder dir;
+  const std::string pv =
+      "<tracker_parameters><module_x_spacing>20</module_x_spacing><module_y_spacing>10</module_y_spacing>"
+      "<tracker_type>single_axis_trackers</tracker_type><min_phi>-60</min_phi><max_phi>60</max_phi>"
+      "<min_theta>0</min_theta><max_theta>0</max_theta><axis_vertices><v>1000 0 0</v><v>3000 0 0</v>"
+      "</axis_vertices></tracker_parameters>";
+  const std::string path = dir.File("t.pvc");
+  test::WriteTextFile(
+      path, DaeDocument("<unit meter=\"0.001\"/>",
+                        Geometries(DaeGeometry("g", "1000 0 0 3000 0 0 1000 1000 0", DaeTriangles("g", "0 1 2"), pv)),
+                        OneNode("<translate>0 500 0</translate>")));
+  TModelImportResult r;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {}, {}, r, err)) << err.Text();
+  ASSERT_EQ(r.Objects.size(), 1u);
+  const TShdGenericObject& o = *r.Objects[0];
+  EXPECT_TRUE(o.IsPV);
+  EXPECT_EQ(o.FieldType, ftTrackTiltedAxis);
+  EXPECT_DOUBLE_EQ(r.UnitScale, 0.001);
+  EXPECT_NEAR(o.ModSpacingX, 0.02, 1e-12);
+  EXPECT_NEAR(o.MinPhi, -60 * 0.01745329, 1e-12);
+  // The axis went through the node's move and the automatic translation, as the vertices did.
+  ASSERT_EQ(o.AxisVertices.size(), 2u);
+  EXPECT_FLOAT_EQ(o.AxisVertices[0].x, 0.0f);
+  EXPECT_FLOAT_EQ(o.AxisVertices[0].y, 0.0f);
+  EXPECT_FLOAT_EQ(o.AxisVertices[1].x, 2000.0f);
+  EXPECT_FLOAT_EQ(o.Vertices()[0].y, 0.0f);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,150 @@
+// The meteo file window over measured data, as a user works it: the file's variables in two lists, the special
+// graphs of the graph list (the input/output diagram drawn over the chosen period, the normalised yields once
+// the array's power is typed), the array power in Wc or kWc, and the eliminations box of the table list.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "meteo/data_mes.h"
+#include "plot/meteo/meteo_plot_fixture.h"
+#include "plot/simulation/normalised_plot.h"
+#include "plot/simulation/simul_plot_paint.h"
+#include "simvars/var_simul_list.h"
+#include "ui/framework/plot_form.h"
+#include "ui/meteo/meteo_file_form.h"
+#include "ui_test_app.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two files of three days of a plant's measurements, with their eliminations defined.
+std::vector<std::string> MeasuredFormFiles(const QString& aName) {
+  const fs::path dir = tarvik_testing::UiTestFolder(aName).toStdString();
+  auto d = test::GenevaMeasured<TDataMes>({90, 6, 1, 0, 0, 0}, {90, 6, 3, 23, 0, 0});
+  d->SetMetOption(meoDataMeasElim, true);
+  std::vector<std::string> files;
+  for (const char* n : {"PlantA.DAM", "PlantB.DAM"}) {
+    files.push_back((dir / n).string());
+    EXPECT_LT(d->WriteObj(files.back()).GetSeverity(), esSerious);
+  }
+  return files;
+}
+
+QListWidgetItem* MeasuredItem(QListWidget* aList, TVarIdent aVar) {
+  for (int i = 0; i < aList->count(); ++i)
+    if (aList->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(aVar)) return aList->item(i);
+  return nullptr;
+}
+
+void MeasuredClick(QListWidget* aList, TVarIdent aVar) {
+  QListWidgetItem* item = MeasuredItem(aList, aVar);
+  ASSERT_NE(item, nullptr) << VarIdentToStr(aVar);
+  aList->scrollToItem(item);
+  QTest::mouseClick(aList->viewport(), Qt::LeftButton, {}, aList->visualItemRect(item).center());
+}
+
+TEST(MeteoFileMeasured, ListsSpecialGraphsPowerAndEliminations) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 3, MeasuredFormFiles("metform_measured"), 1);
+  ASSERT_NE(dynamic_cast<TDataMes*>(dlg.Meteo()), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  EXPECT_FALSE(dlg.MeteoGrVarGroupB->isVisible());
+  EXPECT_TRUE(dlg.DataMesGrListB->isVisible());
+  EXPECT_TRUE(dlg.MeteoFileCBox->isEnabled());
+  // The graph list holds the file's variables, without flags, and ends with the special graphs.
+  EXPECT_EQ(MeasuredItem(dlg.DataMesGrListB, viFlags), nullptr);
+  EXPECT_EQ(dlg.DataMesGrListB->item(dlg.DataMesGrListB->count() - 1)->data(Qt::UserRole).toInt(),
+            static_cast<int>(viM_PR));
+  EXPECT_FALSE(dlg.GraphBtn->isEnabled());
+
+  // The input/output diagram: drawn alone, over the whole data, hour by hour (3 days).
+  ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesGrListB, viGlobHor));
+  EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor}));
+  ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesGrListB, viMI_O));
+  EXPECT_FALSE(MeasuredItem(dlg.DataMesGrListB, viGlobHor)->isSelected());
+  EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viMI_O}));
+  EXPECT_EQ(dlg.Period().DateDebP, dlg.Meteo()->DateDebF);
+  EXPECT_EQ(dlg.Period().DateFinP, dlg.Meteo()->DateFinF);
+  ASSERT_TRUE(dlg.GraphBtn->isEnabled());
+  int drawn = 0;
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    auto* plot = dynamic_cast<TStandardPlot*>(aForm.Plot);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->NPlotVal[1], 72);
+    EXPECT_NE(aForm.PrintDocument(), nullptr);
+    ++drawn;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_EQ(drawn, 1);
+  // The array's peak of the data: 40 MJ in the noon hour, 11.1 kW.
+  EXPECT_NEAR(dlg.PMaxChamp(), 11.111, 1e-3);
+
+  // The normalised yields need the array's power: the button waits for it.
+  ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesGrListB, viM_Yr));
+  EXPECT_TRUE(dlg.DMPageControl->isVisible());
+  EXPECT_FALSE(dlg.GraphBtn->isEnabled());
+  EXPECT_TRUE(dlg.GraphWarningLabel->text().contains(QString::fromStdString(T("PleaseDefinePower"))));
+  dlg.DMPageControl->setCurrentIndex(1);
+  tarvik_testing::RetypeEdit(dlg.PNomArrayEdit, QStringLiteral("10"));
+  QTest::keyClick(dlg.PNomArrayEdit, Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(dlg.Meteo()->PNomChamp, 10.0);
+  ASSERT_TRUE(dlg.GraphBtn->isEnabled());
+  // In Wc the same power reads 10000, and the data's peak 11111 W.
+  QTest::mouseClick(dlg.WattRadioB, Qt::LeftButton, {}, QPoint(6, dlg.WattRadioB->height() / 2));
+  EXPECT_EQ(dlg.UnitPNom(), 1);
+  EXPECT_EQ(dlg.PNomArrayEdit->text().toDouble(), 10000.0);
+  EXPECT_TRUE(dlg.PMaxArrayLabel->text().contains(QStringLiteral("11111")));
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    EXPECT_NE(dynamic_cast<TVarNormaliseePlot*>(aForm.Plot), nullptr);
+    ++drawn;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_EQ(drawn, 2);
+  EXPECT_TRUE(dlg.Meteo()->Contains(viGlobInc)) << "the plane irradiance of the array's orientation";
+
+  // The table list holds the flags; without eliminations their column goes.
+  dlg.PageControl->setCurrentWidget(dlg.TablesTab);
+  ASSERT_TRUE(dlg.ElimCheckB->isVisible());
+  EXPECT_FALSE(dlg.TablesBtn->isEnabled());
+  for (TVarIdent v : {viGlobHor, viE_Grid, viFlags})
+    ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesTabListB, v));
+  EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viE_Grid, viFlags}));
+  EXPECT_TRUE(dlg.TablesBtn->isEnabled());
+  QTest::mouseClick(dlg.ElimCheckB, Qt::LeftButton, {}, QPoint(6, dlg.ElimCheckB->height() / 2));
+  EXPECT_EQ(dlg.EffectElim(), 0);
+  EXPECT_FALSE(MeasuredItem(dlg.DataMesTabListB, viFlags)->isSelected());
+  EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viE_Grid}));
+}
+
+TEST(MeteoFileMeasured, AThirdKindOfUnitIsRefused) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 4, MeasuredFormFiles("metform_measured_kinds"), 2);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  QStringList told;
+  dlg.Tell = [&](const QString&, const QString& aText) { told << aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_FALSE(dlg.MeteoFileCBox->isEnabled());
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  for (TVarIdent v : {viGlobHor, viT_Amb, viE_Grid}) ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesGrListB, v));
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told.front(), QString::fromStdString(T("LimitDataKinds")));
+  EXPECT_FALSE(MeasuredItem(dlg.DataMesGrListB, viE_Grid)->isSelected());
+  EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viT_Amb}));
+}
+
+}  // namespace
+}  // namespace tarvik::ui

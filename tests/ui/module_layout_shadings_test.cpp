@@ -1,0 +1,379 @@
+// The Shadings 3D and IV pages of the module layout editor as a user works them: the demo's array made eight
+// strings of 15 on the demo's four rows of sheds (tilt 25 degrees, pitch 5 m), every module placed and attributed;
+// the shades of one day computed under the progress window, aborted or run to its end; the day's steps along the
+// hour bar; the IV page of an inverter input.
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "plot/modulelayout/inv_circuit_plot.h"
+#include "plot/modulelayout/ml_tables_plot.h"
+#include "project/modulelayout/module_layout.h"
+#include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/components/pvmodule/shaded_module_form.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/modulelayout/module_layout_form.h"
+#include "ui/report/report_preview_form.h"
+#include "module_layout_test_fixture.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+constexpr double kMLShdTestDeg = 0.017453292519943295;
+
+// The 3D view as the editor sees it, recording what it is asked.
+class TMLView3DDouble : public TMLView3D {
+ public:
+  bool IsShown() const override { return Shown; }
+  void ShowView(bool aShow) override { Shown = aShow; }
+  void SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex) override { Faces.emplace_back(aNoField3D, aFaceIndex); }
+  void ApplyShades(const TShadingFactorResult* aResult) override { Shades += aResult != nullptr ? 1 : 0; }
+  void UpdateModulesFromModuleLayout() override { ++ModuleUpdates; }
+  void ShowModulesStrings(bool aEnabled) override { Strings = aEnabled; }
+  bool Shown = false, Strings = false;
+  std::vector<std::pair<int32_t, int32_t>> Faces;
+  int Shades = 0, ModuleUpdates = 0;
+};
+
+class ModuleLayoutShadingsTest : public TMLDemoFixture {
+ protected:
+  ModuleLayoutShadingsTest() : TMLDemoFixture(QStringLiteral("module_layout_shadings")) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
+    ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+    Scene = dynamic_cast<TShdScene*>(Variant->ShdScene.get());
+    ASSERT_NE(Scene, nullptr);
+    ASSERT_EQ(Layout().NModAttributed(0), 120);
+    Layout().DateombreMI = TDate{26, 6, 21, 0, 0, 0};
+    Scene->SimulShadings |= ShadingsModeBit(foModLayout);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  }
+  void OpenEditor(bool aShadingsPage = true) {
+    Told.clear();
+    Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told << aText; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    QApplication::processEvents();  // the opening checks
+    if (!aShadingsPage) return;
+    ASSERT_TRUE(Dlg->PageShown(tMLPage::Shadings3D));
+    Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
+    ASSERT_EQ(Dlg->ActivePage(), tMLPage::Shadings3D);
+  }
+  // The sun height the page shows, in degrees.
+  double SunHeightShown() const {
+    return Dlg->findChild<QLabel*>(QStringLiteral("SunHeightVLabel"))->text().chopped(1).toDouble();
+  }
+
+  TShdScene* Scene = nullptr;
+  QStringList Told;
+};
+
+// An abort, asked after the first step is computed, leaves the layout, its modules' shades and the scene's day as
+// they were before Calculate; the editor keeps its strings and shows no IV page.
+TEST_F(ModuleLayoutShadingsTest, AnAbortedDayLeavesTheLayoutAndTheSceneAsTheyWere) {
+  TModuleLayout before(Variant);
+  before.CopyInst(Layout());
+  const tModLayoutState stateBefore = Layout().ModLayoutGlobState;
+  int stepsWhenAborted = 0;
+  Dlg->OnProgressWindow = [this, &stepsWhenAborted](TThreadProgressForm& aProgress) {
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+    aProgress.Sink().HoldReportsUntilAbort();
+    aProgress.OnRefresh = [this, &stepsWhenAborted](TThreadProgressForm& aForm) {
+      if (aForm.Sink().Updates() > 0 && aForm.AbortButton()->isEnabled()) {
+        // The worker waits in its first report: the first step is in the scene's day and on the modules.
+        stepsWhenAborted = static_cast<int>(Scene->DayShadingFactors.Results.size());
+        QTest::mouseClick(aForm.AbortButton(), Qt::LeftButton);
+      }
+    };
+  };
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  EXPECT_EQ(stepsWhenAborted, 1);
+  EXPECT_TRUE(Scene->DayShadingFactors.Results.empty());
+  EXPECT_EQ(Layout().ModLayoutGlobState, stateBefore);
+  EXPECT_EQ(Layout().IsEqual(before, ~(1u << TModuleLayout::kBitSimulation), true), 0u);
+  for (int32_t i = 1; i <= Layout().NMLTables(); ++i) EXPECT_TRUE(Layout().MLTable(i)->Shades.empty()) << i;
+  // The inverter inputs are there again for the strings tree and the attribution.
+  EXPECT_EQ(Layout().InvCircuits.size(), 8u);
+  EXPECT_EQ(Layout().NModAttributed(0), 120);
+  EXPECT_FALSE(Dlg->PageShown(tMLPage::IVCurve));
+  EXPECT_FALSE(Dlg->HourScrollBar()->isVisible());
+  EXPECT_TRUE(Told.isEmpty()) << Told.join(QLatin1Char('|')).toStdString();
+}
+
+// The 21st of June at Greensboro (36.1 degrees north): the steps cover the day, the hour bar ends on the last one,
+// and the highest sun the steps show is the noon height 90 - 36.1 + 23.44 = 77.3 degrees (a step lies within 7.5
+// minutes of the sun's culmination, where the height changes by less than 0.5 degree). At noon the rows 5 m apart
+// shade nothing.
+TEST_F(ModuleLayoutShadingsTest, ADayComputedToItsEndStepsAlongTheHourBarAndOpensTheIVPage) {
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  ASSERT_TRUE(Told.isEmpty()) << Told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Layout().ModLayoutGlobState, mlShdCalculated);
+  const int n = Scene->DayShadingFactors.NHourStep();
+  ASSERT_GT(n, 50);
+  EXPECT_EQ(static_cast<int>(Scene->DayShadingFactors.Results.size()), n);
+  QScrollBar* hour = Dlg->HourScrollBar();
+  ASSERT_TRUE(hour->isVisible());
+  EXPECT_EQ(hour->maximum(), n);
+  EXPECT_EQ(hour->value(), n);
+  EXPECT_TRUE(Dlg->PageShown(tMLPage::IVCurve));
+
+  double highest = 0;
+  int noon = 1;
+  for (int s = 1; s <= n; ++s) {
+    hour->setValue(s);
+    if (SunHeightShown() > highest) {
+      highest = SunHeightShown();
+      noon = s;
+    }
+  }
+  EXPECT_NEAR(highest, 90 - 36.1 + 23.44, 0.5);
+  hour->setValue(noon);
+  EXPECT_EQ(Dlg->ShadingValue(tMLShdRow::Beam, true)->text(), QStringLiteral("0.0%"));
+  EXPECT_TRUE(Dlg->ShadingValue(tMLShdRow::Beam, false)->text().isEmpty());
+
+  // The IV page follows the same step, for the input its combo holds, and its curves are drawn.
+  hour->setValue(noon);
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::IVCurve));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::IVCurve);
+  EXPECT_EQ(Dlg->IVHourScrollBar()->value(), noon);
+  ASSERT_NE(Dlg->IVPlot().InvCircuit, nullptr);
+  EXPECT_GE(Dlg->IVPlot().NPaint, 1);
+  EXPECT_TRUE(Dlg->IVView()->isVisible());
+  EXPECT_FALSE(Dlg->TablesView()->isVisible());
+  EXPECT_FALSE(Dlg->DiffuseRatioLabel()->text().isEmpty());
+  EXPECT_EQ(Dlg->IVValueLabel("NbSerieVLabel")->text(), QStringLiteral("15"));
+  // The curve button goes through the three views.
+  QPushButton* mode = Dlg->PlotIVModeButton();
+  const QString first = mode->text();
+  QTest::mouseClick(mode, Qt::LeftButton);
+  EXPECT_EQ(Dlg->IVPlot().PlotIVMode, pmIVSimple);
+  QTest::mouseClick(mode, Qt::LeftButton);
+  EXPECT_EQ(Dlg->IVPlot().PlotIVMode, pmPVSimple);
+  QTest::mouseClick(mode, Qt::LeftButton);
+  EXPECT_EQ(Dlg->IVPlot().PlotIVMode, pmIVDetailed);
+  EXPECT_EQ(mode->text(), first);
+  // Cancel gives back the layout as it was at opening, before the day.
+  Dlg->reject();
+  EXPECT_EQ(Layout().ModLayoutGlobState, Dlg->LayoutAtOpening().ModLayoutGlobState);
+}
+
+// The 3D view opens beside the editor on its button and selects the selected table's face; a table clicked on the
+// drawing selects its face there, a face chosen there selects its table here; each step of the day sends its
+// shades; the button hides the view, and so does closing the editor. Without a view to make the button is off.
+TEST_F(ModuleLayoutShadingsTest, TheThreeDViewFollowsTheTablesAndTheSteps) {
+  EXPECT_FALSE(Dlg->Open3DSceneButton()->isEnabled());
+  TMLView3DDouble* view = nullptr;
+  Dlg->View3DMaker = [&view](QWidget&, TShdScene&) {
+    auto v = std::make_unique<TMLView3DDouble>();
+    view = v.get();
+    return std::unique_ptr<TMLView3D>(std::move(v));
+  };
+  Dlg->StoreVariables();
+  ASSERT_TRUE(Dlg->Open3DSceneButton()->isEnabled());
+  QTest::mouseClick(Dlg->Open3DSceneButton(), Qt::LeftButton);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Shown);
+  EXPECT_TRUE(view->Strings);
+  const auto faceOf = [this](int32_t aTable) {
+    const TMLTable& t = *Layout().MLTable(aTable);
+    return std::pair<int32_t, int32_t>(t.NoField3D, t.NoShed3D);
+  };
+  ASSERT_FALSE(view->Faces.empty());
+  EXPECT_EQ(view->Faces.back(), faceOf(Layout().NoMLTableSel));
+  // A click on table 3 of the drawing.
+  const TMLTable& third = *Layout().MLTable(3);
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(third.XPlotOrig + third.MainWidth / 2, false),
+                  plot.AxeY->ValPixS(third.YPlotOrig + third.MainHeight / 2, false));
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(Layout().NoMLTableSel, 3);
+  EXPECT_EQ(view->Faces.back(), faceOf(3));
+  // The second row's face chosen in the view.
+  const TMLTable& second = *Layout().MLTable(2);
+  view->OnFaceSelected(second.NoField3DCreated, second.NoShed3D, false);
+  EXPECT_EQ(Layout().NoMLTableSel, 2);
+  // The day's steps go to the view with their shades.
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  const int shades = view->Shades;
+  EXPECT_GE(shades, 1);
+  Dlg->HourScrollBar()->setValue(Dlg->HourScrollBar()->maximum() / 2);
+  EXPECT_GT(view->Shades, shades);
+  QTest::mouseClick(Dlg->Open3DSceneButton(), Qt::LeftButton);
+  EXPECT_FALSE(view->Shown);
+  QTest::mouseClick(Dlg->Open3DSceneButton(), Qt::LeftButton);
+  EXPECT_TRUE(view->Shown);
+  const int updates = view->ModuleUpdates;
+  Dlg->reject();
+  EXPECT_FALSE(view->Shown);
+  EXPECT_GT(view->ModuleUpdates, updates);
+}
+
+// Erase def. rebuilds the tables from the scene empty of modules, strings and shades, and the scene stops
+// computing its electrical shading from the layout. Cancel gives both back; OK keeps them, the layout flagged.
+TEST_F(ModuleLayoutShadingsTest, EraseEmptiesTheTablesAndCancelOrOkDecide) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    if (ok) {
+      ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    }
+    const int32_t tables = Layout().NMLTables();
+    QTest::mouseClick(Dlg->EraseButton(), Qt::LeftButton);
+    EXPECT_EQ(Layout().NMLTables(), tables);
+    EXPECT_EQ(Layout().NModDefined(0), 0);
+    EXPECT_EQ(Layout().NModAttributed(0), 0);
+    EXPECT_EQ(Scene->SimulShadings & ShadingsModeBit(foModLayout), 0);
+    EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+    EXPECT_FALSE(Dlg->PageShown(tMLPage::Electrical));
+    EXPECT_TRUE(Dlg->OkButton()->isEnabled());
+    if (!ok) {
+      QTest::mouseClick(Dlg->findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+      EXPECT_EQ(Layout().NModDefined(0), 120);
+      EXPECT_EQ(Layout().NModAttributed(0), 120);
+      EXPECT_NE(Scene->SimulShadings & ShadingsModeBit(foModLayout), 0);
+    } else {
+      QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+      EXPECT_TRUE(Dlg->Changed());
+      EXPECT_EQ(Layout().NModDefined(0), 0);
+      EXPECT_EQ(Scene->SimulShadings & ShadingsModeBit(foModLayout), 0);
+    }
+  }
+}
+
+// A layout whose tables no longer match the scene's fields (the fourth row's table gone): the editor asks once it
+// shows whether to build its tables again from the scene. No closes it as Cancel, the layout as it was; Yes gives
+// every row its table again, empty, and the editor goes on on the mechanical page.
+TEST_F(ModuleLayoutShadingsTest, OpeningOnTablesThatDoNotMatchTheSceneAsksToBuildThemAgain) {
+  Dlg->reject();
+  Dlg.reset();
+  Layout().DeleteMLTable(4);
+  ASSERT_EQ(Layout().NMLTables(), 3);
+  const int placed = Layout().NModDefined(0);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    QStringList asked;
+    Told.clear();
+    Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told << aText; };
+    Dlg->Ask = [&asked, yes](const QString&, const QString& aText) {
+      asked << aText;
+      return yes;
+    };
+    // The question comes once the window shows; a No closes it there and then.
+    Dlg->show();
+    for (int i = 0; i < 50 && asked.isEmpty(); ++i) QApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(Told.isEmpty()) << Told.join(QLatin1Char('|')).toStdString();
+    if (!yes) {
+      EXPECT_FALSE(Dlg->isVisible());
+      EXPECT_EQ(Layout().NMLTables(), 3);
+      EXPECT_EQ(Layout().NModDefined(0), placed);
+    } else {
+      EXPECT_TRUE(Dlg->isVisible());
+      EXPECT_EQ(Layout().NMLTables(), 4);
+      EXPECT_EQ(Layout().NModDefined(0), 0);
+      EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+    }
+  }
+}
+
+// With the scene's rows on two orientations (the back two rows turned 30 degrees west), the orientation box has
+// a line for each, with its tilt and azimuth; choosing the second shows its tables, the first of them selected, and
+// choosing the first again goes back to the table selected there before.
+TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndChoosesTheTablesShown) {
+  EXPECT_EQ(Dlg->ShowOrientCombo()->count(), 0);  // one orientation: no box
+  // The rows turned in the 3D view while the editor is open.
+  Scene->NOrient_Shd = 2;
+  Scene->OrientTiltMean[1] = Scene->OrientTiltMean[2] = 25 * kMLShdTestDeg;
+  Scene->OrientAzimMean[2] = 30 * kMLShdTestDeg;
+  Dlg->StoreVariables();
+  QComboBox* box = Dlg->ShowOrientCombo();
+  ASSERT_EQ(box->count(), 2);
+  EXPECT_TRUE(box->itemText(1).endsWith(QStringLiteral("#2, tilt = 25.0°, azim. = 30.0°"))) << box->itemText(1).toStdString();
+  Layout().MLTable(3)->NoOrient3D = Layout().MLTable(4)->NoOrient3D = 2;
+  Layout().NoMLTableSel = 2;
+  box->setCurrentIndex(1);
+  emit box->activated(1);
+  EXPECT_EQ(Layout().NoOrientSel, 2);
+  EXPECT_EQ(Layout().NoMLTableSel, 3);
+  box->setCurrentIndex(0);
+  emit box->activated(0);
+  EXPECT_EQ(Layout().NoOrientSel, 1);
+  EXPECT_EQ(Layout().NoMLTableSel, 2);
+}
+
+// Print previews the layout as a report; a layout without a print page of its own prints the tables of the
+// orientation shown (the four rows, drawn in their strings' colours on the page), and keeps no page afterwards.
+TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWere) {
+  ASSERT_TRUE(Layout().MLPrintPages.empty());
+  int pages = 0, coloured = 0;
+  QTimer::singleShot(0, Dlg.get(), [&] {
+    if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
+      pages = preview->PageCount();
+      const QImage page = preview->RenderPage(1);
+      for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+          if (const QColor c = page.pixelColor(x, y); c.saturation() > 60 && c.value() > 60) ++coloured;
+      preview->close();
+    }
+  });
+  QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  EXPECT_GE(pages, 1);
+  EXPECT_GT(coloured, 200) << "the modules in their strings' colours";
+  EXPECT_TRUE(Layout().MLPrintPages.empty());
+  EXPECT_TRUE(Dlg->isVisible());
+}
+
+// A right click on a module of the Shadings 3D page shows that module's shading at the step shown in its own
+// window; a second one opens where the first one was left. Leaving the page closes it.
+TEST_F(ModuleLayoutShadingsTest, ARightClickOnAModuleShowsItsShadingInItsOwnWindow) {
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  const TMLTable& t = *Layout().MLTable(1);
+  const TModule& m = *t.Modules.front();
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(t.XPlotOrig + m.OrigX + t.ModWidthInTable() / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false));
+  QStringList shown;
+  QPoint placed;
+  const auto onShow = [&](bool aMove) {
+    QTimer::singleShot(0, Dlg.get(), [&shown, &placed, aMove] {
+      if (auto* w = dynamic_cast<TPVModule_IVShadingForm*>(QApplication::activeModalWidget())) {
+        shown << QString::fromStdString(w->Case().TableText);
+        if (aMove) w->move(140, 60);
+        placed = w->pos();
+        w->close();
+      }
+    });
+  };
+  onShow(true);
+  QTest::mouseClick(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, at);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_FALSE(shown.front().isEmpty());
+  ASSERT_NE(Dlg->IVShadingForm(), nullptr);
+  onShow(false);
+  QTest::mouseClick(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, at);
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(placed, QPoint(140, 60));
+  EXPECT_EQ(Layout().NModAttributed(0), 120);  // nothing of the layout changed by the clicks
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Electrical));
+  EXPECT_EQ(Dlg->IVShadingForm(), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
