@@ -99,6 +99,23 @@ TEST_F(ZoneToolFixture, PolygonZoneClosedAtTwoPointsIsDeletedAtThreeKept) {
   EXPECT_EQ(Tool.EditedZone(), &z);
 }
 
+TEST_F(ZoneToolFixture, LassoTakesACornerEveryTwentyPixelsWhileHeld) {
+  TShdZone& z = NewZone(2);
+  Click({0, 0, 0});
+  ASSERT_EQ(z.Poly.size(), 2u);
+  // 4.8 pixels a metre: a new corner once the pointer is more than 20 pixels from the last one fixed.
+  for (float x : {2.0f, 5.0f, 7.0f, 10.0f}) Move({x, 0, 0}, ssLeft);
+  ASSERT_EQ(z.Poly.size(), 4u);
+  ExpectAt(z.Poly[1], 5, 0);
+  ExpectAt(z.Poly[2], 10, 0);
+  // Without the button the floating corner only follows.
+  Move({10, 8, 0});
+  EXPECT_EQ(z.Poly.size(), 4u);
+  Down({10, 8, 0}, B::mbRight);
+  ASSERT_EQ(z.Poly.size(), 3u);
+  EXPECT_EQ(Added, 1);
+}
+
 TEST_F(ZoneToolFixture, RectangleGrowsTowardsThePointerEitherWay) {
   TShdZone& z = NewZone(1);
   Click({0, 0, 0});
