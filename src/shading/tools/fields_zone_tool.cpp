@@ -80,7 +80,9 @@ TFieldsZoneTool::TFieldsZoneTool(TShdScene* aScene, const TViewCamera* aCamera, 
   SetupZones(0);
 }
 
-TFieldsZoneTool::~TFieldsZoneTool() = default;
+TFieldsZoneTool::~TFieldsZoneTool() {
+  if (fZoneToken) *fZoneToken = nullptr;
+}
 
 void TFieldsZoneTool::Notify(std::vector<TListener>& aList, TFieldsZoneTool& aTool) {
   const auto copy = aList;
@@ -93,19 +95,35 @@ void TFieldsZoneTool::SetupZones(int aSelectedIndex) {
   const int wanted = keep ? fEditedZone->Num : aSelectedIndex;
   const bool wantedMask = keep && fEditedZone->IsMask;
   StopDraw();
-  fEditedZone = nullptr;
+  TShdZone* found = nullptr;
   for (auto* list : {&fScene->Zones, &fScene->ZonesMasks})
     for (const auto& z : *list)
-      if (fEditedZone == nullptr && z->Num == wanted && (!keep || z->IsMask == wantedMask)) fEditedZone = z.get();
+      if (found == nullptr && z->Num == wanted && (!keep || z->IsMask == wantedMask)) found = z.get();
+  SetEditedZone(found);
 }
 
 void TFieldsZoneTool::SwitchOmbrage(TShdScene* aScene) {
   fScene = aScene;
-  fEditedZone = nullptr;
+  SetEditedZone(nullptr);
   SetupZones(0);
 }
 
-void TFieldsZoneTool::SetEditedZone(TShdZone* aZone) { fEditedZone = aZone; }
+void TFieldsZoneTool::SetEditedZone(TShdZone* aZone) {
+  if (aZone == fEditedZone && (aZone == nullptr || fZoneToken)) return;
+  if (fZoneToken) *fZoneToken = nullptr;
+  fZoneToken.reset();
+  fEditedZone = aZone;
+  if (aZone == nullptr) return;
+  // A zone deleted elsewhere is no longer edited.
+  fZoneToken = std::make_shared<TFieldsZoneTool*>(this);
+  std::weak_ptr<TFieldsZoneTool*> token = fZoneToken;
+  aZone->OnDelete.push_back([token](TShdZone&) {
+    if (auto t = token.lock(); t && *t) {
+      (*t)->fEditedZone = nullptr;
+      (*t)->fZoneToken.reset();
+    }
+  });
+}
 
 void TFieldsZoneTool::SetSubTool(TFieldZoneTool aTool) {
   if (fEditedZone == nullptr) return;
@@ -201,7 +219,7 @@ void TFieldsZoneTool::CancelDraw() {
       Notify(OnZoneAdded, *this);
     } else {
       // Fewer than three corners enclose no ground: the zone is dropped.
-      fEditedZone = nullptr;
+      SetEditedZone(nullptr);
       Notify(OnZoneDeleted, *this);
       fScene->DeleteZone(z);
     }
@@ -264,7 +282,7 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
   if (fEditedZone == nullptr) {
     if (!left) return;
     if (TShdZone* z = ZoneAt(m)) {
-      fEditedZone = z;
+      SetEditedZone(z);
       Notify(OnZoneSelected, *this);
       bHandled = true;
     }
@@ -317,7 +335,7 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
   const int h = HandleAt(m.X, m.Y);
   if (h < 0 && left) {
     if (TShdZone* other = ZoneAt(m)) {
-      fEditedZone = other;
+      SetEditedZone(other);
       Notify(OnZoneSelected, *this);
       bHandled = true;
       return;

@@ -33,7 +33,7 @@ class TFieldsZoneTool {
   void SetupZones(int aSelectedIndex);
   void SwitchOmbrage(TShdScene* aScene);
   void SetEditedZone(TShdZone* aZone);
-  void ClearEditedZone() { fEditedZone = nullptr; }
+  void ClearEditedZone() { SetEditedZone(nullptr); }
   void SetSubTool(TFieldZoneTool aTool);
   // The editor made the zone (a rectangle zone with its first corner) and selected it.
   void StartDraw();
@@ -98,6 +98,8 @@ class TFieldsZoneTool {
   const TViewCamera* fCamera;
   const TGLShdScene* fSceneNode;
   TShdZone* fEditedZone = nullptr;
+  // The edited zone's deletion reaches the tool through this; a new zone or the tool's end makes it inert.
+  std::shared_ptr<TFieldsZoneTool*> fZoneToken;
   bool fDrawing = false;
   bool fDraggingPoint = false;
   bool fRotating = false;

@@ -227,6 +227,10 @@ TEST_F(ZoneToolFixture, ClickSelectsAnotherZone) {
   // Kept by its number through a set-up.
   Tool.SetupZones(0);
   EXPECT_EQ(Tool.EditedZone(), &b);
+  // Deleted elsewhere, it is no longer edited and the events go by.
+  Scene.DeleteZone(&b);
+  EXPECT_EQ(Tool.EditedZone(), nullptr);
+  EXPECT_FALSE(Down({28, 2, 0}, B::mbRight));
 }
 
 TEST_F(ZoneToolFixture, DeletedTableLeavesItsRowAndTheScene) {
