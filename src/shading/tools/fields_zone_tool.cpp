@@ -4,6 +4,7 @@
 
 #include "geometry/clipping.h"
 #include "shading/lists/shd_zone.h"
+#include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/vertex_editing.h"
 #include "util/core/texts.h"
@@ -30,9 +31,57 @@ double ZoneToolSide(double aDelta, double aSideOfZero) { return aDelta > 0 ? 1.0
 
 }  // namespace
 
+// A table of the zone from its sample, its origin (aX, aY) in the zone's frame, set on the ground.
+std::unique_ptr<TShdTableField> TFieldsZoneTool::MakeZoneTable(double aX, double aY, double aLongShed,
+                                                              const std::vector<const TShdObject*>& aExcluded) const {
+  const TShdZone& z = *fEditedZone;
+  const TShdTableField& sample = *z.SampleField;
+  const int sgnLat = fScene->SgnLatProjet() < 0 ? -1 : 1;
+  const double az = z.Azimut * kZoneToolDegToRad;
+  auto t = std::make_unique<TShdTableField>();
+  t->CopyInst(sample);
+  t->SetParentObj(fScene);
+  if (aLongShed > 0) t->LongShed = aLongShed;
+  const double tilt = z.AutoTilt || z.IsTracking ? 0.0 : sample.DInclin;
+  t->DOrigine = TPoint3D(aX, aY + sample.LargShed * std::cos(tilt), 0);
+  t->DAzimut = az;
+  t->DInclin = tilt;
+  t->ConstruitObjet3D();
+  t->DOrigine.RotationOZ(true, sgnLat * az);
+  t->SetAutoAltitude(z.GroundMargin, aaaHighest, aExcluded);
+  if (z.AutoTilt) t->SetAutoTilt(aExcluded);
+  t->ConstruitObjet3D();
+  return t;
+}
+
+bool TFieldsZoneTool::ZoneFramePoint(const TToolMouse& aMouse, TVector3f& bPoint) const {
+  if (!ToolGroundHit(*fCamera, aMouse.X, aMouse.Y, 0, bPoint)) return false;
+  const TShdZone& z = *fEditedZone;
+  const int sgnLat = fScene->SgnLatProjet() < 0 ? -1 : 1;
+  if (!z.Rows.empty() && std::fabs(z.Azimut) > 1e-9) RotateVertexAroundZ(bPoint, -sgnLat * z.Azimut * kZoneToolDegToRad);
+  return true;
+}
+
+int TFieldsZoneTool::RowAt(TVector3f aZonePoint) const {
+  const TShdZone& z = *fEditedZone;
+  for (int i = 0; i < static_cast<int>(z.Rows.size()); ++i)
+    if (const TShdZoneRow* row = z.Row(i); row != nullptr && row->XY[1] < aZonePoint.y && aZonePoint.y < row->XY[1] + z.Pitch)
+      return i;
+  return -1;
+}
+
+double TFieldsZoneTool::ColumnPitch() const {
+  const TShdTableField& s = *fEditedZone->SampleField;
+  return s.LongShed + s.Cadre[0] + s.Cadre[2] + fEditedZone->TablesSpacing;
+}
+
 TFieldsZoneTool::TFieldsZoneTool(TShdScene* aScene, const TViewCamera* aCamera, const TGLShdScene* aSceneNode)
     : fScene(aScene), fCamera(aCamera), fSceneNode(aSceneNode) {
   SetupZones(0);
+}
+
+TFieldsZoneTool::~TFieldsZoneTool() {
+  if (fZoneToken) *fZoneToken = nullptr;
 }
 
 void TFieldsZoneTool::Notify(std::vector<TListener>& aList, TFieldsZoneTool& aTool) {
@@ -46,23 +95,104 @@ void TFieldsZoneTool::SetupZones(int aSelectedIndex) {
   const int wanted = keep ? fEditedZone->Num : aSelectedIndex;
   const bool wantedMask = keep && fEditedZone->IsMask;
   StopDraw();
-  fEditedZone = nullptr;
+  TShdZone* found = nullptr;
   for (auto* list : {&fScene->Zones, &fScene->ZonesMasks})
     for (const auto& z : *list)
-      if (fEditedZone == nullptr && z->Num == wanted && (!keep || z->IsMask == wantedMask)) fEditedZone = z.get();
+      if (found == nullptr && z->Num == wanted && (!keep || z->IsMask == wantedMask)) found = z.get();
+  SetEditedZone(found);
 }
 
 void TFieldsZoneTool::SwitchOmbrage(TShdScene* aScene) {
   fScene = aScene;
-  fEditedZone = nullptr;
+  SetEditedZone(nullptr);
   SetupZones(0);
 }
 
-void TFieldsZoneTool::SetEditedZone(TShdZone* aZone) { fEditedZone = aZone; }
+void TFieldsZoneTool::SetEditedZone(TShdZone* aZone) {
+  if (aZone == fEditedZone && (aZone == nullptr || fZoneToken)) return;
+  if (fZoneToken) *fZoneToken = nullptr;
+  fZoneToken.reset();
+  fEditedZone = aZone;
+  if (aZone == nullptr) return;
+  // A zone deleted elsewhere is no longer edited.
+  fZoneToken = std::make_shared<TFieldsZoneTool*>(this);
+  std::weak_ptr<TFieldsZoneTool*> token = fZoneToken;
+  aZone->OnDelete.push_back([token](TShdZone&) {
+    if (auto t = token.lock(); t && *t) {
+      (*t)->fEditedZone = nullptr;
+      (*t)->fZoneToken.reset();
+    }
+  });
+}
 
 void TFieldsZoneTool::SetSubTool(TFieldZoneTool aTool) {
   if (fEditedZone == nullptr) return;
+  if (aTool != TFieldZoneTool::fztAddTable) fNewTable.reset();
+  if (aTool != TFieldZoneTool::fztSlideRow) {
+    fDraggingRow = false;
+    fSelectedRow = -1;
+  }
   fSubTool = aTool;
+}
+
+void TFieldsZoneTool::PreviewTable(const TToolMouse& aMouse) {
+  fNewTable.reset();
+  const TShdZone& z = *fEditedZone;
+  TVector3f p{};
+  if (z.SampleField == nullptr || z.FilledWithAutoLength || !ZoneFramePoint(aMouse, p)) return;
+  const double colPitch = ColumnPitch();
+  const int i = RowAt(p);
+  if (i < 0 || colPitch <= 0) return;
+  const TShdZoneRow* row = z.Row(i);
+  const int col = static_cast<int>(std::floor((row->XY[0] - p.x) / colPitch));
+  if (row->Columns.contains(-col)) return;
+  fNewTable = MakeZoneTable(row->XY[0] - z.TablesSpacing - col * colPitch, row->XY[1], 0, {});
+  fNewTableRow = i;
+  fNewTableCol = -col;
+}
+
+void TFieldsZoneTool::SlideRow() {
+  TShdZone& z = *fEditedZone;
+  TShdZoneRow* row = z.Row(fSelectedRow);
+  if (row == nullptr || z.SampleField == nullptr) return;
+  const int sgnLat = fScene->SgnLatProjet() < 0 ? -1 : 1;
+  TVector3f d = fRowMoveVector;
+  RotateVertexAroundZ(d, -sgnLat * z.Azimut * kZoneToolDegToRad);
+  row->XY[0] += d.x;
+  std::vector<const TShdObject*> rowTables;
+  for (const auto& [key, no] : row->Columns)
+    if (const TShdObject* o = z.GetObject(no)) rowTables.push_back(o);
+  const double colPitch = ColumnPitch();
+  const TShdTableField& sample = *z.SampleField;
+  for (const auto& [key, no] : row->Columns) {
+    auto* o = dynamic_cast<TShdTableField*>(z.GetObject(no));
+    if (o == nullptr) continue;
+    double x = row->XY[0] - z.TablesSpacing + key * colPitch;
+    if (z.AutoLength) x -= sample.LongShed;
+    std::unique_ptr<TShdTableField> t =
+        MakeZoneTable(x, row->XY[1], z.IsTracking ? o->LargShed : o->LongShed, rowTables);
+    t->NoObjCreated = o->NoObjCreated;
+    t->Comment = o->Comment;
+    o->CopyInst(*t);
+    o->ConstruitObjet3D();
+    o->StructureChanged();
+  }
+}
+
+void TFieldsZoneTool::AddPreviewedTable() {
+  TShdZone& z = *fEditedZone;
+  TShdZoneRow* row = z.Row(fNewTableRow);
+  if (row == nullptr || fNewTable == nullptr) return;
+  fNewTable->Comment = T(z.IsTracking ? "Tracker" : "Table_Modules", toCapital) + " #" +
+                       std::to_string(z.Objects().size() + 1) + ", " + z.Comment;
+  fNewTable->NoObjCreated = fScene->ObjectsList.GetLastCreated() + 1;
+  TShdObject* added = fScene->ObjectsList.AddCopy(fNewTable.get());
+  if (added == nullptr) return;
+  fScene->ObjectAdded(added);
+  z.AddObject(added->NoObjCreated);
+  row->Columns[fNewTableCol] = added->NoObjCreated;
+  fNewTable.reset();
+  Notify(OnTableAdded, *this);
 }
 
 void TFieldsZoneTool::StartDraw() {
@@ -89,7 +219,7 @@ void TFieldsZoneTool::CancelDraw() {
       Notify(OnZoneAdded, *this);
     } else {
       // Fewer than three corners enclose no ground: the zone is dropped.
-      fEditedZone = nullptr;
+      SetEditedZone(nullptr);
       Notify(OnZoneDeleted, *this);
       fScene->DeleteZone(z);
     }
@@ -139,12 +269,20 @@ TShdZone* TFieldsZoneTool::ZoneAt(const TToolMouse& aMouse) const {
   return nullptr;
 }
 
+TShdObject* TFieldsZoneTool::ZoneTableAt(const TToolMouse& aMouse) const {
+  TVector3f p{};
+  if (fEditedZone == nullptr || !ToolGroundHit(*fCamera, aMouse.X, aMouse.Y, 0, p)) return nullptr;
+  for (TShdObject* o : fEditedZone->Objects())
+    if (o != nullptr && dynamic_cast<TShdTableField*>(o) != nullptr && o->PointInVertices2D(p.x, p.y)) return o;
+  return nullptr;
+}
+
 void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
   const bool left = m.Button == TToolMouseButton::mbLeft;
   if (fEditedZone == nullptr) {
     if (!left) return;
     if (TShdZone* z = ZoneAt(m)) {
-      fEditedZone = z;
+      SetEditedZone(z);
       Notify(OnZoneSelected, *this);
       bHandled = true;
     }
@@ -169,12 +307,35 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
     bHandled = bHandled || left;
     return;
   }
-  if (fDraggingPoint || fRotating) return;
+  if (fDraggingPoint || fRotating || fDraggingRow) return;
+  if (fSubTool == TFieldZoneTool::fztSlideRow && left && fSelectedRow >= 0) {
+    if (!ToolGroundHit(*fCamera, m.X, m.Y, 0, fRowStartDragVertex)) return;
+    fDraggingRow = true;
+    fRowMoveVector = {};
+    bHandled = true;
+    Notify(OnRowMoveStart, *this);
+    return;
+  }
+  if (fSubTool == TFieldZoneTool::fztAddTable && left && fNewTable != nullptr) {
+    AddPreviewedTable();
+    bHandled = true;
+    return;
+  }
+  if (fSubTool == TFieldZoneTool::fztAddTable && m.Button == TToolMouseButton::mbRight) {
+    // The table leaves its zone and its row (the list's deletion takes it out of its groups) and the scene.
+    if (TShdObject* table = ZoneTableAt(m)) {
+      fScene->ObjectDeleted(table);
+      fScene->ObjectsList.DeleteObject(table);
+      Notify(OnTableDeleted, *this);
+      bHandled = true;
+    }
+    return;
+  }
   if (fSubTool != TFieldZoneTool::fztNone) return;
   const int h = HandleAt(m.X, m.Y);
   if (h < 0 && left) {
     if (TShdZone* other = ZoneAt(m)) {
-      fEditedZone = other;
+      SetEditedZone(other);
       Notify(OnZoneSelected, *this);
       bHandled = true;
       return;
@@ -182,21 +343,21 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
   }
   if (h >= 0) {
     const int corner = HandleCorners()[static_cast<size_t>(h)];
-    if (m.Shift & ssToolLeft) {
+    if (m.Shift & ssLeft) {
       fDraggingPoint = true;
       fDraggedCorner = corner;
       bHandled = true;
-    } else if ((m.Shift & ssToolRight) && z.ZoneType == 1 && corner == 2) {
+    } else if ((m.Shift & ssRight) && z.ZoneType == 1 && corner == 2) {
       fRotating = true;
       bFeedback.Cursor = crToolRotate;
       bHandled = true;
-    } else if ((m.Shift & ssToolRight) && z.ZoneType != 1 && HandleCorners().size() > 3) {
+    } else if ((m.Shift & ssRight) && z.ZoneType != 1 && HandleCorners().size() > 3) {
       z.DeleteVertex(corner);
       Notify(OnVertexDeleted, *this);
       bHandled = true;
     }
   }
-  if (!bHandled && (m.Shift & ssToolLeft) && fNewVertexPos >= 0 && z.InsertVertexAt(fNewVertex, fNewVertexPos)) {
+  if (!bHandled && (m.Shift & ssLeft) && fNewVertexPos >= 0 && z.InsertVertexAt(fNewVertex, fNewVertexPos)) {
     fDraggingPoint = true;
     fDraggedCorner = fNewVertexPos;
     fNewVertexPos = -1;
@@ -298,7 +459,7 @@ void TFieldsZoneTool::DrawTo(const TToolMouse& m, TToolFeedback& bFeedback) {
     }
   } else {
     z.Poly.back() = p;
-    if (z.ZoneType == 2 && z.Poly.size() > 1 && (m.Shift & ssToolLeft)) {
+    if (z.ZoneType == 2 && z.Poly.size() > 1 && (m.Shift & ssLeft)) {
       const TVector3f a = ToolScreenOf(*fCamera, z.Poly[z.Poly.size() - 1]);
       const TVector3f b = ToolScreenOf(*fCamera, z.Poly[z.Poly.size() - 2]);
       if (std::hypot(a.x - b.x, a.y - b.y) > 20) z.Poly.push_back(z.Poly.back());
@@ -335,18 +496,27 @@ void TFieldsZoneTool::Hover(const TToolMouse& m, bool& bHandled, TToolFeedback& 
   if (ins.Pos < 0) return;
   fNewVertex = ins.Vertex;
   fNewVertexPos = ins.Pos;
-  bFeedback.Cursor = crToolInsertPoint;
   bHandled = true;
-  bFeedback.ClearTooltip();
-  bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertPointOnSegment"));
-  bFeedback.AddRow("", ToolCoordRow(fNewVertex, true));
+  ToolOfferInsertion(bFeedback, fNewVertex);
 }
 
 void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeedback& bFeedback) {
   fNewVertexPos = -1;
   fNewVertex = {};
   if (fEditedZone == nullptr) return;
-  if (fDraggingPoint)
+  if (fDraggingRow) {
+    bFeedback.Cursor = crToolMove;
+    TVector3f h{};
+    if (ToolGroundHit(*fCamera, m.X, m.Y, 0, h)) {
+      // Along the row only.
+      const double a = fScene->SgnLatProjet() < 0 ? -fEditedZone->Azimut : fEditedZone->Azimut;
+      TVector3f d = h - fRowStartDragVertex;
+      RotateVertexAroundZ(d, -a * kZoneToolDegToRad);
+      d.y = d.z = 0;
+      RotateVertexAroundZ(d, a * kZoneToolDegToRad);
+      fRowMoveVector = d;
+    }
+  } else if (fDraggingPoint)
     DragCorner(m, bFeedback);
   else if (fRotating)
     Rotate(m, bFeedback);
@@ -354,7 +524,38 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
     DrawTo(m, bFeedback);
   else if (fSubTool == TFieldZoneTool::fztNone)
     Hover(m, bHandled, bFeedback);
-  bHandled = bHandled || fDrawing || fDraggingPoint || fRotating || fNewVertexPos >= 0;
+  else if (fSubTool == TFieldZoneTool::fztSlideRow) {
+    TVector3f p{};
+    fSelectedRow = ZoneFramePoint(m, p) ? RowAt(p) : -1;
+    if (fSelectedRow >= 0) {
+      bFeedback.Cursor = crToolMove;
+      bFeedback.ClearTooltip();
+      bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("ZoneSlideRowDetails"));
+      bHandled = true;
+    }
+  } else if (fSubTool == TFieldZoneTool::fztAddTable) {
+    fNewTable.reset();
+    if (ZoneTableAt(m) != nullptr) {
+      bFeedback.Cursor = crToolDeleteTable;
+      bFeedback.ClearTooltip();
+      bFeedback.AddRow(ToolCapText("TooltipRightClick"), T("TooltipDeleteTable"));
+      bHandled = true;
+    } else {
+      PreviewTable(m);
+      if (fNewTable != nullptr) {
+        bFeedback.Cursor = crToolRectangle;
+        bFeedback.ClearTooltip();
+        bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertTable"));
+        bHandled = true;
+      }
+    }
+  }
+  bHandled = bHandled || fDrawing || fDraggingPoint || fRotating || fDraggingRow || fNewVertexPos >= 0;
+}
+
+void TFieldsZoneTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+  if (fEditedZone != nullptr && fNewVertexPos >= 0)
+    bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, fNewVertex), 10, {1, 0, 0, 1}));
 }
 
 void TFieldsZoneTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
@@ -368,6 +569,13 @@ void TFieldsZoneTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TT
     fRotating = false;
     bHandled = true;
     Notify(OnZoneRotated, *this);
+  }
+  if (fDraggingRow) {
+    SlideRow();
+    fDraggingRow = false;
+    fRowMoveVector = {};
+    bHandled = true;
+    Notify(OnRowMoved, *this);
   }
 }
 

@@ -6,15 +6,18 @@
 // Handles: every corner of a polygon or lasso zone, corners 0 and 2 of a rectangle zone (as the zone's node shows
 // them). Rectangle corners run 0, 1 along the rectangle's length, 2 opposite 0, 3.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "shading/tools/tool_input.h"
 
 namespace tarvik {
 
+class TShdObject;
 class TShdScene;
 class TShdZone;
 class TGLShdScene;
+class TShdTableField;
 
 enum class TFieldZoneTool : uint8_t { fztNone, fztDrawNewZone, fztAddTable, fztSlideRow };
 
@@ -22,12 +25,15 @@ class TFieldsZoneTool {
  public:
   // aSceneNode (may be null): the scene's node, whose vertices a Ctrl-drag snaps to.
   TFieldsZoneTool(TShdScene* aScene, const TViewCamera* aCamera, const TGLShdScene* aSceneNode = nullptr);
+  ~TFieldsZoneTool();
+  TFieldsZoneTool(const TFieldsZoneTool&) = delete;
+  TFieldsZoneTool& operator=(const TFieldsZoneTool&) = delete;
 
   // Selects the zone numbered aSelectedIndex (0: keeps the edited zone); stops a drawing under way.
   void SetupZones(int aSelectedIndex);
   void SwitchOmbrage(TShdScene* aScene);
   void SetEditedZone(TShdZone* aZone);
-  void ClearEditedZone() { fEditedZone = nullptr; }
+  void ClearEditedZone() { SetEditedZone(nullptr); }
   void SetSubTool(TFieldZoneTool aTool);
   // The editor made the zone (a rectangle zone with its first corner) and selected it.
   void StartDraw();
@@ -39,10 +45,17 @@ class TFieldsZoneTool {
   void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseUp(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
 
+  // The insertion handle over the view (the zone's node draws the zone and its corners).
+  void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const;
+
   TShdZone* EditedZone() const { return fEditedZone; }
   bool Drawing() const { return fDrawing; }
   bool DraggingPoint() const { return fDraggingPoint; }
   bool Rotating() const { return fRotating; }
+  bool DraggingRow() const { return fDraggingRow; }
+  int SelectedRow() const { return fSelectedRow; }
+  // The slid row's displacement so far, along the row, in the scene.
+  TVector3f RowMoveVector() const { return fRowMoveVector; }
   TFieldZoneTool SubTool() const { return fSubTool; }
   int NewVertexPos() const { return fNewVertexPos; }
   TVector3f NewVertex() const { return fNewVertex; }
@@ -51,7 +64,9 @@ class TFieldsZoneTool {
 
   using TListener = std::function<void(TFieldsZoneTool&)>;
   std::vector<TListener> OnVertexAdded, OnVertexDeleted, OnVertexMoved, OnZoneSelected, OnZoneAdded, OnZoneDeleted,
-      OnZoneRotated;
+      OnZoneRotated, OnTableAdded, OnTableDeleted, OnRowMoveStart, OnRowMoved;
+  // The table a left click would add in the table sub-tool (null when the pointer is on no free place).
+  const TShdTableField* NewTable() const { return fNewTable.get(); }
   static constexpr int kHandleSize = 12;
 
  private:
@@ -60,6 +75,20 @@ class TFieldsZoneTool {
   // The handle under the pointer (its position in HandleCorners), -1 for none.
   int HandleAt(int aX, int aY) const;
   TShdZone* ZoneAt(const TToolMouse& aMouse) const;
+  // The table of the edited zone under the pointer, or null.
+  TShdObject* ZoneTableAt(const TToolMouse& aMouse) const;
+  // The table a click would add at the pointer, on a free column of the row under it.
+  void PreviewTable(const TToolMouse& aMouse);
+  void AddPreviewedTable();
+  // The edited zone's table made from its sample at (aX, aY) of the zone's frame (aLongShed > 0: that length).
+  std::unique_ptr<TShdTableField> MakeZoneTable(double aX, double aY, double aLongShed,
+                                                const std::vector<const TShdObject*>& aExcluded) const;
+  // The ground point under the pointer in the zone's frame (rows along x).
+  bool ZoneFramePoint(const TToolMouse& aMouse, TVector3f& bPoint) const;
+  int RowAt(TVector3f aZonePoint) const;
+  double ColumnPitch() const;
+  // The selected row moved by fRowMoveVector along itself, its tables set again in their places.
+  void SlideRow();
   void DragCorner(const TToolMouse& aMouse, TToolFeedback& bFeedback);
   void Rotate(const TToolMouse& aMouse, TToolFeedback& bFeedback);
   void DrawTo(const TToolMouse& aMouse, TToolFeedback& bFeedback);
@@ -69,6 +98,8 @@ class TFieldsZoneTool {
   const TViewCamera* fCamera;
   const TGLShdScene* fSceneNode;
   TShdZone* fEditedZone = nullptr;
+  // The edited zone's deletion reaches the tool through this; a new zone or the tool's end makes it inert.
+  std::shared_ptr<TFieldsZoneTool*> fZoneToken;
   bool fDrawing = false;
   bool fDraggingPoint = false;
   bool fRotating = false;
@@ -76,6 +107,11 @@ class TFieldsZoneTool {
   TVector3f fNewVertex{};
   int fNewVertexPos = -1;
   TFieldZoneTool fSubTool = TFieldZoneTool::fztNone;
+  std::unique_ptr<TShdTableField> fNewTable;
+  bool fDraggingRow = false;
+  int fSelectedRow = -1;
+  TVector3f fRowStartDragVertex{}, fRowMoveVector{};
+  int fNewTableRow = -1, fNewTableCol = 0;
 };
 
 }  // namespace tarvik

@@ -37,6 +37,9 @@ class TGCRTool {
   void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseUp(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
 
+  void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+    for (const auto& e : fPolys) e->BuildOverlay(bShapes);
+  }
   const std::vector<std::unique_ptr<TPolygonEditTool>>& Polys() const { return fPolys; }
   TPolygonEditTool* SelectedPoly() const { return fSelected; }
   std::function<void(TGCRTool&)> OnChange;

@@ -74,6 +74,16 @@ void TGroundImageTool::OnKeyUp(TToolKey aKey, TShiftState aShift, bool& bHandled
   Defined();
 }
 
+void TGroundImageTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+  TVector3f x1{}, x2{};
+  TArrow a1, a2;
+  if (!Drawing(x1, x2, a1, a2)) return;
+  const TVector4f red{1, 0, 0, 1};
+  for (const TArrow& a : {a1, a2})
+    bShapes.push_back(ToolLineShape({ToolScreenOf(*fCamera, a.From), ToolScreenOf(*fCamera, a.To)}, red, false, 2));
+  for (TVector3f x : {x1, x2}) bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, x), 10, red));
+}
+
 bool TGroundImageTool::Drawing(TVector3f& bX1, TVector3f& bX2, TArrow& bArrow1, TArrow& bArrow2) const {
   if (!Active()) return false;
   TVector3f o{static_cast<float>(fImage->DOrigine.X), static_cast<float>(fImage->DOrigine.Y),

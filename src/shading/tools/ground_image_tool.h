@@ -30,6 +30,7 @@ class TGroundImageTool {
 
   void OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
+  void OnMouseUp(const TToolMouse& /*aMouse*/, bool& /*bHandled*/, TToolFeedback& /*bFeedback*/) {}
   void OnKeyUp(TToolKey aKey, TShiftState aShift, bool& bHandled);
 
   struct TArrow {
@@ -39,6 +40,9 @@ class TGroundImageTool {
   // What is drawn: the handles at X1 and X2 in the scene and the two arrows, sized for the camera; false (nothing
   // drawn) without an image or once its transformation is on.
   bool Drawing(TVector3f& bX1, TVector3f& bX2, TArrow& bArrow1, TArrow& bArrow2) const;
+
+  // The two handles and the two arrows' lines over the view.
+  void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const;
 
   std::vector<std::function<void(TGroundImageTool&)>> OnVertexDefined;
 

@@ -51,14 +51,14 @@ void TObjectVerticesEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, T
   bFeedback.Cursor = crToolDefault;
   bool changed = false;
   auto& sel = fObj->SelectedVertices;
-  if (fAllowVertexSelection && (m.Shift & ssToolLeft) && (m.Shift & (ssShift | ssCtrl)) == 0 && !sel.empty()) {
+  if (fAllowVertexSelection && (m.Shift & ssLeft) && (m.Shift & (ssShift | ssCtrl)) == 0 && !sel.empty()) {
     sel.clear();
     changed = true;
   }
   const int h = HandleAt(m.X, m.Y);
   if (h >= 0) {
     const TVertexHandle& H = fHandles[static_cast<size_t>(h)];
-    if (m.Shift & ssToolLeft) {
+    if (m.Shift & ssLeft) {
       if (!fAllowVertexSelection) {
         fDragging = true;
         fDraggedVertex = H.Vertex;
@@ -73,14 +73,14 @@ void TObjectVerticesEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, T
           changed = true;
         }
       }
-    } else if ((m.Shift & ssToolRight) && fAllowVertexDeletion && OnVertexDeleted) {
+    } else if ((m.Shift & ssRight) && fAllowVertexDeletion && OnVertexDeleted) {
       OnVertexDeleted(H.Vertex);
       bHandled = true;
       Build();
       Update();
     }
   }
-  if (!bHandled && (m.Shift & ssToolLeft) && fNewVertexPos >= 0) {
+  if (!bHandled && (m.Shift & ssLeft) && fNewVertexPos >= 0) {
     const int pos = OutlineInsertPoint(*fObj, fNewVertexPos, fNewVertex);
     if (pos >= 0) {
       if (OnVertexAdded) OnVertexAdded(pos);
@@ -148,10 +148,15 @@ void TObjectVerticesEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, T
   fNewVertex = ins.Vertex;
   fNewVertexPos = ins.Pos;
   bHandled = true;
-  bFeedback.Cursor = crToolInsertPoint;
-  bFeedback.ClearTooltip();
-  bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertPointOnSegment"));
-  bFeedback.AddRow("", ToolCoordRow(fObj->LocalToAbsolute(fNewVertex), true));
+  ToolOfferInsertion(bFeedback, fObj->LocalToAbsolute(fNewVertex));
+}
+
+void TObjectVerticesEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+  for (const TVertexHandle& h : fHandles)
+    if (h.Visible && h.Vertex < fObj->NVertices())
+      bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, HandlePoint(h)), PointSize, h.Color));
+  if (fNewVertexPos >= 0)
+    bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, fObj->LocalToAbsolute(fNewVertex)), PointSize, {1, 0, 0, 1}));
 }
 
 void TObjectVerticesEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {

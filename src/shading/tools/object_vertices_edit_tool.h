@@ -46,6 +46,9 @@ class TObjectVerticesEditTool {
   void RectangleSelect(const TToolRect& aRect, TShiftState aShift);
   void LassoSelect(const std::vector<std::pair<double, double>>& aLasso, TShiftState aShift);
 
+  // The visible handles in their colours and the insertion handle, over the view.
+  void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const;
+
   const std::vector<TVertexHandle>& Handles() const { return fHandles; }
   // The handle following aVertex, or null.
   const TVertexHandle* FindHandle(int aVertex) const;

@@ -15,9 +15,9 @@ TPolyFieldModulesTool::TPolyFieldModulesTool(TShdPolyField* aField, const TViewC
 void TPolyFieldModulesTool::OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback) {
   TToolMouse m = aMouse;
   if (aMouse.Button == TToolMouseButton::mbLeft)
-    m.Shift = ssToolLeft;
+    m.Shift = ssLeft;
   else if (aMouse.Button == TToolMouseButton::mbRight)
-    m.Shift = ssToolRight;
+    m.Shift = ssRight;
   else
     return;
   OnMouseMove(m, bHandled, bFeedback);
@@ -30,7 +30,7 @@ void TPolyFieldModulesTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TTo
   const bool several = fField->ModulesList().size() > 1;
   bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipPolyFieldAddModule"));
   if (several) bFeedback.AddRow(ToolCapText("TooltipRightClick"), T("TooltipPolyFieldDeleteModule"));
-  if (m.Shift != ssToolLeft && m.Shift != ssToolRight) return;
+  if (m.Shift != ssLeft && m.Shift != ssRight) return;
   if (fField->NFaces() < 1) return;
   TFace& face = *fField->Faces()[0];
   face.CalculateNormalVect();
@@ -42,7 +42,7 @@ void TPolyFieldModulesTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TTo
   RotateVertexAroundZ(v, M_PI);
   TMLTable& table = *fField->MLTableP;
   const int n = table.GetNoModuleSel(v.x, v.y, true);
-  if (m.Shift == ssToolRight) {
+  if (m.Shift == ssRight) {
     if (n > 0 && n < 1000 && several) {
       table.DeleteModule(n);
       fField->StructureChanged();

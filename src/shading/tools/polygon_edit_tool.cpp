@@ -66,19 +66,19 @@ void TPolygonEditTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFee
     bFeedback.Cursor = crToolDefault;
     const int h = HandleAt(m.X, m.Y);
     if (h >= 0) {
-      if (m.Shift & ssToolLeft) {
+      if (m.Shift & ssLeft) {
         fDragging = true;
         fDraggedIndex = h;
         bHandled = true;
         fDragDiffX = static_cast<int>(std::lround(m.X - fScreen[h].x));
         fDragDiffY = static_cast<int>(std::lround(m.Y - fScreen[h].y));
-      } else if ((m.Shift & ssToolRight) && AllowVertexDeletion && poly.size() >= 4) {
+      } else if ((m.Shift & ssRight) && AllowVertexDeletion && poly.size() >= 4) {
         if (OnVertexDeleted) OnVertexDeleted(h);
         poly.erase(poly.begin() + h);
         Build();
       }
     }
-    if (!bHandled && (m.Shift & ssToolLeft) && fNewVertexPos >= 0 &&
+    if (!bHandled && (m.Shift & ssLeft) && fNewVertexPos >= 0 &&
         fNewVertexPos <= static_cast<int>(poly.size())) {
       const int pos = fNewVertexPos;
       poly.insert(poly.begin() + pos, fNewVertex);
@@ -163,10 +163,18 @@ void TPolygonEditTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFee
   fNewVertex = ins.Vertex;
   fNewVertexPos = ins.Pos;
   bHandled = true;
-  bFeedback.Cursor = crToolInsertPoint;
-  bFeedback.ClearTooltip();
-  bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertPointOnSegment"));
-  bFeedback.AddRow("", ToolCoordRow(fNewVertex, true));
+  ToolOfferInsertion(bFeedback, fNewVertex);
+}
+
+void TPolygonEditTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const {
+  const TVertexArray& poly = Poly();
+  std::vector<TVector3f> px;
+  for (const TVector3f& v : poly) px.push_back(ToolScreenOf(*fCamera, v));
+  const TVector4f red{1, 0, 0, 1}, black{0, 0, 0, 1};
+  if (!px.empty()) bShapes.push_back(ToolLineShape(px, Selected ? red : black, px.size() > 2));
+  if (!Selected) return;
+  for (const TVector3f& p : px) bShapes.push_back(ToolHandleShape(p, PointSize, red));
+  if (fNewVertexPos >= 0) bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, fNewVertex), PointSize, red));
 }
 
 void TPolygonEditTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {

@@ -28,6 +28,9 @@ class TPolygonEditTool {
   void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseUp(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
 
+  // The outline (red when selected, else black) and, when selected, the points and the insertion handle.
+  void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const;
+
   bool Drawing() const { return fDrawing; }
   bool Dragging() const { return fDragging; }
   int DraggedIndex() const { return fDraggedIndex; }

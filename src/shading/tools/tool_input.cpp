@@ -34,6 +34,32 @@ std::string ToolCoordRow(TVector3f aPoint, bool aLeadingBreak) {
 
 std::string ToolCapText(std::string_view aKey) { return T(aKey, toCapital); }
 
+TToolOverlayShape ToolHandleShape(TVector3f aPixel, int aSize, TVector4f aColor) {
+  const float h = static_cast<float>(aSize * GLLineScale()) / 2;
+  TToolOverlayShape s;
+  s.Points = {{aPixel.x - h, aPixel.y - h, 0}, {aPixel.x + h, aPixel.y - h, 0}, {aPixel.x + h, aPixel.y + h, 0},
+              {aPixel.x - h, aPixel.y + h, 0}};
+  s.Fill = aColor;
+  s.Outline = aColor;
+  return s;
+}
+
+TToolOverlayShape ToolLineShape(const std::vector<TVector3f>& aPixels, TVector4f aColor, bool aClosed, float aWidth) {
+  TToolOverlayShape s;
+  s.Points = aPixels;
+  s.Outline = aColor;
+  s.Closed = aClosed;
+  s.Width = static_cast<float>(aWidth * GLLineScale());
+  return s;
+}
+
+void ToolOfferInsertion(TToolFeedback& bFeedback, TVector3f aPoint) {
+  bFeedback.Cursor = crToolInsertPoint;
+  bFeedback.ClearTooltip();
+  bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertPointOnSegment"));
+  bFeedback.AddRow("", ToolCoordRow(aPoint, true));
+}
+
 TVector3f ToolScreenOf(const TViewCamera& aCamera, TVector3f aWorld) {
   const TVector3f s = aCamera.WorldToScreen(aWorld);
   return {s.x, static_cast<float>(aCamera.Height - s.y), 0};

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "geometry/vertex_arrays.h"
+#include "shading/tools/scene_tool.h"
 #include "shading/view/scene_nodes.h"
 #include "shading/view/view_helpers.h"
 
 namespace tarvik {
 
 enum class TToolMouseButton : uint8_t { mbNone, mbLeft, mbRight, mbMiddle };
-// The held buttons, beside ssShift, ssAlt and ssCtrl of the same shift state (the bits the view's event
-// protocol gives them).
-inline constexpr TShiftState ssToolLeft = 8, ssToolRight = 16, ssToolMiddle = 32;
 
 // The program's screen cursors the tools ask for.
 enum TToolCursor : int {
@@ -65,6 +63,12 @@ bool ToolGroundHit(const TViewCamera& aCamera, int aX, int aY, double aZ, TVecto
 bool ToolPlaneHit(const TViewCamera& aCamera, int aX, int aY, TVector3f aPoint, TVector3f aNormal, TVector3f& bHit);
 // "X: x, Y: y, Z: z" in the texts' language, 3 decimals each; aLeadingBreak puts CR LF before it.
 std::string ToolCoordRow(TVector3f aPoint, bool aLeadingBreak);
+// The cursor and tooltip of a new vertex offered on an edge at aPoint (scene coordinates).
+void ToolOfferInsertion(TToolFeedback& bFeedback, TVector3f aPoint);
+// Over the view, in window pixels: a handle's filled square of aSize pixels, and a line through points.
+TToolOverlayShape ToolHandleShape(TVector3f aPixel, int aSize, TVector4f aColor);
+TToolOverlayShape ToolLineShape(const std::vector<TVector3f>& aPixels, TVector4f aColor, bool aClosed,
+                                float aWidth = 1.0f);
 // The text of aKey with its first letter upper-case.
 std::string ToolCapText(std::string_view aKey);
 // The window pixel (y from the top) of a world point.

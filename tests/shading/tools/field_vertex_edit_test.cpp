@@ -7,16 +7,12 @@
 #include "shading/fields/rect_field.h"
 #include "shading/ground/ground_object.h"
 #include "shading/tools/field_vertex_edit.h"
+#include "tool_camera.h"
 
 namespace tarvik {
 namespace {
 
 constexpr double kFveDeg = M_PI / 180;
-
-TVector3f FveAlong(TVector3f from, TVector3f to, double metres) {
-  const TVector3f d = to - from;
-  return from + d * static_cast<float>(metres / VectorLength3f(d));
-}
 
 void ExpectSame(TVector3f a, TVector3f b) {
   EXPECT_NEAR(a.x, b.x, 1e-4);
@@ -40,7 +36,7 @@ TEST(FieldVertexEdit, EditedRectangleMovedByItsOriginAndSizedByItsOppositeCorner
   EXPECT_NEAR(f.LongA[1], l, 1e-4);
   EXPECT_NEAR(f.LargA[1], w, 1e-4);
   // Half a metre further along each edge from the origin corner.
-  ASSERT_TRUE(RectFieldMoveVertex(f, 6, FveAlong(v[5], v[6], VectorLength3f(v[6] - v[5]) + 0.5)));
+  ASSERT_TRUE(RectFieldMoveVertex(f, 6, ToolTestAlong(v[5], v[6], VectorLength3f(v[6] - v[5]) + 0.5)));
   EXPECT_NEAR(f.LargA[1], w + 0.5, 1e-4);
   EXPECT_NEAR(f.LongA[1], l, 1e-4);
   EXPECT_NEAR(f.XOrig[1], x, 1e-9);
@@ -51,7 +47,7 @@ TEST(FieldVertexEdit, EditedRectangleMovedByItsOriginAndSizedByItsOppositeCorner
   EXPECT_NEAR(f.LargA[1], 0.1, 1e-9);
   // The origin corner moves the rectangle, its size kept; the other rectangles stay.
   v = f.VerticesAbsolute();
-  const TVector3f target = FveAlong(v[4], v[5], 2);
+  const TVector3f target = ToolTestAlong(v[4], v[5], 2);
   ASSERT_TRUE(RectFieldMoveVertex(f, 4, target));
   ExpectSame(f.VerticesAbsolute()[4], target);
   EXPECT_NEAR(f.LongA[1], 0.1, 1e-9);
@@ -66,7 +62,7 @@ TEST(FieldVertexEdit, PolygonalFieldPointsFollowAndInsertWhereShown) {
   f.DOrigine = TPoint3D(-3, 7, 2);
   f.ConstruitObjet3D();
   const TVertexArray v = f.VerticesAbsolute();
-  const TVector3f target = FveAlong(v[1], v[2], 1.5);
+  const TVector3f target = ToolTestAlong(v[1], v[2], 1.5);
   ASSERT_TRUE(PolyFieldMoveVertex(f, 2, target));
   ExpectSame(f.VerticesAbsolute()[2], target);
   // A point inserted at the middle of the edge 0-1 lands there.

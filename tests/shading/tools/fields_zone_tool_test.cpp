@@ -25,7 +25,7 @@ struct ZoneToolFixture : ::testing::Test {
   }
   bool Down(TVector3f w, B b, TShiftState s = 0) {
     bool h = false;
-    const TShiftState held = b == B::mbLeft ? ssToolLeft : b == B::mbRight ? ssToolRight : 0;
+    const TShiftState held = b == B::mbLeft ? ssLeft : b == B::mbRight ? ssRight : 0;
     Tool.OnMouseDown(ToolMouseAt(Cam, w, b, s | held), h, Fb);
     return h;
   }
@@ -50,6 +50,23 @@ struct ZoneToolFixture : ::testing::Test {
   void Click(TVector3f p) {
     Move(p);
     Down(p, B::mbLeft);
+  }
+  // A 40 m square zone round the origin.
+  TShdZone& SquareZone() {
+    TShdZone& z = Scene.AddZone(0);
+    z.Poly = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+    return z;
+  }
+  // The square zone with rows 5 m apart of 4 x 2 m tables 0.2 m apart.
+  TShdZone& TableZone() {
+    TShdZone& z = SquareZone();
+    z.Pitch = 5;
+    z.TablesSpacing = 0.2;
+    z.SampleField = std::make_unique<TShdTableField>();
+    z.SampleField->LongShed = 4;
+    z.SampleField->LargShed = 2;
+    z.SampleField->Cadre = {0, 0, 0, 0};
+    return z;
   }
   static void ExpectAt(TVector3f v, double x, double y) {
     EXPECT_NEAR(v.x, x, 0.25);
@@ -82,6 +99,23 @@ TEST_F(ZoneToolFixture, PolygonZoneClosedAtTwoPointsIsDeletedAtThreeKept) {
   EXPECT_EQ(Tool.EditedZone(), &z);
 }
 
+TEST_F(ZoneToolFixture, LassoTakesACornerEveryTwentyPixelsWhileHeld) {
+  TShdZone& z = NewZone(2);
+  Click({0, 0, 0});
+  ASSERT_EQ(z.Poly.size(), 2u);
+  // 4.8 pixels a metre: a new corner once the pointer is more than 20 pixels from the last one fixed.
+  for (float x : {2.0f, 5.0f, 7.0f, 10.0f}) Move({x, 0, 0}, ssLeft);
+  ASSERT_EQ(z.Poly.size(), 4u);
+  ExpectAt(z.Poly[1], 5, 0);
+  ExpectAt(z.Poly[2], 10, 0);
+  // Without the button the floating corner only follows.
+  Move({10, 8, 0});
+  EXPECT_EQ(z.Poly.size(), 4u);
+  Down({10, 8, 0}, B::mbRight);
+  ASSERT_EQ(z.Poly.size(), 3u);
+  EXPECT_EQ(Added, 1);
+}
+
 TEST_F(ZoneToolFixture, RectangleGrowsTowardsThePointerEitherWay) {
   TShdZone& z = NewZone(1);
   Click({0, 0, 0});
@@ -109,25 +143,25 @@ TEST_F(ZoneToolFixture, RectangleResizeKeepsItsSideAndMinimum) {
   Tool.SetupZones(z.Num);
   ASSERT_TRUE(Down({5, 3, 0}, B::mbLeft));
   ASSERT_TRUE(Tool.DraggingPoint());
-  Move({8, 6, 0}, ssToolLeft);
+  Move({8, 6, 0}, ssLeft);
   ExpectAt(z.Poly[2], 8, 6);
   ExpectAt(z.Poly[3], 8, 0);
   ExpectAt(z.Poly[1], 0, 6);
   // Past the first corner the size stays.
-  Move({-2, -2, 0}, ssToolLeft);
+  Move({-2, -2, 0}, ssLeft);
   ExpectAt(z.Poly[2], 8, 6);
   Up({-2, -2, 0}, B::mbLeft);
   // A rectangle on the -X side resizes on that side.
   z.Poly = {{0, 0, 0}, {0, 3, 0}, {-5, 3, 0}, {-5, 0, 0}};
   Down({-5, 3, 0}, B::mbLeft);
-  Move({-7, 4, 0}, ssToolLeft);
+  Move({-7, 4, 0}, ssLeft);
   ExpectAt(z.Poly[2], -7, 4);
-  Move({3, 5, 0}, ssToolLeft);
+  Move({3, 5, 0}, ssLeft);
   ExpectAt(z.Poly[2], -7, 5);
   Up({3, 5, 0}, B::mbLeft);
   // The first corner moves the whole rectangle.
   Down({0, 0, 0}, B::mbLeft);
-  Move({10, 10, 0}, ssToolLeft);
+  Move({10, 10, 0}, ssLeft);
   ExpectAt(z.Poly[0], 10, 10);
   ExpectAt(z.Poly[2], 3, 15);
 }
@@ -193,6 +227,115 @@ TEST_F(ZoneToolFixture, ClickSelectsAnotherZone) {
   // Kept by its number through a set-up.
   Tool.SetupZones(0);
   EXPECT_EQ(Tool.EditedZone(), &b);
+  // Deleted elsewhere, it is no longer edited and the events go by.
+  Scene.DeleteZone(&b);
+  EXPECT_EQ(Tool.EditedZone(), nullptr);
+  EXPECT_FALSE(Down({28, 2, 0}, B::mbRight));
+}
+
+TEST_F(ZoneToolFixture, DeletedTableLeavesItsRowAndTheScene) {
+  TShdZone& z = SquareZone();
+  auto row = std::make_unique<TShdZoneRow>();
+  TShdZoneRow* r = row.get();
+  z.Rows.push_back(std::move(row));
+  std::vector<TShdObject*> tables;
+  for (int i = 0; i < 2; ++i) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 4;
+    t->LargShed = 2;
+    t->DOrigine = TPoint3D(5.0 * i, 0, 0);
+    t->ConstruitObjet3D();
+    TShdObject* placed = t.get();
+    Scene.AddObject(std::move(t));
+    z.AddObject(placed->NoObjCreated);
+    r->Columns[i] = placed->NoObjCreated;
+    tables.push_back(placed);
+  }
+  const int32_t second = tables[1]->NoObjCreated;
+  int deleted = 0;
+  Tool.OnTableDeleted.push_back([&](TFieldsZoneTool&) { ++deleted; });
+  Tool.SetupZones(z.Num);
+  Tool.SetSubTool(TFieldZoneTool::fztAddTable);
+  const TVector3f centre = VerticesBarycenter(tables[0]->VerticesAbsolute());
+  EXPECT_TRUE(Move(centre));
+  EXPECT_EQ(Fb.Cursor, crToolDeleteTable);
+  EXPECT_TRUE(Down(centre, B::mbRight));
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(r->Columns, (std::map<int32_t, int32_t>{{1, second}}));
+  EXPECT_EQ(z.Objects().size(), 1u);
+  EXPECT_EQ(Scene.Objects().size(), 1u);
+  // Nothing under the pointer: nothing deleted.
+  EXPECT_FALSE(Down({-15, 15, 0}, B::mbRight));
+  EXPECT_EQ(Scene.Objects().size(), 1u);
+}
+
+TEST_F(ZoneToolFixture, TableAddedWhereClickedOnAFreeColumn) {
+  TShdZone& z = TableZone();
+  auto row = std::make_unique<TShdZoneRow>();
+  row->XY[0] = 10;
+  row->Columns[0] = 999;
+  TShdZoneRow* r = row.get();
+  z.Rows.push_back(std::move(row));
+  int added = 0;
+  Tool.OnTableAdded.push_back([&](TFieldsZoneTool&) { ++added; });
+  Tool.SetupZones(z.Num);
+  Tool.SetSubTool(TFieldZoneTool::fztAddTable);
+  // The column next to the taken one, half a table's width into the row.
+  const TVector3f p{4.8f, 1, 0};
+  EXPECT_TRUE(Move(p));
+  ASSERT_NE(Tool.NewTable(), nullptr);
+  EXPECT_EQ(Fb.Cursor, crToolRectangle);
+  EXPECT_TRUE(Down(p, B::mbLeft));
+  EXPECT_EQ(added, 1);
+  ASSERT_EQ(r->Columns.count(-1), 1u);
+  ASSERT_EQ(Scene.Objects().size(), 1u);
+  const TShdObject& t = *Scene.Objects()[0];
+  EXPECT_EQ(t.NoObjCreated, r->Columns[-1]);
+  EXPECT_EQ(z.Objects().size(), 1u);
+  EXPECT_TRUE(t.PointInVertices2D(p.x, p.y));
+  // The taken column offers nothing; outside every row neither.
+  Move({8, 1, 0});
+  EXPECT_EQ(Tool.NewTable(), nullptr);
+  Move({4.8f, 7, 0});
+  EXPECT_EQ(Tool.NewTable(), nullptr);
+}
+
+TEST_F(ZoneToolFixture, SlidRowTakesItsTablesAlongItself) {
+  TShdZone& z = TableZone();
+  auto row = std::make_unique<TShdZoneRow>();
+  row->XY[0] = 10;
+  TShdZoneRow* r = row.get();
+  z.Rows.push_back(std::move(row));
+  Tool.SetupZones(z.Num);
+  Tool.SetSubTool(TFieldZoneTool::fztAddTable);
+  for (float x : {9.0f, 4.8f}) {
+    Move({x, 1, 0});
+    Down({x, 1, 0}, B::mbLeft);
+  }
+  ASSERT_EQ(Scene.Objects().size(), 2u);
+  const double x0 = Scene.Objects()[0]->DOrigine.X, x1 = Scene.Objects()[1]->DOrigine.X;
+  const double y0 = Scene.Objects()[0]->DOrigine.Y;
+  int started = 0, moved = 0;
+  Tool.OnRowMoveStart.push_back([&](TFieldsZoneTool&) { ++started; });
+  Tool.OnRowMoved.push_back([&](TFieldsZoneTool&) { ++moved; });
+  Tool.SetSubTool(TFieldZoneTool::fztSlideRow);
+  EXPECT_TRUE(Move({0, 1, 0}));
+  EXPECT_EQ(Tool.SelectedRow(), 0);
+  EXPECT_TRUE(Down({0, 1, 0}, B::mbLeft));
+  ASSERT_TRUE(Tool.DraggingRow());
+  // Three metres along the row and two across it: only the three count.
+  Move({3, 3, 0}, ssLeft);
+  EXPECT_NEAR(Tool.RowMoveVector().x, 3, 0.25);
+  EXPECT_NEAR(Tool.RowMoveVector().y, 0, 1e-6);
+  Up({3, 3, 0}, B::mbLeft);
+  EXPECT_FALSE(Tool.DraggingRow());
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(moved, 1);
+  EXPECT_NEAR(r->XY[0], 13, 0.25);
+  EXPECT_NEAR(Scene.Objects()[0]->DOrigine.X, x0 + 3, 0.25);
+  EXPECT_NEAR(Scene.Objects()[1]->DOrigine.X, x1 + 3, 0.25);
+  EXPECT_NEAR(Scene.Objects()[0]->DOrigine.Y, y0, 1e-9);
+  EXPECT_EQ(r->Columns.size(), 2u);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct GroundImageToolFixture : ::testing::Test {
   }
   bool Click(TVector3f w, TToolMouseButton b = TToolMouseButton::mbLeft) {
     bool h = false;
-    Tool.OnMouseDown(ToolMouseAt(Cam, w, b, b == TToolMouseButton::mbLeft ? ssToolLeft : ssToolRight), h, Fb);
+    Tool.OnMouseDown(ToolMouseAt(Cam, w, b, b == TToolMouseButton::mbLeft ? ssLeft : ssRight), h, Fb);
     return h;
   }
   bool Key(TToolKey k, TShiftState s) {

@@ -22,7 +22,7 @@ struct VerticesToolFixture : ::testing::Test {
   bool Down(TObjectVerticesEditTool& t, TVector3f w, B b, TShiftState s = 0) {
     bool h = false;
     Fb = {};
-    t.OnMouseDown(ToolMouseAt(Cam, w, b, s | (b == B::mbLeft ? ssToolLeft : ssToolRight)), h, Fb);
+    t.OnMouseDown(ToolMouseAt(Cam, w, b, s | (b == B::mbLeft ? ssLeft : ssRight)), h, Fb);
     return h;
   }
   bool Move(TObjectVerticesEditTool& t, TVector3f w, TShiftState s = 0) {
@@ -49,7 +49,7 @@ TEST_F(VerticesToolFixture, BoxCornerDraggedFromItsHandle) {
   EXPECT_EQ(Fb.Cursor, crToolMove);
   ASSERT_TRUE(Down(tool, corner, B::mbLeft));
   ASSERT_TRUE(tool.Dragging());
-  EXPECT_TRUE(Move(tool, {3, 2, 0}, ssToolLeft));
+  EXPECT_TRUE(Move(tool, {3, 2, 0}, ssLeft));
   EXPECT_TRUE(Up(tool, {3, 2, 0}));
   EXPECT_NEAR(box.GetWidth(), 3, 0.05);
   EXPECT_NEAR(box.GetLength(), 2, 0.05);
@@ -80,7 +80,7 @@ TEST_F(VerticesToolFixture, PolygonalFieldPointInsertedOnAnEdgeThenDeleted) {
   EXPECT_NEAR(VectorLength3f(f.LocalToAbsolute(f.Vertices()[2]) - along), 0, 0.05);
   ASSERT_TRUE(tool.Dragging());
   const TVector3f target{8, 1, 0};
-  Move(tool, target, ssToolLeft);
+  Move(tool, target, ssLeft);
   Up(tool, target);
   EXPECT_NEAR(VectorLength3f(f.LocalToAbsolute(f.Vertices()[2]) - target), 0, 0.05);
   ASSERT_EQ(tool.Handles().size(), 5u);

@@ -63,7 +63,7 @@ TEST_F(ModulesToolFixture, RightRemovesLeftPutsBackBesideTheOthers) {
   ASSERT_EQ(Field.NModInField(), 43);
   for (double x : {0.86, 2.58}) {
     bool h = false;
-    Tool.OnMouseMove(ToolMouseAt(Cam, At(x, 0.51), B::mbNone, ssToolLeft), h, Fb);
+    Tool.OnMouseMove(ToolMouseAt(Cam, At(x, 0.51), B::mbNone, ssLeft), h, Fb);
   }
   EXPECT_EQ(Field.NModInField(), 45);
 }

@@ -43,14 +43,14 @@ TEST_F(PolygonEditFixture, DrawingPointByPoint) {
   const TVector3f pts[] = {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   for (const TVector3f& p : pts) {
     Move(e, p);
-    EXPECT_TRUE(Down(e, p, B::mbLeft, ssToolLeft));
+    EXPECT_TRUE(Down(e, p, B::mbLeft, ssLeft));
   }
   ASSERT_EQ(List[0].size(), 4u);
   Move(e, {-5, 5, 0});
   EXPECT_NEAR(List[0][3].x, -5, 0.25);
   ASSERT_FALSE(Fb.Tooltip.empty());
   EXPECT_EQ(Fb.Tooltip[1].Caption, T("TooltipFinishDrawing"));
-  EXPECT_TRUE(Down(e, {-5, 5, 0}, B::mbRight, ssToolRight));
+  EXPECT_TRUE(Down(e, {-5, 5, 0}, B::mbRight, ssRight));
   EXPECT_FALSE(e.Drawing());
   EXPECT_EQ(ended, 1);
   ASSERT_EQ(List[0].size(), 3u);
@@ -60,7 +60,7 @@ TEST_F(PolygonEditFixture, DrawingPointByPoint) {
   }
   // A right click right after the start leaves an empty polygon and still ends the drawing.
   e.StartDraw();
-  Down(e, {0, 0, 0}, B::mbRight, ssToolRight);
+  Down(e, {0, 0, 0}, B::mbRight, ssRight);
   EXPECT_TRUE(List[0].empty());
   EXPECT_EQ(ended, 2);
 }
@@ -73,9 +73,9 @@ TEST_F(PolygonEditFixture, DraggingKeepsTheHeightOfThePoint) {
   e.OnVertexMoved = [&](int i) { moved.push_back(i); };
   Move(e, {10, 10, 2});
   EXPECT_EQ(Fb.Cursor, crToolMove);
-  EXPECT_TRUE(Down(e, {10, 10, 2}, B::mbLeft, ssToolLeft));
+  EXPECT_TRUE(Down(e, {10, 10, 2}, B::mbLeft, ssLeft));
   ASSERT_TRUE(e.Dragging());
-  EXPECT_TRUE(Move(e, {20, 15, 2}, ssToolLeft));
+  EXPECT_TRUE(Move(e, {20, 15, 2}, ssLeft));
   EXPECT_NEAR(List[0][2].x, 20, 0.25);
   EXPECT_NEAR(List[0][2].y, 15, 0.25);
   EXPECT_FLOAT_EQ(List[0][2].z, 2);
@@ -94,13 +94,13 @@ TEST_F(PolygonEditFixture, DeletionNeverBelowThreePoints) {
   e.OnVertexDeleted = [&](int i) { deleted.push_back(i); };
   Move(e, {10, 0, 0});
   EXPECT_EQ(Fb.Tooltip.size(), 2u);
-  Down(e, {10, 0, 0}, B::mbRight, ssToolRight);
+  Down(e, {10, 0, 0}, B::mbRight, ssRight);
   ASSERT_EQ(List[0].size(), 3u);
   EXPECT_EQ(deleted, std::vector<int>{1});
   // Three points: the hover offers no deletion and a right click deletes nothing.
   Move(e, {10, 10, 0});
   EXPECT_EQ(Fb.Tooltip.size(), 1u);
-  Down(e, {10, 10, 0}, B::mbRight, ssToolRight);
+  Down(e, {10, 10, 0}, B::mbRight, ssRight);
   EXPECT_EQ(List[0].size(), 3u);
   EXPECT_EQ(deleted.size(), 1u);
 }
@@ -117,18 +117,18 @@ TEST_F(PolygonEditFixture, InsertionOnTheClosingEdgeAppends) {
   EXPECT_NEAR(e.NewVertex().x, 0, 1e-4);
   EXPECT_NEAR(e.NewVertex().y, 6.7, 0.25);
   EXPECT_EQ(Fb.Cursor, crToolInsertPoint);
-  EXPECT_TRUE(Down(e, {-1, 6.7f, 0}, B::mbLeft, ssToolLeft));
+  EXPECT_TRUE(Down(e, {-1, 6.7f, 0}, B::mbLeft, ssLeft));
   ASSERT_EQ(List[0].size(), 5u);
   EXPECT_EQ(added, std::vector<int>{4});
   EXPECT_TRUE(e.Dragging());
   EXPECT_EQ(e.DraggedIndex(), 4);
-  Move(e, {-3, 5, 0}, ssToolLeft);
+  Move(e, {-3, 5, 0}, ssLeft);
   EXPECT_NEAR(List[0][4].x, -3, 0.25);
   Up(e, {-3, 5, 0}, B::mbLeft);
   // Far from every edge: no candidate, and a click neither inserts nor drags.
   EXPECT_FALSE(Move(e, {30, 30, 0}));
   EXPECT_EQ(e.NewVertexPos(), -1);
-  EXPECT_FALSE(Down(e, {30, 30, 0}, B::mbLeft, ssToolLeft));
+  EXPECT_FALSE(Down(e, {30, 30, 0}, B::mbLeft, ssLeft));
   EXPECT_EQ(List[0].size(), 5u);
   EXPECT_FALSE(e.Dragging());
 }
@@ -137,11 +137,11 @@ TEST_F(PolygonEditFixture, SelectionByClickOnWholeMetres) {
   List.push_back({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
   TPolygonEditTool e(&List, 0, &Cam);
   // 0.6 m outside rounds to 11: outside; 0.3 m outside rounds onto the edge: selected.
-  EXPECT_FALSE(Down(e, {10.7f, 5, 0}, B::mbLeft, ssToolLeft));
+  EXPECT_FALSE(Down(e, {10.7f, 5, 0}, B::mbLeft, ssLeft));
   EXPECT_FALSE(e.Selected);
   // An unselected polygon ignores moves and releases.
   EXPECT_FALSE(Move(e, {10, 10, 0}));
-  EXPECT_TRUE(Down(e, {10.3f, 5, 0}, B::mbLeft, ssToolLeft));
+  EXPECT_TRUE(Down(e, {10.3f, 5, 0}, B::mbLeft, ssLeft));
   EXPECT_TRUE(e.Selected);
 }
 
@@ -152,7 +152,7 @@ struct GCRFixture : PolygonEditFixture {
   GCRFixture() { Tool.OnChange = [this](TGCRTool&) { ++Changes; }; }
   bool ToolDown(TVector3f w, B b) {
     bool h = false;
-    Tool.OnMouseDown(ToolMouseAt(Cam, w, b, b == B::mbLeft ? ssToolLeft : ssToolRight), h, Fb);
+    Tool.OnMouseDown(ToolMouseAt(Cam, w, b, b == B::mbLeft ? ssLeft : ssRight), h, Fb);
     return h;
   }
   void ToolMove(TVector3f w, TShiftState s = 0) {
@@ -208,8 +208,8 @@ TEST_F(GCRFixture, EditorsFollowTheirPolygonsThroughGrowthAndDeletion) {
   ASSERT_EQ(Scene.GroundPoly.size(), 3u);
   Tool.SelectPoly(0);
   TPolygonEditTool& e0 = *Tool.Polys()[0];
-  Down(e0, p0[1], B::mbLeft, ssToolLeft);
-  Move(e0, {12, -2, 0}, ssToolLeft);
+  Down(e0, p0[1], B::mbLeft, ssLeft);
+  Move(e0, {12, -2, 0}, ssLeft);
   Up(e0, {12, -2, 0}, B::mbLeft);
   EXPECT_NEAR(Scene.GroundPoly[0][1].x, 12, 0.25);
   // A click inside the third polygon selects it.

@@ -12,11 +12,6 @@ namespace {
 
 constexpr double kTfeDeg = M_PI / 180;
 
-TVector3f Along(TVector3f from, TVector3f to, double metres) {
-  const TVector3f d = to - from;
-  return from + d * static_cast<float>(metres / VectorLength3f(d));
-}
-
 template <class Field>
 void MakeTable(Field& s) {
   s.LongShed = 6;
@@ -56,13 +51,13 @@ TEST(TableFieldEdit, ShedTableHigherByHalfAMetreWidensThePitchAsMuch) {
     // The handle's neighbours on the outer frame: across the table's width, and beside it along its length.
     const int across = (h == 0 || h == 2) ? (h == 2 ? 1 : 3) : (h == 1 ? 2 : 0);
     const int beside = (h == 0 || h == 2) ? (h == 2 ? 3 : 1) : (h == 1 ? 0 : 2);
-    ASSERT_TRUE(TableFieldResizeTo(s, Along(v[across], v[h], VectorLength3f(v[h] - v[across]) + 0.5)));
+    ASSERT_TRUE(TableFieldResizeTo(s, ToolTestAlong(v[across], v[h], VectorLength3f(v[h] - v[across]) + 0.5)));
     EXPECT_NEAR(s.LargShed, 2.5, 1e-4) << int(origin);
     EXPECT_NEAR(s.LongShed, 6, 1e-4) << int(origin);
     EXPECT_NEAR(s.PitchNS, 5.5, 1e-4) << int(origin);
     s.ConstruitObjet3D();
     const TVertexArray w = s.VerticesAbsolute();
-    ASSERT_TRUE(TableFieldResizeTo(s, Along(w[beside], w[h], VectorLength3f(w[h] - w[beside]) + 1)));
+    ASSERT_TRUE(TableFieldResizeTo(s, ToolTestAlong(w[beside], w[h], VectorLength3f(w[h] - w[beside]) + 1)));
     EXPECT_NEAR(s.LongShed, 7, 1e-4) << int(origin);
     EXPECT_NEAR(s.PitchNS, 5.5, 1e-4) << int(origin);
   }
@@ -72,7 +67,7 @@ TEST(TableFieldEdit, DomeDoublesThePitchChangeAndSizesStayPositive) {
   TShdDomeField d;
   MakeTable(d);
   const TVertexArray v = d.VerticesAbsolute();
-  ASSERT_TRUE(TableFieldResizeTo(d, Along(v[1], v[2], VectorLength3f(v[2] - v[1]) + 0.5)));
+  ASSERT_TRUE(TableFieldResizeTo(d, ToolTestAlong(v[1], v[2], VectorLength3f(v[2] - v[1]) + 0.5)));
   EXPECT_NEAR(d.PitchNS, 6, 1e-4);
   // Past the origin corner: 0.1 m each way, never negative.
   TShdShedField s;
@@ -89,7 +84,7 @@ TEST(TableFieldEdit, DraggedByThePointerOnTheTablesPlane) {
   TViewCamera cam = ToolTestTopCamera();
   cam.SceneScale = 10;  // 48 pixels a metre
   const TVertexArray v = s.VerticesAbsolute();
-  const TVector3f target = Along(v[1], v[2], VectorLength3f(v[2] - v[1]) + 0.5);
+  const TVector3f target = ToolTestAlong(v[1], v[2], VectorLength3f(v[2] - v[1]) + 0.5);
   const TToolMouse m = ToolMouseAt(cam, target);
   ASSERT_TRUE(TableFieldDragTo(s, cam, m.X, m.Y));
   EXPECT_NEAR(s.LargShed, 2.5, 0.05);
