@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
+#include "common/table_text.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/solar/meteo_mens_views.h"
 #include "plot/solar/sheds_drawing.h"
@@ -96,18 +96,7 @@ class MonthlyPlaneDialog : public ::testing::Test {
   }
   // The cells of one month's line (1..12, 13 the year) of the table, after the row of the month names.
   std::vector<std::string> TableLine(int aMonth) const {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(Table);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) continue;
-      std::vector<std::string> f;
-      std::string cell;
-      std::istringstream ls(line);
-      while (std::getline(ls, cell, ';')) f.push_back(cell);
-      rows.push_back(f);
-    }
+    const std::vector<std::vector<std::string>> rows = test::TableTextRows(Table);
     if (rows.size() < 15) return {};
     return rows[rows.size() - 13 + static_cast<size_t>(aMonth) - 1];
   }
@@ -314,14 +303,16 @@ TEST_F(MonthlyPlaneDialog, HorizonFromTheEditorDragsOnTheRowsAndTheReport) {
   TDessinSheds* d = dlg.Drawing();
   ASSERT_NE(d, nullptr);
   QWidget* view = dlg.Sheds.Image;
-  QPoint at;
-  for (int y = 2; y < view->height() && at.isNull(); y += 2)
-    for (int x = 2; x < view->width() && at.isNull(); x += 2) {
-      QTest::mousePress(view, Qt::LeftButton, {}, QPoint(x, y));
-      if (d->ButtonDown) at = QPoint(x, y);
-      else QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(x, y));
-    }
-  ASSERT_FALSE(at.isNull());
+  // The tilt's handle is the violet dot of the drawing.
+  const QImage& picture = dlg.Sheds.Image->Picture();
+  long sx = 0, sy = 0, n = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixelColor(x, y) == QColor(128, 0, 255)) sx += x, sy += y, ++n;
+  ASSERT_GT(n, 0);
+  const QPoint at(static_cast<int>(sx / n), static_cast<int>(sy / n));
+  QTest::mousePress(view, Qt::LeftButton, {}, at);
+  ASSERT_TRUE(d->ButtonDown);
   const int handle = d->NoPointDrag;
   const TOrientParams before = dlg.MeteoMens().OrientParams();
   QTest::mouseMove(view, at + QPoint(25, -15));
