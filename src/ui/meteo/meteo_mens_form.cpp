@@ -132,10 +132,7 @@ TMeteoMensForm::TMeteoMensForm(QWidget* aParent, const TGeoSite* aSite)
   connect(SiteCBox, &QComboBox::activated, this, [this] { OnChangeSite(); });
   connect(SiteOpenBtn, &QPushButton::clicked, this, [this] { OnClickNewSite(); });
   connect(HorizonBtn, &QPushButton::clicked, this, [this] { OnClickHorizonModif(); });
-  const std::pair<QCheckBox*, int> boxes[] = {{HorizonCheck, mmeHorizon}, {TransposCheck, mmeTranspos},
-                                              {ShedCheck, mmeSheds}, {SunShieldCheck, mmeSunShields},
-                                              {IAMCheck, mmeIAM}};
-  for (const auto& [box, effect] : boxes) connect(box, &QCheckBox::clicked, this, [this, e = effect] { OnClickEffect(e); });
+  for (const auto& [box, effect] : EffectBoxes()) connect(box, &QCheckBox::clicked, this, [this, e = effect] { OnClickEffect(e); });
   connect(ParamListBox, &QListWidget::itemSelectionChanged, this, [this] { OnClickParamList(); });
   connect(HelpBtn, &QToolButton::clicked, this, [this] { WHelp(kMeteoMensHelpTopic); });
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int aIndex) { OnPageChanged(aIndex); });
@@ -471,16 +468,18 @@ void TMeteoMensForm::ShowSiteValues() {
 
 void TMeteoMensForm::SyncChecks() {
   const TMeteoMensEffects& e = fTool->TypeCalcul;
-  const std::pair<QCheckBox*, int> boxes[] = {{HorizonCheck, mmeHorizon}, {TransposCheck, mmeTranspos},
-                                              {ShedCheck, mmeSheds}, {SunShieldCheck, mmeSunShields},
-                                              {IAMCheck, mmeIAM}};
-  for (const auto& [box, effect] : boxes) {
+  for (const auto& [box, effect] : EffectBoxes()) {
     const QSignalBlocker block(box);
     box->setChecked(e[static_cast<size_t>(effect)]);
   }
   PageControl->setTabVisible(PageControl->indexOf(ShedTab), e[mmeSheds]);
   PageControl->setTabVisible(PageControl->indexOf(SunShieldTab), e[mmeSunShields]);
   PageControl->setTabVisible(PageControl->indexOf(IAMTab), e[mmeIAM]);
+}
+
+std::array<std::pair<QCheckBox*, int>, 5> TMeteoMensForm::EffectBoxes() const {
+  return {{{HorizonCheck, mmeHorizon}, {TransposCheck, mmeTranspos}, {ShedCheck, mmeSheds},
+           {SunShieldCheck, mmeSunShields}, {IAMCheck, mmeIAM}}};
 }
 
 bool TMeteoMensForm::ControlsValid() { return TransferController().RestoreVariables() == 0; }
@@ -538,11 +537,8 @@ void TMeteoMensForm::OnClickEffect(int aEffect) {
     SyncChecks();
     return;
   }
-  const std::pair<QCheckBox*, int> boxes[] = {{HorizonCheck, mmeHorizon}, {TransposCheck, mmeTranspos},
-                                              {ShedCheck, mmeSheds}, {SunShieldCheck, mmeSunShields},
-                                              {IAMCheck, mmeIAM}};
   bool on = false;
-  for (const auto& [box, effect] : boxes)
+  for (const auto& [box, effect] : EffectBoxes())
     if (effect == aEffect) on = box->isChecked();
   MeteoMensSetEffect(fTool->TypeCalcul, aEffect, on);
   if (aEffect == mmeHorizon) {
