@@ -810,7 +810,9 @@ void TMeteoMensForm::OnClickGraph() {
   print.AddPrintObject(&printable, {});
   form.Plot = &plot;
   RunPlotWindow(form);
+  // The graph dies here: the shared window keeps no pointer to it, whoever ran the window.
   form.Plot = nullptr;
+  form.View()->SetPlot(nullptr);
   form.ClearPrint();
 }
 
