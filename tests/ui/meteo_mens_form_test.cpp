@@ -296,39 +296,57 @@ TEST_F(MonthlyPlaneDialog, HorizonFromTheEditorDragsOnTheRowsAndTheReport) {
   Click(dlg.HorizonCheck);
   EXPECT_NE(dlg.Horizon(), nullptr);
 
-  // A handle of the sheds' cross-section dragged: the tool takes the drawing's record, the edit of that handle
-  // shows it.
-  Click(dlg.ShedCheck);
-  dlg.PageControl->setCurrentWidget(dlg.ShedTab);
-  TDessinSheds* d = dlg.Drawing();
-  ASSERT_NE(d, nullptr);
-  QWidget* view = dlg.Sheds.Image;
-  // The tilt's handle is the violet dot of the drawing.
-  const QImage& picture = dlg.Sheds.Image->Picture();
-  long sx = 0, sy = 0, n = 0;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      if (picture.pixelColor(x, y) == QColor(128, 0, 255)) sx += x, sy += y, ++n;
-  ASSERT_GT(n, 0);
-  const QPoint at(static_cast<int>(sx / n), static_cast<int>(sy / n));
-  QTest::mousePress(view, Qt::LeftButton, {}, at);
-  ASSERT_TRUE(d->ButtonDown);
-  const int handle = d->NoPointDrag;
-  const TOrientParams before = dlg.MeteoMens().OrientParams();
-  QTest::mouseMove(view, at + QPoint(25, -15));
-  QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(25, -15));
-  const TOrientParams& after = dlg.MeteoMens().OrientParams();
-  const double values[7] = {double(after.NSheds), after.Pitch, after.CollectorWidth, after.TopBandWidth,
-                            after.BottomBandWidth, after.InstTilt, after.InstAzim};
-  const double old[7] = {double(before.NSheds), before.Pitch, before.CollectorWidth, before.TopBandWidth,
-                         before.BottomBandWidth, before.InstTilt, before.InstAzim};
-  ASSERT_GE(handle, 0);
-  ASSERT_LT(handle, 7);
-  EXPECT_NE(values[handle], old[handle]) << handle;
-  EXPECT_EQ(after.Pitch, d->Orient().Pitch);
-  EXPECT_EQ(after.CollectorWidth, d->Orient().CollectorWidth);
-  const double shown = dlg.Sheds.Edits[static_cast<size_t>(handle)]->text().toDouble();
-  EXPECT_NEAR(handle >= 5 ? shown * kMmTestDeg : shown, values[handle], handle >= 5 ? 0.001 : 0.006) << handle;
+  // Handles of the rows' cross-sections dragged (the dots of each colour, on the sheds and on the sun shields):
+  // the tool takes the drawing's record, and the edit of what the handle moved shows the new value.
+  struct TDragCase {
+    bool SunShields;
+    QColor Dot;
+  };
+  const TDragCase drags[] = {{false, QColor(128, 0, 255)}, {false, QColor(0, 255, 0)}, {false, QColor(255, 0, 0)},
+                             {true, QColor(128, 0, 255)},  {true, QColor(0, 255, 0)},  {true, QColor(255, 0, 0)}};
+  for (const TDragCase& c : drags) {
+    const std::string name = std::string(c.SunShields ? "sun shields " : "sheds ") + c.Dot.name().toStdString();
+    QCheckBox* box = c.SunShields ? dlg.SunShieldCheck : dlg.ShedCheck;
+    if (!box->isChecked()) {
+      dlg.PageControl->setCurrentWidget(dlg.GeneralTab);
+      Click(box);
+    }
+    TMeteoMensForm::TRowsPage& page = c.SunShields ? dlg.SunShields : dlg.Sheds;
+    dlg.PageControl->setCurrentWidget(c.SunShields ? dlg.SunShieldTab : dlg.ShedTab);
+    TDessinSheds* d = dlg.Drawing();
+    ASSERT_NE(d, nullptr) << name;
+    // The first dot of that colour: the pixels of it near the first one found.
+    const QImage& picture = page.Image->Picture();
+    QPoint first;
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixelColor(x, y) == c.Dot && (n == 0 || (QPoint(x, y) - first).manhattanLength() < 10)) {
+          if (n == 0) first = QPoint(x, y);
+          sx += x, sy += y, ++n;
+        }
+    ASSERT_GT(n, 0) << name;
+    const QPoint at(static_cast<int>(sx / n), static_cast<int>(sy / n));
+    QTest::mousePress(page.Image, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(d->ButtonDown) << name;
+    const TOrientParams before = dlg.MeteoMens().OrientParams();
+    QTest::mouseMove(page.Image, at + QPoint(12, -8));
+    QTest::mouseRelease(page.Image, Qt::LeftButton, {}, at + QPoint(12, -8));
+    const TOrientParams& after = dlg.MeteoMens().OrientParams();
+    EXPECT_EQ(after.Pitch, d->Orient().Pitch) << name;
+    EXPECT_EQ(after.InstTilt, d->Orient().InstTilt) << name;
+    const double values[7] = {double(after.NSheds), after.Pitch, after.CollectorWidth, after.TopBandWidth,
+                              after.BottomBandWidth, after.InstTilt / kMmTestDeg, after.InstAzim / kMmTestDeg};
+    const double old[7] = {double(before.NSheds), before.Pitch, before.CollectorWidth, before.TopBandWidth,
+                           before.BottomBandWidth, before.InstTilt / kMmTestDeg, before.InstAzim / kMmTestDeg};
+    int moved = 0;
+    for (size_t k = 1; k < 7; ++k) {
+      if (std::fabs(values[k] - old[k]) < 1e-9) continue;
+      ++moved;
+      EXPECT_NEAR(page.Edits[k]->text().toDouble(), values[k], k >= 5 ? 0.051 : 0.0051) << name << " field " << k;
+    }
+    EXPECT_GE(moved, 1) << name;
+  }
 }
 
 TEST(MonthlyPlaneTool, OpensOnTheSiteListsPreferredSite) {
