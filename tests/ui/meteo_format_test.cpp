@@ -1,7 +1,10 @@
 // The format dialog of user ASCII files, driven as a user does: irradiances that may not be read together keep OK
 // off, the daily switch remembers the sub-daily step, a fixed-width boundary is dragged on the sample file, a
-// gathered variable unticked leaves the format, OK writes the format's file and Cancel gives the format back.
+// gathered variable unticked leaves the format, OK writes the format's file and Cancel gives the format back; the
+// chained files' mask and month names, the monthly albedo, the measured system's kind, and a sample file chosen,
+// scrolled, sized and its fixed-width fields started again when the lines' layout changes.
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>

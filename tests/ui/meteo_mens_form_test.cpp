@@ -2,7 +2,9 @@
 // the variable list hold together, the table in W/m2 and on a tilted plane against a hand calculation, the IAM
 // curve, the rows' tilt and azimuth steps, and Escape leaving the caller's site as it was.
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
