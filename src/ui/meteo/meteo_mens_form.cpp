@@ -143,9 +143,11 @@ TMeteoMensForm::TMeteoMensForm(QWidget* aParent, const TGeoSite* aSite)
 }
 
 TMeteoMensForm::~TMeteoMensForm() {
-  // The views paint the drawings and the plot: they go first.
-  delete PageControl;
-  PageControl = nullptr;
+  // The widgets go after this object: the focus leaves them while it is whole, they call it no more, and the IAM
+  // curve's view lets go of the curve.
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  for (QWidget* w : findChildren<QWidget*>()) w->disconnect(this);
+  if (IAMImage) IAMImage->SetPlot(nullptr);
 }
 
 int TMeteoMensForm::Execute(QWidget* aParentForm, const TGeoSite* aSite) {
