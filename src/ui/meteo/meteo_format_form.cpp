@@ -479,7 +479,10 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
 
 TMeteoFormatForm::~TMeteoFormatForm() {
   fFormat.DisplayFile = nullptr;
-  if (fFileView != nullptr) fFileView->SetPlot(nullptr);
+  if (fFileView != nullptr) {
+    fFileView->removeEventFilter(this);
+    fFileView->SetPlot(nullptr);
+  }
 }
 
 TFormatVarRow* TMeteoFormatForm::RowAt(int aRow) {
