@@ -349,6 +349,19 @@ TEST_F(MonthlyPlaneDialog, HorizonFromTheEditorDragsOnTheRowsAndTheReport) {
     }
     EXPECT_GE(moved, 1) << name;
   }
+  // The shading graph of the rows: the sun paths at the site, with the rows as dragged and the horizon drawn.
+  std::string title;
+  double pitch = 0;
+  const THorizon* shown = nullptr;
+  dlg.RunSunPath = [&](const std::string& aTitle, const TOrientParams& aOrient, TGeoSite&, THorizon* aHorizon) {
+    title = aTitle;
+    pitch = aOrient.Pitch;
+    shown = aHorizon;
+  };
+  QTest::mouseClick(dlg.SunShields.GraphBtn, Qt::LeftButton);
+  EXPECT_EQ(title, T("SunShieldMutualShadingAtXX", {Site.TitreLieu()}));
+  EXPECT_EQ(pitch, dlg.MeteoMens().OrientParams().Pitch);
+  EXPECT_EQ(shown, &dlg.Horizon()->Horizon);
 }
 
 TEST(MonthlyPlaneTool, OpensOnTheSiteListsPreferredSite) {
