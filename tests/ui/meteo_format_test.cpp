@@ -1,6 +1,8 @@
 // The format dialog of user ASCII files, driven as a user does: irradiances that may not be read together keep OK
 // off, the daily switch remembers the sub-daily step, a fixed-width boundary is dragged on the sample file, a
-// gathered variable unticked leaves the format, OK writes the format's file and Cancel gives the format back.
+// gathered variable unticked leaves the format, OK writes the format's file and Cancel gives the format back; the
+// chained files' mask and month names, the monthly albedo, the measured system's kind, and a sample file chosen,
+// scrolled, sized and its fixed-width fields started again when the lines' layout changes.
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPointer>
@@ -475,6 +477,24 @@ TEST(MeteoFormatForm, ASampleFileChosenScrolledAndSized) {
   EXPECT_EQ(lines, static_cast<int>(std::lround(double(dlg.FileView()->height()) / dlg.DisplayFile()->Interligne)) - 1);
   dlg.resize(1100, 950);
   QTRY_VERIFY(dlg.DisplayFile()->NLigAff > lines);
+  // Other head lines, or a special separator typed, start the fixed-width fields again; an empty one does not.
+  struct TLayoutCase {
+    const char* Edit;
+    const char* Text;
+    bool Reset;
+  };
+  const TLayoutCase layouts[] = {{"LinesSkipEdit", "2", true}, {"SeparatorEdit", "|", true},
+                                 {"SeparatorEdit", "", false}, {"LinesSkipEdit", "2", false}};
+  for (const TLayoutCase& c : layouts) {
+    f.NChampsAff = 2;
+    f.LargChamps[1] = 5;
+    auto* e = dlg.findChild<QLineEdit*>(QLatin1String(c.Edit));
+    ASSERT_NE(e, nullptr) << c.Edit;
+    tarvik_testing::RetypeEdit(e, QLatin1String(c.Text));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(f.NChampsAff, c.Reset ? 0 : 2) << c.Edit << " " << c.Text;
+    EXPECT_EQ(f.LargChamps[1], c.Reset ? 8 : 5) << c.Edit << " " << c.Text;
+  }
 }
 
 }  // namespace

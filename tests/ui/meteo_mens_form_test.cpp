@@ -2,7 +2,9 @@
 // the variable list hold together, the table in W/m2 and on a tilted plane against a hand calculation, the IAM
 // curve, the rows' tilt and azimuth steps, and Escape leaving the caller's site as it was.
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
+#include "common/table_text.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/solar/meteo_mens_views.h"
 #include "plot/solar/sheds_drawing.h"
@@ -96,18 +98,7 @@ class MonthlyPlaneDialog : public ::testing::Test {
   }
   // The cells of one month's line (1..12, 13 the year) of the table, after the row of the month names.
   std::vector<std::string> TableLine(int aMonth) const {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(Table);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) continue;
-      std::vector<std::string> f;
-      std::string cell;
-      std::istringstream ls(line);
-      while (std::getline(ls, cell, ';')) f.push_back(cell);
-      rows.push_back(f);
-    }
+    const std::vector<std::vector<std::string>> rows = test::TableTextRows(Table);
     if (rows.size() < 15) return {};
     return rows[rows.size() - 13 + static_cast<size_t>(aMonth) - 1];
   }
@@ -307,37 +298,70 @@ TEST_F(MonthlyPlaneDialog, HorizonFromTheEditorDragsOnTheRowsAndTheReport) {
   Click(dlg.HorizonCheck);
   EXPECT_NE(dlg.Horizon(), nullptr);
 
-  // A handle of the sheds' cross-section dragged: the tool takes the drawing's record, the edit of that handle
-  // shows it.
-  Click(dlg.ShedCheck);
-  dlg.PageControl->setCurrentWidget(dlg.ShedTab);
-  TDessinSheds* d = dlg.Drawing();
-  ASSERT_NE(d, nullptr);
-  QWidget* view = dlg.Sheds.Image;
-  QPoint at;
-  for (int y = 2; y < view->height() && at.isNull(); y += 2)
-    for (int x = 2; x < view->width() && at.isNull(); x += 2) {
-      QTest::mousePress(view, Qt::LeftButton, {}, QPoint(x, y));
-      if (d->ButtonDown) at = QPoint(x, y);
-      else QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(x, y));
+  // Handles of the rows' cross-sections dragged (the dots of each colour, on the sheds and on the sun shields):
+  // the tool takes the drawing's record, and the edit of what the handle moved shows the new value.
+  struct TDragCase {
+    bool SunShields;
+    QColor Dot;
+  };
+  const TDragCase drags[] = {{false, QColor(128, 0, 255)}, {false, QColor(0, 255, 0)}, {false, QColor(255, 0, 0)},
+                             {true, QColor(128, 0, 255)},  {true, QColor(0, 255, 0)},  {true, QColor(255, 0, 0)}};
+  for (const TDragCase& c : drags) {
+    const std::string name = std::string(c.SunShields ? "sun shields " : "sheds ") + c.Dot.name().toStdString();
+    QCheckBox* box = c.SunShields ? dlg.SunShieldCheck : dlg.ShedCheck;
+    if (!box->isChecked()) {
+      dlg.PageControl->setCurrentWidget(dlg.GeneralTab);
+      Click(box);
     }
-  ASSERT_FALSE(at.isNull());
-  const int handle = d->NoPointDrag;
-  const TOrientParams before = dlg.MeteoMens().OrientParams();
-  QTest::mouseMove(view, at + QPoint(25, -15));
-  QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(25, -15));
-  const TOrientParams& after = dlg.MeteoMens().OrientParams();
-  const double values[7] = {double(after.NSheds), after.Pitch, after.CollectorWidth, after.TopBandWidth,
-                            after.BottomBandWidth, after.InstTilt, after.InstAzim};
-  const double old[7] = {double(before.NSheds), before.Pitch, before.CollectorWidth, before.TopBandWidth,
-                         before.BottomBandWidth, before.InstTilt, before.InstAzim};
-  ASSERT_GE(handle, 0);
-  ASSERT_LT(handle, 7);
-  EXPECT_NE(values[handle], old[handle]) << handle;
-  EXPECT_EQ(after.Pitch, d->Orient().Pitch);
-  EXPECT_EQ(after.CollectorWidth, d->Orient().CollectorWidth);
-  const double shown = dlg.Sheds.Edits[static_cast<size_t>(handle)]->text().toDouble();
-  EXPECT_NEAR(handle >= 5 ? shown * kMmTestDeg : shown, values[handle], handle >= 5 ? 0.001 : 0.006) << handle;
+    TMeteoMensForm::TRowsPage& page = c.SunShields ? dlg.SunShields : dlg.Sheds;
+    dlg.PageControl->setCurrentWidget(c.SunShields ? dlg.SunShieldTab : dlg.ShedTab);
+    TDessinSheds* d = dlg.Drawing();
+    ASSERT_NE(d, nullptr) << name;
+    // The first dot of that colour: the pixels of it near the first one found.
+    const QImage& picture = page.Image->Picture();
+    QPoint first;
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixelColor(x, y) == c.Dot && (n == 0 || (QPoint(x, y) - first).manhattanLength() < 10)) {
+          if (n == 0) first = QPoint(x, y);
+          sx += x, sy += y, ++n;
+        }
+    ASSERT_GT(n, 0) << name;
+    const QPoint at(static_cast<int>(sx / n), static_cast<int>(sy / n));
+    QTest::mousePress(page.Image, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(d->ButtonDown) << name;
+    const TOrientParams before = dlg.MeteoMens().OrientParams();
+    QTest::mouseMove(page.Image, at + QPoint(12, -8));
+    QTest::mouseRelease(page.Image, Qt::LeftButton, {}, at + QPoint(12, -8));
+    const TOrientParams& after = dlg.MeteoMens().OrientParams();
+    EXPECT_EQ(after.Pitch, d->Orient().Pitch) << name;
+    EXPECT_EQ(after.InstTilt, d->Orient().InstTilt) << name;
+    const double values[7] = {double(after.NSheds), after.Pitch, after.CollectorWidth, after.TopBandWidth,
+                              after.BottomBandWidth, after.InstTilt / kMmTestDeg, after.InstAzim / kMmTestDeg};
+    const double old[7] = {double(before.NSheds), before.Pitch, before.CollectorWidth, before.TopBandWidth,
+                           before.BottomBandWidth, before.InstTilt / kMmTestDeg, before.InstAzim / kMmTestDeg};
+    int moved = 0;
+    for (size_t k = 1; k < 7; ++k) {
+      if (std::fabs(values[k] - old[k]) < 1e-9) continue;
+      ++moved;
+      EXPECT_NEAR(page.Edits[k]->text().toDouble(), values[k], k >= 5 ? 0.051 : 0.0051) << name << " field " << k;
+    }
+    EXPECT_GE(moved, 1) << name;
+  }
+  // The shading graph of the rows: the sun paths at the site, with the rows as dragged and the horizon drawn.
+  std::string title;
+  double pitch = 0;
+  const THorizon* shown = nullptr;
+  dlg.RunSunPath = [&](const std::string& aTitle, const TOrientParams& aOrient, TGeoSite&, THorizon* aHorizon) {
+    title = aTitle;
+    pitch = aOrient.Pitch;
+    shown = aHorizon;
+  };
+  QTest::mouseClick(dlg.SunShields.GraphBtn, Qt::LeftButton);
+  EXPECT_EQ(title, T("SunShieldMutualShadingAtXX", {Site.TitreLieu()}));
+  EXPECT_EQ(pitch, dlg.MeteoMens().OrientParams().Pitch);
+  EXPECT_EQ(shown, &dlg.Horizon()->Horizon);
 }
 
 TEST(MonthlyPlaneTool, OpensOnTheSiteListsPreferredSite) {

@@ -461,6 +461,12 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
       const bool chained = fWasFileType == ftDailyFiles || fWasFileType == ftMonthlyFiles;
       fNomFMask = chained ? fFormat.SetDefaultMask(FormatFileNamePart(fSampleFile), false) : std::string();
     }
+    // Other head lines or another separator change the lines' layout: the fixed-width fields start again.
+    const bool lines = fFormat.NLigDeb != fWasNLigDeb;
+    const bool separ = fFormat.SeparSpecial != fWasSeparSpecial && !fFormat.SeparSpecial.empty();
+    fWasNLigDeb = fFormat.NLigDeb;
+    if (separ || fFormat.SeparSpecial.empty()) fWasSeparSpecial = fFormat.SeparSpecial;
+    if ((lines || separ) && fDisplay) fDisplay->InitChamps(8);
     // The measured variables offered depend on the system.
     if (fFormat.SystemType != fWasSystemType) {
       fWasSystemType = fFormat.SystemType;
@@ -473,7 +479,10 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
 
 TMeteoFormatForm::~TMeteoFormatForm() {
   fFormat.DisplayFile = nullptr;
-  if (fFileView != nullptr) fFileView->SetPlot(nullptr);
+  if (fFileView != nullptr) {
+    fFileView->removeEventFilter(this);
+    fFileView->SetPlot(nullptr);
+  }
 }
 
 TFormatVarRow* TMeteoFormatForm::RowAt(int aRow) {
@@ -576,6 +585,8 @@ void TMeteoFormatForm::OnExecute() {
   fWasFileType = fFormat.FileType;
   fWasTypeMois = fFormat.TypeMoisFich;
   fWasSystemType = fFormat.SystemType;
+  fWasNLigDeb = fFormat.NLigDeb;
+  fWasSeparSpecial = fFormat.SeparSpecial;
   OpenSampleFile();
   fWasDaily = fFormat.isSourceDaily();
   fWasTypeIrrad = fTypeIrrad;

@@ -145,6 +145,8 @@ class TMeteoFormatForm : public TFormAnc {
   tImportFileType fWasFileType = ftiNone;
   uint8_t fWasTypeMois = 1;
   tSystemType fWasSystemType = stNone;
+  uint8_t fWasNLigDeb = 0;
+  std::string fWasSeparSpecial;
   int fPageShown = 0;
   QList<QLabel*> fChainTitles;
 

@@ -132,10 +132,7 @@ TMeteoMensForm::TMeteoMensForm(QWidget* aParent, const TGeoSite* aSite)
   connect(SiteCBox, &QComboBox::activated, this, [this] { OnChangeSite(); });
   connect(SiteOpenBtn, &QPushButton::clicked, this, [this] { OnClickNewSite(); });
   connect(HorizonBtn, &QPushButton::clicked, this, [this] { OnClickHorizonModif(); });
-  const std::pair<QCheckBox*, int> boxes[] = {{HorizonCheck, mmeHorizon}, {TransposCheck, mmeTranspos},
-                                              {ShedCheck, mmeSheds}, {SunShieldCheck, mmeSunShields},
-                                              {IAMCheck, mmeIAM}};
-  for (const auto& [box, effect] : boxes) connect(box, &QCheckBox::clicked, this, [this, e = effect] { OnClickEffect(e); });
+  for (const auto& [box, effect] : EffectBoxes()) connect(box, &QCheckBox::clicked, this, [this, e = effect] { OnClickEffect(e); });
   connect(ParamListBox, &QListWidget::itemSelectionChanged, this, [this] { OnClickParamList(); });
   connect(HelpBtn, &QToolButton::clicked, this, [this] { WHelp(kMeteoMensHelpTopic); });
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int aIndex) { OnPageChanged(aIndex); });
@@ -146,11 +143,11 @@ TMeteoMensForm::TMeteoMensForm(QWidget* aParent, const TGeoSite* aSite)
 }
 
 TMeteoMensForm::~TMeteoMensForm() {
-  // The views paint the drawings and the plot: they go first. The bindings go before them, or the focused edit,
-  // losing its focus as it is destroyed, would be read back as an edit no longer there.
-  TransferController().RemoveAllTransferControls();
-  delete PageControl;
-  PageControl = nullptr;
+  // The widgets go after this object: the focus leaves them while it is whole, they call it no more, and the IAM
+  // curve's view lets go of the curve.
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  for (QWidget* w : findChildren<QWidget*>()) w->disconnect(this);
+  if (IAMImage) IAMImage->SetPlot(nullptr);
 }
 
 int TMeteoMensForm::Execute(QWidget* aParentForm, const TGeoSite* aSite) {
@@ -473,16 +470,18 @@ void TMeteoMensForm::ShowSiteValues() {
 
 void TMeteoMensForm::SyncChecks() {
   const TMeteoMensEffects& e = fTool->TypeCalcul;
-  const std::pair<QCheckBox*, int> boxes[] = {{HorizonCheck, mmeHorizon}, {TransposCheck, mmeTranspos},
-                                              {ShedCheck, mmeSheds}, {SunShieldCheck, mmeSunShields},
-                                              {IAMCheck, mmeIAM}};
-  for (const auto& [box, effect] : boxes) {
+  for (const auto& [box, effect] : EffectBoxes()) {
     const QSignalBlocker block(box);
     box->setChecked(e[static_cast<size_t>(effect)]);
   }
   PageControl->setTabVisible(PageControl->indexOf(ShedTab), e[mmeSheds]);
   PageControl->setTabVisible(PageControl->indexOf(SunShieldTab), e[mmeSunShields]);
   PageControl->setTabVisible(PageControl->indexOf(IAMTab), e[mmeIAM]);
+}
+
+std::array<std::pair<QCheckBox*, int>, 5> TMeteoMensForm::EffectBoxes() const {
+  return {{{HorizonCheck, mmeHorizon}, {TransposCheck, mmeTranspos}, {ShedCheck, mmeSheds},
+           {SunShieldCheck, mmeSunShields}, {IAMCheck, mmeIAM}}};
 }
 
 bool TMeteoMensForm::ControlsValid() { return TransferController().RestoreVariables() == 0; }
@@ -540,11 +539,8 @@ void TMeteoMensForm::OnClickEffect(int aEffect) {
     SyncChecks();
     return;
   }
-  const std::pair<QCheckBox*, int> boxes[] = {{HorizonCheck, mmeHorizon}, {TransposCheck, mmeTranspos},
-                                              {ShedCheck, mmeSheds}, {SunShieldCheck, mmeSunShields},
-                                              {IAMCheck, mmeIAM}};
   bool on = false;
-  for (const auto& [box, effect] : boxes)
+  for (const auto& [box, effect] : EffectBoxes())
     if (effect == aEffect) on = box->isChecked();
   MeteoMensSetEffect(fTool->TypeCalcul, aEffect, on);
   if (aEffect == mmeHorizon) {
@@ -816,7 +812,9 @@ void TMeteoMensForm::OnClickGraph() {
   print.AddPrintObject(&printable, {});
   form.Plot = &plot;
   RunPlotWindow(form);
+  // The graph dies here: the shared window keeps no pointer to it, whoever ran the window.
   form.Plot = nullptr;
+  form.View()->SetPlot(nullptr);
   form.ClearPrint();
 }
 

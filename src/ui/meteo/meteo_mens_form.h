@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "meteo/meteo_mens.h"
 #include "meteo/meteo_mens_rules.h"
@@ -163,6 +164,8 @@ class TMeteoMensForm : public TFormAnc {
   // The check before a computation; true when it may run (the tool then prepared).
   bool CheckCalcul();
   bool ControlsValid();
+  // The five effect boxes with the effect each switches.
+  std::array<std::pair<QCheckBox*, int>, 5> EffectBoxes() const;
 
   std::unique_ptr<TMeteoMens> fTool;
   std::unique_ptr<TStoredHorizon> fHorizon;

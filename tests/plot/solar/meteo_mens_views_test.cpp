@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/table_text.h"
+
 #include <sstream>
 
 #include "plot/engine/recording_canvas.h"
@@ -27,21 +29,7 @@ void MmvTool(TMeteoMens& tool, TGeoSite& site) {
   tool.OrientParams().InstAzim = 0;
 }
 
-std::vector<std::vector<std::string>> MmvRows(const std::string& aText) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream in(aText);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    std::vector<std::string> f;
-    std::string cell;
-    std::istringstream ls(line);
-    while (std::getline(ls, cell, ';')) f.push_back(cell);
-    rows.push_back(f);
-  }
-  return rows;
-}
+std::vector<std::vector<std::string>> MmvRows(const std::string& aText) { return test::TableTextRows(aText); }
 
 TEST(MeteoMensViews, PlotChannelsAndLegends) {
   TGeoSite site;

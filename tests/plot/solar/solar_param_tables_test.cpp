@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/table_text.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -26,21 +28,7 @@ void TabSite(TGeoSite& s, double aLatDeg) {
   s.HLeg = false;
 }
 
-std::vector<std::vector<std::string>> Rows(const std::string& aText) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream in(aText);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    std::vector<std::string> f;
-    std::string cell;
-    std::istringstream ls(line);
-    while (std::getline(ls, cell, ';')) f.push_back(cell);
-    rows.push_back(f);
-  }
-  return rows;
-}
+std::vector<std::vector<std::string>> Rows(const std::string& aText) { return test::TableTextRows(aText); }
 
 TEST(SolarParamTables, ParameterTableWrittenOut) {
   TGeoSite site;
