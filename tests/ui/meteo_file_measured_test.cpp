@@ -17,8 +17,10 @@
 
 #include "meteo/data_mes.h"
 #include "plot/meteo/meteo_plot_fixture.h"
+#include "plot/meteo/meteo_table.h"
 #include "plot/simulation/normalised_plot.h"
 #include "plot/simulation/simul_plot_paint.h"
+#include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_file_form.h"
@@ -128,6 +130,48 @@ TEST(MeteoFileMeasured, ListsSpecialGraphsPowerAndEliminations) {
   EXPECT_EQ(dlg.EffectElim(), 0);
   EXPECT_FALSE(MeasuredItem(dlg.DataMesTabListB, viFlags)->isSelected());
   EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viE_Grid}));
+}
+
+// The table of measured data with its flags: a left click on the second hour's row eliminates it, a right click
+// restores it, the question comes once, and the file then offers to save its eliminations.
+TEST(MeteoFileMeasured, TableRowsEliminateAndRestore) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 3, MeasuredFormFiles("metform_measured_elim"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  QStringList asked;
+  dlg.Ask = [&](const QString&, const QString& aText) {
+    asked << aText;
+    return false;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.TablesTab);
+  for (TVarIdent v : {viGlobHor, viFlags}) ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesTabListB, v));
+  TVarSimul* flags = dlg.Meteo()->VarMeteo->VarSimulByIdent(viFlags);
+  ASSERT_NE(flags, nullptr);
+  ASSERT_EQ(flags->GetFlags(2, 0, vaHour), 0);
+  int questions = 0;
+  dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) {
+    aForm.Ask = [&](const QString&, const QString&) { return ++questions > 0; };
+    auto* table = dynamic_cast<TMeteoTab*>(aForm.Tableau);
+    ASSERT_NE(table, nullptr);
+    // The point of the table's fourth row (the first two are titles: the second hour).
+    QPoint at;
+    const int x = table->XCadre(1) + 3;
+    for (int y = 0; y < aForm.TableSurface()->height() && at.isNull(); ++y)
+      if (table->NoLigClicked(x, y) == 4) at = QPoint(x, y + 2);
+    ASSERT_FALSE(at.isNull());
+    QTest::mouseClick(aForm.TableSurface(), Qt::LeftButton, {}, at);
+    EXPECT_NE(flags->GetFlags(2, 0, vaHour), 0) << "the second hour eliminated";
+    EXPECT_EQ(flags->GetFlags(3, 0, vaHour), 0);
+    QTest::mouseClick(aForm.TableSurface(), Qt::RightButton, {}, at);
+    EXPECT_EQ(flags->GetFlags(2, 0, vaHour), 0) << "and restored";
+    EXPECT_EQ(questions, 1);
+  };
+  QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
+  EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(dlg.OfferSave());
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedDataElim"))));
 }
 
 TEST(MeteoFileMeasured, AThirdKindOfUnitIsRefused) {

@@ -40,8 +40,10 @@ TEST(MeteoFileRules, ModificationWordAndReason) {
   };
   const Case cases[] = {
       {"nothing", 0, [](TMeteoFileState&) {}, 0, ""},
-      {"former bits but 0 dropped", 0xFE, [](TMeteoFileState&) {}, 0, ""},
-      {"former bit 0 kept", 0xFF, [](TMeteoFileState&) {}, 0x01, "ModifiedPowerOrOrient"},
+      {"former bits but 0 and 5 dropped", 0xDE, [](TMeteoFileState&) {}, 0, ""},
+      {"former eliminations kept", 0x20, [](TMeteoFileState&) {}, 0x20, "ModifiedDataElim"},
+      {"former bit 0 kept", 0x01, [](TMeteoFileState&) {}, 0x01, "ModifiedPowerOrOrient"},
+      {"former bits 0 and 5 kept", 0xFF, [](TMeteoFileState&) {}, 0x21, "ModifiedDataElim"},
       {"source", 0, [](TMeteoFileState& s) { s.SourceM = "Other"; }, 0x10, "ModifiedFileDesc"},
       {"kind", 0, [](TMeteoFileState& s) { s.TypeM = "1990"; }, 0x10, "ModifiedFileDesc"},
       {"tilt below 1e-9", 0, [](TMeteoFileState& s) { s.InclPlan += 1e-10; }, 0, ""},

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -74,13 +76,101 @@ tUnitIdent MeteoFileUnitOf(TVarIdent aVar, tVarAcc aAcc) {
 
 TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiteral("MeteoTabForm")) {
   setObjectName(QStringLiteral("MeteoTabForm"));
+  ChangePlaneMenu = AddFormMenuItem(this, TablMenu, "ChangePlaneMenu", [this] { OnClickChangePlane(); });
+  ChangePlaneMenu->setVisible(false);
+  TableSurface()->installEventFilter(this);
+  Ask = [this](const QString& aCaption, const QString& aText) {
+    return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+  EditPlane = [this](double& bTilt, double& bAzim, double& bAlbedo) {
+    TPlanCapteursForm dlg(parentWidget() != nullptr ? parentWidget() : this);
+    return dlg.Execute(bTilt, bAzim, bAlbedo) == mrOk;
+  };
 }
+
+TMeteoTabForm::~TMeteoTabForm() = default;
+
+TMeteoTab* TMeteoTabForm::MeteoTable() const { return dynamic_cast<TMeteoTab*>(Tableau); }
 
 int TMeteoTabForm::Execute(QWidget* aParentForm, TMeteoTab& aTable) {
   Tableau = &aTable;
+  PrepareMeteoTable();
   const int r = TTablForm::Execute(aParentForm);
+  FinishMeteoTable();
   Tableau = nullptr;
   return r;
+}
+
+void TMeteoTabForm::PrepareMeteoTable() {
+  TMeteoTab* t = MeteoTable();
+  ChangePlaneMenu->setText(UiText("ChangePlane", toCapital));
+  ChangePlaneMenu->setVisible(t != nullptr && t->VarSimulIncInVarIDAff());
+  if (t != nullptr) t->Params.FirstElim = true;
+}
+
+void TMeteoTabForm::FinishMeteoTable() {
+  TMeteoTab* t = MeteoTable();
+  if (t == nullptr || (t->Meteo.GetModifVal() & kMetModifDataElim) == 0 || !t->Meteo.VarMeteo) return;
+  if (TVarSimul* flags = t->Meteo.VarMeteo->VarSimulByIdent(viFlags)) flags->SetFlagsDays();
+}
+
+bool TMeteoTabForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == TableSurface() && aEvent->type() == QEvent::MouseButtonPress) {
+    auto* e = static_cast<QMouseEvent*>(aEvent);
+    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
+      OnTableClick(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()),
+                   e->button() == Qt::LeftButton);
+      return true;
+    }
+  }
+  return TTablForm::eventFilter(aWatched, aEvent);
+}
+
+void TMeteoTabForm::OnTableClick(int aX, int aY, bool aLeft) {
+  TMeteoTab* t = MeteoTable();
+  if (t == nullptr || !t->Meteo.Contains(viFlags)) return;
+  const tVarAcc acc = t->Params.VarAccDisp;
+  if (acc != vaHour && acc != vaDay) return;
+  const int row = t->NoLigClicked(aX, aY);
+  if (row <= 2 || row > t->NLig) return;
+  bool go = true;
+  if (t->Params.FirstElim) {
+    // Asked once per table, whatever the answer.
+    t->Params.FirstElim = false;
+    const QString text = UiText("EliminationOfBadMeasurements") + QStringLiteral("\n\n") +
+                         UiText("LeftClickEliminatesMeasurement") + QStringLiteral("\n") +
+                         UiText("RigthClickRestoresMeasurement") + QStringLiteral("\n\n") +
+                         UiText(aLeft ? "EliminateMeasurementConfirm" : "RestoreMeasurementConfirm");
+    go = Ask(UiText("Warning"), text);
+  }
+  // The first data row (row 3) shows the value at the scroll position.
+  const int position = t->ScrollBar.Attached ? t->ScrollBar.Position : 1;
+  if (go) (void)MeteoTableRowFlag(t->Meteo, acc, row + position - 3, aLeft);
+  TableSurface()->update();
+}
+
+void TMeteoTabForm::OnClickChangePlane() {
+  TMeteoTab* t = MeteoTable();
+  if (t == nullptr) return;
+  TMeteo& m = t->Meteo;
+  if (EditPlane(m.InclPlan, m.AzimPlan, m.AlbedoPl)) m.SetGlobInc(false, 0);
+  TableSurface()->update();
+}
+
+void TMeteoTabForm::OnClickPrint() {
+  TMeteoTab* t = MeteoTable();
+  if (PrintDocument() == nullptr && t != nullptr) {
+    // The file's description first, then the table shown.
+    fMeteoPrint = MakeObjectPrint(t->Meteo);
+    TPrint& print = InitPrint(t->Meteo.NomF + "-Table");
+    if (fMeteoPrint) {
+      TPrintOptions o = fMeteoPrint->GetPrintOptions();
+      o.Exclude(TPrintOption::proMetMonthTable).Exclude(TPrintOption::proMetDayGraph);
+      print.SetPrintObject(fMeteoPrint.get(), o);
+    }
+    AddTablePrint(*t);
+  }
+  TTablForm::OnClickPrint();
 }
 
 TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, std::vector<std::string> aFiles,
@@ -1412,10 +1502,12 @@ void TMeteoTablesGraphsForm::OnClickTable() {
   TMeteoTabForm form(this);
   if (WhileTableOpen) {
     form.Tableau = &table;
+    form.PrepareMeteoTable();
     form.PrepareShow();
     form.show();
     WhileTableOpen(form);
     form.hide();
+    form.FinishMeteoTable();
     form.Tableau = nullptr;
   } else {
     form.Execute(this, table);

@@ -30,6 +30,7 @@ class QTabWidget;
 class QVBoxLayout;
 
 namespace tarvik {
+class IPrintable;
 class TPrint;
 class TMeteoPlot;
 class TPlot;
@@ -41,11 +42,35 @@ namespace tarvik::ui {
 class TPlotForm;
 
 // The table window of meteo data: the shared table window over a TMeteoTab.
+// Measured data holding flags: a left click on a row eliminates its hour or day, a right click restores it
+// (asked once per table); the daily flags follow the hourly ones when the window closes.
 class TMeteoTabForm : public TTablForm {
  public:
   explicit TMeteoTabForm(QWidget* aParent = nullptr);
+  ~TMeteoTabForm() override;
   // Shows aTable modally (the caller owns it).
   int Execute(QWidget* aParentForm, TMeteoTab& aTable);
+  // The menus that the table shown asks for (call after setting Tableau).
+  void PrepareMeteoTable();
+  // The end of the window: the daily flags derived again from hourly eliminations.
+  void FinishMeteoTable();
+  // A click on the table at (aX, aY) of its surface, with the left or the right button.
+  void OnTableClick(int aX, int aY, bool aLeft);
+  void OnClickChangePlane();
+  void OnClickPrint() override;
+
+  // A Yes/No question (caption, text); a box by default.
+  std::function<bool(const QString&, const QString&)> Ask;
+  // The plane of the plane irradiance (tilt, azimuth, albedo); the plane orientation dialog by default.
+  std::function<bool(double&, double&, double&)> EditPlane;
+  QAction* ChangePlaneMenu = nullptr;
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+ private:
+  TMeteoTab* MeteoTable() const;
+  std::unique_ptr<IPrintable> fMeteoPrint;
 };
 
 class TMeteoTablesGraphsForm : public TFormAnc {
