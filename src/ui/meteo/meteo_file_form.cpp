@@ -49,7 +49,9 @@
 #include "ui/framework/recycle_bin.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
 #include "ui/site/optimise_param_form.h"
+#include "ui/site/site_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
@@ -66,6 +68,9 @@ constexpr const char* kMeteoFileVarKeys[14] = {"HorizGlobal", "HorizDiffuse", "H
 constexpr const char* kMeteoFileGraphBoxes[14] = {"GlobHCBox", "DiffHCBox",  "BeamHCBox", "BeamNCBox",  "GlobPMeasCBox",
                                                   "GlobPCBox", "KTCBox",     "TambCBox",  "WindCBox",   "TArrayCBox",
                                                   "PrecWatCBox", "RelHumCBox", "LinkeCBox", "AoDCBox"};
+
+// The site dialog over the site embedded in a meteo file: viewed, the file's own site is not saved from there.
+constexpr tSiteFormOptions kMeteoFileSiteView = 16423;
 
 tUnitIdent MeteoFileUnitOf(TVarIdent aVar, tVarAcc aAcc) {
   if (!GlobalUnits) return uiNone;
@@ -356,6 +361,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
   MetPrintBtn = new QPushButton(this);
   MetPrintBtn->setObjectName(QStringLiteral("MetPrintBtn"));
+  MetPrintBtn->setAutoDefault(false);
   buttons->addWidget(MetPrintBtn);
   connect(MetPrintBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickPrint);
   buttons->addWidget(MetDeleteBtn);
@@ -377,6 +383,15 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     return dlg.Execute(bTilt, bAzim, bAlbedo) == mrOk;
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  ViewSite = [this](TGeoSite& bSite) {
+    TGeoSiteForm dlg(this);
+    (void)dlg.Execute(bSite, 0, kMeteoFileSiteView);
+  };
+  SaveSiteAs = [this](TGeoSite& bSite) {
+    const QString title = UiText("Save_Indic") + QStringLiteral(" ") + UiText("TheGeographicalSiteFile");
+    const int r = SaveObjPVDialog(bSite, this, 80, title, QString::fromStdString(ObjPVTypeDir(pvSite)));
+    return r == mrNoToAll || r == mrYesToAll;
+  };
   RunPreview = [this](TPrint& aPrint) {
     TReportPreviewForm preview;
     preview.Execute(this, aPrint);
@@ -512,6 +527,16 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
     }
     sg->addWidget(value, r++, 1);
   }
+  MetSiteOpenBtn = new QPushButton(MetSiteGroupB);
+  MetSiteOpenBtn->setObjectName(QStringLiteral("MetSiteOpenBtn"));
+  MetSiteExportBtn = new QPushButton(MetSiteGroupB);
+  MetSiteExportBtn->setObjectName(QStringLiteral("MetSiteExportBtn"));
+  sg->addWidget(MetSiteOpenBtn, r++, 0, 1, 2);
+  sg->addWidget(MetSiteExportBtn, r++, 0, 1, 2);
+  // Return in an edit of the window opens no dialog.
+  for (QPushButton* b : {MetSiteOpenBtn, MetSiteExportBtn}) b->setAutoDefault(false);
+  connect(MetSiteOpenBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickViewSites);
+  connect(MetSiteExportBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickExportSite);
   sg->setRowStretch(r, 1);
   sg->setColumnStretch(1, 1);
   MetSiteGroupB->setMinimumWidth(190);
@@ -789,6 +814,40 @@ void TMeteoTablesGraphsForm::RefreshPeriod() {
   FillUnitCombos();
 }
 
+void TMeteoTablesGraphsForm::OnClickViewSites() {
+  if (!fMeteo || (FormReady() && TransferController().RestoreVariables() != 0)) return;
+  ViewSite(fMeteo->SiteMet);
+  StoreDataCharacteristics();
+}
+
+void TMeteoTablesGraphsForm::OnClickExportSite() {
+  if (!fMeteo) return;
+  std::unique_ptr<TGeoSite> site = fMeteo->ExportSiteMetSecurely(true);
+  if (!site) return;
+  const std::filesystem::path target = std::filesystem::path(ObjPVTypeDir(pvSite)) / site->NomF;
+  bool saved = false;
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec)) {
+    const QString question = UiText("TheGeographicalSiteFile", toCapital) + QStringLiteral(" \"") +
+                             QString::fromStdString(site->NomF) + QStringLiteral("\" ") + UiText("AlreadyExists") +
+                             QStringLiteral(", \n\n") + UiText("DoYoWantToOverwriteIt");
+    if (Ask(UiText("WritingFile"), question)) {
+      const tErrorRec rec = site->WriteObj(target.string());
+      saved = rec.GetSeverity() < esSerious;
+      if (!saved) Tell(UiText("Error"), QString::fromStdString(rec.EMessage));
+    } else {
+      saved = SaveSiteAs(*site);
+    }
+  } else {
+    saved = SaveSiteAs(*site);
+  }
+  if (saved) {
+    Tell(UiText("Information", toCapital),
+         QString::fromStdString(T("GeoSiteXXisNowSavedInDB", {site->NomF})));
+  }
+  Refresh();
+}
+
 void TMeteoTablesGraphsForm::OnClickPrint() {
   if (!fMeteo) return;
   if (FormReady() && TransferController().RestoreVariables() != 0) return;
@@ -1029,6 +1088,8 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
                                   std::pair{"TShiftImpLabel", "TimeShift"}})
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(key, toCapital));
   MetSiteGroupB->setTitle(UiText("SiteIncluded"));
+  MetSiteOpenBtn->setText(UiText("MeteoSiteOpen"));
+  MetSiteExportBtn->setText(UiText("MeteoSiteExport"));
   MetPrintBtn->setText(UiText("Print"));
   GraphDatesGroup->setTitle(UiText("GraphDates"));
   DatesFromToRButton->setText(UiText("From_Masc", toCapital));

@@ -116,6 +116,13 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // The save question when something was modified; false when the user stays.
   bool OfferSave();
   void OnClickDelete();
+  // The site embedded in the file, in the site dialog; written as a site file of the sites folder.
+  void OnClickViewSites();
+  void OnClickExportSite();
+  // The site dialog over the embedded site; the site dialog by default.
+  std::function<void(TGeoSite&)> ViewSite;
+  // The save dialog of a site file (false when the user does not save); the object save dialog by default.
+  std::function<bool(TGeoSite&)> SaveSiteAs;
   void OnClickGraph();
   void OnClickTable();
   // The file's report in the report preview.
@@ -156,6 +163,7 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // The display units of irradiation and energy (energy for measured data only), one pair per page.
   QComboBox *GrIrradUnitsCBox = nullptr, *GrEnUnitsCBox = nullptr, *TIrradUnitsCBox = nullptr,
             *TEnUnitsCBox = nullptr;
+  QPushButton *MetSiteOpenBtn = nullptr, *MetSiteExportBtn = nullptr;
   QPushButton *GraphBtn = nullptr, *MetPrintBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
               *CloseBtn = nullptr;
 
