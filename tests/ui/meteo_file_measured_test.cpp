@@ -72,6 +72,10 @@ TEST(MeteoFileMeasured, ListsSpecialGraphsPowerAndEliminations) {
   EXPECT_EQ(dlg.DataMesGrListB->item(dlg.DataMesGrListB->count() - 1)->data(Qt::UserRole).toInt(),
             static_cast<int>(viM_PR));
   EXPECT_FALSE(dlg.GraphBtn->isEnabled());
+  // The characteristics of measured data list no parameters.
+  EXPECT_FALSE(dlg.findChild<QLabel*>(QStringLiteral("UsedParamLabel"))->isVisible());
+  EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("TimeStepVLabel"))->text(),
+            QString::fromStdString("1 " + T("Hour")));
 
   // The input/output diagram: drawn alone, over the whole data, hour by hour (3 days).
   ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesGrListB, viGlobHor));
