@@ -303,6 +303,14 @@ TEST(MeteoFileForm, IncludedSiteViewedAndExported) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   QTest::mouseClick(dlg.MetSiteOpenBtn, Qt::LeftButton);
   EXPECT_EQ(viewed, &dlg.Meteo()->SiteMet);
+  // A source name wider than its label shows its file name, the whole name in the hint.
+  dlg.Meteo()->NomFSource = "/a/very/long/folder/of/the/source/files/of/this/station/measured/in/1990/Station.csv";
+  dlg.PageControl->setCurrentWidget(dlg.TablesTab);
+  EXPECT_EQ(dlg.SourceNameLabel->text(), QStringLiteral("Station.csv"));
+  EXPECT_EQ(dlg.SourceNameLabel->toolTip(), QString::fromStdString(dlg.Meteo()->NomFSource));
+  dlg.Meteo()->NomFSource = "S.csv";
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  EXPECT_EQ(dlg.SourceNameLabel->text(), QStringLiteral("S.csv"));
 
   const fs::path target = fs::path(ObjPVTypeDir(pvSite)) / dlg.Meteo()->ExportSiteMetSecurely(false)->NomF;
   fs::remove(target);

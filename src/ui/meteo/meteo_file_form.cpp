@@ -185,7 +185,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
       fFiles(std::move(aFiles)),
       fNo(aNoObjet) {
   setObjectName(QStringLiteral("MeteoTablesGraphsForm"));
-  SetHelpScreen(94);
+  SetHelpScreen(Measured() ? 77 : 94);
   setMinimumWidth(960);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
@@ -339,6 +339,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     if (fFilling) return;
     // Back on the graphs page, the irradiance rule of the first box applies to the common ticks.
     if (GraphsShown()) ApplyMeteoVarClick(fChecked, 1);
+    SetHelpScreen(PageControl->currentWidget() == CheckTab ? 353 : Measured() ? 77 : 94);
     Refresh();
   });
   connect(MeteoFileCBox, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -1196,7 +1197,10 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   if (!has) return;
   TMeteo& m = *fMeteo;
   fFilling = true;
-  SourceNameLabel->setText(QFileInfo(QString::fromStdString(m.NomFSource)).fileName());
+  // The whole source name when it fits in its label, else the file name alone (the whole one in the hint).
+  const QString source = QString::fromStdString(m.NomFSource);
+  const bool fits = SourceNameLabel->fontMetrics().horizontalAdvance(source) < SourceNameLabel->width();
+  SourceNameLabel->setText(fits ? source : QFileInfo(source).fileName());
   SourceNameLabel->setToolTip(QString::fromStdString(m.NomFSource));
   // The ticks common to both pages, with the boxes of the variables the file lacks disabled.
   for (int n = 1; n <= 14; ++n) {
