@@ -32,16 +32,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two files of three days of a plant's measurements, with their eliminations defined.
+// Two files of three days each of a plant's measurements, with their eliminations defined.
 std::vector<std::string> MeasuredFormFiles(const QString& aName) {
   const fs::path dir = tarvik_testing::UiTestFolder(aName).toStdString();
   auto d = test::GenevaMeasured<TDataMes>({90, 6, 1, 0, 0, 0}, {90, 6, 3, 23, 0, 0});
   d->SetMetOption(meoDataMeasElim, true);
   std::vector<std::string> files;
-  for (const char* n : {"PlantA.DAM", "PlantB.DAM"}) {
-    files.push_back((dir / n).string());
-    EXPECT_LT(d->WriteObj(files.back()).GetSeverity(), esSerious);
-  }
+  files.push_back((dir / "PlantA.DAM").string());
+  EXPECT_LT(d->WriteObj(files.back()).GetSeverity(), esSerious);
+  // The second file: the three following days.
+  d = test::GenevaMeasured<TDataMes>({90, 6, 4, 0, 0, 0}, {90, 6, 6, 23, 0, 0});
+  d->SetMetOption(meoDataMeasElim, true);
+  files.push_back((dir / "PlantB.DAM").string());
+  EXPECT_LT(d->WriteObj(files.back()).GetSeverity(), esSerious);
   return files;
 }
 
@@ -136,7 +139,7 @@ TEST(MeteoFileMeasured, ListsSpecialGraphsPowerAndEliminations) {
   EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viE_Grid}));
 }
 
-// The table of measured data with its flags: a left click on the second hour's row eliminates it, a right click
+// The table of measured data with its flags (in the second file of the list): a left click on the second hour's row eliminates it, a right click
 // restores it, the question comes once, and the file then offers to save its eliminations.
 TEST(MeteoFileMeasured, TableRowsEliminateAndRestore) {
   tarvik_testing::EnsureUiApp();
@@ -148,6 +151,12 @@ TEST(MeteoFileMeasured, TableRowsEliminateAndRestore) {
     return false;
   };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // The other file: the period's default dates are its own.
+  dlg.MeteoFileCBox->setCurrentIndex(1);
+  ASSERT_EQ(dlg.CurrentNo(), 2);
+  EXPECT_EQ(dlg.Period().DateDebP, (TDate{90, 6, 4, 0, 0, 0}));
+  EXPECT_TRUE(dlg.DateBegCheckB->isChecked());
+  EXPECT_TRUE(dlg.DateEndCheckB->isChecked());
   dlg.PageControl->setCurrentWidget(dlg.TablesTab);
   for (TVarIdent v : {viGlobHor, viFlags}) ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesTabListB, v));
   TVarSimul* flags = dlg.Meteo()->VarMeteo->VarSimulByIdent(viFlags);

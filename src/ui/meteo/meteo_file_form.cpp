@@ -93,7 +93,7 @@ TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiter
   };
 }
 
-TMeteoTabForm::~TMeteoTabForm() = default;
+TMeteoTabForm::~TMeteoTabForm() { TableSurface()->removeEventFilter(this); }
 
 TMeteoTab* TMeteoTabForm::MeteoTable() const { return dynamic_cast<TMeteoTab*>(Tableau); }
 
@@ -1165,6 +1165,10 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   fChecked = fMeteo->PlotParams.VarChecked;
   fPMaxChamp = 0.0;
   if (Measured()) FillMeasuredLists();
+  // The default dates follow the file shown.
+  TTransferController& tc = TransferController();
+  tc.SetDefault(tc.GetTransferControl(321), DateBegCheckB, fMeteo->DateDebF);
+  tc.SetDefault(tc.GetTransferControl(322), DateEndCheckB, fMeteo->DateFinF);
   fFilling = true;
   SiteMEdit->setText(QString::fromStdString(fMeteo->SiteM));
   SourceMEdit->setText(QString::fromStdString(fMeteo->SourceM));
