@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -179,6 +180,12 @@ TEST(MeteoFileMeasured, TableRowsEliminateAndRestore) {
     QTest::mouseClick(aForm.TableSurface(), Qt::RightButton, {}, at);
     EXPECT_EQ(flags->GetFlags(2, 0, vaHour), 0) << "and restored";
     EXPECT_EQ(questions, 1);
+    // Scrolled to start at the fifth hour, the fourth row shows the sixth.
+    ASSERT_TRUE(aForm.ScrollBarF->isVisible());
+    aForm.ScrollBarF->setValue(5);
+    QTest::mouseClick(aForm.TableSurface(), Qt::LeftButton, {}, at);
+    EXPECT_NE(flags->GetFlags(6, 0, vaHour), 0);
+    EXPECT_EQ(flags->GetFlags(2, 0, vaHour), 0);
   };
   QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
   EXPECT_EQ(questions, 1);

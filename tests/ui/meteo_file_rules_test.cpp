@@ -324,6 +324,22 @@ TEST(MeteoFileRules, MeteoGraphMenusAndPeriodMoves) {
   EXPECT_EQ(p.DateDebP, best[2]);
 }
 
+TEST(MeteoFileRules, MeteoTableScrollRange) {
+  // A daily table of 10 rows over 365 days has no bar; its range would end at 358, a page of 7 rows.
+  TMeteoTableScroll s = MeteoTableScrollRange(vaDay, 365, 10);
+  EXPECT_FALSE(s.Attached);
+  EXPECT_EQ(s.Max, 358);
+  EXPECT_EQ(s.LargeStep, 7);
+  // A year's hours in 30 rows: the last start 8733, a day per page.
+  s = MeteoTableScrollRange(vaHour, 8760, 30);
+  EXPECT_TRUE(s.Attached);
+  EXPECT_EQ(s.Min, 1);
+  EXPECT_EQ(s.Max, 8733);
+  EXPECT_EQ(s.LargeStep, 24);
+  EXPECT_EQ(MeteoTableScrollRange(vaHour, 10, 30).Max, 2);
+  EXPECT_FALSE(MeteoTableScrollRange(vaMonth, 12, 30).Attached);
+}
+
 TEST(MeteoFileRules, GraphsPageNotice) {
   struct Case {
     int shown;

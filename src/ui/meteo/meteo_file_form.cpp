@@ -110,7 +110,18 @@ void TMeteoTabForm::PrepareMeteoTable() {
   TMeteoTab* t = MeteoTable();
   ChangePlaneMenu->setText(UiText("ChangePlane", toCapital));
   ChangePlaneMenu->setVisible(t != nullptr && t->VarSimulIncInVarIDAff());
-  if (t != nullptr) t->Params.FirstElim = true;
+  if (t == nullptr) return;
+  t->Params.FirstElim = true;
+  const TVarSimulList* list = t->Meteo.VarMeteo.get();
+  const tVarAcc acc = t->Params.VarAccDisp;
+  const int values = list == nullptr ? 0 : acc == vaHour ? list->NValHour() : list->NValDay();
+  const TMeteoTableScroll range = MeteoTableScrollRange(acc, values, t->NLig);
+  t->ScrollBar.Attached = range.Attached;
+  t->ScrollBar.Min = range.Min;
+  t->ScrollBar.Max = range.Max;
+  t->ScrollBar.SmallChange = range.SmallStep;
+  t->ScrollBar.LargeChange = range.LargeStep;
+  t->ScrollBar.Position = range.Position;
 }
 
 void TMeteoTabForm::FinishMeteoTable() {

@@ -407,6 +407,15 @@ bool MeteoTableRowFlag(TMeteo& bMeteo, tVarAcc aAcc, int aValue, bool aLeft) {
   return true;
 }
 
+TMeteoTableScroll MeteoTableScrollRange(tVarAcc aAcc, int aValues, int aRows) {
+  TMeteoTableScroll s;
+  if (aAcc != vaHour && aAcc != vaDay) return s;
+  s.Attached = aRows > 20;
+  s.Max = std::max(aValues - aRows + 3, 2);
+  s.LargeStep = aAcc == vaHour ? std::min(s.Max, 24) : std::max(aRows - 3, 1);
+  return s;
+}
+
 const tErrorRec& TMeteoCheckCache::Check(TMeteo& aMeteo, int aFileGeneration, int aShiftAtLoad) {
   const bool used = aMeteo.GetTimeShiftUsed();
   if (fValid && fGeneration == aFileGeneration && fUsed == used && fShift == aMeteo.TimeShift) return fRec;

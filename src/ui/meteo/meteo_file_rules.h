@@ -185,6 +185,15 @@ void MeteoGraphScrollTo(TMeteoPlotParams& bParams, int aPosition, const TMeteoDa
 // done (no flags in the file, monthly values, a value outside the data).
 bool MeteoTableRowFlag(TMeteo& bMeteo, tVarAcc aAcc, int aValue, bool aLeft);
 
+// The vertical scroll bar of an hourly or daily table of aRows rows (two of titles) over aValues values: shown
+// above 20 rows, from 1 to the last start that still fills the table (at least 2); a day's hours or a page per
+// large step. Monthly tables have none.
+struct TMeteoTableScroll {
+  bool Attached = false;
+  int Min = 1, Max = 2, SmallStep = 1, LargeStep = 1, Position = 1;
+};
+TMeteoTableScroll MeteoTableScrollRange(tVarAcc aAcc, int aValues, int aRows);
+
 // ---- quality check ----
 
 // The quality check of the shown file, run again only when the file or its time shift changes (the check reads
