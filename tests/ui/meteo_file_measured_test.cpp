@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "ui/meteo/meteo_file_form.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
+#include "util/files/clipboard_str.h"
 
 namespace tarvik::ui {
 namespace {
@@ -186,6 +188,18 @@ TEST(MeteoFileMeasured, TableRowsEliminateAndRestore) {
     QTest::mouseClick(aForm.TableSurface(), Qt::LeftButton, {}, at);
     EXPECT_NE(flags->GetFlags(6, 0, vaHour), 0);
     EXPECT_EQ(flags->GetFlags(2, 0, vaHour), 0);
+    // As text: from the fifth hour to the end of the three days, 68 rows of values; the page alone, fewer.
+    const auto valueRows = [] {
+      int n = 0;
+      for (const QString& line : QString::fromStdString(ReadFromClipB(0, false)).split(QLatin1Char('\n')))
+        if (QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d ")).match(line).hasMatch()) ++n;
+      return n;
+    };
+    aForm.CopyClipBoardMenu->trigger();
+    EXPECT_EQ(valueRows(), 68);
+    ASSERT_TRUE(aForm.CopyClipbPageMenu->isVisible());
+    aForm.CopyClipbPageMenu->trigger();
+    EXPECT_EQ(valueRows(), table->NLig - 2);
   };
   QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
   EXPECT_EQ(questions, 1);

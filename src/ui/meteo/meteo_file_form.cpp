@@ -83,6 +83,10 @@ TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiter
   setObjectName(QStringLiteral("MeteoTabForm"));
   ChangePlaneMenu = AddFormMenuItem(this, TablMenu, "ChangePlaneMenu", [this] { OnClickChangePlane(); });
   ChangePlaneMenu->setVisible(false);
+  // The copy as text goes to the file's end; the displayed page has an item of its own (hourly tables).
+  disconnect(CopyClipBoardMenu, &QAction::triggered, nullptr, nullptr);
+  connect(CopyClipBoardMenu, &QAction::triggered, this, [this] { OnClickCopyText(false); });
+  CopyClipbPageMenu = AddFormMenuItem(this, ExportMenu, "CopyClipbPageMenu", [this] { OnClickCopyText(true); });
   TableSurface()->installEventFilter(this);
   Ask = [this](const QString& aCaption, const QString& aText) {
     return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -110,6 +114,10 @@ void TMeteoTabForm::PrepareMeteoTable() {
   TMeteoTab* t = MeteoTable();
   ChangePlaneMenu->setText(UiText("ChangePlane", toCapital));
   ChangePlaneMenu->setVisible(t != nullptr && t->VarSimulIncInVarIDAff());
+  const bool hourly = t != nullptr && t->Params.VarAccDisp == vaHour;
+  CopyClipbPageMenu->setVisible(hourly);
+  CopyClipbPageMenu->setText(UiText("CopyToClipboardAsTextDisplayedPage"));
+  CopyClipBoardMenu->setText(UiText(hourly ? "CopyToClipboardAsTextEndFile" : "CopyToClipboardAsText", toCapital));
   if (t == nullptr) return;
   t->Params.FirstElim = true;
   const TVarSimulList* list = t->Meteo.VarMeteo.get();
@@ -163,6 +171,22 @@ void TMeteoTabForm::OnTableClick(int aX, int aY, bool aLeft) {
   const int position = t->ScrollBar.Attached ? t->ScrollBar.Position : 1;
   if (go) (void)MeteoTableRowFlag(t->Meteo, acc, row + position - 3, aLeft);
   TableSurface()->update();
+}
+
+void TMeteoTabForm::OnClickCopyText(bool aPageOnly) {
+  TMeteoTab* t = MeteoTable();
+  if (t == nullptr) return;
+  if (!aPageOnly && t->Meteo.VarMeteo && t->Params.VarAccDisp != vaMonth) {
+    // From the first row shown to the end of the file.
+    TDate first = t->Meteo.VarMeteo->DateBeg;
+    const int skip = (t->ScrollBar.Attached ? t->ScrollBar.Position : 1) - 1;
+    if (t->Params.VarAccDisp == vaHour) TDateAddHours(first, skip);
+    else TDateAddDays(first, skip);
+    t->DateDebW = first;
+    t->DateFinW = t->Meteo.DateFinF;
+    t->WriteON = kTabClipboard2;
+  }
+  OnClickCopyClipboard();
 }
 
 void TMeteoTabForm::OnClickChangePlane() {

@@ -58,12 +58,14 @@ class TMeteoTabForm : public TTablForm {
   void OnTableClick(int aX, int aY, bool aLeft);
   void OnClickChangePlane();
   void OnClickPrint() override;
+  // The table as text on the clipboard: from the first row shown to the file's end, or the page shown.
+  void OnClickCopyText(bool aPageOnly);
 
   // A Yes/No question (caption, text); a box by default.
   std::function<bool(const QString&, const QString&)> Ask;
   // The plane of the plane irradiance (tilt, azimuth, albedo); the plane orientation dialog by default.
   std::function<bool(double&, double&, double&)> EditPlane;
-  QAction* ChangePlaneMenu = nullptr;
+  QAction *ChangePlaneMenu = nullptr, *CopyClipbPageMenu = nullptr;
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
