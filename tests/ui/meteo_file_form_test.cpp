@@ -16,10 +16,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "base/environment/workspace.h"
 #include "base/objects/obj_load.h"
+#include "base/objects/obj_pv_types.h"
+#include "site/geo_site.h"
 #include "plot/meteo/meteo_plot.h"
 #include "report/document/print.h"
 #include "simvars/var_simul.h"
@@ -280,6 +283,55 @@ TEST(MeteoFileForm, PeriodUnitsAndPrint) {
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told.front().contains(QStringLiteral("no printer")));
   EXPECT_TRUE(dlg.isVisible());
+}
+
+// The site embedded in the file: viewed in the site dialog, exported as a site file (an existing one is
+// overwritten only when the user says so, else the save dialog opens).
+TEST(MeteoFileForm, IncludedSiteViewedAndExported) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_site"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  dlg.Meteo()->SiteMet.SiteName = "MetFormExported";
+  QStringList told;
+  int asked = 0, savedAs = 0;
+  bool overwrite = false;
+  dlg.Tell = [&](const QString&, const QString& aText) { told << aText; };
+  dlg.Ask = [&](const QString&, const QString&) { return ++asked, overwrite; };
+  dlg.SaveSiteAs = [&](TGeoSite&) { return ++savedAs, false; };
+  TGeoSite* viewed = nullptr;
+  dlg.ViewSite = [&](TGeoSite& aSite) { viewed = &aSite; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QTest::mouseClick(dlg.MetSiteOpenBtn, Qt::LeftButton);
+  EXPECT_EQ(viewed, &dlg.Meteo()->SiteMet);
+  // A source name wider than its label shows its file name, the whole name in the hint.
+  dlg.Meteo()->NomFSource = "/a/very/long/folder/of/the/source/files/of/this/station/measured/in/1990/Station.csv";
+  dlg.PageControl->setCurrentWidget(dlg.TablesTab);
+  EXPECT_EQ(dlg.SourceNameLabel->text(), QStringLiteral("Station.csv"));
+  EXPECT_EQ(dlg.SourceNameLabel->toolTip(), QString::fromStdString(dlg.Meteo()->NomFSource));
+  dlg.Meteo()->NomFSource = "S.csv";
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  EXPECT_EQ(dlg.SourceNameLabel->text(), QStringLiteral("S.csv"));
+
+  const fs::path target = fs::path(ObjPVTypeDir(pvSite)) / dlg.Meteo()->ExportSiteMetSecurely(false)->NomF;
+  fs::remove(target);
+  QTest::mouseClick(dlg.MetSiteExportBtn, Qt::LeftButton);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(savedAs, 1) << "a new file: the save dialog";
+  EXPECT_TRUE(told.isEmpty()) << "not saved, nothing said";
+  { std::ofstream(target) << "old"; }
+  QTest::mouseClick(dlg.MetSiteExportBtn, Qt::LeftButton);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(savedAs, 2) << "not overwritten: the save dialog";
+  overwrite = true;
+  QTest::mouseClick(dlg.MetSiteExportBtn, Qt::LeftButton);
+  EXPECT_EQ(savedAs, 2);
+  ASSERT_EQ(told.size(), 1);
+  std::unique_ptr<TObjPV> obj;
+  EXPECT_LT(ReadObjetPV(pvSite, target.string(), obj).GetSeverity(), esSerious);
+  auto* site = dynamic_cast<TGeoSite*>(obj.get());
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(site->SiteName, "MetFormExported");
+  fs::remove(target);
 }
 
 TEST(MeteoFileForm, DescriptionSaveQuestionAndDeleteToRecycleBin) {

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -17,29 +19,35 @@
 
 #include "meteo/data_mes.h"
 #include "plot/meteo/meteo_plot_fixture.h"
+#include "plot/meteo/meteo_table.h"
 #include "plot/simulation/normalised_plot.h"
 #include "plot/simulation/simul_plot_paint.h"
+#include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
+#include "util/files/clipboard_str.h"
 
 namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Two files of three days of a plant's measurements, with their eliminations defined.
+// Two files of three days each of a plant's measurements, with their eliminations defined.
 std::vector<std::string> MeasuredFormFiles(const QString& aName) {
   const fs::path dir = tarvik_testing::UiTestFolder(aName).toStdString();
   auto d = test::GenevaMeasured<TDataMes>({90, 6, 1, 0, 0, 0}, {90, 6, 3, 23, 0, 0});
   d->SetMetOption(meoDataMeasElim, true);
   std::vector<std::string> files;
-  for (const char* n : {"PlantA.DAM", "PlantB.DAM"}) {
-    files.push_back((dir / n).string());
-    EXPECT_LT(d->WriteObj(files.back()).GetSeverity(), esSerious);
-  }
+  files.push_back((dir / "PlantA.DAM").string());
+  EXPECT_LT(d->WriteObj(files.back()).GetSeverity(), esSerious);
+  // The second file: the three following days.
+  d = test::GenevaMeasured<TDataMes>({90, 6, 4, 0, 0, 0}, {90, 6, 6, 23, 0, 0});
+  d->SetMetOption(meoDataMeasElim, true);
+  files.push_back((dir / "PlantB.DAM").string());
+  EXPECT_LT(d->WriteObj(files.back()).GetSeverity(), esSerious);
   return files;
 }
 
@@ -70,6 +78,10 @@ TEST(MeteoFileMeasured, ListsSpecialGraphsPowerAndEliminations) {
   EXPECT_EQ(dlg.DataMesGrListB->item(dlg.DataMesGrListB->count() - 1)->data(Qt::UserRole).toInt(),
             static_cast<int>(viM_PR));
   EXPECT_FALSE(dlg.GraphBtn->isEnabled());
+  // The characteristics of measured data list no parameters.
+  EXPECT_FALSE(dlg.findChild<QLabel*>(QStringLiteral("UsedParamLabel"))->isVisible());
+  EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("TimeStepVLabel"))->text(),
+            QString::fromStdString("1 " + T("Hour")));
 
   // The input/output diagram: drawn alone, over the whole data, hour by hour (3 days).
   ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesGrListB, viGlobHor));
@@ -128,6 +140,72 @@ TEST(MeteoFileMeasured, ListsSpecialGraphsPowerAndEliminations) {
   EXPECT_EQ(dlg.EffectElim(), 0);
   EXPECT_FALSE(MeasuredItem(dlg.DataMesTabListB, viFlags)->isSelected());
   EXPECT_EQ(dlg.Shown(), (std::vector<TVarIdent>{viGlobHor, viE_Grid}));
+}
+
+// The table of measured data with its flags (in the second file of the list): a left click on the second hour's row eliminates it, a right click
+// restores it, the question comes once, and the file then offers to save its eliminations.
+TEST(MeteoFileMeasured, TableRowsEliminateAndRestore) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 3, MeasuredFormFiles("metform_measured_elim"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  QStringList asked;
+  dlg.Ask = [&](const QString&, const QString& aText) {
+    asked << aText;
+    return false;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // The other file: the period's default dates are its own.
+  dlg.MeteoFileCBox->setCurrentIndex(1);
+  ASSERT_EQ(dlg.CurrentNo(), 2);
+  EXPECT_EQ(dlg.Period().DateDebP, (TDate{90, 6, 4, 0, 0, 0}));
+  EXPECT_TRUE(dlg.DateBegCheckB->isChecked());
+  EXPECT_TRUE(dlg.DateEndCheckB->isChecked());
+  dlg.PageControl->setCurrentWidget(dlg.TablesTab);
+  for (TVarIdent v : {viGlobHor, viFlags}) ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesTabListB, v));
+  TVarSimul* flags = dlg.Meteo()->VarMeteo->VarSimulByIdent(viFlags);
+  ASSERT_NE(flags, nullptr);
+  ASSERT_EQ(flags->GetFlags(2, 0, vaHour), 0);
+  int questions = 0;
+  dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) {
+    aForm.Ask = [&](const QString&, const QString&) { return ++questions > 0; };
+    auto* table = dynamic_cast<TMeteoTab*>(aForm.Tableau);
+    ASSERT_NE(table, nullptr);
+    // The point of the table's fourth row (the first two are titles: the second hour).
+    QPoint at;
+    const int x = table->XCadre(1) + 3;
+    for (int y = 0; y < aForm.TableSurface()->height() && at.isNull(); ++y)
+      if (table->NoLigClicked(x, y) == 4) at = QPoint(x, y + 2);
+    ASSERT_FALSE(at.isNull());
+    QTest::mouseClick(aForm.TableSurface(), Qt::LeftButton, {}, at);
+    EXPECT_NE(flags->GetFlags(2, 0, vaHour), 0) << "the second hour eliminated";
+    EXPECT_EQ(flags->GetFlags(3, 0, vaHour), 0);
+    QTest::mouseClick(aForm.TableSurface(), Qt::RightButton, {}, at);
+    EXPECT_EQ(flags->GetFlags(2, 0, vaHour), 0) << "and restored";
+    EXPECT_EQ(questions, 1);
+    // Scrolled to start at the fifth hour, the fourth row shows the sixth.
+    ASSERT_TRUE(aForm.ScrollBarF->isVisible());
+    aForm.ScrollBarF->setValue(5);
+    QTest::mouseClick(aForm.TableSurface(), Qt::LeftButton, {}, at);
+    EXPECT_NE(flags->GetFlags(6, 0, vaHour), 0);
+    EXPECT_EQ(flags->GetFlags(2, 0, vaHour), 0);
+    // As text: from the fifth hour to the end of the three days, 68 rows of values; the page alone, fewer.
+    const auto valueRows = [] {
+      int n = 0;
+      for (const QString& line : QString::fromStdString(ReadFromClipB(0, false)).split(QLatin1Char('\n')))
+        if (QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d ")).match(line).hasMatch()) ++n;
+      return n;
+    };
+    aForm.CopyClipBoardMenu->trigger();
+    EXPECT_EQ(valueRows(), 68);
+    ASSERT_TRUE(aForm.CopyClipbPageMenu->isVisible());
+    aForm.CopyClipbPageMenu->trigger();
+    EXPECT_EQ(valueRows(), table->NLig - 2);
+  };
+  QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
+  EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(dlg.OfferSave());
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedDataElim"))));
 }
 
 TEST(MeteoFileMeasured, AThirdKindOfUnitIsRefused) {

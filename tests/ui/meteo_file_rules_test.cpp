@@ -40,8 +40,10 @@ TEST(MeteoFileRules, ModificationWordAndReason) {
   };
   const Case cases[] = {
       {"nothing", 0, [](TMeteoFileState&) {}, 0, ""},
-      {"former bits but 0 dropped", 0xFE, [](TMeteoFileState&) {}, 0, ""},
-      {"former bit 0 kept", 0xFF, [](TMeteoFileState&) {}, 0x01, "ModifiedPowerOrOrient"},
+      {"former bits but 0 and 5 dropped", 0xDE, [](TMeteoFileState&) {}, 0, ""},
+      {"former eliminations kept", 0x20, [](TMeteoFileState&) {}, 0x20, "ModifiedDataElim"},
+      {"former bit 0 kept", 0x01, [](TMeteoFileState&) {}, 0x01, "ModifiedPowerOrOrient"},
+      {"former bits 0 and 5 kept", 0xFF, [](TMeteoFileState&) {}, 0x21, "ModifiedDataElim"},
       {"source", 0, [](TMeteoFileState& s) { s.SourceM = "Other"; }, 0x10, "ModifiedFileDesc"},
       {"kind", 0, [](TMeteoFileState& s) { s.TypeM = "1990"; }, 0x10, "ModifiedFileDesc"},
       {"tilt below 1e-9", 0, [](TMeteoFileState& s) { s.InclPlan += 1e-10; }, 0, ""},
@@ -320,6 +322,22 @@ TEST(MeteoFileRules, MeteoGraphMenusAndPeriodMoves) {
   ASSERT_TRUE(scroll.Visible);
   MeteoGraphScrollTo(p, 2, scroll, first, last, best);
   EXPECT_EQ(p.DateDebP, best[2]);
+}
+
+TEST(MeteoFileRules, MeteoTableScrollRange) {
+  // A daily table of 10 rows over 365 days has no bar; its range would end at 358, a page of 7 rows.
+  TMeteoTableScroll s = MeteoTableScrollRange(vaDay, 365, 10);
+  EXPECT_FALSE(s.Attached);
+  EXPECT_EQ(s.Max, 358);
+  EXPECT_EQ(s.LargeStep, 7);
+  // A year's hours in 30 rows: the last start 8733, a day per page.
+  s = MeteoTableScrollRange(vaHour, 8760, 30);
+  EXPECT_TRUE(s.Attached);
+  EXPECT_EQ(s.Min, 1);
+  EXPECT_EQ(s.Max, 8733);
+  EXPECT_EQ(s.LargeStep, 24);
+  EXPECT_EQ(MeteoTableScrollRange(vaHour, 10, 30).Max, 2);
+  EXPECT_FALSE(MeteoTableScrollRange(vaMonth, 12, 30).Attached);
 }
 
 TEST(MeteoFileRules, GraphsPageNotice) {

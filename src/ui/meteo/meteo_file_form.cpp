@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -47,7 +49,9 @@
 #include "ui/framework/recycle_bin.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shell/save_object_form.h"
 #include "ui/site/optimise_param_form.h"
+#include "ui/site/site_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
@@ -65,6 +69,9 @@ constexpr const char* kMeteoFileGraphBoxes[14] = {"GlobHCBox", "DiffHCBox",  "Be
                                                   "GlobPCBox", "KTCBox",     "TambCBox",  "WindCBox",   "TArrayCBox",
                                                   "PrecWatCBox", "RelHumCBox", "LinkeCBox", "AoDCBox"};
 
+// The site dialog over the site embedded in a meteo file: viewed, the file's own site is not saved from there.
+constexpr tSiteFormOptions kMeteoFileSiteView = 16423;
+
 tUnitIdent MeteoFileUnitOf(TVarIdent aVar, tVarAcc aAcc) {
   if (!GlobalUnits) return uiNone;
   return GlobalUnits->UnitByVType(VarTypeOf(aVar), aAcc, utGlob, ucCurrent, usUnits);
@@ -74,13 +81,136 @@ tUnitIdent MeteoFileUnitOf(TVarIdent aVar, tVarAcc aAcc) {
 
 TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiteral("MeteoTabForm")) {
   setObjectName(QStringLiteral("MeteoTabForm"));
+  ChangePlaneMenu = AddFormMenuItem(this, TablMenu, "ChangePlaneMenu", [this] { OnClickChangePlane(); });
+  ChangePlaneMenu->setVisible(false);
+  // The copy as text goes to the file's end; the displayed page has an item of its own (hourly tables).
+  disconnect(CopyClipBoardMenu, &QAction::triggered, nullptr, nullptr);
+  connect(CopyClipBoardMenu, &QAction::triggered, this, [this] { OnClickCopyText(false); });
+  CopyClipbPageMenu = AddFormMenuItem(this, ExportMenu, "CopyClipbPageMenu", [this] { OnClickCopyText(true); });
+  TableSurface()->installEventFilter(this);
+  Ask = [this](const QString& aCaption, const QString& aText) {
+    return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+  EditPlane = [this](double& bTilt, double& bAzim, double& bAlbedo) {
+    TPlanCapteursForm dlg(parentWidget() != nullptr ? parentWidget() : this);
+    return dlg.Execute(bTilt, bAzim, bAlbedo) == mrOk;
+  };
 }
+
+TMeteoTabForm::~TMeteoTabForm() { TableSurface()->removeEventFilter(this); }
+
+TMeteoTab* TMeteoTabForm::MeteoTable() const { return dynamic_cast<TMeteoTab*>(Tableau); }
 
 int TMeteoTabForm::Execute(QWidget* aParentForm, TMeteoTab& aTable) {
   Tableau = &aTable;
+  PrepareMeteoTable();
   const int r = TTablForm::Execute(aParentForm);
+  FinishMeteoTable();
   Tableau = nullptr;
   return r;
+}
+
+void TMeteoTabForm::PrepareMeteoTable() {
+  TMeteoTab* t = MeteoTable();
+  ChangePlaneMenu->setText(UiText("ChangePlane", toCapital));
+  ChangePlaneMenu->setVisible(t != nullptr && t->VarSimulIncInVarIDAff());
+  const bool hourly = t != nullptr && t->Params.VarAccDisp == vaHour;
+  CopyClipbPageMenu->setVisible(hourly);
+  CopyClipbPageMenu->setText(UiText("CopyToClipboardAsTextDisplayedPage"));
+  CopyClipBoardMenu->setText(UiText(hourly ? "CopyToClipboardAsTextEndFile" : "CopyToClipboardAsText", toCapital));
+  if (t == nullptr) return;
+  t->Params.FirstElim = true;
+  const TVarSimulList* list = t->Meteo.VarMeteo.get();
+  const tVarAcc acc = t->Params.VarAccDisp;
+  const int values = list == nullptr ? 0 : acc == vaHour ? list->NValHour() : list->NValDay();
+  const TMeteoTableScroll range = MeteoTableScrollRange(acc, values, t->NLig);
+  t->ScrollBar.Attached = range.Attached;
+  t->ScrollBar.Min = range.Min;
+  t->ScrollBar.Max = range.Max;
+  t->ScrollBar.SmallChange = range.SmallStep;
+  t->ScrollBar.LargeChange = range.LargeStep;
+  t->ScrollBar.Position = range.Position;
+}
+
+void TMeteoTabForm::FinishMeteoTable() {
+  TMeteoTab* t = MeteoTable();
+  if (t == nullptr || (t->Meteo.GetModifVal() & kMetModifDataElim) == 0 || !t->Meteo.VarMeteo) return;
+  if (TVarSimul* flags = t->Meteo.VarMeteo->VarSimulByIdent(viFlags)) flags->SetFlagsDays();
+}
+
+bool TMeteoTabForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == TableSurface() && aEvent->type() == QEvent::MouseButtonPress) {
+    auto* e = static_cast<QMouseEvent*>(aEvent);
+    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
+      OnTableClick(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()),
+                   e->button() == Qt::LeftButton);
+      return true;
+    }
+  }
+  return TTablForm::eventFilter(aWatched, aEvent);
+}
+
+void TMeteoTabForm::OnTableClick(int aX, int aY, bool aLeft) {
+  TMeteoTab* t = MeteoTable();
+  if (t == nullptr || !t->Meteo.Contains(viFlags)) return;
+  const tVarAcc acc = t->Params.VarAccDisp;
+  if (acc != vaHour && acc != vaDay) return;
+  const int row = t->NoLigClicked(aX, aY);
+  if (row <= 2 || row > t->NLig) return;
+  bool go = true;
+  if (t->Params.FirstElim) {
+    // Asked once per table, whatever the answer.
+    t->Params.FirstElim = false;
+    const QString text = UiText("EliminationOfBadMeasurements") + QStringLiteral("\n\n") +
+                         UiText("LeftClickEliminatesMeasurement") + QStringLiteral("\n") +
+                         UiText("RigthClickRestoresMeasurement") + QStringLiteral("\n\n") +
+                         UiText(aLeft ? "EliminateMeasurementConfirm" : "RestoreMeasurementConfirm");
+    go = Ask(UiText("Warning"), text);
+  }
+  // The first data row (row 3) shows the value at the scroll position.
+  const int position = t->ScrollBar.Attached ? t->ScrollBar.Position : 1;
+  if (go) (void)MeteoTableRowFlag(t->Meteo, acc, row + position - 3, aLeft);
+  TableSurface()->update();
+}
+
+void TMeteoTabForm::OnClickCopyText(bool aPageOnly) {
+  TMeteoTab* t = MeteoTable();
+  if (t == nullptr) return;
+  if (!aPageOnly && t->Meteo.VarMeteo && t->Params.VarAccDisp != vaMonth) {
+    // From the first row shown to the end of the file.
+    TDate first = t->Meteo.VarMeteo->DateBeg;
+    const int skip = (t->ScrollBar.Attached ? t->ScrollBar.Position : 1) - 1;
+    if (t->Params.VarAccDisp == vaHour) TDateAddHours(first, skip);
+    else TDateAddDays(first, skip);
+    t->DateDebW = first;
+    t->DateFinW = t->Meteo.DateFinF;
+    t->WriteON = kTabClipboard2;
+  }
+  OnClickCopyClipboard();
+}
+
+void TMeteoTabForm::OnClickChangePlane() {
+  TMeteoTab* t = MeteoTable();
+  if (t == nullptr) return;
+  TMeteo& m = t->Meteo;
+  if (EditPlane(m.InclPlan, m.AzimPlan, m.AlbedoPl)) m.SetGlobInc(false, 0);
+  TableSurface()->update();
+}
+
+void TMeteoTabForm::OnClickPrint() {
+  TMeteoTab* t = MeteoTable();
+  if (PrintDocument() == nullptr && t != nullptr) {
+    // The file's description first, then the table shown.
+    fMeteoPrint = MakeObjectPrint(t->Meteo);
+    TPrint& print = InitPrint(t->Meteo.NomF + "-Table");
+    if (fMeteoPrint) {
+      TPrintOptions o = fMeteoPrint->GetPrintOptions();
+      o.Exclude(TPrintOption::proMetMonthTable).Exclude(TPrintOption::proMetDayGraph);
+      print.SetPrintObject(fMeteoPrint.get(), o);
+    }
+    AddTablePrint(*t);
+  }
+  TTablForm::OnClickPrint();
 }
 
 TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, std::vector<std::string> aFiles,
@@ -90,7 +220,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
       fFiles(std::move(aFiles)),
       fNo(aNoObjet) {
   setObjectName(QStringLiteral("MeteoTablesGraphsForm"));
-  SetHelpScreen(94);
+  SetHelpScreen(Measured() ? 77 : 94);
   setMinimumWidth(960);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
@@ -244,6 +374,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     if (fFilling) return;
     // Back on the graphs page, the irradiance rule of the first box applies to the common ticks.
     if (GraphsShown()) ApplyMeteoVarClick(fChecked, 1);
+    SetHelpScreen(PageControl->currentWidget() == CheckTab ? 353 : Measured() ? 77 : 94);
     Refresh();
   });
   connect(MeteoFileCBox, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -266,6 +397,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
   MetPrintBtn = new QPushButton(this);
   MetPrintBtn->setObjectName(QStringLiteral("MetPrintBtn"));
+  MetPrintBtn->setAutoDefault(false);
   buttons->addWidget(MetPrintBtn);
   connect(MetPrintBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickPrint);
   buttons->addWidget(MetDeleteBtn);
@@ -287,6 +419,15 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     return dlg.Execute(bTilt, bAzim, bAlbedo) == mrOk;
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
+  ViewSite = [this](TGeoSite& bSite) {
+    TGeoSiteForm dlg(this);
+    (void)dlg.Execute(bSite, 0, kMeteoFileSiteView);
+  };
+  SaveSiteAs = [this](TGeoSite& bSite) {
+    const QString title = UiText("Save_Indic") + QStringLiteral(" ") + UiText("TheGeographicalSiteFile");
+    const int r = SaveObjPVDialog(bSite, this, 80, title, QString::fromStdString(ObjPVTypeDir(pvSite)));
+    return r == mrNoToAll || r == mrYesToAll;
+  };
   RunPreview = [this](TPrint& aPrint) {
     TReportPreviewForm preview;
     preview.Execute(this, aPrint);
@@ -422,6 +563,16 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
     }
     sg->addWidget(value, r++, 1);
   }
+  MetSiteOpenBtn = new QPushButton(MetSiteGroupB);
+  MetSiteOpenBtn->setObjectName(QStringLiteral("MetSiteOpenBtn"));
+  MetSiteExportBtn = new QPushButton(MetSiteGroupB);
+  MetSiteExportBtn->setObjectName(QStringLiteral("MetSiteExportBtn"));
+  sg->addWidget(MetSiteOpenBtn, r++, 0, 1, 2);
+  sg->addWidget(MetSiteExportBtn, r++, 0, 1, 2);
+  // Return in an edit of the window opens no dialog.
+  for (QPushButton* b : {MetSiteOpenBtn, MetSiteExportBtn}) b->setAutoDefault(false);
+  connect(MetSiteOpenBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickViewSites);
+  connect(MetSiteExportBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickExportSite);
   sg->setRowStretch(r, 1);
   sg->setColumnStretch(1, 1);
   MetSiteGroupB->setMinimumWidth(190);
@@ -699,6 +850,40 @@ void TMeteoTablesGraphsForm::RefreshPeriod() {
   FillUnitCombos();
 }
 
+void TMeteoTablesGraphsForm::OnClickViewSites() {
+  if (!fMeteo || (FormReady() && TransferController().RestoreVariables() != 0)) return;
+  ViewSite(fMeteo->SiteMet);
+  StoreDataCharacteristics();
+}
+
+void TMeteoTablesGraphsForm::OnClickExportSite() {
+  if (!fMeteo) return;
+  std::unique_ptr<TGeoSite> site = fMeteo->ExportSiteMetSecurely(true);
+  if (!site) return;
+  const std::filesystem::path target = std::filesystem::path(ObjPVTypeDir(pvSite)) / site->NomF;
+  bool saved = false;
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec)) {
+    const QString question = UiText("TheGeographicalSiteFile", toCapital) + QStringLiteral(" \"") +
+                             QString::fromStdString(site->NomF) + QStringLiteral("\" ") + UiText("AlreadyExists") +
+                             QStringLiteral(", \n\n") + UiText("DoYoWantToOverwriteIt");
+    if (Ask(UiText("WritingFile"), question)) {
+      const tErrorRec rec = site->WriteObj(target.string());
+      saved = rec.GetSeverity() < esSerious;
+      if (!saved) Tell(UiText("Error"), QString::fromStdString(rec.EMessage));
+    } else {
+      saved = SaveSiteAs(*site);
+    }
+  } else {
+    saved = SaveSiteAs(*site);
+  }
+  if (saved) {
+    Tell(UiText("Information", toCapital),
+         QString::fromStdString(T("GeoSiteXXisNowSavedInDB", {site->NomF})));
+  }
+  Refresh();
+}
+
 void TMeteoTablesGraphsForm::OnClickPrint() {
   if (!fMeteo) return;
   if (FormReady() && TransferController().RestoreVariables() != 0) return;
@@ -939,6 +1124,8 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
                                   std::pair{"TShiftImpLabel", "TimeShift"}})
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(UiText(key, toCapital));
   MetSiteGroupB->setTitle(UiText("SiteIncluded"));
+  MetSiteOpenBtn->setText(UiText("MeteoSiteOpen"));
+  MetSiteExportBtn->setText(UiText("MeteoSiteExport"));
   MetPrintBtn->setText(UiText("Print"));
   GraphDatesGroup->setTitle(UiText("GraphDates"));
   DatesFromToRButton->setText(UiText("From_Masc", toCapital));
@@ -1013,6 +1200,10 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   fChecked = fMeteo->PlotParams.VarChecked;
   fPMaxChamp = 0.0;
   if (Measured()) FillMeasuredLists();
+  // The default dates follow the file shown.
+  TTransferController& tc = TransferController();
+  tc.SetDefault(tc.GetTransferControl(321), DateBegCheckB, fMeteo->DateDebF);
+  tc.SetDefault(tc.GetTransferControl(322), DateEndCheckB, fMeteo->DateFinF);
   fFilling = true;
   SiteMEdit->setText(QString::fromStdString(fMeteo->SiteM));
   SourceMEdit->setText(QString::fromStdString(fMeteo->SourceM));
@@ -1045,7 +1236,10 @@ void TMeteoTablesGraphsForm::Refresh(TTimeShiftSender aSender) {
   if (!has) return;
   TMeteo& m = *fMeteo;
   fFilling = true;
-  SourceNameLabel->setText(QFileInfo(QString::fromStdString(m.NomFSource)).fileName());
+  // The whole source name when it fits in its label, else the file name alone (the whole one in the hint).
+  const QString source = QString::fromStdString(m.NomFSource);
+  const bool fits = SourceNameLabel->fontMetrics().horizontalAdvance(source) < SourceNameLabel->width();
+  SourceNameLabel->setText(fits ? source : QFileInfo(source).fileName());
   SourceNameLabel->setToolTip(QString::fromStdString(m.NomFSource));
   // The ticks common to both pages, with the boxes of the variables the file lacks disabled.
   for (int n = 1; n <= 14; ++n) {
@@ -1412,10 +1606,12 @@ void TMeteoTablesGraphsForm::OnClickTable() {
   TMeteoTabForm form(this);
   if (WhileTableOpen) {
     form.Tableau = &table;
+    form.PrepareMeteoTable();
     form.PrepareShow();
     form.show();
     WhileTableOpen(form);
     form.hide();
+    form.FinishMeteoTable();
     form.Tableau = nullptr;
   } else {
     form.Execute(this, table);

@@ -30,6 +30,7 @@ class QTabWidget;
 class QVBoxLayout;
 
 namespace tarvik {
+class IPrintable;
 class TPrint;
 class TMeteoPlot;
 class TPlot;
@@ -41,11 +42,37 @@ namespace tarvik::ui {
 class TPlotForm;
 
 // The table window of meteo data: the shared table window over a TMeteoTab.
+// Measured data holding flags: a left click on a row eliminates its hour or day, a right click restores it
+// (asked once per table); the daily flags follow the hourly ones when the window closes.
 class TMeteoTabForm : public TTablForm {
  public:
   explicit TMeteoTabForm(QWidget* aParent = nullptr);
+  ~TMeteoTabForm() override;
   // Shows aTable modally (the caller owns it).
   int Execute(QWidget* aParentForm, TMeteoTab& aTable);
+  // The menus that the table shown asks for (call after setting Tableau).
+  void PrepareMeteoTable();
+  // The end of the window: the daily flags derived again from hourly eliminations.
+  void FinishMeteoTable();
+  // A click on the table at (aX, aY) of its surface, with the left or the right button.
+  void OnTableClick(int aX, int aY, bool aLeft);
+  void OnClickChangePlane();
+  void OnClickPrint() override;
+  // The table as text on the clipboard: from the first row shown to the file's end, or the page shown.
+  void OnClickCopyText(bool aPageOnly);
+
+  // A Yes/No question (caption, text); a box by default.
+  std::function<bool(const QString&, const QString&)> Ask;
+  // The plane of the plane irradiance (tilt, azimuth, albedo); the plane orientation dialog by default.
+  std::function<bool(double&, double&, double&)> EditPlane;
+  QAction *ChangePlaneMenu = nullptr, *CopyClipbPageMenu = nullptr;
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+ private:
+  TMeteoTab* MeteoTable() const;
+  std::unique_ptr<IPrintable> fMeteoPrint;
 };
 
 class TMeteoTablesGraphsForm : public TFormAnc {
@@ -91,6 +118,13 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // The save question when something was modified; false when the user stays.
   bool OfferSave();
   void OnClickDelete();
+  // The site embedded in the file, in the site dialog; written as a site file of the sites folder.
+  void OnClickViewSites();
+  void OnClickExportSite();
+  // The site dialog over the embedded site; the site dialog by default.
+  std::function<void(TGeoSite&)> ViewSite;
+  // The save dialog of a site file (false when the user does not save); the object save dialog by default.
+  std::function<bool(TGeoSite&)> SaveSiteAs;
   void OnClickGraph();
   void OnClickTable();
   // The file's report in the report preview.
@@ -131,6 +165,7 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // The display units of irradiation and energy (energy for measured data only), one pair per page.
   QComboBox *GrIrradUnitsCBox = nullptr, *GrEnUnitsCBox = nullptr, *TIrradUnitsCBox = nullptr,
             *TEnUnitsCBox = nullptr;
+  QPushButton *MetSiteOpenBtn = nullptr, *MetSiteExportBtn = nullptr;
   QPushButton *GraphBtn = nullptr, *MetPrintBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
               *CloseBtn = nullptr;
 

@@ -38,7 +38,8 @@ TMeteoFileState MeteoFileState(const TMeteo& aMeteo) {
 }
 
 uint32_t MeteoModifWord(uint32_t aFormerWord, const TMeteoFileState& aLoaded, const TMeteoFileState& aNow) {
-  uint32_t w = aFormerWord & kMetModifPowerOrient;
+  // Eliminations are made in the table window, on the data themselves: nothing here tells them again.
+  uint32_t w = aFormerWord & (kMetModifPowerOrient | kMetModifDataElim);
   if (aNow.SiteM != aLoaded.SiteM || aNow.SourceM != aLoaded.SourceM || aNow.TypeM != aLoaded.TypeM) {
     w |= kMetModifFileDesc;
   }
@@ -388,6 +389,31 @@ void MeteoGraphScrollTo(TMeteoPlotParams& bParams, int aPosition, const TMeteoDa
   bParams.DateFinP = bParams.DateDebP;
   TDateAddDays(bParams.DateFinP, bParams.NDays);
   if (CompareTDate(bParams.DateFinP, aLast, 5) > 0) bParams.DateFinP = aLast;
+}
+
+bool MeteoTableRowFlag(TMeteo& bMeteo, tVarAcc aAcc, int aValue, bool aLeft) {
+  TVarSimul* flags = bMeteo.VarMeteo ? bMeteo.VarMeteo->VarSimulByIdent(viFlags) : nullptr;
+  if (flags == nullptr || (aAcc != vaHour && aAcc != vaDay)) return false;
+  const int n = aAcc == vaHour ? flags->NValHor : flags->NValDay;
+  if (aValue < 1 || aValue > n) return false;
+  if (aAcc == vaHour) {
+    if (aLeft) flags->SetFlag(aValue, 0, vaHour);
+    else (void)flags->SetFlags(aValue, 1, 0, vaHour);
+  } else {
+    if (aLeft) flags->SetFlag(aValue, 1, vaDay);
+    else flags->RazFlag(aValue, 1, vaDay);
+  }
+  bMeteo.SetModifVal(bMeteo.GetModifVal() | kMetModifDataElim);
+  return true;
+}
+
+TMeteoTableScroll MeteoTableScrollRange(tVarAcc aAcc, int aValues, int aRows) {
+  TMeteoTableScroll s;
+  if (aAcc != vaHour && aAcc != vaDay) return s;
+  s.Attached = aRows > 20;
+  s.Max = std::max(aValues - aRows + 3, 2);
+  s.LargeStep = aAcc == vaHour ? std::min(s.Max, 24) : std::max(aRows - 3, 1);
+  return s;
 }
 
 const tErrorRec& TMeteoCheckCache::Check(TMeteo& aMeteo, int aFileGeneration, int aShiftAtLoad) {

@@ -39,7 +39,8 @@ struct TMeteoFileState {
 };
 TMeteoFileState MeteoFileState(const TMeteo& aMeteo);
 
-// The word at closing: the former word keeps only its bit 0, then the differences set theirs (1e-9 for reals).
+// The word at closing: the former word keeps its bit 0 and the eliminations made in the table window (bit 5),
+// then the differences set theirs (1e-9 for reals).
 uint32_t MeteoModifWord(uint32_t aFormerWord, const TMeteoFileState& aLoaded, const TMeteoFileState& aNow);
 // The text key of the save question's reason; the last found in the order description, power or orientation,
 // inverter, eliminations, time shift wins. Empty when the word asks nothing.
@@ -176,6 +177,22 @@ TMeteoDayScroll MeteoGraphDayScroll(const TMeteoPlotParams& aParams, const TDate
 // indexed from 1, on the best clear days graph), within the file.
 void MeteoGraphScrollTo(TMeteoPlotParams& bParams, int aPosition, const TMeteoDayScroll& aScroll,
                         const TDate& aFirst, const TDate& aLast, const std::array<TDate, 14>& aBestDays);
+
+// ---- the meteo table window ----
+
+// A click on value aValue (1-based) of a meteo table of values aAcc: the left button eliminates that hour or
+// day, the right one restores it; the file is then marked as modified by eliminations. False when nothing was
+// done (no flags in the file, monthly values, a value outside the data).
+bool MeteoTableRowFlag(TMeteo& bMeteo, tVarAcc aAcc, int aValue, bool aLeft);
+
+// The vertical scroll bar of an hourly or daily table of aRows rows (two of titles) over aValues values: shown
+// above 20 rows, from 1 to the last start that still fills the table (at least 2); a day's hours or a page per
+// large step. Monthly tables have none.
+struct TMeteoTableScroll {
+  bool Attached = false;
+  int Min = 1, Max = 2, SmallStep = 1, LargeStep = 1, Position = 1;
+};
+TMeteoTableScroll MeteoTableScrollRange(tVarAcc aAcc, int aValues, int aRows);
 
 // ---- quality check ----
 

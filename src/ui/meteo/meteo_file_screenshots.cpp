@@ -1,7 +1,13 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include <filesystem>
+
 #include "base/objects/obj_load.h"
+#include "base/objects/obj_pv_types.h"
+#include "meteo/data_mes.h"
 #include "meteo/meteo.h"
 #include "plot/meteo/meteo_plot.h"
+#include "simvars/var_simul.h"
+#include "simvars/var_simul_list.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/plot_histo_def_form.h"
 #include "ui/meteo/meteo_compare_form.h"
@@ -38,9 +44,50 @@ void MeteoFileScreenshotCompare(TScreenshotEnv& aEnv, TMeteoCompareForm& aDlg) {
   }
 }
 
+// Measured data made from the demo's meteo year: a 10 kWp grid system giving 13 % of the horizontal global, written
+// into the workspace's measured-data folder.
+std::string MeteoFileScreenshotMeasured(TScreenshotEnv& aEnv) {
+  if (!aEnv.OpenDemo()) return {};
+  const std::vector<std::string> files = aEnv.Main.Session().MeteoFiles();
+  if (files.empty()) return {};
+  std::unique_ptr<TObjPV> obj;
+  (void)ReadObjetPV(pvMeteo, files.front(), obj);
+  auto* met = dynamic_cast<TMeteo*>(obj.get());
+  if (met == nullptr || !met->VarMeteo) return {};
+  TDataMes d;
+  d.CopyInst(*met);
+  d.ObjPVType = pvDataMeas;
+  d.NomF = "Greensboro_Plant.DAM";
+  d.Comment = "Greensboro plant, measured";
+  d.SystemType = stGrid;
+  d.PNomChamp = 10.0;
+  TVarSimul* glob = d.VarMeteo->VarSimulByIdent(viGlobHor);
+  TVarSimul* grid = d.VarMeteo->CreateAndAddVarSimul(viE_Grid, vaHour, vsMeas, smSingle);
+  if (glob == nullptr || grid == nullptr) return {};
+  for (int h = 1; h <= grid->NValHor; ++h) grid->SetValHorSingle(h, 1.3 * glob->ValueN(h, vaHour));
+  grid->AccumDaysFromHours();
+  grid->AccumMonthsFromDays();
+  grid->AccumYearFromMonths();
+  const std::filesystem::path dir = ObjPVTypeDir(pvDataMeas);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string file = (dir / d.NomF).string();
+  return d.WriteObj(file).GetSeverity() < esSerious ? file : std::string();
+}
+
 }  // namespace
 
 void AddMeteoFileScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("meteo_file_measured"), [](TScreenshotEnv& env, const QString& file) {
+                      // The measured data's window: its variable list ending with the special graphs.
+                      const std::string dam = MeteoFileScreenshotMeasured(env);
+                      if (dam.empty()) return false;
+                      TMeteoTablesGraphsForm dlg(&env.Main, 3, {dam}, 1);
+                      dlg.PageControl->setCurrentIndex(0);
+                      const bool ok = ScreenshotGrab(dlg, file);
+                      dlg.reject();
+                      return ok;
+                    }});
   bTable.push_back({QStringLiteral("synthetic"), [](TScreenshotEnv& env, const QString& file) {
                       // The site of the demo's meteo file, its monthly values in W/m2.
                       if (!env.OpenDemo()) return false;
