@@ -175,22 +175,27 @@ void TWaterUseForm::BuildNeeds() {
   auto group = [this, v](QGroupBox*& bGroup, std::array<QRadioButton*, 4>& bModuls, const char* aPrefix, int aYearId,
                          int aSeason1Id, int aMonth1Id, size_t aOper) {
     bGroup = new QGroupBox(fNeedsTab);
-    auto* g = new QGridLayout(bGroup);
+    auto* outer = new QVBoxLayout(bGroup);
+    auto* moduls = new QHBoxLayout;
+    outer->addLayout(moduls);
+    auto* g = new QGridLayout;
+    outer->addLayout(g);
     static constexpr std::array<const char*, 4> kNames{"", "Yearly", "Seasonal", "Monthly"};
     for (int k = 1; k <= 3; ++k) {
       bModuls[static_cast<size_t>(k)] = new QRadioButton(bGroup);
       bModuls[static_cast<size_t>(k)]->setObjectName(QLatin1String(aPrefix) + QLatin1String(kNames[static_cast<size_t>(k)]));
-      g->addWidget(bModuls[static_cast<size_t>(k)], 0, k - 1);
+      moduls->addWidget(bModuls[static_cast<size_t>(k)]);
     }
+    moduls->addStretch(1);
     const std::string prefix(aPrefix);
-    g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 1, 0);
+    g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
     for (int s = 0; s < 4; ++s)
-      g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 2, s);
+      g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 1, s, Qt::AlignLeft);
     for (int m = 0; m < 12; ++m)
-      g->addWidget(NewEdit(bGroup, aMonth1Id + m, (prefix + "Month" + std::to_string(m + 1)).c_str()), 3 + m / 6, m % 6);
+      g->addWidget(NewEdit(bGroup, aMonth1Id + m, (prefix + "Month" + std::to_string(m + 1)).c_str()), 2 + m / 6, m % 6, Qt::AlignLeft);
     fOperGroups[aOper] = NeedsOperatorGroup(bGroup, (prefix + "Month").c_str(), fOpers[aOper], fOperLabels[aOper],
                                             fOperEdits[aOper], fOperUnits[aOper], fWorkOuts[aOper]);
-    g->addWidget(fOperGroups[aOper], 5, 0, 1, 6);
+    outer->addWidget(fOperGroups[aOper]);
     connect(fWorkOuts[aOper], &QPushButton::clicked, this, [this, aOper] { OnWorkOut(aOper == 1); });
     v->addWidget(bGroup);
   };
