@@ -19,7 +19,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 
@@ -38,6 +40,8 @@
 #include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "ui/userneeds/user_needs_rules.h"
+#include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -732,6 +736,56 @@ TEST_F(UserNeedsFormTest, TheGraphShowsTheYearsLoadOnceTheDefinitionIsComplete) 
   ASSERT_NE(hours, nullptr);
   ASSERT_GE(hours->Points.size(), 48u);
   for (size_t h = 0; h < 48; ++h) EXPECT_NEAR(hours->Points[h].Y, 1000, 1e-6) << h;  // W
+}
+
+TEST_F(UserNeedsFormTest, TheGraphsScaleButtonsAndDayScrollBar) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 300 * 3.6);  // 300 kWh a month, 744 kWh in July: 1 kW in each of its hours
+  needs.ValMens[6] = 744 * 3.6;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Click(Dlg->LoadTypeButton(ltDailyProfile));
+  Click(Dlg->ModulButton(umMonthly));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  Click(Dlg->HourOperButton(noIdentical));
+  Type(Dlg->HourOperEdit(), QStringLiteral("100"));
+  Click(Dlg->HourWorkOutButton());
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  Click(Dlg->GraphStepButton(1));
+  Type(Dlg->GraphDaysEdit(), QStringLiteral("2"));
+  TComponentPlotPane* pane = Dlg->GraphPane();
+  TCurveSetPlot& plot = Dlg->GraphPlot();
+  (void)pane->View()->grab();
+  // Both ends asked for by the frame; a click steps Y up and the next drawing keeps it.
+  ASSERT_TRUE(pane->ScaleYUpDown()->isVisibleTo(pane));
+  ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  const double before = plot.AxeY->ValUp;
+  QTest::mouseClick(pane->ScaleYUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  const double stepped = plot.AxeY->ValUp;
+  EXPECT_GT(stepped, before);
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  (void)pane->View()->grab();
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, stepped);
+  // The scroll bar moves the two days through the year: day 200 is in July, its edit following; the axes are the
+  // plot's own again (20 % over the highest hour).
+  QScrollBar* scroll = Dlg->GraphDayScroll();
+  ASSERT_TRUE(scroll->isVisible());
+  EXPECT_EQ(scroll->maximum(), 364);
+  scroll->setValue(200);
+  EXPECT_EQ(Dlg->GraphFirstDayEdit()->text(), QStringLiteral("200"));
+  const TContentChannel* hours = plot.Content.Channel(1);
+  ASSERT_NE(hours, nullptr);
+  ASSERT_FALSE(hours->Points.empty());
+  EXPECT_NEAR(hours->Points.front().Y, 1000, 1e-6);  // W
+  EXPECT_NEAR(plot.Content.AxisY.ValMax, 1200, 1e-6);
+  // The first day typed moves the bar; monthly steps have no days to scroll.
+  Type(Dlg->GraphFirstDayEdit(), QStringLiteral("30"));
+  EXPECT_EQ(scroll->value(), 30);
+  Click(Dlg->GraphStepButton(3));
+  EXPECT_FALSE(scroll->isVisible());
 }
 
 TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,6 +31,8 @@
 #include "project/system/system.h"
 #include "simvars/hourly_params.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/editing/pump_profile_plot.h"
+#include "plot/engine/plot_axis.h"
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/needs_report.h"
 #include "report/document/content_print.h"
@@ -38,6 +41,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
@@ -424,9 +428,22 @@ void TUserNeedsForm::BuildGraphPage() {
   row->addStretch(1);
   v->addLayout(row);
   fGraphPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
-  fGraphView = new TOrientDrawView(fGraphTab, *fGraphPlot);
-  fGraphView->setObjectName(QStringLiteral("graphPlot"));
-  v->addWidget(fGraphView, 1);
+  fGraphPlot->ScaleUpDownBits = 3;  // the upper ends of X and Y
+  fGraphPane = new TComponentPlotPane(fGraphTab, fGraphPlot.get());
+  fGraphPane->setObjectName(QStringLiteral("graphPlot"));
+  fGraphPane->setMinimumHeight(260);
+  // A step of an axis end is kept over the repaints, until the days or the time step shown change.
+  fGraphPane->Scaled = [this] {
+    fGraphScale[0] = {true, fGraphPlot->AxeX->ValLow, fGraphPlot->AxeX->ValUp};
+    fGraphScale[1] = {true, fGraphPlot->AxeY->ValLow, fGraphPlot->AxeY->ValUp};
+    ApplyPumpScaleRanges(fGraphScale, fGraphPlot->Content.AxisX, fGraphPlot->Content.AxisY);
+  };
+  v->addWidget(fGraphPane, 1);
+  fGraphScroll = new QScrollBar(Qt::Horizontal, fGraphTab);
+  fGraphScroll->setObjectName(QStringLiteral("graphDayScroll"));
+  fGraphScroll->setPageStep(7);
+  v->addWidget(fGraphScroll);
+  connect(fGraphScroll, &QScrollBar::valueChanged, this, [this](int aDay) { OnGraphScroll(aDay); });
 }
 
 void TUserNeedsForm::RefreshGraph() {
@@ -440,8 +457,28 @@ void TUserNeedsForm::RefreshGraph() {
   settings.VarDispMin = fGraphStep == 1 ? vaHour : fGraphStep == 2 ? vaDay : vaMonth;
   settings.NoJourDeb = fGraphFirstDay;
   settings.NJoursPl = fGraphStep == 3 ? 0 : fGraphNDays;
+  // The scroll bar moves the first day shown through the year.
+  fGraphScroll->setVisible(fGraphStep != 3);
+  {
+    const QSignalBlocker block(fGraphScroll);
+    fGraphScroll->setRange(1, std::max(1, 366 - fGraphNDays));
+    fGraphScroll->setValue(fGraphFirstDay);
+  }
+  const std::array<int, 3> shown{fGraphStep, fGraphNDays, fGraphFirstDay};
+  if (shown != fGraphScaleShown) fGraphScale = {};
+  fGraphScaleShown = shown;
   fGraphPlot->Content = NeedsLoadPlotContent(*fNeeds, settings);
-  if (fGraphView->isVisible()) fGraphView->Redraw();
+  ApplyPumpScaleRanges(fGraphScale, fGraphPlot->Content.AxisX, fGraphPlot->Content.AxisY);
+  fGraphPane->Invalidate();
+}
+
+void TUserNeedsForm::OnGraphScroll(int aDay) {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  fGraphFirstDay = std::clamp(aDay, 1, 365);
+  c.SetActualSender(fGraphScroll);
+  Refresh();
+  c.StoreVariables();
 }
 
 void TUserNeedsForm::BuildProbabilityPage() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "plot/editing/pump_profile_plot.h"
 #include "ui/framework/form_anc.h"
 #include "ui/userneeds/user_needs_rules.h"
 #include "util/core/error_rec.h"
@@ -26,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 class QToolButton;
 
@@ -39,6 +41,7 @@ class TObjPV;
 
 namespace tarvik::ui {
 
+class TComponentPlotPane;
 class TOrientDrawView;
 
 inline constexpr int kUserNeedsHelpTopic = 43;
@@ -89,6 +92,8 @@ class TUserNeedsForm : public TFormAnc {
   QLineEdit* GraphDaysEdit() const { return fGraphDays; }
   QLineEdit* GraphFirstDayEdit() const { return fGraphFirst; }
   TCurveSetPlot& GraphPlot() { return *fGraphPlot; }
+  TComponentPlotPane* GraphPane() const { return fGraphPane; }
+  QScrollBar* GraphDayScroll() const { return fGraphScroll; }
   QLineEdit* HourEdit(int aHour) const { return fHours[static_cast<size_t>(aHour)]; }
   QComboBox* HourUnitCombo() const { return fHourUnit; }
   QComboBox* HourSeriesCombo() const { return fHourSeries; }
@@ -178,6 +183,7 @@ class TUserNeedsForm : public TFormAnc {
   void BuildHourlyPage();
   void BuildGraphPage();
   void RefreshGraph();
+  void OnGraphScroll(int aDay);
   void RefreshHourly();
   void OnHourWorkOut();
   void OnHourSeries(int aIndex);
@@ -330,7 +336,10 @@ class TUserNeedsForm : public TFormAnc {
   QLabel* fGraphFirstLabel = nullptr;
   QLineEdit* fGraphFirst = nullptr;
   std::unique_ptr<TCurveSetPlot> fGraphPlot;
-  TOrientDrawView* fGraphView = nullptr;
+  TComponentPlotPane* fGraphPane = nullptr;
+  QScrollBar* fGraphScroll = nullptr;
+  std::array<TPumpScaleRange, 2> fGraphScale{};  // the axis ends a scale button chose
+  std::array<int, 3> fGraphScaleShown{};         // the step, days and first day they were chosen on
   int fGraphStep = 1;
   int fGraphNDays = 1;
   int fGraphFirstDay = 1;
