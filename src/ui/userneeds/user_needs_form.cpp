@@ -21,7 +21,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,8 +30,6 @@
 #include "project/system/system.h"
 #include "simvars/hourly_params.h"
 #include "plot/content/curve_set_plot.h"
-#include "plot/editing/pump_profile_plot.h"
-#include "plot/engine/plot_axis.h"
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/needs_report.h"
 #include "report/document/content_print.h"
@@ -41,13 +38,13 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
-#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
 #include "ui/report/report_preview_form.h"
+#include "ui/userneeds/needs_graph.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "ui/shell/save_object_form.h"
 #include "util/text/number_format.h"
@@ -427,23 +424,11 @@ void TUserNeedsForm::BuildGraphPage() {
   row->addWidget(fGraphDays);
   row->addStretch(1);
   v->addLayout(row);
-  fGraphPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
-  fGraphPlot->ScaleUpDownBits = 3;  // the upper ends of X and Y
-  fGraphPane = new TComponentPlotPane(fGraphTab, fGraphPlot.get());
-  fGraphPane->setObjectName(QStringLiteral("graphPlot"));
-  fGraphPane->setMinimumHeight(260);
-  // A step of an axis end is kept over the repaints, until the days or the time step shown change.
-  fGraphPane->Scaled = [this] {
-    fGraphScale[0] = {true, fGraphPlot->AxeX->ValLow, fGraphPlot->AxeX->ValUp};
-    fGraphScale[1] = {true, fGraphPlot->AxeY->ValLow, fGraphPlot->AxeY->ValUp};
-    ApplyPumpScaleRanges(fGraphScale, fGraphPlot->Content.AxisX, fGraphPlot->Content.AxisY);
-  };
-  v->addWidget(fGraphPane, 1);
-  fGraphScroll = new QScrollBar(Qt::Horizontal, fGraphTab);
-  fGraphScroll->setObjectName(QStringLiteral("graphDayScroll"));
-  fGraphScroll->setPageStep(7);
-  v->addWidget(fGraphScroll);
-  connect(fGraphScroll, &QScrollBar::valueChanged, this, [this](int aDay) { OnGraphScroll(aDay); });
+  fGraph = std::make_unique<TNeedsGraph>(fGraphTab, 3, "graphPlot");  // the upper ends of X and Y
+  fGraph->Pane()->setMinimumHeight(260);
+  v->addWidget(fGraph->Pane(), 1);
+  v->addWidget(fGraph->DayScroll());
+  fGraph->Scrolled = [this](int aDay) { OnGraphScroll(aDay); };
 }
 
 void TUserNeedsForm::RefreshGraph() {
@@ -453,30 +438,14 @@ void TUserNeedsForm::RefreshGraph() {
   if (monthly) fGraphStep = 3;
   SetControlsEnabled({fGraphSteps[1], fGraphSteps[2]}, !monthly);
   SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphFirstLabel, fGraphFirst}, fGraphStep != 3);
-  TNeedsPlotSettings settings;
-  settings.VarDispMin = fGraphStep == 1 ? vaHour : fGraphStep == 2 ? vaDay : vaMonth;
-  settings.NoJourDeb = fGraphFirstDay;
-  settings.NJoursPl = fGraphStep == 3 ? 0 : fGraphNDays;
-  // The scroll bar moves the first day shown through the year.
-  fGraphScroll->setVisible(fGraphStep != 3);
-  {
-    const QSignalBlocker block(fGraphScroll);
-    fGraphScroll->setRange(1, std::max(1, 366 - fGraphNDays));
-    fGraphScroll->setValue(fGraphFirstDay);
-  }
-  const std::array<int, 3> shown{fGraphStep, fGraphNDays, fGraphFirstDay};
-  if (shown != fGraphScaleShown) fGraphScale = {};
-  fGraphScaleShown = shown;
-  fGraphPlot->Content = NeedsLoadPlotContent(*fNeeds, settings);
-  ApplyPumpScaleRanges(fGraphScale, fGraphPlot->Content.AxisX, fGraphPlot->Content.AxisY);
-  fGraphPane->Invalidate();
+  fGraph->Show(*fNeeds, fGraphStep, fGraphFirstDay, fGraphNDays);
 }
 
 void TUserNeedsForm::OnGraphScroll(int aDay) {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   fGraphFirstDay = std::clamp(aDay, 1, 365);
-  c.SetActualSender(fGraphScroll);
+  c.SetActualSender(fGraph->DayScroll());
   Refresh();
   c.StoreVariables();
 }

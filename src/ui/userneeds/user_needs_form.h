@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "plot/editing/pump_profile_plot.h"
 #include "ui/framework/form_anc.h"
+#include "ui/userneeds/needs_graph.h"
 #include "ui/userneeds/user_needs_rules.h"
 #include "util/core/error_rec.h"
 
@@ -91,9 +91,9 @@ class TUserNeedsForm : public TFormAnc {
   QRadioButton* GraphStepButton(int aStep) const { return fGraphSteps[static_cast<size_t>(aStep)]; }
   QLineEdit* GraphDaysEdit() const { return fGraphDays; }
   QLineEdit* GraphFirstDayEdit() const { return fGraphFirst; }
-  TCurveSetPlot& GraphPlot() { return *fGraphPlot; }
-  TComponentPlotPane* GraphPane() const { return fGraphPane; }
-  QScrollBar* GraphDayScroll() const { return fGraphScroll; }
+  TCurveSetPlot& GraphPlot() { return fGraph->Plot(); }
+  TComponentPlotPane* GraphPane() const { return fGraph->Pane(); }
+  QScrollBar* GraphDayScroll() const { return fGraph->DayScroll(); }
   QLineEdit* HourEdit(int aHour) const { return fHours[static_cast<size_t>(aHour)]; }
   QComboBox* HourUnitCombo() const { return fHourUnit; }
   QComboBox* HourSeriesCombo() const { return fHourSeries; }
@@ -335,11 +335,7 @@ class TUserNeedsForm : public TFormAnc {
   QLineEdit* fGraphDays = nullptr;
   QLabel* fGraphFirstLabel = nullptr;
   QLineEdit* fGraphFirst = nullptr;
-  std::unique_ptr<TCurveSetPlot> fGraphPlot;
-  TComponentPlotPane* fGraphPane = nullptr;
-  QScrollBar* fGraphScroll = nullptr;
-  std::array<TPumpScaleRange, 2> fGraphScale{};  // the axis ends a scale button chose
-  std::array<int, 3> fGraphScaleShown{};         // the step, days and first day they were chosen on
+  std::unique_ptr<TNeedsGraph> fGraph;
   int fGraphStep = 1;
   int fGraphNDays = 1;
   int fGraphFirstDay = 1;
