@@ -130,6 +130,7 @@ TEST_F(HourlyParamsFormTest, TheGraphPageAndThePreviewShowTheValuesRead) {
   ASSERT_NE(preview.Channel(1), nullptr);
   EXPECT_NEAR(preview.Channel(1)->Points[10].Y, 1500, 1e-3);
   EXPECT_TRUE(preview.TitleLines.empty());
+  EXPECT_FALSE(Dlg->PreviewImage()->pixmap().isNull());
   // Days: a month of them, 36 kWh in each of the two first.
   Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
   Click(Dlg->StepButton(2));

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +38,7 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/ui_text.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "ui/userneeds/needs_graph.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "util/core/runtime_env.h"
@@ -73,6 +75,10 @@ double HourlyRescaleFactor(int aUnitIdx) {
 }
 
 bool HourlyRescaleMonthly(int aUnitIdx) { return aUnitIdx > 4; }
+
+namespace {
+const QSize kHourlyPreviewSize(240, 180);
+}  // namespace
 
 int HourlyRescaleUnitFor(double aKWh) { return aKWh >= 1e10 ? 4 : aKWh >= 1e7 ? 3 : aKWh >= 1e4 ? 2 : 1; }
 
@@ -170,10 +176,14 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   // A small picture of the values, the graph page showing them at full size.
   fPreviewGroup = new QGroupBox(fFileTab);
   auto* preview = new QVBoxLayout(fPreviewGroup);
-  fPreview = std::make_unique<TNeedsGraph>(fPreviewGroup, 0, "GraphPreviewImage");
-  fPreview->Pane()->setMinimumSize(200, 120);
+  // The plot's texts are sized for a full page: the preview is a full picture made smaller.
+  fPreview = std::make_unique<TNeedsGraph>(fPreviewGroup, 0, "GraphPreviewPlot");
+  fPreview->Pane()->hide();
   fPreview->DayScroll()->hide();
-  preview->addWidget(fPreview->Pane());
+  fPreviewImage = new QLabel(fPreviewGroup);
+  fPreviewImage->setObjectName(QStringLiteral("GraphPreviewImage"));
+  fPreviewImage->setFixedSize(kHourlyPreviewSize);
+  preview->addWidget(fPreviewImage);
   figures->addWidget(fPreviewGroup);
   layout->addLayout(figures);
   BuildGraphPage();
@@ -258,11 +268,14 @@ void THourlyParamsForm::RefreshGraph() {
       g->Pane()->Invalidate();
     }
     fGraph->DayScroll()->hide();
+    fPreviewImage->clear();
     return;
   }
   fGraph->Show(*fNeeds, fStep, fFirstDay, fNDays);
   fPreview->Show(*fNeeds, fStep, fFirstDay, fNDays, false);
   fPreview->DayScroll()->hide();
+  const QImage full = fPreview->Pane()->View()->Render(kHourlyPreviewSize.width() * 2, kHourlyPreviewSize.height() * 2);
+  fPreviewImage->setPixmap(QPixmap::fromImage(full.scaled(kHourlyPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 QAbstractButton* THourlyParamsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }

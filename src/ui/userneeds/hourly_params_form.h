@@ -87,6 +87,7 @@ class THourlyParamsForm : public TFormAnc {
   QLineEdit* NDaysEdit() const { return fNDaysEdit; }
   TNeedsGraph& Graph() { return *fGraph; }
   TNeedsGraph& Preview() { return *fPreview; }
+  QLabel* PreviewImage() const { return fPreviewImage; }
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
 
@@ -167,6 +168,7 @@ class THourlyParamsForm : public TFormAnc {
   QWidget* fFileTab = nullptr;
   QWidget* fPlotTab = nullptr;
   QGroupBox* fPreviewGroup = nullptr;
+  QLabel* fPreviewImage = nullptr;
   QGroupBox* fValuesGroup = nullptr;
   std::array<QRadioButton*, 4> fSteps{};  // 1 hours, 2 days, 3 months
   QLineEdit* fNDaysEdit = nullptr;
