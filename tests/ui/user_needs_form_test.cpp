@@ -89,6 +89,17 @@ class UserNeedsFormTest : public ::testing::Test {
     tarvik_testing::RetypeEdit(aEdit, aText);
     QTest::keyClick(aEdit, Qt::Key_Tab);
   }
+  // Daily profiles scaled by the monthly values, of a flat shape (100 W in every hour, typed through the
+  // operator), which each month then scales.
+  void FlatMonthlyProfile() {
+    Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+    Click(Dlg->LoadTypeButton(ltDailyProfile));
+    Click(Dlg->ModulButton(umMonthly));
+    Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+    Click(Dlg->HourOperButton(noIdentical));
+    Type(Dlg->HourOperEdit(), QStringLiteral("100"));
+    Click(Dlg->HourWorkOutButton());
+  }
   // Needs of no variant, living as long as the fixture (the dialog gives them back when it closes).
   TUserNeeds& NewNeeds() {
     Own = std::make_unique<TUserNeeds>();
@@ -719,14 +730,7 @@ TEST_F(UserNeedsFormTest, TheGraphShowsTheYearsLoadOnceTheDefinitionIsComplete) 
   EXPECT_NEAR(months->Points[3].Y, 720, 1e-6);  // kWh in April
   EXPECT_NEAR(months->Points[2].Y, 0, 1e-9);
   // As daily profiles with monthly normalisation, the hours of April hold 1 kW each (720 kWh over 720 h).
-  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
-  Click(Dlg->LoadTypeButton(ltDailyProfile));
-  Click(Dlg->ModulButton(umMonthly));
-  // A flat shape (100 W in every hour, typed through the operator), which each month then scales.
-  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
-  Click(Dlg->HourOperButton(noIdentical));
-  Type(Dlg->HourOperEdit(), QStringLiteral("100"));
-  Click(Dlg->HourWorkOutButton());
+  ASSERT_NO_FATAL_FAILURE(FlatMonthlyProfile());
   ASSERT_TRUE(Dlg->Pages()->isTabVisible(graph)) << Dlg->Info().Text;
   Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
   Click(Dlg->GraphStepButton(1));
@@ -744,13 +748,7 @@ TEST_F(UserNeedsFormTest, TheGraphsScaleButtonsAndDayScrollBar) {
   needs.ValMens.assign(15, 300 * 3.6);  // 300 kWh a month, 744 kWh in July: 1 kW in each of its hours
   needs.ValMens[6] = 744 * 3.6;
   ASSERT_NO_FATAL_FAILURE(Show(needs));
-  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
-  Click(Dlg->LoadTypeButton(ltDailyProfile));
-  Click(Dlg->ModulButton(umMonthly));
-  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
-  Click(Dlg->HourOperButton(noIdentical));
-  Type(Dlg->HourOperEdit(), QStringLiteral("100"));
-  Click(Dlg->HourWorkOutButton());
+  ASSERT_NO_FATAL_FAILURE(FlatMonthlyProfile());
   Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
   Click(Dlg->GraphStepButton(1));
   Type(Dlg->GraphDaysEdit(), QStringLiteral("2"));
