@@ -17,12 +17,19 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
 // Hourly values are held in single precision: sums are compared within 1e-4 kWh.
 
 #include "project/needs/user_needs.h"
 #include "simvars/hourly_params.h"
+#include "plot/engine/plot_axis.h"
+#include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "ui/userneeds/hourly_params_form.h"
 #include "ui_test_app.h"
 
@@ -106,6 +113,54 @@ TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
   EXPECT_TRUE(Dlg->Info1()->text().contains(QStringLiteral("bad.csv")));
   EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
   EXPECT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+}
+
+TEST_F(HourlyParamsFormTest, TheGraphPageAndThePreviewShowTheValuesRead) {
+  HpfWrite(Root / "mine" / "load.csv", 1.5);  // 48 h at 1.5 kW from 1 January
+  ASSERT_NO_FATAL_FAILURE(Show());
+  TCurveSetContent& preview = Dlg->Preview().Plot().Content;
+  EXPECT_TRUE(preview.Channels.empty());  // nothing read yet
+  Choose(Root / "mine" / "load.csv");
+  // A week of hours at first: the two days at 1500 W, the five others at 0; the preview the same without titles.
+  const TContentChannel* hours = Dlg->Graph().Plot().Content.Channel(1);
+  ASSERT_NE(hours, nullptr);
+  ASSERT_GE(hours->Points.size(), 7u * 24);
+  EXPECT_NEAR(hours->Points[47].Y, 1500, 1e-3);
+  EXPECT_NEAR(hours->Points[48].Y, 0, 1e-9);
+  ASSERT_NE(preview.Channel(1), nullptr);
+  EXPECT_NEAR(preview.Channel(1)->Points[10].Y, 1500, 1e-3);
+  EXPECT_TRUE(preview.TitleLines.empty());
+  EXPECT_FALSE(Dlg->PreviewImage()->pixmap().isNull());
+  // Days: a month of them, 36 kWh in each of the two first.
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  Click(Dlg->StepButton(2));
+  EXPECT_EQ(Dlg->NDaysEdit()->text(), QStringLiteral("30"));
+  const TContentChannel* days = Dlg->Graph().Plot().Content.Channel(1);
+  ASSERT_NE(days, nullptr);
+  ASSERT_GE(days->Points.size(), 30u);
+  EXPECT_NEAR(days->Points[1].Y, 36, 1e-3);
+  // Only the vertical scale is offered, and a step of it stays as the page is shown again.
+  TComponentPlotPane* pane = Dlg->Graph().Pane();
+  (void)pane->View()->grab();
+  ASSERT_TRUE(pane->ScaleYUpDown()->isVisibleTo(pane));
+  EXPECT_FALSE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  QTest::mouseClick(pane->ScaleYUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  const double stepped = Dlg->Graph().Plot().AxeY->ValUp;
+  Dlg->Pages()->setCurrentIndex(0);
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  (void)pane->View()->grab();
+  EXPECT_DOUBLE_EQ(Dlg->Graph().Plot().AxeY->ValUp, stepped);
+  // The scroll bar from the second day: 36 kWh, then nothing; back to hours, the week comes back.
+  Dlg->Graph().DayScroll()->setValue(2);
+  days = Dlg->Graph().Plot().Content.Channel(1);
+  EXPECT_NEAR(days->Points[0].Y, 36, 1e-3);
+  EXPECT_NEAR(days->Points[1].Y, 0, 1e-9);
+  Click(Dlg->StepButton(1));
+  EXPECT_EQ(Dlg->NDaysEdit()->text(), QStringLiteral("7"));
+  Click(Dlg->StepButton(3));
+  EXPECT_FALSE(Dlg->Graph().DayScroll()->isVisible());
+  EXPECT_FALSE(Dlg->NDaysEdit()->isVisible());
 }
 
 TEST_F(HourlyParamsFormTest, TemplatesAreListedByTheirShortNamesAndRead) {

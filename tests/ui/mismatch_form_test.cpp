@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QToolBox>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@
 #include "ui/array/mismatch_session.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/project/project_session.h"
+#include "plot/engine/plot_axis.h"
+#include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -276,6 +280,33 @@ QPoint MismPixelOf(const TCurveSetPlot& aPlot, const QWidget& aView, double aX, 
     if (std::fabs(y - aY) < bestD) bestD = std::fabs(y - aY), best.setY(py);
   }
   return best;
+}
+
+TEST_F(MismatchFormTest, ThePlansScaleButtonsStepItsAxesUntilAnotherPlotIsShown) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.Panels()->setCurrentIndex(mpInverters);
+  ASSERT_EQ(dlg.Session().PlotKindEff, pkLayout);
+  TComponentPlotPane* pane = dlg.MainPane();
+  (void)pane->View()->grab();
+  ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  ASSERT_TRUE(pane->ScaleYUpDown()->isVisibleTo(pane));
+  TCurveSetPlot& plot = *dlg.MainPlot();
+  const double own = plot.AxeX->ValUp;
+  QTest::mouseClick(pane->ScaleXUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  const double stepped = plot.AxeX->ValUp;
+  EXPECT_GT(stepped, own);
+  // A click on the plan draws it again: the step stays.
+  QTest::mouseClick(dlg.MainView(), Qt::LeftButton, {}, QPoint(2, 2));
+  (void)pane->View()->grab();
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, stepped);
+  // Another plot, then the plan again: its own axes.
+  dlg.Panels()->setCurrentIndex(mpPrinciple);
+  ASSERT_NE(dlg.Session().PlotKindEff, pkLayout);
+  dlg.Panels()->setCurrentIndex(mpInverters);
+  (void)pane->View()->grab();
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, own);
 }
 
 TEST_F(MismatchFormTest, DialogInputDraggedWithTheMouse) {

@@ -19,7 +19,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 
@@ -38,6 +40,8 @@
 #include "ui/userneeds/user_needs_copy_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "ui/userneeds/user_needs_rules.h"
+#include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -84,6 +88,17 @@ class UserNeedsFormTest : public ::testing::Test {
   void Type(QLineEdit* aEdit, const QString& aText) {
     tarvik_testing::RetypeEdit(aEdit, aText);
     QTest::keyClick(aEdit, Qt::Key_Tab);
+  }
+  // Daily profiles scaled by the monthly values, of a flat shape (100 W in every hour, typed through the
+  // operator), which each month then scales.
+  void FlatMonthlyProfile() {
+    Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+    Click(Dlg->LoadTypeButton(ltDailyProfile));
+    Click(Dlg->ModulButton(umMonthly));
+    Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+    Click(Dlg->HourOperButton(noIdentical));
+    Type(Dlg->HourOperEdit(), QStringLiteral("100"));
+    Click(Dlg->HourWorkOutButton());
   }
   // Needs of no variant, living as long as the fixture (the dialog gives them back when it closes).
   TUserNeeds& NewNeeds() {
@@ -715,14 +730,7 @@ TEST_F(UserNeedsFormTest, TheGraphShowsTheYearsLoadOnceTheDefinitionIsComplete) 
   EXPECT_NEAR(months->Points[3].Y, 720, 1e-6);  // kWh in April
   EXPECT_NEAR(months->Points[2].Y, 0, 1e-9);
   // As daily profiles with monthly normalisation, the hours of April hold 1 kW each (720 kWh over 720 h).
-  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
-  Click(Dlg->LoadTypeButton(ltDailyProfile));
-  Click(Dlg->ModulButton(umMonthly));
-  // A flat shape (100 W in every hour, typed through the operator), which each month then scales.
-  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
-  Click(Dlg->HourOperButton(noIdentical));
-  Type(Dlg->HourOperEdit(), QStringLiteral("100"));
-  Click(Dlg->HourWorkOutButton());
+  ASSERT_NO_FATAL_FAILURE(FlatMonthlyProfile());
   ASSERT_TRUE(Dlg->Pages()->isTabVisible(graph)) << Dlg->Info().Text;
   Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
   Click(Dlg->GraphStepButton(1));
@@ -732,6 +740,50 @@ TEST_F(UserNeedsFormTest, TheGraphShowsTheYearsLoadOnceTheDefinitionIsComplete) 
   ASSERT_NE(hours, nullptr);
   ASSERT_GE(hours->Points.size(), 48u);
   for (size_t h = 0; h < 48; ++h) EXPECT_NEAR(hours->Points[h].Y, 1000, 1e-6) << h;  // W
+}
+
+TEST_F(UserNeedsFormTest, TheGraphsScaleButtonsAndDayScrollBar) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 300 * 3.6);  // 300 kWh a month, 744 kWh in July: 1 kW in each of its hours
+  needs.ValMens[6] = 744 * 3.6;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  ASSERT_NO_FATAL_FAILURE(FlatMonthlyProfile());
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  Click(Dlg->GraphStepButton(1));
+  Type(Dlg->GraphDaysEdit(), QStringLiteral("2"));
+  TComponentPlotPane* pane = Dlg->GraphPane();
+  TCurveSetPlot& plot = Dlg->GraphPlot();
+  (void)pane->View()->grab();
+  // Both ends asked for by the frame; a click steps Y up and the next drawing keeps it.
+  ASSERT_TRUE(pane->ScaleYUpDown()->isVisibleTo(pane));
+  ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  const double before = plot.AxeY->ValUp;
+  QTest::mouseClick(pane->ScaleYUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  const double stepped = plot.AxeY->ValUp;
+  EXPECT_GT(stepped, before);
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  (void)pane->View()->grab();
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, stepped);
+  // The scroll bar moves the two days through the year: day 200 is in July, its edit following; the axes are the
+  // plot's own again (20 % over the highest hour).
+  QScrollBar* scroll = Dlg->GraphDayScroll();
+  ASSERT_TRUE(scroll->isVisible());
+  EXPECT_EQ(scroll->maximum(), 364);
+  scroll->setValue(200);
+  EXPECT_EQ(Dlg->GraphFirstDayEdit()->text(), QStringLiteral("200"));
+  const TContentChannel* hours = plot.Content.Channel(1);
+  ASSERT_NE(hours, nullptr);
+  ASSERT_FALSE(hours->Points.empty());
+  EXPECT_NEAR(hours->Points.front().Y, 1000, 1e-6);  // W
+  EXPECT_NEAR(plot.Content.AxisY.ValMax, 1200, 1e-6);
+  // The first day typed moves the bar; monthly steps have no days to scroll.
+  Type(Dlg->GraphFirstDayEdit(), QStringLiteral("30"));
+  EXPECT_EQ(scroll->value(), 30);
+  Click(Dlg->GraphStepButton(3));
+  EXPECT_FALSE(scroll->isVisible());
 }
 
 TEST_F(UserNeedsFormTest, TheDashboardOpensTheVariantsNeeds) {

@@ -192,6 +192,118 @@ TEST_F(WaterUseFormTest, LeavingTheCircuitAsksBeforeRescalingTheMonthlyHeads) {
   }
 }
 
+TEST_F(WaterUseFormTest, MonthlyVolumesAndHeadsStartFromTheYearAndTakeTheOperators) {
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  w.FlowModul = umYearly, w.FlowAn = 5, w.FlowMois.fill(0);
+  w.HeadModul = umMonthly, w.HeadMois.fill(0), w.HeadAn = 0;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  auto click = [](QAbstractButton* aButton) {
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2));
+  };
+  EXPECT_FALSE(Dlg->MonthWorkOut(false)->isVisible());
+  click(Dlg->FlowModulButton(3));
+  ASSERT_TRUE(Dlg->MonthWorkOut(false)->isVisible());
+  EXPECT_DOUBLE_EQ(w.FlowMois[7], 5);  // empty months take the yearly 5 m3 a day
+  EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id + 7)->text(), QStringLiteral("5.0"));
+  // Renormalised to 3650 m3 a year, a daily mean of 10: every month doubles, unequal ones keep their ratio.
+  w.FlowMois[0] = 2.5, w.FlowMois[1] = 7.5;
+  struct Case {
+    bool Head;
+    int Oper;
+    const char* Value;
+    double Month0, Month7;
+  };
+  const Case cases[] = {
+      {false, 4, "3650", 5, 10},
+      {false, 3, "1.5", 7.5, 15},
+      {false, 2, "1", 8.5, 16},
+      {false, 1, "12", 12, 12},
+      {true, 4, "20", 1.962, 1.962},  // heads all 0: renormalised they take the value, 20 m = 1.962 bar
+      {true, 2, "10", 2.943, 2.943},
+  };
+  for (const Case& k : cases) {
+    click(Dlg->MonthOperButton(k.Head, k.Oper));
+    tarvik_testing::RetypeEdit(Dlg->MonthOperEdit(k.Head), QLatin1String(k.Value));
+    QTest::keyClick(Dlg->MonthOperEdit(k.Head), Qt::Key_Tab);
+    click(Dlg->MonthWorkOut(k.Head));
+    const auto& months = k.Head ? w.HeadMois : w.FlowMois;
+    EXPECT_NEAR(months[0], k.Month0, 1e-9) << k.Oper << k.Head;
+    EXPECT_NEAR(months[7], k.Month7, 1e-9) << k.Oper << k.Head;
+    double mean = 0;
+    for (const double v : months) mean += v / 12;
+    EXPECT_NEAR(k.Head ? w.HeadAn : w.FlowAn, mean, 1e-9) << k.Oper << k.Head;
+  }
+  // An operand of 0 is refused, the months left.
+  Told.clear();
+  click(Dlg->MonthWorkOut(false));
+  EXPECT_FALSE(Told.isEmpty());
+  EXPECT_DOUBLE_EQ(w.FlowMois[3], 12);
+  // Months with January at 0 but June set are the user's: switching to monthly again leaves them.
+  click(Dlg->FlowModulButton(1));
+  w.FlowMois[0] = 0, w.FlowMois[5] = 3, w.FlowAn = 5;
+  click(Dlg->FlowModulButton(3));
+  EXPECT_DOUBLE_EQ(w.FlowMois[0], 0);
+  EXPECT_DOUBLE_EQ(w.FlowMois[8], 12);
+}
+
+TEST_F(WaterUseFormTest, SavingAModelKeepsTheNeedsAsTheyWere) {
+  TUserNeeds& n = *Variant->UserNeeds;
+  n.Comment = "mine";
+  const bool needsSaving = n.NeedsSaving();
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  std::unique_ptr<TUserNeeds> saved;
+  Dlg->SaveModel = [&saved](TUserNeeds& bNeeds) {
+    saved = std::make_unique<TUserNeeds>();
+    saved->CopyInst(bNeeds);
+    saved->Comment = bNeeds.Comment;
+    return static_cast<int>(mrOk);
+  };
+  QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->LoadType, ltWaterNeeds);
+  ASSERT_NE(saved->WaterUse, nullptr);
+  EXPECT_DOUBLE_EQ(saved->WaterUse->FlowAn, n.WaterUse->FlowAn);
+  EXPECT_EQ(saved->Comment, n.FullTitleStr());  // the model is described by its load
+  EXPECT_EQ(n.Comment, "mine");
+  EXPECT_EQ(n.NeedsSaving(), needsSaving);
+}
+
+TEST_F(WaterUseFormTest, ThePreSizingEditsItsOwnNeedsWithoutACircuit) {
+  TUserNeeds needs;
+  needs.LoadType = ltWaterNeeds;
+  TUserNeeds atOpen;
+  atOpen.CopyInst(needs);
+  TSysteme systemAtOpen;
+  systemAtOpen.CopyInst(*Variant->Systeme);
+  for (const bool ok : {false, true}) {
+    Dlg = std::make_unique<TWaterUseForm>(Window.get());
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
+    Dlg->SetPreSizing(needs);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    EXPECT_FALSE(Dlg->Pages()->isTabVisible(Dlg->Pages()->indexOf(Dlg->CircuitPage())));
+    EXPECT_EQ(Dlg->Pages()->currentWidget(), Dlg->NeedsPage());
+    ASSERT_NE(needs.WaterUse, nullptr);
+    QTest::mouseClick(Dlg->FlowModulButton(1), Qt::LeftButton, {}, QPoint(8, Dlg->FlowModulButton(1)->height() / 2));
+    QTest::mouseClick(Dlg->HeadModulButton(1), Qt::LeftButton, {}, QPoint(8, Dlg->HeadModulButton(1)->height() / 2));
+    Type(kWuFlowYearId, QStringLiteral("30"));
+    Type(kWuHeadYearId, QStringLiteral("40"));
+    QTest::mouseClick(ok ? Dlg->OkButton() : Dlg->CancelButton(), Qt::LeftButton);
+    ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+    if (ok) {
+      EXPECT_DOUBLE_EQ(needs.WaterUse->FlowAn, 30);
+      EXPECT_NEAR(needs.WaterUse->HeadAn, 40 * kBarPerMeter, 1e-9);
+      EXPECT_DOUBLE_EQ(needs.WaterUse->FlowMois[4], 30);  // the modulations not chosen follow
+      EXPECT_TRUE(Dlg->Changed());
+    } else {
+      EXPECT_EQ(needs.IsEqual(atOpen), 0u);
+      EXPECT_EQ(needs.WaterUse, nullptr);
+    }
+  }
+  EXPECT_EQ(Variant->Systeme->IsEqual(systemAtOpen), 0u);  // the variant's system is none of its business
+}
+
 TEST_F(WaterUseFormTest, TheDashboardOffersTheWaterUseOfAPumpingVariant) {
   EXPECT_TRUE(Window->ProjectForm()->WaterUseButton()->isEnabled());
   EXPECT_FALSE(Window->ProjectForm()->DomesticUseButton()->isEnabled());

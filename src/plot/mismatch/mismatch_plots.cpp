@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "components/pv_module/pv_module.h"
 #include "tools/mismatch/mismatch_strings.h"
@@ -358,6 +359,33 @@ TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy) {
   for (size_t i = 0; i < h.Counts.size(); ++i)
     ch.Points.push_back({h.Origin + h.Step * static_cast<double>(i), static_cast<double>(h.Counts[i])});
   c.Channels.push_back(std::move(ch));
+  if (aStudy.MismatchMode == mmGaussianDistrib) {
+    // The normal law of the strings drawn over the bars: the mean and spread of the histogram, scaled so that
+    // the area under it is the count of strings times the bin width, as the bars' is.
+    double n = 0, sum = 0, sum2 = 0;
+    for (size_t i = 0; i < h.Counts.size(); ++i) {
+      const double x = h.Origin + h.Step * static_cast<double>(i);
+      n += h.Counts[i];
+      sum += h.Counts[i] * x;
+      sum2 += h.Counts[i] * x * x;
+    }
+    const double mean = n > 0 ? sum / n : 0;
+    const double sigma = n > 0 ? std::sqrt(std::max(sum2 / n - mean * mean, 0.0)) : 0;
+    // All strings in one bin (or none) have no spread to draw.
+    if (sigma > 1e-9 && aStudy.NptsMism > 1) {
+      TContentChannel law;
+      law.Number = 2;
+      law.Line = TContentLine::clDouble;
+      law.Color = kMismBlue;
+      const double amplitude = n * h.Step / (sigma * std::sqrt(2 * std::numbers::pi));
+      const double x0 = c.AxisX.ValMin, dx = (c.AxisX.ValMax - c.AxisX.ValMin) / (aStudy.NptsMism - 1);
+      for (int32_t i = 0; i < aStudy.NptsMism; ++i) {
+        const double x = x0 + dx * i, z = (x - mean) / sigma;
+        law.Points.push_back({x, amplitude * std::exp(-0.5 * z * z)});
+      }
+      c.Channels.push_back(std::move(law));
+    }
+  }
   return c;
 }
 

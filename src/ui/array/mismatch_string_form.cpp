@@ -1,3 +1,5 @@
+#include "plot/engine/plot_axis.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/array/mismatch_string_form.h"
 
 #include <algorithm>
@@ -87,20 +89,30 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   fPrincIVPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
   fPrincPVPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
   fPrincParamPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
-  fMainView = new TPlotView(fViews, fMainPlot.get());
-  fMainView->setObjectName(QStringLiteral("LayoutImage"));
+  // Each plot with the scale buttons its frame asks for; a step is kept until another plot is shown.
+  auto pane = [this](QWidget* aParent, TCurveSetPlot* aPlot, const char* aName, size_t aSlot) {
+    auto* p = new TComponentPlotPane(aParent, aPlot);
+    p->setObjectName(QLatin1String(aName));
+    p->Scaled = [this, aPlot, aSlot] {
+      fScales[aSlot][0] = {true, aPlot->AxeX->ValLow, aPlot->AxeX->ValUp};
+      fScales[aSlot][1] = {true, aPlot->AxeY->ValLow, aPlot->AxeY->ValUp};
+      ApplyPumpScaleRanges(fScales[aSlot], aPlot->Content.AxisX, aPlot->Content.AxisY);
+    };
+    return p;
+  };
+  fMainPane = pane(fViews, fMainPlot.get(), "LayoutImage", 0);
+  fMainView = fMainPane->View();
   auto* princ = new QWidget(fViews);
   auto* pg = new QGridLayout(princ);
-  fPrincIVView = new TPlotView(princ, fPrincIVPlot.get());
-  fPrincIVView->setObjectName(QStringLiteral("PrincIVPlotImage"));
-  fPrincPVView = new TPlotView(princ, fPrincPVPlot.get());
-  fPrincPVView->setObjectName(QStringLiteral("PrincPVPlotImage"));
-  fPrincParamView = new TPlotView(princ, fPrincParamPlot.get());
-  fPrincParamView->setObjectName(QStringLiteral("PrincParamImage"));
-  pg->addWidget(fPrincIVView, 0, 0);
-  pg->addWidget(fPrincPVView, 0, 1);
-  pg->addWidget(fPrincParamView, 1, 0, 1, 2);
-  fViews->addWidget(fMainView);
+  fPrincIVPane = pane(princ, fPrincIVPlot.get(), "PrincIVPlotImage", 1);
+  fPrincPVPane = pane(princ, fPrincPVPlot.get(), "PrincPVPlotImage", 2);
+  fPrincParamPane = pane(princ, fPrincParamPlot.get(), "PrincParamImage", 3);
+  for (TCurveSetPlot* p : {fPrincIVPlot.get(), fPrincPVPlot.get(), fPrincParamPlot.get()})
+    p->ScaleUpDownBits = 1 | 16;  // both ends of X
+  pg->addWidget(fPrincIVPane, 0, 0);
+  pg->addWidget(fPrincPVPane, 0, 1);
+  pg->addWidget(fPrincParamPane, 1, 0, 1, 2);
+  fViews->addWidget(fMainPane);
   fViews->addWidget(princ);
   plots->addWidget(fViews, 1);
   fDistribPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
@@ -466,16 +478,22 @@ void TMismatchStringForm::ShowGraph() {
   const TMismatchSession& session = *fSession;
   const bool principle = session.PlotKindEff == pkPrinciple;
   fViews->setCurrentIndex(principle ? 1 : 0);
+  if (session.PlotKindEff != fScaledKind) fScales = {};
+  fScaledKind = session.PlotKindEff;
   if (principle) {
     fPrincIVPlot->Content = session.GraphContent(1);
     fPrincPVPlot->Content = session.GraphContent(2);
     fPrincParamPlot->Content = session.PrincParamContent();
-    fPrincIVView->Invalidate();
-    fPrincPVView->Invalidate();
-    fPrincParamView->Invalidate();
+    const std::array<TCurveSetPlot*, 4> plots{nullptr, fPrincIVPlot.get(), fPrincPVPlot.get(), fPrincParamPlot.get()};
+    for (size_t k = 1; k < 4; ++k) ApplyPumpScaleRanges(fScales[k], plots[k]->Content.AxisX, plots[k]->Content.AxisY);
+    for (TComponentPlotPane* p : {fPrincIVPane, fPrincPVPane, fPrincParamPane}) p->Invalidate();
   } else {
     fMainPlot->Content = session.GraphContent();
-    fMainView->Invalidate();
+    // The table's X, the plan's X and Y, both ends of an input's voltages; loss curves have none.
+    const int kind = session.PlotKindEff;
+    fMainPlot->ScaleUpDownBits = kind == pkTable ? 1 : kind == pkIVMismatch ? 1 | 16 : kind == pkParamCurve ? 0 : 3;
+    ApplyPumpScaleRanges(fScales[0], fMainPlot->Content.AxisX, fMainPlot->Content.AxisY);
+    fMainPane->Invalidate();
   }
   // The strings' histogram goes with the curves of an input or a spread.
   const bool histogram = session.PlotKindEff == pkIVMismatch;

@@ -5,10 +5,12 @@
 // loss against irradiance or spread width. Nothing is stored in the variant: the study is the dialog's own and goes
 // with it; the array keeps as its selected sub-array the one studied last. The Close button, Escape and the close
 // box close it; a wrong entry is refused where it is typed.
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "plot/editing/pump_profile_plot.h"
 #include "ui/array/mismatch_session.h"
 #include "ui/framework/form_anc.h"
 
@@ -30,6 +32,7 @@ class TVCalcul;
 
 namespace tarvik::ui {
 
+class TComponentPlotPane;
 class TPlotView;
 
 inline constexpr int kMismatchHelpTopic = 6450;
@@ -84,6 +87,7 @@ class TMismatchStringForm : public TFormAnc {
   QLabel* MismatchLossLabel() const { return fLossValue; }
   QLabel* ResistanceLabel() const { return fResValue; }
   TPlotView* MainView() const { return fMainView; }
+  TComponentPlotPane* MainPane() const { return fMainPane; }
   TCurveSetPlot* MainPlot() const { return fMainPlot.get(); }
   TPlotView* DistribView() const { return fDistribView; }
   TCurveSetPlot* DistribPlot() const { return fDistribPlot.get(); }
@@ -111,9 +115,13 @@ class TMismatchStringForm : public TFormAnc {
   QStackedWidget* fViews = nullptr;
   TPlotView* fMainView = nullptr;
   TPlotView* fDistribView = nullptr;
-  TPlotView* fPrincIVView = nullptr;
-  TPlotView* fPrincPVView = nullptr;
-  TPlotView* fPrincParamView = nullptr;
+  TComponentPlotPane* fMainPane = nullptr;
+  TComponentPlotPane* fPrincIVPane = nullptr;
+  TComponentPlotPane* fPrincPVPane = nullptr;
+  TComponentPlotPane* fPrincParamPane = nullptr;
+  // The axis ends the scale buttons chose on the main plot (0) and the three principle plots, for the kind shown.
+  std::array<std::array<TPumpScaleRange, 2>, 4> fScales{};
+  int fScaledKind = -1;
   QToolBox* fPanels = nullptr;
   QGroupBox* fGraphBox = nullptr;
   QButtonGroup* fGraph = nullptr;

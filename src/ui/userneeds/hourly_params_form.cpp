@@ -20,9 +20,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
@@ -34,6 +37,9 @@
 #include "simvars/var_simul.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/ui_text.h"
+#include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
+#include "ui/userneeds/needs_graph.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "util/core/runtime_env.h"
 #include "util/text/dates.h"
@@ -70,11 +76,21 @@ double HourlyRescaleFactor(int aUnitIdx) {
 
 bool HourlyRescaleMonthly(int aUnitIdx) { return aUnitIdx > 4; }
 
+namespace {
+const QSize kHourlyPreviewSize(240, 180);
+}  // namespace
+
 int HourlyRescaleUnitFor(double aKWh) { return aKWh >= 1e10 ? 4 : aKWh >= 1e7 ? 3 : aKWh >= 1e4 ? 2 : 1; }
 
 THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("HourlyParamsForm")) {
   setObjectName(QStringLiteral("HourlyParamsForm"));
-  auto* layout = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fFileTab = new QWidget(fPages);
+  fFileTab->setObjectName(QStringLiteral("FileDefinitionTab"));
+  fPages->addTab(fFileTab, QString());
+  outer->addWidget(fPages, 1);
+  auto* layout = new QVBoxLayout(fFileTab);
   auto* top = new QHBoxLayout;
   fChoiceGroup = new QGroupBox(this);
   auto* choice = new QGridLayout(fChoiceGroup);
@@ -155,9 +171,24 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   rescale->addWidget(fRescaleMonth);
   rescale->addStretch(1);
   load->addLayout(rescale, 3, 0, 1, 4);
-  layout->addWidget(fLoadGroup);
+  auto* figures = new QHBoxLayout;
+  figures->addWidget(fLoadGroup, 1);
+  // A small picture of the values, the graph page showing them at full size.
+  fPreviewGroup = new QGroupBox(fFileTab);
+  auto* preview = new QVBoxLayout(fPreviewGroup);
+  // The plot's texts are sized for a full page: the preview is a full picture made smaller.
+  fPreview = std::make_unique<TNeedsGraph>(fPreviewGroup, 0, "GraphPreviewPlot");
+  fPreview->Pane()->hide();
+  fPreview->DayScroll()->hide();
+  fPreviewImage = new QLabel(fPreviewGroup);
+  fPreviewImage->setObjectName(QStringLiteral("GraphPreviewImage"));
+  fPreviewImage->setFixedSize(kHourlyPreviewSize);
+  preview->addWidget(fPreviewImage);
+  figures->addWidget(fPreviewGroup);
+  layout->addLayout(figures);
+  BuildGraphPage();
   fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  layout->addWidget(fButtons);
+  outer->addWidget(fButtons);
   connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   connect(fBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
@@ -181,6 +212,71 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
 }
 
 THourlyParamsForm::~THourlyParamsForm() = default;
+
+void THourlyParamsForm::BuildGraphPage() {
+  fPlotTab = new QWidget(fPages);
+  fPlotTab->setObjectName(QStringLiteral("PlotTab"));
+  fPages->addTab(fPlotTab, QString());
+  auto* v = new QVBoxLayout(fPlotTab);
+  fValuesGroup = new QGroupBox(fPlotTab);
+  auto* row = new QHBoxLayout(fValuesGroup);
+  static constexpr std::array<const char*, 4> kNames{"", "HourlyRadioB", "DailyRadioB", "MonthlyRadioB"};
+  for (size_t k = 1; k <= 3; ++k) {
+    fSteps[k] = new QRadioButton(fValuesGroup);
+    fSteps[k]->setObjectName(QLatin1String(kNames[k]));
+    row->addWidget(fSteps[k]);
+  }
+  fNDaysEdit = NeedsNumberEdit(fValuesGroup, QStringLiteral("NDaysPlotEdit"), "000000");
+  fNDaysLabel = new QLabel(fValuesGroup);
+  fNDaysLabel->setBuddy(fNDaysEdit);
+  row->addWidget(fNDaysEdit);
+  row->addWidget(fNDaysLabel);
+  row->addStretch(1);
+  v->addWidget(fValuesGroup);
+  fGraph = std::make_unique<TNeedsGraph>(fPlotTab, 1 << 1, "PlotImage");  // the vertical scale
+  fGraph->Pane()->setMinimumHeight(260);
+  v->addWidget(fGraph->Pane(), 1);
+  v->addWidget(fGraph->DayScroll());
+  fGraph->Scrolled = [this](int aDay) {
+    TTransferController& c = TransferController();
+    if (c.RestoreVariables() != 0) return;
+    fFirstDay = std::clamp(aDay, 1, 365);
+    RefreshGraph();
+  };
+}
+
+void THourlyParamsForm::OnStepChanged() {
+  // Hours and days keep a count of days each: a week of hours, a month of days.
+  if (fStep != fStepShown) {
+    if (fStepShown == 1) fNDaysHourly = fNDays;
+    if (fStepShown == 2) fNDaysDaily = fNDays;
+    if (fStep == 1) fNDays = fNDaysHourly;
+    if (fStep == 2) fNDays = fNDaysDaily;
+    fStepShown = fStep;
+  }
+  RefreshGraph();
+}
+
+void THourlyParamsForm::RefreshGraph() {
+  const THourlyParams& p = *fParams;
+  const bool values = p.ParSimulH != nullptr && p.DataState > 0;
+  SetControlsVisible({fNDaysEdit, fNDaysLabel}, fStep != 3);
+  if (!values) {
+    // Nothing read (or a reading that failed): the plots show nothing.
+    for (TNeedsGraph* g : {fGraph.get(), fPreview.get()}) {
+      g->Plot().Content = TCurveSetContent{};
+      g->Pane()->Invalidate();
+    }
+    fGraph->DayScroll()->hide();
+    fPreviewImage->clear();
+    return;
+  }
+  fGraph->Show(*fNeeds, fStep, fFirstDay, fNDays);
+  fPreview->Show(*fNeeds, fStep, fFirstDay, fNDays, false);
+  fPreview->DayScroll()->hide();
+  const QImage full = fPreview->Pane()->View()->Render(kHourlyPreviewSize.width() * 2, kHourlyPreviewSize.height() * 2);
+  fPreviewImage->setPixmap(QPixmap::fromImage(full.scaled(kHourlyPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
 
 QAbstractButton* THourlyParamsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
 QAbstractButton* THourlyParamsForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
@@ -227,6 +323,14 @@ void THourlyParamsForm::SetTextLanguage() {
     fRescaleMonth->clear();
     for (int m = 1; m <= 12; ++m) fRescaleMonth->addItem(QString::fromStdString(MonthName(m, 0, true)));
   }
+  fPages->setTabText(fPages->indexOf(fFileTab), UiText("FileDefinition", toCapital));
+  fPages->setTabText(fPages->indexOf(fPlotTab), UiText("Graph", toCapital));
+  fPreviewGroup->setTitle(UiText("GraphPreview", toCapital));
+  fValuesGroup->setTitle(UiText("Values", toCapital));
+  fSteps[1]->setText(UiText("Hourly", toCapital));
+  fSteps[2]->setText(UiText("Daily", toCapital));
+  fSteps[3]->setText(UiText("Monthly", toCapital));
+  fNDaysLabel->setText(UiText("Days", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -252,7 +356,14 @@ void THourlyParamsForm::OnExecute() {
                [this](double aValue) { SetRescaleShown(aValue); }, fRescaleValue, tcoElimRounded);
   c.AddRecInt(kHpRescaleUnitId, fUnitIdx, fRescaleUnit);
   c.AddRecInt(kHpRescaleMonthId, fMonthIdx, fRescaleMonth);
+  fStep = fStepShown = 1;
+  fNDaysHourly = 7, fNDaysDaily = 30;
+  fNDays = fNDaysHourly;
+  fFirstDay = 1;
+  for (int k = 1; k <= 3; ++k) c.AddRecInt(kHpStep1Id + k - 1, k, fStep, fSteps[static_cast<size_t>(k)]);
+  c.AddRecInt(kHpNDaysId, 1, 93, fNDays, fNDaysEdit);
   c.OnVariableChanged = [this] { OnUnitChanged(); };
+  fPages->setCurrentWidget(fFileTab);
   fTemplateList.Initialize(TemplatesFolder);
   FillTemplatesList();
   Refresh();
@@ -400,6 +511,7 @@ void THourlyParamsForm::Refresh() {
   fRatio->setText(averW > 0.1 ? ComponentNum(pnomWp / averW, 2) : QString());
   SetControlsEnabled({fRescaleValue, fRescaleUnit}, fNeeds->fRenormalizeYear);
   SetControlsVisible({fRescaleMonth, fRescaleMonthLabel}, HourlyRescaleMonthly(fUnitIdx));
+  OnStepChanged();
 }
 
 int THourlyParamsForm::CanClose() {

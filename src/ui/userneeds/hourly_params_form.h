@@ -10,11 +10,13 @@
 // place: what was read stays read after Cancel (the needs' own dialog gives them back on its Cancel). OK, for a
 // load read at each simulation from a file outside the workspace, copies the file into the workspace, after asking
 // before it replaces one of the same name there (No keeps the values inside the needs instead).
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "project/needs/load_templates.h"
 #include "ui/framework/form_anc.h"
+#include "ui/userneeds/needs_graph.h"
 #include "util/core/error_rec.h"
 
 class QCheckBox;
@@ -26,6 +28,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 namespace tarvik {
 class THourlyParams;
@@ -41,6 +44,8 @@ inline constexpr int kHpRescaleId = 105;
 inline constexpr int kHpRescaleValueId = 106;
 inline constexpr int kHpRescaleUnitId = 107;
 inline constexpr int kHpRescaleMonthId = 108;
+inline constexpr int kHpStep1Id = 111;  // to 113: hours, days, months shown
+inline constexpr int kHpNDaysId = 114;
 
 // The rescale target's units, in the order of their box: kWh, MWh, GWh, TWh a year, then the same a month.
 // Answers kWh per unit.
@@ -76,6 +81,13 @@ class THourlyParamsForm : public TFormAnc {
   QComboBox* RescaleMonthCombo() const { return fRescaleMonth; }
   QRadioButton* ReadFileButton() const { return fReadFile; }
   QRadioButton* StoreButton() const { return fStore; }
+  QTabWidget* Pages() const { return fPages; }
+  QWidget* GraphPage() const { return fPlotTab; }
+  QRadioButton* StepButton(int aStep) const { return fSteps[static_cast<size_t>(aStep)]; }
+  QLineEdit* NDaysEdit() const { return fNDaysEdit; }
+  TNeedsGraph& Graph() { return *fGraph; }
+  TNeedsGraph& Preview() { return *fPreview; }
+  QLabel* PreviewImage() const { return fPreviewImage; }
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
 
@@ -96,6 +108,9 @@ class THourlyParamsForm : public TFormAnc {
 
  private:
   void Refresh();
+  void BuildGraphPage();
+  void OnStepChanged();
+  void RefreshGraph();
   void FillTemplatesList();
   void OnTemplateChosen(int aIndex);
   void OnBrowse();
@@ -149,6 +164,19 @@ class THourlyParamsForm : public TFormAnc {
   QRadioButton* fReadFile = nullptr;
   QRadioButton* fStore = nullptr;
   QDialogButtonBox* fButtons = nullptr;
+  QTabWidget* fPages = nullptr;
+  QWidget* fFileTab = nullptr;
+  QWidget* fPlotTab = nullptr;
+  QGroupBox* fPreviewGroup = nullptr;
+  QLabel* fPreviewImage = nullptr;
+  QGroupBox* fValuesGroup = nullptr;
+  std::array<QRadioButton*, 4> fSteps{};  // 1 hours, 2 days, 3 months
+  QLineEdit* fNDaysEdit = nullptr;
+  QLabel* fNDaysLabel = nullptr;
+  std::unique_ptr<TNeedsGraph> fGraph, fPreview;
+  int fStep = 1, fStepShown = 1;
+  int fNDays = 7, fNDaysHourly = 7, fNDaysDaily = 30;
+  int fFirstDay = 1;
 };
 
 }  // namespace tarvik::ui

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the needs' dialogs build alike: the pale blue panel of their message lines, the group of a model's load
-// and save buttons, and an edit as wide as the numbers it holds.
+// and save buttons, an edit as wide as the numbers it holds, and the group of an operator acting on all values.
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -8,10 +9,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
 
@@ -53,6 +57,42 @@ inline QLineEdit* NeedsNumberEdit(QWidget* aParent, const QString& aName, const 
   e->setObjectName(aName);
   e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1String(aWidth)));
   return e;
+}
+
+// The group of an operator acting on all values: its four kinds (identical, add, multiply, renormalise, at 1..4),
+// the value with its label and unit, and the button that applies it; the controls are named after aPrefix
+// ("monthIdentical", "monthOperValue", "monthWorkOut").
+inline QGroupBox* NeedsOperatorGroup(QWidget* aParent, const char* aPrefix, std::array<QRadioButton*, 5>& bOpers,
+                                     QLabel*& bLabel, QLineEdit*& bEdit, QLabel*& bUnit, QPushButton*& bWorkOut) {
+  auto* group = new QGroupBox(aParent);
+  auto* grid = new QGridLayout(group);
+  static constexpr std::array<const char*, 5> kNames{"", "Identical", "Add", "Multiply", "Renormalise"};
+  const QString prefix = QLatin1String(aPrefix);
+  for (size_t o = 1; o <= 4; ++o) {
+    bOpers[o] = new QRadioButton(group);
+    bOpers[o]->setObjectName(prefix + QLatin1String(kNames[o]));
+    grid->addWidget(bOpers[o], static_cast<int>(o - 1) / 2, static_cast<int>(o - 1) % 2);
+  }
+  bLabel = new QLabel(group);
+  bEdit = NeedsNumberEdit(group, prefix + QStringLiteral("OperValue"), "0000000000");
+  bLabel->setBuddy(bEdit);
+  bUnit = new QLabel(group);
+  bWorkOut = new QPushButton(group);
+  bWorkOut->setObjectName(prefix + QStringLiteral("WorkOut"));
+  grid->addWidget(bLabel, 2, 0);
+  grid->addWidget(bEdit, 2, 1);
+  grid->addWidget(bUnit, 2, 2);
+  grid->addWidget(bWorkOut, 3, 0, 1, 3);
+  return group;
+}
+
+inline void NeedsOperatorTexts(QGroupBox* aGroup, const std::array<QRadioButton*, 5>& aOpers, QPushButton* aWorkOut) {
+  aGroup->setTitle(UiText("OperatorActingAllValues"));
+  aOpers[1]->setText(UiText("Identical_plur", toCapital));
+  aOpers[2]->setText(UiText("Add", toCapital));
+  aOpers[3]->setText(UiText("Multiply", toCapital));
+  aOpers[4]->setText(UiText("RenormalizeToSum", toCapital));
+  aWorkOut->setText(UiText("WorkOut", toCapital));
 }
 
 }  // namespace tarvik::ui

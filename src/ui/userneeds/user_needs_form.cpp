@@ -44,6 +44,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
 #include "ui/report/report_preview_form.h"
+#include "ui/userneeds/needs_graph.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "ui/shell/save_object_form.h"
 #include "util/text/number_format.h"
@@ -266,25 +267,8 @@ void TUserNeedsForm::BuildMonthlyPage() {
   grid->addWidget(fMonthUnitCombo, 1, 2);
   grid->addWidget(fYearSumLabel, 12, 0);
   grid->addWidget(fYearSum, 12, 1);
-  fMonthOperGroup = new QGroupBox(fMonthlyTab);
-  auto* oper = new QGridLayout(fMonthOperGroup);
-  static constexpr std::array<const char*, 5> kOperNames{"", "monthIdentical", "monthAdd", "monthMultiply",
-                                                         "monthRenormalise"};
-  for (int o = noIdentical; o <= noRenormalise; ++o) {
-    fMonthOpers[static_cast<size_t>(o)] = new QRadioButton(fMonthOperGroup);
-    fMonthOpers[static_cast<size_t>(o)]->setObjectName(QLatin1String(kOperNames[static_cast<size_t>(o)]));
-    oper->addWidget(fMonthOpers[static_cast<size_t>(o)], (o - 1) / 2, (o - 1) % 2);
-  }
-  fMonthOperLabel = new QLabel(fMonthOperGroup);
-  fMonthOperEdit = NeedsNumberEdit(fMonthOperGroup, QStringLiteral("monthOperValue"), "0000000000");
-  fMonthOperLabel->setBuddy(fMonthOperEdit);
-  fMonthOperUnit = new QLabel(fMonthOperGroup);
-  fMonthWorkOut = new QPushButton(fMonthOperGroup);
-  fMonthWorkOut->setObjectName(QStringLiteral("monthWorkOut"));
-  oper->addWidget(fMonthOperLabel, 2, 0);
-  oper->addWidget(fMonthOperEdit, 2, 1);
-  oper->addWidget(fMonthOperUnit, 2, 2);
-  oper->addWidget(fMonthWorkOut, 3, 0, 1, 3);
+  fMonthOperGroup = NeedsOperatorGroup(fMonthlyTab, "month", fMonthOpers, fMonthOperLabel, fMonthOperEdit,
+                                       fMonthOperUnit, fMonthWorkOut);
   connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnMonthWorkOut(); });
   auto* row = new QHBoxLayout;
   row->addWidget(fMonthGroup);
@@ -329,25 +313,8 @@ void TUserNeedsForm::BuildHourlyPage() {
   v->addWidget(fHourGroup);
 
   auto* side = new QVBoxLayout;
-  fHourOperGroup = new QGroupBox(fHourlyTab);
-  auto* oper = new QGridLayout(fHourOperGroup);
-  static constexpr std::array<const char*, 5> kHourOperNames{"", "hourIdentical", "hourAdd", "hourMultiply",
-                                                             "hourRenormalise"};
-  for (int o = noIdentical; o <= noRenormalise; ++o) {
-    fHourOpers[static_cast<size_t>(o)] = new QRadioButton(fHourOperGroup);
-    fHourOpers[static_cast<size_t>(o)]->setObjectName(QLatin1String(kHourOperNames[static_cast<size_t>(o)]));
-    oper->addWidget(fHourOpers[static_cast<size_t>(o)], (o - 1) / 2, (o - 1) % 2);
-  }
-  fHourOperLabel = new QLabel(fHourOperGroup);
-  fHourOperEdit = NeedsNumberEdit(fHourOperGroup, QStringLiteral("hourOperValue"), "0000000000");
-  fHourOperLabel->setBuddy(fHourOperEdit);
-  fHourOperUnit = new QLabel(fHourOperGroup);
-  fHourWorkOut = new QPushButton(fHourOperGroup);
-  fHourWorkOut->setObjectName(QStringLiteral("hourWorkOut"));
-  oper->addWidget(fHourOperLabel, 2, 0);
-  oper->addWidget(fHourOperEdit, 2, 1);
-  oper->addWidget(fHourOperUnit, 2, 2);
-  oper->addWidget(fHourWorkOut, 3, 0, 1, 3);
+  fHourOperGroup = NeedsOperatorGroup(fHourlyTab, "hour", fHourOpers, fHourOperLabel, fHourOperEdit, fHourOperUnit,
+                                      fHourWorkOut);
   side->addWidget(fHourOperGroup);
   fHourDisplayGroup = new QGroupBox(fHourlyTab);
   auto* disp = new QVBoxLayout(fHourDisplayGroup);
@@ -457,10 +424,11 @@ void TUserNeedsForm::BuildGraphPage() {
   row->addWidget(fGraphDays);
   row->addStretch(1);
   v->addLayout(row);
-  fGraphPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
-  fGraphView = new TOrientDrawView(fGraphTab, *fGraphPlot);
-  fGraphView->setObjectName(QStringLiteral("graphPlot"));
-  v->addWidget(fGraphView, 1);
+  fGraph = std::make_unique<TNeedsGraph>(fGraphTab, 3, "graphPlot");  // the upper ends of X and Y
+  fGraph->Pane()->setMinimumHeight(260);
+  v->addWidget(fGraph->Pane(), 1);
+  v->addWidget(fGraph->DayScroll());
+  fGraph->Scrolled = [this](int aDay) { OnGraphScroll(aDay); };
 }
 
 void TUserNeedsForm::RefreshGraph() {
@@ -470,12 +438,16 @@ void TUserNeedsForm::RefreshGraph() {
   if (monthly) fGraphStep = 3;
   SetControlsEnabled({fGraphSteps[1], fGraphSteps[2]}, !monthly);
   SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphFirstLabel, fGraphFirst}, fGraphStep != 3);
-  TNeedsPlotSettings settings;
-  settings.VarDispMin = fGraphStep == 1 ? vaHour : fGraphStep == 2 ? vaDay : vaMonth;
-  settings.NoJourDeb = fGraphFirstDay;
-  settings.NJoursPl = fGraphStep == 3 ? 0 : fGraphNDays;
-  fGraphPlot->Content = NeedsLoadPlotContent(*fNeeds, settings);
-  if (fGraphView->isVisible()) fGraphView->Redraw();
+  fGraph->Show(*fNeeds, fGraphStep, fGraphFirstDay, fGraphNDays);
+}
+
+void TUserNeedsForm::OnGraphScroll(int aDay) {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  fGraphFirstDay = std::clamp(aDay, 1, 365);
+  c.SetActualSender(fGraph->DayScroll());
+  Refresh();
+  c.StoreVariables();
 }
 
 void TUserNeedsForm::BuildProbabilityPage() {
@@ -609,24 +581,14 @@ void TUserNeedsForm::SetTextLanguage() {
     fMonthUnitCombo->addItem(ComponentUnit(uikWh_m));
     fMonthUnitCombo->addItem(ComponentUnit(uiPCent));
   }
-  fMonthOperGroup->setTitle(UiText("OperatorActingAllValues"));
-  fMonthOpers[noIdentical]->setText(UiText("Identical_plur", toCapital));
-  fMonthOpers[noAdd]->setText(UiText("Add", toCapital));
-  fMonthOpers[noMultiply]->setText(UiText("Multiply", toCapital));
-  fMonthOpers[noRenormalise]->setText(UiText("RenormalizeToSum", toCapital));
-  fMonthWorkOut->setText(UiText("WorkOut", toCapital));
+  NeedsOperatorTexts(fMonthOperGroup, fMonthOpers, fMonthWorkOut);
   fPages->setTabText(fPages->indexOf(fProbTab), UiText("ProbabilityProfiles", toCapital));
   fPages->setTabText(fPages->indexOf(fHourlyTab), UiText("DailyProfile", toCapital));
   fHourGroup->setTitle(UiText("HourlyValues", toCapital));
   fDaySumLabel->setText(UiText("DaySum_Short"));
   fHourAverageLabel->setText(UiText("Average_Name", toCapital));
   fHourMonthSumLabel->setText(UiText("MonthSum_Short"));
-  fHourOperGroup->setTitle(UiText("OperatorActingAllValues"));
-  fHourOpers[noIdentical]->setText(UiText("Identical_plur", toCapital));
-  fHourOpers[noAdd]->setText(UiText("Add", toCapital));
-  fHourOpers[noMultiply]->setText(UiText("Multiply", toCapital));
-  fHourOpers[noRenormalise]->setText(UiText("RenormalizeToSum", toCapital));
-  fHourWorkOut->setText(UiText("WorkOut", toCapital));
+  NeedsOperatorTexts(fHourOperGroup, fHourOpers, fHourWorkOut);
   fHourDisplayGroup->setTitle(UiText("ShowsValuesOf"));
   fCopyValues->setText(UiText("CopyValues"));
   fNormalize->setText(UiText("Renormalize", toCapital));
@@ -1100,20 +1062,7 @@ void TUserNeedsForm::OnLoadModel() {
 void TUserNeedsForm::OnSaveModel() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
-  // Saving a model is no edit of the variant: the needs' state of modification is kept.
-  const uint32_t modif = fNeeds->Modif;
-  const bool needsSaving = fNeeds->NeedsSaving();
-  const std::string comment = fNeeds->Comment;
-  const std::string nomF = fNeeds->NomF;
-  fNeeds->Comment = fNeeds->FullTitleStr();
-  if (fNeeds->NomF.empty() && InitVar)
-    fNeeds->NomF = std::filesystem::path(InitVar->NomFProjet).replace_extension("LOD").filename().string();
-  fNeeds->UsesTags = true;
-  SaveModel(*fNeeds);
-  fNeeds->Comment = comment;
-  fNeeds->NomF = nomF;
-  fNeeds->Modif = modif;
-  if (needsSaving) fNeeds->SetObjectEdited();
+  SaveNeedsAsModel(*fNeeds, SaveModel);
   Refresh();
   c.StoreVariables();
 }

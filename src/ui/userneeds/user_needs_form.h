@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "ui/framework/form_anc.h"
+#include "ui/userneeds/needs_graph.h"
 #include "ui/userneeds/user_needs_rules.h"
 #include "util/core/error_rec.h"
 
@@ -26,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 class QToolButton;
 
@@ -39,6 +41,7 @@ class TObjPV;
 
 namespace tarvik::ui {
 
+class TComponentPlotPane;
 class TOrientDrawView;
 
 inline constexpr int kUserNeedsHelpTopic = 43;
@@ -88,7 +91,9 @@ class TUserNeedsForm : public TFormAnc {
   QRadioButton* GraphStepButton(int aStep) const { return fGraphSteps[static_cast<size_t>(aStep)]; }
   QLineEdit* GraphDaysEdit() const { return fGraphDays; }
   QLineEdit* GraphFirstDayEdit() const { return fGraphFirst; }
-  TCurveSetPlot& GraphPlot() { return *fGraphPlot; }
+  TCurveSetPlot& GraphPlot() { return fGraph->Plot(); }
+  TComponentPlotPane* GraphPane() const { return fGraph->Pane(); }
+  QScrollBar* GraphDayScroll() const { return fGraph->DayScroll(); }
   QLineEdit* HourEdit(int aHour) const { return fHours[static_cast<size_t>(aHour)]; }
   QComboBox* HourUnitCombo() const { return fHourUnit; }
   QComboBox* HourSeriesCombo() const { return fHourSeries; }
@@ -178,6 +183,7 @@ class TUserNeedsForm : public TFormAnc {
   void BuildHourlyPage();
   void BuildGraphPage();
   void RefreshGraph();
+  void OnGraphScroll(int aDay);
   void RefreshHourly();
   void OnHourWorkOut();
   void OnHourSeries(int aIndex);
@@ -329,8 +335,7 @@ class TUserNeedsForm : public TFormAnc {
   QLineEdit* fGraphDays = nullptr;
   QLabel* fGraphFirstLabel = nullptr;
   QLineEdit* fGraphFirst = nullptr;
-  std::unique_ptr<TCurveSetPlot> fGraphPlot;
-  TOrientDrawView* fGraphView = nullptr;
+  std::unique_ptr<TNeedsGraph> fGraph;
   int fGraphStep = 1;
   int fGraphNDays = 1;
   int fGraphFirstDay = 1;

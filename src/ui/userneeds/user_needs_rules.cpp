@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include "base/environment/init_var.h"
 
 #include "util/core/error_rec.h"
 #include "util/core/texts.h"
@@ -255,6 +258,22 @@ void CopyNeedsSeries(TUserNeeds& bNeeds, int aSource, const std::vector<int>& aD
       default: break;
     }
   }
+}
+
+void SaveNeedsAsModel(TUserNeeds& bNeeds, const std::function<int(TUserNeeds&)>& aSave) {
+  const uint32_t modif = bNeeds.Modif;
+  const bool needsSaving = bNeeds.NeedsSaving();
+  const std::string comment = bNeeds.Comment;
+  const std::string nomF = bNeeds.NomF;
+  bNeeds.Comment = bNeeds.FullTitleStr();
+  if (bNeeds.NomF.empty() && InitVar)
+    bNeeds.NomF = std::filesystem::path(InitVar->NomFProjet).replace_extension("LOD").filename().string();
+  bNeeds.UsesTags = true;
+  aSave(bNeeds);
+  bNeeds.Comment = comment;
+  bNeeds.NomF = nomF;
+  bNeeds.Modif = modif;
+  if (needsSaving) bNeeds.SetObjectEdited();
 }
 
 }  // namespace tarvik::ui

@@ -3,6 +3,7 @@
 // its colour, the pages and groups the kind of load offers, the yearly figures in the unit that reads best, the
 // fixed load's unit factors, and the copy of one season's or period's values into others.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,5 +92,10 @@ std::vector<std::string> NeedsSeriesNames(const TUserNeeds& aNeeds);
 // Copies series (or appliance set) aSource of the daily profile, probability or household kinds into each of
 // aDests (1-based); a destination equal to the source is left as it is. Other kinds: nothing.
 void CopyNeedsSeries(TUserNeeds& bNeeds, int aSource, const std::vector<int>& aDests);
+
+// Saves the needs as a model through aSave (the save dialog), described by their load and named after the project
+// when they have no file yet; saving a model is no edit of the variant, so the needs come back with their comment,
+// file name and state of modification as they were.
+void SaveNeedsAsModel(TUserNeeds& bNeeds, const std::function<int(TUserNeeds&)>& aSave);
 
 }  // namespace tarvik::ui

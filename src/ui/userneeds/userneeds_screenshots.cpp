@@ -96,8 +96,10 @@ TScreenshotDraw DomesticUse(bool aDials) {
   };
 }
 
-// A week of a workshop's load (a day shape repeated) read from a file in a scratch folder.
-bool HourlyParams(TScreenshotEnv& env, const QString& file) {
+// A week of a workshop's load (a day shape repeated) read from a file in a scratch folder, on the file page or the
+// graph page.
+TScreenshotDraw HourlyParams(bool aGraph) {
+  return [aGraph](TScreenshotEnv& env, const QString& file) {
   if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
   TUserNeeds& n = *env.Main.Session().Variant()->UserNeeds;
   n.LoadType = ltHourlyFile;
@@ -115,7 +117,9 @@ bool HourlyParams(TScreenshotEnv& env, const QString& file) {
   dlg.SetNeeds(n);
   dlg.show();
   dlg.LoadSourceFile(csv);
+  if (aGraph) dlg.Pages()->setCurrentWidget(dlg.GraphPage());
   return ScreenshotGrab(dlg, file);
+  };
 }
 
 // The demo pumping project's variant in the water use dialog, on its circuit page.
@@ -126,6 +130,21 @@ bool WaterUse(TScreenshotEnv& env, const QString& file) {
   dlg.SetVariant(*env.Main.Session().Variant());
   dlg.show();
   dlg.Pages()->setCurrentWidget(dlg.CircuitPage());
+  return ScreenshotGrab(dlg, file);
+}
+
+// The demo pumping variant's water needs by month, with the operators on the twelve volumes.
+bool WaterUseMonthly(TScreenshotEnv& env, const QString& file) {
+  const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
+  if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
+  TWaterUse& w = *env.Main.Session().Variant()->UserNeeds->WaterUse;
+  w.FlowModul = umMonthly;
+  const double m3[12] = {18, 20, 24, 28, 32, 36, 38, 36, 30, 26, 22, 18};  // m3 a day, more in summer
+  for (size_t m = 0; m < 12; ++m) w.FlowMois[m] = m3[m];
+  TWaterUseForm dlg(&env.Main);
+  dlg.SetVariant(*env.Main.Session().Variant());
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.NeedsPage());
   return ScreenshotGrab(dlg, file);
 }
 
@@ -169,8 +188,10 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("user_needs_daily"), UserNeedsDaily});
   bTable.push_back({QStringLiteral("user_needs_copy"), UserNeedsCopy});
   bTable.push_back({QStringLiteral("domestic_use"), DomesticUse(false)});
-  bTable.push_back({QStringLiteral("hourly_params"), HourlyParams});
+  bTable.push_back({QStringLiteral("hourly_params"), HourlyParams(false)});
+  bTable.push_back({QStringLiteral("hourly_params_graph"), HourlyParams(true)});
   bTable.push_back({QStringLiteral("water_use"), WaterUse});
+  bTable.push_back({QStringLiteral("water_use_monthly"), WaterUseMonthly});
   bTable.push_back({QStringLiteral("pipe_definition"), PipeDefinition});
   bTable.push_back({QStringLiteral("domestic_use_dials"), DomesticUse(true)});
 }

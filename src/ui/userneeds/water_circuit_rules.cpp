@@ -126,4 +126,31 @@ void ApplyStaticHead(const TSysteme& aS, TWaterUse& bW, bool aRescale) {
     for (double& h : bW.HeadMois) h *= sync.Factor;
 }
 
+void WaterModulDefaults(TWaterUse& bWater, bool aHead, int aModul) {
+  const double year = aHead ? bWater.HeadAn : bWater.FlowAn;
+  std::array<double, 4>& seasons = aHead ? bWater.HeadSais : bWater.FlowSais;
+  std::array<double, 12>& months = aHead ? bWater.HeadMois : bWater.FlowMois;
+  if (aModul == 2 && seasons[0] == 0 && seasons[2] == 0) seasons.fill(year);
+  if (aModul == 3 && months[0] == 0 && months[5] == 0) months.fill(year);
+}
+
+bool ApplyWaterMonthOperator(std::array<double, 12>& bMonths, double& bMean, int aOperator, double aValue) {
+  if (std::fabs(aValue) < 1e-7) return false;
+  double mean = 0;
+  for (const double v : bMonths) mean += v / 12;
+  for (double& v : bMonths) {
+    switch (aOperator) {
+      case 1: v = aValue; break;
+      case 2: v += aValue; break;
+      case 3: v *= aValue; break;
+      case 4: v = mean >= 0.001 ? v * aValue / mean : aValue; break;
+      default: break;
+    }
+  }
+  double sum = 0;
+  for (const double v : bMonths) sum += v;
+  bMean = sum / 12;
+  return true;
+}
+
 }  // namespace tarvik::ui

@@ -3,6 +3,7 @@
 // is typed (depths typed positive are stored below the ground, negative; the lowest dynamic level stays 5 m under
 // the static one and the pump 5 m under that; the specific drawdown and the maximum flow rate are two faces of one
 // drop), and the storage tank's third dimension from the two others (a cylinder: V = pi D^2 H / 4).
+#include <array>
 #include <cstdint>
 
 #include "components/content/report_content.h"
@@ -38,5 +39,14 @@ TCurveSetContent PumpingCircuitContent(TSysteme& bSystem, double aNomFlowR);
 
 // The yearly head takes the level's; with aRescale the seasonal or monthly heads are multiplied by the factor.
 void ApplyStaticHead(const TSysteme& aSystem, TWaterUse& bWater, bool aRescale);
+
+// A modulation of the volumes (aHead false) or heads just switched on (2 seasonal, 3 monthly) starts from the yearly
+// value when its series is empty (its first and third season, or January and June, at 0); else it is left.
+void WaterModulDefaults(TWaterUse& bWater, bool aHead, int aModul);
+
+// An operator (1 identical, 2 add, 3 multiply, 4 renormalise) on twelve monthly water volumes or heads: identical sets each month to aValue, add adds it, multiply multiplies by it; renormalise gives the
+// twelve the mean aValue (so the year the sum it stands for), or sets each to aValue when the mean is below 0.001.
+// bMean, their plain mean, then follows. False, nothing changed, for a value of about 0.
+bool ApplyWaterMonthOperator(std::array<double, 12>& bMonths, double& bMean, int aOperator, double aValue);
 
 }  // namespace tarvik::ui

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "base/objects/hydraulic_circuit.h"
+#include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
@@ -25,8 +26,10 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
+#include "ui/shell/save_object_form.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "ui/userneeds/pipe_definition_form.h"
+#include "ui/userneeds/user_needs_rules.h"
 #include "ui/userneeds/water_circuit_rules.h"
 #include "util/text/dates.h"
 
@@ -63,7 +66,7 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   BuildCircuit();
   BuildNeeds();
   auto* bottom = new QHBoxLayout;
-  fModelGroup = NeedsModelGroup(this, fLoadBtn, nullptr);
+  fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
   bottom->addWidget(fModelGroup);
   bottom->addStretch(1);
   fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -72,12 +75,17 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
+  connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aIndex) { OnPageChanged(aIndex); });
   SetHelpScreen(kWaterUseHelpTopic);
   ChooseModel = [this](std::unique_ptr<TObjPV>& bObj) {
     int no = 0;
     return ChoixObjetPV(this, pvLoad, 25, no, bObj);
+  };
+  SaveModel = [this](TUserNeeds& bNeeds) {
+    return SaveObjPVDialog(bNeeds, this, 147, UiText("SaveUsersNeedsAs", toCapital) + QStringLiteral(" ..."),
+                           QString::fromStdString(ObjPVTypeDir(pvLoad)));
   };
   Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
   Ask = [this](const QString& aText) {
@@ -165,25 +173,34 @@ void TWaterUseForm::BuildCircuit() {
 void TWaterUseForm::BuildNeeds() {
   auto* v = new QVBoxLayout(fNeedsTab);
   auto group = [this, v](QGroupBox*& bGroup, std::array<QRadioButton*, 4>& bModuls, const char* aPrefix, int aYearId,
-                         int aSeason1Id, int aMonth1Id) {
+                         int aSeason1Id, int aMonth1Id, size_t aOper) {
     bGroup = new QGroupBox(fNeedsTab);
-    auto* g = new QGridLayout(bGroup);
+    auto* outer = new QVBoxLayout(bGroup);
+    auto* moduls = new QHBoxLayout;
+    outer->addLayout(moduls);
+    auto* g = new QGridLayout;
+    outer->addLayout(g);
     static constexpr std::array<const char*, 4> kNames{"", "Yearly", "Seasonal", "Monthly"};
     for (int k = 1; k <= 3; ++k) {
       bModuls[static_cast<size_t>(k)] = new QRadioButton(bGroup);
       bModuls[static_cast<size_t>(k)]->setObjectName(QLatin1String(aPrefix) + QLatin1String(kNames[static_cast<size_t>(k)]));
-      g->addWidget(bModuls[static_cast<size_t>(k)], 0, k - 1);
+      moduls->addWidget(bModuls[static_cast<size_t>(k)]);
     }
+    moduls->addStretch(1);
     const std::string prefix(aPrefix);
-    g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 1, 0);
+    g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
     for (int s = 0; s < 4; ++s)
-      g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 2, s);
+      g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 1, s, Qt::AlignLeft);
     for (int m = 0; m < 12; ++m)
-      g->addWidget(NewEdit(bGroup, aMonth1Id + m, (prefix + "Month" + std::to_string(m + 1)).c_str()), 3 + m / 6, m % 6);
+      g->addWidget(NewEdit(bGroup, aMonth1Id + m, (prefix + "Month" + std::to_string(m + 1)).c_str()), 2 + m / 6, m % 6, Qt::AlignLeft);
+    fOperGroups[aOper] = NeedsOperatorGroup(bGroup, (prefix + "Month").c_str(), fOpers[aOper], fOperLabels[aOper],
+                                            fOperEdits[aOper], fOperUnits[aOper], fWorkOuts[aOper]);
+    outer->addWidget(fOperGroups[aOper]);
+    connect(fWorkOuts[aOper], &QPushButton::clicked, this, [this, aOper] { OnWorkOut(aOper == 1); });
     v->addWidget(bGroup);
   };
-  group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, kWuFlowMonth1Id);
-  group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, kWuHeadMonth1Id);
+  group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, kWuFlowMonth1Id, 0);
+  group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, kWuHeadMonth1Id, 1);
   fSummary = new QLabel(fNeedsTab);
   fSummary->setObjectName(QStringLiteral("summary"));
   v->addWidget(fSummary);
@@ -201,6 +218,20 @@ void TWaterUseForm::SetVariant(TVCalcul& bVariant) {
   fNeedsIN->CopyInst(*fNeeds);
   fSystemIN = std::make_unique<TSysteme>(&bVariant);
   fSystemIN->CopyInst(*fSystem);
+}
+
+void TWaterUseForm::SetPreSizing(TUserNeeds& bNeeds) {
+  fVariant = nullptr;
+  fSystem = nullptr;
+  fSystemIN.reset();
+  fNeeds = &bNeeds;
+  fNeedsIN = std::make_unique<TUserNeeds>(bNeeds.GetParentObj());
+  fNeedsIN->CopyInst(bNeeds);
+}
+
+int TWaterUseForm::ExecutePreSizing(TUserNeeds& bNeeds) {
+  SetPreSizing(bNeeds);
+  return TFormAnc::Execute();
 }
 
 int TWaterUseForm::Execute(TVCalcul& bVariant) {
@@ -249,15 +280,16 @@ void TWaterUseForm::SetTextLanguage() {
   }
   fModelGroup->setTitle(UiText("ModelFile", toCapital));
   fLoadBtn->setText(UiText("Load", toCapital));
+  fSaveBtn->setText(UiText("Save_Infin", toCapital));
+  for (size_t k = 0; k < 2; ++k) NeedsOperatorTexts(fOperGroups[k], fOpers[k], fWorkOuts[k]);
   fCustomPipeBtn->setText(UiText("CustomizedPipe", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
 
-void TWaterUseForm::OnExecute() {
+void TWaterUseForm::BindCircuit() {
   TTransferController& c = TransferController();
   TSysteme& s = *fSystem;
-  TUserNeeds& n = *fNeeds;
   {
     const QSignalBlocker block(fLayout);
     fLayout->clear();
@@ -289,6 +321,12 @@ void TWaterUseForm::OnExecute() {
   c.AddRecInt(kWuElbowsId, 0, 0, pipe.NElbows, Edit(kWuElbowsId));
   fMaxFlowR = s.WellFlowRMax();
 
+}
+
+void TWaterUseForm::OnExecute() {
+  TTransferController& c = TransferController();
+  TUserNeeds& n = *fNeeds;
+  if (fSystem != nullptr) BindCircuit();
   n.LoadType = ltWaterNeeds;
   if (!n.WaterUse) {
     n.WaterUse = std::make_unique<TWaterUse>();
@@ -313,23 +351,65 @@ void TWaterUseForm::OnExecute() {
     c.AddRecReal(kWuFlowMonth1Id + m, 6, 1, 0, 0, 1, w.FlowMois[static_cast<size_t>(m)], Edit(kWuFlowMonth1Id + m));
     c.AddRecReal(kWuHeadMonth1Id + m, 6, 1, 0, 0, kWaterHeadMult, w.HeadMois[static_cast<size_t>(m)], Edit(kWuHeadMonth1Id + m));
   }
+  for (size_t k = 0; k < 2; ++k) {
+    const int valueId = k == 0 ? kWuFlowOperValueId : kWuHeadOperValueId;
+    const int oper1Id = k == 0 ? kWuFlowOper1Id : kWuHeadOper1Id;
+    fOperType[k] = 1;
+    fOperValue[k] = 0;
+    c.AddRecReal(valueId, 8, 2, 0, 0, 1, fOperValue[k], fOperEdits[k]);
+    for (int o = 1; o <= 4; ++o) c.AddRecInt(oper1Id + o - 1, o, fOperType[k], fOpers[k][static_cast<size_t>(o)]);
+  }
   c.OnVariableChanged = [this] { Refresh(); };
   {
     const QSignalBlocker block(fPages);
-    fPages->setCurrentWidget(s.PmpSystLayout == plWell && s.StaticDepth >= -1e-9 ? fCircuitTab : fNeedsTab);
+    // Without a system (the pre-sizing) there is no circuit to define.
+    fPages->setTabVisible(fPages->indexOf(fCircuitTab), fSystem != nullptr);
+    const bool circuitFirst = fSystem != nullptr && fSystem->PmpSystLayout == plWell && fSystem->StaticDepth >= -1e-9;
+    fPages->setCurrentWidget(circuitFirst ? fCircuitTab : fNeedsTab);
   }
   fPageShown = fPages->currentIndex();
   Refresh();
 }
 
 void TWaterUseForm::Refresh() {
-  TTransferController& c = TransferController();
-  TSysteme& s = *fSystem;
   TWaterUse& w = *fNeeds->WaterUse;
-  const QWidget* sender = c.ActualSender();
-  s.PmpSystLayout = fLayoutIdx == 2 ? plLake : plWell;
   w.FlowModul = WaterModulOf(fFlowModul);
   w.HeadModul = WaterModulOf(fHeadModul);
+  const QWidget* sender = TransferController().ActualSender();
+  for (int k = 2; k <= 3; ++k) {
+    if (sender == fFlowModuls[static_cast<size_t>(k)]) WaterModulDefaults(w, false, k);
+    if (sender == fHeadModuls[static_cast<size_t>(k)]) WaterModulDefaults(w, true, k);
+  }
+  if (fSystem != nullptr) RefreshCircuit();
+  // The values of the modulation chosen are the ones to type.
+  SetControlsVisible({Edit(kWuFlowYearId)}, w.FlowModul == umYearly);
+  SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly);
+  for (int k = 0; k < 4; ++k) {
+    Edit(kWuFlowSeason1Id + k)->setVisible(w.FlowModul == umSeasonal);
+    Edit(kWuHeadSeason1Id + k)->setVisible(w.HeadModul == umSeasonal);
+  }
+  for (int m = 0; m < 12; ++m) {
+    Edit(kWuFlowMonth1Id + m)->setVisible(w.FlowModul == umMonthly);
+    Edit(kWuHeadMonth1Id + m)->setVisible(w.HeadModul == umMonthly);
+  }
+  fOperGroups[0]->setVisible(w.FlowModul == umMonthly);
+  fOperGroups[1]->setVisible(w.HeadModul == umMonthly);
+  // The volume's renormalisation takes the year's sum, the others a daily volume, a head or a factor.
+  fOperLabels[0]->setText(UiText(fOperType[0] == 4 ? "Sum" : "Value", toCapital));
+  fOperUnits[0]->setText(fOperType[0] == 3 ? QString() : ComponentUnit(fOperType[0] == 4 ? uim3 : uim3_day));
+  fOperLabels[1]->setText(UiText(fOperType[1] == 4 ? "Sum" : "Value", toCapital));
+  fOperUnits[1]->setText(fOperType[1] == 3 ? QString() : ComponentUnit(uim));
+  fSummary->setText(UiText("YearlyWaterNeeds", toCapital) + QStringLiteral(": ") +
+                    ComponentNumUnit(w.FlowValAn(), 0, uim3) + QStringLiteral(", ") +
+                    UiText("HydraulicEnergy", toCapital) + QStringLiteral(": ") +
+                    ComponentNumUnit(w.EnergyValAn() / 3.6, 1, uikWh));
+}
+
+void TWaterUseForm::RefreshCircuit() {
+  TTransferController& c = TransferController();
+  TSysteme& s = *fSystem;
+  const QWidget* sender = c.ActualSender();
+  s.PmpSystLayout = fLayoutIdx == 2 ? plLake : plWell;
   const bool well = s.PmpSystLayout == plWell;
   for (int id : {kWuDrawDownId, kWuMaxFlowId, kWuLowerLevelId, kWuDiameterId})
     SetControlsVisible({fLabels[id], Edit(id)}, well);
@@ -359,21 +439,6 @@ void TWaterUseForm::Refresh() {
   const double nominal = s.FlowRSystem(fcSystYearAverage);
   fCircuitPlot->Content = PumpingCircuitContent(s, nominal >= 1 ? nominal : fMaxFlowR);
   if (fCircuitView->isVisible()) fCircuitView->Redraw();
-  // The values of the modulation chosen are the ones to type.
-  SetControlsVisible({Edit(kWuFlowYearId)}, w.FlowModul == umYearly);
-  SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly);
-  for (int k = 0; k < 4; ++k) {
-    Edit(kWuFlowSeason1Id + k)->setVisible(w.FlowModul == umSeasonal);
-    Edit(kWuHeadSeason1Id + k)->setVisible(w.HeadModul == umSeasonal);
-  }
-  for (int m = 0; m < 12; ++m) {
-    Edit(kWuFlowMonth1Id + m)->setVisible(w.FlowModul == umMonthly);
-    Edit(kWuHeadMonth1Id + m)->setVisible(w.HeadModul == umMonthly);
-  }
-  fSummary->setText(UiText("YearlyWaterNeeds", toCapital) + QStringLiteral(": ") +
-                    ComponentNumUnit(w.FlowValAn(), 0, uim3) + QStringLiteral(", ") +
-                    UiText("HydraulicEnergy", toCapital) + QStringLiteral(": ") +
-                    ComponentNumUnit(w.EnergyValAn() / 3.6, 1, uikWh));
 }
 
 int TWaterUseForm::CanClose() {
@@ -383,14 +448,15 @@ int TWaterUseForm::CanClose() {
     Tell(UiText("Error", toCapital), QString::fromStdString(check.EMessage));
     return mrNone;
   }
-  TSysteme& s = *fSystem;
   TWaterUse& w = *n.WaterUse;
   // The well's or the lake's static level and the yearly head are one value.
-  if (s.PmpSystLayout == plWell || s.PmpSystLayout == plLake) s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
+  if (fSystem != nullptr && (fSystem->PmpSystLayout == plWell || fSystem->PmpSystLayout == plLake))
+    fSystem->StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
   w.SetValDefault();
-  if (n.IsNewObj() || n.IsEqual(*fNeedsIN) != 0 || n.Comment != fNeedsIN->Comment || s.IsEqual(*fSystemIN) != 0) {
+  const bool systemChanged = fSystem != nullptr && fSystem->IsEqual(*fSystemIN) != 0;
+  if (n.IsNewObj() || n.IsEqual(*fNeedsIN) != 0 || n.Comment != fNeedsIN->Comment || systemChanged) {
     n.SetSimulParEdited();
-    fVariant->SetSimulParEdited();
+    if (fVariant != nullptr) fVariant->SetSimulParEdited();
     fChanged = true;
   }
   return mrOk;
@@ -399,13 +465,13 @@ int TWaterUseForm::CanClose() {
 void TWaterUseForm::RevertModel() {
   if (fNeedsIN) {
     fNeeds->CopyInst(*fNeedsIN);
-    fNeeds->SetParentObj(fVariant);
+    fNeeds->SetParentObj(fNeedsIN->GetParentObj());
   }
   if (fSystemIN) fSystem->CopyInst(*fSystemIN);
 }
 
 void TWaterUseForm::OnPageChanged(int aIndex) {
-  if (TransferController().NTransferControls() == 0) return;  // not bound yet
+  if (TransferController().NTransferControls() == 0 || fSystem == nullptr) return;  // not bound yet, or no circuit
   TSysteme& s = *fSystem;
   TWaterUse& w = *fNeeds->WaterUse;
   if (fPageShown == 0 && aIndex != 0) {
@@ -474,13 +540,38 @@ void TWaterUseForm::OnLoadModel() {
     return;
   }
   fNeeds->CopyInst(*model);
-  fNeeds->SetParentObj(fVariant);
+  fNeeds->SetParentObj(fNeedsIN->GetParentObj());
   fFlowModul = WaterIdxOf(fNeeds->WaterUse->FlowModul);
   fHeadModul = WaterIdxOf(fNeeds->WaterUse->HeadModul);
-  fMaxFlowR = fSystem->WellFlowRMax();
+  if (fSystem != nullptr) fMaxFlowR = fSystem->WellFlowRMax();
   TransferController().ClearActualSender();
   Refresh();
   TransferController().StoreVariables();
+}
+
+void TWaterUseForm::OnSaveModel() {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  SaveNeedsAsModel(*fNeeds, SaveModel);
+  c.StoreVariables();
+}
+
+void TWaterUseForm::OnWorkOut(bool aHead) {
+  TTransferController& c = TransferController();
+  if (c.RestoreVariables() != 0) return;
+  TWaterUse& w = *fNeeds->WaterUse;
+  const size_t k = aHead ? 1 : 0;
+  // Typed in m3 a day (the renormalisation in m3 a year) or in metres; held in m3 a day and in bar.
+  double value = fOperValue[k];
+  if (fOperType[k] != 3) value *= aHead ? kBarPerMeter : fOperType[k] == 4 ? 1.0 / 365 : 1.0;
+  if (!ApplyWaterMonthOperator(aHead ? w.HeadMois : w.FlowMois, aHead ? w.HeadAn : w.FlowAn, fOperType[k], value)) {
+    Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue"));
+    return;
+  }
+  fOperValue[k] = 0;
+  c.SetActualSender(fWorkOuts[k]);
+  Refresh();
+  c.StoreVariables();
 }
 
 void TWaterUseForm::keyPressEvent(QKeyEvent* aEvent) {

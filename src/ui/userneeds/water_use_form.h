@@ -8,7 +8,11 @@
 // The variant's needs and system are edited in place. OK refuses needs without volume or head and says why; it
 // makes the well's static level and the yearly head agree, fills the modulations not chosen and flags the needs
 // edited only when they or the system changed. Cancel, Escape and the close box put back the needs and the system
-// as they were at opening. A stored model is taken only when it holds water needs.
+// as they were at opening. A stored model is taken only when it holds water needs; the needs are saved as a model
+// through the save dialog.
+//
+// The pre-sizing of a pumping system opens the dialog on its own needs, without variant nor system: the circuit
+// page is not offered, only the water needs and heads.
 #include <array>
 #include <functional>
 #include <map>
@@ -66,6 +70,10 @@ inline constexpr int kWuHeadYearId = 214;
 inline constexpr int kWuHeadSeason1Id = 215;  // to 218
 inline constexpr int kWuFlowMonth1Id = 301;   // to 312
 inline constexpr int kWuHeadMonth1Id = 401;   // to 412
+inline constexpr int kWuFlowOperValueId = 330;
+inline constexpr int kWuFlowOper1Id = 332;  // to 335: identical, add, multiply, renormalise
+inline constexpr int kWuHeadOperValueId = 430;
+inline constexpr int kWuHeadOper1Id = 432;  // to 435
 
 class TWaterUseForm : public TFormAnc {
  public:
@@ -74,6 +82,8 @@ class TWaterUseForm : public TFormAnc {
   int Execute(TVCalcul& bVariant);
   using TFormAnc::Execute;
   void SetVariant(TVCalcul& bVariant);
+  int ExecutePreSizing(TUserNeeds& bNeeds);
+  void SetPreSizing(TUserNeeds& bNeeds);
 
   bool Changed() const { return fChanged; }
   QTabWidget* Pages() const { return fPages; }
@@ -88,6 +98,11 @@ class TWaterUseForm : public TFormAnc {
   QLabel* CircuitWarning() const { return fWarning; }
   QLabel* YearlySummary() const { return fSummary; }
   QPushButton* LoadButton() const { return fLoadBtn; }
+  QPushButton* SaveButton() const { return fSaveBtn; }
+  // The operator on the twelve monthly water volumes (aHead false) or heads: its choice, value and button.
+  QRadioButton* MonthOperButton(bool aHead, int aOper) const { return fOpers[aHead ? 1 : 0][static_cast<size_t>(aOper)]; }
+  QLineEdit* MonthOperEdit(bool aHead) const { return fOperEdits[aHead ? 1 : 0]; }
+  QPushButton* MonthWorkOut(bool aHead) const { return fWorkOuts[aHead ? 1 : 0]; }
   QPushButton* CustomPipeButton() const { return fCustomPipeBtn; }
   // The pipe dialog on the circuit's customized pipe (its modal result); tests replace it.
   std::function<int(TPipe&)> RunPipe;
@@ -101,6 +116,8 @@ class TWaterUseForm : public TFormAnc {
   std::function<int(std::unique_ptr<TObjPV>&)> ChooseModel;
   std::function<void(const QString&, const QString&)> Tell;
   std::function<bool(const QString&)> Ask;
+  // The save dialog on the needs (its result); tests replace it.
+  std::function<int(TUserNeeds&)> SaveModel;
 
  protected:
   void SetTextLanguage() override;
@@ -114,8 +131,12 @@ class TWaterUseForm : public TFormAnc {
   QLineEdit* NewEdit(QWidget* aParent, int aID, const char* aName);
   void BuildCircuit();
   void BuildNeeds();
+  void BindCircuit();
   void Refresh();
+  void RefreshCircuit();
   void OnLoadModel();
+  void OnSaveModel();
+  void OnWorkOut(bool aHead);
   void OnPageChanged(int aIndex);
   void OnCustomPipe();
   void FillPipes();
@@ -154,6 +175,15 @@ class TWaterUseForm : public TFormAnc {
   QLabel* fSummary = nullptr;
   QGroupBox* fModelGroup = nullptr;
   QPushButton* fLoadBtn = nullptr;
+  QPushButton* fSaveBtn = nullptr;
+  // The operators on the monthly volumes (0) and heads (1).
+  std::array<QGroupBox*, 2> fOperGroups{};
+  std::array<std::array<QRadioButton*, 5>, 2> fOpers{};
+  std::array<QLabel*, 2> fOperLabels{}, fOperUnits{};
+  std::array<QLineEdit*, 2> fOperEdits{};
+  std::array<QPushButton*, 2> fWorkOuts{};
+  std::array<int, 2> fOperType{1, 1};
+  std::array<double, 2> fOperValue{};
   std::unique_ptr<TCurveSetPlot> fCircuitPlot;
   TOrientDrawView* fCircuitView = nullptr;
   QDialogButtonBox* fButtons = nullptr;

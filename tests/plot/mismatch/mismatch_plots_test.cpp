@@ -2,6 +2,9 @@
 // plan worked out by hand), and what the plan shows of the strings and the inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "components/converters/grid_inverter.h"
@@ -154,6 +157,28 @@ TEST(MismatchPlots, HistogramOfTheStrings) {
   for (const int n : h.Counts) total += n;
   EXPECT_EQ(total, 21);
   EXPECT_EQ(h.Counts[12], 1);  // the middle string at 0, alone in its bin
+  // The normal law over the bars: the histogram's own mean and spread, its area the 21 strings times the 0.5 %
+  // bin (within the 0.3 % that lies beyond three spreads and the trapezoids' error), its peak N step / (s sqrt 2 pi).
+  {
+    const TCurveSetContent g = MismDistribContent(f.Study);
+    ASSERT_EQ(g.Channels.size(), 2u);
+    const std::vector<TContentPoint>& law = g.Channels[1].Points;
+    ASSERT_EQ(law.size(), static_cast<size_t>(f.Study.NptsMism));
+    EXPECT_NEAR(law.front().X, g.AxisX.ValMin, 1e-12);
+    EXPECT_NEAR(law.back().X, g.AxisX.ValMax, 1e-12);
+    double area = 0, peak = 0;
+    for (size_t i = 1; i < law.size(); ++i) area += 0.5 * (law[i].Y + law[i - 1].Y) * (law[i].X - law[i - 1].X);
+    for (const TContentPoint& p : law) peak = std::max(peak, p.Y);
+    EXPECT_NEAR(area, 21 * 0.5, 0.01 * 21 * 0.5);
+    double m = 0, m2 = 0;
+    for (size_t i = 0; i < h.Counts.size(); ++i) {
+      const double x = -6 + 0.5 * static_cast<double>(i);
+      m += h.Counts[i] * x / 21;
+      m2 += h.Counts[i] * x * x / 21;
+    }
+    const double sd = std::sqrt(m2 - m * m);
+    EXPECT_NEAR(peak, 21 * 0.5 / (sd * std::sqrt(2 * std::numbers::pi)), 0.01 * peak);
+  }
   // The wire lengths of the input's 4 strings: 20.22 m strings wired to a box 50 m along, the longest from the far
   // table of the upper row. Every string is counted once.
   f.Study.MismatchMode = mmRWiring;
@@ -164,7 +189,7 @@ TEST(MismatchPlots, HistogramOfTheStrings) {
   for (const int n : h.Counts) total += n;
   EXPECT_EQ(total, 4);
   const TCurveSetContent c = MismDistribContent(f.Study);
-  ASSERT_EQ(c.Channels.size(), 1u);
+  ASSERT_EQ(c.Channels.size(), 1u);  // lengths have no normal law drawn over them
   EXPECT_EQ(c.Channels[0].Kind, TContentCurveKind::ckHisto);
 }
 
