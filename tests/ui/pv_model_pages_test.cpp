@@ -32,6 +32,7 @@
 #include "ui/components/pvmodule/lowlight_page.h"
 #include "ui/components/pvmodule/measured_iv_page.h"
 #include "base/objects/commercial.h"
+#include "plot/meteo/meteo_check_plots.h"
 #include "components/pv_module/sandia_module.h"
 #include "ui/components/pvmodule/sandia_page.h"
 #include "components/pv_module/iam_year_table.h"
@@ -757,6 +758,42 @@ TEST(PVModelIAMTool, UserProfileSavedToAFileAndReadBack) {
   dlg.reject();
   EXPECT_EQ(iam.IAMMode, imAshrae);
   EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.05);
+}
+
+// The beam page's distribution by incidence angle: its classes add up to the year's beam on the dialog's plane,
+// and repaints run no year again; the global page computes its own once.
+TEST(PVModelIAMTool, BeamDistributionOnThePlaneComputedOnce) {
+  auto meteo = PVModelDemoYear();
+  ASSERT_TRUE(meteo);
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.B0_IAM = 0.05;
+  TIAMToolForm dlg(nullptr, iam, meteo.get());
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(2);
+  ASSERT_NE(dlg.BeamDistribPlot(), nullptr);
+  double sum = 0;
+  for (double c : dlg.BeamDistribPlot()->fBeamDistrib) sum += c;
+  std::vector<double> res(15, 0.0);
+  meteo->InclPlan = dlg.InclPlDlg;
+  meteo->AzimPlan = dlg.AzimPlDlg;
+  (void)meteo->YearCalculations(0, 15, &res, nullptr);
+  EXPECT_GT(res[3], 100.0);
+  EXPECT_NEAR(sum, res[3], 1e-3 * res[3]);
+  const int64_t passes = dlg.Cache().Passes();
+  dlg.StoreVariables();
+  dlg.Pages()->setCurrentIndex(0);
+  dlg.Pages()->setCurrentIndex(2);
+  EXPECT_EQ(dlg.Cache().Passes(), passes);
+  dlg.Pages()->setCurrentIndex(3);
+  const int64_t global = dlg.Cache().Passes();
+  EXPECT_GT(global, passes);
+  double globSum = 0;
+  for (double c : dlg.GlobDistribPlot()->fBeamDistrib) globSum += c;
+  EXPECT_GT(globSum, sum);
+  dlg.StoreVariables();
+  EXPECT_EQ(dlg.Cache().Passes(), global);
+  dlg.reject();
 }
 
 TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
