@@ -5,6 +5,8 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +31,8 @@
 #include "components/pv_module/meas_points.h"
 #include "ui/components/pvmodule/lowlight_page.h"
 #include "ui/components/pvmodule/measured_iv_page.h"
+#include "base/objects/commercial.h"
+#include "plot/meteo/meteo_check_plots.h"
 #include "components/pv_module/sandia_module.h"
 #include "ui/components/pvmodule/sandia_page.h"
 #include "components/pv_module/iam_year_table.h"
@@ -424,6 +428,66 @@ TEST_F(PVModelAdditionalTest, SandiaComparisonColoursTheModulesValues) {
   EXPECT_DOUBLE_EQ(s.PanneauCalc->TRef, 40);
 }
 
+// The Sandia association in the page's header: hidden for a manufacturer the Sandia database lacks; ticked, the
+// same manufacturer's module nearest in power is associated and recorded in the comment; another entry replaces
+// it; the empty entry removes it with its tab.
+TEST_F(PVModelAdditionalTest, SandiaAssociationChosenInTheHeader) {
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  EXPECT_FALSE(fAdd->AssociateSandiaCheckB()->isVisible());
+  fDlg.reset();
+  TPVModule& m = fModule;
+  m.Commercial->Manufacturer = "Acme Solar";
+  m.PNom = 250;  // the AS-240 (7.9 A x 30.4 V) is nearer than the AS-100
+  m.SetModified(false);
+  fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+  fAdd = new TAdditionalDataPage(fDlg->Pages(), fModule, fDlg->TransferController());
+  fDlg->AddPage(fAdd, QStringLiteral("Additional"));
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  QTabWidget& tabs = *fAdd->SubPages();
+  QCheckBox& box = *fAdd->AssociateSandiaCheckB();
+  ASSERT_TRUE(box.isVisible());
+  EXPECT_FALSE(box.text().isEmpty());
+  EXPECT_FALSE(tabs.isTabVisible(tabs.indexOf(fAdd->Sandia())));
+  EXPECT_FALSE(fAdd->SandiaAssocComboB()->isVisible());
+
+  QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box.height() / 2));
+  ASSERT_TRUE(m.SandiaModule);
+  EXPECT_DOUBLE_EQ(m.SandiaModule->Voco, 37.2);
+  EXPECT_TRUE(m.HasSandiaModel() && m.UsesSandiaModel() && m.GetModified());
+  ASSERT_GT(m.Commercial->Remarks.size(), 4u);
+  EXPECT_EQ(m.Commercial->Remarks[4], "Sandia: Acme Solar AS-240 [2008]");
+  EXPECT_EQ(tabs.currentWidget(), fAdd->Sandia());
+  EXPECT_TRUE(fAdd->SandiaAssocComboB()->isVisible());
+  EXPECT_TRUE(fAdd->AssocSandiaLabel()->isVisible());
+  EXPECT_FALSE(fAdd->AddDataInfoLabel()->isVisible());
+  EXPECT_TRUE(box.text().isEmpty());
+  EXPECT_FALSE(fAdd->Sandia()->SandiaValue(kSandiaRowVoc)->text().isEmpty());
+
+  // The last entry (sorted by manufacturer): Sunforge's module replaces the association.
+  QTest::keyClick(fAdd->SandiaAssocComboB(), Qt::Key_End);
+  ASSERT_TRUE(m.SandiaModule);
+  EXPECT_DOUBLE_EQ(m.SandiaModule->Voco, 88);
+  EXPECT_EQ(m.Commercial->Remarks[4], "Sandia: Sunforge SF-75 [2002]");
+
+  // The empty entry: no association, its line emptied, its tab gone.
+  QTest::keyClick(fAdd->SandiaAssocComboB(), Qt::Key_Home);
+  EXPECT_FALSE(m.SandiaModule);
+  EXPECT_FALSE(m.HasSandiaModel() || m.UsesSandiaModel());
+  EXPECT_EQ(m.Commercial->Remarks[4], "");
+  EXPECT_FALSE(tabs.isTabVisible(tabs.indexOf(fAdd->Sandia())));
+  EXPECT_NE(tabs.currentWidget(), fAdd->Sandia());
+  EXPECT_FALSE(box.isChecked());
+  EXPECT_TRUE(box.isVisible());
+
+  // Ticked again, then unticked: unticking removes the association as the empty entry does.
+  QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box.height() / 2));
+  ASSERT_TRUE(m.SandiaModule);
+  QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box.height() / 2));
+  EXPECT_FALSE(m.SandiaModule);
+  EXPECT_FALSE(m.HasSandiaModel());
+  EXPECT_EQ(m.Commercial->Remarks[4], "");
+}
+
 // The "?" buttons of the sub-pages open their topic in the dialog they show in (a topic without its page is said
 // by name: the message names the page of that topic).
 void PVModelClickHelp(TPVModulePageHost& aDlg, const char* aName, int aTopic) {
@@ -554,6 +618,72 @@ TEST(PVModelOptimizeView, EditsTheDialogsModuleAndLeavesUndefinedEfficiencies) {
   dlg.reject();
 }
 
+// A module on the Sandia model: the view shows the Sandia group instead of the one-diode parameters; the series
+// resistance fitted on the Sandia model reaches the dialog's module; STC values apart are renormalised to the
+// datasheet and put back.
+TEST(PVModelOptimizeView, SandiaGroupFitsAndRenormalises) {
+  EnsureUiApp();
+  QDir d(CopyDemoTree(QStringLiteral("pv_model_optimize_sandia")));
+  d.cdUp();
+  TPVModule m;
+  ASSERT_EQ(m.ReadObjet(d.filePath(QStringLiteral("PVModules/Tarvik_TarvikDemo330M.pan")).toStdString()), 0);
+  ASSERT_TRUE(m.AssociateSandia("Acme Solar AS-100 [2004]").HasNoErrorOrWarning());
+  TPVModuleForm dlg(nullptr);
+  dlg.Prepare(m, kPVModuleEdit);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  auto* tab = dlg.FindPage<TPVModelParamsTab>();
+  ASSERT_NE(tab, nullptr);
+  dlg.SetActivePage(tab);
+  QTest::mouseClick(dlg.OptimizeButton(), Qt::LeftButton);
+  TPanneauPVOptimizeForm* view = tab->OptimizeView();
+  ASSERT_NE(view, nullptr);
+  QTRY_VERIFY(view->FormReady());
+  ASSERT_TRUE(m.UsesSandiaModel());
+  ASSERT_TRUE(m.SandiaModule);
+  // The Sandia module given the datasheet's STC values, cells and area: nothing to warn about.
+  TSandiaPanneauPV& s = *m.SandiaModule;
+  s.Technol = m.Technol;
+  s.NCelS = m.NCelS;
+  s.NCelP = m.NCelP;
+  s.Isco = s.IscOrig = m.ISC;
+  s.Voco = s.VocOrig = m.Voc;
+  s.Impo = s.ImpOrig = m.Imp;
+  s.Vmpo = s.VmpOrig = m.Vmp;
+  s.PmpOrig = s.Impo * s.Vmpo;
+  s.ModAreaRead = m.ModuleAreaEff();
+  view->StoreVariables();
+  EXPECT_TRUE(view->SandiaGroupB()->isVisible());
+  EXPECT_FALSE(view->StdParamsGroupB()->isVisible());
+  EXPECT_FALSE(view->WarningLabel()->isVisible()) << view->WarningLabel()->text().toStdString();
+  EXPECT_FALSE(view->SandiaAdjustSTCBtn()->isVisible());
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(view->DiffLabel(k)->text().contains(QStringLiteral("+/-"))) << k;
+
+  m.Rserie *= 3;
+  const double far = m.Rserie;
+  QTest::mouseClick(view->RserieOptimizeBtn(), Qt::LeftButton);
+  EXPECT_EQ(view->NoOptimize, 1);
+  EXPECT_NE(m.Rserie, far);
+  EXPECT_FALSE(m.UsesRSerieDefault());
+  EXPECT_EQ(view->SandiaRSerieVLabel()->text(), QString::number(m.Rserie, 'f', 2));
+
+  // The Sandia Imp 2 % above the datasheet: renormalised on the button, and back.
+  s.Impo = s.ImpOrig = m.Imp * 1.02;
+  s.PmpOrig = s.Impo * s.Vmpo;
+  view->StoreVariables();
+  ASSERT_TRUE(view->SandiaAdjustSTCBtn()->isVisible());
+  EXPECT_TRUE(view->WarningLabel()->isVisible());
+  QTest::mouseClick(view->SandiaAdjustSTCBtn(), Qt::LeftButton);
+  EXPECT_TRUE(m.IsSandiaRenormSTC());
+  EXPECT_NEAR(s.Impo, m.Imp, 1e-9);
+  EXPECT_TRUE(view->WarningLabel()->text().contains(QStringLiteral("2.00 %")));
+  EXPECT_TRUE(view->SandiaAdjustSTCBtn()->isVisible());
+  QTest::mouseClick(view->SandiaAdjustSTCBtn(), Qt::LeftButton);
+  EXPECT_FALSE(m.IsSandiaRenormSTC());
+  EXPECT_NEAR(s.Impo, m.Imp * 1.02, 1e-9);
+  view->close();
+  dlg.reject();
+}
+
 }  // namespace
 }  // namespace tarvik::ui
 
@@ -628,6 +758,42 @@ TEST(PVModelIAMTool, UserProfileSavedToAFileAndReadBack) {
   dlg.reject();
   EXPECT_EQ(iam.IAMMode, imAshrae);
   EXPECT_DOUBLE_EQ(iam.B0_IAM, 0.05);
+}
+
+// The beam page's distribution by incidence angle: its classes add up to the year's beam on the dialog's plane,
+// and repaints run no year again; the global page computes its own once.
+TEST(PVModelIAMTool, BeamDistributionOnThePlaneComputedOnce) {
+  auto meteo = PVModelDemoYear();
+  ASSERT_TRUE(meteo);
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.B0_IAM = 0.05;
+  TIAMToolForm dlg(nullptr, iam, meteo.get());
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(2);
+  ASSERT_NE(dlg.BeamDistribPlot(), nullptr);
+  double sum = 0;
+  for (double c : dlg.BeamDistribPlot()->fBeamDistrib) sum += c;
+  std::vector<double> res(15, 0.0);
+  meteo->InclPlan = dlg.InclPlDlg;
+  meteo->AzimPlan = dlg.AzimPlDlg;
+  (void)meteo->YearCalculations(0, 15, &res, nullptr);
+  EXPECT_GT(res[3], 100.0);
+  EXPECT_NEAR(sum, res[3], 1e-3 * res[3]);
+  const int64_t passes = dlg.Cache().Passes();
+  dlg.StoreVariables();
+  dlg.Pages()->setCurrentIndex(0);
+  dlg.Pages()->setCurrentIndex(2);
+  EXPECT_EQ(dlg.Cache().Passes(), passes);
+  dlg.Pages()->setCurrentIndex(3);
+  const int64_t global = dlg.Cache().Passes();
+  EXPECT_GT(global, passes);
+  double globSum = 0;
+  for (double c : dlg.GlobDistribPlot()->fBeamDistrib) globSum += c;
+  EXPECT_GT(globSum, sum);
+  dlg.StoreVariables();
+  EXPECT_EQ(dlg.Cache().Passes(), global);
+  dlg.reject();
 }
 
 TEST(PVModelIAMTool, YearlyTableCancelAndOK) {

@@ -172,9 +172,33 @@ const std::vector<double>& TIAMYearCache::TiltLosses(const TIAM& aIAM, TMeteo& a
   return fTilt[k];
 }
 
+std::vector<double> IrradianceDistribution(TMeteo& aMeteo, double aTilt, double aAzim, bool aGlobal,
+                                           int aNClasses) {
+  const TIAMYearPlaneKeep keepPlane(aMeteo);
+  aMeteo.InclPlan = aTilt;
+  aMeteo.AzimPlan = aAzim;
+  std::vector<double> classes(static_cast<size_t>(std::max(aNClasses, 1)), 0.0);
+  (void)aMeteo.YearCalculations(aGlobal ? 23 : 21, std::max(aNClasses, 1), &classes, nullptr);
+  return classes;
+}
+
+const std::vector<double>& TIAMYearCache::Distribution(TMeteo& aMeteo, double aTilt, double aAzim, bool aGlobal) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "|%.12g|%.12g", aTilt, aAzim);
+  const std::string key = IAMYearMeteoKey(aMeteo) + buf;
+  const size_t k = aGlobal ? 1 : 0;
+  if (key != fDistribKey[k]) {
+    fDistrib[k] = IrradianceDistribution(aMeteo, aTilt, aAzim, aGlobal);
+    fDistribKey[k] = key;
+    ++fPasses;
+  }
+  return fDistrib[k];
+}
+
 void TIAMYearCache::Invalidate() {
   fTableKey.clear();
   fTiltKey = {};
+  fDistribKey = {};
 }
 
 }  // namespace tarvik

@@ -48,6 +48,11 @@ std::vector<double> IAMTiltLosses(const TIAM& aIAM, TMeteo& aMeteo, double aAzim
 // (30 heights x 48 azimuths); the albedo at tilt 0, where the plane sees no ground, takes the second tilt's value.
 std::vector<double> IAMDiffuseTiltLosses(const TIAM& aIAM, bool aAlbedo, int aNTilts = 20);
 
+// The yearly beam (aGlobal false) or global irradiation on the plane (aTilt, aAzim in rad) of aMeteo by aNClasses
+// classes of incidence angle over 0..90° (kWh/m² per class); the meteo's plane is put back afterwards.
+std::vector<double> IrradianceDistribution(TMeteo& aMeteo, double aTilt, double aAzim, bool aGlobal,
+                                           int aNClasses = 18);
+
 // A text that changes whenever the IAM's law, parameters or profile change (the cache key).
 std::string IAMFingerprint(const TIAM& aIAM);
 
@@ -58,6 +63,8 @@ class TIAMYearCache {
   const TIAMYearTable& Table(TIAM& aIAM, TMeteo& aMeteo, double aTilt, double aAzim, double aB0_1, double aB0_2,
                              bool aSandia);
   const std::vector<double>& TiltLosses(const TIAM& aIAM, TMeteo& aMeteo, double aAzim, bool aGlobal);
+  // The distribution does not depend on the IAM: its key is the meteo and the plane.
+  const std::vector<double>& Distribution(TMeteo& aMeteo, double aTilt, double aAzim, bool aGlobal);
   void Invalidate();
   // Yearly passes made (each line of a table and each tilt of a curve counts one).
   int64_t Passes() const { return fPasses; }
@@ -67,6 +74,8 @@ class TIAMYearCache {
   TIAMYearTable fTable;
   std::array<std::string, 2> fTiltKey;
   std::array<std::vector<double>, 2> fTilt;
+  std::array<std::string, 2> fDistribKey;
+  std::array<std::vector<double>, 2> fDistrib;
   int64_t fPasses = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "components/pv_module/oper_points.h"
 #include "components/pv_module/pv_module.h"
+#include "components/pv_module/sandia_module.h"
 #include "util/math/solvers.h"
 #include "util/text/number_format.h"
 
@@ -145,6 +146,26 @@ void GOperToEfficRel(TPVModule& aModule, const TOptimizeEfficEdits& aEdits) {
 double QuadraticFactorDefault(const TPVModule& aModule) {
   if (IsPVUndef(aModule.ISC)) return 10.4;
   return aModule.NCelP * aModule.ISC * 1.2;
+}
+
+TSandiaFitOutcome RunSandiaFit(TPVModule& aModule, tSandiaFit aFit) {
+  TSandiaFitOutcome out;
+  TSandiaPanneauPV* s = aModule.SandiaModule.get();
+  if (s == nullptr || (aFit == tSandiaFit::RSerie && !aModule.UsesSandiaModel())) return out;
+  constexpr int kAreasOnly = 256, kAreaWarned = 8;
+  const int check = s->VerifSandia(0.005, 0.01, out.Warning);
+  if (check == 0 || (check == kAreasOnly && s->GetModifBit(kAreaWarned))) out.Warning.clear();
+  if (check == kAreasOnly) s->SetModifBit(kAreaWarned);
+  if (check != 0 && check != kAreasOnly) return out;
+  if (aFit == tSandiaFit::RSerie) {
+    const double muGamma = aModule.muGamma;
+    (void)s->Rsh_RsOptimize(false, true, false);
+    aModule.muGamma = muGamma;
+  } else {
+    (void)s->Rsh_RsOptimize(false, false, true);
+  }
+  out.Ran = true;
+  return out;
 }
 
 }  // namespace tarvik

@@ -69,6 +69,19 @@ TOptimizeEfficEdits EfficRelToGOper(const TPVModule& aModule);
 // the four left undefined becomes 0; the second edit goes to 700 or 600 W/m² (the other one becomes undefined).
 void GOperToEfficRel(TPVModule& aModule, const TOptimizeEfficEdits& aEdits);
 
+// A fit of the module's one-diode model on its associated Sandia model: the series resistance on the Sandia Pmax
+// (only while the Sandia model is in use), or the Pmpp temperature coefficient on the Sandia temperature behaviour.
+// The Sandia values are first checked against the datasheet (currents within 0.5 %, voltages within 1 %): a
+// mismatch gives its text as the warning and no fit, except a mismatch of the areas alone, which is said once per
+// Sandia module (remembered in its modification bit 8) and does not stop the fit. The series resistance fit keeps
+// the module's muGamma.
+enum class tSandiaFit { RSerie, MuPmpp };
+struct TSandiaFitOutcome {
+  bool Ran = false;
+  std::string Warning;  // to show the user; empty: nothing to say
+};
+TSandiaFitOutcome RunSandiaFit(TPVModule& aModule, tSandiaFit aFit);
+
 // Default quadratic factor of the reverse characteristic (mA/V²): NCelP x Isc x 1.2, 10.4 when Isc is undefined.
 double QuadraticFactorDefault(const TPVModule& aModule);
 

@@ -336,6 +336,13 @@ class TPVModule : public TObjPV {
   std::string SetToString() const override;
   tErrorRec GetSandiaFromCSV(const std::string& aSandiaName, bool aCreate);
   bool SandiaModelDefined(bool aCreate);
+  // Associates the Sandia database module of that name (the database line whose name it is): the Sandia object
+  // loaded, the association and its use set, and the choice recorded in comment line 4 ("Sandia: " and the name),
+  // where SandiaModelDefined finds it when the module is read again. A name the database lacks changes nothing and
+  // is returned as the error.
+  tErrorRec AssociateSandia(const std::string& aSandiaName);
+  // Removes the association: the Sandia object, both bits and the recording comment line.
+  void DissociateSandia();
   void CheckModulesFromClibB();
 
   // ---- Description ----

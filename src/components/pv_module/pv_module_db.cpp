@@ -523,6 +523,36 @@ bool TPVModule::SandiaModelDefined(bool aCreate) {
   return CalculBit(16);
 }
 
+namespace {
+constexpr size_t kSandiaRemarkLine = 4;
+}
+
+tErrorRec TPVModule::AssociateSandia(const std::string& aSandiaName) {
+  TSandiaPanneauPVPtr former = std::move(SandiaModule);
+  const tErrorRec rec = GetSandiaFromCSV(aSandiaName, true);
+  if (!rec.HasNoErrorOrWarning() || !SandiaModule) {
+    SandiaModule = std::move(former);
+    return rec;
+  }
+  SetCalculBit(kPVMHasSandia, true);
+  SetCalculBit(kPVMUsesSandia, true);
+  // Without a fifth comment line the choice would be lost at saving: the lines are completed up to it.
+  if (!Commercial) Commercial = std::make_unique<TCommercial>(this);
+  std::vector<std::string>& remarks = Commercial->Remarks;
+  if (remarks.size() <= kSandiaRemarkLine) remarks.resize(kSandiaRemarkLine + 1);
+  remarks[kSandiaRemarkLine] = "Sandia: " + aSandiaName;
+  SetModified(true);
+  return rec;
+}
+
+void TPVModule::DissociateSandia() {
+  if (Commercial && Commercial->Remarks.size() > kSandiaRemarkLine) Commercial->Remarks[kSandiaRemarkLine].clear();
+  SandiaModule.reset();
+  SetCalculBit(kPVMHasSandia, false);
+  SetCalculBit(kPVMUsesSandia, false);
+  SetModified(true);
+}
+
 tErrorRec TPVModule::GetSandiaFromCSV(const std::string& aSandiaName, bool /*aCreate*/) {
   tErrorRec result;
   std::string name = aSandiaName;

@@ -339,7 +339,7 @@ void TBeamDistribPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas) return;
   Tit1 = T(Mode == 1 ? "BeamIrradianceDistribution" : "GlobalIrradianceDistribution");
-  if (InclPlanA < -0.5 || Meteo.InclPlan != InclPlanA || Meteo.AzimPlan != AzimPlanA) {
+  if (!ClassesGiven && (InclPlanA < -0.5 || Meteo.InclPlan != InclPlanA || Meteo.AzimPlan != AzimPlanA)) {
     std::vector<double> classes(static_cast<size_t>(NAngInc) + 1, 0.0);
     Meteo.YearCalculations(Mode == 1 ? 21 : Mode == 2 ? 23 : 0, NAngInc, &classes, nullptr);
     for (size_t k = 0; k < fBeamDistrib.size() && k < classes.size(); ++k) fBeamDistrib[k] = classes[k];

@@ -72,6 +72,8 @@ class TBeamDistribPlot : public TPlotCourbe {
   int Mode = 1;
   int NAngInc = 18;
   double InclPlanA = -1, AzimPlanA = 0;  // plane of the computed distribution (-1: none yet)
+  // The classes are given by the owner (computed once per meteo and plane): the painting computes no year.
+  bool ClassesGiven = false;
   std::vector<double> fBeamDistrib;      // kWh/m2 per class
 };
 

@@ -137,6 +137,46 @@ TEST(IAMYearTable, CacheRunsEachYearOncePerKey) {
   EXPECT_GT(beam[9], beam[3]);
 }
 
+// The beam distribution by incidence angle of a south plane at 30°: the classes add up to the year's beam on that
+// plane (the yearly table's figure, without an IAM) within 0.1 %, each plane is computed once, and the meteo keeps its plane.
+TEST(IAMYearTable, BeamDistributionSumsToTheYearlyBeamOnThePlane) {
+  auto meteo = DemoYear();
+  ASSERT_TRUE(meteo);
+  meteo->InclPlan = 0.1;
+  meteo->AzimPlan = 0.2;
+  TMeteo& m = *meteo;
+  std::vector<double> res(15, 0.0);
+  {
+    const double tilt = m.InclPlan, azim = m.AzimPlan;
+    m.InclPlan = 30 * kIAMYTDeg;
+    m.AzimPlan = 0;
+    (void)m.YearCalculations(0, 15, &res, nullptr);
+    m.InclPlan = tilt;
+    m.AzimPlan = azim;
+  }
+  TIAMYearCache cache;
+  const std::vector<double> classes = cache.Distribution(m, 30 * kIAMYTDeg, 0, false);
+  ASSERT_EQ(classes.size(), 18u);
+  double sum = 0;
+  for (double c : classes) sum += c;
+  EXPECT_GT(res[3], 100.0);
+  // Within 0.1 %: the two sums do not count quite the same weakest hours (0.3 of 1348 kWh/m² here).
+  EXPECT_NEAR(sum, res[3], 1e-3 * res[3]);
+  EXPECT_DOUBLE_EQ(m.InclPlan, 0.1);
+  EXPECT_DOUBLE_EQ(m.AzimPlan, 0.2);
+  (void)cache.Distribution(m, 30 * kIAMYTDeg, 0, false);
+  EXPECT_EQ(cache.Passes(), 1);
+  const std::vector<double> vertical = cache.Distribution(m, 90 * kIAMYTDeg, 0, false);
+  EXPECT_EQ(cache.Passes(), 2);
+  // A vertical plane receives its beam at larger angles: less of it in the first 30°.
+  double low30 = 0, low90 = 0;
+  for (size_t k = 0; k < 6; ++k) {
+    low30 += classes[k];
+    low90 += vertical[k];
+  }
+  EXPECT_GT(low30, low90);
+}
+
 TEST(IAMYearTable, DiffuseAndAlbedoLossesAgainstTilt) {
   TIAM iam;
   iam.IAMMode = imAshrae;

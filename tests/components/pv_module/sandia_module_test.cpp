@@ -11,7 +11,9 @@
 #include <string>
 
 #include "components/pv_module/pv_module.h"
+#include "components/pv_module/pv_model_tuning.h"
 #include "components/pv_module/pv_module_report.h"
+#include "util/core/runtime_env.h"
 #include "util/tags/enum_labels.h"
 
 namespace tarvik {
@@ -383,6 +385,76 @@ TEST(SandiaModule, EfficiencyFamilyShowsBothModels) {
   }
   EXPECT_TRUE(headings);
   EXPECT_EQ(rows, 2);
+}
+
+// The association chosen in the dialog: loaded from the database, recorded in comment line 4 so that reading the
+// module again finds it, and removed again with its line; a name the database lacks keeps the former association.
+TEST(SandiaModule, AssociationRecordedInTheCommentAndRemoved) {
+  struct TDataROGuard {
+    std::string Keep = RuntimeEnv().DataROPath;
+    ~TDataROGuard() { RuntimeEnv().DataROPath = Keep; }
+  } guard;
+  RuntimeEnv().DataROPath = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/";
+  TPVModule m;
+  MakeAcmeModule(m);
+  m.Commercial->Remarks = {"a", "b"};
+  ASSERT_TRUE(m.AssociateSandia("Acme Solar AS-240 [2008]").HasNoErrorOrWarning());
+  ASSERT_TRUE(m.SandiaModule);
+  EXPECT_NEAR(m.SandiaModule->Impo * m.SandiaModule->Vmpo, 7.9 * 30.4, 1e-9);
+  EXPECT_TRUE(m.HasSandiaModel() && m.UsesSandiaModel() && m.GetModified());
+  ASSERT_EQ(m.Commercial->Remarks.size(), 5u);
+  EXPECT_EQ(m.Commercial->Remarks[0], "a");
+  EXPECT_EQ(m.Commercial->Remarks[4], "Sandia: Acme Solar AS-240 [2008]");
+  m.SandiaModule.reset();
+  EXPECT_TRUE(m.SandiaModelDefined(true));
+  ASSERT_TRUE(m.SandiaModule);
+  EXPECT_DOUBLE_EQ(m.SandiaModule->Voco, 37.2);
+
+  EXPECT_FALSE(m.AssociateSandia("No Such Module").HasNoErrorOrWarning());
+  ASSERT_TRUE(m.SandiaModule);
+  EXPECT_DOUBLE_EQ(m.SandiaModule->Voco, 37.2);
+  EXPECT_EQ(m.Commercial->Remarks[4], "Sandia: Acme Solar AS-240 [2008]");
+
+  m.DissociateSandia();
+  EXPECT_FALSE(m.SandiaModule);
+  EXPECT_FALSE(m.HasSandiaModel() || m.UsesSandiaModel());
+  EXPECT_EQ(m.Commercial->Remarks[4], "");
+  EXPECT_FALSE(m.SandiaModelDefined(false));
+}
+
+// The view's fits on the Sandia model: refused with the check's text when the STC values differ, said once when only
+// the areas differ; the Pmpp coefficient fitted stays within its range.
+TEST(SandiaModule, FitsOnTheSandiaModelAfterItsCheck) {
+  TPVModule m;
+  MakeAcmeModule(m);
+  TSandiaPanneauPV& s = LoadSandia(m, "Acme Solar AS-100");
+  m.SetCalculBit(kPVMHasSandia, true);
+  m.SetCalculBit(kPVMUsesSandia, false);
+  EXPECT_FALSE(RunSandiaFit(m, tSandiaFit::RSerie).Ran);  // the Sandia model not in use
+  m.SetCalculBit(kPVMUsesSandia, true);
+
+  s.ModAreaRead = m.ModuleAreaEff() * 1.05;  // the areas alone differ
+  const double muGamma = m.muGamma = -0.0003;
+  TSandiaFitOutcome first = RunSandiaFit(m, tSandiaFit::RSerie);
+  EXPECT_TRUE(first.Ran);
+  EXPECT_NE(first.Warning.find("area"), std::string::npos);
+  EXPECT_DOUBLE_EQ(m.muGamma, muGamma);
+  EXPECT_GT(m.Rserie, 0.0);
+  EXPECT_FALSE(m.UsesRSerieDefault());
+  const TSandiaFitOutcome second = RunSandiaFit(m, tSandiaFit::MuPmpp);
+  EXPECT_TRUE(second.Ran);
+  EXPECT_TRUE(second.Warning.empty());
+  EXPECT_TRUE(m.UsesCorrmuGamma());
+  EXPECT_GE(m.muPMaxReq, -0.55);
+  EXPECT_LE(m.muPMaxReq, -0.18);
+
+  const double rs = m.Rserie;
+  s.Isco *= 1.02;  // an STC value 2 % apart: no fit
+  m.SetCalculBit(kPVMUsesSandia, true);
+  const TSandiaFitOutcome refused = RunSandiaFit(m, tSandiaFit::RSerie);
+  EXPECT_FALSE(refused.Ran);
+  EXPECT_NE(refused.Warning.find("STC"), std::string::npos);
+  EXPECT_DOUBLE_EQ(m.Rserie, rs);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "ui/components/pvmodule/additional_data_page.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,11 +15,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/databases/database_lists.h"
 #include "base/environment/params.h"
+#include "base/objects/commercial.h"
+#include "base/objects/sort_object.h"
 #include "components/pv_module/meas_points.h"
 #include "components/pv_module/oper_points.h"
 #include "components/pv_module/pv_model_tuning.h"
 #include "components/pv_module/pv_module.h"
+#include "site/meteo_lists.h"
 #include "ui/components/pvmodule/iam_custom_page.h"
 #include "ui/components/pvmodule/lowlight_page.h"
 #include "ui/components/pvmodule/measured_iv_page.h"
@@ -36,6 +43,25 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
   auto* layout = new QVBoxLayout(this);
   fCommentLabel = new QLabel(this);
   layout->addWidget(fCommentLabel);
+  // The header: the Sandia association's box, then (on the Sandia sub-page) the choice of the Sandia module, or
+  // the note on optional data and the box at the right.
+  fHeader = new QHBoxLayout;
+  layout->addLayout(fHeader);
+  fAssocSandiaCheckB = new QCheckBox(this);
+  fAssocSandiaCheckB->setObjectName(QStringLiteral("AssociateSandiaCheckB"));
+  fAssocSandiaLabel = new QLabel(this);
+  fAssocSandiaLabel->setObjectName(QStringLiteral("AssocSandiaLabel"));
+  fSandiaCombo = new QComboBox(this);
+  fSandiaCombo->setObjectName(QStringLiteral("SandiaAssocComboB"));
+  fSandiaCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  fInfoLabel = new QLabel(this);
+  fInfoLabel->setObjectName(QStringLiteral("AddDataInfoLabel"));
+  fHeader->addWidget(fAssocSandiaLabel);
+  fHeader->addWidget(fSandiaCombo);
+  fHeader->addWidget(fInfoLabel);
+  fHeader->addStretch(1);
+  fHeader->addWidget(fAssocSandiaCheckB);
+  connect(fSandiaCombo, &QComboBox::activated, this, [this] { OnChangeSandiaModule(fSandiaCombo); });
   fSubPages = new QTabWidget(this);
   fSubPages->setObjectName(QStringLiteral("AddDataPageControl"));
   layout->addWidget(fSubPages, 1);
@@ -139,6 +165,8 @@ void TAdditionalDataPage::DefVar() {
     first = fSandia;
   for (TPVModuleSubPage* p : SubPageList()) p->DefVar();
   TTransferController& c = fController;
+  c.AddRecBit(kADAssociateSandiaId, kPVMHasSandia, m.Calcul, fAssocSandiaCheckB);
+  FillSandiaCombo();
   auto* quad = c.AddRecReal(kADQuadraticId, 6, 1, 0, 50, 1, m.ARev, fQuadEdit);
   c.SetDefault(quad, fQuadCheckB, QuadraticFactorDefault(m));
   c.SetDefault(c.AddRecReal(kADDiodeRevId, 6, 1, -1.5, 0, 1, m.VRevDiode, fDiodeRevEdit), fDiodeRevCheckB, -0.7);
@@ -189,9 +217,120 @@ void TAdditionalDataPage::OnChangingDataPage(int aNew) {
 void TAdditionalDataPage::StoreVar() {
   TPVModule& m = fModule;
   if (m.Commercial) fCommentLabel->setText(QString::fromStdString(m.Commercial->Manuf_Model()));
+  StoreSandiaHeader();
   if (auto* p = dynamic_cast<TPVModuleSubPage*>(fSubPages->currentWidget())) p->StoreVar();
   StoreSecondary();
   if (fSubPages->currentWidget() == fDegradTab) StoreDegradation();
+}
+
+namespace {
+TListeSandiaMod* AddDataSandiaList() {
+  TListeObjetsPV* list = DatabaseListOfType(pvSandiaModule);
+  if (list == nullptr) list = CreateDatabaseListOfType(nullptr, pvSandiaModule, true, false);
+  // The global lists are made empty; their first user fills them.
+  if (list != nullptr && list->NObjets == 0) list->SetListe();
+  return dynamic_cast<TListeSandiaMod*>(list);
+}
+}  // namespace
+
+void TAdditionalDataPage::FillSandiaCombo() {
+  TPVModule& m = fModule;
+  const TListeSandiaMod* list = AddDataSandiaList();
+  const std::string manuf = m.Commercial ? m.Commercial->Manufacturer : std::string();
+  SandiaAvailable = list != nullptr && !manuf.empty() && list->NoObjByManuf(manuf, m.PNom) > 0 && m.PNom > 0;
+  fSandiaEntries.clear();
+  fSandiaCombo->clear();
+  fSandiaCombo->addItem(QString());
+  if (list == nullptr) return;
+  // The entries sorted by manufacturer, then model; the associated module's entry is the current one.
+  std::vector<int> order;
+  for (int k = 1; k <= list->NObjets; ++k)
+    if (list->SortObject(k) != nullptr) order.push_back(k);
+  std::stable_sort(order.begin(), order.end(), [list](int a, int b) {
+    const TSortObject &ka = *list->SortObject(a), &kb = *list->SortObject(b);
+    return ka.Manuf != kb.Manuf ? ka.Manuf < kb.Manuf : ka.Model < kb.Model;
+  });
+  const std::string current = m.Commercial && m.Commercial->Remarks.size() > 4 ? m.Commercial->Remarks[4] : "";
+  for (int k : order) {
+    const TSortObject& keys = *list->SortObject(k);
+    const std::string name = list->GetNomFByFileNo(k);
+    fSandiaEntries.push_back(k);
+    fSandiaCombo->addItem(QString::fromStdString(keys.Manuf + "  " + keys.Model + "   " + ReStr(keys.PNom, 0, 1) +
+                                                 " Wp   " + std::to_string(keys.NCellS) + " x " +
+                                                 std::to_string(keys.NCellP)));
+    if (m.HasSandiaModel() && current == "Sandia: " + name) fSandiaCombo->setCurrentIndex(fSandiaCombo->count() - 1);
+  }
+}
+
+void TAdditionalDataPage::ApplySandiaChoice() {
+  TPVModule& m = fModule;
+  const int index = fSandiaCombo->currentIndex();
+  const TListeSandiaMod* list = AddDataSandiaList();
+  if (index > 0 && list != nullptr && index <= static_cast<int>(fSandiaEntries.size())) {
+    const tErrorRec rec = m.AssociateSandia(list->GetNomFByFileNo(fSandiaEntries[static_cast<size_t>(index - 1)]));
+    if (!rec.HasNoErrorOrWarning()) QMessageBox::warning(this, UiText("Error"), QString::fromStdString(rec.EMessage));
+  } else {
+    m.DissociateSandia();
+  }
+}
+
+void TAdditionalDataPage::OnChangeSandiaModule(QWidget* aSender) {
+  if (aSender != nullptr && fController.RestoreVariables() != 0) return;
+  ApplySandiaChoice();
+  fController.SetActualSender(aSender);
+  AskRefresh();
+}
+
+void TAdditionalDataPage::StoreSandiaHeader() {
+  TPVModule& m = fModule;
+  TTransferController& c = fController;
+  if (c.ActualSender() == fAssocSandiaCheckB) {
+    const TListeSandiaMod* list = AddDataSandiaList();
+    if (m.HasSandiaModel() && !m.SandiaModule && list != nullptr && m.Commercial) {
+      // Ticked: the module of the same manufacturer nearest in power, shown on the Sandia sub-page.
+      const int no = list->NoObjByManuf(m.Commercial->Manufacturer, m.PNom);
+      const auto at = std::find(fSandiaEntries.begin(), fSandiaEntries.end(), no);
+      fSandiaCombo->setCurrentIndex(at == fSandiaEntries.end() ? 0 : static_cast<int>(at - fSandiaEntries.begin()) + 1);
+      ApplySandiaChoice();
+      if (m.HasSandiaModel()) {
+        fSubPages->setTabVisible(fSubPages->indexOf(fSandia), true);
+        fSwitching = true;
+        fSubPages->setCurrentWidget(fSandia);
+        fSwitching = false;
+        fCurrent = fSubPages->currentIndex();
+        fSandia->OnEnter();
+      }
+    } else if (!m.HasSandiaModel() && m.SandiaModule) {
+      // Unticked: the association goes as with the empty entry, or saving would keep it in the comment.
+      fSandiaCombo->setCurrentIndex(0);
+      ApplySandiaChoice();
+    }
+    c.ClearActualSender();
+  }
+  const bool onSandia = fSubPages->currentWidget() == fSandia;
+  if (onSandia && m.HasSandiaModel()) m.SetCalculBit(kPVMUsesSandia, true);
+  if (!m.HasSandiaModel() && onSandia) {
+    // The association removed on its own sub-page: the page goes with its tab.
+    fSwitching = true;
+    fSubPages->setCurrentWidget(fSecondaryTab);
+    fSwitching = false;
+    fCurrent = fSubPages->currentIndex();
+  }
+  fSubPages->setTabVisible(fSubPages->indexOf(fSandia), m.HasSandiaModel());
+  const bool showChoice = fSubPages->currentWidget() == fSandia;
+  fAssocSandiaLabel->setVisible(showChoice);
+  fSandiaCombo->setVisible(showChoice);
+  fInfoLabel->setVisible(!showChoice);
+  fAssocSandiaCheckB->setVisible(SandiaAvailable);
+  // On the Sandia sub-page the box stands bare in front of the choice; elsewhere at the right with its caption.
+  fHeader->removeWidget(fAssocSandiaCheckB);
+  if (showChoice) {
+    fHeader->insertWidget(0, fAssocSandiaCheckB);
+    fAssocSandiaCheckB->setText(QString());
+  } else {
+    fHeader->addWidget(fAssocSandiaCheckB);
+    fAssocSandiaCheckB->setText(UiText("AssociateSandiaMod"));
+  }
 }
 
 void TAdditionalDataPage::StoreSecondary() {
@@ -255,6 +394,8 @@ void TAdditionalDataPage::SetTextLanguage() {
                                  "UiCustomisedIAM",    "UiSecondaryParams", "UiDegradation"};
   for (int k = 0; k < 6; ++k) fSubPages->setTabText(k, UiText(kTabs[k]));
   for (TPVModuleSubPage* p : SubPageList()) p->SetTextLanguage();
+  fAssocSandiaLabel->setText(UiText("AssociatedSandiaMod"));
+  fInfoLabel->setText(UiText("OptionalAddSpec"));
   fSecDefaultLabel->setText(UiText("Default", toCapital));
   fQuadLabel->setText(UiText("UiQuadraticFactor"));
   fDiodeRevLabel->setText(UiText("UiDiodeDirectVoltage"));

@@ -9,6 +9,8 @@
 #include "ui/components/pvmodule/model_page.h"
 
 class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +24,7 @@ class TIAMCustomPage;
 class TMeasuredIVPage;
 class TSandiaPage;
 
+inline constexpr int kADAssociateSandiaId = 650;
 inline constexpr int kADQuadraticId = 700, kADDiodeRevId = 701, kADDiodeMaxId = 702, kADAbsorbId = 703,
                      kADLidId = 704, kADLightSoakId = 705, kADMuVocId = 706, kADDegradId = 711, kADDegradShareId = 712;
 
@@ -35,8 +38,17 @@ class TAdditionalDataPage : public TPVModuleSubPage {
   void OnEnter() override;
   bool MayLeave() override;
   void OnClickApplyDegradation();
+  // The Sandia module chosen in the header's list (the empty entry, index 0, removes the association). With a
+  // sender, the controls are read back first and an invalid one stops it.
+  void OnChangeSandiaModule(QWidget* aSender);
 
   QTabWidget* SubPages() const { return fSubPages; }
+  QCheckBox* AssociateSandiaCheckB() const { return fAssocSandiaCheckB; }
+  QComboBox* SandiaAssocComboB() const { return fSandiaCombo; }
+  QLabel* AssocSandiaLabel() const { return fAssocSandiaLabel; }
+  QLabel* AddDataInfoLabel() const { return fInfoLabel; }
+  // The Sandia database holds modules of this module's manufacturer.
+  bool SandiaAvailable = false;
   TLowLightPage* LowLight() const { return fLowLight; }
   TIAMCustomPage* IAMCustom() const { return fIAM; }
   TMeasuredIVPage* MeasuredIV() const { return fMeas; }
@@ -55,11 +67,20 @@ class TAdditionalDataPage : public TPVModuleSubPage {
 
  private:
   void StoreSecondary();
+  void StoreSandiaHeader();
+  void ApplySandiaChoice();
+  void FillSandiaCombo();
   void StoreDegradation();
   void OnChangingDataPage(int aNew);
   std::vector<TPVModuleSubPage*> SubPageList() const;
 
   QLabel* fCommentLabel;
+  QHBoxLayout* fHeader;
+  QCheckBox* fAssocSandiaCheckB;
+  QComboBox* fSandiaCombo;
+  QLabel *fAssocSandiaLabel, *fInfoLabel;
+  // The Sandia list's element number of each entry of the combo box after the empty one.
+  std::vector<int> fSandiaEntries;
   QTabWidget* fSubPages;
   int fCurrent = 0;
   bool fSwitching = false;

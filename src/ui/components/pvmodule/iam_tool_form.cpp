@@ -20,6 +20,7 @@
 #include "base/environment/params.h"
 #include "components/pv_module/iam.h"
 #include "meteo/meteo.h"
+#include "plot/meteo/meteo_check_plots.h"
 #include "plot/pvmodule/iam_tool_plots.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
@@ -139,10 +140,17 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
   }
   fPages->addTab(diff, QString());
   // ---- Effect on beam, on global ----
-  fBeamImage = new TPVModelImage(fPages);
-  fPages->addTab(fBeamImage, QString());
-  fGlobImage = new TPVModelImage(fPages);
-  fPages->addTab(fGlobImage, QString());
+  // Each beside its distribution of the year's irradiation by incidence angle.
+  for (TPVModelImage** img : {&fBeamImage, &fGlobImage}) {
+    auto* page = new QWidget(fPages);
+    auto* h = new QHBoxLayout(page);
+    *img = new TPVModelImage(page);
+    h->addWidget(*img, 1);
+    TPVModelImage* distrib = new TPVModelImage(page);
+    h->addWidget(distrib, 1);
+    (img == &fBeamImage ? fBeamDistribImage : fGlobDistribImage) = distrib;
+    fPages->addTab(page, QString());
+  }
   // ---- Annual yield ----
   auto* year = new QWidget(fPages);
   {
@@ -175,6 +183,13 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
   fDiffuseImage->SetPlot(fDiffusePlot.get());
   fBeamImage->SetPlot(fBeamPlot.get());
   fGlobImage->SetPlot(fGlobPlot.get());
+  if (fMeteo != nullptr) {
+    fBeamDistribPlot = std::make_unique<TBeamDistribPlot>(*fMeteo, 18, 1);
+    fGlobDistribPlot = std::make_unique<TBeamDistribPlot>(*fMeteo, 18, 2);
+    for (TBeamDistribPlot* p : {fBeamDistribPlot.get(), fGlobDistribPlot.get()}) p->ClassesGiven = true;
+    fBeamDistribImage->SetPlot(fBeamDistribPlot.get());
+    fGlobDistribImage->SetPlot(fGlobDistribPlot.get());
+  }
 
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
@@ -364,6 +379,11 @@ void TIAMToolForm::StoreVariables() {
     fMeteo->InclPlan = InclPlDlg;
     fMeteo->AzimPlan = AzimPlDlg;
     (page == 2 ? fBeamImage : fGlobImage)->Redraw();
+    // The distribution comes from the cache: a year runs once per meteo and plane, never in a repaint.
+    TBeamDistribPlot& d = page == 2 ? *fBeamDistribPlot : *fGlobDistribPlot;
+    const std::vector<double>& classes = fCache.Distribution(*fMeteo, InclPlDlg, AzimPlDlg, page == 3);
+    for (size_t k = 0; k < d.fBeamDistrib.size(); ++k) d.fBeamDistrib[k] = k < classes.size() ? classes[k] : 0.0;
+    (page == 2 ? fBeamDistribImage : fGlobDistribImage)->Redraw();
   }
   if (page == 4) StoreYearPage();
   TransferController().StoreVariables();

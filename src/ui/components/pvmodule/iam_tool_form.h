@@ -30,6 +30,7 @@ class TMeteo;
 class TIAMToolPlot;
 class TIAMDiffusePlot;
 class TIAMBeamPlot;
+class TBeamDistribPlot;
 }
 
 namespace tarvik::ui {
@@ -60,6 +61,9 @@ class TIAMToolForm : public TFormAnc {
   TPVModelImage* IAMImage() const { return fIAMImage; }
   TIAMToolPlot* IAMPlot() const { return fIAMPlot.get(); }
   const TIAMYearCache& Cache() const { return fCache; }
+  // The yearly beam (page 3) and global (page 4) distributions by incidence angle on the dialog's plane.
+  TBeamDistribPlot* BeamDistribPlot() const { return fBeamDistribPlot.get(); }
+  TBeamDistribPlot* GlobDistribPlot() const { return fGlobDistribPlot.get(); }
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
   // Answers the question asked by OK on a changed IAM (tests); unset: a message box.
@@ -115,6 +119,8 @@ class TIAMToolForm : public TFormAnc {
   std::unique_ptr<TIAMToolPlot> fIAMPlot;
   std::unique_ptr<TIAMDiffusePlot> fDiffusePlot;
   std::unique_ptr<TIAMBeamPlot> fBeamPlot, fGlobPlot;
+  std::unique_ptr<TBeamDistribPlot> fBeamDistribPlot, fGlobDistribPlot;
+  TPVModelImage *fBeamDistribImage = nullptr, *fGlobDistribImage = nullptr;
   int fMode = 2;
   int fDistribMode = 1;
   int fFirstRow = 1;

@@ -15,13 +15,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/environment/params.h"
 #include "components/pv_module/pv_module.h"
+#include "components/pv_module/sandia_module.h"
 #include "plot/content/module_plots.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -33,7 +36,8 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   auto* left = new QVBoxLayout;
   fNameLabel = new QLabel(this);
   left->addWidget(fNameLabel);
-  auto* std = new QGroupBox(this);
+  auto* std = fStdGroup = new QGroupBox(this);
+  std->setObjectName(QStringLiteral("StdParamsGroupB"));
   auto* g = new QGridLayout(std);
   auto line = [&](int r, QLabel*& l, QLineEdit*& e, QCheckBox*& c, const char* name) {
     l = new QLabel(std);
@@ -55,6 +59,59 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   g->addWidget(fGammaVLabel, 4, 0, 1, 3);
   g->addWidget(fD2MaxVLabel, 5, 0, 1, 3);
   left->addWidget(std);
+  {
+    // With the Sandia model: the one-diode parameters beside the fits on the Sandia model, and how far apart the
+    // two models are.
+    fSandiaGroup = new QGroupBox(this);
+    fSandiaGroup->setObjectName(QStringLiteral("SandiaGroupB"));
+    auto* sg = new QVBoxLayout(fSandiaGroup);
+    fSandiaParamsGroup = new QGroupBox(fSandiaGroup);
+    fSandiaParamsGroup->setObjectName(QStringLiteral("SandiaParamsGroupB"));
+    auto* pg = new QGridLayout(fSandiaParamsGroup);
+    auto row = [&](int r, QLabel*& l, QLabel*& v, QCheckBox*& c, const char* name) {
+      l = new QLabel(fSandiaParamsGroup);
+      v = new QLabel(fSandiaParamsGroup);
+      v->setObjectName(QString::fromLatin1(name));
+      c = new QCheckBox(fSandiaParamsGroup);
+      pg->addWidget(l, r, 0);
+      pg->addWidget(v, r, 1);
+      pg->addWidget(c, r, 2);
+    };
+    row(0, fSandiaRShuntLabel, fSandiaRShuntVLabel, fSandiaRShuntCheckB, "SandiaRShuntVLabel");
+    row(1, fSandiaRSerieLabel, fSandiaRSerieVLabel, fSandiaRSerieCheckB, "SandiaRSerieVLabel");
+    row(2, fSandiaMuPmppLabel, fSandiaMuPmppVLabel, fSandiaMuPmppCheckB, "SandiaMuPmppVLabel");
+    sg->addWidget(fSandiaParamsGroup);
+    auto* fits = new QHBoxLayout;
+    fRserieOptBtn = new QPushButton(fSandiaGroup);
+    fRserieOptBtn->setObjectName(QStringLiteral("RserieOptimizeBtn"));
+    fMuPmppOptBtn = new QPushButton(fSandiaGroup);
+    fMuPmppOptBtn->setObjectName(QStringLiteral("muPmppOptimizeBtn"));
+    fits->addWidget(fRserieOptBtn);
+    fits->addWidget(fMuPmppOptBtn);
+    sg->addLayout(fits);
+    fDiffPMaxGroup = new QGroupBox(fSandiaGroup);
+    fDiffVocGroup = new QGroupBox(fSandiaGroup);
+    static const char* kDiffNames[4] = {"PMax_MBD1Label", "PMax_MBD2Label", "Voc_MBD1Label", "Voc_MBD2Label"};
+    for (int k = 0; k < 4; ++k) {
+      QGroupBox* box = k < 2 ? fDiffPMaxGroup : fDiffVocGroup;
+      auto* dg = k % 2 == 0 ? new QGridLayout(box) : static_cast<QGridLayout*>(box->layout());
+      fDiffNames[k] = new QLabel(box);
+      fDiffLabels[k] = new QLabel(box);
+      fDiffLabels[k]->setObjectName(QString::fromLatin1(kDiffNames[k]));
+      dg->addWidget(fDiffNames[k], k % 2, 0);
+      dg->addWidget(fDiffLabels[k], k % 2, 1);
+    }
+    sg->addWidget(fDiffPMaxGroup);
+    sg->addWidget(fDiffVocGroup);
+    left->addWidget(fSandiaGroup);
+    fAdjustSTCBtn = new QPushButton(this);
+    fAdjustSTCBtn->setObjectName(QStringLiteral("SandiaAdjustSTCBtn"));
+    left->addWidget(fAdjustSTCBtn);
+    fWarningLabel = new QLabel(this);
+    fWarningLabel->setObjectName(QStringLiteral("WarningLabel"));
+    fWarningLabel->setWordWrap(true);
+    left->addWidget(fWarningLabel);
+  }
   auto* eff = new QGroupBox(this);
   auto* eg = new QGridLayout(eff);
   for (int k = 0; k < 4; ++k) {
@@ -121,6 +178,18 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   connect(fRSerieCheckB, &QCheckBox::clicked, this, [this] { OnClickRSerieCheck(); });
   connect(fRecombCheckB, &QCheckBox::clicked, this, [this] { OnClickRecombCheckB(); });
   connect(fRSLowLightCheckB, &QCheckBox::clicked, this, [this] { OnClickSetRsEffCheckB(); });
+  connect(fSandiaRShuntCheckB, &QCheckBox::clicked, this, [this] {
+    fRShuntCheckB->setChecked(fSandiaRShuntCheckB->isChecked());
+    OnClickRShuntCheck();
+  });
+  connect(fSandiaRSerieCheckB, &QCheckBox::clicked, this, [this] {
+    fRSerieCheckB->setChecked(fSandiaRSerieCheckB->isChecked());
+    OnClickRSerieCheck();
+  });
+  connect(fSandiaMuPmppCheckB, &QCheckBox::clicked, this, [this] { OnClickmuPmppCheck(); });
+  connect(fRserieOptBtn, &QPushButton::clicked, this, [this] { OnClickSandiaFit(tSandiaFit::RSerie); });
+  connect(fMuPmppOptBtn, &QPushButton::clicked, this, [this] { OnClickSandiaFit(tSandiaFit::MuPmpp); });
+  connect(fAdjustSTCBtn, &QPushButton::clicked, this, [this] { OnClickAdjustSTC(); });
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
   // Beside the dialog, 100 pixels below its top.
   move(fForm.x() + fForm.width(), fForm.y() + 100);
@@ -150,6 +219,16 @@ void TPanneauPVOptimizeForm::StoreVariables() {
   TPVModule& m = fModule;
   QWidget* s = TransferController().ActualSender();
   if (m.Commercial) fNameLabel->setText(QString::fromStdString(m.Commercial->Manufacturer + "  -  " + m.Commercial->Model));
+  const bool sandia = m.UsesSandiaModel();
+  setWindowTitle(UiText(sandia ? "ComparisonOneDiodeSandia" : "PVModuleModelOptimization"));
+  fSandiaGroup->setVisible(sandia);
+  fAdjustSTCBtn->setVisible(sandia);
+  fStdGroup->setVisible(!sandia);
+  fWarningLabel->hide();
+  if (sandia) {
+    fLastChangeCode = 0;
+    StoreSandia();
+  } else {
   if (s == fRShuntEdit) m.SetRShuntDefault(false);
   if (s == fRSerieEdit || s == fRSLowLightCheckB) m.SetRSerieDefault(false);
   if (s == fRecombEdit) {
@@ -193,6 +272,7 @@ void TPanneauPVOptimizeForm::StoreVariables() {
   fGammaVLabel->setText(UiText("Gamma", toCapital) + QStringLiteral(" ") + QString::fromStdString(ReStr(m.Gamma, 0, 2)));
   fD2MaxVLabel->setText(UiText("D2MuTauMax") + QStringLiteral(" ") +
                         QString::fromStdString(ReStr(m.CalculD2MuTauMax(), 0, 2)) + QStringLiteral(" 1/V"));
+  }
   static constexpr double kG[5] = {1000, 800, 600, 400, 200}, kT[5] = {10, 25, 40, 55, 70};
   TPVModuleIVPlotSettings& st = fPlot->Settings;
   st.PlotType = CompPlotType == 3 ? 2 : CompPlotType == 4 ? 3 : 1;
@@ -202,6 +282,84 @@ void TPanneauPVOptimizeForm::StoreVariables() {
   fImage->Redraw();
   TransferController().StoreVariables();
   fInRefresh = false;
+}
+
+void TPanneauPVOptimizeForm::StoreSandia() {
+  TPVModule& m = fModule;
+  TSandiaPanneauPV* s = m.SandiaModule.get();
+  if (s == nullptr) return;
+  std::string text;
+  const int check = s->VerifSandia(0.003, 0.005, text);
+  bool blue = check == 256;
+  const bool renorm = m.IsSandiaRenormSTC();
+  fAdjustSTCBtn->setVisible((check & 0x0F) != 0 || renorm);
+  fAdjustSTCBtn->setText(UiText(renorm ? "RetrieveSandiaSTC" : "AdjustSandiaSTC"));
+  QString warning = QString::fromStdString(text);
+  if (renorm) {
+    const double p = m.Imp * m.Vmp;
+    warning = UiText("SandiaSTCRenormalizedToTarvik")
+                  .replace(QStringLiteral("{1}"),
+                           QString::fromStdString(ReStr(p > 0 ? (s->PmpOrig / p - 1) * 100 : 0, 0, 2)) +
+                               QStringLiteral(" %"));
+    blue = true;
+  }
+  fWarningLabel->setText(warning);
+  fWarningLabel->setStyleSheet(blue ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
+  fWarningLabel->setVisible(!warning.isEmpty());
+  auto set = [](QCheckBox* b, bool on) {
+    const bool was = b->blockSignals(true);
+    b->setChecked(on);
+    b->blockSignals(was);
+  };
+  set(fSandiaRShuntCheckB, m.UsesRshuntDefault());
+  set(fSandiaRSerieCheckB, m.UsesRSerieDefault());
+  fSandiaRShuntVLabel->setText(QString::fromStdString(ReStr(m.Rshunt, 0, 0)));
+  fSandiaRSerieVLabel->setText(QString::fromStdString(ReStr(m.Rserie, 0, 2)));
+  m.SetCalculBit(kPVMUsesSandia, false);
+  const double mu = m.CalculmuPMax(1000, 25, 0);
+  m.SetCalculBit(kPVMUsesSandia, true);
+  fSandiaMuPmppVLabel->setText(QString::fromStdString(ReStr(mu, 0, 2)));
+  static constexpr int kModes[4] = {1, 3, 11, 13};
+  for (int k = 0; k < 4; ++k) {
+    double rmsd = 0;
+    const double mbd = s->StatDiff(kModes[k], rmsd);
+    fDiffLabels[k]->setText(QString::fromStdString(ReStr(mbd, 5, 2) + " +/- " + ReStr(rmsd, 0, 1) + " %"));
+  }
+}
+
+void TPanneauPVOptimizeForm::OnClickmuPmppCheck() {
+  if (!fSandiaMuPmppCheckB->isChecked() || TransferController().RestoreVariables() != 0) return;
+  TPVModule& m = fModule;
+  m.SetCalculBit(kPVMCorrMuGamma, true);
+  m.SetCalculBit(kPVMThinFilmD2MuTau, true);
+  m.muPMaxReq = m.muPMaxReqIN > -0.01 ? GlobalParams().GetVal(56, -0.4) : m.muPMaxReqIN;
+  (void)m.CalculModele(false, false, true);
+  fForm.ChangedByOptimizeView(0);
+  TransferController().SetActualSender(fSandiaMuPmppCheckB);
+  StoreVariables();
+}
+
+void TPanneauPVOptimizeForm::OnClickSandiaFit(tSandiaFit aFit) {
+  if (!fModule.SandiaModule || TransferController().RestoreVariables() != 0) return;
+  const TSandiaFitOutcome out = RunSandiaFit(fModule, aFit);
+  if (!out.Warning.empty()) QMessageBox::warning(this, UiText("Error"), QString::fromStdString(out.Warning));
+  if (out.Ran) {
+    if (aFit == tSandiaFit::MuPmpp) fSandiaMuPmppCheckB->setChecked(false);
+    ++NoOptimize;
+    StoreVariables();
+    fForm.ChangedByOptimizeView(0);
+  }
+  StoreVariables();
+}
+
+void TPanneauPVOptimizeForm::OnClickAdjustSTC() {
+  TSandiaPanneauPV* s = fModule.SandiaModule.get();
+  if (s == nullptr || TransferController().RestoreVariables() != 0) return;
+  if (fModule.IsSandiaRenormSTC())
+    s->RetrieveSTCOrig();
+  else
+    (void)s->NormalizeSTC();
+  StoreVariables();
 }
 
 void TPanneauPVOptimizeForm::AfterDialogRefresh(bool aAskedByView) {
@@ -295,6 +453,25 @@ void TPanneauPVOptimizeForm::SetTextLanguage() {
   static const char* kShow[4] = {"IVCurvesIrradiance", "IVCurvesTemperature", "PVCurves", "EfficiencyVsIrrad"};
   for (int k = 0; k < 4; ++k) fShow[k]->setText(UiText(kShow[k]));
   fCloseBtn->setText(UiText("Close", toCapital));
+  fStdGroup->setTitle(UiText("OneDiodeModelParameter"));
+  fSandiaGroup->setTitle(UiText("OptimAccToSandia"));
+  fSandiaParamsGroup->setTitle(UiText("Parameters"));
+  fSandiaRShuntLabel->setText(UiText("Rshunt") + QStringLiteral(" [") + QString::fromStdString(TUnits::UName(uiOhm)) +
+                              QStringLiteral("]"));
+  fSandiaRSerieLabel->setText(UiText("R_serie", toCapital) + QStringLiteral(" [") + UiText("Ohm") +
+                              QStringLiteral("]"));
+  fSandiaMuPmppLabel->setText(UiText("muPmpp") + QStringLiteral(" [") + QString::fromStdString(TUnits::UName(uiPCent)) +
+                              QStringLiteral("/") + QString::fromStdString(TUnits::UName(uiDegC)) +
+                              QStringLiteral("]"));
+  for (QCheckBox* b : {fSandiaRShuntCheckB, fSandiaRSerieCheckB, fSandiaMuPmppCheckB})
+    b->setText(UiText("Default", toCapital));
+  fRserieOptBtn->setText(UiText("Rserie"));
+  fMuPmppOptBtn->setText(UiText("muPmpp"));
+  fDiffPMaxGroup->setTitle(UiText("PmaxLowLightEff"));
+  fDiffVocGroup->setTitle(UiText("VocMDBRMSD"));
+  for (int k : {0, 2}) fDiffNames[k]->setText(QStringLiteral("T=25°C"));
+  for (int k : {1, 3}) fDiffNames[k]->setText(QStringLiteral("T=") + UiText("All_Fem"));
+  fAdjustSTCBtn->setText(UiText("AdjustSandiaSTC"));
 }
 
 TPanneauPVOptimizeForm* ShowModelOptimizeView(TPVModuleForm& aForm) {

@@ -11,6 +11,7 @@
 #include "ui/framework/form_anc.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +47,20 @@ class TPanneauPVOptimizeForm : public TFormAnc {
     return aY ? (aUp ? fScaleYUp : fScaleYDown) : (aUp ? fScaleXUp : fScaleXDown);
   }
   int LastChangeCode() const { return fLastChangeCode; }
+  // The group of a module on the Sandia model: its parameters, the fits on the Sandia model and the differences of
+  // the two models.
+  QGroupBox* SandiaGroupB() const { return fSandiaGroup; }
+  QGroupBox* StdParamsGroupB() const { return fStdGroup; }
+  QPushButton* RserieOptimizeBtn() const { return fRserieOptBtn; }
+  QPushButton* MuPmppOptimizeBtn() const { return fMuPmppOptBtn; }
+  QPushButton* SandiaAdjustSTCBtn() const { return fAdjustSTCBtn; }
+  QCheckBox* SandiaMuPmppCheckB() const { return fSandiaMuPmppCheckB; }
+  QLabel* WarningLabel() const { return fWarningLabel; }
+  QLabel* SandiaRSerieVLabel() const { return fSandiaRSerieVLabel; }
+  QLabel* SandiaMuPmppVLabel() const { return fSandiaMuPmppVLabel; }
+  // Pmax at 25 °C and at all temperatures, Voc at 25 °C and at all temperatures.
+  QLabel* DiffLabel(int aIndex) const { return fDiffLabels[aIndex]; }
+  int NoOptimize = 0;
   TOptimizeEfficEdits Edits;
   TOptimizeEfficEdits EditsIN;
   int CompPlotType = 4;
@@ -61,6 +76,10 @@ class TPanneauPVOptimizeForm : public TFormAnc {
   void OnClickRSerieCheck();
   void OnClickRecombCheckB();
   void OnClickSetRsEffCheckB();
+  void OnClickmuPmppCheck();
+  void OnClickSandiaFit(tSandiaFit aFit);
+  void OnClickAdjustSTC();
+  void StoreSandia();
 
   TPVModuleForm& fForm;
   TPVModule& fModule;
@@ -71,6 +90,13 @@ class TPanneauPVOptimizeForm : public TFormAnc {
   QLineEdit* fEffEdits[4];
   QRadioButton* fShow[4];
   QPushButton* fCloseBtn;
+  QGroupBox *fStdGroup, *fSandiaGroup, *fSandiaParamsGroup, *fDiffPMaxGroup, *fDiffVocGroup;
+  QLabel *fSandiaRShuntLabel, *fSandiaRShuntVLabel, *fSandiaRSerieLabel, *fSandiaRSerieVLabel, *fSandiaMuPmppLabel,
+      *fSandiaMuPmppVLabel, *fWarningLabel;
+  QLabel* fDiffNames[4];
+  QLabel* fDiffLabels[4];
+  QCheckBox *fSandiaRShuntCheckB, *fSandiaRSerieCheckB, *fSandiaMuPmppCheckB;
+  QPushButton *fRserieOptBtn, *fMuPmppOptBtn, *fAdjustSTCBtn;
   TPVModelImage* fImage;
   QToolButton *fScaleXUp, *fScaleXDown, *fScaleYUp, *fScaleYDown;
   std::unique_ptr<TPVModulePlot> fPlot;
