@@ -37,6 +37,7 @@
 #include "ui/components/pvmodule/sandia_page.h"
 #include "components/pv_module/iam_year_table.h"
 #include "meteo/meteo.h"
+#include "plot/pvmodule/iam_tool_plots.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/components/pvmodule/model_image.h"
@@ -768,10 +769,20 @@ TEST(PVModelIAMTool, BeamDistributionOnThePlaneComputedOnce) {
   TIAM iam;
   iam.IAMMode = imAshrae;
   iam.B0_IAM = 0.05;
+  // The meteo is the caller's: the tool draws on its own plane and leaves the meteo's as it was.
+  meteo->InclPlan = 0.1;
+  meteo->AzimPlan = 0.3;
   TIAMToolForm dlg(nullptr, iam, meteo.get());
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
   dlg.Pages()->setCurrentIndex(2);
   ASSERT_NE(dlg.BeamDistribPlot(), nullptr);
+  EXPECT_DOUBLE_EQ(meteo->InclPlan, 0.1);
+  EXPECT_DOUBLE_EQ(meteo->AzimPlan, 0.3);
+  ASSERT_NE(dlg.BeamLossPlot()->Content.Channel(1), nullptr);
+  const std::vector<double> onDialogPlane = IAMTiltLosses(iam, *meteo, dlg.AzimPlDlg, false);
+  const auto& drawn = dlg.BeamLossPlot()->Content.Channel(1)->Points;
+  ASSERT_EQ(drawn.size(), onDialogPlane.size());
+  for (size_t k = 0; k < drawn.size(); ++k) EXPECT_NEAR(drawn[k].Y, onDialogPlane[k], 1e-9) << k;
   double sum = 0;
   for (double c : dlg.BeamDistribPlot()->fBeamDistrib) sum += c;
   std::vector<double> res(15, 0.0);

@@ -156,13 +156,13 @@ TCurveSetContent IAMDiffusePlotContent(const TIAM& aIAM, int aDiffuseMode) {
   return c;
 }
 
-TCurveSetContent IAMBeamPlotContent(const TIAM& aIAM, TMeteo& aMeteo, int aMode, TIAMYearCache* aCache) {
+TCurveSetContent IAMBeamPlotContent(const TIAM& aIAM, TMeteo& aMeteo, double aAzim, int aMode, TIAMYearCache* aCache) {
   TCurveSetContent c;
   c.TitleLines.push_back(T(aMode == 2 ? "IAMLossFactorOnGlobal" : "IAMLossFactorOnBeam", toCapital));
   c.AxisX = IAMToolTiltAxis();
   const bool global = aMode == 2;
-  const std::vector<double> v = aCache != nullptr ? aCache->TiltLosses(aIAM, aMeteo, aMeteo.AzimPlan, global)
-                                                  : IAMTiltLosses(aIAM, aMeteo, aMeteo.AzimPlan, global);
+  const std::vector<double> v = aCache != nullptr ? aCache->TiltLosses(aIAM, aMeteo, aAzim, global)
+                                                  : IAMTiltLosses(aIAM, aMeteo, aAzim, global);
   double vMax = 0;
   TContentChannel ch;
   ch.Number = 1;
@@ -178,7 +178,7 @@ TCurveSetContent IAMBeamPlotContent(const TIAM& aIAM, TMeteo& aMeteo, int aMode,
 }
 
 void TIAMBeamPlot::Paint() {
-  if (Meteo != nullptr) Content = IAMBeamPlotContent(IAM, *Meteo, Mode, Cache);
+  if (Meteo != nullptr) Content = IAMBeamPlotContent(IAM, *Meteo, Azimuth, Mode, Cache);
   TCurveSetPlot::Paint();
 }
 

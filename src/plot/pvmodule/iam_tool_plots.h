@@ -49,9 +49,9 @@ class TIAMDiffusePlot : public TCurveSetPlot {
   int DiffuseMode = 3;
 };
 
-// Mode 1 beam, 2 global: the yearly loss factor at the tilts 0, 10, ..., 90° with the meteo's azimuth, through the
+// Mode 1 beam, 2 global: the yearly loss factor at the tilts 0, 10, ..., 90° with the azimuth aAzim, through the
 // cache (aCache null: computed at each paint).
-TCurveSetContent IAMBeamPlotContent(const TIAM& aIAM, TMeteo& aMeteo, int aMode, TIAMYearCache* aCache);
+TCurveSetContent IAMBeamPlotContent(const TIAM& aIAM, TMeteo& aMeteo, double aAzim, int aMode, TIAMYearCache* aCache);
 class TIAMBeamPlot : public TCurveSetPlot {
  public:
   TIAMBeamPlot(TIAM& aIAM, TMeteo* aMeteo, int aMode, TIAMYearCache* aCache)
@@ -61,6 +61,8 @@ class TIAMBeamPlot : public TCurveSetPlot {
   TMeteo* Meteo;
   int Mode;
   TIAMYearCache* Cache;
+  // The plane's azimuth: the plot's own, so that the meteo it borrows keeps its plane.
+  double Azimuth = 0;
 };
 
 }  // namespace tarvik

@@ -95,6 +95,7 @@ TEST(PVModulePlots, BeamPlotGivesThePlaneBackAndRepaintsFromTheCache) {
   TIAMYearCache cache;
   TRecordingCanvas canvas(640, 480);
   TIAMBeamPlot plot(iam, meteo.get(), 1, &cache);
+  plot.Azimuth = 0.2;
   plot.SetCanvas(&canvas, tPlotMode::pmImage);
   plot.Paint();
   EXPECT_EQ(cache.Passes(), 10);

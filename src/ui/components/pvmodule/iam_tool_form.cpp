@@ -376,8 +376,8 @@ void TIAMToolForm::StoreVariables() {
     fDiffuseImage->Redraw();
   }
   if (fMeteo != nullptr && (page == 2 || page == 3)) {
-    fMeteo->InclPlan = InclPlDlg;
-    fMeteo->AzimPlan = AzimPlDlg;
+    // The plots take the dialog's plane; the meteo, borrowed, keeps its own.
+    (page == 2 ? fBeamPlot : fGlobPlot)->Azimuth = AzimPlDlg;
     (page == 2 ? fBeamImage : fGlobImage)->Redraw();
     // The distribution comes from the cache: a year runs once per meteo and plane, never in a repaint.
     TBeamDistribPlot& d = page == 2 ? *fBeamDistribPlot : *fGlobDistribPlot;

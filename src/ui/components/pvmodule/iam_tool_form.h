@@ -63,6 +63,7 @@ class TIAMToolForm : public TFormAnc {
   const TIAMYearCache& Cache() const { return fCache; }
   // The yearly beam (page 3) and global (page 4) distributions by incidence angle on the dialog's plane.
   TBeamDistribPlot* BeamDistribPlot() const { return fBeamDistribPlot.get(); }
+  TIAMBeamPlot* BeamLossPlot() const { return fBeamPlot.get(); }
   TBeamDistribPlot* GlobDistribPlot() const { return fGlobDistribPlot.get(); }
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
