@@ -178,4 +178,77 @@ void TOrientationsDisplay::SetAngleVisible(TGLOTItems aItems) {
   fAngleVisible = aItems;
 }
 
+namespace {
+
+void OrientAddLine(TDrawBatch& bBatch, const TVector4f& aColor, const TVector3f& aA, const TVector3f& aB) {
+  bBatch.Data.push_back({aColor, {0, 0, 1}, aA});
+  bBatch.Data.push_back({aColor, {0, 0, 1}, aB});
+}
+
+TDrawBatch OrientLineBatch(float aWidth, bool aDashed) {
+  TDrawBatch b;
+  b.Primitive = TDrawPrimitive::dpLines;
+  b.OnTop = true;
+  b.Size = aWidth;
+  b.Dashed = aDashed;
+  return b;
+}
+
+// A normal of length 1 with its head: two strokes from 0.9 of its length, 0.05 to either side across it.
+void OrientAddArrow(TDrawBatch& bBatch, const TVector4f& aColor, const TVector3f& aTip) {
+  const TVector3f o{0, 0, 0};
+  OrientAddLine(bBatch, aColor, o, aTip);
+  double px = -aTip.y, py = aTip.x;  // across the normal, horizontal
+  double len = std::sqrt(px * px + py * py);
+  if (len < 1e-9) px = 1, py = 0, len = 1;
+  const TVector3f base = OrientScaled(aTip, 0.9);
+  const TVector3f side = OrientVec(0.05 * px / len, 0.05 * py / len, 0);
+  OrientAddLine(bBatch, aColor, OrientVec(base.x - side.x, base.y - side.y, base.z), aTip);
+  OrientAddLine(bBatch, aColor, OrientVec(base.x + side.x, base.y + side.y, base.z), aTip);
+}
+
+void OrientAddArc(std::vector<TDrawBatch>& bBatches, const TVector4f& aColor, const TOrientationArc& aArc) {
+  if (aArc.Scale <= 0) return;
+  TDrawBatch b;
+  b.Blend = true;
+  b.OnTop = true;
+  const TVertexArray fan = OrientationArcFan(aArc);
+  for (size_t i = 2; i < fan.size(); ++i)
+    for (size_t k : {size_t{0}, i - 1, i}) b.Data.push_back({aColor, {0, 0, 1}, fan[k]});
+  if (!b.Data.empty()) bBatches.push_back(std::move(b));
+}
+
+}  // namespace
+
+void TOrientationsDisplay::CollectDrawLists(const TNodeRenderInfo& aInfo, const TMatrix4d& aModel,
+                                            std::vector<TNodeDrawList>& bLists) const {
+  if (aInfo.Picking) return;
+  TNodeDrawList l;
+  l.Model = aModel;
+  TDrawBatch arrows = OrientLineBatch(3, false), proj = OrientLineBatch(2, true), axes = OrientLineBatch(1.5f, true);
+  TDrawBatch plain = OrientLineBatch(2, false);
+  const auto shown = [](TGLOTItems aSet, TGLOTItem aItem) { return (aSet & OTItem(aItem)) != 0; };
+  const TGLOTItems t = fTiltVisible, a = fAzimuthVisible, g = fAngleVisible;
+  if (shown(t, otiArrow)) OrientAddArrow(arrows, TiltColors[otiArrow], TiltArrow);
+  if (shown(t, otiProjAbs)) OrientAddLine(proj, TiltColors[otiProjAbs], TiltProjAbs.A, TiltProjAbs.B);
+  if (shown(t, otiProjOrd)) OrientAddLine(proj, TiltColors[otiProjOrd], TiltProjOrd.A, TiltProjOrd.B);
+  if (shown(t, otiAxisAbs)) OrientAddLine(axes, TiltColors[otiAxisAbs], TiltAxisAbs.A, TiltAxisAbs.B);
+  if (shown(t, otiAxisOrd)) OrientAddLine(axes, TiltColors[otiAxisOrd], TiltAxisOrd.A, TiltAxisOrd.B);
+  if (shown(a, otiArrow)) OrientAddLine(plain, AzimuthColors[otiArrow], AzimuthArrow.A, AzimuthArrow.B);
+  if (shown(a, otiProjAbs)) OrientAddLine(proj, AzimuthColors[otiProjAbs], AzimuthProjAbs.A, AzimuthProjAbs.B);
+  if (shown(a, otiProjOrd)) OrientAddLine(proj, AzimuthColors[otiProjOrd], AzimuthProjOrd.A, AzimuthProjOrd.B);
+  if (shown(a, otiAxisAbs)) OrientAddLine(axes, AzimuthColors[otiAxisAbs], AzimuthAxisAbs.A, AzimuthAxisAbs.B);
+  if (shown(a, otiAxisOrd)) OrientAddLine(axes, AzimuthColors[otiAxisOrd], AzimuthAxisOrd.A, AzimuthAxisOrd.B);
+  if (shown(g, otiArrow)) {
+    OrientAddArrow(arrows, AngleColors[otiArrow], AngleArrow1);
+    OrientAddArrow(arrows, AngleColors[otiArrow], AngleArrow2);
+  }
+  if (shown(t, otiAngle)) OrientAddArc(l.Batches, TiltColors[otiAngle], TiltArc);
+  if (shown(a, otiAngle)) OrientAddArc(l.Batches, AzimuthColors[otiAngle], AzimuthArc);
+  if (shown(g, otiAngle)) OrientAddArc(l.Batches, AngleColors[otiAngle], AngleArc);
+  for (TDrawBatch* b : {&axes, &proj, &plain, &arrows})
+    if (!b->Data.empty()) l.Batches.push_back(std::move(*b));
+  if (!l.Batches.empty()) bLists.push_back(std::move(l));
+}
+
 }  // namespace tarvik

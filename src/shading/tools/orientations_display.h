@@ -7,6 +7,7 @@
 #include <string>
 
 #include "geometry/vertex_arrays.h"
+#include "shading/view/scene_nodes.h"
 
 namespace tarvik {
 
@@ -60,6 +61,11 @@ class TOrientationsDisplay {
   // The angle between two planes (radians); the base slopes do not enter.
   double UpdateAngle(double aTiltRef1, double aAzimBase1, double aSlopeBase1, double aTiltRef2, double aAzimBase2,
                      double aSlopeBase2, double aSignLat);
+
+  // The visible items of the three groups as batches over everything, in the display's units placed by aModel;
+  // the arrows with their heads, the construction lines dashed, the arcs as translucent fans. Never picked.
+  void CollectDrawLists(const TNodeRenderInfo& aInfo, const TMatrix4d& aModel,
+                        std::vector<TNodeDrawList>& bLists) const;
 
   // Every item of the set takes the colour.
   static void SetColor(TColors& bColors, TGLOTItems aItems, TVector4f aValue);

@@ -122,5 +122,32 @@ TEST(OrientationsDisplay, AngleArcJoinsTheTwoNormals) {
   EXPECT_GT(d.AngleAngleTextPlace.Anchor.z, 0.75);
 }
 
+TEST(OrientationsDisplay, DrawsTheVisibleItemsInTheirColours) {
+  TOrientationsDisplay d;
+  d.Update(30 * kOdDeg, 20 * kOdDeg, 0, 1);
+  TOrientationsDisplay::SetColor(d.TiltColors, OTItem(otiArrow), {1, 0, 0, 1});
+  d.SetAzimuthVisible(0);
+  d.SetTiltVisible(OTItem(otiArrow) | OTItem(otiAngle));
+  std::vector<TNodeDrawList> lists;
+  TNodeRenderInfo pick;
+  pick.Picking = true;
+  d.CollectDrawLists(pick, IdentityMatrix4d(), lists);
+  EXPECT_TRUE(lists.empty()) << "never picked";
+  d.CollectDrawLists({}, IdentityMatrix4d(), lists);
+  ASSERT_EQ(lists.size(), 1u);
+  const std::vector<TDrawBatch>& b = lists[0].Batches;
+  // The tilt arc (its fan: one triangle per slice) and the red arrow with its two head strokes.
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_TRUE(b[0].Blend);
+  EXPECT_EQ(b[0].Data.size(), 3u * d.TiltArc.Slices);
+  ASSERT_EQ(b[1].Data.size(), 6u);
+  EXPECT_EQ(b[1].Data[0].Color.y, 0);
+  ExpectOdPoint(b[1].Data[1].Vertex, 0.171010, 0.469846, 0.866025, "arrow tip");
+  // A head stroke starts 0.05 beside the arrow at 0.9 of its length.
+  const TVector3f h = b[1].Data[2].Vertex;
+  const double dx = h.x - 0.9 * 0.171010, dy = h.y - 0.9 * 0.469846, dz = h.z - 0.9 * 0.866025;
+  EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 0.05, 1e-4);
+}
+
 }  // namespace
 }  // namespace tarvik
