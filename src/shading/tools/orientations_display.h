@@ -88,7 +88,8 @@ class TOrientationsDisplay {
   double AzimuthArrowScale = 0;  // the normal's horizontal part
   bool AzimuthTextRightJustified = false;
   bool AzimuthTextAtBottom = false;
-  // The normal (unit, z up, y towards the equator, x to its right seen from above) and the lines drawn.
+  // The normal (unit; the scene's frame: z up, y towards the equator, x to its right seen from above) and the
+  // lines drawn.
   TVector3f TiltArrow{0, 0, 1};
   TOrientationLine TiltProjAbs, TiltProjOrd, TiltAxisAbs, TiltAxisOrd;
   TOrientationLine AzimuthArrow, AzimuthProjAbs, AzimuthProjOrd, AzimuthAxisAbs, AzimuthAxisOrd;

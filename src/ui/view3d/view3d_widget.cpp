@@ -265,10 +265,32 @@ TGLFrame TView3DWidget::Frame(bool aPicking) {
   }
   // The tools' handles after the scene, so that those drawn over everything lie over it.
   fTools.CollectDrawLists(info, f.Nodes);
+  if (fSunPath) fSunPath->CollectDrawLists(info, f.Nodes);
+  if (fOrientationsShown) fOrientations.CollectDrawLists(info, fOrientationsModel, f.Nodes);
   // The view's pixels, not the logical size, on screens that scale.
   f.Camera.Width = std::max(1, static_cast<int>(std::lround(width() * devicePixelRatioF())));
   f.Camera.Height = std::max(1, static_cast<int>(std::lround(height() * devicePixelRatioF())));
   return f;
+}
+
+void TView3DWidget::ShowSunPath(double aLatitude, double aLongitude, double aDiameter, double aAzimOffset) {
+  fSunPath = std::make_unique<TSunPathDisplay>(aLatitude, aLongitude);
+  fSunPath->Diameter = aDiameter;
+  fSunPath->AzimOffset = aAzimOffset;
+  fSunPath->Build();
+  fSunPath->Visible = true;
+  Refresh();
+}
+
+void TView3DWidget::HideSunPath() {
+  fSunPath.reset();
+  Refresh();
+}
+
+void TView3DWidget::ShowOrientations(bool aShown, const TMatrix4d& aModel) {
+  fOrientationsShown = aShown;
+  fOrientationsModel = aModel;
+  Refresh();
 }
 
 TGLSceneRenderer* TView3DWidget::OffscreenRenderer(int aWidth, int aHeight) {
