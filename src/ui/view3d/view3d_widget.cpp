@@ -328,7 +328,36 @@ void TView3DWidget::PaintLabels(QPainter& aPainter) {
   v.Camera.Width = width();
   v.Camera.Height = height();
   PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, v.Camera.Orthogonal);
+  if (fOrientationsShown) PaintOrientationTexts(aPainter, v.Camera);
   PaintToolLayers(aPainter);
+}
+
+void TView3DWidget::PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera) {
+  const TOrientationsDisplay& d = fOrientations;
+  QFont font = aPainter.font();
+  font.setBold(true);
+  aPainter.save();
+  aPainter.setFont(font);
+  const QFontMetrics fm(font);
+  const auto paint = [&](const std::string& aText, const TOrientationText& aPlace, const TVector4f& aColor) {
+    if (aText.empty()) return;
+    const TVector4f w = TransformPoint4d(fOrientationsModel, {aPlace.Anchor.x, aPlace.Anchor.y, aPlace.Anchor.z, 1});
+    const TVector3f p = aCamera.WorldToScreen({w.x, w.y, w.z});
+    const QString text = QString::fromStdString(aText);
+    const int tw = fm.horizontalAdvance(text), th = fm.height();
+    double x = p.x, y = aCamera.Height - p.y;
+    if (aPlace.Align == TOTTextAlign::Center) x -= tw / 2.0;
+    if (aPlace.Align == TOTTextAlign::Right) x -= tw;
+    if (aPlace.Layout == TOTTextLayout::Center) y -= th / 2.0;
+    if (aPlace.Layout == TOTTextLayout::Bottom) y -= th;
+    aPainter.setPen(View3DColor({aColor.x, aColor.y, aColor.z, 1}));
+    aPainter.drawText(QRectF(x, y, tw + 1, th), Qt::AlignLeft | Qt::AlignTop, text);
+  };
+  const auto shown = [](TGLOTItems aSet) { return (aSet & OTItem(otiAngleText)) != 0; };
+  if (shown(d.TiltVisible())) paint(d.TiltText, d.TiltAngleTextPlace, d.TiltColors[otiAngleText]);
+  if (shown(d.AzimuthVisible())) paint(d.AzimuthText, d.AzimuthAngleTextPlace, d.AzimuthColors[otiAngleText]);
+  if (shown(d.AngleVisible())) paint(d.AngleText, d.AngleAngleTextPlace, d.AngleColors[otiAngleText]);
+  aPainter.restore();
 }
 
 void TView3DWidget::PaintToolLayers(QPainter& aPainter) {

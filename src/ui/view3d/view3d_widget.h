@@ -85,6 +85,8 @@ class TView3DWidget : public QWidget {
   friend class TView3DToolViewer;
   void PaintLabels(QPainter& aPainter);
   void PaintToolLayers(QPainter& aPainter);
+  // The values of the orientation figures' arcs beside them, in the items' text colours.
+  void PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera);
   TGLFrame Frame(bool aPicking);
   // The offscreen context at the window's size, ready to draw; null when none can be made.
   TGLSceneRenderer* OffscreenRenderer(int aWidth, int aHeight);
