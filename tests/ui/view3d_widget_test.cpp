@@ -152,3 +152,60 @@ TEST(View3DWidget, AnAnimationStepOnAWorkerRefreshesTheViewOnItsThread) {
 
 }  // namespace
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The view's pixel of a scene point, y from the top.
+QPoint View3DPixelOf(TView3DWidget& aView, TVector3f aWorld) {
+  TViewCamera c = aView.View().Camera;
+  c.Width = aView.width();
+  c.Height = aView.height();
+  const TVector3f p = c.WorldToScreen(aWorld);
+  return QPoint(static_cast<int>(p.x), static_cast<int>(c.Height - p.y));
+}
+
+TEST(View3DWidget, SunPathAndOrientationFiguresDrawnWhileShownAndNeverPicked) {
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  scene.AddObject(Plate(-10, -10, 10, 10, 0));
+  TView3DWidget w;
+  w.resize(400, 300);
+  w.SetScene(&scene);
+  // A vertical red normal 10 m long at the origin, over the plate.
+  TOrientationsDisplay& d = w.Orientations();
+  d.SetTiltVisible(OTItem(otiArrow));
+  d.SetAzimuthVisible(0);
+  TOrientationsDisplay::SetColor(d.TiltColors, OTItem(otiArrow), {1, 0, 0, 1});
+  d.Update(0, 0, 0, 1);
+  TMatrix4d m = IdentityMatrix4d();
+  m[0] = m[5] = m[10] = 10;
+  const QPoint mid = View3DPixelOf(w, {0, 0, 5});
+  const PPickEntry before = w.PickObjectAt(mid.x(), mid.y(), false);
+  const QRgb plain = w.grab().toImage().pixel(mid);
+  EXPECT_NE(plain, qRgb(255, 0, 0));
+  w.ShowOrientations(true, m);
+  EXPECT_EQ(w.grab().toImage().pixel(mid), qRgb(255, 0, 0));
+  EXPECT_EQ(w.PickObjectAt(mid.x(), mid.y(), false), before);
+  w.ShowOrientations(false);
+  EXPECT_EQ(w.grab().toImage().pixel(mid), plain);
+
+  const QImage bare = w.grab().toImage();
+  w.ShowSunPath(45 * M_PI / 180, 0, 60, 0);
+  ASSERT_NE(w.SunPath(), nullptr);
+  // Seen from the view's camera inside the dome, the band lies over much of the window: there the light ground and
+  // sky lose a tenth of their blue to the yellow; hidden, the picture is as before.
+  const QImage tinted = w.grab().toImage();
+  int yellowed = 0;
+  for (int y = 0; y < bare.height(); ++y)
+    for (int x = 0; x < bare.width(); ++x) {
+      const QColor b = bare.pixelColor(x, y), t = tinted.pixelColor(x, y);
+      if (b.blue() > 150 && t.blue() <= b.blue() * 0.92 && t.red() >= b.red() - 3) ++yellowed;
+    }
+  EXPECT_GT(yellowed, bare.width() * bare.height() / 10);
+  w.HideSunPath();
+  EXPECT_EQ(w.grab().toImage(), bare);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "geometry/vertex_arrays.h"
+#include "shading/view/scene_nodes.h"
 
 namespace tarvik {
 
@@ -29,7 +30,26 @@ struct TOrientationArc {
   double Scale = 0;  // radius of the arc
   double SweepDeg = 0;
   int Slices = 2;
+  // The arc turns from direction From towards direction Towards (unit vectors of the display, z up) by SweepDeg.
+  TVector3f From{0, 1, 0}, Towards{1, 0, 0};
 };
+
+// A straight line of the display, from A to B (display units: the normal has length 1).
+struct TOrientationLine {
+  TVector3f A, B;
+};
+
+// Where a text goes: its anchor in the display and how it lies about the anchor's pixel.
+enum class TOTTextAlign : uint8_t { Left, Center, Right };
+enum class TOTTextLayout : uint8_t { Top, Center, Bottom };  // Top: the text hangs below the anchor
+struct TOrientationText {
+  TVector3f Anchor;
+  TOTTextAlign Align = TOTTextAlign::Center;
+  TOTTextLayout Layout = TOTTextLayout::Top;
+};
+
+// The points of an arc as a fan: the centre (0, 0, 0), then Slices + 1 points along the arc.
+TVertexArray OrientationArcFan(const TOrientationArc& aArc);
 
 class TOrientationsDisplay {
  public:
@@ -41,6 +61,11 @@ class TOrientationsDisplay {
   // The angle between two planes (radians); the base slopes do not enter.
   double UpdateAngle(double aTiltRef1, double aAzimBase1, double aSlopeBase1, double aTiltRef2, double aAzimBase2,
                      double aSlopeBase2, double aSignLat);
+
+  // The visible items of the three groups as batches over everything, in the display's units placed by aModel;
+  // the arrows with their heads, the construction lines dashed, the arcs as translucent fans. Never picked.
+  void CollectDrawLists(const TNodeRenderInfo& aInfo, const TMatrix4d& aModel,
+                        std::vector<TNodeDrawList>& bLists) const;
 
   // Every item of the set takes the colour.
   static void SetColor(TColors& bColors, TGLOTItems aItems, TVector4f aValue);
@@ -63,10 +88,18 @@ class TOrientationsDisplay {
   double AzimuthArrowScale = 0;  // the normal's horizontal part
   bool AzimuthTextRightJustified = false;
   bool AzimuthTextAtBottom = false;
+  // The normal (unit; the scene's frame: z up, y towards the equator, x to its right seen from above) and the
+  // lines drawn.
+  TVector3f TiltArrow{0, 0, 1};
+  TOrientationLine TiltProjAbs, TiltProjOrd, TiltAxisAbs, TiltAxisOrd;
+  TOrientationLine AzimuthArrow, AzimuthProjAbs, AzimuthProjOrd, AzimuthAxisAbs, AzimuthAxisOrd;
+  TOrientationText TiltArrowTextPlace, TiltAngleTextPlace, AzimuthArrowTextPlace, AzimuthAngleTextPlace;
   // Results of UpdateAngle.
   double Angle = 0;
   std::string AngleText;
   TOrientationArc AngleArc;
+  TVector3f AngleArrow1{0, 0, 1}, AngleArrow2{0, 0, 1};
+  TOrientationText AngleArrowTextPlace1, AngleArrowTextPlace2, AngleAngleTextPlace;
 
   TOrientationsDisplay();
 

@@ -115,4 +115,36 @@ TVertexArray TSunPathDisplay::CurvePoints(const TSunPathCurve& aCurve) const {
   return out;
 }
 
+void TSunPathDisplay::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const {
+  if (!Visible || aInfo.Picking) return;
+  TNodeDrawList l;
+  TDrawBatch band;
+  band.Blend = true;
+  band.OnTop = true;
+  const TVector4f yellow{1, 1, 0, 0.1f}, black{0, 0, 0, 1};
+  const TVertexArray corners = BandVertices();
+  for (size_t q = 0; q + 3 < corners.size(); q += 4) {
+    // The horizon cuts the band between rows: a quad is kept when no corner lies below it.
+    bool above = true;
+    for (size_t k = 0; k < 4; ++k) above = above && corners[q + k].z >= 0;
+    if (!above) continue;
+    for (size_t k : {0u, 1u, 2u, 0u, 2u, 3u}) band.Data.push_back({yellow, {0, 0, 1}, corners[q + k]});
+  }
+  if (!band.Data.empty()) l.Batches.push_back(std::move(band));
+  for (const TSunPathCurve& c : fCurves) {
+    TDrawBatch b;
+    b.Primitive = TDrawPrimitive::dpLines;
+    b.Dashed = c.Dashed;
+    b.OnTop = true;
+    const TVertexArray p = CurvePoints(c);
+    for (size_t i = 1; i < p.size(); ++i) {
+      if (p[i - 1].z < 0 || p[i].z < 0) continue;
+      b.Data.push_back({black, {0, 0, 1}, p[i - 1]});
+      b.Data.push_back({black, {0, 0, 1}, p[i]});
+    }
+    if (!b.Data.empty()) l.Batches.push_back(std::move(b));
+  }
+  if (!l.Batches.empty()) bLists.push_back(std::move(l));
+}
+
 }  // namespace tarvik

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/vertex_arrays.h"
+#include "shading/view/scene_nodes.h"
 
 namespace tarvik {
 
@@ -31,6 +32,11 @@ class TSunPathDisplay {
   TVertexArray BandVertices() const;
   // A curve's nodes in the scene, its scale Diameter / 2 when Diameter > 1.
   TVertexArray CurvePoints(const TSunPathCurve& aCurve) const;
+
+  // What the view draws, nothing when hidden or in a pick pass: the band (translucent yellow triangles), the day
+  // paths dashed and the hour curves solid (black lines), each piece only where it lies above the horizon, all
+  // over the scene whatever its depth.
+  void CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const;
 
   // 90 degrees minus the absolute latitude: the tilt of the polar axis from the vertical.
   double TiltDeg() const;

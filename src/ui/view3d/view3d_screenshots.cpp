@@ -1,4 +1,5 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+#include <algorithm>
 #include <memory>
 
 #include "shading/scene/demo_sheds_scene.h"
@@ -68,6 +69,34 @@ bool View3DToolsScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
   return ScreenshotGrab(view, aFile);
 }
 
+// The sun's course over the demo's sheds at Greensboro (36.1 N, 79.8 W): the yellow band between the solstices, the
+// dashed day paths and the hour curves, on a dome one and a half times the sheds' extent.
+bool View3DSunPathScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
+  TView3DDemoShot shot;
+  const TAABB box = shot.Scene.GetAABBFields();
+  const double extent = std::max({box.Max.x - box.Min.x, box.Max.y - box.Min.y, 10.0f});
+  shot.View.ShowSunPath(36.1 * 0.01745329, -79.8 * 0.01745329, 1.5 * extent, 0);
+  return ScreenshotGrab(shot.View, aFile);
+}
+
+// A plane tilted 30 degrees facing 20 degrees west in red, drawn 15 m long over the middle of the sheds: its normal,
+// the tilt and azimuth arcs and their construction lines.
+bool View3DOrientationsScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
+  TView3DDemoShot shot;
+  TOrientationsDisplay& d = shot.View.Orientations();
+  TOrientationsDisplay::SetColor(d.TiltColors, kAllOTItems, {0.9f, 0.1f, 0.1f, 0.6f});
+  TOrientationsDisplay::SetColor(d.AzimuthColors, kAllOTItems, {0.1f, 0.2f, 0.9f, 0.6f});
+  d.Update(30 * 0.01745329, 20 * 0.01745329, 0, 1);
+  const TAABB box = shot.Scene.GetAABBFields();
+  TMatrix4d m = IdentityMatrix4d();
+  m[0] = m[5] = m[10] = 15;
+  m[12] = 0.5 * (box.Min.x + box.Max.x);
+  m[13] = 0.5 * (box.Min.y + box.Max.y);
+  m[14] = box.Max.z;
+  shot.View.ShowOrientations(true, m);
+  return ScreenshotGrab(shot.View, aFile);
+}
+
 }  // namespace
 
 void AddView3DScreenshots(TScreenshotTable& bTable) {
@@ -75,6 +104,8 @@ void AddView3DScreenshots(TScreenshotTable& bTable) {
   // The same picture under the name the scene's documentation uses.
   bTable.push_back({"scene_view", View3DScreenshot});
   bTable.push_back({"view3d_tools", View3DToolsScreenshot});
+  bTable.push_back({"view3d_sun_path", View3DSunPathScreenshot});
+  bTable.push_back({"view3d_orientations", View3DOrientationsScreenshot});
 }
 
 }  // namespace tarvik::ui

@@ -265,10 +265,32 @@ TGLFrame TView3DWidget::Frame(bool aPicking) {
   }
   // The tools' handles after the scene, so that those drawn over everything lie over it.
   fTools.CollectDrawLists(info, f.Nodes);
+  if (fSunPath) fSunPath->CollectDrawLists(info, f.Nodes);
+  if (fOrientationsShown) fOrientations.CollectDrawLists(info, fOrientationsModel, f.Nodes);
   // The view's pixels, not the logical size, on screens that scale.
   f.Camera.Width = std::max(1, static_cast<int>(std::lround(width() * devicePixelRatioF())));
   f.Camera.Height = std::max(1, static_cast<int>(std::lround(height() * devicePixelRatioF())));
   return f;
+}
+
+void TView3DWidget::ShowSunPath(double aLatitude, double aLongitude, double aDiameter, double aAzimOffset) {
+  fSunPath = std::make_unique<TSunPathDisplay>(aLatitude, aLongitude);
+  fSunPath->Diameter = aDiameter;
+  fSunPath->AzimOffset = aAzimOffset;
+  fSunPath->Build();
+  fSunPath->Visible = true;
+  Refresh();
+}
+
+void TView3DWidget::HideSunPath() {
+  fSunPath.reset();
+  Refresh();
+}
+
+void TView3DWidget::ShowOrientations(bool aShown, const TMatrix4d& aModel) {
+  fOrientationsShown = aShown;
+  fOrientationsModel = aModel;
+  Refresh();
 }
 
 TGLSceneRenderer* TView3DWidget::OffscreenRenderer(int aWidth, int aHeight) {
@@ -306,7 +328,36 @@ void TView3DWidget::PaintLabels(QPainter& aPainter) {
   v.Camera.Width = width();
   v.Camera.Height = height();
   PaintViewLabels(aPainter, v, fScene != nullptr ? fScene->SgnLatProjet() : 1, false, v.Camera.Orthogonal);
+  if (fOrientationsShown) PaintOrientationTexts(aPainter, v.Camera);
   PaintToolLayers(aPainter);
+}
+
+void TView3DWidget::PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera) {
+  const TOrientationsDisplay& d = fOrientations;
+  QFont font = aPainter.font();
+  font.setBold(true);
+  aPainter.save();
+  aPainter.setFont(font);
+  const QFontMetrics fm(font);
+  const auto paint = [&](const std::string& aText, const TOrientationText& aPlace, const TVector4f& aColor) {
+    if (aText.empty()) return;
+    const TVector4f w = TransformPoint4d(fOrientationsModel, {aPlace.Anchor.x, aPlace.Anchor.y, aPlace.Anchor.z, 1});
+    const TVector3f p = aCamera.WorldToScreen({w.x, w.y, w.z});
+    const QString text = QString::fromStdString(aText);
+    const int tw = fm.horizontalAdvance(text), th = fm.height();
+    double x = p.x, y = aCamera.Height - p.y;
+    if (aPlace.Align == TOTTextAlign::Center) x -= tw / 2.0;
+    if (aPlace.Align == TOTTextAlign::Right) x -= tw;
+    if (aPlace.Layout == TOTTextLayout::Center) y -= th / 2.0;
+    if (aPlace.Layout == TOTTextLayout::Bottom) y -= th;
+    aPainter.setPen(View3DColor({aColor.x, aColor.y, aColor.z, 1}));
+    aPainter.drawText(QRectF(x, y, tw + 1, th), Qt::AlignLeft | Qt::AlignTop, text);
+  };
+  const auto shown = [](TGLOTItems aSet) { return (aSet & OTItem(otiAngleText)) != 0; };
+  if (shown(d.TiltVisible())) paint(d.TiltText, d.TiltAngleTextPlace, d.TiltColors[otiAngleText]);
+  if (shown(d.AzimuthVisible())) paint(d.AzimuthText, d.AzimuthAngleTextPlace, d.AzimuthColors[otiAngleText]);
+  if (shown(d.AngleVisible())) paint(d.AngleText, d.AngleAngleTextPlace, d.AngleColors[otiAngleText]);
+  aPainter.restore();
 }
 
 void TView3DWidget::PaintToolLayers(QPainter& aPainter) {

@@ -14,7 +14,9 @@
 
 class QPainter;
 
+#include "shading/tools/orientations_display.h"
 #include "shading/tools/scene_tool.h"
+#include "shading/tools/sun_path_display.h"
 #include "shading/tools/view_tooltip.h"
 #include "shading/view/scene_module.h"
 #include "shading/view/scene_nodes.h"
@@ -58,6 +60,14 @@ class TView3DWidget : public QWidget {
   TGLTooltip& Tooltip() { return fTooltip; }
   // The view as the tools see it (hand it to the tools made for this view).
   TToolViewer& ToolViewer();
+  // The sun's course as a dome over the scene, for a site (radians); aDiameter in metres, the dome turned about
+  // the vertical by aAzimOffset. Shown again with other figures rebuilds it; hidden, it is dropped.
+  void ShowSunPath(double aLatitude, double aLongitude, double aDiameter, double aAzimOffset);
+  void HideSunPath();
+  const TSunPathDisplay* SunPath() const { return fSunPath.get(); }
+  // The orientation figures, drawn over the scene placed by aModel (their normal is 1 long) while shown.
+  TOrientationsDisplay& Orientations() { return fOrientations; }
+  void ShowOrientations(bool aShown, const TMatrix4d& aModel = IdentityMatrix4d());
 
  protected:
   void paintEvent(QPaintEvent* aEvent) override;
@@ -75,6 +85,8 @@ class TView3DWidget : public QWidget {
   friend class TView3DToolViewer;
   void PaintLabels(QPainter& aPainter);
   void PaintToolLayers(QPainter& aPainter);
+  // The values of the orientation figures' arcs beside them, in the items' text colours.
+  void PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera);
   TGLFrame Frame(bool aPicking);
   // The offscreen context at the window's size, ready to draw; null when none can be made.
   TGLSceneRenderer* OffscreenRenderer(int aWidth, int aHeight);
@@ -96,6 +108,10 @@ class TView3DWidget : public QWidget {
   std::unique_ptr<TView3DToolViewer> fToolViewer;
   TSceneToolDispatcher fTools{fTooltip};
   bool fToolOwnsPress = false;  // a tool took the press: the drag and the release are its own
+  std::unique_ptr<TSunPathDisplay> fSunPath;
+  TOrientationsDisplay fOrientations;
+  bool fOrientationsShown = false;
+  TMatrix4d fOrientationsModel = IdentityMatrix4d();
 };
 
 // The view's snapshot lent to its scene for the time of a print (the report takes it as the scene's picture), and

@@ -49,5 +49,105 @@ TEST(OrientationsDisplay, AngleBetweenTwoPlanes) {
   EXPECT_EQ(d.AngleColors[otiArrowText].y, 1);
 }
 
+void ExpectOdPoint(const TVector3f& aP, double aX, double aY, double aZ, const char* aWhat) {
+  EXPECT_NEAR(aP.x, aX, 1e-4) << aWhat;
+  EXPECT_NEAR(aP.y, aY, 1e-4) << aWhat;
+  EXPECT_NEAR(aP.z, aZ, 1e-4) << aWhat;
+}
+
+// Hand figures: a plane of tilt T facing A has the normal (s sin A sin T, cos A sin T, cos T), s the hemisphere's
+// sign; its construction lines drop from the normal's tip to the ground and to the vertical axis.
+TEST(OrientationsDisplay, ArrowsAndConstructionLines) {
+  struct TCase {
+    double TiltDeg, AzimDeg, Sign;
+    bool ArcShown;
+    double Nx, Ny, Nz;
+    double AbsFrom, AbsTo, OrdFrom, OrdTo;  // the azimuth axes along y and x
+    bool Right, Bottom;
+  };
+  const TCase cases[] = {
+      // 30 towards 20 west, arc shown: the axes end at the projections (they pass the arc of radius 0.375).
+      {30, 20, 1, true, 0.171010, 0.469846, 0.866025, 0, 0.469846, 0, 0.171010, true, false},
+      // facing 150: the y axis runs from the normal's negative y to the arc's radius, x reaches the arc too.
+      {30, 150, 1, true, 0.25, -0.433013, 0.866025, -0.433013, 0.375, 0, 0.375, true, false},
+      // the same arc hidden: the axes are the projections alone.
+      {30, 150, 1, false, 0.25, -0.433013, 0.866025, 0, -0.433013, 0, 0.25, true, false},
+      // southern hemisphere: west of the equator's direction lies at negative x, the text at the bottom.
+      {30, 20, -1, false, -0.171010, 0.469846, 0.866025, 0, 0.469846, 0, -0.171010, true, true},
+      // east in the northern hemisphere: text left of its anchor.
+      {60, -45, 1, false, -0.612372, 0.612372, 0.5, 0, 0.612372, 0, -0.612372, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.TiltDeg << "/" << c.AzimDeg << "/" << c.Sign << "/" << c.ArcShown);
+    TOrientationsDisplay d;
+    d.SetAzimuthVisible(c.ArcShown ? kAllOTItems : static_cast<TGLOTItems>(kAllOTItems & ~OTItem(otiAngle)));
+    d.Update(c.TiltDeg * kOdDeg, c.AzimDeg * kOdDeg, 0, c.Sign);
+    const double cosT = std::cos(c.TiltDeg * kOdDeg);
+    ExpectOdPoint(d.TiltArrow, c.Nx, c.Ny, c.Nz, "normal");
+    ExpectOdPoint(d.TiltProjAbs.A, c.Nx, c.Ny, 0, "drop to the ground");
+    ExpectOdPoint(d.TiltProjOrd.A, 0, 0, cosT, "to the vertical axis");
+    ExpectOdPoint(d.TiltAxisAbs.B, c.Nx, c.Ny, 0, "ground trace");
+    ExpectOdPoint(d.TiltAxisOrd.B, 0, 0, cosT, "vertical axis");
+    ExpectOdPoint(d.AzimuthArrow.B, c.Nx, c.Ny, 0, "azimuth arrow");
+    ExpectOdPoint(d.AzimuthProjAbs.A, 0, c.Ny, 0, "azimuth projection on y");
+    ExpectOdPoint(d.AzimuthProjOrd.A, c.Nx, 0, 0, "azimuth projection on x");
+    ExpectOdPoint(d.AzimuthAxisAbs.A, 0, c.AbsFrom, 0, "y axis start");
+    ExpectOdPoint(d.AzimuthAxisAbs.B, 0, c.AbsTo, 0, "y axis end");
+    ExpectOdPoint(d.AzimuthAxisOrd.A, c.OrdFrom, 0, 0, "x axis start");
+    ExpectOdPoint(d.AzimuthAxisOrd.B, c.OrdTo, 0, 0, "x axis end");
+    EXPECT_EQ(d.AzimuthAngleTextPlace.Align == TOTTextAlign::Right, c.Right);
+    EXPECT_EQ(d.AzimuthAngleTextPlace.Layout == TOTTextLayout::Bottom, c.Bottom);
+    // The tilt arc rises from the ground trace to the normal, the azimuth arc turns from y to the ground trace.
+    const TVertexArray tilt = OrientationArcFan(d.TiltArc);
+    ASSERT_EQ(tilt.size(), static_cast<size_t>(d.TiltArc.Slices + 2));
+    const double r = d.TiltArc.Scale;
+    ExpectOdPoint(tilt.back(), r * c.Nx, r * c.Ny, r * c.Nz, "tilt arc end");
+    const TVertexArray azim = OrientationArcFan(d.AzimuthArc);
+    const double ra = d.AzimuthArc.Scale / std::sin(c.TiltDeg * kOdDeg);
+    ExpectOdPoint(azim[1], 0, d.AzimuthArc.Scale, 0, "azimuth arc start");
+    ExpectOdPoint(azim.back(), ra * c.Nx, ra * c.Ny, 0, "azimuth arc end");
+  }
+}
+
+TEST(OrientationsDisplay, AngleArcJoinsTheTwoNormals) {
+  TOrientationsDisplay d;
+  d.UpdateAngle(30 * kOdDeg, 0, 0, 30 * kOdDeg, 180 * kOdDeg, 0, 1);
+  ExpectOdPoint(d.AngleArrow1, 0, 0.5, 0.866025, "first normal");
+  ExpectOdPoint(d.AngleArrow2, 0, -0.5, 0.866025, "second normal");
+  const TVertexArray fan = OrientationArcFan(d.AngleArc);
+  ExpectOdPoint(fan[1], 0, 0.375, 0.649519, "arc start");
+  ExpectOdPoint(fan.back(), 0, -0.375, 0.649519, "arc end");
+  // Its value is written beyond the arc's middle, straight up between the two normals.
+  EXPECT_NEAR(d.AngleAngleTextPlace.Anchor.x, 0, 1e-4);
+  EXPECT_GT(d.AngleAngleTextPlace.Anchor.z, 0.75);
+}
+
+TEST(OrientationsDisplay, DrawsTheVisibleItemsInTheirColours) {
+  TOrientationsDisplay d;
+  d.Update(30 * kOdDeg, 20 * kOdDeg, 0, 1);
+  TOrientationsDisplay::SetColor(d.TiltColors, OTItem(otiArrow), {1, 0, 0, 1});
+  d.SetAzimuthVisible(0);
+  d.SetTiltVisible(OTItem(otiArrow) | OTItem(otiAngle));
+  std::vector<TNodeDrawList> lists;
+  TNodeRenderInfo pick;
+  pick.Picking = true;
+  d.CollectDrawLists(pick, IdentityMatrix4d(), lists);
+  EXPECT_TRUE(lists.empty()) << "never picked";
+  d.CollectDrawLists({}, IdentityMatrix4d(), lists);
+  ASSERT_EQ(lists.size(), 1u);
+  const std::vector<TDrawBatch>& b = lists[0].Batches;
+  // The tilt arc (its fan: one triangle per slice) and the red arrow with its two head strokes.
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_TRUE(b[0].Blend);
+  EXPECT_EQ(b[0].Data.size(), 3u * d.TiltArc.Slices);
+  ASSERT_EQ(b[1].Data.size(), 6u);
+  EXPECT_EQ(b[1].Data[0].Color.y, 0);
+  ExpectOdPoint(b[1].Data[1].Vertex, 0.171010, 0.469846, 0.866025, "arrow tip");
+  // A head stroke starts 0.05 beside the arrow at 0.9 of its length.
+  const TVector3f h = b[1].Data[2].Vertex;
+  const double dx = h.x - 0.9 * 0.171010, dy = h.y - 0.9 * 0.469846, dz = h.z - 0.9 * 0.866025;
+  EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 0.05, 1e-4);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -96,5 +96,37 @@ TEST(SunPathDisplay, TiltByHemisphereAndScaleByDiameter) {
   EXPECT_NEAR(AzimuthTurn(curveBefore, north.CurvePoints(north.Curves()[0])[100]), 30 * kSpdDeg, 1e-4);
 }
 
+TEST(SunPathDisplay, DrawnAboveTheHorizonOnlyAndNeverPicked) {
+  TSunPathDisplay d(45 * kSpdDeg, 0);
+  d.Diameter = 40;
+  std::vector<TNodeDrawList> lists;
+  d.CollectDrawLists({}, lists);
+  EXPECT_TRUE(lists.empty()) << "hidden";
+  d.Visible = true;
+  TNodeRenderInfo pick;
+  pick.Picking = true;
+  d.CollectDrawLists(pick, lists);
+  EXPECT_TRUE(lists.empty()) << "pick pass";
+  d.CollectDrawLists({}, lists);
+  ASSERT_EQ(lists.size(), 1u);
+  const std::vector<TDrawBatch>& b = lists[0].Batches;
+  ASSERT_FALSE(b.empty());
+  EXPECT_TRUE(b[0].Blend);
+  EXPECT_NEAR(b[0].Data[0].Color.w, 0.1, 1e-6);
+  size_t dashed = 0, lines = 0;
+  for (const TDrawBatch& x : b) {
+    for (const TVertexData& v : x.Data) {
+      EXPECT_GE(v.Vertex.z, 0);
+      // On the dome of half the diameter.
+      EXPECT_NEAR(VectorLength3f(v.Vertex), 20, 1e-3);
+    }
+    if (x.Primitive == TDrawPrimitive::dpLines) ++lines, dashed += x.Dashed;
+  }
+  // At 45 degrees north the three day paths and the daytime hour curves rise above the horizon, the night ones not.
+  EXPECT_EQ(dashed, 3u);
+  EXPECT_GE(lines, 3u + 12u);
+  EXPECT_LT(lines, 27u);
+}
+
 }  // namespace
 }  // namespace tarvik
