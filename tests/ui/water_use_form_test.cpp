@@ -205,7 +205,7 @@ TEST_F(WaterUseFormTest, MonthlyVolumesAndHeadsStartFromTheYearAndTakeTheOperato
   click(Dlg->FlowModulButton(3));
   ASSERT_TRUE(Dlg->MonthWorkOut(false)->isVisible());
   EXPECT_DOUBLE_EQ(w.FlowMois[7], 5);  // empty months take the yearly 5 m3 a day
-  EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id + 7)->text(), QStringLiteral("5.0"));
+  EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id + 7)->text(), QStringLiteral("5.00"));  // three significant digits
   // Renormalised to 3650 m3 a year, a daily mean of 10: every month doubles, unequal ones keep their ratio.
   w.FlowMois[0] = 2.5, w.FlowMois[1] = 7.5;
   struct Case {

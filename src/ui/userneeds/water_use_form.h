@@ -20,6 +20,7 @@
 
 #include "ui/framework/form_anc.h"
 #include "util/core/error_rec.h"
+#include "util/text/units.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,6 +69,10 @@ inline constexpr int kWuFlowSeason1Id = 205;  // to 208
 inline constexpr int kWuHeadModul1Id = 211;  // to 213
 inline constexpr int kWuHeadYearId = 214;
 inline constexpr int kWuHeadSeason1Id = 215;  // to 218
+inline constexpr int kWuFlowRUnitsId = 222;
+inline constexpr int kWuHeadUnitsId = 223;
+inline constexpr int kWuFlowMonthUnitsId = 331;
+inline constexpr int kWuHeadMonthUnitsId = 431;
 inline constexpr int kWuFlowMonth1Id = 301;   // to 312
 inline constexpr int kWuHeadMonth1Id = 401;   // to 412
 inline constexpr int kWuFlowOperValueId = 330;
@@ -104,6 +109,11 @@ class TWaterUseForm : public TFormAnc {
   QLineEdit* MonthOperEdit(bool aHead) const { return fOperEdits[aHead ? 1 : 0]; }
   QPushButton* MonthWorkOut(bool aHead) const { return fWorkOuts[aHead ? 1 : 0]; }
   QPushButton* CustomPipeButton() const { return fCustomPipeBtn; }
+  // The units of the flow rates and of the yearly and seasonal heads (the user's current units), and those of the
+  // twelve monthly volumes (aHead false) or heads, which the water needs keep.
+  QComboBox* FlowRUnitsCombo() const { return fFlowRUnits; }
+  QComboBox* HeadUnitsCombo() const { return fHeadUnits; }
+  QComboBox* MonthUnitsCombo(bool aHead) const { return fMonthUnits[aHead ? 1 : 0]; }
   // The pipe dialog on the circuit's customized pipe (its modal result); tests replace it.
   std::function<int(TPipe&)> RunPipe;
   QAbstractButton* OkButton() const;
@@ -134,6 +144,8 @@ class TWaterUseForm : public TFormAnc {
   void BindCircuit();
   void Refresh();
   void RefreshCircuit();
+  void BindUnits();
+  void RefreshUnits();
   void OnLoadModel();
   void OnSaveModel();
   void OnWorkOut(bool aHead);
@@ -184,6 +196,14 @@ class TWaterUseForm : public TFormAnc {
   std::array<QPushButton*, 2> fWorkOuts{};
   std::array<int, 2> fOperType{1, 1};
   std::array<double, 2> fOperValue{};
+  QGroupBox* fUnitsGroup = nullptr;
+  QLabel* fFlowRUnitsLabel = nullptr;
+  QLabel* fHeadUnitsLabel = nullptr;
+  QComboBox* fFlowRUnits = nullptr;
+  QComboBox* fHeadUnits = nullptr;
+  std::array<QComboBox*, 2> fMonthUnits{};  // monthly volumes, monthly heads
+  tUnitIdent fFlowRUnitAff = uim3_day;       // the unit of the monthly volumes
+  tUnitIdent fHeadUnitAff = uimeterW;        // the unit of the monthly heads
   std::unique_ptr<TCurveSetPlot> fCircuitPlot;
   TOrientDrawView* fCircuitView = nullptr;
   QDialogButtonBox* fButtons = nullptr;
