@@ -4,6 +4,9 @@
 // river), the storage tank (volume, diameter, full height, feeding altitude, bottom feed), the pipe (from the
 // standard pipes, length, elbows, other losses), and the daily water volume and the head by year, season or month.
 // The circuit's check shows under the circuit in its severity's colour.
+// Volumes, heads and flow rates are held in m3 a day, bar and m3/h and shown in the units chosen: the flow-rate
+// and head units are the user's current ones (kept after the dialog, also on Cancel), the monthly volumes' and
+// heads' units are kept with the water needs.
 //
 // The variant's needs and system are edited in place. OK refuses needs without volume or head and says why; it
 // makes the well's static level and the yearly head agree, fills the modulations not chosen and flags the needs
