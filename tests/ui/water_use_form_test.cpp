@@ -296,6 +296,11 @@ TEST_F(WaterUseUnitsTest, TheWellsFlowRateAndTheHeadsInTheChosenUnitsHeldInCubic
   EXPECT_NEAR(Dlg->MaxFlowR(), 7.2, 1e-12);
   EXPECT_EQ(Dlg->Edit(kWuDrawDownId)->text(), QStringLiteral("-2.50"));
   EXPECT_NEAR(s.SpecDrawDown, -5 / 7.2, 1e-12);
+  // The circuit's curve in l/s: the well's limit stands at 2.
+  const TCurveSetContent& plot = Dlg->CircuitPlot().Content;
+  ASSERT_EQ(plot.Channels.size(), 4u);
+  EXPECT_NEAR(plot.Channels[3].Points.front().X, 2, 1e-9);
+  EXPECT_NE(plot.AxisX.Title.find(TUnits::UName(uil_sec)), std::string::npos);
 }
 
 TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {

@@ -529,7 +529,8 @@ void TWaterUseForm::RefreshCircuit() {
   fWarning->setText(QString::fromStdString(check.EMessage));
   fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));
   const double nominal = s.FlowRSystem(fcSystYearAverage);
-  fCircuitPlot->Content = PumpingCircuitContent(s, nominal >= 1 ? nominal : fMaxFlowR);
+  fCircuitPlot->Content =
+      PumpingCircuitContent(s, nominal >= 1 ? nominal : fMaxFlowR, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit);
   if (fCircuitView->isVisible()) fCircuitView->Redraw();
 }
 
