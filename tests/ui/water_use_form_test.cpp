@@ -205,7 +205,7 @@ TEST_F(WaterUseFormTest, MonthlyVolumesAndHeadsStartFromTheYearAndTakeTheOperato
   click(Dlg->FlowModulButton(3));
   ASSERT_TRUE(Dlg->MonthWorkOut(false)->isVisible());
   EXPECT_DOUBLE_EQ(w.FlowMois[7], 5);  // empty months take the yearly 5 m3 a day
-  EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id + 7)->text(), QStringLiteral("5.0"));
+  EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id + 7)->text(), QStringLiteral("5.00"));  // three significant digits
   // Renormalised to 3650 m3 a year, a daily mean of 10: every month doubles, unequal ones keep their ratio.
   w.FlowMois[0] = 2.5, w.FlowMois[1] = 7.5;
   struct Case {
@@ -245,6 +245,111 @@ TEST_F(WaterUseFormTest, MonthlyVolumesAndHeadsStartFromTheYearAndTakeTheOperato
   click(Dlg->FlowModulButton(3));
   EXPECT_DOUBLE_EQ(w.FlowMois[0], 0);
   EXPECT_DOUBLE_EQ(w.FlowMois[8], 12);
+}
+
+// The unit choosers: the user's current units (flow rate, head) outlive the dialog, so they are put back after.
+class WaterUseUnitsTest : public WaterUseFormTest {
+ protected:
+  void SetUp() override {
+    WaterUseFormTest::SetUp();
+    Saved = *GlobalUnits;
+  }
+  void TearDown() override {
+    WaterUseFormTest::TearDown();
+    *GlobalUnits = Saved;
+  }
+  void Choose(QComboBox* aCombo, tUnitIdent aUnit) {
+    ASSERT_TRUE(aCombo->isVisible());
+    const int i = aCombo->findText(QString::fromStdString(TUnits::UName(aUnit)));
+    ASSERT_GE(i, 0) << TUnits::UName(aUnit);
+    aCombo->setCurrentIndex(i);
+    emit aCombo->activated(i);
+  }
+  TUnits Saved;
+};
+
+TEST_F(WaterUseUnitsTest, TheWellsFlowRateAndTheHeadsInTheChosenUnitsHeldInCubicMetresAndBar) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  s.StaticDepth = 0, s.DynamicLowerLevel = 0, s.PumpDepth = 0;
+  w.FlowModul = umYearly, w.FlowAn = 5, w.HeadModul = umYearly, w.HeadAn = 1;
+  w.UnitFlowR = uim3_h, w.UnitHead = uimeterW, w.UnitVolPmp = uim3_day;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  ASSERT_NO_FATAL_FAILURE(Choose(Dlg->HeadUnitsCombo(), uibar));
+  EXPECT_EQ(GlobalUnits->HeadUnit, uibar);
+  Type(kWuHeadYearId, QStringLiteral("3"));
+  EXPECT_DOUBLE_EQ(w.HeadAn, 3);
+  ASSERT_NO_FATAL_FAILURE(Choose(Dlg->HeadUnitsCombo(), uimeterW));
+  EXPECT_EQ(Dlg->Edit(kWuHeadYearId)->text(), QStringLiteral("30.6"));  // 3 bar / 0.0981 bar a metre
+  Type(kWuHeadYearId, QStringLiteral("10"));
+  EXPECT_NEAR(w.HeadAn, 0.981, 1e-12);
+  ASSERT_NO_FATAL_FAILURE(Choose(Dlg->FlowRUnitsCombo(), uil_sec));
+  EXPECT_EQ(GlobalUnits->FlowRUnit, uil_sec);
+  // On the well: a drop of 5 m at 2 l/s (7.2 m3/h) is 2.5 m per l/s.
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Dlg->LayoutCombo()->setCurrentIndex(0);  // a deep well
+  emit Dlg->LayoutCombo()->activated(0);
+  Type(kWuStaticId, QStringLiteral("12"));
+  Type(kWuLowerLevelId, QStringLiteral("17"));
+  Type(kWuMaxFlowId, QStringLiteral("2"));
+  EXPECT_NEAR(Dlg->MaxFlowR(), 7.2, 1e-12);
+  EXPECT_EQ(Dlg->Edit(kWuDrawDownId)->text(), QStringLiteral("-2.50"));
+  EXPECT_NEAR(s.SpecDrawDown, -5 / 7.2, 1e-12);
+  // The circuit's curve in l/s: the well's limit stands at 2.
+  const TCurveSetContent& plot = Dlg->CircuitPlot().Content;
+  ASSERT_EQ(plot.Channels.size(), 4u);
+  EXPECT_NEAR(plot.Channels[3].Points.front().X, 2, 1e-9);
+  EXPECT_NE(plot.AxisX.Title.find(TUnits::UName(uil_sec)), std::string::npos);
+}
+
+TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  w.FlowModul = umMonthly, w.FlowMois.fill(10), w.FlowAn = 10;
+  w.HeadModul = umMonthly, w.HeadMois.fill(0.981), w.HeadAn = 0.981;
+  w.UnitFlowR = uim3_h, w.UnitHead = uimeterW, w.UnitVolPmp = uim3_day;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  EXPECT_EQ(Dlg->Edit(kWuHeadMonth1Id)->text(), QStringLiteral("10.0"));
+  struct Case {
+    tUnitIdent Unit;
+    const char* Jan;  // 10 m3 a day in January
+    const char* Feb;
+  };
+  // 31 and 28 days a month; a US gallon is 3.785412 litres.
+  const Case cases[] = {{uim3_month, "310", "280"}, {uiGalUS_d, "2642", "2642"}, {uim3_day, "10.0", "10.0"}};
+  for (const Case& k : cases) {
+    ASSERT_NO_FATAL_FAILURE(Choose(Dlg->MonthUnitsCombo(false), k.Unit));
+    EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id)->text(), QLatin1String(k.Jan)) << TUnits::UName(k.Unit);
+    EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id + 1)->text(), QLatin1String(k.Feb)) << TUnits::UName(k.Unit);
+    EXPECT_EQ(w.UnitVolPmp, k.Unit);
+  }
+  ASSERT_NO_FATAL_FAILURE(Choose(Dlg->MonthUnitsCombo(false), uim3_month));
+  Type(kWuFlowMonth1Id + 1, QStringLiteral("140"));
+  EXPECT_NEAR(w.FlowMois[1], 5, 1e-12);  // 140 m3 over February's 28 days
+  EXPECT_NEAR(w.FlowMois[0], 10, 1e-12);
+  ASSERT_NO_FATAL_FAILURE(Choose(Dlg->MonthUnitsCombo(true), uibar));
+  EXPECT_EQ(Dlg->Edit(kWuHeadMonth1Id + 5)->text(), QStringLiteral("0.981"));
+  Type(kWuHeadMonth1Id + 5, QStringLiteral("1.5"));
+  EXPECT_DOUBLE_EQ(w.HeadMois[5], 1.5);
+  // The operator's value in the months' unit: 2 bar everywhere.
+  QTest::mouseClick(Dlg->MonthOperButton(true, 1), Qt::LeftButton, {}, QPoint(8, Dlg->MonthOperButton(true, 1)->height() / 2));
+  tarvik_testing::RetypeEdit(Dlg->MonthOperEdit(true), QStringLiteral("2"));
+  QTest::keyClick(Dlg->MonthOperEdit(true), Qt::Key_Tab);
+  QTest::mouseClick(Dlg->MonthWorkOut(true), Qt::LeftButton, {}, QPoint(8, Dlg->MonthWorkOut(true)->height() / 2));
+  EXPECT_DOUBLE_EQ(w.HeadMois[0], 2);
+  EXPECT_DOUBLE_EQ(w.HeadMois[11], 2);
+  // OK keeps the months' units with the needs, and the next opening shows them so.
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+  EXPECT_EQ(w.UnitVolPmp, uim3_month);
+  EXPECT_EQ(w.UnitHead, uibar);
+  EXPECT_NEAR(w.FlowMois[1], 5, 1e-12);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  EXPECT_EQ(Dlg->MonthUnitsCombo(false)->currentText(), QString::fromStdString(TUnits::UName(uim3_month)));
+  EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id + 1)->text(), QStringLiteral("140"));
+  EXPECT_EQ(Dlg->Edit(kWuHeadMonth1Id)->text(), QStringLiteral("2.00"));
 }
 
 TEST_F(WaterUseFormTest, SavingAModelKeepsTheNeedsAsTheyWere) {

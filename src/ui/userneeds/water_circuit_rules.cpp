@@ -53,16 +53,18 @@ void TankAfterEdit(TSysteme& bS, tTankEdit aEdit) {
   }
 }
 
-TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR) {
+TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIdent aFlowUnit, tUnitIdent aHeadUnit) {
   // The heads of a full tank; the tank's level and the flow rate are given back afterwards (a drawing never
   // changes the system).
   const double tankLevel = bS.TankLevel, flowR = bS.FlowR;
   bS.TankLevel = bS.TankFullHeight;
   TCurveSetContent c;
-  const double qMax = std::max(aNomFlowR, 1.0);
-  const double h = bS.HeadTot(qMax, 0, false) / kBarPerMeter;
-  c.AxisX = {T("Flowrate") + " [" + TUnits::UName(uim3_h) + "]", 0, qMax * 1.05};
-  c.AxisY = {T("Head") + " [" + TUnits::UName(uim) + "]", 0, std::max(h, 1.0) * 1.2};
+  // Drawn in the units given: flow rates (held in m3/h) and heads (held in bar) over their multipliers.
+  const double mF = TUnits::Mult(aFlowUnit, vaHour, 4, 1.0), mH = TUnits::Mult(aHeadUnit, vaHour, 4, 1.0);
+  const double qMax = std::max(aNomFlowR / mF, 1.0) * mF;
+  const double h = bS.HeadTot(qMax, 0, false) / mH;
+  c.AxisX = {T("Flowrate") + " [" + TUnits::UName(aFlowUnit) + "]", 0, qMax / mF * 1.05};
+  c.AxisY = {T("Head") + " [" + TUnits::UName(aHeadUnit) + "]", 0, std::max(h, 1.0) * 1.2};
   auto channel = [](int aNumber, const char* aKey, uint32_t aColor, TContentLine aLine) {
     TContentChannel ch;
     ch.Number = aNumber;
@@ -80,14 +82,14 @@ TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR) {
   const double spec = bS.SpecDrawDown;
   for (int i = 0; i < 20; ++i) {
     const double q = qMax * i / 19;
-    total.Points.push_back({q, bS.HeadTot(q, 0, false) / kBarPerMeter});
+    total.Points.push_back({q / mF, bS.HeadTot(q, 0, false) / mH});
     double y3 = 0;
     if (drawdown || vessel) {
-      y3 = drawdown ? -q * spec : bS.HeadPressuriz() / kBarPerMeter;
-      third.Points.push_back({q, y3});
+      y3 = (drawdown ? -q * spec * kBarPerMeter : bS.HeadPressuriz()) / mH;
+      third.Points.push_back({q / mF, y3});
     }
     bS.SpecDrawDown = 0;
-    level.Points.push_back({q, y3 + bS.HeadLevel(q, 0, false) / kBarPerMeter});
+    level.Points.push_back({q / mF, y3 + bS.HeadLevel(q, 0, false) / mH});
     bS.SpecDrawDown = spec;
   }
   c.Channels.push_back(std::move(total));
@@ -96,7 +98,7 @@ TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR) {
   if (drawdown && bS.StaticDepth > bS.DynamicLowerLevel) {
     const double limit = bS.WellFlowRMax();
     TContentChannel lim = channel(4, "DrawdownLimit", 0x0000FF, TContentLine::clDotLineM);
-    lim.Points = {{limit, 0}, {limit, bS.HeadTot(limit, 0, false) / kBarPerMeter}};
+    lim.Points = {{limit / mF, 0}, {limit / mF, bS.HeadTot(limit, 0, false) / mH}};
     c.Channels.push_back(std::move(lim));
   }
   bS.TankLevel = tankLevel;

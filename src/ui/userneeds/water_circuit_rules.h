@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "components/content/report_content.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 class TSysteme;
@@ -31,11 +32,12 @@ struct THeadSync {
   double Factor = 1;
 };
 THeadSync StaticHeadSync(const TSysteme& aSystem, const TWaterUse& aWater);
-// The head the pump must give against the flow rate, in m over m3/h, with its parts: channel 1 the total head,
+// The head the pump must give against the flow rate, in the head unit over the flow-rate unit, with its parts: channel 1 the total head,
 // 2 the level difference, 3 the well's drawdown (a well with a drawdown) or the vessel's pressure (a pressurised
 // layout), 4 the well's flow-rate limit (a vertical segment, when the well has one). The X axis runs from 0 to
 // aNomFlowR (at least 1), the heads are those of a full tank; the system is left as it was.
-TCurveSetContent PumpingCircuitContent(TSysteme& bSystem, double aNomFlowR);
+TCurveSetContent PumpingCircuitContent(TSysteme& bSystem, double aNomFlowR, tUnitIdent aFlowUnit = uim3_h,
+                                       tUnitIdent aHeadUnit = uimeterW);
 
 // The yearly head takes the level's; with aRescale the seasonal or monthly heads are multiplied by the factor.
 void ApplyStaticHead(const TSysteme& aSystem, TWaterUse& bWater, bool aRescale);

@@ -1,5 +1,7 @@
 #include "ui/userneeds/water_use_form.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,6 +25,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/control_adaptor.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
@@ -32,13 +35,11 @@
 #include "ui/userneeds/user_needs_rules.h"
 #include "ui/userneeds/water_circuit_rules.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
 
 namespace tarvik::ui {
 
 namespace {
-
-// Heads are held in bar and shown in metres of water.
-constexpr double kWaterHeadMult = 1 / kBarPerMeter;
 
 tUsesModul WaterModulOf(int aIdx) { return aIdx == 2 ? umSeasonal : aIdx == 3 ? umMonthly : umYearly; }
 int WaterIdxOf(tUsesModul aModul) { return aModul == umSeasonal ? 2 : aModul == umMonthly ? 3 : 1; }
@@ -193,6 +194,10 @@ void TWaterUseForm::BuildNeeds() {
       g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 1, s, Qt::AlignLeft);
     for (int m = 0; m < 12; ++m)
       g->addWidget(NewEdit(bGroup, aMonth1Id + m, (prefix + "Month" + std::to_string(m + 1)).c_str()), 2 + m / 6, m % 6, Qt::AlignLeft);
+    // The twelve months' own unit, beside them.
+    fMonthUnits[aOper] = new QComboBox(bGroup);
+    fMonthUnits[aOper]->setObjectName(QLatin1String(aPrefix) + QLatin1String("MonthUnits"));
+    g->addWidget(fMonthUnits[aOper], 2, 6, Qt::AlignLeft);
     fOperGroups[aOper] = NeedsOperatorGroup(bGroup, (prefix + "Month").c_str(), fOpers[aOper], fOperLabels[aOper],
                                             fOperEdits[aOper], fOperUnits[aOper], fWorkOuts[aOper]);
     outer->addWidget(fOperGroups[aOper]);
@@ -201,6 +206,19 @@ void TWaterUseForm::BuildNeeds() {
   };
   group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, kWuFlowMonth1Id, 0);
   group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, kWuHeadMonth1Id, 1);
+  fUnitsGroup = new QGroupBox(fNeedsTab);
+  auto* units = new QFormLayout(fUnitsGroup);
+  fFlowRUnitsLabel = new QLabel(fUnitsGroup);
+  fFlowRUnits = new QComboBox(fUnitsGroup);
+  fFlowRUnits->setObjectName(QStringLiteral("flowRUnits"));
+  fFlowRUnitsLabel->setBuddy(fFlowRUnits);
+  units->addRow(fFlowRUnitsLabel, fFlowRUnits);
+  fHeadUnitsLabel = new QLabel(fUnitsGroup);
+  fHeadUnits = new QComboBox(fUnitsGroup);
+  fHeadUnits->setObjectName(QStringLiteral("headUnits"));
+  fHeadUnitsLabel->setBuddy(fHeadUnits);
+  units->addRow(fHeadUnitsLabel, fHeadUnits);
+  v->addWidget(fUnitsGroup);
   fSummary = new QLabel(fNeedsTab);
   fSummary->setObjectName(QStringLiteral("summary"));
   v->addWidget(fSummary);
@@ -254,8 +272,6 @@ void TWaterUseForm::SetTextLanguage() {
   const QString m = ComponentUnit(uim);
   const std::map<int, QString> labels = {
       {kWuStaticId, UiText("StaticLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
-      {kWuDrawDownId, UiText("SpecificDrawdown", toCapital) + QStringLiteral(" [") + m + QLatin1Char('/') + ComponentUnit(uim3_h) + QLatin1Char(']')},
-      {kWuMaxFlowId, UiText("MaxFlowrate", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3_h) + QLatin1Char(']')},
       {kWuLowerLevelId, UiText("LowerDynamicLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
       {kWuPumpDepthId, UiText("PumpLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
       {kWuDiameterId, UiText("BoreholeDiameter", toCapital) + QStringLiteral(" [") + ComponentUnit(uicm) + QLatin1Char(']')},
@@ -271,8 +287,9 @@ void TWaterUseForm::SetTextLanguage() {
   fTankGroup->setTitle(UiText("StorageTank", toCapital));
   fBottomFeed->setText(UiText("BottomAlimentation", toCapital));
   fPipeGroup->setTitle(UiText("HydraulicCircuit", toCapital));
-  fFlowGroup->setTitle(UiText("WaterNeeds", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3_day) + QLatin1Char(']'));
-  fHeadGroup->setTitle(UiText("Head", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']'));
+  fUnitsGroup->setTitle(UiText("Units", toCapital));
+  fFlowRUnitsLabel->setText(UiText("Flowrate", toCapital));
+  fHeadUnitsLabel->setText(UiText("Head", toCapital));
   for (auto* moduls : {&fFlowModuls, &fHeadModuls}) {
     (*moduls)[1]->setText(UiText("YearlyAverage", toCapital));
     (*moduls)[2]->setText(UiText("SeasonnalValues", toCapital));
@@ -342,14 +359,14 @@ void TWaterUseForm::OnExecute() {
     c.AddRecInt(kWuHeadModul1Id + k - 1, k, fHeadModul, fHeadModuls[static_cast<size_t>(k)]);
   }
   c.AddRecReal(kWuFlowYearId, 6, 1, 0, 0, 1, w.FlowAn, Edit(kWuFlowYearId));
-  c.AddRecReal(kWuHeadYearId, 6, 1, 0, 0, kWaterHeadMult, w.HeadAn, Edit(kWuHeadYearId));
+  c.AddRecReal(kWuHeadYearId, 6, 1, 0, 0, 1, w.HeadAn, Edit(kWuHeadYearId));
   for (int k = 0; k < 4; ++k) {
     c.AddRecReal(kWuFlowSeason1Id + k, 6, 1, 0, 0, 1, w.FlowSais[static_cast<size_t>(k)], Edit(kWuFlowSeason1Id + k));
-    c.AddRecReal(kWuHeadSeason1Id + k, 6, 1, 0, 0, kWaterHeadMult, w.HeadSais[static_cast<size_t>(k)], Edit(kWuHeadSeason1Id + k));
+    c.AddRecReal(kWuHeadSeason1Id + k, 6, 1, 0, 0, 1, w.HeadSais[static_cast<size_t>(k)], Edit(kWuHeadSeason1Id + k));
   }
   for (int m = 0; m < 12; ++m) {
     c.AddRecReal(kWuFlowMonth1Id + m, 6, 1, 0, 0, 1, w.FlowMois[static_cast<size_t>(m)], Edit(kWuFlowMonth1Id + m));
-    c.AddRecReal(kWuHeadMonth1Id + m, 6, 1, 0, 0, kWaterHeadMult, w.HeadMois[static_cast<size_t>(m)], Edit(kWuHeadMonth1Id + m));
+    c.AddRecReal(kWuHeadMonth1Id + m, 6, 1, 0, 0, 1, w.HeadMois[static_cast<size_t>(m)], Edit(kWuHeadMonth1Id + m));
   }
   for (size_t k = 0; k < 2; ++k) {
     const int valueId = k == 0 ? kWuFlowOperValueId : kWuHeadOperValueId;
@@ -359,6 +376,7 @@ void TWaterUseForm::OnExecute() {
     c.AddRecReal(valueId, 8, 2, 0, 0, 1, fOperValue[k], fOperEdits[k]);
     for (int o = 1; o <= 4; ++o) c.AddRecInt(oper1Id + o - 1, o, fOperType[k], fOpers[k][static_cast<size_t>(o)]);
   }
+  BindUnits();
   c.OnVariableChanged = [this] { Refresh(); };
   {
     const QSignalBlocker block(fPages);
@@ -380,6 +398,7 @@ void TWaterUseForm::Refresh() {
     if (sender == fFlowModuls[static_cast<size_t>(k)]) WaterModulDefaults(w, false, k);
     if (sender == fHeadModuls[static_cast<size_t>(k)]) WaterModulDefaults(w, true, k);
   }
+  RefreshUnits();
   if (fSystem != nullptr) RefreshCircuit();
   // The values of the modulation chosen are the ones to type.
   SetControlsVisible({Edit(kWuFlowYearId)}, w.FlowModul == umYearly);
@@ -394,15 +413,88 @@ void TWaterUseForm::Refresh() {
   }
   fOperGroups[0]->setVisible(w.FlowModul == umMonthly);
   fOperGroups[1]->setVisible(w.HeadModul == umMonthly);
-  // The volume's renormalisation takes the year's sum, the others a daily volume, a head or a factor.
-  fOperLabels[0]->setText(UiText(fOperType[0] == 4 ? "Sum" : "Value", toCapital));
-  fOperUnits[0]->setText(fOperType[0] == 3 ? QString() : ComponentUnit(fOperType[0] == 4 ? uim3 : uim3_day));
-  fOperLabels[1]->setText(UiText(fOperType[1] == 4 ? "Sum" : "Value", toCapital));
-  fOperUnits[1]->setText(fOperType[1] == 3 ? QString() : ComponentUnit(uim));
   fSummary->setText(UiText("YearlyWaterNeeds", toCapital) + QStringLiteral(": ") +
                     ComponentNumUnit(w.FlowValAn(), 0, uim3) + QStringLiteral(", ") +
                     UiText("HydraulicEnergy", toCapital) + QStringLiteral(": ") +
                     ComponentNumUnit(w.EnergyValAn() / 3.6, 1, uikWh));
+}
+
+void TWaterUseForm::BindUnits() {
+  TTransferController& c = TransferController();
+  TUnits& u = *GlobalUnits;
+  const TWaterUse& w = *fNeeds->WaterUse;
+  // The needs are shown in the units they were last shown in; a unit not offered gives the list's first.
+  auto offered = [](tUnitIdent aUnit, tUnitVarType aKind, tVarAcc aAcc) {
+    const TUnitIdentSet list = TUnits::GetComboUnits(aKind, aAcc, 0);
+    return TUnits::IsValidUnit(aUnit, aKind, aAcc) || list.empty() ? aUnit : list.front();
+  };
+  u.FlowRUnit = offered(w.UnitFlowR, tUnitVarType::vtFlowR, vaHour);
+  u.HeadUnit = offered(w.UnitHead, tUnitVarType::vtHead, vaMonth);
+  fFlowRUnitAff = offered(w.UnitVolPmp, tUnitVarType::vtVolPmp, vaMonth);
+  fHeadUnitAff = u.HeadUnit;
+  u.VolPmpUnit = TUnits::UnitDay(fFlowRUnitAff);
+  auto bind = [&c](int aID, tUnitIdent& bVar, QComboBox* aCombo, tUnitVarType aKind, tVarAcc aAcc) {
+    TComboBoxAdaptor<tUnitIdent>* a = AddRecAdaptor<tUnitIdent>(c, aID, bVar, aCombo);
+    a->Clear();
+    for (tUnitIdent unit : TUnits::GetComboUnits(aKind, aAcc, 0)) a->AddEntry(ComponentUnit(unit), unit);
+  };
+  bind(kWuFlowRUnitsId, u.FlowRUnit, fFlowRUnits, tUnitVarType::vtFlowR, vaHour);
+  bind(kWuHeadUnitsId, u.HeadUnit, fHeadUnits, tUnitVarType::vtHead, vaMonth);
+  bind(kWuFlowMonthUnitsId, fFlowRUnitAff, fMonthUnits[0], tUnitVarType::vtVolPmp, vaMonth);
+  bind(kWuHeadMonthUnitsId, fHeadUnitAff, fMonthUnits[1], tUnitVarType::vtHead, vaMonth);
+}
+
+void TWaterUseForm::RefreshUnits() {
+  TTransferController& c = TransferController();
+  TUnits& u = *GlobalUnits;
+  TWaterUse& w = *fNeeds->WaterUse;
+  // The yearly and seasonal volumes are daily ones of the months' unit family (m3 or gallons).
+  u.VolPmpUnit = TUnits::UnitDay(fFlowRUnitAff);
+  w.UnitVolPmp = fFlowRUnitAff;
+  w.UnitFlowR = u.FlowRUnit;
+  w.UnitHead = w.HeadModul == umMonthly ? fHeadUnitAff : u.HeadUnit;
+  auto params = [&c](int aID, int aNDec, double aMult) {
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(aID))) e->SetParams(6, aNDec, 0, 0, aMult);
+  };
+  // Internal = shown x the unit's multiplier, so the edits show the held value over it.
+  const int nDecV = TUnits::NDecUnits(u.VolPmpUnit, 1), nDecH = TUnits::NDecUnits(u.HeadUnit, 2);
+  for (int k = 0; k < 5; ++k) {
+    params(kWuFlowYearId + k, nDecV, 1 / u.MultVD());
+    params(kWuHeadYearId + k, nDecH, 1 / u.MultH());
+  }
+  // The months: each its own days for a unit per month; decimals for three significant digits of the largest.
+  const double multFlowR = TUnits::Mult(fFlowRUnitAff, vaMonth, -4, w.FlowAn);
+  const double multHead = TUnits::Mult(fHeadUnitAff, vaMonth, -4, w.FlowAn);
+  const double maxFlow = *std::max_element(w.FlowMois.begin(), w.FlowMois.end());
+  const double maxHead = *std::max_element(w.HeadMois.begin(), w.HeadMois.end());
+  const int nDecFlow = SignifDecimals(maxFlow / multFlowR, 3, 3), nDecHead = SignifDecimals(maxHead / multHead, 3, 3);
+  for (int m = 1; m <= 12; ++m) {
+    params(kWuFlowMonth1Id + m - 1, nDecFlow, 1 / TUnits::Mult(fFlowRUnitAff, vaMonth, -m, w.FlowAn));
+    params(kWuHeadMonth1Id + m - 1, nDecHead, 1 / TUnits::Mult(fHeadUnitAff, vaMonth, -m, w.FlowAn));
+  }
+  // The operators: a month's value (identical, add), a factor (multiply); the volumes' renormalisation takes the
+  // year's sum (a daily mean times 365), the heads' the new mean.
+  const tUnitIdent flowSumUnit = TUnits::UnitGlob(fFlowRUnitAff);
+  const double multVolPmp = TUnits::Multiplier(flowSumUnit) / 365;
+  const std::array<double, 5> flowOperMult{1, 1 / multFlowR, 1 / multFlowR, 1, 1 / multVolPmp};
+  params(kWuFlowOperValueId, 2, flowOperMult[static_cast<size_t>(fOperType[0])]);
+  params(kWuHeadOperValueId, 2, fOperType[1] == 3 ? 1 : 1 / multHead);
+  fOperLabels[0]->setText(UiText(fOperType[0] == 4 ? "Sum" : "Value", toCapital));
+  fOperUnits[0]->setText(fOperType[0] == 3 ? QString() : ComponentUnit(fOperType[0] == 4 ? flowSumUnit : fFlowRUnitAff));
+  fOperLabels[1]->setText(UiText(fOperType[1] == 4 ? "Sum" : "Value", toCapital));
+  fOperUnits[1]->setText(fOperType[1] == 3 ? QString() : ComponentUnit(fHeadUnitAff));
+  fFlowGroup->setTitle(UiText("WaterNeeds", toCapital) + QStringLiteral(" [") + ComponentUnit(u.VolPmpUnit) + QLatin1Char(']'));
+  fHeadGroup->setTitle(UiText("Head", toCapital) + QStringLiteral(" [") + ComponentUnit(u.HeadUnit) + QLatin1Char(']'));
+  SetControlsVisible({fMonthUnits[0]}, w.FlowModul == umMonthly);
+  SetControlsVisible({fMonthUnits[1]}, w.HeadModul == umMonthly);
+  if (fSystem == nullptr) return;
+  // The well's flow rates in the flow-rate unit.
+  const double multF = u.MultF();
+  params(kWuMaxFlowId, TUnits::NDecUnits(u.FlowRUnit, 1), 1 / multF);
+  params(kWuDrawDownId, 2, multF);
+  fLabels[kWuMaxFlowId]->setText(UiText("MaxFlowrate", toCapital) + QStringLiteral(" [") + ComponentUnit(u.FlowRUnit) + QLatin1Char(']'));
+  fLabels[kWuDrawDownId]->setText(UiText("SpecificDrawdown", toCapital) + QStringLiteral(" [") + ComponentUnit(uim) +
+                                  QLatin1Char('/') + ComponentUnit(u.FlowRUnit) + QLatin1Char(']'));
 }
 
 void TWaterUseForm::RefreshCircuit() {
@@ -437,7 +529,8 @@ void TWaterUseForm::RefreshCircuit() {
   fWarning->setText(QString::fromStdString(check.EMessage));
   fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));
   const double nominal = s.FlowRSystem(fcSystYearAverage);
-  fCircuitPlot->Content = PumpingCircuitContent(s, nominal >= 1 ? nominal : fMaxFlowR);
+  fCircuitPlot->Content =
+      PumpingCircuitContent(s, nominal >= 1 ? nominal : fMaxFlowR, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit);
   if (fCircuitView->isVisible()) fCircuitView->Redraw();
 }
 
@@ -544,6 +637,13 @@ void TWaterUseForm::OnLoadModel() {
   fFlowModul = WaterIdxOf(fNeeds->WaterUse->FlowModul);
   fHeadModul = WaterIdxOf(fNeeds->WaterUse->HeadModul);
   if (fSystem != nullptr) fMaxFlowR = fSystem->WellFlowRMax();
+  // The model is shown in the units it was saved with.
+  const TWaterUse& w = *fNeeds->WaterUse;
+  GlobalUnits->VolPmpUnit = w.UnitVolPmp;
+  GlobalUnits->FlowRUnit = w.UnitFlowR;
+  GlobalUnits->HeadUnit = w.UnitHead;
+  fFlowRUnitAff = TUnits::IsValidUnit(w.UnitVolPmp, tUnitVarType::vtVolPmp, vaMonth) ? w.UnitVolPmp : uim3_day;
+  fHeadUnitAff = TUnits::IsValidUnit(w.UnitHead, tUnitVarType::vtHead, vaMonth) ? w.UnitHead : uimeterW;
   TransferController().ClearActualSender();
   Refresh();
   TransferController().StoreVariables();
@@ -561,9 +661,8 @@ void TWaterUseForm::OnWorkOut(bool aHead) {
   if (c.RestoreVariables() != 0) return;
   TWaterUse& w = *fNeeds->WaterUse;
   const size_t k = aHead ? 1 : 0;
-  // Typed in m3 a day (the renormalisation in m3 a year) or in metres; held in m3 a day and in bar.
-  double value = fOperValue[k];
-  if (fOperType[k] != 3) value *= aHead ? kBarPerMeter : fOperType[k] == 4 ? 1.0 / 365 : 1.0;
+  // Typed in the months' unit (the volumes' renormalisation as the year's sum), read back as held.
+  const double value = fOperValue[k];
   if (!ApplyWaterMonthOperator(aHead ? w.HeadMois : w.FlowMois, aHead ? w.HeadAn : w.FlowAn, fOperType[k], value)) {
     Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue"));
     return;

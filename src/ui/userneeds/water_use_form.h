@@ -4,6 +4,9 @@
 // river), the storage tank (volume, diameter, full height, feeding altitude, bottom feed), the pipe (from the
 // standard pipes, length, elbows, other losses), and the daily water volume and the head by year, season or month.
 // The circuit's check shows under the circuit in its severity's colour.
+// Volumes, heads and flow rates are held in m3 a day, bar and m3/h and shown in the units chosen: the flow-rate
+// and head units are the user's current ones (kept after the dialog, also on Cancel), the monthly volumes' and
+// heads' units are kept with the water needs.
 //
 // The variant's needs and system are edited in place. OK refuses needs without volume or head and says why; it
 // makes the well's static level and the yearly head agree, fills the modulations not chosen and flags the needs
@@ -20,6 +23,7 @@
 
 #include "ui/framework/form_anc.h"
 #include "util/core/error_rec.h"
+#include "util/text/units.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,6 +72,10 @@ inline constexpr int kWuFlowSeason1Id = 205;  // to 208
 inline constexpr int kWuHeadModul1Id = 211;  // to 213
 inline constexpr int kWuHeadYearId = 214;
 inline constexpr int kWuHeadSeason1Id = 215;  // to 218
+inline constexpr int kWuFlowRUnitsId = 222;
+inline constexpr int kWuHeadUnitsId = 223;
+inline constexpr int kWuFlowMonthUnitsId = 331;
+inline constexpr int kWuHeadMonthUnitsId = 431;
 inline constexpr int kWuFlowMonth1Id = 301;   // to 312
 inline constexpr int kWuHeadMonth1Id = 401;   // to 412
 inline constexpr int kWuFlowOperValueId = 330;
@@ -104,6 +112,11 @@ class TWaterUseForm : public TFormAnc {
   QLineEdit* MonthOperEdit(bool aHead) const { return fOperEdits[aHead ? 1 : 0]; }
   QPushButton* MonthWorkOut(bool aHead) const { return fWorkOuts[aHead ? 1 : 0]; }
   QPushButton* CustomPipeButton() const { return fCustomPipeBtn; }
+  // The units of the flow rates and of the yearly and seasonal heads (the user's current units), and those of the
+  // twelve monthly volumes (aHead false) or heads, which the water needs keep.
+  QComboBox* FlowRUnitsCombo() const { return fFlowRUnits; }
+  QComboBox* HeadUnitsCombo() const { return fHeadUnits; }
+  QComboBox* MonthUnitsCombo(bool aHead) const { return fMonthUnits[aHead ? 1 : 0]; }
   // The pipe dialog on the circuit's customized pipe (its modal result); tests replace it.
   std::function<int(TPipe&)> RunPipe;
   QAbstractButton* OkButton() const;
@@ -134,6 +147,8 @@ class TWaterUseForm : public TFormAnc {
   void BindCircuit();
   void Refresh();
   void RefreshCircuit();
+  void BindUnits();
+  void RefreshUnits();
   void OnLoadModel();
   void OnSaveModel();
   void OnWorkOut(bool aHead);
@@ -184,6 +199,14 @@ class TWaterUseForm : public TFormAnc {
   std::array<QPushButton*, 2> fWorkOuts{};
   std::array<int, 2> fOperType{1, 1};
   std::array<double, 2> fOperValue{};
+  QGroupBox* fUnitsGroup = nullptr;
+  QLabel* fFlowRUnitsLabel = nullptr;
+  QLabel* fHeadUnitsLabel = nullptr;
+  QComboBox* fFlowRUnits = nullptr;
+  QComboBox* fHeadUnits = nullptr;
+  std::array<QComboBox*, 2> fMonthUnits{};  // monthly volumes, monthly heads
+  tUnitIdent fFlowRUnitAff = uim3_day;       // the unit of the monthly volumes
+  tUnitIdent fHeadUnitAff = uimeterW;        // the unit of the monthly heads
   std::unique_ptr<TCurveSetPlot> fCircuitPlot;
   TOrientDrawView* fCircuitView = nullptr;
   QDialogButtonBox* fButtons = nullptr;
