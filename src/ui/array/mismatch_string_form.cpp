@@ -131,7 +131,9 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
                            fButtonTexts);
   static_cast<QVBoxLayout*>(fGraphFrame->layout())->setDirection(QBoxLayout::LeftToRight);
   gb->addWidget(fGraphFrame);
-  bottom->addWidget(fGraphBox, 1);
+  // The six graphs need the plot's width: the buttons go on the line below.
+  left->addWidget(fGraphBox);
+  bottom->addStretch(1);
   // The plan's zoom, from its origin.
   fZoomIn = new QPushButton(QStringLiteral("+"), this);
   fZoomIn->setObjectName(QStringLiteral("ZoomAvSpeedB"));
