@@ -401,6 +401,10 @@ TEST_F(MismatchFormTest, ThePlanZoomsFromItsOrigin) {
   (void)dlg.MainView()->grab();
   EXPECT_NEAR(plot.AxeX->ValUp, 0.96 * x0, 1e-9 * x0);
   EXPECT_NEAR(plot.AxeY->ValUp, 0.96 * y0, 1e-9 * y0);
+  // F7 zooms in from the keyboard.
+  QTest::keyClick(&dlg, Qt::Key_F7);
+  (void)dlg.MainView()->grab();
+  EXPECT_NEAR(plot.AxeX->ValUp, 0.768 * x0, 1e-9 * x0);
   dlg.Panels()->setCurrentIndex(mpPrinciple);
   EXPECT_FALSE(dlg.ZoomInButton()->isVisible());
 }

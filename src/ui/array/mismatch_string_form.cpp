@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,10 +138,8 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   // The plan's zoom, from its origin.
   fZoomIn = new QPushButton(QStringLiteral("+"), this);
   fZoomIn->setObjectName(QStringLiteral("ZoomAvSpeedB"));
-  fZoomIn->setShortcut(Qt::Key_F7);
   fZoomOut = new QPushButton(QStringLiteral("-"), this);
   fZoomOut->setObjectName(QStringLiteral("ZoomArSpeedB"));
-  fZoomOut->setShortcut(Qt::Key_F8);
   bottom->addWidget(fZoomIn);
   bottom->addWidget(fZoomOut);
   fHelp = new QPushButton(QStringLiteral("?"), this);
@@ -497,6 +496,16 @@ void TMismatchStringForm::OnZoom(double aFactor) {
   fScales[0][0] = {true, 0, fMainPlot->AxeX->ValUp * aFactor};
   fScales[0][1] = {true, 0, fMainPlot->AxeY->ValUp * aFactor};
   StoreVariables(TMismSender::msNone);
+}
+
+void TMismatchStringForm::keyPressEvent(QKeyEvent* aEvent) {
+  // F7 and F8 are the zoom buttons' keys while the plan is shown.
+  const int key = aEvent->key();
+  if ((key == Qt::Key_F7 || key == Qt::Key_F8) && fSession->PlotKindEff == pkLayout) {
+    OnZoom(key == Qt::Key_F7 ? 0.8 : 1.2);
+    return;
+  }
+  TFormAnc::keyPressEvent(aEvent);
 }
 
 void TMismatchStringForm::ShowGraph() {

@@ -20,6 +20,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -101,6 +102,7 @@ class TMismatchStringForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void OnPanelChanged(int aIndex);
