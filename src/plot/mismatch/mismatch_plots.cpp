@@ -259,14 +259,26 @@ TCurveSetContent MismPrincParamContent(const TMismatchStrings& aStudy) {
   return c;
 }
 
+namespace {
+
+// The axes of the strings' and the array's curves: from 0.8 x the nominal string voltage to the open circuit of
+// the average curve, from 0 to its current at point aIscPoint, 5 % above both.
+void MismIVAxes(const TMismatchStrings& aStudy, size_t aIscPoint, const char* aXKey, const char* aYKey,
+                TCurveSetContent& bContent) {
+  const TProfile* aver = aStudy.AverageIVCurve.get();
+  const double isc = aver != nullptr && aver->NPtsEff > static_cast<int32_t>(aIscPoint) ? aver->Pts[aIscPoint].Y : 1;
+  const double voc = aver != nullptr && aver->NPtsEff > 0 ? aver->Pts[static_cast<size_t>(aver->NPtsEff - 1)].X : 1;
+  const double vn = aStudy.PVmodule ? aStudy.PVmodule->Vmp * aStudy.NModSerieMism : 0;
+  bContent.AxisX = MismAxis(aXKey, uiV, std::min(0.8 * vn, 0.8 * voc), voc, 0.05);
+  bContent.AxisY = MismAxis(aYKey, uiA, 0, std::max(isc, 1e-3), 0.05);
+}
+
+}  // namespace
+
 TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
   const TProfile* aver = aStudy.AverageIVCurve.get();
-  const double isc = aver != nullptr && aver->NPtsEff > 0 ? aver->Pts[0].Y : 1;
-  const double voc = aver != nullptr && aver->NPtsEff > 0 ? aver->Pts[static_cast<size_t>(aver->NPtsEff - 1)].X : 1;
-  const double vn = aStudy.PVmodule ? aStudy.PVmodule->Vmp * aStudy.NModSerieMism : 0;
-  c.AxisX = MismAxis("StringVoltage", uiV, std::min(0.8 * vn, 0.8 * voc), voc, 0.05);
-  c.AxisY = MismAxis("StringCurrent", uiA, 0, std::max(isc, 1e-3), 0.05);
+  MismIVAxes(aStudy, 0, "StringVoltage", "StringCurrent", c);
   const TMismMode mode = aStudy.MismatchMode;
   const bool wiring = mode == mmRWiring;
   const bool distrib = mode == mmGaussianDistrib || mode == mmVSquareDistrib;
@@ -322,11 +334,7 @@ TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
 TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
   const TProfile* aver = aStudy.AverageIVCurve.get();
-  const double isc = aver != nullptr && aver->NPtsEff > 2 ? aver->Pts[2].Y : 1;
-  const double voc = aver != nullptr && aver->NPtsEff > 0 ? aver->Pts[static_cast<size_t>(aver->NPtsEff - 1)].X : 1;
-  const double vn = aStudy.PVmodule ? aStudy.PVmodule->Vmp * aStudy.NModSerieMism : 0;
-  c.AxisX = MismAxis("UArray", uiV, std::min(0.8 * vn, 0.8 * voc), voc, 0.05);
-  c.AxisY = MismAxis("IArray", uiA, 0, std::max(isc, 1e-3), 0.05);
+  MismIVAxes(aStudy, 2, "UArray", "IArray", c);
   const bool wiring = aStudy.MismatchMode == mmRWiring;
   const bool distrib = aStudy.MismatchMode == mmGaussianDistrib || aStudy.MismatchMode == mmVSquareDistrib;
   const int32_t n = wiring ? aStudy.NStringsInv(aStudy.NoInvSel) : distrib ? aStudy.NStringDistrib : 0;

@@ -214,16 +214,7 @@ struct TMismStringsFixture {
     Study->GetParamsFromSubArray(1);
     Study->ConstructArray();
     Study->ConstructInverters(imGrouped, 0, -1.8);
-    const double perMetre = Study->StringWireSpecRes();
-    const double res[] = {100, 300, 500};
-    for (size_t k = 0; k < 3; ++k) {
-      TPoly2D& p = Study->ModuleStrings[k]->Sommets;
-      p.FreeAll();
-      p.AddXY(0, 0);
-      p.AddXY(res[k] / perMetre, 0);
-      p.AddXY(res[k] / perMetre, 1);
-      p.AddXY(0, 1);
-    }
+    test::SetMismStringResistances(*Study, {100, 300, 500});
     Study->NoInvSel = 1;
   }
 };
