@@ -373,6 +373,25 @@ TEST_F(MismatchFormTest, StringCurvesChosenAsAGraph) {
   for (const TContentPoint& p : none.Points) pMax = std::max(pMax, p.X * p.Y);
   EXPECT_NEAR(pMax, 15 * 400, 15 * 400 * 0.01);
   EXPECT_FALSE(dlg.DistribView()->isVisible());
+  // The spread's panel opens from the real system's (its shapes have no button for the wires' mode); the chosen
+  // graph stays and shows the spread's strings at plus and minus its width.
+  dlg.Panels()->setCurrentIndex(mpDistrib);
+  ASSERT_EQ(dlg.Session().PlotKindEff, pkIVStrings);
+  ASSERT_EQ(dlg.MainPlot()->Content.Channels.size(), 3u);
+  EXPECT_EQ(static_cast<int>(dlg.Session().Study().MismatchMode), static_cast<int>(mmGaussianDistrib));
+  ASSERT_EQ(dlg.Panels()->currentIndex(), mpDistrib);
+  const QString plus = QString::fromStdString(dlg.MainPlot()->Content.Channels[1].Title);
+  EXPECT_TRUE(plus.endsWith(QStringLiteral(" +") + QString::number(dlg.WidthEdit()->text().toDouble(), 'f', 1) +
+                            QStringLiteral(" %"))) << plus.toStdString();
+  // The square shape chosen on that panel reaches the study.
+  auto* square = dlg.findChild<QAbstractButton*>(QStringLiteral("SquareDistributionRadioB"));
+  ASSERT_NE(square, nullptr);
+  ASSERT_TRUE(square->isVisible());
+  // On its mark: a wide radio button takes a click only on its mark and caption.
+  QTest::mouseClick(square, Qt::LeftButton, {}, QPoint(6, square->height() / 2));
+  EXPECT_TRUE(square->isChecked());
+  EXPECT_EQ(dlg.Session().Study().MismatchMode, mmVSquareDistrib);
+  EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), "Strings of a voltage distribution");
   // Back to the automatic choice: the panels lead again.
   QTest::mouseClick(dlg.GraphGroup()->button(pkAuto), Qt::LeftButton);
   dlg.Panels()->setCurrentIndex(mpInverters);

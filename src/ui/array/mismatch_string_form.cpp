@@ -413,7 +413,16 @@ void TMismatchStringForm::OnExecute() {
       fWireSection->addItem(MismNum(TWire::Section(i), i <= 2 ? 1 : 0) + QStringLiteral(" mm²"), i);
   }
   tc.AddRecInt(kMismatchWireSectionId, s.NoWireSection, fWireSection, tcoUseItemPointer);
-  radio(kMismatchDistribId, fDistribFrame, fDistrib, s.MismatchMode);
+  // The spread's two shapes share the study's mode with the real system's wires, which has no button here: in
+  // that mode the group shows the Gaussian, which opening the panel selects, and only the open panel writes back
+  // (a group with no button checked would refuse every reading and the panel could never be opened).
+  tc.AddRecRadioGroup(
+      kMismatchDistribId,
+      [&s] { return static_cast<int>(s.MismatchMode == mmVSquareDistrib ? mmVSquareDistrib : mmGaussianDistrib); },
+      [this, &s](int v) {
+        if (fSession->Panel == mpDistrib) s.MismatchMode = static_cast<TMismMode>(v);
+      },
+      fDistribFrame, fDistrib);
   tc.AddRecReal(kMismatchWidthId, 6, 2, 0, 0, 1, s.VoltDistribWidth, fWidth);
   tc.AddRecInt(kMismatchNStringsId, 2, 500, s.NStringDistrib, fNStrings, tcoForceMinMaxNoMsg);
   radio(kMismatchParamModeId, fParamFrame, fParam, s.MismModeCurve);
