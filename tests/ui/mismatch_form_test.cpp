@@ -2,11 +2,13 @@
 // inputs' string ranges, the geometry's follow-ups of a typed pitch or GCR, the panels' effects on the mode and the
 // graph, the inputs rebuilt after another sub-array is read, an input set down on another one, the loss curves
 // computed by the refresh; the dialog as a user works it.
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QMouseEvent>
@@ -333,6 +335,97 @@ TEST_F(MismatchFormTest, DialogInputDraggedWithTheMouse) {
   // Input 1 stays: only the first input carries the others.
   EXPECT_EQ(dlg.InvertersCombo()->currentIndex(), 1);
   EXPECT_EQ(dlg.InvYEdit()->text(), QString::number(st.MismInverter(2)->OrigY, 'f', 2));
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(MismatchFormTest, StringCurvesChosenAsAGraph) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QAbstractButton* strings = dlg.GraphGroup()->button(pkIVStrings);
+  ASSERT_NE(strings, nullptr);
+  // Without an input or a spread to show, the choice is not offered.
+  EXPECT_FALSE(strings->isEnabled());
+  dlg.Panels()->setCurrentIndex(mpResults);
+  ASSERT_TRUE(strings->isEnabled());
+  QTest::mouseClick(strings, Qt::LeftButton);
+  ASSERT_EQ(dlg.Session().PlotKindEff, pkIVStrings);
+  const TMismatchStrings& st = dlg.Session().Study();
+  const TCurveSetContent& c = dlg.MainPlot()->Content;
+  ASSERT_EQ(c.Channels.size(), 3u);
+  // Input 1's strings differ in length: the longest wire's string lies left of the shortest one's, each below the
+  // string without resistance by its current times its own resistance, and the three carry the same currents.
+  const double rMax = st.RWSerieMax(1), rMin = st.RWSerieMin(1);
+  ASSERT_GT(rMax, rMin);
+  const TContentChannel &none = c.Channels[0], &worst = c.Channels[1], &best = c.Channels[2];
+  ASSERT_EQ(worst.Points.size(), none.Points.size());
+  ASSERT_EQ(best.Points.size(), none.Points.size());
+  for (size_t j = 0; j < none.Points.size(); ++j) {
+    EXPECT_NEAR(none.Points[j].X - worst.Points[j].X, none.Points[j].Y * rMax / 1000, 1e-9) << j;
+    EXPECT_NEAR(none.Points[j].X - best.Points[j].X, none.Points[j].Y * rMin / 1000, 1e-9) << j;
+  }
+  // A string of 15 modules of 400 W: about 6 kW at its best.
+  double pMax = 0;
+  for (const TContentPoint& p : none.Points) pMax = std::max(pMax, p.X * p.Y);
+  EXPECT_NEAR(pMax, 15 * 400, 15 * 400 * 0.01);
+  EXPECT_FALSE(dlg.DistribView()->isVisible());
+  // The spread's panel opens from the real system's (its shapes have no button for the wires' mode); the chosen
+  // graph stays and shows the spread's strings at plus and minus its width.
+  dlg.Panels()->setCurrentIndex(mpDistrib);
+  ASSERT_EQ(dlg.Session().PlotKindEff, pkIVStrings);
+  ASSERT_EQ(dlg.MainPlot()->Content.Channels.size(), 3u);
+  EXPECT_EQ(static_cast<int>(dlg.Session().Study().MismatchMode), static_cast<int>(mmGaussianDistrib));
+  ASSERT_EQ(dlg.Panels()->currentIndex(), mpDistrib);
+  const QString plus = QString::fromStdString(dlg.MainPlot()->Content.Channels[1].Title);
+  EXPECT_TRUE(plus.endsWith(QStringLiteral(" +") + QString::number(dlg.WidthEdit()->text().toDouble(), 'f', 1) +
+                            QStringLiteral(" %"))) << plus.toStdString();
+  // The square shape chosen on that panel reaches the study.
+  auto* square = dlg.findChild<QAbstractButton*>(QStringLiteral("SquareDistributionRadioB"));
+  ASSERT_NE(square, nullptr);
+  ASSERT_TRUE(square->isVisible());
+  // On its mark: a wide radio button takes a click only on its mark and caption.
+  QTest::mouseClick(square, Qt::LeftButton, {}, QPoint(6, square->height() / 2));
+  EXPECT_TRUE(square->isChecked());
+  EXPECT_EQ(dlg.Session().Study().MismatchMode, mmVSquareDistrib);
+  EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), "Strings of a voltage distribution");
+  // Back to the automatic choice: the panels lead again.
+  QTest::mouseClick(dlg.GraphGroup()->button(pkAuto), Qt::LeftButton);
+  dlg.Panels()->setCurrentIndex(mpInverters);
+  EXPECT_EQ(dlg.Session().PlotKindEff, pkLayout);
+}
+
+TEST_F(MismatchFormTest, ThePlanZoomsFromItsOrigin) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // Only the plan has the zoom.
+  EXPECT_FALSE(dlg.ZoomInButton()->isVisible());
+  dlg.Panels()->setCurrentIndex(mpInverters);
+  ASSERT_EQ(dlg.Session().PlotKindEff, pkLayout);
+  ASSERT_TRUE(dlg.ZoomInButton()->isVisible());
+  TCurveSetPlot& plot = *dlg.MainPlot();
+  (void)dlg.MainView()->grab();
+  const double x0 = plot.AxeX->ValUp, y0 = plot.AxeY->ValUp;
+  QTest::mouseClick(dlg.ZoomInButton(), Qt::LeftButton);
+  (void)dlg.MainView()->grab();
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValLow, 0);
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValLow, 0);
+  EXPECT_NEAR(plot.AxeX->ValUp, 0.8 * x0, 1e-9 * x0);
+  EXPECT_NEAR(plot.AxeY->ValUp, 0.8 * y0, 1e-9 * y0);
+  // Zoomed back out, by 1.2.
+  QTest::mouseClick(dlg.ZoomOutButton(), Qt::LeftButton);
+  (void)dlg.MainView()->grab();
+  EXPECT_NEAR(plot.AxeX->ValUp, 0.96 * x0, 1e-9 * x0);
+  EXPECT_NEAR(plot.AxeY->ValUp, 0.96 * y0, 1e-9 * y0);
+  // F7 zooms in from the keyboard.
+  QTest::keyClick(&dlg, Qt::Key_F7);
+  (void)dlg.MainView()->grab();
+  EXPECT_NEAR(plot.AxeX->ValUp, 0.768 * x0, 1e-9 * x0);
+  dlg.Panels()->setCurrentIndex(mpPrinciple);
+  EXPECT_FALSE(dlg.ZoomInButton()->isVisible());
 }
 
 }  // namespace

@@ -259,14 +259,82 @@ TCurveSetContent MismPrincParamContent(const TMismatchStrings& aStudy) {
   return c;
 }
 
+namespace {
+
+// The axes of the strings' and the array's curves: from 0.8 x the nominal string voltage to the open circuit of
+// the average curve, from 0 to its current at point aIscPoint, 5 % above both.
+void MismIVAxes(const TMismatchStrings& aStudy, size_t aIscPoint, const char* aXKey, const char* aYKey,
+                TCurveSetContent& bContent) {
+  const TProfile* aver = aStudy.AverageIVCurve.get();
+  const double isc = aver != nullptr && aver->NPtsEff > static_cast<int32_t>(aIscPoint) ? aver->Pts[aIscPoint].Y : 1;
+  const double voc = aver != nullptr && aver->NPtsEff > 0 ? aver->Pts[static_cast<size_t>(aver->NPtsEff - 1)].X : 1;
+  const double vn = aStudy.PVmodule ? aStudy.PVmodule->Vmp * aStudy.NModSerieMism : 0;
+  bContent.AxisX = MismAxis(aXKey, uiV, std::min(0.8 * vn, 0.8 * voc), voc, 0.05);
+  bContent.AxisY = MismAxis(aYKey, uiA, 0, std::max(isc, 1e-3), 0.05);
+}
+
+}  // namespace
+
+TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
+  TCurveSetContent c;
+  const TProfile* aver = aStudy.AverageIVCurve.get();
+  MismIVAxes(aStudy, 0, "StringVoltage", "StringCurrent", c);
+  const TMismMode mode = aStudy.MismatchMode;
+  const bool wiring = mode == mmRWiring;
+  const bool distrib = mode == mmGaussianDistrib || mode == mmVSquareDistrib;
+  c.TitleLines.push_back(wiring                      ? T("StringsBehaviorWiringResistance", toCapital)
+                         : mode == mmVSquareDistrib ? T("StringsBehaviorVoltageDistribution", toCapital)
+                                                    : std::string());
+  c.TitleLines.push_back(T("StringIVCharactXXModInSeries", {std::to_string(aStudy.NModSerieMism)}, toCapital));
+  if (!wiring && !distrib) return c;
+  const TProfile* s1 = aStudy.String1IVCurve.get();
+  const TProfile* s2 = aStudy.String2IVCurve.get();
+  const TMismMpp pa = MismMppOf(aStudy, aver);
+  auto pct = [&pa](double aP) { return pa.P > 0 ? (aP - pa.P) * 100 / pa.P : 0; };
+  if (wiring) {
+    const int32_t inv = aStudy.NoInvSel;
+    c.Channels.push_back(
+        MismCurve(aver, 1, T("StringWithoutRWiring", toCapital), TContentLine::clDottedN, kMismOrange, false));
+    c.Channels.push_back(MismCurve(s1, 2,
+                                   T("MaxRWiring", toCapital) + " = " + ReStrN(aStudy.RWSerieMax(inv), 0) + " mOhm/" +
+                                       T("String"),
+                                   TContentLine::clDouble, kMismBlue, false));
+    c.Channels.push_back(MismCurve(s2, 3,
+                                   T("MinRWiring", toCapital) + " = " + ReStrN(aStudy.RWSerieMin(inv), 0) + " mOhm/" +
+                                       T("String"),
+                                   TContentLine::clSingle, kMismBlue, false));
+    const TMismMpp p1 = MismMppOf(aStudy, s1);
+    c.Marks.push_back(MismMark(pa.V, pa.I, kMismOrange));
+    c.Texts.push_back({"Pmpp = " + ReStrN(pa.P, 0) + " W (" + T("WithoutRes") + ")", {pa.V, pa.I}, 5, 0, 0,
+                       kMismBlack});
+    c.Marks.push_back(MismMark(p1.V, p1.I, kMismBlue));
+    c.Texts.push_back({"Pmpp = " + ReStrN(p1.P, 0) + " W (" + T("WorstRes") + ")", {pa.V, pa.I}, 5, -4, 0,
+                       kMismBlack});
+    c.Texts.push_back({T("PmppLoss", toCapital) + " = " + ReStrN(pct(p1.P), 2) + " % (" + T("WorstString") + ")",
+                       {pa.V, pa.I}, 5, -8, 0, kMismBlack});
+    return c;
+  }
+  const std::string width = ReStrN(aStudy.VoltDistribWidth, 1) + " %";
+  c.Channels.push_back(
+      MismCurve(aver, 1, T("UnperturbatedString", toCapital), TContentLine::clDottedN, kMismOrange, false));
+  c.Channels.push_back(MismCurve(s2, 2, T("StringNominalVoltage", toCapital) + " +" + width, TContentLine::clDouble,
+                                 kMismGreen, false));
+  c.Channels.push_back(MismCurve(s1, 3, T("StringNominalVoltage", toCapital) + " -" + width, TContentLine::clDouble,
+                                 kMismBlue, false));
+  const TMismMpp p2 = MismMppOf(aStudy, s2), p1 = MismMppOf(aStudy, s1);
+  c.Marks.push_back(MismMark(p2.V, p2.I, kMismGreen));
+  c.Texts.push_back({"Pmpp = " + ReStrN(p2.P, 0) + " W (" + ReStrN(pct(p2.P), 1) + " %)", {p2.V, p2.I}, 5, 0, 0,
+                     kMismBlack});
+  c.Marks.push_back(MismMark(p1.V, p1.I, kMismBlue));
+  c.Texts.push_back({"Pmpp = " + ReStrN(p1.P, 0) + " W (" + ReStrN(pct(p1.P), 1) + " %)", {p2.V, p2.I}, 5, -4, 0,
+                     kMismBlack});
+  return c;
+}
+
 TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
   const TProfile* aver = aStudy.AverageIVCurve.get();
-  const double isc = aver != nullptr && aver->NPtsEff > 2 ? aver->Pts[2].Y : 1;
-  const double voc = aver != nullptr && aver->NPtsEff > 0 ? aver->Pts[static_cast<size_t>(aver->NPtsEff - 1)].X : 1;
-  const double vn = aStudy.PVmodule ? aStudy.PVmodule->Vmp * aStudy.NModSerieMism : 0;
-  c.AxisX = MismAxis("UArray", uiV, std::min(0.8 * vn, 0.8 * voc), voc, 0.05);
-  c.AxisY = MismAxis("IArray", uiA, 0, std::max(isc, 1e-3), 0.05);
+  MismIVAxes(aStudy, 2, "UArray", "IArray", c);
   const bool wiring = aStudy.MismatchMode == mmRWiring;
   const bool distrib = aStudy.MismatchMode == mmGaussianDistrib || aStudy.MismatchMode == mmVSquareDistrib;
   const int32_t n = wiring ? aStudy.NStringsInv(aStudy.NoInvSel) : distrib ? aStudy.NStringDistrib : 0;

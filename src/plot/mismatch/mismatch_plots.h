@@ -33,6 +33,10 @@ TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy);
 TCurveSetContent MismPrincipleContent(const TMismatchStrings& aStudy, int aPlotMode);
 // The principle loss against its parameter (MismParamCurve).
 TCurveSetContent MismPrincParamContent(const TMismatchStrings& aStudy);
+// The strings of the selected input (wiring mode: a string without resistance, those of the largest and of the
+// smallest resistance) or of the specified spread (the unperturbed string and those at + and - the width), one
+// string each, with their maximum power points and their differences from the string without resistance.
+TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy);
 // The selected input (wiring mode) or the specified spread as one array: its strings without resistance, with the
 // mean resistance, and the sum of the mismatched strings, with both maximum power points.
 TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy);

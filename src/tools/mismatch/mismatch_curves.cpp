@@ -227,7 +227,11 @@ void TMismatchStrings::SetIVStringsCurve(int32_t aNoInv) {
   if (!PVmodule || !PVmodule->Module_IVProfile) return;
   const TProfile& m = *PVmodule->Module_IVProfile;
   const int32_t np = std::min(m.NPtsEff, NptsMism);
-  const double rMax = RWSerieMax(aNoInv), rMin = RWSerieMin(aNoInv);
+  // A spread shows its strings at + and - its width, the one below the nominal voltage in the place of the string
+  // of the largest resistance.
+  const bool spread = MismatchMode == mmGaussianDistrib || MismatchMode == mmVSquareDistrib;
+  const double rMax = spread ? ResFromVoltageDrop(VoltDistribWidth) : RWSerieMax(aNoInv);
+  const double rMin = spread ? ResFromVoltageDrop(-VoltDistribWidth) : RWSerieMin(aNoInv);
   const int32_t n = NModSerieMism;
   for (int32_t j = 0; j < np; ++j) {
     const TProfilePoint& p = m.Pts[static_cast<size_t>(j)];

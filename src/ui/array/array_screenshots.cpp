@@ -10,6 +10,8 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QToolBox>
 #include "ui/array/hw_inverter_form.h"
 #include "ui/array/mismatch_string_form.h"
@@ -90,8 +92,8 @@ TMainArray* ArrayShotHuawei(TScreenshotEnv& env) {
 
 void AddArrayScreenshots(TScreenshotTable& bTable) {
   // The demo's sub-array spread over 8 strings on 2 inputs, so that the study has strings in parallel.
-  auto mismatch = [](TMismPanel aPanel) {
-    return [aPanel](TScreenshotEnv& env, const QString& file) {
+  auto mismatch = [](TMismPanel aPanel, TMismPlotKind aGraph = pkAuto) {
+    return [aPanel, aGraph](TScreenshotEnv& env, const QString& file) {
       if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
       TVCalcul& v = *env.Main.Session().Variant();
       TSubArray* sa = v.GetMainArray() != nullptr ? v.GetMainArray()->SubArray(1) : nullptr;
@@ -101,6 +103,7 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
       TMismatchStringForm dlg(&env.Main, v);
       dlg.show();
       if (aPanel != mpPrinciple) dlg.Panels()->setCurrentIndex(aPanel);
+      if (QAbstractButton* b = aGraph != pkAuto ? dlg.GraphGroup()->button(aGraph) : nullptr) b->click();
       return ScreenshotGrab(dlg, file);
     };
   };
@@ -113,6 +116,7 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("mismatch"), mismatch(mpPrinciple)});
   bTable.push_back({QStringLiteral("mismatch_layout"), mismatch(mpInverters)});
   bTable.push_back({QStringLiteral("mismatch_results"), mismatch(mpResults)});
+  bTable.push_back({QStringLiteral("mismatch_strings"), mismatch(mpResults, pkIVStrings)});
   bTable.push_back({QStringLiteral("mismatch_table"), mismatch(mpTables)});
   bTable.push_back({QStringLiteral("se_inverter_list"), [](TScreenshotEnv& env, const QString& file) {
                       TMainArray* array = ArrayShotSolarEdge(env);

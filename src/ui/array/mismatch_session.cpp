@@ -75,6 +75,9 @@ void TMismatchSession::Refresh(TMismSender aSender) {
       s.SetPrincParamCurve();
       s.SetIVPrincipleCurve();
       break;
+    case pkIVStrings:
+      if (s.NInverters() > 0 || s.MismatchMode != mmRWiring) s.SetIVStringsCurve(s.NoInvSel);
+      break;
     case pkIVMismatch:
       if (s.NInverters() > 0) s.SetIVArrayCurves(s.NoInvSel);
       break;
@@ -181,6 +184,7 @@ std::vector<std::string> TMismatchSession::InverterItems() const {
 TCurveSetContent TMismatchSession::GraphContent(int aPlotMode) const {
   switch (PlotKindEff) {
     case pkPrinciple: return MismPrincipleContent(fStudy, aPlotMode);
+    case pkIVStrings: return MismIVStringsContent(fStudy);
     case pkIVMismatch: return MismIVArrayContent(fStudy);
     case pkParamCurve: return MismParametricContent(fStudy, fStudy.MismModeCurve, ParamSeries);
     case pkTable: return MismTableContent(fStudy);

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,11 +127,21 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   auto* gb = new QHBoxLayout(fGraphBox);
   fGraphFrame = MismRadios(fGraphBox, fGraph,
                            {{pkAuto, "AutomaticWhenEnteringPanel"}, {pkTable, "OneTableAdjust"},
-                            {pkLayout, "FullArrayLayout"}, {pkIVMismatch, "IVCurves"}, {pkParamCurve, "ParametricCurves"}},
+                            {pkLayout, "FullArrayLayout"}, {pkIVStrings, "StringIVCurves"}, {pkIVMismatch, "IVCurves"},
+                            {pkParamCurve, "ParametricCurves"}},
                            fButtonTexts);
   static_cast<QVBoxLayout*>(fGraphFrame->layout())->setDirection(QBoxLayout::LeftToRight);
   gb->addWidget(fGraphFrame);
-  bottom->addWidget(fGraphBox, 1);
+  // The six graphs need the plot's width: the buttons go on the line below.
+  left->addWidget(fGraphBox);
+  bottom->addStretch(1);
+  // The plan's zoom, from its origin.
+  fZoomIn = new QPushButton(QStringLiteral("+"), this);
+  fZoomIn->setObjectName(QStringLiteral("ZoomAvSpeedB"));
+  fZoomOut = new QPushButton(QStringLiteral("-"), this);
+  fZoomOut->setObjectName(QStringLiteral("ZoomArSpeedB"));
+  bottom->addWidget(fZoomIn);
+  bottom->addWidget(fZoomOut);
   fHelp = new QPushButton(QStringLiteral("?"), this);
   fHelp->setObjectName(QStringLiteral("HelpBtn"));
   bottom->addWidget(fHelp);
@@ -280,6 +291,8 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   main->addWidget(fPanels, 1);
 
   connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
+  connect(fZoomIn, &QPushButton::clicked, this, [this] { OnZoom(0.8); });
+  connect(fZoomOut, &QPushButton::clicked, this, [this] { OnZoom(1.2); });
   connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(fSession->HelpTopic()); });
   connect(fPanels, &QToolBox::currentChanged, this, [this](int i) { OnPanelChanged(i); });
   connect(fUpdate, &QPushButton::clicked, this, [this] {
@@ -327,14 +340,16 @@ TMismatchStringForm::~TMismatchStringForm() {
 
 TMismSender TMismatchStringForm::SenderOf(const QWidget* aControl) const {
   if (aControl == nullptr) return TMismSender::msNone;
-  if (aControl->parentWidget() == fGraphFrame) return TMismSender::msGraph;
-  if (aControl->parentWidget() == fPrincFrame || aControl == fPrincLength || aControl == fTempDiff ||
+  // A radio group reports its frame as the sender, a button of it may too.
+  auto in = [aControl](const QWidget* aFrame) { return aControl == aFrame || aControl->parentWidget() == aFrame; };
+  if (in(fGraphFrame)) return TMismSender::msGraph;
+  if (in(fPrincFrame) || aControl == fPrincLength || aControl == fTempDiff ||
       aControl == fCurrentDiff)
     return TMismSender::msPrinciple;
-  if (aControl->parentWidget() == fDistribFrame || aControl == fWidth || aControl == fNStrings)
+  if (in(fDistribFrame) || aControl == fWidth || aControl == fNStrings)
     return TMismSender::msDistrib;
-  if (aControl->parentWidget() == fParamFrame) return TMismSender::msParam;
-  if (aControl->parentWidget() == fOrientFrame) return TMismSender::msOrientation;
+  if (in(fParamFrame)) return TMismSender::msParam;
+  if (in(fOrientFrame)) return TMismSender::msOrientation;
   const std::pair<const QWidget*, TMismSender> table[] = {
       {fSubArrayCombo, TMismSender::msSubArray},     {fStringLength, TMismSender::msStringLength},
       {fTotalStrings, TMismSender::msTotalStrings},  {fTilt, TMismSender::msTilt},
@@ -398,7 +413,16 @@ void TMismatchStringForm::OnExecute() {
       fWireSection->addItem(MismNum(TWire::Section(i), i <= 2 ? 1 : 0) + QStringLiteral(" mm²"), i);
   }
   tc.AddRecInt(kMismatchWireSectionId, s.NoWireSection, fWireSection, tcoUseItemPointer);
-  radio(kMismatchDistribId, fDistribFrame, fDistrib, s.MismatchMode);
+  // The spread's two shapes share the study's mode with the real system's wires, which has no button here: in
+  // that mode the group shows the Gaussian, which opening the panel selects, and only the open panel writes back
+  // (a group with no button checked would refuse every reading and the panel could never be opened).
+  tc.AddRecRadioGroup(
+      kMismatchDistribId,
+      [&s] { return static_cast<int>(s.MismatchMode == mmVSquareDistrib ? mmVSquareDistrib : mmGaussianDistrib); },
+      [this, &s](int v) {
+        if (fSession->Panel == mpDistrib) s.MismatchMode = static_cast<TMismMode>(v);
+      },
+      fDistribFrame, fDistrib);
   tc.AddRecReal(kMismatchWidthId, 6, 2, 0, 0, 1, s.VoltDistribWidth, fWidth);
   tc.AddRecInt(kMismatchNStringsId, 2, 500, s.NStringDistrib, fNStrings, tcoForceMinMaxNoMsg);
   radio(kMismatchParamModeId, fParamFrame, fParam, s.MismModeCurve);
@@ -474,6 +498,25 @@ void TMismatchStringForm::StoreVariables(TMismSender aSender) {
   TransferController().StoreVariables();
 }
 
+void TMismatchStringForm::OnZoom(double aFactor) {
+  if (fSession->PlotKindEff != pkLayout || TransferController().RestoreVariables() != 0) return;
+  if (fMainPlot->AxeX == nullptr || fMainPlot->AxeY == nullptr) return;
+  // Both axes from the plan's origin, so that the plan keeps its proportions.
+  fScales[0][0] = {true, 0, fMainPlot->AxeX->ValUp * aFactor};
+  fScales[0][1] = {true, 0, fMainPlot->AxeY->ValUp * aFactor};
+  StoreVariables(TMismSender::msNone);
+}
+
+void TMismatchStringForm::keyPressEvent(QKeyEvent* aEvent) {
+  // F7 and F8 are the zoom buttons' keys while the plan is shown.
+  const int key = aEvent->key();
+  if ((key == Qt::Key_F7 || key == Qt::Key_F8) && fSession->PlotKindEff == pkLayout) {
+    OnZoom(key == Qt::Key_F7 ? 0.8 : 1.2);
+    return;
+  }
+  TFormAnc::keyPressEvent(aEvent);
+}
+
 void TMismatchStringForm::ShowGraph() {
   const TMismatchSession& session = *fSession;
   const bool principle = session.PlotKindEff == pkPrinciple;
@@ -491,7 +534,10 @@ void TMismatchStringForm::ShowGraph() {
     fMainPlot->Content = session.GraphContent();
     // The table's X, the plan's X and Y, both ends of an input's voltages; loss curves have none.
     const int kind = session.PlotKindEff;
-    fMainPlot->ScaleUpDownBits = kind == pkTable ? 1 : kind == pkIVMismatch ? 1 | 16 : kind == pkParamCurve ? 0 : 3;
+    fMainPlot->ScaleUpDownBits = kind == pkTable                                ? 1
+                                 : kind == pkIVMismatch || kind == pkIVStrings ? 1 | 16
+                                 : kind == pkParamCurve                        ? 0
+                                                                               : 3;
     ApplyPumpScaleRanges(fScales[0], fMainPlot->Content.AxisX, fMainPlot->Content.AxisY);
     fMainPane->Invalidate();
   }
@@ -502,9 +548,12 @@ void TMismatchStringForm::ShowGraph() {
     fDistribPlot->Content = MismDistribContent(session.Study());
     fDistribView->Invalidate();
   }
+  fZoomIn->setVisible(session.PlotKindEff == pkLayout);
+  fZoomOut->setVisible(session.PlotKindEff == pkLayout);
   // The inputs' curves ask for an input or a spread.
-  if (QAbstractButton* iv = fGraph->button(pkIVMismatch))
-    iv->setEnabled(session.Panel == mpDistrib || session.Panel == mpInverters || session.Panel == mpResults);
+  for (const int kind : {pkIVStrings, pkIVMismatch})
+    if (QAbstractButton* iv = fGraph->button(kind))
+      iv->setEnabled(session.Panel == mpDistrib || session.Panel == mpInverters || session.Panel == mpResults);
 }
 
 void TMismatchStringForm::SetTextLanguage() {
@@ -520,6 +569,8 @@ void TMismatchStringForm::SetTextLanguage() {
   for (QLabel* l : fCaptions) l->setText(UiText(l->property("textKey").toString().toStdString(), toCapital));
   fUpdate->setText(UiText("Update", toCapital));
   fClose->setText(UiText("Close", toCapital));
+  fZoomIn->setToolTip(UiText("ZoomAv", toCapital) + QStringLiteral(" - F7"));
+  fZoomOut->setToolTip(UiText("ZoomArr", toCapital) + QStringLiteral(" - F8"));
 }
 
 }  // namespace tarvik::ui

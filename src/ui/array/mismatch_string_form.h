@@ -20,6 +20,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -92,6 +93,8 @@ class TMismatchStringForm : public TFormAnc {
   TPlotView* DistribView() const { return fDistribView; }
   TCurveSetPlot* DistribPlot() const { return fDistribPlot.get(); }
   QPushButton* CloseButton() const { return fClose; }
+  QPushButton* ZoomInButton() const { return fZoomIn; }
+  QPushButton* ZoomOutButton() const { return fZoomOut; }
 
   // The refresh of the whole dialog after a change of aSender.
   void StoreVariables(TMismSender aSender);
@@ -99,11 +102,14 @@ class TMismatchStringForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void OnPanelChanged(int aIndex);
   void FillInverterCombo();
   void ShowGraph();
+  // The zoom buttons: the plan's axes from 0 to their top times aFactor.
+  void OnZoom(double aFactor);
   TMismSender SenderOf(const QWidget* aControl) const;
 
   TVCalcul& fVariant;
@@ -172,6 +178,8 @@ class TMismatchStringForm : public TFormAnc {
   std::vector<QLabel*> fCaptions;
   std::vector<std::pair<QAbstractButton*, const char*>> fButtonTexts;  // radio buttons and their text keys  // every caption label, in the order of their keys
   QPushButton* fHelp = nullptr;
+  QPushButton* fZoomIn = nullptr;
+  QPushButton* fZoomOut = nullptr;
   QPushButton* fClose = nullptr;
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -191,6 +193,92 @@ TEST(MismatchPlots, HistogramOfTheStrings) {
   const TCurveSetContent c = MismDistribContent(f.Study);
   ASSERT_EQ(c.Channels.size(), 1u);  // lengths have no normal law drawn over them
   EXPECT_EQ(c.Channels[0].Kind, TContentCurveKind::ckHisto);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+#include "../../tools/mismatch/mismatch_fixture.h"
+
+namespace tarvik {
+namespace {
+
+// 3 strings of 10 demo modules (Vmp 41.2 V, Imp 9.71 A) on one input, their wires set to 100, 300 and 500 mOhm.
+struct TMismStringsFixture {
+  TMainArray Array;
+  std::unique_ptr<TMismatchStrings> Study;
+  TMismStringsFixture() {
+    RegisterPVModuleClass();  // this program links no reader of module files by itself
+    test::AddMismSubArray(Array, 10, 3, 1);
+    Study = std::make_unique<TMismatchStrings>(&Array);
+    Study->GetParamsFromSubArray(1);
+    Study->ConstructArray();
+    Study->ConstructInverters(imGrouped, 0, -1.8);
+    test::SetMismStringResistances(*Study, {100, 300, 500});
+    Study->NoInvSel = 1;
+  }
+};
+
+// Each string's voltage lies below the string without resistance by its current times the resistance (V/A).
+void ExpectShiftedBy(const TContentChannel& aRef, const TContentChannel& aString, double aVoltsPerAmp) {
+  ASSERT_EQ(aRef.Points.size(), aString.Points.size());
+  ASSERT_GT(aRef.Points.size(), 10u);
+  for (size_t j = 0; j < aRef.Points.size(); ++j) {
+    EXPECT_NEAR(aString.Points[j].Y, aRef.Points[j].Y, 1e-12) << j;
+    EXPECT_NEAR(aRef.Points[j].X - aString.Points[j].X, aRef.Points[j].Y * aVoltsPerAmp, 1e-9) << j;
+  }
+}
+
+TEST(MismatchPlots, StringsOfAnInputAgainstTheirResistances) {
+  TMismStringsFixture f;
+  TMismatchStrings& s = *f.Study;
+  s.MismatchMode = mmRWiring;
+  ASSERT_NEAR(s.RWSerieMax(1), 500, 1e-6);
+  ASSERT_NEAR(s.RWSerieMin(1), 100, 1e-6);
+  s.SetIVStringsCurve(1);
+  const TCurveSetContent c = MismIVStringsContent(s);
+  ASSERT_EQ(c.Channels.size(), 3u);
+  // The string without resistance is 10 modules in series: 10 x the module's voltage at each current.
+  const TProfile& m = *s.PVmodule->Module_IVProfile;
+  for (size_t j = 0; j < c.Channels[0].Points.size(); ++j) {
+    EXPECT_NEAR(c.Channels[0].Points[j].X, 10 * m.Pts[j].X, 1e-9) << j;
+    EXPECT_NEAR(c.Channels[0].Points[j].Y, m.Pts[j].Y, 1e-12) << j;
+  }
+  ExpectShiftedBy(c.Channels[0], c.Channels[1], 0.5);
+  ExpectShiftedBy(c.Channels[0], c.Channels[2], 0.1);
+  EXPECT_NE(c.Channels[1].Title.find("= 500 mOhm/"), std::string::npos) << c.Channels[1].Title;
+  EXPECT_NE(c.Channels[2].Title.find("= 100 mOhm/"), std::string::npos) << c.Channels[2].Title;
+  EXPECT_EQ(c.Channels[0].Line, TContentLine::clDottedN);
+  // Axes: from 0.8 x 10 x 41.2 V to the open circuit, from 0 to the short circuit, 5 % above.
+  const double voc = 10 * m.Pts[static_cast<size_t>(m.NPtsEff - 1)].X, isc = m.Pts[0].Y;
+  EXPECT_NEAR(c.AxisX.ValMin, 329.6, 1e-9);
+  EXPECT_NEAR(c.AxisX.ValMax, voc + 0.05 * (voc - 329.6), 1e-9);
+  EXPECT_NEAR(c.AxisY.ValMax, 1.05 * isc, 1e-9);
+  // The worst string loses about Imp^2 x R = 9.71^2 x 0.5 = 47.1 W of 4000 W: -1.18 %.
+  ASSERT_EQ(c.Texts.size(), 3u);
+  const std::string loss = c.Texts[2].Text;
+  const size_t eq = loss.find("= ");
+  ASSERT_NE(eq, std::string::npos) << loss;
+  EXPECT_NEAR(std::stod(loss.substr(eq + 2)), -1.18, 0.05) << loss;
+}
+
+TEST(MismatchPlots, StringsOfASpreadAtPlusAndMinusItsWidth) {
+  TMismStringsFixture f;
+  TMismatchStrings& s = *f.Study;
+  s.MismatchMode = mmVSquareDistrib;
+  s.VoltDistribWidth = 2;
+  s.SetIVStringsCurve(1);
+  const TCurveSetContent c = MismIVStringsContent(s);
+  ASSERT_EQ(c.Channels.size(), 3u);
+  // 2 % of the string's 412 V at 9.71 A: 8.24 V, so 0.8486 V/A up for the plus string, down for the minus one.
+  const double perAmp = 0.02 * 412 / 9.71;
+  ExpectShiftedBy(c.Channels[0], c.Channels[1], -perAmp);
+  ExpectShiftedBy(c.Channels[0], c.Channels[2], perAmp);
+  EXPECT_NE(c.Channels[1].Title.find(" +2.0 %"), std::string::npos) << c.Channels[1].Title;
+  EXPECT_NE(c.Channels[2].Title.find(" -2.0 %"), std::string::npos) << c.Channels[2].Title;
+  // Another mode has no strings to show: the frame only.
+  s.MismatchMode = mmTArray;
+  EXPECT_TRUE(MismIVStringsContent(s).Channels.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/objects/obj_pv.h"
 #include "components/converters/grid_inverter.h"
@@ -33,6 +34,20 @@ inline TSubArray* AddMismSubArray(TMainArray& aArray, int nSer, int nStr, int nM
   TSubArray* raw = sa.get();
   aArray.AddSubArray(std::move(sa));
   return raw;
+}
+
+// Each string's outline a strip whose length gives its wire the resistance asked (mΩ), from an inverter at the
+// plan's origin.
+inline void SetMismStringResistances(TMismatchStrings& bStudy, const std::vector<double>& aResMilli) {
+  const double perMetre = bStudy.StringWireSpecRes();
+  for (size_t k = 0; k < aResMilli.size(); ++k) {
+    TPoly2D& p = bStudy.ModuleStrings[k]->Sommets;
+    p.FreeAll();
+    p.AddXY(0, 0);
+    p.AddXY(aResMilli[k] / perMetre, 0);
+    p.AddXY(aResMilli[k] / perMetre, 1);
+    p.AddXY(0, 1);
+  }
 }
 
 }  // namespace tarvik::test

@@ -79,17 +79,7 @@ struct TMismLossPlan {
     Study->ConstructArray();
     Study->ConstructInverters(imGrouped, 0, -1.8);
   }
-  void SetResistances(const std::vector<double>& aResMilli) {
-    const double perMetre = Study->StringWireSpecRes();
-    for (size_t k = 0; k < aResMilli.size(); ++k) {
-      TPoly2D& p = Study->ModuleStrings[k]->Sommets;
-      p.FreeAll();
-      p.AddXY(0, 0);
-      p.AddXY(aResMilli[k] / perMetre, 0);
-      p.AddXY(aResMilli[k] / perMetre, 1);
-      p.AddXY(0, 1);
-    }
-  }
+  void SetResistances(const std::vector<double>& aResMilli) { test::SetMismStringResistances(*Study, aResMilli); }
 };
 
 TEST(MismatchLoss, WiringLossOfAnInputAgainstTheIndependentSum) {
