@@ -23,6 +23,10 @@
 
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
+#include "components/converters/optimizer.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
@@ -439,6 +443,57 @@ TEST_F(ModuleLayoutShadingsTest, OkAfterATableChangedSizeAsksWhetherTheSceneFoll
   ASSERT_EQ(Asked.size(), 1);
   EXPECT_TRUE(Dlg->Changed());
   EXPECT_DOUBLE_EQ(Layout().MLTable(1)->MainWidth, width + 0.5);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+class ShadedOptimizerCaseTest : public TMLDemoFixture {
+ protected:
+  ShadedOptimizerCaseTest() : TMLDemoFixture(QStringLiteral("shaded_optimizer_case")) {}
+};
+
+// A module behind an optimizer of two modules: its shading case holds both modules of that optimizer, in string
+// order; without the optimizer, the module alone.
+TEST_F(ShadedOptimizerCaseTest, TheCaseOfAModuleBehindAnOptimizerHoldsTheOptimizersModules) {
+  ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+  TMLTable* table = dynamic_cast<TMLTable*>(Layout().MLTables.front().get());
+  ASSERT_NE(table, nullptr);
+  // The module at the third place of its string: the second optimizer holds places 3 and 4.
+  int32_t picked = 0;
+  for (size_t i = 0; i < table->Modules.size() && picked == 0; ++i)
+    if (table->Modules[i]->NoModInString == 3) picked = static_cast<int32_t>(i) + 1;
+  ASSERT_GT(picked, 0);
+  const TModule& m = *table->Modules[static_cast<size_t>(picked - 1)];
+  {
+    const TShadedModuleCase alone = ShadedModuleCaseFromLayout(*Variant, 1, picked);
+    ASSERT_TRUE(alone.Error.empty()) << alone.Error;
+    ASSERT_EQ(alone.Modules.size(), 1u);
+  }
+  TSubArray* sub = Variant->GetMainArray()->SubArray(table->NoSubArrayPar);
+  ASSERT_NE(sub, nullptr);
+  sub->SetCalculBit(sa_bits::kOptimizer, true);
+  sub->OptimizerType = opTigo;
+  sub->Optimizer = std::make_unique<TOptimizer>();
+  sub->OptIN_NModSerie = 2;
+  sub->OptIN_NModParall = 1;
+  const TShadedModuleCase c = ShadedModuleCaseFromLayout(*Variant, 1, picked);
+  ASSERT_TRUE(c.Error.empty()) << c.Error;
+  ASSERT_EQ(c.Modules.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    const auto* mod = dynamic_cast<const TModule*>(c.Modules[k]);
+    ASSERT_NE(mod, nullptr);
+    EXPECT_EQ(mod->NoStringPar, m.NoStringPar) << k;
+    EXPECT_EQ(mod->NoModInString, static_cast<int32_t>(3 + k)) << k;
+  }
+  // The window draws the optimizer's curves for the two modules.
+  TPVModule_IVShadingForm form(nullptr, ShadedModuleCaseFromLayout(*Variant, 1, picked));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(form));
+  EXPECT_FALSE(form.ShadedPmppVLabel()->text().isEmpty());
+  form.reject();
 }
 
 }  // namespace

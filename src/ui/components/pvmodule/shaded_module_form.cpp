@@ -17,6 +17,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/framework/transfer_controller.h"
+#include "project/modulelayout/inv_circuit.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
@@ -46,6 +47,18 @@ TShadedModuleCase ShadedModuleCaseFromLayout(TVCalcul& aVariant, int32_t aNoMLTa
   c.Module = std::make_unique<TPVModuleShd>();
   c.Module->CopyInstShd(*sub->PVModule, msModLayout);
   c.Modules = {module};
+  // Behind an optimizer that takes several modules at an input, the curves are the optimizer's: all its modules,
+  // in string order (consecutive places of the module's string).
+  const int32_t perOptimizer = sub->OptIN_NModSerie * sub->OptIN_NModParall;
+  if (sub->UsesOptimizer() && sub->Optimizer && perOptimizer > 1 && module->NoModInString >= 1)
+    if (const TInvCircuit* circuit = layout->InvCircuitByString(module->NoStringPar)) {
+      const int32_t string = module->NoStringPar - circuit->NoStringBeg + 1;
+      const int32_t first = (module->NoModInString - 1) / perOptimizer * perOptimizer + 1;
+      std::vector<const TShdModuleView*> group;
+      for (int32_t p = first; p < first + perOptimizer; ++p)
+        if (const TShdModuleView* m = circuit->ModuleInv(string, p)) group.push_back(m);
+      if (!group.empty()) c.Modules = std::move(group);
+    }
   c.ShadedArea = module->GetShadeArea();
   c.ModArea = module->ModuleArea();
   c.NSubModules = table->NSubModules();
