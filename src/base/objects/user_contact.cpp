@@ -42,42 +42,37 @@ std::string UnescapeUserLines(const std::string& aText) {
 
 }  // namespace
 
+namespace {
+
+// The settings key of each contact field that travels as it stands (the remark is escaped apart).
+struct TUserContactField {
+  std::string TInitVar::*Setting;
+  std::string TContact::*Field;
+};
+constexpr TUserContactField kUserContactFields[] = {
+    {&TInitVar::UserCompany, &TContact::Comment},     {&TInitVar::UserName, &TContact::Person},
+    {&TInitVar::UserAddress, &TContact::Address},     {&TInitVar::UserAddress2, &TContact::Address2},
+    {&TInitVar::UserCity, &TContact::City},           {&TInitVar::UserZipcode, &TContact::Zipcode},
+    {&TInitVar::UserCountry, &TContact::Country},     {&TInitVar::UserTelephone, &TContact::Telephone},
+    {&TInitVar::UserFAX, &TContact::FAX},             {&TInitVar::UserEmail, &TContact::E_mail},
+    {&TInitVar::UserWebURL, &TContact::URL_Addr},     {&TInitVar::UserFiscalID, &TContact::FiscalId},
+    {&TInitVar::UserLogo, &TContact::Logo},
+};
+
+}  // namespace
+
 void GetUserContact(const TInitVar* aVar, TContact& c) {
   if (aVar == nullptr) {
     c.CopyInst(TClient());
     return;
   }
-  c.Comment = aVar->UserCompany;
-  c.Person = aVar->UserName;
-  c.Address = aVar->UserAddress;
-  c.Address2 = aVar->UserAddress2;
-  c.City = aVar->UserCity;
-  c.Zipcode = aVar->UserZipcode;
-  c.Country = aVar->UserCountry;
-  c.Telephone = aVar->UserTelephone;
-  c.FAX = aVar->UserFAX;
-  c.E_mail = aVar->UserEmail;
-  c.URL_Addr = aVar->UserWebURL;
-  c.FiscalId = aVar->UserFiscalID;
+  for (const TUserContactField& f : kUserContactFields) c.*f.Field = aVar->*f.Setting;
   c.Remark = UnescapeUserLines(aVar->UserRemark);
-  c.Logo = aVar->UserLogo;
 }
 
 void SetUserContact(TInitVar& bVar, const TContact& aContact) {
-  bVar.UserCompany = aContact.Comment;
-  bVar.UserName = aContact.Person;
-  bVar.UserAddress = aContact.Address;
-  bVar.UserAddress2 = aContact.Address2;
-  bVar.UserCity = aContact.City;
-  bVar.UserZipcode = aContact.Zipcode;
-  bVar.UserCountry = aContact.Country;
-  bVar.UserTelephone = aContact.Telephone;
-  bVar.UserFAX = aContact.FAX;
-  bVar.UserEmail = aContact.E_mail;
-  bVar.UserWebURL = aContact.URL_Addr;
-  bVar.UserFiscalID = aContact.FiscalId;
+  for (const TUserContactField& f : kUserContactFields) bVar.*f.Setting = aContact.*f.Field;
   bVar.UserRemark = EscapeUserLines(aContact.Remark);
-  bVar.UserLogo = aContact.Logo;
 }
 
 }  // namespace tarvik

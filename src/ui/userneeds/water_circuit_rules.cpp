@@ -79,18 +79,18 @@ TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIden
   const bool vessel = bS.PmpSystLayout == plPressuris;
   TContentChannel third = channel(3, drawdown ? "WellDrawdown" : "TankPressureMaxi", 0xFF0080, TContentLine::clDouble);
   // The level difference without the drawdown, which the third curve shows apart.
-  const double spec = bS.SpecDrawDown;
+  const double drawdownPerFlow = bS.SpecDrawDown;
   for (int i = 0; i < 20; ++i) {
     const double q = qMax * i / 19;
     total.Points.push_back({q / mF, bS.HeadTot(q, 0, false) / mH});
     double y3 = 0;
     if (drawdown || vessel) {
-      y3 = (drawdown ? -q * spec * kBarPerMeter : bS.HeadPressuriz()) / mH;
+      y3 = (drawdown ? -q * drawdownPerFlow * kBarPerMeter : bS.HeadPressuriz()) / mH;
       third.Points.push_back({q / mF, y3});
     }
     bS.SpecDrawDown = 0;
     level.Points.push_back({q / mF, y3 + bS.HeadLevel(q, 0, false) / mH});
-    bS.SpecDrawDown = spec;
+    bS.SpecDrawDown = drawdownPerFlow;
   }
   c.Channels.push_back(std::move(total));
   c.Channels.push_back(std::move(level));

@@ -212,22 +212,22 @@ void TPumpForm::BuildDetailed(QWidget* aTab) {
   xl->addWidget(fIVProfile);
   xl->addWidget(PumpBuildLabel(extra, QStringLiteral("DPCurrentVoltageCurveLabel")), 1);
   eg->addWidget(extra, 2, 0, 1, 2);
-  auto* spec = PumpBuildGroup(el, "DPSpecificParamsGroupB");
-  auto* sg = new QGridLayout(spec);
+  auto* specificGroup = PumpBuildGroup(el, "DPSpecificParamsGroupB");
+  auto* sg = new QGridLayout(specificGroup);
   for (int i = 1; i <= 6; ++i) {
     const std::string n = "DPAvParam" + std::to_string(i);
-    PumpBuildRow(spec, sg, i - 1, n.c_str());
-    fParamDefault[static_cast<size_t>(i - 1)] = new QCheckBox(spec);
+    PumpBuildRow(specificGroup, sg, i - 1, n.c_str());
+    fParamDefault[static_cast<size_t>(i - 1)] = new QCheckBox(specificGroup);
     fParamDefault[static_cast<size_t>(i - 1)]->setObjectName(QString::fromStdString(n + "CheckB"));
     sg->addWidget(fParamDefault[static_cast<size_t>(i - 1)], i - 1, 3);
   }
-  fParamScroll = new QScrollBar(Qt::Vertical, spec);
+  fParamScroll = new QScrollBar(Qt::Vertical, specificGroup);
   fParamScroll->setObjectName(QStringLiteral("DPAvParamScrollB"));
   sg->addWidget(fParamScroll, 0, 4, 6, 1);
   connect(fParamScroll, &QScrollBar::valueChanged, this, [this] {
     if (TransferController().RestoreVariables() == 0) StoreVariables();
   });
-  eg->addWidget(spec, 3, 0, 1, 2);
+  eg->addWidget(specificGroup, 3, 0, 1, 2);
   eg->setRowStretch(4, 1);
   row->addWidget(el, 1);
   auto* hy = PumpBuildGroup(aTab, "DPHydraulicSideGroupB");
