@@ -84,6 +84,7 @@ run_fuzzer() {
   mkdir -p "$work" "$found" "$(dirname "$log")"
   local status=0
   (cd "$found" && ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/fuzz/lsan.supp}" \
     UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
     "$FUZZ_DIR/fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 "$work" "$ROOT/fuzz/corpus/$h" >"$log" 2>&1) || status=$?

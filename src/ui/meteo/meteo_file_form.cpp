@@ -288,7 +288,7 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     for (const auto& [rb, acc] : radios) {
       rb->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(suffix[i++]));
       rl->addWidget(rb);
-      connect(rb, &QRadioButton::clicked, this, [this, acc] { OnValuesClicked(acc); });
+      connect(rb, &QRadioButton::clicked, this, [this, a = acc] { OnValuesClicked(a); });
     }
     right->addWidget(values);
     right->addStretch(1);

@@ -129,8 +129,9 @@ void AddMeteoFileScreenshots(TScreenshotTable& bTable) {
   // The meteo file window on the demo's meteo file: its pages, its graph and its table.
   const std::pair<const char*, int> windowPages[] = {
       {"meteo_file", 0}, {"meteo_file_tables", 1}, {"meteo_file_check", 2}, {"meteo_graph", 10}, {"meteo_table", 11}};
-  for (const auto& [name, page] : windowPages) {
-    bTable.push_back({QString::fromLatin1(name), [page](TScreenshotEnv& env, const QString& file) {
+  for (const auto& [name, pageOfName] : windowPages) {
+    // A lambda takes a copy: captures of structured bindings are not accepted by every compiler we build with.
+    bTable.push_back({QString::fromLatin1(name), [page = pageOfName](TScreenshotEnv& env, const QString& file) {
                         if (!env.OpenDemo()) return false;
                         TMeteoTablesGraphsForm dlg(&env.Main, 1, env.Main.Session().MeteoFiles(), 1);
                         bool ok = false;

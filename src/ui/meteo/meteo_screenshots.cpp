@@ -125,8 +125,9 @@ void AddMeteoScreenshots(TScreenshotTable& bTable) {
   // The format dialog on each of its pages; the measured-data kind with a temperature gathered from three fields.
   const std::pair<const char*, int> formatPages[] = {
       {"meteo_format", 0}, {"meteo_format_date", 1}, {"meteo_format_variables", 2}, {"meteo_format_chaining", 3}};
-  for (const auto& [name, page] : formatPages) {
-    bTable.push_back({QLatin1String(name), [page](TScreenshotEnv& env, const QString& file) {
+  for (const auto& [name, pageOfName] : formatPages) {
+    // A lambda takes a copy: captures of structured bindings are not accepted by every compiler we build with.
+    bTable.push_back({QLatin1String(name), [page = pageOfName](TScreenshotEnv& env, const QString& file) {
                         TMeteoFormat f;
                         MeteoShotFormat(f);
                         if (page == 2) {
