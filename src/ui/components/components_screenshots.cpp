@@ -67,6 +67,16 @@ void AddComponentScreenshots(TScreenshotTable& bTable) {
                       TContactForm dlg(&env.Main, seller, 1);
                       return ScreenshotGrab(dlg, file);
                     }});
+  // The user's own identity (Tools): the same dialog on a client kept in the settings.
+  bTable.push_back({QStringLiteral("user_contact"), [](TScreenshotEnv& env, const QString& file) {
+                      TClient me;
+                      me.Comment = "Sunwise Engineering";
+                      me.Person = "Ada Martin";
+                      me.City = "Lausanne";
+                      me.Country = "Switzerland";
+                      TContactForm dlg(&env.Main, me, 2);
+                      return ScreenshotGrab(dlg, file);
+                    }});
   AddPVModelScreenshots(bTable);
   AddInverterScreenshots(bTable);
   AddStorageScreenshots(bTable);
