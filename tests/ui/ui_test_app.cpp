@@ -38,7 +38,18 @@ void EnsureUiApp() {
   tarvik::ui::LoadEnvironment();
 }
 
-const QString& UiTestHome() { return UiTestHomeRef(); }
+const QString& UiTestHome() {
+  // A test may reach here with an application made elsewhere (not by EnsureUiApp): its folders must still go to a
+  // scratch place, never into the working folder the tests were started from.
+  if (UiTestHomeRef().isEmpty()) {
+    const std::string home =
+        (std::filesystem::temp_directory_path() / ("tarvik_ui_test_" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(home);
+    UiTestHomeRef() = QString::fromStdString(home);
+    std::atexit([] { std::filesystem::remove_all(UiTestHomeRef().toStdString()); });
+  }
+  return UiTestHomeRef();
+}
 
 QString UiTestFolder(const QString& aName) {
   const QString dir = QDir(UiTestHome()).filePath(aName);
