@@ -5,8 +5,9 @@
 // tested again. The ground object and the import of ground points use it: add the points with their own numbers,
 // mesh, read the triangles back through the numbers.
 //
-// Storage grows with the points (no fixed tables); the edges of the hole left by each insertion are paired through
-// a hash map, so an insertion costs what the triangles around the point cost.
+// Storage grows with the points (no fixed tables). The live triangles are filed by the horizontal bands their
+// circles cover, so an insertion looks only at the triangles of its point's band: it costs what the triangles
+// around the point cost, not what the whole sweep front costs.
 #include <cstdint>
 #include <functional>
 #include <string>

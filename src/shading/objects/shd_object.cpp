@@ -364,14 +364,14 @@ int TShdObject::AddVertex(TVector3f v, bool forceAdd) {
   return index;
 }
 
-bool TShdObject::AddFace(const TFace& face, int64_t techColor, int64_t realColor, bool addEdges) {
+bool TShdObject::AddFace(TFace face, int64_t techColor, int64_t realColor, bool addEdges) {
   if (face.NVertices() < 2) return false;
   // A face naming a vertex this object lacks would read outside the vertex arrays.
   for (int32_t i : face.Indices)
     if (i < 0 || i >= NVertices()) return false;
   // The copy's indices are this object's: it belongs to this object whoever made it. It is initialised once in the
   // list, so that what it asks of its owner (a field's partitions) sees it.
-  auto copy = std::make_unique<TFace>(face);
+  auto copy = std::make_unique<TFace>(std::move(face));
   copy->Parent = this;
   if (techColor == -1) techColor = ColorTechn;
   if (realColor == -1) realColor = ColorSurf;
@@ -381,11 +381,15 @@ bool TShdObject::AddFace(const TFace& face, int64_t techColor, int64_t realColor
   if (techColor >= -1) copy->TechnicalColor = toGL(techColor);
   if (realColor >= -1) copy->RealisticColor = toGL(realColor);
   if (addEdges) {
-    for (const auto& e : copy->GetEdges()) {
-      if (e.AObjIndex == e.BObjIndex && e.AFaceIndex == 0 && e.BFaceIndex == 0) continue;  // the empty edge of 2 points
-      if (fEdgeSet.insert(shd_object_detail::EdgeKey(e.AObjIndex, e.BObjIndex)).second)
-        fEdges.push_back({std::min(e.AObjIndex, e.BObjIndex), std::max(e.AObjIndex, e.BObjIndex)});
-    }
+    // The outline's edges in order, closed from three points on (two points make one edge); read off the indices
+    // rather than through GetEdges, which would build vertices a large ground's million faces do not need.
+    auto addEdge = [this](int32_t a, int32_t b) {
+      if (fEdgeSet.insert(shd_object_detail::EdgeKey(a, b)).second) fEdges.push_back({std::min(a, b), std::max(a, b)});
+    };
+    const std::vector<int32_t>& ix = copy->Indices;
+    const size_t n = ix.size();
+    for (size_t i = 0; i + 1 < n; ++i) addEdge(ix[i], ix[i + 1]);
+    if (n >= 3) addEdge(ix[n - 1], ix[0]);
   }
   FFaces.push_back(std::move(copy));
   FFaces.back()->Init();

@@ -164,7 +164,7 @@ class TShdObject : public TObjPV {
   int GetVertexIndex(TVector3f v) const;
   // Adds a copy of a face, initialised for this object. Colour -1 stands for the object's own colour; below -1 the
   // face keeps its own. A face of fewer than 2 vertices, or naming a vertex this object lacks, is not added (false).
-  bool AddFace(const TFace& face, int64_t techColor = -1, int64_t realColor = -1, bool addEdges = true);
+  bool AddFace(TFace face, int64_t techColor = -1, int64_t realColor = -1, bool addEdges = true);
   bool AddFace(TFaceKind kind, const std::vector<int32_t>& indices, int64_t techColor = -1, int64_t realColor = -1,
                bool addEdges = true);
   // A face of another object, its vertices merged with equal vertices of this one.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <set>
 
@@ -106,6 +107,53 @@ TEST(Delaunay, GridAndRandomPointsKeepEmptyCircles) {
   EXPECT_GT(cloud.NTriangles(), 1000);
   EXPECT_LE(cloud.NTriangles(), 2 * 600 - 5);
   DelaunayExpectEmptyCircles(cloud, "random");
+}
+
+// A cloud large enough that the sweep files its triangles by bands and keeps the widest circles apart. The result
+// must still be one triangulation (each inner edge shared by two triangles facing opposite ways, 2n - 2 - b
+// triangles for b points on its outline) that is Delaunay on every inner edge, which makes it Delaunay throughout.
+// A triangle missed by an insertion would overlap another or leave a hole. The sweep's super-triangle is finite, so
+// a few slivers along the hull may be missing: the area is the hull's within a fraction of a percent.
+TEST(Delaunay, LargeCloudIsOneDelaunayTriangulation) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(0, 2000);
+  TDelaunay d;
+  const int n = 20000;
+  for (int k = 0; k < n; ++k) d.AddPoint(u(rng), u(rng), k);
+  ASSERT_TRUE(d.Mesh());
+  ASSERT_EQ(d.NRepeated, 0);
+
+  std::map<std::pair<int32_t, int32_t>, int32_t> opposite;  // directed edge -> the third corner of its triangle
+  double area = 0;
+  for (const dTriangle& t : d.Triangle) {
+    ASSERT_LT(DelaunaySignedArea2(d, t), 0);
+    area += -DelaunaySignedArea2(d, t) / 2;
+    const int32_t c[3] = {t.vv0, t.vv1, t.vv2};
+    for (int k = 0; k < 3; ++k)
+      ASSERT_TRUE(opposite.emplace(std::make_pair(c[k], c[(k + 1) % 3]), c[(k + 2) % 3]).second) << "edge twice";
+  }
+  EXPECT_GT(area, 0.995 * 2000 * 2000);
+  EXPECT_LT(area, 2000.0 * 2000);
+  int boundary = 0;
+  for (const auto& [edge, apex] : opposite) {
+    const auto other = opposite.find({edge.second, edge.first});
+    if (other == opposite.end()) {
+      ++boundary;
+      continue;
+    }
+    const dVertex &a = d.Vertex[size_t(edge.first)], &b = d.Vertex[size_t(edge.second)];
+    const dVertex &c = d.Vertex[size_t(apex)], &p = d.Vertex[size_t(other->second)];
+    // The in-circle determinant of p against (a, b, c), in a scale-free form; clockwise triangles make a point
+    // inside negative.
+    const double adx = a.x - p.x, ady = a.y - p.y, bdx = b.x - p.x, bdy = b.y - p.y, cdx = c.x - p.x, cdy = c.y - p.y;
+    const double det = (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) -
+                       (bdx * bdx + bdy * bdy) * (adx * cdy - cdx * ady) +
+                       (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
+    const double scale = adx * adx + ady * ady + bdx * bdx + bdy * bdy + cdx * cdx + cdy * cdy;
+    ASSERT_GE(det, -1e-9 * scale * scale) << "edge " << edge.first << "-" << edge.second << " not Delaunay";
+  }
+  // Every point is a corner (none was repeated), so Euler's relation holds for one simple outline.
+  EXPECT_EQ(d.NTriangles(), 2 * n - 2 - boundary);
 }
 
 TEST(Delaunay, AbortLeavesNoTriangles) {
