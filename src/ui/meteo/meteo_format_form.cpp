@@ -348,6 +348,7 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fAlbedo = edit(fAlbedoGroup, "AlbedoEdit", 4);
   ag->addWidget(AlbMonRadioB);
   ag->addWidget(AlbValRadioB);
+  fAlbedo->setMinimumWidth(fAlbedo->maximumWidth());  // beside its help, the group would cut its digits
   ag->addWidget(fAlbedo);
   ag->addWidget(HelpButton(fAlbedoGroup, "AlbedoHelpBtn", kFormatHelpAlbedo));
   vl->addWidget(fAlbedoGroup, 2, 1);
@@ -713,6 +714,8 @@ void TMeteoFormatForm::SetTextLanguage() {
                                      UiText("Field2") + QStringLiteral(" ") + UiText("Number_Ord_Short"),
                                      UiText("Mult_Small"), UiText("Unit"), UiText("Gathering"), UiText("GatheringType"),
                                      UiText("Information")});
+  // The titles that open help say so.
+  for (int c : {fcMult, fcUnit}) fModel->horizontalHeaderItem(c)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
   fOk->setText(UiText("OK"));
   fCancel->setText(UiText("Cancel"));
   if (FormReady()) BuildTreeModel();
