@@ -584,6 +584,10 @@ TEST(MeteoFormatForm, TheTopPanelsHeightIsKeptBetweenOpenings) {
   tarvik_testing::EnsureUiApp();
   const QString path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("meteo_format_prefs"))).filePath(QStringLiteral("UIPrefs.ini"));
   SetUIPrefsPath(path);
+  // The program's preferences file is no test's once this one ends, however it ends.
+  struct TPrefsPathBack {
+    ~TPrefsPathBack() { SetUIPrefsPath({}); }
+  } back;
   constexpr int kHeight = 900;
   TMeteoFormat f;
   AcceptedFormat(f);
@@ -631,7 +635,6 @@ TEST(MeteoFormatForm, TheTopPanelsHeightIsKeptBetweenOpenings) {
     EXPECT_GE(again.TopPanel->height(), kFormatSplitterMin);
     QTest::mouseClick(again.CancelButton(), Qt::LeftButton);
   }
-  SetUIPrefsPath({});
 }
 
 }  // namespace
