@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -30,7 +31,12 @@
 #include "util/text/units.h"
 #include "ui/framework/ui_text.h"
 #include <QScrollBar>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QToolButton>
 #include <cmath>
+
+#include "ui/framework/ui_prefs.h"
 
 namespace tarvik::ui {
 namespace {
@@ -109,13 +115,22 @@ TEST(MeteoFormatForm, DailyDataRemembersTheSubDailyStep) {
   TMeteoFormatForm dlg(nullptr, f, 1, {});
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   EXPECT_EQ(dlg.StepEdit()->text(), QStringLiteral("15"));
+  // How hourly values are built is asked of a daily source only, whose step is not typed.
+  auto* build = dlg.findChild<QGroupBox*>(QStringLiteral("HourlyDataGroupB"));
+  ASSERT_NE(build, nullptr);
+  EXPECT_FALSE(build->isVisible());
+  EXPECT_TRUE(dlg.StepEdit()->isEnabled());
   ClickRadio(dlg.DailyRadio());
   EXPECT_EQ(f.MeasureStep, 1440);
   EXPECT_EQ(dlg.StepEdit()->text(), QStringLiteral("1440"));
+  EXPECT_TRUE(build->isVisible());
+  EXPECT_FALSE(dlg.StepEdit()->isEnabled());
   ClickRadio(dlg.HourlyRadio());
   EXPECT_FALSE(f.isSourceDaily());
   EXPECT_EQ(f.MeasureStep, 15);
   EXPECT_EQ(dlg.StepEdit()->text(), QStringLiteral("15"));
+  EXPECT_FALSE(build->isVisible());
+  EXPECT_TRUE(dlg.StepEdit()->isEnabled());
   QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
 }
 
@@ -494,6 +509,131 @@ TEST(MeteoFormatForm, ASampleFileChosenScrolledAndSized) {
     QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_EQ(f.NChampsAff, c.Reset ? 0 : 2) << c.Edit << " " << c.Text;
     EXPECT_EQ(f.LargChamps[1], c.Reset ? 8 : 5) << c.Edit << " " << c.Text;
+  }
+}
+
+// Every "?" opens its own topic (no help pages ship with the tests: the message names the page of the topic),
+// and so do the titles of the multiplier and the unit; the power / energy help shows while the step is not an hour.
+TEST(MeteoFormatForm, HelpButtonsOpenTheirTopics) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  // Dates read on the file and the plane-of-array irradiance: every group with a help button shows.
+  f.VarASCIIList.clear();
+  f.AddVarAscii(viGlPMeas, VarTypeOf(viGlPMeas), 3, 1.0, uiW_m2);
+  f.DatesMode = dmReadOnFile;
+  f.DateFmtType = static_cast<TDateFmtType>(1);
+  TMeteoFormatForm dlg(nullptr, f, 1, {});
+  QStringList told;
+  dlg.TellHelp = [&told](const QString& aText) { told << aText; };
+  dlg.resize(1100, 800);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  struct TCase {
+    const char* Name;
+    int Page;
+    int Topic;
+  };
+  const TCase cases[] = {{"HourlyHelpBtn", 0, 3315},    {"DateFmtHelpBtn", 1, 3312},        {"TimeShiftHelpBtn", 1, 352},
+                         {"SummerHelpBtn", 1, 3314},    {"PowerEnergyHelpButton", 2, 3318}, {"PlaneHelpButton", 2, 344},
+                         {"AlbedoHelpBtn", 2, 22},      {"ConvProtocolHelpBtn", 0, 331}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dlg.Pages()->setCurrentIndex(c.Page);
+    auto* b = dlg.findChild<QToolButton*>(QLatin1String(c.Name));
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    told.clear();
+    QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("%1.html").arg(c.Topic))) << told[0].toStdString();
+  }
+  QHeaderView* header = dlg.TreeView()->header();
+  for (const auto& [column, topic] : {std::pair{fcMult, 3317}, std::pair{fcUnit, 3317}, std::pair{fcComment, 0}}) {
+    told.clear();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    ASSERT_EQ(told.size(), topic == 0 ? 0 : 1) << column;
+    if (topic != 0) {
+      EXPECT_TRUE(told[0].contains(QStringLiteral("%1.html").arg(topic))) << told[0].toStdString();
+    }
+  }
+  // An hourly step hides the power / energy help, another step shows it again.
+  dlg.Pages()->setCurrentIndex(0);
+  for (const auto& [step, shown] : {std::pair{"60", false}, std::pair{"30", true}}) {
+    tarvik_testing::RetypeEdit(dlg.StepEdit(), QLatin1String(step));
+    QTest::keyClick(dlg.StepEdit(), Qt::Key_Tab);
+    ASSERT_EQ(f.MeasureStep, std::stoi(step));
+    EXPECT_EQ(!dlg.PowerEnergyHelpButton->isHidden(), shown) << step;  // its page is not the one shown
+  }
+  QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+}
+
+// The splitter's handle dragged by aDy pixels, as the mouse does.
+void DragSplitter(QSplitter* aSplitter, int aDy) {
+  QWidget* handle = aSplitter->handle(1);
+  const QPoint at = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, {}, at);
+  QTest::mouseMove(handle, at + QPoint(0, aDy));
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, at + QPoint(0, aDy));
+}
+
+// The height of the pages and tree above the sample file is kept in the dialog's preferences: at opening it is at
+// least 400 and leaves 250 pixels below it; the splitter keeps the sample file 250 high at least, the pages and the
+// tree their own minimum (what they need not to be cut), whatever the user drags.
+TEST(MeteoFormatForm, TheTopPanelsHeightIsKeptBetweenOpenings) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("meteo_format_prefs"))).filePath(QStringLiteral("UIPrefs.ini"));
+  SetUIPrefsPath(path);
+  // The program's preferences file is no test's once this one ends, however it ends.
+  struct TPrefsPathBack {
+    ~TPrefsPathBack() { SetUIPrefsPath({}); }
+  } back;
+  constexpr int kHeight = 900;
+  TMeteoFormat f;
+  AcceptedFormat(f);
+  // The height stored (0: none) and the panel's at opening in a dialog 900 high (0: 400, or the panel's own
+  // minimum when that is more; -1: as high as the sample file below lets it, which is then at its minimum).
+  for (const auto& [stored, shown] : {std::pair{0, 0}, std::pair{300, 0}, std::pair{520, 520}, std::pair{5000, -1}}) {
+    SCOPED_TRACE(stored);
+    {
+      TUIPrefs prefs;
+      prefs.SetPlacement(QStringLiteral("FormatForm"), {QRect(20, 20, 1100, kHeight), false});
+      if (stored != 0) prefs.SetInteger(QStringLiteral("FormatForm"), QStringLiteral("TopPanelHeight"), stored);
+      ASSERT_TRUE(prefs.Save(path));
+    }
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_EQ(dlg.height(), kHeight);
+    const int floor = std::max(kFormatTopPanelMin, dlg.TopPanel->minimumSizeHint().height());
+    ASSERT_LT(floor, 520);
+    if (shown >= 0) {
+      EXPECT_EQ(dlg.TopPanel->height(), shown == 0 ? floor : shown);
+    } else {
+      EXPECT_EQ(dlg.BotPanel->height(), kFormatSplitterMin);
+    }
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+  }
+  {
+    // A height dragged is the one of the next opening, whichever button closed the dialog.
+    TMeteoFormatForm dlg(nullptr, f, 1, {});
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    const int before = dlg.TopPanel->height();
+    DragSplitter(dlg.HorMiddleSplitter, -60);
+    ASSERT_EQ(dlg.TopPanel->height(), before - 60);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    TUIPrefs prefs;
+    ASSERT_TRUE(prefs.Load(path));
+    EXPECT_EQ(prefs.Integer(QStringLiteral("FormatForm"), QStringLiteral("TopPanelHeight"), 0), before - 60);
+    TMeteoFormatForm again(nullptr, f, 1, {});
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(again));
+    EXPECT_EQ(again.TopPanel->height(), before - 60);
+    // Dragged as far as it goes either way: the sample file keeps 250 pixels, the pages all they need.
+    DragSplitter(again.HorMiddleSplitter, 2000);
+    EXPECT_EQ(again.BotPanel->height(), kFormatSplitterMin);
+    DragSplitter(again.HorMiddleSplitter, -2000);
+    EXPECT_EQ(again.TopPanel->height(), again.TopPanel->minimumSizeHint().height());
+    EXPECT_GE(again.TopPanel->height(), kFormatSplitterMin);
+    QTest::mouseClick(again.CancelButton(), Qt::LeftButton);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "common/table_text.h"
 #include "plot/content/curve_set_plot.h"
@@ -30,6 +31,8 @@
 #include "ui/meteo/meteo_compare_form.h"
 #include "ui/meteo/meteo_mens_form.h"
 #include "base/databases/database_list.h"
+#include "base/environment/init_var.h"
+#include "base/objects/obj_pv_types.h"
 #include "ui/project/orientation_views.h"
 #include "ui/site/horizon_form.h"
 #include "report/document/print.h"
@@ -379,5 +382,112 @@ TEST(MonthlyPlaneTool, OpensOnTheSiteListsPreferredSite) {
   EXPECT_FALSE(dlg.LatitudeVLabel->text().isEmpty());
 }
 
+// The site list is the program's database and the site folder of a copy of the demo tree; what the site dialog
+// does is answered in its place:
+// the copy of the tool's site it is given is renamed, moved and given other monthly values, written into the
+// site folder and added to the list, which makes it the preferred site, as the site dialog's Save does.
+class MonthlyPlaneSiteList : public MonthlyPlaneDialog {
+ protected:
+  void SetUp() override {
+    MonthlyPlaneDialog::SetUp();
+    ASSERT_TRUE(InitVar);
+    fInitVarIn = *InitVar;
+    fRootIn = ObjPVTypeDataRoot();
+    const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("meteo_mens_sites"));
+    SetObjPVTypeDataRoot(std::filesystem::canonical(QDir(projects).filePath(QStringLiteral("..")).toStdString()).string());
+    // The list keeps the folder it was made with: it is read again from the copy's.
+    TListeObjetsPV* list = CompareList(pvSite);
+    ASSERT_NE(list, nullptr);
+    fCheminIn = list->Chemin;
+    list->Chemin = ObjPVTypeDir(pvSite);
+    list->FreeAll();
+  }
+  void TearDown() override {
+    SetObjPVTypeDataRoot(fRootIn);
+    if (TListeObjetsPV* list = CompareList(pvSite); list != nullptr && !fCheminIn.empty()) {
+      list->Chemin = fCheminIn;
+      list->FreeAll();
+    }
+    *InitVar = fInitVarIn;
+  }
+  // The site dialog saving aSite as Gresham (aCountry), at 45.5 degrees north, every month's global 1.5 times.
+  static int SaveAsGresham(TGeoSite& aSite, const std::string& aCountry) {
+    aSite.SiteName = "Gresham";
+    aSite.Country = aCountry;
+    aSite.Latitude = 45.5 * kMmTestDeg;
+    for (int m = 1; m <= 12; ++m) aSite.GlobalM[static_cast<size_t>(m)] *= 1.5;
+    aSite.UpdateYearValues();
+    aSite.NomF = aSite.NomFDefault();
+    if (!aSite.WriteObj(aSite.NomF, ObjPVTypeDir(pvSite)).HasNoFatalError()) return mrCancel;
+    InitVar->LastSite = CompareList(pvSite)->AddToList(&aSite);
+    return mrOk;
+  }
+  // January's horizontal global of the table, in W/m2.
+  double JanuaryGlobal(TMeteoMensForm& aDlg) {
+    Table.clear();
+    Click(aDlg.TableBtn);
+    const std::vector<std::string> jan = TableLine(1);
+    return jan.size() >= 2 ? std::stod(jan[1]) : -1;
+  }
+
+ private:
+  TInitVar fInitVarIn;
+  std::string fRootIn, fCheminIn;
+};
+
+TEST_F(MonthlyPlaneSiteList, TheSiteSavedByOpenIsTheOneComputed) {
+  // The new site in the country the list shows, then in another one: either way the dialog goes over to it.
+  for (const char* country : {"United States", "Canada"}) {
+    SCOPED_TRACE(country);
+    CompareList(pvSite)->FreeAll();
+    TMeteoMensForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg));
+    // The list narrowed to the United States and Denver chosen in it, as the user does.
+    const int usa = dlg.CountryCbox->findText(QStringLiteral("United States"));
+    ASSERT_GT(usa, 0);
+    dlg.CountryCbox->setCurrentIndex(usa);
+    emit dlg.CountryCbox->activated(usa);
+    const int town = dlg.SiteCBox->findText(QStringLiteral("Denver"), Qt::MatchStartsWith);
+    ASSERT_GE(town, 0);
+    dlg.SiteCBox->setCurrentIndex(town);
+    emit dlg.SiteCBox->activated(town);
+    ASSERT_EQ(dlg.MeteoMens().Site().SiteName, "Denver");
+    // January's global in W/m2: the month's irradiation over its 31 days (x 1000 / (31 x 86.4)).
+    const double denver = dlg.MeteoMens().Site().GlobalM[1] * 1000 / (31 * 86.4);
+    ASSERT_GT(denver, 10);
+    Click(dlg.UnitsButtons->button(static_cast<int>(uiW_m2)));
+    ClickRow(dlg.ParamListBox, 1);
+    EXPECT_NEAR(JanuaryGlobal(dlg), denver, 0.051) << Table;
+    const QString latitude = dlg.LatitudeVLabel->text();
+    // The site dialog cancelled changes nothing.
+    std::string given;
+    dlg.RunSiteDialog = [&given](TGeoSite& aSite) {
+      given = aSite.SiteName;
+      return static_cast<int>(mrCancel);
+    };
+    QTest::mouseClick(dlg.SiteOpenBtn, Qt::LeftButton);
+    EXPECT_EQ(given, "Denver");  // it edits a copy of the site computed
+    EXPECT_EQ(dlg.MeteoMens().Site().SiteName, "Denver");
+    std::string saved;
+    dlg.RunSiteDialog = [country, &saved](TGeoSite& aSite) {
+      const int answer = SaveAsGresham(aSite, country);
+      saved = aSite.NomF;
+      return answer;
+    };
+    QTest::mouseClick(dlg.SiteOpenBtn, Qt::LeftButton);
+    EXPECT_EQ(dlg.MeteoMens().Site().SiteName, "Gresham");
+    EXPECT_TRUE(dlg.SiteCBox->currentText().startsWith(QStringLiteral("Gresham"))) << dlg.SiteCBox->currentText().toStdString();
+    EXPECT_EQ(dlg.LatitudeVLabel->text().toStdString(), dlg.MeteoMens().Site().LatitudeStr());
+    EXPECT_NE(dlg.LatitudeVLabel->text(), latitude);
+    EXPECT_NEAR(dlg.MeteoMens().Site().Latitude, 45.5 * kMmTestDeg, 1e-4 * kMmTestDeg);  // as the file holds it
+    EXPECT_EQ(dlg.CountryCbox->currentText().toStdString(), country);
+    EXPECT_NEAR(JanuaryGlobal(dlg), 1.5 * denver, 0.051) << Table;
+    QTest::mouseClick(dlg.CloseBtn, Qt::LeftButton);
+    ASSERT_FALSE(saved.empty());
+    std::filesystem::remove(std::filesystem::path(ObjPVTypeDir(pvSite)) / saved);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::ui
+

@@ -40,6 +40,34 @@ TEST(UIPrefsTest, RoundTripInUtf16WithItsMark) {
   EXPECT_TRUE(r->Maximized);
 }
 
+// A dialog's own items beside its placement: read back through the file; missing or no number gives the default.
+TEST(UIPrefsTest, ADialogsOwnItems) {
+  tarvik_testing::EnsureUiApp();
+  const QString path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("prefs_items"))).filePath(QStringLiteral("UIPrefs.ini"));
+  {
+    TUIPrefs prefs;
+    prefs.SetPlacement(QStringLiteral("Dialog"), {QRect(10, 20, 300, 200), false});
+    prefs.SetInteger(QStringLiteral("Dialog"), QStringLiteral("PanelHeight"), -420);
+    ASSERT_TRUE(prefs.Save(path));
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::Append));
+  const QString more = QStringLiteral("[Other]\r\nPanelHeight=tall\r\n");
+  f.write(reinterpret_cast<const char*>(more.utf16()), more.size() * 2);
+  f.close();
+  TUIPrefs back;
+  ASSERT_TRUE(back.Load(path));
+  struct TCase {
+    const char* Dialog;
+    const char* Key;
+    int Expected;
+  };
+  for (const TCase& c : {TCase{"Dialog", "PanelHeight", -420}, TCase{"Dialog", "Width", 300},
+                         TCase{"Dialog", "Missing", 7}, TCase{"Other", "PanelHeight", 7}, TCase{"None", "PanelHeight", 7}})
+    EXPECT_EQ(back.Integer(QLatin1String(c.Dialog), QLatin1String(c.Key), 7), c.Expected) << c.Dialog << " " << c.Key;
+  EXPECT_EQ(back.Placement(QStringLiteral("Dialog"))->Geometry, QRect(10, 20, 300, 200));  // the items beside it
+}
+
 TEST(UIPrefsTest, ADialogComesBackWithItsSize) {
   tarvik_testing::EnsureUiApp();
   const QString path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("prefs_dialog"))).filePath(QStringLiteral("UIPrefs.ini"));

@@ -191,18 +191,17 @@ void TFormAnc::showEvent(QShowEvent* aEvent) {
 
 void TFormAnc::OnFormReady() {
   if (fReady) return;
-  if (!UIPrefsPath().isEmpty()) {
-    TUIPrefs prefs;
-    if (prefs.Load(UIPrefsPath()))
-      if (const auto p = prefs.Placement(fPrefsName)) {
-        // A placement from another screen layout is moved back onto the current one.
-        QRect g = p->Geometry;
-        if (const QScreen* s = screen(); s != nullptr && !s->availableGeometry().intersects(g))
-          g.moveTopLeft(s->availableGeometry().topLeft());
-        setGeometry(g);
-        if (p->Maximized) showMaximized();
-      }
-  }
+  TUIPrefs prefs;
+  if (!UIPrefsPath().isEmpty() && prefs.Load(UIPrefsPath()))
+    if (const auto p = prefs.Placement(fPrefsName)) {
+      // A placement from another screen layout is moved back onto the current one.
+      QRect g = p->Geometry;
+      if (const QScreen* s = screen(); s != nullptr && !s->availableGeometry().intersects(g))
+        g.moveTopLeft(s->availableGeometry().topLeft());
+      setGeometry(g);
+      if (p->Maximized) showMaximized();
+    }
+  LoadUIPrefsItems(prefs);
   SnapshotModel();
   fController.StoreValues();  // what Cancel gives back
   fController.StoreVariables();
@@ -367,6 +366,7 @@ void TFormAnc::SavePlacement() {
   TUIPrefs prefs;
   if (!prefs.Load(UIPrefsPath())) return;
   prefs.SetPlacement(fPrefsName, {isMaximized() ? normalGeometry() : geometry(), isMaximized()});
+  SaveUIPrefsItems(prefs);
   prefs.Save(UIPrefsPath());
 }
 

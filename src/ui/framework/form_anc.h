@@ -24,6 +24,8 @@ class QTabWidget;
 
 namespace tarvik::ui {
 
+class TUIPrefs;
+
 // The modal results of the program's dialogs.
 enum tModalResult : int {
   mrNone = 0,
@@ -188,6 +190,12 @@ class TFormAnc : public QDialog {
   virtual int CanClose() { return mrOk; }
   // After OK has read everything back (the dialog is about to close with the result of CanClose).
   virtual void OnAccepted() {}
+  // The dialog's own items of its section of "UIPrefs.ini" (a panel's height...): read once its placement is
+  // set, before it is filled (from an empty set when there is no file, so that each item takes its default), and
+  // written with its placement when it closes.
+  virtual void LoadUIPrefsItems(const TUIPrefs& /*aPrefs*/) {}
+  virtual void SaveUIPrefsItems(TUIPrefs& /*bPrefs*/) const {}
+  const QString& PrefsName() const { return fPrefsName; }
   // The dialog's texts in the current language: set before it first shows and again by F9. A derived dialog sets
   // its caption and the texts of its controls; the base names a window without a title "Tarvik".
   virtual void SetTextLanguage();

@@ -96,4 +96,18 @@ void TUIPrefs::SetPlacement(const QString& aDialog, const TWindowPlacement& aPla
   keys[QStringLiteral("Maximized")] = aPlacement.Maximized ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+int TUIPrefs::Integer(const QString& aDialog, const QString& aKey, int aDefault) const {
+  const auto it = fSections.find(aDialog);
+  if (it == fSections.end()) return aDefault;
+  const auto k = it->second.find(aKey);
+  if (k == it->second.end()) return aDefault;
+  bool ok = false;
+  const int v = k->second.toInt(&ok);
+  return ok ? v : aDefault;
+}
+
+void TUIPrefs::SetInteger(const QString& aDialog, const QString& aKey, int aValue) {
+  fSections[aDialog][aKey] = QString::number(aValue);
+}
+
 }  // namespace tarvik::ui

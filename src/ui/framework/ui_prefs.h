@@ -1,6 +1,6 @@
 #pragma once
 // "UIPrefs.ini": the size, place and maximised state of each dialog between runs, one section per dialog
-// ("Left", "Top", "Width", "Height", "Maximized"). The file is UTF-16LE with its byte-order mark (FF FE), as the
+// ("Left", "Top", "Width", "Height", "Maximized"), and beside them a dialog's own items (a panel's height...). The file is UTF-16LE with its byte-order mark (FF FE), as the
 // stored files of earlier versions are; a file without the mark is read as UTF-8.
 #include <map>
 #include <optional>
@@ -24,6 +24,9 @@ class TUIPrefs {
   bool Save(const QString& aPath) const;
   std::optional<TWindowPlacement> Placement(const QString& aDialog) const;
   void SetPlacement(const QString& aDialog, const TWindowPlacement& aPlacement);
+  // A dialog's own whole-number item; aDefault when it is missing or is no number.
+  int Integer(const QString& aDialog, const QString& aKey, int aDefault) const;
+  void SetInteger(const QString& aDialog, const QString& aKey, int aValue);
 
  private:
   std::map<QString, std::map<QString, QString>> fSections;

@@ -1,5 +1,6 @@
 #include "ui/meteo/meteo_format_form.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QFileDialog>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -30,6 +33,7 @@
 #include "simvars/var_ident.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_form.h"
 #include "ui/shell/save_object_form.h"
@@ -190,7 +194,14 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   names->addWidget(fFileName, 1, 1);
   main->addLayout(names);
   auto* split = new QSplitter(Qt::Vertical, this);
+  HorMiddleSplitter = split;
+  split->setObjectName(QStringLiteral("HorMiddleSplitter"));
+  split->setChildrenCollapsible(false);
   auto* top = new QWidget(split);
+  TopPanel = top;
+  top->setObjectName(QStringLiteral("TopPanel"));
+  // The pages and the tree ask more than the splitter's minimum already: their own minimum stands, so that no
+  // control is cut; the sample file's is the splitter's.
   auto* topLayout = new QHBoxLayout(top);
   topLayout->setContentsMargins(0, 0, 0, 0);
   fPages = new QTabWidget(top);
@@ -249,6 +260,7 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fSkip = edit(fSourceGroup, "LinesSkipEdit", 3);
   so->addWidget(fHourly, 0, 0);
   so->addWidget(fDaily, 0, 1);
+  so->addWidget(HelpButton(fSourceGroup, "HourlyHelpBtn", kFormatHelpHourly), 0, 2);
   so->addWidget(fStepLabel, 1, 0);
   so->addWidget(fStep, 1, 1);
   so->addWidget(fStepUnit, 1, 2);
@@ -256,6 +268,7 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   so->addWidget(fSkip, 2, 1);
   gl->addWidget(fSourceGroup);
   fBuildGroup = new QGroupBox(general);
+  fBuildGroup->setObjectName(QStringLiteral("HourlyDataGroupB"));
   auto* bg = new QHBoxLayout(fBuildGroup);
   fAverage = radio(fBuildGroup, "AverageRadioB");
   fMarkov = radio(fBuildGroup, "MarkovRadioB");
@@ -270,10 +283,11 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   radioColumn(date, fDateGroup, {{&fDateRef, "DateRefRadioB"}, {&fDateSeq, "DateSeqRadioB"}, {&fDateRead, "DateReadRadioB"}});
   dl->addWidget(fDateGroup, 0, 0);
   fDateFmtGroup = new QGroupBox(date);
-  auto* df = new QVBoxLayout(fDateFmtGroup);
+  auto* df = new QHBoxLayout(fDateFmtGroup);
   fDateFmt = new QComboBox(fDateFmtGroup);
   fDateFmt->setObjectName(QStringLiteral("TypeDateFormatCBox"));
-  df->addWidget(fDateFmt);
+  df->addWidget(fDateFmt, 1);
+  df->addWidget(HelpButton(fDateFmtGroup, "DateFmtHelpBtn", kFormatHelpDateFmt));
   dl->addWidget(fDateFmtGroup, 1, 0);
   radioColumn(date, fRecordGroup, {{&fBeginning, "BeginningRadioB"}, {&fEnd, "EndRadioB"}});
   dl->addWidget(fRecordGroup, 2, 0);
@@ -281,7 +295,10 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
       date, fTimeBaseGroup, {{&fLegal, "TimeLegalRadioB"}, {&fUT, "TimeUTRadioB"}, {&fSolar, "TimeSolarRadioB"}});
   fSummer = new QCheckBox(fTimeBaseGroup);
   fSummer->setObjectName(QStringLiteral("SummerCheckB"));
-  tb->addWidget(fSummer);
+  auto* summer = new QHBoxLayout;
+  summer->addWidget(fSummer, 1);
+  summer->addWidget(HelpButton(fTimeBaseGroup, "SummerHelpBtn", kFormatHelpSummer));
+  tb->addLayout(summer);
   dl->addWidget(fTimeBaseGroup, 0, 1);
   fShiftGroup = new QGroupBox(date);
   auto* sh = new QGridLayout(fShiftGroup);
@@ -293,13 +310,18 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   sh->addWidget(fHourShiftLabel, 0, 1);
   sh->addWidget(fTimeShift, 1, 0);
   sh->addWidget(fTimeShiftLabel, 1, 1);
+  sh->addWidget(HelpButton(fShiftGroup, "TimeShiftHelpBtn", kFormatHelpTimeShift), 0, 2);
   dl->addWidget(fShiftGroup, 1, 1, 2, 1);
   fPages->addTab(date, QString());
   // Variables page.
   auto* vars = new QWidget(fPages);
   auto* vl = new QGridLayout(vars);
   radioColumn(vars, fIrrGroup, {{&fIrrPower, "IrrPowerRadioB"}, {&fIrrEnergy, "IrrEnergyRadioB"}});
-  vl->addWidget(fIrrGroup, 0, 0);
+  auto* irrRow = new QHBoxLayout;
+  irrRow->addWidget(fIrrGroup, 1);
+  PowerEnergyHelpButton = HelpButton(vars, "PowerEnergyHelpButton", kFormatHelpPowerEnergy);
+  irrRow->addWidget(PowerEnergyHelpButton, 0, Qt::AlignTop);
+  vl->addLayout(irrRow, 0, 0);
   radioColumn(vars, fOutGroup, {{&fOutPower, "OutPowerRadioB"}, {&fOutEnergy, "OutEnergyRadioB"}});
   vl->addWidget(fOutGroup, 1, 0);
   fPlaneGroup = new QGroupBox(vars);
@@ -312,6 +334,7 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fOrientBtn = new QPushButton(fPlaneGroup);
   fOrientBtn->setObjectName(QStringLiteral("OrientationBtn"));
   pg->addWidget(fTiltLabel, 0, 0);
+  pg->addWidget(HelpButton(fPlaneGroup, "PlaneHelpButton", kFormatHelpPlane), 0, 2);
   pg->addWidget(fTilt, 0, 1);
   pg->addWidget(fAzimLabel, 1, 0);
   pg->addWidget(fAzim, 1, 1);
@@ -325,7 +348,9 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fAlbedo = edit(fAlbedoGroup, "AlbedoEdit", 4);
   ag->addWidget(AlbMonRadioB);
   ag->addWidget(AlbValRadioB);
+  fAlbedo->setMinimumWidth(fAlbedo->maximumWidth());  // beside its help, the group would cut its digits
   ag->addWidget(fAlbedo);
+  ag->addWidget(HelpButton(fAlbedoGroup, "AlbedoHelpBtn", kFormatHelpAlbedo));
   vl->addWidget(fAlbedoGroup, 2, 1);
   SystemTypeGroupB = new QGroupBox(vars);
   auto* st = new QHBoxLayout(SystemTypeGroupB);
@@ -355,9 +380,17 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fTreeView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                              QAbstractItemView::EditKeyPressed);
   fTreeView->setMinimumWidth(620);
+  // The multiplier's and the unit's titles open their help.
+  fTreeView->header()->setSectionsClickable(true);
+  connect(fTreeView->header(), &QHeaderView::sectionClicked, this, [this](int aSection) {
+    if (aSection == fcMult || aSection == fcUnit) WHelp(kFormatHelpMultUnit);
+  });
   topLayout->addWidget(fTreeView, 1);
   // The sample file below.
   fSampleGroup = new QGroupBox(split);
+  fSampleGroup->setObjectName(QStringLiteral("CustomFileBox"));
+  BotPanel = fSampleGroup;
+  BotPanel->setMinimumHeight(kFormatSplitterMin);
   auto* sl = new QVBoxLayout(fSampleGroup);
   fFixedInfo = new QLabel(fSampleGroup);
   fFixedInfo->setObjectName(QStringLiteral("FixedInfoLabel"));
@@ -393,6 +426,7 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   fWarning->setAutoFillBackground(true);
   main->addWidget(fWarning);
   auto* bottom = new QHBoxLayout;
+  bottom->addWidget(HelpButton(this, "ConvProtocolHelpBtn", kMeteoFormatHelpTopic));
   bottom->addStretch(1);
   fOk = new QPushButton(this);
   fOk->setObjectName(QStringLiteral("OkBtn"));
@@ -680,6 +714,8 @@ void TMeteoFormatForm::SetTextLanguage() {
                                      UiText("Field2") + QStringLiteral(" ") + UiText("Number_Ord_Short"),
                                      UiText("Mult_Small"), UiText("Unit"), UiText("Gathering"), UiText("GatheringType"),
                                      UiText("Information")});
+  // The titles that open help say so.
+  for (int c : {fcMult, fcUnit}) fModel->horizontalHeaderItem(c)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
   fOk->setText(UiText("OK"));
   fCancel->setText(UiText("Cancel"));
   if (FormReady()) BuildTreeModel();
@@ -706,6 +742,9 @@ void TMeteoFormatForm::Refresh() {
   fTree.UpdateDateRows(fFormat);
   fTree.ToFormat(fFormat);
   fFormat.SetMeteoDataIndicators();
+  // The way hourly values are built matters for a daily source only; its step is a day.
+  fBuildGroup->setVisible(fFormat.isSourceDaily());
+  SetControlsEnabled({fStep, fStepLabel, fStepUnit}, !fFormat.isSourceDaily());
   fDateFmtGroup->setVisible(fFormat.DatesMode == dmReadOnFile);
   // Summer time is a matter of legal time only.
   if (fFormat.RefTimeS != rtLegalTime) fFormat.UsesDST = false;
@@ -759,6 +798,7 @@ void TMeteoFormatForm::Refresh() {
   fPlaneGroup->setVisible(poaTicked);
   fAlbedoGroup->setVisible(poaTicked);
   fPages->setTabVisible(fPages->indexOf(AlbTab), fFormat.IsAlbedoMon);
+  PowerEnergyHelpButton->setVisible(fFormat.MeasureStep != 60);
   fAlbedo->setEnabled(!fFormat.IsAlbedoMon);
   RefreshChaining();
   BuildTreeModel();
@@ -1150,6 +1190,33 @@ void TMeteoFormatForm::SizeFileView() {
   if (!fDisplay || fDisplay->Interligne <= 0) return;
   fDisplay->NLigAff = std::max(1, static_cast<int>(std::lround(static_cast<double>(fFileView->height()) / fDisplay->Interligne)) - 1);
   fFileView->Invalidate();
+}
+
+QToolButton* TMeteoFormatForm::HelpButton(QWidget* aParent, const char* aName, int aTopic) {
+  auto* b = new QToolButton(aParent);
+  b->setObjectName(QLatin1String(aName));
+  b->setText(QStringLiteral("?"));
+  b->setFocusPolicy(Qt::NoFocus);  // leaving an edit for help reads nothing back
+  connect(b, &QToolButton::clicked, this, [this, aTopic] { WHelp(aTopic); });
+  return b;
+}
+
+void TMeteoFormatForm::SetTopPanelHeight(int aHeight) {
+  const int h = aHeight < kFormatTopPanelMin ? kFormatTopPanelMin : std::min(aHeight, height() - kFormatBotRoom);
+  const QList<int> sizes = HorMiddleSplitter->sizes();
+  if (sizes.size() != 2 || sizes[0] == h) return;
+  // The sample file takes what the pages give up or gain (the splitter keeps both sides above their minimum).
+  HorMiddleSplitter->setSizes({h, std::max(0, sizes[0] + sizes[1] - h)});
+}
+
+void TMeteoFormatForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
+  // The dialog has its size by now (its placement): the panel is set within it.
+  if (layout() != nullptr) layout()->activate();
+  SetTopPanelHeight(aPrefs.Integer(PrefsName(), QStringLiteral("TopPanelHeight"), kFormatTopPanelMin));
+}
+
+void TMeteoFormatForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
+  bPrefs.SetInteger(PrefsName(), QStringLiteral("TopPanelHeight"), TopPanel->height());
 }
 
 bool TMeteoFormatForm::eventFilter(QObject* aWatched, QEvent* aEvent) {

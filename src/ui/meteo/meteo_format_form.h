@@ -23,6 +23,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QSplitter;
+class QToolButton;
 class QStandardItemModel;
 class QTabWidget;
 class QTreeView;
@@ -38,6 +40,15 @@ namespace tarvik::ui {
 class TPlotView;
 
 inline constexpr int kMeteoFormatHelpTopic = 331;
+// The help of the "?" buttons and of the multiplier's and unit's column titles.
+inline constexpr int kFormatHelpDateFmt = 3312, kFormatHelpTimeShift = 352, kFormatHelpSummer = 3314,
+                     kFormatHelpHourly = 3315, kFormatHelpPowerEnergy = 3318, kFormatHelpPlane = 344,
+                     kFormatHelpAlbedo = 22, kFormatHelpMultUnit = 3317;
+// The pages and the tree above the sample file: at least this high when the dialog opens, and at most the
+// dialog's height less the room kept below them. Once open the splitter keeps either side above its minimum: the
+// sample file's, and the pages' and tree's own (which a resize cannot take below kFormatTopPanelMin either).
+inline constexpr int kFormatTopPanelMin = 400, kFormatBotRoom = 250;
+inline constexpr int kFormatSplitterMin = 250;
 // Columns of the variable tree.
 enum tFormatTreeColumn { fcVariable, fcDescription, fcFieldNo, fcMult, fcUnit, fcGather, fcGatherType, fcComment };
 
@@ -85,6 +96,11 @@ class TMeteoFormatForm : public TFormAnc {
   // ---- Sample file: Choose, its scroll bars ----
   QPushButton* FileOpenButton = nullptr;
   QScrollBar *FichScrollVert = nullptr, *FichScrollHoriz = nullptr;
+  // ---- The pages and the tree (TopPanel) above the sample file (BotPanel), apart by HorMiddleSplitter ----
+  QSplitter* HorMiddleSplitter = nullptr;
+  QWidget *TopPanel = nullptr, *BotPanel = nullptr;
+  // The help of the power / energy choice (shown while the time step is not an hour).
+  QToolButton* PowerEnergyHelpButton = nullptr;
   // The file chosen by Choose (tests answer it); empty: none. The default asks with the file dialog.
   std::function<std::string(const std::string& aFolder)> ChooseSampleFile;
   void OnClickOpenFile();
@@ -111,6 +127,9 @@ class TMeteoFormatForm : public TFormAnc {
   void RevertModel() override;
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  // The top panel's height ("TopPanelHeight").
+  void LoadUIPrefsItems(const TUIPrefs& aPrefs) override;
+  void SaveUIPrefsItems(TUIPrefs& bPrefs) const override;
 
  private:
   friend class TFormatTreeDelegate;
@@ -125,6 +144,10 @@ class TMeteoFormatForm : public TFormAnc {
   void RefreshChaining();
   void SizeFileView();
   bool MayLeaveChaining();
+  // A "?" button of the dialog that opens aTopic.
+  QToolButton* HelpButton(QWidget* aParent, const char* aName, int aTopic);
+  // The top panel aHeight high, but kFormatTopPanelMin at least and at most the dialog's height less kFormatBotRoom.
+  void SetTopPanelHeight(int aHeight);
 
   TMeteoFormat& fFormat;
   std::unique_ptr<TMeteoFormat> fFormatIn;     // as the caller gave it: Cancel gives it back

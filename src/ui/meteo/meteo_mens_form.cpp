@@ -529,6 +529,17 @@ void TMeteoMensForm::OnClickNewSite() {
   if (RunSiteDialog(copy) != mrOk) return;
   // The site dialog saved the site into the list and made it the preferred one.
   FillSiteListCombo(SiteCBox, CountryCbox->currentText().toStdString());
+  if (SiteCBox->currentIndex() < 0) {
+    // Saved in another country than the one the list shows: the list goes over to the site's country (which may
+    // be new to it), or to every country, so that the site computed is the one saved.
+    CountryCbox->clear();
+    FillSiteCountryCombo(CountryCbox);
+    {
+      const QSignalBlocker block(CountryCbox);
+      CountryCbox->setCurrentIndex(std::max(0, CountryCbox->findText(QString::fromStdString(copy.Country))));
+    }
+    FillSiteListCombo(SiteCBox, CountryCbox->currentText().toStdString());
+  }
   OnChangeSite();
 }
 
