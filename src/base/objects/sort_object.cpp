@@ -192,6 +192,8 @@ void TSortObject::SetTagList(int aOptions) {
     case pvSite:
       l.AddNew<TTagString>("NomF", &NomF, ind);
       l.AddNew<TTagString>("Site", &Site, ind);
+      // Site files name their site with "SiteName"; "Site" is kept for the files that wrote it.
+      l.AddNew<TTagString>("SiteName", &Site, ind);
       l.AddNew<TTagString>("Country", &Pays, ind);
       AddSiteTags(l, *this);
       // "Region" was added by AddSiteTags ahead of "Source": the order of the declarations does not bind reading.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/databases/database_list.h"
+#include "common/test_paths.h"
 
 namespace tarvik {
 namespace {
@@ -203,6 +204,25 @@ TEST_F(SortObjectTest, MeteoKeysStopAfterTheSiteBlock) {
   EXPECT_EQ(s.YearBeg, 5);  // the stored two-digit year
   EXPECT_EQ(s.YearEnd, 6);
   EXPECT_EQ(s.SourceM, "");  // after the last key tag: not read
+}
+
+// A site file names its site with "SiteName" (as the site object writes it, and as the shipped demo site does):
+// the list of sites must show that name, not an empty one.
+TEST_F(SortObjectTest, SiteFilesGiveTheirName) {
+  TSortObject s;
+  s.ObjPVType = pvSite;
+  const std::string demo = std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/Sites/Greensboro_USA.SIT";
+  tErrorRec r = s.ReadFromFile(demo);
+  EXPECT_FALSE(r.HasFatalError()) << r.EMessage;
+  EXPECT_EQ(s.Site, "Greensboro");
+  EXPECT_EQ(s.Pays, "USA");
+  EXPECT_DOUBLE_EQ(s.LatitudeD, 36.1);
+  TSortObject old;
+  old.ObjPVType = pvSite;
+  r = old.ReadFromFile(Write("old.SIT", "PVObject_=pvSite\r\n  Version=6.0.0\r\n  Flags=$00\r\n  Site=Bern\r\n"
+                                        "  Country=Switzerland\r\n  TimeZone=1.0\r\nEnd of PVObject pvSite\r\n"));
+  EXPECT_FALSE(r.HasFatalError()) << r.EMessage;
+  EXPECT_EQ(old.Site, "Bern");
 }
 
 TEST(SortObject, CopyKeepsKeysButNotFileValues) {
