@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <tuple>
 
 #include "base/environment/init_var.h"
@@ -54,6 +56,7 @@
 #include "ui/site/site_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -72,6 +75,30 @@ constexpr const char* kMeteoFileGraphBoxes[14] = {"GlobHCBox", "DiffHCBox",  "Be
 // The site dialog over the site embedded in a meteo file: viewed, the file's own site is not saved from there.
 constexpr tSiteFormOptions kMeteoFileSiteView = 16423;
 
+// Runs Before ahead of every paint of the widgets it watches.
+class TMeteoPaintHook : public QObject {
+ public:
+  explicit TMeteoPaintHook(std::function<void(QWidget*)> aBefore) : fBefore(std::move(aBefore)) {}
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Paint)
+      if (auto* w = qobject_cast<QWidget*>(aWatched)) fBefore(w);
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> fBefore;
+};
+
+// A "?" button that opens help topic aTopic of aForm.
+QToolButton* MeteoFileHelpButton(QWidget* aParent, TFormAnc& aForm, int aTopic, const char* aName) {
+  auto* b = new QToolButton(aParent);
+  b->setObjectName(QString::fromLatin1(aName));
+  b->setText(QStringLiteral("?"));
+  b->setAutoRaise(true);
+  QObject::connect(b, &QToolButton::clicked, &aForm, [&aForm, aTopic] { aForm.WHelp(aTopic); });
+  return b;
+}
+
 tUnitIdent MeteoFileUnitOf(TVarIdent aVar, tVarAcc aAcc) {
   if (!GlobalUnits) return uiNone;
   return GlobalUnits->UnitByVType(VarTypeOf(aVar), aAcc, utGlob, ucCurrent, usUnits);
@@ -87,6 +114,14 @@ TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiter
   disconnect(CopyClipBoardMenu, &QAction::triggered, nullptr, nullptr);
   connect(CopyClipBoardMenu, &QAction::triggered, this, [this] { OnClickCopyText(false); });
   CopyClipbPageMenu = AddFormMenuItem(this, ExportMenu, "CopyClipbPageMenu", [this] { OnClickCopyText(true); });
+  DataEliminationMenu = AddFormMenuItem(this, TablMenu, "DataEliminationMenu", [this] { WHelp(68); });
+  DataEliminationMenu->setVisible(false);
+  HelpElimCodeBtn = new QToolButton(TableSurface());
+  HelpElimCodeBtn->setObjectName(QStringLiteral("HelpElimCodeBtn"));
+  HelpElimCodeBtn->setText(QStringLiteral("?"));
+  HelpElimCodeBtn->setAutoRaise(true);
+  HelpElimCodeBtn->hide();
+  connect(HelpElimCodeBtn, &QToolButton::clicked, this, [this] { WHelp(371); });
   TableSurface()->installEventFilter(this);
   Ask = [this](const QString& aCaption, const QString& aText) {
     return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -118,6 +153,10 @@ void TMeteoTabForm::PrepareMeteoTable() {
   CopyClipbPageMenu->setVisible(hourly);
   CopyClipbPageMenu->setText(UiText("CopyToClipboardAsTextDisplayedPage"));
   CopyClipBoardMenu->setText(UiText(hourly ? "CopyToClipboardAsTextEndFile" : "CopyToClipboardAsText", toCapital));
+  DataEliminationMenu->setText(UiText("M_Elim", toCapital));
+  // Measured data whose eliminations are shown.
+  DataEliminationMenu->setVisible(t != nullptr && t->Params.TypeForm != 1 && t->Params.MaskElim != 0);
+  HelpElimCodeBtn->hide();
   if (t == nullptr) return;
   t->Params.FirstElim = true;
   const TVarSimulList* list = t->Meteo.VarMeteo.get();
@@ -133,12 +172,32 @@ void TMeteoTabForm::PrepareMeteoTable() {
 }
 
 void TMeteoTabForm::FinishMeteoTable() {
+  ClearPrint();
+  fPrintTable.reset();
   TMeteoTab* t = MeteoTable();
   if (t == nullptr || (t->Meteo.GetModifVal() & kMetModifDataElim) == 0 || !t->Meteo.VarMeteo) return;
   if (TVarSimul* flags = t->Meteo.VarMeteo->VarSimulByIdent(viFlags)) flags->SetFlagsDays();
 }
 
+void TMeteoTabForm::PlaceHelpElimCodeBtn() {
+  TMeteoTab* t = MeteoTable();
+  const bool flagsLast = t != nullptr && t->Params.VarAccDisp == vaHour && t->NCol >= 2 &&
+                         t->Params.VarIDAff[static_cast<size_t>(t->NCol - 1)] == viFlags;
+  if (!flagsLast) {
+    HelpElimCodeBtn->hide();
+    return;
+  }
+  // Centred on the column's title cell (its units row), just above its top.
+  const int left = t->XClient + t->XCadre(t->NCol), right = t->XClient + t->XCadre(t->NCol + 1);
+  const int top = t->YClient + t->YCadre(2);
+  const QSize size = HelpElimCodeBtn->sizeHint();
+  HelpElimCodeBtn->setGeometry((left + right - size.width()) / 2, top - 2, size.width(), size.height());
+  HelpElimCodeBtn->show();
+}
+
 bool TMeteoTabForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == TableSurface() && (aEvent->type() == QEvent::Paint || aEvent->type() == QEvent::Resize))
+    PlaceHelpElimCodeBtn();
   if (aWatched == TableSurface() && aEvent->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(aEvent);
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
@@ -199,16 +258,27 @@ void TMeteoTabForm::OnClickChangePlane() {
 
 void TMeteoTabForm::OnClickPrint() {
   TMeteoTab* t = MeteoTable();
-  if (PrintDocument() == nullptr && t != nullptr) {
-    // The file's description first, then the table shown.
-    fMeteoPrint = MakeObjectPrint(t->Meteo);
+  if (t != nullptr) {
+    // The file's description first, then the table over the print's period: from the day of the first row
+    // shown, two days of hours, a page of days and one more, or twelve months.
     TPrint& print = InitPrint(t->Meteo.NomF + "-Table");
+    fMeteoPrint = MakeObjectPrint(t->Meteo);
     if (fMeteoPrint) {
       TPrintOptions o = fMeteoPrint->GetPrintOptions();
       o.Exclude(TPrintOption::proMetMonthTable).Exclude(TPrintOption::proMetDayGraph);
       print.SetPrintObject(fMeteoPrint.get(), o);
     }
-    AddTablePrint(*t);
+    TMeteo& m = t->Meteo;
+    const tVarAcc acc = t->Params.VarAccDisp;
+    fPrintDates = MeteoTablePrintDates(acc, t->DateDebTab, t->NLig, m.DateDebF, m.DateFinF);
+    m.PlotParams = t->Params;
+    fPrintTable = std::make_unique<TMeteoTab>(m, tmForm, 640, 480);
+    if (acc != vaMonth) {
+      fPrintTable->SetNLig(std::max(fPrintDates.Values, 1) + 2);
+      fPrintTable->DateDebTab = fPrintDates.StartDate;
+      fPrintTable->SetupCadres(7);
+    }
+    AddTablePrint(*fPrintTable);
   }
   TTablForm::OnClickPrint();
 }
@@ -250,6 +320,8 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     top->addWidget(l, r, 0);
     top->addWidget(w, r++, 1);
   }
+  MeteoHelpBtn = MeteoFileHelpButton(this, *this, 351, "MeteoHelpBtn");
+  top->addWidget(MeteoHelpBtn, 0, 2);
   auto* topRow = new QHBoxLayout;
   topRow->addLayout(top, 1);
   topRow->addWidget(BuildDataPanel(), 2);
@@ -330,7 +402,13 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   connect(TablesBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickTable);
   BuildMeasuredControls();
   graphsRight->insertWidget(2, DMPageControl);
-  tablesRight->insertWidget(1, ElimCheckB);
+  ElimHelpBtn = MeteoFileHelpButton(TablesTab, *this, 67, "ElimHelpBtn");
+  ElimHelpBtn->setVisible(false);
+  auto* elimRow = new QHBoxLayout;
+  elimRow->addWidget(ElimCheckB);
+  elimRow->addWidget(ElimHelpBtn);
+  elimRow->addStretch(1);
+  tablesRight->insertLayout(1, elimRow);
   BuildPeriodAndUnits(graphsRight, tablesRight);
 
   CheckTab = new QWidget(PageControl);
@@ -350,8 +428,14 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   TimeShiftEdit->setMaximumWidth(60);
   tsRow->addWidget(TimeShiftCheckB);
   tsRow->addWidget(TimeShiftEdit);
+  TShiftHelpBtn = MeteoFileHelpButton(CheckTab, *this, 352, "TShiftHelpBtn");
+  tsRow->addWidget(TShiftHelpBtn);
   tsRow->addStretch(1);
-  cl->addWidget(CheckWarningLabel);
+  DataQualityHelpBtn = MeteoFileHelpButton(CheckTab, *this, 353, "DataQualityHelpBtn");
+  auto* warnRow = new QHBoxLayout;
+  warnRow->addWidget(CheckWarningLabel, 1);
+  warnRow->addWidget(DataQualityHelpBtn, 0, Qt::AlignTop);
+  cl->addLayout(warnRow);
   cl->addWidget(TimeShiftValLabel);
   cl->addLayout(tsRow);
   cl->addStretch(1);
@@ -567,6 +651,8 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
   MetSiteOpenBtn->setObjectName(QStringLiteral("MetSiteOpenBtn"));
   MetSiteExportBtn = new QPushButton(MetSiteGroupB);
   MetSiteExportBtn->setObjectName(QStringLiteral("MetSiteExportBtn"));
+  MetSiteHelpBtn = MeteoFileHelpButton(MetSiteGroupB, *this, 358, "MetSiteHelpBtn");
+  sg->addWidget(MetSiteHelpBtn, 0, 2);
   sg->addWidget(MetSiteOpenBtn, r++, 0, 1, 2);
   sg->addWidget(MetSiteExportBtn, r++, 0, 1, 2);
   // Return in an edit of the window opens no dialog.
@@ -590,6 +676,10 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
       l->setObjectName(QString::fromLatin1(caption));
       l->setWordWrap(wide);
       dg->addWidget(l, r, 0, 1, wide ? 2 : 1);
+      if (std::string_view(caption) == "SourceFileLabel") {
+        SourceFileHelpBtn = MeteoFileHelpButton(SourceAndDataPanel, *this, 357, "SourceFileHelpBtn");
+        dg->addWidget(SourceFileHelpBtn, r, 2);
+      }
     }
     if (!wide) {
       auto* v = std::string_view(value) == "SourceNameLabel" ? SourceNameLabel : new QLabel(SourceAndDataPanel);
@@ -599,6 +689,8 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
     }
     ++r;
   }
+  DataCharHelpBtn = MeteoFileHelpButton(SourceAndDataPanel, *this, 356, "DataCharHelpBtn");
+  dg->addWidget(DataCharHelpBtn, 0, 2);
   dg->setColumnStretch(1, 1);
   SourceAndDataPanel->setMinimumWidth(380);
   h->addWidget(SourceAndDataPanel, 1);
@@ -1050,6 +1142,7 @@ void TMeteoTablesGraphsForm::RefreshMeasured() {
   TMeteo& m = *fMeteo;
   const bool elim = m.isDataMeasElim();
   ElimCheckB->setVisible(elim);
+  ElimHelpBtn->setVisible(elim);
   if (elim && (fEffectElim & 1) == 0 && !fTabItems.empty() && fTabItems.back() == viFlags) {
     // Without eliminations the flags column has nothing to say.
     const QSignalBlocker block(DataMesTabListB);
@@ -1162,6 +1255,11 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   SaveBtn->setText(UiText("Save_Infin"));
   CloseBtn->setText(UiText("Close"));
   Refresh();
+}
+
+void TMeteoTablesGraphsForm::keyPressEvent(QKeyEvent* aEvent) {
+  SetHelpScreen(PageControl->currentWidget() == CheckTab ? 353 : Measured() ? 77 : 94);
+  TFormAnc::keyPressEvent(aEvent);
 }
 
 bool TMeteoTablesGraphsForm::GraphsShown() const { return PageControl->currentWidget() == GraphsTab; }
@@ -1592,8 +1690,51 @@ void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
   TVarNormaliseePlot plot(list, in, kind, true, tPlotMode::pmForm);
   plot.DateDebP = m.DateDebF;
   plot.DateFinP = m.DateFinF;
+  // Daily values chosen on the page open the daily view (its first month); else the monthly view.
+  if (fPeriod.VarAccDisp == vaDay) plot.ChangeTypeVal(false);
   SetHelpScreen(77);
-  ShowPlot(plot, "-NormPerf", QString());
+  const TDate first = m.DateDebF, last = m.DateFinF;
+  // The switch's caption is given again at every paint: the window gives its menus their own texts when it first
+  // shows (and again on F9).
+  QString viewCaption;
+  TMeteoPaintHook hook([&viewCaption](QWidget* aView) {
+    if (auto* form = dynamic_cast<TPlotForm*>(aView->window())) form->NextDayMenu->setText(viewCaption);
+  });
+  const auto beforeShow = [&plot, &viewCaption, &hook, first, last](TPlotForm& aForm) {
+    const auto repaint = [&aForm] {
+      if (aForm.View() != nullptr) aForm.View()->Invalidate();
+    };
+    if (aForm.View() != nullptr) aForm.View()->installEventFilter(&hook);
+    // One item switches between the daily and the monthly view; the month items page the daily view.
+    const auto showView = [&plot, &aForm, &viewCaption](const char* aDailyKey, const char* aMonthlyKey) {
+      const bool daily = plot.VarAccPl == vaDay;
+      viewCaption = UiText(daily ? aDailyKey : aMonthlyKey);
+      aForm.NextDayMenu->setText(viewCaption);
+      aForm.NextDayMenu->setVisible(true);
+      aForm.PrevMonthMenu->setVisible(daily);
+      aForm.NextMonthMenu->setVisible(daily);
+      aForm.PrevMonthMenu->setEnabled(false);
+      aForm.NextMonthMenu->setEnabled(true);
+    };
+    showView("DailyValues", "MonthlyValues");
+    aForm.NextDayMenuEvent = [&plot, showView, repaint](QObject*) {
+      plot.ChangeTypeVal(false);
+      showView("DailyData", "MonthlyData");
+      repaint();
+    };
+    const auto month = [&plot, &aForm, first, last, repaint](int aKind) {
+      TDate deb = plot.DateDebP, fin = plot.DateFinP;
+      const int r = GetMonthPeriod(aKind, first, last, deb, fin);
+      plot.DateDebP = deb;
+      plot.DateFinP = fin;
+      aForm.PrevMonthMenu->setEnabled(r >= 0);
+      aForm.NextMonthMenu->setEnabled(r <= 0);
+      repaint();
+    };
+    aForm.PrevMonthMenuEvent = [month](QObject*) { month(3); };
+    aForm.NextMonthMenuEvent = [month](QObject*) { month(2); };
+  };
+  ShowPlot(plot, "-NormPerf", QString(), beforeShow);
 }
 
 void TMeteoTablesGraphsForm::OnClickTable() {

@@ -61,11 +61,18 @@ class TMeteoTabForm : public TTablForm {
   // The table as text on the clipboard: from the first row shown to the file's end, or the page shown.
   void OnClickCopyText(bool aPageOnly);
 
+  // The help button of the flags column sits on its title cell (hourly tables whose last column is the flags).
+  void PlaceHelpElimCodeBtn();
+  // The dates of the last print: the period its table covers.
+  const TMeteoTablePrintDates& PrintDates() const { return fPrintDates; }
+
   // A Yes/No question (caption, text); a box by default.
   std::function<bool(const QString&, const QString&)> Ask;
   // The plane of the plane irradiance (tilt, azimuth, albedo); the plane orientation dialog by default.
   std::function<bool(double&, double&, double&)> EditPlane;
-  QAction *ChangePlaneMenu = nullptr, *CopyClipbPageMenu = nullptr;
+  // DataEliminationMenu: how bad measurements are eliminated (help); HelpElimCodeBtn: what the flags mean (help).
+  QAction *ChangePlaneMenu = nullptr, *CopyClipbPageMenu = nullptr, *DataEliminationMenu = nullptr;
+  QToolButton* HelpElimCodeBtn = nullptr;
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -73,6 +80,9 @@ class TMeteoTabForm : public TTablForm {
  private:
   TMeteoTab* MeteoTable() const;
   std::unique_ptr<IPrintable> fMeteoPrint;
+  // The table printed: the rows of the print's period.
+  std::unique_ptr<TMeteoTab> fPrintTable;
+  TMeteoTablePrintDates fPrintDates;
 };
 
 class TMeteoTablesGraphsForm : public TFormAnc {
@@ -166,6 +176,11 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   QComboBox *GrIrradUnitsCBox = nullptr, *GrEnUnitsCBox = nullptr, *TIrradUnitsCBox = nullptr,
             *TEnUnitsCBox = nullptr;
   QPushButton *MetSiteOpenBtn = nullptr, *MetSiteExportBtn = nullptr;
+  // The help buttons: the window, the eliminations, the time shift, the data quality, the data characteristics,
+  // the included site and the source file.
+  QToolButton *MeteoHelpBtn = nullptr, *ElimHelpBtn = nullptr, *TShiftHelpBtn = nullptr,
+              *DataQualityHelpBtn = nullptr, *DataCharHelpBtn = nullptr, *MetSiteHelpBtn = nullptr,
+              *SourceFileHelpBtn = nullptr;
   QPushButton *GraphBtn = nullptr, *MetPrintBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
               *CloseBtn = nullptr;
 
@@ -174,6 +189,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void SetTextLanguage() override;
   int CanClose() override { return OfferSave() ? mrOk : mrNone; }
   void RevertModel() override {}
+  // F1 opens the help of the page shown: the data quality on its page, else the meteo files' or measured data's.
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void LoadCurrent();

@@ -194,6 +194,19 @@ struct TMeteoTableScroll {
 };
 TMeteoTableScroll MeteoTableScrollRange(tVarAcc aAcc, int aValues, int aRows);
 
+// The dates of a table's print: the data's first and last dates, the report's date choices (a bit set: 21 an
+// hourly table counted in days, 25 a daily table counted in months, 0 a monthly table: none) and the period
+// printed. The period starts on the day of the first row shown (within the data) and runs 2 days for an hourly
+// table, as many days as the table has rows and one more for a daily one, 12 months for a monthly one, never past
+// the data's end. Values: the hours or days printed (the end itself only when it is the data's last date).
+struct TMeteoTablePrintDates {
+  TDate MinDate, MaxDate, StartDate, EndDate;
+  int DatesOptions = 0;
+  int Values = 0;
+};
+TMeteoTablePrintDates MeteoTablePrintDates(tVarAcc aAcc, const TDate& aFirstShown, int aRows, const TDate& aFirst,
+                                           const TDate& aLast);
+
 // ---- quality check ----
 
 // The quality check of the shown file, run again only when the file or its time shift changes (the check reads
