@@ -340,6 +340,16 @@ TEST(MeteoFileRules, MeteoTableScrollRange) {
   EXPECT_FALSE(MeteoTableScrollRange(vaMonth, 12, 30).Attached);
 }
 
+TEST(MeteoFileRules, ComboColumns) {
+  // Site, source, kind and distance at 200, 350, 80 and 20 pixels; the file name takes the rest of the box.
+  EXPECT_EQ(MeteoComboColWidths(1000, 1.0, kMeteoFileComboCols), (std::array<int, 5>{350, 200, 350, 80, 20}));
+  // At 150 %: 300, 525, 120 and 30, leaving 225 of 1200 pixels; a box narrower than them leaves the name none.
+  EXPECT_EQ(MeteoComboColWidths(1200, 1.5, kMeteoFileComboCols), (std::array<int, 5>{225, 300, 525, 120, 30}));
+  EXPECT_EQ(MeteoComboColWidths(600, 1.0, kMeteoFileComboCols)[0], 0);
+  // The TMY dialog's series: 200, 350, 100 and nothing, rounded at 125 %: 250, 438 (437.5), 125.
+  EXPECT_EQ(MeteoComboColWidths(1000, 1.25, {200, 350, 100, 0}), (std::array<int, 5>{187, 250, 438, 125, 0}));
+}
+
 TEST(MeteoFileRules, TablePrintDates) {
   // Hourly: from the day of the first row shown, two days (48 hours); daily: the rows and one more day; monthly:
   // twelve months. Never past the data.

@@ -16,10 +16,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,10 +33,12 @@
 #include <string_view>
 #include <tuple>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/obj_load.h"
+#include "base/objects/sort_object.h"
 #include "meteo/data_mes.h"
 #include "plot/meteo/measured_plots.h"
 #include "plot/meteo/meteo_plot.h"
@@ -87,6 +91,39 @@ class TMeteoPaintHook : public QObject {
 
  private:
   std::function<void(QWidget*)> fBefore;
+};
+
+// The lines of the file combo in the meteo list's columns.
+class TMeteoFileItemDelegate : public QStyledItemDelegate {
+ public:
+  TMeteoFileItemDelegate(const TMeteoTablesGraphsForm& aForm, QObject* aParent)
+      : QStyledItemDelegate(aParent), fForm(aForm) {}
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    const bool selected = (aOption.state & QStyle::State_Selected) != 0;
+    const TMeteoItemLayout l = fForm.MeteoFileComboLayout(aIndex.row(), selected);
+    aPainter->save();
+    if (selected) {
+      aPainter->fillRect(aOption.rect, aOption.palette.highlight());
+      aPainter->setPen(aOption.palette.highlightedText().color());
+    } else {
+      if (l.HasColor)
+        aPainter->fillRect(aOption.rect, QColor(static_cast<int>(l.Color & 0xFF), static_cast<int>((l.Color >> 8) & 0xFF),
+                                                static_cast<int>((l.Color >> 16) & 0xFF)));
+      aPainter->setPen(aOption.palette.text().color());
+    }
+    int x = aOption.rect.left();
+    for (size_t k = 0; k < l.Texts.size(); ++k) {
+      if (l.Widths[k] < 0) continue;
+      const QRect cell(x + 1, aOption.rect.top(), std::max(l.Widths[k] - 2, 0), aOption.rect.height());
+      const QString text = aPainter->fontMetrics().elidedText(QString::fromStdString(l.Texts[k]), Qt::ElideRight, cell.width());
+      aPainter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
+      x += l.Widths[k];
+    }
+    aPainter->restore();
+  }
+
+ private:
+  const TMeteoTablesGraphsForm& fForm;
 };
 
 // A "?" button that opens help topic aTopic of aForm.
@@ -296,7 +333,12 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   auto* top = new QGridLayout;
   MeteoFileCBox = new QComboBox(this);
   MeteoFileCBox->setObjectName(QStringLiteral("MeteoFileCBox"));
-  for (const std::string& f : fFiles) MeteoFileCBox->addItem(QFileInfo(QString::fromStdString(f)).fileName());
+  // The closed combo shows the file's name, its list the meteo list's columns.
+  fItemList = std::make_unique<TListeMeteo>(nullptr, 0, Measured() ? pvDataMeas : pvMeteo);
+  for (const std::string& f : fFiles)
+    MeteoFileCBox->addItem(QFileInfo(QString::fromStdString(f)).fileName(), MeteoFileComboText(f));
+  MeteoFileCBox->setItemDelegate(new TMeteoFileItemDelegate(*this, MeteoFileCBox));
+  MeteoFileCBox->setMaxVisibleItems(15);
   MeteoFileCBox->setEnabled(fTypeForm == 1 || fTypeForm == 3);
   const auto edit = [this](const char* aName, int aMax) {
     auto* e = new QLineEdit(this);
@@ -520,6 +562,25 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
 }
 
 TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() = default;
+
+QString TMeteoTablesGraphsForm::MeteoFileComboText(const std::string& aFile) const {
+  TSortObject keys;
+  keys.ObjPVType = Measured() ? pvDataMeas : pvMeteo;
+  const QString name = QFileInfo(QString::fromStdString(aFile)).fileName();
+  if (!keys.ReadFromFile(aFile).HasNoFatalError()) return name;
+  // The file's description (site, source, kind) when it has one, else its comment.
+  if (keys.Site.empty() && keys.SourceM.empty() && keys.TypeM.empty())
+    return name + QStringLiteral(";") + QString::fromStdString(keys.Comment);
+  return name + QString::fromStdString(";" + keys.Site + ";" + keys.SourceM + ";" + keys.TypeM);
+}
+
+TMeteoItemLayout TMeteoTablesGraphsForm::MeteoFileComboLayout(int aRow, bool aSelected) const {
+  const TEnvManager* env = TEnvManager::Instance();
+  const std::array<int, 5> widths =
+      MeteoComboColWidths(MeteoFileCBox->width(), env != nullptr ? env->ScreenScale() : 1.0, kMeteoFileComboCols);
+  fItemList->ColWidth = widths;
+  return fItemList->LayoutItem(MeteoFileCBox->itemData(aRow).toString().toStdString(), aSelected);
+}
 
 namespace {
 
@@ -1440,6 +1501,7 @@ bool TMeteoTablesGraphsForm::OfferSave() {
     return false;
   }
   m.ResetModifVal();
+  MeteoFileCBox->setItemData(fNo - 1, MeteoFileComboText(file));
   fLoaded = MeteoFileState(m);
   fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);
   return true;

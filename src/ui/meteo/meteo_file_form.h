@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "meteo/meteo.h"
+#include "site/meteo_lists.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/meteo/meteo_file_rules.h"
@@ -124,6 +125,10 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // the user cancels. The plane orientation dialog by default.
   std::function<bool(double&, double&, double&)> EditPlane;
 
+  // How the combo draws the line of file aRow (0-based): the meteo list's columns (file name, site, source, kind,
+  // distance) at the combo's width.
+  TMeteoItemLayout MeteoFileComboLayout(int aRow, bool aSelected = false) const;
+
   void ChooseFile(int aNo);
   // The save question when something was modified; false when the user stays.
   bool OfferSave();
@@ -227,8 +232,13 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void PlotInputOutput();
   void PlotNormalised(TVarIdent aGraph);
 
+  // The combo's line of a file: its name and its comment (site, source and kind).
+  QString MeteoFileComboText(const std::string& aFile) const;
+
   int fTypeForm = 1;
   std::vector<std::string> fFiles;
+  // Lays the combo's lines out in columns.
+  std::unique_ptr<TListeMeteo> fItemList;
   int fNo = 1;
   int fGeneration = 0;
   std::unique_ptr<TMeteo> fMeteo;
