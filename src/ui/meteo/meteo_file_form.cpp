@@ -93,39 +93,6 @@ class TMeteoPaintHook : public QObject {
   std::function<void(QWidget*)> fBefore;
 };
 
-// The lines of the file combo in the meteo list's columns.
-class TMeteoFileItemDelegate : public QStyledItemDelegate {
- public:
-  TMeteoFileItemDelegate(const TMeteoTablesGraphsForm& aForm, QObject* aParent)
-      : QStyledItemDelegate(aParent), fForm(aForm) {}
-  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
-    const bool selected = (aOption.state & QStyle::State_Selected) != 0;
-    const TMeteoItemLayout l = fForm.MeteoFileComboLayout(aIndex.row(), selected);
-    aPainter->save();
-    if (selected) {
-      aPainter->fillRect(aOption.rect, aOption.palette.highlight());
-      aPainter->setPen(aOption.palette.highlightedText().color());
-    } else {
-      if (l.HasColor)
-        aPainter->fillRect(aOption.rect, QColor(static_cast<int>(l.Color & 0xFF), static_cast<int>((l.Color >> 8) & 0xFF),
-                                                static_cast<int>((l.Color >> 16) & 0xFF)));
-      aPainter->setPen(aOption.palette.text().color());
-    }
-    int x = aOption.rect.left();
-    for (size_t k = 0; k < l.Texts.size(); ++k) {
-      if (l.Widths[k] < 0) continue;
-      const QRect cell(x + 1, aOption.rect.top(), std::max(l.Widths[k] - 2, 0), aOption.rect.height());
-      const QString text = aPainter->fontMetrics().elidedText(QString::fromStdString(l.Texts[k]), Qt::ElideRight, cell.width());
-      aPainter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
-      x += l.Widths[k];
-    }
-    aPainter->restore();
-  }
-
- private:
-  const TMeteoTablesGraphsForm& fForm;
-};
-
 // A "?" button that opens help topic aTopic of aForm.
 QToolButton* MeteoFileHelpButton(QWidget* aParent, TFormAnc& aForm, int aTopic, const char* aName) {
   auto* b = new QToolButton(aParent);
@@ -142,6 +109,39 @@ tUnitIdent MeteoFileUnitOf(TVarIdent aVar, tVarAcc aAcc) {
 }
 
 }  // namespace
+
+void TMeteoListItemDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
+                                   const QModelIndex& aIndex) const {
+  const bool selected = (aOption.state & QStyle::State_Selected) != 0;
+  const TMeteoItemLayout l = fLayout(aIndex.row(), selected);
+  aPainter->save();
+  if (selected) {
+    aPainter->fillRect(aOption.rect, aOption.palette.highlight());
+    aPainter->setPen(aOption.palette.highlightedText().color());
+  } else {
+    if (l.HasColor)
+      aPainter->fillRect(aOption.rect, QColor(static_cast<int>(l.Color & 0xFF), static_cast<int>((l.Color >> 8) & 0xFF),
+                                              static_cast<int>((l.Color >> 16) & 0xFF)));
+    aPainter->setPen(aOption.palette.text().color());
+  }
+  int x = aOption.rect.left();
+  for (size_t k = 0; k < l.Texts.size(); ++k) {
+    if (l.Widths[k] <= 0) continue;
+    const QRect cell(x + 1, aOption.rect.top(), std::max(l.Widths[k] - 2, 0), aOption.rect.height());
+    aPainter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                       aPainter->fontMetrics().elidedText(QString::fromStdString(l.Texts[k]), Qt::ElideRight,
+                                                          cell.width()));
+    x += l.Widths[k];
+  }
+  aPainter->restore();
+}
+
+TMeteoItemLayout MeteoComboLayout(TListeMeteo& bList, const QComboBox& aCombo, int aRow, bool aSelected,
+                                  const std::array<int, 4>& aFixed) {
+  const TEnvManager* env = TEnvManager::Instance();
+  bList.ColWidth = MeteoComboColWidths(aCombo.width(), env != nullptr ? env->ScreenScale() : 1.0, aFixed);
+  return bList.LayoutItem(aCombo.itemData(aRow).toString().toStdString(), aSelected);
+}
 
 TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiteral("MeteoTabForm")) {
   setObjectName(QStringLiteral("MeteoTabForm"));
@@ -337,7 +337,8 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   fItemList = std::make_unique<TListeMeteo>(nullptr, 0, Measured() ? pvDataMeas : pvMeteo);
   for (const std::string& f : fFiles)
     MeteoFileCBox->addItem(QFileInfo(QString::fromStdString(f)).fileName(), MeteoFileComboText(f));
-  MeteoFileCBox->setItemDelegate(new TMeteoFileItemDelegate(*this, MeteoFileCBox));
+  MeteoFileCBox->setItemDelegate(new TMeteoListItemDelegate(
+      [this](int aRow, bool aSelected) { return MeteoFileComboLayout(aRow, aSelected); }, MeteoFileCBox));
   MeteoFileCBox->setMaxVisibleItems(15);
   MeteoFileCBox->setEnabled(fTypeForm == 1 || fTypeForm == 3);
   const auto edit = [this](const char* aName, int aMax) {
@@ -575,11 +576,7 @@ QString TMeteoTablesGraphsForm::MeteoFileComboText(const std::string& aFile) con
 }
 
 TMeteoItemLayout TMeteoTablesGraphsForm::MeteoFileComboLayout(int aRow, bool aSelected) const {
-  const TEnvManager* env = TEnvManager::Instance();
-  const std::array<int, 5> widths =
-      MeteoComboColWidths(MeteoFileCBox->width(), env != nullptr ? env->ScreenScale() : 1.0, kMeteoFileComboCols);
-  fItemList->ColWidth = widths;
-  return fItemList->LayoutItem(MeteoFileCBox->itemData(aRow).toString().toStdString(), aSelected);
+  return MeteoComboLayout(*fItemList, *MeteoFileCBox, aRow, aSelected, kMeteoFileComboCols);
 }
 
 namespace {

@@ -6,10 +6,13 @@
 //
 // The quality check reads the whole year: it runs when a file is loaded and when its time shift changes, not at
 // every refresh. The rules themselves are in meteo_file_rules.h.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QStyledItemDelegate>
 
 #include "meteo/meteo.h"
 #include "site/meteo_lists.h"
@@ -41,6 +44,21 @@ class TMeteoTab;
 namespace tarvik::ui {
 
 class TPlotForm;
+
+// The lines of a combo of meteo files drawn in the meteo list's columns, as aLayout lays out a row (0-based).
+class TMeteoListItemDelegate : public QStyledItemDelegate {
+ public:
+  using TLayout = std::function<TMeteoItemLayout(int aRow, bool aSelected)>;
+  TMeteoListItemDelegate(TLayout aLayout, QObject* aParent) : QStyledItemDelegate(aParent), fLayout(std::move(aLayout)) {}
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+
+ private:
+  TLayout fLayout;
+};
+// The layout of row aRow of aCombo, whose item data are meteo list lines, in columns aFixed wide after the first
+// (at the screen's scale), the first taking the rest of the combo's width.
+TMeteoItemLayout MeteoComboLayout(TListeMeteo& bList, const QComboBox& aCombo, int aRow, bool aSelected,
+                                  const std::array<int, 4>& aFixed);
 
 // The table window of meteo data: the shared table window over a TMeteoTab.
 // Measured data holding flags: a left click on a row eliminates its hour or day, a right click restores it
