@@ -252,7 +252,7 @@ TEST(MeteoFileMeasured, NormalisedYieldsDailyAndMonthlyWithTheirMonths) {
     ASSERT_EQ(plot->NPlotVal[1], 3);
     for (float y : bars()) EXPECT_NEAR(y, 7.0, 1e-3);
     ASSERT_TRUE(aForm.NextDayMenu->isVisible());
-    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("MonthlyValues"));
+    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("MonthlyValues", toCapital));
     EXPECT_FALSE(aForm.PrevMonthMenu->isVisible());
     EXPECT_FALSE(aForm.NextMonthMenu->isVisible());
 
@@ -260,7 +260,7 @@ TEST(MeteoFileMeasured, NormalisedYieldsDailyAndMonthlyWithTheirMonths) {
     aForm.NextDayMenu->trigger();
     paint();
     EXPECT_EQ(plot->VarAccPl, vaDay);
-    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("DailyData"));
+    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("DailyData", toCapital));
     ASSERT_TRUE(aForm.PrevMonthMenu->isVisible());
     EXPECT_FALSE(aForm.PrevMonthMenu->isEnabled());
     EXPECT_TRUE(aForm.NextMonthMenu->isEnabled());
@@ -297,7 +297,7 @@ TEST(MeteoFileMeasured, NormalisedYieldsDailyAndMonthlyWithTheirMonths) {
     aForm.NextDayMenu->trigger();
     paint();
     EXPECT_EQ(plot->VarAccPl, vaMonth);
-    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("MonthlyData"));
+    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("MonthlyData", toCapital));
     EXPECT_FALSE(aForm.NextMonthMenu->isVisible());
     EXPECT_EQ(plot->NPlotVal[1], 3);
     shown = true;
@@ -312,10 +312,12 @@ TEST(MeteoFileMeasured, NormalisedYieldsDailyAndMonthlyWithTheirMonths) {
     auto* plot = dynamic_cast<TVarNormaliseePlot*>(aForm.Plot);
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->VarAccPl, vaDay);
-    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("DailyValues"));
+    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("DailyValues", toCapital));
     EXPECT_TRUE(aForm.NextMonthMenu->isVisible());
   };
   QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  // The graphs that follow in the shared window find its "Next day" item as it was.
+  EXPECT_EQ(SharedPlotForm().NextDayMenu->text(), UiText("NextDay", toCapital));
 }
 
 // The eliminations' help on the tables page and in the table window, and the table's print over its dates: from

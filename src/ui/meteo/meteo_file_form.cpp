@@ -1767,7 +1767,7 @@ void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
     // One item switches between the daily and the monthly view; the month items page the daily view.
     const auto showView = [&plot, &aForm, &viewCaption](const char* aDailyKey, const char* aMonthlyKey) {
       const bool daily = plot.VarAccPl == vaDay;
-      viewCaption = UiText(daily ? aDailyKey : aMonthlyKey);
+      viewCaption = UiText(daily ? aDailyKey : aMonthlyKey, toCapital);
       aForm.NextDayMenu->setText(viewCaption);
       aForm.NextDayMenu->setVisible(true);
       aForm.PrevMonthMenu->setVisible(daily);
@@ -1794,6 +1794,8 @@ void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
     aForm.NextMonthMenuEvent = [month](QObject*) { month(2); };
   };
   ShowPlot(plot, "-NormPerf", QString(), beforeShow);
+  // The shared window's item is "Next day" again for the graphs that follow.
+  SharedPlotForm().NextDayMenu->setText(UiText("NextDay", toCapital));
 }
 
 void TMeteoTablesGraphsForm::OnClickTable() {
