@@ -359,12 +359,16 @@ TEST(MeteoFileMeasured, EliminationHelpsAndTablePrintDates) {
     aForm.ScrollBarF->setValue(5);
     aForm.TableSurface()->repaint();
     std::vector<std::string> texts;
+    int offPage = 0;
     aForm.PreviewRunner = [&](TPrint& aPrint) {
       ASSERT_EQ(aPrint.FileName(), dlg.Meteo()->NomF + "-Table");
       (void)aPrint.Generate();
       for (int pg = 1; pg <= aPrint.PageCount(); ++pg)
         for (const TPageItem& it : aPrint.Page(pg).Items)
-          if (it.Kind == TRecordedKind::rkText) texts.push_back(it.Text);
+          if (it.Kind == TRecordedKind::rkText) {
+            texts.push_back(it.Text);
+            if (!it.Points.empty() && it.Points.front().Y > aPrint.Page(pg).Height()) ++offPage;
+          }
     };
     aForm.PrintMenu->trigger();
     const TMeteoTablePrintDates& dates = aForm.PrintDates();
@@ -382,6 +386,7 @@ TEST(MeteoFileMeasured, EliminationHelpsAndTablePrintDates) {
     EXPECT_EQ(rowsOf("01/06/90"), 24);
     EXPECT_EQ(rowsOf("02/06/90"), 24);
     EXPECT_EQ(rowsOf("03/06/90"), 0);
+    EXPECT_EQ(offPage, 0) << "every row on its page";
     // The screen table is as it was.
     EXPECT_EQ(table->ScrollBar.Position, 5);
     printed = true;
