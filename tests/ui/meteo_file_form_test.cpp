@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/workspace.h"
 #include "base/objects/obj_load.h"
 #include "base/objects/obj_pv_types.h"
@@ -401,6 +403,68 @@ TEST(MeteoFileForm, AWarningOpensTheCheckPage) {
   TMeteoTablesGraphsForm late(nullptr, 1, files, 2);
   EXPECT_GE(late.CheckResult().GetSeverity(), esWarning) << late.CheckResult().EMessage << " severity " << int(late.CheckResult().GetSeverity());
   EXPECT_EQ(late.PageControl->currentWidget(), late.CheckTab);
+}
+
+// The file combo's lines in the meteo list's columns: the file's name, then its site, source and kind.
+TEST(MeteoFileForm, FileComboLinesInColumns) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_combo"), 1);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.MeteoFileCBox->setMinimumWidth(1000);
+  dlg.MeteoFileCBox->resize(1000, dlg.MeteoFileCBox->height());
+  const TEnvManager* env = TEnvManager::Instance();
+  const double scale = env != nullptr ? env->ScreenScale() : 1.0;
+  const TMeteoItemLayout l = dlg.MeteoFileComboLayout(1);
+  const int fixed[4] = {200, 350, 80, 20};
+  int sum = 0;
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(l.Widths[static_cast<size_t>(k + 1)], std::lround(fixed[k] * scale));
+    sum += l.Widths[static_cast<size_t>(k + 1)];
+  }
+  EXPECT_EQ(l.Widths[0], dlg.MeteoFileCBox->width() - sum);
+  EXPECT_EQ(l.Texts[0], "MetB.MET");
+  EXPECT_EQ(l.Texts[1], "Greensboro Piedmont Triad Int");
+  EXPECT_EQ(l.Texts[2], "NREL TMY3");
+  EXPECT_EQ(l.Texts[3], "TMY");
+  // The closed combo names the file alone.
+  EXPECT_EQ(dlg.MeteoFileCBox->itemText(1), QStringLiteral("MetB.MET"));
+}
+
+// Each help button opens its topic, with its page brought forward; F1 opens the page's topic.
+TEST(MeteoFileForm, HelpButtonsAndF1OpenTheirTopics) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 1, MeteoFormFiles("metform_help"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  QString told;
+  dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  const struct {
+    QToolButton* button;
+    QWidget* page;
+    int topic;
+  } buttons[] = {{dlg.MeteoHelpBtn, dlg.GraphsTab, 351},     {dlg.TShiftHelpBtn, dlg.CheckTab, 352},
+                 {dlg.DataQualityHelpBtn, dlg.CheckTab, 353}, {dlg.DataCharHelpBtn, dlg.GraphsTab, 356},
+                 {dlg.SourceFileHelpBtn, dlg.GraphsTab, 357}, {dlg.MetSiteHelpBtn, dlg.GraphsTab, 358}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.topic);
+    ASSERT_NE(b.button, nullptr);
+    dlg.PageControl->setCurrentWidget(b.page);
+    ASSERT_TRUE(b.button->isVisible());
+    told.clear();
+    QTest::mouseClick(b.button, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QString::number(b.topic) + QStringLiteral(".html"))) << told.toStdString();
+  }
+  // Meteo files have no eliminations.
+  dlg.PageControl->setCurrentWidget(dlg.TablesTab);
+  EXPECT_FALSE(dlg.ElimHelpBtn->isVisible());
+  // F1: the data quality on its page, the meteo files' help elsewhere.
+  const std::pair<QWidget*, int> pages[] = {{dlg.CheckTab, 353}, {dlg.GraphsTab, 94}};
+  for (const auto& [page, topic] : pages) {
+    dlg.PageControl->setCurrentWidget(page);
+    told.clear();
+    QTest::keyClick(&dlg, Qt::Key_F1);
+    EXPECT_TRUE(told.contains(QString::number(topic) + QStringLiteral(".html"))) << told.toStdString();
+  }
 }
 
 }  // namespace

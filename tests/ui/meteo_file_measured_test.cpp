@@ -11,10 +11,12 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "meteo/data_mes.h"
@@ -24,10 +26,14 @@
 #include "plot/simulation/simul_plot_paint.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "report/document/page_canvas.h"
+#include "report/document/print.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui_test_app.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "util/files/clipboard_str.h"
 
 namespace tarvik::ui {
@@ -206,6 +212,187 @@ TEST(MeteoFileMeasured, TableRowsEliminateAndRestore) {
   EXPECT_TRUE(dlg.OfferSave());
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked.front().startsWith(QString::fromStdString(T("ModifiedDataElim"))));
+}
+
+// A plant measured from 15 June to 10 August: its normalised yields day by day, a month at a time, and month by
+// month. Every day is the same clear day: 252 MJ (70 kWh) to the grid and 280 MJ at the array's output, so a
+// 10 kWp array yields Yf = 70 / 10 = 7 kWh/kWp a day and Ya = 77.78 / 10 = 7.78.
+TEST(MeteoFileMeasured, NormalisedYieldsDailyAndMonthlyWithTheirMonths) {
+  tarvik_testing::EnsureUiApp();
+  const fs::path dir = tarvik_testing::UiTestFolder("metform_normalised").toStdString();
+  auto d = test::GenevaMeasured<TDataMes>({90, 6, 15, 0, 0, 0}, {90, 8, 10, 23, 0, 0});
+  const std::string file = (dir / "Summer.DAM").string();
+  ASSERT_LT(d->WriteObj(file).GetSeverity(), esSerious);
+  TMeteoTablesGraphsForm dlg(nullptr, 4, {file}, 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.GraphsTab);
+  ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesGrListB, viM_YNorm));
+  dlg.DMPageControl->setCurrentIndex(0);
+  tarvik_testing::RetypeEdit(dlg.DMArrayTiltEdit, QStringLiteral("30"));
+  QTest::keyClick(dlg.DMArrayTiltEdit, Qt::Key_Tab);
+  dlg.DMPageControl->setCurrentIndex(1);
+  tarvik_testing::RetypeEdit(dlg.PNomArrayEdit, QStringLiteral("10"));
+  QTest::keyClick(dlg.PNomArrayEdit, Qt::Key_Tab);
+  ASSERT_TRUE(dlg.GraphBtn->isEnabled());
+
+  bool shown = false;
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    auto* plot = dynamic_cast<TVarNormaliseePlot*>(aForm.Plot);
+    ASSERT_NE(plot, nullptr);
+    const auto paint = [&] { (void)aForm.View()->grab(); };
+    const auto bars = [&] {
+      std::vector<float> v(plot->YPl[1].begin(), plot->YPl[1].begin() + plot->NPlotVal[1]);
+      return v;
+    };
+    paint();
+    // Monthly at first: June, July and August, each over the days it was measured.
+    EXPECT_EQ(plot->VarAccPl, vaMonth);
+    ASSERT_TRUE(dlg.Meteo()->Contains(viTMeas));
+    ASSERT_EQ(plot->NPlotVal[1], 3);
+    for (float y : bars()) EXPECT_NEAR(y, 7.0, 1e-3);
+    ASSERT_TRUE(aForm.NextDayMenu->isVisible());
+    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("MonthlyValues", toCapital));
+    EXPECT_FALSE(aForm.PrevMonthMenu->isVisible());
+    EXPECT_FALSE(aForm.NextMonthMenu->isVisible());
+
+    // The daily view: the first month of the data, from its first day.
+    aForm.NextDayMenu->trigger();
+    paint();
+    EXPECT_EQ(plot->VarAccPl, vaDay);
+    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("DailyData", toCapital));
+    ASSERT_TRUE(aForm.PrevMonthMenu->isVisible());
+    EXPECT_FALSE(aForm.PrevMonthMenu->isEnabled());
+    EXPECT_TRUE(aForm.NextMonthMenu->isEnabled());
+    EXPECT_EQ(plot->DateDebP, (TDate{90, 6, 15, 0, 0, 0}));
+    ASSERT_EQ(plot->NPlotVal[1], 16);
+    for (float y : bars()) EXPECT_NEAR(y, 7.0, 1e-3);
+    EXPECT_NEAR(plot->YPl[2][5], 280.0 / 36, 1e-3) << "Ya";
+
+    // July, then August up to the data's end; back to July.
+    struct Step {
+      QAction* item;
+      TDate start;
+      int days;
+      bool prev, next;
+    };
+    const Step steps[] = {{aForm.NextMonthMenu, {90, 7, 1, 0, 0, 0}, 31, true, true},
+                          {aForm.NextMonthMenu, {90, 8, 1, 0, 0, 0}, 10, true, false},
+                          {aForm.PrevMonthMenu, {90, 7, 1, 0, 0, 0}, 31, true, true},
+                          {aForm.PrevMonthMenu, {90, 6, 15, 0, 0, 0}, 16, false, true}};
+    for (const Step& st : steps) {
+      SCOPED_TRACE(DateStr(st.start, "dd/mm/yy"));
+      st.item->trigger();
+      paint();
+      EXPECT_EQ(plot->DateDebP, st.start);
+      ASSERT_EQ(plot->NPlotVal[1], st.days);
+      for (float y : bars()) EXPECT_NEAR(y, 7.0, 1e-3);
+      EXPECT_EQ(aForm.PrevMonthMenu->isEnabled(), st.prev);
+      EXPECT_EQ(aForm.NextMonthMenu->isEnabled(), st.next);
+    }
+    // Bars a day apart.
+    EXPECT_NEAR(plot->XPl[1][1] - plot->XPl[1][0], plot->XPl[1][2] - plot->XPl[1][1], 1e-4);
+
+    // Monthly again: the three months, the month items gone.
+    aForm.NextDayMenu->trigger();
+    paint();
+    EXPECT_EQ(plot->VarAccPl, vaMonth);
+    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("MonthlyData", toCapital));
+    EXPECT_FALSE(aForm.NextMonthMenu->isVisible());
+    EXPECT_EQ(plot->NPlotVal[1], 3);
+    shown = true;
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  EXPECT_TRUE(shown);
+
+  // Daily values chosen on the page open the daily view.
+  QTest::mouseClick(dlg.GraphDailyRB, Qt::LeftButton, {}, QPoint(6, dlg.GraphDailyRB->height() / 2));
+  ASSERT_EQ(dlg.Period().VarAccDisp, vaDay);
+  dlg.WhileGraphOpen = [&](TPlotForm& aForm) {
+    auto* plot = dynamic_cast<TVarNormaliseePlot*>(aForm.Plot);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->VarAccPl, vaDay);
+    EXPECT_EQ(aForm.NextDayMenu->text(), UiText("DailyValues", toCapital));
+    EXPECT_TRUE(aForm.NextMonthMenu->isVisible());
+  };
+  QTest::mouseClick(dlg.GraphBtn, Qt::LeftButton);
+  // The graphs that follow in the shared window find its "Next day" item as it was.
+  EXPECT_EQ(SharedPlotForm().NextDayMenu->text(), UiText("NextDay", toCapital));
+}
+
+// The eliminations' help on the tables page and in the table window, and the table's print over its dates: from
+// the day of the first row shown, two days of hours.
+TEST(MeteoFileMeasured, EliminationHelpsAndTablePrintDates) {
+  tarvik_testing::EnsureUiApp();
+  TMeteoTablesGraphsForm dlg(nullptr, 3, MeasuredFormFiles("metform_measured_help"), 1);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  QString told;
+  dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.PageControl->setCurrentWidget(dlg.TablesTab);
+  ASSERT_TRUE(dlg.ElimHelpBtn->isVisible());
+  QTest::mouseClick(dlg.ElimHelpBtn, Qt::LeftButton);
+  EXPECT_TRUE(told.contains(QStringLiteral("67.html"))) << told.toStdString();
+  for (TVarIdent v : {viGlobHor, viFlags}) ASSERT_NO_FATAL_FAILURE(MeasuredClick(dlg.DataMesTabListB, v));
+
+  bool printed = false;
+  dlg.WhileTableOpen = [&](TMeteoTabForm& aForm) {
+    QString formTold;
+    aForm.TellHelp = [&formTold](const QString& aText) { formTold = aText; };
+    ASSERT_TRUE(aForm.DataEliminationMenu->isVisible());
+    aForm.DataEliminationMenu->trigger();
+    EXPECT_TRUE(formTold.contains(QStringLiteral("68.html"))) << formTold.toStdString();
+    // The flags' help sits over the title cell of their column, the last one.
+    auto* table = dynamic_cast<TMeteoTab*>(aForm.Tableau);
+    ASSERT_NE(table, nullptr);
+    aForm.TableSurface()->repaint();
+    ASSERT_TRUE(aForm.HelpElimCodeBtn->isVisible());
+    const QRect b = aForm.HelpElimCodeBtn->geometry();
+    EXPECT_GE(b.left(), table->XClient + table->XCadre(table->NCol));
+    EXPECT_LE(b.right(), table->XClient + table->XCadre(table->NCol + 1));
+    EXPECT_EQ(b.top(), table->YClient + table->YCadre(2) - 2);
+    QTest::mouseClick(aForm.HelpElimCodeBtn, Qt::LeftButton);
+    EXPECT_TRUE(formTold.contains(QStringLiteral("371.html"))) << formTold.toStdString();
+
+    // Scrolled to the fifth hour of 1 June: the print covers 1 and 2 June, hour by hour.
+    ASSERT_TRUE(aForm.ScrollBarF->isVisible());
+    aForm.ScrollBarF->setValue(5);
+    aForm.TableSurface()->repaint();
+    std::vector<std::string> texts;
+    int offPage = 0;
+    aForm.PreviewRunner = [&](TPrint& aPrint) {
+      ASSERT_EQ(aPrint.FileName(), dlg.Meteo()->NomF + "-Table");
+      (void)aPrint.Generate();
+      for (int pg = 1; pg <= aPrint.PageCount(); ++pg)
+        for (const TPageItem& it : aPrint.Page(pg).Items)
+          if (it.Kind == TRecordedKind::rkText) {
+            texts.push_back(it.Text);
+            if (!it.Points.empty() && it.Points.front().Y > aPrint.Page(pg).Height()) ++offPage;
+          }
+    };
+    aForm.PrintMenu->trigger();
+    const TMeteoTablePrintDates& dates = aForm.PrintDates();
+    EXPECT_EQ(dates.StartDate, (TDate{90, 6, 1, 0, 0, 0}));
+    EXPECT_EQ(dates.EndDate, (TDate{90, 6, 3, 0, 0, 0}));
+    EXPECT_EQ(dates.DatesOptions, 21);
+    EXPECT_EQ(dates.MinDate, dlg.Meteo()->DateDebF);
+    EXPECT_EQ(dates.MaxDate, dlg.Meteo()->DateFinF);
+    // The rows' dates ("dd/mm/yy hhhmm"), not the data's range above the table.
+    const auto rowsOf = [&texts](const char* aDay) {
+      const QRegularExpression row(QStringLiteral("^%1 \\d\\dh\\d\\d$").arg(QLatin1String(aDay)));
+      return std::count_if(texts.begin(), texts.end(),
+                           [&row](const std::string& t) { return row.match(QString::fromStdString(t)).hasMatch(); });
+    };
+    EXPECT_EQ(rowsOf("01/06/90"), 24);
+    EXPECT_EQ(rowsOf("02/06/90"), 24);
+    EXPECT_EQ(rowsOf("03/06/90"), 0);
+    EXPECT_EQ(offPage, 0) << "every row on its page";
+    // The screen table is as it was.
+    EXPECT_EQ(table->ScrollBar.Position, 5);
+    printed = true;
+  };
+  QTest::mouseClick(dlg.TablesBtn, Qt::LeftButton);
+  EXPECT_TRUE(printed);
 }
 
 TEST(MeteoFileMeasured, AThirdKindOfUnitIsRefused) {

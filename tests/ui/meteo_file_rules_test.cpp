@@ -340,6 +340,59 @@ TEST(MeteoFileRules, MeteoTableScrollRange) {
   EXPECT_FALSE(MeteoTableScrollRange(vaMonth, 12, 30).Attached);
 }
 
+TEST(MeteoFileRules, ComboColumns) {
+  // Site, source, kind and distance at 200, 350, 80 and 20 pixels; the file name takes the rest of the box.
+  EXPECT_EQ(MeteoComboColWidths(1000, 1.0, kMeteoFileComboCols), (std::array<int, 5>{350, 200, 350, 80, 20}));
+  // At 150 %: 300, 525, 120 and 30, leaving 225 of 1200 pixels; a box narrower than them leaves the name none.
+  EXPECT_EQ(MeteoComboColWidths(1200, 1.5, kMeteoFileComboCols), (std::array<int, 5>{225, 300, 525, 120, 30}));
+  EXPECT_EQ(MeteoComboColWidths(600, 1.0, kMeteoFileComboCols)[0], 0);
+  // The TMY dialog's series: 200, 350, 100 and nothing, rounded at 125 %: 250, 438 (437.5), 125.
+  EXPECT_EQ(MeteoComboColWidths(1000, 1.25, {200, 350, 100, 0}), (std::array<int, 5>{187, 250, 438, 125, 0}));
+}
+
+TEST(MeteoFileRules, TablePrintDates) {
+  // Hourly: from the day of the first row shown, two days (48 hours); daily: the rows and one more day; monthly:
+  // twelve months. Never past the data.
+  const TDate jan1{90, 1, 1, 0, 0, 0}, dec31{90, 12, 31, 23, 0, 0}, dec31y2{91, 12, 31, 23, 0, 0};
+  struct Case {
+    const char* what;
+    tVarAcc acc;
+    TDate shown;
+    int rows;
+    TDate last;
+    TDate start, end;
+    int options, values;
+  };
+  const Case cases[] = {
+      {"hours within the data", vaHour, {90, 3, 5, 13, 0, 0}, 22, dec31, {90, 3, 5, 0, 0, 0}, {90, 3, 7, 0, 0, 0}, 21, 48},
+      {"hours of the last day", vaHour, {90, 12, 31, 10, 0, 0}, 22, dec31, {90, 12, 31, 0, 0, 0}, dec31, 21, 24},
+      {"days: 10 rows, 11 days", vaDay, {90, 3, 5, 0, 0, 0}, 10, dec31, {90, 3, 5, 0, 0, 0}, {90, 3, 16, 0, 0, 0}, 25, 11},
+      {"days to the data's end", vaDay, {90, 12, 25, 0, 0, 0}, 10, dec31, {90, 12, 25, 0, 0, 0}, dec31, 25, 7},
+      {"months of two years", vaMonth, jan1, 15, dec31y2, jan1, {91, 1, 1, 0, 0, 0}, 0, 0},
+      {"months of one year", vaMonth, jan1, 15, dec31, jan1, dec31, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TMeteoTablePrintDates d = MeteoTablePrintDates(c.acc, c.shown, c.rows, jan1, c.last);
+    EXPECT_EQ(d.MinDate, jan1);
+    EXPECT_EQ(d.MaxDate, c.last);
+    EXPECT_EQ(d.StartDate, c.start);
+    EXPECT_EQ(d.EndDate, c.end);
+    EXPECT_EQ(d.DatesOptions, c.options);
+    if (c.acc != vaMonth) {
+      EXPECT_EQ(d.Values, c.values);
+    }
+  }
+  // A file that starts within a day prints from its first hour; a row shown before the data counts as its start.
+  const TDate six{90, 6, 1, 6, 0, 0};
+  TMeteoTablePrintDates d = MeteoTablePrintDates(vaHour, six, 22, six, dec31);
+  EXPECT_EQ(d.StartDate, six);
+  EXPECT_EQ(d.EndDate, (TDate{90, 6, 3, 6, 0, 0}));
+  EXPECT_EQ(d.Values, 48);
+  d = MeteoTablePrintDates(vaHour, jan1, 22, six, dec31);
+  EXPECT_EQ(d.StartDate, six);
+}
+
 TEST(MeteoFileRules, GraphsPageNotice) {
   struct Case {
     int shown;

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "base/environment/env_manager.h"
 #include "base/objects/obj_pv.h"
 #include "meteo/meteo.h"
 #include "meteo/meteo_sources.h"
@@ -18,6 +20,7 @@
 #include "simvars/var_simul_list.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/meteo/tmy_form.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -85,6 +88,36 @@ class TMYDialog : public ::testing::Test {
   std::vector<fs::path> Written;
   double DemoJanuaryGlobal = 0;
 };
+
+// A series' line in the meteo list's columns: its name, the site and source of its years, and their count; the
+// site, source and years 200, 350 and 100 pixels at the screen's scale, the name the rest of the combo.
+TEST_F(TMYDialog, SeriesLinesInColumns) {
+  ASSERT_NO_FATAL_FAILURE(WriteYears("Threeville_", 2021, 3));
+  TGenerTMYForm dlg(nullptr);
+  dlg.ShowMessage = [](const QString&) {};
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  int row = -1;
+  for (int i = 0; i < dlg.MeteoComboB->count(); ++i)
+    if (dlg.MeteoComboB->itemText(i).startsWith(QStringLiteral("Threeville_"))) row = i;
+  ASSERT_GE(row, 0);
+  dlg.MeteoComboB->setMinimumWidth(1000);
+  dlg.MeteoComboB->resize(1000, dlg.MeteoComboB->height());
+  const TEnvManager* env = TEnvManager::Instance();
+  const double scale = env != nullptr ? env->ScreenScale() : 1.0;
+  const TMeteoItemLayout l = dlg.SeriesComboLayout(row);
+  EXPECT_EQ(l.Texts[0], "Threeville_");
+  EXPECT_EQ(l.Texts[1], "Greensboro Piedmont Triad Int");
+  EXPECT_EQ(l.Texts[2], "NREL TMY3");
+  EXPECT_EQ(l.Texts[3], "3 " + T("Years"));
+  const int fixed[3] = {200, 350, 100};
+  int sum = 0;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(l.Widths[static_cast<size_t>(k + 1)], std::lround(fixed[k] * scale));
+    sum += l.Widths[static_cast<size_t>(k + 1)];
+  }
+  EXPECT_EQ(l.Widths[4], 0);
+  EXPECT_EQ(l.Widths[0], dlg.MeteoComboB->width() - sum);
+}
 
 TEST_F(TMYDialog, MethodAndWeightsFollowTheSeries) {
   {

@@ -51,28 +51,64 @@ TVarNormaliseePlot::TVarNormaliseePlot(TVarSimulList& aList, const TNormalisedIn
   }
 }
 
-double TVarNormaliseePlot::Value(TVarIdent aVar, int aMonth) const {
+double TVarNormaliseePlot::Value(TVarIdent aVar, int aPeriod, tVarAcc aAcc) const {
   if (aVar == viPRTemp && fList.Contains(viPRTAux)) {
     // Derived from its auxiliary energy: the grid energy over what the array would give at the weather-corrected
     // reference.
-    const double aux = Value(viPRTAux, aMonth);
-    return aux > 1e-9 ? Value(viE_Grid, aMonth) / aux : 0;
+    const double aux = Value(viPRTAux, aPeriod, aAcc);
+    return aux > 1e-9 ? Value(viE_Grid, aPeriod, aAcc) / aux : 0;
   }
   if (!fList.Contains(aVar)) return 0;
-  const double v = fList.ValueN(aVar, aMonth, vaMonth, uiNone, 1.0);
+  const double v = fList.ValueN(aVar, aPeriod, aAcc, uiNone, 1.0);
   return std::isfinite(v) ? v : 0;
 }
 
+void TVarNormaliseePlot::ChangeTypeVal(bool aInit) {
+  if (aInit) VarAccPl = VarAccPl == vaDay ? vaMonth : vaDay;
+  if (VarAccPl == vaDay) {
+    VarAccPl = vaMonth;
+    DateDebP = fIn.DateDebS;
+    DateFinP = fIn.DateFinS;
+  } else {
+    VarAccPl = vaDay;
+    if (TDateDayDiff(DateFinP, DateDebP) > 31) {
+      DateDebP = fIn.DateDebS;
+      DateFinP = TDateEndOfMonth(1, DateDebP);
+      (void)TDateClamp(DateFinP, fIn.DateDebS, fIn.DateFinS);
+    }
+  }
+}
+
 void TVarNormaliseePlot::CalculValues() {
-  // Window: the first of the simulated period's first month, one year at most.
-  DateDebP = fIn.DateDebS;
-  DateDebP.Day = 1;
-  DateDebP.Hour = DateDebP.Minute = DateDebP.Second = 0;
-  DateFinP = DateDebP;
-  TDateAddMonths(DateFinP, 12);
-  TDateAddDays(DateFinP, -1);
-  if (CompareTDate(fIn.DateFinS, DateFinP, 3) < 0) DateFinP = fIn.DateFinS;
-  (void)AxeX->SetAxeTime(tAxeType::atMonths, DateDebP, DateFinP, true);
+  const bool daily = VarAccPl == vaDay;
+  int first = 1;  // the index of the first period shown
+  if (daily) {
+    // Window: the days of the month the commands chose (from the first data date on), within the data; the
+    // month commands move DateDebP, so it is kept from one paint to the next.
+    (void)TDateClamp(DateDebP, fIn.DateDebS, fIn.DateFinS);
+    if (CompareTDate(DateDebP, fIn.DateDebS, 3) > 0) {
+      DateDebP.Hour = DateDebP.Minute = DateDebP.Second = 0;
+    } else {
+      DateDebP = fIn.DateDebS;
+    }
+    DateFinP = TDateEndOfMonth(1, DateDebP);
+    (void)TDateClamp(DateFinP, fIn.DateDebS, fIn.DateFinS);
+    TDate dayStart = fIn.DateDebS;
+    dayStart.Hour = dayStart.Minute = dayStart.Second = 0;
+    first = TDateDayDiff(DateDebP, dayStart) + 1;
+    (void)AxeX->SetAxeTime(tAxeType::atDays, DateDebP, DateFinP, true);
+  } else {
+    // Window: the first of the simulated period's first month, one year at most.
+    DateDebP = fIn.DateDebS;
+    DateDebP.Day = 1;
+    DateDebP.Hour = DateDebP.Minute = DateDebP.Second = 0;
+    DateFinP = DateDebP;
+    TDateAddMonths(DateFinP, 12);
+    TDateAddDays(DateFinP, -1);
+    if (CompareTDate(fIn.DateFinS, DateFinP, 3) < 0) DateFinP = fIn.DateFinS;
+    (void)AxeX->SetAxeTime(tAxeType::atMonths, DateDebP, DateFinP, true);
+  }
+  const tVarAcc acc = daily ? vaDay : vaMonth;
 
   for (int c = 1; c <= 5; ++c) {
     XPl[static_cast<size_t>(c)].assign(kMaxPeriods, 0.0f);
@@ -86,24 +122,29 @@ void TVarNormaliseePlot::CalculValues() {
   int n = 0;
   TDate d = DateDebP;
   while (n < kMaxPeriods && CompareTDate(d, DateFinP, 3) <= 0) {
-    const int month = n + 1;
-    const float x = static_cast<float>(AxeX->ValSujDate(d, 3) + (TypePlot == 4 ? 0.0 : 0.5));
-    int nd = DaysOfMonth(d);
-    if (fList.Contains(viTMeas)) nd = static_cast<int>(std::lround(Value(viTMeas, month) / 24));
-    double h = Value(fIn.Concentrating ? viBeamNor : viGlobInc, month);
-    const double eu = Value(viEUnused, month);
-    double ea = Value(viEArray, month);
+    const int month = first + n;  // the period's index: a month, or a day in the daily view
+    const float x = static_cast<float>(AxeX->ValSujDate(d, daily ? 2 : 3) + (TypePlot == 4 ? 0.0 : 0.5));
+    int nd = daily ? 1 : DaysOfMonth(d);
+    if (!daily && fList.Contains(viTMeas)) nd = static_cast<int>(std::lround(Value(viTMeas, month) / 24));
+    double h = Value(fIn.Concentrating ? viBeamNor : viGlobInc, month, acc);
+    const double eu = Value(viEUnused, month, acc);
+    double ea = Value(viEArray, month, acc);
     double e = 0;
-    switch (kind) {
-      case stGrid:
-        e = Value(viE_Grid, month);
-        if (fIn.SelfConsumption) e = fIn.GridStorage ? Value(viE_Avail, month) : e + Value(viE_Solar, month);
-        break;
-      case stBattery: e = Value(viE_User, month) - Value(viE_BkUp, month); break;
-      default: e = Value(viE_User, month); break;
+    if (daily) {
+      // Measured days: the energy given to the grid, else to the user.
+      e = Value(kind == stGrid ? viE_Grid : viE_User, month, acc);
+    } else {
+      switch (kind) {
+        case stGrid:
+          e = Value(viE_Grid, month);
+          if (fIn.SelfConsumption) e = fIn.GridStorage ? Value(viE_Avail, month) : e + Value(viE_Solar, month);
+          break;
+        case stBattery: e = Value(viE_User, month) - Value(viE_BkUp, month); break;
+        default: e = Value(viE_User, month); break;
+      }
     }
     double r = h * pNom - eu;
-    if (kind == stPumping) {
+    if (kind == stPumping && !daily) {
       // Rebuilt from the stored normalised yields.
       const double f = 3.6 * nd * pNom;
       h = Value(viYr, month) * 3.6 * nd;
@@ -111,7 +152,7 @@ void TVarNormaliseePlot::CalculValues() {
       ea = Value(viYa, month) * f;
       e = Value(viYf, month) * f;
     }
-    const double el = Value(viE_Load, month);
+    const double el = Value(viE_Load, month, acc);
     SumH += h;
     SumR += r;
     SumEA += ea;
@@ -143,12 +184,13 @@ void TVarNormaliseePlot::CalculValues() {
     } else {
       if (h > 1e-9 && pNom > 1e-9) set(1, e / (h * pNom));
       if (NParam == 2) {
-        if (kind == stGrid) set(2, Value(viPRTemp, month));
+        if (kind == stGrid) set(2, Value(viPRTemp, month, acc));
         else if (el > 1e-9) set(2, e / el);
       }
     }
     ++n;
-    TDateAddMonths(d, 1);
+    if (daily) TDateAddDays(d, 1);
+    else TDateAddMonths(d, 1);
   }
   for (int c = 1; c <= NParam; ++c) NPlotVal[static_cast<size_t>(c)] = n;
 
@@ -164,7 +206,7 @@ void TVarNormaliseePlot::CalculValues() {
       Tit1 += "  " + T("And") + " " + (kind == stGrid ? std::string("Weather corrected PR") : T("SolarFractionSF"));
   }
   AxeX->Title.clear();
-  if (!fIn.MeteoWithoutYear) {
+  if (!daily && !fIn.MeteoWithoutYear) {
     AxeX->Title = T("Year_fem") + " " + std::to_string(FullYear(DateDebP.Year));
     if (DateFinP.Year != DateDebP.Year) AxeX->Title += " - " + std::to_string(FullYear(DateFinP.Year));
   }

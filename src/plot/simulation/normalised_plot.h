@@ -3,11 +3,13 @@
 // (kind 1), the normalised productions per kWp with the system, collection and unused-energy losses stacked on
 // the final yield up to Yr (kind 2), the same as fractions of the reference energy (kind 3), and the performance
 // ratio with the weather-corrected PR of a grid system or the solar fraction of a stand-alone one (kind 4). All
-// computed from the stored monthly energies of the results.
+// computed from the stored monthly energies of the results. Measured data may also be shown day by day, one month
+// at a time (VarAccPl vaDay): the month shown is the one of DateDebP, which the month commands move.
 #include "plot/engine/curve_plot.h"
 #include "simvars/var_ident.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/date_type.h"
+#include "util/text/units.h"
 
 namespace tarvik {
 
@@ -32,20 +34,26 @@ class TVarNormaliseePlot : public TPlotCourbe {
   TVarNormaliseePlot(TVarSimulList& aList, const TNormalisedInputs& aIn, int aTypePlot, bool aPrintTitle,
                      tPlotMode aPlotMode = tPlotMode::pmBitMap);
   void Paint() override;
-  // The channels, titles and legends of the months shown (called by Paint).
+  // The channels, titles and legends of the months (or days) shown (called by Paint).
   void CalculValues();
+  // With aInit the view is first switched; then the monthly view goes daily, showing the first month of the data
+  // when the window spans more than 31 days, and the daily view goes monthly over the whole data. So false
+  // toggles the view.
+  void ChangeTypeVal(bool aInit);
 
   int TypePlot = 2;
   int NParam = 1;
   bool PrintTitle = false;
   TDate DateDebP{}, DateFinP{};
+  // vaMonth: monthly bars over a year at most; vaDay: daily bars over the month of DateDebP.
+  tVarAcc VarAccPl = vaMonth;
   // Sums over the months shown (MJ/m2 and MJ), and the legend values (Yf, Ls, Lc, Lu of kinds 2 and 3).
   double SumH = 0, SumR = 0, SumEA = 0, SumE = 0, SumEL = 0;
   std::array<double, 5> LegendValues{};
   tErrorRec LastFrameError;
 
  private:
-  double Value(TVarIdent aVar, int aMonth) const;
+  double Value(TVarIdent aVar, int aPeriod, tVarAcc aAcc = vaMonth) const;
   TVarSimulList& fList;
   TNormalisedInputs fIn;
 };

@@ -9,16 +9,19 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,12 +30,15 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <tuple>
 
+#include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
 #include "base/environment/workspace.h"
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/obj_load.h"
+#include "base/objects/sort_object.h"
 #include "meteo/data_mes.h"
 #include "plot/meteo/measured_plots.h"
 #include "plot/meteo/meteo_plot.h"
@@ -54,6 +60,7 @@
 #include "ui/site/site_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
@@ -72,12 +79,69 @@ constexpr const char* kMeteoFileGraphBoxes[14] = {"GlobHCBox", "DiffHCBox",  "Be
 // The site dialog over the site embedded in a meteo file: viewed, the file's own site is not saved from there.
 constexpr tSiteFormOptions kMeteoFileSiteView = 16423;
 
+// Runs Before ahead of every paint of the widgets it watches.
+class TMeteoPaintHook : public QObject {
+ public:
+  explicit TMeteoPaintHook(std::function<void(QWidget*)> aBefore) : fBefore(std::move(aBefore)) {}
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Paint)
+      if (auto* w = qobject_cast<QWidget*>(aWatched)) fBefore(w);
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> fBefore;
+};
+
+// A "?" button that opens help topic aTopic of aForm.
+QToolButton* MeteoFileHelpButton(QWidget* aParent, TFormAnc& aForm, int aTopic, const char* aName) {
+  auto* b = new QToolButton(aParent);
+  b->setObjectName(QString::fromLatin1(aName));
+  b->setText(QStringLiteral("?"));
+  b->setAutoRaise(true);
+  QObject::connect(b, &QToolButton::clicked, &aForm, [&aForm, aTopic] { aForm.WHelp(aTopic); });
+  return b;
+}
+
 tUnitIdent MeteoFileUnitOf(TVarIdent aVar, tVarAcc aAcc) {
   if (!GlobalUnits) return uiNone;
   return GlobalUnits->UnitByVType(VarTypeOf(aVar), aAcc, utGlob, ucCurrent, usUnits);
 }
 
 }  // namespace
+
+void TMeteoListItemDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
+                                   const QModelIndex& aIndex) const {
+  const bool selected = (aOption.state & QStyle::State_Selected) != 0;
+  const TMeteoItemLayout l = fLayout(aIndex.row(), selected);
+  aPainter->save();
+  if (selected) {
+    aPainter->fillRect(aOption.rect, aOption.palette.highlight());
+    aPainter->setPen(aOption.palette.highlightedText().color());
+  } else {
+    if (l.HasColor)
+      aPainter->fillRect(aOption.rect, QColor(static_cast<int>(l.Color & 0xFF), static_cast<int>((l.Color >> 8) & 0xFF),
+                                              static_cast<int>((l.Color >> 16) & 0xFF)));
+    aPainter->setPen(aOption.palette.text().color());
+  }
+  int x = aOption.rect.left();
+  for (size_t k = 0; k < l.Texts.size(); ++k) {
+    if (l.Widths[k] <= 0) continue;
+    const QRect cell(x + 1, aOption.rect.top(), std::max(l.Widths[k] - 2, 0), aOption.rect.height());
+    aPainter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                       aPainter->fontMetrics().elidedText(QString::fromStdString(l.Texts[k]), Qt::ElideRight,
+                                                          cell.width()));
+    x += l.Widths[k];
+  }
+  aPainter->restore();
+}
+
+TMeteoItemLayout MeteoComboLayout(TListeMeteo& bList, const QComboBox& aCombo, int aRow, bool aSelected,
+                                  const std::array<int, 4>& aFixed) {
+  const TEnvManager* env = TEnvManager::Instance();
+  bList.ColWidth = MeteoComboColWidths(aCombo.width(), env != nullptr ? env->ScreenScale() : 1.0, aFixed);
+  return bList.LayoutItem(aCombo.itemData(aRow).toString().toStdString(), aSelected);
+}
 
 TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiteral("MeteoTabForm")) {
   setObjectName(QStringLiteral("MeteoTabForm"));
@@ -87,6 +151,14 @@ TMeteoTabForm::TMeteoTabForm(QWidget* aParent) : TTablForm(aParent, QStringLiter
   disconnect(CopyClipBoardMenu, &QAction::triggered, nullptr, nullptr);
   connect(CopyClipBoardMenu, &QAction::triggered, this, [this] { OnClickCopyText(false); });
   CopyClipbPageMenu = AddFormMenuItem(this, ExportMenu, "CopyClipbPageMenu", [this] { OnClickCopyText(true); });
+  DataEliminationMenu = AddFormMenuItem(this, TablMenu, "DataEliminationMenu", [this] { WHelp(68); });
+  DataEliminationMenu->setVisible(false);
+  HelpElimCodeBtn = new QToolButton(TableSurface());
+  HelpElimCodeBtn->setObjectName(QStringLiteral("HelpElimCodeBtn"));
+  HelpElimCodeBtn->setText(QStringLiteral("?"));
+  HelpElimCodeBtn->setAutoRaise(true);
+  HelpElimCodeBtn->hide();
+  connect(HelpElimCodeBtn, &QToolButton::clicked, this, [this] { WHelp(371); });
   TableSurface()->installEventFilter(this);
   Ask = [this](const QString& aCaption, const QString& aText) {
     return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -118,6 +190,10 @@ void TMeteoTabForm::PrepareMeteoTable() {
   CopyClipbPageMenu->setVisible(hourly);
   CopyClipbPageMenu->setText(UiText("CopyToClipboardAsTextDisplayedPage"));
   CopyClipBoardMenu->setText(UiText(hourly ? "CopyToClipboardAsTextEndFile" : "CopyToClipboardAsText", toCapital));
+  DataEliminationMenu->setText(UiText("M_Elim", toCapital));
+  // Measured data whose eliminations are shown.
+  DataEliminationMenu->setVisible(t != nullptr && t->Params.TypeForm != 1 && t->Params.MaskElim != 0);
+  HelpElimCodeBtn->hide();
   if (t == nullptr) return;
   t->Params.FirstElim = true;
   const TVarSimulList* list = t->Meteo.VarMeteo.get();
@@ -133,12 +209,32 @@ void TMeteoTabForm::PrepareMeteoTable() {
 }
 
 void TMeteoTabForm::FinishMeteoTable() {
+  ClearPrint();
+  fPrintTable.reset();
   TMeteoTab* t = MeteoTable();
   if (t == nullptr || (t->Meteo.GetModifVal() & kMetModifDataElim) == 0 || !t->Meteo.VarMeteo) return;
   if (TVarSimul* flags = t->Meteo.VarMeteo->VarSimulByIdent(viFlags)) flags->SetFlagsDays();
 }
 
+void TMeteoTabForm::PlaceHelpElimCodeBtn() {
+  TMeteoTab* t = MeteoTable();
+  const bool flagsLast = t != nullptr && t->Params.VarAccDisp == vaHour && t->NCol >= 2 &&
+                         t->Params.VarIDAff[static_cast<size_t>(t->NCol - 1)] == viFlags;
+  if (!flagsLast) {
+    HelpElimCodeBtn->hide();
+    return;
+  }
+  // Centred on the column's title cell (its units row), just above its top.
+  const int left = t->XClient + t->XCadre(t->NCol), right = t->XClient + t->XCadre(t->NCol + 1);
+  const int top = t->YClient + t->YCadre(2);
+  const QSize size = HelpElimCodeBtn->sizeHint();
+  HelpElimCodeBtn->setGeometry((left + right - size.width()) / 2, top - 2, size.width(), size.height());
+  HelpElimCodeBtn->show();
+}
+
 bool TMeteoTabForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == TableSurface() && (aEvent->type() == QEvent::Paint || aEvent->type() == QEvent::Resize))
+    PlaceHelpElimCodeBtn();
   if (aWatched == TableSurface() && aEvent->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(aEvent);
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
@@ -199,16 +295,27 @@ void TMeteoTabForm::OnClickChangePlane() {
 
 void TMeteoTabForm::OnClickPrint() {
   TMeteoTab* t = MeteoTable();
-  if (PrintDocument() == nullptr && t != nullptr) {
-    // The file's description first, then the table shown.
-    fMeteoPrint = MakeObjectPrint(t->Meteo);
+  if (t != nullptr) {
+    // The file's description first, then the table over the print's period: from the day of the first row
+    // shown, two days of hours, a page of days and one more, or twelve months.
     TPrint& print = InitPrint(t->Meteo.NomF + "-Table");
+    fMeteoPrint = MakeObjectPrint(t->Meteo);
     if (fMeteoPrint) {
       TPrintOptions o = fMeteoPrint->GetPrintOptions();
       o.Exclude(TPrintOption::proMetMonthTable).Exclude(TPrintOption::proMetDayGraph);
       print.SetPrintObject(fMeteoPrint.get(), o);
     }
-    AddTablePrint(*t);
+    TMeteo& m = t->Meteo;
+    const tVarAcc acc = t->Params.VarAccDisp;
+    fPrintDates = MeteoTablePrintDates(acc, t->DateDebTab, t->NLig, m.DateDebF, m.DateFinF);
+    m.PlotParams = t->Params;
+    fPrintTable = std::make_unique<TMeteoTab>(m, tmForm, 640, 480);
+    if (acc != vaMonth) {
+      fPrintTable->SetNLig(std::max(fPrintDates.Values, 1) + 2);
+      fPrintTable->DateDebTab = fPrintDates.StartDate;
+      fPrintTable->SetupCadres(7);
+    }
+    AddTablePrint(*fPrintTable);
   }
   TTablForm::OnClickPrint();
 }
@@ -226,7 +333,13 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   auto* top = new QGridLayout;
   MeteoFileCBox = new QComboBox(this);
   MeteoFileCBox->setObjectName(QStringLiteral("MeteoFileCBox"));
-  for (const std::string& f : fFiles) MeteoFileCBox->addItem(QFileInfo(QString::fromStdString(f)).fileName());
+  // The closed combo shows the file's name, its list the meteo list's columns.
+  fItemList = std::make_unique<TListeMeteo>(nullptr, 0, Measured() ? pvDataMeas : pvMeteo);
+  for (const std::string& f : fFiles)
+    MeteoFileCBox->addItem(QFileInfo(QString::fromStdString(f)).fileName(), MeteoFileComboText(f));
+  MeteoFileCBox->setItemDelegate(new TMeteoListItemDelegate(
+      [this](int aRow, bool aSelected) { return MeteoFileComboLayout(aRow, aSelected); }, MeteoFileCBox));
+  MeteoFileCBox->setMaxVisibleItems(15);
   MeteoFileCBox->setEnabled(fTypeForm == 1 || fTypeForm == 3);
   const auto edit = [this](const char* aName, int aMax) {
     auto* e = new QLineEdit(this);
@@ -250,6 +363,8 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
     top->addWidget(l, r, 0);
     top->addWidget(w, r++, 1);
   }
+  MeteoHelpBtn = MeteoFileHelpButton(this, *this, 351, "MeteoHelpBtn");
+  top->addWidget(MeteoHelpBtn, 0, 2);
   auto* topRow = new QHBoxLayout;
   topRow->addLayout(top, 1);
   topRow->addWidget(BuildDataPanel(), 2);
@@ -330,7 +445,13 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   connect(TablesBtn, &QPushButton::clicked, this, &TMeteoTablesGraphsForm::OnClickTable);
   BuildMeasuredControls();
   graphsRight->insertWidget(2, DMPageControl);
-  tablesRight->insertWidget(1, ElimCheckB);
+  ElimHelpBtn = MeteoFileHelpButton(TablesTab, *this, 67, "ElimHelpBtn");
+  ElimHelpBtn->setVisible(false);
+  auto* elimRow = new QHBoxLayout;
+  elimRow->addWidget(ElimCheckB);
+  elimRow->addWidget(ElimHelpBtn);
+  elimRow->addStretch(1);
+  tablesRight->insertLayout(1, elimRow);
   BuildPeriodAndUnits(graphsRight, tablesRight);
 
   CheckTab = new QWidget(PageControl);
@@ -350,8 +471,14 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
   TimeShiftEdit->setMaximumWidth(60);
   tsRow->addWidget(TimeShiftCheckB);
   tsRow->addWidget(TimeShiftEdit);
+  TShiftHelpBtn = MeteoFileHelpButton(CheckTab, *this, 352, "TShiftHelpBtn");
+  tsRow->addWidget(TShiftHelpBtn);
   tsRow->addStretch(1);
-  cl->addWidget(CheckWarningLabel);
+  DataQualityHelpBtn = MeteoFileHelpButton(CheckTab, *this, 353, "DataQualityHelpBtn");
+  auto* warnRow = new QHBoxLayout;
+  warnRow->addWidget(CheckWarningLabel, 1);
+  warnRow->addWidget(DataQualityHelpBtn, 0, Qt::AlignTop);
+  cl->addLayout(warnRow);
   cl->addWidget(TimeShiftValLabel);
   cl->addLayout(tsRow);
   cl->addStretch(1);
@@ -436,6 +563,21 @@ TMeteoTablesGraphsForm::TMeteoTablesGraphsForm(QWidget* aParent, int aTypeForm, 
 }
 
 TMeteoTablesGraphsForm::~TMeteoTablesGraphsForm() = default;
+
+QString TMeteoTablesGraphsForm::MeteoFileComboText(const std::string& aFile) const {
+  TSortObject keys;
+  keys.ObjPVType = Measured() ? pvDataMeas : pvMeteo;
+  const QString name = QFileInfo(QString::fromStdString(aFile)).fileName();
+  if (!keys.ReadFromFile(aFile).HasNoFatalError()) return name;
+  // The file's description (site, source, kind) when it has one, else its comment.
+  if (keys.Site.empty() && keys.SourceM.empty() && keys.TypeM.empty())
+    return name + QStringLiteral(";") + QString::fromStdString(keys.Comment);
+  return name + QString::fromStdString(";" + keys.Site + ";" + keys.SourceM + ";" + keys.TypeM);
+}
+
+TMeteoItemLayout TMeteoTablesGraphsForm::MeteoFileComboLayout(int aRow, bool aSelected) const {
+  return MeteoComboLayout(*fItemList, *MeteoFileCBox, aRow, aSelected, kMeteoFileComboCols);
+}
 
 namespace {
 
@@ -567,6 +709,8 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
   MetSiteOpenBtn->setObjectName(QStringLiteral("MetSiteOpenBtn"));
   MetSiteExportBtn = new QPushButton(MetSiteGroupB);
   MetSiteExportBtn->setObjectName(QStringLiteral("MetSiteExportBtn"));
+  MetSiteHelpBtn = MeteoFileHelpButton(MetSiteGroupB, *this, 358, "MetSiteHelpBtn");
+  sg->addWidget(MetSiteHelpBtn, 0, 2);
   sg->addWidget(MetSiteOpenBtn, r++, 0, 1, 2);
   sg->addWidget(MetSiteExportBtn, r++, 0, 1, 2);
   // Return in an edit of the window opens no dialog.
@@ -590,6 +734,10 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
       l->setObjectName(QString::fromLatin1(caption));
       l->setWordWrap(wide);
       dg->addWidget(l, r, 0, 1, wide ? 2 : 1);
+      if (std::string_view(caption) == "SourceFileLabel") {
+        SourceFileHelpBtn = MeteoFileHelpButton(SourceAndDataPanel, *this, 357, "SourceFileHelpBtn");
+        dg->addWidget(SourceFileHelpBtn, r, 2);
+      }
     }
     if (!wide) {
       auto* v = std::string_view(value) == "SourceNameLabel" ? SourceNameLabel : new QLabel(SourceAndDataPanel);
@@ -599,6 +747,8 @@ QWidget* TMeteoTablesGraphsForm::BuildDataPanel() {
     }
     ++r;
   }
+  DataCharHelpBtn = MeteoFileHelpButton(SourceAndDataPanel, *this, 356, "DataCharHelpBtn");
+  dg->addWidget(DataCharHelpBtn, 0, 2);
   dg->setColumnStretch(1, 1);
   SourceAndDataPanel->setMinimumWidth(380);
   h->addWidget(SourceAndDataPanel, 1);
@@ -1050,6 +1200,7 @@ void TMeteoTablesGraphsForm::RefreshMeasured() {
   TMeteo& m = *fMeteo;
   const bool elim = m.isDataMeasElim();
   ElimCheckB->setVisible(elim);
+  ElimHelpBtn->setVisible(elim);
   if (elim && (fEffectElim & 1) == 0 && !fTabItems.empty() && fTabItems.back() == viFlags) {
     // Without eliminations the flags column has nothing to say.
     const QSignalBlocker block(DataMesTabListB);
@@ -1162,6 +1313,11 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   SaveBtn->setText(UiText("Save_Infin"));
   CloseBtn->setText(UiText("Close"));
   Refresh();
+}
+
+void TMeteoTablesGraphsForm::keyPressEvent(QKeyEvent* aEvent) {
+  SetHelpScreen(PageControl->currentWidget() == CheckTab ? 353 : Measured() ? 77 : 94);
+  TFormAnc::keyPressEvent(aEvent);
 }
 
 bool TMeteoTablesGraphsForm::GraphsShown() const { return PageControl->currentWidget() == GraphsTab; }
@@ -1342,6 +1498,7 @@ bool TMeteoTablesGraphsForm::OfferSave() {
     return false;
   }
   m.ResetModifVal();
+  MeteoFileCBox->setItemData(fNo - 1, MeteoFileComboText(file));
   fLoaded = MeteoFileState(m);
   fShiftRule.Load(fLoaded.TimeShiftOn, fLoaded.TimeShift);
   return true;
@@ -1592,8 +1749,53 @@ void TMeteoTablesGraphsForm::PlotNormalised(TVarIdent aGraph) {
   TVarNormaliseePlot plot(list, in, kind, true, tPlotMode::pmForm);
   plot.DateDebP = m.DateDebF;
   plot.DateFinP = m.DateFinF;
+  // Daily values chosen on the page open the daily view (its first month); else the monthly view.
+  if (fPeriod.VarAccDisp == vaDay) plot.ChangeTypeVal(false);
   SetHelpScreen(77);
-  ShowPlot(plot, "-NormPerf", QString());
+  const TDate first = m.DateDebF, last = m.DateFinF;
+  // The switch's caption is given again at every paint: the window gives its menus their own texts when it first
+  // shows (and again on F9).
+  QString viewCaption;
+  TMeteoPaintHook hook([&viewCaption](QWidget* aView) {
+    if (auto* form = dynamic_cast<TPlotForm*>(aView->window())) form->NextDayMenu->setText(viewCaption);
+  });
+  const auto beforeShow = [&plot, &viewCaption, &hook, first, last](TPlotForm& aForm) {
+    const auto repaint = [&aForm] {
+      if (aForm.View() != nullptr) aForm.View()->Invalidate();
+    };
+    if (aForm.View() != nullptr) aForm.View()->installEventFilter(&hook);
+    // One item switches between the daily and the monthly view; the month items page the daily view.
+    const auto showView = [&plot, &aForm, &viewCaption](const char* aDailyKey, const char* aMonthlyKey) {
+      const bool daily = plot.VarAccPl == vaDay;
+      viewCaption = UiText(daily ? aDailyKey : aMonthlyKey, toCapital);
+      aForm.NextDayMenu->setText(viewCaption);
+      aForm.NextDayMenu->setVisible(true);
+      aForm.PrevMonthMenu->setVisible(daily);
+      aForm.NextMonthMenu->setVisible(daily);
+      aForm.PrevMonthMenu->setEnabled(false);
+      aForm.NextMonthMenu->setEnabled(true);
+    };
+    showView("DailyValues", "MonthlyValues");
+    aForm.NextDayMenuEvent = [&plot, showView, repaint](QObject*) {
+      plot.ChangeTypeVal(false);
+      showView("DailyData", "MonthlyData");
+      repaint();
+    };
+    const auto month = [&plot, &aForm, first, last, repaint](int aKind) {
+      TDate deb = plot.DateDebP, fin = plot.DateFinP;
+      const int r = GetMonthPeriod(aKind, first, last, deb, fin);
+      plot.DateDebP = deb;
+      plot.DateFinP = fin;
+      aForm.PrevMonthMenu->setEnabled(r >= 0);
+      aForm.NextMonthMenu->setEnabled(r <= 0);
+      repaint();
+    };
+    aForm.PrevMonthMenuEvent = [month](QObject*) { month(3); };
+    aForm.NextMonthMenuEvent = [month](QObject*) { month(2); };
+  };
+  ShowPlot(plot, "-NormPerf", QString(), beforeShow);
+  // The shared window's item is "Next day" again for the graphs that follow.
+  SharedPlotForm().NextDayMenu->setText(UiText("NextDay", toCapital));
 }
 
 void TMeteoTablesGraphsForm::OnClickTable() {

@@ -6,12 +6,16 @@
 //
 // The quality check reads the whole year: it runs when a file is loaded and when its time shift changes, not at
 // every refresh. The rules themselves are in meteo_file_rules.h.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QStyledItemDelegate>
+
 #include "meteo/meteo.h"
+#include "site/meteo_lists.h"
 #include "ui/framework/form_anc.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/meteo/meteo_file_rules.h"
@@ -41,6 +45,21 @@ namespace tarvik::ui {
 
 class TPlotForm;
 
+// The lines of a combo of meteo files drawn in the meteo list's columns, as aLayout lays out a row (0-based).
+class TMeteoListItemDelegate : public QStyledItemDelegate {
+ public:
+  using TLayout = std::function<TMeteoItemLayout(int aRow, bool aSelected)>;
+  TMeteoListItemDelegate(TLayout aLayout, QObject* aParent) : QStyledItemDelegate(aParent), fLayout(std::move(aLayout)) {}
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+
+ private:
+  TLayout fLayout;
+};
+// The layout of row aRow of aCombo, whose item data are meteo list lines, in columns aFixed wide after the first
+// (at the screen's scale), the first taking the rest of the combo's width.
+TMeteoItemLayout MeteoComboLayout(TListeMeteo& bList, const QComboBox& aCombo, int aRow, bool aSelected,
+                                  const std::array<int, 4>& aFixed);
+
 // The table window of meteo data: the shared table window over a TMeteoTab.
 // Measured data holding flags: a left click on a row eliminates its hour or day, a right click restores it
 // (asked once per table); the daily flags follow the hourly ones when the window closes.
@@ -61,11 +80,18 @@ class TMeteoTabForm : public TTablForm {
   // The table as text on the clipboard: from the first row shown to the file's end, or the page shown.
   void OnClickCopyText(bool aPageOnly);
 
+  // The help button of the flags column sits on its title cell (hourly tables whose last column is the flags).
+  void PlaceHelpElimCodeBtn();
+  // The dates of the last print: the period its table covers.
+  const TMeteoTablePrintDates& PrintDates() const { return fPrintDates; }
+
   // A Yes/No question (caption, text); a box by default.
   std::function<bool(const QString&, const QString&)> Ask;
   // The plane of the plane irradiance (tilt, azimuth, albedo); the plane orientation dialog by default.
   std::function<bool(double&, double&, double&)> EditPlane;
-  QAction *ChangePlaneMenu = nullptr, *CopyClipbPageMenu = nullptr;
+  // DataEliminationMenu: how bad measurements are eliminated (help); HelpElimCodeBtn: what the flags mean (help).
+  QAction *ChangePlaneMenu = nullptr, *CopyClipbPageMenu = nullptr, *DataEliminationMenu = nullptr;
+  QToolButton* HelpElimCodeBtn = nullptr;
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -73,6 +99,9 @@ class TMeteoTabForm : public TTablForm {
  private:
   TMeteoTab* MeteoTable() const;
   std::unique_ptr<IPrintable> fMeteoPrint;
+  // The table printed: the rows of the print's period.
+  std::unique_ptr<TMeteoTab> fPrintTable;
+  TMeteoTablePrintDates fPrintDates;
 };
 
 class TMeteoTablesGraphsForm : public TFormAnc {
@@ -113,6 +142,10 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   // The plane of the irradiance on a plane when the file has none (tilt, azimuth in radians, albedo); false when
   // the user cancels. The plane orientation dialog by default.
   std::function<bool(double&, double&, double&)> EditPlane;
+
+  // How the combo draws the line of file aRow (0-based): the meteo list's columns (file name, site, source, kind,
+  // distance) at the combo's width.
+  TMeteoItemLayout MeteoFileComboLayout(int aRow, bool aSelected = false) const;
 
   void ChooseFile(int aNo);
   // The save question when something was modified; false when the user stays.
@@ -166,6 +199,11 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   QComboBox *GrIrradUnitsCBox = nullptr, *GrEnUnitsCBox = nullptr, *TIrradUnitsCBox = nullptr,
             *TEnUnitsCBox = nullptr;
   QPushButton *MetSiteOpenBtn = nullptr, *MetSiteExportBtn = nullptr;
+  // The help buttons: the window, the eliminations, the time shift, the data quality, the data characteristics,
+  // the included site and the source file.
+  QToolButton *MeteoHelpBtn = nullptr, *ElimHelpBtn = nullptr, *TShiftHelpBtn = nullptr,
+              *DataQualityHelpBtn = nullptr, *DataCharHelpBtn = nullptr, *MetSiteHelpBtn = nullptr,
+              *SourceFileHelpBtn = nullptr;
   QPushButton *GraphBtn = nullptr, *MetPrintBtn = nullptr, *TablesBtn = nullptr, *SaveBtn = nullptr, *MetDeleteBtn = nullptr,
               *CloseBtn = nullptr;
 
@@ -174,6 +212,8 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void SetTextLanguage() override;
   int CanClose() override { return OfferSave() ? mrOk : mrNone; }
   void RevertModel() override {}
+  // F1 opens the help of the page shown: the data quality on its page, else the meteo files' or measured data's.
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void LoadCurrent();
@@ -210,8 +250,13 @@ class TMeteoTablesGraphsForm : public TFormAnc {
   void PlotInputOutput();
   void PlotNormalised(TVarIdent aGraph);
 
+  // The combo's line of a file: its name and its comment (site, source and kind).
+  QString MeteoFileComboText(const std::string& aFile) const;
+
   int fTypeForm = 1;
   std::vector<std::string> fFiles;
+  // Lays the combo's lines out in columns.
+  std::unique_ptr<TListeMeteo> fItemList;
   int fNo = 1;
   int fGeneration = 0;
   std::unique_ptr<TMeteo> fMeteo;

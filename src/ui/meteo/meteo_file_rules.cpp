@@ -416,6 +416,40 @@ TMeteoTableScroll MeteoTableScrollRange(tVarAcc aAcc, int aValues, int aRows) {
   return s;
 }
 
+std::array<int, 5> MeteoComboColWidths(int aComboWidth, double aScale, const std::array<int, 4>& aFixed) {
+  std::array<int, 5> w{};
+  int fixed = 0;
+  for (size_t i = 0; i < aFixed.size(); ++i) {
+    w[i + 1] = static_cast<int>(std::lround(aFixed[i] * aScale));
+    fixed += w[i + 1];
+  }
+  // Scaled columns are wider than at design: the first column gives them their room, so the five still fit.
+  w[0] = std::max(aComboWidth - fixed, 0);
+  return w;
+}
+
+TMeteoTablePrintDates MeteoTablePrintDates(tVarAcc aAcc, const TDate& aFirstShown, int aRows, const TDate& aFirst,
+                                           const TDate& aLast) {
+  TMeteoTablePrintDates d;
+  d.MinDate = aFirst;
+  d.MaxDate = aLast;
+  d.DatesOptions = aAcc == vaHour ? 21 : aAcc == vaDay ? 25 : 0;
+  d.StartDate = aFirstShown;
+  (void)TDateClamp(d.StartDate, aFirst, aLast);
+  d.StartDate.Hour = d.StartDate.Minute = d.StartDate.Second = 0;
+  // A file that starts within a day prints from its first hour.
+  if (CompareTDate(d.StartDate, aFirst, 6) < 0) d.StartDate = aFirst;
+  d.EndDate = d.StartDate;
+  if (aAcc == vaHour) TDateAddDays(d.EndDate, 2);
+  else if (aAcc == vaDay) TDateAddDays(d.EndDate, aRows + 1);
+  else TDateAddMonths(d.EndDate, 12);
+  const bool atDataEnd = CompareTDate(d.EndDate, aLast, 6) >= 0;
+  (void)TDateClamp(d.EndDate, aFirst, aLast);
+  if (aAcc == vaHour) d.Values = TDateHourDiff(d.EndDate, d.StartDate) + (atDataEnd ? 1 : 0);
+  else if (aAcc == vaDay) d.Values = TDateDayDiff(d.EndDate, d.StartDate) + (atDataEnd ? 1 : 0);
+  return d;
+}
+
 const tErrorRec& TMeteoCheckCache::Check(TMeteo& aMeteo, int aFileGeneration, int aShiftAtLoad) {
   const bool used = aMeteo.GetTimeShiftUsed();
   if (fValid && fGeneration == aFileGeneration && fUsed == used && fShift == aMeteo.TimeShift) return fRec;

@@ -21,6 +21,12 @@ inline constexpr std::array<TVarIdent, 14> kMeteoPlotVarIdents = {
 // The boxes enabled only when the file holds their variable.
 bool MeteoPlotVarNeedsFile(TVarIdent aVar);
 
+// The columns of a meteo list's items drawn in a combo box aComboWidth pixels wide: columns 2 to 5 take aFixed
+// (reference pixels) at the screen's scale aScale, rounded, and column 1 what they leave of the box (at least 0).
+std::array<int, 5> MeteoComboColWidths(int aComboWidth, double aScale, const std::array<int, 4>& aFixed);
+// The meteo file window's combo: file name, then site, source, kind and distance.
+inline constexpr std::array<int, 4> kMeteoFileComboCols = {200, 350, 80, 20};
+
 // ---- modifications ----
 
 // Bits of the meteo object's modification word that the window sets.
@@ -193,6 +199,19 @@ struct TMeteoTableScroll {
   int Min = 1, Max = 2, SmallStep = 1, LargeStep = 1, Position = 1;
 };
 TMeteoTableScroll MeteoTableScrollRange(tVarAcc aAcc, int aValues, int aRows);
+
+// The dates of a table's print: the data's first and last dates, the report's date choices (a bit set: 21 an
+// hourly table counted in days, 25 a daily table counted in months, 0 a monthly table: none) and the period
+// printed. The period starts on the day of the first row shown (within the data) and runs 2 days for an hourly
+// table, as many days as the table has rows and one more for a daily one, 12 months for a monthly one, never past
+// the data's end. Values: the hours or days printed (the end itself only when it is the data's last date).
+struct TMeteoTablePrintDates {
+  TDate MinDate, MaxDate, StartDate, EndDate;
+  int DatesOptions = 0;
+  int Values = 0;
+};
+TMeteoTablePrintDates MeteoTablePrintDates(tVarAcc aAcc, const TDate& aFirstShown, int aRows, const TDate& aFirst,
+                                           const TDate& aLast);
 
 // ---- quality check ----
 

@@ -27,6 +27,7 @@
 #include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/meteo/meteo_file_form.h"
 #include "ui/shell/save_object_form.h"
 #include "ui/shell/tools_form.h"
 #include "util/text/dates.h"
@@ -86,6 +87,9 @@ TGenerTMYForm::TGenerTMYForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   MeteoComboB = new QComboBox(this);
   MeteoComboB->setObjectName(QStringLiteral("MeteoComboB"));
   MeteoComboB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  fItemList = std::make_unique<TListeMeteo>(nullptr, 0, pvMeteo);
+  MeteoComboB->setItemDelegate(new TMeteoListItemDelegate(
+      [this](int aRow, bool aSelected) { return SeriesComboLayout(aRow, aSelected); }, MeteoComboB));
   top->addWidget(MeteoComboB, 1);
   layout->addLayout(top);
 
@@ -256,10 +260,15 @@ void TGenerTMYForm::FindSeries() {
     s.ObjPVType = pvMeteo;
     if (s.ReadFromFile(entry.path().string()).HasFatalError()) continue;
     keys.push_back({entry.path().filename().string(), s.DateBeg, s.DateEnd});
+    fFileSites[keys.back().NomF] = {s.Site, s.SourceM};
   }
   // The order of a folder's listing is the system's: the years go in the order of their names.
   std::sort(keys.begin(), keys.end(), [](const TTMYFileKeys& a, const TTMYFileKeys& b) { return a.NomF < b.NomF; });
   fSeries = FindTMYSeries(keys);
+}
+
+TMeteoItemLayout TGenerTMYForm::SeriesComboLayout(int aRow, bool aSelected) const {
+  return MeteoComboLayout(*fItemList, *MeteoComboB, aRow, aSelected, {200, 350, 100, 0});
 }
 
 const TTMYSeries* TGenerTMYForm::SelectedSeries() const {
@@ -271,8 +280,14 @@ void TGenerTMYForm::OnExecute() {
   {
     const QSignalBlocker block(MeteoComboB);
     MeteoComboB->clear();
-    for (const TTMYSeries& s : fSeries)
-      MeteoComboB->addItem(QString::fromStdString(s.Name + " (" + std::to_string(s.Files.size()) + " " + T("Years") + ")"));
+    for (const TTMYSeries& s : fSeries) {
+      // Drawn in columns: the series, the site and source of its first year, its number of years.
+      const auto site = s.Files.empty() ? fFileSites.end() : fFileSites.find(s.Files.front());
+      const std::string years = std::to_string(s.Files.size()) + " " + T("Years");
+      const std::string line = s.Name + ";" + (site != fFileSites.end() ? site->second.first : std::string()) + ";" +
+                               (site != fFileSites.end() ? site->second.second : std::string()) + ";" + years;
+      MeteoComboB->addItem(QString::fromStdString(s.Name + " (" + years + ")"), QString::fromStdString(line));
+    }
     MeteoComboB->setCurrentIndex(0);
   }
   {

@@ -9,12 +9,14 @@
 // method or weight reruns the generation on the years in memory.
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "meteo/gener_tmy.h"
 #include "meteo/tmy_series.h"
+#include "site/meteo_lists.h"
 #include "ui/framework/form_anc.h"
 
 class QCheckBox;
@@ -66,6 +68,9 @@ class TGenerTMYForm : public TFormAnc {
   // The save of the typical year (the save dialog of objects by default): its result, 13 or 14 when saved.
   std::function<int(TMeteo& aMeteo)> SaveDialog;
 
+  // How MeteoComboB draws series aRow: its name, site, source and years in the meteo list's columns.
+  TMeteoItemLayout SeriesComboLayout(int aRow, bool aSelected = false) const;
+
   QComboBox *MeteoComboB = nullptr, *TMYGenMethodComboB = nullptr, *PlotTypeComboB = nullptr,
             *PlotVarComboB = nullptr, *PlotMonthComboB = nullptr;
   QTreeWidget *MeteoTreeView = nullptr, *TMYVarTreeView = nullptr;
@@ -104,6 +109,9 @@ class TGenerTMYForm : public TFormAnc {
 
   TGenerTMY fGen;
   std::vector<TTMYSeries> fSeries;
+  // The site and source of each yearly file (by name), for the series' lines; the list that lays them out.
+  std::map<std::string, std::pair<std::string, std::string>> fFileSites;
+  std::unique_ptr<TListeMeteo> fItemList;
   int fSelected = 0;                 // index in fSeries
   std::vector<std::string> fYearFiles;  // the accepted files of the selected series, tree order
   bool fTreeReady = false;
