@@ -133,7 +133,7 @@ bool WaterUse(TScreenshotEnv& env, const QString& file) {
   return ScreenshotGrab(dlg, file);
 }
 
-// The demo pumping variant's water needs by month, with the operators on the twelve volumes.
+// The demo pumping variant's water needs by month on their page: the twelve volumes, their plot and the operator.
 bool WaterUseMonthly(TScreenshotEnv& env, const QString& file) {
   const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
   if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
@@ -144,7 +144,7 @@ bool WaterUseMonthly(TScreenshotEnv& env, const QString& file) {
   TWaterUseForm dlg(&env.Main);
   dlg.SetVariant(*env.Main.Session().Variant());
   dlg.show();
-  dlg.Pages()->setCurrentWidget(dlg.NeedsPage());
+  dlg.Pages()->setCurrentWidget(dlg.MonthlyPage(false));
   return ScreenshotGrab(dlg, file);
 }
 

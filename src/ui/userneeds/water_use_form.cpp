@@ -1,6 +1,7 @@
 #include "ui/userneeds/water_use_form.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "base/objects/hydraulic_circuit.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
+#include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -66,6 +68,8 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   layout->addWidget(fPages, 1);
   BuildCircuit();
   BuildNeeds();
+  BuildMonthlyPage(0);
+  BuildMonthlyPage(1);
   auto* bottom = new QHBoxLayout;
   fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
   bottom->addWidget(fModelGroup);
@@ -174,7 +178,7 @@ void TWaterUseForm::BuildCircuit() {
 void TWaterUseForm::BuildNeeds() {
   auto* v = new QVBoxLayout(fNeedsTab);
   auto group = [this, v](QGroupBox*& bGroup, std::array<QRadioButton*, 4>& bModuls, const char* aPrefix, int aYearId,
-                         int aSeason1Id, int aMonth1Id, size_t aOper) {
+                         int aSeason1Id, size_t aK) {
     bGroup = new QGroupBox(fNeedsTab);
     auto* outer = new QVBoxLayout(bGroup);
     auto* moduls = new QHBoxLayout;
@@ -192,20 +196,19 @@ void TWaterUseForm::BuildNeeds() {
     g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
     for (int s = 0; s < 4; ++s)
       g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 1, s, Qt::AlignLeft);
-    for (int m = 0; m < 12; ++m)
-      g->addWidget(NewEdit(bGroup, aMonth1Id + m, (prefix + "Month" + std::to_string(m + 1)).c_str()), 2 + m / 6, m % 6, Qt::AlignLeft);
-    // The twelve months' own unit, beside them.
-    fMonthUnits[aOper] = new QComboBox(bGroup);
-    fMonthUnits[aOper]->setObjectName(QLatin1String(aPrefix) + QLatin1String("MonthUnits"));
-    g->addWidget(fMonthUnits[aOper], 2, 6, Qt::AlignLeft);
-    fOperGroups[aOper] = NeedsOperatorGroup(bGroup, (prefix + "Month").c_str(), fOpers[aOper], fOperLabels[aOper],
-                                            fOperEdits[aOper], fOperUnits[aOper], fWorkOuts[aOper]);
-    outer->addWidget(fOperGroups[aOper]);
-    connect(fWorkOuts[aOper], &QPushButton::clicked, this, [this, aOper] { OnWorkOut(aOper == 1); });
+    // Monthly values are given on their own page.
+    fMonthBtns[aK] = new QPushButton(bGroup);
+    fMonthBtns[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("MonthlyPage"));
+    g->addWidget(fMonthBtns[aK], 2, 0, 1, 2, Qt::AlignLeft);
+    connect(fMonthBtns[aK], &QPushButton::clicked, this, [this, aK] {
+      if (TransferController().RestoreVariables() != 0) return;
+      fPages->setCurrentWidget(fMonthTabs[aK]);
+    });
     v->addWidget(bGroup);
   };
-  group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, kWuFlowMonth1Id, 0);
-  group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, kWuHeadMonth1Id, 1);
+  group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, 0);
+  group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, 1);
+  auto* row = new QHBoxLayout;
   fUnitsGroup = new QGroupBox(fNeedsTab);
   auto* units = new QFormLayout(fUnitsGroup);
   fFlowRUnitsLabel = new QLabel(fUnitsGroup);
@@ -218,11 +221,79 @@ void TWaterUseForm::BuildNeeds() {
   fHeadUnits->setObjectName(QStringLiteral("headUnits"));
   fHeadUnitsLabel->setBuddy(fHeadUnits);
   units->addRow(fHeadUnitsLabel, fHeadUnits);
-  v->addWidget(fUnitsGroup);
-  fSummary = new QLabel(fNeedsTab);
-  fSummary->setObjectName(QStringLiteral("summary"));
-  v->addWidget(fSummary);
+  row->addWidget(fUnitsGroup, 0, Qt::AlignTop);
+  fSummaryGroup = new QGroupBox(fNeedsTab);
+  fSummaryGroup->setObjectName(QStringLiteral("yearSummary"));
+  auto* summary = new QFormLayout(fSummaryGroup);
+  static constexpr std::array<const char*, 5> kSummaryNames{"summaryDailyMean", "summaryYearVolume",
+                                                            "summaryHydroEnergy", "summaryPVEnergy", "summaryMeanHead"};
+  for (size_t k = 0; k < fSummaryValues.size(); ++k) {
+    fSummaryLabels[k] = new QLabel(fSummaryGroup);
+    fSummaryValues[k] = new QLabel(fSummaryGroup);
+    fSummaryValues[k]->setObjectName(QLatin1String(kSummaryNames[k]));
+    summary->addRow(fSummaryLabels[k], fSummaryValues[k]);
+  }
+  row->addWidget(fSummaryGroup, 1);
+  v->addLayout(row);
   v->addStretch(1);
+}
+
+void TWaterUseForm::BuildMonthlyPage(size_t aK) {
+  const bool head = aK == 1;
+  fMonthTabs[aK] = new QWidget(fPages);
+  fMonthTabs[aK]->setObjectName(QLatin1String(head ? "MonthlyHeadTab" : "MonthlyNeedsTab"));
+  fPages->addTab(fMonthTabs[aK], QString());
+  const char* prefix = head ? "head" : "flow";
+  auto* row = new QHBoxLayout(fMonthTabs[aK]);
+  fMonthGroups[aK] = new QGroupBox(fMonthTabs[aK]);
+  auto* grid = new QGridLayout(fMonthGroups[aK]);
+  const int month1Id = head ? kWuHeadMonth1Id : kWuFlowMonth1Id;
+  for (int m = 0; m < 12; ++m) {
+    const auto k = static_cast<size_t>(m);
+    fMonthNames[aK][k] = new QLabel(fMonthGroups[aK]);
+    QLineEdit* e = NewEdit(fMonthGroups[aK], month1Id + m, (std::string(prefix) + "Month" + std::to_string(m + 1)).c_str());
+    fMonthNames[aK][k]->setBuddy(e);
+    fMonthUnitLabels[aK][k] = new QLabel(fMonthGroups[aK]);
+    grid->addWidget(fMonthNames[aK][k], m, 0);
+    grid->addWidget(e, m, 1);
+    grid->addWidget(fMonthUnitLabels[aK][k], m, 2);
+  }
+  // The twelve months' own unit, their mean and, for the volumes, the year's.
+  fMonthUnits[aK] = new QComboBox(fMonthGroups[aK]);
+  fMonthUnits[aK]->setObjectName(QLatin1String(prefix) + QLatin1String("MonthUnits"));
+  grid->addWidget(fMonthUnits[aK], 12, 0, 1, 3);
+  fMonthAverageLabels[aK] = new QLabel(fMonthGroups[aK]);
+  fMonthAverages[aK] = new QLabel(fMonthGroups[aK]);
+  fMonthAverages[aK]->setObjectName(QLatin1String(prefix) + QLatin1String("MonthAverage"));
+  grid->addWidget(fMonthAverageLabels[aK], 13, 0);
+  grid->addWidget(fMonthAverages[aK], 13, 1, 1, 2);
+  if (!head) {
+    fMonthYearSumLabel = new QLabel(fMonthGroups[aK]);
+    fMonthYearSum = new QLabel(fMonthGroups[aK]);
+    fMonthYearSum->setObjectName(QStringLiteral("flowYearSum"));
+    grid->addWidget(fMonthYearSumLabel, 14, 0);
+    grid->addWidget(fMonthYearSum, 14, 1, 1, 2);
+  }
+  row->addWidget(fMonthGroups[aK]);
+  auto* side = new QVBoxLayout;
+  fMonthPlots[aK] = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  auto* view = new TOrientDrawView(fMonthTabs[aK], *fMonthPlots[aK]);
+  view->setObjectName(QLatin1String(prefix) + QLatin1String("MonthPlot"));
+  view->OnPress = [this, aK](int aX, int aY) { OnMonthPress(aK, aX, aY); };
+  view->OnMove = [this, aK](int aX, int aY) { OnMonthMove(aK, aX, aY); };
+  view->OnRelease = [this] { fDraggedMonth = 0; };
+  view->OnDragged = [this] {
+    TransferController().ClearActualSender();
+    Refresh();
+    TransferController().StoreVariables();
+  };
+  fMonthViews[aK] = view;
+  side->addWidget(view, 1);
+  fOperGroups[aK] = NeedsOperatorGroup(fMonthTabs[aK], (std::string(prefix) + "Month").c_str(), fOpers[aK],
+                                       fOperLabels[aK], fOperEdits[aK], fOperUnits[aK], fWorkOuts[aK]);
+  side->addWidget(fOperGroups[aK]);
+  connect(fWorkOuts[aK], &QPushButton::clicked, this, [this, aK] { OnWorkOut(aK == 1); });
+  row->addLayout(side, 1);
 }
 
 QAbstractButton* TWaterUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
@@ -299,6 +370,20 @@ void TWaterUseForm::SetTextLanguage() {
   fLoadBtn->setText(UiText("Load", toCapital));
   fSaveBtn->setText(UiText("Save_Infin", toCapital));
   for (size_t k = 0; k < 2; ++k) NeedsOperatorTexts(fOperGroups[k], fOpers[k], fWorkOuts[k]);
+  for (size_t k = 0; k < 2; ++k) {
+    const QString title = UiText(k == 0 ? "MonthlyNeeds" : "MonthlyHead", toCapital);
+    fPages->setTabText(fPages->indexOf(fMonthTabs[k]), title);
+    fMonthBtns[k]->setText(title + QStringLiteral(" ..."));
+    fMonthGroups[k]->setTitle(UiText("MonthlyValues", toCapital));
+    for (int m = 1; m <= 12; ++m)
+      fMonthNames[k][static_cast<size_t>(m - 1)]->setText(QString::fromStdString(MonthName(m, 2, true)));
+    fMonthAverageLabels[k]->setText(UiText("Average", toCapital));
+  }
+  fMonthYearSumLabel->setText(UiText("YearlySum", toCapital));
+  fSummaryGroup->setTitle(UiText("YearlySummary", toCapital));
+  static constexpr std::array<const char*, 5> kSummaryKeys{"WaterNeedsAverage", "YearlyWaterNeeds", "HydraulicEnergy",
+                                                           "PVNeedsEnergy", "AverHead"};
+  for (size_t k = 0; k < kSummaryKeys.size(); ++k) fSummaryLabels[k]->setText(UiText(kSummaryKeys[k], toCapital));
   fCustomPipeBtn->setText(UiText("CustomizedPipe", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
@@ -400,23 +485,111 @@ void TWaterUseForm::Refresh() {
   }
   RefreshUnits();
   if (fSystem != nullptr) RefreshCircuit();
-  // The values of the modulation chosen are the ones to type.
+  // The values of the modulation chosen are the ones to type; monthly ones on their own page.
   SetControlsVisible({Edit(kWuFlowYearId)}, w.FlowModul == umYearly);
   SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly);
   for (int k = 0; k < 4; ++k) {
     Edit(kWuFlowSeason1Id + k)->setVisible(w.FlowModul == umSeasonal);
     Edit(kWuHeadSeason1Id + k)->setVisible(w.HeadModul == umSeasonal);
   }
-  for (int m = 0; m < 12; ++m) {
-    Edit(kWuFlowMonth1Id + m)->setVisible(w.FlowModul == umMonthly);
-    Edit(kWuHeadMonth1Id + m)->setVisible(w.HeadModul == umMonthly);
+  fMonthBtns[0]->setVisible(w.FlowModul == umMonthly);
+  fMonthBtns[1]->setVisible(w.HeadModul == umMonthly);
+  {
+    // The modulation buttons live on the needs page, so the page shown is never one hidden here.
+    const QSignalBlocker block(fPages);
+    fPages->setTabVisible(fPages->indexOf(fMonthTabs[0]), w.FlowModul == umMonthly);
+    fPages->setTabVisible(fPages->indexOf(fMonthTabs[1]), w.HeadModul == umMonthly);
   }
-  fOperGroups[0]->setVisible(w.FlowModul == umMonthly);
-  fOperGroups[1]->setVisible(w.HeadModul == umMonthly);
-  fSummary->setText(UiText("YearlyWaterNeeds", toCapital) + QStringLiteral(": ") +
-                    ComponentNumUnit(w.FlowValAn(), 0, uim3) + QStringLiteral(", ") +
-                    UiText("HydraulicEnergy", toCapital) + QStringLiteral(": ") +
-                    ComponentNumUnit(w.EnergyValAn() / 3.6, 1, uikWh));
+  RefreshMonthly();
+  RefreshSummary();
+}
+
+void TWaterUseForm::RefreshMonthly() {
+  const TWaterUse& w = *fNeeds->WaterUse;
+  const std::array<tUnitIdent, 2> units{fFlowRUnitAff, fHeadUnitAff};
+  const std::array<const std::array<double, 12>*, 2> months{&w.FlowMois, &w.HeadMois};
+  const std::array<double, 2> means{w.FlowAn, w.HeadAn};
+  for (size_t k = 0; k < 2; ++k) {
+    const QString unit = ComponentUnit(units[k]);
+    for (QLabel* l : fMonthUnitLabels[k]) l->setText(unit);
+    // The mean in the months' unit (a 30-day month for a unit per month), with the months' decimals.
+    const double mult = TUnits::Mult(units[k], vaMonth, -4, w.FlowAn);
+    const double largest = *std::max_element(months[k]->begin(), months[k]->end());
+    fMonthAverages[k]->setText(ComponentNumUnit(means[k] / mult, SignifDecimals(largest / mult, 3, 3), units[k]));
+  }
+  // The year's volume: 365 days of the daily mean, in the months' family (m3, or thousands of gallons).
+  const tUnitIdent sumUnit = TUnits::UnitGlob(fFlowRUnitAff);
+  const double multYear = TUnits::Multiplier(sumUnit) / 365;
+  fMonthYearSum->setText(ComponentNumUnit(w.FlowAn / multYear, SignifDecimals(w.FlowAn / multYear, 3, 3), sumUnit));
+  // The plots draw a copy as the water needs' monthly kinds; each edited month also marked by a red point.
+  TUserNeeds shown;
+  shown.CopyInst(*fNeeds);
+  for (size_t k = 0; k < 2; ++k) {
+    shown.LoadType = k == 0 ? ltWaterNeeds : ltWaterHead;
+    TCurveSetContent content = NeedsProfilePlotContent(shown, true);
+    content.TitleLines.clear();
+    if (!content.Channels.empty()) {
+      TContentChannel points = content.Channels.front();
+      points.Number = 2;
+      points.Title.clear();
+      points.Kind = TContentCurveKind::ckPoints;
+      points.Line = TContentLine::clNone;
+      points.PointStyle = 1;
+      points.Color = 0x0000FF;  // red, as $BBGGRR
+      content.Channels.push_back(std::move(points));
+    }
+    fMonthPlots[k]->Content = std::move(content);
+    if (fMonthViews[k]->isVisible()) fMonthViews[k]->Redraw();
+  }
+}
+
+void TWaterUseForm::RefreshSummary() {
+  const TWaterUse& w = *fNeeds->WaterUse;
+  const TUnits& u = *GlobalUnits;
+  // The volumes in the daily unit of the months' family, the year's in its yearly unit (thousands of gallons).
+  const tUnitIdent dayUnit = TUnits::UnitDay(fFlowRUnitAff);
+  const tUnitIdent yearUnit = TUnits::UnitGlob(dayUnit);
+  const double multVD = TUnits::Mult(dayUnit, vaDay, 4, 1.0);
+  const double yearMult = yearUnit == uikGalUK || yearUnit == uikGalUS ? multVD * 1000 : multVD;
+  const double volume = w.FlowValAn();
+  // The head the pump adds over the water level (the feeding altitude of the tank), and its energy: 1 m3 lifted by
+  // 1 bar is 0.1 MJ. Without a circuit the needs' own heads alone.
+  const double level = fSystem != nullptr ? fSystem->HeadLevel(0, -1, false) : 0.0;
+  const double head = w.HeadMoyAn() + level;
+  const double energy = w.EnergyValAn() + level * volume * 0.1;
+  // A rough PV energy: the array, the MPP converter and a centrifugal pump at 90, 90 and 40 % efficiency.
+  constexpr double kPVToHydro = 0.9 * 0.9 * 0.4;
+  const double multE = u.MultEM(4);
+  const int nDecE = u.NDecE(0);
+  const double daily = volume / 365 / multVD;
+  const double headShown = head / u.MultH();
+  fSummaryValues[kWuSumDailyMean]->setText(ComponentNumUnit(daily, std::min(SignifDecimals(daily, 3, 3), 2), dayUnit));
+  fSummaryValues[kWuSumYearVolume]->setText(ComponentNumUnit(volume / yearMult, 0, yearUnit));
+  fSummaryValues[kWuSumHydroEnergy]->setText(ComponentNumUnit(energy / multE, nDecE, u.EnergyUnit));
+  fSummaryValues[kWuSumPVEnergy]->setText(ComponentNumUnit(energy / multE / kPVToHydro, nDecE, u.EnergyUnit));
+  fSummaryValues[kWuSumMeanHead]->setText(
+      ComponentNumUnit(headShown, std::min(SignifDecimals(headShown, 3, 3), 2), u.HeadUnit));
+}
+
+void TWaterUseForm::OnMonthPress(size_t aK, int aX, int aY) {
+  double x = 0, y = 0;
+  fMonthPlots[aK]->DataAt(aX, aY, x, y);
+  // Month m is the column from m - 1 to m.
+  const int month = static_cast<int>(std::floor(x)) + 1;
+  fDraggedMonth = month >= 1 && month <= 12 ? month : 0;
+}
+
+void TWaterUseForm::OnMonthMove(size_t aK, int aX, int aY) {
+  if (fDraggedMonth == 0) return;
+  double x = 0, y = 0;
+  fMonthPlots[aK]->DataAt(aX, aY, x, y);
+  TWaterUse& w = *fNeeds->WaterUse;
+  // The plot shows the months in their unit; the month's own days turn a volume per month into a daily one.
+  const double mult = TUnits::Mult(aK == 0 ? fFlowRUnitAff : fHeadUnitAff, vaMonth, -fDraggedMonth, w.FlowAn);
+  if (aK == 0)
+    DragWaterMonth(w.FlowMois, w.FlowAn, fDraggedMonth, y * mult);
+  else
+    DragWaterMonth(w.HeadMois, w.HeadAn, fDraggedMonth, y * mult);
 }
 
 void TWaterUseForm::BindUnits() {
@@ -564,22 +737,25 @@ void TWaterUseForm::RevertModel() {
 }
 
 void TWaterUseForm::OnPageChanged(int aIndex) {
-  if (TransferController().NTransferControls() == 0 || fSystem == nullptr) return;  // not bound yet, or no circuit
-  TSysteme& s = *fSystem;
-  TWaterUse& w = *fNeeds->WaterUse;
-  if (fPageShown == 0 && aIndex != 0) {
-    // Leaving the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
-    // agrees (asked before anything changes: No leaves the heads as they were).
-    const THeadSync sync = StaticHeadSync(s, w);
-    if (sync.Differs) {
-      const bool rescale = sync.AskRescale &&
-                           Ask(UiText("YouHaveModifDepth", toCapital) + QLatin1Char('\n') +
-                               UiText("DoYouWantRescale").replace(QStringLiteral("{1}"), UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem")));
-      if (!sync.AskRescale || rescale) ApplyStaticHead(s, w, rescale);
+  if (TransferController().NTransferControls() == 0) return;  // not bound yet
+  const int circuit = fPages->indexOf(fCircuitTab);
+  if (fSystem != nullptr) {
+    TSysteme& s = *fSystem;
+    TWaterUse& w = *fNeeds->WaterUse;
+    if (fPageShown == circuit && aIndex != circuit) {
+      // Leaving the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
+      // agrees (asked before anything changes: No leaves the heads as they were).
+      const THeadSync sync = StaticHeadSync(s, w);
+      if (sync.Differs) {
+        const bool rescale = sync.AskRescale &&
+                             Ask(UiText("YouHaveModifDepth", toCapital) + QLatin1Char('\n') +
+                                 UiText("DoYouWantRescale").replace(QStringLiteral("{1}"), UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem")));
+        if (!sync.AskRescale || rescale) ApplyStaticHead(s, w, rescale);
+      }
+    } else if (fPageShown != circuit && aIndex == circuit && (s.PmpSystLayout == plWell || s.PmpSystLayout == plLake)) {
+      // Back on the circuit from the heads: the level follows their yearly average.
+      s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
     }
-  } else if (fPageShown == 1 && aIndex != 1 && (s.PmpSystLayout == plWell || s.PmpSystLayout == plLake)) {
-    // Leaving the heads: the level follows their yearly average.
-    s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
   }
   fPageShown = aIndex;
   TransferController().ClearActualSender();

@@ -14,6 +14,12 @@
 // as they were at opening. A stored model is taken only when it holds water needs; the needs are saved as a model
 // through the save dialog.
 //
+// Monthly volumes and heads are given on pages of their own, offered while their modulation is monthly: the twelve
+// values, their unit, their mean (and the volumes' year), an operator on all twelve, and a plot of them whose
+// months are dragged with the mouse (never below 0). The needs page sums up the year in the user's units: the
+// daily mean and the year's volume, the mean head with the circuit's feeding altitude, the hydraulic energy and a
+// rough PV energy for it.
+//
 // The pre-sizing of a pumping system opens the dialog on its own needs, without variant nor system: the circuit
 // page is not offered, only the water needs and heads.
 #include <array>
@@ -82,6 +88,9 @@ inline constexpr int kWuFlowOperValueId = 330;
 inline constexpr int kWuFlowOper1Id = 332;  // to 335: identical, add, multiply, renormalise
 inline constexpr int kWuHeadOperValueId = 430;
 inline constexpr int kWuHeadOper1Id = 432;  // to 435
+// The rows of the yearly summary.
+inline constexpr int kWuSumDailyMean = 0, kWuSumYearVolume = 1, kWuSumHydroEnergy = 2, kWuSumPVEnergy = 3,
+                     kWuSumMeanHead = 4;
 
 class TWaterUseForm : public TFormAnc {
  public:
@@ -104,7 +113,16 @@ class TWaterUseForm : public TFormAnc {
   QRadioButton* FlowModulButton(int aModul) const { return fFlowModuls[static_cast<size_t>(aModul)]; }
   QRadioButton* HeadModulButton(int aModul) const { return fHeadModuls[static_cast<size_t>(aModul)]; }
   QLabel* CircuitWarning() const { return fWarning; }
-  QLabel* YearlySummary() const { return fSummary; }
+  // The yearly summary: daily mean, year's volume, hydraulic energy, PV energy, mean head (each with its unit).
+  QLabel* SummaryValue(int aRow) const { return fSummaryValues[static_cast<size_t>(aRow)]; }
+  // The page of the monthly volumes (aHead false) or heads, the needs page's button to it, its plot, its mean and
+  // (volumes) the year's sum.
+  QWidget* MonthlyPage(bool aHead) const { return fMonthTabs[aHead ? 1 : 0]; }
+  QPushButton* MonthlyButton(bool aHead) const { return fMonthBtns[aHead ? 1 : 0]; }
+  TOrientDrawView* MonthPlotView(bool aHead) const { return fMonthViews[aHead ? 1 : 0]; }
+  TCurveSetPlot& MonthPlot(bool aHead) { return *fMonthPlots[aHead ? 1 : 0]; }
+  QLabel* MonthAverage(bool aHead) const { return fMonthAverages[aHead ? 1 : 0]; }
+  QLabel* MonthYearSum() const { return fMonthYearSum; }
   QPushButton* LoadButton() const { return fLoadBtn; }
   QPushButton* SaveButton() const { return fSaveBtn; }
   // The operator on the twelve monthly water volumes (aHead false) or heads: its choice, value and button.
@@ -144,6 +162,12 @@ class TWaterUseForm : public TFormAnc {
   QLineEdit* NewEdit(QWidget* aParent, int aID, const char* aName);
   void BuildCircuit();
   void BuildNeeds();
+  void BuildMonthlyPage(size_t aK);
+  void RefreshSummary();
+  void RefreshMonthly();
+  // A press picks the month under the pointer on plot aK (0 volumes, 1 heads); a move gives it the value there.
+  void OnMonthPress(size_t aK, int aX, int aY);
+  void OnMonthMove(size_t aK, int aX, int aY);
   void BindCircuit();
   void Refresh();
   void RefreshCircuit();
@@ -187,7 +211,19 @@ class TWaterUseForm : public TFormAnc {
   QGroupBox* fFlowGroup = nullptr;
   QGroupBox* fHeadGroup = nullptr;
   std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
-  QLabel* fSummary = nullptr;
+  QGroupBox* fSummaryGroup = nullptr;
+  std::array<QLabel*, 5> fSummaryLabels{}, fSummaryValues{};
+  // The monthly pages, volumes (0) and heads (1).
+  std::array<QWidget*, 2> fMonthTabs{};
+  std::array<QPushButton*, 2> fMonthBtns{};
+  std::array<QGroupBox*, 2> fMonthGroups{};
+  std::array<std::array<QLabel*, 12>, 2> fMonthNames{}, fMonthUnitLabels{};
+  std::array<QLabel*, 2> fMonthAverageLabels{}, fMonthAverages{};
+  QLabel* fMonthYearSumLabel = nullptr;
+  QLabel* fMonthYearSum = nullptr;
+  std::array<std::unique_ptr<TCurveSetPlot>, 2> fMonthPlots;
+  std::array<TOrientDrawView*, 2> fMonthViews{};
+  int fDraggedMonth = 0;  // the month being dragged (1..12), 0 none
   QGroupBox* fModelGroup = nullptr;
   QPushButton* fLoadBtn = nullptr;
   QPushButton* fSaveBtn = nullptr;
