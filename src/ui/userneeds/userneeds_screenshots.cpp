@@ -148,6 +148,17 @@ bool WaterUseMonthly(TScreenshotEnv& env, const QString& file) {
   return ScreenshotGrab(dlg, file);
 }
 
+// The demo pumping variant's water needs and head, with the yearly summary.
+bool WaterUseNeeds(TScreenshotEnv& env, const QString& file) {
+  const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
+  if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
+  TWaterUseForm dlg(&env.Main);
+  dlg.SetVariant(*env.Main.Session().Variant());
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.NeedsPage());
+  return ScreenshotGrab(dlg, file);
+}
+
 // A customized polyethylene pipe in the pipe dialog.
 bool PipeDefinition(TScreenshotEnv&, const QString& file) {
   TPipe pipe;
@@ -192,6 +203,7 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("hourly_params_graph"), HourlyParams(true)});
   bTable.push_back({QStringLiteral("water_use"), WaterUse});
   bTable.push_back({QStringLiteral("water_use_monthly"), WaterUseMonthly});
+  bTable.push_back({QStringLiteral("water_use_needs"), WaterUseNeeds});
   bTable.push_back({QStringLiteral("pipe_definition"), PipeDefinition});
   bTable.push_back({QStringLiteral("domestic_use_dials"), DomesticUse(true)});
 }

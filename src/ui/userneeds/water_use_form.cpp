@@ -252,6 +252,7 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
     const auto k = static_cast<size_t>(m);
     fMonthNames[aK][k] = new QLabel(fMonthGroups[aK]);
     QLineEdit* e = NewEdit(fMonthGroups[aK], month1Id + m, (std::string(prefix) + "Month" + std::to_string(m + 1)).c_str());
+    e->setMinimumWidth(e->maximumWidth());  // the plot beside takes the room, never the digits
     fMonthNames[aK][k]->setBuddy(e);
     fMonthUnitLabels[aK][k] = new QLabel(fMonthGroups[aK]);
     grid->addWidget(fMonthNames[aK][k], m, 0);
@@ -274,6 +275,7 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
     grid->addWidget(fMonthYearSumLabel, 14, 0);
     grid->addWidget(fMonthYearSum, 14, 1, 1, 2);
   }
+  grid->setRowStretch(15, 1);
   row->addWidget(fMonthGroups[aK]);
   auto* side = new QVBoxLayout;
   fMonthPlots[aK] = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
