@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -368,8 +369,9 @@ TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
   EXPECT_EQ(Dlg->Edit(kWuHeadMonth1Id)->text(), QStringLiteral("2.00"));
 }
 
-// A drag on a monthly plot from the middle of month aMonth to the value aY (in the unit shown), as the mouse does it.
-void WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double aY) {
+// A drag on a monthly plot from the middle of month aMonth to the value aY (in the unit shown), as the mouse does it;
+// the text shown beside the pointer before it is let go.
+QString WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double aY) {
   aView->Redraw();
   const QPoint from(aPlot.AxeX->ValPixS(aMonth - 0.5, false), aPlot.AxeY->ValPixS(aPlot.Content.AxisY.ValMax / 2, false));
   const QPoint to(from.x(), aPlot.AxeY->ValPixS(aY, false));
@@ -377,7 +379,9 @@ void WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double aY)
   QMouseEvent move(QEvent::MouseMove, QPointF(to), aView->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
                    Qt::NoModifier);
   QApplication::sendEvent(aView, &move);
+  const QString hover = QToolTip::text();
   QTest::mouseRelease(aView, Qt::LeftButton, {}, to);
+  return hover;
 }
 
 TEST(WaterCircuitRules, ADraggedMonthNeverGoesBelowZeroAndTheMeanFollows) {
@@ -421,7 +425,7 @@ TEST_F(WaterUseUnitsTest, TheMonthsAreDraggedOnTheirPlotsAndCancelGivesThemBack)
     QTRY_VERIFY(Dlg->MonthPlotView(k.Head)->isVisible());
     const auto& months = k.Head ? w.HeadMois : w.FlowMois;
     const auto before = months;
-    WuDrag(Dlg->MonthPlotView(k.Head), Dlg->MonthPlot(k.Head), k.Month, k.To);
+    const QString hover = WuDrag(Dlg->MonthPlotView(k.Head), Dlg->MonthPlot(k.Head), k.Month, k.To);
     EXPECT_NEAR(months[static_cast<size_t>(k.Month - 1)], k.Expected, k.Tol) << k.Head << k.Month;
     for (size_t m = 0; m < 12; ++m) {
       if (m != static_cast<size_t>(k.Month - 1)) {
@@ -436,8 +440,22 @@ TEST_F(WaterUseUnitsTest, TheMonthsAreDraggedOnTheirPlotsAndCancelGivesThemBack)
     const double shown = k.Head ? months[static_cast<size_t>(k.Month - 1)] / kBarPerMeter
                                 : months[static_cast<size_t>(k.Month - 1)] * NeedsMonthDays(k.Month);
     EXPECT_NEAR(Dlg->Edit(id)->text().toDouble(), shown, 1) << k.Head << k.Month;
+    EXPECT_EQ(hover, Dlg->Edit(id)->text() + QLatin1Char(' ') + QString::fromStdString(TUnits::UName(k.Head ? uimeterW : uim3_month)));
     EXPECT_NEAR(Dlg->MonthPlot(k.Head).Content.Channels[0].Points[static_cast<size_t>(k.Month - 1)].Y, shown, 1e-9);
   }
+  // Going through the months with the arrow keys, and typing what a month shows give or take less than its last
+  // decimal, leaves the dragged values as fine as they were (February's 12.5 m3 a day within a pixel, shown to the
+  // m3 a month).
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(false));
+  const auto dragged = w.FlowMois;
+  Dlg->Edit(kWuFlowMonth1Id)->setFocus();
+  for (int m = 2; m <= 8; ++m) {
+    QTest::keyClick(Dlg->Edit(kWuFlowMonth1Id + m - 2), Qt::Key_Down);
+    EXPECT_TRUE(Dlg->Edit(kWuFlowMonth1Id + m - 1)->hasFocus()) << m;
+  }
+  ASSERT_FALSE(Dlg->Edit(kWuFlowMonth1Id + 1)->text().contains(QLatin1Char('.')));
+  Type(kWuFlowMonth1Id + 1, Dlg->Edit(kWuFlowMonth1Id + 1)->text() + QStringLiteral(".2"));
+  for (size_t m = 0; m < 12; ++m) EXPECT_DOUBLE_EQ(w.FlowMois[m], dragged[m]) << m;
   // After the drags the volumes' mean: 9 months at 10 m3 a day, 12.5, 4 and 0; shown in 30-day months (m3 a
   // month), and the year's 365 days of it.
   const double mean = (9 * 10 + 350.0 / 28 + 124.0 / 31) / 12;

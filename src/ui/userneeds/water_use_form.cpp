@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "base/objects/hydraulic_circuit.h"
@@ -29,6 +30,8 @@
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
 #include "ui/shell/save_object_form.h"
@@ -283,7 +286,10 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   view->setObjectName(QLatin1String(prefix) + QLatin1String("MonthPlot"));
   view->OnPress = [this, aK](int aX, int aY) { OnMonthPress(aK, aX, aY); };
   view->OnMove = [this, aK](int aX, int aY) { OnMonthMove(aK, aX, aY); };
-  view->OnRelease = [this] { fDraggedMonth = 0; };
+  view->OnRelease = [this] {
+    fDraggedMonth = 0;
+    QToolTip::hideText();
+  };
   view->OnDragged = [this] {
     TransferController().ClearActualSender();
     Refresh();
@@ -451,9 +457,15 @@ void TWaterUseForm::OnExecute() {
     c.AddRecReal(kWuFlowSeason1Id + k, 6, 1, 0, 0, 1, w.FlowSais[static_cast<size_t>(k)], Edit(kWuFlowSeason1Id + k));
     c.AddRecReal(kWuHeadSeason1Id + k, 6, 1, 0, 0, 1, w.HeadSais[static_cast<size_t>(k)], Edit(kWuHeadSeason1Id + k));
   }
+  // A month is written back only when its rounded value was changed, so that passing through the months keeps
+  // the values finer than they are shown (a dragged month); the arrow keys go from month to month.
   for (int m = 0; m < 12; ++m) {
-    c.AddRecReal(kWuFlowMonth1Id + m, 6, 1, 0, 0, 1, w.FlowMois[static_cast<size_t>(m)], Edit(kWuFlowMonth1Id + m));
-    c.AddRecReal(kWuHeadMonth1Id + m, 6, 1, 0, 0, 1, w.HeadMois[static_cast<size_t>(m)], Edit(kWuHeadMonth1Id + m));
+    for (const int id1 : {kWuFlowMonth1Id, kWuHeadMonth1Id}) {
+      double& value = (id1 == kWuFlowMonth1Id ? w.FlowMois : w.HeadMois)[static_cast<size_t>(m)];
+      TTransferControlEdit* e = c.AddRecReal(id1 + m, 6, 1, 0, 0, 1, value, Edit(id1 + m), tcoElimRounded);
+      if (m > 0) e->ArrUpID = id1 + m - 1;
+      if (m < 11) e->ArrDownID = id1 + m + 1;
+    }
   }
   for (size_t k = 0; k < 2; ++k) {
     const int valueId = k == 0 ? kWuFlowOperValueId : kWuHeadOperValueId;
@@ -588,10 +600,14 @@ void TWaterUseForm::OnMonthMove(size_t aK, int aX, int aY) {
   TWaterUse& w = *fNeeds->WaterUse;
   // The plot shows the months in their unit; the month's own days turn a volume per month into a daily one.
   const double mult = TUnits::Mult(aK == 0 ? fFlowRUnitAff : fHeadUnitAff, vaMonth, -fDraggedMonth, w.FlowAn);
-  if (aK == 0)
-    DragWaterMonth(w.FlowMois, w.FlowAn, fDraggedMonth, y * mult);
-  else
-    DragWaterMonth(w.HeadMois, w.HeadAn, fDraggedMonth, y * mult);
+  auto& months = aK == 0 ? w.FlowMois : w.HeadMois;
+  DragWaterMonth(months, aK == 0 ? w.FlowAn : w.HeadAn, fDraggedMonth, y * mult);
+  // The value under the pointer, beside it, in the months' unit and decimals.
+  const tUnitIdent unit = aK == 0 ? fFlowRUnitAff : fHeadUnitAff;
+  const double shown = months[static_cast<size_t>(fDraggedMonth - 1)] / mult;
+  const double largest = *std::max_element(months.begin(), months.end()) / mult;
+  QToolTip::showText(fMonthViews[aK]->mapToGlobal(QPoint(aX + 3, aY + 3)),
+                     ComponentNumUnit(shown, SignifDecimals(largest, 3, 3), unit), fMonthViews[aK]);
 }
 
 void TWaterUseForm::BindUnits() {
