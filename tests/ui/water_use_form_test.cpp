@@ -22,6 +22,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/needs/household.h"
 #include "project/needs/user_needs.h"
+#include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
 #include "util/math/fluids.h"
 #include "project/system/system.h"
@@ -503,6 +504,41 @@ TEST_F(WaterUseUnitsTest, TheYearlySummaryInTheUsersUnits) {
     const QString kWh = QLatin1Char(' ') + QString::fromStdString(TUnits::UName(uikWh));
     EXPECT_EQ(Dlg->SummaryValue(kWuSumHydroEnergy)->text(), QStringLiteral("253") + kWh);
     EXPECT_EQ(Dlg->SummaryValue(kWuSumPVEnergy)->text(), QStringLiteral("779") + kWh);
+  }
+}
+
+TEST_F(WaterUseUnitsTest, TheHeadsTheCircuitAddsAtTheFlowThatPumpsTheLargestDayInFiveHours) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  // 50 m3 a day in five hours: 10 m3/h; a drawdown of 0.5 m per m3/h then lowers a well's water by 5 m.
+  s.FeedingAltit = 5, s.SpecDrawDown = -0.5, s.StaticDepth = -10, s.DynamicLowerLevel = -30, s.PumpDepth = -35;
+  w.FlowModul = umYearly, w.FlowAn = 50, w.HeadModul = umYearly, w.HeadAn = 10 * kBarPerMeter;
+  w.UnitFlowR = uim3_h, w.UnitHead = uimeterW, w.UnitVolPmp = uim3_day;
+  const struct {
+    TPmpSystLayout Layout;
+    const char* TitleKey;
+    bool Drawdown;
+  } cases[] = {{plWell, "WellStaticDepthVar", true}, {plLake, "LakeWaterLevelVar", false}};
+  for (const auto& k : cases) {
+    s.PmpSystLayout = k.Layout;
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    EXPECT_TRUE(Dlg->HeadsFlowRate()->text().contains(QStringLiteral("10.0 ") + QString::fromStdString(TUnits::UName(uim3_h))))
+        << Dlg->HeadsFlowRate()->text().toStdString();
+    EXPECT_EQ(Dlg->FeedingHead()->text(), QStringLiteral("5 ") + QString::fromStdString(TUnits::UName(uim)));
+    EXPECT_TRUE(Dlg->HeadModulButton(1)->parentWidget()->property("title").toString().startsWith(UiText(k.TitleKey, toCapital)));
+    EXPECT_EQ(Dlg->DrawdownHead()->isVisible(), k.Drawdown);
+    if (k.Drawdown) {
+      EXPECT_TRUE(Dlg->DrawdownHead()->text().startsWith(QStringLiteral("5.0"))) << Dlg->DrawdownHead()->text().toStdString();
+    }
+    // Needs without water: the line says so, and changes once there is some.
+    Type(kWuFlowYearId, QStringLiteral("0"));
+    const QString without = Dlg->NeedsWarning()->text();
+    EXPECT_TRUE(Dlg->NeedsWarning()->isVisible());
+    EXPECT_FALSE(without.isEmpty());
+    Type(kWuFlowYearId, QStringLiteral("50"));
+    EXPECT_NE(Dlg->NeedsWarning()->text(), without);
+    Dlg->reject();
   }
 }
 

@@ -27,6 +27,8 @@
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/object_choice_form.h"
@@ -211,6 +213,22 @@ void TWaterUseForm::BuildNeeds() {
   };
   group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, 0);
   group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, 1);
+  fAddedGroup = new QGroupBox(fNeedsTab);
+  fAddedGroup->setObjectName(QStringLiteral("addedHeads"));
+  auto* added = new QFormLayout(fAddedGroup);
+  auto addedRow = [this, added](QLabel*& bLabel, QLabel*& bValue, const char* aName) {
+    bLabel = new QLabel(fAddedGroup);
+    bValue = new QLabel(fAddedGroup);
+    bValue->setObjectName(QLatin1String(aName));
+    added->addRow(bLabel, bValue);
+  };
+  addedRow(fFeedingLabel, fFeedingValue, "feedingHead");
+  fAtFlowLabel = new QLabel(fAddedGroup);
+  fAtFlowLabel->setObjectName(QStringLiteral("headsFlowRate"));
+  added->addRow(fAtFlowLabel);
+  addedRow(fPipesLabel, fPipesValue, "pipesHead");
+  addedRow(fDrawdownLabel, fDrawdownValue, "drawdownHead");
+  v->addWidget(fAddedGroup);
   auto* row = new QHBoxLayout;
   fUnitsGroup = new QGroupBox(fNeedsTab);
   auto* units = new QFormLayout(fUnitsGroup);
@@ -238,6 +256,8 @@ void TWaterUseForm::BuildNeeds() {
   }
   row->addWidget(fSummaryGroup, 1);
   v->addLayout(row);
+  fNeedsWarningPanel = NeedsMessagePanel(fNeedsTab, "needsWarningPanel", {{&fNeedsWarning, "needsWarning"}});
+  v->addWidget(fNeedsWarningPanel);
   v->addStretch(1);
 }
 
@@ -381,7 +401,7 @@ void TWaterUseForm::SetTextLanguage() {
   for (size_t k = 0; k < 2; ++k) {
     const QString title = UiText(k == 0 ? "MonthlyNeeds" : "MonthlyHead", toCapital);
     fPages->setTabText(fPages->indexOf(fMonthTabs[k]), title);
-    fMonthBtns[k]->setText(title + QStringLiteral(" ..."));
+    if (k == 0) fMonthBtns[k]->setText(title + QStringLiteral(" ..."));  // the heads' button follows the layout
     fMonthGroups[k]->setTitle(UiText("MonthlyValues", toCapital));
     for (int m = 1; m <= 12; ++m)
       fMonthNames[k][static_cast<size_t>(m - 1)]->setText(QString::fromStdString(MonthName(m, 2, true)));
@@ -389,6 +409,10 @@ void TWaterUseForm::SetTextLanguage() {
   }
   fMonthYearSumLabel->setText(UiText("YearlySum", toCapital));
   fSummaryGroup->setTitle(UiText("YearlySummary", toCapital));
+  fAddedGroup->setTitle(UiText("AdditionalHeads", toCapital));
+  fFeedingLabel->setText(UiText("FeedingAltitude", toCapital));
+  fPipesLabel->setText(UiText("PipesFrictionHead", toCapital));
+  fDrawdownLabel->setText(UiText("WellDrawdown", toCapital));
   static constexpr std::array<const char*, 5> kSummaryKeys{"WaterNeedsAverage", "YearlyWaterNeeds", "HydraulicEnergy",
                                                            "PVNeedsEnergy", "AverHead"};
   for (size_t k = 0; k < kSummaryKeys.size(); ++k) fSummaryLabels[k]->setText(UiText(kSummaryKeys[k], toCapital));
@@ -516,6 +540,42 @@ void TWaterUseForm::Refresh() {
   }
   RefreshMonthly();
   RefreshSummary();
+  RefreshAddedHeads();
+}
+
+void TWaterUseForm::RefreshAddedHeads() {
+  fAddedGroup->setVisible(fSystem != nullptr);
+  fNeedsWarningPanel->setVisible(false);
+  const bool well = fSystem != nullptr && fSystem->PmpSystLayout == plWell;
+  const bool lake = fSystem != nullptr && fSystem->PmpSystLayout == plLake;
+  // What the head stands for: a well's or a lake's level below the ground, or the total head of the pump.
+  const char* headKey = well ? "WellStaticDepthVar" : lake ? "LakeWaterLevelVar" : "PumpingTotalHeadVar";
+  fHeadGroup->setTitle(UiText(headKey, toCapital) + QStringLiteral(" [") + ComponentUnit(GlobalUnits->HeadUnit) +
+                       QLatin1Char(']'));
+  fMonthBtns[1]->setText(UiText(well || lake ? "MonthlyLevels" : "MonthlyHead", toCapital) + QStringLiteral(" ..."));
+  if (fSystem == nullptr) return;
+  const TSysteme& s = *fSystem;
+  const TWaterUse& w = *fNeeds->WaterUse;
+  const TUnits& u = *GlobalUnits;
+  SetControlsVisible({fFeedingLabel, fFeedingValue}, well || lake);
+  SetControlsVisible({fDrawdownLabel, fDrawdownValue}, well);
+  fFeedingValue->setText(ComponentNumUnit(s.FeedingAltit, 0, uim));
+  // The largest day's volume pumped in five hours.
+  const double q = w.FlowMaxJour() / 5;
+  fAtFlowLabel->setText(UiText("AtFlowrateXX", toCapital).replace(QStringLiteral("{1}"), ComponentNumUnit(q, 1, uim3_h)));
+  const int nDecH = u.NDecH(2);
+  fPipesValue->setText(ComponentNumUnit(s.HeadPipes(q) / u.MultH(), nDecH, u.HeadUnit));
+  fDrawdownValue->setText(ComponentNumUnit(s.HeadDrawDown(q) / u.MultH(), nDecH, u.HeadUnit));
+  // What the variant's needs still lack, never blocking.
+  if (fVariant == nullptr) return;
+  TVCalculCheckSource source(*fVariant);
+  TVariantChecks checks(source);
+  const tErrorRec check = checks.VerifUserNeeds(eoDialog, ecNone);
+  const QString text = check.ErrCode == ecNone ? QString() : QString::fromStdString(check.EMessage);
+  fNeedsWarning->setText(text);
+  fNeedsWarning->setToolTip(text);
+  fNeedsWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));
+  fNeedsWarningPanel->setVisible(!text.isEmpty());
 }
 
 void TWaterUseForm::RefreshMonthly() {
@@ -675,7 +735,6 @@ void TWaterUseForm::RefreshUnits() {
   fOperLabels[1]->setText(UiText(fOperType[1] == 4 ? "Sum" : "Value", toCapital));
   fOperUnits[1]->setText(fOperType[1] == 3 ? QString() : ComponentUnit(fHeadUnitAff));
   fFlowGroup->setTitle(UiText("WaterNeeds", toCapital) + QStringLiteral(" [") + ComponentUnit(u.VolPmpUnit) + QLatin1Char(']'));
-  fHeadGroup->setTitle(UiText("Head", toCapital) + QStringLiteral(" [") + ComponentUnit(u.HeadUnit) + QLatin1Char(']'));
   SetControlsVisible({fMonthUnits[0]}, w.FlowModul == umMonthly);
   SetControlsVisible({fMonthUnits[1]}, w.HeadModul == umMonthly);
   if (fSystem == nullptr) return;

@@ -113,6 +113,14 @@ class TWaterUseForm : public TFormAnc {
   QRadioButton* FlowModulButton(int aModul) const { return fFlowModuls[static_cast<size_t>(aModul)]; }
   QRadioButton* HeadModulButton(int aModul) const { return fHeadModuls[static_cast<size_t>(aModul)]; }
   QLabel* CircuitWarning() const { return fWarning; }
+  // With a circuit: the heads the circuit adds to the level at the flow rate that pumps the largest day in five
+  // hours (the feeding altitude, the pipes' friction, the well's drawdown), that flow rate, and the line of what the
+  // variant's needs still lack.
+  QLabel* FeedingHead() const { return fFeedingValue; }
+  QLabel* PipesHead() const { return fPipesValue; }
+  QLabel* DrawdownHead() const { return fDrawdownValue; }
+  QLabel* HeadsFlowRate() const { return fAtFlowLabel; }
+  QLabel* NeedsWarning() const { return fNeedsWarning; }
   // The yearly summary: daily mean, year's volume, hydraulic energy, PV energy, mean head (each with its unit).
   QLabel* SummaryValue(int aRow) const { return fSummaryValues[static_cast<size_t>(aRow)]; }
   // The page of the monthly volumes (aHead false) or heads, the needs page's button to it, its plot, its mean and
@@ -164,6 +172,7 @@ class TWaterUseForm : public TFormAnc {
   void BuildNeeds();
   void BuildMonthlyPage(size_t aK);
   void RefreshSummary();
+  void RefreshAddedHeads();
   void RefreshMonthly();
   // A press picks the month under the pointer on plot aK (0 volumes, 1 heads); a move gives it the value there.
   void OnMonthPress(size_t aK, int aX, int aY);
@@ -211,6 +220,11 @@ class TWaterUseForm : public TFormAnc {
   QGroupBox* fFlowGroup = nullptr;
   QGroupBox* fHeadGroup = nullptr;
   std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
+  QGroupBox* fAddedGroup = nullptr;
+  QLabel *fFeedingLabel = nullptr, *fFeedingValue = nullptr, *fPipesLabel = nullptr, *fPipesValue = nullptr;
+  QLabel *fDrawdownLabel = nullptr, *fDrawdownValue = nullptr, *fAtFlowLabel = nullptr;
+  QWidget* fNeedsWarningPanel = nullptr;
+  QLabel* fNeedsWarning = nullptr;
   QGroupBox* fSummaryGroup = nullptr;
   std::array<QLabel*, 5> fSummaryLabels{}, fSummaryValues{};
   // The monthly pages, volumes (0) and heads (1).
