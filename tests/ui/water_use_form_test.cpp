@@ -542,6 +542,44 @@ TEST_F(WaterUseUnitsTest, TheHeadsTheCircuitAddsAtTheFlowThatPumpsTheLargestDayI
   }
 }
 
+TEST_F(WaterUseUnitsTest, APressureVesselReadFromAFileKeepsItsLayoutAndOneHeadForTheYear) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  s.PmpSystLayout = plPressuris;
+  s.PressurizMin = 2, s.PressurizMax = 4, s.PressurVolMax = 0.5, s.StaticDepth = -10;
+  const double tankLevel = s.TankLevel;
+  w.FlowModul = umYearly, w.FlowAn = 10;
+  w.HeadModul = umMonthly, w.HeadMois.fill(3), w.HeadAn = 3;
+  w.UnitFlowR = uim3_h, w.UnitHead = uibar, w.UnitVolPmp = uim3_day;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  EXPECT_EQ(w.HeadModul, umYearly);
+  EXPECT_TRUE(Dlg->HeadModulButton(1)->isChecked());
+  EXPECT_FALSE(Dlg->HeadModulButton(2)->isEnabled());
+  EXPECT_FALSE(Dlg->HeadModulButton(3)->isEnabled());
+  EXPECT_FALSE(Dlg->Edit(kWuHeadYearId)->isVisible());
+  // At its lowest pressure, without flow: 2 bar over the 10 m (0.981 bar) of the level.
+  ASSERT_TRUE(Dlg->PressureMin()->isVisible());
+  EXPECT_TRUE(Dlg->PressureMin()->text().endsWith(QStringLiteral("2.98 ") + QString::fromStdString(TUnits::UName(uibar))))
+      << Dlg->PressureMin()->text().toStdString();
+  EXPECT_DOUBLE_EQ(s.TankLevel, tankLevel);
+  // The year's mean head: the vessel's mean pressure, 3 bar, over the level: 3.98 bar.
+  EXPECT_EQ(Dlg->SummaryValue(kWuSumMeanHead)->text(), QStringLiteral("3.98 ") + QString::fromStdString(TUnits::UName(uibar)));
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+  EXPECT_EQ(s.PmpSystLayout, plPressuris);
+  EXPECT_DOUBLE_EQ(s.StaticDepth, -10);
+  // Its layout is offered with the others; a well chosen is a well.
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  ASSERT_EQ(Dlg->LayoutCombo()->count(), 3);
+  EXPECT_EQ(Dlg->LayoutCombo()->currentIndex(), 2);
+  Dlg->LayoutCombo()->setCurrentIndex(0);
+  emit Dlg->LayoutCombo()->activated(0);
+  EXPECT_EQ(s.PmpSystLayout, plWell);
+  EXPECT_TRUE(Dlg->HeadModulButton(3)->isEnabled());
+}
+
 TEST_F(WaterUseFormTest, SavingAModelKeepsTheNeedsAsTheyWere) {
   TUserNeeds& n = *Variant->UserNeeds;
   n.Comment = "mine";

@@ -41,6 +41,7 @@
 #include "ui/userneeds/pipe_definition_form.h"
 #include "ui/userneeds/user_needs_rules.h"
 #include "ui/userneeds/water_circuit_rules.h"
+#include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -213,6 +214,17 @@ void TWaterUseForm::BuildNeeds() {
   };
   group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, 0);
   group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, 1);
+  fPressureGroup = new QWidget(fHeadGroup);
+  auto* pressure = new QHBoxLayout(fPressureGroup);
+  pressure->setContentsMargins(0, 0, 0, 0);
+  fPressureMin = new QLabel(fPressureGroup);
+  fPressureMin->setObjectName(QStringLiteral("pressureMin"));
+  fPressureMax = new QLabel(fPressureGroup);
+  fPressureMax->setObjectName(QStringLiteral("pressureMax"));
+  pressure->addWidget(fPressureMin);
+  pressure->addWidget(fPressureMax);
+  pressure->addStretch(1);
+  static_cast<QVBoxLayout*>(fHeadGroup->layout())->addWidget(fPressureGroup);
   fAddedGroup = new QGroupBox(fNeedsTab);
   fAddedGroup->setObjectName(QStringLiteral("addedHeads"));
   auto* added = new QFormLayout(fAddedGroup);
@@ -429,6 +441,11 @@ void TWaterUseForm::BindCircuit() {
     fLayout->clear();
     fLayout->addItem(UiText("DeepWellToStorage", toCapital));
     fLayout->addItem(UiText("LakeOrRiverToStorage", toCapital));
+    // Another layout read from a file (a pressure vessel) is offered as it stands, so that it is kept.
+    fOtherLayout = s.PmpSystLayout != plWell && s.PmpSystLayout != plLake && s.PmpSystLayout != plsNone
+                       ? s.PmpSystLayout
+                       : plsNone;
+    if (fOtherLayout != plsNone) fLayout->addItem(QString::fromStdString(PmpSystLayoutText(fOtherLayout)));
   }
   if (!s.HydroCircuit) s.HydroCircuit = std::make_unique<TCircuit>(ftWater, &s);
   auto* circuit = static_cast<TCircuit*>(s.HydroCircuit.get());
@@ -436,7 +453,7 @@ void TWaterUseForm::BindCircuit() {
   if (circuit->PipeCount() == 0) circuit->AddPipe(0, "");
   TPipe& pipe = *circuit->Pipe(1);
   FillPipes();
-  fLayoutIdx = s.PmpSystLayout == plLake ? 2 : 1;
+  fLayoutIdx = s.PmpSystLayout == plLake ? 2 : fOtherLayout != plsNone ? 3 : 1;
   c.AddRecInt(kWuLayoutId, fLayoutIdx, fLayout);
   c.AddRecReal(kWuStaticId, 6, 1, 0, 0, 1, s.StaticDepth, Edit(kWuStaticId));
   c.AddRecReal(kWuDrawDownId, 6, 2, 0, 0, 1, s.SpecDrawDown, Edit(kWuDrawDownId));
@@ -514,6 +531,12 @@ void TWaterUseForm::OnExecute() {
 
 void TWaterUseForm::Refresh() {
   TWaterUse& w = *fNeeds->WaterUse;
+  if (fSystem != nullptr)
+    fSystem->PmpSystLayout = fLayoutIdx == 2 ? plLake : fLayoutIdx == 3 && fOtherLayout != plsNone ? fOtherLayout : plWell;
+  // A pressure vessel's head is the vessel's: one for the year.
+  const bool vessel = fSystem != nullptr && fSystem->PmpSystLayout == plPressuris;
+  if (vessel) fHeadModul = 1;
+  SetControlsEnabled({fHeadModuls[2], fHeadModuls[3]}, !vessel);
   w.FlowModul = WaterModulOf(fFlowModul);
   w.HeadModul = WaterModulOf(fHeadModul);
   const QWidget* sender = TransferController().ActualSender();
@@ -525,7 +548,8 @@ void TWaterUseForm::Refresh() {
   if (fSystem != nullptr) RefreshCircuit();
   // The values of the modulation chosen are the ones to type; monthly ones on their own page.
   SetControlsVisible({Edit(kWuFlowYearId)}, w.FlowModul == umYearly);
-  SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly);
+  SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly && !vessel);
+  fPressureGroup->setVisible(vessel);
   for (int k = 0; k < 4; ++k) {
     Edit(kWuFlowSeason1Id + k)->setVisible(w.FlowModul == umSeasonal);
     Edit(kWuHeadSeason1Id + k)->setVisible(w.HeadModul == umSeasonal);
@@ -566,6 +590,21 @@ void TWaterUseForm::RefreshAddedHeads() {
   const int nDecH = u.NDecH(2);
   fPipesValue->setText(ComponentNumUnit(s.HeadPipes(q) / u.MultH(), nDecH, u.HeadUnit));
   fDrawdownValue->setText(ComponentNumUnit(s.HeadDrawDown(q) / u.MultH(), nDecH, u.HeadUnit));
+  if (s.PmpSystLayout == plPressuris) {
+    // The total head at no flow with the vessel at its lowest and at its highest pressure; the tank level the
+    // system holds is given back.
+    TSysteme& sys = *fSystem;
+    const double level = sys.TankLevel;
+    sys.TankLevel = sys.TankLevelPr(sys.PressurizMin);
+    const double low = sys.HeadTot(0, 0, false);
+    sys.TankLevel = sys.TankFullHeight;
+    const double high = sys.HeadTot(0, 0, false);
+    sys.TankLevel = level;
+    fPressureMin->setText(UiText("MinPressure", toCapital | toColonAfter) +
+                          ComponentNumUnit(low / u.MultH(), nDecH, u.HeadUnit));
+    fPressureMax->setText(UiText("MaxPressure", toCapital | toColonAfter) +
+                          ComponentNumUnit(high / u.MultH(), nDecH, u.HeadUnit));
+  }
   // What the variant's needs still lack, never blocking.
   if (fVariant == nullptr) return;
   TVCalculCheckSource source(*fVariant);
@@ -628,9 +667,16 @@ void TWaterUseForm::RefreshSummary() {
   const double volume = w.FlowValAn();
   // The head the pump adds over the water level (the feeding altitude of the tank), and its energy: 1 m3 lifted by
   // 1 bar is 0.1 MJ. Without a circuit the needs' own heads alone.
-  const double level = fSystem != nullptr ? fSystem->HeadLevel(0, -1, false) : 0.0;
-  const double head = w.HeadMoyAn() + level;
-  const double energy = w.EnergyValAn() + level * volume * 0.1;
+  double head = w.HeadMoyAn(), energy = w.EnergyValAn();
+  if (fSystem != nullptr && fSystem->PmpSystLayout == plPressuris) {
+    // A vessel: its mean pressure over the level.
+    head = (fSystem->PressurizMin + fSystem->PressurizMax) / 2 + fSystem->HeadLevel(0, 0, false);
+    energy = head * volume * 0.1;
+  } else if (fSystem != nullptr) {
+    const double level = fSystem->HeadLevel(0, -1, false);
+    head += level;
+    energy += level * volume * 0.1;
+  }
   // A rough PV energy: the array, the MPP converter and a centrifugal pump at 90, 90 and 40 % efficiency.
   constexpr double kPVToHydro = 0.9 * 0.9 * 0.4;
   const double multE = u.MultEM(4);
@@ -751,7 +797,6 @@ void TWaterUseForm::RefreshCircuit() {
   TTransferController& c = TransferController();
   TSysteme& s = *fSystem;
   const QWidget* sender = c.ActualSender();
-  s.PmpSystLayout = fLayoutIdx == 2 ? plLake : plWell;
   const bool well = s.PmpSystLayout == plWell;
   for (int id : {kWuDrawDownId, kWuMaxFlowId, kWuLowerLevelId, kWuDiameterId})
     SetControlsVisible({fLabels[id], Edit(id)}, well);

@@ -29,6 +29,7 @@
 
 #include "ui/framework/form_anc.h"
 #include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
 #include "util/text/units.h"
 
 class QCheckBox;
@@ -121,6 +122,9 @@ class TWaterUseForm : public TFormAnc {
   QLabel* DrawdownHead() const { return fDrawdownValue; }
   QLabel* HeadsFlowRate() const { return fAtFlowLabel; }
   QLabel* NeedsWarning() const { return fNeedsWarning; }
+  // A pressure vessel's total head at its lowest and highest pressure.
+  QLabel* PressureMin() const { return fPressureMin; }
+  QLabel* PressureMax() const { return fPressureMax; }
   // The yearly summary: daily mean, year's volume, hydraulic energy, PV energy, mean head (each with its unit).
   QLabel* SummaryValue(int aRow) const { return fSummaryValues[static_cast<size_t>(aRow)]; }
   // The page of the monthly volumes (aHead false) or heads, the needs page's button to it, its plot, its mean and
@@ -195,7 +199,8 @@ class TWaterUseForm : public TFormAnc {
   std::unique_ptr<TUserNeeds> fNeedsIN;
   std::unique_ptr<TSysteme> fSystemIN;
   double fMaxFlowR = 0;
-  int fLayoutIdx = 1;  // 1 well, 2 lake
+  int fLayoutIdx = 1;  // 1 well, 2 lake, 3 the layout read (fOtherLayout)
+  TPmpSystLayout fOtherLayout = plsNone;
   int fFlowModul = 1, fHeadModul = 1;  // 1 yearly, 2 seasonal, 3 monthly
   bool fChanged = false;
   int fPageShown = 0;
@@ -220,6 +225,8 @@ class TWaterUseForm : public TFormAnc {
   QGroupBox* fFlowGroup = nullptr;
   QGroupBox* fHeadGroup = nullptr;
   std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
+  QWidget* fPressureGroup = nullptr;
+  QLabel *fPressureMin = nullptr, *fPressureMax = nullptr;
   QGroupBox* fAddedGroup = nullptr;
   QLabel *fFeedingLabel = nullptr, *fFeedingValue = nullptr, *fPipesLabel = nullptr, *fPipesValue = nullptr;
   QLabel *fDrawdownLabel = nullptr, *fDrawdownValue = nullptr, *fAtFlowLabel = nullptr;
