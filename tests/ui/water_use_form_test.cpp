@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QToolTip>
 
@@ -22,6 +23,9 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/needs/household.h"
 #include "project/needs/user_needs.h"
+#include "plot/engine/plot_axis.h"
+#include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
 #include "util/math/fluids.h"
@@ -578,6 +582,33 @@ TEST_F(WaterUseUnitsTest, APressureVesselReadFromAFileKeepsItsLayoutAndOneHeadFo
   emit Dlg->LayoutCombo()->activated(0);
   EXPECT_EQ(s.PmpSystLayout, plWell);
   EXPECT_TRUE(Dlg->HeadModulButton(3)->isEnabled());
+}
+
+TEST_F(WaterUseFormTest, TheCircuitCurveKeepsTheRangeItsScaleButtonsChoseWhileItSuitsTheCircuit) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  TComponentPlotPane* pane = Dlg->CircuitPlotPane();
+  TCurveSetPlot& plot = Dlg->CircuitPlot();
+  (void)pane->View()->grab();
+  ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  ASSERT_TRUE(pane->ScaleYUpDown()->isVisibleTo(pane));
+  const double fitted = plot.AxeX->ValUp;
+  QTest::mouseClick(pane->ScaleXUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  const double stepped = plot.AxeX->ValUp;
+  ASSERT_GT(stepped, fitted);
+  // The curves run to the new end, and an edit of the circuit keeps it.
+  EXPECT_NEAR(plot.Content.Channel(1)->Points.back().X, stepped, 1e-9);
+  Type(kWuPipeLengthId, QStringLiteral("60"));
+  (void)pane->View()->grab();
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, stepped);
+  // Another layout fits the axes again.
+  Dlg->LayoutCombo()->setCurrentIndex(0);
+  emit Dlg->LayoutCombo()->activated(0);
+  Dlg->LayoutCombo()->setCurrentIndex(1);
+  emit Dlg->LayoutCombo()->activated(1);
+  (void)pane->View()->grab();
+  EXPECT_LT(plot.AxeX->ValUp, stepped);
 }
 
 TEST_F(WaterUseFormTest, SavingAModelKeepsTheNeedsAsTheyWere) {

@@ -23,12 +23,14 @@
 #include "base/objects/hydraulic_circuit.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/engine/plot_axis.h"
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/object_choice_form.h"
@@ -108,7 +110,8 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   };
 }
 
-TWaterUseForm::~TWaterUseForm() = default;
+// The circuit's pane is a child widget, freed after the plot it shows: it lets go of it first.
+TWaterUseForm::~TWaterUseForm() { fCircuitPane->SetPlot(nullptr); }
 
 QLineEdit* TWaterUseForm::NewEdit(QWidget* aParent, int aID, const char* aName) {
   QLineEdit* e = NeedsNumberEdit(aParent, QLatin1String(aName), "000000000");
@@ -158,14 +161,21 @@ void TWaterUseForm::BuildCircuit() {
   tank->addRow(fBottomFeed);
   groups->addWidget(fTankGroup);
   fCircuitPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
-  fCircuitView = new TOrientDrawView(fCircuitTab, *fCircuitPlot);
-  fCircuitView->setObjectName(QStringLiteral("circuitPlot"));
+  fCircuitPlot->ScaleUpDownBits = 3;  // the upper ends of X and Y
+  fCircuitPane = new TComponentPlotPane(fCircuitTab, fCircuitPlot.get());
+  fCircuitPane->setObjectName(QStringLiteral("circuitPlot"));
+  fCircuitPane->Scaled = [this] {
+    const std::array<TPlotAxe*, 2> axes{fCircuitPlot->AxeX, fCircuitPlot->AxeY};
+    for (size_t i = 0; i < 2; ++i) fCircuitScale[i] = {true, axes[i]->ValLow, axes[i]->ValUp};
+    RefreshCircuitPlot();
+  };
   v->addLayout(groups);
-  v->addWidget(fCircuitView, 1);
   fPipeGroup = new QGroupBox(fCircuitTab);
   auto* pipe = new QFormLayout(fPipeGroup);
   fPipe = new QComboBox(fPipeGroup);
   fPipe->setObjectName(QStringLiteral("pipe"));
+  fPipe->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fPipe->setMinimumContentsLength(14);  // "DN40 (1\"1/2)" and the like
   fLabels[kWuPipeId] = new QLabel(fPipeGroup);
   pipe->addRow(fLabels[kWuPipeId], fPipe);
   row(pipe, fPipeGroup, kWuPipeLengthId, "pipeLength");
@@ -175,7 +185,11 @@ void TWaterUseForm::BuildCircuit() {
   fCustomPipeBtn->setObjectName(QStringLiteral("customPipe"));
   pipe->addRow(fCustomPipeBtn);
   connect(fCustomPipeBtn, &QPushButton::clicked, this, [this] { OnCustomPipe(); });
-  v->addWidget(fPipeGroup);
+  // The pipe beside the curve it shapes.
+  auto* lower = new QHBoxLayout;
+  lower->addWidget(fPipeGroup, 0, Qt::AlignTop);
+  lower->addWidget(fCircuitPane, 1);
+  v->addLayout(lower, 1);
   fWarningPanel = NeedsMessagePanel(fCircuitTab, "hydroWarning", {{&fWarning, "warning"}});
   v->addWidget(fWarningPanel);
   v->addStretch(1);
@@ -823,10 +837,31 @@ void TWaterUseForm::RefreshCircuit() {
   fWarningPanel->setVisible(check.NotEmpty());
   fWarning->setText(QString::fromStdString(check.EMessage));
   fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));
+  if (sender == fLayout) fCircuitScale = {};  // another layout: the axes fit it again
+  RefreshCircuitPlot();
+}
+
+void TWaterUseForm::RefreshCircuitPlot() {
+  TSysteme& s = *fSystem;
+  const TUnits& u = *GlobalUnits;
   const double nominal = s.FlowRSystem(fcSystYearAverage);
-  fCircuitPlot->Content =
-      PumpingCircuitContent(s, nominal >= 1 ? nominal : fMaxFlowR, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit);
-  if (fCircuitView->isVisible()) fCircuitView->Redraw();
+  const double nomFlowR = nominal >= 1 ? nominal : fMaxFlowR;
+  const double mF = u.MultF();
+  // A range the scale buttons chose is kept while it suits the circuit: the flow rates while their end lies
+  // between the nominal flow rate and three times it (the curves then run to that end), the heads while the head
+  // at the end of the curve lies between 30 % and all of their end.
+  TPumpScaleRange& x = fCircuitScale[0];
+  TPumpScaleRange& y = fCircuitScale[1];
+  const double nomShown = std::max(nomFlowR / mF, 1.0);
+  if (x.Set && (x.High < nomShown || x.High > 3 * nomShown)) x = {};
+  TCurveSetContent content = PumpingCircuitContent(s, x.Set ? x.High * mF : nomFlowR, u.FlowRUnit, u.HeadUnit);
+  const double head = content.Channels.empty() || content.Channels.front().Points.empty()
+                          ? 0.0
+                          : content.Channels.front().Points.back().Y;
+  if (y.Set && (head >= y.High || 0.3 * y.High > head)) y = {};
+  ApplyPumpScaleRanges(fCircuitScale, content.AxisX, content.AxisY);
+  fCircuitPlot->Content = std::move(content);
+  fCircuitPane->Invalidate();
 }
 
 int TWaterUseForm::CanClose() {

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 
+#include "plot/editing/pump_profile_plot.h"
 #include "ui/framework/form_anc.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
@@ -53,6 +54,7 @@ class TVCalcul;
 
 namespace tarvik::ui {
 
+class TComponentPlotPane;
 class TOrientDrawView;
 
 inline constexpr int kWaterUseHelpTopic = 551;
@@ -154,7 +156,7 @@ class TWaterUseForm : public TFormAnc {
   double MaxFlowR() const { return fMaxFlowR; }
   // The head against the flow rate of the circuit.
   TCurveSetPlot& CircuitPlot() { return *fCircuitPlot; }
-  TOrientDrawView* CircuitPlotView() const { return fCircuitView; }
+  TComponentPlotPane* CircuitPlotPane() const { return fCircuitPane; }
 
   std::function<int(std::unique_ptr<TObjPV>&)> ChooseModel;
   std::function<void(const QString&, const QString&)> Tell;
@@ -184,6 +186,7 @@ class TWaterUseForm : public TFormAnc {
   void BindCircuit();
   void Refresh();
   void RefreshCircuit();
+  void RefreshCircuitPlot();
   void BindUnits();
   void RefreshUnits();
   void OnLoadModel();
@@ -265,7 +268,8 @@ class TWaterUseForm : public TFormAnc {
   tUnitIdent fFlowRUnitAff = uim3_day;       // the unit of the monthly volumes
   tUnitIdent fHeadUnitAff = uimeterW;        // the unit of the monthly heads
   std::unique_ptr<TCurveSetPlot> fCircuitPlot;
-  TOrientDrawView* fCircuitView = nullptr;
+  TComponentPlotPane* fCircuitPane = nullptr;
+  std::array<TPumpScaleRange, 2> fCircuitScale{};  // the axis ends the scale buttons chose
   QDialogButtonBox* fButtons = nullptr;
 };
 
