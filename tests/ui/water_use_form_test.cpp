@@ -349,6 +349,9 @@ TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
   Type(kWuFlowMonth1Id + 1, QStringLiteral("140"));
   EXPECT_NEAR(w.FlowMois[1], 5, 1e-12);  // 140 m3 over February's 28 days
   EXPECT_NEAR(w.FlowMois[0], 10, 1e-12);
+  // The year follows: a daily mean of (11 x 10 + 5) / 12, 3497.9 m3 over 365 days.
+  EXPECT_NEAR(w.FlowAn, 115.0 / 12, 1e-12);
+  EXPECT_EQ(Dlg->MonthYearSum()->text(), QStringLiteral("3498 ") + QString::fromStdString(TUnits::UName(uim3)));
   Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(true));
   ASSERT_NO_FATAL_FAILURE(Choose(Dlg->MonthUnitsCombo(true), uibar));
   EXPECT_EQ(Dlg->Edit(kWuHeadMonth1Id + 5)->text(), QStringLiteral("0.981"));

@@ -558,6 +558,14 @@ void TWaterUseForm::Refresh() {
     if (sender == fFlowModuls[static_cast<size_t>(k)]) WaterModulDefaults(w, false, k);
     if (sender == fHeadModuls[static_cast<size_t>(k)]) WaterModulDefaults(w, true, k);
   }
+  // On their page the months make the year: its value is their plain mean.
+  auto mean = [](const std::array<double, 12>& aMonths) {
+    double sum = 0;
+    for (const double v : aMonths) sum += v;
+    return sum / 12;
+  };
+  if (fPages->currentWidget() == fMonthTabs[0]) w.FlowAn = mean(w.FlowMois);
+  if (fPages->currentWidget() == fMonthTabs[1]) w.HeadAn = mean(w.HeadMois);
   RefreshUnits();
   if (fSystem != nullptr) RefreshCircuit();
   // The values of the modulation chosen are the ones to type; monthly ones on their own page.
