@@ -3,7 +3,10 @@
 // static and lowest dynamic levels, specific drawdown, maximum flow rate, pump level and borehole, or a lake or
 // river), the storage tank (volume, diameter, full height, feeding altitude, bottom feed), the pipe (from the
 // standard pipes, length, elbows, other losses), and the daily water volume and the head by year, season or month.
-// The circuit's check shows under the circuit in its severity's colour.
+// The circuit's check shows under the circuit in its severity's colour, beside the curve of the head the pump must
+// give against the flow rate, whose scale buttons choose a range kept while it suits the circuit. A layout the list
+// does not offer, read from a file (a pressure vessel), is offered as it stands and kept; its head is then one for
+// the year, shown at the vessel's lowest and highest pressure.
 // Volumes, heads and flow rates are held in m3 a day, bar and m3/h and shown in the units chosen: the flow-rate
 // and head units are the user's current ones (kept after the dialog, also on Cancel), the monthly volumes' and
 // heads' units are kept with the water needs.
@@ -18,7 +21,8 @@
 // values, their unit, their mean (and the volumes' year), an operator on all twelve, and a plot of them whose
 // months are dragged with the mouse (never below 0). The needs page sums up the year in the user's units: the
 // daily mean and the year's volume, the mean head with the circuit's feeding altitude, the hydraulic energy and a
-// rough PV energy for it.
+// rough PV energy for it; with a circuit, the heads it adds at the flow rate that pumps the largest day in five
+// hours, and the line of what the variant's needs still lack (never blocking).
 //
 // The pre-sizing of a pumping system opens the dialog on its own needs, without variant nor system: the circuit
 // page is not offered, only the water needs and heads.
