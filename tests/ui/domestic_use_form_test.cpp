@@ -21,6 +21,8 @@
 #include "common/test_paths.h"
 #include "plot/editing/hour_def_plot.h"
 #include "project/needs/user_needs.h"
+#include "tools/presizing/dimens_isole.h"
+#include "ui/framework/ui_text.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/domestic_use_rules.h"
 #include "ui/userneeds/hour_dial_view.h"
@@ -236,6 +238,53 @@ TEST_F(DomesticUseFormTest, TheDayShownIsCopiedIntoTheMonthsChosen) {
   EXPECT_EQ(uses.HouseAppls[3]->NApp[4], 1);
   EXPECT_NEAR(uses.HouseAppls[3]->AppPower[4], 40, 1e-9);
   EXPECT_EQ(uses.HouseAppls[2]->NApp[4], 0);  // February not chosen
+}
+
+// The stand-alone pre-sizing opens the dialog on its own household uses (mode 1), without user needs: its site's
+// hemisphere names the seasons and sends each month to its season; OK leaves the day in those uses, Cancel gives
+// them back as they were, also a weekly kind the dialog does not offer.
+TEST_F(DomesticUseFormTest, ThePreSizingEditsItsOwnHouseholdUses) {
+  TDimensIsole presizing;
+  presizing.Site.Latitude = -0.59;  // about 34 degrees south
+  THouseHoldUses& uses = *presizing.HouseHoldUses();
+  uses.UsesModul = umWeekly;
+  THouseHoldUses atOpen;
+  atOpen.CopyInst(&uses);
+  for (const bool ok : {false, true}) {
+    Dlg = std::make_unique<TDomesticUseForm>(nullptr);
+    Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
+    Dlg->PreparePreSizing(presizing);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    EXPECT_FALSE(Dlg->ProfileButton()->isVisible());  // no other kind of needs to go to
+    EXPECT_TRUE(Dlg->windowTitle().startsWith(UiText("StandAloneSystemPresizing"))) << Dlg->windowTitle().toStdString();
+    Click(Dlg->KindButton(umSeasonal));
+    ASSERT_EQ(Dlg->PeriodCombo()->count(), 4);
+    EXPECT_EQ(Dlg->PeriodCombo()->itemText(0), UiText("Summer_Dec_Feb"));
+    // Summer's fridge, 0.96 kWh a day: 40 W. By months, December to February take the southern summer's day.
+    Type(Dlg->CountEdit(4), QStringLiteral("1"));
+    Type(Dlg->PowerEdit(4), QStringLiteral("0.96"));
+    Click(Dlg->KindButton(umMonthly));
+    ASSERT_EQ(uses.UsesModul, umMonthly);
+    for (const int m : {12, 1, 2}) EXPECT_NEAR(uses.HouseAppls[static_cast<size_t>(m)]->AppPower[4], 40, 1e-9) << m;
+    for (const int m : {6, 7, 8}) EXPECT_EQ(uses.HouseAppls[static_cast<size_t>(m)]->NApp[4], 0) << m;
+    Told.clear();
+    Click(ok ? Dlg->OkButton() : Dlg->CancelButton());
+    ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+    EXPECT_EQ(presizing.HouseHoldUses(), &uses);  // still the pre-sizing's own
+    if (ok) {
+      EXPECT_EQ(Dlg->result(), mrOk);
+      EXPECT_TRUE(Dlg->Changed());
+      EXPECT_EQ(uses.UsesModul, umMonthly);
+      EXPECT_EQ(uses.HouseAppls[1]->NApp[4], 1);
+    } else {
+      EXPECT_EQ(uses.IsEqual(&atOpen), 0u);
+      EXPECT_EQ(uses.UsesModul, umWeekly);
+    }
+  }
+  // Nothing to edit (neither needs nor household uses): refused at once, no window.
+  TDomesticUseForm none(nullptr);
+  EXPECT_EQ(none.Execute(1, nullptr, nullptr), static_cast<int>(mrCancel));
+  EXPECT_FALSE(none.isVisible());
 }
 
 }  // namespace

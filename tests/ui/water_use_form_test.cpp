@@ -5,18 +5,29 @@
 #include <memory>
 #include <numbers>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include "plot/content/curve_set_plot.h"
+#include "project/needs/household.h"
 #include "project/needs/user_needs.h"
+#include "plot/engine/plot_axis.h"
+#include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/project/orientation_views.h"
 #include "util/math/fluids.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -202,12 +213,18 @@ TEST_F(WaterUseFormTest, MonthlyVolumesAndHeadsStartFromTheYearAndTakeTheOperato
     QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2));
   };
   EXPECT_FALSE(Dlg->MonthWorkOut(false)->isVisible());
+  EXPECT_FALSE(Dlg->Pages()->isTabVisible(Dlg->Pages()->indexOf(Dlg->MonthlyPage(false))));
   click(Dlg->FlowModulButton(3));
+  EXPECT_TRUE(Dlg->Pages()->isTabVisible(Dlg->Pages()->indexOf(Dlg->MonthlyPage(false))));
+  click(Dlg->MonthlyButton(false));
+  EXPECT_EQ(Dlg->Pages()->currentWidget(), Dlg->MonthlyPage(false));
   ASSERT_TRUE(Dlg->MonthWorkOut(false)->isVisible());
   EXPECT_DOUBLE_EQ(w.FlowMois[7], 5);  // empty months take the yearly 5 m3 a day
   EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id + 7)->text(), QStringLiteral("5.00"));  // three significant digits
   // Renormalised to 3650 m3 a year, a daily mean of 10: every month doubles, unequal ones keep their ratio.
-  w.FlowMois[0] = 2.5, w.FlowMois[1] = 7.5;
+  Type(kWuFlowMonth1Id, QStringLiteral("2.5"));
+  Type(kWuFlowMonth1Id + 1, QStringLiteral("7.5"));
+  EXPECT_DOUBLE_EQ(w.FlowMois[0], 2.5);
   struct Case {
     bool Head;
     int Oper;
@@ -223,6 +240,7 @@ TEST_F(WaterUseFormTest, MonthlyVolumesAndHeadsStartFromTheYearAndTakeTheOperato
       {true, 2, "10", 2.943, 2.943},
   };
   for (const Case& k : cases) {
+    Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(k.Head));
     click(Dlg->MonthOperButton(k.Head, k.Oper));
     tarvik_testing::RetypeEdit(Dlg->MonthOperEdit(k.Head), QLatin1String(k.Value));
     QTest::keyClick(Dlg->MonthOperEdit(k.Head), Qt::Key_Tab);
@@ -240,7 +258,9 @@ TEST_F(WaterUseFormTest, MonthlyVolumesAndHeadsStartFromTheYearAndTakeTheOperato
   EXPECT_FALSE(Told.isEmpty());
   EXPECT_DOUBLE_EQ(w.FlowMois[3], 12);
   // Months with January at 0 but June set are the user's: switching to monthly again leaves them.
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
   click(Dlg->FlowModulButton(1));
+  EXPECT_FALSE(Dlg->Pages()->isTabVisible(Dlg->Pages()->indexOf(Dlg->MonthlyPage(false))));
   w.FlowMois[0] = 0, w.FlowMois[5] = 3, w.FlowAn = 5;
   click(Dlg->FlowModulButton(3));
   EXPECT_DOUBLE_EQ(w.FlowMois[0], 0);
@@ -318,6 +338,7 @@ TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
   };
   // 31 and 28 days a month; a US gallon is 3.785412 litres.
   const Case cases[] = {{uim3_month, "310", "280"}, {uiGalUS_d, "2642", "2642"}, {uim3_day, "10.0", "10.0"}};
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(false));
   for (const Case& k : cases) {
     ASSERT_NO_FATAL_FAILURE(Choose(Dlg->MonthUnitsCombo(false), k.Unit));
     EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id)->text(), QLatin1String(k.Jan)) << TUnits::UName(k.Unit);
@@ -328,6 +349,10 @@ TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
   Type(kWuFlowMonth1Id + 1, QStringLiteral("140"));
   EXPECT_NEAR(w.FlowMois[1], 5, 1e-12);  // 140 m3 over February's 28 days
   EXPECT_NEAR(w.FlowMois[0], 10, 1e-12);
+  // The year follows: a daily mean of (11 x 10 + 5) / 12, 3497.9 m3 over 365 days.
+  EXPECT_NEAR(w.FlowAn, 115.0 / 12, 1e-12);
+  EXPECT_EQ(Dlg->MonthYearSum()->text(), QStringLiteral("3498 ") + QString::fromStdString(TUnits::UName(uim3)));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(true));
   ASSERT_NO_FATAL_FAILURE(Choose(Dlg->MonthUnitsCombo(true), uibar));
   EXPECT_EQ(Dlg->Edit(kWuHeadMonth1Id + 5)->text(), QStringLiteral("0.981"));
   Type(kWuHeadMonth1Id + 5, QStringLiteral("1.5"));
@@ -350,6 +375,243 @@ TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
   EXPECT_EQ(Dlg->MonthUnitsCombo(false)->currentText(), QString::fromStdString(TUnits::UName(uim3_month)));
   EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id + 1)->text(), QStringLiteral("140"));
   EXPECT_EQ(Dlg->Edit(kWuHeadMonth1Id)->text(), QStringLiteral("2.00"));
+}
+
+// A drag on a monthly plot from the middle of month aMonth to the value aY (in the unit shown), as the mouse does it;
+// the text shown beside the pointer before it is let go.
+QString WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double aY) {
+  aView->Redraw();
+  const QPoint from(aPlot.AxeX->ValPixS(aMonth - 0.5, false), aPlot.AxeY->ValPixS(aPlot.Content.AxisY.ValMax / 2, false));
+  const QPoint to(from.x(), aPlot.AxeY->ValPixS(aY, false));
+  QTest::mousePress(aView, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), aView->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(aView, &move);
+  const QString hover = QToolTip::text();
+  QTest::mouseRelease(aView, Qt::LeftButton, {}, to);
+  return hover;
+}
+
+TEST(WaterCircuitRules, ADraggedMonthNeverGoesBelowZeroAndTheMeanFollows) {
+  std::array<double, 12> months{};
+  months.fill(6);
+  double mean = 6;
+  DragWaterMonth(months, mean, 3, 18);  // one month 12 up: the mean 1 up
+  EXPECT_DOUBLE_EQ(months[2], 18);
+  EXPECT_DOUBLE_EQ(mean, 7);
+  DragWaterMonth(months, mean, 12, -4);
+  EXPECT_DOUBLE_EQ(months[11], 0);
+  EXPECT_DOUBLE_EQ(mean, 6.5);
+  DragWaterMonth(months, mean, 13, 100);  // no such month
+  EXPECT_DOUBLE_EQ(mean, 6.5);
+}
+
+TEST_F(WaterUseUnitsTest, TheMonthsAreDraggedOnTheirPlotsAndCancelGivesThemBack) {
+  TUserNeeds& n = *Variant->UserNeeds;
+  TWaterUse& w = *n.WaterUse;
+  w.FlowModul = umMonthly, w.FlowMois.fill(10), w.FlowAn = 10;
+  w.HeadModul = umMonthly, w.HeadMois.fill(10 * kBarPerMeter), w.HeadAn = 10 * kBarPerMeter;
+  w.UnitVolPmp = uim3_month, w.UnitHead = uimeterW;
+  TUserNeeds atOpen;
+  atOpen.CopyInst(n);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  struct Case {
+    bool Head;
+    int Month;
+    double To;        // where the pointer is let go, in the unit shown
+    double Expected;  // the month then held (m3 a day, bar)
+    double Tol;       // about two pixels of the axis
+  };
+  const Case cases[] = {
+      {false, 2, 350, 350.0 / 28, 0.2},   // 350 m3 over February's 28 days
+      {false, 7, 124, 124.0 / 31, 0.2},   // July's 31 days
+      {false, 3, -30, 0, 0},              // under the axis: 0, never below
+      {true, 6, 12, 12 * kBarPerMeter, 0.02},
+  };
+  for (const Case& k : cases) {
+    Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(k.Head));
+    QTRY_VERIFY(Dlg->MonthPlotView(k.Head)->isVisible());
+    const auto& months = k.Head ? w.HeadMois : w.FlowMois;
+    const auto before = months;
+    const QString hover = WuDrag(Dlg->MonthPlotView(k.Head), Dlg->MonthPlot(k.Head), k.Month, k.To);
+    EXPECT_NEAR(months[static_cast<size_t>(k.Month - 1)], k.Expected, k.Tol) << k.Head << k.Month;
+    for (size_t m = 0; m < 12; ++m) {
+      if (m != static_cast<size_t>(k.Month - 1)) {
+        EXPECT_DOUBLE_EQ(months[m], before[m]) << k.Head << m;
+      }
+    }
+    double mean = 0;
+    for (const double v : months) mean += v / 12;
+    EXPECT_NEAR(k.Head ? w.HeadAn : w.FlowAn, mean, 1e-12) << k.Head << k.Month;
+    // The edit and the plot show the month dragged.
+    const int id = (k.Head ? kWuHeadMonth1Id : kWuFlowMonth1Id) + k.Month - 1;
+    const double shown = k.Head ? months[static_cast<size_t>(k.Month - 1)] / kBarPerMeter
+                                : months[static_cast<size_t>(k.Month - 1)] * NeedsMonthDays(k.Month);
+    EXPECT_NEAR(Dlg->Edit(id)->text().toDouble(), shown, 1) << k.Head << k.Month;
+    EXPECT_EQ(hover, Dlg->Edit(id)->text() + QLatin1Char(' ') + QString::fromStdString(TUnits::UName(k.Head ? uimeterW : uim3_month)));
+    EXPECT_NEAR(Dlg->MonthPlot(k.Head).Content.Channels[0].Points[static_cast<size_t>(k.Month - 1)].Y, shown, 1e-9);
+  }
+  // Going through the months with the arrow keys, and typing what a month shows give or take less than its last
+  // decimal, leaves the dragged values as fine as they were (February's 12.5 m3 a day within a pixel, shown to the
+  // m3 a month).
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(false));
+  const auto dragged = w.FlowMois;
+  Dlg->Edit(kWuFlowMonth1Id)->setFocus();
+  for (int m = 2; m <= 8; ++m) {
+    QTest::keyClick(Dlg->Edit(kWuFlowMonth1Id + m - 2), Qt::Key_Down);
+    EXPECT_TRUE(Dlg->Edit(kWuFlowMonth1Id + m - 1)->hasFocus()) << m;
+  }
+  ASSERT_FALSE(Dlg->Edit(kWuFlowMonth1Id + 1)->text().contains(QLatin1Char('.')));
+  Type(kWuFlowMonth1Id + 1, Dlg->Edit(kWuFlowMonth1Id + 1)->text() + QStringLiteral(".2"));
+  for (size_t m = 0; m < 12; ++m) EXPECT_DOUBLE_EQ(w.FlowMois[m], dragged[m]) << m;
+  // After the drags the volumes' mean: 9 months at 10 m3 a day, 12.5, 4 and 0; shown in 30-day months (m3 a
+  // month), and the year's 365 days of it.
+  const double mean = (9 * 10 + 350.0 / 28 + 124.0 / 31) / 12;
+  EXPECT_NEAR(w.FlowAn, mean, 0.04);
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(false));
+  EXPECT_NEAR(Dlg->MonthAverage(false)->text().section(QLatin1Char(' '), 0, 0).toDouble(), w.FlowAn * 30, 0.51);
+  EXPECT_NEAR(Dlg->MonthYearSum()->text().section(QLatin1Char(' '), 0, 0).toDouble(), w.FlowAn * 365, 0.51);
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(n.IsEqual(atOpen), 0u);
+  EXPECT_DOUBLE_EQ(n.WaterUse->FlowMois[1], 10);
+}
+
+TEST_F(WaterUseUnitsTest, TheYearlySummaryInTheUsersUnits) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  // 10 m3 a day all year at a 2 bar head, pumped up to a tank fed from the top 5 m above the ground.
+  s.PmpSystLayout = plWell, s.PumpingFlags &= ~1u, s.FeedingAltit = 5;
+  s.StaticDepth = -2 / kBarPerMeter;  // the level agreeing with the yearly head
+  w.FlowModul = umMonthly, w.FlowMois.fill(10), w.FlowAn = 10;
+  w.HeadModul = umYearly, w.HeadAn = 2;
+  w.UnitFlowR = uim3_h, w.UnitHead = uimeterW, w.UnitVolPmp = uim3_day;
+  GlobalUnits->EnergyUnit = uikWh;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  // 3650 m3 a year; the head 2 bar + 5 m x 0.0981 = 2.4905 bar (25.39 m); the energy 3650 x 2.4905 x 0.1 =
+  // 909.0 MJ = 252.5 kWh, and with 90 % x 90 % x 40 % from the array to the water 779.3 kWh.
+  struct Case {
+    tUnitIdent Volume, Head;
+    const char *Daily, *Year, *MeanHead;
+  };
+  const Case cases[] = {
+      {uim3_day, uimeterW, "10.0 ", "3650 ", "25.4 "},
+      {uiGalUS_d, uibar, "2642 ", "964 ", "2.49 "},  // 3.785412 litres a US gallon; the year in thousands
+  };
+  for (const Case& k : cases) {
+    Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(false));
+    ASSERT_NO_FATAL_FAILURE(Choose(Dlg->MonthUnitsCombo(false), k.Volume));
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    ASSERT_NO_FATAL_FAILURE(Choose(Dlg->HeadUnitsCombo(), k.Head));
+    const QString daily = Dlg->SummaryValue(kWuSumDailyMean)->text();
+    const QString year = Dlg->SummaryValue(kWuSumYearVolume)->text();
+    const QString head = Dlg->SummaryValue(kWuSumMeanHead)->text();
+    EXPECT_EQ(daily, QLatin1String(k.Daily) + QString::fromStdString(TUnits::UName(k.Volume)));
+    EXPECT_EQ(year, QLatin1String(k.Year) + QString::fromStdString(TUnits::UName(TUnits::UnitGlob(k.Volume))));
+    EXPECT_EQ(head, QLatin1String(k.MeanHead) + QString::fromStdString(TUnits::UName(k.Head)));
+    const QString kWh = QLatin1Char(' ') + QString::fromStdString(TUnits::UName(uikWh));
+    EXPECT_EQ(Dlg->SummaryValue(kWuSumHydroEnergy)->text(), QStringLiteral("253") + kWh);
+    EXPECT_EQ(Dlg->SummaryValue(kWuSumPVEnergy)->text(), QStringLiteral("779") + kWh);
+  }
+}
+
+TEST_F(WaterUseUnitsTest, TheHeadsTheCircuitAddsAtTheFlowThatPumpsTheLargestDayInFiveHours) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  // 50 m3 a day in five hours: 10 m3/h; a drawdown of 0.5 m per m3/h then lowers a well's water by 5 m.
+  s.FeedingAltit = 5, s.SpecDrawDown = -0.5, s.StaticDepth = -10, s.DynamicLowerLevel = -30, s.PumpDepth = -35;
+  w.FlowModul = umYearly, w.FlowAn = 50, w.HeadModul = umYearly, w.HeadAn = 10 * kBarPerMeter;
+  w.UnitFlowR = uim3_h, w.UnitHead = uimeterW, w.UnitVolPmp = uim3_day;
+  const struct {
+    TPmpSystLayout Layout;
+    const char* TitleKey;
+    bool Drawdown;
+  } cases[] = {{plWell, "WellStaticDepthVar", true}, {plLake, "LakeWaterLevelVar", false}};
+  for (const auto& k : cases) {
+    s.PmpSystLayout = k.Layout;
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    EXPECT_TRUE(Dlg->HeadsFlowRate()->text().contains(QStringLiteral("10.0 ") + QString::fromStdString(TUnits::UName(uim3_h))))
+        << Dlg->HeadsFlowRate()->text().toStdString();
+    EXPECT_EQ(Dlg->FeedingHead()->text(), QStringLiteral("5 ") + QString::fromStdString(TUnits::UName(uim)));
+    EXPECT_TRUE(Dlg->HeadModulButton(1)->parentWidget()->property("title").toString().startsWith(UiText(k.TitleKey, toCapital)));
+    EXPECT_EQ(Dlg->DrawdownHead()->isVisible(), k.Drawdown);
+    if (k.Drawdown) {
+      EXPECT_TRUE(Dlg->DrawdownHead()->text().startsWith(QStringLiteral("5.0"))) << Dlg->DrawdownHead()->text().toStdString();
+    }
+    // Needs without water: the line says so, and changes once there is some.
+    Type(kWuFlowYearId, QStringLiteral("0"));
+    const QString without = Dlg->NeedsWarning()->text();
+    EXPECT_TRUE(Dlg->NeedsWarning()->isVisible());
+    EXPECT_FALSE(without.isEmpty());
+    Type(kWuFlowYearId, QStringLiteral("50"));
+    EXPECT_NE(Dlg->NeedsWarning()->text(), without);
+    Dlg->reject();
+  }
+}
+
+TEST_F(WaterUseUnitsTest, APressureVesselReadFromAFileKeepsItsLayoutAndOneHeadForTheYear) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  s.PmpSystLayout = plPressuris;
+  s.PressurizMin = 2, s.PressurizMax = 4, s.PressurVolMax = 0.5, s.StaticDepth = -10;
+  const double tankLevel = s.TankLevel;
+  w.FlowModul = umYearly, w.FlowAn = 10;
+  w.HeadModul = umMonthly, w.HeadMois.fill(3), w.HeadAn = 3;
+  w.UnitFlowR = uim3_h, w.UnitHead = uibar, w.UnitVolPmp = uim3_day;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  EXPECT_EQ(w.HeadModul, umYearly);
+  EXPECT_TRUE(Dlg->HeadModulButton(1)->isChecked());
+  EXPECT_FALSE(Dlg->HeadModulButton(2)->isEnabled());
+  EXPECT_FALSE(Dlg->HeadModulButton(3)->isEnabled());
+  EXPECT_FALSE(Dlg->Edit(kWuHeadYearId)->isVisible());
+  // At its lowest pressure, without flow: 2 bar over the 10 m (0.981 bar) of the level.
+  ASSERT_TRUE(Dlg->PressureMin()->isVisible());
+  EXPECT_TRUE(Dlg->PressureMin()->text().endsWith(QStringLiteral("2.98 ") + QString::fromStdString(TUnits::UName(uibar))))
+      << Dlg->PressureMin()->text().toStdString();
+  EXPECT_DOUBLE_EQ(s.TankLevel, tankLevel);
+  // The year's mean head: the vessel's mean pressure, 3 bar, over the level: 3.98 bar.
+  EXPECT_EQ(Dlg->SummaryValue(kWuSumMeanHead)->text(), QStringLiteral("3.98 ") + QString::fromStdString(TUnits::UName(uibar)));
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+  EXPECT_EQ(s.PmpSystLayout, plPressuris);
+  EXPECT_DOUBLE_EQ(s.StaticDepth, -10);
+  // Its layout is offered with the others; a well chosen is a well.
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  ASSERT_EQ(Dlg->LayoutCombo()->count(), 3);
+  EXPECT_EQ(Dlg->LayoutCombo()->currentIndex(), 2);
+  Dlg->LayoutCombo()->setCurrentIndex(0);
+  emit Dlg->LayoutCombo()->activated(0);
+  EXPECT_EQ(s.PmpSystLayout, plWell);
+  EXPECT_TRUE(Dlg->HeadModulButton(3)->isEnabled());
+}
+
+TEST_F(WaterUseFormTest, TheCircuitCurveKeepsTheRangeItsScaleButtonsChoseWhileItSuitsTheCircuit) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  TComponentPlotPane* pane = Dlg->CircuitPlotPane();
+  TCurveSetPlot& plot = Dlg->CircuitPlot();
+  (void)pane->View()->grab();
+  ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  ASSERT_TRUE(pane->ScaleYUpDown()->isVisibleTo(pane));
+  const double fitted = plot.AxeX->ValUp;
+  QTest::mouseClick(pane->ScaleXUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  const double stepped = plot.AxeX->ValUp;
+  ASSERT_GT(stepped, fitted);
+  // The curves run to the new end, and an edit of the circuit keeps it.
+  EXPECT_NEAR(plot.Content.Channel(1)->Points.back().X, stepped, 1e-9);
+  Type(kWuPipeLengthId, QStringLiteral("60"));
+  (void)pane->View()->grab();
+  EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, stepped);
+  // Another layout fits the axes again.
+  Dlg->LayoutCombo()->setCurrentIndex(0);
+  emit Dlg->LayoutCombo()->activated(0);
+  Dlg->LayoutCombo()->setCurrentIndex(1);
+  emit Dlg->LayoutCombo()->activated(1);
+  (void)pane->View()->grab();
+  EXPECT_LT(plot.AxeX->ValUp, stepped);
 }
 
 TEST_F(WaterUseFormTest, SavingAModelKeepsTheNeedsAsTheyWere) {

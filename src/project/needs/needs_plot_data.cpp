@@ -98,7 +98,7 @@ TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) 
         // The month's daily volume and head by the water needs' own modulation (the monthly tables are filled
         // only for a monthly modulation).
         case ltWaterNeeds:
-          y = n.WaterUse->FlowValJour(MakeTDate(90, k, 15, 12, 0, 0)) / TUnits::Mult(n.WaterUse->UnitVolPmp, vaMonth, -1, 1);
+          y = n.WaterUse->FlowValJour(MakeTDate(90, k, 15, 12, 0, 0)) / TUnits::Mult(n.WaterUse->UnitVolPmp, vaMonth, -k, 1);
           break;
         case ltWaterHead:
           y = n.WaterUse->HeadValJour(MakeTDate(90, k, 15, 12, 0, 0)) / TUnits::Mult(n.WaterUse->UnitHead, vaMonth, k, 1);

@@ -22,6 +22,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "plot/editing/hour_def_plot.h"
 #include "project/needs/user_needs.h"
+#include "tools/presizing/dimens_isole.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
@@ -233,14 +234,29 @@ void TDomesticUseForm::Prepare(int aMode, THouseHoldUses* bUses, TUserNeeds* bNe
     bUses = bNeeds->HouseHoldUses.get();
   }
   fUses = bUses;
-  if (fUses->UsesModul == umNone || fUses->UsesModul == umWeekly) fUses->UsesModul = umYearly;
+  if (fUses == nullptr) return;
+  // The copy is taken first, so that Cancel also gives back a kind the dialog does not offer (weekly, none).
   fUsesIN = std::make_unique<THouseHoldUses>();
   fUsesIN->CopyInst(fUses);
   fUsesIN->SgnLat = fUses->SgnLat;
+  if (fUses->UsesModul == umNone || fUses->UsesModul == umWeekly) fUses->UsesModul = umYearly;
 }
 
 int TDomesticUseForm::Execute(int aMode, THouseHoldUses* bUses, TUserNeeds* bNeeds) {
   Prepare(aMode, bUses, bNeeds);
+  if (fUses == nullptr) return mrCancel;
+  return TFormAnc::Execute();
+}
+
+void TDomesticUseForm::PreparePreSizing(TDimensIsole& bPreSizing) {
+  THouseHoldUses* uses = bPreSizing.HouseHoldUses();
+  if (uses != nullptr) uses->SgnLat = bPreSizing.Site.Latitude < 0 ? -1 : 1;
+  Prepare(1, uses, nullptr);
+}
+
+int TDomesticUseForm::ExecutePreSizing(TDimensIsole& bPreSizing) {
+  PreparePreSizing(bPreSizing);
+  if (fUses == nullptr) return mrCancel;
   return TFormAnc::Execute();
 }
 

@@ -32,6 +32,7 @@ class QRadioButton;
 class QTabWidget;
 
 namespace tarvik {
+class TDimensIsole;
 class THourDefPlot;
 class TObjPV;
 class TUserNeeds;
@@ -61,9 +62,14 @@ class TDomesticUseForm : public TFormAnc {
   ~TDomesticUseForm() override;
   // Runs the dialog on the household uses of aNeeds (made when missing) or, without needs, on bUses; its modal
   // result (mrOk, mrCancel, kDomesticUseOtherProfile).
+  // Neither needs nor household uses: nothing to edit, mrCancel at once.
   int Execute(int aMode, THouseHoldUses* bUses, TUserNeeds* bNeeds);
   using TFormAnc::Execute;
   void Prepare(int aMode, THouseHoldUses* bUses, TUserNeeds* bNeeds);
+  // The stand-alone pre-sizing (mode 1) on its own household uses, whose seasons are those of its site's
+  // hemisphere; no user needs, no other profile to choose.
+  int ExecutePreSizing(TDimensIsole& bPreSizing);
+  void PreparePreSizing(TDimensIsole& bPreSizing);
 
   bool Changed() const { return fChanged; }
   THouseAppliances& Shown() { return fShown; }

@@ -133,7 +133,7 @@ bool WaterUse(TScreenshotEnv& env, const QString& file) {
   return ScreenshotGrab(dlg, file);
 }
 
-// The demo pumping variant's water needs by month, with the operators on the twelve volumes.
+// The demo pumping variant's water needs by month on their page: the twelve volumes, their plot and the operator.
 bool WaterUseMonthly(TScreenshotEnv& env, const QString& file) {
   const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
   if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
@@ -141,6 +141,17 @@ bool WaterUseMonthly(TScreenshotEnv& env, const QString& file) {
   w.FlowModul = umMonthly;
   const double m3[12] = {18, 20, 24, 28, 32, 36, 38, 36, 30, 26, 22, 18};  // m3 a day, more in summer
   for (size_t m = 0; m < 12; ++m) w.FlowMois[m] = m3[m];
+  TWaterUseForm dlg(&env.Main);
+  dlg.SetVariant(*env.Main.Session().Variant());
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.MonthlyPage(false));
+  return ScreenshotGrab(dlg, file);
+}
+
+// The demo pumping variant's water needs and head, with the yearly summary.
+bool WaterUseNeeds(TScreenshotEnv& env, const QString& file) {
+  const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
+  if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
   TWaterUseForm dlg(&env.Main);
   dlg.SetVariant(*env.Main.Session().Variant());
   dlg.show();
@@ -192,6 +203,7 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("hourly_params_graph"), HourlyParams(true)});
   bTable.push_back({QStringLiteral("water_use"), WaterUse});
   bTable.push_back({QStringLiteral("water_use_monthly"), WaterUseMonthly});
+  bTable.push_back({QStringLiteral("water_use_needs"), WaterUseNeeds});
   bTable.push_back({QStringLiteral("pipe_definition"), PipeDefinition});
   bTable.push_back({QStringLiteral("domestic_use_dials"), DomesticUse(true)});
 }

@@ -155,4 +155,12 @@ bool ApplyWaterMonthOperator(std::array<double, 12>& bMonths, double& bMean, int
   return true;
 }
 
+void DragWaterMonth(std::array<double, 12>& bMonths, double& bMean, int aMonth, double aValue) {
+  if (aMonth < 1 || aMonth > 12) return;
+  bMonths[static_cast<size_t>(aMonth - 1)] = std::max(aValue, 0.0);
+  double sum = 0;
+  for (const double v : bMonths) sum += v;
+  bMean = sum / 12;
+}
+
 }  // namespace tarvik::ui

@@ -51,4 +51,8 @@ void WaterModulDefaults(TWaterUse& bWater, bool aHead, int aModul);
 // bMean, their plain mean, then follows. False, nothing changed, for a value of about 0.
 bool ApplyWaterMonthOperator(std::array<double, 12>& bMonths, double& bMean, int aOperator, double aValue);
 
+// A month (1..12) of the monthly volumes or heads dragged on their plot to aValue (held units), never below 0;
+// bMean, their plain mean, follows. A month outside the year changes nothing.
+void DragWaterMonth(std::array<double, 12>& bMonths, double& bMean, int aMonth, double aValue);
+
 }  // namespace tarvik::ui

@@ -1,6 +1,7 @@
 #include "ui/userneeds/water_use_form.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,17 +17,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "base/objects/hydraulic_circuit.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/engine/plot_axis.h"
+#include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
 #include "ui/shell/save_object_form.h"
@@ -34,6 +43,7 @@
 #include "ui/userneeds/pipe_definition_form.h"
 #include "ui/userneeds/user_needs_rules.h"
 #include "ui/userneeds/water_circuit_rules.h"
+#include "util/tags/enum_labels.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 
@@ -66,6 +76,8 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   layout->addWidget(fPages, 1);
   BuildCircuit();
   BuildNeeds();
+  BuildMonthlyPage(0);
+  BuildMonthlyPage(1);
   auto* bottom = new QHBoxLayout;
   fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
   bottom->addWidget(fModelGroup);
@@ -98,7 +110,8 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   };
 }
 
-TWaterUseForm::~TWaterUseForm() = default;
+// The circuit's pane is a child widget, freed after the plot it shows: it lets go of it first.
+TWaterUseForm::~TWaterUseForm() { fCircuitPane->SetPlot(nullptr); }
 
 QLineEdit* TWaterUseForm::NewEdit(QWidget* aParent, int aID, const char* aName) {
   QLineEdit* e = NeedsNumberEdit(aParent, QLatin1String(aName), "000000000");
@@ -148,14 +161,21 @@ void TWaterUseForm::BuildCircuit() {
   tank->addRow(fBottomFeed);
   groups->addWidget(fTankGroup);
   fCircuitPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
-  fCircuitView = new TOrientDrawView(fCircuitTab, *fCircuitPlot);
-  fCircuitView->setObjectName(QStringLiteral("circuitPlot"));
+  fCircuitPlot->ScaleUpDownBits = 3;  // the upper ends of X and Y
+  fCircuitPane = new TComponentPlotPane(fCircuitTab, fCircuitPlot.get());
+  fCircuitPane->setObjectName(QStringLiteral("circuitPlot"));
+  fCircuitPane->Scaled = [this] {
+    const std::array<TPlotAxe*, 2> axes{fCircuitPlot->AxeX, fCircuitPlot->AxeY};
+    for (size_t i = 0; i < 2; ++i) fCircuitScale[i] = {true, axes[i]->ValLow, axes[i]->ValUp};
+    RefreshCircuitPlot();
+  };
   v->addLayout(groups);
-  v->addWidget(fCircuitView, 1);
   fPipeGroup = new QGroupBox(fCircuitTab);
   auto* pipe = new QFormLayout(fPipeGroup);
   fPipe = new QComboBox(fPipeGroup);
   fPipe->setObjectName(QStringLiteral("pipe"));
+  fPipe->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fPipe->setMinimumContentsLength(14);  // "DN40 (1\"1/2)" and the like
   fLabels[kWuPipeId] = new QLabel(fPipeGroup);
   pipe->addRow(fLabels[kWuPipeId], fPipe);
   row(pipe, fPipeGroup, kWuPipeLengthId, "pipeLength");
@@ -165,7 +185,11 @@ void TWaterUseForm::BuildCircuit() {
   fCustomPipeBtn->setObjectName(QStringLiteral("customPipe"));
   pipe->addRow(fCustomPipeBtn);
   connect(fCustomPipeBtn, &QPushButton::clicked, this, [this] { OnCustomPipe(); });
-  v->addWidget(fPipeGroup);
+  // The pipe beside the curve it shapes.
+  auto* lower = new QHBoxLayout;
+  lower->addWidget(fPipeGroup, 0, Qt::AlignTop);
+  lower->addWidget(fCircuitPane, 1);
+  v->addLayout(lower, 1);
   fWarningPanel = NeedsMessagePanel(fCircuitTab, "hydroWarning", {{&fWarning, "warning"}});
   v->addWidget(fWarningPanel);
   v->addStretch(1);
@@ -174,7 +198,7 @@ void TWaterUseForm::BuildCircuit() {
 void TWaterUseForm::BuildNeeds() {
   auto* v = new QVBoxLayout(fNeedsTab);
   auto group = [this, v](QGroupBox*& bGroup, std::array<QRadioButton*, 4>& bModuls, const char* aPrefix, int aYearId,
-                         int aSeason1Id, int aMonth1Id, size_t aOper) {
+                         int aSeason1Id, size_t aK) {
     bGroup = new QGroupBox(fNeedsTab);
     auto* outer = new QVBoxLayout(bGroup);
     auto* moduls = new QHBoxLayout;
@@ -192,20 +216,46 @@ void TWaterUseForm::BuildNeeds() {
     g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
     for (int s = 0; s < 4; ++s)
       g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 1, s, Qt::AlignLeft);
-    for (int m = 0; m < 12; ++m)
-      g->addWidget(NewEdit(bGroup, aMonth1Id + m, (prefix + "Month" + std::to_string(m + 1)).c_str()), 2 + m / 6, m % 6, Qt::AlignLeft);
-    // The twelve months' own unit, beside them.
-    fMonthUnits[aOper] = new QComboBox(bGroup);
-    fMonthUnits[aOper]->setObjectName(QLatin1String(aPrefix) + QLatin1String("MonthUnits"));
-    g->addWidget(fMonthUnits[aOper], 2, 6, Qt::AlignLeft);
-    fOperGroups[aOper] = NeedsOperatorGroup(bGroup, (prefix + "Month").c_str(), fOpers[aOper], fOperLabels[aOper],
-                                            fOperEdits[aOper], fOperUnits[aOper], fWorkOuts[aOper]);
-    outer->addWidget(fOperGroups[aOper]);
-    connect(fWorkOuts[aOper], &QPushButton::clicked, this, [this, aOper] { OnWorkOut(aOper == 1); });
+    // Monthly values are given on their own page.
+    fMonthBtns[aK] = new QPushButton(bGroup);
+    fMonthBtns[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("MonthlyPage"));
+    g->addWidget(fMonthBtns[aK], 2, 0, 1, 2, Qt::AlignLeft);
+    connect(fMonthBtns[aK], &QPushButton::clicked, this, [this, aK] {
+      if (TransferController().RestoreVariables() != 0) return;
+      fPages->setCurrentWidget(fMonthTabs[aK]);
+    });
     v->addWidget(bGroup);
   };
-  group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, kWuFlowMonth1Id, 0);
-  group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, kWuHeadMonth1Id, 1);
+  group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, 0);
+  group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, 1);
+  fPressureGroup = new QWidget(fHeadGroup);
+  auto* pressure = new QHBoxLayout(fPressureGroup);
+  pressure->setContentsMargins(0, 0, 0, 0);
+  fPressureMin = new QLabel(fPressureGroup);
+  fPressureMin->setObjectName(QStringLiteral("pressureMin"));
+  fPressureMax = new QLabel(fPressureGroup);
+  fPressureMax->setObjectName(QStringLiteral("pressureMax"));
+  pressure->addWidget(fPressureMin);
+  pressure->addWidget(fPressureMax);
+  pressure->addStretch(1);
+  static_cast<QVBoxLayout*>(fHeadGroup->layout())->addWidget(fPressureGroup);
+  fAddedGroup = new QGroupBox(fNeedsTab);
+  fAddedGroup->setObjectName(QStringLiteral("addedHeads"));
+  auto* added = new QFormLayout(fAddedGroup);
+  auto addedRow = [this, added](QLabel*& bLabel, QLabel*& bValue, const char* aName) {
+    bLabel = new QLabel(fAddedGroup);
+    bValue = new QLabel(fAddedGroup);
+    bValue->setObjectName(QLatin1String(aName));
+    added->addRow(bLabel, bValue);
+  };
+  addedRow(fFeedingLabel, fFeedingValue, "feedingHead");
+  fAtFlowLabel = new QLabel(fAddedGroup);
+  fAtFlowLabel->setObjectName(QStringLiteral("headsFlowRate"));
+  added->addRow(fAtFlowLabel);
+  addedRow(fPipesLabel, fPipesValue, "pipesHead");
+  addedRow(fDrawdownLabel, fDrawdownValue, "drawdownHead");
+  v->addWidget(fAddedGroup);
+  auto* row = new QHBoxLayout;
   fUnitsGroup = new QGroupBox(fNeedsTab);
   auto* units = new QFormLayout(fUnitsGroup);
   fFlowRUnitsLabel = new QLabel(fUnitsGroup);
@@ -218,11 +268,86 @@ void TWaterUseForm::BuildNeeds() {
   fHeadUnits->setObjectName(QStringLiteral("headUnits"));
   fHeadUnitsLabel->setBuddy(fHeadUnits);
   units->addRow(fHeadUnitsLabel, fHeadUnits);
-  v->addWidget(fUnitsGroup);
-  fSummary = new QLabel(fNeedsTab);
-  fSummary->setObjectName(QStringLiteral("summary"));
-  v->addWidget(fSummary);
+  row->addWidget(fUnitsGroup, 0, Qt::AlignTop);
+  fSummaryGroup = new QGroupBox(fNeedsTab);
+  fSummaryGroup->setObjectName(QStringLiteral("yearSummary"));
+  auto* summary = new QFormLayout(fSummaryGroup);
+  static constexpr std::array<const char*, 5> kSummaryNames{"summaryDailyMean", "summaryYearVolume",
+                                                            "summaryHydroEnergy", "summaryPVEnergy", "summaryMeanHead"};
+  for (size_t k = 0; k < fSummaryValues.size(); ++k) {
+    fSummaryLabels[k] = new QLabel(fSummaryGroup);
+    fSummaryValues[k] = new QLabel(fSummaryGroup);
+    fSummaryValues[k]->setObjectName(QLatin1String(kSummaryNames[k]));
+    summary->addRow(fSummaryLabels[k], fSummaryValues[k]);
+  }
+  row->addWidget(fSummaryGroup, 1);
+  v->addLayout(row);
+  fNeedsWarningPanel = NeedsMessagePanel(fNeedsTab, "needsWarningPanel", {{&fNeedsWarning, "needsWarning"}});
+  v->addWidget(fNeedsWarningPanel);
   v->addStretch(1);
+}
+
+void TWaterUseForm::BuildMonthlyPage(size_t aK) {
+  const bool head = aK == 1;
+  fMonthTabs[aK] = new QWidget(fPages);
+  fMonthTabs[aK]->setObjectName(QLatin1String(head ? "MonthlyHeadTab" : "MonthlyNeedsTab"));
+  fPages->addTab(fMonthTabs[aK], QString());
+  const char* prefix = head ? "head" : "flow";
+  auto* row = new QHBoxLayout(fMonthTabs[aK]);
+  fMonthGroups[aK] = new QGroupBox(fMonthTabs[aK]);
+  auto* grid = new QGridLayout(fMonthGroups[aK]);
+  const int month1Id = head ? kWuHeadMonth1Id : kWuFlowMonth1Id;
+  for (int m = 0; m < 12; ++m) {
+    const auto k = static_cast<size_t>(m);
+    fMonthNames[aK][k] = new QLabel(fMonthGroups[aK]);
+    QLineEdit* e = NewEdit(fMonthGroups[aK], month1Id + m, (std::string(prefix) + "Month" + std::to_string(m + 1)).c_str());
+    e->setMinimumWidth(e->maximumWidth());  // the plot beside takes the room, never the digits
+    fMonthNames[aK][k]->setBuddy(e);
+    fMonthUnitLabels[aK][k] = new QLabel(fMonthGroups[aK]);
+    grid->addWidget(fMonthNames[aK][k], m, 0);
+    grid->addWidget(e, m, 1);
+    grid->addWidget(fMonthUnitLabels[aK][k], m, 2);
+  }
+  // The twelve months' own unit, their mean and, for the volumes, the year's.
+  fMonthUnits[aK] = new QComboBox(fMonthGroups[aK]);
+  fMonthUnits[aK]->setObjectName(QLatin1String(prefix) + QLatin1String("MonthUnits"));
+  grid->addWidget(fMonthUnits[aK], 12, 0, 1, 3);
+  fMonthAverageLabels[aK] = new QLabel(fMonthGroups[aK]);
+  fMonthAverages[aK] = new QLabel(fMonthGroups[aK]);
+  fMonthAverages[aK]->setObjectName(QLatin1String(prefix) + QLatin1String("MonthAverage"));
+  grid->addWidget(fMonthAverageLabels[aK], 13, 0);
+  grid->addWidget(fMonthAverages[aK], 13, 1, 1, 2);
+  if (!head) {
+    fMonthYearSumLabel = new QLabel(fMonthGroups[aK]);
+    fMonthYearSum = new QLabel(fMonthGroups[aK]);
+    fMonthYearSum->setObjectName(QStringLiteral("flowYearSum"));
+    grid->addWidget(fMonthYearSumLabel, 14, 0);
+    grid->addWidget(fMonthYearSum, 14, 1, 1, 2);
+  }
+  grid->setRowStretch(15, 1);
+  row->addWidget(fMonthGroups[aK]);
+  auto* side = new QVBoxLayout;
+  fMonthPlots[aK] = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  auto* view = new TOrientDrawView(fMonthTabs[aK], *fMonthPlots[aK]);
+  view->setObjectName(QLatin1String(prefix) + QLatin1String("MonthPlot"));
+  view->OnPress = [this, aK](int aX, int aY) { OnMonthPress(aK, aX, aY); };
+  view->OnMove = [this, aK](int aX, int aY) { OnMonthMove(aK, aX, aY); };
+  view->OnRelease = [this] {
+    fDraggedMonth = 0;
+    QToolTip::hideText();
+  };
+  view->OnDragged = [this] {
+    TransferController().ClearActualSender();
+    Refresh();
+    TransferController().StoreVariables();
+  };
+  fMonthViews[aK] = view;
+  side->addWidget(view, 1);
+  fOperGroups[aK] = NeedsOperatorGroup(fMonthTabs[aK], (std::string(prefix) + "Month").c_str(), fOpers[aK],
+                                       fOperLabels[aK], fOperEdits[aK], fOperUnits[aK], fWorkOuts[aK]);
+  side->addWidget(fOperGroups[aK]);
+  connect(fWorkOuts[aK], &QPushButton::clicked, this, [this, aK] { OnWorkOut(aK == 1); });
+  row->addLayout(side, 1);
 }
 
 QAbstractButton* TWaterUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
@@ -299,6 +424,24 @@ void TWaterUseForm::SetTextLanguage() {
   fLoadBtn->setText(UiText("Load", toCapital));
   fSaveBtn->setText(UiText("Save_Infin", toCapital));
   for (size_t k = 0; k < 2; ++k) NeedsOperatorTexts(fOperGroups[k], fOpers[k], fWorkOuts[k]);
+  for (size_t k = 0; k < 2; ++k) {
+    const QString title = UiText(k == 0 ? "MonthlyNeeds" : "MonthlyHead", toCapital);
+    fPages->setTabText(fPages->indexOf(fMonthTabs[k]), title);
+    if (k == 0) fMonthBtns[k]->setText(title + QStringLiteral(" ..."));  // the heads' button follows the layout
+    fMonthGroups[k]->setTitle(UiText("MonthlyValues", toCapital));
+    for (int m = 1; m <= 12; ++m)
+      fMonthNames[k][static_cast<size_t>(m - 1)]->setText(QString::fromStdString(MonthName(m, 2, true)));
+    fMonthAverageLabels[k]->setText(UiText("Average", toCapital));
+  }
+  fMonthYearSumLabel->setText(UiText("YearlySum", toCapital));
+  fSummaryGroup->setTitle(UiText("YearlySummary", toCapital));
+  fAddedGroup->setTitle(UiText("AdditionalHeads", toCapital));
+  fFeedingLabel->setText(UiText("FeedingAltitude", toCapital));
+  fPipesLabel->setText(UiText("PipesFrictionHead", toCapital));
+  fDrawdownLabel->setText(UiText("WellDrawdown", toCapital));
+  static constexpr std::array<const char*, 5> kSummaryKeys{"WaterNeedsAverage", "YearlyWaterNeeds", "HydraulicEnergy",
+                                                           "PVNeedsEnergy", "AverHead"};
+  for (size_t k = 0; k < kSummaryKeys.size(); ++k) fSummaryLabels[k]->setText(UiText(kSummaryKeys[k], toCapital));
   fCustomPipeBtn->setText(UiText("CustomizedPipe", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
@@ -312,6 +455,11 @@ void TWaterUseForm::BindCircuit() {
     fLayout->clear();
     fLayout->addItem(UiText("DeepWellToStorage", toCapital));
     fLayout->addItem(UiText("LakeOrRiverToStorage", toCapital));
+    // Another layout read from a file (a pressure vessel) is offered as it stands, so that it is kept.
+    fOtherLayout = s.PmpSystLayout != plWell && s.PmpSystLayout != plLake && s.PmpSystLayout != plsNone
+                       ? s.PmpSystLayout
+                       : plsNone;
+    if (fOtherLayout != plsNone) fLayout->addItem(QString::fromStdString(PmpSystLayoutText(fOtherLayout)));
   }
   if (!s.HydroCircuit) s.HydroCircuit = std::make_unique<TCircuit>(ftWater, &s);
   auto* circuit = static_cast<TCircuit*>(s.HydroCircuit.get());
@@ -319,7 +467,7 @@ void TWaterUseForm::BindCircuit() {
   if (circuit->PipeCount() == 0) circuit->AddPipe(0, "");
   TPipe& pipe = *circuit->Pipe(1);
   FillPipes();
-  fLayoutIdx = s.PmpSystLayout == plLake ? 2 : 1;
+  fLayoutIdx = s.PmpSystLayout == plLake ? 2 : fOtherLayout != plsNone ? 3 : 1;
   c.AddRecInt(kWuLayoutId, fLayoutIdx, fLayout);
   c.AddRecReal(kWuStaticId, 6, 1, 0, 0, 1, s.StaticDepth, Edit(kWuStaticId));
   c.AddRecReal(kWuDrawDownId, 6, 2, 0, 0, 1, s.SpecDrawDown, Edit(kWuDrawDownId));
@@ -364,9 +512,15 @@ void TWaterUseForm::OnExecute() {
     c.AddRecReal(kWuFlowSeason1Id + k, 6, 1, 0, 0, 1, w.FlowSais[static_cast<size_t>(k)], Edit(kWuFlowSeason1Id + k));
     c.AddRecReal(kWuHeadSeason1Id + k, 6, 1, 0, 0, 1, w.HeadSais[static_cast<size_t>(k)], Edit(kWuHeadSeason1Id + k));
   }
+  // A month is written back only when its rounded value was changed, so that passing through the months keeps
+  // the values finer than they are shown (a dragged month); the arrow keys go from month to month.
   for (int m = 0; m < 12; ++m) {
-    c.AddRecReal(kWuFlowMonth1Id + m, 6, 1, 0, 0, 1, w.FlowMois[static_cast<size_t>(m)], Edit(kWuFlowMonth1Id + m));
-    c.AddRecReal(kWuHeadMonth1Id + m, 6, 1, 0, 0, 1, w.HeadMois[static_cast<size_t>(m)], Edit(kWuHeadMonth1Id + m));
+    for (const int id1 : {kWuFlowMonth1Id, kWuHeadMonth1Id}) {
+      double& value = (id1 == kWuFlowMonth1Id ? w.FlowMois : w.HeadMois)[static_cast<size_t>(m)];
+      TTransferControlEdit* e = c.AddRecReal(id1 + m, 6, 1, 0, 0, 1, value, Edit(id1 + m), tcoElimRounded);
+      if (m > 0) e->ArrUpID = id1 + m - 1;
+      if (m < 11) e->ArrDownID = id1 + m + 1;
+    }
   }
   for (size_t k = 0; k < 2; ++k) {
     const int valueId = k == 0 ? kWuFlowOperValueId : kWuHeadOperValueId;
@@ -391,6 +545,12 @@ void TWaterUseForm::OnExecute() {
 
 void TWaterUseForm::Refresh() {
   TWaterUse& w = *fNeeds->WaterUse;
+  if (fSystem != nullptr)
+    fSystem->PmpSystLayout = fLayoutIdx == 2 ? plLake : fLayoutIdx == 3 && fOtherLayout != plsNone ? fOtherLayout : plWell;
+  // A pressure vessel's head is the vessel's: one for the year.
+  const bool vessel = fSystem != nullptr && fSystem->PmpSystLayout == plPressuris;
+  if (vessel) fHeadModul = 1;
+  SetControlsEnabled({fHeadModuls[2], fHeadModuls[3]}, !vessel);
   w.FlowModul = WaterModulOf(fFlowModul);
   w.HeadModul = WaterModulOf(fHeadModul);
   const QWidget* sender = TransferController().ActualSender();
@@ -398,25 +558,184 @@ void TWaterUseForm::Refresh() {
     if (sender == fFlowModuls[static_cast<size_t>(k)]) WaterModulDefaults(w, false, k);
     if (sender == fHeadModuls[static_cast<size_t>(k)]) WaterModulDefaults(w, true, k);
   }
+  // On their page the months make the year: its value is their plain mean.
+  auto mean = [](const std::array<double, 12>& aMonths) {
+    double sum = 0;
+    for (const double v : aMonths) sum += v;
+    return sum / 12;
+  };
+  if (fPages->currentWidget() == fMonthTabs[0]) w.FlowAn = mean(w.FlowMois);
+  if (fPages->currentWidget() == fMonthTabs[1]) w.HeadAn = mean(w.HeadMois);
   RefreshUnits();
   if (fSystem != nullptr) RefreshCircuit();
-  // The values of the modulation chosen are the ones to type.
+  // The values of the modulation chosen are the ones to type; monthly ones on their own page.
   SetControlsVisible({Edit(kWuFlowYearId)}, w.FlowModul == umYearly);
-  SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly);
+  SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly && !vessel);
+  fPressureGroup->setVisible(vessel);
   for (int k = 0; k < 4; ++k) {
     Edit(kWuFlowSeason1Id + k)->setVisible(w.FlowModul == umSeasonal);
     Edit(kWuHeadSeason1Id + k)->setVisible(w.HeadModul == umSeasonal);
   }
-  for (int m = 0; m < 12; ++m) {
-    Edit(kWuFlowMonth1Id + m)->setVisible(w.FlowModul == umMonthly);
-    Edit(kWuHeadMonth1Id + m)->setVisible(w.HeadModul == umMonthly);
+  fMonthBtns[0]->setVisible(w.FlowModul == umMonthly);
+  fMonthBtns[1]->setVisible(w.HeadModul == umMonthly);
+  {
+    // The modulation buttons live on the needs page, so the page shown is never one hidden here.
+    const QSignalBlocker block(fPages);
+    fPages->setTabVisible(fPages->indexOf(fMonthTabs[0]), w.FlowModul == umMonthly);
+    fPages->setTabVisible(fPages->indexOf(fMonthTabs[1]), w.HeadModul == umMonthly);
   }
-  fOperGroups[0]->setVisible(w.FlowModul == umMonthly);
-  fOperGroups[1]->setVisible(w.HeadModul == umMonthly);
-  fSummary->setText(UiText("YearlyWaterNeeds", toCapital) + QStringLiteral(": ") +
-                    ComponentNumUnit(w.FlowValAn(), 0, uim3) + QStringLiteral(", ") +
-                    UiText("HydraulicEnergy", toCapital) + QStringLiteral(": ") +
-                    ComponentNumUnit(w.EnergyValAn() / 3.6, 1, uikWh));
+  RefreshMonthly();
+  RefreshSummary();
+  RefreshAddedHeads();
+}
+
+void TWaterUseForm::RefreshAddedHeads() {
+  fAddedGroup->setVisible(fSystem != nullptr);
+  fNeedsWarningPanel->setVisible(false);
+  const bool well = fSystem != nullptr && fSystem->PmpSystLayout == plWell;
+  const bool lake = fSystem != nullptr && fSystem->PmpSystLayout == plLake;
+  // What the head stands for: a well's or a lake's level below the ground, or the total head of the pump.
+  const char* headKey = well ? "WellStaticDepthVar" : lake ? "LakeWaterLevelVar" : "PumpingTotalHeadVar";
+  fHeadGroup->setTitle(UiText(headKey, toCapital) + QStringLiteral(" [") + ComponentUnit(GlobalUnits->HeadUnit) +
+                       QLatin1Char(']'));
+  fMonthBtns[1]->setText(UiText(well || lake ? "MonthlyLevels" : "MonthlyHead", toCapital) + QStringLiteral(" ..."));
+  if (fSystem == nullptr) return;
+  const TSysteme& s = *fSystem;
+  const TWaterUse& w = *fNeeds->WaterUse;
+  const TUnits& u = *GlobalUnits;
+  SetControlsVisible({fFeedingLabel, fFeedingValue}, well || lake);
+  SetControlsVisible({fDrawdownLabel, fDrawdownValue}, well);
+  fFeedingValue->setText(ComponentNumUnit(s.FeedingAltit, 0, uim));
+  // The largest day's volume pumped in five hours.
+  const double q = w.FlowMaxJour() / 5;
+  fAtFlowLabel->setText(UiText("AtFlowrateXX", toCapital).replace(QStringLiteral("{1}"), ComponentNumUnit(q, 1, uim3_h)));
+  const int nDecH = u.NDecH(2);
+  fPipesValue->setText(ComponentNumUnit(s.HeadPipes(q) / u.MultH(), nDecH, u.HeadUnit));
+  fDrawdownValue->setText(ComponentNumUnit(s.HeadDrawDown(q) / u.MultH(), nDecH, u.HeadUnit));
+  if (s.PmpSystLayout == plPressuris) {
+    // The total head at no flow with the vessel at its lowest and at its highest pressure; the tank level the
+    // system holds is given back.
+    TSysteme& sys = *fSystem;
+    const double level = sys.TankLevel;
+    sys.TankLevel = sys.TankLevelPr(sys.PressurizMin);
+    const double low = sys.HeadTot(0, 0, false);
+    sys.TankLevel = sys.TankFullHeight;
+    const double high = sys.HeadTot(0, 0, false);
+    sys.TankLevel = level;
+    fPressureMin->setText(UiText("MinPressure", toCapital | toColonAfter) +
+                          ComponentNumUnit(low / u.MultH(), nDecH, u.HeadUnit));
+    fPressureMax->setText(UiText("MaxPressure", toCapital | toColonAfter) +
+                          ComponentNumUnit(high / u.MultH(), nDecH, u.HeadUnit));
+  }
+  // What the variant's needs still lack, never blocking.
+  if (fVariant == nullptr) return;
+  TVCalculCheckSource source(*fVariant);
+  TVariantChecks checks(source);
+  const tErrorRec check = checks.VerifUserNeeds(eoDialog, ecNone);
+  const QString text = check.ErrCode == ecNone ? QString() : QString::fromStdString(check.EMessage);
+  fNeedsWarning->setText(text);
+  fNeedsWarning->setToolTip(text);
+  fNeedsWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));
+  fNeedsWarningPanel->setVisible(!text.isEmpty());
+}
+
+void TWaterUseForm::RefreshMonthly() {
+  const TWaterUse& w = *fNeeds->WaterUse;
+  const std::array<tUnitIdent, 2> units{fFlowRUnitAff, fHeadUnitAff};
+  const std::array<const std::array<double, 12>*, 2> months{&w.FlowMois, &w.HeadMois};
+  const std::array<double, 2> means{w.FlowAn, w.HeadAn};
+  for (size_t k = 0; k < 2; ++k) {
+    const QString unit = ComponentUnit(units[k]);
+    for (QLabel* l : fMonthUnitLabels[k]) l->setText(unit);
+    // The mean in the months' unit (a 30-day month for a unit per month), with the months' decimals.
+    const double mult = TUnits::Mult(units[k], vaMonth, -4, w.FlowAn);
+    const double largest = *std::max_element(months[k]->begin(), months[k]->end());
+    fMonthAverages[k]->setText(ComponentNumUnit(means[k] / mult, SignifDecimals(largest / mult, 3, 3), units[k]));
+  }
+  // The year's volume: 365 days of the daily mean, in the months' family (m3, or thousands of gallons).
+  const tUnitIdent sumUnit = TUnits::UnitGlob(fFlowRUnitAff);
+  const double multYear = TUnits::Multiplier(sumUnit) / 365;
+  fMonthYearSum->setText(ComponentNumUnit(w.FlowAn / multYear, SignifDecimals(w.FlowAn / multYear, 3, 3), sumUnit));
+  // The plots draw a copy as the water needs' monthly kinds; each edited month also marked by a red point.
+  TUserNeeds shown;
+  shown.CopyInst(*fNeeds);
+  for (size_t k = 0; k < 2; ++k) {
+    shown.LoadType = k == 0 ? ltWaterNeeds : ltWaterHead;
+    TCurveSetContent content = NeedsProfilePlotContent(shown, true);
+    content.TitleLines.clear();
+    if (!content.Channels.empty()) {
+      TContentChannel points = content.Channels.front();
+      points.Number = 2;
+      points.Title.clear();
+      points.Kind = TContentCurveKind::ckPoints;
+      points.Line = TContentLine::clNone;
+      points.PointStyle = 1;
+      points.Color = 0x0000FF;  // red, as $BBGGRR
+      content.Channels.push_back(std::move(points));
+    }
+    fMonthPlots[k]->Content = std::move(content);
+    if (fMonthViews[k]->isVisible()) fMonthViews[k]->Redraw();
+  }
+}
+
+void TWaterUseForm::RefreshSummary() {
+  const TWaterUse& w = *fNeeds->WaterUse;
+  const TUnits& u = *GlobalUnits;
+  // The volumes in the daily unit of the months' family, the year's in its yearly unit (thousands of gallons).
+  const tUnitIdent dayUnit = TUnits::UnitDay(fFlowRUnitAff);
+  const tUnitIdent yearUnit = TUnits::UnitGlob(dayUnit);
+  const double multVD = TUnits::Mult(dayUnit, vaDay, 4, 1.0);
+  const double yearMult = yearUnit == uikGalUK || yearUnit == uikGalUS ? multVD * 1000 : multVD;
+  const double volume = w.FlowValAn();
+  // The head the pump adds over the water level (the feeding altitude of the tank), and its energy: 1 m3 lifted by
+  // 1 bar is 0.1 MJ. Without a circuit the needs' own heads alone.
+  double head = w.HeadMoyAn(), energy = w.EnergyValAn();
+  if (fSystem != nullptr && fSystem->PmpSystLayout == plPressuris) {
+    // A vessel: its mean pressure over the level.
+    head = (fSystem->PressurizMin + fSystem->PressurizMax) / 2 + fSystem->HeadLevel(0, 0, false);
+    energy = head * volume * 0.1;
+  } else if (fSystem != nullptr) {
+    const double level = fSystem->HeadLevel(0, -1, false);
+    head += level;
+    energy += level * volume * 0.1;
+  }
+  // A rough PV energy: the array, the MPP converter and a centrifugal pump at 90, 90 and 40 % efficiency.
+  constexpr double kPVToHydro = 0.9 * 0.9 * 0.4;
+  const double multE = u.MultEM(4);
+  const int nDecE = u.NDecE(0);
+  const double daily = volume / 365 / multVD;
+  const double headShown = head / u.MultH();
+  fSummaryValues[kWuSumDailyMean]->setText(ComponentNumUnit(daily, std::min(SignifDecimals(daily, 3, 3), 2), dayUnit));
+  fSummaryValues[kWuSumYearVolume]->setText(ComponentNumUnit(volume / yearMult, 0, yearUnit));
+  fSummaryValues[kWuSumHydroEnergy]->setText(ComponentNumUnit(energy / multE, nDecE, u.EnergyUnit));
+  fSummaryValues[kWuSumPVEnergy]->setText(ComponentNumUnit(energy / multE / kPVToHydro, nDecE, u.EnergyUnit));
+  fSummaryValues[kWuSumMeanHead]->setText(
+      ComponentNumUnit(headShown, std::min(SignifDecimals(headShown, 3, 3), 2), u.HeadUnit));
+}
+
+void TWaterUseForm::OnMonthPress(size_t aK, int aX, int aY) {
+  double x = 0, y = 0;
+  fMonthPlots[aK]->DataAt(aX, aY, x, y);
+  // Month m is the column from m - 1 to m.
+  const int month = static_cast<int>(std::floor(x)) + 1;
+  fDraggedMonth = month >= 1 && month <= 12 ? month : 0;
+}
+
+void TWaterUseForm::OnMonthMove(size_t aK, int aX, int aY) {
+  if (fDraggedMonth == 0) return;
+  double x = 0, y = 0;
+  fMonthPlots[aK]->DataAt(aX, aY, x, y);
+  TWaterUse& w = *fNeeds->WaterUse;
+  // The plot shows the months in their unit; the month's own days turn a volume per month into a daily one.
+  const double mult = TUnits::Mult(aK == 0 ? fFlowRUnitAff : fHeadUnitAff, vaMonth, -fDraggedMonth, w.FlowAn);
+  auto& months = aK == 0 ? w.FlowMois : w.HeadMois;
+  DragWaterMonth(months, aK == 0 ? w.FlowAn : w.HeadAn, fDraggedMonth, y * mult);
+  // The value under the pointer, beside it, in the months' unit and decimals.
+  const tUnitIdent unit = aK == 0 ? fFlowRUnitAff : fHeadUnitAff;
+  const double shown = months[static_cast<size_t>(fDraggedMonth - 1)] / mult;
+  const double largest = *std::max_element(months.begin(), months.end()) / mult;
+  QToolTip::showText(fMonthViews[aK]->mapToGlobal(QPoint(aX + 3, aY + 3)),
+                     ComponentNumUnit(shown, SignifDecimals(largest, 3, 3), unit), fMonthViews[aK]);
 }
 
 void TWaterUseForm::BindUnits() {
@@ -484,7 +803,6 @@ void TWaterUseForm::RefreshUnits() {
   fOperLabels[1]->setText(UiText(fOperType[1] == 4 ? "Sum" : "Value", toCapital));
   fOperUnits[1]->setText(fOperType[1] == 3 ? QString() : ComponentUnit(fHeadUnitAff));
   fFlowGroup->setTitle(UiText("WaterNeeds", toCapital) + QStringLiteral(" [") + ComponentUnit(u.VolPmpUnit) + QLatin1Char(']'));
-  fHeadGroup->setTitle(UiText("Head", toCapital) + QStringLiteral(" [") + ComponentUnit(u.HeadUnit) + QLatin1Char(']'));
   SetControlsVisible({fMonthUnits[0]}, w.FlowModul == umMonthly);
   SetControlsVisible({fMonthUnits[1]}, w.HeadModul == umMonthly);
   if (fSystem == nullptr) return;
@@ -501,7 +819,6 @@ void TWaterUseForm::RefreshCircuit() {
   TTransferController& c = TransferController();
   TSysteme& s = *fSystem;
   const QWidget* sender = c.ActualSender();
-  s.PmpSystLayout = fLayoutIdx == 2 ? plLake : plWell;
   const bool well = s.PmpSystLayout == plWell;
   for (int id : {kWuDrawDownId, kWuMaxFlowId, kWuLowerLevelId, kWuDiameterId})
     SetControlsVisible({fLabels[id], Edit(id)}, well);
@@ -528,10 +845,31 @@ void TWaterUseForm::RefreshCircuit() {
   fWarningPanel->setVisible(check.NotEmpty());
   fWarning->setText(QString::fromStdString(check.EMessage));
   fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));
+  if (sender == fLayout) fCircuitScale = {};  // another layout: the axes fit it again
+  RefreshCircuitPlot();
+}
+
+void TWaterUseForm::RefreshCircuitPlot() {
+  TSysteme& s = *fSystem;
+  const TUnits& u = *GlobalUnits;
   const double nominal = s.FlowRSystem(fcSystYearAverage);
-  fCircuitPlot->Content =
-      PumpingCircuitContent(s, nominal >= 1 ? nominal : fMaxFlowR, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit);
-  if (fCircuitView->isVisible()) fCircuitView->Redraw();
+  const double nomFlowR = nominal >= 1 ? nominal : fMaxFlowR;
+  const double mF = u.MultF();
+  // A range the scale buttons chose is kept while it suits the circuit: the flow rates while their end lies
+  // between the nominal flow rate and three times it (the curves then run to that end), the heads while the head
+  // at the end of the curve lies between 30 % and all of their end.
+  TPumpScaleRange& x = fCircuitScale[0];
+  TPumpScaleRange& y = fCircuitScale[1];
+  const double nomShown = std::max(nomFlowR / mF, 1.0);
+  if (x.Set && (x.High < nomShown || x.High > 3 * nomShown)) x = {};
+  TCurveSetContent content = PumpingCircuitContent(s, x.Set ? x.High * mF : nomFlowR, u.FlowRUnit, u.HeadUnit);
+  const double head = content.Channels.empty() || content.Channels.front().Points.empty()
+                          ? 0.0
+                          : content.Channels.front().Points.back().Y;
+  if (y.Set && (head >= y.High || 0.3 * y.High > head)) y = {};
+  ApplyPumpScaleRanges(fCircuitScale, content.AxisX, content.AxisY);
+  fCircuitPlot->Content = std::move(content);
+  fCircuitPane->Invalidate();
 }
 
 int TWaterUseForm::CanClose() {
@@ -564,22 +902,25 @@ void TWaterUseForm::RevertModel() {
 }
 
 void TWaterUseForm::OnPageChanged(int aIndex) {
-  if (TransferController().NTransferControls() == 0 || fSystem == nullptr) return;  // not bound yet, or no circuit
-  TSysteme& s = *fSystem;
-  TWaterUse& w = *fNeeds->WaterUse;
-  if (fPageShown == 0 && aIndex != 0) {
-    // Leaving the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
-    // agrees (asked before anything changes: No leaves the heads as they were).
-    const THeadSync sync = StaticHeadSync(s, w);
-    if (sync.Differs) {
-      const bool rescale = sync.AskRescale &&
-                           Ask(UiText("YouHaveModifDepth", toCapital) + QLatin1Char('\n') +
-                               UiText("DoYouWantRescale").replace(QStringLiteral("{1}"), UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem")));
-      if (!sync.AskRescale || rescale) ApplyStaticHead(s, w, rescale);
+  if (TransferController().NTransferControls() == 0) return;  // not bound yet
+  const int circuit = fPages->indexOf(fCircuitTab);
+  if (fSystem != nullptr) {
+    TSysteme& s = *fSystem;
+    TWaterUse& w = *fNeeds->WaterUse;
+    if (fPageShown == circuit && aIndex != circuit) {
+      // Leaving the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
+      // agrees (asked before anything changes: No leaves the heads as they were).
+      const THeadSync sync = StaticHeadSync(s, w);
+      if (sync.Differs) {
+        const bool rescale = sync.AskRescale &&
+                             Ask(UiText("YouHaveModifDepth", toCapital) + QLatin1Char('\n') +
+                                 UiText("DoYouWantRescale").replace(QStringLiteral("{1}"), UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem")));
+        if (!sync.AskRescale || rescale) ApplyStaticHead(s, w, rescale);
+      }
+    } else if (fPageShown != circuit && aIndex == circuit && (s.PmpSystLayout == plWell || s.PmpSystLayout == plLake)) {
+      // Back on the circuit from the heads: the level follows their yearly average.
+      s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
     }
-  } else if (fPageShown == 1 && aIndex != 1 && (s.PmpSystLayout == plWell || s.PmpSystLayout == plLake)) {
-    // Leaving the heads: the level follows their yearly average.
-    s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
   }
   fPageShown = aIndex;
   TransferController().ClearActualSender();

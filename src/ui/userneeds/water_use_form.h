@@ -3,7 +3,10 @@
 // static and lowest dynamic levels, specific drawdown, maximum flow rate, pump level and borehole, or a lake or
 // river), the storage tank (volume, diameter, full height, feeding altitude, bottom feed), the pipe (from the
 // standard pipes, length, elbows, other losses), and the daily water volume and the head by year, season or month.
-// The circuit's check shows under the circuit in its severity's colour.
+// The circuit's check shows under the circuit in its severity's colour, beside the curve of the head the pump must
+// give against the flow rate, whose scale buttons choose a range kept while it suits the circuit. A layout the list
+// does not offer, read from a file (a pressure vessel), is offered as it stands and kept; its head is then one for
+// the year, shown at the vessel's lowest and highest pressure.
 // Volumes, heads and flow rates are held in m3 a day, bar and m3/h and shown in the units chosen: the flow-rate
 // and head units are the user's current ones (kept after the dialog, also on Cancel), the monthly volumes' and
 // heads' units are kept with the water needs.
@@ -14,6 +17,13 @@
 // as they were at opening. A stored model is taken only when it holds water needs; the needs are saved as a model
 // through the save dialog.
 //
+// Monthly volumes and heads are given on pages of their own, offered while their modulation is monthly: the twelve
+// values, their unit, their mean (and the volumes' year), an operator on all twelve, and a plot of them whose
+// months are dragged with the mouse (never below 0). The needs page sums up the year in the user's units: the
+// daily mean and the year's volume, the mean head with the circuit's feeding altitude, the hydraulic energy and a
+// rough PV energy for it; with a circuit, the heads it adds at the flow rate that pumps the largest day in five
+// hours, and the line of what the variant's needs still lack (never blocking).
+//
 // The pre-sizing of a pumping system opens the dialog on its own needs, without variant nor system: the circuit
 // page is not offered, only the water needs and heads.
 #include <array>
@@ -21,8 +31,10 @@
 #include <map>
 #include <memory>
 
+#include "plot/editing/pump_profile_plot.h"
 #include "ui/framework/form_anc.h"
 #include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
 #include "util/text/units.h"
 
 class QCheckBox;
@@ -46,6 +58,7 @@ class TVCalcul;
 
 namespace tarvik::ui {
 
+class TComponentPlotPane;
 class TOrientDrawView;
 
 inline constexpr int kWaterUseHelpTopic = 551;
@@ -82,6 +95,9 @@ inline constexpr int kWuFlowOperValueId = 330;
 inline constexpr int kWuFlowOper1Id = 332;  // to 335: identical, add, multiply, renormalise
 inline constexpr int kWuHeadOperValueId = 430;
 inline constexpr int kWuHeadOper1Id = 432;  // to 435
+// The rows of the yearly summary.
+inline constexpr int kWuSumDailyMean = 0, kWuSumYearVolume = 1, kWuSumHydroEnergy = 2, kWuSumPVEnergy = 3,
+                     kWuSumMeanHead = 4;
 
 class TWaterUseForm : public TFormAnc {
  public:
@@ -104,7 +120,27 @@ class TWaterUseForm : public TFormAnc {
   QRadioButton* FlowModulButton(int aModul) const { return fFlowModuls[static_cast<size_t>(aModul)]; }
   QRadioButton* HeadModulButton(int aModul) const { return fHeadModuls[static_cast<size_t>(aModul)]; }
   QLabel* CircuitWarning() const { return fWarning; }
-  QLabel* YearlySummary() const { return fSummary; }
+  // With a circuit: the heads the circuit adds to the level at the flow rate that pumps the largest day in five
+  // hours (the feeding altitude, the pipes' friction, the well's drawdown), that flow rate, and the line of what the
+  // variant's needs still lack.
+  QLabel* FeedingHead() const { return fFeedingValue; }
+  QLabel* PipesHead() const { return fPipesValue; }
+  QLabel* DrawdownHead() const { return fDrawdownValue; }
+  QLabel* HeadsFlowRate() const { return fAtFlowLabel; }
+  QLabel* NeedsWarning() const { return fNeedsWarning; }
+  // A pressure vessel's total head at its lowest and highest pressure.
+  QLabel* PressureMin() const { return fPressureMin; }
+  QLabel* PressureMax() const { return fPressureMax; }
+  // The yearly summary: daily mean, year's volume, hydraulic energy, PV energy, mean head (each with its unit).
+  QLabel* SummaryValue(int aRow) const { return fSummaryValues[static_cast<size_t>(aRow)]; }
+  // The page of the monthly volumes (aHead false) or heads, the needs page's button to it, its plot, its mean and
+  // (volumes) the year's sum.
+  QWidget* MonthlyPage(bool aHead) const { return fMonthTabs[aHead ? 1 : 0]; }
+  QPushButton* MonthlyButton(bool aHead) const { return fMonthBtns[aHead ? 1 : 0]; }
+  TOrientDrawView* MonthPlotView(bool aHead) const { return fMonthViews[aHead ? 1 : 0]; }
+  TCurveSetPlot& MonthPlot(bool aHead) { return *fMonthPlots[aHead ? 1 : 0]; }
+  QLabel* MonthAverage(bool aHead) const { return fMonthAverages[aHead ? 1 : 0]; }
+  QLabel* MonthYearSum() const { return fMonthYearSum; }
   QPushButton* LoadButton() const { return fLoadBtn; }
   QPushButton* SaveButton() const { return fSaveBtn; }
   // The operator on the twelve monthly water volumes (aHead false) or heads: its choice, value and button.
@@ -124,7 +160,7 @@ class TWaterUseForm : public TFormAnc {
   double MaxFlowR() const { return fMaxFlowR; }
   // The head against the flow rate of the circuit.
   TCurveSetPlot& CircuitPlot() { return *fCircuitPlot; }
-  TOrientDrawView* CircuitPlotView() const { return fCircuitView; }
+  TComponentPlotPane* CircuitPlotPane() const { return fCircuitPane; }
 
   std::function<int(std::unique_ptr<TObjPV>&)> ChooseModel;
   std::function<void(const QString&, const QString&)> Tell;
@@ -144,9 +180,17 @@ class TWaterUseForm : public TFormAnc {
   QLineEdit* NewEdit(QWidget* aParent, int aID, const char* aName);
   void BuildCircuit();
   void BuildNeeds();
+  void BuildMonthlyPage(size_t aK);
+  void RefreshSummary();
+  void RefreshAddedHeads();
+  void RefreshMonthly();
+  // A press picks the month under the pointer on plot aK (0 volumes, 1 heads); a move gives it the value there.
+  void OnMonthPress(size_t aK, int aX, int aY);
+  void OnMonthMove(size_t aK, int aX, int aY);
   void BindCircuit();
   void Refresh();
   void RefreshCircuit();
+  void RefreshCircuitPlot();
   void BindUnits();
   void RefreshUnits();
   void OnLoadModel();
@@ -162,7 +206,8 @@ class TWaterUseForm : public TFormAnc {
   std::unique_ptr<TUserNeeds> fNeedsIN;
   std::unique_ptr<TSysteme> fSystemIN;
   double fMaxFlowR = 0;
-  int fLayoutIdx = 1;  // 1 well, 2 lake
+  int fLayoutIdx = 1;  // 1 well, 2 lake, 3 the layout read (fOtherLayout)
+  TPmpSystLayout fOtherLayout = plsNone;
   int fFlowModul = 1, fHeadModul = 1;  // 1 yearly, 2 seasonal, 3 monthly
   bool fChanged = false;
   int fPageShown = 0;
@@ -187,7 +232,26 @@ class TWaterUseForm : public TFormAnc {
   QGroupBox* fFlowGroup = nullptr;
   QGroupBox* fHeadGroup = nullptr;
   std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
-  QLabel* fSummary = nullptr;
+  QWidget* fPressureGroup = nullptr;
+  QLabel *fPressureMin = nullptr, *fPressureMax = nullptr;
+  QGroupBox* fAddedGroup = nullptr;
+  QLabel *fFeedingLabel = nullptr, *fFeedingValue = nullptr, *fPipesLabel = nullptr, *fPipesValue = nullptr;
+  QLabel *fDrawdownLabel = nullptr, *fDrawdownValue = nullptr, *fAtFlowLabel = nullptr;
+  QWidget* fNeedsWarningPanel = nullptr;
+  QLabel* fNeedsWarning = nullptr;
+  QGroupBox* fSummaryGroup = nullptr;
+  std::array<QLabel*, 5> fSummaryLabels{}, fSummaryValues{};
+  // The monthly pages, volumes (0) and heads (1).
+  std::array<QWidget*, 2> fMonthTabs{};
+  std::array<QPushButton*, 2> fMonthBtns{};
+  std::array<QGroupBox*, 2> fMonthGroups{};
+  std::array<std::array<QLabel*, 12>, 2> fMonthNames{}, fMonthUnitLabels{};
+  std::array<QLabel*, 2> fMonthAverageLabels{}, fMonthAverages{};
+  QLabel* fMonthYearSumLabel = nullptr;
+  QLabel* fMonthYearSum = nullptr;
+  std::array<std::unique_ptr<TCurveSetPlot>, 2> fMonthPlots;
+  std::array<TOrientDrawView*, 2> fMonthViews{};
+  int fDraggedMonth = 0;  // the month being dragged (1..12), 0 none
   QGroupBox* fModelGroup = nullptr;
   QPushButton* fLoadBtn = nullptr;
   QPushButton* fSaveBtn = nullptr;
@@ -208,7 +272,8 @@ class TWaterUseForm : public TFormAnc {
   tUnitIdent fFlowRUnitAff = uim3_day;       // the unit of the monthly volumes
   tUnitIdent fHeadUnitAff = uimeterW;        // the unit of the monthly heads
   std::unique_ptr<TCurveSetPlot> fCircuitPlot;
-  TOrientDrawView* fCircuitView = nullptr;
+  TComponentPlotPane* fCircuitPane = nullptr;
+  std::array<TPumpScaleRange, 2> fCircuitScale{};  // the axis ends the scale buttons chose
   QDialogButtonBox* fButtons = nullptr;
 };
 

@@ -118,6 +118,11 @@ TEST(NeedsPlot, WaterNeedsOfEveryModulation) {
   EXPECT_NEAR(c.Channels[0].Points[6].Y, 12, 1e-9);  // July
   EXPECT_NEAR(c.Channels[0].Points[0].Y, 4, 1e-9);   // January
   EXPECT_NEAR(c.Channels[0].Points[3].Y, 8, 1e-9);   // April
+  // In m3 a month each month counts its own days: 4 m3 a day is 124 m3 in January, 112 in February.
+  n.WaterUse->UnitVolPmp = uim3_month;
+  const TCurveSetContent perMonth = NeedsProfilePlotContent(n, true);
+  EXPECT_NEAR(perMonth.Channels[0].Points[0].Y, 124, 1e-9);
+  EXPECT_NEAR(perMonth.Channels[0].Points[1].Y, 112, 1e-9);
 }
 
 TEST(NeedsPlot, DailyCurveOfAMonthShowsEveryDay) {
