@@ -75,7 +75,7 @@ bool View3DSunPathScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
   TView3DDemoShot shot;
   const TAABB box = shot.Scene.GetAABBFields();
   const double extent = std::max({box.Max.x - box.Min.x, box.Max.y - box.Min.y, 10.0f});
-  shot.View.ShowSunPath(36.1 * 0.01745329, -79.8 * 0.01745329, 1.5 * extent, 0);
+  shot.View.ShowSunPath(36.1 * 0.01745329, -79.8 * 0.01745329, 1.5 * extent);
   return ScreenshotGrab(shot.View, aFile);
 }
 
