@@ -80,7 +80,7 @@ bool View3DSunPathScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
   return ScreenshotGrab(shot.View, aFile);
 }
 
-// A plane tilted 30 degrees facing 20 degrees west in red, drawn 15 m long over the middle of the sheds: its normal,
+// A plane tilted 30 degrees facing 20 degrees west in red, drawn 11 m long over the middle of the sheds: its normal,
 // the tilt and azimuth arcs and their construction lines, the arrows named at their tips.
 bool View3DOrientationsScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
   TView3DDemoShot shot;
@@ -92,7 +92,7 @@ bool View3DOrientationsScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile
   d.Update(30 * 0.01745329, 20 * 0.01745329, 0, 1);
   const TAABB box = shot.Scene.GetAABBFields();
   TMatrix4d m = IdentityMatrix4d();
-  m[0] = m[5] = m[10] = 15;
+  m[0] = m[5] = m[10] = 11;
   m[12] = 0.5 * (box.Min.x + box.Max.x);
   m[13] = 0.5 * (box.Min.y + box.Max.y);
   m[14] = box.Max.z;
