@@ -338,6 +338,12 @@ void TFieldsZoneTool::CancelDraw() {
   StopDraw();
 }
 
+void TFieldsZoneTool::Clear() {
+  fZonesContainer.DeleteChildren();
+  ClearEditedZone();
+  fDrawing = fDraggingPoint = fRotating = false;
+}
+
 std::vector<int> TFieldsZoneTool::HandleCorners() const {
   std::vector<int> c;
   if (fEditedZone == nullptr) return c;

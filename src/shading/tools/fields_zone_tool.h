@@ -49,6 +49,8 @@ class TFieldsZoneTool {
   void StopDraw();
   // Ends a polygon or lasso drawing: the floating corner goes; a zone of fewer than 3 corners is deleted.
   void CancelDraw();
+  // The zones' nodes dropped, no zone edited, no drawing, drag or turn under way (the zones stay in the scene).
+  void Clear();
 
   void OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);

@@ -551,6 +551,12 @@ TEST_F(ZoneToolFixture, ZonesAndMasksHaveNodesAndAMaskEditCutsTheZoneAgain) {
   Scene.DeleteZone(&m);
   ASSERT_EQ(Tool.ZoneNodes().size(), 1u);
   EXPECT_EQ(Tool.ZoneNodes()[0]->ParentZone(), &a);
+  // Cleared, the tool holds no node and edits nothing; the zone stays.
+  Tool.SetEditedZone(&a);
+  Tool.Clear();
+  EXPECT_TRUE(Tool.ZoneNodes().empty());
+  EXPECT_EQ(Tool.EditedZone(), nullptr);
+  EXPECT_EQ(Scene.Zones.size(), 1u);
 }
 
 }  // namespace
