@@ -668,10 +668,15 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
       bHandled = true;
     } else {
       PreviewTable(m);
+      TVector3f p{};
       if (fNewTable != nullptr) {
         bFeedback.Cursor = crToolRectangle;
         bFeedback.ClearTooltip();
         bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertTable"));
+        bHandled = true;
+      } else if (!fEditedZone->FilledWithAutoLength && ZoneFramePoint(m, p) && RowAt(p) >= 0) {
+        // On a row whose column is taken (between its tables): the row is the tool's, nothing to do there.
+        bFeedback.Cursor = crToolDefault;
         bHandled = true;
       }
     }

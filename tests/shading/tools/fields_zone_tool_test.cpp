@@ -329,10 +329,12 @@ TEST_F(ZoneToolFixture, TableAddedWhereClickedOnAFreeColumn) {
   EXPECT_EQ(t.NoObjCreated, r->Columns[-1]);
   EXPECT_EQ(z.Objects().size(), 1u);
   EXPECT_TRUE(t.PointInVertices2D(p.x, p.y));
-  // The taken column offers nothing; outside every row neither.
-  Move({8, 1, 0});
+  // The taken column offers nothing (the row keeps the pointer, with the plain cursor); outside every row neither,
+  // and the pointer goes on to the view.
+  EXPECT_TRUE(Move({8, 1, 0}));
   EXPECT_EQ(Tool.NewTable(), nullptr);
-  Move({4.8f, 7, 0});
+  EXPECT_EQ(Fb.Cursor, crToolDefault);
+  EXPECT_FALSE(Move({4.8f, 7, 0}));
   EXPECT_EQ(Tool.NewTable(), nullptr);
 }
 
