@@ -509,6 +509,46 @@ TEST_F(ZoneToolFixture, TrackingZoneRowsRunAcrossItsAzimuthAndTheirTablesAreTrac
   }
 }
 
+TEST_F(ZoneToolFixture, RowSlidByNothingSetsTheFilledTablesWhereTheFillPutThem) {
+  // The fill and the slide place a row's tables each on its own: slid by nothing, every table (or tracker) keeps
+  // its footprint, in a plain zone, a zone turned 30 degrees and a tracking zone.
+  for (const auto& [tracking, azimuth] : {std::pair{false, 0.0}, {false, 30.0}, {true, 0.0}}) {
+    SCOPED_TRACE(tracking ? "tracking" : "fixed");
+    Scene.ClearOmbrages();
+    TShdZone& z = TableZone();
+    z.IsTracking = tracking;
+    z.Azimut = azimuth;
+    z.SampleField->DInclin = tracking ? 0 : 25 * M_PI / 180;
+    ASSERT_TRUE(Scene.FillZone(&z).IsEmpty());
+    ASSERT_FALSE(z.Rows.empty());
+    std::vector<TAABB> before;
+    for (const TShdObject* o : z.Objects()) before.push_back(Box2D(*o));
+    Tool.SetupZones(z.Num);
+    Tool.SetSubTool(TFieldZoneTool::fztSlideRow);
+    // A point of the fourth row (several tables long), in its frame: 2 m back from its base point, 0.5 m into it.
+    const TShdZoneRow& r = *z.Row(3);
+    const double a = (tracking ? -90.0 : azimuth) * M_PI / 180;
+    TVector3f p{static_cast<float>(r.XY[0] - 2), static_cast<float>(r.XY[1] + 0.5), 0};
+    RotateVertexAroundZ(p, a);
+    ASSERT_TRUE(Move(p));
+    ASSERT_EQ(Tool.SelectedRow(), 3);
+    Down(p, B::mbLeft);
+    Move(p, ssLeft);
+    Up(p, B::mbLeft);
+    EXPECT_EQ(z.Azimut, azimuth);
+    size_t i = 0;
+    for (const TShdObject* o : z.Objects()) {
+      const TAABB b = Box2D(*o);
+      EXPECT_NEAR(b.Min.x, before[i].Min.x, 1e-3) << i;
+      EXPECT_NEAR(b.Min.y, before[i].Min.y, 1e-3) << i;
+      EXPECT_NEAR(b.Max.x, before[i].Max.x, 1e-3) << i;
+      EXPECT_NEAR(b.Max.z, before[i].Max.z, 1e-3) << i;
+      EXPECT_EQ(dynamic_cast<const TShdTrackerField*>(o) != nullptr, tracking) << i;
+      ++i;
+    }
+  }
+}
+
 TEST_F(ZoneToolFixture, ZonesAndMasksHaveNodesAndAMaskEditCutsTheZoneAgain) {
   TShdZone& a = Scene.AddZone(0);
   a.Poly = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
