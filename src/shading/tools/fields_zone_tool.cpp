@@ -722,7 +722,6 @@ void TFieldsZoneTool::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector
 
 void TFieldsZoneTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
   if (fEditedZone == nullptr) return;
-  const TZoneTrackingAzimuth azimuth(fEditedZone, SgnLat());
   const bool mask = fEditedZone->IsMask;
   if (fDraggingPoint) {
     fDraggingPoint = false;
@@ -737,7 +736,11 @@ void TFieldsZoneTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TT
     if (mask) SetupZones(0);
   }
   if (fDraggingRow) {
-    SlideRow();
+    {
+      const TZoneTrackingAzimuth azimuth(fEditedZone, SgnLat());
+      SlideRow();
+    }
+    // The listeners hear of it with the zone's own azimuth back: a snapshot of the zone must not keep the turn.
     fDraggingRow = false;
     fRowMoveVector = {};
     bHandled = true;

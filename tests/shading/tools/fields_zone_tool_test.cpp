@@ -497,7 +497,11 @@ TEST_F(ZoneToolFixture, TrackingZoneRowsRunAcrossItsAzimuthAndTheirTablesAreTrac
     const double d = Tool.RowMoveVector().y;
     EXPECT_NEAR(d, 3, 0.25);
     EXPECT_NEAR(Tool.RowMoveVector().x, 0, 1e-5);
+    double heard = -1;
+    Tool.OnRowMoved.push_back([&](TFieldsZoneTool& t) { heard = t.EditedZone()->Azimut; });
     Up({-3, 3, 0}, B::mbLeft);
+    Tool.OnRowMoved.pop_back();
+    EXPECT_EQ(heard, 0);
     EXPECT_EQ(z.Azimut, 0);
     EXPECT_NEAR(r.XY[0], 10 + d, 1e-5);
     EXPECT_NEAR(placed->LongShed, c.TrkLong, 1e-9);
