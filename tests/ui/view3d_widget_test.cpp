@@ -187,11 +187,26 @@ TEST(View3DWidget, SunPathAndOrientationFiguresDrawnWhileShownAndNeverPicked) {
   w.ShowOrientations(true, m);
   EXPECT_EQ(w.grab().toImage().pixel(mid), qRgb(255, 0, 0));
   EXPECT_EQ(w.PickObjectAt(mid.x(), mid.y(), false), before);
+  // The normal's name hangs below its anchor, 1.2 times the normal up, in its text colour.
+  d.SetTiltVisible(OTItem(otiArrow) | OTItem(otiArrowText));
+  d.TiltText = "Normal";
+  TOrientationsDisplay::SetColor(d.TiltColors, OTItem(otiArrowText), {0, 0, 1, 1});
+  w.ShowOrientations(true, m);
+  const QImage named = w.grab().toImage();
+  const QPoint tip = View3DPixelOf(w, {0, 0, 12});
+  int blue = 0;
+  for (int y = tip.y(); y < tip.y() + 25; ++y)
+    for (int x = tip.x() - 40; x < tip.x() + 40; ++x)
+      if (named.rect().contains(x, y)) {
+        const QColor c = named.pixelColor(x, y);
+        if (c.blue() > 200 && c.red() < 80 && c.green() < 80) ++blue;
+      }
+  EXPECT_GT(blue, 20);
   w.ShowOrientations(false);
   EXPECT_EQ(w.grab().toImage().pixel(mid), plain);
 
   const QImage bare = w.grab().toImage();
-  w.ShowSunPath(45 * M_PI / 180, 0, 60, 0);
+  w.ShowSunPath(45 * M_PI / 180, 0, 60);
   ASSERT_NE(w.SunPath(), nullptr);
   // Seen from the view's camera inside the dome, the band lies over much of the window: there the light ground and
   // sky lose a tenth of their blue to the yellow; hidden, the picture is as before.
@@ -203,6 +218,15 @@ TEST(View3DWidget, SunPathAndOrientationFiguresDrawnWhileShownAndNeverPicked) {
       if (b.blue() > 150 && t.blue() <= b.blue() * 0.92 && t.red() >= b.red() - 3) ++yellowed;
     }
   EXPECT_GT(yellowed, bare.width() * bare.height() / 10);
+  // Shown in building coordinates, the dome turns with the building's frame at the next frame.
+  scene.DisplayedCoordReference = refBuilding;
+  scene.RefAzimOffset = 40 * M_PI / 180;
+  const QImage turned = w.grab().toImage();
+  EXPECT_DOUBLE_EQ(w.SunPath()->AzimOffset, 40 * M_PI / 180);
+  EXPECT_NEAR(w.SunPath()->Curves()[0].Turns.back().second, -40 * M_PI / 180 / 0.01745329, 1e-9);
+  EXPECT_NE(turned, tinted);
+  scene.DisplayedCoordReference = refGeographical;
+  EXPECT_EQ(w.grab().toImage(), tinted);
   w.HideSunPath();
   EXPECT_EQ(w.grab().toImage(), bare);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -63,6 +65,64 @@ TEST(View3DZoneTool, PolygonZoneClosedAtTwoCornersIsDroppedAtThreeKept) {
   ASSERT_EQ(scene.Zones[0]->Poly.size(), 3u);
   EXPECT_NEAR(scene.Zones[0]->Poly[1].x, 10, 0.15);
   EXPECT_NEAR(scene.Zones[0]->Poly[2].y, 10, 0.15);
+}
+
+// The window around the view: it hears the keys the view's tools leave.
+class TView3DZoneHost final : public QWidget {
+ public:
+  TView3DZoneHost() {
+    auto* l = new QVBoxLayout(this);
+    View = new TView3DWidget(this);
+    l->addWidget(View);
+  }
+  TView3DWidget* View;
+  std::vector<int> Keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* aEvent) override { Keys.push_back(aEvent->key()); }
+};
+
+TEST(View3DZoneTool, EscapeGoesByTheToolToTheWindowThatClosesIt) {
+  // The [ESC] row of the zones tool tells that Escape leaves the tool: the tool does not take the key, the window
+  // holding the view does, and the zone being drawn is left as it was.
+  tarvik_testing::EnsureUiApp();
+  TShdScene scene;
+  TView3DZoneHost host;
+  TView3DWidget& w = *host.View;
+  w.SetScene(&scene);
+  host.resize(400, 300);
+  host.show();
+  QApplication::processEvents();
+  TViewCamera& c = w.View().Camera;
+  c.Orthogonal = true;
+  c.Position = {5, 5, 50};
+  c.Target = {5, 5, 0};
+  c.Up = {0, 1, 0};
+  c.Width = w.width();
+  c.Height = w.height();
+  c.SceneScale = 10 * TViewCamera::kOrthoBaseHeight / c.Height;
+  TFieldsZoneTool& tool = AddDispatchedTool<TFieldsZoneTool>(w.Tools(), &w.ToolViewer(), 0, &scene);
+  TShdZone& z = scene.AddZone(0);
+  tool.SetupZones(z.Num);
+  tool.StartDraw();
+  for (const TVector3f& p : {TVector3f{0, 0, 0}, TVector3f{10, 0, 0}}) {
+    const QPoint at = View3DZonePixel(w, p);
+    QTest::mouseMove(&w, at);
+    QTest::mouseClick(&w, Qt::LeftButton, {}, at);
+  }
+  const TVertexArray drawn = z.Poly;
+  // The zone's node is drawn with the scene.
+  ASSERT_EQ(tool.ZoneNodes().size(), 1u);
+  w.setFocus();
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_EQ(host.Keys, std::vector<int>{Qt::Key_Escape});
+  EXPECT_TRUE(tool.Drawing());
+  ASSERT_EQ(z.Poly.size(), drawn.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_EQ(z.Poly[i].x, drawn[i].x);
+    EXPECT_EQ(z.Poly[i].y, drawn[i].y);
+  }
+  ASSERT_EQ(scene.Zones.size(), 1u);
 }
 
 }  // namespace

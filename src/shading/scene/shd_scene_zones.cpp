@@ -112,7 +112,9 @@ tErrorRec TShdScene::FillZone(TShdZone* aZone, const std::function<bool(double, 
   std::vector<const TShdZone*> masks;
   for (const auto& m : ZonesMasks) masks.push_back(m.get());
   z.ApplyMasks(masks);
-  const double turn = -s * z.Azimut * kZoneDeg;
+  // Into the rows' frame: the scene turned back by the tables' own azimuth (a table turns its length clockwise by
+  // its azimuth), so that each row runs along the length of its tables.
+  const double turn = s * z.Azimut * kZoneDeg;
   TIntPaths shape;
   for (const TVertexArray& poly : z.FinalShape) {
     TIntPath p;

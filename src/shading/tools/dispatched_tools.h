@@ -49,6 +49,13 @@ class TDispatchedTool final : public TGLMouseKeyboardHandlingTool {
     }
   }
 
+  void CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const override {
+    if constexpr (requires(const Tool& t, const TNodeRenderInfo& i, std::vector<TNodeDrawList>& b) {
+                    t.CollectDrawLists(i, b);
+                  })
+      fTool->CollectDrawLists(aInfo, bLists);
+  }
+
   void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const override {
     if constexpr (requires(const Tool& t, std::vector<TToolOverlayShape>& b) { t.BuildOverlay(b); })
       fTool->BuildOverlay(bShapes);

@@ -1,12 +1,16 @@
 #include "shading/tools/fields_zone_tool.h"
 
 #include <cmath>
+#include <set>
 
 #include "geometry/clipping.h"
+#include "shading/fields/tracker_field.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/tools/vertex_editing.h"
+#include "shading/view/fields_zone_node.h"
+#include "util/math/math_angles.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -29,14 +33,52 @@ bool ZoneToolPointIn(const TVertexArray& aPoly, TVector3f aPoint) {
 // rectangle has always been drawn towards in x), +1 in y.
 double ZoneToolSide(double aDelta, double aSideOfZero) { return aDelta > 0 ? 1.0 : aDelta < 0 ? -1.0 : aSideOfZero; }
 
+// For the time of a pointer handler, a tracking zone's azimuth turned a quarter towards the equator: its rows (and
+// the trackers' axes) run that way. The zone's own azimuth is back when the handler ends.
+class TZoneTrackingAzimuth {
+ public:
+  TZoneTrackingAzimuth(TShdZone* aZone, int aSgnLat) : fZone(aZone != nullptr && aZone->IsTracking ? aZone : nullptr) {
+    if (fZone == nullptr) return;
+    fKept = fZone->Azimut;
+    fZone->Azimut = NormAngle(fKept * kZoneToolDegToRad - aSgnLat * 1.57079633, 1) / kZoneToolDegToRad;
+  }
+  ~TZoneTrackingAzimuth() {
+    if (fZone != nullptr) fZone->Azimut = fKept;
+  }
+  TZoneTrackingAzimuth(const TZoneTrackingAzimuth&) = delete;
+  TZoneTrackingAzimuth& operator=(const TZoneTrackingAzimuth&) = delete;
+
+ private:
+  TShdZone* fZone;
+  double fKept = 0;
+};
+
 }  // namespace
+
+int TFieldsZoneTool::SgnLat() const { return fScene->SgnLatProjet() < 0 ? -1 : 1; }
+
+void TFieldsZoneTool::ClearPreview() {
+  fNewTableDrawer.reset();
+  fNewTable.reset();
+}
+
+std::unique_ptr<TShdTableField> TFieldsZoneTool::ToZoneTracker(std::unique_ptr<TShdTableField> aTable) const {
+  if (!fEditedZone->IsTracking) return aTable;
+  auto tracker = std::make_unique<TShdTrackerField>(fScene);
+  if (tracker->PlanSuiv == nullptr) return aTable;
+  tracker->PlanSuiv->FieldType = ftTrackTiltedAxis;
+  if (!fEditedZone->AutoTilt) aTable->BaseSlope = 0;
+  if (!tracker->BuildFromFixedPlane(*aTable, 1, false)) return aTable;
+  tracker->ConstruitObjet3D();
+  return tracker;
+}
 
 // A table of the zone from its sample, its origin (aX, aY) in the zone's frame, set on the ground.
 std::unique_ptr<TShdTableField> TFieldsZoneTool::MakeZoneTable(double aX, double aY, double aLongShed,
                                                               const std::vector<const TShdObject*>& aExcluded) const {
   const TShdZone& z = *fEditedZone;
   const TShdTableField& sample = *z.SampleField;
-  const int sgnLat = fScene->SgnLatProjet() < 0 ? -1 : 1;
+  const int sgnLat = SgnLat();
   const double az = z.Azimut * kZoneToolDegToRad;
   auto t = std::make_unique<TShdTableField>();
   t->CopyInst(sample);
@@ -51,13 +93,13 @@ std::unique_ptr<TShdTableField> TFieldsZoneTool::MakeZoneTable(double aX, double
   t->SetAutoAltitude(z.GroundMargin, aaaHighest, aExcluded);
   if (z.AutoTilt) t->SetAutoTilt(aExcluded);
   t->ConstruitObjet3D();
-  return t;
+  return ToZoneTracker(std::move(t));
 }
 
 bool TFieldsZoneTool::ZoneFramePoint(const TToolMouse& aMouse, TVector3f& bPoint) const {
   if (!ToolGroundHit(*fCamera, aMouse.X, aMouse.Y, 0, bPoint)) return false;
   const TShdZone& z = *fEditedZone;
-  const int sgnLat = fScene->SgnLatProjet() < 0 ? -1 : 1;
+  const int sgnLat = SgnLat();
   if (!z.Rows.empty() && std::fabs(z.Azimut) > 1e-9) RotateVertexAroundZ(bPoint, -sgnLat * z.Azimut * kZoneToolDegToRad);
   return true;
 }
@@ -82,6 +124,7 @@ TFieldsZoneTool::TFieldsZoneTool(TShdScene* aScene, const TViewCamera* aCamera, 
 
 TFieldsZoneTool::~TFieldsZoneTool() {
   if (fZoneToken) *fZoneToken = nullptr;
+  ClearPreview();
 }
 
 void TFieldsZoneTool::Notify(std::vector<TListener>& aList, TFieldsZoneTool& aTool) {
@@ -95,20 +138,44 @@ void TFieldsZoneTool::SetupZones(int aSelectedIndex) {
   const int wanted = keep ? fEditedZone->Num : aSelectedIndex;
   const bool wantedMask = keep && fEditedZone->IsMask;
   StopDraw();
+  fZonesContainer.DeleteChildren();
   TShdZone* found = nullptr;
   for (auto* list : {&fScene->Zones, &fScene->ZonesMasks})
-    for (const auto& z : *list)
+    for (const auto& z : *list) {
+      fZonesContainer.AddChild(std::make_unique<TGLFieldsZone>(nullptr, z.get(), fScene));
       if (found == nullptr && z->Num == wanted && (!keep || z->IsMask == wantedMask)) found = z.get();
+    }
   SetEditedZone(found);
 }
 
 void TFieldsZoneTool::SwitchOmbrage(TShdScene* aScene) {
   fScene = aScene;
+  ClearPreview();
   SetEditedZone(nullptr);
   SetupZones(0);
 }
 
+std::vector<TGLFieldsZone*> TFieldsZoneTool::ZoneNodes() const {
+  std::vector<TGLFieldsZone*> nodes;
+  for (const auto& c : fZonesContainer.Children())
+    if (auto* n = dynamic_cast<TGLFieldsZone*>(c.get())) nodes.push_back(n);
+  return nodes;
+}
+
+TGLFieldsZone* TFieldsZoneTool::EditedGLZone() const {
+  if (fEditedZone == nullptr) return nullptr;
+  for (TGLFieldsZone* n : ZoneNodes())
+    if (n->ParentZone() == fEditedZone) return n;
+  return nullptr;
+}
+
 void TFieldsZoneTool::SetEditedZone(TShdZone* aZone) {
+  // The edited zone's node shows its handles.
+  for (TGLFieldsZone* n : ZoneNodes())
+    if (n->ParentZone() == aZone && aZone != nullptr)
+      n->Select();
+    else if (n->Selected())
+      n->Deselect();
   if (aZone == fEditedZone && (aZone == nullptr || fZoneToken)) return;
   if (fZoneToken) *fZoneToken = nullptr;
   fZoneToken.reset();
@@ -127,8 +194,9 @@ void TFieldsZoneTool::SetEditedZone(TShdZone* aZone) {
 
 void TFieldsZoneTool::SetSubTool(TFieldZoneTool aTool) {
   if (fEditedZone == nullptr) return;
-  if (aTool != TFieldZoneTool::fztAddTable) fNewTable.reset();
+  if (aTool != TFieldZoneTool::fztAddTable) ClearPreview();
   if (aTool != TFieldZoneTool::fztSlideRow) {
+    if (fDraggingRow) RestoreRowNodes();
     fDraggingRow = false;
     fSelectedRow = -1;
   }
@@ -136,7 +204,7 @@ void TFieldsZoneTool::SetSubTool(TFieldZoneTool aTool) {
 }
 
 void TFieldsZoneTool::PreviewTable(const TToolMouse& aMouse) {
-  fNewTable.reset();
+  ClearPreview();
   const TShdZone& z = *fEditedZone;
   TVector3f p{};
   if (z.SampleField == nullptr || z.FilledWithAutoLength || !ZoneFramePoint(aMouse, p)) return;
@@ -147,6 +215,8 @@ void TFieldsZoneTool::PreviewTable(const TToolMouse& aMouse) {
   const int col = static_cast<int>(std::floor((row->XY[0] - p.x) / colPitch));
   if (row->Columns.contains(-col)) return;
   fNewTable = MakeZoneTable(row->XY[0] - z.TablesSpacing - col * colPitch, row->XY[1], 0, {});
+  fNewTableDrawer = std::make_unique<TGLShdObject>(nullptr, fNewTable.get());
+  fNewTableDrawer->Build();
   fNewTableRow = i;
   fNewTableCol = -col;
 }
@@ -155,28 +225,68 @@ void TFieldsZoneTool::SlideRow() {
   TShdZone& z = *fEditedZone;
   TShdZoneRow* row = z.Row(fSelectedRow);
   if (row == nullptr || z.SampleField == nullptr) return;
-  const int sgnLat = fScene->SgnLatProjet() < 0 ? -1 : 1;
+  const int sgnLat = SgnLat();
   TVector3f d = fRowMoveVector;
   RotateVertexAroundZ(d, -sgnLat * z.Azimut * kZoneToolDegToRad);
   row->XY[0] += d.x;
+  // The row's tables do not stand on each other: they are left out of the ground under them.
   std::vector<const TShdObject*> rowTables;
   for (const auto& [key, no] : row->Columns)
     if (const TShdObject* o = z.GetObject(no)) rowTables.push_back(o);
   const double colPitch = ColumnPitch();
   const TShdTableField& sample = *z.SampleField;
+  // Every table asks the ground for its height: the ground's faces are looked up by cell.
+  fScene->BuildSpaceHashes({pvShdGround});
   for (const auto& [key, no] : row->Columns) {
     auto* o = dynamic_cast<TShdTableField*>(z.GetObject(no));
     if (o == nullptr) continue;
     double x = row->XY[0] - z.TablesSpacing + key * colPitch;
     if (z.AutoLength) x -= sample.LongShed;
-    std::unique_ptr<TShdTableField> t =
-        MakeZoneTable(x, row->XY[1], z.IsTracking ? o->LargShed : o->LongShed, rowTables);
+    // A tracker made from a table longer than wide holds the table's length as its width (its axis runs along
+    // the table); one made from a wider table kept the table's sizes as they were.
+    double length = o->LongShed;
+    if (z.IsTracking && dynamic_cast<TShdTrackerField*>(o) != nullptr && std::fabs(o->LongShed - sample.LargShed) < 1e-6)
+      length = o->LargShed;
+    std::unique_ptr<TShdTableField> t = MakeZoneTable(x, row->XY[1], length, rowTables);
     t->NoObjCreated = o->NoObjCreated;
     t->Comment = o->Comment;
     o->CopyInst(*t);
     o->ConstruitObjet3D();
     o->StructureChanged();
   }
+  fScene->DestroySpaceHashes({pvShdGround});
+}
+
+void TFieldsZoneTool::PreviewRowSlide() {
+  TShdZone& z = *fEditedZone;
+  TShdZoneRow* row = z.Row(fSelectedRow);
+  if (row == nullptr) return;
+  const double turn = -SgnLat() * z.Azimut * kZoneToolDegToRad;
+  std::set<int32_t> held;
+  for (const auto& [key, no] : row->Columns) held.insert(no);
+  for (TShdObject* o : z.Objects()) {
+    if (dynamic_cast<TShdTableField*>(o) == nullptr || held.contains(o->NoObjCreated)) continue;
+    TPoint3D p = o->DOrigine;
+    p.RotationOZ(true, turn);
+    if (!(row->XY[1] < p.Y && p.Y < row->XY[1] + z.Pitch / 2)) continue;
+    int32_t key = 0;
+    while (row->Columns.contains(key)) ++key;
+    row->Columns[key] = o->NoObjCreated;
+    held.insert(o->NoObjCreated);
+  }
+  if (fSceneNode == nullptr) return;
+  for (const auto& [key, no] : row->Columns)
+    if (TGLShdObject* n = fSceneNode->GetObjFromParent(z.GetObject(no))) {
+      n->Build();
+      n->TranslateBy(fRowMoveVector);
+    }
+}
+
+void TFieldsZoneTool::RestoreRowNodes() {
+  TShdZoneRow* row = fEditedZone != nullptr ? fEditedZone->Row(fSelectedRow) : nullptr;
+  if (row == nullptr || fSceneNode == nullptr) return;
+  for (const auto& [key, no] : row->Columns)
+    if (TGLShdObject* n = fSceneNode->GetObjFromParent(fEditedZone->GetObject(no))) n->Build();
 }
 
 void TFieldsZoneTool::AddPreviewedTable() {
@@ -191,7 +301,7 @@ void TFieldsZoneTool::AddPreviewedTable() {
   fScene->ObjectAdded(added);
   z.AddObject(added->NoObjCreated);
   row->Columns[fNewTableCol] = added->NoObjCreated;
-  fNewTable.reset();
+  ClearPreview();
   Notify(OnTableAdded, *this);
 }
 
@@ -226,6 +336,12 @@ void TFieldsZoneTool::CancelDraw() {
     SetupZones(0);
   }
   StopDraw();
+}
+
+void TFieldsZoneTool::Clear() {
+  fZonesContainer.DeleteChildren();
+  ClearEditedZone();
+  fDrawing = fDraggingPoint = fRotating = false;
 }
 
 std::vector<int> TFieldsZoneTool::HandleCorners() const {
@@ -326,6 +442,7 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
     if (TShdObject* table = ZoneTableAt(m)) {
       fScene->ObjectDeleted(table);
       fScene->ObjectsList.DeleteObject(table);
+      ClearPreview();
       Notify(OnTableDeleted, *this);
       bHandled = true;
     }
@@ -354,6 +471,8 @@ void TFieldsZoneTool::OnMouseDown(const TToolMouse& m, bool& bHandled, TToolFeed
     } else if ((m.Shift & ssRight) && z.ZoneType != 1 && HandleCorners().size() > 3) {
       z.DeleteVertex(corner);
       Notify(OnVertexDeleted, *this);
+      // A mask cuts the other zones: their nodes are made again.
+      if (z.IsMask) SetupZones(0);
       bHandled = true;
     }
   }
@@ -504,17 +623,19 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
   fNewVertexPos = -1;
   fNewVertex = {};
   if (fEditedZone == nullptr) return;
+  const TZoneTrackingAzimuth azimuth(fEditedZone, SgnLat());
   if (fDraggingRow) {
     bFeedback.Cursor = crToolMove;
     TVector3f h{};
     if (ToolGroundHit(*fCamera, m.X, m.Y, 0, h)) {
       // Along the row only.
-      const double a = fScene->SgnLatProjet() < 0 ? -fEditedZone->Azimut : fEditedZone->Azimut;
+      const double a = SgnLat() * fEditedZone->Azimut;
       TVector3f d = h - fRowStartDragVertex;
       RotateVertexAroundZ(d, -a * kZoneToolDegToRad);
       d.y = d.z = 0;
       RotateVertexAroundZ(d, a * kZoneToolDegToRad);
       fRowMoveVector = d;
+      PreviewRowSlide();
     }
   } else if (fDraggingPoint)
     DragCorner(m, bFeedback);
@@ -526,15 +647,20 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
     Hover(m, bHandled, bFeedback);
   else if (fSubTool == TFieldZoneTool::fztSlideRow) {
     TVector3f p{};
+    fRowBand.clear();
     fSelectedRow = ZoneFramePoint(m, p) ? RowAt(p) : -1;
     if (fSelectedRow >= 0) {
+      // The row's band, far beyond the zone on both sides, turned from the zone's frame into the scene.
+      const double y = fEditedZone->Row(fSelectedRow)->XY[1], pitch = fEditedZone->Pitch;
+      fRowBand = {{10000, float(y), 0}, {-10000, float(y), 0}, {-10000, float(y + pitch), 0}, {10000, float(y + pitch), 0}};
+      RotateVerticesAroundZ(fRowBand, SgnLat() * fEditedZone->Azimut * kZoneToolDegToRad);
       bFeedback.Cursor = crToolMove;
       bFeedback.ClearTooltip();
       bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("ZoneSlideRowDetails"));
       bHandled = true;
     }
   } else if (fSubTool == TFieldZoneTool::fztAddTable) {
-    fNewTable.reset();
+    ClearPreview();
     if (ZoneTableAt(m) != nullptr) {
       bFeedback.Cursor = crToolDeleteTable;
       bFeedback.ClearTooltip();
@@ -542,10 +668,15 @@ void TFieldsZoneTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TToolFeed
       bHandled = true;
     } else {
       PreviewTable(m);
+      TVector3f p{};
       if (fNewTable != nullptr) {
         bFeedback.Cursor = crToolRectangle;
         bFeedback.ClearTooltip();
         bFeedback.AddRow(ToolCapText("TooltipLeftClick"), T("TooltipInsertTable"));
+        bHandled = true;
+      } else if (!fEditedZone->FilledWithAutoLength && ZoneFramePoint(m, p) && RowAt(p) >= 0) {
+        // On a row whose column is taken (between its tables): the row is the tool's, nothing to do there.
+        bFeedback.Cursor = crToolDefault;
         bHandled = true;
       }
     }
@@ -558,20 +689,58 @@ void TFieldsZoneTool::BuildOverlay(std::vector<TToolOverlayShape>& bShapes) cons
     bShapes.push_back(ToolHandleShape(ToolScreenOf(*fCamera, fNewVertex), 10, {1, 0, 0, 1}));
 }
 
+std::vector<TVector3f> TFieldsZoneTool::RowBand() const {
+  return fEditedZone != nullptr && fSubTool == TFieldZoneTool::fztSlideRow ? fRowBand : std::vector<TVector3f>{};
+}
+
+void TFieldsZoneTool::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const {
+  // The tool finds what lies under the pointer on the ground: a pick pass sees the scene's objects only.
+  if (aInfo.Picking) return;
+  if (fNewTableDrawer != nullptr) {
+    TNodeDrawList l;
+    fNewTableDrawer->BuildList(aInfo, l);
+    if (!l.Batches.empty()) bLists.push_back(std::move(l));
+  }
+  const std::vector<TVector3f> band = RowBand();
+  if (band.size() == 4) {
+    TNodeDrawList l;
+    TDrawBatch b;
+    b.Primitive = TDrawPrimitive::dpTriangles;
+    b.Blend = true;
+    b.OnTop = true;
+    const TVector4f blue{0, 0, 1, 0.1f};
+    for (int i : {0, 1, 2, 0, 2, 3}) b.Data.push_back({blue, {0, 0, 1}, band[static_cast<size_t>(i)]});
+    l.Batches.push_back(std::move(b));
+    bLists.push_back(std::move(l));
+  }
+  for (const TGLFieldsZone* n : ZoneNodes()) {
+    TNodeDrawList l;
+    n->BuildList(aInfo, l);
+    if (!l.Batches.empty()) bLists.push_back(std::move(l));
+  }
+}
+
 void TFieldsZoneTool::OnMouseUp(const TToolMouse& /*aMouse*/, bool& bHandled, TToolFeedback& /*bFeedback*/) {
   if (fEditedZone == nullptr) return;
+  const bool mask = fEditedZone->IsMask;
   if (fDraggingPoint) {
     fDraggingPoint = false;
     bHandled = true;
     Notify(OnVertexMoved, *this);
+    if (mask) SetupZones(0);
   }
   if (fRotating) {
     fRotating = false;
     bHandled = true;
     Notify(OnZoneRotated, *this);
+    if (mask) SetupZones(0);
   }
   if (fDraggingRow) {
-    SlideRow();
+    {
+      const TZoneTrackingAzimuth azimuth(fEditedZone, SgnLat());
+      SlideRow();
+    }
+    // The listeners hear of it with the zone's own azimuth back: a snapshot of the zone must not keep the turn.
     fDraggingRow = false;
     fRowMoveVector = {};
     bHandled = true;

@@ -5,11 +5,19 @@
 //
 // Handles: every corner of a polygon or lasso zone, corners 0 and 2 of a rectangle zone (as the zone's node shows
 // them). Rectangle corners run 0, 1 along the rectangle's length, 2 opposite 0, 3.
+//
+// The tool holds one node per zone and per mask of the scene, the node of the table a click would add and the band
+// of the row under the pointer; it draws them over the scene (never in a pick pass: its hits are geometric).
+//
+// In a tracking zone the rows run across the zone's azimuth (the trackers' axes along them): the pointer's handlers
+// work with the azimuth turned a quarter towards the equator, the zone keeps its own, and the tables made are
+// turned into trackers.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "shading/tools/tool_input.h"
+#include "shading/view/scene_nodes.h"
 
 namespace tarvik {
 
@@ -17,6 +25,7 @@ class TShdObject;
 class TShdScene;
 class TShdZone;
 class TGLShdScene;
+class TGLFieldsZone;
 class TShdTableField;
 
 enum class TFieldZoneTool : uint8_t { fztNone, fztDrawNewZone, fztAddTable, fztSlideRow };
@@ -40,13 +49,22 @@ class TFieldsZoneTool {
   void StopDraw();
   // Ends a polygon or lasso drawing: the floating corner goes; a zone of fewer than 3 corners is deleted.
   void CancelDraw();
+  // The zones' nodes dropped, no zone edited, no drawing, drag or turn under way (the zones stay in the scene).
+  void Clear();
 
   void OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseMove(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
   void OnMouseUp(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback);
 
-  // The insertion handle over the view (the zone's node draws the zone and its corners).
+  // The insertion handle over the view.
   void BuildOverlay(std::vector<TToolOverlayShape>& bShapes) const;
+  // The zones' and masks' nodes, the table preview and the row band, in the scene frame.
+  void CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const;
+  // The node of each zone, then of each mask, of the scene (rebuilt by SetupZones).
+  std::vector<TGLFieldsZone*> ZoneNodes() const;
+  TGLFieldsZone* EditedGLZone() const;
+  // The row band's corners in the scene while shown (empty when hidden).
+  std::vector<TVector3f> RowBand() const;
 
   TShdZone* EditedZone() const { return fEditedZone; }
   bool Drawing() const { return fDrawing; }
@@ -89,6 +107,15 @@ class TFieldsZoneTool {
   double ColumnPitch() const;
   // The selected row moved by fRowMoveVector along itself, its tables set again in their places.
   void SlideRow();
+  // The row's tables shown moved by fRowMoveVector; tables of the zone lying within its first half pitch that no
+  // column holds join it first.
+  void PreviewRowSlide();
+  // The row's tables drawn where they stand again (a slide left without being applied).
+  void RestoreRowNodes();
+  // The table of the zone turned into a tracker in a tracking zone (the table itself when that fails).
+  std::unique_ptr<TShdTableField> ToZoneTracker(std::unique_ptr<TShdTableField> aTable) const;
+  int SgnLat() const;
+  void ClearPreview();
   void DragCorner(const TToolMouse& aMouse, TToolFeedback& bFeedback);
   void Rotate(const TToolMouse& aMouse, TToolFeedback& bFeedback);
   void DrawTo(const TToolMouse& aMouse, TToolFeedback& bFeedback);
@@ -107,7 +134,12 @@ class TFieldsZoneTool {
   TVector3f fNewVertex{};
   int fNewVertexPos = -1;
   TFieldZoneTool fSubTool = TFieldZoneTool::fztNone;
+  // The zones' nodes as its children; a zone deleted takes its node away.
+  TGLShdObject fZonesContainer{nullptr, nullptr};
+  // Declared before its node, which goes first.
   std::unique_ptr<TShdTableField> fNewTable;
+  std::unique_ptr<TGLShdObject> fNewTableDrawer;
+  std::vector<TVector3f> fRowBand;  // the hovered row's band in the scene, empty when none
   bool fDraggingRow = false;
   int fSelectedRow = -1;
   TVector3f fRowStartDragVertex{}, fRowMoveVector{};

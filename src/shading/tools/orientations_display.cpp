@@ -75,7 +75,7 @@ void TOrientationsDisplay::Update(double aTiltRef, double aAzimBase, double aSlo
   Tilt = TiltBaseSlope(aTiltRef, aAzimBase, aSlopeBase);
   Azimuth = AzimBaseSlope(aTiltRef, aAzimBase, aSlopeBase, sign);
   AzimuthDeg = aSignLat * Azimuth / kOrientDegToRad;
-  TiltText = DegStrUnit(1.57079633 - Tilt, 0, 1);
+  TiltAngleText = DegStrUnit(1.57079633 - Tilt, 0, 1);
   TiltArc.Scale = std::sin(Tilt) * 0.75;
   TiltArc.SweepDeg = 90 - Tilt / kOrientDegToRad;
   TiltArc.Slices = OrientSlices(TiltArc.SweepDeg);
@@ -83,7 +83,7 @@ void TOrientationsDisplay::Update(double aTiltRef, double aAzimBase, double aSlo
   const double sgnAd = AzimuthDeg > 0 ? 1 : AzimuthDeg < 0 ? -1 : 0;
   AzimuthTextRightJustified = static_cast<int>(std::max(0.0, aSignLat * sgnAd)) != 0;
   AzimuthTextAtBottom = static_cast<int>(1 - aSignLat) != 0;
-  AzimuthText = DegStr(Azimuth, 0, 1) + " " + TUnits::UName(uiDeg);
+  AzimuthAngleText = DegStr(Azimuth, 0, 1) + " " + TUnits::UName(uiDeg);
   AzimuthArc.Scale = AzimuthArrowScale * 0.75;
   AzimuthArc.SweepDeg = AzimuthDeg;
   AzimuthArc.Slices = OrientSlices(AzimuthArc.SweepDeg);
@@ -127,10 +127,11 @@ void TOrientationsDisplay::Update(double aTiltRef, double aAzimBase, double aSlo
   AzimuthArc.From = OrientVec(0, 1, 0);
   AzimuthArc.Towards = OrientVec(1, 0, 0);
 
-  // Arrow texts just beyond the arrows' heads, hanging below them; values beside their arcs.
-  TiltArrowTextPlace = {OrientScaled(TiltArrow, 1.05), TOTTextAlign::Center, TOTTextLayout::Top};
+  // Arrow names a fifth past the arrows' tips, hanging below them; the azimuth's a fifth past the unit length
+  // along its direction, however short the arrow; values beside their arcs.
+  TiltArrowTextPlace = {OrientScaled(TiltArrow, 1.2), TOTTextAlign::Center, TOTTextLayout::Top};
   TiltAngleTextPlace = {OrientArcMiddle(TiltArc), TOTTextAlign::Left, TOTTextLayout::Center};
-  AzimuthArrowTextPlace = {OrientScaled(ground, 1.05), TOTTextAlign::Center, TOTTextLayout::Top};
+  AzimuthArrowTextPlace = {OrientVec(1.2 * e, 1.2 * cA, 0), TOTTextAlign::Center, TOTTextLayout::Top};
   AzimuthAngleTextPlace = {OrientArcMiddle(AzimuthArc),
                            AzimuthTextRightJustified ? TOTTextAlign::Right : TOTTextAlign::Left,
                            AzimuthTextAtBottom ? TOTTextLayout::Bottom : TOTTextLayout::Top};
@@ -147,17 +148,33 @@ double TOrientationsDisplay::UpdateAngle(double aTiltRef1, double aAzimBase1, do
   AngleArrow2 = OrientNormal(TiltBaseSlope(aTiltRef2, aAzimBase2, aSlopeBase2),
                              AzimBaseSlope(aTiltRef2, aAzimBase2, aSlopeBase2, sign), sign);
   Angle = AngBetweenPlanes(aTiltRef1, aAzimBase1, aTiltRef2, aAzimBase2);
-  AngleText = DegStrUnit(Angle, 0, 1);
+  AngleAngleText = DegStrUnit(Angle, 0, 1);
   AngleArc.Scale = 0.75;
   AngleArc.SweepDeg = Angle / kOrientDegToRad;
   AngleArc.Slices = OrientSlices(AngleArc.SweepDeg);
   AngleArc.From = AngleArrow1;
   AngleArc.Towards = AngleArrow2;
-  AngleArrowTextPlace1 = {OrientScaled(AngleArrow1, 1.05), TOTTextAlign::Center, TOTTextLayout::Top};
-  AngleArrowTextPlace2 = {OrientScaled(AngleArrow2, 1.05), TOTTextAlign::Center, TOTTextLayout::Top};
+  AngleArrowTextPlace1 = {OrientScaled(AngleArrow1, 1.2), TOTTextAlign::Center, TOTTextLayout::Top};
+  AngleArrowTextPlace2 = {OrientScaled(AngleArrow2, 1.2), TOTTextAlign::Center, TOTTextLayout::Top};
   AngleAngleTextPlace = {OrientArcMiddle(AngleArc), TOTTextAlign::Center, TOTTextLayout::Center};
   Changed = true;
   return Angle;
+}
+
+std::vector<TOrientationLabel> TOrientationsDisplay::Labels() const {
+  std::vector<TOrientationLabel> labels;
+  const auto add = [&labels](TGLOTItems aSet, TGLOTItem aItem, const std::string& aText, const TOrientationText& aPlace,
+                             const TColors& aColors) {
+    if ((aSet & OTItem(aItem)) != 0 && !aText.empty()) labels.push_back({aText, aPlace, aColors[aItem]});
+  };
+  add(fTiltVisible, otiArrowText, TiltText, TiltArrowTextPlace, TiltColors);
+  add(fAzimuthVisible, otiArrowText, AzimuthText, AzimuthArrowTextPlace, AzimuthColors);
+  add(fAngleVisible, otiArrowText, AngleText1, AngleArrowTextPlace1, AngleColors);
+  add(fAngleVisible, otiArrowText, AngleText2, AngleArrowTextPlace2, AngleColors);
+  add(fTiltVisible, otiAngleText, TiltAngleText, TiltAngleTextPlace, TiltColors);
+  add(fAzimuthVisible, otiAngleText, AzimuthAngleText, AzimuthAngleTextPlace, AzimuthColors);
+  add(fAngleVisible, otiAngleText, AngleAngleText, AngleAngleTextPlace, AngleColors);
+  return labels;
 }
 
 void TOrientationsDisplay::SetColor(TColors& bColors, TGLOTItems aItems, TVector4f aValue) {

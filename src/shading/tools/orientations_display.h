@@ -5,6 +5,7 @@
 // items are shown in which colour; the view turns them into lines, disks and labels.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "geometry/vertex_arrays.h"
 #include "shading/view/scene_nodes.h"
@@ -48,6 +49,13 @@ struct TOrientationText {
   TOTTextLayout Layout = TOTTextLayout::Top;
 };
 
+// A text of the display as the view paints it: its words, its place and its colour.
+struct TOrientationLabel {
+  std::string Text;
+  TOrientationText Place;
+  TVector4f Color;
+};
+
 // The points of an arc as a fan: the centre (0, 0, 0), then Slices + 1 points along the arc.
 TVertexArray OrientationArcFan(const TOrientationArc& aArc);
 
@@ -67,6 +75,14 @@ class TOrientationsDisplay {
   void CollectDrawLists(const TNodeRenderInfo& aInfo, const TMatrix4d& aModel,
                         std::vector<TNodeDrawList>& bLists) const;
 
+  // The texts shown, in the items' text colours: the arrows' names just past their tips (tilt, azimuth, then the
+  // angle's two) and the angles' values beside their arcs (tilt, azimuth, angle); empty texts and hidden items
+  // left out.
+  std::vector<TOrientationLabel> Labels() const;
+
+  // The arrows' names, set by the dialog; kept until set again.
+  std::string TiltText, AzimuthText, AngleText1, AngleText2;
+
   // Every item of the set takes the colour.
   static void SetColor(TColors& bColors, TGLOTItems aItems, TVector4f aValue);
   // Whether a change of the sets or colours asks the drawing again (cleared by the view once drawn).
@@ -83,7 +99,7 @@ class TOrientationsDisplay {
   // Results of Update.
   double Tilt = 0, Azimuth = 0;  // radians
   double AzimuthDeg = 0;         // the azimuth shown, in the hemisphere's sense
-  std::string TiltText, AzimuthText;
+  std::string TiltAngleText, AzimuthAngleText;
   TOrientationArc TiltArc, AzimuthArc;
   double AzimuthArrowScale = 0;  // the normal's horizontal part
   bool AzimuthTextRightJustified = false;
@@ -96,7 +112,7 @@ class TOrientationsDisplay {
   TOrientationText TiltArrowTextPlace, TiltAngleTextPlace, AzimuthArrowTextPlace, AzimuthAngleTextPlace;
   // Results of UpdateAngle.
   double Angle = 0;
-  std::string AngleText;
+  std::string AngleAngleText;
   TOrientationArc AngleArc;
   TVector3f AngleArrow1{0, 0, 1}, AngleArrow2{0, 0, 1};
   TOrientationText AngleArrowTextPlace1, AngleArrowTextPlace2, AngleAngleTextPlace;

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "project/modulelayout/ml_display.h"
 #include "project/modulelayout/ml_table.h"
 #include "shading/fields/poly_field.h"
 #include "shading/objects/face.h"
+#include "shading/view/orientation_aids.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 
 namespace tarvik {
 
@@ -13,6 +17,10 @@ TPolyFieldModulesTool::TPolyFieldModulesTool(TShdPolyField* aField, const TViewC
     : fField(aField), fCamera(aCamera) {}
 
 void TPolyFieldModulesTool::OnMouseDown(const TToolMouse& aMouse, bool& bHandled, TToolFeedback& bFeedback) {
+  // The layout as the click found it, for the support's reading of a placement that went wrong.
+  WriteLogMsg("OnMouseDown, Click Left = " + BoolStr((aMouse.Shift & ssLeft) != 0) + "\r\n" +
+                  DisplayStr(TModules{*fField->MLTableP}, 2),
+              "TGLPolyFieldModulesTool", "OnMouseDown", ltNorm);
   TToolMouse m = aMouse;
   if (aMouse.Button == TToolMouseButton::mbLeft)
     m.Shift = ssLeft;
@@ -65,6 +73,31 @@ void TPolyFieldModulesTool::OnMouseMove(const TToolMouse& m, bool& bHandled, TTo
     }
     table.Modules.pop_back();
   }
+}
+
+TVector3f TPolyFieldModulesTool::LayoutToScene(TVector3f aLayout) const {
+  RotateVertexAroundZ(aLayout, -M_PI);
+  RotateVertexAroundX(aLayout, fField->DInclin);
+  return fField->LocalToAbsolute(aLayout);
+}
+
+void TPolyFieldModulesTool::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const {
+  if (!Grid.Visible || aInfo.Picking) return;
+  const std::vector<TVector3f> segments = PolyFieldGridSegments(Grid.XMin, Grid.XMax, Grid.XStep, Grid.YMin, Grid.YMax,
+                                                                Grid.YStep, fField->RowPadding);
+  if (segments.empty()) return;
+  TDrawBatch b;
+  b.Primitive = TDrawPrimitive::dpLines;
+  b.Size = static_cast<float>(GLLineScale());
+  const TVector4f grey{0.85f, 0.85f, 0.85f, 1};
+  // Just under the modules, so that they hide it where they lie.
+  for (TVector3f p : segments) {
+    p.z = -0.0001f;
+    b.Data.push_back({grey, {0, 0, 1}, LayoutToScene(p)});
+  }
+  TNodeDrawList l;
+  l.Batches.push_back(std::move(b));
+  bLists.push_back(std::move(l));
 }
 
 }  // namespace tarvik

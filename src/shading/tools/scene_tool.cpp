@@ -238,13 +238,16 @@ bool TSceneToolDispatcher::KeyUp(int& bKey, TShiftState aShift) {
   return Offer([&](TGLMouseKeyboardHandlingTool& t, bool& h) { t.OnKeyUp(bKey, aShift, h); }, true);
 }
 
+void TGLMouseKeyboardHandlingTool::CollectDrawLists(const TNodeRenderInfo& aInfo,
+                                                    std::vector<TNodeDrawList>& bLists) const {
+  TNodeDrawList l;
+  BuildList(aInfo, l);
+  if (!l.Batches.empty()) bLists.push_back(std::move(l));
+}
+
 void TSceneToolDispatcher::CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const {
-  for (const auto& t : fTools) {
-    if (!t->Visible) continue;
-    TNodeDrawList l;
-    t->BuildList(aInfo, l);
-    if (!l.Batches.empty()) bLists.push_back(std::move(l));
-  }
+  for (const auto& t : fTools)
+    if (t->Visible) t->CollectDrawLists(aInfo, bLists);
 }
 
 void TSceneToolDispatcher::CollectOverlays(std::vector<TToolOverlayShape>& bShapes) const {

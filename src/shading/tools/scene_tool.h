@@ -87,6 +87,9 @@ class TGLMouseKeyboardHandlingTool : public TPickOwner {
 
   // What the tool draws in the scene frame (bList.Node stays null), and over the view in pixels.
   virtual void BuildList(const TNodeRenderInfo& /*aInfo*/, TNodeDrawList& /*bList*/) const {}
+  // Every list the tool draws this frame: its own (BuildList) unless empty; a tool that holds nodes of its own,
+  // each placed by its own matrix, adds theirs.
+  virtual void CollectDrawLists(const TNodeRenderInfo& aInfo, std::vector<TNodeDrawList>& bLists) const;
   virtual void BuildOverlay(std::vector<TToolOverlayShape>& /*bShapes*/) const {}
 
   // The colour element aIndex of the tool is drawn in: aColor, or in a pick pass the pick colour of the lowest id

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shading/scene/shd_scene.h"
 #include "site/sun_position.h"
 
 namespace tarvik {
@@ -40,6 +41,18 @@ double TSunPathDisplay::TiltDeg() const {
   double rx = (M_PI / 2 - fLatitude) * 180 / M_PI;
   if (fLatitude < 0) rx = 180 - rx;
   return rx;
+}
+
+double SunPathAzimOffset(const TShdScene& aScene) {
+  return aScene.DisplayedCoordReference == refBuilding ? aScene.RefAzimOffset : 0.0;
+}
+
+bool TSunPathDisplay::SetAzimOffset(double aOffset) {
+  if (aOffset == AzimOffset) return false;
+  AzimOffset = aOffset;
+  // The band turns as it is drawn; the curves carry the turn in their placement.
+  Build();
+  return true;
 }
 
 void TSunPathDisplay::Build() {

@@ -13,6 +13,12 @@
 
 namespace tarvik {
 
+class TShdScene;
+
+// The turn of the dome for a scene: its building frame's azimuth when the scene is shown in building coordinates,
+// 0 in geographic ones (radians).
+double SunPathAzimOffset(const TShdScene& aScene);
+
 struct TSunPathCurve {
   TVertexArray Nodes;  // unit vectors
   bool Dashed = false;
@@ -27,6 +33,8 @@ class TSunPathDisplay {
   TSunPathDisplay(double aLatitude, double aLongitude);
 
   void Build();
+  // The dome turned by aOffset (radians): the curves are built again when it changed; true then.
+  bool SetAzimOffset(double aOffset);
   // The band's corners, four per quad, as drawn: on the dome of Diameter / 2 when Diameter > 1 (else the unit
   // sphere), turned about the vertical by AzimOffset.
   TVertexArray BandVertices() const;

@@ -108,6 +108,9 @@ class TGLShdObject : public TPickOwner {
 
   // The placement of the object's local frame in the scene (none while the object is edited).
   const TMatrix4d& AbsoluteMatrix() const { return fAbsolute; }
+  // The node (and its children) drawn shifted by aOffset until it is built again: a move shown before the object
+  // makes it.
+  void TranslateBy(TVector3f aOffset);
   // The colour an element of this node is drawn in: itself, or its pick colour (alpha 1) in a pick pass (opaque
   // black when it has no id).
   TVector4f PickableColor(const TNodeRenderInfo& aInfo, TVector4f aColor, int aSubIndex) const;

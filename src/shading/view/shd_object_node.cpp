@@ -144,6 +144,14 @@ void TGLShdObject::Build() {
     SwitchToRealisticMode();
 }
 
+void TGLShdObject::TranslateBy(TVector3f aOffset) {
+  fAbsolute[12] += aOffset.x;
+  fAbsolute[13] += aOffset.y;
+  fAbsolute[14] += aOffset.z;
+  for (auto& c : fChildren) c->TranslateBy(aOffset);
+  StructureChanged();
+}
+
 void TGLShdObject::SwitchToTechnicalMode() {
   fViewMode = tViewMode::vmTechnical;
   for (auto& c : fChildren) c->SwitchToTechnicalMode();

@@ -8,6 +8,7 @@
 #include "shading/tools/move_gizmo.h"
 #include "ui/shell/screenshot_table.h"
 #include "ui/view3d/view3d_widget.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui {
 
@@ -75,21 +76,23 @@ bool View3DSunPathScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
   TView3DDemoShot shot;
   const TAABB box = shot.Scene.GetAABBFields();
   const double extent = std::max({box.Max.x - box.Min.x, box.Max.y - box.Min.y, 10.0f});
-  shot.View.ShowSunPath(36.1 * 0.01745329, -79.8 * 0.01745329, 1.5 * extent, 0);
+  shot.View.ShowSunPath(36.1 * 0.01745329, -79.8 * 0.01745329, 1.5 * extent);
   return ScreenshotGrab(shot.View, aFile);
 }
 
-// A plane tilted 30 degrees facing 20 degrees west in red, drawn 15 m long over the middle of the sheds: its normal,
-// the tilt and azimuth arcs and their construction lines.
+// A plane tilted 30 degrees facing 20 degrees west in red, drawn 11 m long over the middle of the sheds: its normal,
+// the tilt and azimuth arcs and their construction lines, the arrows named at their tips.
 bool View3DOrientationsScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
   TView3DDemoShot shot;
   TOrientationsDisplay& d = shot.View.Orientations();
   TOrientationsDisplay::SetColor(d.TiltColors, kAllOTItems, {0.9f, 0.1f, 0.1f, 0.6f});
   TOrientationsDisplay::SetColor(d.AzimuthColors, kAllOTItems, {0.1f, 0.2f, 0.9f, 0.6f});
+  d.TiltText = T("Tilt");
+  d.AzimuthText = T("Azimuth");
   d.Update(30 * 0.01745329, 20 * 0.01745329, 0, 1);
   const TAABB box = shot.Scene.GetAABBFields();
   TMatrix4d m = IdentityMatrix4d();
-  m[0] = m[5] = m[10] = 15;
+  m[0] = m[5] = m[10] = 11;
   m[12] = 0.5 * (box.Min.x + box.Max.x);
   m[13] = 0.5 * (box.Min.y + box.Max.y);
   m[14] = box.Max.z;

@@ -254,6 +254,7 @@ void TView3DWidget::resizeEvent(QResizeEvent* aEvent) {
 }
 
 TGLFrame TView3DWidget::Frame(bool aPicking) {
+  FollowSunPathOffset();
   TGLFrame f = ScenePictureFrame(fNodes, fView, fModule, fShadows);
   TNodeRenderInfo info;
   info.Picking = aPicking;
@@ -273,13 +274,16 @@ TGLFrame TView3DWidget::Frame(bool aPicking) {
   return f;
 }
 
-void TView3DWidget::ShowSunPath(double aLatitude, double aLongitude, double aDiameter, double aAzimOffset) {
+void TView3DWidget::ShowSunPath(double aLatitude, double aLongitude, double aDiameter) {
   fSunPath = std::make_unique<TSunPathDisplay>(aLatitude, aLongitude);
   fSunPath->Diameter = aDiameter;
-  fSunPath->AzimOffset = aAzimOffset;
-  fSunPath->Build();
+  FollowSunPathOffset();
   fSunPath->Visible = true;
   Refresh();
+}
+
+void TView3DWidget::FollowSunPathOffset() {
+  if (fSunPath) fSunPath->SetAzimOffset(fScene != nullptr ? SunPathAzimOffset(*fScene) : 0.0);
 }
 
 void TView3DWidget::HideSunPath() {
@@ -353,10 +357,7 @@ void TView3DWidget::PaintOrientationTexts(QPainter& aPainter, const TViewCamera&
     aPainter.setPen(View3DColor({aColor.x, aColor.y, aColor.z, 1}));
     aPainter.drawText(QRectF(x, y, tw + 1, th), Qt::AlignLeft | Qt::AlignTop, text);
   };
-  const auto shown = [](TGLOTItems aSet) { return (aSet & OTItem(otiAngleText)) != 0; };
-  if (shown(d.TiltVisible())) paint(d.TiltText, d.TiltAngleTextPlace, d.TiltColors[otiAngleText]);
-  if (shown(d.AzimuthVisible())) paint(d.AzimuthText, d.AzimuthAngleTextPlace, d.AzimuthColors[otiAngleText]);
-  if (shown(d.AngleVisible())) paint(d.AngleText, d.AngleAngleTextPlace, d.AngleColors[otiAngleText]);
+  for (const TOrientationLabel& l : d.Labels()) paint(l.Text, l.Place, l.Color);
   aPainter.restore();
 }
 

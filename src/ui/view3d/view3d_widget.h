@@ -60,9 +60,10 @@ class TView3DWidget : public QWidget {
   TGLTooltip& Tooltip() { return fTooltip; }
   // The view as the tools see it (hand it to the tools made for this view).
   TToolViewer& ToolViewer();
-  // The sun's course as a dome over the scene, for a site (radians); aDiameter in metres, the dome turned about
-  // the vertical by aAzimOffset. Shown again with other figures rebuilds it; hidden, it is dropped.
-  void ShowSunPath(double aLatitude, double aLongitude, double aDiameter, double aAzimOffset);
+  // The sun's course as a dome over the scene, for a site (radians); aDiameter in metres. Shown again with other
+  // figures rebuilds it; hidden, it is dropped. The dome turns with the scene's building frame while the scene is
+  // shown in building coordinates (rebuilt at the next frame after a change).
+  void ShowSunPath(double aLatitude, double aLongitude, double aDiameter);
   void HideSunPath();
   const TSunPathDisplay* SunPath() const { return fSunPath.get(); }
   // The orientation figures, drawn over the scene placed by aModel (their normal is 1 long) while shown.
@@ -85,9 +86,11 @@ class TView3DWidget : public QWidget {
   friend class TView3DToolViewer;
   void PaintLabels(QPainter& aPainter);
   void PaintToolLayers(QPainter& aPainter);
-  // The values of the orientation figures' arcs beside them, in the items' text colours.
+  // The orientation figures' arrow names and arcs' values, in the items' text colours.
   void PaintOrientationTexts(QPainter& aPainter, const TViewCamera& aCamera);
   TGLFrame Frame(bool aPicking);
+  // The sun path turned as the scene's coordinates are shown now.
+  void FollowSunPathOffset();
   // The offscreen context at the window's size, ready to draw; null when none can be made.
   TGLSceneRenderer* OffscreenRenderer(int aWidth, int aHeight);
   void Refresh();

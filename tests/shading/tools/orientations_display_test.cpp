@@ -20,7 +20,7 @@ TEST(OrientationsDisplay, TiltAndAzimuthOfAPlane) {
   d.Update(0, 0, 0, 1);
   EXPECT_DOUBLE_EQ(d.TiltArc.Scale, 0);
   EXPECT_DOUBLE_EQ(d.AzimuthArrowScale, 0);
-  EXPECT_NE(d.TiltText.find("90.0"), std::string::npos) << d.TiltText;
+  EXPECT_NE(d.TiltAngleText.find("90.0"), std::string::npos) << d.TiltAngleText;
   // 30.5 degrees towards 20 degrees, no base slope: the arc's radius 0.75 sin 30.5, sweep 59.5 in 59 slices.
   d.Update(30.5 * kOdDeg, 20 * kOdDeg, 0, 1);
   EXPECT_NEAR(d.Tilt, 30.5 * kOdDeg, 1e-9);
@@ -35,11 +35,67 @@ TEST(OrientationsDisplay, TiltAndAzimuthOfAPlane) {
   EXPECT_TRUE(d.AzimuthTextAtBottom);
 }
 
+TEST(OrientationsDisplay, ArrowNamesLieAFifthPastTheirTips) {
+  // The normal of a plane tilted T towards azimuth A is (s sin A sin T, cos A sin T, cos T), s the hemisphere's
+  // sign; its name lies at 1.2 times it. The azimuth arrow's name at 1.2 along (s sin A, cos A, 0) however short
+  // the arrow is.
+  struct TCase {
+    double TiltDeg, AzimDeg, Sign;
+    TVector3f Tilt, Azimuth;
+  };
+  const float h = static_cast<float>(1.2 * std::cos(30 * kOdDeg));  // 1.0392
+  const TCase cases[] = {
+      {30, 0, 1, {0, 0.6f, h}, {0, 1.2f, 0}},
+      {30, 90, 1, {0.6f, 0, h}, {1.2f, 0, 0}},
+      {30, 90, -1, {-0.6f, 0, h}, {-1.2f, 0, 0}},
+      {0, 0, 1, {0, 0, 1.2f}, {0, 1.2f, 0}},
+  };
+  const auto near = [](TVector3f a, TVector3f b) {
+    return std::fabs(a.x - b.x) < 1e-5 && std::fabs(a.y - b.y) < 1e-5 && std::fabs(a.z - b.z) < 1e-5;
+  };
+  for (const TCase& c : cases) {
+    TOrientationsDisplay d;
+    d.TiltText = "Normal";
+    d.AzimuthText = "Azimuth";
+    TOrientationsDisplay::SetColor(d.AzimuthColors, OTItem(otiArrowText), {0, 0, 1, 1});
+    d.Update(c.TiltDeg * kOdDeg, c.AzimDeg * kOdDeg, 0, c.Sign);
+    const std::vector<TOrientationLabel> l = d.Labels();
+    // The two names first, then the two values.
+    ASSERT_EQ(l.size(), 4u) << c.TiltDeg << " " << c.AzimDeg;
+    EXPECT_EQ(l[0].Text, "Normal");
+    EXPECT_TRUE(near(l[0].Place.Anchor, c.Tilt)) << c.TiltDeg << " " << c.AzimDeg << " " << c.Sign;
+    EXPECT_EQ(l[0].Place.Align, TOTTextAlign::Center);
+    EXPECT_EQ(l[0].Place.Layout, TOTTextLayout::Top);
+    EXPECT_EQ(l[1].Text, "Azimuth");
+    EXPECT_TRUE(near(l[1].Place.Anchor, c.Azimuth)) << c.TiltDeg << " " << c.AzimDeg << " " << c.Sign;
+    EXPECT_EQ(l[1].Color.z, 1);
+    EXPECT_EQ(l[1].Color.x, 0);
+    EXPECT_EQ(l[2].Text, d.TiltAngleText);
+  }
+  // Two planes' names, 1.2 along each normal; hidden names and empty texts are left out.
+  TOrientationsDisplay d;
+  d.SetTiltVisible(0);
+  d.SetAzimuthVisible(OTItem(otiAngleText));
+  d.SetAngleVisible(OTItem(otiArrowText));
+  d.AngleText1 = "Roof";
+  d.AngleText2 = "Wall";
+  d.TiltText = "never shown";
+  d.Update(0, 0, 0, 1);
+  d.UpdateAngle(0, 0, 0, 60 * kOdDeg, 0, 0, 1);
+  const std::vector<TOrientationLabel> l = d.Labels();
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[0].Text, "Roof");
+  EXPECT_TRUE(near(l[0].Place.Anchor, {0, 0, 1.2f}));
+  EXPECT_EQ(l[1].Text, "Wall");
+  EXPECT_TRUE(near(l[1].Place.Anchor, {0, h, 0.6f}));
+  EXPECT_EQ(l[2].Text, d.AzimuthAngleText);
+}
+
 TEST(OrientationsDisplay, AngleBetweenTwoPlanes) {
   TOrientationsDisplay d;
   // Two planes 30 degrees tilted facing opposite ways: their normals 60 degrees apart.
   EXPECT_NEAR(d.UpdateAngle(30 * kOdDeg, 0, 0, 30 * kOdDeg, 180 * kOdDeg, 0, 1), 60 * kOdDeg, 1e-6);
-  EXPECT_NE(d.AngleText.find("60.0"), std::string::npos) << d.AngleText;
+  EXPECT_NE(d.AngleAngleText.find("60.0"), std::string::npos) << d.AngleAngleText;
   d.Changed = false;
   d.SetAngleVisible(OTItem(otiArrow) | OTItem(otiAngle));
   EXPECT_TRUE(d.Changed);

@@ -81,5 +81,41 @@ TEST_F(ModulesToolFixture, TheLastModuleStays) {
   EXPECT_EQ(Deleted, 0);
 }
 
+TEST_F(ModulesToolFixture, GridOfTheModulePlacesLiesInTheFieldsPlane) {
+  std::vector<TNodeDrawList> lists;
+  Tool.CollectDrawLists({}, lists);
+  EXPECT_TRUE(lists.empty());
+  Tool.Grid = {true, 0, 10, 1.72, 0, 10, 1.02};
+  // The corner of the first module's cell (the module whose middle (0.86, 0.51) the other tests take) and the far
+  // corner of the field: where the square's own outline puts them.
+  const std::pair<TVector3f, TVector3f> corners[] = {{{1.72f, 1.02f, 0}, At(1.72, 1.02)}, {{10, 10, 0}, At(10, 10)}};
+  for (const auto& [layout, scene] : corners) {
+    const TVector3f p = Tool.LayoutToScene(layout);
+    EXPECT_NEAR(p.x, scene.x, 1e-3);
+    EXPECT_NEAR(p.y, scene.y, 1e-3);
+    EXPECT_NEAR(p.z, scene.z, 1e-3);
+  }
+  Tool.CollectDrawLists({}, lists);
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0].Batches.size(), 1u);
+  const TDrawBatch& b = lists[0].Batches[0];
+  EXPECT_EQ(b.Primitive, TDrawPrimitive::dpLines);
+  ASSERT_FALSE(b.Data.empty());
+  EXPECT_FLOAT_EQ(b.Data[0].Color.x, 0.85f);
+  // Every point in the tilted plane of the field (0.1 mm under it).
+  const TVector3f o = At(0, 0), u = At(10, 0) - o, v = At(0, 10) - o;
+  TVector3f n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+  n = n * static_cast<float>(1 / VectorLength3f(n));
+  for (const TVertexData& d : b.Data) {
+    const TVector3f w = d.Vertex - o;
+    EXPECT_NEAR(w.x * n.x + w.y * n.y + w.z * n.z, 0, 2e-4);
+  }
+  lists.clear();
+  TNodeRenderInfo pick;
+  pick.Picking = true;
+  Tool.CollectDrawLists(pick, lists);
+  EXPECT_TRUE(lists.empty());
+}
+
 }  // namespace
 }  // namespace tarvik

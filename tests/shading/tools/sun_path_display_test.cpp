@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shading/scene/shd_scene.h"
 #include "shading/tools/sun_path_display.h"
 
 namespace tarvik {
@@ -94,6 +95,34 @@ TEST(SunPathDisplay, TiltByHemisphereAndScaleByDiameter) {
   EXPECT_FLOAT_EQ(north.CurvePoints(north.Curves()[0])[100].x, curveBefore.x);
   north.Build();
   EXPECT_NEAR(AzimuthTurn(curveBefore, north.CurvePoints(north.Curves()[0])[100]), 30 * kSpdDeg, 1e-4);
+}
+
+TEST(SunPathDisplay, TurnsWithTheSceneShownInBuildingCoordinates) {
+  struct TCase {
+    tCoordReference Shown;
+    double Offset, Expected;
+  };
+  const TCase cases[] = {
+      {refGeographical, 0.3, 0},
+      {refBuilding, 0.3, 0.3},
+      {refBuilding, -1.2, -1.2},
+      {refNone, 0.3, 0},
+  };
+  for (const TCase& c : cases) {
+    TShdScene scene;
+    scene.DisplayedCoordReference = c.Shown;
+    scene.RefAzimOffset = c.Offset;
+    EXPECT_DOUBLE_EQ(SunPathAzimOffset(scene), c.Expected) << c.Offset;
+  }
+  // A new offset builds the curves again, turned by it (their last turn, about the vertical, in degrees); the same
+  // offset builds nothing.
+  TSunPathDisplay d(45 * kSpdDeg, 0);
+  const TVector3f before = d.CurvePoints(d.Curves()[5])[50];
+  EXPECT_TRUE(d.SetAzimOffset(20 * kSpdDeg));
+  EXPECT_EQ(d.Curves().size(), 27u);
+  EXPECT_NEAR(d.Curves()[5].Turns.back().second, -20 * kSpdDeg / 0.01745329, 1e-9);
+  EXPECT_NEAR(AzimuthTurn(before, d.CurvePoints(d.Curves()[5])[50]), 20 * kSpdDeg, 1e-4);
+  EXPECT_FALSE(d.SetAzimOffset(20 * kSpdDeg));
 }
 
 TEST(SunPathDisplay, DrawnAboveTheHorizonOnlyAndNeverPicked) {
