@@ -251,6 +251,9 @@ TEST(MeteoFileMeasured, NormalisedYieldsDailyAndMonthlyWithTheirMonths) {
     ASSERT_TRUE(dlg.Meteo()->Contains(viTMeas));
     ASSERT_EQ(plot->NPlotVal[1], 3);
     for (float y : bars()) EXPECT_NEAR(y, 7.0, 1e-3);
+    // The legend's yields are per measured day too, though the window starts on 1 June.
+    EXPECT_NEAR(plot->LegendValues[1], 7.0, 1e-3) << "Yf";
+    EXPECT_NEAR(plot->LegendValues[1] + plot->LegendValues[2], 280.0 / 36, 1e-3) << "Ya";
     ASSERT_TRUE(aForm.NextDayMenu->isVisible());
     EXPECT_EQ(aForm.NextDayMenu->text(), UiText("MonthlyValues", toCapital));
     EXPECT_FALSE(aForm.PrevMonthMenu->isVisible());
@@ -267,6 +270,7 @@ TEST(MeteoFileMeasured, NormalisedYieldsDailyAndMonthlyWithTheirMonths) {
     EXPECT_EQ(plot->DateDebP, (TDate{90, 6, 15, 0, 0, 0}));
     ASSERT_EQ(plot->NPlotVal[1], 16);
     for (float y : bars()) EXPECT_NEAR(y, 7.0, 1e-3);
+    EXPECT_NEAR(plot->LegendValues[1], 7.0, 1e-3) << "Yf";
     EXPECT_NEAR(plot->YPl[2][5], 280.0 / 36, 1e-3) << "Ya";
 
     // July, then August up to the data's end; back to July.

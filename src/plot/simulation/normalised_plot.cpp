@@ -117,6 +117,7 @@ void TVarNormaliseePlot::CalculValues() {
     TitC[static_cast<size_t>(c)].clear();
   }
   SumH = SumR = SumEA = SumE = SumEL = 0;
+  SumNd = 0;
   const double pNom = fIn.PNomkWp;
   const tSystemType kind = fIn.SystemKind;
   int n = 0;
@@ -124,8 +125,24 @@ void TVarNormaliseePlot::CalculValues() {
   while (n < kMaxPeriods && CompareTDate(d, DateFinP, 3) <= 0) {
     const int month = first + n;  // the period's index: a month, or a day in the daily view
     const float x = static_cast<float>(AxeX->ValSujDate(d, daily ? 2 : 3) + (TypePlot == 4 ? 0.0 : 0.5));
-    int nd = daily ? 1 : DaysOfMonth(d);
-    if (!daily && fList.Contains(viTMeas)) nd = static_cast<int>(std::lround(Value(viTMeas, month) / 24));
+    int nd = 1;
+    if (!daily) {
+      if (fList.Contains(viTMeas)) {
+        nd = static_cast<int>(std::lround(Value(viTMeas, month) / 24));
+      } else {
+        // The days of the month the period covers: a period that starts or ends within a month gives that month's
+        // sums over fewer days than it has.
+        TDate from = d, to = d;
+        to.Day = DaysOfMonth(d);
+        TDate periodStart = fIn.DateDebS, periodEnd = fIn.DateFinS;
+        periodStart.Hour = periodStart.Minute = periodStart.Second = 0;
+        periodEnd.Hour = periodEnd.Minute = periodEnd.Second = 0;
+        if (CompareTDate(periodStart, from, 3) > 0) from = periodStart;
+        if (CompareTDate(periodEnd, to, 3) < 0) to = periodEnd;
+        nd = std::max(0, TDateDayDiff(to, from) + 1);
+      }
+    }
+    SumNd += nd;
     double h = Value(fIn.Concentrating ? viBeamNor : viGlobInc, month, acc);
     const double eu = Value(viEUnused, month, acc);
     double ea = Value(viEArray, month, acc);
@@ -216,11 +233,13 @@ void TVarNormaliseePlot::CalculValues() {
   if (TypePlot == 2) AxeY->Title += " " + TUnits::UName(uikWh_kWp_d, true);
 
   // Legends.
-  const int ndTot = TDateDayDiff(DateFinP, DateDebP) + 1;
+  // Per day over the days the bars stand for (measured days, or the period's days), not the window's span: a
+  // window starts on the first of a month, the data may not.
+  const double ndTot = SumNd;
   const double pr = pNom > 1e-9 && SumH > 1 ? SumE / (SumH * pNom) : 0;
   LegendValues = {};
   if (TypePlot == 1) {
-    TitC[1] = T("Yr_ReferenceIncidentEnergy") + " :  " + ReStr(SumH / (std::max(ndTot, 1) * 3.6), 0, 3) + " " +
+    TitC[1] = T("Yr_ReferenceIncidentEnergy") + " :  " + ReStr(SumH / (std::max(ndTot, 1.0) * 3.6), 0, 3) + " " +
               TUnits::UName(uiYR);
   } else if (TypePlot == 2 || TypePlot == 3) {
     static const char* kYf[5] = {"", "Yf_ProducedUsefulEnergy", "Yf_ProducedUsefulEnergy",

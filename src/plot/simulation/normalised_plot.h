@@ -49,6 +49,7 @@ class TVarNormaliseePlot : public TPlotCourbe {
   tVarAcc VarAccPl = vaMonth;
   // Sums over the months shown (MJ/m2 and MJ), and the legend values (Yf, Ls, Lc, Lu of kinds 2 and 3).
   double SumH = 0, SumR = 0, SumEA = 0, SumE = 0, SumEL = 0;
+  double SumNd = 0;  // days the bars stand for
   std::array<double, 5> LegendValues{};
   tErrorRec LastFrameError;
 
