@@ -2,6 +2,8 @@
 // fitted, the derived labels, a typed series resistance leaving its default only once read back, Cancel giving the
 // module back.
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <QCheckBox>
@@ -49,6 +51,11 @@
 #include "ui/framework/transfer_controller.h"
 #include "base/objects/obj_load.h"
 #include "ui/shell/save_object_form.h"
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/objects/obj_pv_types.h"
+#include "project/project/project.h"
+#include "util/text/number_format.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -861,6 +868,137 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
   }
   // OK on the ASHRAE law at b0 0.05: the default law.
   EXPECT_EQ(iam.IAMMode, imDefault);
+}
+
+// The meteo of the loss pages: the project's at first (its box ticked), another file of the workspace chosen on the
+// yearly page (the table is then that file's own yearly computation, done once, and the box unticked), the box
+// ticked to go back. The project's meteo is borrowed: its object, its name and its plane stay as they were.
+TEST(PVModelIAMTool, MeteoChosenThenTheProjectsTakenBack) {
+  EnsureUiApp();
+  namespace fs = std::filesystem;
+  const fs::path dir = ObjPVTypeDir(pvMeteo);
+  fs::create_directories(dir);
+  const fs::path demo = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET";
+  // Two files of the workspace: the demo year as it is, and the same hours on a site moved south to 20° N, where
+  // the sun stands higher and the beam meets the plane at other angles.
+  {
+    std::unique_ptr<TMeteo> m;
+    ASSERT_TRUE(TMeteo::LoadMeteo(demo.string(), m).HasNoFatalError());
+    ASSERT_TRUE(m->WriteObj("IAMToolHome.MET", dir.string()).HasNoFatalError());
+    m->SiteMet.Latitude = 20 * M_PI / 180;
+    m->SiteM = "Southern test";
+    ASSERT_TRUE(m->WriteObj("IAMToolSouth.MET", dir.string()).HasNoFatalError());
+  }
+  auto freshList = [] {
+    if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) list->FreeAll();
+  };
+  freshList();
+  struct TCleanUp {
+    std::shared_ptr<TProjet> Former = CurrentProject();
+    fs::path Dir;
+    std::function<void()> Fresh;
+    ~TCleanUp() {
+      SetCurrentProject(Former);
+      for (const char* f : {"IAMToolHome.MET", "IAMToolSouth.MET"}) fs::remove(Dir / f);
+      Fresh();
+    }
+  } cleanUp{CurrentProject(), dir, freshList};
+  auto load = [&](const char* aName) {
+    std::unique_ptr<TMeteo> m;
+    (void)TMeteo::LoadMeteo((dir / aName).string(), m);
+    return m;
+  };
+  auto project = std::make_shared<TProjet>(false);
+  project->MeteoPrj = load("IAMToolHome.MET");
+  ASSERT_TRUE(project->MeteoPrj);
+  TMeteo* home = project->MeteoPrj.get();
+  const std::string homeName = home->NomF;
+  home->InclPlan = 0.1;
+  home->AzimPlan = 0.3;
+  SetCurrentProject(project);
+
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.B0_IAM = 0.05;
+  TIAMToolForm dlg(nullptr, iam, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(4);
+  QCheckBox* box = dlg.MeteoOfProjectCheckB(4);
+  QComboBox* combo = dlg.MeteoCombo(4);
+  EXPECT_EQ(dlg.Meteo(), home);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(box->isEnabled());
+  EXPECT_TRUE(combo->currentText().startsWith(QString::fromStdString(homeName))) << combo->currentText().toStdString();
+
+  // What each file gives, computed on copies of its own.
+  auto homeCopy = load("IAMToolHome.MET"), southCopy = load("IAMToolSouth.MET");
+  ASSERT_TRUE(homeCopy && southCopy);
+  const TIAMYearTable homeT = IAMYearTable(iam, *homeCopy, dlg.InclPlDlg, dlg.AzimPlDlg, 0.05, 0.04, true);
+  const TIAMYearTable southT = IAMYearTable(iam, *southCopy, dlg.InclPlDlg, dlg.AzimPlDlg, 0.05, 0.04, true);
+  // ASHRAE b0 = 0.05 on a plane tilted 20°: a few percent of the year's GlobInc (some 2 to 4 %).
+  for (const TIAMYearTable* t : {&homeT, &southT}) {
+    EXPECT_GT(t->Lines[0].LossGlobal, 1.5);
+    EXPECT_LT(t->Lines[0].LossGlobal, 5.0);
+  }
+  ASSERT_GT(std::fabs(homeT.Lines[0].LossBeam - southT.Lines[0].LossBeam), 0.02);
+  auto cell = [](double v) { return QString::fromStdString(ReStr(v, 0, 2) + " %"); };
+  EXPECT_EQ(dlg.YearCell(1, 4)->text(), cell(homeT.Lines[0].LossGlobal));
+  EXPECT_EQ(dlg.YearCell(1, 5)->text(), cell(homeT.Lines[0].LossBeam));
+
+  // The southern file chosen with the keyboard, as a user goes down the list.
+  const int at = combo->findText(QStringLiteral("IAMToolSouth.MET"), Qt::MatchStartsWith);
+  ASSERT_GE(at, 0);
+  const int64_t before = dlg.Cache().Passes();
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Home);
+  for (int k = 0; k < at; ++k) QTest::keyClick(combo, Qt::Key_Down);
+  ASSERT_EQ(combo->currentIndex(), at);
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  EXPECT_NE(dlg.Meteo(), home);
+  EXPECT_EQ(dlg.Meteo()->SiteM, "Southern test");
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_EQ(dlg.YearCell(1, 4)->text(), cell(southT.Lines[0].LossGlobal));
+  EXPECT_EQ(dlg.YearCell(1, 5)->text(), cell(southT.Lines[0].LossBeam));
+  EXPECT_NE(dlg.YearTableText().find("Southern test"), std::string::npos);
+  // Each keystroke through the list chose a file: the table of the last one was made once, and a repaint makes none.
+  const int64_t chosen = dlg.Cache().Passes();
+  EXPECT_GT(chosen, before);
+  dlg.StoreVariables();
+  EXPECT_EQ(dlg.Cache().Passes(), chosen);
+  // The beam page draws the same file, and its box and combo show it too.
+  dlg.Pages()->setCurrentIndex(2);
+  EXPECT_TRUE(dlg.MeteoCombo(2)->currentText().startsWith(QStringLiteral("IAMToolSouth.MET")));
+  EXPECT_FALSE(dlg.MeteoOfProjectCheckB(2)->isChecked());
+  const std::vector<double> southBeam = IAMTiltLosses(iam, *southCopy, dlg.AzimPlDlg, false);
+  ASSERT_NE(dlg.BeamLossPlot()->Content.Channel(1), nullptr);
+  const auto& drawn = dlg.BeamLossPlot()->Content.Channel(1)->Points;
+  ASSERT_EQ(drawn.size(), southBeam.size());
+  for (size_t k = 0; k < drawn.size(); ++k) EXPECT_NEAR(drawn[k].Y, southBeam[k], 1e-9) << k;
+  // The project's meteo was not touched.
+  EXPECT_EQ(project->MeteoPrj.get(), home);
+  EXPECT_EQ(home->NomF, homeName);
+  EXPECT_DOUBLE_EQ(home->InclPlan, 0.1);
+  EXPECT_DOUBLE_EQ(home->AzimPlan, 0.3);
+
+  // The box ticked on the beam page: the project's meteo again, on every page.
+  QCheckBox* beamBox = dlg.MeteoOfProjectCheckB(2);
+  QTest::mouseClick(beamBox, Qt::LeftButton, Qt::NoModifier, QPoint(4, beamBox->height() / 2));
+  EXPECT_EQ(dlg.Meteo(), home);
+  EXPECT_TRUE(beamBox->isChecked());
+  dlg.Pages()->setCurrentIndex(4);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(combo->currentText().startsWith(QString::fromStdString(homeName)));
+  EXPECT_EQ(dlg.YearCell(1, 4)->text(), cell(homeT.Lines[0].LossGlobal));
+  // Unticked on the project's meteo: nothing changes, nothing is computed.
+  const int64_t back = dlg.Cache().Passes();
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_EQ(dlg.Meteo(), home);
+  EXPECT_EQ(dlg.Cache().Passes(), back);
+  dlg.reject();
+  EXPECT_EQ(project->MeteoPrj.get(), home);
+  EXPECT_DOUBLE_EQ(home->InclPlan, 0.1);
+  EXPECT_DOUBLE_EQ(home->AzimPlan, 0.3);
 }
 
 // A layout module whose sub-modules all have aCorners shaded corners.
