@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -494,6 +496,75 @@ TEST_F(PVModelAdditionalTest, SandiaAssociationChosenInTheHeader) {
   EXPECT_FALSE(m.SandiaModule);
   EXPECT_FALSE(m.HasSandiaModel());
   EXPECT_EQ(m.Commercial->Remarks[4], "");
+}
+
+// The Sandia choice in the header: a title grid over a box whose rows lie in its columns. The entry associated on
+// ticking shows its own values under the titles; the open list draws its columns as wide as the grid's, and a
+// border dragged in the grid widens the list's column too.
+TEST_F(PVModelAdditionalTest, SandiaChoiceShowsEachEntryInTheGridsColumns) {
+  TPVModule& m = fModule;
+  m.Commercial->Manufacturer = "Acme Solar";
+  m.PNom = 250;
+  fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+  fAdd = new TAdditionalDataPage(fDlg->Pages(), fModule, fDlg->TransferController());
+  fDlg->AddPage(fAdd, QStringLiteral("Additional"));
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  TSandiaChoice& choice = *fAdd->SandiaChoice();
+  EXPECT_FALSE(choice.Grid()->isVisible());
+  QCheckBox& box = *fAdd->AssociateSandiaCheckB();
+  QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box.height() / 2));
+  ASSERT_TRUE(m.SandiaModule);
+  EXPECT_TRUE(choice.Grid()->isVisible());
+
+  const char* titles[] = {"Manufacturer", "Model", "Data from", "Nb cells", "Pmpp", "Vmpp"};
+  ASSERT_EQ(choice.ColumnCount(), 6);
+  for (int c = 0; c < 6; ++c)
+    EXPECT_EQ(choice.Grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString(), titles[c]);
+  // The rows after the empty one, by manufacturer then model. Pmpp = Impo x Vmpo: 7.9 x 30.4 = 240.16 W,
+  // 8.2 x 36.6 = 300.12 W, 1.02 x 69 = 70.38 W; "Norm." where the vintage carries the manufacturer's "E".
+  const struct {
+    int Row;
+    const char* Cells[6];
+  } rows[] = {
+      {2, {"Acme Solar", "AS-240 [2008]", "Norm.  2008", "60 x 1", "240.2 Wc", "30.4 V"}},
+      {3, {"BrightCell Inc.", "BC-300 [2010]", "Meas.  2010", "72 x 1", "300.1 Wc", "36.6 V"}},
+      {4, {"Sunforge", "SF-75 [2002]", "Meas.  2002", "116 x 1", "70.4 Wc", "69.0 V"}},
+  };
+  ASSERT_EQ(choice.Combo()->count(), 5);
+  EXPECT_EQ(choice.ObjectOfRow(0), 0);
+  for (int c = 0; c < 6; ++c) EXPECT_TRUE(choice.Cell(0, c).isEmpty()) << c;
+  for (const auto& r : rows) {
+    EXPECT_GT(choice.ObjectOfRow(r.Row), 0) << r.Row;
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(choice.Cell(r.Row, c).toStdString(), r.Cells[c]) << r.Row << " " << c;
+  }
+  // Ticked: the Acme module nearest 250 W is the current row.
+  EXPECT_EQ(choice.Combo()->currentIndex(), 2);
+  // One entry down: BrightCell's module is associated and is the row shown.
+  choice.Combo()->setFocus();
+  QTest::keyClick(choice.Combo(), Qt::Key_Down);
+  EXPECT_EQ(choice.Combo()->currentIndex(), 3);
+  EXPECT_EQ(m.Commercial->Remarks[4], "Sandia: BrightCell BC-300 [2010]");
+  ASSERT_TRUE(m.SandiaModule);
+  EXPECT_DOUBLE_EQ(m.SandiaModule->Voco, 44.8);
+
+  // The open list's columns are the grid's (the last one takes what the list has left).
+  choice.Combo()->showPopup();
+  QTRY_VERIFY(choice.View()->isVisible());
+  const std::vector<int> widths = choice.ColumnWidths();
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(choice.View()->columnWidth(c), widths[static_cast<size_t>(c)]) << c;
+  EXPECT_GE(choice.View()->columnWidth(5), widths[5]);
+  choice.Combo()->hidePopup();
+  // The border after "Model" dragged 40 pixels to the right.
+  QHeaderView& grid = *choice.Grid();
+  const int border = grid.sectionViewportPosition(1) + grid.sectionSize(1) - 1;
+  const int y = grid.height() / 2;
+  PVModelMouse(grid.viewport(), QEvent::MouseButtonPress, QPoint(border, y));
+  PVModelMouse(grid.viewport(), QEvent::MouseMove, QPoint(border + 20, y));
+  PVModelMouse(grid.viewport(), QEvent::MouseMove, QPoint(border + 40, y));
+  PVModelMouse(grid.viewport(), QEvent::MouseButtonRelease, QPoint(border + 40, y));
+  EXPECT_EQ(grid.sectionSize(1), widths[1] + 40);
+  EXPECT_EQ(choice.View()->columnWidth(1), widths[1] + 40);
+  EXPECT_EQ(choice.ColumnWidths()[1], widths[1] + 40);
 }
 
 // The "?" buttons of the sub-pages open their topic in the dialog they show in (a topic without its page is said
