@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/databases/database_list.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"

@@ -90,7 +90,7 @@ class TIAMToolForm : public TFormAnc {
   std::function<bool()> AskKeepChanges;
   // The refresh of the shown page.
   void StoreVariables();
-  // The yearly table as the clipboard takes it.
+  // The yearly table as the clipboard takes it, headed by the meteo and the plane it is for.
   std::string YearTableText() const;
   QPushButton* ReadButton() const { return fReadBtn; }
   QPushButton* SaveButton() const { return fSaveBtn; }
