@@ -3,6 +3,7 @@
 // module back.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -992,6 +993,8 @@ TEST(PVModelIAMTool, MeteoChosenThenTheProjectsTakenBack) {
   iam.IAMMode = imAshrae;
   iam.B0_IAM = 0.05;
   TIAMToolForm dlg(nullptr, iam, nullptr);
+  QStringList told;
+  dlg.TellMeteoError = [&](const QString& aText) { told << aText; };
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
   dlg.Pages()->setCurrentIndex(4);
   QCheckBox* box = dlg.MeteoOfProjectCheckB(4);
@@ -1016,14 +1019,14 @@ TEST(PVModelIAMTool, MeteoChosenThenTheProjectsTakenBack) {
   EXPECT_EQ(dlg.YearCell(1, 4)->text(), cell(homeT.Lines[0].LossGlobal));
   EXPECT_EQ(dlg.YearCell(1, 5)->text(), cell(homeT.Lines[0].LossBeam));
 
-  // The southern file chosen with the keyboard, as a user goes down the list.
+  // The southern file chosen by typing its name in the box.
   const int at = combo->findText(QStringLiteral("IAMToolSouth.MET"), Qt::MatchStartsWith);
   ASSERT_GE(at, 0);
   const int64_t before = dlg.Cache().Passes();
   combo->setFocus();
-  QTest::keyClick(combo, Qt::Key_Home);
-  for (int k = 0; k < at; ++k) QTest::keyClick(combo, Qt::Key_Down);
+  QTest::keyClicks(combo, QStringLiteral("IAMToolSouth"));
   ASSERT_EQ(combo->currentIndex(), at);
+  EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
   ASSERT_NE(dlg.Meteo(), nullptr);
   EXPECT_NE(dlg.Meteo(), home);
   EXPECT_EQ(dlg.Meteo()->SiteM, "Southern test");
@@ -1031,9 +1034,9 @@ TEST(PVModelIAMTool, MeteoChosenThenTheProjectsTakenBack) {
   EXPECT_EQ(dlg.YearCell(1, 4)->text(), cell(southT.Lines[0].LossGlobal));
   EXPECT_EQ(dlg.YearCell(1, 5)->text(), cell(southT.Lines[0].LossBeam));
   EXPECT_NE(dlg.YearTableText().find("Southern test"), std::string::npos);
-  // Each keystroke through the list chose a file: the table of the last one was made once, and a repaint makes none.
+  // The table of the file chosen was made once, and a repaint makes none.
   const int64_t chosen = dlg.Cache().Passes();
-  EXPECT_GT(chosen, before);
+  EXPECT_EQ(chosen, before + kIAMYearLines);
   dlg.StoreVariables();
   EXPECT_EQ(dlg.Cache().Passes(), chosen);
   // The beam page draws the same file, and its box and combo show it too.
@@ -1066,6 +1069,22 @@ TEST(PVModelIAMTool, MeteoChosenThenTheProjectsTakenBack) {
   EXPECT_TRUE(box->isChecked());
   EXPECT_EQ(dlg.Meteo(), home);
   EXPECT_EQ(dlg.Cache().Passes(), back);
+  // The southern file spoilt since the list was read: choosing it says so, and the project's meteo stays in use.
+  {
+    std::ofstream spoilt(dir / "IAMToolSouth.MET", std::ios::trunc);
+    spoilt << "not a meteo file\n";
+  }
+  // (after the pause that ends the box's search of the first name typed)
+  QTest::qWait(QApplication::keyboardInputInterval() + 100);
+  combo->setFocus();
+  QTest::keyClicks(combo, QStringLiteral("IAMToolSouth"));
+  // (each key that reaches the file again is told again: a message box would have taken the keys after the first)
+  ASSERT_FALSE(told.isEmpty());
+  for (const QString& t : told) EXPECT_TRUE(t.contains(QStringLiteral("IAMToolSouth.MET"))) << t.toStdString();
+  EXPECT_EQ(dlg.Meteo(), home);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(combo->currentText().startsWith(QString::fromStdString(homeName)));
+  EXPECT_EQ(dlg.YearCell(1, 4)->text(), cell(homeT.Lines[0].LossGlobal));
   dlg.reject();
   EXPECT_EQ(project->MeteoPrj.get(), home);
   EXPECT_DOUBLE_EQ(home->InclPlan, 0.1);

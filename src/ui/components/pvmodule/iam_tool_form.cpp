@@ -344,9 +344,22 @@ TListeObjetsPV* IAMToolMeteoList() {
   return list;
 }
 
+// The meteo of element aNo of the list, read (null when it cannot be, with what went wrong in bRec).
+std::unique_ptr<TMeteo> IAMToolLoadMeteo(TListeObjetsPV* aList, int aNo, tErrorRec& bRec) {
+  if (aList == nullptr || aNo <= 0) return nullptr;
+  std::unique_ptr<TObjPV> obj;
+  aList->NoObjet = aNo;
+  bRec = LoadObjPV(*aList, obj);
+  // A file that cannot be read gives an empty new meteo with its serious error: no year to show.
+  auto* meteo = dynamic_cast<TMeteo*>(obj.get());
+  if (meteo == nullptr || !bRec.HasNoFatalError()) return nullptr;
+  (void)obj.release();
+  return std::unique_ptr<TMeteo>(meteo);
+}
+
 }  // namespace
 
-void TIAMToolForm::FillMeteoCombos() {
+void TIAMToolForm::FillMeteoItems() {
   TListeObjetsPV* list = IAMToolMeteoList();
   std::vector<std::pair<QString, int>> items;
   fProjectMeteoNo = -1;
@@ -369,16 +382,27 @@ void TIAMToolForm::FillMeteoCombos() {
     combo->clear();
     for (const auto& [text, no] : items) combo->addItem(text, no);
   }
+}
+
+void TIAMToolForm::FillMeteoCombos() {
+  FillMeteoItems();
+  TListeObjetsPV* list = IAMToolMeteoList();
   if (fProjectMeteo != nullptr) {
     fMeteoNo = fProjectMeteoNo;
     MeteoOfProject = true;
   } else {
-    // No project: the meteo used last, else the first of the list.
+    // No project: the meteo used last, else the first of the list. One that cannot be read is passed over in
+    // silence (the user chose none yet): the loss pages stay empty until a meteo is chosen.
     MeteoOfProject = false;
     const int last = InitVar ? InitVar->LastMeteo : 0;
-    int index = fMeteoCombo[0]->findData(last);
-    if (index < 0 && fMeteoCombo[0]->count() > 0) index = 0;
-    if (index >= 0) OnChangeMeteo(fMeteoCombo[0], index);
+    const int index = fMeteoCombo[0]->findData(last);
+    const int no = index >= 0 ? last : fMeteoCombo[0]->count() > 0 ? fMeteoCombo[0]->itemData(0).toInt() : 0;
+    tErrorRec rec;
+    if (std::unique_ptr<TMeteo> meteo = IAMToolLoadMeteo(list, no, rec)) {
+      TMeteo* m = meteo.get();
+      UseMeteo(m, std::move(meteo));
+      fMeteoNo = no;
+    }
   }
   ShowMeteoSelection();
 }
@@ -424,23 +448,27 @@ void TIAMToolForm::OnChangeMeteo(QComboBox* aCombo, int aIndex) {
       UseMeteo(fProjectMeteo, nullptr);
     } else {
       TListeObjetsPV* list = IAMToolMeteoList();
-      std::unique_ptr<TObjPV> obj;
       tErrorRec rec;
-      if (list != nullptr && no > 0) {
-        list->NoObjet = no;
-        rec = LoadObjPV(*list, obj);
-      }
-      auto* meteo = dynamic_cast<TMeteo*>(obj.get());
-      if (meteo == nullptr || rec.HasFatalError()) {
+      std::unique_ptr<TMeteo> meteo = IAMToolLoadMeteo(list, no, rec);
+      if (!meteo) {
         // The meteo in use stays, and the choice shows it again.
         const std::string name = list != nullptr && no > 0 ? list->NomFich(no) : std::string();
-        QMessageBox::warning(this, UiText("Error"),
-                             QString::fromStdString(name + (rec.EMessage.empty() ? "" : "\n" + rec.EMessage)));
+        const QString text = QString::fromStdString(name + (rec.EMessage.empty() ? "" : "\n" + rec.EMessage));
+        if (TellMeteoError)
+          TellMeteoError(text);
+        else
+          QMessageBox::warning(this, UiText("Error"), text);
+        // The reading may have set the file aside and read the list again: its numbers are taken again.
+        FillMeteoItems();
+        if (fMeteo != nullptr && fMeteo != fProjectMeteo && list != nullptr)
+          fMeteoNo = list->NoObjetFich(fMeteo->NomF);
+        else if (fMeteo != nullptr)
+          fMeteoNo = fProjectMeteoNo;
         ShowMeteoSelection();
         return;
       }
-      (void)obj.release();
-      UseMeteo(meteo, std::unique_ptr<TMeteo>(meteo));
+      TMeteo* m = meteo.get();
+      UseMeteo(m, std::move(meteo));
     }
     fMeteoNo = no;
   }

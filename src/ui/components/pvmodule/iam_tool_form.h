@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include <QString>
+
 #include "components/pv_module/iam_year_table.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/form_anc.h"
@@ -81,6 +83,8 @@ class TIAMToolForm : public TFormAnc {
   // Another meteo chosen in aCombo: loaded (a file that cannot be read is said, and the meteo in use stays), given
   // to the plots, which compute again once.
   void OnChangeMeteo(QComboBox* aCombo, int aIndex);
+  // Says that a chosen meteo file cannot be read (tests); unset: a message box.
+  std::function<void(const QString&)> TellMeteoError;
   // The box ticked: back to the project's meteo; unticked on it, or without a project meteo, nothing changes.
   void OnClickMeteoOfProject();
   bool MeteoOfProject = false;
@@ -114,6 +118,9 @@ class TIAMToolForm : public TFormAnc {
  private:
   void StoreIAMPage();
   void StoreYearPage();
+  // The meteo list's files in the three combo boxes (the project's meteo first when the list lacks it).
+  void FillMeteoItems();
+  // The items and the meteo the tool opens on.
   void FillMeteoCombos();
   void ShowMeteoSelection();
   // The plots of the meteo pages on aMeteo (the project's, or aOwn now owned by the tool; null: none).
