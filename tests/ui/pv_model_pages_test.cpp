@@ -2,11 +2,16 @@
 // fitted, the derived labels, a typed series resistance leaving its default only once read back, Cancel giving the
 // module back.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -49,6 +54,11 @@
 #include "ui/framework/transfer_controller.h"
 #include "base/objects/obj_load.h"
 #include "ui/shell/save_object_form.h"
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/objects/obj_pv_types.h"
+#include "project/project/project.h"
+#include "util/text/number_format.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -489,6 +499,75 @@ TEST_F(PVModelAdditionalTest, SandiaAssociationChosenInTheHeader) {
   EXPECT_EQ(m.Commercial->Remarks[4], "");
 }
 
+// The Sandia choice in the header: a title grid over a box whose rows lie in its columns. The entry associated on
+// ticking shows its own values under the titles; the open list draws its columns as wide as the grid's, and a
+// border dragged in the grid widens the list's column too.
+TEST_F(PVModelAdditionalTest, SandiaChoiceShowsEachEntryInTheGridsColumns) {
+  TPVModule& m = fModule;
+  m.Commercial->Manufacturer = "Acme Solar";
+  m.PNom = 250;
+  fDlg = std::make_unique<TPVModulePageHost>(nullptr, fModule);
+  fAdd = new TAdditionalDataPage(fDlg->Pages(), fModule, fDlg->TransferController());
+  fDlg->AddPage(fAdd, QStringLiteral("Additional"));
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*fDlg));
+  TSandiaChoice& choice = *fAdd->SandiaChoice();
+  EXPECT_FALSE(choice.Grid()->isVisible());
+  QCheckBox& box = *fAdd->AssociateSandiaCheckB();
+  QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box.height() / 2));
+  ASSERT_TRUE(m.SandiaModule);
+  EXPECT_TRUE(choice.Grid()->isVisible());
+
+  const char* titles[] = {"Manufacturer", "Model", "Data from", "Nb cells", "Pmpp", "Vmpp"};
+  ASSERT_EQ(choice.ColumnCount(), 6);
+  for (int c = 0; c < 6; ++c)
+    EXPECT_EQ(choice.Grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString(), titles[c]);
+  // The rows after the empty one, by manufacturer then model. Pmpp = Impo x Vmpo: 7.9 x 30.4 = 240.16 W,
+  // 8.2 x 36.6 = 300.12 W, 1.02 x 69 = 70.38 W; "Norm." where the vintage carries the manufacturer's "E".
+  const struct {
+    int Row;
+    const char* Cells[6];
+  } rows[] = {
+      {2, {"Acme Solar", "AS-240 [2008]", "Norm.  2008", "60 x 1", "240.2 Wc", "30.4 V"}},
+      {3, {"BrightCell Inc.", "BC-300 [2010]", "Meas.  2010", "72 x 1", "300.1 Wc", "36.6 V"}},
+      {4, {"Sunforge", "SF-75 [2002]", "Meas.  2002", "116 x 1", "70.4 Wc", "69.0 V"}},
+  };
+  ASSERT_EQ(choice.Combo()->count(), 5);
+  EXPECT_EQ(choice.ObjectOfRow(0), 0);
+  for (int c = 0; c < 6; ++c) EXPECT_TRUE(choice.Cell(0, c).isEmpty()) << c;
+  for (const auto& r : rows) {
+    EXPECT_GT(choice.ObjectOfRow(r.Row), 0) << r.Row;
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(choice.Cell(r.Row, c).toStdString(), r.Cells[c]) << r.Row << " " << c;
+  }
+  // Ticked: the Acme module nearest 250 W is the current row.
+  EXPECT_EQ(choice.Combo()->currentIndex(), 2);
+  // One entry down: BrightCell's module is associated and is the row shown.
+  choice.Combo()->setFocus();
+  QTest::keyClick(choice.Combo(), Qt::Key_Down);
+  EXPECT_EQ(choice.Combo()->currentIndex(), 3);
+  EXPECT_EQ(m.Commercial->Remarks[4], "Sandia: BrightCell BC-300 [2010]");
+  ASSERT_TRUE(m.SandiaModule);
+  EXPECT_DOUBLE_EQ(m.SandiaModule->Voco, 44.8);
+
+  // The open list's columns are the grid's (the last one takes what the list has left).
+  choice.Combo()->showPopup();
+  QTRY_VERIFY(choice.View()->isVisible());
+  const std::vector<int> widths = choice.ColumnWidths();
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(choice.View()->columnWidth(c), widths[static_cast<size_t>(c)]) << c;
+  EXPECT_GE(choice.View()->columnWidth(5), widths[5]);
+  choice.Combo()->hidePopup();
+  // The border after "Model" dragged 40 pixels to the right.
+  QHeaderView& grid = *choice.Grid();
+  const int border = grid.sectionViewportPosition(1) + grid.sectionSize(1) - 1;
+  const int y = grid.height() / 2;
+  PVModelMouse(grid.viewport(), QEvent::MouseButtonPress, QPoint(border, y));
+  PVModelMouse(grid.viewport(), QEvent::MouseMove, QPoint(border + 20, y));
+  PVModelMouse(grid.viewport(), QEvent::MouseMove, QPoint(border + 40, y));
+  PVModelMouse(grid.viewport(), QEvent::MouseButtonRelease, QPoint(border + 40, y));
+  EXPECT_EQ(grid.sectionSize(1), widths[1] + 40);
+  EXPECT_EQ(choice.View()->columnWidth(1), widths[1] + 40);
+  EXPECT_EQ(choice.ColumnWidths()[1], widths[1] + 40);
+}
+
 // The "?" buttons of the sub-pages open their topic in the dialog they show in (a topic without its page is said
 // by name: the message names the page of that topic).
 void PVModelClickHelp(TPVModulePageHost& aDlg, const char* aName, int aTopic) {
@@ -861,6 +940,155 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
   }
   // OK on the ASHRAE law at b0 0.05: the default law.
   EXPECT_EQ(iam.IAMMode, imDefault);
+}
+
+// The meteo of the loss pages: the project's at first (its box ticked), another file of the workspace chosen on the
+// yearly page (the table is then that file's own yearly computation, done once, and the box unticked), the box
+// ticked to go back. The project's meteo is borrowed: its object, its name and its plane stay as they were.
+TEST(PVModelIAMTool, MeteoChosenThenTheProjectsTakenBack) {
+  EnsureUiApp();
+  namespace fs = std::filesystem;
+  const fs::path dir = ObjPVTypeDir(pvMeteo);
+  fs::create_directories(dir);
+  const fs::path demo = fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET";
+  // Two files of the workspace: the demo year as it is, and the same hours on a site moved south to 20° N, where
+  // the sun stands higher and the beam meets the plane at other angles.
+  {
+    std::unique_ptr<TMeteo> m;
+    ASSERT_TRUE(TMeteo::LoadMeteo(demo.string(), m).HasNoFatalError());
+    ASSERT_TRUE(m->WriteObj("IAMToolHome.MET", dir.string()).HasNoFatalError());
+    m->SiteMet.Latitude = 20 * M_PI / 180;
+    m->SiteM = "Southern test";
+    ASSERT_TRUE(m->WriteObj("IAMToolSouth.MET", dir.string()).HasNoFatalError());
+  }
+  auto freshList = [] {
+    if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) list->FreeAll();
+  };
+  freshList();
+  struct TCleanUp {
+    std::shared_ptr<TProjet> Former = CurrentProject();
+    fs::path Dir;
+    std::function<void()> Fresh;
+    ~TCleanUp() {
+      SetCurrentProject(Former);
+      for (const char* f : {"IAMToolHome.MET", "IAMToolSouth.MET"}) fs::remove(Dir / f);
+      Fresh();
+    }
+  } cleanUp{CurrentProject(), dir, freshList};
+  auto load = [&](const char* aName) {
+    std::unique_ptr<TMeteo> m;
+    (void)TMeteo::LoadMeteo((dir / aName).string(), m);
+    return m;
+  };
+  auto project = std::make_shared<TProjet>(false);
+  project->MeteoPrj = load("IAMToolHome.MET");
+  ASSERT_TRUE(project->MeteoPrj);
+  TMeteo* home = project->MeteoPrj.get();
+  const std::string homeName = home->NomF;
+  home->InclPlan = 0.1;
+  home->AzimPlan = 0.3;
+  SetCurrentProject(project);
+
+  TIAM iam;
+  iam.IAMMode = imAshrae;
+  iam.B0_IAM = 0.05;
+  TIAMToolForm dlg(nullptr, iam, nullptr);
+  QStringList told;
+  dlg.TellMeteoError = [&](const QString& aText) { told << aText; };
+  ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
+  dlg.Pages()->setCurrentIndex(4);
+  QCheckBox* box = dlg.MeteoOfProjectCheckB(4);
+  QComboBox* combo = dlg.MeteoCombo(4);
+  EXPECT_EQ(dlg.Meteo(), home);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(box->isEnabled());
+  EXPECT_TRUE(combo->currentText().startsWith(QString::fromStdString(homeName))) << combo->currentText().toStdString();
+
+  // What each file gives, computed on copies of its own.
+  auto homeCopy = load("IAMToolHome.MET"), southCopy = load("IAMToolSouth.MET");
+  ASSERT_TRUE(homeCopy && southCopy);
+  const TIAMYearTable homeT = IAMYearTable(iam, *homeCopy, dlg.InclPlDlg, dlg.AzimPlDlg, 0.05, 0.04, true);
+  const TIAMYearTable southT = IAMYearTable(iam, *southCopy, dlg.InclPlDlg, dlg.AzimPlDlg, 0.05, 0.04, true);
+  // ASHRAE b0 = 0.05 on a plane tilted 20°: a few percent of the year's GlobInc (some 2 to 4 %).
+  for (const TIAMYearTable* t : {&homeT, &southT}) {
+    EXPECT_GT(t->Lines[0].LossGlobal, 1.5);
+    EXPECT_LT(t->Lines[0].LossGlobal, 5.0);
+  }
+  ASSERT_GT(std::fabs(homeT.Lines[0].LossBeam - southT.Lines[0].LossBeam), 0.02);
+  auto cell = [](double v) { return QString::fromStdString(ReStr(v, 0, 2) + " %"); };
+  EXPECT_EQ(dlg.YearCell(1, 4)->text(), cell(homeT.Lines[0].LossGlobal));
+  EXPECT_EQ(dlg.YearCell(1, 5)->text(), cell(homeT.Lines[0].LossBeam));
+
+  // The southern file chosen by typing its name in the box.
+  const int at = combo->findText(QStringLiteral("IAMToolSouth.MET"), Qt::MatchStartsWith);
+  ASSERT_GE(at, 0);
+  const int64_t before = dlg.Cache().Passes();
+  combo->setFocus();
+  QTest::keyClicks(combo, QStringLiteral("IAMToolSouth"));
+  ASSERT_EQ(combo->currentIndex(), at);
+  EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+  ASSERT_NE(dlg.Meteo(), nullptr);
+  EXPECT_NE(dlg.Meteo(), home);
+  EXPECT_EQ(dlg.Meteo()->SiteM, "Southern test");
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_EQ(dlg.YearCell(1, 4)->text(), cell(southT.Lines[0].LossGlobal));
+  EXPECT_EQ(dlg.YearCell(1, 5)->text(), cell(southT.Lines[0].LossBeam));
+  EXPECT_NE(dlg.YearTableText().find("Southern test"), std::string::npos);
+  // The table of the file chosen was made once, and a repaint makes none.
+  const int64_t chosen = dlg.Cache().Passes();
+  EXPECT_EQ(chosen, before + kIAMYearLines);
+  dlg.StoreVariables();
+  EXPECT_EQ(dlg.Cache().Passes(), chosen);
+  // The beam page draws the same file, and its box and combo show it too.
+  dlg.Pages()->setCurrentIndex(2);
+  EXPECT_TRUE(dlg.MeteoCombo(2)->currentText().startsWith(QStringLiteral("IAMToolSouth.MET")));
+  EXPECT_FALSE(dlg.MeteoOfProjectCheckB(2)->isChecked());
+  const std::vector<double> southBeam = IAMTiltLosses(iam, *southCopy, dlg.AzimPlDlg, false);
+  ASSERT_NE(dlg.BeamLossPlot()->Content.Channel(1), nullptr);
+  const auto& drawn = dlg.BeamLossPlot()->Content.Channel(1)->Points;
+  ASSERT_EQ(drawn.size(), southBeam.size());
+  for (size_t k = 0; k < drawn.size(); ++k) EXPECT_NEAR(drawn[k].Y, southBeam[k], 1e-9) << k;
+  // The project's meteo was not touched.
+  EXPECT_EQ(project->MeteoPrj.get(), home);
+  EXPECT_EQ(home->NomF, homeName);
+  EXPECT_DOUBLE_EQ(home->InclPlan, 0.1);
+  EXPECT_DOUBLE_EQ(home->AzimPlan, 0.3);
+
+  // The box ticked on the beam page: the project's meteo again, on every page.
+  QCheckBox* beamBox = dlg.MeteoOfProjectCheckB(2);
+  QTest::mouseClick(beamBox, Qt::LeftButton, Qt::NoModifier, QPoint(4, beamBox->height() / 2));
+  EXPECT_EQ(dlg.Meteo(), home);
+  EXPECT_TRUE(beamBox->isChecked());
+  dlg.Pages()->setCurrentIndex(4);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(combo->currentText().startsWith(QString::fromStdString(homeName)));
+  EXPECT_EQ(dlg.YearCell(1, 4)->text(), cell(homeT.Lines[0].LossGlobal));
+  // Unticked on the project's meteo: nothing changes, nothing is computed.
+  const int64_t back = dlg.Cache().Passes();
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_EQ(dlg.Meteo(), home);
+  EXPECT_EQ(dlg.Cache().Passes(), back);
+  // The southern file spoilt since the list was read: choosing it says so, and the project's meteo stays in use.
+  {
+    std::ofstream spoilt(dir / "IAMToolSouth.MET", std::ios::trunc);
+    spoilt << "not a meteo file\n";
+  }
+  // (after the pause that ends the box's search of the first name typed)
+  QTest::qWait(QApplication::keyboardInputInterval() + 100);
+  combo->setFocus();
+  QTest::keyClicks(combo, QStringLiteral("IAMToolSouth"));
+  // (each key that reaches the file again is told again: a message box would have taken the keys after the first)
+  ASSERT_FALSE(told.isEmpty());
+  for (const QString& t : told) EXPECT_TRUE(t.contains(QStringLiteral("IAMToolSouth.MET"))) << t.toStdString();
+  EXPECT_EQ(dlg.Meteo(), home);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(combo->currentText().startsWith(QString::fromStdString(homeName)));
+  EXPECT_EQ(dlg.YearCell(1, 4)->text(), cell(homeT.Lines[0].LossGlobal));
+  dlg.reject();
+  EXPECT_EQ(project->MeteoPrj.get(), home);
+  EXPECT_DOUBLE_EQ(home->InclPlan, 0.1);
+  EXPECT_DOUBLE_EQ(home->AzimPlan, 0.3);
 }
 
 // A layout module whose sub-modules all have aCorners shaded corners.

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/databases/database_list.h"
 #include "base/databases/database_lists.h"
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
@@ -51,13 +52,12 @@ TAdditionalDataPage::TAdditionalDataPage(QWidget* aParent, TPVModule& aModule, T
   fAssocSandiaCheckB->setObjectName(QStringLiteral("AssociateSandiaCheckB"));
   fAssocSandiaLabel = new QLabel(this);
   fAssocSandiaLabel->setObjectName(QStringLiteral("AssocSandiaLabel"));
-  fSandiaCombo = new QComboBox(this);
-  fSandiaCombo->setObjectName(QStringLiteral("SandiaAssocComboB"));
-  fSandiaCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  fSandiaChoice = new TSandiaChoice(this);
+  fSandiaCombo = fSandiaChoice->Combo();
   fInfoLabel = new QLabel(this);
   fInfoLabel->setObjectName(QStringLiteral("AddDataInfoLabel"));
   fHeader->addWidget(fAssocSandiaLabel);
-  fHeader->addWidget(fSandiaCombo);
+  fHeader->addWidget(fSandiaChoice);
   fHeader->addWidget(fInfoLabel);
   fHeader->addStretch(1);
   fHeader->addWidget(fAssocSandiaCheckB);
@@ -227,39 +227,49 @@ namespace {
 TListeSandiaMod* AddDataSandiaList() {
   TListeObjetsPV* list = DatabaseListOfType(pvSandiaModule);
   if (list == nullptr) list = CreateDatabaseListOfType(nullptr, pvSandiaModule, true, false);
-  // The global lists are made empty; their first user fills them.
-  if (list != nullptr && list->NObjets == 0) list->SetListe();
+  // The global lists are made empty; their first user fills them, from the Sandia folder and database only (a
+  // list without its mask would take every file of the working folder for a Sandia module).
+  if (list != nullptr && list->NObjets == 0) {
+    list->SetMask();
+    list->SetListe();
+  }
   return dynamic_cast<TListeSandiaMod*>(list);
 }
 }  // namespace
 
 void TAdditionalDataPage::FillSandiaCombo() {
   TPVModule& m = fModule;
-  const TListeSandiaMod* list = AddDataSandiaList();
+  TListeSandiaMod* list = AddDataSandiaList();
   const std::string manuf = m.Commercial ? m.Commercial->Manufacturer : std::string();
   SandiaAvailable = list != nullptr && !manuf.empty() && list->NoObjByManuf(manuf, m.PNom) > 0 && m.PNom > 0;
   fSandiaEntries.clear();
-  fSandiaCombo->clear();
-  fSandiaCombo->addItem(QString());
-  if (list == nullptr) return;
-  // The entries sorted by manufacturer, then model; the associated module's entry is the current one.
-  std::vector<int> order;
-  for (int k = 1; k <= list->NObjets; ++k)
-    if (list->SortObject(k) != nullptr) order.push_back(k);
-  std::stable_sort(order.begin(), order.end(), [list](int a, int b) {
-    const TSortObject &ka = *list->SortObject(a), &kb = *list->SortObject(b);
+  // The list lays out its rows and titles in a multi-column list of the page's: the shared list is given it for
+  // this fill only, and keeps no pointer to the page.
+  TListColBox box;
+  if (list != nullptr) {
+    TListColBox* former = list->fListColBox;
+    list->fListColBox = &box;
+    list->SetListeTriee(1, 0);
+    list->fListColBox = former;
+  }
+  // The entries sorted by manufacturer, then model, after the empty one; the associated module's entry is the
+  // current one.
+  std::vector<TListItem> rows;
+  for (const TListItem& item : box.Items)
+    if (list != nullptr && list->SortObject(item.Object) != nullptr) rows.push_back(item);
+  std::stable_sort(rows.begin(), rows.end(), [list](const TListItem& a, const TListItem& b) {
+    const TSortObject &ka = *list->SortObject(a.Object), &kb = *list->SortObject(b.Object);
     return ka.Manuf != kb.Manuf ? ka.Manuf < kb.Manuf : ka.Model < kb.Model;
   });
   const std::string current = m.Commercial && m.Commercial->Remarks.size() > 4 ? m.Commercial->Remarks[4] : "";
-  for (int k : order) {
-    const TSortObject& keys = *list->SortObject(k);
-    const std::string name = list->GetNomFByFileNo(k);
-    fSandiaEntries.push_back(k);
-    fSandiaCombo->addItem(QString::fromStdString(keys.Manuf + "  " + keys.Model + "   " + ReStr(keys.PNom, 0, 1) +
-                                                 " Wp   " + std::to_string(keys.NCellS) + " x " +
-                                                 std::to_string(keys.NCellP)));
-    if (m.HasSandiaModel() && current == "Sandia: " + name) fSandiaCombo->setCurrentIndex(fSandiaCombo->count() - 1);
+  int currentNo = 0;
+  for (const TListItem& row : rows) {
+    fSandiaEntries.push_back(row.Object);
+    if (m.HasSandiaModel() && current == "Sandia: " + list->GetNomFByFileNo(row.Object)) currentNo = row.Object;
   }
+  box.Items.assign(1, TListItem{});
+  box.Items.insert(box.Items.end(), rows.begin(), rows.end());
+  fSandiaChoice->Fill(box, currentNo);
 }
 
 void TAdditionalDataPage::ApplySandiaChoice() {
@@ -319,7 +329,7 @@ void TAdditionalDataPage::StoreSandiaHeader() {
   fSubPages->setTabVisible(fSubPages->indexOf(fSandia), m.HasSandiaModel());
   const bool showChoice = fSubPages->currentWidget() == fSandia;
   fAssocSandiaLabel->setVisible(showChoice);
-  fSandiaCombo->setVisible(showChoice);
+  fSandiaChoice->setVisible(showChoice);
   fInfoLabel->setVisible(!showChoice);
   fAssocSandiaCheckB->setVisible(SandiaAvailable);
   // On the Sandia sub-page the box stands bare in front of the choice; elsewhere at the right with its caption.

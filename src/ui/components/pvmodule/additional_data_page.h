@@ -22,6 +22,7 @@ namespace tarvik::ui {
 class TLowLightPage;
 class TIAMCustomPage;
 class TMeasuredIVPage;
+class TSandiaChoice;
 class TSandiaPage;
 
 inline constexpr int kADAssociateSandiaId = 650;
@@ -45,6 +46,8 @@ class TAdditionalDataPage : public TPVModuleSubPage {
   QTabWidget* SubPages() const { return fSubPages; }
   QCheckBox* AssociateSandiaCheckB() const { return fAssocSandiaCheckB; }
   QComboBox* SandiaAssocComboB() const { return fSandiaCombo; }
+  // The title grid and the combo box of the Sandia choice, in the columns of the Sandia list.
+  TSandiaChoice* SandiaChoice() const { return fSandiaChoice; }
   QLabel* AssocSandiaLabel() const { return fAssocSandiaLabel; }
   QLabel* AddDataInfoLabel() const { return fInfoLabel; }
   // The Sandia database holds modules of this module's manufacturer.
@@ -77,9 +80,10 @@ class TAdditionalDataPage : public TPVModuleSubPage {
   QLabel* fCommentLabel;
   QHBoxLayout* fHeader;
   QCheckBox* fAssocSandiaCheckB;
+  TSandiaChoice* fSandiaChoice;
   QComboBox* fSandiaCombo;
   QLabel *fAssocSandiaLabel, *fInfoLabel;
-  // The Sandia list's element number of each entry of the combo box after the empty one.
+  // The Sandia list's element number of each row of the choice after the empty one.
   std::vector<int> fSandiaEntries;
   QTabWidget* fSubPages;
   int fCurrent = 0;

@@ -14,14 +14,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
 #include "base/environment/params.h"
+#include "base/objects/obj_load.h"
+#include "base/objects/sort_object.h"
 #include "components/pv_module/iam.h"
 #include "meteo/meteo.h"
 #include "plot/meteo/meteo_check_plots.h"
 #include "plot/pvmodule/iam_tool_plots.h"
+#include "project/project/project.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "base/objects/obj_pv_types.h"
@@ -36,7 +48,7 @@
 namespace tarvik::ui {
 
 TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
-    : TFormAnc(aParent, QStringLiteral("IAMToolForm")), fIAM(aIAM), fMeteo(aMeteo) {
+    : TFormAnc(aParent, QStringLiteral("IAMToolForm")), fIAM(aIAM) {
   SetHelpScreen(kIAMToolHelpTopic);
   fIAMIn = std::make_unique<TIAM>(fIAM.GetParentObj());
   fIAMIn->CopyInst(fIAM);
@@ -139,11 +151,30 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     v->addWidget(fDiffuseImage, 1);
   }
   fPages->addTab(diff, QString());
+  // The meteo choice, one on each meteo page; the three show the same selection.
+  auto meteoRow = [this](QWidget* aPage, QBoxLayout* aLayout, int aNo) {
+    auto* row = new QHBoxLayout;
+    fMeteoLabel[aNo] = new QLabel(aPage);
+    fMeteoCombo[aNo] = new QComboBox(aPage);
+    fMeteoCombo[aNo]->setObjectName(QStringLiteral("MeteoComboB%1").arg(aNo + 1));
+    fMeteoCombo[aNo]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    fMeteoProjectCheckB[aNo] = new QCheckBox(aPage);
+    fMeteoProjectCheckB[aNo]->setObjectName(QStringLiteral("MeteoProjectCheckB%1").arg(aNo + 1));
+    row->addWidget(fMeteoLabel[aNo]);
+    row->addWidget(fMeteoCombo[aNo], 1);
+    row->addWidget(fMeteoProjectCheckB[aNo]);
+    aLayout->addLayout(row);
+    QComboBox* combo = fMeteoCombo[aNo];
+    connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo](int i) { OnChangeMeteo(combo, i); });
+  };
   // ---- Effect on beam, on global ----
   // Each beside its distribution of the year's irradiation by incidence angle.
   for (TPVModelImage** img : {&fBeamImage, &fGlobImage}) {
     auto* page = new QWidget(fPages);
-    auto* h = new QHBoxLayout(page);
+    auto* v = new QVBoxLayout(page);
+    meteoRow(page, v, img == &fBeamImage ? 0 : 1);
+    auto* h = new QHBoxLayout;
+    v->addLayout(h, 1);
     *img = new TPVModelImage(page);
     h->addWidget(*img, 1);
     TPVModelImage* distrib = new TPVModelImage(page);
@@ -155,6 +186,7 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
   auto* year = new QWidget(fPages);
   {
     auto* v = new QVBoxLayout(year);
+    meteoRow(year, v, 2);
     fConditions = new QLabel(year);
     v->addWidget(fConditions);
     auto* g = new QGridLayout;
@@ -177,25 +209,25 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
 
   fIAMPlot = std::make_unique<TIAMToolPlot>(fIAM);
   fDiffusePlot = std::make_unique<TIAMDiffusePlot>(fIAM);
-  fBeamPlot = std::make_unique<TIAMBeamPlot>(fIAM, fMeteo, 1, &fCache);
-  fGlobPlot = std::make_unique<TIAMBeamPlot>(fIAM, fMeteo, 2, &fCache);
+  fBeamPlot = std::make_unique<TIAMBeamPlot>(fIAM, nullptr, 1, &fCache);
+  fGlobPlot = std::make_unique<TIAMBeamPlot>(fIAM, nullptr, 2, &fCache);
   fIAMImage->SetPlot(fIAMPlot.get());
   fDiffuseImage->SetPlot(fDiffusePlot.get());
   fBeamImage->SetPlot(fBeamPlot.get());
   fGlobImage->SetPlot(fGlobPlot.get());
-  if (fMeteo != nullptr) {
-    fBeamDistribPlot = std::make_unique<TBeamDistribPlot>(*fMeteo, 18, 1);
-    fGlobDistribPlot = std::make_unique<TBeamDistribPlot>(*fMeteo, 18, 2);
-    for (TBeamDistribPlot* p : {fBeamDistribPlot.get(), fGlobDistribPlot.get()}) p->ClassesGiven = true;
-    fBeamDistribImage->SetPlot(fBeamDistribPlot.get());
-    fGlobDistribImage->SetPlot(fGlobDistribPlot.get());
+  fProjectMeteo = aMeteo;
+  if (fProjectMeteo == nullptr) {
+    if (const std::shared_ptr<TProjet> prj = CurrentProject()) fProjectMeteo = prj->MeteoPrj.get();
   }
+  UseMeteo(fProjectMeteo, nullptr);
 
-  TransferController().OnVariableChanged = [this] { StoreVariables(); };
-  connect(fPages, &QTabWidget::currentChanged, this, [this] {
-    TransferController().ClearActualSender();
+  TransferController().OnVariableChanged = [this] {
+    QWidget* s = TransferController().ActualSender();
+    for (QCheckBox* b : fMeteoProjectCheckB)
+      if (s == b) OnClickMeteoOfProject();
     StoreVariables();
-  });
+  };
+  connect(fPages, &QTabWidget::currentChanged, this, [this](int aPage) { OnChangePage(aPage); });
   connect(fScroll, &QScrollBar::valueChanged, this, [this](int v) {
     if (TransferController().RestoreVariables() != 0) return;
     fFirstRow = v;
@@ -293,6 +325,177 @@ void TIAMToolForm::OnExecute() {
                 fTiltEdit);
   c.AddRecAngle(kIAMToolAzimId, 6, 0, -180, 180, [this] { return AzimPlDlg; }, [this](double v) { AzimPlDlg = v; },
                 fAzimEdit);
+  // One "Meteo of the project" binding, on the box of the meteo page shown (moved at each page change).
+  c.AddRecBoolean(kIAMToolMeteoProjectId, MeteoOfProject, fMeteoProjectCheckB[0]);
+  FillMeteoCombos();
+}
+
+namespace {
+
+// The meteo list of the workspace, read on first use.
+TListeObjetsPV* IAMToolMeteoList() {
+  TListeObjetsPV* list = DatabaseListOfType(pvMeteo);
+  if (list == nullptr) list = CreateDatabaseListOfType(nullptr, pvMeteo, true, false);
+  if (list != nullptr && list->Count() == 0) {
+    list->SetMask();
+    list->MessVide = false;  // an empty workspace is said by the empty combo box
+    list->SetListe();
+  }
+  return list;
+}
+
+// The meteo of element aNo of the list, read (null when it cannot be, with what went wrong in bRec).
+std::unique_ptr<TMeteo> IAMToolLoadMeteo(TListeObjetsPV* aList, int aNo, tErrorRec& bRec) {
+  if (aList == nullptr || aNo <= 0) return nullptr;
+  std::unique_ptr<TObjPV> obj;
+  aList->NoObjet = aNo;
+  bRec = LoadObjPV(*aList, obj);
+  // A file that cannot be read gives an empty new meteo with its serious error: no year to show.
+  auto* meteo = dynamic_cast<TMeteo*>(obj.get());
+  if (meteo == nullptr || !bRec.HasNoFatalError()) return nullptr;
+  (void)obj.release();
+  return std::unique_ptr<TMeteo>(meteo);
+}
+
+}  // namespace
+
+void TIAMToolForm::FillMeteoItems() {
+  TListeObjetsPV* list = IAMToolMeteoList();
+  std::vector<std::pair<QString, int>> items;
+  fProjectMeteoNo = -1;
+  if (fProjectMeteo != nullptr) {
+    fProjectMeteoNo = list != nullptr ? std::max(list->NoObjetFich(fProjectMeteo->NomF), 0) : 0;
+    // A project's meteo the list does not hold is offered all the same, first.
+    if (fProjectMeteoNo == 0)
+      items.emplace_back(QString::fromStdString(fProjectMeteo->NomF + "  -  " + fProjectMeteo->SiteM), 0);
+  }
+  if (list != nullptr)
+    for (int k = 1; k <= list->NObjets; ++k) {
+      const TSortObject* keys = list->SortObject(k);
+      const std::string name = list->NomFich(k);
+      if (keys == nullptr || keys->StatusBit(kSortReadFailed) || name.empty()) continue;
+      const std::string site = keys->Site.empty() ? keys->Comment : keys->Site;
+      items.emplace_back(QString::fromStdString(name + "  -  " + site), k);
+    }
+  for (QComboBox* combo : fMeteoCombo) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (const auto& [text, no] : items) combo->addItem(text, no);
+  }
+}
+
+void TIAMToolForm::FillMeteoCombos() {
+  FillMeteoItems();
+  TListeObjetsPV* list = IAMToolMeteoList();
+  if (fProjectMeteo != nullptr) {
+    fMeteoNo = fProjectMeteoNo;
+    MeteoOfProject = true;
+  } else {
+    // No project: the meteo used last, else the first of the list. One that cannot be read is passed over in
+    // silence (the user chose none yet): the loss pages stay empty until a meteo is chosen.
+    MeteoOfProject = false;
+    const int last = InitVar ? InitVar->LastMeteo : 0;
+    const int index = fMeteoCombo[0]->findData(last);
+    const int no = index >= 0 ? last : fMeteoCombo[0]->count() > 0 ? fMeteoCombo[0]->itemData(0).toInt() : 0;
+    tErrorRec rec;
+    if (std::unique_ptr<TMeteo> meteo = IAMToolLoadMeteo(list, no, rec)) {
+      TMeteo* m = meteo.get();
+      UseMeteo(m, std::move(meteo));
+      fMeteoNo = no;
+    }
+  }
+  ShowMeteoSelection();
+}
+
+void TIAMToolForm::ShowMeteoSelection() {
+  for (int k = 0; k < kIAMToolMeteoPages; ++k) {
+    const QSignalBlocker block(fMeteoCombo[k]);
+    fMeteoCombo[k]->setCurrentIndex(fMeteoCombo[k]->findData(fMeteoNo));
+    fMeteoProjectCheckB[k]->setEnabled(fProjectMeteo != nullptr);
+  }
+}
+
+void TIAMToolForm::UseMeteo(TMeteo* aMeteo, std::unique_ptr<TMeteo> aOwn) {
+  // The plots leave the old meteo before it may be freed.
+  fBeamDistribImage->SetPlot(nullptr);
+  fGlobDistribImage->SetPlot(nullptr);
+  fBeamDistribPlot.reset();
+  fGlobDistribPlot.reset();
+  fMeteo = aMeteo;
+  fBeamPlot->Meteo = aMeteo;
+  fGlobPlot->Meteo = aMeteo;
+  fOwnMeteo = std::move(aOwn);
+  // Another object may take the freed one's address: nothing cached on the old meteo answers again.
+  fCache.Invalidate();
+  if (aMeteo == nullptr) return;
+  fBeamDistribPlot = std::make_unique<TBeamDistribPlot>(*aMeteo, 18, 1);
+  fGlobDistribPlot = std::make_unique<TBeamDistribPlot>(*aMeteo, 18, 2);
+  for (TBeamDistribPlot* p : {fBeamDistribPlot.get(), fGlobDistribPlot.get()}) p->ClassesGiven = true;
+  fBeamDistribImage->SetPlot(fBeamDistribPlot.get());
+  fGlobDistribImage->SetPlot(fGlobDistribPlot.get());
+}
+
+void TIAMToolForm::OnChangeMeteo(QComboBox* aCombo, int aIndex) {
+  if (FormReady() && TransferController().RestoreVariables() != 0) {
+    ShowMeteoSelection();
+    return;
+  }
+  const QVariant data = aCombo->itemData(aIndex);
+  if (!data.isValid()) return;
+  const int no = data.toInt();
+  if (no != fMeteoNo || fMeteo == nullptr) {
+    if (fProjectMeteo != nullptr && no == fProjectMeteoNo) {
+      UseMeteo(fProjectMeteo, nullptr);
+    } else {
+      TListeObjetsPV* list = IAMToolMeteoList();
+      tErrorRec rec;
+      std::unique_ptr<TMeteo> meteo = IAMToolLoadMeteo(list, no, rec);
+      if (!meteo) {
+        // The meteo in use stays, and the choice shows it again.
+        const std::string name = list != nullptr && no > 0 ? list->NomFich(no) : std::string();
+        const QString text = QString::fromStdString(name + (rec.EMessage.empty() ? "" : "\n" + rec.EMessage));
+        if (TellMeteoError)
+          TellMeteoError(text);
+        else
+          QMessageBox::warning(this, UiText("Error"), text);
+        // The reading may have set the file aside and read the list again: its numbers are taken again.
+        FillMeteoItems();
+        if (fMeteo != nullptr && fMeteo != fProjectMeteo && list != nullptr)
+          fMeteoNo = list->NoObjetFich(fMeteo->NomF);
+        else if (fMeteo != nullptr)
+          fMeteoNo = fProjectMeteoNo;
+        ShowMeteoSelection();
+        return;
+      }
+      TMeteo* m = meteo.get();
+      UseMeteo(m, std::move(meteo));
+    }
+    fMeteoNo = no;
+  }
+  MeteoOfProject = fProjectMeteo != nullptr && fMeteoNo == fProjectMeteoNo;
+  ShowMeteoSelection();
+  if (!FormReady()) return;
+  TransferController().SetActualSender(aCombo);
+  StoreVariables();
+}
+
+void TIAMToolForm::OnClickMeteoOfProject() {
+  // Without a project meteo, or already on it, the box only shows the state again.
+  if (fProjectMeteo != nullptr && fMeteoNo != fProjectMeteoNo) {
+    UseMeteo(fProjectMeteo, nullptr);
+    fMeteoNo = fProjectMeteoNo;
+  }
+  MeteoOfProject = fProjectMeteo != nullptr && fMeteoNo == fProjectMeteoNo;
+  ShowMeteoSelection();
+}
+
+void TIAMToolForm::OnChangePage(int aPage) {
+  // The meteo-of-the-project binding follows the page that shows a meteo choice.
+  if (aPage >= kIAMToolFirstMeteoPage && aPage < kIAMToolFirstMeteoPage + kIAMToolMeteoPages)
+    (void)TransferController().MoveControl(kIAMToolMeteoProjectId,
+                                           fMeteoProjectCheckB[aPage - kIAMToolFirstMeteoPage]);
+  TransferController().ClearActualSender();
+  StoreVariables();
 }
 
 // The IAM as it came is kept when the tool is made, before the opening turns a missing law into ASHRAE.
@@ -447,6 +650,7 @@ void TIAMToolForm::StoreYearPage() {
 std::string TIAMToolForm::YearTableText() const {
   const std::string sep = ";";
   std::string s = T("YearlyIAMLosses") + sep + "\r\n";
+  if (fMeteo != nullptr) s += T("MeteoForXX", {fMeteo->SiteM}) + sep + "\r\n";
   s += T("PlaneTilt") + " = " + ReStr(InclPlDlg * 57.29577951308232, 0, 1) + "°" + sep + T("Azimuth") + " = " +
        ReStr(AzimPlDlg * 57.29577951308232, 0, 1) + "°" + sep + "\r\n\n";
   for (const auto& row : fYear) {
@@ -489,6 +693,10 @@ void TIAMToolForm::SetTextLanguage() {
   fDiffuseRadio->setText(UiText("ShowDiffuse", toCapital));
   fAlbedoRadio->setText(UiText("ShowAlbedo", toCapital));
   fTiltLabel->setText(UiText("PlaneTilt", toCapital));
+  for (int k = 0; k < kIAMToolMeteoPages; ++k) {
+    fMeteoLabel[k]->setText(UiText("MeteoData", toCapital));
+    fMeteoProjectCheckB[k]->setText(UiText("MeteoOfProject", toCapital));
+  }
   fAzimLabel->setText(UiText("Azimuth", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));

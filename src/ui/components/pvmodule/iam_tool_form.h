@@ -3,11 +3,15 @@
 // law (ASHRAE, user-defined profile, Fresnel on smooth glass or with AR coating, Sandia) with its points and
 // comparison laws; the loss factor on diffuse or albedo against the plane tilt; the yearly loss factor on beam and on
 // global of the meteo year against the tilt; the yearly table of six IAM functions. The yearly figures come from a
-// cache keyed by the IAM, the meteo and the plane, so a repaint or a page change never runs a year again.
+// cache keyed by the IAM, the meteo and the plane, so a repaint or a page change never runs a year again. The meteo
+// is the project's (borrowed: its plane is given back after every yearly pass) or another file of the meteo list,
+// chosen on any of the three meteo pages and loaded into an object the tool owns.
 // OK keeps the changes (after a question when there are any; an ASHRAE law with b0 = 0.05 leaves as the default
 // law); Cancel, Escape and the close box give the IAM back as it came.
 #include <functional>
 #include <memory>
+
+#include <QString>
 
 #include "components/pv_module/iam_year_table.h"
 #include "ui/components/pvmodule/model_widgets.h"
@@ -40,12 +44,16 @@ class TPVModelImage;
 inline constexpr int kIAMToolModeId = 101, kIAMToolCommentId = 110, kIAMToolB0Id = 111, kIAMToolNGlassId = 112,
                      kIAMToolNARId = 113, kIAMToolIncId = 121, kIAMToolValId = 131, kIAMToolShowId = 151,
                      kIAMToolB01Id = 157, kIAMToolB02Id = 158, kIAMToolDistribId = 201, kIAMToolTiltId = 310,
-                     kIAMToolAzimId = 311, kIAMToolRows = 6;
+                     kIAMToolAzimId = 311, kIAMToolMeteoProjectId = 301, kIAMToolRows = 6;
+// The pages of the meteo choice: beam, global, annual yield.
+inline constexpr int kIAMToolFirstMeteoPage = 2, kIAMToolMeteoPages = 3;
 inline constexpr int kIAMToolHelpTopic = 4810;
 
 class TIAMToolForm : public TFormAnc {
  public:
-  // aMeteo: the meteo year of the loss pages (not owned; null: those pages stay empty).
+  // aMeteo: the project's meteo year (not owned, never changed; null: the open project's, when there is one).
+  // Without it the tool opens on the last meteo of the preferences, else on the first of the list; with no meteo
+  // at all the loss pages stay empty.
   TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo);
   ~TIAMToolForm() override;
   TIAM& IAM() const { return fIAM; }
@@ -65,13 +73,28 @@ class TIAMToolForm : public TFormAnc {
   TBeamDistribPlot* BeamDistribPlot() const { return fBeamDistribPlot.get(); }
   TIAMBeamPlot* BeamLossPlot() const { return fBeamPlot.get(); }
   TBeamDistribPlot* GlobDistribPlot() const { return fGlobDistribPlot.get(); }
+  TIAMBeamPlot* GlobLossPlot() const { return fGlobPlot.get(); }
+  // The meteo in use (the project's or the tool's own), null when none.
+  TMeteo* Meteo() const { return fMeteo; }
+  // The meteo choice of page aPage (2 beam, 3 global, 4 annual yield): its combo box (the item's data is the meteo
+  // list's element number, 0 for the project's meteo when the list lacks it) and its "Meteo of the project" box.
+  QComboBox* MeteoCombo(int aPage) const { return fMeteoCombo[aPage - kIAMToolFirstMeteoPage]; }
+  QCheckBox* MeteoOfProjectCheckB(int aPage) const { return fMeteoProjectCheckB[aPage - kIAMToolFirstMeteoPage]; }
+  // Another meteo chosen in aCombo: loaded (a file that cannot be read is said, and the meteo in use stays), given
+  // to the plots, which compute again once.
+  void OnChangeMeteo(QComboBox* aCombo, int aIndex);
+  // Says that a chosen meteo file cannot be read (tests); unset: a message box.
+  std::function<void(const QString&)> TellMeteoError;
+  // The box ticked: back to the project's meteo; unticked on it, or without a project meteo, nothing changes.
+  void OnClickMeteoOfProject();
+  bool MeteoOfProject = false;
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
   // Answers the question asked by OK on a changed IAM (tests); unset: a message box.
   std::function<bool()> AskKeepChanges;
   // The refresh of the shown page.
   void StoreVariables();
-  // The yearly table as the clipboard takes it.
+  // The yearly table as the clipboard takes it, headed by the meteo and the plane it is for.
   std::string YearTableText() const;
   QPushButton* ReadButton() const { return fReadBtn; }
   QPushButton* SaveButton() const { return fSaveBtn; }
@@ -95,9 +118,23 @@ class TIAMToolForm : public TFormAnc {
  private:
   void StoreIAMPage();
   void StoreYearPage();
+  // The meteo list's files in the three combo boxes (the project's meteo first when the list lacks it).
+  void FillMeteoItems();
+  // The items and the meteo the tool opens on.
+  void FillMeteoCombos();
+  void ShowMeteoSelection();
+  // The plots of the meteo pages on aMeteo (the project's, or aOwn now owned by the tool; null: none).
+  void UseMeteo(TMeteo* aMeteo, std::unique_ptr<TMeteo> aOwn);
+  void OnChangePage(int aPage);
 
   TIAM& fIAM;
-  TMeteo* fMeteo;
+  // The project's meteo (borrowed), the one the tool loaded, and the one in use (one of the two, or null). The own
+  // one lives longer than the plots drawn on it.
+  TMeteo* fProjectMeteo = nullptr;
+  std::unique_ptr<TMeteo> fOwnMeteo;
+  TMeteo* fMeteo = nullptr;
+  // Meteo list numbers: the selection, and the project's meteo (0 when the list lacks it, -1 without one).
+  int fMeteoNo = -1, fProjectMeteoNo = -1;
   std::unique_ptr<TIAM> fIAMIn;
   TIAMYearCache fCache;
   QTabWidget* fPages;
@@ -116,6 +153,9 @@ class TIAMToolForm : public TFormAnc {
   TPVModelImage *fIAMImage, *fDiffuseImage, *fBeamImage, *fGlobImage;
   QLabel* fYear[7][8];
   QLabel* fConditions;
+  QLabel* fMeteoLabel[kIAMToolMeteoPages];
+  QComboBox* fMeteoCombo[kIAMToolMeteoPages];
+  QCheckBox* fMeteoProjectCheckB[kIAMToolMeteoPages];
   QDialogButtonBox* fButtons;
   std::unique_ptr<TIAMToolPlot> fIAMPlot;
   std::unique_ptr<TIAMDiffusePlot> fDiffusePlot;

@@ -15,6 +15,7 @@
 #include "ui/components/pvmodule/model_tabs.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/components/pvmodule/pv_module_page.h"
+#include "ui/components/pvmodule/sandia_page.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
 
 #include <QApplication>
@@ -162,6 +163,19 @@ bool PVModelOptimizeView(TScreenshotEnv& env, const QString& file) {
   return ok;
 }
 
+
+// The Sandia sub-page of the demo's module associated with a Sandia module of the database: the choice's title grid
+// over its box in the header.
+bool PVModelSandiaPage(TScreenshotEnv& env, const QString& file) {
+  TPVModule m;
+  if (!PVModelDemoModule(env, m) || !m.AssociateSandia("Acme Solar AS-240 [2008]").HasNoFatalError()) return false;
+  TPVModulePageHost dlg(&env.Main, m);
+  auto* page = new TAdditionalDataPage(dlg.Pages(), m, dlg.TransferController());
+  dlg.AddPage(page, QStringLiteral("Additional Data"));
+  dlg.show();
+  page->SubPages()->setCurrentWidget(page->Sandia());
+  return ScreenshotGrab(dlg, file);
+}
 }  // namespace
 
 void AddPVModelScreenshots(TScreenshotTable& bTable) {
@@ -175,6 +189,7 @@ void AddPVModelScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("pv_module_iam"), PVModelAdditionalPage(3)});
   bTable.push_back({QStringLiteral("pv_module_secondary"), PVModelAdditionalPage(4)});
   bTable.push_back({QStringLiteral("pv_module_degradation"), PVModelAdditionalPage(5)});
+  bTable.push_back({QStringLiteral("pv_module_sandia"), PVModelSandiaPage});
   bTable.push_back({QStringLiteral("iam_tool"), PVModelIAMTool(0)});
   bTable.push_back({QStringLiteral("iam_tool_diffuse"), PVModelIAMTool(1)});
   bTable.push_back({QStringLiteral("iam_tool_beam"), PVModelIAMTool(2)});

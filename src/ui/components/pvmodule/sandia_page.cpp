@@ -1,14 +1,26 @@
 #include "ui/components/pvmodule/sandia_page.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include "base/databases/database_list.h"
 
 #include "components/pv_module/pv_module.h"
 #include "base/objects/sort_object.h"
@@ -20,6 +32,134 @@
 #include "util/text/number_format.h"
 
 namespace tarvik::ui {
+
+namespace {
+
+// The closed box shows its current row in the title grid's columns, as the open list does.
+class TSandiaChoiceCombo : public QComboBox {
+ public:
+  explicit TSandiaChoiceCombo(QWidget* aParent) : QComboBox(aParent) {}
+  std::vector<int> Widths;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    p.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    const int row = currentIndex();
+    if (row < 0 || model() == nullptr) return;
+    const int nCol = std::min(model()->columnCount(), static_cast<int>(Widths.size()));
+    int x = field.left();
+    for (int c = 0; c < nCol && x < field.right(); ++c) {
+      const int right = c + 1 == nCol ? field.right() : std::min(field.right(), x + Widths[static_cast<size_t>(c)]);
+      const QRect r(x + 2, field.top(), std::max(0, right - x - 4), field.height());
+      const QString text = model()->index(row, c).data().toString();
+      p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
+      x = right;
+    }
+  }
+};
+
+}  // namespace
+
+TSandiaChoice::TSandiaChoice(QWidget* aParent) : QWidget(aParent) {
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  fTitles = new QStandardItemModel(this);
+  fGrid = new QHeaderView(Qt::Horizontal, this);
+  fGrid->setObjectName(QStringLiteral("SandiaStringGrid"));
+  fGrid->setModel(fTitles);
+  fGrid->setSectionsClickable(false);
+  fGrid->setStretchLastSection(false);
+  // One line of titles (a header alone would take the height of the row it stands in).
+  fGrid->setFixedHeight(fGrid->fontMetrics().height() + 8);
+  fRows = new QStandardItemModel(this);
+  auto* combo = new TSandiaChoiceCombo(this);
+  combo->setObjectName(QStringLiteral("SandiaAssocComboB"));
+  fCombo = combo;
+  fCombo->setModel(fRows);
+  fView = new QTreeView(fCombo);
+  fView->setHeaderHidden(true);
+  fView->setRootIsDecorated(false);
+  fView->setUniformRowHeights(true);
+  fView->setAllColumnsShowFocus(true);
+  fView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  fView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fCombo->setView(fView);
+  v->addWidget(fGrid);
+  v->addWidget(fCombo);
+  connect(fGrid, &QHeaderView::sectionResized, this, [this] { ApplyWidths(); });
+}
+
+void TSandiaChoice::Fill(const TListColBox& aBox, int aCurrent) {
+  const int nCol = std::max(1, aBox.NColDef);
+  {
+    const QSignalBlocker block(fCombo);
+    fTitles->clear();
+    fRows->clear();
+    QStringList titles;
+    for (int c = 0; c < nCol; ++c)
+      titles << (c < static_cast<int>(aBox.Titles.size()) ? QString::fromStdString(aBox.Titles[static_cast<size_t>(c)]).trimmed()
+                                                           : QString());
+    fTitles->setColumnCount(nCol);
+    fTitles->setHorizontalHeaderLabels(titles);
+    fRows->setColumnCount(nCol);
+    int current = 0;
+    for (const TListItem& item : aBox.Items) {
+      QStringList fields = QString::fromStdString(item.Text).split(QLatin1Char(';'));
+      QList<QStandardItem*> cells;
+      for (int c = 0; c < nCol; ++c) {
+        auto* cell = new QStandardItem(c < fields.size() ? fields[c].trimmed() : QString());
+        cell->setData(item.Object, Qt::UserRole);
+        cells << cell;
+      }
+      if (item.Object == aCurrent && aCurrent > 0) current = fRows->rowCount();
+      fRows->appendRow(cells);
+    }
+    fCombo->setCurrentIndex(fRows->rowCount() > 0 ? current : -1);
+  }
+  // Each column as wide as the list asks, or as its widest text when that is wider: no value is cut short.
+  const QFontMetrics fm = fCombo->fontMetrics();
+  for (int c = 0; c < nCol; ++c) {
+    const int asked = c + 1 < static_cast<int>(aBox.ColWidths.size()) ? aBox.ColWidths[static_cast<size_t>(c) + 1] : 0;
+    int w = std::max(asked > 0 ? asked : 80, fGrid->sectionSizeHint(c));
+    for (int r = 0; r < fRows->rowCount(); ++r) w = std::max(w, fm.horizontalAdvance(Cell(r, c)) + 12);
+    fGrid->resizeSection(c, w);
+  }
+  ApplyWidths();
+}
+
+int TSandiaChoice::ColumnCount() const { return fRows->columnCount(); }
+
+int TSandiaChoice::ObjectOfRow(int aRow) const {
+  if (aRow < 0 || aRow >= fRows->rowCount()) return 0;
+  return fRows->index(aRow, 0).data(Qt::UserRole).toInt();
+}
+
+QString TSandiaChoice::Cell(int aRow, int aColumn) const { return fRows->index(aRow, aColumn).data().toString(); }
+
+std::vector<int> TSandiaChoice::ColumnWidths() const {
+  std::vector<int> w;
+  for (int c = 0; c < fTitles->columnCount(); ++c) w.push_back(fGrid->sectionSize(c));
+  return w;
+}
+
+void TSandiaChoice::ApplyWidths() {
+  const std::vector<int> w = ColumnWidths();
+  for (int c = 0; c < static_cast<int>(w.size()); ++c) fView->setColumnWidth(c, w[static_cast<size_t>(c)]);
+  static_cast<TSandiaChoiceCombo*>(fCombo)->Widths = w;
+  // The box, its list and the grid as wide as the columns (and the box's arrow).
+  const int total = std::accumulate(w.begin(), w.end(), 0);
+  fGrid->setMinimumWidth(total);
+  fCombo->setMinimumWidth(total + 24);
+  fView->setMinimumWidth(total);
+  fCombo->update();
+}
 
 TSandiaRowShow SandiaRowShow(double aDiff, double aShowAbove, double aRedAbove) {
   TSandiaRowShow s;

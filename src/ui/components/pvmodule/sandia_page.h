@@ -4,16 +4,24 @@
 // in orange or red by how much), the share of the Sandia air-mass correction used in comparisons, and the Sandia
 // air-mass and incidence-angle corrections.
 #include <memory>
+#include <vector>
+
+#include <QWidget>
 
 #include "ui/components/pvmodule/model_page.h"
 
 class QCheckBox;
+class QComboBox;
 class QGridLayout;
+class QHeaderView;
 class QLabel;
 class QSlider;
+class QStandardItemModel;
 class QToolButton;
+class QTreeView;
 
 namespace tarvik {
+class TListColBox;
 class TSandiaParamPlot;
 }
 
@@ -37,6 +45,33 @@ enum : int {
   kSandiaRowMuVoc,
   kSandiaRowMuIsc,
   kSandiaRowDiode
+};
+
+// The choice of the Sandia module associated with a module: a title grid over a combo box whose rows, in the list
+// and in the box itself, lie in the grid's columns (manufacturer, model, data source, cells, Pmpp, Vmpp). Dragging
+// a border of the grid gives the rows the new widths.
+class TSandiaChoice : public QWidget {
+ public:
+  explicit TSandiaChoice(QWidget* aParent);
+  // The titles, widths (ColWidths 1..NColDef, pixels) and rows of aBox, in its order; the row carrying element
+  // aCurrent becomes the current one (none found: the first row).
+  void Fill(const TListColBox& aBox, int aCurrent);
+  QComboBox* Combo() const { return fCombo; }
+  QHeaderView* Grid() const { return fGrid; }
+  QTreeView* View() const { return fView; }
+  int ColumnCount() const;
+  // The element number of a row (0 for the empty row or out of range) and the text of one of its columns.
+  int ObjectOfRow(int aRow) const;
+  QString Cell(int aRow, int aColumn) const;
+  std::vector<int> ColumnWidths() const;
+
+ private:
+  void ApplyWidths();
+
+  QHeaderView* fGrid;
+  QStandardItemModel *fTitles, *fRows;
+  QComboBox* fCombo;
+  QTreeView* fView;
 };
 
 // The relative difference d of a row and how it is shown: hidden, orange or red.
