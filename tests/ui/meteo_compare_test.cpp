@@ -17,6 +17,7 @@
 #include "common/yearly_site.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "base/databases/database_list.h"
 #include "ui/framework/plot_form.h"
@@ -134,6 +135,34 @@ TEST(MeteoCompareDialog, AMeteoFileOfTheWorkspaceIsAddedOnce) {
   EXPECT_FALSE(dlg.GlobHAverageVLabel->text().isEmpty());
   EXPECT_EQ(dlg.GlobHRMSVLabel->text(), QStringLiteral("0 kWh/y"));
   EXPECT_TRUE(dlg.Compare().SiteName.rfind("Greensboro", 0) == 0) << dlg.Compare().SiteName;
+  fs::remove(target);
+  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
+}
+
+// A meteo file of the list that can no longer be read is refused with a message: no empty data set is compared.
+TEST(MeteoCompareDialog, AnUnreadableMeteoFileIsRefusedAndTold) {
+  tarvik_testing::EnsureUiApp();
+  namespace fs = std::filesystem;
+  const fs::path target = fs::path(ObjPVTypeDir(pvMeteo)) / "Spoilt_TMY3.MET";
+  fs::create_directories(target.parent_path());
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", target,
+                fs::copy_options::overwrite_existing);
+  if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
+  TMeteoCompareForm dlg(nullptr);
+  QString told;
+  dlg.Tell = [&](const QString&, const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  int at = -1;
+  for (int i = 0; i < dlg.MeteoCBox->count(); ++i)
+    if (dlg.MeteoCBox->itemText(i).contains(QStringLiteral("Spoilt_TMY3.MET"))) at = i;
+  ASSERT_GE(at, 0);
+  // The file is listed, then spoilt on disk before the user chooses it.
+  std::ofstream(target, std::ios::trunc) << "not a meteo file\n";
+  dlg.MeteoCBox->setCurrentIndex(at);
+  emit dlg.MeteoCBox->activated(at);
+  EXPECT_FALSE(told.isEmpty());
+  QTest::mouseClick(dlg.AddMeteoBtn, Qt::LeftButton);
+  EXPECT_EQ(dlg.CompareSitesListB->topLevelItemCount(), 0);
   fs::remove(target);
   if (TListeObjetsPV* list = CompareList(pvMeteo)) list->FreeAll();
 }

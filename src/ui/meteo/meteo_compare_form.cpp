@@ -66,11 +66,18 @@ bool CompareMaskMatches(const std::string& aName, const std::string& aMask) {
   return !mask.empty() && LowerCaseStr(aName).find(mask) != std::string::npos;
 }
 
-std::unique_ptr<TObjPV> CompareLoad(TListeObjetsPV& aList, int aNoObj) {
+// The element of the list, or nothing when it cannot be read: a loader gives an empty object with a serious error
+// for a file it cannot read, which must not be compared as data. The error's text goes to aWhy.
+std::unique_ptr<TObjPV> CompareLoad(TListeObjetsPV& aList, int aNoObj, std::string* aWhy = nullptr) {
   std::unique_ptr<TObjPV> obj;
   aList.NoObjet = aNoObj;
-  if (auto* sites = dynamic_cast<TListeLieuGeogr*>(&aList)) (void)sites->LoadCurrentSite(obj);
-  else (void)LoadObjPV(aList, obj);
+  tErrorRec rec;
+  if (auto* sites = dynamic_cast<TListeLieuGeogr*>(&aList)) rec = sites->LoadCurrentSite(obj);
+  else rec = LoadObjPV(aList, obj);
+  if (rec.GetSeverity() >= esSerious) {
+    if (aWhy) *aWhy = rec.EMessage.empty() ? std::string("the file cannot be read") : rec.EMessage;
+    return nullptr;
+  }
   return obj;
 }
 
@@ -352,7 +359,9 @@ void TMeteoCompareForm::OnChangeMeteoFile() {
   TListeObjetsPV* list = CompareList(pvMeteo);
   const int k = MeteoCBox->currentData().toInt();
   if (!list || k <= 0) return;
-  fMeteoDB = CompareCast<TMeteo>(CompareLoad(*list, k));
+  std::string why;
+  fMeteoDB = CompareCast<TMeteo>(CompareLoad(*list, k, &why));
+  if (!why.empty() && Tell) Tell(UiText("Error", toCapital), QString::fromStdString(why));
   if (InitVar) InitVar->LastMeteo = k;
   if (fMeteoDB) fCompare.SiteName = fMeteoDB->SiteM;
   if (FormReady()) Refresh();
