@@ -177,6 +177,27 @@ void BM_AgeingStudy(benchmark::State& state) {
 BENCHMARK(BM_AgeingStudy)->Args({1, 1})->Args({25, 1})->Args({25, 2})->Args({25, 4})->Args({25, 8})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// An ageing study of the demo's trackers (.VC3) over 10 years on one thread: every year's run has the variant's
+// geometry, so the diffuse factors of its seven tracker positions are integrated by the first year only.
+void BM_AgeingStudyTrackers(benchmark::State& state) {
+  TToolsDemo& d = ToolsDemo();
+  std::unique_ptr<TVCalcul> variant;
+  if (!d.Ok || !TVCalcul::LoadVariant("VC3", d.Variant->Projet, variant).HasNoFatalError()) {
+    state.SkipWithError("demo variant not found");
+    return;
+  }
+  TAgingTool tool;
+  tool.BuildSingleSeries("", 10, 1);
+  TAgingRunOptions o;
+  o.Threads = 1;
+  for (auto _ : state) {
+    const TAgingStudyResult r = RunAgingStudy(*variant, tool, o);
+    if (r.Result.HasErrorOrWarning()) state.SkipWithError(r.Result.EMessage.c_str());
+  }
+  state.counters["E_Grid_year1_kWh"] = tool.fSimulSpecList.empty() ? 0.0 : tool.fSimulSpecList[0].E_Grid;
+}
+BENCHMARK(BM_AgeingStudyTrackers)->Unit(benchmark::kMillisecond);
+
 // Arguments: the threads; 8 tilts x 8 azimuths. speedup: against the scan on one thread in this run.
 void BM_Scan64(benchmark::State& state) {
   TToolsDemo& d = ToolsDemo();

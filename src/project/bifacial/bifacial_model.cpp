@@ -1,6 +1,7 @@
 #include "project/bifacial/bifacial_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -26,20 +27,43 @@ constexpr double kBmTolAngle = 0.008726645;  // half a degree
 // The sky grids: height bands and azimuth sectors of the ground points' integrals and of the rear face's.
 constexpr int kBmGroundNH = 30, kBmGroundNAz = 45;
 constexpr int kBmRearNH = 90, kBmRearNAz = 24;
+// The most ground points whose hour values the trackers' sum computes on the stack (a run has 60).
+constexpr size_t kTrkPointsOnStack = 256;
 
-double BmWrap(double aX, double aPitch) {
+// BifiWrapToPitch beyond a pitch either side (below -P or from 2P on): the binary long division fmod does, |x| less
+// the pitch times each power of two that fits, largest first. Each subtraction takes m from a value in [m, 2m),
+// which is exact (the two within a factor 2), so the remainder is the exact one, as fmod's; it keeps the sign of x,
+// a zero one included. Out of line: the hour's loop over the ground points mostly stays within the quick ranges.
+[[gnu::noinline]] double WrapFar(double aX, double aPitch) {
+  const double ax = std::fabs(aX);
+  double r = 0;
+  if (ax < 0x1p40 * aPitch) {
+    double m = aPitch;
+    while (m * 2 <= ax) m *= 2;
+    r = ax;
+    for (; m >= aPitch; m *= 0.5)
+      if (r >= m) r -= m;
+    if (aX < 0) r = -r;
+  } else {
+    r = std::fmod(aX, aPitch);
+  }
+  if (r < 0) r += aPitch;
+  return r;
+}
+
+inline double BmWrap(double aX, double aPitch) {
   if (aPitch <= 1e-9) return aX;
   // Within a pitch either side, the remainder without the division: x - P is exact for P <= x < 2P (the two
   // within a factor 2 of each other), and the remainder of |x| < P is x itself; the same values as fmod.
   if (aX >= 0 && aX < aPitch) return aX;
   if (aX >= aPitch && aX < 2 * aPitch) return aX - aPitch;
   if (aX < 0 && aX > -aPitch) return aX + aPitch;
-  double r = std::fmod(aX, aPitch);
-  if (r < 0) r += aPitch;
-  return r;
+  return WrapFar(aX, aPitch);
 }
 
 }  // namespace
+
+double BifiWrapToPitch(double aX, double aPitch) { return BmWrap(aX, aPitch); }
 
 // ---- TGroundPoint ----
 
@@ -156,6 +180,7 @@ void TBiFacialShedModel::CopyInst(const TObjPV& aSource) {
   fCumFront.clear();
   fPreparedTransm = -1;
   fTrkPts.clear();
+  fTrkByPiece.clear();
   fTrkNPts = 0;
 }
 
@@ -709,6 +734,7 @@ void TBiFacialShedModel::CalculGroundPoints(bool aSimul) {
   fSkyTables.shrink_to_fit();
   fPreparedTransm = -1;
   fTrkPts.clear();
+  fTrkByPiece.clear();
   fTrkNPts = 0;
 }
 
@@ -790,6 +816,7 @@ bool TBiFacialShedModel::InWindow(const TSkyWindow& aWindow, double aX, double a
 
 void TBiFacialShedModel::PrepareTrackerTable() {
   fTrkPts.clear();
+  fTrkByPiece.clear();
   fTrkNPts = 0;
   if (!IsTrackersKind() || GroundPoints.empty() || !GroundPoints[0].pDiffuseAccept) return;
   const TProfile& first = *GroundPoints[0].pDiffuseAccept;
@@ -812,6 +839,19 @@ void TBiFacialShedModel::PrepareTrackerTable() {
   fTrkPts = std::move(pts);
   fTrkNPts = nk;
   fTrkMode = first.Mode;
+  const size_t n = GroundPoints.size(), nks = static_cast<size_t>(nk);
+  fTrkByPiece.assign(nks * 12 * n, 0.0);
+  for (size_t at = 0; at < nks; ++at)
+    for (size_t j = 0; j < 3; ++j) {
+      double* c = fTrkByPiece.data() + (at * 3 + j) * 4 * n;
+      for (size_t k = 0; k < n; ++k) {
+        const TProfilePoint& q = fTrkPts[(3 * k + j) * nks + at];
+        c[k] = q.Y;
+        c[n + k] = q.A;
+        c[2 * n + k] = q.B;
+        c[3 * n + k] = q.C;
+      }
+    }
 }
 
 void TBiFacialShedModel::PrepareHourSums(double aT) {
@@ -863,6 +903,39 @@ void TBiFacialShedModel::SumReflectedFromPoints(double aAngPrf, double aPhi, dou
       const double pitch = fOrient.Pitch, litBeam = beam, shadedBeam = beam * aT;
       const bool withBeam = beam > 4;
       double sumBack = 0, sumFront = 0;  // summed in locals: the outputs may alias
+      if (inner && n <= kTrkPointsOnStack && fTrkByPiece.size() == static_cast<size_t>(12 * fTrkNPts) * n) {
+        // The three values of every point first (the pieces share their abscissa: one dx for all), each as the
+        // loop below computes it; then the sums in the points' order.
+        const double dx = x - p[at].X;
+        std::array<double, 3 * kTrkPointsOnStack> v;
+        const double* coef = fTrkByPiece.data() + static_cast<size_t>(at) * 12 * n;
+        for (size_t j = 0; j < 3; ++j) {
+          const double *cy = coef + j * 4 * n, *ca = cy + n, *cb = ca + n, *cc = cb + n;
+          double* out = v.data() + j * n;
+          for (size_t k = 0; k < n; ++k) out[k] = cy[k] + ((ca[k] * dx + cb[k]) * dx + cc[k]) * dx;
+        }
+        for (size_t k = 0; k < n; ++k) {
+          const double d = v[k];
+          double b = 0;
+          if (withBeam) {
+            bool lit = false;
+            if (win.Exact) {
+              lit = IsSkyVisible(GroundPoints[k].X, aAngPrf);
+            } else {
+              const double xw = BmWrap(GroundPoints[k].X - win.Shift, pitch);
+              lit = xw >= win.Lo && xw <= win.Hi;
+            }
+            b = lit ? litBeam : shadedBeam;
+          }
+          const double e = (b + aDiffH * (d + aT * (1 - d))) * aAlbedo;
+          sumBack += e * v[n + k];
+          sumFront += e * v[2 * n + k];
+        }
+        bBack = sumBack;
+        bFront = sumFront;
+        self.fOrient.InstPhi = saved;
+        return;
+      }
       for (const TGroundPoint& g : GroundPoints) {
         const double d = value(p);
         double b = 0;
@@ -1344,6 +1417,7 @@ void TBiFacialShedModel::RestoreInit(const TBiFacialInitValue& a) {
   SetIAMMode(a.IAMMode);
   fPreparedTransm = -1;
   fTrkPts.clear();
+  fTrkByPiece.clear();
   fTrkNPts = 0;
 }
 

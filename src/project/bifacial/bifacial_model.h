@@ -45,6 +45,11 @@ inline constexpr double kBifiDeg = 0.01745329;     // degrees to radians, as the
 inline constexpr double kBifiHalfPi = 1.57079633;  // right angle of the cross-section's profile angles
 inline constexpr double kBifiUndef = -9999;
 
+// A position across the rows brought into the pitch [0, aPitch) (aX itself for a pitch of 1e-9 m or less): the
+// values of std::fmod followed by adding the pitch to a negative remainder, to the last bit (fmod's remainder is
+// exact, and so is the reduction here), without fmod's cost in the hour's loop over the ground points.
+double BifiWrapToPitch(double aX, double aPitch);
+
 // One sampling point of the ground within one pitch.
 class TGroundPoint {
  public:
@@ -273,6 +278,9 @@ class TBiFacialShedModel : public TObjPV, public TBiFacialRows {
   // the compiled points from (3 k + j) fTrkNPts on), built once per geometry when all of them share their X (the
   // sampled rotations): the hour finds the rotation's piece once for every point instead of once per profile.
   std::vector<TProfilePoint> fTrkPts;
+  // The same coefficients by piece, then profile, then coefficient (Y, A, B, C), then point: the three values of
+  // every point at one rotation computed in loops over consecutive points, which the compiler runs two at a time.
+  std::vector<double> fTrkByPiece;
   int32_t fTrkNPts = 0;
   int fTrkMode = 0;
   void PrepareTrackerTable();

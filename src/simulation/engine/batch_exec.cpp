@@ -149,6 +149,7 @@ void TBatchExecution::PrepareLine(TLine& bLine) {
   tErrorRec rec = PrepareVariantRun(*bLine.Work, bLine.Source, fShareHistos ? &fHistos : nullptr);
   if (bLine.Source.Objects.VarList == nullptr && rec.HasNoFatalError())
     rec.SetError(efSIM_InitSimulData, {}, "variant", "no variables");
+  if (fShareDiffuse) bLine.Source.Objects.DiffuseShare = &fDiffuse;
   bLine.Errors.AddAndClear(rec);
   bLine.Simulate = bLine.Errors.HasNoFatalError();
 }
@@ -401,6 +402,8 @@ TBatchExecResult TBatchExecution::ExecBatch(const TBatchExecOptions& aOptions) {
   // Lines that move no part of the plane's irradiance (plane, site, meteo) share one filling of its histograms.
   const std::vector<tParIdent> columns = fTable.UserParams();
   fShareHistos = std::none_of(columns.begin(), columns.end(), ParMovesPlaneIrradiance);
+  // Lines that change nothing the sky and ground integrals read share one computation of the diffuse factors.
+  fShareDiffuse = std::none_of(columns.begin(), columns.end(), ParMovesDiffuseFactors);
   RunLines(lines, aOptions, out);
   if (fAbort.load()) {
     out.BatchErrors.Add(efBTM_BatchAbortedByUser, {});

@@ -24,6 +24,7 @@
 #include "project/batch/batch_simul.h"
 #include "project/array_yield/irradiance_histogram.h"
 #include "project/batch/batch_table.h"
+#include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/simulation_handling.h"
 #include "util/core/error_list.h"
 #include "util/core/worker_thread.h"
@@ -115,6 +116,8 @@ class TBatchExecution {
   std::mutex fTableMutex;
   TGlobPHistoShare fHistos;
   bool fShareHistos = false;
+  TDiffuseFactorsShare fDiffuse;
+  bool fShareDiffuse = false;
   std::atomic<bool> fAbort{false};
   std::function<bool()> fAbortRequested;
   std::function<void(const std::string&, TVCalcul&, const TRunObjects&, TVarSimulList&)> fPrintLineReport;

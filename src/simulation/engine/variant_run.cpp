@@ -25,6 +25,7 @@
 #include "project/variant/vcalcul_mes.h"
 #include "project/vendor/huawei.h"
 #include "shading/scene/shd_scene.h"
+#include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/eco_end_of_run.h"
 #include "simulation/output/pr_temp_corrected.h"
 #include "simulation/output/simul_fich.h"
@@ -547,8 +548,13 @@ void TVariantRun::DiffuseIntegrals(TSimulation& aRun) {
   if (aRun.HasHandlers()) {
     (void)aRun.CallHandlers(0, aRun.fActualProgressFrac, stage, {});
     aRun.fChildProgressMessage = stage;
-    O.Variant->CalculFacteursDiffus(O.Variant->IsTrackingShd(),
-                                    TProgressEvent(&aRun, &TSimulation::ChildUpdateProgress));
+    const TProgressEvent progress(&aRun, &TSimulation::ChildUpdateProgress);
+    if (O.DiffuseShare != nullptr)
+      O.DiffuseShare->Fill(*O.Variant, O.Variant->IsTrackingShd(), progress);
+    else
+      O.Variant->CalculFacteursDiffus(O.Variant->IsTrackingShd(), progress);
+  } else if (O.DiffuseShare != nullptr) {
+    O.DiffuseShare->Fill(*O.Variant, O.Variant->IsTrackingShd());
   } else {
     O.Variant->CalculFacteursDiffus();
   }

@@ -33,6 +33,7 @@
 
 namespace tarvik {
 
+class TDiffuseFactorsShare;
 class TGeoSite;
 class THorizon;
 class TGridStorage;
@@ -89,6 +90,9 @@ struct TRunObjects {
   // The diffuse and albedo factors of the orientation being computed: the variant's, looked up for each prepared
   // orientation and plane position; without a variant, those given here stand for every orientation.
   TDiffuseFactors Diffuse;
+  // The variant's diffuse factors are those of the other runs of a study with its geometry: integrated by the first
+  // of them, given to the others (none: the run integrates them itself).
+  TDiffuseFactorsShare* DiffuseShare = nullptr;
   std::string Comment;
   // The output file of the run (its output bit on), with the objects its header names.
   TSimulFich* OutputDef = nullptr;

@@ -18,6 +18,7 @@
 #include "simulation/engine/variant_source.h"
 #include "simvars/par_simul.h"
 #include "simvars/var_simul_list.h"
+#include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/side_by_side.h"
 #include "tools/runs/tool_run.h"
 #include "util/core/texts.h"
@@ -145,6 +146,8 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
   const std::string prjMeteo = work.Projet ? work.Projet->NomFMeteo : std::string();
   // The runs on the study's own meteo see one plane under one sky: its irradiance histograms are filled once.
   TGlobPHistoShare histos;
+  // Ageing changes no geometry (a year's meteo, its wear, its year): the diffuse factors are computed once.
+  TDiffuseFactorsShare diffuse;
 
   auto runOne = [&](size_t i, double& bSOWCycl, double& bSOWStat) {
     TSimulSpec& simulYear = bTool.fSimulSpecList[i];
@@ -176,7 +179,7 @@ TAgingStudyResult RunAgingStudy(const TVCalcul& aVariant, TAgingTool& bTool, con
                                          simulYear.SOWCyclEnd = L.Contains(viSOWCycl) ? L.GetValHSim(viSOWCycl) : 1.0;
                                          simulYear.SOWStatEnd = L.Contains(viSOWStat) ? L.GetValHSim(viSOWStat) : 1.0;
                                        },
-                                       ownMeteo ? nullptr : &histos);
+                                       ownMeteo ? nullptr : &histos, &diffuse);
       if (o.Simulated) {
         bSOWCycl = simulYear.SOWCyclEnd;
         bSOWStat = simulYear.SOWStatEnd;

@@ -49,7 +49,7 @@ void PrepareToolWork(TToolCopy& bCopy) {
 
 bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,
                       bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults,
-                      TGlobPHistoShare* aHistos) {
+                      TGlobPHistoShare* aHistos, TDiffuseFactorsShare* aDiffuse) {
   bAborted = false;
   if (aAbort.Flag.load()) {
     bAborted = true;
@@ -64,6 +64,7 @@ bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string&
   bErrors.AddAndClear(rec);
   if (!bErrors.HasNoFatalError()) return false;
   source.Objects.OutputDef = nullptr;  // a tool's runs write no hourly file
+  source.Objects.DiffuseShare = aDiffuse;
   TVariantRun run(source.Objects);
   TSimulation sim(run);
   TToolAbortWatch watch{&aAbort};

@@ -10,6 +10,7 @@
 
 namespace tarvik {
 
+class TDiffuseFactorsShare;
 class TGlobPHistoShare;
 class TProjet;
 class TVCalcul;
@@ -38,9 +39,10 @@ struct TToolAbort {
 // Checks the copy (project, variant), prepares and simulates it over its period; the run's messages go to
 // bErrors. On success aTakeResults receives the run's variable list and true is answered. bAborted tells an
 // abort (the copy then has no results). aHistos, when given, fills the array's plane-irradiance histograms for
-// copies that all see the work copy's plane, site and meteo (once for all of them).
+// copies that all see the work copy's plane, site and meteo (once for all of them); aDiffuse, when given, gives
+// the variant the diffuse factors of copies that all have the work copy's geometry (computed by the first).
 bool SimulateToolCopy(TVCalcul& aVariant, TToolAbort& aAbort, const std::string& aIdent, TErrorList& bErrors,
                       bool& bAborted, const std::function<void(TVarSimulList&)>& aTakeResults,
-                      TGlobPHistoShare* aHistos = nullptr);
+                      TGlobPHistoShare* aHistos = nullptr, TDiffuseFactorsShare* aDiffuse = nullptr);
 
 }  // namespace tarvik

@@ -7,6 +7,7 @@
 #include "project/variant/vcalcul.h"
 #include "simvars/par_simul.h"
 #include "simvars/var_simul_list.h"
+#include "simulation/engine/diffuse_share.h"
 #include "simulation/engine/side_by_side.h"
 #include "tools/runs/tool_run.h"
 
@@ -37,6 +38,8 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
   PrepareToolWork(work);
   // Steps that leave the plane, the site and the meteo as they are share one filling of the irradiance histograms.
   TGlobPHistoShare histos;
+  // Steps that change nothing the sky and ground integrals read share one computation of the diffuse factors.
+  TDiffuseFactorsShare diffuse;
   RunPiecesSideBySide(aOptions.Threads, bSteps.size(), [&](size_t i) {
     TOptiScanStep& step = bSteps[i];
     TErrorList& errors = out.StepErrors[i];
@@ -58,9 +61,11 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
         errors.AddAndClear(rec);
       }
       bool aborted = false;
-      bool ownPlane = false;
-      for (const auto& [id, value] : step.Parameters)
+      bool ownPlane = false, ownGeometry = false;
+      for (const auto& [id, value] : step.Parameters) {
         ownPlane = ownPlane || (!std::isnan(value) && ParMovesPlaneIrradiance(id));
+        ownGeometry = ownGeometry || (!std::isnan(value) && ParMovesDiffuseFactors(id));
+      }
       if (errors.HasNoFatalError())
         simulated[i] = SimulateToolCopy(v, abort, "Step " + std::to_string(i + 1), errors, aborted,
                                         [&](TVarSimulList& L) {
@@ -68,7 +73,7 @@ TScanRunResult RunScanSteps(const TVCalcul& aVariant, std::vector<TOptiScanStep>
                                             if (L.Contains(s.VarID) || s.VarID == viEUseful)
                                               step.SetResult(s.VarID, L.ValueN(s.VarID, 14, vaYear, s.UnitID, 1.0));
                                         },
-                                        ownPlane ? nullptr : &histos);
+                                        ownPlane ? nullptr : &histos, ownGeometry ? nullptr : &diffuse);
     }
     std::lock_guard<std::mutex> lock(progressMutex);
     ++done;

@@ -3,12 +3,21 @@
 // of its months, a tilted plane gains over the horizontal, and nothing is recomputed while the geometry stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/test_paths.h"
 #include "meteo/meteo.h"
 #include "project/bifacial/bifacial.h"
+#include "project/bifacial/bifacial_model.h"
+#include "site/geo_site.h"
+#include "site/orient_calc.h"
+#include "site/sun_position.h"
+#include "util/text/dates.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
 
@@ -64,6 +73,83 @@ TEST(BifacialYear, MonthlySumsOfTheMeteoFile) {
   // Without meteo: the sums are empty.
   b.CalculYearHourly(nullptr, &met.SiteMet, true);
   EXPECT_EQ(b.GlobHorMonth[13], 0);
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// FNV-1a over the bit patterns of the values: any change of any bit changes the digest.
+struct TBitDigest {
+  uint64_t H = 14695981039346656037ull;
+  void Add(double aValue) {
+    uint64_t bits = std::bit_cast<uint64_t>(aValue);
+    for (int k = 0; k < 8; ++k) {
+      H ^= bits & 0xffu;
+      H *= 1099511628211ull;
+      bits >>= 8;
+    }
+  }
+};
+
+// The stage's year for the demo's rows (pitch 5 m, width 2 m, lower edge 1.5 m), as sheds at 25 degrees or as
+// trackers turning toward the sun, under a year of sun positions at Greensboro with a clear-sky-like split: every
+// hour's ground, reflected, rear and total values folded into one digest. A speed-up of the stage changes how they
+// are reached, never a bit of them; a change meant to move them records the new digests (and says why).
+uint64_t StageYearDigest(bool aTrackers) {
+  TBiFacial b;
+  b.fBifacialModelKind = aTrackers ? bmTrackers2D : bmSheds2D;
+  b.GroundAlbedo = 0.25;
+  b.fBiFacialityFactor = 0.7;
+  b.CreateModels();
+  TBiFacialShedModel* m = b.GetBifiModel();
+  TOrientParams& o = m->OrientParams();
+  o.Pitch = 5;
+  o.CollectorWidth = 2;
+  o.TopBandWidth = o.BottomBandWidth = o.LeftBandWidth = o.RightBandWidth = 0;
+  o.InstTilt = aTrackers ? 0 : 25 * 0.01745329;
+  m->HeightGr = 1.5;
+  b.SimulInitialize(false, false, true);
+  TGeoSite site;
+  site.Latitude = 36.1 * 0.017453292519943295;
+  site.Longitude = -79.95 * 0.017453292519943295;
+  site.TimeZone = -5;
+  TDate d{90, 1, 1, 0, 30, 0};
+  TSunGeom sun(site, d);
+  TBitDigest digest;
+  TBifacialHourOut out;
+  for (int h = 0; h < 8760; ++h) {
+    sun.SetDate(d);
+    TBifacialHourIn in;
+    in.HSol = sun.HSolR;
+    in.AzSol = sun.AzSolR;
+    const double s = std::max(std::sin(in.HSol), 0.0);
+    in.GlobH = 900 * s;
+    in.DiffH = 120 * s;
+    in.BeamH = in.GlobH - in.DiffH;
+    in.GlobEff = in.GlobH;
+    in.DifITrp = in.DiffH * 0.9;
+    in.AlbTrp = in.GlobH * 0.01;
+    in.Month = d.Month;
+    in.HasPlane = true;
+    in.InclPlR = aTrackers ? 0 : 25 * 0.01745329;
+    in.NRows = 0;
+    if (aTrackers && in.HSol > 0)
+      in.PhiAng = TOrientCalc::PhiUnlimTrackerExt(o, ProfileAngle(in.HSol, in.AzSol, o.AxisAzim - kBifiHalfPi), true);
+    digest.Add(b.CalculBifacial(in, out));
+    for (double v : {out.GlobEff, out.GlobGnd, out.ReflLss, out.BkVFLss, out.DifSBak, out.BmIncBk, out.BmSFBak,
+                     out.BIAMFBk, out.BeamBak, out.BackShd, out.GlobBak, out.ReflFrt, out.ReflBck, out.GlobEffTot})
+      digest.Add(v);
+    TDateAddHours(d, 1);
+  }
+  return digest.H;
+}
+
+TEST(BifacialYear, StageYearOfShedsAndTrackersUnchangedToTheLastBit) {
+  EXPECT_EQ(StageYearDigest(false), 0x67502a5131b64da7ull);
+  EXPECT_EQ(StageYearDigest(true), 0xd385f023baf18632ull);
 }
 
 }  // namespace
