@@ -33,6 +33,7 @@
 #include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/modulelayout/ml_print_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/report/report_preview_form.h"
 #include "module_layout_test_fixture.h"
@@ -328,25 +329,38 @@ TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndC
   EXPECT_EQ(Layout().NoMLTableSel, 2);
 }
 
-// Print previews the layout as a report; a layout without a print page of its own prints the tables of the
-// orientation shown (the four rows, drawn in their strings' colours on the page), and keeps no page afterwards.
+// Print opens the print dialog, whose Print previews the layout as a report: a layout without a print page of its
+// own opens on a page of the tables of the orientation shown (the four rows, drawn in their strings' colours on
+// the page); Cancel there leaves no page, the orientation as the editor showed it, and the editor open.
 TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWere) {
   ASSERT_TRUE(Layout().MLPrintPages.empty());
+  const int32_t orient = Layout().NoOrientSel;
   int pages = 0, coloured = 0;
+  bool dialogSeen = false;
   QTimer::singleShot(0, Dlg.get(), [&] {
-    if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
-      pages = preview->PageCount();
-      const QImage page = preview->RenderPage(1);
-      for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2)
-          if (const QColor c = page.pixelColor(x, y); c.saturation() > 60 && c.value() > 60) ++coloured;
-      preview->close();
-    }
+    auto* print = dynamic_cast<TModuleLayoutPrintForm*>(QApplication::activeModalWidget());
+    if (print == nullptr) return;
+    dialogSeen = true;
+    QTimer::singleShot(0, print, [&] {
+      if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
+        pages = preview->PageCount();
+        const QImage page = preview->RenderPage(1);
+        for (int y = 0; y < page.height(); y += 2)
+          for (int x = 0; x < page.width(); x += 2)
+            if (const QColor c = page.pixelColor(x, y); c.saturation() > 60 && c.value() > 60) ++coloured;
+        preview->close();
+      }
+    });
+    QTest::mouseClick(print->PrintButton(), Qt::LeftButton);
+    print->reject();
   });
   QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialogSeen);
   EXPECT_GE(pages, 1);
   EXPECT_GT(coloured, 200) << "the modules in their strings' colours";
   EXPECT_TRUE(Layout().MLPrintPages.empty());
+  EXPECT_EQ(Layout().NoOrientSel, orient);
+  EXPECT_FALSE(Layout().PaintFromPrintForm);
   EXPECT_TRUE(Dlg->isVisible());
 }
 

@@ -56,6 +56,7 @@
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
+#include "ui/modulelayout/ml_print_form.h"
 #include "ui/modulelayout/ml_string_edits.h"
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/project/orientation_views.h"
@@ -1279,62 +1280,19 @@ void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
   StoreVariables();
 }
 
-namespace {
-
-// The layout's print pages as the report's object.
-class TMLFormLayoutPrint final : public IPrintable {
- public:
-  explicit TMLFormLayoutPrint(TModuleLayout& bLayout) : fLayout(bLayout) {}
-  TPrintOptions GetPrintOptions() const override { return {}; }
-  std::string GetPrintTitle() const override { return T("ModuleLayout", toCapital); }
-  void Print(TPrint& aPrint, const TPrintOptions&, TPrintBlock* aParentBlock) override {
-    if (aPrint.PageCount() == 0) aPrint.AddPage("ModuleLayout", {}, true);
-    (void)PrintModuleLayout(fLayout, aPrint, aParentBlock);
-    fLayout.PaintFromPrintForm = false;
-  }
-
- private:
-  TModuleLayout& fLayout;
-};
-
-}  // namespace
-
 void TModuleLayoutForm::OnClickPrint() {
   if (TransferController().RestoreVariables() != 0) return;
-  const bool ownPage = std::any_of(fLayout.MLPrintPages.begin(), fLayout.MLPrintPages.end(),
-                                   [this](const auto& aPage) { return aPage->IsPageValid(&fLayout); });
-  TMLPrintPage* added = nullptr;
-  if (!ownPage) {
-    auto page = std::make_unique<TMLPrintPage>();
-    page->PageName = T("Page", toCapital) + " 1";
-    page->NoOrientSel = std::max<int32_t>(fLayout.NoOrientSel, 1);
-    for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
-      if (const TMLTable* t = fLayout.MLTable(i);
-          t != nullptr && (fLayout.NOrientEff() <= 1 || t->NoOrient3D == page->NoOrientSel))
-        page->MLTablesSelected.push_back(i);
-    added = page.get();
-    fLayout.MLPrintPages.push_back(std::move(page));
-  }
-  // The pages the editor added for this print only go again, whatever the preview did.
-  struct TDropAdded {
-    TModuleLayout& Layout;
-    TMLPrintPage* Page;
-    ~TDropAdded() {
-      if (Page == nullptr) return;
-      std::erase_if(Layout.MLPrintPages, [this](const auto& aPage) { return aPage.get() == Page; });
-      if (Layout.ActualMLPrintPage == Page) Layout.ActualMLPrintPage = nullptr;
+  // The print pages are defined, and previewed, in their own dialog; its result changes nothing here.
+  {
+    TModuleLayoutPrintForm print(this, fVariant);
+    try {
+      (void)print.Execute();
+    } catch (const std::exception& e) {
+      WriteLogMsg(std::string("ModuleLayoutPrintForm: ") + e.what(), "ModuleLayoutForm", "OpenReportAction", ltErr);
+      throw;
     }
-  } drop{fLayout, added};
-  TPrint print(fVariant.NomF + "-ModuleLayout", T("ModuleLayout", toCapital));
-  TMLFormLayoutPrint layout(fLayout);
-  print.SetPrintObject(&layout);
-  TReportPreviewForm preview(this);
-  try {
-    (void)preview.Execute(this, print, &fVariant);
-  } catch (const std::exception& e) {
-    WriteLogMsg(std::string("ModuleLayoutPrintForm: ") + e.what(), "ModuleLayoutForm", "OpenReportAction", ltErr);
-    throw;
   }
+  // The dialog placed the tables as the report does: the drawing is fitted to them again.
   fFitPlot = true;
   StoreVariables();
 }

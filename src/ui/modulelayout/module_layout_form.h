@@ -175,8 +175,8 @@ class TModuleLayoutForm : public TFormAnc {
   // Erase def.: the tables built again from the scene as it was at opening, emptied of modules, strings and
   // shades; the scene no longer computes the electrical shading from the layout.
   QPushButton* EraseButton() const { return fErase; }
-  // Print: the layout's print pages previewed as a report (a failed preview is logged and passed on). Without a
-  // valid page of its own the layout prints, for this once, every table of the orientation shown.
+  // Print: the print dialog over the layout's print pages (TModuleLayoutPrintForm), which previews them; a failure
+  // of the dialog is logged and passed on.
   QPushButton* PrintButton() const { return fPrint; }
   // The shading of one module (table aNoMLTable, module aNoModule, from 1) at the step shown, in its own window
   // beside the editor; a second one takes the first one's place. Opened by a right click on the Shadings 3D page.
