@@ -302,7 +302,11 @@ void TModuleLayoutForm::BuildWindow() {
   mech->addWidget(fill);
   auto* match = new QGroupBox(fPageWidgets[0]);
   match->setObjectName(QStringLiteral("MatchTo3DGroupB"));
-  auto* mBox = new QHBoxLayout(match);
+  auto* mBox = new QVBoxLayout(match);
+  fMatchSel = new QPushButton(UiText("MatchSelection"), match);
+  fMatchSel->setObjectName(QStringLiteral("Match3DSelectionBtn"));
+  mBox->addWidget(fMatchSel);
+  connect(fMatchSel, &QPushButton::clicked, this, [this] { OnMatchSelection(); });
   fMatchAll = new QPushButton(UiText("UiMatchTablesToModules"), match);
   fMatchAll->setObjectName(QStringLiteral("Match3DAllAreaBtn"));
   mBox->addWidget(fMatchAll);
@@ -423,7 +427,7 @@ void TModuleLayoutForm::BuildWindow() {
     // The IV page draws its plot afresh for the input its combo holds.
     if (ActivePage() == tMLPage::IVCurve) {
       fIVPlot->NPaint = 0;
-      OnChangeInvCircuitsCombo();
+      OnChangeInvCircuitsCombo(fInvCircuits);
       return;
     }
     StoreVariables();
@@ -608,6 +612,8 @@ void TModuleLayoutForm::StoreVariables() {
   const bool canEdit = state > mlDefRect || (sel != nullptr && sel->ModLayoutState == mlSetModules);
   for (QPushButton* b : fRowColButtons) b->setEnabled(canEdit);
   fMatchAll->setEnabled(nPlaced == nArray);
+  fMatchSel->setEnabled(nPlaced == nArray);
+  fMatchAll->setVisible(fLayout.NMLTables() > 1);
   if (sel != nullptr) {
     fTableSizes->setText(MLFormMetres(sel->MainWidth, sel->MainHeight));
     fNModTable->setText(QString::number(sel->NModulesDef()) + QLatin1Char(' ') + UiText("Modules"));
@@ -1046,6 +1052,21 @@ void TModuleLayoutForm::OnMatchAll() {
       const tErrorRec r = t->AdjustTableToModules(false);
       if (r.RValue > 0.02) fIs3DModified = true;
     }
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnMatchSelection() {
+  fFitPlot = true;
+  // The tables chosen (the selected one with those gathered by Ctrl), or the only one: each shrinks to its
+  // modules, the other face of a dome with it; a change above 2 cm leaves the scene's field to update.
+  const bool single = fLayout.NMLTables() == 1;
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
+    TMLTable* t = fLayout.MLTable(i);
+    if (t == nullptr || !(single || t->IsSelected || i == fLayout.NoMLTableSel)) continue;
+    if (t->AdjustTableToModules(false).RValue > 0.02) fIs3DModified = true;
+    if (TMLTable* other = fLayout.MLTable(t->NoMLTableAss()); other != nullptr && other != t)
+      (void)other->AdjustTableToModules(false);
+  }
   StoreVariables();
 }
 

@@ -36,6 +36,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -96,6 +97,7 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* SetModulesButton() const { return fSetModules; }
   QPushButton* SuppressModulesButton() const { return fSupprModules; }
   QPushButton* MatchAllButton() const { return fMatchAll; }
+  QPushButton* MatchSelectionButton() const { return fMatchSel; }
   // Whether a table's size changed so that the scene's fields no longer match it.
   bool Is3DModified() const { return fIs3DModified; }
   QPushButton* OkButton() const { return fOk; }
@@ -156,6 +158,11 @@ class TModuleLayoutForm : public TFormAnc {
   // Given the progress window before it runs (tests answer its questions).
   std::function<void(TThreadProgressForm&)> OnProgressWindow;
 
+  // The inverter input whose curves and factors are shown, chosen in either of two boxes with the same lines (a
+  // header per sub-array, a line per input): on the Shadings 3D page and on the IV page; each with arrows to the
+  // line above or below (headers passed over). A choice moves the table selection to the input's first table.
+  QComboBox* ShdInvCircuitsCombo() const { return fShdInvCircuits; }
+  QToolButton* InvCircuitArrow(bool aShadingsPage, bool aUp) const;
   // The IV page: the inverter input chosen, its curves, the step's irradiances and factors.
   QComboBox* InvCircuitsCombo() const { return fInvCircuits; }
   QScrollBar* IVHourScrollBar() const { return fIVHour; }
@@ -200,6 +207,7 @@ class TModuleLayoutForm : public TFormAnc {
   void OnSetModules();
   void OnSuppressModules();
   void OnMatchAll();
+  void OnMatchSelection();
   void OnTableEdit(void (*aEdit)(TModuleLayout&, int32_t));
   void ShowGeneral();
   void RepaintTables();
@@ -229,7 +237,10 @@ class TModuleLayoutForm : public TFormAnc {
   void StoreVarShadings3D();
   void StoreVarIVCurves();
   void FillInvCircuitsComboB();
-  void OnChangeInvCircuitsCombo();
+  // The input of the line chosen in aSender (a header stands for the input after it).
+  void OnChangeInvCircuitsCombo(QComboBox* aSender);
+  // The line above (aUp) or below in both boxes.
+  void OnClickInvCircuitsUpDown(bool aUp);
   void OnClickChangeCurveBtn();
   // The selected table's face selected in the 3D view; the table of the face chosen there selected here.
   void SelectTableIn3DView();
@@ -289,6 +300,7 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* fSetModules = nullptr;
   QPushButton* fSupprModules = nullptr;
   QPushButton* fMatchAll = nullptr;
+  QPushButton* fMatchSel = nullptr;
   bool fIs3DModified = false;
   std::array<QPushButton*, 4> fRowColButtons{};
   QCheckBox* fShowStringNumbers = nullptr;
@@ -324,6 +336,9 @@ class TModuleLayoutForm : public TFormAnc {
   QRadioButton* fShowShdFact = nullptr;
   QRadioButton* fShowRelLoss = nullptr;
   QComboBox* fInvCircuits = nullptr;
+  QComboBox* fShdInvCircuits = nullptr;
+  // The arrows of the two boxes: [page: 0 Shadings 3D, 1 IV][0 up, 1 down].
+  std::array<std::array<QToolButton*, 2>, 2> fInvArrows{};
   QScrollBar* fIVHour = nullptr;
   QPushButton* fPlotIVMode = nullptr;
   QLabel* fIVDiffGlob = nullptr;
