@@ -95,6 +95,28 @@ TEST_F(ModuleLayoutFormTest, OnceEveryModuleIsPlacedTheEditorMovesToTheElectrica
   EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);  // reached before: the editor stays where the user is
 }
 
+// With one table Match selection fits it though it is not selected: 6.064 x 5.09 m for the 15 modules in place of
+// 7 x 6 m. A change of 2 cm or less leaves the scene's field as it is (1.5 cm here).
+TEST_F(ModuleLayoutFormTest, MatchSelectionFitsTheOnlyTableAndSmallChangesLeaveTheScene) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  EXPECT_FALSE(Dlg->MatchAllButton()->isVisible());  // one table: the selection is all of them
+  Layout().MLTable(1)->IsSelected = false;
+  Layout().NoMLTableSel = 0;
+  Click(Dlg->MatchSelectionButton());
+  EXPECT_NEAR(Layout().MLTable(1)->MainWidth, 3 * 2.008 + 2 * 0.02, 1e-6);
+  EXPECT_NEAR(Layout().MLTable(1)->MainHeight, 5 * 1.002 + 4 * 0.02, 1e-6);
+  EXPECT_TRUE(Dlg->Is3DModified());
+  Click(Dlg->OkButton());
+  Layout().MLTable(1)->MainWidth += 0.015;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  Click(Dlg->MatchSelectionButton());
+  EXPECT_NEAR(Layout().MLTable(1)->MainWidth, 3 * 2.008 + 2 * 0.02, 1e-6);
+  EXPECT_FALSE(Dlg->Is3DModified());
+}
+
 TEST_F(ModuleLayoutFormTest, TheFillingTakesTheSpacingAndOrientationTyped) {
   ASSERT_NO_FATAL_FAILURE(Open());
   // Portrait modules 1.002 m wide and 2.008 m high, 0.6 m apart, in 7 x 6 m with 1 cm to spare: n columns take

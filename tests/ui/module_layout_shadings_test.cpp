@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -362,6 +363,70 @@ TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWe
   EXPECT_EQ(Layout().NoOrientSel, orient);
   EXPECT_FALSE(Layout().PaintFromPrintForm);
   EXPECT_TRUE(Dlg->isVisible());
+}
+
+// The Shadings 3D page's inverter input box holds the IV page's lines (the sub-array's header, then the eight
+// inputs) and opens on the input of the selected row. An input chosen there is the IV plot's and takes the table
+// selection to its row (input 5's string 5 lies on row 3); the header stands for the input under it; the arrows go
+// a line up or down in both boxes and stay at the ends.
+TEST_F(ModuleLayoutShadingsTest, TheShadingsPageBoxChoosesTheInverterInputAndItsTable) {
+  QComboBox* shd = Dlg->ShdInvCircuitsCombo();
+  QComboBox* iv = Dlg->InvCircuitsCombo();
+  ASSERT_EQ(shd->count(), 9);
+  ASSERT_EQ(iv->count(), 9);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(shd->itemText(i), iv->itemText(i)) << i;
+    EXPECT_EQ(shd->itemData(i).toInt(), i) << i;  // the header 0, then inputs 1 to 8
+  }
+  EXPECT_TRUE(Dlg->InvCircuitArrow(true, true)->isVisible());
+  EXPECT_EQ(shd->currentIndex(), 1);
+  EXPECT_EQ(Layout().NoInvCircuitSel, 1);
+
+  shd->setCurrentIndex(5);
+  emit shd->activated(5);
+  EXPECT_EQ(Layout().NoInvCircuitSel, 5);
+  EXPECT_EQ(Dlg->IVPlot().InvCircuit, Layout().InvCircuit(5));
+  EXPECT_EQ(Layout().NoMLTableSel, 3);
+  EXPECT_EQ(iv->currentIndex(), 1);  // each box keeps its own line
+
+  shd->setCurrentIndex(0);
+  emit shd->activated(0);
+  EXPECT_EQ(shd->currentIndex(), 1);
+  EXPECT_EQ(iv->currentIndex(), 1);
+  EXPECT_EQ(Layout().NoInvCircuitSel, 1);
+  EXPECT_EQ(Layout().NoMLTableSel, 1);
+
+  QTest::mouseClick(Dlg->InvCircuitArrow(true, true), Qt::LeftButton);
+  EXPECT_EQ(shd->currentIndex(), 1);
+  QTest::mouseClick(Dlg->InvCircuitArrow(true, false), Qt::LeftButton);
+  EXPECT_EQ(shd->currentIndex(), 2);
+  EXPECT_EQ(iv->currentIndex(), 2);
+  EXPECT_EQ(Layout().NoInvCircuitSel, 2);
+  EXPECT_EQ(Layout().NoMLTableSel, 1);  // strings 1 and 2 share row 1
+  for (int i = 0; i < 10; ++i) QTest::mouseClick(Dlg->InvCircuitArrow(true, false), Qt::LeftButton);
+  EXPECT_EQ(shd->currentIndex(), 8);
+  EXPECT_EQ(Layout().NoInvCircuitSel, 8);
+  EXPECT_EQ(Layout().NoMLTableSel, 4);
+  EXPECT_EQ(Dlg->IVPlot().InvCircuit, Layout().InvCircuit(8));
+}
+
+// Match selection fits the selected row and those gathered with it to their modules, and no other row.
+TEST_F(ModuleLayoutShadingsTest, MatchSelectionFitsTheChosenTablesOnly) {
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+  EXPECT_TRUE(Dlg->MatchAllButton()->isVisible());  // four tables
+  ASSERT_TRUE(Dlg->MatchSelectionButton()->isEnabled());
+  std::vector<double> widths;
+  for (int32_t i = 1; i <= 4; ++i) widths.push_back(Layout().MLTable(i)->MainWidth);
+  for (int32_t i : {1, 2, 4}) Layout().MLTable(i)->MainWidth += 0.1;
+  Layout().NoMLTableSel = 2;
+  Layout().MLTable(4)->IsSelected = true;
+  QTest::mouseClick(Dlg->MatchSelectionButton(), Qt::LeftButton);
+  EXPECT_NEAR(Layout().MLTable(1)->MainWidth, widths[0] + 0.1, 1e-9);
+  EXPECT_NEAR(Layout().MLTable(2)->MainWidth, widths[1], 1e-6);
+  EXPECT_NEAR(Layout().MLTable(3)->MainWidth, widths[2], 1e-9);
+  EXPECT_NEAR(Layout().MLTable(4)->MainWidth, widths[3], 1e-6);
+  EXPECT_TRUE(Dlg->Is3DModified());
 }
 
 // A right click on a module of the Shadings 3D page shows that module's shading at the step shown in its own
