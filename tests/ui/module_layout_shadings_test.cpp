@@ -429,6 +429,14 @@ TEST_F(ModuleLayoutShadingsTest, MatchSelectionFitsTheChosenTablesOnly) {
   EXPECT_TRUE(Dlg->Is3DModified());
 }
 
+// Deselect all lets go of the tables gathered with Ctrl.
+TEST_F(ModuleLayoutShadingsTest, DeselectAllLetsGoOfEveryTable) {
+  Layout().MLTable(2)->IsSelected = true;
+  Layout().MLTable(3)->IsSelected = true;
+  Dlg->DeselectAllAction()->trigger();
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_FALSE(Layout().MLTable(i)->IsSelected) << i;
+}
+
 // A right click on a module of the Shadings 3D page shows that module's shading at the step shown in its own
 // window; a second one opens where the first one was left. Leaving the page closes it.
 TEST_F(ModuleLayoutShadingsTest, ARightClickOnAModuleShowsItsShadingInItsOwnWindow) {

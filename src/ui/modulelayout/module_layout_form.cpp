@@ -224,6 +224,11 @@ void TModuleLayoutForm::BuildWindow() {
   gForm->addRow(UiText("UiNumberOfStrings"), fNModParall);
   gForm->addRow(UiText("UiTotalModules"), fNModTot);
   gForm->addRow(UiText("UiNominalPower"), fTotalPower);
+  fTotalArea = value("TotalAreaVLabel");
+  gForm->addRow(UiText("TotalArea", toCapital), fTotalArea);
+  fTileModule = value("TileModuleLabel");
+  fTileModule->setText(UiText("TileModule", toCapital));
+  gForm->addRow(fTileModule);
   gForm->addRow(fToBePositioned);
   gForm->addRow(UiText("UiModulesAttributed"), fNModAssigned);
   gForm->addRow(fToBeAssigned);
@@ -248,7 +253,20 @@ void TModuleLayoutForm::BuildWindow() {
   fTableSizes->setObjectName(QStringLiteral("TableSizesVLabel"));
   fNModTable = new QLabel(tableInfo);
   fNModTable->setObjectName(QStringLiteral("NModTableVLabel"));
+  const auto tableValue = [tableInfo](const char* aName) {
+    auto* l = new QLabel(tableInfo);
+    l->setObjectName(QLatin1String(aName));
+    return l;
+  };
+  fTableName = tableValue("TableNameVLabel");
+  fTablePosition = tableValue("PositionVLabel");
+  fModuleSizes = tableValue("ModuleSizesVLabel");
+  fTableArea = tableValue("TableAreaVLabel");
+  tForm->addRow(UiText("Name", toCapital), fTableName);
+  tForm->addRow(UiText("PositionInML"), fTablePosition);
   tForm->addRow(UiText("UiTableSize"), fTableSizes);
+  tForm->addRow(UiText("Area", toCapital), fTableArea);
+  tForm->addRow(UiText("ModuleSize"), fModuleSizes);
   tForm->addRow(UiText("UiModulesOnTable"), fNModTable);
   mech->addWidget(tableInfo);
   auto* fill = new QGroupBox(fPageWidgets[0]);
@@ -316,6 +334,16 @@ void TModuleLayoutForm::BuildWindow() {
 
   // The electrical page.
   auto* elec = new QVBoxLayout(fPageWidgets[1]);
+  auto* modProps = new QGroupBox(UiText("ModuleProperties"), fPageWidgets[1]);
+  modProps->setObjectName(QStringLiteral("ModulePropertiesGroupB"));
+  auto* mpForm = new QFormLayout(modProps);
+  fNbSubmodules = new QLabel(modProps);
+  fNbSubmodules->setObjectName(QStringLiteral("NbSubmodulesVLabel"));
+  fSubModLayout = new QLabel(modProps);
+  fSubModLayout->setObjectName(QStringLiteral("SubModLayoutVLabel"));
+  mpForm->addRow(UiText("NbSubModules_Diodes"), fNbSubmodules);
+  mpForm->addRow(UiText("Arrangement"), fSubModLayout);
+  elec->addWidget(modProps);
   fShowStringNumbers = new QCheckBox(UiText("UiShowStringNumbers"), fPageWidgets[1]);
   fShowStringNumbers->setObjectName(QStringLiteral("ShowStringNumbersCheckB"));
   elec->addWidget(fShowStringNumbers);
@@ -357,6 +385,9 @@ void TModuleLayoutForm::BuildWindow() {
   fSwapModules->setObjectName(QStringLiteral("SwapModulesAction"));
   fSwapModules->setCheckable(true);
   connect(fSwapModules, &QAction::triggered, this, [this] { OnClickDragModuleAttrib(); });
+  fDeselectAll = fToolBar->addAction(QString());
+  fDeselectAll->setObjectName(QStringLiteral("DeselectAllAction"));
+  connect(fDeselectAll, &QAction::triggered, this, [this] { OnClickDeselectAll(); });
   connect(fZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
   connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
   connect(fSaveImage, &QAction::triggered, this, [this] { OnSaveImage(); });
@@ -443,6 +474,7 @@ void TModuleLayoutForm::SetTextLanguage() {
   }
   fSaveImage->setText(UiText("UiSaveImage"));
   fSwapModules->setText(UiText("SwapModules"));
+  fDeselectAll->setText(UiText("DeselectAll"));
   fOpen3D->setText(UiText("PerspOpen"));
   fErase->setText(UiText("EraseDef", toCapital));
   fPrint->setText(UiText("Print", toCapital));
@@ -618,6 +650,8 @@ void TModuleLayoutForm::StoreVariables() {
     fTableSizes->setText(MLFormMetres(sel->MainWidth, sel->MainHeight));
     fNModTable->setText(QString::number(sel->NModulesDef()) + QLatin1Char(' ') + UiText("Modules"));
   }
+  ShowTableInfo();
+  if (ActivePage() == tMLPage::Electrical) StoreVarElectrical();
   ShowGeneral();
   PaintStringsTree();
   if (ActivePage() == tMLPage::Shadings3D) StoreVarShadings3D();
@@ -655,6 +689,13 @@ void TModuleLayoutForm::ShowGeneral() {
       fPVModule->setText(QString::fromStdString(eff->PVModule->Comment));
   }
   if (array != nullptr) fTotalPower->setText(QString::fromStdString(ReStrN(array->PNomPV(0, 0), 1)) + QStringLiteral(" kWp"));
+  // The modules' area is the effective sub-array module's; a tile module is one with both sizes of its own.
+  const TSubArray* eff = array != nullptr ? array->SubArray(1) : nullptr;
+  const TPVModule* module = eff != nullptr && eff->PVModule ? eff->PVModule.get() : nullptr;
+  const double moduleArea = module != nullptr ? module->ModuleArea() : 0;
+  fTotalArea->setText(moduleArea > 0 ? QString::fromStdString(ReStrN(nArray * moduleArea, 1)) + QStringLiteral(" m²")
+                                     : QString());
+  fTileModule->setVisible(module != nullptr && module->LargApp > 0.01 && module->LongApp > 0.01);
   if (const TMLTable* t = fLayout.MLTable(1)) fModSize->setText(MLFormMetres(t->ModWidth, t->ModLength));
   const TMLInfoLine placed = MLPlacementLine(nArray, fLayout.NModDefined(0));
   fToBePositioned->setText(MLFormLineText(placed));
@@ -669,6 +710,34 @@ void TModuleLayoutForm::ShowGeneral() {
   const TMLInfoLine attributed = MLAttributionLine(nArray, nAttr);
   fToBeAssigned->setText(MLFormLineText(attributed));
   MLFormColourLabel(fToBeAssigned, MLFormLineColour(attributed.Colour));
+}
+
+void TModuleLayoutForm::ShowTableInfo() {
+  const TMLTable* sel = fLayout.MLTableSel();
+  fTableName->setText(sel != nullptr ? QString::fromStdString(sel->TableName(1)) : QString());
+  fTablePosition->setText(sel != nullptr ? QString::fromStdString(sel->TableName(4)) : QString());
+  fModuleSizes->setText(sel != nullptr ? MLFormMetres(sel->ModLength, sel->ModWidth) : QString());
+  // The area the modules cover, only once the table holds some.
+  const bool area = sel != nullptr && !sel->Modules.empty();
+  fTableArea->setVisible(area);
+  if (auto* form = qobject_cast<QFormLayout*>(fTableArea->parentWidget()->layout()))
+    if (QWidget* caption = form->labelForField(fTableArea)) caption->setVisible(area);
+  if (area)
+    fTableArea->setText(QString::fromStdString(ReStrN(sel->NModulesDef() * sel->Modules.front()->ModuleArea(), 1)) +
+                        QStringLiteral(" m²"));
+}
+
+void TModuleLayoutForm::StoreVarElectrical() {
+  const TMLTable* sel = fLayout.MLTableSel();
+  fNbSubmodules->setText(sel != nullptr ? QString::number(sel->NDiodes) : QString());
+  const TMLSubModText t = MLSubModLayoutText(sel != nullptr ? sel->SubModLayout : slNotDef);
+  fSubModLayout->setText(t.Literal ? QString::fromStdString(t.Text) : UiText(t.Text));
+}
+
+void TModuleLayoutForm::OnClickDeselectAll() {
+  fLayout.ResetSelected();
+  fPlot->PaintFrom = "Deselect All";
+  fTablesView->Redraw();
 }
 
 void TModuleLayoutForm::RepaintTables() {

@@ -125,6 +125,7 @@ class TModuleLayoutForm : public TFormAnc {
   // and the automatic attribution's window.
   QTreeWidget* StringsTree() const { return fStringsTree; }
   QAction* SwapModulesAction() const { return fSwapModules; }
+  QAction* DeselectAllAction() const { return fDeselectAll; }
   QPushButton* AutoAttributionButton() const { return fAutoAttr; }
   bool DragModuleAttrib() const { return fDragModuleAttrib; }
   TMLStringsAttribForm* StringsAttribForm() const { return fStringsAttribForm; }
@@ -210,6 +211,10 @@ class TModuleLayoutForm : public TFormAnc {
   void OnMatchSelection();
   void OnTableEdit(void (*aEdit)(TModuleLayout&, int32_t));
   void ShowGeneral();
+  // The selected table's name, position, area and module size; the electrical page's module properties.
+  void ShowTableInfo();
+  void StoreVarElectrical();
+  void OnClickDeselectAll();
   void RepaintTables();
   void ApplyZoom(double aZoom);
   void SetPageShown(tMLPage aPage, bool aShown);
@@ -288,6 +293,15 @@ class TModuleLayoutForm : public TFormAnc {
   QLabel* fGeneralInfo = nullptr;
   QLabel* fWarning = nullptr;
   QLabel* fTableSizes = nullptr;
+  QLabel* fTableName = nullptr;
+  QLabel* fTablePosition = nullptr;
+  QLabel* fModuleSizes = nullptr;
+  QLabel* fTableArea = nullptr;
+  QLabel* fTotalArea = nullptr;
+  QLabel* fTileModule = nullptr;
+  QLabel* fNbSubmodules = nullptr;
+  QLabel* fSubModLayout = nullptr;
+  QAction* fDeselectAll = nullptr;
   QLabel* fNModTable = nullptr;
   QComboBox* fShowOrient = nullptr;
   QTabWidget* fPages = nullptr;
