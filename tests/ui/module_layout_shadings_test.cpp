@@ -32,6 +32,7 @@
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/ml_print_form.h"
@@ -427,6 +428,32 @@ TEST_F(ModuleLayoutShadingsTest, MatchSelectionFitsTheChosenTablesOnly) {
   EXPECT_NEAR(Layout().MLTable(3)->MainWidth, widths[2], 1e-9);
   EXPECT_NEAR(Layout().MLTable(4)->MainWidth, widths[3], 1e-6);
   EXPECT_TRUE(Dlg->Is3DModified());
+}
+
+// On the IV page the Y-scaling arrows raise and lower the top of the plot's Y axis, which the plot then keeps
+// while it is drawn again; moving the IV page's hour gives the plot its own scale back.
+TEST_F(ModuleLayoutShadingsTest, TheIVPlotsYScaleFollowsItsArrowsUntilTheHourMoves) {
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  ASSERT_TRUE(Dlg->PageShown(tMLPage::IVCurve));
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::IVCurve));
+  ASSERT_TRUE(Dlg->IVScaleYUpDown()->isVisible());
+  TInvCircuitPlot& plot = Dlg->IVPlot();
+  ASSERT_NE(plot.AxeY, nullptr);
+  const double top = plot.AxeY->ValUp;
+  QTest::mouseClick(Dlg->IVScaleYUpDown()->Next(), Qt::LeftButton);
+  EXPECT_TRUE(plot.FromUpDown);
+  const double raised = plot.AxeY->ValUp;
+  EXPECT_GT(raised, top);
+  Dlg->IVView()->Redraw();  // drawn again: the user's scale stays
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, raised);
+  QTest::mouseClick(Dlg->IVScaleYUpDown()->Prev(), Qt::LeftButton);
+  QTest::mouseClick(Dlg->IVScaleYUpDown()->Prev(), Qt::LeftButton);
+  EXPECT_LT(plot.AxeY->ValUp, top);
+  QScrollBar* hour = Dlg->IVHourScrollBar();
+  hour->setValue(hour->value() > hour->minimum() ? hour->value() - 1 : hour->value() + 1);
+  EXPECT_FALSE(plot.FromUpDown);
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
+  EXPECT_FALSE(Dlg->IVScaleYUpDown()->isVisible());
 }
 
 // Deselect all lets go of the tables gathered with Ctrl.

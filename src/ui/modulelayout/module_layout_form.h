@@ -55,6 +55,7 @@ class TVCalcul;
 namespace tarvik::ui {
 
 class TOrientDrawView;
+class TScaleUpDown;
 class TMLStringsAttribForm;
 class TThreadProgressForm;
 class TPVModule_IVShadingForm;
@@ -168,6 +169,8 @@ class TModuleLayoutForm : public TFormAnc {
   QComboBox* InvCircuitsCombo() const { return fInvCircuits; }
   QScrollBar* IVHourScrollBar() const { return fIVHour; }
   QPushButton* PlotIVModeButton() const { return fPlotIVMode; }
+  // The IV plot's Y scale one step up or down (kept until the IV page's hour moves).
+  TScaleUpDown* IVScaleYUpDown() const { return fIVScaleY; }
   QLabel* DiffuseRatioLabel() const { return fIVDiffGlob; }
   QLabel* IVValueLabel(const char* aName) const;
   TInvCircuitPlot& IVPlot() const { return *fIVPlot; }
@@ -247,6 +250,7 @@ class TModuleLayoutForm : public TFormAnc {
   // The line above (aUp) or below in both boxes.
   void OnClickInvCircuitsUpDown(bool aUp);
   void OnClickChangeCurveBtn();
+  void OnClickIVScaleYUpDown(bool aUp);
   // The selected table's face selected in the 3D view; the table of the face chosen there selected here.
   void SelectTableIn3DView();
   void OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker);
@@ -355,6 +359,7 @@ class TModuleLayoutForm : public TFormAnc {
   std::array<std::array<QToolButton*, 2>, 2> fInvArrows{};
   QScrollBar* fIVHour = nullptr;
   QPushButton* fPlotIVMode = nullptr;
+  TScaleUpDown* fIVScaleY = nullptr;
   QLabel* fIVDiffGlob = nullptr;
   QWidget* fIVResults = nullptr;
   tPlotIVMode fPlotIVModeSel = pmIVDetailed;

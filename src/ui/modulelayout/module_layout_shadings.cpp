@@ -32,6 +32,7 @@
 #include "shading/modulelayout/ml_day_animation.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -226,6 +227,18 @@ void TModuleLayoutForm::BuildShadingPages() {
   fPlotIVMode->setObjectName(QStringLiteral("PlotIVModeBtn"));
   connect(fPlotIVMode, &QPushButton::clicked, this, [this] { OnClickChangeCurveBtn(); });
   vBox->addWidget(fPlotIVMode);
+  // The Y scale of the IV plot, raised or lowered by the user, kept until the hour moves on this page.
+  auto* yLine = new QHBoxLayout;
+  auto* yCaption = new QLabel(UiText("Y-scaling"), iv);
+  fIVScaleY = new TScaleUpDown(iv, Qt::Vertical, [this](bool aUp) { OnClickIVScaleYUpDown(aUp); });
+  fIVScaleY->setObjectName(QStringLiteral("IVCYUpDown"));
+  fIVScaleY->setToolTip(UiText("Y-scaling"));
+  fIVScaleY->setFixedSize(20, 40);  // the arrows take their room from the box, which a plot would place
+  fIVScaleY->show();
+  yLine->addWidget(yCaption);
+  yLine->addWidget(fIVScaleY);
+  yLine->addStretch(1);
+  vBox->addLayout(yLine);
   vBox->addStretch(1);
 
   for (const auto& arrows : fInvArrows)
@@ -360,6 +373,8 @@ void TModuleLayoutForm::OnChangeHour(QScrollBar* aSender) {
     fView3D->ApplyShades(&result);
     fView3D->UpdateModulesFromModuleLayout();
   }
+  // The IV page's hour lets the plot take its own Y scale again.
+  if (aSender == fIVHour) fIVPlot->FromUpDown = false;
   if (aSender != nullptr) {
     SetAnimationScrollB(fShdHour->maximum(), step);
     StoreVariables();
@@ -564,6 +579,13 @@ void TModuleLayoutForm::OnClickInvCircuitsUpDown(bool aUp) {
     box->setCurrentIndex(line);
   }
   OnChangeInvCircuitsCombo(fInvCircuits);
+}
+
+void TModuleLayoutForm::OnClickIVScaleYUpDown(bool aUp) {
+  if (fIVPlot->AxeY == nullptr || fIVPlot->NPaint < 1) return;
+  fIVPlot->FromUpDown = true;
+  fIVPlot->OnClickScaleUpDown(fIVPlot->AxeY, aUp);
+  fIVView->Redraw();
 }
 
 void TModuleLayoutForm::OnClickChangeCurveBtn() {
