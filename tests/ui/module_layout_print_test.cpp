@@ -19,6 +19,7 @@
 #include "project/modulelayout/ml_print_page.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
+#include "shading/scene/shd_scene.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/ml_print_form.h"
 #include "ui/project/orientation_views.h"
@@ -132,6 +133,41 @@ TEST_F(ModuleLayoutPrintTest, InputsChosenSelectTheTablesTheyFeed) {
   EXPECT_FALSE(Print->isVisible());
   EXPECT_TRUE(Layout().MLPrintPages.empty());
   EXPECT_FALSE(Layout().PaintFromPrintForm);
+}
+
+// Rows 3 and 4 turned to a second orientation: the first choice reads "All tables of the orientation", the
+// orientation box lists the scene's two; choosing the second shows its rows alone and the inputs feeding them
+// (inputs 5 to 8), and the page keeps that orientation.
+TEST_F(ModuleLayoutPrintTest, ASecondOrientationShowsItsOwnTablesAndInputs) {
+  auto* scene = dynamic_cast<TShdScene*>(Variant->ShdScene.get());
+  ASSERT_NE(scene, nullptr);
+  scene->NOrient_Shd = 2;
+  scene->OrientTiltMean[1] = scene->OrientTiltMean[2] = 25 * 0.017453292519943295;
+  scene->OrientAzimMean[2] = 30 * 0.017453292519943295;
+  Layout().MLTable(3)->NoOrient3D = Layout().MLTable(4)->NoOrient3D = 2;
+  Layout().NOrientations = 2;
+  Layout().NoOrientSel = 1;
+  ASSERT_NO_FATAL_FAILURE(OpenPrint());
+  EXPECT_EQ(Print->ByOrientationRadio()->text(), QStringLiteral("All tables of the orientation"));
+  QComboBox* orient = Print->OrientCombo();
+  EXPECT_TRUE(orient->isEnabled());
+  ASSERT_EQ(orient->count(), 2);
+  EXPECT_TRUE(orient->itemText(1).endsWith(QStringLiteral("#2, tilt 25.0°, azim. 30.0°"))) << orient->itemText(1).toStdString();
+  EXPECT_EQ(Selection(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Print->TablesList()->count(), 2);
+  orient->setCurrentIndex(1);
+  emit orient->activated(1);
+  EXPECT_EQ(Print->Page()->NoOrientSel, 2);
+  EXPECT_EQ(Selection(), (std::vector<int32_t>{3, 4}));
+  ASSERT_EQ(Print->TablesList()->count(), 2);
+  EXPECT_EQ(Print->TablesList()->item(0)->data(Qt::UserRole).toInt(), 3);
+  std::vector<int> inputs;
+  for (int i = 0; i < Print->InputsList()->count(); ++i) inputs.push_back(Print->InputsList()->item(i)->data(Qt::UserRole).toInt());
+  EXPECT_EQ(inputs, (std::vector<int>{0, 5, 6, 7, 8}));
+  Click(Print->OkButton());
+  ASSERT_EQ(Layout().MLPrintPages.size(), 1u);
+  EXPECT_EQ(Layout().MLPrintPages[0]->NoOrientSel, 2);
+  EXPECT_EQ(Layout().NoOrientSel, 1);  // the editor's orientation back
 }
 
 // Each page keeps the tables chosen for it while the user goes from page to page; removing the second of three
