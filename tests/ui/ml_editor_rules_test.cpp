@@ -125,5 +125,26 @@ TEST(MLEditorRules, AWindowAtANewZoomKeepsItsCentreInsideTheDrawing) {
   }
 }
 
+// The electrical page names each arrangement of sub-modules by its key; shingled cells have no key, their text
+// stands as it is.
+TEST(MLEditorRules, EachSubModuleArrangementHasItsText) {
+  struct Case {
+    tSubModLayout Layout;
+    const char* Text;
+    bool Literal;
+  } const cases[] = {
+      {slInLength, "SubmodulesInLength", false},      {slInWidth, "SubmodulesInWidth", false},
+      {slTwinHalfCells, "HalfCutCellsTwinMod", false}, {slTwinThrdCells6, "HalfCutCellsTwinMod", false},
+      {slShingledCells, "Twin module with shingled cells", true},
+      {slStripsL, "ThinFilmStringsInLength", false},  {slStripsW, "ThinFilmStringsInWidth", false},
+      {slExotic, "Undefined", false},                 {slNotDef, "Undefined", false},
+  };
+  for (const Case& c : cases) {
+    const TMLSubModText t = MLSubModLayoutText(c.Layout);
+    EXPECT_EQ(t.Text, c.Text) << static_cast<int>(c.Layout);
+    EXPECT_EQ(t.Literal, c.Literal) << static_cast<int>(c.Layout);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -1,6 +1,8 @@
 // The rules of the Shadings 3D and IV pages that decide without a window.
 #include <tuple>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ui/modulelayout/ml_shading_rules.h"
@@ -56,6 +58,30 @@ TEST(MLView3DRules, FacesOfTablesBothWays) {
   }
   EXPECT_EQ(MLTableOfFace(6, false).NoShed, 6);
   EXPECT_EQ(MLTableOfFace(6, false).TrackerFace, 0);
+}
+
+// The arrows of an inverter input box move a line up or down, over a sub-array's header, and stay where no input
+// line lies that way (H: a header, I: an input).
+TEST(MLInvCircuitLines, TheArrowsPassOverHeadersAndStopAtTheEnds) {
+  const std::vector<bool> one = {true, false, false, false};            // H I I I
+  const std::vector<bool> two = {true, false, false, true, false};      // H I I H I
+  const std::vector<bool> bare = {false, false};                        // I I
+  struct Case {
+    const char* What;
+    const std::vector<bool>* Lines;
+    int From;
+    bool Up;
+    int To;
+  } const cases[] = {
+      {"first input, up: the header above stays unchosen", &one, 1, true, 1},
+      {"first input, down", &one, 1, false, 2},
+      {"last line, down", &one, 3, false, 3},
+      {"up over the second header", &two, 4, true, 2},
+      {"down over the second header", &two, 2, false, 4},
+      {"no header: the first line is an input", &bare, 1, true, 0},
+      {"from a header, down", &one, 0, false, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MLInvCircuitLineStep(*c.Lines, c.From, c.Up), c.To) << c.What;
 }
 
 }  // namespace

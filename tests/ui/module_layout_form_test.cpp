@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -93,6 +94,56 @@ TEST_F(ModuleLayoutFormTest, OnceEveryModuleIsPlacedTheEditorMovesToTheElectrica
   EXPECT_NEAR(t.MainHeight, 5 * 1.002 + 4 * 0.02, 1e-6);
   EXPECT_TRUE(Dlg->Is3DModified());
   EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);  // reached before: the editor stays where the user is
+}
+
+// With one table Match selection fits it though it is not selected: 6.064 x 5.09 m for the 15 modules in place of
+// 7 x 6 m. A change of 2 cm or less leaves the scene's field as it is (1.5 cm here).
+TEST_F(ModuleLayoutFormTest, MatchSelectionFitsTheOnlyTableAndSmallChangesLeaveTheScene) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  EXPECT_FALSE(Dlg->MatchAllButton()->isVisible());  // one table: the selection is all of them
+  Layout().MLTable(1)->IsSelected = false;
+  Layout().NoMLTableSel = 0;
+  Click(Dlg->MatchSelectionButton());
+  EXPECT_NEAR(Layout().MLTable(1)->MainWidth, 3 * 2.008 + 2 * 0.02, 1e-6);
+  EXPECT_NEAR(Layout().MLTable(1)->MainHeight, 5 * 1.002 + 4 * 0.02, 1e-6);
+  EXPECT_TRUE(Dlg->Is3DModified());
+  Click(Dlg->OkButton());
+  Layout().MLTable(1)->MainWidth += 0.015;
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  Click(Dlg->MatchSelectionButton());
+  EXPECT_NEAR(Layout().MLTable(1)->MainWidth, 3 * 2.008 + 2 * 0.02, 1e-6);
+  EXPECT_FALSE(Dlg->Is3DModified());
+}
+
+// The selected table's lines: its name, its module's size (2.008 x 1.002 m), and once it holds its 15 modules the
+// area they cover, 15 x 2.008 x 1.002 = 30.18 m², which the array's 15 modules cover too in the general group.
+// The electrical page names the table's sub-modules.
+TEST_F(ModuleLayoutFormTest, TheSelectedTableAndItsModulesAreDescribed) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QStringList told;
+  Dlg->Tell = [&told](const QString&, const QString& aText) { told << aText; };
+  const auto label = [this](const char* aName) { return Dlg->findChild<QLabel*>(QLatin1String(aName)); };
+  EXPECT_EQ(label("TableNameVLabel")->text(), QStringLiteral("Main area for mounting modules"));
+  EXPECT_EQ(label("ModuleSizesVLabel")->text(), QStringLiteral("2.008 x 1.002 m"));
+  EXPECT_FALSE(label("TableAreaVLabel")->isVisible());  // no module yet
+  EXPECT_EQ(label("TotalAreaVLabel")->text(), QStringLiteral("30.2 m²"));
+  EXPECT_FALSE(label("TileModuleLabel")->isVisible());
+  Click(Dlg->SetModulesButton());
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Electrical);
+  // Two sub-modules as strips across the width; a click that refreshes the page shows them.
+  Layout().MLTable(1)->NDiodes = 2;
+  Layout().MLTable(1)->SubModLayout = slStripsW;
+  QTest::mouseClick(Dlg->findChild<QCheckBox*>(QStringLiteral("ShowStringNumbersCheckB")), Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_EQ(label("NbSubmodulesVLabel")->text(), QStringLiteral("2"));
+  EXPECT_EQ(label("SubModLayoutVLabel")->text(), QStringLiteral("Thin film, cell strips along the width"));
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+  EXPECT_TRUE(label("TableAreaVLabel")->isVisible());
+  EXPECT_EQ(label("TableAreaVLabel")->text(), QStringLiteral("30.2 m²"));
+  EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ModuleLayoutFormTest, TheFillingTakesTheSpacingAndOrientationTyped) {

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -31,8 +32,10 @@
 #include "project/variant/vcalcul.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/modulelayout/ml_print_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/report/report_preview_form.h"
 #include "module_layout_test_fixture.h"
@@ -328,26 +331,137 @@ TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndC
   EXPECT_EQ(Layout().NoMLTableSel, 2);
 }
 
-// Print previews the layout as a report; a layout without a print page of its own prints the tables of the
-// orientation shown (the four rows, drawn in their strings' colours on the page), and keeps no page afterwards.
+// Print opens the print dialog, whose Print previews the layout as a report: a layout without a print page of its
+// own opens on a page of the tables of the orientation shown (the four rows, drawn in their strings' colours on
+// the page); Cancel there leaves no page, the orientation as the editor showed it, and the editor open.
 TEST_F(ModuleLayoutShadingsTest, PrintPreviewsTheLayoutAndLeavesItsPagesAsTheyWere) {
   ASSERT_TRUE(Layout().MLPrintPages.empty());
+  const int32_t orient = Layout().NoOrientSel;
   int pages = 0, coloured = 0;
+  bool dialogSeen = false;
   QTimer::singleShot(0, Dlg.get(), [&] {
-    if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
-      pages = preview->PageCount();
-      const QImage page = preview->RenderPage(1);
-      for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2)
-          if (const QColor c = page.pixelColor(x, y); c.saturation() > 60 && c.value() > 60) ++coloured;
-      preview->close();
-    }
+    auto* print = dynamic_cast<TModuleLayoutPrintForm*>(QApplication::activeModalWidget());
+    if (print == nullptr) return;
+    dialogSeen = true;
+    QTimer::singleShot(0, print, [&] {
+      if (auto* preview = dynamic_cast<TReportPreviewForm*>(QApplication::activeModalWidget())) {
+        pages = preview->PageCount();
+        const QImage page = preview->RenderPage(1);
+        for (int y = 0; y < page.height(); y += 2)
+          for (int x = 0; x < page.width(); x += 2)
+            if (const QColor c = page.pixelColor(x, y); c.saturation() > 60 && c.value() > 60) ++coloured;
+        preview->close();
+      }
+    });
+    QTest::mouseClick(print->PrintButton(), Qt::LeftButton);
+    print->reject();
   });
   QTest::mouseClick(Dlg->PrintButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialogSeen);
   EXPECT_GE(pages, 1);
   EXPECT_GT(coloured, 200) << "the modules in their strings' colours";
   EXPECT_TRUE(Layout().MLPrintPages.empty());
+  EXPECT_EQ(Layout().NoOrientSel, orient);
+  EXPECT_FALSE(Layout().PaintFromPrintForm);
   EXPECT_TRUE(Dlg->isVisible());
+}
+
+// The Shadings 3D page's inverter input box holds the IV page's lines (the sub-array's header, then the eight
+// inputs) and opens on the input of the selected row. An input chosen there is the IV plot's and takes the table
+// selection to its row (input 5's string 5 lies on row 3); the header stands for the input under it; the arrows go
+// a line up or down in both boxes and stay at the ends.
+TEST_F(ModuleLayoutShadingsTest, TheShadingsPageBoxChoosesTheInverterInputAndItsTable) {
+  QComboBox* shd = Dlg->ShdInvCircuitsCombo();
+  QComboBox* iv = Dlg->InvCircuitsCombo();
+  ASSERT_EQ(shd->count(), 9);
+  ASSERT_EQ(iv->count(), 9);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(shd->itemText(i), iv->itemText(i)) << i;
+    EXPECT_EQ(shd->itemData(i).toInt(), i) << i;  // the header 0, then inputs 1 to 8
+  }
+  EXPECT_TRUE(Dlg->InvCircuitArrow(true, true)->isVisible());
+  EXPECT_EQ(shd->currentIndex(), 1);
+  EXPECT_EQ(Layout().NoInvCircuitSel, 1);
+
+  shd->setCurrentIndex(5);
+  emit shd->activated(5);
+  EXPECT_EQ(Layout().NoInvCircuitSel, 5);
+  EXPECT_EQ(Dlg->IVPlot().InvCircuit, Layout().InvCircuit(5));
+  EXPECT_EQ(Layout().NoMLTableSel, 3);
+  EXPECT_EQ(iv->currentIndex(), 1);  // each box keeps its own line
+
+  shd->setCurrentIndex(0);
+  emit shd->activated(0);
+  EXPECT_EQ(shd->currentIndex(), 1);
+  EXPECT_EQ(iv->currentIndex(), 1);
+  EXPECT_EQ(Layout().NoInvCircuitSel, 1);
+  EXPECT_EQ(Layout().NoMLTableSel, 1);
+
+  QTest::mouseClick(Dlg->InvCircuitArrow(true, true), Qt::LeftButton);
+  EXPECT_EQ(shd->currentIndex(), 1);
+  QTest::mouseClick(Dlg->InvCircuitArrow(true, false), Qt::LeftButton);
+  EXPECT_EQ(shd->currentIndex(), 2);
+  EXPECT_EQ(iv->currentIndex(), 2);
+  EXPECT_EQ(Layout().NoInvCircuitSel, 2);
+  EXPECT_EQ(Layout().NoMLTableSel, 1);  // strings 1 and 2 share row 1
+  for (int i = 0; i < 10; ++i) QTest::mouseClick(Dlg->InvCircuitArrow(true, false), Qt::LeftButton);
+  EXPECT_EQ(shd->currentIndex(), 8);
+  EXPECT_EQ(Layout().NoInvCircuitSel, 8);
+  EXPECT_EQ(Layout().NoMLTableSel, 4);
+  EXPECT_EQ(Dlg->IVPlot().InvCircuit, Layout().InvCircuit(8));
+}
+
+// Match selection fits the selected row and those gathered with it to their modules, and no other row.
+TEST_F(ModuleLayoutShadingsTest, MatchSelectionFitsTheChosenTablesOnly) {
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+  EXPECT_TRUE(Dlg->MatchAllButton()->isVisible());  // four tables
+  ASSERT_TRUE(Dlg->MatchSelectionButton()->isEnabled());
+  std::vector<double> widths;
+  for (int32_t i = 1; i <= 4; ++i) widths.push_back(Layout().MLTable(i)->MainWidth);
+  for (int32_t i : {1, 2, 4}) Layout().MLTable(i)->MainWidth += 0.1;
+  Layout().NoMLTableSel = 2;
+  Layout().MLTable(4)->IsSelected = true;
+  QTest::mouseClick(Dlg->MatchSelectionButton(), Qt::LeftButton);
+  EXPECT_NEAR(Layout().MLTable(1)->MainWidth, widths[0] + 0.1, 1e-9);
+  EXPECT_NEAR(Layout().MLTable(2)->MainWidth, widths[1], 1e-6);
+  EXPECT_NEAR(Layout().MLTable(3)->MainWidth, widths[2], 1e-9);
+  EXPECT_NEAR(Layout().MLTable(4)->MainWidth, widths[3], 1e-6);
+  EXPECT_TRUE(Dlg->Is3DModified());
+}
+
+// On the IV page the Y-scaling arrows raise and lower the top of the plot's Y axis, which the plot then keeps
+// while it is drawn again; moving the IV page's hour gives the plot its own scale back.
+TEST_F(ModuleLayoutShadingsTest, TheIVPlotsYScaleFollowsItsArrowsUntilTheHourMoves) {
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  ASSERT_TRUE(Dlg->PageShown(tMLPage::IVCurve));
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::IVCurve));
+  ASSERT_TRUE(Dlg->IVScaleYUpDown()->isVisible());
+  TInvCircuitPlot& plot = Dlg->IVPlot();
+  ASSERT_NE(plot.AxeY, nullptr);
+  const double top = plot.AxeY->ValUp;
+  QTest::mouseClick(Dlg->IVScaleYUpDown()->Next(), Qt::LeftButton);
+  EXPECT_TRUE(plot.FromUpDown);
+  const double raised = plot.AxeY->ValUp;
+  EXPECT_GT(raised, top);
+  Dlg->IVView()->Redraw();  // drawn again: the user's scale stays
+  EXPECT_DOUBLE_EQ(plot.AxeY->ValUp, raised);
+  QTest::mouseClick(Dlg->IVScaleYUpDown()->Prev(), Qt::LeftButton);
+  QTest::mouseClick(Dlg->IVScaleYUpDown()->Prev(), Qt::LeftButton);
+  EXPECT_LT(plot.AxeY->ValUp, top);
+  QScrollBar* hour = Dlg->IVHourScrollBar();
+  hour->setValue(hour->value() > hour->minimum() ? hour->value() - 1 : hour->value() + 1);
+  EXPECT_FALSE(plot.FromUpDown);
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Shadings3D));
+  EXPECT_FALSE(Dlg->IVScaleYUpDown()->isVisible());
+}
+
+// Deselect all lets go of the tables gathered with Ctrl.
+TEST_F(ModuleLayoutShadingsTest, DeselectAllLetsGoOfEveryTable) {
+  Layout().MLTable(2)->IsSelected = true;
+  Layout().MLTable(3)->IsSelected = true;
+  Dlg->DeselectAllAction()->trigger();
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_FALSE(Layout().MLTable(i)->IsSelected) << i;
 }
 
 // A right click on a module of the Shadings 3D page shows that module's shading at the step shown in its own

@@ -34,6 +34,7 @@
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "base/objects/hydraulic_circuit.h"
+#include "plot/content/curve_set_plot.h"
 #include "ui/userneeds/pipe_definition_form.h"
 #include "ui/userneeds/water_circuit_rules.h"
 #include "ui/userneeds/water_use_form.h"

@@ -33,6 +33,21 @@ TMLInfoLine MLAttributionLine(int aModulesInArray, int aModulesAttributed) {
   return {"AllModulesAssigned", 0, tMLLineColour::Green};
 }
 
+TMLSubModText MLSubModLayoutText(tSubModLayout aLayout) {
+  switch (aLayout) {
+    case slInLength: return {"SubmodulesInLength"};
+    case slInWidth: return {"SubmodulesInWidth"};
+    case slTwinHalfCells:
+    case slTwinHalfCells4:
+    case slTwinThrdCells5:
+    case slTwinThrdCells6: return {"HalfCutCellsTwinMod"};
+    case slShingledCells: return {"Twin module with shingled cells", true};
+    case slStripsL: return {"ThinFilmStringsInLength"};
+    case slStripsW: return {"ThinFilmStringsInWidth"};
+    default: return {"Undefined"};
+  }
+}
+
 double TMLAxisWindow::Ratio() const {
   const double full = Max - Min;
   // An empty drawing has nothing to scroll: the window shows all of it.

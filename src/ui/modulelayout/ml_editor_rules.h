@@ -40,6 +40,14 @@ TMLInfoLine MLPlacementLine(int aModulesInArray, int aModulesPlaced);
 // Modules of the array against those attributed to strings: missing (red) or all attributed.
 TMLInfoLine MLAttributionLine(int aModulesInArray, int aModulesAttributed);
 
+// How the electrical page names a module's sub-modules: the text key of the arrangement, or (for shingled cells,
+// which have no key) the text itself, with Literal set.
+struct TMLSubModText {
+  std::string Text;
+  bool Literal = false;
+};
+TMLSubModText MLSubModLayoutText(tSubModLayout aLayout);
+
 // Zoom of the tables plot. The plot does not zoom in once its window is this narrow (metres).
 constexpr double kMLZoomInMinWidth = 11.7;
 // The zoom at which zooming out stops (the whole drawing and a margin around it).

@@ -72,4 +72,13 @@ int MLStringNodeHeight(int aTreeWidth, int aNModules) {
   return 12 * rows + 4;
 }
 
+int MLInvCircuitLineStep(const std::vector<bool>& aHeaders, int aIndex, bool aUp) {
+  const int n = static_cast<int>(aHeaders.size());
+  const int step = aUp ? -1 : 1;
+  int j = aIndex + step;
+  if (j >= 0 && j < n && aHeaders[static_cast<size_t>(j)]) j += step;
+  if (j < 0 || j >= n || aHeaders[static_cast<size_t>(j)]) return aIndex;
+  return j;
+}
+
 }  // namespace tarvik::ui

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "util/tags/enum_codes.h"
 
@@ -41,6 +42,11 @@ std::optional<double> MLDiffuseRatioPct(double aGlobPlane, double aBeamPlane);
 tPlotIVMode MLNextPlotIVMode(tPlotIVMode aMode);
 // The button's caption key in each mode (the next view it offers).
 std::string MLPlotIVModeKey(tPlotIVMode aMode);
+
+// The line an inverter input's box moves to from line aIndex (from 0) by its up arrow (the line above) or its down
+// arrow (the line below), passing over the sub-arrays' headers (aHeaders, one flag a line); the same line when there
+// is no input line that way.
+int MLInvCircuitLineStep(const std::vector<bool>& aHeaders, int aIndex, bool aUp);
 
 // A string's node in the strings tree: a 10 x 10 square per module on a 12-pixel pitch from 30 pixels in, rows of
 // squares 12 pixels high and 4 pixels more. A tree too narrow for one square (below 48 pixels) draws none and its

@@ -56,6 +56,7 @@
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
+#include "ui/modulelayout/ml_print_form.h"
 #include "ui/modulelayout/ml_string_edits.h"
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/project/orientation_views.h"
@@ -223,6 +224,11 @@ void TModuleLayoutForm::BuildWindow() {
   gForm->addRow(UiText("UiNumberOfStrings"), fNModParall);
   gForm->addRow(UiText("UiTotalModules"), fNModTot);
   gForm->addRow(UiText("UiNominalPower"), fTotalPower);
+  fTotalArea = value("TotalAreaVLabel");
+  gForm->addRow(UiText("TotalArea", toCapital), fTotalArea);
+  fTileModule = value("TileModuleLabel");
+  fTileModule->setText(UiText("TileModule", toCapital));
+  gForm->addRow(fTileModule);
   gForm->addRow(fToBePositioned);
   gForm->addRow(UiText("UiModulesAttributed"), fNModAssigned);
   gForm->addRow(fToBeAssigned);
@@ -247,7 +253,20 @@ void TModuleLayoutForm::BuildWindow() {
   fTableSizes->setObjectName(QStringLiteral("TableSizesVLabel"));
   fNModTable = new QLabel(tableInfo);
   fNModTable->setObjectName(QStringLiteral("NModTableVLabel"));
+  const auto tableValue = [tableInfo](const char* aName) {
+    auto* l = new QLabel(tableInfo);
+    l->setObjectName(QLatin1String(aName));
+    return l;
+  };
+  fTableName = tableValue("TableNameVLabel");
+  fTablePosition = tableValue("PositionVLabel");
+  fModuleSizes = tableValue("ModuleSizesVLabel");
+  fTableArea = tableValue("TableAreaVLabel");
+  tForm->addRow(UiText("Name", toCapital), fTableName);
+  tForm->addRow(UiText("PositionInML"), fTablePosition);
   tForm->addRow(UiText("UiTableSize"), fTableSizes);
+  tForm->addRow(UiText("Area", toCapital), fTableArea);
+  tForm->addRow(UiText("ModuleSize"), fModuleSizes);
   tForm->addRow(UiText("UiModulesOnTable"), fNModTable);
   mech->addWidget(tableInfo);
   auto* fill = new QGroupBox(fPageWidgets[0]);
@@ -301,7 +320,11 @@ void TModuleLayoutForm::BuildWindow() {
   mech->addWidget(fill);
   auto* match = new QGroupBox(fPageWidgets[0]);
   match->setObjectName(QStringLiteral("MatchTo3DGroupB"));
-  auto* mBox = new QHBoxLayout(match);
+  auto* mBox = new QVBoxLayout(match);
+  fMatchSel = new QPushButton(UiText("MatchSelection"), match);
+  fMatchSel->setObjectName(QStringLiteral("Match3DSelectionBtn"));
+  mBox->addWidget(fMatchSel);
+  connect(fMatchSel, &QPushButton::clicked, this, [this] { OnMatchSelection(); });
   fMatchAll = new QPushButton(UiText("UiMatchTablesToModules"), match);
   fMatchAll->setObjectName(QStringLiteral("Match3DAllAreaBtn"));
   mBox->addWidget(fMatchAll);
@@ -311,6 +334,16 @@ void TModuleLayoutForm::BuildWindow() {
 
   // The electrical page.
   auto* elec = new QVBoxLayout(fPageWidgets[1]);
+  auto* modProps = new QGroupBox(UiText("ModuleProperties"), fPageWidgets[1]);
+  modProps->setObjectName(QStringLiteral("ModulePropertiesGroupB"));
+  auto* mpForm = new QFormLayout(modProps);
+  fNbSubmodules = new QLabel(modProps);
+  fNbSubmodules->setObjectName(QStringLiteral("NbSubmodulesVLabel"));
+  fSubModLayout = new QLabel(modProps);
+  fSubModLayout->setObjectName(QStringLiteral("SubModLayoutVLabel"));
+  mpForm->addRow(UiText("NbSubModules_Diodes"), fNbSubmodules);
+  mpForm->addRow(UiText("Arrangement"), fSubModLayout);
+  elec->addWidget(modProps);
   fShowStringNumbers = new QCheckBox(UiText("UiShowStringNumbers"), fPageWidgets[1]);
   fShowStringNumbers->setObjectName(QStringLiteral("ShowStringNumbersCheckB"));
   elec->addWidget(fShowStringNumbers);
@@ -352,6 +385,9 @@ void TModuleLayoutForm::BuildWindow() {
   fSwapModules->setObjectName(QStringLiteral("SwapModulesAction"));
   fSwapModules->setCheckable(true);
   connect(fSwapModules, &QAction::triggered, this, [this] { OnClickDragModuleAttrib(); });
+  fDeselectAll = fToolBar->addAction(QString());
+  fDeselectAll->setObjectName(QStringLiteral("DeselectAllAction"));
+  connect(fDeselectAll, &QAction::triggered, this, [this] { OnClickDeselectAll(); });
   connect(fZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
   connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
   connect(fSaveImage, &QAction::triggered, this, [this] { OnSaveImage(); });
@@ -422,7 +458,7 @@ void TModuleLayoutForm::BuildWindow() {
     // The IV page draws its plot afresh for the input its combo holds.
     if (ActivePage() == tMLPage::IVCurve) {
       fIVPlot->NPaint = 0;
-      OnChangeInvCircuitsCombo();
+      OnChangeInvCircuitsCombo(fInvCircuits);
       return;
     }
     StoreVariables();
@@ -438,6 +474,7 @@ void TModuleLayoutForm::SetTextLanguage() {
   }
   fSaveImage->setText(UiText("UiSaveImage"));
   fSwapModules->setText(UiText("SwapModules"));
+  fDeselectAll->setText(UiText("DeselectAll"));
   fOpen3D->setText(UiText("PerspOpen"));
   fErase->setText(UiText("EraseDef", toCapital));
   fPrint->setText(UiText("Print", toCapital));
@@ -607,10 +644,14 @@ void TModuleLayoutForm::StoreVariables() {
   const bool canEdit = state > mlDefRect || (sel != nullptr && sel->ModLayoutState == mlSetModules);
   for (QPushButton* b : fRowColButtons) b->setEnabled(canEdit);
   fMatchAll->setEnabled(nPlaced == nArray);
+  fMatchSel->setEnabled(nPlaced == nArray);
+  fMatchAll->setVisible(fLayout.NMLTables() > 1);
   if (sel != nullptr) {
     fTableSizes->setText(MLFormMetres(sel->MainWidth, sel->MainHeight));
     fNModTable->setText(QString::number(sel->NModulesDef()) + QLatin1Char(' ') + UiText("Modules"));
   }
+  ShowTableInfo();
+  if (ActivePage() == tMLPage::Electrical) StoreVarElectrical();
   ShowGeneral();
   PaintStringsTree();
   if (ActivePage() == tMLPage::Shadings3D) StoreVarShadings3D();
@@ -648,6 +689,13 @@ void TModuleLayoutForm::ShowGeneral() {
       fPVModule->setText(QString::fromStdString(eff->PVModule->Comment));
   }
   if (array != nullptr) fTotalPower->setText(QString::fromStdString(ReStrN(array->PNomPV(0, 0), 1)) + QStringLiteral(" kWp"));
+  // The modules' area is the effective sub-array module's; a tile module is one with both sizes of its own.
+  const TSubArray* eff = array != nullptr ? array->SubArray(1) : nullptr;
+  const TPVModule* module = eff != nullptr && eff->PVModule ? eff->PVModule.get() : nullptr;
+  const double moduleArea = module != nullptr ? module->ModuleArea() : 0;
+  fTotalArea->setText(moduleArea > 0 ? QString::fromStdString(ReStrN(nArray * moduleArea, 1)) + QStringLiteral(" m²")
+                                     : QString());
+  fTileModule->setVisible(module != nullptr && module->LargApp > 0.01 && module->LongApp > 0.01);
   if (const TMLTable* t = fLayout.MLTable(1)) fModSize->setText(MLFormMetres(t->ModWidth, t->ModLength));
   const TMLInfoLine placed = MLPlacementLine(nArray, fLayout.NModDefined(0));
   fToBePositioned->setText(MLFormLineText(placed));
@@ -662,6 +710,34 @@ void TModuleLayoutForm::ShowGeneral() {
   const TMLInfoLine attributed = MLAttributionLine(nArray, nAttr);
   fToBeAssigned->setText(MLFormLineText(attributed));
   MLFormColourLabel(fToBeAssigned, MLFormLineColour(attributed.Colour));
+}
+
+void TModuleLayoutForm::ShowTableInfo() {
+  const TMLTable* sel = fLayout.MLTableSel();
+  fTableName->setText(sel != nullptr ? QString::fromStdString(sel->TableName(1)) : QString());
+  fTablePosition->setText(sel != nullptr ? QString::fromStdString(sel->TableName(4)) : QString());
+  fModuleSizes->setText(sel != nullptr ? MLFormMetres(sel->ModLength, sel->ModWidth) : QString());
+  // The area the modules cover, only once the table holds some.
+  const bool area = sel != nullptr && !sel->Modules.empty();
+  fTableArea->setVisible(area);
+  if (auto* form = qobject_cast<QFormLayout*>(fTableArea->parentWidget()->layout()))
+    if (QWidget* caption = form->labelForField(fTableArea)) caption->setVisible(area);
+  if (area)
+    fTableArea->setText(QString::fromStdString(ReStrN(sel->NModulesDef() * sel->Modules.front()->ModuleArea(), 1)) +
+                        QStringLiteral(" m²"));
+}
+
+void TModuleLayoutForm::StoreVarElectrical() {
+  const TMLTable* sel = fLayout.MLTableSel();
+  fNbSubmodules->setText(sel != nullptr ? QString::number(sel->NDiodes) : QString());
+  const TMLSubModText t = MLSubModLayoutText(sel != nullptr ? sel->SubModLayout : slNotDef);
+  fSubModLayout->setText(t.Literal ? QString::fromStdString(t.Text) : UiText(t.Text));
+}
+
+void TModuleLayoutForm::OnClickDeselectAll() {
+  fLayout.ResetSelected();
+  fPlot->PaintFrom = "Deselect All";
+  fTablesView->Redraw();
 }
 
 void TModuleLayoutForm::RepaintTables() {
@@ -1048,6 +1124,21 @@ void TModuleLayoutForm::OnMatchAll() {
   StoreVariables();
 }
 
+void TModuleLayoutForm::OnMatchSelection() {
+  fFitPlot = true;
+  // The tables chosen (the selected one with those gathered by Ctrl), or the only one: each shrinks to its
+  // modules, the other face of a dome with it; a change above 2 cm leaves the scene's field to update.
+  const bool single = fLayout.NMLTables() == 1;
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
+    TMLTable* t = fLayout.MLTable(i);
+    if (t == nullptr || !(single || t->IsSelected || i == fLayout.NoMLTableSel)) continue;
+    if (t->AdjustTableToModules(false).RValue > 0.02) fIs3DModified = true;
+    if (TMLTable* other = fLayout.MLTable(t->NoMLTableAss()); other != nullptr && other != t)
+      (void)other->AdjustTableToModules(false);
+  }
+  StoreVariables();
+}
+
 void TModuleLayoutForm::OnTableEdit(void (*aEdit)(TModuleLayout&, int32_t)) {
   fFitPlot = true;
   if (TransferController().RestoreVariables() != 0) return;
@@ -1279,62 +1370,19 @@ void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
   StoreVariables();
 }
 
-namespace {
-
-// The layout's print pages as the report's object.
-class TMLFormLayoutPrint final : public IPrintable {
- public:
-  explicit TMLFormLayoutPrint(TModuleLayout& bLayout) : fLayout(bLayout) {}
-  TPrintOptions GetPrintOptions() const override { return {}; }
-  std::string GetPrintTitle() const override { return T("ModuleLayout", toCapital); }
-  void Print(TPrint& aPrint, const TPrintOptions&, TPrintBlock* aParentBlock) override {
-    if (aPrint.PageCount() == 0) aPrint.AddPage("ModuleLayout", {}, true);
-    (void)PrintModuleLayout(fLayout, aPrint, aParentBlock);
-    fLayout.PaintFromPrintForm = false;
-  }
-
- private:
-  TModuleLayout& fLayout;
-};
-
-}  // namespace
-
 void TModuleLayoutForm::OnClickPrint() {
   if (TransferController().RestoreVariables() != 0) return;
-  const bool ownPage = std::any_of(fLayout.MLPrintPages.begin(), fLayout.MLPrintPages.end(),
-                                   [this](const auto& aPage) { return aPage->IsPageValid(&fLayout); });
-  TMLPrintPage* added = nullptr;
-  if (!ownPage) {
-    auto page = std::make_unique<TMLPrintPage>();
-    page->PageName = T("Page", toCapital) + " 1";
-    page->NoOrientSel = std::max<int32_t>(fLayout.NoOrientSel, 1);
-    for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
-      if (const TMLTable* t = fLayout.MLTable(i);
-          t != nullptr && (fLayout.NOrientEff() <= 1 || t->NoOrient3D == page->NoOrientSel))
-        page->MLTablesSelected.push_back(i);
-    added = page.get();
-    fLayout.MLPrintPages.push_back(std::move(page));
-  }
-  // The pages the editor added for this print only go again, whatever the preview did.
-  struct TDropAdded {
-    TModuleLayout& Layout;
-    TMLPrintPage* Page;
-    ~TDropAdded() {
-      if (Page == nullptr) return;
-      std::erase_if(Layout.MLPrintPages, [this](const auto& aPage) { return aPage.get() == Page; });
-      if (Layout.ActualMLPrintPage == Page) Layout.ActualMLPrintPage = nullptr;
+  // The print pages are defined, and previewed, in their own dialog; its result changes nothing here.
+  {
+    TModuleLayoutPrintForm print(this, fVariant);
+    try {
+      (void)print.Execute();
+    } catch (const std::exception& e) {
+      WriteLogMsg(std::string("ModuleLayoutPrintForm: ") + e.what(), "ModuleLayoutForm", "OpenReportAction", ltErr);
+      throw;
     }
-  } drop{fLayout, added};
-  TPrint print(fVariant.NomF + "-ModuleLayout", T("ModuleLayout", toCapital));
-  TMLFormLayoutPrint layout(fLayout);
-  print.SetPrintObject(&layout);
-  TReportPreviewForm preview(this);
-  try {
-    (void)preview.Execute(this, print, &fVariant);
-  } catch (const std::exception& e) {
-    WriteLogMsg(std::string("ModuleLayoutPrintForm: ") + e.what(), "ModuleLayoutForm", "OpenReportAction", ltErr);
-    throw;
   }
+  // The dialog placed the tables as the report does: the drawing is fitted to them again.
   fFitPlot = true;
   StoreVariables();
 }

@@ -36,6 +36,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -54,6 +55,7 @@ class TVCalcul;
 namespace tarvik::ui {
 
 class TOrientDrawView;
+class TScaleUpDown;
 class TMLStringsAttribForm;
 class TThreadProgressForm;
 class TPVModule_IVShadingForm;
@@ -96,6 +98,7 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* SetModulesButton() const { return fSetModules; }
   QPushButton* SuppressModulesButton() const { return fSupprModules; }
   QPushButton* MatchAllButton() const { return fMatchAll; }
+  QPushButton* MatchSelectionButton() const { return fMatchSel; }
   // Whether a table's size changed so that the scene's fields no longer match it.
   bool Is3DModified() const { return fIs3DModified; }
   QPushButton* OkButton() const { return fOk; }
@@ -123,6 +126,7 @@ class TModuleLayoutForm : public TFormAnc {
   // and the automatic attribution's window.
   QTreeWidget* StringsTree() const { return fStringsTree; }
   QAction* SwapModulesAction() const { return fSwapModules; }
+  QAction* DeselectAllAction() const { return fDeselectAll; }
   QPushButton* AutoAttributionButton() const { return fAutoAttr; }
   bool DragModuleAttrib() const { return fDragModuleAttrib; }
   TMLStringsAttribForm* StringsAttribForm() const { return fStringsAttribForm; }
@@ -156,10 +160,17 @@ class TModuleLayoutForm : public TFormAnc {
   // Given the progress window before it runs (tests answer its questions).
   std::function<void(TThreadProgressForm&)> OnProgressWindow;
 
+  // The inverter input whose curves and factors are shown, chosen in either of two boxes with the same lines (a
+  // header per sub-array, a line per input): on the Shadings 3D page and on the IV page; each with arrows to the
+  // line above or below (headers passed over). A choice moves the table selection to the input's first table.
+  QComboBox* ShdInvCircuitsCombo() const { return fShdInvCircuits; }
+  QToolButton* InvCircuitArrow(bool aShadingsPage, bool aUp) const;
   // The IV page: the inverter input chosen, its curves, the step's irradiances and factors.
   QComboBox* InvCircuitsCombo() const { return fInvCircuits; }
   QScrollBar* IVHourScrollBar() const { return fIVHour; }
   QPushButton* PlotIVModeButton() const { return fPlotIVMode; }
+  // The IV plot's Y scale one step up or down (kept until the IV page's hour moves).
+  TScaleUpDown* IVScaleYUpDown() const { return fIVScaleY; }
   QLabel* DiffuseRatioLabel() const { return fIVDiffGlob; }
   QLabel* IVValueLabel(const char* aName) const;
   TInvCircuitPlot& IVPlot() const { return *fIVPlot; }
@@ -175,8 +186,8 @@ class TModuleLayoutForm : public TFormAnc {
   // Erase def.: the tables built again from the scene as it was at opening, emptied of modules, strings and
   // shades; the scene no longer computes the electrical shading from the layout.
   QPushButton* EraseButton() const { return fErase; }
-  // Print: the layout's print pages previewed as a report (a failed preview is logged and passed on). Without a
-  // valid page of its own the layout prints, for this once, every table of the orientation shown.
+  // Print: the print dialog over the layout's print pages (TModuleLayoutPrintForm), which previews them; a failure
+  // of the dialog is logged and passed on.
   QPushButton* PrintButton() const { return fPrint; }
   // The shading of one module (table aNoMLTable, module aNoModule, from 1) at the step shown, in its own window
   // beside the editor; a second one takes the first one's place. Opened by a right click on the Shadings 3D page.
@@ -200,8 +211,13 @@ class TModuleLayoutForm : public TFormAnc {
   void OnSetModules();
   void OnSuppressModules();
   void OnMatchAll();
+  void OnMatchSelection();
   void OnTableEdit(void (*aEdit)(TModuleLayout&, int32_t));
   void ShowGeneral();
+  // The selected table's name, position, area and module size; the electrical page's module properties.
+  void ShowTableInfo();
+  void StoreVarElectrical();
+  void OnClickDeselectAll();
   void RepaintTables();
   void ApplyZoom(double aZoom);
   void SetPageShown(tMLPage aPage, bool aShown);
@@ -229,8 +245,12 @@ class TModuleLayoutForm : public TFormAnc {
   void StoreVarShadings3D();
   void StoreVarIVCurves();
   void FillInvCircuitsComboB();
-  void OnChangeInvCircuitsCombo();
+  // The input of the line chosen in aSender (a header stands for the input after it).
+  void OnChangeInvCircuitsCombo(QComboBox* aSender);
+  // The line above (aUp) or below in both boxes.
+  void OnClickInvCircuitsUpDown(bool aUp);
   void OnClickChangeCurveBtn();
+  void OnClickIVScaleYUpDown(bool aUp);
   // The selected table's face selected in the 3D view; the table of the face chosen there selected here.
   void SelectTableIn3DView();
   void OnFaceSelectedIn3DView(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker);
@@ -277,6 +297,15 @@ class TModuleLayoutForm : public TFormAnc {
   QLabel* fGeneralInfo = nullptr;
   QLabel* fWarning = nullptr;
   QLabel* fTableSizes = nullptr;
+  QLabel* fTableName = nullptr;
+  QLabel* fTablePosition = nullptr;
+  QLabel* fModuleSizes = nullptr;
+  QLabel* fTableArea = nullptr;
+  QLabel* fTotalArea = nullptr;
+  QLabel* fTileModule = nullptr;
+  QLabel* fNbSubmodules = nullptr;
+  QLabel* fSubModLayout = nullptr;
+  QAction* fDeselectAll = nullptr;
   QLabel* fNModTable = nullptr;
   QComboBox* fShowOrient = nullptr;
   QTabWidget* fPages = nullptr;
@@ -289,6 +318,7 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* fSetModules = nullptr;
   QPushButton* fSupprModules = nullptr;
   QPushButton* fMatchAll = nullptr;
+  QPushButton* fMatchSel = nullptr;
   bool fIs3DModified = false;
   std::array<QPushButton*, 4> fRowColButtons{};
   QCheckBox* fShowStringNumbers = nullptr;
@@ -324,8 +354,12 @@ class TModuleLayoutForm : public TFormAnc {
   QRadioButton* fShowShdFact = nullptr;
   QRadioButton* fShowRelLoss = nullptr;
   QComboBox* fInvCircuits = nullptr;
+  QComboBox* fShdInvCircuits = nullptr;
+  // The arrows of the two boxes: [page: 0 Shadings 3D, 1 IV][0 up, 1 down].
+  std::array<std::array<QToolButton*, 2>, 2> fInvArrows{};
   QScrollBar* fIVHour = nullptr;
   QPushButton* fPlotIVMode = nullptr;
+  TScaleUpDown* fIVScaleY = nullptr;
   QLabel* fIVDiffGlob = nullptr;
   QWidget* fIVResults = nullptr;
   tPlotIVMode fPlotIVModeSel = pmIVDetailed;

@@ -2,7 +2,9 @@
 // the steps of that day along the hour scroll bars, the irradiances and shading factors of each step, and the IV
 // curves of one inverter input.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "components/pv_module/pv_module.h"
@@ -29,6 +32,7 @@
 #include "shading/modulelayout/ml_day_animation.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -69,6 +73,22 @@ QLabel* MLShdValue(QWidget* aParent, const char* aName) {
   return l;
 }
 
+// A box of inverter inputs with its two arrows beside it.
+QWidget* MLShdInvBoxLine(QWidget* aParent, QComboBox* aBox, std::array<QToolButton*, 2>& bArrows, const char* aName) {
+  auto* line = new QWidget(aParent);
+  auto* box = new QHBoxLayout(line);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(2);
+  box->addWidget(aBox, 1);
+  for (int i = 0; i < 2; ++i) {
+    bArrows[size_t(i)] = new QToolButton(line);
+    bArrows[size_t(i)]->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
+    bArrows[size_t(i)]->setObjectName(QLatin1String(aName) + (i == 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
+    box->addWidget(bArrows[size_t(i)]);
+  }
+  return line;
+}
+
 }  // namespace
 
 void TModuleLayoutForm::BuildShadingPages() {
@@ -91,7 +111,11 @@ void TModuleLayoutForm::BuildShadingPages() {
   fShdHour->setObjectName(QStringLiteral("ShdAnimationScrollB"));
   fShdHour->setRange(1, 40);
   fShdHour->setPageStep(4);
-  fShdHour->hide();  // shown once a day is computed
+  // Shown once a day is computed; its place is kept meanwhile, so that the window does not grow then.
+  QSizePolicy hourPolicy = fShdHour->sizePolicy();
+  hourPolicy.setRetainSizeWhenHidden(true);
+  fShdHour->setSizePolicy(hourPolicy);
+  fShdHour->hide();
   aGrid->addWidget(fShdHour, 1, 0, 1, 3);
   auto* irrad = new QGroupBox(UiText("Irradiance", toCapital) + QStringLiteral(" (") + UiText("ClearDayModel") +
                                   QLatin1Char(')'),
@@ -137,6 +161,17 @@ void TModuleLayoutForm::BuildShadingPages() {
   rGrid->addWidget(fShowShdFact, kMLShdRows + 1, 0, 1, 3);
   rGrid->addWidget(fShowRelLoss, kMLShdRows + 2, 0, 1, 3);
   sBox->addWidget(fShdResults);
+  auto* shdInput = new QGroupBox(UiText("InverterCircuitForIVCalc"), shd);
+  shdInput->setObjectName(QStringLiteral("ShdInvCircuitGroupB"));
+  auto* shdInBox = new QVBoxLayout(shdInput);
+  fShdInvCircuits = new QComboBox(shdInput);
+  fShdInvCircuits->setObjectName(QStringLiteral("ShdInvCircuitComboB"));
+  // The page keeps its width whatever the lines hold (they are filled again after each day's computation).
+  fShdInvCircuits->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fShdInvCircuits->setMinimumContentsLength(28);
+  connect(fShdInvCircuits, &QComboBox::activated, this, [this](int) { OnChangeInvCircuitsCombo(fShdInvCircuits); });
+  shdInBox->addWidget(MLShdInvBoxLine(shdInput, fShdInvCircuits, fInvArrows[0], "ShdInvCircuitUpDown"));
+  sBox->addWidget(shdInput);
   sBox->addStretch(1);
 
   // The IV page: the inverter input, the step's irradiances and the factors of the input and of the system.
@@ -147,8 +182,8 @@ void TModuleLayoutForm::BuildShadingPages() {
   auto* inForm = new QFormLayout(input);
   fInvCircuits = new QComboBox(input);
   fInvCircuits->setObjectName(QStringLiteral("InvCircuitsComboB"));
-  connect(fInvCircuits, &QComboBox::activated, this, [this](int) { OnChangeInvCircuitsCombo(); });
-  inForm->addRow(fInvCircuits);
+  connect(fInvCircuits, &QComboBox::activated, this, [this](int) { OnChangeInvCircuitsCombo(fInvCircuits); });
+  inForm->addRow(MLShdInvBoxLine(input, fInvCircuits, fInvArrows[1], "InvCircuitsUpDown"));
   inForm->addRow(UiText("InverterModel", toCapital), MLShdValue(input, "InverterModelVLabel"));
   inForm->addRow(UiText("PVmoduleModel", toCapital), MLShdValue(input, "ModuleModelVLabel"));
   inForm->addRow(UiText("NbOfStrings", toCapital), MLShdValue(input, "NbStringsVLabel"));
@@ -192,8 +227,22 @@ void TModuleLayoutForm::BuildShadingPages() {
   fPlotIVMode->setObjectName(QStringLiteral("PlotIVModeBtn"));
   connect(fPlotIVMode, &QPushButton::clicked, this, [this] { OnClickChangeCurveBtn(); });
   vBox->addWidget(fPlotIVMode);
+  // The Y scale of the IV plot, raised or lowered by the user, kept until the hour moves on this page.
+  auto* yLine = new QHBoxLayout;
+  auto* yCaption = new QLabel(UiText("Y-scaling"), iv);
+  fIVScaleY = new TScaleUpDown(iv, Qt::Vertical, [this](bool aUp) { OnClickIVScaleYUpDown(aUp); });
+  fIVScaleY->setObjectName(QStringLiteral("IVCYUpDown"));
+  fIVScaleY->setToolTip(UiText("Y-scaling"));
+  fIVScaleY->setFixedSize(20, 40);  // the arrows take their room from the box, which a plot would place
+  fIVScaleY->show();
+  yLine->addWidget(yCaption);
+  yLine->addWidget(fIVScaleY);
+  yLine->addStretch(1);
+  vBox->addLayout(yLine);
   vBox->addStretch(1);
 
+  for (const auto& arrows : fInvArrows)
+    for (size_t i = 0; i < 2; ++i) connect(arrows[i], &QToolButton::clicked, this, [this, i] { OnClickInvCircuitsUpDown(i == 0); });
   connect(fShdHour, &QScrollBar::valueChanged, this, [this](int) { OnChangeHour(fShdHour); });
   connect(fIVHour, &QScrollBar::valueChanged, this, [this](int) { OnChangeHour(fIVHour); });
 }
@@ -324,6 +373,8 @@ void TModuleLayoutForm::OnChangeHour(QScrollBar* aSender) {
     fView3D->ApplyShades(&result);
     fView3D->UpdateModulesFromModuleLayout();
   }
+  // The IV page's hour lets the plot take its own Y scale again.
+  if (aSender == fIVHour) fIVPlot->FromUpDown = false;
   if (aSender != nullptr) {
     SetAnimationScrollB(fShdHour->maximum(), step);
     StoreVariables();
@@ -425,8 +476,17 @@ void TModuleLayoutForm::StoreVarIVCurves() {
 }
 
 void TModuleLayoutForm::FillInvCircuitsComboB() {
-  const QSignalBlocker quiet(fInvCircuits);
+  const QSignalBlocker quietIV(fInvCircuits);
+  const QSignalBlocker quietShd(fShdInvCircuits);
   fInvCircuits->clear();
+  fShdInvCircuits->clear();
+  // Both boxes hold the same lines.
+  const auto add = [this](const QString& aText, int aObject, bool aHeader) {
+    for (QComboBox* box : {fInvCircuits, fShdInvCircuits}) {
+      box->addItem(aText, aObject);
+      if (aHeader) box->setItemData(box->count() - 1, kMLShdHeaderColour, Qt::BackgroundRole);
+    }
+  };
   const TMainArray* array = fLayout.MainArray();
   const int32_t nSubArrays = array != nullptr ? array->NSubArrays() : 0;
   int32_t lastSubArray = 0;
@@ -449,8 +509,7 @@ void TModuleLayoutForm::FillInvCircuitsComboB() {
                                    : QString::number(sa->NInverter) + QLatin1Char(' ') + UiText("Inverters") + QLatin1Char(' ');
       const QString model =
           sa->Inverter && sa->Inverter->Commercial ? QString::fromStdString(sa->Inverter->Commercial->Model) : QString();
-      fInvCircuits->addItem(MLShdInvLine({header.trimmed(), model}), 0);
-      fInvCircuits->setItemData(fInvCircuits->count() - 1, kMLShdHeaderColour, Qt::BackgroundRole);
+      add(MLShdInvLine({header.trimmed(), model}), 0, true);
     }
     const QString inverter = UiText("InvNo", toCapital) + QLatin1Char(' ') + QString::number(c.NoInvInSystem);
     const QString mppt = array != nullptr && array->UsesMultiMPPT()
@@ -462,24 +521,71 @@ void TModuleLayoutForm::FillInvCircuitsComboB() {
                       UiText("To") + QLatin1Char(' ') + QString::number(c.NoStringEnd());
     // The line of the first input with modules on the selected table is chosen.
     if (chosen == 0 && fLayout.NModInTable(fLayout.NoMLTableSel, c.NoStringBeg, c.NoStringEnd()) > 0) chosen = fInvCircuits->count() + 1;
-    fInvCircuits->addItem(MLShdInvLine({inverter, mppt, strings}), static_cast<int>(i + 1));
+    add(MLShdInvLine({inverter, mppt, strings}), static_cast<int>(i + 1), false);
   }
-  if (fInvCircuits->count() > 0) fInvCircuits->setCurrentIndex(std::clamp(chosen, 1, fInvCircuits->count()) - 1);
+  const int n = fInvCircuits->count();
+  if (n > 0) {
+    for (QComboBox* box : {fInvCircuits, fShdInvCircuits}) box->setCurrentIndex(std::clamp(chosen, 1, n) - 1);
+    fLayout.NoInvCircuitSel = fInvCircuits->currentData().toInt();
+  }
+  // The arrows are worth showing with more than one input under a header.
+  for (const auto& arrows : fInvArrows)
+    for (QToolButton* b : arrows) b->setVisible(n > 2);
 }
 
-void TModuleLayoutForm::OnChangeInvCircuitsCombo() {
-  if (fInvCircuits->count() == 0) return;
-  // A header stands for its first input, the line after it.
-  if (fInvCircuits->currentData().toInt() == 0 && fInvCircuits->currentIndex() + 1 < fInvCircuits->count()) {
-    const QSignalBlocker quiet(fInvCircuits);
-    fInvCircuits->setCurrentIndex(fInvCircuits->currentIndex() + 1);
+QToolButton* TModuleLayoutForm::InvCircuitArrow(bool aShadingsPage, bool aUp) const {
+  return fInvArrows[aShadingsPage ? 0 : 1][aUp ? 0 : 1];
+}
+
+void TModuleLayoutForm::OnChangeInvCircuitsCombo(QComboBox* aSender) {
+  if (aSender == nullptr || aSender->count() == 0) return;
+  fLayout.NoInvCircuitSel = aSender->currentData().toInt();
+  if (fLayout.NoInvCircuitSel == 0 && aSender->currentIndex() + 1 < aSender->count()) {
+    // A header stands for its first input, the line after it; the other box goes there too.
+    const int next = aSender->currentIndex() + 1;
+    for (QComboBox* box : {fInvCircuits, fShdInvCircuits}) {
+      const QSignalBlocker quiet(box);
+      box->setCurrentIndex(next);
+    }
+    fLayout.NoInvCircuitSel = aSender->currentData().toInt();
   }
-  const int no = fInvCircuits->currentData().toInt();
-  if (TInvCircuit* c = no >= 1 ? fLayout.InvCircuit(no) : nullptr) {
+  if (TInvCircuit* c = fLayout.NoInvCircuitSel >= 1 ? fLayout.InvCircuit(fLayout.NoInvCircuitSel) : nullptr) {
     fIVPlot->InvCircuit = c;
     fIVPlot->NPaint = 0;
+    // The table selection goes to the first table holding the input's modules (the first table when none does).
+    int32_t table = 1;
+    for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+      if (fLayout.NModInTable(i, c->NoStringBeg, c->NoStringEnd()) > 0) {
+        table = i;
+        break;
+      }
+    if (const TMLTable* t = fLayout.MLTable(table); t != nullptr && table != fLayout.NoMLTableSel) {
+      fLayout.NoMLTableSel = table;
+      if (t->NoOrient3D >= 1) fLayout.NoOrientSel = t->NoOrient3D;
+      fLayout.StoreDlgFromTable(table);
+      SelectTableIn3DView();
+    }
   }
   StoreVariables();
+}
+
+void TModuleLayoutForm::OnClickInvCircuitsUpDown(bool aUp) {
+  if (fInvCircuits->count() == 0) return;
+  std::vector<bool> headers;
+  for (int i = 0; i < fInvCircuits->count(); ++i) headers.push_back(fInvCircuits->itemData(i).toInt() == 0);
+  const int line = MLInvCircuitLineStep(headers, fInvCircuits->currentIndex(), aUp);
+  for (QComboBox* box : {fInvCircuits, fShdInvCircuits}) {
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(line);
+  }
+  OnChangeInvCircuitsCombo(fInvCircuits);
+}
+
+void TModuleLayoutForm::OnClickIVScaleYUpDown(bool aUp) {
+  if (fIVPlot->AxeY == nullptr || fIVPlot->NPaint < 1) return;
+  fIVPlot->FromUpDown = true;
+  fIVPlot->OnClickScaleUpDown(fIVPlot->AxeY, aUp);
+  fIVView->Redraw();
 }
 
 void TModuleLayoutForm::OnClickChangeCurveBtn() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -10,6 +11,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/modulelayout/ml_print_form.h"
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_session.h"
@@ -72,6 +74,25 @@ TScreenshotDraw ModuleLayoutShedsDay(tMLPage aPage) {
   };
 }
 
+// The print dialog on the demo's rows of sheds: a page of the tables fed by the first two inverter inputs.
+bool ModuleLayoutPrint(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TVCalcul& v = *env.Main.Session().Variant();
+  if (!PutDemoShedsLayout(v)) return false;
+  TModuleLayoutPrintForm dlg(&env.Main, v);
+  dlg.show();
+  QApplication::processEvents();
+  dlg.ByMPPTRadio()->click();
+  QListWidget* inputs = dlg.InputsList();
+  for (int i = 0, chosen = 0; i < inputs->count() && chosen < 2; ++i)
+    if (inputs->item(i)->flags() & Qt::ItemIsSelectable) {
+      inputs->item(i)->setSelected(true);
+      ++chosen;
+    }
+  QApplication::processEvents();
+  return ScreenshotGrab(dlg, file);
+}
+
 }  // namespace
 
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable) {
@@ -95,6 +116,7 @@ void AddModuleLayoutScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("module_layout_strings_attrib"), ModuleLayoutStringsAttrib});
   bTable.push_back({QStringLiteral("module_layout_shadings"), ModuleLayoutShedsDay(tMLPage::Shadings3D)});
   bTable.push_back({QStringLiteral("module_layout_iv"), ModuleLayoutShedsDay(tMLPage::IVCurve)});
+  bTable.push_back({QStringLiteral("module_layout_print"), ModuleLayoutPrint});
 }
 
 }  // namespace tarvik::ui
