@@ -178,6 +178,10 @@ class TModuleLayoutForm : public TFormAnc {
   // Print: the layout's print pages previewed as a report (a failed preview is logged and passed on). Without a
   // valid page of its own the layout prints, for this once, every table of the orientation shown.
   QPushButton* PrintButton() const { return fPrint; }
+  // System overview: the entries read back (a wrong one stops it), then the variant's summary window over the
+  // editor. Shown for grid-connected and DC-grid systems only.
+  QPushButton* SystemOverviewButton() const { return fOverview; }
+  void OnClickOverview();
   // The shading of one module (table aNoMLTable, module aNoModule, from 1) at the step shown, in its own window
   // beside the editor; a second one takes the first one's place. Opened by a right click on the Shadings 3D page.
   void UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModule);
@@ -334,6 +338,7 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* fOpen3D = nullptr;
   QPushButton* fErase = nullptr;
   QPushButton* fPrint = nullptr;
+  QPushButton* fOverview = nullptr;
   std::unique_ptr<TPVModule_IVShadingForm> fIVShadingForm;
   std::unique_ptr<TMLView3D> fView3D;
 };
