@@ -432,8 +432,11 @@ void TSummaryForm::OnExecute() {
   };
 }
 
-bool TSummaryForm::VariantDiffers(const TVCalcul& aVariant) const {
-  return fRendered != &aVariant || aVariant.IsEqual(*fVCalculIN, 0xFFFFFFFFu, true) != 0;
+bool TSummaryForm::VariantDiffers(TVCalcul& aVariant) const {
+  if (fRendered != &aVariant || aVariant.IsEqual(*fVCalculIN, 0xFFFFFFFFu, true) != 0) return true;
+  // The comparison of the variants leaves out texts that the summary shows (the comments of the objects it
+  // owns): what the summary would say is compared too, before the window is written again.
+  return SummaryPlainText(VariantSummary(aVariant)) != fRenderedText;
 }
 
 void TSummaryForm::StoreVariables() {
@@ -464,6 +467,7 @@ void TSummaryForm::Render(TVCalcul& v) {
     if (r.LineBreak) c.insertBlock();
   }
   fShadingStart = s.ShadingStart;
+  fRenderedText = SummaryPlainText(s);
   RichEditCaretToStart(fSummary);
   fSummary->setUpdatesEnabled(true);
   QGuiApplication::restoreOverrideCursor();

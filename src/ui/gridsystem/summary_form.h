@@ -13,6 +13,7 @@
 // variant, they do nothing.
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -139,12 +140,13 @@ class TSummaryForm : public TFormAnc {
   void PrintActiveCard();
   QTextEdit* ActiveNotebook() const;
   void MergeFormat(const std::function<void(QTextCharFormat&)>& aChange);
-  bool VariantDiffers(const TVCalcul& aVariant) const;
+  bool VariantDiffers(TVCalcul& aVariant) const;
 
   std::unique_ptr<TVCalcul> fVCalculIN;  // the variant as it was last rendered
   const TVCalcul* fRendered = nullptr;    // which variant that was
   bool fForceRefresh = false;
   int fShadingStart = 0;  // where the summary's near-shading part starts
+  std::string fRenderedText;  // the summary last written, as plain text
   int fRenderCount = 0;
   QPointer<QWidget> fHost;
   QTimer* fResizeTimer = nullptr;
