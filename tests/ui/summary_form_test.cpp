@@ -29,11 +29,13 @@
 #include "project/project/project.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "site/horizon.h"
 #include "report/document/rich_text.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "ui/site/horizon_form.h"
 #include "ui/userneeds/user_needs_form.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"
@@ -288,6 +290,19 @@ TEST_F(SystemOverviewTest, UserNeedsDialog) {
         << SummaryText(*TSummaryForm::Instance());
     dlg.reject();
   }
+}
+
+TEST_F(SystemOverviewTest, HorizonEditor) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ", QStringLiteral("overview_horizon")));
+  if (!Variant->Horizon) Variant->Horizon = std::make_unique<TStoredHorizon>(Variant);
+  THorizonForm dlg(Window.get());
+  ASSERT_TRUE(dlg.Prepare(Variant->GetSiteEff(), *Variant->Horizon));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(dlg.SystemOverviewButton()->isEnabled());
+  QTest::mouseClick(dlg.SystemOverviewButton(), Qt::LeftButton);
+  ASSERT_TRUE(TSummaryForm::IsVisible());
+  EXPECT_NE(SummaryText(*TSummaryForm::Instance()).find(Variant->Comment), std::string::npos);
+  dlg.reject();
 }
 
 TEST_F(SystemOverviewTest, FromAModalDialogTheWindowStandsOverItUntilItCloses) {
