@@ -151,6 +151,10 @@ TEST_F(SummaryFormTest, NotesTypedAreTheVariantsAndTheProjectsAndAreSavedWithThe
   EXPECT_NE(NotesText(Variant->UserTextNotebook).find("Roof survey done in May"), std::string::npos);
   EXPECT_TRUE(Variant->NotesNeedsSaving);
   EXPECT_TRUE(Window->Session().Modified());
+  // Typing is no change that writes the summary again (the notebook would be loaded anew under the caret).
+  const int renders = f.RenderCount();
+  TSummaryForm::Refresh();
+  EXPECT_EQ(f.RenderCount(), renders);
   // Printed in the report when the box is ticked.
   ASSERT_TRUE(f.ReportCheck()->isEnabled());
   QTest::mouseClick(f.ReportCheck(), Qt::LeftButton, {}, QPoint(8, f.ReportCheck()->height() / 2));

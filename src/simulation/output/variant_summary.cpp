@@ -23,49 +23,49 @@ namespace tarvik {
 
 namespace {
 
-constexpr uint32_t kBlue = 0xFF0000;
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kVSummaryBlue = 0xFF0000;
+constexpr uint32_t kVSummaryBlack = 0x000000;
 // The array's summary cuts its labels to this width; here a label is followed by a tab instead.
-constexpr double kArrayLabelWidthMm = 40;
+constexpr double kVSummaryArrayLabelMm = 40;
 
 // The number of characters (code points) of a UTF-8 text.
-int CharCount(const std::string& aText) {
+int VSummaryCharCount(const std::string& aText) {
   return static_cast<int>(std::count_if(aText.begin(), aText.end(),
                                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-struct TWriter {
+struct TVSummaryWriter {
   std::vector<TVariantSummaryRun>& Runs;
-  void Title(const std::string& aText) { Runs.push_back({aText, kBlue, true, 10, false, true}); }
-  void Label(const std::string& aText, uint32_t aColor = kBlue) { Runs.push_back({aText, aColor, false, 8, true, false}); }
-  void Line(const std::string& aText, uint32_t aColor = kBlack, bool aBold = false) {
+  void Title(const std::string& aText) { Runs.push_back({aText, kVSummaryBlue, true, 10, false, true}); }
+  void Label(const std::string& aText, uint32_t aColor = kVSummaryBlue) { Runs.push_back({aText, aColor, false, 8, true, false}); }
+  void Line(const std::string& aText, uint32_t aColor = kVSummaryBlack, bool aBold = false) {
     Runs.push_back({aText, aColor, aBold, 8, false, true});
   }
   void Field(const std::string& aLabel, const std::string& aValue, bool aBold = false) {
     Label(aLabel);
-    Line(aValue, kBlack, aBold);
+    Line(aValue, kVSummaryBlack, aBold);
   }
 };
 
-std::string Quoted(const std::string& aText) { return aText.empty() ? std::string() : "  \"" + aText + "\""; }
+std::string VSummaryQuoted(const std::string& aText) { return aText.empty() ? std::string() : "  \"" + aText + "\""; }
 
-std::string LatitudeText(double aRad) {
+std::string VSummaryLatitude(double aRad) {
   return DegStr(std::fabs(aRad), 0, 2) + "°" + (aRad < 0 ? "S" : "N");
 }
-std::string LongitudeText(double aRad) {
+std::string VSummaryLongitude(double aRad) {
   return DegStr(std::fabs(aRad), 0, 2) + "°" + (aRad < 0 ? "W" : "E");
 }
 
-void VariantPart(const TVCalcul& v, TWriter& w) {
+void VSummaryVariantPart(const TVCalcul& v, TVSummaryWriter& w) {
   w.Title(T("SystemSummary", toCapital));
-  if (v.Projet) w.Field(T("Project", toCapital), v.Projet->NomF + Quoted(v.Projet->Comment));
-  w.Field(T("Variant", toCapital), v.NomF + Quoted(v.Comment), true);
+  if (v.Projet) w.Field(T("Project", toCapital), v.Projet->NomF + VSummaryQuoted(v.Projet->Comment));
+  w.Field(T("Variant", toCapital), v.NomF + VSummaryQuoted(v.Comment), true);
   const TGeoSite* site = v.GetSiteEff();
   if (site != nullptr && site->isDefined()) {
     w.Field(T("Site", toCapital), site->SiteName + (site->Country.empty() ? "" : " (" + site->Country + ")"));
     w.Label({});
-    w.Line(T("Latitude") + " " + LatitudeText(site->Latitude) + ",  " + T("Longitude") + " " +
-           LongitudeText(site->Longitude) + ",  " + T("Altitude") + " " + ReStr(site->Altitude, 0, 0) + " m");
+    w.Line(T("Latitude") + " " + VSummaryLatitude(site->Latitude) + ",  " + T("Longitude") + " " +
+           VSummaryLongitude(site->Longitude) + ",  " + T("Altitude") + " " + ReStr(site->Altitude, 0, 0) + " m");
   } else {
     w.Field(T("Site", toCapital), T("NotDefined"));
   }
@@ -100,7 +100,7 @@ void VariantPart(const TVCalcul& v, TWriter& w) {
   }
 }
 
-void ArrayPart(TVCalcul& v, TWriter& w) {
+void VSummaryArrayPart(TVCalcul& v, TVSummaryWriter& w) {
   TMainArray* a = v.GetMainArray();
   if (a == nullptr || a->NSubArrays() < 1) return;
   if (!v.Systeme || v.Systeme->SystemType != stGrid) {
@@ -115,14 +115,14 @@ void ArrayPart(TVCalcul& v, TWriter& w) {
     }
     return;
   }
-  for (const TRichRun& r : ArrayShowParams(*a, kArrayLabelWidthMm)) {
+  for (const TRichRun& r : ArrayShowParams(*a, kVSummaryArrayLabelMm)) {
     // A run cut to the label width without a line break is a label cell.
     const bool label = !r.LineBreak && r.CutWidthMm > 0;
     w.Runs.push_back({r.Text, r.Color, r.Bold, r.Size, label, r.LineBreak});
   }
 }
 
-void ShadingPart(TVCalcul& v, TWriter& w) {
+void VSummaryShadingPart(TVCalcul& v, TVSummaryWriter& w) {
   // The scene in use: the variant's own, or the copy that an editor works on. Its summary groups its fields into
   // orientations, bookkeeping that the scene does whenever it is described.
   auto* scene = dynamic_cast<TShdScene*>(const_cast<TObjPV*>(v.GetCurrentShdScene()));
@@ -135,7 +135,7 @@ void ShadingPart(TVCalcul& v, TWriter& w) {
     w.Runs.push_back({r.Text, r.Color, r.Bold, r.Size, r.LabelCell, r.LineBreak});
 }
 
-std::string RunText(const TVariantSummaryRun& r) {
+std::string VSummaryRunText(const TVariantSummaryRun& r) {
   return r.Text + (r.Label ? "\t" : "") + (r.LineBreak ? "\n" : "");
 }
 
@@ -158,17 +158,17 @@ TVariantTotals VariantTotals(const TVCalcul& v) {
 
 TVariantSummary VariantSummary(TVCalcul& v) {
   TVariantSummary s;
-  TWriter w{s.Runs};
-  VariantPart(v, w);
-  ArrayPart(v, w);
-  for (const TVariantSummaryRun& r : s.Runs) s.ShadingStart += CharCount(RunText(r));
-  ShadingPart(v, w);
+  TVSummaryWriter w{s.Runs};
+  VSummaryVariantPart(v, w);
+  VSummaryArrayPart(v, w);
+  for (const TVariantSummaryRun& r : s.Runs) s.ShadingStart += VSummaryCharCount(VSummaryRunText(r));
+  VSummaryShadingPart(v, w);
   return s;
 }
 
 std::string SummaryPlainText(const TVariantSummary& aSummary) {
   std::string text;
-  for (const TVariantSummaryRun& r : aSummary.Runs) text += RunText(r);
+  for (const TVariantSummaryRun& r : aSummary.Runs) text += VSummaryRunText(r);
   return text;
 }
 

@@ -45,42 +45,42 @@ namespace tarvik::ui {
 
 namespace {
 
-TSummaryDashboardLink& Dashboard() {
+TSummaryDashboardLink& SummaryDashboard() {
   static TSummaryDashboardLink link;
   return link;
 }
 
-QPointer<TSummaryForm>& TheForm() {
+QPointer<TSummaryForm>& SummaryInstance() {
   static QPointer<TSummaryForm> form;
   return form;
 }
 
-TVCalcul* DashboardVariant() {
-  const TSummaryDashboardLink& d = Dashboard();
+TVCalcul* SummaryDashboardVariant() {
+  const TSummaryDashboardLink& d = SummaryDashboard();
   return d.Owner != nullptr && d.Variant ? d.Variant() : nullptr;
 }
 
-TProjet* DashboardProject() {
-  const TSummaryDashboardLink& d = Dashboard();
+TProjet* SummaryDashboardProject() {
+  const TSummaryDashboardLink& d = SummaryDashboard();
   if (d.Owner == nullptr) return nullptr;
   if (d.Project)
     if (TProjet* p = d.Project()) return p;
-  TVCalcul* v = DashboardVariant();
+  TVCalcul* v = SummaryDashboardVariant();
   return v != nullptr ? v->Projet.get() : nullptr;
 }
 
-QColor RunColor(uint32_t aCode) {
+QColor SummaryRunColor(uint32_t aCode) {
   return QColor(static_cast<int>(aCode & 0xFF), static_cast<int>((aCode >> 8) & 0xFF),
                 static_cast<int>((aCode >> 16) & 0xFF));
 }
 
-QStringList ToQt(const std::vector<std::string>& aLines) {
+QStringList SummaryQtLines(const std::vector<std::string>& aLines) {
   QStringList l;
   for (const std::string& s : aLines) l << QString::fromStdString(s);
   return l;
 }
 
-std::vector<std::string> FromQt(const QStringList& aLines) {
+std::vector<std::string> SummaryStdLines(const QStringList& aLines) {
   std::vector<std::string> l;
   l.reserve(static_cast<size_t>(aLines.size()));
   for (const QString& s : aLines) l.push_back(s.toStdString());
@@ -88,49 +88,49 @@ std::vector<std::string> FromQt(const QStringList& aLines) {
 }
 
 // The card strips: light orange for the summary and the variant's notes, light blue for the project's.
-const QColor kStripOrange(255, 206, 138);
-const QColor kStripBlue(178, 208, 255);
+const QColor kSummaryStripOrange(255, 206, 138);
+const QColor kSummaryStripBlue(178, 208, 255);
 
 }  // namespace
 
 // ---- Class routines ----
 
 void TSummaryForm::SetDashboard(TSummaryDashboardLink aLink) {
-  if (Dashboard().Owner != aLink.Owner) ReleaseSummaryForm();
-  Dashboard() = std::move(aLink);
+  if (SummaryDashboard().Owner != aLink.Owner) ReleaseSummaryForm();
+  SummaryDashboard() = std::move(aLink);
 }
 
 void TSummaryForm::ClearDashboard(const QWidget* aOwner) {
-  if (Dashboard().Owner != aOwner) return;
+  if (SummaryDashboard().Owner != aOwner) return;
   ReleaseSummaryForm();
-  Dashboard() = {};
+  SummaryDashboard() = {};
 }
 
 bool TSummaryForm::InitSummaryForm() {
-  if (DashboardVariant() == nullptr) return false;
-  if (TheForm().isNull()) {
-    TheForm() = new TSummaryForm(Dashboard().Owner);
+  if (SummaryDashboardVariant() == nullptr) return false;
+  if (SummaryInstance().isNull()) {
+    SummaryInstance() = new TSummaryForm(SummaryDashboard().Owner);
   }
   return true;
 }
 
-bool TSummaryForm::IsVisible() { return !TheForm().isNull() && TheForm()->isVisible(); }
+bool TSummaryForm::IsVisible() { return !SummaryInstance().isNull() && SummaryInstance()->isVisible(); }
 
 void TSummaryForm::ReleaseSummaryForm() {
-  if (TheForm().isNull()) return;
-  TSummaryForm* f = TheForm();
-  TheForm() = nullptr;
+  if (SummaryInstance().isNull()) return;
+  TSummaryForm* f = SummaryInstance();
+  SummaryInstance() = nullptr;
   f->close();
   delete f;
 }
 
 void TSummaryForm::Refresh() {
-  if (IsVisible()) TheForm()->RefreshIfChanged();
+  if (IsVisible()) SummaryInstance()->RefreshIfChanged();
 }
 
-TSummaryForm* TSummaryForm::Form() { return InitSummaryForm() ? TheForm().data() : nullptr; }
+TSummaryForm* TSummaryForm::Form() { return InitSummaryForm() ? SummaryInstance().data() : nullptr; }
 
-TSummaryForm* TSummaryForm::Instance() { return TheForm().data(); }
+TSummaryForm* TSummaryForm::Instance() { return SummaryInstance().data(); }
 
 bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
   if (aForm == nullptr) return false;
@@ -142,7 +142,7 @@ bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
     if (w->isWindow()) break;
   }
   // The dashboard sits in the home window: the home window stands for it.
-  const QWidget* owner = Dashboard().Owner;
+  const QWidget* owner = SummaryDashboard().Owner;
   return owner != nullptr && aForm->window() == owner->window();
 }
 
@@ -153,12 +153,12 @@ void TSummaryForm::ShowShdSummary(QWidget* aParentForm) { ShowCard(aParentForm, 
 
 void TSummaryForm::ShowCard(QWidget* aParentForm, tSummaryCard aCard, bool aShading) {
   if (!IsSummaryCompanion(aParentForm) || !InitSummaryForm()) return;
-  TSummaryForm* f = TheForm();
+  TSummaryForm* f = SummaryInstance();
   f->AttachTo(aParentForm);
   if (!f->isVisible()) {
     f->ExecuteMDI();
     // Beside the dashboard's window, where the screen allows.
-    if (QWidget* owner = Dashboard().Owner) {
+    if (QWidget* owner = SummaryDashboard().Owner) {
       const QRect r = owner->window()->frameGeometry();
       f->move(r.right() + 8, r.top());
     }
@@ -193,7 +193,7 @@ TSummaryForm::TSummaryForm(QWidget* aOwner) : TFormAnc(nullptr, QStringLiteral("
   fResizeTimer->setSingleShot(true);
   fResizeTimer->setInterval(kSummaryResizeDelayMs);
   connect(fResizeTimer, &QTimer::timeout, this, [this] {
-    if (DashboardVariant() == nullptr || !isVisible()) return;
+    if (SummaryDashboardVariant() == nullptr || !isVisible()) return;
     fSummary->setTabStopDistance(std::round(std::min(fSummary->width() / 3.0, 760.0 / 3.0)));
     StoreVariables();
   });
@@ -207,13 +207,13 @@ TSummaryForm::TSummaryForm(QWidget* aOwner) : TFormAnc(nullptr, QStringLiteral("
 }
 
 TSummaryForm::~TSummaryForm() {
-  if (TheForm() == this) TheForm() = nullptr;
+  if (SummaryInstance() == this) SummaryInstance() = nullptr;
 }
 
 void TSummaryForm::AttachTo(QWidget* aParentForm) {
   // A modal dialog blocks every window that is not above it: shown from one, the window stands over it until it
   // closes, then goes back beside the dashboard.
-  QWidget* owner = Dashboard().Owner != nullptr ? Dashboard().Owner->window() : nullptr;
+  QWidget* owner = SummaryDashboard().Owner != nullptr ? SummaryDashboard().Owner->window() : nullptr;
   QWidget* host = aParentForm != nullptr ? aParentForm->window() : owner;
   if (host == this) return;
   if (host == nullptr || !host->isModal()) host = owner;
@@ -440,7 +440,7 @@ bool TSummaryForm::VariantDiffers(TVCalcul& aVariant) const {
 }
 
 void TSummaryForm::StoreVariables() {
-  if (TVCalcul* v = DashboardVariant(); v != nullptr && (fForceRefresh || VariantDiffers(*v))) Render(*v);
+  if (TVCalcul* v = SummaryDashboardVariant(); v != nullptr && (fForceRefresh || VariantDiffers(*v))) Render(*v);
   TransferController().StoreVariables();
 }
 
@@ -448,9 +448,9 @@ void TSummaryForm::Render(TVCalcul& v) {
   {
     const QSignalBlocker b1(fVariantNotes);
     const QSignalBlocker b2(fProjectNotes);
-    RichEditLoadLines(fVariantNotes, ToQt(v.UserTextNotebook));
-    const TProjet* p = DashboardProject();
-    RichEditLoadLines(fProjectNotes, p != nullptr ? ToQt(p->PrintSettings.CoverPageCustomTexts) : QStringList());
+    RichEditLoadLines(fVariantNotes, SummaryQtLines(v.UserTextNotebook));
+    const TProjet* p = SummaryDashboardProject();
+    RichEditLoadLines(fProjectNotes, p != nullptr ? SummaryQtLines(p->PrintSettings.CoverPageCustomTexts) : QStringList());
   }
   fSummary->setTabStopDistance(std::round(std::min(fSummary->width() / 3.0, 760.0 / 3.0)));
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -460,7 +460,7 @@ void TSummaryForm::Render(TVCalcul& v) {
   QTextCursor c(fSummary->document());
   for (const TVariantSummaryRun& r : s.Runs) {
     QTextCharFormat f;
-    f.setForeground(RunColor(r.Color));
+    f.setForeground(SummaryRunColor(r.Color));
     f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
     f.setFontPointSize(r.Size);
     c.insertText(QString::fromStdString(r.Text) + (r.Label ? QStringLiteral("\t") : QString()), f);
@@ -474,12 +474,14 @@ void TSummaryForm::Render(TVCalcul& v) {
   fVCalculIN = std::make_unique<TVCalcul>(v.Projet);
   fVCalculIN->CopyInst(v);
   fRendered = &v;
+  fNotesAtRender = v.UserTextNotebook;
+  fReportAtRender = v.WriteNotesOnReport;
   fForceRefresh = false;
   ++fRenderCount;
 }
 
 void TSummaryForm::RefreshIfChanged() {
-  if (TVCalcul* v = DashboardVariant(); v != nullptr && VariantDiffers(*v)) {
+  if (TVCalcul* v = SummaryDashboardVariant(); v != nullptr && VariantDiffers(*v)) {
     fForceRefresh = true;
     StoreVariables();
   }
@@ -499,21 +501,21 @@ void TSummaryForm::SetCard(tSummaryCard aCard) {
   for (int k = 0; k < 3; ++k) fCardActions[k]->setChecked(k == aCard);
   fAutoRefresh->setVisible(aCard == scSummary);
   QPalette pal = fColorStrip->palette();
-  pal.setColor(QPalette::Window, aCard == scProjectNotes ? kStripBlue : kStripOrange);
+  pal.setColor(QPalette::Window, aCard == scProjectNotes ? kSummaryStripBlue : kSummaryStripOrange);
   fColorStrip->setPalette(pal);
   if (fCards->currentIndex() != aCard) fCards->setCurrentIndex(aCard);  // the card change follows
   else OnCardChanged();
 }
 
 void TSummaryForm::OnCardChanged() {
-  TVCalcul* v = DashboardVariant();
+  TVCalcul* v = SummaryDashboardVariant();
   if (v == nullptr) {
     UpdateCardTools();
     return;
   }
   if (isVisible() && VariantDiffers(*v)) StoreVariables();
   UpdateCardTools();
-  const TProjet* p = DashboardProject();
+  const TProjet* p = SummaryDashboardProject();
   const bool printAlways = p != nullptr && p->PrintSettings.PrintVariantNotes;
   if (Card() == scVariantNotes) {
     fReportCheck->setChecked(v->WriteNotesOnReport || printAlways);
@@ -551,45 +553,48 @@ QTextEdit* TSummaryForm::ActiveNotebook() const {
 }
 
 void TSummaryForm::UpdateNotesNeedsSaving(TVCalcul& v) {
-  v.NotesNeedsSaving = !(v.UserTextNotebook == fVCalculIN->UserTextNotebook &&
-                         v.WriteNotesOnReport == fVCalculIN->WriteNotesOnReport);
+  v.NotesNeedsSaving = !(v.UserTextNotebook == fNotesAtRender && v.WriteNotesOnReport == fReportAtRender);
+  // The notes typed here are no reason to write the summary again (which would load the notebook anew under the
+  // user's caret): the kept copy follows them.
+  fVCalculIN->UserTextNotebook = v.UserTextNotebook;
+  fVCalculIN->WriteNotesOnReport = v.WriteNotesOnReport;
 }
 
 void TSummaryForm::OnVariantNotesChanged() {
-  TVCalcul* v = DashboardVariant();
+  TVCalcul* v = SummaryDashboardVariant();
   if (v == nullptr) return;
   // Notes shown for another variant than the dashboard's are never written into it: shown again instead.
   if (v != fRendered) {
     OnRefreshSummary();
     return;
   }
-  v->UserTextNotebook = FromQt(RichEditSaveLines(fVariantNotes));
+  v->UserTextNotebook = SummaryStdLines(RichEditSaveLines(fVariantNotes));
   UpdateNotesNeedsSaving(*v);
-  if (Dashboard().NotesEdited) Dashboard().NotesEdited();
+  if (SummaryDashboard().NotesEdited) SummaryDashboard().NotesEdited();
 }
 
 void TSummaryForm::OnProjectNotesChanged() {
-  TVCalcul* v = DashboardVariant();
-  TProjet* p = DashboardProject();
+  TVCalcul* v = SummaryDashboardVariant();
+  TProjet* p = SummaryDashboardProject();
   if (v == nullptr || p == nullptr) return;
   if (v != fRendered) {
     OnRefreshSummary();
     return;
   }
-  p->PrintSettings.CoverPageCustomTexts = FromQt(RichEditSaveLines(fProjectNotes));
-  if (Dashboard().NotesEdited) Dashboard().NotesEdited();
+  p->PrintSettings.CoverPageCustomTexts = SummaryStdLines(RichEditSaveLines(fProjectNotes));
+  if (SummaryDashboard().NotesEdited) SummaryDashboard().NotesEdited();
 }
 
 void TSummaryForm::OnReportCheck() {
-  TVCalcul* v = DashboardVariant();
+  TVCalcul* v = SummaryDashboardVariant();
   if (v == nullptr) return;
   if (Card() == scVariantNotes) {
     v->WriteNotesOnReport = fReportCheck->isChecked();
   } else if (Card() == scProjectNotes) {
-    if (TProjet* p = DashboardProject()) p->PrintSettings.CoverPImgReplaceByTxt = fReportCheck->isChecked();
+    if (TProjet* p = SummaryDashboardProject()) p->PrintSettings.CoverPImgReplaceByTxt = fReportCheck->isChecked();
   }
   UpdateNotesNeedsSaving(*v);
-  if (Dashboard().NotesEdited) Dashboard().NotesEdited();
+  if (SummaryDashboard().NotesEdited) SummaryDashboard().NotesEdited();
 }
 
 void TSummaryForm::MergeFormat(const std::function<void(QTextCharFormat&)>& aChange) {
@@ -623,8 +628,8 @@ void TSummaryForm::CopySummaryToClipboard() {
 }
 
 void TSummaryForm::PrintActiveCard() {
-  const TVCalcul* v = DashboardVariant();
-  const TProjet* p = DashboardProject();
+  const TVCalcul* v = SummaryDashboardVariant();
+  const TProjet* p = SummaryDashboardProject();
   QTextEdit* e = Card() == scSummary ? fSummary : ActiveNotebook();
   if (v == nullptr || e == nullptr) return;
   const std::string title = Card() == scProjectNotes ? (p != nullptr ? p->NomF : std::string()) : v->NomF;

@@ -147,6 +147,8 @@ class TSummaryForm : public TFormAnc {
   bool fForceRefresh = false;
   int fShadingStart = 0;  // where the summary's near-shading part starts
   std::string fRenderedText;  // the summary last written, as plain text
+  std::vector<std::string> fNotesAtRender;  // the variant's notes and report choice when last rendered
+  bool fReportAtRender = false;
   int fRenderCount = 0;
   QPointer<QWidget> fHost;
   QTimer* fResizeTimer = nullptr;
