@@ -223,6 +223,32 @@ TEST_F(SummaryFormTest, CardToolsKeepTheFontSizeInItsRangeAndCopyTheWholeSummary
   EXPECT_TRUE(fromCaret.startsWith(QString::fromStdString(T("3DShadingsParameter")))) << fromCaret.toStdString();
 }
 
+TEST(SummaryLinks, TheAddressUnderTheClickWithoutTheSentencesPunctuation) {
+  const QString text = QStringLiteral("See https://example.org/roof. Or www.tarvik.test/a?b=1), then mail.");
+  struct TLinkCase {
+    int Pos;
+    const char* Link;
+  };
+  for (const TLinkCase& c : {TLinkCase{0, ""}, TLinkCase{4, "https://example.org/roof"},
+                             TLinkCase{27, "https://example.org/roof"}, TLinkCase{28, ""},
+                             TLinkCase{33, "www.tarvik.test/a?b=1"}, TLinkCase{54, ""}, TLinkCase{60, ""}})
+    EXPECT_EQ(TSummaryForm::LinkAt(text, c.Pos).toStdString(), c.Link) << c.Pos;
+}
+
+TEST_F(SummaryFormTest, AClickOnAnAddressInTheNotesOpensIt) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ", QStringLiteral("summary_links")));
+  TSummaryForm& f = Shown();
+  QString opened;
+  f.OpenLink = [&opened](const QString& aUrl) { opened = aUrl; };
+  TSummaryForm::ShowVariantNotes(Window->ProjectForm());
+  QTest::keyClicks(f.VariantNotesEdit(), QStringLiteral("https://example.org/roof"));
+  QTextCursor c = f.VariantNotesEdit()->textCursor();
+  c.setPosition(10);
+  const QPoint inside = f.VariantNotesEdit()->cursorRect(c).center();
+  QTest::mouseClick(f.VariantNotesEdit()->viewport(), Qt::LeftButton, {}, inside);
+  EXPECT_EQ(opened.toStdString(), "https://example.org/roof");
+}
+
 TEST_F(SummaryFormTest, AlwaysOpenPreferenceShowsTheSummaryWithTheNextProject) {
   if (!InitVar) GTEST_SKIP() << "no preferences loaded";
   ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ", QStringLiteral("summary_prefs")));

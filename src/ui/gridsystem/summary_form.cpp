@@ -9,6 +9,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QToolTip>
+#include <QUrl>
 #include <QColorDialog>
 #include <QEvent>
 #include <QFrame>
@@ -262,9 +267,10 @@ void TSummaryForm::BuildWindow() {
   layout->addWidget(fColorStrip);
 
   // The tool bars of the cards: the summary's, and the notebooks' four.
-  // The notebooks' bars on two rows: clipboard and selection, then font and paragraph.
+  // The notebooks' bars on three rows: clipboard and selection, font, paragraph.
   auto* tools = new QHBoxLayout;
   auto* tools2 = new QHBoxLayout;
+  auto* tools3 = new QHBoxLayout;
   const auto bar = [this](QHBoxLayout* aRow, const char* aName) {
     auto* b = new QToolBar(this);
     b->setObjectName(QString::fromLatin1(aName));
@@ -276,13 +282,16 @@ void TSummaryForm::BuildWindow() {
   fClipboardBar = bar(tools, "ClipboardToolBar");
   fSelectionBar = bar(tools, "SelectionToolBar");
   fFontBar = bar(tools2, "FontToolBar");
-  fParagraphBar = bar(tools2, "ParagraphToolBar");
+  fParagraphBar = bar(tools3, "ParagraphToolBar");
+  tools2->addStretch(1);
+  tools3->addStretch(1);
   tools->addStretch(1);
   fReportCheck = new QCheckBox(this);
   fReportCheck->setObjectName(QStringLiteral("VCPJNotesReportCheckB"));
   tools->addWidget(fReportCheck);
   layout->addLayout(tools);
   layout->addLayout(tools2);
+  layout->addLayout(tools3);
 
   fCopySummary = fSummaryBar->addAction(QString(), this, [this] { CopySummaryToClipboard(); });
   fSelectAllSummary = fSummaryBar->addAction(QString(), this, [this] { fSummary->selectAll(); });
@@ -369,6 +378,13 @@ void TSummaryForm::BuildWindow() {
   fCards->addWidget(fVariantNotes);
   fCards->addWidget(fProjectNotes);
   layout->addWidget(fCards, 1);
+  for (QTextEdit* e : {fVariantNotes, fProjectNotes}) {
+    e->viewport()->installEventFilter(this);
+    e->viewport()->setMouseTracking(true);
+  }
+  OpenLink = [](const QString& aUrl) {
+    QDesktopServices::openUrl(QUrl::fromUserInput(aUrl));
+  };
   connect(fCards, &QStackedWidget::currentChanged, this, [this] { OnCardChanged(); });
   connect(fVariantNotes, &QTextEdit::textChanged, this, [this] { OnVariantNotesChanged(); });
   connect(fProjectNotes, &QTextEdit::textChanged, this, [this] { OnProjectNotesChanged(); });
@@ -385,7 +401,7 @@ void TSummaryForm::BuildWindow() {
   fClose = new QAction(this);
   fClose->setObjectName(QStringLiteral("CloseAction"));
   connect(fClose, &QAction::triggered, closeBtn, &QPushButton::click);
-  resize(640, 560);
+  resize(900, 600);
   SetCard(scSummary);
 }
 
@@ -413,7 +429,7 @@ void TSummaryForm::SetTextLanguage() {
   }
   UpdateCardTools();
   // The card buttons are never folded away behind the bar's extension.
-  for (QToolBar* b : {fCardBar, fSummaryBar, fClipboardBar, fSelectionBar})
+  for (QToolBar* b : {fCardBar, fSummaryBar, fClipboardBar, fSelectionBar, fFontBar, fParagraphBar})
     b->setMinimumWidth(b->sizeHint().width());
   TFormAnc::SetTextLanguage();
 }
@@ -665,6 +681,38 @@ void TSummaryForm::changeEvent(QEvent* aEvent) {
   TFormAnc::changeEvent(aEvent);
   // Back in the window: the variant may have changed meanwhile.
   if (aEvent->type() == QEvent::ActivationChange && isActiveWindow() && FormReady()) RefreshIfChanged();
+}
+
+QString TSummaryForm::LinkAt(const QString& aText, int aPos) {
+  static const QRegularExpression kLink(QStringLiteral(R"((?:https?://|www\.)[^\s<>"]+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  for (auto it = kLink.globalMatch(aText); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    QString link = m.captured();
+    // A full stop or a bracket that ends a sentence is no part of the address.
+    while (!link.isEmpty() && QStringLiteral(".,;:!?)]'").contains(link.back())) link.chop(1);
+    if (aPos >= m.capturedStart() && aPos < m.capturedStart() + link.size()) return link;
+  }
+  return {};
+}
+
+bool TSummaryForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  for (QTextEdit* e : {fVariantNotes, fProjectNotes}) {
+    if (aWatched != e->viewport()) continue;
+    const auto type = aEvent->type();
+    if (type != QEvent::MouseButtonRelease && type != QEvent::MouseMove) break;
+    const auto* m = static_cast<QMouseEvent*>(aEvent);
+    const QTextCursor at = e->cursorForPosition(m->position().toPoint());
+    const QString link = LinkAt(at.block().text(), at.positionInBlock());
+    if (type == QEvent::MouseMove) {
+      if (!link.isEmpty()) QToolTip::showText(m->globalPosition().toPoint(), link, e->viewport());
+      else QToolTip::hideText();
+    } else if (m->button() == Qt::LeftButton && !link.isEmpty() && !e->textCursor().hasSelection() && OpenLink) {
+      OpenLink(link);
+    }
+    break;
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
 }  // namespace tarvik::ui

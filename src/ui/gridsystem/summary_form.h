@@ -105,6 +105,11 @@ class TSummaryForm : public TFormAnc {
   // The character position of the summary's near-shading part, as last rendered.
   int ShadingStart() const { return fShadingStart; }
 
+  // A left click on a web address in a notebook opens it (the desktop's browser unless set otherwise).
+  std::function<void(const QString&)> OpenLink;
+  // The web address (http://, https:// or www.) that covers character aPos of aText; empty when none does.
+  static QString LinkAt(const QString& aText, int aPos);
+
   QTextEdit* SummaryEdit() const { return fSummary; }
   QTextEdit* VariantNotesEdit() const { return fVariantNotes; }
   QTextEdit* ProjectNotesEdit() const { return fProjectNotes; }
@@ -124,6 +129,7 @@ class TSummaryForm : public TFormAnc {
   void resizeEvent(QResizeEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
   void changeEvent(QEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   explicit TSummaryForm(QWidget* aOwner);
