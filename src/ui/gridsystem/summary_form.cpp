@@ -190,7 +190,11 @@ TSummaryForm::TSummaryForm(QWidget* aOwner) : TFormAnc(nullptr, QStringLiteral("
   setWindowFlags(Qt::Window);
   setModal(false);
   SetHelpScreen(kSummaryHelpScreen);
-  fVCalculIN = std::make_unique<TVCalcul>();
+  // Nothing rendered yet: an empty variant of the dashboard's project (a variant made without a project would
+  // make one the program's current project).
+  const TVCalcul* shown = SummaryDashboardVariant();
+  fVCalculIN = std::make_unique<TVCalcul>(shown != nullptr && shown->Projet ? shown->Projet
+                                                                             : std::make_shared<TProjet>(false));
   fHost = aOwner != nullptr ? aOwner->window() : nullptr;
   if (aOwner != nullptr)
     connect(aOwner, &QObject::destroyed, this, [] { ReleaseSummaryForm(); });
@@ -487,7 +491,7 @@ void TSummaryForm::Render(TVCalcul& v) {
   RichEditCaretToStart(fSummary);
   fSummary->setUpdatesEnabled(true);
   QGuiApplication::restoreOverrideCursor();
-  fVCalculIN = std::make_unique<TVCalcul>(v.Projet);
+  fVCalculIN = std::make_unique<TVCalcul>(v.Projet ? v.Projet : std::make_shared<TProjet>(false));
   fVCalculIN->CopyInst(v);
   fRendered = &v;
   fNotesAtRender = v.UserTextNotebook;
