@@ -115,7 +115,7 @@ void VSummaryArrayPart(TVCalcul& v, TVSummaryWriter& w) {
     }
     return;
   }
-  for (const TRichRun& r : ArrayShowParams(*a, kVSummaryArrayLabelMm)) {
+  for (const TArrayTextRun& r : ArrayShowParams(*a, kVSummaryArrayLabelMm)) {
     // A run cut to the label width without a line break is a label cell.
     const bool label = !r.LineBreak && r.CutWidthMm > 0;
     w.Runs.push_back({r.Text, r.Color, r.Bold, r.Size, label, r.LineBreak});
