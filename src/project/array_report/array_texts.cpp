@@ -240,7 +240,7 @@ std::string ArrayDisplayStr(TMainArray& a, uint32_t o) {
   return t;
 }
 
-void SubArrayShowParams(TSubArray& s, TRichText& bText, double aLabelWidthMm) {
+void SubArrayShowParams(TSubArray& s, TArrayRichText& bText, double aLabelWidthMm) {
   const auto line = [&](const std::string& text, uint32_t color = 0, bool bold = false, double cut = 0) {
     bText.push_back({text, true, color, bold, cut, 8});
   };
@@ -303,8 +303,8 @@ void SubArrayShowParams(TSubArray& s, TRichText& bText, double aLabelWidthMm) {
   if (sev == esFatal || sev == esBlocking) line(r.EMessage, GetErrorColor(r.ErrCode, kInfoColor));
 }
 
-TRichText ArrayShowParams(TMainArray& a, double aLabelWidthMm) {
-  TRichText text;
+TArrayRichText ArrayShowParams(TMainArray& a, double aLabelWidthMm) {
+  TArrayRichText text;
   text.push_back({T("SystemParameters", toCapital), true, kTitleColor, true, 0, 10});
   if (a.NSubArrays() > 1) text.push_back({T("XXSubArraysDefined", {IntStr(a.NSubArrays())}, toCapital), true, 0, true, 0, 8});
   for (int32_t i = 1; i <= a.NSubArrays(); ++i) {

@@ -11,9 +11,10 @@
 
 namespace tarvik {
 
-// One piece of rich text: the text, whether a line break follows, its colour ($BBGGRR), bold, the width in mm
+// One piece of the array's rich text (named apart from the report's rich-text runs, which the same program
+// links): the text, whether a line break follows, its colour ($BBGGRR), bold, the width in mm
 // it is cut to (0: no cut) and the font size.
-struct TRichRun {
+struct TArrayTextRun {
   std::string Text;
   bool LineBreak = true;
   uint32_t Color = 0;
@@ -21,7 +22,7 @@ struct TRichRun {
   double CutWidthMm = 0;
   int Size = 8;
 };
-using TRichText = std::vector<TRichRun>;
+using TArrayRichText = std::vector<TArrayTextRun>;
 
 // Bits of the sub-array text: 0 flags, 1 module, 2 inverter, 3 identity and layout, 4 powers, 5 maximum power
 // point at STC (brought up to date), 6 power sharing, 9 wiring, 11 string optimizer inputs, 12 controller
@@ -33,8 +34,8 @@ std::string ArrayDisplayStr(TMainArray& aArray, uint32_t aOptions);
 
 // The summary of one sub-array, then the fatal or blocking finding of its checks in the finding's colour. A
 // sub-array on two orientations is named by its first (NoOrientation 1) and left at -1, as the grid check expects.
-void SubArrayShowParams(TSubArray& aSub, TRichText& bText, double aLabelWidthMm);
+void SubArrayShowParams(TSubArray& aSub, TArrayRichText& bText, double aLabelWidthMm);
 // The summary of the array, one sub-array after the other.
-TRichText ArrayShowParams(TMainArray& aArray, double aLabelWidthMm);
+TArrayRichText ArrayShowParams(TMainArray& aArray, double aLabelWidthMm);
 
 }  // namespace tarvik

@@ -52,6 +52,7 @@
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
@@ -437,6 +438,9 @@ void TModuleLayoutForm::BuildWindow() {
   fOpen3D = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
   fOpen3D->setObjectName(QStringLiteral("Open3DSceneBtn"));
   connect(fOpen3D, &QPushButton::clicked, this, [this] { OnClickOpen3DScene(); });
+  fOverview = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+  fOverview->setObjectName(QStringLiteral("SystemOverviewBtn"));
+  connect(fOverview, &QPushButton::clicked, this, [this] { OnClickOverview(); });
   fCancel->setObjectName(QStringLiteral("CancelBtn"));
   connect(fOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -479,6 +483,7 @@ void TModuleLayoutForm::SetTextLanguage() {
   fErase->setText(UiText("EraseDef", toCapital));
   fPrint->setText(UiText("Print", toCapital));
   fPrint->setToolTip(fPrint->text());
+  fOverview->setText(UiText("SystemOverview", toCapital));
   fAutoAttr->setText(UiText("UiAutoAttribution"));
   fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
                              QLatin1Char(')'));
@@ -512,6 +517,9 @@ void TModuleLayoutForm::BindFields() {
 }
 
 void TModuleLayoutForm::OnExecute() {
+  // The system summary is written for grid-connected and DC-grid systems.
+  const tSystemType kind = fVariant.GetSystemType();
+  fOverview->setVisible(kind == stGrid || kind == stDCGrid);
   fLayout.SetFlagBit(TModuleLayout::kBitSimulation, false);
   if (TShdScene* s = MLFormScene(fVariant)) {
     TMLShdSceneLink link(*s);
@@ -1368,6 +1376,12 @@ void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
   fIVPlot->InvCircuit = fLayout.InvCircuit(fInvCircuits->currentData().toInt());
   FillStringsTree();
   StoreVariables();
+}
+
+void TModuleLayoutForm::OnClickOverview() {
+  if (TransferController().RestoreVariables() != 0) return;
+  StoreVariables();
+  TSummaryForm::ShowSummary(this);
 }
 
 void TModuleLayoutForm::OnClickPrint() {

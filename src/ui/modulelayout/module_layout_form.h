@@ -189,6 +189,10 @@ class TModuleLayoutForm : public TFormAnc {
   // Print: the print dialog over the layout's print pages (TModuleLayoutPrintForm), which previews them; a failure
   // of the dialog is logged and passed on.
   QPushButton* PrintButton() const { return fPrint; }
+  // System overview: the entries read back (a wrong one stops it), then the variant's summary window over the
+  // editor. Shown for grid-connected and DC-grid systems only.
+  QPushButton* SystemOverviewButton() const { return fOverview; }
+  void OnClickOverview();
   // The shading of one module (table aNoMLTable, module aNoModule, from 1) at the step shown, in its own window
   // beside the editor; a second one takes the first one's place. Opened by a right click on the Shadings 3D page.
   void UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModule);
@@ -368,6 +372,7 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* fOpen3D = nullptr;
   QPushButton* fErase = nullptr;
   QPushButton* fPrint = nullptr;
+  QPushButton* fOverview = nullptr;
   std::unique_ptr<TPVModule_IVShadingForm> fIVShadingForm;
   std::unique_ptr<TMLView3D> fView3D;
 };

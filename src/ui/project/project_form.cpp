@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
 #include "project/variant/vcalcul.h"
 #include "site/horizon.h"
@@ -20,6 +21,7 @@
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -153,7 +155,31 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fModuleLayoutBtn, &QPushButton::clicked, this, [this] { OnModuleLayout(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
+  // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
+  TSummaryForm::SetDashboard({this, [this] { return fSession.Variant(); }, [this] { return fSession.Project(); },
+                              [this] { fSession.SetModified(); }});
   Refresh();
+}
+
+TProjectForm::~TProjectForm() { TSummaryForm::ClearDashboard(this); }
+
+void TProjectForm::RefreshSummaryWindow() {
+  const void* project = fSession.IsOpen() ? static_cast<const void*>(fSession.Project()) : nullptr;
+  if (project != fSummaryProject) {
+    // Another project (or none): the window of the one before goes.
+    if (fSummaryProject != nullptr) TSummaryForm::ReleaseSummaryForm();
+    fSummaryProject = project;
+    fSummaryVariant = fSession.Variant();
+    if (project != nullptr && TSummaryForm::InitSummaryForm() && InitVar && InitVar->AlwaysNotesAndSum)
+      TSummaryForm::ShowSummary(this);
+    return;
+  }
+  // Another variant is always shown at once (its notes must not stay in the window); the same one after each
+  // change only when the user asked for it.
+  if (fSession.Variant() != fSummaryVariant || (InitVar && InitVar->AutoRefreshSummary)) {
+    fSummaryVariant = fSession.Variant();
+    TSummaryForm::Refresh();
+  }
 }
 
 void TProjectForm::Refresh() {
@@ -215,6 +241,7 @@ void TProjectForm::Refresh() {
   } else {
     fCheck->clear();
   }
+  RefreshSummaryWindow();
 }
 
 void TProjectForm::Report(const tErrorRec& aRec) {

@@ -25,6 +25,7 @@ class TThreadProgressForm;
 class TProjectForm : public QWidget {
  public:
   TProjectForm(QWidget* aParent, TProjectSession& aSession);
+  ~TProjectForm() override;
 
   // Shows the session's project and variant again (after an open, a copy ...).
   void Refresh();
@@ -81,6 +82,9 @@ class TProjectForm : public QWidget {
   void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
   void OnResults();
   void Report(const tErrorRec& aRec);
+  // The summary window lives while a project is open (shown at once with the preference), follows the current
+  // variant, and is refreshed after each change when the user asked for it.
+  void RefreshSummaryWindow();
 
   TProjectSession& fSession;
   QLabel* fTitle = nullptr;
@@ -102,6 +106,8 @@ class TProjectForm : public QWidget {
   QGridLayout* fLightGrid = nullptr;
   std::vector<QLabel*> fLights;
   QString fLastMessage;
+  const void* fSummaryProject = nullptr;
+  const void* fSummaryVariant = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -62,6 +62,7 @@ void AddControllerScreenshots(TScreenshotTable& bTable);  // called by AddCompon
 void AddArrayScreenshots(TScreenshotTable& bTable);
 void AddModuleLayoutScreenshots(TScreenshotTable& bTable);
 void AddUserNeedsScreenshots(TScreenshotTable& bTable);
+void AddGridSystemScreenshots(TScreenshotTable& bTable);
 void AddView3DScreenshots(TScreenshotTable& bTable);
 
 // The whole table, in the order of the folders above.

@@ -37,6 +37,7 @@ const TScreenshotTable& Screenshots() {
     AddArrayScreenshots(t);
     AddModuleLayoutScreenshots(t);
     AddUserNeedsScreenshots(t);
+    AddGridSystemScreenshots(t);
     AddView3DScreenshots(t);
     return t;
   }();

@@ -27,6 +27,7 @@
 #include "report/document/print.h"
 #include "report/document/table_print.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/summary_form.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "ui/shell/save_object_form.h"
@@ -200,8 +201,12 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
   auto* buttons = new QHBoxLayout;
   fOverviewBtn = new QPushButton(this);
   fOverviewBtn->setObjectName(QStringLiteral("SystemOverviewBtn"));
-  // The summary window comes with the system's overview; until then the button says so instead of acting.
-  fOverviewBtn->setEnabled(false);
+  // The entries read back (a wrong one stops it), then the variant's summary window over the editor.
+  connect(fOverviewBtn, &QPushButton::clicked, this, [this] {
+    if (TransferController().RestoreVariables() != 0) return;
+    Refresh();
+    TSummaryForm::ShowSummary(this);
+  });
   buttons->addWidget(fOverviewBtn);
   buttons->addStretch(1);
   fOk = new QPushButton(this);
@@ -311,7 +316,6 @@ void THorizonForm::SetTextLanguage() {
   fInsertBtn->setText(UiText("Insert", toCapital));
   fDeleteBtn->setText(UiText("Delete", toCapital));
   fOverviewBtn->setText(UiText("SystemOverview"));
-  fOverviewBtn->setToolTip(UiText("SystemOverviewNotYet"));
   fOrientGroup->setTitle(UiText("PlaneOrientation", toCapital));
   fFactInfo->setText(UiText("DiffuseFactorHorizon", toCapital));
   fFactHLabel->setText(UiText("Hemispherical", toCapital) + QStringLiteral(" (") + UiText("Horizontal_Masc") +

@@ -1,5 +1,6 @@
 #include "ui/userneeds/user_needs_form.h"
 
+#include "ui/gridsystem/summary_form.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/hourly_params_form.h"
 #include "ui/userneeds/user_needs_copy_form.h"
@@ -94,6 +95,9 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   connect(fPrintBtn, &QPushButton::clicked, this, [this] { OnPrint(); });
+  fOverviewBtn = fButtons->addButton(QString(), QDialogButtonBox::ActionRole);
+  fOverviewBtn->setObjectName(QStringLiteral("SystemOverviewBtn"));
+  connect(fOverviewBtn, &QPushButton::clicked, this, [this] { OnSystemOverview(); });
   layout->addWidget(fButtons);
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
@@ -507,6 +511,12 @@ void TUserNeedsForm::BuildProbabilityPage() {
 QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
 QAbstractButton* TUserNeedsForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
 
+void TUserNeedsForm::OnSystemOverview() {
+  if (TransferController().RestoreVariables() != 0) return;
+  Refresh();
+  TSummaryForm::ShowSummary(this);
+}
+
 TSysteme* TUserNeedsForm::System() const { return fVariant != nullptr ? fVariant->Systeme.get() : nullptr; }
 
 void TUserNeedsForm::SetNeeds(TUserNeeds& bNeeds) {
@@ -608,6 +618,7 @@ void TUserNeedsForm::SetTextLanguage() {
   fProbW->setText(ComponentUnit(uiW));
   fProbkW->setText(ComponentUnit(uikW));
   fPrintBtn->setText(UiText("Print", toCapital));
+  fOverviewBtn->setText(UiText("SystemOverview", toCapital));
   fPages->setTabText(fPages->indexOf(fGraphTab), UiText("Graph", toCapital));
   fGraphSteps[1]->setText(UiText("Hourly", toCapital));
   fGraphSteps[2]->setText(UiText("Daily", toCapital));
@@ -620,6 +631,9 @@ void TUserNeedsForm::SetTextLanguage() {
 
 void TUserNeedsForm::OnExecute() {
   TUserNeeds& n = *fNeeds;
+  // The system summary is written for grid-connected and DC-grid systems (none without a system).
+  const TSysteme* system = System();
+  fOverviewBtn->setVisible(system != nullptr && (system->SystemType == stGrid || system->SystemType == stDCGrid));
   if (fVariant != nullptr) fPreProdPV = fVariant->PreCalculProduction(3, 0);
   // The water kinds belong to the pumping dialogs: here such needs start as an unlimited load.
   if (n.LoadType > ltHourlyFile) n.LoadType = ltUnlimited;

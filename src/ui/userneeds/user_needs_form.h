@@ -120,6 +120,10 @@ class TUserNeedsForm : public TFormAnc {
   // The report preview of a document (tests replace it); and the Print button.
   std::function<void(TPrint&)> RunPreview;
   QPushButton* PrintButton() const { return fPrintBtn; }
+  // System overview (grid-connected and DC-grid systems): the entries read back (a wrong one stops it), then the
+  // variant's summary window over the dialog.
+  QPushButton* SystemOverviewButton() const { return fOverviewBtn; }
+  void OnSystemOverview();
   // The hourly file dialog over the needs; tests replace it.
   std::function<int(TUserNeeds&)> RunHourlyFile;
   QPushButton* CsvButton() const { return fCsvBtn; }
@@ -329,6 +333,7 @@ class TUserNeedsForm : public TFormAnc {
   TOrientDrawView* fProbView = nullptr;
   int fDragged = -1;  // the column being dragged (months and bins 1.., hours 0..), -1 none
   QPushButton* fPrintBtn = nullptr;
+  QPushButton* fOverviewBtn = nullptr;
   QWidget* fGraphTab = nullptr;
   std::array<QRadioButton*, 4> fGraphSteps{};  // 1 hours, 2 days, 3 months
   QLabel* fGraphDaysLabel = nullptr;

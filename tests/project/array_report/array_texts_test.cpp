@@ -53,18 +53,18 @@ TEST(ArrayTexts, ACSectionZeroPrintsNoSection) {
 TEST(ArrayTexts, SummaryOfOneOrSeveralSubArrays) {
   TMainArray a;
   TSubArray* s = AddModuleSubArray(a, "M", 300, 10, 2);
-  TRichText one = ArrayShowParams(a, 30);
+  TArrayRichText one = ArrayShowParams(a, 30);
   const std::string several = T("XXSubArraysDefined", {"2"}, toCapital);
-  for (const TRichRun& r : one) EXPECT_NE(r.Text, T("XXSubArraysDefined", {"1"}, toCapital));
+  for (const TArrayTextRun& r : one) EXPECT_NE(r.Text, T("XXSubArraysDefined", {"1"}, toCapital));
   // Without an inverter the summary says so in orange, and nothing else of that sub-array.
   bool missing = false;
-  for (const TRichRun& r : one) missing |= r.Text == T("InverterNotDef", toCapital) && r.Color == 33023;
+  for (const TArrayTextRun& r : one) missing |= r.Text == T("InverterNotDef", toCapital) && r.Color == 33023;
   EXPECT_TRUE(missing);
   s->Inverter = testing_array::Inverter10kW();
   AddModuleSubArray(a, "M", 300, 10, 2)->Inverter = testing_array::Inverter10kW();
-  TRichText two = ArrayShowParams(a, 30);
+  TArrayRichText two = ArrayShowParams(a, 30);
   bool found = false;
-  for (const TRichRun& r : two) found |= r.Text == several;
+  for (const TArrayTextRun& r : two) found |= r.Text == several;
   EXPECT_TRUE(found);
 }
 
@@ -78,14 +78,14 @@ TEST(ArrayTexts, MixedOrientationSummaryNamesBothAndLeavesTheCheckItsMark) {
   s->SetMixedOrientation(true);
   s->NStrOrient1 = 2;
   s->NoOrientation = 3;
-  TRichText t;
+  TArrayRichText t;
   SubArrayShowParams(*s, t, 30);
   int orientations = 0;
-  for (const TRichRun& r : t) orientations += r.Text.rfind(T("Orientation", toCapital) + " #", 0) == 0 ? 1 : 0;
+  for (const TArrayTextRun& r : t) orientations += r.Text.rfind(T("Orientation", toCapital) + " #", 0) == 0 ? 1 : 0;
   EXPECT_EQ(orientations, 2);
   // Named from orientation 1, then marked -1 for the grid check.
   bool first = false, second = false;
-  for (const TRichRun& r : t) {
+  for (const TArrayTextRun& r : t) {
     first |= r.Text == T("Orientation", toCapital) + " #1";
     second |= r.Text == T("Orientation", toCapital) + " #2";
   }

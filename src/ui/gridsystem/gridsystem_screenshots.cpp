@@ -1,0 +1,32 @@
+// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the summary and notes window on
+// the demo variant's system summary, as the dashboard shows it, and on its notes card.
+#include <QString>
+#include <QTextEdit>
+
+#include "ui/gridsystem/summary_form.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+void AddGridSystemScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("summary"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo()) return false;
+                      TSummaryForm::ShowSummary(env.Main.ProjectForm());
+                      TSummaryForm* f = TSummaryForm::Instance();
+                      return f != nullptr && ScreenshotGrab(*f, file);
+                    }});
+  // The variant's notes card with a line of notes (the demo is not saved).
+  bTable.push_back({QStringLiteral("summary_notes"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo()) return false;
+                      TSummaryForm::ShowVariantNotes(env.Main.ProjectForm());
+                      TSummaryForm* f = TSummaryForm::Instance();
+                      if (f == nullptr) return false;
+                      f->VariantNotesEdit()->setHtml(QStringLiteral("<b>Site visit</b><ul><li>Roof survey done in May"
+                                                                    "</li><li>See https://example.org/roof</li></ul>"));
+                      return ScreenshotGrab(*f, file);
+                    }});
+}
+
+}  // namespace tarvik::ui

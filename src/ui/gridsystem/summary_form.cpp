@@ -1,0 +1,722 @@
+#include "ui/gridsystem/summary_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QToolTip>
+#include <QUrl>
+#include <QColorDialog>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "base/environment/init_var.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/output/variant_summary.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/ui_text.h"
+#include "ui/modulelayout/module_layout_form.h"
+#include "ui/project/project_form.h"
+#include "ui/site/horizon_form.h"
+#include "ui/userneeds/user_needs_form.h"
+#include "util/core/log.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+TSummaryDashboardLink& SummaryDashboard() {
+  static TSummaryDashboardLink link;
+  return link;
+}
+
+QPointer<TSummaryForm>& SummaryInstance() {
+  static QPointer<TSummaryForm> form;
+  return form;
+}
+
+TVCalcul* SummaryDashboardVariant() {
+  const TSummaryDashboardLink& d = SummaryDashboard();
+  return d.Owner != nullptr && d.Variant ? d.Variant() : nullptr;
+}
+
+TProjet* SummaryDashboardProject() {
+  const TSummaryDashboardLink& d = SummaryDashboard();
+  if (d.Owner == nullptr) return nullptr;
+  if (d.Project)
+    if (TProjet* p = d.Project()) return p;
+  TVCalcul* v = SummaryDashboardVariant();
+  return v != nullptr ? v->Projet.get() : nullptr;
+}
+
+QColor SummaryRunColor(uint32_t aCode) {
+  return QColor(static_cast<int>(aCode & 0xFF), static_cast<int>((aCode >> 8) & 0xFF),
+                static_cast<int>((aCode >> 16) & 0xFF));
+}
+
+QStringList SummaryQtLines(const std::vector<std::string>& aLines) {
+  QStringList l;
+  for (const std::string& s : aLines) l << QString::fromStdString(s);
+  return l;
+}
+
+std::vector<std::string> SummaryStdLines(const QStringList& aLines) {
+  std::vector<std::string> l;
+  l.reserve(static_cast<size_t>(aLines.size()));
+  for (const QString& s : aLines) l.push_back(s.toStdString());
+  return l;
+}
+
+// The card strips: light orange for the summary and the variant's notes, light blue for the project's.
+const QColor kSummaryStripOrange(255, 206, 138);
+const QColor kSummaryStripBlue(178, 208, 255);
+
+}  // namespace
+
+// ---- Class routines ----
+
+void TSummaryForm::SetDashboard(TSummaryDashboardLink aLink) {
+  if (SummaryDashboard().Owner != aLink.Owner) ReleaseSummaryForm();
+  SummaryDashboard() = std::move(aLink);
+}
+
+void TSummaryForm::ClearDashboard(const QWidget* aOwner) {
+  if (SummaryDashboard().Owner != aOwner) return;
+  ReleaseSummaryForm();
+  SummaryDashboard() = {};
+}
+
+bool TSummaryForm::InitSummaryForm() {
+  if (SummaryDashboardVariant() == nullptr) return false;
+  if (SummaryInstance().isNull()) {
+    SummaryInstance() = new TSummaryForm(SummaryDashboard().Owner);
+  }
+  return true;
+}
+
+bool TSummaryForm::IsVisible() { return !SummaryInstance().isNull() && SummaryInstance()->isVisible(); }
+
+void TSummaryForm::ReleaseSummaryForm() {
+  if (SummaryInstance().isNull()) return;
+  TSummaryForm* f = SummaryInstance();
+  SummaryInstance() = nullptr;
+  f->close();
+  delete f;
+}
+
+void TSummaryForm::Refresh() {
+  if (IsVisible()) SummaryInstance()->RefreshIfChanged();
+}
+
+TSummaryForm* TSummaryForm::Form() { return InitSummaryForm() ? SummaryInstance().data() : nullptr; }
+
+TSummaryForm* TSummaryForm::Instance() { return SummaryInstance().data(); }
+
+bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
+  if (aForm == nullptr) return false;
+  for (const QWidget* w = aForm; w != nullptr; w = w->parentWidget()) {
+    if (dynamic_cast<const TProjectForm*>(w) != nullptr || dynamic_cast<const TModuleLayoutForm*>(w) != nullptr ||
+        dynamic_cast<const TUserNeedsForm*>(w) != nullptr || dynamic_cast<const THorizonForm*>(w) != nullptr ||
+        dynamic_cast<const TSummaryForm*>(w) != nullptr)
+      return true;
+    if (w->isWindow()) break;
+  }
+  // The dashboard sits in the home window: the home window stands for it.
+  const QWidget* owner = SummaryDashboard().Owner;
+  return owner != nullptr && aForm->window() == owner->window();
+}
+
+void TSummaryForm::ShowSummary(QWidget* aParentForm) { ShowCard(aParentForm, scSummary, false); }
+void TSummaryForm::ShowVariantNotes(QWidget* aParentForm) { ShowCard(aParentForm, scVariantNotes, false); }
+void TSummaryForm::ShowProjectNotes(QWidget* aParentForm) { ShowCard(aParentForm, scProjectNotes, false); }
+void TSummaryForm::ShowShdSummary(QWidget* aParentForm) { ShowCard(aParentForm, scSummary, true); }
+
+void TSummaryForm::ShowCard(QWidget* aParentForm, tSummaryCard aCard, bool aShading) {
+  if (!IsSummaryCompanion(aParentForm) || !InitSummaryForm()) return;
+  TSummaryForm* f = SummaryInstance();
+  f->AttachTo(aParentForm);
+  if (!f->isVisible()) {
+    f->ExecuteMDI();
+    // Beside the dashboard's window, where the screen allows.
+    if (QWidget* owner = SummaryDashboard().Owner) {
+      const QRect r = owner->window()->frameGeometry();
+      f->move(r.right() + 8, r.top());
+    }
+  }
+  f->raise();
+  f->activateWindow();
+  f->SetCard(aCard);
+  f->RefreshIfChanged();
+  if (aShading) {
+    // The shading part: where the summary said it starts, or the end of a shorter text.
+    f->fAutoRefresh->setVisible(false);
+    QTextCursor c = f->fSummary->textCursor();
+    const int end = f->fSummary->document()->characterCount() - 1;
+    c.setPosition(std::clamp(f->fShadingStart, 0, std::max(0, end)));
+    f->fSummary->setTextCursor(c);
+    f->fSummary->ensureCursorVisible();
+  }
+}
+
+// ---- The window ----
+
+TSummaryForm::TSummaryForm(QWidget* aOwner) : TFormAnc(nullptr, QStringLiteral("NotesSummaryForm")) {
+  // A window of its own beside the dashboard, not a child that would dim it; it goes with the dashboard.
+  setWindowFlags(Qt::Window);
+  setModal(false);
+  SetHelpScreen(kSummaryHelpScreen);
+  // Nothing rendered yet: an empty variant of the dashboard's project (a variant made without a project would
+  // make one the program's current project).
+  const TVCalcul* shown = SummaryDashboardVariant();
+  fVCalculIN = std::make_unique<TVCalcul>(shown != nullptr && shown->Projet ? shown->Projet
+                                                                             : std::make_shared<TProjet>(false));
+  fHost = aOwner != nullptr ? aOwner->window() : nullptr;
+  if (aOwner != nullptr)
+    connect(aOwner, &QObject::destroyed, this, [] { ReleaseSummaryForm(); });
+  fResizeTimer = new QTimer(this);
+  fResizeTimer->setSingleShot(true);
+  fResizeTimer->setInterval(kSummaryResizeDelayMs);
+  connect(fResizeTimer, &QTimer::timeout, this, [this] {
+    if (SummaryDashboardVariant() == nullptr || !isVisible()) return;
+    fSummary->setTabStopDistance(std::round(std::min(fSummary->width() / 3.0, 760.0 / 3.0)));
+    StoreVariables();
+  });
+  BuildWindow();
+  // A modal companion dialog that the user goes to takes the window along over it.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* aNow) {
+    if (!isVisible() || aNow == nullptr) return;
+    QWidget* w = aNow->window();
+    if (w != this && w->isModal() && IsSummaryCompanion(w)) AttachTo(w);
+  });
+}
+
+TSummaryForm::~TSummaryForm() {
+  if (SummaryInstance() == this) SummaryInstance() = nullptr;
+}
+
+void TSummaryForm::AttachTo(QWidget* aParentForm) {
+  // A modal dialog blocks every window that is not above it: shown from one, the window stands over it until it
+  // closes, then goes back beside the dashboard.
+  QWidget* owner = SummaryDashboard().Owner != nullptr ? SummaryDashboard().Owner->window() : nullptr;
+  QWidget* host = aParentForm != nullptr ? aParentForm->window() : owner;
+  if (host == this) return;
+  if (host == nullptr || !host->isModal()) host = owner;
+  if (host == fHost && fHost != nullptr) return;
+  if (auto* old = qobject_cast<QDialog*>(fHost.data()); old != nullptr && old != owner) disconnect(old, nullptr, this, nullptr);
+  fHost = host;
+  winId();  // the window handle, for its transient parent
+  if (QWindow* own = windowHandle()) own->setTransientParent(host != nullptr ? host->windowHandle() : nullptr);
+  if (auto* dialog = qobject_cast<QDialog*>(host); dialog != nullptr && host != owner) {
+    connect(dialog, &QDialog::finished, this, [this] { AttachTo(nullptr); });
+    connect(dialog, &QObject::destroyed, this, [this] {
+      fHost = nullptr;
+      AttachTo(nullptr);
+    });
+  }
+}
+
+void TSummaryForm::BuildWindow() {
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  fCardBar = new QToolBar(this);
+  fCardBar->setObjectName(QStringLiteral("Toolbar"));
+  fCardBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  const char* cardNames[3] = {"SystemSummaryAction", "VariantNotesAction", "ProjectNotesAction"};
+  for (int k = 0; k < 3; ++k) {
+    fCardActions[k] = fCardBar->addAction(QString());
+    fCardActions[k]->setObjectName(QString::fromLatin1(cardNames[k]));
+    fCardActions[k]->setCheckable(true);
+    connect(fCardActions[k], &QAction::triggered, this, [this, k] { SetCard(static_cast<tSummaryCard>(k)); });
+  }
+  top->addWidget(fCardBar);
+  auto* prefs = new QVBoxLayout;
+  fAlwaysOpen = new QCheckBox(this);
+  fAlwaysOpen->setObjectName(QStringLiteral("AlwaysOpenCheckB"));
+  fAutoRefresh = new QCheckBox(this);
+  fAutoRefresh->setObjectName(QStringLiteral("AutoRefreshCheckB"));
+  prefs->addWidget(fAlwaysOpen);
+  prefs->addWidget(fAutoRefresh);
+  top->addLayout(prefs);
+  top->addStretch(1);
+  layout->addLayout(top);
+  fColorStrip = new QFrame(this);
+  fColorStrip->setObjectName(QStringLiteral("ColorPanel"));
+  fColorStrip->setFixedHeight(6);
+  fColorStrip->setAutoFillBackground(true);
+  layout->addWidget(fColorStrip);
+
+  // The tool bars of the cards: the summary's, and the notebooks' four.
+  // The notebooks' bars on three rows: clipboard and selection, font, paragraph.
+  auto* tools = new QHBoxLayout;
+  auto* tools2 = new QHBoxLayout;
+  auto* tools3 = new QHBoxLayout;
+  const auto bar = [this](QHBoxLayout* aRow, const char* aName) {
+    auto* b = new QToolBar(this);
+    b->setObjectName(QString::fromLatin1(aName));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    aRow->addWidget(b);
+    return b;
+  };
+  fSummaryBar = bar(tools, "SummaryToolBar");
+  fClipboardBar = bar(tools, "ClipboardToolBar");
+  fSelectionBar = bar(tools, "SelectionToolBar");
+  fFontBar = bar(tools2, "FontToolBar");
+  fParagraphBar = bar(tools3, "ParagraphToolBar");
+  tools2->addStretch(1);
+  tools3->addStretch(1);
+  tools->addStretch(1);
+  fReportCheck = new QCheckBox(this);
+  fReportCheck->setObjectName(QStringLiteral("VCPJNotesReportCheckB"));
+  tools->addWidget(fReportCheck);
+  layout->addLayout(tools);
+  layout->addLayout(tools2);
+  layout->addLayout(tools3);
+
+  fCopySummary = fSummaryBar->addAction(QString(), this, [this] { CopySummaryToClipboard(); });
+  fSelectAllSummary = fSummaryBar->addAction(QString(), this, [this] { fSummary->selectAll(); });
+  fDeselectSummary = fSummaryBar->addAction(QString(), this, [this] { RichEditResetSelection(fSummary); });
+  fPrintSummary = fSummaryBar->addAction(QString(), this, [this] { PrintActiveCard(); });
+  fRefresh = fSummaryBar->addAction(QString(), this, [this] { OnRefreshSummary(); });
+  fRefresh->setObjectName(QStringLiteral("RefreshSummaryAction"));
+
+  const auto edit = [this](QToolBar* aBar, const char* aKey, std::function<void(QTextEdit*)> aDo,
+                           QKeySequence aKeys = {}) {
+    QAction* a = aBar->addAction(QString(), this, [this, aDo = std::move(aDo)] {
+      if (QTextEdit* e = ActiveNotebook()) aDo(e);
+    });
+    a->setObjectName(QString::fromLatin1(aKey) + QStringLiteral("Action"));
+    if (!aKeys.isEmpty()) {
+      a->setShortcut(aKeys);
+      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    fEditActions.emplace_back(a, aKey);
+    return a;
+  };
+  edit(fClipboardBar, "Cut", [](QTextEdit* e) { e->cut(); });
+  edit(fClipboardBar, "Copy", [](QTextEdit* e) { e->copy(); });
+  edit(fClipboardBar, "Paste", [](QTextEdit* e) { e->paste(); });
+  edit(fSelectionBar, "SelectAll", [](QTextEdit* e) { e->selectAll(); });
+  edit(fSelectionBar, "DeselectAll", [](QTextEdit* e) { RichEditResetSelection(e); });
+  edit(fSelectionBar, "Delete", [](QTextEdit* e) { e->textCursor().removeSelectedText(); });
+  edit(fSelectionBar, "Undo", [](QTextEdit* e) { e->undo(); });
+  edit(fSelectionBar, "Print", [this](QTextEdit*) { PrintActiveCard(); });
+  edit(fFontBar, "Bold", [this](QTextEdit* e) {
+    const bool bold = e->fontWeight() < QFont::Bold;
+    MergeFormat([bold](QTextCharFormat& f) { f.setFontWeight(bold ? QFont::Bold : QFont::Normal); });
+  });
+  edit(fFontBar, "Italic", [this](QTextEdit* e) {
+    const bool on = !e->fontItalic();
+    MergeFormat([on](QTextCharFormat& f) { f.setFontItalic(on); });
+  });
+  edit(fFontBar, "Underline", [this](QTextEdit* e) {
+    const bool on = !e->fontUnderline();
+    MergeFormat([on](QTextCharFormat& f) { f.setFontUnderline(on); });
+  });
+  edit(fFontBar, "Strikeout", [this](QTextEdit* e) {
+    const bool on = !e->currentCharFormat().fontStrikeOut();
+    MergeFormat([on](QTextCharFormat& f) { f.setFontStrikeOut(on); });
+  });
+  edit(fFontBar, "IncreaseFontSize", [this](QTextEdit*) { ChangeFontSize(1); });
+  edit(fFontBar, "DecreaseFontSize", [this](QTextEdit*) { ChangeFontSize(-1); });
+  edit(fFontBar, "FontColor", [this](QTextEdit* e) {
+    const QColor c = QColorDialog::getColor(e->textColor(), this);
+    if (c.isValid()) MergeFormat([c](QTextCharFormat& f) { f.setForeground(c); });
+  });
+  edit(fFontBar, "BackgroundColor", [this](QTextEdit* e) {
+    const QColor c = QColorDialog::getColor(e->textBackgroundColor(), this);
+    if (c.isValid()) RichEditSetSelBackColor(e, c);
+  });
+  edit(fFontBar, "ClearFormatting", [](QTextEdit* e) { RichEditResetFormat(e); });
+  edit(fParagraphBar, "BulletPoints", [](QTextEdit* e) {
+    QTextCursor c = e->textCursor();
+    if (QTextList* l = c.currentList()) {
+      l->remove(c.block());
+      QTextBlockFormat b = c.blockFormat();
+      b.setIndent(0);
+      c.setBlockFormat(b);
+    } else {
+      c.createList(QTextListFormat::ListDisc);
+    }
+  });
+  edit(fParagraphBar, "LeftAlignment", [](QTextEdit* e) { e->setAlignment(Qt::AlignLeft); });
+  edit(fParagraphBar, "CenterAlignment", [](QTextEdit* e) { e->setAlignment(Qt::AlignHCenter); });
+  edit(fParagraphBar, "RightAlignment", [](QTextEdit* e) { e->setAlignment(Qt::AlignRight); });
+
+  fCards = new QStackedWidget(this);
+  fCards->setObjectName(QStringLiteral("CardPanel"));
+  fSummary = new QTextEdit(fCards);
+  fSummary->setObjectName(QStringLiteral("SummaryRichEdit"));
+  fSummary->setReadOnly(true);
+  fSummary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  fVariantNotes = new QTextEdit(fCards);
+  fVariantNotes->setObjectName(QStringLiteral("VCUserTextRichEdit"));
+  fProjectNotes = new QTextEdit(fCards);
+  fProjectNotes->setObjectName(QStringLiteral("PJUserTextRichEdit"));
+  for (QTextEdit* e : {fVariantNotes, fProjectNotes}) e->setTabChangesFocus(false);
+  fCards->addWidget(fSummary);
+  fCards->addWidget(fVariantNotes);
+  fCards->addWidget(fProjectNotes);
+  layout->addWidget(fCards, 1);
+  for (QTextEdit* e : {fVariantNotes, fProjectNotes}) {
+    e->viewport()->installEventFilter(this);
+    e->viewport()->setMouseTracking(true);
+  }
+  OpenLink = [](const QString& aUrl) {
+    QDesktopServices::openUrl(QUrl::fromUserInput(aUrl));
+  };
+  connect(fCards, &QStackedWidget::currentChanged, this, [this] { OnCardChanged(); });
+  connect(fVariantNotes, &QTextEdit::textChanged, this, [this] { OnVariantNotesChanged(); });
+  connect(fProjectNotes, &QTextEdit::textChanged, this, [this] { OnProjectNotesChanged(); });
+  connect(fReportCheck, &QCheckBox::clicked, this, [this] { OnReportCheck(); });
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  auto* closeBtn = new QPushButton(this);
+  closeBtn->setObjectName(QStringLiteral("CloseBtn"));
+  closeBtn->setAutoDefault(false);
+  connect(closeBtn, &QPushButton::clicked, this, [this] { close(); });
+  bottom->addWidget(closeBtn);
+  layout->addLayout(bottom);
+  fClose = new QAction(this);
+  fClose->setObjectName(QStringLiteral("CloseAction"));
+  connect(fClose, &QAction::triggered, closeBtn, &QPushButton::click);
+  resize(900, 600);
+  SetCard(scSummary);
+}
+
+void TSummaryForm::SetTextLanguage() {
+  setWindowTitle(UiText("NotesAndSysSummary", toCapital));
+  fCardActions[scSummary]->setText(UiText("SystemSummary", toCapital));
+  fCardActions[scVariantNotes]->setText(UiText("VariantNotes", toCapital));
+  fCardActions[scProjectNotes]->setText(UiText("ProjectNotes", toCapital));
+  fSummaryBar->setWindowTitle(UiText("SystemSummary", toCapital));
+  fCopySummary->setText(UiText("CopyToClipboard", toCapital));
+  fSelectAllSummary->setText(UiText("SelectAll", toCapital));
+  fDeselectSummary->setText(UiText("DeselectAll", toCapital));
+  fPrintSummary->setText(UiText("Print", toCapital));
+  fRefresh->setText(UiText("RefreshSummary", toCapital));
+  if (auto* b = findChild<QPushButton*>(QStringLiteral("CloseBtn"))) b->setText(UiText("Close", toCapital));
+  fAlwaysOpen->setText(UiText("AlwaysOpenWithProj", toCapital));
+  fAutoRefresh->setText(UiText("AutoRefreshSystemSummaryShort", toCapital));
+  fClipboardBar->setWindowTitle(UiText("Clipboard", toCapital));
+  fSelectionBar->setWindowTitle(UiText("ToolsCatSelection", toCapital));
+  fFontBar->setWindowTitle(UiText("Font", toCapital));
+  fParagraphBar->setWindowTitle(UiText("Paragraph", toCapital));
+  for (auto& [action, key] : fEditActions) {
+    action->setText(UiText(key, toCapital));
+    action->setToolTip(UiText(key, toCapital));
+  }
+  UpdateCardTools();
+  // The card buttons are never folded away behind the bar's extension.
+  for (QToolBar* b : {fCardBar, fSummaryBar, fClipboardBar, fSelectionBar, fFontBar, fParagraphBar})
+    b->setMinimumWidth(b->sizeHint().width());
+  TFormAnc::SetTextLanguage();
+}
+
+void TSummaryForm::OnExecute() {
+  // The two preferences, kept in the preferences file when the program has one.
+  bool& always = InitVar ? InitVar->AlwaysNotesAndSum : fAlwaysOpenPref;
+  bool& autoRefresh = InitVar ? InitVar->AutoRefreshSummary : fAutoRefreshPref;
+  TransferController().AddRecBoolean(kSummaryAlwaysOpenId, always, fAlwaysOpen);
+  TransferController().AddRecBoolean(kSummaryAutoRefreshId, autoRefresh, fAutoRefresh);
+  TransferController().OnVariableChanged = [this] {
+    if (InitVar && (ControlIDChanged(kSummaryAlwaysOpenId) || ControlIDChanged(kSummaryAutoRefreshId)))
+      if (const tErrorRec w = InitVar->WriteIniFile(); w.HasFatalError())
+        WriteLogMsg("preferences not written: " + w.EMessage, "TSummaryForm", "OnExitControl", ltWarn);
+    StoreVariables();
+  };
+}
+
+bool TSummaryForm::VariantDiffers(TVCalcul& aVariant) const {
+  if (fRendered != &aVariant || aVariant.IsEqual(*fVCalculIN, 0xFFFFFFFFu, true) != 0) return true;
+  // The comparison of the variants leaves out texts that the summary shows (the comments of the objects it
+  // owns): what the summary would say is compared too, before the window is written again.
+  return SummaryPlainText(VariantSummary(aVariant)) != fRenderedText;
+}
+
+void TSummaryForm::StoreVariables() {
+  if (TVCalcul* v = SummaryDashboardVariant(); v != nullptr && (fForceRefresh || VariantDiffers(*v))) Render(*v);
+  TransferController().StoreVariables();
+}
+
+void TSummaryForm::Render(TVCalcul& v) {
+  {
+    const QSignalBlocker b1(fVariantNotes);
+    const QSignalBlocker b2(fProjectNotes);
+    RichEditLoadLines(fVariantNotes, SummaryQtLines(v.UserTextNotebook));
+    const TProjet* p = SummaryDashboardProject();
+    RichEditLoadLines(fProjectNotes, p != nullptr ? SummaryQtLines(p->PrintSettings.CoverPageCustomTexts) : QStringList());
+  }
+  fSummary->setTabStopDistance(std::round(std::min(fSummary->width() / 3.0, 760.0 / 3.0)));
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  fSummary->setUpdatesEnabled(false);
+  fSummary->clear();
+  const TVariantSummary s = VariantSummary(v);
+  QTextCursor c(fSummary->document());
+  for (const TVariantSummaryRun& r : s.Runs) {
+    QTextCharFormat f;
+    f.setForeground(SummaryRunColor(r.Color));
+    f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
+    f.setFontPointSize(r.Size);
+    c.insertText(QString::fromStdString(r.Text) + (r.Label ? QStringLiteral("\t") : QString()), f);
+    if (r.LineBreak) c.insertBlock();
+  }
+  fShadingStart = s.ShadingStart;
+  fRenderedText = SummaryPlainText(s);
+  RichEditCaretToStart(fSummary);
+  fSummary->setUpdatesEnabled(true);
+  QGuiApplication::restoreOverrideCursor();
+  fVCalculIN = std::make_unique<TVCalcul>(v.Projet ? v.Projet : std::make_shared<TProjet>(false));
+  fVCalculIN->CopyInst(v);
+  fRendered = &v;
+  fNotesAtRender = v.UserTextNotebook;
+  fReportAtRender = v.WriteNotesOnReport;
+  fForceRefresh = false;
+  ++fRenderCount;
+}
+
+void TSummaryForm::RefreshIfChanged() {
+  if (TVCalcul* v = SummaryDashboardVariant(); v != nullptr && VariantDiffers(*v)) {
+    fForceRefresh = true;
+    StoreVariables();
+  }
+  update();
+}
+
+void TSummaryForm::OnRefreshSummary() {
+  fForceRefresh = true;
+  StoreVariables();
+}
+
+TSummaryForm::tSummaryCard TSummaryForm::Card() const {
+  return static_cast<tSummaryCard>(std::max(0, fCards->currentIndex()));
+}
+
+void TSummaryForm::SetCard(tSummaryCard aCard) {
+  for (int k = 0; k < 3; ++k) fCardActions[k]->setChecked(k == aCard);
+  fAutoRefresh->setVisible(aCard == scSummary);
+  QPalette pal = fColorStrip->palette();
+  pal.setColor(QPalette::Window, aCard == scProjectNotes ? kSummaryStripBlue : kSummaryStripOrange);
+  fColorStrip->setPalette(pal);
+  if (fCards->currentIndex() != aCard) fCards->setCurrentIndex(aCard);  // the card change follows
+  else OnCardChanged();
+}
+
+void TSummaryForm::OnCardChanged() {
+  TVCalcul* v = SummaryDashboardVariant();
+  if (v == nullptr) {
+    UpdateCardTools();
+    return;
+  }
+  if (isVisible() && VariantDiffers(*v)) StoreVariables();
+  UpdateCardTools();
+  const TProjet* p = SummaryDashboardProject();
+  const bool printAlways = p != nullptr && p->PrintSettings.PrintVariantNotes;
+  if (Card() == scVariantNotes) {
+    fReportCheck->setChecked(v->WriteNotesOnReport || printAlways);
+    fReportCheck->setEnabled(!printAlways);
+  } else if (Card() == scProjectNotes) {
+    fReportCheck->setEnabled(true);
+    fReportCheck->setChecked(p != nullptr && p->PrintSettings.CoverPImgReplaceByTxt);
+  }
+  if (QTextEdit* e = ActiveNotebook(); e != nullptr && isVisible()) {
+    e->setFocus();
+    RichEditCaretToStart(e);
+  }
+  update();
+}
+
+void TSummaryForm::UpdateCardTools() {
+  const bool summary = Card() == scSummary;
+  fSummaryBar->setVisible(summary);
+  for (QToolBar* b : {fClipboardBar, fSelectionBar, fFontBar, fParagraphBar}) b->setVisible(!summary);
+  fReportCheck->setVisible(!summary);
+  if (!summary) fAutoRefresh->setVisible(false);
+  // Ctrl+C copies the summary on its card; on a notebook it is the notebook's own copy.
+  fCopySummary->setShortcut(summary ? QKeySequence(QKeySequence::Copy) : QKeySequence());
+  QString caption = UiText("IncludeInFinalReport", toCapital);
+  if (Card() == scProjectNotes) caption += QStringLiteral(" (") + UiText("CoverPage", toCapital) + QLatin1Char(')');
+  fReportCheck->setText(caption);
+}
+
+QTextEdit* TSummaryForm::ActiveNotebook() const {
+  switch (Card()) {
+    case scVariantNotes: return fVariantNotes;
+    case scProjectNotes: return fProjectNotes;
+    default: return nullptr;
+  }
+}
+
+void TSummaryForm::UpdateNotesNeedsSaving(TVCalcul& v) {
+  v.NotesNeedsSaving = !(v.UserTextNotebook == fNotesAtRender && v.WriteNotesOnReport == fReportAtRender);
+  // The notes typed here are no reason to write the summary again (which would load the notebook anew under the
+  // user's caret): the kept copy follows them.
+  fVCalculIN->UserTextNotebook = v.UserTextNotebook;
+  fVCalculIN->WriteNotesOnReport = v.WriteNotesOnReport;
+}
+
+void TSummaryForm::OnVariantNotesChanged() {
+  TVCalcul* v = SummaryDashboardVariant();
+  if (v == nullptr) return;
+  // Notes shown for another variant than the dashboard's are never written into it: shown again instead.
+  if (v != fRendered) {
+    OnRefreshSummary();
+    return;
+  }
+  v->UserTextNotebook = SummaryStdLines(RichEditSaveLines(fVariantNotes));
+  UpdateNotesNeedsSaving(*v);
+  if (SummaryDashboard().NotesEdited) SummaryDashboard().NotesEdited();
+}
+
+void TSummaryForm::OnProjectNotesChanged() {
+  TVCalcul* v = SummaryDashboardVariant();
+  TProjet* p = SummaryDashboardProject();
+  if (v == nullptr || p == nullptr) return;
+  if (v != fRendered) {
+    OnRefreshSummary();
+    return;
+  }
+  p->PrintSettings.CoverPageCustomTexts = SummaryStdLines(RichEditSaveLines(fProjectNotes));
+  if (SummaryDashboard().NotesEdited) SummaryDashboard().NotesEdited();
+}
+
+void TSummaryForm::OnReportCheck() {
+  TVCalcul* v = SummaryDashboardVariant();
+  if (v == nullptr) return;
+  if (Card() == scVariantNotes) {
+    v->WriteNotesOnReport = fReportCheck->isChecked();
+  } else if (Card() == scProjectNotes) {
+    if (TProjet* p = SummaryDashboardProject()) p->PrintSettings.CoverPImgReplaceByTxt = fReportCheck->isChecked();
+  }
+  UpdateNotesNeedsSaving(*v);
+  if (SummaryDashboard().NotesEdited) SummaryDashboard().NotesEdited();
+}
+
+void TSummaryForm::MergeFormat(const std::function<void(QTextCharFormat&)>& aChange) {
+  QTextEdit* e = ActiveNotebook();
+  if (e == nullptr) return;
+  QTextCharFormat f;
+  aChange(f);
+  e->mergeCurrentCharFormat(f);
+}
+
+void TSummaryForm::ChangeFontSize(int aStep) {
+  QTextEdit* e = ActiveNotebook();
+  if (e == nullptr) return;
+  double size = e->currentCharFormat().fontPointSize();
+  if (size <= 0) size = e->font().pointSizeF();
+  RichEditSetSelSize(e, std::round(size) + aStep);
+}
+
+void TSummaryForm::CopySummaryToClipboard() {
+  QTextCursor c = fSummary->textCursor();
+  if (c.hasSelection()) {
+    fSummary->copy();
+    return;
+  }
+  const int at = c.position();
+  fSummary->selectAll();
+  fSummary->copy();
+  c.clearSelection();
+  c.setPosition(at);
+  fSummary->setTextCursor(c);
+}
+
+void TSummaryForm::PrintActiveCard() {
+  const TVCalcul* v = SummaryDashboardVariant();
+  const TProjet* p = SummaryDashboardProject();
+  QTextEdit* e = Card() == scSummary ? fSummary : ActiveNotebook();
+  if (v == nullptr || e == nullptr) return;
+  const std::string title = Card() == scProjectNotes ? (p != nullptr ? p->NomF : std::string()) : v->NomF;
+  QPrinter printer;
+  QPrintDialog dlg(&printer, this);
+  if (dlg.exec() != QDialog::Accepted) return;
+  // The card's text under its title.
+  std::unique_ptr<QTextDocument> doc(e->document()->clone());
+  QTextCursor c(doc.get());
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  bold.setFontPointSize(12);
+  c.insertText(QString::fromStdString(title), bold);
+  c.insertBlock();
+  c.insertBlock();
+  doc->print(&printer);
+}
+
+void TSummaryForm::resizeEvent(QResizeEvent* aEvent) {
+  TFormAnc::resizeEvent(aEvent);
+  fResizeTimer->stop();
+  if (isVisible()) fResizeTimer->start();
+}
+
+void TSummaryForm::closeEvent(QCloseEvent* aEvent) {
+  // The next show routine shows the window again, beside the dashboard.
+  fResizeTimer->stop();
+  AttachTo(nullptr);
+  TFormAnc::closeEvent(aEvent);
+}
+
+void TSummaryForm::changeEvent(QEvent* aEvent) {
+  TFormAnc::changeEvent(aEvent);
+  // Back in the window: the variant may have changed meanwhile.
+  if (aEvent->type() == QEvent::ActivationChange && isActiveWindow() && FormReady()) RefreshIfChanged();
+}
+
+QString TSummaryForm::LinkAt(const QString& aText, int aPos) {
+  static const QRegularExpression kLink(QStringLiteral(R"((?:https?://|www\.)[^\s<>"]+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  for (auto it = kLink.globalMatch(aText); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    QString link = m.captured();
+    // A full stop or a bracket that ends a sentence is no part of the address.
+    while (!link.isEmpty() && QStringLiteral(".,;:!?)]'").contains(link.back())) link.chop(1);
+    if (aPos >= m.capturedStart() && aPos < m.capturedStart() + link.size()) return link;
+  }
+  return {};
+}
+
+bool TSummaryForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  for (QTextEdit* e : {fVariantNotes, fProjectNotes}) {
+    if (aWatched != e->viewport()) continue;
+    const auto type = aEvent->type();
+    if (type != QEvent::MouseButtonRelease && type != QEvent::MouseMove) break;
+    const auto* m = static_cast<QMouseEvent*>(aEvent);
+    const QTextCursor at = e->cursorForPosition(m->position().toPoint());
+    const QString link = LinkAt(at.block().text(), at.positionInBlock());
+    if (type == QEvent::MouseMove) {
+      if (!link.isEmpty()) QToolTip::showText(m->globalPosition().toPoint(), link, e->viewport());
+      else QToolTip::hideText();
+    } else if (m->button() == Qt::LeftButton && !link.isEmpty() && !e->textCursor().hasSelection() && OpenLink) {
+      OpenLink(link);
+    }
+    break;
+  }
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+}  // namespace tarvik::ui
