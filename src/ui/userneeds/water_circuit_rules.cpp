@@ -136,6 +136,13 @@ void WaterModulDefaults(TWaterUse& bWater, bool aHead, int aModul) {
   if (aModul == 3 && months[0] == 0 && months[5] == 0) months.fill(year);
 }
 
+void WaterMonthlyOnly(TWaterUse& bWater) {
+  if (bWater.FlowModul != umMonthly) WaterModulDefaults(bWater, false, 3);
+  if (bWater.HeadModul != umMonthly) WaterModulDefaults(bWater, true, 3);
+  bWater.FlowModul = umMonthly;
+  bWater.HeadModul = umMonthly;
+}
+
 bool ApplyWaterMonthOperator(std::array<double, 12>& bMonths, double& bMean, int aOperator, double aValue) {
   if (std::fabs(aValue) < 1e-7) return false;
   double mean = 0;

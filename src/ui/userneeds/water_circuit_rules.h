@@ -46,6 +46,10 @@ void ApplyStaticHead(const TSysteme& aSystem, TWaterUse& bWater, bool aRescale);
 // value when its series is empty (its first and third season, or January and June, at 0); else it is left.
 void WaterModulDefaults(TWaterUse& bWater, bool aHead, int aModul);
 
+// Where only the twelve months are edited (the pre-sizing): the volumes and the heads become monthly; a series that
+// was not monthly and is still empty (January and June at 0) starts from the year's value, else it is kept.
+void WaterMonthlyOnly(TWaterUse& bWater);
+
 // An operator (1 identical, 2 add, 3 multiply, 4 renormalise) on twelve monthly water volumes or heads: identical sets each month to aValue, add adds it, multiply multiplies by it; renormalise gives the
 // twelve the mean aValue (so the year the sum it stands for), or sets each to aValue when the mean is below 0.001.
 // bMean, their plain mean, then follows. False, nothing changed, for a value of about 0.

@@ -499,6 +499,7 @@ void TWaterUseForm::OnExecute() {
     n.Calcul |= 1u << kLoadBitWater;
   }
   TWaterUse& w = *n.WaterUse;
+  if (PreSizing()) WaterMonthlyOnly(w);
   c.AddRecString(kWuCommentId, 60, n.Comment, fComment);
   fFlowModul = WaterIdxOf(w.FlowModul);
   fHeadModul = WaterIdxOf(w.HeadModul);
@@ -534,10 +535,12 @@ void TWaterUseForm::OnExecute() {
   c.OnVariableChanged = [this] { Refresh(); };
   {
     const QSignalBlocker block(fPages);
-    // Without a system (the pre-sizing) there is no circuit to define.
+    // Without a system (the pre-sizing) there is no circuit to define, and the needs are the twelve months of
+    // their two pages.
     fPages->setTabVisible(fPages->indexOf(fCircuitTab), fSystem != nullptr);
+    fPages->setTabVisible(fPages->indexOf(fNeedsTab), !PreSizing());
     const bool circuitFirst = fSystem != nullptr && fSystem->PmpSystLayout == plWell && fSystem->StaticDepth >= -1e-9;
-    fPages->setCurrentWidget(circuitFirst ? fCircuitTab : fNeedsTab);
+    fPages->setCurrentWidget(PreSizing() ? fMonthTabs[0] : circuitFirst ? fCircuitTab : fNeedsTab);
   }
   fPageShown = fPages->currentIndex();
   Refresh();
@@ -564,8 +567,9 @@ void TWaterUseForm::Refresh() {
     for (const double v : aMonths) sum += v;
     return sum / 12;
   };
-  if (fPages->currentWidget() == fMonthTabs[0]) w.FlowAn = mean(w.FlowMois);
-  if (fPages->currentWidget() == fMonthTabs[1]) w.HeadAn = mean(w.HeadMois);
+  // Without the needs page (the pre-sizing) both pages make the year, whichever is shown.
+  if (PreSizing() || fPages->currentWidget() == fMonthTabs[0]) w.FlowAn = mean(w.FlowMois);
+  if (PreSizing() || fPages->currentWidget() == fMonthTabs[1]) w.HeadAn = mean(w.HeadMois);
   RefreshUnits();
   if (fSystem != nullptr) RefreshCircuit();
   // The values of the modulation chosen are the ones to type; monthly ones on their own page.
@@ -975,6 +979,8 @@ void TWaterUseForm::OnLoadModel() {
   }
   fNeeds->CopyInst(*model);
   fNeeds->SetParentObj(fNeedsIN->GetParentObj());
+  // A model given by year or season is taken by month where only the months are edited.
+  if (PreSizing()) WaterMonthlyOnly(*fNeeds->WaterUse);
   fFlowModul = WaterIdxOf(fNeeds->WaterUse->FlowModul);
   fHeadModul = WaterIdxOf(fNeeds->WaterUse->HeadModul);
   if (fSystem != nullptr) fMaxFlowR = fSystem->WellFlowRMax();

@@ -24,8 +24,9 @@
 // rough PV energy for it; with a circuit, the heads it adds at the flow rate that pumps the largest day in five
 // hours, and the line of what the variant's needs still lack (never blocking).
 //
-// The pre-sizing of a pumping system opens the dialog on its own needs, without variant nor system: the circuit
-// page is not offered, only the water needs and heads.
+// The pre-sizing of a pumping system opens the dialog on its own needs, without variant nor system: only the
+// two monthly pages are offered (volumes and heads, each with its unit), so both are taken by month; a series
+// still empty starts from the year's value. The model buttons act on those needs.
 #include <array>
 #include <functional>
 #include <map>
@@ -199,6 +200,8 @@ class TWaterUseForm : public TFormAnc {
   void OnPageChanged(int aIndex);
   void OnCustomPipe();
   void FillPipes();
+  // Opened by the pre-sizing, on its own needs: no variant, no circuit, only the monthly pages.
+  bool PreSizing() const { return fVariant == nullptr; }
 
   TVCalcul* fVariant = nullptr;
   TUserNeeds* fNeeds = nullptr;
