@@ -3,9 +3,12 @@
 // refuses, a model of another kind refused, and Cancel that gives back the needs and the system.
 #include <cmath>
 #include <memory>
+#include <vector>
 #include <numbers>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QDir>
@@ -696,6 +699,85 @@ TEST_F(WaterUseFormTest, ThePreSizingEditsItsOwnNeedsOnTheMonthlyPagesOnly) {
     }
   }
   EXPECT_EQ(Variant->Systeme->IsEqual(systemAtOpen), 0u);  // the variant's system is none of its business
+}
+
+TEST(WaterCircuitRules, TheLayoutsPictureAndTheSourcesHelp) {
+  const struct {
+    TPmpSystLayout Layout;
+    bool Bottom;
+    tPumpPicture Picture;
+    int Help;
+  } cases[] = {
+      {plWell, false, tPumpPicture::ppWellUp, 556},     {plWell, true, tPumpPicture::ppWellBottom, 556},
+      {plLake, false, tPumpPicture::ppLakeUp, 557},     {plLake, true, tPumpPicture::ppLakeBottom, 557},
+      {plPressuris, true, tPumpPicture::ppPressure, 558}, {plPressuris, false, tPumpPicture::ppPressure, 558},
+      {plsNone, false, tPumpPicture::ppNone, 556},      {plClosed, true, tPumpPicture::ppNone, 556},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(PumpLayoutPicture(k.Layout, k.Bottom), k.Picture) << static_cast<int>(k.Layout) << k.Bottom;
+    EXPECT_EQ(PumpSourceHelpTopic(k.Layout), k.Help) << static_cast<int>(k.Layout);
+  }
+}
+
+// The picture beside the layout choice follows the layout and the bottom feed as the user changes them, each
+// drawn differently; a vessel read from a file shows its own.
+TEST_F(WaterUseFormTest, TheLayoutsPictureFollowsTheChoiceAndTheBottomFeed) {
+  TSysteme& s = *Variant->Systeme;
+  s.PumpingFlags &= ~1u;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  TPumpLayoutView* picture = Dlg->LayoutPicture();
+  ASSERT_TRUE(picture->isVisible());
+  auto* bottom = Dlg->findChild<QCheckBox*>(QStringLiteral("bottomFeed"));
+  ASSERT_NE(bottom, nullptr);
+  std::vector<QImage> drawn;
+  for (const int layout : {0, 1}) {
+    Dlg->LayoutCombo()->setCurrentIndex(layout);
+    emit Dlg->LayoutCombo()->activated(layout);
+    for (const bool below : {false, true}) {
+      if (bottom->isChecked() != below) QTest::mouseClick(bottom, Qt::LeftButton, {}, QPoint(6, bottom->height() / 2));
+      ASSERT_EQ((s.PumpingFlags & 1u) != 0, below);
+      const tPumpPicture expected = layout == 0 ? (below ? tPumpPicture::ppWellBottom : tPumpPicture::ppWellUp)
+                                                : (below ? tPumpPicture::ppLakeBottom : tPumpPicture::ppLakeUp);
+      EXPECT_EQ(picture->Kind(), expected) << layout << below;
+      drawn.push_back(picture->grab().toImage());
+    }
+  }
+  for (size_t i = 0; i < drawn.size(); ++i)
+    for (size_t j = i + 1; j < drawn.size(); ++j) EXPECT_NE(drawn[i], drawn[j]) << i << " " << j;
+  Dlg->reject();
+  s.PmpSystLayout = plPressuris;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  EXPECT_EQ(Dlg->LayoutPicture()->Kind(), tPumpPicture::ppPressure);
+}
+
+// Each group's "?" opens its topic; the source's follows the layout.
+TEST_F(WaterUseFormTest, EachGroupsHelpButtonOpensItsTopic) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  QString told;
+  Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  const struct {
+    bool Circuit;
+    int Layout;  // the layout chosen first (-1 as it is)
+    int Button;
+    int Topic;
+  } cases[] = {{true, 0, 556, 556},  {true, 1, 556, 557},  {true, -1, 559, 559},
+               {true, -1, 560, 560}, {false, -1, 569, 569}, {false, -1, 568, 568}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Topic);
+    Dlg->Pages()->setCurrentWidget(k.Circuit ? Dlg->CircuitPage() : Dlg->NeedsPage());
+    if (k.Layout >= 0) {
+      Dlg->LayoutCombo()->setCurrentIndex(k.Layout);
+      emit Dlg->LayoutCombo()->activated(k.Layout);
+    }
+    QToolButton* b = Dlg->HelpButton(k.Button);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    told.clear();
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QString::number(k.Topic) + QStringLiteral(".html"))) << told.toStdString();
+  }
 }
 
 TEST_F(WaterUseFormTest, TheDashboardOffersTheWaterUseOfAPumpingVariant) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "components/content/report_content.h"
+#include "util/tags/enum_codes.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -15,6 +16,19 @@ class TWaterUse;
 }
 
 namespace tarvik::ui {
+
+// The help topics of the water use dialog's groups.
+inline constexpr int kWaterWellHelpTopic = 556, kWaterLakeHelpTopic = 557, kWaterPressureHelpTopic = 558,
+                     kWaterTankHelpTopic = 559, kWaterFrictionHelpTopic = 560, kWaterHeadHelpTopic = 568,
+                     kWaterNeedsHelpTopic = 569;
+
+// The picture of the circuit beside the layout choice: a well or a lake feeding the tank over its top or from
+// below its level, or a pressure vessel (always fed from below); none for a layout without one.
+enum class tPumpPicture : uint8_t { ppNone, ppWellUp, ppWellBottom, ppLakeUp, ppLakeBottom, ppPressure };
+tPumpPicture PumpLayoutPicture(TPmpSystLayout aLayout, bool aBottomFeed);
+
+// The help topic of the source's group: a well's, a lake's or a pressure vessel's.
+int PumpSourceHelpTopic(TPmpSystLayout aLayout);
 
 enum class tWellEdit : uint8_t { weNone, weStaticDepth, weDrawDown, weMaxFlow, weLowerLevel, wePumpDepth };
 // bMaxFlowR: the well's maximum flow rate as the dialog shows it (m3/h).
