@@ -13,6 +13,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -22,6 +25,7 @@
 #include "plot/editing/hour_def_plot.h"
 #include "project/needs/user_needs.h"
 #include "tools/presizing/dimens_isole.h"
+#include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_text.h"
 #include "ui/userneeds/domestic_use_form.h"
 #include "ui/userneeds/domestic_use_rules.h"
@@ -285,6 +289,57 @@ TEST_F(DomesticUseFormTest, ThePreSizingEditsItsOwnHouseholdUses) {
   TDomesticUseForm none(nullptr);
   EXPECT_EQ(none.Execute(1, nullptr, nullptr), static_cast<int>(mrCancel));
   EXPECT_FALSE(none.isVisible());
+}
+
+// The dialog opens over its parent window: on its corner in the pre-sizing, one caption height in from it over the
+// needs.
+TEST_F(DomesticUseFormTest, ItOpensOverItsParentWindow) {
+  struct TPrefsBack {
+    QString Path = UIPrefsPath();
+    TPrefsBack() { SetUIPrefsPath({}); }  // no place kept from an earlier opening
+    ~TPrefsBack() { SetUIPrefsPath(Path); }
+  } prefsBack;
+  QWidget parent;
+  parent.resize(700, 500);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  ASSERT_NE(parent.screen(), nullptr);
+  const QRect area = parent.screen()->availableVirtualGeometry();
+  const int caption = parent.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  ASSERT_GT(caption, 0);
+  TDimensIsole presizing;
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    parent.move(area.topLeft() + QPoint(40, 30));
+    Dlg = std::make_unique<TDomesticUseForm>(&parent);
+    if (mode == 1)
+      Dlg->PreparePreSizing(presizing);
+    else
+      Dlg->Prepare(2, nullptr, &Needs);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    const int offset = mode == 1 ? 0 : caption;
+    EXPECT_EQ(Dlg->frameGeometry().topLeft(), parent.frameGeometry().topLeft() + QPoint(offset, offset));
+    Dlg->reject();
+    Dlg.reset();  // before its parent
+  }
+}
+
+// The help on the dialog and on the appliances open their topics.
+TEST_F(DomesticUseFormTest, TheHelpButtonsOpenTheirTopics) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  QString told;
+  Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  const struct {
+    QAbstractButton* Button;
+    int Topic;
+  } cases[] = {{Dlg->HelpGeneralButton(), 47}, {Dlg->AppliancesHelpButton(), 662}};
+  for (const auto& k : cases) {
+    ASSERT_TRUE(k.Button->isVisible()) << k.Topic;
+    told.clear();
+    QTest::mouseClick(k.Button, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QString::number(k.Topic) + QStringLiteral(".html"))) << told.toStdString();
+  }
+  EXPECT_EQ(Dlg->AppliancesHelpButton()->text(), UiText("AppliancesInfo", toCapital));
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // refuses, a model of another kind refused, and Cancel that gives back the needs and the system.
 #include <cmath>
 #include <memory>
+#include <vector>
 #include <numbers>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include "plot/content/curve_set_plot.h"
 #include "project/needs/household.h"
 #include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
 #include "plot/engine/plot_axis.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
@@ -638,9 +642,15 @@ TEST_F(WaterUseFormTest, SavingAModelKeepsTheNeedsAsTheyWere) {
   EXPECT_EQ(n.NeedsSaving(), needsSaving);
 }
 
-TEST_F(WaterUseFormTest, ThePreSizingEditsItsOwnNeedsWithoutACircuit) {
+// The pre-sizing's own needs, given by year (12 m3 a day, 20 m), edited on the two monthly pages only, as the user
+// types them: OK keeps the months typed and their means, Cancel gives the needs back as they were.
+TEST_F(WaterUseFormTest, ThePreSizingEditsItsOwnNeedsOnTheMonthlyPagesOnly) {
   TUserNeeds needs;
   needs.LoadType = ltWaterNeeds;
+  needs.WaterUse = std::make_unique<TWaterUse>();
+  needs.Calcul |= 1u << kLoadBitWater;
+  needs.WaterUse->FlowAn = 12;
+  needs.WaterUse->HeadAn = 20 * kBarPerMeter;
   TUserNeeds atOpen;
   atOpen.CopyInst(needs);
   TSysteme systemAtOpen;
@@ -650,26 +660,125 @@ TEST_F(WaterUseFormTest, ThePreSizingEditsItsOwnNeedsWithoutACircuit) {
     Dlg->Tell = [this](const QString&, const QString& aText) { Told = aText; };
     Dlg->SetPreSizing(needs);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
-    EXPECT_FALSE(Dlg->Pages()->isTabVisible(Dlg->Pages()->indexOf(Dlg->CircuitPage())));
-    EXPECT_EQ(Dlg->Pages()->currentWidget(), Dlg->NeedsPage());
-    ASSERT_NE(needs.WaterUse, nullptr);
-    QTest::mouseClick(Dlg->FlowModulButton(1), Qt::LeftButton, {}, QPoint(8, Dlg->FlowModulButton(1)->height() / 2));
-    QTest::mouseClick(Dlg->HeadModulButton(1), Qt::LeftButton, {}, QPoint(8, Dlg->HeadModulButton(1)->height() / 2));
-    Type(kWuFlowYearId, QStringLiteral("30"));
-    Type(kWuHeadYearId, QStringLiteral("40"));
+    QTabWidget* pages = Dlg->Pages();
+    auto shown = [pages](QWidget* aPage) { return pages->isTabVisible(pages->indexOf(aPage)); };
+    EXPECT_FALSE(shown(Dlg->CircuitPage()));
+    EXPECT_FALSE(shown(Dlg->NeedsPage()));
+    EXPECT_TRUE(shown(Dlg->MonthlyPage(false)));
+    EXPECT_TRUE(shown(Dlg->MonthlyPage(true)));
+    EXPECT_EQ(pages->currentWidget(), Dlg->MonthlyPage(false));
+    // The empty months start from the year's values, each page with its unit.
+    EXPECT_EQ(Dlg->Edit(kWuFlowMonth1Id + 5)->text(), QStringLiteral("12.0"));
+    EXPECT_TRUE(Dlg->MonthUnitsCombo(false)->isVisible());
+    // 10 m3 a day, 41 in January: 10 x 365 + 31 x 31 = 4611 m3 in the year, 12.633 m3 a day. The page sums up
+    // 365 days of the months' plain mean, 151 / 12 x 365 = 4593.
+    for (int m = 0; m < 12; ++m) Type(kWuFlowMonth1Id + m, m == 0 ? QStringLiteral("41") : QStringLiteral("10"));
+    EXPECT_EQ(Dlg->MonthYearSum()->text().left(5), QStringLiteral("4593 "));
+    pages->setCurrentWidget(Dlg->MonthlyPage(true));
+    EXPECT_EQ(Dlg->Edit(kWuHeadMonth1Id + 8)->text(), QStringLiteral("20.0"));
+    EXPECT_TRUE(Dlg->MonthUnitsCombo(true)->isVisible());
+    // 20 m from January to June (181 days), 30 m from July (184 days): 9140 / 365 = 25.041 m over the year.
+    for (int m = 0; m < 12; ++m) Type(kWuHeadMonth1Id + m, m < 6 ? QStringLiteral("20") : QStringLiteral("30"));
     QTest::mouseClick(ok ? Dlg->OkButton() : Dlg->CancelButton(), Qt::LeftButton);
     ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+    const TWaterUse& w = *needs.WaterUse;
     if (ok) {
-      EXPECT_DOUBLE_EQ(needs.WaterUse->FlowAn, 30);
-      EXPECT_NEAR(needs.WaterUse->HeadAn, 40 * kBarPerMeter, 1e-9);
-      EXPECT_DOUBLE_EQ(needs.WaterUse->FlowMois[4], 30);  // the modulations not chosen follow
+      EXPECT_EQ(w.FlowModul, umMonthly);
+      EXPECT_EQ(w.HeadModul, umMonthly);
+      EXPECT_DOUBLE_EQ(w.FlowMois[0], 41);
+      EXPECT_DOUBLE_EQ(w.FlowMois[6], 10);
+      EXPECT_NEAR(w.FlowAn, 4611.0 / 365, 1e-9);
+      EXPECT_NEAR(w.FlowValAn(), 4611, 1e-6);
+      EXPECT_NEAR(w.HeadMois[0], 20 * kBarPerMeter, 1e-9);
+      EXPECT_NEAR(w.HeadMois[11], 30 * kBarPerMeter, 1e-9);
+      EXPECT_NEAR(w.HeadAn, 9140.0 / 365 * kBarPerMeter, 1e-9);
       EXPECT_TRUE(Dlg->Changed());
     } else {
       EXPECT_EQ(needs.IsEqual(atOpen), 0u);
-      EXPECT_EQ(needs.WaterUse, nullptr);
+      EXPECT_EQ(w.FlowModul, umYearly);
+      EXPECT_DOUBLE_EQ(w.FlowMois[0], 0);
     }
   }
   EXPECT_EQ(Variant->Systeme->IsEqual(systemAtOpen), 0u);  // the variant's system is none of its business
+}
+
+TEST(WaterCircuitRules, TheLayoutsPictureAndTheSourcesHelp) {
+  const struct {
+    TPmpSystLayout Layout;
+    bool Bottom;
+    tPumpPicture Picture;
+    int Help;
+  } cases[] = {
+      {plWell, false, tPumpPicture::ppWellUp, 556},     {plWell, true, tPumpPicture::ppWellBottom, 556},
+      {plLake, false, tPumpPicture::ppLakeUp, 557},     {plLake, true, tPumpPicture::ppLakeBottom, 557},
+      {plPressuris, true, tPumpPicture::ppPressure, 558}, {plPressuris, false, tPumpPicture::ppPressure, 558},
+      {plsNone, false, tPumpPicture::ppNone, 556},      {plClosed, true, tPumpPicture::ppNone, 556},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(PumpLayoutPicture(k.Layout, k.Bottom), k.Picture) << static_cast<int>(k.Layout) << k.Bottom;
+    EXPECT_EQ(PumpSourceHelpTopic(k.Layout), k.Help) << static_cast<int>(k.Layout);
+  }
+}
+
+// The picture beside the layout choice follows the layout and the bottom feed as the user changes them, each
+// drawn differently; a vessel read from a file shows its own.
+TEST_F(WaterUseFormTest, TheLayoutsPictureFollowsTheChoiceAndTheBottomFeed) {
+  TSysteme& s = *Variant->Systeme;
+  s.PumpingFlags &= ~1u;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  TPumpLayoutView* picture = Dlg->LayoutPicture();
+  ASSERT_TRUE(picture->isVisible());
+  auto* bottom = Dlg->findChild<QCheckBox*>(QStringLiteral("bottomFeed"));
+  ASSERT_NE(bottom, nullptr);
+  std::vector<QImage> drawn;
+  for (const int layout : {0, 1}) {
+    Dlg->LayoutCombo()->setCurrentIndex(layout);
+    emit Dlg->LayoutCombo()->activated(layout);
+    for (const bool below : {false, true}) {
+      if (bottom->isChecked() != below) QTest::mouseClick(bottom, Qt::LeftButton, {}, QPoint(6, bottom->height() / 2));
+      ASSERT_EQ((s.PumpingFlags & 1u) != 0, below);
+      const tPumpPicture expected = layout == 0 ? (below ? tPumpPicture::ppWellBottom : tPumpPicture::ppWellUp)
+                                                : (below ? tPumpPicture::ppLakeBottom : tPumpPicture::ppLakeUp);
+      EXPECT_EQ(picture->Kind(), expected) << layout << below;
+      drawn.push_back(picture->grab().toImage());
+    }
+  }
+  for (size_t i = 0; i < drawn.size(); ++i)
+    for (size_t j = i + 1; j < drawn.size(); ++j) EXPECT_NE(drawn[i], drawn[j]) << i << " " << j;
+  Dlg->reject();
+  s.PmpSystLayout = plPressuris;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  EXPECT_EQ(Dlg->LayoutPicture()->Kind(), tPumpPicture::ppPressure);
+}
+
+// Each group's "?" opens its topic; the source's follows the layout.
+TEST_F(WaterUseFormTest, EachGroupsHelpButtonOpensItsTopic) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  QString told;
+  Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  const struct {
+    bool Circuit;
+    int Layout;  // the layout chosen first (-1 as it is)
+    int Button;
+    int Topic;
+  } cases[] = {{true, 0, 556, 556},  {true, 1, 556, 557},  {true, -1, 559, 559},
+               {true, -1, 560, 560}, {false, -1, 569, 569}, {false, -1, 568, 568}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Topic);
+    Dlg->Pages()->setCurrentWidget(k.Circuit ? Dlg->CircuitPage() : Dlg->NeedsPage());
+    if (k.Layout >= 0) {
+      Dlg->LayoutCombo()->setCurrentIndex(k.Layout);
+      emit Dlg->LayoutCombo()->activated(k.Layout);
+    }
+    QToolButton* b = Dlg->HelpButton(k.Button);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    told.clear();
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(told.contains(QString::number(k.Topic) + QStringLiteral(".html"))) << told.toStdString();
+  }
 }
 
 TEST_F(WaterUseFormTest, TheDashboardOffersTheWaterUseOfAPumpingVariant) {

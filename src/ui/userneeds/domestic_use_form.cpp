@@ -15,7 +15,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
@@ -68,6 +70,8 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   layout->addWidget(fErrorPanel);
   auto* bottom = new QHBoxLayout;
   fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
+  fHelpGeneralBtn = ComponentHelpButton(fModelGroup, *this, kDomesticUseHelpTopic, "helpGeneral");
+  fModelGroup->layout()->addWidget(fHelpGeneralBtn);
   bottom->addWidget(fModelGroup);
   bottom->addStretch(1);
   fProfileBtn = new QPushButton(this);
@@ -158,6 +162,11 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   fMonthTotal->setObjectName(QStringLiteral("monthTotal"));
   grid->addWidget(fDayTotalLabel, 9, 4, 1, 3, Qt::AlignRight);
   grid->addWidget(fDayTotal, 9, 7);
+  // What the appliances' figures stand for, under the names.
+  fAppliancesHelpBtn = new QPushButton(fTableGroup);
+  fAppliancesHelpBtn->setObjectName(QStringLiteral("appliancesHelp"));
+  connect(fAppliancesHelpBtn, &QPushButton::clicked, this, [this] { WHelp(kDomesticUseAppliancesHelpTopic); });
+  grid->addWidget(fAppliancesHelpBtn, 9, 1, 2, 1, Qt::AlignLeft);
   grid->addWidget(fMonthTotalLabel, 10, 4, 1, 3, Qt::AlignRight);
   grid->addWidget(fMonthTotal, 10, 7);
   grid->setColumnStretch(1, 1);
@@ -298,6 +307,7 @@ void TDomesticUseForm::SetTextLanguage() {
   fLoadBtn->setText(UiText("Load"));
   fSaveBtn->setText(UiText("Save_Infin", toCapital));
   fProfileBtn->setText(UiText("OtherProfile", toCapital));
+  fAppliancesHelpBtn->setText(UiText("AppliancesInfo", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -331,6 +341,18 @@ void TDomesticUseForm::OnExecute() {
   FillPeriods();
   LoadPeriod(1);
   fPages->setCurrentWidget(fTableTab);
+  PlaceOverParent();
+}
+
+void TDomesticUseForm::PlaceOverParent() {
+  const QWidget* parent = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  if (parent == nullptr) return;
+  // The pre-sizing's dialog covers its parent's corner; opened over the needs or the dashboard it stands one
+  // caption height lower and to the right, so that the caption it comes from stays in sight. Either way its own
+  // caption lies over the parent, which is on the screen.
+  const int offset = DomesticUseParentOffset(fMode, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+  const QPoint at = parent->frameGeometry().topLeft() + QPoint(offset, offset);
+  move(at);
 }
 
 void TDomesticUseForm::FillPeriods() {

@@ -10,7 +10,8 @@
 // keeps the dialog on it and says why. OK on the dials' page goes back to the table. OK flags the needs and the
 // household uses edited only when they differ from what they were. Cancel, Escape and the close box put back the
 // household uses as they were at opening, also after a model was loaded. "Other profile" (modes 2 and 3) closes with
-// kDomesticUseOtherProfile after the same checks.
+// kDomesticUseOtherProfile after the same checks. It opens on its parent window's corner in the pre-sizing, one
+// caption height in from it otherwise (a place the user left it at last time comes first).
 #include <array>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 
 namespace tarvik {
 class TDimensIsole;
@@ -95,6 +97,9 @@ class TDomesticUseForm : public TFormAnc {
   QPushButton* LoadButton() const { return fLoadBtn; }
   QPushButton* ProfileButton() const { return fProfileBtn; }
   QPushButton* CopyValuesButton() const { return fCopyBtn; }
+  // Help on the dialog (beside the model buttons) and on the appliances (under the table).
+  QToolButton* HelpGeneralButton() const { return fHelpGeneralBtn; }
+  QPushButton* AppliancesHelpButton() const { return fAppliancesHelpBtn; }
   // The copy dialog over the periods (its names, the one shown, the copy); tests replace it.
   std::function<int(const std::vector<std::string>&, int, const std::function<void(int, const std::vector<int>&)>&)>
       RunCopy;
@@ -139,6 +144,8 @@ class TDomesticUseForm : public TFormAnc {
   bool MayLeaveDay();
   void OnLoadModel();
   void OnSaveModel();
+  // Opens over the parent window: on its corner in the pre-sizing, a caption height in otherwise.
+  void PlaceOverParent();
   void OnCopyValues();
   THouseAppliances* StoredSet(int aPeriod) const;
 
@@ -185,6 +192,8 @@ class TDomesticUseForm : public TFormAnc {
   QWidget* fErrorPanel = nullptr;
   QLabel* fError = nullptr;
   QGroupBox* fModelGroup = nullptr;
+  QToolButton* fHelpGeneralBtn = nullptr;
+  QPushButton* fAppliancesHelpBtn = nullptr;
   QPushButton* fLoadBtn = nullptr;
   QPushButton* fSaveBtn = nullptr;
   QPushButton* fProfileBtn = nullptr;

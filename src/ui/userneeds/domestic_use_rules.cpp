@@ -42,4 +42,6 @@ TApplianceCheck CheckAppliances(THouseAppliances& bShown, THouseHoldUses& bUses,
   return c;
 }
 
+int DomesticUseParentOffset(int aMode, int aCaptionHeight) { return aMode == 1 ? 0 : aCaptionHeight; }
+
 }  // namespace tarvik::ui

@@ -29,5 +29,8 @@ struct TApplianceCheck {
   bool MayClose = true;
 };
 TApplianceCheck CheckAppliances(THouseAppliances& bShown, THouseHoldUses& bUses, int aOptions);
+// How far right and down from its parent window's corner the dialog opens: on the corner in the pre-sizing
+// (mode 1), one caption height in when opened over the needs or the dashboard.
+int DomesticUseParentOffset(int aMode, int aCaptionHeight);
 
 }  // namespace tarvik::ui

@@ -3,8 +3,9 @@
 // given a probability profile, on its probability page; a seasonal daily profile on its page and in the copy
 // dialog; the shipped household model in the domestic use dialog; a week's
 // load read from a file in the hourly file dialog; the
-// demo pumping variant in the water use dialog; a customized pipe.
+// demo pumping variant in the water use dialog, and a pumping pre-sizing's own needs in it; a customized pipe.
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include "project/needs/user_needs.h"
+#include "project/needs/water_use.h"
+#include "project/system/system.h"
 #include "util/math/fluids.h"
 #include "project/variant/vcalcul.h"
 #include "ui/shell/main_window.h"
@@ -159,6 +162,28 @@ bool WaterUseNeeds(TScreenshotEnv& env, const QString& file) {
   return ScreenshotGrab(dlg, file);
 }
 
+// A pumping pre-sizing's own needs (no variant, no circuit), on the monthly heads: 20 m in the dry months, less
+// when the water table is up.
+bool WaterUsePreSizing(TScreenshotEnv&, const QString& file) {
+  TUserNeeds needs;
+  needs.LoadType = ltWaterNeeds;
+  needs.WaterUse = std::make_unique<TWaterUse>();
+  needs.Calcul |= 1u << kLoadBitWater;
+  TWaterUse& w = *needs.WaterUse;
+  const double m3[12] = {18, 20, 24, 28, 32, 36, 38, 36, 30, 26, 22, 18};  // m3 a day, more in summer
+  const double m[12] = {12, 12, 13, 15, 17, 19, 20, 20, 18, 15, 13, 12};   // metres of water
+  for (size_t k = 0; k < 12; ++k) {
+    w.FlowMois[k] = m3[k];
+    w.HeadMois[k] = m[k] * kBarPerMeter;
+  }
+  w.FlowModul = w.HeadModul = umMonthly;
+  TWaterUseForm dlg(nullptr);
+  dlg.SetPreSizing(needs);
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.MonthlyPage(true));
+  return ScreenshotGrab(dlg, file);
+}
+
 // A customized polyethylene pipe in the pipe dialog.
 bool PipeDefinition(TScreenshotEnv&, const QString& file) {
   TPipe pipe;
@@ -204,6 +229,7 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("water_use"), WaterUse});
   bTable.push_back({QStringLiteral("water_use_monthly"), WaterUseMonthly});
   bTable.push_back({QStringLiteral("water_use_needs"), WaterUseNeeds});
+  bTable.push_back({QStringLiteral("water_use_presizing"), WaterUsePreSizing});
   bTable.push_back({QStringLiteral("pipe_definition"), PipeDefinition});
   bTable.push_back({QStringLiteral("domestic_use_dials"), DomesticUse(true)});
 }

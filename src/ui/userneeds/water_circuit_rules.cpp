@@ -136,6 +136,26 @@ void WaterModulDefaults(TWaterUse& bWater, bool aHead, int aModul) {
   if (aModul == 3 && months[0] == 0 && months[5] == 0) months.fill(year);
 }
 
+tPumpPicture PumpLayoutPicture(TPmpSystLayout aLayout, bool aBottomFeed) {
+  switch (aLayout) {
+    case plWell: return aBottomFeed ? tPumpPicture::ppWellBottom : tPumpPicture::ppWellUp;
+    case plLake: return aBottomFeed ? tPumpPicture::ppLakeBottom : tPumpPicture::ppLakeUp;
+    case plPressuris: return tPumpPicture::ppPressure;
+    default: return tPumpPicture::ppNone;
+  }
+}
+
+int PumpSourceHelpTopic(TPmpSystLayout aLayout) {
+  return aLayout == plLake ? kWaterLakeHelpTopic : aLayout == plPressuris ? kWaterPressureHelpTopic : kWaterWellHelpTopic;
+}
+
+void WaterMonthlyOnly(TWaterUse& bWater) {
+  if (bWater.FlowModul != umMonthly) WaterModulDefaults(bWater, false, 3);
+  if (bWater.HeadModul != umMonthly) WaterModulDefaults(bWater, true, 3);
+  bWater.FlowModul = umMonthly;
+  bWater.HeadModul = umMonthly;
+}
+
 bool ApplyWaterMonthOperator(std::array<double, 12>& bMonths, double& bMean, int aOperator, double aValue) {
   if (std::fabs(aValue) < 1e-7) return false;
   double mean = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "components/content/report_content.h"
+#include "util/tags/enum_codes.h"
 #include "util/text/units.h"
 
 namespace tarvik {
@@ -15,6 +16,19 @@ class TWaterUse;
 }
 
 namespace tarvik::ui {
+
+// The help topics of the water use dialog's groups.
+inline constexpr int kWaterWellHelpTopic = 556, kWaterLakeHelpTopic = 557, kWaterPressureHelpTopic = 558,
+                     kWaterTankHelpTopic = 559, kWaterFrictionHelpTopic = 560, kWaterHeadHelpTopic = 568,
+                     kWaterNeedsHelpTopic = 569;
+
+// The picture of the circuit beside the layout choice: a well or a lake feeding the tank over its top or from
+// below its level, or a pressure vessel (always fed from below); none for a layout without one.
+enum class tPumpPicture : uint8_t { ppNone, ppWellUp, ppWellBottom, ppLakeUp, ppLakeBottom, ppPressure };
+tPumpPicture PumpLayoutPicture(TPmpSystLayout aLayout, bool aBottomFeed);
+
+// The help topic of the source's group: a well's, a lake's or a pressure vessel's.
+int PumpSourceHelpTopic(TPmpSystLayout aLayout);
 
 enum class tWellEdit : uint8_t { weNone, weStaticDepth, weDrawDown, weMaxFlow, weLowerLevel, wePumpDepth };
 // bMaxFlowR: the well's maximum flow rate as the dialog shows it (m3/h).
@@ -45,6 +59,10 @@ void ApplyStaticHead(const TSysteme& aSystem, TWaterUse& bWater, bool aRescale);
 // A modulation of the volumes (aHead false) or heads just switched on (2 seasonal, 3 monthly) starts from the yearly
 // value when its series is empty (its first and third season, or January and June, at 0); else it is left.
 void WaterModulDefaults(TWaterUse& bWater, bool aHead, int aModul);
+
+// Where only the twelve months are edited (the pre-sizing): the volumes and the heads become monthly; a series that
+// was not monthly and is still empty (January and June at 0) starts from the year's value, else it is kept.
+void WaterMonthlyOnly(TWaterUse& bWater);
 
 // An operator (1 identical, 2 add, 3 multiply, 4 renormalise) on twelve monthly water volumes or heads: identical sets each month to aValue, add adds it, multiply multiplies by it; renormalise gives the
 // twelve the mean aValue (so the year the sum it stands for), or sets each to aValue when the mean is below 0.001.

@@ -14,9 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -55,6 +59,109 @@ tUsesModul WaterModulOf(int aIdx) { return aIdx == 2 ? umSeasonal : aIdx == 3 ? 
 int WaterIdxOf(tUsesModul aModul) { return aModul == umSeasonal ? 2 : aModul == umMonthly ? 3 : 1; }
 
 }  // namespace
+
+TPumpLayoutView::TPumpLayoutView(QWidget* aParent) : QWidget(aParent) {
+  setObjectName(QStringLiteral("layoutPicture"));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setMinimumSize(sizeHint());
+}
+
+void TPumpLayoutView::SetKind(tPumpPicture aKind) {
+  if (aKind == fKind) return;
+  fKind = aKind;
+  update();
+}
+
+void TPumpLayoutView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(rect(), Qt::white);
+  if (fKind == tPumpPicture::ppNone) return;
+  // Drawn on a 200 x 120 sheet, the ground at a height of 50.
+  p.scale(width() / 200.0, height() / 120.0);
+  const QColor water(60, 140, 220), earth(217, 196, 154), air(225, 225, 225), pumpColor(192, 48, 48);
+  const QPen outline(QColor(64, 64, 64), 1.2), pipe(QColor(64, 64, 64), 2.2);
+  constexpr double g = 50;
+  p.fillRect(QRectF(0, g, 200, 70), earth);
+  p.setPen(QPen(QColor(120, 90, 50), 1.5));
+  p.drawLine(QPointF(0, g), QPointF(200, g));
+  auto box = [&p, &outline](const QRectF& aRect, const QColor& aFill) {
+    p.setPen(outline);
+    p.setBrush(aFill);
+    p.drawRect(aRect);
+  };
+  auto line = [&p, &pipe](std::initializer_list<QPointF> aPoints) {
+    p.setPen(pipe);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath path;
+    const QPointF* first = aPoints.begin();
+    path.moveTo(*first);
+    for (const QPointF* q = first + 1; q != aPoints.end(); ++q) path.lineTo(*q);
+    p.drawPath(path);
+  };
+  // The water's way in, an arrow at aTip pointing down (aDown) or up.
+  auto arrow = [&p](QPointF aTip, bool aDown) {
+    const double d = aDown ? -5 : 5;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(64, 64, 64));
+    p.drawPolygon(QPolygonF({aTip, aTip + QPointF(-3.5, d), aTip + QPointF(3.5, d)}));
+  };
+  // Where the pump's pipe leaves the source, above the ground.
+  QPointF out;
+  if (fKind == tPumpPicture::ppWellUp || fKind == tPumpPicture::ppWellBottom) {
+    // A borehole, its water below the static level, the pump submerged at its foot.
+    box(QRectF(30, g, 14, 64), Qt::white);
+    p.fillRect(QRectF(30.6, 75, 12.8, 38.4), water);
+    box(QRectF(33, 100, 8, 10), pumpColor);
+    line({QPointF(37, 100), QPointF(37, g - 6)});
+    out = QPointF(37, g - 6);
+  } else {
+    // A lake or a cistern dug in the ground, the water a little under its edge, a surface pump on the bank.
+    const bool lake = fKind != tPumpPicture::ppPressure;
+    p.setPen(Qt::NoPen);
+    if (lake) {
+      p.setBrush(Qt::white);
+      p.drawPolygon(QPolygonF({QPointF(10, g), QPointF(12, g + 4), QPointF(72, g + 4), QPointF(74, g)}));
+      p.setBrush(water);
+      p.drawPolygon(QPolygonF({QPointF(12, g + 4), QPointF(24, g + 24), QPointF(60, g + 24), QPointF(72, g + 4)}));
+    } else {
+      box(QRectF(20, g, 40, 28), Qt::white);
+      p.fillRect(QRectF(20.6, g + 8, 38.8, 19.4), water);
+    }
+    box(QRectF(80, g - 12, 12, 10), pumpColor);
+    line({QPointF(80, g - 7), QPointF(44, g - 7), QPointF(44, g + 18)});
+    out = QPointF(92, g - 7);
+  }
+  if (fKind == tPumpPicture::ppPressure) {
+    // A vessel whose air cushion above the water keeps the pressure, fed from below, its outlet on the side.
+    p.setPen(outline);
+    p.setBrush(air);
+    p.drawRoundedRect(QRectF(132, 6, 28, g - 6), 10, 10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(water);
+    p.drawRoundedRect(QRectF(132.6, 24, 26.8, g - 24.6), 9, 9);
+    p.fillRect(QRectF(132.6, 24, 26.8, 10), water);
+    line({out, QPointF(120, out.y()), QPointF(120, g + 7), QPointF(146, g + 7), QPointF(146, g)});
+    arrow(QPointF(146, g - 2), false);
+    line({QPointF(160, 38), QPointF(188, 38), QPointF(188, 44)});
+    return;
+  }
+  // The storage tank on its stand, its outlet to the users; filled over its top or from below its level.
+  box(QRectF(140, 8, 40, 26), Qt::white);
+  p.fillRect(QRectF(140.6, 16, 38.8, 17.4), water);
+  p.setPen(outline);
+  p.drawLine(QPointF(144, 34), QPointF(144, g));
+  p.drawLine(QPointF(176, 34), QPointF(176, g));
+  line({QPointF(180, 30), QPointF(194, 30), QPointF(194, 40)});
+  const bool below = fKind == tPumpPicture::ppWellBottom || fKind == tPumpPicture::ppLakeBottom;
+  if (below) {
+    line({out, QPointF(out.x(), 42), QPointF(160, 42), QPointF(160, 34)});
+    arrow(QPointF(160, 30), false);
+  } else {
+    line({out, QPointF(out.x(), 3), QPointF(160, 3), QPointF(160, 10)});
+    arrow(QPointF(160, 15), true);
+  }
+}
 
 TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("WaterUseForm")) {
   setObjectName(QStringLiteral("WaterUseForm"));
@@ -132,7 +239,17 @@ void TWaterUseForm::BuildCircuit() {
   fLayout->setObjectName(QStringLiteral("layout"));
   top->addWidget(fLayoutLabel);
   top->addWidget(fLayout, 1);
+  fLayoutPicture = new TPumpLayoutView(fCircuitTab);
+  top->addWidget(fLayoutPicture);
   v->addLayout(top);
+  // A "?" at the end of a group's last row.
+  auto helpRow = [](QWidget* aFirst, QToolButton* aHelp) {
+    auto* h = new QHBoxLayout;
+    if (aFirst != nullptr) h->addWidget(aFirst);
+    h->addStretch(1);
+    h->addWidget(aHelp);
+    return h;
+  };
   auto row = [this](QFormLayout* aForm, QWidget* aParent, int aID, const char* aName) {
     auto* l = new QLabel(aParent);
     fLabels[aID] = l;
@@ -149,6 +266,14 @@ void TWaterUseForm::BuildCircuit() {
   row(well, fWellGroup, kWuLowerLevelId, "lowerDynamicLevel");
   row(well, fWellGroup, kWuPumpDepthId, "pumpLevel");
   row(well, fWellGroup, kWuDiameterId, "boreholeDiameter");
+  // The source's help follows the layout: a well's, a lake's or a pressure vessel's.
+  auto* sourceHelp = new QToolButton(fWellGroup);
+  sourceHelp->setObjectName(QStringLiteral("sourceHelp"));
+  sourceHelp->setText(QStringLiteral("?"));
+  connect(sourceHelp, &QToolButton::clicked, this,
+          [this] { WHelp(PumpSourceHelpTopic(fSystem != nullptr ? fSystem->PmpSystLayout : plWell)); });
+  fHelpButtons[kWaterWellHelpTopic] = sourceHelp;
+  well->addRow(helpRow(nullptr, sourceHelp));
   groups->addWidget(fWellGroup);
   fTankGroup = new QGroupBox(fCircuitTab);
   auto* tank = new QFormLayout(fTankGroup);
@@ -158,7 +283,8 @@ void TWaterUseForm::BuildCircuit() {
   row(tank, fTankGroup, kWuFeedingId, "feedingAltitude");
   fBottomFeed = new QCheckBox(fTankGroup);
   fBottomFeed->setObjectName(QStringLiteral("bottomFeed"));
-  tank->addRow(fBottomFeed);
+  fHelpButtons[kWaterTankHelpTopic] = ComponentHelpButton(fTankGroup, *this, kWaterTankHelpTopic, "tankHelp");
+  tank->addRow(helpRow(fBottomFeed, fHelpButtons[kWaterTankHelpTopic]));
   groups->addWidget(fTankGroup);
   fCircuitPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
   fCircuitPlot->ScaleUpDownBits = 3;  // the upper ends of X and Y
@@ -183,7 +309,9 @@ void TWaterUseForm::BuildCircuit() {
   row(pipe, fPipeGroup, kWuFrictionId, "frictionLoss");
   fCustomPipeBtn = new QPushButton(fPipeGroup);
   fCustomPipeBtn->setObjectName(QStringLiteral("customPipe"));
-  pipe->addRow(fCustomPipeBtn);
+  fHelpButtons[kWaterFrictionHelpTopic] =
+      ComponentHelpButton(fPipeGroup, *this, kWaterFrictionHelpTopic, "frictionLossHelp");
+  pipe->addRow(helpRow(fCustomPipeBtn, fHelpButtons[kWaterFrictionHelpTopic]));
   connect(fCustomPipeBtn, &QPushButton::clicked, this, [this] { OnCustomPipe(); });
   // The pipe beside the curve it shapes.
   auto* lower = new QHBoxLayout;
@@ -198,7 +326,7 @@ void TWaterUseForm::BuildCircuit() {
 void TWaterUseForm::BuildNeeds() {
   auto* v = new QVBoxLayout(fNeedsTab);
   auto group = [this, v](QGroupBox*& bGroup, std::array<QRadioButton*, 4>& bModuls, const char* aPrefix, int aYearId,
-                         int aSeason1Id, size_t aK) {
+                         int aSeason1Id, size_t aK, int aHelpTopic) {
     bGroup = new QGroupBox(fNeedsTab);
     auto* outer = new QVBoxLayout(bGroup);
     auto* moduls = new QHBoxLayout;
@@ -213,6 +341,8 @@ void TWaterUseForm::BuildNeeds() {
     }
     moduls->addStretch(1);
     const std::string prefix(aPrefix);
+    fHelpButtons[aHelpTopic] = ComponentHelpButton(bGroup, *this, aHelpTopic, (prefix + "Help").c_str());
+    moduls->addWidget(fHelpButtons[aHelpTopic]);
     g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
     for (int s = 0; s < 4; ++s)
       g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 1, s, Qt::AlignLeft);
@@ -226,8 +356,8 @@ void TWaterUseForm::BuildNeeds() {
     });
     v->addWidget(bGroup);
   };
-  group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, 0);
-  group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, 1);
+  group(fFlowGroup, fFlowModuls, "flow", kWuFlowYearId, kWuFlowSeason1Id, 0, kWaterNeedsHelpTopic);
+  group(fHeadGroup, fHeadModuls, "head", kWuHeadYearId, kWuHeadSeason1Id, 1, kWaterHeadHelpTopic);
   fPressureGroup = new QWidget(fHeadGroup);
   auto* pressure = new QHBoxLayout(fPressureGroup);
   pressure->setContentsMargins(0, 0, 0, 0);
@@ -348,6 +478,11 @@ void TWaterUseForm::BuildMonthlyPage(size_t aK) {
   side->addWidget(fOperGroups[aK]);
   connect(fWorkOuts[aK], &QPushButton::clicked, this, [this, aK] { OnWorkOut(aK == 1); });
   row->addLayout(side, 1);
+}
+
+QToolButton* TWaterUseForm::HelpButton(int aTopic) const {
+  const auto it = fHelpButtons.find(aTopic);
+  return it != fHelpButtons.end() ? it->second : nullptr;
 }
 
 QAbstractButton* TWaterUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
@@ -499,6 +634,7 @@ void TWaterUseForm::OnExecute() {
     n.Calcul |= 1u << kLoadBitWater;
   }
   TWaterUse& w = *n.WaterUse;
+  if (PreSizing()) WaterMonthlyOnly(w);
   c.AddRecString(kWuCommentId, 60, n.Comment, fComment);
   fFlowModul = WaterIdxOf(w.FlowModul);
   fHeadModul = WaterIdxOf(w.HeadModul);
@@ -534,10 +670,12 @@ void TWaterUseForm::OnExecute() {
   c.OnVariableChanged = [this] { Refresh(); };
   {
     const QSignalBlocker block(fPages);
-    // Without a system (the pre-sizing) there is no circuit to define.
+    // Without a system (the pre-sizing) there is no circuit to define, and the needs are the twelve months of
+    // their two pages.
     fPages->setTabVisible(fPages->indexOf(fCircuitTab), fSystem != nullptr);
+    fPages->setTabVisible(fPages->indexOf(fNeedsTab), !PreSizing());
     const bool circuitFirst = fSystem != nullptr && fSystem->PmpSystLayout == plWell && fSystem->StaticDepth >= -1e-9;
-    fPages->setCurrentWidget(circuitFirst ? fCircuitTab : fNeedsTab);
+    fPages->setCurrentWidget(PreSizing() ? fMonthTabs[0] : circuitFirst ? fCircuitTab : fNeedsTab);
   }
   fPageShown = fPages->currentIndex();
   Refresh();
@@ -564,8 +702,9 @@ void TWaterUseForm::Refresh() {
     for (const double v : aMonths) sum += v;
     return sum / 12;
   };
-  if (fPages->currentWidget() == fMonthTabs[0]) w.FlowAn = mean(w.FlowMois);
-  if (fPages->currentWidget() == fMonthTabs[1]) w.HeadAn = mean(w.HeadMois);
+  // Without the needs page (the pre-sizing) both pages make the year, whichever is shown.
+  if (PreSizing() || fPages->currentWidget() == fMonthTabs[0]) w.FlowAn = mean(w.FlowMois);
+  if (PreSizing() || fPages->currentWidget() == fMonthTabs[1]) w.HeadAn = mean(w.HeadMois);
   RefreshUnits();
   if (fSystem != nullptr) RefreshCircuit();
   // The values of the modulation chosen are the ones to type; monthly ones on their own page.
@@ -845,6 +984,7 @@ void TWaterUseForm::RefreshCircuit() {
   fWarningPanel->setVisible(check.NotEmpty());
   fWarning->setText(QString::fromStdString(check.EMessage));
   fWarning->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(check).name()));
+  fLayoutPicture->SetKind(PumpLayoutPicture(s.PmpSystLayout, (s.PumpingFlags & 1u) != 0));
   if (sender == fLayout) fCircuitScale = {};  // another layout: the axes fit it again
   RefreshCircuitPlot();
 }
@@ -975,6 +1115,8 @@ void TWaterUseForm::OnLoadModel() {
   }
   fNeeds->CopyInst(*model);
   fNeeds->SetParentObj(fNeedsIN->GetParentObj());
+  // A model given by year or season is taken by month where only the months are edited.
+  if (PreSizing()) WaterMonthlyOnly(*fNeeds->WaterUse);
   fFlowModul = WaterIdxOf(fNeeds->WaterUse->FlowModul);
   fHeadModul = WaterIdxOf(fNeeds->WaterUse->HeadModul);
   if (fSystem != nullptr) fMaxFlowR = fSystem->WellFlowRMax();

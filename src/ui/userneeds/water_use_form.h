@@ -24,15 +24,20 @@
 // rough PV energy for it; with a circuit, the heads it adds at the flow rate that pumps the largest day in five
 // hours, and the line of what the variant's needs still lack (never blocking).
 //
-// The pre-sizing of a pumping system opens the dialog on its own needs, without variant nor system: the circuit
-// page is not offered, only the water needs and heads.
+// The pre-sizing of a pumping system opens the dialog on its own needs, without variant nor system: only the
+// two monthly pages are offered (volumes and heads, each with its unit), so both are taken by month; a series
+// still empty starts from the year's value. The model buttons act on those needs.
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include <QSize>
+#include <QWidget>
+
 #include "plot/editing/pump_profile_plot.h"
 #include "ui/framework/form_anc.h"
+#include "ui/userneeds/water_circuit_rules.h"
 #include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 #include "util/text/units.h"
@@ -46,6 +51,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 
 namespace tarvik {
 class TCurveSetPlot;
@@ -60,6 +66,22 @@ namespace tarvik::ui {
 
 class TComponentPlotPane;
 class TOrientDrawView;
+
+// The picture of the circuit's layout, drawn from its kind (no image files): where the water comes from, the
+// pump, the pipe and the tank it fills over its top or from below its level, or the pressure vessel.
+class TPumpLayoutView : public QWidget {
+ public:
+  explicit TPumpLayoutView(QWidget* aParent);
+  QSize sizeHint() const override { return {200, 120}; }
+  tPumpPicture Kind() const { return fKind; }
+  void SetKind(tPumpPicture aKind);
+
+ protected:
+  void paintEvent(QPaintEvent* aEvent) override;
+
+ private:
+  tPumpPicture fKind = tPumpPicture::ppNone;
+};
 
 inline constexpr int kWaterUseHelpTopic = 551;
 inline constexpr int kWuLayoutId = 101;
@@ -116,6 +138,10 @@ class TWaterUseForm : public TFormAnc {
   QComboBox* LayoutCombo() const { return fLayout; }
   QLineEdit* Edit(int aID) const;
   QGroupBox* WellGroup() const { return fWellGroup; }
+  // The picture beside the layout choice.
+  TPumpLayoutView* LayoutPicture() const { return fLayoutPicture; }
+  // The groups' help buttons, by their topic (the source's group under kWaterWellHelpTopic, whatever the layout).
+  QToolButton* HelpButton(int aTopic) const;
   QComboBox* PipeCombo() const { return fPipe; }
   QRadioButton* FlowModulButton(int aModul) const { return fFlowModuls[static_cast<size_t>(aModul)]; }
   QRadioButton* HeadModulButton(int aModul) const { return fHeadModuls[static_cast<size_t>(aModul)]; }
@@ -199,6 +225,8 @@ class TWaterUseForm : public TFormAnc {
   void OnPageChanged(int aIndex);
   void OnCustomPipe();
   void FillPipes();
+  // Opened by the pre-sizing, on its own needs: no variant, no circuit, only the monthly pages.
+  bool PreSizing() const { return fVariant == nullptr; }
 
   TVCalcul* fVariant = nullptr;
   TUserNeeds* fNeeds = nullptr;
@@ -220,6 +248,8 @@ class TWaterUseForm : public TFormAnc {
   QWidget* fNeedsTab = nullptr;
   QLabel* fLayoutLabel = nullptr;
   QComboBox* fLayout = nullptr;
+  TPumpLayoutView* fLayoutPicture = nullptr;
+  std::map<int, QToolButton*> fHelpButtons;
   QGroupBox* fWellGroup = nullptr;
   std::map<int, QLabel*> fLabels;
   QGroupBox* fTankGroup = nullptr;
