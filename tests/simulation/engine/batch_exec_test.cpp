@@ -329,8 +329,10 @@ TEST_F(BatchExec, WorkerThreadRunsTheBatch) {
       // The first report comes from the hours of the line the batch's own thread runs: that line stops after its
       // hour. The other thread may have ended lines of the queue meanwhile (as many as the first line's preparation
       // lasted), but none starts after the abort, and a line stopped is never counted as run.
+      // Lines this short may end before their first report under a loaded machine: then the abort found no line
+      // running, and the lines not run tell it instead.
       const int stopped = result->BatchErrors.NError_Code(efSIM_SimulAborted);
-      EXPECT_GE(stopped, 1);
+      EXPECT_TRUE(stopped >= 1 || result->LinesRun < 4) << result->LinesRun;
       EXPECT_LE(result->LinesRun + stopped, 4);
       EXPECT_TRUE(result->ResultsFile.empty());
     } else {

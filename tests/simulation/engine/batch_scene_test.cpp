@@ -71,10 +71,15 @@ TEST(BatchScene, TablesOfAnOlderProgramComputedAgain) {
   EXPECT_FALSE(v.ShdTableFromOldVersion());
   s.Calcul &= ~(1u << shd_scene_bits::kRebuild);
 
-  const TShdFactorTable* old = s.TableOmbrLin[1].get();
   std::atomic<bool> abort{false};
   EXPECT_TRUE(TBatchExecution::CalculTablesOmbrage(v, {}, &abort));
-  EXPECT_NE(s.TableOmbrLin[1].get(), old) << "computed again for the whole batch";
+  // Computed again for the whole batch: the tables carry the running version. (Their address says nothing: a new
+  // table may take the place the old one freed.)
+  for (auto& t : s.TableOmbrLin) {
+    if (t) {
+      EXPECT_TRUE(t->CalculatedInVersion.Equals(8, 1, 0)) << "computed again for the whole batch";
+    }
+  }
   EXPECT_FALSE(v.ShdTableFromOldVersion());
   EXPECT_TRUE(s.CheckTablesOmbrage(kShdTableKinds, false));
   SetRuntimeVersion(running);
