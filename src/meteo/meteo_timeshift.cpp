@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -139,13 +140,14 @@ std::shared_ptr<const std::vector<double>> ReadClearDaysFile(const std::string& 
   return days;
 }
 
-// Written under a name of this process, then renamed: a reader never sees half a file, and processes that write
-// the same file at once leave one whole. Any failure only leaves the sums unkept.
+// Written under a name of this process and call, then renamed: a reader never sees half a file, and processes or
+// threads that write the same file at once leave one whole. Any failure only leaves the sums unkept.
 void WriteClearDaysFile(const std::string& aFile, const std::vector<uint64_t>& aKeyWords,
                         const std::vector<double>& aDays) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(aFile).parent_path(), ec);
-  const std::string temp = aFile + "." + std::to_string(::getpid()) + ".tmp";
+  static std::atomic<unsigned> calls{0};
+  const std::string temp = aFile + "." + std::to_string(::getpid()) + "." + std::to_string(calls++) + ".tmp";
   const std::vector<uint64_t> w = ClearDaysFileWords(aKeyWords, aDays);
   bool ok = false;
   {
