@@ -1,5 +1,9 @@
 #include "startup.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -7,6 +11,7 @@
 #include "base/environment/app_version.h"
 #include "base/environment/env_manager.h"
 #include "base/environment/init_var.h"
+#include "meteo/meteo_timeshift.h"
 #include "tools/registry/stored_classes.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
@@ -31,6 +36,21 @@ void LoadTexts() {
     texts->SetPassPhrase(TextsPassPhrase(InitVar.get()));
     if (texts->ReadFile(dataRO + "Texts.csv") == 0) GlobalTexts = std::move(texts);
   });
+}
+
+void UseClearSkyDaysCache() {
+  std::string folder;
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg != nullptr && xdg[0] == '/') folder = std::string(xdg) + "/tarvik";
+  else if (home != nullptr && home[0] == '/') folder = std::string(home) + "/.cache/tarvik";
+  struct stat self {};
+  if (folder.empty() || ::stat("/proc/self/exe", &self) != 0) return;
+  uint64_t stamp = 1469598103934665603ull;
+  for (const uint64_t v : {static_cast<uint64_t>(self.st_size), static_cast<uint64_t>(self.st_mtim.tv_sec),
+                           static_cast<uint64_t>(self.st_mtim.tv_nsec), static_cast<uint64_t>(self.st_ino)})
+    stamp = (stamp ^ v) * 1099511628211ull;
+  SetClearSkyDaysCache(folder, stamp);
 }
 
 }  // namespace tarvik::cli

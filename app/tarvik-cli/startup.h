@@ -14,4 +14,9 @@ void SetProgramVersion();
 // instead of their keys. Without the file the keys stay: the commands still work.
 void LoadTexts();
 
+// The folder where a meteo check's clear-sky sums are kept between runs: XDG_CACHE_HOME/tarvik (when absolute),
+// else HOME/.cache/tarvik; without either they are kept for the process only. The program's own file (size, time
+// and inode) stamps them, so that a rebuilt program computes its own.
+void UseClearSkyDaysCache();
+
 }  // namespace tarvik::cli

@@ -2,14 +2,20 @@
 // sun helper of the hourly meteo computations.
 #include "meteo/meteo_timeshift.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,7 +43,9 @@ int TimeShiftMaxParam() { return GlobalParams().GetIntegerVal(pi_TimeShiftMax, 3
 // The clear-sky daily sums of the clear-day search depend on the site's position, time base and turbidities and on
 // the days, not on the measured data: every run of a study (ageing years, batch lines, scan steps) checks a copy of
 // the same meteo, and each took some 7,700 clear-sky evaluations for the same 365 values. The process keeps the
-// sums of its last few sites, keyed by the bits of everything that decides them.
+// sums of its last few sites, keyed by the bits of everything that decides them; with a cache folder set, the
+// sums are also kept there for the next process (the meteo check before every command-line run took a twentieth
+// of the run for them).
 struct TClearDaysKey {
   std::array<uint64_t, 4> Place{};  // latitude, longitude, time zone, altitude
   std::array<uint64_t, 12> Linke{};
@@ -59,20 +67,143 @@ TClearDaysKey ClearDaysKeyOf(const TGeoSite& aSite, const TMeteoSun& aSun, const
   return k;
 }
 
+// ---- The sums kept on disk ----
+// One file a key, named by a hash of the key: a marker, the key's words (the program's stamp among them, so that a
+// rebuilt program never takes the sums of another build), the sums' bits, and the FNV-1a hash of all that before
+// it. A file that is short, long, of another key or whose hash differs is not used (and is written again).
+
+constexpr uint64_t kClearDaysFileMark = 0x3130445343564B54ull;  // "TKVCSD01" read as a little-endian word
+
+struct TClearDaysDisk {
+  std::mutex Lock;
+  std::string Folder;
+  uint64_t Stamp = 0;
+  uint64_t Generation = 0;  // one more at every setting
+};
+
+TClearDaysDisk& ClearDaysDisk() {
+  static TClearDaysDisk disk;
+  return disk;
+}
+
+uint64_t Fnv1a(const void* aBytes, size_t aSize, uint64_t aHash = 14695981039346656037ull) {
+  const auto* b = static_cast<const unsigned char*>(aBytes);
+  for (size_t i = 0; i < aSize; ++i) {
+    aHash ^= b[i];
+    aHash *= 1099511628211ull;
+  }
+  return aHash;
+}
+
+std::vector<uint64_t> KeyWords(const TClearDaysKey& aKey, uint64_t aStamp) {
+  std::vector<uint64_t> w(aKey.Place.begin(), aKey.Place.end());
+  w.insert(w.end(), aKey.Linke.begin(), aKey.Linke.end());
+  for (int v : {aKey.Legal ? 1 : 0, aKey.Year, aKey.Month, aKey.Day, aKey.NDays})
+    w.push_back(static_cast<uint64_t>(static_cast<int64_t>(v)));
+  w.push_back(aStamp);
+  return w;
+}
+
+std::string ClearDaysFileOf(const std::string& aFolder, const std::vector<uint64_t>& aWords) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  uint64_t h = Fnv1a(aWords.data(), aWords.size() * sizeof(uint64_t));
+  std::string name(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) name[static_cast<size_t>(i)] = kHex[h & 15u];
+  return (std::filesystem::path(aFolder) / ("ClearSkyDays-" + name + ".bin")).string();
+}
+
+// The file's words for these key words and sums: marker, key, sums, hash.
+std::vector<uint64_t> ClearDaysFileWords(const std::vector<uint64_t>& aKeyWords, const std::vector<double>& aDays) {
+  std::vector<uint64_t> w;
+  w.reserve(aKeyWords.size() + aDays.size() + 2);
+  w.push_back(kClearDaysFileMark);
+  w.insert(w.end(), aKeyWords.begin(), aKeyWords.end());
+  for (double d : aDays) w.push_back(std::bit_cast<uint64_t>(d));
+  w.push_back(Fnv1a(w.data(), w.size() * sizeof(uint64_t)));
+  return w;
+}
+
+std::shared_ptr<const std::vector<double>> ReadClearDaysFile(const std::string& aFile,
+                                                             const std::vector<uint64_t>& aKeyWords, int aNDays) {
+  const size_t nWords = aKeyWords.size() + static_cast<size_t>(aNDays) + 2;
+  std::vector<uint64_t> w(nWords + 1);
+  std::ifstream in(aFile, std::ios::binary);
+  if (!in) return nullptr;
+  in.read(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * sizeof(uint64_t)));
+  if (static_cast<size_t>(in.gcount()) != nWords * sizeof(uint64_t)) return nullptr;  // short or long
+  w.pop_back();
+  if (w.front() != kClearDaysFileMark || !std::equal(aKeyWords.begin(), aKeyWords.end(), w.begin() + 1) ||
+      w.back() != Fnv1a(w.data(), (nWords - 1) * sizeof(uint64_t)))
+    return nullptr;
+  auto days = std::make_shared<std::vector<double>>(static_cast<size_t>(aNDays));
+  for (size_t d = 0; d < days->size(); ++d) (*days)[d] = std::bit_cast<double>(w[1 + aKeyWords.size() + d]);
+  return days;
+}
+
+// Written under a name of this process and call, then renamed: a reader never sees half a file, and processes or
+// threads that write the same file at once leave one whole. Any failure only leaves the sums unkept.
+void WriteClearDaysFile(const std::string& aFile, const std::vector<uint64_t>& aKeyWords,
+                        const std::vector<double>& aDays) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(aFile).parent_path(), ec);
+  static std::atomic<unsigned> calls{0};
+  const std::string temp = aFile + "." + std::to_string(::getpid()) + "." + std::to_string(calls++) + ".tmp";
+  const std::vector<uint64_t> w = ClearDaysFileWords(aKeyWords, aDays);
+  bool ok = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(reinterpret_cast<const char*>(w.data()), static_cast<std::streamsize>(w.size() * sizeof(uint64_t)));
+      out.close();
+      ok = !out.fail();
+    }
+  }
+  if (ok) std::filesystem::rename(temp, aFile, ec);
+  if (!ok || ec) std::filesystem::remove(temp, ec);
+}
+
 // The clear-sky daily sums (kWh/m2) of aNDays days from aFirst, as GlobalCielClairJour(day, 21) / 3.6 gives them.
 std::shared_ptr<const std::vector<double>> ClearSkyDays(const TGeoSite& aSite, const TDate& aFirst, int aNDays) {
   static std::mutex lock;
   static std::vector<std::pair<TClearDaysKey, std::shared_ptr<const std::vector<double>>>> kept;
+  static uint64_t keptGeneration = 0;
   TMeteoSun sun(aSite);
   const TClearDaysKey key = ClearDaysKeyOf(aSite, sun, aFirst, aNDays);
+  std::string folder;
+  uint64_t stamp = 0, generation = 0;
+  {
+    TClearDaysDisk& disk = ClearDaysDisk();
+    std::lock_guard<std::mutex> guard(disk.Lock);
+    folder = disk.Folder;
+    stamp = disk.Stamp;
+    generation = disk.Generation;
+  }
   {
     std::lock_guard<std::mutex> guard(lock);
+    // A cache setting starts the process's list again.
+    if (generation != keptGeneration) {
+      kept.clear();
+      keptGeneration = generation;
+    }
     for (const auto& [k, days] : kept)
       if (k == key) return days;
   }
-  auto days = std::make_shared<std::vector<double>>(static_cast<size_t>(aNDays));
-  TDate day = aFirst;
-  for (int d = 0; d < aNDays; ++d, TDateAddDays(day, 1)) (*days)[static_cast<size_t>(d)] = sun.GlobalCielClairJour(day, 21) / 3.6;
+  std::vector<uint64_t> words;
+  std::string file;
+  std::shared_ptr<const std::vector<double>> days;
+  if (!folder.empty()) {
+    words = KeyWords(key, stamp);
+    file = ClearDaysFileOf(folder, words);
+    days = ReadClearDaysFile(file, words, aNDays);
+  }
+  if (!days) {
+    auto computed = std::make_shared<std::vector<double>>(static_cast<size_t>(aNDays));
+    TDate day = aFirst;
+    for (int d = 0; d < aNDays; ++d, TDateAddDays(day, 1))
+      (*computed)[static_cast<size_t>(d)] = sun.GlobalCielClairJour(day, 21) / 3.6;
+    if (!folder.empty()) WriteClearDaysFile(file, words, *computed);
+    days = std::move(computed);
+  }
   std::lock_guard<std::mutex> guard(lock);
   constexpr size_t kKeptSites = 8;
   if (kept.size() >= kKeptSites) kept.erase(kept.begin());
@@ -81,6 +212,14 @@ std::shared_ptr<const std::vector<double>> ClearSkyDays(const TGeoSite& aSite, c
 }
 
 }  // namespace
+
+void SetClearSkyDaysCache(const std::string& aFolder, uint64_t aStamp) {
+  TClearDaysDisk& disk = ClearDaysDisk();
+  std::lock_guard<std::mutex> guard(disk.Lock);
+  disk.Folder = aFolder;
+  disk.Stamp = aStamp;
+  ++disk.Generation;
+}
 
 // ---- TMeteoSun ----
 

@@ -4,7 +4,9 @@
 // the site's time (legal time when the site works in legal time, else solar time).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "site/sun_position.h"
 #include "util/text/date_type.h"
@@ -12,6 +14,12 @@
 namespace tarvik {
 
 class TGeoSite;
+
+// A folder where the clear-sky daily sums of the clear-day search (the greater part of a meteo check) are kept
+// from one process to the next, one small file a site and period; aStamp names the program's build, whose sums
+// those are (a file of another stamp is not used). An empty folder keeps them in the process only, as before any
+// call. Set at start-up, before other threads search; a new setting forgets the sums the process kept.
+void SetClearSkyDaysCache(const std::string& aFolder, uint64_t aStamp);
 
 // Linke turbidity used when the site has no monthly values (a mid-latitude yearly mean of rural sites).
 inline constexpr double kDefaultLinkeTurbidity = 3.5;

@@ -1,9 +1,17 @@
 // Time shift of hourly data against the clear-sky model, clear days and measured days.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "meteo/meteo.h"
@@ -176,6 +184,112 @@ TEST(MeteoTimeShift, ClearSkySumsFollowTheSite) {
     EXPECT_EQ(sums, fresh()) << "change " << c;
     EXPECT_NE(sums, geneva) << "change " << c;
   }
+}
+
+// The 64-bit FNV-1a hash (offset basis 14695981039346656037, prime 1099511628211) of a file's words.
+uint64_t Fnv1aOfWords(const std::vector<uint64_t>& aWords, size_t aCount) {
+  uint64_t h = 14695981039346656037ull;
+  const auto* b = reinterpret_cast<const unsigned char*>(aWords.data());
+  for (size_t i = 0; i < aCount * sizeof(uint64_t); ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+
+std::vector<uint64_t> ReadWords(const std::filesystem::path& aFile) {
+  std::vector<uint64_t> w(std::filesystem::file_size(aFile) / sizeof(uint64_t));
+  std::ifstream in(aFile, std::ios::binary);
+  in.read(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * sizeof(uint64_t)));
+  return w;
+}
+
+void WriteWords(const std::filesystem::path& aFile, const std::vector<uint64_t>& aWords) {
+  std::ofstream out(aFile, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(aWords.data()), static_cast<std::streamsize>(aWords.size() * sizeof(uint64_t)));
+}
+
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& aFolder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(aFolder, ec)) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The clear-sky sums kept in a cache folder for the next process: a search writes its site's file, a later search
+// (the process's own list forgotten by a new setting) takes the sums from it, and a file of another build stamp,
+// damaged, cut short or that cannot be written is never used: the sums are then those of a fresh sun.
+TEST(MeteoTimeShift, ClearSkySumsKeptInTheCacheFolder) {
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("clear_sky_cache_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  struct TReset {
+    std::filesystem::path Folder;
+    ~TReset() {
+      SetClearSkyDaysCache({}, 0);
+      std::error_code ec;
+      std::filesystem::remove_all(Folder, ec);
+    }
+  } reset{folder};
+  TMeteo meteo;
+  SetGeneva(meteo.SiteMet);
+  meteo.SiteMet.Latitude += 0.37;  // a site no other test searches, so the process's own list cannot answer
+  SetPeriod(meteo, {90, 6, 1, 0, 0, 0}, {90, 6, 3, 23, 0, 0});
+  AddHourly(meteo, viGlobHor, [&](int, const TDate& d) { return ShiftedHourMean(meteo.SiteMet, d, 0) * 0.0036; });
+  auto searched = [&meteo] {
+    EXPECT_EQ(meteo.SetKtCsDays(0.1), 3);
+    std::vector<double> sums(meteo.GlobHCS.begin(), meteo.GlobHCS.begin() + 3);
+    std::sort(sums.begin(), sums.end());
+    return sums;
+  };
+  std::vector<double> fresh;
+  {
+    TMeteoSun sun(meteo.SiteMet);
+    for (TDate d = {90, 6, 1, 0, 0, 0}; d.Day <= 3; TDateAddDays(d, 1)) fresh.push_back(sun.GlobalCielClairJour(d, 21) / 3.6);
+    std::sort(fresh.begin(), fresh.end());
+  }
+
+  SetClearSkyDaysCache(folder.string(), 7);
+  EXPECT_EQ(searched(), fresh);
+  std::vector<std::filesystem::path> files = FilesIn(folder);
+  ASSERT_EQ(files.size(), 1u);
+  const std::filesystem::path file = files[0];
+  const std::vector<uint64_t> written = ReadWords(file);
+  // Marker, 22 key words, the 3 sums, the hash of all before it.
+  ASSERT_EQ(written.size(), 27u);
+  EXPECT_EQ(written.back(), Fnv1aOfWords(written, 26));
+
+  // A planted sum, hashed as the file's own: the next process's search takes it from the file.
+  std::vector<uint64_t> planted = written;
+  planted[23] = std::bit_cast<uint64_t>(123.0);
+  planted.back() = Fnv1aOfWords(planted, 26);
+  WriteWords(file, planted);
+  SetClearSkyDaysCache(folder.string(), 7);
+  const std::vector<double> fromFile = searched();
+  EXPECT_EQ(std::count(fromFile.begin(), fromFile.end(), 123.0), 1);
+
+  // Another build's stamp: its own file, fresh sums.
+  SetClearSkyDaysCache(folder.string(), 8);
+  EXPECT_EQ(searched(), fresh);
+  EXPECT_EQ(FilesIn(folder).size(), 2u);
+
+  // A damaged or cut file of the right name: fresh sums, and the file written whole again.
+  std::vector<uint64_t> damaged = planted;
+  damaged[24] ^= 1;
+  std::vector<uint64_t> cut = written;
+  cut.pop_back();
+  for (const std::vector<uint64_t>& bad : {damaged, cut, std::vector<uint64_t>{}}) {
+    WriteWords(file, bad);
+    SetClearSkyDaysCache(folder.string(), 7);
+    EXPECT_EQ(searched(), fresh);
+    EXPECT_EQ(ReadWords(file), written);
+  }
+
+  // A folder that cannot be made (below a file): the search goes on without keeping anything.
+  SetClearSkyDaysCache((file / "below").string(), 7);
+  EXPECT_EQ(searched(), fresh);
+  // No folder: nothing more is written.
+  SetClearSkyDaysCache({}, 0);
+  EXPECT_EQ(searched(), fresh);
+  EXPECT_EQ(FilesIn(folder).size(), 2u);
 }
 
 TEST(MeteoTimeShift, LimitsUseTheParameterTable) {
