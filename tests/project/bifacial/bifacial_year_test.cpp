@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bit_digest.h"
 #include "common/test_paths.h"
 #include "meteo/meteo.h"
 #include "project/bifacial/bifacial.h"
@@ -81,18 +82,7 @@ TEST(BifacialYear, MonthlySumsOfTheMeteoFile) {
 namespace tarvik {
 namespace {
 
-// FNV-1a over the bit patterns of the values: any change of any bit changes the digest.
-struct TBitDigest {
-  uint64_t H = 14695981039346656037ull;
-  void Add(double aValue) {
-    uint64_t bits = std::bit_cast<uint64_t>(aValue);
-    for (int k = 0; k < 8; ++k) {
-      H ^= bits & 0xffu;
-      H *= 1099511628211ull;
-      bits >>= 8;
-    }
-  }
-};
+using TBitDigest = test::TBitDigest;
 
 // The stage's year for the demo's rows (pitch 5 m, width 2 m, lower edge 1.5 m), as sheds at 25 degrees or as
 // trackers turning toward the sun, under a year of sun positions at Greensboro with a clear-sky-like split: every

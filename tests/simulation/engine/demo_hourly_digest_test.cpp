@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bit_digest.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/demo_variant_fixture.h"
 #include "simulation/engine/diffuse_share.h"
@@ -32,18 +33,7 @@
 namespace tarvik {
 namespace {
 
-// FNV-1a over the bytes of each value's bit pattern: any change of any bit of any hour changes the digest.
-struct TDigest {
-  uint64_t H = 14695981039346656037ull;
-  void Add(double aValue) {
-    uint64_t bits = std::bit_cast<uint64_t>(aValue);
-    for (int k = 0; k < 8; ++k) {
-      H ^= bits & 0xffu;
-      H *= 1099511628211ull;
-      bits >>= 8;
-    }
-  }
-};
+using TDigest = test::TBitDigest;
 
 // The run as the engine drives it, with each hour's values of every variable read after the hour's accumulation.
 class TDigestingRun final : public TSimulVariant {
