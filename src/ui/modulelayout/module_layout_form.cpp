@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
 #include "components/pv_module/pv_module.h"
@@ -193,6 +194,7 @@ TModuleLayoutForm::~TModuleLayoutForm() {
   // The drawings' views paint the plots this dialog owns: they go before the plots do.
   delete fTablesView;
   delete fIVView;
+  delete fDayView;
 }
 
 void TModuleLayoutForm::BuildWindow() {

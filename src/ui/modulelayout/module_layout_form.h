@@ -44,6 +44,7 @@ class QTreeWidgetItem;
 namespace tarvik {
 class TInvCircuit;
 class TInvCircuitPlot;
+class TCurveSetPlot;
 struct TShadingFactorResult;
 class TModule;
 class TMLTable;
@@ -198,6 +199,9 @@ class TModuleLayoutForm : public TFormAnc {
   QLabel* IVValueLabel(const char* aName) const;
   TInvCircuitPlot& IVPlot() const { return *fIVPlot; }
   TOrientDrawView* IVView() const { return fIVView; }
+  // The day's losses plot of the Shadings 3D page.
+  TCurveSetPlot& DayShadingPlot() const { return *fDayPlot; }
+  TOrientDrawView* DayShadingView() const { return fDayView; }
 
   // The 3D view of the layout: opened and hidden by its button, which stays disabled without a maker. The maker
   // is the one the 3D editor registers for every editor; a test may give its own before the editor opens.
@@ -298,6 +302,8 @@ class TModuleLayoutForm : public TFormAnc {
   // One step of the day: the hour bar that moved (none after the day's computation).
   void OnChangeHour(QScrollBar* aSender);
   void SetAnimationScrollB(int aMax, int aPos);
+  // The day's linear and electrical losses over its hours (hidden until a day is computed).
+  void ShowDayShadingPlot();
   void UpdateShading3D(const TShadingFactorResult* aResult);
   void UpdateIVCurveTab();
   void StoreVarShadings3D();
@@ -425,6 +431,8 @@ class TModuleLayoutForm : public TFormAnc {
   tPlotIVMode fPlotIVModeSel = pmIVDetailed;
   std::unique_ptr<TInvCircuitPlot> fIVPlot;
   TOrientDrawView* fIVView = nullptr;
+  std::unique_ptr<TCurveSetPlot> fDayPlot;
+  TOrientDrawView* fDayView = nullptr;
   QPushButton* fOpen3D = nullptr;
   QPushButton* fErase = nullptr;
   QPushButton* fPrint = nullptr;
