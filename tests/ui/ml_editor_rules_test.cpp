@@ -146,5 +146,64 @@ TEST(MLEditorRules, EachSubModuleArrangementHasItsText) {
   }
 }
 
+TEST(MLEditorRules, TheTablesArrowsStayWithinTheTables) {
+  struct Case {
+    int32_t Sel, Count;
+    bool Next;
+    int32_t Expected;
+  } const cases[] = {
+      {2, 4, true, 3}, {2, 4, false, 1},
+      {1, 4, false, 1}, {4, 4, true, 4},  // the ends keep the selection
+      {9, 4, false, 4}, {0, 4, true, 1},  // a selection out of range comes back into it
+      {1, 0, true, 0},                    // no table, nothing to select
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MLTableStep(c.Sel, c.Count, c.Next), c.Expected) << c.Sel << "/" << c.Count << (c.Next ? " next" : " prev");
+}
+
+TEST(MLEditorRules, ATablesLineShowsItsSizesWithTwoDecimals) {
+  const TMLTableLine line = MLTableLine("Shed 2", 20.456, 3.4);
+  EXPECT_EQ(line.Name, "Shed 2");
+  EXPECT_EQ(line.Width, "20.46 x");
+  EXPECT_EQ(line.Height, "3.40 m");
+}
+
+TEST(MLEditorRules, TheArrangementPagesFollowTheTablesAndOrientations) {
+  struct Case {
+    int32_t Tables, Orientations;
+    bool All, Selection, Orientation;
+  } const cases[] = {
+      {1, 1, false, false, false},  // one table: no tabs, the all-tables page stays
+      {4, 1, true, true, false},
+      {4, 2, true, true, true},
+      {1, 2, false, false, true},
+      {0, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const TMLFillPagesShown p = MLFillPagesShown(c.Tables, c.Orientations);
+    EXPECT_EQ(p.All, c.All) << c.Tables << "/" << c.Orientations;
+    EXPECT_EQ(p.Selection, c.Selection) << c.Tables << "/" << c.Orientations;
+    EXPECT_EQ(p.Orientation, c.Orientation) << c.Tables << "/" << c.Orientations;
+    EXPECT_EQ(p.Any(), c.All || c.Selection || c.Orientation);
+  }
+  // Which tables each page's buttons act on: (gathered, selected, table's orientation) against orientation 2.
+  struct Concern {
+    tMLFillScope Scope;
+    bool Gathered, Selected;
+    int32_t Orient;
+    bool Expected;
+  } const concerns[] = {
+      {tMLFillScope::All, false, false, 1, true},
+      {tMLFillScope::Selection, false, false, 2, false},
+      {tMLFillScope::Selection, true, false, 1, true},
+      {tMLFillScope::Selection, false, true, 1, true},
+      {tMLFillScope::Orientation, true, true, 1, false},
+      {tMLFillScope::Orientation, false, false, 2, true},
+  };
+  for (const Concern& c : concerns)
+    EXPECT_EQ(MLFillConcerns(c.Scope, c.Gathered, c.Selected, c.Orient, 2), c.Expected)
+        << static_cast<int>(c.Scope) << c.Gathered << c.Selected << c.Orient;
+}
+
 }  // namespace
 }  // namespace tarvik::ui

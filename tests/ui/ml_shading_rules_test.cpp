@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shading/scene/shading_factor_result.h"
 #include "ui/modulelayout/ml_shading_rules.h"
 #include "ui/modulelayout/ml_view3d.h"
 
@@ -82,6 +83,39 @@ TEST(MLInvCircuitLines, TheArrowsPassOverHeadersAndStopAtTheEnds) {
       {"from a header, down", &one, 0, false, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(MLInvCircuitLineStep(*c.Lines, c.From, c.Up), c.To) << c.What;
+}
+
+// The day's plot: each step's loss of power against the unshaded power. At 10:30 the strings give 1000 W unshaded,
+// 900 W with the shaded areas taken off and 750 W by their electrical model: 10 % linear, 25 % electrical. A step
+// before sunrise (no power) is left out; the X axis takes the whole hours around the steps, the Y axis the next
+// ten percent above the largest loss.
+TEST(MLShadingRules, TheDaysPlotShowsEachStepsLinearAndElectricalLoss) {
+  const auto step = [](uint8_t aHour, uint8_t aMinute, double aUnshaded, double aLinear, double aShaded) {
+    TShadingFactorResult r;
+    r.FDate = TDate{26, 6, 21, aHour, aMinute, 0};
+    r.PmppGlEff[0] = aUnshaded;
+    r.PmppShdLin[0] = aLinear;
+    r.PmppShaded[0] = aShaded;
+    return r;
+  };
+  const std::vector<TShadingFactorResult> day = {step(5, 0, 0, 0, 0), step(10, 30, 1000, 900, 750),
+                                                 step(14, 15, 2000, 2000, 2000)};
+  const TCurveSetContent c = MLDayShadingContent(day);
+  ASSERT_EQ(c.Channels.size(), 2u);
+  const TContentChannel& lin = c.Channels[0];
+  const TContentChannel& elec = c.Channels[1];
+  ASSERT_EQ(lin.Points.size(), 2u);
+  ASSERT_EQ(elec.Points.size(), 2u);
+  EXPECT_DOUBLE_EQ(lin.Points[0].X, 10.5);
+  EXPECT_DOUBLE_EQ(lin.Points[0].Y, 10.0);
+  EXPECT_DOUBLE_EQ(elec.Points[0].Y, 25.0);
+  EXPECT_DOUBLE_EQ(elec.Points[1].X, 14.25);
+  EXPECT_DOUBLE_EQ(elec.Points[1].Y, 0.0);
+  EXPECT_DOUBLE_EQ(c.AxisX.ValMin, 10);
+  EXPECT_DOUBLE_EQ(c.AxisX.ValMax, 15);
+  EXPECT_DOUBLE_EQ(c.AxisY.ValMax, 30);
+  // No step with power: nothing to draw.
+  EXPECT_TRUE(MLDayShadingContent({step(4, 0, 0, 0, 0)}).Channels[0].Points.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the shades of one day computed under the progress window, aborted or run to its end; the day's steps along the
 // hour bar; the IV page of an inverter input.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
 #include "components/converters/optimizer.h"
@@ -135,6 +137,7 @@ TEST_F(ModuleLayoutShadingsTest, AnAbortedDayLeavesTheLayoutAndTheSceneAsTheyWer
 // minutes of the sun's culmination, where the height changes by less than 0.5 degree). At noon the rows 5 m apart
 // shade nothing.
 TEST_F(ModuleLayoutShadingsTest, ADayComputedToItsEndStepsAlongTheHourBarAndOpensTheIVPage) {
+  EXPECT_FALSE(Dlg->DayShadingView()->isVisible());  // no day yet
   QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
   ASSERT_TRUE(Told.isEmpty()) << Told.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Layout().ModLayoutGlobState, mlShdCalculated);
@@ -160,6 +163,24 @@ TEST_F(ModuleLayoutShadingsTest, ADayComputedToItsEndStepsAlongTheHourBarAndOpen
   hour->setValue(noon);
   EXPECT_EQ(Dlg->ShadingValue(tMLShdRow::Beam, true)->text(), QStringLiteral("0.0%"));
   EXPECT_TRUE(Dlg->ShadingValue(tMLShdRow::Beam, false)->text().isEmpty());
+  // The day's plot: the losses over the hours of sun, none at noon.
+  EXPECT_TRUE(Dlg->DayShadingView()->isVisible());
+  const TCurveSetContent& day = Dlg->DayShadingPlot().Content;
+  ASSERT_EQ(day.Channels.size(), 2u);
+  const std::vector<TContentPoint>& linear = day.Channels[0].Points;
+  ASSERT_GT(linear.size(), 10u);
+  const TDate noonAt = Scene->DayShadingFactors.Results[static_cast<size_t>(noon) - 1].FDate;
+  const double noonHour = noonAt.Hour + noonAt.Minute / 60.0;
+  const auto atNoon = std::min_element(linear.begin(), linear.end(), [noonHour](const TContentPoint& a, const TContentPoint& b) {
+    return std::abs(a.X - noonHour) < std::abs(b.X - noonHour);
+  });
+  EXPECT_NEAR(atNoon->X, noonHour, 1e-9);
+  EXPECT_NEAR(atNoon->Y, 0.0, 1e-6);
+  // The summer sun clears rows 5 m apart all day long: the hours of sun on either side of noon, no loss at all.
+  EXPECT_LT(linear.front().X, noonHour - 4);
+  EXPECT_GT(linear.back().X, noonHour + 4);
+  for (const TContentChannel& ch : day.Channels)
+    for (const TContentPoint& p : ch.Points) EXPECT_NEAR(p.Y, 0.0, 1e-6) << ch.Number << " at " << p.X;
 
   // The IV page follows the same step, for the input its combo holds, and its curves are drawn.
   hour->setValue(noon);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/text/number_format.h"
+
 namespace tarvik::ui {
 
 TMLPagesShown MLPagesShown(tModLayoutState aState, bool aAllPlaced, bool aStringsClean) {
@@ -85,6 +87,40 @@ TMLAxisWindow MLAxisAtZoom(const TMLAxisWindow& aAxis, double aZoom) {
     w.Up = mid + 0.5 * width;
   }
   return w;
+}
+
+int32_t MLTableStep(int32_t aSel, int32_t aCount, bool aNext) {
+  if (aCount < 1) return 0;
+  return std::clamp(aSel + (aNext ? 1 : -1), int32_t{1}, aCount);
+}
+
+TMLTableLine MLTableLine(const std::string& aName, double aWidth, double aHeight) {
+  return {aName, ReStrN(aWidth, 2) + " x", ReStrN(aHeight, 2) + " m"};
+}
+
+bool TMLFillPagesShown::Shown(tMLFillScope aScope) const {
+  switch (aScope) {
+    case tMLFillScope::All: return All;
+    case tMLFillScope::Selection: return Selection;
+    case tMLFillScope::Orientation: return Orientation;
+  }
+  return false;
+}
+
+TMLFillPagesShown MLFillPagesShown(int32_t aNTables, int32_t aNOrientations) {
+  TMLFillPagesShown p;
+  p.All = p.Selection = aNTables > 1;
+  p.Orientation = aNOrientations > 1;
+  return p;
+}
+
+bool MLFillConcerns(tMLFillScope aScope, bool aGathered, bool aIsSelected, int32_t aTableOrient, int32_t aOrientSel) {
+  switch (aScope) {
+    case tMLFillScope::All: return true;
+    case tMLFillScope::Selection: return aGathered || aIsSelected;
+    case tMLFillScope::Orientation: return aTableOrient == aOrientSel;
+  }
+  return false;
 }
 
 }  // namespace tarvik::ui

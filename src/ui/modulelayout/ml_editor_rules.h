@@ -75,4 +75,27 @@ double MLZoomedOut(double aZoom);
 // The window of one axis at a new zoom, kept about its centre and inside the whole range when it fits.
 TMLAxisWindow MLAxisAtZoom(const TMLAxisWindow& aAxis, double aZoom);
 
+// The tables box: its arrows step to the next or the previous table and stay within 1..aCount (0 without tables).
+int32_t MLTableStep(int32_t aSel, int32_t aCount, bool aNext);
+// A line of the tables box in its three columns: the table's name, its width followed by " x", its height in
+// metres, both with 2 decimals.
+struct TMLTableLine {
+  std::string Name, Width, Height;
+};
+TMLTableLine MLTableLine(const std::string& aName, double aWidth, double aHeight);
+
+// The inner pages of the module arrangement: every table, the tables chosen, the tables of the orientation shown.
+enum class tMLFillScope : uint8_t { All = 0, Selection = 1, Orientation = 2 };
+// Which of them offer their tab: the first two with more than one table, the last with more than one
+// orientation; with none offered the all-tables page stays active without tabs.
+struct TMLFillPagesShown {
+  bool All = false, Selection = false, Orientation = false;
+  bool Any() const { return All || Selection || Orientation; }
+  bool Shown(tMLFillScope aScope) const;
+};
+TMLFillPagesShown MLFillPagesShown(int32_t aNTables, int32_t aNOrientations);
+// Whether a page's buttons act on a table: the all-tables page on every one, the selection page on those gathered
+// and the one selected, the orientation page on those of the orientation shown.
+bool MLFillConcerns(tMLFillScope aScope, bool aGathered, bool aIsSelected, int32_t aTableOrient, int32_t aOrientSel);
+
 }  // namespace tarvik::ui

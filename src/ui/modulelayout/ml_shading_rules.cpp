@@ -1,5 +1,11 @@
 #include "ui/modulelayout/ml_shading_rules.h"
 
+#include "shading/scene/shading_factor_result.h"
+
+#include <cmath>
+
+#include <algorithm>
+
 #include "project/modulelayout/module_layout.h"
 #include "project/modulelayout/module_layout_factors.h"
 
@@ -79,6 +85,38 @@ int MLInvCircuitLineStep(const std::vector<bool>& aHeaders, int aIndex, bool aUp
   if (j >= 0 && j < n && aHeaders[static_cast<size_t>(j)]) j += step;
   if (j < 0 || j >= n || aHeaders[static_cast<size_t>(j)]) return aIndex;
   return j;
+}
+
+TCurveSetContent MLDayShadingContent(const std::vector<TShadingFactorResult>& aSteps) {
+  TCurveSetContent c;
+  c.TitleLines = {"ShadingsAnimation"};
+  c.AxisX = {"Hour", 0, 24, 2, 2, true};
+  c.AxisY = {"RelativeShadingLosses", 0, 100, 0, 0, false};
+  TContentChannel lin, elec;
+  lin.Number = 1;
+  lin.Title = "RelativeShadingLossesIrradiance";
+  lin.Color = 0x00C000;
+  elec.Number = 2;
+  elec.Title = "RelativeShadingLossesElectrical";
+  elec.Color = 0x0000FF;
+  double low = 24, high = 0, top = 0;
+  for (const TShadingFactorResult& r : aSteps) {
+    const double g = r.PmppGlEff[0];
+    if (!(g > 0.1)) continue;
+    const double hour = r.FDate.Hour + r.FDate.Minute / 60.0;
+    const double linLoss = 100 * (g - r.PmppShdLin[0]) / g;
+    const double elecLoss = 100 * (g - r.PmppShaded[0]) / g;
+    lin.Points.push_back({hour, linLoss});
+    elec.Points.push_back({hour, elecLoss});
+    low = std::min(low, hour);
+    high = std::max(high, hour);
+    top = std::max({top, linLoss, elecLoss});
+  }
+  // The hours of sun, in whole hours; the losses up to the next ten percent above the largest.
+  if (high > low) c.AxisX = {"Hour", std::floor(low), std::ceil(high), 2, 2, true};
+  c.AxisY = {"RelativeShadingLosses", 0, std::clamp(std::ceil(top / 10 + 1e-9) * 10, 10.0, 100.0), 0, 0, true};
+  c.Channels = {std::move(lin), std::move(elec)};
+  return c;
 }
 
 }  // namespace tarvik::ui

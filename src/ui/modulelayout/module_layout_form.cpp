@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
 #include "components/pv_module/pv_module.h"
@@ -193,6 +194,7 @@ TModuleLayoutForm::~TModuleLayoutForm() {
   // The drawings' views paint the plots this dialog owns: they go before the plots do.
   delete fTablesView;
   delete fIVView;
+  delete fDayView;
 }
 
 void TModuleLayoutForm::BuildWindow() {
@@ -235,6 +237,8 @@ void TModuleLayoutForm::BuildWindow() {
   gForm->addRow(fToBeAssigned);
   left->addWidget(general);
 
+  left->addWidget(BuildTablesBox());
+
   fPages = new QTabWidget(this);
   fPages->setObjectName(QStringLiteral("PageControl"));
   left->addWidget(fPages, 1);
@@ -270,55 +274,16 @@ void TModuleLayoutForm::BuildWindow() {
   tForm->addRow(UiText("ModuleSize"), fModuleSizes);
   tForm->addRow(UiText("UiModulesOnTable"), fNModTable);
   mech->addWidget(tableInfo);
-  auto* fill = new QGroupBox(fPageWidgets[0]);
-  fill->setObjectName(QStringLiteral("SetAllSubFTab"));
-  auto* fGrid = new QGridLayout(fill);
-  fSpacingX = new QLineEdit(fill);
-  fSpacingX->setObjectName(QStringLiteral("ModSpacingXAllEdit"));
-  fSpacingY = new QLineEdit(fill);
-  fSpacingY->setObjectName(QStringLiteral("ModSpacingYAllEdit"));
-  fGrid->addWidget(new QLabel(UiText("UiSpacingX"), fill), 0, 0);
-  fGrid->addWidget(fSpacingX, 0, 1);
-  fGrid->addWidget(new QLabel(QStringLiteral("m"), fill), 0, 2);
-  fGrid->addWidget(new QLabel(UiText("UiSpacingY"), fill), 1, 0);
-  fGrid->addWidget(fSpacingY, 1, 1);
-  fGrid->addWidget(new QLabel(QStringLiteral("m"), fill), 1, 2);
-  auto* orient = new QGroupBox(UiText("UiModuleOrientation"), fill);
-  auto* oBox = new QHBoxLayout(orient);
-  fOrientRadios = {new QRadioButton(UiText("UiLandscape"), orient), new QRadioButton(UiText("UiPortrait"), orient)};
-  fOrientRadios[0]->setObjectName(QStringLiteral("LandscapeAllRadioB"));
-  fOrientRadios[1]->setObjectName(QStringLiteral("PortraitAllRadioB"));
-  for (QRadioButton* r : fOrientRadios) oBox->addWidget(r);
-  fGrid->addWidget(orient, 2, 0, 1, 3);
-  auto* xFill = new QGroupBox(UiText("UiFillingX"), fill);
-  auto* yFill = new QGroupBox(UiText("UiFillingY"), fill);
-  auto* xBox = new QVBoxLayout(xFill);
-  auto* yBox = new QVBoxLayout(yFill);
-  const char* fillKeys[] = {"UiFromLeft", "UiCentred", "UiFromRight", "UiFromBottom", "UiCentred", "UiFromTop"};
-  const char* fillNames[] = {"FromLeftAllRadioB", "CenteredHAllRadioB", "FromRightAllRadioB",
-                             "FromBottomAllRadioB", "CenteredVAllRadioB", "FromTopAllRadioB"};
-  for (size_t i = 0; i < fFillRadios.size(); ++i) {
-    fFillRadios[i] = new QRadioButton(UiText(fillKeys[i]), i < 3 ? xFill : yFill);
-    fFillRadios[i]->setObjectName(QLatin1String(fillNames[i]));
-    (i < 3 ? xBox : yBox)->addWidget(fFillRadios[i]);
-  }
-  fGrid->addWidget(xFill, 3, 0);
-  fGrid->addWidget(yFill, 3, 1, 1, 2);
-  fSetModules = new QPushButton(UiText("UiSetModules"), fill);
-  fSetModules->setObjectName(QStringLiteral("SetModulesAllBtn"));
-  fSupprModules = new QPushButton(UiText("UiSuppressModules"), fill);
-  fSupprModules->setObjectName(QStringLiteral("SupprModulesAllBtn"));
-  fGrid->addWidget(fSetModules, 4, 0);
-  fGrid->addWidget(fSupprModules, 4, 1, 1, 2);
-  const char* rowColKeys[] = {"UiAddRow", "UiAddColumn", "UiSuppressRow", "UiSuppressColumn"};
-  void (*rowColEdits[])(TModuleLayout&, int32_t) = {MLFormAddRowOfModules, MLFormAddColumnOfModules,
-                                                    MLFormSupprRowOfModules, MLFormSupprColumnOfModules};
-  for (size_t i = 0; i < fRowColButtons.size(); ++i) {
-    fRowColButtons[i] = new QPushButton(UiText(rowColKeys[i]), fill);
-    fGrid->addWidget(fRowColButtons[i], 5 + static_cast<int>(i) / 2, static_cast<int>(i) % 2 == 0 ? 0 : 1);
-    connect(fRowColButtons[i], &QPushButton::clicked, this, [this, e = rowColEdits[i]] { OnTableEdit(e); });
-  }
-  mech->addWidget(fill);
+  auto* arrangement = new QGroupBox(fPageWidgets[0]);
+  arrangement->setObjectName(QStringLiteral("StringArrtGroupB"));
+  auto* arrBox = new QVBoxLayout(arrangement);
+  fSetModulesPages = new QTabWidget(arrangement);
+  fSetModulesPages->setObjectName(QStringLiteral("SetModulesPageControl"));
+  for (const tMLFillScope scope : {tMLFillScope::All, tMLFillScope::Selection, tMLFillScope::Orientation})
+    BuildFillPage(scope);
+  arrBox->addWidget(fSetModulesPages);
+  connect(fSetModulesPages, &QTabWidget::currentChanged, this, [this](int) { OnChangeSetModulesPageControl(); });
+  mech->addWidget(arrangement);
   auto* match = new QGroupBox(fPageWidgets[0]);
   match->setObjectName(QStringLiteral("MatchTo3DGroupB"));
   auto* mBox = new QVBoxLayout(match);
@@ -393,6 +358,7 @@ void TModuleLayoutForm::BuildWindow() {
   connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
   connect(fSaveImage, &QAction::triggered, this, [this] { OnSaveImage(); });
   right->addWidget(fToolBar);
+  BuildNamesGroup(right);
   fShowOrient = new QComboBox(this);
   fShowOrient->setObjectName(QStringLiteral("ShowOrientComboB"));
   connect(fShowOrient, &QComboBox::activated, this, [this](int aIndex) { OnChangeOrientCombo(aIndex); });
@@ -446,8 +412,6 @@ void TModuleLayoutForm::BuildWindow() {
   connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
   root->addWidget(buttons);
 
-  connect(fSetModules, &QPushButton::clicked, this, [this] { OnSetModules(); });
-  connect(fSupprModules, &QPushButton::clicked, this, [this] { OnSuppressModules(); });
   connect(fPages, &QTabWidget::currentChanged, this, [this](int) {
     const tMLPage from = fPageA;
     fPageA = ActivePage();
@@ -485,28 +449,36 @@ void TModuleLayoutForm::SetTextLanguage() {
   fPrint->setToolTip(fPrint->text());
   fOverview->setText(UiText("SystemOverview", toCapital));
   fAutoAttr->setText(UiText("UiAutoAttribution"));
+  SetNamesTexts();
   fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
                              QLatin1Char(')'));
 }
 
 void TModuleLayoutForm::BindFields() {
   TTransferController& c = TransferController();
-  c.AddRecReal(kMLSpacingXId, {.NCar = 7, .NDec = 2}, fLayout.ModSpacingXDlg, fSpacingX);
-  c.AddRecReal(kMLSpacingYId, {.NCar = 7, .NDec = 2}, fLayout.ModSpacingYDlg, fSpacingY);
+  // The arrangement's fields are bound to the all-tables page first; each refresh moves them to the inner page
+  // shown (BindFillPage).
+  const TMLFillControls& all = fFill[static_cast<size_t>(tMLFillScope::All)];
+  c.AddRecReal(kMLSpacingXId, {.NCar = 7, .NDec = 2}, fLayout.ModSpacingXDlg, all.SpacingX);
+  c.AddRecReal(kMLSpacingYId, {.NCar = 7, .NDec = 2}, fLayout.ModSpacingYDlg, all.SpacingY);
   // The module orientation is an enumeration: its two buttons read and write it through its number.
   for (int i = 0; i < 2; ++i) {
     const long long v = i == 0 ? moLandScape : moPortrait;
     c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
-        kMLLandscapeId + i, fOrientRadios[static_cast<size_t>(i)], v,
+        kMLLandscapeId + i, all.Orient[static_cast<size_t>(i)], v,
         [this] { return static_cast<long long>(fLayout.ModOrientDlg); },
         [this](long long aV) { fLayout.ModOrientDlg = static_cast<tModuleOrient>(aV); }));
   }
   for (int i = 0; i < 3; ++i) {
     AddRecRadioButton(c, kMLFromLeftId + i, static_cast<uint8_t>(i + 1), fLayout.XFillPosDlg,
-                      fFillRadios[static_cast<size_t>(i)]);
+                      all.Fill[static_cast<size_t>(i)]);
     AddRecRadioButton(c, kMLFromBottomId + i, static_cast<uint8_t>(i + 1), fLayout.YFillPosDlg,
-                      fFillRadios[static_cast<size_t>(i) + 3]);
+                      all.Fill[static_cast<size_t>(i) + 3]);
   }
+  // The row shift lives on the selection page only.
+  c.AddRecReal(kMLRowPaddingId, {.NCar = 7, .NDec = 2}, fLayout.RowPaddingDlg,
+               fFill[static_cast<size_t>(tMLFillScope::Selection)].RowPadding);
+  BindNamesGroup();
   c.AddRecBoolean(kMLShowStringNumbersId, fLayout.ShowNoStringDlg, fShowStringNumbers);
   c.AddRecDate(
       kMLShdDateId, [this] { return fLayout.DateombreMI; }, [this](const TDate& aDate) { fLayout.DateombreMI = aDate; },
@@ -545,8 +517,7 @@ void TModuleLayoutForm::OnExecute() {
       t->Comment = "Main area for mounting modules";
     fLayout.NoOrientSel = t->NoOrient3D;
   }
-  fLayout.NoMLTableSel = 1;
-  fLayout.StoreDlgFromTable(1);
+  FillMLTablesComboB(1);
   fLayout.ShowNoStringDlg = true;
   fStateA = fLayout.ModLayoutGlobState;
   fPlot->SetPlotOrig = [](TModuleLayout& l, int32_t aNoOrient, const TPlotAxe*) { l.SetPlotOrig(aNoOrient, 1.0); };
@@ -602,8 +573,9 @@ void TModuleLayoutForm::SetPageShown(tMLPage aPage, bool aShown) {
 
 QLineEdit* TModuleLayoutForm::Edit(int aID) const {
   switch (aID) {
-    case kMLSpacingXId: return fSpacingX;
-    case kMLSpacingYId: return fSpacingY;
+    case kMLSpacingXId: return fFill[static_cast<size_t>(fBoundScope)].SpacingX;
+    case kMLSpacingYId: return fFill[static_cast<size_t>(fBoundScope)].SpacingY;
+    case kMLRowPaddingId: return fFill[static_cast<size_t>(tMLFillScope::Selection)].RowPadding;
     default: return nullptr;
   }
 }
@@ -650,7 +622,7 @@ void TModuleLayoutForm::StoreVariables() {
   // The selected table and its buttons.
   const TMLTable* sel = fLayout.MLTableSel();
   const bool canEdit = state > mlDefRect || (sel != nullptr && sel->ModLayoutState == mlSetModules);
-  for (QPushButton* b : fRowColButtons) b->setEnabled(canEdit);
+  StoreVarFillPages(canEdit);
   fMatchAll->setEnabled(nPlaced == nArray);
   fMatchSel->setEnabled(nPlaced == nArray);
   fMatchAll->setVisible(fLayout.NMLTables() > 1);
@@ -659,6 +631,7 @@ void TModuleLayoutForm::StoreVariables() {
     fNModTable->setText(QString::number(sel->NModulesDef()) + QLatin1Char(' ') + UiText("Modules"));
   }
   ShowTableInfo();
+  SyncMLTablesCombo();
   if (ActivePage() == tMLPage::Electrical) StoreVarElectrical();
   ShowGeneral();
   PaintStringsTree();
@@ -1099,22 +1072,24 @@ void TModuleLayoutForm::OnSaveImage() {
   if (dlg.Execute()) (void)SavePicture(dlg.FileName);
 }
 
-void TModuleLayoutForm::OnSetModules() {
+void TModuleLayoutForm::OnSetModules(tMLFillScope aScope) {
   fFitPlot = true;
   if (TransferController().RestoreVariables() != 0) return;
-  // The all-tables page fills every table with the spacings, orientation and filling chosen.
+  // The page's tables are filled with the spacings, orientation and filling chosen on it.
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
+    TMLTable* t = fLayout.MLTable(i);
+    if (t == nullptr || !FillConcerns(aScope, *t, i)) continue;
     fLayout.RestoreTableFromDlg(i);
-    if (TMLTable* t = fLayout.MLTable(i)) (void)t->FillModules(true);
+    (void)t->FillModules(true);
   }
   StoreVariables();
   UpdateView3DModules();
 }
 
-void TModuleLayoutForm::OnSuppressModules() {
+void TModuleLayoutForm::OnSuppressModules(tMLFillScope aScope) {
   fFitPlot = true;
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
-    if (TMLTable* t = fLayout.MLTable(i)) {
+    if (TMLTable* t = fLayout.MLTable(i); t != nullptr && FillConcerns(aScope, *t, i)) {
       t->Modules.clear();
       t->ModLayoutState = mlDefRect;
     }
@@ -1147,10 +1122,14 @@ void TModuleLayoutForm::OnMatchSelection() {
   StoreVariables();
 }
 
-void TModuleLayoutForm::OnTableEdit(void (*aEdit)(TModuleLayout&, int32_t)) {
+void TModuleLayoutForm::OnTableEdit(tMLFillScope aScope, int aWhich) {
+  void (*const edits[])(TModuleLayout&, int32_t) = {MLFormAddRowOfModules, MLFormAddColumnOfModules,
+                                                     MLFormSupprRowOfModules, MLFormSupprColumnOfModules};
   fFitPlot = true;
   if (TransferController().RestoreVariables() != 0) return;
-  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) aEdit(fLayout, i);
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
+    if (const TMLTable* t = fLayout.MLTable(i); t != nullptr && FillConcerns(aScope, *t, i))
+      edits[std::clamp(aWhich, 0, 3)](fLayout, i);
   StoreVariables();
 }
 

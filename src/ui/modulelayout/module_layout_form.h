@@ -23,6 +23,7 @@
 #include "ui/modulelayout/ml_view3d.h"
 
 class QAction;
+class QBoxLayout;
 class QEvent;
 class QPoint;
 class QCheckBox;
@@ -43,8 +44,10 @@ class QTreeWidgetItem;
 namespace tarvik {
 class TInvCircuit;
 class TInvCircuitPlot;
+class TCurveSetPlot;
 struct TShadingFactorResult;
 class TModule;
+class TMLTable;
 class TModuleLayout;
 class TMLTablesPlot;
 class TStringsAttrib;
@@ -66,6 +69,8 @@ inline constexpr int kMLSpacingXId = 114, kMLSpacingYId = 115;
 inline constexpr int kMLLandscapeId = 121, kMLPortraitId = 122;
 inline constexpr int kMLFromLeftId = 123, kMLCentredHId = 124, kMLFromRightId = 125;
 inline constexpr int kMLFromBottomId = 126, kMLCentredVId = 127, kMLFromTopId = 128;
+inline constexpr int kMLNamesDontShowId = 104;  // 104 to 107: the names written over the tables, 0 to 3
+inline constexpr int kMLRowPaddingId = 116;
 inline constexpr int kMLShowStringNumbersId = 201;
 inline constexpr int kMLShdDateId = 401, kMLShowShdFactId = 402, kMLShowRelLossId = 403;
 // The bit of the layout's Calcul that shows relative losses instead of shading factors.
@@ -95,8 +100,27 @@ class TModuleLayoutForm : public TFormAnc {
   QLabel* AttributionLabel() const { return fToBeAssigned; }
   QLabel* InfoLabel() const { return fGeneralInfo; }
   QLabel* WarningLabel() const { return fWarning; }
-  QPushButton* SetModulesButton() const { return fSetModules; }
-  QPushButton* SuppressModulesButton() const { return fSupprModules; }
+  // The all-tables page's Set and Suppress buttons.
+  QPushButton* SetModulesButton() const { return FillSetButton(tMLFillScope::All); }
+  QPushButton* SuppressModulesButton() const { return FillSupprButton(tMLFillScope::All); }
+  // The tables box: the table the mechanical page shows and edits, and its arrows to the next (up) and previous
+  // table.
+  QComboBox* MLTablesCombo() const { return fMLTables; }
+  QToolButton* MLTablesArrow(bool aNext) const { return fMLTablesArrows[aNext ? 0 : 1]; }
+  // The module arrangement's inner pages: every table, the tables chosen, the orientation shown. The spacing,
+  // orientation and filling fields are bound to the page in view (Edit gives its edits).
+  QTabWidget* SetModulesPages() const { return fSetModulesPages; }
+  QWidget* FillPage(tMLFillScope aScope) const { return fFill[static_cast<size_t>(aScope)].Page; }
+  QPushButton* FillSetButton(tMLFillScope aScope) const { return fFill[static_cast<size_t>(aScope)].Set; }
+  QPushButton* FillSupprButton(tMLFillScope aScope) const { return fFill[static_cast<size_t>(aScope)].Suppr; }
+  // Add row, add column, suppress row, suppress column (0 to 3) of a page.
+  QPushButton* FillRowColButton(tMLFillScope aScope, int aWhich) const {
+    return fFill[static_cast<size_t>(aScope)].RowCol[static_cast<size_t>(aWhich)];
+  }
+  tMLFillScope ActiveFillScope() const;
+  // The names written over the tables: the tool bar's action shows or hides their group.
+  QAction* TablesNamesAction() const { return fTablesNames; }
+  QGroupBox* NamesGroup() const { return fNamesGroup; }
   QPushButton* MatchAllButton() const { return fMatchAll; }
   QPushButton* MatchSelectionButton() const { return fMatchSel; }
   // Whether a table's size changed so that the scene's fields no longer match it.
@@ -175,6 +199,9 @@ class TModuleLayoutForm : public TFormAnc {
   QLabel* IVValueLabel(const char* aName) const;
   TInvCircuitPlot& IVPlot() const { return *fIVPlot; }
   TOrientDrawView* IVView() const { return fIVView; }
+  // The day's losses plot of the Shadings 3D page.
+  TCurveSetPlot& DayShadingPlot() const { return *fDayPlot; }
+  TOrientDrawView* DayShadingView() const { return fDayView; }
 
   // The 3D view of the layout: opened and hidden by its button, which stays disabled without a maker. The maker
   // is the one the 3D editor registers for every editor; a test may give its own before the editor opens.
@@ -212,11 +239,42 @@ class TModuleLayoutForm : public TFormAnc {
  private:
   void BuildWindow();
   void BindFields();
-  void OnSetModules();
-  void OnSuppressModules();
+  void OnSetModules(tMLFillScope aScope);
+  void OnSuppressModules(tMLFillScope aScope);
   void OnMatchAll();
   void OnMatchSelection();
-  void OnTableEdit(void (*aEdit)(TModuleLayout&, int32_t));
+  // Add row (0), add column (1), suppress row (2), suppress column (3) on the tables the page concerns.
+  void OnTableEdit(tMLFillScope aScope, int aWhich);
+  // The tables box and the module arrangement's pages (module_layout_tables.cpp).
+  struct TMLFillControls {
+    QWidget* Page = nullptr;
+    QLineEdit* SpacingX = nullptr;
+    QLineEdit* SpacingY = nullptr;
+    QLineEdit* RowPadding = nullptr;  // the selection page's only
+    QWidget* RowPaddingRow = nullptr;
+    std::array<QRadioButton*, 2> Orient{};
+    std::array<QRadioButton*, 6> Fill{};
+    std::array<QGroupBox*, 2> FillGroups{};
+    QPushButton* Set = nullptr;
+    QPushButton* Suppr = nullptr;
+    std::array<QPushButton*, 4> RowCol{};
+  };
+  QGroupBox* BuildTablesBox();
+  void FillMLTablesComboB(int32_t aNoSel);
+  // Selects table aNo (kept within the tables); with aComboUpdate the box and the orientation shown follow it.
+  int32_t OnChangeMLTableSel(int32_t aNo, bool aComboUpdate);
+  void OnClickMLTablesUpDown(bool aNext);
+  void SyncMLTablesCombo();
+  void BuildFillPage(tMLFillScope aScope);
+  void BindFillPage(tMLFillScope aScope);
+  void StoreVarFillPages(bool aCanEdit);
+  void OnChangeSetModulesPageControl();
+  bool FillConcerns(tMLFillScope aScope, const TMLTable& aTable, int32_t aNo) const;
+  void BuildNamesGroup(QBoxLayout* aColumn);
+  void BindNamesGroup();
+  void SetNamesTexts();
+  void OnClickShowNames();
+  void OnClickApplyNames();
   void ShowGeneral();
   // The selected table's name, position, area and module size; the electrical page's module properties.
   void ShowTableInfo();
@@ -244,6 +302,8 @@ class TModuleLayoutForm : public TFormAnc {
   // One step of the day: the hour bar that moved (none after the day's computation).
   void OnChangeHour(QScrollBar* aSender);
   void SetAnimationScrollB(int aMax, int aPos);
+  // The day's linear and electrical losses over its hours (hidden until a day is computed).
+  void ShowDayShadingPlot();
   void UpdateShading3D(const TShadingFactorResult* aResult);
   void UpdateIVCurveTab();
   void StoreVarShadings3D();
@@ -315,16 +375,18 @@ class TModuleLayoutForm : public TFormAnc {
   QTabWidget* fPages = nullptr;
   std::array<QWidget*, 4> fPageWidgets{};
   std::array<QString, 4> fPageTitles;
-  QLineEdit* fSpacingX = nullptr;
-  QLineEdit* fSpacingY = nullptr;
-  std::array<QRadioButton*, 2> fOrientRadios{};
-  std::array<QRadioButton*, 6> fFillRadios{};
-  QPushButton* fSetModules = nullptr;
-  QPushButton* fSupprModules = nullptr;
+  QComboBox* fMLTables = nullptr;
+  std::array<QToolButton*, 2> fMLTablesArrows{};  // next (up), previous (down)
+  QTabWidget* fSetModulesPages = nullptr;
+  std::array<TMLFillControls, 3> fFill{};
+  tMLFillScope fBoundScope = tMLFillScope::All;
+  QAction* fTablesNames = nullptr;
+  QGroupBox* fNamesGroup = nullptr;
+  std::array<QRadioButton*, 4> fNamesRadios{};
+  QPushButton* fNamesApply = nullptr;
   QPushButton* fMatchAll = nullptr;
   QPushButton* fMatchSel = nullptr;
   bool fIs3DModified = false;
-  std::array<QPushButton*, 4> fRowColButtons{};
   QCheckBox* fShowStringNumbers = nullptr;
   QToolBar* fToolBar = nullptr;
   QAction* fZoomIn = nullptr;
@@ -369,6 +431,8 @@ class TModuleLayoutForm : public TFormAnc {
   tPlotIVMode fPlotIVModeSel = pmIVDetailed;
   std::unique_ptr<TInvCircuitPlot> fIVPlot;
   TOrientDrawView* fIVView = nullptr;
+  std::unique_ptr<TCurveSetPlot> fDayPlot;
+  TOrientDrawView* fDayView = nullptr;
   QPushButton* fOpen3D = nullptr;
   QPushButton* fErase = nullptr;
   QPushButton* fPrint = nullptr;

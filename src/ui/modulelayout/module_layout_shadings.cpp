@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <QComboBox>
@@ -22,6 +23,7 @@
 
 #include "components/pv_module/pv_module.h"
 #include "components/converters/grid_inverter.h"
+#include "plot/content/curve_set_plot.h"
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -172,7 +174,13 @@ void TModuleLayoutForm::BuildShadingPages() {
   connect(fShdInvCircuits, &QComboBox::activated, this, [this](int) { OnChangeInvCircuitsCombo(fShdInvCircuits); });
   shdInBox->addWidget(MLShdInvBoxLine(shdInput, fShdInvCircuits, fInvArrows[0], "ShdInvCircuitUpDown"));
   sBox->addWidget(shdInput);
-  sBox->addStretch(1);
+  // The day's losses, drawn once the day is computed.
+  fDayPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+  fDayView = new TOrientDrawView(shd, *fDayPlot);
+  fDayView->setObjectName(QStringLiteral("FactOmbrImage"));
+  fDayView->setMinimumSize(260, 170);
+  fDayView->hide();
+  sBox->addWidget(fDayView, 1);
 
   // The IV page: the inverter input, the step's irradiances and the factors of the input and of the system.
   QWidget* iv = fPageWidgets[3];
@@ -333,9 +341,25 @@ void TModuleLayoutForm::OnClickCalculate3DShades() {
     fShdHour->show();
     SetAnimationScrollB(n, n);
   }
+  ShowDayShadingPlot();
   OnChangeHour(nullptr);
   FillInvCircuitsComboB();
   StoreVariables();
+}
+
+void TModuleLayoutForm::ShowDayShadingPlot() {
+  const TShdScene* scene = dynamic_cast<const TShdScene*>(fVariant.Scene());
+  TCurveSetContent c = MLDayShadingContent(scene != nullptr ? scene->DayShadingFactors.Results
+                                                            : std::vector<TShadingFactorResult>{});
+  for (std::string& line : c.TitleLines) line = UiText(line).toStdString();
+  c.AxisX.Title = UiText(c.AxisX.Title, toCapital).toStdString();
+  c.AxisY.Title = UiText(c.AxisY.Title).toStdString() + " [%]";
+  for (TContentChannel& ch : c.Channels) ch.Title = UiText(ch.Title).toStdString();
+  const bool any = !c.Channels.empty() && !c.Channels.front().Points.empty();
+  fDayPlot->Content = std::move(c);
+  fDayPlot->NPaint = 0;
+  fDayView->setVisible(any);
+  if (any) fDayView->Redraw();
 }
 
 void TModuleLayoutForm::SetAnimationScrollB(int aMax, int aPos) {

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QAction>
 
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
@@ -74,6 +76,23 @@ TScreenshotDraw ModuleLayoutShedsDay(tMLPage aPage) {
   };
 }
 
+// The mechanical page on the demo's rows of sheds: the second table chosen in the tables box, the selection's
+// page of the arrangement, the names group open over the drawing.
+bool ModuleLayoutShedsTables(TScreenshotEnv& env, const QString& file) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+  TVCalcul& v = *env.Main.Session().Variant();
+  if (!PutDemoShedsLayout(v)) return false;
+  TModuleLayoutForm dlg(&env.Main, v);
+  dlg.show();
+  QApplication::processEvents();
+  dlg.PageControl()->setCurrentWidget(dlg.Page(tMLPage::Mechanical));
+  dlg.MLTablesArrow(true)->click();
+  dlg.SetModulesPages()->setCurrentWidget(dlg.FillPage(tMLFillScope::Selection));
+  dlg.TablesNamesAction()->trigger();
+  QApplication::processEvents();
+  return ScreenshotGrab(dlg, file);
+}
+
 // The print dialog on the demo's rows of sheds: a page of the tables fed by the first two inverter inputs.
 bool ModuleLayoutPrint(TScreenshotEnv& env, const QString& file) {
   if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
@@ -114,6 +133,7 @@ void AddModuleLayoutScreenshots(TScreenshotTable& bTable) {
                       }
                     })});
   bTable.push_back({QStringLiteral("module_layout_strings_attrib"), ModuleLayoutStringsAttrib});
+  bTable.push_back({QStringLiteral("module_layout_sheds_tables"), ModuleLayoutShedsTables});
   bTable.push_back({QStringLiteral("module_layout_shadings"), ModuleLayoutShedsDay(tMLPage::Shadings3D)});
   bTable.push_back({QStringLiteral("module_layout_iv"), ModuleLayoutShedsDay(tMLPage::IVCurve)});
   bTable.push_back({QStringLiteral("module_layout_print"), ModuleLayoutPrint});

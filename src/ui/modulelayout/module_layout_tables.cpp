@@ -1,0 +1,374 @@
+// The module layout editor's choice of tables and their arrangement: the tables box with its arrows, the three
+// inner pages of the module arrangement (every table, the tables chosen, the orientation shown) that the same
+// fields bind to in turn, and the group that chooses the names written over the tables.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "plot/modulelayout/ml_tables_plot.h"
+#include "project/modulelayout/ml_table.h"
+#include "project/modulelayout/module_layout.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_text.h"
+#include "ui/modulelayout/ml_editor_rules.h"
+#include "ui/modulelayout/module_layout_form.h"
+#include "ui/project/orientation_views.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+// A line's three columns: the name, the width ("x") and the height, the two sizes right-aligned.
+constexpr int kMLTablesNameRole = Qt::UserRole + 1;
+constexpr int kMLTablesWidthRole = Qt::UserRole + 2;
+constexpr int kMLTablesHeightRole = Qt::UserRole + 3;
+
+class TMLTablesLineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    QStyleOptionViewItem o(aOption);
+    initStyleOption(&o, aIndex);
+    o.text.clear();
+    QStyledItemDelegate::paint(aPainter, o, aIndex);  // the background and the selection
+    aPainter->save();
+    aPainter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const QRect r = aOption.rect;
+    // Columns of 200, 48 and 42 pixels; the name is clipped where the width's column ends.
+    const int nameEnd = std::min(r.width(), 248), widthEnd = std::min(r.width(), 248), heightEnd = std::min(r.width(), 290);
+    aPainter->drawText(QRect(r.left() + 1, r.top(), nameEnd - 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                       aIndex.data(kMLTablesNameRole).toString());
+    aPainter->drawText(QRect(r.left(), r.top(), widthEnd, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                       aIndex.data(kMLTablesWidthRole).toString());
+    aPainter->drawText(QRect(r.left(), r.top(), heightEnd, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                       aIndex.data(kMLTablesHeightRole).toString());
+    aPainter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    return {294, QStyledItemDelegate::sizeHint(aOption, aIndex).height()};
+  }
+};
+
+QString MLTablesQ(const std::string& aText) { return QString::fromStdString(aText); }
+
+}  // namespace
+
+QGroupBox* TModuleLayoutForm::BuildTablesBox() {
+  auto* box = new QGroupBox(this);
+  box->setObjectName(QStringLiteral("MLTablesGroupB"));
+  auto* row = new QHBoxLayout(box);
+  fMLTables = new QComboBox(box);
+  fMLTables->setObjectName(QStringLiteral("MLTablesComboB"));
+  fMLTables->setItemDelegate(new TMLTablesLineDelegate(fMLTables));
+  fMLTables->setMinimumContentsLength(30);
+  row->addWidget(fMLTables, 1);
+  auto* arrows = new QVBoxLayout;
+  arrows->setSpacing(0);
+  for (size_t i = 0; i < fMLTablesArrows.size(); ++i) {
+    auto* b = new QToolButton(box);
+    b->setObjectName(i == 0 ? QStringLiteral("MLTablesUpDownNext") : QStringLiteral("MLTablesUpDownPrev"));
+    b->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
+    b->setAutoRaise(true);
+    arrows->addWidget(b);
+    connect(b, &QToolButton::clicked, this, [this, next = i == 0] { OnClickMLTablesUpDown(next); });
+    fMLTablesArrows[i] = b;
+  }
+  row->addLayout(arrows);
+  connect(fMLTables, &QComboBox::activated, this, [this](int aIndex) {
+    if (aIndex < 0) return;
+    OnChangeMLTableSel(aIndex + 1, true);
+    StoreVariables();
+  });
+  return box;
+}
+
+void TModuleLayoutForm::FillMLTablesComboB(int32_t aNoSel) {
+  {
+    const QSignalBlocker quiet(fMLTables);
+    fMLTables->clear();
+  }
+  if (fLayout.NMLTables() == 0) return;
+  OnChangeMLTableSel(std::clamp(aNoSel, int32_t{1}, fLayout.NMLTables()), false);
+  SyncMLTablesCombo();
+}
+
+int32_t TModuleLayoutForm::OnChangeMLTableSel(int32_t aNo, bool aComboUpdate) {
+  const int32_t n = fLayout.NMLTables();
+  if (n == 0) return 0;
+  const int32_t sel = std::clamp(aNo, int32_t{1}, n);
+  // The table's own arrangement comes into the fields the inner pages show.
+  fLayout.StoreDlgFromTable(sel);
+  const TMLTable* t = fLayout.MLTable(sel);
+  if (aComboUpdate && t != nullptr) {
+    // The drawing follows the table into its orientation, fitted afresh there.
+    if (t->NoOrient3D >= 1 && t->NoOrient3D != fLayout.NoOrientSel) {
+      fLayout.NoOrientSel = t->NoOrient3D;
+      fFitPlot = true;
+    }
+    const QSignalBlocker quiet(fMLTables);
+    if (sel <= fMLTables->count()) fMLTables->setCurrentIndex(sel - 1);
+  }
+  SelectTableIn3DView();
+  return fLayout.NoMLTableSel;
+}
+
+void TModuleLayoutForm::OnClickMLTablesUpDown(bool aNext) {
+  const int32_t sel = MLTableStep(fLayout.NoMLTableSel, fLayout.NMLTables(), aNext);
+  if (sel < 1) return;
+  OnChangeMLTableSel(sel, true);
+  StoreVariables();
+}
+
+void TModuleLayoutForm::SyncMLTablesCombo() {
+  // The tables' names and sizes change with the edits: the lines are written again when they differ.
+  std::vector<TMLTableLine> lines;
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
+    const TMLTable* t = fLayout.MLTable(i);
+    lines.push_back(t != nullptr ? MLTableLine(t->Comment, t->MainWidth, t->MainHeight) : TMLTableLine{});
+  }
+  bool same = fMLTables->count() == static_cast<int>(lines.size());
+  for (size_t i = 0; same && i < lines.size(); ++i) {
+    const int at = static_cast<int>(i);
+    same = fMLTables->itemData(at, kMLTablesNameRole).toString() == MLTablesQ(lines[i].Name) &&
+           fMLTables->itemData(at, kMLTablesWidthRole).toString() == MLTablesQ(lines[i].Width) &&
+           fMLTables->itemData(at, kMLTablesHeightRole).toString() == MLTablesQ(lines[i].Height);
+  }
+  const QSignalBlocker quiet(fMLTables);
+  if (!same) {
+    fMLTables->clear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const TMLTableLine& line = lines[i];
+      // The closed box shows the line as one text; the list draws its three columns.
+      fMLTables->addItem(MLTablesQ(line.Name + "  " + line.Width + " " + line.Height), static_cast<int>(i) + 1);
+      const int at = fMLTables->count() - 1;
+      fMLTables->setItemData(at, MLTablesQ(line.Name), kMLTablesNameRole);
+      fMLTables->setItemData(at, MLTablesQ(line.Width), kMLTablesWidthRole);
+      fMLTables->setItemData(at, MLTablesQ(line.Height), kMLTablesHeightRole);
+    }
+  }
+  if (fLayout.NoMLTableSel >= 1 && fLayout.NoMLTableSel <= fMLTables->count())
+    fMLTables->setCurrentIndex(fLayout.NoMLTableSel - 1);
+}
+
+void TModuleLayoutForm::BuildFillPage(tMLFillScope aScope) {
+  const size_t k = static_cast<size_t>(aScope);
+  // The controls of the three pages carry the same names, with "All", nothing or "Orient" at the end.
+  const char* suffixes[] = {"All", "", "Orient"};
+  const char* pages[] = {"SetAllSubFTab", "SetCurrentSubFTab", "SetOrientSubFTab"};
+  const auto name = [&](const char* aStem, const char* aTail) {
+    return QLatin1String(aStem) + QLatin1String(suffixes[k]) + QLatin1String(aTail);
+  };
+  TMLFillControls& p = fFill[k];
+  p.Page = new QWidget(fSetModulesPages);
+  p.Page->setObjectName(QLatin1String(pages[k]));
+  auto* grid = new QGridLayout(p.Page);
+  p.SpacingX = new QLineEdit(p.Page);
+  p.SpacingX->setObjectName(name("ModSpacingX", "Edit"));
+  p.SpacingY = new QLineEdit(p.Page);
+  p.SpacingY->setObjectName(name("ModSpacingY", "Edit"));
+  grid->addWidget(new QLabel(UiText("UiSpacingX"), p.Page), 0, 0);
+  grid->addWidget(p.SpacingX, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("m"), p.Page), 0, 2);
+  grid->addWidget(new QLabel(UiText("UiSpacingY"), p.Page), 1, 0);
+  grid->addWidget(p.SpacingY, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("m"), p.Page), 1, 2);
+  auto* orient = new QGroupBox(UiText("UiModuleOrientation"), p.Page);
+  auto* oBox = new QHBoxLayout(orient);
+  p.Orient = {new QRadioButton(UiText("UiLandscape"), orient), new QRadioButton(UiText("UiPortrait"), orient)};
+  p.Orient[0]->setObjectName(name("Landscape", "RadioB"));
+  p.Orient[1]->setObjectName(name("Portrait", "RadioB"));
+  for (QRadioButton* r : p.Orient) oBox->addWidget(r);
+  grid->addWidget(orient, 2, 0, 1, 3);
+  p.FillGroups = {new QGroupBox(UiText("UiFillingX"), p.Page), new QGroupBox(UiText("UiFillingY"), p.Page)};
+  p.FillGroups[0]->setObjectName(name("FillingMode", "GroupB"));
+  p.FillGroups[1]->setObjectName(name("FillingModeV", "GroupB"));
+  auto* xBox = new QVBoxLayout(p.FillGroups[0]);
+  auto* yBox = new QVBoxLayout(p.FillGroups[1]);
+  const char* fillKeys[] = {"UiFromLeft", "UiCentred", "UiFromRight", "UiFromBottom", "UiCentred", "UiFromTop"};
+  const char* fillStems[] = {"FromLeft", "CenteredH", "FromRight", "FromBottom", "CenteredV", "FromTop"};
+  for (size_t i = 0; i < p.Fill.size(); ++i) {
+    p.Fill[i] = new QRadioButton(UiText(fillKeys[i]), p.FillGroups[i < 3 ? 0 : 1]);
+    p.Fill[i]->setObjectName(name(fillStems[i], "RadioB"));
+    (i < 3 ? xBox : yBox)->addWidget(p.Fill[i]);
+  }
+  grid->addWidget(p.FillGroups[0], 3, 0);
+  grid->addWidget(p.FillGroups[1], 3, 1, 1, 2);
+  // The row shift of polygon tables, on the selection page only; it takes the filling groups' place.
+  if (aScope == tMLFillScope::Selection) {
+    p.RowPaddingRow = new QWidget(p.Page);
+    auto* rBox = new QHBoxLayout(p.RowPaddingRow);
+    rBox->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(UiText("ShiftRows"), p.RowPaddingRow);
+    label->setObjectName(QStringLiteral("RowPaddingLabel"));
+    p.RowPadding = new QLineEdit(p.RowPaddingRow);
+    p.RowPadding->setObjectName(QStringLiteral("RowPaddingEdit"));
+    auto* unit = new QLabel(QStringLiteral("m"), p.RowPaddingRow);
+    unit->setObjectName(QStringLiteral("RowPaddingULabel"));
+    rBox->addWidget(label);
+    rBox->addWidget(p.RowPadding);
+    rBox->addWidget(unit);
+    grid->addWidget(p.RowPaddingRow, 4, 0, 1, 3);
+  }
+  const char* setKeys[] = {"SetAllModules", "SetModules", "SetModules"};
+  const char* supprKeys[] = {"SupprAllModules", "SupprModules", "SupprModules"};
+  const char* setNames[] = {"SetAllModulesBtn", "SetModulesBtn", "SetModulesOrientBtn"};
+  const char* supprNames[] = {"SupprAllModulesBtn", "SupprSelModulesBtn", "SupprModulesOrientBtn"};
+  p.Set = new QPushButton(UiText(setKeys[k], toCapital), p.Page);
+  p.Set->setObjectName(QLatin1String(setNames[k]));
+  p.Suppr = new QPushButton(UiText(supprKeys[k], toCapital), p.Page);
+  p.Suppr->setObjectName(QLatin1String(supprNames[k]));
+  grid->addWidget(p.Set, 5, 0);
+  grid->addWidget(p.Suppr, 5, 1, 1, 2);
+  connect(p.Set, &QPushButton::clicked, this, [this, aScope] { OnSetModules(aScope); });
+  connect(p.Suppr, &QPushButton::clicked, this, [this, aScope] { OnSuppressModules(aScope); });
+  const char* rowColKeys[] = {"UiAddRow", "UiAddColumn", "UiSuppressRow", "UiSuppressColumn"};
+  const char* rowColStems[] = {"AddRow", "AddCol", "SupprRow", "SupprCol"};
+  const char* rowColTails[] = {"AllBtn", "SelBtn", "OrientBtn"};
+  for (size_t i = 0; i < p.RowCol.size(); ++i) {
+    p.RowCol[i] = new QPushButton(UiText(rowColKeys[i]), p.Page);
+    p.RowCol[i]->setObjectName(QLatin1String(rowColStems[i]) + QLatin1String(rowColTails[k]));
+    grid->addWidget(p.RowCol[i], 6 + static_cast<int>(i) / 2, static_cast<int>(i) % 2 == 0 ? 0 : 1);
+    connect(p.RowCol[i], &QPushButton::clicked, this, [this, aScope, i] { OnTableEdit(aScope, static_cast<int>(i)); });
+  }
+  fSetModulesPages->addTab(p.Page, QString());
+}
+
+tMLFillScope TModuleLayoutForm::ActiveFillScope() const {
+  for (size_t k = 0; k < fFill.size(); ++k)
+    if (fSetModulesPages->currentWidget() == fFill[k].Page) return static_cast<tMLFillScope>(k);
+  return tMLFillScope::All;
+}
+
+void TModuleLayoutForm::BindFillPage(tMLFillScope aScope) {
+  if (aScope == fBoundScope) return;
+  const TMLFillControls& p = fFill[static_cast<size_t>(aScope)];
+  TTransferController& c = TransferController();
+  // The same fields, shown and read back on the inner page in view.
+  c.MoveControl(kMLSpacingXId, p.SpacingX);
+  c.MoveControl(kMLSpacingYId, p.SpacingY);
+  c.MoveControl(kMLLandscapeId, p.Orient[0]);
+  c.MoveControl(kMLPortraitId, p.Orient[1]);
+  for (int i = 0; i < 3; ++i) {
+    c.MoveControl(kMLFromLeftId + i, p.Fill[static_cast<size_t>(i)]);
+    c.MoveControl(kMLFromBottomId + i, p.Fill[static_cast<size_t>(i) + 3]);
+  }
+  fBoundScope = aScope;
+  c.StoreVariables();
+}
+
+void TModuleLayoutForm::StoreVarFillPages(bool aCanEdit) {
+  // The tabs a layout offers; without any the all-tables page stays in view, its tab bar hidden.
+  const TMLFillPagesShown shown = MLFillPagesShown(fLayout.NMLTables(), fLayout.NOrientations);
+  {
+    const QSignalBlocker quiet(fSetModulesPages);
+    // A hidden tab hides its page too: without tabs they all stay, the bar hidden over the first.
+    for (size_t k = 0; k < fFill.size(); ++k)
+      fSetModulesPages->setTabVisible(static_cast<int>(k), !shown.Any() || shown.Shown(static_cast<tMLFillScope>(k)));
+    if (!shown.Any()) fSetModulesPages->setCurrentIndex(0);
+    else if (!shown.Shown(ActiveFillScope()))
+      for (size_t k = 0; k < fFill.size(); ++k)
+        if (shown.Shown(static_cast<tMLFillScope>(k))) {
+          fSetModulesPages->setCurrentIndex(static_cast<int>(k));
+          break;
+        }
+    fSetModulesPages->tabBar()->setVisible(shown.Any());
+  }
+  BindFillPage(ActiveFillScope());
+  // A polygon table is filled module by module along its rows: the row shift replaces the filling groups.
+  const TMLTable* sel = fLayout.MLTableSel();
+  const bool poly = sel != nullptr && sel->IsPolyMLTable();
+  for (TMLFillControls& p : fFill) {
+    for (QPushButton* b : p.RowCol) b->setEnabled(aCanEdit);
+    for (QGroupBox* g : p.FillGroups) g->setVisible(!poly);
+    if (p.RowPaddingRow != nullptr) p.RowPaddingRow->setVisible(poly);
+  }
+}
+
+void TModuleLayoutForm::OnChangeSetModulesPageControl() {
+  // The inner page's fields show the selected table's arrangement.
+  fLayout.StoreDlgFromTable(fLayout.NoMLTableSel);
+  StoreVariables();
+}
+
+bool TModuleLayoutForm::FillConcerns(tMLFillScope aScope, const TMLTable& aTable, int32_t aNo) const {
+  return MLFillConcerns(aScope, aTable.IsSelected, aNo == fLayout.NoMLTableSel, aTable.NoOrient3D, fLayout.NoOrientSel);
+}
+
+void TModuleLayoutForm::BuildNamesGroup(QBoxLayout* aColumn) {
+  fTablesNames = fToolBar->addAction(QString());
+  fTablesNames->setObjectName(QStringLiteral("TablesNamesAction"));
+  fTablesNames->setCheckable(true);
+  connect(fTablesNames, &QAction::triggered, this, [this] { OnClickShowNames(); });
+  fNamesGroup = new QGroupBox(this);
+  fNamesGroup->setObjectName(QStringLiteral("ShowNamesGroupB"));
+  fNamesGroup->setAutoFillBackground(true);
+  fNamesGroup->setStyleSheet(QStringLiteral("#ShowNamesGroupB { background: #dee8f8; }"));
+  auto* box = new QVBoxLayout(fNamesGroup);
+  const char* names[] = {"NamesDontShowRadioB", "NamesFrom3DRadioB", "NamesFromPosRadioB", "NamesFromPosShortRadioB"};
+  for (size_t i = 0; i < fNamesRadios.size(); ++i) {
+    fNamesRadios[i] = new QRadioButton(fNamesGroup);
+    fNamesRadios[i]->setObjectName(QLatin1String(names[i]));
+    box->addWidget(fNamesRadios[i]);
+  }
+  fNamesApply = new QPushButton(fNamesGroup);
+  fNamesApply->setObjectName(QStringLiteral("NamesApplyBtn"));
+  connect(fNamesApply, &QPushButton::clicked, this, [this] { OnClickApplyNames(); });
+  box->addWidget(fNamesApply, 0, Qt::AlignRight);
+  fNamesGroup->hide();
+  aColumn->addWidget(fNamesGroup);
+}
+
+void TModuleLayoutForm::BindNamesGroup() {
+  TTransferController& c = TransferController();
+  for (size_t i = 0; i < fNamesRadios.size(); ++i)
+    c.AddRecInt(kMLNamesDontShowId + static_cast<int>(i), static_cast<int>(i), fLayout.ShowNames, fNamesRadios[i]);
+}
+
+void TModuleLayoutForm::SetNamesTexts() {
+  fTablesNames->setText(UiText("ChangeTablesName"));
+  fTablesNames->setToolTip(fTablesNames->text());
+  fNamesGroup->setTitle(UiText("ShowingTableNames"));
+  const char* keys[] = {"DontShow", "From3DScene", "TablesPositionOrRowCol", "TablesPositionShort"};
+  for (size_t i = 0; i < fNamesRadios.size(); ++i) fNamesRadios[i]->setText(UiText(keys[i], i == 0 ? toCapital : 0));
+  fNamesApply->setText(UiText("Apply", toCapital));
+  if (auto* g = qobject_cast<QGroupBox*>(fMLTables->parentWidget()))
+    g->setTitle(UiText("TableChoice") + QStringLiteral("  (") + UiText("3DSubfieldsAreas") + QLatin1Char(')'));
+  const char* tabs[] = {"FullSystem", "SelectedTables", "ByOrientations"};
+  for (size_t k = 0; k < fFill.size(); ++k)
+    fSetModulesPages->setTabText(static_cast<int>(k), UiText(tabs[k], k == 0 ? toCapital : 0));
+  if (auto* g = qobject_cast<QGroupBox*>(fSetModulesPages->parentWidget())) g->setTitle(UiText("ModuleArrangement", toCapital));
+}
+
+void TModuleLayoutForm::OnClickShowNames() {
+  fNamesGroup->setVisible(!fNamesGroup->isVisible());
+  fTablesNames->setChecked(fNamesGroup->isVisible());
+  StoreVariables();
+}
+
+void TModuleLayoutForm::OnClickApplyNames() {
+  fNamesGroup->hide();
+  fTablesNames->setChecked(false);
+  StoreVariables();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,157 @@
+// The module layout editor's table choice and module arrangement as a user works them, on the demo's four rows of
+// sheds (every module placed and attributed): the tables box and its arrows, the arrangement's inner pages acting
+// on every table or on the selection only, and the group that chooses the names written over the tables.
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "project/modulelayout/ml_table.h"
+#include "project/modulelayout/module_layout.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/modulelayout/module_layout_form.h"
+#include "module_layout_test_fixture.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+class ModuleLayoutTablesTest : public TMLDemoFixture {
+ protected:
+  ModuleLayoutTablesTest() : TMLDemoFixture(QStringLiteral("module_layout_tables")) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
+    ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+    ASSERT_EQ(Layout().NMLTables(), 4);
+    ASSERT_EQ(Layout().NModAttributed(0), 120);
+    Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
+    Dlg->Tell = [](const QString&, const QString&) {};
+    Dlg->Ask = [](const QString&, const QString&) { return false; };
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    QApplication::processEvents();  // the opening checks
+    Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+    ASSERT_EQ(Dlg->ActivePage(), tMLPage::Mechanical);
+  }
+  void Click(QAbstractButton* aButton) { QTest::mouseClick(aButton, Qt::LeftButton); }
+  // On its round: a radio button takes clicks on its round and its text only.
+  void ClickRadio(QRadioButton* aRadio) { QTest::mouseClick(aRadio, Qt::LeftButton, {}, QPoint(6, aRadio->height() / 2)); }
+  void ClickTab(tMLFillScope aScope) {
+    QTabBar* bar = Dlg->SetModulesPages()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(static_cast<int>(aScope)).center());
+  }
+  int32_t Selected() { return Layout().NoMLTableSel; }
+};
+
+TEST_F(ModuleLayoutTablesTest, TheTablesBoxAndItsArrowsChooseTheTableWithinTheTables) {
+  QComboBox* box = Dlg->MLTablesCombo();
+  ASSERT_EQ(box->count(), 4);
+  // Each line names its table with its sizes.
+  const TMLTable& t1 = *Layout().MLTable(1);
+  EXPECT_TRUE(box->itemText(0).startsWith(QString::fromStdString(t1.Comment))) << box->itemText(0).toStdString();
+  EXPECT_TRUE(box->itemText(0).endsWith(QStringLiteral(" m"))) << box->itemText(0).toStdString();
+  ASSERT_EQ(Selected(), 1);
+  Click(Dlg->MLTablesArrow(false));  // before the first: stays
+  EXPECT_EQ(Selected(), 1);
+  Click(Dlg->MLTablesArrow(true));
+  EXPECT_EQ(Selected(), 2);
+  EXPECT_EQ(box->currentIndex(), 1);
+  // The selected table's values follow it.
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("TableNameVLabel"))->text(),
+            QString::fromStdString(Layout().MLTable(2)->TableName(1)));
+  // The keyboard on the box takes the last table; the next arrow stays there.
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_End);
+  EXPECT_EQ(Selected(), 4);
+  Click(Dlg->MLTablesArrow(true));
+  EXPECT_EQ(Selected(), 4);
+  EXPECT_EQ(box->currentIndex(), 3);
+}
+
+TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAllPageOnEvery) {
+  // Four tables in one orientation: the all-tables and selection tabs, no orientation tab.
+  QTabWidget* pages = Dlg->SetModulesPages();
+  EXPECT_TRUE(pages->isTabVisible(static_cast<int>(tMLFillScope::All)));
+  EXPECT_TRUE(pages->isTabVisible(static_cast<int>(tMLFillScope::Selection)));
+  EXPECT_FALSE(pages->isTabVisible(static_cast<int>(tMLFillScope::Orientation)));
+  const int before[] = {Layout().MLTable(1)->NModulesDef(), Layout().MLTable(2)->NModulesDef(),
+                        Layout().MLTable(3)->NModulesDef(), Layout().MLTable(4)->NModulesDef()};
+  const double spacing = Layout().MLTable(1)->ModSpacingX;
+  ClickTab(tMLFillScope::Selection);
+  ASSERT_EQ(Dlg->ActiveFillScope(), tMLFillScope::Selection);
+  Click(Dlg->MLTablesArrow(true));
+  ASSERT_EQ(Selected(), 2);
+  // The fields are those of the page in view: a spacing typed there goes to table 2 alone.
+  ASSERT_EQ(Dlg->Edit(kMLSpacingXId)->objectName(), QStringLiteral("ModSpacingXEdit"));
+  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingXId), QStringLiteral("0.25"));
+  Click(Dlg->FillSetButton(tMLFillScope::Selection));
+  EXPECT_DOUBLE_EQ(Layout().MLTable(2)->ModSpacingX, 0.25);
+  for (const int32_t i : {1, 3, 4}) EXPECT_DOUBLE_EQ(Layout().MLTable(i)->ModSpacingX, spacing) << i;
+  // Suppress on the selection page empties table 2 only.
+  Click(Dlg->FillSupprButton(tMLFillScope::Selection));
+  EXPECT_EQ(Layout().MLTable(2)->NModulesDef(), 0);
+  for (const int32_t i : {1, 3, 4}) EXPECT_EQ(Layout().MLTable(i)->NModulesDef(), before[i - 1]) << i;
+  // Back on the all-tables page its own edit shows the selected table's spacing; Suppress there empties all.
+  ClickTab(tMLFillScope::All);
+  ASSERT_EQ(Dlg->ActiveFillScope(), tMLFillScope::All);
+  EXPECT_EQ(Dlg->Edit(kMLSpacingXId)->objectName(), QStringLiteral("ModSpacingXAllEdit"));
+  EXPECT_EQ(Dlg->Edit(kMLSpacingXId)->text().toDouble(), 0.25);
+  Click(Dlg->FillSupprButton(tMLFillScope::All));
+  EXPECT_EQ(Layout().NModDefined(0), 0);
+}
+
+TEST_F(ModuleLayoutTablesTest, APolygonTableShowsTheRowShiftInPlaceOfTheFilling) {
+  ClickTab(tMLFillScope::Selection);
+  QWidget* rowShift = Dlg->findChild<QLineEdit*>(QStringLiteral("RowPaddingEdit"));
+  QWidget* filling = Dlg->findChild<QGroupBox*>(QStringLiteral("FillingModeGroupB"));
+  ASSERT_NE(rowShift, nullptr);
+  ASSERT_NE(filling, nullptr);
+  EXPECT_FALSE(rowShift->isVisible());
+  EXPECT_TRUE(filling->isVisible());
+  Layout().MLTable(3)->FieldObjType = pvShdArrayPoly;
+  Click(Dlg->MLTablesArrow(true));
+  Click(Dlg->MLTablesArrow(true));
+  ASSERT_EQ(Selected(), 3);
+  EXPECT_TRUE(rowShift->isVisible());
+  EXPECT_FALSE(filling->isVisible());
+  // A rectangular table again: the filling comes back.
+  Click(Dlg->MLTablesArrow(true));
+  EXPECT_FALSE(rowShift->isVisible());
+  EXPECT_TRUE(filling->isVisible());
+}
+
+TEST_F(ModuleLayoutTablesTest, TheNamesGroupChoosesTheNamesAndCancelGivesThemBack) {
+  const int32_t atOpening = Layout().ShowNames;
+  ASSERT_NE(atOpening, 3);
+  QAction* names = Dlg->TablesNamesAction();
+  QWidget* button = Dlg->findChild<QToolBar*>(QStringLiteral("MLTablesActionBar"))->widgetForAction(names);
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(Dlg->NamesGroup()->isVisible());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(Dlg->NamesGroup()->isVisible());
+  EXPECT_TRUE(names->isChecked());
+  ClickRadio(Dlg->findChild<QRadioButton*>(QStringLiteral("NamesFromPosShortRadioB")));
+  EXPECT_EQ(Layout().ShowNames, 3);
+  ClickRadio(Dlg->findChild<QRadioButton*>(QStringLiteral("NamesDontShowRadioB")));
+  EXPECT_EQ(Layout().ShowNames, 0);
+  Click(Dlg->findChild<QPushButton*>(QStringLiteral("NamesApplyBtn")));
+  EXPECT_FALSE(Dlg->NamesGroup()->isVisible());
+  EXPECT_FALSE(names->isChecked());
+  EXPECT_EQ(Layout().ShowNames, 0);
+  Dlg->reject();
+  EXPECT_EQ(Layout().ShowNames, atOpening);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
