@@ -127,6 +127,31 @@ TEST(MLEditorRules, AWindowAtANewZoomKeepsItsCentreInsideTheDrawing) {
 
 // The electrical page names each arrangement of sub-modules by its key; shingled cells have no key, their text
 // stands as it is.
+// A 10 m window over a 40 m drawing: 30 m to scroll, in steps of 10 / 20 m across (60 steps) and 10 / 15 m up and
+// down (45 steps); the window at 10 m stands a third of the way, which the vertical bar counts from its top.
+TEST(MLEditorRules, TheScrollBarsCountInStepsOfTheWindowAndMoveItBack) {
+  const TMLAxisWindow w{0, 40, 10, 20};
+  const TMLScrollBar across = MLScrollBarOfAxis(w, false), upDown = MLScrollBarOfAxis(w, true);
+  EXPECT_EQ(across.Max, 60);
+  EXPECT_EQ(across.Position, 20);
+  EXPECT_EQ(across.LargeChange, 15);
+  EXPECT_TRUE(across.Visible);
+  EXPECT_EQ(upDown.Max, 45);
+  EXPECT_EQ(upDown.Position, 30);
+  // The far end of either bar shows the drawing's far end, the same width kept.
+  const TMLAxisWindow end = MLAxisOfScrollBar(w, 60, 60, false);
+  EXPECT_DOUBLE_EQ(end.Low, 30);
+  EXPECT_DOUBLE_EQ(end.Up, 40);
+  EXPECT_DOUBLE_EQ(MLAxisOfScrollBar(w, 0, 45, true).Low, 30);   // the vertical bar's top: the drawing's top
+  EXPECT_DOUBLE_EQ(MLAxisOfScrollBar(w, 45, 45, true).Low, 0);   // its bottom: the drawing's bottom
+  EXPECT_DOUBLE_EQ(MLAxisOfScrollBar(w, 20, 60, false).Low, 10);  // the position read back gives the window back
+  // The whole drawing shown: nothing to scroll, no bar.
+  const TMLScrollBar all = MLScrollBarOfAxis({0, 40, -1, 41}, false);
+  EXPECT_FALSE(all.Visible);
+  EXPECT_EQ(all.Max, 1);
+  EXPECT_EQ(all.Position, 0);
+}
+
 TEST(MLEditorRules, EachSubModuleArrangementHasItsText) {
   struct Case {
     tSubModLayout Layout;

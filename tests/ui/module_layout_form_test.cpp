@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -257,6 +258,21 @@ TEST_F(ModuleLayoutFormTest, TheToolBarAndTheWheelZoomDownToAnElevenPointSevenMe
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(Dlg.get(), &wheel);
   EXPECT_NEAR(Dlg->AxisX().Width(), before / 0.8, 1e-6);
+
+  // The part left out shows the horizontal bar; dragging it to its end shows the drawing's right end.
+  QScrollBar* bar = Dlg->TablesHScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  const double width = Dlg->AxisX().Width();
+  QTest::keyClick(bar, Qt::Key_End);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_NEAR(Dlg->AxisX().Up, Dlg->AxisX().Max, 1e-9);
+  EXPECT_NEAR(Dlg->AxisX().Width(), width, 1e-9);
+  QTest::keyClick(bar, Qt::Key_Home);
+  EXPECT_NEAR(Dlg->AxisX().Low, Dlg->AxisX().Min, 1e-9);
+  // Zoomed out to the whole drawing, the bars go.
+  for (int i = 0; i < 20 && Dlg->ZoomOutAction()->isEnabled(); ++i) Dlg->ZoomOutAction()->trigger();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(Dlg->TablesVScrollBar()->isVisible());
 }
 
 TEST_F(ModuleLayoutFormTest, ThePictureIsWrittenInTheKindItsExtensionNames) {

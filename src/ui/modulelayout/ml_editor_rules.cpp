@@ -1,6 +1,7 @@
 #include "ui/modulelayout/ml_editor_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "util/text/number_format.h"
 
@@ -85,6 +86,36 @@ TMLAxisWindow MLAxisAtZoom(const TMLAxisWindow& aAxis, double aZoom) {
     const double mid = 0.5 * (aAxis.Min + aAxis.Max);
     w.Low = mid - 0.5 * width;
     w.Up = mid + 0.5 * width;
+  }
+  return w;
+}
+
+TMLScrollBar MLScrollBarOfAxis(const TMLAxisWindow& aAxis, bool aVertical) {
+  TMLScrollBar bar;
+  const double full = aAxis.Max - aAxis.Min, span = aAxis.Width();
+  const double range = std::max(full - span, 0.0);
+  const double step = span / (aVertical ? 15.0 : 20.0);
+  if (step > 0 && range > step) bar.Max = static_cast<int>(std::min(std::round(range / step), 2147483647.0));
+  bar.LargeChange = std::clamp(bar.Max / 4, 1, 32767);
+  if (range > 0) {
+    const int along = static_cast<int>(std::round(bar.Max * (aAxis.Low - aAxis.Min) / range));
+    bar.Position = std::clamp(aVertical ? bar.Max - along : along, 0, bar.Max);
+  }
+  bar.Visible = !aAxis.ShowsAll();
+  return bar;
+}
+
+TMLAxisWindow MLAxisOfScrollBar(const TMLAxisWindow& aAxis, int aPosition, int aMax, bool aVertical) {
+  TMLAxisWindow w = aAxis;
+  const double full = aAxis.Max - aAxis.Min, span = aAxis.Width();
+  const double range = std::max(full - span, 0.0);
+  if (aMax < 1) return w;
+  const int along = aVertical ? aMax - aPosition : aPosition;
+  w.Low = aAxis.Min + range * along / aMax;
+  w.Up = w.Low + span;
+  if (w.Up > aAxis.Max) {
+    w.Up = aAxis.Max;
+    w.Low = aAxis.Max - span;
   }
   return w;
 }

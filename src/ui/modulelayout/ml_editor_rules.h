@@ -75,6 +75,17 @@ double MLZoomedOut(double aZoom);
 // The window of one axis at a new zoom, kept about its centre and inside the whole range when it fits.
 TMLAxisWindow MLAxisAtZoom(const TMLAxisWindow& aAxis, double aZoom);
 
+// A scroll bar of the tables drawing. It scrolls in steps of a twentieth (horizontal) or a fifteenth (vertical) of
+// the window shown, over what lies outside the window; it shows only while the window does not show the whole
+// drawing. The vertical bar runs top-down while y grows upwards.
+struct TMLScrollBar {
+  int Max = 1, Position = 0, LargeChange = 1;
+  bool Visible = false;
+};
+TMLScrollBar MLScrollBarOfAxis(const TMLAxisWindow& aAxis, bool aVertical);
+// The window a bar's position shows: same width, moved over the drawing, never beyond its far end.
+TMLAxisWindow MLAxisOfScrollBar(const TMLAxisWindow& aAxis, int aPosition, int aMax, bool aVertical);
+
 // The tables box: its arrows step to the next or the previous table and stay within 1..aCount (0 without tables).
 int32_t MLTableStep(int32_t aSel, int32_t aCount, bool aNext);
 // A line of the tables box in its three columns: the table's name, its width followed by " x", its height in

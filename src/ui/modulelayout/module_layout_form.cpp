@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QStyledItemDelegate>
@@ -367,7 +369,22 @@ void TModuleLayoutForm::BuildWindow() {
   fTablesView->setObjectName(QStringLiteral("MLTablesImage"));
   fTablesView->setMinimumSize(420, 320);
   fTablesView->installEventFilter(this);
-  right->addWidget(fTablesView, 1);
+  {
+    auto* grid = new QGridLayout;
+    grid->setSpacing(0);
+    fTablesHScroll = new QScrollBar(Qt::Horizontal, this);
+    fTablesHScroll->setObjectName(QStringLiteral("MLTablesPlotHScrollB"));
+    fTablesVScroll = new QScrollBar(Qt::Vertical, this);
+    fTablesVScroll->setObjectName(QStringLiteral("MLTablesPlotVScrollB"));
+    fTablesHScroll->hide();
+    fTablesVScroll->hide();
+    grid->addWidget(fTablesView, 0, 0);
+    grid->addWidget(fTablesVScroll, 0, 1);
+    grid->addWidget(fTablesHScroll, 1, 0);
+    connect(fTablesHScroll, &QScrollBar::valueChanged, this, [this] { OnChangeTablesScrollBar(false); });
+    connect(fTablesVScroll, &QScrollBar::valueChanged, this, [this] { OnChangeTablesScrollBar(true); });
+    right->addLayout(grid, 1);
+  }
   // The IV curves of one inverter input take the drawing's place on the IV page.
   fIVPlot = std::make_unique<TInvCircuitPlot>(tPlotMode::pmImage, nullptr);
   fIVPlot->ModuleLayout = &fLayout;
@@ -726,7 +743,11 @@ void TModuleLayoutForm::RepaintTables() {
   fTablesView->setVisible(plotPage);
   fIVView->setVisible(!plotPage);
   fSaveImage->setEnabled(plotPage);
-  if (!plotPage) return;
+  if (!plotPage) {
+    fTablesHScroll->hide();
+    fTablesVScroll->hide();
+    return;
+  }
   fPlot->PaintFrom = "StoreVariables";
   // A change of the tables fits the drawing to them again; other refreshes keep the user's zoom.
   if (fFitPlot) fPlot->NPaint = 0;
@@ -735,6 +756,7 @@ void TModuleLayoutForm::RepaintTables() {
   fZoom = MLPlotZoom(AxisX(), AxisY());
   fZoomIn->setEnabled(MLZoomInEnabled(AxisX()));
   fZoomOut->setEnabled(MLZoomOutEnabled(AxisX(), AxisY()));
+  SyncTablesScrollBars();
   fShowOrient->setVisible(fLayout.NOrientEff() > 1);
   // The scene's orientations may change from the 3D view while the editor is open.
   if (const TShdScene* scene = MLFormScene(fVariant);
@@ -807,6 +829,33 @@ void TModuleLayoutForm::ApplyZoom(double aZoom) {
   fTablesView->Redraw();
   fZoomIn->setEnabled(MLZoomInEnabled(AxisX()));
   fZoomOut->setEnabled(MLZoomOutEnabled(AxisX(), AxisY()));
+  SyncTablesScrollBars();
+}
+
+void TModuleLayoutForm::SyncTablesScrollBars() {
+  if (fTablesHScroll == nullptr || fPlot->AxeX == nullptr || fPlot->AxeY == nullptr) return;
+  const bool plotPage = fTablesView->isVisibleTo(this);
+  for (const bool vertical : {false, true}) {
+    QScrollBar* bar = vertical ? fTablesVScroll : fTablesHScroll;
+    const TMLScrollBar b = MLScrollBarOfAxis(vertical ? AxisY() : AxisX(), vertical);
+    const QSignalBlocker quiet(bar);
+    bar->setRange(0, b.Max);
+    bar->setPageStep(b.LargeChange);
+    bar->setSingleStep(1);
+    bar->setValue(b.Position);
+    bar->setVisible(plotPage && b.Visible);
+  }
+}
+
+void TModuleLayoutForm::OnChangeTablesScrollBar(bool aVertical) {
+  QScrollBar* bar = aVertical ? fTablesVScroll : fTablesHScroll;
+  TPlotAxe* axe = aVertical ? fPlot->AxeY : fPlot->AxeX;
+  if (axe == nullptr) return;
+  const TMLAxisWindow w = MLAxisOfScrollBar(aVertical ? AxisY() : AxisX(), bar->value(), bar->maximum(), aVertical);
+  axe->ValLow = w.Low;
+  axe->ValUp = w.Up;
+  fPlot->PaintFrom = "OnChangeMLTablesPlotScrollB";
+  fTablesView->Redraw();
 }
 
 void TModuleLayoutForm::ZoomIn() {
@@ -963,6 +1012,7 @@ void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
   }
   fPlot->PaintFrom = "OnMouseMove, mtSceneDragging";
   fTablesView->Redraw();
+  SyncTablesScrollBars();
 }
 
 void TModuleLayoutForm::OnPlotRelease(QPoint aAt) {

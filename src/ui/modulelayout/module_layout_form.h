@@ -172,6 +172,9 @@ class TModuleLayoutForm : public TFormAnc {
   QDateEdit* ShadingDate() const { return fShdDate; }
   QPushButton* CalculateShadesButton() const { return fShdCalculate; }
   QScrollBar* HourScrollBar() const { return fShdHour; }
+  // The tables drawing's scroll bars, shown while a zoom leaves part of the drawing out.
+  QScrollBar* TablesHScrollBar() const { return fTablesHScroll; }
+  QScrollBar* TablesVScrollBar() const { return fTablesVScroll; }
   QLabel* ShadingTimeLabel() const { return fShdTime; }
   QLabel* GlobPlaneLabel() const { return fGlobPlane; }
   // A result row's value: of the whole system, or of the inverter input (always empty).
@@ -282,6 +285,9 @@ class TModuleLayoutForm : public TFormAnc {
   void OnClickDeselectAll();
   void RepaintTables();
   void ApplyZoom(double aZoom);
+  // The bars follow the drawing's window (values set here fire nothing); a bar moved by the user moves the window.
+  void SyncTablesScrollBars();
+  void OnChangeTablesScrollBar(bool aVertical);
   void SetPageShown(tMLPage aPage, bool aShown);
   // The mouse on the tables plot (pixels of the drawing).
   void OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl);
@@ -393,6 +399,8 @@ class TModuleLayoutForm : public TFormAnc {
   QAction* fZoomOut = nullptr;
   QAction* fSaveImage = nullptr;
   TOrientDrawView* fTablesView = nullptr;
+  QScrollBar* fTablesHScroll = nullptr;
+  QScrollBar* fTablesVScroll = nullptr;
   QLabel* fStringsTreeTitle = nullptr;
   QTreeWidget* fStringsTree = nullptr;
   QAction* fSwapModules = nullptr;
