@@ -2,6 +2,7 @@
 // needs of no variant, as a user types, clicks and loads into it: the fixed load in its three units, what each kind
 // of load shows, the figures of the year, the messages in their colours, the models taken and refused, OK that
 // makes the needs consistent and flags them only when they changed, Cancel that gives them back whole.
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <memory>
@@ -42,6 +43,7 @@
 #include "ui/userneeds/user_needs_rules.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -470,6 +472,81 @@ TEST_F(UserNeedsFormTest, TheMonthOperatorsActOnTheTwelveMonths) {
   EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("1216.7 ")));  // 100 x 365 / 30
 }
 
+TEST_F(UserNeedsFormTest, TheMonthsShowInTheUnitChosenEachByItsOwnDays) {
+  // A steady 1 kW: month m holds days(m) x 24 kWh, the year 8760 kWh (31536 MJ).
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 0.0);
+  static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (size_t m = 0; m < 12; ++m) needs.ValMens[m] = kDays[m] * 24 * 3.6;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  auto choose = [this](int aIndex) {
+    Dlg->MonthUnitCombo()->setCurrentIndex(aIndex);
+    emit Dlg->MonthUnitCombo()->activated(aIndex);
+  };
+  struct TCase {
+    int Index;
+    const char *Jan, *Feb, *Average, *Year;
+  };
+  // The average is a twelfth of the year for the monthly units, else the 30-day month of 365 / 30 in a year:
+  // 31536 MJ / 12.1667 / 2.592 MJ per W-month = 1000 W. In %: January 744 / 8760, the average 30 / 365.
+  const std::vector<TCase> cases = {
+      {0, "1000.0", "1000.0", "1000.0 ", "8760.0 "},  // W
+      {1, "1.00", "1.00", "1.00 ", "8760.0 "},        // kW
+      {2, "24.0", "24.0", "24.0 ", "8760.0 "},        // kWh/day
+      {3, "744.0", "672.0", "730.0 ", "8760.0 "},     // kWh/month
+      {4, "0.024", "0.024", "0.024 ", "8.76 "},       // MWh/day
+      {5, "0.744", "0.672", "0.730 ", "8.76 "},       // MWh/month
+      {6, "86.4", "86.4", "86.4 ", "8760.0 "},        // MJ/day
+      {7, "8.49", "7.67", "8.22 ", "8760.0 "},        // %
+  };
+  for (const TCase& c : cases) {
+    choose(c.Index);
+    EXPECT_EQ(Dlg->MonthEdit(1)->text(), QLatin1String(c.Jan)) << c.Index;
+    EXPECT_EQ(Dlg->MonthEdit(2)->text(), QLatin1String(c.Feb)) << c.Index;
+    EXPECT_TRUE(Dlg->MonthAverageLabel()->text().startsWith(QLatin1String(c.Average)))
+        << c.Index << " " << Dlg->MonthAverageLabel()->text().toStdString();
+    EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QLatin1String(c.Year)))
+        << c.Index << " " << Dlg->YearSumLabel()->text().toStdString();
+  }
+  // Typed in kW, February's 2 kW are 2 x 28 x 24 kWh; Identical with 1 kW gives every month its days x 24 kWh,
+  // which reads 24 kWh a day in every month.
+  choose(1);
+  Type(Dlg->MonthEdit(2), QStringLiteral("2"));
+  EXPECT_NEAR(needs.ValMens[1], 2 * 28 * 24 * 3.6, 1e-9);
+  EXPECT_NEAR(needs.ValMens[0], 31 * 24 * 3.6, 1e-9);
+  Click(Dlg->MonthOperButton(noIdentical));
+  Type(Dlg->MonthOperEdit(), QStringLiteral("1"));
+  Click(Dlg->MonthWorkOutButton());
+  EXPECT_NEAR(needs.ValMens[1], 28 * 24 * 3.6, 1e-9);
+  EXPECT_NEAR(needs.ValMens[6], 31 * 24 * 3.6, 1e-9);
+  choose(2);
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(Dlg->MonthEdit(m)->text(), QStringLiteral("24.0")) << m;
+  // Renormalised in MWh to 1 MWh a year: 3600 MJ shared by the months' days.
+  choose(5);
+  Click(Dlg->MonthOperButton(noRenormalise));
+  Type(Dlg->MonthOperEdit(), QStringLiteral("1"));
+  Click(Dlg->MonthWorkOutButton());
+  EXPECT_NEAR(needs.ValMens[12], 3600, 1e-6);
+  EXPECT_NEAR(needs.ValMens[1], 3600.0 * 28 / 365, 1e-6);
+}
+
+TEST_F(UserNeedsFormTest, TheMonthlyPageSaysADailyProfileIsOneShapeForAllMonths) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  EXPECT_FALSE(Dlg->MonthInfoGroup()->isVisible());
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Click(Dlg->LoadTypeButton(ltDailyProfile));
+  Click(Dlg->ModulButton(umMonthly));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  EXPECT_TRUE(Dlg->MonthInfoGroup()->isVisible());
+  EXPECT_EQ(Dlg->MonthInfoLabel()->text(), UiText("DailyProfileIdentical", toCapital));
+  EXPECT_FALSE(Dlg->MonthInfoLabel()->text().isEmpty());
+}
+
 TEST_F(UserNeedsFormTest, TheProbabilityPageStartsFromTheDefaultDistribution) {
   TUserNeeds& needs = NewNeeds();
   ASSERT_NO_FATAL_FAILURE(Show(needs));
@@ -656,9 +733,9 @@ TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {
     monthly.ValMens.assign(15, 100 * 3.6);  // 100 kWh a month
     ASSERT_NO_FATAL_FAILURE(Show(monthly));
     Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
-    Dlg->MonthUnitCombo()->setCurrentIndex(1);
-    emit Dlg->MonthUnitCombo()->activated(1);
-    EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("8.3"));  // 100 / 1200
+    Dlg->MonthUnitCombo()->setCurrentIndex(7);  // %
+    emit Dlg->MonthUnitCombo()->activated(7);
+    EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("8.33"));  // 100 / 1200
     QTRY_VERIFY(Dlg->MonthPlotView()->isVisible());
     UnfDrag(Dlg->MonthPlotView(), Dlg->MonthPlot(), 3.5, 20);
     double year = 0;

@@ -49,6 +49,7 @@
 #include "ui/userneeds/needs_widgets.h"
 #include "ui/shell/save_object_form.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -269,8 +270,13 @@ void TUserNeedsForm::BuildMonthlyPage() {
   fMonthUnitCombo = new QComboBox(fMonthGroup);
   fMonthUnitCombo->setObjectName(QStringLiteral("monthUnit"));
   grid->addWidget(fMonthUnitCombo, 1, 2);
-  grid->addWidget(fYearSumLabel, 12, 0);
-  grid->addWidget(fYearSum, 12, 1);
+  fMonthAverLabel = new QLabel(fMonthGroup);
+  fMonthAver = new QLabel(fMonthGroup);
+  fMonthAver->setObjectName(QStringLiteral("monthAverage"));
+  grid->addWidget(fMonthAverLabel, 12, 0);
+  grid->addWidget(fMonthAver, 12, 1);
+  grid->addWidget(fYearSumLabel, 13, 0);
+  grid->addWidget(fYearSum, 13, 1);
   fMonthOperGroup = NeedsOperatorGroup(fMonthlyTab, "month", fMonthOpers, fMonthOperLabel, fMonthOperEdit,
                                        fMonthOperUnit, fMonthWorkOut);
   connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnMonthWorkOut(); });
@@ -279,6 +285,12 @@ void TUserNeedsForm::BuildMonthlyPage() {
   auto* side = new QVBoxLayout;
   side->addWidget(fMonthView = NewPlotView(fMonthlyTab, fMonthPlot, 0), 1);
   side->addWidget(fMonthOperGroup);
+  fMonthInfoGroup = new QGroupBox(fMonthlyTab);
+  fMonthInfo = new QLabel(fMonthInfoGroup);
+  fMonthInfo->setObjectName(QStringLiteral("monthInfo"));
+  fMonthInfo->setWordWrap(true);
+  (new QVBoxLayout(fMonthInfoGroup))->addWidget(fMonthInfo);
+  side->addWidget(fMonthInfoGroup);
   row->addLayout(side, 1);
   v->addLayout(row);
 }
@@ -365,8 +377,7 @@ void TUserNeedsForm::RedrawPlots() {
   shown.CopyInst(*fNeeds);
   shown.NoValAff = std::clamp(fNeeds->NoValAff, 1, 4);
   shown.LoadType = ltMonthly;
-  const bool percent = fMonthUnitIdx == 2 && fNeeds->ValMens.size() > 12 && fNeeds->ValMens[12] > 1e-9;
-  shown.UnitIdCh = percent ? uiPCent : uikWh_m;
+  shown.UnitIdCh = MonthUnitShown();
   fMonthPlot->Content = NeedsProfilePlotContent(shown, true);
   shown.LoadType = ltDailyProfile;
   shown.UnitIdCh = fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
@@ -397,8 +408,8 @@ void TUserNeedsForm::OnPlotMove(int aKind, int aX, int aY) {
   if (aKind == 0) {
     // In percent the year keeps its sum: the other months give way.
     const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
-    const bool percent = fMonthUnitIdx == 2 && year > 1e-9;
-    DragMonth(fNeeds->ValMens, fDragged, percent ? y * year / 100 : y / kUserNeedsMonthMult, percent);
+    const tUnitIdent unit = MonthUnitShown();
+    DragMonth(fNeeds->ValMens, fDragged, y * NeedsMonthUnitFactor(unit, fDragged, year), unit == uiPCent);
   }
   else if (aKind == 1)
     DragHour(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y / HourMult());
@@ -585,11 +596,12 @@ void TUserNeedsForm::SetTextLanguage() {
                                                           "September", "October", "November", "December"};
   for (size_t m = 0; m < 12; ++m) fMonthLabels[m]->setText(UiText(kMonthKeys[m], toCapital));
   fYearSumLabel->setText(UiText("Sum", toCapital));
+  fMonthAverLabel->setText(UiText("Average_Name", toCapital));
+  fMonthInfoGroup->setTitle(UiText("Info", toCapital));
   {
     const QSignalBlocker block(fMonthUnitCombo);
     fMonthUnitCombo->clear();
-    fMonthUnitCombo->addItem(ComponentUnit(uikWh_m));
-    fMonthUnitCombo->addItem(ComponentUnit(uiPCent));
+    for (const tUnitIdent u : kNeedsMonthUnits) fMonthUnitCombo->addItem(ComponentUnit(u));
   }
   NeedsOperatorTexts(fMonthOperGroup, fMonthOpers, fMonthWorkOut);
   fPages->setTabText(fPages->indexOf(fProbTab), UiText("ProbabilityProfiles", toCapital));
@@ -812,24 +824,47 @@ void TUserNeedsForm::RefreshGeneral() {
   fPages->setTabVisible(fPages->indexOf(fGraphTab), v.GraphPage);
 }
 
+tUnitIdent TUserNeedsForm::MonthUnitShown() const {
+  const int i = std::clamp(fMonthUnitIdx, 1, static_cast<int>(kNeedsMonthUnits.size()));
+  const tUnitIdent u = kNeedsMonthUnits[static_cast<size_t>(i - 1)];
+  const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
+  return u == uiPCent && year <= 1e-9 ? uikWh_m : u;
+}
+
 void TUserNeedsForm::RefreshMonthly() {
   TUserNeeds& n = *fNeeds;
   if (n.ValMens.size() < 15) n.ValMens.resize(15, 0.0);
   n.ValMens[12] = 0;
   for (int m = 0; m < 12; ++m) n.ValMens[12] += n.ValMens[static_cast<size_t>(m)];
-  fYearSum->setText(ComponentNumUnit(n.ValMens[12] * kUserNeedsMonthMult, 1, uikWh_y));
-  // In percent of the year the months read their share (a year without energy has none to share).
-  const bool percent = fMonthUnitIdx == 2 && n.ValMens[12] > 1e-9;
-  fMonthUnit->setText(ComponentUnit(percent ? uiPCent : uikWh_m));
+  const double year = n.ValMens[12];
+  const tUnitIdent unit = MonthUnitShown();
+  const tUnitIdent yearUnit = NeedsMonthYearUnit(unit);
+  const double yearMult = TUnits::Mult(yearUnit, vaYear, 13, year);
+  // Three significant digits on the largest month, never fewer than one decimal.
+  double largest = 0;
+  for (int m = 1; m <= 12; ++m)
+    largest = std::max(largest, n.ValMens[static_cast<size_t>(m - 1)] / NeedsMonthUnitFactor(unit, m, year));
+  const int ndec = std::clamp(SignifDecimals(largest, 3, 3), 1, 3);
+  fYearSum->setText(ComponentNumUnit(year / yearMult, std::clamp(SignifDecimals(year / yearMult, 3, 3), 1, 3),
+                                     yearUnit));
+  fMonthAver->setText(ComponentNumUnit(NeedsMonthAverage(unit, year), ndec, unit));
+  fMonthUnit->setText(ComponentUnit(unit));
+  // Each month its own factor: W, kW and the daily units depend on its days.
   for (int m = 0; m < 12; ++m)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonth1Id + m)))
-      e->SetParams(8, 1, 0, 0, percent ? 100 / n.ValMens[12] : kUserNeedsMonthMult);
-  // The operator's value: a month's energy (Identical, Add), a factor (Multiply), the year's (Renormalise).
+      e->SetParams(8, ndec, 0, 0, 1 / NeedsMonthUnitFactor(unit, m + 1, year));
+  // The operator's value: a 30-day month's (Identical, Add), a factor (Multiply), the year's (Renormalise).
   const bool factor = fMonthOperType == noMultiply;
-  fMonthOperLabel->setText(UiText(fMonthOperType == noRenormalise ? "Sum" : "Value", toCapital));
-  fMonthOperUnit->setText(factor ? QString() : ComponentUnit(fMonthOperType == noRenormalise ? uikWh_y : uikWh_m));
+  const bool renorm = fMonthOperType == noRenormalise;
+  fMonthOperLabel->setText(UiText(renorm ? "Sum" : "Value", toCapital));
+  fMonthOperUnit->setText(factor ? QString() : ComponentUnit(renorm ? yearUnit : unit));
   if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonthOperValueId)))
-    e->SetParams(8, 2, 0, 0, factor ? 1.0 : kUserNeedsMonthMult);
+    e->SetParams(8, 2, 0, 0, factor ? 1.0 : renorm ? 1 / yearMult : 1 / NeedsMonthUnitFactor(unit, 0, year));
+  // A daily or probability profile is one shape for every month, scaled to the month's energy.
+  const bool same = n.LoadType == ltDailyProfile || n.LoadType == ltProbability;
+  fMonthInfoGroup->setVisible(same);
+  fMonthInfo->setText(same ? UiText(n.LoadType == ltDailyProfile ? "DailyProfileIdentical" : "ProbaProfileIdentical", toCapital)
+                           : QString());
 }
 
 double TUserNeedsForm::HourMult() const {

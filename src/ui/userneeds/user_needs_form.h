@@ -129,8 +129,12 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* CsvButton() const { return fCsvBtn; }
   QRadioButton* MonthOperButton(tNeedsOperator aOper) const { return fMonthOpers[aOper]; }
   QLineEdit* MonthOperEdit() const { return fMonthOperEdit; }
-  // 1 kWh a month, 2 percent of the year.
+  // The units of kNeedsMonthUnits, in their order.
   QComboBox* MonthUnitCombo() const { return fMonthUnitCombo; }
+  QLabel* MonthAverageLabel() const { return fMonthAver; }
+  // The note that a daily or probability profile is one shape for all the months.
+  QGroupBox* MonthInfoGroup() const { return fMonthInfoGroup; }
+  QLabel* MonthInfoLabel() const { return fMonthInfo; }
   QPushButton* MonthWorkOutButton() const { return fMonthWorkOut; }
   QLineEdit* BinEdit(int aBin) const { return fBins[static_cast<size_t>(aBin - 1)]; }
   QLabel* BinLabel(int aBin) const { return fBinLabels[static_cast<size_t>(aBin - 1)]; }
@@ -195,6 +199,8 @@ class TUserNeedsForm : public TFormAnc {
   void OnNormalize();
   // The shown hourly value per MJ of the unit chosen (W, kW, MJ/h).
   double HourMult() const;
+  // The unit the monthly values show in (% only over a year that has energy to share).
+  tUnitIdent MonthUnitShown() const;
   TOrientDrawView* NewPlotView(QWidget* aParent, std::unique_ptr<TCurveSetPlot>& bPlot, int aKind);
   void RedrawPlots();
   // A press selects the column under the pointer of plot aKind (0 months, 1 hours, 2 bins); a move sets its value.
@@ -281,7 +287,11 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* fMonthWorkOut = nullptr;
   int fMonthOperType = noIdentical;
   QComboBox* fMonthUnitCombo = nullptr;
-  int fMonthUnitIdx = 1;
+  int fMonthUnitIdx = kNeedsMonthUnitkWhMonth;
+  QLabel* fMonthAverLabel = nullptr;
+  QLabel* fMonthAver = nullptr;
+  QGroupBox* fMonthInfoGroup = nullptr;
+  QLabel* fMonthInfo = nullptr;
   double fMonthValOper = 0;
   QWidget* fProbTab = nullptr;
   QGroupBox* fProbGroup = nullptr;
