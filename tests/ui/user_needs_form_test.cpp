@@ -682,6 +682,61 @@ TEST_F(UserNeedsFormTest, TheCopyDialogCopiesTheSourceIntoTheChosenSeasons) {
   EXPECT_NEAR(needs.ValHoraire.ValueH(2, 12), 0.072, 1e-12);
 }
 
+TEST_F(UserNeedsFormTest, TheProbabilityPageCopiesThePeriodShownAndSaysWhatIsMissing) {
+  // Weekly distributions: the working days in two bins of 0.2 kW, the week-end left to the default.
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltProbability;
+  needs.UsesModul = umWeekly;
+  needs.NJourSem = 5;
+  std::vector<double>& work = needs.ValHoraire.GetSeries(1);
+  work.assign(25, 0.0);
+  work[0] = 50;
+  work[1] = 50;
+  work[14] = 0.2;
+  needs.PasPuissance = 0.2;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->ProbabilityPage());
+  EXPECT_FALSE(Dlg->ProbConstLabel()->isVisible());
+  EXPECT_FALSE(Dlg->ProbWarningLabel()->isVisible());
+  EXPECT_NEAR(needs.ValHoraire.GetSeries(2)[14], 0.1, 1e-12);  // the week-end's default width
+  int copies = 0;
+  Dlg->RunCopy = [&copies](TUserNeeds& bNeeds) {
+    TUserNeedsCopyForm copy(nullptr);
+    copy.SetNeeds(bNeeds);
+    copy.show();
+    if (!QTest::qWaitFor([&copy] { return copy.FormReady(); })) return static_cast<int>(mrNone);
+    EXPECT_EQ(copy.SourceCombo()->count(), 2);
+    copy.DestinationList()->item(1)->setSelected(true);
+    QTest::mouseClick(copy.CopyButton(), Qt::LeftButton);
+    ++copies;
+    return copy.result();
+  };
+  Click(Dlg->ProbCopyValuesButton());
+  ASSERT_EQ(copies, 1);
+  const std::vector<double>& weekEnd = needs.ValHoraire.GetSeries(2);
+  EXPECT_NEAR(weekEnd[0], 50, 1e-9);
+  EXPECT_NEAR(weekEnd[1], 50, 1e-9);
+  EXPECT_NEAR(weekEnd[2], 0, 1e-9);
+  EXPECT_NEAR(weekEnd[14], 0.2, 1e-12);
+  Dlg->reject();
+
+  // A yearly distribution has one series: its note, and nothing to copy or choose.
+  TUserNeeds& yearly = NewNeeds();
+  yearly.LoadType = ltProbability;
+  yearly.UsesModul = umYearly;
+  ASSERT_NO_FATAL_FAILURE(Show(yearly));
+  Dlg->Pages()->setCurrentWidget(Dlg->ProbabilityPage());
+  EXPECT_TRUE(Dlg->ProbConstLabel()->isVisible());
+  EXPECT_FALSE(Dlg->ProbCopyValuesButton()->isVisible());
+  EXPECT_FALSE(Dlg->ProbSeriesCombo()->isVisible());
+  // A width of 0 leaves the distribution without bins: said in red on the page.
+  EXPECT_FALSE(Dlg->ProbWarningLabel()->isVisible());
+  Type(Dlg->BinWidthEdit(), QStringLiteral("0"));
+  ASSERT_TRUE(Dlg->ProbWarningLabel()->isVisible());
+  EXPECT_EQ(Dlg->ProbWarningLabel()->text().toStdString(), NeedsInfoMessage(yearly).Text);
+  EXPECT_TRUE(Dlg->ProbWarningLabel()->styleSheet().contains(QStringLiteral("rgb(255, 0, 0)")));
+}
+
 TEST_F(UserNeedsFormTest, TheHouseholdAndTheFileOpenTheirDialogs) {
   TUserNeeds& needs = NewNeeds();
   ASSERT_NO_FATAL_FAILURE(Show(needs));

@@ -511,12 +511,24 @@ void TUserNeedsForm::BuildProbabilityPage() {
   scale->addWidget(fProbW, 1, 0);
   scale->addWidget(fProbkW, 1, 1);
   side->addWidget(fProbScaleGroup);
-  fProbSeries = new QComboBox(fProbTab);
+  fProbDisplayGroup = new QGroupBox(fProbTab);
+  auto* disp = new QVBoxLayout(fProbDisplayGroup);
+  fProbConst = new QLabel(fProbDisplayGroup);
+  fProbConst->setObjectName(QStringLiteral("probConst"));
+  fProbSeries = new QComboBox(fProbDisplayGroup);
   fProbSeries->setObjectName(QStringLiteral("probSeries"));
-  side->addWidget(fProbSeries);
+  fProbCopyValues = new QPushButton(fProbDisplayGroup);
+  fProbCopyValues->setObjectName(QStringLiteral("probCopyValues"));
+  disp->addWidget(fProbConst);
+  disp->addWidget(fProbSeries);
+  disp->addWidget(fProbCopyValues);
+  side->addWidget(fProbDisplayGroup);
+  fProbWarningPanel = NeedsMessagePanel(fProbTab, "probWarningPanel", {{&fProbWarning, "probWarning"}});
+  side->addWidget(fProbWarningPanel);
   side->addWidget(fProbView = NewPlotView(fProbTab, fProbPlot, 2), 1);
   v->addLayout(side, 1);
   connect(fProbSeries, &QComboBox::activated, this, [this](int i) { OnProbSeries(i); });
+  connect(fProbCopyValues, &QPushButton::clicked, this, [this] { OnCopyValues(); });
 }
 
 QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
@@ -626,6 +638,9 @@ void TUserNeedsForm::SetTextLanguage() {
   fProbDaySumLabel->setText(UiText("DaySum_Short"));
   fProbMonthSumLabel->setText(UiText("MonthSum_Short"));
   fProbScaleGroup->setTitle(UiText("Scale", toCapital));
+  fProbDisplayGroup->setTitle(UiText("ShowsValuesOf"));
+  fProbConst->setText(UiText("ConstantOverYear"));
+  fProbCopyValues->setText(UiText("CopyValues"));
   fBinWidthLabel->setText(UiText("BinStep", toCapital));
   fProbW->setText(ComponentUnit(uiW));
   fProbkW->setText(ComponentUnit(uikW));
@@ -998,6 +1013,13 @@ void TUserNeedsForm::RefreshProbability() {
   for (const std::string& name : names) fProbSeries->addItem(QString::fromStdString(name));
   fProbSeries->setCurrentIndex(names.empty() ? -1 : std::min<int>(serie, static_cast<int>(names.size())) - 1);
   fProbSeries->setVisible(!names.empty());
+  fProbCopyValues->setVisible(!names.empty());
+  fProbConst->setVisible(n.UsesModul == umYearly);
+  // What the distribution lacks, from the width just written (the general page's line may predate it).
+  const TNeedsInfo info = n.LoadType == ltProbability ? NeedsInfoMessage(n) : TNeedsInfo{};
+  fProbWarning->setText(QString::fromStdString(info.Text));
+  fProbWarning->setStyleSheet(UserNeedsColorStyle(info.Color));
+  fProbWarningPanel->setVisible(!info.Text.empty());
 }
 
 void TUserNeedsForm::OnProbSeries(int aIndex) {

@@ -141,6 +141,11 @@ class TUserNeedsForm : public TFormAnc {
   QLineEdit* BinWidthEdit() const { return fBinWidth; }
   QRadioButton* ProbUnitButton(bool aKilowatt) const { return aKilowatt ? fProbkW : fProbW; }
   QComboBox* ProbSeriesCombo() const { return fProbSeries; }
+  // The copy of the season or period shown into others (seasonal and weekly), the yearly distribution's note, and
+  // what the distribution still lacks, in its colour.
+  QPushButton* ProbCopyValuesButton() const { return fProbCopyValues; }
+  QLabel* ProbConstLabel() const { return fProbConst; }
+  QLabel* ProbWarningLabel() const { return fProbWarning; }
   QLabel* ProbAverageLabel() const { return fProbAverage; }
   QLabel* ProbDaySumLabel() const { return fProbDaySum; }
   QLabel* ProbMonthSumLabel() const { return fProbMonthSum; }
@@ -308,6 +313,11 @@ class TUserNeedsForm : public TFormAnc {
   QLineEdit* fBinWidth = nullptr;
   QRadioButton* fProbW = nullptr;
   QRadioButton* fProbkW = nullptr;
+  QGroupBox* fProbDisplayGroup = nullptr;
+  QLabel* fProbConst = nullptr;
+  QPushButton* fProbCopyValues = nullptr;
+  QWidget* fProbWarningPanel = nullptr;
+  QLabel* fProbWarning = nullptr;
   int fProbUnit = 0;  // 0 W, 1 kW
   QComboBox* fProbSeries = nullptr;
   QWidget* fHourlyTab = nullptr;
