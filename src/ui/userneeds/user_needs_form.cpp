@@ -269,6 +269,7 @@ void TUserNeedsForm::BuildMonthlyPage() {
   grid->addWidget(fMonthUnit, 0, 2);
   fMonthUnitCombo = new QComboBox(fMonthGroup);
   fMonthUnitCombo->setObjectName(QStringLiteral("monthUnit"));
+  fMonthUnitCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   grid->addWidget(fMonthUnitCombo, 1, 2);
   fMonthAverLabel = new QLabel(fMonthGroup);
   fMonthAver = new QLabel(fMonthGroup);
