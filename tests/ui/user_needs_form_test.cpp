@@ -632,6 +632,34 @@ TEST_F(UserNeedsFormTest, TheDailyProfilePageEditsTheSeasonShown) {
   EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0), 0.216 * 3.2, 1e-12);
 }
 
+TEST_F(UserNeedsFormTest, TheDailyProfileShowsInPercentOfItsDay) {
+  // Summer at 10 W in every hour (0.864 MJ a day); autumn empty.
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  needs.ValHoraire.GetSeries(2).assign(25, 0.0);
+  needs.CalculSommes();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  ASSERT_EQ(Dlg->HourUnitCombo()->count(), 4);
+  Dlg->HourUnitCombo()->setCurrentIndex(3);
+  emit Dlg->HourUnitCombo()->activated(3);
+  // Each hour a 24th of the day: 4.17 %, and so the average.
+  EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("4.17"));
+  EXPECT_TRUE(Dlg->HourAverageLabel()->text().startsWith(QStringLiteral("4.17 "))) << Dlg->HourAverageLabel()->text().toStdString();
+  // Hour 7 typed at 50 % of the day as it stood: 0.432 MJ.
+  Type(Dlg->HourEdit(7), QStringLiteral("50"));
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 7), 0.5 * 0.864, 1e-12);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 6), 0.036, 1e-12);
+  // 0.432 of 23 x 0.036 + 0.432 = 1.26 MJ: 34.3 %.
+  EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("34.29"));
+  // An empty day has nothing to share: its hours show in kW.
+  Dlg->HourSeriesCombo()->setCurrentIndex(1);
+  emit Dlg->HourSeriesCombo()->activated(1);
+  EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("0.000"));
+  Type(Dlg->HourEdit(7), QStringLiteral("0.5"));
+  EXPECT_NEAR(needs.ValHoraire.ValueH(2, 7), 0.5 * 3.6, 1e-12);
+}
+
 TEST_F(UserNeedsFormTest, AMonthlyNormalisationStartsFromAFlatDayOfTheMonth) {
   TUserNeeds& needs = NewNeeds();
   needs.LoadType = ltDailyProfile;

@@ -381,7 +381,7 @@ void TUserNeedsForm::RedrawPlots() {
   shown.UnitIdCh = MonthUnitShown();
   fMonthPlot->Content = NeedsProfilePlotContent(shown, true);
   shown.LoadType = ltDailyProfile;
-  shown.UnitIdCh = fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
+  shown.UnitIdCh = HourUnitShown();
   fHourPlot->Content = NeedsProfilePlotContent(shown, true);
   shown.LoadType = ltProbability;
   shown.UnitIdCh = uikW;
@@ -411,11 +411,14 @@ void TUserNeedsForm::OnPlotMove(int aKind, int aX, int aY) {
     const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
     const tUnitIdent unit = MonthUnitShown();
     DragMonth(fNeeds->ValMens, fDragged, y * NeedsMonthUnitFactor(unit, fDragged, year), unit == uiPCent);
-  }
-  else if (aKind == 1)
+  } else if (aKind == 1) {
+    // In % of a day scaled to its month, the month keeps its energy: the other hours give way.
+    const bool share = HourUnitShown() == uiPCent && fNeeds->UsesModul == umMonthly;
     DragHour(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y / HourMult());
-  else
+    if (share) fNeeds->RenormJour(fNeeds->NoMois, fDayValue);
+  } else {
     DragBin(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y);
+  }
 }
 
 void TUserNeedsForm::BuildGraphPage() {
@@ -631,7 +634,7 @@ void TUserNeedsForm::SetTextLanguage() {
     const QSignalBlocker block(fHourUnit);
     const int at = fHourUnit->currentIndex();
     fHourUnit->clear();
-    for (const tUnitIdent u : {uiW, uikW, uiMJ_h}) fHourUnit->addItem(ComponentUnit(u));
+    for (const tUnitIdent u : {uiW, uikW, uiMJ_h, uiPCent}) fHourUnit->addItem(ComponentUnit(u));
     fHourUnit->setCurrentIndex(std::max(at, 0));
   }
   fProbGroup->setTitle(UiText("PowerProbability", toCapital));
@@ -883,9 +886,27 @@ void TUserNeedsForm::RefreshMonthly() {
                            : QString());
 }
 
+double TUserNeedsForm::HourDaySum() const {
+  const std::vector<double>* s = fNeeds->ValHoraire.Series(std::clamp(fNeeds->NoValAff, 1, 4));
+  double day = 0;
+  if (s != nullptr)
+    for (size_t h = 0; h < 24 && h < s->size(); ++h) day += (*s)[h];
+  return day;
+}
+
+tUnitIdent TUserNeedsForm::HourUnitShown() const {
+  if (fHourUnitIdx == 4) return HourDaySum() > 0.1 ? uiPCent : uikW;
+  return fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
+}
+
 double TUserNeedsForm::HourMult() const {
   // MJ in an hour: 1 MJ/h is 277.8 W.
-  return fHourUnitIdx == 1 ? 1 / 0.0036 : fHourUnitIdx == 2 ? 1 / 3.6 : 1.0;
+  switch (HourUnitShown()) {
+    case uiW: return 1 / 0.0036;
+    case uikW: return 1 / 3.6;
+    case uiPCent: return 100 / HourDaySum();
+    default: return 1.0;
+  }
 }
 
 void TUserNeedsForm::RefreshHourly() {
@@ -897,8 +918,8 @@ void TUserNeedsForm::RefreshHourly() {
   const std::vector<double>& s = n.ValHoraire.GetSeries(serie);
   double day = 0;
   for (int h = 0; h < 24; ++h) day += s[static_cast<size_t>(h)];
-  const tUnitIdent unit = fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
-  const int ndec = fHourUnitIdx == 1 ? 1 : fHourUnitIdx == 2 ? 3 : 3;
+  const tUnitIdent unit = HourUnitShown();
+  const int ndec = unit == uiW ? 1 : unit == uiPCent ? 2 : 3;
   for (int h = 0; h < 24; ++h)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHour0Id + h)))
       e->SetParams(8, ndec, 0, 0, HourMult());

@@ -202,8 +202,11 @@ class TUserNeedsForm : public TFormAnc {
   void OnHourSeries(int aIndex);
   void OnCopyValues();
   void OnNormalize();
-  // The shown hourly value per MJ of the unit chosen (W, kW, MJ/h).
+  // The shown hourly value per MJ of the unit chosen (W, kW, MJ/h, % of the day), and that unit: a day too
+  // small to share (below 0.1 MJ) shows in kW, as its plot does.
   double HourMult() const;
+  tUnitIdent HourUnitShown() const;
+  double HourDaySum() const;  // MJ, of the series shown
   // The unit the monthly values show in (% only over a year that has energy to share).
   tUnitIdent MonthUnitShown() const;
   TOrientDrawView* NewPlotView(QWidget* aParent, std::unique_ptr<TCurveSetPlot>& bPlot, int aKind);
@@ -325,7 +328,7 @@ class TUserNeedsForm : public TFormAnc {
   std::array<QLabel*, 24> fHourLabels{};
   std::array<QLineEdit*, 24> fHours{};
   QComboBox* fHourUnit = nullptr;
-  int fHourUnitIdx = 1;  // 1 W, 2 kW, 3 MJ/h
+  int fHourUnitIdx = 1;  // 1 W, 2 kW, 3 MJ/h, 4 % of the day
   QLabel* fDaySumLabel = nullptr;
   QLabel* fDaySum = nullptr;
   QLabel* fHourAverageLabel = nullptr;
