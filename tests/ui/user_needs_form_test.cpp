@@ -632,6 +632,47 @@ TEST_F(UserNeedsFormTest, TheDailyProfilePageEditsTheSeasonShown) {
   EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0), 0.216 * 3.2, 1e-12);
 }
 
+TEST_F(UserNeedsFormTest, TheArrowKeysWalkTheMonthsHoursAndBins) {
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  struct TCase {
+    QWidget* Page;
+    QLineEdit* From;
+    Qt::Key Key;
+    QLineEdit* To;
+  };
+  auto walk = [this](const std::vector<TCase>& aCases) {
+    for (size_t i = 0; i < aCases.size(); ++i) {
+      Dlg->Pages()->setCurrentWidget(aCases[i].Page);
+      aCases[i].From->setFocus();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return aCases[i].From->hasFocus(); })) << i;
+      QTest::keyClick(aCases[i].From, aCases[i].Key);
+      EXPECT_TRUE(aCases[i].To->hasFocus()) << i;
+    }
+  };
+  // The hours in two columns: 0 to 11 h and 12 to 23 h.
+  QWidget* hours = Dlg->HourlyPage();
+  walk({{hours, Dlg->HourEdit(0), Qt::Key_Down, Dlg->HourEdit(1)},
+        {hours, Dlg->HourEdit(5), Qt::Key_Up, Dlg->HourEdit(4)},
+        {hours, Dlg->HourEdit(3), Qt::Key_Right, Dlg->HourEdit(15)},
+        {hours, Dlg->HourEdit(15), Qt::Key_Left, Dlg->HourEdit(3)},
+        {hours, Dlg->HourEdit(11), Qt::Key_Down, Dlg->HourEdit(11)},  // the foot of the first column
+        {hours, Dlg->HourEdit(12), Qt::Key_Up, Dlg->HourEdit(12)}});
+  // Monthly values: one column.
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Click(Dlg->LoadTypeButton(ltMonthly));
+  QWidget* months = Dlg->MonthlyPage();
+  walk({{months, Dlg->MonthEdit(1), Qt::Key_Down, Dlg->MonthEdit(2)},
+        {months, Dlg->MonthEdit(12), Qt::Key_Up, Dlg->MonthEdit(11)},
+        {months, Dlg->MonthEdit(12), Qt::Key_Down, Dlg->MonthEdit(12)}});
+  // Probability bins: one column.
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Click(Dlg->LoadTypeButton(ltProbability));
+  QWidget* bins = Dlg->ProbabilityPage();
+  walk({{bins, Dlg->BinEdit(1), Qt::Key_Down, Dlg->BinEdit(2)}, {bins, Dlg->BinEdit(7), Qt::Key_Up, Dlg->BinEdit(6)}});
+}
+
 TEST_F(UserNeedsFormTest, TheDailyProfileShowsInPercentOfItsDay) {
   // Summer at 10 W in every hour (0.864 MJ a day); autumn empty.
   TUserNeeds& needs = NewNeeds();

@@ -757,6 +757,10 @@ void TUserNeedsForm::OnExecute() {
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kUnGraphHourlyId + k - 1, k, fGraphStep, fGraphSteps[static_cast<size_t>(k)]);
   c.AddRecInt(kUnGraphDaysId, 1, 93, fGraphNDays, fGraphDays);
   c.AddRecInt(kUnGraphFirstDayId, 1, 365, fGraphFirstDay, fGraphFirst);
+  // The months one column, the hours two of twelve (0 to 11 h, 12 to 23 h), the bins one column.
+  NeedsArrowGrid(c, kUnMonth1Id, 12, 1, 0);
+  NeedsArrowGrid(c, kUnHour0Id, 12, 2, 12);
+  NeedsArrowGrid(c, kUnBin1Id, 12, 1, 0);
   c.OnVariableChanged = [this] { Refresh(); };
   fFixedUnits[0]->setChecked(true);
   fPages->setCurrentWidget(fGeneralTab);
