@@ -983,6 +983,11 @@ TEST_F(UserNeedsFormTest, TheGraphsScaleButtonsAndDayScrollBar) {
   // The first day typed moves the bar; monthly steps have no days to scroll.
   Type(Dlg->GraphFirstDayEdit(), QStringLiteral("30"));
   EXPECT_EQ(scroll->value(), 30);
+  // Days start on a month of them, hours again on one day.
+  Click(Dlg->GraphStepButton(2));
+  EXPECT_EQ(Dlg->GraphDaysEdit()->text(), QStringLiteral("30"));
+  Click(Dlg->GraphStepButton(1));
+  EXPECT_EQ(Dlg->GraphDaysEdit()->text(), QStringLiteral("1"));
   Click(Dlg->GraphStepButton(3));
   EXPECT_FALSE(scroll->isVisible());
 }

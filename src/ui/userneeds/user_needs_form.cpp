@@ -455,6 +455,10 @@ void TUserNeedsForm::RefreshGraph() {
   // have no hours or days to show.
   const bool monthly = fNeeds->LoadType == ltMonthly;
   if (monthly) fGraphStep = 3;
+  // Hours start on one day, days on a month.
+  const QWidget* sender = TransferController().ActualSender();
+  if (sender == fGraphSteps[1]) fGraphNDays = 1;
+  else if (sender == fGraphSteps[2]) fGraphNDays = 30;
   SetControlsEnabled({fGraphSteps[1], fGraphSteps[2]}, !monthly);
   SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphFirstLabel, fGraphFirst}, fGraphStep != 3);
   fGraph->Show(*fNeeds, fGraphStep, fGraphFirstDay, fGraphNDays);
