@@ -269,7 +269,8 @@ void TUserNeedsForm::BuildMonthlyPage() {
   grid->addWidget(fMonthUnit, 0, 2);
   fMonthUnitCombo = new QComboBox(fMonthGroup);
   fMonthUnitCombo->setObjectName(QStringLiteral("monthUnit"));
-  fMonthUnitCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  fMonthUnitCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fMonthUnitCombo->setMinimumContentsLength(8);  // "MWh/mth" whole
   grid->addWidget(fMonthUnitCombo, 1, 2);
   fMonthAverLabel = new QLabel(fMonthGroup);
   fMonthAver = new QLabel(fMonthGroup);
