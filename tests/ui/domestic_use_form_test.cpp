@@ -77,6 +77,32 @@ class DomesticUseFormTest : public ::testing::Test {
   QString Told;
 };
 
+TEST_F(DomesticUseFormTest, TheArrowKeysWalkTheTable) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  // Rows 1 and 7 defined, so that their names, powers and hours take the focus.
+  Type(Dlg->CountEdit(1), QStringLiteral("1"));
+  Type(Dlg->CountEdit(7), QStringLiteral("1"));
+  struct TCase {
+    QLineEdit* From;
+    Qt::Key Key;
+    QLineEdit* To;
+  };
+  const std::vector<TCase> cases = {
+      {Dlg->CountEdit(1), Qt::Key_Down, Dlg->CountEdit(2)},  {Dlg->CountEdit(2), Qt::Key_Up, Dlg->CountEdit(1)},
+      {Dlg->CountEdit(1), Qt::Key_Right, Dlg->NameEdit(1)},  {Dlg->NameEdit(1), Qt::Key_Right, Dlg->PowerEdit(1)},
+      {Dlg->PowerEdit(1), Qt::Key_Right, Dlg->HoursEdit(1)}, {Dlg->HoursEdit(1), Qt::Key_Left, Dlg->PowerEdit(1)},
+      {Dlg->PowerEdit(7), Qt::Key_Down, Dlg->StandbyEdit()}, {Dlg->StandbyEdit(), Qt::Key_Up, Dlg->PowerEdit(7)},
+      {Dlg->HoursEdit(1), Qt::Key_Right, Dlg->HoursEdit(1)},  // the last column
+      {Dlg->CountEdit(2), Qt::Key_Right, Dlg->CountEdit(2)},  // row 2 undefined: its name takes no focus
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    cases[i].From->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cases[i].From->hasFocus(); })) << i;
+    QTest::keyClick(cases[i].From, cases[i].Key);
+    EXPECT_TRUE(cases[i].To->hasFocus()) << i;
+  }
+}
+
 TEST_F(DomesticUseFormTest, TheMonthAndTheFridgeFollowTheirLaws) {
   // 1000 Wh a day over 30 days used 5 days a week: 21.4 kWh; every day: 30.0 kWh.
   EXPECT_NEAR(ApplianceMonthTotal(1000, 5), 1000.0 * 30 * 5 / 7 / 1000, 1e-12);

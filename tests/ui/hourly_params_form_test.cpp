@@ -26,6 +26,11 @@
 // Hourly values are held in single precision: sums are compared within 1e-4 kWh.
 
 #include "project/needs/user_needs.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/framework/ui_text.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
 #include "simvars/hourly_params.h"
 #include "plot/engine/plot_axis.h"
 #include "ui/components/common/component_plot_pane.h"
@@ -106,6 +111,9 @@ TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
   EXPECT_TRUE(Dlg->MaxLoadLabel()->text().startsWith(QStringLiteral("1.0")));
   EXPECT_TRUE(Dlg->FileText()->toPlainText().startsWith(QStringLiteral("Date;Load")));
   EXPECT_TRUE(Needs.IsValidUserneeds());
+  // Values read point to the graph page; before any reading the line asks for a file.
+  EXPECT_TRUE(Dlg->Info2()->text().endsWith(QStringLiteral("\n") + UiText("YouCanSeeOnGraphPage", toCapital)))
+      << Dlg->Info2()->text().toStdString();
   // A file without its title line: said with its name; the 48 kWh stay.
   std::ofstream(Root / "mine" / "bad.csv") << "01/01/1990 00:00;1\n01/01/1990 01:00;2\n";
   Choose(Root / "mine" / "bad.csv");
@@ -113,6 +121,46 @@ TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
   EXPECT_TRUE(Dlg->Info1()->text().contains(QStringLiteral("bad.csv")));
   EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
   EXPECT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+}
+
+TEST_F(HourlyParamsFormTest, TheMaximumCurrentIsGivenOnlyForASystemWithABattery) {
+  HpfWrite(Root / "mine" / "load.csv", 1.2);  // 1.2 kW at most
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("hourly_params_demo"));
+  struct TCase {
+    const char* Project;
+    bool Battery;
+  };
+  for (const TCase& c : {TCase{"Greensboro_Demo.PRJ", false}, TCase{"Greensboro_StandAlone.PRJ", true}}) {
+    auto window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("hourly_params_admin")));
+    window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(window->OpenProject(QDir(projects).filePath(QLatin1String(c.Project)))) << c.Project;
+    TVCalcul* variant = window->Session().Variant();
+    ASSERT_NE(variant, nullptr);
+    ASSERT_NE(variant->Systeme, nullptr);
+    (void)variant->Systeme->ReadComponents();  // the battery as the system dialog reads it
+    ASSERT_EQ(variant->Systeme->UsesBattery(), c.Battery) << c.Project;
+    TUserNeeds& needs = *variant->UserNeeds;
+    needs.LoadType = ltHourlyFile;
+    Dlg = std::make_unique<THourlyParamsForm>(window.get());
+    Dlg->TemplatesFolder = (Root / "templates").string();
+    Dlg->WorkspaceFolder = (Root / "workspace").string();
+    Dlg->Tell = [](const QString&, const QString&) {};
+    Dlg->Ask = [](const QString&) { return false; };
+    Dlg->SetNeeds(needs);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+    Choose(Root / "mine" / "load.csv");
+    ASSERT_TRUE(Dlg->MaxCurrentLabel()->isVisible()) << c.Project;
+    if (c.Battery) {
+      // 1200 W over the bank's nominal voltage.
+      const double amps = 1200 / variant->Systeme->VNomBatt();
+      EXPECT_TRUE(Dlg->MaxCurrentLabel()->text().startsWith(QString::number(static_cast<int>(amps))))
+          << Dlg->MaxCurrentLabel()->text().toStdString() << " for " << amps;
+    } else {
+      EXPECT_EQ(Dlg->MaxCurrentLabel()->text(), UiText("N_A"));
+    }
+    Dlg->reject();
+    Dlg.reset();
+  }
 }
 
 TEST_F(HourlyParamsFormTest, TheGraphPageAndThePreviewShowTheValuesRead) {

@@ -2,6 +2,7 @@
 // needs of no variant, as a user types, clicks and loads into it: the fixed load in its three units, what each kind
 // of load shows, the figures of the year, the messages in their colours, the models taken and refused, OK that
 // makes the needs consistent and flags them only when they changed, Cancel that gives them back whole.
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <memory>
@@ -42,6 +43,7 @@
 #include "ui/userneeds/user_needs_rules.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -470,6 +472,81 @@ TEST_F(UserNeedsFormTest, TheMonthOperatorsActOnTheTwelveMonths) {
   EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QStringLiteral("1216.7 ")));  // 100 x 365 / 30
 }
 
+TEST_F(UserNeedsFormTest, TheMonthsShowInTheUnitChosenEachByItsOwnDays) {
+  // A steady 1 kW: month m holds days(m) x 24 kWh, the year 8760 kWh (31536 MJ).
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 0.0);
+  static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (size_t m = 0; m < 12; ++m) needs.ValMens[m] = kDays[m] * 24 * 3.6;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  auto choose = [this](int aIndex) {
+    Dlg->MonthUnitCombo()->setCurrentIndex(aIndex);
+    emit Dlg->MonthUnitCombo()->activated(aIndex);
+  };
+  struct TCase {
+    int Index;
+    const char *Jan, *Feb, *Average, *Year;
+  };
+  // The average is a twelfth of the year for the monthly units, else the 30-day month of 365 / 30 in a year:
+  // 31536 MJ / 12.1667 / 2.592 MJ per W-month = 1000 W. In %: January 744 / 8760, the average 30 / 365.
+  const std::vector<TCase> cases = {
+      {0, "1000.0", "1000.0", "1000.0 ", "8760.0 "},  // W
+      {1, "1.00", "1.00", "1.00 ", "8760.0 "},        // kW
+      {2, "24.0", "24.0", "24.0 ", "8760.0 "},        // kWh/day
+      {3, "744.0", "672.0", "730.0 ", "8760.0 "},     // kWh/month
+      {4, "0.024", "0.024", "0.024 ", "8.76 "},       // MWh/day
+      {5, "0.744", "0.672", "0.730 ", "8.76 "},       // MWh/month
+      {6, "86.4", "86.4", "86.4 ", "8760.0 "},        // MJ/day
+      {7, "8.49", "7.67", "8.22 ", "8760.0 "},        // %
+  };
+  for (const TCase& c : cases) {
+    choose(c.Index);
+    EXPECT_EQ(Dlg->MonthEdit(1)->text(), QLatin1String(c.Jan)) << c.Index;
+    EXPECT_EQ(Dlg->MonthEdit(2)->text(), QLatin1String(c.Feb)) << c.Index;
+    EXPECT_TRUE(Dlg->MonthAverageLabel()->text().startsWith(QLatin1String(c.Average)))
+        << c.Index << " " << Dlg->MonthAverageLabel()->text().toStdString();
+    EXPECT_TRUE(Dlg->YearSumLabel()->text().startsWith(QLatin1String(c.Year)))
+        << c.Index << " " << Dlg->YearSumLabel()->text().toStdString();
+  }
+  // Typed in kW, February's 2 kW are 2 x 28 x 24 kWh; Identical with 1 kW gives every month its days x 24 kWh,
+  // which reads 24 kWh a day in every month.
+  choose(1);
+  Type(Dlg->MonthEdit(2), QStringLiteral("2"));
+  EXPECT_NEAR(needs.ValMens[1], 2 * 28 * 24 * 3.6, 1e-9);
+  EXPECT_NEAR(needs.ValMens[0], 31 * 24 * 3.6, 1e-9);
+  Click(Dlg->MonthOperButton(noIdentical));
+  Type(Dlg->MonthOperEdit(), QStringLiteral("1"));
+  Click(Dlg->MonthWorkOutButton());
+  EXPECT_NEAR(needs.ValMens[1], 28 * 24 * 3.6, 1e-9);
+  EXPECT_NEAR(needs.ValMens[6], 31 * 24 * 3.6, 1e-9);
+  choose(2);
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(Dlg->MonthEdit(m)->text(), QStringLiteral("24.0")) << m;
+  // Renormalised in MWh to 1 MWh a year: 3600 MJ shared by the months' days.
+  choose(5);
+  Click(Dlg->MonthOperButton(noRenormalise));
+  Type(Dlg->MonthOperEdit(), QStringLiteral("1"));
+  Click(Dlg->MonthWorkOutButton());
+  EXPECT_NEAR(needs.ValMens[12], 3600, 1e-6);
+  EXPECT_NEAR(needs.ValMens[1], 3600.0 * 28 / 365, 1e-6);
+}
+
+TEST_F(UserNeedsFormTest, TheMonthlyPageSaysADailyProfileIsOneShapeForAllMonths) {
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltMonthly;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  EXPECT_FALSE(Dlg->MonthInfoGroup()->isVisible());
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Click(Dlg->LoadTypeButton(ltDailyProfile));
+  Click(Dlg->ModulButton(umMonthly));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  EXPECT_TRUE(Dlg->MonthInfoGroup()->isVisible());
+  EXPECT_EQ(Dlg->MonthInfoLabel()->text(), UiText("DailyProfileIdentical", toCapital));
+  EXPECT_FALSE(Dlg->MonthInfoLabel()->text().isEmpty());
+}
+
 TEST_F(UserNeedsFormTest, TheProbabilityPageStartsFromTheDefaultDistribution) {
   TUserNeeds& needs = NewNeeds();
   ASSERT_NO_FATAL_FAILURE(Show(needs));
@@ -555,6 +632,75 @@ TEST_F(UserNeedsFormTest, TheDailyProfilePageEditsTheSeasonShown) {
   EXPECT_NEAR(needs.ValHoraire.ValueH(3, 0), 0.216 * 3.2, 1e-12);
 }
 
+TEST_F(UserNeedsFormTest, TheArrowKeysWalkTheMonthsHoursAndBins) {
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  struct TCase {
+    QWidget* Page;
+    QLineEdit* From;
+    Qt::Key Key;
+    QLineEdit* To;
+  };
+  auto walk = [this](const std::vector<TCase>& aCases) {
+    for (size_t i = 0; i < aCases.size(); ++i) {
+      Dlg->Pages()->setCurrentWidget(aCases[i].Page);
+      aCases[i].From->setFocus();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return aCases[i].From->hasFocus(); })) << i;
+      QTest::keyClick(aCases[i].From, aCases[i].Key);
+      EXPECT_TRUE(aCases[i].To->hasFocus()) << i;
+    }
+  };
+  // The hours in two columns: 0 to 11 h and 12 to 23 h.
+  QWidget* hours = Dlg->HourlyPage();
+  walk({{hours, Dlg->HourEdit(0), Qt::Key_Down, Dlg->HourEdit(1)},
+        {hours, Dlg->HourEdit(5), Qt::Key_Up, Dlg->HourEdit(4)},
+        {hours, Dlg->HourEdit(3), Qt::Key_Right, Dlg->HourEdit(15)},
+        {hours, Dlg->HourEdit(15), Qt::Key_Left, Dlg->HourEdit(3)},
+        {hours, Dlg->HourEdit(11), Qt::Key_Down, Dlg->HourEdit(11)},  // the foot of the first column
+        {hours, Dlg->HourEdit(12), Qt::Key_Up, Dlg->HourEdit(12)}});
+  // Monthly values: one column.
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Click(Dlg->LoadTypeButton(ltMonthly));
+  QWidget* months = Dlg->MonthlyPage();
+  walk({{months, Dlg->MonthEdit(1), Qt::Key_Down, Dlg->MonthEdit(2)},
+        {months, Dlg->MonthEdit(12), Qt::Key_Up, Dlg->MonthEdit(11)},
+        {months, Dlg->MonthEdit(12), Qt::Key_Down, Dlg->MonthEdit(12)}});
+  // Probability bins: one column.
+  Dlg->Pages()->setCurrentWidget(Dlg->GeneralPage());
+  Click(Dlg->LoadTypeButton(ltProbability));
+  QWidget* bins = Dlg->ProbabilityPage();
+  walk({{bins, Dlg->BinEdit(1), Qt::Key_Down, Dlg->BinEdit(2)}, {bins, Dlg->BinEdit(7), Qt::Key_Up, Dlg->BinEdit(6)}});
+}
+
+TEST_F(UserNeedsFormTest, TheDailyProfileShowsInPercentOfItsDay) {
+  // Summer at 10 W in every hour (0.864 MJ a day); autumn empty.
+  TUserNeeds& needs = NewNeeds();
+  UnfSeasonal(needs);
+  needs.ValHoraire.GetSeries(2).assign(25, 0.0);
+  needs.CalculSommes();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->HourlyPage());
+  ASSERT_EQ(Dlg->HourUnitCombo()->count(), 4);
+  Dlg->HourUnitCombo()->setCurrentIndex(3);
+  emit Dlg->HourUnitCombo()->activated(3);
+  // Each hour a 24th of the day: 4.17 %, and so the average.
+  EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("4.17"));
+  EXPECT_TRUE(Dlg->HourAverageLabel()->text().startsWith(QStringLiteral("4.17 "))) << Dlg->HourAverageLabel()->text().toStdString();
+  // Hour 7 typed at 50 % of the day as it stood: 0.432 MJ.
+  Type(Dlg->HourEdit(7), QStringLiteral("50"));
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 7), 0.5 * 0.864, 1e-12);
+  EXPECT_NEAR(needs.ValHoraire.ValueH(1, 6), 0.036, 1e-12);
+  // 0.432 of 23 x 0.036 + 0.432 = 1.26 MJ: 34.3 %.
+  EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("34.29"));
+  // An empty day has nothing to share: its hours show in kW.
+  Dlg->HourSeriesCombo()->setCurrentIndex(1);
+  emit Dlg->HourSeriesCombo()->activated(1);
+  EXPECT_EQ(Dlg->HourEdit(7)->text(), QStringLiteral("0.000"));
+  Type(Dlg->HourEdit(7), QStringLiteral("0.5"));
+  EXPECT_NEAR(needs.ValHoraire.ValueH(2, 7), 0.5 * 3.6, 1e-12);
+}
+
 TEST_F(UserNeedsFormTest, AMonthlyNormalisationStartsFromAFlatDayOfTheMonth) {
   TUserNeeds& needs = NewNeeds();
   needs.LoadType = ltDailyProfile;
@@ -603,6 +749,61 @@ TEST_F(UserNeedsFormTest, TheCopyDialogCopiesTheSourceIntoTheChosenSeasons) {
   Click(Dlg->CancelButton());
   EXPECT_EQ(needs.IsEqual(atOpen), 0u);
   EXPECT_NEAR(needs.ValHoraire.ValueH(2, 12), 0.072, 1e-12);
+}
+
+TEST_F(UserNeedsFormTest, TheProbabilityPageCopiesThePeriodShownAndSaysWhatIsMissing) {
+  // Weekly distributions: the working days in two bins of 0.2 kW, the week-end left to the default.
+  TUserNeeds& needs = NewNeeds();
+  needs.LoadType = ltProbability;
+  needs.UsesModul = umWeekly;
+  needs.NJourSem = 5;
+  std::vector<double>& work = needs.ValHoraire.GetSeries(1);
+  work.assign(25, 0.0);
+  work[0] = 50;
+  work[1] = 50;
+  work[14] = 0.2;
+  needs.PasPuissance = 0.2;
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->ProbabilityPage());
+  EXPECT_FALSE(Dlg->ProbConstLabel()->isVisible());
+  EXPECT_FALSE(Dlg->ProbWarningLabel()->isVisible());
+  EXPECT_NEAR(needs.ValHoraire.GetSeries(2)[14], 0.1, 1e-12);  // the week-end's default width
+  int copies = 0;
+  Dlg->RunCopy = [&copies](TUserNeeds& bNeeds) {
+    TUserNeedsCopyForm copy(nullptr);
+    copy.SetNeeds(bNeeds);
+    copy.show();
+    if (!QTest::qWaitFor([&copy] { return copy.FormReady(); })) return static_cast<int>(mrNone);
+    EXPECT_EQ(copy.SourceCombo()->count(), 2);
+    copy.DestinationList()->item(1)->setSelected(true);
+    QTest::mouseClick(copy.CopyButton(), Qt::LeftButton);
+    ++copies;
+    return copy.result();
+  };
+  Click(Dlg->ProbCopyValuesButton());
+  ASSERT_EQ(copies, 1);
+  const std::vector<double>& weekEnd = needs.ValHoraire.GetSeries(2);
+  EXPECT_NEAR(weekEnd[0], 50, 1e-9);
+  EXPECT_NEAR(weekEnd[1], 50, 1e-9);
+  EXPECT_NEAR(weekEnd[2], 0, 1e-9);
+  EXPECT_NEAR(weekEnd[14], 0.2, 1e-12);
+  Dlg->reject();
+
+  // A yearly distribution has one series: its note, and nothing to copy or choose.
+  TUserNeeds& yearly = NewNeeds();
+  yearly.LoadType = ltProbability;
+  yearly.UsesModul = umYearly;
+  ASSERT_NO_FATAL_FAILURE(Show(yearly));
+  Dlg->Pages()->setCurrentWidget(Dlg->ProbabilityPage());
+  EXPECT_TRUE(Dlg->ProbConstLabel()->isVisible());
+  EXPECT_FALSE(Dlg->ProbCopyValuesButton()->isVisible());
+  EXPECT_FALSE(Dlg->ProbSeriesCombo()->isVisible());
+  // A width of 0 leaves the distribution without bins: said in red on the page.
+  EXPECT_FALSE(Dlg->ProbWarningLabel()->isVisible());
+  Type(Dlg->BinWidthEdit(), QStringLiteral("0"));
+  ASSERT_TRUE(Dlg->ProbWarningLabel()->isVisible());
+  EXPECT_EQ(Dlg->ProbWarningLabel()->text().toStdString(), NeedsInfoMessage(yearly).Text);
+  EXPECT_TRUE(Dlg->ProbWarningLabel()->styleSheet().contains(QStringLiteral("rgb(255, 0, 0)")));
 }
 
 TEST_F(UserNeedsFormTest, TheHouseholdAndTheFileOpenTheirDialogs) {
@@ -656,9 +857,9 @@ TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {
     monthly.ValMens.assign(15, 100 * 3.6);  // 100 kWh a month
     ASSERT_NO_FATAL_FAILURE(Show(monthly));
     Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
-    Dlg->MonthUnitCombo()->setCurrentIndex(1);
-    emit Dlg->MonthUnitCombo()->activated(1);
-    EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("8.3"));  // 100 / 1200
+    Dlg->MonthUnitCombo()->setCurrentIndex(7);  // %
+    emit Dlg->MonthUnitCombo()->activated(7);
+    EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("8.33"));  // 100 / 1200
     QTRY_VERIFY(Dlg->MonthPlotView()->isVisible());
     UnfDrag(Dlg->MonthPlotView(), Dlg->MonthPlot(), 3.5, 20);
     double year = 0;
@@ -782,6 +983,11 @@ TEST_F(UserNeedsFormTest, TheGraphsScaleButtonsAndDayScrollBar) {
   // The first day typed moves the bar; monthly steps have no days to scroll.
   Type(Dlg->GraphFirstDayEdit(), QStringLiteral("30"));
   EXPECT_EQ(scroll->value(), 30);
+  // Days start on a month of them, hours again on one day.
+  Click(Dlg->GraphStepButton(2));
+  EXPECT_EQ(Dlg->GraphDaysEdit()->text(), QStringLiteral("30"));
+  Click(Dlg->GraphStepButton(1));
+  EXPECT_EQ(Dlg->GraphDaysEdit()->text(), QStringLiteral("1"));
   Click(Dlg->GraphStepButton(3));
   EXPECT_FALSE(scroll->isVisible());
 }

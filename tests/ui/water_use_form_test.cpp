@@ -830,6 +830,21 @@ TEST_F(PipeDefinitionFormTest, TheWallKeepsItsThickness) {
   EXPECT_NEAR(Pipe.DiamExt, 0.044, 1e-12);
 }
 
+TEST_F(PipeDefinitionFormTest, AnExternalDiameterBelowTheWallLeavesTheInsideItsMinimum) {
+  // 40 mm inside a 2 mm wall; 3 mm typed outside: 3 - 2 x 2 would be -1 mm inside. The inside keeps 1 mm and the
+  // wall takes the 2 mm left, 1 mm on each side.
+  Pipe.DiamInt = 0.040, Pipe.DiamExt = 0.044;
+  ASSERT_NO_FATAL_FAILURE(Show(kCustomPipeNumber));
+  Type(kPdExtDiamId, QStringLiteral("3"));
+  EXPECT_NEAR(Pipe.DiamExt, 0.003, 1e-12);
+  EXPECT_NEAR(Pipe.DiamInt, 0.001, 1e-12);
+  EXPECT_EQ(Dlg->Edit(kPdThicknessId)->text(), QStringLiteral("1.0"));
+  // An ordinary one still keeps its wall: 30 mm outside, 26 mm inside.
+  Type(kPdThicknessId, QStringLiteral("2"));
+  Type(kPdExtDiamId, QStringLiteral("30"));
+  EXPECT_NEAR(Pipe.DiamInt, 0.026, 1e-12);
+}
+
 TEST_F(PipeDefinitionFormTest, SectionAndContentsAndTheViewOnlyPipe) {
   // 25 mm: pi x 2.5^2 / 4 = 4.91 cm2, 0.491 L a metre; 40 mm: 12.6 cm2, 1.26 L.
   const struct {

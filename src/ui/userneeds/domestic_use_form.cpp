@@ -335,6 +335,11 @@ void TDomesticUseForm::OnExecute() {
   c.AddRecBoolean(kDuAllWeekId, fAllWeekSA, fAllWeek);
   c.AddRecBoolean(kDuWeekUseId, fWeekUse, fWeekUseBox);
   c.AddRecSmallInt(kDuWorkingDaysId, 3, 1, 7, s.NWorkingDays, fWorkingDays);
+  // The arrow keys over the table: counts, names, powers and hours in columns of seven, the stand-by power under
+  // the last power.
+  NeedsArrowGrid(c, kDuNApp1Id, 7, 4, 10);
+  c.GetTransferControl(kDuPower1Id + 6)->ArrDownID = kDuStandbyId;
+  c.GetTransferControl(kDuStandbyId)->ArrUpID = kDuPower1Id + 6;
   c.OnVariableChanged = [this] { OnChanged(); };
   fProfileBtn->setVisible(fMode > 1);
   fKind = DomesticKindOf(fUses->UsesModul);

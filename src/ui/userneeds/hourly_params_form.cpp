@@ -487,7 +487,8 @@ void THourlyParamsForm::Refresh() {
   static constexpr std::array<const char*, 3> kStateKeys{"DataNotYetDefined", "DataLoadedFromFile",
                                                          "DataReadyStoredinMemory"};
   QString state = UiText(kStateKeys[std::min<size_t>(p.DataState, 2)], toCapital);
-  state += p.DataState == 0 ? QStringLiteral("\n\n") + UiText("PleaseChoose__SourceFile") : QString();
+  state += p.DataState == 0 ? QStringLiteral("\n\n") + UiText("PleaseChoose__SourceFile")
+                            : QStringLiteral("\n") + UiText("YouCanSeeOnGraphPage", toCapital);
   fInfo2->setText(state);
   // The year's figures of the load.
   const bool values = p.ParSimulH != nullptr && p.DataState > 0;
@@ -503,7 +504,8 @@ void THourlyParamsForm::Refresh() {
     fMaxCurrentTitle->setText(UiText("MaximumCurrent", toCapital) + QStringLiteral(" (") +
                               QString::fromStdString(ReStrCompact(v, 1)) + QLatin1Char(' ') + ComponentUnit(uiV) +
                               QLatin1Char(')'));
-    fMaxCurrent->setText(HourlyScaled(maxW / v, {uiA, uiA, uiA}));
+    // Without a battery the voltage is only the default one: no current to tell.
+    fMaxCurrent->setText(sys->UsesBattery() ? HourlyScaled(maxW / v, {uiA, uiA, uiA}) : UiText("N_A"));
   }
   const double pnomWp = variant != nullptr ? variant->PNomPV() * 1000 : 0.0;
   SetControlsVisible({fPnomLabel, fPnom, fRatioLabel, fRatio}, variant != nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the needs' dialogs build alike: the pale blue panel of their message lines, the group of a model's load
-// and save buttons, an edit as wide as the numbers it holds, and the group of an operator acting on all values.
+// and save buttons, an edit as wide as the numbers it holds, the group of an operator acting on all values, and
+// the arrow keys over a table of edits.
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -15,9 +16,26 @@
 #include <QVBoxLayout>
 
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
+
+// The arrow keys over a table of bound edits, the edit of row r (0-based) and column k at aFirst + k x aColStep + r:
+// up and down within a column, left and right across the columns.
+inline void NeedsArrowGrid(TTransferController& bController, int aFirst, int aRows, int aCols, int aColStep) {
+  for (int k = 0; k < aCols; ++k)
+    for (int r = 0; r < aRows; ++r) {
+      const int id = aFirst + k * aColStep + r;
+      TTransferControl* c = bController.GetTransferControl(id);
+      if (c == nullptr) continue;
+      if (r > 0) c->ArrUpID = id - 1;
+      if (r + 1 < aRows) c->ArrDownID = id + 1;
+      if (k > 0) c->ArrLeftID = id - aColStep;
+      if (k + 1 < aCols) c->ArrRightID = id + aColStep;
+    }
+}
 
 // A panel named aName holding word-wrapped labels (each made and named as given), one under the other.
 inline QWidget* NeedsMessagePanel(QWidget* aParent, const char* aName,

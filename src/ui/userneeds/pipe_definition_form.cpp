@@ -1,5 +1,7 @@
 #include "ui/userneeds/pipe_definition_form.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include <QComboBox>
@@ -139,6 +141,12 @@ void TPipeDefinitionForm::Refresh() {
   } else if (sender == fExtDiam) {
     if (p.DiamExt > p.DiamInt + 1.0) fThickness = (p.DiamExt - p.DiamInt) / 2;
     else p.DiamInt = p.DiamExt - 2 * fThickness;
+    // An external diameter too small for the wall would leave no inside: the inside keeps its 1 mm minimum and
+    // the wall takes what is left.
+    if (p.DiamInt < 0.001) {
+      p.DiamInt = 0.001;
+      fThickness = std::max(p.DiamExt - p.DiamInt, 0.0) / 2;
+    }
   } else if (sender == fThick) {
     p.DiamExt = p.DiamInt + 2 * fThickness;
   }

@@ -49,6 +49,7 @@
 #include "ui/userneeds/needs_widgets.h"
 #include "ui/shell/save_object_form.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -268,9 +269,16 @@ void TUserNeedsForm::BuildMonthlyPage() {
   grid->addWidget(fMonthUnit, 0, 2);
   fMonthUnitCombo = new QComboBox(fMonthGroup);
   fMonthUnitCombo->setObjectName(QStringLiteral("monthUnit"));
+  fMonthUnitCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  fMonthUnitCombo->setMinimumContentsLength(8);  // "MWh/mth" whole
   grid->addWidget(fMonthUnitCombo, 1, 2);
-  grid->addWidget(fYearSumLabel, 12, 0);
-  grid->addWidget(fYearSum, 12, 1);
+  fMonthAverLabel = new QLabel(fMonthGroup);
+  fMonthAver = new QLabel(fMonthGroup);
+  fMonthAver->setObjectName(QStringLiteral("monthAverage"));
+  grid->addWidget(fMonthAverLabel, 12, 0);
+  grid->addWidget(fMonthAver, 12, 1);
+  grid->addWidget(fYearSumLabel, 13, 0);
+  grid->addWidget(fYearSum, 13, 1);
   fMonthOperGroup = NeedsOperatorGroup(fMonthlyTab, "month", fMonthOpers, fMonthOperLabel, fMonthOperEdit,
                                        fMonthOperUnit, fMonthWorkOut);
   connect(fMonthWorkOut, &QPushButton::clicked, this, [this] { OnMonthWorkOut(); });
@@ -279,6 +287,12 @@ void TUserNeedsForm::BuildMonthlyPage() {
   auto* side = new QVBoxLayout;
   side->addWidget(fMonthView = NewPlotView(fMonthlyTab, fMonthPlot, 0), 1);
   side->addWidget(fMonthOperGroup);
+  fMonthInfoGroup = new QGroupBox(fMonthlyTab);
+  fMonthInfo = new QLabel(fMonthInfoGroup);
+  fMonthInfo->setObjectName(QStringLiteral("monthInfo"));
+  fMonthInfo->setWordWrap(true);
+  (new QVBoxLayout(fMonthInfoGroup))->addWidget(fMonthInfo);
+  side->addWidget(fMonthInfoGroup);
   row->addLayout(side, 1);
   v->addLayout(row);
 }
@@ -365,11 +379,10 @@ void TUserNeedsForm::RedrawPlots() {
   shown.CopyInst(*fNeeds);
   shown.NoValAff = std::clamp(fNeeds->NoValAff, 1, 4);
   shown.LoadType = ltMonthly;
-  const bool percent = fMonthUnitIdx == 2 && fNeeds->ValMens.size() > 12 && fNeeds->ValMens[12] > 1e-9;
-  shown.UnitIdCh = percent ? uiPCent : uikWh_m;
+  shown.UnitIdCh = MonthUnitShown();
   fMonthPlot->Content = NeedsProfilePlotContent(shown, true);
   shown.LoadType = ltDailyProfile;
-  shown.UnitIdCh = fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
+  shown.UnitIdCh = HourUnitShown();
   fHourPlot->Content = NeedsProfilePlotContent(shown, true);
   shown.LoadType = ltProbability;
   shown.UnitIdCh = uikW;
@@ -397,13 +410,16 @@ void TUserNeedsForm::OnPlotMove(int aKind, int aX, int aY) {
   if (aKind == 0) {
     // In percent the year keeps its sum: the other months give way.
     const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
-    const bool percent = fMonthUnitIdx == 2 && year > 1e-9;
-    DragMonth(fNeeds->ValMens, fDragged, percent ? y * year / 100 : y / kUserNeedsMonthMult, percent);
-  }
-  else if (aKind == 1)
+    const tUnitIdent unit = MonthUnitShown();
+    DragMonth(fNeeds->ValMens, fDragged, y * NeedsMonthUnitFactor(unit, fDragged, year), unit == uiPCent);
+  } else if (aKind == 1) {
+    // In % of a day scaled to its month, the month keeps its energy: the other hours give way.
+    const bool share = HourUnitShown() == uiPCent && fNeeds->UsesModul == umMonthly;
     DragHour(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y / HourMult());
-  else
+    if (share) fNeeds->RenormJour(fNeeds->NoMois, fDayValue);
+  } else {
     DragBin(fNeeds->ValHoraire.GetSeries(std::clamp(fNeeds->NoValAff, 1, 4)), fDragged, y);
+  }
 }
 
 void TUserNeedsForm::BuildGraphPage() {
@@ -440,6 +456,10 @@ void TUserNeedsForm::RefreshGraph() {
   // have no hours or days to show.
   const bool monthly = fNeeds->LoadType == ltMonthly;
   if (monthly) fGraphStep = 3;
+  // Hours start on one day, days on a month.
+  const QWidget* sender = TransferController().ActualSender();
+  if (sender == fGraphSteps[1]) fGraphNDays = 1;
+  else if (sender == fGraphSteps[2]) fGraphNDays = 30;
   SetControlsEnabled({fGraphSteps[1], fGraphSteps[2]}, !monthly);
   SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphFirstLabel, fGraphFirst}, fGraphStep != 3);
   fGraph->Show(*fNeeds, fGraphStep, fGraphFirstDay, fGraphNDays);
@@ -500,12 +520,24 @@ void TUserNeedsForm::BuildProbabilityPage() {
   scale->addWidget(fProbW, 1, 0);
   scale->addWidget(fProbkW, 1, 1);
   side->addWidget(fProbScaleGroup);
-  fProbSeries = new QComboBox(fProbTab);
+  fProbDisplayGroup = new QGroupBox(fProbTab);
+  auto* disp = new QVBoxLayout(fProbDisplayGroup);
+  fProbConst = new QLabel(fProbDisplayGroup);
+  fProbConst->setObjectName(QStringLiteral("probConst"));
+  fProbSeries = new QComboBox(fProbDisplayGroup);
   fProbSeries->setObjectName(QStringLiteral("probSeries"));
-  side->addWidget(fProbSeries);
+  fProbCopyValues = new QPushButton(fProbDisplayGroup);
+  fProbCopyValues->setObjectName(QStringLiteral("probCopyValues"));
+  disp->addWidget(fProbConst);
+  disp->addWidget(fProbSeries);
+  disp->addWidget(fProbCopyValues);
+  side->addWidget(fProbDisplayGroup);
+  fProbWarningPanel = NeedsMessagePanel(fProbTab, "probWarningPanel", {{&fProbWarning, "probWarning"}});
+  side->addWidget(fProbWarningPanel);
   side->addWidget(fProbView = NewPlotView(fProbTab, fProbPlot, 2), 1);
   v->addLayout(side, 1);
   connect(fProbSeries, &QComboBox::activated, this, [this](int i) { OnProbSeries(i); });
+  connect(fProbCopyValues, &QPushButton::clicked, this, [this] { OnCopyValues(); });
 }
 
 QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
@@ -585,11 +617,12 @@ void TUserNeedsForm::SetTextLanguage() {
                                                           "September", "October", "November", "December"};
   for (size_t m = 0; m < 12; ++m) fMonthLabels[m]->setText(UiText(kMonthKeys[m], toCapital));
   fYearSumLabel->setText(UiText("Sum", toCapital));
+  fMonthAverLabel->setText(UiText("Average_Name", toCapital));
+  fMonthInfoGroup->setTitle(UiText("Info", toCapital));
   {
     const QSignalBlocker block(fMonthUnitCombo);
     fMonthUnitCombo->clear();
-    fMonthUnitCombo->addItem(ComponentUnit(uikWh_m));
-    fMonthUnitCombo->addItem(ComponentUnit(uiPCent));
+    for (const tUnitIdent u : kNeedsMonthUnits) fMonthUnitCombo->addItem(ComponentUnit(u));
   }
   NeedsOperatorTexts(fMonthOperGroup, fMonthOpers, fMonthWorkOut);
   fPages->setTabText(fPages->indexOf(fProbTab), UiText("ProbabilityProfiles", toCapital));
@@ -606,7 +639,7 @@ void TUserNeedsForm::SetTextLanguage() {
     const QSignalBlocker block(fHourUnit);
     const int at = fHourUnit->currentIndex();
     fHourUnit->clear();
-    for (const tUnitIdent u : {uiW, uikW, uiMJ_h}) fHourUnit->addItem(ComponentUnit(u));
+    for (const tUnitIdent u : {uiW, uikW, uiMJ_h, uiPCent}) fHourUnit->addItem(ComponentUnit(u));
     fHourUnit->setCurrentIndex(std::max(at, 0));
   }
   fProbGroup->setTitle(UiText("PowerProbability", toCapital));
@@ -614,6 +647,9 @@ void TUserNeedsForm::SetTextLanguage() {
   fProbDaySumLabel->setText(UiText("DaySum_Short"));
   fProbMonthSumLabel->setText(UiText("MonthSum_Short"));
   fProbScaleGroup->setTitle(UiText("Scale", toCapital));
+  fProbDisplayGroup->setTitle(UiText("ShowsValuesOf"));
+  fProbConst->setText(UiText("ConstantOverYear"));
+  fProbCopyValues->setText(UiText("CopyValues"));
   fBinWidthLabel->setText(UiText("BinStep", toCapital));
   fProbW->setText(ComponentUnit(uiW));
   fProbkW->setText(ComponentUnit(uikW));
@@ -726,6 +762,10 @@ void TUserNeedsForm::OnExecute() {
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kUnGraphHourlyId + k - 1, k, fGraphStep, fGraphSteps[static_cast<size_t>(k)]);
   c.AddRecInt(kUnGraphDaysId, 1, 93, fGraphNDays, fGraphDays);
   c.AddRecInt(kUnGraphFirstDayId, 1, 365, fGraphFirstDay, fGraphFirst);
+  // The months one column, the hours two of twelve (0 to 11 h, 12 to 23 h), the bins one column.
+  NeedsArrowGrid(c, kUnMonth1Id, 12, 1, 0);
+  NeedsArrowGrid(c, kUnHour0Id, 12, 2, 12);
+  NeedsArrowGrid(c, kUnBin1Id, 12, 1, 0);
   c.OnVariableChanged = [this] { Refresh(); };
   fFixedUnits[0]->setChecked(true);
   fPages->setCurrentWidget(fGeneralTab);
@@ -812,29 +852,70 @@ void TUserNeedsForm::RefreshGeneral() {
   fPages->setTabVisible(fPages->indexOf(fGraphTab), v.GraphPage);
 }
 
+tUnitIdent TUserNeedsForm::MonthUnitShown() const {
+  const int i = std::clamp(fMonthUnitIdx, 1, static_cast<int>(kNeedsMonthUnits.size()));
+  const tUnitIdent u = kNeedsMonthUnits[static_cast<size_t>(i - 1)];
+  const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
+  return u == uiPCent && year <= 1e-9 ? uikWh_m : u;
+}
+
 void TUserNeedsForm::RefreshMonthly() {
   TUserNeeds& n = *fNeeds;
   if (n.ValMens.size() < 15) n.ValMens.resize(15, 0.0);
   n.ValMens[12] = 0;
   for (int m = 0; m < 12; ++m) n.ValMens[12] += n.ValMens[static_cast<size_t>(m)];
-  fYearSum->setText(ComponentNumUnit(n.ValMens[12] * kUserNeedsMonthMult, 1, uikWh_y));
-  // In percent of the year the months read their share (a year without energy has none to share).
-  const bool percent = fMonthUnitIdx == 2 && n.ValMens[12] > 1e-9;
-  fMonthUnit->setText(ComponentUnit(percent ? uiPCent : uikWh_m));
+  const double year = n.ValMens[12];
+  const tUnitIdent unit = MonthUnitShown();
+  const tUnitIdent yearUnit = NeedsMonthYearUnit(unit);
+  const double yearMult = TUnits::Mult(yearUnit, vaYear, 13, year);
+  // Three significant digits on the largest month, never fewer than one decimal.
+  double largest = 0;
+  for (int m = 1; m <= 12; ++m)
+    largest = std::max(largest, n.ValMens[static_cast<size_t>(m - 1)] / NeedsMonthUnitFactor(unit, m, year));
+  const int ndec = std::clamp(SignifDecimals(largest, 3, 3), 1, 3);
+  fYearSum->setText(ComponentNumUnit(year / yearMult, std::clamp(SignifDecimals(year / yearMult, 3, 3), 1, 3),
+                                     yearUnit));
+  fMonthAver->setText(ComponentNumUnit(NeedsMonthAverage(unit, year), ndec, unit));
+  fMonthUnit->setText(ComponentUnit(unit));
+  // Each month its own factor: W, kW and the daily units depend on its days.
   for (int m = 0; m < 12; ++m)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonth1Id + m)))
-      e->SetParams(8, 1, 0, 0, percent ? 100 / n.ValMens[12] : kUserNeedsMonthMult);
-  // The operator's value: a month's energy (Identical, Add), a factor (Multiply), the year's (Renormalise).
+      e->SetParams(8, ndec, 0, 0, 1 / NeedsMonthUnitFactor(unit, m + 1, year));
+  // The operator's value: a 30-day month's (Identical, Add), a factor (Multiply), the year's (Renormalise).
   const bool factor = fMonthOperType == noMultiply;
-  fMonthOperLabel->setText(UiText(fMonthOperType == noRenormalise ? "Sum" : "Value", toCapital));
-  fMonthOperUnit->setText(factor ? QString() : ComponentUnit(fMonthOperType == noRenormalise ? uikWh_y : uikWh_m));
+  const bool renorm = fMonthOperType == noRenormalise;
+  fMonthOperLabel->setText(UiText(renorm ? "Sum" : "Value", toCapital));
+  fMonthOperUnit->setText(factor ? QString() : ComponentUnit(renorm ? yearUnit : unit));
   if (auto* e = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kUnMonthOperValueId)))
-    e->SetParams(8, 2, 0, 0, factor ? 1.0 : kUserNeedsMonthMult);
+    e->SetParams(8, 2, 0, 0, factor ? 1.0 : renorm ? 1 / yearMult : 1 / NeedsMonthUnitFactor(unit, 0, year));
+  // A daily or probability profile is one shape for every month, scaled to the month's energy.
+  const bool same = n.LoadType == ltDailyProfile || n.LoadType == ltProbability;
+  fMonthInfoGroup->setVisible(same);
+  fMonthInfo->setText(same ? UiText(n.LoadType == ltDailyProfile ? "DailyProfileIdentical" : "ProbaProfileIdentical", toCapital)
+                           : QString());
+}
+
+double TUserNeedsForm::HourDaySum() const {
+  const std::vector<double>* s = fNeeds->ValHoraire.Series(std::clamp(fNeeds->NoValAff, 1, 4));
+  double day = 0;
+  if (s != nullptr)
+    for (size_t h = 0; h < 24 && h < s->size(); ++h) day += (*s)[h];
+  return day;
+}
+
+tUnitIdent TUserNeedsForm::HourUnitShown() const {
+  if (fHourUnitIdx == 4) return HourDaySum() > 0.1 ? uiPCent : uikW;
+  return fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
 }
 
 double TUserNeedsForm::HourMult() const {
   // MJ in an hour: 1 MJ/h is 277.8 W.
-  return fHourUnitIdx == 1 ? 1 / 0.0036 : fHourUnitIdx == 2 ? 1 / 3.6 : 1.0;
+  switch (HourUnitShown()) {
+    case uiW: return 1 / 0.0036;
+    case uikW: return 1 / 3.6;
+    case uiPCent: return 100 / HourDaySum();
+    default: return 1.0;
+  }
 }
 
 void TUserNeedsForm::RefreshHourly() {
@@ -846,8 +927,8 @@ void TUserNeedsForm::RefreshHourly() {
   const std::vector<double>& s = n.ValHoraire.GetSeries(serie);
   double day = 0;
   for (int h = 0; h < 24; ++h) day += s[static_cast<size_t>(h)];
-  const tUnitIdent unit = fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
-  const int ndec = fHourUnitIdx == 1 ? 1 : fHourUnitIdx == 2 ? 3 : 3;
+  const tUnitIdent unit = HourUnitShown();
+  const int ndec = unit == uiW ? 1 : unit == uiPCent ? 2 : 3;
   for (int h = 0; h < 24; ++h)
     if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kUnHour0Id + h)))
       e->SetParams(8, ndec, 0, 0, HourMult());
@@ -963,6 +1044,13 @@ void TUserNeedsForm::RefreshProbability() {
   for (const std::string& name : names) fProbSeries->addItem(QString::fromStdString(name));
   fProbSeries->setCurrentIndex(names.empty() ? -1 : std::min<int>(serie, static_cast<int>(names.size())) - 1);
   fProbSeries->setVisible(!names.empty());
+  fProbCopyValues->setVisible(!names.empty());
+  fProbConst->setVisible(n.UsesModul == umYearly);
+  // What the distribution lacks, from the width just written (the general page's line may predate it).
+  const TNeedsInfo info = n.LoadType == ltProbability ? NeedsInfoMessage(n) : TNeedsInfo{};
+  fProbWarning->setText(QString::fromStdString(info.Text));
+  fProbWarning->setStyleSheet(UserNeedsColorStyle(info.Color));
+  fProbWarningPanel->setVisible(!info.Text.empty());
 }
 
 void TUserNeedsForm::OnProbSeries(int aIndex) {

@@ -129,14 +129,23 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* CsvButton() const { return fCsvBtn; }
   QRadioButton* MonthOperButton(tNeedsOperator aOper) const { return fMonthOpers[aOper]; }
   QLineEdit* MonthOperEdit() const { return fMonthOperEdit; }
-  // 1 kWh a month, 2 percent of the year.
+  // The units of kNeedsMonthUnits, in their order.
   QComboBox* MonthUnitCombo() const { return fMonthUnitCombo; }
+  QLabel* MonthAverageLabel() const { return fMonthAver; }
+  // The note that a daily or probability profile is one shape for all the months.
+  QGroupBox* MonthInfoGroup() const { return fMonthInfoGroup; }
+  QLabel* MonthInfoLabel() const { return fMonthInfo; }
   QPushButton* MonthWorkOutButton() const { return fMonthWorkOut; }
   QLineEdit* BinEdit(int aBin) const { return fBins[static_cast<size_t>(aBin - 1)]; }
   QLabel* BinLabel(int aBin) const { return fBinLabels[static_cast<size_t>(aBin - 1)]; }
   QLineEdit* BinWidthEdit() const { return fBinWidth; }
   QRadioButton* ProbUnitButton(bool aKilowatt) const { return aKilowatt ? fProbkW : fProbW; }
   QComboBox* ProbSeriesCombo() const { return fProbSeries; }
+  // The copy of the season or period shown into others (seasonal and weekly), the yearly distribution's note, and
+  // what the distribution still lacks, in its colour.
+  QPushButton* ProbCopyValuesButton() const { return fProbCopyValues; }
+  QLabel* ProbConstLabel() const { return fProbConst; }
+  QLabel* ProbWarningLabel() const { return fProbWarning; }
   QLabel* ProbAverageLabel() const { return fProbAverage; }
   QLabel* ProbDaySumLabel() const { return fProbDaySum; }
   QLabel* ProbMonthSumLabel() const { return fProbMonthSum; }
@@ -193,8 +202,13 @@ class TUserNeedsForm : public TFormAnc {
   void OnHourSeries(int aIndex);
   void OnCopyValues();
   void OnNormalize();
-  // The shown hourly value per MJ of the unit chosen (W, kW, MJ/h).
+  // The shown hourly value per MJ of the unit chosen (W, kW, MJ/h, % of the day), and that unit: a day too
+  // small to share (below 0.1 MJ) shows in kW, as its plot does.
   double HourMult() const;
+  tUnitIdent HourUnitShown() const;
+  double HourDaySum() const;  // MJ, of the series shown
+  // The unit the monthly values show in (% only over a year that has energy to share).
+  tUnitIdent MonthUnitShown() const;
   TOrientDrawView* NewPlotView(QWidget* aParent, std::unique_ptr<TCurveSetPlot>& bPlot, int aKind);
   void RedrawPlots();
   // A press selects the column under the pointer of plot aKind (0 months, 1 hours, 2 bins); a move sets its value.
@@ -281,7 +295,11 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* fMonthWorkOut = nullptr;
   int fMonthOperType = noIdentical;
   QComboBox* fMonthUnitCombo = nullptr;
-  int fMonthUnitIdx = 1;
+  int fMonthUnitIdx = kNeedsMonthUnitkWhMonth;
+  QLabel* fMonthAverLabel = nullptr;
+  QLabel* fMonthAver = nullptr;
+  QGroupBox* fMonthInfoGroup = nullptr;
+  QLabel* fMonthInfo = nullptr;
   double fMonthValOper = 0;
   QWidget* fProbTab = nullptr;
   QGroupBox* fProbGroup = nullptr;
@@ -298,6 +316,11 @@ class TUserNeedsForm : public TFormAnc {
   QLineEdit* fBinWidth = nullptr;
   QRadioButton* fProbW = nullptr;
   QRadioButton* fProbkW = nullptr;
+  QGroupBox* fProbDisplayGroup = nullptr;
+  QLabel* fProbConst = nullptr;
+  QPushButton* fProbCopyValues = nullptr;
+  QWidget* fProbWarningPanel = nullptr;
+  QLabel* fProbWarning = nullptr;
   int fProbUnit = 0;  // 0 W, 1 kW
   QComboBox* fProbSeries = nullptr;
   QWidget* fHourlyTab = nullptr;
@@ -305,7 +328,7 @@ class TUserNeedsForm : public TFormAnc {
   std::array<QLabel*, 24> fHourLabels{};
   std::array<QLineEdit*, 24> fHours{};
   QComboBox* fHourUnit = nullptr;
-  int fHourUnitIdx = 1;  // 1 W, 2 kW, 3 MJ/h
+  int fHourUnitIdx = 1;  // 1 W, 2 kW, 3 MJ/h, 4 % of the day
   QLabel* fDaySumLabel = nullptr;
   QLabel* fDaySum = nullptr;
   QLabel* fHourAverageLabel = nullptr;

@@ -5,11 +5,13 @@
 #include <filesystem>
 
 #include "base/environment/init_var.h"
+#include "project/needs/household.h"
 
 #include "util/core/error_rec.h"
 #include "util/core/texts.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -112,6 +114,26 @@ TNeedsScaled NeedsYearlyEnergy(double aNeedsYearMJ) {
 }
 
 double FixedLoadMultiplier(int aUnitButton) { return aUnitButton == 1 ? 8760.0 : aUnitButton == 2 ? 8.76 : 1.0; }
+
+double NeedsMonthUnitFactor(tUnitIdent aUnit, int aMonth, double aYearSum) {
+  // April stands for the average month: it has 30 days.
+  const int month = aMonth >= 1 && aMonth <= 12 ? aMonth : 4;
+  const double days = NeedsMonthDays(month);
+  if (aUnit == uiW) return days * 24 * 0.0036;
+  if (aUnit == uikW) return days * 24 * 3.6;
+  return TUnits::Mult(aUnit, vaMonth, month, aYearSum);
+}
+
+tUnitIdent NeedsMonthYearUnit(tUnitIdent aUnit) {
+  return aUnit == uiMWh_d || aUnit == uiMWh_m ? uiMWh_y : uikWh_y;
+}
+
+double NeedsMonthAverage(tUnitIdent aUnit, double aYearSum) {
+  const double f = NeedsMonthUnitFactor(aUnit, 0, aYearSum);
+  if (f <= 0) return 0;
+  const double months = aUnit == uikWh_m || aUnit == uiMWh_m ? 12.0 : 365.0 / 30.0;
+  return aYearSum / months / f;
+}
 
 bool ApplyMonthOperator(std::vector<double>& bValMens, int aOperator, double aValue) {
   if (std::fabs(aValue) < 1e-7) return false;

@@ -2,12 +2,14 @@
 // What the user needs dialog decides, without a window: the line that says what the definition still lacks and
 // its colour, the pages and groups the kind of load offers, the yearly figures in the unit that reads best, the
 // fixed load's unit factors, and the copy of one season's or period's values into others.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "project/needs/user_needs.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -56,6 +58,21 @@ TNeedsScaled NeedsYearlyEnergy(double aNeedsYearMJ);
 // The shown value of the fixed load per stored kW: 1 (kW), 8760 (kWh a year), 8.76 (MWh a year) for the unit
 // buttons 0, 1, 2.
 double FixedLoadMultiplier(int aUnitButton);
+
+// The units the monthly page offers for its twelve values, in the order of its chooser (index 1 first): W and kW
+// are the month's average power, the daily units the month's average day, % the month's share of the year.
+inline constexpr std::array<tUnitIdent, 8> kNeedsMonthUnits{uiW,     uikW,    uikWh_d, uikWh_m,
+                                                           uiMWh_d, uiMWh_m, uiMJ_d,  uiPCent};
+inline constexpr int kNeedsMonthUnitkWhMonth = 4;  // the chooser's index of kWh/month
+// The MJ that one shown unit stands for in month aMonth (1..12; 0 for an average 30-day month), the year summing
+// aYearSum MJ (for %). W: days x 24 x 0.0036; kW: days x 24 x 3.6; the others as the units give them for a month
+// (per day: days x the unit's MJ; per month: the unit's MJ; %: a hundredth of the year).
+double NeedsMonthUnitFactor(tUnitIdent aUnit, int aMonth, double aYearSum);
+// The unit of the year's sum under the months shown in aUnit: MWh/year for the MWh units, kWh/year otherwise.
+tUnitIdent NeedsMonthYearUnit(tUnitIdent aUnit);
+// The month's average in the unit shown: a twelfth of the year for the monthly units, the average 30-day month
+// (the year over 365 / 30) for the others.
+double NeedsMonthAverage(tUnitIdent aUnit, double aYearSum);
 
 // The operators that act on all monthly or hourly values at once.
 enum tNeedsOperator : uint8_t { noIdentical = 1, noAdd = 2, noMultiply = 3, noRenormalise = 4 };
