@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -490,6 +492,51 @@ TEST_F(MismatchFormTest, PrincipleResultsShowTheTwoCurvesAndTheirCombination) {
   EXPECT_TRUE(restOfString);
   EXPECT_NEAR(LeadingNumber(label("PrincPower4VLabel")),
               LeadingNumber(label("PrincPower1VLabel")) + LeadingNumber(label("PrincPower2VLabel")), 0.11);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The inverters panel on the demo's 5 kW inverter with 7 strings on 3 inputs (input 1 takes strings 1 and 2): one
+// inverter per input makes a pack of 3 x 5 = 15 kW and 5 / 2 = 2.5 kW per string; one unit of 3 MPPT inputs makes
+// a pack of 5 kW and 5 / 3 / 2 = 0.83 kW per string. The captions say inverters or MPPT inputs after the kind.
+TEST_F(MismatchFormTest, InvertersPanelShowsTheSelectedInputsInverter) {
+  TSubArray* sa = fArray->SubArray(1);
+  ASSERT_TRUE(sa->Inverter && sa->Inverter->Converter);
+  ASSERT_DOUBLE_EQ(sa->Inverter->Converter->PNomConv, 5);
+  struct TInvCase {
+    bool MultiMPPT;
+    const char* NbCaption;
+    const char* StringsCaption;
+    const char* Pack;
+    const char* PerString;
+  };
+  for (const TInvCase& c : {TInvCase{false, "Number of inverters", "Number of strings per inverter", "15 kW", "2.5 kW"},
+                            TInvCase{true, "Number of MPPT inputs", "Number of strings per MPPT input", "5 kW", "0.8 kW"}}) {
+    sa->Inverter->SetMultiMPPT(c.MultiMPPT);
+    sa->Inverter->NbMPPT = c.MultiMPPT ? 3 : 1;
+    TMismatchStringForm dlg(nullptr, *fProject.Variant());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.Panels()->setCurrentIndex(mpInverters);
+    auto text = [&dlg](const char* aName) {
+      auto* l = dlg.findChild<QLabel*>(QLatin1String(aName));
+      return l != nullptr ? l->text() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(text("NbInverterLabel"), QLatin1String(c.NbCaption));
+    EXPECT_EQ(text("InvNStringLabel"), QLatin1String(c.StringsCaption));
+    EXPECT_EQ(text("InverterPNomVLabel"), QStringLiteral("5 kW"));
+    EXPECT_EQ(text("InverterPackPNomVLabel"), QLatin1String(c.Pack));
+    EXPECT_EQ(text("InvNStringVLabel"), QStringLiteral("2"));
+    EXPECT_TRUE(text("PNomPerStringVLabel").startsWith(QLatin1String(c.PerString))) << text("PNomPerStringVLabel").toStdString();
+    EXPECT_EQ(text("InverterModelVLabel").toStdString(), sa->Inverter->Commercial->Model);
+    const double average = text("StrLengthAverVLabel").section(QLatin1Char(' '), 0, 0).toDouble();
+    const double total = text("StrLengthTotalVLabel").section(QLatin1Char(' '), 0, 0).toDouble();
+    EXPECT_GT(average, 0);
+    EXPECT_NEAR(total, 2 * average, 1);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/circuit/wire.h"
@@ -88,6 +90,22 @@ void TMismatchSession::Refresh(TMismSender aSender) {
     Results.VoltageDrop = s.PVmodule ? Results.Resistance * 0.001 * n * s.PVmodule->Imp : 0;
     Results.MismatchLossPct = s.CalculMismatchLoss(i, s.GlobRef);
     Results.OhmicLossPct = s.GetAverageLoss(i);
+  }
+  InverterInfo = {};
+  if (s.Inverter != nullptr && s.NInverters() > 0) {
+    const int32_t i = s.NoInvSel;
+    TMismInverterInfo& info = InverterInfo;
+    info.Valid = true;
+    info.Model = s.Inverter->Commercial ? s.Inverter->Commercial->Model : std::string();
+    info.MultiMPPT = s.Inverter->IsMultiMPPT();
+    info.NStrings = s.NStringsPerMPPT(i);
+    // A unit's power is shared by its MPPT inputs; the pack is the inputs' units.
+    const double m = info.MultiMPPT ? std::max(1, s.Inverter->NbMPPT) : 1;
+    info.PNom = s.Inverter->Converter ? s.Inverter->Converter->PNomConv : 0;
+    info.PPack = info.PNom * s.NInverterMism / m;
+    info.PPerString = info.NStrings > 0 ? info.PNom / m / info.NStrings : 0;
+    info.WireAverage = s.AverStringWireLength(i);
+    info.WireTotal = info.WireAverage * s.NStringsInv(i);
   }
   ParamSeries.clear();
   switch (PlotKindEff) {

@@ -39,6 +39,20 @@ struct TMismResults {
   double MismatchLossPct = 0;
 };
 
+// The selected input's inverter, in the inverters panel: its model, the powers of one unit, of the whole pack and
+// per string, the input's strings and their wire lengths.
+struct TMismInverterInfo {
+  bool Valid = false;
+  std::string Model;
+  bool MultiMPPT = false;
+  int32_t NStrings = 0;     // strings on the selected input
+  double PNom = 0;          // kW AC of one unit
+  double PPack = 0;         // kW AC of all the inputs' units
+  double PPerString = 0;    // kW AC per string of the input
+  double WireAverage = 0;   // m
+  double WireTotal = 0;     // m
+};
+
 // The principle graphs' figures: the two curves and their combination at their maximum power points (rows 0, 1,
 // 2), the reference power they are compared with (the mean of both strings, or the sum of both modules), and the
 // loss of the combination against it.
@@ -99,6 +113,7 @@ class TMismatchSession {
   bool FirstPass = true;
   TMismResults Results;
   TMismPrincipleResults PrincResults;
+  TMismInverterInfo InverterInfo;
   // The loss curves of the parametric graph as the last refresh computed them.
   std::vector<TMismParamSeries> ParamSeries;
 

@@ -300,12 +300,42 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   fInvCombo->setObjectName(QStringLiteral("InvertersComboB"));
   fInvX = MismEdit(p6, "InvXPositionEdit");
   fInvY = MismEdit(p6, "InvYPositionEdit");
-  captionRow(g6, "NumberOfMPPTInputs", 0, fNbInv);
-  captionRow(g6, "Position", 1, fInvMode);
-  captionRow(g6, "InverterInput", 2, fInvCombo);
-  captionRow(g6, "XPosition", 3, fInvX);
-  captionRow(g6, "YPosition", 4, fInvY);
-  g6->setRowStretch(5, 1);
+  auto value = [](QWidget* aParent2, const char* aName) {
+    auto* l = new QLabel(aParent2);
+    l->setObjectName(QLatin1String(aName));
+    return l;
+  };
+  fInvModelValue = value(p6, "InverterModelVLabel");
+  fInvPNomValue = value(p6, "InverterPNomVLabel");
+  fInvPackValue = value(p6, "InverterPackPNomVLabel");
+  fInvNStringValue = value(p6, "InvNStringVLabel");
+  fInvPerStringValue = value(p6, "PNomPerStringVLabel");
+  fStrLengthAverValue = value(p6, "StrLengthAverVLabel");
+  fStrLengthTotalValue = value(p6, "StrLengthTotalVLabel");
+  // The two captions that say inverters or MPPT inputs, after the inverter's kind.
+  fNbInvLabel = new QLabel(p6);
+  fNbInvLabel->setObjectName(QStringLiteral("NbInverterLabel"));
+  fInvNStringLabel = new QLabel(p6);
+  fInvNStringLabel->setObjectName(QStringLiteral("InvNStringLabel"));
+  captionRow(g6, "Model_Calc", 0, fInvModelValue);
+  captionRow(g6, "PNom", 1, fInvPNomValue);
+  g6->addWidget(fNbInvLabel, 2, 0);
+  g6->addWidget(fNbInv, 2, 1);
+  g6->addWidget(fInvPackValue, 2, 2);
+  g6->addWidget(fInvNStringLabel, 3, 0);
+  g6->addWidget(fInvNStringValue, 3, 1);
+  auto* perString = new QLabel(p6);
+  perString->setObjectName(QStringLiteral("PNomPerStringLabel"));
+  fPerStringCaption = perString;
+  g6->addWidget(perString, 4, 0);
+  g6->addWidget(fInvPerStringValue, 4, 1);
+  captionRow(g6, "Position", 5, fInvMode);
+  captionRow(g6, "InverterInput", 6, fInvCombo);
+  captionRow(g6, "XPosition", 7, fInvX);
+  captionRow(g6, "YPosition", 8, fInvY);
+  captionRow(g6, "StringWireAverage", 9, fStrLengthAverValue);
+  captionRow(g6, "Total", 10, fStrLengthTotalValue);
+  g6->setRowStretch(11, 1);
   fPanels->addItem(p6, QString());
   // Wires and results.
   auto* p7 = new QWidget(fPanels);
@@ -503,6 +533,7 @@ void TMismatchStringForm::StoreVariables(TMismSender aSender) {
   SetControlsVisible({fPrincResLabel, fPrincResValue}, pm == mmRWiring);
   SetControlsVisible({fVoltDiffLabel, fVoltDiffValue}, pm != mmCurrStr);
   ShowPrincipleResults();
+  ShowInverterInfo();
   if (s.PVmodule && s.PVmodule->PNom > 0) {
     fModuleLabel->setText(QString::fromStdString(s.PVmodule->Commercial ? s.PVmodule->Commercial->Model : "") +
                           QStringLiteral(", ") + MismNum(s.PVmodule->PNom, 0) + QStringLiteral(" Wp, ") +
@@ -574,6 +605,19 @@ void TMismatchStringForm::ShowPrincipleResults() {
                                    : QString());
 }
 
+void TMismatchStringForm::ShowInverterInfo() {
+  const TMismInverterInfo& r = fSession->InverterInfo;
+  fNbInvLabel->setText(UiText(r.MultiMPPT ? "NumberOfMPPTInputs" : "NumberOfInverters", toCapital));
+  fInvNStringLabel->setText(UiText(r.MultiMPPT ? "NbStringsPerMPPT" : "NbStringsPerInverter", toCapital));
+  fInvModelValue->setText(r.Valid ? QString::fromStdString(r.Model) : QString());
+  fInvPNomValue->setText(r.Valid ? MismNum(r.PNom, 0) + QStringLiteral(" kW") : QString());
+  fInvPackValue->setText(r.Valid ? MismNum(r.PPack, 0) + QStringLiteral(" kW") : QString());
+  fInvNStringValue->setText(r.Valid ? QString::number(r.NStrings) : QString());
+  fInvPerStringValue->setText(r.Valid ? MismNum(r.PPerString, 1) + QStringLiteral(" kW") : QString());
+  fStrLengthAverValue->setText(r.Valid ? MismNum(r.WireAverage, 0) + QStringLiteral(" m") : QString());
+  fStrLengthTotalValue->setText(r.Valid ? MismNum(r.WireTotal, 0) + QStringLiteral(" m") : QString());
+}
+
 void TMismatchStringForm::OnZoom(double aFactor) {
   if (fSession->PlotKindEff != pkLayout || TransferController().RestoreVariables() != 0) return;
   if (fMainPlot->AxeX == nullptr || fMainPlot->AxeY == nullptr) return;
@@ -642,6 +686,7 @@ void TMismatchStringForm::SetTextLanguage() {
   for (int i = 0; i < fPanels->count(); ++i) fPanels->setItemText(i, UiText(kPanelKeys[i], toCapital));
   fGraphBox->setTitle(UiText("GraphChoice", toCapital));
   fPrincResults->setTitle(UiText("Results", toCapital));
+  fPerStringCaption->setText(UiText("PNom", toCapital) + QStringLiteral("/") + UiText("String"));
   for (const auto& [b, key] : fButtonTexts) b->setText(UiText(key, toCapital));
   for (QLabel* l : fCaptions) l->setText(UiText(l->property("textKey").toString().toStdString(), toCapital));
   fUpdate->setText(UiText("Update", toCapital));

@@ -110,6 +110,7 @@ class TMismatchStringForm : public TFormAnc {
   void FillInverterCombo();
   void ShowGraph();
   void ShowPrincipleResults();
+  void ShowInverterInfo();
   // The zoom buttons: the plan's axes from 0 to their top times aFactor.
   void OnZoom(double aFactor);
   TMismSender SenderOf(const QWidget* aControl) const;
@@ -156,6 +157,16 @@ class TMismatchStringForm : public TFormAnc {
   std::array<QLabel*, 4> fPrincRowCaptions{}, fPrincPower{};
   std::array<QLabel*, 3> fPrincVoltage{}, fPrincCurrent{};
   QLabel* fPrincLossValue = nullptr;
+  QLabel* fNbInvLabel = nullptr;
+  QLabel* fInvNStringLabel = nullptr;
+  QLabel* fInvModelValue = nullptr;
+  QLabel* fInvNStringValue = nullptr;
+  QLabel* fInvPNomValue = nullptr;
+  QLabel* fInvPackValue = nullptr;
+  QLabel* fInvPerStringValue = nullptr;
+  QLabel* fPerStringCaption = nullptr;
+  QLabel* fStrLengthAverValue = nullptr;
+  QLabel* fStrLengthTotalValue = nullptr;
   QLineEdit* fWidth = nullptr;
   QLineEdit* fNStrings = nullptr;
   QLabel* fWidthLabel = nullptr;
