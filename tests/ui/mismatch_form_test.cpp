@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QMouseEvent>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -426,6 +429,114 @@ TEST_F(MismatchFormTest, ThePlanZoomsFromItsOrigin) {
   EXPECT_NEAR(plot.AxeX->ValUp, 0.768 * x0, 1e-9 * x0);
   dlg.Panels()->setCurrentIndex(mpPrinciple);
   EXPECT_FALSE(dlg.ZoomInButton()->isVisible());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The leading number of a label such as "1504 mOhm" or "-11.6 V, i.e. -2.1 %".
+double LeadingNumber(const QLabel* aLabel) { return aLabel->text().section(QLatin1Char(' '), 0, 0).toDouble(); }
+
+// The principle's figures at opening: 200 m of 2.5 mm² copper at 18.8 mOhm.mm²/m is 1504 mOhm; the second string's
+// extra 180 m (1.3536 Ohm) shifts its curve by R.I, so its MPP voltage drops by about 1.3536 x Impp and its power by
+// about Impp² x 1.3536. The modes of one weaker module compare with the sum of both parts and drop the wire figures.
+TEST_F(MismatchFormTest, PrincipleResultsShowTheTwoCurvesAndTheirCombination) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QGroupBox* box = dlg.PrincipleResultsBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  auto label = [&dlg](const char* aName) {
+    auto* l = dlg.findChild<QLabel*>(QLatin1String(aName));
+    EXPECT_NE(l, nullptr) << aName;
+    return l;
+  };
+  QLabel* res = label("PrincWiringResVLabel");
+  QLabel* dv = label("PrincVoltDiffVLabel");
+  ASSERT_TRUE(res != nullptr && dv != nullptr);
+  EXPECT_EQ(res->text(), QStringLiteral("1504 mOhm"));
+  EXPECT_TRUE(res->isVisible());
+  EXPECT_TRUE(res->toolTip().contains(QStringLiteral("2.5 mm²"))) << res->toolTip().toStdString();
+  const double p1 = LeadingNumber(label("PrincPower1VLabel")), p2 = LeadingNumber(label("PrincPower2VLabel"));
+  const double pm = LeadingNumber(label("PrincPower3VLabel")), pRef = LeadingNumber(label("PrincPower4VLabel"));
+  const double v1 = LeadingNumber(label("PrincVoltage1VLabel")), v2 = LeadingNumber(label("PrincVoltage2VLabel"));
+  const double i1 = LeadingNumber(label("PrincCurrent1VLabel"));
+  ASSERT_GT(p1, 4000);  // 15 modules of 400 W at 1000 W/m² and 40 °C
+  ASSERT_GT(i1, 5);
+  const double dR = 1.3536;
+  // The MPP current falls a little with the resistance, so the voltage drops by a little less than R.I.
+  EXPECT_GT(v1 - v2, 0.8 * dR * i1) << v1 << " " << v2 << " " << i1;
+  EXPECT_LT(v1 - v2, dR * i1) << v1 << " " << v2 << " " << i1;
+  EXPECT_NEAR((p1 - p2) / (dR * i1 * i1), 1, 0.05) << p1 << " " << p2;
+  EXPECT_NEAR(LeadingNumber(dv), v2 - v1, 0.11);
+  EXPECT_NEAR(pRef, (p1 + p2) / 2, 0.11);
+  // Strings in parallel lose less than their difference of power, but something.
+  const QString loss = label("PrincMismLossVLabel")->text();
+  const double lossPct = loss.section(QLatin1Char(' '), -2, -2).toDouble();
+  EXPECT_GT(lossPct, 0) << loss.toStdString();
+  EXPECT_LT(lossPct, (p1 - p2) * 100 / p1) << loss.toStdString();
+  EXPECT_NEAR(loss.section(QLatin1Char('W'), 0, 0).toDouble(), pRef - pm, 0.11) << loss.toStdString();
+
+  // One weaker module in a string: no wire, no voltage difference, the rows of the string's parts and their sum.
+  auto* weak = dlg.findChild<QAbstractButton*>(QStringLiteral("CurrentMismatch1ModInStringRadioB"));
+  ASSERT_NE(weak, nullptr);
+  QTest::mouseClick(weak, Qt::LeftButton);
+  EXPECT_EQ(dlg.Session().Study().PrincipleMode, mmCurrStr);
+  EXPECT_FALSE(res->isVisible());
+  EXPECT_FALSE(dv->isVisible());
+  bool restOfString = false;
+  for (const QLabel* l : box->findChildren<QLabel*>()) restOfString |= l->text() == QStringLiteral("Rest of the string");
+  EXPECT_TRUE(restOfString);
+  EXPECT_NEAR(LeadingNumber(label("PrincPower4VLabel")),
+              LeadingNumber(label("PrincPower1VLabel")) + LeadingNumber(label("PrincPower2VLabel")), 0.11);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The inverters panel on the demo's 5 kW inverter with 7 strings on 3 inputs (input 1 takes strings 1 and 2): one
+// inverter per input makes a pack of 3 x 5 = 15 kW and 5 / 2 = 2.5 kW per string; one unit of 3 MPPT inputs makes
+// a pack of 5 kW and 5 / 3 / 2 = 0.83 kW per string. The captions say inverters or MPPT inputs after the kind.
+TEST_F(MismatchFormTest, InvertersPanelShowsTheSelectedInputsInverter) {
+  TSubArray* sa = fArray->SubArray(1);
+  ASSERT_TRUE(sa->Inverter && sa->Inverter->Converter);
+  ASSERT_DOUBLE_EQ(sa->Inverter->Converter->PNomConv, 5);
+  struct TInvCase {
+    bool MultiMPPT;
+    const char* NbCaption;
+    const char* StringsCaption;
+    const char* Pack;
+    const char* PerString;
+  };
+  for (const TInvCase& c : {TInvCase{false, "Number of inverters", "Number of strings per inverter", "15 kW", "2.5 kW"},
+                            TInvCase{true, "Number of MPPT inputs", "Number of strings per MPPT input", "5 kW", "0.8 kW"}}) {
+    sa->Inverter->SetMultiMPPT(c.MultiMPPT);
+    sa->Inverter->NbMPPT = c.MultiMPPT ? 3 : 1;
+    TMismatchStringForm dlg(nullptr, *fProject.Variant());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.Panels()->setCurrentIndex(mpInverters);
+    auto text = [&dlg](const char* aName) {
+      auto* l = dlg.findChild<QLabel*>(QLatin1String(aName));
+      return l != nullptr ? l->text() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(text("NbInverterLabel"), QLatin1String(c.NbCaption));
+    EXPECT_EQ(text("InvNStringLabel"), QLatin1String(c.StringsCaption));
+    EXPECT_EQ(text("InverterPNomVLabel"), QStringLiteral("5 kW"));
+    EXPECT_EQ(text("InverterPackPNomVLabel"), QLatin1String(c.Pack));
+    EXPECT_EQ(text("InvNStringVLabel"), QStringLiteral("2"));
+    EXPECT_TRUE(text("PNomPerStringVLabel").startsWith(QLatin1String(c.PerString))) << text("PNomPerStringVLabel").toStdString();
+    EXPECT_EQ(text("InverterModelVLabel").toStdString(), sa->Inverter->Commercial->Model);
+    const double average = text("StrLengthAverVLabel").section(QLatin1Char(' '), 0, 0).toDouble();
+    const double total = text("StrLengthTotalVLabel").section(QLatin1Char(' '), 0, 0).toDouble();
+    EXPECT_GT(average, 0);
+    EXPECT_NEAR(total, 2 * average, 1);
+  }
 }
 
 }  // namespace

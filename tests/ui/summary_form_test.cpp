@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWindow>
@@ -221,6 +222,59 @@ TEST_F(SummaryFormTest, CardToolsKeepTheFontSizeInItsRangeAndCopyTheWholeSummary
   EXPECT_FALSE(f.AutoRefreshCheck()->isVisible());
   const QString fromCaret = f.SummaryEdit()->toPlainText().mid(f.SummaryEdit()->textCursor().position());
   EXPECT_TRUE(fromCaret.startsWith(QString::fromStdString(T("3DShadingsParameter")))) << fromCaret.toStdString();
+}
+
+// Print: each card's text under its title (the variant's file name for the summary and the variant notes, the
+// project's for the project notes); Ctrl+P prints a notebook and Ctrl+B makes its selection bold.
+TEST_F(SummaryFormTest, PrintPutsTheCardsTextUnderItsTitle) {
+  ASSERT_NO_FATAL_FAILURE(Open("Greensboro_Demo.PRJ", QStringLiteral("summary_print")));
+  TSummaryForm& f = Shown();
+  QStringList printed;
+  f.RunPrint = [&printed](QTextDocument& aDoc) { printed << aDoc.toPlainText(); };
+  const QString variantName = QString::fromStdString(Variant->NomF);
+  const QString projectName = QString::fromStdString(Window->Session().Project()->NomF);
+  ASSERT_FALSE(variantName.isEmpty());
+  ASSERT_FALSE(projectName.isEmpty());
+  ASSERT_NE(variantName, projectName);
+
+  f.findChild<QAction*>(QStringLiteral("PrintSummaryAction"))->trigger();
+  ASSERT_EQ(printed.size(), 1);
+  EXPECT_EQ(printed[0].section(QLatin1Char('\n'), 0, 0), variantName);
+  EXPECT_TRUE(printed[0].contains(f.SummaryEdit()->toPlainText()));
+  EXPECT_TRUE(printed[0].contains(QStringLiteral("6.00 kWp"))) << printed[0].toStdString();
+  // The window's own text is left as it was.
+  EXPECT_FALSE(f.SummaryEdit()->toPlainText().startsWith(variantName + QLatin1Char('\n')));
+
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  struct TPrintCase {
+    TSummaryForm::tSummaryCard Card;
+    const char* Typed;
+  };
+  for (const TPrintCase& c : {TPrintCase{TSummaryForm::scVariantNotes, "Roof survey done in May"},
+                              TPrintCase{TSummaryForm::scProjectNotes, "Client asked for a carport"}}) {
+    const bool variant = c.Card == TSummaryForm::scVariantNotes;
+    if (variant)
+      TSummaryForm::ShowVariantNotes(Window->ProjectForm());
+    else
+      TSummaryForm::ShowProjectNotes(Window->ProjectForm());
+    QTextEdit* notes = variant ? f.VariantNotesEdit() : f.ProjectNotesEdit();
+    notes->setFocus();
+    QTest::keyClicks(notes, QString::fromLatin1(c.Typed));
+    QTest::keyClick(notes, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(printed.size(), variant ? 2 : 3);
+    const QString& doc = printed.back();
+    EXPECT_EQ(doc.section(QLatin1Char('\n'), 0, 0), variant ? variantName : projectName) << c.Typed;
+    EXPECT_TRUE(doc.contains(QString::fromLatin1(c.Typed))) << doc.toStdString();
+    EXPECT_FALSE(doc.contains(QStringLiteral("6.00 kWp"))) << doc.toStdString();
+  }
+  // Ctrl+B on the project notes' whole text.
+  QTextEdit* notes = f.ProjectNotesEdit();
+  QTest::keyClick(notes, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(notes, Qt::Key_B, Qt::ControlModifier);
+  QTextCursor at(notes->document());
+  at.setPosition(3);
+  EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
 }
 
 TEST(SummaryLinks, TheAddressUnderTheClickWithoutTheSentencesPunctuation) {

@@ -2,11 +2,33 @@
 
 #include <algorithm>
 
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
+#include "project/circuit/wire.h"
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
+
+TMismPrincipleResults MismPrincipleResults(const TMismatchStrings& aStudy) {
+  TMismPrincipleResults r;
+  if (!aStudy.PVmodule || !aStudy.PVmodule->IsValidModel()) return r;
+  // The principle's wires are 2.5 mm² copper (section index 2).
+  r.WiringRes = aStudy.PrincWirelength * TWire::SpecResistance(2, wmCopper);
+  const TProfile* curves[3] = {aStudy.String1IVCurve.get(), aStudy.String2IVCurve.get(), aStudy.MismatchIVCurve.get()};
+  for (size_t k = 0; k < 3; ++k) r.P[k] = aStudy.GetPmpp(curves[k], r.V[k], r.I[k]);
+  if (r.P[2] <= 0) return r;
+  r.Valid = true;
+  // Two strings are compared with their mean, two modules (or a string and its weaker module) with their sum.
+  const bool strings = aStudy.PrincipleMode == mmRWiring || aStudy.PrincipleMode == mmTArray;
+  r.PRef = strings ? (r.P[0] + r.P[1]) / 2 : r.P[0] + r.P[1];
+  r.VoltDiff = r.V[1] - r.V[0];
+  r.VoltDiffPct = r.V[0] != 0 ? r.VoltDiff * 100 / r.V[0] : 0;
+  r.LossW = r.PRef - r.P[2];
+  r.LossPct = r.LossW * 100 / r.P[2];
+  return r;
+}
 
 TMismatchSession::TMismatchSession(TMainArray* aArray) : fArray(aArray), fStudy(aArray) {
   fStudy.ModOrient = moLandScape;
@@ -69,11 +91,28 @@ void TMismatchSession::Refresh(TMismSender aSender) {
     Results.MismatchLossPct = s.CalculMismatchLoss(i, s.GlobRef);
     Results.OhmicLossPct = s.GetAverageLoss(i);
   }
+  InverterInfo = {};
+  if (s.Inverter != nullptr && s.NInverters() > 0) {
+    const int32_t i = s.NoInvSel;
+    TMismInverterInfo& info = InverterInfo;
+    info.Valid = true;
+    info.Model = s.Inverter->Commercial ? s.Inverter->Commercial->Model : std::string();
+    info.MultiMPPT = s.Inverter->IsMultiMPPT();
+    info.NStrings = s.NStringsPerMPPT(i);
+    // A unit's power is shared by its MPPT inputs; the pack is the inputs' units.
+    const double m = info.MultiMPPT ? std::max(1, s.Inverter->NbMPPT) : 1;
+    info.PNom = s.Inverter->Converter ? s.Inverter->Converter->PNomConv : 0;
+    info.PPack = info.PNom * s.NInverterMism / m;
+    info.PPerString = info.NStrings > 0 ? info.PNom / m / info.NStrings : 0;
+    info.WireAverage = s.AverStringWireLength(i);
+    info.WireTotal = info.WireAverage * s.NStringsInv(i);
+  }
   ParamSeries.clear();
   switch (PlotKindEff) {
     case pkPrinciple:
       s.SetPrincParamCurve();
       s.SetIVPrincipleCurve();
+      PrincResults = MismPrincipleResults(s);
       break;
     case pkIVStrings:
       if (s.NInverters() > 0 || s.MismatchMode != mmRWiring) s.SetIVStringsCurve(s.NoInvSel);

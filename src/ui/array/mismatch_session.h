@@ -4,6 +4,7 @@
 // follow-ups of the value the user edited, strings and inverter inputs rebuilt, the selected input's figures, the
 // curves of the graph shown). The loss curves of the parametric graph are computed here, on a refresh, never while
 // a plot paints.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,37 @@ struct TMismResults {
   double OhmicLossPct = 0;   // % of the reference group's power
   double MismatchLossPct = 0;
 };
+
+// The selected input's inverter, in the inverters panel: its model, the powers of one unit, of the whole pack and
+// per string, the input's strings and their wire lengths.
+struct TMismInverterInfo {
+  bool Valid = false;
+  std::string Model;
+  bool MultiMPPT = false;
+  int32_t NStrings = 0;     // strings on the selected input
+  double PNom = 0;          // kW AC of one unit
+  double PPack = 0;         // kW AC of all the inputs' units
+  double PPerString = 0;    // kW AC per string of the input
+  double WireAverage = 0;   // m
+  double WireTotal = 0;     // m
+};
+
+// The principle graphs' figures: the two curves and their combination at their maximum power points (rows 0, 1,
+// 2), the reference power they are compared with (the mean of both strings, or the sum of both modules), and the
+// loss of the combination against it.
+struct TMismPrincipleResults {
+  bool Valid = false;
+  double WiringRes = 0;  // mΩ, the long string's wire (2.5 mm² copper)
+  std::array<double, 3> P{}, V{}, I{};  // W, V, A
+  double PRef = 0;                      // W
+  double VoltDiff = 0;                  // V, curve 2 less curve 1
+  double VoltDiffPct = 0;               // % of curve 1's voltage
+  double LossW = 0;                     // W, PRef less the combination's power
+  double LossPct = 0;                   // % of the combination's power
+};
+
+// The principle figures of the study's last principle curves (none without a module).
+TMismPrincipleResults MismPrincipleResults(const TMismatchStrings& aStudy);
 
 class TMismatchSession {
  public:
@@ -80,6 +112,8 @@ class TMismatchSession {
   TMismPanel Panel = mpPrinciple;
   bool FirstPass = true;
   TMismResults Results;
+  TMismPrincipleResults PrincResults;
+  TMismInverterInfo InverterInfo;
   // The loss curves of the parametric graph as the last refresh computed them.
   std::vector<TMismParamSeries> ParamSeries;
 

@@ -112,7 +112,33 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
     p->ScaleUpDownBits = 1 | 16;  // both ends of X
   pg->addWidget(fPrincIVPane, 0, 0);
   pg->addWidget(fPrincPVPane, 0, 1);
-  pg->addWidget(fPrincParamPane, 1, 0, 1, 2);
+  pg->addWidget(fPrincParamPane, 1, 0);
+  // The figures of the two curves and of their combination, beside the loss curve.
+  fPrincResults = new QGroupBox(princ);
+  fPrincResults->setObjectName(QStringLiteral("PrincResultsGroupB"));
+  auto* rg = new QGridLayout(fPrincResults);
+  const char* const kPrincCols[] = {"Power", "Voltage", "Current"};
+  for (int c = 0; c < 3; ++c) rg->addWidget(caption(fPrincResults, kPrincCols[c]), 0, c + 1);
+  for (size_t k = 0; k < 4; ++k) {
+    fPrincRowCaptions[k] = new QLabel(fPrincResults);
+    rg->addWidget(fPrincRowCaptions[k], static_cast<int>(k) + 1, 0);
+    fPrincPower[k] = new QLabel(fPrincResults);
+    fPrincPower[k]->setObjectName(QStringLiteral("PrincPower%1VLabel").arg(k + 1));
+    rg->addWidget(fPrincPower[k], static_cast<int>(k) + 1, 1);
+    if (k == 3) break;
+    fPrincVoltage[k] = new QLabel(fPrincResults);
+    fPrincVoltage[k]->setObjectName(QStringLiteral("PrincVoltage%1VLabel").arg(k + 1));
+    rg->addWidget(fPrincVoltage[k], static_cast<int>(k) + 1, 2);
+    fPrincCurrent[k] = new QLabel(fPrincResults);
+    fPrincCurrent[k]->setObjectName(QStringLiteral("PrincCurrent%1VLabel").arg(k + 1));
+    rg->addWidget(fPrincCurrent[k], static_cast<int>(k) + 1, 3);
+  }
+  rg->addWidget(caption(fPrincResults, "MismatchPowerLoss"), 5, 0);
+  fPrincLossValue = new QLabel(fPrincResults);
+  fPrincLossValue->setObjectName(QStringLiteral("PrincMismLossVLabel"));
+  rg->addWidget(fPrincLossValue, 5, 1, 1, 3);
+  rg->setRowStretch(6, 1);
+  pg->addWidget(fPrincResults, 1, 1);
   fViews->addWidget(fMainPane);
   fViews->addWidget(princ);
   plots->addWidget(fViews, 1);
@@ -174,7 +200,17 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   g0->addWidget(fTempDiff, 2, 1);
   g0->addWidget(fCurrentDiffLabel, 3, 0);
   g0->addWidget(fCurrentDiff, 3, 1);
-  g0->setRowStretch(4, 1);
+  fPrincResLabel = caption(p0, "StringWiringResistance");
+  fPrincResValue = new QLabel(p0);
+  fPrincResValue->setObjectName(QStringLiteral("PrincWiringResVLabel"));
+  fVoltDiffLabel = caption(p0, "VoltageDifference");
+  fVoltDiffValue = new QLabel(p0);
+  fVoltDiffValue->setObjectName(QStringLiteral("PrincVoltDiffVLabel"));
+  g0->addWidget(fPrincResLabel, 4, 0);
+  g0->addWidget(fPrincResValue, 4, 1);
+  g0->addWidget(fVoltDiffLabel, 5, 0);
+  g0->addWidget(fVoltDiffValue, 5, 1);
+  g0->setRowStretch(6, 1);
   fPanels->addItem(p0, QString());
   // Voltage distribution.
   auto* p1 = new QWidget(fPanels);
@@ -264,12 +300,42 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   fInvCombo->setObjectName(QStringLiteral("InvertersComboB"));
   fInvX = MismEdit(p6, "InvXPositionEdit");
   fInvY = MismEdit(p6, "InvYPositionEdit");
-  captionRow(g6, "NumberOfMPPTInputs", 0, fNbInv);
-  captionRow(g6, "Position", 1, fInvMode);
-  captionRow(g6, "InverterInput", 2, fInvCombo);
-  captionRow(g6, "XPosition", 3, fInvX);
-  captionRow(g6, "YPosition", 4, fInvY);
-  g6->setRowStretch(5, 1);
+  auto value = [](QWidget* aParent2, const char* aName) {
+    auto* l = new QLabel(aParent2);
+    l->setObjectName(QLatin1String(aName));
+    return l;
+  };
+  fInvModelValue = value(p6, "InverterModelVLabel");
+  fInvPNomValue = value(p6, "InverterPNomVLabel");
+  fInvPackValue = value(p6, "InverterPackPNomVLabel");
+  fInvNStringValue = value(p6, "InvNStringVLabel");
+  fInvPerStringValue = value(p6, "PNomPerStringVLabel");
+  fStrLengthAverValue = value(p6, "StrLengthAverVLabel");
+  fStrLengthTotalValue = value(p6, "StrLengthTotalVLabel");
+  // The two captions that say inverters or MPPT inputs, after the inverter's kind.
+  fNbInvLabel = new QLabel(p6);
+  fNbInvLabel->setObjectName(QStringLiteral("NbInverterLabel"));
+  fInvNStringLabel = new QLabel(p6);
+  fInvNStringLabel->setObjectName(QStringLiteral("InvNStringLabel"));
+  captionRow(g6, "Model_Calc", 0, fInvModelValue);
+  captionRow(g6, "PNom", 1, fInvPNomValue);
+  g6->addWidget(fNbInvLabel, 2, 0);
+  g6->addWidget(fNbInv, 2, 1);
+  g6->addWidget(fInvPackValue, 2, 2);
+  g6->addWidget(fInvNStringLabel, 3, 0);
+  g6->addWidget(fInvNStringValue, 3, 1);
+  auto* perString = new QLabel(p6);
+  perString->setObjectName(QStringLiteral("PNomPerStringLabel"));
+  fPerStringCaption = perString;
+  g6->addWidget(perString, 4, 0);
+  g6->addWidget(fInvPerStringValue, 4, 1);
+  captionRow(g6, "Position", 5, fInvMode);
+  captionRow(g6, "InverterInput", 6, fInvCombo);
+  captionRow(g6, "XPosition", 7, fInvX);
+  captionRow(g6, "YPosition", 8, fInvY);
+  captionRow(g6, "StringWireAverage", 9, fStrLengthAverValue);
+  captionRow(g6, "Total", 10, fStrLengthTotalValue);
+  g6->setRowStretch(11, 1);
   fPanels->addItem(p6, QString());
   // Wires and results.
   auto* p7 = new QWidget(fPanels);
@@ -464,6 +530,10 @@ void TMismatchStringForm::StoreVariables(TMismSender aSender) {
   SetControlsVisible({fPrincLengthLabel, fPrincLength}, pm == mmRWiring);
   SetControlsVisible({fTempDiffLabel, fTempDiff}, pm == mmTArray);
   SetControlsVisible({fCurrentDiffLabel, fCurrentDiff}, pm == mmCurrent || pm == mmCurrStr);
+  SetControlsVisible({fPrincResLabel, fPrincResValue}, pm == mmRWiring);
+  SetControlsVisible({fVoltDiffLabel, fVoltDiffValue}, pm != mmCurrStr);
+  ShowPrincipleResults();
+  ShowInverterInfo();
   if (s.PVmodule && s.PVmodule->PNom > 0) {
     fModuleLabel->setText(QString::fromStdString(s.PVmodule->Commercial ? s.PVmodule->Commercial->Model : "") +
                           QStringLiteral(", ") + MismNum(s.PVmodule->PNom, 0) + QStringLiteral(" Wp, ") +
@@ -496,6 +566,56 @@ void TMismatchStringForm::StoreVariables(TMismSender aSender) {
                   std::to_string(session.Array() != nullptr ? session.Array()->NoSubArrayEff() : 0),
               "TMismatchStringForm", "StoreVariables", ltDev);
   TransferController().StoreVariables();
+}
+
+void TMismatchStringForm::ShowPrincipleResults() {
+  const TMismPrincipleResults& r = fSession->PrincResults;
+  const TMismMode pm = fSession->Study().PrincipleMode;
+  const QString hint = UiText("AssumingXXmm2CopperWire", toCapital).replace(QStringLiteral("{1}"), QStringLiteral("2.5"));
+  for (QWidget* w : std::initializer_list<QWidget*>{fPrincLengthLabel, fPrincLength, fPrincResLabel, fPrincResValue})
+    w->setToolTip(hint);
+  fPrincResValue->setText(MismNum(r.WiringRes, 0) + QStringLiteral(" mOhm"));
+  fVoltDiffValue->setText(r.Valid ? MismNum(r.VoltDiff, 1) + QStringLiteral(" V, ") + UiText("IE") +
+                                        QStringLiteral(" ") + MismNum(r.VoltDiffPct, 1) + QStringLiteral(" %")
+                                  : QString());
+  // The rows: two strings and their parallel combination against their mean, or two modules (or the rest of a
+  // string and its weaker module) and their series combination against their sum.
+  const bool strings = pm == mmRWiring || pm == mmTArray;
+  const QString s = UiText("String", toCapital);
+  const QStringList rows =
+      strings ? QStringList{s + QStringLiteral(" # 1"), s + QStringLiteral(" # 2"), UiText("MismatchedString", toCapital),
+                            UiText("AveragePower", toCapital) + QStringLiteral(" #1 ") + UiText("And") +
+                                QStringLiteral(" #2")}
+      : pm == mmCurrent
+          ? QStringList{UiText("PVModule", toCapital) + QStringLiteral(" # 1"),
+                        UiText("PVModule", toCapital) + QStringLiteral(" # 2"), UiText("PVModulesInSeries", toCapital),
+                        UiText("TotalPower", toCapital) + QStringLiteral(" Mod#1 + Mod#2")}
+          : QStringList{UiText("RestOfString", toCapital), UiText("MismatchedPVModule", toCapital),
+                        UiText("PVModulesInSeries", toCapital), UiText("TotalIndModPower", toCapital)};
+  for (size_t k = 0; k < 4; ++k) {
+    fPrincRowCaptions[k]->setText(rows[static_cast<int>(k)]);
+    const double p = k < 3 ? r.P[k] : r.PRef;
+    fPrincPower[k]->setText(r.Valid ? MismNum(p, 1) + QStringLiteral(" W") : QString());
+    if (k == 3) break;
+    fPrincVoltage[k]->setText(r.Valid ? MismNum(r.V[k], 1) + QStringLiteral(" V") : QString());
+    fPrincCurrent[k]->setText(r.Valid ? MismNum(r.I[k], 2) + QStringLiteral(" A") : QString());
+  }
+  fPrincLossValue->setText(r.Valid ? MismNum(r.LossW, 1) + QStringLiteral("W , ") + UiText("IE") + QStringLiteral(" ") +
+                                         MismNum(r.LossPct, 2) + QStringLiteral(" %")
+                                   : QString());
+}
+
+void TMismatchStringForm::ShowInverterInfo() {
+  const TMismInverterInfo& r = fSession->InverterInfo;
+  fNbInvLabel->setText(UiText(r.MultiMPPT ? "NumberOfMPPTInputs" : "NumberOfInverters", toCapital));
+  fInvNStringLabel->setText(UiText(r.MultiMPPT ? "NbStringsPerMPPT" : "NbStringsPerInverter", toCapital));
+  fInvModelValue->setText(r.Valid ? QString::fromStdString(r.Model) : QString());
+  fInvPNomValue->setText(r.Valid ? MismNum(r.PNom, 0) + QStringLiteral(" kW") : QString());
+  fInvPackValue->setText(r.Valid ? MismNum(r.PPack, 0) + QStringLiteral(" kW") : QString());
+  fInvNStringValue->setText(r.Valid ? QString::number(r.NStrings) : QString());
+  fInvPerStringValue->setText(r.Valid ? MismNum(r.PPerString, 1) + QStringLiteral(" kW") : QString());
+  fStrLengthAverValue->setText(r.Valid ? MismNum(r.WireAverage, 0) + QStringLiteral(" m") : QString());
+  fStrLengthTotalValue->setText(r.Valid ? MismNum(r.WireTotal, 0) + QStringLiteral(" m") : QString());
 }
 
 void TMismatchStringForm::OnZoom(double aFactor) {
@@ -565,6 +685,8 @@ void TMismatchStringForm::SetTextLanguage() {
                                            "WiresAndResults"};
   for (int i = 0; i < fPanels->count(); ++i) fPanels->setItemText(i, UiText(kPanelKeys[i], toCapital));
   fGraphBox->setTitle(UiText("GraphChoice", toCapital));
+  fPrincResults->setTitle(UiText("Results", toCapital));
+  fPerStringCaption->setText(UiText("PNom", toCapital) + QStringLiteral("/") + UiText("String"));
   for (const auto& [b, key] : fButtonTexts) b->setText(UiText(key, toCapital));
   for (QLabel* l : fCaptions) l->setText(UiText(l->property("textKey").toString().toStdString(), toCapital));
   fUpdate->setText(UiText("Update", toCapital));

@@ -87,6 +87,7 @@ class TMismatchStringForm : public TFormAnc {
   QLineEdit* WireLengthEdit() const { return fPrincLength; }
   QLabel* MismatchLossLabel() const { return fLossValue; }
   QLabel* ResistanceLabel() const { return fResValue; }
+  QGroupBox* PrincipleResultsBox() const { return fPrincResults; }
   TPlotView* MainView() const { return fMainView; }
   TComponentPlotPane* MainPane() const { return fMainPane; }
   TCurveSetPlot* MainPlot() const { return fMainPlot.get(); }
@@ -108,6 +109,8 @@ class TMismatchStringForm : public TFormAnc {
   void OnPanelChanged(int aIndex);
   void FillInverterCombo();
   void ShowGraph();
+  void ShowPrincipleResults();
+  void ShowInverterInfo();
   // The zoom buttons: the plan's axes from 0 to their top times aFactor.
   void OnZoom(double aFactor);
   TMismSender SenderOf(const QWidget* aControl) const;
@@ -146,6 +149,24 @@ class TMismatchStringForm : public TFormAnc {
   QLabel* fPrincLengthLabel = nullptr;
   QLabel* fTempDiffLabel = nullptr;
   QLabel* fCurrentDiffLabel = nullptr;
+  QLabel* fPrincResLabel = nullptr;
+  QLabel* fPrincResValue = nullptr;
+  QLabel* fVoltDiffLabel = nullptr;
+  QLabel* fVoltDiffValue = nullptr;
+  QGroupBox* fPrincResults = nullptr;
+  std::array<QLabel*, 4> fPrincRowCaptions{}, fPrincPower{};
+  std::array<QLabel*, 3> fPrincVoltage{}, fPrincCurrent{};
+  QLabel* fPrincLossValue = nullptr;
+  QLabel* fNbInvLabel = nullptr;
+  QLabel* fInvNStringLabel = nullptr;
+  QLabel* fInvModelValue = nullptr;
+  QLabel* fInvNStringValue = nullptr;
+  QLabel* fInvPNomValue = nullptr;
+  QLabel* fInvPackValue = nullptr;
+  QLabel* fInvPerStringValue = nullptr;
+  QLabel* fPerStringCaption = nullptr;
+  QLabel* fStrLengthAverValue = nullptr;
+  QLabel* fStrLengthTotalValue = nullptr;
   QLineEdit* fWidth = nullptr;
   QLineEdit* fNStrings = nullptr;
   QLabel* fWidthLabel = nullptr;

@@ -196,6 +196,11 @@ TSummaryForm::TSummaryForm(QWidget* aOwner) : TFormAnc(nullptr, QStringLiteral("
   fVCalculIN = std::make_unique<TVCalcul>(shown != nullptr && shown->Projet ? shown->Projet
                                                                              : std::make_shared<TProjet>(false));
   fHost = aOwner != nullptr ? aOwner->window() : nullptr;
+  RunPrint = [this](QTextDocument& aDoc) {
+    QPrinter printer;
+    QPrintDialog dlg(&printer, this);
+    if (dlg.exec() == QDialog::Accepted) aDoc.print(&printer);
+  };
   if (aOwner != nullptr)
     connect(aOwner, &QObject::destroyed, this, [] { ReleaseSummaryForm(); });
   fResizeTimer = new QTimer(this);
@@ -301,6 +306,7 @@ void TSummaryForm::BuildWindow() {
   fSelectAllSummary = fSummaryBar->addAction(QString(), this, [this] { fSummary->selectAll(); });
   fDeselectSummary = fSummaryBar->addAction(QString(), this, [this] { RichEditResetSelection(fSummary); });
   fPrintSummary = fSummaryBar->addAction(QString(), this, [this] { PrintActiveCard(); });
+  fPrintSummary->setObjectName(QStringLiteral("PrintSummaryAction"));
   fRefresh = fSummaryBar->addAction(QString(), this, [this] { OnRefreshSummary(); });
   fRefresh->setObjectName(QStringLiteral("RefreshSummaryAction"));
 
@@ -310,10 +316,8 @@ void TSummaryForm::BuildWindow() {
       if (QTextEdit* e = ActiveNotebook()) aDo(e);
     });
     a->setObjectName(QString::fromLatin1(aKey) + QStringLiteral("Action"));
-    if (!aKeys.isEmpty()) {
-      a->setShortcut(aKeys);
-      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    }
+    // The window's keys while the notebook is being typed in: an action's narrower context would be its tool bar's.
+    if (!aKeys.isEmpty()) a->setShortcut(aKeys);
     fEditActions.emplace_back(a, aKey);
     return a;
   };
@@ -324,19 +328,19 @@ void TSummaryForm::BuildWindow() {
   edit(fSelectionBar, "DeselectAll", [](QTextEdit* e) { RichEditResetSelection(e); });
   edit(fSelectionBar, "Delete", [](QTextEdit* e) { e->textCursor().removeSelectedText(); });
   edit(fSelectionBar, "Undo", [](QTextEdit* e) { e->undo(); });
-  edit(fSelectionBar, "Print", [this](QTextEdit*) { PrintActiveCard(); });
+  edit(fSelectionBar, "Print", [this](QTextEdit*) { PrintActiveCard(); }, QKeySequence(QKeySequence::Print));
   edit(fFontBar, "Bold", [this](QTextEdit* e) {
     const bool bold = e->fontWeight() < QFont::Bold;
     MergeFormat([bold](QTextCharFormat& f) { f.setFontWeight(bold ? QFont::Bold : QFont::Normal); });
-  });
+  }, QKeySequence(QKeySequence::Bold));
   edit(fFontBar, "Italic", [this](QTextEdit* e) {
     const bool on = !e->fontItalic();
     MergeFormat([on](QTextCharFormat& f) { f.setFontItalic(on); });
-  });
+  }, QKeySequence(QKeySequence::Italic));
   edit(fFontBar, "Underline", [this](QTextEdit* e) {
     const bool on = !e->fontUnderline();
     MergeFormat([on](QTextCharFormat& f) { f.setFontUnderline(on); });
-  });
+  }, QKeySequence(QKeySequence::Underline));
   edit(fFontBar, "Strikeout", [this](QTextEdit* e) {
     const bool on = !e->currentCharFormat().fontStrikeOut();
     MergeFormat([on](QTextCharFormat& f) { f.setFontStrikeOut(on); });
@@ -653,9 +657,6 @@ void TSummaryForm::PrintActiveCard() {
   QTextEdit* e = Card() == scSummary ? fSummary : ActiveNotebook();
   if (v == nullptr || e == nullptr) return;
   const std::string title = Card() == scProjectNotes ? (p != nullptr ? p->NomF : std::string()) : v->NomF;
-  QPrinter printer;
-  QPrintDialog dlg(&printer, this);
-  if (dlg.exec() != QDialog::Accepted) return;
   // The card's text under its title.
   std::unique_ptr<QTextDocument> doc(e->document()->clone());
   QTextCursor c(doc.get());
@@ -665,7 +666,7 @@ void TSummaryForm::PrintActiveCard() {
   c.insertText(QString::fromStdString(title), bold);
   c.insertBlock();
   c.insertBlock();
-  doc->print(&printer);
+  RunPrint(*doc);
 }
 
 void TSummaryForm::resizeEvent(QResizeEvent* aEvent) {

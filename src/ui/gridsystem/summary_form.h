@@ -27,6 +27,7 @@ class QAction;
 class QCheckBox;
 class QFrame;
 class QStackedWidget;
+class QTextDocument;
 class QTextEdit;
 class QTimer;
 class QToolBar;
@@ -105,6 +106,8 @@ class TSummaryForm : public TFormAnc {
   // The character position of the summary's near-shading part, as last rendered.
   int ShadingStart() const { return fShadingStart; }
 
+  // Prints the active card's document (its text under its title); by default the user picks a printer first.
+  std::function<void(QTextDocument&)> RunPrint;
   // A left click on a web address in a notebook opens it (the desktop's browser unless set otherwise).
   std::function<void(const QString&)> OpenLink;
   // The web address (http://, https:// or www.) that covers character aPos of aText; empty when none does.
