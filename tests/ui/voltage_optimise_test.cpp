@@ -1,5 +1,7 @@
 // The fixed operating voltage tool: the wiring resistance as shown, the periods kept consistent, nothing computed
 // (and 0 V handed back) without meteo or module, the optimum on the demo meteo year and module.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <QCheckBox>
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/databases/database_list.h"
+#include "base/databases/database_lists.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
 #include "ui/array/voltage_optimise_form.h"
@@ -119,6 +123,36 @@ TEST(VoltageOptimise, ToolAsAUserWorksIt) {
   QTest::mouseClick(dlg.SeasonBox(1), Qt::LeftButton, {}, QPoint(6, dlg.SeasonBox(1)->height() / 2));
   EXPECT_FALSE(dlg.SeasonBox(0)->isChecked());
   EXPECT_TRUE(dlg.SeasonBox(1)->isChecked());
+}
+
+// A meteo file of the list that can no longer be read is told when chosen: the box goes back to the file the
+// curves come from, which stays in use.
+TEST(VoltageOptimise, AnUnreadableMeteoFileIsToldAndTheFormerKept) {
+  tarvik_testing::EnsureUiApp();
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(tarvik_testing::UiTestFolder(QStringLiteral("voltage_optimise_meteo")).toStdString());
+  const fs::path good = dir / "Good.MET", spoilt = dir / "Spoilt.MET";
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET", good);
+  std::ofstream(spoilt, std::ios::trunc) << "not a meteo file\n";
+  TVoltageOptimiseForm dlg(nullptr);
+  QString told;
+  dlg.Tell = [&](const QString&, const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // The two files offered as the list offers its files: the name, and the path behind it.
+  QComboBox* box = dlg.MeteoCombo();
+  box->addItem(QStringLiteral("Good.MET"), QString::fromStdString(good.string()));
+  box->addItem(QStringLiteral("Spoilt.MET"), QString::fromStdString(spoilt.string()));
+  const int g = box->count() - 2, s = box->count() - 1;
+  box->setCurrentIndex(g);
+  emit box->activated(g);
+  const TMeteo* drawnFrom = dlg.Session().Meteo();
+  ASSERT_NE(drawnFrom, nullptr);
+  EXPECT_TRUE(told.isEmpty());
+  box->setCurrentIndex(s);
+  emit box->activated(s);
+  EXPECT_FALSE(told.isEmpty());
+  EXPECT_EQ(box->currentIndex(), g);
+  EXPECT_EQ(dlg.Session().Meteo(), drawnFrom);
 }
 
 }  // namespace

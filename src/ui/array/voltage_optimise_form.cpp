@@ -7,8 +7,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "base/databases/database_list.h"
@@ -41,6 +43,7 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
     : TFormAnc(aParent, QStringLiteral("VoltageOptimiseForm")),
       fPlot(std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage)) {
   setObjectName(QStringLiteral("VoltageOptimiseForm"));
+  Tell = [this](const QString& aCaption, const QString& aText) { QMessageBox::warning(this, aCaption, aText); };
   SetHelpScreen(kVoltageOptimiseHelpTopic);
   setMinimumSize(1000, 640);
   auto* main = new QVBoxLayout(this);
@@ -154,13 +157,14 @@ void TVoltageOptimiseForm::FillList(QComboBox* aBox, int aKind) {
 void TVoltageOptimiseForm::OnExecute() {
   FillList(fMeteoBox, pvMeteo);
   FillList(fModuleBox, pvModule);
+  // At opening a first file that cannot be read leaves the tool without it, silently: nothing was asked yet.
   if (fMeteoBox->count() > 0) {
     fMeteoBox->setCurrentIndex(0);
-    (void)fSession.LoadMeteo(fMeteoBox->itemData(0).toString().toStdString());
+    (void)LoadChosen(fMeteoBox, 0, true, false);
   }
   if (fModuleBox->count() > 0) {
     fModuleBox->setCurrentIndex(0);
-    (void)fSession.LoadModule(fModuleBox->itemData(0).toString().toStdString());
+    (void)LoadChosen(fModuleBox, 0, false, false);
   }
   {
     const QSignalBlocker block(fWireSect);
@@ -183,15 +187,37 @@ void TVoltageOptimiseForm::OnExecute() {
   StoreVariables(TVoltOptSender::vsNone);
 }
 
+bool TVoltageOptimiseForm::LoadChosen(QComboBox* aBox, int aIndex, bool aMeteo, bool aTell) {
+  const std::string path = aBox->itemData(aIndex).toString().toStdString();
+  const void* before = aMeteo ? static_cast<const void*>(fSession.Meteo()) : static_cast<const void*>(fSession.Module());
+  const tErrorRec r = aMeteo ? fSession.LoadMeteo(path) : fSession.LoadModule(path);
+  const void* after = aMeteo ? static_cast<const void*>(fSession.Meteo()) : static_cast<const void*>(fSession.Module());
+  int& shown = aMeteo ? fMeteoShown : fModuleShown;
+  if (after != before && after != nullptr) {
+    shown = aIndex;
+    return true;
+  }
+  // The curves stay those of the file read before: the box says so again, and the user is told why.
+  {
+    const QSignalBlocker quiet(aBox);
+    aBox->setCurrentIndex(shown);
+  }
+  if (aTell && Tell) {
+    const std::string why = r.EMessage.empty() ? path : r.EMessage;
+    Tell(UiText("Error", toCapital), QString::fromStdString(why));
+  }
+  return false;
+}
+
 void TVoltageOptimiseForm::OnChooseMeteo(int aIndex) {
   if (TransferController().RestoreVariables() != 0) return;
-  (void)fSession.LoadMeteo(fMeteoBox->itemData(aIndex).toString().toStdString());
+  (void)LoadChosen(fMeteoBox, aIndex, true, true);
   StoreVariables(TVoltOptSender::vsOther);
 }
 
 void TVoltageOptimiseForm::OnChooseModule(int aIndex) {
   if (TransferController().RestoreVariables() != 0) return;
-  (void)fSession.LoadModule(fModuleBox->itemData(aIndex).toString().toStdString());
+  (void)LoadChosen(fModuleBox, aIndex, false, true);
   StoreVariables(TVoltOptSender::vsOther);
 }
 

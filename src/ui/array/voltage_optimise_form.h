@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The tool that finds the best fixed operating voltage of an array: for a meteo file and a PV module chosen in the
 // databases, modules in series and in parallel on a plane, a wire and a protection diode, it plots the average
 // power at each fixed voltage over the year, the summer or the winter, at the array output and after the wiring
@@ -46,6 +47,8 @@ class TVoltageOptimiseForm : public TFormAnc {
   double OptimVoltage() const { return fSession.OptimVoltage; }
 
   void StoreVariables(TVoltOptSender aSender);
+  // Says why a file could not be read (a message box; a test may listen instead).
+  std::function<void(const QString& aCaption, const QString& aText)> Tell;
 
  protected:
   void OnExecute() override;
@@ -64,6 +67,10 @@ class TVoltageOptimiseForm : public TFormAnc {
   QLabel* fModuleLabel = nullptr;
   QComboBox* fMeteoBox = nullptr;
   QComboBox* fModuleBox = nullptr;
+  // The lines whose files the curves are drawn from: a file that cannot be read sets its box back to them.
+  int fMeteoShown = -1, fModuleShown = -1;
+  // Reads the file of a box's line; true when it is now the one drawn from.
+  bool LoadChosen(QComboBox* aBox, int aIndex, bool aMeteo, bool aTell);
   QLabel* fTiltLabel = nullptr;
   QLabel* fAzimLabel = nullptr;
   QLineEdit* fTilt = nullptr;
