@@ -9,6 +9,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -125,19 +126,16 @@ std::vector<uint64_t> ClearDaysFileWords(const std::vector<uint64_t>& aKeyWords,
 
 std::shared_ptr<const std::vector<double>> ReadClearDaysFile(const std::string& aFile,
                                                              const std::vector<uint64_t>& aKeyWords, int aNDays) {
-  const size_t nWords = aKeyWords.size() + static_cast<size_t>(aNDays) + 2;
-  std::vector<uint64_t> w(nWords + 1);
+  // One word more than a whole file is read, so that a longer file is told from a whole one.
+  const size_t nBytes = (aKeyWords.size() + static_cast<size_t>(aNDays) + 3) * sizeof(uint64_t);
+  std::string bytes(nBytes, '\0');
   std::ifstream in(aFile, std::ios::binary);
   if (!in) return nullptr;
-  in.read(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * sizeof(uint64_t)));
-  if (static_cast<size_t>(in.gcount()) != nWords * sizeof(uint64_t)) return nullptr;  // short or long
-  w.pop_back();
-  if (w.front() != kClearDaysFileMark || !std::equal(aKeyWords.begin(), aKeyWords.end(), w.begin() + 1) ||
-      w.back() != Fnv1a(w.data(), (nWords - 1) * sizeof(uint64_t)))
-    return nullptr;
-  auto days = std::make_shared<std::vector<double>>(static_cast<size_t>(aNDays));
-  for (size_t d = 0; d < days->size(); ++d) (*days)[d] = std::bit_cast<double>(w[1 + aKeyWords.size() + d]);
-  return days;
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  std::optional<std::vector<double>> days = DecodeClearSkyDaysFile(bytes, aKeyWords, aNDays);
+  if (!days) return nullptr;
+  return std::make_shared<const std::vector<double>>(std::move(*days));
 }
 
 // Written under a name of this process and call, then renamed: a reader never sees half a file, and processes or
@@ -212,6 +210,21 @@ std::shared_ptr<const std::vector<double>> ClearSkyDays(const TGeoSite& aSite, c
 }
 
 }  // namespace
+
+std::optional<std::vector<double>> DecodeClearSkyDaysFile(std::string_view aBytes,
+                                                          const std::vector<uint64_t>& aKeyWords, int aNDays) {
+  if (aNDays < 0) return std::nullopt;
+  const size_t nWords = aKeyWords.size() + static_cast<size_t>(aNDays) + 2;
+  if (aBytes.size() != nWords * sizeof(uint64_t)) return std::nullopt;  // short or long
+  std::vector<uint64_t> w(nWords);
+  std::memcpy(w.data(), aBytes.data(), aBytes.size());
+  if (w.front() != kClearDaysFileMark || !std::equal(aKeyWords.begin(), aKeyWords.end(), w.begin() + 1) ||
+      w.back() != Fnv1a(w.data(), (nWords - 1) * sizeof(uint64_t)))
+    return std::nullopt;
+  std::vector<double> days(static_cast<size_t>(aNDays));
+  for (size_t d = 0; d < days.size(); ++d) days[d] = std::bit_cast<double>(w[1 + aKeyWords.size() + d]);
+  return days;
+}
 
 void SetClearSkyDaysCache(const std::string& aFolder, uint64_t aStamp) {
   TClearDaysDisk& disk = ClearDaysDisk();

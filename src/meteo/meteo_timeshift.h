@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "site/sun_position.h"
 #include "util/text/date_type.h"
@@ -20,6 +23,12 @@ class TGeoSite;
 // those are (a file of another stamp is not used). An empty folder keeps them in the process only, as before any
 // call. Set at start-up, before other threads search; a new setting forgets the sums the process kept.
 void SetClearSkyDaysCache(const std::string& aFolder, uint64_t aStamp);
+
+// The sums a clear-sky cache file holds, read from its bytes: they are used only when the bytes are exactly a
+// marker word, aKeyWords, aNDays sums and the hash of all that; a file of another key, cut, long or damaged gives
+// nothing (and is computed again).
+std::optional<std::vector<double>> DecodeClearSkyDaysFile(std::string_view aBytes,
+                                                          const std::vector<uint64_t>& aKeyWords, int aNDays);
 
 // Linke turbidity used when the site has no monthly values (a mid-latitude yearly mean of rural sites).
 inline constexpr double kDefaultLinkeTurbidity = 3.5;
