@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -17,6 +20,8 @@
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/solar_edge.h"
 #include "ui/array/se_inverter_form.h"
@@ -187,6 +192,118 @@ TEST_F(SEInverterFormTest, OkKeepsTheEditsAndFlagsNothingWithoutChange) {
   QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
   EXPECT_EQ(fArray->SEInverterList->SEList()->NSEInverter(), 4);
   EXPECT_TRUE(fArray->GetModified());
+}
+
+TEST_F(SEInverterFormTest, UpDownStepsTheStringsMaxWithinItsLimits) {
+  struct TCase {
+    const char* name;
+    int start;
+    double invKW;  // 0: the demo's 5 kW inverter
+    bool up;
+    int clicks;
+    int expected;
+    int limit;
+  };
+  const TCase cases[] = {
+      {"one up from 4", 4, 0, true, 1, 5, 10},
+      {"down stops at 1", 2, 0, false, 3, 1, 10},
+      {"up stops at 10", 9, 0, true, 3, 10, 10},
+      {"an inverter of 250 kW doubles the limit", 19, 250, true, 3, 20, 20},
+  };
+  for (const TCase& c : cases) {
+    TSubArray* sa = fArray->SubArray(1);
+    ASSERT_TRUE(sa->Inverter && sa->Inverter->Converter) << c.name;
+    if (c.invKW > 0) sa->Inverter->Converter->PNomConv = c.invKW;
+    fList->NStringMax = c.start;
+    auto dlg = Open();
+    EXPECT_EQ(dlg->StringsMax(), c.limit) << c.name;
+    for (int k = 0; k < c.clicks; ++k)
+      QTest::mouseClick(c.up ? dlg->StringsMaxUp() : dlg->StringsMaxDown(), Qt::LeftButton);
+    EXPECT_EQ(fList->NStringMax, c.expected) << c.name;
+    EXPECT_EQ(dlg->StringsMaxEdit()->text(), QString::number(c.expected)) << c.name;
+    // More than four strings: the string columns scroll.
+    EXPECT_EQ(dlg->StringsScroll()->isVisible(), c.expected > kSEStrCols) << c.name;
+  }
+}
+
+// The warning panel's lines: the message, then the advice after an empty line.
+QStringList SEPanelLines(const QLabel* aLabel) {
+  QStringList l = aLabel->text().split(QStringLiteral("\n\n"));
+  for (QString& s : l) s = s.trimmed();
+  return l;
+}
+
+TEST_F(SEInverterFormTest, WarningPanelShowsABrokenRuleInItsSeverityColour) {
+  auto dlg = Open();
+  EXPECT_FALSE(dlg->WarningPanel()->isVisible());
+  // A fourth string on the first input: the sub-array declares three.
+  Choose(dlg->StringCombo(1, 2), 1);
+  ASSERT_TRUE(dlg->WarningPanel()->isVisible());
+  EXPECT_EQ(SEPanelLines(dlg->WarningLabel()),
+            (QStringList{QStringLiteral("Sub-arrays Roof: the number of strings is not equal to the sub-array's."),
+                         QStringLiteral("Reinitialize the inverter list.")}));
+  EXPECT_TRUE(dlg->WarningLabel()->styleSheet().contains(QStringLiteral("rgb(255, 0, 0)")))
+      << dlg->WarningLabel()->styleSheet().toStdString();
+  // Back to three strings: sound again, the panel goes.
+  Choose(dlg->StringCombo(1, 2), 0);
+  EXPECT_FALSE(dlg->WarningPanel()->isVisible());
+  // Broken once more after being sound: shown again.
+  Choose(dlg->StringCombo(2, 1), 0);
+  EXPECT_TRUE(dlg->WarningPanel()->isVisible());
+  EXPECT_TRUE(SEPanelLines(dlg->WarningLabel()).value(0).startsWith(QStringLiteral("Sub-arrays Roof")));
+}
+
+TEST_F(SEInverterFormTest, LowRatioWarningOutranksACountMismatchOnlyOnce) {
+  // 8 optimizers of 0.406 kW on a 5 kW input: 3.25 kW, a ratio of 0.65 (below 0.75), at most 3 strings an input;
+  // the third input empty, so the inputs give the sub-array 2 of its 3 strings.
+  fArray->SubArray(1)->NOptSerie = 8;
+  fList->NStringMax = 3;
+  fList->SEInverterInputs(3)->NoSAStringsList.clear();
+  auto dlg = Open();
+  EXPECT_EQ(dlg->PNomRatioLabel(1)->text(), QStringLiteral("0.65"));
+  ASSERT_TRUE(dlg->WarningPanel()->isVisible());
+  EXPECT_EQ(SEPanelLines(dlg->WarningLabel()), (QStringList{QStringLiteral("The Pnom ratio seems low."),
+                                                           QStringLiteral("Increase the maximum number of strings.")}));
+  EXPECT_TRUE(dlg->WarningLabel()->styleSheet().contains(QStringLiteral("rgb(255, 128, 0)")));
+  // The next refresh (the combos now name the optimizers in series) tells the mismatch.
+  QTest::mouseClick(dlg->ShowNbSeriesRadio(), Qt::LeftButton);
+  EXPECT_TRUE(dlg->StringCombo(1, 1)->currentText().startsWith(QStringLiteral("NSer=8, Or#")))
+      << dlg->StringCombo(1, 1)->currentText().toStdString();
+  ASSERT_TRUE(dlg->WarningPanel()->isVisible());
+  EXPECT_TRUE(SEPanelLines(dlg->WarningLabel()).value(0).startsWith(QStringLiteral("Sub-arrays Roof")))
+      << dlg->WarningLabel()->text().toStdString();
+  EXPECT_TRUE(dlg->WarningLabel()->styleSheet().contains(QStringLiteral("rgb(255, 0, 0)")));
+}
+
+TEST_F(SEInverterFormTest, ReinitialisingFlagsTheArrayAndCancelGivesTheFlagsBack) {
+  fArray->SetSimulationSuccessful();
+  TMainArray entry;
+  entry.CopyInstTyped(*fArray);
+  {
+    auto dlg = Open();
+    QTest::mouseClick(dlg->ReinitButton(), Qt::LeftButton);
+    EXPECT_FALSE(fArray->HasValidResults());
+    QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
+  }
+  EXPECT_TRUE(fArray->HasValidResults());
+  EXPECT_EQ(fArray->IsEqual(entry), 0u);
+  auto dlg = Open();
+  QTest::mouseClick(dlg->ReinitButton(), Qt::LeftButton);
+  QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg->result(), mrOk);
+  EXPECT_FALSE(fArray->HasValidResults());
+  EXPECT_TRUE(fArray->NeedsSaving());
+}
+
+TEST_F(SEInverterFormTest, CaptionsCapitalisedAndDevelopmentControlsHidden) {
+  auto dlg = Open();
+  EXPECT_EQ(dlg->CancelButton()->text(), QStringLiteral("Cancel"));
+  EXPECT_EQ(dlg->Pages()->tabText(0), QStringLiteral("Inverter inputs"));
+  EXPECT_EQ(dlg->Pages()->currentIndex(), 0);
+  EXPECT_FALSE(dlg->Pages()->isTabVisible(1));
+  const auto* test = dlg->findChild<QLabel*>(QStringLiteral("TestLabel"));
+  ASSERT_NE(test, nullptr);
+  EXPECT_FALSE(test->isVisible());
 }
 
 }  // namespace

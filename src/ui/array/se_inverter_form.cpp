@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,9 +18,11 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/environment/env_manager.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/vendor/solar_edge.h"
@@ -43,14 +47,35 @@ std::string SEFormListStr(const TSEInverterList& aList) {
   return s;
 }
 
+// The busy cursor for the time of a refresh or a rebuild of the list.
+class TSEBusyCursor {
+ public:
+  TSEBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TSEBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  TSEBusyCursor(const TSEBusyCursor&) = delete;
+  TSEBusyCursor& operator=(const TSEBusyCursor&) = delete;
+};
+
+bool SEDebugMode() { return TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug(); }
+
 }  // namespace
 
 TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
     : TFormAnc(aParent, QStringLiteral("SEInverterDefForm")), fArray(bArray) {
   fList = fArray.SEInverterList ? fArray.SEInverterList->SEList() : nullptr;
   auto* main = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl1"));
+  fInputsTab = new QWidget(fPages);
+  fInputsTab->setObjectName(QStringLiteral("InvertersInputsTab"));
+  fMixedTab = new QWidget(fPages);
+  fMixedTab->setObjectName(QStringLiteral("MixedStringsTab"));
+  fPages->addTab(fInputsTab, QString());
+  fPages->addTab(fMixedTab, QString());
+  main->addWidget(fPages, 1);
+  auto* tab = new QVBoxLayout(fInputsTab);
 
-  fSAGroup = new QGroupBox(this);
+  fSAGroup = new QGroupBox(fInputsTab);
   fSAGroup->setObjectName(QStringLiteral("SubArraysGroupB"));
   auto* sg = new QGridLayout(fSAGroup);
   const char* heads[] = {"SubArrayTLabel", "NOptSerParallLabel", "NbInvInputsTLabel", "SAInvModelTLabel",
@@ -78,21 +103,31 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   fAdjust = new QPushButton(fSAGroup);
   fAdjust->setObjectName(QStringLiteral("SubArrayAdjustBtn"));
   sg->addWidget(fAdjust, kSESubArrayRows + 1, 4, 1, 2);
-  main->addWidget(fSAGroup);
+  tab->addWidget(fSAGroup);
 
-  fParamsGroup = new QGroupBox(this);
+  fParamsGroup = new QGroupBox(fInputsTab);
   fParamsGroup->setObjectName(QStringLiteral("DesignParamsGroupB"));
   auto* pg = new QGridLayout(fParamsGroup);
   fNbStringsMaxLabel = InvListLabel(fParamsGroup, "NbStringsMaxLabel");
   fNbStringsMax = new QLineEdit(fParamsGroup);
   fNbStringsMax->setObjectName(QStringLiteral("NbStringsMaxEdit"));
   fNbStringsMax->setMaximumWidth(fNbStringsMax->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
-  fStrUp = new QToolButton(fParamsGroup);
+  // The up-down: a column of two arrow buttons beside the edit, one step each.
+  fStrUpDown = new QWidget(fParamsGroup);
+  fStrUpDown->setObjectName(QStringLiteral("NbStringsMaxUpDown"));
+  auto* ud = new QVBoxLayout(fStrUpDown);
+  ud->setContentsMargins(0, 0, 0, 0);
+  ud->setSpacing(0);
+  fStrUp = new QToolButton(fStrUpDown);
   fStrUp->setArrowType(Qt::UpArrow);
-  fStrUp->setObjectName(QStringLiteral("NbStringsMaxUp"));
-  fStrDown = new QToolButton(fParamsGroup);
+  fStrUp->setObjectName(QStringLiteral("NbStringsMaxUpDownUp"));
+  fStrDown = new QToolButton(fStrUpDown);
   fStrDown->setArrowType(Qt::DownArrow);
-  fStrDown->setObjectName(QStringLiteral("NbStringsMaxDown"));
+  fStrDown->setObjectName(QStringLiteral("NbStringsMaxUpDownDown"));
+  for (QToolButton* b : {fStrUp, fStrDown}) {
+    b->setFixedSize(16, 11);
+    ud->addWidget(b);
+  }
   fRatioLabel = InvListLabel(fParamsGroup, "NomPNomRatioLabel");
   fRatio = new QLineEdit(fParamsGroup);
   fRatio->setObjectName(QStringLiteral("NomPNomRatioEdit"));
@@ -110,18 +145,17 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   fHelp->setMaximumWidth(fHelp->fontMetrics().horizontalAdvance(QStringLiteral("  ?  ")) + 16);
   pg->addWidget(fNbStringsMaxLabel, 0, 0);
   pg->addWidget(fNbStringsMax, 0, 1);
-  pg->addWidget(fStrUp, 0, 2);
-  pg->addWidget(fStrDown, 0, 3);
-  pg->addWidget(fShowSA, 0, 4);
-  pg->addWidget(fReinit, 0, 5);
+  pg->addWidget(fStrUpDown, 0, 2);
+  pg->addWidget(fShowSA, 0, 3);
+  pg->addWidget(fReinit, 0, 4);
   pg->addWidget(fRatioLabel, 1, 0);
   pg->addWidget(fRatio, 1, 1);
-  pg->addWidget(fRatioDefault, 1, 2, 1, 2);
-  pg->addWidget(fShowSeries, 1, 4);
-  pg->addWidget(fHelp, 1, 5, Qt::AlignRight);
-  main->addWidget(fParamsGroup);
+  pg->addWidget(fRatioDefault, 1, 2);
+  pg->addWidget(fShowSeries, 1, 3);
+  pg->addWidget(fHelp, 1, 4, Qt::AlignRight);
+  tab->addWidget(fParamsGroup);
 
-  fInvGroup = new QGroupBox(this);
+  fInvGroup = new QGroupBox(fInputsTab);
   fInvGroup->setObjectName(QStringLiteral("InvInputsGroupB"));
   auto* ig = new QGridLayout(fInvGroup);
   fMoreLeft = InvListLabel(fInvGroup, "MoreStringsLeftLabel");
@@ -172,6 +206,7 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
     ig->addWidget(r.PNomDC, j + 2, 6);
     ig->addWidget(r.Ratio, j + 2, 7);
     ig->addWidget(r.Delete, j + 2, 8);
+    for (QLabel* l : {r.Model, r.PNomDC, r.Ratio}) withMenu(l);
     connect(r.Delete, &QToolButton::clicked, this, [this, b = r.Delete] { OnClickDeleteInverter(b); });
   }
   withMenu(fMoreLeft);
@@ -183,16 +218,18 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   fStrScroll->setObjectName(QStringLiteral("StringsScrollB"));
   ig->addWidget(fStrScroll, kSEInvRows + 2, 2, 1, 4);
   ig->setRowStretch(kSEInvRows + 3, 1);
-  main->addWidget(fInvGroup, 1);
+  tab->addWidget(fInvGroup, 1);
 
-  fWarningPanel = InvListWarningPanel(this);
+  fWarningPanel = InvListWarningPanel(fInputsTab);
   auto* wl = new QVBoxLayout(fWarningPanel);
   fWarning = InvListLabel(fWarningPanel, "InvWarningLabel");
   fWarning->setWordWrap(true);
   wl->addWidget(fWarning);
-  main->addWidget(fWarningPanel);
+  tab->addWidget(fWarningPanel);
 
   auto* bottom = new QHBoxLayout;
+  fTestLabel = InvListLabel(this, "TestLabel");
+  bottom->addWidget(fTestLabel);
   bottom->addStretch(1);
   fOk = new QPushButton(this);
   fOk->setObjectName(QStringLiteral("OKBtn"));
@@ -240,6 +277,9 @@ void TSEInverterDefForm::OnExecute() {
   fArrayIN = std::make_unique<TMainArray>();
   fArrayIN->CopyInstTyped(fArray);
   fNoSEInvBeg = fNoStrINBeg = fNoSALineBeg = 1;
+  fPages->setTabVisible(fPages->indexOf(fMixedTab), SEDebugMode());
+  fPages->setCurrentWidget(fInputsTab);
+  fTestLabel->setVisible(SEDebugMode());
   fStrScroll->setVisible(false);
   if (fList == nullptr) return;
   fRatioMax = fList->SEPNomRatioMax(0);
@@ -248,6 +288,15 @@ void TSEInverterDefForm::OnExecute() {
   TTransferController& tc = TransferController();
   tc.AttachUpDown(tc.AddRecInt(kSEStringsMaxId, 1, fStringsMax, fList->NStringMax, fNbStringsMax, tcoForceMinMaxNoMsg),
                   fStrUp, fStrDown, 1, true);
+  // The up-down reads the edit back at its click but only shows the bindings again: the columns, the scroll bar and
+  // the rule check follow the number of strings, so a changed number refreshes the whole dialog (connected after
+  // the up-down's own step, so that it sees the new value).
+  for (QToolButton* b : {fStrUp, fStrDown})
+    connect(b, &QToolButton::clicked, this, [this] {
+      if (!TransferController().HasVariableChanged(kSEStringsMaxId)) return;
+      TransferController().SetActualSender(fNbStringsMax);
+      StoreVariables();
+    });
   tc.AddRecBoolean(kSEShowSubArraysId, true, fShowSAMode, fShowSA);
   tc.AddRecBoolean(kSEShowNbSeriesId, false, fShowSAMode, fShowSeries);
   tc.SetDefault(tc.AddRecReal(kSERatioLimId, 6, 2, 0.5, fRatioMax, 1, fList->PNomRatioLim, fRatio, tcoForceMinMaxNoMsg),
@@ -299,7 +348,7 @@ void TSEInverterDefForm::StoreSubArrays() {
     r.Model->setText(sa->HasInverter() ? QString::fromStdString(sa->InverterModel()) : QString());
     r.Model->setToolTip(r.Model->text());
     const TInvListStatus st = SESubArrayStatus(*fList, s);
-    r.Warning->setText(QString::fromStdString(st.Text));
+    r.Warning->setText(QString::fromStdString(CapitalizeStr(st.Text)));
     r.Warning->setToolTip(r.Warning->text());
     r.Warning->setStyleSheet(InvListRgbStyle(st.Rgb) + (st.Bold ? QStringLiteral("font-weight: bold;") : QString()));
   }
@@ -320,6 +369,9 @@ void TSEInverterDefForm::FillSubArrayCombo(QComboBox* aCombo, const std::string&
 
 void TSEInverterDefForm::StoreVariables() {
   if (fList == nullptr) return;
+  const TSEBusyCursor busy;
+  QElapsedTimer elapsed;
+  elapsed.start();
   TTransferController& tc = TransferController();
   StoreSubArrays();
   const int m = fList->NSEInverter();
@@ -358,7 +410,7 @@ void TSEInverterDefForm::StoreVariables() {
     r.Model->setText(ref->Inverter ? QString::fromStdString(in->InverterModel()) : QString());
     r.PNomDC->setText(ComponentNumUnit(in->PRefInverter(pfNone), 2, uikW));
     r.Ratio->setText(ComponentNum(in->PNomRatio(pfNone), 2));
-    r.Delete->setToolTip(UiText("SuppressesThisInverter"));
+    r.Delete->setToolTip(UiText("SuppressesThisInverter", toCapital));
     for (int c = 1; c <= nCols; ++c) FillSubArrayCombo(r.Str[idx(c)], ref->NomFInverter);
   }
   for (int c = 1; c <= kSEStrCols; ++c) {
@@ -368,6 +420,9 @@ void TSEInverterDefForm::StoreVariables() {
   if (qobject_cast<QComboBox*>(tc.ActualSender()) != nullptr) ++fList->NManualModif;
   tErrOptions opts{eoParam1};
   if (fFirstPNomLow) opts.Include(eoParam2);
+  // The list remembers a check passed and skips the next ones; here every refresh may follow an edit of the
+  // inputs, and a configuration broken after a sound one must show its fault.
+  fList->SEInvListChecked = false;
   const tErrorRec rec = fList->VerifSEInverters(opts);
   fWarningPanel->setVisible(rec.HasErrorOrWarning());
   QString msg = QString::fromStdString(rec.EMessage);
@@ -380,6 +435,7 @@ void TSEInverterDefForm::StoreVariables() {
     for (QComboBox* cb : fRows[idx(j)].Str)
       if (!cb->isHidden()) cb->setToolTip(cb->currentText());
   tc.SetActualSender(nullptr);
+  WriteLogMsg("Refresh in " + std::to_string(elapsed.elapsed()) + " ms", "TSEInverterDefForm", "StoreVariables", ltDev);
 }
 
 void TSEInverterDefForm::OnChangeStringCombo(QComboBox* /*aCombo*/) {
@@ -407,7 +463,7 @@ int TSEInverterDefForm::NoActiveInverter() const {
 
 void TSEInverterDefForm::OnClickAddInverter() {
   if (fList == nullptr || TransferController().RestoreVariables() != 0) return;
-  if (AskUser(UiText("Warning"), UiText("AddInverterConfirm"))) {
+  if (AskUser(UiText("Warning", toCapital), UiText("AddInverterConfirm", toCapital))) {
     fList->CreateInverter(fList->NSEInverter() + 1);
     fArray.SetModified(true);
   }
@@ -418,10 +474,10 @@ void TSEInverterDefForm::OnClickInsertInverter() {
   if (fList == nullptr || TransferController().RestoreVariables() != 0) return;
   const int k = NoActiveInverter();
   if (k == 0) {
-    if (Inform) Inform(UiText("Info"), UiText("SelectInverterComboboxToInsert"));
-    else MessageDlgD(UiText("SelectInverterComboboxToInsert").toStdString(), mtInformation, DlgButtons({mbOK}));
-  } else if (AskUser(UiText("Warning"),
-                     QString::fromStdString(T("InsertInverterBeforeXXConfirm", {std::to_string(k)})))) {
+    if (Inform) Inform(UiText("Info", toCapital), UiText("SelectInverterComboboxToInsert", toCapital));
+    else MessageDlgD(UiText("SelectInverterComboboxToInsert", toCapital).toStdString(), mtInformation, DlgButtons({mbOK}));
+  } else if (AskUser(UiText("Warning", toCapital),
+                     QString::fromStdString(T("InsertInverterBeforeXXConfirm", {std::to_string(k)}, toCapital)))) {
     fList->CreateInverter(k);
     fArray.SetModified(true);
   }
@@ -438,12 +494,12 @@ void TSEInverterDefForm::OnClickDeleteInverter(QWidget* aSender) {
   }()
                              : NoActiveInverter();
   if (k == 0) {
-    if (Inform) Inform(UiText("Info"), UiText("SelectComboboxOfInverterToSuppress"));
-    else MessageDlgD(UiText("SelectComboboxOfInverterToSuppress").toStdString(), mtInformation, DlgButtons({mbOK}));
+    if (Inform) Inform(UiText("Info", toCapital), UiText("SelectComboboxOfInverterToSuppress", toCapital));
+    else MessageDlgD(UiText("SelectComboboxOfInverterToSuppress", toCapital).toStdString(), mtInformation, DlgButtons({mbOK}));
     k = NoActiveInverter();
   }
   if (k > 0) {
-    const QString text = QString::fromStdString(T("SuppressInverterXXConfirm", {std::to_string(k)}));
+    const QString text = QString::fromStdString(T("SuppressInverterXXConfirm", {std::to_string(k)}, toCapital));
     if (InvListConfirmDelete(AskDontAsk, text, fNotConfirmDeleteInv)) {
       fList->DeleteInverter(k);
       const int m = fList->NSEInverter();
@@ -457,6 +513,8 @@ void TSEInverterDefForm::OnClickDeleteInverter(QWidget* aSender) {
 
 void TSEInverterDefForm::OnClickInitializeInverters() {
   if (fList == nullptr) return;
+  const TSEBusyCursor busy;
+  fArray.SetSimulParEdited();
   fList->FillSEInvInputList();
   fFirstPNomLow = true;
   WriteLogMsg("PNomRatioLim = " + ReStr(fList->PNomRatioLim, 0, 2) + "\r\n" + SEFormListStr(*fList),
@@ -480,27 +538,29 @@ int TSEInverterDefForm::CanClose() {
 
 void TSEInverterDefForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("InverterDefSolarEdge"));
-  fNbStringsMaxLabel->setText(UiText("MaxNumberOfStrings"));
-  fNbStringsMaxLabel->setToolTip(UiText("MaxNbStringsGiverInverterInput"));
-  fSAGroup->setTitle(UiText("ExistingSubArrays"));
-  fSAHead[1]->setText(UiText("NOptSerParall_short"));
-  fSAHead[2]->setText(UiText("NbInvInputs"));
-  fAdjust->setText(UiText("AdjustsSubArrays"));
-  fParamsGroup->setTitle(UiText("DesignParams"));
-  fReinit->setText(UiText("ReinitializesInverterList"));
-  fRatioLabel->setText(UiText("NominalPNomRatio"));
-  fShowSA->setText(UiText("ShowSubArrays"));
-  fShowSeries->setText(UiText("ShowNbOptimizersSeries"));
-  fInvGroup->setTitle(UiText("InvertersInputSpecification"));
+  setWindowTitle(UiText("InverterDefSolarEdge", toCapital));
+  fNbStringsMaxLabel->setText(UiText("MaxNumberOfStrings", toCapital));
+  fNbStringsMaxLabel->setToolTip(UiText("MaxNbStringsGiverInverterInput", toCapital));
+  fPages->setTabText(fPages->indexOf(fInputsTab), UiText("InverterInputs", toCapital));
+  fPages->setTabText(fPages->indexOf(fMixedTab), UiText("StringMixedOrientOptim", toCapital));
+  fSAGroup->setTitle(UiText("ExistingSubArrays", toCapital));
+  fSAHead[1]->setText(UiText("NOptSerParall_short", toCapital));
+  fSAHead[2]->setText(UiText("NbInvInputs", toCapital));
+  fAdjust->setText(UiText("AdjustsSubArrays", toCapital));
+  fParamsGroup->setTitle(UiText("DesignParams", toCapital));
+  fReinit->setText(UiText("ReinitializesInverterList", toCapital));
+  fRatioLabel->setText(UiText("NominalPNomRatio", toCapital));
+  fShowSA->setText(UiText("ShowSubArrays", toCapital));
+  fShowSeries->setText(UiText("ShowNbOptimizersSeries", toCapital));
+  fInvGroup->setTitle(UiText("InvertersInputSpecification", toCapital));
   InvListMenuTexts(fMenuActs);
-  fPNomHead->setText(UiText("PNomPV"));
-  fRatioHead->setText(UiText("PnomRatio"));
-  fMoreLeft->setText(QStringLiteral("<= ") + UiText("MoreStrings"));
-  fMoreRight->setText(UiText("MoreStrings") + QStringLiteral(" =>"));
-  for (const TInvRow& r : fRows) r.Delete->setToolTip(UiText("SuppressesThisInverter"));
-  fCancel->setText(UiText("Cancel"));
-  fOk->setText(UiText("Ok"));
+  fPNomHead->setText(UiText("PNomPV", toCapital));
+  fRatioHead->setText(UiText("PnomRatio", toCapital));
+  fMoreLeft->setText(QStringLiteral("<= ") + UiText("MoreStrings", toCapital));
+  fMoreRight->setText(UiText("MoreStrings", toCapital) + QStringLiteral(" =>"));
+  for (const TInvRow& r : fRows) r.Delete->setToolTip(UiText("SuppressesThisInverter", toCapital));
+  fCancel->setText(UiText("Cancel", toCapital));
+  fOk->setText(UiText("Ok", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -4,7 +4,7 @@
 // rest), their DC power and PNom ratio, the list's rule check, and two design parameters (the largest number of
 // strings on one input, the nominal PNom ratio limit). It edits the array in place: OK keeps every change and
 // dispatches the inverters' AC power to the sub-arrays; Cancel, Escape and the close box give the array back as it
-// came in.
+// came in. The list's rule check is shown in the warning panel only: it never keeps the dialog open.
 #include <array>
 #include <functional>
 #include <memory>
@@ -21,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QTabWidget;
 class QToolButton;
 
 namespace tarvik {
@@ -56,6 +57,8 @@ class TSEInverterDefForm : public TFormAnc {
   QLabel* SubArrayStatus(int aRow) const { return fSA[idx(aRow)].Warning; }
   QLabel* ColumnHeader(int aCol) const { return fColHead[idx(aCol)]; }
   QLineEdit* StringsMaxEdit() const { return fNbStringsMax; }
+  QToolButton* StringsMaxUp() const { return fStrUp; }
+  QToolButton* StringsMaxDown() const { return fStrDown; }
   QLineEdit* RatioEdit() const { return fRatio; }
   QRadioButton* ShowSubArraysRadio() const { return fShowSA; }
   QRadioButton* ShowNbSeriesRadio() const { return fShowSeries; }
@@ -68,6 +71,7 @@ class TSEInverterDefForm : public TFormAnc {
   QPushButton* AdjustButton() const { return fAdjust; }
   QPushButton* OkButton() const { return fOk; }
   QPushButton* CancelButton() const { return fCancel; }
+  QTabWidget* Pages() const { return fPages; }
   int StringsMax() const { return fStringsMax; }
   double RatioMax() const { return fRatioMax; }
 
@@ -138,8 +142,13 @@ class TSEInverterDefForm : public TFormAnc {
   QLabel* fSAHead[5] = {};
   QScrollBar* fSAScroll = nullptr;
   QPushButton* fAdjust = nullptr;
+  QTabWidget* fPages = nullptr;
+  QWidget* fInputsTab = nullptr;
+  QWidget* fMixedTab = nullptr;
+  QLabel* fTestLabel = nullptr;
   QLabel* fNbStringsMaxLabel = nullptr;
   QLineEdit* fNbStringsMax = nullptr;
+  QWidget* fStrUpDown = nullptr;
   QToolButton* fStrUp = nullptr;
   QToolButton* fStrDown = nullptr;
   QLabel* fRatioLabel = nullptr;
