@@ -306,5 +306,21 @@ TEST_F(SEInverterFormTest, CaptionsCapitalisedAndDevelopmentControlsHidden) {
   EXPECT_FALSE(test->isVisible());
 }
 
+TEST_F(SEInverterFormTest, AStringOfASubArrayNotOfferedIsShownAndBlocksNothing) {
+  // A list read with a string of a sub-array the array no longer has (number 2): the combo cannot offer it.
+  fList->SEInverterInputs(1)->NoSAStringsList = {1, 2};
+  auto dlg = Open();
+  EXPECT_EQ(dlg->StringCombo(1, 2)->currentData().toInt(), 2);
+  EXPECT_EQ(dlg->StringCombo(1, 2)->currentText(), QStringLiteral("#2"));
+  EXPECT_TRUE(dlg->WarningPanel()->isVisible());
+  // The other actions and OK still work; clearing the place leaves it empty.
+  dlg->OnClickAddInverter();
+  EXPECT_EQ(fList->NSEInverter(), 4);
+  Choose(dlg->StringCombo(1, 2), 0);
+  EXPECT_EQ(fList->SEInverterInputs(1)->NoSAStringsList, (std::vector<int32_t>{1, 0}));
+  QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg->result(), mrOk);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

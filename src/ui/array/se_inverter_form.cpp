@@ -361,10 +361,15 @@ void TSEInverterDefForm::FillSubArrayCombo(QComboBox* aCombo, const std::string&
   for (int s = 1; s <= fArray.NSubArrays(); ++s) {
     const TSubArray* sa = fArray.SubArray(s);
     if (sa == nullptr || !SameTextTrimmed(sa->NomFInverter, aNomFInverter)) continue;
-    aCombo->addItem(fShowSAMode ? QString::fromStdString(sa->Comment)
-                                : QStringLiteral("NSer=%1, Or#%2").arg(sa->NOptSerie).arg(sa->NoOrientation),
-                    s);
+    aCombo->addItem(SubArrayItemText(s), s);
   }
+}
+
+QString TSEInverterDefForm::SubArrayItemText(int aNoSubArray) const {
+  const TSubArray* sa = fArray.SubArray(aNoSubArray);
+  if (sa == nullptr) return QStringLiteral("#%1").arg(aNoSubArray);
+  return fShowSAMode ? QString::fromStdString(sa->Comment)
+                     : QStringLiteral("NSer=%1, Or#%2").arg(sa->NOptSerie).arg(sa->NoOrientation);
 }
 
 void TSEInverterDefForm::StoreVariables() {
@@ -411,7 +416,18 @@ void TSEInverterDefForm::StoreVariables() {
     r.PNomDC->setText(ComponentNumUnit(in->PRefInverter(pfNone), 2, uikW));
     r.Ratio->setText(ComponentNum(in->PNomRatio(pfNone), 2));
     r.Delete->setToolTip(UiText("SuppressesThisInverter", toCapital));
-    for (int c = 1; c <= nCols; ++c) FillSubArrayCombo(r.Str[idx(c)], ref->NomFInverter);
+    for (int c = 1; c <= nCols; ++c) {
+      QComboBox* cb = r.Str[idx(c)];
+      FillSubArrayCombo(cb, ref->NomFInverter);
+      // A string of a sub-array the combo does not offer (another inverter file, or a sub-array gone since the list
+      // was stored) is still shown: a combo without a choice would make every read-back fail, blocking the actions
+      // and OK, and the user must see the string the rule check complains of to clear it.
+      const int v = fNoSAString[idx(j)][idx(c)];
+      if (v != 0 && cb->findData(v) < 0) {
+        const QSignalBlocker block(cb);
+        cb->addItem(SubArrayItemText(v), v);
+      }
+    }
   }
   for (int c = 1; c <= kSEStrCols; ++c) {
     fColHead[idx(c)]->setText(UiText("String", toCapital) + QStringLiteral("#") + QString::number(fNoStrINBeg + c - 1));

@@ -116,6 +116,8 @@ class TSEInverterDefForm : public TFormAnc {
     QLabel* Warning = nullptr;
   };
   void FillSubArrayCombo(QComboBox* aCombo, const std::string& aNomFInverter);
+  // A sub-array as a combo item shows it: its name, or its optimizers in series and orientation.
+  QString SubArrayItemText(int aNoSubArray) const;
   void OnChangeStringCombo(QComboBox* aCombo);
   bool AskUser(const QString& aCaption, const QString& aText);
   void StoreSubArrays();
