@@ -322,5 +322,14 @@ TEST_F(SEInverterFormTest, AStringOfASubArrayNotOfferedIsShownAndBlocksNothing) 
   EXPECT_EQ(dlg->result(), mrOk);
 }
 
+TEST_F(SEInverterFormTest, SubArrayOfAnotherOptimizerKindIsNotSolarEdgeInGreenNormalWeight) {
+  fArray->SubArray(1)->OptimizerType = opHuawei;
+  auto dlg = Open();
+  EXPECT_EQ(dlg->SubArrayStatus(1)->text(), QStringLiteral("Not SolarEdge"));
+  const QString style = dlg->SubArrayStatus(1)->styleSheet();
+  EXPECT_TRUE(style.contains(QStringLiteral("rgb(0, 128, 0)"))) << style.toStdString();
+  EXPECT_FALSE(style.contains(QStringLiteral("bold"))) << style.toStdString();
+}
+
 }  // namespace
 }  // namespace tarvik::ui

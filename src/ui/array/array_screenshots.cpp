@@ -124,6 +124,15 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
                       TSEInverterDefForm dlg(&env.Main, *array);
                       return ScreenshotGrab(dlg, file);
                     }});
+  // The same with a fourth string on the first input: the rule check's error in its panel.
+  bTable.push_back({QStringLiteral("se_inverter_list_warning"), [](TScreenshotEnv& env, const QString& file) {
+                      TMainArray* array = ArrayShotSolarEdge(env);
+                      TSEInverterList* list = array != nullptr ? array->SEInverterList->SEList() : nullptr;
+                      if (list == nullptr || list->SEInverterInputs(1) == nullptr) return false;
+                      list->SEInverterInputs(1)->NoSAStringsList.push_back(1);
+                      TSEInverterDefForm dlg(&env.Main, *array);
+                      return ScreenshotGrab(dlg, file);
+                    }});
   bTable.push_back({QStringLiteral("voltage_optimise"), [](TScreenshotEnv& env, const QString& file) {
                       TVoltageOptimiseForm dlg(&env.Main);
                       dlg.Session().NPSerie = 4;
