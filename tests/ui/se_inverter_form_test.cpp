@@ -331,5 +331,25 @@ TEST_F(SEInverterFormTest, SubArrayOfAnotherOptimizerKindIsNotSolarEdgeInGreenNo
   EXPECT_FALSE(style.contains(QStringLiteral("bold"))) << style.toStdString();
 }
 
+TEST_F(SEInverterFormTest, SubArrayRowsScrollOverNineSubArrays) {
+  for (int n = 2; n <= 9; ++n) {
+    auto sa = std::make_unique<TSubArray>(fArray);
+    sa->CopyInstTyped(*fArray->SubArray(1));
+    sa->Comment = "SA" + std::to_string(n);
+    fArray->AddSubArray(std::move(sa));
+  }
+  ASSERT_EQ(fArray->NSubArrays(), 9);
+  auto dlg = Open();
+  // Six rows in view: the bar ranges over the first shown, 1 .. 9 - 5.
+  ASSERT_TRUE(dlg->SubArrayScroll()->isVisible());
+  EXPECT_EQ(dlg->SubArrayScroll()->minimum(), 1);
+  EXPECT_EQ(dlg->SubArrayScroll()->maximum(), 4);
+  EXPECT_EQ(dlg->SubArrayName(6)->text(), QStringLiteral("SA6"));
+  QTest::keyClick(dlg->SubArrayScroll(), Qt::Key_End);
+  EXPECT_EQ(dlg->SubArrayScroll()->value(), 4);
+  EXPECT_EQ(dlg->SubArrayName(1)->text(), QStringLiteral("SA4"));
+  EXPECT_EQ(dlg->SubArrayName(6)->text(), QStringLiteral("SA9"));
+}
+
 }  // namespace
 }  // namespace tarvik::ui
