@@ -7,9 +7,13 @@
 // through the object choice (only an electrical load: unlimited and water needs are refused) and the needs are
 // saved as a model through the save dialog.
 //
+// The monthly and daily profile pages show their values in the needs' own display unit, and the unit the user
+// chooses becomes it; the graph page's unit (W, kW, kWh, MWh) lives with the dialog only.
+//
 // The needs are edited in place. OK makes them consistent for the system (see TUserNeeds::CloseNormalise) and,
-// when they differ from what they were at opening, flags them edited for the simulation. Cancel, Escape and the
-// close box put back the copy taken at opening, whatever was typed, loaded or chosen in between.
+// when they differ from what they were at opening, flags them edited for the simulation; another display unit alone
+// is no change of the load: the needs are to be saved, their results stay valid (NeedsEditAtClose). Cancel,
+// Escape and the close box put back the copy taken at opening, whatever was typed, loaded or chosen in between.
 #include <array>
 #include <functional>
 #include <memory>
