@@ -312,6 +312,132 @@ TEST_F(UserNeedsFormTest, OkKeepsAConsistentLoadAndFlagsOnlyAChange) {
   EXPECT_FALSE(needs.HasValidResults());
 }
 
+// The pages show the load in the needs' own display unit and the unit chosen becomes it. A unit changed alone is
+// kept with the project (the project counts as modified) and leaves the results valid; a value changed makes them
+// out of date.
+TEST_F(UserNeedsFormTest, TheDisplayUnitIsTheNeedsOwnAndItsChangeAloneKeepsTheResults) {
+  ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
+  TUserNeeds& needs = *Variant->UserNeeds;
+  needs.LoadType = ltMonthly;
+  needs.ValMens.assign(15, 0.0);
+  for (size_t m = 0; m < 12; ++m) needs.ValMens[m] = 100 * 3.6;  // 100 kWh a month
+  needs.ValMens[12] = 1200 * 3.6;
+  needs.UnitIdCh = uikWh;
+  needs.RAZNewObj();
+  auto simulated = [this, &needs] {
+    Variant->SetSimulationSuccessful();
+    needs.SetObjectLoaded();
+    Window->Session().SetModified(false);
+  };
+  auto choose = [this](int aIndex) {
+    Dlg->MonthUnitCombo()->setCurrentIndex(aIndex);
+    emit Dlg->MonthUnitCombo()->activated(aIndex);
+  };
+  // Opened and closed: the stored kWh shows as kWh a month and is left as it was.
+  simulated();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  EXPECT_EQ(Dlg->MonthUnitCombo()->currentIndex(), 3);
+  EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("100.0"));
+  Click(Dlg->OkButton());
+  EXPECT_FALSE(Dlg->Changed());
+  EXPECT_FALSE(needs.NeedsSaving());
+  EXPECT_EQ(needs.UnitIdCh, uikWh);
+  // Chosen in a window that Cancel closes: the unit goes back too.
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  choose(5);
+  EXPECT_EQ(needs.UnitIdCh, uiMWh_m);
+  Click(Dlg->CancelButton());
+  EXPECT_EQ(needs.UnitIdCh, uikWh);
+  // kW chosen from the dashboard: January's 100 kWh over 744 h read 0.134 kW; OK keeps kW, the project asks to be
+  // saved, the results stay valid.
+  simulated();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [this, &poll] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<TUserNeedsForm*>(w); d != nullptr && d->isVisible() && d->FormReady()) {
+        poll.stop();
+        d->Pages()->setCurrentWidget(d->MonthlyPage());
+        d->MonthUnitCombo()->setCurrentIndex(1);
+        emit d->MonthUnitCombo()->activated(1);
+        Told = d->MonthEdit(1)->text();
+        QTest::mouseClick(d->OkButton(), Qt::LeftButton);
+      }
+  });
+  poll.start(10);
+  Window->ProjectForm()->UserNeedsButton()->click();
+  EXPECT_EQ(Told, QStringLiteral("0.134"));
+  EXPECT_EQ(needs.UnitIdCh, uikW);
+  EXPECT_TRUE(Window->Session().Modified());
+  EXPECT_TRUE(needs.NeedsSaving());
+  EXPECT_TRUE(needs.HasValidResults());
+  EXPECT_TRUE(Variant->HasValidResults());
+  // Opened again in kW; January typed at 0.5 kW (372 kWh) puts the results out of date.
+  simulated();
+  ASSERT_NO_FATAL_FAILURE(Show(needs));
+  Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
+  EXPECT_EQ(Dlg->MonthUnitCombo()->currentIndex(), 1);
+  EXPECT_EQ(Dlg->MonthEdit(1)->text(), QStringLiteral("0.134"));
+  Type(Dlg->MonthEdit(1), QStringLiteral("0.5"));
+  EXPECT_NEAR(needs.ValMens[0], 0.5 * 744 * 3.6, 1e-9);
+  Click(Dlg->OkButton());
+  EXPECT_TRUE(Dlg->Changed());
+  EXPECT_TRUE(needs.NeedsSaving());
+  EXPECT_FALSE(needs.HasValidResults());
+  EXPECT_FALSE(Variant->HasValidResults());
+}
+
+// Without a window: the position each page's chooser takes for a stored unit, and what OK makes of a change.
+TEST(UserNeedsRules, AStoredUnitShowsAsThePageOffersIt) {
+  struct TCase {
+    bool Hours;  // the daily profile page's chooser, else the monthly page's
+    tUnitIdent Stored;
+    int Position;
+  };
+  const std::vector<TCase> cases = {
+      {false, uikW, 2},    {false, uiPCent, 8}, {false, uikWh, 4},   // kWh: a month's kWh
+      {false, uiMWh, 6},   {false, uiMJ_h, 7},  {false, uiDegC, 1},  // MJ/h: its day, a unit of no energy: the first
+      {true, uikWh, 1},    {true, uikWh_m, 1},  {true, uiMWh_m, 2},  // energies: their hour's power
+      {true, uiMJ_d, 3},   {true, uiPCent, 4},  {true, uiDegC, 1},
+  };
+  for (const TCase& c : cases) {
+    const int at = c.Hours ? NeedsUnitPosition(kNeedsHourUnits, vaHour, c.Stored)
+                           : NeedsUnitPosition(kNeedsMonthUnits, vaMonth, c.Stored);
+    EXPECT_EQ(at, c.Position) << c.Hours << " " << TUnits::UName(c.Stored);
+  }
+}
+
+TEST(UserNeedsRules, OnlyAChangeOfTheLoadPutsTheResultsOutOfDate) {
+  TUserNeeds atOpen;
+  atOpen.LoadType = ltMonthly;
+  atOpen.ValMens.assign(15, 360.0);
+  atOpen.UnitIdCh = uikWh;
+  atOpen.RAZNewObj();
+  struct TCase {
+    const char* Name;
+    std::function<void(TUserNeeds&)> Edit;
+    bool OwnerChanged;
+    tNeedsEdit Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"nothing", [](TUserNeeds&) {}, false, tNeedsEdit::neNone},
+      {"unit", [](TUserNeeds& n) { n.UnitIdCh = uikW; }, false, tNeedsEdit::neDisplay},
+      {"value", [](TUserNeeds& n) { n.ValMens[3] = 720; }, false, tNeedsEdit::neLoad},
+      {"unit and value", [](TUserNeeds& n) { n.UnitIdCh = uikW, n.ValMens[3] = 720; }, false, tNeedsEdit::neLoad},
+      {"unit and owner", [](TUserNeeds& n) { n.UnitIdCh = uikW; }, true, tNeedsEdit::neLoad},
+      {"comment", [](TUserNeeds& n) { n.Comment = "other"; }, false, tNeedsEdit::neLoad},
+      {"new needs", [](TUserNeeds& n) { n.SetNewObj(); }, false, tNeedsEdit::neLoad},
+  };
+  for (const TCase& c : cases) {
+    TUserNeeds n;
+    n.CopyInst(atOpen);
+    n.RAZNewObj();
+    c.Edit(n);
+    EXPECT_EQ(NeedsEditAtClose(n, atOpen, c.OwnerChanged), c.Expected) << c.Name;
+  }
+}
+
 TEST_F(UserNeedsFormTest, CancelEscapeAndTheCloseBoxGiveTheNeedsBackWhole) {
   ASSERT_NO_FATAL_FAILURE(OpenProject("Greensboro_Demo.PRJ"));
   TUserNeeds& needs = *Variant->UserNeeds;
@@ -922,25 +1048,46 @@ TEST_F(UserNeedsFormTest, TheGraphShowsTheYearsLoadOnceTheDefinitionIsComplete) 
   Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage());
   Type(Dlg->MonthEdit(4), QStringLiteral("720"));  // 720 kWh in April
   ASSERT_TRUE(Dlg->Pages()->isTabVisible(graph));
-  // Monthly values show months only.
+  // Monthly values show months only, first in MWh; neither power unit is offered.
   Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
   EXPECT_FALSE(Dlg->GraphStepButton(1)->isEnabled());
-  const TContentChannel* months = Dlg->GraphPlot().Content.Channel(1);
-  ASSERT_NE(months, nullptr);
-  ASSERT_GE(months->Points.size(), 12u);  // steps: a closing point may follow
-  EXPECT_NEAR(months->Points[3].Y, 720, 1e-6);  // kWh in April
-  EXPECT_NEAR(months->Points[2].Y, 0, 1e-9);
-  // As daily profiles with monthly normalisation, the hours of April hold 1 kW each (720 kWh over 720 h).
+  EXPECT_TRUE(Dlg->GraphUnitButton(3)->isChecked());
+  EXPECT_FALSE(Dlg->GraphUnitButton(0)->isEnabled());
+  EXPECT_FALSE(Dlg->GraphUnitButton(1)->isEnabled());
+  const TCurveSetContent& shown = Dlg->GraphPlot().Content;
+  ASSERT_NE(shown.Channel(1), nullptr);
+  ASSERT_GE(shown.Channel(1)->Points.size(), 12u);  // steps: a closing point may follow
+  EXPECT_NEAR(shown.Channel(1)->Points[3].Y, 0.72, 1e-9);  // MWh in April
+  EXPECT_EQ(shown.AxisY.Title, UiText("LoadEnergy").toStdString() + " [" + TUnits::UName(uiMWh_m) + "]");
+  Click(Dlg->GraphUnitButton(2));
+  ASSERT_NE(shown.Channel(1), nullptr);
+  EXPECT_NEAR(shown.Channel(1)->Points[3].Y, 720, 1e-6);  // kWh in April
+  EXPECT_NEAR(shown.Channel(1)->Points[2].Y, 0, 1e-9);
+  EXPECT_EQ(shown.AxisY.Title, UiText("LoadEnergy").toStdString() + " [" + TUnits::UName(uikWh_m) + "]");
+  // As daily profiles with monthly normalisation, the hours of April hold 1 kW each (720 kWh over 720 h): the
+  // energy chosen for the months is shown as its power, W; kW gives a thousandth of it.
   ASSERT_NO_FATAL_FAILURE(FlatMonthlyProfile());
   ASSERT_TRUE(Dlg->Pages()->isTabVisible(graph)) << Dlg->Info().Text;
   Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
   Click(Dlg->GraphStepButton(1));
   Type(Dlg->GraphFirstDayEdit(), QStringLiteral("100"));  // 10 April
   Type(Dlg->GraphDaysEdit(), QStringLiteral("2"));
-  const TContentChannel* hours = Dlg->GraphPlot().Content.Channel(1);
-  ASSERT_NE(hours, nullptr);
-  ASSERT_GE(hours->Points.size(), 48u);
-  for (size_t h = 0; h < 48; ++h) EXPECT_NEAR(hours->Points[h].Y, 1000, 1e-6) << h;  // W
+  EXPECT_TRUE(Dlg->GraphUnitButton(0)->isChecked());
+  EXPECT_FALSE(Dlg->GraphUnitButton(2)->isEnabled());
+  EXPECT_FALSE(Dlg->GraphUnitButton(3)->isEnabled());
+  struct TCase {
+    int Button;
+    double Hour;
+    tUnitIdent Unit;
+  };
+  for (const TCase& c : {TCase{1, 1, uikW}, TCase{0, 1000, uiW}}) {
+    Click(Dlg->GraphUnitButton(c.Button));
+    const TContentChannel* hours = shown.Channel(1);
+    ASSERT_NE(hours, nullptr);
+    ASSERT_GE(hours->Points.size(), 48u);
+    for (size_t h = 0; h < 48; ++h) EXPECT_NEAR(hours->Points[h].Y, c.Hour, 1e-9 * c.Hour) << c.Button << " " << h;
+    EXPECT_EQ(shown.AxisY.Title, UiText("LoadPower").toStdString() + " [" + TUnits::UName(c.Unit) + "]");
+  }
 }
 
 TEST_F(UserNeedsFormTest, TheGraphsScaleButtonsAndDayScrollBar) {

@@ -42,7 +42,34 @@ TContentChannel Histogram(int number, uint32_t color) {
   return c;
 }
 
+// MJ per shown unit of the dialog's load curve: an hour's power, a day's average power or energy, a month's energy.
+double GraphUnitMJ(tVarAcc aAcc, tUnitIdent aUnit) {
+  const double hours = aAcc == vaDay ? 24 : 1;
+  switch (aUnit) {
+    case uiW: return 0.0036 * hours;
+    case uikW: return 3.6 * hours;
+    case uikWh: return 3.6;
+    case uiMWh: return 3600;
+    default: return 1;
+  }
+}
+
+bool GraphPower(tUnitIdent aUnit) { return aUnit == uiW || aUnit == uikW; }
+
 }  // namespace
+
+bool NeedsGraphUnitOffered(tVarAcc aAcc, tUnitIdent aUnit) {
+  if (std::find(kNeedsGraphUnits.begin(), kNeedsGraphUnits.end(), aUnit) == kNeedsGraphUnits.end()) return false;
+  return GraphPower(aUnit) ? aAcc == vaHour || aAcc == vaDay : aAcc == vaDay || aAcc == vaMonth;
+}
+
+tUnitIdent NeedsGraphUnit(tVarAcc aAcc, tUnitIdent aChosen) {
+  if (std::find(kNeedsGraphUnits.begin(), kNeedsGraphUnits.end(), aChosen) == kNeedsGraphUnits.end())
+    return aAcc == vaHour ? uiW : aAcc == vaDay ? uikWh : uiMWh;
+  if (aAcc == vaHour && !GraphPower(aChosen)) return aChosen == uikWh ? uiW : uikW;
+  if (aAcc == vaMonth && GraphPower(aChosen)) return aChosen == uiW ? uikWh : uiMWh;
+  return aChosen;
+}
 
 TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) {
   TCurveSetContent out;
@@ -199,6 +226,15 @@ TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlot
     if (n.MaxValMens / TUnits::Mult(unit, vaMonth, 4, 1) > 100000) unit = uiMWh;
     if (n.MaxValMens / TUnits::Mult(unit, vaMonth, 4, 1) > 100000) unit = uiGWh;
   }
+  // The dialog's unit, the user's choice.
+  const bool chosen = s.UnitEnergy != uiNone && s.ModeProb != 2;
+  if (chosen) unit = NeedsGraphUnit(acc, s.UnitEnergy);
+  const auto mjPerUnit = [&](int aMonth) { return chosen ? GraphUnitMJ(acc, unit) : TUnits::Mult(unit, acc, aMonth, 1); };
+  const auto yTitle = [&](const char* aKey) {
+    if (!chosen) return T(aKey) + " " + TUnits::UName(unit);
+    if (GraphPower(unit)) return T("LoadPower") + Bracket(unit);
+    return T("LoadEnergy") + Bracket(acc == vaDay ? TUnits::UnitDay(unit) : TUnits::UnitMonth(unit));
+  };
   if (s.ModeProb == 2) {
     // The probability histogram of one series.
     if (kind != ltProbability) return out;
@@ -237,22 +273,22 @@ TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlot
   double yMax = 0;
   switch (acc) {
     case vaHour:
-      for (int h = 0; h < nDays * 24; ++h, TDateAddHours(d, 1)) ch.Points.push_back({double(h), n.NeedsHour(d) / TUnits::Mult(unit, vaHour, 4, 1)});
+      for (int h = 0; h < nDays * 24; ++h, TDateAddHours(d, 1)) ch.Points.push_back({double(h), n.NeedsHour(d) / mjPerUnit(4)});
       out.AxisX = {T("Hours", toCapital), 0, nDays * 24.0, nDays <= 2 ? 2.0 : 24.0, 0, true};
-      out.AxisY.Title = T("LoadPower") + " " + TUnits::UName(unit);
+      out.AxisY.Title = yTitle("LoadPower");
       break;
     case vaDay:
-      for (int j = 0; j < nDays; ++j, TDateAddDays(d, 1)) ch.Points.push_back({double(j), n.NeedsDay(d, uiMJ_d) / TUnits::Mult(unit, vaDay, 4, 1)});
+      for (int j = 0; j < nDays; ++j, TDateAddDays(d, 1)) ch.Points.push_back({double(j), n.NeedsDay(d, uiMJ_d) / mjPerUnit(4)});
       out.AxisX = {T("Days", toCapital), 0, double(nDays), 0, 0, true};
-      out.AxisY.Title = T("DailyLoad") + " " + TUnits::UName(unit);
+      out.AxisY.Title = yTitle("DailyLoad");
       break;
     case vaMonth:
       for (int j = 1; j <= 12; ++j) {
         const TDate m = MakeTDate(0, j, 1, 0, 0, 0);
-        ch.Points.push_back({double(j - 1), n.NeedsMonth(m, uiMJ_d) / TUnits::Mult(unit, vaMonth, j, 1)});
+        ch.Points.push_back({double(j - 1), n.NeedsMonth(m, uiMJ_d) / mjPerUnit(j)});
       }
       out.AxisX = {T("Month", toCapital), 0, 12, 1, 1, true};
-      out.AxisY.Title = T("MonthlyLoad") + " " + TUnits::UName(unit);
+      out.AxisY.Title = yTitle("MonthlyLoad");
       break;
     default: return out;
   }

@@ -4,6 +4,7 @@
 // months and its probability histogram, the hourly histogram of one household day, and the table of the
 // household appliances of one or two periods. None of them changes the needs: the load curve works on a copy, and
 // a profile too small to read in its unit is shown in kW without touching the needs' own unit.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,30 @@ class TUserNeeds;
 // an image, only the series NoValAff (1 when 0), with the vertical range from 0 to the largest value.
 TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage);
 
+// The units the needs' dialog offers for its load curve: a power (the hour's, or the day's average) in W or kW, an
+// energy (the day's or the month's) in kWh or MWh.
+inline constexpr std::array<tUnitIdent, 4> kNeedsGraphUnits{uiW, uikW, uikWh, uiMWh};
+// Whether the dialog offers aUnit for the values of aAcc (vaHour, vaDay, vaMonth): the powers for hours and days,
+// the energies for days and months.
+bool NeedsGraphUnitOffered(tVarAcc aAcc, tUnitIdent aUnit);
+// The unit of the dialog's load curve for the values of aAcc, the user having chosen aChosen: none chosen yet, W for
+// hours, kWh for days and MWh for months; an energy chosen for hours gives the power of the same size (kWh W, MWh
+// kW), a power for months the energy (W kWh, kW MWh); days take any of the four.
+tUnitIdent NeedsGraphUnit(tVarAcc aAcc, tUnitIdent aChosen);
+
 struct TNeedsPlotSettings {
   tVarAcc VarDispMin = vaNone;  // vaNone: months for a monthly load, hours for profiles and hourly files
   int ModeProb = 1;             // 1 the load curve, 2 the probability histogram
   int NoJourDeb = 1;            // first day shown (1..365)
   int NJoursPl = 0;             // days shown; 0: the kind's default
   int NoValAff = -1;            // series shown (seasonal periods, probability series); negative: the needs' own
+  // uiNone: the unit that reads best (the report's); one of kNeedsGraphUnits: the dialog's, through NeedsGraphUnit.
+  tUnitIdent UnitEnergy = uiNone;
 };
 // The load curve of the report (or its probability histogram): hours in W / kW / MW, days in kWh/day, months in
-// kWh / MWh / GWh; X counts hours, days or months from the first one shown.
+// kWh / MWh / GWh; X counts hours, days or months from the first one shown. With a unit of the dialog the values
+// are in that unit, a day in W or kW being its average power, under the title "LoadPower" with [W] or [kW], or
+// "LoadEnergy" with [kWh/day], [MWh/day], [kWh/mth], [MWh/mth].
 TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlotSettings& aSettings);
 
 // The hourly histogram of one household day: W up to a 1000 W peak, kW above.

@@ -380,7 +380,7 @@ uint32_t TUserNeeds::IsEqual(const TObjPV& ref, uint32_t /*calculMask*/, bool /*
   const bool water = LoadType == ltWaterNeeds || LoadType == ltWaterHead;
   if (LoadType != o->LoadType) r |= 1u << 0;
   if (!water && UsesModul != o->UsesModul) r |= 1u << 1;
-  if (!water && LoadType != ltUnlimited && UnitIdCh != o->UnitIdCh) r |= 1u << 2;
+  if (!water && LoadType != ltUnlimited && UnitIdCh != o->UnitIdCh) r |= kNeedsDiffDisplayUnit;
   if (UsesModul == umWeekly && NJourSem != o->NJourSem) r |= 1u << 3;
   if (LoadType == ltConstant && std::fabs(ChargeCte - o->ChargeCte) > 0.001) r |= 1u << 4;
   if (LoadType == ltProbability && std::fabs(PasPuissance - o->PasPuissance) > 0.001) r |= 1u << 5;

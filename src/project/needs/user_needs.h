@@ -62,6 +62,10 @@ struct TNeedsSystemAtClose {
   uint32_t* SystemCalcul = nullptr;
 };
 
+// The bit of IsEqual for the display unit of the profiles (UnitIdCh): how the dialogs and the report show the load,
+// not what the simulation draws from it.
+inline constexpr uint32_t kNeedsDiffDisplayUnit = 1u << 2;
+
 class TUserNeeds : public TObjPV {
  public:
   explicit TUserNeeds(TObjPV* aParent = nullptr, const TNeedsContext* aContext = nullptr);

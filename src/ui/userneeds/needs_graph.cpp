@@ -33,8 +33,10 @@ TNeedsGraph::TNeedsGraph(QWidget* aParent, int aScaleBits, const char* aName)
 // The pane and the scroll bar belong to their parent widget; the pane lets go of the plot first.
 TNeedsGraph::~TNeedsGraph() { fPane->SetPlot(nullptr); }
 
-void TNeedsGraph::Show(const TUserNeeds& aNeeds, int aStep, int aFirstDay, int aNDays, bool aTitles) {
+void TNeedsGraph::Show(const TUserNeeds& aNeeds, int aStep, int aFirstDay, int aNDays, bool aTitles,
+                       tUnitIdent aUnit) {
   TNeedsPlotSettings settings;
+  settings.UnitEnergy = aUnit;
   settings.VarDispMin = aStep == 1 ? vaHour : aStep == 2 ? vaDay : vaMonth;
   settings.NoJourDeb = aFirstDay;
   settings.NJoursPl = aStep == 3 ? 0 : aNDays;
@@ -44,7 +46,8 @@ void TNeedsGraph::Show(const TUserNeeds& aNeeds, int aStep, int aFirstDay, int a
     fScroll->setRange(1, std::max(1, 366 - aNDays));
     fScroll->setValue(aFirstDay);
   }
-  const std::array<int, 3> shown{aStep, aFirstDay, aNDays};
+  // Another unit, other figures: a scale step chosen on the old ones is dropped too.
+  const std::array<int, 4> shown{aStep, aFirstDay, aNDays, static_cast<int>(aUnit)};
   if (shown != fShown) fScale = {};
   fShown = shown;
   fPlot->Content = NeedsLoadPlotContent(aNeeds, settings);

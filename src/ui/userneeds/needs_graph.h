@@ -1,7 +1,7 @@
 #pragma once
 // The year's load of user needs as the simulation sees it, hour by hour, day by day or month by month, drawn by the
 // plot engine with the scale buttons its frame asks for and a scroll bar that moves the days shown through the
-// year. A scale step is kept over the repaints until the time step or the days shown change.
+// year. A scale step is kept over the repaints until the time step, the days shown or the unit change.
 #include <array>
 #include <functional>
 #include <memory>
@@ -28,8 +28,10 @@ class TNeedsGraph {
   TNeedsGraph(const TNeedsGraph&) = delete;
   TNeedsGraph& operator=(const TNeedsGraph&) = delete;
 
-  // Draws the needs' load; aStep 1 hours, 2 days, 3 months (no days to scroll).
-  void Show(const TUserNeeds& aNeeds, int aStep, int aFirstDay, int aNDays, bool aTitles = true);
+  // Draws the needs' load; aStep 1 hours, 2 days, 3 months (no days to scroll); in aUnit (one of kNeedsGraphUnits,
+  // as NeedsGraphUnit makes it fit the step), or uiNone in the unit that reads best.
+  void Show(const TUserNeeds& aNeeds, int aStep, int aFirstDay, int aNDays, bool aTitles = true,
+            tUnitIdent aUnit = uiNone);
   TCurveSetPlot& Plot() { return *fPlot; }
   TComponentPlotPane* Pane() const { return fPane; }
   QScrollBar* DayScroll() const { return fScroll; }
@@ -41,7 +43,7 @@ class TNeedsGraph {
   TComponentPlotPane* fPane = nullptr;
   QScrollBar* fScroll = nullptr;
   std::array<TPumpScaleRange, 2> fScale{};  // the axis ends a scale button chose
-  std::array<int, 3> fShown{};              // the step, first day and days they were chosen on
+  std::array<int, 4> fShown{};              // the step, first day, days and unit they were chosen on
 };
 
 }  // namespace tarvik::ui

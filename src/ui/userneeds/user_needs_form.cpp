@@ -428,20 +428,34 @@ void TUserNeedsForm::BuildGraphPage() {
   fPages->addTab(fGraphTab, QString());
   auto* v = new QVBoxLayout(fGraphTab);
   auto* row = new QHBoxLayout;
+  fGraphValuesGroup = new QGroupBox(fGraphTab);
+  auto* values = new QHBoxLayout(fGraphValuesGroup);
   static constexpr std::array<const char*, 4> kStepNames{"", "graphHourly", "graphDaily", "graphMonthly"};
   for (size_t k = 1; k < fGraphSteps.size(); ++k) {
-    fGraphSteps[k] = new QRadioButton(fGraphTab);
+    fGraphSteps[k] = new QRadioButton(fGraphValuesGroup);
     fGraphSteps[k]->setObjectName(QLatin1String(kStepNames[k]));
-    row->addWidget(fGraphSteps[k]);
+    values->addWidget(fGraphSteps[k]);
   }
-  fGraphFirstLabel = new QLabel(fGraphTab);
-  fGraphFirst = NeedsNumberEdit(fGraphTab, QStringLiteral("graphFirstDay"), "000000");
-  fGraphDaysLabel = new QLabel(fGraphTab);
-  fGraphDays = NeedsNumberEdit(fGraphTab, QStringLiteral("graphDays"), "000000");
-  row->addWidget(fGraphFirstLabel);
-  row->addWidget(fGraphFirst);
-  row->addWidget(fGraphDaysLabel);
-  row->addWidget(fGraphDays);
+  fGraphFirstLabel = new QLabel(fGraphValuesGroup);
+  fGraphFirst = NeedsNumberEdit(fGraphValuesGroup, QStringLiteral("graphFirstDay"), "000000");
+  fGraphFirstLabel->setBuddy(fGraphFirst);
+  fGraphDaysLabel = new QLabel(fGraphValuesGroup);
+  fGraphDays = NeedsNumberEdit(fGraphValuesGroup, QStringLiteral("graphDays"), "000000");
+  fGraphDaysLabel->setBuddy(fGraphDays);
+  values->addWidget(fGraphFirstLabel);
+  values->addWidget(fGraphFirst);
+  values->addWidget(fGraphDaysLabel);
+  values->addWidget(fGraphDays);
+  row->addWidget(fGraphValuesGroup);
+  fGraphUnitsGroup = new QGroupBox(fGraphTab);
+  auto* units = new QHBoxLayout(fGraphUnitsGroup);
+  static constexpr std::array<const char*, 4> kUnitNames{"graphW", "graphkW", "graphkWh", "graphMWh"};
+  for (size_t k = 0; k < fGraphUnits.size(); ++k) {
+    fGraphUnits[k] = new QRadioButton(fGraphUnitsGroup);
+    fGraphUnits[k]->setObjectName(QLatin1String(kUnitNames[k]));
+    units->addWidget(fGraphUnits[k]);
+  }
+  row->addWidget(fGraphUnitsGroup);
   row->addStretch(1);
   v->addLayout(row);
   fGraph = std::make_unique<TNeedsGraph>(fGraphTab, 3, "graphPlot");  // the upper ends of X and Y
@@ -462,7 +476,11 @@ void TUserNeedsForm::RefreshGraph() {
   else if (sender == fGraphSteps[2]) fGraphNDays = 30;
   SetControlsEnabled({fGraphSteps[1], fGraphSteps[2]}, !monthly);
   SetControlsVisible({fGraphDaysLabel, fGraphDays, fGraphFirstLabel, fGraphFirst}, fGraphStep != 3);
-  fGraph->Show(*fNeeds, fGraphStep, fGraphFirstDay, fGraphNDays);
+  // The unit follows the values: hours have no energy unit, months no power unit.
+  const tVarAcc acc = fGraphStep == 1 ? vaHour : fGraphStep == 2 ? vaDay : vaMonth;
+  fGraphUnit = NeedsGraphUnit(acc, static_cast<tUnitIdent>(fGraphUnit));
+  for (size_t k = 0; k < fGraphUnits.size(); ++k) fGraphUnits[k]->setEnabled(NeedsGraphUnitOffered(acc, kNeedsGraphUnits[k]));
+  fGraph->Show(*fNeeds, fGraphStep, fGraphFirstDay, fGraphNDays, true, static_cast<tUnitIdent>(fGraphUnit));
 }
 
 void TUserNeedsForm::OnGraphScroll(int aDay) {
@@ -639,7 +657,7 @@ void TUserNeedsForm::SetTextLanguage() {
     const QSignalBlocker block(fHourUnit);
     const int at = fHourUnit->currentIndex();
     fHourUnit->clear();
-    for (const tUnitIdent u : {uiW, uikW, uiMJ_h, uiPCent}) fHourUnit->addItem(ComponentUnit(u));
+    for (const tUnitIdent u : kNeedsHourUnits) fHourUnit->addItem(ComponentUnit(u));
     fHourUnit->setCurrentIndex(std::max(at, 0));
   }
   fProbGroup->setTitle(UiText("PowerProbability", toCapital));
@@ -660,6 +678,9 @@ void TUserNeedsForm::SetTextLanguage() {
   fGraphSteps[2]->setText(UiText("Daily", toCapital));
   fGraphSteps[3]->setText(UiText("Monthly", toCapital));
   fGraphDaysLabel->setText(UiText("Days", toCapital));
+  fGraphValuesGroup->setTitle(UiText("Values", toCapital));
+  fGraphUnitsGroup->setTitle(UiText("Units", toCapital));
+  for (size_t k = 0; k < fGraphUnits.size(); ++k) fGraphUnits[k]->setText(ComponentUnit(kNeedsGraphUnits[k]));
   fGraphFirstLabel->setText(UiText("FirstDay", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
@@ -708,7 +729,10 @@ void TUserNeedsForm::OnExecute() {
         },
         fMonths[static_cast<size_t>(m)], tcoElimRounded);
   c.AddRecReal(kUnMonthOperValueId, 8, 2, 0, 0, kUserNeedsMonthMult, fMonthValOper, fMonthOperEdit);
-  c.AddRecInt(kUnMonthUnitId, fMonthUnitIdx, fMonthUnitCombo);
+  // Both pages show the needs' display unit; the unit the user chooses on either becomes it.
+  c.AddTransferControl(std::make_unique<TTransferControlComboBox>(
+      kUnMonthUnitId, fMonthUnitCombo, [this] { return NeedsUnitPosition(kNeedsMonthUnits, vaMonth, fNeeds->UnitIdCh); },
+      [this](int aPos) { fNeeds->UnitIdCh = kNeedsMonthUnits[static_cast<size_t>(std::clamp(aPos, 1, 8) - 1)]; }, 0));
   for (int o = noIdentical; o <= noRenormalise; ++o)
     c.AddRecInt(kUnMonthOper1Id + o - 1, o, fMonthOperType, fMonthOpers[static_cast<size_t>(o)]);
   // The hours of the series shown, through the needs each time (the series changes with the season or period).
@@ -736,7 +760,9 @@ void TUserNeedsForm::OnExecute() {
           s[static_cast<size_t>(h)] = aValue;
         },
         fHours[static_cast<size_t>(h)], tcoElimRounded);
-  c.AddRecInt(kUnHourUnitId, fHourUnitIdx, fHourUnit);
+  c.AddTransferControl(std::make_unique<TTransferControlComboBox>(
+      kUnHourUnitId, fHourUnit, [this] { return NeedsUnitPosition(kNeedsHourUnits, vaHour, fNeeds->UnitIdCh); },
+      [this](int aPos) { fNeeds->UnitIdCh = kNeedsHourUnits[static_cast<size_t>(std::clamp(aPos, 1, 4) - 1)]; }, 0));
   c.AddRecReal(kUnHourOperValueId, 8, 2, 0, 0, 1, fHourOperValue, fHourOperEdit);
   for (int o = noIdentical; o <= noRenormalise; ++o)
     c.AddRecInt(kUnHourOper1Id + o - 1, o, fHourOperType, fHourOpers[static_cast<size_t>(o)]);
@@ -762,6 +788,8 @@ void TUserNeedsForm::OnExecute() {
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kUnGraphHourlyId + k - 1, k, fGraphStep, fGraphSteps[static_cast<size_t>(k)]);
   c.AddRecInt(kUnGraphDaysId, 1, 93, fGraphNDays, fGraphDays);
   c.AddRecInt(kUnGraphFirstDayId, 1, 365, fGraphFirstDay, fGraphFirst);
+  for (size_t k = 0; k < fGraphUnits.size(); ++k)
+    c.AddRecInt(kUnGraphUnit1Id + static_cast<int>(k), static_cast<int>(kNeedsGraphUnits[k]), fGraphUnit, fGraphUnits[k]);
   // The months one column, the hours two of twelve (0 to 11 h, 12 to 23 h), the bins one column.
   NeedsArrowGrid(c, kUnMonth1Id, 12, 1, 0);
   NeedsArrowGrid(c, kUnHour0Id, 12, 2, 12);
@@ -852,9 +880,16 @@ void TUserNeedsForm::RefreshGeneral() {
   fPages->setTabVisible(fPages->indexOf(fGraphTab), v.GraphPage);
 }
 
+tUnitIdent TUserNeedsForm::MonthUnitChosen() const {
+  return kNeedsMonthUnits[static_cast<size_t>(NeedsUnitPosition(kNeedsMonthUnits, vaMonth, fNeeds->UnitIdCh) - 1)];
+}
+
+tUnitIdent TUserNeedsForm::HourUnitChosen() const {
+  return kNeedsHourUnits[static_cast<size_t>(NeedsUnitPosition(kNeedsHourUnits, vaHour, fNeeds->UnitIdCh) - 1)];
+}
+
 tUnitIdent TUserNeedsForm::MonthUnitShown() const {
-  const int i = std::clamp(fMonthUnitIdx, 1, static_cast<int>(kNeedsMonthUnits.size()));
-  const tUnitIdent u = kNeedsMonthUnits[static_cast<size_t>(i - 1)];
+  const tUnitIdent u = MonthUnitChosen();
   const double year = fNeeds->ValMens.size() > 12 ? fNeeds->ValMens[12] : 0.0;
   return u == uiPCent && year <= 1e-9 ? uikWh_m : u;
 }
@@ -904,8 +939,8 @@ double TUserNeedsForm::HourDaySum() const {
 }
 
 tUnitIdent TUserNeedsForm::HourUnitShown() const {
-  if (fHourUnitIdx == 4) return HourDaySum() > 0.1 ? uiPCent : uikW;
-  return fHourUnitIdx == 1 ? uiW : fHourUnitIdx == 2 ? uikW : uiMJ_h;
+  const tUnitIdent u = HourUnitChosen();
+  return u == uiPCent && HourDaySum() <= 0.1 ? uikW : u;
 }
 
 double TUserNeedsForm::HourMult() const {
@@ -1179,12 +1214,16 @@ int TUserNeedsForm::CanClose() {
     ref.CopyInst(*fNeedsIN);
     uint32_t refCalcul = fSystemCalculIN;
     ref.CloseNormalise({s->SystemType, s->VNomBatt(), &refCalcul});
-    if ((n.IsNewObj() && n.LoadType != ltUnlimited) || n.IsEqual(ref) != 0 || n.Comment != ref.Comment ||
-        s->Calcul != fSystemCalculIN) {
+    const tNeedsEdit edit = NeedsEditAtClose(n, ref, s->Calcul != fSystemCalculIN);
+    if (edit == tNeedsEdit::neLoad) {
       n.RAZNewObj();
       n.SetSimulParEdited();
       fVariant->SetSimulParEdited();  // the variant's results were run on the needs as they were
       n.LoadUtilDomJour();
+      fChanged = true;
+    } else if (edit == tNeedsEdit::neDisplay) {
+      // Another unit to show the same load in: kept with the project, the results still those of this load.
+      n.SetObjectEdited();
       fChanged = true;
     }
   } else {

@@ -7,9 +7,13 @@
 // through the object choice (only an electrical load: unlimited and water needs are refused) and the needs are
 // saved as a model through the save dialog.
 //
+// The monthly and daily profile pages show their values in the needs' own display unit, and the unit the user
+// chooses becomes it; the graph page's unit (W, kW, kWh, MWh) lives with the dialog only.
+//
 // The needs are edited in place. OK makes them consistent for the system (see TUserNeeds::CloseNormalise) and,
-// when they differ from what they were at opening, flags them edited for the simulation. Cancel, Escape and the
-// close box put back the copy taken at opening, whatever was typed, loaded or chosen in between.
+// when they differ from what they were at opening, flags them edited for the simulation; another display unit alone
+// is no change of the load: the needs are to be saved, their results stay valid (NeedsEditAtClose). Cancel,
+// Escape and the close box put back the copy taken at opening, whatever was typed, loaded or chosen in between.
 #include <array>
 #include <functional>
 #include <memory>
@@ -64,6 +68,7 @@ inline constexpr int kUnHourOper1Id = 332;   // to 335
 inline constexpr int kUnGraphHourlyId = 501;  // to 503: hours, days, months
 inline constexpr int kUnGraphDaysId = 504;
 inline constexpr int kUnGraphFirstDayId = 505;
+inline constexpr int kUnGraphUnit1Id = 511;  // to 514: W, kW, kWh, MWh
 inline constexpr int kUnBin1Id = 401;        // to 412
 inline constexpr int kUnProbUnitWId = 431;
 inline constexpr int kUnProbUnitkWId = 432;
@@ -89,6 +94,8 @@ class TUserNeedsForm : public TFormAnc {
   QWidget* HourlyPage() const { return fHourlyTab; }
   QWidget* GraphPage() const { return fGraphTab; }
   QRadioButton* GraphStepButton(int aStep) const { return fGraphSteps[static_cast<size_t>(aStep)]; }
+  // The graph's unit buttons, 0 W, 1 kW, 2 kWh, 3 MWh (kNeedsGraphUnits).
+  QRadioButton* GraphUnitButton(int aUnit) const { return fGraphUnits[static_cast<size_t>(aUnit)]; }
   QLineEdit* GraphDaysEdit() const { return fGraphDays; }
   QLineEdit* GraphFirstDayEdit() const { return fGraphFirst; }
   TCurveSetPlot& GraphPlot() { return fGraph->Plot(); }
@@ -129,7 +136,8 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* CsvButton() const { return fCsvBtn; }
   QRadioButton* MonthOperButton(tNeedsOperator aOper) const { return fMonthOpers[aOper]; }
   QLineEdit* MonthOperEdit() const { return fMonthOperEdit; }
-  // The units of kNeedsMonthUnits, in their order.
+  // The units of kNeedsMonthUnits, in their order; this chooser and the daily profile page's (kNeedsHourUnits) show
+  // the needs' own display unit, and the one the user chooses becomes it.
   QComboBox* MonthUnitCombo() const { return fMonthUnitCombo; }
   QLabel* MonthAverageLabel() const { return fMonthAver; }
   // The note that a daily or probability profile is one shape for all the months.
@@ -206,6 +214,9 @@ class TUserNeedsForm : public TFormAnc {
   // small to share (below 0.1 MJ) shows in kW, as its plot does.
   double HourMult() const;
   tUnitIdent HourUnitShown() const;
+  // The units the two pages' choosers take for the needs' display unit.
+  tUnitIdent MonthUnitChosen() const;
+  tUnitIdent HourUnitChosen() const;
   double HourDaySum() const;  // MJ, of the series shown
   // The unit the monthly values show in (% only over a year that has energy to share).
   tUnitIdent MonthUnitShown() const;
@@ -295,7 +306,6 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* fMonthWorkOut = nullptr;
   int fMonthOperType = noIdentical;
   QComboBox* fMonthUnitCombo = nullptr;
-  int fMonthUnitIdx = kNeedsMonthUnitkWhMonth;
   QLabel* fMonthAverLabel = nullptr;
   QLabel* fMonthAver = nullptr;
   QGroupBox* fMonthInfoGroup = nullptr;
@@ -328,7 +338,6 @@ class TUserNeedsForm : public TFormAnc {
   std::array<QLabel*, 24> fHourLabels{};
   std::array<QLineEdit*, 24> fHours{};
   QComboBox* fHourUnit = nullptr;
-  int fHourUnitIdx = 1;  // 1 W, 2 kW, 3 MJ/h, 4 % of the day
   QLabel* fDaySumLabel = nullptr;
   QLabel* fDaySum = nullptr;
   QLabel* fHourAverageLabel = nullptr;
@@ -358,7 +367,11 @@ class TUserNeedsForm : public TFormAnc {
   QPushButton* fPrintBtn = nullptr;
   QPushButton* fOverviewBtn = nullptr;
   QWidget* fGraphTab = nullptr;
+  QGroupBox* fGraphValuesGroup = nullptr;
   std::array<QRadioButton*, 4> fGraphSteps{};  // 1 hours, 2 days, 3 months
+  QGroupBox* fGraphUnitsGroup = nullptr;
+  std::array<QRadioButton*, 4> fGraphUnits{};
+  int fGraphUnit = uiNone;  // a tUnitIdent: none until the page first shows, then one of kNeedsGraphUnits
   QLabel* fGraphDaysLabel = nullptr;
   QLineEdit* fGraphDays = nullptr;
   QLabel* fGraphFirstLabel = nullptr;

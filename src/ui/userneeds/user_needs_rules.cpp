@@ -128,6 +128,25 @@ tUnitIdent NeedsMonthYearUnit(tUnitIdent aUnit) {
   return aUnit == uiMWh_d || aUnit == uiMWh_m ? uiMWh_y : uikWh_y;
 }
 
+int NeedsUnitPosition(std::span<const tUnitIdent> aUnits, tVarAcc aAcc, tUnitIdent aStored) {
+  const tUnitIdent counterpart = aAcc == vaHour    ? TUnits::UnitHour(aStored)
+                                 : aAcc == vaMonth ? TUnits::UnitMonth(aStored)
+                                                   : aStored;
+  for (const tUnitIdent u : {aStored, counterpart, TUnits::UnitDay(aStored)}) {
+    const auto at = std::find(aUnits.begin(), aUnits.end(), u);
+    if (at != aUnits.end()) return static_cast<int>(at - aUnits.begin()) + 1;
+  }
+  return 1;
+}
+
+tNeedsEdit NeedsEditAtClose(const TUserNeeds& aNeeds, const TUserNeeds& aAtOpen, bool aOwnerChanged) {
+  const uint32_t diff = aNeeds.IsEqual(aAtOpen);
+  if ((diff & ~kNeedsDiffDisplayUnit) != 0 || aNeeds.Comment != aAtOpen.Comment || aOwnerChanged ||
+      (aNeeds.IsNewObj() && aNeeds.LoadType != ltUnlimited))
+    return tNeedsEdit::neLoad;
+  return diff != 0 ? tNeedsEdit::neDisplay : tNeedsEdit::neNone;
+}
+
 double NeedsMonthAverage(tUnitIdent aUnit, double aYearSum) {
   const double f = NeedsMonthUnitFactor(aUnit, 0, aYearSum);
   if (f <= 0) return 0;

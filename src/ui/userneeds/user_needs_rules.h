@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ double FixedLoadMultiplier(int aUnitButton);
 inline constexpr std::array<tUnitIdent, 8> kNeedsMonthUnits{uiW,     uikW,    uikWh_d, uikWh_m,
                                                            uiMWh_d, uiMWh_m, uiMJ_d,  uiPCent};
 inline constexpr int kNeedsMonthUnitkWhMonth = 4;  // the chooser's index of kWh/month
+// The units the daily profile page offers for its hours, in the order of its chooser: the hour's power in W or kW,
+// its energy in MJ, its share of the day.
+inline constexpr std::array<tUnitIdent, 4> kNeedsHourUnits{uiW, uikW, uiMJ_h, uiPCent};
+// The position (1-based) that a page's unit chooser (aUnits) takes for the needs' display unit aStored: the unit
+// itself when offered, else its counterpart for the page's values (aAcc vaMonth: kWh gives kWh/month; vaHour: kWh
+// gives W, MWh/month kW), else its daily counterpart (MJ/h gives MJ/day), else the first unit.
+int NeedsUnitPosition(std::span<const tUnitIdent> aUnits, tVarAcc aAcc, tUnitIdent aStored);
 // The MJ that one shown unit stands for in month aMonth (1..12; 0 for an average 30-day month), the year summing
 // aYearSum MJ (for %). W: days x 24 x 0.0036; kW: days x 24 x 3.6; the others as the units give them for a month
 // (per day: days x the unit's MJ; per month: the unit's MJ; %: a hundredth of the year).
@@ -73,6 +81,14 @@ tUnitIdent NeedsMonthYearUnit(tUnitIdent aUnit);
 // The month's average in the unit shown: a twelfth of the year for the monthly units, the average 30-day month
 // (the year over 365 / 30) for the others.
 double NeedsMonthAverage(tUnitIdent aUnit, double aYearSum);
+
+// What OK makes of the needs against the needs of the opening (both made consistent for the system the same way).
+// neLoad: what the simulation draws from them changed (any difference IsEqual finds but the display unit, their
+// comment, new needs of a load, or aOwnerChanged: the system's word the dialog edits changed too): they need
+// saving and the variant's results are out of date. neDisplay: only the unit they are shown in changed: they need
+// saving, the results stay valid. neNone: nothing to keep.
+enum class tNeedsEdit : uint8_t { neNone, neDisplay, neLoad };
+tNeedsEdit NeedsEditAtClose(const TUserNeeds& aNeeds, const TUserNeeds& aAtOpen, bool aOwnerChanged);
 
 // The operators that act on all monthly or hourly values at once.
 enum tNeedsOperator : uint8_t { noIdentical = 1, noAdd = 2, noMultiply = 3, noRenormalise = 4 };

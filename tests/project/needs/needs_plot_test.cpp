@@ -1,11 +1,15 @@
 // The user needs' drawings: monthly energies as mean powers, the report's load curve of one day of a daily
-// profile, the household histogram and table, and plots that leave the needs unchanged.
+// profile, the dialog's load curve in the unit chosen, the household histogram and table, and plots that leave the
+// needs unchanged.
 #include "project/needs/needs_plot_data.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "common/shipped_texts.h"
 #include "project/needs/needs_report.h"
 #include "project/needs/user_needs.h"
 #include "util/core/texts.h"
@@ -55,6 +59,67 @@ TEST(NeedsPlot, DailyProfileOfTheReportAndUnitKept) {
   ASSERT_EQ(p.Channels.size(), 1u);
   EXPECT_NEAR(p.Channels[0].Points[20].Y, 0.01, 1e-12);
   EXPECT_EQ(n.UnitIdCh, uiPCent);
+}
+
+TEST(NeedsPlot, TheDialogsUnitFollowsTheValuesShown) {
+  struct TCase {
+    tVarAcc Acc;
+    tUnitIdent Chosen, Unit;
+    bool Offered;  // the chosen unit's button is enabled for these values
+  };
+  const std::vector<TCase> cases = {
+      {vaHour, uiNone, uiW, false},   {vaDay, uiNone, uikWh, false},  {vaMonth, uiNone, uiMWh, false},
+      {vaHour, uiW, uiW, true},       {vaHour, uikW, uikW, true},     {vaHour, uikWh, uiW, false},
+      {vaHour, uiMWh, uikW, false},   {vaDay, uiW, uiW, true},        {vaDay, uikW, uikW, true},
+      {vaDay, uikWh, uikWh, true},    {vaDay, uiMWh, uiMWh, true},    {vaMonth, uiW, uikWh, false},
+      {vaMonth, uikW, uiMWh, false},  {vaMonth, uikWh, uikWh, true},  {vaMonth, uiMWh, uiMWh, true},
+      {vaHour, uiMJ_h, uiW, false},  // not one of the dialog's units: as if none were chosen
+  };
+  for (const TCase& c : cases) {
+    const std::string name = std::to_string(static_cast<int>(c.Acc)) + " " + TUnits::UName(c.Chosen);
+    EXPECT_EQ(NeedsGraphUnit(c.Acc, c.Chosen), c.Unit) << name;
+    EXPECT_EQ(NeedsGraphUnitOffered(c.Acc, c.Chosen), c.Offered) << name;
+  }
+}
+
+TEST(NeedsPlot, TheDialogsLoadCurveInTheUnitChosen) {
+  const test::TShippedTexts texts;
+  // A steady 1.5 kW: 1500 W in each hour, 36 kWh a day (1500 W on average), 1116 kWh in January's 744 hours,
+  // 1008 kWh in February's 672.
+  TUserNeeds n;
+  n.LoadType = ltConstant;
+  n.ChargeCte = 1.5;
+  struct TCase {
+    tVarAcc Acc;
+    tUnitIdent Chosen;
+    double First, Second;  // the first two hours, days or months
+    const char* Title;
+  };
+  const std::vector<TCase> cases = {
+      {vaHour, uiW, 1500, 1500, "Load power [W]"},
+      {vaHour, uikW, 1.5, 1.5, "Load power [kW]"},
+      {vaHour, uiMWh, 1.5, 1.5, "Load power [kW]"},  // an energy for hours: its power
+      {vaDay, uikWh, 36, 36, "Load energy [kWh/day]"},
+      {vaDay, uiMWh, 0.036, 0.036, "Load energy [MWh/day]"},
+      {vaDay, uiW, 1500, 1500, "Load power [W]"},  // the day's average power
+      {vaDay, uikW, 1.5, 1.5, "Load power [kW]"},
+      {vaMonth, uikWh, 1116, 1008, "Load energy [kWh/mth]"},
+      {vaMonth, uiMWh, 1.116, 1.008, "Load energy [MWh/mth]"},
+      {vaMonth, uiW, 1116, 1008, "Load energy [kWh/mth]"},  // a power for months: its energy
+  };
+  for (const TCase& c : cases) {
+    const std::string name = std::to_string(static_cast<int>(c.Acc)) + " " + TUnits::UName(c.Chosen);
+    TNeedsPlotSettings set;
+    set.VarDispMin = c.Acc;
+    set.NJoursPl = 2;
+    set.UnitEnergy = c.Chosen;
+    const TCurveSetContent p = NeedsLoadPlotContent(n, set);
+    ASSERT_EQ(p.Channels.size(), 1u) << name;
+    ASSERT_GE(p.Channels[0].Points.size(), 2u) << name;
+    EXPECT_NEAR(p.Channels[0].Points[0].Y, c.First, 1e-9 * c.First) << name;
+    EXPECT_NEAR(p.Channels[0].Points[1].Y, c.Second, 1e-9 * c.Second) << name;
+    EXPECT_EQ(p.AxisY.Title, c.Title) << name;
+  }
 }
 
 TEST(NeedsPlot, HouseholdHistogramAndTable) {
