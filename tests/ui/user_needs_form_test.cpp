@@ -1056,7 +1056,10 @@ TEST_F(UserNeedsFormTest, TheGraphShowsTheYearsLoadOnceTheDefinitionIsComplete) 
   EXPECT_FALSE(Dlg->GraphUnitButton(1)->isEnabled());
   const TCurveSetContent& shown = Dlg->GraphPlot().Content;
   ASSERT_NE(shown.Channel(1), nullptr);
-  ASSERT_GE(shown.Channel(1)->Points.size(), 12u);  // steps: a closing point may follow
+  // Months as twelve bars, each centred on its month.
+  ASSERT_EQ(shown.Channel(1)->Points.size(), 12u);
+  EXPECT_EQ(shown.Channel(1)->Kind, TContentCurveKind::ckHisto);
+  EXPECT_NEAR(shown.Channel(1)->Points[3].X, 3.5, 1e-12);
   EXPECT_NEAR(shown.Channel(1)->Points[3].Y, 0.72, 1e-9);  // MWh in April
   EXPECT_EQ(shown.AxisY.Title, UiText("LoadEnergy").toStdString() + " [" + TUnits::UName(uiMWh_m) + "]");
   Click(Dlg->GraphUnitButton(2));

@@ -293,8 +293,14 @@ TCurveSetContent NeedsLoadPlotContent(const TUserNeeds& aNeeds, const TNeedsPlot
     default: return out;
   }
   for (const TContentPoint& p : ch.Points) yMax = std::max(yMax, p.Y);
-  // The last step is closed at the end of the range.
-  if (!ch.Points.empty()) ch.Points.push_back({out.AxisX.ValMax, ch.Points.back().Y});
+  if (s.DayAndMonthBars && acc != vaHour) {
+    // A bar stands over its whole day or month: its centre is half a step on.
+    ch.Kind = TContentCurveKind::ckHisto;
+    for (TContentPoint& p : ch.Points) p.X += 0.5;
+  } else if (!ch.Points.empty()) {
+    // The last step is closed at the end of the range.
+    ch.Points.push_back({out.AxisX.ValMax, ch.Points.back().Y});
+  }
   out.Channels.push_back(std::move(ch));
   out.AxisY.ValMin = 0;
   out.AxisY.ValMax = yMax > 1e-9 ? yMax * 1.2 : 1;

@@ -41,6 +41,8 @@ struct TNeedsPlotSettings {
   int NoValAff = -1;            // series shown (seasonal periods, probability series); negative: the needs' own
   // uiNone: the unit that reads best (the report's); one of kNeedsGraphUnits: the dialog's, through NeedsGraphUnit.
   tUnitIdent UnitEnergy = uiNone;
+  // Days and months as bars centred on their day or month (the dialog's graph), not as steps (the report's).
+  bool DayAndMonthBars = false;
 };
 // The load curve of the report (or its probability histogram): hours in W / kW / MW, days in kWh/day, months in
 // kWh / MWh / GWh; X counts hours, days or months from the first one shown. With a unit of the dialog the values

@@ -37,6 +37,7 @@ void TNeedsGraph::Show(const TUserNeeds& aNeeds, int aStep, int aFirstDay, int a
                        tUnitIdent aUnit) {
   TNeedsPlotSettings settings;
   settings.UnitEnergy = aUnit;
+  settings.DayAndMonthBars = DayAndMonthBars;
   settings.VarDispMin = aStep == 1 ? vaHour : aStep == 2 ? vaDay : vaMonth;
   settings.NoJourDeb = aFirstDay;
   settings.NJoursPl = aStep == 3 ? 0 : aNDays;

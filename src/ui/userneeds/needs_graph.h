@@ -35,6 +35,8 @@ class TNeedsGraph {
   TCurveSetPlot& Plot() { return *fPlot; }
   TComponentPlotPane* Pane() const { return fPane; }
   QScrollBar* DayScroll() const { return fScroll; }
+  // Days and months drawn as bars rather than steps.
+  bool DayAndMonthBars = false;
   // The user moved the scroll bar to a first day.
   std::function<void(int)> Scrolled;
 

@@ -459,6 +459,7 @@ void TUserNeedsForm::BuildGraphPage() {
   row->addStretch(1);
   v->addLayout(row);
   fGraph = std::make_unique<TNeedsGraph>(fGraphTab, 3, "graphPlot");  // the upper ends of X and Y
+  fGraph->DayAndMonthBars = true;
   fGraph->Pane()->setMinimumHeight(260);
   v->addWidget(fGraph->Pane(), 1);
   v->addWidget(fGraph->DayScroll());

@@ -202,6 +202,15 @@ TEST(NeedsPlot, DailyCurveOfAMonthShowsEveryDay) {
   ASSERT_EQ(c.Channels[0].Points.size(), 32u);
   EXPECT_NEAR(c.Channels[0].Points[30].Y, 12, 1e-9);
   EXPECT_DOUBLE_EQ(c.AxisX.ValMax, 31);
+  // As bars, one per day centred on it and no closing step; hours stay steps.
+  set.DayAndMonthBars = true;
+  const TCurveSetContent bars = NeedsLoadPlotContent(n, set);
+  ASSERT_EQ(bars.Channels[0].Points.size(), 31u);
+  EXPECT_EQ(bars.Channels[0].Kind, TContentCurveKind::ckHisto);
+  EXPECT_NEAR(bars.Channels[0].Points[0].X, 0.5, 1e-12);
+  EXPECT_NEAR(bars.Channels[0].Points[30].X, 30.5, 1e-12);
+  set.VarDispMin = vaHour;
+  EXPECT_EQ(NeedsLoadPlotContent(n, set).Channels[0].Kind, TContentCurveKind::ckSteps);
 }
 
 TEST(NeedsPlot, ReportPlacesTablesAndPlots) {
