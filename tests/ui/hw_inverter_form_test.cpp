@@ -481,6 +481,11 @@ class HWInverterQuestionBoxes : public TQtUiBridge {
     Boxes.push_back({aText, aCaption, aStyle});
     return kIdYes;
   }
+  // A dialog box instead carries no caption of its own: recorded as such, and answered Yes too.
+  int MessageDlg(const std::string& aText, TMsgDlgType, TMsgDlgButtons, int, const std::vector<std::string>&) override {
+    Boxes.push_back({aText, "(dialog)", 0});
+    return tarvik::mrYes;
+  }
   struct TBox {
     std::string Text, Caption;
     uint16_t Style;
