@@ -384,6 +384,12 @@ TEST_F(HWInverterFormTest, InsertButtonsPutACopyAfterTheirRowWithoutItsStrings) 
   fArray->SubArray(1)->NStringCh = 4;
   auto dlg = Open();
   ASSERT_EQ(dlg->GetNStrEdit(1, 1)->text(), "2");
+  // Every row has its insert button, shown on the rows that hold an inverter.
+  for (int j = 1; j <= kHWInvRows; ++j) {
+    auto* button = dlg->findChild<QToolButton*>(QStringLiteral("AddInv%1Btn").arg(j));
+    ASSERT_NE(button, nullptr) << j;
+    EXPECT_EQ(button->isVisible(), j <= 2) << j;
+  }
   // Each button by its name, the list's identifiers after it (a copy takes the next identifier, 3, 4, 5).
   struct TStep {
     const char* button;
