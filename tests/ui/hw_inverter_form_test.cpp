@@ -3,13 +3,18 @@
 // inverter taken as the two-input 10 kW SUN2000-10KTL-M1 of the shipped rules. Inverter 1 holds string 1 on input 1
 // and string 2 on input 2, inverter 2 string 3 on input 1.
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -27,6 +32,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/vendor/huawei.h"
 #include "ui/array/hw_inverter_form.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/project/project_session.h"
 #include "ui_test_app.h"
 
@@ -85,6 +91,17 @@ class HWInverterFormTest : public ::testing::Test {
     fSubArrayID = sa->SubArrayID;
   }
   THWInverter& Inv(int32_t k) { return *fList->HWInverter(k); }
+  // The inverters' identifiers in list order.
+  std::vector<int32_t> InverterIDs() {
+    std::vector<int32_t> ids;
+    for (int32_t k = 1; k <= fList->NInverters(); ++k) ids.push_back(Inv(k).InverterID);
+    return ids;
+  }
+  // The text colour a label shows (from its style sheet once polished).
+  static QColor TextColour(QLabel* aLabel) {
+    aLabel->ensurePolished();
+    return aLabel->palette().color(aLabel->foregroundRole());
+  }
   int32_t Owner(int32_t aStringID) { return fList->HWStringByID(aStringID)->InverterID; }
   // A choice made with the keyboard on the closed combo box, as a user does, up to the item that stands for aValue.
   static void Choose(QComboBox* aCombo, int aValue) {
@@ -292,6 +309,7 @@ TEST_F(HWInverterFormTest, CancelGivesTheArrayBackAfterManyEdits) {
     EXPECT_EQ(dlg->result(), mrCancel) << way;
     EXPECT_EQ(fArray->IsEqual(entry), 0u) << way;
     fList = fArray->HWInverterList->HWList();
+    EXPECT_EQ(&dlg->List(), fList) << way << ": the dialog holds the list given back";
     ASSERT_NE(fList, nullptr);
     EXPECT_EQ(fList->NInverters(), 2) << way;
     EXPECT_EQ(fList->NStrings(), 3) << way;
@@ -352,6 +370,161 @@ TEST_F(HWInverterFormTest, OkOnAFatalErrorOffersToLeaveWithoutTheChanges) {
   EXPECT_EQ(dlg->result(), mrCancel);
   EXPECT_EQ(fArray->IsEqual(entry), 0u);
   EXPECT_EQ(fArray->HWInverterList->HWList()->NInverters(), 2);
+}
+
+TEST_F(HWInverterFormTest, InsertButtonsPutACopyAfterTheirRowWithoutItsStrings) {
+  // Inverter 1 also holds a second string (4) on its input 1: 12 kWp on its two inputs.
+  auto s = std::make_unique<THWString>(fList);
+  s->StringID = 4;
+  s->SubArrayID = fSubArrayID;
+  s->NoStringInSub = 4;
+  s->InverterID = 1;
+  fList->HWStringsList.push_back(std::move(s));
+  Inv(1).HWStrings2ID[1] = 4;
+  fArray->SubArray(1)->NStringCh = 4;
+  auto dlg = Open();
+  ASSERT_EQ(dlg->GetNStrEdit(1, 1)->text(), "2");
+  // Every row has its insert button, shown on the rows that hold an inverter.
+  for (int j = 1; j <= kHWInvRows; ++j) {
+    auto* button = dlg->findChild<QToolButton*>(QStringLiteral("AddInv%1Btn").arg(j));
+    ASSERT_NE(button, nullptr) << j;
+    EXPECT_EQ(button->isVisible(), j <= 2) << j;
+  }
+  // Each button by its name, the list's identifiers after it (a copy takes the next identifier, 3, 4, 5).
+  struct TStep {
+    const char* button;
+    std::vector<int32_t> ids;
+  } const steps[] = {
+      {"AddInv1Btn", {1, 3, 2}},
+      {"AddInv3Btn", {1, 3, 2, 4}},
+      {"AddInv2Btn", {1, 3, 5, 2, 4}},
+  };
+  for (const TStep& st : steps) {
+    auto* button = dlg->findChild<QToolButton*>(QString::fromLatin1(st.button));
+    ASSERT_NE(button, nullptr) << st.button;
+    ASSERT_TRUE(button->isVisible()) << st.button;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(InverterIDs(), st.ids) << st.button;
+    for (int32_t k = 1; k <= fList->NInverters(); ++k) {
+      EXPECT_EQ(Inv(k).NoInverter, k) << st.button;
+      EXPECT_EQ(dlg->InverterNbLabel(k)->text(), QStringLiteral("Inverter #%1").arg(k)) << st.button;
+    }
+  }
+  ASSERT_EQ(fAsked.size(), 3u);
+  EXPECT_EQ(fAsked[0], "Insert an inverter before inverter #1?");
+  EXPECT_EQ(fAsked[1], "Insert an inverter before inverter #3?");
+  // The copy of inverter 1 (now second) has its model and no string at all, and shows empty inputs at 0 kW.
+  THWInverter& copy = Inv(2);
+  EXPECT_EQ(copy.InverterModel, "SUN2000-10KTL-M1");
+  for (size_t c = 1; c <= 4; ++c) {
+    EXPECT_LE(copy.HWStringsID[c], 0) << c;
+    EXPECT_LE(copy.HWStrings2ID[c], 0) << c;
+  }
+  EXPECT_EQ(dlg->GetCombo(2, 1)->currentData().toInt(), 0);
+  EXPECT_EQ(dlg->GetNStrEdit(2, 1)->text(), "1");
+  EXPECT_EQ(dlg->PNomDCLabel(2)->text(), "0.0 kW");
+  EXPECT_EQ(dlg->PNomDCLabel(1)->text(), "12.0 kW");
+  EXPECT_EQ(dlg->SubArrayStrAttr(1)->text(), "4");
+  // A sub-array chosen on the copy's first input takes a new string (5): the original keeps its second one.
+  Choose(dlg->GetCombo(2, 1), fSubArrayID);
+  EXPECT_EQ(copy.HWStringsID[1], 5);
+  EXPECT_EQ(Owner(5), 3);
+  EXPECT_EQ(Owner(4), 1);
+  EXPECT_EQ(Inv(1).HWStrings2ID[1], 4);
+  EXPECT_EQ(dlg->PNomDCLabel(1)->text(), "12.0 kW");
+  EXPECT_EQ(dlg->SubArrayStrAttr(1)->text(), "5");
+}
+
+TEST_F(HWInverterFormTest, WarningPanelShowsTheRuleBrokenInItsSeverityColour) {
+  auto dlg = Open();
+  QWidget* panel = dlg->findChild<QWidget*>(QStringLiteral("InvWarningPanel"));
+  auto* message = dlg->findChild<QLabel*>(QStringLiteral("InvWarningLabel"));
+  auto* advice = dlg->findChild<QLabel*>(QStringLiteral("InvAdviceLabel"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(message, nullptr);
+  ASSERT_NE(advice, nullptr);
+  EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(222, 232, 248));
+  const QColor orange(255, 128, 0), red(255, 0, 0);
+  // Inverter 2: 4 kWp on 10 kW through one input, below the rules' 0.5 for one input. Then the limit lowered to
+  // 0.5 puts inverter 1 (8 kWp through two inputs) above it. Back to 1.4, and a second string on inverter 2's
+  // input: 4 strings attached to a sub-array of 3. Adjusting the sub-arrays leaves nothing broken.
+  struct TStep {
+    const char* name;
+    std::function<void()> act;
+    bool shown;
+    const char* message;  // the start of the message
+    QColor colour;
+    const char* advice;
+  } const steps[] = {
+      {"at opening", [] {}, true, "Huawei inverter 2: minimum Pnom ratio (1, 0.400, 0.50)", orange, ""},
+      {"limit 0.5", [&] { Type(dlg->RatioEdit(), QStringLiteral("0.5")); }, true,
+       "Huawei inverter 1: maximum Pnom ratio (2, 0.800, 0.50)", red,
+       "Try to use shorter strings for using more MPPT inputs"},
+      {"limit 1.4", [&] { Type(dlg->RatioEdit(), QStringLiteral("1.4")); }, true,
+       "Huawei inverter 2: minimum Pnom ratio (1, 0.400, 0.50)", orange, ""},
+      {"two strings on inverter 2", [&] { Type(dlg->GetNStrEdit(2, 1), QStringLiteral("2")); }, true, "", red, ""},
+      {"sub-arrays adjusted", [&] { QTest::mouseClick(dlg->AdjustButton(), Qt::LeftButton); }, false, "", QColor(), ""},
+  };
+  for (const TStep& st : steps) {
+    st.act();
+    EXPECT_EQ(panel->isVisible(), st.shown) << st.name;
+    if (!st.shown) continue;
+    EXPECT_TRUE(message->text().startsWith(QString::fromUtf8(st.message)))
+        << st.name << ": " << message->text().toStdString();
+    EXPECT_FALSE(message->text().isEmpty()) << st.name;
+    EXPECT_EQ(TextColour(message), st.colour) << st.name;
+    EXPECT_EQ(advice->text(), QString::fromUtf8(st.advice)) << st.name;
+    EXPECT_EQ(advice->isVisible(), *st.advice != 0) << st.name;
+  }
+  EXPECT_EQ(fArray->SubArray(1)->NStringCh, 4);
+}
+
+// The questions asked without a handler of the dialog's own: the thread-safe box under its caption, with the
+// question icon, answered here by Yes.
+class HWInverterQuestionBoxes : public TQtUiBridge {
+ public:
+  int MessageBox(const std::string& aText, const std::string& aCaption, uint16_t aStyle) override {
+    Boxes.push_back({aText, aCaption, aStyle});
+    return kIdYes;
+  }
+  // A dialog box instead carries no caption of its own: recorded as such, and answered Yes too.
+  int MessageDlg(const std::string& aText, TMsgDlgType, TMsgDlgButtons, int, const std::vector<std::string>&) override {
+    Boxes.push_back({aText, "(dialog)", 0});
+    return tarvik::mrYes;
+  }
+  struct TBox {
+    std::string Text, Caption;
+    uint16_t Style;
+  };
+  std::vector<TBox> Boxes;
+};
+
+TEST_F(HWInverterFormTest, QuestionsGoThroughTheBoxUnderTheirCaption) {
+  HWInverterQuestionBoxes boxes;
+  TUiBridge* previous = &UiBridge();
+  SetUiBridge(&boxes);
+  const struct TRestore {
+    TUiBridge* Bridge;
+    ~TRestore() { SetUiBridge(Bridge); }
+  } restore{previous};
+  auto dlg = Open();
+  dlg->Ask = nullptr;
+  dlg->OnClickAddInverter();
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Warning");
+  EXPECT_EQ(boxes.Boxes[0].Text, "Add an inverter at the end of the list?");
+  EXPECT_EQ(boxes.Boxes[0].Style, 36);
+  EXPECT_EQ(fList->NInverters(), 3);
+  // OK with 2 strings attached to a sub-array of 3: Yes adjusts the sub-array and closes.
+  Choose(dlg->GetCombo(2, 1), 0);
+  QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(boxes.Boxes.size(), 2u);
+  EXPECT_EQ(boxes.Boxes[1].Caption, "Error");
+  EXPECT_EQ(boxes.Boxes[1].Style, 36);
+  EXPECT_TRUE(QString::fromStdString(boxes.Boxes[1].Text).endsWith("\n\nDo you want to do that now?"))
+      << boxes.Boxes[1].Text;
+  EXPECT_EQ(dlg->result(), mrOk);
+  EXPECT_EQ(fArray->SubArray(1)->NStringCh, 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -178,10 +179,10 @@ THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
     r.PNomDC = InvListLabel(fInvGroup, ("PNomDC" + n + "Label").c_str());
     r.Ratio = InvListLabel(fInvGroup, ("PNomRatio" + n + "Label").c_str());
     r.Insert = new QToolButton(fInvGroup);
-    r.Insert->setObjectName(QString::fromStdString("AddInv" + n + "Btn"));
+    r.Insert->setObjectName(QStringLiteral("AddInv%1Btn").arg(j + 1));
     r.Insert->setText(QStringLiteral("+"));
     r.Delete = new QToolButton(fInvGroup);
-    r.Delete->setObjectName(QString::fromStdString("DeleteInv" + n + "btn"));
+    r.Delete->setObjectName(QStringLiteral("DeleteInv%1btn").arg(j + 1));
     r.Delete->setText(QStringLiteral("X"));
     ig->addWidget(r.PNomDC, j + 1, kPNomCol);
     ig->addWidget(r.Ratio, j + 1, kPNomCol + 1);
@@ -296,12 +297,16 @@ bool THWInverterDefForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
-bool THWInverterDefForm::AskUser(const QString& aCaption, const QString& aText) { return InvListAskUser(Ask, aCaption, aText); }
+bool THWInverterDefForm::AskUser(const QString& aCaption, const QString& aText) {
+  return InvListAskBox(Ask, aCaption, aText);
+}
 
 void THWInverterDefForm::RevertModel() {
   TFormAnc::RevertModel();
   // Strings and inverters are made and freed outside the bindings: the array goes back whole.
   if (fArrayIN) fArray.CopyInstTyped(*fArrayIN);
+  // The copy brought its own inverter list: the one held until now is gone.
+  fList = fArray.HWInverterList ? fArray.HWInverterList->HWList() : nullptr;
 }
 
 void THWInverterDefForm::OnExecute() {
@@ -359,8 +364,9 @@ void THWInverterDefForm::FillSubArrayCombo(QComboBox* aCombo, const THWInverter&
     QString text;
     if (fShowSAMode) text = QString::fromStdString(vs->Comment());
     else if (mixed)
-      text = QString::fromStdString(T("NSerNN_OrientOO", {std::to_string(vs->NOptSerie()), std::to_string(sa->NoOrientation)}));
-    else text = QString::fromStdString(T("NOptSerie_NN", {std::to_string(vs->NOptSerie())}));
+      text = QString::fromStdString(
+          T("NSerNN_OrientOO", {std::to_string(vs->NOptSerie()), std::to_string(sa->NoOrientation)}, toCapital));
+    else text = QString::fromStdString(T("NOptSerie_NN", {std::to_string(vs->NOptSerie())}, toCapital));
     aCombo->addItem(text, vs->SubArrayID());
   }
 }
@@ -388,8 +394,8 @@ int THWInverterDefForm::FillOneInverterCombos(int aNoHWInverter, int aNoLineEdit
   r.Model->setToolTip(r.Model->text());
   r.PNomDC->setText(ComponentNumUnit(inv->PNomPV(), 1, uikW));
   r.Ratio->setText(ComponentNum(inv->PNomRatio(), 2));
-  r.Insert->setToolTip(UiText("InsertInvOfThisModel"));
-  r.Delete->setToolTip(UiText("SuppressesThisInverter"));
+  r.Insert->setToolTip(UiText("InsertInvOfThisModel", toCapital));
+  r.Delete->setToolTip(UiText("SuppressesThisInverter", toCapital));
   return n;
 }
 
@@ -458,9 +464,14 @@ void THWInverterDefForm::StoreVariables() {
     WriteLogMsg("No Huawei inverter list", "THWInverterDefForm", "StoreVariables", ltDev);
     return;
   }
+  // The rows may take a moment to fill on a large array.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const struct TDefaultCursor {
+    ~TDefaultCursor() { QApplication::restoreOverrideCursor(); }
+  } defaultCursor;
   StoreSubArrays();
   const int m = fList->NInverters();
-  fTotal->setText(QString::fromStdString(T("TotalXXPhysicalInverters", {std::to_string(m)})));
+  fTotal->setText(QString::fromStdString(T("TotalXXPhysicalInverters", {std::to_string(m)}, toCapital)));
   fInvScroll->setVisible(m > kHWInvRows);
   if (m > kHWInvRows) {
     const QSignalBlocker block(fInvScroll);
@@ -474,9 +485,9 @@ void THWInverterDefForm::StoreVariables() {
   StoreSAStrings();
   const bool sun = fList->NOptimizers(1) > 0;
   for (int c = 1; c <= kHWMPPTCols; ++c) {
-    fNStrHead[idx(c)]->setText(UiText("NStr"));
+    fNStrHead[idx(c)]->setText(UiText("NStr", toCapital));
     fNStrHead[idx(c)]->setVisible(sun && (c == 1 || fNColMax >= c));
-    fMPPTHead[idx(c)]->setText(UiText("MPPT") + QStringLiteral(" #") + QString::number(c));
+    fMPPTHead[idx(c)]->setText(UiText("MPPT", toCapital) + QStringLiteral(" #") + QString::number(c));
     fMPPTHead[idx(c)]->setVisible(c == 1 || fNColMax >= c);
   }
   const tErrorRec rec = fList->VerifHWInverters(0);
@@ -490,6 +501,8 @@ void THWInverterDefForm::StoreVariables() {
     for (QComboBox* cb : fRows[idx(j)].Str)
       if (!cb->isHidden()) cb->setToolTip(cb->currentText());
   tc.SetActualSender(nullptr);
+  WriteLogMsg(std::to_string(m) + " inverters shown from " + std::to_string(fNoHWInvBeg), "THWInverterDefForm",
+              "StoreVariables", ltDev);
 }
 
 void THWInverterDefForm::OnChangeStringCombo(int aRow, int aCol) {
@@ -513,7 +526,7 @@ void THWInverterDefForm::OnChangeNStrings(int aRow, int aCol) {
 
 void THWInverterDefForm::OnClickAddInverter() {
   if (fList == nullptr) return;
-  if (AskUser(UiText("Warning"), UiText("AddInverterConfirm"))) {
+  if (AskUser(UiText("Warning", toCapital), UiText("AddInverterConfirm", toCapital))) {
     THWInverter* inv = fList->AddInverter();
     inv->NoInverter = fList->NInverters();
     inv->InverterID = inv->GetNextID();
@@ -528,8 +541,8 @@ void THWInverterDefForm::OnClickInsertInverter() {
   if (fList == nullptr || fLineSelected <= 0) return;
   const int k = fLineSelected + fNoHWInvBeg - 1;
   fLineSelected = 0;
-  if (!AskUser(UiText("Warning"), QString::fromStdString(T("InsertInverterBeforeXXConfirm", {std::to_string(k)}))))
-    return;
+  const QString text = QString::fromStdString(T("InsertInverterBeforeXXConfirm", {std::to_string(k)}, toCapital));
+  if (!AskUser(UiText("Warning", toCapital), text)) return;
   if (HWInsertCopy(*fList, k) != nullptr) {
     WriteLogMsg(HWFormListStr(*fList), "THWInverterDefForm", "OnClickInsertInverter", ltDev);
     Refresh(true);
@@ -540,7 +553,7 @@ void THWInverterDefForm::OnClickDeleteInverter() {
   if (fList == nullptr || fLineSelected <= 0) return;
   const int k = fLineSelected + fNoHWInvBeg - 1;
   fLineSelected = 0;
-  const QString text = QString::fromStdString(T("SuppressInverterXXConfirm", {std::to_string(k)}));
+  const QString text = QString::fromStdString(T("SuppressInverterXXConfirm", {std::to_string(k)}, toCapital));
   if (InvListConfirmDelete(AskDontAsk, text, fNotConfirmDeleteInv) && HWDeleteInverter(*fList, k)) {
     WriteLogMsg(HWFormListStr(*fList), "THWInverterDefForm", "OnClickDeleteInverter", ltDev);
     Refresh(true);
@@ -572,13 +585,14 @@ int THWInverterDefForm::CanClose() {
   fList->CleanHWStringsList();
   const tErrorRec rec = fList->VerifHWInverters(0);
   if (rec.ErrCode == efSAO_SENStrSA_NE_NStrInv) {
-    const QString text = UiText("AdjustNumberOfStrings") + QStringLiteral("\n\n") + UiText("DoYouWantToDoThatNow");
-    if (AskUser(UiText("Error"), text)) fList->UpDateSubArrays();
+    const QString text = UiText("AdjustNumberOfStrings", toCapital) + QStringLiteral("\n\n") +
+                         UiText("DoYouWantToDoThatNow", toCapital);
+    if (AskUser(UiText("Error", toCapital), text)) fList->UpDateSubArrays();
     else r = mrNone;
   } else if (rec.HasFatalError()) {
     const QString text =
-        QString::fromStdString(rec.EMessage) + QStringLiteral("\n\n") + UiText("DoYouWantToExitWOModif");
-    if (AskUser(UiText("Error"), text)) reject();  // the array goes back as it came in
+        QString::fromStdString(rec.EMessage) + QStringLiteral("\n\n") + UiText("DoYouWantToExitWOModif", toCapital);
+    if (AskUser(UiText("Error", toCapital), text)) reject();  // the array goes back as it came in
     r = mrNone;
   }
   // The tidied list shows, also when the dialog stays open.
@@ -588,33 +602,33 @@ int THWInverterDefForm::CanClose() {
 
 void THWInverterDefForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("InverterDefHuaweiOpt"));
-  fSAGroup->setTitle(UiText("ExistingSubArrays"));
-  fSATitle->setText(UiText("SubArrays"));
-  fSAHead[0]->setText(UiText("NOptSerParall_short"));
-  fSAHead[1]->setText(UiText("MPPT"));
+  setWindowTitle(UiText("InverterDefHuaweiOpt", toCapital));
+  fSAGroup->setTitle(UiText("ExistingSubArrays", toCapital));
+  fSATitle->setText(UiText("SubArrays", toCapital));
+  fSAHead[0]->setText(UiText("NOptSerParall_short", toCapital));
+  fSAHead[1]->setText(UiText("MPPT", toCapital));
   fSAHead[2]->setText(QStringLiteral("NStr"));
-  fSAHead[3]->setText(UiText("Model"));
+  fSAHead[3]->setText(UiText("Model", toCapital));
   fSAHead[4]->setText(QStringLiteral("NMPPT"));
-  fSAHead[5]->setText(UiText("PhysicalInverters"));
-  fAdjust->setText(UiText("AdjustsSubArrays"));
-  fParamsGroup->setTitle(UiText("DesignParams"));
-  fReinit->setText(UiText("ReinitializesInverterList"));
-  fRatioLabel->setText(UiText("NominalPNomRatio"));
-  fRatio2Label->setText(UiText("SUN2000OptOnly"));
-  fShowSA->setText(UiText("ShowSubArrays"));
-  fShowSeries->setText(UiText("ShowNbOptimizersSeries"));
-  fInvGroup->setTitle(UiText("InvertersInputSpecification"));
+  fSAHead[5]->setText(UiText("PhysicalInverters", toCapital));
+  fAdjust->setText(UiText("AdjustsSubArrays", toCapital));
+  fParamsGroup->setTitle(UiText("DesignParams", toCapital));
+  fReinit->setText(UiText("ReinitializesInverterList", toCapital));
+  fRatioLabel->setText(UiText("NominalPNomRatio", toCapital));
+  fRatio2Label->setText(UiText("SUN2000OptOnly", toCapital));
+  fShowSA->setText(UiText("ShowSubArrays", toCapital));
+  fShowSeries->setText(UiText("ShowNbOptimizersSeries", toCapital));
+  fInvGroup->setTitle(UiText("InvertersInputSpecification", toCapital));
   InvListMenuTexts(fMenuActs);
-  fPNomHead->setText(UiText("PNomPV"));
-  fRatioHead->setText(UiText("PnomRatio"));
-  fAddSupprHead->setText(UiText("AddSuppressinverter"));
+  fPNomHead->setText(UiText("PNomPV", toCapital));
+  fRatioHead->setText(UiText("PnomRatio", toCapital));
+  fAddSupprHead->setText(UiText("AddSuppressinverter", toCapital));
   for (const TInvRow& r : fRows) {
-    r.Insert->setToolTip(UiText("InsertInvOfThisModel"));
-    r.Delete->setToolTip(UiText("SuppressesThisInverter"));
+    r.Insert->setToolTip(UiText("InsertInvOfThisModel", toCapital));
+    r.Delete->setToolTip(UiText("SuppressesThisInverter", toCapital));
   }
-  fCancel->setText(UiText("Cancel"));
-  fOk->setText(UiText("Ok"));
+  fCancel->setText(UiText("Cancel", toCapital));
+  fOk->setText(UiText("Ok", toCapital));
 }
 
 }  // namespace tarvik::ui

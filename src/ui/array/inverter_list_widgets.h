@@ -90,4 +90,11 @@ inline bool InvListConfirmDelete(const TInvListAskDontAsk& aAsk, const QString& 
          tarvik::mrYes;
 }
 
+// A Yes or No question under its own caption ("Error", "Warning"): the dialog's own handler when it has one, else
+// the thread-safe box with the question icon (style 36), Yes being its answer 6.
+inline bool InvListAskBox(const TInvListAsk& aAsk, const QString& aCaption, const QString& aText) {
+  if (aAsk) return aAsk(aCaption, aText);
+  return MessageBoxPSafe(aText.toStdString(), aCaption.toStdString(), kMbYesNo | kMbIconQuestion) == kIdYes;
+}
+
 }  // namespace tarvik::ui
