@@ -135,9 +135,13 @@ TEST_F(SEInverterFormTest, InputsAddedInsertedAndDeleted) {
   ASSERT_TRUE(dlg->InvertersScroll()->isVisible());
   EXPECT_EQ(dlg->InvertersScroll()->minimum(), 1);
   EXPECT_EQ(dlg->InvertersScroll()->maximum(), 2);
-  // The row's delete button designates its row.
+  // The row's delete button designates its row; the question comes under its capitalised caption.
+  QString caption;
+  dlg->AskDontAsk = [&caption](const QString& aCaption, const QString&, bool&) { return caption = aCaption, true; };
   QTest::mouseClick(dlg->DeleteButton(2), Qt::LeftButton);
   EXPECT_EQ(fList->NSEInverter(), 12);
+  EXPECT_EQ(caption, UiText("Warning", toCapital));
+  EXPECT_TRUE(caption.at(0).isUpper()) << caption.toStdString();
   EXPECT_FALSE(dlg->InvertersScroll()->isVisible());
   EXPECT_EQ(fList->SEInverterInputs(2)->NoInvInputsID, 2);
   // Insert before the input whose combo has the focus (the second, with the third string since the deletion).

@@ -76,16 +76,10 @@ inline void InvListMenuTexts(const TInvListMenu& aMenu) {
 using TInvListAsk = std::function<bool(const QString&, const QString&)>;
 using TInvListAskDontAsk = std::function<bool(const QString&, const QString&, bool&)>;
 
-// A Yes or No question (caption, text): the dialog's own handler when it has one, else a message box.
-inline bool InvListAskUser(const TInvListAsk& aAsk, const QString& aCaption, const QString& aText) {
-  if (aAsk) return aAsk(aCaption, aText);
-  return MessageDlgD(aText.toStdString(), mtConfirmation, DlgButtons({mbYes, mbNo})) == tarvik::mrYes;
-}
-
 // The deletion question with its don't-ask-again box; once ticked, the answer is Yes without asking.
 inline bool InvListConfirmDelete(const TInvListAskDontAsk& aAsk, const QString& aText, bool& bNotConfirm) {
   if (bNotConfirm) return true;
-  if (aAsk) return aAsk(UiText("Warning"), aText, bNotConfirm);
+  if (aAsk) return aAsk(UiText("Warning", toCapital), aText, bNotConfirm);
   return MessageDlgDontAsk(aText.toStdString(), mtConfirmation, DlgButtons({mbYes, mbNo}), mbNo, bNotConfirm) ==
          tarvik::mrYes;
 }

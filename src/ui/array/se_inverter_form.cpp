@@ -263,7 +263,7 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
 
 TSEInverterDefForm::~TSEInverterDefForm() = default;
 
-bool TSEInverterDefForm::AskUser(const QString& aCaption, const QString& aText) { return InvListAskUser(Ask, aCaption, aText); }
+bool TSEInverterDefForm::AskUser(const QString& aCaption, const QString& aText) { return InvListAskBox(Ask, aCaption, aText); }
 
 void TSEInverterDefForm::SnapshotModel() {}
 
