@@ -8,7 +8,9 @@
 // Shadings 3D page once every module is attributed and the strings check clean, the IV page once the shades are
 // computed. The Shadings 3D page computes the shades of one clear day on a worker thread under the progress window
 // (an abort leaves the layout and the scene as they were) and steps through the day's results; the IV page shows
-// the curves and factors of one inverter input at the step shown.
+// the curves and factors of one inverter input at the step shown, and the rule of the linear shading (shaded corners,
+// or the exact shaded areas the editor opens on). That rule is no simulation input (the simulation always takes the
+// exact areas): OK keeps the user's choice as an edit to save, without invalidating the variant's results.
 #include <array>
 #include <functional>
 #include <memory>
