@@ -135,6 +135,10 @@ TEST_F(DomesticUseFormTest, TheRowsBeyondSevenScrollIntoSightAndKeepTheirValues)
     EXPECT_TRUE(inSight(Dlg->PowerEdit(7)));
     EXPECT_FALSE(inSight(Dlg->PowerEdit(8)));
     EXPECT_EQ(Dlg->EnergyLabel(8)->text(), QStringLiteral("80 Wh"));
+    // The rows that scroll keep the columns of the stand-by row under them.
+    const auto left = [this](const QWidget* aWidget) { return aWidget->mapTo(Dlg.get(), QPoint(0, 0)).x(); };
+    EXPECT_EQ(left(Dlg->PowerEdit(1)), left(Dlg->StandbyEdit()));
+    EXPECT_EQ(left(Dlg->EnergyLabel(1)), left(Dlg->StandbyEnergyLabel()));
     // Down from the seventh power: the eighth row scrolls into sight, the first out.
     Dlg->PowerEdit(7)->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Dlg->PowerEdit(7)->hasFocus(); }));
@@ -150,14 +154,16 @@ TEST_F(DomesticUseFormTest, TheRowsBeyondSevenScrollIntoSightAndKeepTheirValues)
     EXPECT_EQ(Dlg->EnergyLabel(8)->text(), QStringLiteral("75 Wh"));
     EXPECT_TRUE(Dlg->DayTotalLabel()->text().startsWith(QStringLiteral("355 "))) << Dlg->DayTotalLabel()->text().toStdString();
 
-    // Seven dials in sight, in the order of their rows; a step of the bar moves them by one.
+    // Seven dials in sight, in the order of their rows; a step of the bar, from the keyboard, moves them by one.
     Dlg->Pages()->setCurrentWidget(Dlg->DialsPage());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Dlg->MoreDialsGroup()->isVisible(); }));
     EXPECT_EQ(Dlg->MoreDialsBar()->maximum(), 1);
     EXPECT_EQ(Dlg->DialPlace(1), 1);
     EXPECT_EQ(Dlg->DialPlace(7), 7);
     EXPECT_EQ(Dlg->DialPlace(8), 0);
-    Dlg->MoreDialsBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // the bar's arrow
+    Dlg->MoreDialsBar()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dlg->MoreDialsBar()->hasFocus(); }));
+    QTest::keyClick(Dlg->MoreDialsBar(), Qt::Key_PageDown);
     EXPECT_EQ(Dlg->DialPlace(1), 0);
     EXPECT_EQ(Dlg->DialPlace(2), 1);
     EXPECT_EQ(Dlg->DialPlace(8), 7);

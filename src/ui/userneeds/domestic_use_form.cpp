@@ -124,7 +124,7 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   fTableGrid = grid;
   for (size_t c = 0; c < fTitles.size(); ++c) {
     fTitles[c] = new QLabel(fTableGroup);
-    grid->addWidget(fTitles[c], 0, static_cast<int>(c == 0 ? 0 : c == 1 ? 1 : c == 2 ? 2 : c == 3 ? 4 : c == 4 ? 6 : 7));
+    grid->addWidget(fTitles[c], 0, static_cast<int>(c == 0 ? 0 : c == 1 ? 1 : c == 2 ? 2 : c == 3 ? 4 : c == 4 ? 5 : 6));
   }
   // The appliance rows scroll under the titles, seven in sight; the stand-by row and the totals stay under them.
   fRowsArea = new QScrollArea(fTableGroup);
@@ -164,8 +164,8 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
     fRowsGrid->addWidget(row.Power, at, 2);
     fRowsGrid->addWidget(row.PowerUnit, at, 3);
     fRowsGrid->addWidget(row.Hours, at, 4);
-    fRowsGrid->addWidget(row.State, at, 6);
-    fRowsGrid->addWidget(row.Energy, at, 7);
+    fRowsGrid->addWidget(row.State, at, 5);
+    fRowsGrid->addWidget(row.Energy, at, 6);
   }
   fRowsGrid->setColumnStretch(1, 1);
   fRowsArea->setWidget(rowsWidget);
@@ -177,7 +177,7 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   const int rowHeight = std::max(fRows[1].Count->sizeHint().height(), fRows[1].Name->sizeHint().height());
   fRowsArea->setFixedHeight(kDuRowsInSight * rowHeight + (kDuRowsInSight - 1) * spacing);
   fRowsArea->verticalScrollBar()->setSingleStep(rowHeight + spacing);
-  grid->addWidget(fRowsArea, 1, 0, 1, 9);
+  grid->addWidget(fRowsArea, 1, 0, 1, 8);
   // A row reached from the keyboard (Tab or the arrows) scrolls into sight.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* aNow) {
     if (aNow != nullptr && fRowsArea->widget()->isAncestorOf(aNow)) fRowsArea->ensureWidgetVisible(aNow, 0, 0);
@@ -192,22 +192,22 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   grid->addWidget(fStandby, 2, 2);
   grid->addWidget(fStandbyUnit, 2, 3);
   grid->addWidget(fStandbyHours, 2, 4);
-  grid->addWidget(fStandbyEnergy, 2, 7);
+  grid->addWidget(fStandbyEnergy, 2, 6);
   fDayTotalLabel = new QLabel(fTableGroup);
   fDayTotal = new QLabel(fTableGroup);
   fDayTotal->setObjectName(QStringLiteral("dayTotal"));
   fMonthTotalLabel = new QLabel(fTableGroup);
   fMonthTotal = new QLabel(fTableGroup);
   fMonthTotal->setObjectName(QStringLiteral("monthTotal"));
-  grid->addWidget(fDayTotalLabel, 3, 4, 1, 3, Qt::AlignRight);
-  grid->addWidget(fDayTotal, 3, 7);
+  grid->addWidget(fDayTotalLabel, 3, 4, 1, 2, Qt::AlignRight);
+  grid->addWidget(fDayTotal, 3, 6);
   // What the appliances' figures stand for, under the names.
   fAppliancesHelpBtn = new QPushButton(fTableGroup);
   fAppliancesHelpBtn->setObjectName(QStringLiteral("appliancesHelp"));
   connect(fAppliancesHelpBtn, &QPushButton::clicked, this, [this] { WHelp(kDomesticUseAppliancesHelpTopic); });
   grid->addWidget(fAppliancesHelpBtn, 3, 1, 2, 1, Qt::AlignLeft);
-  grid->addWidget(fMonthTotalLabel, 4, 4, 1, 3, Qt::AlignRight);
-  grid->addWidget(fMonthTotal, 4, 7);
+  grid->addWidget(fMonthTotalLabel, 4, 4, 1, 2, Qt::AlignRight);
+  grid->addWidget(fMonthTotal, 4, 6);
   grid->setColumnStretch(1, 1);
   v->addWidget(fTableGroup);
 
@@ -290,7 +290,7 @@ void TDomesticUseForm::PlaceDials() {
   {
     const QSignalBlocker quiet(fMoreDialsBar);
     fMoreDialsBar->setRange(0, std::max(n - kDuRowsInSight, 0));
-    fMoreDialsBar->setPageStep(kDuRowsInSight);
+    fMoreDialsBar->setPageStep(1);  // Page Up and Page Down (the bar's keys) move by one dial, as the arrows do
   }
   fMoreDials->setVisible(n > kDuRowsInSight);
   const int offset = n > kDuRowsInSight ? fMoreDialsBar->value() : 0;
@@ -313,7 +313,8 @@ void TDomesticUseForm::PlaceDials() {
 
 void TDomesticUseForm::AlignTableColumns() {
   // The rows scroll in a grid of their own: each column takes the widest of both grids, and the titles' grid keeps
-  // the scroll bar's width free on its right.
+  // the scroll bar's width free on its right. No column of either grid is left empty: an empty column takes no
+  // spacing, and the two grids would part by it.
   const auto widthIn = [](const QGridLayout* aGrid, int aColumn) {
     int w = 0;
     for (int k = 0; k < aGrid->count(); ++k) {
@@ -325,13 +326,13 @@ void TDomesticUseForm::AlignTableColumns() {
     }
     return w;
   };
-  for (const int c : {0, 2, 3, 4, 5, 6, 7}) {
+  for (const int c : {0, 2, 3, 4, 5, 6}) {
     const int w = std::max(widthIn(fTableGrid, c), widthIn(fRowsGrid, c));
     fTableGrid->setColumnMinimumWidth(c, w);
     fRowsGrid->setColumnMinimumWidth(c, w);
   }
   const int bar = fRowsArea->verticalScrollBar()->sizeHint().width();
-  fTableGrid->setColumnMinimumWidth(8, std::max(bar - fTableGrid->horizontalSpacing(), 0));
+  fTableGrid->setColumnMinimumWidth(7, std::max(bar - fTableGrid->horizontalSpacing(), 0));
 }
 
 QAbstractButton* TDomesticUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
