@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QTabWidget>
@@ -79,9 +81,10 @@ class DomesticUseFormTest : public ::testing::Test {
 
 TEST_F(DomesticUseFormTest, TheArrowKeysWalkTheTable) {
   ASSERT_NO_FATAL_FAILURE(Show());
-  // Rows 1 and 7 defined, so that their names, powers and hours take the focus.
+  // Rows 1, 7 and 8 defined, so that their names, powers and hours take the focus.
   Type(Dlg->CountEdit(1), QStringLiteral("1"));
   Type(Dlg->CountEdit(7), QStringLiteral("1"));
+  Type(Dlg->CountEdit(8), QStringLiteral("1"));
   struct TCase {
     QLineEdit* From;
     Qt::Key Key;
@@ -91,7 +94,8 @@ TEST_F(DomesticUseFormTest, TheArrowKeysWalkTheTable) {
       {Dlg->CountEdit(1), Qt::Key_Down, Dlg->CountEdit(2)},  {Dlg->CountEdit(2), Qt::Key_Up, Dlg->CountEdit(1)},
       {Dlg->CountEdit(1), Qt::Key_Right, Dlg->NameEdit(1)},  {Dlg->NameEdit(1), Qt::Key_Right, Dlg->PowerEdit(1)},
       {Dlg->PowerEdit(1), Qt::Key_Right, Dlg->HoursEdit(1)}, {Dlg->HoursEdit(1), Qt::Key_Left, Dlg->PowerEdit(1)},
-      {Dlg->PowerEdit(7), Qt::Key_Down, Dlg->StandbyEdit()}, {Dlg->StandbyEdit(), Qt::Key_Up, Dlg->PowerEdit(7)},
+      {Dlg->PowerEdit(7), Qt::Key_Down, Dlg->PowerEdit(8)},  {Dlg->CountEdit(8), Qt::Key_Up, Dlg->CountEdit(7)},
+      {Dlg->PowerEdit(8), Qt::Key_Down, Dlg->StandbyEdit()}, {Dlg->StandbyEdit(), Qt::Key_Up, Dlg->PowerEdit(8)},
       {Dlg->HoursEdit(1), Qt::Key_Right, Dlg->HoursEdit(1)},  // the last column
       {Dlg->CountEdit(2), Qt::Key_Right, Dlg->CountEdit(2)},  // row 2 undefined: its name takes no focus
   };
@@ -100,6 +104,84 @@ TEST_F(DomesticUseFormTest, TheArrowKeysWalkTheTable) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return cases[i].From->hasFocus(); })) << i;
     QTest::keyClick(cases[i].From, cases[i].Key);
     EXPECT_TRUE(cases[i].To->hasFocus()) << i;
+  }
+}
+
+// Every appliance channel defined, the reserve one (8) too: the table shows seven rows and scrolls to the eighth
+// from the keyboard; the value typed there is the eighth channel's, counted in the day and kept by OK; Cancel gives
+// the household back. The dials' page shows seven dials and its bar the eighth.
+TEST_F(DomesticUseFormTest, TheRowsBeyondSevenScrollIntoSightAndKeepTheirValues) {
+  Needs.HouseHoldUses = std::make_unique<THouseHoldUses>();
+  THouseAppliances& year = *Needs.HouseHoldUses->HouseAppls[1];
+  for (size_t c = 1; c <= 8; ++c) {
+    year.NApp[c] = 1;
+    year.AppPower[c] = 10.0 * static_cast<double>(c);  // 10 W to 80 W
+    year.NValPerHour[c] = 1;
+    year.HoursDefined[c] = {0, 1 << 12, 0, 0, 0};  // one hour, at noon
+  }
+  year.AppPower[kChannelStandBy] = 0;
+  THouseHoldUses atOpen;
+  atOpen.CopyInst(Needs.HouseHoldUses.get());
+  // Whether all of a control lies in the rows' window.
+  const auto inSight = [this](const QWidget* aWidget) {
+    const QWidget* port = Dlg->RowsArea()->viewport();
+    return port->rect().contains(QRect(aWidget->mapTo(port, QPoint(0, 0)), aWidget->size()));
+  };
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_TRUE(Dlg->RowsArea()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(inSight(Dlg->PowerEdit(1)));
+    EXPECT_TRUE(inSight(Dlg->PowerEdit(7)));
+    EXPECT_FALSE(inSight(Dlg->PowerEdit(8)));
+    EXPECT_EQ(Dlg->EnergyLabel(8)->text(), QStringLiteral("80 Wh"));
+    // The rows that scroll keep the columns of the stand-by row under them.
+    const auto left = [this](const QWidget* aWidget) { return aWidget->mapTo(Dlg.get(), QPoint(0, 0)).x(); };
+    EXPECT_EQ(left(Dlg->PowerEdit(1)), left(Dlg->StandbyEdit()));
+    EXPECT_EQ(left(Dlg->EnergyLabel(1)), left(Dlg->StandbyEnergyLabel()));
+    // Down from the seventh power: the eighth row scrolls into sight, the first out.
+    Dlg->PowerEdit(7)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dlg->PowerEdit(7)->hasFocus(); }));
+    QTest::keyClick(Dlg->PowerEdit(7), Qt::Key_Down);
+    ASSERT_TRUE(Dlg->PowerEdit(8)->hasFocus());
+    EXPECT_TRUE(inSight(Dlg->PowerEdit(8)));
+    EXPECT_FALSE(inSight(Dlg->PowerEdit(1)));
+    QTest::keyClick(Dlg->PowerEdit(8), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Dlg->PowerEdit(8), QStringLiteral("75"));
+    QTest::keyClick(Dlg->PowerEdit(8), Qt::Key_Tab);
+    // One hour each: 10 + 20 + ... + 70 = 280 Wh and the reserve's 75 Wh, no stand-by.
+    EXPECT_NEAR(Dlg->Shown().AppPower[8], 75, 1e-12);
+    EXPECT_EQ(Dlg->EnergyLabel(8)->text(), QStringLiteral("75 Wh"));
+    EXPECT_TRUE(Dlg->DayTotalLabel()->text().startsWith(QStringLiteral("355 "))) << Dlg->DayTotalLabel()->text().toStdString();
+
+    // Seven dials in sight, in the order of their rows; a step of the bar, from the keyboard, moves them by one.
+    Dlg->Pages()->setCurrentWidget(Dlg->DialsPage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dlg->MoreDialsGroup()->isVisible(); }));
+    EXPECT_EQ(Dlg->MoreDialsBar()->maximum(), 1);
+    EXPECT_EQ(Dlg->DialPlace(1), 1);
+    EXPECT_EQ(Dlg->DialPlace(7), 7);
+    EXPECT_EQ(Dlg->DialPlace(8), 0);
+    Dlg->MoreDialsBar()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dlg->MoreDialsBar()->hasFocus(); }));
+    QTest::keyClick(Dlg->MoreDialsBar(), Qt::Key_PageDown);
+    EXPECT_EQ(Dlg->DialPlace(1), 0);
+    EXPECT_EQ(Dlg->DialPlace(2), 1);
+    EXPECT_EQ(Dlg->DialPlace(8), 7);
+    EXPECT_TRUE(Dlg->DialView(8)->isVisible());
+    Dlg->Pages()->setCurrentWidget(Dlg->Pages()->widget(0));
+
+    Click(ok ? Dlg->OkButton() : Dlg->CancelButton());
+    ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+    const THouseAppliances& kept = *Needs.HouseHoldUses->HouseAppls[1];
+    if (ok) {
+      EXPECT_NEAR(kept.AppPower[8], 75, 1e-12);
+      for (size_t c = 1; c <= 7; ++c) EXPECT_NEAR(kept.AppPower[c], 10.0 * static_cast<double>(c), 1e-12) << c;
+      EXPECT_TRUE(Dlg->Changed());
+      Needs.HouseHoldUses->CopyInst(&atOpen);  // the Cancel round starts from the same household
+    } else {
+      EXPECT_EQ(Needs.HouseHoldUses->IsEqual(&atOpen), 0u);
+      EXPECT_NEAR(kept.AppPower[8], 80, 1e-12);
+    }
   }
 }
 

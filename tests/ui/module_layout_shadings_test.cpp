@@ -563,6 +563,92 @@ TEST_F(ModuleLayoutShadingsTest, AnAbortAfterADayKeepsTheDayBefore) {
   EXPECT_GE(Dlg->IVPlot().NPaint, 1);
 }
 
+// The linear shading's area rule on the IV page. A layout stored with the fast rule opens on the exact one, and OK
+// without a change neither invalidates its results nor asks to save it. On a shaded winter step the fast rule counts
+// a quarter of a sub-module for each shaded corner, so that every sub-module's shaded area is a multiple of a quarter
+// of its area, where the exact rule follows the shade's edge across the sub-modules it crosses; the page's linear
+// loss changes with the rule. OK keeps the user's fast rule; Cancel gives back the rule the layout came with.
+TEST_F(ModuleLayoutShadingsTest, TheLinearShadingRuleIsTheUsersChoiceOnTheIVPage) {
+  // Whether every sub-module's shaded area is a whole number of quarters of its area.
+  const auto inQuarters = [this] {
+    bool all = true;
+    for (int32_t i = 1; i <= Layout().NMLTables(); ++i) {
+      const TMLTable& t = *Layout().MLTable(i);
+      for (const auto& m : t.Modules) {
+        const double quarter = m->ModuleArea() / std::max<int32_t>(t.NSubModules(), 1) / 4;
+        for (size_t k = 1; k < m->ShadedAreas.size(); ++k) {
+          const double q = m->ShadedAreas[k] / quarter;
+          all = all && std::abs(q - std::round(q)) < 1e-6;
+        }
+      }
+    }
+    return all;
+  };
+  const auto tablesRule = [this](bool aExact) {
+    for (int32_t i = 1; i <= Layout().NMLTables(); ++i)
+      if (Layout().MLTable(i)->UsesLinShadings != aExact) return false;
+    return true;
+  };
+  Dlg->reject();
+  Layout().SetUsesLinShadings(false);
+  Layout().SetObjectSaved();
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  EXPECT_TRUE(Layout().UsesLinShadings());
+  EXPECT_TRUE(tablesRule(true));
+  EXPECT_TRUE(Dlg->LinShadingsRadio(true)->isChecked());
+  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  ASSERT_FALSE(Dlg->isVisible());
+  EXPECT_FALSE(Dlg->Changed());
+  EXPECT_FALSE(Layout().NeedsSaving());
+
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    // The 21st of December: the low sun of the morning puts the rows in front on the modules behind.
+    Dlg->ShadingDate()->setDate(QDate(2026, 12, 21));
+    QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+    ASSERT_TRUE(Dlg->PageShown(tMLPage::IVCurve));
+    Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::IVCurve));
+    QScrollBar* hour = Dlg->IVHourScrollBar();
+    QLabel* loss = Dlg->IVValueLabel("IVShdRelLossLinVGlobLabel");
+    int shaded = 0;
+    for (int s = hour->minimum(); s <= hour->maximum() && shaded == 0; ++s) {
+      hour->setValue(s);
+      if (loss->text() != QStringLiteral("0.0 %")) shaded = s;
+    }
+    ASSERT_GT(shaded, 0);
+    const QString exact = loss->text();
+    EXPECT_FALSE(inQuarters());  // the shade's edge crosses sub-modules
+    QTest::mouseClick(Dlg->LinShadingsRadio(false), Qt::LeftButton, {}, QPoint(8, Dlg->LinShadingsRadio(false)->height() / 2));
+    EXPECT_FALSE(Layout().UsesLinShadings());
+    EXPECT_TRUE(tablesRule(false));
+    EXPECT_EQ(hour->value(), shaded);
+    EXPECT_TRUE(inQuarters());
+    EXPECT_NE(loss->text(), exact);
+    // The next day computed takes the fast rule too.
+    QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+    hour->setValue(shaded);
+    EXPECT_TRUE(inQuarters());
+    if (!ok) {
+      // Back to the exact rule, the same step gives the same loss; then the fast rule again, for Cancel to undo.
+      QTest::mouseClick(Dlg->LinShadingsRadio(true), Qt::LeftButton, {}, QPoint(8, 8));
+      EXPECT_EQ(loss->text(), exact);
+      QTest::mouseClick(Dlg->LinShadingsRadio(false), Qt::LeftButton, {}, QPoint(8, 8));
+      EXPECT_FALSE(Layout().UsesLinShadings());
+    }
+    QTest::mouseClick(ok ? Dlg->OkButton() : Dlg->CancelButton(), Qt::LeftButton);
+    ASSERT_FALSE(Dlg->isVisible());
+    if (ok) {
+      EXPECT_FALSE(Layout().UsesLinShadings());
+      EXPECT_TRUE(tablesRule(false));
+      EXPECT_TRUE(Layout().NeedsSaving());
+    } else {
+      EXPECT_TRUE(Layout().UsesLinShadings());  // as the OK above left it
+      EXPECT_TRUE(tablesRule(true));
+    }
+  }
+}
+
 // OK after a table's size changed asks whether the scene should follow; No gives the scene back as it was at
 // opening and keeps the layout's edit.
 TEST_F(ModuleLayoutShadingsTest, OkAfterATableChangedSizeAsksWhetherTheSceneFollows) {

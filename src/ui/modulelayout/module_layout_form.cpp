@@ -503,6 +503,8 @@ void TModuleLayoutForm::BindFields() {
   // Shading factors while the bit is clear, relative losses while it is set.
   c.AddRecBit(kMLShowShdFactId, kMLBitRelativeLosses, fLayout.Calcul, fShowShdFact, tcoInvert);
   c.AddRecBit(kMLShowRelLossId, kMLBitRelativeLosses, fLayout.Calcul, fShowRelLoss);
+  c.AddRecBit(kMLLinShdCornersId, TModuleLayout::kBitLinShadings, fLayout.Calcul, fLinShdCorners, tcoInvert);
+  c.AddRecBit(kMLLinShdGeometricId, TModuleLayout::kBitLinShadings, fLayout.Calcul, fLinShdGeometric);
 }
 
 void TModuleLayoutForm::OnExecute() {
@@ -558,8 +560,15 @@ void TModuleLayoutForm::OnExecute() {
   FillStringsTree();
   FillInvCircuitsComboB();
   FillShowOrientCombo();
+  // The editor shows the exact shaded areas, as the simulation uses them; the copy taken at opening keeps the mode
+  // the layout came with, for Cancel, and OK does not count this as the user's change.
+  fLayout.SetUsesLinShadings(true);
+  fLinShadingsShown = true;
   BindFields();
-  TransferController().OnVariableChanged = [this] { StoreVariables(); };
+  TransferController().OnVariableChanged = [this] {
+    if (fLayout.UsesLinShadings() != fLinShadingsShown) OnChangeLinShadings();
+    StoreVariables();
+  };
   StoreVariables();
 }
 
@@ -1197,11 +1206,15 @@ void TModuleLayoutForm::RevertModel() {
 }
 
 void TModuleLayoutForm::OnAccepted() {
-  // The simulation flag is not the editor's: it is left out of the comparison.
-  uint32_t mask = ~(1u << TModuleLayout::kBitSimulation);
+  // The simulation flag is not the editor's, and the linear shading mode only chooses what the editor shows (the
+  // simulation always takes the exact areas): both are left out of the comparison that invalidates the results.
+  uint32_t mask = ~((1u << TModuleLayout::kBitSimulation) | (1u << TModuleLayout::kBitLinShadings));
   const uint32_t differs = fLayout.IsEqual(*fLayoutIN, mask, true);
   fChanged = differs != 0;
   if (fChanged) fLayout.SetSimulParEdited();
+  // The user's choice of the fast mode over a layout that had the exact one is kept, and saved with the project;
+  // the exact mode the opening set is no choice of the user's.
+  if (!fLayout.UsesLinShadings() && fLayoutIN->UsesLinShadings()) fLayout.SetObjectEdited();
   UpdateSceneOnOk(differs);
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
   if (fLayout.ModLayoutGlobState >= mlDefStrings)

@@ -8,7 +8,9 @@
 // Shadings 3D page once every module is attributed and the strings check clean, the IV page once the shades are
 // computed. The Shadings 3D page computes the shades of one clear day on a worker thread under the progress window
 // (an abort leaves the layout and the scene as they were) and steps through the day's results; the IV page shows
-// the curves and factors of one inverter input at the step shown.
+// the curves and factors of one inverter input at the step shown, and the rule of the linear shading (shaded corners,
+// or the exact shaded areas the editor opens on). That rule is no simulation input (the simulation always takes the
+// exact areas): OK keeps the user's choice as an edit to save, without invalidating the variant's results.
 #include <array>
 #include <functional>
 #include <memory>
@@ -73,6 +75,9 @@ inline constexpr int kMLNamesDontShowId = 104;  // 104 to 107: the names written
 inline constexpr int kMLRowPaddingId = 116;
 inline constexpr int kMLShowStringNumbersId = 201;
 inline constexpr int kMLShdDateId = 401, kMLShowShdFactId = 402, kMLShowRelLossId = 403;
+// How the linear shading finds a sub-module's shaded area: from its shaded corners (fast) or from the shades'
+// outlines (slow, exact).
+inline constexpr int kMLLinShdCornersId = 404, kMLLinShdGeometricId = 405;
 // The bit of the layout's Calcul that shows relative losses instead of shading factors.
 inline constexpr uint8_t kMLBitRelativeLosses = 12;
 // The day's steps, in minutes.
@@ -126,6 +131,7 @@ class TModuleLayoutForm : public TFormAnc {
   // Whether a table's size changed so that the scene's fields no longer match it.
   bool Is3DModified() const { return fIs3DModified; }
   QPushButton* OkButton() const { return fOk; }
+  QPushButton* CancelButton() const { return fCancel; }
   QLineEdit* Edit(int aID) const;
   QAction* ZoomInAction() const { return fZoomIn; }
   QAction* ZoomOutAction() const { return fZoomOut; }
@@ -195,6 +201,7 @@ class TModuleLayoutForm : public TFormAnc {
   // The IV page: the inverter input chosen, its curves, the step's irradiances and factors.
   QComboBox* InvCircuitsCombo() const { return fInvCircuits; }
   QScrollBar* IVHourScrollBar() const { return fIVHour; }
+  QRadioButton* LinShadingsRadio(bool aGeometric) const { return aGeometric ? fLinShdGeometric : fLinShdCorners; }
   QPushButton* PlotIVModeButton() const { return fPlotIVMode; }
   // The IV plot's Y scale one step up or down (kept until the IV page's hour moves).
   TScaleUpDown* IVScaleYUpDown() const { return fIVScaleY; }
@@ -307,6 +314,8 @@ class TModuleLayoutForm : public TFormAnc {
   void BuildShadingPages();
   // One step of the day: the hour bar that moved (none after the day's computation).
   void OnChangeHour(QScrollBar* aSender);
+  // The user chose the other linear shading mode.
+  void OnChangeLinShadings();
   void SetAnimationScrollB(int aMax, int aPos);
   // The day's linear and electrical losses over its hours (hidden until a day is computed).
   void ShowDayShadingPlot();
@@ -432,6 +441,10 @@ class TModuleLayoutForm : public TFormAnc {
   // The arrows of the two boxes: [page: 0 Shadings 3D, 1 IV][0 up, 1 down].
   std::array<std::array<QToolButton*, 2>, 2> fInvArrows{};
   QScrollBar* fIVHour = nullptr;
+  QRadioButton* fLinShdCorners = nullptr;
+  QRadioButton* fLinShdGeometric = nullptr;
+  // The linear shading mode the tables and the step shown were computed with.
+  bool fLinShadingsShown = true;
   QPushButton* fPlotIVMode = nullptr;
   TScaleUpDown* fIVScaleY = nullptr;
   QLabel* fIVDiffGlob = nullptr;

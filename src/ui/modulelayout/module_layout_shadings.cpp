@@ -231,6 +231,17 @@ void TModuleLayoutForm::BuildShadingPages() {
   fIVHour->setRange(1, 40);
   fIVHour->setPageStep(4);
   vBox->addWidget(fIVHour);
+  // The linear shading's area rule; the step shown and the next day computed follow the choice.
+  auto* linShd = new QGroupBox(UiText("LinearShadesCalculation", toCapital), iv);
+  linShd->setObjectName(QStringLiteral("LinShadesCalcGroupB"));
+  auto* linBox = new QVBoxLayout(linShd);
+  fLinShdCorners = new QRadioButton(UiText("LinearShadesCalculationFast", toCapital), linShd);
+  fLinShdCorners->setObjectName(QStringLiteral("LinShdCornersRadioB"));
+  fLinShdGeometric = new QRadioButton(UiText("LinearShadesCalculationSlow", toCapital), linShd);
+  fLinShdGeometric->setObjectName(QStringLiteral("LinShdGeometricRadioB"));
+  linBox->addWidget(fLinShdCorners);
+  linBox->addWidget(fLinShdGeometric);
+  vBox->addWidget(linShd);
   fPlotIVMode = new QPushButton(iv);
   fPlotIVMode->setObjectName(QStringLiteral("PlotIVModeBtn"));
   connect(fPlotIVMode, &QPushButton::clicked, this, [this] { OnClickChangeCurveBtn(); });
@@ -360,6 +371,13 @@ void TModuleLayoutForm::ShowDayShadingPlot() {
   fDayPlot->NPaint = 0;
   fDayView->setVisible(any);
   if (any) fDayView->Redraw();
+}
+
+void TModuleLayoutForm::OnChangeLinShadings() {
+  // The tables take the layout's mode, and the step shown is computed again with it.
+  fLinShadingsShown = fLayout.UsesLinShadings();
+  fLayout.SetUsesLinShadings(fLinShadingsShown);
+  OnChangeHour(nullptr);
 }
 
 void TModuleLayoutForm::SetAnimationScrollB(int aMax, int aPos) {

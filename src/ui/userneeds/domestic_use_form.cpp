@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,6 +16,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -118,57 +121,93 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
   auto* v = new QVBoxLayout(aPage);
   fTableGroup = new QGroupBox(aPage);
   auto* grid = new QGridLayout(fTableGroup);
+  fTableGrid = grid;
   for (size_t c = 0; c < fTitles.size(); ++c) {
     fTitles[c] = new QLabel(fTableGroup);
-    grid->addWidget(fTitles[c], 0, static_cast<int>(c == 0 ? 0 : c == 1 ? 1 : c == 2 ? 2 : c == 3 ? 4 : c == 4 ? 6 : 7));
+    grid->addWidget(fTitles[c], 0, static_cast<int>(c == 0 ? 0 : c == 1 ? 1 : c == 2 ? 2 : c == 3 ? 4 : c == 4 ? 5 : 6));
   }
-  auto edit = [this](const QString& aName, const char* aWidth) { return NeedsNumberEdit(fTableGroup, aName, aWidth); };
-  for (int r = 1; r <= 7; ++r) {
+  // The appliance rows scroll under the titles, seven in sight; the stand-by row and the totals stay under them.
+  fRowsArea = new QScrollArea(fTableGroup);
+  fRowsArea->setObjectName(QStringLiteral("appliancesArea"));
+  fRowsArea->setFrameShape(QFrame::NoFrame);
+  fRowsArea->setWidgetResizable(true);
+  fRowsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fRowsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  fRowsArea->verticalScrollBar()->setObjectName(QStringLiteral("appliancesScroll"));
+  auto* rowsWidget = new QWidget(fRowsArea);
+  rowsWidget->setObjectName(QStringLiteral("appliancesRows"));
+  fRowsGrid = new QGridLayout(rowsWidget);
+  fRowsGrid->setContentsMargins(0, 0, 0, 0);
+  // One spacing for both grids, so that their columns can line up.
+  const int hSpacing = std::max(grid->horizontalSpacing(), 0);
+  grid->setHorizontalSpacing(hSpacing);
+  fRowsGrid->setHorizontalSpacing(hSpacing);
+  fRowsGrid->setVerticalSpacing(std::max(grid->verticalSpacing(), 0));
+  auto edit = [rowsWidget](const QString& aName, const char* aWidth) {
+    return NeedsNumberEdit(rowsWidget, aName, aWidth);
+  };
+  for (int r = 1; r <= kDuRows; ++r) {
     TDuRow& row = fRows[static_cast<size_t>(r)];
     row.Count = edit(QStringLiteral("count%1").arg(r), "000000");
-    row.Name = new QLineEdit(fTableGroup);
+    row.Name = new QLineEdit(rowsWidget);
     row.Name->setObjectName(QStringLiteral("name%1").arg(r));
     row.Power = edit(QStringLiteral("power%1").arg(r), "0000000");
-    row.PowerUnit = new QLabel(fTableGroup);
+    row.PowerUnit = new QLabel(rowsWidget);
     row.Hours = edit(QStringLiteral("hours%1").arg(r), "000000");
-    row.State = new QLabel(fTableGroup);
+    row.State = new QLabel(rowsWidget);
     row.State->setObjectName(QStringLiteral("state%1").arg(r));
-    row.Energy = new QLabel(fTableGroup);
+    row.Energy = new QLabel(rowsWidget);
     row.Energy->setObjectName(QStringLiteral("energy%1").arg(r));
-    grid->addWidget(row.Count, r, 0);
-    grid->addWidget(row.Name, r, 1);
-    grid->addWidget(row.Power, r, 2);
-    grid->addWidget(row.PowerUnit, r, 3);
-    grid->addWidget(row.Hours, r, 4);
-    grid->addWidget(row.State, r, 6);
-    grid->addWidget(row.Energy, r, 7);
+    const int at = r - 1;
+    fRowsGrid->addWidget(row.Count, at, 0);
+    fRowsGrid->addWidget(row.Name, at, 1);
+    fRowsGrid->addWidget(row.Power, at, 2);
+    fRowsGrid->addWidget(row.PowerUnit, at, 3);
+    fRowsGrid->addWidget(row.Hours, at, 4);
+    fRowsGrid->addWidget(row.State, at, 5);
+    fRowsGrid->addWidget(row.Energy, at, 6);
   }
+  fRowsGrid->setColumnStretch(1, 1);
+  fRowsArea->setWidget(rowsWidget);
+  // The rows lie on the group as the titles do.
+  fRowsArea->viewport()->setAutoFillBackground(false);
+  rowsWidget->setAutoFillBackground(false);
+  // Seven rows in sight, one row a step of the bar.
+  const int spacing = std::max(fRowsGrid->verticalSpacing(), 0);
+  const int rowHeight = std::max(fRows[1].Count->sizeHint().height(), fRows[1].Name->sizeHint().height());
+  fRowsArea->setFixedHeight(kDuRowsInSight * rowHeight + (kDuRowsInSight - 1) * spacing);
+  fRowsArea->verticalScrollBar()->setSingleStep(rowHeight + spacing);
+  grid->addWidget(fRowsArea, 1, 0, 1, 8);
+  // A row reached from the keyboard (Tab or the arrows) scrolls into sight.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* aNow) {
+    if (aNow != nullptr && fRowsArea->widget()->isAncestorOf(aNow)) fRowsArea->ensureWidgetVisible(aNow, 0, 0);
+  });
   fStandbyName = new QLabel(fTableGroup);
-  fStandby = edit(QStringLiteral("standby"), "0000000");
+  fStandby = NeedsNumberEdit(fTableGroup, QStringLiteral("standby"), "0000000");
   fStandbyUnit = new QLabel(fTableGroup);
   fStandbyHours = new QLabel(fTableGroup);
   fStandbyEnergy = new QLabel(fTableGroup);
   fStandbyEnergy->setObjectName(QStringLiteral("standbyEnergy"));
-  grid->addWidget(fStandbyName, 8, 1);
-  grid->addWidget(fStandby, 8, 2);
-  grid->addWidget(fStandbyUnit, 8, 3);
-  grid->addWidget(fStandbyHours, 8, 4);
-  grid->addWidget(fStandbyEnergy, 8, 7);
+  grid->addWidget(fStandbyName, 2, 1);
+  grid->addWidget(fStandby, 2, 2);
+  grid->addWidget(fStandbyUnit, 2, 3);
+  grid->addWidget(fStandbyHours, 2, 4);
+  grid->addWidget(fStandbyEnergy, 2, 6);
   fDayTotalLabel = new QLabel(fTableGroup);
   fDayTotal = new QLabel(fTableGroup);
   fDayTotal->setObjectName(QStringLiteral("dayTotal"));
   fMonthTotalLabel = new QLabel(fTableGroup);
   fMonthTotal = new QLabel(fTableGroup);
   fMonthTotal->setObjectName(QStringLiteral("monthTotal"));
-  grid->addWidget(fDayTotalLabel, 9, 4, 1, 3, Qt::AlignRight);
-  grid->addWidget(fDayTotal, 9, 7);
+  grid->addWidget(fDayTotalLabel, 3, 4, 1, 2, Qt::AlignRight);
+  grid->addWidget(fDayTotal, 3, 6);
   // What the appliances' figures stand for, under the names.
   fAppliancesHelpBtn = new QPushButton(fTableGroup);
   fAppliancesHelpBtn->setObjectName(QStringLiteral("appliancesHelp"));
   connect(fAppliancesHelpBtn, &QPushButton::clicked, this, [this] { WHelp(kDomesticUseAppliancesHelpTopic); });
-  grid->addWidget(fAppliancesHelpBtn, 9, 1, 2, 1, Qt::AlignLeft);
-  grid->addWidget(fMonthTotalLabel, 10, 4, 1, 3, Qt::AlignRight);
-  grid->addWidget(fMonthTotal, 10, 7);
+  grid->addWidget(fAppliancesHelpBtn, 3, 1, 2, 1, Qt::AlignLeft);
+  grid->addWidget(fMonthTotalLabel, 4, 4, 1, 2, Qt::AlignRight);
+  grid->addWidget(fMonthTotal, 4, 6);
   grid->setColumnStretch(1, 1);
   v->addWidget(fTableGroup);
 
@@ -209,9 +248,10 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
 }
 
 void TDomesticUseForm::BuildDials(QWidget* aPage) {
-  auto* grid = new QGridLayout(aPage);
-  for (int r = 1; r <= 7; ++r) {
+  fDialsGrid = new QGridLayout(aPage);
+  for (int r = 1; r <= kDuRows; ++r) {
     fDialGroups[static_cast<size_t>(r)] = new QGroupBox(aPage);
+    fDialGroups[static_cast<size_t>(r)]->hide();  // placed by the refresh, once defined
     auto* g = new QVBoxLayout(fDialGroups[static_cast<size_t>(r)]);
     fDials[static_cast<size_t>(r)] = std::make_unique<THourDefPlot>(tPlotMode::pmBitMap, true);
     fDials[static_cast<size_t>(r)]->ColorSel = kDomesticOrange;
@@ -220,8 +260,79 @@ void TDomesticUseForm::BuildDials(QWidget* aPage) {
     view->OnChanged = [this, r] { OnDialChanged(r); };
     fDialViews[static_cast<size_t>(r)] = view;
     g->addWidget(view);
-    grid->addWidget(fDialGroups[static_cast<size_t>(r)], (r - 1) / 4, (r - 1) % 4);
   }
+  // Beyond seven dials, the bar shows the others; it takes the eighth place of the page.
+  fMoreDials = new QGroupBox(aPage);
+  fMoreDials->setObjectName(QStringLiteral("appliancesDefined"));
+  auto* more = new QVBoxLayout(fMoreDials);
+  fShowOthers = new QLabel(fMoreDials);
+  fMoreDialsBar = new QScrollBar(Qt::Horizontal, fMoreDials);
+  fMoreDialsBar->setObjectName(QStringLiteral("showOthers"));
+  fMoreDialsBar->setFocusPolicy(Qt::StrongFocus);
+  fMoreDialsBar->setRange(0, 0);
+  fShowOthers->setBuddy(fMoreDialsBar);
+  more->addWidget(fShowOthers);
+  more->addWidget(fMoreDialsBar);
+  more->addStretch(1);
+  fMoreDials->hide();
+  fDialsGrid->addWidget(fMoreDials, 1, 3);
+  connect(fMoreDialsBar, &QScrollBar::valueChanged, this, [this](int) {
+    PlaceDials();
+    for (int r = 1; r <= kDuRows; ++r)
+      if (fDialPlace[static_cast<size_t>(r)] > 0) fDialViews[static_cast<size_t>(r)]->Redraw();
+  });
+}
+
+void TDomesticUseForm::PlaceDials() {
+  const THouseAppliances& s = fShown;
+  // The stand-by is drawn all day long: its dial is not among them.
+  const int n = s.NAppDefined(1);
+  {
+    const QSignalBlocker quiet(fMoreDialsBar);
+    fMoreDialsBar->setRange(0, std::max(n - kDuRowsInSight, 0));
+    fMoreDialsBar->setPageStep(1);  // Page Up and Page Down (the bar's keys) move by one dial, as the arrows do
+  }
+  fMoreDials->setVisible(n > kDuRowsInSight);
+  const int offset = n > kDuRowsInSight ? fMoreDialsBar->value() : 0;
+  int rank = 0;
+  for (int r = 1; r <= kDuRows; ++r) {
+    const size_t i = static_cast<size_t>(r);
+    QGroupBox* group = fDialGroups[i];
+    group->setTitle(QString::fromStdString(s.AppName[i]));
+    fDialPlace[i] = 0;
+    fDialsGrid->removeWidget(group);
+    group->hide();
+    if (s.NApp[i] <= 0) continue;
+    const int place = ++rank - offset;
+    if (place < 1 || place > kDuRowsInSight) continue;
+    fDialPlace[i] = place;
+    fDialsGrid->addWidget(group, (place - 1) / 4, (place - 1) % 4);
+    group->show();
+  }
+}
+
+void TDomesticUseForm::AlignTableColumns() {
+  // The rows scroll in a grid of their own: each column takes the widest of both grids, and the titles' grid keeps
+  // the scroll bar's width free on its right. No column of either grid is left empty: an empty column takes no
+  // spacing, and the two grids would part by it.
+  const auto widthIn = [](const QGridLayout* aGrid, int aColumn) {
+    int w = 0;
+    for (int k = 0; k < aGrid->count(); ++k) {
+      int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+      aGrid->getItemPosition(k, &row, &col, &rowSpan, &colSpan);
+      const QWidget* widget = aGrid->itemAt(k)->widget();
+      if (col != aColumn || colSpan != 1 || widget == nullptr) continue;
+      w = std::max(w, std::clamp(widget->sizeHint().width(), widget->minimumWidth(), widget->maximumWidth()));
+    }
+    return w;
+  };
+  for (const int c : {0, 2, 3, 4, 5, 6}) {
+    const int w = std::max(widthIn(fTableGrid, c), widthIn(fRowsGrid, c));
+    fTableGrid->setColumnMinimumWidth(c, w);
+    fRowsGrid->setColumnMinimumWidth(c, w);
+  }
+  const int bar = fRowsArea->verticalScrollBar()->sizeHint().width();
+  fTableGrid->setColumnMinimumWidth(7, std::max(bar - fTableGrid->horizontalSpacing(), 0));
 }
 
 QAbstractButton* TDomesticUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
@@ -285,7 +396,7 @@ void TDomesticUseForm::SetTextLanguage() {
   for (size_t c = 0; c < fTitles.size(); ++c) fTitles[c]->setText(UiText(kTitleKeys[c], toCapital));
   const QString w = ComponentUnit(uiW);
   fRows[1].PowerUnit->setText(w + QLatin1Char('/') + UiText("Lamp"));
-  for (int r : {2, 3, 6, 7}) fRows[static_cast<size_t>(r)].PowerUnit->setText(w + QLatin1Char('/') + UiText("Appliance_Short"));
+  for (int r : {2, 3, 6, 7, 8}) fRows[static_cast<size_t>(r)].PowerUnit->setText(w + QLatin1Char('/') + UiText("Appliance_Short"));
   fRows[4].PowerUnit->setText(ComponentUnit(uikWh_d));
   fRows[5].PowerUnit->setText(w + QLatin1Char(' ') + UiText("Aver_short"));
   fStandbyName->setText(UiText("StandbyConsumers", toCapital));
@@ -308,6 +419,8 @@ void TDomesticUseForm::SetTextLanguage() {
   fSaveBtn->setText(UiText("Save_Infin", toCapital));
   fProfileBtn->setText(UiText("OtherProfile", toCapital));
   fAppliancesHelpBtn->setText(UiText("AppliancesInfo", toCapital));
+  fMoreDials->setTitle(UiText("AppliancesDefined", toCapital));
+  fShowOthers->setText(UiText("ShowOthers", toCapital));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -321,7 +434,7 @@ void TDomesticUseForm::OnExecute() {
   TTransferController& c = TransferController();
   THouseAppliances& s = fShown;
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kDuKind1Id + k - 1, k, fKind, fKinds[static_cast<size_t>(k)]);
-  for (int r = 1; r <= 7; ++r) {
+  for (int r = 1; r <= kDuRows; ++r) {
     const size_t i = static_cast<size_t>(r);
     c.AddRecSmallInt(kDuNApp1Id + r - 1, 5, 0, 0, s.NApp[i], fRows[i].Count);
     c.AddRecString(kDuName1Id + r - 1, 50, s.AppName[i], fRows[i].Name);
@@ -335,11 +448,11 @@ void TDomesticUseForm::OnExecute() {
   c.AddRecBoolean(kDuAllWeekId, fAllWeekSA, fAllWeek);
   c.AddRecBoolean(kDuWeekUseId, fWeekUse, fWeekUseBox);
   c.AddRecSmallInt(kDuWorkingDaysId, 3, 1, 7, s.NWorkingDays, fWorkingDays);
-  // The arrow keys over the table: counts, names, powers and hours in columns of seven, the stand-by power under
+  // The arrow keys over the table: counts, names, powers and hours in columns of eight, the stand-by power under
   // the last power.
-  NeedsArrowGrid(c, kDuNApp1Id, 7, 4, 10);
-  c.GetTransferControl(kDuPower1Id + 6)->ArrDownID = kDuStandbyId;
-  c.GetTransferControl(kDuStandbyId)->ArrUpID = kDuPower1Id + 6;
+  NeedsArrowGrid(c, kDuNApp1Id, kDuRows, 4, 10);
+  c.GetTransferControl(kDuPower1Id + kDuRows - 1)->ArrDownID = kDuStandbyId;
+  c.GetTransferControl(kDuStandbyId)->ArrUpID = kDuPower1Id + kDuRows - 1;
   c.OnVariableChanged = [this] { OnChanged(); };
   fProfileBtn->setVisible(fMode > 1);
   fKind = DomesticKindOf(fUses->UsesModul);
@@ -381,7 +494,7 @@ void TDomesticUseForm::LoadPeriod(int aPeriod) {
   // The typed hours start equal to the drawing.
   for (int c = 1; c <= 8; ++c) fShown.NHeDay[static_cast<size_t>(c)] = fShown.NHeDayCan(c, 0, 23);
   fEnerJour4 = fShown.NHeDay[4] * fShown.AppPower[4] / 1000;
-  for (int r = 1; r <= 7; ++r) {
+  for (int r = 1; r <= kDuRows; ++r) {
     THourDefPlot& d = *fDials[static_cast<size_t>(r)];
     d.NValPerHour = std::clamp<int>(fShown.NValPerHour[static_cast<size_t>(r)], 1, 4);
     for (int k = 1; k <= 4; ++k)
@@ -459,7 +572,7 @@ void TDomesticUseForm::Refresh() {
   fAllWeek->setVisible(fWeekUse);
   fPeriodGroup->setVisible(fUses->UsesModul != umYearly);
   double total = 0;
-  for (int r = 1; r <= 7; ++r) {
+  for (int r = 1; r <= kDuRows; ++r) {
     TDuRow& row = fRows[static_cast<size_t>(r)];
     const bool defined = s.NApp[static_cast<size_t>(r)] > 0;
     SetControlsEnabled({row.Name, row.Power, row.PowerUnit, row.Energy}, defined);
@@ -479,12 +592,12 @@ void TDomesticUseForm::Refresh() {
   total += standby;
   fDayTotal->setText(ComponentNumUnit(total, 0, uiWh_d));
   fMonthTotal->setText(ComponentNumUnit(ApplianceMonthTotal(total, s.NWorkingDays), 1, uikWh_m));
+  AlignTableColumns();
   // The dials of the appliances defined, in their order.
-  for (int r = 1; r <= 7; ++r) {
-    fDialGroups[static_cast<size_t>(r)]->setTitle(QString::fromStdString(s.AppName[static_cast<size_t>(r)]));
-    fDialGroups[static_cast<size_t>(r)]->setVisible(s.NApp[static_cast<size_t>(r)] > 0);
-    if (fDialsTab->isVisible()) fDialViews[static_cast<size_t>(r)]->Redraw();
-  }
+  PlaceDials();
+  if (fDialsTab->isVisible())
+    for (int r = 1; r <= kDuRows; ++r)
+      if (fDialPlace[static_cast<size_t>(r)] > 0) fDialViews[static_cast<size_t>(r)]->Redraw();
   const QString period = fUses->UsesModul == umYearly ? UiText("TheYear") : fPeriod->currentText();
   fInfo->setText(QString::fromStdString(T("DefOfDailyHouseholdConsForXX", {period.toStdString()})));
   const TApplianceCheck check = CheckAppliances(s, *fUses, 2);

@@ -4,6 +4,10 @@
 // stand-by consumers, and the day's and the month's totals; a second page holds the hour dials of the appliances
 // defined. The line under the table says what the shown day still lacks, in its severity's colour.
 //
+// The table holds every appliance channel a household keeps, the reserve one included: seven rows are in sight
+// and the others scroll (the day's total and its check count them all, so none may hide from the user). The dials'
+// page shows seven dials of the appliances defined, in their order; with more, its scroll bar shows the others.
+//
 // Opened by the pre-sizing (mode 1, household uses alone), by the user needs dialog (mode 2) and by the dashboard
 // (mode 3), the household uses are edited in place. A change of period (and OK) first checks the day shown and
 // writes it back into its period; a day that lacks a power, a drawing, or whose drawing differs from its typed hours
@@ -25,11 +29,14 @@
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QScrollBar;
 class QTabWidget;
 class QToolButton;
 
@@ -48,12 +55,17 @@ inline constexpr int kDomesticUseHelpTopic = 47;
 inline constexpr int kDomesticUseAppliancesHelpTopic = 662;
 inline constexpr int kDomesticUseOtherProfile = 16;
 
+// The appliance rows of the table (channels 1 to 8, the reserve last) and how many of them, and of the dials,
+// are in sight at once.
+inline constexpr int kDuRows = 8;
+inline constexpr int kDuRowsInSight = 7;
+
 inline constexpr int kDuKind1Id = 502;     // to 504: year, seasons, months
-inline constexpr int kDuNApp1Id = 511;     // to 517
-inline constexpr int kDuName1Id = 521;     // to 527
-inline constexpr int kDuPower1Id = 531;    // to 537 (534 the fridge's kWh a day)
+inline constexpr int kDuNApp1Id = 511;     // to 518
+inline constexpr int kDuName1Id = 521;     // to 528
+inline constexpr int kDuPower1Id = 531;    // to 538 (534 the fridge's kWh a day)
 inline constexpr int kDuStandbyId = 539;
-inline constexpr int kDuHours1Id = 541;    // to 547
+inline constexpr int kDuHours1Id = 541;    // to 548
 inline constexpr int kDuAllWeekId = 549;
 inline constexpr int kDuWeekUseId = 558;
 inline constexpr int kDuWorkingDaysId = 559;
@@ -83,6 +95,13 @@ class TDomesticUseForm : public TFormAnc {
   QLineEdit* HoursEdit(int aRow) const { return fRows[static_cast<size_t>(aRow)].Hours; }
   QLabel* StateLabel(int aRow) const { return fRows[static_cast<size_t>(aRow)].State; }
   QLabel* EnergyLabel(int aRow) const { return fRows[static_cast<size_t>(aRow)].Energy; }
+  // The table's rows scroll in this area; its vertical bar shows when they do not all fit.
+  QScrollArea* RowsArea() const { return fRowsArea; }
+  // The dials' page: the group and the bar that show the dials beyond the seven in sight.
+  QGroupBox* MoreDialsGroup() const { return fMoreDials; }
+  QScrollBar* MoreDialsBar() const { return fMoreDialsBar; }
+  // Whether the dial of a row is in sight on its page, and in which place (1 to 7; 0 out of sight).
+  int DialPlace(int aRow) const { return fDialPlace[static_cast<size_t>(aRow)]; }
   QLineEdit* StandbyEdit() const { return fStandby; }
   QLabel* StandbyEnergyLabel() const { return fStandbyEnergy; }
   QLabel* DayTotalLabel() const { return fDayTotal; }
@@ -132,6 +151,10 @@ class TDomesticUseForm : public TFormAnc {
   };
   void BuildTable(QWidget* aPage);
   void BuildDials(QWidget* aPage);
+  // The columns of the rows that scroll line up with the titles and the stand-by row above and under them.
+  void AlignTableColumns();
+  // The dials of the appliances defined, in their order, from the first the bar asks for.
+  void PlaceDials();
   void Refresh();
   void OnChanged();
   // The set of the period shown (1 the year or the first period) into the table and the dials.
@@ -168,7 +191,10 @@ class TDomesticUseForm : public TFormAnc {
   QWidget* fDialsTab = nullptr;
   QGroupBox* fTableGroup = nullptr;
   std::array<QLabel*, 6> fTitles{};
-  std::array<TDuRow, 8> fRows{};  // 1..7
+  std::array<TDuRow, kDuRows + 1> fRows{};  // 1..8
+  QScrollArea* fRowsArea = nullptr;
+  QGridLayout* fTableGrid = nullptr;
+  QGridLayout* fRowsGrid = nullptr;
   QLabel* fStandbyName = nullptr;
   QLineEdit* fStandby = nullptr;
   QLabel* fStandbyUnit = nullptr;
@@ -197,9 +223,14 @@ class TDomesticUseForm : public TFormAnc {
   QPushButton* fLoadBtn = nullptr;
   QPushButton* fSaveBtn = nullptr;
   QPushButton* fProfileBtn = nullptr;
-  std::array<QGroupBox*, 8> fDialGroups{};
-  std::array<std::unique_ptr<THourDefPlot>, 8> fDials;
-  std::array<THourDialView*, 8> fDialViews{};
+  std::array<QGroupBox*, kDuRows + 1> fDialGroups{};
+  std::array<std::unique_ptr<THourDefPlot>, kDuRows + 1> fDials;
+  std::array<THourDialView*, kDuRows + 1> fDialViews{};
+  std::array<int, kDuRows + 1> fDialPlace{};
+  QGridLayout* fDialsGrid = nullptr;
+  QGroupBox* fMoreDials = nullptr;
+  QLabel* fShowOthers = nullptr;
+  QScrollBar* fMoreDialsBar = nullptr;
   QDialogButtonBox* fButtons = nullptr;
 };
 

@@ -23,7 +23,7 @@ double ApplianceRowEnergy(const THouseAppliances& aSet, int aRow) {
 
 double ApplianceDayTotal(const THouseAppliances& aSet) {
   double total = 0;
-  for (int r = 1; r <= 7; ++r) total += ApplianceRowEnergy(aSet, r);
+  for (int r = 1; r <= 8; ++r) total += ApplianceRowEnergy(aSet, r);
   return total + aSet.EnerDayCan(kChannelStandBy, 0, 23, 0);
 }
 

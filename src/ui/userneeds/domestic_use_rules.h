@@ -10,12 +10,12 @@
 namespace tarvik::ui {
 
 enum class tApplianceRowState : uint8_t { arsUndefined, arsDefinePower, arsSpecifyHours, arsOK, arsAdjustHours };
-// Row aRow (channels 1..7): undefined without appliances; then power missing, no hour drawn, drawn hours equal to
+// Row aRow (channels 1..8): undefined without appliances; then power missing, no hour drawn, drawn hours equal to
 // the typed ones (within 1e-9 h), or to adjust.
 tApplianceRowState ApplianceRowState(const THouseAppliances& aSet, int aRow);
 // The row's energy of a day (Wh): typed hours x count x power (the drawn hours when none are typed); 0 undefined.
 double ApplianceRowEnergy(const THouseAppliances& aSet, int aRow);
-// The day (Wh): rows 1..7 and the stand-by (24 h x its power when it runs).
+// The day (Wh): rows 1..8 (the reserve channel counts like the others) and the stand-by (24 h x its power when it runs).
 double ApplianceDayTotal(const THouseAppliances& aSet);
 // A month of 30 days (kWh), used aWorkingDays days a week (no stand-by on the others).
 double ApplianceMonthTotal(double aDayWh, int aWorkingDays);
