@@ -223,6 +223,21 @@ TEST_F(DomesticUseFormTest, TwoFridgesAndTheStandbyMakeTheDay) {
   EXPECT_TRUE(Needs.NeedsSaving());
 }
 
+TEST_F(DomesticUseFormTest, TheHoursCarryTheirUnitWhileTheRowIsInUse) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  const auto unit = [this](int aRow) { return Dlg->findChild<QLabel*>(QStringLiteral("hoursUnit%1").arg(aRow)); };
+  ASSERT_NE(unit(2), nullptr);
+  EXPECT_EQ(unit(2)->text(), QStringLiteral("h/day"));
+  EXPECT_TRUE(unit(4)->text().isEmpty());  // the fridges' running hours
+  Type(Dlg->CountEdit(2), QStringLiteral("0"));
+  EXPECT_FALSE(unit(2)->isEnabled());
+  EXPECT_FALSE(Dlg->HoursEdit(2)->isEnabled());
+  Type(Dlg->CountEdit(2), QStringLiteral("3"));
+  EXPECT_TRUE(unit(2)->isEnabled());
+  Type(Dlg->CountEdit(4), QStringLiteral("0"));
+  EXPECT_TRUE(unit(4)->isEnabled());  // the fridge row keeps its hours open
+}
+
 TEST_F(DomesticUseFormTest, ADayThatLacksAPowerOrADrawingKeepsTheDialogOpen) {
   ASSERT_NO_FATAL_FAILURE(Show());
   EXPECT_EQ(Dlg->Check().ErrCode, efUHA_NoApplianceDef);  // nothing defined yet

@@ -153,7 +153,15 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
     row.Name->setObjectName(QStringLiteral("name%1").arg(r));
     row.Power = edit(QStringLiteral("power%1").arg(r), "0000000");
     row.PowerUnit = new QLabel(rowsWidget);
-    row.Hours = edit(QStringLiteral("hours%1").arg(r), "000000");
+    // The hours and their unit share one cell, so that the columns still line up with the stand-by row's.
+    auto* hoursCell = new QWidget(rowsWidget);
+    auto* hoursBox = new QHBoxLayout(hoursCell);
+    hoursBox->setContentsMargins(0, 0, 0, 0);
+    row.Hours = NeedsNumberEdit(hoursCell, QStringLiteral("hours%1").arg(r), "000000");
+    row.HoursUnit = new QLabel(hoursCell);
+    row.HoursUnit->setObjectName(QStringLiteral("hoursUnit%1").arg(r));
+    hoursBox->addWidget(row.Hours);
+    hoursBox->addWidget(row.HoursUnit);
     row.State = new QLabel(rowsWidget);
     row.State->setObjectName(QStringLiteral("state%1").arg(r));
     row.Energy = new QLabel(rowsWidget);
@@ -163,7 +171,7 @@ void TDomesticUseForm::BuildTable(QWidget* aPage) {
     fRowsGrid->addWidget(row.Name, at, 1);
     fRowsGrid->addWidget(row.Power, at, 2);
     fRowsGrid->addWidget(row.PowerUnit, at, 3);
-    fRowsGrid->addWidget(row.Hours, at, 4);
+    fRowsGrid->addWidget(hoursCell, at, 4);
     fRowsGrid->addWidget(row.State, at, 5);
     fRowsGrid->addWidget(row.Energy, at, 6);
   }
@@ -399,6 +407,9 @@ void TDomesticUseForm::SetTextLanguage() {
   for (int r : {2, 3, 6, 7, 8}) fRows[static_cast<size_t>(r)].PowerUnit->setText(w + QLatin1Char('/') + UiText("Appliance_Short"));
   fRows[4].PowerUnit->setText(ComponentUnit(uikWh_d));
   fRows[5].PowerUnit->setText(w + QLatin1Char(' ') + UiText("Aver_short"));
+  // The fridges' row shows its running hours without a unit.
+  for (int r = 1; r <= kDuRows; ++r)
+    fRows[static_cast<size_t>(r)].HoursUnit->setText(r == 4 ? QString() : UiText("UnitIdent_h_day"));
   fStandbyName->setText(UiText("StandbyConsumers", toCapital));
   fStandbyUnit->setText(w + QLatin1Char(' ') + UiText("Total_Short"));
   fStandbyHours->setText(QStringLiteral("24 ") + UiText("UnitIdent_h_day"));
@@ -577,6 +588,7 @@ void TDomesticUseForm::Refresh() {
     const bool defined = s.NApp[static_cast<size_t>(r)] > 0;
     SetControlsEnabled({row.Name, row.Power, row.PowerUnit, row.Energy}, defined);
     row.Hours->setEnabled(defined || r == 4);
+    row.HoursUnit->setEnabled(defined || r == 4);
     const tApplianceRowState state = ApplianceRowState(s, r);
     row.State->setVisible(defined);
     static constexpr std::array<const char*, 5> kStateKeys{"", "DefPower", "SpecifyHours", "OK", "AdjustHours"};

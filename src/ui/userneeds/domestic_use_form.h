@@ -146,6 +146,7 @@ class TDomesticUseForm : public TFormAnc {
     QLineEdit* Power = nullptr;
     QLabel* PowerUnit = nullptr;
     QLineEdit* Hours = nullptr;
+    QLabel* HoursUnit = nullptr;
     QLabel* State = nullptr;
     QLabel* Energy = nullptr;
   };
