@@ -418,6 +418,17 @@ TEST_F(VoltageOptimiseForm, PrintReachesThePreview) {
   EXPECT_TRUE(dlg.isVisible());
 }
 
+// A negative wire length is refused: the wire keeps its length and its resistance, the curves their losses.
+TEST_F(VoltageOptimiseForm, ANegativeWireLengthIsRefused) {
+  TVoltageOptimiseForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  RetypeEdit(dlg.WireLengthEdit(), QStringLiteral("-100"));
+  QTest::keyClick(dlg.WireLengthEdit(), Qt::Key_Tab);
+  EXPECT_EQ(dlg.Session().WireLength, 20);
+  EXPECT_EQ(dlg.ResistanceLabel()->text(), QStringLiteral("150 mOhm"));  // 18.8 x 0.001 x 20 / 2.5 Ω
+  EXPECT_GT(dlg.Session().WireRes, 0);
+}
+
 // Escape closes as Close does: the voltage handed back is that of the curves shown, and the preferences stay.
 TEST_F(VoltageOptimiseForm, EscapeHandsBackTheVoltageShown) {
   TVoltageOptimiseForm dlg(nullptr);

@@ -279,9 +279,6 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
   connect(fMeteoBox, qOverload<int>(&QComboBox::activated), this, [this](int i) { OnChooseMeteo(i); });
   connect(fManufBox, qOverload<int>(&QComboBox::activated), this, [this](int i) { OnChooseManufacturer(i); });
   connect(fModuleBox, qOverload<int>(&QComboBox::activated), this, [this](int i) { OnChooseModule(i); });
-  // The length and the diode's drop are read back after a pause in the typing too.
-  for (QLineEdit* e : {fWireLength, fVDiode})
-    connect(e, &QLineEdit::textEdited, this, [this, e] { TransferController().StartChangeTimer(e, -1); });
   TransferController().OnVariableChanged = [this] {
     const QWidget* s = TransferController().ActualSender();
     const TVoltOptSender sender = s == fShowArray   ? TVoltOptSender::vsShowArray
@@ -376,7 +373,9 @@ void TVoltageOptimiseForm::OnExecute() {
       fUp[1], fDown[1], kVOUpDownSteps[1]);
   tc.AttachUpDown(tc.AddRecInt(kVOSerieId, 1, 100, s.NPSerie, fNSerie), fUp[2], fDown[2], kVOUpDownSteps[2]);
   tc.AttachUpDown(tc.AddRecInt(kVOParallId, 1, 100, s.NPParall, fNParall), fUp[3], fDown[3], kVOUpDownSteps[3]);
-  tc.AddRecReal(kVOLengthId, 8, 0, 0, 0, 1, s.WireLength, fWireLength);
+  // A wire of negative length would give a negative resistance, and power gained in the wire: the length is
+  // positive (up to 100 km of wire).
+  tc.AddRecReal(kVOLengthId, 8, 0, 0, 100000, 1, s.WireLength, fWireLength);
   tc.AddRecReal(kVODiodeId, 8, 2, 0, 2, 1, s.VDiode, fVDiode);
   tc.AddRecInt(kVOSectId, s.NoWire, fWireSect);
   tc.AddRecBoolean(kVOShowArrayId, s.ShowArray, fShowArray);
