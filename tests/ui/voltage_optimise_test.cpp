@@ -1,23 +1,39 @@
 // The fixed operating voltage tool: the wiring resistance as shown, the periods kept consistent, nothing computed
-// (and 0 V handed back) without meteo or module, the optimum on the demo meteo year and module.
+// (and 0 V handed back) without meteo or module, the optimum on the demo meteo year and module; the modules narrowed
+// to a maker, the meteo and module remembered, the up-downs, the y scale, Open, Print and Escape as a user works
+// them.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "base/databases/database_list.h"
 #include "base/databases/database_lists.h"
+#include "base/environment/init_var.h"
+#include "base/objects/commercial.h"
+#include "base/objects/obj_pv_types.h"
 #include "components/pv_module/pv_module.h"
+#include "meteo/meteo.h"
 #include "plot/content/curve_set_plot.h"
+#include "report/document/print.h"
 #include "ui/array/voltage_optimise_form.h"
 #include "ui/array/voltage_optimise_session.h"
+#include "ui/framework/plot_form.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -153,6 +169,283 @@ TEST(VoltageOptimise, AnUnreadableMeteoFileIsToldAndTheFormerKept) {
   EXPECT_FALSE(told.isEmpty());
   EXPECT_EQ(box->currentIndex(), g);
   EXPECT_EQ(dlg.Session().Meteo(), drawnFrom);
+}
+
+// The makers of the modules each once whatever their case, a maker's modules, and the element the boxes open on.
+TEST(VoltageOptimise, MakersOfTheModulesAndTheElementOpenedOn) {
+  const std::vector<TVoltOptEntry> modules{
+      {1, "M1", "", "Generic"}, {2, "M2", "", "sample solar"}, {3, "M3", "", "Sample Solar"}, {4, "M4", "", ""},
+      {6, "M6", "", "Acme"}};
+  EXPECT_EQ(VoltOptManufacturers(modules), (std::vector<std::string>{"Acme", "Generic", "sample solar"}));
+  const struct {
+    std::string manuf;
+    std::vector<int> nos;
+  } of[] = {{"SAMPLE SOLAR", {2, 3}}, {"Acme", {6}}, {"Nobody", {}}, {"", {1, 2, 3, 4, 6}}};
+  for (const auto& c : of) {
+    std::vector<int> nos;
+    for (const TVoltOptEntry& e : VoltOptModulesOf(modules, c.manuf)) nos.push_back(e.No);
+    EXPECT_EQ(nos, c.nos) << c.manuf;
+  }
+  const struct {
+    int last, byDefault, expected;
+  } start[] = {
+      {6, 3, 6},  // the one used last
+      {5, 3, 3},  // gone from the list: the default one
+      {0, 3, 3},  // none used yet
+      {5, 9, 1},  // neither offered: the first
+  };
+  for (const auto& c : start)
+    EXPECT_EQ(VoltOptStartElement(modules, c.last, c.byDefault), c.expected) << c.last << ", " << c.byDefault;
+  EXPECT_EQ(VoltOptStartElement({}, 1, 3), 0);
+}
+
+// Chooses a line of a combo box as a user does, in its pop-up list.
+bool VOPick(QComboBox* aBox, const QString& aText) {
+  const int target = aBox->findText(aText, Qt::MatchStartsWith);
+  if (target < 0) return false;
+  aBox->showPopup();
+  QAbstractItemView* v = aBox->view();
+  const QModelIndex i = v->model()->index(target, 0);
+  v->scrollTo(i);
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+  return aBox->currentIndex() == target;
+}
+
+// The tool over a workspace with two meteo files (the demo's year under two names) and the sample module database:
+// three modules of "Generic", two of "Sample Solar". The preferences it changes are given back.
+class VoltageOptimiseForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    namespace fs = std::filesystem;
+    const fs::path dir = ObjPVTypeDir(pvMeteo);
+    fs::create_directories(dir);
+    for (const char* name : {"VoltOptA_TMY3.MET", "VoltOptB_TMY3.MET"}) {
+      fMeteo.push_back(dir / name);
+      fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Meteo" / "Greensboro_USA_TMY3.MET",
+                    fMeteo.back(), fs::copy_options::overwrite_existing);
+    }
+    ReadMeteoListAgain();
+    fLastMeteo = InitVar->LastMeteo;
+    fLastModule = InitVar->LastPVModule;
+    InitVar->LastMeteo = 0;
+    InitVar->LastPVModule = 0;
+  }
+  void TearDown() override {
+    for (const auto& f : fMeteo) std::filesystem::remove(f);
+    ReadMeteoListAgain();
+    InitVar->LastMeteo = fLastMeteo;
+    InitVar->LastPVModule = fLastModule;
+  }
+  static void ReadMeteoListAgain() {
+    if (TListeObjetsPV* list = DatabaseListOfType(pvMeteo)) list->FreeAll();
+  }
+  // The line of the box whose text begins so; -1 when none.
+  static int Line(const QComboBox* aBox, const QString& aBegin) { return aBox->findText(aBegin, Qt::MatchStartsWith); }
+  static std::string ModelOf(const TPVModule* aModule) {
+    return aModule != nullptr && aModule->Commercial ? aModule->Commercial->Model : std::string();
+  }
+  std::vector<std::filesystem::path> fMeteo;
+  int fLastMeteo = 0, fLastModule = 0;
+};
+
+TEST_F(VoltageOptimiseForm, TheModulesNarrowedToTheirMaker) {
+  TVoltageOptimiseForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QComboBox* makers = dlg.ManufCombo();
+  QComboBox* modules = dlg.ModuleCombo();
+  // Opened on a module of the database, among its maker's.
+  ASSERT_NE(dlg.Session().Module(), nullptr);
+  ASSERT_GE(modules->currentIndex(), 0);
+  const int all = [&] {
+    EXPECT_TRUE(VOPick(makers, QStringLiteral("_All manufacturers")));
+    return modules->count();
+  }();
+  EXPECT_GE(all, 5);
+  ASSERT_TRUE(VOPick(makers, QStringLiteral("Sample Solar")));
+  ASSERT_EQ(modules->count(), 2);
+  EXPECT_GE(Line(modules, QStringLiteral("SS-CdTe 120")), 0);
+  EXPECT_GE(Line(modules, QStringLiteral("SS-M350 smart")), 0);
+  // The module drawn from was another maker's: the first of this one's is taken, and the curves follow it.
+  ASSERT_GE(modules->currentIndex(), 0);
+  EXPECT_EQ(ModelOf(dlg.Session().Module()), modules->currentText().section(QStringLiteral("  -  "), 0, 0).toStdString());
+  EXPECT_EQ(dlg.Session().Module()->Commercial->Manufacturer, "Sample Solar");
+  ASSERT_TRUE(VOPick(modules, QStringLiteral("SS-M350 smart")));
+  EXPECT_EQ(ModelOf(dlg.Session().Module()), "SS-M350 smart");
+  ASSERT_TRUE(VOPick(makers, QStringLiteral("Generic")));
+  EXPECT_EQ(modules->count(), 3);
+  // Back to all of them: the module chosen stays chosen.
+  ASSERT_TRUE(VOPick(makers, QStringLiteral("_All manufacturers")));
+  EXPECT_EQ(modules->count(), all);
+  EXPECT_TRUE(modules->currentText().startsWith(QStringLiteral("Mono 400"))) << modules->currentText().toStdString();
+}
+
+TEST_F(VoltageOptimiseForm, TheMeteoAndModuleChosenAreThoseOfTheNextOpening) {
+  {
+    TVoltageOptimiseForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    // Only opened: nothing is remembered.
+    EXPECT_EQ(InitVar->LastMeteo, 0);
+    EXPECT_EQ(InitVar->LastPVModule, 0);
+    ASSERT_TRUE(VOPick(dlg.MeteoCombo(), QStringLiteral("VoltOptB_TMY3.MET")));
+    ASSERT_TRUE(VOPick(dlg.ManufCombo(), QStringLiteral("Sample Solar")));
+    ASSERT_TRUE(VOPick(dlg.ModuleCombo(), QStringLiteral("SS-M350 smart")));
+    EXPECT_NE(InitVar->LastMeteo, 0);
+    EXPECT_NE(InitVar->LastPVModule, 0);
+    QTest::mouseClick(dlg.CloseButton(), Qt::LeftButton);
+  }
+  TVoltageOptimiseForm again(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(again));
+  EXPECT_TRUE(again.MeteoCombo()->currentText().startsWith(QStringLiteral("VoltOptB_TMY3.MET")));
+  ASSERT_NE(again.Session().Meteo(), nullptr);
+  EXPECT_EQ(again.Session().Meteo()->NomF, "VoltOptB_TMY3.MET");
+  EXPECT_EQ(again.ManufCombo()->currentText(), QStringLiteral("Sample Solar"));
+  EXPECT_TRUE(again.ModuleCombo()->currentText().startsWith(QStringLiteral("SS-M350 smart")));
+  EXPECT_EQ(ModelOf(again.Session().Module()), "SS-M350 smart");
+}
+
+// Each up-down steps its value by its step within its limits, and the curves are drawn again for it.
+TEST_F(VoltageOptimiseForm, UpDownsStepTheirValues) {
+  constexpr double kDeg = 3.141592653589793 / 180;
+  const struct {
+    int edit;  // tilt, azimuth, series, parallel
+    bool up;
+    int clicks;
+    double (*value)(const TVoltageOptimiseSession&);
+    double expected;
+  } cases[] = {
+      {0, true, 1, [](const TVoltageOptimiseSession& s) { return s.TiltPl / kDeg; }, 35},
+      {0, false, 7, [](const TVoltageOptimiseSession& s) { return s.TiltPl / kDeg; }, 0},  // 30 - 35 stops at 0
+      {1, false, 2, [](const TVoltageOptimiseSession& s) { return s.AzimPl / kDeg; }, -10},
+      {2, true, 3, [](const TVoltageOptimiseSession& s) { return double(s.NPSerie); }, 4},
+      {3, true, 1, [](const TVoltageOptimiseSession& s) { return double(s.NPParall); }, 2},
+  };
+  for (const auto& c : cases) {
+    TVoltageOptimiseForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_TRUE(dlg.Session().Computed);
+    const double before = dlg.OptimVoltage();
+    QToolButton* b = c.up ? dlg.UpButton(c.edit) : dlg.DownButton(c.edit);
+    for (int i = 0; i < c.clicks; ++i) QTest::mouseClick(b, Qt::LeftButton);
+    // Read back after the pause of the clicks.
+    QTRY_VERIFY(std::fabs(c.value(dlg.Session()) - c.expected) < 1e-6);
+    if (c.edit == 2) {
+      // Four modules in series: the best voltage, above the MPP voltage of one module, is drawn again.
+      QTRY_VERIFY(dlg.OptimVoltage() > 3 * before);
+    }
+  }
+}
+
+// The y scale button steps the axis's upper end, which stays over the refreshes until the unit changes.
+TEST_F(VoltageOptimiseForm, TheYScaleButtonStepsTheAxisAndKeepsIt) {
+  TVoltageOptimiseForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(dlg.Session().Computed);
+  TScaleUpDown* scale = dlg.ScaleYUpDown();
+  QTRY_VERIFY(scale->isVisible());
+  const double top = dlg.Plot()->Content.AxisY.ValMax;
+  QTest::mouseClick(scale->Next(), Qt::LeftButton);
+  const double stepped = dlg.Plot()->Content.AxisY.ValMax;
+  EXPECT_GT(stepped, top);
+  RetypeEdit(dlg.WireLengthEdit(), QStringLiteral("50"));
+  QTest::keyClick(dlg.WireLengthEdit(), Qt::Key_Tab);
+  ASSERT_EQ(dlg.Session().WireLength, 50);
+  EXPECT_EQ(dlg.Plot()->Content.AxisY.ValMax, stepped);
+  // In percent the axis is the plot's own again: 1.05 times the MPP operation's percentage.
+  const QList<QRadioButton*> units = dlg.findChildren<QRadioButton*>();
+  ASSERT_EQ(units.size(), 2);
+  QTest::mouseClick(units[1], Qt::LeftButton);
+  ASSERT_EQ(dlg.Session().ShowUnit, 2);
+  EXPECT_NEAR(dlg.Plot()->Content.AxisY.ValMax,
+              1.05 * std::max(dlg.Session().Opt.ValuePmpp[0], dlg.Session().Opt.ValuePmpp[1]), 1e-9);
+}
+
+// Open shows the chosen meteo file in its window, or the module drawn from in its dialog; a meteo file deleted
+// there is replaced by the file now at its place in the list.
+TEST_F(VoltageOptimiseForm, OpenReachesTheMeteoWindowAndTheModuleDialog) {
+  TVoltageOptimiseForm dlg(nullptr);
+  std::vector<std::string> opened;
+  dlg.OpenMeteoFile = [&](const std::string& aPath) { opened.push_back(aPath); };
+  const TPVModule* edited = nullptr;
+  dlg.EditModule = [&](TPVModule& bModule) {
+    edited = &bModule;
+    return 2;  // left without saving
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(VOPick(dlg.MeteoCombo(), QStringLiteral("VoltOptA_TMY3.MET")));
+  QTest::mouseClick(dlg.MeteoOpenButton(), Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(opened[0]), fMeteo[0]);
+  EXPECT_EQ(dlg.Session().Meteo()->NomF, "VoltOptA_TMY3.MET");
+  QTest::mouseClick(dlg.ModuleOpenButton(), Qt::LeftButton);
+  EXPECT_EQ(edited, dlg.Session().Module());
+
+  // The file deleted in the meteo window: the tool goes on with the other one.
+  dlg.OpenMeteoFile = [&](const std::string& aPath) { std::filesystem::remove(aPath); };
+  QTest::mouseClick(dlg.MeteoOpenButton(), Qt::LeftButton);
+  EXPECT_EQ(Line(dlg.MeteoCombo(), QStringLiteral("VoltOptA_TMY3.MET")), -1);
+  EXPECT_TRUE(dlg.MeteoCombo()->currentText().startsWith(QStringLiteral("VoltOptB_TMY3.MET")));
+  ASSERT_NE(dlg.Session().Meteo(), nullptr);
+  EXPECT_EQ(dlg.Session().Meteo()->NomF, "VoltOptB_TMY3.MET");
+  EXPECT_TRUE(dlg.Session().Computed);
+}
+
+// Print hands the study's page to the preview; a preview that fails is told and the tool stays.
+TEST_F(VoltageOptimiseForm, PrintReachesThePreview) {
+  TVoltageOptimiseForm dlg(nullptr);
+  int pages = 0;
+  std::string file;
+  std::vector<std::string> sections;
+  dlg.RunPreview = [&](TPrint& aPrint) {
+    file = aPrint.FileName();
+    ASSERT_TRUE(aPrint.Generate().HasNoFatalError());
+    pages = aPrint.PageCount();
+    for (const TPrintDestination& d : aPrint.Destinations()) sections.push_back(d.Name);
+  };
+  QString told;
+  dlg.Tell = [&](const QString&, const QString& aText) { told = aText; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(dlg.PrintButton()->isEnabled());
+  QTest::mouseClick(dlg.PrintButton(), Qt::LeftButton);
+  EXPECT_EQ(file, "VoltageOptimization");
+  EXPECT_GE(pages, 1);
+  // The study's own page is in the document, not only a cover.
+  EXPECT_NE(std::find(sections.begin(), sections.end(), "FixedVoltageOptimisation"), sections.end());
+  EXPECT_TRUE(told.isEmpty());
+  dlg.RunPreview = [](TPrint&) { throw std::runtime_error("no printer"); };
+  QTest::mouseClick(dlg.PrintButton(), Qt::LeftButton);
+  EXPECT_EQ(told, QStringLiteral("PrintPreviewForm: no printer"));
+  EXPECT_TRUE(dlg.isVisible());
+}
+
+// A negative wire length is refused: the wire keeps its length and its resistance, the curves their losses.
+TEST_F(VoltageOptimiseForm, ANegativeWireLengthIsRefused) {
+  TVoltageOptimiseForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  RetypeEdit(dlg.WireLengthEdit(), QStringLiteral("-100"));
+  QTest::keyClick(dlg.WireLengthEdit(), Qt::Key_Tab);
+  EXPECT_EQ(dlg.Session().WireLength, 20);
+  EXPECT_EQ(dlg.ResistanceLabel()->text(), QStringLiteral("150 mOhm"));  // 18.8 x 0.001 x 20 / 2.5 Ω
+  EXPECT_GT(dlg.Session().WireRes, 0);
+}
+
+// Escape closes as Close does: the voltage handed back is that of the curves shown, and the preferences stay.
+TEST_F(VoltageOptimiseForm, EscapeHandsBackTheVoltageShown) {
+  TVoltageOptimiseForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(dlg.Session().Computed);
+  const double one = dlg.OptimVoltage();
+  RetypeEdit(dlg.SeriesEdit(), QStringLiteral("4"));
+  QTest::keyClick(dlg.SeriesEdit(), Qt::Key_Tab);
+  ASSERT_EQ(dlg.Session().NPSerie, 4);
+  const double four = dlg.OptimVoltage();
+  EXPECT_GT(four, 3 * one);
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.Session().NPSerie, 4);
+  EXPECT_EQ(dlg.OptimVoltage(), four);
+  EXPECT_EQ(InitVar->LastMeteo, 0);
+  EXPECT_EQ(InitVar->LastPVModule, 0);
 }
 
 }  // namespace

@@ -33,14 +33,15 @@ void TFixedVoltageOptimisation::Calculate(const TPVModule& aModule, std::span<co
     for (size_t j = 0; j < 7; ++j) {
       const double u = Voltages[j];
       const double i = std::max(aModule.CaractI(g, tp, u / NPSerie, 1.0, 1e-6) * NPParall, 0.0);
-      // The module voltage that gives u at the end of the wires, behind the diode.
+      // The module voltage that gives u at the end of the wires, behind the diode; what reaches the load is u times
+      // the current the modules give there (the wire and the diode take the rest).
       const double vm = VDiode + (u + WireRes * i) / NPSerie;
       const double i2 = std::max(aModule.CaractI(g, tp, vm, 1.0, 1e-6) * NPParall, 0.0);
       Power[0][j] += u * i;
-      Power[3][j] += vm * NPSerie * i2;
+      Power[3][j] += u * i2;
       if (season != 0) {
         Power[season][j] += u * i;
-        Power[season + 3][j] += vm * NPSerie * i2;
+        Power[season + 3][j] += u * i2;
       }
     }
   }

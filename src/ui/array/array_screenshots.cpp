@@ -10,6 +10,9 @@
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
 #include "components/converters/optimizer.h"
+#include <string>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QToolBox>
@@ -136,6 +139,11 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("voltage_optimise"), [](TScreenshotEnv& env, const QString& file) {
                       TVoltageOptimiseForm dlg(&env.Main);
                       dlg.Session().NPSerie = 4;
+                      // The workspace of the pictures has no meteo database: the demo's meteo file draws the curves.
+                      if (env.OpenDemo()) {
+                        const std::vector<std::string> meteo = env.Main.Session().MeteoFiles();
+                        if (!meteo.empty()) (void)dlg.Session().LoadMeteo(meteo.front());
+                      }
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("wire_properties"), [](TScreenshotEnv& env, const QString& file) {

@@ -44,6 +44,29 @@ TEST(FixedVoltage, SevenVoltagesAroundTheMaximumPowerVoltageAndTheSeasons) {
   EXPECT_LT(f.ValuePMax[3], f.ValuePMax[0]);
 }
 
+// What reaches the load after the wire and the diode is the voltage held times the current the modules give at
+// their higher voltage: at no voltage held can it be more than the array output at that same voltage, and at the
+// lowest one (the modules near their short-circuit current) the difference is about the current times the
+// wire's and diode's drop.
+TEST(FixedVoltage, AfterWiringAndDiodeNeverAboveTheArrayOutput) {
+  auto mod = testing_array::Module400();
+  TFixedVoltageOptimisation f;
+  f.NPSerie = 10;
+  f.NPParall = 2;
+  f.WireRes = 1;
+  f.VDiode = 0.7;
+  // One summer hour of 800 W/m² at 25 °C.
+  const std::vector<TFixedVoltageHour> hour{{800, 25, 1}};
+  f.Calculate(*mod, hour);
+  for (size_t j = 0; j < 7; ++j) EXPECT_LE(f.Power[3][j], f.Power[0][j] + 1e-9) << "voltage " << j;
+  // At 0.7 times the MPP voltage the strings give nearly their short-circuit current: the power lost is small
+  // against the array output, never a gain.
+  const double v0 = f.Voltages[0];
+  const double i0 = f.Power[0][0] / v0;  // the array's current at that voltage
+  EXPECT_GT(f.Power[3][0], f.Power[0][0] * 0.9);
+  EXPECT_NEAR(f.Power[3][0] / v0, i0, 0.1 * i0);
+}
+
 TEST(FixedVoltage, RelativeFormAndAYearWithoutLight) {
   auto mod = testing_array::Module400();
   TFixedVoltageOptimisation f;
