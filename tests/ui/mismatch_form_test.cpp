@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QToolBox>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +42,14 @@ namespace tarvik::ui {
 namespace {
 
 using tarvik_testing::RetypeEdit;
+
+// The user opens a closed panel with a click on its header.
+void OpenPanel(TMismatchStringForm& dlg, TMismPanel aPanel) {
+  TMismCategoryPanel* p = dlg.Panel(aPanel);
+  ASSERT_NE(p, nullptr);
+  if (!p->Expanded()) QTest::mouseClick(p->Header(), Qt::LeftButton);
+  ASSERT_TRUE(p->Expanded()) << aPanel;
+}
 
 class MismatchFormTest : public ::testing::Test {
  protected:
@@ -190,26 +197,26 @@ TEST_F(MismatchFormTest, LossCurvesComputedByTheRefresh) {
 TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
   TMismatchStringForm dlg(nullptr, *fProject.Variant());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  EXPECT_EQ(dlg.Panels()->currentIndex(), mpPrinciple);
+  EXPECT_TRUE(dlg.Panel(mpPrinciple)->Expanded());
   EXPECT_EQ(dlg.WireLengthEdit()->text(), QStringLiteral("200"));
   // A shorter second string: the loss curve's figures follow on the refresh.
   RetypeEdit(dlg.WireLengthEdit(), QStringLiteral("20"));
   QTest::keyClick(dlg.WireLengthEdit(), Qt::Key_Tab);
   EXPECT_EQ(dlg.Session().Study().PrincWirelength, 20);
-  dlg.Panels()->setCurrentIndex(mpRows);
+  OpenPanel(dlg, mpRows);
   EXPECT_EQ(dlg.Session().PlotKindEff, pkLayout);
   EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), "Full array layout");
   RetypeEdit(dlg.GCREdit(), QStringLiteral("0.4"));
   QTest::keyClick(dlg.GCREdit(), Qt::Key_Tab);
   EXPECT_EQ(dlg.PitchEdit()->text(), QStringLiteral("2.61"));  // 1.042 / 0.4 = 2.605
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   EXPECT_EQ(dlg.InvertersCombo()->count(), 3);
   EXPECT_EQ(dlg.InvertersCombo()->itemText(2), QStringLiteral("MPPT #3: strings 5 to 7"));
   RetypeEdit(dlg.NbInvertersEdit(), QStringLiteral("2"));
   QTest::keyClick(dlg.NbInvertersEdit(), Qt::Key_Tab);
   EXPECT_EQ(dlg.InvertersCombo()->count(), 2);
   EXPECT_EQ(dlg.InvertersCombo()->itemText(1), QStringLiteral("MPPT #2: strings 4 to 7"));
-  dlg.Panels()->setCurrentIndex(mpResults);
+  OpenPanel(dlg, mpResults);
   EXPECT_EQ(dlg.Session().PlotKindEff, pkIVMismatch);
   EXPECT_FALSE(dlg.MismatchLossLabel()->text().isEmpty());
   EXPECT_EQ(dlg.MainPlot()->Content.Channels.size(), 3u);
@@ -290,7 +297,7 @@ QPoint MismPixelOf(const TCurveSetPlot& aPlot, const QWidget& aView, double aX, 
 TEST_F(MismatchFormTest, ThePlansScaleButtonsStepItsAxesUntilAnotherPlotIsShown) {
   TMismatchStringForm dlg(nullptr, *fProject.Variant());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   ASSERT_EQ(dlg.Session().PlotKindEff, pkLayout);
   TComponentPlotPane* pane = dlg.MainPane();
   (void)pane->View()->grab();
@@ -307,9 +314,9 @@ TEST_F(MismatchFormTest, ThePlansScaleButtonsStepItsAxesUntilAnotherPlotIsShown)
   (void)pane->View()->grab();
   EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, stepped);
   // Another plot, then the plan again: its own axes.
-  dlg.Panels()->setCurrentIndex(mpPrinciple);
+  OpenPanel(dlg, mpPrinciple);
   ASSERT_NE(dlg.Session().PlotKindEff, pkLayout);
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   (void)pane->View()->grab();
   EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, own);
 }
@@ -317,7 +324,7 @@ TEST_F(MismatchFormTest, ThePlansScaleButtonsStepItsAxesUntilAnotherPlotIsShown)
 TEST_F(MismatchFormTest, DialogInputDraggedWithTheMouse) {
   TMismatchStringForm dlg(nullptr, *fProject.Variant());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   ASSERT_EQ(dlg.Session().PlotKindEff, pkLayout);
   QTRY_VERIFY(dlg.MainPlot()->AxeX != nullptr && dlg.MainPlot()->AxeX->Scale != 0);
   TMismatchStrings& st = dlg.Session().Study();
@@ -353,7 +360,7 @@ TEST_F(MismatchFormTest, StringCurvesChosenAsAGraph) {
   ASSERT_NE(strings, nullptr);
   // Without an input or a spread to show, the choice is not offered.
   EXPECT_FALSE(strings->isEnabled());
-  dlg.Panels()->setCurrentIndex(mpResults);
+  OpenPanel(dlg, mpResults);
   ASSERT_TRUE(strings->isEnabled());
   QTest::mouseClick(strings, Qt::LeftButton);
   ASSERT_EQ(dlg.Session().PlotKindEff, pkIVStrings);
@@ -378,11 +385,11 @@ TEST_F(MismatchFormTest, StringCurvesChosenAsAGraph) {
   EXPECT_FALSE(dlg.DistribView()->isVisible());
   // The spread's panel opens from the real system's (its shapes have no button for the wires' mode); the chosen
   // graph stays and shows the spread's strings at plus and minus its width.
-  dlg.Panels()->setCurrentIndex(mpDistrib);
+  OpenPanel(dlg, mpDistrib);
   ASSERT_EQ(dlg.Session().PlotKindEff, pkIVStrings);
   ASSERT_EQ(dlg.MainPlot()->Content.Channels.size(), 3u);
   EXPECT_EQ(static_cast<int>(dlg.Session().Study().MismatchMode), static_cast<int>(mmGaussianDistrib));
-  ASSERT_EQ(dlg.Panels()->currentIndex(), mpDistrib);
+  ASSERT_TRUE(dlg.Panel(mpDistrib)->Expanded());
   const QString plus = QString::fromStdString(dlg.MainPlot()->Content.Channels[1].Title);
   EXPECT_TRUE(plus.endsWith(QStringLiteral(" +") + QString::number(dlg.WidthEdit()->text().toDouble(), 'f', 1) +
                             QStringLiteral(" %"))) << plus.toStdString();
@@ -397,7 +404,7 @@ TEST_F(MismatchFormTest, StringCurvesChosenAsAGraph) {
   EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), "Strings of a voltage distribution");
   // Back to the automatic choice: the panels lead again.
   QTest::mouseClick(dlg.GraphGroup()->button(pkAuto), Qt::LeftButton);
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   EXPECT_EQ(dlg.Session().PlotKindEff, pkLayout);
 }
 
@@ -406,7 +413,7 @@ TEST_F(MismatchFormTest, ThePlanZoomsFromItsOrigin) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   // Only the plan has the zoom.
   EXPECT_FALSE(dlg.ZoomInButton()->isVisible());
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   ASSERT_EQ(dlg.Session().PlotKindEff, pkLayout);
   ASSERT_TRUE(dlg.ZoomInButton()->isVisible());
   TCurveSetPlot& plot = *dlg.MainPlot();
@@ -427,7 +434,7 @@ TEST_F(MismatchFormTest, ThePlanZoomsFromItsOrigin) {
   QTest::keyClick(&dlg, Qt::Key_F7);
   (void)dlg.MainView()->grab();
   EXPECT_NEAR(plot.AxeX->ValUp, 0.768 * x0, 1e-9 * x0);
-  dlg.Panels()->setCurrentIndex(mpPrinciple);
+  OpenPanel(dlg, mpPrinciple);
   EXPECT_FALSE(dlg.ZoomInButton()->isVisible());
 }
 
@@ -520,7 +527,7 @@ TEST_F(MismatchFormTest, InvertersPanelShowsTheSelectedInputsInverter) {
     sa->Inverter->NbMPPT = c.MultiMPPT ? 3 : 1;
     TMismatchStringForm dlg(nullptr, *fProject.Variant());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-    dlg.Panels()->setCurrentIndex(mpInverters);
+    OpenPanel(dlg, mpInverters);
     auto text = [&dlg](const char* aName) {
       auto* l = dlg.findChild<QLabel*>(QLatin1String(aName));
       return l != nullptr ? l->text() : QStringLiteral("(none)");

@@ -12,7 +12,7 @@
 #include "components/converters/optimizer.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QToolBox>
+#include <QToolButton>
 #include "ui/array/hw_inverter_form.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/array/se_inverter_form.h"
@@ -102,7 +102,7 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
       sa->NInvMPPT = 2;
       TMismatchStringForm dlg(&env.Main, v);
       dlg.show();
-      if (aPanel != mpPrinciple) dlg.Panels()->setCurrentIndex(aPanel);
+      if (aPanel != mpPrinciple) dlg.Panel(aPanel)->Header()->click();
       if (QAbstractButton* b = aGraph != pkAuto ? dlg.GraphGroup()->button(aGraph) : nullptr) b->click();
       return ScreenshotGrab(dlg, file);
     };

@@ -80,8 +80,12 @@ class TMismatchSession {
 
   // The refresh after a change of aSender (the first one reads the sub-array and places everything).
   void Refresh(TMismSender aSender);
-  // The user opens a panel: the graph follows it while the choice is automatic, and some panels set the mode.
+  // The user opens a panel: the graph follows it while the choice is automatic, some panels set the mode, and the
+  // panels that belong to another part of the study close. Several panels may stay open at once.
   void OpenPanel(TMismPanel aPanel);
+  // The user closes a panel; closing the spread tool takes the study back to the real system's wires.
+  void ClosePanel(TMismPanel aPanel);
+  bool IsExpanded(TMismPanel aPanel) const { return Expanded[aPanel]; }
   // The user chose a graph (pkAuto: the graph follows the panels again).
   void ChooseGraph(TMismPlotKind aKind);
   // The update button: the studied sub-array is read again.
@@ -98,7 +102,11 @@ class TMismatchSession {
   bool MouseDown = false;
 
   // The help topic of the help button: the study's tools while one of their panels is open, else the real system.
-  int HelpTopic() const { return Panel <= mpParam ? 6451 : 6453; }
+  int HelpTopic() const {
+    return Expanded[mpPrinciple] || Expanded[mpDistrib] || Expanded[mpParam] ? 6451 : 6453;
+  }
+  // The curves of an input or a spread are offered while a panel that defines one is open.
+  bool InputCurvesOffered() const { return Expanded[mpDistrib] || Expanded[mpInverters] || Expanded[mpResults]; }
 
   // The inverter inputs' list items: "MPPT #i: strings a to b".
   std::vector<std::string> InverterItems() const;
@@ -109,7 +117,8 @@ class TMismatchSession {
 
   TMismPlotKind PlotKind = pkAuto;
   TMismPlotKind PlotKindEff = pkPrinciple;
-  TMismPanel Panel = mpPrinciple;
+  // The panels open, from the top; at opening only the principle.
+  std::array<bool, 8> Expanded{true, false, false, false, false, false, false, false};
   bool FirstPass = true;
   TMismResults Results;
   TMismPrincipleResults PrincResults;
