@@ -3,6 +3,8 @@
 // graph, the inputs rebuilt after another sub-array is read, an input set down on another one, the loss curves
 // computed by the refresh; the dialog as a user works it.
 #include <algorithm>
+#include <array>
+#include <numbers>
 #include <memory>
 #include <string>
 
@@ -544,6 +546,192 @@ TEST_F(MismatchFormTest, InvertersPanelShowsTheSelectedInputsInverter) {
     EXPECT_GT(average, 0);
     EXPECT_NEAR(total, 2 * average, 1);
   }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The panels open and close on their own: a panel closes only those of the other parts of the study, and closing
+// the spread tool takes the study back to the real system's wires.
+TEST_F(MismatchFormTest, PanelsOpenTogetherAndCloseTheOtherParts) {
+  TMismatchSession s(fArray);
+  s.Refresh(TMismSender::msNone);
+  using TSet = std::array<bool, 8>;
+  //                                  princ  distrib param  sub    tables rows   invert results
+  const struct {
+    bool open;
+    TMismPanel panel;
+    TSet after;
+    TMismMode mode;
+  } steps[] = {
+      // The spread's curves replace the principle's graphs, which take their panel with them.
+      {true, mpDistrib, {false, true, false, false, false, false, false, false}, mmGaussianDistrib},
+      {true, mpParam, {false, true, true, false, false, false, false, false}, mmGaussianDistrib},
+      {false, mpParam, {false, true, false, false, false, false, false, false}, mmGaussianDistrib},
+      {false, mpDistrib, {false, false, false, false, false, false, false, false}, mmRWiring},
+      {true, mpDistrib, {false, true, false, false, false, false, false, false}, mmGaussianDistrib},
+      {true, mpTables, {false, false, false, false, true, false, false, false}, mmRWiring},
+      {true, mpRows, {false, false, false, false, true, true, false, false}, mmRWiring},
+      {true, mpSubArray, {false, false, false, true, true, true, false, false}, mmRWiring},
+      {true, mpInverters, {false, false, false, true, false, true, true, false}, mmRWiring},
+      {true, mpResults, {false, false, false, true, false, false, true, true}, mmRWiring},
+      {true, mpParam, {false, false, true, false, false, false, false, false}, mmRWiring},
+      {true, mpPrinciple, {true, false, false, false, false, false, false, false}, mmRWiring},
+  };
+  int k = 0;
+  for (const auto& st : steps) {
+    if (st.open)
+      s.OpenPanel(st.panel);
+    else
+      s.ClosePanel(st.panel);
+    s.Refresh(TMismSender::msPanel);
+    EXPECT_EQ(s.Expanded, st.after) << "step " << k;
+    EXPECT_EQ(s.Study().MismatchMode, st.mode) << "step " << k;
+    ++k;
+  }
+  // The principle's panel goes with its graphs: another graph chosen closes it.
+  s.ChooseGraph(pkTable);
+  s.Refresh(TMismSender::msGraph);
+  EXPECT_FALSE(s.Expanded[mpPrinciple]);
+  // The wires' curves of an input come with their results.
+  s.ChooseGraph(pkIVMismatch);
+  s.Refresh(TMismSender::msGraph);
+  EXPECT_TRUE(s.Expanded[mpResults]);
+}
+
+// The same clicked by a user: two panels shown at once, and a wrong entry keeps the panels as they were.
+TEST_F(MismatchFormTest, PanelHeadersOpenAndCloseTheirBodies) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(dlg.Panel(mpPrinciple)->Body()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpDistrib));
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpParam));
+  EXPECT_TRUE(dlg.Panel(mpDistrib)->Body()->isVisible());
+  EXPECT_TRUE(dlg.Panel(mpParam)->Body()->isVisible());
+  EXPECT_EQ(dlg.Session().Study().MismatchMode, mmGaussianDistrib);
+  QTest::mouseClick(dlg.Panel(mpDistrib)->Header(), Qt::LeftButton);
+  EXPECT_FALSE(dlg.Panel(mpDistrib)->Body()->isVisible());
+  EXPECT_TRUE(dlg.Panel(mpParam)->Body()->isVisible());
+  EXPECT_EQ(dlg.Session().Study().MismatchMode, mmRWiring);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpPrinciple));
+  // A current difference outside 1 to 90 %: the click on a header is refused.
+  auto* current = dlg.findChild<QAbstractButton*>(QStringLiteral("CurrentMismatch2ModSerieRadioB"));
+  ASSERT_NE(current, nullptr);
+  QTest::mouseClick(current, Qt::LeftButton, {}, QPoint(6, current->height() / 2));
+  ASSERT_EQ(dlg.Session().Study().PrincipleMode, mmCurrent);
+  auto* diff = dlg.findChild<QLineEdit*>(QStringLiteral("PrincCurrentDiffEdit"));
+  ASSERT_NE(diff, nullptr);
+  diff->setText(QStringLiteral("95"));
+  QTest::mouseClick(dlg.Panel(mpTables)->Header(), Qt::LeftButton);
+  EXPECT_FALSE(dlg.Panel(mpTables)->Expanded());
+  EXPECT_FALSE(dlg.Panel(mpTables)->Body()->isVisible());
+  EXPECT_TRUE(dlg.Panel(mpPrinciple)->Expanded());
+  EXPECT_EQ(dlg.Session().PlotKindEff, pkPrinciple);
+  // The developer's line stays hidden outside the debug mode.
+  EXPECT_FALSE(dlg.TestLabel()->isVisible());
+}
+
+// The arrow buttons step their edit by one (degree or unit), within its range, and the refresh shows the table
+// that follows. The demo's 15 modules of 2.008 x 1.002 m in landscape, with 0.02 m between them: one module
+// across, 15 x 2.028 + 0.02 = 30.44 m by 1.022 + 0.02 = 1.042 m; two across, 8 x 2.028 + 0.02 = 16.244 m by
+// 2 x 1.022 + 0.02 = 2.064 m; two strings across, 30.44 m by 2.064 m. The demo's plane is tilted 30°.
+TEST_F(MismatchFormTest, ArrowButtonsStepTheTablesCounts) {
+  const struct {
+    int id;
+    bool up;
+    int clicks;
+    const char* edit;
+    const char* shown;
+    const char* tableSize;
+  } cases[] = {
+      {kMismatchNbModInWidthId, true, 1, "NbModInWidthEdit", "2", "16.24 m x 2.06 m"},
+      {kMismatchNbModInWidthId, false, 1, "NbModInWidthEdit", "1", "30.44 m x 1.04 m"},  // 1 is its least
+      {kMismatchNbModInWidthId, true, 6, "NbModInWidthEdit", "5", "6.10 m x 5.13 m"},    // 3 x 2.028 + 0.02, 5 x 1.022 + 0.02
+      {kMismatchNbStringsInRowId, true, 1, "NbStringsInRowEdit", "2", "30.44 m x 2.06 m"},
+      {kMismatchTiltId, true, 1, "PlaneTiltEdit", "31.0", "30.44 m x 1.04 m"},
+      {kMismatchTiltId, false, 30, "PlaneTiltEdit", "5.0", "30.44 m x 1.04 m"},  // 5° is its least
+  };
+  for (const auto& c : cases) {
+    TMismatchStringForm dlg(nullptr, *fProject.Variant());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.TransferController().SetChangeInterval(20);
+    ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpTables));
+    QToolButton* b = c.up ? dlg.UpButton(c.id) : dlg.DownButton(c.id);
+    ASSERT_NE(b, nullptr) << c.edit;
+    ASSERT_TRUE(b->isVisible()) << c.edit;
+    for (int k = 0; k < c.clicks; ++k) QTest::mouseClick(b, Qt::LeftButton);
+    auto* edit = dlg.findChild<QLineEdit*>(QLatin1String(c.edit));
+    ASSERT_NE(edit, nullptr);
+    auto* size = dlg.findChild<QLabel*>(QStringLiteral("OneRowSizeVLabel"));
+    ASSERT_NE(size, nullptr);
+    QTRY_COMPARE(size->text(), QLatin1String(c.tableSize));
+    QTRY_COMPARE(edit->text(), QLatin1String(c.shown));
+    const TMismatchStrings& s = dlg.Session().Study();
+    if (c.id == kMismatchTiltId) {
+      // The tilt leaves the table as it is: wait for the study itself.
+      QTRY_VERIFY(std::fabs(s.PlaneTilt * 180 / std::numbers::pi - edit->text().toDouble()) < 1e-4);
+    } else if (c.id == kMismatchNbModInWidthId) {
+      EXPECT_EQ(s.NbModInStrWidth, edit->text().toInt());
+    } else {
+      EXPECT_EQ(s.NbStrInTable, 2);
+    }
+  }
+}
+
+// One more table in a row: the automatic choice of tables per row stops, and the sub-array's size follows:
+// n tables of 30.44 m with the spacing between them.
+TEST_F(MismatchFormTest, ArrowButtonAddsATableInARow) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.TransferController().SetChangeInterval(20);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpRows));
+  const TMismatchStrings& s = dlg.Session().Study();
+  const int before = s.NbTablesInX;
+  ASSERT_FALSE(s.NbTablesInXModif);
+  QTest::mouseClick(dlg.UpButton(kMismatchNbTablesId), Qt::LeftButton);
+  QTRY_COMPARE(s.NbTablesInX, before + 1);
+  EXPECT_TRUE(s.NbTablesInXModif);
+  auto* spacing = dlg.findChild<QLineEdit*>(QStringLiteral("TableSpacingEdit"));
+  auto* size = dlg.findChild<QLabel*>(QStringLiteral("SubArraySizeVLabel"));
+  ASSERT_TRUE(spacing != nullptr && size != nullptr);
+  const double gap = spacing->text().toDouble(), x = (before + 1) * (30.44 + gap) - gap;
+  EXPECT_TRUE(size->text().startsWith(QString::number(x, 'f', 1) + QStringLiteral(" m x "))) << size->text().toStdString();
+}
+
+// The sub-array panel's module and power, and the results panel's figures each on its own label: the demo's
+// 400 Wp module of 2.008 x 1.002 m, 15 in a string (6 kWp), 7 strings (42 kWp, three digits); the 4 mm² copper
+// string wire of 18.8 / 4 = 4.70 mOhm/m; for input 1's 2 strings of mean wire L, 4.70 x L / 2 mOhm in parallel,
+// which at the module's 9.71 A per string drops that resistance x 2 x 9.71 A, about that voltage over the
+// string's 15 x 41.2 = 618 V of ohmic loss.
+TEST_F(MismatchFormTest, ModuleAndResultsFiguresEachOnItsLabel) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto text = [&dlg](const char* aName) {
+    auto* l = dlg.findChild<QLabel*>(QLatin1String(aName));
+    return l != nullptr ? l->text() : QStringLiteral("(none)");
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpSubArray));
+  EXPECT_EQ(text("PVModulePowerVLabel"), QStringLiteral("400 Wp"));
+  EXPECT_EQ(text("PVModuleSizeVLabel"), QStringLiteral("2.01 x 1.00 m²"));
+  EXPECT_EQ(text("PVPowerOneStringVLabel"), QStringLiteral("6.00 kWp"));
+  EXPECT_EQ(text("PVPowerGlobalVLabel"), QStringLiteral("42.0 kWp"));
+  EXPECT_FALSE(text("PVModuleVLabel").isEmpty());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpResults));
+  ASSERT_EQ(dlg.Session().Study().NoInvSel, 1);
+  EXPECT_EQ(text("ResistivityVLabel"), QStringLiteral("4.70"));
+  const double length = dlg.Session().Results.WireLength;
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(text("StringWireLengthVLabel"), QString::number(length, 'f', 0));
+  const double r = 4.7 * length / 2;
+  EXPECT_NEAR(text("GlobalResistanceVLabel").toDouble(), r, 0.006);
+  EXPECT_NEAR(text("VoltageDropVLabel").toDouble(), r / 1000 * 2 * 9.71, 0.051);
+  // Within the 6 % by which the string's MPP voltage at the study's conditions lies below its nominal one.
+  const double ohmic = r / 1000 * 2 * 9.71 / 618 * 100;
+  EXPECT_NEAR(text("PmppPCLossVLabel").toDouble(), ohmic, 0.1 * ohmic);
+  EXPECT_FALSE(text("MismatchLossVLabel").isEmpty());
 }
 
 }  // namespace

@@ -844,6 +844,8 @@ void TMismatchStringForm::ShowGraph() {
                                  : kind == pkParamCurve                        ? 0
                                                                                : 3;
     ApplyPumpScaleRanges(fScales[0], fMainPlot->Content.AxisX, fMainPlot->Content.AxisY);
+    // Plans keep their proportions: a metre is as long across as along.
+    fMainPlot->AspectRatio = kind == pkTable || kind == pkLayout ? 1 : 0;
     fMainPane->Invalidate();
   }
   // The strings' histogram goes with the curves of an input or a spread.
