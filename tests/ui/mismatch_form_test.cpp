@@ -736,3 +736,80 @@ TEST_F(MismatchFormTest, ModuleAndResultsFiguresEachOnItsLabel) {
 
 }  // namespace
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// Which changes draw the shown graph's axes afresh, dropping the user's scale steps.
+TEST(MismatchRefit, ByGraphAndChange) {
+  using enum TMismSender;
+  const struct {
+    TMismPlotKind kind;
+    TMismSender sender;
+    int panel;
+    bool reread;
+    double isc, kept;
+    bool refit;
+  } cases[] = {
+      {pkLayout, msPitch, -1, false, 0, 0, true},
+      {pkLayout, msGCR, -1, false, 0, 0, true},
+      {pkLayout, msNbTablesInX, -1, false, 0, 0, true},
+      {pkLayout, msNone, -1, true, 0, 0, true},  // the sub-array read again
+      {pkLayout, msInvX, -1, false, 0, 0, false},
+      {pkLayout, msTableSpacing, -1, false, 0, 0, false},
+      {pkTable, msPanel, mpSubArray, false, 0, 0, true},
+      {pkTable, msPanel, mpRows, false, 0, 0, false},
+      {pkTable, msNbModInWidth, -1, false, 0, 0, false},
+      {pkIVMismatch, msNbInverters, -1, false, 30, 40, true},
+      {pkIVMismatch, msNStringDistrib, -1, false, 30, 40, true},
+      {pkIVMismatch, msDistrib, -1, false, 30, 40, false},  // the spread's width keeps the strings' count
+      {pkIVMismatch, msPanel, mpResults, false, 30, 40, true},
+      {pkIVMismatch, msPanel, mpDistrib, false, 30, 40, true},
+      {pkIVMismatch, msPanel, mpInverters, false, 30, 40, false},
+      {pkIVMismatch, msWireSection, -1, false, 24, 40, false},   // 60 % of the kept 40 A
+      {pkIVMismatch, msWireSection, -1, false, 23.9, 40, true},  // below it
+      {pkIVMismatch, msWireSection, -1, false, 40.1, 40, true},  // above the top
+      {pkIVMismatch, msWireSection, -1, false, 5, 0, false},     // nothing kept
+      {pkPrinciple, msPrinciple, -1, true, 0, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MismRefitsAxes(c.kind, c.sender, c.panel, c.reread, c.isc, c.kept), c.refit)
+        << c.kind << " " << static_cast<int>(c.sender) << " " << c.panel << " " << c.isc;
+}
+
+// The same as a user meets it: an input's curves stepped, another panel worked, then the inputs' count typed.
+TEST_F(MismatchFormTest, InputCurvesDrawnAfreshWhenTheirStringsChange) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpInverters));
+  QTest::mouseClick(dlg.GraphGroup()->button(pkIVMismatch), Qt::LeftButton);
+  ASSERT_EQ(dlg.Session().PlotKindEff, pkIVMismatch);
+  TComponentPlotPane* pane = dlg.MainPane();
+  (void)pane->View()->grab();
+  ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  QTest::mouseClick(pane->ScaleXUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  ASSERT_TRUE(dlg.MainPlot()->Content.AxisX.Fixed);
+  RetypeEdit(dlg.InvYEdit(), dlg.InvYEdit()->text());
+  QTest::keyClick(dlg.InvYEdit(), Qt::Key_Tab);
+  EXPECT_TRUE(dlg.MainPlot()->Content.AxisX.Fixed);
+  RetypeEdit(dlg.NbInvertersEdit(), QStringLiteral("2"));
+  QTest::keyClick(dlg.NbInvertersEdit(), Qt::Key_Tab);
+  EXPECT_FALSE(dlg.MainPlot()->Content.AxisX.Fixed);
+}
+
+// The plans keep their proportions: a metre is as long on both axes.
+TEST_F(MismatchFormTest, PlansDrawnAtEqualScales) {
+  for (const TMismPanel panel : {mpTables, mpInverters}) {
+    TMismatchStringForm dlg(nullptr, *fProject.Variant());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, panel));
+    (void)dlg.MainView()->grab();
+    const TCurveSetPlot& plot = *dlg.MainPlot();
+    ASSERT_TRUE(plot.AxeX != nullptr && plot.AxeY != nullptr);
+    EXPECT_NEAR(plot.AxeY->Scale / plot.AxeX->Scale, 1, 1e-9) << panel;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -12,6 +12,21 @@
 
 namespace tarvik::ui {
 
+bool MismRefitsAxes(TMismPlotKind aKind, TMismSender aSender, int aPanel, bool aReread, double aIsc, double aKeptTop) {
+  using enum TMismSender;
+  switch (aKind) {
+    case pkLayout:
+      return aReread || aSender == msStringLength || aSender == msTotalStrings || aSender == msNbStringsInRow ||
+             aSender == msNbModInWidth || aSender == msNbTablesInX || aSender == msPitch || aSender == msGCR;
+    case pkTable: return aSender == msPanel && aPanel == mpSubArray;
+    case pkIVMismatch:
+      return aSender == msTotalStrings || aSender == msNStringDistrib || aSender == msNbInverters ||
+             (aSender == msPanel && (aPanel == mpResults || aPanel == mpDistrib)) ||
+             (aKeptTop > 0 && (aIsc > aKeptTop || aIsc < 0.6 * aKeptTop));
+    default: return false;
+  }
+}
+
 TMismPrincipleResults MismPrincipleResults(const TMismatchStrings& aStudy) {
   TMismPrincipleResults r;
   if (!aStudy.PVmodule || !aStudy.PVmodule->IsValidModel()) return r;
@@ -45,6 +60,7 @@ void TMismatchSession::Refresh(TMismSender aSender) {
     s.GCR = s.GetGCR();
     reread = true;
   }
+  Reread = reread;
   switch (aSender) {
     case TMismSender::msNbStringsInRow:
     case TMismSender::msNbModInWidth: s.Pitch = s.Pitch_Default(s.AngLimRequired); break;

@@ -25,7 +25,7 @@ enum TMismPanel : uint8_t { mpPrinciple, mpDistrib, mpParam, mpSubArray, mpTable
 enum class TMismSender : uint8_t {
   msNone, msSubArray, msStringLength, msTotalStrings, msTilt, msNbModInWidth, msNbStringsInRow, msOrientation,
   msLimitAngle, msPitch, msGCR, msNbTablesInX, msTableSpacing, msNbInverters, msInvMode, msInvertersCombo, msInvX,
-  msInvY, msWireSection, msDistrib, msParam, msPrinciple, msPanel, msGraph
+  msInvY, msWireSection, msDistrib, msNStringDistrib, msParam, msPrinciple, msPanel, msGraph
 };
 
 // The figures of the selected input (wiring mode) shown in the results panel.
@@ -66,6 +66,13 @@ struct TMismPrincipleResults {
   double LossW = 0;                     // W, PRef less the combination's power
   double LossPct = 0;                   // % of the combination's power
 };
+
+// Whether the graph aKind, after the refresh that followed aSender (aPanel: the panel opened or closed, for msPanel),
+// draws its axes afresh as on its first drawing, dropping the ends the user's scale buttons kept: the plan after a
+// change of its geometry or a sub-array read again (aReread), the table when the sub-array's panel is worked, an
+// input's curves after a change of its strings, of their spread or of the panels that define them, or when their
+// current (aIsc, A) leaves the kept current axis (aKeptTop, A; 0 when none is kept): above its top, or below 60 % of it.
+bool MismRefitsAxes(TMismPlotKind aKind, TMismSender aSender, int aPanel, bool aReread, double aIsc, double aKeptTop);
 
 // The principle figures of the study's last principle curves (none without a module).
 TMismPrincipleResults MismPrincipleResults(const TMismatchStrings& aStudy);
@@ -120,6 +127,7 @@ class TMismatchSession {
   // The panels open, from the top; at opening only the principle.
   std::array<bool, 8> Expanded{true, false, false, false, false, false, false, false};
   bool FirstPass = true;
+  bool Reread = false;  // the last refresh read the sub-array again
   TMismResults Results;
   TMismPrincipleResults PrincResults;
   TMismInverterInfo InverterInfo;

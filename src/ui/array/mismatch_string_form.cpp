@@ -553,8 +553,8 @@ TMismSender TMismatchStringForm::SenderOf(const QWidget* aControl) const {
   if (in(fPrincFrame) || aControl == fPrincLength || aControl == fTempDiff ||
       aControl == fCurrentDiff)
     return TMismSender::msPrinciple;
-  if (in(fDistribFrame) || aControl == fWidth || aControl == fNStrings)
-    return TMismSender::msDistrib;
+  if (aControl == fNStrings) return TMismSender::msNStringDistrib;
+  if (in(fDistribFrame) || aControl == fWidth) return TMismSender::msDistrib;
   if (in(fParamFrame)) return TMismSender::msParam;
   if (in(fOrientFrame)) return TMismSender::msOrientation;
   const std::pair<const QWidget*, TMismSender> table[] = {
@@ -654,7 +654,9 @@ void TMismatchStringForm::OnPanelToggled(TMismPanel aPanel, bool aExpanded) {
   else
     fSession->ClosePanel(aPanel);
   TransferController().SetActualSender(fPanels[aPanel]);
+  fPanelToggled = aPanel;
   StoreVariables(TMismSender::msPanel);
+  fPanelToggled = -1;
 }
 
 void TMismatchStringForm::PlaceDistribution() {
@@ -715,6 +717,13 @@ void TMismatchStringForm::StoreVariables(TMismSender aSender) {
                                                                  : "RMSOfGaussianDistribution",
                               toCapital));
   ShowResults();
+  // The user's scale steps go when what the graph shows has changed enough to be drawn afresh.
+  if (session.PlotKindEff == fScaledKind) {
+    const TProfile* aver = s.AverageIVCurve.get();
+    const double isc = aver != nullptr && aver->NPtsEff > 2 ? aver->Pts[2].Y : 0;
+    const double kept = fScales[0][1].Set ? fScales[0][1].High : 0;
+    if (MismRefitsAxes(session.PlotKindEff, aSender, fPanelToggled, session.Reread, isc, kept)) fScales[0] = {};
+  }
   if (const QWidget* sender = TransferController().ActualSender()) fTestLabel->setText(sender->objectName());
   ShowGraph();
   WriteLogMsg("NoSubArray = " + std::to_string(s.NoSubArray) + ", array's sub-array = " +

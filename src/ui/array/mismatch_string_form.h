@@ -162,6 +162,7 @@ class TMismatchStringForm : public TFormAnc {
   // The axis ends the scale buttons chose on the main plot (0) and the three principle plots, for the kind shown.
   std::array<std::array<TPumpScaleRange, 2>, 4> fScales{};
   int fScaledKind = -1;
+  int fPanelToggled = -1;  // the panel whose header the user clicked, during the refresh that follows
   std::array<TMismCategoryPanel*, 8> fPanels{};
   QGroupBox* fGraphBox = nullptr;
   QButtonGroup* fGraph = nullptr;
