@@ -228,6 +228,12 @@ TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
   double counted = 0;
   for (const TContentPoint& p : dlg.DistribPlot()->Content.Channels[0].Points) counted += p.Y;
   EXPECT_EQ(counted, 3);
+  // The histogram stands inside the curves' frame: 10 pixels right of its left edge, 5 above its bottom edge.
+  (void)dlg.MainView()->grab();
+  const TCurveSetPlot& iv = *dlg.MainPlot();
+  EXPECT_EQ(dlg.DistribView()->parentWidget(), dlg.MainView());
+  EXPECT_EQ(dlg.DistribView()->x(), iv.XPix(iv.MargeX) + 10);
+  EXPECT_EQ(dlg.DistribView()->geometry().bottom() + 1, iv.YPix(iv.MargeY) - 5);
   QTest::mouseClick(dlg.CloseButton(), Qt::LeftButton);
   EXPECT_FALSE(dlg.isVisible());
 }

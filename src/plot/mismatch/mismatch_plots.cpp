@@ -487,9 +487,15 @@ TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode
   c.AxisX = wiring ? MismAxis("Irradiance", uiW_m2, 0, 990, 0)
                    : MismAxis(aMode == mmGaussianDistrib ? "VoltageGaussianDistributionRMS" : "VoltageHalfWidthDistrib",
                               uiPCent, 0, 5, 0);
+  // The loss at the axis's end: at 1000 W/m² for the real system (the irradiance axis stops short of it), at the
+  // widest spread shown for the distributions (their curves run half a step beyond it).
   double yMax = 1e-3;
   for (const TMismParamSeries& s : aSeries)
-    if (s.Curve && s.Curve->NPtsEff > 0) yMax = std::max(yMax, s.Curve->PointYMax());
+    if (s.Curve)
+      for (int32_t j = 0; j < s.Curve->NPtsEff; ++j) {
+        const TProfilePoint& p = s.Curve->Pts[static_cast<size_t>(j)];
+        if (wiring || p.X <= c.AxisX.ValMax + 1e-9) yMax = std::max(yMax, p.Y);
+      }
   c.AxisY = MismAxis("MismatchLoss", uiPCent, 0, yMax, 0.06);
   c.TitleLines.push_back(T(wiring                        ? "MismatchLossFunctionIrradiance"
                            : aMode == mmGaussianDistrib  ? "MismatchLossFunctionGaussianDistr"

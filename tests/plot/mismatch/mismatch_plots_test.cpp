@@ -107,9 +107,10 @@ TEST(MismatchPlots, ParametricCurvesTitledByTheirStrings) {
   TMismPlanFixture f(1);
   std::vector<TMismParamSeries> series;
   for (const int n : {2, 4, 8, 16, 100}) {
-    auto p = std::make_unique<TProfile>(3, 2);
+    auto p = std::make_unique<TProfile>(3, 3);
     p->AddPoint(0, 0);
     p->AddPoint(5, 0.01 * n);
+    p->AddPoint(5.5, 0.0121 * n);  // beyond the axis: not counted for its top
     series.push_back({n, std::move(p)});
   }
   const TCurveSetContent c = MismParametricContent(f.Study, mmVSquareDistrib, series);
@@ -117,10 +118,19 @@ TEST(MismatchPlots, ParametricCurvesTitledByTheirStrings) {
   EXPECT_EQ(c.Channels[0].Title, "2 strings");
   EXPECT_EQ(c.Channels[4].Title, "100 strings");
   EXPECT_NEAR(c.AxisX.ValMax, 5, 1e-12);
-  EXPECT_NEAR(c.AxisY.ValMax, 1.0 * 1.06, 1e-9);  // the largest loss, 6 % above it
+  EXPECT_NEAR(c.AxisY.ValMax, 1.0 * 1.06, 1e-9);  // the largest loss shown, 6 % above it
   // Each curve in the plot engine's colour of its channel: dark red, green, violet, navy, grey ($BBGGRR).
   const uint32_t colours[] = {0x000080, 0x008000, 0xFF0080, 0x800000, 0x808080};
   for (size_t k = 0; k < 5; ++k) EXPECT_EQ(c.Channels[k].Color, colours[k]) << k;
+  // The real system's curve: its loss at 1000 W/m² makes the top, though the axis stops at 990.
+  std::vector<TMismParamSeries> wiring;
+  auto p = std::make_unique<TProfile>(3, 2);
+  p->AddPoint(0, 0);
+  p->AddPoint(1000, 0.5);
+  wiring.push_back({3, std::move(p)});
+  const TCurveSetContent w = MismParametricContent(f.Study, mmRWiring, wiring);
+  EXPECT_NEAR(w.AxisX.ValMax, 990, 1e-12);
+  EXPECT_NEAR(w.AxisY.ValMax, 0.5 * 1.06, 1e-9);
 }
 
 }  // namespace
