@@ -819,3 +819,32 @@ TEST_F(MismatchFormTest, PlansDrawnAtEqualScales) {
 
 }  // namespace
 }  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The principle's curves stepped by the user keep the step while the case stays, and are drawn afresh for another
+// case (its voltages start at 0 and reach twice the open circuit).
+TEST_F(MismatchFormTest, PrincipleCurvesDrawnAfreshForAnotherCase) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TComponentPlotPane* pane = dlg.PrincIVPane();
+  (void)pane->View()->grab();
+  ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  QTest::mouseClick(pane->ScaleXUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  ASSERT_TRUE(dlg.PrincIVPlot()->Content.AxisX.Fixed);
+  RetypeEdit(dlg.WireLengthEdit(), QStringLiteral("300"));
+  QTest::keyClick(dlg.WireLengthEdit(), Qt::Key_Tab);
+  EXPECT_TRUE(dlg.PrincIVPlot()->Content.AxisX.Fixed);
+  auto* current = dlg.findChild<QAbstractButton*>(QStringLiteral("CurrentMismatch2ModSerieRadioB"));
+  ASSERT_NE(current, nullptr);
+  QTest::mouseClick(current, Qt::LeftButton, {}, QPoint(6, current->height() / 2));
+  ASSERT_EQ(dlg.Session().Study().PrincipleMode, mmCurrent);
+  const TContentAxis& x = dlg.PrincIVPlot()->Content.AxisX;
+  EXPECT_FALSE(x.Fixed);
+  EXPECT_DOUBLE_EQ(x.ValMin, 0);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -838,6 +838,9 @@ void TMismatchStringForm::ShowGraph() {
   if (session.PlotKindEff != fScaledKind) fScales = {};
   fScaledKind = session.PlotKindEff;
   if (principle) {
+    // Another principle case is drawn afresh: its axes measure other quantities.
+    if (session.Study().PrincipleMode != fPrincModeShown) fScales[1] = fScales[2] = fScales[3] = {};
+    fPrincModeShown = session.Study().PrincipleMode;
     fPrincIVPlot->Content = session.GraphContent(1);
     fPrincPVPlot->Content = session.GraphContent(2);
     fPrincParamPlot->Content = session.PrincParamContent();

@@ -113,6 +113,8 @@ class TMismatchStringForm : public TFormAnc {
   TPlotView* MainView() const { return fMainView; }
   TComponentPlotPane* MainPane() const { return fMainPane; }
   TCurveSetPlot* MainPlot() const { return fMainPlot.get(); }
+  TComponentPlotPane* PrincIVPane() const { return fPrincIVPane; }
+  TCurveSetPlot* PrincIVPlot() const { return fPrincIVPlot.get(); }
   TPlotView* DistribView() const { return fDistribView; }
   TCurveSetPlot* DistribPlot() const { return fDistribPlot.get(); }
   QPushButton* CloseButton() const { return fClose; }
@@ -162,6 +164,7 @@ class TMismatchStringForm : public TFormAnc {
   // The axis ends the scale buttons chose on the main plot (0) and the three principle plots, for the kind shown.
   std::array<std::array<TPumpScaleRange, 2>, 4> fScales{};
   int fScaledKind = -1;
+  int fPrincModeShown = -1;  // the principle case the principle graphs last showed
   int fPanelToggled = -1;  // the panel whose header the user clicked, during the refresh that follows
   std::array<TMismCategoryPanel*, 8> fPanels{};
   QGroupBox* fGraphBox = nullptr;
