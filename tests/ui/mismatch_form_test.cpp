@@ -312,11 +312,22 @@ TEST_F(MismatchFormTest, ThePlansScaleButtonsStepItsAxesUntilAnotherPlotIsShown)
   ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
   ASSERT_TRUE(pane->ScaleYUpDown()->isVisibleTo(pane));
   TCurveSetPlot& plot = *dlg.MainPlot();
-  const double own = plot.AxeX->ValUp;
+  const double own = plot.AxeX->ValUp, ownLow = plot.AxeX->ValLow, div = plot.AxeX->MainDiv;
+  const double ownY = plot.AxeY->ValUp, ownYLow = plot.AxeY->ValLow, divY = plot.AxeY->MainDiv;
+  ASSERT_GT(div, 0);
   QTest::mouseClick(pane->ScaleXUpDown()->Next(), Qt::LeftButton);
   (void)pane->View()->grab();
   const double stepped = plot.AxeX->ValUp;
-  EXPECT_GT(stepped, own);
+  // The window moves right by one main division, both ends; Y stays.
+  EXPECT_NEAR(stepped, own + div, 1e-9 * own);
+  EXPECT_NEAR(plot.AxeX->ValLow, ownLow + div, 1e-9 * own);
+  EXPECT_NEAR(plot.AxeY->ValUp, ownY, 1e-9 * ownY);
+  // Y moves down by one of its divisions, X stays where it went.
+  QTest::mouseClick(pane->ScaleYUpDown()->Prev(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  EXPECT_NEAR(plot.AxeY->ValUp, ownY - divY, 1e-9 * ownY);
+  EXPECT_NEAR(plot.AxeY->ValLow, ownYLow - divY, 1e-9 * ownY);
+  EXPECT_NEAR(plot.AxeX->ValUp, stepped, 1e-9 * own);
   // A click on the plan draws it again: the step stays.
   QTest::mouseClick(dlg.MainView(), Qt::LeftButton, {}, QPoint(2, 2));
   (void)pane->View()->grab();

@@ -141,6 +141,19 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   };
   fMainPane = pane(fViews, fMainPlot.get(), "LayoutImage", 0);
   fMainView = fMainPane->View();
+  // On the plan the X and Y buttons move its window by one main division, both ends together.
+  fMainPane->ScaleClicked = [this](int aBit, bool aNext) {
+    TPlotAxe* axes[2] = {fMainPlot->AxeX, fMainPlot->AxeY};
+    const int axis = aBit & 3;
+    if (fSession->PlotKindEff != pkLayout || (aBit & 4) != 0 || axis > 1 || axes[0] == nullptr || axes[1] == nullptr)
+      return false;
+    for (size_t k = 0; k < 2; ++k) fScales[0][k] = {true, axes[k]->ValLow, axes[k]->ValUp};
+    const double d = aNext ? axes[axis]->MainDiv : -axes[axis]->MainDiv;
+    fScales[0][static_cast<size_t>(axis)].Low += d;
+    fScales[0][static_cast<size_t>(axis)].High += d;
+    ApplyPumpScaleRanges(fScales[0], fMainPlot->Content.AxisX, fMainPlot->Content.AxisY);
+    return true;
+  };
   auto* princ = new QWidget(fViews);
   auto* pg = new QGridLayout(princ);
   fPrincIVPane = pane(princ, fPrincIVPlot.get(), "PrincIVPlotImage", 1);
