@@ -114,9 +114,11 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("mismatch"), mismatch(mpPrinciple)});
+  bTable.push_back({QStringLiteral("mismatch_distrib"), mismatch(mpDistrib)});
   bTable.push_back({QStringLiteral("mismatch_layout"), mismatch(mpInverters)});
   bTable.push_back({QStringLiteral("mismatch_results"), mismatch(mpResults)});
   bTable.push_back({QStringLiteral("mismatch_strings"), mismatch(mpResults, pkIVStrings)});
+  bTable.push_back({QStringLiteral("mismatch_subarray"), mismatch(mpSubArray)});
   bTable.push_back({QStringLiteral("mismatch_table"), mismatch(mpTables)});
   bTable.push_back({QStringLiteral("se_inverter_list"), [](TScreenshotEnv& env, const QString& file) {
                       TMainArray* array = ArrayShotSolarEdge(env);

@@ -329,23 +329,20 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   fCurrentDiffLabel = caption(p0, "CurrentRelativeDifference");
   fCurrentDiff = MismEdit(p0, "PrincCurrentDiffEdit");
   fCurrentDiffUnit = unit(p0, unitOf(uiPCent));
-  g0->addWidget(fPrincLengthLabel, 2, 0);
-  g0->addWidget(fPrincLength, 2, 1);
-  g0->addWidget(fPrincLengthUnit, 2, 2);
-  g0->addWidget(fTempDiffLabel, 3, 0);
-  g0->addWidget(fTempDiff, 3, 1);
-  g0->addWidget(fTempDiffUnit, 3, 2);
-  g0->addWidget(fCurrentDiffLabel, 4, 0);
-  g0->addWidget(fCurrentDiff, 4, 1);
-  g0->addWidget(fCurrentDiffUnit, 4, 2);
+  // One case's input at a time: the three share a row.
+  for (QWidget* w : std::initializer_list<QWidget*>{fPrincLengthLabel, fTempDiffLabel, fCurrentDiffLabel})
+    g0->addWidget(w, 2, 0);
+  for (QWidget* w : std::initializer_list<QWidget*>{fPrincLength, fTempDiff, fCurrentDiff}) g0->addWidget(w, 2, 1);
+  for (QWidget* w : std::initializer_list<QWidget*>{fPrincLengthUnit, fTempDiffUnit, fCurrentDiffUnit})
+    g0->addWidget(w, 2, 2);
   fPrincResLabel = caption(p0, "StringWiringResistance");
   fPrincResValue = value(p0, "PrincWiringResVLabel");
   fVoltDiffLabel = caption(p0, "VoltageDifference");
   fVoltDiffValue = value(p0, "PrincVoltDiffVLabel");
-  g0->addWidget(fPrincResLabel, 5, 0);
-  g0->addWidget(fPrincResValue, 5, 1, 1, 2);
-  g0->addWidget(fVoltDiffLabel, 6, 0);
-  g0->addWidget(fVoltDiffValue, 6, 1, 1, 2);
+  g0->addWidget(fPrincResLabel, 3, 0);
+  g0->addWidget(fPrincResValue, 3, 1, 1, 2);
+  g0->addWidget(fVoltDiffLabel, 4, 0);
+  g0->addWidget(fVoltDiffValue, 4, 1, 1, 2);
   g0->setColumnStretch(2, 1);
   // Voltage distribution.
   auto* p1 = fPanels[mpDistrib]->Body();
@@ -355,6 +352,7 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
                              fButtonTexts);
   g1->addWidget(fDistribFrame, 1, 0, 1, 3);
   fWidthLabel = value(p1, "VoltageWidthLabel");
+  fWidthLabel->setWordWrap(true);
   fWidth = MismEdit(p1, "VoltageWidthEdit");
   fNStringsLabel = caption(p1, "NumberOfStringsinParallel");
   fNStrings = MismEdit(p1, "NBStringsEdit");
@@ -462,6 +460,7 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   // The two captions that say inverters or MPPT inputs, after the inverter's kind.
   fNbInvLabel = value(p6, "NbInverterLabel");
   fInvNStringLabel = value(p6, "InvNStringLabel");
+  for (QLabel* l : {fNbInvLabel, fInvNStringLabel, fInvModelValue}) l->setWordWrap(true);
   captionRow(g6, "Model_Calc", 0, fInvModelValue);
   captionRow(g6, "PNom", 1, fInvPNomValue);
   g6->addWidget(fNbInvLabel, 2, 0);
