@@ -422,8 +422,11 @@ TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
   const TMismHistogram h = MismStringsHistogram(aStudy);
   const bool wiring = aStudy.MismatchMode == mmRWiring;
-  // Lengths from 0 to the input's longest string wire, deviations over the spread's width.
-  const double longest = wiring ? std::max(aStudy.MaxStringWireLength(aStudy.NoInvSel), h.Step) : 0;
+  // Lengths from 0 to the input's longest string wire (and the whole bin it falls in, whose centre may lie a little
+  // beyond it), deviations over the spread's width.
+  double longest = wiring ? std::max(aStudy.MaxStringWireLength(aStudy.NoInvSel), h.Step) : 0;
+  for (size_t i = 0; wiring && i < h.Counts.size(); ++i)
+    if (h.Counts[i] > 0) longest = std::max(longest, h.Origin + h.Step * (static_cast<double>(i) + 0.5));
   c.AxisX = wiring ? MismAxis("StringWireLength", uim, 0, longest, 0)
                    : MismAxis("VoltageMismatch", uiPCent, h.Origin, -h.Origin, 0);
   if ((aStudy.MismatchMode == mmGaussianDistrib || aStudy.MismatchMode == mmVSquareDistrib) && aStudy.StringsMismList) {
@@ -449,6 +452,9 @@ TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy) {
   ch.Color = kMismBlue;
   for (size_t i = 0; i < h.Counts.size(); ++i)
     ch.Points.push_back({h.Origin + h.Step * static_cast<double>(i), static_cast<double>(h.Counts[i])});
+  // The spread's last bin lies beyond its width and is always empty: it is not drawn across the frame's edge.
+  while (!ch.Points.empty() && ch.Points.back().Y == 0 && ch.Points.back().X > c.AxisX.ValMax + 1e-9)
+    ch.Points.pop_back();
   c.Channels.push_back(std::move(ch));
   if (aStudy.MismatchMode == mmGaussianDistrib) {
     // The normal law of the strings drawn over the bars: the mean and spread of the histogram, scaled so that

@@ -194,6 +194,10 @@ TEST(MismatchPlots, HistogramOfTheStrings) {
     for (size_t i = 1; i < law.size(); ++i) area += 0.5 * (law[i].Y + law[i - 1].Y) * (law[i].X - law[i - 1].X);
     for (const TContentPoint& p : law) peak = std::max(peak, p.Y);
     EXPECT_NEAR(area, 21 * 0.5, 0.01 * 21 * 0.5);
+    // The bars stop at the axis's end: the 26th bin (centred at 6.5 %) is empty and not drawn.
+    const std::vector<TContentPoint>& bars = g.Channels[0].Points;
+    ASSERT_EQ(bars.size(), 25u);
+    EXPECT_NEAR(bars.back().X, 6, 1e-12);
     double m = 0, m2 = 0;
     for (size_t i = 0; i < h.Counts.size(); ++i) {
       const double x = -6 + 0.5 * static_cast<double>(i);
@@ -215,9 +219,10 @@ TEST(MismatchPlots, HistogramOfTheStrings) {
   const TCurveSetContent c = MismDistribContent(f.Study);
   ASSERT_EQ(c.Channels.size(), 1u);  // lengths have no normal law drawn over them
   EXPECT_EQ(c.Channels[0].Kind, TContentCurveKind::ckHisto);
-  // The lengths' axis runs from 0 to the longest wire, whatever the bins' step.
+  // The lengths' axis runs from 0 to the longest wire, whatever the bins' step, and takes in the whole bin of it.
   EXPECT_NEAR(c.AxisX.ValMin, 0, 1e-12);
-  EXPECT_NEAR(c.AxisX.ValMax, longest, 1e-9);
+  const double lastBin = h.Step * std::round(longest / h.Step) + h.Step / 2;
+  EXPECT_NEAR(c.AxisX.ValMax, std::max(longest, lastBin), 1e-9);
 }
 
 }  // namespace
