@@ -3,6 +3,8 @@
 // graph, the inputs rebuilt after another sub-array is read, an input set down on another one, the loss curves
 // computed by the refresh; the dialog as a user works it.
 #include <algorithm>
+#include <array>
+#include <numbers>
 #include <memory>
 #include <string>
 
@@ -20,7 +22,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QToolBox>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,14 @@ namespace tarvik::ui {
 namespace {
 
 using tarvik_testing::RetypeEdit;
+
+// The user opens a closed panel with a click on its header.
+void OpenPanel(TMismatchStringForm& dlg, TMismPanel aPanel) {
+  TMismCategoryPanel* p = dlg.Panel(aPanel);
+  ASSERT_NE(p, nullptr);
+  if (!p->Expanded()) QTest::mouseClick(p->Header(), Qt::LeftButton);
+  ASSERT_TRUE(p->Expanded()) << aPanel;
+}
 
 class MismatchFormTest : public ::testing::Test {
  protected:
@@ -190,26 +199,26 @@ TEST_F(MismatchFormTest, LossCurvesComputedByTheRefresh) {
 TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
   TMismatchStringForm dlg(nullptr, *fProject.Variant());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  EXPECT_EQ(dlg.Panels()->currentIndex(), mpPrinciple);
+  EXPECT_TRUE(dlg.Panel(mpPrinciple)->Expanded());
   EXPECT_EQ(dlg.WireLengthEdit()->text(), QStringLiteral("200"));
   // A shorter second string: the loss curve's figures follow on the refresh.
   RetypeEdit(dlg.WireLengthEdit(), QStringLiteral("20"));
   QTest::keyClick(dlg.WireLengthEdit(), Qt::Key_Tab);
   EXPECT_EQ(dlg.Session().Study().PrincWirelength, 20);
-  dlg.Panels()->setCurrentIndex(mpRows);
+  OpenPanel(dlg, mpRows);
   EXPECT_EQ(dlg.Session().PlotKindEff, pkLayout);
   EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), "Full array layout");
   RetypeEdit(dlg.GCREdit(), QStringLiteral("0.4"));
   QTest::keyClick(dlg.GCREdit(), Qt::Key_Tab);
   EXPECT_EQ(dlg.PitchEdit()->text(), QStringLiteral("2.61"));  // 1.042 / 0.4 = 2.605
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   EXPECT_EQ(dlg.InvertersCombo()->count(), 3);
   EXPECT_EQ(dlg.InvertersCombo()->itemText(2), QStringLiteral("MPPT #3: strings 5 to 7"));
   RetypeEdit(dlg.NbInvertersEdit(), QStringLiteral("2"));
   QTest::keyClick(dlg.NbInvertersEdit(), Qt::Key_Tab);
   EXPECT_EQ(dlg.InvertersCombo()->count(), 2);
   EXPECT_EQ(dlg.InvertersCombo()->itemText(1), QStringLiteral("MPPT #2: strings 4 to 7"));
-  dlg.Panels()->setCurrentIndex(mpResults);
+  OpenPanel(dlg, mpResults);
   EXPECT_EQ(dlg.Session().PlotKindEff, pkIVMismatch);
   EXPECT_FALSE(dlg.MismatchLossLabel()->text().isEmpty());
   EXPECT_EQ(dlg.MainPlot()->Content.Channels.size(), 3u);
@@ -219,6 +228,12 @@ TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
   double counted = 0;
   for (const TContentPoint& p : dlg.DistribPlot()->Content.Channels[0].Points) counted += p.Y;
   EXPECT_EQ(counted, 3);
+  // The histogram stands inside the curves' frame: 10 pixels right of its left edge, 5 above its bottom edge.
+  (void)dlg.MainView()->grab();
+  const TCurveSetPlot& iv = *dlg.MainPlot();
+  EXPECT_EQ(dlg.DistribView()->parentWidget(), dlg.MainView());
+  EXPECT_EQ(dlg.DistribView()->x(), iv.XPix(iv.MargeX) + 10);
+  EXPECT_EQ(dlg.DistribView()->geometry().bottom() + 1, iv.YPix(iv.MargeY) - 5);
   QTest::mouseClick(dlg.CloseButton(), Qt::LeftButton);
   EXPECT_FALSE(dlg.isVisible());
 }
@@ -290,26 +305,37 @@ QPoint MismPixelOf(const TCurveSetPlot& aPlot, const QWidget& aView, double aX, 
 TEST_F(MismatchFormTest, ThePlansScaleButtonsStepItsAxesUntilAnotherPlotIsShown) {
   TMismatchStringForm dlg(nullptr, *fProject.Variant());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   ASSERT_EQ(dlg.Session().PlotKindEff, pkLayout);
   TComponentPlotPane* pane = dlg.MainPane();
   (void)pane->View()->grab();
   ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
   ASSERT_TRUE(pane->ScaleYUpDown()->isVisibleTo(pane));
   TCurveSetPlot& plot = *dlg.MainPlot();
-  const double own = plot.AxeX->ValUp;
+  const double own = plot.AxeX->ValUp, ownLow = plot.AxeX->ValLow, div = plot.AxeX->MainDiv;
+  const double ownY = plot.AxeY->ValUp, ownYLow = plot.AxeY->ValLow, divY = plot.AxeY->MainDiv;
+  ASSERT_GT(div, 0);
   QTest::mouseClick(pane->ScaleXUpDown()->Next(), Qt::LeftButton);
   (void)pane->View()->grab();
   const double stepped = plot.AxeX->ValUp;
-  EXPECT_GT(stepped, own);
+  // The window moves right by one main division, both ends; Y stays.
+  EXPECT_NEAR(stepped, own + div, 1e-9 * own);
+  EXPECT_NEAR(plot.AxeX->ValLow, ownLow + div, 1e-9 * own);
+  EXPECT_NEAR(plot.AxeY->ValUp, ownY, 1e-9 * ownY);
+  // Y moves down by one of its divisions, X stays where it went.
+  QTest::mouseClick(pane->ScaleYUpDown()->Prev(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  EXPECT_NEAR(plot.AxeY->ValUp, ownY - divY, 1e-9 * ownY);
+  EXPECT_NEAR(plot.AxeY->ValLow, ownYLow - divY, 1e-9 * ownY);
+  EXPECT_NEAR(plot.AxeX->ValUp, stepped, 1e-9 * own);
   // A click on the plan draws it again: the step stays.
   QTest::mouseClick(dlg.MainView(), Qt::LeftButton, {}, QPoint(2, 2));
   (void)pane->View()->grab();
   EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, stepped);
   // Another plot, then the plan again: its own axes.
-  dlg.Panels()->setCurrentIndex(mpPrinciple);
+  OpenPanel(dlg, mpPrinciple);
   ASSERT_NE(dlg.Session().PlotKindEff, pkLayout);
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   (void)pane->View()->grab();
   EXPECT_DOUBLE_EQ(plot.AxeX->ValUp, own);
 }
@@ -317,7 +343,7 @@ TEST_F(MismatchFormTest, ThePlansScaleButtonsStepItsAxesUntilAnotherPlotIsShown)
 TEST_F(MismatchFormTest, DialogInputDraggedWithTheMouse) {
   TMismatchStringForm dlg(nullptr, *fProject.Variant());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   ASSERT_EQ(dlg.Session().PlotKindEff, pkLayout);
   QTRY_VERIFY(dlg.MainPlot()->AxeX != nullptr && dlg.MainPlot()->AxeX->Scale != 0);
   TMismatchStrings& st = dlg.Session().Study();
@@ -353,7 +379,7 @@ TEST_F(MismatchFormTest, StringCurvesChosenAsAGraph) {
   ASSERT_NE(strings, nullptr);
   // Without an input or a spread to show, the choice is not offered.
   EXPECT_FALSE(strings->isEnabled());
-  dlg.Panels()->setCurrentIndex(mpResults);
+  OpenPanel(dlg, mpResults);
   ASSERT_TRUE(strings->isEnabled());
   QTest::mouseClick(strings, Qt::LeftButton);
   ASSERT_EQ(dlg.Session().PlotKindEff, pkIVStrings);
@@ -378,11 +404,11 @@ TEST_F(MismatchFormTest, StringCurvesChosenAsAGraph) {
   EXPECT_FALSE(dlg.DistribView()->isVisible());
   // The spread's panel opens from the real system's (its shapes have no button for the wires' mode); the chosen
   // graph stays and shows the spread's strings at plus and minus its width.
-  dlg.Panels()->setCurrentIndex(mpDistrib);
+  OpenPanel(dlg, mpDistrib);
   ASSERT_EQ(dlg.Session().PlotKindEff, pkIVStrings);
   ASSERT_EQ(dlg.MainPlot()->Content.Channels.size(), 3u);
   EXPECT_EQ(static_cast<int>(dlg.Session().Study().MismatchMode), static_cast<int>(mmGaussianDistrib));
-  ASSERT_EQ(dlg.Panels()->currentIndex(), mpDistrib);
+  ASSERT_TRUE(dlg.Panel(mpDistrib)->Expanded());
   const QString plus = QString::fromStdString(dlg.MainPlot()->Content.Channels[1].Title);
   EXPECT_TRUE(plus.endsWith(QStringLiteral(" +") + QString::number(dlg.WidthEdit()->text().toDouble(), 'f', 1) +
                             QStringLiteral(" %"))) << plus.toStdString();
@@ -397,7 +423,7 @@ TEST_F(MismatchFormTest, StringCurvesChosenAsAGraph) {
   EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), "Strings of a voltage distribution");
   // Back to the automatic choice: the panels lead again.
   QTest::mouseClick(dlg.GraphGroup()->button(pkAuto), Qt::LeftButton);
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   EXPECT_EQ(dlg.Session().PlotKindEff, pkLayout);
 }
 
@@ -406,7 +432,7 @@ TEST_F(MismatchFormTest, ThePlanZoomsFromItsOrigin) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   // Only the plan has the zoom.
   EXPECT_FALSE(dlg.ZoomInButton()->isVisible());
-  dlg.Panels()->setCurrentIndex(mpInverters);
+  OpenPanel(dlg, mpInverters);
   ASSERT_EQ(dlg.Session().PlotKindEff, pkLayout);
   ASSERT_TRUE(dlg.ZoomInButton()->isVisible());
   TCurveSetPlot& plot = *dlg.MainPlot();
@@ -427,7 +453,7 @@ TEST_F(MismatchFormTest, ThePlanZoomsFromItsOrigin) {
   QTest::keyClick(&dlg, Qt::Key_F7);
   (void)dlg.MainView()->grab();
   EXPECT_NEAR(plot.AxeX->ValUp, 0.768 * x0, 1e-9 * x0);
-  dlg.Panels()->setCurrentIndex(mpPrinciple);
+  OpenPanel(dlg, mpPrinciple);
   EXPECT_FALSE(dlg.ZoomInButton()->isVisible());
 }
 
@@ -520,7 +546,7 @@ TEST_F(MismatchFormTest, InvertersPanelShowsTheSelectedInputsInverter) {
     sa->Inverter->NbMPPT = c.MultiMPPT ? 3 : 1;
     TMismatchStringForm dlg(nullptr, *fProject.Variant());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-    dlg.Panels()->setCurrentIndex(mpInverters);
+    OpenPanel(dlg, mpInverters);
     auto text = [&dlg](const char* aName) {
       auto* l = dlg.findChild<QLabel*>(QLatin1String(aName));
       return l != nullptr ? l->text() : QStringLiteral("(none)");
@@ -537,6 +563,298 @@ TEST_F(MismatchFormTest, InvertersPanelShowsTheSelectedInputsInverter) {
     EXPECT_GT(average, 0);
     EXPECT_NEAR(total, 2 * average, 1);
   }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The panels open and close on their own: a panel closes only those of the other parts of the study, and closing
+// the spread tool takes the study back to the real system's wires.
+TEST_F(MismatchFormTest, PanelsOpenTogetherAndCloseTheOtherParts) {
+  TMismatchSession s(fArray);
+  s.Refresh(TMismSender::msNone);
+  using TSet = std::array<bool, 8>;
+  //                                  princ  distrib param  sub    tables rows   invert results
+  const struct {
+    bool open;
+    TMismPanel panel;
+    TSet after;
+    TMismMode mode;
+  } steps[] = {
+      // The spread's curves replace the principle's graphs, which take their panel with them.
+      {true, mpDistrib, {false, true, false, false, false, false, false, false}, mmGaussianDistrib},
+      {true, mpParam, {false, true, true, false, false, false, false, false}, mmGaussianDistrib},
+      {false, mpParam, {false, true, false, false, false, false, false, false}, mmGaussianDistrib},
+      {false, mpDistrib, {false, false, false, false, false, false, false, false}, mmRWiring},
+      {true, mpDistrib, {false, true, false, false, false, false, false, false}, mmGaussianDistrib},
+      {true, mpTables, {false, false, false, false, true, false, false, false}, mmRWiring},
+      {true, mpRows, {false, false, false, false, true, true, false, false}, mmRWiring},
+      {true, mpSubArray, {false, false, false, true, true, true, false, false}, mmRWiring},
+      {true, mpInverters, {false, false, false, true, false, true, true, false}, mmRWiring},
+      {true, mpResults, {false, false, false, true, false, false, true, true}, mmRWiring},
+      {true, mpParam, {false, false, true, false, false, false, false, false}, mmRWiring},
+      {true, mpPrinciple, {true, false, false, false, false, false, false, false}, mmRWiring},
+  };
+  int k = 0;
+  for (const auto& st : steps) {
+    if (st.open)
+      s.OpenPanel(st.panel);
+    else
+      s.ClosePanel(st.panel);
+    s.Refresh(TMismSender::msPanel);
+    EXPECT_EQ(s.Expanded, st.after) << "step " << k;
+    EXPECT_EQ(s.Study().MismatchMode, st.mode) << "step " << k;
+    ++k;
+  }
+  // The principle's panel goes with its graphs: another graph chosen closes it.
+  s.ChooseGraph(pkTable);
+  s.Refresh(TMismSender::msGraph);
+  EXPECT_FALSE(s.Expanded[mpPrinciple]);
+  // The wires' curves of an input come with their results.
+  s.ChooseGraph(pkIVMismatch);
+  s.Refresh(TMismSender::msGraph);
+  EXPECT_TRUE(s.Expanded[mpResults]);
+}
+
+// The same clicked by a user: two panels shown at once, and a wrong entry keeps the panels as they were.
+TEST_F(MismatchFormTest, PanelHeadersOpenAndCloseTheirBodies) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_TRUE(dlg.Panel(mpPrinciple)->Body()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpDistrib));
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpParam));
+  EXPECT_TRUE(dlg.Panel(mpDistrib)->Body()->isVisible());
+  EXPECT_TRUE(dlg.Panel(mpParam)->Body()->isVisible());
+  EXPECT_EQ(dlg.Session().Study().MismatchMode, mmGaussianDistrib);
+  QTest::mouseClick(dlg.Panel(mpDistrib)->Header(), Qt::LeftButton);
+  EXPECT_FALSE(dlg.Panel(mpDistrib)->Body()->isVisible());
+  EXPECT_TRUE(dlg.Panel(mpParam)->Body()->isVisible());
+  EXPECT_EQ(dlg.Session().Study().MismatchMode, mmRWiring);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpPrinciple));
+  // A current difference outside 1 to 90 %: the click on a header is refused.
+  auto* current = dlg.findChild<QAbstractButton*>(QStringLiteral("CurrentMismatch2ModSerieRadioB"));
+  ASSERT_NE(current, nullptr);
+  QTest::mouseClick(current, Qt::LeftButton, {}, QPoint(6, current->height() / 2));
+  ASSERT_EQ(dlg.Session().Study().PrincipleMode, mmCurrent);
+  auto* diff = dlg.findChild<QLineEdit*>(QStringLiteral("PrincCurrentDiffEdit"));
+  ASSERT_NE(diff, nullptr);
+  diff->setText(QStringLiteral("95"));
+  QTest::mouseClick(dlg.Panel(mpTables)->Header(), Qt::LeftButton);
+  EXPECT_FALSE(dlg.Panel(mpTables)->Expanded());
+  EXPECT_FALSE(dlg.Panel(mpTables)->Body()->isVisible());
+  EXPECT_TRUE(dlg.Panel(mpPrinciple)->Expanded());
+  EXPECT_EQ(dlg.Session().PlotKindEff, pkPrinciple);
+  // The developer's line stays hidden outside the debug mode.
+  EXPECT_FALSE(dlg.TestLabel()->isVisible());
+}
+
+// The arrow buttons step their edit by one (degree or unit), within its range, and the refresh shows the table
+// that follows. The demo's 15 modules of 2.008 x 1.002 m in landscape, with 0.02 m between them: one module
+// across, 15 x 2.028 + 0.02 = 30.44 m by 1.022 + 0.02 = 1.042 m; two across, 8 x 2.028 + 0.02 = 16.244 m by
+// 2 x 1.022 + 0.02 = 2.064 m; two strings across, 30.44 m by 2.064 m. The demo's plane is tilted 30°.
+TEST_F(MismatchFormTest, ArrowButtonsStepTheTablesCounts) {
+  const struct {
+    int id;
+    bool up;
+    int clicks;
+    const char* edit;
+    const char* shown;
+    const char* tableSize;
+  } cases[] = {
+      {kMismatchNbModInWidthId, true, 1, "NbModInWidthEdit", "2", "16.24 m x 2.06 m"},
+      {kMismatchNbModInWidthId, false, 1, "NbModInWidthEdit", "1", "30.44 m x 1.04 m"},  // 1 is its least
+      {kMismatchNbModInWidthId, true, 6, "NbModInWidthEdit", "5", "6.10 m x 5.13 m"},    // 3 x 2.028 + 0.02, 5 x 1.022 + 0.02
+      {kMismatchNbStringsInRowId, true, 1, "NbStringsInRowEdit", "2", "30.44 m x 2.06 m"},
+      {kMismatchTiltId, true, 1, "PlaneTiltEdit", "31.0", "30.44 m x 1.04 m"},
+      {kMismatchTiltId, false, 30, "PlaneTiltEdit", "5.0", "30.44 m x 1.04 m"},  // 5° is its least
+  };
+  for (const auto& c : cases) {
+    TMismatchStringForm dlg(nullptr, *fProject.Variant());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    dlg.TransferController().SetChangeInterval(20);
+    ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpTables));
+    QToolButton* b = c.up ? dlg.UpButton(c.id) : dlg.DownButton(c.id);
+    ASSERT_NE(b, nullptr) << c.edit;
+    ASSERT_TRUE(b->isVisible()) << c.edit;
+    for (int k = 0; k < c.clicks; ++k) QTest::mouseClick(b, Qt::LeftButton);
+    auto* edit = dlg.findChild<QLineEdit*>(QLatin1String(c.edit));
+    ASSERT_NE(edit, nullptr);
+    auto* size = dlg.findChild<QLabel*>(QStringLiteral("OneRowSizeVLabel"));
+    ASSERT_NE(size, nullptr);
+    QTRY_COMPARE(size->text(), QLatin1String(c.tableSize));
+    QTRY_COMPARE(edit->text(), QLatin1String(c.shown));
+    const TMismatchStrings& s = dlg.Session().Study();
+    if (c.id == kMismatchTiltId) {
+      // The tilt leaves the table as it is: wait for the study itself.
+      QTRY_VERIFY(std::fabs(s.PlaneTilt * 180 / std::numbers::pi - edit->text().toDouble()) < 1e-4);
+    } else if (c.id == kMismatchNbModInWidthId) {
+      EXPECT_EQ(s.NbModInStrWidth, edit->text().toInt());
+    } else {
+      EXPECT_EQ(s.NbStrInTable, 2);
+    }
+  }
+}
+
+// One more table in a row: the automatic choice of tables per row stops, and the sub-array's size follows:
+// n tables of 30.44 m with the spacing between them.
+TEST_F(MismatchFormTest, ArrowButtonAddsATableInARow) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  dlg.TransferController().SetChangeInterval(20);
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpRows));
+  const TMismatchStrings& s = dlg.Session().Study();
+  const int before = s.NbTablesInX;
+  ASSERT_FALSE(s.NbTablesInXModif);
+  QTest::mouseClick(dlg.UpButton(kMismatchNbTablesId), Qt::LeftButton);
+  QTRY_COMPARE(s.NbTablesInX, before + 1);
+  EXPECT_TRUE(s.NbTablesInXModif);
+  auto* spacing = dlg.findChild<QLineEdit*>(QStringLiteral("TableSpacingEdit"));
+  auto* size = dlg.findChild<QLabel*>(QStringLiteral("SubArraySizeVLabel"));
+  ASSERT_TRUE(spacing != nullptr && size != nullptr);
+  const double gap = spacing->text().toDouble(), x = (before + 1) * (30.44 + gap) - gap;
+  EXPECT_TRUE(size->text().startsWith(QString::number(x, 'f', 1) + QStringLiteral(" m x "))) << size->text().toStdString();
+}
+
+// The sub-array panel's module and power, and the results panel's figures each on its own label: the demo's
+// 400 Wp module of 2.008 x 1.002 m, 15 in a string (6 kWp), 7 strings (42 kWp, three digits); the 4 mm² copper
+// string wire of 18.8 / 4 = 4.70 mOhm/m; for input 1's 2 strings of mean wire L, 4.70 x L / 2 mOhm in parallel,
+// which at the module's 9.71 A per string drops that resistance x 2 x 9.71 A, about that voltage over the
+// string's 15 x 41.2 = 618 V of ohmic loss.
+TEST_F(MismatchFormTest, ModuleAndResultsFiguresEachOnItsLabel) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  auto text = [&dlg](const char* aName) {
+    auto* l = dlg.findChild<QLabel*>(QLatin1String(aName));
+    return l != nullptr ? l->text() : QStringLiteral("(none)");
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpSubArray));
+  EXPECT_EQ(text("PVModulePowerVLabel"), QStringLiteral("400 Wp"));
+  EXPECT_EQ(text("PVModuleSizeVLabel"), QStringLiteral("2.01 x 1.00 m²"));
+  EXPECT_EQ(text("PVPowerOneStringVLabel"), QStringLiteral("6.00 kWp"));
+  EXPECT_EQ(text("PVPowerGlobalVLabel"), QStringLiteral("42.0 kWp"));
+  EXPECT_FALSE(text("PVModuleVLabel").isEmpty());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpResults));
+  ASSERT_EQ(dlg.Session().Study().NoInvSel, 1);
+  EXPECT_EQ(text("ResistivityVLabel"), QStringLiteral("4.70"));
+  const double length = dlg.Session().Results.WireLength;
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(text("StringWireLengthVLabel"), QString::number(length, 'f', 0));
+  const double r = 4.7 * length / 2;
+  EXPECT_NEAR(text("GlobalResistanceVLabel").toDouble(), r, 0.006);
+  EXPECT_NEAR(text("VoltageDropVLabel").toDouble(), r / 1000 * 2 * 9.71, 0.051);
+  // Within the 6 % by which the string's MPP voltage at the study's conditions lies below its nominal one.
+  const double ohmic = r / 1000 * 2 * 9.71 / 618 * 100;
+  EXPECT_NEAR(text("PmppPCLossVLabel").toDouble(), ohmic, 0.1 * ohmic);
+  EXPECT_FALSE(text("MismatchLossVLabel").isEmpty());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// Which changes draw the shown graph's axes afresh, dropping the user's scale steps.
+TEST(MismatchRefit, ByGraphAndChange) {
+  using enum TMismSender;
+  const struct {
+    TMismPlotKind kind;
+    TMismSender sender;
+    int panel;
+    bool reread;
+    double isc, kept;
+    bool refit;
+  } cases[] = {
+      {pkLayout, msPitch, -1, false, 0, 0, true},
+      {pkLayout, msGCR, -1, false, 0, 0, true},
+      {pkLayout, msNbTablesInX, -1, false, 0, 0, true},
+      {pkLayout, msNone, -1, true, 0, 0, true},  // the sub-array read again
+      {pkLayout, msInvX, -1, false, 0, 0, false},
+      {pkLayout, msTableSpacing, -1, false, 0, 0, false},
+      {pkTable, msPanel, mpSubArray, false, 0, 0, true},
+      {pkTable, msPanel, mpRows, false, 0, 0, false},
+      {pkTable, msNbModInWidth, -1, false, 0, 0, false},
+      {pkIVMismatch, msNbInverters, -1, false, 30, 40, true},
+      {pkIVMismatch, msNStringDistrib, -1, false, 30, 40, true},
+      {pkIVMismatch, msDistrib, -1, false, 30, 40, false},  // the spread's width keeps the strings' count
+      {pkIVMismatch, msPanel, mpResults, false, 30, 40, true},
+      {pkIVMismatch, msPanel, mpDistrib, false, 30, 40, true},
+      {pkIVMismatch, msPanel, mpInverters, false, 30, 40, false},
+      {pkIVMismatch, msWireSection, -1, false, 24, 40, false},   // 60 % of the kept 40 A
+      {pkIVMismatch, msWireSection, -1, false, 23.9, 40, true},  // below it
+      {pkIVMismatch, msWireSection, -1, false, 40.1, 40, true},  // above the top
+      {pkIVMismatch, msWireSection, -1, false, 5, 0, false},     // nothing kept
+      {pkPrinciple, msPrinciple, -1, true, 0, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MismRefitsAxes(c.kind, c.sender, c.panel, c.reread, c.isc, c.kept), c.refit)
+        << c.kind << " " << static_cast<int>(c.sender) << " " << c.panel << " " << c.isc;
+}
+
+// The same as a user meets it: an input's curves stepped, another panel worked, then the inputs' count typed.
+TEST_F(MismatchFormTest, InputCurvesDrawnAfreshWhenTheirStringsChange) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, mpInverters));
+  QTest::mouseClick(dlg.GraphGroup()->button(pkIVMismatch), Qt::LeftButton);
+  ASSERT_EQ(dlg.Session().PlotKindEff, pkIVMismatch);
+  TComponentPlotPane* pane = dlg.MainPane();
+  (void)pane->View()->grab();
+  ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  QTest::mouseClick(pane->ScaleXUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  ASSERT_TRUE(dlg.MainPlot()->Content.AxisX.Fixed);
+  RetypeEdit(dlg.InvYEdit(), dlg.InvYEdit()->text());
+  QTest::keyClick(dlg.InvYEdit(), Qt::Key_Tab);
+  EXPECT_TRUE(dlg.MainPlot()->Content.AxisX.Fixed);
+  RetypeEdit(dlg.NbInvertersEdit(), QStringLiteral("2"));
+  QTest::keyClick(dlg.NbInvertersEdit(), Qt::Key_Tab);
+  EXPECT_FALSE(dlg.MainPlot()->Content.AxisX.Fixed);
+}
+
+// The plans keep their proportions: a metre is as long on both axes.
+TEST_F(MismatchFormTest, PlansDrawnAtEqualScales) {
+  for (const TMismPanel panel : {mpTables, mpInverters}) {
+    TMismatchStringForm dlg(nullptr, *fProject.Variant());
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+    ASSERT_NO_FATAL_FAILURE(OpenPanel(dlg, panel));
+    (void)dlg.MainView()->grab();
+    const TCurveSetPlot& plot = *dlg.MainPlot();
+    ASSERT_TRUE(plot.AxeX != nullptr && plot.AxeY != nullptr);
+    EXPECT_NEAR(plot.AxeY->Scale / plot.AxeX->Scale, 1, 1e-9) << panel;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+// The principle's curves stepped by the user keep the step while the case stays, and are drawn afresh for another
+// case (its voltages start at 0 and reach twice the open circuit).
+TEST_F(MismatchFormTest, PrincipleCurvesDrawnAfreshForAnotherCase) {
+  TMismatchStringForm dlg(nullptr, *fProject.Variant());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TComponentPlotPane* pane = dlg.PrincIVPane();
+  (void)pane->View()->grab();
+  ASSERT_TRUE(pane->ScaleXUpDown()->isVisibleTo(pane));
+  QTest::mouseClick(pane->ScaleXUpDown()->Next(), Qt::LeftButton);
+  (void)pane->View()->grab();
+  ASSERT_TRUE(dlg.PrincIVPlot()->Content.AxisX.Fixed);
+  RetypeEdit(dlg.WireLengthEdit(), QStringLiteral("300"));
+  QTest::keyClick(dlg.WireLengthEdit(), Qt::Key_Tab);
+  EXPECT_TRUE(dlg.PrincIVPlot()->Content.AxisX.Fixed);
+  auto* current = dlg.findChild<QAbstractButton*>(QStringLiteral("CurrentMismatch2ModSerieRadioB"));
+  ASSERT_NE(current, nullptr);
+  QTest::mouseClick(current, Qt::LeftButton, {}, QPoint(6, current->height() / 2));
+  ASSERT_EQ(dlg.Session().Study().PrincipleMode, mmCurrent);
+  const TContentAxis& x = dlg.PrincIVPlot()->Content.AxisX;
+  EXPECT_FALSE(x.Fixed);
+  EXPECT_DOUBLE_EQ(x.ValMin, 0);
 }
 
 }  // namespace

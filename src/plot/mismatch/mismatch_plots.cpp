@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "components/pv_module/pv_module.h"
+#include "plot/engine/plot_styles.h"
 #include "tools/mismatch/mismatch_strings.h"
+#include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -16,7 +18,7 @@ namespace {
 
 // Colours as $BBGGRR.
 constexpr uint32_t kMismBlack = 0x000000, kMismGreen = 0x008000, kMismOrange = 0x0080FF, kMismBlue = 0xFF0000,
-                   kMismGrey = 0x909090, kMismDarkGreen = 0x004000, kMismViolet = 0xFF0080;
+                   kMismDarkGreen = 0x004000, kMismViolet = 0xFF0080;
 
 std::string MismAxisTitle(const char* aKey, tUnitIdent aUnit) {
   return T(aKey, toCapital) + " " + TUnits::UName(aUnit, true);
@@ -66,6 +68,8 @@ TMismMpp MismMppOf(const TMismatchStrings& aStudy, const TProfile* aCurve) {
 }
 
 TContentMark MismMark(double x, double y, uint32_t aColor) { return {{x, y}, 11, 2, 1, aColor}; }
+
+const TColorTable kMismChannelColors = DefaultColorTable();
 
 }  // namespace
 
@@ -161,7 +165,7 @@ TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
   if (n > 0 && sel != nullptr) {
     for (const auto& s : aStudy.ModuleStrings) {
       const bool mine = n > 1 && s->NoString >= sel->NoStrBeg && s->NoString <= sel->NoStrEnd;
-      MismAddRect(c, s->Sommets, mine ? kMismBlue : kMismGrey, TContentLine::clSingle, number);
+      MismAddRect(c, s->Sommets, mine ? kMismBlue : kMismBlack, TContentLine::clSingle, number);
     }
   }
   for (const auto& inv : aStudy.MismInverters) {
@@ -171,7 +175,7 @@ TCurveSetContent MismLayoutContent(const TMismatchStrings& aStudy) {
     box.AddXY(inv->OrigX + inv->Length, inv->OrigY + inv->Width);
     box.AddXY(inv->OrigX, inv->OrigY + inv->Width);
     const bool selected = n > 1 && inv->NoInverter == aStudy.NoInvSel;
-    MismAddRect(c, box, selected ? kMismViolet : kMismDarkGreen, TContentLine::clDouble, number);
+    MismAddRect(c, box, selected ? kMismViolet : kMismDarkGreen, TContentLine::clSingle, number);
     c.Texts.push_back({"#" + std::to_string(inv->NoInverter), {inv->OrigX + inv->Length / 2, inv->OrigY + inv->Width / 2},
                        0, -1.5, 1, selected ? kMismViolet : kMismDarkGreen});
   }
@@ -221,9 +225,15 @@ TCurveSetContent MismPrincipleContent(const TMismatchStrings& aStudy, int aPlotM
            " °C";
       t3 = T("MismatchedCharact", toCapital);
       break;
-    default:
+    case mmCurrent:
       t1 = T("Irradiance", toCapital) + " = " + ReStrN(aStudy.GlobRef, 0) + " W/m²";
       t2 = T("Irradiance", toCapital) + " = " + ReStrN(reduced, 0) + " W/m²";
+      t3 = T("AddVoltages", toCapital);
+      break;
+    default:
+      // The rest of the string at full light, its one weaker module at the reduced irradiance.
+      t1 = T("String", toCapital) + ": " + T("Irrad_Short") + " = " + ReStrN(aStudy.GlobRef, 0) + " W/m²";
+      t2 = T("Module", toCapital) + ": " + T("Irrad_Short") + " = " + ReStrN(reduced, 0) + " W/m²";
       t3 = T("AddVoltages", toCapital);
       break;
   }
@@ -359,8 +369,12 @@ TCurveSetContent MismIVArrayContent(const TMismatchStrings& aStudy) {
     c.Channels.push_back(MismCurve(aStudy.String1IVCurve.get(), 1, T("AllStringsIdentical", toCapital),
                                    TContentLine::clSingle, kMismOrange, false));
   }
+  // The spread's sum says the spread: "(-w % to +w %)."
+  const std::string w = ReStrN(aStudy.VoltDistribWidth, 1) + " %";
   c.Channels.push_back(MismCurve(aStudy.MismatchIVCurve.get(), 3,
-                                 T(wiring ? "MismatchedCurvesAccumulation" : "MismCurvesAccumVoltDistrib", toCapital),
+                                 wiring ? T("MismatchedCurvesAccumulation", toCapital)
+                                        : T("MismCurvesAccumVoltDistrib", toCapital) + " (" +
+                                              T("1To2", {"-" + w, "+" + w}) + ").",
                                  TContentLine::clDouble, kMismBlue, false));
   c.Marks.push_back(MismMark(pa.V, pa.I, kMismGreen));
   c.Marks.push_back(MismMark(pm.V, pm.I, kMismBlue));
@@ -408,8 +422,20 @@ TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy) {
   TCurveSetContent c;
   const TMismHistogram h = MismStringsHistogram(aStudy);
   const bool wiring = aStudy.MismatchMode == mmRWiring;
-  const double span = h.Step * std::max<double>(static_cast<double>(h.Counts.size()) - 1, 1);
-  c.AxisX = wiring ? MismAxis("StringWireLength", uim, 0, span, 0) : MismAxis("VoltageMismatch", uiPCent, h.Origin, -h.Origin, 0);
+  // Lengths from 0 to the input's longest string wire (and the whole bin it falls in, whose centre may lie a little
+  // beyond it), deviations over the spread's width.
+  double longest = wiring ? std::max(aStudy.MaxStringWireLength(aStudy.NoInvSel), h.Step) : 0;
+  for (size_t i = 0; wiring && i < h.Counts.size(); ++i)
+    if (h.Counts[i] > 0) longest = std::max(longest, h.Origin + h.Step * (static_cast<double>(i) + 0.5));
+  c.AxisX = wiring ? MismAxis("StringWireLength", uim, 0, longest, 0)
+                   : MismAxis("VoltageMismatch", uiPCent, h.Origin, -h.Origin, 0);
+  if ((aStudy.MismatchMode == mmGaussianDistrib || aStudy.MismatchMode == mmVSquareDistrib) && aStudy.StringsMismList) {
+    std::string list;
+    for (const double v : *aStudy.StringsMismList) list += (list.empty() ? "" : " ") + ReStrN(v, 2);
+    WriteLogMsg("MismatchMode = " + std::to_string(static_cast<int>(aStudy.MismatchMode)) +
+                    "  lWidth = " + ReStrN(-h.Origin, 2) + "  StringsMismList = " + list,
+                "TStringsDistribPlot", "Paint", ltNorm);
+  }
   if (aStudy.MismatchMode == mmVSquareDistrib) {
     c.AxisX.ValMin -= 0.05 * (c.AxisX.ValMax - c.AxisX.ValMin);
     c.AxisX.ValMax += 0.05 * (-h.Origin * 2);
@@ -426,6 +452,9 @@ TCurveSetContent MismDistribContent(const TMismatchStrings& aStudy) {
   ch.Color = kMismBlue;
   for (size_t i = 0; i < h.Counts.size(); ++i)
     ch.Points.push_back({h.Origin + h.Step * static_cast<double>(i), static_cast<double>(h.Counts[i])});
+  // The spread's last bin lies beyond its width and is always empty: it is not drawn across the frame's edge.
+  while (!ch.Points.empty() && ch.Points.back().Y == 0 && ch.Points.back().X > c.AxisX.ValMax + 1e-9)
+    ch.Points.pop_back();
   c.Channels.push_back(std::move(ch));
   if (aStudy.MismatchMode == mmGaussianDistrib) {
     // The normal law of the strings drawn over the bars: the mean and spread of the histogram, scaled so that
@@ -464,9 +493,15 @@ TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode
   c.AxisX = wiring ? MismAxis("Irradiance", uiW_m2, 0, 990, 0)
                    : MismAxis(aMode == mmGaussianDistrib ? "VoltageGaussianDistributionRMS" : "VoltageHalfWidthDistrib",
                               uiPCent, 0, 5, 0);
+  // The loss at the axis's end: at 1000 W/m² for the real system (the irradiance axis stops short of it), at the
+  // widest spread shown for the distributions (their curves run half a step beyond it).
   double yMax = 1e-3;
   for (const TMismParamSeries& s : aSeries)
-    if (s.Curve && s.Curve->NPtsEff > 0) yMax = std::max(yMax, s.Curve->PointYMax());
+    if (s.Curve)
+      for (int32_t j = 0; j < s.Curve->NPtsEff; ++j) {
+        const TProfilePoint& p = s.Curve->Pts[static_cast<size_t>(j)];
+        if (wiring || p.X <= c.AxisX.ValMax + 1e-9) yMax = std::max(yMax, p.Y);
+      }
   c.AxisY = MismAxis("MismatchLoss", uiPCent, 0, yMax, 0.06);
   c.TitleLines.push_back(T(wiring                        ? "MismatchLossFunctionIrradiance"
                            : aMode == mmGaussianDistrib  ? "MismatchLossFunctionGaussianDistr"
@@ -476,10 +511,8 @@ TCurveSetContent MismParametricContent(const TMismatchStrings& aStudy, int aMode
   for (const TMismParamSeries& s : aSeries) {
     TContentChannel ch = MismCurve(s.Curve.get(), number++, std::to_string(s.Strings) + " strings",
                                    TContentLine::clDouble, 0, false);
-    // The engine's colour of the channel.
-    ch.Color = number - 1 == 1 ? kMismBlue : number - 1 == 2 ? kMismGreen : number - 1 == 3 ? kMismOrange
-               : number - 1 == 4                          ? kMismViolet
-                                                          : kMismBlack;
+    // The engine's colour of the channel (its first palette).
+    ch.Color = static_cast<uint32_t>(kMismChannelColors[static_cast<size_t>((ch.Number - 1) % 5 + 1)][1]);
     c.Channels.push_back(std::move(ch));
   }
   (void)aStudy;

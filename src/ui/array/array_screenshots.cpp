@@ -15,7 +15,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QToolBox>
+#include <QToolButton>
 #include "ui/array/hw_inverter_form.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/array/se_inverter_form.h"
@@ -105,7 +105,7 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
       sa->NInvMPPT = 2;
       TMismatchStringForm dlg(&env.Main, v);
       dlg.show();
-      if (aPanel != mpPrinciple) dlg.Panels()->setCurrentIndex(aPanel);
+      if (aPanel != mpPrinciple) dlg.Panel(aPanel)->Header()->click();
       if (QAbstractButton* b = aGraph != pkAuto ? dlg.GraphGroup()->button(aGraph) : nullptr) b->click();
       return ScreenshotGrab(dlg, file);
     };
@@ -117,9 +117,11 @@ void AddArrayScreenshots(TScreenshotTable& bTable) {
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("mismatch"), mismatch(mpPrinciple)});
+  bTable.push_back({QStringLiteral("mismatch_distrib"), mismatch(mpDistrib)});
   bTable.push_back({QStringLiteral("mismatch_layout"), mismatch(mpInverters)});
   bTable.push_back({QStringLiteral("mismatch_results"), mismatch(mpResults)});
   bTable.push_back({QStringLiteral("mismatch_strings"), mismatch(mpResults, pkIVStrings)});
+  bTable.push_back({QStringLiteral("mismatch_subarray"), mismatch(mpSubArray)});
   bTable.push_back({QStringLiteral("mismatch_table"), mismatch(mpTables)});
   bTable.push_back({QStringLiteral("se_inverter_list"), [](TScreenshotEnv& env, const QString& file) {
                       TMainArray* array = ArrayShotSolarEdge(env);

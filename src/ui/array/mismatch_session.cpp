@@ -1,6 +1,7 @@
 #include "ui/array/mismatch_session.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
@@ -10,6 +11,21 @@
 #include "util/core/texts.h"
 
 namespace tarvik::ui {
+
+bool MismRefitsAxes(TMismPlotKind aKind, TMismSender aSender, int aPanel, bool aReread, double aIsc, double aKeptTop) {
+  using enum TMismSender;
+  switch (aKind) {
+    case pkLayout:
+      return aReread || aSender == msStringLength || aSender == msTotalStrings || aSender == msNbStringsInRow ||
+             aSender == msNbModInWidth || aSender == msNbTablesInX || aSender == msPitch || aSender == msGCR;
+    case pkTable: return aSender == msPanel && aPanel == mpSubArray;
+    case pkIVMismatch:
+      return aSender == msTotalStrings || aSender == msNStringDistrib || aSender == msNbInverters ||
+             (aSender == msPanel && (aPanel == mpResults || aPanel == mpDistrib)) ||
+             (aKeptTop > 0 && (aIsc > aKeptTop || aIsc < 0.6 * aKeptTop));
+    default: return false;
+  }
+}
 
 TMismPrincipleResults MismPrincipleResults(const TMismatchStrings& aStudy) {
   TMismPrincipleResults r;
@@ -44,6 +60,7 @@ void TMismatchSession::Refresh(TMismSender aSender) {
     s.GCR = s.GetGCR();
     reread = true;
   }
+  Reread = reread;
   switch (aSender) {
     case TMismSender::msNbStringsInRow:
     case TMismSender::msNbModInWidth: s.Pitch = s.Pitch_Default(s.AngLimRequired); break;
@@ -131,38 +148,60 @@ void TMismatchSession::Refresh(TMismSender aSender) {
     default:
       break;
   }
+  // The principle's panel goes with its graphs; the wires' curves of an input come with their results.
+  if (PlotKindEff != pkPrinciple) Expanded[mpPrinciple] = false;
+  if (PlotKindEff == pkIVMismatch && s.MismatchMode == mmRWiring && !Expanded[mpDistrib]) Expanded[mpResults] = true;
   FirstPass = false;
 }
 
 void TMismatchSession::OpenPanel(TMismPanel aPanel) {
   const bool autoGraph = PlotKind == pkAuto;
-  Panel = aPanel;
+  Expanded[aPanel] = true;
+  // Each panel closes those of the other parts of the study: the tools (principle, spread, loss curves) and the
+  // real system's panels do not stay open together.
+  std::vector<TMismPanel> closed;
   switch (aPanel) {
-    case mpPrinciple: PlotKindEff = pkPrinciple; break;
+    case mpPrinciple:
+      PlotKindEff = pkPrinciple;
+      closed = {mpDistrib, mpParam, mpSubArray, mpTables, mpRows, mpInverters, mpResults};
+      break;
     case mpDistrib:
       if (autoGraph) PlotKindEff = pkIVMismatch;
       fStudy.MismatchMode = mmGaussianDistrib;
       fStudy.NStringDistrib = fStudy.NStringsChMism;
       fStudy.SetStringsMismDistribution();
+      closed = {mpSubArray, mpTables, mpRows, mpInverters, mpResults};
       break;
     case mpParam:
       if (autoGraph) PlotKindEff = pkParamCurve;
+      closed = {mpSubArray, mpTables, mpRows, mpInverters, mpResults};
       break;
     case mpSubArray:
     case mpRows:
-    case mpInverters:
       if (autoGraph) PlotKindEff = pkLayout;
+      closed = {mpPrinciple, mpDistrib, mpParam};
       break;
     case mpTables:
       if (autoGraph) PlotKindEff = pkTable;
+      closed = {mpPrinciple, mpDistrib, mpParam};
+      break;
+    case mpInverters:
+      if (autoGraph) PlotKindEff = pkLayout;
+      closed = {mpPrinciple, mpDistrib, mpParam, mpTables};
       break;
     case mpResults:
       if (autoGraph) PlotKindEff = pkIVMismatch;
       fStudy.MismatchMode = mmRWiring;
+      closed = {mpPrinciple, mpDistrib, mpParam, mpTables, mpRows};
       break;
   }
-  // Leaving the spread tool takes the study back to the real system's wires.
-  if (aPanel != mpDistrib && aPanel != mpParam && fStudy.MismatchMode != mmRWiring) fStudy.MismatchMode = mmRWiring;
+  for (const TMismPanel p : closed)
+    if (Expanded[p]) ClosePanel(p);
+}
+
+void TMismatchSession::ClosePanel(TMismPanel aPanel) {
+  Expanded[aPanel] = false;
+  if (aPanel == mpDistrib) fStudy.MismatchMode = mmRWiring;
 }
 
 void TMismatchSession::ChooseGraph(TMismPlotKind aKind) {

@@ -25,7 +25,7 @@ enum TMismPanel : uint8_t { mpPrinciple, mpDistrib, mpParam, mpSubArray, mpTable
 enum class TMismSender : uint8_t {
   msNone, msSubArray, msStringLength, msTotalStrings, msTilt, msNbModInWidth, msNbStringsInRow, msOrientation,
   msLimitAngle, msPitch, msGCR, msNbTablesInX, msTableSpacing, msNbInverters, msInvMode, msInvertersCombo, msInvX,
-  msInvY, msWireSection, msDistrib, msParam, msPrinciple, msPanel, msGraph
+  msInvY, msWireSection, msDistrib, msNStringDistrib, msParam, msPrinciple, msPanel, msGraph
 };
 
 // The figures of the selected input (wiring mode) shown in the results panel.
@@ -67,6 +67,13 @@ struct TMismPrincipleResults {
   double LossPct = 0;                   // % of the combination's power
 };
 
+// Whether the graph aKind, after the refresh that followed aSender (aPanel: the panel opened or closed, for msPanel),
+// draws its axes afresh as on its first drawing, dropping the ends the user's scale buttons kept: the plan after a
+// change of its geometry or a sub-array read again (aReread), the table when the sub-array's panel is worked, an
+// input's curves after a change of its strings, of their spread or of the panels that define them, or when their
+// current (aIsc, A) leaves the kept current axis (aKeptTop, A; 0 when none is kept): above its top, or below 60 % of it.
+bool MismRefitsAxes(TMismPlotKind aKind, TMismSender aSender, int aPanel, bool aReread, double aIsc, double aKeptTop);
+
 // The principle figures of the study's last principle curves (none without a module).
 TMismPrincipleResults MismPrincipleResults(const TMismatchStrings& aStudy);
 
@@ -80,8 +87,12 @@ class TMismatchSession {
 
   // The refresh after a change of aSender (the first one reads the sub-array and places everything).
   void Refresh(TMismSender aSender);
-  // The user opens a panel: the graph follows it while the choice is automatic, and some panels set the mode.
+  // The user opens a panel: the graph follows it while the choice is automatic, some panels set the mode, and the
+  // panels that belong to another part of the study close. Several panels may stay open at once.
   void OpenPanel(TMismPanel aPanel);
+  // The user closes a panel; closing the spread tool takes the study back to the real system's wires.
+  void ClosePanel(TMismPanel aPanel);
+  bool IsExpanded(TMismPanel aPanel) const { return Expanded[aPanel]; }
   // The user chose a graph (pkAuto: the graph follows the panels again).
   void ChooseGraph(TMismPlotKind aKind);
   // The update button: the studied sub-array is read again.
@@ -98,7 +109,11 @@ class TMismatchSession {
   bool MouseDown = false;
 
   // The help topic of the help button: the study's tools while one of their panels is open, else the real system.
-  int HelpTopic() const { return Panel <= mpParam ? 6451 : 6453; }
+  int HelpTopic() const {
+    return Expanded[mpPrinciple] || Expanded[mpDistrib] || Expanded[mpParam] ? 6451 : 6453;
+  }
+  // The curves of an input or a spread are offered while a panel that defines one is open.
+  bool InputCurvesOffered() const { return Expanded[mpDistrib] || Expanded[mpInverters] || Expanded[mpResults]; }
 
   // The inverter inputs' list items: "MPPT #i: strings a to b".
   std::vector<std::string> InverterItems() const;
@@ -109,8 +124,10 @@ class TMismatchSession {
 
   TMismPlotKind PlotKind = pkAuto;
   TMismPlotKind PlotKindEff = pkPrinciple;
-  TMismPanel Panel = mpPrinciple;
+  // The panels open, from the top; at opening only the principle.
+  std::array<bool, 8> Expanded{true, false, false, false, false, false, false, false};
   bool FirstPass = true;
+  bool Reread = false;  // the last refresh read the sub-array again
   TMismResults Results;
   TMismPrincipleResults PrincResults;
   TMismInverterInfo InverterInfo;

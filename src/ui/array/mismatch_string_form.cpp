@@ -14,10 +14,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFrame>
+#include <QScrollArea>
 #include <QStackedWidget>
-#include <QToolBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/environment/env_manager.h"
 #include "base/objects/commercial.h"
 #include "components/pv_module/pv_module.h"
 #include "plot/content/curve_set_plot.h"
@@ -29,6 +32,7 @@
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/text/number_format.h"
+#include "util/text/units.h"
 
 namespace tarvik::ui {
 
@@ -62,6 +66,39 @@ QWidget* MismRadios(QWidget* aParent, QButtonGroup*& bGroup, std::initializer_li
 
 }  // namespace
 
+TMismCategoryPanel::TMismCategoryPanel(QWidget* aParent, const char* aName) : QWidget(aParent) {
+  setObjectName(QLatin1String(aName));
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(0);
+  fHeader = new QToolButton(this);
+  fHeader->setObjectName(QLatin1String(aName) + QStringLiteral("Header"));
+  fHeader->setCheckable(true);
+  fHeader->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  fHeader->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  fHeader->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; text-align: left; }"));
+  fBody = new QFrame(this);
+  static_cast<QFrame*>(fBody)->setFrameShape(QFrame::StyledPanel);
+  l->addWidget(fHeader);
+  l->addWidget(fBody);
+  // clicked comes from the user only: the program's SetExpanded runs no handler.
+  connect(fHeader, &QToolButton::clicked, this, [this](bool aChecked) {
+    if (UserToggled) UserToggled(aChecked);
+  });
+  SetExpanded(false);
+}
+
+bool TMismCategoryPanel::Expanded() const { return fHeader->isChecked(); }
+
+void TMismCategoryPanel::SetExpanded(bool aExpanded) {
+  const QSignalBlocker block(fHeader);
+  fHeader->setChecked(aExpanded);
+  fHeader->setArrowType(aExpanded ? Qt::DownArrow : Qt::RightArrow);
+  fBody->setVisible(aExpanded);
+}
+
+void TMismCategoryPanel::SetTitle(const QString& aTitle) { fHeader->setText(aTitle); }
+
 TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
     : TFormAnc(aParent, QStringLiteral("MismatchStringForm")),
       fVariant(aVariant),
@@ -71,6 +108,7 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   setMinimumSize(1180, 700);
     auto caption = [this](QWidget* aParent2, const char* aKey) {
     auto* l = new QLabel(aParent2);
+    l->setWordWrap(true);
     l->setProperty("textKey", QLatin1String(aKey));
     fCaptions.push_back(l);
     return l;
@@ -103,6 +141,19 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   };
   fMainPane = pane(fViews, fMainPlot.get(), "LayoutImage", 0);
   fMainView = fMainPane->View();
+  // On the plan the X and Y buttons move its window by one main division, both ends together.
+  fMainPane->ScaleClicked = [this](int aBit, bool aNext) {
+    TPlotAxe* axes[2] = {fMainPlot->AxeX, fMainPlot->AxeY};
+    const int axis = aBit & 3;
+    if (fSession->PlotKindEff != pkLayout || (aBit & 4) != 0 || axis > 1 || axes[0] == nullptr || axes[1] == nullptr)
+      return false;
+    for (size_t k = 0; k < 2; ++k) fScales[0][k] = {true, axes[k]->ValLow, axes[k]->ValUp};
+    const double d = aNext ? axes[axis]->MainDiv : -axes[axis]->MainDiv;
+    fScales[0][static_cast<size_t>(axis)].Low += d;
+    fScales[0][static_cast<size_t>(axis)].High += d;
+    ApplyPumpScaleRanges(fScales[0], fMainPlot->Content.AxisX, fMainPlot->Content.AxisY);
+    return true;
+  };
   auto* princ = new QWidget(fViews);
   auto* pg = new QGridLayout(princ);
   fPrincIVPane = pane(princ, fPrincIVPlot.get(), "PrincIVPlotImage", 1);
@@ -143,10 +194,23 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   fViews->addWidget(princ);
   plots->addWidget(fViews, 1);
   fDistribPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
-  fDistribView = new TPlotView(fPlots, fDistribPlot.get());
+  // The strings' histogram stands inside the input's curves, in their empty lower-left corner (low voltage and low
+  // current): placed after each drawing of the curves, from the frame they were drawn in.
+  fDistribView = new TPlotView(fMainView, fDistribPlot.get());
   fDistribView->setObjectName(QStringLiteral("DistributionImage"));
-  fDistribView->setMaximumHeight(200);
-  plots->addWidget(fDistribView);
+  fDistribView->setMinimumSize(160, 110);  // smaller than a view of its own: it sits inside another
+  fDistribView->hide();
+  const auto placeButtons = fMainView->Drawn;
+  fMainView->Drawn = [this, placeButtons] {
+    if (placeButtons) placeButtons();
+    // 10 pixels right of the frame's left edge, 5 above its bottom edge.
+    if (fMainPlot->PageX > 0) {
+      fDistribLeft = fMainPlot->XPix(fMainPlot->MargeX) + 10;
+      fDistribGap = fMainView->height() - (fMainPlot->YPix(fMainPlot->MargeY) - 5);
+    }
+    PlaceDistribution();
+  };
+  fMainView->installEventFilter(this);
   left->addWidget(fPlots, 1);
   auto* bottom = new QHBoxLayout;
   fGraphBox = new QGroupBox(this);
@@ -160,6 +224,10 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   gb->addWidget(fGraphFrame);
   // The six graphs need the plot's width: the buttons go on the line below.
   left->addWidget(fGraphBox);
+  // The developer's line: the sender of the last refresh, shown only in the debug mode.
+  fTestLabel = new QLabel(this);
+  fTestLabel->setObjectName(QStringLiteral("TestLabel"));
+  bottom->addWidget(fTestLabel);
   bottom->addStretch(1);
   // The plan's zoom, from its origin.
   fZoomIn = new QPushButton(QStringLiteral("+"), this);
@@ -177,121 +245,203 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   left->addLayout(bottom);
   main->addLayout(left, 3);
 
-  fPanels = new QToolBox(this);
-  fPanels->setObjectName(QStringLiteral("CategoryPanelGroup"));
-  fPanels->setMinimumWidth(380);
+  // The category column: eight panels that open and close on their own, in a scroll area when several are open.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("CategoryPanelGroup"));
+  scroll->setWidgetResizable(true);
+  scroll->setMinimumWidth(400);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* column = new QWidget(scroll);
+  auto* cl = new QVBoxLayout(column);
+  cl->setContentsMargins(0, 0, 0, 0);
+  cl->setSpacing(2);
+  static const char* const kPanelNames[] = {"PrinciplePanel",       "VoltageDistribPanel", "ParametricCurvesPanel",
+                                            "SubArrayPanel",        "TableDefinitionPanel", "RowsDefinitionPanel",
+                                            "InvertersPanel",       "ResultsPanel"};
+  for (size_t k = 0; k < fPanels.size(); ++k) {
+    fPanels[k] = new TMismCategoryPanel(column, kPanelNames[k]);
+    cl->addWidget(fPanels[k]);
+    const auto panel = static_cast<TMismPanel>(k);
+    fPanels[k]->UserToggled = [this, panel](bool aExpanded) { OnPanelToggled(panel, aExpanded); };
+  }
+  cl->addStretch(1);
+  scroll->setWidget(column);
+  // A unit beside a control: a unit of the units' service, or a text key as written.
+  auto unit = [this](QWidget* aParent2, std::function<QString()> aText) {
+    auto* l = new QLabel(aParent2);
+    fUnits.emplace_back(l, std::move(aText));
+    return l;
+  };
+  auto unitOf = [](tUnitIdent aUnit) { return [aUnit] { return QString::fromStdString(TUnits::UName(aUnit)); }; };
+  auto keyOf = [](const char* aKey) { return [aKey] { return UiText(aKey); }; };
+  auto value = [](QWidget* aParent2, const char* aName) {
+    auto* l = new QLabel(aParent2);
+    l->setObjectName(QLatin1String(aName));
+    return l;
+  };
+  // An information line at the top of a panel.
+  auto info = [&caption](QWidget* aParent2, const char* aKey) {
+    QLabel* l = caption(aParent2, aKey);
+    l->setWordWrap(true);
+    return l;
+  };
+  // An edit with its arrow buttons (one step of the binding's unit each) and its unit.
+  auto withUpDown = [this](QWidget* aParent2, QLineEdit* aEdit, int aID, const char* aName) {
+    auto* box = new QWidget(aParent2);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    h->addWidget(aEdit);
+    auto* arrows = new QWidget(box);
+    arrows->setObjectName(QLatin1String(aName));
+    auto* v = new QVBoxLayout(arrows);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    TMismUpDown ud{aID, new QToolButton(arrows), new QToolButton(arrows)};
+    ud.Up->setArrowType(Qt::UpArrow);
+    ud.Down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {ud.Up, ud.Down}) {
+      b->setFixedSize(16, 11);
+      b->setFocusPolicy(Qt::NoFocus);
+      v->addWidget(b);
+    }
+    h->addWidget(arrows);
+    h->addStretch(1);
+    fUpDowns.push_back(ud);
+    return box;
+  };
   // Principle.
-  auto* p0 = new QWidget(fPanels);
+  auto* p0 = fPanels[mpPrinciple]->Body();
   auto* g0 = new QGridLayout(p0);
+  g0->addWidget(info(p0, "MismatchPrincipleInfo"), 0, 0, 1, 3);
   fPrincFrame = MismRadios(p0, fPrinc,
                            {{mmRWiring, "VoltageDropWiringResistance"}, {mmTArray, "VoltageDropTemperatureVariation"},
                             {mmCurrent, "CurrentMismatch2ModSerie"}, {mmCurrStr, "CurrentMismatch1ModInString"}},
                            fButtonTexts);
-  g0->addWidget(fPrincFrame, 0, 0, 1, 2);
+  g0->addWidget(fPrincFrame, 1, 0, 1, 3);
   fPrincLengthLabel = caption(p0, "StringWireLength");
   fPrincLength = MismEdit(p0, "PrincWireLengthEdit");
+  fPrincLengthUnit = unit(p0, unitOf(uim));
   fTempDiffLabel = caption(p0, "TemperatureDifference");
   fTempDiff = MismEdit(p0, "TempDiffEdit");
+  fTempDiffUnit = unit(p0, unitOf(uiDegC));
   fCurrentDiffLabel = caption(p0, "CurrentRelativeDifference");
   fCurrentDiff = MismEdit(p0, "PrincCurrentDiffEdit");
-  g0->addWidget(fPrincLengthLabel, 1, 0);
-  g0->addWidget(fPrincLength, 1, 1);
-  g0->addWidget(fTempDiffLabel, 2, 0);
-  g0->addWidget(fTempDiff, 2, 1);
-  g0->addWidget(fCurrentDiffLabel, 3, 0);
-  g0->addWidget(fCurrentDiff, 3, 1);
+  fCurrentDiffUnit = unit(p0, unitOf(uiPCent));
+  // One case's input at a time: the three share a row.
+  for (QWidget* w : std::initializer_list<QWidget*>{fPrincLengthLabel, fTempDiffLabel, fCurrentDiffLabel})
+    g0->addWidget(w, 2, 0);
+  for (QWidget* w : std::initializer_list<QWidget*>{fPrincLength, fTempDiff, fCurrentDiff}) g0->addWidget(w, 2, 1);
+  for (QWidget* w : std::initializer_list<QWidget*>{fPrincLengthUnit, fTempDiffUnit, fCurrentDiffUnit})
+    g0->addWidget(w, 2, 2);
   fPrincResLabel = caption(p0, "StringWiringResistance");
-  fPrincResValue = new QLabel(p0);
-  fPrincResValue->setObjectName(QStringLiteral("PrincWiringResVLabel"));
+  fPrincResValue = value(p0, "PrincWiringResVLabel");
   fVoltDiffLabel = caption(p0, "VoltageDifference");
-  fVoltDiffValue = new QLabel(p0);
-  fVoltDiffValue->setObjectName(QStringLiteral("PrincVoltDiffVLabel"));
-  g0->addWidget(fPrincResLabel, 4, 0);
-  g0->addWidget(fPrincResValue, 4, 1);
-  g0->addWidget(fVoltDiffLabel, 5, 0);
-  g0->addWidget(fVoltDiffValue, 5, 1);
-  g0->setRowStretch(6, 1);
-  fPanels->addItem(p0, QString());
+  fVoltDiffValue = value(p0, "PrincVoltDiffVLabel");
+  g0->addWidget(fPrincResLabel, 3, 0);
+  g0->addWidget(fPrincResValue, 3, 1, 1, 2);
+  g0->addWidget(fVoltDiffLabel, 4, 0);
+  g0->addWidget(fVoltDiffValue, 4, 1, 1, 2);
+  g0->setColumnStretch(2, 1);
   // Voltage distribution.
-  auto* p1 = new QWidget(fPanels);
+  auto* p1 = fPanels[mpDistrib]->Body();
   auto* g1 = new QGridLayout(p1);
+  g1->addWidget(info(p1, "MismatchToolInfo2"), 0, 0, 1, 3);
   fDistribFrame = MismRadios(p1, fDistrib, {{mmGaussianDistrib, "GaussianDistribution"}, {mmVSquareDistrib, "SquareDistribution"}},
                              fButtonTexts);
-  g1->addWidget(fDistribFrame, 0, 0, 1, 2);
-  fWidthLabel = new QLabel(p1);
+  g1->addWidget(fDistribFrame, 1, 0, 1, 3);
+  fWidthLabel = value(p1, "VoltageWidthLabel");
+  fWidthLabel->setWordWrap(true);
   fWidth = MismEdit(p1, "VoltageWidthEdit");
   fNStringsLabel = caption(p1, "NumberOfStringsinParallel");
   fNStrings = MismEdit(p1, "NBStringsEdit");
-  g1->addWidget(fWidthLabel, 1, 0);
-  g1->addWidget(fWidth, 1, 1);
-  g1->addWidget(fNStringsLabel, 2, 0);
-  g1->addWidget(fNStrings, 2, 1);
-  g1->setRowStretch(3, 1);
-  fPanels->addItem(p1, QString());
+  fDistribLoss = value(p1, "MismVoltLossVLabel");
+  g1->addWidget(fWidthLabel, 2, 0);
+  g1->addWidget(fWidth, 2, 1);
+  g1->addWidget(unit(p1, [] { return QString::fromStdString(TUnits::UName(uiPCent)) + QStringLiteral(" ") + UiText("Vmpp"); }), 2, 2);
+  g1->addWidget(fNStringsLabel, 3, 0);
+  g1->addWidget(fNStrings, 3, 1);
+  g1->addWidget(unit(p1, keyOf("Strings")), 3, 2);
+  g1->addWidget(caption(p1, "MismatchLossAtSTC"), 4, 0);
+  g1->addWidget(fDistribLoss, 4, 1);
+  g1->addWidget(unit(p1, unitOf(uiPCent)), 4, 2);
+  g1->setColumnStretch(2, 1);
   // Parametric curves.
-  auto* p2 = new QWidget(fPanels);
+  auto* p2 = fPanels[mpParam]->Body();
   auto* g2 = new QVBoxLayout(p2);
+  g2->addWidget(info(p2, "ParametricCurvesDistribution"));
   fParamFrame = MismRadios(p2, fParam,
                            {{mmRWiring, "RealSystemInverterInput"}, {mmGaussianDistrib, "VoltageGaussianDistribution"},
                             {mmVSquareDistrib, "VoltageSquareDistribution"}},
                            fButtonTexts);
   g2->addWidget(fParamFrame);
-  g2->addStretch(1);
-  fPanels->addItem(p2, QString());
   // Sub-array.
-  auto* p3 = new QWidget(fPanels);
+  auto* p3 = fPanels[mpSubArray]->Body();
   auto* g3 = new QGridLayout(p3);
   fSubArrayCombo = new QComboBox(p3);
   fSubArrayCombo->setObjectName(QStringLiteral("SubArrayComboB"));
   fUpdate = new QPushButton(p3);
   fUpdate->setObjectName(QStringLiteral("SubArrayUpdateBtn"));
-  fModuleLabel = new QLabel(p3);
-  fModuleLabel->setWordWrap(true);
+  fModuleName = value(p3, "PVModuleVLabel");
+  fModuleName->setWordWrap(true);
+  fModulePower = value(p3, "PVModulePowerVLabel");
+  fModuleSize = value(p3, "PVModuleSizeVLabel");
   fStringLength = MismEdit(p3, "StringLengthEdit");
   fTotalStrings = MismEdit(p3, "TotalStringEdit");
-  fPowerLabel = new QLabel(p3);
+  fPowerOneString = value(p3, "PVPowerOneStringVLabel");
+  fPowerGlobal = value(p3, "PVPowerGlobalVLabel");
   captionRow(g3, "BaseSubarray", 0, fSubArrayCombo);
   g3->addWidget(fUpdate, 0, 2);
-  g3->addWidget(fModuleLabel, 1, 0, 1, 3);
-  captionRow(g3, "StringLength", 2, fStringLength);
-  captionRow(g3, "TotalStrings", 3, fTotalStrings);
-  g3->addWidget(fPowerLabel, 4, 0, 1, 3);
-  g3->setRowStretch(5, 1);
-  fPanels->addItem(p3, QString());
+  captionRow(g3, "PVModule", 1, fModuleName);
+  g3->addWidget(fModulePower, 1, 2);
+  captionRow(g3, "Sizes", 2, fModuleSize);
+  captionRow(g3, "StringLength", 3, fStringLength);
+  g3->addWidget(unit(p3, keyOf("Modules")), 3, 2);
+  captionRow(g3, "TotalStrings", 4, fTotalStrings);
+  g3->addWidget(caption(p3, "PVPower"), 5, 0);
+  g3->addWidget(unit(p3, keyOf("OneString")), 5, 1);
+  g3->addWidget(fPowerOneString, 5, 2);
+  g3->addWidget(unit(p3, keyOf("GlobalSubArray")), 6, 1);
+  g3->addWidget(fPowerGlobal, 6, 2);
   // Tables.
-  auto* p4 = new QWidget(fPanels);
+  auto* p4 = fPanels[mpTables]->Body();
   auto* g4 = new QGridLayout(p4);
   fTilt = MismEdit(p4, "PlaneTiltEdit");
   fNbModInWidth = MismEdit(p4, "NbModInWidthEdit");
   fNbStringsInRow = MismEdit(p4, "NbStringsInRowEdit");
   fOrientFrame = MismRadios(p4, fOrient, {{moPortrait, "Portrait"}, {moLandScape, "Landscape"}}, fButtonTexts);
-  fTableSize = new QLabel(p4);
-  captionRow(g4, "PlaneTilt", 0, fTilt);
+  fTableSize = value(p4, "OneRowSizeVLabel");
+  captionRow(g4, "PlaneTilt", 0, withUpDown(p4, fTilt, kMismatchTiltId, "PlaneTiltUpDown"));
+  g4->addWidget(unit(p4, unitOf(uiDeg)), 0, 2);
   captionRow(g4, "ModuleOrientation", 1, fOrientFrame);
-  captionRow(g4, "NbModulesInStringWidth", 2, fNbModInWidth);
-  captionRow(g4, "NbStringsInRowWidth", 3, fNbStringsInRow);
-  g4->addWidget(fTableSize, 4, 0, 1, 2);
-  g4->setRowStretch(5, 1);
-  fPanels->addItem(p4, QString());
+  captionRow(g4, "NbModulesInStringWidth", 2, withUpDown(p4, fNbModInWidth, kMismatchNbModInWidthId, "NbModInWidthUpDown"));
+  captionRow(g4, "NbStringsInRowWidth", 3,
+             withUpDown(p4, fNbStringsInRow, kMismatchNbStringsInRowId, "NbStringsInRowUpDown"));
+  auto* sizeCaption = new QLabel(p4);
+  fUnits.emplace_back(sizeCaption, [] { return QStringLiteral("=> ") + UiText("OneRowTableSize"); });
+  g4->addWidget(sizeCaption, 4, 0);
+  g4->addWidget(fTableSize, 4, 1, 1, 2);
   // Rows.
-  auto* p5 = new QWidget(fPanels);
+  auto* p5 = fPanels[mpRows]->Body();
   auto* g5 = new QGridLayout(p5);
   fLimitAngle = MismEdit(p5, "LimitAngleEdit");
   fPitch = MismEdit(p5, "PitchEdit");
   fGCR = MismEdit(p5, "GCREdit");
   fNbTables = MismEdit(p5, "NbRowsInWidthEdit");
   fSpacing = MismEdit(p5, "TableSpacingEdit");
-  fArraySize = new QLabel(p5);
+  fArraySize = value(p5, "SubArraySizeVLabel");
   captionRow(g5, "RequiredLimitAngle", 0, fLimitAngle);
+  g5->addWidget(unit(p5, unitOf(uiDeg)), 0, 2);
   captionRow(g5, "PitchBetweenRows", 1, fPitch);
+  g5->addWidget(unit(p5, unitOf(uim)), 1, 2);
   captionRow(g5, "Gcr", 2, fGCR);
-  captionRow(g5, "NbTablesInWidth", 3, fNbTables);
+  captionRow(g5, "NbTablesInWidth", 3, withUpDown(p5, fNbTables, kMismatchNbTablesId, "NbRowsInWidthUpDown"));
   captionRow(g5, "Spacing", 4, fSpacing);
-  g5->addWidget(fArraySize, 5, 0, 1, 2);
-  g5->setRowStretch(6, 1);
-  fPanels->addItem(p5, QString());
+  g5->addWidget(unit(p5, unitOf(uim)), 4, 2);
+  captionRow(g5, "FullSubArraySize", 5, fArraySize);
   // Inverters.
-  auto* p6 = new QWidget(fPanels);
+  auto* p6 = fPanels[mpInverters]->Body();
   auto* g6 = new QGridLayout(p6);
   fNbInv = MismEdit(p6, "NbInverterEdit");
   fInvMode = new QComboBox(p6);
@@ -300,11 +450,6 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   fInvCombo->setObjectName(QStringLiteral("InvertersComboB"));
   fInvX = MismEdit(p6, "InvXPositionEdit");
   fInvY = MismEdit(p6, "InvYPositionEdit");
-  auto value = [](QWidget* aParent2, const char* aName) {
-    auto* l = new QLabel(aParent2);
-    l->setObjectName(QLatin1String(aName));
-    return l;
-  };
   fInvModelValue = value(p6, "InverterModelVLabel");
   fInvPNomValue = value(p6, "InverterPNomVLabel");
   fInvPackValue = value(p6, "InverterPackPNomVLabel");
@@ -313,10 +458,9 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   fStrLengthAverValue = value(p6, "StrLengthAverVLabel");
   fStrLengthTotalValue = value(p6, "StrLengthTotalVLabel");
   // The two captions that say inverters or MPPT inputs, after the inverter's kind.
-  fNbInvLabel = new QLabel(p6);
-  fNbInvLabel->setObjectName(QStringLiteral("NbInverterLabel"));
-  fInvNStringLabel = new QLabel(p6);
-  fInvNStringLabel->setObjectName(QStringLiteral("InvNStringLabel"));
+  fNbInvLabel = value(p6, "NbInverterLabel");
+  fInvNStringLabel = value(p6, "InvNStringLabel");
+  for (QLabel* l : {fNbInvLabel, fInvNStringLabel, fInvModelValue}) l->setWordWrap(true);
   captionRow(g6, "Model_Calc", 0, fInvModelValue);
   captionRow(g6, "PNom", 1, fInvPNomValue);
   g6->addWidget(fNbInvLabel, 2, 0);
@@ -324,43 +468,52 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
   g6->addWidget(fInvPackValue, 2, 2);
   g6->addWidget(fInvNStringLabel, 3, 0);
   g6->addWidget(fInvNStringValue, 3, 1);
-  auto* perString = new QLabel(p6);
-  perString->setObjectName(QStringLiteral("PNomPerStringLabel"));
-  fPerStringCaption = perString;
-  g6->addWidget(perString, 4, 0);
+  fPerStringCaption = value(p6, "PNomPerStringLabel");
+  g6->addWidget(fPerStringCaption, 4, 0);
   g6->addWidget(fInvPerStringValue, 4, 1);
   captionRow(g6, "Position", 5, fInvMode);
-  captionRow(g6, "InverterInput", 6, fInvCombo);
+  auto* inputCaption = new QLabel(p6);
+  fUnits.emplace_back(inputCaption, [] { return UiText("InverterInput", toCapital) + QStringLiteral(": "); });
+  g6->addWidget(inputCaption, 6, 0);
+  g6->addWidget(fInvCombo, 6, 1, 1, 2);
   captionRow(g6, "XPosition", 7, fInvX);
+  g6->addWidget(unit(p6, unitOf(uim)), 7, 2);
   captionRow(g6, "YPosition", 8, fInvY);
+  g6->addWidget(unit(p6, unitOf(uim)), 8, 2);
   captionRow(g6, "StringWireAverage", 9, fStrLengthAverValue);
   captionRow(g6, "Total", 10, fStrLengthTotalValue);
-  g6->setRowStretch(11, 1);
-  fPanels->addItem(p6, QString());
-  // Wires and results.
-  auto* p7 = new QWidget(fPanels);
+  // Wires and results: each figure of the selected input on its own line, with its unit.
+  auto* p7 = fPanels[mpResults]->Body();
   auto* g7 = new QGridLayout(p7);
   fWireSection = new QComboBox(p7);
   fWireSection->setObjectName(QStringLiteral("WireSectionComboB"));
-  fResultsText = new QLabel(p7);
-  fResultsText->setWordWrap(true);
-  fResValue = new QLabel(p7);
-  fResValue->setObjectName(QStringLiteral("GlobalResistanceVLabel"));
-  fLossValue = new QLabel(p7);
-  fLossValue->setObjectName(QStringLiteral("MismatchLossVLabel"));
+  fResistivity = value(p7, "ResistivityVLabel");
+  fWireLengthValue = value(p7, "StringWireLengthVLabel");
+  fResValue = value(p7, "GlobalResistanceVLabel");
+  fVoltageDrop = value(p7, "VoltageDropVLabel");
+  fOhmicLoss = value(p7, "PmppPCLossVLabel");
+  fLossValue = value(p7, "MismatchLossVLabel");
   captionRow(g7, "StringsWire", 0, fWireSection);
-  g7->addWidget(fResultsText, 1, 0, 1, 2);
-  captionRow(g7, "CircuitGlobalResistance", 2, fResValue);
-  captionRow(g7, "MismatchLossAtSTC", 3, fLossValue);
-  g7->setRowStretch(4, 1);
-  fPanels->addItem(p7, QString());
-  main->addWidget(fPanels, 1);
+  // The wire's resistance per metre, in the milliohms of the circuit's resistance.
+  g7->addWidget(fResistivity, 1, 1);
+  g7->addWidget(unit(p7, [] { return QString::fromStdString(TUnits::UName(uimOhm)) + QStringLiteral("/m"); }), 1, 2);
+  captionRow(g7, "StringWireAverageLength", 2, fWireLengthValue);
+  g7->addWidget(unit(p7, unitOf(uim)), 2, 2);
+  captionRow(g7, "CircuitGlobalResistance", 3, fResValue);
+  g7->addWidget(unit(p7, unitOf(uimOhm)), 3, 2);
+  captionRow(g7, "AverageVoltageDropAtSTC", 4, fVoltageDrop);
+  g7->addWidget(unit(p7, unitOf(uiV)), 4, 2);
+  captionRow(g7, "AveragePowerLossAtSTC", 5, fOhmicLoss);
+  g7->addWidget(unit(p7, [] { return QString::fromStdString(TUnits::UName(uiPCent)) + QStringLiteral(" ") + UiText("Pmpp"); }), 5, 2);
+  captionRow(g7, "MismatchLossAtSTC", 6, fLossValue);
+  g7->addWidget(unit(p7, unitOf(uiPCent)), 6, 2);
+  g7->setColumnStretch(2, 1);
+  main->addWidget(scroll, 1);
 
   connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
   connect(fZoomIn, &QPushButton::clicked, this, [this] { OnZoom(0.8); });
   connect(fZoomOut, &QPushButton::clicked, this, [this] { OnZoom(1.2); });
   connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(fSession->HelpTopic()); });
-  connect(fPanels, &QToolBox::currentChanged, this, [this](int i) { OnPanelChanged(i); });
   connect(fUpdate, &QPushButton::clicked, this, [this] {
     if (TransferController().RestoreVariables() != 0) return;
     fSession->UpdateSubArray();
@@ -412,8 +565,8 @@ TMismSender TMismatchStringForm::SenderOf(const QWidget* aControl) const {
   if (in(fPrincFrame) || aControl == fPrincLength || aControl == fTempDiff ||
       aControl == fCurrentDiff)
     return TMismSender::msPrinciple;
-  if (in(fDistribFrame) || aControl == fWidth || aControl == fNStrings)
-    return TMismSender::msDistrib;
+  if (aControl == fNStrings) return TMismSender::msNStringDistrib;
+  if (in(fDistribFrame) || aControl == fWidth) return TMismSender::msDistrib;
   if (in(fParamFrame)) return TMismSender::msParam;
   if (in(fOrientFrame)) return TMismSender::msOrientation;
   const std::pair<const QWidget*, TMismSender> table[] = {
@@ -486,7 +639,7 @@ void TMismatchStringForm::OnExecute() {
       kMismatchDistribId,
       [&s] { return static_cast<int>(s.MismatchMode == mmVSquareDistrib ? mmVSquareDistrib : mmGaussianDistrib); },
       [this, &s](int v) {
-        if (fSession->Panel == mpDistrib) s.MismatchMode = static_cast<TMismMode>(v);
+        if (fSession->IsExpanded(mpDistrib)) s.MismatchMode = static_cast<TMismMode>(v);
       },
       fDistribFrame, fDistrib);
   tc.AddRecReal(kMismatchWidthId, 6, 2, 0, 0, 1, s.VoltDistribWidth, fWidth);
@@ -496,22 +649,56 @@ void TMismatchStringForm::OnExecute() {
   tc.AddRecReal(kMismatchWireLengthId, 6, 0, 0, 0, 1, s.PrincWirelength, fPrincLength);
   tc.AddRecReal(kMismatchTempDiffId, 6, 0, 0, 0, 1, s.PrincArrayTempDiff, fTempDiff);
   tc.AddRecReal(kMismatchCurrentDiffId, 6, 0, 1, 90, 1, s.PrincCurrentDiff, fCurrentDiff);
-  {
-    const QSignalBlocker block(fPanels);
-    fPanels->setCurrentIndex(mpPrinciple);
-  }
+  for (const TMismUpDown& ud : fUpDowns)
+    tc.AttachUpDown(dynamic_cast<TTransferControlEdit*>(tc.GetTransferControl(ud.ID)), ud.Up, ud.Down, 1.0);
+  fTestLabel->setVisible(TEnvManager::Instance() != nullptr && TEnvManager::Instance()->Debug());
   StoreVariables(TMismSender::msNone);
 }
 
-void TMismatchStringForm::OnPanelChanged(int aIndex) {
+void TMismatchStringForm::OnPanelToggled(TMismPanel aPanel, bool aExpanded) {
+  // A wrong entry elsewhere keeps the panels as they were.
   if (TransferController().RestoreVariables() != 0) {
-    const QSignalBlocker block(fPanels);
-    fPanels->setCurrentIndex(fPanelShown);
+    ShowPanels();
     return;
   }
-  fSession->OpenPanel(static_cast<TMismPanel>(aIndex));
-  TransferController().SetActualSender(fPanels);
+  if (aExpanded)
+    fSession->OpenPanel(aPanel);
+  else
+    fSession->ClosePanel(aPanel);
+  TransferController().SetActualSender(fPanels[aPanel]);
+  fPanelToggled = aPanel;
   StoreVariables(TMismSender::msPanel);
+  fPanelToggled = -1;
+}
+
+void TMismatchStringForm::PlaceDistribution() {
+  if (fDistribLeft < 0) return;
+  const int w = std::max(220, fMainView->width() * 2 / 5), h = std::max(140, fMainView->height() * 2 / 5);
+  const QRect r(fDistribLeft, fMainView->height() - fDistribGap - h, w, h);
+  if (fDistribView->geometry() != r) fDistribView->setGeometry(r);
+  fDistribView->raise();
+}
+
+bool TMismatchStringForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // The frame keeps its margins from the view's edges: the histogram follows the view's size at once.
+  if (aWatched == fMainView && aEvent->type() == QEvent::Resize) PlaceDistribution();
+  return TFormAnc::eventFilter(aWatched, aEvent);
+}
+
+void TMismatchStringForm::ShowPanels() {
+  for (size_t k = 0; k < fPanels.size(); ++k) fPanels[k]->SetExpanded(fSession->Expanded[k]);
+}
+
+QToolButton* TMismatchStringForm::UpButton(int aID) const {
+  for (const TMismUpDown& ud : fUpDowns)
+    if (ud.ID == aID) return ud.Up;
+  return nullptr;
+}
+
+QToolButton* TMismatchStringForm::DownButton(int aID) const {
+  for (const TMismUpDown& ud : fUpDowns)
+    if (ud.ID == aID) return ud.Down;
+  return nullptr;
 }
 
 void TMismatchStringForm::FillInverterCombo() {
@@ -525,47 +712,66 @@ void TMismatchStringForm::StoreVariables(TMismSender aSender) {
   TMismatchStrings& s = session.Study();
   session.Refresh(aSender);
   FillInverterCombo();
-  fPanelShown = fPanels->currentIndex();
+  ShowPanels();
   const TMismMode pm = s.PrincipleMode;
-  SetControlsVisible({fPrincLengthLabel, fPrincLength}, pm == mmRWiring);
-  SetControlsVisible({fTempDiffLabel, fTempDiff}, pm == mmTArray);
-  SetControlsVisible({fCurrentDiffLabel, fCurrentDiff}, pm == mmCurrent || pm == mmCurrStr);
+  SetControlsVisible({fPrincLengthLabel, fPrincLength, fPrincLengthUnit}, pm == mmRWiring);
+  SetControlsVisible({fTempDiffLabel, fTempDiff, fTempDiffUnit}, pm == mmTArray);
+  SetControlsVisible({fCurrentDiffLabel, fCurrentDiff, fCurrentDiffUnit}, pm == mmCurrent || pm == mmCurrStr);
   SetControlsVisible({fPrincResLabel, fPrincResValue}, pm == mmRWiring);
   SetControlsVisible({fVoltDiffLabel, fVoltDiffValue}, pm != mmCurrStr);
   ShowPrincipleResults();
   ShowInverterInfo();
-  if (s.PVmodule && s.PVmodule->PNom > 0) {
-    fModuleLabel->setText(QString::fromStdString(s.PVmodule->Commercial ? s.PVmodule->Commercial->Model : "") +
-                          QStringLiteral(", ") + MismNum(s.PVmodule->PNom, 0) + QStringLiteral(" Wp, ") +
-                          MismNum(s.PVmodule->LongEff(), 2) + QStringLiteral(" x ") + MismNum(s.PVmodule->LargEff(), 2) +
-                          QStringLiteral(" m"));
-    fPowerLabel->setText(UiText("PVPower", toCapital) + QStringLiteral(": ") +
-                         MismNum(s.PVmodule->PNom * 0.001 * s.NModSerieMism, 2) + QStringLiteral(" kWp / ") +
-                         MismNum(s.PNomPVMism(), 2) + QStringLiteral(" kWp"));
-  }
-  fTableSize->setText(QStringLiteral("=> ") + UiText("OneRowTableSize") + QStringLiteral(" ") +
-                      MismNum(s.GetTableLength(), 2) + QStringLiteral(" m x ") + MismNum(s.GetTableWidth(), 2) +
-                      QStringLiteral(" m"));
-  fArraySize->setText(UiText("FullSubArraySize", toCapital) + QStringLiteral(" ") + MismNum(s.GetArraySizeX(), 1) +
-                      QStringLiteral(" m x ") + MismNum(s.GetArraySizeY(), 1) + QStringLiteral(" m"));
+  ShowModule();
+  const QString m = QStringLiteral(" ") + QString::fromStdString(TUnits::UName(uim));
+  fTableSize->setText(MismNum(s.GetTableLength(), 2) + m + QStringLiteral(" x ") + MismNum(s.GetTableWidth(), 2) + m);
+  fArraySize->setText(MismNum(s.GetArraySizeX(), 1) + m + QStringLiteral(" x ") + MismNum(s.GetArraySizeY(), 1) + m);
   fWidthLabel->setText(UiText(s.MismatchMode == mmVSquareDistrib ? "HalfWidthSquareDistribution"
                                                                  : "RMSOfGaussianDistribution",
                               toCapital));
-  const TMismResults& r = session.Results;
-  if (r.Valid) {
-    fResultsText->setText(UiText("StringWireAverageLength", toCapital) + QStringLiteral(": ") +
-                          MismNum(r.WireLength, 0) + QStringLiteral(" m\n") + UiText("AverageVoltageDropAtSTC", toCapital) +
-                          QStringLiteral(": ") + MismNum(r.VoltageDrop, 1) + QStringLiteral(" V\n") +
-                          UiText("AveragePowerLossAtSTC", toCapital) + QStringLiteral(": ") + MismNum(r.OhmicLossPct, 2) +
-                          QStringLiteral(" %"));
-    fResValue->setText(MismNum(r.Resistance, 2) + QStringLiteral(" mOhm"));
-    fLossValue->setText(MismNum(r.MismatchLossPct, 2) + QStringLiteral(" %"));
+  ShowResults();
+  // The user's scale steps go when what the graph shows has changed enough to be drawn afresh.
+  if (session.PlotKindEff == fScaledKind) {
+    const TProfile* aver = s.AverageIVCurve.get();
+    const double isc = aver != nullptr && aver->NPtsEff > 2 ? aver->Pts[2].Y : 0;
+    const double kept = fScales[0][1].Set ? fScales[0][1].High : 0;
+    if (MismRefitsAxes(session.PlotKindEff, aSender, fPanelToggled, session.Reread, isc, kept)) fScales[0] = {};
   }
+  if (const QWidget* sender = TransferController().ActualSender()) fTestLabel->setText(sender->objectName());
   ShowGraph();
   WriteLogMsg("NoSubArray = " + std::to_string(s.NoSubArray) + ", array's sub-array = " +
                   std::to_string(session.Array() != nullptr ? session.Array()->NoSubArrayEff() : 0),
               "TMismatchStringForm", "StoreVariables", ltDev);
   TransferController().StoreVariables();
+}
+
+void TMismatchStringForm::ShowModule() {
+  const TMismatchStrings& s = fSession->Study();
+  const bool module = s.PVmodule && s.PVmodule->PNom > 0;
+  for (QLabel* l : {fModuleName, fModulePower, fModuleSize, fPowerOneString, fPowerGlobal}) l->clear();
+  if (!module) return;
+  const TPVModule& pv = *s.PVmodule;
+  const QString kWp = QStringLiteral(" ") + QString::fromStdString(TUnits::UName(uikWp));
+  fModuleName->setText(QString::fromStdString(pv.Commercial ? pv.Commercial->Model : std::string()));
+  fModulePower->setText(MismNum(pv.PNom, 0) + QStringLiteral(" ") + QString::fromStdString(TUnits::UName(uiWp)));
+  fModuleSize->setText(MismNum(pv.LongEff(), 2) + QStringLiteral(" x ") + MismNum(pv.LargEff(), 2) + QStringLiteral(" ") +
+                       QString::fromStdString(TUnits::UName(uim2)));
+  fPowerOneString->setText(MismNum(pv.PNom * 0.001 * s.NModSerieMism, 2) + kWp);
+  const double global = s.PNomPVMism();
+  fPowerGlobal->setText(MismNum(global, SignifDecimals(global, 3, 2)) + kWp);
+}
+
+void TMismatchStringForm::ShowResults() {
+  const TMismResults& r = fSession->Results;
+  for (QLabel* l : {fResistivity, fWireLengthValue, fResValue, fVoltageDrop, fOhmicLoss, fLossValue, fDistribLoss})
+    l->clear();
+  if (!r.Valid) return;
+  fResistivity->setText(MismNum(r.SpecRes, 2));
+  fWireLengthValue->setText(MismNum(r.WireLength, 0));
+  fResValue->setText(MismNum(r.Resistance, 2));
+  fVoltageDrop->setText(MismNum(r.VoltageDrop, 1));
+  fOhmicLoss->setText(MismNum(r.OhmicLossPct, 2));
+  fLossValue->setText(MismNum(r.MismatchLossPct, 2));
+  fDistribLoss->setText(MismNum(r.MismatchLossPct, 2));
 }
 
 void TMismatchStringForm::ShowPrincipleResults() {
@@ -644,6 +850,9 @@ void TMismatchStringForm::ShowGraph() {
   if (session.PlotKindEff != fScaledKind) fScales = {};
   fScaledKind = session.PlotKindEff;
   if (principle) {
+    // Another principle case is drawn afresh: its axes measure other quantities.
+    if (session.Study().PrincipleMode != fPrincModeShown) fScales[1] = fScales[2] = fScales[3] = {};
+    fPrincModeShown = session.Study().PrincipleMode;
     fPrincIVPlot->Content = session.GraphContent(1);
     fPrincPVPlot->Content = session.GraphContent(2);
     fPrincParamPlot->Content = session.PrincParamContent();
@@ -659,11 +868,14 @@ void TMismatchStringForm::ShowGraph() {
                                  : kind == pkParamCurve                        ? 0
                                                                                : 3;
     ApplyPumpScaleRanges(fScales[0], fMainPlot->Content.AxisX, fMainPlot->Content.AxisY);
+    // Plans keep their proportions: a metre is as long across as along.
+    fMainPlot->AspectRatio = kind == pkTable || kind == pkLayout ? 1 : 0;
     fMainPane->Invalidate();
   }
   // The strings' histogram goes with the curves of an input or a spread.
   const bool histogram = session.PlotKindEff == pkIVMismatch;
   fDistribView->setVisible(histogram);
+  if (histogram) PlaceDistribution();
   if (histogram) {
     fDistribPlot->Content = MismDistribContent(session.Study());
     fDistribView->Invalidate();
@@ -673,7 +885,7 @@ void TMismatchStringForm::ShowGraph() {
   // The inputs' curves ask for an input or a spread.
   for (const int kind : {pkIVStrings, pkIVMismatch})
     if (QAbstractButton* iv = fGraph->button(kind))
-      iv->setEnabled(session.Panel == mpDistrib || session.Panel == mpInverters || session.Panel == mpResults);
+      iv->setEnabled(session.InputCurvesOffered());
 }
 
 void TMismatchStringForm::SetTextLanguage() {
@@ -683,7 +895,8 @@ void TMismatchStringForm::SetTextLanguage() {
                                            "IrradianceVoltageDependency", "YourSystemSubarrayDefinition",
                                            "StringsAndTablesDefinition", "RowsAndArrayDefinition", "Inverters",
                                            "WiresAndResults"};
-  for (int i = 0; i < fPanels->count(); ++i) fPanels->setItemText(i, UiText(kPanelKeys[i], toCapital));
+  for (size_t i = 0; i < fPanels.size(); ++i) fPanels[i]->SetTitle(UiText(kPanelKeys[i], toCapital));
+  for (const auto& [l, text] : fUnits) l->setText(text());
   fGraphBox->setTitle(UiText("GraphChoice", toCapital));
   fPrincResults->setTitle(UiText("Results", toCapital));
   fPerStringCaption->setText(UiText("PNom", toCapital) + QStringLiteral("/") + UiText("String"));

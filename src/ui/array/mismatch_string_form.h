@@ -6,6 +6,7 @@
 // with it; the array keeps as its selected sub-array the one studied last. The Close button, Escape and the close
 // box close it; a wrong entry is refused where it is typed.
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "plot/editing/pump_profile_plot.h"
 #include "ui/array/mismatch_session.h"
 #include "ui/framework/form_anc.h"
+
+#include <QWidget>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -24,7 +27,7 @@ class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QToolBox;
+class QToolButton;
 
 namespace tarvik {
 class TCurveSetPlot;
@@ -35,6 +38,25 @@ namespace tarvik::ui {
 
 class TComponentPlotPane;
 class TPlotView;
+
+// One panel of the dialog's category column: a header that opens or closes its body. Several panels may be open
+// at once; the dialog's rules close the panels of the other parts of the study.
+class TMismCategoryPanel : public QWidget {
+ public:
+  TMismCategoryPanel(QWidget* aParent, const char* aName);
+  QWidget* Body() const { return fBody; }
+  QToolButton* Header() const { return fHeader; }
+  bool Expanded() const;
+  // Set by the program: no handler runs.
+  void SetExpanded(bool aExpanded);
+  void SetTitle(const QString& aTitle);
+  // The user's click on the header, with the state it asks for.
+  std::function<void(bool aExpanded)> UserToggled;
+
+ private:
+  QToolButton* fHeader = nullptr;
+  QWidget* fBody = nullptr;
+};
 
 inline constexpr int kMismatchHelpTopic = 6450;
 inline constexpr int kMismatchGraphId = 101;
@@ -71,7 +93,7 @@ class TMismatchStringForm : public TFormAnc {
   ~TMismatchStringForm() override;
 
   TMismatchSession& Session() { return *fSession; }
-  QToolBox* Panels() const { return fPanels; }
+  TMismCategoryPanel* Panel(TMismPanel aPanel) const { return fPanels[aPanel]; }
   QButtonGroup* GraphGroup() const { return fGraph; }
   QButtonGroup* PrincipleGroup() const { return fPrinc; }
   QComboBox* SubArrayCombo() const { return fSubArrayCombo; }
@@ -91,11 +113,17 @@ class TMismatchStringForm : public TFormAnc {
   TPlotView* MainView() const { return fMainView; }
   TComponentPlotPane* MainPane() const { return fMainPane; }
   TCurveSetPlot* MainPlot() const { return fMainPlot.get(); }
+  TComponentPlotPane* PrincIVPane() const { return fPrincIVPane; }
+  TCurveSetPlot* PrincIVPlot() const { return fPrincIVPlot.get(); }
   TPlotView* DistribView() const { return fDistribView; }
   TCurveSetPlot* DistribPlot() const { return fDistribPlot.get(); }
   QPushButton* CloseButton() const { return fClose; }
   QPushButton* ZoomInButton() const { return fZoomIn; }
   QPushButton* ZoomOutButton() const { return fZoomOut; }
+  // The arrow buttons of the tilt, the modules across a string, the strings across a table and the tables in a row.
+  QToolButton* UpButton(int aID) const;
+  QToolButton* DownButton(int aID) const;
+  QLabel* TestLabel() const { return fTestLabel; }
 
   // The refresh of the whole dialog after a change of aSender.
   void StoreVariables(TMismSender aSender);
@@ -104,9 +132,14 @@ class TMismatchStringForm : public TFormAnc {
   void OnExecute() override;
   void SetTextLanguage() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
-  void OnPanelChanged(int aIndex);
+  void OnPanelToggled(TMismPanel aPanel, bool aExpanded);
+  void ShowPanels();
+  void PlaceDistribution();
+  void ShowModule();
+  void ShowResults();
   void FillInverterCombo();
   void ShowGraph();
   void ShowPrincipleResults();
@@ -119,11 +152,11 @@ class TMismatchStringForm : public TFormAnc {
   std::unique_ptr<TMismatchSession> fSession;
   std::unique_ptr<TCurveSetPlot> fMainPlot, fPrincIVPlot, fPrincPVPlot, fPrincParamPlot, fDistribPlot;
   int fInvModeItem = 1;
-  int fPanelShown = 0;
-  QWidget* fPlots = nullptr;  // the views and the strings' histogram under them
+  QWidget* fPlots = nullptr;  // the views (the strings' histogram inside the main one)
   QStackedWidget* fViews = nullptr;
   TPlotView* fMainView = nullptr;
   TPlotView* fDistribView = nullptr;
+  int fDistribLeft = -1, fDistribGap = 0;  // pixels from the main view's left and bottom edges, once it is drawn
   TComponentPlotPane* fMainPane = nullptr;
   TComponentPlotPane* fPrincIVPane = nullptr;
   TComponentPlotPane* fPrincPVPane = nullptr;
@@ -131,7 +164,9 @@ class TMismatchStringForm : public TFormAnc {
   // The axis ends the scale buttons chose on the main plot (0) and the three principle plots, for the kind shown.
   std::array<std::array<TPumpScaleRange, 2>, 4> fScales{};
   int fScaledKind = -1;
-  QToolBox* fPanels = nullptr;
+  int fPrincModeShown = -1;  // the principle case the principle graphs last showed
+  int fPanelToggled = -1;  // the panel whose header the user clicked, during the refresh that follows
+  std::array<TMismCategoryPanel*, 8> fPanels{};
   QGroupBox* fGraphBox = nullptr;
   QButtonGroup* fGraph = nullptr;
   QButtonGroup* fPrinc = nullptr;
@@ -147,6 +182,9 @@ class TMismatchStringForm : public TFormAnc {
   QLineEdit* fTempDiff = nullptr;
   QLineEdit* fCurrentDiff = nullptr;
   QLabel* fPrincLengthLabel = nullptr;
+  QLabel* fPrincLengthUnit = nullptr;
+  QLabel* fTempDiffUnit = nullptr;
+  QLabel* fCurrentDiffUnit = nullptr;
   QLabel* fTempDiffLabel = nullptr;
   QLabel* fCurrentDiffLabel = nullptr;
   QLabel* fPrincResLabel = nullptr;
@@ -173,10 +211,13 @@ class TMismatchStringForm : public TFormAnc {
   QLabel* fNStringsLabel = nullptr;
   QComboBox* fSubArrayCombo = nullptr;
   QPushButton* fUpdate = nullptr;
-  QLabel* fModuleLabel = nullptr;
+  QLabel* fModuleName = nullptr;
+  QLabel* fModulePower = nullptr;
+  QLabel* fModuleSize = nullptr;
+  QLabel* fPowerOneString = nullptr;
+  QLabel* fPowerGlobal = nullptr;
   QLineEdit* fStringLength = nullptr;
   QLineEdit* fTotalStrings = nullptr;
-  QLabel* fPowerLabel = nullptr;
   QLineEdit* fTilt = nullptr;
   QLineEdit* fNbModInWidth = nullptr;
   QLineEdit* fNbStringsInRow = nullptr;
@@ -193,11 +234,24 @@ class TMismatchStringForm : public TFormAnc {
   QLineEdit* fInvX = nullptr;
   QLineEdit* fInvY = nullptr;
   QComboBox* fWireSection = nullptr;
-  QLabel* fResultsText = nullptr;
+  QLabel* fResistivity = nullptr;
+  QLabel* fWireLengthValue = nullptr;
   QLabel* fResValue = nullptr;
+  QLabel* fVoltageDrop = nullptr;
+  QLabel* fOhmicLoss = nullptr;
   QLabel* fLossValue = nullptr;
+  QLabel* fDistribLoss = nullptr;
+  QLabel* fTestLabel = nullptr;
+  // The edits with arrow buttons: the binding's id, the up and the down button.
+  struct TMismUpDown {
+    int ID;
+    QToolButton *Up, *Down;
+  };
+  std::vector<TMismUpDown> fUpDowns;
+  // Unit labels, their text from the units (or a text key) at each change of language.
+  std::vector<std::pair<QLabel*, std::function<QString()>>> fUnits;
   std::vector<QLabel*> fCaptions;
-  std::vector<std::pair<QAbstractButton*, const char*>> fButtonTexts;  // radio buttons and their text keys  // every caption label, in the order of their keys
+  std::vector<std::pair<QAbstractButton*, const char*>> fButtonTexts;  // radio buttons and their text keys
   QPushButton* fHelp = nullptr;
   QPushButton* fZoomIn = nullptr;
   QPushButton* fZoomOut = nullptr;

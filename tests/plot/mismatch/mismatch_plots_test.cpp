@@ -13,6 +13,7 @@
 #include "plot/mismatch/mismatch_plots.h"
 #include "project/array/main_array.h"
 #include "tools/mismatch/mismatch_strings.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -87,8 +88,16 @@ TEST(MismatchPlots, PlanShowsStringsInputsAndTheSelectedWiring) {
       EXPECT_EQ(content.Channels[k].Points.size(), 5u);  // a closed outline
       blue += content.Channels[k].Color == 0xFF0000 ? 1 : 0;
     }
-    // One input keeps every string grey; with two, the second input's strings 3 and 4 are blue.
+    // One input keeps every string black; with two, the second input's strings 3 and 4 are blue, the others black.
     EXPECT_EQ(blue, c.blueStrings) << c.inputs;
+    for (size_t k = 0; k < 4; ++k)
+      EXPECT_TRUE(content.Channels[k].Color == 0xFF0000 || content.Channels[k].Color == 0x000000) << c.inputs << " " << k;
+    // The boxes: dark green, the selected one of several violet, drawn with the strings' thin pen.
+    for (size_t k = 4; k < 4 + static_cast<size_t>(c.inputs); ++k) {
+      EXPECT_EQ(content.Channels[k].Line, TContentLine::clSingle) << c.inputs << " " << k;
+      EXPECT_EQ(content.Channels[k].Color, c.inputs > 1 && k == 3 + static_cast<size_t>(c.inputs) ? 0xFF0080u : 0x004000u)
+          << c.inputs << " " << k;
+    }
     EXPECT_EQ(content.Texts.size(), static_cast<size_t>(c.inputs));
     EXPECT_EQ(content.Texts.back().Text, "#" + std::to_string(c.inputs));
   }
@@ -98,9 +107,10 @@ TEST(MismatchPlots, ParametricCurvesTitledByTheirStrings) {
   TMismPlanFixture f(1);
   std::vector<TMismParamSeries> series;
   for (const int n : {2, 4, 8, 16, 100}) {
-    auto p = std::make_unique<TProfile>(3, 2);
+    auto p = std::make_unique<TProfile>(3, 3);
     p->AddPoint(0, 0);
     p->AddPoint(5, 0.01 * n);
+    p->AddPoint(5.5, 0.0121 * n);  // beyond the axis: not counted for its top
     series.push_back({n, std::move(p)});
   }
   const TCurveSetContent c = MismParametricContent(f.Study, mmVSquareDistrib, series);
@@ -108,7 +118,19 @@ TEST(MismatchPlots, ParametricCurvesTitledByTheirStrings) {
   EXPECT_EQ(c.Channels[0].Title, "2 strings");
   EXPECT_EQ(c.Channels[4].Title, "100 strings");
   EXPECT_NEAR(c.AxisX.ValMax, 5, 1e-12);
-  EXPECT_NEAR(c.AxisY.ValMax, 1.0 * 1.06, 1e-9);  // the largest loss, 6 % above it
+  EXPECT_NEAR(c.AxisY.ValMax, 1.0 * 1.06, 1e-9);  // the largest loss shown, 6 % above it
+  // Each curve in the plot engine's colour of its channel: dark red, green, violet, navy, grey ($BBGGRR).
+  const uint32_t colours[] = {0x000080, 0x008000, 0xFF0080, 0x800000, 0x808080};
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(c.Channels[k].Color, colours[k]) << k;
+  // The real system's curve: its loss at 1000 W/m² makes the top, though the axis stops at 990.
+  std::vector<TMismParamSeries> wiring;
+  auto p = std::make_unique<TProfile>(3, 2);
+  p->AddPoint(0, 0);
+  p->AddPoint(1000, 0.5);
+  wiring.push_back({3, std::move(p)});
+  const TCurveSetContent w = MismParametricContent(f.Study, mmRWiring, wiring);
+  EXPECT_NEAR(w.AxisX.ValMax, 990, 1e-12);
+  EXPECT_NEAR(w.AxisY.ValMax, 0.5 * 1.06, 1e-9);
 }
 
 }  // namespace
@@ -172,6 +194,10 @@ TEST(MismatchPlots, HistogramOfTheStrings) {
     for (size_t i = 1; i < law.size(); ++i) area += 0.5 * (law[i].Y + law[i - 1].Y) * (law[i].X - law[i - 1].X);
     for (const TContentPoint& p : law) peak = std::max(peak, p.Y);
     EXPECT_NEAR(area, 21 * 0.5, 0.01 * 21 * 0.5);
+    // The bars stop at the axis's end: the 26th bin (centred at 6.5 %) is empty and not drawn.
+    const std::vector<TContentPoint>& bars = g.Channels[0].Points;
+    ASSERT_EQ(bars.size(), 25u);
+    EXPECT_NEAR(bars.back().X, 6, 1e-12);
     double m = 0, m2 = 0;
     for (size_t i = 0; i < h.Counts.size(); ++i) {
       const double x = -6 + 0.5 * static_cast<double>(i);
@@ -193,6 +219,10 @@ TEST(MismatchPlots, HistogramOfTheStrings) {
   const TCurveSetContent c = MismDistribContent(f.Study);
   ASSERT_EQ(c.Channels.size(), 1u);  // lengths have no normal law drawn over them
   EXPECT_EQ(c.Channels[0].Kind, TContentCurveKind::ckHisto);
+  // The lengths' axis runs from 0 to the longest wire, whatever the bins' step, and takes in the whole bin of it.
+  EXPECT_NEAR(c.AxisX.ValMin, 0, 1e-12);
+  const double lastBin = h.Step * std::round(longest / h.Step) + h.Step / 2;
+  EXPECT_NEAR(c.AxisX.ValMax, std::max(longest, lastBin), 1e-9);
 }
 
 }  // namespace
@@ -279,6 +309,64 @@ TEST(MismatchPlots, StringsOfASpreadAtPlusAndMinusItsWidth) {
   // Another mode has no strings to show: the frame only.
   s.MismatchMode = mmTArray;
   EXPECT_TRUE(MismIVStringsContent(s).Channels.empty());
+}
+
+}  // namespace
+}  // namespace tarvik
+
+namespace tarvik {
+namespace {
+
+// The shipped texts for this test only (the others read the bare keys of a program without texts).
+struct TMismPlotTexts {
+  TMismPlotTexts() : Own(!GlobalTexts) {
+    if (Own) {
+      GlobalTexts = std::make_unique<TTexts>();
+      GlobalTexts->ReadFile(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv");
+    }
+  }
+  ~TMismPlotTexts() {
+    if (Own) GlobalTexts.reset();
+  }
+  bool Own;
+};
+
+// The curves' titles say what differs: one weaker module of a string at 10 % less light is the module at 900
+// W/m² against the rest of the string at 1000; the sum of a spread of 2 % says "-2.0 % to +2.0 %".
+TEST(MismatchPlots, CurveTitlesOfTheWeakerModuleAndOfASpread) {
+  const TMismPlotTexts texts;
+  TMismStringsFixture f;
+  TMismatchStrings& s = *f.Study;
+  s.GlobRef = 1000;
+  s.PrincCurrentDiff = 10;
+  const struct {
+    TMismMode mode;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {mmCurrent, "Irradiance = 1000 W/m²", "Irradiance = 900 W/m²"},
+      {mmCurrStr, "String: irrad. = 1000 W/m²", "Module: irrad. = 900 W/m²"},
+  };
+  for (const auto& c : cases) {
+    s.PrincipleMode = c.mode;
+    s.SetIVPrincipleCurve();
+    for (const int plotMode : {1, 2}) {
+      const TCurveSetContent p = MismPrincipleContent(s, plotMode);
+      ASSERT_EQ(p.Channels.size(), 3u);
+      EXPECT_EQ(p.Channels[0].Title, c.first) << c.mode;
+      EXPECT_EQ(p.Channels[1].Title, c.second) << c.mode;
+    }
+  }
+  s.MismatchMode = mmGaussianDistrib;
+  s.VoltDistribWidth = 2;
+  s.NStringDistrib = 3;
+  s.SetStringsMismDistribution();
+  s.SetIVArrayCurves(1);
+  const TCurveSetContent a = MismIVArrayContent(s);
+  ASSERT_EQ(a.Channels.size(), 2u);
+  const std::string& sum = a.Channels[1].Title;
+  EXPECT_NE(sum.find(" (-2.0 % to +2.0 %)."), std::string::npos) << sum;
+  EXPECT_EQ(sum.size(), sum.find(" (-2.0 % to +2.0 %).") + std::string(" (-2.0 % to +2.0 %).").size()) << sum;
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ void TComponentPlotPane::PlaceButtons() { PlaceScaleUpDowns(fPlot, fButtons); }
 
 void TComponentPlotPane::OnClickScaleUpDown(int aBit, bool aNext) {
   if (fPlot == nullptr) return;
+  if (ScaleClicked && ScaleClicked(aBit, aNext)) {
+    Invalidate();
+    return;
+  }
   const int axis = aBit & 3;
   TPlotAxe* a = axis == 0 ? fPlot->AxeX : axis == 1 ? fPlot->AxeY : fPlot->AxeZ;
   fPlot->OnClickScaleUpDown(a, aNext, (aBit & 4) != 0);

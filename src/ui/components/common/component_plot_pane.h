@@ -33,6 +33,9 @@ class TComponentPlotPane : public QWidget {
   void Invalidate();
   // Called after a scale click has stepped an axis, before the redraw.
   std::function<void()> Scaled;
+  // The owner's own action for a scale click (aBit as in the plot's scale buttons): true when it took the click,
+  // and the axis is not stepped.
+  std::function<bool(int aBit, bool aNext)> ScaleClicked;
 
  private:
   void PlaceButtons();
