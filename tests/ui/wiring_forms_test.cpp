@@ -80,6 +80,28 @@ TEST(WiringRules, GroupCountsTypedEitherWay) {
   }
 }
 
+TEST(WiringRules, CountsTheDialogOpensWith) {
+  const struct {
+    int16_t stored;
+    int32_t mains, strings;
+    int16_t groups;
+    double perGroupMax;
+  } cases[] = {
+      {1, 3, 10, 3, 10.0 / 3},  // one group per main circuit at least; 3.3 strings per group must stay allowed
+      {12, 1, 10, 10, 10},      // a count kept from a larger array: no more groups than strings
+      {0, 1, 10, 1, 10},
+      {2, 4, 10, 4, 2.5},
+      {5, 1, 1, 1, 1},
+  };
+  for (const auto& c : cases) {
+    const int16_t g = OpeningGroups(c.stored, c.mains, c.strings);
+    EXPECT_EQ(g, c.groups) << c.stored << "/" << c.mains;
+    EXPECT_NEAR(StringsPerGroupMax(c.strings, c.mains), c.perGroupMax, 1e-12) << c.stored << "/" << c.mains;
+    // The strings per group the dialog shows at opening lie within the edit's bounds.
+    EXPECT_LE(static_cast<double>(c.strings) / g, StringsPerGroupMax(c.strings, c.mains) + 1e-12);
+  }
+}
+
 TEST(WiringRules, SectionsWithinReachAndTheCostCondition) {
   // 10 strings of 9.71 A: circuit 1 carries 9.71 A (1.5 mm² admits 13.5 x 1.5^0.625 = 17.4 A: index 1), circuit 3
   // 97.1 A (16 mm²: 76.4 A is short, 25 mm²: 100.9 A: index 7).
@@ -144,6 +166,7 @@ TEST(WiringRules, PricesOrderedUpToTheLastPricedSection) {
       {{1.2, 0, 1.5}, {1.2, 1.2, 1.5}},
       {{0, 0, 2}, {0, 0, 2}},
       {{1, 2, 3, 2.5}, {1, 2, 3, 3}},
+      {{1.2, 1.0, 0, 2}, {1.2, 1.2, 1.2, 2}},  // below a priced section, a missing price takes the one before it
   };
   for (const auto& c : cases) {
     TPrices p{};
@@ -220,6 +243,78 @@ TEST_F(WiringFormsTest, GroupCountsFollowEachOther) {
   EXPECT_EQ(fWiring->TypeLayout, 1);
   EXPECT_EQ(fWiring->LongGroup, 0);
   EXPECT_FALSE(dlg.LengthEdit(2)->isVisibleTo(&dlg));
+}
+
+TEST_F(WiringFormsTest, UpDownsStepTheCountsAndWireSamplesFollowTheLayout) {
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  for (const char* name : {"FilBleuImage", "FilMagentaImage", "FilVertmage"}) {
+    const auto* sample = dlg.findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(sample, nullptr) << name;
+    EXPECT_FALSE(sample->pixmap().isNull()) << name;
+  }
+  EXPECT_FALSE(dlg.findChild<QLabel*>(QStringLiteral("FilMagentaImage"))->isVisibleTo(&dlg));
+  ClickMark(dlg.GroupsRadio());
+  EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("FilMagentaImage"))->isVisibleTo(&dlg));
+  auto* groupsUp = dlg.findChild<QAbstractButton*>(QStringLiteral("NGroupsUpDownUp"));
+  auto* stringsDown = dlg.findChild<QAbstractButton*>(QStringLiteral("NStringsGroupUpDownDown"));
+  ASSERT_NE(groupsUp, nullptr);
+  ASSERT_NE(stringsDown, nullptr);
+  ASSERT_NE(dlg.findChild<QWidget*>(QStringLiteral("NStringsGroupUpDown")), nullptr);
+  // One group more: 10 strings in 2 groups of 5.
+  QTest::mouseClick(groupsUp, Qt::LeftButton);
+  EXPECT_EQ(fWiring->NGroupP, 2);
+  EXPECT_EQ(dlg.StringsPerGroupEdit()->text(), QStringLiteral("5.0"));
+  // One string less per group: 10 / 4 = 2.5 groups, taken as 2 (a half to the even neighbour).
+  QTest::mouseClick(stringsDown, Qt::LeftButton);
+  EXPECT_EQ(dlg.GroupsEdit()->text(), QStringLiteral("2.5"));
+  EXPECT_EQ(fWiring->NGroupP, 2);
+  QTest::mouseClick(stringsDown, Qt::LeftButton);
+  EXPECT_EQ(dlg.GroupsEdit()->text(), QStringLiteral("3.3"));
+  EXPECT_EQ(fWiring->NGroupP, 3);
+}
+
+TEST_F(WiringFormsTest, ThreeInvertersForTenStringsOpenWithinBoundsAndOkCloses) {
+  // 10 strings on 3 inverters: 3 groups of 3.3 strings, which the strings-per-group edit must accept.
+  fSub->NInverter = 3;
+  ASSERT_FALSE(fSub->UsesMultiMPPT());
+  fWiring->NGroupP = 1;
+  fWiring->TypeLayout = 2;
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(fWiring->NMPPTEff, 3);
+  EXPECT_EQ(fWiring->NGroupP, 3);
+  EXPECT_EQ(dlg.StringsPerGroupEdit()->text(), QStringLiteral("3.3"));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(WiringFormsTest, GroupsTypedThenEnterAreTakenAtOk) {
+  fWiring->TypeLayout = 2;
+  fWiring->NGroupP = 1;
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  RetypeEdit(dlg.GroupsEdit(), QStringLiteral("3"));
+  QTest::keyClick(dlg.GroupsEdit(), Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(fWiring->NGroupP, 3);
+}
+
+TEST_F(WiringFormsTest, AFruitlessSearchKeepsTheChosenSections) {
+  fWiring->NoSect = {0, 3, 3, 8};
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // A kilometre-long wiring under 0.1 %: no section meets it (even 100000 mm² strings of 999999 m give 18.8 mΩ for
+  // the ten, against some 5 mΩ allowed).
+  Type(dlg.LengthEdit(1), QStringLiteral("999999"));
+  Type(dlg.LengthEdit(3), QStringLiteral("999999"));
+  Type(dlg.TargetEdit(), QStringLiteral("0.1"));
+  ASSERT_EQ(fWiring->NoSect, (std::array<int32_t, 4>{0, 3, 3, 8}));
+  ClickMark(dlg.MinimizeCopperBox());
+  EXPECT_FALSE(dlg.MinimizeCopperBox()->isChecked());
+  EXPECT_EQ(fWiring->NoSect, (std::array<int32_t, 4>{0, 3, 3, 8}));
+  EXPECT_EQ(dlg.SectionCombo(1)->currentText(), QStringLiteral("4 mm²"));
 }
 
 TEST_F(WiringFormsTest, FiguresOfTheTypedWiring) {
@@ -354,6 +449,26 @@ TEST_F(WiringFormsTest, WirePricesOrderedAtOkAndKeptAsDefaults) {
   EXPECT_EQ(fresh.Price[17], 0);
 }
 
+TEST_F(WiringFormsTest, AMissingPriceBelowAPricedSectionIsRaisedAtOk) {
+  fWiring->Price.fill(0);
+  for (int i = 4; i <= 16; ++i) fWiring->Price[static_cast<size_t>(i)] = i;
+  fWiring->NomMonnWires = "QQQ";  // a currency the list does not have: its first one is taken
+  TWirePropertiesForm dlg(nullptr, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  ASSERT_GT(dlg.CurrencyBox()->count(), 0);
+  EXPECT_EQ(dlg.CurrencyBox()->currentIndex(), 0);
+  EXPECT_NE(fWiring->NomMonnWires, "QQQ");
+  Type(dlg.PriceEdit(1), QStringLiteral("1.2"));
+  Type(dlg.PriceEdit(2), QStringLiteral("1.0"));
+  Type(dlg.PriceEdit(3), QStringLiteral("0"));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(fWiring->Price[1], 1.2);
+  EXPECT_EQ(fWiring->Price[2], 1.2);
+  EXPECT_EQ(fWiring->Price[3], 1.2);
+  EXPECT_EQ(fWiring->Price[4], 4);
+}
+
 TEST_F(WiringFormsTest, WireMetalAndCancel) {
   TWiringResistance entry;
   entry.CopyInst(fWiring);
@@ -377,7 +492,9 @@ TEST_F(WiringFormsTest, WireMetalAndCancel) {
   EXPECT_EQ(dlg.ResistanceLabel(3)->text(), QStringLiteral("7.9"));
   Type(dlg.ResistivityEdit(), QStringLiteral("40"));
   EXPECT_FALSE(dlg.ResistivityDefaultBox()->isChecked());
-  EXPECT_EQ(dlg.ResistanceLabel(3)->text(), QStringLiteral("10.0"));
+  // Two significant digits: 40 / 4 = 10 mΩ/m, 40 / 1.5 = 26.7 mΩ/m.
+  EXPECT_EQ(dlg.ResistanceLabel(3)->text(), QStringLiteral("10"));
+  EXPECT_EQ(dlg.ResistanceLabel(1)->text(), QStringLiteral("27"));
   Type(dlg.PriceEdit(2), QStringLiteral("3.5"));
   dlg.RowsScrollBar()->setValue(5);
   Type(dlg.PriceEdit(1), QStringLiteral("8"));

@@ -130,6 +130,8 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   bottom->addStretch(1);
   fOk = new QPushButton(this);
   fOk->setObjectName(QStringLiteral("OkBtn"));
+  // Enter in an edit confirms the dialog (not the help button, the first in the tab order).
+  fOk->setDefault(true);
   fCancel = new QPushButton(this);
   fCancel->setObjectName(QStringLiteral("CancelBtn"));
   bottom->addWidget(fOk);
@@ -204,9 +206,9 @@ void TWirePropertiesForm::FillCurrencyBox() {
   TCurrencies& cur = ProgramCurrencies();
   for (int i = 1; i <= cur.Count(); ++i)
     fCurrencyBox->addItem(QString::fromStdString(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
-  // The wiring's currency when the list has it, else the list's current one (the prices are not converted).
+  // The wiring's currency when the list has it, else the list's first one (the prices are not converted).
   if (cur.IdCurrencyNb(fWiring.NomMonnWires) > 0) cur.SetCurrentCurrency(fWiring.NomMonnWires);
-  if (cur.CurrentCurrencyNb < 1 && cur.Count() > 0) cur.SetCurrentCurrency(cur.CurrencyCode(1));
+  else if (cur.Count() > 0) cur.SetCurrentCurrency(cur.CurrencyCode(1));
   fCurrencyBox->setCurrentIndex(cur.CurrentCurrencyNb - 1);
 }
 
@@ -215,9 +217,8 @@ void TWirePropertiesForm::StoreVariables() {
     const int32_t s = PriceRowSection(fNoWireDeb, i);
     fSectionLabels[static_cast<size_t>(i - 1)]->setText(WireSectionText(s));
     fCurrLabels[static_cast<size_t>(i - 1)]->setText(QString::fromStdString(ReStrN(fWiring.MaxCurrent(s), 0)));
-    const double r = fWiring.SpecResistance(s);
-    fResLabels[static_cast<size_t>(i - 1)]->setText(
-        QString::fromStdString(ReStrN(r, r >= 1 ? 1 : r >= 0.1 ? 2 : r >= 0.01 ? 3 : 4)));
+    // Two significant digits, at most four decimals.
+    fResLabels[static_cast<size_t>(i - 1)]->setText(QString::fromStdString(ReStrSignif(fWiring.SpecResistance(s), 0, 2, 4)));
     fRowPrice[static_cast<size_t>(i - 1)] = fWiring.Price[static_cast<size_t>(s)];
   }
   if (TTransferControl* c = TransferController().GetTransferControl(kWireResistivityId))
@@ -290,7 +291,7 @@ void TWirePropertiesForm::SetTextLanguage() {
   fCopper->setText(UiText("Copper", toCapital));
   fAlu->setText(UiText("Aluminium", toCapital));
   fResDefault->setText(UiText("Default", toCapital));
-  fResUnit->setText(WireUnit(uimOhmmm2_m));
+  fResUnit->setText(WireUnit(uimOhm) + QStringLiteral("·") + WireUnit(uimm2) + QStringLiteral(" / ") + WireUnit(uim));
   fWireGroup->setTitle(UiText("WiresSpecificProperties", toCapital));
   fSectionHead->setText(UiText("Section", toCapital));
   fSectionUnit->setText(WireUnit(uimm2));

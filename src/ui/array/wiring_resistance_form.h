@@ -88,10 +88,14 @@ class TWiringResistanceForm : public TFormAnc {
   void SetTextLanguage() override;
   void SnapshotModel() override;
   void RevertModel() override;
+  int CanClose() override;
 
  private:
   void FillCombo(int aCircuit);
-  void OnChangeLayout();
+  void OnChangeLayout(QWidget* aSender);
+  // The other group count and the groups taken, when the user changed one of the two counts.
+  void ApplyTypedCounts();
+  double OptimizeKeepingSections(int32_t aMode);
 
   TSubArray& fSubArray;
   TWiringResistance& fWiring;
@@ -113,6 +117,8 @@ class TWiringResistanceForm : public TFormAnc {
   QLabel* fCurrentHead = nullptr;
   QLabel* fResHead = nullptr;
   QLabel* fArrayResHead = nullptr;
+  QLabel* fPerCircuitHead = nullptr;
+  std::array<QLabel*, 3> fWireSample{};
   std::array<QLabel*, 3> fCircuitLabel{};
   std::array<QLineEdit*, 3> fLength{};
   std::array<QComboBox*, 3> fSection{};

@@ -26,6 +26,12 @@ struct TWiringGroupCounts {
 // The other count from the one typed (aFromGroups: the groups were typed), then the whole number of groups the
 // wiring takes: the typed count rounded to the nearest, a half to the even neighbour, at least 1.
 int16_t ApplyGroupCounts(TWiringGroupCounts& bCounts, int32_t aNStringCh, bool aFromGroups);
+// The groups the wiring takes as the dialog opens: at least one per main circuit, and no more than there are strings
+// (a count kept from a larger array would otherwise open out of the groups edit's bounds).
+int16_t OpeningGroups(int16_t aNGroupP, int32_t aMains, int32_t aNStringCh);
+// The largest count of strings per group: all strings shared over the fewest groups (one per main circuit). Not
+// rounded: the count the dialog opens with (strings / groups) never lies beyond it.
+double StringsPerGroupMax(int32_t aNStringCh, int32_t aMains);
 
 // The section of each circuit raised to at least index 2 (2.5 mm²) and to at most two indices below the circuit's
 // minimum for its current.
