@@ -4,9 +4,11 @@
 // and written into the preferences, Cancel giving the wiring back whole.
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,12 +18,14 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "base/environment/init_var.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/economics/currencies.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
 #include "plot/content/curve_set_plot.h"
@@ -294,9 +298,18 @@ TEST_F(WiringFormsTest, GroupsTypedThenEnterAreTakenAtOk) {
   fWiring->TypeLayout = 2;
   fWiring->NGroupP = 1;
   TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  // Enter confirms the dialog: it opens neither the wire properties nor the sketch.
+  bool wiresOpened = false;
+  dlg.OpenWireProperties = [&wiresOpened](TWiringResistance&) { wiresOpened = true; };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   RetypeEdit(dlg.GroupsEdit(), QStringLiteral("3"));
+  // Should Enter open another window (help) modally, it is closed so that the test fails instead of waiting.
+  QTimer::singleShot(2000, &dlg, [&dlg] {
+    if (QWidget* w = QApplication::activeModalWidget(); w != nullptr && w != &dlg) w->close();
+  });
   QTest::keyClick(dlg.GroupsEdit(), Qt::Key_Return);
+  EXPECT_FALSE(wiresOpened);
+  EXPECT_FALSE(dlg.SchemaShown());
   EXPECT_EQ(dlg.result(), mrOk);
   EXPECT_EQ(fWiring->NGroupP, 3);
 }
@@ -452,12 +465,24 @@ TEST_F(WiringFormsTest, WirePricesOrderedAtOkAndKeptAsDefaults) {
 TEST_F(WiringFormsTest, AMissingPriceBelowAPricedSectionIsRaisedAtOk) {
   fWiring->Price.fill(0);
   for (int i = 4; i <= 16; ++i) fWiring->Price[static_cast<size_t>(i)] = i;
-  fWiring->NomMonnWires = "QQQ";  // a currency the list does not have: its first one is taken
+  // A currency the list does not have: the list's first one is taken, not the one the program was showing.
+  fWiring->NomMonnWires = "QQQ";
   TWirePropertiesForm dlg(nullptr, *fWiring);
+  TCurrencies saved;
+  std::string first;
+  {
+    // The program shows the second currency of a list of at least two.
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    saved = cur;
+    if (cur.Count() == 0) cur.Items.emplace_back("Euro", "EUR");
+    if (cur.Count() == 1) cur.Items.emplace_back("Test franc", "TSF");
+    cur.SetCurrentCurrency(cur.CurrencyCode(2));
+    first = cur.CurrencyCode(1);
+  }
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
-  ASSERT_GT(dlg.CurrencyBox()->count(), 0);
   EXPECT_EQ(dlg.CurrencyBox()->currentIndex(), 0);
-  EXPECT_NE(fWiring->NomMonnWires, "QQQ");
+  EXPECT_EQ(fWiring->NomMonnWires, first);
   Type(dlg.PriceEdit(1), QStringLiteral("1.2"));
   Type(dlg.PriceEdit(2), QStringLiteral("1.0"));
   Type(dlg.PriceEdit(3), QStringLiteral("0"));
@@ -467,6 +492,8 @@ TEST_F(WiringFormsTest, AMissingPriceBelowAPricedSectionIsRaisedAtOk) {
   EXPECT_EQ(fWiring->Price[2], 1.2);
   EXPECT_EQ(fWiring->Price[3], 1.2);
   EXPECT_EQ(fWiring->Price[4], 4);
+  std::lock_guard lock(ProgramCurrenciesLock());
+  ProgramCurrencies() = saved;
 }
 
 TEST_F(WiringFormsTest, WireMetalAndCancel) {

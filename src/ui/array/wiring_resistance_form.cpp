@@ -276,11 +276,6 @@ void TWiringResistanceForm::ApplyTypedCounts() {
     fWiring.NGroupP = ApplyGroupCounts(fCounts, strings, tc.HasVariableChanged(&fCounts.NGroupPTot));
 }
 
-int TWiringResistanceForm::CanClose() {
-  // A count typed and confirmed by Enter is read back with OK's reading of all the controls, which tells no one.
-  ApplyTypedCounts();
-  return mrOk;
-}
 
 TWiringResistanceForm::~TWiringResistanceForm() {
   // The view draws the plot: it goes first.

@@ -88,7 +88,6 @@ class TWiringResistanceForm : public TFormAnc {
   void SetTextLanguage() override;
   void SnapshotModel() override;
   void RevertModel() override;
-  int CanClose() override;
 
  private:
   void FillCombo(int aCircuit);
