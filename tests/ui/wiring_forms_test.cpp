@@ -29,6 +29,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/wiring/wiring_schema.h"
 #include "ui/array/wire_properties_form.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/array/wiring_rules.h"

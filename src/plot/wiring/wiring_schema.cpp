@@ -93,13 +93,13 @@ struct TSchemaDraw {
 
 }  // namespace
 
-TWiringSchema WiringSchemaContent(const TWiringResistance& aWiring, const TWiringSchemaInputs& aIn) {
+TWiringSchema WiringSchemaContent(const TWiringResistance& aWiring, const TWiringSchemaInputs& aIn, double aXMax) {
   TWiringSchema out;
   TCurveSetContent& c = out.Content;
   c.AxisX.ValMin = 0;
-  c.AxisX.ValMax = 204.5;
+  c.AxisX.ValMax = std::max(aXMax, kWiringSchemaMinXMax);
   c.AxisX.Fixed = true;
-  c.AxisX.MainDiv = 204.5;
+  c.AxisX.MainDiv = c.AxisX.ValMax;
   c.AxisY.ValMin = -50;
   c.AxisY.ValMax = 50;
   c.AxisY.Fixed = true;
@@ -219,6 +219,37 @@ TWiringSchema WiringSchemaContent(const TWiringResistance& aWiring, const TWirin
     d.Text(T("User", toCapital), right - 0.5, level + 4, 2);
   }
   return out;
+}
+
+void TWiringPlot::SetSketch(const TWiringResistance* aWiring, const TWiringSchemaInputs& aInputs) {
+  fWiring = aWiring;
+  fInputs = aInputs;
+  Build();
+}
+
+void TWiringPlot::Build() {
+  if (fWiring != nullptr) Content = WiringSchemaContent(*fWiring, fInputs, fXMax).Content;
+}
+
+void TWiringPlot::Paint() {
+  // A sketch, not a graph: the axes show no graduations and no values.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (TPlotAxe* a : {AxeX, AxeY})
+      if (a != nullptr) {
+        a->GradSide.fill(tGradSide::gsNone);
+        a->LabelSide.fill(tLabelSide::lsNone);
+      }
+    TCurveSetPlot::Paint();
+    if (!Canvas || AxeX == nullptr || AxeY == nullptr) return;
+    // The x range that gives the frame's millimetres per unit on x the same as on y (100 units high).
+    const double h = AxeY->ObjUp - AxeY->ObjLow, w = AxeX->ObjUp - AxeX->ObjLow;
+    if (!(h > 1e-9) || !(w > 1e-9)) return;
+    const double xMax = std::max(100 * w / h, kWiringSchemaMinXMax);
+    if (std::fabs(xMax - fXMax) < 0.01) return;
+    // The first paint on a canvas of other proportions: drawn again over the range that fits it.
+    fXMax = xMax;
+    Build();
+  }
 }
 
 }  // namespace tarvik

@@ -195,7 +195,7 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   fWarning->setWordWrap(true);
   g->addWidget(fWarning, 10, 0, 1, 8);
   main->addWidget(fResistancesGroup);
-  fSchemaPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+  fSchemaPlot = std::make_unique<TWiringPlot>(tPlotMode::pmImage);
   fSchemaView = new TPlotView(this, fSchemaPlot.get());
   fSchemaView->setObjectName(QStringLiteral("SchemaImage"));
   fSchemaView->setVisible(false);
@@ -427,9 +427,9 @@ void TWiringResistanceForm::StoreVariables() {
     in.InverterNbMPPT = fSubArray.Inverter ? fSubArray.Inverter->NbMPPT : 1;
     in.UsesMultiMPPT = fSubArray.UsesMultiMPPT();
     in.SystemType = fSubArray.SystemType();
-    TWiringSchema schema = WiringSchemaContent(fWiring, in);
-    fWiring.NInvEff = static_cast<int16_t>(schema.NInvEff);
-    fSchemaPlot->Content = std::move(schema.Content);
+    // The inverters drawn are the only thing the sketch gives back to the wiring.
+    fWiring.NInvEff = static_cast<int16_t>(WiringSchemaContent(fWiring, in).NInvEff);
+    fSchemaPlot->SetSketch(&fWiring, in);
     static_cast<TPlotView*>(fSchemaView)->Invalidate();
   }
   tc.StoreVariables();

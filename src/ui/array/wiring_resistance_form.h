@@ -25,7 +25,7 @@ class QRadioButton;
 class QToolButton;
 
 namespace tarvik {
-class TCurveSetPlot;
+class TWiringPlot;
 }
 
 namespace tarvik {
@@ -80,7 +80,7 @@ class TWiringResistanceForm : public TFormAnc {
   // The sketch of the wiring in place of the figures, or the figures again.
   void OnClickSchema();
   bool SchemaShown() const { return fModeAff; }
-  TCurveSetPlot* SchemaPlot() const { return fSchemaPlot.get(); }
+  TWiringPlot* SchemaPlot() const { return fSchemaPlot.get(); }
   void StoreVariables();
 
  protected:
@@ -102,7 +102,7 @@ class TWiringResistanceForm : public TFormAnc {
   TWiringResistance fOpened;
   TWiringGroupCounts fCounts;
   bool fModeAff = false;
-  std::unique_ptr<TCurveSetPlot> fSchemaPlot;
+  std::unique_ptr<TWiringPlot> fSchemaPlot;
   QWidget* fSchemaView = nullptr;
   bool fLossMode = true;
   QGroupBox* fLayoutGroup = nullptr;

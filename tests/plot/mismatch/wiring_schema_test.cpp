@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/engine/recording_canvas.h"
 #include "plot/wiring/wiring_schema.h"
 #include "project/losses/wiring_resistance.h"
 #include "util/core/texts.h"
@@ -128,6 +129,29 @@ TEST(WiringSchema, MainCircuitBySystemKind) {
       EXPECT_EQ(s.Content.Texts[3].Text, T("User", toCapital));
       EXPECT_EQ(s.Content.Texts[3].PosHor, 2);  // right-aligned at the frame's edge
     }
+  }
+}
+
+TEST(WiringSchema, OneUnitAsLongOnBothAxes) {
+  TWiringResistance w;
+  TWiringSchemaInputs in;
+  in.NStringCh = 4;
+  in.NModSerie = 4;
+  // A wide canvas widens the x range until a unit of x is as long as one of y; a narrow one keeps the range the
+  // sketch needs.
+  for (const int width : {900, 300}) {
+    TRecordingCanvas canvas(width, 300);
+    TWiringPlot plot(tPlotMode::pmBitMap);
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.SetSketch(&w, in);
+    plot.Paint();
+    if (width == 900) {
+      EXPECT_GT(plot.XMax(), 204.5);
+      EXPECT_NEAR(plot.MmPerUnitX(), plot.MmPerUnitY(), 1e-6 * plot.MmPerUnitY());
+    } else {
+      EXPECT_EQ(plot.XMax(), 204.5);
+    }
+    EXPECT_EQ(plot.Content.AxisX.ValMax, plot.XMax()) << width;
   }
 }
 
