@@ -91,8 +91,10 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
     : TFormAnc(aParent, QStringLiteral("WiringResistanceForm")), fSubArray(aSubArray), fWiring(bWiring) {
   setObjectName(QStringLiteral("WiringResistanceForm"));
   SetHelpScreen(kWiringHelpTopic);
-  setMinimumSize(700, 500);
   auto* main = new QVBoxLayout(this);
+  // The layout's own minimum, which grows with the group row: a fixed minimum would let that row be squeezed.
+  main->setSizeConstraint(QLayout::SetMinimumSize);
+  resize(700, 500);
 
   fResistancesGroup = new QGroupBox(this);
   fResistancesGroup->setObjectName(QStringLiteral("ResistancesGroupB"));
@@ -112,7 +114,7 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   fArrayResHead->setObjectName(QStringLiteral("GlobalGroupB"));
   g->addWidget(fPerCircuitHead, 0, 4, 1, 2);
   g->addWidget(fArrayResHead, 0, 6, 1, 2);
-  g->addWidget(fLengthHead, 1, 2);
+  g->addWidget(fLengthHead, 1, 1, 1, 2);
   g->addWidget(fSectionHead, 1, 3);
   g->addWidget(fCurrentHead, 1, 4);
   g->addWidget(fResHead, 1, 5);
