@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "base/environment/init_var.h"
+#include "util/core/global_vars.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/economics/currencies.h"
@@ -188,6 +189,12 @@ TEST(WiringRules, PricesOrderedUpToTheLastPricedSection) {
   p[9] = 7;
   EXPECT_EQ(WirePricesText(p, 1, 8), "1.20;1.25;0.00;0.00;0.00;0.00;0.00;0.00;");
   EXPECT_EQ(WirePricesText(p, 9, 10), "7.00;0.00;");
+  // A price in a currency of small units, with the user's thousands separator set: written plain, read back whole.
+  p[10] = 5250.5;
+  const char thousands = ThreadGlobalVars().ThousandCar;
+  ThreadGlobalVars().ThousandCar = ',';
+  EXPECT_EQ(WirePricesText(p, 9, 10), "7.00;5250.50;");
+  ThreadGlobalVars().ThousandCar = thousands;
   EXPECT_EQ(PriceRowSection(9, 8), 16);
   EXPECT_EQ(PriceRowSection(12, 1), 9);
 }

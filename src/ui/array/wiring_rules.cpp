@@ -76,7 +76,7 @@ std::string WirePricesText(const std::array<double, TWiringResistance::kNSection
                            int32_t aLast) {
   std::string s;
   for (int32_t i = std::max(aFirst, 1); i <= std::min(aLast, TWiringResistance::kNSections); ++i)
-    s += ReStrN(aPrice[static_cast<size_t>(i)], 2) + ";";
+    s += FixedPointText(aPrice[static_cast<size_t>(i)], 2) + ";";  // read back whatever the number settings
   return s;
 }
 

@@ -51,7 +51,8 @@ int32_t PriceRowSection(int32_t aNoWireDeb, int32_t aRow);
 // Prices per metre grow with the section: a price below the one of the smaller section before it is raised to
 // it, up to the last section priced; the sections after it keep no price (0), so that no cost is made up for them.
 void OrderWirePrices(std::array<double, TWiringResistance::kNSections + 1>& bPrice);
-// Prices aFirst..aLast, each with two decimals and followed by ";" (the preference texts of the defaults).
+// Prices aFirst..aLast, each with two decimals and followed by ";" (the preference texts of the defaults): "." as
+// decimal point and no thousands separator, so that a new wiring reads them back as they were.
 std::string WirePricesText(const std::array<double, TWiringResistance::kNSections + 1>& aPrice, int32_t aFirst,
                            int32_t aLast);
 
