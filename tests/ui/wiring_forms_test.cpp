@@ -338,6 +338,24 @@ TEST_F(WiringFormsTest, AFruitlessSearchKeepsTheChosenSections) {
   EXPECT_EQ(dlg.SectionCombo(1)->currentText(), QStringLiteral("4 mm²"));
 }
 
+TEST_F(WiringFormsTest, AluminiumChosenInTheWirePropertiesMarksTheSectionsItMakesTooSmall) {
+  // The main circuit carries 10 x 9.71 = 97.1 A: 25 mm² of copper admits 13.5 x 25^0.625 = 100.9 A, of aluminium
+  // 10.5 x 25^0.625 = 78.5 A.
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  dlg.OpenWireProperties = [](TWiringResistance& w) { w.TypeMetal = 2; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QComboBox* combo = dlg.SectionCombo(3);
+  const auto undersized = [combo] {
+    const int i = combo->findData(7);
+    return i >= 0 && combo->itemData(i, Qt::BackgroundRole).isValid();
+  };
+  ASSERT_GE(combo->findData(7), 0);
+  EXPECT_FALSE(undersized());
+  QTest::mouseClick(dlg.WiresButton(), Qt::LeftButton);
+  EXPECT_EQ(fWiring->TypeMetal, 2);
+  EXPECT_TRUE(undersized());
+}
+
 TEST_F(WiringFormsTest, FiguresOfTheTypedWiring) {
   fWiring->NoSect = {0, 3, 3, 8};  // 4 mm² strings, 35 mm² main circuit
   fWiring->Resistivity = 18.8;

@@ -412,8 +412,10 @@ void TWiringResistanceForm::StoreVariables() {
     const QSignalBlocker block(box);
     box->setChecked(false);
   }
+  // The sections offered follow the circuits' currents (the group counts) and the metal's admissible currents (the
+  // wire properties).
   if (sender == nullptr || sender == fStringsPerGroup || sender == fGroups || sender == fStringsUp ||
-      sender == fStringsDown || sender == fGroupsUp || sender == fGroupsDown)
+      sender == fStringsDown || sender == fGroupsUp || sender == fGroupsDown || sender == fWires)
     for (int c = 1; c <= 3; ++c) FillCombo(c);
   KeepSectionsInReach(fWiring);
   for (int c = 1; c <= 3; ++c) {
