@@ -356,6 +356,21 @@ TEST_F(WiringFormsTest, AluminiumChosenInTheWirePropertiesMarksTheSectionsItMake
   EXPECT_TRUE(undersized());
 }
 
+TEST_F(WiringFormsTest, TheSmallestSectionOfferedIsRaisedToTwoAndAHalf) {
+  // One string carries 9.71 A: 1.5 mm² admits 17.4 A, so it is listed first and not marked; chosen, it is raised to
+  // 2.5 mm², the smallest section the wiring takes.
+  fWiring->NoSect = {0, 3, 3, 8};
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QComboBox* combo = dlg.SectionCombo(1);
+  ASSERT_EQ(combo->itemData(0).toInt(), 1);
+  EXPECT_FALSE(combo->itemData(0, Qt::BackgroundRole).isValid());
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Home);
+  EXPECT_EQ(fWiring->NoSect[1], 2);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("2.5 mm²"));
+}
+
 TEST_F(WiringFormsTest, FiguresOfTheTypedWiring) {
   fWiring->NoSect = {0, 3, 3, 8};  // 4 mm² strings, 35 mm² main circuit
   fWiring->Resistivity = 18.8;
