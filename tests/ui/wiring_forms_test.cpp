@@ -128,6 +128,8 @@ TEST(WiringRules, SectionsWithinReachAndTheCostCondition) {
   w.Price.fill(0);
   w.LongString = 30;
   w.LongChamp = 20;
+  EXPECT_EQ(w.NoPrixMax(), 0);  // no wire prices
+  EXPECT_FALSE(CostOptimisationPossible(w));
   for (int i = 1; i <= 11; ++i) w.Price[static_cast<size_t>(i)] = i;
   EXPECT_FALSE(CostOptimisationPossible(w));
   w.Price[12] = 12;
