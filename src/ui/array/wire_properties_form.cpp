@@ -44,6 +44,7 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   auto* main = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   fMetalGroup = new QGroupBox(this);
+  fMetalGroup->setObjectName(QStringLiteral("CopperGroupB"));
   auto* mg = new QGridLayout(fMetalGroup);
   fCopper = new QRadioButton(fMetalGroup);
   fCopper->setObjectName(QStringLiteral("CopperRadioB"));
@@ -55,6 +56,7 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   fResDefault = new QCheckBox(fMetalGroup);
   fResDefault->setObjectName(QStringLiteral("ResCheckB"));
   fResUnit = new QLabel(fMetalGroup);
+  fResUnit->setObjectName(QStringLiteral("CopperULabel"));
   fHelp = new QPushButton(QStringLiteral("?"), fMetalGroup);
   fHelp->setMaximumWidth(fHelp->fontMetrics().horizontalAdvance(QStringLiteral("  ?  ")) + 16);
   fHelp->setObjectName(QStringLiteral("HelpBtn"));
@@ -66,6 +68,7 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   mg->addWidget(fHelp, 1, 3);
   top->addWidget(fMetalGroup);
   fCurrencyGroup = new QGroupBox(this);
+  fCurrencyGroup->setObjectName(QStringLiteral("CurrencyGroupB"));
   auto* cg = new QVBoxLayout(fCurrencyGroup);
   fCurrencyBox = new QComboBox(fCurrencyGroup);
   fCurrencyBox->setObjectName(QStringLiteral("CurrencyBox"));
@@ -80,6 +83,7 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   main->addLayout(top);
 
   fWireGroup = new QGroupBox(this);
+  fWireGroup->setObjectName(QStringLiteral("WireGroupB"));
   auto* wg = new QGridLayout(fWireGroup);
   fSectionHead = new QLabel(fWireGroup);
   fSectionUnit = new QLabel(fWireGroup);
@@ -90,6 +94,13 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   fPriceHead = new QLabel(fWireGroup);
   fPriceUnit = new QLabel(fWireGroup);
   fPriceUnit->setObjectName(QStringLiteral("CurrencyLabel"));
+  fSectionHead->setObjectName(QStringLiteral("SectionLabel"));
+  fSectionUnit->setObjectName(QStringLiteral("SectionULabel"));
+  fMaxHead->setObjectName(QStringLiteral("MaximumLabel"));
+  fCurrentUnit->setObjectName(QStringLiteral("CurrentULabel"));
+  fResHead->setObjectName(QStringLiteral("ResistanceLabel"));
+  fResHeadUnit->setObjectName(QStringLiteral("ResistanceULabel"));
+  fPriceHead->setObjectName(QStringLiteral("PriceLabel"));
   wg->addWidget(fSectionHead, 0, 0);
   wg->addWidget(fSectionUnit, 1, 0);
   wg->addWidget(fMaxHead, 0, 1);
