@@ -539,6 +539,19 @@ TEST_F(WiringFormsTest, AMissingPriceBelowAPricedSectionIsRaisedAtOk) {
   ProgramCurrencies() = saved;
 }
 
+TEST_F(WiringFormsTest, EnterInAPriceConfirmsTheWireProperties) {
+  TWirePropertiesForm dlg(nullptr, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  RetypeEdit(dlg.PriceEdit(1), QStringLiteral("0.75"));
+  // Should Enter open another window (help) modally, it is closed so that the test fails instead of waiting.
+  QTimer::singleShot(2000, &dlg, [&dlg] {
+    if (QWidget* w = QApplication::activeModalWidget(); w != nullptr && w != &dlg) w->close();
+  });
+  QTest::keyClick(dlg.PriceEdit(1), Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(fWiring->Price[1], 0.75);
+}
+
 TEST_F(WiringFormsTest, WireMetalAndCancel) {
   TWiringResistance entry;
   entry.CopyInst(fWiring);
