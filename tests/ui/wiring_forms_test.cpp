@@ -4,9 +4,11 @@
 // and written into the preferences, Cancel giving the wiring back whole.
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,15 +18,19 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "base/environment/init_var.h"
+#include "util/core/global_vars.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/economics/currencies.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
 #include "plot/content/curve_set_plot.h"
+#include "plot/wiring/wiring_schema.h"
 #include "ui/array/wire_properties_form.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/array/wiring_rules.h"
@@ -80,6 +86,28 @@ TEST(WiringRules, GroupCountsTypedEitherWay) {
   }
 }
 
+TEST(WiringRules, CountsTheDialogOpensWith) {
+  const struct {
+    int16_t stored;
+    int32_t mains, strings;
+    int16_t groups;
+    double perGroupMax;
+  } cases[] = {
+      {1, 3, 10, 3, 10.0 / 3},  // one group per main circuit at least; 3.3 strings per group must stay allowed
+      {12, 1, 10, 10, 10},      // a count kept from a larger array: no more groups than strings
+      {0, 1, 10, 1, 10},
+      {2, 4, 10, 4, 2.5},
+      {5, 1, 1, 1, 1},
+  };
+  for (const auto& c : cases) {
+    const int16_t g = OpeningGroups(c.stored, c.mains, c.strings);
+    EXPECT_EQ(g, c.groups) << c.stored << "/" << c.mains;
+    EXPECT_NEAR(StringsPerGroupMax(c.strings, c.mains), c.perGroupMax, 1e-12) << c.stored << "/" << c.mains;
+    // The strings per group the dialog shows at opening lie within the edit's bounds.
+    EXPECT_LE(static_cast<double>(c.strings) / g, StringsPerGroupMax(c.strings, c.mains) + 1e-12);
+  }
+}
+
 TEST(WiringRules, SectionsWithinReachAndTheCostCondition) {
   // 10 strings of 9.71 A: circuit 1 carries 9.71 A (1.5 mm² admits 13.5 x 1.5^0.625 = 17.4 A: index 1), circuit 3
   // 97.1 A (16 mm²: 76.4 A is short, 25 mm²: 100.9 A: index 7).
@@ -100,6 +128,8 @@ TEST(WiringRules, SectionsWithinReachAndTheCostCondition) {
   w.Price.fill(0);
   w.LongString = 30;
   w.LongChamp = 20;
+  EXPECT_EQ(w.NoPrixMax(), 0);  // no wire prices
+  EXPECT_FALSE(CostOptimisationPossible(w));
   for (int i = 1; i <= 11; ++i) w.Price[static_cast<size_t>(i)] = i;
   EXPECT_FALSE(CostOptimisationPossible(w));
   w.Price[12] = 12;
@@ -144,6 +174,7 @@ TEST(WiringRules, PricesOrderedUpToTheLastPricedSection) {
       {{1.2, 0, 1.5}, {1.2, 1.2, 1.5}},
       {{0, 0, 2}, {0, 0, 2}},
       {{1, 2, 3, 2.5}, {1, 2, 3, 3}},
+      {{1.2, 1.0, 0, 2}, {1.2, 1.2, 1.2, 2}},  // below a priced section, a missing price takes the one before it
   };
   for (const auto& c : cases) {
     TPrices p{};
@@ -160,6 +191,12 @@ TEST(WiringRules, PricesOrderedUpToTheLastPricedSection) {
   p[9] = 7;
   EXPECT_EQ(WirePricesText(p, 1, 8), "1.20;1.25;0.00;0.00;0.00;0.00;0.00;0.00;");
   EXPECT_EQ(WirePricesText(p, 9, 10), "7.00;0.00;");
+  // A price in a currency of small units, with the user's thousands separator set: written plain, read back whole.
+  p[10] = 5250.5;
+  const char thousands = ThreadGlobalVars().ThousandCar;
+  ThreadGlobalVars().ThousandCar = ',';
+  EXPECT_EQ(WirePricesText(p, 9, 10), "7.00;5250.50;");
+  ThreadGlobalVars().ThousandCar = thousands;
   EXPECT_EQ(PriceRowSection(9, 8), 16);
   EXPECT_EQ(PriceRowSection(12, 1), 9);
 }
@@ -220,6 +257,120 @@ TEST_F(WiringFormsTest, GroupCountsFollowEachOther) {
   EXPECT_EQ(fWiring->TypeLayout, 1);
   EXPECT_EQ(fWiring->LongGroup, 0);
   EXPECT_FALSE(dlg.LengthEdit(2)->isVisibleTo(&dlg));
+}
+
+TEST_F(WiringFormsTest, UpDownsStepTheCountsAndWireSamplesFollowTheLayout) {
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  for (const char* name : {"FilBleuImage", "FilMagentaImage", "FilVertmage"}) {
+    const auto* sample = dlg.findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(sample, nullptr) << name;
+    EXPECT_FALSE(sample->pixmap().isNull()) << name;
+  }
+  EXPECT_FALSE(dlg.findChild<QLabel*>(QStringLiteral("FilMagentaImage"))->isVisibleTo(&dlg));
+  ClickMark(dlg.GroupsRadio());
+  EXPECT_TRUE(dlg.findChild<QLabel*>(QStringLiteral("FilMagentaImage"))->isVisibleTo(&dlg));
+  auto* groupsUp = dlg.findChild<QAbstractButton*>(QStringLiteral("NGroupsUpDownUp"));
+  auto* stringsDown = dlg.findChild<QAbstractButton*>(QStringLiteral("NStringsGroupUpDownDown"));
+  ASSERT_NE(groupsUp, nullptr);
+  ASSERT_NE(stringsDown, nullptr);
+  ASSERT_NE(dlg.findChild<QWidget*>(QStringLiteral("NStringsGroupUpDown")), nullptr);
+  // One group more: 10 strings in 2 groups of 5.
+  QTest::mouseClick(groupsUp, Qt::LeftButton);
+  EXPECT_EQ(fWiring->NGroupP, 2);
+  EXPECT_EQ(dlg.StringsPerGroupEdit()->text(), QStringLiteral("5.0"));
+  // One string less per group: 10 / 4 = 2.5 groups, taken as 2 (a half to the even neighbour).
+  QTest::mouseClick(stringsDown, Qt::LeftButton);
+  EXPECT_EQ(dlg.GroupsEdit()->text(), QStringLiteral("2.5"));
+  EXPECT_EQ(fWiring->NGroupP, 2);
+  QTest::mouseClick(stringsDown, Qt::LeftButton);
+  EXPECT_EQ(dlg.GroupsEdit()->text(), QStringLiteral("3.3"));
+  EXPECT_EQ(fWiring->NGroupP, 3);
+}
+
+TEST_F(WiringFormsTest, ThreeInvertersForTenStringsOpenWithinBoundsAndOkCloses) {
+  // 10 strings on 3 inverters: 3 groups of 3.3 strings, which the strings-per-group edit must accept.
+  fSub->NInverter = 3;
+  ASSERT_FALSE(fSub->UsesMultiMPPT());
+  fWiring->NGroupP = 1;
+  fWiring->TypeLayout = 2;
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(fWiring->NMPPTEff, 3);
+  EXPECT_EQ(fWiring->NGroupP, 3);
+  EXPECT_EQ(dlg.StringsPerGroupEdit()->text(), QStringLiteral("3.3"));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(WiringFormsTest, GroupsTypedThenEnterAreTakenAtOk) {
+  fWiring->TypeLayout = 2;
+  fWiring->NGroupP = 1;
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  // Enter confirms the dialog: it opens neither the wire properties nor the sketch.
+  bool wiresOpened = false;
+  dlg.OpenWireProperties = [&wiresOpened](TWiringResistance&) { wiresOpened = true; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  RetypeEdit(dlg.GroupsEdit(), QStringLiteral("3"));
+  // Should Enter open another window (help) modally, it is closed so that the test fails instead of waiting.
+  QTimer::singleShot(2000, &dlg, [&dlg] {
+    if (QWidget* w = QApplication::activeModalWidget(); w != nullptr && w != &dlg) w->close();
+  });
+  QTest::keyClick(dlg.GroupsEdit(), Qt::Key_Return);
+  EXPECT_FALSE(wiresOpened);
+  EXPECT_FALSE(dlg.SchemaShown());
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(fWiring->NGroupP, 3);
+}
+
+TEST_F(WiringFormsTest, AFruitlessSearchKeepsTheChosenSections) {
+  fWiring->NoSect = {0, 3, 3, 8};
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // A kilometre-long wiring under 0.1 %: no section meets it (even 100000 mm² strings of 999999 m give 18.8 mΩ for
+  // the ten, against some 5 mΩ allowed).
+  Type(dlg.LengthEdit(1), QStringLiteral("999999"));
+  Type(dlg.LengthEdit(3), QStringLiteral("999999"));
+  Type(dlg.TargetEdit(), QStringLiteral("0.1"));
+  ASSERT_EQ(fWiring->NoSect, (std::array<int32_t, 4>{0, 3, 3, 8}));
+  ClickMark(dlg.MinimizeCopperBox());
+  EXPECT_FALSE(dlg.MinimizeCopperBox()->isChecked());
+  EXPECT_EQ(fWiring->NoSect, (std::array<int32_t, 4>{0, 3, 3, 8}));
+  EXPECT_EQ(dlg.SectionCombo(1)->currentText(), QStringLiteral("4 mm²"));
+}
+
+TEST_F(WiringFormsTest, AluminiumChosenInTheWirePropertiesMarksTheSectionsItMakesTooSmall) {
+  // The main circuit carries 10 x 9.71 = 97.1 A: 25 mm² of copper admits 13.5 x 25^0.625 = 100.9 A, of aluminium
+  // 10.5 x 25^0.625 = 78.5 A.
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  dlg.OpenWireProperties = [](TWiringResistance& w) { w.TypeMetal = 2; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QComboBox* combo = dlg.SectionCombo(3);
+  const auto undersized = [combo] {
+    const int i = combo->findData(7);
+    return i >= 0 && combo->itemData(i, Qt::BackgroundRole).isValid();
+  };
+  ASSERT_GE(combo->findData(7), 0);
+  EXPECT_FALSE(undersized());
+  QTest::mouseClick(dlg.WiresButton(), Qt::LeftButton);
+  EXPECT_EQ(fWiring->TypeMetal, 2);
+  EXPECT_TRUE(undersized());
+}
+
+TEST_F(WiringFormsTest, TheSmallestSectionOfferedIsRaisedToTwoAndAHalf) {
+  // One string carries 9.71 A: 1.5 mm² admits 17.4 A, so it is listed first and not marked; chosen, it is raised to
+  // 2.5 mm², the smallest section the wiring takes.
+  fWiring->NoSect = {0, 3, 3, 8};
+  TWiringResistanceForm dlg(nullptr, *fSub, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QComboBox* combo = dlg.SectionCombo(1);
+  ASSERT_EQ(combo->itemData(0).toInt(), 1);
+  EXPECT_FALSE(combo->itemData(0, Qt::BackgroundRole).isValid());
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Home);
+  EXPECT_EQ(fWiring->NoSect[1], 2);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("2.5 mm²"));
 }
 
 TEST_F(WiringFormsTest, FiguresOfTheTypedWiring) {
@@ -354,6 +505,53 @@ TEST_F(WiringFormsTest, WirePricesOrderedAtOkAndKeptAsDefaults) {
   EXPECT_EQ(fresh.Price[17], 0);
 }
 
+TEST_F(WiringFormsTest, AMissingPriceBelowAPricedSectionIsRaisedAtOk) {
+  fWiring->Price.fill(0);
+  for (int i = 4; i <= 16; ++i) fWiring->Price[static_cast<size_t>(i)] = i;
+  // A currency the list does not have: the list's first one is taken, not the one the program was showing.
+  fWiring->NomMonnWires = "QQQ";
+  TWirePropertiesForm dlg(nullptr, *fWiring);
+  TCurrencies saved;
+  std::string first;
+  {
+    // The program shows the second currency of a list of at least two.
+    std::lock_guard lock(ProgramCurrenciesLock());
+    TCurrencies& cur = ProgramCurrencies();
+    saved = cur;
+    if (cur.Count() == 0) cur.Items.emplace_back("Euro", "EUR");
+    if (cur.Count() == 1) cur.Items.emplace_back("Test franc", "TSF");
+    cur.SetCurrentCurrency(cur.CurrencyCode(2));
+    first = cur.CurrencyCode(1);
+  }
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  EXPECT_EQ(dlg.CurrencyBox()->currentIndex(), 0);
+  EXPECT_EQ(fWiring->NomMonnWires, first);
+  Type(dlg.PriceEdit(1), QStringLiteral("1.2"));
+  Type(dlg.PriceEdit(2), QStringLiteral("1.0"));
+  Type(dlg.PriceEdit(3), QStringLiteral("0"));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(fWiring->Price[1], 1.2);
+  EXPECT_EQ(fWiring->Price[2], 1.2);
+  EXPECT_EQ(fWiring->Price[3], 1.2);
+  EXPECT_EQ(fWiring->Price[4], 4);
+  std::lock_guard lock(ProgramCurrenciesLock());
+  ProgramCurrencies() = saved;
+}
+
+TEST_F(WiringFormsTest, EnterInAPriceConfirmsTheWireProperties) {
+  TWirePropertiesForm dlg(nullptr, *fWiring);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  RetypeEdit(dlg.PriceEdit(1), QStringLiteral("0.75"));
+  // Should Enter open another window (help) modally, it is closed so that the test fails instead of waiting.
+  QTimer::singleShot(2000, &dlg, [&dlg] {
+    if (QWidget* w = QApplication::activeModalWidget(); w != nullptr && w != &dlg) w->close();
+  });
+  QTest::keyClick(dlg.PriceEdit(1), Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), mrOk);
+  EXPECT_EQ(fWiring->Price[1], 0.75);
+}
+
 TEST_F(WiringFormsTest, WireMetalAndCancel) {
   TWiringResistance entry;
   entry.CopyInst(fWiring);
@@ -377,7 +575,9 @@ TEST_F(WiringFormsTest, WireMetalAndCancel) {
   EXPECT_EQ(dlg.ResistanceLabel(3)->text(), QStringLiteral("7.9"));
   Type(dlg.ResistivityEdit(), QStringLiteral("40"));
   EXPECT_FALSE(dlg.ResistivityDefaultBox()->isChecked());
-  EXPECT_EQ(dlg.ResistanceLabel(3)->text(), QStringLiteral("10.0"));
+  // Two significant digits: 40 / 4 = 10 mΩ/m, 40 / 1.5 = 26.7 mΩ/m.
+  EXPECT_EQ(dlg.ResistanceLabel(3)->text(), QStringLiteral("10"));
+  EXPECT_EQ(dlg.ResistanceLabel(1)->text(), QStringLiteral("27"));
   Type(dlg.PriceEdit(2), QStringLiteral("3.5"));
   dlg.RowsScrollBar()->setValue(5);
   Type(dlg.PriceEdit(1), QStringLiteral("8"));

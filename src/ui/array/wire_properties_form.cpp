@@ -44,6 +44,7 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   auto* main = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   fMetalGroup = new QGroupBox(this);
+  fMetalGroup->setObjectName(QStringLiteral("CopperGroupB"));
   auto* mg = new QGridLayout(fMetalGroup);
   fCopper = new QRadioButton(fMetalGroup);
   fCopper->setObjectName(QStringLiteral("CopperRadioB"));
@@ -55,6 +56,7 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   fResDefault = new QCheckBox(fMetalGroup);
   fResDefault->setObjectName(QStringLiteral("ResCheckB"));
   fResUnit = new QLabel(fMetalGroup);
+  fResUnit->setObjectName(QStringLiteral("CopperULabel"));
   fHelp = new QPushButton(QStringLiteral("?"), fMetalGroup);
   fHelp->setMaximumWidth(fHelp->fontMetrics().horizontalAdvance(QStringLiteral("  ?  ")) + 16);
   fHelp->setObjectName(QStringLiteral("HelpBtn"));
@@ -66,6 +68,7 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   mg->addWidget(fHelp, 1, 3);
   top->addWidget(fMetalGroup);
   fCurrencyGroup = new QGroupBox(this);
+  fCurrencyGroup->setObjectName(QStringLiteral("CurrencyGroupB"));
   auto* cg = new QVBoxLayout(fCurrencyGroup);
   fCurrencyBox = new QComboBox(fCurrencyGroup);
   fCurrencyBox->setObjectName(QStringLiteral("CurrencyBox"));
@@ -80,6 +83,7 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   main->addLayout(top);
 
   fWireGroup = new QGroupBox(this);
+  fWireGroup->setObjectName(QStringLiteral("WireGroupB"));
   auto* wg = new QGridLayout(fWireGroup);
   fSectionHead = new QLabel(fWireGroup);
   fSectionUnit = new QLabel(fWireGroup);
@@ -90,6 +94,13 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   fPriceHead = new QLabel(fWireGroup);
   fPriceUnit = new QLabel(fWireGroup);
   fPriceUnit->setObjectName(QStringLiteral("CurrencyLabel"));
+  fSectionHead->setObjectName(QStringLiteral("SectionLabel"));
+  fSectionUnit->setObjectName(QStringLiteral("SectionULabel"));
+  fMaxHead->setObjectName(QStringLiteral("MaximumLabel"));
+  fCurrentUnit->setObjectName(QStringLiteral("CurrentULabel"));
+  fResHead->setObjectName(QStringLiteral("ResistanceLabel"));
+  fResHeadUnit->setObjectName(QStringLiteral("ResistanceULabel"));
+  fPriceHead->setObjectName(QStringLiteral("PriceLabel"));
   wg->addWidget(fSectionHead, 0, 0);
   wg->addWidget(fSectionUnit, 1, 0);
   wg->addWidget(fMaxHead, 0, 1);
@@ -130,6 +141,8 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   bottom->addStretch(1);
   fOk = new QPushButton(this);
   fOk->setObjectName(QStringLiteral("OkBtn"));
+  // Enter in an edit confirms the dialog (not the help button, the first in the tab order).
+  fOk->setDefault(true);
   fCancel = new QPushButton(this);
   fCancel->setObjectName(QStringLiteral("CancelBtn"));
   bottom->addWidget(fOk);
@@ -204,9 +217,9 @@ void TWirePropertiesForm::FillCurrencyBox() {
   TCurrencies& cur = ProgramCurrencies();
   for (int i = 1; i <= cur.Count(); ++i)
     fCurrencyBox->addItem(QString::fromStdString(cur.CurrencyCode(i) + " - " + cur.CurrencyName(i)), i);
-  // The wiring's currency when the list has it, else the list's current one (the prices are not converted).
+  // The wiring's currency when the list has it, else the list's first one (the prices are not converted).
   if (cur.IdCurrencyNb(fWiring.NomMonnWires) > 0) cur.SetCurrentCurrency(fWiring.NomMonnWires);
-  if (cur.CurrentCurrencyNb < 1 && cur.Count() > 0) cur.SetCurrentCurrency(cur.CurrencyCode(1));
+  else if (cur.Count() > 0) cur.SetCurrentCurrency(cur.CurrencyCode(1));
   fCurrencyBox->setCurrentIndex(cur.CurrentCurrencyNb - 1);
 }
 
@@ -215,9 +228,8 @@ void TWirePropertiesForm::StoreVariables() {
     const int32_t s = PriceRowSection(fNoWireDeb, i);
     fSectionLabels[static_cast<size_t>(i - 1)]->setText(WireSectionText(s));
     fCurrLabels[static_cast<size_t>(i - 1)]->setText(QString::fromStdString(ReStrN(fWiring.MaxCurrent(s), 0)));
-    const double r = fWiring.SpecResistance(s);
-    fResLabels[static_cast<size_t>(i - 1)]->setText(
-        QString::fromStdString(ReStrN(r, r >= 1 ? 1 : r >= 0.1 ? 2 : r >= 0.01 ? 3 : 4)));
+    // Two significant digits, at most four decimals.
+    fResLabels[static_cast<size_t>(i - 1)]->setText(QString::fromStdString(ReStrSignif(fWiring.SpecResistance(s), 0, 2, 4)));
     fRowPrice[static_cast<size_t>(i - 1)] = fWiring.Price[static_cast<size_t>(s)];
   }
   if (TTransferControl* c = TransferController().GetTransferControl(kWireResistivityId))
@@ -290,7 +302,7 @@ void TWirePropertiesForm::SetTextLanguage() {
   fCopper->setText(UiText("Copper", toCapital));
   fAlu->setText(UiText("Aluminium", toCapital));
   fResDefault->setText(UiText("Default", toCapital));
-  fResUnit->setText(WireUnit(uimOhmmm2_m));
+  fResUnit->setText(WireUnit(uimOhm) + QStringLiteral("·") + WireUnit(uimm2) + QStringLiteral(" / ") + WireUnit(uim));
   fWireGroup->setTitle(UiText("WiresSpecificProperties", toCapital));
   fSectionHead->setText(UiText("Section", toCapital));
   fSectionUnit->setText(WireUnit(uimm2));

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -38,18 +40,49 @@ QString WiringNum(double v, int aDec) { return QString::fromStdString(ReStrN(v, 
 
 // Three significant digits, at most aMaxDec decimals.
 QString WiringSig3(double v, int aMaxDec) {
-  const double a = std::fabs(v);
-  const int dec = a >= 100 ? 0 : a >= 10 ? 1 : a >= 1 ? 2 : 3;
-  return WiringNum(v, std::min(dec, aMaxDec));
+  return QString::fromStdString(ReStrSignif(v, 0, 3, static_cast<uint8_t>(aMaxDec)));
 }
 
 QString WiringUnit(tUnitIdent aUnit) { return QString::fromStdString(std::string(TUnits::FixedName(aUnit))); }
 
-QToolButton* WiringArrow(QWidget* aParent, Qt::ArrowType aArrow, const char* aName) {
-  auto* b = new QToolButton(aParent);
-  b->setArrowType(aArrow);
-  b->setObjectName(QLatin1String(aName));
-  return b;
+// An up-down pair beside an edit: a small column of two arrow buttons, aName + "Up" and aName + "Down".
+QWidget* WiringUpDown(QWidget* aParent, const char* aName, QToolButton*& bUp, QToolButton*& bDown) {
+  auto* frame = new QWidget(aParent);
+  frame->setObjectName(QLatin1String(aName));
+  auto* l = new QVBoxLayout(frame);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(0);
+  const QString n = QLatin1String(aName);
+  bUp = new QToolButton(frame);
+  bUp->setObjectName(n + QStringLiteral("Up"));
+  bUp->setArrowType(Qt::UpArrow);
+  bDown = new QToolButton(frame);
+  bDown->setObjectName(n + QStringLiteral("Down"));
+  bDown->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {bUp, bDown}) {
+    b->setFixedSize(16, 11);
+    l->addWidget(b);
+  }
+  return frame;
+}
+
+// A sample of a circuit's wire as the sketch draws it: its colour, and one, two or three strokes for the string,
+// group and main circuits.
+QLabel* WiringWireSample(QWidget* aParent, const char* aName, const QColor& aColour, int aStrokes) {
+  auto* label = new QLabel(aParent);
+  label->setObjectName(QLatin1String(aName));
+  const qreal dpr = aParent->devicePixelRatioF();
+  QPixmap pix(QSize(36, 12) * dpr);
+  pix.setDevicePixelRatio(dpr);
+  pix.fill(Qt::transparent);
+  {
+    QPainter p(&pix);
+    p.setPen(QPen(aColour, 2));
+    const int y0 = 6 - (aStrokes - 1) * 2;
+    for (int k = 0; k < aStrokes; ++k) p.drawLine(2, y0 + 4 * k, 34, y0 + 4 * k);
+  }
+  label->setPixmap(pix);
+  return label;
 }
 
 }  // namespace
@@ -58,34 +91,51 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
     : TFormAnc(aParent, QStringLiteral("WiringResistanceForm")), fSubArray(aSubArray), fWiring(bWiring) {
   setObjectName(QStringLiteral("WiringResistanceForm"));
   SetHelpScreen(kWiringHelpTopic);
-  setMinimumSize(820, 500);
   auto* main = new QVBoxLayout(this);
+  // The layout's own minimum, which grows with the group row: a fixed minimum would let that row be squeezed.
+  main->setSizeConstraint(QLayout::SetMinimumSize);
+  resize(700, 500);
 
   fResistancesGroup = new QGroupBox(this);
   fResistancesGroup->setObjectName(QStringLiteral("ResistancesGroupB"));
   auto* g = new QGridLayout(fResistancesGroup);
   fOneString = new QLabel(fResistancesGroup);
+  fOneString->setObjectName(QStringLiteral("OneStringLabel"));
   fNModules = new QLabel(fResistancesGroup);
+  fNModules->setObjectName(QStringLiteral("NModulesLabel"));
   fNModules->setStyleSheet(QStringLiteral("color: maroon"));
   g->addWidget(fOneString, 0, 0);
   g->addWidget(fNModules, 0, 1);
   fLengthHead = new QLabel(fResistancesGroup);
-  fLengthHead->setWordWrap(true);
   fSectionHead = new QLabel(fResistancesGroup);
   fCurrentHead = new QLabel(fResistancesGroup);
   fResHead = new QLabel(fResistancesGroup);
+  fLengthHead->setObjectName(QStringLiteral("AverLengthLabel"));
+  fSectionHead->setObjectName(QStringLiteral("SectionLabel"));
+  fCurrentHead->setObjectName(QStringLiteral("CurrentLabel"));
+  fResHead->setObjectName(QStringLiteral("ResistanceLabel"));
   fArrayResHead = new QLabel(fResistancesGroup);
-  g->addWidget(fLengthHead, 1, 1);
-  g->addWidget(fSectionHead, 1, 2);
-  g->addWidget(fCurrentHead, 1, 3);
-  g->addWidget(fResHead, 1, 4);
-  g->addWidget(fArrayResHead, 1, 6);
+  fPerCircuitHead = new QLabel(fResistancesGroup);
+  fPerCircuitHead->setObjectName(QStringLiteral("PerCircuitGroupB"));
+  fArrayResHead->setObjectName(QStringLiteral("GlobalGroupB"));
+  g->addWidget(fPerCircuitHead, 0, 4, 1, 2);
+  g->addWidget(fArrayResHead, 0, 6, 1, 2);
+  g->addWidget(fLengthHead, 1, 1, 1, 2);
+  g->addWidget(fSectionHead, 1, 3);
+  g->addWidget(fCurrentHead, 1, 4);
+  g->addWidget(fResHead, 1, 5);
   static const char* const kLengthNames[] = {"StringLEdit", "GroupsLEdit", "ChampsLEdit"};
   static const char* const kComboNames[] = {"StringSComboB", "GroupsSComboB", "ChampsSComboB"};
-  static const char* const kWireColours[] = {"blue", "magenta", "green"};
+  static const char* const kLabelNames[] = {"StringsLabel", "GroupsLabel", "ChampsLabel"};
+  static const char* const kSampleNames[] = {"FilBleuImage", "FilMagentaImage", "FilVertmage"};
+  // The colours of the circuits' wires in the sketch.
+  const QColor kWireColours[] = {QColor(0, 0, 255), QColor(255, 0, 255), QColor(0, 255, 0)};
   for (int c = 0; c < 3; ++c) {
     auto* label = new QLabel(fResistancesGroup);
-    label->setStyleSheet(QStringLiteral("border-left: 6px solid %1; padding-left: 4px").arg(QLatin1String(kWireColours[c])));
+    label->setObjectName(QLatin1String(kLabelNames[c]));
+    label->setWordWrap(true);
+    fWireSample[static_cast<size_t>(c)] =
+        WiringWireSample(fResistancesGroup, kSampleNames[c], kWireColours[c], c + 1);
     auto* len = new QLineEdit(fResistancesGroup);
     len->setObjectName(QLatin1String(kLengthNames[c]));
     len->setMaximumWidth(len->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
@@ -98,61 +148,75 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
     fResistance[static_cast<size_t>(c)] = new QLabel(fResistancesGroup);
     fCount[static_cast<size_t>(c)] = new QLabel(fResistancesGroup);
     fArrayRes[static_cast<size_t>(c)] = new QLabel(fResistancesGroup);
+    static const char* const kRowNames[] = {"String", "Groups", "Champs"};
+    const QString row = QLatin1String(kRowNames[c]);
+    static const char* const kCountNames[] = {"NStringLabel", "NGroupsLabel", "NChampsLabel"};
+    fCurrent[static_cast<size_t>(c)]->setObjectName(row + QStringLiteral("CurrLabel"));
+    fResistance[static_cast<size_t>(c)]->setObjectName(row + QStringLiteral("ResLabel"));
+    fArrayRes[static_cast<size_t>(c)]->setObjectName(row + QStringLiteral("ResTLabel"));
+    fCount[static_cast<size_t>(c)]->setObjectName(QLatin1String(kCountNames[c]));
     g->addWidget(label, c + 2, 0);
-    g->addWidget(len, c + 2, 1);
-    g->addWidget(sec, c + 2, 2);
-    g->addWidget(fCurrent[static_cast<size_t>(c)], c + 2, 3);
-    g->addWidget(fResistance[static_cast<size_t>(c)], c + 2, 4);
-    g->addWidget(fCount[static_cast<size_t>(c)], c + 2, 5);
-    g->addWidget(fArrayRes[static_cast<size_t>(c)], c + 2, 6);
+    g->addWidget(fWireSample[static_cast<size_t>(c)], c + 2, 1);
+    g->addWidget(len, c + 2, 2);
+    g->addWidget(sec, c + 2, 3);
+    g->addWidget(fCurrent[static_cast<size_t>(c)], c + 2, 4);
+    g->addWidget(fResistance[static_cast<size_t>(c)], c + 2, 5);
+    g->addWidget(fCount[static_cast<size_t>(c)], c + 2, 6);
+    g->addWidget(fArrayRes[static_cast<size_t>(c)], c + 2, 7);
   }
   fGroupBox2 = new QGroupBox(fResistancesGroup);
   auto* g2 = new QGridLayout(fGroupBox2);
   fStringsPerGroupLabel = new QLabel(fGroupBox2);
+  fStringsPerGroupLabel->setObjectName(QStringLiteral("NbStringsLabel"));
   fStringsPerGroup = new QLineEdit(fGroupBox2);
   fStringsPerGroup->setObjectName(QStringLiteral("NStringsGroupEdit"));
-  fStringsUp = WiringArrow(fGroupBox2, Qt::UpArrow, "NStringsGroupUp");
-  fStringsDown = WiringArrow(fGroupBox2, Qt::DownArrow, "NStringsGroupDown");
+  fGroupBox2->setObjectName(QStringLiteral("Layout2GroupBox"));
+  QWidget* stringsUpDown = WiringUpDown(fGroupBox2, "NStringsGroupUpDown", fStringsUp, fStringsDown);
   fGroupsLabel = new QLabel(fGroupBox2);
+  fGroupsLabel->setObjectName(QStringLiteral("NbGroupsLabel"));
   fGroups = new QLineEdit(fGroupBox2);
   fGroups->setObjectName(QStringLiteral("NGroupsEdit"));
-  fGroupsUp = WiringArrow(fGroupBox2, Qt::UpArrow, "NGroupsUp");
-  fGroupsDown = WiringArrow(fGroupBox2, Qt::DownArrow, "NGroupsDown");
+  QWidget* groupsUpDown = WiringUpDown(fGroupBox2, "NGroupsUpDown", fGroupsUp, fGroupsDown);
+  for (QLineEdit* e : {fStringsPerGroup, fGroups})
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
   g2->addWidget(fStringsPerGroupLabel, 0, 0);
   g2->addWidget(fStringsPerGroup, 0, 1);
-  g2->addWidget(fStringsUp, 0, 2);
-  g2->addWidget(fStringsDown, 0, 3);
+  g2->addWidget(stringsUpDown, 0, 2);
   g2->addWidget(fGroupsLabel, 1, 0);
   g2->addWidget(fGroups, 1, 1);
-  g2->addWidget(fGroupsUp, 1, 2);
-  g2->addWidget(fGroupsDown, 1, 3);
-  g->addWidget(fGroupBox2, 5, 0, 1, 7);
+  g2->addWidget(groupsUpDown, 1, 2);
+  g2->setColumnStretch(3, 1);
+  g->addWidget(fGroupBox2, 5, 0, 1, 8);
   fGlobalResLabel = new QLabel(fResistancesGroup);
+  fGlobalResLabel->setObjectName(QStringLiteral("GlobalResistanceLabel"));
   fGlobalRes = new QLabel(fResistancesGroup);
   fGlobalRes->setObjectName(QStringLiteral("FieldResTLabel"));
   fLossCaption = new QLabel(fResistancesGroup);
+  fLossCaption->setObjectName(QStringLiteral("LossLabel"));
   fLossValue = new QLabel(fResistancesGroup);
   fLossValue->setObjectName(QStringLiteral("LossVLabel"));
   fMassCaption = new QLabel(fResistancesGroup);
+  fMassCaption->setObjectName(QStringLiteral("TotalCopperMassLabel"));
   fMass = new QLabel(fResistancesGroup);
   fMass->setObjectName(QStringLiteral("CopperMassVLabel"));
   fPriceCaption = new QLabel(fResistancesGroup);
+  fPriceCaption->setObjectName(QStringLiteral("TotalWireCostLabel"));
   fPrice = new QLabel(fResistancesGroup);
   fPrice->setObjectName(QStringLiteral("PriceLabel"));
-  g->addWidget(fGlobalResLabel, 6, 0, 1, 4);
-  g->addWidget(fGlobalRes, 6, 4, 1, 3);
-  g->addWidget(fLossCaption, 7, 0, 1, 4);
-  g->addWidget(fLossValue, 7, 4, 1, 3);
-  g->addWidget(fMassCaption, 8, 0, 1, 4);
-  g->addWidget(fMass, 8, 4, 1, 3);
-  g->addWidget(fPriceCaption, 9, 0, 1, 4);
-  g->addWidget(fPrice, 9, 4, 1, 3);
+  g->addWidget(fGlobalResLabel, 6, 0, 1, 5);
+  g->addWidget(fGlobalRes, 6, 5, 1, 3);
+  g->addWidget(fLossCaption, 7, 0, 1, 5);
+  g->addWidget(fLossValue, 7, 5, 1, 3);
+  g->addWidget(fMassCaption, 8, 0, 1, 5);
+  g->addWidget(fMass, 8, 5, 1, 3);
+  g->addWidget(fPriceCaption, 9, 0, 1, 5);
+  g->addWidget(fPrice, 9, 5, 1, 3);
   fWarning = new QLabel(fResistancesGroup);
   fWarning->setObjectName(QStringLiteral("WireWarningLabel"));
   fWarning->setWordWrap(true);
-  g->addWidget(fWarning, 10, 0, 1, 7);
+  g->addWidget(fWarning, 10, 0, 1, 8);
   main->addWidget(fResistancesGroup);
-  fSchemaPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{}, tPlotMode::pmImage);
+  fSchemaPlot = std::make_unique<TWiringPlot>(tPlotMode::pmImage);
   fSchemaView = new TPlotView(this, fSchemaPlot.get());
   fSchemaView->setObjectName(QStringLiteral("SchemaImage"));
   fSchemaView->setVisible(false);
@@ -160,6 +224,7 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
 
   auto* row = new QHBoxLayout;
   fLayoutGroup = new QGroupBox(this);
+  fLayoutGroup->setObjectName(QStringLiteral("WiringGroupB"));
   auto* lg = new QVBoxLayout(fLayoutGroup);
   fParallel = new QRadioButton(fLayoutGroup);
   fParallel->setObjectName(QStringLiteral("ParallelStringsRadioB"));
@@ -169,12 +234,15 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   lg->addWidget(fGroupsLayout);
   row->addWidget(fLayoutGroup);
   fOptimGroup = new QGroupBox(this);
+  fOptimGroup->setObjectName(QStringLiteral("OptimisationGroupB"));
   auto* og = new QGridLayout(fOptimGroup);
   fTargetLabel = new QLabel(fOptimGroup);
+  fTargetLabel->setObjectName(QStringLiteral("TargetLabel"));
   fTarget = new QLineEdit(fOptimGroup);
   fTarget->setObjectName(QStringLiteral("TargetLossEdit"));
   fTarget->setMaximumWidth(fTarget->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
   fTargetUnit = new QLabel(fOptimGroup);
+  fTargetUnit->setObjectName(QStringLiteral("TargetUnitLabel"));
   fMinCopper = new QCheckBox(fOptimGroup);
   fMinCopper->setObjectName(QStringLiteral("MinimizeCopperCheckB"));
   fMinCost = new QCheckBox(fOptimGroup);
@@ -201,6 +269,8 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   bottom->addStretch(1);
   fOk = new QPushButton(this);
   fOk->setObjectName(QStringLiteral("OkBtn"));
+  // Enter in an edit confirms the dialog (not the first button of the row, which would open the wire properties).
+  fOk->setDefault(true);
   fCancel = new QPushButton(this);
   fCancel->setObjectName(QStringLiteral("CancelBtn"));
   bottom->addWidget(fOk);
@@ -214,16 +284,21 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   connect(fMinCost, &QCheckBox::clicked, this, [this] { OnClickMinimizeCost(); });
   connect(fWires, &QPushButton::clicked, this, [this] { OnClickWires(); });
   connect(fSchema, &QPushButton::clicked, this, [this] { OnClickSchema(); });
-  connect(fParallel, &QRadioButton::clicked, this, [this] { OnChangeLayout(); });
-  connect(fGroupsLayout, &QRadioButton::clicked, this, [this] { OnChangeLayout(); });
+  connect(fParallel, &QRadioButton::clicked, this, [this] { OnChangeLayout(fParallel); });
+  connect(fGroupsLayout, &QRadioButton::clicked, this, [this] { OnChangeLayout(fGroupsLayout); });
   TransferController().OnVariableChanged = [this] {
-    TTransferController& tc = TransferController();
-    const int32_t strings = fWiring.SubArray != nullptr ? fWiring.SubArray->NStringCh() : 1;
-    if (tc.HasVariableChanged(&fCounts.NStringGroup) || tc.HasVariableChanged(&fCounts.NGroupPTot))
-      fWiring.NGroupP = ApplyGroupCounts(fCounts, strings, tc.HasVariableChanged(&fCounts.NGroupPTot));
+    ApplyTypedCounts();
     StoreVariables();
   };
 }
+
+void TWiringResistanceForm::ApplyTypedCounts() {
+  TTransferController& tc = TransferController();
+  const int32_t strings = fWiring.SubArray != nullptr ? fWiring.SubArray->NStringCh() : 1;
+  if (tc.HasVariableChanged(&fCounts.NStringGroup) || tc.HasVariableChanged(&fCounts.NGroupPTot))
+    fWiring.NGroupP = ApplyGroupCounts(fCounts, strings, tc.HasVariableChanged(&fCounts.NGroupPTot));
+}
+
 
 TWiringResistanceForm::~TWiringResistanceForm() {
   // The view draws the plot: it goes first.
@@ -260,13 +335,20 @@ void TWiringResistanceForm::OnExecute() {
   tc.AddRecSmallInt(kWiringParallelId, 1, fWiring.TypeLayout, fParallel);
   tc.AddRecSmallInt(kWiringGroupsLayoutId, 2, fWiring.TypeLayout, fGroupsLayout);
   tc.AddRecReal(kWiringTargetId, 5, 1, 0.1, fLossMode ? 10 : 20, fLossMode ? 100 : 1, fWiring.TargetLoss, fTarget);
-  const double perGroupMax = std::max(1.0, std::round(static_cast<double>(strings) / mains));
-  tc.AttachUpDown(tc.AddRecReal(kWiringStringsPerGroupId, 5, 1, 1, perGroupMax, 1, fCounts.NStringGroup,
-                                fStringsPerGroup),
-                  fStringsUp, fStringsDown, 1);
+  // Each step of a count changes the other one and the sections offered: read back at each click.
+  tc.AttachUpDown(tc.AddRecReal(kWiringStringsPerGroupId, 5, 1, 1, StringsPerGroupMax(strings, mains), 1,
+                                fCounts.NStringGroup, fStringsPerGroup),
+                  fStringsUp, fStringsDown, 1, true);
   tc.AttachUpDown(tc.AddRecReal(kWiringGroupsId, 5, 1, mains, std::max(strings, mains), 1, fCounts.NGroupPTot,
                                 fGroups),
-                  fGroupsUp, fGroupsDown, 1);
+                  fGroupsUp, fGroupsDown, 1, true);
+  // A step reads back its edit and shows all again, but the other count follows only here (connected after the
+  // framework's own handling of the click).
+  for (QToolButton* b : {fStringsUp, fStringsDown, fGroupsUp, fGroupsDown})
+    connect(b, &QToolButton::clicked, this, [this] {
+      ApplyTypedCounts();
+      StoreVariables();
+    });
   tc.AddRecReal(kWiringLengthFirstId, 6, 0, 0, 0, 1, fWiring.LongString, fLength[0]);
   tc.AddRecReal(kWiringLengthFirstId + 1, 6, 0, 0, 0, 1, fWiring.LongGroup, fLength[1]);
   tc.AddRecReal(kWiringLengthFirstId + 2, 6, 0, 0, 0, 1, fWiring.LongChamp, fLength[2]);
@@ -275,7 +357,7 @@ void TWiringResistanceForm::OnExecute() {
                  tcoUseItemPointer);
   // The counts of the layout: the main circuits from the sub-array, at least as many groups.
   fWiring.NMPPTEff = static_cast<int16_t>(mains);
-  fWiring.NGroupP = static_cast<int16_t>(std::max<int32_t>(fWiring.NGroupP, mains));
+  fWiring.NGroupP = OpeningGroups(fWiring.NGroupP, mains, strings);
   fCounts.NGroupPTot = fWiring.NGroupP;
   fCounts.NStringGroup = strings / fCounts.NGroupPTot;
   for (int c = 1; c <= 3; ++c) FillCombo(c);
@@ -292,7 +374,10 @@ void TWiringResistanceForm::FillCombo(int aCircuit) {
   for (int32_t i = FirstOfferedSection(fWiring, aCircuit); i <= TWiringResistance::kNSections; ++i) {
     combo->addItem(WiringNum(TWiringResistance::Section(i), i <= 2 ? 1 : 0) + QStringLiteral(" ") + WiringUnit(uimm2),
                    i);
-    if (i < m) combo->setItemData(combo->count() - 1, kWiringUndersized, Qt::BackgroundRole);
+    if (i < m) {
+      combo->setItemData(combo->count() - 1, kWiringUndersized, Qt::BackgroundRole);
+      combo->setItemData(combo->count() - 1, QColor(Qt::black), Qt::ForegroundRole);
+    }
   }
   int32_t& s = fWiring.NoSect[static_cast<size_t>(aCircuit)];
   if (combo->findData(s) < 0) s = m;
@@ -318,6 +403,7 @@ void TWiringResistanceForm::StoreVariables() {
                              static_cast<double>(std::max<int16_t>(fWiring.NMPPTEff, 1))};
   for (int c = 1; c <= 3; ++c) {
     const size_t k = static_cast<size_t>(c - 1);
+    // The current the circuit's minimum section is chosen for (the module's datasheet current at its MPP).
     fCurrent[k]->setText(WiringSig3(fWiring.Current(c), 1) + QStringLiteral(" ") + WiringUnit(uiA));
     fResistance[k]->setText(WiringNum(fWiring.ResistCircuit(c), 0) + QStringLiteral(" ") + WiringUnit(uimOhm));
     fArrayRes[k]->setText(WiringSig3(fWiring.ResistCircuit(c) / divisors[k], 3) + QStringLiteral(" ") + WiringUnit(uimOhm));
@@ -334,8 +420,8 @@ void TWiringResistanceForm::StoreVariables() {
   fMass->setText(WiringNum(fWiring.MassGlobal(), 0) + QStringLiteral(" ") + WiringUnit(uikg));
   fPrice->setText(WiringNum(fWiring.PrixGlobal(), 0) + QStringLiteral(" ") + QString::fromStdString(fWiring.NomMonnWires));
   const bool groups = fWiring.TypeLayout == 2;
-  SetControlsVisible({fCircuitLabel[1], fLength[1], fSection[1], fCurrent[1], fResistance[1], fCount[1], fArrayRes[1],
-                      fGroupBox2},
+  SetControlsVisible({fCircuitLabel[1], fWireSample[1], fLength[1], fSection[1], fCurrent[1], fResistance[1], fCount[1],
+                      fArrayRes[1], fGroupBox2},
                      groups);
   const bool defined = WiringLengthsDefined(fWiring);
   fWarning->setStyleSheet(defined ? QStringLiteral("color: maroon") : QStringLiteral("color: red"));
@@ -347,8 +433,10 @@ void TWiringResistanceForm::StoreVariables() {
     const QSignalBlocker block(box);
     box->setChecked(false);
   }
+  // The sections offered follow the circuits' currents (the group counts) and the metal's admissible currents (the
+  // wire properties).
   if (sender == nullptr || sender == fStringsPerGroup || sender == fGroups || sender == fStringsUp ||
-      sender == fStringsDown || sender == fGroupsUp || sender == fGroupsDown)
+      sender == fStringsDown || sender == fGroupsUp || sender == fGroupsDown || sender == fWires)
     for (int c = 1; c <= 3; ++c) FillCombo(c);
   KeepSectionsInReach(fWiring);
   for (int c = 1; c <= 3; ++c) {
@@ -364,24 +452,25 @@ void TWiringResistanceForm::StoreVariables() {
     in.InverterNbMPPT = fSubArray.Inverter ? fSubArray.Inverter->NbMPPT : 1;
     in.UsesMultiMPPT = fSubArray.UsesMultiMPPT();
     in.SystemType = fSubArray.SystemType();
-    TWiringSchema schema = WiringSchemaContent(fWiring, in);
-    fWiring.NInvEff = static_cast<int16_t>(schema.NInvEff);
-    fSchemaPlot->Content = std::move(schema.Content);
+    // The inverters drawn are the only thing the sketch gives back to the wiring.
+    fWiring.NInvEff = static_cast<int16_t>(WiringSchemaContent(fWiring, in).NInvEff);
+    fSchemaPlot->SetSketch(&fWiring, in);
     static_cast<TPlotView*>(fSchemaView)->Invalidate();
   }
   tc.StoreVariables();
 }
 
-void TWiringResistanceForm::OnChangeLayout() {
+void TWiringResistanceForm::OnChangeLayout(QWidget* aSender) {
   if (TransferController().RestoreVariables() != 0) return;
   for (int c = 1; c <= 3; ++c) FillCombo(c);
+  TransferController().SetActualSender(aSender);
   StoreVariables();
 }
 
 void TWiringResistanceForm::OnClickMinimizeCopper() {
   if (TransferController().RestoreVariables() != 0) return;
   TransferController().SetActualSender(fMinCopper);
-  const double r = fWiring.OptimizeSections(1);
+  const double r = OptimizeKeepingSections(1);
   StoreVariables();
   const QSignalBlocker block(fMinCopper);
   fMinCopper->setChecked(r > 1e-9);
@@ -390,10 +479,18 @@ void TWiringResistanceForm::OnClickMinimizeCopper() {
 void TWiringResistanceForm::OnClickMinimizeCost() {
   if (TransferController().RestoreVariables() != 0) return;
   TransferController().SetActualSender(fMinCost);
-  const double r = fWiring.OptimizeSections(2);
+  const double r = OptimizeKeepingSections(2);
   if (r >= 1e-9) StoreVariables();
   const QSignalBlocker block(fMinCost);
   fMinCost->setChecked(r >= 1e-9);
+}
+
+double TWiringResistanceForm::OptimizeKeepingSections(int32_t aMode) {
+  // A search that finds nothing leaves the last set it tried: the user's sections are kept instead.
+  const std::array<int32_t, 4> kept = fWiring.NoSect;
+  const double r = fWiring.OptimizeSections(aMode);
+  if (!(r >= 1e-9)) fWiring.NoSect = kept;
+  return r;
 }
 
 void TWiringResistanceForm::OnClickWires() {
@@ -424,6 +521,7 @@ void TWiringResistanceForm::SetTextLanguage() {
   fCurrentHead->setText(UiText("Current", toCapital));
   fResHead->setText(UiText("Resistance", toCapital));
   fArrayResHead->setText(UiText("GlobalArray", toCapital));
+  fPerCircuitHead->setText(UiText("PerCircuit", toCapital));
   fCircuitLabel[0]->setText(UiText("StringModuleConnections", toCapital));
   // Not translated: the design's own caption of the group circuit.
   fCircuitLabel[1]->setText(QStringLiteral("Connections to main box"));
@@ -446,7 +544,7 @@ void TWiringResistanceForm::SetTextLanguage() {
   fTargetLabel->setText(UiText(fWiring.GetLossType() ? "TargeLossFraction" : "TargetVoltageDrop", toCapital));
   fMinCopper->setText(UiText("MinimizeCopperMass", toCapital));
   fMinCost->setText(UiText("MinimizeCost", toCapital));
-  fSchema->setText(UiText("Sketch", toCapital));
+  fSchema->setText(UiText(fModeAff ? "Parameter" : "Sketch", toCapital));
   fWires->setText(UiText("Wires", toCapital));
   fOk->setText(UiText("OK", toCapital));
   fCancel->setText(UiText("Cancel", toCapital));

@@ -25,7 +25,7 @@ class QRadioButton;
 class QToolButton;
 
 namespace tarvik {
-class TCurveSetPlot;
+class TWiringPlot;
 }
 
 namespace tarvik {
@@ -80,7 +80,7 @@ class TWiringResistanceForm : public TFormAnc {
   // The sketch of the wiring in place of the figures, or the figures again.
   void OnClickSchema();
   bool SchemaShown() const { return fModeAff; }
-  TCurveSetPlot* SchemaPlot() const { return fSchemaPlot.get(); }
+  TWiringPlot* SchemaPlot() const { return fSchemaPlot.get(); }
   void StoreVariables();
 
  protected:
@@ -91,7 +91,10 @@ class TWiringResistanceForm : public TFormAnc {
 
  private:
   void FillCombo(int aCircuit);
-  void OnChangeLayout();
+  void OnChangeLayout(QWidget* aSender);
+  // The other group count and the groups taken, when the user changed one of the two counts.
+  void ApplyTypedCounts();
+  double OptimizeKeepingSections(int32_t aMode);
 
   TSubArray& fSubArray;
   TWiringResistance& fWiring;
@@ -99,7 +102,7 @@ class TWiringResistanceForm : public TFormAnc {
   TWiringResistance fOpened;
   TWiringGroupCounts fCounts;
   bool fModeAff = false;
-  std::unique_ptr<TCurveSetPlot> fSchemaPlot;
+  std::unique_ptr<TWiringPlot> fSchemaPlot;
   QWidget* fSchemaView = nullptr;
   bool fLossMode = true;
   QGroupBox* fLayoutGroup = nullptr;
@@ -113,6 +116,8 @@ class TWiringResistanceForm : public TFormAnc {
   QLabel* fCurrentHead = nullptr;
   QLabel* fResHead = nullptr;
   QLabel* fArrayResHead = nullptr;
+  QLabel* fPerCircuitHead = nullptr;
+  std::array<QLabel*, 3> fWireSample{};
   std::array<QLabel*, 3> fCircuitLabel{};
   std::array<QLineEdit*, 3> fLength{};
   std::array<QComboBox*, 3> fSection{};

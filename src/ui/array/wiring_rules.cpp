@@ -29,6 +29,15 @@ int16_t ApplyGroupCounts(TWiringGroupCounts& bCounts, int32_t aNStringCh, bool a
   return static_cast<int16_t>(std::clamp(rounded, 1.0, 32767.0));
 }
 
+int16_t OpeningGroups(int16_t aNGroupP, int32_t aMains, int32_t aNStringCh) {
+  const int32_t mains = std::max(aMains, 1);
+  return static_cast<int16_t>(std::clamp<int32_t>(std::max<int32_t>(aNGroupP, mains), mains, std::max(aNStringCh, mains)));
+}
+
+double StringsPerGroupMax(int32_t aNStringCh, int32_t aMains) {
+  return std::max(1.0, static_cast<double>(aNStringCh) / std::max(aMains, 1));
+}
+
 void KeepSectionsInReach(TWiringResistance& bWiring) {
   for (int32_t c = 1; c <= 3; ++c) {
     int32_t& s = bWiring.NoSect[static_cast<size_t>(c)];
@@ -67,7 +76,7 @@ std::string WirePricesText(const std::array<double, TWiringResistance::kNSection
                            int32_t aLast) {
   std::string s;
   for (int32_t i = std::max(aFirst, 1); i <= std::min(aLast, TWiringResistance::kNSections); ++i)
-    s += ReStrN(aPrice[static_cast<size_t>(i)], 2) + ";";
+    s += FixedPointText(aPrice[static_cast<size_t>(i)], 2) + ";";  // read back whatever the number settings
   return s;
 }
 

@@ -26,6 +26,12 @@ struct TWiringGroupCounts {
 // The other count from the one typed (aFromGroups: the groups were typed), then the whole number of groups the
 // wiring takes: the typed count rounded to the nearest, a half to the even neighbour, at least 1.
 int16_t ApplyGroupCounts(TWiringGroupCounts& bCounts, int32_t aNStringCh, bool aFromGroups);
+// The groups the wiring takes as the dialog opens: at least one per main circuit, and no more than there are strings
+// (a count kept from a larger array would otherwise open out of the groups edit's bounds).
+int16_t OpeningGroups(int16_t aNGroupP, int32_t aMains, int32_t aNStringCh);
+// The largest count of strings per group: all strings shared over the fewest groups (one per main circuit). Not
+// rounded: the count the dialog opens with (strings / groups) never lies beyond it.
+double StringsPerGroupMax(int32_t aNStringCh, int32_t aMains);
 
 // The section of each circuit raised to at least index 2 (2.5 mm²) and to at most two indices below the circuit's
 // minimum for its current.
@@ -45,7 +51,8 @@ int32_t PriceRowSection(int32_t aNoWireDeb, int32_t aRow);
 // Prices per metre grow with the section: a price below the one of the smaller section before it is raised to
 // it, up to the last section priced; the sections after it keep no price (0), so that no cost is made up for them.
 void OrderWirePrices(std::array<double, TWiringResistance::kNSections + 1>& bPrice);
-// Prices aFirst..aLast, each with two decimals and followed by ";" (the preference texts of the defaults).
+// Prices aFirst..aLast, each with two decimals and followed by ";" (the preference texts of the defaults): "." as
+// decimal point and no thousands separator, so that a new wiring reads them back as they were.
 std::string WirePricesText(const std::array<double, TWiringResistance::kNSections + 1>& aPrice, int32_t aFirst,
                            int32_t aLast);
 
