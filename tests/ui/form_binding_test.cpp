@@ -198,6 +198,8 @@ TEST(FormAncUpDownTest, AnInstantUpDownChangesTheValueAtEveryClick) {
       edit);
   c.AddRecReal(2, 8, 1, 0.0, 500.0, 1.0, [&] { return value * 2; }, [](double) {}, shown);
   c.AttachUpDown(step, up, down, 0.5, true);
+  int handlerCalls = 0;  // the dialog's change handler, as after a pause
+  c.OnVariableChanged = [&handlerCalls] { ++handlerCalls; };
   c.StoreVariables();
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -207,6 +209,13 @@ TEST(FormAncUpDownTest, AnInstantUpDownChangesTheValueAtEveryClick) {
     EXPECT_EQ(shown->text(), QString::number(expected * 2, 'f', 1));  // all shown again at once
   }
   EXPECT_EQ(setterCalls, 3);
+  EXPECT_EQ(handlerCalls, 3);
+  // At its limit a click changes nothing: the handler is not called.
+  value = 50.0;
+  c.StoreVariables();
+  QTest::mouseClick(up, Qt::LeftButton);
+  EXPECT_EQ(value, 50.0);
+  EXPECT_EQ(handlerCalls, 3);
   EXPECT_EQ(c.ChangeControl(), nullptr);  // no pause left to wait for
   EXPECT_EQ(c.ActualSender(), edit);
 }

@@ -638,9 +638,10 @@ void TTransferController::AttachUpDown(TTransferControlEdit* aCtrl, QAbstractBut
       return;
     aCtrl->Step(aSteps);
     if (aInstant) {
+      // As the pause's read-back, only sooner: a changed value reaches the dialog's change handler.
       SetSender(edit);
-      RestoreVariable(aCtrl, true);
-      StoreVariables();
+      if (RestoreVariable(aCtrl, true) && aCtrl->Changed()) AfterChange();
+      else StoreVariables();
     } else if (fReady) {
       StartChangeTimer(edit, -1);
     }
