@@ -36,6 +36,8 @@
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
 #include "ui/userneeds/hourly_params_form.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -121,6 +123,23 @@ TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
   EXPECT_TRUE(Dlg->Info1()->text().contains(QStringLiteral("bad.csv")));
   EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
   EXPECT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+  // A date that cannot be read on line 10 (the 8th hour): said with the file's name and that line; the 48 kWh
+  // stay.
+  {
+    std::ofstream out(Root / "mine" / "badline.csv");
+    out << "Date;Load\n;[kW]\n";
+    for (int h = 0; h < 24; ++h) out << (h == 7 ? "01/13/1990 " : "01/01/1990 ") << (h < 10 ? "0" : "") << h << ":00;1\n";
+  }
+  Choose(Root / "mine" / "badline.csv");
+  EXPECT_TRUE(Dlg->GetErrorRec().HasFatalError());
+  const std::string said = Dlg->Info1()->text().toStdString();
+  EXPECT_NE(said.find("badline.csv"), std::string::npos) << said;
+  EXPECT_NE(said.find(T("DataLineX", {"10"})), std::string::npos) << said;
+  EXPECT_NE(said.find("01/13/1990 07:00;1"), std::string::npos) << said;
+  EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
+  EXPECT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+  // The figures still tell the load kept.
+  EXPECT_TRUE(Dlg->AnnualNeedsLabel()->text().startsWith(QStringLiteral("48")));
 }
 
 TEST_F(HourlyParamsFormTest, TheMaximumCurrentIsGivenOnlyForASystemWithABattery) {
@@ -151,12 +170,16 @@ TEST_F(HourlyParamsFormTest, TheMaximumCurrentIsGivenOnlyForASystemWithABattery)
     Choose(Root / "mine" / "load.csv");
     ASSERT_TRUE(Dlg->MaxCurrentLabel()->isVisible()) << c.Project;
     if (c.Battery) {
+      EXPECT_EQ(Dlg->MaxCurrentTitle()->text(),
+                UiText("MaxCurrent", toCapital) + QStringLiteral(" (") +
+                    QString::fromStdString(ReStrCompact(variant->Systeme->VNomBatt(), 1)) + QStringLiteral(" V)"));
       // 1200 W over the bank's nominal voltage.
       const double amps = 1200 / variant->Systeme->VNomBatt();
       EXPECT_TRUE(Dlg->MaxCurrentLabel()->text().startsWith(QString::number(static_cast<int>(amps))))
           << Dlg->MaxCurrentLabel()->text().toStdString() << " for " << amps;
     } else {
       EXPECT_EQ(Dlg->MaxCurrentLabel()->text(), UiText("N_A"));
+      EXPECT_EQ(Dlg->MaxCurrentTitle()->text(), UiText("MaximumCurrent", toCapital));  // no voltage to name
     }
     Dlg->reject();
     Dlg.reset();
@@ -288,6 +311,66 @@ TEST_F(HourlyParamsFormTest, TheRescaleTargetIsReadInItsUnit) {
   EXPECT_EQ(Needs.fRenormMonth, moJanuary);
   EXPECT_TRUE(Dlg->RescaleMonthCombo()->isVisible());
   EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 5, 1e-4);
+}
+
+// Cancel, Escape or the close box after a new file was read, set to be read at each simulation and rescaled: the
+// needs come back as they were, their file, its folder, its values and the rescaling, and nothing was copied.
+TEST_F(HourlyParamsFormTest, CancelGivesTheLoadBackAsItWas) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0);   // 48 kWh
+  HpfWrite(Root / "mine" / "other.csv", 2.0);  // 96 kWh
+  enum class TWay { Cancel, Escape, CloseBox };
+  for (const TWay way : {TWay::Cancel, TWay::Escape, TWay::CloseBox}) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Choose(Root / "mine" / "load.csv");
+    Click(Dlg->OkButton());
+    ASSERT_EQ(Needs.HourlyLoad->StoreMode, 2);
+    TUserNeeds atOpen;
+    atOpen.CopyInst(Needs);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Choose(Root / "mine" / "other.csv");
+    Click(Dlg->ReadFileButton());
+    Click(Dlg->RescaleBox());
+    ASSERT_NEAR(Needs.HourlyLoad->YearlySum(), 96, 1e-4);
+    ASSERT_EQ(Needs.HourlyLoad->StoreMode, 1);
+    ASSERT_NE(Needs.IsEqual(atOpen), 0u);  // the file, its values and the rescaling differ
+    Asked = 0;
+    if (way == TWay::Cancel) Click(Dlg->CancelButton());
+    if (way == TWay::Escape) QTest::keyClick(Dlg.get(), Qt::Key_Escape);
+    if (way == TWay::CloseBox) Dlg->close();
+    ASSERT_FALSE(Dlg->isVisible()) << static_cast<int>(way);
+    EXPECT_EQ(Needs.IsEqual(atOpen), 0u) << static_cast<int>(way);
+    EXPECT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+    EXPECT_EQ(Needs.HourlyLoad->PathName, (Root / "mine").string());
+    EXPECT_EQ(Needs.HourlyLoad->StoreMode, 2);
+    EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
+    EXPECT_FALSE(Needs.fRenormalizeYear);
+    EXPECT_NEAR(Needs.fYearlySum, 48, 1e-4);
+    EXPECT_EQ(Needs.HourlyLoad->ShowFile, nullptr);  // the file's text is let go
+    EXPECT_EQ(Asked, 0);
+    EXPECT_FALSE(fs::exists(Root / "workspace" / "other.csv"));
+  }
+}
+
+// Values kept inside the needs are read where they lie and copied nowhere on OK; the same file then set to be read
+// at each simulation is copied without a question when the workspace holds none of that name.
+TEST_F(HourlyParamsFormTest, OnlyAFileReadAtEachSimulationIsCopiedIntoTheWorkspace) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Choose(Root / "mine" / "load.csv");
+  ASSERT_TRUE(Dlg->StoreButton()->isChecked());
+  Click(Dlg->OkButton());
+  EXPECT_EQ(Asked, 0);
+  EXPECT_TRUE(Told.isEmpty()) << Told.toStdString();
+  EXPECT_FALSE(fs::exists(Root / "workspace" / "load.csv"));
+  EXPECT_EQ(Needs.HourlyLoad->PathName, (Root / "mine").string());
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Click(Dlg->ReadFileButton());
+  Click(Dlg->OkButton());
+  EXPECT_EQ(Asked, 0);
+  EXPECT_TRUE(fs::exists(Root / "workspace" / "load.csv"));
+  EXPECT_TRUE(Told.contains(QStringLiteral("load.csv"))) << Told.toStdString();
+  EXPECT_EQ(Needs.HourlyLoad->StoreMode, 1);
+  EXPECT_TRUE(Needs.HourlyLoad->PathName.empty());
 }
 
 }  // namespace

@@ -199,8 +199,10 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   ShippedTemplatesFolder = (std::filesystem::path(RuntimeEnv().DataROPath) / kDataFolderCurrent / "Templates").string();
   WorkspaceFolder = UserHourlyParamsDir();
   ChooseFile = [this]() -> std::string {
-    const QString start = QString::fromStdString(InitVar && !InitVar->HParamsPath.empty() ? InitVar->HParamsPath
-                                                                                           : WorkspaceFolder);
+    // The dialog opens on the needs' current file, in the last folder used.
+    const std::filesystem::path folder(InitVar && !InitVar->HParamsPath.empty() ? InitVar->HParamsPath : WorkspaceFolder);
+    const QString start =
+        QString::fromStdString((folder / (fParams->FileName.empty() ? std::string("*.CSV") : fParams->FileName)).string());
     return QFileDialog::getOpenFileName(this, UiText("ParametersSourceFile", toCapital), start,
                                         UiText("ParameterFiles", toCapital) + QStringLiteral(" (*.CSV *.csv)"))
         .toStdString();
@@ -476,7 +478,10 @@ void THourlyParamsForm::Refresh() {
   fDate->setText(p.FileName.empty() ? QString() : QString::fromStdString(DateStr(p.FileDate, "dd/mm/yy hh:nn", false, '/', ':')));
   if (!fErrorRec.IsEmpty()) {
     fInfo1->setText(QString::fromStdString(fErrorRec.EMessage));
-    fInfo1->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(fErrorRec).name()));
+    // Only the two that ask for a file stand out.
+    const bool bold = fErrorRec.ErrCode == ebIOF_PleaseDefineFile || fErrorRec.ErrCode == ebIOF_FileNotExists;
+    fInfo1->setStyleSheet(QStringLiteral("color: %1;%2").arg(ComponentSeverityColor(fErrorRec).name(),
+                                                              bold ? QStringLiteral(" font-weight: bold;") : QString()));
   } else if (p.DataState == 1) {
     fInfo1->setText(UiText("DataReadWithSuccess", toCapital));
     fInfo1->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
@@ -501,11 +506,13 @@ void THourlyParamsForm::Refresh() {
   const double v = sys != nullptr ? sys->VNomBatt() : 0.0;
   SetControlsVisible({fMaxCurrentTitle, fMaxCurrent}, v > 0.1);
   if (v > 0.1) {
-    fMaxCurrentTitle->setText(UiText("MaximumCurrent", toCapital) + QStringLiteral(" (") +
-                              QString::fromStdString(ReStrCompact(v, 1)) + QLatin1Char(' ') + ComponentUnit(uiV) +
-                              QLatin1Char(')'));
-    // Without a battery the voltage is only the default one: no current to tell.
-    fMaxCurrent->setText(sys->UsesBattery() ? HourlyScaled(maxW / v, {uiA, uiA, uiA}) : UiText("N_A"));
+    // Without a battery the voltage is only the default one: no current to tell, and no voltage in the title.
+    const bool battery = sys->UsesBattery();
+    fMaxCurrentTitle->setText(battery ? UiText("MaxCurrent", toCapital) + QStringLiteral(" (") +
+                                            QString::fromStdString(ReStrCompact(v, 1)) + QLatin1Char(' ') +
+                                            ComponentUnit(uiV) + QLatin1Char(')')
+                                      : UiText("MaximumCurrent", toCapital));
+    fMaxCurrent->setText(battery ? HourlyScaled(maxW / v, {uiA, uiA, uiA}) : UiText("N_A"));
   }
   const double pnomWp = variant != nullptr ? variant->PNomPV() * 1000 : 0.0;
   SetControlsVisible({fPnomLabel, fPnom, fRatioLabel, fRatio}, variant != nullptr);
@@ -554,8 +561,14 @@ int THourlyParamsForm::CanClose() {
   return mrOk;
 }
 
+void THourlyParamsForm::SnapshotModel() {
+  fAtOpen = std::make_unique<TUserNeeds>();
+  fAtOpen->CopyInst(*fNeeds);
+}
+
 void THourlyParamsForm::RevertModel() {
-  // What was read stays read; only the file's text is let go.
+  if (fAtOpen) fNeeds->CopyInst(*fAtOpen);
+  fAtOpen.reset();
   if (fParams != nullptr) fParams->ShowFile.reset();
 }
 

@@ -7,7 +7,9 @@
 //
 // The file chosen is always the one read (a same-named file elsewhere is never taken in its place); a file that
 // cannot be read leaves the needs' load as it was and says which file and why. The needs' load is edited in
-// place: what was read stays read after Cancel (the needs' own dialog gives them back on its Cancel). OK, for a
+// place; Cancel (Escape, the close box) gives the needs back as they were at opening, the values read, the file,
+// its folder, the storage mode and the rescaling, since a half-kept reading (a file read from elsewhere, set to be
+// read at each simulation but never copied into the workspace) would not be found by the simulation. OK, for a
 // load read at each simulation from a file outside the workspace, copies the file into the workspace, after asking
 // before it replaces one of the same name there (No keeps the values inside the needs instead).
 #include <array>
@@ -75,6 +77,7 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* AnnualNeedsLabel() const { return fAnnual; }
   QLabel* MaxLoadLabel() const { return fMaxLoad; }
   QLabel* MaxCurrentLabel() const { return fMaxCurrent; }
+  QLabel* MaxCurrentTitle() const { return fMaxCurrentTitle; }
   QCheckBox* RescaleBox() const { return fRescale; }
   QLineEdit* RescaleEdit() const { return fRescaleValue; }
   QComboBox* RescaleUnitCombo() const { return fRescaleUnit; }
@@ -101,7 +104,7 @@ class THourlyParamsForm : public TFormAnc {
  protected:
   void SetTextLanguage() override;
   void OnExecute() override;
-  void SnapshotModel() override {}
+  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
@@ -121,6 +124,7 @@ class THourlyParamsForm : public TFormAnc {
 
   TUserNeeds* fNeeds = nullptr;
   THourlyParams* fParams = nullptr;
+  std::unique_ptr<TUserNeeds> fAtOpen;  // what Cancel gives back
   tErrorRec fErrorRec;
   TTemplateManager fTemplateList;
   int fUnitIdx = 1;      // 1..8
