@@ -373,5 +373,48 @@ TEST_F(HourlyParamsFormTest, OnlyAFileReadAtEachSimulationIsCopiedIntoTheWorkspa
   EXPECT_TRUE(Needs.HourlyLoad->PathName.empty());
 }
 
+// The hours are drawn in the unit chosen (W, kW, MW); a reading picks kW from a year of 10 MWh, a rescale target
+// typed picks its own (MW from 10 GWh); days and months take their energy, the hours' unit then greyed.
+TEST_F(HourlyParamsFormTest, TheHoursAreDrawnInTheUnitChosen) {
+  HpfWrite(Root / "mine" / "load.csv", 1.5);  // 48 h at 1.5 kW: 72 kWh
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Choose(Root / "mine" / "load.csv");
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  auto hour10 = [this] {
+    const TContentChannel* hours = Dlg->Graph().Plot().Content.Channel(1);
+    return hours != nullptr && hours->Points.size() > 10 ? hours->Points[10].Y : -1.0;
+  };
+  EXPECT_TRUE(Dlg->GraphUnitButton(0)->isChecked());
+  EXPECT_NEAR(hour10(), 1500, 1e-3);
+  const struct {
+    int Button;
+    double Shown;
+  } cases[] = {{1, 1.5}, {2, 0.0015}, {0, 1500}};
+  for (const auto& c : cases) {
+    Click(Dlg->GraphUnitButton(c.Button));
+    EXPECT_NEAR(hour10(), c.Shown, c.Shown * 1e-6) << c.Button;
+    EXPECT_NEAR(Dlg->Preview().Plot().Content.Channel(1)->Points[10].Y, c.Shown, c.Shown * 1e-6) << c.Button;
+  }
+  Click(Dlg->StepButton(2));
+  EXPECT_FALSE(Dlg->GraphUnitButton(1)->isEnabled());
+  EXPECT_NEAR(Dlg->Graph().Plot().Content.Channel(1)->Points[0].Y, 36, 1e-3);  // kWh in the first day
+  Click(Dlg->StepButton(1));
+  EXPECT_TRUE(Dlg->GraphUnitButton(1)->isEnabled());
+  // Rescaled to 20 000 MWh a year: each of the 48 hours 416.667 MW.
+  Dlg->Pages()->setCurrentIndex(0);
+  Click(Dlg->RescaleBox());
+  Dlg->RescaleUnitCombo()->setCurrentIndex(1);  // MWh a year
+  emit Dlg->RescaleUnitCombo()->activated(1);
+  tarvik_testing::RetypeEdit(Dlg->RescaleEdit(), QStringLiteral("20000"));
+  QTest::keyClick(Dlg->RescaleEdit(), Qt::Key_Tab);
+  ASSERT_NEAR(Needs.fYearlySum, 2e7, 1e-3);
+  EXPECT_TRUE(Dlg->GraphUnitButton(2)->isChecked());
+  EXPECT_NEAR(hour10(), 2e7 / 48 / 1000, 1e-3);
+  // A new reading, still rescaled to 20 GWh: kW.
+  Choose(Root / "mine" / "load.csv");
+  EXPECT_TRUE(Dlg->GraphUnitButton(1)->isChecked());
+  EXPECT_NEAR(hour10(), 2e7 / 48, 1);
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -49,6 +49,8 @@ namespace tarvik::ui {
 
 namespace {
 
+constexpr std::array<tUnitIdent, 3> kHourlyGraphUnits{uiW, uikW, uiMW};
+
 constexpr std::array<tUnitIdent, 9> kHourlyRescaleUnits{uiNone,   uikWh_y, uiMWh_y, uiGWh_y, uiTWh_y,
                                                          uikWh_m, uiMWh_m, uiGWh_m, uiTWh_m};
 
@@ -81,6 +83,8 @@ const QSize kHourlyPreviewSize(240, 180);
 }  // namespace
 
 int HourlyRescaleUnitFor(double aKWh) { return aKWh >= 1e10 ? 4 : aKWh >= 1e7 ? 3 : aKWh >= 1e4 ? 2 : 1; }
+
+tUnitIdent HourlyGraphUnitFor(double aKWh) { return aKWh >= 1e7 ? uiMW : aKWh >= 1e4 ? uikW : uiW; }
 
 THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("HourlyParamsForm")) {
   setObjectName(QStringLiteral("HourlyParamsForm"));
@@ -234,7 +238,18 @@ void THourlyParamsForm::BuildGraphPage() {
   row->addWidget(fNDaysEdit);
   row->addWidget(fNDaysLabel);
   row->addStretch(1);
-  v->addWidget(fValuesGroup);
+  fUnitsGroup = new QGroupBox(fPlotTab);
+  auto* units = new QHBoxLayout(fUnitsGroup);
+  static constexpr std::array<const char*, 3> kUnitNames{"Units1RadioB", "Units2RadioB", "Units3RadioB"};
+  for (size_t k = 0; k < fUnitButtons.size(); ++k) {
+    fUnitButtons[k] = new QRadioButton(fUnitsGroup);
+    fUnitButtons[k]->setObjectName(QLatin1String(kUnitNames[k]));
+    units->addWidget(fUnitButtons[k]);
+  }
+  auto* top = new QHBoxLayout;
+  top->addWidget(fValuesGroup, 1);
+  top->addWidget(fUnitsGroup);
+  v->addLayout(top);
   fGraph = std::make_unique<TNeedsGraph>(fPlotTab, 1 << 1, "PlotImage");  // the vertical scale
   fGraph->Pane()->setMinimumHeight(260);
   v->addWidget(fGraph->Pane(), 1);
@@ -263,6 +278,8 @@ void THourlyParamsForm::RefreshGraph() {
   const THourlyParams& p = *fParams;
   const bool values = p.ParSimulH != nullptr && p.DataState > 0;
   SetControlsVisible({fNDaysEdit, fNDaysLabel}, fStep != 3);
+  // The unit chosen is that of the hours; days and months take the energy that reads best.
+  fUnitsGroup->setEnabled(fStep == 1);
   if (!values) {
     // Nothing read (or a reading that failed): the plots show nothing.
     for (TNeedsGraph* g : {fGraph.get(), fPreview.get()}) {
@@ -273,8 +290,9 @@ void THourlyParamsForm::RefreshGraph() {
     fPreviewImage->clear();
     return;
   }
-  fGraph->Show(*fNeeds, fStep, fFirstDay, fNDays);
-  fPreview->Show(*fNeeds, fStep, fFirstDay, fNDays, false);
+  const tUnitIdent unit = fStep == 1 ? static_cast<tUnitIdent>(fGraphUnit) : uiNone;
+  fGraph->Show(*fNeeds, fStep, fFirstDay, fNDays, true, unit);
+  fPreview->Show(*fNeeds, fStep, fFirstDay, fNDays, false, unit);
   fPreview->DayScroll()->hide();
   const QImage full = fPreview->Pane()->View()->Render(kHourlyPreviewSize.width() * 2, kHourlyPreviewSize.height() * 2);
   fPreviewImage->setPixmap(QPixmap::fromImage(full.scaled(kHourlyPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
@@ -333,6 +351,8 @@ void THourlyParamsForm::SetTextLanguage() {
   fSteps[2]->setText(UiText("Daily", toCapital));
   fSteps[3]->setText(UiText("Monthly", toCapital));
   fNDaysLabel->setText(UiText("Days", toCapital));
+  fUnitsGroup->setTitle(UiText("Units", toCapital));
+  for (size_t k = 0; k < fUnitButtons.size(); ++k) fUnitButtons[k]->setText(ComponentUnit(kHourlyGraphUnits[k]));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -341,6 +361,7 @@ double THourlyParamsForm::RescaleShown() const { return fNeeds->fYearlySum / Hou
 
 void THourlyParamsForm::SetRescaleShown(double aValue) {
   fNeeds->fYearlySum = aValue * HourlyRescaleFactor(fUnitIdx);
+  fGraphUnit = HourlyGraphUnitFor(fNeeds->fYearlySum);
   if (fNeeds->fRenormalizeYear) fNeeds->RenormHourlyFile();
 }
 
@@ -364,6 +385,9 @@ void THourlyParamsForm::OnExecute() {
   fFirstDay = 1;
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kHpStep1Id + k - 1, k, fStep, fSteps[static_cast<size_t>(k)]);
   c.AddRecInt(kHpNDaysId, 1, 93, fNDays, fNDaysEdit);
+  fGraphUnit = uiW;
+  for (size_t k = 0; k < fUnitButtons.size(); ++k)
+    c.AddRecInt(kHpUnit1Id + static_cast<int>(k), static_cast<int>(kHourlyGraphUnits[k]), fGraphUnit, fUnitButtons[k]);
   c.OnVariableChanged = [this] { OnUnitChanged(); };
   fPages->setCurrentWidget(fFileTab);
   fTemplateList.Initialize(TemplatesFolder);
@@ -377,6 +401,7 @@ void THourlyParamsForm::OnUnitChanged() {
   if (fUnitIdx != fUnitIdxShown) {
     n.fYearlySum = n.fYearlySum / HourlyRescaleFactor(fUnitIdxShown) * HourlyRescaleFactor(fUnitIdx);
     fUnitIdxShown = fUnitIdx;
+    fGraphUnit = HourlyGraphUnitFor(n.fYearlySum);
   }
   if (HourlyRescaleMonthly(fUnitIdx))
     n.fRenormMonth = static_cast<tMonth>(std::clamp(fMonthIdx, 1, 12));
@@ -462,6 +487,7 @@ void THourlyParamsForm::LoadSourceFile(const std::string& aPath) {
     fNeeds->fRenormMonth = moYear;
   }
   fUnitIdx = fUnitIdxShown = HourlyRescaleUnitFor(fNeeds->fYearlySum);
+  fGraphUnit = fNeeds->fYearlySum >= 1e4 ? uikW : uiW;
   fText->setPlainText(fParams->ShowFile ? QString::fromStdString(HourlyJoinLines(fParams->ShowFile->Lines)) : QString());
   fNeeds->SetSimulParEdited();
   TransferController().ClearActualSender();

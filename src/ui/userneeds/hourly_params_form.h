@@ -48,6 +48,7 @@ inline constexpr int kHpRescaleUnitId = 107;
 inline constexpr int kHpRescaleMonthId = 108;
 inline constexpr int kHpStep1Id = 111;  // to 113: hours, days, months shown
 inline constexpr int kHpNDaysId = 114;
+inline constexpr int kHpUnit1Id = 115;  // to 117: the hours in W, kW, MW
 
 // The rescale target's units, in the order of their box: kWh, MWh, GWh, TWh a year, then the same a month.
 // Answers kWh per unit.
@@ -55,6 +56,8 @@ double HourlyRescaleFactor(int aUnitIdx);
 bool HourlyRescaleMonthly(int aUnitIdx);
 // The unit that reads best for a target in kWh: below 1e4 kWh, 1e7, 1e10 (yearly units).
 int HourlyRescaleUnitFor(double aKWh);
+// The unit of the hours on the graph for a target of aKWh: MW from 1e7 kWh, kW from 1e4 kWh, W below.
+tUnitIdent HourlyGraphUnitFor(double aKWh);
 
 class THourlyParamsForm : public TFormAnc {
  public:
@@ -88,6 +91,7 @@ class THourlyParamsForm : public TFormAnc {
   QWidget* GraphPage() const { return fPlotTab; }
   QRadioButton* StepButton(int aStep) const { return fSteps[static_cast<size_t>(aStep)]; }
   QLineEdit* NDaysEdit() const { return fNDaysEdit; }
+  QRadioButton* GraphUnitButton(int aK) const { return fUnitButtons[static_cast<size_t>(aK)]; }  // 0 W, 1 kW, 2 MW
   TNeedsGraph& Graph() { return *fGraph; }
   TNeedsGraph& Preview() { return *fPreview; }
   QLabel* PreviewImage() const { return fPreviewImage; }
@@ -177,6 +181,9 @@ class THourlyParamsForm : public TFormAnc {
   std::array<QRadioButton*, 4> fSteps{};  // 1 hours, 2 days, 3 months
   QLineEdit* fNDaysEdit = nullptr;
   QLabel* fNDaysLabel = nullptr;
+  QGroupBox* fUnitsGroup = nullptr;
+  std::array<QRadioButton*, 3> fUnitButtons{};
+  int fGraphUnit = uiW;  // the unit of the hours drawn
   std::unique_ptr<TNeedsGraph> fGraph, fPreview;
   int fStep = 1, fStepShown = 1;
   int fNDays = 7, fNDaysHourly = 7, fNDaysDaily = 30;
