@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,8 +37,11 @@ TPipeDefinitionForm::TPipeDefinitionForm(QWidget* aParent) : TFormAnc(aParent, Q
   auto* grid = new QGridLayout;
   fName = new QLineEdit(this);
   fName->setObjectName(QStringLiteral("pipeName"));
+  // The name takes its 30 characters and the kinds their whole names.
+  fName->setMinimumWidth(fName->fontMetrics().averageCharWidth() * 30);
   fKind = new QComboBox(this);
   fKind->setObjectName(QStringLiteral("pipeKind"));
+  fKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   fIntDiam = NeedsNumberEdit(this, QStringLiteral("intDiam"), "000000000");
   fExtDiam = NeedsNumberEdit(this, QStringLiteral("extDiam"), "000000000");
   fThick = NeedsNumberEdit(this, QStringLiteral("thickness"), "000000000");
