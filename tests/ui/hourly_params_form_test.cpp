@@ -198,6 +198,7 @@ TEST_F(HourlyParamsFormTest, TheGraphPageAndThePreviewShowTheValuesRead) {
   ASSERT_GE(hours->Points.size(), 7u * 24);
   EXPECT_NEAR(hours->Points[47].Y, 1500, 1e-3);
   EXPECT_NEAR(hours->Points[48].Y, 0, 1e-9);
+  EXPECT_NE(hours->Kind, TContentCurveKind::ckHisto);  // hours are steps
   ASSERT_NE(preview.Channel(1), nullptr);
   EXPECT_NEAR(preview.Channel(1)->Points[10].Y, 1500, 1e-3);
   EXPECT_TRUE(preview.TitleLines.empty());
@@ -210,6 +211,9 @@ TEST_F(HourlyParamsFormTest, TheGraphPageAndThePreviewShowTheValuesRead) {
   ASSERT_NE(days, nullptr);
   ASSERT_GE(days->Points.size(), 30u);
   EXPECT_NEAR(days->Points[1].Y, 36, 1e-3);
+  // Each day a bar over its day (the hours were steps).
+  EXPECT_EQ(days->Kind, TContentCurveKind::ckHisto);
+  EXPECT_NEAR(days->Points[1].X - days->Points[0].X, 1, 1e-9);
   // Only the vertical scale is offered, and a step of it stays as the page is shown again.
   TComponentPlotPane* pane = Dlg->Graph().Pane();
   (void)pane->View()->grab();
@@ -371,6 +375,25 @@ TEST_F(HourlyParamsFormTest, OnlyAFileReadAtEachSimulationIsCopiedIntoTheWorkspa
   EXPECT_TRUE(Told.contains(QStringLiteral("load.csv"))) << Told.toStdString();
   EXPECT_EQ(Needs.HourlyLoad->StoreMode, 1);
   EXPECT_TRUE(Needs.HourlyLoad->PathName.empty());
+}
+
+// A reading that failed after a good one leaves the good one in the needs: OK still copies that file into the
+// workspace for the simulation to find, rather than sending it to a workspace copy that does not exist.
+TEST_F(HourlyParamsFormTest, AFailedReadingStillLetsTheLoadKeptBeCopied) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0);
+  std::ofstream(Root / "mine" / "bad.csv") << "01/01/1990 00:00;1\n";
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Choose(Root / "mine" / "load.csv");
+  Click(Dlg->ReadFileButton());
+  Choose(Root / "mine" / "bad.csv");
+  ASSERT_TRUE(Dlg->GetErrorRec().HasFatalError());
+  ASSERT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+  Click(Dlg->OkButton());
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_TRUE(fs::exists(Root / "workspace" / "load.csv"));
+  EXPECT_EQ(Needs.HourlyLoad->StoreMode, 1);
+  EXPECT_TRUE(Needs.HourlyLoad->PathName.empty());
+  EXPECT_FALSE(fs::exists(Root / "workspace" / "bad.csv"));
 }
 
 // The hours are drawn in the unit chosen (W, kW, MW); a reading picks kW from a year of 10 MWh, a rescale target

@@ -251,6 +251,8 @@ void THourlyParamsForm::BuildGraphPage() {
   top->addWidget(fUnitsGroup);
   v->addLayout(top);
   fGraph = std::make_unique<TNeedsGraph>(fPlotTab, 1 << 1, "PlotImage");  // the vertical scale
+  // Hours as steps, days and months as bars, on the page and in its preview.
+  fGraph->DayAndMonthBars = fPreview->DayAndMonthBars = true;
   fGraph->Pane()->setMinimumHeight(260);
   v->addWidget(fGraph->Pane(), 1);
   v->addWidget(fGraph->DayScroll());
@@ -554,7 +556,9 @@ int THourlyParamsForm::CanClose() {
   THourlyParams& p = *fParams;
   std::error_code ec;
   const fs::path folder(WorkspaceFolder);
-  if (!fErrorRec.HasFatalError() && p.StoreMode == 1 && !p.FileName.empty() && !p.PathName.empty() &&
+  // The load kept is always one read without a fatal error (a failed reading replaces nothing): it is the one
+  // brought into the workspace, whatever the last reading said.
+  if (p.DataState > 0 && p.StoreMode == 1 && !p.FileName.empty() && !p.PathName.empty() &&
       fs::weakly_canonical(p.PathName, ec) != fs::weakly_canonical(folder, ec)) {
     const fs::path target = folder / p.FileName;
     if (fs::exists(target, ec)) {
