@@ -140,6 +140,13 @@ TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
   EXPECT_EQ(Needs.HourlyLoad->FileName, "load.csv");
   // The figures still tell the load kept.
   EXPECT_TRUE(Dlg->AnnualNeedsLabel()->text().startsWith(QStringLiteral("48")));
+  EXPECT_FALSE(Dlg->Info1()->styleSheet().contains(QStringLiteral("bold")));
+  // A file gone (a template deleted since it was listed): said in bold, as it asks for another file.
+  Choose(Root / "mine" / "gone.csv");
+  EXPECT_TRUE(Dlg->GetErrorRec().NotEmpty());
+  EXPECT_TRUE(Dlg->Info1()->text().contains(QStringLiteral("gone.csv")));
+  EXPECT_TRUE(Dlg->Info1()->styleSheet().contains(QStringLiteral("bold"))) << Dlg->Info1()->styleSheet().toStdString();
+  EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
 }
 
 TEST_F(HourlyParamsFormTest, TheMaximumCurrentIsGivenOnlyForASystemWithABattery) {
@@ -437,6 +444,19 @@ TEST_F(HourlyParamsFormTest, TheHoursAreDrawnInTheUnitChosen) {
   Choose(Root / "mine" / "load.csv");
   EXPECT_TRUE(Dlg->GraphUnitButton(1)->isChecked());
   EXPECT_NEAR(hour10(), 2e7 / 48, 1);
+}
+
+// A year of 12 000 kWh read reads 12.0 MWh a year, its hours drawn in kW.
+TEST_F(HourlyParamsFormTest, AReadingShowsItsYearInTheUnitThatReadsBest) {
+  HpfWrite(Root / "mine" / "big.csv", 250.0);  // 48 h at 250 kW
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Choose(Root / "mine" / "big.csv");
+  ASSERT_NEAR(Needs.fYearlySum, 12000, 1e-3);
+  EXPECT_EQ(Dlg->RescaleEdit()->text(), QStringLiteral("12.0"));
+  EXPECT_EQ(Dlg->RescaleUnitCombo()->currentIndex(), 1);  // MWh a year
+  EXPECT_FALSE(Dlg->RescaleEdit()->isEnabled());          // rescaling is off
+  EXPECT_TRUE(Dlg->GraphUnitButton(1)->isChecked());
+  EXPECT_NEAR(Dlg->Graph().Plot().Content.Channel(1)->Points[10].Y, 250, 1e-3);
 }
 
 }  // namespace

@@ -506,8 +506,10 @@ void THourlyParamsForm::Refresh() {
   fDate->setText(p.FileName.empty() ? QString() : QString::fromStdString(DateStr(p.FileDate, "dd/mm/yy hh:nn", false, '/', ':')));
   if (!fErrorRec.IsEmpty()) {
     fInfo1->setText(QString::fromStdString(fErrorRec.EMessage));
-    // Only the two that ask for a file stand out.
-    const bool bold = fErrorRec.ErrCode == ebIOF_PleaseDefineFile || fErrorRec.ErrCode == ebIOF_FileNotExists;
+    // Only the errors that ask for a file (none given, none there) stand out.
+    const TErrorCode e = fErrorRec.ErrCode;
+    const bool bold = e == ebIOF_PleaseDefineFile || e == ebIOF_FileNotExists || e == ebIOF_FileNotFound ||
+                      e == efHPA_PleaseDefineFile;
     fInfo1->setStyleSheet(QStringLiteral("color: %1;%2").arg(ComponentSeverityColor(fErrorRec).name(),
                                                               bold ? QStringLiteral(" font-weight: bold;") : QString()));
   } else if (p.DataState == 1) {
