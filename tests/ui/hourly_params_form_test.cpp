@@ -36,6 +36,8 @@
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
 #include "ui/userneeds/hourly_params_form.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -121,6 +123,30 @@ TEST_F(HourlyParamsFormTest, AFileIsReadAndABadOneLeavesTheLoadAsItWas) {
   EXPECT_TRUE(Dlg->Info1()->text().contains(QStringLiteral("bad.csv")));
   EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
   EXPECT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+  // A date that cannot be read on line 10 (the 8th hour): said with the file's name and that line; the 48 kWh
+  // stay.
+  {
+    std::ofstream out(Root / "mine" / "badline.csv");
+    out << "Date;Load\n;[kW]\n";
+    for (int h = 0; h < 24; ++h) out << (h == 7 ? "01/13/1990 " : "01/01/1990 ") << (h < 10 ? "0" : "") << h << ":00;1\n";
+  }
+  Choose(Root / "mine" / "badline.csv");
+  EXPECT_TRUE(Dlg->GetErrorRec().HasFatalError());
+  const std::string said = Dlg->Info1()->text().toStdString();
+  EXPECT_NE(said.find("badline.csv"), std::string::npos) << said;
+  EXPECT_NE(said.find(T("DataLineX", {"10"})), std::string::npos) << said;
+  EXPECT_NE(said.find("01/13/1990 07:00;1"), std::string::npos) << said;
+  EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
+  EXPECT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+  // The figures still tell the load kept.
+  EXPECT_TRUE(Dlg->AnnualNeedsLabel()->text().startsWith(QStringLiteral("48")));
+  EXPECT_FALSE(Dlg->Info1()->styleSheet().contains(QStringLiteral("bold")));
+  // A file gone (a template deleted since it was listed): said in bold, as it asks for another file.
+  Choose(Root / "mine" / "gone.csv");
+  EXPECT_TRUE(Dlg->GetErrorRec().NotEmpty());
+  EXPECT_TRUE(Dlg->Info1()->text().contains(QStringLiteral("gone.csv")));
+  EXPECT_TRUE(Dlg->Info1()->styleSheet().contains(QStringLiteral("bold"))) << Dlg->Info1()->styleSheet().toStdString();
+  EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
 }
 
 TEST_F(HourlyParamsFormTest, TheMaximumCurrentIsGivenOnlyForASystemWithABattery) {
@@ -151,12 +177,16 @@ TEST_F(HourlyParamsFormTest, TheMaximumCurrentIsGivenOnlyForASystemWithABattery)
     Choose(Root / "mine" / "load.csv");
     ASSERT_TRUE(Dlg->MaxCurrentLabel()->isVisible()) << c.Project;
     if (c.Battery) {
+      EXPECT_EQ(Dlg->MaxCurrentTitle()->text(),
+                UiText("MaxCurrent", toCapital) + QStringLiteral(" (") +
+                    QString::fromStdString(ReStrCompact(variant->Systeme->VNomBatt(), 1)) + QStringLiteral(" V)"));
       // 1200 W over the bank's nominal voltage.
       const double amps = 1200 / variant->Systeme->VNomBatt();
       EXPECT_TRUE(Dlg->MaxCurrentLabel()->text().startsWith(QString::number(static_cast<int>(amps))))
           << Dlg->MaxCurrentLabel()->text().toStdString() << " for " << amps;
     } else {
       EXPECT_EQ(Dlg->MaxCurrentLabel()->text(), UiText("N_A"));
+      EXPECT_EQ(Dlg->MaxCurrentTitle()->text(), UiText("MaximumCurrent", toCapital));  // no voltage to name
     }
     Dlg->reject();
     Dlg.reset();
@@ -175,6 +205,7 @@ TEST_F(HourlyParamsFormTest, TheGraphPageAndThePreviewShowTheValuesRead) {
   ASSERT_GE(hours->Points.size(), 7u * 24);
   EXPECT_NEAR(hours->Points[47].Y, 1500, 1e-3);
   EXPECT_NEAR(hours->Points[48].Y, 0, 1e-9);
+  EXPECT_NE(hours->Kind, TContentCurveKind::ckHisto);  // hours are steps
   ASSERT_NE(preview.Channel(1), nullptr);
   EXPECT_NEAR(preview.Channel(1)->Points[10].Y, 1500, 1e-3);
   EXPECT_TRUE(preview.TitleLines.empty());
@@ -187,6 +218,9 @@ TEST_F(HourlyParamsFormTest, TheGraphPageAndThePreviewShowTheValuesRead) {
   ASSERT_NE(days, nullptr);
   ASSERT_GE(days->Points.size(), 30u);
   EXPECT_NEAR(days->Points[1].Y, 36, 1e-3);
+  // Each day a bar over its day (the hours were steps).
+  EXPECT_EQ(days->Kind, TContentCurveKind::ckHisto);
+  EXPECT_NEAR(days->Points[1].X - days->Points[0].X, 1, 1e-9);
   // Only the vertical scale is offered, and a step of it stays as the page is shown again.
   TComponentPlotPane* pane = Dlg->Graph().Pane();
   (void)pane->View()->grab();
@@ -288,6 +322,141 @@ TEST_F(HourlyParamsFormTest, TheRescaleTargetIsReadInItsUnit) {
   EXPECT_EQ(Needs.fRenormMonth, moJanuary);
   EXPECT_TRUE(Dlg->RescaleMonthCombo()->isVisible());
   EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 5, 1e-4);
+}
+
+// Cancel, Escape or the close box after a new file was read, set to be read at each simulation and rescaled: the
+// needs come back as they were, their file, its folder, its values and the rescaling, and nothing was copied.
+TEST_F(HourlyParamsFormTest, CancelGivesTheLoadBackAsItWas) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0);   // 48 kWh
+  HpfWrite(Root / "mine" / "other.csv", 2.0);  // 96 kWh
+  enum class TWay { Cancel, Escape, CloseBox };
+  for (const TWay way : {TWay::Cancel, TWay::Escape, TWay::CloseBox}) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Choose(Root / "mine" / "load.csv");
+    Click(Dlg->OkButton());
+    ASSERT_EQ(Needs.HourlyLoad->StoreMode, 2);
+    TUserNeeds atOpen;
+    atOpen.CopyInst(Needs);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Choose(Root / "mine" / "other.csv");
+    Click(Dlg->ReadFileButton());
+    Click(Dlg->RescaleBox());
+    ASSERT_NEAR(Needs.HourlyLoad->YearlySum(), 96, 1e-4);
+    ASSERT_EQ(Needs.HourlyLoad->StoreMode, 1);
+    ASSERT_NE(Needs.IsEqual(atOpen), 0u);  // the file, its values and the rescaling differ
+    Asked = 0;
+    if (way == TWay::Cancel) Click(Dlg->CancelButton());
+    if (way == TWay::Escape) QTest::keyClick(Dlg.get(), Qt::Key_Escape);
+    if (way == TWay::CloseBox) Dlg->close();
+    ASSERT_FALSE(Dlg->isVisible()) << static_cast<int>(way);
+    EXPECT_EQ(Needs.IsEqual(atOpen), 0u) << static_cast<int>(way);
+    EXPECT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+    EXPECT_EQ(Needs.HourlyLoad->PathName, (Root / "mine").string());
+    EXPECT_EQ(Needs.HourlyLoad->StoreMode, 2);
+    EXPECT_NEAR(Needs.HourlyLoad->YearlySum(), 48, 1e-4);
+    EXPECT_FALSE(Needs.fRenormalizeYear);
+    EXPECT_NEAR(Needs.fYearlySum, 48, 1e-4);
+    EXPECT_EQ(Needs.HourlyLoad->ShowFile, nullptr);  // the file's text is let go
+    EXPECT_EQ(Asked, 0);
+    EXPECT_FALSE(fs::exists(Root / "workspace" / "other.csv"));
+  }
+}
+
+// Values kept inside the needs are read where they lie and copied nowhere on OK; the same file then set to be read
+// at each simulation is copied without a question when the workspace holds none of that name.
+TEST_F(HourlyParamsFormTest, OnlyAFileReadAtEachSimulationIsCopiedIntoTheWorkspace) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Choose(Root / "mine" / "load.csv");
+  ASSERT_TRUE(Dlg->StoreButton()->isChecked());
+  Click(Dlg->OkButton());
+  EXPECT_EQ(Asked, 0);
+  EXPECT_TRUE(Told.isEmpty()) << Told.toStdString();
+  EXPECT_FALSE(fs::exists(Root / "workspace" / "load.csv"));
+  EXPECT_EQ(Needs.HourlyLoad->PathName, (Root / "mine").string());
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Click(Dlg->ReadFileButton());
+  Click(Dlg->OkButton());
+  EXPECT_EQ(Asked, 0);
+  EXPECT_TRUE(fs::exists(Root / "workspace" / "load.csv"));
+  EXPECT_TRUE(Told.contains(QStringLiteral("load.csv"))) << Told.toStdString();
+  EXPECT_EQ(Needs.HourlyLoad->StoreMode, 1);
+  EXPECT_TRUE(Needs.HourlyLoad->PathName.empty());
+}
+
+// A reading that failed after a good one leaves the good one in the needs: OK still copies that file into the
+// workspace for the simulation to find, rather than sending it to a workspace copy that does not exist.
+TEST_F(HourlyParamsFormTest, AFailedReadingStillLetsTheLoadKeptBeCopied) {
+  HpfWrite(Root / "mine" / "load.csv", 1.0);
+  std::ofstream(Root / "mine" / "bad.csv") << "01/01/1990 00:00;1\n";
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Choose(Root / "mine" / "load.csv");
+  Click(Dlg->ReadFileButton());
+  Choose(Root / "mine" / "bad.csv");
+  ASSERT_TRUE(Dlg->GetErrorRec().HasFatalError());
+  ASSERT_EQ(Needs.HourlyLoad->FileName, "load.csv");
+  Click(Dlg->OkButton());
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_TRUE(fs::exists(Root / "workspace" / "load.csv"));
+  EXPECT_EQ(Needs.HourlyLoad->StoreMode, 1);
+  EXPECT_TRUE(Needs.HourlyLoad->PathName.empty());
+  EXPECT_FALSE(fs::exists(Root / "workspace" / "bad.csv"));
+}
+
+// The hours are drawn in the unit chosen (W, kW, MW); a reading picks kW from a year of 10 MWh, a rescale target
+// typed picks its own (MW from 10 GWh); days and months take their energy, the hours' unit then greyed.
+TEST_F(HourlyParamsFormTest, TheHoursAreDrawnInTheUnitChosen) {
+  HpfWrite(Root / "mine" / "load.csv", 1.5);  // 48 h at 1.5 kW: 72 kWh
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Choose(Root / "mine" / "load.csv");
+  Dlg->Pages()->setCurrentWidget(Dlg->GraphPage());
+  auto hour10 = [this] {
+    const TContentChannel* hours = Dlg->Graph().Plot().Content.Channel(1);
+    return hours != nullptr && hours->Points.size() > 10 ? hours->Points[10].Y : -1.0;
+  };
+  EXPECT_TRUE(Dlg->GraphUnitButton(0)->isChecked());
+  EXPECT_NEAR(hour10(), 1500, 1e-3);
+  const struct {
+    int Button;
+    double Shown;
+  } cases[] = {{1, 1.5}, {2, 0.0015}, {0, 1500}};
+  for (const auto& c : cases) {
+    Click(Dlg->GraphUnitButton(c.Button));
+    EXPECT_NEAR(hour10(), c.Shown, c.Shown * 1e-6) << c.Button;
+    EXPECT_NEAR(Dlg->Preview().Plot().Content.Channel(1)->Points[10].Y, c.Shown, c.Shown * 1e-6) << c.Button;
+  }
+  Click(Dlg->StepButton(2));
+  EXPECT_FALSE(Dlg->GraphUnitButton(1)->isEnabled());
+  EXPECT_NEAR(Dlg->Graph().Plot().Content.Channel(1)->Points[0].Y, 36, 1e-3);  // kWh in the first day
+  Click(Dlg->StepButton(1));
+  EXPECT_TRUE(Dlg->GraphUnitButton(1)->isEnabled());
+  // Rescaled to 20 000 MWh a year: each of the 48 hours 416.667 MW.
+  Dlg->Pages()->setCurrentIndex(0);
+  Click(Dlg->RescaleBox());
+  Dlg->RescaleUnitCombo()->setCurrentIndex(1);  // MWh a year
+  emit Dlg->RescaleUnitCombo()->activated(1);
+  tarvik_testing::RetypeEdit(Dlg->RescaleEdit(), QStringLiteral("20000"));
+  QTest::keyClick(Dlg->RescaleEdit(), Qt::Key_Tab);
+  ASSERT_NEAR(Needs.fYearlySum, 2e7, 1e-3);
+  EXPECT_TRUE(Dlg->GraphUnitButton(2)->isChecked());
+  EXPECT_NEAR(hour10(), 2e7 / 48 / 1000, 1e-3);
+  // A new reading, still rescaled to 20 GWh: kW.
+  Choose(Root / "mine" / "load.csv");
+  EXPECT_TRUE(Dlg->GraphUnitButton(1)->isChecked());
+  EXPECT_NEAR(hour10(), 2e7 / 48, 1);
+}
+
+// A year of 12 000 kWh read reads 12.0 MWh a year, its hours drawn in kW.
+TEST_F(HourlyParamsFormTest, AReadingShowsItsYearInTheUnitThatReadsBest) {
+  HpfWrite(Root / "mine" / "big.csv", 250.0);  // 48 h at 250 kW
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Choose(Root / "mine" / "big.csv");
+  ASSERT_NEAR(Needs.fYearlySum, 12000, 1e-3);
+  EXPECT_EQ(Dlg->RescaleEdit()->text(), QStringLiteral("12.0"));
+  EXPECT_EQ(Dlg->RescaleUnitCombo()->currentIndex(), 1);  // MWh a year
+  EXPECT_FALSE(Dlg->RescaleEdit()->isEnabled());          // rescaling is off
+  EXPECT_TRUE(Dlg->GraphUnitButton(1)->isChecked());
+  EXPECT_NEAR(Dlg->Graph().Plot().Content.Channel(1)->Points[10].Y, 250, 1e-3);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_paths.h"
+#include "project/needs/needs_context.h"
 #include "project/needs/user_needs.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -875,6 +876,46 @@ TEST_F(UserNeedsFormTest, TheCopyDialogCopiesTheSourceIntoTheChosenSeasons) {
   Click(Dlg->CancelButton());
   EXPECT_EQ(needs.IsEqual(atOpen), 0u);
   EXPECT_NEAR(needs.ValHoraire.ValueH(2, 12), 0.072, 1e-12);
+}
+
+// The copy dialog on its own, on seasons of the southern hemisphere: summer is December to February and comes
+// first; Copy with no destination closes with OK and copies nothing, Cancel and Escape copy nothing either, and
+// the copy of the season shown onto itself only leaves it as it was.
+TEST_F(UserNeedsFormTest, TheCopyDialogCopiesNothingUnlessAsked) {
+  class TSouth : public TNeedsContext {
+   public:
+    int SgnLat() const override { return -1; }
+  } south;
+  enum class TWay { CopyNone, CopyOntoItself, Cancel, Escape };
+  for (const TWay way : {TWay::CopyNone, TWay::CopyOntoItself, TWay::Cancel, TWay::Escape}) {
+    TUserNeeds& needs = NewNeeds();
+    UnfSeasonal(needs);
+    needs.SetContext(&south);
+    needs.NoValAff = 2;  // autumn shown
+    TUserNeeds atOpen;
+    atOpen.CopyInst(needs);
+    TUserNeedsCopyForm copy(nullptr);
+    copy.SetNeeds(needs);
+    copy.show();
+    ASSERT_TRUE(QTest::qWaitFor([&copy] { return copy.FormReady(); }));
+    ASSERT_EQ(copy.SourceCombo()->count(), 4);
+    EXPECT_EQ(copy.SourceCombo()->itemText(0), UiText("Summer_Dec_Feb", toCapital));
+    EXPECT_EQ(copy.DestinationList()->item(0)->text(), UiText("Summer_Dec_Feb", toCapital));
+    EXPECT_EQ(copy.SourceCombo()->currentIndex(), 1);
+    // Winter chosen, then left: nothing chosen at all.
+    copy.DestinationList()->item(2)->setSelected(true);
+    copy.DestinationList()->item(2)->setSelected(false);
+    if (way == TWay::CopyOntoItself) copy.DestinationList()->item(1)->setSelected(true);
+    if (way == TWay::CopyNone || way == TWay::CopyOntoItself) QTest::mouseClick(copy.CopyButton(), Qt::LeftButton);
+    if (way == TWay::Cancel) QTest::mouseClick(copy.CancelButton(), Qt::LeftButton);
+    if (way == TWay::Escape) QTest::keyClick(&copy, Qt::Key_Escape);
+    ASSERT_FALSE(copy.isVisible()) << static_cast<int>(way);
+    EXPECT_EQ(copy.result(), way == TWay::CopyNone || way == TWay::CopyOntoItself ? mrOk : mrCancel)
+        << static_cast<int>(way);
+    EXPECT_EQ(needs.IsEqual(atOpen), 0u) << static_cast<int>(way);
+    EXPECT_NEAR(needs.ValHoraire.ValueH(2, 12), 0.072, 1e-12) << static_cast<int>(way);
+    EXPECT_NEAR(needs.ValHoraire.ValueD(2), 24 * 0.072, 1e-9) << static_cast<int>(way);
+  }
 }
 
 TEST_F(UserNeedsFormTest, TheProbabilityPageCopiesThePeriodShownAndSaysWhatIsMissing) {

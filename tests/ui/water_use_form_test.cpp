@@ -864,6 +864,47 @@ TEST_F(PipeDefinitionFormTest, SectionAndContentsAndTheViewOnlyPipe) {
   }
 }
 
+// The kind is written only when the user chooses one: a rectangular duct, which the box does not offer, keeps its
+// kind when shown or opened as the customized pipe, and Cancel gives back a kind chosen.
+TEST_F(PipeDefinitionFormTest, TheKindIsWrittenOnlyWhenChosen) {
+  const struct {
+    tPipeType Type;
+    int NoPipe;
+    bool ChoosePE, Ok;
+    tPipeType After;
+  } cases[] = {
+      {tPipeType::ptRect, 5, false, true, tPipeType::ptRect},
+      {tPipeType::ptRect, kCustomPipeNumber, false, true, tPipeType::ptRect},
+      {tPipeType::ptCopper, kCustomPipeNumber, true, false, tPipeType::ptCopper},
+      {tPipeType::ptCopper, kCustomPipeNumber, true, true, tPipeType::ptPE},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::to_string(static_cast<int>(c.Type)) + "/" + std::to_string(c.NoPipe) + "/" +
+                             std::to_string(c.ChoosePE) + std::to_string(c.Ok);
+    Pipe.PipeType = c.Type;
+    Pipe.DiamInt = 0.040, Pipe.DiamExt = 0.044;
+    TPipe atOpen;
+    atOpen.CopyInst(&Pipe);
+    ASSERT_NO_FATAL_FAILURE(Show(c.NoPipe));
+    if (c.NoPipe != kCustomPipeNumber) {
+      EXPECT_EQ(Dlg->ValueLabel(kPdKindId)->text(), UiText("RectangularSteel", toCapital)) << name;
+    }
+    if (c.ChoosePE) {
+      Dlg->KindCombo()->setFocus();
+      QTest::keyClick(Dlg->KindCombo(), Qt::Key_End);  // the last kind offered: polyethylene
+      QTest::keyClick(Dlg->KindCombo(), Qt::Key_Tab);
+      ASSERT_EQ(Pipe.PipeType, tPipeType::ptPE) << name;
+    }
+    QTest::mouseClick(c.NoPipe != kCustomPipeNumber ? Dlg->CloseButton() : c.Ok ? Dlg->OkButton() : Dlg->CancelButton(),
+                      Qt::LeftButton);
+    ASSERT_FALSE(Dlg->isVisible()) << name;
+    EXPECT_EQ(Pipe.PipeType, c.After) << name;
+    if (!c.Ok) {
+      EXPECT_EQ(Pipe.IsEqual(&atOpen), 0u) << name;
+    }
+  }
+}
+
 TEST_F(WaterUseFormTest, ACustomizedPipeGoesIntoTheCircuitAndCancelTakesItBack) {
   ASSERT_NO_FATAL_FAILURE(Show());
   Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());

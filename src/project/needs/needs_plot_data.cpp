@@ -48,13 +48,14 @@ double GraphUnitMJ(tVarAcc aAcc, tUnitIdent aUnit) {
   switch (aUnit) {
     case uiW: return 0.0036 * hours;
     case uikW: return 3.6 * hours;
+    case uiMW: return 3600 * hours;
     case uikWh: return 3.6;
     case uiMWh: return 3600;
     default: return 1;
   }
 }
 
-bool GraphPower(tUnitIdent aUnit) { return aUnit == uiW || aUnit == uikW; }
+bool GraphPower(tUnitIdent aUnit) { return aUnit == uiW || aUnit == uikW || aUnit == uiMW; }
 
 }  // namespace
 
@@ -64,6 +65,8 @@ bool NeedsGraphUnitOffered(tVarAcc aAcc, tUnitIdent aUnit) {
 }
 
 tUnitIdent NeedsGraphUnit(tVarAcc aAcc, tUnitIdent aChosen) {
+  // The hourly load file's dialog also offers MW for its hours.
+  if (aAcc == vaHour && aChosen == uiMW) return uiMW;
   if (std::find(kNeedsGraphUnits.begin(), kNeedsGraphUnits.end(), aChosen) == kNeedsGraphUnits.end())
     return aAcc == vaHour ? uiW : aAcc == vaDay ? uikWh : uiMWh;
   if (aAcc == vaHour && !GraphPower(aChosen)) return aChosen == uikWh ? uiW : uikW;

@@ -30,7 +30,8 @@ inline constexpr std::array<tUnitIdent, 4> kNeedsGraphUnits{uiW, uikW, uikWh, ui
 bool NeedsGraphUnitOffered(tVarAcc aAcc, tUnitIdent aUnit);
 // The unit of the dialog's load curve for the values of aAcc, the user having chosen aChosen: none chosen yet, W for
 // hours, kWh for days and MWh for months; an energy chosen for hours gives the power of the same size (kWh W, MWh
-// kW), a power for months the energy (W kWh, kW MWh); days take any of the four.
+// kW), a power for months the energy (W kWh, kW MWh); days take any of the four. MW, which only the hourly load
+// file's dialog offers, is kept for hours.
 tUnitIdent NeedsGraphUnit(tVarAcc aAcc, tUnitIdent aChosen);
 
 struct TNeedsPlotSettings {

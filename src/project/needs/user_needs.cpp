@@ -9,6 +9,7 @@
 #include "base/environment/init_var.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
+#include "simvars/hourly_params.h"
 #include "simvars/var_simul.h"
 #include "util/files/file_utils.h"
 #include "util/text/number_format.h"
@@ -404,6 +405,14 @@ uint32_t TUserNeeds::IsEqual(const TObjPV& ref, uint32_t /*calculMask*/, bool /*
       (fRenormalizeYear != o->fRenormalizeYear ||
        (fRenormalizeYear && (std::fabs(fYearlySum - o->fYearlySum) > 0.001 || fRenormMonth != o->fRenormMonth))))
     r |= 1u << 15;
+  // Another file, kept another way or holding other values is another hourly load.
+  if (LoadType == ltHourlyFile && HourlyLoad && o->HourlyLoad) {
+    const THourlyParams& a = *HourlyLoad;
+    const THourlyParams& b = *o->HourlyLoad;
+    if (a.FileName != b.FileName || a.PathName != b.PathName || a.StoreMode != b.StoreMode ||
+        a.DataState != b.DataState || std::fabs(a.YearlySum() - b.YearlySum()) > 0.001)
+      r |= 1u << 16;
+  }
   return r;
 }
 

@@ -49,6 +49,8 @@ namespace tarvik::ui {
 
 namespace {
 
+constexpr std::array<tUnitIdent, 3> kHourlyGraphUnits{uiW, uikW, uiMW};
+
 constexpr std::array<tUnitIdent, 9> kHourlyRescaleUnits{uiNone,   uikWh_y, uiMWh_y, uiGWh_y, uiTWh_y,
                                                          uikWh_m, uiMWh_m, uiGWh_m, uiTWh_m};
 
@@ -81,6 +83,8 @@ const QSize kHourlyPreviewSize(240, 180);
 }  // namespace
 
 int HourlyRescaleUnitFor(double aKWh) { return aKWh >= 1e10 ? 4 : aKWh >= 1e7 ? 3 : aKWh >= 1e4 ? 2 : 1; }
+
+tUnitIdent HourlyGraphUnitFor(double aKWh) { return aKWh >= 1e7 ? uiMW : aKWh >= 1e4 ? uikW : uiW; }
 
 THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("HourlyParamsForm")) {
   setObjectName(QStringLiteral("HourlyParamsForm"));
@@ -199,8 +203,10 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   ShippedTemplatesFolder = (std::filesystem::path(RuntimeEnv().DataROPath) / kDataFolderCurrent / "Templates").string();
   WorkspaceFolder = UserHourlyParamsDir();
   ChooseFile = [this]() -> std::string {
-    const QString start = QString::fromStdString(InitVar && !InitVar->HParamsPath.empty() ? InitVar->HParamsPath
-                                                                                           : WorkspaceFolder);
+    // The dialog opens on the needs' current file, in the last folder used.
+    const std::filesystem::path folder(InitVar && !InitVar->HParamsPath.empty() ? InitVar->HParamsPath : WorkspaceFolder);
+    const QString start =
+        QString::fromStdString((folder / (fParams->FileName.empty() ? std::string("*.CSV") : fParams->FileName)).string());
     return QFileDialog::getOpenFileName(this, UiText("ParametersSourceFile", toCapital), start,
                                         UiText("ParameterFiles", toCapital) + QStringLiteral(" (*.CSV *.csv)"))
         .toStdString();
@@ -232,8 +238,21 @@ void THourlyParamsForm::BuildGraphPage() {
   row->addWidget(fNDaysEdit);
   row->addWidget(fNDaysLabel);
   row->addStretch(1);
-  v->addWidget(fValuesGroup);
+  fUnitsGroup = new QGroupBox(fPlotTab);
+  auto* units = new QHBoxLayout(fUnitsGroup);
+  static constexpr std::array<const char*, 3> kUnitNames{"Units1RadioB", "Units2RadioB", "Units3RadioB"};
+  for (size_t k = 0; k < fUnitButtons.size(); ++k) {
+    fUnitButtons[k] = new QRadioButton(fUnitsGroup);
+    fUnitButtons[k]->setObjectName(QLatin1String(kUnitNames[k]));
+    units->addWidget(fUnitButtons[k]);
+  }
+  auto* top = new QHBoxLayout;
+  top->addWidget(fValuesGroup, 1);
+  top->addWidget(fUnitsGroup);
+  v->addLayout(top);
   fGraph = std::make_unique<TNeedsGraph>(fPlotTab, 1 << 1, "PlotImage");  // the vertical scale
+  // Hours as steps, days and months as bars, on the page and in its preview.
+  fGraph->DayAndMonthBars = fPreview->DayAndMonthBars = true;
   fGraph->Pane()->setMinimumHeight(260);
   v->addWidget(fGraph->Pane(), 1);
   v->addWidget(fGraph->DayScroll());
@@ -261,6 +280,8 @@ void THourlyParamsForm::RefreshGraph() {
   const THourlyParams& p = *fParams;
   const bool values = p.ParSimulH != nullptr && p.DataState > 0;
   SetControlsVisible({fNDaysEdit, fNDaysLabel}, fStep != 3);
+  // The unit chosen is that of the hours; days and months take the energy that reads best.
+  fUnitsGroup->setEnabled(fStep == 1);
   if (!values) {
     // Nothing read (or a reading that failed): the plots show nothing.
     for (TNeedsGraph* g : {fGraph.get(), fPreview.get()}) {
@@ -271,8 +292,9 @@ void THourlyParamsForm::RefreshGraph() {
     fPreviewImage->clear();
     return;
   }
-  fGraph->Show(*fNeeds, fStep, fFirstDay, fNDays);
-  fPreview->Show(*fNeeds, fStep, fFirstDay, fNDays, false);
+  const tUnitIdent unit = fStep == 1 ? static_cast<tUnitIdent>(fGraphUnit) : uiNone;
+  fGraph->Show(*fNeeds, fStep, fFirstDay, fNDays, true, unit);
+  fPreview->Show(*fNeeds, fStep, fFirstDay, fNDays, false, unit);
   fPreview->DayScroll()->hide();
   const QImage full = fPreview->Pane()->View()->Render(kHourlyPreviewSize.width() * 2, kHourlyPreviewSize.height() * 2);
   fPreviewImage->setPixmap(QPixmap::fromImage(full.scaled(kHourlyPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
@@ -331,6 +353,8 @@ void THourlyParamsForm::SetTextLanguage() {
   fSteps[2]->setText(UiText("Daily", toCapital));
   fSteps[3]->setText(UiText("Monthly", toCapital));
   fNDaysLabel->setText(UiText("Days", toCapital));
+  fUnitsGroup->setTitle(UiText("Units", toCapital));
+  for (size_t k = 0; k < fUnitButtons.size(); ++k) fUnitButtons[k]->setText(ComponentUnit(kHourlyGraphUnits[k]));
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
 }
@@ -339,6 +363,7 @@ double THourlyParamsForm::RescaleShown() const { return fNeeds->fYearlySum / Hou
 
 void THourlyParamsForm::SetRescaleShown(double aValue) {
   fNeeds->fYearlySum = aValue * HourlyRescaleFactor(fUnitIdx);
+  fGraphUnit = HourlyGraphUnitFor(fNeeds->fYearlySum);
   if (fNeeds->fRenormalizeYear) fNeeds->RenormHourlyFile();
 }
 
@@ -362,6 +387,9 @@ void THourlyParamsForm::OnExecute() {
   fFirstDay = 1;
   for (int k = 1; k <= 3; ++k) c.AddRecInt(kHpStep1Id + k - 1, k, fStep, fSteps[static_cast<size_t>(k)]);
   c.AddRecInt(kHpNDaysId, 1, 93, fNDays, fNDaysEdit);
+  fGraphUnit = uiW;
+  for (size_t k = 0; k < fUnitButtons.size(); ++k)
+    c.AddRecInt(kHpUnit1Id + static_cast<int>(k), static_cast<int>(kHourlyGraphUnits[k]), fGraphUnit, fUnitButtons[k]);
   c.OnVariableChanged = [this] { OnUnitChanged(); };
   fPages->setCurrentWidget(fFileTab);
   fTemplateList.Initialize(TemplatesFolder);
@@ -375,6 +403,7 @@ void THourlyParamsForm::OnUnitChanged() {
   if (fUnitIdx != fUnitIdxShown) {
     n.fYearlySum = n.fYearlySum / HourlyRescaleFactor(fUnitIdxShown) * HourlyRescaleFactor(fUnitIdx);
     fUnitIdxShown = fUnitIdx;
+    fGraphUnit = HourlyGraphUnitFor(n.fYearlySum);
   }
   if (HourlyRescaleMonthly(fUnitIdx))
     n.fRenormMonth = static_cast<tMonth>(std::clamp(fMonthIdx, 1, 12));
@@ -460,6 +489,7 @@ void THourlyParamsForm::LoadSourceFile(const std::string& aPath) {
     fNeeds->fRenormMonth = moYear;
   }
   fUnitIdx = fUnitIdxShown = HourlyRescaleUnitFor(fNeeds->fYearlySum);
+  fGraphUnit = fNeeds->fYearlySum >= 1e4 ? uikW : uiW;
   fText->setPlainText(fParams->ShowFile ? QString::fromStdString(HourlyJoinLines(fParams->ShowFile->Lines)) : QString());
   fNeeds->SetSimulParEdited();
   TransferController().ClearActualSender();
@@ -476,7 +506,12 @@ void THourlyParamsForm::Refresh() {
   fDate->setText(p.FileName.empty() ? QString() : QString::fromStdString(DateStr(p.FileDate, "dd/mm/yy hh:nn", false, '/', ':')));
   if (!fErrorRec.IsEmpty()) {
     fInfo1->setText(QString::fromStdString(fErrorRec.EMessage));
-    fInfo1->setStyleSheet(QStringLiteral("color: %1;").arg(ComponentSeverityColor(fErrorRec).name()));
+    // Only the errors that ask for a file (none given, none there) stand out.
+    const TErrorCode e = fErrorRec.ErrCode;
+    const bool bold = e == ebIOF_PleaseDefineFile || e == ebIOF_FileNotExists || e == ebIOF_FileNotFound ||
+                      e == efHPA_PleaseDefineFile;
+    fInfo1->setStyleSheet(QStringLiteral("color: %1;%2").arg(ComponentSeverityColor(fErrorRec).name(),
+                                                              bold ? QStringLiteral(" font-weight: bold;") : QString()));
   } else if (p.DataState == 1) {
     fInfo1->setText(UiText("DataReadWithSuccess", toCapital));
     fInfo1->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
@@ -501,11 +536,13 @@ void THourlyParamsForm::Refresh() {
   const double v = sys != nullptr ? sys->VNomBatt() : 0.0;
   SetControlsVisible({fMaxCurrentTitle, fMaxCurrent}, v > 0.1);
   if (v > 0.1) {
-    fMaxCurrentTitle->setText(UiText("MaximumCurrent", toCapital) + QStringLiteral(" (") +
-                              QString::fromStdString(ReStrCompact(v, 1)) + QLatin1Char(' ') + ComponentUnit(uiV) +
-                              QLatin1Char(')'));
-    // Without a battery the voltage is only the default one: no current to tell.
-    fMaxCurrent->setText(sys->UsesBattery() ? HourlyScaled(maxW / v, {uiA, uiA, uiA}) : UiText("N_A"));
+    // Without a battery the voltage is only the default one: no current to tell, and no voltage in the title.
+    const bool battery = sys->UsesBattery();
+    fMaxCurrentTitle->setText(battery ? UiText("MaxCurrent", toCapital) + QStringLiteral(" (") +
+                                            QString::fromStdString(ReStrCompact(v, 1)) + QLatin1Char(' ') +
+                                            ComponentUnit(uiV) + QLatin1Char(')')
+                                      : UiText("MaximumCurrent", toCapital));
+    fMaxCurrent->setText(battery ? HourlyScaled(maxW / v, {uiA, uiA, uiA}) : UiText("N_A"));
   }
   const double pnomWp = variant != nullptr ? variant->PNomPV() * 1000 : 0.0;
   SetControlsVisible({fPnomLabel, fPnom, fRatioLabel, fRatio}, variant != nullptr);
@@ -521,7 +558,9 @@ int THourlyParamsForm::CanClose() {
   THourlyParams& p = *fParams;
   std::error_code ec;
   const fs::path folder(WorkspaceFolder);
-  if (!fErrorRec.HasFatalError() && p.StoreMode == 1 && !p.FileName.empty() && !p.PathName.empty() &&
+  // The load kept is always one read without a fatal error (a failed reading replaces nothing): it is the one
+  // brought into the workspace, whatever the last reading said.
+  if (p.DataState > 0 && p.StoreMode == 1 && !p.FileName.empty() && !p.PathName.empty() &&
       fs::weakly_canonical(p.PathName, ec) != fs::weakly_canonical(folder, ec)) {
     const fs::path target = folder / p.FileName;
     if (fs::exists(target, ec)) {
@@ -554,8 +593,14 @@ int THourlyParamsForm::CanClose() {
   return mrOk;
 }
 
+void THourlyParamsForm::SnapshotModel() {
+  fAtOpen = std::make_unique<TUserNeeds>();
+  fAtOpen->CopyInst(*fNeeds);
+}
+
 void THourlyParamsForm::RevertModel() {
-  // What was read stays read; only the file's text is let go.
+  if (fAtOpen) fNeeds->CopyInst(*fAtOpen);
+  fAtOpen.reset();
   if (fParams != nullptr) fParams->ShowFile.reset();
 }
 

@@ -7,7 +7,9 @@
 //
 // The file chosen is always the one read (a same-named file elsewhere is never taken in its place); a file that
 // cannot be read leaves the needs' load as it was and says which file and why. The needs' load is edited in
-// place: what was read stays read after Cancel (the needs' own dialog gives them back on its Cancel). OK, for a
+// place; Cancel (Escape, the close box) gives the needs back as they were at opening, the values read, the file,
+// its folder, the storage mode and the rescaling, since a half-kept reading (a file read from elsewhere, set to be
+// read at each simulation but never copied into the workspace) would not be found by the simulation. OK, for a
 // load read at each simulation from a file outside the workspace, copies the file into the workspace, after asking
 // before it replaces one of the same name there (No keeps the values inside the needs instead).
 #include <array>
@@ -46,6 +48,7 @@ inline constexpr int kHpRescaleUnitId = 107;
 inline constexpr int kHpRescaleMonthId = 108;
 inline constexpr int kHpStep1Id = 111;  // to 113: hours, days, months shown
 inline constexpr int kHpNDaysId = 114;
+inline constexpr int kHpUnit1Id = 115;  // to 117: the hours in W, kW, MW
 
 // The rescale target's units, in the order of their box: kWh, MWh, GWh, TWh a year, then the same a month.
 // Answers kWh per unit.
@@ -53,6 +56,8 @@ double HourlyRescaleFactor(int aUnitIdx);
 bool HourlyRescaleMonthly(int aUnitIdx);
 // The unit that reads best for a target in kWh: below 1e4 kWh, 1e7, 1e10 (yearly units).
 int HourlyRescaleUnitFor(double aKWh);
+// The unit of the hours on the graph for a target of aKWh: MW from 1e7 kWh, kW from 1e4 kWh, W below.
+tUnitIdent HourlyGraphUnitFor(double aKWh);
 
 class THourlyParamsForm : public TFormAnc {
  public:
@@ -75,6 +80,7 @@ class THourlyParamsForm : public TFormAnc {
   QLabel* AnnualNeedsLabel() const { return fAnnual; }
   QLabel* MaxLoadLabel() const { return fMaxLoad; }
   QLabel* MaxCurrentLabel() const { return fMaxCurrent; }
+  QLabel* MaxCurrentTitle() const { return fMaxCurrentTitle; }
   QCheckBox* RescaleBox() const { return fRescale; }
   QLineEdit* RescaleEdit() const { return fRescaleValue; }
   QComboBox* RescaleUnitCombo() const { return fRescaleUnit; }
@@ -85,6 +91,7 @@ class THourlyParamsForm : public TFormAnc {
   QWidget* GraphPage() const { return fPlotTab; }
   QRadioButton* StepButton(int aStep) const { return fSteps[static_cast<size_t>(aStep)]; }
   QLineEdit* NDaysEdit() const { return fNDaysEdit; }
+  QRadioButton* GraphUnitButton(int aK) const { return fUnitButtons[static_cast<size_t>(aK)]; }  // 0 W, 1 kW, 2 MW
   TNeedsGraph& Graph() { return *fGraph; }
   TNeedsGraph& Preview() { return *fPreview; }
   QLabel* PreviewImage() const { return fPreviewImage; }
@@ -101,7 +108,7 @@ class THourlyParamsForm : public TFormAnc {
  protected:
   void SetTextLanguage() override;
   void OnExecute() override;
-  void SnapshotModel() override {}
+  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
@@ -121,6 +128,7 @@ class THourlyParamsForm : public TFormAnc {
 
   TUserNeeds* fNeeds = nullptr;
   THourlyParams* fParams = nullptr;
+  std::unique_ptr<TUserNeeds> fAtOpen;  // what Cancel gives back
   tErrorRec fErrorRec;
   TTemplateManager fTemplateList;
   int fUnitIdx = 1;      // 1..8
@@ -173,6 +181,9 @@ class THourlyParamsForm : public TFormAnc {
   std::array<QRadioButton*, 4> fSteps{};  // 1 hours, 2 days, 3 months
   QLineEdit* fNDaysEdit = nullptr;
   QLabel* fNDaysLabel = nullptr;
+  QGroupBox* fUnitsGroup = nullptr;
+  std::array<QRadioButton*, 3> fUnitButtons{};
+  int fGraphUnit = uiW;  // the unit of the hours drawn
   std::unique_ptr<TNeedsGraph> fGraph, fPreview;
   int fStep = 1, fStepShown = 1;
   int fNDays = 7, fNDaysHourly = 7, fNDaysDaily = 30;

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,8 +22,10 @@ namespace tarvik::ui {
 
 namespace {
 
-constexpr std::array<const char*, 5> kPipeKindKeys{"NotDefined", "CopperTube", "SteelMediumPressure",
-                                                   "SteelHighPressure", "PePolyethylene"};
+// The kinds offered, then the rectangular duct, which is shown but never offered.
+constexpr std::array<const char*, 6> kPipeKindKeys{"NotDefined",        "CopperTube",     "SteelMediumPressure",
+                                                   "SteelHighPressure", "PePolyethylene", "RectangularSteel"};
+constexpr size_t kPipeKindsOffered = 5;
 
 }  // namespace
 
@@ -34,8 +37,11 @@ TPipeDefinitionForm::TPipeDefinitionForm(QWidget* aParent) : TFormAnc(aParent, Q
   auto* grid = new QGridLayout;
   fName = new QLineEdit(this);
   fName->setObjectName(QStringLiteral("pipeName"));
+  // The name takes its 30 characters and the kinds their whole names.
+  fName->setMinimumWidth(fName->fontMetrics().averageCharWidth() * 30);
   fKind = new QComboBox(this);
   fKind->setObjectName(QStringLiteral("pipeKind"));
+  fKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   fIntDiam = NeedsNumberEdit(this, QStringLiteral("intDiam"), "000000000");
   fExtDiam = NeedsNumberEdit(this, QStringLiteral("extDiam"), "000000000");
   fThick = NeedsNumberEdit(this, QStringLiteral("thickness"), "000000000");
@@ -103,7 +109,7 @@ void TPipeDefinitionForm::SetTextLanguage() {
   {
     const QSignalBlocker block(fKind);
     fKind->clear();
-    for (size_t k = 0; k < kPipeKindKeys.size(); ++k) fKind->addItem(UiText(kPipeKindKeys[k], toCapital), static_cast<int>(k));
+    for (size_t k = 0; k < kPipeKindsOffered; ++k) fKind->addItem(UiText(kPipeKindKeys[k], toCapital), static_cast<int>(k));
   }
   OkButton()->setText(UiText("UiOK"));
   CancelButton()->setText(UiText("UiCancel"));
@@ -115,7 +121,8 @@ void TPipeDefinitionForm::OnExecute() {
   TPipe& p = *fPipe;
   const bool editable = fNoPipe == kCustomPipeNumber;
   c.AddRecString(kPdNameId, 30, p.PipeName, fName);
-  fKindIdx = static_cast<int>(p.PipeType) <= 4 ? static_cast<int>(p.PipeType) : 0;
+  fKindIdx = static_cast<size_t>(p.PipeType) < kPipeKindsOffered ? static_cast<int>(p.PipeType) : 0;
+  fKindIdxAtOpen = fKindIdx;
   c.AddRecInt(kPdKindId, fKindIdx, fKind, tcoUseItemPointer);
   c.AddRecReal(kPdIntDiamId, 6, 1, 1, 2000, 1000, p.DiamInt, fIntDiam);
   c.AddRecReal(kPdExtDiamId, 6, 1, 1, 2000, 1000, p.DiamExt, fExtDiam);
@@ -129,10 +136,19 @@ void TPipeDefinitionForm::OnExecute() {
   Refresh();
 }
 
+void TPipeDefinitionForm::SnapshotModel() { fTypeAtOpen = fPipe->PipeType; }
+
+void TPipeDefinitionForm::RevertModel() {
+  TFormAnc::RevertModel();
+  // The kind is written from the box's index, not through a binding of its own.
+  fPipe->PipeType = fTypeAtOpen;
+}
+
 void TPipeDefinitionForm::Refresh() {
   TPipe& p = *fPipe;
   const QWidget* sender = TransferController().ActualSender();
-  p.PipeType = static_cast<tPipeType>(fKindIdx);
+  // Only a kind chosen is written: a kind the box does not offer (a rectangular duct) stays as it was.
+  if (fKindIdx != fKindIdxAtOpen) p.PipeType = static_cast<tPipeType>(fKindIdx);
   // A diameter typed keeps the wall's thickness (the other diameter follows) unless the two lie more than 1 m
   // apart; a thickness typed moves the external diameter.
   if (sender == fIntDiam) {
@@ -152,7 +168,7 @@ void TPipeDefinitionForm::Refresh() {
   }
   const int d = p.DiamInt > 0.03 ? 0 : 1;
   fValues[0]->setText(QString::fromStdString(p.PipeName));
-  fValues[1]->setText(UiText(kPipeKindKeys[static_cast<size_t>(fKindIdx)], toCapital));
+  fValues[1]->setText(UiText(kPipeKindKeys[std::min(static_cast<size_t>(p.PipeType), kPipeKindKeys.size() - 1)], toCapital));
   fValues[2]->setText(ComponentNum(p.DiamInt * 1000, d));
   fValues[3]->setText(ComponentNum(p.DiamExt * 1000, d));
   fValues[4]->setText(ComponentNum(fThickness * 1000, d + 1));

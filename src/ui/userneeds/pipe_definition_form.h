@@ -7,6 +7,7 @@
 #include <array>
 
 #include "ui/framework/form_anc.h"
+#include "util/math/fluids.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -46,6 +47,8 @@ class TPipeDefinitionForm : public TFormAnc {
  protected:
   void SetTextLanguage() override;
   void OnExecute() override;
+  void SnapshotModel() override;
+  void RevertModel() override;
 
  private:
   void Refresh();
@@ -54,6 +57,8 @@ class TPipeDefinitionForm : public TFormAnc {
   int fNoPipe = 0;
   double fThickness = 0;  // m
   int fKindIdx = 0;
+  int fKindIdxAtOpen = 0;
+  tPipeType fTypeAtOpen = tPipeType::ptNone;
   QLabel* fInfo = nullptr;
   std::array<QLabel*, 5> fCaptions{}, fValues{};
   QLineEdit* fName = nullptr;

@@ -74,6 +74,8 @@ TEST(NeedsPlot, TheDialogsUnitFollowsTheValuesShown) {
       {vaDay, uikWh, uikWh, true},    {vaDay, uiMWh, uiMWh, true},    {vaMonth, uiW, uikWh, false},
       {vaMonth, uikW, uiMWh, false},  {vaMonth, uikWh, uikWh, true},  {vaMonth, uiMWh, uiMWh, true},
       {vaHour, uiMJ_h, uiW, false},  // not one of the dialog's units: as if none were chosen
+      // MW is the hourly load file's, for hours only; the needs' dialog offers no button for it.
+      {vaHour, uiMW, uiMW, false},    {vaDay, uiMW, uikWh, false},    {vaMonth, uiMW, uiMWh, false},
   };
   for (const TCase& c : cases) {
     const std::string name = std::to_string(static_cast<int>(c.Acc)) + " " + TUnits::UName(c.Chosen);
