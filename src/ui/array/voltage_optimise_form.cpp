@@ -309,7 +309,7 @@ void TVoltageOptimiseForm::FillMeteoBox() {
   if (TListeObjetsPV* list = VOMeteoList()) VOAddEntries(fMeteoBox, VoltOptMeteoEntries(*list));
 }
 
-void TVoltageOptimiseForm::FillModuleBoxes(const std::string& aManuf) {
+void TVoltageOptimiseForm::FillModuleBoxes(std::string aManuf) {
   TListeObjetsPV* list = VOModuleList();
   fModules = list != nullptr ? VoltOptModuleEntries(*list) : std::vector<TVoltOptEntry>{};
   {

@@ -95,7 +95,8 @@ class TVoltageOptimiseForm : public TFormAnc {
  private:
   void FillMeteoBox();
   // The module entries again from the list, the manufacturers' box keeping its choice when it can.
-  void FillModuleBoxes(const std::string& aManuf);
+  // The maker is taken by value: callers name it from the list this refills.
+  void FillModuleBoxes(std::string aManuf);
   // The modules of the manufacturer chosen; the one drawn from stays chosen when it is among them.
   void FillModuleBox();
   void OnChooseMeteo(int aIndex);
