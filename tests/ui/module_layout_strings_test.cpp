@@ -177,6 +177,38 @@ TEST_F(ModuleLayoutStringsTest, ADragAttributesEveryModuleItPassesOver) {
   EXPECT_EQ(Module(4).NoStringPar, 0);
 }
 
+// A stroke goes on only while the left or the right button is held: one begun with the middle button attributes
+// the module pressed and ends at the first move, as a release.
+TEST_F(ModuleLayoutStringsTest, AStrokeOfTheMiddleButtonEndsAtItsFirstMove) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  ClickNode(StringNode(2));
+  QTest::mousePress(Dlg->TablesView(), Qt::MiddleButton, Qt::NoModifier, At(0));
+  for (int i = 1; i < 3; ++i) QTest::mouseMove(Dlg->TablesView(), At(i));
+  QTest::mouseRelease(Dlg->TablesView(), Qt::MiddleButton, Qt::NoModifier, At(2));
+  EXPECT_EQ(Module(0).NoStringPar, 2);
+  EXPECT_EQ(Module(1).NoStringPar, 0);
+  EXPECT_EQ(Module(2).NoStringPar, 0);
+}
+
+// The inputs keep the modules that hold their strings' places: a module suppressed on the mechanical page, or
+// the modules of emptied tables, give their places back, for other modules to take.
+TEST_F(ModuleLayoutStringsTest, SuppressingAModuleOrEmptyingTheTablesFreesTheirPlacesInTheStrings) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  AttributeTwoStrings();
+  const TInvCircuit& input = *Layout().InvCircuit(1);
+  ASSERT_EQ(input.NModAttributed(), 10);
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ClickModule(2, Qt::RightButton);
+  EXPECT_TRUE(Module(2).Suppressed);
+  EXPECT_EQ(Module(2).NoStringPar, 0);
+  EXPECT_EQ(input.NModAttributed(), 9);
+  EXPECT_EQ(input.NModNotAttributed(1), 1);  // string 1 has the place again
+  QTest::mouseClick(Dlg->SuppressModulesButton(), Qt::LeftButton);
+  ASSERT_EQ(Layout().NModDefined(0), 0);
+  EXPECT_EQ(input.NModAttributed(), 0);
+  EXPECT_EQ(input.NModNotAttributed(0), 15);
+}
+
 TEST_F(ModuleLayoutStringsTest, RefusedAttributionsAreToldAndChangeNothing) {
   ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
   AttributeTwoStrings();

@@ -903,9 +903,15 @@ bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         OnPlotPress(e->position().toPoint(), b, (e->modifiers() & Qt::ControlModifier) != 0);
         return true;
       }
-      case QEvent::MouseMove:
-        OnPlotMove(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        // Only the left and the right button keep a stroke going: without them the move ends it as a release.
+        if (fTool != tMouseTool::mtNone && (e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0)
+          OnPlotRelease(e->position().toPoint());
+        else
+          OnPlotMove(e->position().toPoint());
         return true;
+      }
       case QEvent::MouseButtonRelease:
         OnPlotRelease(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
         return true;
@@ -964,8 +970,8 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       if (press.Page != tMLPage::Mechanical || module == nullptr) break;
       // The right button takes a module out of the layout (its string with it); the left one puts it back.
       if (aButton == tMLButton::Right) {
-        module->NoStringPar = 0;
-        module->NoModInString = 0;
+        // Its place in the string is freed with its string, for another module to take.
+        module->ClearStringAttrib(true);
         module->Suppressed = true;
         atLeastManual(*table);
       } else if (module->Suppressed && press.ModulesAvailable >= 1) {
@@ -1140,6 +1146,8 @@ void TModuleLayoutForm::OnSuppressModules(tMLFillScope aScope) {
   fFitPlot = true;
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
     if (TMLTable* t = fLayout.MLTable(i); t != nullptr && FillConcerns(aScope, *t, i)) {
+      // The inputs hold the modules themselves: their places go before the modules do.
+      t->ForgetModulesInCircuits();
       t->Modules.clear();
       t->ModLayoutState = mlDefRect;
     }
@@ -1389,7 +1397,10 @@ void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
   }
   const tErrorRec rebuilt = link.UpDateMLTablesFromShdScene(fLayout, "OnClickGetMLTablesFrom3D");
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
-    if (TMLTable* t = fLayout.MLTable(i)) t->Modules.clear();
+    if (TMLTable* t = fLayout.MLTable(i)) {
+      t->ForgetModulesInCircuits();
+      t->Modules.clear();
+    }
   if (rebuilt.HasNoErrorOrWarning()) {
     const tErrorRec made = link.VerifAll3DTables_Attributed(fLayout, true);
     if (made.HasErrorOrWarning())
