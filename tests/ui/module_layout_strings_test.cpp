@@ -228,6 +228,36 @@ TEST_F(ModuleLayoutStringsTest, RefusedAttributionsAreToldAndChangeNothing) {
   EXPECT_EQ(Layout().NModAttributed(0), 10);
 }
 
+// Once the strings are defined, Set Modules asks first: No changes nothing, Yes refills with the page's spacing
+// (landscape modules 2.008 m wide, 1.002 m high, 0.6 m apart in the 7 x 6 m table: 2.608 n - 0.6 <= 7.01 gives 2
+// columns, 1.602 n - 0.6 <= 6.01 gives 4 rows).
+TEST_F(ModuleLayoutStringsTest, SettingModulesOverDefinedStringsAsksFirst) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(1));
+  ClickNode(StringNode(1));
+  for (int i = 0; i < 15; ++i) ClickModule(i);
+  ASSERT_EQ(Layout().NModAttributed(0), 15);
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  QStringList asked;
+  bool answer = false;
+  Dlg->Ask = [&](const QString&, const QString& aText) {
+    asked << aText;
+    return answer;
+  };
+  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingXId), QStringLiteral("0.6"));
+  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingYId), QStringLiteral("0.6"));
+  QTest::mouseClick(Dlg->SetModulesButton(), Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].endsWith(QStringLiteral(". \nDo you really want to do that?"))) << asked[0].toStdString();
+  EXPECT_EQ(Layout().NModDefined(0), 15);
+  EXPECT_EQ(Layout().NModAttributed(0), 15);
+  answer = true;
+  QTest::mouseClick(Dlg->SetModulesButton(), Qt::LeftButton);
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(Layout().MLTable(1)->GetNColMod(), 2);
+  EXPECT_EQ(Layout().NModDefined(0), 8);
+  EXPECT_TRUE(Told.isEmpty());
+}
+
 TEST_F(ModuleLayoutStringsTest, ADragInSwapModeExchangesTheStringsOfTwoModules) {
   ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
   AttributeTwoStrings();

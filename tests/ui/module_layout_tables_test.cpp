@@ -80,6 +80,8 @@ TEST_F(ModuleLayoutTablesTest, TheTablesBoxAndItsArrowsChooseTheTableWithinTheTa
 }
 
 TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAllPageOnEvery) {
+  // Every module is attributed: Set Modules asks before refilling, and the user goes on.
+  Dlg->Ask = [](const QString&, const QString&) { return true; };
   // Four tables in one orientation: the all-tables and selection tabs, no orientation tab.
   QTabWidget* pages = Dlg->SetModulesPages();
   EXPECT_TRUE(pages->isTabVisible(static_cast<int>(tMLFillScope::All)));

@@ -337,6 +337,9 @@ class TMLTable : public TObjPV {
   // The modules' checks against the table: a PV module with sizes, the modules within and filling the table,
   // a polygon table's outline matching its modules.
   tErrorRec VerifModulesMatchMLTable() const;
+  // The table's rectangle against one module of its orientation (2 cm, or half a spacing and 1 cm, of tolerance):
+  // efMLF_TableSizesLTModule with both sizes when the module does not fit; nothing for a polygon table.
+  tErrorRec VerifTableHoldsAModule() const;
 
   // ---- Shading factors of the table's modules at the last computed sun position (none without a layout) ----
   // Each module an input holds stands for 1/NModTotal of that input's powers (W); the table's orientation is its

@@ -1131,15 +1131,53 @@ void TModuleLayoutForm::OnSaveImage() {
 void TModuleLayoutForm::OnSetModules(tMLFillScope aScope) {
   fFitPlot = true;
   if (TransferController().RestoreVariables() != 0) return;
-  // The page's tables are filled with the spacings, orientation and filling chosen on it.
-  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
-    TMLTable* t = fLayout.MLTable(i);
-    if (t == nullptr || !FillConcerns(aScope, *t, i)) continue;
-    fLayout.RestoreTableFromDlg(i);
-    (void)t->FillModules(true);
+  // Refilling tables whose strings are defined may move modules out of their strings: the user says so first.
+  const bool refill = fLayout.GetModLayoutGlobState(false) < mlDefStrings ||
+                      AskUser(UiText("Warning"), UiText("TheRearrangementOfModules") + QStringLiteral(". \n") +
+                                                     UiText("DoYouReallyWantToDoThat", toCapital));
+  tErrorRec rec;
+  if (refill) {
+    // Tables of different module orientations may keep their own, or all take the one on the page.
+    bool keepOwn = false;
+    if (aScope != tMLFillScope::Selection &&
+        !fLayout.AllModOrientIdentical(aScope == tMLFillScope::All ? 0 : fLayout.NoOrientSel))
+      keepOwn = AskUser(UiText("Information"),
+                        UiText("ModuleOrientNotIdentical") + QLatin1Char('\n') + UiText("DoYouWantKeepSpec"));
+    const tModuleOrient pageOrient = fLayout.ModOrientDlg;
+    // The page's tables are filled with the spacings, orientation and filling chosen on it; a table smaller than
+    // one module gets none, and the first such table is named at the end.
+    for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
+      TMLTable* t = fLayout.MLTable(i);
+      if (t == nullptr || !SetModulesConcerns(aScope, *t, i)) continue;
+      t->ModLayoutState = mlDefRect;
+      fLayout.ModOrientDlg = keepOwn && t->ModOrient != moUndef ? t->ModOrient : pageOrient;
+      fLayout.RestoreTableFromDlg(i);
+      // Only the room for one module matters before the fill: the other checks are of modules already placed.
+      const tErrorRec size = t->VerifTableHoldsAModule();
+      rec.KeepFirstError(size);
+      if (size.ErrCode == efMLF_TableSizesLTModule) {
+        if (rec.EContext.empty()) rec.EContext = t->Comment;
+        continue;
+      }
+      rec.KeepFirstError(t->FillModules(false));
+      if (rec.ErrCode != ecNone && rec.EContext.empty()) rec.EContext = t->Comment;
+      t->ShowModules = true;
+    }
+    fLayout.ModOrientDlg = pageOrient;
   }
+  if (rec.HasErrorOrWarning())
+    TellUser(UiText("Error"), UiText("Table_Modules", toCapital) + QStringLiteral(" \"") +
+                                  QString::fromStdString(rec.EContext) + QStringLiteral("\" :\n\n") +
+                                  QString::fromStdString(rec.EMessage) + QLatin1Char('\n') +
+                                  QString::fromStdString(rec.EAdvice));
   StoreVariables();
   UpdateView3DModules();
+}
+
+bool TModuleLayoutForm::SetModulesConcerns(tMLFillScope aScope, const TMLTable& aTable, int32_t aNo) const {
+  // The orientation page fills the tables by the orientation they count in, the other face of a dome included.
+  if (aScope == tMLFillScope::Orientation) return aTable.NoOrientEff() == fLayout.NoOrientSel;
+  return FillConcerns(aScope, aTable, aNo);
 }
 
 void TModuleLayoutForm::OnSuppressModules(tMLFillScope aScope) {

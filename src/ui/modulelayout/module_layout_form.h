@@ -273,6 +273,7 @@ class TModuleLayoutForm : public TFormAnc {
   void StoreVarFillPages(bool aCanEdit);
   void OnChangeSetModulesPageControl();
   bool FillConcerns(tMLFillScope aScope, const TMLTable& aTable, int32_t aNo) const;
+  bool SetModulesConcerns(tMLFillScope aScope, const TMLTable& aTable, int32_t aNo) const;
   void BuildNamesGroup(QBoxLayout* aColumn);
   void BindNamesGroup();
   void SetNamesTexts();
