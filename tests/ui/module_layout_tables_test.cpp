@@ -2,6 +2,8 @@
 // sheds (every module placed and attributed): the tables box and its arrows, the arrangement's inner pages acting
 // on every table or on the selection only, and the group that chooses the names written over the tables.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +23,9 @@
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/modulelayout/module_layout_form.h"
+#include "util/core/ui_bridge.h"
 #include "module_layout_test_fixture.h"
 #include "ui_test_app.h"
 
@@ -111,6 +115,54 @@ TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAll
   EXPECT_EQ(Dlg->Edit(kMLSpacingXId)->text().toDouble(), 0.25);
   Click(Dlg->FillSupprButton(tMLFillScope::All));
   EXPECT_EQ(Layout().NModDefined(0), 0);
+}
+
+// The layout model's own questions, recorded and answered Yes or No.
+class TMLTablesBoxes : public TQtUiBridge {
+ public:
+  int MessageBox(const std::string& aText, const std::string&, uint16_t) override {
+    Texts.push_back(aText);
+    return Answer;
+  }
+  int Answer = kIdNo;
+  std::vector<std::string> Texts;
+};
+
+// The four sheds are one scene object: a row added on the selection page goes to every shed of it once the user
+// agrees, and nowhere when declined; the all-tables button adds one to each shed once, unasked.
+TEST_F(ModuleLayoutTablesTest, ARowAddedToTheSelectionGoesToEveryShedOfItsSceneObjectOnceAgreed) {
+  ASSERT_EQ(Layout().MLTable(1)->NSheds3D, 4);
+  TMLTablesBoxes boxes;
+  TUiBridge* previous = &UiBridge();
+  SetUiBridge(&boxes);
+  struct Restore {
+    TUiBridge* Bridge;
+    ~Restore() { SetUiBridge(Bridge); }
+  } restore{previous};
+  const auto rows = [this] {
+    std::vector<int32_t> r;
+    for (int32_t i = 1; i <= 4; ++i) r.push_back(Layout().MLTable(i)->GetNLigMod());
+    return r;
+  };
+  const std::vector<int32_t> before = rows();
+  const auto plus = [&before](int32_t aAdded) {
+    std::vector<int32_t> r = before;
+    for (int32_t& n : r) n += aAdded;
+    return r;
+  };
+  ClickTab(tMLFillScope::Selection);
+  Click(Dlg->findChild<QPushButton*>(QStringLiteral("AddRowSelBtn")));
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Texts[0].rfind("This modification will be applied to the 4", 0), 0u) << boxes.Texts[0];
+  EXPECT_EQ(rows(), before);
+  boxes.Answer = kIdYes;
+  Click(Dlg->findChild<QPushButton*>(QStringLiteral("AddRowSelBtn")));
+  EXPECT_EQ(boxes.Texts.size(), 2u);
+  EXPECT_EQ(rows(), plus(1));
+  ClickTab(tMLFillScope::All);
+  Click(Dlg->findChild<QPushButton*>(QStringLiteral("AddRowAllBtn")));
+  EXPECT_EQ(boxes.Texts.size(), 2u);
+  EXPECT_EQ(rows(), plus(2));
 }
 
 TEST_F(ModuleLayoutTablesTest, APolygonTableShowsTheRowShiftInPlaceOfTheFilling) {

@@ -1,6 +1,7 @@
 #include "ui/modulelayout/module_layout_form.h"
 
 #include <algorithm>
+#include <vector>
 #include <string>
 
 #include <QAction>
@@ -108,19 +109,6 @@ TShdScene* MLFormScene(TVCalcul& aVariant) { return dynamic_cast<TShdScene*>(aVa
 QString MLFormMetres(double aA, double aB) {
   return QString::fromStdString(ReStrN(aA, 3)) + QStringLiteral(" x ") + QString::fromStdString(ReStrN(aB, 3)) +
          QStringLiteral(" m");
-}
-
-void MLFormAddRowOfModules(TModuleLayout& bLayout, int32_t aNo) {
-  if (TMLTable* t = bLayout.MLTable(aNo)) t->AddRowOfModules();
-}
-void MLFormAddColumnOfModules(TModuleLayout& bLayout, int32_t aNo) {
-  if (TMLTable* t = bLayout.MLTable(aNo)) t->AddColumnOfModules();
-}
-void MLFormSupprRowOfModules(TModuleLayout& bLayout, int32_t aNo) {
-  if (TMLTable* t = bLayout.MLTable(aNo)) t->SupprRowOfModules();
-}
-void MLFormSupprColumnOfModules(TModuleLayout& bLayout, int32_t aNo) {
-  if (TMLTable* t = bLayout.MLTable(aNo)) t->SupprColumnOfModules();
 }
 
 constexpr int kMLTreeInputRole = Qt::UserRole;       // the input's number in the layout (1-based)
@@ -1219,13 +1207,24 @@ void TModuleLayoutForm::OnMatchSelection() {
 }
 
 void TModuleLayoutForm::OnTableEdit(tMLFillScope aScope, int aWhich) {
-  void (*const edits[])(TModuleLayout&, int32_t) = {MLFormAddRowOfModules, MLFormAddColumnOfModules,
-                                                     MLFormSupprRowOfModules, MLFormSupprColumnOfModules};
   fFitPlot = true;
   if (TransferController().RestoreVariables() != 0) return;
-  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
-    if (const TMLTable* t = fLayout.MLTable(i); t != nullptr && FillConcerns(aScope, *t, i))
-      edits[std::clamp(aWhich, 0, 3)](fLayout, i);
+  const int32_t fct = std::clamp(aWhich, 0, 3) + 1;
+  // A row or column goes to every table of the scene object, so that its sheds stay alike: the all-tables and
+  // orientation buttons change each object once, the selection button each chosen table's object once the user
+  // agrees. Polygon tables keep their outline.
+  std::vector<int32_t> handled;
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
+    const TMLTable* t = fLayout.MLTable(i);
+    if (t == nullptr) continue;
+    const int32_t object = t->NoField3DCreated;
+    if (object > 0 && std::find(handled.begin(), handled.end(), object) != handled.end()) continue;
+    if (aScope != tMLFillScope::Selection && object > 0) handled.push_back(object);
+    const bool concerned = aScope == tMLFillScope::Selection
+                               ? (t->IsSelected || i == fLayout.NoMLTableSel) && fLayout.ExtendToObjectMessage(i)
+                               : SetModulesConcerns(aScope, *t, i);
+    if (concerned && !t->IsPolyMLTable()) fLayout.ExtendToObjectExecute(i, fct);
+  }
   StoreVariables();
 }
 
