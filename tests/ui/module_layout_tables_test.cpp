@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/modulelayout/ml_tables_plot.h"
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
@@ -115,6 +116,24 @@ TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAll
   EXPECT_EQ(Dlg->Edit(kMLSpacingXId)->text().toDouble(), 0.25);
   Click(Dlg->FillSupprButton(tMLFillScope::All));
   EXPECT_EQ(Layout().NModDefined(0), 0);
+}
+
+// A press on a table selects it as the box and its arrows do: the box follows, and the selection page shows the
+// table's own spacing, so that Set Modules there does not hand it the arrangement of the table chosen before.
+TEST_F(ModuleLayoutTablesTest, APressOnATableSelectsItWithItsOwnArrangement) {
+  TMLTable& t3 = *Layout().MLTable(3);
+  t3.ModSpacingX = 0.5;
+  ClickTab(tMLFillScope::Selection);
+  ASSERT_EQ(Selected(), 1);
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(t3.XPlotOrig + t3.MainWidth / 2, false),
+                  plot.AxeY->ValPixS(t3.YPlotOrig + t3.MainHeight / 2, false));
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(Selected(), 3);
+  EXPECT_EQ(Dlg->findChild<QComboBox*>(QStringLiteral("MLTablesComboB"))->currentIndex(), 2);
+  EXPECT_EQ(Dlg->Edit(kMLSpacingXId)->text().toDouble(), 0.5);
+  Click(Dlg->FillSetButton(tMLFillScope::Selection));
+  EXPECT_DOUBLE_EQ(t3.ModSpacingX, 0.5);
 }
 
 // The layout model's own questions, recorded and answered Yes or No.

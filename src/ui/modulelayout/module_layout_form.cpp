@@ -921,9 +921,9 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   TModule* module = nullptr;
   if (table != nullptr) {
     if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
+      // The table pressed becomes the selected one: the box follows, and the pages show its own arrangement.
       fLayout.ResetSelected();
-      fLayout.NoMLTableSel = hit.Table;
-      SelectTableIn3DView();
+      (void)OnChangeMLTableSel(hit.Table, true);
     }
     const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
     hit.Module = table->GetNoModuleSel(xt, yt, true);
