@@ -101,7 +101,9 @@ TEST_F(ModuleLayoutStringsTest, TheTreeShowsTheInputAndItsStringsAndAClickChoose
   ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
   QTreeWidget* tree = Dlg->StringsTree();
   ASSERT_EQ(tree->topLevelItemCount(), 1);  // one inverter input
-  EXPECT_TRUE(tree->topLevelItem(0)->text(0).startsWith(QStringLiteral("Inverter #1, ")));
+  // One orientation, one MPPT input per inverter: the inverter's number and the sub-array's name, no more.
+  const TSubArray* sa = Layout().MainArray()->SubArray(1);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Inverter #1, ") + QString::fromStdString(sa->Comment));
   ASSERT_EQ(tree->topLevelItem(0)->childCount(), 3);
   EXPECT_EQ(StringNode(2)->text(1), QStringLiteral("0 / 5"));
   ClickNode(StringNode(2));

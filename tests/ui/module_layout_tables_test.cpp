@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "plot/modulelayout/ml_tables_plot.h"
+#include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
@@ -202,6 +203,36 @@ TEST_F(ModuleLayoutTablesTest, APolygonTableShowsTheRowShiftInPlaceOfTheFilling)
   Click(Dlg->MLTablesArrow(true));
   EXPECT_FALSE(rowShift->isVisible());
   EXPECT_TRUE(filling->isVisible());
+}
+
+// A polygon table is filled by hand on the mechanical page: the right button deletes the module under the
+// pointer, its string's place freed, and the left one puts a new module, without string, on the free place.
+TEST_F(ModuleLayoutTablesTest, OnAPolygonTableTheRightButtonDeletesAModuleAndTheLeftOneAddsOne) {
+  TMLTable& t = *Layout().MLTable(3);
+  t.FieldObjType = pvShdArrayPoly;
+  const size_t n = t.Modules.size();
+  const TModule* m = t.ModuleAt(1, 2);
+  ASSERT_NE(m, nullptr);
+  ASSERT_GE(m->NoStringPar, 1);
+  const int32_t string = m->NoStringPar;
+  const double origX = m->OrigX, origY = m->OrigY;
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(t.XPlotOrig + origX + t.ModWidthInTable() / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + origY + t.ModHeightInTable() / 2, false));
+  QTest::mouseClick(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_EQ(t.Modules.size(), n - 1);
+  EXPECT_EQ(t.ModuleAt(1, 2), nullptr);
+  EXPECT_EQ(Layout().NModAttributed(0), 119);
+  EXPECT_GE(Layout().InvCircuitByString(string)->FirstFreePlace(string), 1);
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(t.Modules.size(), n);
+  const TModule* back = t.ModuleAt(1, 2);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->NoStringPar, 0);
+  EXPECT_FALSE(back->Suppressed);
+  EXPECT_NEAR(back->OrigX, origX, 1e-9);
+  EXPECT_NEAR(back->OrigY, origY, 1e-9);
+  for (size_t k = 0; k < t.Modules.size(); ++k) EXPECT_EQ(t.Modules[k]->NoModule, static_cast<int32_t>(k) + 1) << k;
 }
 
 TEST_F(ModuleLayoutTablesTest, TheNamesGroupChoosesTheNamesAndCancelGivesThemBack) {

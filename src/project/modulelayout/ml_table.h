@@ -310,6 +310,9 @@ class TMLTable : public TObjPV {
   tErrorRec SortAndCleanModules();
   // The module removed (its place at the inputs freed) and the others numbered by their position.
   void DeleteModule(int32_t aNoModule);
+  // A module placed by hand at row aNoLig, column aNoCol (a free place of a polygon table), its origin on the grid;
+  // the list kept in row and column order. Nil when the place is taken.
+  TModule* CreateModule(int32_t aNoLig, int32_t aNoCol);
   // Free modules: without string and not suppressed.
   int32_t NModNotAttributed() const;
   // Extent of the modules in use, table coordinates (0 without modules).

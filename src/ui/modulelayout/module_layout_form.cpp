@@ -919,6 +919,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   hit.Table = fLayout.GetNoTableSel(fLayout.NoOrientSel, x, y);
   TMLTable* table = fLayout.MLTable(hit.Table);
   TModule* module = nullptr;
+  int32_t polyLig = 0, polyCol = 0;  // a polygon table's place under the pointer
   if (table != nullptr) {
     if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
       // The table pressed becomes the selected one: the box follows, and the pages show its own arrangement.
@@ -927,10 +928,7 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
     }
     const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
     hit.Module = table->GetNoModuleSel(xt, yt, true);
-    if (table->IsPolyMLTable()) {
-      int32_t lig = 0, col = 0;
-      hit.PolyPlace = table->GetNoModExtSel(xt, yt, lig, col);
-    }
+    if (table->IsPolyMLTable()) hit.PolyPlace = table->GetNoModExtSel(xt, yt, polyLig, polyCol);
     module = hit.Module >= 1 ? table->Module(hit.Module) : nullptr;
     if (module != nullptr) {
       hit.Suppressed = module->Suppressed;
@@ -966,6 +964,16 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
         module->Suppressed = false;
         atLeastManual(*table);
       }
+      break;
+    case tMouseTool::mtDelPolyModule:
+      // A polygon table is filled by hand: the right button takes the module away, string and all.
+      if (module == nullptr) break;
+      (void)RemoveStringValues(hit.Table, hit.Module);
+      table->DeleteModule(hit.Module);
+      atLeastManual(*table);
+      break;
+    case tMouseTool::mtSetPolyModule:
+      if (table->CreateModule(polyLig, polyCol) != nullptr) atLeastManual(*table);
       break;
     case tMouseTool::mtSetAttrib:
       // With a string chosen the module pressed takes it (or the refusal is told); the stroke goes on from there.
@@ -1576,8 +1584,10 @@ QString TModuleLayoutForm::InvMPPTTitle(const TInvCircuit& aInput) const {
   QString title = UiText("Inverter");
   if (!title.isEmpty()) title[0] = title[0].toUpper();
   title += QStringLiteral(" #") + QString::number(aInput.NoInvInSystem) + QStringLiteral(", ");
+  // The MPPT input is named where the input's own sub-array uses its inverters' inputs separately.
   const TMainArray* array = fLayout.MainArray();
-  if (array != nullptr && array->UsesMultiMPPT() && array->SubArrayById(aInput.NoSubArrayPar) != nullptr)
+  const TSubArray* sa = array != nullptr ? array->SubArrayById(aInput.NoSubArrayPar) : nullptr;
+  if (sa != nullptr && sa->UsesMultiMPPT())
     title += UiText("MPPT") + QStringLiteral(" #") + QString::number(aInput.NoInvMPPT) + QStringLiteral(", ");
   return title;
 }
@@ -1587,9 +1597,21 @@ QString TModuleLayoutForm::StringsInvFullTitle(const TInvCircuit& aInput) const 
   const TMainArray* array = fLayout.MainArray();
   if (const TSubArray* sa = array != nullptr ? array->SubArrayById(aInput.NoSubArrayPar) : nullptr)
     title += QString::fromStdString(sa->Comment);
-  if (fLayout.NOrientEff() > 1)
-    title += aInput.IsInvMixed ? QStringLiteral(", Orient. #1 and #2")
-                               : QStringLiteral(", Orient #") + QString::number(aInput.NoOrientChPar);
+  if (fLayout.NOrientEff() <= 1) return title;
+  if (aInput.CircOptimizType != opSolarEdge) {
+    title += aInput.IsSubArrayMixed ? QStringLiteral(", Orient. #1 and #2")
+                                    : QStringLiteral(", Orient #") + QString::number(aInput.NoOrientChPar);
+    return title;
+  }
+  // An inverter with power optimizers shows its strings' inputs as one: each of their orientations is named
+  // once they differ.
+  std::vector<int32_t> orients;
+  for (int32_t k = 0; k < std::max<int32_t>(aInput.NStringsInvSE, 1); ++k)
+    if (const TInvCircuit* c = fLayout.InvCircuit(aInput.NoInvCircuit + k)) orients.push_back(c->NoOrientChPar);
+  if (orients.empty()) orients.push_back(aInput.NoOrientChPar);
+  title += QStringLiteral(", Orient. #") + QString::number(orients.front());
+  if (std::any_of(orients.begin(), orients.end(), [&](int32_t o) { return o != orients.front(); }))
+    for (size_t k = 1; k < orients.size(); ++k) title += QStringLiteral(", #") + QString::number(orients[k]);
   return title;
 }
 
