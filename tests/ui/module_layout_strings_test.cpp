@@ -337,11 +337,18 @@ TEST_F(ModuleLayoutStringsTest, TheAttributionWindowDistributesAndClearsTheLayou
   w->close();
   EXPECT_EQ(w->Settings().ModulesMode, fmLefToRightCont);
   EXPECT_EQ(Dlg->graphicsEffect(), nullptr);  // the editor no longer dimmed
+  // Going back and forth up the columns is chosen; the window opened again runs the strings along the rows
+  // again, the table holding more than one column of modules.
+  w->ModulesModeButton(fmBackAndForth)->click();
+  w->findChild<QRadioButton*>(QStringLiteral("ModFillVertRadioB"))->click();
+  ASSERT_EQ(w->Settings().ModulesOrient, foVertical);
   // A second request takes the first window's place.
   const QPoint at = w->pos();
   QTest::mouseClick(Dlg->AutoAttributionButton(), Qt::LeftButton);
   ASSERT_NE(Dlg->StringsAttribForm(), nullptr);
   EXPECT_EQ(Dlg->StringsAttribForm()->pos(), at);
+  QTRY_VERIFY(Dlg->StringsAttribForm()->FormReady());
+  EXPECT_EQ(Dlg->StringsAttribForm()->Settings().ModulesOrient, foHorizontal);
 }
 
 TEST_F(ModuleLayoutStringsTest, CancelGivesBackTheStringsAsTheyWere) {
