@@ -235,6 +235,30 @@ TEST_F(ModuleLayoutTablesTest, OnAPolygonTableTheRightButtonDeletesAModuleAndThe
   for (size_t k = 0; k < t.Modules.size(); ++k) EXPECT_EQ(t.Modules[k]->NoModule, static_cast<int32_t>(k) + 1) << k;
 }
 
+// With every module of the array placed a left press restores nothing; with more placed than the array holds it
+// says how many are in excess: a row added to each of the four sheds puts 4 rows of modules beyond the 120.
+TEST_F(ModuleLayoutTablesTest, ALeftPressWithNoModuleLeftToPlaceTellsTheModulesInExcess) {
+  QStringList told;
+  Dlg->Tell = [&told](const QString& aCaption, const QString& aText) { told << aCaption + QLatin1Char('|') + aText; };
+  const TMLTable& t = *Layout().MLTable(1);
+  const auto at = [&t, this] {
+    const TModule& m = *t.Modules[0];
+    const TMLTablesPlot& plot = Dlg->TablesPlot();
+    return QPoint(plot.AxeX->ValPixS(t.XPlotOrig + m.OrigX + t.ModWidthInTable() / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false));
+  };
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at());
+  EXPECT_TRUE(told.isEmpty());  // 120 of 120: nothing to say
+  const int32_t perRow = t.GetNColMod();
+  Click(Dlg->findChild<QPushButton*>(QStringLiteral("AddRowAllBtn")));
+  ASSERT_EQ(Layout().NModDefined(0), 120 + 4 * perRow);
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at());
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("Information|") + QString::number(4 * perRow) +
+                                 QStringLiteral(" modules in excess")))
+      << told[0].toStdString();
+}
+
 TEST_F(ModuleLayoutTablesTest, TheNamesGroupChoosesTheNamesAndCancelGivesThemBack) {
   const int32_t atOpening = Layout().ShowNames;
   ASSERT_NE(atOpening, 3);

@@ -953,9 +953,14 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       break;
     case tMouseTool::mtTabledeSel: table->IsSelected = false; break;
     case tMouseTool::mtLast:
-      if (press.Page != tMLPage::Mechanical || module == nullptr) break;
-      // The right button takes a module out of the layout (its string with it); the left one puts it back.
-      if (aButton == tMLButton::Right) {
+      if (press.Page != tMLPage::Mechanical) break;
+      // The right button takes a module out of the layout (its string with it); the left one puts it back,
+      // while the orientation has modules left to place.
+      if (aButton != tMLButton::Right && press.ModulesAvailable < 1) {
+        TellExcessModules();
+      } else if (module == nullptr) {
+        break;
+      } else if (aButton == tMLButton::Right) {
         // Its place in the string is freed with its string, for another module to take.
         module->ClearStringAttrib(true);
         module->Suppressed = true;
@@ -990,6 +995,17 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   }
   UpdateView3DModules();
   StoreVariables();
+}
+
+void TModuleLayoutForm::TellExcessModules() {
+  // Nothing is left to place: the press says so only when more modules are placed than the array holds.
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr) return;
+  TMLShdSceneLink link(*scene);
+  const tErrorRec r = link.VerifMLConstruction(fLayout, tErrOptions{eoParam3}, ecNone);
+  if (r.ErrCode == efMLC_ExcessModulesPositioned)
+    TellUser(UiText("Information", toCapital),
+             QString::fromStdString(r.EMessage) + QStringLiteral("\n\n") + QString::fromStdString(r.EAdvice));
 }
 
 void TModuleLayoutForm::OnPlotMove(QPoint aAt) {

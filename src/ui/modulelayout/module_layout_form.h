@@ -302,6 +302,7 @@ class TModuleLayoutForm : public TFormAnc {
   void OnStringsTreeDoubleClick();
   void OnClickDragModuleAttrib();
   void TellUser(const QString& aCaption, const QString& aText);
+  void TellExcessModules();
   // The titles of an inverter input: its inverter (and MPPT) number; with its sub-array and orientation.
   QString InvMPPTTitle(const TInvCircuit& aInput) const;
   QString StringsInvFullTitle(const TInvCircuit& aInput) const;
