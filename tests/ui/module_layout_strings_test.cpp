@@ -211,6 +211,23 @@ TEST_F(ModuleLayoutStringsTest, SuppressingAModuleOrEmptyingTheTablesFreesTheirP
   EXPECT_EQ(input.NModNotAttributed(0), 15);
 }
 
+// The pointer over a module labels it in three lines: its table, its place (or that it is suppressed), its
+// inverter input and string (or that it has none); off the tables the label goes.
+TEST_F(ModuleLayoutStringsTest, TheModuleUnderThePointerIsLabelledWithItsPlaceAndString) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  AttributeTwoStrings();
+  const QString table = QString::fromStdString(Layout().MLTable(1)->Comment);
+  const auto place = [this](int aIndex) {
+    return QStringLiteral("Module row %1, column %2").arg(Module(aIndex).NoModLig).arg(Module(aIndex).NoModCol);
+  };
+  QTest::mouseMove(Dlg->TablesView(), At(6));
+  EXPECT_EQ(Dlg->ModuleLabel(), table + QLatin1Char('\n') + place(6) + QStringLiteral("\nInverter #1, String 2"));
+  QTest::mouseMove(Dlg->TablesView(), At(12));
+  EXPECT_EQ(Dlg->ModuleLabel(), table + QLatin1Char('\n') + place(12) + QStringLiteral("\nNot attributed"));
+  QTest::mouseMove(Dlg->TablesView(), QPoint(2, 2));
+  EXPECT_TRUE(Dlg->ModuleLabel().isEmpty());
+}
+
 TEST_F(ModuleLayoutStringsTest, RefusedAttributionsAreToldAndChangeNothing) {
   ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
   AttributeTwoStrings();

@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "plot/content/curve_set_plot.h"
@@ -357,6 +358,7 @@ void TModuleLayoutForm::BuildWindow() {
   fTablesView->setObjectName(QStringLiteral("MLTablesImage"));
   fTablesView->setMinimumSize(420, 320);
   fTablesView->installEventFilter(this);
+  fTablesView->setMouseTracking(true);  // the module under the pointer is labelled
   {
     auto* grid = new QGridLayout;
     grid->setSpacing(0);
@@ -896,8 +898,9 @@ bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         // Only the left and the right button keep a stroke going: without them the move ends it as a release.
         if (fTool != tMouseTool::mtNone && (e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0)
           OnPlotRelease(e->position().toPoint());
-        else
+        else if (fTool != tMouseTool::mtNone)
           OnPlotMove(e->position().toPoint());
+        ShowModuleLabel(e->position().toPoint());
         return true;
       }
       case QEvent::MouseButtonRelease:
@@ -995,6 +998,36 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   }
   UpdateView3DModules();
   StoreVariables();
+}
+
+void TModuleLayoutForm::ShowModuleLabel(QPoint aAt) {
+  int32_t table = 0, module = 0;
+  ModuleUnder(aAt, table, module);
+  if (table < 1) {
+    fLabelTable = fLabelModule = 0;
+    fModuleLabel.clear();
+    QToolTip::hideText();
+    return;
+  }
+  // Off the modules, or on the module already labelled, the label stays as it is.
+  const TMLTable* t = fLayout.MLTable(table);
+  const TModule* m = module >= 1 ? fLayout.MLTable(table)->Module(module) : nullptr;
+  if (m == nullptr || (table == fLabelTable && module == fLabelModule)) return;
+  fLabelTable = table;
+  fLabelModule = module;
+  const QString place = m->Suppressed ? UiText("SuppressedModule")
+                                      : UiText("ModuleRowXXColYY")
+                                            .replace(QStringLiteral("{1}"), QString::number(m->NoModLig))
+                                            .replace(QStringLiteral("{2}"), QString::number(m->NoModCol));
+  fModuleLabel = QString::fromStdString(t->Comment) + QLatin1Char('\n') + place + QLatin1Char('\n') +
+                 (m->NoStringPar >= 1 ? GetInverterMPPTStringLabel(*m) : UiText("NotAttributed"));
+  QToolTip::showText(fTablesView->mapToGlobal(aAt), fModuleLabel, fTablesView);
+}
+
+QString TModuleLayoutForm::GetInverterMPPTStringLabel(const TModule& aModule) const {
+  const TInvCircuit* input = fLayout.InvCircuit(aModule.NoInvCircuitPar);
+  return (input != nullptr ? InvMPPTTitle(*input) : QString()) + UiText("String", toCapital) + QLatin1Char(' ') +
+         QString::number(aModule.NoStringPar);
 }
 
 void TModuleLayoutForm::TellExcessModules() {
