@@ -163,6 +163,28 @@ TEST_F(ModuleLayoutFormTest, TheFillingTakesTheSpacingAndOrientationTyped) {
   EXPECT_EQ(Layout().NModDefined(0), 8);
 }
 
+// A table smaller than one module gets none and stays a bare rectangle; the message names it. Portrait modules
+// are 2.008 m high: a table 1.5 m high cannot hold one.
+TEST_F(ModuleLayoutFormTest, SettingModulesOnATableSmallerThanAModuleNamesItAndLeavesItEmpty) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QStringList told;
+  Dlg->Tell = [&told](const QString&, const QString& aText) { told << aText; };
+  TMLTable& t = *Layout().MLTable(1);
+  t.MainHeight = 1.5;
+  Click(Dlg->findChild<QRadioButton*>(QStringLiteral("PortraitAllRadioB")));
+  Click(Dlg->SetModulesButton());
+  EXPECT_EQ(Layout().NModDefined(0), 0);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("Table of modules \"") + QString::fromStdString(t.Comment) +
+                                 QStringLiteral("\" :\n\n")))
+      << told[0].toStdString();
+  // Landscape modules lie 1.002 m high: the same table takes a row of them, and nothing is told.
+  Click(Dlg->findChild<QRadioButton*>(QStringLiteral("LandscapeAllRadioB")));
+  Click(Dlg->SetModulesButton());
+  EXPECT_EQ(t.GetNLigMod(), 1);
+  EXPECT_EQ(told.size(), 1);
+}
+
 TEST_F(ModuleLayoutFormTest, CancelEscapeAndTheCloseBoxGiveTheLayoutBackAfterManyEdits) {
   // A layout with its modules set and confirmed, so that the edits change a real one.
   ASSERT_NO_FATAL_FAILURE(Open());

@@ -101,7 +101,9 @@ TEST_F(ModuleLayoutStringsTest, TheTreeShowsTheInputAndItsStringsAndAClickChoose
   ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
   QTreeWidget* tree = Dlg->StringsTree();
   ASSERT_EQ(tree->topLevelItemCount(), 1);  // one inverter input
-  EXPECT_TRUE(tree->topLevelItem(0)->text(0).startsWith(QStringLiteral("Inverter #1, ")));
+  // One orientation, one MPPT input per inverter: the inverter's number and the sub-array's name, no more.
+  const TSubArray* sa = Layout().MainArray()->SubArray(1);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Inverter #1, ") + QString::fromStdString(sa->Comment));
   ASSERT_EQ(tree->topLevelItem(0)->childCount(), 3);
   EXPECT_EQ(StringNode(2)->text(1), QStringLiteral("0 / 5"));
   ClickNode(StringNode(2));
@@ -177,6 +179,55 @@ TEST_F(ModuleLayoutStringsTest, ADragAttributesEveryModuleItPassesOver) {
   EXPECT_EQ(Module(4).NoStringPar, 0);
 }
 
+// A stroke goes on only while the left or the right button is held: one begun with the middle button attributes
+// the module pressed and ends at the first move, as a release.
+TEST_F(ModuleLayoutStringsTest, AStrokeOfTheMiddleButtonEndsAtItsFirstMove) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  ClickNode(StringNode(2));
+  QTest::mousePress(Dlg->TablesView(), Qt::MiddleButton, Qt::NoModifier, At(0));
+  for (int i = 1; i < 3; ++i) QTest::mouseMove(Dlg->TablesView(), At(i));
+  QTest::mouseRelease(Dlg->TablesView(), Qt::MiddleButton, Qt::NoModifier, At(2));
+  EXPECT_EQ(Module(0).NoStringPar, 2);
+  EXPECT_EQ(Module(1).NoStringPar, 0);
+  EXPECT_EQ(Module(2).NoStringPar, 0);
+}
+
+// The inputs keep the modules that hold their strings' places: a module suppressed on the mechanical page, or
+// the modules of emptied tables, give their places back, for other modules to take.
+TEST_F(ModuleLayoutStringsTest, SuppressingAModuleOrEmptyingTheTablesFreesTheirPlacesInTheStrings) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  AttributeTwoStrings();
+  const TInvCircuit& input = *Layout().InvCircuit(1);
+  ASSERT_EQ(input.NModAttributed(), 10);
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  ClickModule(2, Qt::RightButton);
+  EXPECT_TRUE(Module(2).Suppressed);
+  EXPECT_EQ(Module(2).NoStringPar, 0);
+  EXPECT_EQ(input.NModAttributed(), 9);
+  EXPECT_EQ(input.NModNotAttributed(1), 1);  // string 1 has the place again
+  QTest::mouseClick(Dlg->SuppressModulesButton(), Qt::LeftButton);
+  ASSERT_EQ(Layout().NModDefined(0), 0);
+  EXPECT_EQ(input.NModAttributed(), 0);
+  EXPECT_EQ(input.NModNotAttributed(0), 15);
+}
+
+// The pointer over a module labels it in three lines: its table, its place (or that it is suppressed), its
+// inverter input and string (or that it has none); off the tables the label goes.
+TEST_F(ModuleLayoutStringsTest, TheModuleUnderThePointerIsLabelledWithItsPlaceAndString) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
+  AttributeTwoStrings();
+  const QString table = QString::fromStdString(Layout().MLTable(1)->Comment);
+  const auto place = [this](int aIndex) {
+    return QStringLiteral("Module row %1, column %2").arg(Module(aIndex).NoModLig).arg(Module(aIndex).NoModCol);
+  };
+  QTest::mouseMove(Dlg->TablesView(), At(6));
+  EXPECT_EQ(Dlg->ModuleLabel(), table + QLatin1Char('\n') + place(6) + QStringLiteral("\nInverter #1, String 2"));
+  QTest::mouseMove(Dlg->TablesView(), At(12));
+  EXPECT_EQ(Dlg->ModuleLabel(), table + QLatin1Char('\n') + place(12) + QStringLiteral("\nNot attributed"));
+  QTest::mouseMove(Dlg->TablesView(), QPoint(2, 2));
+  EXPECT_TRUE(Dlg->ModuleLabel().isEmpty());
+}
+
 TEST_F(ModuleLayoutStringsTest, RefusedAttributionsAreToldAndChangeNothing) {
   ASSERT_NO_FATAL_FAILURE(OpenFilled(3));
   AttributeTwoStrings();
@@ -194,6 +245,36 @@ TEST_F(ModuleLayoutStringsTest, RefusedAttributionsAreToldAndChangeNothing) {
   ASSERT_EQ(Told.size(), 2);
   EXPECT_EQ(Told[1], QStringLiteral("All modules of this string are already attributed ! "));
   EXPECT_EQ(Layout().NModAttributed(0), 10);
+}
+
+// Once the strings are defined, Set Modules asks first: No changes nothing, Yes refills with the page's spacing
+// (landscape modules 2.008 m wide, 1.002 m high, 0.6 m apart in the 7 x 6 m table: 2.608 n - 0.6 <= 7.01 gives 2
+// columns, 1.602 n - 0.6 <= 6.01 gives 4 rows).
+TEST_F(ModuleLayoutStringsTest, SettingModulesOverDefinedStringsAsksFirst) {
+  ASSERT_NO_FATAL_FAILURE(OpenFilled(1));
+  ClickNode(StringNode(1));
+  for (int i = 0; i < 15; ++i) ClickModule(i);
+  ASSERT_EQ(Layout().NModAttributed(0), 15);
+  Dlg->PageControl()->setCurrentWidget(Dlg->Page(tMLPage::Mechanical));
+  QStringList asked;
+  bool answer = false;
+  Dlg->Ask = [&](const QString&, const QString& aText) {
+    asked << aText;
+    return answer;
+  };
+  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingXId), QStringLiteral("0.6"));
+  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingYId), QStringLiteral("0.6"));
+  QTest::mouseClick(Dlg->SetModulesButton(), Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].endsWith(QStringLiteral(". \nDo you really want to do that?"))) << asked[0].toStdString();
+  EXPECT_EQ(Layout().NModDefined(0), 15);
+  EXPECT_EQ(Layout().NModAttributed(0), 15);
+  answer = true;
+  QTest::mouseClick(Dlg->SetModulesButton(), Qt::LeftButton);
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(Layout().MLTable(1)->GetNColMod(), 2);
+  EXPECT_EQ(Layout().NModDefined(0), 8);
+  EXPECT_TRUE(Told.isEmpty());
 }
 
 TEST_F(ModuleLayoutStringsTest, ADragInSwapModeExchangesTheStringsOfTwoModules) {
@@ -273,11 +354,18 @@ TEST_F(ModuleLayoutStringsTest, TheAttributionWindowDistributesAndClearsTheLayou
   w->close();
   EXPECT_EQ(w->Settings().ModulesMode, fmLefToRightCont);
   EXPECT_EQ(Dlg->graphicsEffect(), nullptr);  // the editor no longer dimmed
+  // Going back and forth up the columns is chosen; the window opened again runs the strings along the rows
+  // again, the table holding more than one column of modules.
+  w->ModulesModeButton(fmBackAndForth)->click();
+  w->findChild<QRadioButton*>(QStringLiteral("ModFillVertRadioB"))->click();
+  ASSERT_EQ(w->Settings().ModulesOrient, foVertical);
   // A second request takes the first window's place.
   const QPoint at = w->pos();
   QTest::mouseClick(Dlg->AutoAttributionButton(), Qt::LeftButton);
   ASSERT_NE(Dlg->StringsAttribForm(), nullptr);
   EXPECT_EQ(Dlg->StringsAttribForm()->pos(), at);
+  QTRY_VERIFY(Dlg->StringsAttribForm()->FormReady());
+  EXPECT_EQ(Dlg->StringsAttribForm()->Settings().ModulesOrient, foHorizontal);
 }
 
 TEST_F(ModuleLayoutStringsTest, CancelGivesBackTheStringsAsTheyWere) {

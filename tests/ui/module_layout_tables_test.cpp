@@ -2,6 +2,8 @@
 // sheds (every module placed and attributed): the tables box and its arrows, the arrangement's inner pages acting
 // on every table or on the selection only, and the group that chooses the names written over the tables.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -18,10 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/modulelayout/ml_tables_plot.h"
+#include "project/modulelayout/inv_circuit.h"
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/framework/qt_ui_bridge.h"
 #include "ui/modulelayout/module_layout_form.h"
+#include "util/core/ui_bridge.h"
 #include "module_layout_test_fixture.h"
 #include "ui_test_app.h"
 
@@ -80,6 +86,8 @@ TEST_F(ModuleLayoutTablesTest, TheTablesBoxAndItsArrowsChooseTheTableWithinTheTa
 }
 
 TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAllPageOnEvery) {
+  // Every module is attributed: Set Modules asks before refilling, and the user goes on.
+  Dlg->Ask = [](const QString&, const QString&) { return true; };
   // Four tables in one orientation: the all-tables and selection tabs, no orientation tab.
   QTabWidget* pages = Dlg->SetModulesPages();
   EXPECT_TRUE(pages->isTabVisible(static_cast<int>(tMLFillScope::All)));
@@ -111,6 +119,72 @@ TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAll
   EXPECT_EQ(Layout().NModDefined(0), 0);
 }
 
+// A press on a table selects it as the box and its arrows do: the box follows, and the selection page shows the
+// table's own spacing, so that Set Modules there does not hand it the arrangement of the table chosen before.
+TEST_F(ModuleLayoutTablesTest, APressOnATableSelectsItWithItsOwnArrangement) {
+  TMLTable& t3 = *Layout().MLTable(3);
+  t3.ModSpacingX = 0.5;
+  ClickTab(tMLFillScope::Selection);
+  ASSERT_EQ(Selected(), 1);
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(t3.XPlotOrig + t3.MainWidth / 2, false),
+                  plot.AxeY->ValPixS(t3.YPlotOrig + t3.MainHeight / 2, false));
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(Selected(), 3);
+  EXPECT_EQ(Dlg->findChild<QComboBox*>(QStringLiteral("MLTablesComboB"))->currentIndex(), 2);
+  EXPECT_EQ(Dlg->Edit(kMLSpacingXId)->text().toDouble(), 0.5);
+  Click(Dlg->FillSetButton(tMLFillScope::Selection));
+  EXPECT_DOUBLE_EQ(t3.ModSpacingX, 0.5);
+}
+
+// The layout model's own questions, recorded and answered Yes or No.
+class TMLTablesBoxes : public TQtUiBridge {
+ public:
+  int MessageBox(const std::string& aText, const std::string&, uint16_t) override {
+    Texts.push_back(aText);
+    return Answer;
+  }
+  int Answer = kIdNo;
+  std::vector<std::string> Texts;
+};
+
+// The four sheds are one scene object: a row added on the selection page goes to every shed of it once the user
+// agrees, and nowhere when declined; the all-tables button adds one to each shed once, unasked.
+TEST_F(ModuleLayoutTablesTest, ARowAddedToTheSelectionGoesToEveryShedOfItsSceneObjectOnceAgreed) {
+  ASSERT_EQ(Layout().MLTable(1)->NSheds3D, 4);
+  TMLTablesBoxes boxes;
+  TUiBridge* previous = &UiBridge();
+  SetUiBridge(&boxes);
+  struct Restore {
+    TUiBridge* Bridge;
+    ~Restore() { SetUiBridge(Bridge); }
+  } restore{previous};
+  const auto rows = [this] {
+    std::vector<int32_t> r;
+    for (int32_t i = 1; i <= 4; ++i) r.push_back(Layout().MLTable(i)->GetNLigMod());
+    return r;
+  };
+  const std::vector<int32_t> before = rows();
+  const auto plus = [&before](int32_t aAdded) {
+    std::vector<int32_t> r = before;
+    for (int32_t& n : r) n += aAdded;
+    return r;
+  };
+  ClickTab(tMLFillScope::Selection);
+  Click(Dlg->findChild<QPushButton*>(QStringLiteral("AddRowSelBtn")));
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Texts[0].rfind("This modification will be applied to the 4", 0), 0u) << boxes.Texts[0];
+  EXPECT_EQ(rows(), before);
+  boxes.Answer = kIdYes;
+  Click(Dlg->findChild<QPushButton*>(QStringLiteral("AddRowSelBtn")));
+  EXPECT_EQ(boxes.Texts.size(), 2u);
+  EXPECT_EQ(rows(), plus(1));
+  ClickTab(tMLFillScope::All);
+  Click(Dlg->findChild<QPushButton*>(QStringLiteral("AddRowAllBtn")));
+  EXPECT_EQ(boxes.Texts.size(), 2u);
+  EXPECT_EQ(rows(), plus(2));
+}
+
 TEST_F(ModuleLayoutTablesTest, APolygonTableShowsTheRowShiftInPlaceOfTheFilling) {
   ClickTab(tMLFillScope::Selection);
   QWidget* rowShift = Dlg->findChild<QLineEdit*>(QStringLiteral("RowPaddingEdit"));
@@ -129,6 +203,60 @@ TEST_F(ModuleLayoutTablesTest, APolygonTableShowsTheRowShiftInPlaceOfTheFilling)
   Click(Dlg->MLTablesArrow(true));
   EXPECT_FALSE(rowShift->isVisible());
   EXPECT_TRUE(filling->isVisible());
+}
+
+// A polygon table is filled by hand on the mechanical page: the right button deletes the module under the
+// pointer, its string's place freed, and the left one puts a new module, without string, on the free place.
+TEST_F(ModuleLayoutTablesTest, OnAPolygonTableTheRightButtonDeletesAModuleAndTheLeftOneAddsOne) {
+  TMLTable& t = *Layout().MLTable(3);
+  t.FieldObjType = pvShdArrayPoly;
+  const size_t n = t.Modules.size();
+  const TModule* m = t.ModuleAt(1, 2);
+  ASSERT_NE(m, nullptr);
+  ASSERT_GE(m->NoStringPar, 1);
+  const int32_t string = m->NoStringPar;
+  const double origX = m->OrigX, origY = m->OrigY;
+  const TMLTablesPlot& plot = Dlg->TablesPlot();
+  const QPoint at(plot.AxeX->ValPixS(t.XPlotOrig + origX + t.ModWidthInTable() / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + origY + t.ModHeightInTable() / 2, false));
+  QTest::mouseClick(Dlg->TablesView(), Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_EQ(t.Modules.size(), n - 1);
+  EXPECT_EQ(t.ModuleAt(1, 2), nullptr);
+  EXPECT_EQ(Layout().NModAttributed(0), 119);
+  EXPECT_GE(Layout().InvCircuitByString(string)->FirstFreePlace(string), 1);
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(t.Modules.size(), n);
+  const TModule* back = t.ModuleAt(1, 2);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->NoStringPar, 0);
+  EXPECT_FALSE(back->Suppressed);
+  EXPECT_NEAR(back->OrigX, origX, 1e-9);
+  EXPECT_NEAR(back->OrigY, origY, 1e-9);
+  for (size_t k = 0; k < t.Modules.size(); ++k) EXPECT_EQ(t.Modules[k]->NoModule, static_cast<int32_t>(k) + 1) << k;
+}
+
+// With every module of the array placed a left press restores nothing; with more placed than the array holds it
+// says how many are in excess: a row added to each of the four sheds puts 4 rows of modules beyond the 120.
+TEST_F(ModuleLayoutTablesTest, ALeftPressWithNoModuleLeftToPlaceTellsTheModulesInExcess) {
+  QStringList told;
+  Dlg->Tell = [&told](const QString& aCaption, const QString& aText) { told << aCaption + QLatin1Char('|') + aText; };
+  const TMLTable& t = *Layout().MLTable(1);
+  const auto at = [&t, this] {
+    const TModule& m = *t.Modules[0];
+    const TMLTablesPlot& plot = Dlg->TablesPlot();
+    return QPoint(plot.AxeX->ValPixS(t.XPlotOrig + m.OrigX + t.ModWidthInTable() / 2, false),
+                  plot.AxeY->ValPixS(t.YPlotOrig + m.OrigY + t.ModHeightInTable() / 2, false));
+  };
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at());
+  EXPECT_TRUE(told.isEmpty());  // 120 of 120: nothing to say
+  const int32_t perRow = t.GetNColMod();
+  Click(Dlg->findChild<QPushButton*>(QStringLiteral("AddRowAllBtn")));
+  ASSERT_EQ(Layout().NModDefined(0), 120 + 4 * perRow);
+  QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at());
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("Information|") + QString::number(4 * perRow) +
+                                 QStringLiteral(" modules in excess")))
+      << told[0].toStdString();
 }
 
 TEST_F(ModuleLayoutTablesTest, TheNamesGroupChoosesTheNamesAndCancelGivesThemBack) {

@@ -310,6 +310,9 @@ class TMLTable : public TObjPV {
   tErrorRec SortAndCleanModules();
   // The module removed (its place at the inputs freed) and the others numbered by their position.
   void DeleteModule(int32_t aNoModule);
+  // A module placed by hand at row aNoLig, column aNoCol (a free place of a polygon table), its origin on the grid;
+  // the list kept in row and column order. Nil when the place is taken.
+  TModule* CreateModule(int32_t aNoLig, int32_t aNoCol);
   // Free modules: without string and not suppressed.
   int32_t NModNotAttributed() const;
   // Extent of the modules in use, table coordinates (0 without modules).
@@ -337,6 +340,9 @@ class TMLTable : public TObjPV {
   // The modules' checks against the table: a PV module with sizes, the modules within and filling the table,
   // a polygon table's outline matching its modules.
   tErrorRec VerifModulesMatchMLTable() const;
+  // The table's rectangle against one module of its orientation (2 cm, or half a spacing and 1 cm, of tolerance):
+  // efMLF_TableSizesLTModule with both sizes when the module does not fit; nothing for a polygon table.
+  tErrorRec VerifTableHoldsAModule() const;
 
   // ---- Shading factors of the table's modules at the last computed sun position (none without a layout) ----
   // Each module an input holds stands for 1/NModTotal of that input's powers (W); the table's orientation is its

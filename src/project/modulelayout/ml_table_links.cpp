@@ -253,21 +253,30 @@ void TMLTable::ClearModulesAttrib() {
 
 // ---- Checks ----
 
+tErrorRec TMLTable::VerifTableHoldsAModule() const {
+  tErrorRec rec;
+  const double d = std::max({0.02, ModSpacingX / 2 + 0.01, ModSpacingY / 2 + 0.01}) + 1e-9;
+  const double w = ModWidthInTable(), h = ModHeightInTable();
+  const std::string unit = " m)";
+  if (!IsPolyMLTable() && (w > MainWidth + d || h > MainHeight + d)) {
+    rec.SetError(efMLF_TableSizesLTModule, {}, "(" + MLLinksFmt(MainWidth, 2) + " x " + MLLinksFmt(MainHeight, 2) + unit,
+                 "(" + MLLinksFmt(w, 3) + " x " + MLLinksFmt(h, 3) + unit);
+    rec.EAdvice = GetErrorMessage(eiMLF_ConsiderAddModules);
+  }
+  return rec;
+}
+
 tErrorRec TMLTable::VerifModulesMatchMLTable() const {
   tErrorRec rec;
   const TModuleLayout* l = Layout();
   const TMainArray* a = l != nullptr ? l->MainArray() : nullptr;
   const TSubArray* sa = a != nullptr ? a->SubArrayById(NoSubArrayPar) : nullptr;
   const double d = std::max({0.02, ModSpacingX / 2 + 0.01, ModSpacingY / 2 + 0.01}) + 1e-9;
-  const double w = ModWidthInTable(), h = ModHeightInTable();
   const bool poly = IsPolyMLTable();
-  const std::string unit = " m)";
   if (sa == nullptr || !sa->PVModule) {
     rec.SetError(efMLF_PVModuleNotDef);
-  } else if (!poly && (w > MainWidth + d || h > MainHeight + d)) {
-    rec.SetError(efMLF_TableSizesLTModule, {}, "(" + MLLinksFmt(MainWidth, 2) + " x " + MLLinksFmt(MainHeight, 2) + unit,
-                 "(" + MLLinksFmt(w, 3) + " x " + MLLinksFmt(h, 3) + unit);
-    rec.EAdvice = GetErrorMessage(eiMLF_ConsiderAddModules);
+  } else if (const tErrorRec room = VerifTableHoldsAModule(); room.ErrCode != ecNone) {
+    rec = room;
   } else if (ModLayoutState >= mlSetModules && !poly &&
              (ModXMin() < -d || ModYMin() < -d || ModXMax() > MainWidth + d || ModYMax() > MainHeight + d)) {
     rec.SetError(efMLF_ModulesOutsideArea, {}, Comment);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
@@ -55,6 +56,26 @@ void TMLTable::DeleteModule(int32_t aNoModule) {
   Modules.erase(Modules.begin() + (aNoModule - 1));
   int32_t n = 0;
   for (const auto& m : Modules) m->NoModule = ++n;
+}
+
+TModule* TMLTable::CreateModule(int32_t aNoLig, int32_t aNoCol) {
+  if (aNoLig < 1 || aNoCol < 1 || ModuleAt(aNoLig, aNoCol) != nullptr) return nullptr;
+  auto m = std::make_unique<TModule>(this);
+  m->NoModLig = aNoLig;
+  m->NoModCol = aNoCol;
+  m->OrigX = m->GetOrigX();
+  m->OrigY = m->GetOrigY();
+  TModule* made = m.get();
+  // The list stays ordered by row, then column, and numbered by its order.
+  const auto at = std::find_if(Modules.begin(), Modules.end(), [&](const std::unique_ptr<TModule>& o) {
+    return o->NoModLig > aNoLig || (o->NoModLig == aNoLig && o->NoModCol > aNoCol);
+  });
+  Modules.insert(at, std::move(m));
+  int32_t n = 0;
+  for (const auto& o : Modules) o->NoModule = ++n;
+  NLigMod = std::max(NLigMod, aNoLig);
+  NColMod = std::max(NColMod, aNoCol);
+  return made;
 }
 
 tErrorRec TModuleLayout::CorrectCorruptedFile() {

@@ -214,7 +214,7 @@ void TMLStringsAttribForm::OnExecute() {
       modCols = std::max(modCols, t->GetNColMod());
     }
   fModOrientGroup->setVisible(modRows > 1 && modCols > 1);
-  if (modCols <= 1) fSettings.ModulesOrient = foVertical;
+  fSettings.ModulesOrient = modCols <= 1 ? foVertical : foHorizontal;
   BindFields();
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
   // A choice is the settings' at once, and the rules follow it.

@@ -1,6 +1,7 @@
 #include "ui/modulelayout/module_layout_form.h"
 
 #include <algorithm>
+#include <vector>
 #include <string>
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "plot/content/curve_set_plot.h"
@@ -108,19 +110,6 @@ TShdScene* MLFormScene(TVCalcul& aVariant) { return dynamic_cast<TShdScene*>(aVa
 QString MLFormMetres(double aA, double aB) {
   return QString::fromStdString(ReStrN(aA, 3)) + QStringLiteral(" x ") + QString::fromStdString(ReStrN(aB, 3)) +
          QStringLiteral(" m");
-}
-
-void MLFormAddRowOfModules(TModuleLayout& bLayout, int32_t aNo) {
-  if (TMLTable* t = bLayout.MLTable(aNo)) t->AddRowOfModules();
-}
-void MLFormAddColumnOfModules(TModuleLayout& bLayout, int32_t aNo) {
-  if (TMLTable* t = bLayout.MLTable(aNo)) t->AddColumnOfModules();
-}
-void MLFormSupprRowOfModules(TModuleLayout& bLayout, int32_t aNo) {
-  if (TMLTable* t = bLayout.MLTable(aNo)) t->SupprRowOfModules();
-}
-void MLFormSupprColumnOfModules(TModuleLayout& bLayout, int32_t aNo) {
-  if (TMLTable* t = bLayout.MLTable(aNo)) t->SupprColumnOfModules();
 }
 
 constexpr int kMLTreeInputRole = Qt::UserRole;       // the input's number in the layout (1-based)
@@ -369,6 +358,7 @@ void TModuleLayoutForm::BuildWindow() {
   fTablesView->setObjectName(QStringLiteral("MLTablesImage"));
   fTablesView->setMinimumSize(420, 320);
   fTablesView->installEventFilter(this);
+  fTablesView->setMouseTracking(true);  // the module under the pointer is labelled
   {
     auto* grid = new QGridLayout;
     grid->setSpacing(0);
@@ -912,9 +902,16 @@ bool TModuleLayoutForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         OnPlotPress(e->position().toPoint(), b, (e->modifiers() & Qt::ControlModifier) != 0);
         return true;
       }
-      case QEvent::MouseMove:
-        OnPlotMove(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(aEvent);
+        // Only the left and the right button keep a stroke going: without them the move ends it as a release.
+        if (fTool != tMouseTool::mtNone && (e->buttons() & (Qt::LeftButton | Qt::RightButton)) == 0)
+          OnPlotRelease(e->position().toPoint());
+        else if (fTool != tMouseTool::mtNone)
+          OnPlotMove(e->position().toPoint());
+        ShowModuleLabel(e->position().toPoint());
         return true;
+      }
       case QEvent::MouseButtonRelease:
         OnPlotRelease(static_cast<QMouseEvent*>(aEvent)->position().toPoint());
         return true;
@@ -934,18 +931,16 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   hit.Table = fLayout.GetNoTableSel(fLayout.NoOrientSel, x, y);
   TMLTable* table = fLayout.MLTable(hit.Table);
   TModule* module = nullptr;
+  int32_t polyLig = 0, polyCol = 0;  // a polygon table's place under the pointer
   if (table != nullptr) {
     if (!aCtrl && hit.Table != fLayout.NoMLTableSel) {
+      // The table pressed becomes the selected one: the box follows, and the pages show its own arrangement.
       fLayout.ResetSelected();
-      fLayout.NoMLTableSel = hit.Table;
-      SelectTableIn3DView();
+      (void)OnChangeMLTableSel(hit.Table, true);
     }
     const double xt = x - table->XPlotOrig, yt = y - table->YPlotOrig;
     hit.Module = table->GetNoModuleSel(xt, yt, true);
-    if (table->IsPolyMLTable()) {
-      int32_t lig = 0, col = 0;
-      hit.PolyPlace = table->GetNoModExtSel(xt, yt, lig, col);
-    }
+    if (table->IsPolyMLTable()) hit.PolyPlace = table->GetNoModExtSel(xt, yt, polyLig, polyCol);
     module = hit.Module >= 1 ? table->Module(hit.Module) : nullptr;
     if (module != nullptr) {
       hit.Suppressed = module->Suppressed;
@@ -970,17 +965,32 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
       break;
     case tMouseTool::mtTabledeSel: table->IsSelected = false; break;
     case tMouseTool::mtLast:
-      if (press.Page != tMLPage::Mechanical || module == nullptr) break;
-      // The right button takes a module out of the layout (its string with it); the left one puts it back.
-      if (aButton == tMLButton::Right) {
-        module->NoStringPar = 0;
-        module->NoModInString = 0;
+      if (press.Page != tMLPage::Mechanical) break;
+      // The right button takes a module out of the layout (its string with it); the left one puts it back,
+      // while the orientation has modules left to place.
+      if (aButton != tMLButton::Right && press.ModulesAvailable < 1) {
+        TellExcessModules();
+      } else if (module == nullptr) {
+        break;
+      } else if (aButton == tMLButton::Right) {
+        // Its place in the string is freed with its string, for another module to take.
+        module->ClearStringAttrib(true);
         module->Suppressed = true;
         atLeastManual(*table);
       } else if (module->Suppressed && press.ModulesAvailable >= 1) {
         module->Suppressed = false;
         atLeastManual(*table);
       }
+      break;
+    case tMouseTool::mtDelPolyModule:
+      // A polygon table is filled by hand: the right button takes the module away, string and all.
+      if (module == nullptr) break;
+      (void)RemoveStringValues(hit.Table, hit.Module);
+      table->DeleteModule(hit.Module);
+      atLeastManual(*table);
+      break;
+    case tMouseTool::mtSetPolyModule:
+      if (table->CreateModule(polyLig, polyCol) != nullptr) atLeastManual(*table);
       break;
     case tMouseTool::mtSetAttrib:
       // With a string chosen the module pressed takes it (or the refusal is told); the stroke goes on from there.
@@ -997,6 +1007,47 @@ void TModuleLayoutForm::OnPlotPress(QPoint aAt, tMLButton aButton, bool aCtrl) {
   }
   UpdateView3DModules();
   StoreVariables();
+}
+
+void TModuleLayoutForm::ShowModuleLabel(QPoint aAt) {
+  int32_t table = 0, module = 0;
+  ModuleUnder(aAt, table, module);
+  if (table < 1) {
+    fLabelTable = fLabelModule = 0;
+    fModuleLabel.clear();
+    QToolTip::hideText();
+    return;
+  }
+  // Off the modules, or on the module already labelled, the label stays as it is.
+  const TMLTable* t = fLayout.MLTable(table);
+  const TModule* m = module >= 1 ? fLayout.MLTable(table)->Module(module) : nullptr;
+  if (m == nullptr || (table == fLabelTable && module == fLabelModule)) return;
+  fLabelTable = table;
+  fLabelModule = module;
+  const QString place = m->Suppressed ? UiText("SuppressedModule")
+                                      : UiText("ModuleRowXXColYY")
+                                            .replace(QStringLiteral("{1}"), QString::number(m->NoModLig))
+                                            .replace(QStringLiteral("{2}"), QString::number(m->NoModCol));
+  fModuleLabel = QString::fromStdString(t->Comment) + QLatin1Char('\n') + place + QLatin1Char('\n') +
+                 (m->NoStringPar >= 1 ? GetInverterMPPTStringLabel(*m) : UiText("NotAttributed"));
+  QToolTip::showText(fTablesView->mapToGlobal(aAt), fModuleLabel, fTablesView);
+}
+
+QString TModuleLayoutForm::GetInverterMPPTStringLabel(const TModule& aModule) const {
+  const TInvCircuit* input = fLayout.InvCircuit(aModule.NoInvCircuitPar);
+  return (input != nullptr ? InvMPPTTitle(*input) : QString()) + UiText("String", toCapital) + QLatin1Char(' ') +
+         QString::number(aModule.NoStringPar);
+}
+
+void TModuleLayoutForm::TellExcessModules() {
+  // Nothing is left to place: the press says so only when more modules are placed than the array holds.
+  TShdScene* scene = MLFormScene(fVariant);
+  if (scene == nullptr) return;
+  TMLShdSceneLink link(*scene);
+  const tErrorRec r = link.VerifMLConstruction(fLayout, tErrOptions{eoParam3}, ecNone);
+  if (r.ErrCode == efMLC_ExcessModulesPositioned)
+    TellUser(UiText("Information", toCapital),
+             QString::fromStdString(r.EMessage) + QStringLiteral("\n\n") + QString::fromStdString(r.EAdvice));
 }
 
 void TModuleLayoutForm::OnPlotMove(QPoint aAt) {
@@ -1134,21 +1185,61 @@ void TModuleLayoutForm::OnSaveImage() {
 void TModuleLayoutForm::OnSetModules(tMLFillScope aScope) {
   fFitPlot = true;
   if (TransferController().RestoreVariables() != 0) return;
-  // The page's tables are filled with the spacings, orientation and filling chosen on it.
-  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
-    TMLTable* t = fLayout.MLTable(i);
-    if (t == nullptr || !FillConcerns(aScope, *t, i)) continue;
-    fLayout.RestoreTableFromDlg(i);
-    (void)t->FillModules(true);
+  // Refilling tables whose strings are defined may move modules out of their strings: the user says so first.
+  const bool refill = fLayout.GetModLayoutGlobState(false) < mlDefStrings ||
+                      AskUser(UiText("Warning"), UiText("TheRearrangementOfModules") + QStringLiteral(". \n") +
+                                                     UiText("DoYouReallyWantToDoThat", toCapital));
+  tErrorRec rec;
+  if (refill) {
+    // Tables of different module orientations may keep their own, or all take the one on the page.
+    bool keepOwn = false;
+    if (aScope != tMLFillScope::Selection &&
+        !fLayout.AllModOrientIdentical(aScope == tMLFillScope::All ? 0 : fLayout.NoOrientSel))
+      keepOwn = AskUser(UiText("Information"),
+                        UiText("ModuleOrientNotIdentical") + QLatin1Char('\n') + UiText("DoYouWantKeepSpec"));
+    const tModuleOrient pageOrient = fLayout.ModOrientDlg;
+    // The page's tables are filled with the spacings, orientation and filling chosen on it; a table smaller than
+    // one module gets none, and the first such table is named at the end.
+    for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
+      TMLTable* t = fLayout.MLTable(i);
+      if (t == nullptr || !SetModulesConcerns(aScope, *t, i)) continue;
+      t->ModLayoutState = mlDefRect;
+      fLayout.ModOrientDlg = keepOwn && t->ModOrient != moUndef ? t->ModOrient : pageOrient;
+      fLayout.RestoreTableFromDlg(i);
+      // Only the room for one module matters before the fill: the other checks are of modules already placed.
+      const tErrorRec size = t->VerifTableHoldsAModule();
+      rec.KeepFirstError(size);
+      if (size.ErrCode == efMLF_TableSizesLTModule) {
+        if (rec.EContext.empty()) rec.EContext = t->Comment;
+        continue;
+      }
+      rec.KeepFirstError(t->FillModules(false));
+      if (rec.ErrCode != ecNone && rec.EContext.empty()) rec.EContext = t->Comment;
+      t->ShowModules = true;
+    }
+    fLayout.ModOrientDlg = pageOrient;
   }
+  if (rec.HasErrorOrWarning())
+    TellUser(UiText("Error"), UiText("Table_Modules", toCapital) + QStringLiteral(" \"") +
+                                  QString::fromStdString(rec.EContext) + QStringLiteral("\" :\n\n") +
+                                  QString::fromStdString(rec.EMessage) + QLatin1Char('\n') +
+                                  QString::fromStdString(rec.EAdvice));
   StoreVariables();
   UpdateView3DModules();
+}
+
+bool TModuleLayoutForm::SetModulesConcerns(tMLFillScope aScope, const TMLTable& aTable, int32_t aNo) const {
+  // The orientation page fills the tables by the orientation they count in, the other face of a dome included.
+  if (aScope == tMLFillScope::Orientation) return aTable.NoOrientEff() == fLayout.NoOrientSel;
+  return FillConcerns(aScope, aTable, aNo);
 }
 
 void TModuleLayoutForm::OnSuppressModules(tMLFillScope aScope) {
   fFitPlot = true;
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
     if (TMLTable* t = fLayout.MLTable(i); t != nullptr && FillConcerns(aScope, *t, i)) {
+      // The inputs hold the modules themselves: their places go before the modules do.
+      t->ForgetModulesInCircuits();
       t->Modules.clear();
       t->ModLayoutState = mlDefRect;
     }
@@ -1182,13 +1273,24 @@ void TModuleLayoutForm::OnMatchSelection() {
 }
 
 void TModuleLayoutForm::OnTableEdit(tMLFillScope aScope, int aWhich) {
-  void (*const edits[])(TModuleLayout&, int32_t) = {MLFormAddRowOfModules, MLFormAddColumnOfModules,
-                                                     MLFormSupprRowOfModules, MLFormSupprColumnOfModules};
   fFitPlot = true;
   if (TransferController().RestoreVariables() != 0) return;
-  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
-    if (const TMLTable* t = fLayout.MLTable(i); t != nullptr && FillConcerns(aScope, *t, i))
-      edits[std::clamp(aWhich, 0, 3)](fLayout, i);
+  const int32_t fct = std::clamp(aWhich, 0, 3) + 1;
+  // A row or column goes to every table of the scene object, so that its sheds stay alike: the all-tables and
+  // orientation buttons change each object once, the selection button each chosen table's object once the user
+  // agrees. Polygon tables keep their outline.
+  std::vector<int32_t> handled;
+  for (int32_t i = 1; i <= fLayout.NMLTables(); ++i) {
+    const TMLTable* t = fLayout.MLTable(i);
+    if (t == nullptr) continue;
+    const int32_t object = t->NoField3DCreated;
+    if (object > 0 && std::find(handled.begin(), handled.end(), object) != handled.end()) continue;
+    if (aScope != tMLFillScope::Selection && object > 0) handled.push_back(object);
+    const bool concerned = aScope == tMLFillScope::Selection
+                               ? (t->IsSelected || i == fLayout.NoMLTableSel) && fLayout.ExtendToObjectMessage(i)
+                               : SetModulesConcerns(aScope, *t, i);
+    if (concerned && !t->IsPolyMLTable()) fLayout.ExtendToObjectExecute(i, fct);
+  }
   StoreVariables();
 }
 
@@ -1402,7 +1504,10 @@ void TModuleLayoutForm::OnClickGetMLTablesFrom3D() {
   }
   const tErrorRec rebuilt = link.UpDateMLTablesFromShdScene(fLayout, "OnClickGetMLTablesFrom3D");
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
-    if (TMLTable* t = fLayout.MLTable(i)) t->Modules.clear();
+    if (TMLTable* t = fLayout.MLTable(i)) {
+      t->ForgetModulesInCircuits();
+      t->Modules.clear();
+    }
   if (rebuilt.HasNoErrorOrWarning()) {
     const tErrorRec made = link.VerifAll3DTables_Attributed(fLayout, true);
     if (made.HasErrorOrWarning())
@@ -1541,8 +1646,10 @@ QString TModuleLayoutForm::InvMPPTTitle(const TInvCircuit& aInput) const {
   QString title = UiText("Inverter");
   if (!title.isEmpty()) title[0] = title[0].toUpper();
   title += QStringLiteral(" #") + QString::number(aInput.NoInvInSystem) + QStringLiteral(", ");
+  // The MPPT input is named where the input's own sub-array uses its inverters' inputs separately.
   const TMainArray* array = fLayout.MainArray();
-  if (array != nullptr && array->UsesMultiMPPT() && array->SubArrayById(aInput.NoSubArrayPar) != nullptr)
+  const TSubArray* sa = array != nullptr ? array->SubArrayById(aInput.NoSubArrayPar) : nullptr;
+  if (sa != nullptr && sa->UsesMultiMPPT())
     title += UiText("MPPT") + QStringLiteral(" #") + QString::number(aInput.NoInvMPPT) + QStringLiteral(", ");
   return title;
 }
@@ -1552,9 +1659,21 @@ QString TModuleLayoutForm::StringsInvFullTitle(const TInvCircuit& aInput) const 
   const TMainArray* array = fLayout.MainArray();
   if (const TSubArray* sa = array != nullptr ? array->SubArrayById(aInput.NoSubArrayPar) : nullptr)
     title += QString::fromStdString(sa->Comment);
-  if (fLayout.NOrientEff() > 1)
-    title += aInput.IsInvMixed ? QStringLiteral(", Orient. #1 and #2")
-                               : QStringLiteral(", Orient #") + QString::number(aInput.NoOrientChPar);
+  if (fLayout.NOrientEff() <= 1) return title;
+  if (aInput.CircOptimizType != opSolarEdge) {
+    title += aInput.IsSubArrayMixed ? QStringLiteral(", Orient. #1 and #2")
+                                    : QStringLiteral(", Orient #") + QString::number(aInput.NoOrientChPar);
+    return title;
+  }
+  // An inverter with power optimizers shows its strings' inputs as one: each of their orientations is named
+  // once they differ.
+  std::vector<int32_t> orients;
+  for (int32_t k = 0; k < std::max<int32_t>(aInput.NStringsInvSE, 1); ++k)
+    if (const TInvCircuit* c = fLayout.InvCircuit(aInput.NoInvCircuit + k)) orients.push_back(c->NoOrientChPar);
+  if (orients.empty()) orients.push_back(aInput.NoOrientChPar);
+  title += QStringLiteral(", Orient. #") + QString::number(orients.front());
+  if (std::any_of(orients.begin(), orients.end(), [&](int32_t o) { return o != orients.front(); }))
+    for (size_t k = 1; k < orients.size(); ++k) title += QStringLiteral(", #") + QString::number(orients[k]);
   return title;
 }
 

@@ -102,6 +102,8 @@ class TModuleLayoutForm : public TFormAnc {
   bool PageShown(tMLPage aPage) const;
   tMLPage ActivePage() const;
   QLabel* PlacementLabel() const { return fToBePositioned; }
+  // The three lines labelling the module under the pointer (empty off the tables).
+  const QString& ModuleLabel() const { return fModuleLabel; }
   QLabel* AttributionLabel() const { return fToBeAssigned; }
   QLabel* InfoLabel() const { return fGeneralInfo; }
   QLabel* WarningLabel() const { return fWarning; }
@@ -280,6 +282,7 @@ class TModuleLayoutForm : public TFormAnc {
   void StoreVarFillPages(bool aCanEdit);
   void OnChangeSetModulesPageControl();
   bool FillConcerns(tMLFillScope aScope, const TMLTable& aTable, int32_t aNo) const;
+  bool SetModulesConcerns(tMLFillScope aScope, const TMLTable& aTable, int32_t aNo) const;
   void BuildNamesGroup(QBoxLayout* aColumn);
   void BindNamesGroup();
   void SetNamesTexts();
@@ -308,6 +311,9 @@ class TModuleLayoutForm : public TFormAnc {
   void OnStringsTreeDoubleClick();
   void OnClickDragModuleAttrib();
   void TellUser(const QString& aCaption, const QString& aText);
+  void TellExcessModules();
+  void ShowModuleLabel(QPoint aAt);
+  QString GetInverterMPPTStringLabel(const TModule& aModule) const;
   // The titles of an inverter input: its inverter (and MPPT) number; with its sub-array and orientation.
   QString InvMPPTTitle(const TInvCircuit& aInput) const;
   QString StringsInvFullTitle(const TInvCircuit& aInput) const;
@@ -361,6 +367,8 @@ class TModuleLayoutForm : public TFormAnc {
   // The press that started the present mouse work: its tool, its pixel and the plot's window then.
   tMouseTool fTool = tMouseTool::mtNone;
   QPoint fPressAt;
+  int32_t fLabelTable = 0, fLabelModule = 0;  // the module whose label shows (0: none)
+  QString fModuleLabel;
   double fPanLowX = 0, fPanLowY = 0;
 
   QLabel* fGeneralGroupTitle = nullptr;

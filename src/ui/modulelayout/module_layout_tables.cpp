@@ -260,9 +260,13 @@ tMLFillScope TModuleLayoutForm::ActiveFillScope() const {
 }
 
 void TModuleLayoutForm::BindFillPage(tMLFillScope aScope) {
-  if (aScope == fBoundScope) return;
-  const TMLFillControls& p = fFill[static_cast<size_t>(aScope)];
   TTransferController& c = TransferController();
+  // The fields show the selected table's arrangement, whichever way it was chosen.
+  if (aScope == fBoundScope) {
+    c.StoreVariables();
+    return;
+  }
+  const TMLFillControls& p = fFill[static_cast<size_t>(aScope)];
   // The same fields, shown and read back on the inner page in view.
   c.MoveControl(kMLSpacingXId, p.SpacingX);
   c.MoveControl(kMLSpacingYId, p.SpacingY);
