@@ -554,6 +554,8 @@ void TModuleLayoutForm::OnExecute() {
     fLayout.NoOrientSel = t->NoOrient3D;
   }
   FillMLTablesComboB(1);
+  fLayout.NoMLTableSelA = 0;
+  fLayout.NoMLTableSelAA = 0;
   fLayout.ShowNoStringDlg = true;
   fStateA = fLayout.ModLayoutGlobState;
   fPlot->SetPlotOrig = [](TModuleLayout& l, int32_t aNoOrient, const TPlotAxe*) { l.SetPlotOrig(aNoOrient, 1.0); };
@@ -1432,7 +1434,24 @@ void TModuleLayoutForm::RunOpeningChecks() {
   }
   (void)link.VerifAll3DTables_Attributed(fLayout, true);
   (void)link.VerifAllSubFields_Attributed(fLayout, true);
-  fLayout.NoMLTableSel = std::clamp<int32_t>(fLayout.NoMLTableSel, 1, std::max<int32_t>(fLayout.NMLTables(), 1));
+  // Tables made or dropped: the box is filled again on table 1, and the editor opens on the page and the inner
+  // page the state now calls for.
+  FillMLTablesComboB(1);
+  (void)OnChangeMLTableSel(1, true);
+  const tModLayoutState state = fLayout.GetModLayoutGlobState(false);
+  const TMLPagesShown shown = MLPagesShown(state);
+  SetPageShown(tMLPage::Electrical, shown.Electrical);
+  SetPageShown(tMLPage::Shadings3D, shown.Shadings3D);
+  SetPageShown(tMLPage::IVCurve, shown.IVCurve);
+  {
+    const QSignalBlocker quiet(fPages);
+    fPages->setCurrentWidget(Page(MLOpeningPage(state)));
+  }
+  fPageA = ActivePage();
+  if (fSetModulesPages->indexOf(FillPage(tMLFillScope::All)) >= 0) {
+    const QSignalBlocker quiet(fSetModulesPages);
+    fSetModulesPages->setCurrentWidget(FillPage(tMLFillScope::All));
+  }
   fFitPlot = true;
   StoreVariables();
 }
