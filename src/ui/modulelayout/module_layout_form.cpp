@@ -477,6 +477,12 @@ void TModuleLayoutForm::SetTextLanguage() {
   fSaveImage->setText(UiText("UiSaveImage"));
   fSwapModules->setText(UiText("SwapModules"));
   fDeselectAll->setText(UiText("DeselectAll"));
+  // The tool bar's hints.
+  fZoomIn->setToolTip(UiText("ZoomIn", toCapital));
+  fZoomOut->setToolTip(UiText("ZoomOut", toCapital));
+  fSaveImage->setToolTip(UiText("SaveAsImage"));
+  fSwapModules->setToolTip(UiText("SwapModules"));
+  fDeselectAll->setToolTip(UiText("DeselectAll"));
   fOpen3D->setText(UiText("PerspOpen"));
   fErase->setText(UiText("EraseDef", toCapital));
   fPrint->setText(UiText("Print", toCapital));
