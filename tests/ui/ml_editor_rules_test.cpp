@@ -230,5 +230,52 @@ TEST(MLEditorRules, TheArrangementPagesFollowTheTablesAndOrientations) {
         << static_cast<int>(c.Scope) << c.Gathered << c.Selected << c.Orient;
 }
 
+// The page a refresh leaves: a placement fault sends the user to the mechanical page from any page; modules newly
+// without a string send him from the Shadings 3D page to the electrical page, not when he clicked the tab himself
+// nor when the fault was there before; all modules just placed move the mechanical page on; a page gone gives way
+// to the one before it.
+TEST(MLEditorRules, ARefreshLeavesThePageItsFaultsAndStateCallFor) {
+  const TMLPagesShown none{}, elec{true, false, false}, shd{true, true, false}, all{true, true, true};
+  struct Case {
+    const char* Name;
+    TMLRefreshPageCase In;
+    tMLPage Page;
+    bool ShowElectrical;
+  } const cases[] = {
+      {"excess on the electrical page", {tMLPage::Electrical, elec, efMLC_ExcessModulesPositioned, ecNone, false, mlDefStrings, mlDefStrings}, tMLPage::Mechanical, false},
+      {"one orientation short", {tMLPage::Shadings3D, shd, efMLC_ModulesPosInOrient, ecNone, false, mlDefStrings, mlDefStrings}, tMLPage::Mechanical, false},
+      {"a module outside its table", {tMLPage::IVCurve, all, efMLF_ModulesOutsideArea, ecNone, true, mlShdCalculated, mlShdCalculated}, tMLPage::Mechanical, false},
+      {"strings cleared on the 3D page", {tMLPage::Shadings3D, elec, efMLC_ModulesNotAttributed, eiMLC_ModuleLayoutReady, false, mlDefStrings, mlAdjustToMod}, tMLPage::Electrical, true},
+      {"strings cleared, the electrical tab not shown yet", {tMLPage::Shadings3D, none, efMLC_ModulesNotAttributed, eiMLC_ModuleLayoutReady, false, mlDefStrings, mlSetModules}, tMLPage::Electrical, true},
+      {"the same fault as before", {tMLPage::Shadings3D, shd, efMLC_ModulesNotAttributed, efMLC_ModulesNotAttributed, false, mlDefStrings, mlDefStrings}, tMLPage::Shadings3D, false},
+      {"the user's own tab", {tMLPage::Shadings3D, shd, efMLC_ModulesNotAttributed, eiMLC_ModuleLayoutReady, true, mlDefStrings, mlDefStrings}, tMLPage::Shadings3D, false},
+      {"all placed just now", {tMLPage::Mechanical, elec, efMLC_ModulesNotAttributed, efMLC_NotAllModulesPositioned, false, mlSetModules, mlAdjustToMod}, tMLPage::Electrical, false},
+      {"all placed before", {tMLPage::Mechanical, elec, efMLC_ModulesNotAttributed, efMLC_ModulesNotAttributed, false, mlAdjustToMod, mlAdjustToMod}, tMLPage::Mechanical, false},
+      {"the IV page gone after Erase", {tMLPage::IVCurve, none, eiMLC_ModuleLayoutReady, eiMLC_ModuleLayoutReady, false, mlShdCalculated, mlNone}, tMLPage::Mechanical, false},
+      {"the IV page gone, the 3D page left", {tMLPage::IVCurve, shd, eiMLC_ModuleLayoutReady, eiMLC_ModuleLayoutReady, false, mlShdCalculated, mlDefStrings}, tMLPage::Shadings3D, false},
+      {"nothing to change", {tMLPage::Electrical, shd, eiMLC_ModuleLayoutReady, eiMLC_ModuleLayoutReady, false, mlDefStrings, mlDefStrings}, tMLPage::Electrical, false},
+  };
+  for (const Case& c : cases) {
+    const TMLRefreshPage r = MLRefreshPage(c.In);
+    EXPECT_EQ(r.Page, c.Page) << c.Name;
+    EXPECT_EQ(r.ShowElectrical, c.ShowElectrical) << c.Name;
+  }
+}
+
+// A picture's name keeps an extension typed exactly .bmp, .jpg or .png; any other gets the chosen type's.
+TEST(MLEditorRules, APictureNameTakesTheChosenTypesExtensionUnlessItHasOneOfTheThree) {
+  struct Case {
+    const char* Name;
+    int Type;
+    const char* Saved;
+  } const cases[] = {
+      {"/home/u/plan.png", 1, "/home/u/plan.png"},   {"/home/u/plan", 2, "/home/u/plan.jpg"},
+      {"/home/u/plan.PNG", 1, "/home/u/plan.PNG.bmp"}, {"/home/u/plan.jpeg", 3, "/home/u/plan.jpeg.png"},
+      {"/home/u/plan.bmp", 3, "/home/u/plan.bmp"},   {"/home/u/v1.2/plan", 0, "/home/u/v1.2/plan.bmp"},
+      {"C:\\v1.2\\plan", 3, "C:\\v1.2\\plan.png"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MLPictureFileName(c.Name, c.Type), c.Saved) << c.Name << " type " << c.Type;
+}
+
 }  // namespace
 }  // namespace tarvik::ui

@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +31,7 @@
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
+#include "ui/framework/ui_text.h"
 #include "module_layout_test_fixture.h"
 #include "ui_test_app.h"
 
@@ -316,6 +320,104 @@ TEST_F(ModuleLayoutFormTest, ThePictureIsWrittenInTheKindItsExtensionNames) {
   }
   EXPECT_FALSE(Dlg->SavePicture(QDir(folder).filePath(QStringLiteral("layout.gif"))));
   EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("layout.gif"))));
+}
+
+// The tool bar's picture action: the dialog offers the three kinds, bitmap first, under its title; the name
+// typed keeps an extension written exactly .bmp, .jpg or .png and otherwise gets the kind chosen; an existing file
+// is asked about, and No opens the dialog again; the picture written is said.
+TEST_F(ModuleLayoutFormTest, ThePictureActionNamesTheFileByTheKindChosenAndAsksBeforeOverwriting) {
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(Dlg->SetModulesButton());
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("module_layout_picture_action"));
+  QStringList told, asked;
+  Dlg->Tell = [&told](const QString& aCaption, const QString& aText) { told << aCaption + QLatin1Char('|') + aText; };
+  bool overwrite = false;
+  Dlg->Ask = [&asked, &overwrite](const QString&, const QString& aText) {
+    asked << aText;
+    return overwrite;
+  };
+  // Each dialog that comes up takes the next answer: a file type (from 0) and a name typed, or Escape.
+  struct Answer {
+    int Type;
+    QString Name;
+  };
+  QList<Answer> answers;
+  QStringList titles, filters;
+  QTimer poll;
+  poll.setInterval(20);
+  QPointer<QFileDialog> answered;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dlg == nullptr || !dlg->isVisible() || dlg == answered || answers.isEmpty()) return;
+    answered = dlg;
+    const Answer a = answers.takeFirst();
+    titles << dlg->windowTitle();
+    filters = dlg->nameFilters();
+    if (a.Name.isEmpty()) {
+      dlg->reject();
+      return;
+    }
+    dlg->selectNameFilter(dlg->nameFilters().value(a.Type));
+    auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, QDir(folder).filePath(a.Name));
+    QTest::keyClick(name, Qt::Key_Return);
+    if (dlg->isVisible()) {  // the name box's completer may have taken the key
+      dlg->selectFile(QDir(folder).filePath(a.Name));
+      QMetaObject::invokeMethod(dlg, "accept");
+    }
+  });
+  poll.start();
+  const auto save = [&](QList<Answer> aAnswers) {
+    answers = std::move(aAnswers);
+    told.clear();
+    asked.clear();
+    titles.clear();
+    Dlg->SaveImageAction()->trigger();
+    EXPECT_TRUE(answers.isEmpty());
+  };
+  const auto starts = [&folder](const char* aName, const QByteArray& aMagic) {
+    QFile f(QDir(folder).filePath(QLatin1String(aName)));
+    return f.open(QIODevice::ReadOnly) && f.read(aMagic.size()) == aMagic;
+  };
+  const QString saved = UiText("Information", toCapital) + QLatin1Char('|') + UiText("PerspFileSavedOK");
+  struct Case {
+    int Type;
+    const char* Typed;
+    const char* Written;
+    QByteArray Magic;
+  } const cases[] = {{0, "plan.png", "plan.png", QByteArray("\x89PNG", 4)},
+                     {1, "plan", "plan.jpg", QByteArray("\xFF\xD8", 2)},
+                     {0, "plan.PNG", "plan.PNG.bmp", QByteArray("BM", 2)}};
+  for (const Case& c : cases) {
+    save({{c.Type, QLatin1String(c.Typed)}});
+    EXPECT_TRUE(starts(c.Written, c.Magic)) << c.Typed;
+    EXPECT_EQ(told, QStringList{saved}) << c.Typed;
+    EXPECT_TRUE(asked.isEmpty()) << c.Typed;
+  }
+  EXPECT_EQ(titles, QStringList{UiText("PerspSavePictureTo")});
+  ASSERT_EQ(filters.size(), 3);
+  EXPECT_TRUE(filters[0].endsWith(QStringLiteral("(*.bmp)")) && filters[1].endsWith(QStringLiteral("(*.jpg)")) &&
+              filters[2].endsWith(QStringLiteral("(*.png)")))
+      << filters.join(QLatin1Char('|')).toStdString();
+  // plan.jpg exists: No opens the dialog again, where another name is written; Yes overwrites.
+  QFile::remove(QDir(folder).filePath(QStringLiteral("other.png")));
+  save({{1, QStringLiteral("plan")}, {2, QStringLiteral("other")}});
+  EXPECT_EQ(asked, QStringList{UiText("ShdFileExistsOverwrite")});
+  EXPECT_EQ(titles.size(), 2);
+  EXPECT_TRUE(starts("other.png", QByteArray("\x89PNG", 4)));
+  EXPECT_TRUE(starts("plan.jpg", QByteArray("\xFF\xD8", 2)));
+  overwrite = true;
+  save({{0, QStringLiteral("plan.jpg")}});
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(told, QStringList{saved});
+  // The dialog cancelled writes nothing and says nothing.
+  save({{0, QString()}});
+  EXPECT_TRUE(told.isEmpty());
+  EXPECT_EQ(titles.size(), 1);
 }
 
 // Clicks the dashboard's layout button; the editor it opens sets its modules and is left by aLeave.

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +33,8 @@
 #include "project/modulelayout/ml_table.h"
 #include "project/modulelayout/module_layout.h"
 #include "project/variant/vcalcul.h"
+#include "shading/fields/rect_field.h"
+#include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/framework/plot_form.h"
@@ -292,7 +295,8 @@ TEST_F(ModuleLayoutShadingsTest, EraseEmptiesTheTablesAndCancelOrOkDecide) {
 
 // A layout whose tables no longer match the scene's fields (the fourth row's table gone): the editor asks once it
 // shows whether to build its tables again from the scene. No closes it as Cancel, the layout as it was; Yes gives
-// every row its table again, empty, and the editor goes on on the mechanical page.
+// every row its table again, empty, tells the missing table once more, and the editor goes on on the mechanical
+// page.
 TEST_F(ModuleLayoutShadingsTest, OpeningOnTablesThatDoNotMatchTheSceneAsksToBuildThemAgain) {
   Dlg->reject();
   Dlg.reset();
@@ -313,7 +317,8 @@ TEST_F(ModuleLayoutShadingsTest, OpeningOnTablesThatDoNotMatchTheSceneAsksToBuil
     Dlg->show();
     for (int i = 0; i < 50 && asked.isEmpty(); ++i) QApplication::processEvents();
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(Told.isEmpty()) << Told.join(QLatin1Char('|')).toStdString();
+    // Once the tables are built again, the missing table is told once more, in the question's words.
+    EXPECT_EQ(Told, yes ? QStringList{asked.front()} : QStringList{}) << Told.join(QLatin1Char('|')).toStdString();
     if (!yes) {
       EXPECT_FALSE(Dlg->isVisible());
       EXPECT_EQ(Layout().NMLTables(), 3);
@@ -350,6 +355,45 @@ TEST_F(ModuleLayoutShadingsTest, TheOrientationBoxListsTheScenesOrientationsAndC
   emit box->activated(0);
   EXPECT_EQ(Layout().NoOrientSel, 1);
   EXPECT_EQ(Layout().NoMLTableSel, 2);
+}
+
+// The second row's table made 1 m longer than its 15 modules need: on the Shadings 3D page, the refresh sends the
+// user to the mechanical page, where the table can be matched to its modules.
+TEST_F(ModuleLayoutShadingsTest, ATableLargerThanItsModulesSendsTheUserToTheMechanicalPage) {
+  Layout().MLTable(2)->MainWidth += 1.0;
+  Dlg->StoreVariables();
+  EXPECT_EQ(Dlg->ActivePage(), tMLPage::Mechanical) << Dlg->InfoLabel()->text().toStdString();
+  EXPECT_EQ(Layout().ActivePge, 1);
+}
+
+// Entering the Shadings 3D page from the IV page over tables the scene's fields no longer match asks whether the
+// scene should follow; No goes back to the electrical page, not to the page left.
+TEST_F(ModuleLayoutShadingsTest, DecliningTheScenesUpdateOnTheShadingsPageGoesToTheElectricalPage) {
+  QTest::mouseClick(Dlg->CalculateShadesButton(), Qt::LeftButton);
+  ASSERT_TRUE(Dlg->PageShown(tMLPage::IVCurve));
+  QTabBar* tabs = Dlg->PageControl()->tabBar();
+  const auto clickTab = [&](tMLPage aPage) {
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Dlg->PageControl()->indexOf(Dlg->Page(aPage))).center());
+  };
+  clickTab(tMLPage::IVCurve);
+  ASSERT_EQ(Dlg->ActivePage(), tMLPage::IVCurve);
+  // The second row's field made 1 m longer in the scene: its table no longer matches it.
+  const TMLTable& second = *Layout().MLTable(2);
+  TShdField* field = Scene->ObjectsList.FieldByCreated(second.NoField3DCreated);
+  ASSERT_NE(field, nullptr);
+  if (auto* rect = dynamic_cast<TShdRectField*>(field)) {
+    ASSERT_GE(rect->LongA.size(), static_cast<size_t>(std::max(second.NoShed3D, 1)));
+    rect->LongA[static_cast<size_t>(std::max(second.NoShed3D, 1)) - 1] += 1.0;
+  } else {
+    auto* table = dynamic_cast<TShdTableField*>(field);
+    ASSERT_NE(table, nullptr);
+    table->LongShed += 1.0;
+  }
+  Asked.clear();
+  clickTab(tMLPage::Shadings3D);
+  EXPECT_EQ(Asked.size(), 1);
+  EXPECT_EQ(Dlg->ActivePage(), tMLPage::Electrical) << Dlg->InfoLabel()->text().toStdString();
+  EXPECT_EQ(Layout().ActivePge, 2);
 }
 
 // Print opens the print dialog, whose Print previews the layout as a report: a layout without a print page of its

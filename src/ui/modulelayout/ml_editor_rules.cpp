@@ -21,6 +21,58 @@ tMLPage MLOpeningPage(tModLayoutState aState) {
   return tMLPage::Mechanical;
 }
 
+TMLRefreshPage MLRefreshPage(const TMLRefreshPageCase& aCase) {
+  const auto shown = [&aCase](tMLPage aPage, bool aElectrical) {
+    switch (aPage) {
+      case tMLPage::Mechanical: return true;
+      case tMLPage::Electrical: return aCase.Shown.Electrical || aElectrical;
+      case tMLPage::Shadings3D: return aCase.Shown.Shadings3D;
+      case tMLPage::IVCurve: return aCase.Shown.IVCurve;
+    }
+    return false;
+  };
+  TMLRefreshPage r;
+  r.Page = aCase.Active;
+  switch (aCase.Code) {
+    case efMLT_MLParamsNotDef:
+    case efMLT_3DTableWithoutMLTable:
+    case efMLT_3DTablesWithoutMLTable:
+    case efMLT_MLTableWithout3DTable:
+    case efMLT_PVModuleSizeNotDef:
+    case efMLF_ModulesOutsideArea:
+    case efMLF_3DTableGTModules:
+    case efMLS_ModulesInExcess:
+    case efMLC_ModulesNotPositioned:
+    case efMLC_ModulesPosInOrient:
+    case efMLC_NotAllModulesPositioned:
+    case efMLC_ExcessModulesPositioned:
+      r.Page = tMLPage::Mechanical;
+      break;
+    default:
+      if (aCase.Active == tMLPage::Shadings3D && !aCase.FromPageControl && aCase.Code != aCase.CodeA &&
+          aCase.Code == efMLC_ModulesNotAttributed) {
+        r.Page = tMLPage::Electrical;
+        r.ShowElectrical = true;
+      }
+      break;
+  }
+  if (r.Page == tMLPage::Mechanical && shown(tMLPage::Electrical, r.ShowElectrical) && aCase.StateA < mlAdjustToMod &&
+      aCase.State >= mlAdjustToMod)
+    r.Page = tMLPage::Electrical;
+  while (r.Page != tMLPage::Mechanical && !shown(r.Page, r.ShowElectrical))
+    r.Page = static_cast<tMLPage>(static_cast<int>(r.Page) - 1);
+  return r;
+}
+
+std::string MLPictureFileName(const std::string& aName, int aFileType) {
+  const size_t slash = aName.find_last_of("/\\");
+  const size_t dot = aName.find_last_of('.');
+  const std::string ext =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? aName.substr(dot) : std::string();
+  if (ext == ".bmp" || ext == ".jpg" || ext == ".png") return aName;
+  return aName + (aFileType == 2 ? ".jpg" : aFileType == 3 ? ".png" : ".bmp");
+}
+
 tModLayoutState MLStateOnOpening(tModLayoutState aState) { return aState > mlDefStrings ? mlDefStrings : aState; }
 
 TMLInfoLine MLPlacementLine(int aModulesInArray, int aModulesPlaced) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "util/core/error_codes.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik::ui {
@@ -24,6 +25,31 @@ TMLPagesShown MLPagesShown(tModLayoutState aState, bool aAllPlaced = true, bool 
 
 // The page the editor opens on: strings begun open the electrical page, computed shades the Shadings 3D page.
 tMLPage MLOpeningPage(tModLayoutState aState);
+
+// The page a refresh leaves active. A placement fault (a table or module that does not fit, modules missing or in
+// excess, in all or in one orientation) sends the user to the mechanical page; on the Shadings 3D page, modules
+// newly left without a string (not after a click on a tab) send him to the electrical page; once every module is
+// placed the mechanical page moves on to the electrical page by itself. A page no longer shown gives way to the
+// nearest shown page before it.
+struct TMLRefreshPageCase {
+  tMLPage Active = tMLPage::Mechanical;
+  TMLPagesShown Shown;
+  TErrorCode Code = ecNone;   // the construction check's code now
+  TErrorCode CodeA = ecNone;  // and at the refresh before
+  bool FromPageControl = false;
+  tModLayoutState StateA = mlNone;  // the layout's state at the refresh before
+  tModLayoutState State = mlNone;
+};
+struct TMLRefreshPage {
+  tMLPage Page = tMLPage::Mechanical;
+  bool ShowElectrical = false;  // the electrical page is shown for the modules to attribute
+};
+TMLRefreshPage MLRefreshPage(const TMLRefreshPageCase& aCase);
+
+// The name a picture of the tables is saved under: the name chosen keeps its extension when that is exactly
+// ".bmp", ".jpg" or ".png" as typed; otherwise the extension of the file type chosen (1 bmp, 2 jpg, 3 png, bmp for
+// any other) is appended, so that "plan.PNG" saved as a bitmap becomes "plan.PNG.bmp".
+std::string MLPictureFileName(const std::string& aName, int aFileType);
 
 // Shading results are not carried into the editor: a state beyond mlDefStrings opens at mlDefStrings.
 tModLayoutState MLStateOnOpening(tModLayoutState aState);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -423,21 +424,37 @@ void TModuleLayoutForm::BuildWindow() {
     const tMLPage from = fPageA;
     fPageA = ActivePage();
     if (!FormReady()) return;
-    if (!OnChangePage(from, fPageA)) {
-      const QSignalBlocker quiet(fPages);
-      fPages->setCurrentWidget(Page(from));
-      fPageA = from;
+    fFromPageControl = true;
+    tMLPage back = from;
+    if (!OnChangePage(from, fPageA, back)) {
+      {
+        const QSignalBlocker quiet(fPages);
+        fPages->setCurrentWidget(Page(back));
+      }
+      fPageA = back;
       StoreVariables();
+      fFromPageControl = false;
       return;
     }
+    OnPageEntered();
     // The IV page draws its plot afresh for the input its combo holds.
     if (ActivePage() == tMLPage::IVCurve) {
       fIVPlot->NPaint = 0;
       OnChangeInvCircuitsCombo(fInvCircuits);
+      // In the developer's test mode the page shows the test step at once.
+      if ((fLayout.TestML & 1) != 0) OnChangeHour(nullptr);
+      fFromPageControl = false;
       return;
     }
     StoreVariables();
+    fFromPageControl = false;
   });
+}
+
+void TModuleLayoutForm::OnPageEntered() {
+  (void)fLayout.GetModLayoutGlobState(true);
+  if (TMLTable* t = fLayout.MLTableSel(); t != nullptr && t->ModLayoutState == mlPlotShades)
+    t->ModLayoutState = mlDefShades;
 }
 
 void TModuleLayoutForm::SetTextLanguage() {
@@ -450,6 +467,12 @@ void TModuleLayoutForm::SetTextLanguage() {
   fSaveImage->setText(UiText("UiSaveImage"));
   fSwapModules->setText(UiText("SwapModules"));
   fDeselectAll->setText(UiText("DeselectAll"));
+  // The tool bar's hints.
+  fZoomIn->setToolTip(UiText("ZoomIn", toCapital));
+  fZoomOut->setToolTip(UiText("ZoomOut", toCapital));
+  fSaveImage->setToolTip(UiText("SaveAsImage"));
+  fSwapModules->setToolTip(UiText("SwapModules"));
+  fDeselectAll->setToolTip(UiText("DeselectAll"));
   fOpen3D->setText(UiText("PerspOpen"));
   fErase->setText(UiText("EraseDef", toCapital));
   fPrint->setText(UiText("Print", toCapital));
@@ -527,6 +550,8 @@ void TModuleLayoutForm::OnExecute() {
     fLayout.NoOrientSel = t->NoOrient3D;
   }
   FillMLTablesComboB(1);
+  fLayout.NoMLTableSelA = 0;
+  fLayout.NoMLTableSelAA = 0;
   fLayout.ShowNoStringDlg = true;
   fStateA = fLayout.ModLayoutGlobState;
   fPlot->SetPlotOrig = [](TModuleLayout& l, int32_t aNoOrient, const TPlotAxe*) { l.SetPlotOrig(aNoOrient, 1.0); };
@@ -628,11 +653,16 @@ void TModuleLayoutForm::StoreVariables() {
   SetPageShown(tMLPage::Electrical, shown.Electrical);
   SetPageShown(tMLPage::Shadings3D, shown.Shadings3D);
   SetPageShown(tMLPage::IVCurve, shown.IVCurve);
-  // The editor moves on by itself once every module is placed.
-  if (before == tMLPage::Mechanical && shown.Electrical && fStateA < mlAdjustToMod && state >= mlAdjustToMod) {
+  // Placement faults send the user to the mechanical page, strings undone on the Shadings 3D page to the
+  // electrical page; once every module is placed the editor moves on by itself.
+  const TMLRefreshPage go = MLRefreshPage({before, shown, check.ErrCode, fErrCodeA, fFromPageControl, fStateA, state});
+  if (go.ShowElectrical) SetPageShown(tMLPage::Electrical, true);
+  if (go.Page != ActivePage()) {
     const QSignalBlocker quiet(fPages);
-    fPages->setCurrentWidget(Page(tMLPage::Electrical));
+    fPages->setCurrentWidget(Page(go.Page));
   }
+  fErrCodeA = check.ErrCode;
+  if (go.Page != before) OnPageEntered();
   fLayout.ActivePge = static_cast<int32_t>(ActivePage());
 
   // The selected table and its buttons.
@@ -745,6 +775,7 @@ void TModuleLayoutForm::RepaintTables() {
   if (!plotPage) {
     fTablesHScroll->hide();
     fTablesVScroll->hide();
+    fShowOrient->hide();  // the orientation chooses tables, which the IV page does not show
     return;
   }
   fPlot->PaintFrom = "StoreVariables";
@@ -1175,11 +1206,30 @@ bool TModuleLayoutForm::SavePicture(const QString& aFile) {
 }
 
 void TModuleLayoutForm::OnSaveImage() {
-  TCustomSaveDialogVista dlg(this);
-  dlg.Title = UiText("UiSaveImage");
-  dlg.FileTypes = QStringLiteral("PNG (*.png);;JPEG (*.jpg *.jpeg);;BMP (*.bmp)");
-  dlg.DefaultExtension = QStringLiteral("png");
-  if (dlg.Execute()) (void)SavePicture(dlg.FileName);
+  if (TransferController().RestoreVariables() != 0) return;
+  // The name gets its extension here, after the dialog: an existing file is asked about under that name, and a
+  // No opens the dialog again.
+  for (;;) {
+    TCustomSaveDialogVista dlg(this);
+    dlg.Title = UiText("PerspSavePictureTo");
+    dlg.DefaultFolder = QDir::homePath();
+    dlg.FileTypes = UiText("BmpFile") + QStringLiteral(" (*.bmp);;") + UiText("JpgFile") + QStringLiteral(" (*.jpg);;") +
+                    UiText("PngFile") + QStringLiteral(" (*.png)");
+    dlg.OverwritePrompt = false;
+    if (!dlg.Execute()) break;
+    const QString file = QString::fromStdString(MLPictureFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1));
+    if (QFileInfo::exists(file) && !AskUser(UiText("Warning", toCapital), UiText("ShdFileExistsOverwrite"))) continue;
+    if (SavePicture(file)) {
+      if (Tell)
+        Tell(UiText("Information", toCapital), UiText("PerspFileSavedOK"));
+      else
+        QMessageBox::information(this, UiText("Information", toCapital), UiText("PerspFileSavedOK"));
+    } else {
+      TellUser(UiText("Error"), UiText("UiPictureNotWritten").replace(QStringLiteral("{1}"), file));
+    }
+    break;
+  }
+  StoreVariables();
 }
 
 void TModuleLayoutForm::OnSetModules(tMLFillScope aScope) {
@@ -1451,8 +1501,9 @@ void TModuleLayoutForm::RunOpeningChecks() {
     abandon = true;
   }
   TMLShdSceneLink link(*scene);
+  tErrorRec built;
   if (!abandon) {
-    tErrorRec built = link.VerifMLConstruction(fLayout, tErrOptions{eoParam1, eoParam2}, ecNone);
+    built = link.VerifMLConstruction(fLayout, tErrOptions{eoParam1, eoParam2}, ecNone);
     switch (built.ErrCode) {
       case efMLC_Scene3DNotDefined:
       case efMLC_Scene3DNotAttached:
@@ -1482,13 +1533,33 @@ void TModuleLayoutForm::RunOpeningChecks() {
       default: break;
     }
   }
+  // A scene field without its table, or a table without its field: the user is told it once more.
+  if (!abandon && (built.ErrCode == efMLT_3DTableWithoutMLTable || built.ErrCode == efMLT_MLTableWithout3DTable))
+    TellUser(UiText("Warning"), twoLines(built, built.EContext));
   if (abandon) {
     reject();
     return;
   }
   (void)link.VerifAll3DTables_Attributed(fLayout, true);
   (void)link.VerifAllSubFields_Attributed(fLayout, true);
-  fLayout.NoMLTableSel = std::clamp<int32_t>(fLayout.NoMLTableSel, 1, std::max<int32_t>(fLayout.NMLTables(), 1));
+  // Tables made or dropped: the box is filled again on table 1, and the editor opens on the page and the inner
+  // page the state now calls for.
+  FillMLTablesComboB(1);
+  (void)OnChangeMLTableSel(1, true);
+  const tModLayoutState state = fLayout.GetModLayoutGlobState(false);
+  const TMLPagesShown shown = MLPagesShown(state);
+  SetPageShown(tMLPage::Electrical, shown.Electrical);
+  SetPageShown(tMLPage::Shadings3D, shown.Shadings3D);
+  SetPageShown(tMLPage::IVCurve, shown.IVCurve);
+  {
+    const QSignalBlocker quiet(fPages);
+    fPages->setCurrentWidget(Page(MLOpeningPage(state)));
+  }
+  fPageA = ActivePage();
+  if (fSetModulesPages->indexOf(FillPage(tMLFillScope::All)) >= 0) {
+    const QSignalBlocker quiet(fSetModulesPages);
+    fSetModulesPages->setCurrentWidget(FillPage(tMLFillScope::All));
+  }
   fFitPlot = true;
   StoreVariables();
 }
@@ -1563,7 +1634,8 @@ void TModuleLayoutForm::UpdateIVShadingsForm(int32_t aNoMLTable, int32_t aNoModu
   if (fIVShadingForm) fIVShadingForm->StoreVariables();
 }
 
-bool TModuleLayoutForm::OnChangePage(tMLPage aFrom, tMLPage aTo) {
+bool TModuleLayoutForm::OnChangePage(tMLPage aFrom, tMLPage aTo, tMLPage& aBack) {
+  aBack = aFrom;
   if (aFrom == aTo) return true;
   if (aFrom == tMLPage::Mechanical) {
     // Modules that do not fit their tables keep the user on the mechanical page.
@@ -1600,8 +1672,10 @@ bool TModuleLayoutForm::OnChangePage(tMLPage aFrom, tMLPage aTo) {
                                                       QStringLiteral("\n\n") +
                                                       QString::fromStdString(GetErrorMessage(eiMLF_AskUpdate3DScene))))
           (void)link.UpdateShdSceneFromMLTables(fLayout);
-        else
+        else {
+          aBack = tMLPage::Electrical;
           return false;
+        }
       }
     }
   }

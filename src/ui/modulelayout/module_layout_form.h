@@ -348,12 +348,18 @@ class TModuleLayoutForm : public TFormAnc {
   bool AskUser(const QString& aCaption, const QString& aText);
   bool fOpeningChecked = false;
   // The page change: what leaving the page shown before checks or sets, what entering the new one asks; false
-  // when the change is refused (the page before is shown again).
-  bool OnChangePage(tMLPage aFrom, tMLPage aTo);
+  // when the change is refused, aBack then the page to show (the mechanical page kept, or the electrical page when
+  // the Shadings 3D page's question is declined).
+  bool OnChangePage(tMLPage aFrom, tMLPage aTo, tMLPage& aBack);
   // On OK: the scene's tables follow the layout's when the user agrees (asked when sizes changed), or at once when
   // the strings were just defined; declined, the scene goes back to its state at opening.
   void UpdateSceneOnOk(uint32_t aDiffers);
   tMLPage fPageA = tMLPage::Mechanical;
+  // The construction check's code at the refresh before, and whether the refresh follows the user's click on a tab.
+  TErrorCode fErrCodeA = ecNone;
+  bool fFromPageControl = false;
+  // What a new page asks whatever brought it: the tables' states brought up to date.
+  void OnPageEntered();
 
   TVCalcul& fVariant;
   TModuleLayout& fLayout;
