@@ -449,5 +449,26 @@ TEST_F(ModuleLayoutFormTest, TheDashboardOpensTheEditorAndCancelDropsALayoutItMa
   EXPECT_TRUE(Window->Session().Modified());
 }
 
+TEST_F(ModuleLayoutFormTest, EachHelpButtonOpensItsTopic) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QString told;
+  Dlg->TellHelp = [&told](const QString& aText) { told = aText; };
+  const struct {
+    const char* Name;
+    int Topic;
+  } cases[] = {{"ProceduresHelpBtn", 537}, {"MechanicalHelpBtn", 531},     {"ElectricalHelpBtn", 532},
+               {"AutoAttribHelpBtn", 533}, {"AnimationHelpBtn", 534},      {"ShadingFactorsHelpBtn", 534},
+               {"IVCurvesHelpBtn", 535}};
+  for (const auto& k : cases) {
+    auto* b = Dlg->findChild<QAbstractButton*>(QLatin1String(k.Name));
+    ASSERT_NE(b, nullptr) << k.Name;
+    told.clear();
+    // The pages a demo layout leaves closed are not on screen: their buttons are pressed without the mouse.
+    if (b->isVisible()) Click(b);
+    else b->click();
+    EXPECT_TRUE(told.contains(QString::number(k.Topic) + QStringLiteral(".html"))) << k.Name << " " << told.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::ui

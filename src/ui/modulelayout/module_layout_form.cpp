@@ -40,6 +40,7 @@
 #include "plot/modulelayout/inv_circuit_plot.h"
 #include "plot/modulelayout/ml_tables_plot.h"
 #include "components/pv_module/pv_module.h"
+#include "ui/components/common/component_texts.h"
 #include "plot/qt/qpainter_canvas.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -289,6 +290,8 @@ void TModuleLayoutForm::BuildWindow() {
   connect(fMatchAll, &QPushButton::clicked, this, [this] { OnMatchAll(); });
   mech->addWidget(match);
   mech->addStretch(1);
+  mech->addWidget(ComponentHelpButton(fPageWidgets[0], *this, kMLMechanicalHelpTopic, "MechanicalHelpBtn"), 0,
+                  Qt::AlignLeft);
 
   // The electrical page.
   auto* elec = new QVBoxLayout(fPageWidgets[1]);
@@ -307,7 +310,14 @@ void TModuleLayoutForm::BuildWindow() {
   elec->addWidget(fShowStringNumbers);
   fAutoAttr = new QPushButton(fPageWidgets[1]);
   fAutoAttr->setObjectName(QStringLiteral("AutoStringAttrBtn"));
-  elec->addWidget(fAutoAttr);
+  {
+    auto* row = new QHBoxLayout;
+    row->addWidget(fAutoAttr);
+    row->addWidget(ComponentHelpButton(fPageWidgets[1], *this, kMLAutoAttribHelpTopic, "AutoAttribHelpBtn"));
+    row->addStretch(1);
+    row->addWidget(ComponentHelpButton(fPageWidgets[1], *this, kMLElectricalHelpTopic, "ElectricalHelpBtn"));
+    elec->addLayout(row);
+  }
   connect(fAutoAttr, &QPushButton::clicked, this, [this] { OnAutoAttribution(); });
   fStringsTreeTitle = new QLabel(fPageWidgets[1]);
   fStringsTreeTitle->setObjectName(QStringLiteral("StringsTreeFirstLineLabel"));
@@ -412,6 +422,9 @@ void TModuleLayoutForm::BuildWindow() {
   fOpen3D = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
   fOpen3D->setObjectName(QStringLiteral("Open3DSceneBtn"));
   connect(fOpen3D, &QPushButton::clicked, this, [this] { OnClickOpen3DScene(); });
+  // The editor's procedures, beside its own buttons.
+  buttons->addButton(ComponentHelpButton(buttons, *this, kMLProceduresHelpTopic, "ProceduresHelpBtn"),
+                     QDialogButtonBox::HelpRole);
   fOverview = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
   fOverview->setObjectName(QStringLiteral("SystemOverviewBtn"));
   connect(fOverview, &QPushButton::clicked, this, [this] { OnClickOverview(); });

@@ -59,6 +59,14 @@ class TVCalcul;
 
 namespace tarvik::ui {
 
+// Help topics of the editor's help buttons (its own topic is 530).
+inline constexpr int kMLMechanicalHelpTopic = 531;
+inline constexpr int kMLElectricalHelpTopic = 532;
+inline constexpr int kMLAutoAttribHelpTopic = 533;
+inline constexpr int kMLShadingsHelpTopic = 534;
+inline constexpr int kMLIVCurvesHelpTopic = 535;
+inline constexpr int kMLProceduresHelpTopic = 537;
+
 class TOrientDrawView;
 class TScaleUpDown;
 class TMLStringsAttribForm;

@@ -34,6 +34,7 @@
 #include "shading/modulelayout/ml_day_animation.h"
 #include "shading/modulelayout/ml_scene_link.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/components/common/component_texts.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -109,6 +110,7 @@ void TModuleLayoutForm::BuildShadingPages() {
   aGrid->addWidget(new QLabel(UiText("Date", toCapital), anim), 0, 0);
   aGrid->addWidget(fShdDate, 0, 1);
   aGrid->addWidget(fShdCalculate, 0, 2);
+  aGrid->addWidget(ComponentHelpButton(anim, *this, kMLShadingsHelpTopic, "AnimationHelpBtn"), 0, 3);
   fShdHour = new QScrollBar(Qt::Horizontal, anim);
   fShdHour->setObjectName(QStringLiteral("ShdAnimationScrollB"));
   fShdHour->setRange(1, 40);
@@ -162,6 +164,8 @@ void TModuleLayoutForm::BuildShadingPages() {
   fShowRelLoss->setObjectName(QStringLiteral("ShowRelLossCheckB"));
   rGrid->addWidget(fShowShdFact, kMLShdRows + 1, 0, 1, 3);
   rGrid->addWidget(fShowRelLoss, kMLShdRows + 2, 0, 1, 3);
+  rGrid->addWidget(ComponentHelpButton(fShdResults, *this, kMLShadingsHelpTopic, "ShadingFactorsHelpBtn"),
+                   kMLShdRows + 1, 3, 2, 1, Qt::AlignRight);
   sBox->addWidget(fShdResults);
   auto* shdInput = new QGroupBox(UiText("InverterCircuitForIVCalc"), shd);
   shdInput->setObjectName(QStringLiteral("ShdInvCircuitGroupB"));
@@ -198,6 +202,7 @@ void TModuleLayoutForm::BuildShadingPages() {
   inForm->addRow(UiText("NumberofModulesSeries"), MLShdValue(input, "NbSerieVLabel"));
   inForm->addRow(MLShdValue(input, "NoStringsVLabel"));
   vBox->addWidget(input);
+  vBox->addWidget(ComponentHelpButton(iv, *this, kMLIVCurvesHelpTopic, "IVCurvesHelpBtn"), 0, Qt::AlignRight);
   auto* results = new QGroupBox(UiText("Results", toCapital), iv);
   results->setObjectName(QStringLiteral("IVResultsGroupB"));
   fIVResults = results;
