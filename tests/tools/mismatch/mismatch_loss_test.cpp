@@ -120,6 +120,90 @@ TEST(MismatchLoss, EqualStringsAndSingleStringsLoseNothing) {
   EXPECT_EQ(one.Study->MismatchIVCurve->Pts, before);
 }
 
+TEST(MismatchLoss, OhmicLossOfTheReferenceGroup) {
+  // The reference group's strings all carry the mean resistance: its loss against strings without resistance,
+  // against the independent sum. One string of 1.5 Ω loses about 1.5 x 9.7 A on 412 V, near 3.5 %; the strings of
+  // a specified spread carry none.
+  const struct {
+    const char* name;
+    std::vector<double> res;  // mΩ of the input's strings
+    TMismMode mode;
+    int nDistrib;
+    double mean;  // mΩ
+  } cases[] = {
+      {"one string", {1500}, mmRWiring, 0, 1500},
+      {"three strings", {400, 800, 1200}, mmRWiring, 0, 800},
+      {"spread of 5 on an input of 2", {300, 300}, mmVSquareDistrib, 5, 0},
+  };
+  for (const auto& c : cases) {
+    TMismLossPlan plan(static_cast<int>(c.res.size()));
+    plan.SetResistances(c.res);
+    TMismatchStrings& s = *plan.Study;
+    s.MismatchMode = c.mode;
+    s.NStringDistrib = c.nDistrib;
+    s.SetStringsMismDistribution();
+    s.CalculMismatchLoss(1, 1000);
+    const double pFree = MismOraclePmax(*s.PVmodule, 10, {0}, 1000, 25);
+    const double expected = (pFree - MismOraclePmax(*s.PVmodule, 10, {c.mean}, 1000, 25)) * 100 / pFree;
+    EXPECT_NEAR(s.GetAverageLoss(1), expected, std::max(0.05 * expected, kMismCurvePrecision))
+        << c.name << ": oracle " << expected;
+  }
+  TMismLossPlan one(1);
+  one.SetResistances({1500});
+  one.Study->CalculMismatchLoss(1, 1000);
+  EXPECT_NEAR(one.Study->GetAverageLoss(1), 1.5 * 9.71 / 412 * 100, 0.3);
+}
+
+TEST(MismatchLoss, EachInputComparedWithItsOwnStrings) {
+  // Two inputs in a column from (0, -1.8): the second one's box top at -2.16 m, so its strings along y = 0 carry
+  // 2 x 2.16 m of wire more: 4.32 x 4.7 = 20.304 mΩ. Input 1 has two equal strings, input 2 0 and 4000 mΩ.
+  TMainArray array;
+  AddMismSubArray(array, 10, 4, 2);
+  TMismatchStrings s(&array);
+  s.GetParamsFromSubArray(1);
+  s.ConstructArray();
+  s.ConstructInverters(imGrouped, 0, -1.8);
+  test::SetMismStringResistances(s, {0, 0, 0, 4000});
+  ASSERT_NEAR(s.ModuleString(4)->Resistance(2), 4020.304, 1e-6);
+  s.NoInvSel = 1;
+  const double loss = s.CalculMismatchLoss(2, 1000);
+  const double expected = MismOracleLoss(*s.PVmodule, 10, {20.304, 4020.304}, 1000, 25);
+  EXPECT_GT(expected, 0.3);
+  EXPECT_NEAR(loss, expected, std::max(0.1 * expected, kMismCurvePrecision)) << "oracle " << expected;
+  EXPECT_NEAR(s.CalculMismatchLoss(1, 1000), 0, kMismCurvePrecision);
+}
+
+TEST(MismatchLoss, StringsCurvesOfAnInput) {
+  // 3 strings on 2 inputs: input 1 has 1 string, input 2 the strings 2 and 3 of 300 and 900 mΩ.
+  TMainArray array;
+  AddMismSubArray(array, 10, 3, 2);
+  TMismatchStrings s(&array);
+  s.GetParamsFromSubArray(1);
+  s.ConstructArray();
+  s.ConstructInverters(imGrouped, 0, -1.8);
+  test::SetMismStringResistances(s, {0, 300 - 20.304, 900 - 20.304});
+  s.SetIVStringsCurve(2);
+  double v = 0, i = 0;
+  const double pa = s.GetPmpp(s.AverageIVCurve.get(), v, i);
+  const double p1 = s.GetPmpp(s.String1IVCurve.get(), v, i), p2 = s.GetPmpp(s.String2IVCurve.get(), v, i);
+  const double o0 = MismOraclePmax(*s.PVmodule, 10, {0}, 1000, 25);
+  EXPECT_NEAR(pa, o0, 0.002 * o0);
+  EXPECT_NEAR(p1, MismOraclePmax(*s.PVmodule, 10, {900}, 1000, 25), 0.002 * o0);
+  EXPECT_NEAR(p2, MismOraclePmax(*s.PVmodule, 10, {300}, 1000, 25), 0.002 * o0);
+  // More inputs than strings leave input 1 of 1 string on 2 inputs without any: its curves are of the string
+  // without resistance (not of the smallest resistance's start value of 10 Ω).
+  TMainArray few;
+  AddMismSubArray(few, 10, 1, 2);
+  TMismatchStrings f(&few);
+  f.GetParamsFromSubArray(1);
+  f.ConstructArray();
+  f.ConstructInverters(imGrouped, 0, 0);
+  ASSERT_EQ(f.NStringsInv(1), 0);
+  f.SetIVStringsCurve(1);
+  EXPECT_NEAR(f.GetPmpp(f.String2IVCurve.get(), v, i), f.GetPmpp(f.AverageIVCurve.get(), v, i), 1e-9);
+  EXPECT_NEAR(f.GetPmpp(f.String1IVCurve.get(), v, i), f.GetPmpp(f.AverageIVCurve.get(), v, i), 1e-9);
+}
+
 TEST(MismatchLoss, DeviationsOfTheSpecifiedDistributions) {
   TMainArray array;
   AddMismSubArray(array, 10, 4, 1);
@@ -195,6 +279,10 @@ TEST(MismatchLoss, DistributionLossStaysOnTheStudiedSubArray) {
   EXPECT_NEAR(loss, expected, std::max(0.1 * expected, kMismCurvePrecision)) << "oracle " << expected;
   // A wider spread loses more.
   EXPECT_GT(s.GetMismatchLossExt(mmVSquareDistrib, 1, 5, 1000, 4, 3), loss);
+  // The loss curves against the spread's width, which a paint of their graph asks for, stay there too.
+  EXPECT_EQ(s.GetParamCurve(mmGaussianDistrib, 1, 8)->NPtsEff, 12);
+  EXPECT_EQ(array.NoSubArrayEff(), 2);
+  EXPECT_EQ(s.NModSerieMism, 12);
 }
 
 TEST(MismatchLoss, ParametricCurves) {
