@@ -15,16 +15,22 @@ using test::AddMismSubArray;
 
 // Maximum power of strings of aNSer modules in parallel, each with its series resistance (mΩ), at (aG, aT); with
 // aMeanCurrent the current is divided by the number of strings (the mean string of the group).
+// aTemps, when given, holds each string's own temperature (°C) in place of aT.
 double MismOraclePmax(const TPVModule& aModule, int aNSer, const std::vector<double>& aResMilli, double aG, double aT,
-                      bool aMeanCurrent = false) {
+                      bool aMeanCurrent = false, const std::vector<double>& aTemps = {}) {
   const int nI = 4000;
-  const double isc = aModule.CaractI(aG, aT, 0, 1.0, 1e-9);
+  double isc = 0;
+  for (size_t k = 0; k < aResMilli.size(); ++k)
+    isc = std::max(isc, aModule.CaractI(aG, k < aTemps.size() ? aTemps[k] : aT, 0, 1.0, 1e-9));
   std::vector<std::vector<double>> volts(aResMilli.size());
   for (size_t k = 0; k < aResMilli.size(); ++k) {
+    const double t = k < aTemps.size() ? aTemps[k] : aT;
+    const double iscK = aModule.CaractI(aG, t, 0, 1.0, 1e-9);
     volts[k].resize(nI + 1);
     for (int j = 0; j <= nI; ++j) {
-      const double i = isc * j / nI;
-      volts[k][j] = aNSer * aModule.CaractV(aG, aT, i, 1.0, 1e-9) - i * aResMilli[k] / 1000;
+      // Beyond its own short-circuit current a string holds its voltage at 0 (it carries no more).
+      const double i = std::min(isc * j / nI, iscK);
+      volts[k][j] = aNSer * aModule.CaractV(aG, t, i, 1.0, 1e-9) - i * aResMilli[k] / 1000;
     }
   }
   // A string's current at voltage v: its voltage falls as the current rises.
@@ -336,6 +342,43 @@ TEST(MismatchLoss, WiringPrincipleCase) {
   EXPECT_NEAR(s.MismParamCurve->Pts[9].Y, far, std::max(0.1 * far, kMismCurvePrecision)) << "oracle " << far;
   // At 1000 m (1.5 Ω more) the loss is larger.
   EXPECT_GT(s.MismParamCurve->Pts[9].Y, s.MismParamCurve->Pts[1].Y);
+}
+
+TEST(MismatchLoss, TemperaturePrincipleCase) {
+  // Two strings of 10 modules at 40 and 50 °C in parallel, each pair's mean current at the common voltage; the
+  // loss is relative to the pair's power.
+  TMismLossPlan plan(2);
+  TMismatchStrings& s = *plan.Study;
+  s.PrincipleMode = mmTArray;
+  s.PrincArrayTempDiff = 10;
+  s.SetIVPrincipleCurve();
+  double v1 = 0, v2 = 0, vm = 0, i = 0;
+  const double p1 = s.GetPmpp(s.String1IVCurve.get(), v1, i);
+  const double p2 = s.GetPmpp(s.String2IVCurve.get(), v2, i);
+  const double pm = s.GetPmpp(s.MismatchIVCurve.get(), vm, i);
+  const double o1 = MismOraclePmax(*s.PVmodule, 10, {0}, 1000, 40), o2 = MismOraclePmax(*s.PVmodule, 10, {0}, 1000, 50);
+  const double om = MismOraclePmax(*s.PVmodule, 10, {0, 0}, 1000, 0, true, {40, 50});
+  EXPECT_NEAR(p1, o1, 0.002 * o1);
+  EXPECT_NEAR(p2, o2, 0.002 * o1);
+  EXPECT_NEAR(pm, om, 0.002 * o1);
+  const double expected = ((o1 + o2) / 2 - om) * 100 / om;
+  EXPECT_GT(expected, 0.05);
+  // The loss against the voltage difference: the first point none, the last near 20 %.
+  s.SetPrincParamCurve();
+  EXPECT_EQ(s.PrincArrayTempDiff, 10);
+  ASSERT_EQ(s.MismParamCurve->NPtsEff, 10);
+  EXPECT_NEAR(s.MismParamCurve->Pts[0].X, 0, 0.05);
+  EXPECT_NEAR(s.MismParamCurve->Pts[0].Y, 0, kMismCurvePrecision);
+  EXPECT_NEAR(s.MismParamCurve->Pts[9].X, 20, 2);
+  for (int k = 1; k < 10; ++k)
+    EXPECT_GT(s.MismParamCurve->Pts[static_cast<size_t>(k)].Y, s.MismParamCurve->Pts[static_cast<size_t>(k - 1)].Y)
+        << k;
+  // Back at 10 °C the principle loss of the pair is the oracle's.
+  s.SetIVPrincipleCurve();
+  const double pm2 = s.GetPmpp(s.MismatchIVCurve.get(), vm, i);
+  const double p1b = s.GetPmpp(s.String1IVCurve.get(), v1, i), p2b = s.GetPmpp(s.String2IVCurve.get(), v2, i);
+  EXPECT_NEAR(((p1b + p2b) / 2 - pm2) * 100 / pm2, expected, std::max(0.1 * expected, kMismCurvePrecision))
+      << "oracle " << expected;
 }
 
 TEST(MismatchLoss, WeakerModulePrincipleCaseSumsInSeries) {
