@@ -400,5 +400,27 @@ TEST(MismatchLoss, WeakerModulePrincipleCaseSumsInSeries) {
   EXPECT_NEAR(s.MismatchIVCurve->PointXMax(), voc1 + voc2, 0.02 * (voc1 + voc2));
 }
 
+TEST(MismatchLoss, WeakerModuleOfAStringIsBypassed) {
+  // Nine modules at 1000 W/m² and one at 800 W/m² in series, 40 °C: at the string's current of 9 lit modules the
+  // weaker one's bypass diode carries the difference, so the string keeps nearly the nine modules' power (a diode
+  // drop under 1 V at about 9.7 A costs some 10 W of about 3.4 kW); carrying the weaker module's current instead
+  // would give only some 10 x 0.8 modules.
+  TMismLossPlan plan(2);
+  TMismatchStrings& s = *plan.Study;
+  s.PrincipleMode = mmCurrStr;
+  s.PrincCurrentDiff = 20;
+  s.SetIVPrincipleCurve();
+  double v = 0, i = 0;
+  const double p1 = s.GetPmpp(s.String1IVCurve.get(), v, i);
+  const double p2 = s.GetPmpp(s.String2IVCurve.get(), v, i);
+  const double pm = s.GetPmpp(s.MismatchIVCurve.get(), v, i);
+  const double pMod = MismOraclePmax(*s.PVmodule, 1, {0}, 1000, 40);
+  EXPECT_NEAR(p1, 9 * pMod, 0.002 * 9 * pMod);
+  EXPECT_LT(pm, p1 + p2);
+  EXPECT_GT(pm, 0.985 * p1);
+  const double voc1 = s.PVmodule->CaractV(1000, 40, 0, 1.0, 1e-9), voc2 = s.PVmodule->CaractV(800, 40, 0, 1.0, 1e-9);
+  EXPECT_NEAR(s.MismatchIVCurve->PointXMax(), 9 * voc1 + voc2, 0.02 * (9 * voc1 + voc2));
+}
+
 }  // namespace
 }  // namespace tarvik
