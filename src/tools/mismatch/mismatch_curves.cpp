@@ -326,7 +326,10 @@ void TMismatchStrings::StringGroup(int32_t aNoInv, int32_t& bNStrings, double& b
     bNStrings = NStringsInv(aNoInv);
     bRAver = RWSerieAver(aNoInv);
   } else if (MismatchMode == mmGaussianDistrib || MismatchMode == mmVSquareDistrib) {
-    bNStrings = NStringDistrib;
+    // The strings summed are those of the deviation list: a reference of more strings than the sum holds (a list
+    // not made yet, or made for fewer strings) would pass their absence off as a loss.
+    const int32_t listed = StringsMismList ? static_cast<int32_t>(StringsMismList->size()) : 0;
+    bNStrings = std::min(NStringDistrib, listed);
   }
 }
 

@@ -291,6 +291,26 @@ TEST(MismatchLoss, DistributionLossStaysOnTheStudiedSubArray) {
   EXPECT_EQ(s.NModSerieMism, 12);
 }
 
+TEST(MismatchLoss, DistributionReferenceIsTheListedStrings) {
+  // The reference group is the strings of the deviation list: none before the list is made, and the 5 listed
+  // (-2 .. 2 % of 10 modules' voltage) when more are asked for without making it again.
+  TMainArray array;
+  AddMismSubArray(array, 10, 3, 1);
+  TMismatchStrings s(&array);
+  s.GetParamsFromSubArray(1);
+  s.MismatchMode = mmVSquareDistrib;
+  s.NStringDistrib = 5;
+  s.VoltDistribWidth = 2;
+  EXPECT_EQ(s.CalculMismatchLoss(1, 1000), 0);
+  s.SetStringsMismDistribution();
+  s.NStringDistrib = 8;
+  std::vector<double> res;
+  for (const double d : {-2.0, -1.0, 0.0, 1.0, 2.0}) res.push_back(10 * 41.2 * d / 100 * 1000 / 9.71);
+  const double expected = MismOracleLoss(*s.PVmodule, 10, res, 1000, 25);
+  EXPECT_NEAR(s.CalculMismatchLoss(1, 1000), expected, std::max(0.1 * expected, kMismCurvePrecision))
+      << "oracle " << expected;
+}
+
 TEST(MismatchLoss, ParametricCurves) {
   TMismLossPlan plan(2);
   plan.SetResistances({0, 8000});
