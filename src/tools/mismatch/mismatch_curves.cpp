@@ -230,8 +230,11 @@ void TMismatchStrings::SetIVStringsCurve(int32_t aNoInv) {
   // A spread shows its strings at + and - its width, the one below the nominal voltage in the place of the string
   // of the largest resistance.
   const bool spread = MismatchMode == mmGaussianDistrib || MismatchMode == mmVSquareDistrib;
+  // An input left without strings (more inputs than strings) has no smallest resistance: its start value of
+  // 10 Ω is no string's, and its curve shows the string without resistance.
+  const bool none = NStringsInv(aNoInv) < 1;
   const double rMax = spread ? ResFromVoltageDrop(VoltDistribWidth) : RWSerieMax(aNoInv);
-  const double rMin = spread ? ResFromVoltageDrop(-VoltDistribWidth) : RWSerieMin(aNoInv);
+  const double rMin = spread ? ResFromVoltageDrop(-VoltDistribWidth) : none ? 0 : RWSerieMin(aNoInv);
   const int32_t n = NModSerieMism;
   for (int32_t j = 0; j < np; ++j) {
     const TProfilePoint& p = m.Pts[static_cast<size_t>(j)];
@@ -254,12 +257,7 @@ void TMismatchStrings::SetIVArrayCurves(int32_t aNoInv) {
   if (!PVmodule || !PVmodule->Module_IVProfile) return;
   int32_t nStr = 0;
   double r = 0;
-  if (MismatchMode == mmRWiring) {
-    nStr = NStringsInv(aNoInv);
-    r = RWSerieAver(aNoInv);
-  } else if (MismatchMode == mmGaussianDistrib || MismatchMode == mmVSquareDistrib) {
-    nStr = NStringDistrib;
-  }
+  StringGroup(aNoInv, nStr, r);
   const TProfile& m = *PVmodule->Module_IVProfile;
   const int32_t np = std::min(m.NPtsEff, NptsMism);
   for (int32_t j = 0; j < np; ++j) {
@@ -285,13 +283,10 @@ double TMismatchStrings::CalculMismatchLoss(int32_t aNoInv, double aGlobInc) {
   const int32_t noInv = aNoInv;
   int32_t nStr = 0;
   double r = 0;
-  if (MismatchMode == mmRWiring) {
-    nStr = NStringsInv(noInv);
-    r = RWSerieAver(noInv);
-  } else if (MismatchMode == mmGaussianDistrib || MismatchMode == mmVSquareDistrib) {
-    nStr = NStringDistrib;
-  }
-  if (nStr < 2 || !PVmodule->Module_IVProfile) return 0;
+  StringGroup(noInv, nStr, r);
+  // A single string has no mismatch, but its reference curve is still made: its ohmic loss (GetAverageLoss)
+  // is read from it.
+  if (nStr < 1 || !PVmodule->Module_IVProfile) return 0;
   const TProfile& m = *PVmodule->Module_IVProfile;
   const int32_t np = m.NPtsEff;
   aver.RAZTableC(std::max(NptsMism, np));
@@ -302,8 +297,11 @@ double TMismatchStrings::CalculMismatchLoss(int32_t aNoInv, double aGlobInc) {
   }
   aver.NPtsEff = np;
   aver.Compile(kMismKeepPts);
+  if (nStr < 2) return 0;
   double v = 0, i = 0;
   const double pa = GetPmpp(&aver, v, i);
+  // The sum is of the input asked, as its reference is: a table row of another input than the selected one
+  // compares that input's strings with their own mean.
   AccumMismatchedString(noInv);
   const double pm = GetPmpp(MismatchIVCurve.get(), v, i);
   return pa > 0 ? (pa - pm) * 100 / pa : 0;
@@ -313,8 +311,26 @@ double TMismatchStrings::GetAverageLoss(int32_t aNoInv) {
   if (!PVmodule || !PVmodule->Module_IVProfile) return 0;
   double v = 0, i = 0;
   const double pMod = GetPmpp(PVmodule->Module_IVProfile.get(), v, i);
-  const double pRef = pMod * NModSerieMism * NStringsInv(aNoInv);
+  // The strings of the reference curve: in the distribution modes they are the specified ones, not the input's.
+  int32_t nStr = 0;
+  double r = 0;
+  StringGroup(aNoInv, nStr, r);
+  const double pRef = pMod * NModSerieMism * nStr;
   return pRef > 0 ? (pRef - GetPmpp(AverageIVCurve.get(), v, i)) * 100 / pRef : 0;
+}
+
+void TMismatchStrings::StringGroup(int32_t aNoInv, int32_t& bNStrings, double& bRAver) const {
+  bNStrings = 0;
+  bRAver = 0;
+  if (MismatchMode == mmRWiring) {
+    bNStrings = NStringsInv(aNoInv);
+    bRAver = RWSerieAver(aNoInv);
+  } else if (MismatchMode == mmGaussianDistrib || MismatchMode == mmVSquareDistrib) {
+    // The strings summed are those of the deviation list: a reference of more strings than the sum holds (a list
+    // not made yet, or made for fewer strings) would pass their absence off as a loss.
+    const int32_t listed = StringsMismList ? static_cast<int32_t>(StringsMismList->size()) : 0;
+    bNStrings = std::min(NStringDistrib, listed);
+  }
 }
 
 double TMismatchStrings::DistribOrWiringLoss(int32_t aNoInv, double aGlobInc) {

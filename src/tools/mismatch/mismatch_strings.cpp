@@ -9,6 +9,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "util/core/log.h"
+#include "util/math/math_angles.h"
 #include "util/text/number_format.h"
 
 namespace tarvik {
@@ -219,9 +220,7 @@ int32_t TMismatchStrings::NoInvByPosition(double aOrigX, double aOrigY) const {
 double TMismatchStrings::Pitch_Default(double aAngLim) const {
   const double alpha = std::max(aAngLim, 0.01745329);
   const double w = GetTableWidth();
-  // The tangent is kept finite at a right angle.
-  const double t = std::fabs(alpha - std::numbers::pi / 2) < 1e-5 ? std::tan(alpha - 1e-5) : std::tan(alpha);
-  return w * std::cos(PlaneTilt) + w * std::sin(PlaneTilt) / t;
+  return w * std::cos(PlaneTilt) + w * std::sin(PlaneTilt) / TanSafe(alpha);
 }
 
 double TMismatchStrings::GetGCR() const { return GetTableWidth() / std::max(Pitch, 0.1); }
@@ -230,14 +229,7 @@ double TMismatchStrings::Pitch_fromGCR(double aGCR) const { return GetTableWidth
 
 double TMismatchStrings::AngleLim() const {
   const double w = GetTableWidth();
-  const double num = w * std::sin(PlaneTilt), den = Pitch - w * std::cos(PlaneTilt);
-  if (std::fabs(den) < 1e-9) {
-    if (std::fabs(num) < 1e-9) return 0;
-    return num < 0 ? 3 * std::numbers::pi / 2 : std::numbers::pi / 2;
-  }
-  double a = std::atan2(num, den);
-  if (a < 0) a += 2 * std::numbers::pi;
-  return a;
+  return AngleXY(w * std::sin(PlaneTilt), Pitch - w * std::cos(PlaneTilt), 0);
 }
 
 const TMismInverter* TMismatchStrings::MismInverter(int32_t aNoInv) const {
@@ -398,7 +390,9 @@ double TMismatchStrings::ArrayInvResistance(int32_t aNoInv) const {
   return g > 1e-9 ? 1 / g : 0;
 }
 
-double TMismatchStrings::StringWireSpecRes() const { return TWire::SpecResistance(NoWireSection, wmCopper); }
+double TMismatchStrings::StringWireSpecRes() const {
+  return TWire::SpecResistance(NoWireSection, StringWire.Material());
+}
 
 std::string TMismatchStrings::DisplayStr(int32_t aOptions) const {
   std::string s = "Mismatch study of sub-array #" + std::to_string(NoSubArray);

@@ -198,6 +198,9 @@ class TMismatchStrings {
   std::unique_ptr<TProfile> String1IVCurve, String2IVCurve, AverageIVCurve, MismatchIVCurve, MismParamCurve;
 
  private:
+  // The group of strings an input's curves stand for, and the mean resistance each carries (mΩ): the input's
+  // strings in wiring mode, the specified strings (no resistance) in the distribution modes, none otherwise.
+  void StringGroup(int32_t aNoInv, int32_t& bNStrings, double& bRAver) const;
   // Loss of the current distribution or input settings; the distribution modes keep the studied sub-array.
   double DistribOrWiringLoss(int32_t aNoInv, double aGlobInc);
   static TProfile& ClearedCurve(std::unique_ptr<TProfile>& bCurve, int32_t aNPts);

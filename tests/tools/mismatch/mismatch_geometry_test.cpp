@@ -251,6 +251,12 @@ TEST(MismatchGeometry, WireLengthsAndResistances) {
   EXPECT_NEAR(s.RWSerieAver(1), 100, 1e-9);
   EXPECT_NEAR(s.AverStringWireLength(1), 300 / 4.7 / 3, 1e-9);
   EXPECT_NEAR(s.MaxStringWireLength(1), 200 / 4.7, 1e-9);
+  // The wire's own material: aluminium of 31.5 mOhm.mm2/m on 4 mm2 is 7.875 mOhm/m.
+  plan.PlaceString(1, -12, 8, -5);
+  s.StringWire.SetMaterial(wmAluminium);
+  EXPECT_NEAR(s.ModuleString(1)->Resistance(1), 30 * 31.5 / 4, 1e-9);
+  s.StringWire.SetMaterial(wmCopper);
+  plan.PlaceString(1, 0, 100 / 4.7, 0);
   // Other sources of mismatch carry no wire resistance.
   s.MismatchMode = mmTArray;
   EXPECT_EQ(s.RWSerieMax(1), 0);
