@@ -303,6 +303,8 @@ TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
   auto pct = [&pa](double aP) { return pa.P > 0 ? (aP - pa.P) * 100 / pa.P : 0; };
   if (wiring) {
     const int32_t inv = aStudy.NoInvSel;
+    // An input without strings has no smallest resistance: its curve is drawn without one, and so is its title.
+    const double rMin = aStudy.NStringsInv(inv) < 1 ? 0 : aStudy.RWSerieMin(inv);
     c.Channels.push_back(
         MismCurve(aver, 1, T("StringWithoutRWiring", toCapital), TContentLine::clDottedN, kMismOrange, false));
     c.Channels.push_back(MismCurve(s1, 2,
@@ -310,7 +312,7 @@ TCurveSetContent MismIVStringsContent(const TMismatchStrings& aStudy) {
                                        T("String"),
                                    TContentLine::clDouble, kMismBlue, false));
     c.Channels.push_back(MismCurve(s2, 3,
-                                   T("MinRWiring", toCapital) + " = " + ReStrN(aStudy.RWSerieMin(inv), 0) + " mOhm/" +
+                                   T("MinRWiring", toCapital) + " = " + ReStrN(rMin, 0) + " mOhm/" +
                                        T("String"),
                                    TContentLine::clSingle, kMismBlue, false));
     const TMismMpp p1 = MismMppOf(aStudy, s1);

@@ -292,6 +292,24 @@ TEST(MismatchPlots, StringsOfAnInputAgainstTheirResistances) {
   EXPECT_NEAR(std::stod(loss.substr(eq + 2)), -1.18, 0.05) << loss;
 }
 
+TEST(MismatchPlots, AnInputWithoutStringsTitlesItsCurvesWithoutResistance) {
+  // One string on two inputs: the first input holds none, and its smallest resistance is no string's.
+  RegisterPVModuleClass();
+  TMainArray few;
+  test::AddMismSubArray(few, 10, 1, 2);
+  TMismatchStrings s(&few);
+  s.GetParamsFromSubArray(1);
+  s.ConstructArray();
+  s.ConstructInverters(imGrouped, 0, 0);
+  ASSERT_EQ(s.NStringsInv(1), 0);
+  s.MismatchMode = mmRWiring;
+  s.NoInvSel = 1;
+  s.SetIVStringsCurve(1);
+  const TCurveSetContent c = MismIVStringsContent(s);
+  ASSERT_EQ(c.Channels.size(), 3u);
+  EXPECT_NE(c.Channels[2].Title.find("= 0 mOhm/"), std::string::npos) << c.Channels[2].Title;
+}
+
 TEST(MismatchPlots, StringsOfASpreadAtPlusAndMinusItsWidth) {
   TMismStringsFixture f;
   TMismatchStrings& s = *f.Study;
