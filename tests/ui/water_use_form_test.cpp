@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +98,30 @@ TEST(WaterCircuitRules, TheCircuitCurveHasItsPartsAndLeavesTheSystemAlone) {
   const TCurveSetContent flat = PumpingCircuitContent(s, 0.3);
   EXPECT_EQ(flat.Channels.size(), 2u);
   EXPECT_NEAR(flat.Channel(1)->Points.back().X, 1, 1e-12);
+}
+
+TEST(WaterCircuitRules, AVesselsAirCushionFollowsBoylesLaw) {
+  // 0.1 m3 of air at 4 bar in a vessel of 0.3 m3 of water: 0.2 m3 at 2 bar, and at 1 bar no more than the
+  // vessel's 0.4 m3. 0.25 m3 typed at 2 bar means 2 x 0.25 / 0.1 = 5 bar at the top.
+  const struct {
+    tVesselEdit Edit;
+    double Min, VolMin;
+    double ExpVolMin, ExpMax;
+  } cases[] = {
+      {tVesselEdit::veMinPressure, 2, 0, 0.2, 4},   {tVesselEdit::veMinPressure, 1, 0, 0.4, 4},
+      {tVesselEdit::veMaxPressure, 2, 0, 0.2, 4},   {tVesselEdit::veVolAtMax, 2, 0, 0, 4},
+      {tVesselEdit::veVolAtMax, 2, 0.1, 0.2, 4},    {tVesselEdit::veVolAtMin, 2, 0.25, 0.25, 5},
+      {tVesselEdit::veVolAtMin, 5, 0.25, 0.25, 4},  // a lowest pressure over the highest sets nothing
+  };
+  for (const auto& k : cases) {
+    TSysteme s;
+    s.PmpSystLayout = plPressuris;
+    s.PressurizMax = 4, s.PressurVolMax = 0.1, s.TankVolume = 0.3, s.PressurizMin = k.Min;
+    double volMin = k.VolMin;
+    VesselAfterEdit(s, k.Edit, volMin);
+    EXPECT_NEAR(volMin, k.ExpVolMin, 1e-12) << static_cast<int>(k.Edit) << " " << k.Min;
+    EXPECT_NEAR(s.PressurizMax, k.ExpMax, 1e-12) << static_cast<int>(k.Edit) << " " << k.Min;
+  }
 }
 
 class WaterUseFormTest : public ::testing::Test {
@@ -326,6 +351,29 @@ TEST_F(WaterUseUnitsTest, TheWellsFlowRateAndTheHeadsInTheChosenUnitsHeldInCubic
   ASSERT_EQ(plot.Channels.size(), 4u);
   EXPECT_NEAR(plot.Channels[3].Points.front().X, 2, 1e-9);
   EXPECT_NE(plot.AxisX.Title.find(TUnits::UName(uil_sec)), std::string::npos);
+}
+
+// The dialog shows the needs in their own units and the user may choose others: OK keeps them as the user's
+// current units, Cancel gives the user's back as they were before the dialog opened.
+TEST_F(WaterUseUnitsTest, CancelGivesTheUsersUnitsBack) {
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  w.FlowModul = umYearly, w.FlowAn = 5, w.HeadModul = umYearly;
+  w.UnitFlowR = uim3_h, w.UnitHead = uibar, w.UnitVolPmp = uim3_day;
+  for (const bool ok : {false, true}) {
+    GlobalUnits->FlowRUnit = uim3_h, GlobalUnits->HeadUnit = uimeterW;
+    const tUnitIdent volume = GlobalUnits->VolPmpUnit;
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_EQ(GlobalUnits->HeadUnit, uibar);  // the needs' own
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    ASSERT_NO_FATAL_FAILURE(Choose(Dlg->FlowRUnitsCombo(), uil_sec));
+    QTest::mouseClick(ok ? Dlg->OkButton() : Dlg->CancelButton(), Qt::LeftButton);
+    ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+    EXPECT_EQ(GlobalUnits->FlowRUnit, ok ? uil_sec : uim3_h) << ok;
+    EXPECT_EQ(GlobalUnits->HeadUnit, ok ? uibar : uimeterW) << ok;
+    if (!ok) {
+      EXPECT_EQ(GlobalUnits->VolPmpUnit, volume);
+    }
+  }
 }
 
 TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
@@ -590,6 +638,62 @@ TEST_F(WaterUseUnitsTest, APressureVesselReadFromAFileKeepsItsLayoutAndOneHeadFo
   emit Dlg->LayoutCombo()->activated(0);
   EXPECT_EQ(s.PmpSystLayout, plWell);
   EXPECT_TRUE(Dlg->HeadModulButton(3)->isEnabled());
+}
+
+// A vessel read from a file: its own group (no well's), always fed from below, the pump's level typed there, its
+// air cushion by Boyle's law; Cancel gives all back.
+TEST_F(WaterUseFormTest, APressureVesselsGroupAndItsAirCushion) {
+  TSysteme& s = *Variant->Systeme;
+  s.PmpSystLayout = plPressuris;
+  s.PumpingFlags &= ~1u;
+  s.PressurizMax = 4, s.PressurizMin = 3, s.PressurVolMax = 0.1, s.TankVolume = 0.3, s.StaticDepth = -10;
+  TSysteme atOpen;
+  atOpen.CopyInst(s);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  EXPECT_FALSE(Dlg->WellGroup()->isVisible());
+  ASSERT_TRUE(Dlg->PressureGroup()->isVisible());
+  EXPECT_FALSE(Dlg->BottomFeedBox()->isVisible());
+  EXPECT_NE(s.PumpingFlags & 1u, 0u);
+  EXPECT_TRUE(Dlg->FieldLabel(kWuFeedingId)->text().startsWith(UiText("BottomAltitude", toCapital)));
+  EXPECT_EQ(Dlg->AspirationEdit()->text(), QStringLiteral("-10.0"));
+  EXPECT_EQ(Dlg->Edit(kWuVolAtMinId)->text(), QStringLiteral("0.1"));  // 4 x 0.1 / 3 = 0.133 m3
+  Type(kWuMinPressureId, QStringLiteral("2"));
+  EXPECT_EQ(Dlg->Edit(kWuVolAtMinId)->text(), QStringLiteral("0.2"));
+  EXPECT_NEAR(Dlg->VolAtMinPressure(), 0.2, 1e-12);
+  Type(kWuVolAtMinId, QStringLiteral("0.3"));  // at 2 bar: 2 x 0.3 / 0.1 = 6 bar at the top
+  EXPECT_NEAR(s.PressurizMax, 6, 1e-12);
+  EXPECT_EQ(Dlg->Edit(kWuMaxPressureId)->text(), QStringLiteral("6.0"));
+  tarvik_testing::RetypeEdit(Dlg->AspirationEdit(), QStringLiteral("-3"));
+  QTest::keyClick(Dlg->AspirationEdit(), Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(s.StaticDepth, -3);
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(s.IsEqual(atOpen), 0u);
+  EXPECT_EQ(s.PumpingFlags & 1u, 0u);
+}
+
+// Fed from below its level, the tank's altitude is its bottom's: the edit then shows and writes that one, and
+// the feeding altitude is left as it was.
+TEST_F(WaterUseFormTest, TheTanksAltitudeIsItsBottomsWhenFedFromBelow) {
+  TSysteme& s = *Variant->Systeme;
+  s.PmpSystLayout = plWell;
+  s.PumpingFlags &= ~1u;
+  s.FeedingAltit = 6, s.TankBottomAltit = 2;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  QCheckBox* bottom = Dlg->BottomFeedBox();
+  ASSERT_TRUE(bottom->isVisible());
+  EXPECT_EQ(Dlg->Edit(kWuFeedingId)->text(), QStringLiteral("6.00"));
+  EXPECT_TRUE(Dlg->FieldLabel(kWuFeedingId)->text().startsWith(UiText("FeedingAltitude", toCapital)));
+  QTest::mouseClick(bottom, Qt::LeftButton, {}, QPoint(6, bottom->height() / 2));
+  ASSERT_NE(s.PumpingFlags & 1u, 0u);
+  EXPECT_EQ(Dlg->Edit(kWuFeedingId)->text(), QStringLiteral("2.00"));
+  EXPECT_TRUE(Dlg->FieldLabel(kWuFeedingId)->text().startsWith(UiText("BottomAltitude", toCapital)));
+  Type(kWuFeedingId, QStringLiteral("3.5"));
+  EXPECT_DOUBLE_EQ(s.TankBottomAltit, 3.5);
+  EXPECT_DOUBLE_EQ(s.FeedingAltit, 6);
+  QTest::mouseClick(bottom, Qt::LeftButton, {}, QPoint(6, bottom->height() / 2));
+  EXPECT_EQ(Dlg->Edit(kWuFeedingId)->text(), QStringLiteral("6.00"));
 }
 
 TEST_F(WaterUseFormTest, TheCircuitCurveKeepsTheRangeItsScaleButtonsChoseWhileItSuitsTheCircuit) {

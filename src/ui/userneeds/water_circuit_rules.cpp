@@ -53,6 +53,16 @@ void TankAfterEdit(TSysteme& bS, tTankEdit aEdit) {
   }
 }
 
+void VesselAfterEdit(TSysteme& bS, tVesselEdit aEdit, double& bVolMin) {
+  const bool pressure = aEdit == tVesselEdit::veMaxPressure || aEdit == tVesselEdit::veMinPressure;
+  if ((pressure && bS.PressurVolMax > 0) || (aEdit == tVesselEdit::veVolAtMax && bVolMin > 0))
+    bVolMin = bS.PressurVolAir(bS.PressurizMin);
+  if (aEdit == tVesselEdit::veVolAtMin && bS.PressurizMin > 0 && bS.PressurizMin < bS.PressurizMax) {
+    if (bS.PressurVolMax == 0) bS.PressurVolMax = 1;
+    bS.PressurizMax = bS.PressurizMin * bVolMin / bS.PressurVolMax;
+  }
+}
+
 TCurveSetContent PumpingCircuitContent(TSysteme& bS, double aNomFlowR, tUnitIdent aFlowUnit, tUnitIdent aHeadUnit) {
   // The heads of a full tank; the tank's level and the flow rate are given back afterwards (a drawing never
   // changes the system).

@@ -58,6 +58,12 @@ namespace {
 tUsesModul WaterModulOf(int aIdx) { return aIdx == 2 ? umSeasonal : aIdx == 3 ? umMonthly : umYearly; }
 int WaterIdxOf(tUsesModul aModul) { return aModul == umSeasonal ? 2 : aModul == umMonthly ? 3 : 1; }
 
+// The tank's altitude edit: where the pipe enters over the top, or, fed from below its level, the tank's bottom.
+QString FeedAltitudeLabel(bool aBottomFeed) {
+  return UiText(aBottomFeed ? "BottomAltitude" : "FeedingAltitude", toCapital) + QStringLiteral(" [") +
+         ComponentUnit(uim) + QLatin1Char(']');
+}
+
 }  // namespace
 
 TPumpLayoutView::TPumpLayoutView(QWidget* aParent) : QWidget(aParent) {
@@ -275,6 +281,21 @@ void TWaterUseForm::BuildCircuit() {
   fHelpButtons[kWaterWellHelpTopic] = sourceHelp;
   well->addRow(helpRow(nullptr, sourceHelp));
   groups->addWidget(fWellGroup);
+  fVesselGroup = new QGroupBox(fCircuitTab);
+  fVesselGroup->setObjectName(QStringLiteral("pressureGroup"));
+  auto* vessel = new QFormLayout(fVesselGroup);
+  row(vessel, fVesselGroup, kWuMaxPressureId, "maxPressure");
+  row(vessel, fVesselGroup, kWuVolAtMaxId, "airVolAtMaxPressure");
+  row(vessel, fVesselGroup, kWuMinPressureId, "minPressure");
+  row(vessel, fVesselGroup, kWuVolAtMinId, "airVolAtMinPressure");
+  fAspirLabel = new QLabel(fVesselGroup);
+  fAspirEdit = NeedsNumberEdit(fVesselGroup, QStringLiteral("aspirationLevel"), "000000000");
+  fAspirLabel->setBuddy(fAspirEdit);
+  vessel->addRow(fAspirLabel, fAspirEdit);
+  fHelpButtons[kWaterPressureHelpTopic] =
+      ComponentHelpButton(fVesselGroup, *this, kWaterPressureHelpTopic, "pressureHelp");
+  vessel->addRow(helpRow(nullptr, fHelpButtons[kWaterPressureHelpTopic]));
+  groups->addWidget(fVesselGroup);
   fTankGroup = new QGroupBox(fCircuitTab);
   auto* tank = new QFormLayout(fTankGroup);
   row(tank, fTankGroup, kWuTankVolumeId, "tankVolume");
@@ -485,6 +506,11 @@ QToolButton* TWaterUseForm::HelpButton(int aTopic) const {
   return it != fHelpButtons.end() ? it->second : nullptr;
 }
 
+QLabel* TWaterUseForm::FieldLabel(int aID) const {
+  const auto it = fLabels.find(aID);
+  return it != fLabels.end() ? it->second : nullptr;
+}
+
 QAbstractButton* TWaterUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
 QAbstractButton* TWaterUseForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
 
@@ -496,6 +522,7 @@ void TWaterUseForm::SetVariant(TVCalcul& bVariant) {
   fNeedsIN->CopyInst(*fNeeds);
   fSystemIN = std::make_unique<TSysteme>(&bVariant);
   fSystemIN->CopyInst(*fSystem);
+  fUnitsIN = {GlobalUnits->VolPmpUnit, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit};
 }
 
 void TWaterUseForm::SetPreSizing(TUserNeeds& bNeeds) {
@@ -505,6 +532,7 @@ void TWaterUseForm::SetPreSizing(TUserNeeds& bNeeds) {
   fNeeds = &bNeeds;
   fNeedsIN = std::make_unique<TUserNeeds>(bNeeds.GetParentObj());
   fNeedsIN->CopyInst(bNeeds);
+  fUnitsIN = {GlobalUnits->VolPmpUnit, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit};
 }
 
 int TWaterUseForm::ExecutePreSizing(TUserNeeds& bNeeds) {
@@ -538,13 +566,19 @@ void TWaterUseForm::SetTextLanguage() {
       {kWuTankVolumeId, UiText("Volume", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3) + QLatin1Char(']')},
       {kWuTankDiameterId, UiText("Diameter", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
       {kWuTankHeightId, UiText("WaterFullHeight", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
-      {kWuFeedingId, UiText("FeedingAltitude", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
+      {kWuFeedingId, FeedAltitudeLabel(fSystem != nullptr && (fSystem->PumpingFlags & 1u) != 0)},
+      {kWuMaxPressureId, UiText("MaximumPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uibar) + QLatin1Char(']')},
+      {kWuMinPressureId, UiText("MinimumPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uibar) + QLatin1Char(']')},
+      {kWuVolAtMaxId, UiText("AirVolumeAtMaxPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3) + QLatin1Char(']')},
+      {kWuVolAtMinId, UiText("AirVolumeAtMinPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3) + QLatin1Char(']')},
       {kWuPipeId, UiText("PipeChoice", toCapital)},
       {kWuPipeLengthId, UiText("PipingLength", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
       {kWuElbowsId, UiText("NumberOfElbows", toCapital)},
       {kWuFrictionId, UiText("OtherFrictionLosses", toCapital)}};
   for (const auto& [id, text] : labels) fLabels[id]->setText(text);
   fTankGroup->setTitle(UiText("StorageTank", toCapital));
+  fVesselGroup->setTitle(UiText("Pressurization", toCapital));
+  fAspirLabel->setText(UiText("PumpingAspirLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']'));
   fBottomFeed->setText(UiText("BottomAlimentation", toCapital));
   fPipeGroup->setTitle(UiText("HydraulicCircuit", toCapital));
   fUnitsGroup->setTitle(UiText("Units", toCapital));
@@ -610,10 +644,20 @@ void TWaterUseForm::BindCircuit() {
   c.AddRecReal(kWuLowerLevelId, 6, 1, 0, 0, 1, s.DynamicLowerLevel, Edit(kWuLowerLevelId));
   c.AddRecReal(kWuPumpDepthId, 6, 1, 0, 0, 1, s.PumpDepth, Edit(kWuPumpDepthId));
   c.AddRecReal(kWuDiameterId, 6, 1, 0, 0, 100, s.WellDiameter, Edit(kWuDiameterId));
+  c.AddRecReal(kWuMaxPressureId, 6, 1, 0, 0, 1, s.PressurizMax, Edit(kWuMaxPressureId));
+  c.AddRecReal(kWuMinPressureId, 6, 1, 0, 0, 1, s.PressurizMin, Edit(kWuMinPressureId));
+  c.AddRecReal(kWuVolAtMaxId, 6, 1, 0, 0, 1, s.PressurVolMax, Edit(kWuVolAtMaxId));
+  c.AddRecReal(kWuVolAtMinId, 6, 1, 0, 0, 1, fVolMin, Edit(kWuVolAtMinId));
+  fVolMin = s.PressurVolAir(s.PressurizMin);
   c.AddRecReal(kWuTankVolumeId, 6, 1, 0, 20000000, 1, s.TankVolume, Edit(kWuTankVolumeId));
   c.AddRecReal(kWuTankDiameterId, 6, 2, 0, 1000, 1, s.TankDiameter, Edit(kWuTankDiameterId));
   c.AddRecReal(kWuTankHeightId, 6, 2, 0, 500, 1, s.TankFullHeight, Edit(kWuTankHeightId));
-  c.AddRecReal(kWuFeedingId, 6, 2, 0, 1000, 1, s.FeedingAltit, Edit(kWuFeedingId));
+  // Fed from below its level, the tank's altitude is its bottom's; else the pipe's outlet's.
+  c.AddRecReal(
+      kWuFeedingId, 6, 2, 0, 1000, 1,
+      [&s] { return (s.PumpingFlags & 1u) != 0 ? s.TankBottomAltit : s.FeedingAltit; },
+      [&s](double aValue) { ((s.PumpingFlags & 1u) != 0 ? s.TankBottomAltit : s.FeedingAltit) = aValue; },
+      Edit(kWuFeedingId));
   c.AddRecBit(kWuBottomFeedId, 0, s.PumpingFlags, fBottomFeed);
   c.AddRecInt(kWuPipeId, pipe.NoPipeDef, fPipe, tcoUseItemPointer);
   c.AddRecReal(kWuPipeLengthId, 6, 0, 0, 0, 1, pipe.Length, Edit(kWuPipeLengthId));
@@ -959,6 +1003,14 @@ void TWaterUseForm::RefreshCircuit() {
   TSysteme& s = *fSystem;
   const QWidget* sender = c.ActualSender();
   const bool well = s.PmpSystLayout == plWell;
+  const bool source = well || s.PmpSystLayout == plLake;
+  const bool vessel = s.PmpSystLayout == plPressuris;
+  // A pressure vessel is always fed from below; the pump draws from the level of its group.
+  if (vessel) s.PumpingFlags |= 1u;
+  c.MoveControl(kWuStaticId, vessel ? fAspirEdit : Edit(kWuStaticId));
+  fWellGroup->setVisible(source);
+  fVesselGroup->setVisible(vessel);
+  fBottomFeed->setVisible(source);
   for (int id : {kWuDrawDownId, kWuMaxFlowId, kWuLowerLevelId, kWuDiameterId})
     SetControlsVisible({fLabels[id], Edit(id)}, well);
   fWellGroup->setTitle(UiText(well ? "WellCharacteristics" : "LakeOrRiverCharact", toCapital));
@@ -978,6 +1030,13 @@ void TWaterUseForm::RefreshCircuit() {
                          : sender == Edit(kWuTankHeightId)   ? tTankEdit::teHeight
                                                              : tTankEdit::teNone;
   TankAfterEdit(s, tank);
+  const tVesselEdit vesselEdit = sender == Edit(kWuMaxPressureId)   ? tVesselEdit::veMaxPressure
+                                 : sender == Edit(kWuMinPressureId) ? tVesselEdit::veMinPressure
+                                 : sender == Edit(kWuVolAtMaxId)    ? tVesselEdit::veVolAtMax
+                                 : sender == Edit(kWuVolAtMinId)    ? tVesselEdit::veVolAtMin
+                                                                    : tVesselEdit::veNone;
+  VesselAfterEdit(s, vesselEdit, fVolMin);
+  fLabels[kWuFeedingId]->setText(FeedAltitudeLabel((s.PumpingFlags & 1u) != 0));
   auto* circuit = static_cast<TCircuit*>(s.HydroCircuit.get());
   if (sender == fPipe && circuit->PipeCount() > 0) circuit->Pipe(1)->SetPipeParams(circuit->Pipe(1)->NoPipeDef);
   const tErrorRec check = s.VerifHydroCircuit(eoParam2, ecNone);
@@ -1039,6 +1098,9 @@ void TWaterUseForm::RevertModel() {
     fNeeds->SetParentObj(fNeedsIN->GetParentObj());
   }
   if (fSystemIN) fSystem->CopyInst(*fSystemIN);
+  GlobalUnits->VolPmpUnit = fUnitsIN[0];
+  GlobalUnits->FlowRUnit = fUnitsIN[1];
+  GlobalUnits->HeadUnit = fUnitsIN[2];
 }
 
 void TWaterUseForm::OnPageChanged(int aIndex) {

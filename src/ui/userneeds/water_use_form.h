@@ -91,6 +91,10 @@ inline constexpr int kWuMaxFlowId = 104;
 inline constexpr int kWuLowerLevelId = 105;
 inline constexpr int kWuPumpDepthId = 106;
 inline constexpr int kWuDiameterId = 107;
+inline constexpr int kWuMaxPressureId = 121;
+inline constexpr int kWuMinPressureId = 122;
+inline constexpr int kWuVolAtMaxId = 123;
+inline constexpr int kWuVolAtMinId = 124;
 inline constexpr int kWuTankVolumeId = 141;
 inline constexpr int kWuTankDiameterId = 142;
 inline constexpr int kWuTankHeightId = 143;
@@ -138,6 +142,13 @@ class TWaterUseForm : public TFormAnc {
   QComboBox* LayoutCombo() const { return fLayout; }
   QLineEdit* Edit(int aID) const;
   QGroupBox* WellGroup() const { return fWellGroup; }
+  // A pressure vessel's group: its pressures, air volumes and the level the pump draws from (the static level's
+  // binding, moved there for a vessel).
+  QGroupBox* PressureGroup() const { return fVesselGroup; }
+  QLineEdit* AspirationEdit() const { return fAspirEdit; }
+  QCheckBox* BottomFeedBox() const { return fBottomFeed; }
+  QLabel* FieldLabel(int aID) const;
+  double VolAtMinPressure() const { return fVolMin; }
   // The picture beside the layout choice.
   TPumpLayoutView* LayoutPicture() const { return fLayoutPicture; }
   // The groups' help buttons, by their topic (the source's group under kWaterWellHelpTopic, whatever the layout).
@@ -233,6 +244,10 @@ class TWaterUseForm : public TFormAnc {
   TSysteme* fSystem = nullptr;
   std::unique_ptr<TUserNeeds> fNeedsIN;
   std::unique_ptr<TSysteme> fSystemIN;
+  // The user's current volume, flow-rate and head units at opening: the dialog shows the needs in theirs, and
+  // Cancel gives the user's back.
+  std::array<tUnitIdent, 3> fUnitsIN{};
+  double fVolMin = 0;  // the vessel's air volume at its lowest pressure (m3), shown only
   double fMaxFlowR = 0;
   int fLayoutIdx = 1;  // 1 well, 2 lake, 3 the layout read (fOtherLayout)
   TPmpSystLayout fOtherLayout = plsNone;
@@ -251,6 +266,9 @@ class TWaterUseForm : public TFormAnc {
   TPumpLayoutView* fLayoutPicture = nullptr;
   std::map<int, QToolButton*> fHelpButtons;
   QGroupBox* fWellGroup = nullptr;
+  QGroupBox* fVesselGroup = nullptr;
+  QLabel* fAspirLabel = nullptr;
+  QLineEdit* fAspirEdit = nullptr;
   std::map<int, QLabel*> fLabels;
   QGroupBox* fTankGroup = nullptr;
   QCheckBox* fBottomFeed = nullptr;
