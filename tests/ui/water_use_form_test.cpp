@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "plot/content/curve_set_plot.h"
+#include "components/pumping/pump.h"
 #include "project/needs/household.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
@@ -445,6 +446,26 @@ QString WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double 
   return hover;
 }
 
+TEST(WaterCircuitRules, ALakesSubmersiblePumpStaysUnderTheWater) {
+  const struct {
+    TPumpLayout Pump;
+    double Level, PumpLevel, Expected;
+  } cases[] = {
+      {plDeepWell, -3, -1, -5},    // above the water: 2 m under it
+      {plDeepWell, -3, -4, -4},    // under it already
+      {plSurface, -3, -1, -1},     // a surface pump stands above the water
+      {plNone, -3, -1, -1},
+      {plDeepWell, -9999, -1, -1},  // no level yet
+  };
+  for (const auto& k : cases) {
+    TSysteme s;
+    s.PmpSystLayout = plLake;
+    s.StaticDepth = k.Level, s.PumpDepth = k.PumpLevel;
+    LakePumpAfterEdit(s, k.Pump);
+    EXPECT_DOUBLE_EQ(s.PumpDepth, k.Expected) << static_cast<int>(k.Pump) << " " << k.Level << " " << k.PumpLevel;
+  }
+}
+
 TEST(WaterCircuitRules, ADraggedMonthNeverGoesBelowZeroAndTheMeanFollows) {
   std::array<double, 12> months{};
   months.fill(6);
@@ -696,6 +717,23 @@ TEST_F(WaterUseFormTest, TheTanksAltitudeIsItsBottomsWhenFedFromBelow) {
   EXPECT_EQ(Dlg->Edit(kWuFeedingId)->text(), QStringLiteral("6.00"));
 }
 
+// A lake pumped by the variant's submersible pump: a pump level typed above the water goes 2 m under it.
+TEST_F(WaterUseFormTest, ALakesSubmersiblePumpIsPutUnderTheWater) {
+  TSysteme& s = *Variant->Systeme;
+  auto pump = std::make_unique<TPump>();
+  pump->PumpLayout = plDeepWell;
+  s.Pump = std::move(pump);
+  s.PmpSystLayout = plLake;
+  s.StaticDepth = -3, s.PumpDepth = -6;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Type(kWuStaticId, QStringLiteral("4"));
+  EXPECT_DOUBLE_EQ(s.StaticDepth, -4);
+  Type(kWuPumpDepthId, QStringLiteral("-1"));
+  EXPECT_DOUBLE_EQ(s.PumpDepth, -6);
+  EXPECT_EQ(Dlg->Edit(kWuPumpDepthId)->text(), QStringLiteral("-6.0"));
+}
+
 TEST_F(WaterUseFormTest, TheCircuitCurveKeepsTheRangeItsScaleButtonsChoseWhileItSuitsTheCircuit) {
   ASSERT_NO_FATAL_FAILURE(Show());
   Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
@@ -723,27 +761,64 @@ TEST_F(WaterUseFormTest, TheCircuitCurveKeepsTheRangeItsScaleButtonsChoseWhileIt
   EXPECT_LT(plot.AxeX->ValUp, stepped);
 }
 
+// A model keeps the user's description (without one, the needs' title describes it), and saving leaves the
+// needs as they were; needs without water, or a level the user will not carry over to the heads, are not saved.
 TEST_F(WaterUseFormTest, SavingAModelKeepsTheNeedsAsTheyWere) {
   TUserNeeds& n = *Variant->UserNeeds;
-  n.Comment = "mine";
-  const bool needsSaving = n.NeedsSaving();
+  for (const char* comment : {"mine", ""}) {
+    n.Comment = comment;
+    const bool needsSaving = n.NeedsSaving();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    std::unique_ptr<TUserNeeds> saved;
+    Dlg->SaveModel = [&saved](TUserNeeds& bNeeds) {
+      saved = std::make_unique<TUserNeeds>();
+      saved->CopyInst(bNeeds);
+      saved->Comment = bNeeds.Comment;
+      return static_cast<int>(mrOk);
+    };
+    QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
+    ASSERT_NE(saved, nullptr) << comment;
+    EXPECT_EQ(saved->LoadType, ltWaterNeeds);
+    ASSERT_NE(saved->WaterUse, nullptr);
+    EXPECT_DOUBLE_EQ(saved->WaterUse->FlowAn, n.WaterUse->FlowAn);
+    EXPECT_EQ(saved->Comment, *comment != 0 ? std::string(comment) : n.FullTitleStr()) << comment;
+    EXPECT_EQ(n.Comment, saved->Comment) << comment;
+    EXPECT_EQ(n.NeedsSaving(), needsSaving) << comment;
+    Dlg->reject();
+  }
+}
+
+TEST_F(WaterUseFormTest, NeedsThatCouldNotCloseAreNotSaved) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  s.PmpSystLayout = plWell;
+  w.FlowModul = umYearly, w.FlowAn = 8;
+  w.HeadModul = umMonthly, w.HeadMois.fill(1.5);
+  s.StaticDepth = -1.5 / kBarPerMeter;
   ASSERT_NO_FATAL_FAILURE(Show());
-  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
-  std::unique_ptr<TUserNeeds> saved;
-  Dlg->SaveModel = [&saved](TUserNeeds& bNeeds) {
-    saved = std::make_unique<TUserNeeds>();
-    saved->CopyInst(bNeeds);
-    saved->Comment = bNeeds.Comment;
-    return static_cast<int>(mrOk);
-  };
+  int saves = 0;
+  Dlg->SaveModel = [&saves](TUserNeeds&) { return ++saves, static_cast<int>(mrOk); };
+  Dlg->Ask = [](const QString&) { return false; };
+  // A level of 20 m typed on the circuit, the monthly heads not rescaled: level and heads disagree.
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Type(kWuStaticId, QStringLiteral("20"));
+  Told.clear();
   QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
-  ASSERT_NE(saved, nullptr);
-  EXPECT_EQ(saved->LoadType, ltWaterNeeds);
-  ASSERT_NE(saved->WaterUse, nullptr);
-  EXPECT_DOUBLE_EQ(saved->WaterUse->FlowAn, n.WaterUse->FlowAn);
-  EXPECT_EQ(saved->Comment, n.FullTitleStr());  // the model is described by its load
-  EXPECT_EQ(n.Comment, "mine");
-  EXPECT_EQ(n.NeedsSaving(), needsSaving);
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(Told, UiText("WUValuesIncoherentForSaving"));
+  EXPECT_DOUBLE_EQ(w.HeadMois[3], 1.5);
+  // Needs without water: OK's message, nothing saved.
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  Type(kWuFlowYearId, QStringLiteral("0"));
+  Told.clear();
+  QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
+  EXPECT_EQ(saves, 0);
+  EXPECT_FALSE(Told.isEmpty());
+  EXPECT_NE(Told, UiText("WUValuesIncoherentForSaving"));
+  Type(kWuFlowYearId, QStringLiteral("8"));
+  QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
+  EXPECT_EQ(saves, 1);
 }
 
 // The pre-sizing's own needs, given by year (12 m3 a day, 20 m), edited on the two monthly pages only, as the user

@@ -33,6 +33,11 @@ void WellAfterEdit(TSysteme& bS, tWellEdit aEdit, double& bMaxFlowR) {
     bS.SpecDrawDown = (bS.DynamicLowerLevel - bS.StaticDepth) / bMaxFlowR;
 }
 
+void LakePumpAfterEdit(TSysteme& bS, TPumpLayout aPump) {
+  if (aPump == plDeepWell && bS.StaticDepth != kWaterUndefined && bS.PumpDepth > bS.StaticDepth)
+    bS.PumpDepth = bS.StaticDepth - 2;
+}
+
 void TankAfterEdit(TSysteme& bS, tTankEdit aEdit) {
   constexpr double pi = std::numbers::pi;
   const double v = bS.TankVolume;

@@ -34,6 +34,10 @@ enum class tWellEdit : uint8_t { weNone, weStaticDepth, weDrawDown, weMaxFlow, w
 // bMaxFlowR: the well's maximum flow rate as the dialog shows it (m3/h).
 void WellAfterEdit(TSysteme& bSystem, tWellEdit aEdit, double& bMaxFlowR);
 
+// A lake's pump level typed: a submersible (deep-well) pump must stay under the water, so a level above the lake's
+// puts it 2 m below it. Nothing without a level or for another pump.
+void LakePumpAfterEdit(TSysteme& bSystem, TPumpLayout aPump);
+
 enum class tTankEdit : uint8_t { teNone, teVolume, teDiameter, teHeight };
 void TankAfterEdit(TSysteme& bSystem, tTankEdit aEdit);
 

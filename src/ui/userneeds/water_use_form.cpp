@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "base/objects/hydraulic_circuit.h"
+#include "components/pumping/pump.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/plot_axis.h"
@@ -57,6 +58,14 @@ namespace {
 
 tUsesModul WaterModulOf(int aIdx) { return aIdx == 2 ? umSeasonal : aIdx == 3 ? umMonthly : umYearly; }
 int WaterIdxOf(tUsesModul aModul) { return aModul == umSeasonal ? 2 : aModul == umMonthly ? 3 : 1; }
+
+// A check's message, then a blank line and what to do about it (or where it stands).
+QString RecordMessage(const tErrorRec& aRec) {
+  QString text = QString::fromStdString(aRec.EMessage);
+  const std::string& more = !aRec.EAdvice.empty() ? aRec.EAdvice : aRec.EContext;
+  if (!more.empty()) text += QStringLiteral("\n\n") + QString::fromStdString(more);
+  return text;
+}
 
 // The tank's altitude edit: where the pipe enters over the top, or, fed from below its level, the tank's bottom.
 QString FeedAltitudeLabel(bool aBottomFeed) {
@@ -1022,8 +1031,10 @@ void TWaterUseForm::RefreshCircuit() {
                            : sender == Edit(kWuPumpDepthId)  ? tWellEdit::wePumpDepth
                                                              : tWellEdit::weNone;
     if (edit != tWellEdit::weNone) WellAfterEdit(s, edit, fMaxFlowR);
-  } else if (sender == Edit(kWuStaticId) && s.StaticDepth > 1e-9) {
-    s.StaticDepth = -s.StaticDepth;
+  } else if (s.PmpSystLayout == plLake) {
+    if (sender == Edit(kWuStaticId) && s.StaticDepth > 1e-9) s.StaticDepth = -s.StaticDepth;
+    if (const auto* pump = dynamic_cast<const TPump*>(s.Pump.get()); pump != nullptr && sender == Edit(kWuPumpDepthId))
+      LakePumpAfterEdit(s, pump->PumpLayout);
   }
   const tTankEdit tank = sender == Edit(kWuTankVolumeId)     ? tTankEdit::teVolume
                          : sender == Edit(kWuTankDiameterId) ? tTankEdit::teDiameter
@@ -1071,18 +1082,24 @@ void TWaterUseForm::RefreshCircuitPlot() {
   fCircuitPane->Invalidate();
 }
 
-int TWaterUseForm::CanClose() {
+bool TWaterUseForm::CompleteNeeds() {
   TUserNeeds& n = *fNeeds;
   const tErrorRec check = n.VerifWaterUse(0, ecNone);
   if (check.NotEmpty() && !check.HasNoErrorOrWarning()) {
-    Tell(UiText("Error", toCapital), QString::fromStdString(check.EMessage));
-    return mrNone;
+    Tell(UiText("Error", toCapital), RecordMessage(check));
+    return false;
   }
   TWaterUse& w = *n.WaterUse;
   // The well's or the lake's static level and the yearly head are one value.
   if (fSystem != nullptr && (fSystem->PmpSystLayout == plWell || fSystem->PmpSystLayout == plLake))
     fSystem->StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
   w.SetValDefault();
+  return true;
+}
+
+int TWaterUseForm::CanClose() {
+  TUserNeeds& n = *fNeeds;
+  if (!CompleteNeeds()) return mrNone;
   const bool systemChanged = fSystem != nullptr && fSystem->IsEqual(*fSystemIN) != 0;
   if (n.IsNewObj() || n.IsEqual(*fNeedsIN) != 0 || n.Comment != fNeedsIN->Comment || systemChanged) {
     n.SetSimulParEdited();
@@ -1103,27 +1120,35 @@ void TWaterUseForm::RevertModel() {
   GlobalUnits->HeadUnit = fUnitsIN[2];
 }
 
+bool TWaterUseForm::SyncLevelAndHead() {
+  if (fSystem == nullptr || (fSystem->PmpSystLayout != plWell && fSystem->PmpSystLayout != plLake)) return true;
+  TSysteme& s = *fSystem;
+  TWaterUse& w = *fNeeds->WaterUse;
+  const int page = fPageShown;
+  if (page == fPages->indexOf(fCircuitTab)) {
+    // From the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
+    // agrees (asked before anything changes: No leaves the heads as they were).
+    const THeadSync sync = StaticHeadSync(s, w);
+    if (!sync.Differs) return true;
+    if (!sync.AskRescale) {
+      ApplyStaticHead(s, w, false);
+      return true;
+    }
+    const QString modul = UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem");
+    if (!Ask(UiText("YouHaveModifDepth", toCapital) + QLatin1Char('\n') +
+             UiText("DoYouWantRescale").replace(QStringLiteral("{1}"), modul)))
+      return false;
+    ApplyStaticHead(s, w, true);
+  } else if (page == fPages->indexOf(fNeedsTab) || page == fPages->indexOf(fMonthTabs[1])) {
+    // From the heads: the level follows their yearly average.
+    s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
+  }
+  return true;
+}
+
 void TWaterUseForm::OnPageChanged(int aIndex) {
   if (TransferController().NTransferControls() == 0) return;  // not bound yet
-  const int circuit = fPages->indexOf(fCircuitTab);
-  if (fSystem != nullptr) {
-    TSysteme& s = *fSystem;
-    TWaterUse& w = *fNeeds->WaterUse;
-    if (fPageShown == circuit && aIndex != circuit) {
-      // Leaving the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
-      // agrees (asked before anything changes: No leaves the heads as they were).
-      const THeadSync sync = StaticHeadSync(s, w);
-      if (sync.Differs) {
-        const bool rescale = sync.AskRescale &&
-                             Ask(UiText("YouHaveModifDepth", toCapital) + QLatin1Char('\n') +
-                                 UiText("DoYouWantRescale").replace(QStringLiteral("{1}"), UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem")));
-        if (!sync.AskRescale || rescale) ApplyStaticHead(s, w, rescale);
-      }
-    } else if (fPageShown != circuit && aIndex == circuit && (s.PmpSystLayout == plWell || s.PmpSystLayout == plLake)) {
-      // Back on the circuit from the heads: the level follows their yearly average.
-      s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
-    }
-  }
+  SyncLevelAndHead();  // a refused rescaling leaves the heads; the page changes all the same
   fPageShown = aIndex;
   TransferController().ClearActualSender();
   Refresh();
@@ -1197,7 +1222,23 @@ void TWaterUseForm::OnLoadModel() {
 void TWaterUseForm::OnSaveModel() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
-  SaveNeedsAsModel(*fNeeds, SaveModel);
+  // A model is saved only as the dialog would close: level and heads agreeing, the needs complete.
+  if (!SyncLevelAndHead()) {
+    Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving"));
+    return;
+  }
+  if (CompleteNeeds()) {
+    // The model keeps the user's description; without one it is described by its needs.
+    TUserNeeds& n = *fNeeds;
+    if (n.Comment.empty()) n.Comment = n.FullTitleStr();
+    const std::string comment = n.Comment;
+    SaveNeedsAsModel(n, [this, &comment](TUserNeeds& bNeeds) {
+      bNeeds.Comment = comment;
+      return SaveModel(bNeeds);
+    });
+  }
+  c.ClearActualSender();
+  Refresh();
   c.StoreVariables();
 }
 

@@ -234,6 +234,13 @@ class TWaterUseForm : public TFormAnc {
   void OnSaveModel();
   void OnWorkOut(bool aHead);
   void OnPageChanged(int aIndex);
+  // The well's or the lake's level and the yearly head made one again, as the page shown is left (or the needs
+  // saved): from the circuit the head follows the level, rescaling seasonal or monthly heads when the user agrees
+  // (false when refused); from the heads the level follows their average.
+  bool SyncLevelAndHead();
+  // What OK does before it flags anything: refuses needs without volume or head (saying why), makes the level
+  // and the head agree and fills the modulations not chosen.
+  bool CompleteNeeds();
   void OnCustomPipe();
   void FillPipes();
   // Opened by the pre-sizing, on its own needs: no variant, no circuit, only the monthly pages.
