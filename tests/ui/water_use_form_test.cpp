@@ -806,7 +806,7 @@ TEST_F(WaterUseFormTest, NeedsThatCouldNotCloseAreNotSaved) {
   Told.clear();
   QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
   EXPECT_EQ(saves, 0);
-  EXPECT_EQ(Told, UiText("WUValuesIncoherentForSaving"));
+  EXPECT_EQ(Told, UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
   EXPECT_DOUBLE_EQ(w.HeadMois[3], 1.5);
   // Needs without water: OK's message, nothing saved.
   Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
@@ -815,7 +815,7 @@ TEST_F(WaterUseFormTest, NeedsThatCouldNotCloseAreNotSaved) {
   QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
   EXPECT_EQ(saves, 0);
   EXPECT_FALSE(Told.isEmpty());
-  EXPECT_NE(Told, UiText("WUValuesIncoherentForSaving"));
+  EXPECT_NE(Told, UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
   Type(kWuFlowYearId, QStringLiteral("8"));
   QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
   EXPECT_EQ(saves, 1);

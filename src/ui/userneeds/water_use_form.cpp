@@ -333,6 +333,7 @@ void TWaterUseForm::BuildCircuit() {
   fPipe->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fPipe->setMinimumContentsLength(14);  // "DN40 (1\"1/2)" and the like
   fLabels[kWuPipeId] = new QLabel(fPipeGroup);
+  fLabels[kWuPipeId]->setBuddy(fPipe);
   pipe->addRow(fLabels[kWuPipeId], fPipe);
   row(pipe, fPipeGroup, kWuPipeLengthId, "pipeLength");
   row(pipe, fPipeGroup, kWuElbowsId, "elbows");
@@ -374,12 +375,19 @@ void TWaterUseForm::BuildNeeds() {
     fHelpButtons[aHelpTopic] = ComponentHelpButton(bGroup, *this, aHelpTopic, (prefix + "Help").c_str());
     moduls->addWidget(fHelpButtons[aHelpTopic]);
     g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
-    for (int s = 0; s < 4; ++s)
-      g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 1, s, Qt::AlignLeft);
+    // The seasons each under its name: summer, autumn, winter, spring.
+    for (int s = 0; s < 4; ++s) {
+      QLineEdit* e = NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str());
+      QLabel*& name = fSeasonLabels[aK][static_cast<size_t>(s)];
+      name = new QLabel(bGroup);
+      name->setBuddy(e);
+      g->addWidget(name, 1, s, Qt::AlignLeft);
+      g->addWidget(e, 2, s, Qt::AlignLeft);
+    }
     // Monthly values are given on their own page.
     fMonthBtns[aK] = new QPushButton(bGroup);
     fMonthBtns[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("MonthlyPage"));
-    g->addWidget(fMonthBtns[aK], 2, 0, 1, 2, Qt::AlignLeft);
+    g->addWidget(fMonthBtns[aK], 3, 0, 1, 2, Qt::AlignLeft);
     connect(fMonthBtns[aK], &QPushButton::clicked, this, [this, aK] {
       if (TransferController().RestoreVariables() != 0) return;
       fPages->setCurrentWidget(fMonthTabs[aK]);
@@ -558,7 +566,7 @@ void TWaterUseForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   QString caption = UiText("WaterNeeds_HydroHead");
   if (fVariant != nullptr)
-    caption += QStringLiteral(" - ") + UiText("Variant", toCapital) + QStringLiteral("  \"") +
+    caption += QStringLiteral(", ") + UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
                QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
   setWindowTitle(caption);
   fCommentLabel->setText(UiText("Comment_Descr"));
@@ -585,13 +593,33 @@ void TWaterUseForm::SetTextLanguage() {
       {kWuElbowsId, UiText("NumberOfElbows", toCapital)},
       {kWuFrictionId, UiText("OtherFrictionLosses", toCapital)}};
   for (const auto& [id, text] : labels) fLabels[id]->setText(text);
+  // What a value means, on its label and its control; the vessel's say what each pressure and volume stand for.
+  auto hint = [this](QLabel* aLabel, const QString& aHint) {
+    aLabel->setToolTip(aHint);
+    if (QWidget* control = aLabel->buddy()) control->setToolTip(aHint);
+  };
+  const std::map<int, const char*> hints = {
+      {kWuDrawDownId, "DynamicCharactOfTheWell"}, {kWuMaxFlowId, "LimitedByLowerDynLevel"},
+      {kWuLowerLevelId, "ShouldBeOverPumpLevel"}, {kWuTankDiameterId, "IfRectangularSameDiam"},
+      {kWuFeedingId, "AltitudeWaterOutlet"},      {kWuPipeId, "PEPolyEth_DNSteel"},
+      {kWuElbowsId, "SharpElbowsOnly"},           {kWuFrictionId, "ValvesFittings"}};
+  for (const auto& [id, key] : hints) hint(fLabels[id], UiText(key, toCapital));
+  const std::map<int, const char*> vesselHints = {{kWuMaxPressureId, "StopPumping"},
+                                                  {kWuVolAtMaxId, "TankFull"},
+                                                  {kWuMinPressureId, "StopDeliveringWater"},
+                                                  {kWuVolAtMinId, "TankAboutEmpty"}};
+  for (const auto& [id, key] : vesselHints)
+    hint(fLabels[id], fLabels[id]->text() + QLatin1Char(' ') + UiText(key, toBrackets));
+  fBottomFeed->setToolTip(UiText("WaterInletBelowLevel", toCapital));
   fTankGroup->setTitle(UiText("StorageTank", toCapital));
   fVesselGroup->setTitle(UiText("Pressurization", toCapital));
   fAspirLabel->setText(UiText("PumpingAspirLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']'));
+  fAspirLabel->setToolTip(fAspirLabel->text() + QLatin1Char(' ') + UiText("WithRespectToGroundLevel", toBrackets));
+  fAspirEdit->setToolTip(fAspirLabel->toolTip());
   fBottomFeed->setText(UiText("BottomAlimentation", toCapital));
   fPipeGroup->setTitle(UiText("HydraulicCircuit", toCapital));
-  fUnitsGroup->setTitle(UiText("Units", toCapital));
-  fFlowRUnitsLabel->setText(UiText("Flowrate", toCapital));
+  fUnitsGroup->setTitle(UiText("HydraulicUnits", toCapital));
+  fFlowRUnitsLabel->setText(UiText("FlowRate", toCapital));
   fHeadUnitsLabel->setText(UiText("Head", toCapital));
   for (auto* moduls : {&fFlowModuls, &fHeadModuls}) {
     (*moduls)[1]->setText(UiText("YearlyAverage", toCapital));
@@ -615,10 +643,13 @@ void TWaterUseForm::SetTextLanguage() {
   fSummaryGroup->setTitle(UiText("YearlySummary", toCapital));
   fAddedGroup->setTitle(UiText("AdditionalHeads", toCapital));
   fFeedingLabel->setText(UiText("FeedingAltitude", toCapital));
-  fPipesLabel->setText(UiText("PipesFrictionHead", toCapital));
-  fDrawdownLabel->setText(UiText("WellDrawdown", toCapital));
+  fPipesLabel->setText(UiText("Pipes", toCapital));
+  fDrawdownLabel->setText(UiText("Drawdown", toCapital));
+  static constexpr std::array<const char*, 4> kSeasonKeys{"Summer", "Autumn", "Winter", "Spring"};
+  for (auto& labels : fSeasonLabels)
+    for (size_t k = 0; k < labels.size(); ++k) labels[k]->setText(UiText(kSeasonKeys[k], toCapital));
   static constexpr std::array<const char*, 5> kSummaryKeys{"WaterNeedsAverage", "YearlyWaterNeeds", "HydraulicEnergy",
-                                                           "PVNeedsEnergy", "AverHead"};
+                                                           "PVNeedsVeryRoughly", "YearlyHeadAverage"};
   for (size_t k = 0; k < kSummaryKeys.size(); ++k) fSummaryLabels[k]->setText(UiText(kSummaryKeys[k], toCapital));
   fCustomPipeBtn->setText(UiText("CustomizedPipe", toCapital));
   OkButton()->setText(UiText("UiOK"));
@@ -765,8 +796,9 @@ void TWaterUseForm::Refresh() {
   SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly && !vessel);
   fPressureGroup->setVisible(vessel);
   for (int k = 0; k < 4; ++k) {
-    Edit(kWuFlowSeason1Id + k)->setVisible(w.FlowModul == umSeasonal);
-    Edit(kWuHeadSeason1Id + k)->setVisible(w.HeadModul == umSeasonal);
+    const auto s = static_cast<size_t>(k);
+    SetControlsVisible({Edit(kWuFlowSeason1Id + k), fSeasonLabels[0][s]}, w.FlowModul == umSeasonal);
+    SetControlsVisible({Edit(kWuHeadSeason1Id + k), fSeasonLabels[1][s]}, w.HeadModul == umSeasonal);
   }
   fMonthBtns[0]->setVisible(w.FlowModul == umMonthly);
   fMonthBtns[1]->setVisible(w.HeadModul == umMonthly);
@@ -1023,6 +1055,8 @@ void TWaterUseForm::RefreshCircuit() {
   for (int id : {kWuDrawDownId, kWuMaxFlowId, kWuLowerLevelId, kWuDiameterId})
     SetControlsVisible({fLabels[id], Edit(id)}, well);
   fWellGroup->setTitle(UiText(well ? "WellCharacteristics" : "LakeOrRiverCharact", toCapital));
+  fLabels[kWuStaticId]->setText(UiText(well ? "StaticLevel" : "WaterLevel", toCapital) + QStringLiteral(" [") +
+                                ComponentUnit(uim) + QLatin1Char(']'));
   if (well) {
     const tWellEdit edit = sender == Edit(kWuStaticId)       ? tWellEdit::weStaticDepth
                            : sender == Edit(kWuDrawDownId)   ? tWellEdit::weDrawDown
@@ -1135,8 +1169,8 @@ bool TWaterUseForm::SyncLevelAndHead() {
       return true;
     }
     const QString modul = UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem");
-    if (!Ask(UiText("YouHaveModifDepth", toCapital) + QLatin1Char('\n') +
-             UiText("DoYouWantRescale").replace(QStringLiteral("{1}"), modul)))
+    if (!Ask(UiText("YouHaveModifDepth", toCapital | toCommaAfter) + QLatin1Char('\n') +
+             UiText("DoYouWantRescale", toQuestionAfter).replace(QStringLiteral("{1}"), modul)))
       return false;
     ApplyStaticHead(s, w, true);
   } else if (page == fPages->indexOf(fNeedsTab) || page == fPages->indexOf(fMonthTabs[1])) {
@@ -1197,7 +1231,7 @@ void TWaterUseForm::OnLoadModel() {
   const auto* model = dynamic_cast<const TUserNeeds*>(chosen.get());
   if (model == nullptr || model->LoadType != ltWaterNeeds || !model->WaterUse) {
     Tell(UiText("Error", toCapital),
-         UiText("FileNotWaterNeedsProfile") + QLatin1Char('\n') + UiText("YouCantLoadItHere", toExclamAfter));
+         UiText("FileNotWaterNeedsProfile", toCapital | toCommaAfter) + QLatin1Char('\n') + UiText("YouCantLoadItHere", toExclamAfter));
     return;
   }
   fNeeds->CopyInst(*model);
@@ -1224,7 +1258,7 @@ void TWaterUseForm::OnSaveModel() {
   if (c.RestoreVariables() != 0) return;
   // A model is saved only as the dialog would close: level and heads agreeing, the needs complete.
   if (!SyncLevelAndHead()) {
-    Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving"));
+    Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
     return;
   }
   if (CompleteNeeds()) {
@@ -1250,7 +1284,7 @@ void TWaterUseForm::OnWorkOut(bool aHead) {
   // Typed in the months' unit (the volumes' renormalisation as the year's sum), read back as held.
   const double value = fOperValue[k];
   if (!ApplyWaterMonthOperator(aHead ? w.HeadMois : w.FlowMois, aHead ? w.HeadAn : w.FlowAn, fOperType[k], value)) {
-    Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue"));
+    Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue", toExclamAfter));
     return;
   }
   fOperValue[k] = 0;

@@ -287,6 +287,7 @@ class TWaterUseForm : public TFormAnc {
   QGroupBox* fFlowGroup = nullptr;
   QGroupBox* fHeadGroup = nullptr;
   std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
+  std::array<std::array<QLabel*, 4>, 2> fSeasonLabels{};  // the seasons of the volumes (0) and heads (1)
   QWidget* fPressureGroup = nullptr;
   QLabel *fPressureMin = nullptr, *fPressureMax = nullptr;
   QGroupBox* fAddedGroup = nullptr;
