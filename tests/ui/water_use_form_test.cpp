@@ -26,6 +26,7 @@
 
 #include "plot/content/curve_set_plot.h"
 #include "components/pumping/pump.h"
+#include "base/environment/params.h"
 #include "project/needs/household.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
@@ -210,6 +211,33 @@ TEST_F(WaterUseFormTest, OkRefusesNeedsWithoutWaterAndCancelGivesAllBack) {
   EXPECT_EQ(n.IsEqual(needsAtOpen), 0u);
   EXPECT_EQ(Variant->Systeme->IsEqual(systemAtOpen), 0u);
   EXPECT_DOUBLE_EQ(Variant->Systeme->TankVolume, systemAtOpen.TankVolume);
+}
+
+// Volumes and heads are never negative, the volumes at most 100,000 m3 a day: a value out of range is refused and
+// the needs keep theirs.
+TEST_F(WaterUseFormTest, VolumesAndHeadsOutOfRangeAreRefused) {
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  w.FlowModul = umYearly, w.FlowAn = 12, w.HeadModul = umYearly, w.HeadAn = 2;
+  w.UnitVolPmp = uim3_day;
+  const struct {
+    int ID;
+    const char* Text;
+    double Flow, Head;  // held after (m3 a day, bar)
+  } cases[] = {
+      {kWuFlowYearId, "-5", 12, 2},
+      {kWuFlowYearId, "200000", 12, 2},
+      {kWuFlowYearId, "90000", 90000, 2},
+      {kWuHeadYearId, "-3", 12, 2},
+  };
+  for (const auto& k : cases) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    tarvik_testing::RetypeEdit(Dlg->Edit(k.ID), QLatin1String(k.Text));
+    QTest::keyClick(Dlg->Edit(k.ID), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(w.FlowAn, k.Flow) << k.ID << " " << k.Text;
+    EXPECT_DOUBLE_EQ(w.HeadAn, k.Head) << k.ID << " " << k.Text;
+    Dlg->reject();
+  }
 }
 
 TEST_F(WaterUseFormTest, LeavingTheCircuitAsksBeforeRescalingTheMonthlyHeads) {
@@ -562,16 +590,26 @@ TEST_F(WaterUseUnitsTest, TheYearlySummaryInTheUsersUnits) {
   GlobalUnits->EnergyUnit = uikWh;
   ASSERT_NO_FATAL_FAILURE(Show());
   // 3650 m3 a year; the head 2 bar + 5 m x 0.0981 = 2.4905 bar (25.39 m); the energy 3650 x 2.4905 x 0.1 =
-  // 909.0 MJ = 252.5 kWh, and with 90 % x 90 % x 40 % from the array to the water 779.3 kWh.
+  // 909.0 MJ = 252.5 kWh, and with 90 % x 90 % x 40 % from the array to the water 779.3 kWh; with the user's
+  // 90 %, 94 % and 30 %, 994.9 kWh.
   struct Case {
     tUnitIdent Volume, Head;
     const char *Daily, *Year, *MeanHead;
+    double MPPEffic, PumpEffic;
+    const char* PVEnergy;
   };
   const Case cases[] = {
-      {uim3_day, uimeterW, "10.0 ", "3650 ", "25.4 "},
-      {uiGalUS_d, uibar, "2642 ", "964 ", "2.49 "},  // 3.785412 litres a US gallon; the year in thousands
+      {uim3_day, uimeterW, "10.0 ", "3650 ", "25.4 ", 90, 40, "779"},
+      {uiGalUS_d, uibar, "2642 ", "964 ", "2.49 ", 94, 30, "995"},  // 3.785412 litres a US gallon; the year in thousands
   };
+  const TParams paramsAtStart = GlobalParams();
   for (const Case& k : cases) {
+    TParams params = paramsAtStart;
+    ASSERT_TRUE(params.Holds(pi_ArrayEffic) && params.Holds(pi_MPPConvEffic) && params.Holds(pi_CentrPumpEffic));
+    params.SetVal(pi_ArrayEffic, 90);
+    params.SetVal(pi_MPPConvEffic, k.MPPEffic);
+    params.SetVal(pi_CentrPumpEffic, k.PumpEffic);
+    SetGlobalParams(params);
     Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(false));
     ASSERT_NO_FATAL_FAILURE(Choose(Dlg->MonthUnitsCombo(false), k.Volume));
     Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
@@ -584,8 +622,9 @@ TEST_F(WaterUseUnitsTest, TheYearlySummaryInTheUsersUnits) {
     EXPECT_EQ(head, QLatin1String(k.MeanHead) + QString::fromStdString(TUnits::UName(k.Head)));
     const QString kWh = QLatin1Char(' ') + QString::fromStdString(TUnits::UName(uikWh));
     EXPECT_EQ(Dlg->SummaryValue(kWuSumHydroEnergy)->text(), QStringLiteral("253") + kWh);
-    EXPECT_EQ(Dlg->SummaryValue(kWuSumPVEnergy)->text(), QStringLiteral("779") + kWh);
+    EXPECT_EQ(Dlg->SummaryValue(kWuSumPVEnergy)->text(), QLatin1String(k.PVEnergy) + kWh);
   }
+  SetGlobalParams(paramsAtStart);
 }
 
 TEST_F(WaterUseUnitsTest, TheHeadsTheCircuitAddsAtTheFlowThatPumpsTheLargestDayInFiveHours) {

@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "base/environment/params.h"
 #include "base/objects/hydraulic_circuit.h"
 #include "components/pumping/pump.h"
 #include "base/objects/obj_pv_types.h"
@@ -923,8 +924,11 @@ void TWaterUseForm::RefreshSummary() {
     head += level;
     energy += level * volume * 0.1;
   }
-  // A rough PV energy: the array, the MPP converter and a centrifugal pump at 90, 90 and 40 % efficiency.
-  constexpr double kPVToHydro = 0.9 * 0.9 * 0.4;
+  // A rough PV energy: through the array, the MPP converter and a centrifugal pump, at the efficiencies (%) the
+  // user's hidden parameters give.
+  const TParams& params = GlobalParams();
+  const double kPVToHydro = params.GetVal(pi_ArrayEffic, 90) * 1e-6 * params.GetVal(pi_MPPConvEffic, 90) *
+                            params.GetVal(pi_CentrPumpEffic, 40);
   const double multE = u.MultEM(4);
   const int nDecE = u.NDecE(0);
   const double daily = volume / 365 / multVD;
@@ -1001,9 +1005,14 @@ void TWaterUseForm::RefreshUnits() {
   };
   // Internal = shown x the unit's multiplier, so the edits show the held value over it.
   const int nDecV = TUnits::NDecUnits(u.VolPmpUnit, 1), nDecH = TUnits::NDecUnits(u.HeadUnit, 2);
+  // Neither volumes nor heads below 0; the volumes up to 100,000 and, for a variant, the heads up to 10,000,000
+  // shown units (the pre-sizing bounds no head).
+  const double headLimit = PreSizing() ? 0 : 1e7;
   for (int k = 0; k < 5; ++k) {
-    params(kWuFlowYearId + k, nDecV, 1 / u.MultVD());
-    params(kWuHeadYearId + k, nDecH, 1 / u.MultH());
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kWuFlowYearId + k)))
+      e->SetParams(8, nDecV, 0, 100000, 1 / u.MultVD());
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kWuHeadYearId + k)))
+      e->SetParams(8, nDecH, 0, headLimit, 1 / u.MultH());
   }
   // The months: each its own days for a unit per month; decimals for three significant digits of the largest.
   const double multFlowR = TUnits::Mult(fFlowRUnitAff, vaMonth, -4, w.FlowAn);
