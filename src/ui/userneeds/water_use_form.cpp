@@ -57,6 +57,9 @@ namespace tarvik::ui {
 
 namespace {
 
+// The modification bit a pumping system bears from its creation until it is first saved.
+constexpr int kModifNewPumpingSystem = 15;
+
 tUsesModul WaterModulOf(int aIdx) { return aIdx == 2 ? umSeasonal : aIdx == 3 ? umMonthly : umYearly; }
 int WaterIdxOf(tUsesModul aModul) { return aModul == umSeasonal ? 2 : aModul == umMonthly ? 3 : 1; }
 
@@ -720,6 +723,12 @@ void TWaterUseForm::OnExecute() {
   }
   TWaterUse& w = *n.WaterUse;
   if (PreSizing()) WaterMonthlyOnly(w);
+  // A new well or lake system: its head is its level's, one for the year.
+  if (fSystem != nullptr && fSystem->GetModifBit(kModifNewPumpingSystem) &&
+      (fSystem->PmpSystLayout == plWell || fSystem->PmpSystLayout == plLake)) {
+    w.HeadAn = -fSystem->StaticDepth * kBarPerMeter;
+    w.HeadModul = umYearly;
+  }
   c.AddRecString(kWuCommentId, 60, n.Comment, fComment);
   fFlowModul = WaterIdxOf(w.FlowModul);
   fHeadModul = WaterIdxOf(w.HeadModul);
