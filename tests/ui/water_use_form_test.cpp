@@ -213,6 +213,27 @@ TEST_F(WaterUseFormTest, OkRefusesNeedsWithoutWaterAndCancelGivesAllBack) {
   EXPECT_DOUBLE_EQ(Variant->Systeme->TankVolume, systemAtOpen.TankVolume);
 }
 
+// The elbows are counted with the arrows beside their edit, never below none; Cancel gives the pipe back.
+TEST_F(WaterUseFormTest, TheElbowsAreCountedWithTheArrows) {
+  auto* circuit = static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get());
+  ASSERT_NE(circuit, nullptr);
+  ASSERT_NE(circuit->Pipe(1), nullptr);
+  circuit->Pipe(1)->NElbows = 1;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  TPipe& pipe = *static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get())->Pipe(1);
+  QTest::mouseClick(Dlg->ElbowsUp(), Qt::LeftButton);
+  QTest::mouseClick(Dlg->ElbowsUp(), Qt::LeftButton);
+  EXPECT_EQ(pipe.NElbows, 3);
+  EXPECT_EQ(Dlg->Edit(kWuElbowsId)->text(), QStringLiteral("3"));
+  for (int i = 0; i < 5; ++i) QTest::mouseClick(Dlg->ElbowsDown(), Qt::LeftButton);
+  EXPECT_EQ(pipe.NElbows, 0);
+  Type(kWuElbowsId, QStringLiteral("-2"));
+  EXPECT_EQ(pipe.NElbows, 0);
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get())->Pipe(1)->NElbows, 1);
+}
+
 // A pumping system just created (not saved yet) gives its well's or lake's level to the yearly head; a system
 // already saved keeps the head modulation the needs have.
 TEST_F(WaterUseFormTest, ANewWellOrLakeSystemGivesItsLevelToTheYearlyHead) {

@@ -340,7 +340,25 @@ void TWaterUseForm::BuildCircuit() {
   fLabels[kWuPipeId]->setBuddy(fPipe);
   pipe->addRow(fLabels[kWuPipeId], fPipe);
   row(pipe, fPipeGroup, kWuPipeLengthId, "pipeLength");
-  row(pipe, fPipeGroup, kWuElbowsId, "elbows");
+  {
+    // The elbows counted one by one with the arrows beside their edit.
+    auto* l = new QLabel(fPipeGroup);
+    fLabels[kWuElbowsId] = l;
+    QLineEdit* e = NewEdit(fPipeGroup, kWuElbowsId, "elbows");
+    l->setBuddy(e);
+    fElbowsUp = new QToolButton(fPipeGroup);
+    fElbowsUp->setObjectName(QStringLiteral("elbowsUp"));
+    fElbowsUp->setArrowType(Qt::UpArrow);
+    fElbowsDown = new QToolButton(fPipeGroup);
+    fElbowsDown->setObjectName(QStringLiteral("elbowsDown"));
+    fElbowsDown->setArrowType(Qt::DownArrow);
+    auto* h = new QHBoxLayout;
+    h->addWidget(e);
+    h->addWidget(fElbowsUp);
+    h->addWidget(fElbowsDown);
+    h->addStretch(1);
+    pipe->addRow(l, h);
+  }
   row(pipe, fPipeGroup, kWuFrictionId, "frictionLoss");
   fCustomPipeBtn = new QPushButton(fPipeGroup);
   fCustomPipeBtn->setObjectName(QStringLiteral("customPipe"));
@@ -615,6 +633,7 @@ void TWaterUseForm::SetTextLanguage() {
   for (const auto& [id, key] : vesselHints)
     hint(fLabels[id], fLabels[id]->text() + QLatin1Char(' ') + UiText(key, toBrackets));
   fBottomFeed->setToolTip(UiText("WaterInletBelowLevel", toCapital));
+  for (QToolButton* b : {fElbowsUp, fElbowsDown}) b->setToolTip(fLabels[kWuElbowsId]->toolTip());
   fTankGroup->setTitle(UiText("StorageTank", toCapital));
   fVesselGroup->setTitle(UiText("Pressurization", toCapital));
   fAspirLabel->setText(UiText("PumpingAspirLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']'));
@@ -706,7 +725,8 @@ void TWaterUseForm::BindCircuit() {
   c.AddRecInt(kWuPipeId, pipe.NoPipeDef, fPipe, tcoUseItemPointer);
   c.AddRecReal(kWuPipeLengthId, 6, 0, 0, 0, 1, pipe.Length, Edit(kWuPipeLengthId));
   c.AddRecReal(kWuFrictionId, 6, 2, 0, 0, 1, pipe.SKFrott, Edit(kWuFrictionId));
-  c.AddRecInt(kWuElbowsId, 0, 0, pipe.NElbows, Edit(kWuElbowsId));
+  // A count of elbows below 0 would take friction away.
+  c.AttachUpDown(c.AddRecInt(kWuElbowsId, 0, 999, pipe.NElbows, Edit(kWuElbowsId)), fElbowsUp, fElbowsDown, 1, true);
   fMaxFlowR = s.WellFlowRMax();
 
 }

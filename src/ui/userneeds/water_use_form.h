@@ -154,6 +154,8 @@ class TWaterUseForm : public TFormAnc {
   // The groups' help buttons, by their topic (the source's group under kWaterWellHelpTopic, whatever the layout).
   QToolButton* HelpButton(int aTopic) const;
   QComboBox* PipeCombo() const { return fPipe; }
+  QToolButton* ElbowsUp() const { return fElbowsUp; }
+  QToolButton* ElbowsDown() const { return fElbowsDown; }
   QRadioButton* FlowModulButton(int aModul) const { return fFlowModuls[static_cast<size_t>(aModul)]; }
   QRadioButton* HeadModulButton(int aModul) const { return fHeadModuls[static_cast<size_t>(aModul)]; }
   QLabel* CircuitWarning() const { return fWarning; }
@@ -281,6 +283,7 @@ class TWaterUseForm : public TFormAnc {
   QCheckBox* fBottomFeed = nullptr;
   QGroupBox* fPipeGroup = nullptr;
   QComboBox* fPipe = nullptr;
+  QToolButton *fElbowsUp = nullptr, *fElbowsDown = nullptr;
   QPushButton* fCustomPipeBtn = nullptr;
   QWidget* fWarningPanel = nullptr;
   QLabel* fWarning = nullptr;
