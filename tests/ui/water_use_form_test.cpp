@@ -234,37 +234,6 @@ TEST_F(WaterUseFormTest, TheElbowsAreCountedWithTheArrows) {
   EXPECT_EQ(static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get())->Pipe(1)->NElbows, 1);
 }
 
-// A pumping system just created (not saved yet) gives its well's or lake's level to the yearly head; a system
-// already saved keeps the head modulation the needs have.
-TEST_F(WaterUseFormTest, ANewWellOrLakeSystemGivesItsLevelToTheYearlyHead) {
-  TSysteme& s = *Variant->Systeme;
-  TWaterUse& w = *Variant->UserNeeds->WaterUse;
-  const struct {
-    TPmpSystLayout Layout;
-    bool New;
-    tUsesModul Modul;
-    double Head;
-  } cases[] = {
-      {plWell, true, umYearly, 15 * kBarPerMeter},  // 15 m: 1.4715 bar
-      {plLake, true, umYearly, 15 * kBarPerMeter},
-      {plWell, false, umMonthly, 0.5},
-      {plPressuris, true, umYearly, 0.5},  // a vessel's head is one for the year anyway, not its level
-  };
-  for (const auto& k : cases) {
-    s.PmpSystLayout = k.Layout, s.StaticDepth = -15;
-    if (k.New) {
-      s.SetModifBit(15);
-    } else {
-      s.RAZModifBit(15);
-    }
-    w.HeadModul = umMonthly, w.HeadMois.fill(0.5), w.HeadAn = 0.5;
-    ASSERT_NO_FATAL_FAILURE(Show());
-    EXPECT_EQ(w.HeadModul, k.Modul) << static_cast<int>(k.Layout) << k.New;
-    EXPECT_NEAR(w.HeadAn, k.Head, 1e-12) << static_cast<int>(k.Layout) << k.New;
-    Dlg->reject();
-  }
-}
-
 // Volumes and heads are never negative, the volumes at most 100,000 m3 a day: a value out of range is refused and
 // the needs keep theirs.
 TEST_F(WaterUseFormTest, VolumesAndHeadsOutOfRangeAreRefused) {

@@ -57,9 +57,6 @@ namespace tarvik::ui {
 
 namespace {
 
-// The modification bit a pumping system bears from its creation until it is first saved.
-constexpr int kModifNewPumpingSystem = 15;
-
 tUsesModul WaterModulOf(int aIdx) { return aIdx == 2 ? umSeasonal : aIdx == 3 ? umMonthly : umYearly; }
 int WaterIdxOf(tUsesModul aModul) { return aModul == umSeasonal ? 2 : aModul == umMonthly ? 3 : 1; }
 
@@ -743,12 +740,7 @@ void TWaterUseForm::OnExecute() {
   }
   TWaterUse& w = *n.WaterUse;
   if (PreSizing()) WaterMonthlyOnly(w);
-  // A new well or lake system: its head is its level's, one for the year.
-  if (fSystem != nullptr && fSystem->GetModifBit(kModifNewPumpingSystem) &&
-      (fSystem->PmpSystLayout == plWell || fSystem->PmpSystLayout == plLake)) {
-    w.HeadAn = -fSystem->StaticDepth * kBarPerMeter;
-    w.HeadModul = umYearly;
-  }
+
   c.AddRecString(kWuCommentId, 60, n.Comment, fComment);
   fFlowModul = WaterIdxOf(w.FlowModul);
   fHeadModul = WaterIdxOf(w.HeadModul);
@@ -862,7 +854,7 @@ void TWaterUseForm::RefreshAddedHeads() {
   fFeedingValue->setText(ComponentNumUnit(s.FeedingAltit, 0, uim));
   // The largest day's volume pumped in five hours.
   const double q = w.FlowMaxJour() / 5;
-  fAtFlowLabel->setText(UiText("AtFlowrateXX", toCapital).replace(QStringLiteral("{1}"), ComponentNumUnit(q, 1, uim3_h)));
+  fAtFlowLabel->setText(UiText("AtFlowrateXX", toBrackets).replace(QStringLiteral("{1}"), ComponentNumUnit(q, 1, uim3_h)));
   const int nDecH = u.NDecH(2);
   fPipesValue->setText(ComponentNumUnit(s.HeadPipes(q) / u.MultH(), nDecH, u.HeadUnit));
   fDrawdownValue->setText(ComponentNumUnit(s.HeadDrawDown(q) / u.MultH(), nDecH, u.HeadUnit));
