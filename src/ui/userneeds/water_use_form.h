@@ -1,26 +1,29 @@
 #pragma once
 // The water needs of a pumping system and, for a variant, its hydraulic circuit: the source (a deep well with its
 // static and lowest dynamic levels, specific drawdown, maximum flow rate, pump level and borehole, or a lake or
-// river), the storage tank (volume, diameter, full height, feeding altitude, bottom feed), the pipe (from the
-// standard pipes, length, elbows, other losses), and the daily water volume and the head by year, season or month.
+// river, whose submersible pump is kept under its water), the storage tank (volume, diameter, full height, the
+// altitude of its inlet or, fed from below its level, of its bottom), the pipe (from the standard pipes, length,
+// elbows counted with arrows, other losses), and the daily water volume and the head by year, season or month.
 // The circuit's check shows under the circuit in its severity's colour, beside the curve of the head the pump must
 // give against the flow rate, whose scale buttons choose a range kept while it suits the circuit. A layout the list
-// does not offer, read from a file (a pressure vessel), is offered as it stands and kept; its head is then one for
-// the year, shown at the vessel's lowest and highest pressure.
+// does not offer, read from a file (a pressure vessel), is offered as it stands and kept: the vessel, always fed
+// from below, has its own group (its pressures and air volumes, which follow Boyle's law, and the level the pump
+// draws from); its head is then one for the year, shown at the vessel's lowest and highest pressure.
 // Volumes, heads and flow rates are held in m3 a day, bar and m3/h and shown in the units chosen: the flow-rate
-// and head units are the user's current ones (kept after the dialog, also on Cancel), the monthly volumes' and
-// heads' units are kept with the water needs.
+// and head units are the user's current ones (kept after OK, given back on Cancel), the monthly volumes' and
+// heads' units are kept with the water needs. Volumes and heads typed are never negative.
 //
 // The variant's needs and system are edited in place. OK refuses needs without volume or head and says why; it
 // makes the well's static level and the yearly head agree, fills the modulations not chosen and flags the needs
 // edited only when they or the system changed. Cancel, Escape and the close box put back the needs and the system
-// as they were at opening. A stored model is taken only when it holds water needs; the needs are saved as a model
-// through the save dialog.
+// as they were at opening, and the user's units as they were. A stored model is taken only when it holds water
+// needs; the needs are saved as a model through the save dialog only as OK would take them, keeping the user's
+// description (a level the user will not carry over to seasonal or monthly heads is not saved).
 //
 // Monthly volumes and heads are given on pages of their own, offered while their modulation is monthly: the twelve
 // values, their unit, their mean (and the volumes' year), an operator on all twelve, and a plot of them whose
 // months are dragged with the mouse (never below 0). The needs page sums up the year in the user's units: the
-// daily mean and the year's volume, the mean head with the circuit's feeding altitude, the hydraulic energy and a
+// daily mean and the year's volume, the mean head (a well's with the tank's height), the hydraulic energy and a
 // rough PV energy for it; with a circuit, the heads it adds at the flow rate that pumps the largest day in five
 // hours, and the line of what the variant's needs still lack (never blocking).
 //
