@@ -234,6 +234,39 @@ TEST_F(WaterUseFormTest, TheElbowsAreCountedWithTheArrows) {
   EXPECT_EQ(static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get())->Pipe(1)->NElbows, 1);
 }
 
+// A level typed on the circuit and OK at once: the heads take it as on leaving the page, never the level theirs;
+// seasonal or monthly heads refused their rescaling keep the dialog open, saying the two disagree.
+TEST_F(WaterUseFormTest, OkOnTheCircuitKeepsTheLevelJustTyped) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  const struct {
+    tUsesModul Modul;
+    bool Yes, Closes;
+    double Level, Head;  // after: m, the yearly average head in bar (20 m = 1.962 bar)
+  } cases[] = {
+      {umYearly, false, true, -20, 1.962},
+      {umMonthly, true, true, -20, 1.962},
+      {umMonthly, false, false, -20, 1.5},
+  };
+  for (const auto& k : cases) {
+    s.PmpSystLayout = plWell, s.StaticDepth = -1.5 / kBarPerMeter, s.DynamicLowerLevel = -30, s.PumpDepth = -35;
+    w.FlowModul = umYearly, w.FlowAn = 8;
+    w.HeadModul = k.Modul, w.HeadAn = 1.5, w.HeadMois.fill(1.5);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Ask = [&k](const QString&) { return k.Yes; };
+    Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+    Type(kWuStaticId, QStringLiteral("20"));
+    Told.clear();
+    QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+    const std::string name = std::to_string(static_cast<int>(k.Modul)) + (k.Yes ? " yes" : " no");
+    EXPECT_EQ(Dlg->isVisible(), !k.Closes) << name;
+    EXPECT_EQ(Told.isEmpty(), k.Closes) << name;
+    EXPECT_NEAR(s.StaticDepth, k.Level, 1e-9) << name;
+    EXPECT_NEAR(w.HeadMoyAn(), k.Head, 1e-9) << name;
+    if (Dlg->isVisible()) Dlg->reject();
+  }
+}
+
 // Volumes and heads are never negative, the volumes at most 100,000 m3 a day: a value out of range is refused and
 // the needs keep theirs.
 TEST_F(WaterUseFormTest, VolumesAndHeadsOutOfRangeAreRefused) {
@@ -866,7 +899,7 @@ TEST_F(WaterUseFormTest, NeedsThatCouldNotCloseAreNotSaved) {
   Told.clear();
   QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
   EXPECT_EQ(saves, 0);
-  EXPECT_EQ(Told, UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
+  EXPECT_EQ(Told, UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));  // nothing saved
   EXPECT_DOUBLE_EQ(w.HeadMois[3], 1.5);
   // Needs without water: OK's message, nothing saved.
   Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());

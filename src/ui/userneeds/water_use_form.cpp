@@ -1148,6 +1148,11 @@ void TWaterUseForm::RefreshCircuitPlot() {
 
 bool TWaterUseForm::CompleteNeeds() {
   TUserNeeds& n = *fNeeds;
+  // A level just typed on the circuit is carried over to the heads first, so that it is not put back from them.
+  if (!SyncLevelAndHead()) {
+    Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
+    return false;
+  }
   const tErrorRec check = n.VerifWaterUse(0, ecNone);
   if (check.NotEmpty() && !check.HasNoErrorOrWarning()) {
     Tell(UiText("Error", toCapital), RecordMessage(check));
@@ -1287,10 +1292,6 @@ void TWaterUseForm::OnSaveModel() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
   // A model is saved only as the dialog would close: level and heads agreeing, the needs complete.
-  if (!SyncLevelAndHead()) {
-    Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
-    return;
-  }
   if (CompleteNeeds()) {
     // The model keeps the user's description; without one it is described by its needs.
     TUserNeeds& n = *fNeeds;

@@ -243,8 +243,9 @@ class TWaterUseForm : public TFormAnc {
   // saved): from the circuit the head follows the level, rescaling seasonal or monthly heads when the user agrees
   // (false when refused); from the heads the level follows their average.
   bool SyncLevelAndHead();
-  // What OK does before it flags anything: refuses needs without volume or head (saying why), makes the level
-  // and the head agree and fills the modulations not chosen.
+  // What OK does before it flags anything: carries a level just typed over to the heads (refused with the
+  // rescaling, the dialog stays), refuses needs without volume or head (saying why), makes the level and the head
+  // agree and fills the modulations not chosen.
   bool CompleteNeeds();
   void OnCustomPipe();
   void FillPipes();
