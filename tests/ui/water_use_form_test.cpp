@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include "plot/content/curve_set_plot.h"
+#include "components/pumping/pump.h"
+#include "base/environment/params.h"
 #include "project/needs/household.h"
 #include "project/needs/user_needs.h"
 #include "project/needs/water_use.h"
@@ -97,6 +100,30 @@ TEST(WaterCircuitRules, TheCircuitCurveHasItsPartsAndLeavesTheSystemAlone) {
   const TCurveSetContent flat = PumpingCircuitContent(s, 0.3);
   EXPECT_EQ(flat.Channels.size(), 2u);
   EXPECT_NEAR(flat.Channel(1)->Points.back().X, 1, 1e-12);
+}
+
+TEST(WaterCircuitRules, AVesselsAirCushionFollowsBoylesLaw) {
+  // 0.1 m3 of air at 4 bar in a vessel of 0.3 m3 of water: 0.2 m3 at 2 bar, and at 1 bar no more than the
+  // vessel's 0.4 m3. 0.25 m3 typed at 2 bar means 2 x 0.25 / 0.1 = 5 bar at the top.
+  const struct {
+    tVesselEdit Edit;
+    double Min, VolMin;
+    double ExpVolMin, ExpMax;
+  } cases[] = {
+      {tVesselEdit::veMinPressure, 2, 0, 0.2, 4},   {tVesselEdit::veMinPressure, 1, 0, 0.4, 4},
+      {tVesselEdit::veMaxPressure, 2, 0, 0.2, 4},   {tVesselEdit::veVolAtMax, 2, 0, 0, 4},
+      {tVesselEdit::veVolAtMax, 2, 0.1, 0.2, 4},    {tVesselEdit::veVolAtMin, 2, 0.25, 0.25, 5},
+      {tVesselEdit::veVolAtMin, 5, 0.25, 0.25, 4},  // a lowest pressure over the highest sets nothing
+  };
+  for (const auto& k : cases) {
+    TSysteme s;
+    s.PmpSystLayout = plPressuris;
+    s.PressurizMax = 4, s.PressurVolMax = 0.1, s.TankVolume = 0.3, s.PressurizMin = k.Min;
+    double volMin = k.VolMin;
+    VesselAfterEdit(s, k.Edit, volMin);
+    EXPECT_NEAR(volMin, k.ExpVolMin, 1e-12) << static_cast<int>(k.Edit) << " " << k.Min;
+    EXPECT_NEAR(s.PressurizMax, k.ExpMax, 1e-12) << static_cast<int>(k.Edit) << " " << k.Min;
+  }
 }
 
 class WaterUseFormTest : public ::testing::Test {
@@ -184,6 +211,87 @@ TEST_F(WaterUseFormTest, OkRefusesNeedsWithoutWaterAndCancelGivesAllBack) {
   EXPECT_EQ(n.IsEqual(needsAtOpen), 0u);
   EXPECT_EQ(Variant->Systeme->IsEqual(systemAtOpen), 0u);
   EXPECT_DOUBLE_EQ(Variant->Systeme->TankVolume, systemAtOpen.TankVolume);
+}
+
+// The elbows are counted with the arrows beside their edit, never below none; Cancel gives the pipe back.
+TEST_F(WaterUseFormTest, TheElbowsAreCountedWithTheArrows) {
+  auto* circuit = static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get());
+  ASSERT_NE(circuit, nullptr);
+  ASSERT_NE(circuit->Pipe(1), nullptr);
+  circuit->Pipe(1)->NElbows = 1;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  TPipe& pipe = *static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get())->Pipe(1);
+  QTest::mouseClick(Dlg->ElbowsUp(), Qt::LeftButton);
+  QTest::mouseClick(Dlg->ElbowsUp(), Qt::LeftButton);
+  EXPECT_EQ(pipe.NElbows, 3);
+  EXPECT_EQ(Dlg->Edit(kWuElbowsId)->text(), QStringLiteral("3"));
+  for (int i = 0; i < 5; ++i) QTest::mouseClick(Dlg->ElbowsDown(), Qt::LeftButton);
+  EXPECT_EQ(pipe.NElbows, 0);
+  Type(kWuElbowsId, QStringLiteral("-2"));
+  EXPECT_EQ(pipe.NElbows, 0);
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(static_cast<TCircuit*>(Variant->Systeme->HydroCircuit.get())->Pipe(1)->NElbows, 1);
+}
+
+// A level typed on the circuit and OK at once: the heads take it as on leaving the page, never the level theirs;
+// seasonal or monthly heads refused their rescaling keep the dialog open, saying the two disagree.
+TEST_F(WaterUseFormTest, OkOnTheCircuitKeepsTheLevelJustTyped) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  const struct {
+    tUsesModul Modul;
+    bool Yes, Closes;
+    double Level, Head;  // after: m, the yearly average head in bar (20 m = 1.962 bar)
+  } cases[] = {
+      {umYearly, false, true, -20, 1.962},
+      {umMonthly, true, true, -20, 1.962},
+      {umMonthly, false, false, -20, 1.5},
+  };
+  for (const auto& k : cases) {
+    s.PmpSystLayout = plWell, s.StaticDepth = -1.5 / kBarPerMeter, s.DynamicLowerLevel = -30, s.PumpDepth = -35;
+    w.FlowModul = umYearly, w.FlowAn = 8;
+    w.HeadModul = k.Modul, w.HeadAn = 1.5, w.HeadMois.fill(1.5);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Ask = [&k](const QString&) { return k.Yes; };
+    Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+    Type(kWuStaticId, QStringLiteral("20"));
+    Told.clear();
+    QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+    const std::string name = std::to_string(static_cast<int>(k.Modul)) + (k.Yes ? " yes" : " no");
+    EXPECT_EQ(Dlg->isVisible(), !k.Closes) << name;
+    EXPECT_EQ(Told.isEmpty(), k.Closes) << name;
+    EXPECT_NEAR(s.StaticDepth, k.Level, 1e-9) << name;
+    EXPECT_NEAR(w.HeadMoyAn(), k.Head, 1e-9) << name;
+    if (Dlg->isVisible()) Dlg->reject();
+  }
+}
+
+// Volumes and heads are never negative, the volumes at most 100,000 m3 a day: a value out of range is refused and
+// the needs keep theirs.
+TEST_F(WaterUseFormTest, VolumesAndHeadsOutOfRangeAreRefused) {
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  w.FlowModul = umYearly, w.FlowAn = 12, w.HeadModul = umYearly, w.HeadAn = 2;
+  w.UnitVolPmp = uim3_day;
+  const struct {
+    int ID;
+    const char* Text;
+    double Flow, Head;  // held after (m3 a day, bar)
+  } cases[] = {
+      {kWuFlowYearId, "-5", 12, 2},
+      {kWuFlowYearId, "200000", 12, 2},
+      {kWuFlowYearId, "90000", 90000, 2},
+      {kWuHeadYearId, "-3", 12, 2},
+  };
+  for (const auto& k : cases) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    tarvik_testing::RetypeEdit(Dlg->Edit(k.ID), QLatin1String(k.Text));
+    QTest::keyClick(Dlg->Edit(k.ID), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(w.FlowAn, k.Flow) << k.ID << " " << k.Text;
+    EXPECT_DOUBLE_EQ(w.HeadAn, k.Head) << k.ID << " " << k.Text;
+    Dlg->reject();
+  }
 }
 
 TEST_F(WaterUseFormTest, LeavingTheCircuitAsksBeforeRescalingTheMonthlyHeads) {
@@ -328,6 +436,29 @@ TEST_F(WaterUseUnitsTest, TheWellsFlowRateAndTheHeadsInTheChosenUnitsHeldInCubic
   EXPECT_NE(plot.AxisX.Title.find(TUnits::UName(uil_sec)), std::string::npos);
 }
 
+// The dialog shows the needs in their own units and the user may choose others: OK keeps them as the user's
+// current units, Cancel gives the user's back as they were before the dialog opened.
+TEST_F(WaterUseUnitsTest, CancelGivesTheUsersUnitsBack) {
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  w.FlowModul = umYearly, w.FlowAn = 5, w.HeadModul = umYearly;
+  w.UnitFlowR = uim3_h, w.UnitHead = uibar, w.UnitVolPmp = uim3_day;
+  for (const bool ok : {false, true}) {
+    GlobalUnits->FlowRUnit = uim3_h, GlobalUnits->HeadUnit = uimeterW;
+    const tUnitIdent volume = GlobalUnits->VolPmpUnit;
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_EQ(GlobalUnits->HeadUnit, uibar);  // the needs' own
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    ASSERT_NO_FATAL_FAILURE(Choose(Dlg->FlowRUnitsCombo(), uil_sec));
+    QTest::mouseClick(ok ? Dlg->OkButton() : Dlg->CancelButton(), Qt::LeftButton);
+    ASSERT_FALSE(Dlg->isVisible()) << Told.toStdString();
+    EXPECT_EQ(GlobalUnits->FlowRUnit, ok ? uil_sec : uim3_h) << ok;
+    EXPECT_EQ(GlobalUnits->HeadUnit, ok ? uibar : uimeterW) << ok;
+    if (!ok) {
+      EXPECT_EQ(GlobalUnits->VolPmpUnit, volume);
+    }
+  }
+}
+
 TEST_F(WaterUseUnitsTest, TheMonthsInTheirOwnUnitsKeptWithTheNeeds) {
   TWaterUse& w = *Variant->UserNeeds->WaterUse;
   w.FlowModul = umMonthly, w.FlowMois.fill(10), w.FlowAn = 10;
@@ -395,6 +526,26 @@ QString WuDrag(TOrientDrawView* aView, TCurveSetPlot& aPlot, int aMonth, double 
   const QString hover = QToolTip::text();
   QTest::mouseRelease(aView, Qt::LeftButton, {}, to);
   return hover;
+}
+
+TEST(WaterCircuitRules, ALakesSubmersiblePumpStaysUnderTheWater) {
+  const struct {
+    TPumpLayout Pump;
+    double Level, PumpLevel, Expected;
+  } cases[] = {
+      {plDeepWell, -3, -1, -5},    // above the water: 2 m under it
+      {plDeepWell, -3, -4, -4},    // under it already
+      {plSurface, -3, -1, -1},     // a surface pump stands above the water
+      {plNone, -3, -1, -1},
+      {plDeepWell, -9999, -1, -1},  // no level yet
+  };
+  for (const auto& k : cases) {
+    TSysteme s;
+    s.PmpSystLayout = plLake;
+    s.StaticDepth = k.Level, s.PumpDepth = k.PumpLevel;
+    LakePumpAfterEdit(s, k.Pump);
+    EXPECT_DOUBLE_EQ(s.PumpDepth, k.Expected) << static_cast<int>(k.Pump) << " " << k.Level << " " << k.PumpLevel;
+  }
 }
 
 TEST(WaterCircuitRules, ADraggedMonthNeverGoesBelowZeroAndTheMeanFollows) {
@@ -493,16 +644,26 @@ TEST_F(WaterUseUnitsTest, TheYearlySummaryInTheUsersUnits) {
   GlobalUnits->EnergyUnit = uikWh;
   ASSERT_NO_FATAL_FAILURE(Show());
   // 3650 m3 a year; the head 2 bar + 5 m x 0.0981 = 2.4905 bar (25.39 m); the energy 3650 x 2.4905 x 0.1 =
-  // 909.0 MJ = 252.5 kWh, and with 90 % x 90 % x 40 % from the array to the water 779.3 kWh.
+  // 909.0 MJ = 252.5 kWh, and with 90 % x 90 % x 40 % from the array to the water 779.3 kWh; with the user's
+  // 90 %, 94 % and 30 %, 994.9 kWh.
   struct Case {
     tUnitIdent Volume, Head;
     const char *Daily, *Year, *MeanHead;
+    double MPPEffic, PumpEffic;
+    const char* PVEnergy;
   };
   const Case cases[] = {
-      {uim3_day, uimeterW, "10.0 ", "3650 ", "25.4 "},
-      {uiGalUS_d, uibar, "2642 ", "964 ", "2.49 "},  // 3.785412 litres a US gallon; the year in thousands
+      {uim3_day, uimeterW, "10.0 ", "3650 ", "25.4 ", 90, 40, "779"},
+      {uiGalUS_d, uibar, "2642 ", "964 ", "2.49 ", 94, 30, "995"},  // 3.785412 litres a US gallon; the year in thousands
   };
+  const TParams paramsAtStart = GlobalParams();
   for (const Case& k : cases) {
+    TParams params = paramsAtStart;
+    ASSERT_TRUE(params.Holds(pi_ArrayEffic) && params.Holds(pi_MPPConvEffic) && params.Holds(pi_CentrPumpEffic));
+    params.SetVal(pi_ArrayEffic, 90);
+    params.SetVal(pi_MPPConvEffic, k.MPPEffic);
+    params.SetVal(pi_CentrPumpEffic, k.PumpEffic);
+    SetGlobalParams(params);
     Dlg->Pages()->setCurrentWidget(Dlg->MonthlyPage(false));
     ASSERT_NO_FATAL_FAILURE(Choose(Dlg->MonthUnitsCombo(false), k.Volume));
     Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
@@ -515,8 +676,9 @@ TEST_F(WaterUseUnitsTest, TheYearlySummaryInTheUsersUnits) {
     EXPECT_EQ(head, QLatin1String(k.MeanHead) + QString::fromStdString(TUnits::UName(k.Head)));
     const QString kWh = QLatin1Char(' ') + QString::fromStdString(TUnits::UName(uikWh));
     EXPECT_EQ(Dlg->SummaryValue(kWuSumHydroEnergy)->text(), QStringLiteral("253") + kWh);
-    EXPECT_EQ(Dlg->SummaryValue(kWuSumPVEnergy)->text(), QStringLiteral("779") + kWh);
+    EXPECT_EQ(Dlg->SummaryValue(kWuSumPVEnergy)->text(), QLatin1String(k.PVEnergy) + kWh);
   }
+  SetGlobalParams(paramsAtStart);
 }
 
 TEST_F(WaterUseUnitsTest, TheHeadsTheCircuitAddsAtTheFlowThatPumpsTheLargestDayInFiveHours) {
@@ -592,6 +754,79 @@ TEST_F(WaterUseUnitsTest, APressureVesselReadFromAFileKeepsItsLayoutAndOneHeadFo
   EXPECT_TRUE(Dlg->HeadModulButton(3)->isEnabled());
 }
 
+// A vessel read from a file: its own group (no well's), always fed from below, the pump's level typed there, its
+// air cushion by Boyle's law; Cancel gives all back.
+TEST_F(WaterUseFormTest, APressureVesselsGroupAndItsAirCushion) {
+  TSysteme& s = *Variant->Systeme;
+  s.PmpSystLayout = plPressuris;
+  s.PumpingFlags &= ~1u;
+  s.PressurizMax = 4, s.PressurizMin = 3, s.PressurVolMax = 0.1, s.TankVolume = 0.3, s.StaticDepth = -10;
+  TSysteme atOpen;
+  atOpen.CopyInst(s);
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  EXPECT_FALSE(Dlg->WellGroup()->isVisible());
+  ASSERT_TRUE(Dlg->PressureGroup()->isVisible());
+  EXPECT_FALSE(Dlg->BottomFeedBox()->isVisible());
+  EXPECT_NE(s.PumpingFlags & 1u, 0u);
+  EXPECT_TRUE(Dlg->FieldLabel(kWuFeedingId)->text().startsWith(UiText("BottomAltitude", toCapital)));
+  EXPECT_EQ(Dlg->AspirationEdit()->text(), QStringLiteral("-10.0"));
+  EXPECT_EQ(Dlg->Edit(kWuVolAtMinId)->text(), QStringLiteral("0.1"));  // 4 x 0.1 / 3 = 0.133 m3
+  Type(kWuMinPressureId, QStringLiteral("2"));
+  EXPECT_EQ(Dlg->Edit(kWuVolAtMinId)->text(), QStringLiteral("0.2"));
+  EXPECT_NEAR(Dlg->VolAtMinPressure(), 0.2, 1e-12);
+  Type(kWuVolAtMinId, QStringLiteral("0.3"));  // at 2 bar: 2 x 0.3 / 0.1 = 6 bar at the top
+  EXPECT_NEAR(s.PressurizMax, 6, 1e-12);
+  EXPECT_EQ(Dlg->Edit(kWuMaxPressureId)->text(), QStringLiteral("6.0"));
+  tarvik_testing::RetypeEdit(Dlg->AspirationEdit(), QStringLiteral("-3"));
+  QTest::keyClick(Dlg->AspirationEdit(), Qt::Key_Tab);
+  EXPECT_DOUBLE_EQ(s.StaticDepth, -3);
+  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  EXPECT_EQ(s.IsEqual(atOpen), 0u);
+  EXPECT_EQ(s.PumpingFlags & 1u, 0u);
+}
+
+// Fed from below its level, the tank's altitude is its bottom's: the edit then shows and writes that one, and
+// the feeding altitude is left as it was.
+TEST_F(WaterUseFormTest, TheTanksAltitudeIsItsBottomsWhenFedFromBelow) {
+  TSysteme& s = *Variant->Systeme;
+  s.PmpSystLayout = plWell;
+  s.PumpingFlags &= ~1u;
+  s.FeedingAltit = 6, s.TankBottomAltit = 2;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  QCheckBox* bottom = Dlg->BottomFeedBox();
+  ASSERT_TRUE(bottom->isVisible());
+  EXPECT_EQ(Dlg->Edit(kWuFeedingId)->text(), QStringLiteral("6.00"));
+  EXPECT_TRUE(Dlg->FieldLabel(kWuFeedingId)->text().startsWith(UiText("FeedingAltitude", toCapital)));
+  QTest::mouseClick(bottom, Qt::LeftButton, {}, QPoint(6, bottom->height() / 2));
+  ASSERT_NE(s.PumpingFlags & 1u, 0u);
+  EXPECT_EQ(Dlg->Edit(kWuFeedingId)->text(), QStringLiteral("2.00"));
+  EXPECT_TRUE(Dlg->FieldLabel(kWuFeedingId)->text().startsWith(UiText("BottomAltitude", toCapital)));
+  Type(kWuFeedingId, QStringLiteral("3.5"));
+  EXPECT_DOUBLE_EQ(s.TankBottomAltit, 3.5);
+  EXPECT_DOUBLE_EQ(s.FeedingAltit, 6);
+  QTest::mouseClick(bottom, Qt::LeftButton, {}, QPoint(6, bottom->height() / 2));
+  EXPECT_EQ(Dlg->Edit(kWuFeedingId)->text(), QStringLiteral("6.00"));
+}
+
+// A lake pumped by the variant's submersible pump: a pump level typed above the water goes 2 m under it.
+TEST_F(WaterUseFormTest, ALakesSubmersiblePumpIsPutUnderTheWater) {
+  TSysteme& s = *Variant->Systeme;
+  auto pump = std::make_unique<TPump>();
+  pump->PumpLayout = plDeepWell;
+  s.Pump = std::move(pump);
+  s.PmpSystLayout = plLake;
+  s.StaticDepth = -3, s.PumpDepth = -6;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Type(kWuStaticId, QStringLiteral("4"));
+  EXPECT_DOUBLE_EQ(s.StaticDepth, -4);
+  Type(kWuPumpDepthId, QStringLiteral("-1"));
+  EXPECT_DOUBLE_EQ(s.PumpDepth, -6);
+  EXPECT_EQ(Dlg->Edit(kWuPumpDepthId)->text(), QStringLiteral("-6.0"));
+}
+
 TEST_F(WaterUseFormTest, TheCircuitCurveKeepsTheRangeItsScaleButtonsChoseWhileItSuitsTheCircuit) {
   ASSERT_NO_FATAL_FAILURE(Show());
   Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
@@ -619,27 +854,64 @@ TEST_F(WaterUseFormTest, TheCircuitCurveKeepsTheRangeItsScaleButtonsChoseWhileIt
   EXPECT_LT(plot.AxeX->ValUp, stepped);
 }
 
+// A model keeps the user's description (without one, the needs' title describes it), and saving leaves the
+// needs as they were; needs without water, or a level the user will not carry over to the heads, are not saved.
 TEST_F(WaterUseFormTest, SavingAModelKeepsTheNeedsAsTheyWere) {
   TUserNeeds& n = *Variant->UserNeeds;
-  n.Comment = "mine";
-  const bool needsSaving = n.NeedsSaving();
+  for (const char* comment : {"mine", ""}) {
+    n.Comment = comment;
+    const bool needsSaving = n.NeedsSaving();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+    std::unique_ptr<TUserNeeds> saved;
+    Dlg->SaveModel = [&saved](TUserNeeds& bNeeds) {
+      saved = std::make_unique<TUserNeeds>();
+      saved->CopyInst(bNeeds);
+      saved->Comment = bNeeds.Comment;
+      return static_cast<int>(mrOk);
+    };
+    QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
+    ASSERT_NE(saved, nullptr) << comment;
+    EXPECT_EQ(saved->LoadType, ltWaterNeeds);
+    ASSERT_NE(saved->WaterUse, nullptr);
+    EXPECT_DOUBLE_EQ(saved->WaterUse->FlowAn, n.WaterUse->FlowAn);
+    EXPECT_EQ(saved->Comment, *comment != 0 ? std::string(comment) : n.FullTitleStr()) << comment;
+    EXPECT_EQ(n.Comment, saved->Comment) << comment;
+    EXPECT_EQ(n.NeedsSaving(), needsSaving) << comment;
+    Dlg->reject();
+  }
+}
+
+TEST_F(WaterUseFormTest, NeedsThatCouldNotCloseAreNotSaved) {
+  TSysteme& s = *Variant->Systeme;
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  s.PmpSystLayout = plWell;
+  w.FlowModul = umYearly, w.FlowAn = 8;
+  w.HeadModul = umMonthly, w.HeadMois.fill(1.5);
+  s.StaticDepth = -1.5 / kBarPerMeter;
   ASSERT_NO_FATAL_FAILURE(Show());
-  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
-  std::unique_ptr<TUserNeeds> saved;
-  Dlg->SaveModel = [&saved](TUserNeeds& bNeeds) {
-    saved = std::make_unique<TUserNeeds>();
-    saved->CopyInst(bNeeds);
-    saved->Comment = bNeeds.Comment;
-    return static_cast<int>(mrOk);
-  };
+  int saves = 0;
+  Dlg->SaveModel = [&saves](TUserNeeds&) { return ++saves, static_cast<int>(mrOk); };
+  Dlg->Ask = [](const QString&) { return false; };
+  // A level of 20 m typed on the circuit, the monthly heads not rescaled: level and heads disagree.
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  Type(kWuStaticId, QStringLiteral("20"));
+  Told.clear();
   QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
-  ASSERT_NE(saved, nullptr);
-  EXPECT_EQ(saved->LoadType, ltWaterNeeds);
-  ASSERT_NE(saved->WaterUse, nullptr);
-  EXPECT_DOUBLE_EQ(saved->WaterUse->FlowAn, n.WaterUse->FlowAn);
-  EXPECT_EQ(saved->Comment, n.FullTitleStr());  // the model is described by its load
-  EXPECT_EQ(n.Comment, "mine");
-  EXPECT_EQ(n.NeedsSaving(), needsSaving);
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(Told, UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));  // nothing saved
+  EXPECT_DOUBLE_EQ(w.HeadMois[3], 1.5);
+  // Needs without water: OK's message, nothing saved.
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  Type(kWuFlowYearId, QStringLiteral("0"));
+  Told.clear();
+  QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
+  EXPECT_EQ(saves, 0);
+  EXPECT_FALSE(Told.isEmpty());
+  EXPECT_NE(Told, UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
+  Type(kWuFlowYearId, QStringLiteral("8"));
+  QTest::mouseClick(Dlg->SaveButton(), Qt::LeftButton);
+  EXPECT_EQ(saves, 1);
 }
 
 // The pre-sizing's own needs, given by year (12 m3 a day, 20 m), edited on the two monthly pages only, as the user

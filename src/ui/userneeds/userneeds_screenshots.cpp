@@ -136,6 +136,20 @@ bool WaterUse(TScreenshotEnv& env, const QString& file) {
   return ScreenshotGrab(dlg, file);
 }
 
+// A pressure vessel read from a file, on the circuit page: its pressures, air volumes and aspiration level.
+bool WaterUseVessel(TScreenshotEnv& env, const QString& file) {
+  const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
+  if (!env.Main.OpenProject(pumping) || env.Main.Session().Variant() == nullptr) return false;
+  TSysteme& s = *env.Main.Session().Variant()->Systeme;
+  s.PmpSystLayout = plPressuris;
+  s.PressurizMax = 4, s.PressurizMin = 2, s.PressurVolMax = 0.1, s.StaticDepth = -3;
+  TWaterUseForm dlg(&env.Main);
+  dlg.SetVariant(*env.Main.Session().Variant());
+  dlg.show();
+  dlg.Pages()->setCurrentWidget(dlg.CircuitPage());
+  return ScreenshotGrab(dlg, file);
+}
+
 // The demo pumping variant's water needs by month on their page: the twelve volumes, their plot and the operator.
 bool WaterUseMonthly(TScreenshotEnv& env, const QString& file) {
   const QString pumping = QFileInfo(env.DemoProject).dir().filePath(QStringLiteral("Greensboro_Pumping.PRJ"));
@@ -228,6 +242,7 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("hourly_params_graph"), HourlyParams(true)});
   bTable.push_back({QStringLiteral("water_use"), WaterUse});
   bTable.push_back({QStringLiteral("water_use_monthly"), WaterUseMonthly});
+  bTable.push_back({QStringLiteral("water_use_vessel"), WaterUseVessel});
   bTable.push_back({QStringLiteral("water_use_needs"), WaterUseNeeds});
   bTable.push_back({QStringLiteral("water_use_presizing"), WaterUsePreSizing});
   bTable.push_back({QStringLiteral("pipe_definition"), PipeDefinition});

@@ -33,6 +33,11 @@ void WellAfterEdit(TSysteme& bS, tWellEdit aEdit, double& bMaxFlowR) {
     bS.SpecDrawDown = (bS.DynamicLowerLevel - bS.StaticDepth) / bMaxFlowR;
 }
 
+void LakePumpAfterEdit(TSysteme& bS, TPumpLayout aPump) {
+  if (aPump == plDeepWell && bS.StaticDepth != kWaterUndefined && bS.PumpDepth > bS.StaticDepth)
+    bS.PumpDepth = bS.StaticDepth - 2;
+}
+
 void TankAfterEdit(TSysteme& bS, tTankEdit aEdit) {
   constexpr double pi = std::numbers::pi;
   const double v = bS.TankVolume;
@@ -50,6 +55,16 @@ void TankAfterEdit(TSysteme& bS, tTankEdit aEdit) {
       if (bS.TankFullHeight > 0.2) bS.TankDiameter = std::sqrt(4 * v / (pi * bS.TankFullHeight));
       break;
     default: break;
+  }
+}
+
+void VesselAfterEdit(TSysteme& bS, tVesselEdit aEdit, double& bVolMin) {
+  const bool pressure = aEdit == tVesselEdit::veMaxPressure || aEdit == tVesselEdit::veMinPressure;
+  if ((pressure && bS.PressurVolMax > 0) || (aEdit == tVesselEdit::veVolAtMax && bVolMin > 0))
+    bVolMin = bS.PressurVolAir(bS.PressurizMin);
+  if (aEdit == tVesselEdit::veVolAtMin && bS.PressurizMin > 0 && bS.PressurizMin < bS.PressurizMax) {
+    if (bS.PressurVolMax == 0) bS.PressurVolMax = 1;
+    bS.PressurizMax = bS.PressurizMin * bVolMin / bS.PressurVolMax;
   }
 }
 

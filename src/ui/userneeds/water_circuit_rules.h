@@ -34,8 +34,18 @@ enum class tWellEdit : uint8_t { weNone, weStaticDepth, weDrawDown, weMaxFlow, w
 // bMaxFlowR: the well's maximum flow rate as the dialog shows it (m3/h).
 void WellAfterEdit(TSysteme& bSystem, tWellEdit aEdit, double& bMaxFlowR);
 
+// A lake's pump level typed: a submersible (deep-well) pump must stay under the water, so a level above the lake's
+// puts it 2 m below it. Nothing without a level or for another pump.
+void LakePumpAfterEdit(TSysteme& bSystem, TPumpLayout aPump);
+
 enum class tTankEdit : uint8_t { teNone, teVolume, teDiameter, teHeight };
 void TankAfterEdit(TSysteme& bSystem, tTankEdit aEdit);
+
+// A pressure vessel's air cushion follows Boyle's law (p V constant): a pressure or the air volume at the highest
+// pressure typed gives the air volume at the lowest, bVolMin (m3, shown, not held by the system); that volume typed
+// gives the highest pressure (an air volume of 0 at the highest pressure is taken as 1 m3).
+enum class tVesselEdit : uint8_t { veNone, veMaxPressure, veMinPressure, veVolAtMax, veVolAtMin };
+void VesselAfterEdit(TSysteme& bSystem, tVesselEdit aEdit, double& bVolMin);
 
 // The head of a well's or a lake's water level (bar, 0.0981 bar a metre) against the water needs' yearly head,
 // when the user leaves the circuit: whether they differ, and whether seasonal or monthly heads would need to be

@@ -24,7 +24,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "base/environment/params.h"
 #include "base/objects/hydraulic_circuit.h"
+#include "components/pumping/pump.h"
 #include "base/objects/obj_pv_types.h"
 #include "plot/content/curve_set_plot.h"
 #include "plot/engine/plot_axis.h"
@@ -57,6 +59,20 @@ namespace {
 
 tUsesModul WaterModulOf(int aIdx) { return aIdx == 2 ? umSeasonal : aIdx == 3 ? umMonthly : umYearly; }
 int WaterIdxOf(tUsesModul aModul) { return aModul == umSeasonal ? 2 : aModul == umMonthly ? 3 : 1; }
+
+// A check's message, then a blank line and what to do about it (or where it stands).
+QString RecordMessage(const tErrorRec& aRec) {
+  QString text = QString::fromStdString(aRec.EMessage);
+  const std::string& more = !aRec.EAdvice.empty() ? aRec.EAdvice : aRec.EContext;
+  if (!more.empty()) text += QStringLiteral("\n\n") + QString::fromStdString(more);
+  return text;
+}
+
+// The tank's altitude edit: where the pipe enters over the top, or, fed from below its level, the tank's bottom.
+QString FeedAltitudeLabel(bool aBottomFeed) {
+  return UiText(aBottomFeed ? "BottomAltitude" : "FeedingAltitude", toCapital) + QStringLiteral(" [") +
+         ComponentUnit(uim) + QLatin1Char(']');
+}
 
 }  // namespace
 
@@ -275,6 +291,21 @@ void TWaterUseForm::BuildCircuit() {
   fHelpButtons[kWaterWellHelpTopic] = sourceHelp;
   well->addRow(helpRow(nullptr, sourceHelp));
   groups->addWidget(fWellGroup);
+  fVesselGroup = new QGroupBox(fCircuitTab);
+  fVesselGroup->setObjectName(QStringLiteral("pressureGroup"));
+  auto* vessel = new QFormLayout(fVesselGroup);
+  row(vessel, fVesselGroup, kWuMaxPressureId, "maxPressure");
+  row(vessel, fVesselGroup, kWuVolAtMaxId, "airVolAtMaxPressure");
+  row(vessel, fVesselGroup, kWuMinPressureId, "minPressure");
+  row(vessel, fVesselGroup, kWuVolAtMinId, "airVolAtMinPressure");
+  fAspirLabel = new QLabel(fVesselGroup);
+  fAspirEdit = NeedsNumberEdit(fVesselGroup, QStringLiteral("aspirationLevel"), "000000000");
+  fAspirLabel->setBuddy(fAspirEdit);
+  vessel->addRow(fAspirLabel, fAspirEdit);
+  fHelpButtons[kWaterPressureHelpTopic] =
+      ComponentHelpButton(fVesselGroup, *this, kWaterPressureHelpTopic, "pressureHelp");
+  vessel->addRow(helpRow(nullptr, fHelpButtons[kWaterPressureHelpTopic]));
+  groups->addWidget(fVesselGroup);
   fTankGroup = new QGroupBox(fCircuitTab);
   auto* tank = new QFormLayout(fTankGroup);
   row(tank, fTankGroup, kWuTankVolumeId, "tankVolume");
@@ -303,9 +334,28 @@ void TWaterUseForm::BuildCircuit() {
   fPipe->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fPipe->setMinimumContentsLength(14);  // "DN40 (1\"1/2)" and the like
   fLabels[kWuPipeId] = new QLabel(fPipeGroup);
+  fLabels[kWuPipeId]->setBuddy(fPipe);
   pipe->addRow(fLabels[kWuPipeId], fPipe);
   row(pipe, fPipeGroup, kWuPipeLengthId, "pipeLength");
-  row(pipe, fPipeGroup, kWuElbowsId, "elbows");
+  {
+    // The elbows counted one by one with the arrows beside their edit.
+    auto* l = new QLabel(fPipeGroup);
+    fLabels[kWuElbowsId] = l;
+    QLineEdit* e = NewEdit(fPipeGroup, kWuElbowsId, "elbows");
+    l->setBuddy(e);
+    fElbowsUp = new QToolButton(fPipeGroup);
+    fElbowsUp->setObjectName(QStringLiteral("elbowsUp"));
+    fElbowsUp->setArrowType(Qt::UpArrow);
+    fElbowsDown = new QToolButton(fPipeGroup);
+    fElbowsDown->setObjectName(QStringLiteral("elbowsDown"));
+    fElbowsDown->setArrowType(Qt::DownArrow);
+    auto* h = new QHBoxLayout;
+    h->addWidget(e);
+    h->addWidget(fElbowsUp);
+    h->addWidget(fElbowsDown);
+    h->addStretch(1);
+    pipe->addRow(l, h);
+  }
   row(pipe, fPipeGroup, kWuFrictionId, "frictionLoss");
   fCustomPipeBtn = new QPushButton(fPipeGroup);
   fCustomPipeBtn->setObjectName(QStringLiteral("customPipe"));
@@ -344,12 +394,19 @@ void TWaterUseForm::BuildNeeds() {
     fHelpButtons[aHelpTopic] = ComponentHelpButton(bGroup, *this, aHelpTopic, (prefix + "Help").c_str());
     moduls->addWidget(fHelpButtons[aHelpTopic]);
     g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
-    for (int s = 0; s < 4; ++s)
-      g->addWidget(NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str()), 1, s, Qt::AlignLeft);
+    // The seasons each under its name: summer, autumn, winter, spring.
+    for (int s = 0; s < 4; ++s) {
+      QLineEdit* e = NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str());
+      QLabel*& name = fSeasonLabels[aK][static_cast<size_t>(s)];
+      name = new QLabel(bGroup);
+      name->setBuddy(e);
+      g->addWidget(name, 1, s, Qt::AlignLeft);
+      g->addWidget(e, 2, s, Qt::AlignLeft);
+    }
     // Monthly values are given on their own page.
     fMonthBtns[aK] = new QPushButton(bGroup);
     fMonthBtns[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("MonthlyPage"));
-    g->addWidget(fMonthBtns[aK], 2, 0, 1, 2, Qt::AlignLeft);
+    g->addWidget(fMonthBtns[aK], 3, 0, 1, 2, Qt::AlignLeft);
     connect(fMonthBtns[aK], &QPushButton::clicked, this, [this, aK] {
       if (TransferController().RestoreVariables() != 0) return;
       fPages->setCurrentWidget(fMonthTabs[aK]);
@@ -485,6 +542,11 @@ QToolButton* TWaterUseForm::HelpButton(int aTopic) const {
   return it != fHelpButtons.end() ? it->second : nullptr;
 }
 
+QLabel* TWaterUseForm::FieldLabel(int aID) const {
+  const auto it = fLabels.find(aID);
+  return it != fLabels.end() ? it->second : nullptr;
+}
+
 QAbstractButton* TWaterUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
 QAbstractButton* TWaterUseForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
 
@@ -496,6 +558,7 @@ void TWaterUseForm::SetVariant(TVCalcul& bVariant) {
   fNeedsIN->CopyInst(*fNeeds);
   fSystemIN = std::make_unique<TSysteme>(&bVariant);
   fSystemIN->CopyInst(*fSystem);
+  fUnitsIN = {GlobalUnits->VolPmpUnit, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit};
 }
 
 void TWaterUseForm::SetPreSizing(TUserNeeds& bNeeds) {
@@ -505,6 +568,7 @@ void TWaterUseForm::SetPreSizing(TUserNeeds& bNeeds) {
   fNeeds = &bNeeds;
   fNeedsIN = std::make_unique<TUserNeeds>(bNeeds.GetParentObj());
   fNeedsIN->CopyInst(bNeeds);
+  fUnitsIN = {GlobalUnits->VolPmpUnit, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit};
 }
 
 int TWaterUseForm::ExecutePreSizing(TUserNeeds& bNeeds) {
@@ -521,7 +585,7 @@ void TWaterUseForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   QString caption = UiText("WaterNeeds_HydroHead");
   if (fVariant != nullptr)
-    caption += QStringLiteral(" - ") + UiText("Variant", toCapital) + QStringLiteral("  \"") +
+    caption += QStringLiteral(", ") + UiText("Variant", toCapital | toColonAfter) + QStringLiteral("  \"") +
                QString::fromStdString(fVariant->Comment) + QLatin1Char('"');
   setWindowTitle(caption);
   fCommentLabel->setText(UiText("Comment_Descr"));
@@ -538,17 +602,44 @@ void TWaterUseForm::SetTextLanguage() {
       {kWuTankVolumeId, UiText("Volume", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3) + QLatin1Char(']')},
       {kWuTankDiameterId, UiText("Diameter", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
       {kWuTankHeightId, UiText("WaterFullHeight", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
-      {kWuFeedingId, UiText("FeedingAltitude", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
+      {kWuFeedingId, FeedAltitudeLabel(fSystem != nullptr && (fSystem->PumpingFlags & 1u) != 0)},
+      {kWuMaxPressureId, UiText("MaximumPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uibar) + QLatin1Char(']')},
+      {kWuMinPressureId, UiText("MinimumPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uibar) + QLatin1Char(']')},
+      {kWuVolAtMaxId, UiText("AirVolumeAtMaxPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3) + QLatin1Char(']')},
+      {kWuVolAtMinId, UiText("AirVolumeAtMinPressure", toCapital) + QStringLiteral(" [") + ComponentUnit(uim3) + QLatin1Char(']')},
       {kWuPipeId, UiText("PipeChoice", toCapital)},
       {kWuPipeLengthId, UiText("PipingLength", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']')},
       {kWuElbowsId, UiText("NumberOfElbows", toCapital)},
       {kWuFrictionId, UiText("OtherFrictionLosses", toCapital)}};
   for (const auto& [id, text] : labels) fLabels[id]->setText(text);
+  // What a value means, on its label and its control; the vessel's say what each pressure and volume stand for.
+  auto hint = [this](QLabel* aLabel, const QString& aHint) {
+    aLabel->setToolTip(aHint);
+    if (QWidget* control = aLabel->buddy()) control->setToolTip(aHint);
+  };
+  const std::map<int, const char*> hints = {
+      {kWuDrawDownId, "DynamicCharactOfTheWell"}, {kWuMaxFlowId, "LimitedByLowerDynLevel"},
+      {kWuLowerLevelId, "ShouldBeOverPumpLevel"}, {kWuTankDiameterId, "IfRectangularSameDiam"},
+      {kWuFeedingId, "AltitudeWaterOutlet"},      {kWuPipeId, "PEPolyEth_DNSteel"},
+      {kWuElbowsId, "SharpElbowsOnly"},           {kWuFrictionId, "ValvesFittings"}};
+  for (const auto& [id, key] : hints) hint(fLabels[id], UiText(key, toCapital));
+  const std::map<int, const char*> vesselHints = {{kWuMaxPressureId, "StopPumping"},
+                                                  {kWuVolAtMaxId, "TankFull"},
+                                                  {kWuMinPressureId, "StopDeliveringWater"},
+                                                  {kWuVolAtMinId, "TankAboutEmpty"}};
+  for (const auto& [id, key] : vesselHints)
+    hint(fLabels[id], fLabels[id]->text() + QLatin1Char(' ') + UiText(key, toBrackets));
+  fBottomFeed->setToolTip(UiText("WaterInletBelowLevel", toCapital));
+  for (QToolButton* b : {fElbowsUp, fElbowsDown}) b->setToolTip(fLabels[kWuElbowsId]->toolTip());
   fTankGroup->setTitle(UiText("StorageTank", toCapital));
+  fVesselGroup->setTitle(UiText("Pressurization", toCapital));
+  fAspirLabel->setText(UiText("PumpingAspirLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']'));
+  fAspirLabel->setToolTip(fAspirLabel->text() + QLatin1Char(' ') + UiText("WithRespectToGroundLevel", toBrackets));
+  fAspirEdit->setToolTip(fAspirLabel->toolTip());
   fBottomFeed->setText(UiText("BottomAlimentation", toCapital));
   fPipeGroup->setTitle(UiText("HydraulicCircuit", toCapital));
-  fUnitsGroup->setTitle(UiText("Units", toCapital));
-  fFlowRUnitsLabel->setText(UiText("Flowrate", toCapital));
+  fUnitsGroup->setTitle(UiText("HydraulicUnits", toCapital));
+  fFlowRUnitsLabel->setText(UiText("FlowRate", toCapital));
   fHeadUnitsLabel->setText(UiText("Head", toCapital));
   for (auto* moduls : {&fFlowModuls, &fHeadModuls}) {
     (*moduls)[1]->setText(UiText("YearlyAverage", toCapital));
@@ -572,10 +663,13 @@ void TWaterUseForm::SetTextLanguage() {
   fSummaryGroup->setTitle(UiText("YearlySummary", toCapital));
   fAddedGroup->setTitle(UiText("AdditionalHeads", toCapital));
   fFeedingLabel->setText(UiText("FeedingAltitude", toCapital));
-  fPipesLabel->setText(UiText("PipesFrictionHead", toCapital));
-  fDrawdownLabel->setText(UiText("WellDrawdown", toCapital));
+  fPipesLabel->setText(UiText("Pipes", toCapital));
+  fDrawdownLabel->setText(UiText("Drawdown", toCapital));
+  static constexpr std::array<const char*, 4> kSeasonKeys{"Summer", "Autumn", "Winter", "Spring"};
+  for (auto& labels : fSeasonLabels)
+    for (size_t k = 0; k < labels.size(); ++k) labels[k]->setText(UiText(kSeasonKeys[k], toCapital));
   static constexpr std::array<const char*, 5> kSummaryKeys{"WaterNeedsAverage", "YearlyWaterNeeds", "HydraulicEnergy",
-                                                           "PVNeedsEnergy", "AverHead"};
+                                                           "PVNeedsVeryRoughly", "YearlyHeadAverage"};
   for (size_t k = 0; k < kSummaryKeys.size(); ++k) fSummaryLabels[k]->setText(UiText(kSummaryKeys[k], toCapital));
   fCustomPipeBtn->setText(UiText("CustomizedPipe", toCapital));
   OkButton()->setText(UiText("UiOK"));
@@ -610,15 +704,26 @@ void TWaterUseForm::BindCircuit() {
   c.AddRecReal(kWuLowerLevelId, 6, 1, 0, 0, 1, s.DynamicLowerLevel, Edit(kWuLowerLevelId));
   c.AddRecReal(kWuPumpDepthId, 6, 1, 0, 0, 1, s.PumpDepth, Edit(kWuPumpDepthId));
   c.AddRecReal(kWuDiameterId, 6, 1, 0, 0, 100, s.WellDiameter, Edit(kWuDiameterId));
+  c.AddRecReal(kWuMaxPressureId, 6, 1, 0, 0, 1, s.PressurizMax, Edit(kWuMaxPressureId));
+  c.AddRecReal(kWuMinPressureId, 6, 1, 0, 0, 1, s.PressurizMin, Edit(kWuMinPressureId));
+  c.AddRecReal(kWuVolAtMaxId, 6, 1, 0, 0, 1, s.PressurVolMax, Edit(kWuVolAtMaxId));
+  c.AddRecReal(kWuVolAtMinId, 6, 1, 0, 0, 1, fVolMin, Edit(kWuVolAtMinId));
+  fVolMin = s.PressurVolAir(s.PressurizMin);
   c.AddRecReal(kWuTankVolumeId, 6, 1, 0, 20000000, 1, s.TankVolume, Edit(kWuTankVolumeId));
   c.AddRecReal(kWuTankDiameterId, 6, 2, 0, 1000, 1, s.TankDiameter, Edit(kWuTankDiameterId));
   c.AddRecReal(kWuTankHeightId, 6, 2, 0, 500, 1, s.TankFullHeight, Edit(kWuTankHeightId));
-  c.AddRecReal(kWuFeedingId, 6, 2, 0, 1000, 1, s.FeedingAltit, Edit(kWuFeedingId));
+  // Fed from below its level, the tank's altitude is its bottom's; else the pipe's outlet's.
+  c.AddRecReal(
+      kWuFeedingId, 6, 2, 0, 1000, 1,
+      [&s] { return (s.PumpingFlags & 1u) != 0 ? s.TankBottomAltit : s.FeedingAltit; },
+      [&s](double aValue) { ((s.PumpingFlags & 1u) != 0 ? s.TankBottomAltit : s.FeedingAltit) = aValue; },
+      Edit(kWuFeedingId));
   c.AddRecBit(kWuBottomFeedId, 0, s.PumpingFlags, fBottomFeed);
   c.AddRecInt(kWuPipeId, pipe.NoPipeDef, fPipe, tcoUseItemPointer);
   c.AddRecReal(kWuPipeLengthId, 6, 0, 0, 0, 1, pipe.Length, Edit(kWuPipeLengthId));
   c.AddRecReal(kWuFrictionId, 6, 2, 0, 0, 1, pipe.SKFrott, Edit(kWuFrictionId));
-  c.AddRecInt(kWuElbowsId, 0, 0, pipe.NElbows, Edit(kWuElbowsId));
+  // A count of elbows below 0 would take friction away.
+  c.AttachUpDown(c.AddRecInt(kWuElbowsId, 0, 999, pipe.NElbows, Edit(kWuElbowsId)), fElbowsUp, fElbowsDown, 1, true);
   fMaxFlowR = s.WellFlowRMax();
 
 }
@@ -635,6 +740,7 @@ void TWaterUseForm::OnExecute() {
   }
   TWaterUse& w = *n.WaterUse;
   if (PreSizing()) WaterMonthlyOnly(w);
+
   c.AddRecString(kWuCommentId, 60, n.Comment, fComment);
   fFlowModul = WaterIdxOf(w.FlowModul);
   fHeadModul = WaterIdxOf(w.HeadModul);
@@ -712,8 +818,9 @@ void TWaterUseForm::Refresh() {
   SetControlsVisible({Edit(kWuHeadYearId)}, w.HeadModul == umYearly && !vessel);
   fPressureGroup->setVisible(vessel);
   for (int k = 0; k < 4; ++k) {
-    Edit(kWuFlowSeason1Id + k)->setVisible(w.FlowModul == umSeasonal);
-    Edit(kWuHeadSeason1Id + k)->setVisible(w.HeadModul == umSeasonal);
+    const auto s = static_cast<size_t>(k);
+    SetControlsVisible({Edit(kWuFlowSeason1Id + k), fSeasonLabels[0][s]}, w.FlowModul == umSeasonal);
+    SetControlsVisible({Edit(kWuHeadSeason1Id + k), fSeasonLabels[1][s]}, w.HeadModul == umSeasonal);
   }
   fMonthBtns[0]->setVisible(w.FlowModul == umMonthly);
   fMonthBtns[1]->setVisible(w.HeadModul == umMonthly);
@@ -747,7 +854,7 @@ void TWaterUseForm::RefreshAddedHeads() {
   fFeedingValue->setText(ComponentNumUnit(s.FeedingAltit, 0, uim));
   // The largest day's volume pumped in five hours.
   const double q = w.FlowMaxJour() / 5;
-  fAtFlowLabel->setText(UiText("AtFlowrateXX", toCapital).replace(QStringLiteral("{1}"), ComponentNumUnit(q, 1, uim3_h)));
+  fAtFlowLabel->setText(UiText("AtFlowrateXX", toBrackets).replace(QStringLiteral("{1}"), ComponentNumUnit(q, 1, uim3_h)));
   const int nDecH = u.NDecH(2);
   fPipesValue->setText(ComponentNumUnit(s.HeadPipes(q) / u.MultH(), nDecH, u.HeadUnit));
   fDrawdownValue->setText(ComponentNumUnit(s.HeadDrawDown(q) / u.MultH(), nDecH, u.HeadUnit));
@@ -838,8 +945,11 @@ void TWaterUseForm::RefreshSummary() {
     head += level;
     energy += level * volume * 0.1;
   }
-  // A rough PV energy: the array, the MPP converter and a centrifugal pump at 90, 90 and 40 % efficiency.
-  constexpr double kPVToHydro = 0.9 * 0.9 * 0.4;
+  // A rough PV energy: through the array, the MPP converter and a centrifugal pump, at the efficiencies (%) the
+  // user's hidden parameters give.
+  const TParams& params = GlobalParams();
+  const double kPVToHydro = params.GetVal(pi_ArrayEffic, 90) * 1e-6 * params.GetVal(pi_MPPConvEffic, 90) *
+                            params.GetVal(pi_CentrPumpEffic, 40);
   const double multE = u.MultEM(4);
   const int nDecE = u.NDecE(0);
   const double daily = volume / 365 / multVD;
@@ -916,9 +1026,14 @@ void TWaterUseForm::RefreshUnits() {
   };
   // Internal = shown x the unit's multiplier, so the edits show the held value over it.
   const int nDecV = TUnits::NDecUnits(u.VolPmpUnit, 1), nDecH = TUnits::NDecUnits(u.HeadUnit, 2);
+  // Neither volumes nor heads below 0; the volumes up to 100,000 and, for a variant, the heads up to 10,000,000
+  // shown units (the pre-sizing bounds no head).
+  const double headLimit = PreSizing() ? 0 : 1e7;
   for (int k = 0; k < 5; ++k) {
-    params(kWuFlowYearId + k, nDecV, 1 / u.MultVD());
-    params(kWuHeadYearId + k, nDecH, 1 / u.MultH());
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kWuFlowYearId + k)))
+      e->SetParams(8, nDecV, 0, 100000, 1 / u.MultVD());
+    if (auto* e = dynamic_cast<TTransferControlEdit*>(c.GetTransferControl(kWuHeadYearId + k)))
+      e->SetParams(8, nDecH, 0, headLimit, 1 / u.MultH());
   }
   // The months: each its own days for a unit per month; decimals for three significant digits of the largest.
   const double multFlowR = TUnits::Mult(fFlowRUnitAff, vaMonth, -4, w.FlowAn);
@@ -959,9 +1074,19 @@ void TWaterUseForm::RefreshCircuit() {
   TSysteme& s = *fSystem;
   const QWidget* sender = c.ActualSender();
   const bool well = s.PmpSystLayout == plWell;
+  const bool source = well || s.PmpSystLayout == plLake;
+  const bool vessel = s.PmpSystLayout == plPressuris;
+  // A pressure vessel is always fed from below; the pump draws from the level of its group.
+  if (vessel) s.PumpingFlags |= 1u;
+  c.MoveControl(kWuStaticId, vessel ? fAspirEdit : Edit(kWuStaticId));
+  fWellGroup->setVisible(source);
+  fVesselGroup->setVisible(vessel);
+  fBottomFeed->setVisible(source);
   for (int id : {kWuDrawDownId, kWuMaxFlowId, kWuLowerLevelId, kWuDiameterId})
     SetControlsVisible({fLabels[id], Edit(id)}, well);
   fWellGroup->setTitle(UiText(well ? "WellCharacteristics" : "LakeOrRiverCharact", toCapital));
+  fLabels[kWuStaticId]->setText(UiText(well ? "StaticLevel" : "WaterLevel", toCapital) + QStringLiteral(" [") +
+                                ComponentUnit(uim) + QLatin1Char(']'));
   if (well) {
     const tWellEdit edit = sender == Edit(kWuStaticId)       ? tWellEdit::weStaticDepth
                            : sender == Edit(kWuDrawDownId)   ? tWellEdit::weDrawDown
@@ -970,14 +1095,23 @@ void TWaterUseForm::RefreshCircuit() {
                            : sender == Edit(kWuPumpDepthId)  ? tWellEdit::wePumpDepth
                                                              : tWellEdit::weNone;
     if (edit != tWellEdit::weNone) WellAfterEdit(s, edit, fMaxFlowR);
-  } else if (sender == Edit(kWuStaticId) && s.StaticDepth > 1e-9) {
-    s.StaticDepth = -s.StaticDepth;
+  } else if (s.PmpSystLayout == plLake) {
+    if (sender == Edit(kWuStaticId) && s.StaticDepth > 1e-9) s.StaticDepth = -s.StaticDepth;
+    if (const auto* pump = dynamic_cast<const TPump*>(s.Pump.get()); pump != nullptr && sender == Edit(kWuPumpDepthId))
+      LakePumpAfterEdit(s, pump->PumpLayout);
   }
   const tTankEdit tank = sender == Edit(kWuTankVolumeId)     ? tTankEdit::teVolume
                          : sender == Edit(kWuTankDiameterId) ? tTankEdit::teDiameter
                          : sender == Edit(kWuTankHeightId)   ? tTankEdit::teHeight
                                                              : tTankEdit::teNone;
   TankAfterEdit(s, tank);
+  const tVesselEdit vesselEdit = sender == Edit(kWuMaxPressureId)   ? tVesselEdit::veMaxPressure
+                                 : sender == Edit(kWuMinPressureId) ? tVesselEdit::veMinPressure
+                                 : sender == Edit(kWuVolAtMaxId)    ? tVesselEdit::veVolAtMax
+                                 : sender == Edit(kWuVolAtMinId)    ? tVesselEdit::veVolAtMin
+                                                                    : tVesselEdit::veNone;
+  VesselAfterEdit(s, vesselEdit, fVolMin);
+  fLabels[kWuFeedingId]->setText(FeedAltitudeLabel((s.PumpingFlags & 1u) != 0));
   auto* circuit = static_cast<TCircuit*>(s.HydroCircuit.get());
   if (sender == fPipe && circuit->PipeCount() > 0) circuit->Pipe(1)->SetPipeParams(circuit->Pipe(1)->NoPipeDef);
   const tErrorRec check = s.VerifHydroCircuit(eoParam2, ecNone);
@@ -1012,18 +1146,29 @@ void TWaterUseForm::RefreshCircuitPlot() {
   fCircuitPane->Invalidate();
 }
 
-int TWaterUseForm::CanClose() {
+bool TWaterUseForm::CompleteNeeds() {
   TUserNeeds& n = *fNeeds;
+  // A level just typed on the circuit is carried over to the heads first, so that it is not put back from them.
+  if (!SyncLevelAndHead()) {
+    Tell(UiText("Error", toCapital), UiText("WUValuesIncoherentForSaving", toCapital | toExclamAfter));
+    return false;
+  }
   const tErrorRec check = n.VerifWaterUse(0, ecNone);
   if (check.NotEmpty() && !check.HasNoErrorOrWarning()) {
-    Tell(UiText("Error", toCapital), QString::fromStdString(check.EMessage));
-    return mrNone;
+    Tell(UiText("Error", toCapital), RecordMessage(check));
+    return false;
   }
   TWaterUse& w = *n.WaterUse;
   // The well's or the lake's static level and the yearly head are one value.
   if (fSystem != nullptr && (fSystem->PmpSystLayout == plWell || fSystem->PmpSystLayout == plLake))
     fSystem->StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
   w.SetValDefault();
+  return true;
+}
+
+int TWaterUseForm::CanClose() {
+  TUserNeeds& n = *fNeeds;
+  if (!CompleteNeeds()) return mrNone;
   const bool systemChanged = fSystem != nullptr && fSystem->IsEqual(*fSystemIN) != 0;
   if (n.IsNewObj() || n.IsEqual(*fNeedsIN) != 0 || n.Comment != fNeedsIN->Comment || systemChanged) {
     n.SetSimulParEdited();
@@ -1039,29 +1184,40 @@ void TWaterUseForm::RevertModel() {
     fNeeds->SetParentObj(fNeedsIN->GetParentObj());
   }
   if (fSystemIN) fSystem->CopyInst(*fSystemIN);
+  GlobalUnits->VolPmpUnit = fUnitsIN[0];
+  GlobalUnits->FlowRUnit = fUnitsIN[1];
+  GlobalUnits->HeadUnit = fUnitsIN[2];
+}
+
+bool TWaterUseForm::SyncLevelAndHead() {
+  if (fSystem == nullptr || (fSystem->PmpSystLayout != plWell && fSystem->PmpSystLayout != plLake)) return true;
+  TSysteme& s = *fSystem;
+  TWaterUse& w = *fNeeds->WaterUse;
+  const int page = fPageShown;
+  if (page == fPages->indexOf(fCircuitTab)) {
+    // From the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
+    // agrees (asked before anything changes: No leaves the heads as they were).
+    const THeadSync sync = StaticHeadSync(s, w);
+    if (!sync.Differs) return true;
+    if (!sync.AskRescale) {
+      ApplyStaticHead(s, w, false);
+      return true;
+    }
+    const QString modul = UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem");
+    if (!Ask(UiText("YouHaveModifDepth", toCapital | toCommaAfter) + QLatin1Char('\n') +
+             UiText("DoYouWantRescale", toQuestionAfter).replace(QStringLiteral("{1}"), modul)))
+      return false;
+    ApplyStaticHead(s, w, true);
+  } else if (page == fPages->indexOf(fNeedsTab) || page == fPages->indexOf(fMonthTabs[1])) {
+    // From the heads: the level follows their yearly average.
+    s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
+  }
+  return true;
 }
 
 void TWaterUseForm::OnPageChanged(int aIndex) {
   if (TransferController().NTransferControls() == 0) return;  // not bound yet
-  const int circuit = fPages->indexOf(fCircuitTab);
-  if (fSystem != nullptr) {
-    TSysteme& s = *fSystem;
-    TWaterUse& w = *fNeeds->WaterUse;
-    if (fPageShown == circuit && aIndex != circuit) {
-      // Leaving the circuit: the yearly head follows the new level; seasonal or monthly heads only when the user
-      // agrees (asked before anything changes: No leaves the heads as they were).
-      const THeadSync sync = StaticHeadSync(s, w);
-      if (sync.Differs) {
-        const bool rescale = sync.AskRescale &&
-                             Ask(UiText("YouHaveModifDepth", toCapital) + QLatin1Char('\n') +
-                                 UiText("DoYouWantRescale").replace(QStringLiteral("{1}"), UiText(w.HeadModul == umSeasonal ? "Seasonal_fem" : "Monthly_fem")));
-        if (!sync.AskRescale || rescale) ApplyStaticHead(s, w, rescale);
-      }
-    } else if (fPageShown != circuit && aIndex == circuit && (s.PmpSystLayout == plWell || s.PmpSystLayout == plLake)) {
-      // Back on the circuit from the heads: the level follows their yearly average.
-      s.StaticDepth = w.HeadMoyAn() / -kBarPerMeter;
-    }
-  }
+  SyncLevelAndHead();  // a refused rescaling leaves the heads; the page changes all the same
   fPageShown = aIndex;
   TransferController().ClearActualSender();
   Refresh();
@@ -1110,7 +1266,7 @@ void TWaterUseForm::OnLoadModel() {
   const auto* model = dynamic_cast<const TUserNeeds*>(chosen.get());
   if (model == nullptr || model->LoadType != ltWaterNeeds || !model->WaterUse) {
     Tell(UiText("Error", toCapital),
-         UiText("FileNotWaterNeedsProfile") + QLatin1Char('\n') + UiText("YouCantLoadItHere", toExclamAfter));
+         UiText("FileNotWaterNeedsProfile", toCapital | toCommaAfter) + QLatin1Char('\n') + UiText("YouCantLoadItHere", toExclamAfter));
     return;
   }
   fNeeds->CopyInst(*model);
@@ -1135,7 +1291,19 @@ void TWaterUseForm::OnLoadModel() {
 void TWaterUseForm::OnSaveModel() {
   TTransferController& c = TransferController();
   if (c.RestoreVariables() != 0) return;
-  SaveNeedsAsModel(*fNeeds, SaveModel);
+  // A model is saved only as the dialog would close: level and heads agreeing, the needs complete.
+  if (CompleteNeeds()) {
+    // The model keeps the user's description; without one it is described by its needs.
+    TUserNeeds& n = *fNeeds;
+    if (n.Comment.empty()) n.Comment = n.FullTitleStr();
+    const std::string comment = n.Comment;
+    SaveNeedsAsModel(n, [this, &comment](TUserNeeds& bNeeds) {
+      bNeeds.Comment = comment;
+      return SaveModel(bNeeds);
+    });
+  }
+  c.ClearActualSender();
+  Refresh();
   c.StoreVariables();
 }
 
@@ -1147,7 +1315,7 @@ void TWaterUseForm::OnWorkOut(bool aHead) {
   // Typed in the months' unit (the volumes' renormalisation as the year's sum), read back as held.
   const double value = fOperValue[k];
   if (!ApplyWaterMonthOperator(aHead ? w.HeadMois : w.FlowMois, aHead ? w.HeadAn : w.FlowAn, fOperType[k], value)) {
-    Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue"));
+    Tell(UiText("Error", toCapital), UiText("PleaseDefineNotNullValue", toExclamAfter));
     return;
   }
   fOperValue[k] = 0;

@@ -1,26 +1,29 @@
 #pragma once
 // The water needs of a pumping system and, for a variant, its hydraulic circuit: the source (a deep well with its
 // static and lowest dynamic levels, specific drawdown, maximum flow rate, pump level and borehole, or a lake or
-// river), the storage tank (volume, diameter, full height, feeding altitude, bottom feed), the pipe (from the
-// standard pipes, length, elbows, other losses), and the daily water volume and the head by year, season or month.
+// river, whose submersible pump is kept under its water), the storage tank (volume, diameter, full height, the
+// altitude of its inlet or, fed from below its level, of its bottom), the pipe (from the standard pipes, length,
+// elbows counted with arrows, other losses), and the daily water volume and the head by year, season or month.
 // The circuit's check shows under the circuit in its severity's colour, beside the curve of the head the pump must
 // give against the flow rate, whose scale buttons choose a range kept while it suits the circuit. A layout the list
-// does not offer, read from a file (a pressure vessel), is offered as it stands and kept; its head is then one for
-// the year, shown at the vessel's lowest and highest pressure.
+// does not offer, read from a file (a pressure vessel), is offered as it stands and kept: the vessel, always fed
+// from below, has its own group (its pressures and air volumes, which follow Boyle's law, and the level the pump
+// draws from); its head is then one for the year, shown at the vessel's lowest and highest pressure.
 // Volumes, heads and flow rates are held in m3 a day, bar and m3/h and shown in the units chosen: the flow-rate
-// and head units are the user's current ones (kept after the dialog, also on Cancel), the monthly volumes' and
-// heads' units are kept with the water needs.
+// and head units are the user's current ones (kept after OK, given back on Cancel), the monthly volumes' and
+// heads' units are kept with the water needs. Volumes and heads typed are never negative.
 //
 // The variant's needs and system are edited in place. OK refuses needs without volume or head and says why; it
 // makes the well's static level and the yearly head agree, fills the modulations not chosen and flags the needs
 // edited only when they or the system changed. Cancel, Escape and the close box put back the needs and the system
-// as they were at opening. A stored model is taken only when it holds water needs; the needs are saved as a model
-// through the save dialog.
+// as they were at opening, and the user's units as they were. A stored model is taken only when it holds water
+// needs; the needs are saved as a model through the save dialog only as OK would take them, keeping the user's
+// description (a level the user will not carry over to seasonal or monthly heads is not saved).
 //
 // Monthly volumes and heads are given on pages of their own, offered while their modulation is monthly: the twelve
 // values, their unit, their mean (and the volumes' year), an operator on all twelve, and a plot of them whose
 // months are dragged with the mouse (never below 0). The needs page sums up the year in the user's units: the
-// daily mean and the year's volume, the mean head with the circuit's feeding altitude, the hydraulic energy and a
+// daily mean and the year's volume, the mean head (a well's with the tank's height), the hydraulic energy and a
 // rough PV energy for it; with a circuit, the heads it adds at the flow rate that pumps the largest day in five
 // hours, and the line of what the variant's needs still lack (never blocking).
 //
@@ -91,6 +94,10 @@ inline constexpr int kWuMaxFlowId = 104;
 inline constexpr int kWuLowerLevelId = 105;
 inline constexpr int kWuPumpDepthId = 106;
 inline constexpr int kWuDiameterId = 107;
+inline constexpr int kWuMaxPressureId = 121;
+inline constexpr int kWuMinPressureId = 122;
+inline constexpr int kWuVolAtMaxId = 123;
+inline constexpr int kWuVolAtMinId = 124;
 inline constexpr int kWuTankVolumeId = 141;
 inline constexpr int kWuTankDiameterId = 142;
 inline constexpr int kWuTankHeightId = 143;
@@ -138,11 +145,20 @@ class TWaterUseForm : public TFormAnc {
   QComboBox* LayoutCombo() const { return fLayout; }
   QLineEdit* Edit(int aID) const;
   QGroupBox* WellGroup() const { return fWellGroup; }
+  // A pressure vessel's group: its pressures, air volumes and the level the pump draws from (the static level's
+  // binding, moved there for a vessel).
+  QGroupBox* PressureGroup() const { return fVesselGroup; }
+  QLineEdit* AspirationEdit() const { return fAspirEdit; }
+  QCheckBox* BottomFeedBox() const { return fBottomFeed; }
+  QLabel* FieldLabel(int aID) const;
+  double VolAtMinPressure() const { return fVolMin; }
   // The picture beside the layout choice.
   TPumpLayoutView* LayoutPicture() const { return fLayoutPicture; }
   // The groups' help buttons, by their topic (the source's group under kWaterWellHelpTopic, whatever the layout).
   QToolButton* HelpButton(int aTopic) const;
   QComboBox* PipeCombo() const { return fPipe; }
+  QToolButton* ElbowsUp() const { return fElbowsUp; }
+  QToolButton* ElbowsDown() const { return fElbowsDown; }
   QRadioButton* FlowModulButton(int aModul) const { return fFlowModuls[static_cast<size_t>(aModul)]; }
   QRadioButton* HeadModulButton(int aModul) const { return fHeadModuls[static_cast<size_t>(aModul)]; }
   QLabel* CircuitWarning() const { return fWarning; }
@@ -223,6 +239,14 @@ class TWaterUseForm : public TFormAnc {
   void OnSaveModel();
   void OnWorkOut(bool aHead);
   void OnPageChanged(int aIndex);
+  // The well's or the lake's level and the yearly head made one again, as the page shown is left (or the needs
+  // saved): from the circuit the head follows the level, rescaling seasonal or monthly heads when the user agrees
+  // (false when refused); from the heads the level follows their average.
+  bool SyncLevelAndHead();
+  // What OK does before it flags anything: carries a level just typed over to the heads (refused with the
+  // rescaling, the dialog stays), refuses needs without volume or head (saying why), makes the level and the head
+  // agree and fills the modulations not chosen.
+  bool CompleteNeeds();
   void OnCustomPipe();
   void FillPipes();
   // Opened by the pre-sizing, on its own needs: no variant, no circuit, only the monthly pages.
@@ -233,6 +257,10 @@ class TWaterUseForm : public TFormAnc {
   TSysteme* fSystem = nullptr;
   std::unique_ptr<TUserNeeds> fNeedsIN;
   std::unique_ptr<TSysteme> fSystemIN;
+  // The user's current volume, flow-rate and head units at opening: the dialog shows the needs in theirs, and
+  // Cancel gives the user's back.
+  std::array<tUnitIdent, 3> fUnitsIN{};
+  double fVolMin = 0;  // the vessel's air volume at its lowest pressure (m3), shown only
   double fMaxFlowR = 0;
   int fLayoutIdx = 1;  // 1 well, 2 lake, 3 the layout read (fOtherLayout)
   TPmpSystLayout fOtherLayout = plsNone;
@@ -251,17 +279,22 @@ class TWaterUseForm : public TFormAnc {
   TPumpLayoutView* fLayoutPicture = nullptr;
   std::map<int, QToolButton*> fHelpButtons;
   QGroupBox* fWellGroup = nullptr;
+  QGroupBox* fVesselGroup = nullptr;
+  QLabel* fAspirLabel = nullptr;
+  QLineEdit* fAspirEdit = nullptr;
   std::map<int, QLabel*> fLabels;
   QGroupBox* fTankGroup = nullptr;
   QCheckBox* fBottomFeed = nullptr;
   QGroupBox* fPipeGroup = nullptr;
   QComboBox* fPipe = nullptr;
+  QToolButton *fElbowsUp = nullptr, *fElbowsDown = nullptr;
   QPushButton* fCustomPipeBtn = nullptr;
   QWidget* fWarningPanel = nullptr;
   QLabel* fWarning = nullptr;
   QGroupBox* fFlowGroup = nullptr;
   QGroupBox* fHeadGroup = nullptr;
   std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
+  std::array<std::array<QLabel*, 4>, 2> fSeasonLabels{};  // the seasons of the volumes (0) and heads (1)
   QWidget* fPressureGroup = nullptr;
   QLabel *fPressureMin = nullptr, *fPressureMax = nullptr;
   QGroupBox* fAddedGroup = nullptr;
