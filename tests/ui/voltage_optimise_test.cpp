@@ -13,12 +13,14 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,31 @@ TEST(VoltageOptimise, MakersOfTheModulesAndTheElementOpenedOn) {
   EXPECT_EQ(VoltOptStartElement({}, 1, 3), 0);
 }
 
+// The drop-down's rows of a maker: the list's rows of the modules offered, in the list's order, titles and widths
+// kept; a module offered that the list did not lay out still has a line, its text in the model's column.
+TEST(VoltageOptimise, ColumnRowsOfTheModulesOffered) {
+  TListColBox all;
+  all.SetTitres(5, "Pnom;Techn.;Model;Manufacturer;Specifications");
+  all.ColWidths[1] = 70;
+  all.AddObject(" 120 Wp 40V;CdTe;  M3;  Acme;", 3);
+  all.AddObject(" 300 Wp 30V;Si-poly;  M1;  Generic;", 1);
+  all.AddObject(" 350 Wp 33V;Si-mono;  M2;  Acme;", 2);
+  const std::vector<TVoltOptEntry> offered{{2, "M2", "", "Acme"}, {3, "M3", "", "Acme"}, {7, "M7  -  Acme", "", "Acme"}};
+  const TListColBox of = VoltOptColumnsOf(all, offered);
+  EXPECT_EQ(of.NColDef, 5);
+  EXPECT_EQ(of.Titles, all.Titles);
+  EXPECT_EQ(of.ColWidths[1], 70);
+  const struct {
+    int no;
+    std::string text;
+  } rows[] = {{3, " 120 Wp 40V;CdTe;  M3;  Acme;"}, {2, " 350 Wp 33V;Si-mono;  M2;  Acme;"}, {7, ";;M7  -  Acme"}};
+  ASSERT_EQ(of.Items.size(), std::size(rows));
+  for (size_t r = 0; r < std::size(rows); ++r) {
+    EXPECT_EQ(of.Items[r].Object, rows[r].no) << r;
+    EXPECT_EQ(of.Items[r].Text, rows[r].text) << r;
+  }
+}
+
 // Chooses a line of a combo box as a user does, in its pop-up list.
 bool VOPick(QComboBox* aBox, const QString& aText) {
   const int target = aBox->findText(aText, Qt::MatchStartsWith);
@@ -274,10 +301,49 @@ TEST_F(VoltageOptimiseForm, TheModulesNarrowedToTheirMaker) {
   EXPECT_EQ(ModelOf(dlg.Session().Module()), "SS-M350 smart");
   ASSERT_TRUE(VOPick(makers, QStringLiteral("Generic")));
   EXPECT_EQ(modules->count(), 3);
-  // Back to all of them: the module chosen stays chosen.
+  // Back to all of them: the module chosen stays chosen. The list sorts by power: Generic's first is its 300 Wp.
   ASSERT_TRUE(VOPick(makers, QStringLiteral("_All manufacturers")));
   EXPECT_EQ(modules->count(), all);
-  EXPECT_TRUE(modules->currentText().startsWith(QStringLiteral("Mono 400"))) << modules->currentText().toStdString();
+  EXPECT_TRUE(modules->currentText().startsWith(QStringLiteral("Poly 300"))) << modules->currentText().toStdString();
+}
+
+// The modules drop down in the list's columns under their titles, by power (the sample database: 120, 300, 350,
+// 400 and 540 Wp); a line picked in the power column is the module loaded.
+TEST_F(VoltageOptimiseForm, TheModulesDropDownInColumns) {
+  TVoltageOptimiseForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  QComboBox* modules = dlg.ModuleCombo();
+  ASSERT_TRUE(VOPick(dlg.ManufCombo(), QStringLiteral("_All manufacturers")));
+  modules->showPopup();
+  auto* view = qobject_cast<QTreeView*>(modules->view());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->header()->isVisible());
+  QAbstractItemModel* rows = view->model();
+  const QStringList titles{"Pnom", "Techn.", "Model", "Manufacturer", "Specifications"};
+  ASSERT_EQ(rows->columnCount(), titles.size());
+  for (int c = 0; c < titles.size(); ++c) EXPECT_EQ(rows->headerData(c, Qt::Horizontal).toString(), titles[c]) << c;
+  std::vector<std::string> byPower;
+  int m350 = -1;
+  for (int r = 0; r < rows->rowCount(); ++r) {
+    const QString model = rows->index(r, 2).data().toString();
+    for (const char* m : {"SS-CdTe 120", "Poly 300", "SS-M350 smart", "Mono 400", "Bifacial 540"})
+      if (model.startsWith(QLatin1String(m))) byPower.emplace_back(m);
+    if (model == QStringLiteral("SS-M350 smart")) m350 = r;
+  }
+  EXPECT_EQ(byPower, (std::vector<std::string>{"SS-CdTe 120", "Poly 300", "SS-M350 smart", "Mono 400", "Bifacial 540"}));
+  ASSERT_GE(m350, 0);
+  EXPECT_TRUE(rows->index(m350, 0).data().toString().startsWith(QStringLiteral("350 Wp")));
+  EXPECT_EQ(rows->index(m350, 3).data().toString(), QStringLiteral("Sample Solar"));
+  // The closed box shows the model; the curves are those of the module picked.
+  const QModelIndex power = rows->index(m350, 0);
+  view->scrollTo(power);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(power).center());
+  EXPECT_EQ(modules->currentIndex(), m350);
+  EXPECT_EQ(modules->currentText(), QStringLiteral("SS-M350 smart"));
+  ASSERT_NE(dlg.Session().Module(), nullptr);
+  EXPECT_EQ(ModelOf(dlg.Session().Module()), "SS-M350 smart");
+  EXPECT_EQ(dlg.Session().Module()->Commercial->Manufacturer, "Sample Solar");
+  EXPECT_DOUBLE_EQ(dlg.Session().Module()->PNom, 350);
 }
 
 TEST_F(VoltageOptimiseForm, TheMeteoAndModuleChosenAreThoseOfTheNextOpening) {

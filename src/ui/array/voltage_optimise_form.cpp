@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <exception>
 
+#include <QAbstractItemModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +31,7 @@
 #include "report/document/content_print.h"
 #include "report/document/print.h"
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/framework/column_list_box.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
@@ -136,6 +140,13 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
   fManufBox->setObjectName(QStringLiteral("ManufComboB"));
   fModuleBox = new QComboBox(fMainGroup);
   fModuleBox->setObjectName(QStringLiteral("PVModuleComboB"));
+  // The modules drop down in the list's columns under their titles, as the choosers show them; the closed box
+  // shows the model. The box and its view share the view's rows.
+  fModuleView = new TColumnListBox(fModuleBox);
+  fModuleView->setObjectName(QStringLiteral("PVModuleStringGrid"));
+  fModuleBox->setModel(fModuleView->model());
+  fModuleBox->setView(fModuleView);
+  fModuleBox->setModelColumn(kVoltOptModelColumn);
   fModuleOpen = new QPushButton(fMainGroup);
   fModuleOpen->setObjectName(QStringLiteral("ModuleOpenBtn"));
   mg->addWidget(fModuleLabel, 1, 0);
@@ -294,6 +305,9 @@ TVoltageOptimiseForm::TVoltageOptimiseForm(QWidget* aParent)
 TVoltageOptimiseForm::~TVoltageOptimiseForm() {
   // The view draws the plot: it goes first.
   delete fView;
+  // The drop-down outlives the rows it shows (it goes with the widgets): it lets them go first.
+  const QSignalBlocker block(fModuleBox);
+  fModuleView->SetColBox(nullptr);
 }
 
 int TVoltageOptimiseForm::RowOfElement(const QComboBox* aBox, int aNo) {
@@ -312,6 +326,7 @@ void TVoltageOptimiseForm::FillMeteoBox() {
 void TVoltageOptimiseForm::FillModuleBoxes(std::string aManuf) {
   TListeObjetsPV* list = VOModuleList();
   fModules = list != nullptr ? VoltOptModuleEntries(*list) : std::vector<TVoltOptEntry>{};
+  fModuleColumns = list != nullptr ? VoltOptModuleColumns(*list) : TListColBox{};
   {
     const QSignalBlocker block(fManufBox);
     fManufBox->clear();
@@ -328,9 +343,23 @@ void TVoltageOptimiseForm::FillModuleBoxes(std::string aManuf) {
 
 void TVoltageOptimiseForm::FillModuleBox() {
   const std::string manuf = fManufBox->currentData().toString().toStdString();
+  const std::vector<TVoltOptEntry> offered = VoltOptModulesOf(fModules, manuf);
   const QSignalBlocker block(fModuleBox);
-  fModuleBox->clear();
-  VOAddEntries(fModuleBox, VoltOptModulesOf(fModules, manuf));
+  fShownModules = VoltOptColumnsOf(fModuleColumns, offered);
+  fModuleView->SetColBox(&fShownModules);
+  // The lines carry their element and file as the meteo box's do, read from the model's column.
+  QAbstractItemModel* rows = fModuleView->model();
+  for (int r = 0; r < rows->rowCount(); ++r) {
+    const int no = fModuleView->ObjectOfRow(r);
+    const auto e = std::find_if(offered.begin(), offered.end(), [no](const TVoltOptEntry& x) { return x.No == no; });
+    const QModelIndex i = rows->index(r, kVoltOptModelColumn);
+    rows->setData(i, no, kVONoRole);
+    rows->setData(i, e != offered.end() ? QString::fromStdString(e->Path) : QString(), kVOPathRole);
+  }
+  // The pop-up wide enough for its columns.
+  int width = 0;
+  for (int c = 0; c < rows->columnCount(); ++c) width += fModuleView->header()->sectionSize(c);
+  fModuleView->setMinimumWidth(std::min(width + fModuleView->verticalScrollBar()->sizeHint().width(), 1000));
   fModuleBox->setCurrentIndex(RowOfElement(fModuleBox, fModuleNo));
 }
 

@@ -35,6 +35,7 @@ class TPrint;
 
 namespace tarvik::ui {
 
+class TColumnListBox;
 class TPlotView;
 class TScaleUpDown;
 
@@ -49,6 +50,8 @@ class TVoltageOptimiseForm : public TFormAnc {
   QComboBox* MeteoCombo() const { return fMeteoBox; }
   QComboBox* ManufCombo() const { return fManufBox; }
   QComboBox* ModuleCombo() const { return fModuleBox; }
+  // The module box's drop-down: the list's columns under their titles.
+  TColumnListBox* ModuleColumns() const { return fModuleView; }
   QLineEdit* TiltEdit() const { return fTilt; }
   QLineEdit* AzimEdit() const { return fAzim; }
   QLineEdit* SeriesEdit() const { return fNSerie; }
@@ -113,6 +116,8 @@ class TVoltageOptimiseForm : public TFormAnc {
   TPlotView* fView = nullptr;
   TScaleUpDown* fScaleY = nullptr;
   std::vector<TVoltOptEntry> fModules;
+  // The module list's rows in columns, and those of the maker chosen that the drop-down shows.
+  TListColBox fModuleColumns, fShownModules;
   // The elements the curves are drawn from: a file that cannot be read sets its box back to them.
   int fMeteoNo = 0, fModuleNo = 0;
   // The path of the meteo drawn from, for a line added by hand that no list element stands for.
@@ -125,6 +130,7 @@ class TVoltageOptimiseForm : public TFormAnc {
   QComboBox* fMeteoBox = nullptr;
   QComboBox* fManufBox = nullptr;
   QComboBox* fModuleBox = nullptr;
+  TColumnListBox* fModuleView = nullptr;
   QPushButton* fMetOpen = nullptr;
   QPushButton* fModuleOpen = nullptr;
   QLabel* fTiltLabel = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/databases/component_lists.h"
 #include "base/databases/database_list.h"
 #include "base/environment/params.h"
 #include "base/objects/commercial.h"
@@ -74,6 +75,46 @@ std::vector<TVoltOptEntry> VoltOptModulesOf(const std::vector<TVoltOptEntry>& aM
   const std::string up = UpperCaseStr(aManuf);
   for (const TVoltOptEntry& e : aModules)
     if (UpperCaseStr(e.Manuf) == up) of.push_back(e);
+  return of;
+}
+
+TListColBox VoltOptModuleColumns(TListeObjetsPV& bList) {
+  TListColBox box;
+  // The list lays out the rows of whoever holds it: for this fill it holds ours only, without filters.
+  TListControl* const combo = bList.ComboBox;
+  TListControl* const listBox = bList.ListBox;
+  TListColBox* const former = bList.fListColBox;
+  const TYearMode yearMode = bList.YearMode;
+  auto* components = dynamic_cast<TListeComposants*>(&bList);
+  const TComponentsListMode mode = components != nullptr ? components->ComponentsListMode : lmNone;
+  bList.ComboBox = nullptr;
+  bList.ListBox = nullptr;
+  bList.fListColBox = &box;
+  bList.YearMode = ymAll;
+  if (components != nullptr) components->ComponentsListMode = lmAllManuf;
+  bList.SetListeTriee(1, 0);
+  bList.ComboBox = combo;
+  bList.ListBox = listBox;
+  bList.fListColBox = former;
+  bList.YearMode = yearMode;
+  if (components != nullptr) components->ComponentsListMode = mode;
+  return box;
+}
+
+TListColBox VoltOptColumnsOf(const TListColBox& aColumns, const std::vector<TVoltOptEntry>& aOffered) {
+  TListColBox of;
+  of.NColDef = aColumns.NColDef;
+  of.ColWidths = aColumns.ColWidths;
+  of.Titles = aColumns.Titles;
+  const auto offered = [&aOffered](int aNo) {
+    return std::any_of(aOffered.begin(), aOffered.end(), [aNo](const TVoltOptEntry& e) { return e.No == aNo; });
+  };
+  for (const TListItem& row : aColumns.Items)
+    if (row.Object > 0 && offered(row.Object)) of.AddObject(row.Text, row.Object);
+  for (const TVoltOptEntry& e : aOffered) {
+    const bool shown = std::any_of(of.Items.begin(), of.Items.end(), [&e](const TListItem& r) { return r.Object == e.No; });
+    if (!shown) of.AddObject(std::string(static_cast<size_t>(kVoltOptModelColumn), ';') + e.Text, e.No);
+  }
   return of;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/databases/database_list.h"
 #include "components/content/report_content.h"
 #include "plot/editing/pump_profile_plot.h"
 #include "project/array_operation/fixed_voltage.h"
@@ -42,6 +43,15 @@ std::vector<TVoltOptEntry> VoltOptModuleEntries(const TListeObjetsPV& aList);
 std::vector<std::string> VoltOptManufacturers(const std::vector<TVoltOptEntry>& aModules);
 // The modules of one manufacturer (case ignored); all of them for an empty name.
 std::vector<TVoltOptEntry> VoltOptModulesOf(const std::vector<TVoltOptEntry>& aModules, const std::string& aManuf);
+// The module list's rows in columns, as its choosers show them (power, technology, model, maker, specifications,
+// under their titles), sorted by the list's first option and over every module of every maker and year. The
+// shared list's controls, maker and year filters are given back as they were.
+TListColBox VoltOptModuleColumns(TListeObjetsPV& bList);
+// The column of the model in those rows (from 0): the text a closed box shows.
+inline constexpr int kVoltOptModelColumn = 2;
+// The rows of aColumns for the modules offered, in the rows' order; a module offered that has no row gets one with
+// its entry's text as the model.
+TListColBox VoltOptColumnsOf(const TListColBox& aColumns, const std::vector<TVoltOptEntry>& aOffered);
 // The element to open on: aLast when it is offered, else aDefault when it is, else the first; 0 when none is.
 int VoltOptStartElement(const std::vector<TVoltOptEntry>& aEntries, int aLast, int aDefault);
 
