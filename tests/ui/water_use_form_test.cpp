@@ -716,6 +716,48 @@ TEST_F(WaterUseUnitsTest, TheHeadsTheCircuitAddsAtTheFlowThatPumpsTheLargestDayI
   }
 }
 
+// A lake's water level counts from the ground and its pump draws from near the water: both say so beside their edits,
+// which a well's do not.
+TEST_F(WaterUseFormTest, ALakesLevelsSayFromWhereTheyCountAndWhatBoundsThem) {
+  TSysteme& s = *Variant->Systeme;
+  s.StaticDepth = -3, s.PumpDepth = -5;
+  const struct {
+    int Row;
+    bool Lake;
+  } cases[] = {{0, false}, {1, true}};
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->CircuitPage());
+  for (const auto& k : cases) {
+    Dlg->LayoutCombo()->setCurrentIndex(k.Row);
+    emit Dlg->LayoutCombo()->activated(k.Row);
+    ASSERT_EQ(s.PmpSystLayout, k.Lake ? plLake : plWell);
+    EXPECT_EQ(Dlg->GroundNote()->isVisible(), k.Lake) << k.Row;
+    EXPECT_EQ(Dlg->NotHigherNote()->isVisible(), k.Lake) << k.Row;
+  }
+  EXPECT_EQ(Dlg->GroundNote()->text(), QStringLiteral("(with respect to the ground)"));
+  EXPECT_EQ(Dlg->NotHigherNote()->text(), QStringLiteral("(cannot be higher than a few metres above the water)"));
+}
+
+// The seasonal volumes and heads are captioned with the unit they are typed in, the one the user chooses.
+TEST_F(WaterUseUnitsTest, TheSeasonalGroupsNameTheirUnit) {
+  TWaterUse& w = *Variant->UserNeeds->WaterUse;
+  w.FlowModul = umSeasonal, w.FlowSais = {5, 5, 5, 5}, w.HeadModul = umSeasonal, w.HeadSais = {1, 1, 1, 1};
+  w.UnitFlowR = uim3_h, w.UnitHead = uimeterW, w.UnitVolPmp = uim3_day;
+  GlobalUnits->HeadUnit = uimeterW;
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Dlg->Pages()->setCurrentWidget(Dlg->NeedsPage());
+  ASSERT_TRUE(Dlg->SeasonGroup(false)->isVisible());
+  ASSERT_TRUE(Dlg->SeasonGroup(true)->isVisible());
+  const auto unit = [](tUnitIdent aUnit) { return QString::fromStdString(TUnits::UName(aUnit)); };
+  EXPECT_EQ(Dlg->SeasonGroup(false)->title(), QStringLiteral("Water (") + unit(uim3_day) + QLatin1Char(')'));
+  EXPECT_EQ(Dlg->SeasonGroup(true)->title(), QStringLiteral("Head (") + unit(uimeterW) + QLatin1Char(')'));
+  ASSERT_NO_FATAL_FAILURE(Choose(Dlg->HeadUnitsCombo(), uibar));
+  EXPECT_EQ(Dlg->SeasonGroup(true)->title(), QStringLiteral("Head (") + unit(uibar) + QLatin1Char(')'));
+  // Back to one volume for the year: the seasons go.
+  QTest::mouseClick(Dlg->FlowModulButton(1), Qt::LeftButton);
+  EXPECT_FALSE(Dlg->SeasonGroup(false)->isVisible());
+}
+
 TEST_F(WaterUseUnitsTest, APressureVesselReadFromAFileKeepsItsLayoutAndOneHeadForTheYear) {
   TSysteme& s = *Variant->Systeme;
   TWaterUse& w = *Variant->UserNeeds->WaterUse;

@@ -276,11 +276,28 @@ void TWaterUseForm::BuildCircuit() {
   auto* groups = new QHBoxLayout;
   fWellGroup = new QGroupBox(fCircuitTab);
   auto* well = new QFormLayout(fWellGroup);
-  row(well, fWellGroup, kWuStaticId, "staticLevel");
+  // A lake's levels say, beside their edits, from where they count and what bounds them.
+  auto noteRow = [this](QFormLayout* aForm, QWidget* aParent, int aID, const char* aName, QLabel*& bNote,
+                        const char* aNoteName) {
+    auto* l = new QLabel(aParent);
+    fLabels[aID] = l;
+    QLineEdit* e = NewEdit(aParent, aID, aName);
+    l->setBuddy(e);
+    bNote = new QLabel(aParent);
+    bNote->setObjectName(QLatin1String(aNoteName));
+    // The note wraps rather than narrow the value.
+    bNote->setWordWrap(true);
+    e->setMinimumWidth(e->maximumWidth());
+    auto* h = new QHBoxLayout;
+    h->addWidget(e);
+    h->addWidget(bNote, 1);
+    aForm->addRow(l, h);
+  };
+  noteRow(well, fWellGroup, kWuStaticId, "staticLevel", fGroundNote, "withRespectToGround");
   row(well, fWellGroup, kWuDrawDownId, "specificDrawdown");
   row(well, fWellGroup, kWuMaxFlowId, "maxFlowRate");
   row(well, fWellGroup, kWuLowerLevelId, "lowerDynamicLevel");
-  row(well, fWellGroup, kWuPumpDepthId, "pumpLevel");
+  noteRow(well, fWellGroup, kWuPumpDepthId, "pumpLevel", fNotHigherNote, "cannotBeHigherThan");
   row(well, fWellGroup, kWuDiameterId, "boreholeDiameter");
   // The source's help follows the layout: a well's, a lake's or a pressure vessel's.
   auto* sourceHelp = new QToolButton(fWellGroup);
@@ -394,15 +411,20 @@ void TWaterUseForm::BuildNeeds() {
     fHelpButtons[aHelpTopic] = ComponentHelpButton(bGroup, *this, aHelpTopic, (prefix + "Help").c_str());
     moduls->addWidget(fHelpButtons[aHelpTopic]);
     g->addWidget(NewEdit(bGroup, aYearId, (prefix + "Year").c_str()), 0, 0, Qt::AlignLeft);
-    // The seasons each under its name: summer, autumn, winter, spring.
+    // The seasons each under its name (summer, autumn, winter, spring), in a group that names their unit.
+    QGroupBox*& seasons = fSeasonGroups[aK];
+    seasons = new QGroupBox(bGroup);
+    seasons->setObjectName(QLatin1String(aPrefix) + QLatin1String("Seasons"));
+    auto* sg = new QGridLayout(seasons);
     for (int s = 0; s < 4; ++s) {
-      QLineEdit* e = NewEdit(bGroup, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str());
+      QLineEdit* e = NewEdit(seasons, aSeason1Id + s, (prefix + "Season" + std::to_string(s + 1)).c_str());
       QLabel*& name = fSeasonLabels[aK][static_cast<size_t>(s)];
-      name = new QLabel(bGroup);
+      name = new QLabel(seasons);
       name->setBuddy(e);
-      g->addWidget(name, 1, s, Qt::AlignLeft);
-      g->addWidget(e, 2, s, Qt::AlignLeft);
+      sg->addWidget(name, 0, s, Qt::AlignLeft);
+      sg->addWidget(e, 1, s, Qt::AlignLeft);
     }
+    g->addWidget(seasons, 1, 0, 1, 4, Qt::AlignLeft);
     // Monthly values are given on their own page.
     fMonthBtns[aK] = new QPushButton(bGroup);
     fMonthBtns[aK]->setObjectName(QLatin1String(aPrefix) + QLatin1String("MonthlyPage"));
@@ -631,6 +653,8 @@ void TWaterUseForm::SetTextLanguage() {
     hint(fLabels[id], fLabels[id]->text() + QLatin1Char(' ') + UiText(key, toBrackets));
   fBottomFeed->setToolTip(UiText("WaterInletBelowLevel", toCapital));
   for (QToolButton* b : {fElbowsUp, fElbowsDown}) b->setToolTip(fLabels[kWuElbowsId]->toolTip());
+  fGroundNote->setText(UiText("WithRespectToGround", toBrackets));
+  fNotHigherNote->setText(UiText("CannotBeHigherThan", toBrackets));
   fTankGroup->setTitle(UiText("StorageTank", toCapital));
   fVesselGroup->setTitle(UiText("Pressurization", toCapital));
   fAspirLabel->setText(UiText("PumpingAspirLevel", toCapital) + QStringLiteral(" [") + m + QLatin1Char(']'));
@@ -822,6 +846,8 @@ void TWaterUseForm::Refresh() {
     SetControlsVisible({Edit(kWuFlowSeason1Id + k), fSeasonLabels[0][s]}, w.FlowModul == umSeasonal);
     SetControlsVisible({Edit(kWuHeadSeason1Id + k), fSeasonLabels[1][s]}, w.HeadModul == umSeasonal);
   }
+  fSeasonGroups[0]->setVisible(w.FlowModul == umSeasonal);
+  fSeasonGroups[1]->setVisible(w.HeadModul == umSeasonal);
   fMonthBtns[0]->setVisible(w.FlowModul == umMonthly);
   fMonthBtns[1]->setVisible(w.HeadModul == umMonthly);
   {
@@ -1057,6 +1083,8 @@ void TWaterUseForm::RefreshUnits() {
   fOperLabels[1]->setText(UiText(fOperType[1] == 4 ? "Sum" : "Value", toCapital));
   fOperUnits[1]->setText(fOperType[1] == 3 ? QString() : ComponentUnit(fHeadUnitAff));
   fFlowGroup->setTitle(UiText("WaterNeeds", toCapital) + QStringLiteral(" [") + ComponentUnit(u.VolPmpUnit) + QLatin1Char(']'));
+  fSeasonGroups[0]->setTitle(UiText("Water", toCapital) + QStringLiteral(" (") + ComponentUnit(u.VolPmpUnit) + QLatin1Char(')'));
+  fSeasonGroups[1]->setTitle(UiText("Head", toCapital) + QStringLiteral(" (") + ComponentUnit(u.HeadUnit) + QLatin1Char(')'));
   SetControlsVisible({fMonthUnits[0]}, w.FlowModul == umMonthly);
   SetControlsVisible({fMonthUnits[1]}, w.HeadModul == umMonthly);
   if (fSystem == nullptr) return;
@@ -1085,6 +1113,7 @@ void TWaterUseForm::RefreshCircuit() {
   for (int id : {kWuDrawDownId, kWuMaxFlowId, kWuLowerLevelId, kWuDiameterId})
     SetControlsVisible({fLabels[id], Edit(id)}, well);
   fWellGroup->setTitle(UiText(well ? "WellCharacteristics" : "LakeOrRiverCharact", toCapital));
+  SetControlsVisible({fGroundNote, fNotHigherNote}, s.PmpSystLayout == plLake);
   fLabels[kWuStaticId]->setText(UiText(well ? "StaticLevel" : "WaterLevel", toCapital) + QStringLiteral(" [") +
                                 ComponentUnit(uim) + QLatin1Char(']'));
   if (well) {

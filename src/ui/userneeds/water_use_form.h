@@ -145,6 +145,11 @@ class TWaterUseForm : public TFormAnc {
   QComboBox* LayoutCombo() const { return fLayout; }
   QLineEdit* Edit(int aID) const;
   QGroupBox* WellGroup() const { return fWellGroup; }
+  // A lake's notes: its water level counts from the ground, its pump stands at most a few metres above the water.
+  QLabel* GroundNote() const { return fGroundNote; }
+  QLabel* NotHigherNote() const { return fNotHigherNote; }
+  // The seasonal volumes (aHead false) or heads, captioned with their unit.
+  QGroupBox* SeasonGroup(bool aHead) const { return fSeasonGroups[aHead ? 1 : 0]; }
   // A pressure vessel's group: its pressures, air volumes and the level the pump draws from (the static level's
   // binding, moved there for a vessel).
   QGroupBox* PressureGroup() const { return fVesselGroup; }
@@ -279,6 +284,7 @@ class TWaterUseForm : public TFormAnc {
   TPumpLayoutView* fLayoutPicture = nullptr;
   std::map<int, QToolButton*> fHelpButtons;
   QGroupBox* fWellGroup = nullptr;
+  QLabel *fGroundNote = nullptr, *fNotHigherNote = nullptr;  // a lake's water level and pump level
   QGroupBox* fVesselGroup = nullptr;
   QLabel* fAspirLabel = nullptr;
   QLineEdit* fAspirEdit = nullptr;
@@ -294,6 +300,7 @@ class TWaterUseForm : public TFormAnc {
   QGroupBox* fFlowGroup = nullptr;
   QGroupBox* fHeadGroup = nullptr;
   std::array<QRadioButton*, 4> fFlowModuls{}, fHeadModuls{};
+  std::array<QGroupBox*, 2> fSeasonGroups{};               // the seasonal volumes (0) and heads (1), with their unit
   std::array<std::array<QLabel*, 4>, 2> fSeasonLabels{};  // the seasons of the volumes (0) and heads (1)
   QWidget* fPressureGroup = nullptr;
   QLabel *fPressureMin = nullptr, *fPressureMax = nullptr;
