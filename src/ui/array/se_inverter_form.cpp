@@ -288,15 +288,6 @@ void TSEInverterDefForm::OnExecute() {
   TTransferController& tc = TransferController();
   tc.AttachUpDown(tc.AddRecInt(kSEStringsMaxId, 1, fStringsMax, fList->NStringMax, fNbStringsMax, tcoForceMinMaxNoMsg),
                   fStrUp, fStrDown, 1, true);
-  // The up-down reads the edit back at its click but only shows the bindings again: the columns, the scroll bar and
-  // the rule check follow the number of strings, so a changed number refreshes the whole dialog (connected after
-  // the up-down's own step, so that it sees the new value).
-  for (QToolButton* b : {fStrUp, fStrDown})
-    connect(b, &QToolButton::clicked, this, [this] {
-      if (!TransferController().HasVariableChanged(kSEStringsMaxId)) return;
-      TransferController().SetActualSender(fNbStringsMax);
-      StoreVariables();
-    });
   tc.AddRecBoolean(kSEShowSubArraysId, true, fShowSAMode, fShowSA);
   tc.AddRecBoolean(kSEShowNbSeriesId, false, fShowSAMode, fShowSeries);
   tc.SetDefault(tc.AddRecReal(kSERatioLimId, 6, 2, 0.5, fRatioMax, 1, fList->PNomRatioLim, fRatio, tcoForceMinMaxNoMsg),

@@ -342,13 +342,6 @@ void TWiringResistanceForm::OnExecute() {
   tc.AttachUpDown(tc.AddRecReal(kWiringGroupsId, 5, 1, mains, std::max(strings, mains), 1, fCounts.NGroupPTot,
                                 fGroups),
                   fGroupsUp, fGroupsDown, 1, true);
-  // A step reads back its edit and shows all again, but the other count follows only here (connected after the
-  // framework's own handling of the click).
-  for (QToolButton* b : {fStringsUp, fStringsDown, fGroupsUp, fGroupsDown})
-    connect(b, &QToolButton::clicked, this, [this] {
-      ApplyTypedCounts();
-      StoreVariables();
-    });
   tc.AddRecReal(kWiringLengthFirstId, 6, 0, 0, 0, 1, fWiring.LongString, fLength[0]);
   tc.AddRecReal(kWiringLengthFirstId + 1, 6, 0, 0, 0, 1, fWiring.LongGroup, fLength[1]);
   tc.AddRecReal(kWiringLengthFirstId + 2, 6, 0, 0, 0, 1, fWiring.LongChamp, fLength[2]);
@@ -435,8 +428,8 @@ void TWiringResistanceForm::StoreVariables() {
   }
   // The sections offered follow the circuits' currents (the group counts) and the metal's admissible currents (the
   // wire properties).
-  if (sender == nullptr || sender == fStringsPerGroup || sender == fGroups || sender == fStringsUp ||
-      sender == fStringsDown || sender == fGroupsUp || sender == fGroupsDown || sender == fWires)
+  // (An up-down's click reads its edit back with the edit as the sender.)
+  if (sender == nullptr || sender == fStringsPerGroup || sender == fGroups || sender == fWires)
     for (int c = 1; c <= 3; ++c) FillCombo(c);
   KeepSectionsInReach(fWiring);
   for (int c = 1; c <= 3; ++c) {

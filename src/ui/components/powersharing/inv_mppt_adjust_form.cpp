@@ -749,9 +749,6 @@ void TInvMPPTAdjustForm::DefVarMixedOrientSharing() {
   // Each click of an up-down is read back at once.
   c.AttachUpDown(c.AddRecInt(4031, 1, m, fNStrOrient1, fMixed1Edit), fMixed1Up, fMixed1Down, 1, true);
   c.AttachUpDown(c.AddRecInt(4032, 1, m, fNStrOrient2, fMixed2Edit), fMixed2Up, fMixed2Down, 1, true);
-  // After the framework's read-back of the step (connected after it): the split follows.
-  for (QToolButton* b : {fMixed1Up, fMixed1Down, fMixed2Up, fMixed2Down})
-    connect(b, &QToolButton::clicked, this, [this] { RefreshAll(); });
   fNStrOrient1 = std::clamp(sa->NStrOrient1, 1, m);
   fNStrOrient2 = std::clamp(sa->NStringCh - sa->NStrOrient1, 1, m);
   fNStrOrient2Dlg = sa->NStringCh > 0 ? SharingRound((sa->NStringCh - sa->NStrOrient1) * 100.0 / sa->NStringCh) : 0;
