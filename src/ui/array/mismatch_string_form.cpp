@@ -28,6 +28,7 @@
 #include "project/array/sub_array.h"
 #include "project/circuit/wire.h"
 #include "project/variant/vcalcul.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
@@ -293,19 +294,10 @@ TMismatchStringForm::TMismatchStringForm(QWidget* aParent, TVCalcul& aVariant)
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
     h->addWidget(aEdit);
-    auto* arrows = new QWidget(box);
-    arrows->setObjectName(QLatin1String(aName));
-    auto* v = new QVBoxLayout(arrows);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    TMismUpDown ud{aID, new QToolButton(arrows), new QToolButton(arrows)};
-    ud.Up->setArrowType(Qt::UpArrow);
-    ud.Down->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {ud.Up, ud.Down}) {
-      b->setFixedSize(16, 11);
-      b->setFocusPolicy(Qt::NoFocus);
-      v->addWidget(b);
-    }
+    TMismUpDown ud{aID, nullptr, nullptr};
+    QWidget* arrows = UpDownColumn(box, aName, ud.Up, ud.Down);
+    // The edit takes the keys; the arrows are for the mouse.
+    for (QToolButton* b : {ud.Up, ud.Down}) b->setFocusPolicy(Qt::NoFocus);
     h->addWidget(arrows);
     h->addStretch(1);
     fUpDowns.push_back(ud);

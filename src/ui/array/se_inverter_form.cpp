@@ -29,6 +29,7 @@
 #include "ui/array/inverter_list_rules.h"
 #include "ui/array/inverter_list_widgets.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/core/ui_bridge.h"
@@ -113,21 +114,7 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   fNbStringsMax->setObjectName(QStringLiteral("NbStringsMaxEdit"));
   fNbStringsMax->setMaximumWidth(fNbStringsMax->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
   // The up-down: a column of two arrow buttons beside the edit, one step each.
-  fStrUpDown = new QWidget(fParamsGroup);
-  fStrUpDown->setObjectName(QStringLiteral("NbStringsMaxUpDown"));
-  auto* ud = new QVBoxLayout(fStrUpDown);
-  ud->setContentsMargins(0, 0, 0, 0);
-  ud->setSpacing(0);
-  fStrUp = new QToolButton(fStrUpDown);
-  fStrUp->setArrowType(Qt::UpArrow);
-  fStrUp->setObjectName(QStringLiteral("NbStringsMaxUpDownUp"));
-  fStrDown = new QToolButton(fStrUpDown);
-  fStrDown->setArrowType(Qt::DownArrow);
-  fStrDown->setObjectName(QStringLiteral("NbStringsMaxUpDownDown"));
-  for (QToolButton* b : {fStrUp, fStrDown}) {
-    b->setFixedSize(16, 11);
-    ud->addWidget(b);
-  }
+  fStrUpDown = UpDownColumn(fParamsGroup, "NbStringsMaxUpDown", fStrUp, fStrDown);
   fRatioLabel = InvListLabel(fParamsGroup, "NomPNomRatioLabel");
   fRatio = new QLineEdit(fParamsGroup);
   fRatio->setObjectName(QStringLiteral("NomPNomRatioEdit"));

@@ -23,6 +23,7 @@
 #include "plot/wiring/wiring_schema.h"
 #include "project/array/sub_array.h"
 #include "ui/array/wire_properties_form.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
@@ -44,27 +45,6 @@ QString WiringSig3(double v, int aMaxDec) {
 }
 
 QString WiringUnit(tUnitIdent aUnit) { return QString::fromStdString(std::string(TUnits::FixedName(aUnit))); }
-
-// An up-down pair beside an edit: a small column of two arrow buttons, aName + "Up" and aName + "Down".
-QWidget* WiringUpDown(QWidget* aParent, const char* aName, QToolButton*& bUp, QToolButton*& bDown) {
-  auto* frame = new QWidget(aParent);
-  frame->setObjectName(QLatin1String(aName));
-  auto* l = new QVBoxLayout(frame);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->setSpacing(0);
-  const QString n = QLatin1String(aName);
-  bUp = new QToolButton(frame);
-  bUp->setObjectName(n + QStringLiteral("Up"));
-  bUp->setArrowType(Qt::UpArrow);
-  bDown = new QToolButton(frame);
-  bDown->setObjectName(n + QStringLiteral("Down"));
-  bDown->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {bUp, bDown}) {
-    b->setFixedSize(16, 11);
-    l->addWidget(b);
-  }
-  return frame;
-}
 
 // A sample of a circuit's wire as the sketch draws it: its colour, and one, two or three strokes for the string,
 // group and main circuits.
@@ -171,12 +151,12 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   fStringsPerGroup = new QLineEdit(fGroupBox2);
   fStringsPerGroup->setObjectName(QStringLiteral("NStringsGroupEdit"));
   fGroupBox2->setObjectName(QStringLiteral("Layout2GroupBox"));
-  QWidget* stringsUpDown = WiringUpDown(fGroupBox2, "NStringsGroupUpDown", fStringsUp, fStringsDown);
+  QWidget* stringsUpDown = UpDownColumn(fGroupBox2, "NStringsGroupUpDown", fStringsUp, fStringsDown);
   fGroupsLabel = new QLabel(fGroupBox2);
   fGroupsLabel->setObjectName(QStringLiteral("NbGroupsLabel"));
   fGroups = new QLineEdit(fGroupBox2);
   fGroups->setObjectName(QStringLiteral("NGroupsEdit"));
-  QWidget* groupsUpDown = WiringUpDown(fGroupBox2, "NGroupsUpDown", fGroupsUp, fGroupsDown);
+  QWidget* groupsUpDown = UpDownColumn(fGroupBox2, "NGroupsUpDown", fGroupsUp, fGroupsDown);
   for (QLineEdit* e : {fStringsPerGroup, fGroups})
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
   g2->addWidget(fStringsPerGroupLabel, 0, 0);

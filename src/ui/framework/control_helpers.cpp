@@ -7,6 +7,8 @@
 #include <QDateEdit>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QTimeEdit>
 #include <QAction>
 #include <QCheckBox>
@@ -36,6 +38,26 @@
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
+
+QWidget* UpDownColumn(QWidget* aParent, const char* aName, QToolButton*& bUp, QToolButton*& bDown) {
+  auto* frame = new QWidget(aParent);
+  frame->setObjectName(QLatin1String(aName));
+  auto* l = new QVBoxLayout(frame);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(0);
+  const QString n = QLatin1String(aName);
+  bUp = new QToolButton(frame);
+  bUp->setObjectName(n + QStringLiteral("Up"));
+  bUp->setArrowType(Qt::UpArrow);
+  bDown = new QToolButton(frame);
+  bDown->setObjectName(n + QStringLiteral("Down"));
+  bDown->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {bUp, bDown}) {
+    b->setFixedSize(16, 11);
+    l->addWidget(b);
+  }
+  return frame;
+}
 
 void EditSetTextNoEvent(QLineEdit* aEdit, const QString& aText) {
   if (aEdit == nullptr || aEdit->text() == aText) return;

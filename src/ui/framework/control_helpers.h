@@ -24,6 +24,7 @@ class QScrollBar;
 class QSlider;
 class QTabWidget;
 class QTextEdit;
+class QToolButton;
 class QWidget;
 
 namespace tarvik::ui {
@@ -53,6 +54,10 @@ void DatePickerSetDateNoEvent(QDateTimeEdit* aPicker, const TDate& aDate);
 void DatePickerSetDateTimeNoEvent(QDateTimeEdit* aPicker, const QDateTime& aValue);
 // The time of day alone; the picker keeps its day.
 void DatePickerSetTimeNoEvent(QDateTimeEdit* aPicker, const QTime& aValue);
+
+// An up-down beside an edit: a small column of two arrow buttons (aName + "Up" above aName + "Down") in a widget
+// named aName, for TTransferController::AttachUpDown.
+QWidget* UpDownColumn(QWidget* aParent, const char* aName, QToolButton*& bUp, QToolButton*& bDown);
 
 // Every child control of aControl, and theirs in turn, enabled or disabled (aControl itself is left as it is);
 // PropagateEnabled gives them aControl's own state. Null does nothing.
