@@ -22,51 +22,25 @@
 #include "project/economics/price_list.h"
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/storage/generator_form.h"
+#include "component_form_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Press;
 using tarvik_testing::RetypeEdit;
+using tarvik_testing::Type;
 
-class GeneratorFormTest : public ::testing::Test {
+class GeneratorFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
-  void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("generator_form")).toStdString()).parent_path();
-    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
-  }
-  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
-
   fs::path DemoFile() const { return fDemo / "Generators" / "Tarvik_DemoGenset3kW.GEN"; }
   std::unique_ptr<TGenerator> DemoGenerator() {
     auto g = std::make_unique<TGenerator>();
     EXPECT_EQ(g->ReadObjet(DemoFile().string()), 0);
     return g;
   }
-  static std::string FileText(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void Open(TGeneratorForm& bDlg, TGenerator& aGenerator) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-      Boxes << aText;
-      return kIdYes;
-    };
-    bDlg.TransferController().SetChangeInterval(10000000);
-    bDlg.Prepare(aGenerator);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    ASSERT_NE(aEdit, nullptr);
-    RetypeEdit(aEdit, aText);
-    QTest::keyClick(aEdit, Qt::Key_Tab);
-  }
-
-  fs::path fDemo;
-  TPriceList fPricesAtStart;
-  QStringList Boxes;
 };
 
 TEST_F(GeneratorFormTest, PowerFuelAndEfficiencyFollowEachOther) {
@@ -90,7 +64,9 @@ TEST_F(GeneratorFormTest, PowerFuelAndEfficiencyFollowEachOther) {
     g.CFuelHor = k.CFuel;
     TGeneratorForm dlg(nullptr);
     ASSERT_NO_FATAL_FAILURE(Open(dlg, g));
-    if (k.Edit != nullptr) Type(dlg.Edit(k.Edit), QLatin1String(k.Typed));
+    if (k.Edit != nullptr) {
+      ASSERT_NO_FATAL_FAILURE(Type(dlg.Edit(k.Edit), QLatin1String(k.Typed)));
+    }
     EXPECT_NEAR(g.PNomGen, k.PNomAfter, 1e-9) << k.Edit;
     EXPECT_NEAR(g.CFuelHor, k.CFuelAfter, 1e-9) << k.Edit;
     EXPECT_EQ(dlg.Edit("EfficEdit")->text(), QLatin1String(k.EfficShown)) << k.Edit;
@@ -128,7 +104,7 @@ TEST_F(GeneratorFormTest, NoFuelUseLeavesTheEfficiencyUndefinedAndImpossibleEntr
   // No division by the missing consumption: the efficiency is not known.
   EXPECT_EQ(dlg.Edit("EfficEdit")->text(), QStringLiteral("N/A"));
   // OK is refused while the consumption is below its 0.1 l/h limit.
-  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  Press(dlg.OkButton());
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(saves, 0);
   Type(dlg.Edit("CFuelHorEdit"), QStringLiteral("0.8"));
@@ -139,7 +115,7 @@ TEST_F(GeneratorFormTest, NoFuelUseLeavesTheEfficiencyUndefinedAndImpossibleEntr
   EXPECT_FALSE(dlg.TransferController().LastHint().isEmpty());
   Type(dlg.Edit("EfficEdit"), QStringLiteral("40"));
   EXPECT_NEAR(g.CFuelHor, 0.5, 1e-9);
-  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  Press(dlg.OkButton());
   EXPECT_EQ(dlg.result(), mrNoToAll);
   EXPECT_EQ(saves, 1);
 }
@@ -151,7 +127,7 @@ TEST_F(GeneratorFormTest, CancelEscapeAndTheCloseBoxGiveTheGeneratorBack) {
   TGenerator atOpening;
   atOpening.CopyInst(*g);
   const auto leave = [](TGeneratorForm& aDlg, int aHow) {
-    if (aHow == 0) QTest::mouseClick(aDlg.CancelButton(), Qt::LeftButton);
+    if (aHow == 0) Press(aDlg.CancelButton());
     if (aHow == 1) QTest::keyClick(&aDlg, Qt::Key_Escape);
     if (aHow == 2) aDlg.close();
   };
@@ -174,7 +150,7 @@ TEST_F(GeneratorFormTest, CancelEscapeAndTheCloseBoxGiveTheGeneratorBack) {
     Type(dlg.Edit("WidthEdit"), QStringLiteral("900"));
     dlg.PageControl()->setCurrentIndex(1);
     Type(dlg.CommercialBox()->ManufacturerEdit(), QStringLiteral("Another maker"));
-    QTest::mouseClick(dlg.CommercialBox()->AddSellerButton(), Qt::LeftButton);
+    Press(dlg.CommercialBox()->AddSellerButton());
     ASSERT_EQ(dlg.CommercialBox()->SellerList()->count(), 1);
     Type(dlg.CommercialBox()->PriceEdit(kCompCommUnitPriceId), QStringLiteral("2400"));
     ASSERT_TRUE(dlg.PricesChanged());
@@ -198,7 +174,7 @@ TEST_F(GeneratorFormTest, OKSavesOnlyAChangedGenerator) {
     int saves = 0;
     dlg.RunSave = [&saves](TGeneratorForm&, bool, bool) { return ++saves, mrNoToAll; };
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *g));
-    QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    Press(dlg.OkButton());
     EXPECT_EQ(dlg.result(), mrOk);
     EXPECT_EQ(saves, 0);
   }
@@ -210,10 +186,10 @@ TEST_F(GeneratorFormTest, OKSavesOnlyAChangedGenerator) {
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *g));
   dlg.RemarksEdit()->setFocus();
   QTest::keyClicks(dlg.RemarksEdit(), QStringLiteral("Silent canopy"));
-  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  Press(dlg.OkButton());
   EXPECT_TRUE(dlg.isVisible());
   answer = mrNoToAll;
-  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  Press(dlg.OkButton());
   EXPECT_EQ(dlg.result(), mrNoToAll);
   ASSERT_EQ(changed.size(), 2u);
   EXPECT_TRUE(changed[0] && changed[1]);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>

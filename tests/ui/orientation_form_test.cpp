@@ -80,23 +80,20 @@ class OrientationFormTest : public ::testing::Test {
     Dlg->TransferController().SetChangeInterval(50);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
-  // The user steps through the list with the arrow keys until the type is chosen.
+  // The user chooses the type in the list (with the keys).
   void Choose(TFieldType aKind) {
-    QComboBox* c = Dlg->FieldTypeCombo();
-    c->setFocus();
-    const int target = c->findData(static_cast<int>(aKind));
-    ASSERT_GE(target, 0) << OftKindName(aKind);
-    while (c->currentIndex() != target) QTest::keyClick(c, c->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    const int index = Dlg->FieldTypeCombo()->findData(static_cast<int>(aKind));
+    ASSERT_GE(index, 0) << OftKindName(aKind);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(Dlg->FieldTypeCombo(), index));
     ASSERT_EQ(Dlg->Plane().FieldType, aKind);
   }
   // Types into the edit of binding aID and leaves it.
   void Type(int aID, const QString& aText) {
-    QLineEdit* e = Dlg->Edit(aID);
-    ASSERT_NE(e, nullptr) << aID;
-    ASSERT_TRUE(e->isVisible()) << aID;
-    tarvik_testing::RetypeEdit(e, aText);
-    Dlg->FieldTypeCombo()->setFocus();
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit(aID), aText)) << aID;
   }
+  QLineEdit* Edit(int aID) const { return Dlg->Control<QLineEdit>(aID); }
+  QAbstractButton* OkButton() const { return Dlg->ButtonRow()->OkButton(); }
+  QAbstractButton* CancelButton() const { return Dlg->ButtonRow()->CancelButton(); }
   // The demo's tracker variant's setting, typed: unlimited trackers 5 m apart, 2 m wide, no bands, backtracking.
   void SetTheDemoTrackers() {
     Choose(ftUnlimTracking);
@@ -104,7 +101,7 @@ class OrientationFormTest : public ::testing::Test {
     Type(kOrWidthId, QStringLiteral("2"));
     Type(kOrTopBandId, QStringLiteral("0"));
     Type(kOrBottomBandId, QStringLiteral("0"));
-    if (!Dlg->BacktrackingBox()->isChecked()) QTest::mouseClick(Dlg->BacktrackingBox(), Qt::LeftButton);
+    if (!Dlg->BacktrackingBox()->isChecked()) tarvik_testing::Press(Dlg->BacktrackingBox());
   }
 
   QString Projects;
@@ -138,14 +135,14 @@ TEST_F(OrientationFormTest, EachFieldTypeShowsItsFieldsAndDrawing) {
     const std::string name = OftKindName(c.Kind);
     ASSERT_NO_FATAL_FAILURE(Choose(c.Kind));
     EXPECT_TRUE(Dlg->Group(c.Group)->isVisible()) << name;
-    EXPECT_TRUE(Dlg->Edit(c.ShownID)->isVisible()) << name;
-    EXPECT_FALSE(Dlg->Edit(c.HiddenID)->isVisible()) << name;
+    EXPECT_TRUE(Edit(c.ShownID)->isVisible()) << name;
+    EXPECT_FALSE(Edit(c.HiddenID)->isVisible()) << name;
     TOrientDrawView* view = (Dlg.get()->*c.View)();
     EXPECT_TRUE(view->isVisible()) << name;
     EXPECT_FALSE(view->Picture().isNull()) << name;
     EXPECT_EQ(Dlg->TiltPlotView()->isVisible(), c.Plots) << name;
     // What the model cannot simulate with the type is not asked: the entries shown hold the plane's values.
-    EXPECT_TRUE(Dlg->OkButton()->isEnabled()) << name << " " << Dlg->Message()->text().toStdString();
+    EXPECT_TRUE(OkButton()->isEnabled()) << name << " " << Dlg->Message()->text().toStdString();
   }
   // The demo's site gives the plots; the fixed plane's tilt is on the tilt curve.
   EXPECT_NEAR(Dlg->TiltPlot()->ActualTilt, Dlg->Plane().InclPlR / 0.01745329, 1e-6);
@@ -164,9 +161,9 @@ TEST_F(OrientationFormTest, TheDemosTrackerVariantOpensOnItsTrackers) {
   EXPECT_EQ(Dlg->FieldTypeCombo()->currentData().toInt(), static_cast<int>(ftUnlimTracking));
   EXPECT_TRUE(Dlg->Group(tOrientPage::Tracker)->isVisible());
   EXPECT_FALSE(Dlg->Group(tOrientPage::Plane)->isVisible());
-  EXPECT_EQ(Dlg->Edit(kOrPhiMinId)->text(), QStringLiteral("-60.0"));
-  EXPECT_EQ(Dlg->Edit(kOrPhiMaxId)->text(), QStringLiteral("60.0"));
-  EXPECT_EQ(Dlg->Edit(kOrPitchId)->text(), QStringLiteral("5.00"));
+  EXPECT_EQ(Edit(kOrPhiMinId)->text(), QStringLiteral("-60.0"));
+  EXPECT_EQ(Edit(kOrPhiMaxId)->text(), QStringLiteral("60.0"));
+  EXPECT_EQ(Edit(kOrPitchId)->text(), QStringLiteral("5.00"));
   EXPECT_TRUE(Dlg->BacktrackingBox()->isChecked());
   // The sun dragged down toward the west: the rows turn back, the plane is not changed.
   TDessinTrackers& d = Dlg->TrackersDrawing();
@@ -206,7 +203,7 @@ TEST_F(OrientationFormTest, TheShadingGraphAndTheOptimisationPlotOpenOnThePlane)
         w->OnClosePlot();
       },
       Qt::QueuedConnection);
-  QTest::mouseClick(Dlg->ShadingGraphButton(), Qt::LeftButton);
+  tarvik_testing::Press(Dlg->ShadingGraphButton());
   EXPECT_TRUE(sawGraph);
   bool sawPlot = false;
   QMetaObject::invokeMethod(
@@ -222,7 +219,7 @@ TEST_F(OrientationFormTest, TheShadingGraphAndTheOptimisationPlotOpenOnThePlane)
         form.OnClosePlot();
       },
       Qt::QueuedConnection);
-  QTest::mouseClick(Dlg->OptimisationButton(), Qt::LeftButton);
+  tarvik_testing::Press(Dlg->OptimisationButton());
   EXPECT_TRUE(sawPlot);
   EXPECT_EQ(SharedPlotForm().Plot, nullptr);
 }
@@ -233,20 +230,20 @@ TEST_F(OrientationFormTest, TheSeasonsAndTheOrientationsAreTypedIntoThePlane) {
   EXPECT_NEAR(Dlg->Plane().InclPlMulti[2], 55 * kOftDeg, 1e-6);
   // The winter months are bits 0 (January) to 11 of the plane's word: April added, January taken away.
   const int32_t before = Dlg->Plane().WinterMonths;
-  QTest::mouseClick(Dlg->WinterMonthBox(4), Qt::LeftButton);
-  QTest::mouseClick(Dlg->WinterMonthBox(1), Qt::LeftButton);
+  tarvik_testing::Press(Dlg->WinterMonthBox(4));
+  tarvik_testing::Press(Dlg->WinterMonthBox(1));
   EXPECT_EQ(Dlg->Plane().WinterMonths, (before | (1 << 3)) & ~1);
   // Several orientations: the third one's row shows once the count is 3.
   ASSERT_NO_FATAL_FAILURE(Choose(ftMultiOrient));
-  EXPECT_FALSE(Dlg->Edit(kOrMultiTilt1Id + 2)->isVisible());
+  EXPECT_FALSE(Edit(kOrMultiTilt1Id + 2)->isVisible());
   Type(kOrNOrientId, QStringLiteral("3"));
-  ASSERT_TRUE(Dlg->Edit(kOrMultiTilt1Id + 2)->isVisible());
+  ASSERT_TRUE(Edit(kOrMultiTilt1Id + 2)->isVisible());
   Type(kOrMultiAzim1Id + 2, QStringLiteral("45"));
   EXPECT_EQ(Dlg->Plane().NOrient, 3);
   EXPECT_NEAR(Dlg->Plane().AzimPlMulti[3], 45 * kOftDeg, 1e-6);
   // One orientation is no "several": said, OK off.
   Type(kOrNOrientId, QStringLiteral("1"));
-  EXPECT_FALSE(Dlg->OkButton()->isEnabled());
+  EXPECT_FALSE(OkButton()->isEnabled());
   EXPECT_FALSE(Dlg->Message()->text().isEmpty());
 }
 
@@ -269,12 +266,12 @@ TEST_F(OrientationFormTest, DraggingThePlanesTiltHandleSetsTheTilt) {
   OftMouse(v, QEvent::MouseMove, to, Qt::LeftButton);
   OftMouse(v, QEvent::MouseButtonRelease, to, Qt::NoButton);
   EXPECT_NEAR(Dlg->Plane().InclPlR / kOftDeg, 45, 1.0);
-  EXPECT_EQ(Dlg->Edit(kOrTiltId)->text(), QString::number(Dlg->Plane().InclPlR / 0.01745329, 'f', 1));
+  EXPECT_EQ(Edit(kOrTiltId)->text(), QString::number(Dlg->Plane().InclPlR / 0.01745329, 'f', 1));
 }
 
 TEST_F(OrientationFormTest, ATrackersWindStowIsSetAndLeavesWithItsType) {
   ASSERT_NO_FATAL_FAILURE(Choose(ftTrackHorizNSAxis));
-  QTest::mouseClick(Dlg->WindStowBox(), Qt::LeftButton);
+  tarvik_testing::Press(Dlg->WindStowBox());
   Type(kOrWindStowSpeedId, QStringLiteral("15"));
   EXPECT_TRUE(Dlg->Plane().UsesWindStowTracking());
   EXPECT_NEAR(Dlg->Plane().WindStowTresh, 15, 1e-9);
@@ -296,10 +293,10 @@ TEST_F(OrientationFormTest, TheRowsFiguresAndCheckFollowTheTyping) {
   EXPECT_NEAR(Dlg->ShedsDrawing().LimitAngle / kOftDeg, 14.85, 0.01);
   // Rows wider than their pitch overlap: said in the error's colour, OK off until mended.
   Type(kOrWidthId, QStringLiteral("6"));
-  EXPECT_FALSE(Dlg->OkButton()->isEnabled());
+  EXPECT_FALSE(OkButton()->isEnabled());
   EXPECT_FALSE(Dlg->Message()->text().isEmpty());
   Type(kOrWidthId, QStringLiteral("2"));
-  EXPECT_TRUE(Dlg->OkButton()->isEnabled());
+  EXPECT_TRUE(OkButton()->isEnabled());
   EXPECT_TRUE(Dlg->Message()->text().isEmpty());
 }
 
@@ -316,7 +313,7 @@ TEST_F(OrientationFormTest, DraggingTheRowsFootSetsThePitch) {
   send(QEvent::MouseButtonRelease, to, Qt::NoButton);
   const double pixel = d.AxeX->Scale * d.DimPixX;  // metres per pixel
   EXPECT_NEAR(Dlg->Plane().Pitch, 6.0, 2 * pixel);
-  EXPECT_EQ(Dlg->Edit(kOrPitchId)->text(), QString::number(Dlg->Plane().Pitch, 'f', 2));
+  EXPECT_EQ(Edit(kOrPitchId)->text(), QString::number(Dlg->Plane().Pitch, 'f', 2));
 }
 
 TEST_F(OrientationFormTest, CancelEscapeAndTheCloseBoxLeaveThePlaneAsItWas) {
@@ -324,7 +321,7 @@ TEST_F(OrientationFormTest, CancelEscapeAndTheCloseBoxLeaveThePlaneAsItWas) {
     const char* Way;
     std::function<void(TOrientationForm&)> Leave;
   } const cases[] = {
-      {"Cancel", [](TOrientationForm& d) { QTest::mouseClick(d.CancelButton(), Qt::LeftButton); }},
+      {"Cancel", [](TOrientationForm& d) { tarvik_testing::Press(d.ButtonRow()->CancelButton()); }},
       {"Escape", [](TOrientationForm& d) { QTest::keyClick(d.FieldTypeCombo(), Qt::Key_Escape); }},
       {"close box", [](TOrientationForm& d) { d.close(); }},
   };
@@ -359,14 +356,14 @@ TEST_F(OrientationFormTest, TheSensorPlaneOfAMeteoFormatHasNoRowsAndNoVariant) {
   EXPECT_EQ(Dlg->TiltPlotView(), nullptr);
   EXPECT_FALSE(Dlg->FromSceneButton()->isVisible());
   ASSERT_NO_FATAL_FAILURE(Choose(ftTrackTwoAxis));
-  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  tarvik_testing::Press(CancelButton());
   EXPECT_EQ(sensor.FieldType, ftFixedPlane);
   EXPECT_NEAR(sensor.InclPlR, 45 * kOftDeg, 1e-12);
   // OK keeps what was chosen.
   Dlg = std::make_unique<TOrientationForm>(Window.get(), kOrientCallMeteoSensor, nullptr, sensor);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   Type(kOrTiltId, QStringLiteral("30"));
-  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  tarvik_testing::Press(OkButton());
   EXPECT_EQ(Dlg->result(), mrOk);
   EXPECT_NEAR(sensor.InclPlR, 30 * kOftDeg, 1e-6);
 }
@@ -393,11 +390,11 @@ TEST_F(OrientationFormTest, TrackersThatDisagreeWithTheScenesAreSaidAndTheScenes
   EXPECT_FALSE(Dlg->Message()->text().isEmpty()) << "the trackers of the scene and of the plane differ";
   EXPECT_NE(Dlg->Check().ErrCode, ecNone);
   ASSERT_TRUE(Dlg->FromSceneButton()->isEnabled());
-  QTest::mouseClick(Dlg->FromSceneButton(), Qt::LeftButton);
+  tarvik_testing::Press(Dlg->FromSceneButton());
   EXPECT_EQ(Dlg->Plane().FieldType, ftTrackHorizNSAxis);
   EXPECT_EQ(Dlg->FieldTypeCombo()->currentData().toInt(), static_cast<int>(ftTrackHorizNSAxis));
   // Cancel: the plane and the scene's averaging as they were.
-  QTest::mouseClick(Dlg->CancelButton(), Qt::LeftButton);
+  tarvik_testing::Press(CancelButton());
   EXPECT_EQ(Variant->GetPlanCapteurs()->IsEqual(atOpen), 0u);
   EXPECT_EQ(scene->UsesOrientAverage(), averageAtOpen);
 }
@@ -411,8 +408,8 @@ TEST_F(OrientationFormTest, EveryOfferedTypeChosenInTheDialogIsSimulated) {
       ASSERT_NO_FATAL_FAILURE(Open());
     }
     ASSERT_NO_FATAL_FAILURE(Choose(k));
-    ASSERT_TRUE(Dlg->OkButton()->isEnabled()) << name << ": " << Dlg->Message()->text().toStdString();
-    QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+    ASSERT_TRUE(OkButton()->isEnabled()) << name << ": " << Dlg->Message()->text().toStdString();
+    tarvik_testing::Press(OkButton());
     ASSERT_EQ(Dlg->result(), mrOk) << name << ": the binding refused is " << Dlg->TransferController().FirstInvalidHidden();
     Dlg.reset();
     const tErrorRec r = Window->Session().Simulate({});
@@ -451,7 +448,7 @@ TEST_F(OrientationFormTest, TheRunUsesTheTrackersTheDialogWrote) {
 
   // The fixed demo variant turned into the same trackers in the dialog, kept, saved and run.
   ASSERT_NO_FATAL_FAILURE(SetTheDemoTrackers());
-  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  tarvik_testing::Press(OkButton());
   ASSERT_EQ(Dlg->result(), mrOk);
   EXPECT_TRUE(Dlg->Changed());
   TProjectSession& session = Window->Session();
@@ -462,8 +459,8 @@ TEST_F(OrientationFormTest, TheRunUsesTheTrackersTheDialogWrote) {
   // Backtracking switched off in the dialog.
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_TRUE(Dlg->BacktrackingBox()->isChecked());
-  QTest::mouseClick(Dlg->BacktrackingBox(), Qt::LeftButton);
-  QTest::mouseClick(Dlg->OkButton(), Qt::LeftButton);
+  tarvik_testing::Press(Dlg->BacktrackingBox());
+  tarvik_testing::Press(OkButton());
   ASSERT_EQ(Dlg->result(), mrOk);
   EXPECT_FALSE(Variant->GetPlanCapteurs()->IsBacktracking());
   ASSERT_TRUE(session.Simulate({}).HasNoFatalError());

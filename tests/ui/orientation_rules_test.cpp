@@ -149,6 +149,44 @@ TEST(OrientationRules, RowFiguresByHand) {
   }
 }
 
+TEST(OrientationRules, TheEntriesCheckOverlappingRowsAndTooFewOrientations) {
+  struct Case {
+    TFieldType Kind;
+    double Pitch, Width, Bands;  // m
+    int NOrient;
+    TErrorCode Code;  // ecNone: the entries hold
+  } const cases[] = {
+      // A shed's row is its collector width and its top band, 2 + 0.25 = 2.25 m; a row of trackers takes both
+      // bands, 2 + 2 x 0.25 = 2.5 m. Rows that only touch overlap already.
+      {ftSheds, 2.3, 2, 0.25, 0, ecNone},
+      {ftSheds, 2.25, 2, 0.25, 0, efSHT_BTPitchONLtotFarToolow},
+      {ftSheds, 2.2, 2, 0.25, 0, efSHT_BTPitchONLtotFarToolow},
+      {ftUnlimTracking, 2.6, 2, 0.25, 0, ecNone},
+      {ftUnlimTracking, 2.5, 2, 0.25, 0, efSHT_BTPitchONLtotFarToolow},
+      {ftFixedPlane, 1, 2, 0, 0, ecNone},  // no rows: the pitch is not asked
+      {ftMultiOrient, 1, 2, 0, 2, ecNone},
+      {ftMultiOrient, 1, 2, 0, 1, efORI_OrientNotDefined},
+      {ftMultiOrient, 1, 2, 0, 0, efORI_OrientNotDefined},
+  };
+  for (const Case& c : cases) {
+    TPlanCapteurs p;
+    ChangeFieldType(p, c.Kind);
+    p.Pitch = c.Pitch;
+    p.LargCapt = c.Width;
+    p.LargHaut = p.LargBas = c.Bands;
+    p.NOrient = c.NOrient;
+    if (c.Kind == ftUnlimTracking) p.SetBacktracking(true);  // the trackers' rows are asked with backtracking
+    const tErrorRec check = OrientEntryCheck(p);
+    const std::string name = OrtKindName(c.Kind) + " pitch " + std::to_string(c.Pitch) + " n " + std::to_string(c.NOrient);
+    if (c.Code == ecNone) {
+      EXPECT_TRUE(check.IsEmpty()) << name << ": " << check.EMessage;
+    } else {
+      EXPECT_EQ(check.ErrCode, c.Code) << name;
+      EXPECT_FALSE(check.EMessage.empty()) << name;
+    }
+  }
+}
+
 TEST(OrientationRules, BacktrackedRotationOfTheClosedForm) {
   // A sun 10 deg high due west: the ideal rotation of a horizontal N-S axis is atan(cos 10 / sin 10) = 80 deg. With
   // rows 2 m wide 5 m apart (the law's ratio 2.01 / 5 = 0.402) would shade: the backtracked rotation is

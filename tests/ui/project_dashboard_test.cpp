@@ -179,7 +179,7 @@ TEST_F(DashboardTest, TheTiltTypedInThePlaneDialogReachesTheVariant) {
   TOrientationForm dlg(Window.get(), kOrientCallVariant, &v, *v.GetPlanCapteurs());
   dlg.show();
   QTRY_VERIFY(dlg.FormReady());
-  QLineEdit* tilt = dlg.Edit(kOrTiltId);
+  QLineEdit* tilt = dlg.Control<QLineEdit>(kOrTiltId);
   EXPECT_EQ(tilt->text(), QStringLiteral("30.0"));
   dlg.TransferController().SetChangeInterval(50);
   tilt->setFocus();

@@ -1,6 +1,7 @@
 #pragma once
 // One application object for the whole test program (offscreen), a private home folder for the program's own
-// files, and the environment loaded once.
+// files, and the environment loaded once; with it the user's actions (user_actions.h: Type, Choose, Press, the
+// message hook TMessageHook).
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -27,6 +28,8 @@
 #define QTRY_VERIFY(aExpr) QTRY_VERIFY_WITH_TIMEOUT(aExpr, 5000)
 #define QTRY_COMPARE(aActual, aExpected) QTRY_COMPARE_WITH_TIMEOUT(aActual, aExpected, 5000)
 
+#include "user_actions.h"
+
 namespace tarvik_testing {
 
 // Creates the application and loads the environment on first use.
@@ -47,14 +50,6 @@ void ShowFilledAndActive(TDialog& aDlg) {
   QTRY_VERIFY(aDlg.FormReady());
   aDlg.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&aDlg));
-}
-
-// Selects an edit's whole text and types another in its place.
-inline void RetypeEdit(QLineEdit* aEdit, const QString& aText) {
-  aEdit->setFocus();
-  QTest::keyClick(aEdit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(aEdit, Qt::Key_Delete);
-  QTest::keyClicks(aEdit, aText);
 }
 
 }  // namespace tarvik_testing

@@ -5,7 +5,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QAction>
+#include <QBoxLayout>
 #include <QEventLoop>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -173,6 +178,7 @@ void TFormAnc::BeforeFirstShow() {
 }
 
 void TFormAnc::SetTextLanguage() {
+  SetFrameworkTexts();
   if (windowTitle().isEmpty()) setWindowTitle(QStringLiteral("Tarvik"));
   if (const auto& refresh = AfterCrashHooks().RefreshCrashReportTexts) refresh();
 }
@@ -202,6 +208,7 @@ void TFormAnc::OnFormReady() {
       if (p->Maximized) showMaximized();
     }
   LoadUIPrefsItems(prefs);
+  for (const auto& c : fWholeCopies) c->Take();
   SnapshotModel();
   fController.StoreValues();  // what Cancel gives back
   fController.StoreVariables();
@@ -347,7 +354,11 @@ void TFormAnc::accept() {
 void TFormAnc::reject() {
   WriteLogMsg("OUT by Cancel or case X", "TFormAnc", "OnClickCancel", ltNorm);
   fController.StopChangeTimer();
-  if (fReady) RevertModel();
+  if (fReady) {
+    // The whole copies first: the bindings then find their remembered values and run no setter again.
+    for (const auto& c : fWholeCopies) c->GiveBack();
+    RevertModel();
+  }
   done(mrCancel);
 }
 
@@ -413,7 +424,8 @@ void TFormAnc::SwitchLanguageTemporarily() {
 void TFormAnc::WHelp(int aTopic) {
   if (aTopic == 0) aTopic = fHelpScreen;
   if (aTopic <= 0) return;
-  OpenHelpTopic(aTopic, this, TellHelp);
+  // A page not installed is said through the message service unless the dialog says it its own way.
+  OpenHelpTopic(aTopic, this, TellHelp ? TellHelp : [this](const QString& aText) { Tell(aText); });
 }
 
 void TFormAnc::keyPressEvent(QKeyEvent* aEvent) {
@@ -654,6 +666,188 @@ void TFormAnc::DimParent(bool aDim) {
   } else {
     parent->setGraphicsEffect(nullptr);
   }
+}
+
+// ---- The button row, the captions and the rows ----
+
+TButtonRow* TFormAnc::AddButtonRow(QLayout* aLayout, tButtonRowFlags aFlags) {
+  auto* row = new TButtonRow(*this, aFlags);
+  if (auto* grid = qobject_cast<QGridLayout*>(aLayout)) grid->addWidget(row, grid->rowCount(), 0, 1, -1);
+  else if (auto* form = qobject_cast<QFormLayout*>(aLayout)) form->addRow(row);
+  else if (aLayout != nullptr) aLayout->addWidget(row);
+  fButtonRows.emplace_back(row);
+  return row;
+}
+
+void TFormAnc::ApplyCaption(const TCaptionRec& aRec) {
+  QObject* o = aRec.Object.data();
+  if (o == nullptr) return;
+  const QString text = aRec.Key.Text();
+  if (aRec.TabIndex >= 0) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(o)) tabs->setTabText(aRec.TabIndex, text);
+  } else if (auto* label = qobject_cast<QLabel*>(o)) {
+    label->setText(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(o)) {
+    button->setText(text);
+  } else if (auto* group = qobject_cast<QGroupBox*>(o)) {
+    group->setTitle(text);
+  } else if (auto* action = qobject_cast<QAction*>(o)) {
+    action->setText(text);
+  } else if (auto* w = qobject_cast<QWidget*>(o); w != nullptr && w->isWindow()) {
+    w->setWindowTitle(text);
+  } else {
+    WriteLogMsg("No caption for " + o->objectName().toStdString(), "TFormAnc", "SetCaption", ltWarn);
+  }
+}
+
+void TFormAnc::SetCaption(QObject* aObject, const TTextKey& aKey) {
+  if (aObject == nullptr) return;
+  for (TCaptionRec& r : fCaptions)
+    if (r.Object == aObject && r.TabIndex < 0) {
+      r.Key = aKey;
+      ApplyCaption(r);
+      return;
+    }
+  fCaptions.push_back({aObject, aKey, -1});
+  ApplyCaption(fCaptions.back());
+}
+
+void TFormAnc::SetTabCaption(QTabWidget* aTabs, int aIndex, const TTextKey& aKey) {
+  if (aTabs == nullptr || aIndex < 0) return;
+  for (TCaptionRec& r : fCaptions)
+    if (r.Object == aTabs && r.TabIndex == aIndex) {
+      r.Key = aKey;
+      ApplyCaption(r);
+      return;
+    }
+  fCaptions.push_back({aTabs, aKey, aIndex});
+  ApplyCaption(fCaptions.back());
+}
+
+void TFormAnc::SetFrameworkTexts() {
+  for (const TCaptionRec& r : fCaptions) ApplyCaption(r);
+  for (const TFormRowRec& r : fRows) {
+    if (r.Caption) r.Caption->setText(r.CaptionKey.Text());
+    if (r.Unit && r.UnitText.Texted()) r.Unit->setText(r.UnitText.Text());
+  }
+  for (const QPointer<TButtonRow>& row : fButtonRows)
+    if (row) row->SetTexts();
+}
+
+TFormAnc::TFormRowRec TFormAnc::MakeRow(const TTextKey& aCaption, QWidget* aControl, const TRowUnit& aUnit,
+                                        const QString& aName) {
+  TFormRowRec r;
+  r.Control = aControl;
+  r.CaptionKey = aCaption;
+  r.UnitText = aUnit;
+  if (aControl != nullptr) aControl->setObjectName(aName);
+  QWidget* parent = aControl != nullptr && aControl->parentWidget() != nullptr ? aControl->parentWidget() : this;
+  if (!aCaption.Empty()) {
+    r.Caption = new QLabel(aCaption.Text(), parent);
+    r.Caption->setObjectName(aName + QStringLiteral("Label"));
+    r.Caption->setBuddy(aControl);
+  }
+  if (aUnit.HasLabel()) {
+    r.Unit = new QLabel(aUnit.Text(), parent);
+    r.Unit->setObjectName(aName + QStringLiteral("ULabel"));
+  }
+  return r;
+}
+
+void TFormAnc::AddGridRow(QGridLayout* aGrid, int aRow, int aCol, const TTextKey& aCaption, QWidget* aControl,
+                          const TRowUnit& aUnit, const QString& aName) {
+  TFormRowRec r = MakeRow(aCaption, aControl, aUnit, aName);
+  if (aGrid != nullptr) {
+    if (r.Caption) aGrid->addWidget(r.Caption, aRow, aCol);
+    if (aControl != nullptr) aGrid->addWidget(aControl, aRow, aCol + 1);
+    if (r.Unit) aGrid->addWidget(r.Unit, aRow, aCol + 2);
+  }
+  fRows.push_back(std::move(r));
+}
+
+void TFormAnc::AddFormRow(QFormLayout* aForm, const TTextKey& aCaption, QWidget* aControl, const TRowUnit& aUnit,
+                          const QString& aName) {
+  TFormRowRec r = MakeRow(aCaption, aControl, aUnit, aName);
+  r.Form = aForm;
+  if (aForm != nullptr) {
+    if (r.Unit) {
+      auto* field = new QHBoxLayout;
+      field->addWidget(aControl);
+      field->addWidget(r.Unit);
+      field->addStretch(1);
+      r.Field = field;
+      if (r.Caption) aForm->addRow(r.Caption, field);
+      else aForm->addRow(field);
+    } else if (r.Caption) {
+      aForm->addRow(r.Caption, aControl);
+    } else {
+      aForm->addRow(aControl);
+    }
+  }
+  fRows.push_back(std::move(r));
+}
+
+QLineEdit* TFormAnc::NewEdit(const QString& aName, int aWidthChars, QWidget* aParent) {
+  auto* e = new QLineEdit(aParent != nullptr ? aParent : this);
+  e->setObjectName(aName);
+  if (aWidthChars > 0) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(aWidthChars, QLatin1Char('0'))));
+  return e;
+}
+
+QLineEdit* TFormAnc::AddEditRow(QGridLayout* aGrid, int aRow, const TTextKey& aCaption, const TRowUnit& aUnit,
+                                const QString& aName, int aWidthChars, int aCol) {
+  QWidget* parent = aGrid != nullptr && aGrid->parentWidget() != nullptr ? aGrid->parentWidget() : this;
+  return AddRow(aGrid, aRow, aCaption, NewEdit(aName, aWidthChars, parent), aUnit, aName, aCol);
+}
+
+QLineEdit* TFormAnc::AddEditRow(QFormLayout* aForm, const TTextKey& aCaption, const TRowUnit& aUnit,
+                                const QString& aName, int aWidthChars) {
+  QWidget* parent = aForm != nullptr && aForm->parentWidget() != nullptr ? aForm->parentWidget() : this;
+  return AddRow(aForm, aCaption, NewEdit(aName, aWidthChars, parent), aUnit, aName);
+}
+
+const TFormAnc::TFormRowRec* TFormAnc::FindRow(const QWidget* aControl) const {
+  if (aControl == nullptr) return nullptr;
+  for (const TFormRowRec& r : fRows)
+    if (r.Control == aControl) return &r;
+  return nullptr;
+}
+
+QLabel* TFormAnc::RowCaption(const QWidget* aControl) const {
+  const TFormRowRec* r = FindRow(aControl);
+  return r != nullptr ? r->Caption.data() : nullptr;
+}
+
+QLabel* TFormAnc::RowUnit(const QWidget* aControl) const {
+  const TFormRowRec* r = FindRow(aControl);
+  return r != nullptr ? r->Unit.data() : nullptr;
+}
+
+void TFormAnc::SetRowVisible(const QWidget* aControl, bool aVisible) {
+  const TFormRowRec* r = FindRow(aControl);
+  if (r == nullptr) return;
+  if (r->Form) {
+    // The form hides its row's label and field together (and gives the room back).
+    if (r->Field) r->Form->setRowVisible(r->Field.data(), aVisible);
+    else if (r->Control) r->Form->setRowVisible(r->Control.data(), aVisible);
+    return;
+  }
+  for (QWidget* w : {static_cast<QWidget*>(r->Caption.data()), r->Control.data(), static_cast<QWidget*>(r->Unit.data())})
+    if (w != nullptr) w->setVisible(aVisible);
+}
+
+// ---- Messages ----
+
+void TFormAnc::Tell(const QString& aText, TMsgDlgType aType) {
+  UiMessages().Tell(this, aText, windowTitle(), aType);
+}
+
+bool TFormAnc::Ask(const QString& aText) {
+  return UiMessages().Ask(this, aText, windowTitle());
+}
+
+bool TFormAnc::Confirm(const QString& aText) {
+  return UiMessages().Confirm(this, aText, windowTitle());
 }
 
 }  // namespace tarvik::ui

@@ -8,18 +8,31 @@
 // while the dialog is open.
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 #include <QDialog>
 #include <QModelIndex>
+#include <QPointer>
 #include <QString>
 
 #include "ui/framework/balloon_hint.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "ui/framework/whole_copy.h"
 
 class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
+class QFormLayout;
+class QGridLayout;
 class QLabel;
+class QLayout;
+class QLineEdit;
 class QTabWidget;
 
 namespace tarvik::ui {
@@ -173,6 +186,70 @@ class TFormAnc : public QDialog {
   bool ValidateItemRename(const QAbstractItemView* aView, const QModelIndex& aCell, const QString& aNewName,
                           QString* aWhy = nullptr);
 
+  // ---- The button row ----
+  // The row of OK, Cancel, Close, Help (the buttons of aFlags) and the dialog's own buttons (button_row.h), added at
+  // the end of aLayout (a box layout's last widget, a grid's or a form's last row across all columns), texted at
+  // every texting of the dialog. The first row added is ButtonRow().
+  TButtonRow* AddButtonRow(QLayout* aLayout, tButtonRowFlags aFlags = brOKCancel);
+  TButtonRow* ButtonRow() const { return fButtonRows.empty() ? nullptr : fButtonRows.front().data(); }
+
+  // ---- Captions ----
+  // aObject's caption from Texts.csv, set now and again at every texting (before the first show and at F9): a
+  // label's or a button's text, a group box's title, an action's text, the window title of a window (the dialog
+  // itself too). A dialog whose captions are all registered so writes no SetTextLanguage.
+  void SetCaption(QObject* aObject, const TTextKey& aKey);
+  // The title of page aIndex of aTabs, the same way.
+  void SetTabCaption(QTabWidget* aTabs, int aIndex, const TTextKey& aKey);
+
+  // ---- Rows: caption, control, unit ----
+  // Puts a caption label (named aName + "Label", its buddy the control), aControl (named aName) and, when aUnit
+  // has one, a unit label (aName + "ULabel") into columns aCol, aCol + 1 and aCol + 2 of row aRow of aGrid, or as
+  // one row of aForm (the unit beside the control); the caption (by its key) and the unit are texted again at
+  // every texting. An empty caption key makes no caption label. The control, for its binding in OnExecute.
+  template <class T>
+  T* AddRow(QGridLayout* aGrid, int aRow, const TTextKey& aCaption, T* aControl, const TRowUnit& aUnit,
+            const QString& aName, int aCol = 0) {
+    static_assert(std::is_base_of_v<QWidget, T>);
+    AddGridRow(aGrid, aRow, aCol, aCaption, aControl, aUnit, aName);
+    return aControl;
+  }
+  template <class T>
+  T* AddRow(QFormLayout* aForm, const TTextKey& aCaption, T* aControl, const TRowUnit& aUnit, const QString& aName) {
+    static_assert(std::is_base_of_v<QWidget, T>);
+    AddFormRow(aForm, aCaption, aControl, aUnit, aName);
+    return aControl;
+  }
+  // The same with a new edit, at most aWidthChars digits wide (0: as wide as the layout makes it).
+  QLineEdit* AddEditRow(QGridLayout* aGrid, int aRow, const TTextKey& aCaption, const TRowUnit& aUnit,
+                        const QString& aName, int aWidthChars = 10, int aCol = 0);
+  QLineEdit* AddEditRow(QFormLayout* aForm, const TTextKey& aCaption, const TRowUnit& aUnit, const QString& aName,
+                        int aWidthChars = 10);
+  // A row's caption and unit labels (null for a control of no row, or a row without them).
+  QLabel* RowCaption(const QWidget* aControl) const;
+  QLabel* RowUnit(const QWidget* aControl) const;
+  // A row shown or hidden whole: its caption, control and unit.
+  void SetRowVisible(const QWidget* aControl, bool aVisible);
+  // A new edit at most aWidthChars digits wide (0: no limit), named aName: the edits of tables the rows do not
+  // make (a grid of several orientations).
+  QLineEdit* NewEdit(const QString& aName, int aWidthChars = 10, QWidget* aParent = nullptr);
+
+  // ---- Controls by id and by name ----
+  // The control bound to aID, as a T (null when there is no such binding or its control is no T).
+  template <class T>
+  T* Control(int aID) const {
+    return fController.Control<T>(aID);
+  }
+  // The dialog's child of that class and object name (the first in creation order), or null.
+  template <class T>
+  T* Named(const QString& aName) const {
+    return findChild<T*>(aName);
+  }
+
+  // ---- Messages (ui_messages.h): through UiMessages(), the dialog the parent, its title the caption ----
+  void Tell(const QString& aText, TMsgDlgType aType = mtInformation);
+  bool Ask(const QString& aText);
+  bool Confirm(const QString& aText);
+
   void accept() override;
   void reject() override;
   void done(int aResult) override;
@@ -185,6 +262,23 @@ class TFormAnc : public QDialog {
   // than through its bindings (a list edited in place, a model copied whole) keeps and gives back that itself.
   virtual void SnapshotModel() {}
   virtual void RevertModel() { fController.RestoreValues(); }
+  // A model Cancel gives back whole (whole_copy.h), in place of a SnapshotModel and a RevertModel written for it:
+  // the copy is taken each time the dialog opens, before SnapshotModel and before the bindings remember their
+  // values; Cancel, Escape and the close box give it back first, then call RevertModel. That order lets the
+  // bindings' RestoreValues (the default RevertModel) find the copied model's values as they remembered them and
+  // skip them, so that no binding's setter runs again over the model given back (a field type's setter rewrites
+  // many fields), while the bindings of values outside the copy are still given back. The pointer form follows a
+  // pointer the dialog sets later (before it opens); a null pointer keeps nothing and gives nothing back. The
+  // returned copy tells what the model was at opening (AtOpen: what OK compares with).
+  template <class T>
+    requires(!std::is_pointer_v<T>)
+  const TWholeCopy<T>& KeepWholeCopy(T& aModel) {
+    return AddWholeCopy(std::make_unique<TWholeCopy<T>>(aModel));
+  }
+  template <class T>
+  const TWholeCopy<T>& KeepWholeCopy(T*& aModelPtr) {
+    return AddWholeCopy(std::make_unique<TWholeCopy<T>>(&aModelPtr));
+  }
   // After OK has read everything back: the result to close with (mrOk, or a save dialog's 13 / 14), or mrNone to
   // stay open (a step of the confirmation failed and the dialog said why).
   virtual int CanClose() { return mrOk; }
@@ -197,7 +291,8 @@ class TFormAnc : public QDialog {
   virtual void SaveUIPrefsItems(TUIPrefs& /*bPrefs*/) const {}
   const QString& PrefsName() const { return fPrefsName; }
   // The dialog's texts in the current language: set before it first shows and again by F9. A derived dialog sets
-  // its caption and the texts of its controls; the base names a window without a title "Tarvik".
+  // the texts the framework does not hold, after calling the base; the base texts what was registered with it
+  // (SetCaption, SetTabCaption, the rows, the button rows) and names a window without a title "Tarvik".
   virtual void SetTextLanguage();
   void showEvent(QShowEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
@@ -207,6 +302,36 @@ class TFormAnc : public QDialog {
   void changeEvent(QEvent* aEvent) override;
 
  private:
+  // A row made by the row builder, texted again at every texting.
+  struct TFormRowRec {
+    QPointer<QWidget> Control;
+    QPointer<QLabel> Caption;
+    QPointer<QLabel> Unit;
+    TTextKey CaptionKey;
+    TRowUnit UnitText;
+    QPointer<QFormLayout> Form;   // a row of a form layout
+    QPointer<QLayout> Field;      // its field when the unit stands beside the control
+  };
+  struct TCaptionRec {
+    QPointer<QObject> Object;
+    TTextKey Key;
+    int TabIndex = -1;  // a page's title of a page control
+  };
+  template <class T>
+  const TWholeCopy<T>& AddWholeCopy(std::unique_ptr<TWholeCopy<T>> aCopy) {
+    const TWholeCopy<T>& c = *aCopy;
+    fWholeCopies.push_back(std::move(aCopy));
+    return c;
+  }
+  void AddGridRow(QGridLayout* aGrid, int aRow, int aCol, const TTextKey& aCaption, QWidget* aControl,
+                  const TRowUnit& aUnit, const QString& aName);
+  void AddFormRow(QFormLayout* aForm, const TTextKey& aCaption, QWidget* aControl, const TRowUnit& aUnit,
+                  const QString& aName);
+  TFormRowRec MakeRow(const TTextKey& aCaption, QWidget* aControl, const TRowUnit& aUnit, const QString& aName);
+  const TFormRowRec* FindRow(const QWidget* aControl) const;
+  static void ApplyCaption(const TCaptionRec& aRec);
+  // The captions the framework holds (rows, registered captions, button rows) in the current language.
+  void SetFrameworkTexts();
   void OnFormReady();
   void AskAfterCrash();
   void BeforeFirstShow();
@@ -220,6 +345,10 @@ class TFormAnc : public QDialog {
 
   TTransferController fController;
   TBalloonHint* fBalloonHint;  // a child of the dialog
+  std::vector<QPointer<TButtonRow>> fButtonRows;
+  std::vector<TCaptionRec> fCaptions;
+  std::vector<TFormRowRec> fRows;
+  std::vector<std::unique_ptr<TWholeCopyBase>> fWholeCopies;
   QString fPrefsName;
   bool fExecuted = false;
   bool fReady = false;

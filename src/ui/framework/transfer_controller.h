@@ -273,6 +273,13 @@ class TTransferController : public QObject {
   TTransferControl* GetTransferControl(const QWidget* aControl) const;
   // By the address of the bound variable; for the bindings of single bits of one number, the one of bit aBit.
   TTransferControl* GetTransferControl(const void* aVar, uint8_t aBit) const;
+  // The control of binding aID as a T: null when there is no such binding, its control is gone, or is no T. The
+  // dialogs' one way from an id to its control.
+  template <class T>
+  T* Control(int aID) const {
+    const TTransferControl* c = GetTransferControl(aID);
+    return c != nullptr ? qobject_cast<T*>(c->Control()) : nullptr;
+  }
   const TTransferControlList& TableTransfer() const { return fTable; }
   int NTransferControls() const { return static_cast<int>(fTable.size()); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A text of the program's table (Texts.csv) in the current language, as a widget takes it: every caption a dialog
 // sets in SetTextLanguage comes through here.
+#include <string>
 #include <string_view>
 
 #include <QString>
@@ -12,5 +13,19 @@ namespace tarvik::ui {
 inline QString UiText(std::string_view aKey, tTextOptions aOptions = 0) {
   return QString::fromStdString(T(aKey, aOptions));
 }
+
+// A caption named by its key of Texts.csv and the key's options: what a dialog registers with the framework
+// (TFormAnc::SetCaption, the row builder, the button row) so that the caption is looked up again at every texting
+// (before the first show and at F9). An empty key stands for no text.
+struct TTextKey {
+  TTextKey() = default;
+  TTextKey(const char* aKey, tTextOptions aOptions = 0) : Key(aKey != nullptr ? aKey : ""), Options(aOptions) {}
+  TTextKey(std::string aKey, tTextOptions aOptions = 0) : Key(std::move(aKey)), Options(aOptions) {}
+  std::string Key;
+  tTextOptions Options = 0;
+  bool Empty() const { return Key.empty(); }
+  // The text in the current language (empty for no key).
+  QString Text() const { return Empty() ? QString() : UiText(Key, Options); }
+};
 
 }  // namespace tarvik::ui

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,8 +56,13 @@ QString OrFormColor(const tErrorRec& aRec) {
 }  // namespace
 
 TOrientationForm::TOrientationForm(QWidget* aParent, int aCallKind, TVCalcul* aVariant, TPlanCapteurs& bPlane)
-    : TFormAnc(aParent, QStringLiteral("OrientationForm")), fCallKind(aCallKind), fVariant(aVariant), fPlane(bPlane) {
+    : TFormAnc(aParent, QStringLiteral("OrientationForm")),
+      fCallKind(aCallKind),
+      fVariant(aVariant),
+      fPlane(bPlane),
+      fPlaneCopy(KeepWholeCopy(bPlane)) {
   SetHelpScreen(kOrientationHelpTopic);
+  SetCaption(this, "UiOrientationTitle");
   const TGeoSite* site = fVariant != nullptr ? fVariant->GetSiteEff() : fPlane.Site();
   fPlan = std::make_unique<TDessinPlan>(site, tPlotMode::pmBitMap);
   fPlanAxis = std::make_unique<TDessinPlan>(site, tPlotMode::pmBitMap);
@@ -72,6 +76,7 @@ TOrientationForm::TOrientationForm(QWidget* aParent, int aCallKind, TVCalcul* aV
   top->addLayout(left, 0);
   auto* typeRow = new QHBoxLayout;
   fFieldTypeLabel = new QLabel(this);
+  SetCaption(fFieldTypeLabel, "UiOrientFieldType");
   fFieldType = new QComboBox(this);
   fFieldType->setObjectName(QStringLiteral("fieldType"));
   fFieldTypeLabel->setBuddy(fFieldType);
@@ -95,16 +100,15 @@ TOrientationForm::TOrientationForm(QWidget* aParent, int aCallKind, TVCalcul* aV
   fSunPathBtn = new QPushButton(this);
   fOptimBtn = new QPushButton(this);
   fFromSceneBtn = new QPushButton(this);
-  for (QPushButton* b : {fSunPathBtn, fOptimBtn, fFromSceneBtn}) {
+  for (auto [b, key] : {std::pair{fSunPathBtn, "UiOrientShadingGraph"}, std::pair{fOptimBtn, "UiOrientOptimisation"},
+                        std::pair{fFromSceneBtn, "UiOrientFromScene"}}) {
     b->setAutoDefault(false);
+    SetCaption(b, key);
     actions->addWidget(b);
   }
   left->addLayout(actions);
   left->addStretch(1);
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  left->addWidget(fButtons);
+  AddButtonRow(left, brOKCancel | brHelp);
   connect(fSunPathBtn, &QPushButton::clicked, this, [this] { OnShadingGraph(); });
   connect(fOptimBtn, &QPushButton::clicked, this, [this] { OnOptimisation(); });
   connect(fFromSceneBtn, &QPushButton::clicked, this, [this] { OnFromScene(); });
@@ -184,147 +188,116 @@ int TOrientationForm::Execute(QWidget* aParent, int aCallKind, TVCalcul* aVarian
   return dlg.TFormAnc::Execute();
 }
 
-QAbstractButton* TOrientationForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* TOrientationForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
-
-QLineEdit* TOrientationForm::Edit(int aID) const {
-  for (const auto& [id, e] : fEdits)
-    if (id == aID) return e;
-  return nullptr;
-}
-
-QLineEdit* TOrientationForm::NewEdit(const char* aName) {
-  auto* e = new QLineEdit(this);
-  e->setObjectName(QString::fromLatin1(aName));
-  e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-  return e;
-}
-
-void TOrientationForm::AddRow(QFormLayout* aForm, uint32_t aField, const char* aKey, QWidget* aWidget) {
-  auto* label = new QLabel(this);
-  label->setBuddy(aWidget);
-  aForm->addRow(label, aWidget);
-  fRows.push_back({aField, aForm, aWidget, aKey, label});
+void TOrientationForm::AddOrRow(QFormLayout* aForm, uint32_t aField, const char* aKey, const char* aName,
+                                QWidget* aControl) {
+  QWidget* control = aControl != nullptr ? AddRow(aForm, aKey, aControl, {}, QLatin1String(aName))
+                                         : AddEditRow(aForm, aKey, {}, QLatin1String(aName));
+  fRows.push_back({aField, aForm, control});
 }
 
 void TOrientationForm::BuildGroups() {
-  const auto edit = [this](int aID, const char* aName) {
-    QLineEdit* e = NewEdit(aName);
-    fEdits.emplace_back(aID, e);
-    return e;
-  };
-  for (size_t i = 0; i < fGroups.size(); ++i) fGroups[i] = new QGroupBox(this);
+  static constexpr const char* kGroupKeys[] = {"UiOrientGroupPlane", "UiOrientGroupSeasons", "UiOrientGroupMulti",
+                                               "UiOrientGroupRows", "UiOrientGroupTrackers", "UiOrientGroupHetero"};
+  for (size_t i = 0; i < fGroups.size(); ++i) {
+    fGroups[i] = new QGroupBox(this);
+    SetCaption(fGroups[i], kGroupKeys[i]);
+  }
   // The plane.
   auto* plane = new QFormLayout(Group(tOrientPage::Plane));
-  AddRow(plane, ofTilt, "UiOrientTilt", edit(kOrTiltId, "tilt"));
-  AddRow(plane, ofAzim, "UiOrientAzimuth", edit(kOrAzimId, "azimuth"));
+  AddOrRow(plane, ofTilt, "UiOrientTilt", "tilt");
+  AddOrRow(plane, ofAzim, "UiOrientAzimuth", "azimuth");
   // The seasons.
   auto* season = new QFormLayout(Group(tOrientPage::Seasonal));
-  AddRow(season, ofSeason, "UiOrientSummerTilt", edit(kOrSummerTiltId, "summerTilt"));
-  AddRow(season, ofSeason, "UiOrientWinterTilt", edit(kOrWinterTiltId, "winterTilt"));
-  AddRow(season, ofAzim, "UiOrientAzimuth", edit(kOrAzimId + 100, "seasonAzimuth"));
+  AddOrRow(season, ofSeason, "UiOrientSummerTilt", "summerTilt");
+  AddOrRow(season, ofSeason, "UiOrientWinterTilt", "winterTilt");
+  AddOrRow(season, ofAzim, "UiOrientAzimuth", "seasonAzimuth");
   auto* months = new QWidget(this);
   auto* monthGrid = new QGridLayout(months);
   monthGrid->setContentsMargins(0, 0, 0, 0);
+  static constexpr const char* kMonthKeys[] = {"UiMonthJan", "UiMonthFeb", "UiMonthMar", "UiMonthApr",
+                                               "UiMonthMay", "UiMonthJun", "UiMonthJul", "UiMonthAug",
+                                               "UiMonthSep", "UiMonthOct", "UiMonthNov", "UiMonthDec"};
   for (int m = 0; m < 12; ++m) {
-    fMonths[static_cast<size_t>(m)] = new QCheckBox(months);
-    fMonths[static_cast<size_t>(m)]->setObjectName(QStringLiteral("winterMonth%1").arg(m + 1));
-    monthGrid->addWidget(fMonths[static_cast<size_t>(m)], m / 6, m % 6);
+    QCheckBox*& box = fMonths[static_cast<size_t>(m)];
+    box = new QCheckBox(months);
+    box->setObjectName(QStringLiteral("winterMonth%1").arg(m + 1));
+    SetCaption(box, kMonthKeys[m]);
+    monthGrid->addWidget(box, m / 6, m % 6);
   }
-  AddRow(season, ofSeason, "UiOrientWinterMonths", months);
-  // Several orientations.
+  AddOrRow(season, ofSeason, "UiOrientWinterMonths", "winterMonths", months);
+  // Several orientations: their number, then a table of a tilt and an azimuth a line.
   auto* multi = new QFormLayout(Group(tOrientPage::Multi));
-  AddRow(multi, ofMulti, "UiOrientNumber", edit(kOrNOrientId, "nOrient"));
+  AddOrRow(multi, ofMulti, "UiOrientNumber", "nOrient");
   auto* grid = new QWidget(this);
   auto* g = new QGridLayout(grid);
   g->setContentsMargins(0, 0, 0, 0);
   fMultiTiltHead = new QLabel(grid);
   fMultiAzimHead = new QLabel(grid);
+  SetCaption(fMultiTiltHead, "UiOrientTilt");
+  SetCaption(fMultiAzimHead, "UiOrientAzimuth");
   g->addWidget(fMultiTiltHead, 0, 1);
   g->addWidget(fMultiAzimHead, 0, 2);
-  for (int i = 0; i < 8; ++i) {
-    fMultiLabels[static_cast<size_t>(i)] = new QLabel(QString::number(i + 1), grid);
-    g->addWidget(fMultiLabels[static_cast<size_t>(i)], i + 1, 0);
-    QLineEdit* t = edit(kOrMultiTilt1Id + i, "");
-    t->setObjectName(QStringLiteral("multiTilt%1").arg(i + 1));
-    QLineEdit* a = edit(kOrMultiAzim1Id + i, "");
-    a->setObjectName(QStringLiteral("multiAzimuth%1").arg(i + 1));
-    t->setParent(grid);
-    a->setParent(grid);
-    g->addWidget(t, i + 1, 1);
-    g->addWidget(a, i + 1, 2);
+  for (size_t i = 0; i < 8; ++i) {
+    const int line = static_cast<int>(i) + 1;
+    fMultiLabels[i] = new QLabel(QString::number(line), grid);
+    fMultiTilts[i] = NewEdit(QStringLiteral("multiTilt%1").arg(line), 10, grid);
+    fMultiAzims[i] = NewEdit(QStringLiteral("multiAzimuth%1").arg(line), 10, grid);
+    g->addWidget(fMultiLabels[i], line, 0);
+    g->addWidget(fMultiTilts[i], line, 1);
+    g->addWidget(fMultiAzims[i], line, 2);
   }
   multi->addRow(grid);
   // The rows of sheds and sun shields (also the trackers' rows with backtracking).
   auto* rows = new QFormLayout(Group(tOrientPage::Rows));
-  AddRow(rows, ofTilt, "UiOrientTilt", edit(kOrTiltId + 100, "rowsTilt"));
-  AddRow(rows, ofAzim, "UiOrientAzimuth", edit(kOrAzimId + 200, "rowsAzimuth"));
-  AddRow(rows, ofPitch, "UiOrientPitch", edit(kOrPitchId, "pitch"));
-  AddRow(rows, ofPitch, "UiOrientCollectorWidth", edit(kOrWidthId, "width"));
-  AddRow(rows, ofTopBand, "UiOrientTopBand", edit(kOrTopBandId, "topBand"));
-  AddRow(rows, ofBottomBand, "UiOrientBottomBand", edit(kOrBottomBandId, "bottomBand"));
-  AddRow(rows, ofNRows, "UiOrientNRows", edit(kOrNRowsId, "nRows"));
+  AddOrRow(rows, ofTilt, "UiOrientTilt", "rowsTilt");
+  AddOrRow(rows, ofAzim, "UiOrientAzimuth", "rowsAzimuth");
+  AddOrRow(rows, ofPitch, "UiOrientPitch", "pitch");
+  AddOrRow(rows, ofPitch, "UiOrientCollectorWidth", "width");
+  AddOrRow(rows, ofTopBand, "UiOrientTopBand", "topBand");
+  AddOrRow(rows, ofBottomBand, "UiOrientBottomBand", "bottomBand");
+  AddOrRow(rows, ofNRows, "UiOrientNRows", "nRows");
   // The trackers.
   auto* trk = new QFormLayout(Group(tOrientPage::Tracker));
-  AddRow(trk, ofAxisTilt, "UiOrientAxisTilt", edit(kOrAxisTiltId, "axisTilt"));
-  AddRow(trk, ofAxisAzim, "UiOrientAxisAzimuth", edit(kOrAxisAzimId, "axisAzimuth"));
-  AddRow(trk, ofPlaneTilt, "UiOrientPlaneTiltVert", edit(kOrPlaneTiltId, "planeTilt"));
-  AddRow(trk, ofPhiLimits, "UiOrientPhiMin", edit(kOrPhiMinId, "phiMin"));
-  AddRow(trk, ofPhiLimits, "UiOrientPhiMax", edit(kOrPhiMaxId, "phiMax"));
-  AddRow(trk, ofTiltLimits, "UiOrientTiltMin", edit(kOrTiltMinId, "tiltMin"));
-  AddRow(trk, ofTiltLimits, "UiOrientTiltMax", edit(kOrTiltMaxId, "tiltMax"));
-  AddRow(trk, ofAzimLimits, "UiOrientAzimMin", edit(kOrAzimMinId, "azimMin"));
-  AddRow(trk, ofAzimLimits, "UiOrientAzimMax", edit(kOrAzimMaxId, "azimMax"));
+  AddOrRow(trk, ofAxisTilt, "UiOrientAxisTilt", "axisTilt");
+  AddOrRow(trk, ofAxisAzim, "UiOrientAxisAzimuth", "axisAzimuth");
+  AddOrRow(trk, ofPlaneTilt, "UiOrientPlaneTiltVert", "planeTilt");
+  AddOrRow(trk, ofPhiLimits, "UiOrientPhiMin", "phiMin");
+  AddOrRow(trk, ofPhiLimits, "UiOrientPhiMax", "phiMax");
+  AddOrRow(trk, ofTiltLimits, "UiOrientTiltMin", "tiltMin");
+  AddOrRow(trk, ofTiltLimits, "UiOrientTiltMax", "tiltMax");
+  AddOrRow(trk, ofAzimLimits, "UiOrientAzimMin", "azimMin");
+  AddOrRow(trk, ofAzimLimits, "UiOrientAzimMax", "azimMax");
   auto* law = new QWidget(this);
   auto* lawRow = new QHBoxLayout(law);
   lawRow->setContentsMargins(0, 0, 0, 0);
   fLawAstro = new QRadioButton(law);
   fLawAstro->setObjectName(QStringLiteral("lawAstronomic"));
+  SetCaption(fLawAstro, "UiOrientLawAstronomic");
   fLawOptim = new QRadioButton(law);
   fLawOptim->setObjectName(QStringLiteral("lawOptimised"));
+  SetCaption(fLawOptim, "UiOrientLawOptimised");
   lawRow->addWidget(fLawAstro);
   lawRow->addWidget(fLawOptim);
-  AddRow(trk, ofTrackingLaw, "UiOrientTrackingLaw", law);
+  AddOrRow(trk, ofTrackingLaw, "UiOrientTrackingLaw", "trackingLaw", law);
   fBacktracking = new QCheckBox(this);
-  fBacktracking->setObjectName(QStringLiteral("backtracking"));
-  AddRow(trk, ofBacktracking, "UiOrientBacktracking", fBacktracking);
+  SetCaption(fBacktracking, "UiOrientBacktrackingOn");
+  AddOrRow(trk, ofBacktracking, "UiOrientBacktracking", "backtracking", fBacktracking);
   fWindStow = new QCheckBox(this);
-  fWindStow->setObjectName(QStringLiteral("windStow"));
-  AddRow(trk, ofWindStow, "UiOrientWindStow", fWindStow);
-  AddRow(trk, ofWindStow, "UiOrientWindStowSpeed", edit(kOrWindStowSpeedId, "windStowSpeed"));
-  AddRow(trk, ofWindStow, "UiOrientWindStowPos", edit(kOrWindStowPosId, "windStowPosition"));
+  SetCaption(fWindStow, "UiOrientWindStowOn");
+  AddOrRow(trk, ofWindStow, "UiOrientWindStow", "windStow", fWindStow);
+  AddOrRow(trk, ofWindStow, "UiOrientWindStowSpeed", "windStowSpeed");
+  AddOrRow(trk, ofWindStow, "UiOrientWindStowPos", "windStowPosition");
   // The heterogeneous planes come from the scene and are shown, not edited.
   auto* hetero = new QVBoxLayout(Group(tOrientPage::Hetero));
   fHeteroText = new QLabel(this);
   fHeteroText->setWordWrap(true);
+  SetCaption(fHeteroText, "UiOrientHeteroText");
   hetero->addWidget(fHeteroText);
 }
 
 void TOrientationForm::SetTextLanguage() {
+  // The captions, the rows and the button row are the framework's; the field types' names are a list's items.
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("UiOrientationTitle"));
-  fFieldTypeLabel->setText(UiText("UiOrientFieldType"));
-  static constexpr const char* kGroupKeys[] = {"UiOrientGroupPlane", "UiOrientGroupSeasons", "UiOrientGroupMulti",
-                                               "UiOrientGroupRows", "UiOrientGroupTrackers", "UiOrientGroupHetero"};
-  for (size_t i = 0; i < fGroups.size(); ++i) fGroups[i]->setTitle(UiText(kGroupKeys[i]));
-  for (TOrRow& r : fRows) r.Label->setText(UiText(r.Key));
-  static constexpr const char* kMonthKeys[] = {"UiMonthJan", "UiMonthFeb", "UiMonthMar", "UiMonthApr",
-                                               "UiMonthMay", "UiMonthJun", "UiMonthJul", "UiMonthAug",
-                                               "UiMonthSep", "UiMonthOct", "UiMonthNov", "UiMonthDec"};
-  for (size_t m = 0; m < 12; ++m) fMonths[m]->setText(UiText(kMonthKeys[m]));
-  fMultiTiltHead->setText(UiText("UiOrientTilt"));
-  fMultiAzimHead->setText(UiText("UiOrientAzimuth"));
-  fLawAstro->setText(UiText("UiOrientLawAstronomic"));
-  fLawOptim->setText(UiText("UiOrientLawOptimised"));
-  fBacktracking->setText(UiText("UiOrientBacktrackingOn"));
-  fWindStow->setText(UiText("UiOrientWindStowOn"));
-  fHeteroText->setText(UiText("UiOrientHeteroText"));
-  fSunPathBtn->setText(UiText("UiOrientShadingGraph"));
-  fOptimBtn->setText(UiText("UiOrientOptimisation"));
-  fFromSceneBtn->setText(UiText("UiOrientFromScene"));
-  OkButton()->setText(UiText("UiOK"));
-  CancelButton()->setText(UiText("UiCancel"));
-  // The field types in the interface's language, the choice kept.
   const int current = fFieldType->currentIndex();
   fFieldType->clear();
   for (TFieldType k : fKinds) fFieldType->addItem(QString::fromStdString(FieldTypeText(k)), static_cast<int>(k));
@@ -337,13 +310,15 @@ void TOrientationForm::BindFields() {
   TPlanCapteurs& p = fPlane;
   AddRecEnumT<TFieldType>(c, kOrFieldTypeId, [&p] { return p.FieldType; },
                           [&p](TFieldType k) { ChangeFieldType(p, k); }, fFieldType);
-  const auto angle = [&](int aID, double aMin, double aMax, std::function<double()> aGet,
+  // Each edit by the name its row gave it.
+  const auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
+  const auto angle = [&](int aID, QLineEdit* aEdit, double aMin, double aMax, std::function<double()> aGet,
                          std::function<void(double)> aSet) {
     c.AddRecAngle(aID, {.NCar = 6, .NDec = 1, .Min = aMin, .Max = aMax}, [g = std::move(aGet)] { return OrFormFinite(g()); },
-                  std::move(aSet), Edit(aID));
+                  std::move(aSet), aEdit);
   };
-  const auto length = [&](int aID, double aMin, double aMax, double& aVar) {
-    c.AddRecReal(aID, {.NCar = 7, .NDec = 2, .Min = aMin, .Max = aMax}, aVar, Edit(aID));
+  const auto length = [&](int aID, const char* aName, double aMin, double aMax, double& aVar) {
+    c.AddRecReal(aID, {.NCar = 7, .NDec = 2, .Min = aMin, .Max = aMax}, aVar, edit(aName));
   };
   // The plane's tilt and azimuth, with the first orientation that the variant's lists read.
   const auto setTilt = [&p](double v) {
@@ -354,60 +329,60 @@ void TOrientationForm::BindFields() {
     p.AzPlR = v;
     p.UpdateVariables();
   };
-  angle(kOrTiltId, 0, 90, [&p] { return p.InclPlR; }, setTilt);
-  angle(kOrAzimId, -180, 180, [&p] { return p.AzPlR; }, setAzim);
-  angle(kOrTiltId + 100, 0, 90, [&p] { return p.InclPlR; }, setTilt);
-  angle(kOrAzimId + 200, -180, 180, [&p] { return p.AzPlR; }, setAzim);
+  angle(kOrTiltId, edit("tilt"), 0, 90, [&p] { return p.InclPlR; }, setTilt);
+  angle(kOrAzimId, edit("azimuth"), -180, 180, [&p] { return p.AzPlR; }, setAzim);
+  angle(kOrTiltId + 100, edit("rowsTilt"), 0, 90, [&p] { return p.InclPlR; }, setTilt);
+  angle(kOrAzimId + 200, edit("rowsAzimuth"), -180, 180, [&p] { return p.AzPlR; }, setAzim);
   // The seasons: the summer tilt is the first orientation, the winter tilt the second, one azimuth for both.
-  angle(kOrSummerTiltId, 0, 90, [&p] { return p.InclPlMulti[1]; }, [&p](double v) {
+  angle(kOrSummerTiltId, edit("summerTilt"), 0, 90, [&p] { return p.InclPlMulti[1]; }, [&p](double v) {
     p.InclPlMulti[1] = v;
     p.UpdateVariables();
   });
-  angle(kOrWinterTiltId, 0, 90, [&p] { return p.InclPlMulti[2]; }, [&p](double v) { p.InclPlMulti[2] = v; });
-  angle(kOrAzimId + 100, -180, 180, [&p] { return p.AzimPlMulti[1]; }, [&p](double v) {
+  angle(kOrWinterTiltId, edit("winterTilt"), 0, 90, [&p] { return p.InclPlMulti[2]; }, [&p](double v) { p.InclPlMulti[2] = v; });
+  angle(kOrAzimId + 100, edit("seasonAzimuth"), -180, 180, [&p] { return p.AzimPlMulti[1]; }, [&p](double v) {
     p.AzimPlMulti[1] = v;
     p.UpdateVariables();
   });
   for (int m = 0; m < 12; ++m) AddRecBitCheckBox(c, kOrWinterMonth1Id + m, p.WinterMonths, m, fMonths[static_cast<size_t>(m)]);
   // Several orientations.
-  AddRecIntVar(c, kOrNOrientId, 0, 8, p.NOrient, Edit(kOrNOrientId));
+  AddRecIntVar(c, kOrNOrientId, 0, 8, p.NOrient, edit("nOrient"));
   for (int i = 1; i <= 8; ++i) {
-    angle(kOrMultiTilt1Id + i - 1, 0, 90, [&p, i] { return p.InclPlMulti[static_cast<size_t>(i)]; }, [&p, i](double v) {
+    angle(kOrMultiTilt1Id + i - 1, fMultiTilts[static_cast<size_t>(i - 1)], 0, 90, [&p, i] { return p.InclPlMulti[static_cast<size_t>(i)]; }, [&p, i](double v) {
       p.InclPlMulti[static_cast<size_t>(i)] = v;
       p.UpdateVariables();
     });
-    angle(kOrMultiAzim1Id + i - 1, -180, 180, [&p, i] { return p.AzimPlMulti[static_cast<size_t>(i)]; },
+    angle(kOrMultiAzim1Id + i - 1, fMultiAzims[static_cast<size_t>(i - 1)], -180, 180, [&p, i] { return p.AzimPlMulti[static_cast<size_t>(i)]; },
           [&p, i](double v) {
             p.AzimPlMulti[static_cast<size_t>(i)] = v;
             p.UpdateVariables();
           });
   }
   // The rows.
-  length(kOrPitchId, 0.1, 1000, p.Pitch);
-  length(kOrWidthId, 0.1, 100, p.LargCapt);
-  length(kOrTopBandId, 0, 10, p.LargHaut);
-  length(kOrBottomBandId, 0, 10, p.LargBas);
-  AddRecIntVar(c, kOrNRowsId, 0, 10000, p.NSheds, Edit(kOrNRowsId));
+  length(kOrPitchId, "pitch", 0.1, 1000, p.Pitch);
+  length(kOrWidthId, "width", 0.1, 100, p.LargCapt);
+  length(kOrTopBandId, "topBand", 0, 10, p.LargHaut);
+  length(kOrBottomBandId, "bottomBand", 0, 10, p.LargBas);
+  AddRecIntVar(c, kOrNRowsId, 0, 10000, p.NSheds, edit("nRows"));
   // The trackers, through the plane's accessors of each type's own fields.
-  angle(kOrAxisTiltId, 0, 80, [&p] { return p.GetAxisTilt(); }, [&p](double v) {
+  angle(kOrAxisTiltId, edit("axisTilt"), 0, 80, [&p] { return p.GetAxisTilt(); }, [&p](double v) {
     p.SetAxisTilt(v);
     p.UpdateVariables();
   });
-  angle(kOrAxisAzimId, -90, 90, [&p] { return p.AzimAxe; }, [&p](double v) { p.AzimAxe = v; });
-  angle(kOrPlaneTiltId, 0, 90, [&p] { return p.GetPlaneTilt(); }, [&p](double v) { p.SetPlaneTilt(v); });
-  angle(kOrPhiMinId, -90, 0, [&p] { return p.GetTrackPhiMin(); }, [&p](double v) { p.SetTrackPhiMin(v); });
-  angle(kOrPhiMaxId, 0, 90, [&p] { return p.GetTrackPhiMax(); }, [&p](double v) { p.SetTrackPhiMax(v); });
-  angle(kOrTiltMinId, -90, 90, [&p] { return p.GetTrackTiltMin(); }, [&p](double v) { p.SetTrackTiltMin(v); });
-  angle(kOrTiltMaxId, -90, 90, [&p] { return p.GetTrackTiltMax(); }, [&p](double v) { p.SetTrackTiltMax(v); });
-  angle(kOrAzimMinId, -180, 180, [&p] { return p.GetTrackAzimMin(); }, [&p](double v) { p.SetTrackAzimMin(v); });
-  angle(kOrAzimMaxId, -180, 180, [&p] { return p.GetTrackAzimMax(); }, [&p](double v) { p.SetTrackAzimMax(v); });
+  angle(kOrAxisAzimId, edit("axisAzimuth"), -90, 90, [&p] { return p.AzimAxe; }, [&p](double v) { p.AzimAxe = v; });
+  angle(kOrPlaneTiltId, edit("planeTilt"), 0, 90, [&p] { return p.GetPlaneTilt(); }, [&p](double v) { p.SetPlaneTilt(v); });
+  angle(kOrPhiMinId, edit("phiMin"), -90, 0, [&p] { return p.GetTrackPhiMin(); }, [&p](double v) { p.SetTrackPhiMin(v); });
+  angle(kOrPhiMaxId, edit("phiMax"), 0, 90, [&p] { return p.GetTrackPhiMax(); }, [&p](double v) { p.SetTrackPhiMax(v); });
+  angle(kOrTiltMinId, edit("tiltMin"), -90, 90, [&p] { return p.GetTrackTiltMin(); }, [&p](double v) { p.SetTrackTiltMin(v); });
+  angle(kOrTiltMaxId, edit("tiltMax"), -90, 90, [&p] { return p.GetTrackTiltMax(); }, [&p](double v) { p.SetTrackTiltMax(v); });
+  angle(kOrAzimMinId, edit("azimMin"), -180, 180, [&p] { return p.GetTrackAzimMin(); }, [&p](double v) { p.SetTrackAzimMin(v); });
+  angle(kOrAzimMaxId, edit("azimMax"), -180, 180, [&p] { return p.GetTrackAzimMax(); }, [&p](double v) { p.SetTrackAzimMax(v); });
   AddRecBitCheckBox(c, kOrBacktrackingId, p.Calcul, 10, fBacktracking);
   AddRecBitRadioButton(c, kOrLawAstroId, p.Calcul, 11, fLawAstro, tcoInvert);
   AddRecBitRadioButton(c, kOrLawOptimId, p.Calcul, 11, fLawOptim);
   // The stow position is held in degrees.
   c.AddRecBoolean(kOrWindStowId, p.UsesWindStow, fWindStow);
-  c.AddRecReal(kOrWindStowSpeedId, {.NCar = 5, .NDec = 1, .Min = 0.0, .Max = 60.0}, p.WindStowTresh, Edit(kOrWindStowSpeedId));
-  c.AddRecReal(kOrWindStowPosId, {.NCar = 5, .NDec = 1, .Min = -90.0, .Max = 90.0}, p.WindStowPos, Edit(kOrWindStowPosId));
+  c.AddRecReal(kOrWindStowSpeedId, {.NCar = 5, .NDec = 1, .Min = 0.0, .Max = 60.0}, p.WindStowTresh, edit("windStowSpeed"));
+  c.AddRecReal(kOrWindStowPosId, {.NCar = 5, .NDec = 1, .Min = -90.0, .Max = 90.0}, p.WindStowPos, edit("windStowPosition"));
 }
 
 void TOrientationForm::OnExecute() {
@@ -416,21 +391,19 @@ void TOrientationForm::OnExecute() {
   Refresh();
 }
 
+// The plane itself is a whole copy (KeepWholeCopy in the constructor); the scene's averaging is a flag outside it.
 void TOrientationForm::SnapshotModel() {
-  fAtOpen = std::make_unique<TPlanCapteurs>();
-  fAtOpen->CopyInst(fPlane);
   if (TShdScene* s = OrFormScene(fVariant)) fSceneAverageAtOpen = s->UsesOrientAverage();
 }
 
 void TOrientationForm::RevertModel() {
-  // The field type rewrites many of the plane's fields at once: the plane is given back whole.
-  if (fAtOpen) fPlane.CopyInst(*fAtOpen);
+  TFormAnc::RevertModel();
   if (TShdScene* s = OrFormScene(fVariant)) s->SetOrientAverage(fSceneAverageAtOpen);
 }
 
 void TOrientationForm::OnAccepted() {
   fPlane.UpdateVariables();
-  fChanged = fAtOpen && fPlane.IsEqual(*fAtOpen) != 0;
+  fChanged = fPlaneCopy.AtOpen() != nullptr && fPlane.IsEqual(*fPlaneCopy.AtOpen()) != 0;
   if (fChanged && fVariant != nullptr) fVariant->RAZFacteursDiffus();
 }
 
@@ -442,18 +415,16 @@ void TOrientationForm::ShowLayout() {
     const auto page = static_cast<tOrientPage>(i);
     fGroups[i]->setVisible(page == l.Page || (page == tOrientPage::Rows && rowsGroup));
   }
-  for (TOrRow& r : fRows) {
+  for (const TOrRow& r : fRows) {
     bool shown = (l.Fields & r.Field) != 0;
     // The rows' own tilt and azimuth belong to sheds and shields, not to the trackers' rows.
     if (r.Form == Group(tOrientPage::Rows)->layout() && (r.Field == ofTilt || r.Field == ofAzim))
       shown = l.Page == tOrientPage::Rows;
-    r.Form->setRowVisible(r.Field1, shown);
+    SetRowVisible(r.Control, shown);
   }
-  for (int i = 0; i < 8; ++i) {
-    const bool shown = i < fPlane.NOrient;
-    fMultiLabels[static_cast<size_t>(i)]->setVisible(shown);
-    Edit(kOrMultiTilt1Id + i)->setVisible(shown);
-    Edit(kOrMultiAzim1Id + i)->setVisible(shown);
+  for (size_t i = 0; i < 8; ++i) {
+    const bool shown = static_cast<int>(i) < fPlane.NOrient;
+    SetControlsVisible({fMultiLabels[i], fMultiTilts[i], fMultiAzims[i]}, shown);
   }
   // Rows of trackers are drawn in their cross-section; a single tracker in its views, with the axis view of the
   // kinds that turn about one axis.
@@ -503,18 +474,7 @@ void TOrientationForm::UpdateDrawings() {
 }
 
 void TOrientationForm::UpdateChecks() {
-  fCheck.Clear();
-  const TOrientLayout l = OrientLayoutOf(fPlane);
-  // Rows that overlap: the pitch must be more than the whole row's width.
-  if (l.Has(ofPitch) && fPlane.Pitch <= fPlane.GetWidth(true)) {
-    fCheck.SetError(efSHT_BTPitchONLtotFarToolow, eoDialog, std::string());
-    fCheck.EMessage = T("UiOrientPitchBelowWidth");
-  }
-  // The trackers keep no orientation count: the entry takes 0 to 8, and several orientations are 2 or more.
-  if (fCheck.IsEmpty() && l.Has(ofMulti) && fPlane.NOrient < 2) {
-    fCheck.SetError(efORI_OrientNotDefined, eoDialog);
-    fCheck.EMessage = T("UiOrientMultiAtLeastTwo");
-  }
+  fCheck = OrientEntryCheck(fPlane);
   if (fCheck.IsEmpty() && fVariant != nullptr) {
     TVCalculCheckSource source(*fVariant);
     TVariantChecks checks(source);
@@ -533,7 +493,7 @@ void TOrientationForm::UpdateChecks() {
   fMessage->setStyleSheet(fCheck.IsEmpty() ? QString()
                                            : QStringLiteral("QLabel { color: %1; background: #F8E8DE; }")
                                                  .arg(OrFormColor(fCheck)));
-  OkButton()->setEnabled(fCheck.IsEmpty() || GetErrorSeverity(fCheck.ErrCode) <= esWarning);
+  ButtonRow()->OkButton()->setEnabled(fCheck.IsEmpty() || GetErrorSeverity(fCheck.ErrCode) <= esWarning);
 }
 
 void TOrientationForm::Refresh() {

@@ -11,9 +11,15 @@
 // variant has a near-shading scene, the scene's orientations can be taken into the plane.
 //
 // The plane is edited in place: each entry is written into it as soon as it is left (or its typing pauses). The
-// checks of the variant's plane and of its scene show under the fields in their severity's colour; OK stays off
-// while one of them is an error. OK keeps the plane (the variant is then changed); Cancel, Escape and the close
-// box give back the plane and the scene's averaging as they were when the dialog opened.
+// checks of the entries (orientation_rules.h), of the variant's plane and of its scene show under the fields in
+// their severity's colour.
+//   OK      keeps the plane (the variant's diffuse factors are then computed again if it changed). OK is off while
+//           a check is an error, and the dialog stays open over an entry that is refused.
+//   Cancel  (Escape, the close box) gives back the plane whole as it was at opening (a whole copy: a change of
+//           field type rewrites many of its fields) and the scene's averaging of its orientations.
+//   Help    opens the dialog's topic (kOrientationHelpTopic).
+//
+// This dialog is the framework's living example (ui/framework/README.md, "A dialog in five steps").
 #include <array>
 #include <memory>
 #include <vector>
@@ -24,11 +30,9 @@
 
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -92,8 +96,7 @@ class TOrientationForm : public TFormAnc {
   bool Changed() const { return fChanged; }
   TPlanCapteurs& Plane() { return fPlane; }
   QComboBox* FieldTypeCombo() const { return fFieldType; }
-  // The edit of binding aID (null for an id without an edit).
-  QLineEdit* Edit(int aID) const;
+  // The edits: TFormAnc::Control<QLineEdit>(id), the OK and Cancel buttons: ButtonRow().
   QCheckBox* BacktrackingBox() const { return fBacktracking; }
   QCheckBox* WindStowBox() const { return fWindStow; }
   QCheckBox* WinterMonthBox(int aMonth) const { return fMonths[static_cast<size_t>(aMonth - 1)]; }
@@ -104,8 +107,6 @@ class TOrientationForm : public TFormAnc {
   QPushButton* ShadingGraphButton() const { return fSunPathBtn; }
   QPushButton* OptimisationButton() const { return fOptimBtn; }
   QPushButton* FromSceneButton() const { return fFromSceneBtn; }
-  QAbstractButton* OkButton() const;
-  QAbstractButton* CancelButton() const;
   // The drawings and their views (the plot views only for a variant's site).
   TDessinPlan& PlanDrawing() { return *fPlan; }
   TDessinPlan& AxisDrawing() { return *fPlanAxis; }
@@ -131,15 +132,13 @@ class TOrientationForm : public TFormAnc {
   void OnAccepted() override;
 
  private:
+  // A row of a group and the fields of the field type that show it.
   struct TOrRow {
     uint32_t Field;
     QFormLayout* Form;
-    QWidget* Field1;
-    const char* Key;
-    QLabel* Label;
+    QWidget* Control;
   };
-  QLineEdit* NewEdit(const char* aName);
-  void AddRow(QFormLayout* aForm, uint32_t aField, const char* aKey, QWidget* aWidget);
+  void AddOrRow(QFormLayout* aForm, uint32_t aField, const char* aKey, const char* aName, QWidget* aControl = nullptr);
   void BuildGroups();
   void BindFields();
   void ShowLayout();
@@ -152,7 +151,7 @@ class TOrientationForm : public TFormAnc {
   int fCallKind;
   TVCalcul* fVariant;
   TPlanCapteurs& fPlane;
-  std::unique_ptr<TPlanCapteurs> fAtOpen;
+  const TWholeCopy<TPlanCapteurs>& fPlaneCopy;  // the plane as it opened, given back by Cancel
   bool fSceneAverageAtOpen = false;
   bool fChanged = false;
   tErrorRec fCheck;
@@ -162,10 +161,11 @@ class TOrientationForm : public TFormAnc {
   QComboBox* fFieldType = nullptr;
   std::array<QGroupBox*, 6> fGroups{};
   std::vector<TOrRow> fRows;
-  std::vector<std::pair<int, QLineEdit*>> fEdits;
   std::array<QCheckBox*, 12> fMonths{};
-  QLabel* fMonthsLabel = nullptr;
+  // The table of several orientations: a number, a tilt and an azimuth a line.
   std::array<QLabel*, 8> fMultiLabels{};
+  std::array<QLineEdit*, 8> fMultiTilts{};
+  std::array<QLineEdit*, 8> fMultiAzims{};
   QLabel* fMultiTiltHead = nullptr;
   QLabel* fMultiAzimHead = nullptr;
   QCheckBox* fBacktracking = nullptr;
@@ -178,7 +178,6 @@ class TOrientationForm : public TFormAnc {
   QPushButton* fSunPathBtn = nullptr;
   QPushButton* fOptimBtn = nullptr;
   QPushButton* fFromSceneBtn = nullptr;
-  QDialogButtonBox* fButtons = nullptr;
 
   std::unique_ptr<TDessinPlan> fPlan, fPlanAxis;
   std::unique_ptr<TDessinSheds> fSheds;

@@ -6,6 +6,7 @@
 #include "project/orientation/coll_plane.h"
 #include "site/orient_params.h"
 #include "site/tracker_rules.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui {
 
@@ -160,6 +161,19 @@ void ChangeFieldType(TPlanCapteurs& bPlane, TFieldType aKind) {
   if (aKind != ftTrackHorizNSAxis && aKind != ftTrackTiltedAxis) bPlane.UsesWindStow = false;
   bPlane.UpdateVariables();
   bPlane.IsDefined = true;
+}
+
+tErrorRec OrientEntryCheck(TPlanCapteurs& aPlane) {
+  tErrorRec check;
+  const TOrientLayout l = OrientLayoutOf(aPlane);
+  if (l.Has(ofPitch) && aPlane.Pitch <= aPlane.GetWidth(true)) {
+    check.SetError(efSHT_BTPitchONLtotFarToolow, eoDialog, std::string());
+    check.EMessage = T("UiOrientPitchBelowWidth");
+  } else if (l.Has(ofMulti) && aPlane.NOrient < 2) {
+    check.SetError(efORI_OrientNotDefined, eoDialog);
+    check.EMessage = T("UiOrientMultiAtLeastTwo");
+  }
+  return check;
 }
 
 TRowFigures RowFiguresOf(TPlanCapteurs& aPlane) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "util/core/error_rec.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {
@@ -80,6 +81,11 @@ struct TRowFigures {
   double BTStartAngle = 0;  // trackers with backtracking: the rotation at which it starts (toward the west)
 };
 TRowFigures RowFiguresOf(TPlanCapteurs& aPlane);
+
+// The dialog's own checks of what was typed, before the variant's checks: rows that overlap (a pitch that is not
+// more than the whole row's width), several orientations fewer than two (the entry takes 0 to 8, since the
+// trackers keep no count). An empty record when both hold; the message in the interface's language.
+tErrorRec OrientEntryCheck(TPlanCapteurs& aPlane);
 
 // The rotation (rad) of a single-axis tracker for a sun height and azimuth, with its limits and backtracking; the
 // plane's current position is left as it was. NaN for the other kinds.

@@ -39,6 +39,9 @@ using TScreenshotTable = std::vector<TScreenshotEntry>;
 
 // Shows aWidget, lets the event loop lay it out, grabs it into aFile.
 bool ScreenshotGrab(QWidget& aWidget, const QString& aFile);
+// When set, called with each widget ScreenshotGrab shows, once it is laid out and before it is grabbed: a test
+// looks at every window of the table as it is drawn (its captions, in every language).
+std::function<void(QWidget&)>& ScreenshotShownHook();
 
 // Each folder's rows (the names are lower_snake_case and unique over the whole table).
 void AddShellScreenshots(TScreenshotTable& bTable);

@@ -1,0 +1,59 @@
+#include "ui/framework/ui_messages.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ui/framework/ui_text.h"
+#include "util/core/log.h"
+
+namespace tarvik::ui {
+
+TUiMessages& UiMessages() {
+  static TUiMessages messages;
+  return messages;
+}
+
+void TUiMessages::Tell(QWidget* aParent, const QString& aText, const QString& aCaption, TMsgDlgType aType) {
+  (void)Show(aParent, {tUiMessageKind::Tell, aText, aCaption, aType});
+}
+
+bool TUiMessages::Ask(QWidget* aParent, const QString& aText, const QString& aCaption) {
+  return Show(aParent, {tUiMessageKind::Ask, aText, aCaption, mtConfirmation});
+}
+
+bool TUiMessages::Confirm(QWidget* aParent, const QString& aText, const QString& aCaption) {
+  return Show(aParent, {tUiMessageKind::Confirm, aText, aCaption, mtConfirmation});
+}
+
+bool TUiMessages::Show(QWidget* aParent, const TUiMessage& aMessage) {
+  TUiMessage m = aMessage;
+  if (m.Caption.isEmpty()) m.Caption = QStringLiteral("Tarvik");
+  if (Answer) return Answer(m);
+  const QMessageBox::Icon icon = m.Type == mtError         ? QMessageBox::Critical
+                                 : m.Type == mtWarning     ? QMessageBox::Warning
+                                 : m.Type == mtInformation ? QMessageBox::Information
+                                                           : QMessageBox::Question;
+  QMessageBox box(icon, m.Caption, m.Text, QMessageBox::NoButton, aParent);
+  QPushButton* yes = nullptr;
+  switch (m.Kind) {
+    case tUiMessageKind::Tell:
+      yes = box.addButton(UiText("UiOK"), QMessageBox::AcceptRole);
+      break;
+    case tUiMessageKind::Ask:
+      yes = box.addButton(UiText("Yes", toCapital), QMessageBox::YesRole);
+      box.setEscapeButton(box.addButton(UiText("No", toCapital), QMessageBox::NoRole));
+      break;
+    case tUiMessageKind::Confirm:
+      yes = box.addButton(UiText("UiOK"), QMessageBox::AcceptRole);
+      box.setEscapeButton(box.addButton(UiText("UiCancel"), QMessageBox::RejectRole));
+      break;
+  }
+  box.setDefaultButton(yes);
+  box.exec();
+  const bool answer = box.clickedButton() == yes;
+  if (m.Kind != tUiMessageKind::Tell)
+    WriteLogMsg(m.Text.toStdString() + (answer ? " : yes" : " : no"), "TUiMessages", "Show", ltNorm);
+  return answer;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,65 @@
+#pragma once
+// The copy of a model that Cancel gives back whole: for a dialog whose model changes otherwise than through its
+// bindings (a field type that rewrites many fields, a list edited in place, a model read from a file or pasted).
+// A dialog registers it once (TFormAnc::KeepWholeCopy) and writes no SnapshotModel or RevertModel for it: the
+// copy is taken each time the dialog opens (before SnapshotModel and before the bindings remember their values)
+// and given back on Cancel, Escape and the close box (before RevertModel, see TFormAnc::KeepWholeCopy).
+//
+// The copy goes through the model's CopyInst (the program's deep copy of its objects) when it has one, else
+// through its copy constructor and assignment.
+#include <concepts>
+#include <memory>
+#include <type_traits>
+
+namespace tarvik::ui {
+
+class TWholeCopyBase {
+ public:
+  virtual ~TWholeCopyBase() = default;
+  // Keeps the model as it is now (nothing for a null model).
+  virtual void Take() = 0;
+  // Gives the kept copy back into the model it was taken from (nothing when none was taken).
+  virtual void GiveBack() = 0;
+};
+
+template <class T>
+class TWholeCopy final : public TWholeCopyBase {
+ public:
+  // A model that stays where it is.
+  explicit TWholeCopy(T& aModel) : fModel(&aModel) {}
+  // A model reached through a pointer that the dialog sets later (before it opens): the copy is taken of what the
+  // pointer points to at opening; a null pointer keeps nothing.
+  explicit TWholeCopy(T* const* aModelPtr) : fModelPtr(aModelPtr) {}
+
+  void Take() override {
+    fTakenFrom = fModelPtr != nullptr ? *fModelPtr : fModel;
+    fCopy.reset();
+    if (fTakenFrom == nullptr) return;
+    if constexpr (kHasCopyInst) {
+      fCopy = std::make_unique<T>();
+      fCopy->CopyInst(*fTakenFrom);
+    } else {
+      fCopy = std::make_unique<T>(*fTakenFrom);
+    }
+  }
+  void GiveBack() override {
+    if (fTakenFrom == nullptr || !fCopy) return;
+    if constexpr (kHasCopyInst) fTakenFrom->CopyInst(*fCopy);
+    else *fTakenFrom = *fCopy;
+  }
+  // The model as it was when the dialog opened (null before, or for a null model): what OK compares with to tell
+  // whether the user changed it.
+  const T* AtOpen() const { return fCopy.get(); }
+
+ private:
+  static constexpr bool kHasCopyInst = requires(T& a, const T& b) { a.CopyInst(b); };
+  static_assert(kHasCopyInst ? std::default_initializable<T> : std::copy_constructible<T> && std::is_copy_assignable_v<T>,
+                "a whole copy needs CopyInst and a default constructor, or copy construction and assignment");
+
+  T* fModel = nullptr;
+  T* const* fModelPtr = nullptr;
+  T* fTakenFrom = nullptr;
+  std::unique_ptr<T> fCopy;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,248 @@
+// Every window of the screenshot table drawn in French, its texts switched to English with F9 (as the user does)
+// and back with F9 again; each caption (window title, label, button, check box, radio button, group box, tab,
+// action) is looked at in the three states. A caption is at fault when it is a raw key ("UiOrientTilt": a text the
+// table lacks), empty in a state where it had a text, unchanged by the switch although the table gives it
+// different English and French texts (set once while the window was built, or a literal), or not back in French
+// after the second F9. A window that never goes through ScreenshotGrab cannot be looked at: that is a fault too.
+//
+// The faults known today are listed, per screenshot, in tests/ui/data/caption_allow_list.txt (its head says the
+// format); every other fault fails the test, all of them in one message. Whoever mends a window removes its lines
+// (the test prints the lines that no longer match). TARVIK_CAPTIONS_WRITE=<file> writes the faults found to that
+// file in the list's format.
+//
+// It runs apart (CTest "ui_captions"): it draws every window once more, with the OpenGL views among them.
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "common/test_paths.h"
+#include "ui/framework/form_anc.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+#include "util/core/runtime_env.h"
+#include "util/core/texts.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+// One caption of a window: where it stands and its text in each state.
+struct TCapt {
+  std::string Path;  // the window's class, then each named (or numbered) child down to the control
+  std::string Kind;  // "title", "label", "button", "group", "tab", "action"
+  QString Text;
+};
+
+// A child's step in a path: its object name, or its class and its place among the siblings of that class.
+std::string CaptStep(const QObject* aObject) {
+  if (!aObject->objectName().isEmpty()) return aObject->objectName().toStdString();
+  int n = 0;
+  if (const QObject* parent = aObject->parent())
+    for (const QObject* o : parent->children()) {
+      if (o == aObject) break;
+      if (o->metaObject() == aObject->metaObject() && o->objectName().isEmpty()) ++n;
+    }
+  return std::string(aObject->metaObject()->className()) + "#" + std::to_string(n);
+}
+
+std::string CaptPath(const QObject* aObject, const QWidget* aWindow) {
+  std::string path;
+  for (const QObject* o = aObject; o != nullptr && o != aWindow; o = o->parent()) path = "/" + CaptStep(o) + path;
+  return std::string(aWindow->metaObject()->className()) + path;
+}
+
+// The captions of aWindow in order (Qt's own inner widgets, named "qt_...", left out).
+std::vector<TCapt> Captions(QWidget& aWindow) {
+  std::vector<TCapt> out;
+  const auto internal = [](const QObject* o) {
+    for (; o != nullptr; o = o->parent())
+      if (o->objectName().startsWith(QLatin1String("qt_"))) return true;
+    return false;
+  };
+  out.push_back({std::string(aWindow.metaObject()->className()), "title", aWindow.windowTitle()});
+  for (QObject* o : aWindow.findChildren<QObject*>()) {
+    if (qobject_cast<QTabBar*>(o) == nullptr ? internal(o) : internal(o->parent())) continue;
+    const std::string path = CaptPath(o, &aWindow);
+    if (auto* l = qobject_cast<QLabel*>(o)) {
+      if (l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text())) out.push_back({path, "label", l->text()});
+    } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+      out.push_back({path, "button", b->text()});
+    } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
+      out.push_back({path, "group", g->title()});
+    } else if (auto* t = qobject_cast<QTabBar*>(o)) {
+      for (int i = 0; i < t->count(); ++i) out.push_back({path + "[" + std::to_string(i) + "]", "tab", t->tabText(i)});
+    } else if (auto* a = qobject_cast<QAction*>(o); a != nullptr && !a->isSeparator()) {
+      out.push_back({path, "action", a->text()});
+    }
+  }
+  return out;
+}
+
+// A text as the table's entries are compared: without accelerators, blanks at the ends and a closing colon, in
+// lower case (the options capitalise).
+QString CaptNorm(QString aText) {
+  aText.remove(QLatin1Char('&'));
+  aText = aText.trimmed();
+  while (aText.endsWith(QLatin1Char(':'))) aText.chop(1);
+  return aText.trimmed().toLower();
+}
+
+// The texts of the table whose English and French differ, each language's text normalised.
+const std::set<QString>& TwoLanguageTexts() {
+  static const std::set<QString> texts = [] {
+    std::set<QString> t;
+    if (GlobalTexts == nullptr) return t;
+    for (const auto& [key, entry] : GlobalTexts->TextDictionary()) {
+      const QString en = CaptNorm(QString::fromStdString(entry[0]));
+      const QString fr = CaptNorm(QString::fromStdString(entry[1]));
+      if (en.isEmpty() || fr.isEmpty() || en == fr) continue;
+      t.insert(en);
+      t.insert(fr);
+    }
+    return t;
+  }();
+  return texts;
+}
+
+// A text that is a key: one word in mixed case with a capital after a small letter ("UiOrientTilt",
+// "PasteFromTable"), or "Ui" and a capital.
+bool CaptRawKey(const QString& aText) {
+  static const QRegularExpression camel(QStringLiteral("^[A-Z][A-Za-z0-9_]*[a-z][A-Z][A-Za-z0-9_]*$"));
+  static const QRegularExpression ui(QStringLiteral("^Ui[A-Z][A-Za-z0-9_]*$"));
+  const QString t = aText.trimmed();
+  return camel.match(t).hasMatch() || ui.match(t).hasMatch();
+}
+
+struct TCaptFault {
+  std::string Screenshot, Fault, Path, Text;
+  std::string Line() const { return Screenshot + "\t" + Fault + "\t" + Path + "\t" + Text; }
+  std::string Key() const { return Screenshot + "\t" + Fault + "\t" + Path; }
+};
+
+std::string OneLine(const QString& aText) {
+  return aText.simplified().left(60).toStdString();
+}
+
+// The faults of one window, from its captions in French (aFr), after F9 (aEn) and after F9 again (aBack).
+void CaptFaults(const std::string& aName, const std::vector<TCapt>& aFr, const std::vector<TCapt>& aEn,
+                const std::vector<TCapt>& aBack, std::vector<TCaptFault>& bFaults) {
+  std::map<std::string, const TCapt*> en, back;
+  for (const TCapt& c : aEn) en.emplace(c.Path + "|" + c.Kind, &c);
+  for (const TCapt& c : aBack) back.emplace(c.Path + "|" + c.Kind, &c);
+  const auto add = [&](const TCapt& c, const char* aFault, const QString& aText) {
+    bFaults.push_back({aName, std::string(c.Kind) + " " + aFault, c.Path, OneLine(aText)});
+  };
+  for (const TCapt& fr : aFr) {
+    const auto e = en.find(fr.Path + "|" + fr.Kind);
+    const auto b = back.find(fr.Path + "|" + fr.Kind);
+    if (e == en.end() || b == back.end()) continue;  // a control made or removed by the switch
+    const QString& enText = e->second->Text;
+    const QString& backText = b->second->Text;
+    if (CaptRawKey(fr.Text) || CaptRawKey(enText)) add(fr, "raw key", CaptRawKey(fr.Text) ? fr.Text : enText);
+    else if (!fr.Text.trimmed().isEmpty() && enText.trimmed().isEmpty()) add(fr, "emptied by F9", fr.Text);
+    else if (!fr.Text.trimmed().isEmpty() && backText.trimmed().isEmpty()) add(fr, "emptied by the second F9", fr.Text);
+    else if (fr.Text == enText && TwoLanguageTexts().count(CaptNorm(fr.Text)) > 0) add(fr, "unchanged by F9", fr.Text);
+    else if (backText != fr.Text) add(fr, "not back after F9", backText);
+  }
+}
+
+// The allow-list: "screenshot<TAB>fault<TAB>path<TAB>text" lines; '#' starts a comment line.
+std::map<std::string, std::string> AllowList() {
+  std::map<std::string, std::string> list;
+  std::ifstream in(std::string(TARVIK_TEST_DATA_DIR) + "/caption_allow_list.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::stringstream s(line);
+    for (std::string part; std::getline(s, part, '\t');) f.push_back(part);
+    if (f.size() >= 3) list.emplace(f[0] + "\t" + f[1] + "\t" + f[2], line);
+  }
+  return list;
+}
+
+TEST(UiCaptions, EveryScreenshotWindowIsTextedAgainByF9) {
+  tarvik_testing::EnsureUiApp();
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("captions_demo"));
+  const QString demo = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"));
+  const QString pictures = tarvik_testing::UiTestFolder(QStringLiteral("captions_pictures"));
+  const tLanguage languageAtStart = RuntimeEnv().Language;
+  RuntimeEnv().Language = lgFrench;
+  ASSERT_EQ(CurrentLanguage(), lgFrench);
+
+  std::vector<TCaptFault> faults;
+  for (const TScreenshotEntry& entry : Screenshots()) {
+    const std::string name = entry.Name.toStdString();
+    bool shown = false;
+    ScreenshotShownHook() = [&](QWidget& aShown) {
+      if (shown) return;  // a picture made of several grabs: its first window
+      shown = true;
+      QWidget& window = *aShown.window();
+      const std::vector<TCapt> fr = Captions(window);
+      QTest::keyClick(&window, Qt::Key_F9);
+      QApplication::processEvents();
+      const std::vector<TCapt> en = Captions(window);
+      QTest::keyClick(&window, Qt::Key_F9);
+      QApplication::processEvents();
+      const std::vector<TCapt> back = Captions(window);
+      CaptFaults(name, fr, en, back, faults);
+    };
+    {
+      TMainWindow main(tarvik_testing::UiTestFolder(QStringLiteral("captions_admin")));
+      main.ProjectForm()->Tell = [](const QString&) {};
+      TScreenshotEnv env{main, demo, tarvik_testing::UiTestFolder(QStringLiteral("captions_admin"))};
+      (void)entry.Draw(env, QDir(pictures).filePath(entry.Name + QStringLiteral(".png")));
+    }
+    ScreenshotShownHook() = nullptr;
+    if (!shown) faults.push_back({name, "never shown through ScreenshotGrab", "-", ""});
+    // A window that took F9 but not the second one leaves the texts in English: back to French for the next.
+    if (CurrentLanguage() != lgFrench) {
+      TFormAnc reset(nullptr, QStringLiteral("CaptionsReset"));
+      reset.SwitchLanguageTemporarily();
+    }
+    EXPECT_EQ(CurrentLanguage(), lgFrench) << name;
+  }
+  RuntimeEnv().Language = languageAtStart;
+
+  if (const char* write = std::getenv("TARVIK_CAPTIONS_WRITE")) {
+    std::ofstream out(write);
+    for (const TCaptFault& f : faults) out << f.Line() << '\n';
+  }
+  const std::map<std::string, std::string> allowed = AllowList();
+  std::set<std::string> seen;
+  std::string report;
+  int offenders = 0;
+  for (const TCaptFault& f : faults) {
+    seen.insert(f.Key());
+    if (allowed.count(f.Key()) > 0) continue;
+    ++offenders;
+    report += "\n  " + f.Line();
+  }
+  std::string stale;
+  for (const auto& [key, line] : allowed)
+    if (seen.count(key) == 0) stale += "\n  " + line;
+  if (!stale.empty()) std::cout << "Lines of caption_allow_list.txt that no longer match (remove them):" << stale << '\n';
+  EXPECT_EQ(offenders, 0) << "captions at fault (screenshot, fault, control, text); mend them, or, for a window "
+                             "not yours, list them in tests/ui/data/caption_allow_list.txt:"
+                          << report;
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,246 @@
+// The parts the framework gives every dialog, on a small dialog made of them as the user works it: the button row
+// (its names, its one order, its texts in both languages, OK over a wrong entry, Cancel, Close, Help), the whole
+// copy that Cancel gives back (with the bindings, a setter not run again, a model reached through a pointer set
+// later or left null), the rows of caption, control and unit (texted again by F9, hidden whole), the control of an
+// id, and the message service answered by the test.
+#include <memory>
+#include <string>
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QComboBox>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/form_anc.h"
+#include "util/core/runtime_env.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::Press;
+using tarvik_testing::Type;
+
+inline constexpr int kFwPowerId = 1;
+inline constexpr int kFwNameId = 2;
+
+// A model with a list the dialog changes outside its bindings, copied by assignment.
+struct TFwModel {
+  double Power = 5;
+  std::string Name = "first";
+  int Lines = 3;
+};
+// A model of the program's kind, copied by CopyInst.
+struct TFwObject {
+  double Value = 1;
+  int Copies = 0;  // how many times CopyInst ran into it
+  void CopyInst(const TFwObject& aSource) {
+    Value = aSource.Value;
+    ++Copies;
+  }
+};
+
+class TFwDialog : public TFormAnc {
+ public:
+  TFwDialog(TFwModel& bModel, tButtonRowFlags aFlags) : TFormAnc(nullptr, QStringLiteral("FwDialog")), fModel(bModel) {
+    SetHelpScreen(987654);  // a topic without its page: the message says so
+    SetCaption(this, "UiOK");
+    auto* layout = new QVBoxLayout(this);
+    Group = new QGroupBox(this);
+    SetCaption(Group, {"UiHelp", toCapital});
+    auto* grid = new QGridLayout(Group);
+    PowerEdit = AddEditRow(grid, 0, "UiHelp", "UiClose", QStringLiteral("powerEdit"));
+    NameEdit = AddRow(grid, 1, "UiCancel", new QLineEdit(Group), TRowUnit::Later(), QStringLiteral("nameEdit"));
+    layout->addWidget(Group);
+    AddButtonRow(layout, aFlags);
+    AddLines = ButtonRow()->AddButton(QStringLiteral("AddLinesBtn"), {"UiHelp", toCapital}, [this] { fModel.Lines += 10; });
+  }
+  const TWholeCopy<TFwModel>& Copy() { return fCopy; }
+  using TFormAnc::KeepWholeCopy;
+  int PowerSets = 0;
+  QGroupBox* Group;
+  QLineEdit* PowerEdit;
+  QLineEdit* NameEdit;
+  QPushButton* AddLines;
+
+ protected:
+  void OnExecute() override {
+    TTransferController& c = TransferController();
+    c.AddRecReal(kFwPowerId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 100.0}, [this] { return fModel.Power; },
+                 [this](double v) {
+                   fModel.Power = v;
+                   ++PowerSets;
+                 },
+                 PowerEdit);
+    c.AddRecString(kFwNameId, 20, fModel.Name, NameEdit);
+  }
+
+ private:
+  TFwModel& fModel;
+  const TWholeCopy<TFwModel>& fCopy = KeepWholeCopy(fModel);
+};
+
+class DialogFrameworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tarvik_testing::EnsureUiApp(); }
+  void Open(TFwDialog& bDlg) {
+    bDlg.TransferController().SetChangeInterval(10000000);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
+  }
+  TFwModel Model;
+  tarvik_testing::TMessageHook Messages;
+};
+
+TEST_F(DialogFrameworkTest, TheButtonRowNamesOrdersAndTextsItsButtons) {
+  TFwDialog dlg(Model, brOK | brCancel | brClose | brHelp);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  const char* const names[] = {"AddLinesBtn", "OKBtn", "CancelBtn", "CloseBtn", "HelpBtn"};
+  int x = -1;
+  for (const char* n : names) {
+    auto* b = dlg.Named<QPushButton>(QLatin1String(n));
+    ASSERT_NE(b, nullptr) << n;
+    EXPECT_GT(b->mapTo(&dlg, QPoint(0, 0)).x(), x) << n << " is not right of the one before";
+    x = b->mapTo(&dlg, QPoint(0, 0)).x();
+  }
+  EXPECT_TRUE(dlg.ButtonRow()->OkButton()->isDefault());
+  EXPECT_EQ(dlg.ButtonRow()->OkButton()->text(), UiText("UiOK"));
+  EXPECT_EQ(dlg.ButtonRow()->CancelButton()->text(), UiText("UiCancel"));
+  EXPECT_EQ(dlg.ButtonRow()->Button(brHelp)->text(), QStringLiteral("Help"));
+  EXPECT_EQ(dlg.AddLines->text(), QStringLiteral("Help"));
+  // Help: the dialog's topic, whose page is missing here, said through the message service.
+  ASSERT_NO_FATAL_FAILURE(Press(dlg.ButtonRow()->Button(brHelp)));
+  ASSERT_EQ(Messages.Count(), 1);
+  EXPECT_TRUE(Messages.LastText().contains(QStringLiteral("987654"))) << Messages.Texts();
+  // Close: a modal dialog's result mrClose (here a free one: it closes).
+  ASSERT_NO_FATAL_FAILURE(Press(dlg.ButtonRow()->Button(brClose)));
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(DialogFrameworkTest, FrenchTextsComeBackInEnglishWithF9) {
+  const tLanguage atStart = RuntimeEnv().Language;
+  RuntimeEnv().Language = lgFrench;
+  {
+    TFwDialog dlg(Model, brOKCancel | brHelp);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg));
+    // "UiHelp" is "help" and "aide": the caption, the group's title, the button's text and the row's caption.
+    QLabel* caption = dlg.RowCaption(dlg.PowerEdit);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->objectName(), QStringLiteral("powerEditLabel"));
+    EXPECT_EQ(caption->buddy(), dlg.PowerEdit);
+    EXPECT_EQ(dlg.RowUnit(dlg.PowerEdit)->objectName(), QStringLiteral("powerEditULabel"));
+    EXPECT_EQ(caption->text(), QStringLiteral("aide"));
+    EXPECT_EQ(dlg.Group->title(), QStringLiteral("Aide"));
+    EXPECT_EQ(dlg.ButtonRow()->Button(brHelp)->text(), QStringLiteral("Aide"));
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(caption->text(), QStringLiteral("help"));
+    EXPECT_EQ(dlg.Group->title(), QStringLiteral("Help"));
+    EXPECT_EQ(dlg.ButtonRow()->Button(brHelp)->text(), QStringLiteral("Help"));
+    EXPECT_EQ(dlg.AddLines->text(), QStringLiteral("Help"));
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(caption->text(), QStringLiteral("aide"));
+    // A unit left to the dialog is never written by the framework.
+    dlg.RowUnit(dlg.NameEdit)->setText(QStringLiteral("kWh"));
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    QTest::keyClick(&dlg, Qt::Key_F9);
+    EXPECT_EQ(dlg.RowUnit(dlg.NameEdit)->text(), QStringLiteral("kWh"));
+    dlg.reject();
+  }
+  RuntimeEnv().Language = atStart;
+}
+
+TEST_F(DialogFrameworkTest, OKChecksTheEntriesAndCancelGivesTheModelBackWhole) {
+  {
+    TFwDialog dlg(Model, brOKCancel);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg));
+    ASSERT_NO_FATAL_FAILURE(Type(dlg.PowerEdit, QStringLiteral("500")));  // above 100: refused
+    ASSERT_NO_FATAL_FAILURE(Press(dlg.ButtonRow()->OkButton()));
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_NO_FATAL_FAILURE(Type(dlg.PowerEdit, QStringLiteral("7")));
+    ASSERT_NO_FATAL_FAILURE(Press(dlg.ButtonRow()->OkButton()));
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(Model.Power, 7);
+    ASSERT_NE(dlg.Copy().AtOpen(), nullptr);
+    EXPECT_EQ(dlg.Copy().AtOpen()->Power, 5);
+  }
+  // Typed entries and a change outside the bindings, then Cancel, Escape or Close with brCloseCancels.
+  for (int how = 0; how < 3; ++how) {
+    const TFwModel atOpen = Model;
+    TFwDialog dlg(Model, brOKCancel | brClose | brCloseCancels);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg));
+    ASSERT_NO_FATAL_FAILURE(Type(dlg.PowerEdit, QStringLiteral("42")));
+    ASSERT_NO_FATAL_FAILURE(Type(dlg.NameEdit, QStringLiteral("second")));
+    ASSERT_NO_FATAL_FAILURE(Press(dlg.AddLines));
+    ASSERT_EQ(Model.Power, 42);
+    ASSERT_EQ(Model.Lines, atOpen.Lines + 10);
+    const int setsBefore = dlg.PowerSets;
+    if (how == 0) Press(dlg.ButtonRow()->CancelButton());
+    if (how == 1) QTest::keyClick(dlg.PowerEdit, Qt::Key_Escape);
+    if (how == 2) Press(dlg.ButtonRow()->Button(brClose));
+    EXPECT_EQ(dlg.result(), mrCancel) << how;
+    EXPECT_EQ(Model.Power, atOpen.Power) << how;
+    EXPECT_EQ(Model.Name, atOpen.Name) << how;
+    EXPECT_EQ(Model.Lines, atOpen.Lines) << how;
+    // The copy came back first: the bindings found their values and ran no setter again.
+    EXPECT_EQ(dlg.PowerSets, setsBefore) << how;
+  }
+}
+
+TEST_F(DialogFrameworkTest, AWholeCopyFollowsItsPointerAndANullOneKeepsNothing) {
+  // CopyInst is the copy of the program's objects; the pointer is read when the dialog opens.
+  TFwObject object;
+  TFwObject* pointer = nullptr;
+  TFwDialog dlg(Model, brOKCancel);
+  const TWholeCopy<TFwObject>& copy = dlg.KeepWholeCopy(pointer);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  EXPECT_EQ(copy.AtOpen(), nullptr);
+  dlg.reject();  // nothing to give back
+  pointer = &object;
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  ASSERT_NE(copy.AtOpen(), nullptr);
+  EXPECT_EQ(copy.AtOpen()->Copies, 1);
+  object.Value = 9;
+  dlg.reject();
+  EXPECT_EQ(object.Value, 1);
+  EXPECT_EQ(object.Copies, 1);
+}
+
+TEST_F(DialogFrameworkTest, TheControlOfAnIdAndARowShownOrHiddenWhole) {
+  TFwDialog dlg(Model, brOKCancel);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  EXPECT_EQ(dlg.Control<QLineEdit>(kFwPowerId), dlg.PowerEdit);
+  EXPECT_EQ(dlg.Control<QWidget>(kFwNameId), dlg.NameEdit);
+  EXPECT_EQ(dlg.Control<QComboBox>(kFwPowerId), nullptr);  // another class
+  EXPECT_EQ(dlg.Control<QLineEdit>(99), nullptr);          // no such binding
+  dlg.SetRowVisible(dlg.PowerEdit, false);
+  EXPECT_FALSE(dlg.RowCaption(dlg.PowerEdit)->isVisible());
+  EXPECT_FALSE(dlg.PowerEdit->isVisible());
+  EXPECT_FALSE(dlg.RowUnit(dlg.PowerEdit)->isVisible());
+  dlg.SetRowVisible(dlg.PowerEdit, true);
+  EXPECT_TRUE(dlg.RowUnit(dlg.PowerEdit)->isVisible());
+  dlg.reject();
+}
+
+TEST_F(DialogFrameworkTest, TheMessagesReachTheHookWithTheDialogsTitle) {
+  TFwDialog dlg(Model, brOKCancel);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  Messages.AnswerNext(false);
+  EXPECT_FALSE(dlg.Ask(QStringLiteral("Replace the file?")));
+  EXPECT_TRUE(dlg.Confirm(QStringLiteral("Go on?")));  // the queue is empty: the default answer
+  dlg.Tell(QStringLiteral("Done"), mtWarning);
+  ASSERT_EQ(Messages.Count(), 3);
+  const auto& m = Messages.Messages();
+  EXPECT_EQ(m[0].Kind, tUiMessageKind::Ask);
+  EXPECT_EQ(m[1].Kind, tUiMessageKind::Confirm);
+  EXPECT_EQ(m[2].Kind, tUiMessageKind::Tell);
+  EXPECT_EQ(m[2].Type, mtWarning);
+  EXPECT_EQ(m[2].Caption, dlg.windowTitle());
+  dlg.reject();
+}
+
+}  // namespace
+}  // namespace tarvik::ui

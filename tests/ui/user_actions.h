@@ -1,0 +1,116 @@
+#pragma once
+// What a test does to a window, as the user does it (included by ui_test_app.h): types into an edit and leaves it,
+// chooses in a combo box with the keys, presses a button with the mouse, and answers the boxes the dialog shows.
+// Each helper fails the test (call it under ASSERT_NO_FATAL_FAILURE) when the user could not do it: a hidden or
+// disabled control, an item the list has not.
+#include <deque>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/ui_messages.h"
+
+namespace tarvik_testing {
+
+// Selects an edit's whole text and types another in its place (the edit keeps the focus).
+inline void RetypeEdit(QLineEdit* aEdit, const QString& aText) {
+  aEdit->setFocus();
+  QTest::keyClick(aEdit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(aEdit, Qt::Key_Delete);
+  QTest::keyClicks(aEdit, aText);
+}
+
+// Types aText over the edit's text, then leaves the edit with Tab, so that its binding reads it back.
+inline void Type(QLineEdit* aEdit, const QString& aText) {
+  ASSERT_NE(aEdit, nullptr);
+  ASSERT_TRUE(aEdit->isVisible()) << aEdit->objectName().toStdString() << " is hidden";
+  ASSERT_TRUE(aEdit->isEnabled()) << aEdit->objectName().toStdString() << " is disabled";
+  RetypeEdit(aEdit, aText);
+  QTest::keyClick(aEdit, Qt::Key_Tab);
+}
+
+// Chooses the item at aIndex with the arrow keys, as the user steps through the list: each step is the user's
+// choice (the combo box says it is activated), disabled items are stepped over as the keys do.
+inline void Choose(QComboBox* aCombo, int aIndex) {
+  ASSERT_NE(aCombo, nullptr);
+  ASSERT_TRUE(aCombo->isVisible() && aCombo->isEnabled()) << aCombo->objectName().toStdString();
+  ASSERT_TRUE(aIndex >= 0 && aIndex < aCombo->count()) << aCombo->objectName().toStdString() << " has no item " << aIndex;
+  aCombo->setFocus();
+  for (int steps = 0; aCombo->currentIndex() != aIndex && steps <= aCombo->count(); ++steps)
+    QTest::keyClick(aCombo, aCombo->currentIndex() < aIndex ? Qt::Key_Down : Qt::Key_Up);
+  ASSERT_EQ(aCombo->currentIndex(), aIndex) << aCombo->objectName().toStdString() << ": the keys do not reach it";
+}
+// The item of that text (exactly).
+inline void Choose(QComboBox* aCombo, const QString& aText) {
+  ASSERT_NE(aCombo, nullptr);
+  const int index = aCombo->findText(aText, Qt::MatchExactly);
+  ASSERT_GE(index, 0) << aCombo->objectName().toStdString() << " has no item \"" << aText.toStdString() << "\"";
+  Choose(aCombo, index);
+}
+
+// A mouse click on a button: a push button at its middle, a check box or radio button on its mark (a wide one
+// takes no click far from its text).
+inline void Press(QAbstractButton* aButton) {
+  ASSERT_NE(aButton, nullptr);
+  ASSERT_TRUE(aButton->isVisible()) << aButton->objectName().toStdString() << " is hidden";
+  ASSERT_TRUE(aButton->isEnabled()) << aButton->objectName().toStdString() << " is disabled";
+  if (qobject_cast<QCheckBox*>(aButton) != nullptr || qobject_cast<QRadioButton*>(aButton) != nullptr)
+    QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2));
+  else
+    QTest::mouseClick(aButton, Qt::LeftButton);
+}
+// The button of that object name in aWindow.
+inline void Press(QWidget& aWindow, const QString& aName) {
+  auto* b = aWindow.findChild<QAbstractButton*>(aName);
+  ASSERT_NE(b, nullptr) << "no button " << aName.toStdString();
+  Press(b);
+}
+
+// Answers every Tell, Ask and Confirm of the program's message service (ui/framework/ui_messages.h) while it
+// lives, and keeps them: the answers queued by AnswerNext in turn, then Default. The boxes come back when it goes.
+class TMessageHook {
+ public:
+  TMessageHook() {
+    tarvik::ui::UiMessages().Answer = [this](const tarvik::ui::TUiMessage& aMessage) {
+      fMessages.push_back(aMessage);
+      if (aMessage.Kind == tarvik::ui::tUiMessageKind::Tell || fAnswers.empty()) return Default;
+      const bool answer = fAnswers.front();
+      fAnswers.pop_front();
+      return answer;
+    };
+  }
+  ~TMessageHook() { tarvik::ui::UiMessages().Answer = nullptr; }
+  TMessageHook(const TMessageHook&) = delete;
+  TMessageHook& operator=(const TMessageHook&) = delete;
+
+  // The answer of the next Ask or Confirm not answered yet (true: Yes / OK).
+  void AnswerNext(bool aYes) { fAnswers.push_back(aYes); }
+  // The answer once the queue is empty.
+  bool Default = true;
+  const std::vector<tarvik::ui::TUiMessage>& Messages() const { return fMessages; }
+  int Count() const { return static_cast<int>(fMessages.size()); }
+  // The last message's text (empty when none came).
+  QString LastText() const { return fMessages.empty() ? QString() : fMessages.back().Text; }
+  // Every text, for a failing check's message.
+  std::string Texts() const {
+    QStringList t;
+    for (const auto& m : fMessages) t << m.Text;
+    return t.join(QStringLiteral(" | ")).toStdString();
+  }
+  void Clear() { fMessages.clear(); }
+
+ private:
+  std::vector<tarvik::ui::TUiMessage> fMessages;
+  std::deque<bool> fAnswers;
+};
+
+}  // namespace tarvik_testing
