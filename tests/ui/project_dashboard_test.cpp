@@ -411,7 +411,10 @@ TEST_F(DashboardTest, TheInverterANewProjectCopiedStaysThroughTheListsOfTwoRuns)
   EXPECT_FALSE(check.HasFatalError()) << check.EMessage;
   EXPECT_FALSE(RunVariantEGrid(*Window, 0).empty());
   ASSERT_TRUE(Window->CloseProject());
+  // The workspace as it was, and lists that do not hold its files any more.
   for (const fs::path& f : {inverter, module}) fs::remove(f);
+  FreeAllDatabaseLists();
+  CreateDatabaseLists();
 }
 
 // Chooses aText in a combo box with the arrow keys, as a user does.
@@ -625,10 +628,14 @@ TEST_F(DashboardTest, ANewProjectFindsTheComponentsItsTemplateNames) {
   const std::vector<fs::path> copies = {fs::path(ObjPVTypeDir(pvModule)) / "Tarvik_TarvikDemo400M.pan",
                                         fs::path(ObjPVTypeDir(pvGInverter)) / "Generic_Grid_5kW.OND",
                                         fs::path(ObjPVTypeDir(pvMeteo)) / "Greensboro_USA_TMY3.MET"};
+  // The bifacial module of the template's other variants, which a new project does not bring.
+  const fs::path bifacial = fs::path(ObjPVTypeDir(pvModule)) / "Tarvik_TarvikDemo400B.pan";
   for (const fs::path& c : copies) fs::remove(c);
+  fs::remove(bifacial);
   const tErrorRec made = Window->Session().NewFromProject(demo.toStdString() + "/Greensboro_Demo.PRJ", user, "Barn.PRJ");
   ASSERT_TRUE(made.HasNoFatalError()) << made.EMessage;
   for (const fs::path& c : copies) EXPECT_TRUE(fs::exists(c)) << c;
+  EXPECT_FALSE(fs::exists(bifacial));
   for (int reopened = 0; reopened < 2; ++reopened) {
     ASSERT_TRUE(Window->OpenProject(QString::fromStdString(user + "/Barn.PRJ"))) << Told.join('\n').toStdString();
     TProjectSession& s = Window->Session();
