@@ -54,6 +54,8 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   tarvik::ui::TCrashCatchingApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvik"));
+  // A kill, a shutdown or Ctrl+C ends the program through its normal end, not as a crash.
+  tarvik::ui::InstallEndRequestHandler();
   // The model's boxes and progress reach the user through the windows from now on.
   tarvik::MarkMainThread();
   tarvik::RuntimeEnv().RunContext = tarvik::rcGUI;
@@ -131,14 +133,20 @@ int main(int argc, char* argv[]) {
   tarvik::ui::TMainWindow window(admin);
   window.TemplateProject = DemoProject();
   window.ProjectsFolder = QDir(tarvik::ui::CurrentDataPath()).filePath(QStringLiteral("Projects"));
-  if (brokeOff) window.Log(QStringLiteral("The last session did not end normally."));
+  if (brokeOff) {
+    window.Log(QStringLiteral("The last session did not end normally."));
+    std::cerr << "tarvik: the last session did not end normally\n";
+  }
   // Minimising the home window takes the open dialogs down with it, restoring it brings them back.
   tarvik::ui::TAppWindowStates windowStates(&window);
   window.show();
   if (splash != nullptr) splash->finish(&window);
   delete splash;
   if (args.size() == 2) window.OpenProject(args[1]);
-  const int rc = QApplication::exec();
+  // A request to end met before the event loop runs: the loop is not started, the program ends as after Exit.
+  const int rc = tarvik::ui::EndRequested() != 0 ? 0 : QApplication::exec();
+  if (const int sig = tarvik::ui::EndRequested(); sig != 0)
+    std::cerr << "tarvik: ended on request (signal " << sig << "), nothing saved\n";
   const QString dataPath = tarvik::ui::CurrentDataPath();
   tarvik::ui::RemoveAutoSaves(QDir(dataPath).filePath(QStringLiteral("Shadings")), tarvik::ui::CrashReported());
   // The shared lists write their favourites as they go.

@@ -42,10 +42,14 @@ constexpr bool HasSiteFormOption(tSiteFormOptions aSet, tSiteFormOption aOption)
   return ((aSet >> aOption) & 1u) != 0;
 }
 // The sets the callers pass: the dashboard's new site (also the monthly meteo and conversion tools), its view of
-// the project's site, the site list's choice (an existing site, a new one), the meteo windows' look at their site,
+// a site, the site list's choice (an existing site, a new one), the meteo windows' look at their site,
 // the meteo comparison's site of the database.
 inline constexpr tSiteFormOptions kSiteFormDashboardNew = 36823;
 inline constexpr tSiteFormOptions kSiteFormDashboardView = 25143;
+// The dashboard's own project site, edited: the new site's set without clearing the site (the site opens as it
+// is, New site clears it).
+inline constexpr tSiteFormOptions kSiteFormDashboardEdit =
+    static_cast<tSiteFormOptions>(kSiteFormDashboardNew & ~(1u << sfoNewSite));
 inline constexpr tSiteFormOptions kSiteFormChooser = 4007;
 inline constexpr tSiteFormOptions kSiteFormChooserNew = 36775;
 inline constexpr tSiteFormOptions kSiteFormMeteoView = 16423;

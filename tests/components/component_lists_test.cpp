@@ -1,5 +1,6 @@
-// The module database list judges the user's files against the database lines of the same name: a file that only
-// repeats its line goes to the workspace's recycle bin, a modified one overrides the line.
+// The component database lists judge the user's files against the database lines of the same name: the user's
+// file, whether it repeats its line or changes it, stands for the line and stays where it is, fill after fill (one
+// fill a program run), whatever database version the previous run read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,9 +54,16 @@ class ModuleListTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ModuleListTest, UserCopyOfALineGoesToTheRecycleBinAModifiedOneOverrides) {
-  // The first fill stores the database version; the user files are written from its lines afterwards, so the
-  // second fill judges them with the same version.
+// Whether the user's file aName is still where it was written and nothing of that name went to the recycle bin.
+::testing::AssertionResult FileKept(const fs::path& aFolder, const fs::path& aBin, const std::string& aName) {
+  if (!fs::exists(aFolder / aName)) return ::testing::AssertionFailure() << aName << " is gone from " << aFolder;
+  if (fs::exists(aBin / aName)) return ::testing::AssertionFailure() << aName << " is in the recycle bin";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(ModuleListTest, UserCopiesOfLinesStayAndStandForTheirLinesRunAfterRun) {
+  // The first fill stores the database version; the user files are written from its lines afterwards, so that the
+  // next fills (the next program runs) judge them.
   auto first = Filled();
   ASSERT_GE(first->fNObjCSV, 2);
   const int same = first->fNObjStd + 1;
@@ -73,18 +81,48 @@ TEST_F(ModuleListTest, UserCopyOfALineGoesToTheRecycleBinAModifiedOneOverrides) 
   const std::string changedName = first->NomFich(changed) + ".PAN";
   ASSERT_FALSE(modified.WriteObj(changedName, UserFolder().string() + "/").HasFatalError());
 
-  auto l = Filled();
-  EXPECT_FALSE(fs::exists(UserFolder() / sameName));
-  EXPECT_TRUE(fs::exists(RecycleBin() / sameName));  // never deleted for good
-  EXPECT_EQ(l->NoFich(sameName), 0);  // only the database line of that name is left
-  EXPECT_EQ(l->NObjets, first->NObjets + 1);
-  EXPECT_FALSE(l->SortObject(same)->StatusBit(kSortOverridden));
+  // Run 2 with the version run 1 stored, run 3 as well; run 4 as after a new database (the version stored by an
+  // older program: the copy that repeats its line is judged again, the changed one would be asked about).
+  for (int run = 2; run <= 4; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    if (run == 4) {
+      InitVar->ModulesBDVersion = TVersion();
+      fs::remove(UserFolder() / changedName);
+    }
+    auto l = Filled();
+    EXPECT_TRUE(FileKept(UserFolder(), RecycleBin(), sameName));
+    const int user = l->NoObjetFich(sameName);
+    ASSERT_GT(user, 0);
+    EXPECT_TRUE(l->SortObject(user)->StatusBit(kSortOverriding));
+    EXPECT_TRUE(l->SortObject(same)->StatusBit(kSortOverridden));  // one entry shown: the user's file
+    if (run == 4) continue;
+    EXPECT_TRUE(FileKept(UserFolder(), RecycleBin(), changedName));
+    const int own = l->NoObjetFich(changedName);
+    ASSERT_GT(own, 0);
+    EXPECT_TRUE(l->SortObject(changed)->StatusBit(kSortOverridden));
+    EXPECT_TRUE(l->SortObject(own)->StatusBit(kSortOverriding));
+  }
+}
 
-  EXPECT_TRUE(fs::exists(UserFolder() / changedName));
-  const int user = l->NoObjetFich(changedName);
-  ASSERT_GT(user, 0);
-  EXPECT_TRUE(l->SortObject(changed)->StatusBit(kSortOverridden));
-  EXPECT_TRUE(l->SortObject(user)->StatusBit(kSortOverriding));
+// The demo's inverter, which a new project copies into the workspace, repeats a line of the shipped inverter
+// database: the inverter list keeps it on the first run and on the next, with or without a version stored.
+TEST_F(ModuleListTest, TheInverterANewProjectCopiedStaysThroughTheNextRuns) {
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "InverterDB.csv", dir_ / "DataRO" / "InverterDB.csv");
+  const fs::path inverters = dir_ / "User" / "Tarvik7.0_Data" / "ComposPV" / "Inverters";
+  fs::create_directories(inverters);
+  const std::string name = "Generic_Grid_5kW.OND";
+  fs::copy_file(fs::path(TARVIK_SOURCE_DATA_DIR) / "DataRO" / "Demo" / "Inverters" / name, inverters / name);
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    auto l = std::make_unique<TListeObjetsPV>(nullptr, 0, 0, pvGInverter);
+    l->MessVide = false;
+    l->SetMask();
+    l->SetListe();
+    EXPECT_TRUE(FileKept(inverters, RecycleBin(), name));
+    const int user = l->NoObjetFich(name);
+    ASSERT_GT(user, 0);
+    EXPECT_TRUE(l->SortObject(user)->StatusBit(kSortOverriding));
+  }
 }
 
 }  // namespace

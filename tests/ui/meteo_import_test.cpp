@@ -2,16 +2,23 @@
 // demo tree: a standard-format file imported into the meteo folder and its site saved and read back, a file of
 // three years giving three files that are not replaced unasked, an abort that writes nothing; the temperatures
 // given back on Cancel; the downloads aborted, retried, refused.
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
+#include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 
@@ -29,6 +36,9 @@
 #include "util/text/dates.h"
 #include "ui/meteo/meteo_temperature_form.h"
 #include "ui/meteo/meteo_web_forms.h"
+#include "ui/framework/ui_text.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
 #include "ui_test_app.h"
 #include "ui/framework/qt_ui_bridge.h"
 #include "util/core/ui_bridge.h"
@@ -488,6 +498,55 @@ TEST_F(MeteoImportTest, AConversionAbortedWritesNothingAndTheNextOneIsListed) {
   ASSERT_EQ(meteo.ReadObjet(dlg.LastWritten()), 0);
   // 365 days x 13 hours x 100 W/m2 = 474.5 kWh/m2.
   EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 474.5, 0.1);
+}
+
+// An import run from the home window's Tools menu while a project is open: the dashboard offers the year and the
+// site it wrote as soon as the import window closes.
+TEST_F(MeteoImportTest, TheDashboardOffersWhatTheToolsMenusImportWroteAtOnce) {
+  const std::string source = StdYearsFile(Sources, "dashville_2016.csv", 2016, 1);
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("meteo_import_admin")));
+  ASSERT_TRUE(window.OpenProject(QString::fromStdString((fs::path(Root) / "Projects" / "Greensboro_Demo.PRJ").string())));
+  QAction* import = nullptr;
+  for (QAction* menu : window.menuBar()->actions())
+    if (menu->menu() != nullptr)
+      for (QAction* a : menu->menu()->actions())
+        if (a->text() == UiText("UiMeteoImport")) import = a;
+  ASSERT_NE(import, nullptr);
+  const std::vector<std::string> metBefore = MetFiles(MeteoDir);
+  bool done = false;
+  std::function<void(int)> look = [&](int aTries) {
+    QTimer::singleShot(aTries == 200 ? 0 : 10, [&, aTries] {
+      auto* dlg = dynamic_cast<TMeteoImportForm*>(QApplication::activeModalWidget());
+      if (dlg == nullptr || !dlg->FormReady()) {
+        if (aTries > 0) look(aTries - 1);
+        return;
+      }
+      dlg->Box = [this](const QString& aText, const QString&, int aFlags) {
+        Boxes << aText;
+        return aFlags == 36 ? 6 : 1;
+      };
+      dlg->ChooseSourceFile = [source](const TSourceFileDialog&, const QString&, const QString&) {
+        return QString::fromStdString(source);
+      };
+      ChooseFile(*dlg);
+      if (dlg->ImportButton()->isEnabled()) QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+      if (dlg->SaveSiteButton()->isEnabled()) QTest::mouseClick(dlg->SaveSiteButton(), Qt::LeftButton);
+      done = dlg->Conf().ImportState() == isSiteSaved;
+      QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
+    });
+  };
+  look(200);
+  import->trigger();
+  ASSERT_TRUE(done) << Boxes.join('\n').toStdString();
+  std::string written;
+  for (const std::string& f : MetFiles(MeteoDir))
+    if (std::find(metBefore.begin(), metBefore.end(), f) == metBefore.end()) written = f;
+  ASSERT_FALSE(written.empty());
+  EXPECT_GE(window.ProjectForm()->MeteoCombo()->findText(QString::fromStdString(written)), 0) << written;
+  bool siteOffered = false;
+  for (int i = 0; i < window.ProjectForm()->SiteCombo()->count(); ++i)
+    siteOffered |= window.ProjectForm()->SiteCombo()->itemText(i).startsWith(QStringLiteral("Testville"));
+  EXPECT_TRUE(siteOffered);
 }
 
 }  // namespace

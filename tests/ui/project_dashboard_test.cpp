@@ -1,6 +1,7 @@
 // The dashboard over the demo project, driven as a user does: open, orient the plane, run, abort, copy and delete
 // variants, new project, close with changes.
 #include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -44,7 +45,9 @@
 #include "ui/shell/main_window.h"
 #include "ui/framework/column_list_box.h"
 #include "ui/framework/object_choice_form.h"
+#include "ui/framework/ui_text.h"
 #include "base/databases/database_lists.h"
+#include "util/core/texts.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -255,20 +258,163 @@ TEST_F(DashboardTest, CopyAndDeleteVariants) {
   EXPECT_EQ(Form().VariantCombo()->count(), before);
 }
 
-TEST_F(DashboardTest, ANewProjectIsOnDiskWithItsFirstVariant) {
+TEST_F(DashboardTest, ANewProjectIsOnDiskWithItsFirstVariantAndTitlesOfItsOwn) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("demo_new"));
   TProjectSession& s = Window->Session();
   const tErrorRec r = s.NewFromProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString(),
                                        projects.toStdString(), "Barn.PRJ");
   ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
-  EXPECT_TRUE(fs::exists(fs::path(projects.toStdString()) / "Barn.PRJ"));
-  EXPECT_TRUE(fs::exists(fs::path(projects.toStdString()) / "Barn.VC0"));
-  ASSERT_EQ(s.VariantFiles().size(), 3u);  // the demo's three variants follow
+  const fs::path dir = projects.toStdString();
+  EXPECT_TRUE(fs::exists(dir / "Barn.PRJ"));
+  EXPECT_TRUE(fs::exists(dir / "Barn.VC0"));
+  // Only the template's first variant: its other studies (bifacial sheds, trackers) stay the template's.
+  ASSERT_EQ(s.VariantFiles().size(), 1u);
+  EXPECT_FALSE(fs::exists(dir / "Barn.VC2"));
+  EXPECT_FALSE(fs::exists(dir / "Barn.VC3"));
+  // The titles the report's cover reads are the new project's, not the template's.
+  EXPECT_EQ(s.ProjectTitle(), "Barn");
+  EXPECT_EQ(s.Variant()->Comment, T("UiNewVariantTitle"));
+  const std::string prj = [&] {
+    QFile f(QString::fromStdString((dir / "Barn.PRJ").string()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+  }();
+  EXPECT_NE(prj.find("Comment=Barn"), std::string::npos);
+  EXPECT_EQ(prj.find("Comment=Grid-connected demo"), std::string::npos);
   // A second one of the same name is refused, nothing overwritten.
   TProjectSession other;
   EXPECT_FALSE(other.NewFromProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString(),
                                     projects.toStdString(), "Barn.PRJ")
                    .HasNoFatalError());
+}
+
+// The text of a PDF's first page (the cover), through the PDF tools.
+std::string CoverText(const fs::path& aPdf) {
+  const std::string cmd = "pdftotext -l 1 '" + aPdf.string() + "' - 2>/dev/null";
+  FILE* out = ::popen(cmd.c_str(), "r");
+  if (out == nullptr) return {};
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+  ::pclose(out);
+  return text;
+}
+
+// The project's title typed on the dashboard is a change of the project, saved with it, and the report's cover
+// reads it with the variant's title.
+TEST_F(DashboardTest, TheProjectTitleTypedOnTheDashboardIsSavedAndOnTheReportsCover) {
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("titled_demo"));
+  const std::string user = tarvik_testing::UiTestFolder(QStringLiteral("titled_projects")).toStdString();
+  // The components the new project copies into the workspace go again at the end, unless they were there.
+  std::vector<fs::path> copied;
+  for (const fs::path& c : {fs::path(ObjPVTypeDir(pvModule)) / "Tarvik_TarvikDemo400M.pan",
+                            fs::path(ObjPVTypeDir(pvGInverter)) / "Generic_Grid_5kW.OND",
+                            fs::path(ObjPVTypeDir(pvMeteo)) / "Greensboro_USA_TMY3.MET"})
+    if (!fs::exists(c)) copied.push_back(c);
+  const tErrorRec made = Window->Session().NewFromProject(demo.toStdString() + "/Greensboro_Demo.PRJ", user, "Roof.PRJ");
+  ASSERT_TRUE(made.HasNoFatalError()) << made.EMessage;
+  ASSERT_TRUE(Window->OpenProject(QString::fromStdString(user + "/Roof.PRJ"))) << Told.join('\n').toStdString();
+  Window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QLineEdit* title = Form().ProjectTitleEdit();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Roof"));
+  EXPECT_TRUE(title->isEnabled());
+  tarvik_testing::RetypeEdit(title, QStringLiteral("Amsterdam roof, 35 deg"));
+  QTest::keyClick(title, Qt::Key_Tab);
+  EXPECT_EQ(Window->Session().ProjectTitle(), "Amsterdam roof, 35 deg");
+  EXPECT_TRUE(Window->Session().Modified());
+  ASSERT_TRUE(Window->SaveProject());
+  const fs::path pdf = fs::path(user) / "Roof.pdf";
+  const std::string cmd = "'" TARVIK_CLI_EXE "' report '" + user + "/Roof.PRJ' --simulate --out '" + pdf.string() +
+                          "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string cover = CoverText(pdf);
+  EXPECT_NE(cover.find("Amsterdam roof, 35 deg"), std::string::npos) << cover;
+  EXPECT_NE(cover.find(T("UiNewVariantTitle")), std::string::npos) << cover;
+  EXPECT_EQ(cover.find("Grid-connected demo"), std::string::npos) << cover;
+  EXPECT_EQ(cover.find("Fixed plane 30 deg"), std::string::npos) << cover;
+  for (const fs::path& c : copied) fs::remove(c);
+}
+
+// Tools › Databases › the kind's list, opened and closed as a user looks at it.
+void LookAtDatabaseList(TMainWindow& aWindow, tObjPVType aKind) {
+  QAction* entry = nullptr;
+  for (QAction* a : aWindow.DatabasesMenu()->actions())
+    if (a->text() == QString::fromStdString(ObjPVTypeName(aKind))) entry = a;
+  ASSERT_NE(entry, nullptr);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = dynamic_cast<TChoixObjetPVForm*>(QApplication::activeModalWidget());
+    if (form == nullptr) return;
+    shown = true;
+    QTest::mouseClick(form->CloseBtn(), Qt::LeftButton);
+  });
+  entry->trigger();
+  EXPECT_TRUE(shown);
+}
+
+QAction* FileMenuAction(TMainWindow& aWindow, const char* aKey) {
+  for (QAction* menu : aWindow.menuBar()->actions())
+    if (menu->menu() != nullptr)
+      for (QAction* a : menu->menu()->actions())
+        if (a->text() == UiText(aKey)) return a;
+  return nullptr;
+}
+
+std::string RunVariantEGrid(TMainWindow& aWindow, int aIndex);
+
+// File › New project copies the template's inverter into the workspace; the inverter list, opened in that run and
+// in the next one (the program started again: its database lists read anew), leaves the file where it is, and
+// the project still simulates.
+TEST_F(DashboardTest, TheInverterANewProjectCopiedStaysThroughTheListsOfTwoRuns) {
+  const fs::path inverter = fs::path(ObjPVTypeDir(pvGInverter)) / "Generic_Grid_5kW.OND";
+  const fs::path module = fs::path(ObjPVTypeDir(pvModule)) / "Tarvik_TarvikDemo400M.pan";
+  const fs::path bin = fs::path(ObjPVTypeDataRoot()) / "UserRecycleBin";
+  for (const fs::path& f : {inverter, module, bin / inverter.filename(), bin / module.filename()}) fs::remove(f);
+  const QString admin = QDir(tarvik_testing::UiTestHome()).filePath(QStringLiteral("admin"));
+  const QString user = tarvik_testing::UiTestFolder(QStringLiteral("two_runs_projects"));
+  const auto startProgram = [&] {
+    Window = std::make_unique<TMainWindow>(admin);
+    Window->TemplateProject = DemoProjectInPlace();
+    Window->ProjectsFolder = user;
+    Window->AskSavePath = [&](const QString&, const QString&) { return QDir(user).filePath(QStringLiteral("Barn")); };
+    Form().Tell = [this](const QString& aText) { Told << aText; };
+    Form().Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Form().ShowResultsAfterRun = false;
+  };
+  // Run 1, from lists not read yet.
+  FreeAllDatabaseLists();
+  CreateDatabaseLists();
+  startProgram();
+  QAction* fresh = FileMenuAction(*Window, "UiNewProject");
+  ASSERT_NE(fresh, nullptr);
+  fresh->trigger();
+  ASSERT_TRUE(Window->Session().IsOpen()) << Told.join('\n').toStdString();
+  ASSERT_TRUE(fs::exists(inverter));
+  ASSERT_NO_FATAL_FAILURE(LookAtDatabaseList(*Window, pvGInverter));
+  ASSERT_NO_FATAL_FAILURE(LookAtDatabaseList(*Window, pvModule));
+  EXPECT_TRUE(fs::exists(inverter));
+  ASSERT_TRUE(Window->CloseProject());
+  // Run 2: the lists of the program started again.
+  Window.reset();
+  FreeAllDatabaseLists();
+  CreateDatabaseLists();
+  startProgram();
+  ASSERT_NO_FATAL_FAILURE(LookAtDatabaseList(*Window, pvGInverter));
+  ASSERT_NO_FATAL_FAILURE(LookAtDatabaseList(*Window, pvModule));
+  for (const fs::path& f : {inverter, module}) {
+    EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_FALSE(fs::exists(bin / f.filename())) << f;
+  }
+  ASSERT_TRUE(Window->OpenProject(QDir(user).filePath(QStringLiteral("Barn.PRJ")))) << Told.join('\n').toStdString();
+  const tErrorRec check = Window->Session().CheckVariant();
+  EXPECT_FALSE(check.HasFatalError()) << check.EMessage;
+  EXPECT_FALSE(RunVariantEGrid(*Window, 0).empty());
+  ASSERT_TRUE(Window->CloseProject());
+  // The workspace as it was, and lists that do not hold its files any more.
+  for (const fs::path& f : {inverter, module}) fs::remove(f);
+  FreeAllDatabaseLists();
+  CreateDatabaseLists();
 }
 
 // Chooses aText in a combo box with the arrow keys, as a user does.
@@ -480,24 +626,24 @@ TEST_F(DashboardTest, ANewProjectFindsTheComponentsItsTemplateNames) {
   const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("new_from_demo"));
   const std::string user = tarvik_testing::UiTestFolder(QStringLiteral("new_user_projects")).toStdString();
   const std::vector<fs::path> copies = {fs::path(ObjPVTypeDir(pvModule)) / "Tarvik_TarvikDemo400M.pan",
-                                        fs::path(ObjPVTypeDir(pvModule)) / "Tarvik_TarvikDemo400B.pan",
                                         fs::path(ObjPVTypeDir(pvGInverter)) / "Generic_Grid_5kW.OND",
                                         fs::path(ObjPVTypeDir(pvMeteo)) / "Greensboro_USA_TMY3.MET"};
+  // The bifacial module of the template's other variants, which a new project does not bring.
+  const fs::path bifacial = fs::path(ObjPVTypeDir(pvModule)) / "Tarvik_TarvikDemo400B.pan";
   for (const fs::path& c : copies) fs::remove(c);
+  fs::remove(bifacial);
   const tErrorRec made = Window->Session().NewFromProject(demo.toStdString() + "/Greensboro_Demo.PRJ", user, "Barn.PRJ");
   ASSERT_TRUE(made.HasNoFatalError()) << made.EMessage;
   for (const fs::path& c : copies) EXPECT_TRUE(fs::exists(c)) << c;
+  EXPECT_FALSE(fs::exists(bifacial));
   for (int reopened = 0; reopened < 2; ++reopened) {
     ASSERT_TRUE(Window->OpenProject(QString::fromStdString(user + "/Barn.PRJ"))) << Told.join('\n').toStdString();
     TProjectSession& s = Window->Session();
-    ASSERT_EQ(s.VariantFiles().size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-      ASSERT_TRUE(s.SelectVariant(i).HasNoFatalError());
-      const tErrorRec check = s.CheckVariant();
-      EXPECT_FALSE(check.HasFatalError()) << "variant " << i << ": " << check.EMessage;
-      ASSERT_NE(s.Variant()->MainArray(), nullptr);
-      EXPECT_NE(s.Variant()->MainArray()->SubArray(1)->PVModule, nullptr) << "variant " << i;
-    }
+    ASSERT_EQ(s.VariantFiles().size(), 1u);
+    const tErrorRec check = s.CheckVariant();
+    EXPECT_FALSE(check.HasFatalError()) << check.EMessage;
+    ASSERT_NE(s.Variant()->MainArray(), nullptr);
+    EXPECT_NE(s.Variant()->MainArray()->SubArray(1)->PVModule, nullptr);
     EXPECT_EQ(s.MeteoFileName(), "Greensboro_USA_TMY3.MET");
     EXPECT_EQ(RunVariantEGrid(*Window, 0).empty(), false);
     Answer = QMessageBox::No;

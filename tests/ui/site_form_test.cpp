@@ -33,8 +33,11 @@
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
 #include "meteo/meteo_sources.h"
+#include "project/project/project.h"
+#include "project/variant/vcalcul.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/site/map_picker_form.h"
 #include "ui/site/site_map.h"
@@ -415,7 +418,10 @@ TEST_F(SiteFormTest, SourcesOnOfferFollowTheSiteAndTheOutsideGeneratorSaysWhyItI
   }
 }
 
-TEST_F(SiteFormTest, TheDashboardsSiteButtonShowsTheProjectsSiteReadOnly) {
+// The dashboard's site button opens the project's site to edit: a new name and coordinates typed, Save writes it
+// into the site list, and the project and its variant take it; the dashboard's site list shows the file at once.
+// The sun paths are there too.
+TEST_F(SiteFormTest, TheDashboardsSiteButtonEditsTheProjectsSite) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("site_dashboard"));
   TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("site_dashboard_admin")));
   ASSERT_TRUE(window.OpenProject(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
@@ -424,6 +430,7 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonShowsTheProjectsSiteReadOnly) {
   ASSERT_TRUE(button->isEnabled());
   bool seen = false;
   int sunPaths = 0;
+  std::string saved;
   TGeoSiteForm::SetSunPathWindow([&](QWidget*, const TGeoSite& aSite) {
     EXPECT_EQ(aSite.SiteName, "Greensboro");
     ++sunPaths;
@@ -437,15 +444,35 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonShowsTheProjectsSiteReadOnly) {
         return;
       }
       seen = true;
-      EXPECT_EQ(dlg->Options(), kSiteFormDashboardView);
-      EXPECT_EQ(dlg->Site().SiteName, "Greensboro");
-      EXPECT_FALSE(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit"))->isEnabled());
-      EXPECT_FALSE(dlg->SaveButton()->isVisible());
-      // Read-only, the site still shows its sun paths.
+      dlg->Ask = [this](const QString& aText, const QString&, int aFlags) {
+        fAsked.push_back(aText);
+        return (aFlags & 4) != 0 ? 6 : 1;
+      };
+      dlg->HttpClient = &fNoWeb;
+      EXPECT_EQ(dlg->Options(), kSiteFormDashboardEdit);
+      EXPECT_EQ(dlg->Site().SiteName, "Greensboro");  // the project's site, not a new one
       auto* sun = dlg->findChild<QPushButton*>(QStringLiteral("SunPathsBtn"));
       EXPECT_TRUE(sun->isEnabled());
       QTest::mouseClick(sun, Qt::LeftButton);
-      QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
+      dlg->Tabs()->setCurrentWidget(dlg->GeoTab());
+      for (const char* name : {"SiteEdit", "LatitEdit", "LongEdit", "AltEdit", "TZoneEdit"})
+        EXPECT_TRUE(dlg->findChild<QLineEdit*>(QString::fromLatin1(name))->isEnabled()) << name;
+      EXPECT_TRUE(dlg->CancelButton()->isVisible());
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("SiteEdit")), QStringLiteral("Amsterdam"));
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit")), QStringLiteral("52.37"));
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("LongEdit")), QStringLiteral("4.9"));
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("AltEdit")), QStringLiteral("2"));
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("TZoneEdit")), QStringLiteral("1"));
+      ASSERT_TRUE(dlg->SaveButton()->isVisible());
+      ASSERT_TRUE(dlg->SaveButton()->isEnabled()) << dlg->WarningLabel()->text().toStdString();
+      QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+      saved = dlg->SavedSiteFile();
+      if (dlg->isVisible()) {
+        std::string told;
+        for (const QString& t : fAsked) told += t.toStdString() + "\n";
+        ADD_FAILURE() << "the site dialog stayed open; told:\n" << told;
+        dlg->reject();
+      }
     });
   };
   look(200);
@@ -453,6 +480,35 @@ TEST_F(SiteFormTest, TheDashboardsSiteButtonShowsTheProjectsSiteReadOnly) {
   TGeoSiteForm::SetSunPathWindow({});
   EXPECT_TRUE(seen);
   EXPECT_EQ(sunPaths, 1);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_TRUE(std::filesystem::exists(saved));
+  // The project's site is the file's (its coordinates at the file's decimals).
+  TProjectSession& s = window.Session();
+  EXPECT_EQ(s.SiteName(), "Amsterdam");
+  EXPECT_TRUE(s.Modified());
+  const TGeoSite* site = s.Variant()->GetSiteEff();
+  ASSERT_NE(site, nullptr);
+  EXPECT_NEAR(site->Latitude / kSiteTestDeg, 52.37, 1e-4);
+  EXPECT_NEAR(site->Longitude / kSiteTestDeg, 4.9, 1e-4);
+  EXPECT_NEAR(s.Project()->SitePrj.Latitude / kSiteTestDeg, 52.37, 1e-4);
+  EXPECT_EQ(window.ProjectForm()->SiteCombo()->currentText().toStdString(),
+            std::filesystem::path(saved).filename().string());
+  // Cancel leaves the project's site as it was.
+  look = [&](int aTries) {
+    QTimer::singleShot(aTries == 200 ? 0 : 10, [&, aTries] {
+      auto* dlg = dynamic_cast<TGeoSiteForm*>(QApplication::activeModalWidget());
+      if (dlg == nullptr || !dlg->FormReady()) {
+        if (aTries > 0) look(aTries - 1);
+        return;
+      }
+      Leave(dlg->findChild<QLineEdit*>(QStringLiteral("LatitEdit")), QStringLiteral("10"));
+      QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
+    });
+  };
+  look(200);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_NEAR(s.Variant()->GetSiteEff()->Latitude / kSiteTestDeg, 52.37, 1e-4);
+  std::filesystem::remove(saved);
 }
 
 TEST_F(SiteFormTest, NameFromCoordinatesAsksTheGeographicServicesOnAWorker) {

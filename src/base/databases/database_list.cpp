@@ -1459,8 +1459,8 @@ bool TListeObjetsPV::IsFileOverridingROData(const std::string& FileName, bool Is
 
 void TListeObjetsPV::DeleteUserDuplicate(int aUserNo, int aDBNo, const std::string& aFolder,
                                          const std::string& aName) {
-  // The comparison that judged the user's file equal to the database line may be incomplete: the file goes to
-  // the workspace's recycle bin, never away for good; without a workspace it stays where it is.
+  // Even a file the user let go is kept in the workspace's recycle bin, never deleted for good; without a
+  // workspace it stays where it is.
   std::string p;
   const std::string& root = ObjPVTypeDataRoot();
   if (root.empty() || !AddCheminChecked(FindFolderIgnoringCase(aFolder), aName, p)) return;
@@ -1510,16 +1510,19 @@ void TListeObjetsPV::InvalidateCSV(int aNoObj) {
         if (ok) d = comparer(*user, *db);
       }
     }
+    // A user file that only repeats its database line stays where it is and stands for the line, as a modified
+    // one does: projects name it by its file name (a new project copies its template's components into the
+    // workspace), and a file removed behind their back would leave them without their component. Nothing is moved
+    // or deleted unless the user answers for it below.
+    const auto overrides = [this, i, k] {
+      if (TSortObject* ki = SortObject(i)) ki->SetStatusBit(kSortOverridden);
+      if (TSortObject* kk = SortObject(k)) kk->SetStatusBit(kSortOverriding);
+    };
     if (previous.Equals(fCSVBDVersion)) {
-      if (d != 0) {
-        if (TSortObject* ki = SortObject(i)) ki->SetStatusBit(kSortOverridden);
-        if (TSortObject* kk = SortObject(k)) kk->SetStatusBit(kSortOverriding);
-      } else {
-        DeleteUserDuplicate(k, i, folder, n);
-      }
+      overrides();
     } else if (ObjPVTypeL != pvSite) {
       if (d == 0) {
-        DeleteUserDuplicate(k, i, folder, n);
+        overrides();
       } else if ((d & 0xFF3Fu) != 0) {
         if (TSortObject* kk = SortObject(k)) {
           const std::string text =

@@ -241,6 +241,9 @@ class TListeObjetsPV : public TDirectory {
   // Whether a file overrides (or, for an external file, is named like) a read-only database element; needs the
   // global list of the file's kind (see SetGlobalListFinder).
   static bool IsFileOverridingROData(const std::string& FileName, bool IsExternalFile);
+  // Judges the user files named like a database element: each one overrides its element (the element is hidden),
+  // whether it changes it or only repeats it; after a new database version, a changed one is kept or sent to the
+  // recycle bin as the user answers. No file is moved or deleted unasked.
   void InvalidateCSV(int aNoObj);
   void RemoveFromList(int aNoObj);
   void DeleteAllFiles();
@@ -301,8 +304,8 @@ class TListeObjetsPV : public TDirectory {
   void TruncateElements(int aFrom);
   // The kind's database file name ("" when none).
   std::string CSVDatabaseFileName() const;
-  // A user file is deleted from its folder and its element removed (the line it repeated is no longer
-  // overridden).
+  // A user file the user chose not to keep goes to the workspace's recycle bin and its element is removed (the
+  // line it stood for is no longer overridden).
   void DeleteUserDuplicate(int aUserNo, int aDBNo, const std::string& aFolder, const std::string& aName);
 
  private:

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,6 +59,16 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   fTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
   layout->addWidget(fTitle);
 
+  // The project's title, as the report's cover and the summary show it.
+  auto* titleRow = new QHBoxLayout;
+  auto* titleLabel = new QLabel(UiText("ProjectName", toCapital), this);
+  fProjectTitle = new QLineEdit(this);
+  fProjectTitle->setObjectName(QStringLiteral("projectTitle"));
+  titleLabel->setBuddy(fProjectTitle);
+  titleRow->addWidget(titleLabel);
+  titleRow->addWidget(fProjectTitle, 1);
+  layout->addLayout(titleRow);
+
   auto* variantRow = new QHBoxLayout;
   variantRow->addWidget(new QLabel(UiText("UiVariant"), this));
   fVariants = new QComboBox(this);
@@ -88,8 +99,12 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     const std::string chosen = fMeteo->currentData().toString().toStdString();
     const auto at = std::find(files.begin(), files.end(), chosen);
     if (files.empty()) return;
-    TMeteoTablesGraphsForm dlg(this, 1, files, at == files.end() ? 1 : static_cast<int>(at - files.begin()) + 1);
-    dlg.Execute();
+    {
+      TMeteoTablesGraphsForm dlg(this, 1, files, at == files.end() ? 1 : static_cast<int>(at - files.begin()) + 1);
+      dlg.Execute();
+    }
+    // A file saved or deleted there is offered, or no longer, at once.
+    Refresh();
   });
   fPlane = new QPushButton(UiText("UiOrientation"), inputs);
   inputRow->addWidget(fPlane, 2, 0);
@@ -138,6 +153,10 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   layout->addLayout(runRow);
   layout->addStretch(1);
 
+  // Taken as it is typed (only the user's edits: the dashboard's own fill is not one, nor a focus lost while the
+  // window goes).
+  connect(fProjectTitle, &QLineEdit::textEdited, this,
+          [this](const QString& aText) { fSession.SetProjectTitle(aText.trimmed().toStdString()); });
   connect(fVariants, &QComboBox::activated, this, [this](int i) { OnVariantChosen(i); });
   connect(fCopy, &QPushButton::clicked, this, [this] { OnCopy(); });
   connect(fDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
@@ -188,6 +207,11 @@ void TProjectForm::Refresh() {
                        : UiText("UiNoProjectOpen");
   if (fSession.IsTemplate()) title += QStringLiteral(" (") + UiText("UiTemplateProjectTitle") + QLatin1Char(')');
   fTitle->setText(title);
+  if (const QString t = QString::fromStdString(fSession.ProjectTitle()); fProjectTitle->text() != t) {
+    const QSignalBlocker blocker(fProjectTitle);
+    fProjectTitle->setText(t);
+  }
+  fProjectTitle->setEnabled(open);
   {
     const QSignalBlocker blocker(fVariants);
     fVariants->clear();
@@ -319,16 +343,19 @@ void TProjectForm::OnMeteoChosen(int aIndex) {
 }
 
 void TProjectForm::OnSiteButton() {
-  // The variant's site is shown as it is; without one a new site is made, and chosen once saved.
+  // The project's site is edited here (a copy: Cancel leaves the project as it was); without one a new site is
+  // made. Save writes it into the site list, and the project and its variant take the file saved.
   auto site = std::make_unique<TGeoSite>();
   const TVCalcul* variant = fSession.Variant();
-  const bool view = variant != nullptr && variant->SiteSimul != nullptr && variant->SiteSimul->isDefined();
-  if (view) site->CopyInst(*variant->SiteSimul);
+  const TGeoSite* current = variant != nullptr ? variant->GetSiteEff() : nullptr;
+  const bool edit = current != nullptr && current->isDefined();
+  if (edit) site->CopyInst(*current);
   TGeoSiteForm dlg(this);
-  if (dlg.Execute(*site, 0, view ? kSiteFormDashboardView : kSiteFormDashboardNew) == mrOk &&
+  if (dlg.Execute(*site, 0, edit ? kSiteFormDashboardEdit : kSiteFormDashboardNew) == mrOk &&
       !dlg.SavedSiteFile().empty()) {
     if (const tErrorRec r = fSession.ChooseSite(dlg.SavedSiteFile()); !r.HasNoFatalError()) Report(r);
   }
+  // The files the dialog wrote (the site, an imported year) are offered at once.
   Refresh();
 }
 

@@ -16,6 +16,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tarvik::ui {
@@ -50,6 +51,7 @@ class TProjectForm : public QWidget {
   // The recycle folder of deleted variants.
   std::string RecycleDir;
 
+  QLineEdit* ProjectTitleEdit() const { return fProjectTitle; }
   QComboBox* VariantCombo() const { return fVariants; }
   QPushButton* RunButton() const { return fRun; }
   QPushButton* CopyButton() const { return fCopy; }
@@ -88,6 +90,7 @@ class TProjectForm : public QWidget {
 
   TProjectSession& fSession;
   QLabel* fTitle = nullptr;
+  QLineEdit* fProjectTitle = nullptr;
   QComboBox* fVariants = nullptr;
   QPushButton* fCopy = nullptr;
   QPushButton* fDelete = nullptr;

@@ -175,10 +175,24 @@ tErrorRec TProjectSession::NewFromProject(const std::string& aTemplatePath, cons
   if (const std::vector<std::string> taken = source.FilesReplacedBySaveAs(target.string()); !taken.empty())
     return SessionError("the file '" + taken.front() + "' exists already");
   if (tErrorRec r = RefuseInReadOnlyData(target.string()); !r.HasNoFatalError()) return r;
+  // Only the template's first variant comes along: the others are the template's own studies (other systems,
+  // other planes) that would silently keep its site when the user sets the new project's. The new project and its
+  // variant get titles of their own, not the template's (the report's cover reads them).
+  source.fVariantFiles.resize(1);
+  source.fProject->Comment = target.stem().string();
+  source.fVariant->Comment = T("UiNewVariantTitle");
   fs::create_directories(aFolder, ec);
   if (tErrorRec r = source.Save(target.string()); !r.HasNoFatalError()) return r;
   return Open(target.string());
 }
+
+void TProjectSession::SetProjectTitle(const std::string& aTitle) {
+  if (!fProject || fProject->Comment == aTitle) return;
+  fProject->Comment = aTitle;
+  fModified = true;
+}
+
+std::string TProjectSession::ProjectTitle() const { return fProject ? fProject->Comment : std::string(); }
 
 void TProjectSession::ClearResults() {
   fPlots.clear();

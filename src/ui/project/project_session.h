@@ -45,12 +45,17 @@ class TProjectSession {
   // ---- Project ----
   tErrorRec Open(const std::string& aProjectPath);
   // A new project in aFolder named aFileName (".PRJ"), with the site and meteo of aTemplate's project and its
-  // first variant; both written at once.
+  // first variant (the components it names copied where the new project finds them); the project is titled with
+  // its name and the variant as a new one; both written at once.
   tErrorRec NewFromProject(const std::string& aTemplatePath, const std::string& aFolder, const std::string& aFileName);
   void Close();
   bool IsOpen() const { return fProject != nullptr; }
   const std::string& ProjectPath() const { return fProjectPath; }
   TProjet* Project() const { return fProject.get(); }
+  // The project's title (its comment: the dashboard, the summary and the report's cover show it); a change is a
+  // change of the project, saved with it.
+  std::string ProjectTitle() const;
+  void SetProjectTitle(const std::string& aTitle);
   // Writes the project and the current variant, each through an atomic save; aNewPath (a ".PRJ" path) saves them
   // under another name, the other variants copied beside them the same way, and the components the variants name
   // copied into the workspace when the new place would not find them. Nothing is written into the read-only data.

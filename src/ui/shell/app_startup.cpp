@@ -10,9 +10,18 @@
 #include <ostream>
 #include <string_view>
 
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSocketNotifier>
 
 #include "base/databases/database_lists.h"
 #include "base/environment/app_version.h"
@@ -22,6 +31,7 @@
 #include "tools/registry/stored_classes.h"
 #include "ui/framework/form_anc.h"
 #include "util/core/error_rec.h"
+#include "util/core/log.h"
 #include "base/objects/obj_pv_types.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
@@ -152,6 +162,48 @@ void InstallCrashHandler() {
       if (gPreviousTerminate != nullptr) gPreviousTerminate();
       std::abort();
     });
+  });
+}
+
+namespace {
+// The signal handler only writes the signal's number into a socket pair; the main thread reads it from its event
+// loop, where ending the loops is safe.
+int gEndRequestPipe[2] = {-1, -1};
+std::atomic<int> gEndRequest{0};
+
+extern "C" void OnEndRequestSignal(int aSignal) {
+  const int saved = errno;
+  const char n = static_cast<char>(aSignal);
+  if (gEndRequestPipe[1] >= 0) (void)!::write(gEndRequestPipe[1], &n, 1);
+  errno = saved;
+}
+}  // namespace
+
+int EndRequested() { return gEndRequest.load(); }
+
+void InstallEndRequestHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (QCoreApplication::instance() == nullptr) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gEndRequestPipe) != 0) return;
+    ::fcntl(gEndRequestPipe[1], F_SETFL, O_NONBLOCK);
+    auto* notifier = new QSocketNotifier(gEndRequestPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+      char n = 0;
+      if (::read(gEndRequestPipe[0], &n, 1) != 1) return;
+      if (gEndRequest.load() != 0) return;
+      gEndRequest.store(n);
+      WriteLogMsg("end requested by signal " + std::to_string(static_cast<int>(n)), "TApplication", "EndRequest",
+                  ltNorm);
+      // Every loop of the main thread ends, the open dialogs' too, and none starts again: the main window is not
+      // closed (its close would ask about unsaved changes, which nobody is there to answer).
+      QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = &OnEndRequestSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
   });
 }
 

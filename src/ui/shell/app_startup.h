@@ -72,6 +72,16 @@ void SetCrashReported();
 // Sets the flag when the program is about to end on an exception nobody caught.
 void InstallCrashHandler();
 
+// A request to end from outside the program (SIGTERM: `kill`, the session or the system shutting down; SIGINT:
+// Ctrl+C in the terminal; SIGHUP: the terminal closed) is no crash: from this call on, it ends every event loop
+// of the main thread, without a question and without saving anything, so that the program goes through its
+// normal end (the session flag removed) and the next start warns of nothing. Call it once, after the application
+// object exists. A request that comes before the main event loop runs is kept: EndRequested() then says the
+// program should not start it.
+void InstallEndRequestHandler();
+// The signal of the request to end met so far, 0 when none.
+int EndRequested();
+
 // At a normal end: removes the automatic saves ("__auto__*") of aShadingsFolder, unless aAfterCrash. Returns how
 // many files went.
 int RemoveAutoSaves(const QString& aShadingsFolder, bool aAfterCrash);

@@ -138,10 +138,20 @@ void TMainWindow::BuildMenus() {
   fDatabases = later->addMenu(UiText("UiDatabases"));
   for (tObjPVType kind : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,
                           pvAddress, pvClient})
-    fDatabases->addAction(QString::fromStdString(ObjPVTypeName(kind)), this, [this, kind] { OpenDatabase(kind); });
+    fDatabases->addAction(QString::fromStdString(ObjPVTypeName(kind)), this, [this, kind] {
+      OpenDatabase(kind);
+      fForm->Refresh();
+    });
   // The tools of later versions are there, disabled.
-  later->addAction(UiText("UiMeteoImport"), this, [this] { OpenMeteoImport(this); });
-  later->addAction(UiText("UiMeteoConversion"), this, [this] { OpenMeteoConversion(this); });
+  // The files these tools write (meteo years, sites, components) are offered by the dashboard at once.
+  later->addAction(UiText("UiMeteoImport"), this, [this] {
+    OpenMeteoImport(this);
+    fForm->Refresh();
+  });
+  later->addAction(UiText("UiMeteoConversion"), this, [this] {
+    OpenMeteoConversion(this);
+    fForm->Refresh();
+  });
   for (const char* key : {"UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
     later->addAction(UiText(key))->setEnabled(false);
   later->addAction(UiText("UiToolsWindowMenu"), this, [this] { OpenTools(); });

@@ -1,5 +1,5 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the site dialog on its three
-// tabs over the demo project's site, and the map picker window.
+// tabs over the demo project's site (and as the dashboard opens it), and the map picker window.
 #include <filesystem>
 #include <memory>
 
@@ -48,6 +48,8 @@ void AddSiteScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("site"), SiteShotTab(0, kSiteFormChooser)});
   bTable.push_back({QStringLiteral("site_monthly"), SiteShotTab(1, kSiteFormChooser)});
   bTable.push_back({QStringLiteral("site_map"), SiteShotTab(2, kSiteFormChooser)});
+  // The project's site as the dashboard's Site and meteo button opens it, to edit.
+  bTable.push_back({QStringLiteral("site_dashboard"), SiteShotTab(0, kSiteFormDashboardEdit)});
   bTable.push_back({QStringLiteral("map_picker"), [](TScreenshotEnv& env, const QString& file) {
                       auto site = std::make_unique<TGeoSite>();
                       if (!SiteShotDemoSite(env, *site)) return false;
