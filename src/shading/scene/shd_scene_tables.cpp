@@ -282,7 +282,8 @@ namespace shd_scene_tables_detail {
 
 // Every grid point of the table's grid computed on the scene (each on a light copy of it when parallel) into its
 // cell values; false after an abort, asked for up to the last point: an abort that comes while the last points are
-// computed is not lost. The progress reported runs from aProgressFrom over aProgressShare.
+// computed is not lost. The progress reported runs from aProgressFrom over aProgressShare, and reaches the end of
+// the points once they are all computed, before the abort is asked for the last time.
 bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFactorTable& grid,
                       std::vector<TCellValues>& cells, double aProgressFrom, double aProgressShare) {
   const int nAz = grid.NBinAz, nH = grid.NBinH, total = nAz * nH;
@@ -302,6 +303,9 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
     last = now;
     run.Progress(aProgressFrom + aProgressShare * double(pointsDone) / total);
   };
+  auto reportAll = [&] {
+    if (run.Progress) run.Progress(aProgressFrom + aProgressShare);
+  };
   // A run that leaves the threads open follows the user's preference: one thread when computations may not use
   // several, else every core.
   const bool several = InitVar == nullptr || InitVar->EnableMultiThreading;
@@ -317,6 +321,7 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
       KeepCells(scene.ShadingFactor, cells[size_t(k)]);
       report(k + 1);
     }
+    reportAll();
     return !aborted();
   }
   if (aborted()) return false;
@@ -369,6 +374,7 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
   });
   race_check::TakeOver(end);
   const int computed = done.load();
+  if (!abort.load() && computed == total) reportAll();
   if (!abort.load() && aborted()) abort.store(true);
   return !abort.load() && computed == total;
 }
