@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include <oneapi/tbb/task_arena.h>
@@ -17,6 +16,7 @@
 #include "project/orientation/coll_plane.h"
 #include "shading/building/building_object.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/allowed_cores.h"
 #include "util/core/log.h"
 #include "util/core/race_check.h"
 #include "util/core/runtime_env.h"
@@ -307,11 +307,9 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
     if (run.Progress) run.Progress(aProgressFrom + aProgressShare);
   };
   // A run that leaves the threads open follows the user's preference: one thread when computations may not use
-  // several, else every core.
+  // several, else every core the process may run on. No run takes more threads than those cores.
   const bool several = InitVar == nullptr || InitVar->EnableMultiThreading;
-  const int threads = run.Threads > 0 ? run.Threads
-                      : several       ? std::max(1, static_cast<int>(std::thread::hardware_concurrency()))
-                                      : 1;
+  const int threads = run.Threads > 0 ? PoolThreads(run.Threads) : several ? PoolThreads(0) : 1;
   if (threads <= 1) {
     for (int k = 0; k < total; ++k) {
       if (aborted()) return false;
