@@ -186,6 +186,35 @@ TEST(MeteoTimeShift, ClearSkySumsFollowTheSite) {
   }
 }
 
+// December's turbidity alone changed, over December days: the sums are those of a fresh sun, not the ones kept for
+// the turbidity before (every month's turbidity decides the sums, the last as well as the first).
+TEST(MeteoTimeShift, ClearSkySumsFollowDecembersTurbidity) {
+  TMeteo meteo;
+  SetGeneva(meteo.SiteMet);
+  // Ten days: their clear-sky sum is above the 10 kWh/m2 under which the search says the data has no daily sums.
+  SetPeriod(meteo, {90, 12, 1, 0, 0, 0}, {90, 12, 10, 23, 0, 0});
+  AddHourly(meteo, viGlobHor, [&](int, const TDate& d) { return ShiftedHourMean(meteo.SiteMet, d, 0) * 0.0036; });
+  auto searched = [&meteo] {
+    EXPECT_EQ(meteo.SetKtCsDays(0.1), 10);
+    return std::vector<double>(meteo.GlobHCS.begin(), meteo.GlobHCS.begin() + 10);
+  };
+  auto fresh = [&meteo] {
+    std::vector<double> sums;
+    TMeteoSun sun(meteo.SiteMet);
+    for (int k = 0; k < 10; ++k) sums.push_back(sun.GlobalCielClairJour(meteo.DatesKTCS[k], 21) / 3.6);
+    return sums;
+  };
+  const std::vector<double> before = searched();
+  EXPECT_EQ(before, fresh());
+  // The site's own turbidities: the default's for January to November, 6.5 for December.
+  meteo.SiteMet.SetSiteOption(lgoLinkeMDef, true);
+  for (int m = 1; m <= 11; ++m) meteo.SiteMet.LinkeM[m] = kDefaultLinkeTurbidity;
+  meteo.SiteMet.LinkeM[12] = 6.5;
+  const std::vector<double> sums = searched();
+  EXPECT_EQ(sums, fresh());
+  EXPECT_NE(sums, before);
+}
+
 // The 64-bit FNV-1a hash (offset basis 14695981039346656037, prime 1099511628211) of a file's words.
 uint64_t Fnv1aOfWords(const std::vector<uint64_t>& aWords, size_t aCount) {
   uint64_t h = 14695981039346656037ull;

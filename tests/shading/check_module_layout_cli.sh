@@ -9,7 +9,8 @@ cli="$1"; data="$2"; work="$3"
 rm -rf "$work"; mkdir -p "$work"
 fail() { echo "check_module_layout_cli: wrong: $*"; exit 1; }
 export TARVIK_HOME="$work/home"
-out=$(cd "$work" && "$cli" demo --data "$data" 2>&1) || fail "the demo failed: $out"
+# The demo's results are read from its standard output alone: its warnings go to standard error.
+out=$(cd "$work" && "$cli" demo --data "$data" 2>"$work/demo.err") || fail "the demo failed: $(cat "$work/demo.err")"
 prj=$(echo "$out" | sed -n 's/^The demo variant on four rows of sheds with their near shadings (\(.*\), \.VC1):$/\1/p')
 [ -f "$prj" ] || fail "no sheds project written ($prj)"
 vc1="${prj%.PRJ}.VC1"

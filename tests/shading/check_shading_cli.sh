@@ -10,11 +10,17 @@ rm -rf "$work"; mkdir -p "$work"
 fail() { echo "check_shading_cli: wrong: $*"; exit 1; }
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }
 export TARVIK_HOME="$work/home"
-out=$(cd "$work" && "$cli" demo --data "$data" 2>&1) || fail "the demo failed: $out"
+# The demo's results are read from its standard output alone: its warnings go to standard error.
+out=$(cd "$work" && "$cli" demo --data "$data" 2>"$work/demo.err") || fail "the demo failed: $(cat "$work/demo.err")"
 prj=$(echo "$out" | sed -n 's/^The demo variant on four rows of sheds with their near shadings (\(.*\), \.VC1):$/\1/p')
 [ -f "$prj" ] || fail "no sheds project written ($prj)"
-balance=$(echo "$out" | grep -A2 "four rows of sheds" | tail -1)
-[ "$(echo "$balance" | awk -F';' '{print NF}')" = 9 ] || fail "no balance of .VC1: $balance"
+# The balance under that line: a header line, then the values, taken by column name.
+balance=$(echo "$out" | awk -F';' '
+  /^The demo variant on four rows of sheds/ { part = 1; next }
+  part == 1 { for (i = 1; i <= NF; i++) col[$i] = i; part = 2; next }
+  part == 2 { if (col["E_Grid"] && col["PR"]) print $col["E_Grid"] ";" $col["PR"]; exit }')
+awk -v b="$balance" 'BEGIN { n = split(b, v, ";"); exit !(n == 2 && v[1] > 0 && v[2] > 0.5 && v[2] < 1) }' ||
+  fail "no balance of .VC1 (E_Grid;PR): $balance"
 
 sun=$("$cli" shading "$prj" --variant 1 --sun 10 0) || fail "shading --sun failed"
 [ "$(echo "$sun" | head -1)" = "orientation;beam_shading_factor;shaded_fraction" ] || fail "header: $sun"

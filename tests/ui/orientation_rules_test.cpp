@@ -118,6 +118,34 @@ TEST(OrientationRules, ChangingTheTypeKeepsTheOrientationAndDropsTheOldFlags) {
   EXPECT_EQ(p.NOrient, 0);
 }
 
+// Rows drawn by the user keep their pitch, width and both inactive bands through a change between kinds with
+// rows: none takes the new kind's defaults (6.6 m, 3 m, 2 cm bands).
+TEST(OrientationRules, ChangingBetweenKindsWithRowsKeepsTheRowsAndTheirBands) {
+  struct Case {
+    TFieldType From, To;
+  } const cases[] = {
+      {ftSheds, ftUnlimTracking},
+      {ftUnlimTracking, ftSheds},
+      {ftSunShields, ftSheds},
+      {ftSheds, ftSunShields},
+  };
+  for (const Case& c : cases) {
+    TPlanCapteurs p;
+    ChangeFieldType(p, c.From);
+    p.Pitch = 5;
+    p.LargCapt = 2;
+    p.LargHaut = 0.05;
+    p.LargBas = 0.12;
+    ChangeFieldType(p, c.To);
+    const std::string name = OrtKindName(c.From) + " to " + OrtKindName(c.To);
+    EXPECT_EQ(p.FieldType, c.To) << name;
+    EXPECT_NEAR(p.Pitch, 5, 1e-12) << name;
+    EXPECT_NEAR(p.LargCapt, 2, 1e-12) << name;
+    EXPECT_NEAR(p.LargHaut, 0.05, 1e-12) << name;
+    EXPECT_NEAR(p.LargBas, 0.12, 1e-12) << name;
+  }
+}
+
 TEST(OrientationRules, RowFiguresByHand) {
   struct Case {
     TFieldType Kind;

@@ -189,6 +189,23 @@ TEST(SolarParametersSession, PlaneKindsOfTheChosenParameters) {
   EXPECT_EQ(TSolarParametersSession::PlaneKindOf({4}, 5).Calcul, 2u);   // the clear-day graph takes b0
 }
 
+// The plane typed (tilt 35 deg, azimuth 20 deg) stays through the choice of a parameter of each plane kind: the
+// kind's defaults set the rest of the orientation, never the plane the user typed.
+TEST(SolarParametersSession, ChoosingAPlaneKindKeepsTheTypedPlane) {
+  for (const int param : {21, 66, 70, 32}) {  // a fixed plane, sheds, sun shields, a horizontal axis
+    TSolarParametersSession s;
+    TOrientParams& o = s.Tool().OrientParams();
+    o.InstTilt = 35 * kStDeg;
+    o.InstAzim = 20 * kStDeg;
+    const auto kind = TSolarParametersSession::PlaneKindOf({param}, 1);
+    ASSERT_TRUE(kind.Clash.empty()) << param;
+    s.ApplyPlaneKind(kind);
+    EXPECT_EQ(s.Tool().OrientParams().FieldType(), kind.Kind) << param;
+    EXPECT_NEAR(s.Tool().OrientParams().InstTilt, 35 * kStDeg, 1e-12) << param;
+    EXPECT_NEAR(s.Tool().OrientParams().InstAzim, 20 * kStDeg, 1e-12) << param;
+  }
+}
+
 TEST_F(SiteToolsTest, SolarParametersClearDayPageStepsAndBounds) {
   TSolarParametersForm dlg(nullptr);
   dlg.SiteFolder = Sites;

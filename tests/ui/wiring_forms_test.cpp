@@ -26,6 +26,8 @@
 #include "util/core/global_vars.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "components/converters/grid_inverter.h"
+#include "project/system/system.h"
 #include "project/economics/currencies.h"
 #include "project/variant/vcalcul.h"
 #include "project/vendor/array_parts.h"
@@ -302,6 +304,32 @@ TEST_F(WiringFormsTest, ThreeInvertersForTenStringsOpenWithinBoundsAndOkCloses) 
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), mrOk);
   EXPECT_FALSE(dlg.isVisible());
+}
+
+// The fewest groups the dialog allows: one per main circuit, which is an MPPT input of a grid inverter whose inputs
+// work apart, an inverter of any other grid or battery system, and the one circuit of the other systems.
+TEST_F(WiringFormsTest, MainCircuitsBySystemAndInputs) {
+  ASSERT_NE(fSub->Inverter, nullptr);
+  ASSERT_NE(fSession.Variant()->Systeme, nullptr);
+  struct Case {
+    tSystemType System;
+    bool MultiMPPT;
+    int32_t Mains;
+  } const cases[] = {
+      {stGrid, true, 6}, {stGrid, false, 2}, {stBattery, true, 2}, {stBattery, false, 2},
+      {stPumping, true, 1}, {stDCGrid, false, 1},
+  };
+  for (const Case& c : cases) {
+    fSession.Variant()->Systeme->SystemType = c.System;
+    fSub->Inverter->NbMPPT = 3;
+    fSub->Inverter->SetMultiMPPT(c.MultiMPPT);
+    fSub->SetMultiMPPT(c.MultiMPPT);
+    fSub->NInverter = 2;
+    fSub->NInvMPPT = 6;
+    ASSERT_EQ(fSub->SystemType(), c.System);
+    ASSERT_EQ(fSub->UsesMultiMPPT(), c.MultiMPPT);
+    EXPECT_EQ(WiringMainCircuits(*fSub), c.Mains) << "system " << int(c.System) << ", multi-MPPT " << c.MultiMPPT;
+  }
 }
 
 TEST_F(WiringFormsTest, GroupsTypedThenEnterAreTakenAtOk) {

@@ -7,8 +7,10 @@
 
 #include <tbb/concurrent_queue.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "shading/lists/shd_object_list.h"
+#include "util/core/allowed_cores.h"
 #include "util/core/log.h"
 #include "util/text/number_format.h"
 
@@ -98,23 +100,27 @@ bool TShdObjectList::GetPitchListMultiThread(int aNoOrient) {
   double limit = 0.0;
   std::mutex limitLock;
   tbb::concurrent_queue<TPitchData> results;
-  tbb::parallel_for(1, Count() + 1, [&](int n) {
-    TShdField* field = nullptr;
-    int option = 0;
-    if (!PitchCandidate(n, aNoOrient, tracking, field, option)) return;
-    double current;
-    {
-      std::lock_guard<std::mutex> g(limitLock);
-      current = limit;
-    }
-    const TRealI pitch = field->GetPitch(option, current);
-    TPitchData entry;
-    if (!MakePitchEntry(n, *field, pitch, entry)) return;
-    if (RaisesLimit(*field, pitch.R, current)) {
-      std::lock_guard<std::mutex> g(limitLock);
-      limit = std::max(limit, pitch.R + 0.5);
-    }
-    results.push(entry);
+  // On the cores the process may run on (the library's own count knows no CPU quota of a container).
+  tbb::task_arena arena(PoolThreads(0));
+  arena.execute([&] {
+    tbb::parallel_for(1, Count() + 1, [&](int n) {
+      TShdField* field = nullptr;
+      int option = 0;
+      if (!PitchCandidate(n, aNoOrient, tracking, field, option)) return;
+      double current;
+      {
+        std::lock_guard<std::mutex> g(limitLock);
+        current = limit;
+      }
+      const TRealI pitch = field->GetPitch(option, current);
+      TPitchData entry;
+      if (!MakePitchEntry(n, *field, pitch, entry)) return;
+      if (RaisesLimit(*field, pitch.R, current)) {
+        std::lock_guard<std::mutex> g(limitLock);
+        limit = std::max(limit, pitch.R + 0.5);
+      }
+      results.push(entry);
+    });
   });
   TPitchData entry;
   while (results.try_pop(entry)) list.push_back(entry);

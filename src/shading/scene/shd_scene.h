@@ -26,8 +26,9 @@
 
 namespace tarvik {
 
-// How a table computation runs: its threads (0 all, 1 the calling thread alone), a progress report (fraction done,
-// called on the calling thread at most every 200 ms) and an abort asked on the calling thread.
+// How a table computation runs: its threads (0 every core the process may run on, 1 the calling thread alone; never
+// more than those cores), a progress report (fraction done, called on the calling thread at most every 200 ms) and
+// an abort asked on the calling thread.
 struct TShdTablesRun {
   int Threads = 0;
   std::function<void(double)> Progress;
@@ -497,7 +498,7 @@ class TShdScene : public TObjPV,
   // tables take the place of the former ones only when every point was computed (false after an abort, the former
   // tables kept).
   bool CalculTablesOmbrage(TShadingsMode aShadingsMode, const TShdTablesRun& run = TShdTablesRun{});
-  // The same with the grid points spread over run.Threads threads (0: every core, or one when the user's
+  // The same with the grid points spread over run.Threads threads (0: every core allowed, or one when the user's
   // preferences allow no more), each on its own light copy of the scene; one thread computes on the calling one.
   bool CalculTablesOmbrageMultiThread(TShadingsMode aShadingsMode, const TShdTablesRun& run = TShdTablesRun{});
   // The scene made ready for a run: option bit 0 every object's 3D shape built again, with the orientations and

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include <oneapi/tbb/task_arena.h>
@@ -17,6 +16,7 @@
 #include "project/orientation/coll_plane.h"
 #include "shading/building/building_object.h"
 #include "shading/scene/shd_scene.h"
+#include "util/core/allowed_cores.h"
 #include "util/core/log.h"
 #include "util/core/race_check.h"
 #include "util/core/runtime_env.h"
@@ -282,7 +282,8 @@ namespace shd_scene_tables_detail {
 
 // Every grid point of the table's grid computed on the scene (each on a light copy of it when parallel) into its
 // cell values; false after an abort, asked for up to the last point: an abort that comes while the last points are
-// computed is not lost. The progress reported runs from aProgressFrom over aProgressShare.
+// computed is not lost. The progress reported runs from aProgressFrom over aProgressShare, and reaches the end of
+// the points once they are all computed, before the abort is asked for the last time.
 bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFactorTable& grid,
                       std::vector<TCellValues>& cells, double aProgressFrom, double aProgressShare) {
   const int nAz = grid.NBinAz, nH = grid.NBinH, total = nAz * nH;
@@ -302,12 +303,13 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
     last = now;
     run.Progress(aProgressFrom + aProgressShare * double(pointsDone) / total);
   };
+  auto reportAll = [&] {
+    if (run.Progress) run.Progress(aProgressFrom + aProgressShare);
+  };
   // A run that leaves the threads open follows the user's preference: one thread when computations may not use
-  // several, else every core.
+  // several, else every core the process may run on. No run takes more threads than those cores.
   const bool several = InitVar == nullptr || InitVar->EnableMultiThreading;
-  const int threads = run.Threads > 0 ? run.Threads
-                      : several       ? std::max(1, static_cast<int>(std::thread::hardware_concurrency()))
-                                      : 1;
+  const int threads = run.Threads > 0 ? PoolThreads(run.Threads) : several ? PoolThreads(0) : 1;
   if (threads <= 1) {
     for (int k = 0; k < total; ++k) {
       if (aborted()) return false;
@@ -317,6 +319,7 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
       KeepCells(scene.ShadingFactor, cells[size_t(k)]);
       report(k + 1);
     }
+    reportAll();
     return !aborted();
   }
   if (aborted()) return false;
@@ -369,6 +372,7 @@ bool ComputeGridCells(TShdScene& scene, const TShdTablesRun& run, const TShdFact
   });
   race_check::TakeOver(end);
   const int computed = done.load();
+  if (!abort.load() && computed == total) reportAll();
   if (!abort.load() && aborted()) abort.store(true);
   return !abort.load() && computed == total;
 }

@@ -9,6 +9,7 @@
 #include "project/orientation/coll_plane.h"
 #include "simvars/var_context.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/allowed_cores.h"
 
 namespace tarvik {
 
@@ -122,7 +123,7 @@ std::vector<TBatchLineResult> TBatchRunner::Run(std::vector<TBatchLine>& aLines,
   // lines share: lines that use one run one after the other (each starts the battery afresh).
   const bool storage = std::any_of(aLines.begin(), aLines.end(),
                                    [](const TBatchLine& l) { return l.Objects.GridStorage != nullptr; });
-  const int n = storage ? 1 : std::clamp(aThreads, 1, std::max(fCount, 1));
+  const int n = storage ? 1 : PoolThreads(std::clamp(aThreads, 1, std::max(fCount, 1)));
   std::vector<std::thread> pool;
   pool.reserve(static_cast<size_t>(n - 1));
   for (int t = 1; t < n; ++t) pool.emplace_back(worker);

@@ -37,9 +37,9 @@ class TBatchRunner {
   // aResultVars: the yearly values kept per line.
   explicit TBatchRunner(std::vector<TVarIdent> aResultVars);
 
-  // Runs every line on aThreads workers (at least 1); returns one result per line, in the lines' order. The
-  // progress handler, when set, is called under a lock with the fraction of lines done and the line identifier;
-  // it may answer prsAbort.
+  // Runs every line on aThreads workers (at least 1, at most the cores the process may run on); returns one result
+  // per line, in the lines' order. The progress handler, when set, is called under a lock with the fraction of
+  // lines done and the line identifier; it may answer prsAbort.
   std::vector<TBatchLineResult> Run(std::vector<TBatchLine>& aLines, int aThreads);
   void Abort() { fAbort.store(true); }
   bool Aborted() const { return fAbort.load(); }

@@ -7,12 +7,14 @@
 #include <mutex>
 #include <vector>
 
+#include "util/core/allowed_cores.h"
 #include "util/core/race_check.h"
 
 namespace tarvik {
 
 void RunSideBySide(int aThreads, const std::function<void()>& aOthers, const std::function<void()>& aCaller) {
-  const int threads = std::clamp(aThreads, 1, 256);
+  // Never more threads than the cores the process may run on: the others would only wait their turn.
+  const int threads = PoolThreads(std::clamp(aThreads, 1, 256));
   if (threads == 1) {
     aCaller();
     return;

@@ -8,9 +8,10 @@
 
 namespace tarvik {
 
-// aOthers on aThreads - 1 threads and aCaller on the calling thread, at once; returns when every loop has ended. A
-// loop of the others that finds no thread free (a machine with fewer cores) is run by the calling thread once its
-// own loop ends, so every loop runs and the call always returns.
+// aOthers on aThreads - 1 threads and aCaller on the calling thread, at once; returns when every loop has ended.
+// aThreads is limited to the cores the process may run on (util/core/allowed_cores.h): the loops share out their
+// work, so fewer of them do the same work. A loop of the others that finds no thread free (a machine busy with
+// other work) is run by the calling thread once its own loop ends, so every loop runs and the call always returns.
 void RunSideBySide(int aThreads, const std::function<void()>& aOthers, const std::function<void()>& aCaller);
 
 // aWork(0 .. aCount - 1), each once: in order on the calling thread for one thread, else taken one by one from a

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string NameOfPath(const std::string& path) {
+std::string ItemName(const std::string& path) {
   const size_t p = path.find_last_of("/\\");
   return p == std::string::npos ? path : path.substr(p + 1);
 }
@@ -57,7 +57,7 @@ void TDirectoryCompressionThread::Execute() {
   const std::string compressing = T("Compressing");
   ZipFiles(fFileName, fRootPath, fItems, Error, [&](double fraction, const std::string& item) {
     // An abort answer, or a request to terminate from the owner, stops the archive.
-    return UpdateProgress(fraction, compressing + ": " + NameOfPath(item) + " ...") == prsAbort || Terminated();
+    return UpdateProgress(fraction, compressing + ": " + ItemName(item) + " ...") == prsAbort || Terminated();
   });
   Terminate();
 }

@@ -159,21 +159,26 @@ TEST_F(MLTableShades, PenetratingShade) {
 }
 
 // A strip along the bottom of the module reaching 2 cm up, bottom cells 16 cm wide: its corners are not counted
-// (2 cm < half a cell); reaching 10 cm up they are. Without exact areas the rule does not apply.
+// (2 cm < half a cell); reaching 10 cm up they are. Without exact areas the rule does not apply. A shade that is
+// no strip along the bottom or the top edge keeps its corners: one over the whole module, or along its left end
+// from bottom to top (the lowest sub-module's two left corners, 33 cm apart, both under it).
 TEST_F(MLTableShades, ThinStripAlongTheBottom) {
   t.BottomCellWidthAver = 0.16;
   struct Case {
+    const char* name;
     bool exact;
-    double top;
+    double x0, y0, x1, y1;
     int32_t corners;
   };
-  for (const Case& c : {Case{true, 0.02, 0}, Case{true, 0.10, 2}, Case{false, 0.02, 2}}) {
+  for (const Case& c : {Case{"whole module", true, -1, -1, 3, 3, 4}, Case{"left end", true, -1, -1, 0.3, 3, 2},
+                        Case{"2 cm strip", true, -1, -0.5, 3, 0.02, 0}, Case{"10 cm strip", true, -1, -0.5, 3, 0.10, 2},
+                        Case{"2 cm strip, corners only", false, -1, -0.5, 3, 0.02, 2}}) {
     t.ClearShades();
     t.UsesLinShadings = c.exact;
-    t.Shades.push_back(Rect(-1, -0.5, 3, c.top));
+    t.Shades.push_back(Rect(c.x0, c.y0, c.x1, c.y1));
     t.SetShadesToModules();
-    EXPECT_EQ(M().NCornerShaded(1), c.corners) << c.exact << " " << c.top;
-    EXPECT_EQ(M().CornerShdElim, c.exact && c.corners == 0);
+    EXPECT_EQ(M().NCornerShaded(1), c.corners) << c.name;
+    EXPECT_EQ(M().CornerShdElim, c.exact && c.corners == 0) << c.name;
   }
   EXPECT_NEAR(t.ShadeWidth(), 0.02, 1e-12);
   t.ClearShades();

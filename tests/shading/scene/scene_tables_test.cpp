@@ -177,6 +177,24 @@ TEST(SceneTables, AbortLeavesNoIncompleteTableInUse) {
   }
 }
 
+// An abort asked once every point is computed, while the last ones end on the other threads: the progress reaches
+// the points' end, and the abort then asked is the computation's last question. It still leaves no table, whether
+// one thread or a pool computed the points.
+TEST(SceneTables, AbortAskedAfterTheLastPointIsNotLost) {
+  for (const int threads : {1, 3, 8}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    TShdScene scene;
+    FillRowsScene(scene);
+    bool ended = false, askedAfter = false;
+    TShdTablesRun run{threads, [&](double f) { ended = ended || f >= 1.0; },
+                      [&] { return askedAfter = ended; }};
+    EXPECT_FALSE(scene.CalculTablesOmbrageMultiThread(kShdTableKinds, run));
+    EXPECT_TRUE(askedAfter);
+    EXPECT_FALSE(scene.TableOmbrLin[1]);
+    EXPECT_FALSE(scene.CheckTablesOmbrage(kShdTableKinds, false));
+  }
+}
+
 TEST(SceneTables, DiffuseMeanOfASceneSmallerThanOneSquareMetre) {
   // Two rows of 0.5 x 0.4 m (0.4 m2 in all): the scene's mean is its one orientation's loss, not a share of it.
   TShdScene scene;
