@@ -71,7 +71,9 @@ int RunIAM(const std::vector<std::string_view>& args) {
   if (!iamPath.empty()) {
     const std::optional<std::string> f = InputFile(kIAMCmd, iamPath);
     if (!f) return 2;
-    if (iam.ReadObjet(*f) != 0) return FailCommand(kIAMCmd, "'" + *f + "' is not a readable IAM file");
+    if (iam.ReadObjet(*f) != 0)
+      return FailCommand(kIAMCmd, "'" + *f + "' is not a readable IAM file" +
+                                      (iam.LastReadError.EMessage.empty() ? "" : ": " + OneLine(iam.LastReadError.EMessage)));
   } else if (!modulePath.empty()) {
     const std::optional<std::string> f = InputFile(kIAMCmd, modulePath);
     if (!f) return 2;

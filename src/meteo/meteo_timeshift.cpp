@@ -2,17 +2,18 @@
 // sun helper of the hourly meteo computations.
 #include "meteo/meteo_timeshift.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -124,38 +125,57 @@ std::vector<uint64_t> ClearDaysFileWords(const std::vector<uint64_t>& aKeyWords,
   return w;
 }
 
+// Only a regular file is read, opened without waiting: a pipe or a device left under the file's name (by mistake or
+// on purpose) would otherwise hold the meteo check for ever or feed it without end. It is then not used, and the
+// sums written anew replace it.
 std::shared_ptr<const std::vector<double>> ReadClearDaysFile(const std::string& aFile,
                                                              const std::vector<uint64_t>& aKeyWords, int aNDays) {
+  const int fd = ::open(aFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
   // One word more than a whole file is read, so that a longer file is told from a whole one.
-  const size_t nBytes = (aKeyWords.size() + static_cast<size_t>(aNDays) + 3) * sizeof(uint64_t);
-  std::string bytes(nBytes, '\0');
-  std::ifstream in(aFile, std::ios::binary);
-  if (!in) return nullptr;
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  std::string bytes((aKeyWords.size() + static_cast<size_t>(aNDays) + 3) * sizeof(uint64_t), '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
   std::optional<std::vector<double>> days = DecodeClearSkyDaysFile(bytes, aKeyWords, aNDays);
   if (!days) return nullptr;
   return std::make_shared<const std::vector<double>>(std::move(*days));
 }
 
-// Written under a name of this process and call, then renamed: a reader never sees half a file, and processes or
-// threads that write the same file at once leave one whole. Any failure only leaves the sums unkept.
+// Written under a name of its own, created there (never a name that already stands: a link planted at a name
+// foreseen would have this process write through it into another file), then renamed: a reader never sees half a
+// file, and processes or threads that write the same file at once leave one whole. Any failure only leaves the
+// sums unkept.
 void WriteClearDaysFile(const std::string& aFile, const std::vector<uint64_t>& aKeyWords,
                         const std::vector<double>& aDays) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(aFile).parent_path(), ec);
-  static std::atomic<unsigned> calls{0};
-  const std::string temp = aFile + "." + std::to_string(::getpid()) + "." + std::to_string(calls++) + ".tmp";
+  std::string temp = aFile + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return;
+  ::fchmod(fd, 0644);
   const std::vector<uint64_t> w = ClearDaysFileWords(aKeyWords, aDays);
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(reinterpret_cast<const char*>(w.data()), static_cast<std::streamsize>(w.size() * sizeof(uint64_t)));
-      out.close();
-      ok = !out.fail();
-    }
+  const auto* bytes = reinterpret_cast<const char*>(w.data());
+  const size_t size = w.size() * sizeof(uint64_t);
+  size_t put = 0;
+  while (put < size) {
+    const ssize_t n = ::write(fd, bytes + put, size - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    put += static_cast<size_t>(n);
   }
+  const bool ok = ::close(fd) == 0 && put == size;
   if (ok) std::filesystem::rename(temp, aFile, ec);
   if (!ok || ec) std::filesystem::remove(temp, ec);
 }
@@ -193,6 +213,10 @@ std::shared_ptr<const std::vector<double>> ClearSkyDays(const TGeoSite& aSite, c
     words = KeyWords(key, stamp);
     file = ClearDaysFileOf(folder, words);
     days = ReadClearDaysFile(file, words, aNDays);
+    // A day without any clear-sky irradiation is one the sun never rises on: a zero kept for another day is damage.
+    TDate day = aFirst;
+    for (int d = 0; days && d < aNDays; ++d, TDateAddDays(day, 1))
+      if ((*days)[static_cast<size_t>(d)] == 0 && sun.GlobalCielClairJour(day, 21) > 0) days = nullptr;
   }
   if (!days) {
     auto computed = std::make_shared<std::vector<double>>(static_cast<size_t>(aNDays));
@@ -222,7 +246,12 @@ std::optional<std::vector<double>> DecodeClearSkyDaysFile(std::string_view aByte
       w.back() != Fnv1a(w.data(), (nWords - 1) * sizeof(uint64_t)))
     return std::nullopt;
   std::vector<double> days(static_cast<size_t>(aNDays));
-  for (size_t d = 0; d < days.size(); ++d) days[d] = std::bit_cast<double>(w[1 + aKeyWords.size() + d]);
+  for (size_t d = 0; d < days.size(); ++d) {
+    days[d] = std::bit_cast<double>(w[1 + aKeyWords.size() + d]);
+    // A sum that no day can have (negative, not a number, beyond what the sun gives above the atmosphere) marks
+    // the file damaged, whatever its hash says.
+    if (!(days[d] >= 0 && days[d] <= kClearSkyDayMaxkWh)) return std::nullopt;
+  }
   return days;
 }
 

@@ -24,9 +24,14 @@ class TGeoSite;
 // call. Set at start-up, before other threads search; a new setting forgets the sums the process kept.
 void SetClearSkyDaysCache(const std::string& aFolder, uint64_t aStamp);
 
+// The most a clear-sky day can give a horizontal square metre, kWh/m2: more than the sun does above the atmosphere
+// anywhere (13.4 at a pole at the solstice nearest the perihelion: 1406 W/m2 at 23.44 degrees for 24 hours).
+inline constexpr double kClearSkyDayMaxkWh = 15.0;
+
 // The sums a clear-sky cache file holds, read from its bytes: they are used only when the bytes are exactly a
-// marker word, aKeyWords, aNDays sums and the hash of all that; a file of another key, cut, long or damaged gives
-// nothing (and is computed again).
+// marker word, aKeyWords, aNDays sums and the hash of all that, and every sum is one a day can have (0 to
+// kClearSkyDayMaxkWh); a file of another key, cut, long, damaged or of impossible sums gives nothing (and is
+// computed again).
 std::optional<std::vector<double>> DecodeClearSkyDaysFile(std::string_view aBytes,
                                                           const std::vector<uint64_t>& aKeyWords, int aNDays);
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -286,14 +287,15 @@ TEST(MeteoTimeShift, ClearSkySumsKeptInTheCacheFolder) {
   ASSERT_EQ(written.size(), 27u);
   EXPECT_EQ(written.back(), Fnv1aOfWords(written, 26));
 
-  // A planted sum, hashed as the file's own: the next process's search takes it from the file.
+  // A planted sum that a June day could have, hashed as the file's own: the next process's search takes it from
+  // the file.
   std::vector<uint64_t> planted = written;
-  planted[23] = std::bit_cast<uint64_t>(123.0);
+  planted[23] = std::bit_cast<uint64_t>(7.25);
   planted.back() = Fnv1aOfWords(planted, 26);
   WriteWords(file, planted);
   SetClearSkyDaysCache(folder.string(), 7);
   const std::vector<double> fromFile = searched();
-  EXPECT_EQ(std::count(fromFile.begin(), fromFile.end(), 123.0), 1);
+  EXPECT_EQ(std::count(fromFile.begin(), fromFile.end(), 7.25), 1);
 
   // Another build's stamp: its own file, fresh sums.
   SetClearSkyDaysCache(folder.string(), 8);
@@ -319,6 +321,148 @@ TEST(MeteoTimeShift, ClearSkySumsKeptInTheCacheFolder) {
   SetClearSkyDaysCache({}, 0);
   EXPECT_EQ(searched(), fresh);
   EXPECT_EQ(FilesIn(folder).size(), 2u);
+}
+
+// A cache folder of its own and a search of a few days at a site no other test searches: each search starts the
+// process's list again, so that the sums come from the folder's file whenever it holds a whole one.
+struct TClearSkyCacheCase {
+  std::filesystem::path Folder;
+  TMeteo Meteo;
+  int NDays;
+  TClearSkyCacheCase(const std::string& aName, double aLatitudeDeg, const TDate& aFirst, int aNDays = 3)
+      : NDays(aNDays) {
+    Folder = std::filesystem::path(testing::TempDir()) / (aName + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(Folder);
+    SetGeneva(Meteo.SiteMet);
+    Meteo.SiteMet.Latitude = aLatitudeDeg * 0.017453292519943295;
+    TDate last = aFirst;
+    TDateAddDays(last, aNDays - 1);
+    last.Hour = 23;
+    SetPeriod(Meteo, aFirst, last);
+    // The measured light does not decide the clear-sky sums; enough of it keeps the search from warning of none.
+    AddHourly(Meteo, viGlobHor, [](int, const TDate&) { return 500 * 0.0036; });
+  }
+  ~TClearSkyCacheCase() {
+    SetClearSkyDaysCache({}, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(Folder, ec);
+  }
+  // The clear-sky sums a search gives the days it takes as candidates (those above 0.1 kWh/m2), by day number.
+  std::map<int, double> Searched() {
+    SetClearSkyDaysCache(Folder.string(), 7);
+    std::map<int, double> sums;
+    const int n = Meteo.SetKtCsDays(0.1);
+    for (int k = 0; k < n; ++k) sums[TDateDayDiff(Meteo.DatesKTCS[k], Meteo.DateDebF)] = Meteo.GlobHCS[k];
+    return sums;
+  }
+  // The same from a fresh sun.
+  std::map<int, double> Fresh() const {
+    std::map<int, double> sums;
+    for (int d = 0; d < NDays; ++d)
+      if (const double s = FreshDay(d); s > 0.1) sums[d] = s;
+    return sums;
+  }
+  double FreshDay(int aDay) const {
+    TMeteoSun sun(Meteo.SiteMet);
+    TDate d = Meteo.DateDebF;
+    TDateAddDays(d, aDay);
+    return sun.GlobalCielClairJour(d, 21) / 3.6;
+  }
+  // The one sums file of the folder.
+  std::filesystem::path File() const {
+    const std::vector<std::filesystem::path> files = FilesIn(Folder);
+    EXPECT_EQ(files.size(), 1u);
+    return files.empty() ? std::filesystem::path() : files[0];
+  }
+  // The file with the sum of day aDay replaced, hashed as a whole file of the program is.
+  void Plant(const std::vector<uint64_t>& aWords, int aDay, double aSum) const {
+    std::vector<uint64_t> w = aWords;
+    w[23 + static_cast<size_t>(aDay)] = std::bit_cast<uint64_t>(aSum);
+    w.back() = Fnv1aOfWords(w, w.size() - 1);
+    WriteWords(File(), w);
+  }
+};
+
+// Sums that no day can have, planted with the hash of a whole file (as a file of another program or a hand would
+// be): the file counts as damaged, the search takes the sums of a fresh sun and writes the file whole again. Taken,
+// they moved the meteo check's clear days, so its time shift and its verdict.
+TEST(MeteoTimeShift, ImpossibleClearSkySumsMarkTheCacheFileDamaged) {
+  TClearSkyCacheCase c("clear_sky_impossible", 46.2 + 0.41, {90, 6, 1, 0, 0, 0});
+  const std::map<int, double> fresh = c.Fresh();
+  ASSERT_EQ(fresh.size(), 3u);
+  ASSERT_EQ(c.Searched(), fresh);
+  const std::vector<uint64_t> written = ReadWords(c.File());
+  ASSERT_EQ(written.size(), 27u);
+  const struct {
+    const char* Name;
+    double Sum;
+  } cases[] = {{"zero on a day of sun", 0.0},
+               {"negative", -1.0},
+               {"not a number", std::nan("")},
+               {"infinite", INFINITY},
+               {"1e308", 1e308},
+               {"above the sun outside the atmosphere", kClearSkyDayMaxkWh * 1.01}};
+  for (const auto& k : cases) {
+    c.Plant(written, 1, k.Sum);
+    EXPECT_EQ(c.Searched(), fresh) << k.Name;
+    EXPECT_EQ(ReadWords(c.File()), written) << k.Name;
+  }
+}
+
+// Days that the sun does not rise on have a sum of zero: kept in the file, they are taken from it with the other
+// days' (a planted sum of a sunlit day shows that the file was read).
+TEST(MeteoTimeShift, ZeroClearSkySumsOfThePolarNightTakenFromTheCacheFile) {
+  // At 70 N the polar night ends in January: the last day without sun and the first of more than 0.1 kWh/m2.
+  TDate first{90, 1, 1, 0, 0, 0};
+  int nDays = 0;
+  {
+    TClearSkyCacheCase scan("clear_sky_polar_scan", 70.0, first, 60);
+    int lastDark = -1;
+    for (int d = 0; d < 60 && nDays == 0; ++d) {
+      const double s = scan.FreshDay(d);
+      if (s == 0) lastDark = d;
+      else if (s > 0.1 && lastDark >= 0) nDays = d - lastDark + 1;
+    }
+    ASSERT_GT(nDays, 1);
+    TDateAddDays(first, lastDark);
+  }
+  TClearSkyCacheCase c("clear_sky_polar", 70.0, first, nDays);
+  ASSERT_EQ(c.FreshDay(0), 0.0);
+  const std::map<int, double> fresh = c.Fresh();
+  ASSERT_EQ(c.Searched(), fresh);
+  const int sunlit = nDays - 1;
+  c.Plant(ReadWords(c.File()), sunlit, c.FreshDay(sunlit) * 1.5);
+  std::map<int, double> planted = fresh;
+  planted[sunlit] = c.FreshDay(sunlit) * 1.5;
+  EXPECT_EQ(c.Searched(), planted);
+}
+
+// The sums are written through a temporary file of their own: a link planted at a name a writer could foresee
+// (this process's number and a count, as earlier writers named theirs) never has the write go through it into
+// another file, and no temporary file stays.
+TEST(MeteoTimeShift, ClearSkyCacheWriteNeverFollowsAPlantedLink) {
+  TClearSkyCacheCase c("clear_sky_links", 46.2 + 0.43, {90, 6, 1, 0, 0, 0});
+  const std::map<int, double> fresh = c.Fresh();
+  ASSERT_EQ(c.Searched(), fresh);
+  const std::filesystem::path file = c.File();
+  const std::vector<uint64_t> written = ReadWords(file);
+  std::filesystem::remove(file);
+  const std::filesystem::path victim = c.Folder.parent_path() / ("clear_sky_victim_" + std::to_string(::getpid()));
+  { std::ofstream(victim) << "not to be written"; }
+  std::vector<std::filesystem::path> links;
+  for (int n = 0; n < 200; ++n) {
+    links.push_back(file.string() + "." + std::to_string(::getpid()) + "." + std::to_string(n) + ".tmp");
+    std::filesystem::create_symlink(victim, links.back());
+  }
+  EXPECT_EQ(c.Searched(), fresh);
+  std::ifstream in(victim);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "not to be written");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+  EXPECT_EQ(ReadWords(file), written);
+  // The sums file and the links: nothing else.
+  EXPECT_EQ(FilesIn(c.Folder).size(), links.size() + 1);
+  std::filesystem::remove(victim);
 }
 
 TEST(MeteoTimeShift, LimitsUseTheParameterTable) {

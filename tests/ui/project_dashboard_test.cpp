@@ -157,6 +157,53 @@ TEST_F(DashboardTest, RunsTheDemoVariantAndAbortsASecondRun) {
   EXPECT_TRUE(Window->CloseProject());
 }
 
+// The demo's bifacial variant chosen and run from the dashboard: its loss table shows, row for row, the tree that
+// `tarvik-cli simulate --losses` prints for it, and the rear side's view-factor loss is a share of the ground's
+// reflection brought to the modules' area (over the rows' width / pitch, 2 / 5 m in the variant): it had been
+// taken on the ground's own level, 165.9 %.
+TEST_F(DashboardTest, TheLossTableShowsTheCommandLinesTreeAndTheRearSideOnTheModulesLevel) {
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("dashboard_losses"));
+  const std::string prj = QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString();
+  ASSERT_TRUE(Window->OpenProject(QString::fromStdString(prj))) << Told.join('\n').toStdString();
+  QComboBox* variants = Form().VariantCombo();
+  variants->setFocus();
+  QTest::keyClick(variants, Qt::Key_Down);
+  ASSERT_EQ(Window->Session().CurrentVariant(), 1);
+  ASSERT_EQ(fs::path(Window->Session().VariantFiles()[1]).extension(), ".VC2");
+  QTest::mouseClick(Form().RunButton(), Qt::LeftButton);
+  ASSERT_TRUE(Window->Session().HasResults()) << Told.join('\n').toStdString();
+  TResultsForm results(Window.get(), Window->Session());
+  const QTableWidget& table = *results.LossTable();
+  const std::string cmd = "'" TARVIK_CLI_EXE "' simulate '" + prj + "' --variant 2 --losses 2>/dev/null";
+  FILE* out = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+  ::pclose(out);
+  // The command line's tree: label;value;unit;share;variable;kind after its title line.
+  const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+  const qsizetype title = lines.indexOf(QStringLiteral("stage or loss;value;unit;share %;variable;kind"));
+  ASSERT_GE(title, 0);
+  std::map<std::string, std::pair<double, double>> shown;  // value and share by variable
+  int row = 0;
+  for (qsizetype i = title + 1; i < lines.size() && !lines[i].isEmpty(); ++i, ++row) {
+    const QStringList f = lines[i].split(QLatin1Char(';'));
+    ASSERT_EQ(f.size(), 6) << lines[i].toStdString();
+    ASSERT_LT(row, table.rowCount());
+    EXPECT_EQ(table.item(row, 1)->text(), f[1]) << f[4].toStdString();
+    EXPECT_EQ(table.item(row, 3)->text(), f[3]) << f[4].toStdString();
+    shown.emplace(f[4].toStdString(), std::make_pair(f[1].toDouble(), f[3].toDouble()));
+  }
+  EXPECT_EQ(row, table.rowCount());
+  ASSERT_TRUE(shown.contains("BkVFLss"));
+  const double level = (shown["GlobGnd"].first - shown["ReflLss"].first) / (2.0 / 5.0);
+  EXPECT_NEAR(shown["BkVFLss"].second, shown["BkVFLss"].first * 100 / level, 0.01);
+  EXPECT_LT(shown["BkVFLss"].second, 100);
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Window->CloseProject());
+}
+
 // Every button of the dashboard can be seen and clicked: none lies over another (the grid's cells are shared by the
 // buttons that different steps add).
 TEST_F(DashboardTest, NoButtonCoversAnother) {

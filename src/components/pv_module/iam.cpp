@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "base/environment/params.h"
@@ -12,6 +13,7 @@
 #include "util/core/version_number.h"
 #include "util/files/clipboard_str.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/math/math_angles.h"
 #include "util/math/tags_profile.h"
 #include "util/tags/tag_list.h"
@@ -122,10 +124,49 @@ void TIAM::SetTagList(int aOptions) {
   if (all || IsProfileMode(IAMMode)) list.AddNew<TTagCProfile>("IAMProfile", &IAMProfile, ind, 0, 1, 5, 0);
 }
 
+namespace {
+
+// What a profile of incidence factors read from a file cannot hold: a point off the angles of incidence, a factor
+// that is no transmission ratio (measured factors pass 1 a little, never twice the normal's), not a number, or too
+// few points to give a factor at all. Such a profile gives a loss of 100 % or none, as if it were data.
+constexpr double kIAMReadMaxAngle = 90, kIAMReadMaxFactor = 2;
+constexpr int kIAMReadMinPoints = 2, kIAMReadMaxPoints = 1000000;  // at most as many as a profile file may hold
+
+std::string GeneralNumberText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+tErrorRec IAMProfileReadCheck(const TProfile& p) {
+  tErrorRec rec;
+  if (p.NPtsEff < kIAMReadMinPoints) {
+    rec.SetError(efGEN_ValueOutOfRangeRead, {}, "IAMProfile NPtsEff", IntStr(p.NPtsEff),
+                 RangeText(kIAMReadMinPoints, kIAMReadMaxPoints));
+    return rec;
+  }
+  // The points are in the order of their angles by now: a point is named by its values.
+  for (int k = 1; k <= p.NPtsEff; ++k) {
+    const TProfilePoint& q = p.P(k);
+    const bool angle = q.X >= 0 && q.X <= kIAMReadMaxAngle;  // NaN fails both comparisons
+    if (angle && q.Y >= 0 && q.Y <= kIAMReadMaxFactor) continue;
+    rec.SetError(efGEN_ValueOutOfRangeRead, {}, angle ? "IAMProfile factor" : "IAMProfile angle",
+                 GeneralNumberText(angle ? q.Y : q.X),
+                 angle ? RangeText(0, kIAMReadMaxFactor) : RangeText(0, kIAMReadMaxAngle) + " deg");
+    return rec;
+  }
+  return rec;
+}
+
+}  // namespace
+
 tErrorRec TIAM::Read(TDOSStr& S) {
   tErrorRec rec = TObjPV::Read(S);
   if (!IAMProfile) IAMProfile = std::make_unique<TProfile>(3, kNIAMPoints);
-  if (rec.ErrCode == ecNone && IsProfileMode(IAMMode)) IAMProfile->Compile(kIAMCompileOpt);
+  if (rec.ErrCode == ecNone && IsProfileMode(IAMMode)) {
+    rec = IAMProfileReadCheck(*IAMProfile);
+    if (rec.ErrCode == ecNone) IAMProfile->Compile(kIAMCompileOpt);
+  }
   return rec;
 }
 

@@ -1,6 +1,7 @@
 #include "meteo/import/read_pvgis.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/environment/web_services.h"
 #include "meteo/import/web_settings.h"
@@ -11,6 +12,7 @@
 #include "util/core/log.h"
 #include "util/core/texts.h"
 #include "util/core/ui_bridge.h"
+#include "util/files/read_limits.h"
 #include "util/text/dates.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
@@ -21,6 +23,13 @@ namespace {
 constexpr double kDegRad = 0.01745329;
 // The public service: the address a failing configured one falls back to once.
 constexpr const char* kPVGISPublicAddress = "https://re.jrc.ec.europa.eu/api";
+// The ranges of the hourly values of an answer: irradiances from a sensor's night offset (kImportNegativeLimit) to
+// more than reaches the ground (the solar constant is 1361 W/m2), the air temperatures of the records on Earth
+// (-89 and +57 C), winds beyond any hour's mean.
+constexpr double kPVGISIrradianceMax = 1600;
+constexpr double kPVGISTAmbMin = -90, kPVGISTAmbMax = 65;
+constexpr double kPVGISWindMax = 100;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string DegText(double rad) {
   std::string s = ReStrCompact(rad / kDegRad, 4);
@@ -276,11 +285,29 @@ tErrorRec TReadPVGISwebAPI::ReadLineValues(int aLineIndex) {
   tErrorRec result;
   const TDate date = ProcessLine();
   if (TDateIsDefault(date) || !CurrentHourValid()) return result;
+  // A value outside what the sky or the weather gives is refused by its column's name: the hour keeps it as missing
+  // and the line is reported (a whole answer of them fails the import). Taken as data, negative irradiances summed
+  // to a year of millions of kWh/m2, and values of 1e308 to nothing at all.
+  const auto ranged = [&](int aKind, double aValue, double aMin, double aMax, const char* aUnit) {
+    if (std::isnan(aValue) || (aValue >= aMin && aValue <= aMax)) return aValue;
+    if (result.HasNoErrorOrWarning()) {
+      const auto& names = fCsvTable.Fields(fColumnHeaderIndex);
+      const size_t col = static_cast<size_t>(NoColumn[static_cast<size_t>(aKind)]);
+      const std::string name = col >= 1 && col <= names.size() ? std::string(TrimSpacesView(names[col - 1])) : "?";
+      result.SetError(efGEN_ValueOutOfRangeRead, {}, name,
+                      QuoteInput(TrimSpacesView(FieldOf(aLineIndex, static_cast<int>(col))), 40),
+                      RangeText(aMin, aMax) + " " + aUnit, "Line #" + std::to_string(aLineIndex));
+    }
+    return kNaN;
+  };
+  const auto irradiance = [&](int aKind) {
+    return ranged(aKind, ColValue(aLineIndex, aKind), kImportNegativeLimit, kPVGISIrradianceMax, "W/m2");
+  };
   double g, d;
   if (!isDirectHorMeasured()) {
-    g = ColValue(aLineIndex, icGHI);
+    g = irradiance(icGHI);
     if (NoColumn[icDHI] > 0) {
-      d = ColValue(aLineIndex, icDHI);
+      d = irradiance(icDHI);
     } else {
       TMeteoSun sun(SiteMet);
       sun.MilieuIntervSol(date, 60, TimeShift);
@@ -288,16 +315,20 @@ tErrorRec TReadPVGISwebAPI::ReadLineValues(int aLineIndex) {
                                   : g;
     }
   } else {
-    d = ColValue(aLineIndex, icDHI);
-    g = (d + ParseImportNumber(FieldOf(aLineIndex, NoColumn[icBeamHor]))) * ColMult[icGHI];
+    d = irradiance(icDHI);
+    const double bh = ranged(icBeamHor, ParseImportNumber(FieldOf(aLineIndex, NoColumn[icBeamHor])),
+                             kImportNegativeLimit, kPVGISIrradianceMax, "W/m2");
+    g = (d + bh) * ColMult[icGHI];
   }
-  if (!std::isfinite(g) || !std::isfinite(d)) AddValueError(aLineIndex);
+  // An unreadable value is a warning of its own; one out of range is already the line's error.
+  if ((!std::isfinite(g) || !std::isfinite(d)) && result.HasNoErrorOrWarning()) AddValueError(aLineIndex);
   StoreIrradiance(VarSimGlobHor, std::isfinite(g) ? g : kImportUndefined);
   StoreIrradiance(VarSimDiffHor, std::isfinite(d) ? d : kImportUndefined);
-  StoreValue(VarSimT_Amb, ParseImportNumber(FieldOf(aLineIndex, NoColumn[icTAmb])));
-  StoreValue(VarSimWindVel, ParseImportNumber(FieldOf(aLineIndex, NoColumn[icWind])));
+  const auto field = [&](int aKind) { return ParseImportNumber(FieldOf(aLineIndex, NoColumn[static_cast<size_t>(aKind)])); };
+  StoreValue(VarSimT_Amb, ranged(icTAmb, field(icTAmb), kPVGISTAmbMin, kPVGISTAmbMax, "C"));
+  StoreValue(VarSimWindVel, ranged(icWind, field(icWind), 0, kPVGISWindMax, "m/s"));
   if (VarSimRelHum) {
-    const double rh = ParseImportNumber(FieldOf(aLineIndex, NoColumn[icRelHum])) * 0.01;
+    const double rh = ranged(icRelHum, field(icRelHum), 0, 100, "%") * 0.01;
     StoreValue(VarSimRelHum, rh < 0.01 ? kImportUndefined : rh);
   }
   return result;

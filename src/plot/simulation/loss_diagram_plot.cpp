@@ -63,7 +63,7 @@ class TLayoutCanvas final : public TPlotCanvas {
 std::vector<TLossListingRow> LossTreeListing(const TLossTree& aTree) {
   std::vector<TLossListingRow> rows;
   std::string unit;
-  auto add = [&rows, &unit](const TLossTreeNode& n, int aDepth) {
+  auto add = [&rows, &unit, &aTree](const TLossTreeNode& n, int aDepth) {
     const TLossElement& e = n.Element;
     const tUnitVarType kind = TUnits::Kind(e.UnitID);
     const int dec = VarPrintDecimals(kind == tUnitVarType::vtIrrad ? kind : tUnitVarType::vtEnergy);
@@ -78,12 +78,21 @@ std::vector<TLossListingRow> LossTreeListing(const TLossTree& aTree) {
     unit = r.Unit;
     r.Variable = VarIdentToStr(e.VaridentL);
     r.Kind = LossTypeStr(e.LossTypeL);
+    const tLossValueRule rule = LossValueRuleOf(e, aTree.TypeSyst);
     if (LossDiagramOwnValue(e)) {
       r.Value = LossListingFixed(e.EnergySpec, 1);
       if (e.LossTypeL != tLossType::ltMainEnergy && e.EnergyBefore > 1e-9) r.Share = LossListingFixed(-e.LossPC(), 2);
+    } else if (rule == tLossValueRule::lvAdded) {
+      // What enters from the left (missing, back-up), as a share of the load.
+      r.Value = LossListingFixed(e.LosskWh(), dec);
+      if (std::fabs(e.EnergySpec) > 1e-9) r.Share = LossListingFixed(e.LosskWh() * 100 / e.EnergySpec, 2);
     } else if (e.LossTypeL == tLossType::ltMainEnergy || e.LossTypeL == tLossType::ltUnused) {
-      r.Value = LossListingFixed(e.EnergyAfter, dec);
+      // A level: the flow through the column, or the stage's own energy where its rule gives one (the stored
+      // energy of a battery, a grid battery's charge before the charger).
+      r.Value = LossListingFixed(LossRuleValue(e, rule), dec);
     } else {
+      // A loss or gain: what it takes off the level before it (in a stand-alone battery the stored energy loses
+      // as much as the flow does).
       r.Value = LossListingFixed(e.EnergyBefore - e.EnergyAfter, dec);
       if (e.EnergyBefore > 1e-9) r.Share = LossListingFixed(-e.LossPC(), 2);
     }

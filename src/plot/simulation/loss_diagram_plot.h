@@ -18,8 +18,10 @@
 namespace tarvik {
 
 // The tree as a listing (command line, result panes): per element its depth (0 a main energy, 1 a main loss, 2 a
-// detail), label, value (a level, or for a loss the amount lost, a gain negative), unit, share of the level before
-// it (a loss positive; empty for a level), variable and kind.
+// detail), label, value (a level, or for a loss the amount lost, a gain negative; the value rule of the tree's texts,
+// LossValueRuleOf, picks the level of a battery stage and the energy a missing or back-up addition brings, whose
+// share is of the load), unit, share of the level before it (a loss positive; empty for a level), variable and
+// kind.
 struct TLossListingRow {
   int Depth = 0;
   std::string Label, Value, Unit, Share, Variable, Kind;

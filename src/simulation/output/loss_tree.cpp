@@ -26,6 +26,47 @@ const TLossElement* TLossTree::LossElementByVarIdent(TVarIdent aVar) const {
   return n ? &n->Element : nullptr;
 }
 
+tLossValueRule LossValueRuleOf(const TLossElement& e, tSystemType aSyst) {
+  const TVarIdent v = e.VaridentL;
+  switch (v) {
+    case viE_Miss:
+    case viE_BkUp: return e.LossTypeL == tLossType::ltMainEnergy ? tLossValueRule::lvEnergyAfter : tLossValueRule::lvAdded;
+    case viWPumped:
+    case viWStoBal:
+    case viW_Used:
+    case viW_Miss:
+    case viH_Stat:
+    case viH_DrawD:
+    case viH_Loss: return tLossValueRule::lvEnergySpec;
+    case viEBatCh:
+      if (aSyst == stGrid) return tLossValueRule::lvParamSpec;
+      if (aSyst == stBattery || aSyst == stPumping) return tLossValueRule::lvEnergySpec;
+      break;
+    case viEBatDis:
+    case viEBatLss:
+    case viEBatEff:
+    case viESOCBal:
+    case viEDirect:
+    case viIBEffL:
+    case viIBGass:
+    case viIBSelf:
+      if (aSyst == stBattery) return tLossValueRule::lvEnergySpec;
+      break;
+    default: break;
+  }
+  return tLossValueRule::lvEnergyAfter;
+}
+
+double LossRuleValue(const TLossElement& e, tLossValueRule aRule) {
+  switch (aRule) {
+    case tLossValueRule::lvEnergySpec: return e.EnergySpec;
+    case tLossValueRule::lvParamSpec: return e.ParamSpec;
+    case tLossValueRule::lvAdded: return e.EnergyAfter - e.EnergyBefore;
+    case tLossValueRule::lvEnergyAfter: break;
+  }
+  return e.EnergyAfter;
+}
+
 double CorrectSA_E_Solar(TVarSimulList& aList, int aNoMois, tUnitIdent aUnitID, bool aUsesBackUp,
                          TStandAloneEnergies& e) {
   auto V = [&](TVarIdent x) {
@@ -626,6 +667,7 @@ void TLossTreeBuilder::Label(TVarIdent v, std::string& s) {
 }  // namespace
 
 void TLossTree::Fill(TVarSimulList& aList, const TLossTreeFacts& aFacts, int aMonth) {
+  TypeSyst = aFacts.TypeSyst;
   TLossTreeBuilder(aList, aFacts, aMonth, *this).Run();
 }
 

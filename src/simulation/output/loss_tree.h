@@ -39,7 +39,7 @@ struct TLossTreeFacts {
   bool Concentrating = false;
   double ModulesArea = 0;  // m2
   bool BiFacialModel = false;    // the array has a bifacial model
-  double BiFacialAreaRatio = 1;  // ground area per module area of the model
+  double BiFacialAreaRatio = 1;  // module area per ground area of the model (the rows' width over their pitch)
   bool UsesBiFacial = false;
   double BiFacialityFactor = 0;
   double PNomRef = 0;  // kWp at STC
@@ -71,11 +71,24 @@ class TLossTree {
   void Fill(TVarSimulList& aList, const TLossTreeFacts& aFacts, int aMonth = 14);
   std::vector<TLossTreeNode> Nodes;  // top-level nodes in creation order
   int NoMois = 14;
+  tSystemType TypeSyst = stGrid;  // the kind of system it was filled for: its texts' value rules depend on it
 
   // The first element of a variable, details included; null when absent.
   const TLossElement* LossElementByVarIdent(TVarIdent aVar) const;
   const TLossTreeNode* NodeByVarIdent(TVarIdent aVar) const;
 };
+
+// Which of an element's values the tree's texts (the clipboard table, the listings of the command line and the
+// result pane) give as what its stage is worth, when its energy after is not it: the battery stages of a stand-alone
+// system follow the stored energy (EnergySpec: the charge from the array, the balance left after each battery loss,
+// what is restored) rather than the flow through the column, as does the charge of a pumping system's battery; a
+// grid battery's charge is taken before the charger's loss (ParamSpec); the missing and back-up energies added on
+// the left are the difference of their energies (a grid's missing energy, a main energy, is its own level); heads
+// and water volumes carry the energy level on and give their own value (EnergySpec).
+enum class tLossValueRule : uint8_t { lvEnergyAfter, lvEnergySpec, lvParamSpec, lvAdded };
+tLossValueRule LossValueRuleOf(const TLossElement& aElement, tSystemType aSyst);
+// The value that rule selects.
+double LossRuleValue(const TLossElement& aElement, tLossValueRule aRule);
 
 // The stand-alone energies corrected against the load so that the tree balances although the battery losses are
 // computed from currents: solar plus back-up within 1 % of the load or above it becomes the load, the excess taken

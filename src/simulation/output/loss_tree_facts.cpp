@@ -7,6 +7,8 @@
 #include "simulation/output/loss_tree.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
+#include "project/bifacial/bifacial.h"
+#include "project/bifacial/bifacial_model.h"
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
@@ -29,6 +31,19 @@ TLossTreeFacts LossTreeFactsOf(const TVCalcul& aVariant) {
     f.Concentrating = arr->IsConcentrating();
     f.ModulesArea = arr->ModulesArea(0);
     f.BiFacialModel = arr->BifacialModel() != nullptr;
+    // The rear side's ground irradiation is per square metre of ground: the tree brings it to the modules' area by
+    // the ratio the run had. The run takes the rows of the system's plane into its own copy of the model (the
+    // variant's model keeps the rows it was last given): a copy brought to the plane the same way gives it.
+    if (const auto* bf = dynamic_cast<const TBiFacial*>(arr->BifacialModel())) {
+      TBiFacial rows;
+      rows.CopyInst(*bf);
+      rows.SetParentObj(const_cast<TMainArray*>(arr));
+      if (TBiFacialShedModel* m = rows.GetBifiModel()) {
+        (void)m->SetShedsFromSystem(true);
+        m->TransferSystemToOper();
+      }
+      f.BiFacialAreaRatio = rows.AreaRatio();
+    }
     f.UsesBiFacial = arr->UsesBiFacial();
     f.BiFacialityFactor = arr->BiFacialityFactor();
     f.PNomRef = arr->PNomRef();

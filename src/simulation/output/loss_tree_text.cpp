@@ -86,17 +86,12 @@ std::string LossTreeClipboardText(const TLossTree& aTree, const TLossTreeFacts& 
            T("StoredRestoredEnergy") + ")" + nl;
     if (standAlone && v == viE_User) t += nl + S + LossClipCap("UsersNeeds") + nl;
     const auto dec = static_cast<uint8_t>(std::clamp(d, 0, 9));
-    std::string X = ReStr(e.EnergyAfter, 0, dec), P;
-    if (grid && v == viEBatCh) X = ReStr(e.ParamSpec, 0, dec);
-    if (standAlone && (v == viEBatCh || v == viEBatDis || v == viEBatLss || v == viEBatEff || v == viESOCBal ||
-                       v == viEDirect || v == viIBEffL || v == viIBGass || v == viIBSelf))
-      X = ReStr(e.EnergySpec, 0, dec);
+    const tLossValueRule rule = LossValueRuleOf(e, aFacts.TypeSyst);
+    std::string X = ReStr(LossRuleValue(e, rule), 0, dec), P;
     if (mainLoss || e.LossTypeL == tLossType::ltDetailPC || v == viGlobInc) P = PercentStr(e.LossPC(), 0, 3);
-    if (v == viE_Miss || v == viE_BkUp) {
-      X = ReStr(e.EnergyAfter - e.EnergyBefore, 0, dec);
-      // Without a reference energy the share has no meaning: left empty.
-      P = std::fabs(e.EnergySpec) > 1e-9 ? PercentStr((e.EnergyAfter - e.EnergyBefore) * 100 / e.EnergySpec, 0, 3) : "";
-    }
+    if (rule == tLossValueRule::lvAdded)
+      // A share of the load; without a load it has no meaning: left empty.
+      P = std::fabs(e.EnergySpec) > 1e-9 ? PercentStr(e.LosskWh() * 100 / e.EnergySpec, 0, 3) : "";
     if (v == viWPumped || v == viWStoBal || v == viW_Used || v == viW_Miss) {
       X = ReStr(e.EnergySpec, 0, 0);
       P = v == viWStoBal ? PercentStr(e.LossPC(), 0, 3) : "";

@@ -7,6 +7,7 @@
 #include "util/core/global_vars.h"
 #include "util/core/log.h"
 #include "util/files/dos_str.h"
+#include "util/files/read_limits.h"
 #include "util/math/profile.h"
 #include "util/tags/tag_list.h"
 #include "util/tags/tags_int.h"
@@ -109,7 +110,16 @@ tErrorRec TProfile::ReadText(TDOSStr& s) {
       if (static_cast<size_t>(cursor) > value.size()) break;
       const std::string field = TrimSpaces(ExtractField(value, cursor, ','));
       if (field.empty()) continue;
+      TGlobalVars& gv = ThreadGlobalVars();
+      const int16_t before = gv.ErrStr;
+      gv.ErrStr = 0;
       const double v = ValR(field);
+      // A point that is no number ("nan", a damaged field) makes the profile unreadable, as a real tag's value
+      // does: taken as 0 it became a profile of zeros (an IAM of 100 % loss).
+      if (gv.ErrStr != 0 && rec.IsEmpty())
+        rec.SetError(efGEN_InvalidNumericFormat, {}, QuoteInput(TrimSpacesView(value), 40),
+                     (ParentTag != nullptr ? ParentTag->TagName + " " : std::string()) + "Point_" + IntStr(slot) + ": ");
+      gv.ErrStr = before;
       *fields[f] = f == 0 ? v * fx : f == 1 ? v * fy : v;
     }
   }

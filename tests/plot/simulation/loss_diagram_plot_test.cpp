@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,9 @@ class LossDiagramTest : public ::testing::Test {
   void SetUp() override {
     fSaved = PlotSettings();
     PlotSettings().ScreenPixDim = 0.2646;
+    SetBaseYear();
+  }
+  void SetBaseYear() {
     // Every kind starts with the same irradiation and array: 1000 kWh/m2 on the horizontal, 1100 on the plane
     // (the widest band), 1050 effective after the incidence factor (one factor: it is its own main loss), 1250 kWh
     // at the array's nominal efficiency, 50 lost by temperature: 1200 kWh at the maximum power point.
@@ -492,6 +497,153 @@ TEST_F(LossDiagramTest, ListingFromTheLossTree) {
   EXPECT_EQ(listing[4].Value, "-9.00");
   EXPECT_EQ(listing[4].Share, "-5.00");
   EXPECT_EQ(listing[4].Variable, "LigSoak");
+}
+
+// The value each stage shows by its rule, in the listing (the command line's and the result pane's) and in the
+// clipboard table, one case per system kind, against the results given: a stand-alone battery's stages follow the
+// stored energy (the direct use and the charge split the array's energy; the charge from the array with a back-up
+// generator), a grid battery's charge is taken before the charger's loss, the missing and back-up energies are what
+// they add (as a share of the load), a weak grid's missing energy is its own level, a pumping battery's charge is
+// its own. The listing had shown the flow level at those stages (the array's 1050 kWh as the direct use and again
+// as the charge) and the additions as losses of the level before them.
+TEST_F(LossDiagramTest, StageValuesFollowTheirRules) {
+  struct TShown {
+    TVarIdent Var;
+    double Value;
+    const char* Share;  // the listing's share, nullptr when not checked
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> SetUp;
+    std::vector<TShown> Shown;
+  };
+  const std::vector<TCase> cases = {
+      {"grid with storage for self-consumption",
+       [this] {
+         facts.GridStorage = facts.SelfConsumption = facts.GridStorageAssigned = true;
+         facts.Strategy = gsSelfConsumption;
+         for (const auto& [v, x] : std::vector<std::pair<TVarIdent, double>>{
+                  {viEArrMPP, 1200}, {viEOutInv, 1150}, {viE_Avail, 1150}, {viCL_Chrg, 12}, {viESOCBal, 3},
+                  {viEBatCh, 300}, {viEBatDis, 270}, {viEBatLss, 15}, {viCL_InvB, 9}, {viEAvailB, 1111},
+                  {viE_Grid, 700}, {viE_Solar, 411}, {viEFrGrid, 200}})
+           Set(v, x);
+       },
+       {{viEBatCh, 300, nullptr}, {viE_Grid, 700, nullptr}, {viEFrGrid, 200, nullptr}}},
+      {"weak grid with storage",
+       [this] {
+         facts.GridStorage = facts.SelfConsumption = facts.GridStorageAssigned = true;
+         facts.Strategy = gsWeakGrid;
+         for (const auto& [v, x] : std::vector<std::pair<TVarIdent, double>>{
+                  {viEArrMPP, 1200}, {viEOutInv, 1150}, {viE_Avail, 1150}, {viEBatCh, 300}, {viEAvailB, 1111},
+                  {viE_Grid, 700}, {viE_Solar, 411}, {viE_Miss, 25}})
+           Set(v, x);
+       },
+       {{viEBatCh, 300, nullptr}, {viE_Miss, 25, nullptr}}},
+      {"DC grid with a load",
+       [this] {
+         facts.TypeSyst = stDCGrid;
+         facts.BackUp = true;
+         for (const auto& [v, x] : std::vector<std::pair<TVarIdent, double>>{
+                  {viEArrMPP, 1200}, {viMPPLoss, 200}, {viEArray, 1000}, {viLigLoss, 20}, {viE_User, 900},
+                  {viE_Miss, 100}, {viE_Load, 1000}})
+           Set(v, x);
+       },
+       {{viE_User, 900, nullptr}, {viE_Miss, 100, "10.00"}, {viE_Load, 1000, nullptr}}},
+      {"stand-alone without back-up",
+       [this] {
+         facts.TypeSyst = stBattery;
+         for (const auto& [v, x] : std::vector<std::pair<TVarIdent, double>>{
+                  {viEArrMPP, 1200}, {viMPPLoss, 150}, {viEArray, 1050}, {viEDirect, 400}, {viEBatCh, 650},
+                  {viESOCBal, 10}, {viEBatLss, 40}, {viEBatEff, 40}, {viEBatDis, 600}, {viE_Solar, 980},
+                  {viE_User, 980}, {viE_Miss, 20}, {viE_Load, 1000}})
+           Set(v, x);
+       },
+       // 400 + 650 = 1050 from the array; 650 - 10 - 40 = 600 restored; 20 of the 1000 kWh load missing.
+       {{viEDirect, 400, nullptr}, {viEBatCh, 650, nullptr}, {viEBatDis, 600, nullptr}, {viE_Miss, 20, "2.00"}}},
+      {"stand-alone with back-up",
+       [this] {
+         facts.TypeSyst = stBattery;
+         facts.BackUp = facts.UsesBackUp = true;
+         for (const auto& [v, x] : std::vector<std::pair<TVarIdent, double>>{
+                  {viEArrMPP, 1200}, {viMPPLoss, 150}, {viEArray, 1050}, {viEDirect, 470}, {viEBatCh, 600},
+                  {viEBatCPV, 580}, {viESOCBal, 10}, {viEBatLss, 30}, {viEBatEff, 30}, {viEBatDis, 560},
+                  {viE_Solar, 900}, {viE_BkUp, 100}, {viE_User, 1000}, {viE_Miss, 0}, {viE_Load, 1000}})
+           Set(v, x);
+       },
+       // The charge from the array: 470 + 580 = 1050; the generator gives 100 of the 1000 kWh load.
+       {{viEDirect, 470, nullptr}, {viEBatCh, 580, nullptr}, {viE_BkUp, 100, "10.00"}, {viE_Miss, 0, "0.00"}}},
+      {"pumping from a battery buffer",
+       [this] {
+         facts.TypeSyst = stPumping;
+         facts.TypeRegulPmp = rpBatteryBuff;
+         for (const auto& [v, x] : std::vector<std::pair<TVarIdent, double>>{
+                  {viEArrMPP, 1200}, {viMPPLoss, 20}, {viEUnused, 30}, {viE_PmpAv, 1150}, {viEBatCh, 500},
+                  {viEBatLss, 45}, {viESOCBal, 5}, {viEBatEff, 40}, {viEBatDis, 455}, {viE_PmpOp, 1100},
+                  {viWPumped, 8000}})
+           Set(v, x);
+       },
+       {{viEBatCh, 500, nullptr}, {viEBatDis, 455, nullptr}}},
+      {"pumping by direct coupling",
+       [this] {
+         facts.TypeSyst = stPumping;
+         facts.TypeRegulPmp = rpDirectCpl;
+         for (const auto& [v, x] : std::vector<std::pair<TVarIdent, double>>{
+                  {viEArrMPP, 1200}, {viE_PmpAv, 1100}, {viE_PmpOp, 1080}, {viE_Hydro, 450}, {viWPumped, 8000},
+                  {viW_Used, 7600}})
+           Set(v, x);
+       },
+       {{viE_PmpOp, 1080, nullptr}, {viWPumped, 8000, nullptr}, {viW_Used, 7600, nullptr}}},
+      {"pumping through a converter",
+       [this] {
+         facts.TypeSyst = stPumping;
+         facts.TypeRegulPmp = rpMPPT_DCConv;
+         for (const auto& [v, x] : std::vector<std::pair<TVarIdent, double>>{
+                  {viEArrMPP, 1200}, {viOutConv, 1150}, {viE_PmpAv, 1100}, {viE_PmpOp, 1080}, {viE_Hydro, 450},
+                  {viWPumped, 8000}})
+           Set(v, x);
+       },
+       {{viE_PmpOp, 1080, nullptr}, {viWPumped, 8000, nullptr}}},
+  };
+  const TLossTreeFacts kept = facts;
+  for (const TCase& c : cases) {
+    facts = kept;
+    list.Clear();
+    SetBaseYear();
+    c.SetUp();
+    const TLossTree tree = Tree();
+    const std::vector<TLossListingRow> listing = LossTreeListing(tree);
+    const std::string clip = LossTreeClipboardText(tree, facts, "VC0", "Variant", ';');
+    for (const TShown& w : c.Shown) {
+      const std::string name = VarIdentToStr(w.Var);
+      const auto row =
+          std::find_if(listing.begin(), listing.end(), [&](const TLossListingRow& r) { return r.Variable == name; });
+      ASSERT_NE(row, listing.end()) << c.Name << ": " << name;
+      EXPECT_NEAR(std::stod(row->Value), w.Value, 0.005) << c.Name << ": " << name;
+      if (w.Share != nullptr) {
+        EXPECT_EQ(row->Share, w.Share) << c.Name << ": " << name;
+      }
+      // The clipboard's data line of the variable: kind, variable, loss %, value, unit, label.
+      const size_t at = clip.find(";" + name + ";");
+      ASSERT_NE(at, std::string::npos) << c.Name << ": " << name << "\n" << clip;
+      const size_t start = clip.rfind("\r\n", at) + 2, end = clip.find("\r\n", at);
+      const std::vector<std::string> fields = [&] {
+        std::vector<std::string> f;
+        std::string line = clip.substr(start, end - start), field;
+        for (char ch : line) {
+          if (ch == ';') {
+            f.push_back(field);
+            field.clear();
+          } else {
+            field += ch;
+          }
+        }
+        f.push_back(field);
+        return f;
+      }();
+      ASSERT_GE(fields.size(), 4u) << c.Name << ": " << name;
+      EXPECT_NEAR(std::stod(fields[3]), w.Value, 0.5) << c.Name << ": " << name << "\n" << clip;
+    }
+  }
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(LossTreeTest, BifacialRearSide) {
   facts.ModulesArea = 60;
   facts.BiFacialModel = true;
   facts.UsesBiFacial = true;
-  facts.BiFacialAreaRatio = 2;  // 120 m2 of ground for 60 m2 of modules
+  facts.BiFacialAreaRatio = 2;  // 60 m2 of modules over 30 m2 of ground
   facts.BiFacialityFactor = 0.7;
   Set(viGlobHor, 1000);
   Set(viGlobInc, 1100);
