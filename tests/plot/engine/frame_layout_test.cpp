@@ -216,6 +216,7 @@ TCurveSetContent PumpCurve() {
   TCurveSetContent c;
   c.AxisX = {"Flow rate [m³/h]", 0, 12, 2, 1, true};
   c.AxisY = {"Head [mWC]", 0, 30, 5, 1, true};
+  c.Channels.reserve(2);  // the references below stay valid
   TContentChannel& line = c.Channels.emplace_back();
   line.Number = 1;
   TContentChannel& pts = c.Channels.emplace_back();
@@ -237,6 +238,7 @@ TCurveSetContent TwoAxes() {
   c.AxisX = {"Month", 0, 12, 1, 1, true};
   c.AxisY = {"Power [kW]", 0, 0, 0, 0, false};
   c.AxisY2 = TContentAxis{"Energy [MWh]", 0, 2000, 500, 1, true};
+  c.Channels.reserve(2);  // the references below stay valid
   TContentChannel& p = c.Channels.emplace_back();
   p.Number = 1;
   p.Title = "power";
