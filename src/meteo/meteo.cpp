@@ -274,9 +274,16 @@ std::string TMeteo::NomFDefault(const std::string& aSource) const {
   // Without blanks: a default name is typed in commands and scripts, where a blank splits it.
   const std::string base = NomFichValide(SiteMet.SiteName, true, false);
   // The site's reduced source name: its source text made a file name.
-  const std::string source = "_" + (aSource.empty() ? NomFichValide(SiteMet.GetSourceName(), true, false) : aSource);
+  std::string source = "_" + (aSource.empty() ? NomFichValide(SiteMet.GetSourceName(), true, false) : aSource);
+  // "Canada EPW, TMY" becomes "Canada_EPW__TMY": one "_" between the words is enough.
+  for (size_t at; (at = source.find("__")) != std::string::npos;) source.erase(at, 1);
+  while (source.size() > 1 && source.back() == '_') source.pop_back();
   const std::string ext = ObjPVTypeExt(pvMeteo, true);
-  std::string name = isSynthetic() ? base + source + "_SYN" + ext : base + source + "_" + TypeM + ext;
+  // The import's source text already ends with the data's type ("Canada EPW, TMY"): the name says it once.
+  const std::string type = "_" + NomFichValide(TypeM, true, false);
+  const bool typed = !TypeM.empty() && source.size() >= type.size() &&
+                     UpperCaseStr(source.substr(source.size() - type.size())) == UpperCaseStr(type);
+  std::string name = isSynthetic() ? base + source + "_SYN" + ext : base + source + (typed ? "" : "_" + TypeM) + ext;
   if (InitVar && InitVar->CountryPrefix > 0) {
     if (const TCountries* countries = GlobalCountries()) {
       const std::string id = countries->GetCountryIdent(SiteMet.Country);

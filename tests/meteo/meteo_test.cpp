@@ -200,6 +200,13 @@ TEST(Meteo, DefaultFileName) {
   m.SiteMet.SiteName = "Greensboro Piedmont Triad";
   m.SiteMet.SourceValM = "NREL TMY3";
   EXPECT_EQ(m.NomFDefault(), "Greensboro_Piedmont_Triad_NREL_TMY3_SYN.MET");
+  // An imported file's source text ends with its type already ("<source>, <type>"): the name says it once.
+  m.RemOptFlags(MetOpt(meoSynthetic));
+  m.SiteMet.SiteName = "Amsterdam";
+  m.SiteMet.SourceValM = "Canada EPW, TMY";
+  EXPECT_EQ(m.NomFDefault(), "Amsterdam_Canada_EPW_TMY.MET");
+  m.SiteMet.SourceValM = "Meteonorm 8";
+  EXPECT_EQ(m.NomFDefault(), "Amsterdam_Meteonorm_8_TMY.MET");
 }
 
 TEST(Meteo, FactoryMakesMeteoObjects) {

@@ -2,7 +2,7 @@
 # What simulate tells before the first hour, through the command line, on the demo project over generated years:
 #  - the tracker variant (.VC3) names its tracking: unlimited rows, limits -60/60 deg, backtracking, GCR 0.40;
 #  - the weather of Amsterdam (52.37 N, 4.90 E) for the site of Greensboro (36.10 N, 79.95 W), some 6,590 km apart
-#    by the great circle: a warning naming the distance, and the run goes on (exit 0);
+#    by the great circle: a warning naming the distance in words, and the run goes on (exit 0);
 #  - a period from 1 July to 31 January: an error, exit 2, and no yearly line.
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
 # The demo copy stops on its own first failure; the checks below go on past theirs to report them all.
@@ -31,6 +31,11 @@ rc=$?
 km=$(sed -n "s/.*were measured \([0-9]*\) km from the site 'Greensboro'.*/\1/p" "$work/far.err")
 if [ $rc -ne 0 ] || [ -z "$km" ] || [ "$km" -lt 6520 ] || [ "$km" -gt 6660 ]; then
   echo "wrong: far weather (rc=$rc, km=$km): $(cat "$work/far.err")"
+  wrong=1
+fi
+# The warning says what the limit is in words, not by the name of the setting that holds it.
+if grep -q "pi_" "$work/far.err"; then
+  echo "wrong: the warning names an inner setting: $(cat "$work/far.err")"
   wrong=1
 fi
 

@@ -55,6 +55,7 @@
 #include "util/files/clipboard_str.h"
 #include "util/math/profile.h"
 #include "util/text/units.h"
+#include "cut_captions.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -154,6 +155,19 @@ TEST_F(BatteryFormTest, TheWholeBatteryModeMultipliesTheVoltagesAndTheirLimits) 
   QTest::mouseClick(dlg.Find<QRadioButton>("PerElementModelRadioB"), Qt::LeftButton);
   EXPECT_EQ(voc->text(), QStringLiteral("1.300"));
   EXPECT_NEAR(c->ValMax(), 4.0, 1e-9);
+  dlg.reject();
+}
+
+// The model page of the demo's lithium battery as it opens: no caption or edit is cut (the long captions wrap).
+TEST_F(BatteryFormTest, TheModelPageShowsItsCaptionsAndEditsWhole) {
+  std::unique_ptr<TBattery> b = Read(LithiumFile());
+  TBatteryForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *b));
+  Page(dlg, "ModelTab");
+  const QWidget* page = dlg.Find<QWidget>("ModelTab");
+  ASSERT_NE(page, nullptr);
+  const std::vector<std::string> cut = tarvik_testing::CutCaptions(*page);
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
   dlg.reject();
 }
 

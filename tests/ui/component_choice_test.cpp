@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -77,6 +78,29 @@ class ComponentChoiceTest : public ::testing::Test {
 constexpr int kChoiceMode = kChoiceReturnsObject | kChoiceNewBtn | kChoiceOpenBtn | kChoiceOKBtn | kChoiceDeleteBtn |
                             kChoiceSearch;
 
+// The inverters' list, as opened from the databases: every column but the last (which takes the rest) shows its
+// title and each of its texts whole.
+TEST_F(ComponentChoiceTest, TheInverterListShowsItsColumnsWhole) {
+  auto list = MakeList(pvGInverter);
+  TChoixObjetPVForm form(nullptr, *list, kChoiceMode);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTreeView* view = form.ComponentsLBox();
+  const QAbstractItemModel* m = view->model();
+  ASSERT_GT(m->rowCount(), 0);
+  ASSERT_GE(m->columnCount(), 5);
+  const QFontMetrics cells(view->font()), titles(view->header()->font());
+  for (int c = 0; c + 1 < m->columnCount(); ++c) {
+    const QString title = m->headerData(c, Qt::Horizontal).toString();
+    const int width = view->header()->sectionSize(c);
+    EXPECT_GE(width, titles.horizontalAdvance(title)) << title.toStdString();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      const QString text = m->index(r, c).data().toString();
+      EXPECT_GE(width, cells.horizontalAdvance(text)) << title.toStdString() << ": " << text.toStdString();
+    }
+  }
+}
+
 TEST_F(ComponentChoiceTest, ManufacturerSearchAndPick) {
   auto list = MakeList(pvModule);
   TChoixObjetPVForm form(nullptr, *list, kChoiceMode);
@@ -92,7 +116,10 @@ TEST_F(ComponentChoiceTest, ManufacturerSearchAndPick) {
   ASSERT_EQ(view->model()->rowCount(), 2);
   for (int r = 0; r < 2; ++r)
     EXPECT_EQ(list->SortObject(view->model()->index(r, 0).data(Qt::UserRole).toInt())->Manuf, "Sample Solar");
-  ASSERT_TRUE(CompChoicePick(form.ManufComboBox(), QStringLiteral("_All manufacturers")));
+  // The entries before the manufacturers read as words (no mark in front of them).
+  for (int i = 0; i < form.ManufComboBox()->count(); ++i)
+    EXPECT_FALSE(form.ManufComboBox()->itemText(i).startsWith(QLatin1Char('_'))) << form.ManufComboBox()->itemText(i).toStdString();
+  ASSERT_TRUE(CompChoicePick(form.ManufComboBox(), QStringLiteral("All manufacturers")));
   ASSERT_EQ(view->model()->rowCount(), 5);
 
   // A name without digits is sought among the manufacturers: the list is sorted by them at the first letter.

@@ -282,10 +282,14 @@ TEST_F(DatabasesToolTest, TheDatabasesMenuOpensTheSitesWithTheirSearchAndEveryKi
   TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("databases_admin")));
   std::map<QString, QAction*> entries;
   for (QAction* a : window.DatabasesMenu()->actions()) entries[a->text()] = a;
+  // Each kind under its list's name in words, never the kind's inner name ("GInverter").
   for (tObjPVType k : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,
-                       pvAddress, pvClient})
-    EXPECT_TRUE(entries.contains(QString::fromStdString(ObjPVTypeName(k)))) << ObjPVTypeName(k);
-  QAction* sites = entries[QString::fromStdString(ObjPVTypeName(pvSite))];
+                       pvAddress, pvClient}) {
+    EXPECT_TRUE(entries.contains(QString::fromStdString(ObjPVTypeListCaption(k)))) << ObjPVTypeListCaption(k);
+    EXPECT_FALSE(entries.contains(QString::fromStdString(ObjPVTypeToStr(k)))) << ObjPVTypeToStr(k);
+  }
+  EXPECT_TRUE(entries.contains(QStringLiteral("Grid inverters")));
+  QAction* sites = entries[QString::fromStdString(ObjPVTypeListCaption(pvSite))];
   ASSERT_NE(sites, nullptr);
   bool countries = false, openShown = false, newShown = false, deleteShown = false;
   DbToolOnNextChoice([&](TChoixObjetPVForm& aForm) {

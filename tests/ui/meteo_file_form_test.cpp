@@ -64,6 +64,8 @@ TEST(MeteoFileForm, TimeShiftTypedUntickedTickedAndCheckedOncePerShift) {
   ASSERT_NE(dlg.Meteo(), nullptr);
   dlg.Ask = [](const QString&, const QString&) { return false; };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  // The check page's tab is named as the messages that send the user there call it, without their quotes.
+  EXPECT_EQ(dlg.PageControl->tabText(dlg.PageControl->indexOf(dlg.CheckTab)), QStringLiteral("Check data quality"));
   dlg.PageControl->setCurrentWidget(dlg.CheckTab);
   const int runs = dlg.CheckRuns();
   // Page changes and variable clicks refresh the window without checking the year again.

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,6 +39,7 @@
 #include "plot/engine/plot_axis.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -205,6 +207,14 @@ TEST_F(MismatchFormTest, DialogAsAUserWorksIt) {
   RetypeEdit(dlg.WireLengthEdit(), QStringLiteral("20"));
   QTest::keyClick(dlg.WireLengthEdit(), Qt::Key_Tab);
   EXPECT_EQ(dlg.Session().Study().PrincWirelength, 20);
+  // The loss reads as the voltage difference above it: the number, its unit, then the share.
+  const QLabel* loss = dlg.findChild<QLabel*>(QStringLiteral("PrincMismLossVLabel"));
+  ASSERT_NE(loss, nullptr);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d W, %1 -?\\d+\\.\\d\\d %$")
+                                     .arg(QRegularExpression::escape(UiText("IE"))))
+                  .match(loss->text())
+                  .hasMatch())
+      << loss->text().toStdString();
   OpenPanel(dlg, mpRows);
   EXPECT_EQ(dlg.Session().PlotKindEff, pkLayout);
   EXPECT_EQ(dlg.MainPlot()->Content.TitleLines.front(), "Full array layout");

@@ -195,10 +195,13 @@ TEST(PlotWindow, TheScaleButtonsThePlotAsksForLieAtItsAxesAndStepTheirBound) {
   for (QWidget* w : {static_cast<QWidget*>(form.ScaleZUpDown), static_cast<QWidget*>(form.ScaleXLUpDown),
                      static_cast<QWidget*>(form.ScaleZLUpDown)})
     EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-  // The upper Y pair stands just right of the left axis, centred on the frame's top edge.
+  // The upper Y pair stands left of the left axis's labels, its top on the frame's top edge: outside the frame.
   const int xa = plot.XPix(plot.MargeX, true);
   const int yTop = plot.YPix(plot.MargeY + plot.CadreY, true);
-  EXPECT_EQ(form.ScaleYUpDown->geometry(), QRect(xa + 2, yTop - 25 / 2, 13, 25));
+  const QRect y = form.ScaleYUpDown->geometry();
+  EXPECT_EQ(y.size(), QSize(13, 25));
+  EXPECT_LT(y.right(), xa);
+  EXPECT_EQ(y.top(), yTop);
 
   const double up = plot.AxeY->ValUp, low = plot.AxeY->ValLow, xUp = plot.AxeX->ValUp;
   QTest::mouseClick(form.ScaleYUpDown->Next(), Qt::LeftButton);

@@ -821,7 +821,7 @@ TEST_F(DashboardTest, TheDatabasesBrowseAKindsComponents) {
   ASSERT_NE(Window->DatabasesMenu(), nullptr);
   QAction* modules = nullptr;
   for (QAction* a : Window->DatabasesMenu()->actions())
-    if (a->text() == QString::fromStdString(ObjPVTypeName(pvModule))) modules = a;
+    if (a->text() == QString::fromStdString(ObjPVTypeListCaption(pvModule))) modules = a;
   ASSERT_NE(modules, nullptr);
   int rows = -1;
   bool openShown = true;

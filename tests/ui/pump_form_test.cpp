@@ -41,6 +41,7 @@
 #include "util/files/clipboard_str.h"
 #include "util/math/profile.h"
 #include "util/text/units.h"
+#include "cut_captions.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -151,6 +152,30 @@ TEST_F(PumpFormTest, CancelEscapeAndTheCloseBoxGiveThePumpBackAfterEditsOnSevera
     EXPECT_EQ(pump->Commercial->Model, "Demo Centrifugal 1 kW") << how;
     EXPECT_TRUE(TPricingSingleton::ArePriceListEqual(TPricingSingleton::GetInstance().PriceList, pricesAtOpening)) << how;
     EXPECT_EQ(FileText(DemoFile()), fileAtStart) << how;
+  }
+}
+
+// The general page as it opens: every caption and edit whole, and each help button beside what it explains,
+// saying so in its tip.
+TEST_F(PumpFormTest, TheGeneralPageShowsItsCaptionsWholeAndEachHelpButtonBesideItsSubject) {
+  std::unique_ptr<TPump> pump = DemoPump();
+  TPumpForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
+  ShowPage(dlg, kPumpBasicTab);
+  const std::vector<std::string> cut = tarvik_testing::CutCaptions(*dlg.Page(kPumpBasicTab));
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+  QWidget* page = dlg.Page(kPumpBasicTab);
+  for (auto [button, subject] : {std::pair{"GNMotorTypeHelpBtn", "GNMotorTypeComboB"},
+                                 {"GNIntegrPCUHelpBtn", "GNNoPCURadioB"}, {"gnPumpTechnolHelpBtn", "GNPumpTechnolComboB"}}) {
+    auto* b = page->findChild<QToolButton*>(QLatin1String(button));
+    auto* w = page->findChild<QWidget*>(QLatin1String(subject));
+    ASSERT_TRUE(b != nullptr && w != nullptr) << button;
+    EXPECT_TRUE(b->toolTip().startsWith(UiText("Help", toCapital))) << button;
+    // On its subject's row, right after it.
+    const QRect bg(b->mapTo(page, QPoint(0, 0)), b->size()), wg(w->mapTo(page, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(bg.center().y() >= wg.top() && bg.center().y() <= wg.bottom()) << button;
+    EXPECT_GE(bg.left(), wg.right()) << button;
+    EXPECT_LT(bg.left() - wg.right(), 80) << button;
   }
 }
 

@@ -690,9 +690,16 @@ TEST_F(UserNeedsFormTest, TheProbabilityPageStartsFromTheDefaultDistribution) {
   EXPECT_TRUE(Dlg->ProbAverageLabel()->text().startsWith(QStringLiteral("159 W")));
   EXPECT_TRUE(Dlg->ProbDaySumLabel()->text().startsWith(QStringLiteral("3.82 ")));
   EXPECT_TRUE(Dlg->ProbMonthSumLabel()->text().startsWith(QStringLiteral("114 ")));
+  // The plot's bins in the unit of the page, under an axis that says it: 12 bins of 100 W.
+  const TContentAxis& x = Dlg->ProbPlot().Content.AxisX;
+  EXPECT_NE(x.Title.find("[W]"), std::string::npos) << x.Title;
+  EXPECT_NEAR(x.ValMax, 1200, 1e-9);
+  EXPECT_NEAR(Dlg->ProbPlot().Content.Channels.at(0).Points.at(0).X, 50, 1e-9);
   Click(Dlg->ProbUnitButton(true));
   EXPECT_TRUE(Dlg->ProbAverageLabel()->text().startsWith(QStringLiteral("0.159 kW")));
   EXPECT_EQ(Dlg->BinWidthEdit()->text(), QStringLiteral("0.10"));
+  EXPECT_NE(Dlg->ProbPlot().Content.AxisX.Title.find("[kW]"), std::string::npos);
+  EXPECT_NEAR(Dlg->ProbPlot().Content.AxisX.ValMax, 1.2, 1e-9);
   // 60 % typed into the first bin stays; the five others share the 40 % left in their proportions (25 of 55 ...).
   Type(Dlg->BinEdit(1), QStringLiteral("60"));
   const std::vector<double>& s = needs.ValHoraire.GetSeries(1);
@@ -1053,13 +1060,15 @@ TEST_F(UserNeedsFormTest, ColumnsAreDraggedOnThePlots) {
   ASSERT_NO_FATAL_FAILURE(Show(prob));
   Dlg->Pages()->setCurrentWidget(Dlg->ProbabilityPage());
   QTRY_VERIFY(Dlg->ProbPlotView()->isVisible());
-  UnfDrag(Dlg->ProbPlotView(), Dlg->ProbPlot(), 0.05, 60);
+  // The bins are in W on the page: the second bin (100 .. 200 W) is pressed at 150 W.
+  UnfDrag(Dlg->ProbPlotView(), Dlg->ProbPlot(), 150, 60);
   const std::vector<double>& s = prob.ValHoraire.GetSeries(1);
   double sum = 0;
   for (int b = 0; b < 12; ++b) sum += s[static_cast<size_t>(b)];
   EXPECT_NEAR(sum, 100, 1e-6);
-  EXPECT_GT(s[0], 50);
-  EXPECT_NEAR(s[1] / s[2], 25.0 / 15, 1e-9);
+  // 60 % for it, then the twelve brought back to 100 %: 60 x 100 / (60 + 75), within a pixel or so.
+  EXPECT_NEAR(s[1], 6000.0 / 135, 1);
+  EXPECT_NEAR(s[0] / s[2], 45.0 / 15, 1e-9);
 }
 
 TEST_F(UserNeedsFormTest, PrintMakesADocumentOfTheNeeds) {

@@ -285,7 +285,7 @@ TEST_F(VoltageOptimiseForm, TheModulesNarrowedToTheirMaker) {
   ASSERT_NE(dlg.Session().Module(), nullptr);
   ASSERT_GE(modules->currentIndex(), 0);
   const int all = [&] {
-    EXPECT_TRUE(VOPick(makers, QStringLiteral("_All manufacturers")));
+    EXPECT_TRUE(VOPick(makers, QStringLiteral("All manufacturers")));
     return modules->count();
   }();
   EXPECT_GE(all, 5);
@@ -302,7 +302,7 @@ TEST_F(VoltageOptimiseForm, TheModulesNarrowedToTheirMaker) {
   ASSERT_TRUE(VOPick(makers, QStringLiteral("Generic")));
   EXPECT_EQ(modules->count(), 3);
   // Back to all of them: the module chosen stays chosen. The list sorts by power: Generic's first is its 300 Wp.
-  ASSERT_TRUE(VOPick(makers, QStringLiteral("_All manufacturers")));
+  ASSERT_TRUE(VOPick(makers, QStringLiteral("All manufacturers")));
   EXPECT_EQ(modules->count(), all);
   EXPECT_TRUE(modules->currentText().startsWith(QStringLiteral("Poly 300"))) << modules->currentText().toStdString();
 }
@@ -313,7 +313,7 @@ TEST_F(VoltageOptimiseForm, TheModulesDropDownInColumns) {
   TVoltageOptimiseForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
   QComboBox* modules = dlg.ModuleCombo();
-  ASSERT_TRUE(VOPick(dlg.ManufCombo(), QStringLiteral("_All manufacturers")));
+  ASSERT_TRUE(VOPick(dlg.ManufCombo(), QStringLiteral("All manufacturers")));
   modules->showPopup();
   auto* view = qobject_cast<QTreeView*>(modules->view());
   ASSERT_NE(view, nullptr);

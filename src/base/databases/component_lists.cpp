@@ -76,7 +76,9 @@ bool TListeComposants::HasComponentTable() const {
   }
 }
 
-std::string TListeComposants::FixedEntry(std::string_view aKey) { return "_" + T(aKey); }
+// The entries the list puts before the manufacturers are told apart by their object (0) and their key, so the
+// user reads them as words, without a mark in front.
+std::string TListeComposants::FixedEntry(std::string_view aKey) { return T(aKey); }
 
 int TListeComposants::CurrentFullYear() const {
   return ReferenceYear != 0 ? ReferenceYear : 2000 + GetTDateNow().Year % 100;

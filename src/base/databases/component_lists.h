@@ -95,7 +95,7 @@ class TListeComposants : public TListeObjetsPV {
 
   // The manufacturer filter of the table: Manufacturer without "_", generic makers named by their key.
   std::string ManufacturerFilter() const;
-  // "_" + translation of a fixed key.
+  // The translation of a fixed entry's key ("All manufacturers", "Favorites", "Generic").
   static std::string FixedEntry(std::string_view aKey);
 
   // ---- Fields ----

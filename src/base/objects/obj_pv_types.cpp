@@ -90,6 +90,12 @@ tObjPVType StrToObjPVType(std::string_view text) {
 
 std::string ObjPVTypeName(tObjPVType kind) { return ObjPVTypeToStr(kind); }
 
+std::string ObjPVTypeListCaption(tObjPVType kind) {
+  const std::string key = std::string("DatabaseOf") + ObjPVTypeToStr(kind);
+  const std::string caption = T(key, 0, true);
+  return caption.empty() ? ObjPVTypeName(kind) : caption;
+}
+
 std::string ObjPVTypeExt(tObjPVType kind, bool withDot) {
   std::string_view ext = Info(kind).Ext;
   if (ext.empty()) return {};

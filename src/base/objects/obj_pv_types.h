@@ -50,6 +50,9 @@ std::string ObjPVTypeToStr(tObjPVType kind);
 tObjPVType StrToObjPVType(std::string_view text);
 // The display name of a kind. No translated names exist yet: the name without "pv".
 std::string ObjPVTypeName(tObjPVType kind);
+// What a menu names the kind's database ("Grid inverters"): the text "DatabaseOf" + the name without "pv", or the
+// display name for a kind without that text.
+std::string ObjPVTypeListCaption(tObjPVType kind);
 
 // The kind's (first) file extension, with its leading "." on request; "" for a kind without files.
 std::string ObjPVTypeExt(tObjPVType kind, bool withDot = false);

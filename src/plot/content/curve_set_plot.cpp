@@ -91,6 +91,78 @@ void TCurveSetPlot::DrawChannel(const TContentChannel& ch) {
   if (secondary) SwapPlotAxes(*this);
 }
 
+TFrameLegend TCurveSetPlot::FrameLegend() {
+  TFrameLegend g;
+  double w = 0;
+  for (const TContentChannel& ch : Content.Channels) {
+    if (ch.Title.empty() || (ch.Points.empty() && !ch.LegendWhenEmpty)) continue;
+    ++g.NLines;
+    w = std::max(w, LargTextmm(ch.Title, TextTitC));
+    // Bars are stacked: their legend lines climb.
+    if (ch.Kind == TContentCurveKind::ckHisto && !ch.Points.empty()) g.Upward = true;
+  }
+  if (g.NLines > 0) g.NLines += std::max(Content.LegendLinesSkipped, 0);
+  g.Width = TitCL + TitCDX + w;
+  g.LineStep = TitCDY;
+  return g;
+}
+
+void TCurveSetPlot::ContentObstacles(TFrameObstacles& o, bool aTexts) {
+  const bool hasY2 = Content.AxisY2.has_value();
+  for (const TContentChannel& ch : Content.Channels) {
+    if (ch.Points.empty()) continue;
+    const bool secondary = ch.SecondaryAxis && hasY2;
+    const TPlotAxe* ay = secondary ? AxeZ : AxeY;
+    if (ch.Kind == TContentCurveKind::ckHisto) {
+      // Each bar from the axis's lower bound, as wide as DrawValues makes it.
+      const double dx = ch.Points.size() >= 2 ? ch.Points[1].X - ch.Points[0].X : 1;
+      const double w = LargBin > 0 ? LargBin * dx : dx;
+      for (const TContentPoint& p : ch.Points)
+        o.Boxes.push_back({p.X - w / 2, ay ? ay->ValLow : 0, p.X + w / 2, p.Y, 0, secondary});
+    } else if (ch.Kind == TContentCurveKind::ckPoints || ch.Line == TContentLine::clNone) {
+      for (const TContentPoint& p : ch.Points) o.Boxes.push_back({p.X, p.Y, p.X, p.Y, 1.6 * RayonPt, secondary});
+    } else {
+      TFrameObstacles::TPath& path = o.Paths.emplace_back();
+      path.Secondary = secondary;
+      const bool steps = ch.Kind == TContentCurveKind::ckSteps;
+      for (size_t i = 0; i < ch.Points.size(); ++i) {
+        if (steps && i > 0) path.Points.push_back({ch.Points[i].X, ch.Points[i - 1].Y});
+        path.Points.push_back({ch.Points[i].X, ch.Points[i].Y});
+      }
+      if (steps && ch.Points.size() >= 2) {
+        const TContentPoint& a = ch.Points[ch.Points.size() - 2];
+        const TContentPoint& b = ch.Points.back();
+        path.Points.push_back({2 * b.X - a.X, b.Y});
+      }
+    }
+  }
+  for (const TContentMark& m : Content.Marks) o.Boxes.push_back({m.At.X, m.At.Y, m.At.X, m.At.Y, m.RadiusMm + 0.5, false});
+  if (AxeX && AxeY)
+    for (const TContentStraight& s : Content.Straights) {
+      TFrameObstacles::TPath& path = o.Paths.emplace_back();
+      if (s.Slope >= 100000) {
+        path.Points = {{s.Intercept, AxeY->ValLow}, {s.Intercept, AxeY->ValUp}};
+      } else {
+        const double x0 = AxeX->ValLow, x1 = AxeX->ValUp;
+        path.Points = {{x0, s.Slope * x0 + s.Intercept}, {x1, s.Slope * x1 + s.Intercept}};
+      }
+    }
+  if (!aTexts || !AxeX || !AxeY) return;
+  TStyleText ts;
+  ts.Size = 9;
+  for (const TContentText& t : Content.Texts) {
+    // The text's box about its anchor, in data units of the axes as they stand.
+    const double w = LargTextmm(t.Text, ts), h = HautTextmm(t.Text, ts);
+    const int posHor = t.PosHor >= 0 ? t.PosHor : t.OffsetXmm < 0 ? 2 : 0;
+    const double x = AxeX->ValObj(t.At.X) + t.OffsetXmm, y = AxeY->ValObj(t.At.Y) + t.OffsetYmm;
+    const double left = x - w * posHor / 2;
+    o.Boxes.push_back({AxeX->ValSuj(left), AxeY->ValSuj(y - h / 2), AxeX->ValSuj(left + w), AxeY->ValSuj(y + h / 2),
+                       0.3, false});
+  }
+}
+
+void TCurveSetPlot::FrameObstacles(TFrameObstacles& o) { ContentObstacles(o, true); }
+
 void TCurveSetPlot::Paint() {
   TPlotCourbe::Paint();
   if (!Canvas) return;
@@ -113,10 +185,13 @@ void TCurveSetPlot::Paint() {
   NCurves = 0;
   for (const TContentChannel& ch : Content.Channels) NCurves += ch.Title.empty() ? 0 : 1;
   LastFrameError = DrawFrame(ScaleUpDownBits, true, true, true, !hasY2, hasY2);
+  const double legendX = TextTitC.X, legendY = TextTitC.Y;
   TextTitC.Y -= Content.LegendLinesSkipped * TitCDY;
   // Curves, marks and lines stay inside the frame.
   ClipAxes = 15;
   for (const TContentChannel& ch : Content.Channels) DrawChannel(ch);
+  Canvas->SetClip(XPix(MargeX, true), YPix(MargeY + CadreY, true), XPix(MargeX + CadreX, true) + 1,
+                  YPix(MargeY, true) + 1);
   for (const TContentMark& m : Content.Marks) {
     TCanvasSaver save(Canvas);
     Canvas->Pen.Color = m.Color;
@@ -126,11 +201,28 @@ void TCurveSetPlot::Paint() {
     DrawDotObj(m.Symbol, std::max(RoundEven(m.Thickness), 1), xo, yo, m.RadiusMm, 0, 0, 0, 0, 0);
   }
   for (const TContentStraight& s : Content.Straights) DrawDroiteP(s.Slope, s.Intercept, LineFmtOfContent(s.Line), s.Color);
+  Canvas->ClearClip();
   ClipAxes = 0;
+  // The texts: each where the content puts it, or the nearest height up or down (within 15 mm, in the frame) where
+  // it covers neither the data, the legend nor a text already written.
+  TFrameObstacles data;
+  ContentObstacles(data, false);
+  std::vector<TObjRect> written;
+  bool legendWritten = false;
+  if (NCurves > 0) {
+    TFrameLegend g = FrameLegend();
+    if (g.NLines > 0) {
+      const double span = (g.NLines - 1) * TitCDY;
+      legendWritten = true;
+      written.push_back(g.Upward ? TObjRect{legendX, legendY - TitCDY / 2, legendX + g.Width, legendY + span + TitCDY / 2}
+                                 : TObjRect{legendX, legendY - span - TitCDY / 2, legendX + g.Width, legendY + TitCDY / 2});
+    }
+  }
   TStyleText ts;
   ts.Size = 9;
   std::vector<double> textYmm;
   textYmm.reserve(Content.Texts.size());
+  const double frameL = MargeX, frameR = MargeX + CadreX, frameB = MargeY, frameT = MargeY + CadreY;
   for (const TContentText& t : Content.Texts) {
     ts.PosHor = t.PosHor >= 0 ? t.PosHor : t.OffsetXmm < 0 ? 2 : 0;
     ts.PosVer = 1;
@@ -143,18 +235,48 @@ void TCurveSetPlot::Paint() {
       if (d > -1e-9 && d < 4) y = other + 4;
       if (d > -4 && d < 1e-9) y = other - 4;
     }
+    const double w = LargTextmm(t.Text, ts), h = HautTextmm(t.Text, ts);
+    const double left = x - w * ts.PosHor / 2;
+    auto rectAt = [&](double yc) { return TObjRect{left, yc - h / 2, left + w, yc + h / 2}; };
+    auto freeAt = [&](double yc) {
+      const TObjRect r = rectAt(yc);
+      if (ObstaclesHit(data, r)) return false;
+      for (const TObjRect& o : written)
+        if (o.Intersects(r)) return false;
+      return true;
+    };
+    const bool inFrame = left >= frameL && left + w <= frameR && y - h / 2 >= frameB && y + h / 2 <= frameT;
+    if (inFrame && !freeAt(y)) {
+      for (double d = 0.5; d <= 15 + 1e-9; d += 0.5) {
+        const double up = y + d, down = y - d;
+        if (up + h / 2 <= frameT && freeAt(up)) {
+          y = up;
+          break;
+        }
+        if (down - h / 2 >= frameB && freeAt(down)) {
+          y = down;
+          break;
+        }
+      }
+    }
     textYmm.push_back(y);
+    written.push_back(rectAt(y));
     TextOutmm(std::max(x, 1e-3), std::max(y, 1e-3), t.Text, ts);
   }
   TStyleText col;
   col.Size = 9;
   col.PosHor = 2;
   double y = MargeY + CadreY - 5;
-  // The curves' legend runs down from the same top line at the left: in a narrow frame the two texts would meet,
-  // so the column's lines start under the legend's last line.
-  if (NCurves > 0 && PosTitCY != TPosTitC::ptLow && PosTitCY != TPosTitC::ptCustom) y = std::min(y, TextTitC.Y);
+  // The column runs down from the frame's top right; where it would meet the legend (a long legend at the top
+  // left of a narrow frame), it starts a line under the legend's last line.
+  double wc = 0;
+  for (const std::string& line : Content.ColumnLines) wc = std::max(wc, LargTextmm(line, col));
+  const double xr = MargeX + CadreX - 3, n = static_cast<double>(Content.ColumnLines.size());
+  const TObjRect column{xr - wc, y - (n - 1) * TitCDY - TitCDY / 2, xr, y + TitCDY / 2};
+  if (legendWritten && column.Intersects(written.front()))
+    y = written.front().Bottom - TitCDY / 2;
   for (const std::string& line : Content.ColumnLines) {
-    TextOutmm(MargeX + CadreX - 3, y, line, col);
+    TextOutmm(xr, y, line, col);
     y -= TitCDY;
   }
 }

@@ -29,9 +29,17 @@ class TCurveSetPlot : public TPlotCourbe {
   // same shifted by 4 for the lower bounds); none by default.
   int ScaleUpDownBits = 0;
 
+ protected:
+  // The content's legend (its skipped lines included) and everything of the content the legend must keep clear
+  // of: curves, steps, bars, points, marks, straight lines and texts.
+  TFrameLegend FrameLegend() override;
+  void FrameObstacles(TFrameObstacles& bObstacles) override;
+
  private:
   void SetUpAxis(TPlotAxe& axe, const TContentAxis& a, bool vertical, int secondaryOnly);
   void DrawChannel(const TContentChannel& ch);
+  // The data of the content as obstacles; with aTexts the content's texts too.
+  void ContentObstacles(TFrameObstacles& bObstacles, bool aTexts);
 };
 
 class TConvertPlotNew;

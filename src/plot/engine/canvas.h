@@ -2,6 +2,7 @@
 // The drawing surface of the plot engine: pixels, X to the right and Y downwards. The engine sets the pen, brush
 // and font state and calls the primitives; a canvas draws them on its device (an image, an SVG or PDF page, or a
 // record for tests). No toolkit type appears here, so the engine stays plain C++.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,6 +19,26 @@ struct TPixPoint {
   int X = 0;
   int Y = 0;
   bool operator==(const TPixPoint&) const = default;
+};
+
+// A rectangle of canvas pixels: Left and Top inside, Right and Bottom just past it. An empty rectangle (no width or
+// no height) meets nothing and takes the other's place in a union.
+struct TPixRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const TPixRect&) const = default;
+  bool Empty() const { return Right <= Left || Bottom <= Top; }
+  bool Intersects(const TPixRect& o) const {
+    return !Empty() && !o.Empty() && Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
+  }
+  void Unite(const TPixRect& o) {
+    if (o.Empty()) return;
+    if (Empty()) {
+      *this = o;
+      return;
+    }
+    Left = std::min(Left, o.Left), Top = std::min(Top, o.Top);
+    Right = std::max(Right, o.Right), Bottom = std::max(Bottom, o.Bottom);
+  }
 };
 
 enum class TPenStyle : uint8_t { psSolid, psClear };

@@ -11,11 +11,6 @@
 
 namespace tarvik {
 
-struct TPixRect {
-  int Left = 0, Top = 0, Right = 0, Bottom = 0;
-  bool operator==(const TPixRect&) const = default;
-};
-
 // Value convention of the setting arguments: -1 restores the saved value, -2 keeps the current one, any other
 // value saves the current one and sets it.
 inline constexpr int64_t kCanvasRestore = -1;

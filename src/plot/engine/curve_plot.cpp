@@ -165,6 +165,9 @@ void TPlotCourbe::DrawLabel(int c, tCurveType kind, TLineFmt fmt, int pointFmt, 
   if (!ValidChannel(c) || TitC[c].empty() || !Canvas) return;
   const double x = TextTitC.X, y = TextTitC.Y;
   const TLineFmtRec rec = GetLineFmtRec(fmt);
+  // The legend is never clipped to the frame: it may stand above it.
+  const uint8_t clip = ClipAxes;
+  ClipAxes = 0;
   {
     TCanvasSaver save(Canvas);
     Canvas->Pen.Color = color;
@@ -173,21 +176,42 @@ void TPlotCourbe::DrawLabel(int c, tCurveType kind, TLineFmt fmt, int pointFmt, 
     if (IsPointKind(kind)) DrawDotObj(pointFmt, rec.WidthPix, x + 3, y, RayonPt, 0, 0, 0, 0, 0);
     if (IsLineKind(kind) && TitCL > 0) {
       const double xs[2] = {x, x + TitCL}, ys[2] = {y, y};
-      const uint8_t clip = ClipAxes;
-      ClipAxes = 0;  // the legend sits inside the frame; it is never clipped
       DrawCurve(std::span<const double>(xs), std::span<const double>(ys), 2, true, rec, 1, 0);
-      ClipAxes = clip;
     }
     if (IsBarKind(kind) && kind != tCurveType::ctFill) {
       const int px = XPix(x), py = YPix(y - 0.4 * TitCDY);
       Canvas->FillRect(px, py - RoundEven(TitCDY / DimPixX), px + RoundEven(TitCL / DimPixX), py);
     }
   }
+  ClipAxes = clip;
   TextTitC.PosHor = 0;
   TextTitC.PosVer = 1;
   TextOutmm(x + TitCL + TitCDX, y, TitC[c], TextTitC);
   if (kind == tCurveType::ctHistoCumul) TextTitC.Y = y + TitCDY;
   else if (kind != tCurveType::ctFill) TextTitC.Y = y - TitCDY;
+}
+
+TFrameLegend TPlotCourbe::FrameLegend() {
+  TFrameLegend g;
+  double w = 0;
+  for (int i = 1; i <= 5; ++i)
+    if (!TitC[i].empty() && NPlotVal[i] > 0) {
+      ++g.NLines;
+      w = std::max(w, LargTextmm(TitC[i], TextTitC));
+    }
+  g.Width = TitCL + TitCDX + w;
+  g.LineStep = TitCDY;
+  return g;
+}
+
+void TPlotCourbe::FrameObstacles(TFrameObstacles& o) {
+  for (int i = 1; i <= 5; ++i) {
+    const int n = std::min<int>(NPlotVal[i], static_cast<int>(std::min(XPl[i].size(), YPl[i].size())));
+    if (n <= 0) continue;
+    TFrameObstacles::TPath& path = o.Paths.emplace_back();
+    path.Points.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) path.Points.push_back({XPl[i][k], YPl[i][k]});
+  }
 }
 
 int TPlotCourbe::ShowPlot(const std::string& aTitle) {
@@ -225,6 +249,12 @@ void TPlotCourbe::DrawValues(int c, tCurveType kind, TLineFmt fmt, int stylePoin
   if (kind == tCurveType::ctHistoCumul && LargBin > 0)
     barW = n >= 2 ? LargBin * (AxeX->ValObj(x[1]) - AxeX->ValObj(x[0])) : LargBin * CadreX / 10;
   DrawLabel(c, kind, fmt, stylePoint, color);
+  // Clipped to the frame, the values' symbols stay off the tick labels around it too (a point on the frame's edge
+  // is cut there, not drawn over the labels).
+  const bool clip = ClipAxes == 15;
+  if (clip)
+    Canvas->SetClip(XPix(MargeX, true), YPix(MargeY + CadreY, true), XPix(MargeX + CadreX, true) + 1,
+                    YPix(MargeY, true) + 1);
   if (ClipBEnable > 0) {
     const std::string sep(1, ClipBSepar);
     BufClipB += "\r\nCurve no" + sep + std::to_string(c) + sep + "NPoints" + sep + std::to_string(n) + "\r\n" +
@@ -365,6 +395,7 @@ void TPlotCourbe::DrawValues(int c, tCurveType kind, TLineFmt fmt, int stylePoin
     }
   }
   }
+  if (clip) Canvas->ClearClip();
   // With a second colour the pen is left black for the next drawing.
   if (colorNeg != kNoSecondColor) Canvas->Pen.Color = kClBlack;
 }

@@ -116,6 +116,12 @@ class TPlotCourbe : public TPlot {
   tErrorRec UpDateProfile(int aNoChannel, int aOptCompile);
   // The scale buttons: the upper (or, with low, the lower) end of an axis one step up or down.
   void OnClickScaleUpDown(TPlotAxe* aAxe, bool up, bool low = false);
+
+ protected:
+  // The legend of the channels holding values when the frame is laid out (one line per titled channel), and their
+  // values as polylines for the legend to keep clear of.
+  TFrameLegend FrameLegend() override;
+  void FrameObstacles(TFrameObstacles& bObstacles) override;
 };
 
 }  // namespace tarvik

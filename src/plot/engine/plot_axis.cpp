@@ -566,8 +566,10 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
     k = 0;
   }
   if (k == 0 || !Parent || !Parent->Canvas) return;
+  Drawn[k] = {};
   if (AxeDraw[k] == tAxeDraw::adNone) return;
   AxeDraw[k] = aAxeDraw;
+  Drawn[k].Drawn = true;
   if (GradSide[k] == tGradSide::gsAuto) GradSide[k] = aGradSide;
   if (LabelSide[k] == tLabelSide::lsAuto) LabelSide[k] = aLabelSide;
   TPlot& p = *Parent;
@@ -600,11 +602,20 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
     }
   }
   const int gradWidth = std::max(RoundEven(GradThick / DimPix), 1);
-  int maxW = 0, maxH = 0;
+  // Labels under (or over) a horizontal axis keep clear of the half height of the labels that a vertical axis
+  // centres on the frame's corner.
+  const double labelGap = horiz && LabelSide[k] != tLabelSide::lsNone
+                              ? std::max(LGrad, p.HautTextmm("0", GradStyle) / 2 + 0.3)
+                              : LGrad;
+  TPixRect labels;
+  auto write = [&](double x, double y, const std::string& text, const TStyleText& style) {
+    labels.Unite(p.TextBoxPix(x, y, text, style));
+    p.TextOutmm(x, y, text, style);
+  };
   auto tick = [&](double v, bool main) {
     double L = main ? LDiv : LSubDiv;
     if (GradSide[k] == tGradSide::gsLeft || GradSide[k] == tGradSide::gsBottom) L = -L;
-    double G = LGrad;
+    double G = labelGap;
     if (LabelSide[k] == tLabelSide::lsLeft || LabelSide[k] == tLabelSide::lsBottom) G = -G;
     if (L * G > 0) G += L;
     const double pos = ValObj(v);
@@ -633,7 +644,7 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
           std::string ds = DateStr(d, DateHShort ? "dd/mm" : "dd/mm/yy").substr(0, 16);
           TStyleText ts = TitleStyle;
           ts.PosHor = 1, ts.PosVer = GradStyle.PosVer, ts.Dir = 0;
-          p.TextOutmm(pos + 12 / Scale, ay - (MainDiv < 24 ? 5 : 0), ds, ts);
+          write(pos + 12 / Scale, ay - (MainDiv < 24 ? 5 : 0), ds, ts);
         }
         int hour = d.Hour;
         if (v > ValLow && d.Hour == 0) hour = 24;
@@ -648,7 +659,7 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
           if (TDateMonthDiff(DateUp, DateLow) < 8) ms += " " + DateStr(d, "yy");
           TStyleText ts = TitleStyle;
           ts.PosHor = 1, ts.PosVer = GradStyle.PosVer, ts.Dir = 0;
-          p.TextOutmm(ValObj(v - d.Day + 16), ay - (MainDiv < 30 ? 5 : 0), ms, ts);
+          write(ValObj(v - d.Day + 16), ay - (MainDiv < 30 ? 5 : 0), ms, ts);
         }
         if (MainDiv < 30) {
           if (std::fabs(v - ValUp) < 0.1 && d.Day == 1) {
@@ -681,10 +692,7 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
         break;
     }
     if (s.empty()) return;
-    int h = 0;
-    const int w = p.LargTextPix(s, GradStyle, h);
-    maxW = std::max(maxW, w), maxH = std::max(maxH, h);
-    p.TextOutmm(ax, ay, s, GradStyle);
+    write(ax, ay, s, GradStyle);
   };
 
   if (AxeIsLog(fAxeType)) {
@@ -719,19 +727,46 @@ void TPlotAxe::Draw(tAxeDraw aAxeDraw, tGradSide aGradSide, tLabelSide aLabelSid
     }
   }
 
+  // Outwards is the labels' side (the axis's side without labels): -1 towards the page's left or bottom.
+  const tLabelSide side = LabelSide[k] != tLabelSide::lsNone ? LabelSide[k]
+                          : horiz ? (k == 1 ? tLabelSide::lsBottom : tLabelSide::lsTop)
+                                  : (k == 1 ? tLabelSide::lsLeft : tLabelSide::lsRight);
+  const double out = side == tLabelSide::lsLeft || side == tLabelSide::lsBottom ? -1 : 1;
+  TDrawnExtent& ext = Drawn[k];
+  if (!labels.Empty()) {
+    const double xl = p.XObjP(labels.Left), xr = p.XObjP(labels.Right);
+    const double yb = p.YObjP(labels.Bottom), yt = p.YObjP(labels.Top);
+    const double nearEdge = horiz ? (out < 0 ? yb : yt) : (out < 0 ? xl : xr);
+    ext.LabelDepth = std::max(out * (nearEdge - ObjPos[k]), 0.0);
+    ext.BeforeLow = std::max(ObjLow - (horiz ? xl : yb), 0.0);
+    ext.AfterUp = std::max((horiz ? xr : yt) - ObjUp, 0.0);
+  }
   if (aTitle && !Title.empty()) {
+    // The title beside the labels, centred on the axis and no longer than it.
+    TStyleText ts = TitleStyle;
+    const std::string title = p.FitText(Title, ts, std::fabs(ObjUp - ObjLow));
+    const double h = p.HautTextmm(title, ts);
+    const double depth = std::max(ext.LabelDepth, LGrad);
+    const double centre = ObjPos[k] + out * (depth + 1.0 + h / 2);
     double x = TitleStyle.X, y = TitleStyle.Y;
     if (horiz) {
       if (x == 0) x = (ObjLow + ObjUp) / 2;
-      if (y == 0) y = std::max(ObjPos[k] - maxH * DimPix - LTitre, 3.0);
+      if (y == 0) y = std::clamp(centre, h / 2 + 0.5, std::max(p.PageY - h / 2 - 0.5, h / 2 + 0.5));
     } else {
       if (y == 0) y = (ObjLow + ObjUp) / 2;
-      if (x == 0) {
-        x = LabelSide[k] == tLabelSide::lsRight ? std::min(ObjPos[k] + maxW * DimPix + LTitre, p.PageX - 3)
-                                                 : std::max(ObjPos[k] - maxW * DimPix - LTitre, 1.0);
-      }
+      if (x == 0) x = std::clamp(centre, h / 2 + 0.5, std::max(p.PageX - h / 2 - 0.5, h / 2 + 0.5));
     }
-    p.TextOutmm(x, y, Title, TitleStyle);
+    const TPixRect box = p.TextBoxPix(x, y, title, ts);
+    p.TextOutmm(x, y, title, ts);
+    if (!box.Empty()) {
+      const double xl = p.XObjP(box.Left), xr = p.XObjP(box.Right);
+      const double yb = p.YObjP(box.Bottom), yt = p.YObjP(box.Top);
+      ext.HasTitle = true;
+      const double a = out * ((horiz ? (out < 0 ? yt : yb) : (out < 0 ? xr : xl)) - ObjPos[k]);
+      const double b = out * ((horiz ? (out < 0 ? yb : yt) : (out < 0 ? xl : xr)) - ObjPos[k]);
+      ext.TitleNear = std::min(a, b), ext.TitleFar = std::max(a, b);
+      ext.TitleLow = horiz ? xl : yb, ext.TitleUp = horiz ? xr : yt;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One axis of a plot: its kind, data range and rounded bounds, divisions, place on the page, the conversions
 // between data values (Suj), page millimetres (Obj) and canvas pixels (Pix), and its drawing.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -80,6 +81,21 @@ class TPlotAxe {
   double LGrad = 1;
   double LTitre = 3;
   TLineFmt GridStyle = TLineFmt::lfNone;
+
+  // What the last Draw of a side (index 1 left/bottom, 2 right/top) wrote beside the axis line, in page mm: how
+  // far its labels reach outwards from the line and beyond the axis's two ends, and the title's band. The frame
+  // reads it to give the texts their room and to put the scale buttons beside them.
+  struct TDrawnExtent {
+    bool Drawn = false;
+    double LabelDepth = 0;               // outwards from the axis line
+    double BeforeLow = 0, AfterUp = 0;   // beyond ObjLow and ObjUp along the axis
+    bool HasTitle = false;
+    double TitleNear = 0, TitleFar = 0;  // outwards from the axis line
+    double TitleLow = 0, TitleUp = 0;    // along the axis, page mm
+    // The outermost reach of labels and title.
+    double Far() const { return HasTitle ? std::max(LabelDepth, TitleFar) : LabelDepth; }
+  };
+  std::array<TDrawnExtent, 3> Drawn{};
 
   // The whole scale: frame, data range, extension, division, bounds, sub-divisions and scale; the error of the
   // data range.

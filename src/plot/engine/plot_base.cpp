@@ -195,24 +195,54 @@ TLineFmt TPlot::LineFmt_Pr(int aChannel, TLineFmt aDefault) const {
 
 // ---- texts ----
 
-void TPlot::TextOutmm(double x, double y, const std::string& aText, const TStyleText& st, bool aHighlight) {
-  if (aText.empty() || !Canvas) return;
+void TPlot::TextPlacement(double x, double y, const std::string& aText, const TStyleText& st, int& bX, int& bY,
+                          TTextSize& bExt) {
   if (x <= 0) x = st.X;
   if (y <= 0) y = st.Y;
-  int xp = XPix(x, true), yp = YPix(y, true);
+  bX = XPix(x, true), bY = YPix(y, true);
+  bExt = {};
+  if (!Canvas) return;
+  TCanvasSaver save(Canvas);
+  Canvas->Font.Name = st.Font;
+  Canvas->Font.Size = FontSizeP(st.Size);
+  Canvas->Font.Bold = st.Gras;
+  Canvas->Font.Italic = st.Italic;
+  bExt = Canvas->TextExtent(aText);
+  const int dx = (bExt.Width / 2) * st.PosHor;
+  const int dy = (2 - st.PosVer) * (bExt.Height / 2);
+  const int c = RoundEven(1000 * std::cos(st.Dir * kDegRad));
+  const int s = RoundEven(1000 * std::sin(st.Dir * kDegRad));
+  bX -= (dx * c + dy * s) / 1000;
+  bY += (dx * s - dy * c) / 1000;
+}
+
+TPixRect TPlot::TextBoxPix(double x, double y, const std::string& aText, const TStyleText& st) {
+  if (aText.empty() || !Canvas) return {};
+  int xp = 0, yp = 0;
+  TTextSize ext;
+  TextPlacement(x, y, aText, st, xp, yp, ext);
+  // The corners of the text turned counter-clockwise on the screen around its upper-left corner.
+  const double c = std::cos(st.Dir * kDegRad), s = std::sin(st.Dir * kDegRad);
+  double x1 = xp, x2 = xp, y1 = yp, y2 = yp;
+  for (auto [u, v] : {std::pair{ext.Width, 0}, std::pair{0, ext.Height}, std::pair{ext.Width, ext.Height}}) {
+    const double px = xp + u * c + v * s, py = yp - u * s + v * c;
+    x1 = std::min(x1, px), x2 = std::max(x2, px), y1 = std::min(y1, py), y2 = std::max(y2, py);
+  }
+  return {static_cast<int>(std::floor(x1 + 1e-6)), static_cast<int>(std::floor(y1 + 1e-6)),
+          static_cast<int>(std::ceil(x2 - 1e-6)), static_cast<int>(std::ceil(y2 - 1e-6))};
+}
+
+void TPlot::TextOutmm(double x, double y, const std::string& aText, const TStyleText& st, bool aHighlight) {
+  if (aText.empty() || !Canvas) return;
+  int xp = 0, yp = 0;
+  TTextSize ext;
+  TextPlacement(x, y, aText, st, xp, yp, ext);
   TCanvasSaver save(Canvas);
   Canvas->Font.Name = st.Font;
   Canvas->Font.Size = FontSizeP(st.Size);
   if (st.Color != -1) Canvas->Font.Color = static_cast<TPlotColor>(st.Color);
   Canvas->Font.Bold = st.Gras;
   Canvas->Font.Italic = st.Italic;
-  const TTextSize ext = Canvas->TextExtent(aText);
-  const int dx = (ext.Width / 2) * st.PosHor;
-  const int dy = (2 - st.PosVer) * (ext.Height / 2);
-  const int c = RoundEven(1000 * std::cos(st.Dir * kDegRad));
-  const int s = RoundEven(1000 * std::sin(st.Dir * kDegRad));
-  xp -= (dx * c + dy * s) / 1000;
-  yp += (dx * s - dy * c) / 1000;
   if (aHighlight) {
     Canvas->TransparentText = false;
     Canvas->TextBackColor = 0x00FFFF;
@@ -231,6 +261,9 @@ int TPlot::LargTextPix(const std::string& aText, const TStyleText& st, int& haut
   TCanvasSaver save(Canvas);
   Canvas->Font.Name = st.Font;
   Canvas->Font.Size = FontSizeP(st.Size);
+  // Measured in the font it is written in: a bold title is wider than the same text in the plain font.
+  Canvas->Font.Bold = st.Gras;
+  Canvas->Font.Italic = st.Italic;
   const TTextSize ext = Canvas->TextExtent(aText);
   haut = ext.Height;
   return ext.Width;
@@ -696,6 +729,290 @@ void TPlot::ProgressBar(double xl, double dx, double yu, double dy, double ratio
 
 // ---- frame ----
 
+namespace {
+
+constexpr double kTextGap = 1.0;   // mm between a text and what it sits beside
+constexpr double kPageEdge = 1.0;  // mm kept free along the page's sides
+constexpr int kButtonLong = 25, kButtonShort = 13;  // pixels of a pair of scale arrows
+
+// A canvas that draws nothing and measures its texts on another one: the frame's trial run of its axes.
+class TMeasuringCanvas final : public TPlotCanvas {
+ public:
+  explicit TMeasuringCanvas(TPlotCanvas& aReal) : fReal(aReal) {
+    Pen = aReal.Pen, Brush = aReal.Brush, Font = aReal.Font, FontDpi = aReal.FontDpi;
+  }
+  int Width() const override { return fReal.Width(); }
+  int Height() const override { return fReal.Height(); }
+  void Line(TPixPoint, TPixPoint) override {}
+  void Polyline(std::span<const TPixPoint>) override {}
+  void Polygon(std::span<const TPixPoint>) override {}
+  void FillRect(int, int, int, int) override {}
+  void Ellipse(int, int, int, int) override {}
+  void SetPixel(int, int, TPlotColor) override {}
+  void TextOut(int, int, std::string_view, int) override {}
+  TTextSize TextExtent(std::string_view text) override {
+    TCanvasSaver save(&fReal);
+    fReal.Font = Font;
+    const int dpi = fReal.FontDpi;
+    fReal.FontDpi = FontDpi;
+    const TTextSize e = fReal.TextExtent(text);
+    fReal.FontDpi = dpi;
+    return e;
+  }
+  void DrawImage(int, int, int, int, const TPlotImage&) override {}
+  void SetClip(int, int, int, int) override {}
+  void ClearClip() override {}
+
+ private:
+  TPlotCanvas& fReal;
+};
+
+bool SpansMeet(double a1, double a2, double b1, double b2) { return a1 < b2 && b1 < a2; }
+
+// Whether the segment meets the rectangle (Liang-Barsky clipping of the segment to it).
+bool SegmentMeetsRect(double x1, double y1, double x2, double y2, const TObjRect& r) {
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  auto clip = [&](double p, double q) {
+    if (std::fabs(p) < 1e-12) return q >= 0;
+    const double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  return clip(-dx, x1 - r.Left) && clip(dx, r.Right - x1) && clip(-dy, y1 - r.Bottom) && clip(dy, r.Top - y1) &&
+         t0 <= t1;
+}
+
+}  // namespace
+
+bool TPlot::ObstaclesHit(const TFrameObstacles& o, const TObjRect& r) const {
+  if (!AxeX || !AxeY) return false;
+  auto axeOf = [this](bool secondary) { return secondary && AxeZ ? AxeZ : AxeY; };
+  for (const TFrameObstacles::TPath& path : o.Paths) {
+    const TPlotAxe* ay = axeOf(path.Secondary);
+    for (size_t i = 0; i < path.Points.size(); ++i) {
+      const TDataPoint& q = path.Points[i];
+      const double x2 = AxeX->ValObj(q.X), y2 = ay->ValObj(q.Y);
+      if (!std::isfinite(x2) || !std::isfinite(y2)) continue;
+      const TDataPoint& p = path.Points[i == 0 ? 0 : i - 1];
+      double x1 = AxeX->ValObj(p.X), y1 = ay->ValObj(p.Y);
+      if (!std::isfinite(x1) || !std::isfinite(y1)) x1 = x2, y1 = y2;
+      if (SegmentMeetsRect(x1, y1, x2, y2, r)) return true;
+    }
+  }
+  for (const TFrameObstacles::TBox& b : o.Boxes) {
+    const TPlotAxe* ay = axeOf(b.Secondary);
+    const double x1 = AxeX->ValObj(b.X1), x2 = AxeX->ValObj(b.X2), y1 = ay->ValObj(b.Y1), y2 = ay->ValObj(b.Y2);
+    if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2)) continue;
+    const TObjRect box{std::min(x1, x2) - b.PadMm, std::min(y1, y2) - b.PadMm, std::max(x1, x2) + b.PadMm,
+                       std::max(y1, y2) + b.PadMm};
+    if (box.Intersects(r)) return true;
+  }
+  return false;
+}
+
+std::string TPlot::FitText(const std::string& aText, TStyleText& st, double aWidth) {
+  if (aText.empty() || !Canvas || aWidth <= 0) return aText;
+  while (st.Size > 6 && LargTextmm(aText, st) > aWidth) --st.Size;
+  if (LargTextmm(aText, st) <= aWidth) return aText;
+  const std::string ellipsis = "\xE2\x80\xA6";
+  const int room = std::max(RoundEven((aWidth - LargTextmm(ellipsis, st)) / DimPixX), 0);
+  std::string t = SetTextExtPl(aText, room, st);
+  return t.empty() ? t : t + ellipsis;
+}
+
+bool TPlot::ButtonsShown() const {
+  return PlotMode != tPlotMode::pmNone && PlotMode != tPlotMode::pmPreview && PlotMode != tPlotMode::pmPrint &&
+         AxeX != nullptr;
+}
+
+// The buttons of a side sit beyond its tick labels: beside the axis title when the title leaves their two ends
+// free, beyond the title otherwise.
+double TPlot::ButtonBandStart(const TPlotAxe* a, int k, double lo1, double up1, double lo2, double up2) const {
+  if (a == nullptr || k < 1 || k > 2) return kTextGap;
+  const TPlotAxe::TDrawnExtent& d = a->Drawn[static_cast<size_t>(k)];
+  double start = d.LabelDepth + kTextGap;
+  if (d.HasTitle && (SpansMeet(d.TitleLow - kTextGap, d.TitleUp + kTextGap, lo1, up1) ||
+                     SpansMeet(d.TitleLow - kTextGap, d.TitleUp + kTextGap, lo2, up2)))
+    start = d.TitleFar + kTextGap;
+  return start;
+}
+
+void TPlot::DrawAxes(bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec) {
+  for (TPlotAxe* a : {AxeX, AxeY, AxeZ})
+    if (a) a->Drawn = {};
+  if (axeBottom) AxeX->Draw(tAxeDraw::adBottom, tGradSide::gsTop, tLabelSide::lsBottom, true);
+  if (axeLeft) AxeY->Draw(tAxeDraw::adLeft, tGradSide::gsRight, tLabelSide::lsLeft, true);
+  if (axeTop) AxeX->Draw(tAxeDraw::adTop, tGradSide::gsBottom, tLabelSide::lsNone, false);
+  if (axeRight) AxeY->Draw(tAxeDraw::adRight, tGradSide::gsLeft, tLabelSide::lsNone, false);
+  if (axeSec && AxeZ) AxeZ->Draw(tAxeDraw::adRight, tGradSide::gsLeft, tLabelSide::lsRight, true);
+}
+
+void TPlot::MeasureAxes(bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec) {
+  RunFlush();
+  TPlotCanvas* real = Canvas;
+  TMeasuringCanvas measure(*real);
+  Canvas = &measure;
+  DrawAxes(axeBottom, axeLeft, axeTop, axeRight, axeSec);
+  RunFlush();
+  Canvas = real;
+}
+
+TObjRect TPlot::LegendRect(const TFrameLegend& g, double x, double y) const {
+  const double d = g.LineStep;
+  const double span = (std::max(g.NLines, 1) - 1) * d;
+  return g.Upward ? TObjRect{x - 0.5, y - d / 2, x + g.Width + 0.5, y + span + d / 2}
+                  : TObjRect{x - 0.5, y - span - d / 2, x + g.Width + 0.5, y + d / 2};
+}
+
+bool TPlot::PlaceLegendInFrame(const TFrameLegend& g, const TFrameObstacles& o, bool aMayRaise, bool& bRaised) {
+  const double L = MargeX, B = MargeY, R = MargeX + CadreX, T = MargeY + CadreY;
+  const double span = (std::max(g.NLines, 1) - 1) * g.LineStep, half = g.LineStep / 2;
+  // The first line's centre when the block's top (or bottom) edge is 3 mm inside the frame.
+  auto firstFromTop = [&](double top) { return g.Upward ? top - half - span : top - half; };
+  auto firstFromBottom = [&](double bottom) { return g.Upward ? bottom + half : bottom + half + span; };
+  const double xl = L + 3.5, xr = R - 3.5 - g.Width;
+  const std::array<std::pair<double, double>, 5> candidates = {{
+      {TextTitC.X, TextTitC.Y},  // where the plot put it
+      {xl, firstFromTop(T - 3)}, {xr, firstFromTop(T - 3)}, {xr, firstFromBottom(B + 3)}, {xl, firstFromBottom(B + 3)}}};
+  auto fits = [&](double x, double y) {
+    const TObjRect r = LegendRect(g, x, y);
+    return r.Left >= L && r.Right <= R && r.Bottom >= B && r.Top <= T && !ObstaclesHit(o, r);
+  };
+  for (const auto& [x, y] : candidates)
+    if (fits(x, y)) {
+      TextTitC.X = x, TextTitC.Y = y;
+      return true;
+    }
+  // An automatic linear Y axis climbs by whole divisions (three at most) to free the frame's upper corners.
+  if (aMayRaise && !bRaised && AxeY->AxeType() == tAxeType::atVert && (AxeY->SetAxe & saValUp) &&
+      std::fabs(AxeY->MainDiv) > 1e-12) {
+    const double up0 = AxeY->ValUp;
+    for (int k = 1; k <= 3; ++k) {
+      AxeY->ValUp = up0 + k * AxeY->MainDiv;
+      AxeY->SetValScale();
+      for (double x : {xl, xr})
+        if (fits(x, firstFromTop(T - 3))) {
+          TextTitC.X = x, TextTitC.Y = firstFromTop(T - 3);
+          bRaised = true;
+          return true;
+        }
+    }
+    AxeY->ValUp = up0;
+    AxeY->SetValScale();
+  }
+  return false;
+}
+
+void TPlot::MakeFrameRoom(int upDown, bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec) {
+  if (!Canvas || !AxeX || !AxeY || AxesPolar || AxeIsPolar(AxeX->AxeType()) || AxeIsPolar(AxeY->AxeType())) return;
+  axeSec = axeSec && AxeZ != nullptr;
+  const double L0 = MargeX, B0 = MargeY, R0 = MargeX + CadreX, T0 = MargeY + CadreY;
+  // Titles at the places the curve plot gives them follow the frame; a plot that placed them itself keeps them.
+  const bool tit1Std = !Tit1.empty() && std::fabs(TextTit1.Y - (PageY - 4)) < 1e-6;
+  const bool tit2Std = !Tit2.empty() && std::fabs(TextTit2.Y - (T0 + 2.5)) < 1e-6;
+  TStyleText st1 = TextTit1, st2 = TextTit2;
+  const std::string t1 = FitText(Tit1, st1, PageX - 2 * kPageEdge), t2 = FitText(Tit2, st2, PageX - 2 * kPageEdge);
+  const double h1 = tit1Std ? HautTextmm(t1, st1) : 0, h2 = tit2Std ? HautTextmm(t2, st2) : 0;
+  const TFrameLegend legend = TextTitC.InitT ? FrameLegend() : TFrameLegend{};
+  TFrameObstacles obstacles;
+  if (legend.NLines > 0) FrameObstacles(obstacles);
+  const double legendH = legend.NLines * legend.LineStep + kTextGap;
+  const bool buttons = ButtonsShown() && upDown != 0;
+  const double bLongX = kButtonLong * DimPixX, bShortX = kButtonShort * DimPixX;
+  const double bLongY = kButtonLong * DimPixY, bShortY = kButtonShort * DimPixY;
+  const double legendX0 = TextTitC.X, legendY0 = TextTitC.Y;
+  bool raised = false, above = false;
+  double overT = 0, tit1Centre = PageY - 4;
+  for (int pass = 0; pass < 3; ++pass) {
+    MeasureAxes(axeBottom, axeLeft, axeTop, axeRight, axeSec);
+    const double L = MargeX, B = MargeY, R = MargeX + CadreX, T = MargeY + CadreY;
+    const TPlotAxe::TDrawnExtent& ex = AxeX->Drawn[1];
+    const TPlotAxe::TDrawnExtent& ey = AxeY->Drawn[1];
+    const TPlotAxe::TDrawnExtent& ez = axeSec ? AxeZ->Drawn[2] : TPlotAxe::TDrawnExtent{};
+    double needL = std::max(ey.Far(), ex.BeforeLow), needB = std::max({ex.Far(), ey.BeforeLow, ez.BeforeLow});
+    double needR = std::max(ez.Far(), ex.AfterUp);
+    overT = std::max(ey.AfterUp, ez.AfterUp);
+    if (buttons) {
+      if (upDown & 0x11)
+        needB = std::max(needB, ButtonBandStart(AxeX, 1, (upDown & 0x10) ? L : 0, (upDown & 0x10) ? L + bLongX : 0,
+                                                (upDown & 0x01) ? R - bLongX : 0, (upDown & 0x01) ? R : 0) +
+                                    bShortY);
+      if (upDown & 0x22)
+        needL = std::max(needL, ButtonBandStart(AxeY, 1, (upDown & 0x20) ? B : 0, (upDown & 0x20) ? B + bLongY : 0,
+                                                (upDown & 0x02) ? T - bLongY : 0, (upDown & 0x02) ? T : 0) +
+                                    bShortX);
+      if (upDown & 0x44)
+        needR = std::max(needR, ButtonBandStart(axeSec ? AxeZ : AxeY, 2, (upDown & 0x40) ? B : 0,
+                                                (upDown & 0x40) ? B + bLongY : 0, (upDown & 0x04) ? T - bLongY : 0,
+                                                (upDown & 0x04) ? T : 0) +
+                                    bShortX);
+    }
+    // Above the frame, from the page's top down: the main title, the second title, the legend when it found no
+    // free corner, the top tick labels.
+    tit1Centre = std::min(PageY - 4, PageY - kPageEdge - h1 / 2);
+    const double topLimit = tit1Std ? tit1Centre - h1 / 2 - kTextGap : PageY - kPageEdge;
+    double aboveT = tit2Std ? std::max(overT + kTextGap, 2.5 - h2 / 2) + h2 : overT;
+    if (above) aboveT += legendH;
+    const double minW = 0.3 * PageX, minH = 0.3 * PageY;
+    double nL = std::max(L0, needL + kPageEdge), nR = std::min(R0, PageX - needR - kPageEdge);
+    double nB = std::max(B0, needB + kPageEdge), nT = std::min(T0, topLimit - aboveT);
+    // A page too small for all of it keeps a usable frame: the texts then give way equally on both sides.
+    if (nR - nL < std::min(minW, R0 - L0)) {
+      const double c = (nL + nR) / 2, w = std::min(minW, R0 - L0) / 2;
+      nL = std::max(L0, c - w), nR = std::min(R0, c + w);
+    }
+    if (nT - nB < std::min(minH, T0 - B0)) {
+      const double c = (nB + nT) / 2, h = std::min(minH, T0 - B0) / 2;
+      nB = std::max(B0, c - h), nT = std::min(T0, c + h);
+    }
+    const bool moved = std::fabs(nL - L) > 1e-6 || std::fabs(nR - R) > 1e-6 || std::fabs(nB - B) > 1e-6 ||
+                       std::fabs(nT - T) > 1e-6;
+    if (moved) {
+      MargeX = nL, CadreX = nR - nL, MargeY = nB, CadreY = nT - nB;
+      for (TPlotAxe* a : {AxeX, AxeY, AxeZ})
+        if (a) {
+          a->SetCadre();
+          a->SetValScale();
+        }
+    }
+    bool legendChanged = false;
+    if (legend.NLines > 0) {
+      // The plot's own place for the legend, carried with the frame's sides.
+      if (!above) {
+        TextTitC.X = legendX0 + (PosTitCX == TPosTitC::ptRight ? (MargeX + CadreX) - R0 : MargeX - L0);
+        TextTitC.Y = legendY0 + (PosTitCY == TPosTitC::ptLow ? MargeY - B0 : (MargeY + CadreY) - T0);
+      }
+      const bool inFrame = !above && PlaceLegendInFrame(legend, obstacles, pass == 0, raised);
+      if (!inFrame && !above) above = legendChanged = true;
+      if (raised && pass == 0) legendChanged = true;
+    }
+    if (!moved && !legendChanged && pass > 0) break;
+  }
+  // What the plot placed by the frame follows its sides.
+  const double dl = MargeX - L0, dr = R0 - (MargeX + CadreX), dt = T0 - (MargeY + CadreY);
+  const double T = MargeY + CadreY;
+  if (tit1Std) TextTit1.Y = tit1Centre;
+  if (tit2Std) {
+    TextTit2.Y = T + std::max(overT + kTextGap, 2.5 - h2 / 2) + h2 / 2 + (above ? legendH : 0);
+  } else if (!Tit2.empty() && TextTit2.InitT) {
+    TextTit2.Y -= dt;
+    TextTit2.X += TextTit2.PosHor == 0 ? dl : TextTit2.PosHor == 2 ? -dr : (dl - dr) / 2;
+  }
+  LegendAboveFrame = above;
+  if (above) {
+    const double span = (legend.NLines - 1) * legend.LineStep;
+    TextTitC.X = MargeX + 3.5;
+    TextTitC.Y = legend.Upward ? T + kTextGap + legend.LineStep / 2 : T + kTextGap + span + legend.LineStep / 2;
+  }
+}
+
 tErrorRec TPlot::DrawFrame(int upDown, bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec,
                            TAspectRatioMode arMode) {
   tErrorRec res;
@@ -707,18 +1024,18 @@ tErrorRec TPlot::DrawFrame(int upDown, bool axeBottom, bool axeLeft, bool axeTop
   if (axeBottom || axeTop) res.CombineError(AxeX->SetAxeValues());
   if (axeLeft || axeRight) res.CombineError(AxeY->SetAxeValues());
   if (axeSec) res.CombineError(AxeZ->SetAxeValues());
+  LegendAboveFrame = false;
+  if (AutoFrameRoom) MakeFrameRoom(upDown, axeBottom, axeLeft, axeTop, axeRight, axeSec);
   if (std::fabs(AspectRatio) > 1e-9) SetAspectRatio(arMode);
-  if (axeBottom) AxeX->Draw(tAxeDraw::adBottom, tGradSide::gsTop, tLabelSide::lsBottom, true);
-  if (axeLeft) AxeY->Draw(tAxeDraw::adLeft, tGradSide::gsRight, tLabelSide::lsLeft, true);
-  if (axeTop) AxeX->Draw(tAxeDraw::adTop, tGradSide::gsBottom, tLabelSide::lsNone, false);
-  if (axeRight) AxeY->Draw(tAxeDraw::adRight, tGradSide::gsLeft, tLabelSide::lsNone, false);
-  if (axeSec) AxeZ->Draw(tAxeDraw::adRight, tGradSide::gsLeft, tLabelSide::lsRight, true);
+  DrawAxes(axeBottom, axeLeft, axeTop, axeRight, axeSec);
   AxeX->DrawGrid();
   AxeY->DrawGrid();
   // The buttons are the showing window's widgets: the frame only says which ones and where.
   ScaleButtons = ScaleButtonPlaces(upDown);
-  TextOutmm(0, 0, Tit1, TextTit1, false);
-  TextOutmm(0, 0, Tit2, TextTit2, false);
+  // Titles stay whole inside the page: a long one is written smaller, then shortened.
+  TStyleText st1 = TextTit1, st2 = TextTit2;
+  TextOutmm(0, 0, FitText(Tit1, st1, PageX - 2 * kPageEdge), st1, false);
+  TextOutmm(0, 0, FitText(Tit2, st2, PageX - 2 * kPageEdge), st2, false);
   if (res.HasFatalError() && DisplayErrors) {
     TextG.X = MargeX + CadreX / 2;
     TextG.Y = MargeY + CadreY / 2;
@@ -756,23 +1073,31 @@ void TPlot::SetAspectRatio(TAspectRatioMode mode) {
 
 std::array<TScaleButtonPlace, 7> TPlot::ScaleButtonPlaces(int upDown, int dx, int dy) const {
   std::array<TScaleButtonPlace, 7> b{};
-  if (PlotMode == tPlotMode::pmNone || PlotMode == tPlotMode::pmPreview || PlotMode == tPlotMode::pmPrint || !AxeX)
-    return b;
-  auto px = [this](double o) { return AxeX->ValPixO(o, true); };
-  auto py = [this](double o) { return AxeY->ValPixO(o, true); };
-  // The secondary axis shares the frame; without one, its buttons sit where the left axis would put them.
-  auto pz = [this, &py](double o) { return AxeZ ? AxeZ->ValPixO(o, true) : py(o); };
+  if (!ButtonsShown() || !AxeY) return b;
+  const double L = MargeX, B = MargeY, R = MargeX + CadreX, T = MargeY + CadreY;
+  const int pl = XPix(L, true), pr = XPix(R, true), pb = YPix(B, true), pt = YPix(T, true);
+  const double lx = kButtonLong * DimPixX, ly = kButtonLong * DimPixY;
   auto set = [&](int bit, int w, int h, int l, int t) {
-    if (upDown & (1 << bit)) b[bit] = {true, l, t, w, h};
+    if (upDown & (1 << bit)) b[bit] = {true, l + dx, t + dy, w, h};
   };
-  set(0, 25, 13, px(MargeX + CadreX) + dx - 25 / 2, py(MargeY) + dy - 13 - 2);
-  set(1, 13, 25, px(MargeX) + dx + 2, py(MargeY + CadreY) + dy - 25 / 2);
-  set(2, 13, 25, px(MargeX + CadreX) + dx - 13 - 2, pz(MargeY + CadreY) + dy - 25 / 2);
-  // The lower X button belongs to the X axis's row: it is placed on the frame's bottom, never through the
-  // secondary axis.
-  set(4, 25, 13, px(MargeX) + dx - 25 - 2, py(MargeY) + dy - 13 / 2);
-  set(5, 13, 25, px(MargeX) + dx + 2, py(MargeY) + dy - 25 / 2);
-  set(6, 13, 25, px(MargeX + CadreX) + dx - 13 - 2, py(MargeY) + dy - 25 / 2);
+  // Each pair of arrows sits at its end of its axis, outside the frame and beyond the tick labels, so that it
+  // covers neither a curve nor a text.
+  const bool lowX = (upDown & 0x10) != 0, upX = (upDown & 0x01) != 0;
+  const int xRow = pb + RoundEven(ButtonBandStart(AxeX, 1, lowX ? L : 0, lowX ? L + lx : 0, upX ? R - lx : 0,
+                                                  upX ? R : 0) / DimPixY);
+  set(0, kButtonLong, kButtonShort, pr - kButtonLong, xRow);
+  set(4, kButtonLong, kButtonShort, pl, xRow);
+  const bool lowY = (upDown & 0x20) != 0, upY = (upDown & 0x02) != 0;
+  const int yCol = pl - RoundEven(ButtonBandStart(AxeY, 1, lowY ? B : 0, lowY ? B + ly : 0, upY ? T - ly : 0,
+                                                  upY ? T : 0) / DimPixX) - kButtonShort;
+  set(1, kButtonShort, kButtonLong, yCol, pt);
+  set(5, kButtonShort, kButtonLong, yCol, pb - kButtonLong);
+  const bool lowZ = (upDown & 0x40) != 0, upZ = (upDown & 0x04) != 0;
+  const TPlotAxe* right = AxeZ && AxeZ->Drawn[2].Drawn ? AxeZ : AxeY;
+  const int zCol = pr + RoundEven(ButtonBandStart(right, 2, lowZ ? B : 0, lowZ ? B + ly : 0, upZ ? T - ly : 0,
+                                                  upZ ? T : 0) / DimPixX);
+  set(2, kButtonShort, kButtonLong, zCol, pt);
+  set(6, kButtonShort, kButtonLong, zCol, pb - kButtonLong);
   return b;
 }
 

@@ -15,6 +15,10 @@
 
 namespace tarvik {
 
+struct TDataPoint {
+  double X = 0, Y = 0;
+};
+
 enum class tPlotMode : uint8_t { pmNone, pmForm, pmImage, pmBitMap, pmPreview, pmPrevDraw, pmPrint };
 enum class TAspectRatioMode : uint8_t { arCenter, arLow };
 enum class TPosTitC : uint8_t { ptcNone, ptLeft, ptRight, ptLow, ptUp, ptCustom };
@@ -29,6 +33,39 @@ struct TPrintPage {
   double XPos = 0, YPos = 0;        // current position, mm
   bool PrintColors = true;
   int TitleFontSize = 11;
+};
+
+// A rectangle of the page in mm (Y upwards).
+struct TObjRect {
+  double Left = 0, Bottom = 0, Right = 0, Top = 0;
+  bool Intersects(const TObjRect& o) const {
+    return Left < o.Right && o.Left < Right && Bottom < o.Top && o.Bottom < Top;
+  }
+};
+
+// What a legend must keep clear of in the frame, in data units of the plot's axes (the Y of the secondary axis when
+// Secondary): the data's polylines, and boxes (bars, point symbols) grown by PadMm on the page.
+struct TFrameObstacles {
+  struct TPath {
+    std::vector<TDataPoint> Points;
+    bool Secondary = false;
+  };
+  struct TBox {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    double PadMm = 0;
+    bool Secondary = false;
+  };
+  std::vector<TPath> Paths;
+  std::vector<TBox> Boxes;
+};
+
+// The block of legend lines a plot writes in its frame: how many lines, how wide and how far apart in mm, and whether the lines climb
+// (stacked bars list their channels bottom up) instead of going down.
+struct TFrameLegend {
+  int NLines = 0;
+  double Width = 0;
+  double LineStep = 4;
+  bool Upward = false;
 };
 
 // The range and position of a scroll bar of the showing window (the window's bar follows these values).
@@ -81,6 +118,8 @@ class TPlot {
   bool PrintingWithoutColors() const { return PrintON && PrintP != nullptr && !PrintP->PrintColors; }
 
   // Texts.
+  // The pixels a TextOutmm of the same arguments covers (the bounding box of the turned text).
+  TPixRect TextBoxPix(double x, double y, const std::string& aText, const TStyleText& aStyle);
   void TextOutmm(double x, double y, const std::string& aText, const TStyleText& aStyle, bool aHighlight = false);
   int LargTextPix(const std::string& aText, const TStyleText& aStyle, int& hautTextPix);
   double LargTextmm(const std::string& aText, const TStyleText& aStyle);
@@ -88,6 +127,10 @@ class TPlot {
   double LeftTextmm(const std::string& aText, const TStyleText& aStyle);
   double RightTextmm(const std::string& aText, const TStyleText& aStyle);
   std::string SetTextExtPl(const std::string& aText, int nP, const TStyleText& aStyle);
+  // A text sized down (to 6 points at least), then shortened, until it is at most aWidth mm long.
+  std::string FitText(const std::string& aText, TStyleText& bStyle, double aWidth);
+  // Whether a page rectangle meets the obstacles at the axes' present scales.
+  bool ObstaclesHit(const TFrameObstacles& aObstacles, const TObjRect& aRect) const;
 
   // Lines and curves.
   void Line(int x1, int y1, int x2, int y2);
@@ -128,7 +171,9 @@ class TPlot {
                double larg, double haut, double l1, double h1, double l2, double h2, TPlotColor color1,
                TPlotColor color2);
 
-  // Frame: axes computed and drawn, aspect ratio, scale buttons, titles and the no-data text.
+  // Frame: axes computed and drawn, aspect ratio, scale buttons, titles and the no-data text. With AutoFrameRoom the
+  // frame first moves its sides in as far as its tick labels, axis titles, titles, legend and scale buttons need
+  // to stay apart from each other and inside the page; it never grows beyond the sides the plot gave it.
   tErrorRec DrawFrame(int upDown, bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec,
                       TAspectRatioMode aAspectRatioMode = TAspectRatioMode::arCenter);
   void SetAspectRatio(TAspectRatioMode aAspectRatioMode);
@@ -196,8 +241,16 @@ class TPlot {
   std::string PrtTitle;
   bool DisplayErrors = false;
   bool HighDPI = false;
+  bool AutoFrameRoom = true;
+  // Where the legend went at the last frame: in a free corner of the frame, or above it when no corner was free.
+  bool LegendAboveFrame = false;
 
  protected:
+  // The legend the plot will write in the frame, and the data it must not cover, as the frame is being laid out
+  // (the axes' scales are set); none by default.
+  virtual TFrameLegend FrameLegend() { return {}; }
+  virtual void FrameObstacles(TFrameObstacles& /*bObstacles*/) {}
+
   // Pen runs: consecutive pieces whose ends meet are drawn as one polyline.
   void RunAdd(TPixPoint a, TPixPoint b);
   void RunFlush();
@@ -205,6 +258,21 @@ class TPlot {
   void LigneObjRun(double x1, double y1, double x2, double y2);
 
  private:
+  void MakeFrameRoom(int upDown, bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec);
+  void MeasureAxes(bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec);
+  void DrawAxes(bool axeBottom, bool axeLeft, bool axeTop, bool axeRight, bool axeSec);
+  // The legend's corner in the frame as it stands, raising an automatic Y axis when no corner is free; false when
+  // the legend must go above the frame.
+  bool PlaceLegendInFrame(const TFrameLegend& aLegend, const TFrameObstacles& aObstacles, bool aMayRaise,
+                          bool& bRaised);
+  bool ButtonsShown() const;
+  // How far out from its axis line the scale buttons of a side start, given what the axis wrote there.
+  double ButtonBandStart(const TPlotAxe* aAxe, int aSide, double aSpan1Low, double aSpan1Up, double aSpan2Low,
+                         double aSpan2Up) const;
+  TObjRect LegendRect(const TFrameLegend& aLegend, double aX, double aY) const;
+  // Where the text's corner goes and its extent: the anchoring of TextOutmm.
+  void TextPlacement(double x, double y, const std::string& aText, const TStyleText& aStyle, int& bX, int& bY,
+                     TTextSize& bExt);
   std::vector<TPixPoint> fRun;
   std::array<double, 6> fPageMem{};
   mutable std::array<bool, 6> fBlackInPrint{};  // channels drawn black in the current black-and-white print

@@ -120,6 +120,9 @@ void TMeteoPlot::Paint() {
   }
   NCurves = 0;
   for (int j = 1; j <= 5; ++j) NCurves += TitC[static_cast<size_t>(j)].empty() ? 0 : 1;
+  // The clear-sky model is worked out before the frame, so that the legend keeps clear of it too.
+  fModel.clear();
+  if (DrawsModel()) fModel = ModelCurves();
   DrawFrame(upDown, true, true, true, !hasRight, hasRight, TAspectRatioMode::arCenter);
   // The scales found at this paint stay until a caller asks for a new automatic scale.
   if (Params.TypeGraphique == 2 || Params.TypeGraphique == 3) AxeX->SetAxe = 0;
@@ -149,7 +152,7 @@ void TMeteoPlot::Paint() {
     if (right) SwapPlotAxes(*this);
   }
   ClipAxes = 0;
-  if (Params.VarTypeLeft == tUnitVarType::vtIrrad && ModeleCCInd && Params.TypeGraphique == 1) PlotModeleCC();
+  if (DrawsModel()) PlotModeleCC();
   fPainting = false;
 }
 
@@ -440,9 +443,10 @@ void TMeteoPlot::CalculValeurs() {
   YDebPalier = YFinPalier = true;
 }
 
-void TMeteoPlot::PlotModeleCC() {
+std::vector<TMeteoPlot::TModelCurve> TMeteoPlot::ModelCurves() {
+  std::vector<TModelCurve> out;
   TMeteoPlotParams& p = Params;
-  if (p.VarAccDisp != vaHour && p.VarAccDisp != vaDay) return;
+  if (p.VarAccDisp != vaHour && p.VarAccDisp != vaDay) return out;
   TVarSimulList* list = Meteo.VarMeteo.get();
   // Which model curves: channels 4 and 5, horizontal (site) or plane models, of the first two variables' kinds.
   int c = 3;
@@ -485,7 +489,6 @@ void TMeteoPlot::PlotModeleCC() {
   horizontal.InstAzim = 0;
   const TGeoSite& site = Meteo.SiteMet;
   const int last = c;
-  ClipAxes = 15;
 
   if (p.VarAccDisp == vaHour) {
     const int nDays = static_cast<int>(std::lround(TDateHourDiff(p.DateFinP, p.DateDebP) / 24.0));
@@ -496,9 +499,11 @@ void TMeteoPlot::PlotModeleCC() {
       TSunGeom sun(site, day, site.HLeg);
       const double h0 = std::fabs(sun.HSunrise + 0.01);
       const double s = (sun.HSunset - sun.HSunrise - 0.02) / 39;
+      const size_t first = out.size();
       for (int ch = 4; ch <= last; ++ch) {
-        NPlotVal[static_cast<size_t>(ch)] = 40;
-        GetMemVal(1 << (ch - 1));
+        TModelCurve& m = out.emplace_back();
+        m.Channel = ch;
+        m.X.resize(40), m.Y.resize(40);
       }
       for (int k = 1; k <= 40; ++k) {
         const TDate at = TDateSetHourDec(day, h0 + (k - 1) * s);
@@ -520,20 +525,20 @@ void TMeteoPlot::PlotModeleCC() {
           }
           sum[static_cast<size_t>(ch)] += y;
           if (p.UnitPlot == uiMJ_m2_h) y *= 0.0036;
-          XPl[static_cast<size_t>(ch)][static_cast<size_t>(k - 1)] = static_cast<float>(AxeX->ValSujDate(at, 0));
-          YPl[static_cast<size_t>(ch)][static_cast<size_t>(k - 1)] = static_cast<float>(y);
+          TModelCurve& m = out[first + static_cast<size_t>(ch - 4)];
+          m.X[static_cast<size_t>(k - 1)] = static_cast<float>(AxeX->ValSujDate(at, 0));
+          m.Y[static_cast<size_t>(k - 1)] = static_cast<float>(y);
         }
       }
       for (int ch = 4; ch <= last; ++ch) {
-        if (kind[static_cast<size_t>(ch)] == 0) continue;
+        TModelCurve& m = out[first + static_cast<size_t>(ch - 4)];
+        m.Drawn = kind[static_cast<size_t>(ch)] != 0;
+        m.Format = ch == 4 ? TLineFmt::lfSingle : TLineFmt::lfDottedN;
         if (dd == 0) {
           const double total = sum[static_cast<size_t>(ch)] * s * 0.0036 / TUnits::Mult(p.UnitGlob, vaYear, 4, 1.0);
-          TitC[static_cast<size_t>(ch)] = modelLabel(ch) + ", " + T("Sum") + " =" + ReStrCompact(total, 1) +
-                                          UnitInBrackets(p.UnitGlob) + (p.NDays > 1 ? " / " + T("Day") : std::string());
-        } else {
-          TitC[static_cast<size_t>(ch)].clear();
+          m.Title = modelLabel(ch) + ", " + T("Sum") + " =" + ReStrCompact(total, 1) + UnitInBrackets(p.UnitGlob) +
+                    (p.NDays > 1 ? " / " + T("Day") : std::string());
         }
-        DrawValues(ch, tCurveType::ctCurve, ch == 4 ? TLineFmt::lfSingle : TLineFmt::lfDottedN, 1, 0xFF0000);
       }
     }
   } else {
@@ -541,11 +546,13 @@ void TMeteoPlot::PlotModeleCC() {
     const int step = n <= 10 ? 1 : n <= 32 ? 2 : n <= 100 ? 4 : 7;
     if (p.UnitPlot == uiNone || p.UnitPlot == uikWh_m2) p.UnitPlot = uikWh_m2_d;
     else if (p.UnitPlot == uiMJ_m2) p.UnitPlot = uiMJ_m2_d;
-    NPlotVal[4] = n / step + 1;
-    GetMemVal(1 << 3);
+    TModelCurve& m = out.emplace_back();
+    m.Channel = 4;
+    m.Format = TLineFmt::lfSingle;
     TMeteoSun sun(site);
-    int count = 0;
-    for (TDate d = p.DateDebP; CompareTDate(d, p.DateFinP, 3) <= 0 && count < NPlotVal[4]; TDateAddDays(d, step)) {
+    const int count = n / step + 1;
+    int done = 0;
+    for (TDate d = p.DateDebP; CompareTDate(d, p.DateFinP, 3) <= 0 && done < count; TDateAddDays(d, step)) {
       double v = 0;
       if (plane[4]) {
         double hd = 0, he = 0, gmax = 0, lj = 0;
@@ -553,15 +560,51 @@ void TMeteoPlot::PlotModeleCC() {
       } else {
         v = sun.GlobalCielClairJour(d, 10);
       }
-      XPl[4][static_cast<size_t>(count)] = static_cast<float>(AxeX->ValSujDate(d, 2));
-      YPl[4][static_cast<size_t>(count)] = static_cast<float>(v / TUnits::Mult(p.UnitPlot, vaDay, 4, 1.0));
-      ++count;
+      m.X.push_back(static_cast<float>(AxeX->ValSujDate(d, 2)));
+      m.Y.push_back(static_cast<float>(v / TUnits::Mult(p.UnitPlot, vaDay, 4, 1.0)));
+      ++done;
     }
-    NPlotVal[4] = count;
-    TitC[4] = (plane[4] ? VarLibelle(viGlobInc) : VarLibelle(viGlobHor)) + " " + T("ClearSky");
-    DrawValues(4, tCurveType::ctCurve, TLineFmt::lfSingle, 1, 0xFF0000);
+    m.Title = (plane[4] ? VarLibelle(viGlobInc) : VarLibelle(viGlobHor)) + " " + T("ClearSky");
+  }
+  return out;
+}
+
+bool TMeteoPlot::DrawsModel() const {
+  return Params.VarTypeLeft == tUnitVarType::vtIrrad && ModeleCCInd && Params.TypeGraphique == 1;
+}
+
+void TMeteoPlot::PlotModeleCC() {
+  ClipAxes = 15;
+  for (const TModelCurve& m : fModel) {
+    const size_t c = static_cast<size_t>(m.Channel);
+    NPlotVal[c] = static_cast<int>(m.X.size());
+    GetMemVal(1 << (m.Channel - 1));
+    std::copy(m.X.begin(), m.X.end(), XPl[c].begin());
+    std::copy(m.Y.begin(), m.Y.end(), YPl[c].begin());
+    TitC[c] = m.Title;
+    if (m.Drawn) DrawValues(m.Channel, tCurveType::ctCurve, m.Format, 1, 0xFF0000);
   }
   ClipAxes = 0;
+}
+
+TFrameLegend TMeteoPlot::FrameLegend() {
+  TFrameLegend g = TPlotCourbe::FrameLegend();
+  // The clear-sky curves come after the frame: their lines are part of the legend.
+  for (const TModelCurve& m : fModel)
+    if (m.Drawn && !m.Title.empty()) {
+      ++g.NLines;
+      g.Width = std::max(g.Width, TitCL + TitCDX + LargTextmm(m.Title, TextTitC));
+    }
+  return g;
+}
+
+void TMeteoPlot::FrameObstacles(TFrameObstacles& o) {
+  TPlotCourbe::FrameObstacles(o);
+  for (const TModelCurve& m : fModel) {
+    if (!m.Drawn) continue;
+    TFrameObstacles::TPath& path = o.Paths.emplace_back();
+    for (size_t k = 0; k < m.X.size(); ++k) path.Points.push_back({m.X[k], m.Y[k]});
+  }
 }
 
 }  // namespace tarvik

@@ -6,6 +6,7 @@
 // object itself is never written.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "meteo/meteo.h"
 #include "plot/engine/curve_plot.h"
@@ -25,7 +26,7 @@ class TMeteoPlot : public TPlotCourbe {
   void CalculValeurs();
   // One of the shown variables lies on the plane.
   bool VarSimulIncInVarIDAff() const;
-  // Computes and draws the clear-sky model curves (channels 4 and 5).
+  // Draws the clear-sky model curves (channels 4 and 5) worked out at this paint.
   void PlotModeleCC();
   // The range of the window's day scroll bar: the clear days when browsing them, else the plot engine's own.
   void SetJoursScrollB();
@@ -40,7 +41,24 @@ class TMeteoPlot : public TPlotCourbe {
   std::array<double, 6> ChannelSum{};
   std::array<tUnitIdent, 6> ChannelUnit{}, ChannelSumUnit{};
 
+ protected:
+  // The legend and the data of the channels, with the clear-sky curves to come.
+  TFrameLegend FrameLegend() override;
+  void FrameObstacles(TFrameObstacles& bObstacles) override;
+
  private:
+  // One clear-sky curve of a channel (4 or 5): a day's curve of hourly values, or the daily values of the period;
+  // the legend line on the first only.
+  struct TModelCurve {
+    int Channel = 4;
+    std::vector<float> X, Y;
+    std::string Title;
+    TLineFmt Format = TLineFmt::lfSingle;
+    bool Drawn = true;
+  };
+  std::vector<TModelCurve> ModelCurves();
+  bool DrawsModel() const;
+  std::vector<TModelCurve> fModel;
   bool fPainting = false;
 };
 

@@ -173,7 +173,8 @@ TCurveSetContent NeedsProfilePlotContent(const TUserNeeds& aNeeds, bool aImage) 
       x = {aImage ? std::string() : T("HourOfDay"), 0, 24, 2, 1, true};
       break;
     case ltProbability:
-      x = {aImage ? std::string() : T("InstantaneousPower") + Bracket(n.UnitIdCh), 0, 12 * w, w, 1, true};
+      // The bins' axis says its unit in the dialog's picture too: the bins are written in W or kW beside it.
+      x = {T("InstantaneousPower", toCapital) + Bracket(n.UnitIdCh), 0, 12 * w, w, 1, true};
       break;
     default:
       x = {T("Month", toCapital), 0, 12, 1, 1, true};

@@ -610,7 +610,11 @@ void TLossTreeBuilder::Label(TVarIdent v, std::string& s) {
       return;
     case viFHrzGl: s = T("FarShadings_Horizon"); return;
     case viFShdGl: s = T("NearShadings", toCapital) + ": " + T("IrradianceLoss"); return;
-    case viDegrLss: s = T("ModuleDegradLoss") + " ( " + T("ForYear") + " #" + IntStr(F.NoYearSimul) + ")"; return;
+    case viDegrLss:
+      // The year simulated names the loss only when the run ages the modules.
+      s = T("ModuleDegradLoss");
+      if (F.UsesDegradation) s += " (" + T("ForYear") + " #" + IntStr(F.NoYearSimul) + ")";
+      return;
     case viMisLoss:
       if (F.PMismString >= 0.01) s = T("MismLossModulesStrings");
       if (F.UsesDegradation && F.DegradMismFactor > 0)

@@ -798,7 +798,7 @@ void TMismatchStringForm::ShowPrincipleResults() {
     fPrincVoltage[k]->setText(r.Valid ? MismNum(r.V[k], 1) + QStringLiteral(" V") : QString());
     fPrincCurrent[k]->setText(r.Valid ? MismNum(r.I[k], 2) + QStringLiteral(" A") : QString());
   }
-  fPrincLossValue->setText(r.Valid ? MismNum(r.LossW, 1) + QStringLiteral("W , ") + UiText("IE") + QStringLiteral(" ") +
+  fPrincLossValue->setText(r.Valid ? MismNum(r.LossW, 1) + QStringLiteral(" W, ") + UiText("IE") + QStringLiteral(" ") +
                                          MismNum(r.LossPct, 2) + QStringLiteral(" %")
                                    : QString());
 }

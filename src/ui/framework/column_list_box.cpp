@@ -86,8 +86,12 @@ void TColumnListBox::Refill() {
     }
     fModel->appendRow(items);
   }
+  // A column is at least as wide as its title and its rows' texts: the widths the list records are pixels of the
+  // font it was laid out for, and a larger font would cut them.
   for (int k = 1; k < nCol && k < static_cast<int>(fBox->ColWidths.size()); ++k)
-    if (fBox->ColWidths[k] > 0) header()->resizeSection(k - 1, fBox->ColWidths[k]);
+    if (fBox->ColWidths[k] > 0)
+      header()->resizeSection(k - 1, std::max({fBox->ColWidths[k], sizeHintForColumn(k - 1),
+                                               header()->sectionSizeHint(k - 1)}));
   const TListControl* lb = fBox->ListBox;
   if (lb != nullptr && lb->MultiSelect) {
     for (int r = 0; r < fModel->rowCount(); ++r)

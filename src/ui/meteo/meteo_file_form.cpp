@@ -1301,7 +1301,7 @@ void TMeteoTablesGraphsForm::SetTextLanguage() {
   for (QRadioButton* rb : {GraphMonthlyRB, TableMonthlyRB}) rb->setText(UiText("Monthly", toCapital));
   PageControl->setTabText(0, UiText("Graphs"));
   PageControl->setTabText(1, UiText("Tables"));
-  PageControl->setTabText(2, UiText("CheckDataQualityTab"));
+  PageControl->setTabText(2, UiText("CheckDataQuality"));
   GraphBtn->setText(UiText("ShowGraph"));
   GraphTypeTimeEvolRB->setText(UiText("GraphTimeBased"));
   GraphTypeHistogramRB->setText(UiText("Histogram"));

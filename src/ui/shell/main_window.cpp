@@ -138,7 +138,7 @@ void TMainWindow::BuildMenus() {
   fDatabases = later->addMenu(UiText("UiDatabases"));
   for (tObjPVType kind : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,
                           pvAddress, pvClient})
-    fDatabases->addAction(QString::fromStdString(ObjPVTypeName(kind)), this, [this, kind] {
+    fDatabases->addAction(QString::fromStdString(ObjPVTypeListCaption(kind)), this, [this, kind] {
       OpenDatabase(kind);
       fForm->Refresh();
     });

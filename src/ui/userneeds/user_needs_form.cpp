@@ -386,8 +386,9 @@ void TUserNeedsForm::RedrawPlots() {
   shown.LoadType = ltDailyProfile;
   shown.UnitIdCh = HourUnitShown();
   fHourPlot->Content = NeedsProfilePlotContent(shown, true);
+  // The bins in the unit the page writes them in.
   shown.LoadType = ltProbability;
-  shown.UnitIdCh = uikW;
+  shown.UnitIdCh = fProbUnit == 0 ? uiW : uikW;
   fProbPlot->Content = NeedsProfilePlotContent(shown, true);
   for (TOrientDrawView* v : {fMonthView, fHourView, fProbView})
     if (v != nullptr && v->isVisible()) v->Redraw();
@@ -397,8 +398,8 @@ void TUserNeedsForm::OnPlotPress(int aKind, int aX, int aY) {
   TCurveSetPlot& plot = aKind == 0 ? *fMonthPlot : aKind == 1 ? *fHourPlot : *fProbPlot;
   double x = 0, y = 0;
   plot.DataAt(aX, aY, x, y);
-  // Column k (1-based) is centred at (k - 0.5) x its width; the bins' width is the bin's in kW.
-  const double w = aKind == 2 ? std::max(fNeeds->PasPuissance, 0.001) : 1.0;
+  // Column k (1-based) is centred at (k - 0.5) x its width; the bins' width (kW) in the unit the page shows.
+  const double w = aKind == 2 ? std::max(fNeeds->PasPuissance, 0.001) * (fProbUnit == 0 ? 1000 : 1) : 1.0;
   const int column = static_cast<int>(std::floor(x / w)) + 1;
   const int count = aKind == 1 ? 24 : 12;
   fDragged = column >= 1 && column <= count ? (aKind == 1 ? column - 1 : column) : -1;

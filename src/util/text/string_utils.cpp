@@ -446,11 +446,21 @@ std::string InsertOrReplaceStr(std::string_view text, std::string_view part, int
 }
 
 std::string SpaceBeforeCapitals(std::string_view text) {
+  // Words start at a capital after a small letter or a digit ("SubArray"), or at the last capital of a run that a
+  // small letter follows ("PVModule": "PV Module"); a run of capitals is an acronym and stays whole ("ASHRAE").
+  auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::string out;
   out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size(); ++i) {
-    if (i > 0 && IsAsciiUpper(text[i])) out += ' ';
-    out += text[i];
+    const char c = text[i];
+    if (i > 0 && IsAsciiUpper(c) && text[i - 1] != ' ') {
+      const char before = text[i - 1];
+      const bool afterWord = lower(before) || digit(before);
+      const bool endsAcronym = IsAsciiUpper(before) && i + 1 < text.size() && lower(text[i + 1]);
+      if (afterWord || endsAcronym) out += ' ';
+    }
+    out += c;
   }
   return out;
 }

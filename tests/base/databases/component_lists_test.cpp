@@ -123,7 +123,7 @@ TEST_F(ComponentListTest, ManufacturerListAndCombo) {
   Fill(l);
   l.FillManufacturerList();
   ASSERT_EQ(l.fManufacturerList.size(), 3u);
-  EXPECT_EQ(l.fManufacturerList[0].Name, "_Generic");  // generic makers stand first
+  EXPECT_EQ(l.fManufacturerList[0].Name, "Generic");  // generic makers stand first
   EXPECT_EQ(l.fManufacturerList[1].Name, "Alpha");
   EXPECT_EQ(l.fManufacturerList[2].Name, "MaximOptimizerModules");
   // Alpha: one product ended in 2016, one available; the union of both.
@@ -135,13 +135,13 @@ TEST_F(ComponentListTest, ManufacturerListAndCombo) {
   l.YearMode = ymAvailable;
   l.FillManufacturersCombo(false);
   ASSERT_GE(manuf.Count(), 2);
-  EXPECT_EQ(manuf.Items[0].Text, "_AllManufacturers");
-  EXPECT_EQ(manuf.Items[1].Text, "_Favorites");
-  EXPECT_FALSE(HasManuf(manuf, "_Generic"));  // its only product ended in 2005
+  EXPECT_EQ(manuf.Items[0].Text, "AllManufacturers");
+  EXPECT_EQ(manuf.Items[1].Text, "Favorites");
+  EXPECT_FALSE(HasManuf(manuf, "Generic"));  // its only product ended in 2005
   EXPECT_TRUE(HasManuf(manuf, "Alpha"));
   l.YearMode = ymAll;
   l.FillManufacturersCombo(false);
-  EXPECT_TRUE(HasManuf(manuf, "_Generic"));
+  EXPECT_TRUE(HasManuf(manuf, "Generic"));
 
   // Favourites entry: year mode ymFavorite; a maker chosen afterwards: back to all years.
   manuf.ItemIndex = 1;
@@ -263,8 +263,8 @@ TEST_F(ComponentListTest, BatteryAndRegulatorTechnologyFilters) {
   Fill(bat);
   bat.FillManufacturerList();
   ASSERT_GE(bat.fManufacturerList.size(), 2u);
-  EXPECT_EQ(bat.fManufacturerList[0].Name, "_Universal");
-  EXPECT_EQ(bat.fManufacturerList[1].Name, "_Generic");
+  EXPECT_EQ(bat.fManufacturerList[0].Name, "Universal");
+  EXPECT_EQ(bat.fManufacturerList[1].Name, "Generic");
   auto offered = [](TListeComposants& l, const std::string& m) { return l.GetAcceptStatus(m, ~0u, ymAll); };
   bat.BattTechnoSelected = baLithium;
   EXPECT_TRUE(offered(bat, "Gamma"));

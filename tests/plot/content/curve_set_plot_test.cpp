@@ -80,24 +80,41 @@ TEST_F(CurveSetPlotTest, DrawsEveryPart) {
   EXPECT_EQ(canvas.OfKind(TRecordedKind::rkEllipse).size(), 2u + 1u);  // two points and the mark
 }
 
-// The column's lines at the top right start under the curves' legend at the top left: on one line, a long
-// legend and a long column line would overwrite each other in a narrow frame.
-TEST_F(CurveSetPlotTest, ColumnLinesBelowTheLegend) {
-  TCurveSetContent c = SampleContent();
-  c.Channels[0].Title = "a long legend of the first curve";
-  c.Channels[1].Title = "second curve";
-  c.ColumnLines = {"a long column line at the top right"};
-  TRecordingCanvas canvas(640, 480);
-  TCurveSetPlot plot(std::move(c));
-  plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
-  plot.Paint();
-  const TRecordedPrimitive* first = canvas.FindText("a long legend of the first curve");
-  const TRecordedPrimitive* second = canvas.FindText("second curve");
-  const TRecordedPrimitive* column = canvas.FindText("a long column line at the top right");
-  ASSERT_TRUE(first != nullptr && second != nullptr && column != nullptr);
-  // Pixel rows grow downwards: the column line is a legend step under the second curve's line.
-  EXPECT_GT(column->Points[0].Y, second->Points[0].Y);
-  EXPECT_NEAR(column->Points[0].Y - second->Points[0].Y, second->Points[0].Y - first->Points[0].Y, 1);
+// The column's lines at the top right and the curves' legend never overwrite each other: with a long legend at the
+// top left of a narrow frame, the column starts a line under the legend's last line; a legend that found no free
+// corner stands above the frame and the column keeps its place.
+TEST_F(CurveSetPlotTest, ColumnLinesApartFromTheLegend) {
+  for (const bool free : {true, false}) {
+    TCurveSetContent c = SampleContent();
+    c.Channels[0].Title = "a long legend of the first curve";
+    c.Channels[1].Title = "second curve";
+    c.ColumnLines = {"a long column line at the top right"};
+    if (free) {  // nothing in the frame's upper half
+      c.Channels[0].Points = {{0, 1}, {7, 2}};
+      c.Channels[1].Points = {{1, 1}};
+      c.Marks.clear();
+      c.Texts.clear();
+      c.Straights.clear();
+    }
+    TRecordingCanvas canvas(360, 480);  // a frame too narrow for the legend and the column side by side
+    TCurveSetPlot plot(std::move(c));
+    plot.SetCanvas(&canvas, tPlotMode::pmBitMap);
+    plot.Paint();
+    const TRecordedPrimitive* first = canvas.FindText("a long legend of the first curve");
+    const TRecordedPrimitive* second = canvas.FindText("second curve");
+    const TRecordedPrimitive* column = canvas.FindText("a long column line at the top right");
+    ASSERT_TRUE(first != nullptr && second != nullptr && column != nullptr);
+    EXPECT_EQ(plot.LegendAboveFrame, !free);
+    const int top = plot.AxeY->PixUp;
+    if (free) {
+      // Pixel rows grow downwards: the legend in the frame, the column a legend step under its second line.
+      EXPECT_GT(first->Points[0].Y, top);
+      EXPECT_NEAR(column->Points[0].Y - second->Points[0].Y, second->Points[0].Y - first->Points[0].Y, 1);
+    } else {
+      EXPECT_LT(second->Points[0].Y, top);
+      EXPECT_GT(column->Points[0].Y, top);
+    }
+  }
 }
 
 TEST_F(CurveSetPlotTest, SecondaryAxis) {

@@ -135,19 +135,35 @@ TEST_F(AxisDrawing, AspectRatioWithinTolerance) {
   EXPECT_NEAR(plot->AxeX->Scale, plot->AxeY->Scale, 1e-12);
 }
 
+// The arrows of each axis sit at its two ends, outside the frame and beyond its tick labels: under the X labels
+// (the lower end left, the upper right), left of the Y labels (upper end at the top); none in a print.
 TEST_F(AxisDrawing, ScaleButtons) {
   Make();
   plot->PlotMode = tPlotMode::pmImage;
-  auto b = plot->ScaleButtonPlaces(3);
-  EXPECT_TRUE(b[0].Visible);
-  EXPECT_TRUE(b[1].Visible);
+  SetFixed(*plot->AxeX, 0, 8, 1, 1);
+  SetFixed(*plot->AxeY, 0, 100, 20, 1);
+  plot->DrawFrame(0x33, true, true, false, false, false);
+  const auto& b = plot->ScaleButtons;
+  for (int bit : {0, 1, 4, 5}) EXPECT_TRUE(b[bit].Visible) << bit;
   EXPECT_FALSE(b[2].Visible);
-  b = plot->ScaleButtonPlaces(1 << 4);
-  // The lower X button sits at the frame's bottom row, whatever the secondary axis holds.
+  const int left = plot->XPix(plot->MargeX, true), right = plot->XPix(plot->MargeX + plot->CadreX, true);
+  const int bottom = plot->YPix(plot->MargeY, true), top = plot->YPix(plot->MargeY + plot->CadreY, true);
+  int labelsBottom = 0, labelsLeft = 10000;
+  for (const auto* t : canvas->OfKind(TRecordedKind::rkText)) {
+    const int h = FontPixelHeight(t->Font.Size, t->FontDpi);
+    if (t->Text == "8") labelsBottom = t->Points[0].Y + h;
+    if (t->Text == "100") labelsLeft = t->Points[0].X;
+  }
+  EXPECT_GT(b[4].Top, labelsBottom);
+  EXPECT_EQ(b[0].Top, b[4].Top);
+  EXPECT_EQ(b[4].Left, left);
+  EXPECT_EQ(b[0].Left + b[0].Width, right);
+  EXPECT_LT(b[1].Left + b[1].Width, labelsLeft);
+  EXPECT_EQ(b[1].Top, top);
+  EXPECT_EQ(b[5].Top + b[5].Height, bottom);
+  // The lower X arrows stay on the X axis's row, whatever the secondary axis holds.
   plot->AxeZ->SetAxeType(tAxeType::atHoriz);
-  const auto b2 = plot->ScaleButtonPlaces(1 << 4);
-  EXPECT_EQ(b[4].Top, plot->YPix(plot->MargeY, true) - 13 / 2);
-  EXPECT_EQ(b2[4].Top, b[4].Top);
+  EXPECT_EQ(plot->ScaleButtonPlaces(1 << 4)[4].Top, b[4].Top);
   plot->PlotMode = tPlotMode::pmPrint;
   for (const auto& s : plot->ScaleButtonPlaces(0x77)) EXPECT_FALSE(s.Visible);
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/shipped_texts.h"
@@ -59,6 +60,27 @@ TEST(NeedsPlot, DailyProfileOfTheReportAndUnitKept) {
   ASSERT_EQ(p.Channels.size(), 1u);
   EXPECT_NEAR(p.Channels[0].Points[20].Y, 0.01, 1e-12);
   EXPECT_EQ(n.UnitIdCh, uiPCent);
+}
+
+// The probability page's picture: twelve bins of the series' width (0.1 kW) in the unit the page writes them in,
+// under an axis whose title says that unit.
+TEST(NeedsPlot, ProbabilityBinsInThePagesUnit) {
+  TUserNeeds n;
+  n.LoadType = ltProbability;
+  std::vector<double>& s = n.ValHoraire.GetSeries(1);
+  s.assign(15, 0.0);
+  s[0] = 45, s[1] = 25, s[2] = 30;
+  s[14] = 0.1;
+  for (auto [unit, width, name] : {std::tuple{uiW, 100.0, "[W]"}, std::tuple{uikW, 0.1, "[kW]"}}) {
+    n.UnitIdCh = unit;
+    const TCurveSetContent c = NeedsProfilePlotContent(n, true);
+    EXPECT_NE(c.AxisX.Title.find(name), std::string::npos) << c.AxisX.Title;
+    EXPECT_NEAR(c.AxisX.ValMax, 12 * width, 1e-9);
+    ASSERT_EQ(c.Channels.size(), 1u);
+    ASSERT_EQ(c.Channels[0].Points.size(), 12u);
+    EXPECT_NEAR(c.Channels[0].Points[1].X, 1.5 * width, 1e-9);
+    EXPECT_NEAR(c.Channels[0].Points[1].Y, 25, 1e-9);
+  }
 }
 
 TEST(NeedsPlot, TheDialogsUnitFollowsTheValuesShown) {

@@ -16,6 +16,7 @@
 #include "simvars/var_context.h"
 #include "simvars/var_simul.h"
 #include "simvars/var_simul_list.h"
+#include "util/core/texts.h"
 
 namespace tarvik {
 namespace {
@@ -449,6 +450,28 @@ TEST_F(LossTreeTest, ClipboardValuesOfAGridTree) {
   // The effective energy on the collectors: front irradiation alone (no rear side) on 100 m2.
   EXPECT_NE(text.find("1584.5;kWh/m²\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find(";158450;kWh;"), std::string::npos) << text;  // 1584.495 x 100, no decimals as the energies
+}
+
+// The ageing loss names the year simulated only in a run that ages its modules: without ageing (a loss of 0), the
+// array's year number (10 here) says nothing about the figure.
+TEST_F(LossTreeTest, AgeingLossNamesItsYearOnlyWhenModulesAge) {
+  facts.NoYearSimul = 10;
+  for (const bool ageing : {false, true}) {
+    facts.UsesDegradation = ageing;
+    Set(viGlobHor, 1000);
+    Set(viGlobInc, 1100);
+    Set(viGlobEff, 1050);
+    Set(viEArrNom, 200);
+    Set(viDegrLss, ageing ? 4 : 0);
+    Set(viEArrMPP, ageing ? 196 : 200);
+    const TLossTree t = Tree();
+    const TLossTreeNode* node = nullptr;
+    for (const TLossTreeNode& n : t.Nodes)
+      for (const TLossTreeNode& d : n.Details)
+        if (d.Element.VaridentL == viDegrLss) node = &d;
+    ASSERT_NE(node, nullptr) << ageing;
+    EXPECT_EQ(node->Text, ageing ? T("ModuleDegradLoss") + " (" + T("ForYear") + " #10)" : T("ModuleDegradLoss"));
+  }
 }
 
 // A period without production (every result 0): no element of any system kind divides by its zero energy before.

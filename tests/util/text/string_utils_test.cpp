@@ -111,8 +111,11 @@ TEST(StringUtils, ReplacingAndCase) {
   EXPECT_EQ(ReplaceFirstText("ı pression", "PRESSION", "P"), "ı P");  // "ı" upper-cases to one byte
   EXPECT_EQ(InsertOrReplaceStr("abcd", "XY", 2, true), "aXYbcd");
   EXPECT_EQ(InsertOrReplaceStr("abcd", "XY", 2, false), "aXYd");
-  EXPECT_EQ(SpaceBeforeCapitals("SubArrayNb"), "Sub Array Nb");
-  EXPECT_EQ(SpaceBeforeCapitals("ABC"), "A B C");
+  // A missing text's key shown as words: acronyms stay whole.
+  for (auto [key, words] : {std::pair{"SubArrayNb", "Sub Array Nb"}, {"ASHRAE", "ASHRAE"}, {"PVModule", "PV Module"},
+                            {"DCVoltage", "DC Voltage"}, {"IAMLossFactor", "IAM Loss Factor"},
+                            {"Area2Sheds", "Area2 Sheds"}, {"Two Words", "Two Words"}, {"a", "a"}, {"", ""}})
+    EXPECT_EQ(SpaceBeforeCapitals(key), words) << key;
   EXPECT_EQ(ReplaceAll("a{1}b{1}", "{1}", "x"), "axbx");
   EXPECT_EQ(UpperCaseStr("été ß"), "ÉTÉ ß");
   EXPECT_EQ(LowerCaseStr("ÉTÉ"), "été");

@@ -121,7 +121,7 @@ TPumpForm::TPumpForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral(
   connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
   connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
   connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
-  setMinimumSize(800, 600);
+  // The layout's own minimum holds: a smaller window would cut the captions and edits of the pages.
   resize(800, 640);
 }
 

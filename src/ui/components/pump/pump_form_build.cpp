@@ -117,21 +117,31 @@ void TPumpForm::BuildGeneral(QWidget* aTab) {
   // Electric side.
   auto* el = PumpBuildGroup(aTab, "GNElectricGroupB");
   auto* eg = new QGridLayout(el);
+  // Each help button stands beside what it explains.
   eg->addWidget(PumpBuildLabel(el, QStringLiteral("GNMotorTypeLabel")), 0, 0);
   fMotorCombo = PumpBuildCombo(el, "GNMotorTypeComboB");
+  fMotorCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   eg->addWidget(fMotorCombo, 0, 1, 1, 2);
+  eg->addWidget(ComponentHelpButton(el, *this, kPumpHelpMotor, "GNMotorTypeHelpBtn"), 0, 3);
   auto* pcu = PumpBuildGroup(el, "GNIntegrPCUGroupB");
   auto* pl = new QVBoxLayout(pcu);
   for (const char* n : {"GNNoPCURadioB", "GNDCPCURadioB", "GNMPPTPCURadioB"}) {
     auto* r = new QRadioButton(pcu);
     r->setObjectName(QLatin1String(n));
-    pl->addWidget(r);
+    if (pl->count() > 0) {
+      pl->addWidget(r);
+      continue;
+    }
+    auto* first = new QHBoxLayout;
+    first->addWidget(r, 1);
+    first->addWidget(ComponentHelpButton(pcu, *this, kPumpHelpPCU, "GNIntegrPCUHelpBtn"));
+    pl->addLayout(first);
   }
   fStepDown = new QCheckBox(pcu);
   fStepDown->setObjectName(QStringLiteral("GNStepDownCheckB"));
   pl->addWidget(fStepDown);
-  eg->addWidget(pcu, 1, 0, 1, 3);
-  eg->addWidget(PumpBuildLabel(el, QStringLiteral("GNConvertInfoLabel")), 2, 0, 1, 3);
+  eg->addWidget(pcu, 1, 0, 1, 4);
+  eg->addWidget(PumpBuildLabel(el, QStringLiteral("GNConvertInfoLabel")), 2, 0, 1, 4);
   PumpBuildRow(el, eg, 3, "GNNomVoltage");
   PumpBuildRow(el, eg, 4, "GNMinPower");
   PumpBuildRow(el, eg, 5, "GNNomPower");
@@ -143,7 +153,8 @@ void TPumpForm::BuildGeneral(QWidget* aTab) {
   auto* hg = new QGridLayout(hy);
   hg->addWidget(PumpBuildLabel(hy, QStringLiteral("GNPumpTechnolLabel")), 0, 0);
   fTechnolCombo = PumpBuildCombo(hy, "GNPumpTechnolComboB");
-  hg->addWidget(fTechnolCombo, 0, 1, 1, 3);
+  hg->addWidget(fTechnolCombo, 0, 1, 1, 2);
+  hg->addWidget(ComponentHelpButton(hy, *this, kPumpHelpTechnol, "gnPumpTechnolHelpBtn"), 0, 3);
   auto* lay = PumpBuildGroup(hy, "GNPumpLayoutGroupB");
   auto* ll = new QHBoxLayout(lay);
   for (const char* n : {"GNSurfaceRadioB", "GNDeepWellRadioB"}) {
@@ -186,9 +197,6 @@ void TPumpForm::BuildGeneral(QWidget* aTab) {
   auto* help = new QHBoxLayout;
   help->addStretch(1);
   help->addWidget(ComponentHelpButton(aTab, *this, kPumpHelpGeneral, "GeneralHelpBtn"));
-  help->addWidget(ComponentHelpButton(aTab, *this, kPumpHelpMotor, "GNMotorTypeHelpBtn"));
-  help->addWidget(ComponentHelpButton(aTab, *this, kPumpHelpPCU, "GNIntegrPCUHelpBtn"));
-  help->addWidget(ComponentHelpButton(aTab, *this, kPumpHelpTechnol, "gnPumpTechnolHelpBtn"));
   layout->addLayout(help);
 }
 
@@ -578,6 +586,14 @@ void TPumpForm::SetTextsGeneral() {
   set("GNFlowRateLabel", UiText("CorrespFlowrate"));
   set("GNPowerLabel", UiText("Power", toCapital));
   set("GNEfficLabel", UiText("Efficiency", toCapital));
+  // A help button says what it opens the help on.
+  const QString help = UiText("Help", toCapital) + QStringLiteral(": ");
+  for (auto [name, key] : {std::pair{"GeneralHelpBtn", "GeneralData"}, {"GNMotorTypeHelpBtn", "MotorType"},
+                           {"GNIntegrPCUHelpBtn", "PumpInputDefined"}, {"gnPumpTechnolHelpBtn", "PumpTechnology"}})
+    if (auto* b = g->findChild<QAbstractButton*>(QLatin1String(name))) {
+      b->setToolTip(help + UiText(key, toCapital));
+      b->setAccessibleName(b->toolTip());
+    }
 }
 
 void TPumpForm::SetTextsOthers() {

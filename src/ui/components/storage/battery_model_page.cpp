@@ -1,5 +1,7 @@
 // The battery dialog's Detailed model parameters page: the model's parameters by group, each with the button that
 // shows its curve in the parameter plot, the lifetime points and the cycle-life hyperbola, the plot's mouse edits.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -196,6 +198,15 @@ void TBatteryForm::BuildModelPage() {
   right->addWidget(warn);
   row->addLayout(right, 1);
   layout->addLayout(row, 1);
+  // A narrow window takes lines from the long captions, never digits from the edits: the captions of the groups
+  // wrap, and each edit keeps the room of a value such as 1234.56.
+  for (QGridLayout* g : {vg, cg, eg, gg, rg, sg, lg}) g->setColumnStretch(0, 1);  // the captions take the room left
+  for (QGroupBox* g : {voc, capa, eoc, gass, ires, self, life, cycles})
+    for (QLabel* l : g->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      if (!l->objectName().endsWith(QStringLiteral("ULabel")) && !l->objectName().endsWith(QStringLiteral("VLabel")))
+        l->setWordWrap(true);
+  for (QLineEdit* e : page->findChildren<QLineEdit*>())
+    e->setMinimumWidth(std::min(e->maximumWidth(), e->fontMetrics().horizontalAdvance(QStringLiteral("1234.56")) + 12));
   fPages->addTab(page, QString());
 
   for (const TBattProfileButton& b : kBattProfileButtons)
