@@ -52,14 +52,18 @@ int RunImport3D(const std::vector<std::string_view>& args) {
   if (file.empty()) return FailCommand(kCmd, "a 3D file is needed (.dae, .pvc, .3ds, .csv, .txt, .h2p)");
   const auto input = InputFile(kCmd, file);
   if (!input) return 2;
+  // The scene is a ".SHD" file, checked before the import and again once every document the import read is known
+  // (a COLLADA file refers to others by name), before a byte is written.
   std::optional<std::string> out;
   if (!shd.empty()) {
-    out = OutputFile(kCmd, shd, {*input});
+    out = OutputFile(kCmd, shd, {*input}, ".SHD");
     if (!out) return 2;
   }
   TShdScene scene;
   TImportError err;
-  if (!ImportFileIntoScene(*input, scale, scene, err)) return FailCommand(kCmd, OneLine(err.Text()));
+  std::vector<std::string> documents;
+  if (!ImportFileIntoScene(*input, scale, scene, err, &documents)) return FailCommand(kCmd, OneLine(err.Text()));
+  if (out && !OutputFile(kCmd, *out, documents, ".SHD")) return 2;
   std::cout << "object;kind;faces;area_m2;xmin_m;ymin_m;zmin_m;xmax_m;ymax_m;zmax_m\n";
   for (const auto& o : scene.Objects()) {
     std::string name = o->Comment;

@@ -194,8 +194,16 @@ int RunMeteoImport(const std::vector<std::string_view>& args) {
   std::error_code ec;
   fs::create_directories(outDir, ec);
   if (!fs::is_directory(outDir)) return Fail("cannot create the folder '" + outDir + "'", {});
-  // A name given replaces the file of that name: never the file imported.
-  if (!target.empty() && !OutputFile("meteo-import", (fs::path(outDir) / target).string(), {file})) return 2;
+  // A name given replaces the meteo file of that name, never the file imported. It names the meteo file: it ends
+  // with .MET, so that the site file, named like it with .SIT, is another file (written over the meteo, it made the
+  // import fail and the failure then deleted a site file the folder held).
+  if (!target.empty()) {
+    if (target.find_first_of("/\\") != std::string::npos)
+      return FailCommand("meteo-import", "--name takes a file name without folder ('" + target + "'): the folder is --out-dir");
+    const std::optional<std::string> named = OutputFile("meteo-import", (fs::path(outDir) / target).string(), {file}, ".MET");
+    if (!named) return 2;
+    if (!OutputFile("meteo-import", fs::path(*named).replace_extension(".SIT").string(), {file})) return 2;
+  }
 
   TMeteoImportConf conf;
   conf.OutDir = outDir;

@@ -9,7 +9,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "cli_format.h"
 #include "project/project/project.h"
-#include "project/project/project_archive.h"
+#include "project/project/project_save_as.h"
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
 #include "meteo/meteo.h"
@@ -60,18 +60,8 @@ bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int 
 }
 
 std::vector<std::string> LoadedVariantInputs(const TLoadedVariant& aLoaded) {
-  std::vector<std::string> files = {aLoaded.ProjectPath, aLoaded.VariantFile};
-  const std::string folder = std::filesystem::path(aLoaded.ProjectPath).parent_path().string();
-  for (const std::string& v : ListVariantFiles(folder, aLoaded.ProjectPath, kVariantCalc | kVariantMeas))
-    files.push_back(v);
-  const TObjPV* site = aLoaded.Project ? &aLoaded.Project->SitePrj : nullptr;
-  const TObjPV* meteo = aLoaded.Project ? aLoaded.Project->MeteoPrj.get() : nullptr;
-  for (const TObjPV* o : {site, meteo})
-    if (o != nullptr && !o->NomF.empty()) files.push_back(AddChemin(o->CheminS, o->NomF));
-  // The components the variants use (modules, inverters, batteries...), as the project's export finds them: an
-  // output named like one of them must not replace it either.
-  std::vector<std::string> missing;
-  for (const TProjectArchiveFile& f : ProjectArchiveFiles(aLoaded.ProjectPath, missing)) files.push_back(f.Source);
+  std::vector<std::string> files = ProjectInputFiles(aLoaded.ProjectPath, aLoaded.Project.get());
+  files.push_back(aLoaded.VariantFile);
   return files;
 }
 

@@ -246,6 +246,8 @@ int RunTranspose(const std::vector<std::string_view>& args) {
     ++lineNo;
     std::string_view l = text;
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    // A file written in UTF-8 (as the program's own tables are) begins with the byte-order mark.
+    if (lineNo == 1 && l.starts_with("\xEF\xBB\xBF")) l.remove_prefix(3);
     if (l.empty()) continue;
     std::string_view f[4];
     size_t n = 0, start = 0;

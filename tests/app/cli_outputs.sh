@@ -6,7 +6,8 @@
 # - a batch line whose ident would lead its report out of the data folder is refused before any line runs;
 # - a batch's results into a folder that does not exist fail before any line runs;
 # - a batch whose reports could none be written ends with 2;
-# - a report sweeps the work folders that killed reports left beside its target.
+# - a report sweeps the work folders that killed reports left beside its target;
+# - meteo-import --name takes a meteo file's name (.MET, no folder).
 # Arguments: the tarvik-cli program, the source tree, a scratch folder (emptied first).
 . "$(dirname "$0")/demo_copy.sh"
 set +e
@@ -50,6 +51,23 @@ refused "batch over its variant's module" "$is_input" "$cli" batch "$prj" --para
 refused "results over its variant's inverter" "$is_input" "$cli" simulate "$prj" --csv "$ond"
 refused "batch into a missing folder" "batch: the folder .*no_such_folder does not exist" "$cli" batch "$prj" --params "$params" --out "$work/no_such_folder/r.csv"
 [ "$(sums)" = "$before" ] || fail "an input was changed"
+
+# meteo-import --name names the meteo file: a name of another ending, or with a folder, is refused before anything
+# is read, and the site file of that name in the folder keeps its bytes.
+tmy3="$src/data/DataRO/Demo/Meteo/723170TYA.CSV"
+mkdir -p "$work/imported"
+printf 'the site file of the folder\r\n' >"$work/imported/X.SIT"
+site_sum="$(cksum <"$work/imported/X.SIT")"
+refused "meteo-import named .SIT" "meteo-import: the file .*X.SIT must end with .MET" \
+  "$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/imported" --name X.SIT
+refused "meteo-import named with a folder" "meteo-import: --name takes a file name without folder" \
+  "$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/imported" --name ../X.MET
+[ "$(cksum <"$work/imported/X.SIT")" = "$site_sum" ] || fail "meteo-import changed the folder's X.SIT"
+[ "$(ls -A "$work/imported")" = "X.SIT" ] && [ ! -e "$work/X.MET" ] || fail "meteo-import left: $(ls -A "$work/imported" "$work")"
+"$cli" meteo-import "$tmy3" --format tmy3 --out-dir "$work/imported" --name X.MET >"$work/out" 2>"$work/err" ||
+  fail "meteo-import --name X.MET: $(cat "$work/err")"
+grep -q "^site file;X.SIT$" "$work/out" && grep -q "^meteo file;X.MET$" "$work/out" || fail "meteo-import --name X.MET: $(cat "$work/out")"
+head -c 40 "$work/imported/X.MET" | grep -q "PVObject_=pvMeteo" || fail "X.MET is no meteo file"
 
 # An ident that leads out of the data folder.
 printf 'Tilts\r\n\r\nIdent;Plane;Simul\r\n;tilt;Comment\r\n;[deg];\r\n\r\nSIM_1;10.0;low\r\nSIM_1/../../../../../x;35.0;up\r\n' >"$work/escape.CSV"

@@ -54,4 +54,34 @@ for bad in bad.dae empty.dae few.csv missing.dae quad.obj empty.h2p; do
 done
 msg=$("$cli" import3d "$work/quad.dae" --scale -1 2>&1 >/dev/null); rc=$?
 [ "$rc" = 2 ] || fail "a negative scale exits with $rc"
+
+# A document whose node is in another document of its folder ("part.dae#lib"): the scene is never written over
+# either of them (a hard link to the second one named .SHD included), nor under another ending than .SHD (letter
+# case aside); nothing printed, one line, exit 2.
+cat > "$work/part.dae" <<'DAE'
+<?xml version="1.0"?>
+<COLLADA><library_geometries><geometry id="g"><mesh><source id="p"><float_array count="9">0 0 0 1 0 0 0 1 0</float_array>
+<technique_common><accessor count="3" stride="3"/></technique_common></source><vertices id="v"><input
+semantic="POSITION" source="#p"/></vertices><triangles count="1"><input semantic="VERTEX" source="#v" offset="0"/>
+<p>0 1 2</p></triangles></mesh></geometry></library_geometries>
+<library_nodes><node id="lib"><instance_geometry url="#g"/></node></library_nodes></COLLADA>
+DAE
+sed 's|<node><instance_geometry url="#roof"/></node>|<node><instance_geometry url="#roof"/></node><node><instance_node url="part.dae#lib"/></node>|' \
+  "$work/quad.dae" > "$work/main.dae"
+ln "$work/part.dae" "$work/part_link.SHD"
+sums=$(cksum "$work/main.dae" "$work/part.dae")
+for shd in part.dae x.png scene part_link.SHD; do
+  out=$("$cli" import3d "$work/main.dae" --shd "$work/$shd" 2>"$work/err"); rc=$?
+  [ "$rc" = 2 ] || fail "--shd $shd exits with $rc"
+  [ -z "$out" ] && [ "$(wc -l < "$work/err")" = 1 ] || fail "--shd $shd: $out $(cat "$work/err")"
+  case $shd in
+    *.SHD) grep -q "part_link.SHD is one the command reads (.*part.dae)" "$work/err" || fail "--shd $shd: $(cat "$work/err")" ;;
+    *) grep -q "must end with .SHD" "$work/err" || fail "--shd $shd: $(cat "$work/err")" ;;
+  esac
+done
+[ "$(cksum "$work/main.dae" "$work/part.dae")" = "$sums" ] || fail "a document read was changed"
+[ ! -e "$work/x.png" ] && [ ! -e "$work/scene" ] || fail "a scene was written under another ending"
+out=$("$cli" import3d "$work/main.dae" --shd "$work/main.shd") || fail "import3d main.dae --shd main.shd failed"
+[ "$(echo "$out" | wc -l)" = 3 ] || fail "two objects expected: $out"
+head -c 40 "$work/main.shd" | grep -q "PVObject_=pvShading" || fail "no scene written for main.dae"
 echo "check_import3d_cli: ok"

@@ -15,11 +15,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -699,9 +701,10 @@ TEST_F(DashboardTest, ANewProjectFindsTheComponentsItsTemplateNames) {
   for (const fs::path& c : copies) fs::remove(c);
 }
 
-// Save as onto another project's name: the user is asked first, with the files named; No keeps them, Yes replaces
-// them through the atomic save (a new file renamed over the old: a hard link to the old file keeps the old bytes,
-// where a copy in place would write through it).
+// Save as onto another project's name: the user is asked first, with the files named (its variants the demo has no
+// counterpart for among them); No keeps them, Yes replaces that project whole through the atomic save (a new file
+// renamed over the old: a hard link to the old file keeps the old bytes, where a copy in place would write through
+// it).
 TEST_F(DashboardTest, SaveAsOverAnotherProjectAsksAndReplacesItsFilesWhole) {
   const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("save_as_over"));
   const fs::path folder = projects.toStdString();
@@ -714,7 +717,7 @@ TEST_F(DashboardTest, SaveAsOverAnotherProjectAsksAndReplacesItsFilesWhole) {
   Answer = QMessageBox::No;
   EXPECT_FALSE(Window->SaveProject(barn));
   ASSERT_EQ(Asked.size(), 1);
-  for (const char* f : {"Barn.PRJ", "Barn.VC0", "Barn.VC3"}) EXPECT_TRUE(Asked.front().contains(QLatin1String(f))) << f;
+  for (const char* f : {"Barn.PRJ", "Barn.VC0", "Barn.VC3", "Barn.VC7"}) EXPECT_TRUE(Asked.front().contains(QLatin1String(f))) << f;
   EXPECT_FALSE(Asked.front().contains(QStringLiteral("Barn.VC2")));  // none there: nothing replaced
   EXPECT_EQ(ReadWholeFile(folder / "Barn.VC3"), "the barn's own Barn.VC3");
   EXPECT_EQ(fs::path(Window->Session().ProjectPath()).filename(), "Greensboro_Demo.PRJ");
@@ -724,11 +727,79 @@ TEST_F(DashboardTest, SaveAsOverAnotherProjectAsksAndReplacesItsFilesWhole) {
   EXPECT_TRUE(ReadWholeFile(folder / "Barn.VC3") == ReadWholeFile(folder / "Greensboro_Demo.VC3"));
   EXPECT_TRUE(ReadWholeFile(folder / "Barn_Archive.VC3") == "the barn's own Barn.VC3");
   EXPECT_LT(ReadWholeFile(folder / "Barn.VC0").find("PVObject_=pvVCalcul"), 4u);
+  // The barn's variant that the demo has no counterpart for goes with it: the new project has the demo's three.
+  EXPECT_FALSE(fs::exists(folder / "Barn.VC7"));
+  EXPECT_EQ(Window->Session().VariantFiles().size(), 3u);
   for (const fs::directory_entry& e : fs::directory_iterator(folder))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   // Saved again under its own name: nothing of another project is replaced, nothing asked.
   EXPECT_TRUE(Window->SaveProject(barn));
   EXPECT_EQ(Asked.size(), 2);
+  Answer = QMessageBox::No;
+  EXPECT_TRUE(Window->CloseProject());
+}
+
+// Save as through its menu entry and its dialog, as a user does. A name whose file is one the project reads (here
+// a hard link to the module its variants use) is refused with that file named, before anything is asked or
+// written; the meteo file's own name gets the project ending and the project goes beside it, the meteo file whole.
+TEST_F(DashboardTest, SaveAsThroughItsDialogNeverReplacesAFileTheProjectReads) {
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("save_as_inputs"));
+  const fs::path tree = fs::path(projects.toStdString()).parent_path();
+  const fs::path meteo = tree / "Meteo" / "Greensboro_USA_TMY3.MET";
+  const fs::path module = tree / "PVModules" / "Tarvik_TarvikDemo400M.pan";
+  fs::create_hard_link(module, tree / "Projects" / "Module.PRJ");
+  const std::string meteoBytes = ReadWholeFile(meteo), moduleBytes = ReadWholeFile(module);
+  ASSERT_TRUE(Window->OpenProject(projects + QStringLiteral("/Greensboro_Demo.PRJ"))) << Told.join('\n').toStdString();
+  const std::string opened = Window->Session().ProjectPath();
+  QAction* saveAs = nullptr;
+  for (QAction* menu : Window->menuBar()->actions())
+    if (menu->menu() != nullptr)
+      for (QAction* a : menu->menu()->actions())
+        if (a->text() == QStringLiteral("Save as...")) saveAs = a;
+  ASSERT_NE(saveAs, nullptr);
+  ASSERT_TRUE(saveAs->isEnabled());
+  // The dialog that comes up gets the next name typed into its name box, then Enter.
+  QStringList names;
+  QTimer poll;
+  poll.setInterval(20);
+  QPointer<QFileDialog> answered;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dlg == nullptr || !dlg->isVisible() || dlg == answered || names.isEmpty()) return;
+    answered = dlg;
+    const QString name = names.takeFirst();
+    auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (dlg->isVisible()) {  // the name box's completer may have taken the key
+      dlg->selectFile(name);
+      QMetaObject::invokeMethod(dlg, "accept");
+    }
+  });
+  poll.start();
+
+  names = {QString::fromStdString((tree / "Projects" / "Module.PRJ").string())};
+  saveAs->trigger();
+  EXPECT_TRUE(names.isEmpty());
+  ASSERT_EQ(Told.size(), 1);
+  EXPECT_TRUE(Told.front().contains(QString::fromStdString(module.string()))) << Told.front().toStdString();
+  EXPECT_TRUE(Told.front().contains(QStringLiteral("a file the project reads"))) << Told.front().toStdString();
+  EXPECT_TRUE(Asked.isEmpty());
+  EXPECT_EQ(ReadWholeFile(module), moduleBytes);
+  EXPECT_EQ(Window->Session().ProjectPath(), opened);
+
+  names = {QString::fromStdString(meteo.string())};
+  saveAs->trigger();
+  EXPECT_TRUE(names.isEmpty());
+  EXPECT_EQ(Told.size(), 1) << Told.join('\n').toStdString();
+  EXPECT_EQ(ReadWholeFile(meteo), meteoBytes);
+  EXPECT_EQ(fs::path(Window->Session().ProjectPath()), tree / "Meteo" / "Greensboro_USA_TMY3.MET.PRJ");
+  EXPECT_LT(ReadWholeFile(tree / "Meteo" / "Greensboro_USA_TMY3.MET.VC0").find("PVObject_=pvVCalcul"), 4u);
+  poll.stop();
   Answer = QMessageBox::No;
   EXPECT_TRUE(Window->CloseProject());
 }

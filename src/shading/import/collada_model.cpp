@@ -431,6 +431,15 @@ const TGEMaterial* TDAEModel::FindMaterial(const std::string& url) const {
   return nullptr;
 }
 
+std::vector<std::string> TDAEModel::Documents() const {
+  std::vector<std::string> out;
+  if (!fFileName.empty()) out.push_back(fFileName);
+  for (const auto& m : fModels)
+    for (std::string& d : m->Documents())
+      if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(std::move(d));
+  return out;
+}
+
 bool TDAEModel::LoadFromFile(const std::string& path, TImportError& err) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

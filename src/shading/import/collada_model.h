@@ -89,6 +89,8 @@ class TDAEModel {
   // The material a bound url names ("#id" or "id"), or null.
   const TGEMaterial* FindMaterial(const std::string& url) const;
   const std::vector<std::unique_ptr<TDAEMesh>>& Meshes() const { return fMeshes; }
+  // Every document read: this one, then those its nodes refer to, each once (their paths as opened).
+  std::vector<std::string> Documents() const;
 
   double UnitScale = 1.0;   // metres per model unit
   bool IsSketchup = false;  // the first contributor's authoring tool names SketchUp

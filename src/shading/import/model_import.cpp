@@ -173,6 +173,7 @@ bool ImportDAE(const std::string& path, const TModelImportSettings& settings, co
   }
   TDAEModel model;
   if (!model.LoadFromFile(path, error)) return false;
+  result.Documents = model.Documents();
   std::vector<TDAEPlaced> placed;
   std::vector<const TDAEVisualNode*> stack;
   size_t triangles = 0, visits = 0;
@@ -459,6 +460,7 @@ bool TModelImportServices::LoadFromFile(const std::string& path, const TModelImp
   }
   const bool ok = imp->LoadFromFile(path, settings, progress, result, error);
   if (!ok) result = TModelImportResult{};
+  else if (result.Documents.empty()) result.Documents.push_back(path);  // a reader of one file
   return ok;
 }
 

@@ -19,7 +19,9 @@ std::string SceneImportExt(const std::string& path) {
 
 }  // namespace
 
-bool ImportFileIntoScene(const std::string& path, std::optional<double> scale, TShdScene& scene, TImportError& error) {
+bool ImportFileIntoScene(const std::string& path, std::optional<double> scale, TShdScene& scene, TImportError& error,
+                         std::vector<std::string>* bDocuments) {
+  if (bDocuments != nullptr) *bDocuments = {path};
   std::vector<std::unique_ptr<TShdObject>> made;
   const std::string ext = SceneImportExt(path);
   if (ext == ".h2p") {
@@ -46,6 +48,7 @@ bool ImportFileIntoScene(const std::string& path, std::optional<double> scale, T
   } else {
     TModelImportResult read;
     if (!ImportModelFile(path, {}, {}, read, error)) return false;
+    if (bDocuments != nullptr) *bDocuments = read.Documents;
     TImportFinishSettings settings;
     settings.Scale = scale.value_or(read.UnitScale);
     TShdObjectList finalObjects;

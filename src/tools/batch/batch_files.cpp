@@ -145,7 +145,11 @@ uint32_t TBatchFilesManager::GetStatusFile(const std::string& aFile) const {
   std::string line;
   char separ = ';';
   bool title = false;
+  bool firstLine = true;
   while (std::getline(in, line)) {
+    // Parameter and results files the program writes begin with the UTF-8 byte-order mark.
+    if (firstLine && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    firstLine = false;
     if (BatchFilesUpper(line.substr(0, 5)) == "IDENT") {
       title = true;
       // The separator of the title line: the first of ";", "," or tab that follows "Ident".

@@ -13,6 +13,9 @@ namespace tarvik {
 namespace {
 
 constexpr std::uintmax_t kMergeMaxFileBytes = 64ull << 20;
+// The batch writes its results in UTF-8 with the byte-order mark: a slice is read without it, and the merged file
+// gets it back when the first slice had it (one run over every line writes it too).
+constexpr std::string_view kMergeUtf8Bom = "\xEF\xBB\xBF";
 
 // The file's lines with their line ends, so that each one goes back as it was.
 std::vector<std::string> MergeRawLines(const std::string& aText) {
@@ -67,9 +70,11 @@ TBatchMergeOutcome MergeBatchResultTexts(const std::vector<std::string>& aTexts,
   const char sep = ';';
   const std::string errTitle = MergeErrorTitle();
   std::vector<TMergeSlice> slices(aTexts.size());
+  const bool marked = aTexts.front().starts_with(kMergeUtf8Bom);
   for (size_t k = 0; k < aTexts.size(); ++k) {
     TMergeSlice& s = slices[k];
-    s.Lines = MergeRawLines(aTexts[k]);
+    const std::string_view text = aTexts[k];
+    s.Lines = MergeRawLines(std::string(text.starts_with(kMergeUtf8Bom) ? text.substr(kMergeUtf8Bom.size()) : text));
     for (const std::string& l : s.Lines) {
       const std::vector<std::string> f = MergeFields(l, sep);
       if (f.front() != "Ident") continue;
@@ -83,7 +88,7 @@ TBatchMergeOutcome MergeBatchResultTexts(const std::vector<std::string>& aTexts,
     }
   }
   const TMergeSlice& first = slices.front();
-  std::string text;
+  std::string text(marked ? kMergeUtf8Bom : std::string_view());
   std::vector<std::string> missing;
   for (size_t k = 1; k < slices.size(); ++k)
     if (slices[k].Lines.size() != first.Lines.size() || slices[k].ErrorCol != first.ErrorCol) {

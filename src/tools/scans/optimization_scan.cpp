@@ -148,6 +148,8 @@ tErrorRec TOptimizationScan::LoadResults(const std::string& aFolder) {
     return rec;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  // A results file saved again by a spreadsheet may begin with the UTF-8 byte-order mark.
+  if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
   struct TColumn {
     tParIdent Par = piNone;
     TVarIdent Var = viNone;

@@ -1,6 +1,7 @@
 #include "ui/project/project_session.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "project/system/component_files.h"
 #include "project/system/system.h"
 #include "project/project/project.h"
+#include "project/project/project_save_as.h"
 #include "project/project/variant_files.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/engine/simulation.h"
@@ -35,6 +37,7 @@
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
+#include "util/files/file_ops.h"
 #include "util/text/number_format.h"
 #include "util/text/string_utils.h"
 
@@ -209,6 +212,7 @@ void TProjectSession::Close() {
   fCurrent = -1;
   fModified = false;
   fSiteFile.clear();
+  fSitePath.clear();
 }
 
 std::string TProjectSession::VariantFolder() const { return fs::path(fProjectPath).parent_path().string(); }
@@ -227,24 +231,8 @@ tErrorRec TProjectSession::RefuseInReadOnlyData(const std::string& aPath) const 
 }
 
 std::vector<std::string> TProjectSession::FilesReplacedBySaveAs(const std::string& aNewPath) const {
-  std::vector<std::string> out;
-  if (!fProject || aNewPath.empty()) return out;
-  std::error_code ec;
-  const fs::path target = fs::absolute(aNewPath, ec);
-  const auto ownFile = [this](const fs::path& aFile) {
-    std::error_code e;
-    if (fs::equivalent(aFile, fProjectPath, e)) return true;
-    for (const std::string& v : fVariantFiles)
-      if (fs::equivalent(aFile, v, e)) return true;
-    return false;
-  };
-  std::vector<fs::path> written{target};
-  for (const std::string& v : fVariantFiles)
-    written.push_back(target.parent_path() / (target.stem().string() + fs::path(v).extension().string()));
-  if (fVariantFiles.empty()) written.push_back(target.parent_path() / (target.stem().string() + ".VC0"));
-  for (const fs::path& f : written)
-    if (fs::exists(f, ec) && !ownFile(f)) out.push_back(f.string());
-  return out;
+  if (!fProject || aNewPath.empty()) return {};
+  return PlanSaveAs(aNewPath).Replaced;
 }
 
 tErrorRec TProjectSession::CopyComponentsForFolder(const std::string& aNewFolder) const {
@@ -280,39 +268,112 @@ tErrorRec TProjectSession::CopyComponentsForFolder(const std::string& aNewFolder
   return {};
 }
 
+std::vector<std::string> TProjectSession::SaveAsInputs() const {
+  std::vector<std::string> inputs = ProjectInputFiles(fProjectPath, fProject.get());
+  if (!fSitePath.empty()) inputs.push_back(fSitePath);
+  // The components the variant names as it stands now (changed since its last save, too), wherever they are found.
+  std::vector<TNamedComponent> named;
+  if (fVariant) AddVariantComponents(*fVariant, named);
+  for (const TNamedComponent& c : named) {
+    for (const bool shipped : {false, true}) inputs.push_back((fs::path(ObjPVTypeDir(c.Kind, shipped)) / c.Name).string());
+    if (std::string beside = ComponentBesideProject(c.Kind, c.Name, VariantFolder()); !beside.empty())
+      inputs.push_back(std::move(beside));
+  }
+  return inputs;
+}
+
+std::vector<std::string> TProjectSession::VariantExtensions() const {
+  std::vector<std::string> out;
+  for (const std::string& v : fVariantFiles) out.push_back(fs::path(v).extension().string());
+  if (out.empty() && fVariant) out.push_back(".VC0");
+  return out;
+}
+
+TProjectSaveAsPlan TProjectSession::PlanSaveAs(const std::string& aNewPath) const {
+  if (!fProject) return {};
+  return PlanProjectSaveAs(aNewPath, fProjectPath, VariantExtensions(), SaveAsInputs());
+}
+
+tErrorRec TProjectSession::CheckSaveAs(const std::string& aNewPath) const {
+  if (!fProject) return SessionError("no project is open");
+  const TProjectSaveAsPlan plan = PlanSaveAs(aNewPath);
+  if (plan.Check.Error == tOutputPathError::opIsInput) {
+    tErrorRec r;
+    r.SetError(efGEN_Error, {}, T("UiSaveAsReplacesInput", {plan.Check.Path, plan.Check.Input}));
+    return r;
+  }
+  if (!plan.Ok()) return SessionError(plan.Check.Message);
+  return RefuseInReadOnlyData(plan.ProjectFile);
+}
+
 tErrorRec TProjectSession::Save(const std::string& aNewPath) {
   if (!fProject) return SessionError("no project is open");
   std::error_code ec;
-  const fs::path target = aNewPath.empty() ? fs::path(fProjectPath) : fs::absolute(aNewPath, ec);
-  if (tErrorRec r = RefuseInReadOnlyData(target.string()); !r.HasNoFatalError()) return r;
-  const std::string folder = target.parent_path().string();
-  // The components first: a project that is written can then find them.
-  if (!aNewPath.empty())
-    if (tErrorRec r = CopyComponentsForFolder(folder); !r.HasNoFatalError()) return r;
-  if (tErrorRec r = fProject->WriteObj(target.filename().string(), folder); !r.HasNoFatalError()) return r;
-  if (fVariant) {
-    std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(fVariantFiles.size())
-                          ? fs::path(fVariantFiles[static_cast<size_t>(fCurrent)]).extension().string()
-                          : std::string(".VC0");
-    const std::string name = target.stem().string() + ext;
-    if (tErrorRec r = fVariant->WriteObj(name, folder); !r.HasNoFatalError()) return r;
-  }
   if (!aNewPath.empty()) {
-    // The other variants follow the project to its new name.
-    for (size_t i = 0; i < fVariantFiles.size(); ++i) {
-      if (static_cast<int>(i) == fCurrent) continue;
-      const fs::path to = fs::path(folder) / (target.stem().string() + fs::path(fVariantFiles[i]).extension().string());
-      if (fs::path(fVariantFiles[i]) == to) continue;
-      // A variant left behind would be lost to the project under its new name: the save fails and says so; the
-      // session stays on the project as it was.
-      if (tErrorRec r = CopyFileAtomically(fVariantFiles[i], to); !r.HasNoFatalError())
-        return SessionError("cannot copy the variant " + fVariantFiles[i] + " to " + to.string() + ": " + r.EMessage);
-    }
-    const int current = fCurrent;
-    fProjectPath = target.string();
-    fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
-    fCurrent = std::min(current, static_cast<int>(fVariantFiles.size()) - 1);
+    if (tErrorRec r = CheckSaveAs(aNewPath); !r.HasNoFatalError()) return r;
+    const TProjectSaveAsPlan plan = PlanSaveAs(aNewPath);
+    if (!fs::equivalent(plan.ProjectFile, fProjectPath, ec)) return SaveUnderAnotherName(plan);
   }
+  if (tErrorRec r = RefuseInReadOnlyData(fProjectPath); !r.HasNoFatalError()) return r;
+  const fs::path target(fProjectPath);
+  const std::string folder = target.parent_path().string();
+  // The variant before the project: a project file never stands newer than the variant it was saved with.
+  if (fVariant) {
+    const std::vector<std::string> exts = VariantExtensions();
+    const std::string ext = fCurrent >= 0 && fCurrent < static_cast<int>(exts.size()) ? exts[static_cast<size_t>(fCurrent)]
+                                                                                      : std::string(".VC0");
+    if (tErrorRec r = fVariant->WriteObj(target.stem().string() + ext, folder); !r.HasNoFatalError()) return r;
+  }
+  if (tErrorRec r = fProject->WriteObj(target.filename().string(), folder); !r.HasNoFatalError()) return r;
+  fModified = false;
+  return {};
+}
+
+tErrorRec TProjectSession::SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan) {
+  const fs::path target(aPlan.ProjectFile);
+  const std::string folder = target.parent_path().string();
+  std::error_code ec;
+  // The components first: a project that is written can then find them.
+  if (tErrorRec r = CopyComponentsForFolder(folder); !r.HasNoFatalError()) return r;
+  // Every new file is written whole into a work folder beside the target before any file there changes; a work
+  // folder left by a save that was killed goes now.
+  RemoveStaleSaveTemporaries(folder);
+  static std::atomic<unsigned> saves{0};
+  const fs::path work = target.parent_path() / SaveWorkFolderName("saveas", std::to_string(++saves));
+  if (!fs::create_directory(work, ec)) return SessionError("cannot write in " + folder + ": " + ec.message());
+  const std::string projectName = fProject->NomF, projectFolder = fProject->CheminS;
+  const std::string variantName = fVariant ? fVariant->NomF : std::string(), variantFolder = fVariant ? fVariant->CheminS : std::string();
+  const auto giveUp = [&](tErrorRec aError) {
+    fs::remove_all(work, ec);
+    fProject->NomF = projectName;
+    fProject->CheminS = projectFolder;
+    if (fVariant) {
+      fVariant->NomF = variantName;
+      fVariant->CheminS = variantFolder;
+    }
+    return aError;
+  };
+  if (tErrorRec r = fProject->WriteObj(target.filename().string(), work.string()); !r.HasNoFatalError()) return giveUp(r);
+  for (size_t i = 0; i < aPlan.Variants.size(); ++i) {
+    const std::string name = fs::path(aPlan.Variants[i]).filename().string();
+    if ((static_cast<int>(i) == fCurrent || fVariantFiles.empty()) && fVariant) {
+      if (tErrorRec r = fVariant->WriteObj(name, work.string()); !r.HasNoFatalError()) return giveUp(r);
+      continue;
+    }
+    if (i >= fVariantFiles.size()) continue;
+    // A variant left behind would be lost to the project under its new name: the save fails and says so; the
+    // session stays on the project as it was.
+    if (tErrorRec r = CopyFileAtomically(fVariantFiles[i], work / name); !r.HasNoFatalError())
+      return giveUp(SessionError("cannot copy the variant " + fVariantFiles[i] + " to " + aPlan.Variants[i] + ": " + r.EMessage));
+  }
+  if (tErrorRec r = CommitProjectSaveAs(aPlan, work.string()); !r.HasNoFatalError()) return giveUp(r);
+  const std::string written = folder + "/";
+  fProject->CheminS = written;
+  if (fVariant) fVariant->CheminS = written;
+  const int current = fCurrent;
+  fProjectPath = target.string();
+  fVariantFiles = ListVariantFiles(folder, fProjectPath, kVariantCalc);
+  fCurrent = std::min(current, static_cast<int>(fVariantFiles.size()) - 1);
   fModified = false;
   return {};
 }
@@ -390,6 +451,8 @@ tErrorRec TProjectSession::ChooseSite(const std::string& aPath) {
   if (!fVariant->SiteSimul) fVariant->SiteSimul = std::make_unique<TGeoSite>();
   fVariant->SiteSimul->CopyInst(site);
   fSiteFile = fs::path(aPath).filename().string();
+  std::error_code ec;
+  fSitePath = fs::absolute(aPath, ec).string();
   fModified = true;
   return {};
 }

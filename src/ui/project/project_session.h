@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "project/project/project_save_as.h"
 #include "util/core/error_rec.h"
 
 namespace tarvik {
@@ -56,10 +57,15 @@ class TProjectSession {
   // change of the project, saved with it.
   std::string ProjectTitle() const;
   void SetProjectTitle(const std::string& aTitle);
-  // Writes the project and the current variant, each through an atomic save; aNewPath (a ".PRJ" path) saves them
-  // under another name, the other variants copied beside them the same way, and the components the variants name
-  // copied into the workspace when the new place would not find them. Nothing is written into the read-only data.
+  // Writes the current variant, then the project, each through an atomic save. aNewPath saves them under another
+  // name (".PRJ" added to a name without it), the other variants copied beside them, replacing the project of
+  // that name whole (see project_save_as.h: a save killed at any moment leaves no project file beside variants of
+  // another), and the components the variants name copied into the workspace when the new place would not find
+  // them. Refused with the reason (CheckSaveAs): a name that would replace a file the project reads, a name in the
+  // read-only data.
   tErrorRec Save(const std::string& aNewPath = {});
+  // Why saving as aNewPath is refused (the file it would replace named); no error when it may be.
+  tErrorRec CheckSaveAs(const std::string& aNewPath) const;
 
   // ---- Where it is written ----
   // The program's read-only data folder; the running program's when none is set.
@@ -70,8 +76,8 @@ class TProjectSession {
   // A project of the read-only data (the demo) opens as a template: it is saved only under another name, and its
   // variants are neither copied nor deleted there.
   bool IsTemplate() const { return IsOpen() && InReadOnlyData(fProjectPath); }
-  // The files of another project that saving as aNewPath would replace: the project file and the variants of the
-  // same names (full paths, empty when none). The window asks before it replaces them.
+  // The files of another project that saving as aNewPath would replace or remove: its project file, variants and
+  // comparisons (full paths, empty when none). The window asks before it replaces them.
   std::vector<std::string> FilesReplacedBySaveAs(const std::string& aNewPath) const;
 
   // ---- Variants ----
@@ -126,6 +132,12 @@ class TProjectSession {
   std::vector<std::string> OfferedFiles(const char* aFolder, const char* aExtension) const;
   tErrorRec LoadVariantFile(const std::string& aPath);
   tErrorRec RefuseInReadOnlyData(const std::string& aPath) const;
+  // What a Save as checks against: the files the project reads, the site chosen and the current variant's
+  // components as they stand in memory.
+  std::vector<std::string> SaveAsInputs() const;
+  std::vector<std::string> VariantExtensions() const;
+  TProjectSaveAsPlan PlanSaveAs(const std::string& aNewPath) const;
+  tErrorRec SaveUnderAnotherName(const TProjectSaveAsPlan& aPlan);
   // Copies into the workspace the components that the variant files name and that a project in aNewFolder would not
   // find (those read from beside this project, as in the demo's tree).
   tErrorRec CopyComponentsForFolder(const std::string& aNewFolder) const;
@@ -138,6 +150,7 @@ class TProjectSession {
   int fCurrent = -1;
   bool fModified = false;
   std::string fSiteFile;
+  std::string fSitePath;
   std::string fReadOnlyFolder;
   std::vector<TYearlyValue> fYearly;
   std::vector<std::vector<std::string>> fLosses;

@@ -246,6 +246,12 @@ bool TMainWindow::CloseProject() {
 bool TMainWindow::SaveProject(const QString& aNewPath) {
   if (aNewPath.isEmpty() && fSession.IsTemplate()) return SaveProjectAs();
   if (!aNewPath.isEmpty()) {
+    // A name that would replace a file the project reads is refused before anything is asked.
+    if (const tErrorRec refused = fSession.CheckSaveAs(aNewPath.toStdString()); !refused.HasNoFatalError()) {
+      Log(UiText("UiSaveAs") + QStringLiteral(" ") + aNewPath + QStringLiteral(": ") + QString::fromStdString(refused.EMessage));
+      fForm->Tell(QString::fromStdString(refused.EMessage));
+      return false;
+    }
     const std::vector<std::string> replaced = fSession.FilesReplacedBySaveAs(aNewPath.toStdString());
     if (!replaced.empty()) {
       std::string list;

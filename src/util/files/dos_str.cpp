@@ -292,14 +292,34 @@ int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds m
       ec.clear();
       continue;
     }
-    if (!IsSaveTemporaryName(e.path().filename().string())) continue;
-    // Only plain files of this user, untouched for a while: a save running now in another process keeps its
-    // temporary file fresh, and a link is never followed.
+    const std::string name = e.path().filename().string();
+    if (!IsSaveTemporaryName(name)) continue;
+    // Only plain files of this user; a link is never followed.
     struct stat st;
     if (::lstat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;
-    const auto written = e.last_write_time(ec);
-    if (ec || now - written < minAge) continue;
-    if (fs::remove(e.path(), ec)) {
+    bool stale = false;
+    if (name.front() == '.') {
+      // Our saves hold their temporary file locked until it is renamed: one that nobody holds belongs to a save
+      // that was killed, however fresh. It is removed under the lock, so that no save takes it meanwhile.
+      const int fd = ::open(e.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;
+      struct stat held;
+      if (::fstat(fd, &held) == 0 && held.st_ino == st.st_ino && held.st_dev == st.st_dev) {
+        const bool unheld = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        // Where the file system has no locks, a temporary untouched for a while is taken for stale.
+        const bool unlockable = !unheld && errno != EWOULDBLOCK;
+        const auto written = e.last_write_time(ec);
+        struct stat again;
+        stale = (unheld || (unlockable && !ec && now - written >= minAge)) && ::lstat(e.path().c_str(), &again) == 0 &&
+                again.st_ino == st.st_ino && again.st_dev == st.st_dev && ::unlink(e.path().c_str()) == 0;
+      }
+      ::close(fd);
+    } else {
+      // An object save of earlier versions ("<name>.tmp~") held no lock: untouched for a while, it is stale.
+      const auto written = e.last_write_time(ec);
+      stale = !ec && now - written >= minAge && fs::remove(e.path(), ec);
+    }
+    if (stale) {
       ++removed;
       WriteLogMsg("Stale temporary file of an interrupted save removed: " + e.path().string(), "TDOSStr",
                   "RemoveStaleSaveTemporaries", ltNorm);
@@ -335,11 +355,32 @@ std::FILE* OpenSaveTemporary(const std::string& aTarget, std::string& aTempName)
   // now that the folder is written again.
   RemoveStaleSaveTemporaries(CheminFich(false, aTarget), kStaleSaveTemporaryAge);
   std::string tmpl = CheminFich(false, aTarget) + "." + NomFichSansChemin(aTarget) + ".tmp-XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  errno = 0;
-  int fd = ::mkstemp(buf.data());
-  if (fd < 0) return nullptr;
+  std::vector<char> buf;
+  int fd = -1;
+  // The temporary file stays locked while this save runs (the lock goes with the process): a save killed leaves
+  // it unlocked, and the next save in the folder knows it for stale. A sweep that took the lock first has
+  // removed it: another name then.
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    buf.assign(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    errno = 0;
+    fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    // A file system without locks: the temporary is made all the same (the sweep then goes by its age).
+    if (locked != 0) break;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0) {
+    errno = EAGAIN;
+    return nullptr;
+  }
   ::fchmod(fd, 0644);
   std::FILE* f = ::fdopen(fd, "wb");
   if (f == nullptr) {
@@ -361,13 +402,14 @@ int16_t CommitSaveTemporary(std::FILE* aFile, const std::string& aTempName, cons
     return error;
   }
   if (std::fflush(aFile) != 0 || ::fsync(::fileno(aFile)) != 0) error = IOErrorFromErrno(errno, true);
-  if (std::fclose(aFile) != 0 && error == 0) error = IOErrorFromErrno(errno, true);
   std::error_code ec;
+  // Renamed while still open: closing releases the lock that tells a running save from a killed one.
   if (error == 0) {
     fs::rename(aTempName, aTarget, ec);
     if (ec) error = IOErrorFromErrno(ec.value(), true);
   }
   if (error != 0) fs::remove(aTempName, ec);
+  if (std::fclose(aFile) != 0 && error == 0) error = IOErrorFromErrno(errno, true);
   return error;
 }
 
@@ -471,13 +513,14 @@ bool TDOSStr::Flush() {
 
 void TDOSStr::Abandon() {
   if (!fOpen) return;
-  if (fFile != nullptr) {
-    std::fclose(fFile);
-    fFile = nullptr;
-  }
+  // The temporary file goes before its lock does (see OpenSaveTemporary).
   if (!fTempName.empty()) {
     ::unlink(fTempName.c_str());
     fTempName.clear();
+  }
+  if (fFile != nullptr) {
+    std::fclose(fFile);
+    fFile = nullptr;
   }
   fBuf.clear();
   fOpen = false;
@@ -487,15 +530,17 @@ void TDOSStr::Close() {
   if (!fOpen) return;
   if (fFile != nullptr) {
     Flush();
-    if (!fWriteFailed && !fTempName.empty() && ::fsync(::fileno(fFile)) != 0) {
+    if (!fWriteFailed && !fTempName.empty() && (std::fflush(fFile) != 0 || ::fsync(::fileno(fFile)) != 0)) {
       IOError = IOErrorFromErrno(errno, true);
       fWriteFailed = true;
     }
-    if (std::fclose(fFile) != 0 && !fWriteFailed) {
-      IOError = IOErrorFromErrno(errno, true);
-      fWriteFailed = true;
-    }
+    // The temporary file is renamed while still open (and locked, see OpenSaveTemporary), then closed.
+    std::FILE* const written = fFile;
     fFile = nullptr;
+    if (fTempName.empty() && std::fclose(written) != 0 && !fWriteFailed) {
+      IOError = IOErrorFromErrno(errno, true);
+      fWriteFailed = true;
+    }
     if (!fTempName.empty()) {
       std::error_code ec;
       if (fWriteFailed) {
@@ -510,6 +555,7 @@ void TDOSStr::Close() {
         }
       }
       fTempName.clear();
+      std::fclose(written);  // flushed and synced above: nothing is left to fail
     }
     if (fHasDate && IOError == 0) SetDate(fDateToSet);
   }

@@ -69,10 +69,12 @@ std::string ReadOnlyDataPassPhrase();
 double Real48ToDouble(const uint8_t bytes[6]);
 bool DoubleToReal48(double value, uint8_t bytes[6]);
 
-// A temporary file of an atomic save untouched for this long belongs to a save that was killed or crashed.
+// A temporary file of an earlier version's object save, or a work folder, untouched for this long belongs to a
+// save that was killed or crashed.
 inline constexpr std::chrono::seconds kStaleSaveTemporaryAge{600};
-// Removes the temporary files of interrupted atomic saves (".<name>.tmp-XXXXXX", "<name>.tmp~") from the folder:
-// plain files of the running user whose last write is at least minAge old; and the work folders of writers that
+// Removes the temporary files of interrupted atomic saves from the folder, plain files of the running user only:
+// ".<name>.tmp-XXXXXX" that no running save holds locked (however fresh: the save that made it was killed), and
+// "<name>.tmp~" of earlier versions whose last write is at least minAge old; and the work folders of writers that
 // were killed (SaveWorkFolderName) of the running user, whose process is gone or whose content was last written at
 // least minAge ago. Returns the count removed. Called whenever a file of the folder is created.
 int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds minAge = kStaleSaveTemporaryAge);
@@ -80,8 +82,8 @@ int RemoveStaleSaveTemporaries(const std::string& folder, std::chrono::seconds m
 // over the target (the PDF report: aKind "report"): ".tarvik-<aKind>-<process id>-<aTag>". aKind holds letters
 // only, aTag letters and digits.
 std::string SaveWorkFolderName(std::string_view aKind, std::string_view aTag);
-// The temporary file of an atomic save of aTarget, beside it (".<name>.tmp-XXXXXX", mode 0644), open for writing;
-// aTempName receives its path. An existing target that is not a regular file (a device, a pipe) is opened itself,
+// The temporary file of an atomic save of aTarget, beside it (".<name>.tmp-XXXXXX", mode 0644), open for writing
+// and locked (flock) until CommitSaveTemporary renames it, or it is closed; aTempName receives its path. An existing target that is not a regular file (a device, a pipe) is opened itself,
 // with aTempName left empty. Null (errno set) on failure. Writers that do not go through a stream (the
 // simulation's output file) save with it too.
 std::FILE* OpenSaveTemporary(const std::string& aTarget, std::string& aTempName);

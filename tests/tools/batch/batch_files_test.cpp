@@ -56,6 +56,8 @@ TEST(BatchFiles, StatusWords) {
   BatchFilesWrite(dir, "NoTitle_BatchParams_0.CSV", "just text\r\nmore\r\n");
   BatchFilesWrite(dir, "Two_BatchParams_0.CSV", "Ident;Plane\r\n;tilt\r\n;[deg]\r\nSIM_1;10\r\nsim_2;20\r\n");
   BatchFilesWrite(dir, "Comma_BatchParams_0.CSV", "Ident,Plane\r\n,tilt\r\n,[deg]\r\nSIM_1,10\r\n");
+  // As the program writes it: UTF-8 with its byte-order mark before the title line.
+  BatchFilesWrite(dir, "Marked_BatchParams_0.CSV", "\xEF\xBB\xBFIdent;Plane\r\n;tilt\r\n;[deg]\r\nSIM_1;10\r\nSIM_2;20\r\n");
   TBatchFilesManager m(nullptr, dir.Dir());
   struct Case {
     const char* File;
@@ -63,7 +65,8 @@ TEST(BatchFiles, StatusWords) {
   };
   for (const Case& c : {Case{"Missing.CSV", 0u, 1u}, Case{"NoTitle_BatchParams_0.CSV", 1u | (1u << 7), 1u << 6},
                         Case{"Two_BatchParams_0.CSV", 1u | (1u << 9), 1u << 8},
-                        Case{"Comma_BatchParams_0.CSV", 1u | (1u << 8), 1u << 8}}) {
+                        Case{"Comma_BatchParams_0.CSV", 1u | (1u << 8), 1u << 8},
+                        Case{"Marked_BatchParams_0.CSV", 1u | (1u << 9), 1u << 9}}) {
     EXPECT_EQ(m.GetStatusFile(c.File), c.Status) << c.File;
     EXPECT_EQ(m.GetStatusFileNew(c.File), c.StatusNew) << c.File;
   }

@@ -49,6 +49,23 @@ TEST(BatchMerge, SlicesGiveTheSingleRunsFile) {
   }
 }
 
+// The batch writes its results in UTF-8, the byte-order mark first: with the title line at the top of the file the
+// mark stands before "Ident". Marked slices merge into a marked file (one run writes one); a slice without the mark
+// (saved again by another program) merges with the others all the same.
+TEST(BatchMerge, SlicesBeginningWithTheByteOrderMarkMerge) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const auto titled = [](const std::string& aRan) { return Slice(aRan).substr(std::string("Tilts\r\n\r\n").size()); };
+  const struct {
+    bool FirstMarked, SecondMarked;
+  } cases[] = {{true, true}, {true, false}, {false, true}};
+  for (const auto& c : cases) {
+    const TBatchMergeOutcome m = MergeBatchResultTexts(
+        {(c.FirstMarked ? mark : "") + titled("3"), (c.SecondMarked ? mark : "") + titled("12")}, {"b.csv", "a.csv"});
+    ASSERT_TRUE(m.Ok) << c.FirstMarked << c.SecondMarked << ": " << m.Message;
+    EXPECT_EQ(m.Text, (c.FirstMarked ? mark : "") + titled("123")) << c.FirstMarked << c.SecondMarked;
+  }
+}
+
 // A results file of 64 run lines (a tilt of 1 to 64 degrees) in which lines aFrom to aTo (1-based) have run, as
 // `batch --lines FROM-TO` writes it; every eighth line failed.
 std::string Slice64(int aFrom, int aTo) {

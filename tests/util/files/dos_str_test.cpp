@@ -373,9 +373,10 @@ TEST_F(DOSStrFile, CreateReplacesTheFileOnlyOnClose) {
   EXPECT_EQ(FilesInDir(), 1);
 }
 
-// A save killed between its write and its rename left its temporary file beside the target for good. The next
-// file created in that folder removes the temporaries of our saves that nobody touched for a while; a fresh one
-// (a save running now elsewhere), a file of another name and a link stay.
+// A save killed between its write and its rename leaves its temporary file beside the target. The next file
+// created in that folder removes the temporaries of our saves that no running save holds, however fresh (a user
+// runs the program again at once), and those of earlier versions ("<name>.tmp~") untouched for a while; the
+// temporary of a save running now in another process, a fresh ".tmp~", a file of another name and a link stay.
 TEST_F(DOSStrFile, StaleTemporariesOfKilledSavesGoWhenTheFolderIsWritten) {
   Spit(Path("g.txt"), "whole");
   const pid_t child = ::fork();
@@ -394,6 +395,29 @@ TEST_F(DOSStrFile, StaleTemporariesOfKilledSavesGoWhenTheFolderIsWritten) {
   ASSERT_EQ(killed.size(), 1u);
   EXPECT_EQ(Slurp(Path("g.txt")), "whole");
 
+  // A save of r.txt running in another process: its temporary file is written, the process waits before the rename.
+  int go[2], ready[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t running = ::fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    TDOSStr out(Path("r.txt"), dosCreate);
+    out.WriteLn("running");
+    out.Flush();
+    char c = 'r';
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(go[0], &c, 1);
+    out.Close();
+    ::_exit(out.IOError == 0 ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  std::string runningTemp;
+  for (const auto& e : fs::directory_iterator(fDir))
+    if (e.path().filename().string().starts_with(".r.txt.tmp-")) runningTemp = e.path().filename().string();
+  ASSERT_FALSE(runningTemp.empty());
+
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
   struct Case {
     std::string name;
@@ -401,10 +425,12 @@ TEST_F(DOSStrFile, StaleTemporariesOfKilledSavesGoWhenTheFolderIsWritten) {
     bool removed;
   };
   const Case cases[] = {
-      {killed[0].filename().string(), true, true},
+      {killed[0].filename().string(), false, true},  // killed a moment ago
       {".b.PAN.tmp-Ab12Cd", true, true},
+      {".d.txt.tmp-Xy34Zw", false, true},  // fresh, and held by no save
+      {runningTemp, true, false},          // held by the save running now, however old
       {"c.PAN.tmp~", true, true},
-      {".d.txt.tmp-Xy34Zw", false, false},  // fresh: maybe a save running now
+      {"d.PAN.tmp~", false, false},
       {"e.tmp", true, false},
       {".f.tmp-abc", true, false},
       {"g.txt", true, false},
@@ -421,6 +447,13 @@ TEST_F(DOSStrFile, StaleTemporariesOfKilledSavesGoWhenTheFolderIsWritten) {
   for (const Case& c : cases) EXPECT_EQ(fs::exists(Path(c.name)), !c.removed) << c.name;
   EXPECT_TRUE(fs::is_symlink(Path(".h.txt.tmp-Qq11Qq")));
   EXPECT_EQ(Slurp(Path("g.txt")), "whole");
+  // The running save ends whole.
+  ASSERT_EQ(::write(go[1], "g", 1), 1);
+  ::waitpid(running, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Slurp(Path("r.txt")), "\xEF\xBB\xBFrunning\r\n");
+  EXPECT_FALSE(fs::exists(Path(runningTemp)));
+  for (int fd : {go[0], go[1], ready[0], ready[1]}) ::close(fd);
 }
 
 // A report killed while it assembles its pages leaves its work folder beside the target: the folders of writers
