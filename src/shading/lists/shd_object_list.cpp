@@ -213,12 +213,13 @@ TShdObjArray TShdObjectList::GroundImages() const {
 }
 
 int TShdObjectList::NFields() const {
-  if (fNFields < 0) {
-    int n = 0;
+  int n = fNFields.load(std::memory_order_relaxed);
+  if (n < 0) {
+    n = 0;
     while (n < Count() && dynamic_cast<TShdField*>(fItems[size_t(n)].get())) ++n;
-    fNFields = n;
+    fNFields.store(n, std::memory_order_relaxed);
   }
-  return fNFields;
+  return n;
 }
 
 int TShdObjectList::NBuildings() const {

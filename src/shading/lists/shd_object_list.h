@@ -5,6 +5,7 @@
 // objects refer to it. The list answers the kind questions of the shading calculation (fields, trackers, obstacles),
 // keeps the most used answers in caches, and holds the pitch lists of the rows, one per orientation.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -152,7 +153,9 @@ class TShdObjectList {
 
   std::vector<std::unique_ptr<TShdObject>> fItems;
   int fLastCount = 0;
-  mutable int fNFields = -1;  // the leading run of fields; -1 when it is to be counted again
+  // The leading run of fields; -1 when it is to be counted again. Counted by a const query, which threads may ask of
+  // a list none of them changes: atomic, so that two counting at once only write the same value.
+  mutable std::atomic<int> fNFields{-1};
   TShdFieldArray fFields;
   TShdFieldArray fTrackers;
   TShdObjArray fObstacles;
