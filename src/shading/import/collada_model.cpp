@@ -6,8 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "geometry/triangulation.h"
 #include "shading/import/collada_pv.h"
@@ -46,6 +44,28 @@ bool DAESameNoCase(std::string_view a, std::string_view b) {
 bool DAEUrlNames(std::string_view url, std::string_view id) {
   if (!url.empty() && url.front() == '#') url.remove_prefix(1);
   return !id.empty() && DAESameNoCase(url, id);
+}
+
+// The key of an id in the look-up tables: DAESameNoCase compares ids so.
+std::string DAEKey(std::string_view id) {
+  std::string k(id);
+  for (char& c : k) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return k;
+}
+
+// The first entry of an id is kept: the walks the tables replace took the first one in document order. An empty
+// id is never named.
+template <class Map, class Value>
+void DAEIndex(Map& map, std::string_view id, Value v) {
+  if (!id.empty()) map.emplace(DAEKey(id), v);
+}
+
+// The entry a url "#id" or "id" names, as DAEUrlNames reads it; null when none.
+template <class Map>
+const typename Map::mapped_type* DAEFind(const Map& map, std::string_view url) {
+  if (!url.empty() && url.front() == '#') url.remove_prefix(1);
+  const auto it = map.find(DAEKey(url));
+  return it == map.end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -127,6 +147,9 @@ struct TDAEReader {
 
   // Effect id -> diffuse colour, when the effect gives one.
   std::vector<std::pair<std::string, std::optional<uint32_t>>> fEffects;
+  std::unordered_map<std::string, size_t> fEffectIndex;
+  std::unordered_map<std::string, const TDAEMesh*> fMeshIndex;
+  std::unordered_map<std::string, const TDAEMesh*> fControllerIndex;
 
   void ReadEffects(const pugi::xml_node& lib) {
     for (const pugi::xml_node e : lib.children("effect")) {
@@ -141,6 +164,7 @@ struct TDAEReader {
         colour = byte(v[0]) | (byte(v[1]) << 8) | (byte(v[2]) << 16);
       }
       fEffects.emplace_back(e.attribute("id").value(), colour);
+      DAEIndex(fEffectIndex, fEffects.back().first, fEffects.size() - 1);
     }
   }
 
@@ -151,14 +175,15 @@ struct TDAEReader {
       mat.Name = m.attribute("name") ? m.attribute("name").value() : mat.Id;
       const pugi::xml_node ie = m.child("instance_effect");
       const std::string url = ie.attribute("url").value();
-      const auto it = std::find_if(fEffects.begin(), fEffects.end(),
-                                   [&](const auto& e) { return url.size() > 1 && url[0] == '#' && DAESameNoCase(url.substr(1), e.first); });
-      if (it == fEffects.end()) Fail(ie ? ie : m, "Effect id " + url + " not found. File is corrupt.");
-      if (it->second) {
-        mat.Diffuse = *it->second;
+      // Only "#id" names an effect here.
+      const size_t* effect = url.size() > 1 && url[0] == '#' ? DAEFind(fEffectIndex, url) : nullptr;
+      if (!effect) Fail(ie ? ie : m, "Effect id " + url + " not found. File is corrupt.");
+      if (const std::optional<uint32_t>& colour = fEffects[*effect].second) {
+        mat.Diffuse = *colour;
         mat.HasDiffuse = true;
       }
       M.fMaterials.push_back(std::move(mat));
+      DAEIndex(M.fMaterialIndex, M.fMaterials.back().Id, M.fMaterials.size() - 1);
     }
   }
 
@@ -274,12 +299,12 @@ struct TDAEReader {
       for (const pugi::xml_node prim : m.children(kind)) ReadPrimitive(prim, sources, verticesId, verticesPos, *mesh);
       break;
     }
+    DAEIndex(fMeshIndex, mesh->Id, mesh.get());
     M.fMeshes.push_back(std::move(mesh));
   }
 
   const TDAEMesh* FindMesh(const pugi::xml_node& at, const std::string& url) const {
-    for (const auto& mesh : M.fMeshes)
-      if (DAEUrlNames(url, mesh->Id)) return mesh.get();
+    if (const TDAEMesh* const* mesh = DAEFind(fMeshIndex, url)) return *mesh;
     Fail(at, "Mesh id " + url + " not found. File is corrupt.");
   }
 
@@ -306,10 +331,9 @@ struct TDAEReader {
       }
       if (name == "instance_controller") {
         const std::string url = c.attribute("url").value();
-        const auto it = std::find_if(M.fControllers.begin(), M.fControllers.end(),
-                                     [&](const auto& k) { return DAEUrlNames(url, k.first); });
-        if (it == M.fControllers.end()) Fail(c, "Controller id " + url + " not found. File is corrupt.");
-        node->Controllers.push_back(Instance(c, it->second));
+        const TDAEMesh* const* controller = DAEFind(fControllerIndex, url);
+        if (!controller) Fail(c, "Controller id " + url + " not found. File is corrupt.");
+        node->Controllers.push_back(Instance(c, *controller));
         continue;
       }
       if (name == "node") {
@@ -344,8 +368,7 @@ struct TDAEReader {
   }
 
   TDAEVisualNode* FindNode(const std::string& url, int line) {
-    for (const auto& n : M.fAllNodes)
-      if (DAEUrlNames(url, n->Id)) return n.get();
+    if (TDAEVisualNode* const* n = DAEFind(M.fNodeIndex, url)) return *n;
     const size_t p = url.find(".dae#");
     if (p == std::string::npos) throw TDAEFault{line, "Mesh id " + url + " not found. File is corrupt."};
     // Only a document of this folder, by its file name: a reference never reaches elsewhere on the disk.
@@ -377,8 +400,7 @@ struct TDAEReader {
       M.fModels.push_back(std::move(made));
     }
     const std::string nodePart = url.substr(p + 4);
-    for (const auto& n : sub->fAllNodes)
-      if (DAEUrlNames(nodePart, n->Id)) return n.get();
+    if (TDAEVisualNode* const* n = DAEFind(sub->fNodeIndex, nodePart)) return *n;
     throw TDAEFault{line, "Mesh id " + url + " not found. File is corrupt."};
   }
 
@@ -392,6 +414,7 @@ struct TDAEReader {
       for (const pugi::xml_node c : lib.children("controller")) {
         const pugi::xml_node skin = c.child("skin");
         M.fControllers.emplace_back(c.attribute("id").value(), FindMesh(skin ? skin : c, skin.attribute("source").value()));
+        DAEIndex(fControllerIndex, M.fControllers.back().first, M.fControllers.back().second);
       }
     if (const auto lib = root.child("library_nodes"))
       for (const pugi::xml_node n : lib.children("node")) ReadNode(n, 0);
@@ -402,6 +425,7 @@ struct TDAEReader {
         M.fScenes.push_back(std::move(roots));
       }
     // Node references are resolved once every node of the document is known (they may point forward).
+    for (const auto& node : M.fAllNodes) DAEIndex(M.fNodeIndex, node->Id, node.get());
     const size_t n = M.fAllNodes.size();
     for (size_t i = 0; i < n; ++i) {
       TDAEVisualNode* node = M.fAllNodes[i].get();
@@ -426,9 +450,8 @@ const std::vector<TDAEVisualNode*>& TDAEModel::SceneRoots() const {
 }
 
 const TGEMaterial* TDAEModel::FindMaterial(const std::string& url) const {
-  for (const TGEMaterial& m : fMaterials)
-    if (DAEUrlNames(url, m.Id)) return &m;
-  return nullptr;
+  const size_t* k = DAEFind(fMaterialIndex, url);
+  return k ? &fMaterials[*k] : nullptr;
 }
 
 std::vector<std::string> TDAEModel::Documents() const {
@@ -441,14 +464,9 @@ std::vector<std::string> TDAEModel::Documents() const {
 }
 
 bool TDAEModel::LoadFromFile(const std::string& path, TImportError& err) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err = {path, 0, "the file cannot be opened"};
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return LoadFromText(ss.str(), path, err);
+  std::string text;
+  if (!ReadImportFile(path, text, err)) return false;
+  return LoadFromText(text, path, err);
 }
 
 bool TDAEModel::LoadFromText(std::string_view text, const std::string& path, TImportError& err) {

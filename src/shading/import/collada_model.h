@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "shading/import/import_common.h"
@@ -106,6 +107,10 @@ class TDAEModel {
   std::vector<std::unique_ptr<TDAEMesh>> fMeshes;
   std::vector<std::pair<std::string, const TDAEMesh*>> fControllers;
   std::vector<std::unique_ptr<TDAEVisualNode>> fAllNodes;
+  // Ids in lower case to the first material, node of the document with that id: a document of many objects
+  // resolves each reference in one look-up, not in a walk over all of them.
+  std::unordered_map<std::string, size_t> fMaterialIndex;
+  std::unordered_map<std::string, TDAEVisualNode*> fNodeIndex;
   std::vector<std::vector<TDAEVisualNode*>> fScenes;
   std::vector<std::unique_ptr<TDAEModel>> fModels;
 };

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 namespace tarvik {
@@ -12,10 +10,29 @@ namespace tarvik {
 namespace {
 
 constexpr double kGroundMaxCoordinate = 1e9;
+// Points all within this distance of one line (the precision to which repeated points are told apart) make no
+// ground: no triangle can be made of them.
+constexpr double kGroundLineTolerance = 1e-6;
 
 struct TGroundPoint {
   double x, y, z;
 };
+
+// Whether the points (their X and Y) all lie within kGroundLineTolerance of one line: the line from the first point
+// to the point farthest from it, so that its direction is known to the points' own precision. Linear in the points.
+bool GroundPointsOnOneLine(const std::vector<TGroundPoint>& points, const std::vector<uint32_t>& which) {
+  const TGroundPoint& a = points[which.front()];
+  double dx = 0.0, dy = 0.0, len2 = 0.0;
+  for (uint32_t i : which) {
+    const double ex = points[i].x - a.x, ey = points[i].y - a.y, e2 = ex * ex + ey * ey;
+    if (e2 > len2) dx = ex, dy = ey, len2 = e2;
+  }
+  if (!(len2 > 0.0)) return true;
+  const double len = std::sqrt(len2);
+  for (uint32_t i : which)
+    if (std::fabs(dx * (points[i].y - a.y) - dy * (points[i].x - a.x)) / len > kGroundLineTolerance) return false;
+  return true;
+}
 
 bool GroundIsTrailing(unsigned char c) { return c <= 32; }
 
@@ -75,15 +92,10 @@ char DetectGroundSeparator(std::string_view line) {
 std::unique_ptr<TShdGroundObject> ImportGroundPoints(const std::string& path, const TImportProgress& progress,
                                                      const TGroundSimplifyQuestion& askSimplify,
                                                      TGroundPointsReport& report, TImportError& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    report = {};
-    error = {path, 0, "the file cannot be opened"};
-    return nullptr;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ImportGroundPointsText(ss.str(), path, progress, askSimplify, report, error);
+  report = {};
+  std::string text;
+  if (!ReadImportFile(path, text, error)) return nullptr;
+  return ImportGroundPointsText(text, path, progress, askSimplify, report, error);
 }
 
 std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, const std::string& path,
@@ -160,6 +172,15 @@ std::unique_ptr<TShdGroundObject> ImportGroundPointsText(std::string_view text, 
   if (unique.size() < 4) {
     report.MessageKey = report.IgnoredLines == 0 ? "GroundImportNotEnoughPoints" : "GroundImportLinesIgnored";
     error = {path, 0, "fewer than 4 distinct points (" + std::to_string(report.IgnoredLines) + " lines ignored)"};
+    return nullptr;
+  }
+  // Refused before the meshing, which would take long over such a cloud to find no triangle.
+  if (GroundPointsOnOneLine(points, unique)) {
+    report.MessageKey = "GroundImportTriangulationFailed";
+    error = {path, 0,
+             "the " + std::to_string(unique.size()) + " distinct points lie on one line (within " +
+                 std::to_string(int(kGroundLineTolerance * 1e6)) +
+                 " micrometre): a ground needs points spread in X and in Y (X Y Z in metres)"};
     return nullptr;
   }
   // The point nearest to (0, 0, 0) becomes the ground's origin, in double precision, before anything is a single.

@@ -1,15 +1,18 @@
 #include "shading/import/helios_import.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "base/objects/obj_pv.h"
 #include "shading/faceted/generic_object.h"
 #include "shading/fields/tracker_field.h"
 #include "shading/ground/ground_object.h"
 #include "shading/objects/face.h"
 #include "shading/scene/shd_scene.h"
+#include "util/files/read_limits.h"
 #include "util/tags/enum_codes.h"
 
 namespace tarvik {
@@ -19,6 +22,8 @@ namespace {
 constexpr double kHeliosDeg = 0.01745329;
 constexpr int kHeliosMaxGround = 500000;
 constexpr uint32_t kHeliosMode1Bit = 25;
+// Coordinates beyond a million kilometres are no plant: a point there is refused, as the other 3D readers do.
+constexpr double kHeliosMaxCoordinate = 1e9;
 
 std::string HeliosClean(std::string s) {
   while (!s.empty()) {
@@ -78,6 +83,18 @@ std::vector<std::string_view> HeliosSplit(std::string_view s, char sep) {
   return out;
 }
 
+// An object of the same kind as the source, copied from it; null for a kind without class.
+std::unique_ptr<TShdObject> CopyOfKind(const TShdObject& aSource) {
+  std::unique_ptr<TObjPV> made;
+  if (!CreateObjPVOfType(aSource.ObjPVType, made).HasNoFatalError() || !made) return nullptr;
+  auto* shd = dynamic_cast<TShdObject*>(made.get());
+  if (!shd) return nullptr;
+  made.release();
+  std::unique_ptr<TShdObject> copy(shd);
+  copy->CopyInst(aSource);
+  return copy;
+}
+
 struct THeliosReader {
   std::vector<std::string> Lines;
   size_t Next = 0;
@@ -92,6 +109,15 @@ struct THeliosReader {
   TShdTableField TableTemplate;
   TShdTrackerField TrackerTemplate;
   TShdTableField* Active = nullptr;
+  // The objects made, in file order, taken into the scene's list at the end in one pass (a table put before the
+  // obstacles read so far would move them all); the creation number of the last one: the scene starts empty, and
+  // its objects are numbered in turn.
+  std::vector<std::unique_ptr<TShdObject>> Made;
+  int32_t LastCreated = 0;
+  bool TablesMade = false;
+  // A value refused: the file gives nothing, the message names the value and the line.
+  std::string Fault;
+  int FaultLine = 0;
 
   THeliosReader(TShdScene& s, const TImportProgress& p, THeliosReport& r) : Scene(s), Progress(p), Report(r) {}
 
@@ -101,17 +127,34 @@ struct THeliosReader {
     ++LineNo;
     return HeliosClean(Lines[Next++]);
   }
+  bool Stopped() const { return Aborted || !Fault.empty(); }
   bool Tick() {
     if (!Aborted && (LineNo & 0x3FF) == 0 && Progress &&
         Progress(0.8 * double(LineNo) / double(std::max<size_t>(Lines.size(), 1)), "ReadingFile"))
       Aborted = true;
-    return Aborted;
+    return Stopped();
   }
-  TPoint3D Position(std::string_view text) const {
+  // A point "x,y,z" of the line just read, in metres; a missing or empty coordinate is 0. False (the fault set) for
+  // a coordinate that is no number or lies beyond kHeliosMaxCoordinate: what names the point in the message.
+  bool Position(std::string_view text, const char* what, TPoint3D& p) {
     const auto f = HeliosSplit(text, ',');
-    const double x = f.size() > 0 ? HeliosVal(f[0]) : 0.0, y = f.size() > 1 ? HeliosVal(f[1]) : 0.0;
-    const double z = f.size() > 2 ? HeliosVal(f[2]) : 0.0;
-    return Sgn < 0 ? TPoint3D(x, y, z) : TPoint3D(-x, -y, z);
+    double c[3] = {0.0, 0.0, 0.0};
+    for (size_t i = 0; i < 3 && i < f.size(); ++i) {
+      std::string t;
+      for (char ch : f[i])
+        if (ch != '"' && ch != ' ') t.push_back(ch);
+      if (t.empty()) continue;
+      const std::optional<double> v = ParseImportReal(t);
+      if (!v || std::fabs(*v) > kHeliosMaxCoordinate) {
+        Fault = std::string("the ") + what + "'s " + "XYZ"[i] + " '" + QuoteInput(t, 40) + "' is not a number in " +
+                RangeText(-kHeliosMaxCoordinate, kHeliosMaxCoordinate) + " m";
+        FaultLine = LineNo;
+        return false;
+      }
+      c[i] = *v;
+    }
+    p = Sgn < 0 ? TPoint3D(c[0], c[1], c[2]) : TPoint3D(-c[0], -c[1], c[2]);
+    return true;
   }
   double Azimuth(double deg) const {
     const double a = -deg * kHeliosDeg;
@@ -163,7 +206,7 @@ struct THeliosReader {
       const std::string code = Get();
       const std::string value = Get();
       if (code == (tracker ? "110" : "10")) {
-        origin = Position(value);
+        if (!Position(value, "insertion point", origin)) return;
       } else if (code == (tracker ? "150" : "50")) {
         azim = Azimuth(HeliosVal(value));
       } else if (!tracker && code == "55") {
@@ -211,11 +254,12 @@ struct THeliosReader {
     Active->DOrigine = origin;
     Active->DAzimut = azim;
     Active->DInclin = tilt;
-    TShdObject* copy = Scene.ObjectsList.AddCopy(Active);
-    if (copy) {
-      copy->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+    if (std::unique_ptr<TShdObject> copy = CopyOfKind(*Active)) {
+      copy->NoObjCreated = ++LastCreated;
       copy->SetParentObj(&Scene);
       copy->ConstruitObjet3D();
+      Made.push_back(std::move(copy));
+      TablesMade = true;
     }
   }
 
@@ -235,7 +279,8 @@ struct THeliosReader {
         const std::string key(i < v.size() ? v[i] : std::string_view());
         auto it = known.find(key);
         if (it == known.end()) {
-          const TPoint3D p = Position(key);
+          TPoint3D p;
+          if (!Position(key, "ground vertex", p)) return;
           it = known.emplace(key, g->AddVertex(p.X, p.Y, p.Z, true)).first;
         }
         idx.push_back(it->second);
@@ -244,12 +289,12 @@ struct THeliosReader {
         g->AddFace(NewFaceOfKind(TFaceKind::fkGround, g.get(), idx), -1, -1, false);
       l.clear();
     }
-    if (Aborted) return;
+    if (Stopped()) return;
     if (g->NVertices() > 0) {
       if (g->NVertices() > kHeliosMaxGround) g->Simplify(kHeliosMaxGround);
-      g->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+      g->NoObjCreated = ++LastCreated;
       g->ConstruitObjet3D();
-      Scene.ObjectsList.Add(std::move(g));
+      Made.push_back(std::move(g));
     }
     if (HeliosBlockEnd(l)) Line = l, ReadLine = false;
   }
@@ -265,7 +310,8 @@ struct THeliosReader {
       for (std::string_view part : HeliosSplit(l, ';')) {
         const auto f = HeliosSplit(part, ',');
         if (f.size() < 3) continue;  // a vertex of fewer than three numbers is left out
-        const TPoint3D p = Position(part);
+        TPoint3D p;
+        if (!Position(part, "shadow object's vertex", p)) return;
         face.AddIndex(o->AddVertex(p.X, p.Y, p.Z));
       }
       if (face.Indices.size() >= 3) o->AddFace(face, -1, -1, true);
@@ -275,13 +321,13 @@ struct THeliosReader {
       }
       l = Get();
     }
-    if (Aborted) return;
+    if (Stopped()) return;
     if (o->NVertices() > 0 && o->NFaces() > 0) {
       std::vector<std::unique_ptr<TShdObject>> recognised;
       if (o->Identify(recognised)) {
         for (auto& r : recognised) {
-          r->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
-          Scene.ObjectsList.Add(std::move(r));
+          r->NoObjCreated = ++LastCreated;
+          Made.push_back(std::move(r));
         }
       } else {
         TVector3f mn = o->Vertices().front();
@@ -289,9 +335,9 @@ struct THeliosReader {
           mn = {std::min(mn.x, v.x), std::min(mn.y, v.y), std::min(mn.z, v.z)};
         o->VerticesTranslate({-mn.x, -mn.y, -mn.z});
         o->DOrigine.SetP(mn);
-        o->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+        o->NoObjCreated = ++LastCreated;
         o->ConstruitObjet3D();
-        Scene.ObjectsList.Add(std::move(o));
+        Made.push_back(std::move(o));
       }
     }
     if (HeliosBlockEnd(l)) Line = l, ReadLine = false;
@@ -304,16 +350,19 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
                   THeliosReport& report, TImportError& error) {
   report = {};
   scene.ClearOmbrages();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = {path, 0, "the file cannot be opened"};
-    return false;
-  }
+  std::string text;
+  if (!ReadImportFile(path, text, error)) return false;
   const size_t slash = path.find_last_of("/\\");
   scene.NomF = slash == std::string::npos ? path : path.substr(slash + 1);
   THeliosReader r(scene, progress, report);
   r.Sgn = aLatitudeSign < 0 ? -1 : 1;
-  for (std::string l; std::getline(in, l);) r.Lines.push_back(std::move(l));
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t eol = std::min(text.find('\n', pos), text.size());
+    r.Lines.push_back(text.substr(pos, eol - pos));
+    pos = eol + 1;
+  }
+  text.clear();
+  text.shrink_to_fit();
   r.TableTemplate.SetParentObj(&scene);
   r.TableTemplate.TypeOrigine = 1;
   r.TableTemplate.Source = tObjectSource::osHeliosH2P;
@@ -352,6 +401,16 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
     scene.ClearOmbrages();
     return false;
   }
+  if (!r.Fault.empty()) {
+    report.Err = 7;
+    report.ErrText = "This file is not a valid Helios 3D file.\r\n" + r.Fault;
+    error = {path, r.FaultLine, r.Fault};
+    scene.ClearOmbrages();
+    return false;
+  }
+  scene.ObjectsList.AddAll(std::move(r.Made));
+  // A table copied into the list changes the simulation parameters of its scene.
+  if (r.TablesMade) scene.SetSimulParEdited();
   for (const auto& o : scene.Objects())
     if (auto* shed = dynamic_cast<TShdShedField*>(o.get());
         shed && (o->ObjPVType == pvShdArrayShed || o->ObjPVType == pvShdArrayDome))
@@ -365,10 +424,9 @@ bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, 
 
 void MergeHeliosScene(TShdScene& aTarget, TShdScene& aRead, bool aCleanScene) {
   if (aCleanScene) aTarget.ClearOmbrages();
-  for (auto& o : aRead.ObjectsList.ReleaseAll()) {
-    o->NoObjCreated = 0;
-    aTarget.AddObject(std::move(o));
-  }
+  std::vector<std::unique_ptr<TShdObject>> read = aRead.ObjectsList.ReleaseAll();
+  for (auto& o : read) o->NoObjCreated = 0;
+  aTarget.AddObjects(std::move(read));
   if ((aRead.Calcul >> kHeliosMode1Bit) & 1u) aTarget.Calcul |= 1u << kHeliosMode1Bit;
 }
 

@@ -15,15 +15,18 @@ namespace tarvik {
 class TShdScene;
 
 struct THeliosReport {
-  // 0 none, 1 no "START", 4 a table without its "10" line, 6 an INSERT code not known (the last fault counts).
+  // 0 none, 1 no "START", 4 a table without its "10" line, 6 an INSERT code not known (the last fault counts), 7 a
+  // point refused (a coordinate that is no number or lies beyond 1e9 m).
   int Err = 0;
   std::string ErrText;  // the user's text of Err; empty when none
   bool Aborted = false;
 };
 
 // Reads the file into scene (emptied first). aLatitudeSign -1 for a site in the southern hemisphere. False when the
-// file cannot be opened or does not begin with "START" (error set, scene empty) or on an abort (scene empty);
-// other faults leave true and are told by the report. A ground above 500000 vertices is simplified to that.
+// file cannot be opened, does not begin with "START" or holds a point refused (an insertion point, a ground or
+// shadow object vertex whose coordinate is no number or lies beyond 1e9 m): error set, naming the line, scene empty;
+// or on an abort (scene empty). Other faults leave true and are told by the report. A ground above 500000 vertices
+// is simplified to that.
 bool ReadHelios3D(const std::string& path, int aLatitudeSign, TShdScene& scene, const TImportProgress& progress,
                   THeliosReport& report, TImportError& error);
 // The objects read moved into the editor's scene: replacing what it holds when aCleanScene, else added after it.

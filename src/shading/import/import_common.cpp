@@ -5,7 +5,43 @@
 #include <cstdlib>
 #include <string>
 
+#include "util/files/file_errors.h"
+#include "util/files/read_limits.h"
+
 namespace tarvik {
+
+namespace {
+
+std::string ImportLimitText() { return std::to_string(ImportFileLimitBytes() >> 20) + " MiB"; }
+
+// The message of a refused file: what it is, and what is read.
+std::string ImportFileFault(int16_t code) {
+  if (code == kIOErrNotRegularFile)
+    return "not a regular file (a device, a pipe or a folder): only a regular file of at most " + ImportLimitText() +
+           " is read";
+  if (code == kIOErrFileTooLarge)
+    return "the file is larger than " + ImportLimitText() + ", the most a 3D file may hold";
+  if (code == kIOErrFileNotFound) return "the file cannot be opened";
+  return "the file cannot be read (" + FileErrorText(code) + ")";
+}
+
+}  // namespace
+
+int64_t ImportFileLimitBytes() { return ReadLimitBytes(rlOther); }
+
+bool CheckImportFile(const std::string& path, TImportError& error) {
+  const int16_t code = CheckFileToRead(path, rlOther);
+  if (code == 0) return true;
+  error = {path, 0, ImportFileFault(code)};
+  return false;
+}
+
+bool ReadImportFile(const std::string& path, std::string& text, TImportError& error) {
+  const int16_t code = ReadWholeFileLimited(path, text, rlOther);
+  if (code == 0) return true;
+  error = {path, 0, ImportFileFault(code)};
+  return false;
+}
 
 std::string TImportError::Text() const {
   if (Line > 0) return File + ":" + std::to_string(Line) + ": " + Message;

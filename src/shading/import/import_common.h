@@ -25,6 +25,15 @@ struct TImportError {
 // Called now and then with the fraction done (0 to 1) and a text key of the stage; true asks the reader to stop.
 using TImportProgress = std::function<bool(double fraction, const std::string& stage)>;
 
+// Whether a 3D file may be read: a regular file (a link to one counts) of at most ImportFileLimitBytes. False, with
+// the error naming the file and the limit, for a device, a pipe or a folder (which would block, or never end) and
+// for a larger file; a file that does not exist passes (its open reports it).
+bool CheckImportFile(const std::string& path, TImportError& error);
+// The whole text of a 3D file that CheckImportFile accepts, never more than the limit.
+bool ReadImportFile(const std::string& path, std::string& text, TImportError& error);
+// The most a 3D file may hold, in bytes (that of the files of no other kind).
+int64_t ImportFileLimitBytes();
+
 // A real number written with "." or "," as its decimal mark, an optional sign and exponent; nothing for any other
 // text (empty, trailing characters, not finite). Correctly rounded, whatever the locale.
 std::optional<double> ParseImportReal(std::string_view text);

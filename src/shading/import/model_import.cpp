@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "shading/faceted/face_to_field.h"
@@ -83,17 +85,33 @@ std::unique_ptr<TShdGenericObject> ImportBuildObject(const std::vector<TPoint3D>
   return obj;
 }
 
-// Objects already made, to drop one repeated at the same place: their vertex sets, sorted.
+// Objects already made, to drop one repeated at the same place: their vertex sets, sorted, filed by a hash of the
+// set so that each new object is compared with those of the same hash only.
 struct TImportDuplicates {
-  std::vector<std::vector<std::array<float, 3>>> Sets;
+  using TSet = std::vector<std::array<float, 3>>;
+  std::unordered_multimap<uint64_t, TSet> Sets;
+  static uint64_t Hash(const TSet& s) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (const auto& v : s)
+      for (float c : v) {
+        // +0 and -0 compare equal: they hash alike.
+        const float f = c == 0.0f ? 0.0f : c;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 0x100000001B3ull;
+      }
+    return h;
+  }
   bool Take(const TShdGenericObject& obj) {
-    std::vector<std::array<float, 3>> s;
+    TSet s;
     s.reserve(obj.VerticesAbsolute().size());
     for (const TVector3f& v : obj.VerticesAbsolute()) s.push_back({v.x, v.y, v.z});
     std::sort(s.begin(), s.end());
-    for (const auto& other : Sets)
-      if (other == s) return false;
-    Sets.push_back(std::move(s));
+    const uint64_t h = Hash(s);
+    const auto [from, to] = Sets.equal_range(h);
+    for (auto it = from; it != to; ++it)
+      if (it->second == s) return false;
+    Sets.emplace(h, std::move(s));
     return true;
   }
 };
@@ -273,6 +291,8 @@ bool Import3DS(const std::string& path, const TImportProgress& progress, TModelI
     result.Aborted = true;
     return true;
   }
+  // The reader opens the file itself: a device or a pipe would block it, or feed it without end.
+  if (!CheckImportFile(path, error)) return false;
   Assimp::Importer importer;
   // No post-processing: the faces, their order and their groups stay as the file holds them.
   const aiScene* scene = importer.ReadFile(path, 0);

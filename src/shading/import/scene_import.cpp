@@ -59,7 +59,7 @@ bool ImportFileIntoScene(const std::string& path, std::optional<double> scale, T
     error = {path, 0, "the file holds no object"};
     return false;
   }
-  for (auto& o : made) scene.AddObject(std::move(o));
+  scene.AddObjects(std::move(made));
   return true;
 }
 

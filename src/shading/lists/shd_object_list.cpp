@@ -1,6 +1,7 @@
 #include "shading/lists/shd_object_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/objects/obj_pv_types.h"
 #include "util/files/dos_str.h"
@@ -83,8 +84,10 @@ TShdField* TShdObjectList::Tracker(int aNoField) const {
 
 // ---- Numbering ----
 
-void TShdObjectList::SetNoObjInList() {
-  for (size_t k = 0; k < fItems.size(); ++k) {
+void TShdObjectList::SetNoObjInList() { SetNoObjInListFrom(0); }
+
+void TShdObjectList::SetNoObjInListFrom(size_t aIndex) {
+  for (size_t k = aIndex; k < fItems.size(); ++k) {
     if (fItems[k]) fItems[k]->NoObjInList = int32_t(k + 1);
   }
 }
@@ -98,11 +101,15 @@ int TShdObjectList::GetLastCreated() const {
 }
 
 void TShdObjectList::SetLastCreated() {
-  for (int k = 1; k <= Count(); ++k) {
-    TShdObject* o = fItems[size_t(k - 1)].get();
+  // The numbers met so far and the highest number of the whole list: a fresh number is one above it, and becomes it.
+  int last = GetLastCreated();
+  std::unordered_set<int32_t> met;
+  met.reserve(fItems.size());
+  for (const auto& item : fItems) {
+    TShdObject* o = item.get();
     if (!o) continue;
-    const bool repeated = k > 1 && NoObjetOmbreByCreated(o->NoObjCreated, k - 1) > 0;
-    if (o->NoObjCreated == 0 || repeated) o->NoObjCreated = GetLastCreated() + 1;
+    if (o->NoObjCreated == 0 || met.contains(o->NoObjCreated)) o->NoObjCreated = ++last;
+    met.insert(o->NoObjCreated);
   }
 }
 
@@ -121,6 +128,7 @@ void TShdObjectList::ClearShdArrays() {
   fTrackers.clear();
   fObstacles.clear();
   fLastCount = 0;
+  fNFields = -1;
 }
 
 const TShdFieldArray& TShdObjectList::Fields() {
@@ -205,8 +213,12 @@ TShdObjArray TShdObjectList::GroundImages() const {
 }
 
 int TShdObjectList::NFields() const {
-  int n = 0;
-  while (n < Count() && dynamic_cast<TShdField*>(fItems[size_t(n)].get())) ++n;
+  int n = fNFields.load(std::memory_order_relaxed);
+  if (n < 0) {
+    n = 0;
+    while (n < Count() && dynamic_cast<TShdField*>(fItems[size_t(n)].get())) ++n;
+    fNFields.store(n, std::memory_order_relaxed);
+  }
   return n;
 }
 
@@ -232,12 +244,50 @@ int TShdObjectList::IsTracking() const {
 
 int TShdObjectList::Add(std::unique_ptr<TShdObject> AObj) {
   if (!AObj) return -1;
-  int index = Count();
-  if (dynamic_cast<TShdField*>(AObj.get())) index = NFields();
+  // Kind lists made for the list as it is take the object in its place; others are made again when asked.
+  const bool known = fLastCount == Count();
+  if (!known) ClearShdArrays();
+  TShdObject* obj = AObj.get();
+  auto* field = dynamic_cast<TShdField*>(obj);
+  const int lead = NFields();
+  const int index = field ? lead : Count();
   fItems.insert(fItems.begin() + index, std::move(AObj));
-  ClearShdArrays();
-  SetNoObjInList();
+  // A field ends the leading run of fields; any other object goes last, after it.
+  fNFields = field ? lead + 1 : lead;
+  if (known) {
+    if (field) {
+      // The fields before it are the leading run: it is the field number lead + 1.
+      if (!fFields.empty()) fFields.insert(fFields.begin() + lead, field);
+      if (!fTrackers.empty() && IsTrackerField(*field)) {
+        // After every tracker only when no field follows the leading run.
+        if (fFields.size() == size_t(lead) + 1) fTrackers.push_back(field);
+        else fTrackers.clear();
+      }
+    } else if (!fObstacles.empty()) {
+      fObstacles.push_back(obj);
+    }
+    fLastCount = Count();
+  }
+  SetNoObjInListFrom(size_t(index));
   return index;
+}
+
+void TShdObjectList::AddAll(std::vector<std::unique_ptr<TShdObject>> aObjs) {
+  std::vector<std::unique_ptr<TShdObject>> fields;
+  const size_t lead = size_t(NFields());
+  const size_t before = fItems.size();
+  for (auto& o : aObjs) {
+    if (!o) continue;
+    if (dynamic_cast<TShdField*>(o.get())) fields.push_back(std::move(o));
+    else fItems.push_back(std::move(o));
+  }
+  if (fItems.size() == before && fields.empty()) return;
+  // The fields go in one move of the objects after the leading run.
+  fItems.insert(fItems.begin() + std::ptrdiff_t(lead), std::make_move_iterator(fields.begin()),
+                std::make_move_iterator(fields.end()));
+  ClearShdArrays();
+  fNFields = int(lead + fields.size());
+  SetNoObjInListFrom(fields.empty() ? before : lead);
 }
 
 std::vector<std::unique_ptr<TShdObject>> TShdObjectList::ReleaseAll() {
@@ -261,6 +311,7 @@ std::unique_ptr<TShdObject> TShdObjectList::ReplaceObject(int aNoObjet, std::uni
 void TShdObjectList::Insert(int Index, std::unique_ptr<TShdObject> AObj) {
   const int at = std::clamp(Index, 0, Count());
   fItems.insert(fItems.begin() + at, std::move(AObj));
+  fNFields = -1;
 }
 
 void TShdObjectList::TellParent(bool simulPar, bool modifiedBitOnly) {
@@ -346,17 +397,19 @@ void TShdObjectList::DeleteObject(int aNoObjet) {
   auto it = fItems.begin() + (aNoObjet - 1);
   if (*it) (*it)->RemoveFromGroups();
   std::unique_ptr<TShdObject> gone = std::move(*it);
+  const size_t index = size_t(aNoObjet - 1);
   fItems.erase(it);
   gone.reset();
   TellParent(false, false);
   ClearShdArrays();
-  SetNoObjInList();
+  SetNoObjInListFrom(index);
 }
 
 void TShdObjectList::DeleteObject(TShdObject* AObj) {
   if (!AObj) return;
   auto it = std::find_if(fItems.begin(), fItems.end(), [AObj](const auto& o) { return o.get() == AObj; });
   if (it == fItems.end()) return;
+  const size_t index = size_t(it - fItems.begin());
   AObj->RemoveFromGroups();
   std::unique_ptr<TShdObject> gone = std::move(*it);
   fItems.erase(it);
@@ -367,7 +420,7 @@ void TShdObjectList::DeleteObject(TShdObject* AObj) {
     ParentObj->SetModifBit(kModifInactive);
   }
   ClearShdArrays();
-  SetNoObjInList();
+  SetNoObjInListFrom(index);
 }
 
 void TShdObjectList::ClearAll() {

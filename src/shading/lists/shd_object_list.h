@@ -5,6 +5,7 @@
 // objects refer to it. The list answers the kind questions of the shading calculation (fields, trackers, obstacles),
 // keeps the most used answers in caches, and holds the pitch lists of the rows, one per orientation.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,13 +69,15 @@ class TShdObjectList {
   // ---- Numbering ----
   void SetNoObjInList();
   int GetLastCreated() const;
-  // Gives a fresh number (above all others) to every object without one or sharing one with an earlier object.
+  // Gives a fresh number (above all others) to every object without one or sharing one with an earlier object, in
+  // list order. Linear in the objects.
   void SetLastCreated();
   // Debug aid: appends " #" and the position to the comment of the tracking fields (only with aDebug).
   void AddNoObjToComment(bool aDebug);
 
   // ---- Kinds ----
-  // Cached until the next change of the list (an empty answer is never cached).
+  // Cached until the next change of the list (an empty answer is never cached); an object added joins the cached
+  // answers in its place, so that adding objects one by one stays linear in them.
   const TShdFieldArray& Fields();
   const TShdFieldArray& Trackers();
   const TShdObjArray& Obstacles();
@@ -86,7 +89,7 @@ class TShdObjectList {
   // Ground objects, bifacial grounds included.
   TShdObjArray GroundObjects() const;
   TShdObjArray GroundImages() const;
-  // Length of the leading run of fields.
+  // Length of the leading run of fields (kept until the next change of the list).
   int NFields() const;
   int NObstacles() const { return Count() - NFields(); }
   int NBuildings() const;
@@ -98,6 +101,9 @@ class TShdObjectList {
   // A field goes right after the leading fields, any other object at the end; returns the 0-based index. The object
   // keeps its number and its parent.
   int Add(std::unique_ptr<TShdObject> AObj);
+  // Add on each object in turn (null ones skipped), made in one pass: the fields, in their order, after the leading
+  // fields, the others at the end. Linear in the list, where a field added after many obstacles moves them all.
+  void AddAll(std::vector<std::unique_ptr<TShdObject>> aObjs);
   // The object number aNoObjet (1-based) replaced by another in its place, which takes over its group
   // memberships; the former object is handed back (null out of range or for a null object).
   std::unique_ptr<TShdObject> ReplaceObject(int aNoObjet, std::unique_ptr<TShdObject> AObj);
@@ -142,9 +148,14 @@ class TShdObjectList {
   bool PitchGuard(int aNoOrient);
   void SetFrontNeighbours(int aNoOrient);
   void TellParent(bool simulPar, bool modifiedBitOnly);
+  // NoObjInList of the objects from the 0-based index on: those before it keep theirs.
+  void SetNoObjInListFrom(size_t aIndex);
 
   std::vector<std::unique_ptr<TShdObject>> fItems;
   int fLastCount = 0;
+  // The leading run of fields; -1 when it is to be counted again. Counted by a const query, which threads may ask of
+  // a list none of them changes: atomic, so that two counting at once only write the same value.
+  mutable std::atomic<int> fNFields{-1};
   TShdFieldArray fFields;
   TShdFieldArray fTrackers;
   TShdObjArray fObstacles;

@@ -131,6 +131,23 @@ TShdObject& TShdScene::AddObject(std::unique_ptr<TShdObject> obj) {
   return *added;
 }
 
+void TShdScene::AddObjects(std::vector<std::unique_ptr<TShdObject>> objs) {
+  // The highest creation number, kept as the objects come in (AddObject looks for it at each).
+  int last = ObjectsList.GetLastCreated();
+  std::vector<TShdObject*> added;
+  added.reserve(objs.size());
+  for (auto& obj : objs) {
+    if (!obj) continue;
+    obj->SetParentObj(this);
+    if (obj->NoObjCreated == 0) obj->NoObjCreated = ++last;
+    last = std::max(last, int(obj->NoObjCreated));
+    obj->StructureChanged();
+    added.push_back(obj.get());
+  }
+  ObjectsList.AddAll(std::move(objs));
+  if (!added.empty()) ObjectsAdded(added);
+}
+
 void TShdScene::DeleteObject(TShdObject* obj) {
   if (!obj) return;
   // Its listeners hear of the object while it still exists.

@@ -146,6 +146,10 @@ class TShdScene : public TObjPV,
   // Takes an object into the scene (its parent becomes the scene, a creation number is given when it has none) and
   // returns it; the tables are dropped.
   TShdObject& AddObject(std::unique_ptr<TShdObject> obj);
+  // The same for many objects, in their order (null ones skipped): the scene, its list and its listeners end as
+  // after AddObject on each in turn, but what the scene drops for an added object is dropped once, so that an
+  // import of N objects costs N additions and not N scene resets.
+  void AddObjects(std::vector<std::unique_ptr<TShdObject>> objs);
   const std::vector<std::unique_ptr<TShdObject>>& Objects() const { return ObjectsList.Items(); }
   // Projects every object for one sun position (sun azimuth from +Y towards +X and height, radians).
   void CalculateProjection(double sunAzimuth, double sunHeight);
@@ -230,6 +234,8 @@ class TShdScene : public TObjPV,
   // After an object was added or deleted: the tables no longer describe the scene and are dropped; then the
   // listeners hear of the object.
   void ObjectAdded(TShdObject* aObj);
+  // ObjectAdded for objects added together: the scene's resets once, then each listener told of each, in order.
+  void ObjectsAdded(const std::vector<TShdObject*>& aObjs);
   void ObjectDeleted(TShdObject* aObj);
   std::vector<TShdListener> OnObjectAdded, OnObjectDeleted;
   // Told of each zone ClearOmbrages frees, before it is freed.

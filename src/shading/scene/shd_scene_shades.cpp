@@ -270,13 +270,15 @@ void TShdScene::FreeInst() {
   FactOmbrageJourPlot.reset();
 }
 
-void TShdScene::ObjectAdded(TShdObject* aObj) {
+void TShdScene::ObjectAdded(TShdObject* aObj) { ObjectsAdded({aObj}); }
+
+void TShdScene::ObjectsAdded(const std::vector<TShdObject*>& aObjs) {
   SetSimulParEdited();
   RAZTablesOmbrage(true);
   InvalidateShades();
   RAZActiveSurfCalc();  // the areas were the former list's
   SetModified(true);
-  shd_scene_shades_detail::TellListeners(OnObjectAdded, aObj);
+  for (TShdObject* o : aObjs) shd_scene_shades_detail::TellListeners(OnObjectAdded, o);
 }
 
 void TShdScene::ObjectDeleted(TShdObject* aObj) {

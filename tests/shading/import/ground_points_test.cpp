@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "shading/import/ground_points.h"
@@ -83,6 +85,52 @@ TEST(GroundPoints, FilesGivingNoGround) {
     EXPECT_FALSE(Read(c.text, report, err)) << c.name;
     EXPECT_EQ(report.MessageKey, c.key) << c.name;
     EXPECT_EQ(err.File, "g.csv") << c.name;
+  }
+}
+
+// A cloud on one line gives no triangle: it is refused before the meshing (which starts at half the progress),
+// whatever its size; a single point off the line by a centimetre makes it a ground again.
+TEST(GroundPoints, PointsOnOneLineAreRefusedBeforeMeshing) {
+  auto line = [](int n, double x0, double y0, double dx, double dy, double off) {
+    std::string t;
+    char buf[96];
+    for (int i = 0; i < n; ++i) {
+      // Every other point off the line by off, across it.
+      const double o = (i % 2) ? off : 0.0, len = std::hypot(dx, dy);
+      std::snprintf(buf, sizeof buf, "%.9f;%.9f;%d\n", x0 + i * dx - o * dy / len, y0 + i * dy + o * dx / len, i % 3);
+      t += buf;
+    }
+    return t;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool ground;
+  };
+  const Case cases[] = {
+      {"diagonal", "0;0;0\n1;1;0\n2;2;1\n3;3;0\n", false},
+      {"projected, 1000 points", line(1000, 600000, 5000000, 3, 7, 0.0), false},
+      {"along Y, half a micrometre across", line(1000, 0, 0, 0, 0.5, 5e-7), false},
+      {"along X, a centimetre across", line(1000, 0, 0, 0.5, 0, 0.01), true},
+      {"a line and one point beside it", line(1000, 0, 0, 1, 1, 0.0) + "10;9.99;0\n", true},
+  };
+  for (const Case& c : cases) {
+    TGroundPointsReport report;
+    TImportError err;
+    double reached = 0.0;
+    const auto g = ImportGroundPointsText(c.text, "line.csv", [&](double f, const std::string&) {
+      reached = std::max(reached, f);
+      return false;
+    }, {}, report, err);
+    EXPECT_EQ(g != nullptr, c.ground) << c.name << ": " << err.Text();
+    if (c.ground) {
+      ASSERT_TRUE(g) << c.name;
+      EXPECT_GT(g->NFaces(), 0) << c.name;
+      continue;
+    }
+    EXPECT_EQ(report.MessageKey, "GroundImportTriangulationFailed") << c.name;
+    EXPECT_NE(err.Message.find("lie on one line"), std::string::npos) << c.name << ": " << err.Message;
+    EXPECT_LT(reached, 0.5) << c.name;
   }
 }
 

@@ -68,6 +68,24 @@ TEST(HeliosImport, FixedTable) {
   EXPECT_EQ(run.Report.Err, 0);
 }
 
+// The base slope is brought into [-90, 90] degrees by whole half turns: a slope of 120 degrees is the same plane as
+// one of -60 degrees, -100 the same as 80 (a plane turned by 180 degrees about the row's axis).
+TEST(HeliosImport, BaseSlopeBeyondAQuarterTurn) {
+  struct Case {
+    double slopeDeg, expectedDeg;
+  };
+  for (const Case c : {Case{120, -60}, Case{-100, 80}, Case{300, -60}, Case{-250, -70}, Case{45, 45}}) {
+    THeliosRun run;
+    ASSERT_TRUE(run.Read("START\n" + kFixedTable + "INSERT\n10\n0,0,0\n50\n0\n55\n" + std::to_string(c.slopeDeg) +
+                         "\n56\n0\nEND\n"));
+    ASSERT_EQ(run.Scene.Objects().size(), 1u) << c.slopeDeg;
+    const auto* t = dynamic_cast<const TShdTableField*>(run.Scene.Objects()[0].get());
+    ASSERT_TRUE(t) << c.slopeDeg;
+    // The file's degrees are read with the factor 0.01745329 (not quite pi/180): 3e-7 rad at most here.
+    EXPECT_NEAR(t->BaseSlope, c.expectedDeg * M_PI / 180.0, 1e-6) << c.slopeDeg;
+  }
+}
+
 TEST(HeliosImport, UnknownInsertCodeStillPlacesTheTable) {
   THeliosRun run;
   ASSERT_TRUE(run.Read("START\n" + kFixedTable + "INSERT\n10\n0,0,0\n57\n3\n55\n0\n56\n0\nEND\n"));
@@ -119,6 +137,45 @@ TEST(HeliosImport, GroundAndShadowObject) {
   // Origin at the lowest corner of its box: (-4, -3, 0) once X and Y are mirrored.
   EXPECT_DOUBLE_EQ(shed.DOrigine.X, -4.0);
   EXPECT_DOUBLE_EQ(shed.DOrigine.Y, -3.0);
+}
+
+// A point that is no number, or lies beyond a million kilometres, is refused by name with its range and line: it
+// would otherwise stand at 0, or leave the ground out without a word.
+TEST(HeliosImport, PointsThatAreNoNumbersOrOutOfRangeAreRefused) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"insertion point NaN", "START\n" + kFixedTable + "INSERT\n10\nNaN,0,0\n50\n0\n55\n0\n56\n0\nEND\n", 9,
+       "insertion point's X"},
+      {"insertion point 1e308", "START\n" + kFixedTable + "INSERT\n10\n0,1e308,0\n50\n0\n55\n0\n56\n0\nEND\n", 9,
+       "insertion point's Y"},
+      {"tracker insertion point inf", "START\n" + kTrackerTable + "INSERT\n110\n0,0,inf\n150\n0\nEND\n", 9,
+       "insertion point's Z"},
+      {"ground vertex NaN", "START\nDGM\n0,0,0;10,0,0;0,10,1\n10,0,0;NaN,10,1;0,10,1\nEND\n", 4, "ground vertex's X"},
+      {"ground vertex 1e308", "START\nDGM\n0,0,0;10,0,1e308;0,10,1\nEND\n", 3, "ground vertex's Z"},
+      {"shadow object vertex -1e308", "START\nShadowObject\nShed\n0,0,0;4,-1e308,0;0,3,0\nEND\n", 4,
+       "shadow object's vertex's Y"},
+  };
+  for (const Case& c : cases) {
+    THeliosRun run;
+    EXPECT_FALSE(run.Read(c.text)) << c.name;
+    EXPECT_TRUE(run.Scene.Objects().empty()) << c.name;
+    EXPECT_EQ(run.Error.Line, c.line) << c.name;
+    EXPECT_NE(run.Error.Message.find(c.what), std::string::npos) << c.name << ": " << run.Error.Message;
+    EXPECT_NE(run.Error.Message.find("[-1e+09, 1e+09] m"), std::string::npos) << c.name << ": " << run.Error.Message;
+    EXPECT_NE(run.Report.ErrText.find(run.Error.Message), std::string::npos) << c.name;
+  }
+  // Points within the range, an empty field (0) and a missing Z (0) still read.
+  THeliosRun run;
+  ASSERT_TRUE(run.Read("START\n" + kFixedTable + "INSERT\n10\n-999999999,,\n50\n0\n55\n0\n56\n0\nEND\n"))
+      << run.Error.Text();
+  ASSERT_EQ(run.Scene.Objects().size(), 1u);
+  EXPECT_DOUBLE_EQ(run.Scene.Objects()[0]->DOrigine.X, 999999999.0);
+  EXPECT_DOUBLE_EQ(run.Scene.Objects()[0]->DOrigine.Z, 0.0);
 }
 
 // Reading fills the reader's own scene; the editor's scene changes only when the objects are merged.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shading/building/building_object.h"
 #include "shading/ground/ground_image.h"
 #include "shading/ground/ground_object.h"
@@ -62,14 +64,110 @@ TEST(ShdObjectList, CachesFollowAReplacementOfTheSameCount) {
   EXPECT_EQ(l.Obstacles()[0]->NoObjCreated, 7);
 }
 
-TEST(ShdObjectList, SetLastCreatedRepairsNumbers) {
+// The kind lists kept between additions take each object added in its place: after every step of a mixed run
+// (fields, trackers, obstacles, a field put after the obstacles, a deletion) they are what a walk over the list
+// gives, and so are the leading run of fields and the positions.
+TEST(ShdObjectList, KindListsFollowEachAddition) {
   TShdObjectList l;
-  l.Add(NumberedBox(5));
-  l.Add(NumberedBox(5));
-  l.Add(NumberedBox(0));
-  l.SetLastCreated();
-  EXPECT_EQ(ListCreatedNumbers(l), (std::vector<int>{5, 6, 7}));
-  EXPECT_EQ(l.GetLastCreated(), 7);
+  int step = 0;
+  auto check = [&](const char* what) {
+    ++step;
+    TShdFieldArray fields, trackers;
+    TShdObjArray obstacles;
+    int lead = 0;
+    bool inLead = true;
+    for (const auto& o : l.Items()) {
+      auto* f = dynamic_cast<TShdField*>(o.get());
+      inLead = inLead && f;
+      if (inLead) ++lead;
+      if (!f) obstacles.push_back(o.get());
+      if (f) fields.push_back(f);
+      if (f && IsTrackerField(*f)) trackers.push_back(f);
+    }
+    EXPECT_EQ(l.NFields(), lead) << step << " " << what;
+    EXPECT_EQ(l.Fields(), fields) << step << " " << what;
+    EXPECT_EQ(l.Trackers(), trackers) << step << " " << what;
+    EXPECT_EQ(l.Obstacles(), obstacles) << step << " " << what;
+    for (int k = 1; k <= l.Count(); ++k) EXPECT_EQ(l.ShdObject(k)->NoObjInList, k) << step << " " << what;
+  };
+  int no = 0;
+  for (int round = 0; round < 3; ++round) {
+    l.Add(PlainField(++no));
+    check("a table");
+    l.Add(NumberedBox(++no));
+    check("a box");
+    l.Add(PlainField(++no, pvShdArrayTracking));
+    check("a tracker");
+    l.Add(NumberedBox(++no));
+    l.Add(PlainField(++no, pvShdArrayTracking));
+    check("a box and a tracker without a question between");
+  }
+  // A field put after the obstacles: the next fields still go before it, among the fields and the trackers.
+  l.Insert(l.Count(), PlainField(++no, pvShdArrayTracking));
+  l.SetNoObjInList();
+  check("a tracker after the obstacles");
+  l.Add(PlainField(++no, pvShdArrayTracking));
+  check("a tracker after that");
+  l.Add(PlainField(++no));
+  check("a table after that");
+  l.DeleteObject(2);
+  check("a deletion");
+  l.Add(NumberedBox(++no));
+  check("a box after the deletion");
+}
+
+// Objects added in one pass land where Add on each in turn puts them, whatever the list holds already (nothing,
+// fields only, obstacles only, a field after the obstacles).
+TEST(ShdObjectList, AddAllAsAddInTurn) {
+  struct Case {
+    const char* name;
+    std::vector<int> before;  // creation numbers: below 100 a table, from 100 a box, from 200 a table put last
+  };
+  const Case cases[] = {{"empty", {}}, {"fields", {1, 2}}, {"boxes", {101, 102}}, {"mixed", {1, 101, 2, 102, 201}}};
+  auto make = [](int n) -> std::unique_ptr<TShdObject> {
+    if (n >= 100 && n < 200) return NumberedBox(n);
+    return PlainField(n, n % 2 ? pvShdArrayTable : pvShdArrayTracking);
+  };
+  for (const Case& c : cases) {
+    TShdObjectList one, all;
+    for (TShdObjectList* l : {&one, &all})
+      for (int n : c.before) {
+        if (n >= 200) l->Insert(l->Count(), make(n));
+        else l->Add(make(n));
+      }
+    std::vector<std::unique_ptr<TShdObject>> batch;
+    for (int n : {110, 11, 12, 111, 13, 112}) {
+      one.Add(make(n));
+      batch.push_back(make(n));
+    }
+    batch.push_back(nullptr);
+    all.AddAll(std::move(batch));
+    EXPECT_EQ(ListCreatedNumbers(all), ListCreatedNumbers(one)) << c.name;
+    EXPECT_EQ(all.NFields(), one.NFields()) << c.name;
+    EXPECT_EQ(all.Fields().size(), one.Fields().size()) << c.name;
+    EXPECT_EQ(all.Trackers().size(), one.Trackers().size()) << c.name;
+    EXPECT_EQ(all.Obstacles().size(), one.Obstacles().size()) << c.name;
+    for (int k = 1; k <= all.Count(); ++k) EXPECT_EQ(all.ShdObject(k)->NoObjInList, k) << c.name;
+  }
+}
+
+TEST(ShdObjectList, SetLastCreatedRepairsNumbers) {
+  struct Case {
+    std::vector<int> before, after;
+  };
+  // A fresh number is one above the highest of the whole list, the objects taken in list order; the first of
+  // numbers alike keeps its number.
+  const Case cases[] = {{{5, 5, 0}, {5, 6, 7}},
+                        {{0, 3, 0, 3, 9}, {10, 3, 11, 12, 9}},
+                        {{2, 1, 2, 1}, {2, 1, 3, 4}},
+                        {{1, 2, 3}, {1, 2, 3}}};
+  for (const Case& c : cases) {
+    TShdObjectList l;
+    for (int n : c.before) l.Add(NumberedBox(n));
+    l.SetLastCreated();
+    EXPECT_EQ(ListCreatedNumbers(l), c.after) << ::testing::PrintToString(c.before);
+    EXPECT_EQ(l.GetLastCreated(), *std::max_element(c.after.begin(), c.after.end()));
+  }
 }
 
 TEST(ShdObjectList, LookUps) {

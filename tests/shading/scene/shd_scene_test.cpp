@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 #include <numbers>
 
+#include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/shading_fixtures.h"
 
@@ -58,6 +62,49 @@ TEST(ShdScene, NumbersAndParents) {
   EXPECT_EQ(alt, -100);
   EXPECT_FALSE(scene.Altitude(10, 10, alt, {}));
   EXPECT_EQ(alt, -100);
+}
+
+// Objects added together end as added one by one: the same list order (fields at the head), the same creation
+// numbers (a number kept, the others given in turn above the highest), the same parent, and each listener told of
+// each object in order. The kept caches answer for the whole list.
+TEST(ShdScene, AddObjectsAsAddObjectInTurn) {
+  auto objects = [] {
+    std::vector<std::unique_ptr<TShdObject>> v;
+    v.push_back(shading_test::Box({0, 0, 0}, {1, 1, 1}));
+    auto field = std::make_unique<TShdField>(pvShdArrayTable);
+    field->Comment = "table";
+    v.push_back(std::move(field));
+    auto numbered = shading_test::Box({2, 0, 0}, {3, 1, 1});
+    numbered->NoObjCreated = 7;
+    v.push_back(std::move(numbered));
+    v.push_back(nullptr);
+    v.push_back(shading_test::Box({4, 0, 0}, {5, 1, 1}));
+    return v;
+  };
+  TShdScene one, all;
+  for (TShdScene* s : {&one, &all}) s->AddObject(shading_test::Box({9, 9, 0}, {10, 10, 1}));
+  std::vector<int> heardOne, heardAll;
+  one.OnObjectAdded.push_back([&](TShdObject& o) { heardOne.push_back(o.NoObjCreated); });
+  all.OnObjectAdded.push_back([&](TShdObject& o) { heardAll.push_back(o.NoObjCreated); });
+  ASSERT_EQ(all.ObjectsList.Fields().size(), 0u);
+  ASSERT_EQ(all.ObjectsList.Obstacles().size(), 1u);
+  for (auto& o : objects())
+    if (o) one.AddObject(std::move(o));
+  all.AddObjects(objects());
+  auto numbers = [](const TShdScene& s) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const auto& o : s.Objects()) out.emplace_back(o->NoObjCreated, o->Comment);
+    return out;
+  };
+  EXPECT_EQ(numbers(all), numbers(one));
+  EXPECT_EQ(numbers(all), (std::vector<std::pair<int, std::string>>{
+                              {3, "table"}, {1, ""}, {2, ""}, {7, ""}, {8, ""}}));
+  EXPECT_EQ(heardAll, heardOne);
+  EXPECT_EQ(heardAll, (std::vector<int>{2, 3, 7, 8}));
+  for (const auto& o : all.Objects()) EXPECT_EQ(o->GetParentObj(), &all);
+  EXPECT_EQ(all.ObjectsList.Fields().size(), 1u);
+  EXPECT_EQ(all.ObjectsList.Obstacles().size(), 4u);
+  EXPECT_EQ(all.ObjectsList.NFields(), 1);
 }
 
 }  // namespace
