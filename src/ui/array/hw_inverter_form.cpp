@@ -368,7 +368,7 @@ void THWInverterDefForm::StoreSubArrays() {
     r.NParall->setText(QString::number(sa->NStringCh()));
     r.NMPPT->setText(QString::number(sa->NInvMPPT()));
     r.NStrAttr->setText(QString::number(fList->NStrAttribPerSubarray(sa->SubArrayID())));
-    r.Model->setText(sa->HasInverter() ? QString::fromStdString(sa->InverterModel()) : QStringLiteral("Undefined inverter"));
+    r.Model->setText(sa->HasInverter() ? QString::fromStdString(sa->InverterModel()) : UiText("UndefinedInverter"));
     r.Model->setToolTip(r.Model->text());
     r.NInvAttr->setText(QString::number(fList->NMPPTDefOneSubArray(sa->SubArrayID())));
     const TInvListStatus st = HWSubArrayStatus(*fList, s);
@@ -520,9 +520,9 @@ void THWInverterDefForm::SetTextLanguage() {
   fSATitle->setText(UiText("SubArrays", toCapital));
   fSAHead[0]->setText(UiText("NOptSerParall_short", toCapital));
   fSAHead[1]->setText(UiText("MPPT", toCapital));
-  fSAHead[2]->setText(QStringLiteral("NStr"));
+  fSAHead[2]->setText(UiText("NStrHead"));
   fSAHead[3]->setText(UiText("Model", toCapital));
-  fSAHead[4]->setText(QStringLiteral("NMPPT"));
+  fSAHead[4]->setText(UiText("NMPPTHead"));
   fSAHead[5]->setText(UiText("PhysicalInverters", toCapital));
   fRatio2Label->setText(UiText("SUN2000OptOnly", toCapital));
   fAddSupprHead->setText(UiText("AddSuppressinverter", toCapital));
