@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
@@ -38,6 +39,13 @@
 
 namespace tarvik::ui {
 namespace {
+
+// The rows' popup menu entry the user chooses ("InsertInverterMenu", "AddInverterMenu", "DeleteInverterMenu").
+void ChooseFromMenu(const THWInverterDefForm& aDlg, const char* aAction) {
+  auto* action = aDlg.InverterMenu()->findChild<QAction*>(QString::fromLatin1(aAction));
+  ASSERT_NE(action, nullptr) << aAction;
+  action->trigger();
+}
 
 class HWInverterFormTest : public ::testing::Test {
  protected:
@@ -237,7 +245,7 @@ TEST_F(HWInverterFormTest, StringsCountOfAnInputWithoutRebuildingTheRows) {
   EXPECT_EQ(Inv(2).HWStrings2ID[1], second) << "the freed string taken again";
   EXPECT_EQ(dlg->RowsRebuilt(), rebuilt);
   // Scrolling the rows fills them anew.
-  for (int k = 0; k < 11; ++k) dlg->OnClickAddInverter();
+  for (int k = 0; k < 11; ++k) ChooseFromMenu(*dlg, "AddInverterMenu");
   ASSERT_EQ(fList->NInverters(), 13);
   ASSERT_TRUE(dlg->InvertersScroll()->isVisible());
   EXPECT_EQ(dlg->InvertersScroll()->maximum(), 2);
@@ -251,13 +259,13 @@ TEST_F(HWInverterFormTest, StringsCountOfAnInputWithoutRebuildingTheRows) {
 
 TEST_F(HWInverterFormTest, RowsDesignatedByTheMouseForInsertAndDelete) {
   auto dlg = Open();
-  dlg->OnClickAddInverter();
+  ChooseFromMenu(*dlg, "AddInverterMenu");
   ASSERT_EQ(fList->NInverters(), 3);
   EXPECT_EQ(Inv(3).InverterID, 3);
   // A press on row 3, then the menu's insert: the copy comes at position 4, without strings.
   QTest::mousePress(dlg->InverterModelLabel(3), Qt::LeftButton);
   EXPECT_EQ(dlg->LineSelected(), 3);
-  dlg->OnClickInsertInverter();
+  ChooseFromMenu(*dlg, "InsertInverterMenu");
   ASSERT_EQ(fList->NInverters(), 4);
   EXPECT_EQ(Inv(4).NoInverter, 4);
   EXPECT_EQ(Inv(4).InverterID, 4);
@@ -275,8 +283,8 @@ TEST_F(HWInverterFormTest, RowsDesignatedByTheMouseForInsertAndDelete) {
   QTest::mousePress(dlg->InverterModelLabel(1), Qt::LeftButton);
   QTest::mousePress(dlg->findChild<QWidget*>(QStringLiteral("InvInputsGroupB")), Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(dlg->LineSelected(), 0);
-  dlg->OnClickInsertInverter();
-  dlg->OnClickDeleteInverter();
+  ChooseFromMenu(*dlg, "InsertInverterMenu");
+  ChooseFromMenu(*dlg, "DeleteInverterMenu");
   EXPECT_EQ(fList->NInverters(), 5);
   // Row 1's delete button: its strings are freed.
   QTest::mouseClick(dlg->DeleteButton(1), Qt::LeftButton);
@@ -297,11 +305,11 @@ TEST_F(HWInverterFormTest, CancelGivesTheArrayBackAfterManyEdits) {
     Choose(dlg->GetCombo(2, 1), 0);
     Choose(dlg->GetCombo(2, 2), fSubArrayID);
     Type(dlg->GetNStrEdit(1, 1), QStringLiteral("2"));
-    dlg->OnClickAddInverter();
+    ChooseFromMenu(*dlg, "AddInverterMenu");
     QTest::mouseClick(dlg->InsertButton(1), Qt::LeftButton);
     QTest::mouseClick(dlg->DeleteButton(3), Qt::LeftButton);
     Type(dlg->RatioEdit(), QStringLiteral("1.7"));
-    dlg->OnClickUpdateSubArrays();
+    QTest::mouseClick(dlg->AdjustButton(), Qt::LeftButton);
     ASSERT_NE(fArray->IsEqual(entry), 0u);
     if (way == 0) QTest::keyClick(dlg.get(), Qt::Key_Escape);
     else if (way == 1) QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
@@ -509,7 +517,7 @@ TEST_F(HWInverterFormTest, QuestionsGoThroughTheBoxUnderTheirCaption) {
   } restore{previous};
   auto dlg = Open();
   dlg->Ask = nullptr;
-  dlg->OnClickAddInverter();
+  ChooseFromMenu(*dlg, "AddInverterMenu");
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Caption, "Warning");
   EXPECT_EQ(boxes.Boxes[0].Text, "Add an inverter at the end of the list?");

@@ -25,7 +25,6 @@
 #include "project/array/sub_array.h"
 #include "project/vendor/huawei.h"
 #include "ui/array/inverter_list_rules.h"
-#include "ui/array/inverter_list_widgets.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
@@ -53,13 +52,11 @@ std::string HWFormListStr(const THWInverterList& aList) {
 }  // namespace
 
 THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
-    : TFormAnc(aParent, QStringLiteral("HWInverterDefForm")), fArray(bArray) {
+    : TInverterListForm(aParent, QStringLiteral("HWInverterDefForm"), bArray) {
   fList = fArray.HWInverterList ? fArray.HWInverterList->HWList() : nullptr;
   auto* main = new QVBoxLayout(this);
 
-  fSAGroup = new QGroupBox(this);
-  fSAGroup->setObjectName(QStringLiteral("SubArraysGroupB"));
-  auto* sg = new QGridLayout(fSAGroup);
+  QGridLayout* sg = MakeSubArraysGroup(this);
   fSATitle = InvListLabel(fSAGroup, "SubArraysTitleLabel");
   sg->addWidget(fSATitle, 0, 0);
   const char* heads[] = {"NOptSerParallLabel", "NMPPTSubTLabel", "NStrAttrTLabel",
@@ -73,49 +70,27 @@ THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
   }
   for (int i = 0; i < kHWSubArrayRows; ++i) {
     TSARow& r = fSA[static_cast<size_t>(i)];
-    const std::string n = std::to_string(i + 1);
-    r.Name = InvListLabel(fSAGroup, ("SubArray" + n + "Label").c_str());
-    r.NSerie = InvListLabel(fSAGroup, ("NOptSerie" + n + "Label").c_str());
-    r.NParall = InvListLabel(fSAGroup, ("NOptParall" + n + "Label").c_str());
-    r.NMPPT = InvListLabel(fSAGroup, ("NMPPTSub" + n + "Label").c_str());
-    r.NStrAttr = InvListLabel(fSAGroup, ("NStrAttr" + n + "Label").c_str());
-    r.Model = InvListLabel(fSAGroup, ("SAInvModel" + n + "Label").c_str());
-    r.NInvAttr = InvListLabel(fSAGroup, ("NInvAttr" + n + "Label").c_str());
-    r.Warning = InvListLabel(fSAGroup, ("SAWarning" + n + "Label").c_str());
+    r.Name = RowLabel(fSAGroup, "SubArray", i + 1);
+    r.NSerie = RowLabel(fSAGroup, "NOptSerie", i + 1);
+    r.NParall = RowLabel(fSAGroup, "NOptParall", i + 1);
+    r.NMPPT = RowLabel(fSAGroup, "NMPPTSub", i + 1);
+    r.NStrAttr = RowLabel(fSAGroup, "NStrAttr", i + 1);
+    r.Model = RowLabel(fSAGroup, "SAInvModel", i + 1);
+    r.NInvAttr = RowLabel(fSAGroup, "NInvAttr", i + 1);
+    r.Warning = RowLabel(fSAGroup, "SAWarning", i + 1);
     QLabel* cells[] = {r.Name, r.NSerie, r.NParall, r.NMPPT, r.NStrAttr, r.Model, r.NInvAttr, r.Warning};
     for (int c = 0; c < 8; ++c) sg->addWidget(cells[c], i + 2, c);
   }
-  fSAScroll = new QScrollBar(Qt::Vertical, fSAGroup);
-  fSAScroll->setObjectName(QStringLiteral("SubArrayScrollB"));
   sg->addWidget(fSAScroll, 2, 8, kHWSubArrayRows, 1);
   fSAHelp = new QPushButton(QStringLiteral("?"), fSAGroup);
   fSAHelp->setObjectName(QStringLiteral("SubArraysHelpBtn"));
   fSAHelp->setMaximumWidth(fSAHelp->fontMetrics().horizontalAdvance(QStringLiteral("  ?  ")) + 16);
-  fAdjust = new QPushButton(fSAGroup);
-  fAdjust->setObjectName(QStringLiteral("SubArrayAdjustBtn"));
   sg->addWidget(fSAHelp, kHWSubArrayRows + 2, 0, Qt::AlignLeft);
   sg->addWidget(fAdjust, kHWSubArrayRows + 2, 5, 1, 3);
   main->addWidget(fSAGroup);
 
-  fParamsGroup = new QGroupBox(this);
-  fParamsGroup->setObjectName(QStringLiteral("DesignParamsGroupB"));
-  auto* pg = new QGridLayout(fParamsGroup);
-  fRatioLabel = InvListLabel(fParamsGroup, "NomPNomRatioLabel");
+  QGridLayout* pg = MakeParamsGroup(this);
   fRatio2Label = InvListLabel(fParamsGroup, "NomPNomRatio2Label");
-  fRatio = new QLineEdit(fParamsGroup);
-  fRatio->setObjectName(QStringLiteral("NomPNomRatioEdit"));
-  fRatio->setMaximumWidth(fRatio->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
-  fRatioDefault = new QCheckBox(fParamsGroup);
-  fRatioDefault->setObjectName(QStringLiteral("NomPNomRatioCheckB"));
-  fShowSA = new QRadioButton(fParamsGroup);
-  fShowSA->setObjectName(QStringLiteral("ShowSubArraysRadioB"));
-  fShowSeries = new QRadioButton(fParamsGroup);
-  fShowSeries->setObjectName(QStringLiteral("ShowNbSeriesRadioB"));
-  fReinit = new QPushButton(fParamsGroup);
-  fReinit->setObjectName(QStringLiteral("ReinitInvertersBtn"));
-  fHelp = new QPushButton(QStringLiteral("?"), fParamsGroup);
-  fHelp->setObjectName(QStringLiteral("SEStringConfigHelpBtn"));
-  fHelp->setMaximumWidth(fSAHelp->maximumWidth());
   pg->addWidget(fRatioLabel, 0, 0);
   pg->addWidget(fRatio, 0, 1);
   pg->addWidget(fRatioDefault, 0, 2);
@@ -126,10 +101,8 @@ THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
   pg->addWidget(fHelp, 1, 4, Qt::AlignRight);
   main->addWidget(fParamsGroup);
 
-  fInvGroup = new QGroupBox(this);
-  fInvGroup->setObjectName(QStringLiteral("InvInputsGroupB"));
+  QGridLayout* ig = MakeInvertersGroup(this);
   fInvGroup->installEventFilter(this);
-  auto* ig = new QGridLayout(fInvGroup);
   // Columns: number, model, then a combo box and a strings edit for each MPPT input, DC power, ratio, the two
   // buttons, the scroll bar.
   constexpr int kPNomCol = 2 + 2 * kHWMPPTCols;
@@ -140,14 +113,10 @@ THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
     ig->addWidget(fMPPTHead[static_cast<size_t>(c)], 0, 2 + 2 * c);
     ig->addWidget(fNStrHead[static_cast<size_t>(c)], 0, 3 + 2 * c);
   }
-  fPNomHead = InvListLabel(fInvGroup, "PnomPVTLabel");
-  fRatioHead = InvListLabel(fInvGroup, "PNomRatioTLabel");
   fAddSupprHead = InvListLabel(fInvGroup, "AddSupprLabel");
   ig->addWidget(fPNomHead, 0, kPNomCol);
   ig->addWidget(fRatioHead, 0, kPNomCol + 1);
   ig->addWidget(fAddSupprHead, 0, kPNomCol + 2, 1, 2);
-  fMenuActs = InvListMenu(this);
-  fMenu = fMenuActs.Menu;
   // The menu opens on the rows; the right button's press has designated the row by then.
   auto withMenu = [this](QWidget* w) {
     w->installEventFilter(this);
@@ -157,9 +126,8 @@ THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
   withMenu(fInvGroup);
   for (int j = 0; j < kHWInvRows; ++j) {
     TInvRow& r = fRows[static_cast<size_t>(j)];
-    const std::string n = std::to_string(j + 1);
-    r.Nb = InvListLabel(fInvGroup, ("InverterNb" + n + "Label").c_str());
-    r.Model = InvListLabel(fInvGroup, ("InvModel" + n + "Label").c_str());
+    r.Nb = RowLabel(fInvGroup, "InverterNb", j + 1);
+    r.Model = RowLabel(fInvGroup, "InvModel", j + 1);
     ig->addWidget(r.Nb, j + 1, 0);
     ig->addWidget(r.Model, j + 1, 1);
     for (int c = 0; c < kHWMPPTCols; ++c) {
@@ -176,8 +144,8 @@ THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
       ig->addWidget(cb, j + 1, 2 + 2 * c);
       ig->addWidget(ed, j + 1, 3 + 2 * c);
     }
-    r.PNomDC = InvListLabel(fInvGroup, ("PNomDC" + n + "Label").c_str());
-    r.Ratio = InvListLabel(fInvGroup, ("PNomRatio" + n + "Label").c_str());
+    r.PNomDC = RowLabel(fInvGroup, "PNomDC", j + 1);
+    r.Ratio = RowLabel(fInvGroup, "PNomRatio", j + 1);
     r.Insert = new QToolButton(fInvGroup);
     r.Insert->setObjectName(QStringLiteral("AddInv%1Btn").arg(j + 1));
     r.Insert->setText(QStringLiteral("+"));
@@ -203,49 +171,20 @@ THWInverterDefForm::THWInverterDefForm(QWidget* aParent, TMainArray& bArray)
       OnClickDeleteInverter();
     });
   }
-  fInvScroll = new QScrollBar(Qt::Vertical, fInvGroup);
-  fInvScroll->setObjectName(QStringLiteral("InvertersScrollB"));
   ig->addWidget(fInvScroll, 1, kPNomCol + 4, kHWInvRows, 1);
   fTotal = InvListLabel(fInvGroup, "TotalInvertersLabel");
   ig->addWidget(fTotal, kHWInvRows + 1, 0, 1, 4);
   ig->setRowStretch(kHWInvRows + 2, 1);
   main->addWidget(fInvGroup, 1);
 
-  fWarningPanel = InvListWarningPanel(this);
-  auto* wl = new QVBoxLayout(fWarningPanel);
-  fWarning = InvListLabel(fWarningPanel, "InvWarningLabel");
-  fWarning->setWordWrap(true);
+  QVBoxLayout* wl = MakeWarningPanel(this, main);
   fAdvice = InvListLabel(fWarningPanel, "InvAdviceLabel");
   fAdvice->setWordWrap(true);
-  wl->addWidget(fWarning);
   wl->addWidget(fAdvice);
-  main->addWidget(fWarningPanel);
 
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OKBtn"));
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  bottom->addWidget(fOk);
-  bottom->addWidget(fCancel);
-  main->addLayout(bottom);
-
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kHWStringsConfigHelpTopic); });
+  AddButtonRow(main, brOKCancel);
+  ConnectCommon({fSAScroll, fInvScroll}, kHWStringsConfigHelpTopic, [this] { OnClickDeleteInverter(); });
   connect(fSAHelp, &QPushButton::clicked, this, [this] { WHelp(kHWStringsConfigHelpTopic); });
-  connect(fReinit, &QPushButton::clicked, this, [this] { OnClickInitializeInverters(); });
-  connect(fAdjust, &QPushButton::clicked, this, [this] { OnClickUpdateSubArrays(); });
-  connect(fMenuActs.Insert, &QAction::triggered, this, [this] { OnClickInsertInverter(); });
-  connect(fMenuActs.Add, &QAction::triggered, this, [this] { OnClickAddInverter(); });
-  connect(fMenuActs.Delete, &QAction::triggered, this, [this] { OnClickDeleteInverter(); });
-  for (QScrollBar* bar : {fSAScroll, fInvScroll})
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
-      if (TransferController().RestoreVariables() != 0) return;
-      TransferController().SetActualSender(bar);
-      StoreVariables();
-    });
   TransferController().OnVariableChanged = [this] {
     QWidget* s = TransferController().ActualSender();
     const int j = RowOf(s);
@@ -297,21 +236,13 @@ bool THWInverterDefForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return TFormAnc::eventFilter(aWatched, aEvent);
 }
 
-bool THWInverterDefForm::AskUser(const QString& aCaption, const QString& aText) {
-  return InvListAskBox(Ask, aCaption, aText);
-}
-
-void THWInverterDefForm::RevertModel() {
-  TFormAnc::RevertModel();
-  // Strings and inverters are made and freed outside the bindings: the array goes back whole.
-  if (fArrayIN) fArray.CopyInstTyped(*fArrayIN);
+void THWInverterDefForm::ListReplaced() {
   // The copy brought its own inverter list: the one held until now is gone.
   fList = fArray.HWInverterList ? fArray.HWInverterList->HWList() : nullptr;
 }
 
 void THWInverterDefForm::OnExecute() {
-  fArrayIN = std::make_unique<TMainArray>();
-  fArrayIN->CopyInstTyped(fArray);
+  KeepArrayAsOpened();
   fNoSALineBeg = 1;
   fShowSAMode = true;
   fNotConfirmDeleteInv = false;
@@ -325,13 +256,7 @@ void THWInverterDefForm::OnExecute() {
   const bool sun = fArray.HasHuawei(1) > 0;
   SetControlsVisible({fRatioLabel, fRatio, fRatioDefault}, sun);
   fRatio2Label->setVisible(sun && fArray.HasHuawei(2) > 0);
-  const int nSA = fArray.NSubArrays();
-  fSAScroll->setVisible(nSA > kHWSubArrayRows);
-  {
-    const QSignalBlocker block(fSAScroll);
-    fSAScroll->setRange(1, std::max(nSA - kHWSubArrayRows + 1, 1));
-    fSAScroll->setValue(1);
-  }
+  ResetSubArrayScroll(kHWSubArrayRows);
   for (int j = 0; j < kHWInvRows; ++j)
     for (int c = 0; c < kHWMPPTCols; ++c) {
       TTransferControlOptions o = tcoUseItemPointer;
@@ -429,7 +354,7 @@ void THWInverterDefForm::StoreSAStrings() {
 
 void THWInverterDefForm::StoreSubArrays() {
   const int n = std::min(fArray.NSubArrays(), kHWSubArrayRows);
-  fNoSALineBeg = fSAScroll->isHidden() ? 1 : std::max(fSAScroll->value(), 1);
+  fNoSALineBeg = FirstSubArrayShown();
   for (int i = 1; i <= kHWSubArrayRows; ++i) {
     const TSARow& r = fSA[idx(i)];
     SetControlsVisible({r.Name, r.NSerie, r.NParall, r.NMPPT, r.NStrAttr, r.Model, r.NInvAttr, r.Warning}, i <= n);
@@ -443,13 +368,11 @@ void THWInverterDefForm::StoreSubArrays() {
     r.NParall->setText(QString::number(sa->NStringCh()));
     r.NMPPT->setText(QString::number(sa->NInvMPPT()));
     r.NStrAttr->setText(QString::number(fList->NStrAttribPerSubarray(sa->SubArrayID())));
-    r.Model->setText(sa->HasInverter() ? QString::fromStdString(sa->InverterModel()) : QStringLiteral("Undefined inverter"));
+    r.Model->setText(sa->HasInverter() ? QString::fromStdString(sa->InverterModel()) : UiText("UndefinedInverter"));
     r.Model->setToolTip(r.Model->text());
     r.NInvAttr->setText(QString::number(fList->NMPPTDefOneSubArray(sa->SubArrayID())));
     const TInvListStatus st = HWSubArrayStatus(*fList, s);
-    r.Warning->setText(QString::fromStdString(st.Text));
-    r.Warning->setToolTip(r.Warning->text());
-    r.Warning->setStyleSheet(InvListRgbStyle(st.Rgb) + (st.Bold ? QStringLiteral("font-weight: bold;") : QString()));
+    ShowStatus(r.Warning, st, QString::fromStdString(st.Text));
   }
 }
 
@@ -473,12 +396,7 @@ void THWInverterDefForm::StoreVariables() {
   const int m = fList->NInverters();
   fTotal->setText(QString::fromStdString(T("TotalXXPhysicalInverters", {std::to_string(m)}, toCapital)));
   fInvScroll->setVisible(m > kHWInvRows);
-  if (m > kHWInvRows) {
-    const QSignalBlocker block(fInvScroll);
-    fInvScroll->setRange(1, m - kHWInvRows + 1);
-    fInvScroll->setPageStep(std::max(std::min(fInvScroll->maximum() - 1, kHWInvRows - 1), 1));
-    fInvScroll->setValue(std::clamp(fInvScroll->value(), 1, fInvScroll->maximum()));
-  }
+  if (m > kHWInvRows) SetScroll(fInvScroll, m - kHWInvRows + 1, kHWInvRows - 1);
   fNoHWInvBeg = fInvScroll->isHidden() ? 1 : fInvScroll->value();
   if (fNoHWInvBeg != fNoHWInvBegA || fRebuildRows) fNColMax = FillAllCombos(fNoHWInvBeg);
   fRebuildRows = false;
@@ -491,15 +409,11 @@ void THWInverterDefForm::StoreVariables() {
     fMPPTHead[idx(c)]->setVisible(c == 1 || fNColMax >= c);
   }
   const tErrorRec rec = fList->VerifHWInverters(0);
-  fWarningPanel->setVisible(rec.HasErrorOrWarning());
-  fWarning->setText(QString::fromStdString(rec.EMessage));
-  fWarning->setStyleSheet(InvListSeverityStyle(rec));
+  ShowCheck(rec, QString::fromStdString(rec.EMessage));
   fAdvice->setText(QString::fromStdString(rec.EAdvice));
   fAdvice->setVisible(!rec.EAdvice.empty());
   tc.StoreVariables();
-  for (int j = 1; j <= std::min(m, kHWInvRows); ++j)
-    for (QComboBox* cb : fRows[idx(j)].Str)
-      if (!cb->isHidden()) cb->setToolTip(cb->currentText());
+  InvListComboTips(fRows, std::min(m, kHWInvRows));
   tc.SetActualSender(nullptr);
   WriteLogMsg(std::to_string(m) + " inverters shown from " + std::to_string(fNoHWInvBeg), "THWInverterDefForm",
               "StoreVariables", ltDev);
@@ -554,7 +468,7 @@ void THWInverterDefForm::OnClickDeleteInverter() {
   const int k = fLineSelected + fNoHWInvBeg - 1;
   fLineSelected = 0;
   const QString text = QString::fromStdString(T("SuppressInverterXXConfirm", {std::to_string(k)}, toCapital));
-  if (InvListConfirmDelete(AskDontAsk, text, fNotConfirmDeleteInv) && HWDeleteInverter(*fList, k)) {
+  if (ConfirmDelete(text) && HWDeleteInverter(*fList, k)) {
     WriteLogMsg(HWFormListStr(*fList), "THWInverterDefForm", "OnClickDeleteInverter", ltDev);
     Refresh(true);
   }
@@ -601,34 +515,21 @@ int THWInverterDefForm::CanClose() {
 }
 
 void THWInverterDefForm::SetTextLanguage() {
-  TFormAnc::SetTextLanguage();
+  TInverterListForm::SetTextLanguage();
   setWindowTitle(UiText("InverterDefHuaweiOpt", toCapital));
-  fSAGroup->setTitle(UiText("ExistingSubArrays", toCapital));
   fSATitle->setText(UiText("SubArrays", toCapital));
   fSAHead[0]->setText(UiText("NOptSerParall_short", toCapital));
   fSAHead[1]->setText(UiText("MPPT", toCapital));
-  fSAHead[2]->setText(QStringLiteral("NStr"));
+  fSAHead[2]->setText(UiText("NStrHead"));
   fSAHead[3]->setText(UiText("Model", toCapital));
-  fSAHead[4]->setText(QStringLiteral("NMPPT"));
+  fSAHead[4]->setText(UiText("NMPPTHead"));
   fSAHead[5]->setText(UiText("PhysicalInverters", toCapital));
-  fAdjust->setText(UiText("AdjustsSubArrays", toCapital));
-  fParamsGroup->setTitle(UiText("DesignParams", toCapital));
-  fReinit->setText(UiText("ReinitializesInverterList", toCapital));
-  fRatioLabel->setText(UiText("NominalPNomRatio", toCapital));
   fRatio2Label->setText(UiText("SUN2000OptOnly", toCapital));
-  fShowSA->setText(UiText("ShowSubArrays", toCapital));
-  fShowSeries->setText(UiText("ShowNbOptimizersSeries", toCapital));
-  fInvGroup->setTitle(UiText("InvertersInputSpecification", toCapital));
-  InvListMenuTexts(fMenuActs);
-  fPNomHead->setText(UiText("PNomPV", toCapital));
-  fRatioHead->setText(UiText("PnomRatio", toCapital));
   fAddSupprHead->setText(UiText("AddSuppressinverter", toCapital));
   for (const TInvRow& r : fRows) {
     r.Insert->setToolTip(UiText("InsertInvOfThisModel", toCapital));
     r.Delete->setToolTip(UiText("SuppressesThisInverter", toCapital));
   }
-  fCancel->setText(UiText("Cancel", toCapital));
-  fOk->setText(UiText("Ok", toCapital));
 }
 
 }  // namespace tarvik::ui

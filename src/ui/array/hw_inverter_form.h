@@ -10,8 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/array/inverter_list_widgets.h"
-#include "ui/framework/form_anc.h"
+#include "ui/array/inverter_list_form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,7 +40,7 @@ inline constexpr int kHWInvRows = 12;
 inline constexpr int kHWMPPTCols = 4;
 inline constexpr int kHWSubArrayRows = 6;
 
-class THWInverterDefForm : public TFormAnc {
+class THWInverterDefForm : public TInverterListForm {
  public:
   // The array must have its Huawei inverter list.
   THWInverterDefForm(QWidget* aParent, TMainArray& bArray);
@@ -64,39 +63,23 @@ class THWInverterDefForm : public TFormAnc {
   QLabel* MPPTHeader(int aCol) const { return fMPPTHead[idx(aCol)]; }
   QLabel* NStrHeader(int aCol) const { return fNStrHead[idx(aCol)]; }
   QLabel* TotalInvertersLabel() const { return fTotal; }
-  QLineEdit* RatioEdit() const { return fRatio; }
-  QRadioButton* ShowSubArraysRadio() const { return fShowSA; }
-  QRadioButton* ShowNbSeriesRadio() const { return fShowSeries; }
-  QScrollBar* InvertersScroll() const { return fInvScroll; }
-  QLabel* WarningLabel() const { return fWarning; }
   QLabel* AdviceLabel() const { return fAdvice; }
-  QWidget* WarningPanel() const { return fWarningPanel; }
-  QPushButton* ReinitButton() const { return fReinit; }
-  QPushButton* AdjustButton() const { return fAdjust; }
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
-  QMenu* InverterMenu() const { return fMenu; }
   // The inverter row (1..12) the last mouse press designated; 0 for none.
   int LineSelected() const { return fLineSelected; }
   // How many times the inverter rows were filled anew (their combo boxes rebuilt).
   int RowsRebuilt() const { return fRowsRebuilt; }
 
-  // The questions (caption, text; true for Yes); unset: message boxes. The deletion question also carries a
-  // don't-ask-again box, whose state it writes.
-  std::function<bool(const QString&, const QString&)> Ask;
-  std::function<bool(const QString&, const QString&, bool&)> AskDontAsk;
-
-  void StoreVariables();
-  void OnClickAddInverter();
-  void OnClickInsertInverter();
+  void StoreVariables() override;
+  void OnClickAddInverter() override;
+  void OnClickInsertInverter() override;
   void OnClickDeleteInverter();
-  void OnClickInitializeInverters();
-  void OnClickUpdateSubArrays();
+  void OnClickInitializeInverters() override;
+  void OnClickUpdateSubArrays() override;
 
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void RevertModel() override;
+  void ListReplaced() override;
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
@@ -129,21 +112,15 @@ class THWInverterDefForm : public TFormAnc {
   void StoreSubArrays();
   void OnChangeStringCombo(int aRow, int aCol);
   void OnChangeNStrings(int aRow, int aCol);
-  bool AskUser(const QString& aCaption, const QString& aText);
   // The row (1..12) of a row control, 0 for another widget.
   int RowOf(const QObject* aWidget) const;
   void Refresh(bool aRebuildRows);
 
-  TMainArray& fArray;
   THWInverterList* fList = nullptr;
-  std::unique_ptr<TMainArray> fArrayIN;
   int fNoHWInvBeg = 1;
   int fNoHWInvBegA = 0;
-  int fNoSALineBeg = 1;
   int fNColMax = 0;
-  bool fShowSAMode = true;
   int fLineSelected = 0;
-  bool fNotConfirmDeleteInv = false;
   bool fRebuildRows = false;
   int fRowsRebuilt = 0;
   std::array<std::array<int, kHWMPPTCols>, kHWInvRows> fNoSAString{};
@@ -152,34 +129,13 @@ class THWInverterDefForm : public TFormAnc {
   std::array<TSARow, kHWSubArrayRows> fSA{};
   std::array<QLabel*, kHWMPPTCols> fMPPTHead{};
   std::array<QLabel*, kHWMPPTCols> fNStrHead{};
-  QGroupBox* fSAGroup = nullptr;
-  QGroupBox* fParamsGroup = nullptr;
-  QGroupBox* fInvGroup = nullptr;
   QLabel* fSATitle = nullptr;
   QLabel* fSAHead[6] = {};
-  QScrollBar* fSAScroll = nullptr;
-  QPushButton* fAdjust = nullptr;
   QPushButton* fSAHelp = nullptr;
-  QLabel* fRatioLabel = nullptr;
   QLabel* fRatio2Label = nullptr;
-  QLineEdit* fRatio = nullptr;
-  QCheckBox* fRatioDefault = nullptr;
-  QRadioButton* fShowSA = nullptr;
-  QRadioButton* fShowSeries = nullptr;
-  QPushButton* fReinit = nullptr;
-  QPushButton* fHelp = nullptr;
-  QLabel* fPNomHead = nullptr;
-  QLabel* fRatioHead = nullptr;
   QLabel* fAddSupprHead = nullptr;
   QLabel* fTotal = nullptr;
-  QScrollBar* fInvScroll = nullptr;
-  QWidget* fWarningPanel = nullptr;
-  QLabel* fWarning = nullptr;
   QLabel* fAdvice = nullptr;
-  QMenu* fMenu = nullptr;
-  TInvListMenu fMenuActs;
-  QPushButton* fOk = nullptr;
-  QPushButton* fCancel = nullptr;
 };
 
 }  // namespace tarvik::ui

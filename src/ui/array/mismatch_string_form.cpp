@@ -728,7 +728,9 @@ void TMismatchStringForm::StoreVariables(TMismSender aSender) {
     const double kept = fScales[0][1].Set ? fScales[0][1].High : 0;
     if (MismRefitsAxes(session.PlotKindEff, aSender, fPanelToggled, session.Reread, isc, kept)) fScales[0] = {};
   }
-  if (const QWidget* sender = TransferController().ActualSender()) fTestLabel->setText(sender->objectName());
+  // The debug readout of the control last acted on: a control's name, no caption, so kept empty while it is hidden.
+  if (const QWidget* sender = TransferController().ActualSender(); sender != nullptr && !fTestLabel->isHidden())
+    fTestLabel->setText(sender->objectName());
   ShowGraph();
   WriteLogMsg("NoSubArray = " + std::to_string(s.NoSubArray) + ", array's sub-array = " +
                   std::to_string(session.Array() != nullptr ? session.Array()->NoSubArrayEff() : 0),

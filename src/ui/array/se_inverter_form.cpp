@@ -27,7 +27,6 @@
 #include "project/array/sub_array.h"
 #include "project/vendor/solar_edge.h"
 #include "ui/array/inverter_list_rules.h"
-#include "ui/array/inverter_list_widgets.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
@@ -62,7 +61,7 @@ bool SEDebugMode() { return TEnvManager::Instance() != nullptr && TEnvManager::I
 }  // namespace
 
 TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
-    : TFormAnc(aParent, QStringLiteral("SEInverterDefForm")), fArray(bArray) {
+    : TInverterListForm(aParent, QStringLiteral("SEInverterDefForm"), bArray) {
   fList = fArray.SEInverterList ? fArray.SEInverterList->SEList() : nullptr;
   auto* main = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -76,9 +75,7 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   main->addWidget(fPages, 1);
   auto* tab = new QVBoxLayout(fInputsTab);
 
-  fSAGroup = new QGroupBox(fInputsTab);
-  fSAGroup->setObjectName(QStringLiteral("SubArraysGroupB"));
-  auto* sg = new QGridLayout(fSAGroup);
+  QGridLayout* sg = MakeSubArraysGroup(fInputsTab);
   const char* heads[] = {"SubArrayTLabel", "NOptSerParallLabel", "NbInvInputsTLabel", "SAInvModelTLabel",
                          "SAWarningTLabel"};
   const int headCols[] = {0, 1, 3, 4, 5};
@@ -88,48 +85,26 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   }
   for (int i = 0; i < kSESubArrayRows; ++i) {
     TSARow& r = fSA[static_cast<size_t>(i)];
-    const std::string n = std::to_string(i + 1);
-    r.Name = InvListLabel(fSAGroup, ("SubArray" + n + "Label").c_str());
-    r.NSerie = InvListLabel(fSAGroup, ("NOptSerie" + n + "Label").c_str());
-    r.NParall = InvListLabel(fSAGroup, ("NOptParall" + n + "Label").c_str());
-    r.NInv = InvListLabel(fSAGroup, ("NInverters" + n + "Label").c_str());
-    r.Model = InvListLabel(fSAGroup, ("SAInvModel" + n + "Label").c_str());
-    r.Warning = InvListLabel(fSAGroup, ("SAWarning" + n + "Label").c_str());
+    r.Name = RowLabel(fSAGroup, "SubArray", i + 1);
+    r.NSerie = RowLabel(fSAGroup, "NOptSerie", i + 1);
+    r.NParall = RowLabel(fSAGroup, "NOptParall", i + 1);
+    r.NInv = RowLabel(fSAGroup, "NInverters", i + 1);
+    r.Model = RowLabel(fSAGroup, "SAInvModel", i + 1);
+    r.Warning = RowLabel(fSAGroup, "SAWarning", i + 1);
     QLabel* cells[] = {r.Name, r.NSerie, r.NParall, r.NInv, r.Model, r.Warning};
     for (int c = 0; c < 6; ++c) sg->addWidget(cells[c], i + 1, c);
   }
-  fSAScroll = new QScrollBar(Qt::Vertical, fSAGroup);
-  fSAScroll->setObjectName(QStringLiteral("SubArrayScrollB"));
   sg->addWidget(fSAScroll, 1, 6, kSESubArrayRows, 1);
-  fAdjust = new QPushButton(fSAGroup);
-  fAdjust->setObjectName(QStringLiteral("SubArrayAdjustBtn"));
   sg->addWidget(fAdjust, kSESubArrayRows + 1, 4, 1, 2);
   tab->addWidget(fSAGroup);
 
-  fParamsGroup = new QGroupBox(fInputsTab);
-  fParamsGroup->setObjectName(QStringLiteral("DesignParamsGroupB"));
-  auto* pg = new QGridLayout(fParamsGroup);
+  QGridLayout* pg = MakeParamsGroup(fInputsTab);
   fNbStringsMaxLabel = InvListLabel(fParamsGroup, "NbStringsMaxLabel");
   fNbStringsMax = new QLineEdit(fParamsGroup);
   fNbStringsMax->setObjectName(QStringLiteral("NbStringsMaxEdit"));
   fNbStringsMax->setMaximumWidth(fNbStringsMax->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
   // The up-down: a column of two arrow buttons beside the edit, one step each.
   fStrUpDown = UpDownColumn(fParamsGroup, "NbStringsMaxUpDown", fStrUp, fStrDown);
-  fRatioLabel = InvListLabel(fParamsGroup, "NomPNomRatioLabel");
-  fRatio = new QLineEdit(fParamsGroup);
-  fRatio->setObjectName(QStringLiteral("NomPNomRatioEdit"));
-  fRatio->setMaximumWidth(fNbStringsMax->maximumWidth());
-  fRatioDefault = new QCheckBox(fParamsGroup);
-  fRatioDefault->setObjectName(QStringLiteral("NomPNomRatioCheckB"));
-  fShowSA = new QRadioButton(fParamsGroup);
-  fShowSA->setObjectName(QStringLiteral("ShowSubArraysRadioB"));
-  fShowSeries = new QRadioButton(fParamsGroup);
-  fShowSeries->setObjectName(QStringLiteral("ShowNbSeriesRadioB"));
-  fReinit = new QPushButton(fParamsGroup);
-  fReinit->setObjectName(QStringLiteral("ReinitInvertersBtn"));
-  fHelp = new QPushButton(QStringLiteral("?"), fParamsGroup);
-  fHelp->setObjectName(QStringLiteral("SEStringConfigHelpBtn"));
-  fHelp->setMaximumWidth(fHelp->fontMetrics().horizontalAdvance(QStringLiteral("  ?  ")) + 16);
   pg->addWidget(fNbStringsMaxLabel, 0, 0);
   pg->addWidget(fNbStringsMax, 0, 1);
   pg->addWidget(fStrUpDown, 0, 2);
@@ -142,9 +117,7 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   pg->addWidget(fHelp, 1, 4, Qt::AlignRight);
   tab->addWidget(fParamsGroup);
 
-  fInvGroup = new QGroupBox(fInputsTab);
-  fInvGroup->setObjectName(QStringLiteral("InvInputsGroupB"));
-  auto* ig = new QGridLayout(fInvGroup);
+  QGridLayout* ig = MakeInvertersGroup(fInputsTab);
   fMoreLeft = InvListLabel(fInvGroup, "MoreStringsLeftLabel");
   fMoreRight = InvListLabel(fInvGroup, "MoreStringsRightLabel");
   ig->addWidget(fMoreLeft, 0, 2);
@@ -153,12 +126,8 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
     fColHead[static_cast<size_t>(c)] = InvListLabel(fInvGroup, ("String" + std::to_string(c + 1) + "ColLabel").c_str());
     ig->addWidget(fColHead[static_cast<size_t>(c)], 1, c + 2);
   }
-  fPNomHead = InvListLabel(fInvGroup, "PnomPVTLabel");
-  fRatioHead = InvListLabel(fInvGroup, "PNomRatioTLabel");
   ig->addWidget(fPNomHead, 1, 6);
   ig->addWidget(fRatioHead, 1, 7);
-  fMenuActs = InvListMenu(this);
-  fMenu = fMenuActs.Menu;
   // The menu works on the row of the control it was opened from: that control keeps the focus.
   auto withMenu = [this](QWidget* w) {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -170,8 +139,8 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   for (int j = 0; j < kSEInvRows; ++j) {
     TInvRow& r = fRows[static_cast<size_t>(j)];
     const std::string n = std::to_string(j + 1);
-    r.Nb = InvListLabel(fInvGroup, ("InverterNb" + n + "Label").c_str());
-    r.Model = InvListLabel(fInvGroup, ("InvModel" + n + "Label").c_str());
+    r.Nb = RowLabel(fInvGroup, "InverterNb", j + 1);
+    r.Model = RowLabel(fInvGroup, "InvModel", j + 1);
     ig->addWidget(r.Nb, j + 2, 0);
     ig->addWidget(r.Model, j + 2, 1);
     withMenu(r.Nb);
@@ -184,8 +153,8 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
       ig->addWidget(cb, j + 2, c + 2);
       withMenu(cb);
     }
-    r.PNomDC = InvListLabel(fInvGroup, ("PNomDC" + n + "Label").c_str());
-    r.Ratio = InvListLabel(fInvGroup, ("PNomRatio" + n + "Label").c_str());
+    r.PNomDC = RowLabel(fInvGroup, "PNomDC", j + 1);
+    r.Ratio = RowLabel(fInvGroup, "PNomRatio", j + 1);
     r.Delete = new QToolButton(fInvGroup);
     r.Delete->setObjectName(QString::fromStdString("DeleteInv" + n + "btn"));
     r.Delete->setText(QStringLiteral("X"));
@@ -198,8 +167,6 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   }
   withMenu(fMoreLeft);
   withMenu(fMoreRight);
-  fInvScroll = new QScrollBar(Qt::Vertical, fInvGroup);
-  fInvScroll->setObjectName(QStringLiteral("InvertersScrollB"));
   ig->addWidget(fInvScroll, 2, 9, kSEInvRows, 1);
   fStrScroll = new QScrollBar(Qt::Horizontal, fInvGroup);
   fStrScroll->setObjectName(QStringLiteral("StringsScrollB"));
@@ -207,39 +174,16 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
   ig->setRowStretch(kSEInvRows + 3, 1);
   tab->addWidget(fInvGroup, 1);
 
-  fWarningPanel = InvListWarningPanel(fInputsTab);
-  auto* wl = new QVBoxLayout(fWarningPanel);
-  fWarning = InvListLabel(fWarningPanel, "InvWarningLabel");
-  fWarning->setWordWrap(true);
-  wl->addWidget(fWarning);
-  tab->addWidget(fWarningPanel);
+  MakeWarningPanel(fInputsTab, tab);
 
   auto* bottom = new QHBoxLayout;
   fTestLabel = InvListLabel(this, "TestLabel");
   bottom->addWidget(fTestLabel);
-  bottom->addStretch(1);
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OKBtn"));
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  bottom->addWidget(fOk);
-  bottom->addWidget(fCancel);
+  AddButtonRow(bottom, brOKCancel);
   main->addLayout(bottom);
 
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kSEStringsConfigHelpTopic); });
-  connect(fReinit, &QPushButton::clicked, this, [this] { OnClickInitializeInverters(); });
-  connect(fAdjust, &QPushButton::clicked, this, [this] { OnClickUpdateSubArrays(); });
-  connect(fMenuActs.Insert, &QAction::triggered, this, [this] { OnClickInsertInverter(); });
-  connect(fMenuActs.Add, &QAction::triggered, this, [this] { OnClickAddInverter(); });
-  connect(fMenuActs.Delete, &QAction::triggered, this, [this] { OnClickDeleteInverter(nullptr); });
-  for (QScrollBar* bar : {fSAScroll, fInvScroll, fStrScroll})
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
-      if (TransferController().RestoreVariables() != 0) return;
-      TransferController().SetActualSender(bar);
-      StoreVariables();
-    });
+  ConnectCommon({fSAScroll, fInvScroll, fStrScroll}, kSEStringsConfigHelpTopic,
+                [this] { OnClickDeleteInverter(nullptr); });
   TransferController().OnVariableChanged = [this] {
     QWidget* s = TransferController().ActualSender();
     if (auto* cb = qobject_cast<QComboBox*>(s)) OnChangeStringCombo(cb);
@@ -250,19 +194,10 @@ TSEInverterDefForm::TSEInverterDefForm(QWidget* aParent, TMainArray& bArray)
 
 TSEInverterDefForm::~TSEInverterDefForm() = default;
 
-bool TSEInverterDefForm::AskUser(const QString& aCaption, const QString& aText) { return InvListAskBox(Ask, aCaption, aText); }
-
-void TSEInverterDefForm::SnapshotModel() {}
-
-void TSEInverterDefForm::RevertModel() {
-  TFormAnc::RevertModel();
-  // The inputs, the sub-arrays' counts and the modified flags change outside the bindings: the array goes back whole.
-  if (fArrayIN) fArray.CopyInstTyped(*fArrayIN);
-}
-
 void TSEInverterDefForm::OnExecute() {
-  fArrayIN = std::make_unique<TMainArray>();
-  fArrayIN->CopyInstTyped(fArray);
+  // The inputs, the sub-arrays' counts and the modified flags change outside the bindings: Cancel gives the array
+  // back whole, as it is before the ratio limit is brought within its range below.
+  KeepArrayAsOpened();
   fNoSEInvBeg = fNoStrINBeg = fNoSALineBeg = 1;
   fPages->setTabVisible(fPages->indexOf(fMixedTab), SEDebugMode());
   fPages->setCurrentWidget(fInputsTab);
@@ -279,13 +214,7 @@ void TSEInverterDefForm::OnExecute() {
   tc.AddRecBoolean(kSEShowNbSeriesId, false, fShowSAMode, fShowSeries);
   tc.SetDefault(tc.AddRecReal(kSERatioLimId, 6, 2, 0.5, fRatioMax, 1, fList->PNomRatioLim, fRatio, tcoForceMinMaxNoMsg),
                 fRatioDefault, fRatioMax);
-  const int nSA = fArray.NSubArrays();
-  fSAScroll->setVisible(nSA > kSESubArrayRows);
-  {
-    const QSignalBlocker block(fSAScroll);
-    fSAScroll->setRange(1, std::max(nSA - kSESubArrayRows + 1, 1));
-    fSAScroll->setValue(1);
-  }
+  ResetSubArrayScroll(kSESubArrayRows);
   fShowSAMode = true;
   fFirstPNomLow = true;
   fNotConfirmDeleteInv = false;
@@ -300,17 +229,10 @@ void TSEInverterDefForm::OnExecute() {
   StoreVariables();
 }
 
-void TSEInverterDefForm::SetScroll(QScrollBar* aBar, int aMax, int aPage) {
-  const QSignalBlocker block(aBar);
-  aBar->setRange(1, std::max(aMax, 1));
-  aBar->setPageStep(std::max(std::min(aBar->maximum() - 1, aPage), 1));
-  aBar->setValue(std::clamp(aBar->value(), 1, aBar->maximum()));
-}
-
 void TSEInverterDefForm::StoreSubArrays() {
   const int nSA = fArray.NSubArrays();
   const int n = std::min(nSA, kSESubArrayRows);
-  fNoSALineBeg = fSAScroll->isHidden() ? 1 : std::max(fSAScroll->value(), 1);
+  fNoSALineBeg = FirstSubArrayShown();
   for (int i = 1; i <= kSESubArrayRows; ++i) {
     const TSARow& r = fSA[idx(i)];
     SetControlsVisible({r.Name, r.NSerie, r.NParall, r.NInv, r.Model, r.Warning}, i <= n);
@@ -326,9 +248,7 @@ void TSEInverterDefForm::StoreSubArrays() {
     r.Model->setText(sa->HasInverter() ? QString::fromStdString(sa->InverterModel()) : QString());
     r.Model->setToolTip(r.Model->text());
     const TInvListStatus st = SESubArrayStatus(*fList, s);
-    r.Warning->setText(QString::fromStdString(CapitalizeStr(st.Text)));
-    r.Warning->setToolTip(r.Warning->text());
-    r.Warning->setStyleSheet(InvListRgbStyle(st.Rgb) + (st.Bold ? QStringLiteral("font-weight: bold;") : QString()));
+    ShowStatus(r.Warning, st, QString::fromStdString(CapitalizeStr(st.Text)));
   }
 }
 
@@ -418,16 +338,12 @@ void TSEInverterDefForm::StoreVariables() {
   // inputs, and a configuration broken after a sound one must show its fault.
   fList->SEInvListChecked = false;
   const tErrorRec rec = fList->VerifSEInverters(opts);
-  fWarningPanel->setVisible(rec.HasErrorOrWarning());
   QString msg = QString::fromStdString(rec.EMessage);
   if (!rec.EAdvice.empty()) msg += QStringLiteral("\n\n") + QString::fromStdString(rec.EAdvice);
-  fWarning->setText(msg);
-  fWarning->setStyleSheet(InvListSeverityStyle(rec));
+  ShowCheck(rec, msg);
   if (rec.ErrCode == ewSAO_SEPNomRatioLow) fFirstPNomLow = false;
   tc.StoreVariables();
-  for (int j = 1; j <= std::min(m, kSEInvRows); ++j)
-    for (QComboBox* cb : fRows[idx(j)].Str)
-      if (!cb->isHidden()) cb->setToolTip(cb->currentText());
+  InvListComboTips(fRows, std::min(m, kSEInvRows));
   tc.SetActualSender(nullptr);
   WriteLogMsg("Refresh in " + std::to_string(elapsed.elapsed()) + " ms", "TSEInverterDefForm", "StoreVariables", ltDev);
 }
@@ -494,7 +410,7 @@ void TSEInverterDefForm::OnClickDeleteInverter(QWidget* aSender) {
   }
   if (k > 0) {
     const QString text = QString::fromStdString(T("SuppressInverterXXConfirm", {std::to_string(k)}, toCapital));
-    if (InvListConfirmDelete(AskDontAsk, text, fNotConfirmDeleteInv)) {
+    if (ConfirmDelete(text)) {
       fList->DeleteInverter(k);
       const int m = fList->NSEInverter();
       fInvScroll->setVisible(m > kSEInvRows);
@@ -531,30 +447,17 @@ int TSEInverterDefForm::CanClose() {
 }
 
 void TSEInverterDefForm::SetTextLanguage() {
-  TFormAnc::SetTextLanguage();
+  TInverterListForm::SetTextLanguage();
   setWindowTitle(UiText("InverterDefSolarEdge", toCapital));
   fNbStringsMaxLabel->setText(UiText("MaxNumberOfStrings", toCapital));
   fNbStringsMaxLabel->setToolTip(UiText("MaxNbStringsGiverInverterInput", toCapital));
   fPages->setTabText(fPages->indexOf(fInputsTab), UiText("InverterInputs", toCapital));
   fPages->setTabText(fPages->indexOf(fMixedTab), UiText("StringMixedOrientOptim", toCapital));
-  fSAGroup->setTitle(UiText("ExistingSubArrays", toCapital));
   fSAHead[1]->setText(UiText("NOptSerParall_short", toCapital));
   fSAHead[2]->setText(UiText("NbInvInputs", toCapital));
-  fAdjust->setText(UiText("AdjustsSubArrays", toCapital));
-  fParamsGroup->setTitle(UiText("DesignParams", toCapital));
-  fReinit->setText(UiText("ReinitializesInverterList", toCapital));
-  fRatioLabel->setText(UiText("NominalPNomRatio", toCapital));
-  fShowSA->setText(UiText("ShowSubArrays", toCapital));
-  fShowSeries->setText(UiText("ShowNbOptimizersSeries", toCapital));
-  fInvGroup->setTitle(UiText("InvertersInputSpecification", toCapital));
-  InvListMenuTexts(fMenuActs);
-  fPNomHead->setText(UiText("PNomPV", toCapital));
-  fRatioHead->setText(UiText("PnomRatio", toCapital));
   fMoreLeft->setText(QStringLiteral("<= ") + UiText("MoreStrings", toCapital));
   fMoreRight->setText(UiText("MoreStrings", toCapital) + QStringLiteral(" =>"));
   for (const TInvRow& r : fRows) r.Delete->setToolTip(UiText("SuppressesThisInverter", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fOk->setText(UiText("Ok", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -9,8 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/array/inverter_list_widgets.h"
-#include "ui/framework/form_anc.h"
+#include "ui/array/inverter_list_form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,7 +40,7 @@ inline constexpr int kSEInvRows = 12;
 inline constexpr int kSEStrCols = 4;
 inline constexpr int kSESubArrayRows = 6;
 
-class TSEInverterDefForm : public TFormAnc {
+class TSEInverterDefForm : public TInverterListForm {
  public:
   // The array must have its SolarEdge inverter list (the array makes it when read or created).
   TSEInverterDefForm(QWidget* aParent, TMainArray& bArray);
@@ -59,42 +58,26 @@ class TSEInverterDefForm : public TFormAnc {
   QLineEdit* StringsMaxEdit() const { return fNbStringsMax; }
   QToolButton* StringsMaxUp() const { return fStrUp; }
   QToolButton* StringsMaxDown() const { return fStrDown; }
-  QLineEdit* RatioEdit() const { return fRatio; }
-  QRadioButton* ShowSubArraysRadio() const { return fShowSA; }
-  QRadioButton* ShowNbSeriesRadio() const { return fShowSeries; }
-  QScrollBar* InvertersScroll() const { return fInvScroll; }
   QScrollBar* StringsScroll() const { return fStrScroll; }
-  QScrollBar* SubArrayScroll() const { return fSAScroll; }
-  QLabel* WarningLabel() const { return fWarning; }
-  QWidget* WarningPanel() const { return fWarningPanel; }
-  QPushButton* ReinitButton() const { return fReinit; }
-  QPushButton* AdjustButton() const { return fAdjust; }
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
   QTabWidget* Pages() const { return fPages; }
   int StringsMax() const { return fStringsMax; }
   double RatioMax() const { return fRatioMax; }
 
-  // The questions (caption, text; true for Yes) and the information boxes; unset: message boxes. The deletion
-  // question also carries a don't-ask-again box, whose state it writes.
-  std::function<bool(const QString&, const QString&)> Ask;
-  std::function<bool(const QString&, const QString&, bool&)> AskDontAsk;
+  // The information boxes; unset: message boxes.
   std::function<void(const QString&, const QString&)> Inform;
 
-  void StoreVariables();
-  void OnClickAddInverter();
-  void OnClickInsertInverter();
+  void StoreVariables() override;
+  void OnClickAddInverter() override;
+  void OnClickInsertInverter() override;
   void OnClickDeleteInverter(QWidget* aSender);
-  void OnClickInitializeInverters();
-  void OnClickUpdateSubArrays();
+  void OnClickInitializeInverters() override;
+  void OnClickUpdateSubArrays() override;
   // The input whose row holds the focused control (a string combo or the delete button); 0 for none.
   int NoActiveInverter() const;
 
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void SnapshotModel() override;
-  void RevertModel() override;
   int CanClose() override;
 
  private:
@@ -119,31 +102,19 @@ class TSEInverterDefForm : public TFormAnc {
   // A sub-array as a combo item shows it: its name, or its optimizers in series and orientation.
   QString SubArrayItemText(int aNoSubArray) const;
   void OnChangeStringCombo(QComboBox* aCombo);
-  bool AskUser(const QString& aCaption, const QString& aText);
   void StoreSubArrays();
-  void SetScroll(QScrollBar* aBar, int aMax, int aPage);
 
-  TMainArray& fArray;
   TSEInverterList* fList = nullptr;
-  std::unique_ptr<TMainArray> fArrayIN;
   int fNoSEInvBeg = 1;
   int fNoStrINBeg = 1;
-  int fNoSALineBeg = 1;
-  bool fShowSAMode = true;
   bool fFirstPNomLow = true;
-  bool fNotConfirmDeleteInv = false;
   int fStringsMax = 10;
   double fRatioMax = 1.35;
   std::array<std::array<int, kSEStrCols>, kSEInvRows> fNoSAString{};
   std::array<TInvRow, kSEInvRows> fRows{};
   std::array<TSARow, kSESubArrayRows> fSA{};
   std::array<QLabel*, kSEStrCols> fColHead{};
-  QGroupBox* fSAGroup = nullptr;
-  QGroupBox* fParamsGroup = nullptr;
-  QGroupBox* fInvGroup = nullptr;
   QLabel* fSAHead[5] = {};
-  QScrollBar* fSAScroll = nullptr;
-  QPushButton* fAdjust = nullptr;
   QTabWidget* fPages = nullptr;
   QWidget* fInputsTab = nullptr;
   QWidget* fMixedTab = nullptr;
@@ -153,25 +124,9 @@ class TSEInverterDefForm : public TFormAnc {
   QWidget* fStrUpDown = nullptr;
   QToolButton* fStrUp = nullptr;
   QToolButton* fStrDown = nullptr;
-  QLabel* fRatioLabel = nullptr;
-  QLineEdit* fRatio = nullptr;
-  QCheckBox* fRatioDefault = nullptr;
-  QRadioButton* fShowSA = nullptr;
-  QRadioButton* fShowSeries = nullptr;
-  QPushButton* fReinit = nullptr;
-  QPushButton* fHelp = nullptr;
-  QLabel* fPNomHead = nullptr;
-  QLabel* fRatioHead = nullptr;
   QLabel* fMoreLeft = nullptr;
   QLabel* fMoreRight = nullptr;
-  QScrollBar* fInvScroll = nullptr;
   QScrollBar* fStrScroll = nullptr;
-  QWidget* fWarningPanel = nullptr;
-  QLabel* fWarning = nullptr;
-  QMenu* fMenu = nullptr;
-  TInvListMenu fMenuActs;
-  QPushButton* fOk = nullptr;
-  QPushButton* fCancel = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -496,8 +496,7 @@ void TWiringResistanceForm::SetTextLanguage() {
   fArrayResHead->setText(UiText("GlobalArray", toCapital));
   fPerCircuitHead->setText(UiText("PerCircuit", toCapital));
   fCircuitLabel[0]->setText(UiText("StringModuleConnections", toCapital));
-  // Not translated: the design's own caption of the group circuit.
-  fCircuitLabel[1]->setText(QStringLiteral("Connections to main box"));
+  fCircuitLabel[1]->setText(UiText("ConnectionsToMainBox", toCapital));
   const char* mainKey = "MainBoxToInverter";
   switch (fSubArray.SystemType()) {
     case stDCGrid: mainKey = "MainBoxToDisconnector"; break;
