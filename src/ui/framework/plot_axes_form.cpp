@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "plot/engine/curve_plot.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
@@ -98,12 +98,7 @@ TPlotAxesForm::TPlotAxesForm(QWidget* aParent, TPlotCourbe& aPlot)
   gridLayout->addWidget(RadiusEdit);
   layout->addWidget(grid);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  layout->addWidget(buttons);
+  AddButtonRow(layout, brOKCancel);
 }
 
 TPlotAxesForm::~TPlotAxesForm() = default;

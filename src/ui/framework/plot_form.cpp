@@ -181,6 +181,12 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
   ElimDataMenu = item(PlotMenu, "ElimDataMenu", [] {});
   GraphTypeMenu = item(PlotMenu, "GraphTypeMenu", [] {});
   HelpMenu = item(PlotMenu, "HelpMenu", [this] { OnClickHelp(); });
+  SetCaption(TextsPlotMenu, "UiPlotTextsMenu");
+  SetCaption(HistoScaleMenu, "UiPlotHistogramMenu");
+  SetCaption(ChangePlaneMenu, "UiPlotChangePlaneMenu");
+  SetCaption(ElimDataMenu, "UiPlotEliminateDataMenu");
+  SetCaption(GraphTypeMenu, "UiPlotGraphTypeMenu");
+  SetCaption(HelpMenu, {"Help", toCapital});
 
   fView = new TPlotView(this);
   fView->setObjectName(QStringLiteral("PlotView"));
@@ -226,6 +232,7 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
   InverterAdjust = new QPushButton(this);
   InverterAdjust->setObjectName(QStringLiteral("InverterAdjust"));
   connect(InverterAdjust, &QPushButton::clicked, this, [this] { Repaint(); });
+  SetCaption(InverterAdjust, "UiPlotInverterButton");
   ExpandSpeedB = new QToolButton(this);
   ExpandSpeedB->setObjectName(QStringLiteral("ExpandSpeedB"));
   AddImage = new QToolButton(this);
@@ -282,16 +289,8 @@ void TPlotForm::SetTextLanguage() {
   PrevMonthMenu->setText(UiText("PreviousMonth", toCapital));
   NextMonthMenu->setText(UiText("NextMonth", toCapital));
   ClearSkyMenu->setText(UiText("ClearSkyModel", toCapital));
-  HelpMenu->setText(UiText("Help", toCapital));
   ContinueButton->setText(UiText("Continue", toCapital));
   RecalculButton->setText(UiText("Recalculate", toCapital));
-  // The items without a text of their own keep their design captions.
-  TextsPlotMenu->setText(QStringLiteral("&Texts"));
-  HistoScaleMenu->setText(QStringLiteral("&Histogram"));
-  ChangePlaneMenu->setText(QStringLiteral("Chan&ge Plane"));
-  ElimDataMenu->setText(QStringLiteral("Elimination of &Data"));
-  GraphTypeMenu->setText(QStringLiteral("Graph Type"));
-  InverterAdjust->setText(QStringLiteral("Inverter"));
 }
 
 void TPlotForm::ClearPrint() { fPrint.reset(); }

@@ -38,6 +38,7 @@
 #include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "simulation/output/variant_summary.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -398,14 +399,9 @@ void TSummaryForm::BuildWindow() {
   connect(fProjectNotes, &QTextEdit::textChanged, this, [this] { OnProjectNotesChanged(); });
   connect(fReportCheck, &QCheckBox::clicked, this, [this] { OnReportCheck(); });
 
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  auto* closeBtn = new QPushButton(this);
-  closeBtn->setObjectName(QStringLiteral("CloseBtn"));
+  QPushButton* closeBtn = AddButtonRow(layout, brClose)->Button(brClose);
+  // Enter belongs to the notes being typed, not to Close.
   closeBtn->setAutoDefault(false);
-  connect(closeBtn, &QPushButton::clicked, this, [this] { close(); });
-  bottom->addWidget(closeBtn);
-  layout->addLayout(bottom);
   fClose = new QAction(this);
   fClose->setObjectName(QStringLiteral("CloseAction"));
   connect(fClose, &QAction::triggered, closeBtn, &QPushButton::click);
@@ -414,6 +410,7 @@ void TSummaryForm::BuildWindow() {
 }
 
 void TSummaryForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("NotesAndSysSummary", toCapital));
   fCardActions[scSummary]->setText(UiText("SystemSummary", toCapital));
   fCardActions[scVariantNotes]->setText(UiText("VariantNotes", toCapital));
@@ -424,7 +421,6 @@ void TSummaryForm::SetTextLanguage() {
   fDeselectSummary->setText(UiText("DeselectAll", toCapital));
   fPrintSummary->setText(UiText("Print", toCapital));
   fRefresh->setText(UiText("RefreshSummary", toCapital));
-  if (auto* b = findChild<QPushButton*>(QStringLiteral("CloseBtn"))) b->setText(UiText("Close", toCapital));
   fAlwaysOpen->setText(UiText("AlwaysOpenWithProj", toCapital));
   fAutoRefresh->setText(UiText("AutoRefreshSystemSummaryShort", toCapital));
   fClipboardBar->setWindowTitle(UiText("Clipboard", toCapital));

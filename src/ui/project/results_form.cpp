@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -62,7 +63,11 @@ TResultsForm::TResultsForm(QWidget* aParent, const TProjectSession& aSession) : 
     fPlotViews.push_back(view);
     fPages->addTab(view, UiText(p.TitleKey.c_str()));
   }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  // A plain window shown beside the project (no dialog of the framework): its one button is texted as the
+  // framework's Close, not by Qt.
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* close = buttons->addButton(UiText("UiClose"), QDialogButtonBox::RejectRole);
+  close->setObjectName(QStringLiteral("CloseBtn"));
   connect(buttons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   layout->addWidget(buttons);
   resize(720, 760);

@@ -70,7 +70,7 @@ TPreviewDocument PreviewDocumentOf(QPdfDocument& aDoc) {
 
 TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
     : QWidget(aParent), fPdf(std::make_unique<QPdfDocument>()), fNav(std::make_unique<TPreviewNavigator>(TPreviewDocument{})) {
-  setWindowTitle(QStringLiteral("Report preview"));
+  setWindowTitle(QString::fromStdString(T("UiReportPreviewTitle")));
   auto* top = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   QToolButton* first = PreviewButton(QStringLiteral("|<"), this);
@@ -79,7 +79,7 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   QToolButton* last = PreviewButton(QStringLiteral(">|"), this);
   QToolButton* zoomIn = PreviewButton(QStringLiteral("+"), this);
   QToolButton* zoomOut = PreviewButton(QStringLiteral("-"), this);
-  auto* two = new QCheckBox(QStringLiteral("Two pages"), this);
+  auto* two = new QCheckBox(QString::fromStdString(T("UiReportPreviewTwoPages")), this);
   fPageText = new QLabel(this);
   for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(fPrevious), static_cast<QWidget*>(fNext),
                      static_cast<QWidget*>(last)})

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "base/environment/init_var.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
@@ -82,16 +83,9 @@ TPreferencesForm::TPreferencesForm(QWidget* aParent, TInitVar& aPrefs, TUnits& a
   layout->addWidget(fEnergyBox);
   layout->addWidget(fIrradBox);
   layout->addWidget(fACLossesBox);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  fOk = new QPushButton(this);
-  fCancel = new QPushButton(this);
-  fOk->setDefault(true);
-  buttons->addWidget(fOk);
-  buttons->addWidget(fCancel);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  TButtonRow* buttons = AddButtonRow(layout, brOKCancel);
+  fOk = buttons->OkButton();
+  fCancel = buttons->CancelButton();
   Tell = [this](const QString& aText) { QMessageBox::warning(this, UiText("UiPreferences"), aText); };
   Inform = [this](const QString& aText) { QMessageBox::information(this, UiText("UiPreferences"), aText); };
 }
@@ -111,8 +105,6 @@ void TPreferencesForm::SetTextLanguage() {
   fACLossesBox->setTitle(UiText("UiACLossesRef"));
   fACLosses->button(lrSTC)->setText(UiText("UiACLossesAtSTC"));
   fACLosses->button(lrPNom)->setText(UiText("UiACLossesAtPNom"));
-  fOk->setText(UiText("UiOK"));
-  fCancel->setText(UiText("UiCancel"));
 }
 
 void TPreferencesForm::OnExecute() {
@@ -120,16 +112,16 @@ void TPreferencesForm::OnExecute() {
   auto separator = [&c](int aID, std::string& aVar, QComboBox* aCombo) {
     c.AddRecEnum(aID, [&aVar] { return PrefsCharCode(aVar); }, [&aVar](int v) { aVar = PrefsCharText(v); }, aCombo);
   };
-  separator(1, fPrefs.DecimalChar, fDecimal);
-  separator(2, fPrefs.ThousandChar, fThousand);
-  separator(3, fPrefs.CSVChar, fList);
-  c.AddRecBoolean(4, fPrefs.DateUS, fUSDates);
-  c.AddRecRadioGroup(5, [this] { return static_cast<int>(fUnits.EnergyUnitPref); },
+  separator(kPrefDecimalId, fPrefs.DecimalChar, fDecimal);
+  separator(kPrefThousandId, fPrefs.ThousandChar, fThousand);
+  separator(kPrefListId, fPrefs.CSVChar, fList);
+  c.AddRecBoolean(kPrefUSDatesId, fPrefs.DateUS, fUSDates);
+  c.AddRecRadioGroup(kPrefEnergyUnitId, [this] { return static_cast<int>(fUnits.EnergyUnitPref); },
                      [this](int v) { fUnits.EnergyUnitPref = static_cast<tUnitIdent>(v); }, fEnergyBox, fEnergy);
-  c.AddRecRadioGroup(6, [this] { return static_cast<int>(fUnits.IrradUnitPref); },
+  c.AddRecRadioGroup(kPrefIrradUnitId, [this] { return static_cast<int>(fUnits.IrradUnitPref); },
                      [this](int v) { fUnits.IrradUnitPref = static_cast<tUnitIdent>(v); }, fIrradBox, fIrrad);
   AddRecRadioEnumT<tACLossesRef>(
-      c, 7, [this] { return fPrefs.ACLossesRef; }, [this](tACLossesRef v) { fPrefs.ACLossesRef = v; }, fACLossesBox,
+      c, kPrefACLossesId, [this] { return fPrefs.ACLossesRef; }, [this](tACLossesRef v) { fPrefs.ACLossesRef = v; }, fACLossesBox,
       fACLosses);
   // The language in force when the file names none: the program's, not the English that F9 may show for a while.
   // The language shown at opening chosen again (Cancel gives it back so too) leaves the preferences as they were,
@@ -137,7 +129,7 @@ void TPreferencesForm::OnExecute() {
   const tLanguage atOpen = fPrefs.Language;
   const auto inForce = [this] { return fPrefs.Language != lgNone ? fPrefs.Language : RuntimeEnv().Language; };
   AddRecEnumT<tLanguage>(
-      c, 8, inForce,
+      c, kPrefLanguageId, inForce,
       [this, atOpen, shownAtOpen = inForce()](tLanguage v) { fPrefs.Language = v == shownAtOpen ? atOpen : v; },
       fLanguage);
   // Units take effect at once: what the other windows show follows the choice, and the values Cancel gives back.

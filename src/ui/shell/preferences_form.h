@@ -29,6 +29,15 @@ namespace tarvik::ui {
 
 // The help topic of the dialog.
 inline constexpr int kPreferencesHelpTopic = 4308;
+// The bindings' ids.
+inline constexpr int kPrefDecimalId = 1;
+inline constexpr int kPrefThousandId = 2;
+inline constexpr int kPrefListId = 3;
+inline constexpr int kPrefUSDatesId = 4;
+inline constexpr int kPrefEnergyUnitId = 5;
+inline constexpr int kPrefIrradUnitId = 6;
+inline constexpr int kPrefACLossesId = 7;
+inline constexpr int kPrefLanguageId = 8;
 
 class TPreferencesForm : public TFormAnc {
  public:

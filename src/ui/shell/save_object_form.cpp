@@ -14,6 +14,7 @@
 #include "base/objects/obj_pv.h"
 #include "base/objects/obj_pv_types.h"
 #include "ui/components/common/save_component_form.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/runtime_env.h"
 #include "util/core/texts.h"
@@ -31,18 +32,10 @@ TSaveObjPVForm::TSaveObjPVForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   layout->addWidget(fFiles, 1);
   layout->addWidget(new QLabel(UiText("UiFileName"), this));
   layout->addWidget(fName);
-  auto* buttons = new QHBoxLayout;
-  fSave = new QPushButton(UiText("UiSave"), this);
-  fSaveAsNew = new QPushButton(UiText("UiSaveAsNew"), this);
-  fCancel = new QPushButton(UiText("UiCancel"), this);
-  buttons->addStretch(1);
-  buttons->addWidget(fSave);
-  buttons->addWidget(fSaveAsNew);
-  buttons->addWidget(fCancel);
-  layout->addLayout(buttons);
-  connect(fSave, &QPushButton::clicked, this, [this] { Choose(mrSavedOwnName); });
-  connect(fSaveAsNew, &QPushButton::clicked, this, [this] { Choose(mrSavedAsNew); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  TButtonRow* buttons = AddButtonRow(layout, brCancel);
+  fSave = buttons->AddButton(QStringLiteral("SaveBtn"), "UiSave", [this] { Choose(mrSavedOwnName); });
+  fSaveAsNew = buttons->AddButton(QStringLiteral("SaveAsNewBtn"), "UiSaveAsNew", [this] { Choose(mrSavedAsNew); });
+  fCancel = buttons->CancelButton();
   // A file of the list gives its name to the edit.
   connect(fFiles, &QListWidget::currentTextChanged, this, [this](const QString& aText) {
     if (!aText.isEmpty()) fName->setText(aText);

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +28,7 @@
 #include "project/needs/user_needs.h"
 #include "tools/presizing/dimens_isole.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shell/save_object_form.h"
@@ -80,11 +80,8 @@ TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QString
   fProfileBtn = new QPushButton(this);
   fProfileBtn->setObjectName(QStringLiteral("otherProfile"));
   bottom->addWidget(fProfileBtn);
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  bottom->addWidget(fButtons);
+  fButtons = AddButtonRow(bottom, brOKCancel);
   layout->addLayout(bottom);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
   connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
   connect(fProfileBtn, &QPushButton::clicked, this, [this] {
@@ -343,8 +340,8 @@ void TDomesticUseForm::AlignTableColumns() {
   fTableGrid->setColumnMinimumWidth(7, std::max(bar - fTableGrid->horizontalSpacing(), 0));
 }
 
-QAbstractButton* TDomesticUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* TDomesticUseForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QAbstractButton* TDomesticUseForm::OkButton() const { return fButtons->OkButton(); }
+QAbstractButton* TDomesticUseForm::CancelButton() const { return fButtons->CancelButton(); }
 QRadioButton* TDomesticUseForm::KindButton(tUsesModul aModul) const {
   return fKinds[static_cast<size_t>(DomesticKindOf(aModul))];
 }
@@ -432,8 +429,6 @@ void TDomesticUseForm::SetTextLanguage() {
   fAppliancesHelpBtn->setText(UiText("AppliancesInfo", toCapital));
   fMoreDials->setTitle(UiText("AppliancesDefined", toCapital));
   fShowOthers->setText(UiText("ShowOthers", toCapital));
-  OkButton()->setText(UiText("UiOK"));
-  CancelButton()->setText(UiText("UiCancel"));
 }
 
 THouseAppliances* TDomesticUseForm::StoredSet(int aPeriod) const {

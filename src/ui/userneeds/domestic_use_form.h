@@ -28,7 +28,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -48,6 +47,8 @@ class TUserNeeds;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TButtonRow;
 
 class THourDialView;
 
@@ -232,7 +233,7 @@ class TDomesticUseForm : public TFormAnc {
   QGroupBox* fMoreDials = nullptr;
   QLabel* fShowOthers = nullptr;
   QScrollBar* fMoreDialsBar = nullptr;
-  QDialogButtonBox* fButtons = nullptr;
+  TButtonRow* fButtons = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -36,6 +35,7 @@
 #include "simvars/hourly_params.h"
 #include "simvars/var_simul.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/plot_form.h"
@@ -191,10 +191,7 @@ THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStri
   figures->addWidget(fPreviewGroup);
   layout->addLayout(figures);
   BuildGraphPage();
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  outer->addWidget(fButtons);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
+  fButtons = AddButtonRow(outer, brOKCancel);
   connect(fBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
   connect(fReloadTemplates, &QPushButton::clicked, this, [this] { OnReloadTemplates(); });
   connect(fTemplates, &QComboBox::activated, this, [this](int i) { OnTemplateChosen(i); });
@@ -300,8 +297,8 @@ void THourlyParamsForm::RefreshGraph() {
   fPreviewImage->setPixmap(QPixmap::fromImage(full.scaled(kHourlyPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-QAbstractButton* THourlyParamsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* THourlyParamsForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QAbstractButton* THourlyParamsForm::OkButton() const { return fButtons->OkButton(); }
+QAbstractButton* THourlyParamsForm::CancelButton() const { return fButtons->CancelButton(); }
 
 void THourlyParamsForm::SetNeeds(TUserNeeds& bNeeds) {
   fNeeds = &bNeeds;
@@ -355,8 +352,6 @@ void THourlyParamsForm::SetTextLanguage() {
   fNDaysLabel->setText(UiText("Days", toCapital));
   fUnitsGroup->setTitle(UiText("Units", toCapital));
   for (size_t k = 0; k < fUnitButtons.size(); ++k) fUnitButtons[k]->setText(ComponentUnit(kHourlyGraphUnits[k]));
-  OkButton()->setText(UiText("UiOK"));
-  CancelButton()->setText(UiText("UiCancel"));
 }
 
 double THourlyParamsForm::RescaleShown() const { return fNeeds->fYearlySum / HourlyRescaleFactor(fUnitIdx); }

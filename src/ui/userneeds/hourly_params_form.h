@@ -23,7 +23,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +37,8 @@ class TUserNeeds;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TButtonRow;
 
 inline constexpr int kHourlyParamsHelpTopic = 48;
 inline constexpr int kHpReadFileId = 103;
@@ -171,7 +172,7 @@ class THourlyParamsForm : public TFormAnc {
   QGroupBox* fStorageGroup = nullptr;
   QRadioButton* fReadFile = nullptr;
   QRadioButton* fStore = nullptr;
-  QDialogButtonBox* fButtons = nullptr;
+  TButtonRow* fButtons = nullptr;
   QTabWidget* fPages = nullptr;
   QWidget* fFileTab = nullptr;
   QWidget* fPlotTab = nullptr;

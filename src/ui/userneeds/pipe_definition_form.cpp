@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QFontMetrics>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "ui/userneeds/needs_widgets.h"
 #include "util/math/fluids.h"
@@ -65,16 +65,12 @@ TPipeDefinitionForm::TPipeDefinitionForm(QWidget* aParent) : TFormAnc(aParent, Q
   grid->addWidget(fContentsCaption, 6, 0);
   grid->addWidget(fContents, 6, 1);
   layout->addLayout(grid);
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Close, this);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  connect(CloseButton(), &QAbstractButton::clicked, this, [this] { OnClickClose(); });
-  layout->addWidget(fButtons);
+  fButtons = AddButtonRow(layout, brOKCancel | brClose);
 }
 
-QAbstractButton* TPipeDefinitionForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* TPipeDefinitionForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
-QAbstractButton* TPipeDefinitionForm::CloseButton() const { return fButtons->button(QDialogButtonBox::Close); }
+QAbstractButton* TPipeDefinitionForm::OkButton() const { return fButtons->OkButton(); }
+QAbstractButton* TPipeDefinitionForm::CancelButton() const { return fButtons->CancelButton(); }
+QAbstractButton* TPipeDefinitionForm::CloseButton() const { return fButtons->Button(brClose); }
 
 QLineEdit* TPipeDefinitionForm::Edit(int aID) const {
   return aID == kPdNameId ? fName : aID == kPdIntDiamId ? fIntDiam : aID == kPdExtDiamId ? fExtDiam
@@ -111,9 +107,6 @@ void TPipeDefinitionForm::SetTextLanguage() {
     fKind->clear();
     for (size_t k = 0; k < kPipeKindsOffered; ++k) fKind->addItem(UiText(kPipeKindKeys[k], toCapital), static_cast<int>(k));
   }
-  OkButton()->setText(UiText("UiOK"));
-  CancelButton()->setText(UiText("UiCancel"));
-  CloseButton()->setText(UiText("Close", toCapital));
 }
 
 void TPipeDefinitionForm::OnExecute() {

@@ -10,7 +10,6 @@
 #include "util/math/fluids.h"
 
 class QComboBox;
-class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +19,8 @@ class TPipe;
 }
 
 namespace tarvik::ui {
+
+class TButtonRow;
 
 inline constexpr int kCustomPipeNumber = 31;
 inline constexpr int kPdNameId = 101;
@@ -70,7 +71,7 @@ class TPipeDefinitionForm : public TFormAnc {
   QLabel* fSection = nullptr;
   QLabel* fContentsCaption = nullptr;
   QLabel* fContents = nullptr;
-  QDialogButtonBox* fButtons = nullptr;
+  TButtonRow* fButtons = nullptr;
 };
 
 }  // namespace tarvik::ui

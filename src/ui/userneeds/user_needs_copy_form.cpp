@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "project/needs/user_needs.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "ui/userneeds/user_needs_rules.h"
 
@@ -35,17 +36,9 @@ TUserNeedsCopyForm::TUserNeedsCopyForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fDest->setSelectionMode(QAbstractItemView::MultiSelection);
   g->addWidget(fDest);
   layout->addWidget(fGroup);
-  auto* buttons = new QHBoxLayout;
-  fCopy = new QPushButton(this);
-  fCopy->setObjectName(QStringLiteral("copy"));
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("cancel"));
-  buttons->addStretch(1);
-  buttons->addWidget(fCopy);
-  buttons->addWidget(fCancel);
-  layout->addLayout(buttons);
-  connect(fCopy, &QPushButton::clicked, this, [this] { OnCopy(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  TButtonRow* buttons = AddButtonRow(layout, brCancel);
+  fCopy = buttons->AddButton(QStringLiteral("copy"), {"Copy", toCapital}, [this] { OnCopy(); });
+  fCancel = buttons->CancelButton();
 }
 
 int TUserNeedsCopyForm::Execute(TUserNeeds& bNeeds) {
@@ -60,8 +53,6 @@ void TUserNeedsCopyForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("CopyingValuesInOtherMonths", toCapital));
   fSourceLabel->setText(UiText("SourceValues", toCapital | toSpaceColonAfter));
-  fCopy->setText(UiText("Copy", toCapital));
-  fCancel->setText(UiText("UiCancel"));
 }
 
 void TUserNeedsCopyForm::SetChoices(std::vector<std::string> aNames, int aShown, TCopy aCopy) {

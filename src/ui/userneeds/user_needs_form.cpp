@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,6 +41,7 @@
 #include "project/variant_checks/variant_checks.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
@@ -92,16 +92,10 @@ TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLite
   BuildHourlyPage();
   BuildProbabilityPage();
   BuildGraphPage();
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  fPrintBtn = fButtons->addButton(QString(), QDialogButtonBox::ActionRole);
-  fPrintBtn->setObjectName(QStringLiteral("print"));
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  connect(fPrintBtn, &QPushButton::clicked, this, [this] { OnPrint(); });
-  fOverviewBtn = fButtons->addButton(QString(), QDialogButtonBox::ActionRole);
-  fOverviewBtn->setObjectName(QStringLiteral("SystemOverviewBtn"));
-  connect(fOverviewBtn, &QPushButton::clicked, this, [this] { OnSystemOverview(); });
-  layout->addWidget(fButtons);
+  fButtons = AddButtonRow(layout, brOKCancel);
+  fPrintBtn = fButtons->AddButton(QStringLiteral("print"), {"Print", toCapital}, [this] { OnPrint(); });
+  fOverviewBtn = fButtons->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital},
+                                     [this] { OnSystemOverview(); });
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnPageChanged(); });
   RunPreview = [this](TPrint& aPrint) {
@@ -562,8 +556,8 @@ void TUserNeedsForm::BuildProbabilityPage() {
   connect(fProbCopyValues, &QPushButton::clicked, this, [this] { OnCopyValues(); });
 }
 
-QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* TUserNeedsForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QAbstractButton* TUserNeedsForm::OkButton() const { return fButtons->OkButton(); }
+QAbstractButton* TUserNeedsForm::CancelButton() const { return fButtons->CancelButton(); }
 
 void TUserNeedsForm::OnSystemOverview() {
   if (TransferController().RestoreVariables() != 0) return;
@@ -675,8 +669,6 @@ void TUserNeedsForm::SetTextLanguage() {
   fBinWidthLabel->setText(UiText("BinStep", toCapital));
   fProbW->setText(ComponentUnit(uiW));
   fProbkW->setText(ComponentUnit(uikW));
-  fPrintBtn->setText(UiText("Print", toCapital));
-  fOverviewBtn->setText(UiText("SystemOverview", toCapital));
   fPages->setTabText(fPages->indexOf(fGraphTab), UiText("Graph", toCapital));
   fGraphSteps[1]->setText(UiText("Hourly", toCapital));
   fGraphSteps[2]->setText(UiText("Daily", toCapital));
@@ -686,8 +678,6 @@ void TUserNeedsForm::SetTextLanguage() {
   fGraphUnitsGroup->setTitle(UiText("Units", toCapital));
   for (size_t k = 0; k < fGraphUnits.size(); ++k) fGraphUnits[k]->setText(ComponentUnit(kNeedsGraphUnits[k]));
   fGraphFirstLabel->setText(UiText("FirstDay", toCapital));
-  OkButton()->setText(UiText("UiOK"));
-  CancelButton()->setText(UiText("UiCancel"));
 }
 
 void TUserNeedsForm::OnExecute() {

@@ -25,7 +25,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +43,8 @@ class TObjPV;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TButtonRow;
 
 class TComponentPlotPane;
 class TOrientDrawView;
@@ -380,7 +381,7 @@ class TUserNeedsForm : public TFormAnc {
   int fGraphStep = 1;
   int fGraphNDays = 1;
   int fGraphFirstDay = 1;
-  QDialogButtonBox* fButtons = nullptr;
+  TButtonRow* fButtons = nullptr;
 };
 
 }  // namespace tarvik::ui

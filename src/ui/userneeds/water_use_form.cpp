@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,6 +37,7 @@
 #include "project/variant_checks/variant_checks.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/transfer_control.h"
@@ -205,11 +205,8 @@ TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLitera
   fModelGroup = NeedsModelGroup(this, fLoadBtn, &fSaveBtn);
   bottom->addWidget(fModelGroup);
   bottom->addStretch(1);
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  bottom->addWidget(fButtons);
+  fButtons = AddButtonRow(bottom, brOKCancel);
   layout->addLayout(bottom);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
   connect(fLoadBtn, &QPushButton::clicked, this, [this] { OnLoadModel(); });
   connect(fSaveBtn, &QPushButton::clicked, this, [this] { OnSaveModel(); });
   WatchPageControl(fPages);
@@ -569,8 +566,8 @@ QLabel* TWaterUseForm::FieldLabel(int aID) const {
   return it != fLabels.end() ? it->second : nullptr;
 }
 
-QAbstractButton* TWaterUseForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* TWaterUseForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QAbstractButton* TWaterUseForm::OkButton() const { return fButtons->OkButton(); }
+QAbstractButton* TWaterUseForm::CancelButton() const { return fButtons->CancelButton(); }
 
 void TWaterUseForm::SetVariant(TVCalcul& bVariant) {
   fVariant = &bVariant;
@@ -696,8 +693,6 @@ void TWaterUseForm::SetTextLanguage() {
                                                            "PVNeedsVeryRoughly", "YearlyHeadAverage"};
   for (size_t k = 0; k < kSummaryKeys.size(); ++k) fSummaryLabels[k]->setText(UiText(kSummaryKeys[k], toCapital));
   fCustomPipeBtn->setText(UiText("CustomizedPipe", toCapital));
-  OkButton()->setText(UiText("UiOK"));
-  CancelButton()->setText(UiText("UiCancel"));
 }
 
 void TWaterUseForm::BindCircuit() {

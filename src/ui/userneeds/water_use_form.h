@@ -47,7 +47,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -66,6 +65,8 @@ class TVCalcul;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TButtonRow;
 
 class TComponentPlotPane;
 class TOrientDrawView;
@@ -344,7 +345,7 @@ class TWaterUseForm : public TFormAnc {
   std::unique_ptr<TCurveSetPlot> fCircuitPlot;
   TComponentPlotPane* fCircuitPane = nullptr;
   std::array<TPumpScaleRange, 2> fCircuitScale{};  // the axis ends the scale buttons chose
-  QDialogButtonBox* fButtons = nullptr;
+  TButtonRow* fButtons = nullptr;
 };
 
 }  // namespace tarvik::ui
