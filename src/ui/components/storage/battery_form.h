@@ -110,11 +110,11 @@ class TBatteryForm : public TComponentForm {
   TPlotView* CurvesView() const { return fCurvesView; }
   TComponentCommercialBlock* CommercialBox() const { return fCommercial; }
   QPlainTextEdit* RemarksEdit() const { return fRemarks; }
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
-  QPushButton* CloseButton() const { return fClose; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
+  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
   QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return fCopy; }
+  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
   QPushButton* CheckLinesButton() const { return fCheckLines; }
 
   // ---- The five lifetime points to and from the battery's cycle-life curve ----
@@ -180,7 +180,6 @@ class TBatteryForm : public TComponentForm {
   void OnChangeTechnology();
   void OnChangeCategory();
   void UpdateButtons();
-  bool SenderIs(const char* aObjectName) const;
   bool RefuseNiCd();
   void SetEditFormat(int aID, int aNDec, double aMin, double aMax, double aMult);
   void OnParamsMouse(int aKind, int aX, int aY);
@@ -194,11 +193,6 @@ class TBatteryForm : public TComponentForm {
   QPlainTextEdit* fRemarks = nullptr;
   QPushButton* fPaste = nullptr;
   QPushButton* fCheckLines = nullptr;
-  QPushButton* fCopy = nullptr;
-  QPushButton* fPrint = nullptr;
-  QPushButton* fCancel = nullptr;
-  QPushButton* fOk = nullptr;
-  QPushButton* fClose = nullptr;
   QLabel* fMouseLabel = nullptr;
   // The lifetime point (1 to 5) "Set hyperbola" starts from: the one typed last, else the first.
   int fHyperbolaPoint = 1;

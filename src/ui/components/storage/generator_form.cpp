@@ -102,22 +102,7 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStri
     if (FormReady()) StoreVariables();
   });
 
-  auto* buttons = new QHBoxLayout;
-  fPrint = new QPushButton(this);
-  fPrint->setObjectName(QStringLiteral("PrintBtn"));
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  fOk->setDefault(true);
-  buttons->addWidget(fPrint);
-  buttons->addStretch(1);
-  buttons->addWidget(fCancel);
-  buttons->addWidget(fOk);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  AddComponentBar(layout, {{tComponentButton::Print, [this] { OnClickPrint(); }}}, false);
   resize(720, 520);
 }
 
@@ -170,9 +155,6 @@ void TGeneratorForm::SetTextLanguage() {
                {"EfficiencyULabel", uiPCent}};
   for (const auto& u : units) BattCaption(this, u.Name, ComponentUnit(u.Unit));
   fCommercial->SetTextLanguage();
-  fPrint->setText(UiText("Print", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fOk->setText(UiText("Ok", toCapital));
 }
 
 void TGeneratorForm::OnExecute() {
