@@ -204,40 +204,36 @@ class SAControllerFormTest : public ::testing::Test {
   int Answer = kIdYes;
 };
 
-// Whether the caption band of a group box, as drawn, holds text of about aColour (anti-aliasing aside).
-bool CtlCaptionDrawnIn(QGroupBox* aGroup, const QColor& aColour) {
-  const QImage img = aGroup->grab().toImage();
-  const int band = aGroup->fontMetrics().height() + 2;
-  for (int y = 0; y < std::min(band, img.height()); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QColor p = img.pixelColor(x, y);
-      if (std::abs(p.red() - aColour.red()) + std::abs(p.green() - aColour.green()) +
-              std::abs(p.blue() - aColour.blue()) < 40)
-        return true;
-    }
-  return false;
-}
-
-TEST_F(SAControllerFormTest, TheThresholdGroupCaptionsAreNavyOrangeAndGreen) {
-  std::unique_ptr<TSAController> c = Demo();
-  TSAControllerForm dlg(nullptr);
-  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
-  Show(dlg, "ThresholdsTab");
-  const QColor navy(0, 0, 128), orange(255, 128, 0), green(0, 128, 0);
+// The thresholds' values stand out (and can be typed) on the side the controller is specified by, exactly when its
+// thresholds can be adjusted (a universal controller or one with adjustable thresholds); otherwise they only show.
+TEST_F(SAControllerFormTest, TheThresholdValuesAreEditableOnTheSpecifiedSideWhenAdjustable) {
+  const char* const names[6] = {"ChDecl", "ChEncl", "DechDecl", "DechEncl", "BkUpEncl", "BkUpDecl"};
   const struct {
-    const char* Group;
-    QColor Caption;
-    QColor NotCaption;
-  } cases[] = {{"ChargingGroupB", navy, orange},         {"ChargingThreshGroupB", navy, green},
-               {"DischargingGroupB", orange, navy},      {"DisChargingThreshGroupB", orange, green},
-               {"BackUpGroupB", green, orange},          {"BkUpThreshGroupB", green, navy}};
+    bool Adjustable, SOC;
+  } cases[] = {{false, false}, {true, false}, {true, true}};
   for (const auto& k : cases) {
-    auto* g = Find<QGroupBox>(dlg, k.Group);
-    ASSERT_NE(g, nullptr) << k.Group;
-    EXPECT_TRUE(CtlCaptionDrawnIn(g, k.Caption)) << k.Group;
-    EXPECT_FALSE(CtlCaptionDrawnIn(g, k.NotCaption)) << k.Group;
+    std::unique_ptr<TSAController> c = Demo();
+    c->SetBit(kRegBitUniversal, false);
+    c->SetBit(kRegBitAdjustable, k.Adjustable);
+    c->SetBit(kRegBitSpecSOC, k.SOC);
+    TSAControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    Show(dlg, "ThresholdsTab");
+    // The side as the model holds it once the dialog applied its rules (a battery without voltage thresholds
+    // goes by its state of charge).
+    const bool soc = c->SpecSOCThresholds();
+    if (k.SOC) {
+      ASSERT_TRUE(soc);
+    }
+    for (const char* n : names) {
+      auto* v = Find<QLineEdit>(dlg, (std::string("V") + n + "Edit").c_str());
+      auto* s = Find<QLineEdit>(dlg, (std::string("SOC") + n + "Edit").c_str());
+      ASSERT_TRUE(v != nullptr && s != nullptr) << n;
+      EXPECT_EQ(v->isEnabled(), k.Adjustable && !soc) << k.Adjustable << k.SOC << " " << n;
+      EXPECT_EQ(s->isEnabled(), k.Adjustable && soc) << k.Adjustable << k.SOC << " " << n;
+    }
+    dlg.reject();
   }
-  dlg.reject();
 }
 
 TEST_F(SAControllerFormTest, CancelEscapeAndTheCloseBoxGiveTheControllerBackAfterEditsOnSeveralPages) {
