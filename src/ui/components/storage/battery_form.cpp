@@ -50,6 +50,7 @@ TBatteryForm::TBatteryForm(QWidget* aParent) : TComponentForm(aParent, QStringLi
   fPaste = BarButton(tComponentButton::Paste);
   fCheckLines = BarButton(tComponentButton::CheckLines);
   resize(900, 680);
+  fAtOpen = &KeepWholeCopy(Battery);
 }
 
 TBatteryForm::~TBatteryForm() {
@@ -72,8 +73,6 @@ int TBatteryForm::Run(QWidget* aParent, TBattery& aBattery, int aOption) {
 void TBatteryForm::Prepare(TBattery& aBattery, int aOption) {
   Battery = &aBattery;
   if (aBattery.NCellSerieTot() == 1 && aBattery.NCellParallTot() == 1) aBattery.BattModeAff = bmByElement;
-  BatteryIN = std::make_unique<TBattery>();
-  BatteryIN->CopyInst(aBattery);
   Option = aOption;
   ShowEditButtons((aOption & kBatteryEdit) != 0);
 }
@@ -243,15 +242,11 @@ bool TBatteryForm::RefuseNiCd() {
   return true;
 }
 
-void TBatteryForm::RevertComponent() {
-  if (Battery != nullptr && BatteryIN != nullptr) Battery->CopyInst(*BatteryIN);
-}
-
 int TBatteryForm::CanClose() {
   TBattery& b = *Battery;
   if (!CheckDisplayedPrices() || RefuseNiCd()) return mrNone;
   StorageRemarksFromEdit(*b.Commercial, fRemarks);
-  const uint32_t diff = b.IsEqual(*BatteryIN, 0xFFFFFFFFu, true);
+  const uint32_t diff = fAtOpen->AtOpen() != nullptr ? b.IsEqual(*fAtOpen->AtOpen(), 0xFFFFFFFFu, true) : 0;
   const bool prices = PricesChanged();
   if (diff == 0 && !prices) return mrOk;
   if ((Option & kBatteryAskSave) != 0 &&

@@ -82,7 +82,6 @@ class TBatteryForm : public TComponentForm {
 
   // ---- The form's data ----
   TBattery* Battery = nullptr;
-  std::unique_ptr<TBattery> BatteryIN;
   int Option = 0;
   std::unique_ptr<TBatteryParamsPlot> BatteryParamsPlot;
   std::unique_ptr<TBatteryPlot> BatteryPlot;
@@ -151,7 +150,6 @@ class TBatteryForm : public TComponentForm {
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
@@ -197,6 +195,8 @@ class TBatteryForm : public TComponentForm {
   // The lifetime point (1 to 5) "Set hyperbola" starts from: the one typed last, else the first.
   int fHyperbolaPoint = 1;
   bool fRefreshing = false;
+  // The battery as it was at opening: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TBattery>* fAtOpen = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -104,6 +104,7 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStri
 
   AddComponentBar(layout, {{tComponentButton::Print, [this] { OnClickPrint(); }}}, false);
   resize(720, 520);
+  fAtOpen = &KeepWholeCopy(Generatrice);
 }
 
 TGeneratorForm::~TGeneratorForm() = default;
@@ -115,8 +116,6 @@ int TGeneratorForm::Run(QWidget* aParent, TGenerator& aGenerator) {
 
 void TGeneratorForm::Prepare(TGenerator& aGenerator) {
   Generatrice = &aGenerator;
-  GeneratriceIN = std::make_unique<TGenerator>();
-  GeneratriceIN->CopyInst(aGenerator);
 }
 
 int TGeneratorForm::Execute(TGenerator& aGenerator) {
@@ -206,16 +205,12 @@ void TGeneratorForm::StoreVariables() {
   fRefreshing = false;
 }
 
-void TGeneratorForm::RevertComponent() {
-  if (Generatrice != nullptr && GeneratriceIN != nullptr) Generatrice->CopyInst(*GeneratriceIN);
-}
-
 int TGeneratorForm::CanClose() {
   TGenerator& g = *Generatrice;
   if (!CheckDisplayedPrices()) return mrNone;
   // The remarks are part of the generator: their edits count as a change.
   StorageRemarksFromEdit(*g.Commercial, fRemarks);
-  const uint32_t diff = g.IsEqual(*GeneratriceIN);
+  const uint32_t diff = fAtOpen->AtOpen() != nullptr ? g.IsEqual(*fAtOpen->AtOpen()) : 0;
   const bool prices = PricesChanged();
   if (diff == 0 && !prices) return mrOk;
   g.SetModifVal(1);

@@ -47,7 +47,6 @@ class TGeneratorForm : public TComponentForm {
   void Prepare(TGenerator& aGenerator);
 
   TGenerator* Generatrice = nullptr;
-  std::unique_ptr<TGenerator> GeneratriceIN;
   // The efficiency in percent, shown and typed here; not stored in the generator (-9999 without fuel use).
   double EfficGen = 0;
 
@@ -73,7 +72,6 @@ class TGeneratorForm : public TComponentForm {
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
@@ -84,6 +82,8 @@ class TGeneratorForm : public TComponentForm {
   QLabel* fCommercialTitle = nullptr;
   QPlainTextEdit* fRemarks = nullptr;
   bool fRefreshing = false;
+  // The generator as it was at opening: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TGenerator>* fAtOpen = nullptr;
 };
 
 }  // namespace tarvik::ui
