@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +42,7 @@
 #include "plot/engine/plot_axis.h"
 #include "util/core/global_vars.h"
 #include "util/files/clipboard_str.h"
+#include "component_form_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -50,6 +50,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using tarvik_testing::RetypeEdit;
+using tarvik_testing::Type;
 
 TEST(ControllerRules, PowersShowInWOrKWWithTheirDecimals) {
   struct Case {
@@ -127,15 +128,12 @@ TEST(ControllerRules, ShortConverterKindsAreStoredAsConverterKinds) {
   }
 }
 
-class SAControllerFormTest : public ::testing::Test {
+class SAControllerFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
   void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("controller_form")).toStdString()).parent_path();
-    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
+    ComponentFormFixture::SetUp();
     (void)Clipboard().SetText(std::string());
   }
-  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
 
   fs::path DemoFile() const { return fDemo / "Controllers" / "Tarvik_DemoPWM48V60A.RLT"; }
   // The demo controller with the demo's 2 V lead-acid cell as its battery.
@@ -154,32 +152,12 @@ class SAControllerFormTest : public ::testing::Test {
     c.RegTechnol = rtMPPT_Conv;
     c.SetMPPT(true);
   }
-  static std::string FileText(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void Open(TSAControllerForm& bDlg, TSAController& aCtl) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-      Boxes << aText;
-      return Answer;
-    };
-    bDlg.TransferController().SetChangeInterval(10000000);
-    ASSERT_TRUE(bDlg.Prepare(nullptr, &aCtl));
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    ASSERT_NE(aEdit, nullptr);
-    RetypeEdit(aEdit, aText);
-    QTest::keyClick(aEdit, Qt::Key_Tab);
-  }
+  // The dialog opened on the controller alone (no variant), as the fixture opens a component.
+  void Open(TSAControllerForm& bDlg, TSAController& aCtl) { ComponentFormFixture::Open(bDlg, nullptr, &aCtl); }
   // A click on a check box's or radio button's mark (a wide button takes no click far from its text).
   static void Click(QAbstractButton* aButton) {
     ASSERT_NE(aButton, nullptr);
     QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2));
-  }
-  template <class T>
-  static T* Find(QWidget& aDlg, const char* aName) {
-    return aDlg.findChild<T*>(QLatin1String(aName));
   }
   static void Show(TSAControllerForm& aDlg, const char* aPage) {
     aDlg.SetActivePage(aPage);
@@ -197,11 +175,7 @@ class SAControllerFormTest : public ::testing::Test {
     ASSERT_EQ(aCtl.Converter->UnitAff, uiW);
   }
 
-  fs::path fDemo;
   std::unique_ptr<TBattery> fBattery;
-  TPriceList fPricesAtStart;
-  QStringList Boxes;
-  int Answer = kIdYes;
 };
 
 // The thresholds' values stand out (and can be typed) on the side the controller is specified by, exactly when its
