@@ -38,6 +38,7 @@
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "util/files/clipboard_str.h"
 #include "util/files/dos_str.h"
+#include "component_form_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -45,25 +46,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using tarvik_testing::RetypeEdit;
+using tarvik_testing::Type;
 
-class PumpControllerFormTest : public ::testing::Test {
+class PumpControllerFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
-  void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("pump_controller")).toStdString()).parent_path();
-    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
-  }
-  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
 
   fs::path DemoFile() const { return fDemo / "RegulPmp" / "Tarvik_DemoMPPT1200W.RLP"; }
   std::unique_ptr<TPmpController> DemoController() {
     auto c = std::make_unique<TPmpController>();
     EXPECT_EQ(c->ReadObjet(DemoFile().string()), 0);
     return c;
-  }
-  static std::string FileText(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   // The demo pumping variant with aNSeries x aNParall pumps.
   std::unique_ptr<TVCalcul> PumpingVariant(int aNSeries, int aNParall, bool aWithMeteo = false) {
@@ -89,27 +81,13 @@ class PumpControllerFormTest : public ::testing::Test {
     }
     return v;
   }
+  // Opened as the fixture opens a component, its saves answered by SaveAnswer and kept in Saves.
   void Open(TPumpControllerForm& bDlg, TPmpController& aController, TObjPV* aVariant = nullptr) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-      Boxes << aText;
-      return kIdYes;
-    };
     bDlg.RunSave = [this](TPumpControllerForm&, bool aChanged, bool) {
       Saves << aChanged;
       return SaveAnswer;
     };
-    bDlg.TransferController().SetChangeInterval(10000000);
-    bDlg.Prepare(aController, aVariant);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
-  }
-  template <class T>
-  static T* Find(TPumpControllerForm& aDlg, const char* aName) {
-    return aDlg.findChild<T*>(QLatin1String(aName));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    ASSERT_NE(aEdit, nullptr);
-    RetypeEdit(aEdit, aText);
-    QTest::keyClick(aEdit, Qt::Key_Tab);
+    ComponentFormFixture::Open(bDlg, aController, aVariant);
   }
   static void Tick(QCheckBox* aBox) {
     ASSERT_NE(aBox, nullptr);
@@ -128,9 +106,6 @@ class PumpControllerFormTest : public ::testing::Test {
     return aCombo->findData(static_cast<int>(aCategory));
   }
 
-  fs::path fDemo;
-  TPriceList fPricesAtStart;
-  QStringList Boxes;
   QList<bool> Saves;
   int SaveAnswer = mrNoToAll;
 };

@@ -738,11 +738,62 @@ TEST(PVModelOptimizeView, SandiaGroupFitsAndRenormalises) {
   EXPECT_FALSE(view->SandiaAdjustSTCBtn()->isVisible());
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(view->DiffLabel(k)->text().contains(QStringLiteral("+/-"))) << k;
 
-  m.Rserie *= 3;
-  const double far = m.Rserie;
+  // The series resistance the fit must reach: the one whose one-diode maxima at 25 degC, from 1000 down to
+  // 200 W/m2, differ from the Sandia maxima by nothing on average. The Sandia maxima are written here from the
+  // published equations (Imp = Impo (C0 Ee + C1 Ee^2), Vmp = Vmpo + C2 Ns d ln Ee + C3 Ns (d ln Ee)^2, d = n k T / q,
+  // at the reference temperature), not through the module's own code.
+  const auto sandiaPmp = [&s](double aG) {
+    const double ee = aG / s.GRef;
+    const double d = s.ndiode * 1.380649e-23 * (25.0 + 273.15) / 1.602176634e-19;
+    const double dl = d * std::log(ee);
+    return s.Impo * (s.C0 * ee + s.C1 * ee * ee) * (s.Vmpo + s.C2 * s.NCelS * dl + s.C3 * s.NCelS * dl * dl);
+  };
+  // The one-diode maxima: the module's own model answers while its Sandia bit is off.
+  const auto meanGapPercent = [&] {
+    (void)m.CalculModele(false, false, false);
+    m.SetCalculBit(kPVMUsesSandia, false);
+    double sum = 0;
+    for (double g : {1000.0, 800.0, 600.0, 400.0, 200.0}) {
+      const double p = m.PMaxPV(g, 25, 1, 1);
+      sum += (p - sandiaPmp(g)) * 100.0 / p;
+    }
+    m.SetCalculBit(kPVMUsesSandia, true);
+    return sum / 5;
+  };
+  ASSERT_NEAR(s.TRef, 25, 1e-9);
+  // This Sandia module's low-light output a little lower (Imp = Impo (0.97 Ee + 0.03 Ee^2)), so that a series
+  // resistance inside the fit's range (5 % to 95 % of the largest one the datasheet allows) evens the gaps out;
+  // with the file's own coefficients the gap stays about -1 % over the whole range.
+  const double c0 = s.C0, c1 = s.C1;
+  s.C0 = 0.97;
+  s.C1 = 0.03;
+  (void)m.CalculModele(false, false, false);
+  const double rsMax = m.RSMax;
+  ASSERT_GT(rsMax, 0.0);
+  // The resistance sought, by bisection (the gap grows with the resistance: the maxima at STC are held).
+  double lo = 0.05 * rsMax, hi = 0.95 * rsMax;
+  m.Rserie = lo;
+  const double gapLo = meanGapPercent();
+  m.Rserie = hi;
+  const double gapHi = meanGapPercent();
+  ASSERT_LT(gapLo, 0.0);
+  ASSERT_GT(gapHi, 0.0);
+  for (int k = 0; k < 40; ++k) {
+    m.Rserie = (lo + hi) / 2;
+    (meanGapPercent() < 0 ? lo : hi) = m.Rserie;
+  }
+  const double sought = (lo + hi) / 2;
+  m.Rserie = 3 * rsMax;  // far off, outside the range
+  (void)m.CalculModele(false, false, false);
   QTest::mouseClick(view->RserieOptimizeBtn(), Qt::LeftButton);
   EXPECT_EQ(view->NoOptimize, 1);
-  EXPECT_NE(m.Rserie, far);
+  const double fitted = m.Rserie;
+  EXPECT_NEAR(fitted, sought, 0.002 * rsMax) << "range " << 0.05 * rsMax << " .. " << 0.95 * rsMax;
+  EXPECT_NEAR(meanGapPercent(), 0.0, 0.02);
+  m.Rserie = fitted;
+  (void)m.CalculModele(false, false, false);
+  s.C0 = c0;
+  s.C1 = c1;
   EXPECT_FALSE(m.UsesRSerieDefault());
   EXPECT_EQ(view->SandiaRSerieVLabel()->text(), QString::number(m.Rserie, 'f', 2));
 

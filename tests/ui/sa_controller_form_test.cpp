@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +42,7 @@
 #include "plot/engine/plot_axis.h"
 #include "util/core/global_vars.h"
 #include "util/files/clipboard_str.h"
+#include "component_form_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -50,6 +50,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using tarvik_testing::RetypeEdit;
+using tarvik_testing::Type;
 
 TEST(ControllerRules, PowersShowInWOrKWWithTheirDecimals) {
   struct Case {
@@ -127,15 +128,12 @@ TEST(ControllerRules, ShortConverterKindsAreStoredAsConverterKinds) {
   }
 }
 
-class SAControllerFormTest : public ::testing::Test {
+class SAControllerFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
   void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("controller_form")).toStdString()).parent_path();
-    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
+    ComponentFormFixture::SetUp();
     (void)Clipboard().SetText(std::string());
   }
-  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
 
   fs::path DemoFile() const { return fDemo / "Controllers" / "Tarvik_DemoPWM48V60A.RLT"; }
   // The demo controller with the demo's 2 V lead-acid cell as its battery.
@@ -154,32 +152,12 @@ class SAControllerFormTest : public ::testing::Test {
     c.RegTechnol = rtMPPT_Conv;
     c.SetMPPT(true);
   }
-  static std::string FileText(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void Open(TSAControllerForm& bDlg, TSAController& aCtl) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-      Boxes << aText;
-      return Answer;
-    };
-    bDlg.TransferController().SetChangeInterval(10000000);
-    ASSERT_TRUE(bDlg.Prepare(nullptr, &aCtl));
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    ASSERT_NE(aEdit, nullptr);
-    RetypeEdit(aEdit, aText);
-    QTest::keyClick(aEdit, Qt::Key_Tab);
-  }
+  // The dialog opened on the controller alone (no variant), as the fixture opens a component.
+  void Open(TSAControllerForm& bDlg, TSAController& aCtl) { ComponentFormFixture::Open(bDlg, nullptr, &aCtl); }
   // A click on a check box's or radio button's mark (a wide button takes no click far from its text).
   static void Click(QAbstractButton* aButton) {
     ASSERT_NE(aButton, nullptr);
     QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2));
-  }
-  template <class T>
-  static T* Find(QWidget& aDlg, const char* aName) {
-    return aDlg.findChild<T*>(QLatin1String(aName));
   }
   static void Show(TSAControllerForm& aDlg, const char* aPage) {
     aDlg.SetActivePage(aPage);
@@ -197,47 +175,39 @@ class SAControllerFormTest : public ::testing::Test {
     ASSERT_EQ(aCtl.Converter->UnitAff, uiW);
   }
 
-  fs::path fDemo;
   std::unique_ptr<TBattery> fBattery;
-  TPriceList fPricesAtStart;
-  QStringList Boxes;
-  int Answer = kIdYes;
 };
 
-// Whether the caption band of a group box, as drawn, holds text of about aColour (anti-aliasing aside).
-bool CtlCaptionDrawnIn(QGroupBox* aGroup, const QColor& aColour) {
-  const QImage img = aGroup->grab().toImage();
-  const int band = aGroup->fontMetrics().height() + 2;
-  for (int y = 0; y < std::min(band, img.height()); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QColor p = img.pixelColor(x, y);
-      if (std::abs(p.red() - aColour.red()) + std::abs(p.green() - aColour.green()) +
-              std::abs(p.blue() - aColour.blue()) < 40)
-        return true;
-    }
-  return false;
-}
-
-TEST_F(SAControllerFormTest, TheThresholdGroupCaptionsAreNavyOrangeAndGreen) {
-  std::unique_ptr<TSAController> c = Demo();
-  TSAControllerForm dlg(nullptr);
-  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
-  Show(dlg, "ThresholdsTab");
-  const QColor navy(0, 0, 128), orange(255, 128, 0), green(0, 128, 0);
+// The thresholds' values stand out (and can be typed) on the side the controller is specified by, exactly when its
+// thresholds can be adjusted (a universal controller or one with adjustable thresholds); otherwise they only show.
+TEST_F(SAControllerFormTest, TheThresholdValuesAreEditableOnTheSpecifiedSideWhenAdjustable) {
+  const char* const names[6] = {"ChDecl", "ChEncl", "DechDecl", "DechEncl", "BkUpEncl", "BkUpDecl"};
   const struct {
-    const char* Group;
-    QColor Caption;
-    QColor NotCaption;
-  } cases[] = {{"ChargingGroupB", navy, orange},         {"ChargingThreshGroupB", navy, green},
-               {"DischargingGroupB", orange, navy},      {"DisChargingThreshGroupB", orange, green},
-               {"BackUpGroupB", green, orange},          {"BkUpThreshGroupB", green, navy}};
+    bool Adjustable, SOC;
+  } cases[] = {{false, false}, {true, false}, {true, true}};
   for (const auto& k : cases) {
-    auto* g = Find<QGroupBox>(dlg, k.Group);
-    ASSERT_NE(g, nullptr) << k.Group;
-    EXPECT_TRUE(CtlCaptionDrawnIn(g, k.Caption)) << k.Group;
-    EXPECT_FALSE(CtlCaptionDrawnIn(g, k.NotCaption)) << k.Group;
+    std::unique_ptr<TSAController> c = Demo();
+    c->SetBit(kRegBitUniversal, false);
+    c->SetBit(kRegBitAdjustable, k.Adjustable);
+    c->SetBit(kRegBitSpecSOC, k.SOC);
+    TSAControllerForm dlg(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+    Show(dlg, "ThresholdsTab");
+    // The side as the model holds it once the dialog applied its rules (a battery without voltage thresholds
+    // goes by its state of charge).
+    const bool soc = c->SpecSOCThresholds();
+    if (k.SOC) {
+      ASSERT_TRUE(soc);
+    }
+    for (const char* n : names) {
+      auto* v = Find<QLineEdit>(dlg, (std::string("V") + n + "Edit").c_str());
+      auto* s = Find<QLineEdit>(dlg, (std::string("SOC") + n + "Edit").c_str());
+      ASSERT_TRUE(v != nullptr && s != nullptr) << n;
+      EXPECT_EQ(v->isEnabled(), k.Adjustable && !soc) << k.Adjustable << k.SOC << " " << n;
+      EXPECT_EQ(s->isEnabled(), k.Adjustable && soc) << k.Adjustable << k.SOC << " " << n;
+    }
+    dlg.reject();
   }
-  dlg.reject();
 }
 
 TEST_F(SAControllerFormTest, CancelEscapeAndTheCloseBoxGiveTheControllerBackAfterEditsOnSeveralPages) {

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "base/databases/database_list.h"
@@ -17,6 +19,7 @@
 #include "project/economics/currencies.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/contact_rules.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -77,7 +80,65 @@ void TComponentForm::OnExecute() {
   VerifOptions = eoDialog;
 }
 
-void TComponentForm::SetTextLanguage() { TFormAnc::SetTextLanguage(); }
+void TComponentForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  for (const TBarTip& t : fBarTips) t.Button->setToolTip(UiText(t.Key, toCapital));
+}
+
+bool TComponentForm::SenderIs(const char* aObjectName) const {
+  // TFormAnc gives its controller non-const only; reading the sender changes nothing.
+  const QWidget* w = const_cast<TComponentForm*>(this)->TransferController().ActualSender();
+  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
+}
+
+QWidget* TComponentForm::PageNamed(const QTabWidget* aPages, const char* aObjectName) {
+  for (int i = 0; i < aPages->count(); ++i)
+    if (aPages->widget(i)->objectName() == QLatin1String(aObjectName)) return aPages->widget(i);
+  return nullptr;
+}
+
+namespace {
+struct TBarButtonDef {
+  const char* Name;
+  const char* Key;
+};
+TBarButtonDef BarButtonDef(tComponentButton aKind) {
+  switch (aKind) {
+    case tComponentButton::Paste: return {"PasteBtn", "PasteFromTable"};
+    case tComponentButton::CheckLines: return {"CheckLinesExcelBtn", "UiCheckFromExcel"};
+    case tComponentButton::Copy: return {"CopyBtn", "CopyToTable"};
+    case tComponentButton::Print: return {"PrintBtn", "Print"};
+  }
+  return {"", ""};
+}
+}  // namespace
+
+TButtonRow* TComponentForm::AddComponentBar(QLayout* aLayout, std::initializer_list<TComponentButton> aOwn,
+                                            bool aWithClose) {
+  TButtonRow* row = AddButtonRow(aLayout, aWithClose ? brOKCancel | brClose | brCloseCancels : brOKCancel);
+  AddComponentButtons(*row, aOwn);
+  return row;
+}
+
+void TComponentForm::AddComponentButtons(TButtonRow& bRow, std::initializer_list<TComponentButton> aOwn) {
+  for (const TComponentButton& b : aOwn) {
+    const TBarButtonDef d = BarButtonDef(b.Kind);
+    QPushButton* button = bRow.AddButton(QLatin1String(d.Name), {d.Key, toCapital}, b.OnClick);
+    if (b.ToolTipKey != nullptr && *b.ToolTipKey != 0) fBarTips.push_back({button, b.ToolTipKey});
+  }
+}
+
+QPushButton* TComponentForm::BarButton(tComponentButton aKind) const {
+  return ButtonRow() != nullptr ? ButtonRow()->findChild<QPushButton*>(QLatin1String(BarButtonDef(aKind).Name))
+                                : nullptr;
+}
+
+void TComponentForm::ShowEditButtons(bool aEdit) {
+  if (ButtonRow() == nullptr) return;
+  if (QPushButton* b = ButtonRow()->OkButton()) b->setVisible(aEdit);
+  if (QPushButton* b = ButtonRow()->CancelButton()) b->setVisible(aEdit);
+  if (QPushButton* b = ButtonRow()->Button(brClose)) b->setVisible(!aEdit);
+}
 
 void TComponentForm::showEvent(QShowEvent* aEvent) {
   TFormAnc::showEvent(aEvent);

@@ -13,7 +13,9 @@
 // the whole dialog is the virtual StoreVariables (which must end in TComponentForm::StoreVariables); the base calls
 // it once the dialog is filled, after every value the user changed, and when the program becomes active again.
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -22,7 +24,11 @@
 #include "util/core/error_rec.h"
 
 class QComboBox;
+class QLayout;
 class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QWidget;
 
 namespace tarvik {
 class TCommercial;
@@ -39,6 +45,16 @@ inline constexpr int kMbInformationOkCancel = 65;
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
+
+// The buttons of a component dialog's bar, left of OK, Cancel and Close (each named and texted once here).
+enum class tComponentButton : uint8_t { Paste, CheckLines, Copy, Print };
+
+// One of them, its click, and the key of its tool tip (empty: none).
+struct TComponentButton {
+  tComponentButton Kind;
+  std::function<void()> OnClick;
+  const char* ToolTipKey = "";
+};
 
 class TComponentForm : public TFormAnc {
  public:
@@ -64,6 +80,11 @@ class TComponentForm : public TFormAnc {
   // The whole dialog shown again (model into controls); derived dialogs refresh their pages and call the base.
   virtual void StoreVariables();
 
+  // The control whose change is being handled (the controller's ActualSender) is the one named aObjectName.
+  bool SenderIs(const char* aObjectName) const;
+  // The page of aPages named aObjectName, or null.
+  static QWidget* PageNamed(const QTabWidget* aPages, const char* aObjectName);
+
   // ---- The commercial page's actions ----
   void StoreVarCommercial();
   void OnChangeSeller();
@@ -85,6 +106,17 @@ class TComponentForm : public TFormAnc {
   // After any bound value changed (the control is the controller's ActualSender): the displayed price goes back
   // into the price list. Derived dialogs call it first.
   virtual void OnVariableChanged();
+
+  // The bar at the dialog's foot: aOwn on the left in that order (PasteBtn, CheckLinesExcelBtn, CopyBtn, PrintBtn),
+  // then OK, Cancel and, with aWithClose, Close, which cancels as Cancel does (a component opened to look at keeps
+  // nothing typed).
+  TButtonRow* AddComponentBar(QLayout* aLayout, std::initializer_list<TComponentButton> aOwn, bool aWithClose);
+  // The same buttons added to a row the dialog made (after a button of its own).
+  void AddComponentButtons(TButtonRow& bRow, std::initializer_list<TComponentButton> aOwn);
+  // A bar button (null when the bar has none of that kind).
+  QPushButton* BarButton(tComponentButton aKind) const;
+  // OK and Cancel for a component opened to be edited, Close alone for one opened to look at.
+  void ShowEditButtons(bool aEdit);
 
   // What Cancel gives back of the component itself (the base: the bindings' remembered values); the prices and
   // the currency are given back after it.
@@ -109,6 +141,11 @@ class TComponentForm : public TFormAnc {
 
   TComponentPricing fPricing;
   bool fOpened = false;
+  struct TBarTip {
+    QPushButton* Button;
+    const char* Key;
+  };
+  std::vector<TBarTip> fBarTips;
 };
 
 }  // namespace tarvik::ui

@@ -22,6 +22,13 @@ namespace tarvik::ui {
 namespace {
 constexpr const char* kCtlGenBlue = "blue";
 constexpr const char* kCtlGenBlack = "black";
+// The bindings of the general page (the ids the other pages and the tests name are in sa_controller_form.h).
+constexpr int kCtlModelId = 101, kCtlManufacturerId = 102, kCtlDataSourceId = 103, kCtlFileId = 104;
+constexpr int kCtlVoltageControlId = 116, kCtlSOCControlId = 117, kCtlLoadManagementId = 118, kCtlBackUpControlId = 119;
+constexpr int kCtlBackUpUsedId = 120, kCtlCoeffTempId = 122, kCtlTempBRefId = 123, kCtlOperTempMinId = 124;
+constexpr int kCtlOperTempMaxId = 125, kCtlControlsLAId = 126, kCtlControlsLIId = 127, kCtlIMaxBackUpId = 133;
+constexpr int kCtlSelfCurrChId = 135, kCtlSelfCurrNightId = 136, kCtlVNom1Id = 141, kCtlVNom2Id = 142;
+constexpr int kCtlVNomSwitchableId = 143, kCtlVNom1PosId = 144, kCtlVNom2PosId = 145;
 // Defaults of the temperature compensation (mV/°C per cell) and its reference temperature (°C).
 constexpr double kCtlDefaultCoeffTemp = -5, kCtlDefaultTempRef = 20;
 }  // namespace
@@ -140,40 +147,40 @@ void TSAControllerForm::BindGeneralPage() {
   TSAController& c = *ControllerDLG;
   TTransferController& t = TransferController();
   TCommercial& m = *c.Commercial;
-  t.AddRecString(101, 50, m.Model, W<QLineEdit>("ModelEdit"));
-  t.AddRecString(102, 50, m.Manufacturer, W<QLineEdit>("ManufacturerEdit"));
-  t.AddRecString(103, 50, m.DataSource, W<QLineEdit>("DataSourceEdit"));
-  t.AddRecFileName(104, 60, "rlt", c.NomF, W<QLineEdit>("FileEdit"));
+  t.AddRecString(kCtlModelId, 50, m.Model, W<QLineEdit>("ModelEdit"));
+  t.AddRecString(kCtlManufacturerId, 50, m.Manufacturer, W<QLineEdit>("ManufacturerEdit"));
+  t.AddRecString(kCtlDataSourceId, 50, m.DataSource, W<QLineEdit>("DataSourceEdit"));
+  t.AddRecFileName(kCtlFileId, 60, "rlt", c.NomF, W<QLineEdit>("FileEdit"));
   t.AddRecBit(kCtlUniversalId, kRegBitUniversal, c.Calcul, W<QCheckBox>("UniversalCheckB"));
   FillEnumCombo<tRegTechnol>(W<QComboBox>("TechnologyCBox"), rtUndef, rtDCDC, RegTechnolText);
   AddRecComboBox(t, kCtlTechnologyId, c.RegTechnol, W<QComboBox>("TechnologyCBox"));
   FillEnumCombo<tRegDisplay>(W<QComboBox>("DisplayCBox"), rdNoDisp, rdLCD_Option, RegDisplayText);
   AddRecComboBox(t, 113, c.RegDisplay, W<QComboBox>("DisplayCBox"));
-  t.AddRecBit(116, kRegBitUsesSOC, c.Calcul, W<QRadioButton>("VoltageControlRadioB"), tcoInvert);
-  t.AddRecBit(117, kRegBitUsesSOC, c.Calcul, W<QRadioButton>("SOCControlRadioB"));
-  t.AddRecBit(118, kRegBitLoadControl, c.Calcul, W<QCheckBox>("LoadManagementCheckB"));
-  t.AddRecBit(119, kRegBitBackUpControl, c.Calcul, W<QCheckBox>("BackUpControlCheckB"));
-  t.AddRecBit(120, kRegBitUsesBackUp, c.Calcul, W<QCheckBox>("BackUpUsedCheckB"));
+  t.AddRecBit(kCtlVoltageControlId, kRegBitUsesSOC, c.Calcul, W<QRadioButton>("VoltageControlRadioB"), tcoInvert);
+  t.AddRecBit(kCtlSOCControlId, kRegBitUsesSOC, c.Calcul, W<QRadioButton>("SOCControlRadioB"));
+  t.AddRecBit(kCtlLoadManagementId, kRegBitLoadControl, c.Calcul, W<QCheckBox>("LoadManagementCheckB"));
+  t.AddRecBit(kCtlBackUpControlId, kRegBitBackUpControl, c.Calcul, W<QCheckBox>("BackUpControlCheckB"));
+  t.AddRecBit(kCtlBackUpUsedId, kRegBitUsesBackUp, c.Calcul, W<QCheckBox>("BackUpUsedCheckB"));
   auto* corr = W<QComboBox>("CorrtempCBox");
   corr->clear();
   corr->addItem(UiText("None", toCapital), static_cast<int>(ctNoCorrTemp));
   corr->addItem(UiText("InternalSensor"), static_cast<int>(ctInternal));
   corr->addItem(UiText("ExternalSensor"), static_cast<int>(ctExternal));
   AddRecComboBox(t, 121, c.CorrTempMode, corr);
-  auto* coeff = t.AddRecReal(122, 6, 1, 0, 0, 1, c.RegCoeffTemp, W<QLineEdit>("CoefftempEdit"));
+  auto* coeff = t.AddRecReal(kCtlCoeffTempId, 6, 1, 0, 0, 1, c.RegCoeffTemp, W<QLineEdit>("CoefftempEdit"));
   t.SetDefault(coeff, W<QCheckBox>("CoeffTempCheckB"), kCtlDefaultCoeffTemp);
-  auto* tref = t.AddRecReal(123, 6, 0, 0, 0, 1, c.RegTempBRef, W<QLineEdit>("TempBRefEdit"));
+  auto* tref = t.AddRecReal(kCtlTempBRefId, 6, 0, 0, 0, 1, c.RegTempBRef, W<QLineEdit>("TempBRefEdit"));
   t.SetDefault(tref, W<QCheckBox>("TempBRefCheckB"),
                c.BatterieReg != nullptr ? c.BatterieReg->BattTempRef : kCtlDefaultTempRef);
-  t.AddRecReal(124, 6, 0, 0, 0, 1, c.OperTempMin, W<QLineEdit>("OperTempMinEdit"));
-  t.AddRecReal(125, 6, 0, 0, 0, 1, c.OperTempMax, W<QLineEdit>("OperTempMaxEdit"));
-  t.AddRecBit(126, kRegBitLABattery, c.Calcul, W<QCheckBox>("ControlsLACBox"));
-  t.AddRecBit(127, kRegBitLIBattery, c.Calcul, W<QCheckBox>("ControlsLICBox"));
+  t.AddRecReal(kCtlOperTempMinId, 6, 0, 0, 0, 1, c.OperTempMin, W<QLineEdit>("OperTempMinEdit"));
+  t.AddRecReal(kCtlOperTempMaxId, 6, 0, 0, 0, 1, c.OperTempMax, W<QLineEdit>("OperTempMaxEdit"));
+  t.AddRecBit(kCtlControlsLAId, kRegBitLABattery, c.Calcul, W<QCheckBox>("ControlsLACBox"));
+  t.AddRecBit(kCtlControlsLIId, kRegBitLIBattery, c.Calcul, W<QCheckBox>("ControlsLICBox"));
   auto* ich = t.AddRecReal(kCtlIMaxChargeId, 6, 1, 0, 0, 1, c.IMax_ChargeSpec, W<QLineEdit>("IMax_ChargingEdit"), tcoNAValue);
   t.SetDefault(ich, W<QCheckBox>("IMax_ChargingCheckB"), 0);
   auto* idis = t.AddRecReal(kCtlIMaxDischId, 6, 1, 0, 0, 1, c.IMax_DischSpec, W<QLineEdit>("IMax_DischEdit"), tcoNAValue);
   t.SetDefault(idis, W<QCheckBox>("IMax_DischCheckB"), 0);
-  t.AddRecReal(133, 6, 1, 0, 0, 1, c.IMax_BackUpSpec, W<QLineEdit>("IMax_BackUpEdit"), tcoNAValue);
+  t.AddRecReal(kCtlIMaxBackUpId, 6, 1, 0, 0, 1, c.IMax_BackUpSpec, W<QLineEdit>("IMax_BackUpEdit"), tcoNAValue);
   TSAController* ctl = &c;
   t.AddRecReal(
       kCtlConvPowerId, 6, 0, 0, 0, 1000, [ctl] { return ctl->Converter ? ctl->Converter->PNomConv : kConvUndef; },
@@ -181,13 +188,13 @@ void TSAControllerForm::BindGeneralPage() {
         if (ctl->Converter) ctl->Converter->PNomConv = v;
       },
       W<QLineEdit>("ConvPowerEdit"), tcoNAValue);
-  t.AddRecReal(135, 6, 1, 0, 0, 1000, c.SelfCurrentCh, W<QLineEdit>("SelfCurrChEdit"));
-  t.AddRecReal(136, 6, 1, 0, 0, 1000, c.SelfCurrentN, W<QLineEdit>("SelfCurrNightEdit"));
-  t.AddRecReal(141, 6, 0, 0, 0, 1, c.VNomAssocBatt[0], W<QLineEdit>("VNom1Edit"));
-  t.AddRecReal(142, 6, 0, 0, 0, 1, c.VNomAssocBatt[1], W<QLineEdit>("VNom2Edit"));
-  t.AddRecBoolean(143, c.VNomSwich, W<QCheckBox>("VNomSwichableCheck"));
-  t.AddRecByte(144, 1, c.VNomSwichPos, W<QRadioButton>("VNom1Button"));
-  t.AddRecByte(145, 2, c.VNomSwichPos, W<QRadioButton>("VNom2Button"));
+  t.AddRecReal(kCtlSelfCurrChId, 6, 1, 0, 0, 1000, c.SelfCurrentCh, W<QLineEdit>("SelfCurrChEdit"));
+  t.AddRecReal(kCtlSelfCurrNightId, 6, 1, 0, 0, 1000, c.SelfCurrentN, W<QLineEdit>("SelfCurrNightEdit"));
+  t.AddRecReal(kCtlVNom1Id, 6, 0, 0, 0, 1, c.VNomAssocBatt[0], W<QLineEdit>("VNom1Edit"));
+  t.AddRecReal(kCtlVNom2Id, 6, 0, 0, 0, 1, c.VNomAssocBatt[1], W<QLineEdit>("VNom2Edit"));
+  t.AddRecBoolean(kCtlVNomSwitchableId, c.VNomSwich, W<QCheckBox>("VNomSwichableCheck"));
+  t.AddRecByte(kCtlVNom1PosId, 1, c.VNomSwichPos, W<QRadioButton>("VNom1Button"));
+  t.AddRecByte(kCtlVNom2PosId, 2, c.VNomSwichPos, W<QRadioButton>("VNom2Button"));
   if (VCalcul == nullptr) {
     FillEnumCombo<TBattTechnol>(W<QComboBox>("BatteryTechnolCBox"), btPb_Open_Tub, btLi_NCA, BattTechnolText);
     AddRecComboBox(t, kCtlBattTechnolId, c.BattTechnol, W<QComboBox>("BatteryTechnolCBox"));

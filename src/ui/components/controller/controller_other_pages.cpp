@@ -112,13 +112,6 @@ void TSAControllerForm::SetTextLanguage() {
   TextsEfficiency();
   TextsSecond();
   TextsCommercial();
-  fPaste->setText(UiText("PasteFromTable", toCapital));
-  fPaste->setToolTip(UiText("PasteFromClipboardFileOrExcel", toCapital));
-  fCopy->setText(UiText("CopyToTable", toCapital));
-  fCopy->setToolTip(UiText("CopyToClipboardFileOrExcel", toCapital));
-  fPrint->setText(UiText("Print", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fOk->setText(UiText("OK", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -41,28 +41,12 @@ TSAControllerForm::TSAControllerForm(QWidget* aParent) : TComponentForm(aParent,
     fPages->addTab(p, p->objectName());
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnChangePageControl(); });
-  auto* buttons = new QHBoxLayout;
-  auto button = [this](const char* aName) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QLatin1String(aName));
-    return b;
-  };
-  fPaste = button("PasteBtn");
-  fCopy = button("CopyBtn");
-  fPrint = button("PrintBtn");
-  fCancel = button("CancelBtn");
-  fOk = button("OkBtn");
-  fOk->setDefault(true);
-  for (QPushButton* b : {fPaste, fCopy, fPrint}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  buttons->addWidget(fCancel);
-  buttons->addWidget(fOk);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(); });
-  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  AddComponentBar(layout,
+                  {{tComponentButton::Paste, [this] { OnClickPaste(); }, "PasteFromClipboardFileOrExcel"},
+                   {tComponentButton::Copy, [this] { OnClickExport(); }, "CopyToClipboardFileOrExcel"},
+                   {tComponentButton::Print, [this] { OnClickPrint(); }}},
+                  false);
+  fPaste = BarButton(tComponentButton::Paste);
   resize(880, 640);
 }
 
@@ -119,11 +103,7 @@ void TSAControllerForm::RevertComponent() {
   if (ControllerDLG != nullptr && ControllerIN) ControllerDLG->CopyInst(*ControllerIN);
 }
 
-QWidget* TSAControllerForm::Page(const char* aObjectName) const {
-  for (int i = 0; i < fPages->count(); ++i)
-    if (fPages->widget(i)->objectName() == QLatin1String(aObjectName)) return fPages->widget(i);
-  return nullptr;
-}
+QWidget* TSAControllerForm::Page(const char* aObjectName) const { return PageNamed(fPages, aObjectName); }
 
 QWidget* TSAControllerForm::ActivePage() const { return fPages->currentWidget(); }
 
@@ -133,11 +113,6 @@ bool TSAControllerForm::IsActive(const char* aObjectName) const {
 
 void TSAControllerForm::SetActivePage(const char* aObjectName) {
   if (QWidget* p = Page(aObjectName)) fPages->setCurrentWidget(p);
-}
-
-bool TSAControllerForm::SenderIs(const char* aObjectName) const {
-  const QWidget* w = const_cast<TSAControllerForm*>(this)->TransferController().ActualSender();
-  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
 }
 
 tErrorRec TSAControllerForm::CheckController(tErrOptions aOptions) const {

@@ -101,11 +101,11 @@ class TSAControllerForm : public TComponentForm {
   std::function<double(TSAControllerForm& aForm)> RunVoltageOptimisation;
   std::function<void(TSAControllerForm& aForm)> OnPrint;
 
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
   QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return fCopy; }
-  QPushButton* PrintButton() const { return fPrint; }
+  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
+  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
 
  protected:
   void OnExecute() override;
@@ -145,7 +145,6 @@ class TSAControllerForm : public TComponentForm {
   void TextsSecond();
   void TextsCommercial();
   void OnChangePageControl();
-  bool SenderIs(const char* aObjectName) const;
   // The controller's check with the page's conditions into a status label (empty without a problem).
   tErrorRec CheckController(tErrOptions aOptions) const;
   void ShowCheck(QLabel* aLabel, const tErrorRec& aRec);
@@ -162,7 +161,7 @@ class TSAControllerForm : public TComponentForm {
   }
 
   QTabWidget* fPages = nullptr;
-  QPushButton *fPaste = nullptr, *fCopy = nullptr, *fPrint = nullptr, *fCancel = nullptr, *fOk = nullptr;
+  QPushButton* fPaste = nullptr;
   QTextEdit* fRemarks = nullptr;
   TComponentCommercialBlock* fCommercial = nullptr;
   std::unique_ptr<TEfficProfileEditor> fEffEditor;

@@ -68,18 +68,7 @@ TDCConverterForm::TDCConverterForm(QWidget* aParent) : TComponentForm(aParent, Q
     TransferController().ClearActualSender();
     if (FormReady()) StoreVariables();
   });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  fOk->setDefault(true);
-  buttons->addWidget(fCancel);
-  buttons->addWidget(fOk);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  AddComponentBar(layout, {}, false);
   resize(860, 640);
 }
 
@@ -110,11 +99,6 @@ bool TDCConverterForm::PageShown(const char* aObjectName) const {
 void TDCConverterForm::SetPageShown(const char* aObjectName, bool aShown) {
   const int i = fPages->indexOf(Page(aObjectName));
   if (i >= 0) fPages->setTabVisible(i, aShown);
-}
-
-bool TDCConverterForm::SenderIs(const char* aObjectName) const {
-  const QWidget* w = const_cast<TDCConverterForm*>(this)->TransferController().ActualSender();
-  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
 }
 
 void TDCConverterForm::Prepare(int aOpenTab, TOptimizer& aDCConverter, TPVModule* aPVModule, TSubArray* aSubArray) {

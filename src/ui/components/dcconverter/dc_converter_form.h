@@ -114,8 +114,8 @@ class TDCConverterForm : public TComponentForm {
   QWidget* Page(const char* aObjectName) const;
   void SetActivePage(const char* aObjectName);
   bool PageShown(const char* aObjectName) const;
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
   TComponentCommercialBlock* CommercialPanel() const { return fCommercial; }
   // The efficiency profile's check said on the page (it is refreshed at each refresh: no box).
   QLabel* EfficiencyWarning() const { return fEffWarning; }
@@ -155,13 +155,10 @@ class TDCConverterForm : public TComponentForm {
   void PlotOutputStudy();
   void PlotStringStudy();
   void SetPageShown(const char* aObjectName, bool aShown);
-  bool SenderIs(const char* aObjectName) const;
 
   QTabWidget* fPages = nullptr;
   std::vector<QWidget*> fPageList;
   std::vector<bool> fPageShown;
-  QPushButton* fOk = nullptr;
-  QPushButton* fCancel = nullptr;
   bool fRefreshing = false;
   int fOpenTab = 1;
   // What Cancel gives back.

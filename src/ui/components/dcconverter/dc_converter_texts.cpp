@@ -182,8 +182,6 @@ void TDCConverterForm::SetTextLanguage() {
   fSizes->SetTextLanguage();
   fCommercial->SetTextLanguage();
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
-  fCancel->setText(UiText("Cancel", toCapital));
-  fOk->setText(UiText("OK", toCapital));
 }
 
 }  // namespace tarvik::ui

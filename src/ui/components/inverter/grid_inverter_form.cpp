@@ -73,33 +73,14 @@ TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentForm(aParent,
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnChangePageControl(); });
 
-  auto* buttons = new QHBoxLayout;
-  fPaste = new QPushButton(this);
-  fPaste->setObjectName(QStringLiteral("PasteBtn"));
-  fCheckLines = new QPushButton(this);
-  fCheckLines->setObjectName(QStringLiteral("CheckLinesExcelBtn"));
-  fCopy = new QPushButton(this);
-  fCopy->setObjectName(QStringLiteral("CopyBtn"));
-  fPrint = new QPushButton(this);
-  fPrint->setObjectName(QStringLiteral("PrintBtn"));
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  fClose = new QPushButton(this);
-  fClose->setObjectName(QStringLiteral("CloseBtn"));
-  fOk->setDefault(true);
-  for (QPushButton* b : {fPaste, fCheckLines, fCopy, fPrint}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  for (QPushButton* b : {fCancel, fOk, fClose}) buttons->addWidget(b);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(); });
-  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
-  connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
+  AddComponentBar(layout,
+                  {{tComponentButton::Paste, [this] { OnClickPaste(); }, "PasteFromClipB_EXCEL"},
+                   {tComponentButton::CheckLines, [this] { OnClickCheckLinesFromEXCEL(); }},
+                   {tComponentButton::Copy, [this] { OnClickExport(); }, "CopyToClipB_Excel"},
+                   {tComponentButton::Print, [this] { OnClickPrint(); }}},
+                  true);
+  fPaste = BarButton(tComponentButton::Paste);
+  fCheckLines = BarButton(tComponentButton::CheckLines);
   setMinimumSize(800, 600);
   resize(920, 640);  // the efficiency page shows its table and plot side by side
 }
@@ -130,9 +111,7 @@ void TGridInverterForm::Prepare(TGridInverter& aInverter, int aOption) {
   }
   Option = aOption;
   const bool edit = (aOption & kGInverterEdit) != 0;
-  fOk->setVisible(edit);
-  fCancel->setVisible(edit);
-  fClose->setVisible(!edit);
+  ShowEditButtons(edit);
 }
 
 int TGridInverterForm::Execute(TGridInverter& aInverter, int aOption) {
@@ -140,11 +119,6 @@ int TGridInverterForm::Execute(TGridInverter& aInverter, int aOption) {
   const int rc = TFormAnc::Execute();
   GInverterIN.reset();
   return rc;
-}
-
-bool TGridInverterForm::SenderIs(const char* aObjectName) const {
-  const QWidget* w = const_cast<TGridInverterForm*>(this)->TransferController().ActualSender();
-  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
 }
 
 TGridInverterPage* TGridInverterForm::PageByName(const QString& aObjectName) const {
@@ -169,15 +143,6 @@ void TGridInverterForm::SetTextLanguage() {
     p->SetTextLanguage();
     fPages->setTabText(fPages->indexOf(p), p->Caption());
   }
-  fPaste->setText(UiText("PasteFromTable", toCapital));
-  fPaste->setToolTip(UiText("PasteFromClipB_EXCEL"));
-  fCheckLines->setText(QStringLiteral("Check From EXCEL"));
-  fCopy->setText(UiText("CopyToTable", toCapital));
-  fCopy->setToolTip(UiText("CopyToClipB_Excel"));
-  fPrint->setText(UiText("Print", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fOk->setText(UiText("OK", toCapital));
-  fClose->setText(UiText("Close", toCapital));
 }
 
 void TGridInverterForm::OnExecute() {
@@ -217,7 +182,7 @@ void TGridInverterForm::UpdateButtons() {
   // The database check is a maintenance tool: shown only where the hidden parameters ask for it.
   fCheckLines->setVisible(paste && GlobalParams().GetVal(141, 0) > 1e-9);
   // An inverter still in its empty initial state has nothing to save.
-  fOk->setEnabled(!GInverter->isInit());
+  OkButton()->setEnabled(!GInverter->isInit());
 }
 
 void TGridInverterForm::StoreVariables() {

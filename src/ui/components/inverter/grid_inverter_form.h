@@ -56,7 +56,6 @@ class TGridInverterForm : public TComponentForm {
   double EfficMaxIN = 0, EfficEuroIN = 0;
   int Option = 0;
   // The control whose edit caused the current refresh is named aObjectName.
-  bool SenderIs(const char* aObjectName) const;
 
   QTabWidget* PageControl() const { return fPages; }
   const std::vector<TGridInverterPage*>& Pages() const { return fPageList; }
@@ -93,12 +92,12 @@ class TGridInverterForm : public TComponentForm {
   void OnClickCheckLinesFromEXCEL();
 
   // ---- The buttons below the pages ----
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
-  QPushButton* CloseButton() const { return fClose; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
+  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
   QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return fCopy; }
-  QPushButton* PrintButton() const { return fPrint; }
+  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
+  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
 
  protected:
   void OnExecute() override;
@@ -116,11 +115,6 @@ class TGridInverterForm : public TComponentForm {
   std::vector<TGridInverterPage*> fPageList;
   QPushButton* fPaste = nullptr;
   QPushButton* fCheckLines = nullptr;
-  QPushButton* fCopy = nullptr;
-  QPushButton* fPrint = nullptr;
-  QPushButton* fCancel = nullptr;
-  QPushButton* fOk = nullptr;
-  QPushButton* fClose = nullptr;
   bool fRefreshing = false;
   bool fPasteOffered = false;
 };

@@ -61,7 +61,9 @@ TPumpForm::TPumpForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral(
   for (int i = kPumpF_PCurveTab; i <= kPumpI_VCurveTab; ++i) {
     auto* l = new QVBoxLayout(fTabs[i]);
     // The curve pages only lead to the Input curves page, which takes their place.
-    l->addWidget(new QLabel(QStringLiteral("Page vide, runtime: swich sur Efficiency Curve !"), fTabs[i]));
+    auto* lead = new QLabel(fTabs[i]);
+    SetCaption(lead, "UiPumpCurvesOnInputPage");
+    l->addWidget(lead);
   }
   BuildThresholds(fTabs[kPumpThresholdTab]);
   BuildSizes(fTabs[kPumpSizesTab]);
@@ -97,30 +99,14 @@ TPumpForm::TPumpForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral(
   state->addStretch(1);
   layout->addLayout(state);
 
-  auto* buttons = new QHBoxLayout;
-  const auto button = [this](QPushButton*& b, const char* aName) {
-    b = new QPushButton(this);
-    b->setObjectName(QLatin1String(aName));
-  };
-  button(fPrint, "PrintBtn");
-  button(fCopy, "CopyBtn");
-  button(fPaste, "PasteBtn");
-  button(fCheckLines, "CheckLinesExcelBtn");
-  button(fCancel, "CancelBtn");
-  button(fOk, "OkBtn");
-  button(fClose, "CloseBtn");
-  fOk->setDefault(true);
-  for (QPushButton* b : {fPrint, fCopy, fPaste, fCheckLines}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  for (QPushButton* b : {fCancel, fOk, fClose}) buttons->addWidget(b);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(); });
-  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
-  connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
+  AddComponentBar(layout,
+                  {{tComponentButton::Print, [this] { OnClickPrint(); }},
+                   {tComponentButton::Copy, [this] { OnClickExport(); }, "CopyToClipB_Excel"},
+                   {tComponentButton::Paste, [this] { OnClickPaste(); }, "PasteFromClipB_EXCEL"},
+                   {tComponentButton::CheckLines, [this] { OnClickCheckLinesFromEXCEL(); }}},
+                  true);
+  fPaste = BarButton(tComponentButton::Paste);
+  fCheckLines = BarButton(tComponentButton::CheckLines);
   // The layout's own minimum holds: a smaller window would cut the captions and edits of the pages.
   resize(800, 640);
 }
@@ -153,10 +139,7 @@ void TPumpForm::Prepare(TPump& aPump, int aOption) {
   fProfilImage->SetPlot(fProfilPlot.get());
   fThrImage->SetPlot(fThrView.get());
   fGraphImage->SetPlot(fPompeView.get());
-  const bool edit = (aOption & kPumpEdit) != 0;
-  fOk->setVisible(edit);
-  fCancel->setVisible(edit);
-  fClose->setVisible(!edit);
+  ShowEditButtons((aOption & kPumpEdit) != 0);
 }
 
 int TPumpForm::Execute(TPump& aPump, int aOption) {
@@ -180,11 +163,6 @@ bool TPumpForm::PageShown(TPumpPage aPage) const { return fPages->isTabVisible(T
 
 void TPumpForm::SetActivePage(TPumpPage aPage) {
   if (aPage != ActivePage()) fPages->setCurrentIndex(TabIndex(aPage));
-}
-
-bool TPumpForm::SenderIs(const char* aObjectName) const {
-  const QWidget* w = const_cast<TPumpForm*>(this)->TransferController().ActualSender();
-  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
 }
 
 QString TPumpForm::PageCaption(TPumpPage aPage) const {
@@ -217,15 +195,6 @@ void TPumpForm::SetTextLanguage() {
   SetTextsOthers();
   fModelOK->setText(UiText("PumpModelWellDef"));
   fModelNotOK->setText(UiText("PumpModelNotFullyDef"));
-  fPrint->setText(UiText("Print", toCapital));
-  fCopy->setText(UiText("CopyToTable", toCapital));
-  fCopy->setToolTip(UiText("CopyToClipB_Excel"));
-  fPaste->setText(UiText("PasteFromTable", toCapital));
-  fPaste->setToolTip(UiText("PasteFromClipB_EXCEL"));
-  fCheckLines->setText(QStringLiteral("Check From EXCEL"));
-  fOk->setText(UiText("OK", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fClose->setText(UiText("Close", toCapital));
 }
 
 void TPumpForm::OnExecute() {

@@ -168,12 +168,12 @@ class TPumpForm : public TComponentForm {
   void OnClickPrint();
   void OnClickCheckLinesFromEXCEL();
 
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
-  QPushButton* CloseButton() const { return fClose; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
+  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
   QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return fCopy; }
-  QPushButton* PrintButton() const { return fPrint; }
+  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
+  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
 
  protected:
   void OnExecute() override;
@@ -215,15 +215,13 @@ class TPumpForm : public TComponentForm {
   void StoreVarTool();
   void FillListeCurves();
   void OnChangePageControl();
-  bool SenderIs(const char* aObjectName) const;
   void ShowWarning(bool aFromComplete);
   void UpdateButtons();
   QString PageCaption(TPumpPage aPage) const;
 
   QTabWidget* fPages = nullptr;
   std::array<QWidget*, kPumpPageCount> fTabs{};
-  QPushButton *fPaste = nullptr, *fCheckLines = nullptr, *fCopy = nullptr, *fPrint = nullptr, *fCancel = nullptr,
-              *fOk = nullptr, *fClose = nullptr;
+  QPushButton *fPaste = nullptr, *fCheckLines = nullptr;
   QGroupBox* fWarningPanel = nullptr;
   QLabel* fWarningLabel = nullptr;
   QLabel *fModelOK = nullptr, *fModelNotOK = nullptr;

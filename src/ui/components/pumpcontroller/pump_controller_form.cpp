@@ -61,28 +61,12 @@ TPumpControllerForm::TPumpControllerForm(QWidget* aParent)
     TransferController().ClearActualSender();
     if (FormReady()) StoreVariables();
   });
-  auto* buttons = new QHBoxLayout;
-  fPaste = new QPushButton(this);
-  fPaste->setObjectName(QStringLiteral("PasteBtn"));
-  fCopy = new QPushButton(this);
-  fCopy->setObjectName(QStringLiteral("CopyBtn"));
-  fPrint = new QPushButton(this);
-  fPrint->setObjectName(QStringLiteral("PrintBtn"));
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  fOk->setDefault(true);
-  for (QPushButton* b : {fPaste, fCopy, fPrint}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  buttons->addWidget(fCancel);
-  buttons->addWidget(fOk);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(); });
-  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  AddComponentBar(layout,
+                  {{tComponentButton::Paste, [this] { OnClickPaste(); }, "PasteFromClipB_EXCEL"},
+                   {tComponentButton::Copy, [this] { OnClickExport(); }, "CopyToClipB_Excel"},
+                   {tComponentButton::Print, [this] { OnClickPrint(); }}},
+                  false);
+  fPaste = BarButton(tComponentButton::Paste);
   resize(820, 620);
 }
 
@@ -135,11 +119,6 @@ bool TPumpControllerForm::PageShown(const char* aObjectName) const {
 void TPumpControllerForm::SetPageShown(const char* aObjectName, bool aShown) {
   const int i = fPages->indexOf(Page(aObjectName));
   if (i >= 0) fPages->setTabVisible(i, aShown);
-}
-
-bool TPumpControllerForm::SenderIs(const char* aObjectName) const {
-  const QWidget* w = const_cast<TPumpControllerForm*>(this)->TransferController().ActualSender();
-  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
 }
 
 TPump* TPumpControllerForm::VariantPump() const {

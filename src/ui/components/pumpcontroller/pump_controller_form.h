@@ -88,11 +88,11 @@ class TPumpControllerForm : public TComponentForm {
   QWidget* Page(const char* aObjectName) const;
   void SetActivePage(const char* aObjectName);
   bool PageShown(const char* aObjectName) const;
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
   QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return fCopy; }
-  QPushButton* PrintButton() const { return fPrint; }
+  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
+  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
   QLabel* WarningLabel() const { return fWarning; }
   TEfficProfileWidget* EfficiencyWidget() const { return fEffWidget; }
   // The profile's check on the Efficiency page, said there (the refresh opens no box).
@@ -152,7 +152,6 @@ class TPumpControllerForm : public TComponentForm {
   void StoreVarInput();
   void StoreVarBattery();
   void SetPageShown(const char* aObjectName, bool aShown);
-  bool SenderIs(const char* aObjectName) const;
   // The variant's pump and effective sub-array (none outside a pumping variant).
   TPump* VariantPump() const;
   TSubArray* VariantSubArray() const;
@@ -161,10 +160,6 @@ class TPumpControllerForm : public TComponentForm {
   QTabWidget* fPages = nullptr;
   std::vector<QWidget*> fPageList;
   QPushButton* fPaste = nullptr;
-  QPushButton* fCopy = nullptr;
-  QPushButton* fPrint = nullptr;
-  QPushButton* fCancel = nullptr;
-  QPushButton* fOk = nullptr;
   bool fRefreshing = false;
   QComboBox* fTypeCombo = nullptr;
   QLabel* fWarning = nullptr;

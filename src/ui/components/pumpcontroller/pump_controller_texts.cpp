@@ -140,13 +140,6 @@ void TPumpControllerForm::SetTextLanguage() {
   fCommercial->SetTextLanguage();
   fSizes->SetTextLanguage();
   if (fEffWidget != nullptr) fEffWidget->SetTextLanguage();
-  fPaste->setText(UiText("PasteFromTable", toCapital));
-  fPaste->setToolTip(UiText("PasteFromClipB_EXCEL"));
-  fCopy->setText(UiText("CopyToTable", toCapital));
-  fCopy->setToolTip(UiText("CopyToClipB_Excel"));
-  fPrint->setText(UiText("Print", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fOk->setText(UiText("OK", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -210,9 +210,11 @@ TPVModuleBasicPage::TPVModuleBasicPage(TPVModuleForm& aForm) : TPVModulePage(aFo
   // The developer's buttons, shown only in the debug mode: "Test" shows the model's internal values, "DLL Test"
   // does nothing.
   auto* dev = new QHBoxLayout;
-  fTest = new QPushButton(QStringLiteral("Test"), this);
+  fTest = new QPushButton(this);
   fTest->setObjectName(QStringLiteral("TestBtn"));
-  fDLLTest = new QPushButton(QStringLiteral("DLL Test"), this);
+  Form.SetCaption(fTest, "UiPVModuleDevTest");
+  fDLLTest = new QPushButton(this);
+  Form.SetCaption(fDLLTest, "UiPVModuleDevDllTest");
   fDLLTest->setObjectName(QStringLiteral("DLLTestBtn"));
   dev->addWidget(fTest);
   dev->addWidget(fDLLTest);

@@ -55,30 +55,16 @@ TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentForm(aParent, QString
   errRow->addWidget(fErrModel);
   errRow->addWidget(fErrModel2, 1);
   layout->addLayout(errRow);
-  auto* buttons = new QHBoxLayout;
-  fOptimize = new QPushButton(this);
-  fPaste = new QPushButton(this);
-  fCheckLines = new QPushButton(this);
-  fCopy = new QPushButton(this);
-  fPrint = new QPushButton(this);
-  fCancel = new QPushButton(this);
-  fOk = new QPushButton(this);
-  fClose = new QPushButton(this);
-  fOk->setDefault(true);
-  for (QPushButton* b : {fOptimize, fPaste, fCheckLines, fCopy, fPrint}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  for (QPushButton* b : {fCancel, fOk, fClose}) buttons->addWidget(b);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(true); });
-  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
-  connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
-  connect(fOptimize, &QPushButton::clicked, this, [this] {
+  TButtonRow* bar = AddButtonRow(layout, brOKCancel | brClose | brCloseCancels);
+  fOptimize = bar->AddButton(QStringLiteral("OptimizeBtn"), "ShowOptimization", [this] {
     if (OnShowOptimize) OnShowOptimize(*this);
   });
+  AddComponentButtons(*bar, {{tComponentButton::Paste, [this] { OnClickPaste(true); }, "PasteFromClipB_EXCEL"},
+                             {tComponentButton::CheckLines, [this] { OnClickCheckLinesFromEXCEL(); }},
+                             {tComponentButton::Copy, [this] { OnClickExport(); }, "CopyToClipB_Excel"},
+                             {tComponentButton::Print, [this] { OnClickPrint(); }}});
+  fPaste = BarButton(tComponentButton::Paste);
+  fCheckLines = BarButton(tComponentButton::CheckLines);
   // Without the optimisation view the button stays disabled.
   fOptimize->setEnabled(false);
   setMinimumSize(800, 600);
@@ -97,10 +83,7 @@ void TPVModuleForm::Prepare(TPVModule& aModule, int aOption) {
   PVModuleIN = std::make_unique<TPVModule>();
   PVModuleIN->CopyInst(aModule);
   Option = aOption;
-  const bool edit = (aOption & kPVModuleEdit) != 0;
-  fOk->setVisible(edit);
-  fCancel->setVisible(edit);
-  fClose->setVisible(!edit);
+  ShowEditButtons((aOption & kPVModuleEdit) != 0);
   if (aModule.IsNewObj()) aModule.FrontSurface = fsNormalGlass;
   ParametersForModelReady = !aModule.IsNewObj();
 }
@@ -115,11 +98,6 @@ int TPVModuleForm::Execute(TPVModule& aModule, int aOption) {
 tPVModuleSender TPVModuleForm::Sender() const {
   const QWidget* w = const_cast<TPVModuleForm*>(this)->TransferController().ActualSender();
   return w != nullptr ? PVModuleSenderOf(w->objectName().toStdString()) : tPVModuleSender::None;
-}
-
-bool TPVModuleForm::SenderIs(const char* aObjectName) const {
-  const QWidget* w = const_cast<TPVModuleForm*>(this)->TransferController().ActualSender();
-  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
 }
 
 TPVModulePage* TPVModuleForm::PageByName(const QString& aObjectName) const {
@@ -158,16 +136,6 @@ void TPVModuleForm::SetTextLanguage() {
   }
   fErrModel->setText(UiText("ModelNotComputed", toCapital));
   fErrModel2->setText(UiText("SeeBasicDataPage", toCapital));
-  fPaste->setText(UiText("PasteFromTable", toCapital));
-  fPaste->setToolTip(UiText("PasteFromClipB_EXCEL"));
-  fCheckLines->setText(QStringLiteral("Check From EXCEL"));
-  fCopy->setText(UiText("CopyToTable", toCapital));
-  fCopy->setToolTip(UiText("CopyToClipB_Excel"));
-  fPrint->setText(UiText("Print", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fOk->setText(UiText("OK", toCapital));
-  fClose->setText(UiText("Close", toCapital));
-  fOptimize->setText(UiText("ShowOptimization"));
 }
 
 void TPVModuleForm::OnExecute() {
@@ -218,7 +186,7 @@ void TPVModuleForm::UpdateButtons(bool aModelValid) {
   const bool basic = ActivePage() != nullptr && ActivePage()->objectName() == QLatin1String("BasicTab");
   fErrModel->setVisible(!aModelValid && !basic);
   fErrModel2->setVisible(!aModelValid && !basic);
-  fCopy->setVisible(aModelValid);
+  CopyButton()->setVisible(aModelValid);
   std::string clip;
   const bool clipOk = Clipboard().GetText(clip) == TClipboardAccess::Done;
   const bool paste = clipOk && GetClipBObjKind(clip, CopySize) == 1;

@@ -70,7 +70,6 @@ class TPVModuleForm : public TComponentForm {
   int ChangeCode = 0;
   // The control whose edit caused the current refresh, by its name (None for a page change or the opening).
   tPVModuleSender Sender() const;
-  bool SenderIs(const char* aObjectName) const;
   // The last model update's resistance limits (the model page binds them).
   TPVModelUpdate LastModelUpdate;
 
@@ -106,12 +105,12 @@ class TPVModuleForm : public TComponentForm {
   std::function<void(TPVModuleForm&)> OnPrint;
 
   // ---- The buttons below the pages ----
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
-  QPushButton* CloseButton() const { return fClose; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
+  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
   QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return fCopy; }
-  QPushButton* PrintButton() const { return fPrint; }
+  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
+  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
   QPushButton* OptimizeButton() const { return fOptimize; }
   QPushButton* CheckLinesButton() const { return fCheckLines; }
   QLabel* ErrModelLabel() const { return fErrModel; }
@@ -146,11 +145,6 @@ class TPVModuleForm : public TComponentForm {
   QPushButton* fOptimize = nullptr;
   QPushButton* fPaste = nullptr;
   QPushButton* fCheckLines = nullptr;
-  QPushButton* fCopy = nullptr;
-  QPushButton* fPrint = nullptr;
-  QPushButton* fCancel = nullptr;
-  QPushButton* fOk = nullptr;
-  QPushButton* fClose = nullptr;
   bool fRefreshing = false;
 };
 

@@ -41,32 +41,16 @@ TBatteryForm::TBatteryForm(QWidget* aParent) : TComponentForm(aParent, QStringLi
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] { OnChangePageControl(); });
 
-  auto* buttons = new QHBoxLayout;
-  const auto button = [this](const char* aName) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QLatin1String(aName));
-    return b;
-  };
-  fPaste = button("PasteBtn");
-  fCheckLines = button("CheckLinesExcelBtn");
-  fCopy = button("CopyBtn");
-  fPrint = button("PrintBtn");
-  fCancel = button("CancelBtn");
-  fOk = button("OkBtn");
-  fClose = button("CloseBtn");
-  fOk->setDefault(true);
-  for (QPushButton* b : {fPaste, fCheckLines, fCopy, fPrint}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  for (QPushButton* b : {fCancel, fOk, fClose}) buttons->addWidget(b);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPaste(); });
-  connect(fCopy, &QPushButton::clicked, this, [this] { OnClickExport(); });
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
-  connect(fCheckLines, &QPushButton::clicked, this, [this] { OnClickCheckLinesFromEXCEL(); });
+  AddComponentBar(layout,
+                  {{tComponentButton::Paste, [this] { OnClickPaste(); }, "PasteFromClipboardFileOrExcel"},
+                   {tComponentButton::CheckLines, [this] { OnClickCheckLinesFromEXCEL(); }},
+                   {tComponentButton::Copy, [this] { OnClickExport(); }, "CopyToClipboardFileOrExcel"},
+                   {tComponentButton::Print, [this] { OnClickPrint(); }}},
+                  true);
+  fPaste = BarButton(tComponentButton::Paste);
+  fCheckLines = BarButton(tComponentButton::CheckLines);
   resize(900, 680);
+  fAtOpen = &KeepWholeCopy(Battery);
 }
 
 TBatteryForm::~TBatteryForm() {
@@ -89,13 +73,8 @@ int TBatteryForm::Run(QWidget* aParent, TBattery& aBattery, int aOption) {
 void TBatteryForm::Prepare(TBattery& aBattery, int aOption) {
   Battery = &aBattery;
   if (aBattery.NCellSerieTot() == 1 && aBattery.NCellParallTot() == 1) aBattery.BattModeAff = bmByElement;
-  BatteryIN = std::make_unique<TBattery>();
-  BatteryIN->CopyInst(aBattery);
   Option = aOption;
-  const bool edit = (aOption & kBatteryEdit) != 0;
-  fOk->setVisible(edit);
-  fCancel->setVisible(edit);
-  fClose->setVisible(!edit);
+  ShowEditButtons((aOption & kBatteryEdit) != 0);
 }
 
 int TBatteryForm::Execute(TBattery& aBattery, int aOption) {
@@ -103,22 +82,13 @@ int TBatteryForm::Execute(TBattery& aBattery, int aOption) {
   return TFormAnc::Execute();
 }
 
-QWidget* TBatteryForm::Page(const char* aObjectName) const {
-  for (int i = 0; i < fPages->count(); ++i)
-    if (fPages->widget(i)->objectName() == QLatin1String(aObjectName)) return fPages->widget(i);
-  return nullptr;
-}
+QWidget* TBatteryForm::Page(const char* aObjectName) const { return PageNamed(fPages, aObjectName); }
 
 void TBatteryForm::SetActivePage(const char* aObjectName) {
   if (QWidget* p = Page(aObjectName)) fPages->setCurrentWidget(p);
 }
 
 QLineEdit* TBatteryForm::Edit(const char* aObjectName) const { return Find<QLineEdit>(aObjectName); }
-
-bool TBatteryForm::SenderIs(const char* aObjectName) const {
-  const QWidget* w = const_cast<TBatteryForm*>(this)->TransferController().ActualSender();
-  return w != nullptr && w->objectName() == QLatin1String(aObjectName);
-}
 
 void TBatteryForm::SetEditFormat(int aID, int aNDec, double aMin, double aMax, double aMult) {
   if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(aID)))
@@ -136,15 +106,6 @@ void TBatteryForm::SetTextLanguage() {
   const char* const tabs[5] = {"BasicData", "DetailedModelParameters", "Graphs", "SizesAndTechnology",
                                "CommercialData"};
   for (int i = 0; i < 5; ++i) fPages->setTabText(i, UiText(tabs[i], toCapital));
-  fPaste->setText(UiText("PasteFromTable", toCapital));
-  fPaste->setToolTip(UiText("PasteFromClipboardFileOrExcel", toCapital));
-  fCheckLines->setText(QStringLiteral("Check From EXCEL"));
-  fCopy->setText(UiText("CopyToTable", toCapital));
-  fCopy->setToolTip(UiText("CopyToClipboardFileOrExcel", toCapital));
-  fPrint->setText(UiText("Print", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fClose->setText(UiText("Close", toCapital));
-  fOk->setText(UiText("OK", toCapital));
 }
 
 void TBatteryForm::OnExecute() {
@@ -281,15 +242,11 @@ bool TBatteryForm::RefuseNiCd() {
   return true;
 }
 
-void TBatteryForm::RevertComponent() {
-  if (Battery != nullptr && BatteryIN != nullptr) Battery->CopyInst(*BatteryIN);
-}
-
 int TBatteryForm::CanClose() {
   TBattery& b = *Battery;
   if (!CheckDisplayedPrices() || RefuseNiCd()) return mrNone;
   StorageRemarksFromEdit(*b.Commercial, fRemarks);
-  const uint32_t diff = b.IsEqual(*BatteryIN, 0xFFFFFFFFu, true);
+  const uint32_t diff = fAtOpen->AtOpen() != nullptr ? b.IsEqual(*fAtOpen->AtOpen(), 0xFFFFFFFFu, true) : 0;
   const bool prices = PricesChanged();
   if (diff == 0 && !prices) return mrOk;
   if ((Option & kBatteryAskSave) != 0 &&

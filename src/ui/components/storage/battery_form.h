@@ -82,7 +82,6 @@ class TBatteryForm : public TComponentForm {
 
   // ---- The form's data ----
   TBattery* Battery = nullptr;
-  std::unique_ptr<TBattery> BatteryIN;
   int Option = 0;
   std::unique_ptr<TBatteryParamsPlot> BatteryParamsPlot;
   std::unique_ptr<TBatteryPlot> BatteryPlot;
@@ -110,11 +109,11 @@ class TBatteryForm : public TComponentForm {
   TPlotView* CurvesView() const { return fCurvesView; }
   TComponentCommercialBlock* CommercialBox() const { return fCommercial; }
   QPlainTextEdit* RemarksEdit() const { return fRemarks; }
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
-  QPushButton* CloseButton() const { return fClose; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
+  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
   QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return fCopy; }
+  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
   QPushButton* CheckLinesButton() const { return fCheckLines; }
 
   // ---- The five lifetime points to and from the battery's cycle-life curve ----
@@ -151,7 +150,6 @@ class TBatteryForm : public TComponentForm {
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
@@ -180,7 +178,6 @@ class TBatteryForm : public TComponentForm {
   void OnChangeTechnology();
   void OnChangeCategory();
   void UpdateButtons();
-  bool SenderIs(const char* aObjectName) const;
   bool RefuseNiCd();
   void SetEditFormat(int aID, int aNDec, double aMin, double aMax, double aMult);
   void OnParamsMouse(int aKind, int aX, int aY);
@@ -194,15 +191,12 @@ class TBatteryForm : public TComponentForm {
   QPlainTextEdit* fRemarks = nullptr;
   QPushButton* fPaste = nullptr;
   QPushButton* fCheckLines = nullptr;
-  QPushButton* fCopy = nullptr;
-  QPushButton* fPrint = nullptr;
-  QPushButton* fCancel = nullptr;
-  QPushButton* fOk = nullptr;
-  QPushButton* fClose = nullptr;
   QLabel* fMouseLabel = nullptr;
   // The lifetime point (1 to 5) "Set hyperbola" starts from: the one typed last, else the first.
   int fHyperbolaPoint = 1;
   bool fRefreshing = false;
+  // The battery as it was at opening: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TBattery>* fAtOpen = nullptr;
 };
 
 }  // namespace tarvik::ui

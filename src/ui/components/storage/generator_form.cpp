@@ -102,23 +102,9 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStri
     if (FormReady()) StoreVariables();
   });
 
-  auto* buttons = new QHBoxLayout;
-  fPrint = new QPushButton(this);
-  fPrint->setObjectName(QStringLiteral("PrintBtn"));
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  fOk->setDefault(true);
-  buttons->addWidget(fPrint);
-  buttons->addStretch(1);
-  buttons->addWidget(fCancel);
-  buttons->addWidget(fOk);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
+  AddComponentBar(layout, {{tComponentButton::Print, [this] { OnClickPrint(); }}}, false);
   resize(720, 520);
+  fAtOpen = &KeepWholeCopy(Generatrice);
 }
 
 TGeneratorForm::~TGeneratorForm() = default;
@@ -130,8 +116,6 @@ int TGeneratorForm::Run(QWidget* aParent, TGenerator& aGenerator) {
 
 void TGeneratorForm::Prepare(TGenerator& aGenerator) {
   Generatrice = &aGenerator;
-  GeneratriceIN = std::make_unique<TGenerator>();
-  GeneratriceIN->CopyInst(aGenerator);
 }
 
 int TGeneratorForm::Execute(TGenerator& aGenerator) {
@@ -170,9 +154,6 @@ void TGeneratorForm::SetTextLanguage() {
                {"EfficiencyULabel", uiPCent}};
   for (const auto& u : units) BattCaption(this, u.Name, ComponentUnit(u.Unit));
   fCommercial->SetTextLanguage();
-  fPrint->setText(UiText("Print", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fOk->setText(UiText("Ok", toCapital));
 }
 
 void TGeneratorForm::OnExecute() {
@@ -224,16 +205,12 @@ void TGeneratorForm::StoreVariables() {
   fRefreshing = false;
 }
 
-void TGeneratorForm::RevertComponent() {
-  if (Generatrice != nullptr && GeneratriceIN != nullptr) Generatrice->CopyInst(*GeneratriceIN);
-}
-
 int TGeneratorForm::CanClose() {
   TGenerator& g = *Generatrice;
   if (!CheckDisplayedPrices()) return mrNone;
   // The remarks are part of the generator: their edits count as a change.
   StorageRemarksFromEdit(*g.Commercial, fRemarks);
-  const uint32_t diff = g.IsEqual(*GeneratriceIN);
+  const uint32_t diff = fAtOpen->AtOpen() != nullptr ? g.IsEqual(*fAtOpen->AtOpen()) : 0;
   const bool prices = PricesChanged();
   if (diff == 0 && !prices) return mrOk;
   g.SetModifVal(1);

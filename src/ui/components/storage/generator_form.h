@@ -47,7 +47,6 @@ class TGeneratorForm : public TComponentForm {
   void Prepare(TGenerator& aGenerator);
 
   TGenerator* Generatrice = nullptr;
-  std::unique_ptr<TGenerator> GeneratriceIN;
   // The efficiency in percent, shown and typed here; not stored in the generator (-9999 without fuel use).
   double EfficGen = 0;
 
@@ -58,9 +57,9 @@ class TGeneratorForm : public TComponentForm {
   QLineEdit* Edit(const char* aObjectName) const;
   QPlainTextEdit* RemarksEdit() const { return fRemarks; }
   TComponentCommercialBlock* CommercialBox() const { return fCommercial; }
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
-  QPushButton* PrintButton() const { return fPrint; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
+  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
 
   // The generator saved: (changed, prices changed) -> 1, 2, 3, 13, 14. Unset: the component save dialog.
   std::function<int(TGeneratorForm& aForm, bool aChanged, bool aPricesChanged)> RunSave;
@@ -73,7 +72,6 @@ class TGeneratorForm : public TComponentForm {
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
@@ -83,10 +81,9 @@ class TGeneratorForm : public TComponentForm {
   TComponentCommercialBlock* fCommercial = nullptr;
   QLabel* fCommercialTitle = nullptr;
   QPlainTextEdit* fRemarks = nullptr;
-  QPushButton* fPrint = nullptr;
-  QPushButton* fCancel = nullptr;
-  QPushButton* fOk = nullptr;
   bool fRefreshing = false;
+  // The generator as it was at opening: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TGenerator>* fAtOpen = nullptr;
 };
 
 }  // namespace tarvik::ui
