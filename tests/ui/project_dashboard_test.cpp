@@ -389,7 +389,7 @@ TEST_F(DashboardTest, TheProjectTitleTypedOnTheDashboardIsSavedAndOnTheReportsCo
 void LookAtDatabaseList(TMainWindow& aWindow, tObjPVType aKind) {
   QAction* entry = nullptr;
   for (QAction* a : aWindow.DatabasesMenu()->actions())
-    if (a->text() == QString::fromStdString(ObjPVTypeName(aKind))) entry = a;
+    if (a->text() == QString::fromStdString(ObjPVTypeListCaption(aKind))) entry = a;
   ASSERT_NE(entry, nullptr);
   bool shown = false;
   QTimer::singleShot(0, [&] {
