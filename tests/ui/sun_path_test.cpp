@@ -1,6 +1,7 @@
 // The sun-path window's menus as each caller's options show them, their captions that always offer the other
 // convention, and the plane the plane dialog gives: a tilt of 0 makes the plane horizontal and takes its shading
 // limit out of the diagram.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -38,10 +39,43 @@ TEST(SunPathWindow, MenusByCaller) {
     EXPECT_EQ(m.SolarTime, c.Time) << c.Caller;
     EXPECT_EQ(m.Polar, c.Polar) << c.Caller;
   }
-  // The shading graph draws the plane's and the rows' limits with 60 steps.
-  EXPECT_NE(kShadingGraphOptions & TAzimuthHeightPlot::kOptPlaneLimit, 0);
-  EXPECT_NE(kShadingGraphOptions & TAzimuthHeightPlot::kOptShedLimits, 0);
-  EXPECT_EQ(kShadingGraphSteps, 60);
+}
+
+TEST(SunPathWindow, TheShadingGraphPutsTheSunWhereTheAlmanacDoes) {
+  // At 45 degrees north, in solar time, by the classical formulas (sin h = sin phi sin d + cos phi cos d cos H):
+  // - 22 June (declination +23.43): at noon h = 90 - 45 + 23.43 = 68.43, due south;
+  // - 21 December (declination -23.43), 9 h (H = -45): sin h = -0.2812 + 0.4588, h = 10.22; the azimuth
+  //   cos A = (sin h sin phi - sin d) / (cos h cos phi) = 0.7519, A = 41.25 east of south (negative).
+  TGeoSite site;
+  site.InitInst();
+  site.Latitude = 45 * kSptDeg;
+  site.Longitude = 0;
+  site.TimeZone = 0;
+  TOrientParams o;
+  SunPathSetPlane(o, 30 * kSptDeg, 0);
+  TAzimuthHeightPlot p(tPlotMode::pmBitMap, "", kShadingGraphSteps, kShadingGraphOptions, o, &site, nullptr);
+  p.HLegPlot = false;
+  TRecordingCanvas canvas(800, 500);
+  p.SetCanvas(&canvas, tPlotMode::pmBitMap);
+  p.Paint();
+
+  ASSERT_FALSE(p.DayPaths[0].empty());  // 22 June
+  double top = -90, topAz = 0;
+  for (const auto& piece : p.DayPaths[0])
+    for (size_t i = 0; i < piece.Y.size(); ++i)
+      if (piece.Y[i] > top) top = piece.Y[i], topAz = piece.X[i];
+  EXPECT_NEAR(top, 68.43, 0.15);
+  // The path's points are 4 degrees of hour angle apart, some 10 degrees of azimuth this high around noon.
+  EXPECT_NEAR(topAz, 0, 6.0);
+
+  const auto nine = std::find_if(p.HourLines.begin(), p.HourLines.end(), [](const auto& l) { return l.Hour == 9; });
+  ASSERT_NE(nine, p.HourLines.end());
+  ASSERT_FALSE(nine->Pieces.empty());
+  ASSERT_FALSE(nine->Pieces.front().X.empty());
+  EXPECT_NEAR(nine->Pieces.front().Y.front(), 10.22, 0.15);
+  EXPECT_NEAR(nine->Pieces.front().X.front(), -41.25, 0.2);
+  // The plane's limit is drawn with the graph.
+  EXPECT_FALSE(p.PlaneLimit.empty());
 }
 
 TEST(SunPathWindow, TheCaptionsOfferTheOtherConvention) {

@@ -50,6 +50,19 @@ namespace {
 constexpr int kFormatUnitComboId = 999;
 constexpr int kFormatGatherComboId = 998;
 constexpr int kFormatRowRole = Qt::UserRole + 1;  // index of the variable row in the tree's rows (-1: date rows)
+// The binding ids of the controls, by page; a group of radio buttons takes consecutive ids from its first.
+constexpr int kIdComment = 90, kIdFileName = 91;
+constexpr int kIdStep = 101, kIdSkipLines = 102, kIdHourly = 105, kIdDaily = 106, kIdAverage = 107, kIdMarkov = 108;
+constexpr int kIdSeparFirst = 111, kIdSeparChar = 117;
+constexpr int kIdDateModeFirst = 201, kIdDateFmt = 204, kIdBeginning = 205, kIdEnd = 206, kIdTimeShift = 207,
+              kIdHourShift = 208, kIdSummerTime = 209, kIdRefTimeFirst = 211;
+constexpr int kIdTilt = 301, kIdAzimuth = 302, kIdIrrPower = 303, kIdIrrEnergy = 304, kIdAlbedoMonthly = 305,
+              kIdAlbedoOne = 306, kIdAlbedo = 307;
+constexpr int kIdOutPower = 403, kIdOutEnergy = 404, kIdSystemType = 405;
+constexpr int kIdAlbedoValue = 501;  // the twelve months' albedos follow it
+constexpr int kIdNameMask = 602, kIdDayFirst = 603, kIdDaySecond = 604, kIdMonthFirst = 605;
+constexpr int kIdMonthNameBase = 610;  // plus the month, 1..12
+constexpr int kIdFileTypeFirst = 6010;
 
 QString FormatQ(const std::string& s) { return QString::fromStdString(s); }
 
@@ -536,50 +549,50 @@ void TMeteoFormatForm::OnExecute() {
   fTypeIrrad = (fFormat.TypeRE & 1u) != 0;
   fTypeEner = (fFormat.TypeRE & 2u) != 0;
   TTransferController& tc = TransferController();
-  tc.AddRecString(90, 80, fFormat.Comment, fComment);
-  tc.AddRecString(91, 60, fFormat.NomF, fFileName);
-  int id = 111;
+  tc.AddRecString(kIdComment, 80, fFormat.Comment, fComment);
+  tc.AddRecString(kIdFileName, 60, fFormat.NomF, fFileName);
+  int id = kIdSeparFirst;
   for (QRadioButton* r : {fSepSemi, fSepComma, fSepSpace, fSepTab, fSepOther, fSepFixed}) {
-    tc.AddRecByte(id, static_cast<uint8_t>(id - 110), fFormat.TypeSepar, r);
+    tc.AddRecByte(id, static_cast<uint8_t>(id - kIdSeparFirst + 1), fFormat.TypeSepar, r);
     ++id;
   }
-  tc.AddRecString(117, 5, fFormat.SeparSpecial, fSepChar);
-  tc.AddRecSmallInt(101, 4, 1, fFormat.isSourceDaily() ? 1440 : 60, fFormat.MeasureStep, fStep);
-  tc.AddRecBit(105, kMefSourceDaily, fFormat.Calcul, fHourly, tcoInvert | tcoModifyBit);
-  tc.AddRecBit(106, kMefSourceDaily, fFormat.Calcul, fDaily, tcoModifyBit);
-  tc.AddRecByte(102, 3, 0, 255, fFormat.NLigDeb, fSkip);
-  tc.AddRecBit(107, kMefSynthetic, fFormat.Calcul, fAverage, tcoInvert | tcoModifyBit);
-  tc.AddRecBit(108, kMefSynthetic, fFormat.Calcul, fMarkov, tcoModifyBit);
+  tc.AddRecString(kIdSeparChar, 5, fFormat.SeparSpecial, fSepChar);
+  tc.AddRecSmallInt(kIdStep, 4, 1, fFormat.isSourceDaily() ? 1440 : 60, fFormat.MeasureStep, fStep);
+  tc.AddRecBit(kIdHourly, kMefSourceDaily, fFormat.Calcul, fHourly, tcoInvert | tcoModifyBit);
+  tc.AddRecBit(kIdDaily, kMefSourceDaily, fFormat.Calcul, fDaily, tcoModifyBit);
+  tc.AddRecByte(kIdSkipLines, 3, 0, 255, fFormat.NLigDeb, fSkip);
+  tc.AddRecBit(kIdAverage, kMefSynthetic, fFormat.Calcul, fAverage, tcoInvert | tcoModifyBit);
+  tc.AddRecBit(kIdMarkov, kMefSynthetic, fFormat.Calcul, fMarkov, tcoModifyBit);
   const std::pair<QRadioButton*, tImportDateMode> modes[] = {{fDateRef, dmRefYear}, {fDateSeq, dmSequencial}, {fDateRead, dmReadOnFile}};
-  id = 201;
+  id = kIdDateModeFirst;
   for (const auto& [r, m] : modes) {
     AddRecAdaptor<tImportDateMode>(tc, id++, m, [this] { return fFormat.DatesMode; },
                                    [this](tImportDateMode v) { fFormat.DatesMode = v; }, r);
   }
-  auto* fmt = AddRecAdaptor<TDateFmtType>(tc, 204, fFormat.DateFmtType, fDateFmt);
+  auto* fmt = AddRecAdaptor<TDateFmtType>(tc, kIdDateFmt, fFormat.DateFmtType, fDateFmt);
   std::vector<std::pair<std::string, TDateFmtType>> formats;
   TMeteoFormat::FillDatesFormatCombo(formats);
   for (const auto& [text, value] : formats) fmt->AddEntry(FormatQ(text), value);
-  tc.AddRecByte(205, 1, fFormat.TypeInterv, fBeginning);
-  tc.AddRecByte(206, 3, fFormat.TypeInterv, fEnd);
-  tc.AddRecBoolean(209, fFormat.UsesDST, fSummer);
-  tc.AddRecSmallInt(208, 4, -30, 30, fFormat.HourShiftF, fHourShift);
-  tc.AddRecSmallInt(207, 4, -30, 30, fFormat.TimeShiftF, fTimeShift);
+  tc.AddRecByte(kIdBeginning, 1, fFormat.TypeInterv, fBeginning);
+  tc.AddRecByte(kIdEnd, 3, fFormat.TypeInterv, fEnd);
+  tc.AddRecBoolean(kIdSummerTime, fFormat.UsesDST, fSummer);
+  tc.AddRecSmallInt(kIdHourShift, 4, -30, 30, fFormat.HourShiftF, fHourShift);
+  tc.AddRecSmallInt(kIdTimeShift, 4, -30, 30, fFormat.TimeShiftF, fTimeShift);
   const std::pair<QRadioButton*, tRefTime> bases[] = {{fLegal, rtLegalTime}, {fUT, rtUniversalTime}, {fSolar, rtSolarTime}};
-  id = 211;
+  id = kIdRefTimeFirst;
   for (const auto& [r, b] : bases) {
     AddRecAdaptor<tRefTime>(tc, id++, b, [this] { return fFormat.RefTimeS; }, [this](tRefTime v) { fFormat.RefTimeS = v; }, r);
   }
-  tc.AddRecBoolean(303, true, fTypeIrrad, fIrrPower);
-  tc.AddRecBoolean(304, false, fTypeIrrad, fIrrEnergy);
-  tc.AddRecBoolean(403, true, fTypeEner, fOutPower);
-  tc.AddRecBoolean(404, false, fTypeEner, fOutEnergy);
-  tc.AddRecAngle(301, 5, 1, 0, 90, [this] { return fFormat.InclSolMF; }, [this](double v) { fFormat.InclSolMF = v; }, fTilt);
-  tc.AddRecAngle(302, 5, 1, -180, 180, [this] { return fFormat.AzimSolMF; }, [this](double v) { fFormat.AzimSolMF = v; }, fAzim);
-  tc.AddRecReal(307, 4, 2, 0, 1, 1, fFormat.AlbedoSolMF, fAlbedo);
+  tc.AddRecBoolean(kIdIrrPower, true, fTypeIrrad, fIrrPower);
+  tc.AddRecBoolean(kIdIrrEnergy, false, fTypeIrrad, fIrrEnergy);
+  tc.AddRecBoolean(kIdOutPower, true, fTypeEner, fOutPower);
+  tc.AddRecBoolean(kIdOutEnergy, false, fTypeEner, fOutEnergy);
+  tc.AddRecAngle(kIdTilt, 5, 1, 0, 90, [this] { return fFormat.InclSolMF; }, [this](double v) { fFormat.InclSolMF = v; }, fTilt);
+  tc.AddRecAngle(kIdAzimuth, 5, 1, -180, 180, [this] { return fFormat.AzimSolMF; }, [this](double v) { fFormat.AzimSolMF = v; }, fAzim);
+  tc.AddRecReal(kIdAlbedo, 4, 2, 0, 1, 1, fFormat.AlbedoSolMF, fAlbedo);
   const std::pair<QRadioButton*, tImportFileType> files[] = {
       {fFileSingle, ftSingleFile}, {fFileManual, ftSequManual}, {fFileDay, ftDailyFiles}, {fFileMonth, ftMonthlyFiles}};
-  id = 6010;
+  id = kIdFileTypeFirst;
   for (const auto& [r, t] : files) {
     AddRecAdaptor<tImportFileType>(tc, id++, t, [this] { return fFormat.FileType; },
                                    [this](tImportFileType v) { fFormat.FileType = v; }, r);
@@ -591,22 +604,22 @@ void TMeteoFormatForm::OnExecute() {
   fTreeView->setColumnHidden(fcGather, fTypeForm != 2);
   fTreeView->setColumnHidden(fcGatherType, fTypeForm != 2);
   // The chaining: the positions of day and month in the chained files' names.
-  tc.AddRecByte(603, 1, fFormat.TypeJourFich, TypeDay1RadioB);
-  tc.AddRecByte(604, 2, fFormat.TypeJourFich, TypeDay2RadioB);
+  tc.AddRecByte(kIdDayFirst, 1, fFormat.TypeJourFich, TypeDay1RadioB);
+  tc.AddRecByte(kIdDaySecond, 2, fFormat.TypeJourFich, TypeDay2RadioB);
   for (int k = 0; k < 4; ++k)
-    tc.AddRecByte(605 + k, static_cast<uint8_t>(k + 1), fFormat.TypeMoisFich, TypeMonthRadioB[static_cast<size_t>(k)]);
-  tc.AddRecString(602, 40, fNomFMask, NomFMaskEdit);
+    tc.AddRecByte(kIdMonthFirst + k, static_cast<uint8_t>(k + 1), fFormat.TypeMoisFich, TypeMonthRadioB[static_cast<size_t>(k)]);
+  tc.AddRecString(kIdNameMask, 40, fNomFMask, NomFMaskEdit);
   for (int m = 1; m <= 12; ++m)
-    tc.AddRecString(610 + m, 3, fFormat.MonthNameF[static_cast<size_t>(m)], MonthNameEdits[static_cast<size_t>(m - 1)]);
+    tc.AddRecString(kIdMonthNameBase + m, 3, fFormat.MonthNameF[static_cast<size_t>(m)], MonthNameEdits[static_cast<size_t>(m - 1)]);
   // The albedo, one value or twelve.
-  tc.AddRecBoolean(305, true, fFormat.IsAlbedoMon, AlbMonRadioB);
-  tc.AddRecBoolean(306, false, fFormat.IsAlbedoMon, AlbValRadioB);
-  tc.AddRecReal(501, 4, 2, 0, 1, 1, fFormat.AlbedoSolMF, CommEdit);
+  tc.AddRecBoolean(kIdAlbedoMonthly, true, fFormat.IsAlbedoMon, AlbMonRadioB);
+  tc.AddRecBoolean(kIdAlbedoOne, false, fFormat.IsAlbedoMon, AlbValRadioB);
+  tc.AddRecReal(kIdAlbedoValue, 4, 2, 0, 1, 1, fFormat.AlbedoSolMF, CommEdit);
   for (int m = 1; m <= 12; ++m)
-    tc.AddRecReal(501 + m, 5, 2, 0, 1, 1, fFormat.AlbedoMon[static_cast<size_t>(m)], AlbedoMonEdits[static_cast<size_t>(m - 1)]);
+    tc.AddRecReal(kIdAlbedoValue + m, 5, 2, 0, 1, 1, fFormat.AlbedoMon[static_cast<size_t>(m)], AlbedoMonEdits[static_cast<size_t>(m - 1)]);
   SystemTypeGroupB->setVisible(fTypeForm == 2);
   if (fTypeForm == 2) {
-    auto* sys = AddRecAdaptor<tSystemType>(tc, 405, fFormat.SystemType, DMSystemTypeCBox);
+    auto* sys = AddRecAdaptor<tSystemType>(tc, kIdSystemType, fFormat.SystemType, DMSystemTypeCBox);
     sys->AddEntry(UiText("GridConnected"), stGrid);
     sys->AddEntry(UiText("DCGrid"), stDCGrid);
     sys->AddEntry(UiText("StandAloneSystemBatt"), stBattery);

@@ -530,7 +530,7 @@ void TMeteoImportForm::SetTextLanguage() {
   fSaveSite->setText(UiText("SaveSite", toCapital));
   fSaveMeteo->setText(UiText(fView.SaveMeteoCaptionKey, toCapital));
   fClear->setText(UiText("Clear", toCapital));
-  fHelp->setText(UiText("Help", toCapital));
+  fHelp->setText(UiText("UiHelp", toCapital));
   fClose->setText(UiText("Close", toCapital));
 }
 

@@ -105,7 +105,7 @@ void TMeteoWebForm::SetTextLanguage() {
   fOk->setText(UiText("OK"));
   fRetry->setText(UiText("Retry", toCapital));
   fCancel->setText(UiText("Cancel", toCapital));
-  fHelp->setText(UiText("Help", toCapital));
+  fHelp->setText(UiText("UiHelp", toCapital));
 }
 
 void TMeteoWebForm::RefreshButtons() {
@@ -323,7 +323,7 @@ void TMeteoSolargisForm::SetRunning(bool aRunning) {
 
 void TMeteoSolargisForm::SetTextLanguage() {
   TMeteoWebForm::SetTextLanguage();
-  setWindowTitle(QStringLiteral("Solargis API import"));
+  setWindowTitle(UiText("SolargisAPIImport"));
   fTitle->setText(MetWebText("LearnCreateAPIKeyXX", QString()));
   const QString page = MetWebQ(ImportWebSettings().SolargisHelpUrl);
   fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));
@@ -420,7 +420,7 @@ void TMeteoSolcastForm::SetTextLanguage() {
   TMeteoWebForm::SetTextLanguage();
   setWindowTitle(MetWebText("RegisterWithXX", ServiceName()));
   fTitle->setText(MetWebText("EnterValidEmailForXX", ServiceName()));
-  fEmailLabel->setText(QStringLiteral("Email"));
+  fEmailLabel->setText(UiText("EmailLabel"));
   fKeyEdit->setToolTip(MetWebText("EnterXXAPIKey", ServiceName()));
   const QString page = MetWebQ(ImportWebSettings().SolcastInfoUrl);
   fLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(page.toHtmlEscaped(), MetWebText("LearnMoreAboutXX", ServiceName())));

@@ -17,7 +17,7 @@
 #include "site/horizon.h"
 #include "site/orient_params.h"
 #include "ui/framework/form_anc.h"
-#include "ui/site/horizon_edit_session.h"
+#include "ui/site/horizon_rules.h"
 
 class QComboBox;
 class QGroupBox;

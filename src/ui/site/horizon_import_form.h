@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ui/framework/form_anc.h"
-#include "ui/site/horizon_import_session.h"
+#include "ui/site/horizon_import_rules.h"
 
 class QButtonGroup;
 class QComboBox;

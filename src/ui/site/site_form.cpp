@@ -698,6 +698,8 @@ void TGeoSiteForm::RegisterBindings() {
 void TGeoSiteForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("LieuGeogrForm", toCapital));
+  // The title names the site shown: texted again, it names it again.
+  if (fSite != nullptr) UpdateCaption();
   fTabs->setTabText(fTabs->indexOf(fGeoTab), UiText("GeographicalCoord", toCapital));
   fTabs->setTabText(fTabs->indexOf(fMeteoTab), UiText("MonthlyMeteo", toCapital));
   fTabs->setTabText(fTabs->indexOf(fMapTab), UiText("InteractiveMap", toCapital));
@@ -707,7 +709,7 @@ void TGeoSiteForm::SetTextLanguage() {
   fRegionLabel->setText(UiText("Region", toCapital));
   fGetFromCoordBtn->setText(UiText("GetFromCoord", toCapital));
   fGetFromNameBtn->setText(UiText("GetFromName", toCapital));
-  fCoordGroup->setTitle(UiText("GeographicalCoord"));
+  fCoordGroup->setTitle(UiText("GeographicalCoord", toCapital));
   fDecimalHead->setText(UiText("Decimal", toCapital));
   fDmsHead->setText(UiText("Deg_Min_Sec"));
   fLatLabel->setText(UiText("Latitude", toCapital));

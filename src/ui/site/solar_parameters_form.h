@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "ui/framework/form_anc.h"
-#include "ui/site/solar_parameters_session.h"
+#include "ui/site/solar_parameters_rules.h"
 
 class QComboBox;
 class QDateTimeEdit;

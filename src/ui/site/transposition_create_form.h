@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ui/framework/form_anc.h"
-#include "ui/site/transposition_session.h"
+#include "ui/site/transposition_rules.h"
 
 class QButtonGroup;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "ui/site/horizon_edit_session.h"
+#include "ui/site/horizon_rules.h"
 
 #include <algorithm>
 #include <cmath>

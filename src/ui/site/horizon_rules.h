@@ -53,8 +53,8 @@ class THorizonEditSession {
   void Clear();
 
   // ---- The diagram's azimuth window ----
-  // The span of the diagram's azimuth axis at a latitude (degrees): 360 below the tropics (23.43 degrees), 240 to
-  // 53 degrees, 300 to 66 degrees, 360 beyond.
+  // The span of the diagram's azimuth axis (degrees) at a latitude (radians, as the site holds it): 360 below the
+  // tropics (23.43 degrees), 240 to 53 degrees, 300 to 66 degrees, 360 beyond.
   static double AzimuthSpan(double aLatitude);
   // The scroll bar of the window shows when the span is below 359 degrees and runs 0..360 - span.
   static bool AzimuthWindowVisible(double aLatitude) { return AzimuthSpan(aLatitude) < 359; }

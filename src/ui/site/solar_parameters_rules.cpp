@@ -1,4 +1,4 @@
-#include "ui/site/solar_parameters_session.h"
+#include "ui/site/solar_parameters_rules.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/site/transposition_session.h"
+#include "ui/site/transposition_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/site/horizon_import_session.h"
+#include "ui/site/horizon_import_rules.h"
 
 #include <algorithm>
 #include <filesystem>
