@@ -107,6 +107,7 @@ void TBiFacialMonthPlot::Paint() {
   AxeY->ValMin = 0;
   AxeY->ValMax = top > 0 ? 1.2 * top : 1;
   AxeY->SetAxe = 60 & ~1;
+  LegendPlacedByPlot = true;  // at the frame's top left, below
   DrawFrame(0, true, true, true, true, false);
   SetDebBin(1, 0.7, 1, 1, 1);
   TextTitC.X = MargeX + 4;

@@ -160,6 +160,7 @@ void TBiFacialParamPlot::Paint() {
     case TBiFacialPlotKind::bpGlobBakFactorParam: AxeY->Title = T("FractionGlobBack_GlobInc"); break;
     default: break;
   }
+  LegendPlacedByPlot = NoParamDlg >= 2;  // the parameter dialogs' plots put it by the curves, below
   DrawFrame(0, true, true, true, true, false);
   if (NoParamDlg >= 2) TextTitC.Y = MargeY + 0.6 * CadreY;
   if (NoParamDlg == 3) TextTitC.X = MargeX + 0.3 * CadreX;

@@ -920,7 +920,7 @@ void TPlot::MakeFrameRoom(int upDown, bool axeBottom, bool axeLeft, bool axeTop,
   TStyleText st1 = TextTit1, st2 = TextTit2;
   const std::string t1 = FitText(Tit1, st1, PageX - 2 * kPageEdge), t2 = FitText(Tit2, st2, PageX - 2 * kPageEdge);
   const double h1 = tit1Std ? HautTextmm(t1, st1) : 0, h2 = tit2Std ? HautTextmm(t2, st2) : 0;
-  const TFrameLegend legend = TextTitC.InitT ? FrameLegend() : TFrameLegend{};
+  const TFrameLegend legend = TextTitC.InitT && !LegendPlacedByPlot ? FrameLegend() : TFrameLegend{};
   TFrameObstacles obstacles;
   if (legend.NLines > 0) FrameObstacles(obstacles);
   const double legendH = legend.NLines * legend.LineStep + kTextGap;

@@ -244,6 +244,9 @@ class TPlot {
   bool AutoFrameRoom = true;
   // Where the legend went at the last frame: in a free corner of the frame, or above it when no corner was free.
   bool LegendAboveFrame = false;
+  // A plot that writes its legend at a place of its own once the frame is laid out: the frame then leaves no room
+  // for a legend it would never draw there (a legend that found no free corner would push the frame down).
+  bool LegendPlacedByPlot = false;
 
  protected:
   // The legend the plot will write in the frame, and the data it must not cover, as the frame is being laid out

@@ -266,6 +266,7 @@ void TParSolLatPlot::Paint() {
                                      ReStr(YearValue[static_cast<size_t>(c)], 0, 0) + " " + TUnits::UName(uikWh_m2_y);
     }
   }
+  LegendPlacedByPlot = true;  // centred under the curves, below
   DrawFrame(0, true, true, true, true, false);
   TextTitC.X = MargeX + (CadreX - LargTextmm(TitC[1], TextTitC)) * 0.47;
   TextTitC.Y = MargeY + (NCourbes + 0.2) * TitCDY;
@@ -322,6 +323,7 @@ void TInvTranspPlot::Paint() {
   AxeX->Title = "Global Incident [W/m2]";
   AxeY->Title = "Transposed Energy [W/m2]";
   ValeursPlot();
+  LegendPlacedByPlot = true;  // centred under the curves, below
   DrawFrame(0, true, true, true, true, false);
   TextTitC.X = MargeX + (CadreX - LargTextmm(TitC[1], TextTitC)) * 0.47;
   TextTitC.Y = MargeY + (NCourbes + 0.2) * TitCDY;

@@ -20,6 +20,7 @@
 #include "plot/meteo/meteo_plot.h"
 #include "plot/meteo/meteo_plot_fixture.h"
 #include "plot/solar/orientation_plot.h"
+#include "plot/solar/solar_param_plots.h"
 #include "project/needs/needs_plot_data.h"
 #include "project/needs/user_needs.h"
 #include "util/math/profile.h"
@@ -394,6 +395,22 @@ TEST_F(FrameLayout, MeteoDailyIrradiations) {
         ++samples;
     EXPECT_GE(samples, 3);
   }
+}
+
+// A plot that writes its legend itself under its curves: the frame stays right under the titles, with no room
+// kept above it for a legend that never goes there.
+TEST_F(FrameLayout, LegendPlacedByThePlotKeepsNoRoomAboveTheFrame) {
+  TParSolLatPlot plot(30 * 0.017453292519943295, 0);
+  TRecordingCanvas canvas(638, 380);
+  plot.SetCanvas(&canvas, tPlotMode::pmForm);
+  plot.Paint();
+  const TRecordedPrimitive* sub = canvas.FindText(plot.Tit2);
+  ASSERT_NE(sub, nullptr);
+  const int frameTop = plot.YPix(plot.MargeY + plot.CadreY, true);
+  const TBox title = RecordedTextRect(*sub);
+  EXPECT_FALSE(plot.LegendAboveFrame);
+  EXPECT_GE(frameTop, title.Bottom);                                  // the title stays clear of the frame
+  EXPECT_LE(frameTop - title.Bottom, 2 * (title.Bottom - title.Top));  // and no empty band lies between them
 }
 
 }  // namespace
