@@ -803,9 +803,10 @@ void TRichEditBlock::PrintBlock(TPrint& p) {
   struct TPiece {
     std::string Text;
     TCanvasFont Font;
-    bool Underline;
+    bool Underline, Strike;
     double Width;
   };
+  TRichAlign align = TRichAlign::raLeft;  // the paragraph's, for the line being filled
   std::vector<TPiece> line;
   double lineW = 0;
   bool stopped = false;
@@ -822,6 +823,8 @@ void TRichEditBlock::PrintBlock(TPrint& p) {
       printedOnPage = false;
     }
     double x = left;
+    if (align == TRichAlign::raCenter) x += std::max(0.0, (right - left - lineW) / 2);
+    if (align == TRichAlign::raRight) x += std::max(0.0, right - left - lineW);
     std::string text;
     for (const TPiece& pc : line) {
       p.Canvas->Font = pc.Font;
@@ -830,6 +833,10 @@ void TRichEditBlock::PrintBlock(TPrint& p) {
       if (pc.Underline) {
         const double yu = p.YPos + FontPixelHeight(pc.Font.Size, 600) * p.DimPixPr();
         p.ColorHorLine(x, x + pc.Width, yu, 0.15, pc.Font.Color);
+      }
+      if (pc.Strike) {
+        const double ys = p.YPos + 0.55 * FontPixelHeight(pc.Font.Size, 600) * p.DimPixPr();
+        p.ColorHorLine(x, x + pc.Width, ys, 0.15, pc.Font.Color);
       }
       x += pc.Width;
       text += pc.Text;
@@ -842,6 +849,15 @@ void TRichEditBlock::PrintBlock(TPrint& p) {
     return true;
   };
   for (const TRichParagraph& para : fText.Paragraphs) {
+    align = para.Align;
+    if (para.Bullet && !para.Runs.empty()) {
+      const TCanvasFont f = fontOf(para.Runs.front());
+      p.Canvas->Font = f;
+      const std::string dot = "\xE2\x80\xA2 ";  // a bullet and a space before the paragraph's first word
+      const double w = p.Canvas->TextExtent(dot).Width * p.DimPixPr();
+      line.push_back({dot, f, false, false, w});
+      lineW += w;
+    }
     for (const TRichRun& run : para.Runs) {
       const TCanvasFont f = fontOf(run);
       size_t i = 0;
@@ -857,11 +873,12 @@ void TRichEditBlock::PrintBlock(TPrint& p) {
             break;
           }
         }
-        if (!line.empty() && line.back().Font == f && line.back().Underline == run.Underline) {
+        if (!line.empty() && line.back().Font == f && line.back().Underline == run.Underline &&
+            line.back().Strike == run.Strike) {
           line.back().Text += word;
           line.back().Width += w;
         } else {
-          line.push_back({word, f, run.Underline, w});
+          line.push_back({word, f, run.Underline, run.Strike, w});
         }
         lineW += w;
         i = j;

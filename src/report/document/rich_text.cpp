@@ -39,8 +39,9 @@ void AppendUtf8(std::string& s, uint32_t cp) {
 uint32_t Cp1252(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b; }
 
 struct TRichState {
-  bool Bold = false, Italic = false, Underline = false;
+  bool Bold = false, Italic = false, Underline = false, Strike = false;
   int Color = 0;  // index into the colour table
+  int Back = 0;   // index into the colour table; 0: none
   int SizeHalfPt = 0;
   int SkipAfterU = 1;
   bool Skip = false;       // a destination whose text is not shown
@@ -137,7 +138,8 @@ class TRichReader {
     (void)stack;
     if (word == "fonttbl" || word == "stylesheet" || word == "info" || word == "pict" || word == "header" ||
         word == "footer" || word == "object" || word == "listtable" || word == "listoverridetable" ||
-        word == "generator" || word == "themedata" || word == "datastore" || word == "latentstyles") {
+        word == "generator" || word == "themedata" || word == "datastore" || word == "latentstyles" ||
+        word == "pntext") {
       st.Skip = true;
     } else if (word == "colortbl") {
       st.ColorTable = true;
@@ -148,6 +150,18 @@ class TRichReader {
       if (word == "red") fPending = (fPending & 0xFFFF00) | v;
       else if (word == "green") fPending = (fPending & 0xFF00FF) | (v << 8);
       else if (word == "blue") fPending = (fPending & 0x00FFFF) | (v << 16);
+    } else if (word == "pnlvlblt") {
+      // A bullet list's paragraph (the numbering destination itself is not shown).
+      fBullet = true;
+      fOut.Paragraphs.back().Bullet = true;
+    } else if (word == "pard") {
+      fBullet = false;
+      fAlign = TRichAlign::raLeft;
+      fOut.Paragraphs.back().Bullet = false;
+      fOut.Paragraphs.back().Align = fAlign;
+    } else if (word == "ql" || word == "qc" || word == "qr" || word == "qj") {
+      fAlign = word == "qc" ? TRichAlign::raCenter : word == "qr" ? TRichAlign::raRight : TRichAlign::raLeft;
+      fOut.Paragraphs.back().Align = fAlign;
     } else if (word == "par" || word == "line") {
       if (!st.Skip) NewParagraph();
     } else if (word == "tab") {
@@ -160,9 +174,13 @@ class TRichReader {
       st.Underline = on();
     } else if (word == "ulnone") {
       st.Underline = false;
+    } else if (word == "strike") {
+      st.Strike = on();
+    } else if (word == "highlight" || word == "cb") {
+      st.Back = static_cast<int>(std::clamp(param, 0L, 1000L));
     } else if (word == "plain") {
-      st.Bold = st.Italic = st.Underline = false;
-      st.Color = 0;
+      st.Bold = st.Italic = st.Underline = st.Strike = false;
+      st.Color = st.Back = 0;
       st.SizeHalfPt = 0;
     } else if (word == "fs") {
       st.SizeHalfPt = static_cast<int>(std::clamp(param, 0L, 400L));
@@ -198,17 +216,26 @@ class TRichReader {
     return v;
   }
 
-  void NewParagraph() { fOut.Paragraphs.emplace_back(); }
+  // A paragraph keeps the paragraph properties of the one before until \pard.
+  void NewParagraph() {
+    fOut.Paragraphs.emplace_back();
+    fOut.Paragraphs.back().Align = fAlign;
+    fOut.Paragraphs.back().Bullet = fBullet;
+  }
 
   void Put(const TRichState& st, uint32_t cp) {
     TRichParagraph& p = fOut.Paragraphs.back();
     const TPlotColor color =
         st.Color > 0 && static_cast<size_t>(st.Color) < fColors.size() ? fColors[static_cast<size_t>(st.Color)] : kClBlack;
     const int size = st.SizeHalfPt / 2;
+    std::optional<TPlotColor> back;
+    if (st.Back > 0 && static_cast<size_t>(st.Back) < fColors.size()) back = fColors[static_cast<size_t>(st.Back)];
     if (p.Runs.empty() || p.Runs.back().Bold != st.Bold || p.Runs.back().Italic != st.Italic ||
-        p.Runs.back().Underline != st.Underline || p.Runs.back().Color != color || p.Runs.back().SizePt != size) {
+        p.Runs.back().Underline != st.Underline || p.Runs.back().Strike != st.Strike ||
+        p.Runs.back().Color != color || p.Runs.back().Back != back || p.Runs.back().SizePt != size) {
       TRichRun r;
-      r.Bold = st.Bold, r.Italic = st.Italic, r.Underline = st.Underline, r.Color = color, r.SizePt = size;
+      r.Bold = st.Bold, r.Italic = st.Italic, r.Underline = st.Underline, r.Strike = st.Strike, r.Color = color;
+      r.Back = back, r.SizePt = size;
       p.Runs.push_back(r);
     }
     AppendUtf8(p.Runs.back().Text, cp);
@@ -219,6 +246,8 @@ class TRichReader {
   TRichText fOut;
   std::vector<TPlotColor> fColors;
   TPlotColor fPending = kClBlack;
+  TRichAlign fAlign = TRichAlign::raLeft;
+  bool fBullet = false;
 };
 
 }  // namespace
@@ -255,7 +284,7 @@ TRichText ReadRichText(std::string_view aText) {
     std::string_view line = aText.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     TRichParagraph p;
-    if (!line.empty()) p.Runs.push_back(TRichRun{std::string(line)});
+    if (!line.empty()) p.Runs.push_back(TRichRun{.Text = std::string(line)});
     t.Paragraphs.push_back(std::move(p));
     start = end + 1;
   }
@@ -287,9 +316,15 @@ uint32_t RichTextNextCodePoint(std::string_view s, size_t i, size_t& bLen) {
 
 std::string WriteRichText(const TRichText& aText) {
   std::vector<TPlotColor> colors;
+  const auto keep = [&](TPlotColor c) {
+    if (std::find(colors.begin(), colors.end(), c) == colors.end()) colors.push_back(c);
+  };
+  const auto index = [&](TPlotColor c) { return std::to_string(std::find(colors.begin(), colors.end(), c) - colors.begin() + 1); };
   for (const TRichParagraph& p : aText.Paragraphs)
-    for (const TRichRun& r : p.Runs)
-      if (r.Color != kClBlack && std::find(colors.begin(), colors.end(), r.Color) == colors.end()) colors.push_back(r.Color);
+    for (const TRichRun& r : p.Runs) {
+      if (r.Color != kClBlack) keep(r.Color);
+      if (r.Back) keep(*r.Back);
+    }
   std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}";
   if (!colors.empty()) {
     out += "{\\colortbl ;";
@@ -298,16 +333,25 @@ std::string WriteRichText(const TRichText& aText) {
              std::to_string((c >> 16) & 0xFF) + ";";
     out += "}";
   }
+  bool paraProps = false;  // the paragraph before had properties, which go on until \pard
   for (size_t k = 0; k < aText.Paragraphs.size(); ++k) {
     if (k > 0) out += "\\par\n";
-    for (const TRichRun& r : aText.Paragraphs[k].Runs) {
+    const TRichParagraph& para = aText.Paragraphs[k];
+    const bool props = para.Align != TRichAlign::raLeft || para.Bullet;
+    if (props || paraProps) out += "\\pard";
+    if (para.Align == TRichAlign::raCenter) out += "\\qc";
+    if (para.Align == TRichAlign::raRight) out += "\\qr";
+    if (para.Bullet) out += "{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}";
+    paraProps = props;
+    for (const TRichRun& r : para.Runs) {
       out += "{";
       const size_t groupStart = out.size();
       if (r.Bold) out += "\\b";
       if (r.Italic) out += "\\i";
       if (r.Underline) out += "\\ul";
-      if (r.Color != kClBlack)
-        out += "\\cf" + std::to_string(std::find(colors.begin(), colors.end(), r.Color) - colors.begin() + 1);
+      if (r.Strike) out += "\\strike";
+      if (r.Color != kClBlack) out += "\\cf" + index(r.Color);
+      if (r.Back) out += "\\highlight" + index(*r.Back);
       if (r.SizePt > 0) out += "\\fs" + std::to_string(2 * r.SizePt);
       if (out.size() > groupStart) out += " ";  // ends the last control word
       for (size_t i = 0; i < r.Text.size();) {

@@ -1,8 +1,10 @@
 #pragma once
 // Formatted texts of a report (variant notes, cover page texts): a subset of RTF read into paragraphs of runs
-// (bold, italic, underline, colour from the colour table, size, \uN characters; unknown destinations skipped), or
+// (bold, italic, underline, strike-out, colour and highlight from the colour table, size, \uN characters; the
+// paragraphs' alignment and bullets; unknown destinations skipped), or
 // plain lines when the text is not RTF. The reader takes any bytes: nesting beyond a fixed depth is skipped, the
 // text is UTF-8 whatever came in.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +18,18 @@ struct TRichRun {
   bool Bold = false, Italic = false, Underline = false;
   TPlotColor Color = kClBlack;
   int SizePt = 0;  // 0: the block's size
+  bool Strike = false;
+  std::optional<TPlotColor> Back = std::nullopt;  // the highlight; none: the page shows through
   bool operator==(const TRichRun&) const = default;
 };
 
+enum class TRichAlign { raLeft, raCenter, raRight };
+
 struct TRichParagraph {
   std::vector<TRichRun> Runs;
+  TRichAlign Align = TRichAlign::raLeft;
+  bool Bullet = false;
+  bool operator==(const TRichParagraph&) const = default;
 };
 
 struct TRichText {

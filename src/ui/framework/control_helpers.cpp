@@ -399,14 +399,24 @@ void RichEditLoadLines(QTextEdit* aEdit, const QStringList& aLines) {
   aEdit->clear();
   QTextCursor c(aEdit->document());
   const QTextCharFormat base = c.charFormat();
+  const QTextBlockFormat baseBlock = c.blockFormat();
   for (size_t k = 0; k < rich.Paragraphs.size(); ++k) {
-    if (k > 0) c.insertBlock();
-    for (const TRichRun& r : rich.Paragraphs[k].Runs) {
+    const TRichParagraph& para = rich.Paragraphs[k];
+    QTextBlockFormat bf = baseBlock;
+    bf.setAlignment(para.Align == TRichAlign::raCenter  ? Qt::AlignHCenter
+                    : para.Align == TRichAlign::raRight ? Qt::AlignRight
+                                                         : Qt::AlignLeft);
+    if (k > 0) c.insertBlock(bf);
+    else c.setBlockFormat(bf);
+    if (para.Bullet) c.createList(QTextListFormat::ListDisc);
+    for (const TRichRun& r : para.Runs) {
       QTextCharFormat f = base;
       f.setFontWeight(r.Bold ? QFont::Bold : QFont::Normal);
       f.setFontItalic(r.Italic);
       f.setFontUnderline(r.Underline);
+      f.setFontStrikeOut(r.Strike);
       f.setForeground(ControlHelpersColor(r.Color));
+      if (r.Back) f.setBackground(ControlHelpersColor(*r.Back));
       if (r.SizePt > 0) f.setFontPointSize(r.SizePt);
       c.insertText(QString::fromStdString(r.Text), f);
     }
@@ -418,6 +428,9 @@ QStringList RichEditSaveLines(const QTextEdit* aEdit) {
   TRichText rich;
   for (QTextBlock b = aEdit->document()->begin(); b.isValid(); b = b.next()) {
     TRichParagraph p;
+    const Qt::Alignment a = b.blockFormat().alignment();
+    p.Align = (a & Qt::AlignHCenter) ? TRichAlign::raCenter : (a & Qt::AlignRight) ? TRichAlign::raRight : TRichAlign::raLeft;
+    p.Bullet = b.textList() != nullptr;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment frag = it.fragment();
       if (!frag.isValid()) continue;
@@ -427,6 +440,9 @@ QStringList RichEditSaveLines(const QTextEdit* aEdit) {
       r.Bold = f.fontWeight() >= QFont::Bold;
       r.Italic = f.fontItalic();
       r.Underline = f.fontUnderline();
+      r.Strike = f.fontStrikeOut();
+      if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+        r.Back = ControlHelpersColorCode(f.background().color());
       r.Color = f.hasProperty(QTextFormat::ForegroundBrush) ? ControlHelpersColorCode(f.foreground().color()) : kClBlack;
       r.SizePt = f.hasProperty(QTextFormat::FontPointSize) ? static_cast<int>(std::lround(f.fontPointSize())) : 0;
       p.Runs.push_back(std::move(r));

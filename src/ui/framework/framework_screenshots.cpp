@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include <QProgressBar>
+#include <QTimer>
 
 #include "base/databases/component_lists.h"
 #include "plot/presizing/presizing_tables.h"
@@ -12,6 +13,7 @@
 #include "tools/presizing/dimens_grid.h"
 #include "ui/framework/plot_axes_form.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/rich_edit_form.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/tabl_write_form.h"
 #include "base/databases/database_lists.h"
@@ -82,6 +84,18 @@ void AddFrameworkScreenshots(TScreenshotTable& bTable) {
                       const bool ok = ScreenshotGrab(form, file);
                       form.reject();
                       return ok;
+                    }});
+  bTable.push_back({QStringLiteral("rich_text"), [](TScreenshotEnv& env, const QString& file) {
+                      // The rich-text window on a short note of two paragraphs.
+                      TRichEditForm dlg(&env.Main);
+                      std::vector<std::string> text = {"Roof of the north barn: check the rafters before fixing.",
+                                                       "Contact www.example.org for the grid connection."};
+                      QTimer::singleShot(0, &dlg, [&] {
+                        ScreenshotGrab(dlg, file);
+                        dlg.reject();
+                      });
+                      dlg.Execute(text);
+                      return true;
                     }});
   bTable.push_back({QStringLiteral("plot_axes"), [](TScreenshotEnv& env, const QString& file) {
                       TParSolLatPlot plot(30 * std::numbers::pi / 180, 0);

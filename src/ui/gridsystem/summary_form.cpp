@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTextBlock>
@@ -40,6 +41,7 @@
 #include "simulation/output/variant_summary.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/control_helpers.h"
+#include "ui/framework/rich_text_tools.h"
 #include "ui/framework/ui_text.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_form.h"
@@ -289,10 +291,15 @@ void TSummaryForm::BuildWindow() {
     return b;
   };
   fSummaryBar = bar(tools, "SummaryToolBar");
-  fClipboardBar = bar(tools, "ClipboardToolBar");
-  fSelectionBar = bar(tools, "SelectionToolBar");
-  fFontBar = bar(tools2, "FontToolBar");
-  fParagraphBar = bar(tools3, "ParagraphToolBar");
+  fRichTools = new TRichTextTools(this, [this] { return ActiveNotebook(); });
+  fClipboardBar = fRichTools->ClipboardBar();
+  fSelectionBar = fRichTools->SelectionBar();
+  fFontBar = fRichTools->FontBar();
+  fParagraphBar = fRichTools->ParagraphBar();
+  tools->addWidget(fClipboardBar);
+  tools->addWidget(fSelectionBar);
+  tools2->addWidget(fFontBar);
+  tools3->addWidget(fParagraphBar);
   tools2->addStretch(1);
   tools3->addStretch(1);
   tools->addStretch(1);
@@ -310,67 +317,9 @@ void TSummaryForm::BuildWindow() {
   fPrintSummary->setObjectName(QStringLiteral("PrintSummaryAction"));
   fRefresh = fSummaryBar->addAction(QString(), this, [this] { OnRefreshSummary(); });
   fRefresh->setObjectName(QStringLiteral("RefreshSummaryAction"));
-
-  const auto edit = [this](QToolBar* aBar, const char* aKey, std::function<void(QTextEdit*)> aDo,
-                           QKeySequence aKeys = {}) {
-    QAction* a = aBar->addAction(QString(), this, [this, aDo = std::move(aDo)] {
-      if (QTextEdit* e = ActiveNotebook()) aDo(e);
-    });
-    a->setObjectName(QString::fromLatin1(aKey) + QStringLiteral("Action"));
-    // The window's keys while the notebook is being typed in: an action's narrower context would be its tool bar's.
-    if (!aKeys.isEmpty()) a->setShortcut(aKeys);
-    fEditActions.emplace_back(a, aKey);
-    return a;
-  };
-  edit(fClipboardBar, "Cut", [](QTextEdit* e) { e->cut(); });
-  edit(fClipboardBar, "Copy", [](QTextEdit* e) { e->copy(); });
-  edit(fClipboardBar, "Paste", [](QTextEdit* e) { e->paste(); });
-  edit(fSelectionBar, "SelectAll", [](QTextEdit* e) { e->selectAll(); });
-  edit(fSelectionBar, "DeselectAll", [](QTextEdit* e) { RichEditResetSelection(e); });
-  edit(fSelectionBar, "Delete", [](QTextEdit* e) { e->textCursor().removeSelectedText(); });
-  edit(fSelectionBar, "Undo", [](QTextEdit* e) { e->undo(); });
-  edit(fSelectionBar, "Print", [this](QTextEdit*) { PrintActiveCard(); }, QKeySequence(QKeySequence::Print));
-  edit(fFontBar, "Bold", [this](QTextEdit* e) {
-    const bool bold = e->fontWeight() < QFont::Bold;
-    MergeFormat([bold](QTextCharFormat& f) { f.setFontWeight(bold ? QFont::Bold : QFont::Normal); });
-  }, QKeySequence(QKeySequence::Bold));
-  edit(fFontBar, "Italic", [this](QTextEdit* e) {
-    const bool on = !e->fontItalic();
-    MergeFormat([on](QTextCharFormat& f) { f.setFontItalic(on); });
-  }, QKeySequence(QKeySequence::Italic));
-  edit(fFontBar, "Underline", [this](QTextEdit* e) {
-    const bool on = !e->fontUnderline();
-    MergeFormat([on](QTextCharFormat& f) { f.setFontUnderline(on); });
-  }, QKeySequence(QKeySequence::Underline));
-  edit(fFontBar, "Strikeout", [this](QTextEdit* e) {
-    const bool on = !e->currentCharFormat().fontStrikeOut();
-    MergeFormat([on](QTextCharFormat& f) { f.setFontStrikeOut(on); });
-  });
-  edit(fFontBar, "IncreaseFontSize", [this](QTextEdit*) { ChangeFontSize(1); });
-  edit(fFontBar, "DecreaseFontSize", [this](QTextEdit*) { ChangeFontSize(-1); });
-  edit(fFontBar, "FontColor", [this](QTextEdit* e) {
-    const QColor c = QColorDialog::getColor(e->textColor(), this);
-    if (c.isValid()) MergeFormat([c](QTextCharFormat& f) { f.setForeground(c); });
-  });
-  edit(fFontBar, "BackgroundColor", [this](QTextEdit* e) {
-    const QColor c = QColorDialog::getColor(e->textBackgroundColor(), this);
-    if (c.isValid()) RichEditSetSelBackColor(e, c);
-  });
-  edit(fFontBar, "ClearFormatting", [](QTextEdit* e) { RichEditResetFormat(e); });
-  edit(fParagraphBar, "BulletPoints", [](QTextEdit* e) {
-    QTextCursor c = e->textCursor();
-    if (QTextList* l = c.currentList()) {
-      l->remove(c.block());
-      QTextBlockFormat b = c.blockFormat();
-      b.setIndent(0);
-      c.setBlockFormat(b);
-    } else {
-      c.createList(QTextListFormat::ListDisc);
-    }
-  });
-  edit(fParagraphBar, "LeftAlignment", [](QTextEdit* e) { e->setAlignment(Qt::AlignLeft); });
-  edit(fParagraphBar, "CenterAlignment", [](QTextEdit* e) { e->setAlignment(Qt::AlignHCenter); });
-  edit(fParagraphBar, "RightAlignment", [](QTextEdit* e) { e->setAlignment(Qt::AlignRight); });
+  // The notebooks print from their selection bar too.
+  fRichTools->AddCommand(fSelectionBar, "Print", [this](QTextEdit*) { PrintActiveCard(); },
+                         QKeySequence(QKeySequence::Print));
 
   fCards = new QStackedWidget(this);
   fCards->setObjectName(QStringLiteral("CardPanel"));
@@ -387,12 +336,10 @@ void TSummaryForm::BuildWindow() {
   fCards->addWidget(fVariantNotes);
   fCards->addWidget(fProjectNotes);
   layout->addWidget(fCards, 1);
-  for (QTextEdit* e : {fVariantNotes, fProjectNotes}) {
-    e->viewport()->installEventFilter(this);
-    e->viewport()->setMouseTracking(true);
-  }
-  OpenLink = [](const QString& aUrl) {
-    QDesktopServices::openUrl(QUrl::fromUserInput(aUrl));
+  for (QTextEdit* e : {fVariantNotes, fProjectNotes}) fRichTools->WatchLinks(e);
+  OpenLink = fRichTools->OpenLink;
+  fRichTools->OpenLink = [this](const QString& aUrl) {
+    if (OpenLink) OpenLink(aUrl);
   };
   connect(fCards, &QStackedWidget::currentChanged, this, [this] { OnCardChanged(); });
   connect(fVariantNotes, &QTextEdit::textChanged, this, [this] { OnVariantNotesChanged(); });
@@ -423,14 +370,7 @@ void TSummaryForm::SetTextLanguage() {
   fRefresh->setText(UiText("RefreshSummary", toCapital));
   fAlwaysOpen->setText(UiText("AlwaysOpenWithProj", toCapital));
   fAutoRefresh->setText(UiText("AutoRefreshSystemSummaryShort", toCapital));
-  fClipboardBar->setWindowTitle(UiText("Clipboard", toCapital));
-  fSelectionBar->setWindowTitle(UiText("ToolsCatSelection", toCapital));
-  fFontBar->setWindowTitle(UiText("Font", toCapital));
-  fParagraphBar->setWindowTitle(UiText("Paragraph", toCapital));
-  for (auto& [action, key] : fEditActions) {
-    action->setText(UiText(key, toCapital));
-    action->setToolTip(UiText(key, toCapital));
-  }
+  fRichTools->SetTextLanguage();
   UpdateCardTools();
   // The card buttons are never folded away behind the bar's extension.
   for (QToolBar* b : {fCardBar, fSummaryBar, fClipboardBar, fSelectionBar, fFontBar, fParagraphBar})
@@ -617,21 +557,7 @@ void TSummaryForm::OnReportCheck() {
   if (SummaryDashboard().NotesEdited) SummaryDashboard().NotesEdited();
 }
 
-void TSummaryForm::MergeFormat(const std::function<void(QTextCharFormat&)>& aChange) {
-  QTextEdit* e = ActiveNotebook();
-  if (e == nullptr) return;
-  QTextCharFormat f;
-  aChange(f);
-  e->mergeCurrentCharFormat(f);
-}
-
-void TSummaryForm::ChangeFontSize(int aStep) {
-  QTextEdit* e = ActiveNotebook();
-  if (e == nullptr) return;
-  double size = e->currentCharFormat().fontPointSize();
-  if (size <= 0) size = e->font().pointSizeF();
-  RichEditSetSelSize(e, std::round(size) + aStep);
-}
+void TSummaryForm::ChangeFontSize(int aStep) { fRichTools->ChangeFontSize(aStep); }
 
 void TSummaryForm::CopySummaryToClipboard() {
   QTextCursor c = fSummary->textCursor();
@@ -684,36 +610,6 @@ void TSummaryForm::changeEvent(QEvent* aEvent) {
   if (aEvent->type() == QEvent::ActivationChange && isActiveWindow() && FormReady()) RefreshIfChanged();
 }
 
-QString TSummaryForm::LinkAt(const QString& aText, int aPos) {
-  static const QRegularExpression kLink(QStringLiteral(R"((?:https?://|www\.)[^\s<>"]+)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-  for (auto it = kLink.globalMatch(aText); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    QString link = m.captured();
-    // A full stop or a bracket that ends a sentence is no part of the address.
-    while (!link.isEmpty() && QStringLiteral(".,;:!?)]'").contains(link.back())) link.chop(1);
-    if (aPos >= m.capturedStart() && aPos < m.capturedStart() + link.size()) return link;
-  }
-  return {};
-}
-
-bool TSummaryForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  for (QTextEdit* e : {fVariantNotes, fProjectNotes}) {
-    if (aWatched != e->viewport()) continue;
-    const auto type = aEvent->type();
-    if (type != QEvent::MouseButtonRelease && type != QEvent::MouseMove) break;
-    const auto* m = static_cast<QMouseEvent*>(aEvent);
-    const QTextCursor at = e->cursorForPosition(m->position().toPoint());
-    const QString link = LinkAt(at.block().text(), at.positionInBlock());
-    if (type == QEvent::MouseMove) {
-      if (!link.isEmpty()) QToolTip::showText(m->globalPosition().toPoint(), link, e->viewport());
-      else QToolTip::hideText();
-    } else if (m->button() == Qt::LeftButton && !link.isEmpty() && !e->textCursor().hasSelection() && OpenLink) {
-      OpenLink(link);
-    }
-    break;
-  }
-  return TFormAnc::eventFilter(aWatched, aEvent);
-}
+QString TSummaryForm::LinkAt(const QString& aText, int aPos) { return RichTextLinkAt(aText, aPos); }
 
 }  // namespace tarvik::ui

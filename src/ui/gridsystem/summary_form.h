@@ -32,6 +32,10 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 
+namespace tarvik::ui {
+class TRichTextTools;
+}
+
 namespace tarvik {
 class TProjet;
 class TVCalcul;
@@ -132,7 +136,6 @@ class TSummaryForm : public TFormAnc {
   void resizeEvent(QResizeEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
   void changeEvent(QEvent* aEvent) override;
-  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   explicit TSummaryForm(QWidget* aOwner);
@@ -148,7 +151,6 @@ class TSummaryForm : public TFormAnc {
   void UpdateNotesNeedsSaving(TVCalcul& bVariant);
   void PrintActiveCard();
   QTextEdit* ActiveNotebook() const;
-  void MergeFormat(const std::function<void(QTextCharFormat&)>& aChange);
   bool VariantDiffers(TVCalcul& aVariant) const;
 
   std::unique_ptr<TVCalcul> fVCalculIN;  // the variant as it was last rendered
@@ -182,8 +184,8 @@ class TSummaryForm : public TFormAnc {
   QAction* fPrintSummary = nullptr;
   QAction* fRefresh = nullptr;
   QAction* fClose = nullptr;
-  // The notebooks' editing actions, captioned from their keys.
-  std::vector<std::pair<QAction*, const char*>> fEditActions;
+  // The notebooks' editing commands, shared with the program's other rich-text window.
+  TRichTextTools* fRichTools = nullptr;
   bool fAlwaysOpenPref = false, fAutoRefreshPref = false;  // without preferences loaded
 };
 

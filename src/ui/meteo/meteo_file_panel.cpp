@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "simvars/var_simul_list.h"
 #include "meteo/import/site_source.h"
 #include "meteo/meteo_sources.h"
 #include "site/site_import.h"

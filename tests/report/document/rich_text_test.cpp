@@ -66,12 +66,12 @@ TEST(RichText, NestingBeyondTheLimitIsSkipped) {
 TEST(RichText, WrittenTextReadsBackToTheSameRuns) {
   TRichText t;
   TRichParagraph p1;
-  p1.Runs.push_back(TRichRun{"Plain {braces} \\ back", false, false, false, kClBlack, 0});
-  p1.Runs.push_back(TRichRun{"bold red 12", true, false, false, 0x0000FF, 12});
+  p1.Runs.push_back(TRichRun{.Text = "Plain {braces} \\ back"});
+  p1.Runs.push_back(TRichRun{.Text = "bold red 12", .Bold = true, .Color = 0x0000FF, .SizePt = 12});
   TRichParagraph p2;  // an empty paragraph between two
   TRichParagraph p3;
-  p3.Runs.push_back(TRichRun{"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD", false, true, true, 0x00FF00, 0});
-  p3.Runs.push_back(TRichRun{"green again", false, false, false, 0x00FF00, 9});
+  p3.Runs.push_back(TRichRun{.Text = "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD", .Italic = true, .Underline = true, .Color = 0x00FF00});
+  p3.Runs.push_back(TRichRun{.Text = "green again", .Color = 0x00FF00, .SizePt = 9});
   t.Paragraphs = {p1, p2, p3};
   const std::string rtf = WriteRichText(t);
   EXPECT_TRUE(IsRichText(rtf));
@@ -80,6 +80,35 @@ TEST(RichText, WrittenTextReadsBackToTheSameRuns) {
   const TRichText back = ReadRichText(rtf);
   ASSERT_EQ(back.Paragraphs.size(), 3u) << rtf;
   for (size_t k = 0; k < 3; ++k) EXPECT_EQ(back.Paragraphs[k].Runs, t.Paragraphs[k].Runs) << k << "\n" << rtf;
+}
+
+// Strike-out, highlight, alignment and bullets come back as written; a paragraph's properties end at the next
+// paragraph that has none, as a rich edit reads them.
+TEST(RichText, ParagraphPropertiesStrikeOutAndHighlightReadBack) {
+  TRichText t;
+  TRichParagraph centred, bullet, plain, right;
+  centred.Align = TRichAlign::raCenter;
+  centred.Runs.push_back(TRichRun{.Text = "struck", .Strike = true});
+  centred.Runs.push_back(TRichRun{.Text = "marked", .Color = 0x0000FF, .Back = 0x00FFFF});
+  bullet.Bullet = true;
+  bullet.Runs.push_back(TRichRun{.Text = "a point"});
+  plain.Runs.push_back(TRichRun{.Text = "back to plain"});
+  right.Align = TRichAlign::raRight;
+  right.Bullet = true;
+  right.Runs.push_back(TRichRun{.Text = "right point"});
+  t.Paragraphs = {centred, bullet, plain, right};
+  const std::string rtf = WriteRichText(t);
+  const TRichText back = ReadRichText(rtf);
+  ASSERT_EQ(back.Paragraphs.size(), 4u) << rtf;
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(back.Paragraphs[k], t.Paragraphs[k]) << k << "\n" << rtf;
+  EXPECT_EQ(back.PlainLines(), (std::vector<std::string>{"struckmarked", "a point", "back to plain", "right point"}));
+  // What another writer puts around a bullet (its shown glyph in a \pntext group) is not text.
+  const TRichText other = ReadRichText(
+      "{\\rtf1{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'B7}}\\qc one\\par two}");
+  ASSERT_EQ(other.Paragraphs.size(), 2u);
+  EXPECT_EQ(other.PlainLines(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_TRUE(other.Paragraphs[0].Bullet && other.Paragraphs[1].Bullet);  // until \pard
+  EXPECT_EQ(other.Paragraphs[1].Align, TRichAlign::raCenter);
 }
 
 TEST(RichTextBlock, LongTextContinuesOnPagesWithTheTitle) {

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "plot/content/curve_set_plot.h"
+#include "ui/array/voltage_optimise_session.h"
 #include "base/databases/database_lists.h"
 #include "base/objects/commercial.h"
 #include "components/converters/converter.h"
