@@ -80,20 +80,33 @@ inline void Press(QWidget& aWindow, const QString& aName) {
 class TMessageHook {
  public:
   TMessageHook() {
+    using tarvik::ui::tUiAnswer;
     tarvik::ui::UiMessages().Answer = [this](const tarvik::ui::TUiMessage& aMessage) {
       fMessages.push_back(aMessage);
       if (aMessage.Kind == tarvik::ui::tUiMessageKind::Tell || fAnswers.empty()) return Default;
-      const bool answer = fAnswers.front();
+      const tUiAnswer answer = fAnswers.front();
+      fAnswers.pop_front();
+      return answer == tUiAnswer::Yes;
+    };
+    tarvik::ui::UiMessages().AnswerOrCancel = [this](const tarvik::ui::TUiMessage& aMessage) {
+      fMessages.push_back(aMessage);
+      if (fAnswers.empty()) return Default ? tUiAnswer::Yes : tUiAnswer::No;
+      const tUiAnswer answer = fAnswers.front();
       fAnswers.pop_front();
       return answer;
     };
   }
-  ~TMessageHook() { tarvik::ui::UiMessages().Answer = nullptr; }
+  ~TMessageHook() {
+    tarvik::ui::UiMessages().Answer = nullptr;
+    tarvik::ui::UiMessages().AnswerOrCancel = nullptr;
+  }
   TMessageHook(const TMessageHook&) = delete;
   TMessageHook& operator=(const TMessageHook&) = delete;
 
   // The answer of the next Ask or Confirm not answered yet (true: Yes / OK).
-  void AnswerNext(bool aYes) { fAnswers.push_back(aYes); }
+  void AnswerNext(bool aYes) { fAnswers.push_back(aYes ? tarvik::ui::tUiAnswer::Yes : tarvik::ui::tUiAnswer::No); }
+  // The next question that may be called off is: Cancel.
+  void CancelNext() { fAnswers.push_back(tarvik::ui::tUiAnswer::Cancel); }
   // The answer once the queue is empty.
   bool Default = true;
   const std::vector<tarvik::ui::TUiMessage>& Messages() const { return fMessages; }
@@ -110,7 +123,7 @@ class TMessageHook {
 
  private:
   std::vector<tarvik::ui::TUiMessage> fMessages;
-  std::deque<bool> fAnswers;
+  std::deque<tarvik::ui::tUiAnswer> fAnswers;
 };
 
 }  // namespace tarvik_testing

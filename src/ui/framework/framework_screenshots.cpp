@@ -13,6 +13,7 @@
 #include "tools/presizing/dimens_grid.h"
 #include "ui/framework/plot_axes_form.h"
 #include "ui/framework/plot_form.h"
+#include "ui/framework/param_edit_form.h"
 #include "ui/framework/rich_edit_form.h"
 #include "ui/framework/tabl_form.h"
 #include "ui/framework/tabl_write_form.h"
@@ -84,6 +85,16 @@ void AddFrameworkScreenshots(TScreenshotTable& bTable) {
                       const bool ok = ScreenshotGrab(form, file);
                       form.reject();
                       return ok;
+                    }});
+  bTable.push_back({QStringLiteral("parameter_table"), [](TScreenshotEnv& env, const QString& file) {
+                      // The hidden parameters of every category, as the Tools menu opens them.
+                      TParamEditForm dlg(&env.Main, 0);
+                      QTimer::singleShot(0, &dlg, [&] {
+                        ScreenshotGrab(dlg, file);
+                        dlg.reject();
+                      });
+                      dlg.Execute();
+                      return true;
                     }});
   bTable.push_back({QStringLiteral("rich_text"), [](TScreenshotEnv& env, const QString& file) {
                       // The rich-text window on a short note of two paragraphs.

@@ -18,23 +18,29 @@ void TUiMessages::Tell(QWidget* aParent, const QString& aText, const QString& aC
 }
 
 bool TUiMessages::Ask(QWidget* aParent, const QString& aText, const QString& aCaption) {
-  return Show(aParent, {tUiMessageKind::Ask, aText, aCaption, mtConfirmation});
+  return Show(aParent, {tUiMessageKind::Ask, aText, aCaption, mtConfirmation}) == tUiAnswer::Yes;
 }
 
 bool TUiMessages::Confirm(QWidget* aParent, const QString& aText, const QString& aCaption) {
-  return Show(aParent, {tUiMessageKind::Confirm, aText, aCaption, mtConfirmation});
+  return Show(aParent, {tUiMessageKind::Confirm, aText, aCaption, mtConfirmation}) == tUiAnswer::Yes;
 }
 
-bool TUiMessages::Show(QWidget* aParent, const TUiMessage& aMessage) {
+tUiAnswer TUiMessages::AskOrCancel(QWidget* aParent, const QString& aText, const QString& aCaption) {
+  return Show(aParent, {tUiMessageKind::AskOrCancel, aText, aCaption, mtWarning});
+}
+
+tUiAnswer TUiMessages::Show(QWidget* aParent, const TUiMessage& aMessage) {
   TUiMessage m = aMessage;
   if (m.Caption.isEmpty()) m.Caption = QStringLiteral("Tarvik");
-  if (Answer) return Answer(m);
+  if (m.Kind == tUiMessageKind::AskOrCancel && AnswerOrCancel) return AnswerOrCancel(m);
+  if (Answer) return Answer(m) ? tUiAnswer::Yes : tUiAnswer::No;
   const QMessageBox::Icon icon = m.Type == mtError         ? QMessageBox::Critical
                                  : m.Type == mtWarning     ? QMessageBox::Warning
                                  : m.Type == mtInformation ? QMessageBox::Information
                                                            : QMessageBox::Question;
   QMessageBox box(icon, m.Caption, m.Text, QMessageBox::NoButton, aParent);
   QPushButton* yes = nullptr;
+  QPushButton* no = nullptr;
   switch (m.Kind) {
     case tUiMessageKind::Tell:
       yes = box.addButton(UiText("UiOK"), QMessageBox::AcceptRole);
@@ -47,12 +53,23 @@ bool TUiMessages::Show(QWidget* aParent, const TUiMessage& aMessage) {
       yes = box.addButton(UiText("UiOK"), QMessageBox::AcceptRole);
       box.setEscapeButton(box.addButton(UiText("UiCancel"), QMessageBox::RejectRole));
       break;
+    case tUiMessageKind::AskOrCancel:
+      yes = box.addButton(UiText("Yes", toCapital), QMessageBox::YesRole);
+      no = box.addButton(UiText("No", toCapital), QMessageBox::NoRole);
+      box.setEscapeButton(box.addButton(UiText("UiCancel"), QMessageBox::RejectRole));
+      break;
   }
   box.setDefaultButton(yes);
   box.exec();
-  const bool answer = box.clickedButton() == yes;
+  const tUiAnswer answer = box.clickedButton() == yes  ? tUiAnswer::Yes
+                           : no != nullptr && box.clickedButton() == no ? tUiAnswer::No
+                           : m.Kind == tUiMessageKind::AskOrCancel      ? tUiAnswer::Cancel
+                                                                        : tUiAnswer::No;
   if (m.Kind != tUiMessageKind::Tell)
-    WriteLogMsg(m.Text.toStdString() + (answer ? " : yes" : " : no"), "TUiMessages", "Show", ltNorm);
+    WriteLogMsg(m.Text.toStdString() + (answer == tUiAnswer::Yes  ? " : yes"
+                                        : answer == tUiAnswer::No ? " : no"
+                                                                  : " : cancel"),
+                "TUiMessages", "Show", ltNorm);
   return answer;
 }
 

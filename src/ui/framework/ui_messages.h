@@ -16,7 +16,9 @@ class QWidget;
 
 namespace tarvik::ui {
 
-enum class tUiMessageKind : uint8_t { Tell, Ask, Confirm };
+enum class tUiMessageKind : uint8_t { Tell, Ask, Confirm, AskOrCancel };
+// The answer to a question that may be called off.
+enum class tUiAnswer : uint8_t { Yes, No, Cancel };
 
 // One message as the user would see it.
 struct TUiMessage {
@@ -34,13 +36,18 @@ class TUiMessages {
   bool Ask(QWidget* aParent, const QString& aText, const QString& aCaption = {});
   // A step the user confirms: true for OK, false for Cancel (and for Escape or the close box).
   bool Confirm(QWidget* aParent, const QString& aText, const QString& aCaption = {});
+  // A question the user may also call off ("keep the changes?" on leaving): Yes, No, or Cancel (also Escape and
+  // the close box), with the warning icon.
+  tUiAnswer AskOrCancel(QWidget* aParent, const QString& aText, const QString& aCaption = {});
 
   // Set (by tests): receives every message instead of a box and answers it (true: Yes / OK; a Tell's answer is
   // not read). Unset: the boxes are shown.
   std::function<bool(const TUiMessage&)> Answer;
+  // Set (by tests): answers the questions that may be called off; unset, Answer's Yes or No is taken.
+  std::function<tUiAnswer(const TUiMessage&)> AnswerOrCancel;
 
  private:
-  bool Show(QWidget* aParent, const TUiMessage& aMessage);
+  tUiAnswer Show(QWidget* aParent, const TUiMessage& aMessage);
 };
 
 // The program's one message service.

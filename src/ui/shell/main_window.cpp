@@ -24,6 +24,7 @@
 #include "project/project/project_classes.h"
 #include "project/project/variant_files.h"
 #include "site/meteo_lists.h"
+#include "ui/framework/param_edit_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/meteo/meteo_compare_form.h"
 #include "util/files/file_utils.h"
@@ -152,8 +153,11 @@ void TMainWindow::BuildMenus() {
     OpenMeteoConversion(this);
     fForm->Refresh();
   });
-  for (const char* key : {"UiBatchSimulation", "UiCurrencies", "UiHiddenParameters"})
-    later->addAction(UiText(key))->setEnabled(false);
+  for (const char* key : {"UiBatchSimulation", "UiCurrencies"}) later->addAction(UiText(key))->setEnabled(false);
+  later->addAction(UiText("UiHiddenParameters"), this, [this] {
+    TParamEditForm dlg(this, 0);
+    dlg.Execute();
+  });
   later->addAction(UiText("UiToolsWindowMenu"), this, [this] { OpenTools(); });
   fPreferences = later->addAction(UiText("UiPreferences"), this, [this] { OpenPreferences(); });
   later->addAction(UiText("UiUserContact"), this, [this] { OpenUserContact(); })->setEnabled(InitVar != nullptr);

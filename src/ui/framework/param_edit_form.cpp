@@ -1,0 +1,248 @@
+#include "ui/framework/param_edit_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "ui/framework/button_row.h"
+#include "ui/framework/param_edit_rules.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "util/core/runtime_env.h"
+
+namespace tarvik::ui {
+
+namespace {
+enum tParamColumn { pcDescription = 0, pcNumber = 1, pcValue = 2, pcUnit = 3, pcDefault = 4 };
+constexpr int kIdentRole = Qt::UserRole + 1;  // the parameter of a line; none on a category line
+
+QString CategoryText(int aCategory) {
+  if (aCategory == kAllCategories) return UiText("AllCategories", toCapital);
+  return UiText("ParamCat_" + std::string(ParamTitleName(static_cast<TParamTitle>(aCategory))));
+}
+}  // namespace
+
+TParamEditForm::TParamEditForm(QWidget* aParent, TParamTitleSet aCategories)
+    : TFormAnc(aParent, QStringLiteral("ParamEditForm")), fCategories(aCategories) {
+  setObjectName(QStringLiteral("ParamEditForm"));
+  SetHelpScreen(kParamEditHelpScreen);
+  ModifFile = RuntimeEnv().AdminPath.empty() ? std::string() : RuntimeEnv().AdminPath + "Param_Modif.dat";
+  auto* layout = new QVBoxLayout(this);
+  auto* title = new QHBoxLayout;
+  auto* titleLabel = new QLabel(this);
+  titleLabel->setObjectName(QStringLiteral("TitleLabel"));
+  QFont big = titleLabel->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.3);
+  titleLabel->setFont(big);
+  auto* warning = new QLabel(this);
+  warning->setObjectName(QStringLiteral("WarningLabel"));
+  warning->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  warning->setWordWrap(true);
+  title->addWidget(titleLabel);
+  title->addWidget(warning, 1);
+  layout->addLayout(title);
+  auto* filters = new QHBoxLayout;
+  auto* categoryLabel = new QLabel(this);
+  categoryLabel->setObjectName(QStringLiteral("CategoryLabel"));
+  fCategory = new QComboBox(this);
+  fCategory->setObjectName(QStringLiteral("CategoryComboB"));
+  fCategory->setMaxVisibleItems(12);
+  categoryLabel->setBuddy(fCategory);
+  fModifiedOnly = new QCheckBox(this);
+  fModifiedOnly->setObjectName(QStringLiteral("ModifiedOnlyCBox"));
+  auto* searchLabel = new QLabel(this);
+  searchLabel->setObjectName(QStringLiteral("SearchLabel"));
+  fSearch = new QLineEdit(this);
+  fSearch->setObjectName(QStringLiteral("SearchEdit"));
+  fSearch->setClearButtonEnabled(true);
+  searchLabel->setBuddy(fSearch);
+  auto* reset = new QToolButton(this);
+  reset->setObjectName(QStringLiteral("ResetFilterBtn"));
+  reset->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+  filters->addWidget(categoryLabel);
+  filters->addWidget(fCategory, 1);
+  filters->addWidget(fModifiedOnly);
+  filters->addSpacing(12);
+  filters->addWidget(searchLabel);
+  filters->addWidget(fSearch, 1);
+  filters->addWidget(reset);
+  layout->addLayout(filters);
+  fTree = new QTreeWidget(this);
+  fTree->setObjectName(QStringLiteral("ParamsTree"));
+  fTree->setColumnCount(5);
+  fTree->setAlternatingRowColors(true);
+  fTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  fTree->setEditTriggers(QAbstractItemView::NoEditTriggers);  // a click starts the edit of the value itself
+  fTree->header()->setStretchLastSection(false);
+  fTree->header()->setSectionResizeMode(pcDescription, QHeaderView::Stretch);
+  fTree->setColumnWidth(pcValue, 90);
+  fTree->setColumnWidth(pcUnit, 80);
+  layout->addWidget(fTree, 1);
+  fSave = new QCheckBox(this);
+  fSave->setObjectName(QStringLiteral("SaveCheckB"));
+  fSave->setChecked(true);
+  layout->addWidget(fSave);
+  AddButtonRow(layout, brOKCancel | brHelp);
+  resize(770, 661);
+  setMinimumSize(600, 400);
+
+  connect(fCategory, &QComboBox::currentIndexChanged, this, [this] { FillTree(); });
+  connect(fModifiedOnly, &QCheckBox::toggled, this, [this] { FillTree(); });
+  connect(fSearch, &QLineEdit::textChanged, this, [this] { FillTree(); });
+  connect(reset, &QToolButton::clicked, this, [this] {
+    fSearch->clear();  // refills
+    FillTree();
+  });
+  connect(fTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* aItem, int aColumn) {
+    OnItemClicked(aItem, aColumn);
+  });
+  connect(fTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* aItem, int aColumn) {
+    OnItemChanged(aItem, aColumn);
+  });
+}
+
+int TParamEditForm::Execute() {
+  fChanged = false;
+  fParams.CopyInst(GlobalParams());
+  SetTextLanguage();
+  return TFormAnc::Execute();
+}
+
+void TParamEditForm::EditValue(TParamIdent aIdent, double aValue) {
+  if (const TParam* p = fParams.Find(aIdent)) {
+    fParams.SetVal(aIdent, std::clamp(aValue, std::min(p->MinVal, p->MaxVal), std::max(p->MinVal, p->MaxVal)));
+    fChanged = true;
+  }
+  FillTree();
+}
+
+void TParamEditForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  SetCaption(this, "HiddenParameters");
+  SetCaption(findChild<QLabel*>(QStringLiteral("TitleLabel")), "HiddenParameters");
+  SetCaption(findChild<QLabel*>(QStringLiteral("WarningLabel")), "ParamsExpertsOnly");
+  SetCaption(fModifiedOnly, "ParamsShowModifiedOnly");
+  SetCaption(findChild<QLabel*>(QStringLiteral("CategoryLabel")), "Category");
+  SetCaption(findChild<QLabel*>(QStringLiteral("SearchLabel")), "Search");
+  SetCaption(fSave, "ParamsSaveSession");
+  fTree->setHeaderLabels({UiText("Description", toCapital), QStringLiteral("#"), UiText("Value", toCapital),
+                          UiText("Unit", toCapital), UiText("Default", toCapital)});
+  // The category list again in the current language, the choice kept.
+  const int chosen = fCategory->currentData().isValid() ? fCategory->currentData().toInt() : kAllCategories - 1;
+  {
+    const QSignalBlocker quiet(fCategory);
+    fCategory->clear();
+    for (int c : ParamCategoryEntries(fParams, fCategories)) fCategory->addItem(CategoryText(c), c);
+    const int at = fCategory->findData(chosen);
+    fCategory->setCurrentIndex(at >= 0 ? at : 0);
+  }
+  FillTree();
+}
+
+void TParamEditForm::FillTree() {
+  fFilling = true;
+  const QSignalBlocker quiet(fTree);
+  fTree->setUpdatesEnabled(false);
+  fTree->clear();
+  const int entry = fCategory->currentData().isValid() ? fCategory->currentData().toInt() : kAllCategories;
+  QTreeWidgetItem* category = nullptr;
+  for (const TParamTreeRow& row :
+       ParamTreeRows(fParams, entry, fCategories, fModifiedOnly->isChecked(), fSearch->text().toStdString())) {
+    if (row.IsCategory) {
+      category = new QTreeWidgetItem(fTree, {CategoryText(row.Category)});
+      QFont bold = category->font(pcDescription);
+      bold.setBold(true);
+      category->setFont(pcDescription, bold);
+      category->setFirstColumnSpanned(true);
+      category->setExpanded(true);
+      continue;
+    }
+    auto* item = new QTreeWidgetItem(category);
+    item->setData(pcDescription, kIdentRole, static_cast<int>(row.Param));
+    ShowRow(item);
+  }
+  fTree->setUpdatesEnabled(true);
+  fFilling = false;
+}
+
+void TParamEditForm::ShowRow(QTreeWidgetItem* aItem) {
+  const TParam* p = fParams.Find(static_cast<TParamIdent>(aItem->data(pcDescription, kIdentRole).toInt()));
+  if (p == nullptr) return;
+  const QSignalBlocker quiet(fTree);
+  aItem->setText(pcDescription, QString::fromStdString(p->Caption));
+  aItem->setText(pcNumber, QString::number(p->Id));
+  aItem->setTextAlignment(pcNumber, Qt::AlignRight | Qt::AlignVCenter);
+  aItem->setText(pcValue, QString::fromStdString(ParamValueText(*p, p->ActualVal)));
+  aItem->setTextAlignment(pcValue, Qt::AlignRight | Qt::AlignVCenter);
+  aItem->setText(pcUnit, QString::fromStdString(p->UnitCaption));
+  QFont f = aItem->font(pcValue);
+  f.setBold(!p->IsDefault());
+  aItem->setFont(pcValue, f);
+  aItem->setCheckState(pcDefault, p->IsDefault() ? Qt::Checked : Qt::Unchecked);
+  aItem->setToolTip(pcDefault, QString::fromStdString(ParamValueText(*p, p->DefaultVal)));
+  aItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+}
+
+void TParamEditForm::OnItemClicked(QTreeWidgetItem* aItem, int aColumn) {
+  const QVariant ident = aItem->data(pcDescription, kIdentRole);
+  if (!ident.isValid()) return;  // a category line
+  const TParam* p = fParams.Find(static_cast<TParamIdent>(ident.toInt()));
+  if (p == nullptr) return;
+  if (aColumn == pcDefault && !p->IsDefault()) {
+    fParams.SetVal(p->ParamIdent, p->DefaultVal);
+    fChanged = true;
+    ShowRow(aItem);
+    return;
+  }
+  if (aColumn == pcDefault) ShowRow(aItem);  // the check box stays what the value says
+  fTree->editItem(aItem, pcValue);
+}
+
+void TParamEditForm::OnItemChanged(QTreeWidgetItem* aItem, int aColumn) {
+  if (fFilling || aColumn != pcValue) return;
+  const QVariant ident = aItem->data(pcDescription, kIdentRole);
+  if (!ident.isValid()) return;
+  const TParam* p = fParams.Find(static_cast<TParamIdent>(ident.toInt()));
+  if (p == nullptr) return;
+  TParam edited = *p;
+  if (ApplyParamText(edited, aItem->text(pcValue).trimmed().toStdString())) {
+    fParams.SetVal(p->ParamIdent, edited.ActualVal);
+    fChanged = true;
+  }
+  ShowRow(aItem);  // a refused text gives way to the value, a kept one shows within its limits
+}
+
+int TParamEditForm::CanClose() { return mrOk; }
+
+void TParamEditForm::OnAccepted() {
+  SetGlobalParams(fParams);
+  if (fSave->isChecked() && !ModifFile.empty()) {
+    const tErrorRec rec = fParams.WriteModifs(ModifFile);
+    if (rec.HasErrorOrWarning())
+      UiMessages().Tell(this, QString::fromStdString(rec.EMessage.empty() ? rec.FullMessage(0) : rec.EMessage),
+                        {}, mtError);
+  }
+}
+
+void TParamEditForm::reject() {
+  if (fChanged) {
+    switch (UiMessages().AskOrCancel(this, UiText("DoYouWantKeepModif"), UiText("Warning", toCapital))) {
+      case tUiAnswer::Yes: accept(); return;
+      case tUiAnswer::Cancel: return;
+      case tUiAnswer::No: break;
+    }
+  }
+  TFormAnc::reject();
+}
+
+}  // namespace tarvik::ui
