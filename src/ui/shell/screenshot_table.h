@@ -39,6 +39,9 @@ using TScreenshotTable = std::vector<TScreenshotEntry>;
 
 // Shows aWidget, lets the event loop lay it out, grabs it into aFile.
 bool ScreenshotGrab(QWidget& aWidget, const QString& aFile);
+// Called by ScreenshotGrab with each widget once it is shown and laid out, before it is grabbed (unset: nothing):
+// a test looks at every window there.
+std::function<void(QWidget&)>& ScreenshotShownHook();
 
 // Each folder's rows (the names are lower_snake_case and unique over the whole table).
 void AddShellScreenshots(TScreenshotTable& bTable);

@@ -17,10 +17,16 @@ bool TScreenshotEnv::OpenDemo() {
   return fOpened;
 }
 
+std::function<void(QWidget&)>& ScreenshotShownHook() {
+  static std::function<void(QWidget&)> hook;
+  return hook;
+}
+
 bool ScreenshotGrab(QWidget& aWidget, const QString& aFile) {
   aWidget.show();
   QApplication::processEvents();
   QApplication::processEvents();
+  if (ScreenshotShownHook()) ScreenshotShownHook()(aWidget);
   return aWidget.grab().save(aFile);
 }
 

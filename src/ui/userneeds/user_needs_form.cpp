@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +40,7 @@
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/common/component_texts.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/typed_bindings.h"
