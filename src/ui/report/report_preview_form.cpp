@@ -11,7 +11,9 @@
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@
 
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
+#include "ui/framework/screen_fit.h"
 #include "ui/report/report_output.h"
 #include "util/core/texts.h"
 
@@ -81,6 +84,14 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   QToolButton* zoomOut = PreviewButton(QStringLiteral("-"), this);
   auto* two = new QCheckBox(QString::fromStdString(T("UiReportPreviewTwoPages")), this);
   fPageText = new QLabel(this);
+  // Close first in the bar, and Escape with it, as in every other window of the program.
+  QToolButton* closeButton = PreviewButton(QString::fromStdString(T("Close", toCapital)), this);
+  closeButton->setObjectName(QStringLiteral("PreviewCloseBtn"));
+  bar->addWidget(closeButton);
+  connect(closeButton, &QToolButton::clicked, this, [this] { close(); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] { close(); });
   for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(fPrevious), static_cast<QWidget*>(fNext),
                      static_cast<QWidget*>(last)})
     bar->addWidget(w);
@@ -180,7 +191,7 @@ int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVar
   QEventLoop loop;
   TPreviewCloseWatcher watcher(loop);
   installEventFilter(&watcher);
-  show();
+  ShowOnScreen();
   loop.exec();
   removeEventFilter(&watcher);
   hide();
@@ -188,6 +199,24 @@ int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVar
   fPdf->close();
   fPath.clear();
   return 1;
+}
+
+void TReportPreviewForm::ShowOnScreen() {
+  setWindowFlag(Qt::Window);
+  // The size the window takes back from maximised: most of the work area, centred over the window it came from
+  // (the screen's centre without one); a page taller than that scrolls.
+  const QScreen* s = parentWidget() != nullptr ? parentWidget()->screen() : screen();
+  if (s != nullptr) {
+    const QRect area = s->availableGeometry();
+    const QSize size = sizeHint().boundedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10));
+    resize(size);
+    const QPoint centre = parentWidget() != nullptr && parentWidget()->isVisible()
+                              ? parentWidget()->window()->frameGeometry().center()
+                              : area.center();
+    move(ui::FitFrameIntoArea(QRect(centre - QPoint(size.width() / 2, size.height() / 2), size), area).topLeft());
+  }
+  showMaximized();
+  ui::WatchWindowOnScreen(*this);
 }
 
 int TReportPreviewForm::PageCount() const { return fDocument.PageCount; }

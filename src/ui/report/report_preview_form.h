@@ -36,6 +36,9 @@ class TReportPreviewForm : public QWidget {
   int Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant = nullptr);
   TVCalcul* Variant() const { return fVariant; }
 
+  // Shows the window maximised over the work area of its screen; restored, it keeps within that area, centred over
+  // the window it came from. Close and Escape close it.
+  void ShowOnScreen();
   // Opens a PDF file; false, with bWhy, when the file cannot be read as PDF.
   bool OpenPdf(const QString& aPath, QString* bWhy = nullptr);
   int PageCount() const;
