@@ -8,6 +8,7 @@
 
 #include "ui/components/common/component_commercial_block.h"
 #include "ui/components/common/component_texts.h"
+#include "ui/components/common/effic_profile_widget.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
