@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/framework/button_row.h"
+
 namespace tarvik::ui {
 
 QRect FitFrameIntoArea(const QRect& aFrame, const QRect& aArea) {
@@ -70,17 +72,19 @@ class TScreenFitScroll : public QScrollArea {
   }
 };
 
-// A row of the window's closing buttons: a button box, or a row that holds push buttons or a button box itself
-// (with whatever else sits beside them).
+// A row of the window's closing buttons: the framework's button row, a button box, or a row that holds push
+// buttons or one of those (with whatever else sits beside them).
+bool IsButtonBar(const QWidget* aWidget) {
+  return qobject_cast<const QDialogButtonBox*>(aWidget) != nullptr || dynamic_cast<const TButtonRow*>(aWidget) != nullptr;
+}
+
 bool IsButtonRow(QLayoutItem& aItem) {
-  if (QWidget* w = aItem.widget()) return qobject_cast<QDialogButtonBox*>(w) != nullptr;
+  if (QWidget* w = aItem.widget()) return IsButtonBar(w);
   auto* row = qobject_cast<QBoxLayout*>(aItem.layout());
   if (row == nullptr) return aItem.spacerItem() != nullptr;
   if (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft) return false;
   for (int i = 0; i < row->count(); ++i)
-    if (QWidget* w = row->itemAt(i)->widget();
-        qobject_cast<QPushButton*>(w) != nullptr || qobject_cast<QDialogButtonBox*>(w) != nullptr)
-      return true;
+    if (QWidget* w = row->itemAt(i)->widget(); qobject_cast<QPushButton*>(w) != nullptr || IsButtonBar(w)) return true;
   return false;
 }
 
