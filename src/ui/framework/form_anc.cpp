@@ -410,15 +410,20 @@ void FormAncBackToLanguage(tLanguage aLanguage) {
 
 }  // namespace
 
-void TFormAnc::SwitchLanguageTemporarily() {
+bool SwitchTextsToEnglishOrBack() {
   if (CurrentLanguage() == lgEnglish) {
-    if (gFormAncLanguageBeforeF9 == lgNone) return;  // English already, and nothing to go back to
+    if (gFormAncLanguageBeforeF9 == lgNone) return false;  // English already, and nothing to go back to
     FormAncBackToLanguage(gFormAncLanguageBeforeF9);
     gFormAncLanguageBeforeF9 = lgNone;
   } else {
     gFormAncLanguageBeforeF9 = CurrentLanguage();
     SetLanguageTemporarily(lgEnglish);
   }
+  return true;
+}
+
+void TFormAnc::SwitchLanguageTemporarily() {
+  if (!SwitchTextsToEnglishOrBack()) return;
   SetTextLanguage();
   fController.ClearActualSender();
   fController.StoreVariables();

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
+#include "ui/framework/form_anc.h"
 #include "ui/framework/screen_fit.h"
 #include "ui/report/report_output.h"
 #include "util/core/texts.h"
@@ -82,11 +84,13 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   QToolButton* last = PreviewButton(QStringLiteral(">|"), this);
   QToolButton* zoomIn = PreviewButton(QStringLiteral("+"), this);
   QToolButton* zoomOut = PreviewButton(QStringLiteral("-"), this);
-  auto* two = new QCheckBox(QString::fromStdString(T("UiReportPreviewTwoPages")), this);
+  auto* two = new QCheckBox(this);
+  fTwoPages = two;
   fPageText = new QLabel(this);
   // Close first in the bar, and Escape with it, as in every other window of the program.
-  QToolButton* closeButton = PreviewButton(QString::fromStdString(T("Close", toCapital)), this);
+  QToolButton* closeButton = PreviewButton(QString(), this);
   closeButton->setObjectName(QStringLiteral("PreviewCloseBtn"));
+  fClose = closeButton;
   bar->addWidget(closeButton);
   connect(closeButton, &QToolButton::clicked, this, [this] { close(); });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -104,8 +108,10 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   }
   bar->addStretch();
   // The file itself goes to the printer or the clipboard, as shown.
-  QToolButton* print = PreviewButton(QString::fromStdString(T("PrintReport")), this);
-  QToolButton* copy = PreviewButton(QString::fromStdString(T("CopyToClipboard")), this);
+  QToolButton* print = PreviewButton(QString(), this);
+  QToolButton* copy = PreviewButton(QString(), this);
+  fPrint = print;
+  fCopy = copy;
   bar->addWidget(print);
   bar->addWidget(copy);
   connect(print, &QToolButton::clicked, this, [this] {
@@ -143,10 +149,27 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   connect(zoomOut, &QToolButton::clicked, this, [this] { ZoomOut(); });
   connect(two, &QCheckBox::toggled, this, [this](bool on) { SetTwoPages(on); });
   connect(fBookmarks, &QListWidget::currentRowChanged, this, [this](int row) { GoToBookmark(row); });
+  SetTextLanguage();
   Refresh();
 }
 
 TReportPreviewForm::~TReportPreviewForm() = default;
+
+void TReportPreviewForm::SetTextLanguage() {
+  fClose->setText(QString::fromStdString(T("Close", toCapital)));
+  fPrint->setText(QString::fromStdString(T("PrintReport")));
+  fCopy->setText(QString::fromStdString(T("CopyToClipboard")));
+  fTwoPages->setText(QString::fromStdString(T("UiReportPreviewTwoPages")));
+}
+
+void TReportPreviewForm::keyPressEvent(QKeyEvent* aEvent) {
+  // F9 as in the dialogs: the texts in English, and back.
+  if (aEvent->key() == Qt::Key_F9) {
+    if (ui::SwitchTextsToEnglishOrBack()) SetTextLanguage();
+    return;
+  }
+  QWidget::keyPressEvent(aEvent);
+}
 
 bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
   const QPdfDocument::Error e = fPdf->load(aPath);
