@@ -257,10 +257,13 @@ TEST_F(MeteoImportTest, TheSourceListShowsItsNamesAndAGenericEPWFileShowsItsCoor
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(list->model()->index(epw, 0)).center());
   QTRY_VERIFY(!view->isVisible());
   ASSERT_EQ(dlg->Conf().SourceType(), tSourceTypeMet::stEPW);
+  // The source's line of information as the text file words it (looked up once, not read as a key again).
+  EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("SourceInfoLabel"))->text().toStdString(), T("SourceInfoEPW"));
   EXPECT_FALSE(dlg->GPCoordLabel()->isVisible());  // no file yet
   ChooseFile(*dlg);
   ASSERT_TRUE(dlg->GPCoordLabel()->isVisible());
   EXPECT_EQ(dlg->GPCoordLabel()->text(), QStringLiteral("52.30\u00B0N   4.77\u00B0E   -2 m"));
+  const QString shownName = dlg->findChild<QLabel*>(QStringLiteral("TargetFGVLabel"))->text();
   ASSERT_TRUE(dlg->ImportButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
   QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
   std::vector<std::string> after = MetFiles(MeteoDir);
@@ -268,6 +271,9 @@ TEST_F(MeteoImportTest, TheSourceListShowsItsNamesAndAGenericEPWFileShowsItsCoor
   std::string written;
   for (const std::string& f : after)
     if (std::find(before.begin(), before.end(), f) == before.end()) written = f;
+  // The file is written under the name shown before the import, which says its type once.
+  EXPECT_EQ(written, shownName.toStdString());
+  EXPECT_EQ(shownName.indexOf(QStringLiteral("TMY_TMY")), -1) << shownName.toStdString();
   TMeteo meteo;
   ASSERT_EQ(meteo.ReadObjet((fs::path(MeteoDir) / written).string()), 0);
   EXPECT_EQ(meteo.SiteMet.SiteName, "Amsterdam");

@@ -630,7 +630,7 @@ void TMeteoImportForm::ApplyView() {
   QPalette pal = fInfo->palette();
   pal.setColor(QPalette::WindowText, v.InfoGreen ? kMetImpGreen : kMetImpRed);
   fInfo->setPalette(pal);
-  fSourceInfo->setText(Q(T(SourceInfoHelpKey(fConf->SourceType()))));
+  fSourceInfo->setText(Q(SourceInfoHelpKey(fConf->SourceType())));
   const std::string page(SourceProviderPage(fConf->SourceType()));
   fLink->setVisible(!page.empty());
   if (!page.empty())
