@@ -500,8 +500,8 @@ void TMeteoImportForm::SetTextLanguage() {
   fTargetTitle->setText(UiText("InternalFileToBeCreated", toCapital));
   fChangeTarget->setText(UiText("ChangeFileName", toCapital));
   fYearLabel->setText(UiText("YearToBeRead"));
-  fGeneralPanel->setTitle(UiText("Location"));
-  fSitePanel->setTitle(UiText("Location"));
+  fGeneralPanel->setTitle(UiText("Location", toCapital));
+  fSitePanel->setTitle(UiText("Location", toCapital));
   fGPSiteLabel->setText(UiText("Site", toCapital));
   fSiteSLabel->setText(UiText("Site", toCapital));
   fGPCountryLabel->setText(UiText("Country", toCapital));
