@@ -107,7 +107,8 @@ bool ScrollWindowContent(QWidget& aWindow) {
   auto* content = new QWidget(scroll);
   content->setObjectName(QStringLiteral("ScreenFitContent"));
   auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
+  // A little room between the content's right edge (a group box's frame) and the scroll bar.
+  column->setContentsMargins(0, 0, 4, 0);
   column->setSpacing(top->spacing());
   for (int i = 0; i < rows; ++i) {
     const int stretch = top->stretch(0);
