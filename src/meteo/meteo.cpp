@@ -274,7 +274,8 @@ std::string TMeteo::NomFDefault(const std::string& aSource) const {
   // Without blanks: a default name is typed in commands and scripts, where a blank splits it.
   const std::string base = NomFichValide(SiteMet.SiteName, true, false);
   // The site's reduced source name: its source text made a file name.
-  std::string source = "_" + (aSource.empty() ? NomFichValide(SiteMet.GetSourceName(), true, false) : aSource);
+  // The source given keeps its blanks until here: made a file name first, so that its words compare below.
+  std::string source = "_" + NomFichValide(aSource.empty() ? SiteMet.GetSourceName() : aSource, true, false);
   // "Canada EPW, TMY" becomes "Canada_EPW__TMY": one "_" between the words is enough.
   for (size_t at; (at = source.find("__")) != std::string::npos;) source.erase(at, 1);
   while (source.size() > 1 && source.back() == '_') source.pop_back();

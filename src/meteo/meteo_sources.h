@@ -67,7 +67,7 @@ enum class tSourceTypeMet : uint8_t {
 #undef TARVIK_SOURCE_TYPE_MET
 };
 inline constexpr int kSourceTypeMetCount = static_cast<int>(tSourceTypeMet::stLast) + 1;
-static_assert(kSourceTypeMetCount == 90, "the source kinds are numbered in stored files");
+static_assert(kSourceTypeMetCount == 91, "the source kinds are numbered in stored files");
 
 // The value names in order, for the enumeration description.
 inline constexpr std::string_view kSourceTypeMetNames =

@@ -22,6 +22,21 @@ bool SiteRulesDefined(double aValue) { return std::isfinite(aValue) && aValue !=
 
 }  // namespace
 
+int SiteMonthlyRowOfFinding(int aErrCode) {
+  switch (aErrCode) {
+    case efSIT_DefGlobHForMonth:
+    case ewSIT_GlobH_IrrealisticKt: return smrGlobal;
+    case efSIT_DefDiffHForMonth:
+    case efSIT_Diffus_GT_Global:
+    case ewSIT_DiffFrac_TooLow: return smrDiffuse;
+    case ewSIT_TempM_LT_TempMin:
+    case ewSIT_TempM_GT_TempMax: return smrTemp;
+    case ewSIT_DefVitVentForMonth:
+    case ewSIT_WindVM_GT_WindVMax: return smrWind;
+    default: return 0;
+  }
+}
+
 TSiteRowsInUse SiteRowsInUse(const TGeoSite& aSite, bool aAll) {
   TSiteRowsInUse rows{};
   if (aAll) {

@@ -31,7 +31,8 @@ TEST(MeteoSources, EnumerationOrderIsTheStoredNumbering) {
   EXPECT_EQ(static_cast<int>(stTarvikStd), 62);
   EXPECT_EQ(static_cast<int>(stTMY_ISO), 66);
   EXPECT_EQ(static_cast<int>(stTMY_custom), 72);
-  EXPECT_EQ(static_cast<int>(stLast), 89);
+  EXPECT_EQ(static_cast<int>(stEPW), 89);  // added after the others: no stored number moves
+  EXPECT_EQ(static_cast<int>(stLast), 90);
 }
 
 TEST(MeteoSources, FromTextTakesTheFirstContainingName) {
@@ -95,7 +96,8 @@ TEST(MeteoSources, InformationKeysAndProviderPages) {
   const std::set<tSourceTypeMet> withPage = {
       stAshraeIWEC2,   stCanEPW,      stExploradorSolar,   stMeteonormFile, stNREL_SAM,      stNREL_NSRDB30,
       stNREL_NSRDB60,  stNREL_NSRDBTMY, stPVGISweb,        stReuniWatt,     stSatellight,    stSolarAnywhere,
-      stSolarAnywhereTMY3, stSolarGISHour, stSolarGISMonth, stVaisala,      st3Tier,         stVortexSolar, st3E};
+      stSolarAnywhereTMY3, stSolarGISHour, stSolarGISMonth, stVaisala,      st3Tier,         stVortexSolar, st3E,
+      stEPW};
   for (int i = 0; i < kSourceTypeMetCount; ++i) {
     const auto st = static_cast<tSourceTypeMet>(i);
     EXPECT_EQ(!SourceProviderPage(st).empty(), withPage.count(st) == 1) << SourceTypeMetToStr(st);

@@ -344,6 +344,15 @@ TEST(ColumnItemsTest, TheFieldsGoInTheirColumnsOnTheColourTheFieldAfterThemNames
     EXPECT_EQ(shot.pixelColor(selected.right() - 2, selected.center().y()), list.palette().color(QPalette::Active, QPalette::Highlight));
     EXPECT_EQ(columns->LastSelectedRow(), 1);
   }
+  // A width of 0 takes what the others leave: a narrow column kept on the right of a wide one.
+  TColumnItemDelegate rightColumn({0, 85}, nullptr);
+  const QRect row(10, 0, 400, 20);
+  const std::vector<QRect> rects = rightColumn.ColumnRects(row);
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0].left(), row.left());
+  EXPECT_EQ(rects[1].left(), rects[0].right());
+  EXPECT_EQ(rects[1].right(), row.right());
+  EXPECT_EQ(rects[1].width(), 86);  // the width given and one, as every column
 }
 
 TEST(DialogHelpTest, EveryDialogsHelpTopicHasItsPage) {

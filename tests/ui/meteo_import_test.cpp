@@ -2,9 +2,11 @@
 // demo tree: a standard-format file imported into the meteo folder and its site saved and read back, a file of
 // three years giving three files that are not replaced unasked, an abort that writes nothing; the temperatures
 // given back on Cancel; the downloads aborted, retried, refused.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "meteo/meteo.h"
 #include "site/geo_site.h"
+#include "ui/framework/column_item_delegate.h"
 #include "ui/framework/control_adaptor.h"
 #include "ui/framework/thread_progress_form.h"
 #include "meteo/meteo_format.h"
@@ -72,6 +75,28 @@ std::string StdYearsFile(const QString& aFolder, const char* aName, int aFirstYe
               << ";12\r\n";
         }
   }
+  return path;
+}
+
+// An EnergyPlus weather file of Amsterdam (the IWEC collection's header): a typical year of 300 W/m2 global and 100
+// diffuse in the 13 hours ending at 7:00 to 19:00, 12 C, 3 m/s.
+std::string EpwYearFile(const QString& aFolder) {
+  const std::string path = QDir(aFolder).filePath(QStringLiteral("NLD_Amsterdam.062400_IWEC.epw")).toStdString();
+  std::ofstream out(path, std::ios::binary);
+  out << "LOCATION,Amsterdam,-,NLD,IWEC Data,062400,52.30,4.77,1.0,-2.0\r\n";
+  for (const char* h : {"DESIGN CONDITIONS,0", "TYPICAL/EXTREME PERIODS,0", "GROUND TEMPERATURES,0",
+                        "HOLIDAYS/DAYLIGHT SAVINGS,No,0,0,0", "COMMENTS 1,IWEC", "COMMENTS 2,",
+                        "DATA PERIODS,1,1,Data,Sunday, 1/ 1,12/31"})
+    out << h << "\r\n";
+  const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int m = 1; m <= 12; ++m)
+    for (int d = 1; d <= days[m - 1]; ++d)
+      for (int h = 1; h <= 24; ++h) {
+        const bool day = h >= 7 && h <= 19;
+        // year, month, day, hour, minute, flags, dry bulb (7) ... global (14), normal beam, diffuse (16) ... wind (22)
+        out << "1995," << m << ',' << d << ',' << h << ",60,A7A7,12.0,8.0,80,101300,0,0,300," << (day ? 300 : 0)
+            << ",0," << (day ? 100 : 0) << ",0,0,0,0,180,3.0,5,5,20.0,77777,9,999999999,0,0.1,0,88,0.0,0.0,0.0\r\n";
+      }
   return path;
 }
 
@@ -195,6 +220,69 @@ TEST_F(MeteoImportTest, AStandardFileBecomesAMeteoFileAndASiteThatReadBackEqual)
   EXPECT_EQ(fs::last_write_time(sitFile), stamp);
   QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
   EXPECT_FALSE(dlg->isVisible());
+}
+
+// The user opens the list of sources: every line shows its source's name (with its period beside it when it has
+// one), and a line for EPW files of any collection; chosen, then an Amsterdam EPW file chosen, the dialog shows
+// the file's coordinates before the import, and the import reads it with the data source its header names.
+TEST_F(MeteoImportTest, TheSourceListShowsItsNamesAndAGenericEPWFileShowsItsCoordinatesBeforeTheImport) {
+  const std::string source = EpwYearFile(Sources);
+  const std::vector<std::string> before = MetFiles(MeteoDir);
+  auto dlg = MakeDialog(source);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*dlg));
+  QComboBox* list = dlg->SourceCombo();
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  QTRY_VERIFY(view->isVisible());
+  const auto row = [&](const QString& aName) { return list->findText(aName, Qt::MatchStartsWith); };
+  // A name without a period and the longest one are drawn whole in their line (neither is the current one, drawn in
+  // the selection's colours).
+  const QImage shot = view->viewport()->grab().toImage();
+  for (const char* name : {"Clear sky model", "Discontinued: old format 3TIER-Vaisala (Worldwide)"}) {
+    SCOPED_TRACE(name);
+    const int i = row(QLatin1String(name));
+    ASSERT_GE(i, 0);
+    const QRect line = view->visualRect(list->model()->index(i, 0));
+    const int textWidth = view->fontMetrics().horizontalAdvance(QLatin1String(name));
+    auto* columns = dynamic_cast<TColumnItemDelegate*>(view->itemDelegate());
+    ASSERT_NE(columns, nullptr);
+    EXPECT_GE(columns->ColumnRects(line).front().width(), textWidth);
+    int ink = 0;  // dark pixels of the name's first letters
+    for (int x = line.left() + 2; x < line.left() + std::min(textWidth, 120); ++x)
+      for (int y = line.top(); y <= line.bottom(); ++y) ink += qGray(shot.pixel(x, y)) < 110;
+    EXPECT_GT(ink, 20);
+  }
+  const int epw = row(QStringLiteral("EPW file"));
+  ASSERT_GE(epw, 0);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(list->model()->index(epw, 0)).center());
+  QTRY_VERIFY(!view->isVisible());
+  ASSERT_EQ(dlg->Conf().SourceType(), tSourceTypeMet::stEPW);
+  // The source's line of information as the text file words it (looked up once, not read as a key again).
+  EXPECT_EQ(dlg->findChild<QLabel*>(QStringLiteral("SourceInfoLabel"))->text().toStdString(), T("SourceInfoEPW"));
+  EXPECT_FALSE(dlg->GPCoordLabel()->isVisible());  // no file yet
+  ChooseFile(*dlg);
+  ASSERT_TRUE(dlg->GPCoordLabel()->isVisible());
+  EXPECT_EQ(dlg->GPCoordLabel()->text(), QStringLiteral("52.30\u00B0N   4.77\u00B0E   -2 m"));
+  const QString shownName = dlg->findChild<QLabel*>(QStringLiteral("TargetFGVLabel"))->text();
+  ASSERT_TRUE(dlg->ImportButton()->isEnabled()) << dlg->InfoLabel()->text().toStdString();
+  QTest::mouseClick(dlg->ImportButton(), Qt::LeftButton);
+  std::vector<std::string> after = MetFiles(MeteoDir);
+  ASSERT_EQ(after.size(), before.size() + 1) << Boxes.join('\n').toStdString();
+  std::string written;
+  for (const std::string& f : after)
+    if (std::find(before.begin(), before.end(), f) == before.end()) written = f;
+  // The file is written under the name shown before the import, which says its type once.
+  EXPECT_EQ(written, shownName.toStdString());
+  EXPECT_EQ(shownName.indexOf(QStringLiteral("TMY_TMY")), -1) << shownName.toStdString();
+  TMeteo meteo;
+  ASSERT_EQ(meteo.ReadObjet((fs::path(MeteoDir) / written).string()), 0);
+  EXPECT_EQ(meteo.SiteMet.SiteName, "Amsterdam");
+  EXPECT_EQ(meteo.SourceM, "IWEC Data EPW hourly TMY");
+  EXPECT_EQ(meteo.SourceTypeFmt, tSourceTypeMet::stEPW);
+  EXPECT_NEAR(meteo.SiteMet.Latitude / 0.017453292519943295, 52.30, 1e-4);
+  // 365 days x 13 hours x 300 W/m2 = 1423.5 kWh/m2 in the year.
+  EXPECT_NEAR(meteo.SiteMet.GlobalM[13] / 3.6, 1423.5, 0.5);
+  QTest::mouseClick(dlg->CloseButton(), Qt::LeftButton);
 }
 
 TEST_F(MeteoImportTest, ThreeYearsGiveAFilePerYearAndNoneIsReplacedUnasked) {

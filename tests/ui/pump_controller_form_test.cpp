@@ -27,6 +27,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "ui/components/common/component_plot_pane.h"
+#include "base/objects/commercial.h"
 #include "components/pumping/pump_controller.h"
 #include "project/economics/price_list.h"
 #include "project/project/project.h"
@@ -36,6 +37,7 @@
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/array/voltage_optimise_form.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
+#include "ui/framework/ui_text.h"
 #include "util/files/clipboard_str.h"
 #include "util/files/dos_str.h"
 #include "component_form_fixture.h"
@@ -200,11 +202,18 @@ TEST_F(PumpControllerFormTest, TheCategoryDecidesThePagesAndWhereTheThresholdIsT
     ASSERT_EQ(ctl->TypeRegulPmp, c.Category) << k;
     EXPECT_EQ(dlg.PageShown("MPPTTab"), c.Input) << k;
     EXPECT_EQ(dlg.PageShown("BatteryRegTab"), c.Battery) << k;
+    EXPECT_FALSE(dlg.PageShown("BackUpTab")) << k;  // no category commands a back-up generator
     if (c.Threshold != nullptr) {
       Type(Find<QLineEdit>(dlg, c.Threshold), QStringLiteral("%1").arg(400 + k));
       EXPECT_EQ(ctl->GEffThresh, 400 + k) << k;
     }
   }
+  // The back-up page is there with its texts, for the day a category commands a generator.
+  QTabWidget* pages = Find<QTabWidget>(dlg, "PageControl");
+  EXPECT_EQ(pages->tabText(pages->indexOf(dlg.findChild<QWidget*>(QStringLiteral("BackUpTab")))), UiText("BackUpGenerator"));
+  EXPECT_EQ(Find<QLabel>(dlg, "CommentBackUpLabel")->text(), QString::fromStdString(ctl->Commercial->Manuf_Model()));
+  EXPECT_EQ(Find<QLabel>(dlg, "VBkUpDeclLabel")->text(),
+            UiText("TriggeringOFF") + QLatin1Char(' ') + UiText("StopCh_Short", toBrackets));
   // The DC-DC category's page: the fixed input voltage, with one decimal.
   Choose(type, IndexOf(type, rpDC_Batt_ACInv));
   EXPECT_EQ(ctl->Converter->ModeOper, cvDCDC);

@@ -26,6 +26,9 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QPointer>
+#include <QScreen>
+#include <QToolButton>
 
 #include "ui/report/report_output.h"
 #include "ui/report/report_preview_form.h"
@@ -274,6 +277,39 @@ TEST(ReportPreview, OpenedFromTheMainWindowsViewMenu) {
   EXPECT_EQ(window.OpenReportPreview(bad), nullptr);
   EXPECT_TRUE(window.LogView()->toPlainText().contains(QStringLiteral("bad.pdf")));
   EXPECT_EQ(told.size(), 1);
+}
+
+// The preview the View menu opens takes the screen's work area (maximised), and restored it keeps within it, centred
+// over the home window; its Close button and Escape close it.
+TEST(ReportPreview, ItOpensOverTheScreensWorkAreaAndCloseOrEscapeClosesIt) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("report_preview_place"));
+  const QString path = WriteThreePages(folder);
+  ui::TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("report_preview_place_admin")));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QRect area = window.screen()->availableGeometry();
+  for (const bool byEscape : {true, false}) {
+    SCOPED_TRACE(byEscape ? "Escape" : "Close");
+    QPointer<TReportPreviewForm> preview = window.OpenReportPreview(path);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    EXPECT_TRUE(preview->isMaximized());
+    EXPECT_TRUE(area.contains(preview->frameGeometry())) << preview->frameGeometry().y();
+    EXPECT_TRUE(area.contains(preview->normalGeometry()));
+    preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    if (byEscape) {
+      QTest::keyClick(preview, Qt::Key_Escape);
+    } else {
+      auto* close = preview->findChild<QToolButton*>(QStringLiteral("PreviewCloseBtn"));
+      ASSERT_NE(close, nullptr);
+      EXPECT_EQ(close->text(), QString::fromStdString(T("Close", toCapital)));
+      QTest::mouseClick(close, Qt::LeftButton);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(preview.isNull());  // closed, and gone with its window
+  }
 }
 
 TEST(ReportPreview, AFileThatIsNoPdfIsRefused) {

@@ -355,6 +355,39 @@ TEST_F(SAControllerFormTest, ChoosingAnMPPTTechnologyShowsTheConverterPages) {
   dlg.reject();
 }
 
+// The user gives the converter another nominal power on the General page: a change of a few per cent asks nothing;
+// a larger one asks whether the charging and discharging currents follow, and scales them by the ratio of the powers
+// only on Yes (the demo's 60 A at 2 kW become 90 A at 3 kW).
+TEST_F(SAControllerFormTest, AnotherConverterPowerScalesTheCurrentsWhenTheUserSaysSo) {
+  std::unique_ptr<TSAController> c = Demo();
+  MakeMPPT(*c);
+  TSAControllerForm dlg(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
+  ASSERT_TRUE(c->Converter);
+  ASSERT_NEAR(c->Converter->PNomConv, 1.0, 1e-9);
+  ASSERT_NEAR(c->IMax_ChargeSpec, 60, 1e-9);
+  struct TCase {
+    const char* Typed;  // W
+    int Answer;
+    bool Asked;
+    double Charging, Discharging;  // A, after the change
+  };
+  for (const TCase& k : {TCase{"1020", kIdYes, false, 60, 60}, TCase{"2000", kIdNo, true, 60, 60},
+                         TCase{"3000", kIdYes, true, 90, 90}}) {
+    Boxes.clear();
+    Answer = k.Answer;
+    Type(Find<QLineEdit>(dlg, "ConvPowerEdit"), QLatin1String(k.Typed));
+    EXPECT_EQ(Boxes.size(), k.Asked ? 1 : 0) << k.Typed;
+    if (k.Asked && !Boxes.isEmpty()) {
+      EXPECT_EQ(Boxes.front(), UiText("AdjustMaxLoadCurr", toQuestionAfter));
+    }
+    EXPECT_NEAR(c->IMax_ChargeSpec, k.Charging, 1e-9) << k.Typed;
+    EXPECT_NEAR(c->IMax_DischSpec, k.Discharging, 1e-9) << k.Typed;
+    EXPECT_EQ(Find<QLineEdit>(dlg, "IMax_ChargingEdit")->text(), QString::number(k.Charging, 'f', 1)) << k.Typed;
+  }
+  dlg.reject();
+}
+
 TEST_F(SAControllerFormTest, ConverterPowersAndTheFixedVoltageOptimisation) {
   std::unique_ptr<TSAController> c = Demo();
   MakeMPPT(*c);

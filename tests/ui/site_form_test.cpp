@@ -323,6 +323,32 @@ TEST_F(SiteFormTest, SaveWritesTheSiteIntoTheSiteList) {
   std::filesystem::remove(dlg->SavedSiteFile());
 }
 
+// The user types a monthly temperature the site's checks refuse (above 50 or below -60 degrees) and presses Save:
+// the dialog says why, stays open, and the cell of that month has the focus, in the temperature row. (A global
+// irradiation left at 0 disables Save already; the warning line says why.)
+TEST_F(SiteFormTest, AMonthlyValueRefusedAtSaveGetsTheFocusInItsOwnCell) {
+  struct TCase {
+    int Row, Month;
+    const char* Typed;
+  };
+  for (const TCase& c : {TCase{smrTemp, 7, "55"}, TCase{smrTemp, 1, "-65"}}) {
+    SCOPED_TRACE(std::to_string(c.Row) + "/" + std::to_string(c.Month) + ": " + c.Typed);
+    TGeoSite site;
+    SiteTestFill(site, 45, 8);
+    auto dlg = Open(site, kSiteFormChooser);
+    ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(*dlg));
+    dlg->Tabs()->setCurrentWidget(dlg->MeteoTab());
+    Leave(dlg->Cell(c.Row, c.Month), QString::fromLatin1(c.Typed));
+    fAsked.clear();
+    QTest::mouseClick(dlg->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(fAsked.size(), 1u);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->Tabs()->currentWidget(), dlg->MeteoTab());
+    QTRY_VERIFY(dlg->Cell(c.Row, c.Month)->hasFocus());
+    dlg->reject();
+  }
+}
+
 TEST_F(SiteFormTest, PrintPreviewsTheSitesReportAndAFailedPreviewIsTold) {
   TGeoSite site;
   SiteTestFill(site, 45, 8);

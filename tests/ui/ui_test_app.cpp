@@ -26,7 +26,10 @@ void EnsureUiApp() {
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home);
   ::setenv("TARVIK_HOME", home.c_str(), 1);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // A desktop's screen unless told otherwise (ctest runs one suite on a laptop's): a window larger than its screen
+  // fits itself to it, which the tests of the dialogs do not look for.
+  const std::string platform = "offscreen:configfile=" + std::string(TARVIK_TEST_DATA_DIR) + "/screen_1920x1200.json";
+  ::setenv("QT_QPA_PLATFORM", platform.c_str(), 0);
   UiTestHomeRef() = QString::fromStdString(home);
   std::atexit([] { std::filesystem::remove_all(UiTestHomeRef().toStdString()); });
   static int argc = 1;

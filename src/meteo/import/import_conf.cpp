@@ -73,7 +73,7 @@ void TMeteoImportConf::InitInst() {
     fSiteDlg->SetSourceType(stSolarGIS);
   else if (fSourceType == stSodaHelioClim)
     fSiteDlg->SetSourceType(stSodaHC3);
-  else if (IsOneOf(fSourceType, {stAshraeIWEC2, stCanEPW, stExploradorSolar, stMeteonormFile, stPVGISweb, stReuniWatt,
+  else if (IsOneOf(fSourceType, {stAshraeIWEC2, stCanEPW, stEPW, stExploradorSolar, stMeteonormFile, stPVGISweb, stReuniWatt,
                                  stSatellight, stSolarAnywhere, stSolarProspector, stVaisala, stVortexSolar,
                                  stTarvikStd, st3E, stNASA, stUSTMY2, st3Tier, stSolarAnywhereTMY3, stNREL_SAM,
                                  stNREL_NSRDB30, stNREL_NSRDB60, stNREL_NSRDBTMY}))
@@ -212,7 +212,7 @@ tErrorRec TMeteoImportConf::CheckSourceFileExtension() {
       fImportState = isNomFIN_Valid;
     else
       refuse("(" + T("InvalidExtension") + ": " + T("ShouldBeCSVorTM2") + ")");
-  } else if (fSourceType == stCanEPW) {
+  } else if (IsOneOf(fSourceType, {stCanEPW, stEPW})) {
     if (ext == "EPW")
       fImportState = isNomFIN_Valid;
     else
@@ -258,8 +258,9 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck) {
   std::string format;
   switch (fSourceType) {
     case stCanEPW:
-      fMeteo->NomFormat = "Can EPW";
-      fMeteo->SourceTypeFmt = stCanEPW;
+    case stEPW:
+      fMeteo->NomFormat = fSourceType == stCanEPW ? "Can EPW" : "EPW";
+      fMeteo->SourceTypeFmt = fSourceType;
       status = ReadCan_EPW(*fMeteo, aCheck, &info);
       format = "TMY3/EPW";
       break;
@@ -305,7 +306,7 @@ tErrorRec TMeteoImportConf::RunTypicalYearReader(bool aCheck) {
 tErrorRec TMeteoImportConf::CheckFileHeader() {
   tErrorRec result;
   if (fSourceType == stSolarGISMonth) return CheckFHSolarGISMonth();
-  if (IsOneOf(fSourceType, {stCanEPW, stAshraeIWEC2, stUSTMY2, stMeteonormFile, stSolarAnywhereTMY3, stNRELIndia}) ||
+  if (IsOneOf(fSourceType, {stCanEPW, stEPW, stAshraeIWEC2, stUSTMY2, stMeteonormFile, stSolarAnywhereTMY3, stNRELIndia}) ||
       (fSourceType == st3Tier && UpperCaseStr(ExtensionFich(fNomFSource)) == "TM2")) {
     result = RunTypicalYearReader(true);
     if (result.HasFatalError())
@@ -336,7 +337,7 @@ void TMeteoImportConf::SetMeteoSourceM(const std::string& aText) {
 
 tErrorRec TMeteoImportConf::CommonStoreVariables() {
   tErrorRec result;
-  if (IsOneOf(fSourceType, {stCanEPW, stSolarAnywhere, stSolarAnywhereTMY3}) && fImportState != isInit) {
+  if (IsOneOf(fSourceType, {stCanEPW, stEPW, stSolarAnywhere, stSolarAnywhereTMY3}) && fImportState != isInit) {
     result = VerifySite(255);
     SetDefaultFileNames();
   }
@@ -450,7 +451,7 @@ tErrorRec TMeteoImportConf::SetYear(int aYear) {
 tErrorRec TMeteoImportConf::SetNomFSource(const std::string& aNomFSource) {
   tErrorRec result;
   static const std::initializer_list<tSourceTypeMet> kFileKinds = {
-      stAshraeIWEC2,  stCanEPW,     stExploradorSolar, stMeteonormFile,    stNREL_SAM,   stNREL_NSRDB30,
+      stAshraeIWEC2,  stCanEPW,  stEPW,   stExploradorSolar, stMeteonormFile,    stNREL_SAM,   stNREL_NSRDB30,
       stNREL_NSRDB60, stNREL_NSRDBTMY, stReuniWatt,    stSolarAnywhere,    stSolarGISHour, stSolarGISMonth,
       stVaisala,      stVortexSolar, stTarvikStd,      st3E,               stUSTMY2,     st3Tier,
       stSolarAnywhereTMY3, stNRELIndia};
@@ -530,7 +531,7 @@ tErrorRec TMeteoImportConf::VerifySite(int aOption) {
   tErrorRec result;
   if (fImportState == isInit) return result;
   result = fSiteDlg->VerifSite(aOption);
-  if (IsOneOf(fSourceType, {stCanEPW, stSolarProspector, stUSTMY2})) {
+  if (IsOneOf(fSourceType, {stCanEPW, stEPW, stSolarProspector, stUSTMY2})) {
     if (result.NotEmpty())
       fImportState = isParamsNotReady;
     else if (fImportState < isParamsReady)
@@ -583,7 +584,7 @@ tErrorRec TMeteoImportConf::GenerateMeteo(bool aFileNameChanged) {
     SetFileNamesToMeteo();
     result = OpenReadHourlyDataF(stTarvikStd, fNomFCible, aFileNameChanged);
     success = result.HasNoFatalError();
-  } else if (IsOneOf(fSourceType, {stCanEPW, stAshraeIWEC2, stUSTMY2, st3Tier, stNRELIndia, stSolarProspector,
+  } else if (IsOneOf(fSourceType, {stCanEPW, stEPW, stAshraeIWEC2, stUSTMY2, st3Tier, stNRELIndia, stSolarProspector,
                                     stMeteonormFile, stSolarAnywhereTMY3})) {
     result = RunTypicalYearReader(false);
     success = result.HasNoFatalError();

@@ -46,6 +46,8 @@ const std::vector<TMetImportSource>& MetImportSources() {
   static const std::vector<TMetImportSource> kSources = {
       {tSourceTypeMet::stAshraeIWEC2, "ASHRAE IWEC2 (Worldwide)", "1999-2011", kMetImportHourlyColour, ipGeneral, 327},
       {tSourceTypeMet::stCanEPW, "Canada EPW (CWEC)", "1953-1995", kMetImportHourlyColour, ipGeneral, 319},
+      // Beside the Canadian collection, which is one of its kind.
+      {tSourceTypeMet::stEPW, "EPW file, EnergyPlus weather (Worldwide)", "", kMetImportHourlyColour, ipGeneral, 319},
       {tSourceTypeMet::stExploradorSolar, "Explorador Solar (Chile)", "2004-2016", kMetImportHourlyColour, ipGeneral, 330},
       {tSourceTypeMet::stMeteonormFile, "Meteonorm software (Worldwide)", "1960-2000", kMetImportHourlyColour, ipGeneral, 310},
       {tSourceTypeMet::stNREL_SAM, "SAM CSV format, Hourly TMY or Time Series", "", kMetImportHourlyColour, ipGeneral, 3131},
@@ -209,6 +211,9 @@ void TMeteoImportSteps::StoreStep(TImportView& v, int aYearIndex) {
       break;
     case tSourceTypeMet::stCanEPW:
       if (state == isInit) v.Info = choose + kImportCRLF + "Canada CWEC (*.EPW)" + kImportCRLF + TextComm(3);
+      break;
+    case tSourceTypeMet::stEPW:
+      if (state == isInit) v.Info = choose + kImportCRLF + "EnergyPlus (*.EPW)" + kImportCRLF + TextComm(3);
       break;
     case tSourceTypeMet::stVaisala:
     case tSourceTypeMet::stSolarAnywhere:
@@ -562,6 +567,8 @@ TSourceFileDialog SourceFileDialog(tSourceTypeMet aSource) {
   switch (aSource) {
     case tSourceTypeMet::stAshraeIWEC2: return {hourly("ASHRAE IWEC2") + " " + csv, "TMY3 " + T("Format"), "*.csv", &TInitVar::ASHRAE_IWEC2Path};
     case tSourceTypeMet::stCanEPW: return {T("CanadaEPWFile"), T("CanEPWFilter"), "*.epw", &TInitVar::CanEPWPath};
+    // The folder of EPW files is one, whatever their collection.
+    case tSourceTypeMet::stEPW: return {T("EPWFile"), T("EPWFilter"), "*.epw", &TInitVar::CanEPWPath};
     case tSourceTypeMet::stExploradorSolar:
       return {hourly("Explorador Solar") + " - " + stdFile, hourly("Explorador Solar"), "*.csv", &TInitVar::ExploradorSolarPath};
     case tSourceTypeMet::stMeteonormFile: return {T("MeteonormFile"), T("MeteonormData"), "*.dat", &TInitVar::MeteonormPath};

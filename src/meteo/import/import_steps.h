@@ -1,9 +1,10 @@
 #pragma once
-// What the meteo import dialog shows and allows, worked out without a window: the sources it offers (22, in the
-// order of their values, with their period, colour, panel and help topic), the degree-minute-second split of the
-// coordinates, the per-source step of each refresh over the import controller (its state moved, the instructions
-// written, the buttons enabled), the answer to a chosen source file's check, and the PVGIS coverage warnings.
-// The dialog shows the view and acts on it; every rule it follows is here, where it is tested on tables.
+// What the meteo import dialog shows and allows, worked out without a window: the sources it offers (23, in the
+// order of their values but the generic EPW file beside the Canadian one, with their period, colour, panel and
+// help topic), the degree-minute-second split of the coordinates, the per-source step of each refresh over the
+// import controller (its state moved, the instructions written, the buttons enabled), the answer to a chosen source
+// file's check, and the PVGIS coverage warnings. The dialog shows the view and acts on it; every rule it follows is
+// here, where it is tested on tables.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@ struct TMetImportSource {
   tImportPanel Panel;
   int HelpTopic;
 };
-// The sources of the list, in the order of their values.
+// The sources of the list, in the order of their values (the generic EPW file beside the Canadian one).
 const std::vector<TMetImportSource>& MetImportSources();
 const TMetImportSource* FindMetImportSource(tSourceTypeMet aSource);
 // The item text of the list: "name;period;$00BBGGRR".

@@ -9,10 +9,15 @@ TColumnItemDelegate::TColumnItemDelegate(std::vector<int> aColWidths, QObject* a
 
 std::vector<QRect> TColumnItemDelegate::ColumnRects(const QRect& aRect) const {
   std::vector<QRect> rects;
+  int fixed = 0;
+  for (size_t i = 0; i + 1 < fColWidths.size(); ++i) fixed += std::max(fColWidths[i], 0) + 1;
+  if (!fColWidths.empty()) fixed += std::max(fColWidths.back(), 0);
+  const int rest = std::max(aRect.width() - fixed - 1, 0);
   int left = aRect.left();
   for (size_t i = 0; i < fColWidths.size(); ++i) {
     const bool last = i + 1 == fColWidths.size();
-    const int right = last ? aRect.right() : std::min(aRect.right(), left + fColWidths[i] + 1);
+    const int width = fColWidths[i] > 0 ? fColWidths[i] : rest;
+    const int right = last ? aRect.right() : std::min(aRect.right(), left + width + 1);
     rects.emplace_back(QPoint(left, aRect.top()), QPoint(right, aRect.bottom()));
     left = right;
   }

@@ -30,6 +30,7 @@
 #include "ui/framework/filter_tree.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/screen_cursors.h"
+#include "ui/framework/screen_fit.h"
 #include "ui/framework/ui_prefs.h"
 #include "util/core/log.h"
 #include "util/core/runtime_env.h"
@@ -207,6 +208,8 @@ void TFormAnc::OnFormReady() {
       setGeometry(g);
       if (p->Maximized) showMaximized();
     }
+  // Wherever it was put, and whenever it grows later, the whole window stays within the screen's work area.
+  WatchWindowOnScreen(*this);
   LoadUIPrefsItems(prefs);
   for (const auto& c : fWholeCopies) c->Take();
   SnapshotModel();
@@ -407,15 +410,20 @@ void FormAncBackToLanguage(tLanguage aLanguage) {
 
 }  // namespace
 
-void TFormAnc::SwitchLanguageTemporarily() {
+bool SwitchTextsToEnglishOrBack() {
   if (CurrentLanguage() == lgEnglish) {
-    if (gFormAncLanguageBeforeF9 == lgNone) return;  // English already, and nothing to go back to
+    if (gFormAncLanguageBeforeF9 == lgNone) return false;  // English already, and nothing to go back to
     FormAncBackToLanguage(gFormAncLanguageBeforeF9);
     gFormAncLanguageBeforeF9 = lgNone;
   } else {
     gFormAncLanguageBeforeF9 = CurrentLanguage();
     SetLanguageTemporarily(lgEnglish);
   }
+  return true;
+}
+
+void TFormAnc::SwitchLanguageTemporarily() {
+  if (!SwitchTextsToEnglishOrBack()) return;
   SetTextLanguage();
   fController.ClearActualSender();
   fController.StoreVariables();

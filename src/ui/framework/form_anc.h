@@ -66,6 +66,11 @@ struct TAfterCrashHooks {
 };
 TAfterCrashHooks& AfterCrashHooks();
 
+// F9's switch, for every window of the program: the texts in English, or back to the language they were in
+// before (a switch made in any window). False when there was nothing to switch (English already, no switch made).
+// The window that took the key then texts itself again.
+bool SwitchTextsToEnglishOrBack();
+
 class TFormAnc : public QDialog {
  public:
   // aPrefsName names the dialog's section of "UIPrefs.ini".

@@ -1,5 +1,6 @@
 #include "ui/meteo/meteo_import_form.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <QApplication>
@@ -283,6 +284,13 @@ void TMeteoImportForm::BuildGeneralPanel() {
   fDataSource = MetImpEdit(fGeneralPanel, "GPDataSourceEdit");
   g->addWidget(fDataSourceLabel, row, 0);
   g->addWidget(fDataSource, row++, 1, 1, 3);
+  // Where the file says it was measured, to be checked before the import.
+  fGPCoordLabel = new QLabel(fGeneralPanel);
+  fGPCoord = new QLabel(fGeneralPanel);
+  fGPCoord->setObjectName(QStringLiteral("GPCoordVLabel"));
+  fGPCoord->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  g->addWidget(fGPCoordLabel, row, 0);
+  g->addWidget(fGPCoord, row++, 1, 1, 3);
   g->setColumnStretch(1, 1);
 }
 
@@ -492,8 +500,8 @@ void TMeteoImportForm::SetTextLanguage() {
   fTargetTitle->setText(UiText("InternalFileToBeCreated", toCapital));
   fChangeTarget->setText(UiText("ChangeFileName", toCapital));
   fYearLabel->setText(UiText("YearToBeRead"));
-  fGeneralPanel->setTitle(UiText("Location"));
-  fSitePanel->setTitle(UiText("Location"));
+  fGeneralPanel->setTitle(UiText("Location", toCapital));
+  fSitePanel->setTitle(UiText("Location", toCapital));
   fGPSiteLabel->setText(UiText("Site", toCapital));
   fSiteSLabel->setText(UiText("Site", toCapital));
   fGPCountryLabel->setText(UiText("Country", toCapital));
@@ -503,6 +511,7 @@ void TMeteoImportForm::SetTextLanguage() {
   fGPTZoneLabel->setText(UiText("TimeZone", toCapital));
   fTZoneLabel->setText(UiText("TimeZone", toCapital));
   fDataSourceLabel->setText(UiText("DataSource", toCapital));
+  fGPCoordLabel->setText(UiText("GeographicalCoord", toCapital));
   fGeoGroup->setTitle(UiText("GeographicalCoord"));
   fLatLabel->setText(UiText("Latitude", toCapital));
   fLongLabel->setText(UiText("Longitude", toCapital));
@@ -621,7 +630,7 @@ void TMeteoImportForm::ApplyView() {
   QPalette pal = fInfo->palette();
   pal.setColor(QPalette::WindowText, v.InfoGreen ? kMetImpGreen : kMetImpRed);
   fInfo->setPalette(pal);
-  fSourceInfo->setText(Q(T(SourceInfoHelpKey(fConf->SourceType()))));
+  fSourceInfo->setText(Q(SourceInfoHelpKey(fConf->SourceType())));
   const std::string page(SourceProviderPage(fConf->SourceType()));
   fLink->setVisible(!page.empty());
   if (!page.empty())
@@ -669,6 +678,15 @@ void TMeteoImportForm::ApplyView() {
   fSourceFile->setText(Q(NomFichSansChemin(fConf->SourceFileName())));
   fTimeDiffLabel->setText(UiText("TimeDiff", toCapital | toEqualAfter) + Q(fConf->SiteDlgConst().SolarTimeStr()));
   fDataSource->setText(Q(fConf->GetMeteoSourceM()));
+  // The chosen file's coordinates, once its header was read.
+  const TGeoSite& read = fConf->SiteDlgConst();
+  const bool located = fConf->ImportState() != isInit && IsMetImportFileSource(fConf->SourceType()) &&
+                       !fConf->SourceFileName().empty() && !read.LatitudeStr().empty() && !read.LongitudeStr().empty();
+  fGPCoord->setText(located ? Q(read.LatitudeStr() + "   " + read.LongitudeStr() + "   " +
+                                (std::isfinite(read.Altitude) && read.Altitude != -9999.0 ? std::to_string(static_cast<int>(std::lround(read.Altitude))) + " m"
+                                                              : std::string()))
+                            : QString());
+  SetControlsVisible({fGPCoordLabel, fGPCoord}, located);
 }
 
 int TMeteoImportForm::AskBox(const QString& aText, const QString& aCaption, int aFlags) {

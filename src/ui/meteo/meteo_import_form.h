@@ -107,6 +107,8 @@ class TMeteoImportForm : public TFormAnc {
   QLineEdit* LatSecEdit() const { return fLatS; }
   QLineEdit* AltitudeEdit() const { return fAlt; }
   QLineEdit* TZoneEdit() const { return fTZone; }
+  // The general panel's line of the chosen file's coordinates (hidden until a file gives them).
+  QLabel* GPCoordLabel() const { return fGPCoord; }
   QComboBox* PVGISDBCombo() const { return fPVGISDB; }
   QComboBox* CountrySCombo() const { return fCountryS; }
   QGroupBox* GeneralPanel() const { return fGeneralPanel; }
@@ -199,6 +201,8 @@ class TMeteoImportForm : public TFormAnc {
   QLineEdit* fGPTZone = nullptr;
   QLabel* fDataSourceLabel = nullptr;
   QLineEdit* fDataSource = nullptr;
+  QLabel* fGPCoordLabel = nullptr;
+  QLabel* fGPCoord = nullptr;  // the coordinates the chosen file gives, before the import
   QLabel* fYearLabel = nullptr;
   QComboBox* fYear = nullptr;
   QPushButton* fGPGetFromWeb = nullptr;

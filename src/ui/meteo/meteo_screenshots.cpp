@@ -1,8 +1,12 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the meteo import (on the PVGIS
-// source over the demo site's coordinates), the monthly temperatures, and the three web downloads.
+// source over the demo site's coordinates, and with an EPW file chosen), the monthly temperatures, and the three web
+// downloads.
 #include <filesystem>
+#include <fstream>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 #include "base/objects/obj_pv.h"
@@ -102,6 +106,42 @@ void MeteoShotMonthlySite(TGeoSite& site) {
 void AddMeteoScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("meteo_import"), [](TScreenshotEnv& env, const QString& file) {
                       TMeteoImportForm dlg(&env.Main);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("meteo_import_epw"), [](TScreenshotEnv& env, const QString& file) {
+                      // An EPW file of Amsterdam chosen and its region given: the dialog as it is just before
+                      // the import (only the file's header is read then).
+                      const QTemporaryDir folder;
+                      if (!folder.isValid()) return false;
+                      const std::string epw = folder.filePath(QStringLiteral("NLD_Amsterdam.062400_IWEC.epw")).toStdString();
+                      {
+                        std::ofstream out(epw, std::ios::binary);
+                        out << "LOCATION,Amsterdam,-,NLD,IWEC Data,062400,52.30,4.77,1.0,-2.0\r\n";
+                        for (const char* h : {"DESIGN CONDITIONS,0", "TYPICAL/EXTREME PERIODS,0", "GROUND TEMPERATURES,0",
+                                              "HOLIDAYS/DAYLIGHT SAVINGS,No,0,0,0", "COMMENTS 1,IWEC- WMO#062400",
+                                              "COMMENTS 2, -- Ground temps produced with a standard soil diffusivity",
+                                              "DATA PERIODS,1,1,Data,Sunday, 1/ 1,12/31"})
+                          out << h << "\r\n";
+                      }
+                      TMeteoImportForm dlg(&env.Main);
+                      dlg.Box = [](const QString&, const QString&, int) { return 1; };
+                      dlg.ChooseSourceFile = [&epw](const TSourceFileDialog&, const QString&, const QString&) {
+                        return QString::fromStdString(epw);
+                      };
+                      dlg.show();
+                      QApplication::processEvents();
+                      QApplication::processEvents();
+                      // The source chosen in the list, then the file, as the user does.
+                      QComboBox* sources = dlg.SourceCombo();
+                      const int epwItem = sources->findText(QStringLiteral("EPW file"), Qt::MatchStartsWith);
+                      if (epwItem < 0) return false;
+                      sources->setCurrentIndex(epwItem);
+                      emit sources->activated(epwItem);
+                      dlg.OnClickFSource();
+                      // The file names its country but no region: the user gives it.
+                      QComboBox* region = dlg.GPRegionCombo();
+                      region->setCurrentIndex(region->findData(static_cast<int>(rnEurope)));
+                      dlg.TransferController().ControlExit(region);
                       return ScreenshotGrab(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("meteo_import_pvgis"), [](TScreenshotEnv& env, const QString& file) {

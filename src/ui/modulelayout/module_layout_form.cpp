@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -50,6 +51,7 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "report/variant/ml_report_page.h"
+#include "ui/framework/screen_fit.h"
 #include "ui/report/report_preview_form.h"
 #include "util/core/log.h"
 #include "util/core/texts.h"
@@ -75,6 +77,34 @@
 namespace tarvik::ui {
 
 namespace {
+
+// The editor's left column (the array, the tables and the pages) on a screen too low for it (a laptop's 768
+// pixels): scrolled up and down, so that the tables plot and the buttons stay in view. It never scrolls sideways:
+// it is as wide as its content and its scroll bar.
+class TMLSideScroll : public QScrollArea {
+ public:
+  explicit TMLSideScroll(QWidget* aParent) : QScrollArea(aParent) {
+    setObjectName(QStringLiteral("LeftPanelScroll"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  QSize sizeHint() const override {
+    if (widget() == nullptr) return QScrollArea::sizeHint();
+    return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+  }
+  QSize minimumSizeHint() const override {
+    if (widget() == nullptr) return QScrollArea::minimumSizeHint();
+    return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(), 120};
+  }
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    // A page or a group shown or hidden in the column: its width asked again.
+    if (aWatched == widget() && aEvent->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(aWatched, aEvent);
+  }
+};
 
 // The pale blue of the info panel and the colours of the general lines (Qt's #RRGGBB).
 const QString kMLFormInfoPanel = QStringLiteral("#dee8f8");
@@ -598,6 +628,28 @@ void TModuleLayoutForm::OnExecute() {
     StoreVariables();
   };
   StoreVariables();
+  // Once the pages are shown (the next turn of the event loop, before the window is filled and fitted).
+  QTimer::singleShot(0, this, [this] { ScrollSideColumnIfTooHigh(); });
+}
+
+void TModuleLayoutForm::ScrollSideColumnIfTooHigh() {
+  auto* root = qobject_cast<QVBoxLayout*>(layout());
+  auto* top = root != nullptr && root->count() > 0 ? qobject_cast<QHBoxLayout*>(root->itemAt(0)->layout()) : nullptr;
+  auto* left = top != nullptr && top->count() > 0 ? qobject_cast<QVBoxLayout*>(top->itemAt(0)->layout()) : nullptr;
+  const QSize room = MaxClientSizeOnScreen(*this);
+  if (left == nullptr || !room.isValid() || root->totalMinimumSize().height() <= room.height()) return;
+  (void)top->takeAt(0);  // the column itself, now without a parent
+  auto* side = new TMLSideScroll(this);
+  auto* panel = new QWidget(side);
+  panel->setObjectName(QStringLiteral("LeftPanel"));
+  left->setContentsMargins(0, 0, 0, 0);  // as it was in the window's row
+  panel->setLayout(left);
+  side->setWidget(panel);
+  top->insertWidget(0, side);
+  side->show();
+  root->activate();
+  // As high as the screen lets it: the column scrolls, the plot takes the rest.
+  resize(std::max(width(), minimumSizeHint().width()), room.height());
 }
 
 bool TModuleLayoutForm::PageShown(tMLPage aPage) const { return fPages->indexOf(Page(aPage)) >= 0; }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -11,7 +12,9 @@
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +23,8 @@
 
 #include "report/document/print.h"
 #include "report/pdf/report_pdf.h"
+#include "ui/framework/form_anc.h"
+#include "ui/framework/screen_fit.h"
 #include "ui/report/report_output.h"
 #include "util/core/texts.h"
 
@@ -79,8 +84,18 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   QToolButton* last = PreviewButton(QStringLiteral(">|"), this);
   QToolButton* zoomIn = PreviewButton(QStringLiteral("+"), this);
   QToolButton* zoomOut = PreviewButton(QStringLiteral("-"), this);
-  auto* two = new QCheckBox(QString::fromStdString(T("UiReportPreviewTwoPages")), this);
+  auto* two = new QCheckBox(this);
+  fTwoPages = two;
   fPageText = new QLabel(this);
+  // Close first in the bar, and Escape with it, as in every other window of the program.
+  QToolButton* closeButton = PreviewButton(QString(), this);
+  closeButton->setObjectName(QStringLiteral("PreviewCloseBtn"));
+  fClose = closeButton;
+  bar->addWidget(closeButton);
+  connect(closeButton, &QToolButton::clicked, this, [this] { close(); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] { close(); });
   for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(fPrevious), static_cast<QWidget*>(fNext),
                      static_cast<QWidget*>(last)})
     bar->addWidget(w);
@@ -93,8 +108,10 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   }
   bar->addStretch();
   // The file itself goes to the printer or the clipboard, as shown.
-  QToolButton* print = PreviewButton(QString::fromStdString(T("PrintReport")), this);
-  QToolButton* copy = PreviewButton(QString::fromStdString(T("CopyToClipboard")), this);
+  QToolButton* print = PreviewButton(QString(), this);
+  QToolButton* copy = PreviewButton(QString(), this);
+  fPrint = print;
+  fCopy = copy;
   bar->addWidget(print);
   bar->addWidget(copy);
   connect(print, &QToolButton::clicked, this, [this] {
@@ -132,10 +149,27 @@ TReportPreviewForm::TReportPreviewForm(QWidget* aParent)
   connect(zoomOut, &QToolButton::clicked, this, [this] { ZoomOut(); });
   connect(two, &QCheckBox::toggled, this, [this](bool on) { SetTwoPages(on); });
   connect(fBookmarks, &QListWidget::currentRowChanged, this, [this](int row) { GoToBookmark(row); });
+  SetTextLanguage();
   Refresh();
 }
 
 TReportPreviewForm::~TReportPreviewForm() = default;
+
+void TReportPreviewForm::SetTextLanguage() {
+  fClose->setText(QString::fromStdString(T("Close", toCapital)));
+  fPrint->setText(QString::fromStdString(T("PrintReport")));
+  fCopy->setText(QString::fromStdString(T("CopyToClipboard")));
+  fTwoPages->setText(QString::fromStdString(T("UiReportPreviewTwoPages")));
+}
+
+void TReportPreviewForm::keyPressEvent(QKeyEvent* aEvent) {
+  // F9 as in the dialogs: the texts in English, and back.
+  if (aEvent->key() == Qt::Key_F9) {
+    if (ui::SwitchTextsToEnglishOrBack()) SetTextLanguage();
+    return;
+  }
+  QWidget::keyPressEvent(aEvent);
+}
 
 bool TReportPreviewForm::OpenPdf(const QString& aPath, QString* bWhy) {
   const QPdfDocument::Error e = fPdf->load(aPath);
@@ -180,7 +214,7 @@ int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVar
   QEventLoop loop;
   TPreviewCloseWatcher watcher(loop);
   installEventFilter(&watcher);
-  show();
+  ShowOnScreen();
   loop.exec();
   removeEventFilter(&watcher);
   hide();
@@ -188,6 +222,24 @@ int TReportPreviewForm::Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVar
   fPdf->close();
   fPath.clear();
   return 1;
+}
+
+void TReportPreviewForm::ShowOnScreen() {
+  setWindowFlag(Qt::Window);
+  // The size the window takes back from maximised: most of the work area, centred over the window it came from
+  // (the screen's centre without one); a page taller than that scrolls.
+  const QScreen* s = parentWidget() != nullptr ? parentWidget()->screen() : screen();
+  if (s != nullptr) {
+    const QRect area = s->availableGeometry();
+    const QSize size = sizeHint().boundedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10));
+    resize(size);
+    const QPoint centre = parentWidget() != nullptr && parentWidget()->isVisible()
+                              ? parentWidget()->window()->frameGeometry().center()
+                              : area.center();
+    move(ui::FitFrameIntoArea(QRect(centre - QPoint(size.width() / 2, size.height() / 2), size), area).topLeft());
+  }
+  showMaximized();
+  ui::WatchWindowOnScreen(*this);
 }
 
 int TReportPreviewForm::PageCount() const { return fDocument.PageCount; }

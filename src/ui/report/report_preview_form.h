@@ -11,6 +11,8 @@
 
 #include "report/preview/preview_model.h"
 
+class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPdfDocument;
@@ -36,6 +38,9 @@ class TReportPreviewForm : public QWidget {
   int Execute(QWidget* aParent, TPrint& aPrint, TVCalcul* aVariant = nullptr);
   TVCalcul* Variant() const { return fVariant; }
 
+  // Shows the window maximised over the work area of its screen; restored, it keeps within that area, centred over
+  // the window it came from. Close and Escape close it.
+  void ShowOnScreen();
   // Opens a PDF file; false, with bWhy, when the file cannot be read as PDF.
   bool OpenPdf(const QString& aPath, QString* bWhy = nullptr);
   int PageCount() const;
@@ -57,7 +62,13 @@ class TReportPreviewForm : public QWidget {
   // A page (from 1) rendered at the shown width; a null image outside the document.
   QImage RenderPage(int aPage) const;
 
+ protected:
+  // F9 shows the texts in English and back, as in every dialog.
+  void keyPressEvent(QKeyEvent* aEvent) override;
+
  private:
+  // The buttons' texts in the current language (at building and at F9).
+  void SetTextLanguage();
   void Refresh();
   std::unique_ptr<QPdfDocument> fPdf;
   QString fPath;  // the file shown, printed and copied
@@ -71,6 +82,10 @@ class TReportPreviewForm : public QWidget {
   QListWidget* fBookmarks = nullptr;
   QToolButton* fPrevious = nullptr;
   QToolButton* fNext = nullptr;
+  QToolButton* fClose = nullptr;
+  QToolButton* fPrint = nullptr;
+  QToolButton* fCopy = nullptr;
+  QCheckBox* fTwoPages = nullptr;
   std::vector<QToolButton*> fPageButtons;
 };
 

@@ -1,8 +1,41 @@
-// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`).
+// This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the report preview, opened as
+// the home window's View > Report preview opens it, on the report of the demo's site.
+#include <memory>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "report/document/print.h"
+#include "report/objects/object_print.h"
+#include "report/pdf/report_pdf.h"
+#include "site/geo_site.h"
+#include "ui/report/report_preview_form.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
 
-void AddReportScreenshots(TScreenshotTable& bTable) { (void)bTable; }
+void AddReportScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("report_preview"), [](TScreenshotEnv& env, const QString& file) {
+                      const QString sites = QFileInfo(env.DemoProject).absoluteDir().absoluteFilePath(QStringLiteral("../Sites"));
+                      TGeoSite site;
+                      if (site.ReadObjet(QDir(sites).filePath(QStringLiteral("Greensboro_USA.SIT")).toStdString()) != 0)
+                        return false;
+                      const QTemporaryDir folder;
+                      if (!folder.isValid()) return false;
+                      const QString pdf = folder.filePath(QStringLiteral("Greensboro_USA.pdf"));
+                      TPrint print("Greensboro_USA");
+                      const std::unique_ptr<IPrintable> printable = MakeObjectPrint(site);
+                      if (!printable) return false;
+                      print.SetPrintObject(printable.get(), printable->GetPrintOptions());
+                      if (!WriteReportPdf(print, pdf.toStdString()).Ok) return false;
+                      TReportPreviewForm* preview = env.Main.OpenReportPreview(pdf);
+                      if (preview == nullptr) return false;
+                      const bool ok = ScreenshotGrab(*preview, file);
+                      preview->close();
+                      return ok;
+                    }});
+}
 
 }  // namespace tarvik::ui

@@ -187,7 +187,7 @@ TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {
     return nullptr;
   }
   preview->setWindowTitle(UiText("UiReportPreview") + QStringLiteral(" - ") + QFileInfo(path).fileName());
-  preview->show();
+  preview->ShowOnScreen();
   return preview;
 }
 

@@ -1474,10 +1474,9 @@ int TGeoSiteForm::CanClose() {
       const tErrorRec m = s.VerifMonthlyValues(kSiteCheckMonthly);
       if (m.HasErrorOrWarning()) {
         Tell(SiteFormQ(m.EMessage), UiText("Error", toCapital), 48);
-        const int month = std::clamp(m.IValue, 1, 12);
-        int row = 0;
-        if (m.ErrCode == efSIT_DefGlobHForMonth) row = smrGlobal;
-        if (row != 0) ShowAndFocusTransferControl(SiteCellId(row, month));
+        // The cell of the month found wrong, in its own row.
+        const int row = SiteMonthlyRowOfFinding(m.ErrCode);
+        if (row != 0) ShowAndFocusTransferControl(SiteCellId(row, std::clamp(m.IValue, 1, 12)));
         ok = false;
       }
     }

@@ -19,19 +19,25 @@ using import_test::WriteLines;
 
 constexpr double kStepsDeg = 0.017453292519943295;
 
-TEST(ImportSteps, TheListHoldsTheTwentyTwoSourcesInTheOrderOfTheirValues) {
+TEST(ImportSteps, TheListHoldsTheTwentyThreeSourcesInTheOrderOfTheirValuesTheGenericEPWBesideTheCanadian) {
   using enum tSourceTypeMet;
   const auto& sources = MetImportSources();
-  ASSERT_EQ(sources.size(), 22u);
+  ASSERT_EQ(sources.size(), 23u);
   int files = 0, coords = 0;
   for (size_t i = 0; i < sources.size(); ++i) {
-    if (i > 0) {
-      EXPECT_LT(static_cast<int>(sources[i - 1].Value), static_cast<int>(sources[i].Value));
+    if (i > 0 && sources[i].Value != stEPW) {
+      const tSourceTypeMet before = sources[i - 1].Value == stEPW ? sources[i - 2].Value : sources[i - 1].Value;
+      EXPECT_LT(static_cast<int>(before), static_cast<int>(sources[i].Value));
     }
     files += IsMetImportFileSource(sources[i].Value);
     coords += IsMetImportCoordSource(sources[i].Value);
   }
-  EXPECT_EQ(files, 19);
+  ASSERT_EQ(sources[1].Value, stCanEPW);
+  EXPECT_EQ(sources[2].Value, stEPW);
+  EXPECT_EQ(MetImportSourceItem(sources[2]), "EPW file, EnergyPlus weather (Worldwide);;$00B0FFB0");
+  EXPECT_EQ(MetImportPanel(stEPW), ipGeneral);
+  EXPECT_TRUE(IsMetImportHourlySource(stEPW));
+  EXPECT_EQ(files, 20);
   EXPECT_EQ(coords, 2);
   // The values stored in files: 26 for ASHRAE, 62 for the standard format, 79 for the old SolarAnywhere format.
   EXPECT_EQ(static_cast<int>(sources.front().Value), 26);

@@ -19,6 +19,19 @@ std::string CtlNomCurrentText(double aPNomConvKW, double aVOutConv) {
   return ReStr(i, 6, i < 100 ? 1 : 0);
 }
 
+std::optional<double> CtlCurrentsScale(double aPNomBefore, double aPNomAfter) {
+  const auto usable = [](double p) { return std::isfinite(p) && p != -9999.0 && p > 1e-9; };
+  if (!usable(aPNomBefore) || !usable(aPNomAfter)) return std::nullopt;
+  const double r = aPNomAfter / aPNomBefore;
+  if (r >= 0.95 && r <= 1.05) return std::nullopt;
+  return r;
+}
+
+void CtlScaleCurrents(TSAController& bCtl, double aScale) {
+  for (double* i : {&bCtl.IMax_ChargeSpec, &bCtl.IMax_DischSpec, &bCtl.IMax_ChargeOper, &bCtl.IMax_DischOper})
+    if (std::isfinite(*i) && *i != -9999.0 && *i > 0) *i *= aScale;
+}
+
 TCtlThreshDisplay CtlThreshDisplay(TBattModeAff aMode, int32_t aNElem) {
   if (aMode == bmByElement) return {1, 3};
   return {static_cast<double>(aNElem > 0 ? aNElem : 1), 2};

@@ -3,6 +3,7 @@
 // nominal output current, the thresholds per cell or per pack, the rounding of the study currents, the meaning of
 // a comparison with the controller at opening, and the texts of the system battery's suitability.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "util/tags/enum_codes.h"
@@ -26,6 +27,15 @@ TCtlPowerDisplay CtlPowerDisplay(double aPNomConvKW);
 // The nominal output current PNomConv x 1000 / VOutConv (A), 1 decimal below 100 A, none from 100 A on; empty when
 // the output voltage is not positive (undefined).
 std::string CtlNomCurrentText(double aPNomConvKW, double aVOutConv);
+
+// The factor by which the controller's charging and discharging currents may follow a change of its converter's
+// nominal power from aPNomBefore to aPNomAfter (kW): their ratio when it lies outside 0.95 to 1.05 (a smaller
+// change is a correction of the figure, not another converter); none while either power is undefined or not
+// positive.
+std::optional<double> CtlCurrentsScale(double aPNomBefore, double aPNomAfter);
+// The charging and discharging currents multiplied by aScale: the maximum currents the user specified (those
+// defined) and the operating currents taken from them.
+void CtlScaleCurrents(TSAController& bCtl, double aScale);
 
 // The thresholds shown per cell (multiplier 1, 3 decimals) or per battery pack (the cells in series, 2 decimals).
 struct TCtlThreshDisplay {

@@ -277,8 +277,14 @@ void TSAControllerForm::StoreVariables() {
     if (std::fabs(BatteryDlg->CapNomC10 - cap) > 1 || BatteryDlg->NCellSerie != cells) InitializeAllVariables();
   }
   if (c.HasConverter() && c.Converter && (SenderIs("PNomEdit") || SenderIs("ConvPowerEdit"))) {
+    const double before = PNomConvA;
     c.Converter->Renormalize(PNomConvA);
     PNomConvA = c.Converter->PNomConv;
+    // Another converter's power: the currents it charges and discharges with may follow, if the user says so
+    // (a universal controller takes its currents from the system).
+    if (const std::optional<double> scale = CtlCurrentsScale(before, PNomConvA); scale && !c.IsUniversal() &&
+        MessageBoxSafe(UiText("AdjustMaxLoadCurr", toQuestionAfter), UiText("Warning", toCapital), kMbQuestionYesNo) == kIdYes)
+      CtlScaleCurrents(c, *scale);
   }
   // The profile editor's bindings reach the converter through it: it follows a converter replaced by a paste.
   if (fEffEditor && c.Converter && fEffEditor->Converter() != c.Converter.get()) fEffEditor->Attach(c.Converter.get());

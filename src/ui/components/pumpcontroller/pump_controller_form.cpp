@@ -31,7 +31,8 @@ namespace tarvik::ui {
 
 namespace {
 
-constexpr const char* kPCPageNames[] = {"GeneralTab", "MPPTTab", "EfficiencyTab", "BatteryRegTab", "CommercialTab"};
+constexpr const char* kPCPageNames[] = {"GeneralTab",    "MPPTTab",   "EfficiencyTab",
+                                        "BatteryRegTab", "BackUpTab", "CommercialTab"};
 
 }  // namespace
 
@@ -52,7 +53,9 @@ TPumpControllerForm::TPumpControllerForm(QWidget* aParent)
   BuildInputPage();
   BuildEfficiencyPage();
   BuildBatteryPage();
+  BuildBackUpPage();
   BuildCommercialPage();
+  SetPageShown("BackUpTab", false);
   WatchPageControl(fPages);
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
     // A paste's reading errors are reported on the General page only.
@@ -205,6 +208,10 @@ void TPumpControllerForm::StoreVariables() {
   for (const char* n : {"ModelEdit", "ManufacturerEdit", "FileEdit", "TypeRegulCBox"})
     if (auto* w = findChild<QWidget*>(QLatin1String(n))) w->setEnabled(!universal);
   SetPageShown("CommercialTab", !universal);
+  // No pump controller of the program commands a back-up generator yet: its page stays hidden, its texts ready.
+  SetPageShown("BackUpTab", false);
+  if (auto* l = Page("BackUpTab")->findChild<QLabel*>(QStringLiteral("CommentBackUpLabel")))
+    l->setText(QString::fromStdString(c.Commercial->Manuf_Model()));
   if (c.Converter) {
     fPages->setTabText(fPages->indexOf(Page("MPPTTab")),
                        UiText(c.Converter->ModeOper == cvDCDC ? "DCDCConverter" : "MPPTconverter", toCapital));

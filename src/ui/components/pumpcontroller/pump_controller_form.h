@@ -141,6 +141,8 @@ class TPumpControllerForm : public TComponentForm {
   void BuildGeneralPage();
   void BuildInputPage();
   void BuildBatteryPage();
+  // The back-up generator's page: its texts only, never shown (no controller of the program commands one).
+  void BuildBackUpPage();
   void BuildCommercialPage();
   void BuildEfficiencyPage();
   void DefVarEfficiency();

@@ -725,6 +725,31 @@ void TPumpControllerForm::StoreVarBattery() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Back-up generator page: no bindings, always hidden
+
+void TPumpControllerForm::BuildBackUpPage() {
+  QWidget* page = Page("BackUpTab");
+  auto* layout = new QVBoxLayout(page);
+  auto* descr = new QHBoxLayout;
+  descr->addWidget(PCLabel(page, QStringLiteral("DescrBackupLabel")));
+  descr->addWidget(PCLabel(page, QStringLiteral("CommentBackUpLabel")), 1);
+  layout->addLayout(descr);
+  auto* manag = new QGroupBox(page);
+  manag->setObjectName(QStringLiteral("BackUpManagGroupB"));
+  auto* mg = new QVBoxLayout(manag);
+  mg->addWidget(PCCheck(manag, "BackUpCheck"));
+  auto* thresholds = new QGroupBox(manag);
+  thresholds->setObjectName(QStringLiteral("BkUpThresholdGroupBox"));
+  auto* tg = new QGridLayout(thresholds);
+  PCRow(thresholds, tg, 0, QStringLiteral("VBkUpEncl"));
+  PCRow(thresholds, tg, 1, QStringLiteral("VBkUpDecl"));
+  tg->setColumnStretch(3, 1);
+  mg->addWidget(thresholds);
+  layout->addWidget(manag);
+  layout->addStretch(1);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Commercial Data page
 
 void TPumpControllerForm::BuildCommercialPage() {

@@ -95,6 +95,10 @@ constexpr TComponentText kPCTexts[] = {
     {"MaxEfficLabel", "MaxEfficiency", toCapital},
     {"EuroEfficLabel", "EUROEfficiency", toCapital},
     {"BuildProfileCheckB", "BuildProfile", 0},
+    {"DescrBackupLabel", "Description", toCapital},
+    {"BackUpManagGroupB", "BackUpGenManagement", 0},
+    {"BackUpCheck", "BackUpGenCommand", 0},
+    {"BkUpThresholdGroupBox", "ChargingThresholds", 0},
 };
 
 // Unit labels by row.
@@ -111,15 +115,16 @@ constexpr TPCUnit kPCUnits[] = {
     {"ChargeTriggOffULabel", uiV}, {"ChargeTriggOnULabel", uiV},   {"DischTriggOffULabel", uiV},
     {"DischTriggOnULabel", uiV},   {"ChMaxCurrentULabel", uiA},    {"DischMaxCurrentULabel", uiA},
     {"BattTempCoeffULabel", uimV_K}, {"BattRefTempULabel", uiDegC}, {"BattNomVoltULabel", uiV},
-    {"BattSecondVoltULabel", uiV}, {"MaxEfficULabel", uiPCent}, {"EuroEfficULabel", uiPCent}};
+    {"BattSecondVoltULabel", uiV}, {"MaxEfficULabel", uiPCent}, {"EuroEfficULabel", uiPCent},
+    {"VBkUpEnclULabel", uiV},      {"VBkUpDeclULabel", uiV}};
 
 }  // namespace
 
 void TPumpControllerForm::SetTextLanguage() {
   TComponentForm::SetTextLanguage();
   setWindowTitle(UiText("PumpController", toCapital));
-  const char* const tabKeys[5] = {"GeneralData", "MPPTconverter", "EfficiencyProfile", "BatteryManagement",
-                                  "CommercialData"};
+  const char* const tabKeys[6] = {"GeneralData",       "MPPTconverter",   "EfficiencyProfile",
+                                  "BatteryManagement", "BackUpGenerator", "CommercialData"};
   for (size_t i = 0; i < fPageList.size(); ++i)
     fPages->setTabText(static_cast<int>(i), UiText(tabKeys[i], i == 1 ? toCapital : 0));
   SetComponentTexts(*this, kPCTexts);
@@ -133,6 +138,10 @@ void TPumpControllerForm::SetTextLanguage() {
     l->setText(UiText("TriggeringOFF") + QLatin1Char(' ') + UiText("VMin", toBrackets));
   if (auto* l = findChild<QLabel*>(QStringLiteral("DischTriggOnLabel")))
     l->setText(UiText("TriggeringON") + QLatin1Char(' ') + UiText("VRecov", toBrackets));
+  if (auto* l = findChild<QLabel*>(QStringLiteral("VBkUpEnclLabel")))
+    l->setText(UiText("TriggeringON") + QLatin1Char(' ') + UiText("VMin", toBrackets));
+  if (auto* l = findChild<QLabel*>(QStringLiteral("VBkUpDeclLabel")))
+    l->setText(UiText("TriggeringOFF") + QLatin1Char(' ') + UiText("StopCh_Short", toBrackets));
   if (auto* b = findChild<QAbstractButton*>(QStringLiteral("MultConverterCheckB")))
     b->setText(UiText("MultipleConverter", static_cast<tTextOptions>(toCapital | toSpaceAfter)) +
                UiText("OnePerPump", toBrackets));

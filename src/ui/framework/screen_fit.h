@@ -1,0 +1,40 @@
+#pragma once
+// Windows kept within the work area of their screen (the screen less its task bars, QScreen::availableGeometry):
+// a window placed from the preferences of a larger screen, opened taller than the screen, or grown after a choice
+// (a panel shown, a longer text) would otherwise put its title bar or its buttons where the user cannot reach
+// them. The rule is Qt-free arithmetic on rectangles (FitFrameIntoArea); the rest applies it to a window.
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace tarvik::ui {
+
+// The frame aFrame moved into aArea, and made no larger than aArea: its top-left corner comes down and right to
+// the area's, then its bottom-right corner up and left within the area. A frame within the area stays as it is.
+QRect FitFrameIntoArea(const QRect& aFrame, const QRect& aArea);
+
+// The work area of the screen that holds most of aWindow (its own screen when it is on none); empty without one.
+QRect WindowWorkArea(const QWidget& aWindow);
+
+// The largest client size of aWindow whose frame fits within its work area (the frame margins taken off); an
+// invalid size without a work area.
+QSize MaxClientSizeOnScreen(const QWidget& aWindow);
+
+// Puts the content of aWindow, whose top layout is a column (QVBoxLayout), in a scroll area, less the rows of
+// buttons at its bottom (a row of buttons, labels and spacers, or a button box), which stay in view under it. The
+// scroll area asks for the content's whole size, so that on a screen that has the room nothing else changes. Once
+// per window; false (nothing done) for another kind of top layout.
+bool ScrollWindowContent(QWidget& aWindow);
+
+// Moves aWindow (a top-level window that is shown, neither maximized nor full screen) so that its frame lies within
+// its work area, making it smaller first when it is larger than the area. A window whose minimum size does not fit
+// the area has its content scrolled first (ScrollWindowContent); one whose top layout is not a column keeps its
+// minimum size, its top-left corner on the area.
+void KeepWindowOnScreen(QWidget& aWindow);
+
+// KeepWindowOnScreen now, and again each time aWindow changes its size (a window that grows after a choice). Once
+// per window: a second call only fits it again.
+void WatchWindowOnScreen(QWidget& aWindow);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,127 @@
+// Every window of the program on a small laptop's screen (1366 x 768): each window that `tarvik --screenshot` draws
+// is opened as the screenshot opens it, and its frame and its OK, Cancel and Close buttons must lie within the
+// screen's work area, the buttons also within every panel around them (not scrolled or cut away). The screen's size
+// is the platform's (ctest runs this suite on an offscreen screen of that size, ui/data/screen_1366x768.json); on
+// any other screen the suite is skipped. The rule that keeps a window on its screen is checked on its own below.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/screen_fit.h"
+#include "ui/framework/ui_prefs.h"
+#include "ui/framework/ui_text.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+const QSize kFitSmallScreen(1366, 768);
+
+QString FitRectText(const QRect& aRect) {
+  return QStringLiteral("%1 x %2 at (%3, %4)").arg(aRect.width()).arg(aRect.height()).arg(aRect.x()).arg(aRect.y());
+}
+
+bool FitIsClosingButton(const QAbstractButton& aButton) {
+  const QString text = aButton.text().remove(QLatin1Char('&')).trimmed();
+  for (const char* key : {"OK", "Cancel", "Close"})
+    if (text.compare(UiText(key, toCapital), Qt::CaseInsensitive) == 0 ||
+        text.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+// What is wrong with aWindow on the work area aArea, one line per fault (none: empty).
+QStringList FitWindowFaults(QWidget& aWindow, const QRect& aArea) {
+  QStringList faults;
+  const QRect frame = aWindow.frameGeometry();
+  if (!aArea.contains(frame)) faults << QStringLiteral("the frame, %1, passes the screen").arg(FitRectText(frame));
+  for (QAbstractButton* b : aWindow.findChildren<QAbstractButton*>()) {
+    if (!b->isVisibleTo(&aWindow) || !FitIsClosingButton(*b)) continue;
+    const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
+    QString why;
+    if (!aArea.contains(global)) why = QStringLiteral("off the screen");
+    for (QWidget* p = b->parentWidget(); why.isEmpty() && p != nullptr && p != aWindow.parentWidget(); p = p->parentWidget())
+      if (!p->rect().contains(QRect(b->mapTo(p, QPoint(0, 0)), b->size())))
+        why = QStringLiteral("cut by ") + (p->objectName().isEmpty() ? QLatin1String(p->metaObject()->className()) : p->objectName());
+    if (!why.isEmpty()) faults << QStringLiteral("its button \"%1\", %2, is %3").arg(b->text(), FitRectText(global), why);
+  }
+  return faults;
+}
+
+}  // namespace
+
+TEST(ScreenFit, TheRuleMovesAFrameIntoTheAreaAndShrinksOneLargerThanIt) {
+  const QRect area(0, 0, 1366, 728);  // a screen of 1366 x 768 less a task bar of 40
+  struct TCase {
+    const char* What;
+    QRect Frame, Fitted;
+  };
+  for (const TCase& c : {TCase{"within: left as it is", {100, 50, 800, 600}, {100, 50, 800, 600}},
+                         TCase{"below the bottom: moved up", {300, 322, 899, 772 - 322}, {300, 322 - 44, 899, 450}},
+                         TCase{"taller than the area: as tall as it, at the top", {241, 0, 883, 1074}, {241, 0, 883, 728}},
+                         TCase{"left of and above the area: moved right and down", {-50, -20, 400, 300}, {0, 0, 400, 300}},
+                         TCase{"past the right edge: moved left", {1200, 100, 400, 300}, {966, 100, 400, 300}},
+                         TCase{"wider and taller: the whole area", {-10, 700, 1400, 800}, {0, 0, 1366, 728}}}) {
+    EXPECT_EQ(FitFrameIntoArea(c.Frame, area), c.Fitted) << c.What;
+  }
+}
+
+// Twice over the whole table: as a new user opens each window (no placement kept), then with each window's
+// placement of an earlier session kept in the screen's bottom-right corner, small, as the user left it there (or
+// as a larger screen had it): each window then grows to what it needs now (a file chosen, a page shown), and
+// must still come whole onto the screen.
+TEST(ScreenFit, EveryWindowOpensWithinASmallScreenWithItsButtonsVisible) {
+  tarvik_testing::EnsureUiApp();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (area.size() != kFitSmallScreen)
+    GTEST_SKIP() << "runs on a screen of 1366 x 768 (the ctest entry ui_screen_fit), this one is "
+                 << FitRectText(area).toStdString();
+  const QString demo = tarvik_testing::CopyDemoTree(QStringLiteral("screen_fit")) + QStringLiteral("/Greensboro_Demo.PRJ");
+  const QString admin = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_admin"));
+  const QString picture = tarvik_testing::UiTestFolder(QStringLiteral("screen_fit_pictures")) + QStringLiteral("/w.png");
+  const QString prefsFile = QDir(admin).filePath(QStringLiteral("UIPrefs.ini"));
+  struct TPrefsPathBack {
+    ~TPrefsPathBack() { SetUIPrefsPath({}); }
+  } back;
+  QString pass, name;
+  QStringList faults, windows;
+  int seen = 0;
+  ScreenshotShownHook() = [&](QWidget& aWidget) {
+    ++seen;
+    // As the user sees it once the event loop has gone round: what a window does after growing is queued there.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    if (!windows.contains(aWidget.window()->objectName())) windows << aWidget.window()->objectName();
+    for (const QString& f : FitWindowFaults(*aWidget.window(), area)) faults << pass + name + QStringLiteral(": ") + f;
+  };
+  for (const bool kept : {false, true}) {
+    pass = kept ? QStringLiteral("(placement kept) ") : QString();
+    SetUIPrefsPath(kept ? prefsFile : QString());
+    for (const TScreenshotEntry& e : Screenshots()) {
+      name = e.Name;
+      if (kept) {
+        // Written again before each window: the one before saved its own placement on closing.
+        TUIPrefs prefs;
+        for (const QString& w : windows)
+          if (!w.isEmpty()) prefs.SetPlacement(w, {QRect(area.right() - 300, area.bottom() - 200, 300, 200), false});
+        ASSERT_TRUE(prefs.Save(prefsFile));
+      }
+      TMainWindow main(admin);
+      main.ProjectForm()->Tell = [](const QString&) {};
+      TScreenshotEnv env{main, demo, admin};
+      const int before = seen;
+      EXPECT_TRUE(e.Draw(env, picture)) << name.toStdString();
+      EXPECT_GT(seen, before) << name.toStdString() << " was not shown";
+    }
+  }
+  ScreenshotShownHook() = nullptr;
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace tarvik::ui
