@@ -131,10 +131,7 @@ void TMLStringsAttribForm::BuildWindow() {
   infoBox->addWidget(fInfo);
   side->addWidget(infoPanel);
   side->addStretch(1);
-  fClose = new QPushButton(this);
-  fClose->setObjectName(QStringLiteral("CloseBtn"));
-  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
-  side->addWidget(fClose);
+  AddButtonRow(side, brClose);
 }
 
 void TMLStringsAttribForm::SetTextLanguage() {
@@ -169,7 +166,6 @@ void TMLStringsAttribForm::SetTextLanguage() {
   fClear[2]->setText(UiText("ClearThisOrientation"));
   fClear[3]->setText(UiText("ClearAll"));
   fInfo->setText(UiText("YouCanAttribWithMouse") + QLatin1Char('\n') + UiText("UseDedicatedButton"));
-  fClose->setText(MLAttribCap("Close"));
 }
 
 void TMLStringsAttribForm::BindFields() {

@@ -82,7 +82,6 @@ class TMLStringsAttribForm : public TFormAnc {
   std::array<QPushButton*, 3> fDistribute{};
   std::array<QPushButton*, 4> fClear{};
   QLabel* fInfo = nullptr;
-  QPushButton* fClose = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -140,8 +140,8 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* MatchSelectionButton() const { return fMatchSel; }
   // Whether a table's size changed so that the scene's fields no longer match it.
   bool Is3DModified() const { return fIs3DModified; }
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
   QLineEdit* Edit(int aID) const;
   QAction* ZoomInAction() const { return fZoomIn; }
   QAction* ZoomOutAction() const { return fZoomOut; }
@@ -441,8 +441,6 @@ class TModuleLayoutForm : public TFormAnc {
   TModule* fModuleBegAttr = nullptr;
   std::unique_ptr<TStringsAttrib> fStringsAttrib;
   TMLStringsAttribForm* fStringsAttribForm = nullptr;
-  QPushButton* fOk = nullptr;
-  QPushButton* fCancel = nullptr;
 
   QDateEdit* fShdDate = nullptr;
   QPushButton* fShdCalculate = nullptr;
