@@ -737,7 +737,7 @@ void TMeteoFormatForm::SetTextLanguage() {
 void TMeteoFormatForm::OnDailyChanged(bool aFromHourly) {
   fWasDaily = fFormat.isSourceDaily();
   const int max = ApplySourceDailyStep(fFormat, fPasMesureA, aFromHourly);
-  if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(101))) c->SetValMax(max);
+  if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kIdStep))) c->SetValMax(max);
   // The units offered depend on the step.
   for (TFormatVarRow& r : fTree.Rows)
     if (r.Ticked) TFormatTree::SetDefaultUnit(r, fFormat, fTypeIrrad, fTypeEner);
