@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +51,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
 #include "base/databases/database_lists.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"
 
@@ -908,6 +911,44 @@ TEST_F(DashboardTest, TheDatabasesBrowseAKindsComponents) {
   EXPECT_TRUE(openShown);  // Open runs the module dialog
   EXPECT_EQ(DatabaseListOfType(pvModule)->fListColBox, nullptr);
   EXPECT_GE(DatabaseListOfType(pvModule)->NObjets, 5);  // read once, kept for the next choice
+}
+
+// F9 in the main window shows its menus and the dashboard in English and back, as it does in a dialog. The
+// dashboard's variant caption is given a French text here (the table has none yet) so that the switch shows.
+TEST(DashboardTexts, F9TextsTheMenusAndTheDashboardInEnglishAndBack) {
+  tarvik_testing::EnsureUiApp();
+  std::ifstream in(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv", std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string line = "Desktop;UiVariant;Variant\n";
+  const size_t at = content.find(line);
+  ASSERT_NE(at, std::string::npos);
+  content.replace(at, line.size(), "Desktop;UiVariant;Variant;Variante\n");
+  struct TKeepTexts {
+    std::unique_ptr<TTexts> Kept = std::move(GlobalTexts);
+    tLanguage Language = RuntimeEnv().Language;
+    ~TKeepTexts() {
+      GlobalTexts = std::move(Kept);
+      RuntimeEnv().Language = Language;
+    }
+  } keep;
+  GlobalTexts = std::make_unique<TTexts>();
+  ASSERT_EQ(GlobalTexts->ReadText(content), 0);
+  RuntimeEnv().Language = lgFrench;
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("admin_f9")));
+  QLabel* variant = nullptr;
+  for (QLabel* l : window.ProjectForm()->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("Variante")) variant = l;
+  ASSERT_NE(variant, nullptr);
+  QAction* preferences = window.PreferencesAction();
+  ASSERT_EQ(preferences->text(), QStringLiteral("Préférences"));
+  QTest::keyClick(&window, Qt::Key_F9);
+  EXPECT_EQ(CurrentLanguage(), lgEnglish);
+  EXPECT_EQ(preferences->text(), QStringLiteral("Preferences"));
+  EXPECT_EQ(variant->text(), QStringLiteral("Variant"));
+  QTest::keyClick(&window, Qt::Key_F9);
+  EXPECT_EQ(CurrentLanguage(), lgFrench);
+  EXPECT_EQ(preferences->text(), QStringLiteral("Préférences"));
+  EXPECT_EQ(variant->text(), QStringLiteral("Variante"));
 }
 
 }  // namespace

@@ -407,15 +407,20 @@ void FormAncBackToLanguage(tLanguage aLanguage) {
 
 }  // namespace
 
-void TFormAnc::SwitchLanguageTemporarily() {
+bool SwitchTextsToEnglishAndBack() {
   if (CurrentLanguage() == lgEnglish) {
-    if (gFormAncLanguageBeforeF9 == lgNone) return;  // English already, and nothing to go back to
+    if (gFormAncLanguageBeforeF9 == lgNone) return false;  // English already, and nothing to go back to
     FormAncBackToLanguage(gFormAncLanguageBeforeF9);
     gFormAncLanguageBeforeF9 = lgNone;
   } else {
     gFormAncLanguageBeforeF9 = CurrentLanguage();
     SetLanguageTemporarily(lgEnglish);
   }
+  return true;
+}
+
+void TFormAnc::SwitchLanguageTemporarily() {
+  if (!SwitchTextsToEnglishAndBack()) return;
   SetTextLanguage();
   fController.ClearActualSender();
   fController.StoreVariables();

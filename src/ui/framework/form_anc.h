@@ -66,6 +66,11 @@ struct TAfterCrashHooks {
 };
 TAfterCrashHooks& AfterCrashHooks();
 
+// F9's switch of the program's texts: to English, or back to the language it left (one switch for the program,
+// whichever window took F9). False when the texts were in English already with nothing to go back to. A window
+// that is no dialog (the main window) switches so and texts itself again; a dialog calls SwitchLanguageTemporarily.
+bool SwitchTextsToEnglishAndBack();
+
 class TFormAnc : public QDialog {
  public:
   // aPrefsName names the dialog's section of "UIPrefs.ini".
