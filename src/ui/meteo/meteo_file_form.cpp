@@ -1,7 +1,5 @@
 #include "ui/meteo/meteo_file_form.h"
 
-#include "ui/meteo/meteo_file_panel.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
