@@ -440,17 +440,13 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   main->addWidget(fWarning);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(HelpButton(this, "ConvProtocolHelpBtn", kMeteoFormatHelpTopic));
-  bottom->addStretch(1);
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  bottom->addWidget(fOk);
-  bottom->addWidget(fCancel);
+  TButtonRow* buttons = AddButtonRow(bottom, brOKCancel);
   main->addLayout(bottom);
+  fOk = buttons->OkButton();
+  fCancel = buttons->CancelButton();
+  // Enter in an edit reads the entry back and goes no further: no button of the dialog is pressed by it.
+  fOk->setDefault(false);
   for (QPushButton* b : {fOk, fCancel, fOrientBtn}) b->setAutoDefault(false);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(fOrientBtn, &QPushButton::clicked, this, [this] { OnClickOrientation(); });
   connect(FileOpenButton, &QPushButton::clicked, this, [this] { OnClickOpenFile(); });
   connect(SetCommonButton, &QPushButton::clicked, this, [this] { OnClickAlbAll(); });
@@ -729,8 +725,6 @@ void TMeteoFormatForm::SetTextLanguage() {
                                      UiText("Information")});
   // The titles that open help say so.
   for (int c : {fcMult, fcUnit}) fModel->horizontalHeaderItem(c)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-  fOk->setText(UiText("OK"));
-  fCancel->setText(UiText("Cancel"));
   if (FormReady()) BuildTreeModel();
 }
 
