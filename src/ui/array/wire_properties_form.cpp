@@ -155,8 +155,6 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   };
 }
 
-void TWirePropertiesForm::SnapshotModel() {}
-
 void TWirePropertiesForm::RevertModel() {
   TFormAnc::RevertModel();
   // The prices change outside the bindings too (the rows' window, a currency change): the wiring goes back whole.

@@ -271,8 +271,6 @@ TWiringResistanceForm::~TWiringResistanceForm() {
   delete fSchemaView;
 }
 
-void TWiringResistanceForm::SnapshotModel() {}
-
 void TWiringResistanceForm::OnClickSchema() {
   if (TransferController().RestoreVariables() != 0) return;
   fModeAff = !fModeAff;

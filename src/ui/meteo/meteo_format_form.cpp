@@ -533,8 +533,6 @@ TFormatVarRow* TMeteoFormatForm::RowAt(int aRow) {
   return &fTree.Rows[static_cast<size_t>(aRow)];
 }
 
-void TMeteoFormatForm::SnapshotModel() {}
-
 void TMeteoFormatForm::RevertModel() {
   // The tree and the mouse change the format outside the bindings: it goes back whole.
   fFormat.CopyInst(*fFormatIn);

@@ -104,8 +104,6 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
   TransferController().OnVariableChanged = [this] { UpdateMonthlyTemperatures(fSite); };
 }
 
-void TTemperatureForm::SnapshotModel() {}
-
 void TTemperatureForm::RevertModel() {
   TFormAnc::RevertModel();
   // The imports change the temperatures outside the bindings: everything goes back as it was.

@@ -377,8 +377,6 @@ void THorizonForm::OnExecute() {
   Refresh();
 }
 
-void THorizonForm::SnapshotModel() {}
-
 void THorizonForm::RevertModel() {
   // The line is edited in place through rows that move with it: the horizon is given back whole.
   if (fStored == nullptr || !fAtOpen) return;
