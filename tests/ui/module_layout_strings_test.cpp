@@ -262,8 +262,8 @@ TEST_F(ModuleLayoutStringsTest, SettingModulesOverDefinedStringsAsksFirst) {
     asked << aText;
     return answer;
   };
-  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingXId), QStringLiteral("0.6"));
-  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingYId), QStringLiteral("0.6"));
+  tarvik_testing::RetypeEdit(Dlg->Control<QLineEdit>(kMLSpacingXId), QStringLiteral("0.6"));
+  tarvik_testing::RetypeEdit(Dlg->Control<QLineEdit>(kMLSpacingYId), QStringLiteral("0.6"));
   QTest::mouseClick(Dlg->SetModulesButton(), Qt::LeftButton);
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked[0].endsWith(QStringLiteral(". \nDo you really want to do that?"))) << asked[0].toStdString();

@@ -592,15 +592,6 @@ void TModuleLayoutForm::SetPageShown(tMLPage aPage, bool aShown) {
   fPages->insertTab(insertAt, page, fPageTitles[static_cast<size_t>(aPage) - 1]);
 }
 
-QLineEdit* TModuleLayoutForm::Edit(int aID) const {
-  switch (aID) {
-    case kMLSpacingXId: return fFill[static_cast<size_t>(fBoundScope)].SpacingX;
-    case kMLSpacingYId: return fFill[static_cast<size_t>(fBoundScope)].SpacingY;
-    case kMLRowPaddingId: return fFill[static_cast<size_t>(tMLFillScope::Selection)].RowPadding;
-    default: return nullptr;
-  }
-}
-
 void TModuleLayoutForm::StoreVariables() {
   const tMLPage before = ActivePage();
   const tModLayoutState state = fLayout.GetModLayoutGlobState(true);
