@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -14,6 +13,7 @@
 #include "project/modulelayout/strings_attrib.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
@@ -271,8 +271,7 @@ void TMLStringsAttribForm::OnDistribute(tSelectMode aMode) {
 void TMLStringsAttribForm::OnClear(tSelectMode aMode) {
   if (!fSettings.ClearAttributions(aMode) && aMode == smInverterSel) {
     const QString text = UiText("SelectInvToBeCleared");
-    if (Tell) Tell(UiText("Information"), text);
-    else QMessageBox::information(this, UiText("Information"), text);
+    UiMessages().Tell(this, text, UiText("Information"));
   }
   StoreVariables();
   if (OnChanged) OnChanged();

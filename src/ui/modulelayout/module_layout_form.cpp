@@ -27,7 +27,6 @@
 #include <QToolBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
-#include <QMessageBox>
 #include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
@@ -61,6 +60,7 @@
 #include "ui/gridsystem/summary_form.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/modulelayout/ml_print_form.h"
@@ -1110,7 +1110,7 @@ void TModuleLayoutForm::TellUser(const QString& aCaption, const QString& aText) 
     Tell(aCaption, aText);
     return;
   }
-  QMessageBox::warning(this, aCaption, aText);
+  UiMessages().Tell(this, aText, aCaption, mtWarning);
 }
 
 bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule) {
@@ -1194,7 +1194,7 @@ void TModuleLayoutForm::OnSaveImage() {
       if (Tell)
         Tell(UiText("Information", toCapital), UiText("PerspFileSavedOK"));
       else
-        QMessageBox::information(this, UiText("Information", toCapital), UiText("PerspFileSavedOK"));
+        UiMessages().Tell(this, UiText("PerspFileSavedOK"), UiText("Information", toCapital));
     } else {
       TellUser(UiText("Error"), UiText("UiPictureNotWritten").replace(QStringLiteral("{1}"), file));
     }
@@ -1439,7 +1439,7 @@ void TModuleLayoutForm::showEvent(QShowEvent* aEvent) {
 
 bool TModuleLayoutForm::AskUser(const QString& aCaption, const QString& aText) {
   if (Ask) return Ask(aCaption, aText);
-  return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return UiMessages().Ask(this, aText, aCaption);
 }
 
 void TModuleLayoutForm::RunOpeningChecks() {
