@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -913,26 +911,13 @@ TEST_F(DashboardTest, TheDatabasesBrowseAKindsComponents) {
   EXPECT_GE(DatabaseListOfType(pvModule)->NObjets, 5);  // read once, kept for the next choice
 }
 
-// F9 in the main window shows its menus and the dashboard in English and back, as it does in a dialog. The
-// dashboard's variant caption is given a French text here (the table has none yet) so that the switch shows.
+// F9 in the main window shows its menus and the dashboard in English and back, as it does in a dialog.
 TEST(DashboardTexts, F9TextsTheMenusAndTheDashboardInEnglishAndBack) {
   tarvik_testing::EnsureUiApp();
-  std::ifstream in(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Texts.csv", std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string line = "Desktop;UiVariant;Variant\n";
-  const size_t at = content.find(line);
-  ASSERT_NE(at, std::string::npos);
-  content.replace(at, line.size(), "Desktop;UiVariant;Variant;Variante\n");
-  struct TKeepTexts {
-    std::unique_ptr<TTexts> Kept = std::move(GlobalTexts);
+  struct TKeepLanguage {
     tLanguage Language = RuntimeEnv().Language;
-    ~TKeepTexts() {
-      GlobalTexts = std::move(Kept);
-      RuntimeEnv().Language = Language;
-    }
+    ~TKeepLanguage() { RuntimeEnv().Language = Language; }
   } keep;
-  GlobalTexts = std::make_unique<TTexts>();
-  ASSERT_EQ(GlobalTexts->ReadText(content), 0);
   RuntimeEnv().Language = lgFrench;
   TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("admin_f9")));
   QLabel* variant = nullptr;

@@ -75,7 +75,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   layout->addLayout(titleRow);
 
   auto* variantRow = new QHBoxLayout;
-  variantRow->addWidget(captioned(new QLabel(this), "UiVariant"));
+  variantRow->addWidget(captioned(new QLabel(this), "UiDashboardVariant"));
   fVariants = new QComboBox(this);
   fVariants->setObjectName(QStringLiteral("variants"));
   variantRow->addWidget(fVariants, 1);
