@@ -1,6 +1,6 @@
 // The data characteristics of the meteo file window, from the file's options: each case a file as an import or a
 // generator leaves it, and the lines the panel then shows.
-#include "ui/meteo/meteo_file_panel.h"
+#include "ui/meteo/meteo_file_rules.h"
 
 #include <gtest/gtest.h>
 

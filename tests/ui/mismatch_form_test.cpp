@@ -33,7 +33,7 @@
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
 #include "ui/framework/plot_form.h"
-#include "ui/array/mismatch_session.h"
+#include "ui/array/mismatch_string_rules.h"
 #include "ui/array/mismatch_string_form.h"
 #include "ui/project/project_session.h"
 #include "plot/engine/plot_axis.h"

@@ -155,8 +155,8 @@ TEST_F(ModuleLayoutFormTest, TheFillingTakesTheSpacingAndOrientationTyped) {
   ASSERT_NO_FATAL_FAILURE(Open());
   // Portrait modules 1.002 m wide and 2.008 m high, 0.6 m apart, in 7 x 6 m with 1 cm to spare: n columns take
   // 1.602 n - 0.6 <= 7.01, so 4; n rows take 2.608 n - 0.6 <= 6.01, so 2.
-  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingXId), QStringLiteral("0.6"));
-  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingYId), QStringLiteral("0.6"));
+  tarvik_testing::RetypeEdit(Dlg->Control<QLineEdit>(kMLSpacingXId), QStringLiteral("0.6"));
+  tarvik_testing::RetypeEdit(Dlg->Control<QLineEdit>(kMLSpacingYId), QStringLiteral("0.6"));
   Click(Dlg->findChild<QRadioButton*>(QStringLiteral("PortraitAllRadioB")));
   Click(Dlg->SetModulesButton());
   const TMLTable& t = *Layout().MLTable(1);
@@ -205,7 +205,7 @@ TEST_F(ModuleLayoutFormTest, CancelEscapeAndTheCloseBoxGiveTheLayoutBackAfterMan
   int way = 0;
   for (const auto& leave : leaves) {
     ASSERT_NO_FATAL_FAILURE(Open());
-    tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingXId), QStringLiteral("0.3"));
+    tarvik_testing::RetypeEdit(Dlg->Control<QLineEdit>(kMLSpacingXId), QStringLiteral("0.3"));
     Click(Dlg->findChild<QRadioButton*>(QStringLiteral("PortraitAllRadioB")));
     Click(Dlg->SetModulesButton());
     Click(ButtonByText(QStringLiteral("Add a row")));

@@ -28,6 +28,7 @@
 #include "ui/modulelayout/ml_string_edits.h"
 #include "ui/modulelayout/ml_strings_attrib_form.h"
 #include "ui/modulelayout/module_layout_form.h"
+#include "ui/framework/ui_text.h"
 #include "ui/project/orientation_views.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
@@ -262,8 +263,8 @@ TEST_F(ModuleLayoutStringsTest, SettingModulesOverDefinedStringsAsksFirst) {
     asked << aText;
     return answer;
   };
-  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingXId), QStringLiteral("0.6"));
-  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingYId), QStringLiteral("0.6"));
+  tarvik_testing::RetypeEdit(Dlg->Control<QLineEdit>(kMLSpacingXId), QStringLiteral("0.6"));
+  tarvik_testing::RetypeEdit(Dlg->Control<QLineEdit>(kMLSpacingYId), QStringLiteral("0.6"));
   QTest::mouseClick(Dlg->SetModulesButton(), Qt::LeftButton);
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked[0].endsWith(QStringLiteral(". \nDo you really want to do that?"))) << asked[0].toStdString();
@@ -340,10 +341,12 @@ TEST_F(ModuleLayoutStringsTest, TheAttributionWindowDistributesAndClearsTheLayou
   for (int s = 1; s <= 3; ++s) EXPECT_EQ(StringNode(s)->text(1), QStringLiteral("5 / 5")) << s;
   EXPECT_TRUE(Dlg->PageShown(tMLPage::Shadings3D));
   // Clearing the chosen inputs with none chosen tells so and clears nothing.
-  QStringList told;
-  w->Tell = [&told](const QString&, const QString& aText) { told << aText; };
-  QTest::mouseClick(w->ClearSelectedInputsButton(), Qt::LeftButton);
-  EXPECT_EQ(told.size(), 1);
+  {
+    tarvik_testing::TMessageHook hook;
+    QTest::mouseClick(w->ClearSelectedInputsButton(), Qt::LeftButton);
+    EXPECT_EQ(hook.Count(), 1);
+    EXPECT_EQ(hook.LastText(), UiText("SelectInvToBeCleared"));
+  }
   EXPECT_EQ(Layout().NModAttributed(0), 15);
   QTest::mouseClick(w->ClearAllButton(), Qt::LeftButton);
   EXPECT_EQ(Layout().NModAttributed(0), 0);

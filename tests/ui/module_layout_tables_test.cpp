@@ -101,8 +101,8 @@ TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAll
   Click(Dlg->MLTablesArrow(true));
   ASSERT_EQ(Selected(), 2);
   // The fields are those of the page in view: a spacing typed there goes to table 2 alone.
-  ASSERT_EQ(Dlg->Edit(kMLSpacingXId)->objectName(), QStringLiteral("ModSpacingXEdit"));
-  tarvik_testing::RetypeEdit(Dlg->Edit(kMLSpacingXId), QStringLiteral("0.25"));
+  ASSERT_EQ(Dlg->Control<QLineEdit>(kMLSpacingXId)->objectName(), QStringLiteral("ModSpacingXEdit"));
+  tarvik_testing::RetypeEdit(Dlg->Control<QLineEdit>(kMLSpacingXId), QStringLiteral("0.25"));
   Click(Dlg->FillSetButton(tMLFillScope::Selection));
   EXPECT_DOUBLE_EQ(Layout().MLTable(2)->ModSpacingX, 0.25);
   for (const int32_t i : {1, 3, 4}) EXPECT_DOUBLE_EQ(Layout().MLTable(i)->ModSpacingX, spacing) << i;
@@ -113,8 +113,8 @@ TEST_F(ModuleLayoutTablesTest, TheSelectionPageActsOnTheChosenTableOnlyAndTheAll
   // Back on the all-tables page its own edit shows the selected table's spacing; Suppress there empties all.
   ClickTab(tMLFillScope::All);
   ASSERT_EQ(Dlg->ActiveFillScope(), tMLFillScope::All);
-  EXPECT_EQ(Dlg->Edit(kMLSpacingXId)->objectName(), QStringLiteral("ModSpacingXAllEdit"));
-  EXPECT_EQ(Dlg->Edit(kMLSpacingXId)->text().toDouble(), 0.25);
+  EXPECT_EQ(Dlg->Control<QLineEdit>(kMLSpacingXId)->objectName(), QStringLiteral("ModSpacingXAllEdit"));
+  EXPECT_EQ(Dlg->Control<QLineEdit>(kMLSpacingXId)->text().toDouble(), 0.25);
   Click(Dlg->FillSupprButton(tMLFillScope::All));
   EXPECT_EQ(Layout().NModDefined(0), 0);
 }
@@ -132,7 +132,7 @@ TEST_F(ModuleLayoutTablesTest, APressOnATableSelectsItWithItsOwnArrangement) {
   QTest::mouseClick(Dlg->TablesView(), Qt::LeftButton, Qt::NoModifier, at);
   ASSERT_EQ(Selected(), 3);
   EXPECT_EQ(Dlg->findChild<QComboBox*>(QStringLiteral("MLTablesComboB"))->currentIndex(), 2);
-  EXPECT_EQ(Dlg->Edit(kMLSpacingXId)->text().toDouble(), 0.5);
+  EXPECT_EQ(Dlg->Control<QLineEdit>(kMLSpacingXId)->text().toDouble(), 0.5);
   Click(Dlg->FillSetButton(tMLFillScope::Selection));
   EXPECT_DOUBLE_EQ(t3.ModSpacingX, 0.5);
 }

@@ -49,6 +49,7 @@
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/ui_text.h"
 #include "base/databases/database_lists.h"
+#include "util/core/runtime_env.h"
 #include "util/core/texts.h"
 #include "ui_test_app.h"
 
@@ -908,6 +909,31 @@ TEST_F(DashboardTest, TheDatabasesBrowseAKindsComponents) {
   EXPECT_TRUE(openShown);  // Open runs the module dialog
   EXPECT_EQ(DatabaseListOfType(pvModule)->fListColBox, nullptr);
   EXPECT_GE(DatabaseListOfType(pvModule)->NObjets, 5);  // read once, kept for the next choice
+}
+
+// F9 in the main window shows its menus and the dashboard in English and back, as it does in a dialog.
+TEST(DashboardTexts, F9TextsTheMenusAndTheDashboardInEnglishAndBack) {
+  tarvik_testing::EnsureUiApp();
+  struct TKeepLanguage {
+    tLanguage Language = RuntimeEnv().Language;
+    ~TKeepLanguage() { RuntimeEnv().Language = Language; }
+  } keep;
+  RuntimeEnv().Language = lgFrench;
+  TMainWindow window(tarvik_testing::UiTestFolder(QStringLiteral("admin_f9")));
+  QLabel* variant = nullptr;
+  for (QLabel* l : window.ProjectForm()->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("Variante")) variant = l;
+  ASSERT_NE(variant, nullptr);
+  QAction* preferences = window.PreferencesAction();
+  ASSERT_EQ(preferences->text(), QStringLiteral("Préférences"));
+  QTest::keyClick(&window, Qt::Key_F9);
+  EXPECT_EQ(CurrentLanguage(), lgEnglish);
+  EXPECT_EQ(preferences->text(), QStringLiteral("Preferences"));
+  EXPECT_EQ(variant->text(), QStringLiteral("Variant"));
+  QTest::keyClick(&window, Qt::Key_F9);
+  EXPECT_EQ(CurrentLanguage(), lgFrench);
+  EXPECT_EQ(preferences->text(), QStringLiteral("Préférences"));
+  EXPECT_EQ(variant->text(), QStringLiteral("Variante"));
 }
 
 }  // namespace

@@ -333,10 +333,10 @@ TEST_F(SystemOverviewTest, ModuleLayoutEditor) {
       dlg.reject();
       continue;
     }
-    tarvik_testing::RetypeEdit(dlg.Edit(kMLSpacingXId), QStringLiteral("abc"));
+    tarvik_testing::RetypeEdit(dlg.Control<QLineEdit>(kMLSpacingXId), QStringLiteral("abc"));
     QTest::mouseClick(dlg.SystemOverviewButton(), Qt::LeftButton);
     EXPECT_FALSE(TSummaryForm::IsVisible());
-    tarvik_testing::RetypeEdit(dlg.Edit(kMLSpacingXId), QStringLiteral("0.35"));
+    tarvik_testing::RetypeEdit(dlg.Control<QLineEdit>(kMLSpacingXId), QStringLiteral("0.35"));
     QTest::mouseClick(dlg.SystemOverviewButton(), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(Variant->ModuleLayout->ModSpacingXDlg, 0.35);
     ASSERT_TRUE(TSummaryForm::IsVisible());

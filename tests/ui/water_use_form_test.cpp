@@ -1120,10 +1120,7 @@ class PipeDefinitionFormTest : public ::testing::Test {
     Dlg->SetPipe(Pipe, aNoPipe);
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
-  void Type(int aID, const QString& aText) {
-    tarvik_testing::RetypeEdit(Dlg->Edit(aID), aText);
-    QTest::keyClick(Dlg->Edit(aID), Qt::Key_Tab);
-  }
+  void Type(int aID, const QString& aText) { tarvik_testing::Type(Dlg->Control<QLineEdit>(aID), aText); }
   TPipe Pipe;
   std::unique_ptr<TPipeDefinitionForm> Dlg;
 };
@@ -1131,7 +1128,7 @@ class PipeDefinitionFormTest : public ::testing::Test {
 TEST_F(PipeDefinitionFormTest, TheWallKeepsItsThickness) {
   Pipe.DiamInt = 0.040, Pipe.DiamExt = 0.044;
   ASSERT_NO_FATAL_FAILURE(Show(kCustomPipeNumber));
-  EXPECT_EQ(Dlg->Edit(kPdThicknessId)->text(), QStringLiteral("2.0"));
+  EXPECT_EQ(Dlg->Control<QLineEdit>(kPdThicknessId)->text(), QStringLiteral("2.0"));
   Type(kPdIntDiamId, QStringLiteral("42"));
   EXPECT_NEAR(Pipe.DiamExt, 0.046, 1e-12);
   Type(kPdThicknessId, QStringLiteral("3"));
@@ -1152,7 +1149,7 @@ TEST_F(PipeDefinitionFormTest, AnExternalDiameterBelowTheWallLeavesTheInsideItsM
   Type(kPdExtDiamId, QStringLiteral("3"));
   EXPECT_NEAR(Pipe.DiamExt, 0.003, 1e-12);
   EXPECT_NEAR(Pipe.DiamInt, 0.001, 1e-12);
-  EXPECT_EQ(Dlg->Edit(kPdThicknessId)->text(), QStringLiteral("1.0"));
+  EXPECT_EQ(Dlg->Control<QLineEdit>(kPdThicknessId)->text(), QStringLiteral("1.0"));
   // An ordinary one still keeps its wall: 30 mm outside, 26 mm inside.
   Type(kPdThicknessId, QStringLiteral("2"));
   Type(kPdExtDiamId, QStringLiteral("30"));
@@ -1170,7 +1167,7 @@ TEST_F(PipeDefinitionFormTest, SectionAndContentsAndTheViewOnlyPipe) {
     ASSERT_NO_FATAL_FAILURE(Show(5));
     EXPECT_FALSE(Dlg->OkButton()->isVisible());
     EXPECT_TRUE(Dlg->CloseButton()->isVisible());
-    EXPECT_FALSE(Dlg->Edit(kPdIntDiamId)->isVisible());
+    EXPECT_FALSE(Dlg->Control<QLineEdit>(kPdIntDiamId)->isVisible());
     EXPECT_EQ(Dlg->ValueLabel(kPdIntDiamId)->text(), QLatin1String(c.Shown));
     EXPECT_TRUE(Dlg->SectionLabel()->text().startsWith(QLatin1String(c.Section))) << c.Diam;
     EXPECT_TRUE(Dlg->ContentsLabel()->text().startsWith(QLatin1String(c.Contents))) << c.Diam;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "plot/editing/pump_profile_plot.h"
-#include "ui/array/mismatch_session.h"
+#include "ui/array/mismatch_string_rules.h"
 #include "ui/framework/form_anc.h"
 
 #include <QWidget>

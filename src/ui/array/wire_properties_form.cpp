@@ -137,19 +137,10 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
   wg->addWidget(fScroll, 2, 4, kWirePriceRows, 1);
   main->addWidget(fWireGroup);
 
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  // Enter in an edit confirms the dialog (not the help button, the first in the tab order).
-  fOk->setDefault(true);
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  bottom->addWidget(fOk);
-  bottom->addWidget(fCancel);
-  main->addLayout(bottom);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  // Enter in an edit confirms the dialog: OK is the row's default button.
+  TButtonRow* row = AddButtonRow(main, brOKCancel);
+  fOk = row->OkButton();
+  fCancel = row->CancelButton();
   connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kWireResistivityHelpTopic); });
   // Only the user's moves: the program sets the position with the signals blocked.
   connect(fScroll, &QScrollBar::valueChanged, this, [this](int v) { OnScrollRows(v); });
@@ -163,8 +154,6 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
     StoreVariables();
   };
 }
-
-void TWirePropertiesForm::SnapshotModel() {}
 
 void TWirePropertiesForm::RevertModel() {
   TFormAnc::RevertModel();
@@ -313,8 +302,6 @@ void TWirePropertiesForm::SetTextLanguage() {
   fPriceHead->setText(UiText("Price", toCapital));
   fCurrencyGroup->setTitle(UiText("Currency", toCapital));
   fRates->setText(UiText("Rates", toCapital));
-  fOk->setText(UiText("OK", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
 }
 
 }  // namespace tarvik::ui

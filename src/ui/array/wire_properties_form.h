@@ -58,7 +58,6 @@ class TWirePropertiesForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
 

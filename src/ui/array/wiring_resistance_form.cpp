@@ -239,31 +239,17 @@ TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubAr
   row->addWidget(fOptimGroup);
   main->addLayout(row);
 
-  auto* bottom = new QHBoxLayout;
-  fSchema = new QPushButton(this);
-  fSchema->setObjectName(QStringLiteral("SchemaBtn"));
-  fWires = new QPushButton(this);
-  fWires->setObjectName(QStringLiteral("WireBtn"));
-  bottom->addWidget(fSchema);
-  bottom->addWidget(fWires);
-  bottom->addStretch(1);
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  // Enter in an edit confirms the dialog (not the first button of the row, which would open the wire properties).
-  fOk->setDefault(true);
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  bottom->addWidget(fOk);
-  bottom->addWidget(fCancel);
-  main->addLayout(bottom);
+  // Enter in an edit confirms the dialog (OK is the row's default, not the sketch or wires button). The sketch
+  // button's text follows what the window shows (SetTextLanguage).
+  TButtonRow* buttons = AddButtonRow(main, brOKCancel);
+  fSchema = buttons->AddButton(QStringLiteral("SchemaBtn"), {}, [this] { OnClickSchema(); });
+  fWires = buttons->AddButton(QStringLiteral("WireBtn"), {"Wires", toCapital}, [this] { OnClickWires(); });
+  fOk = buttons->OkButton();
+  fCancel = buttons->CancelButton();
 
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kWiringOptimiseHelpTopic); });
   connect(fMinCopper, &QCheckBox::clicked, this, [this] { OnClickMinimizeCopper(); });
   connect(fMinCost, &QCheckBox::clicked, this, [this] { OnClickMinimizeCost(); });
-  connect(fWires, &QPushButton::clicked, this, [this] { OnClickWires(); });
-  connect(fSchema, &QPushButton::clicked, this, [this] { OnClickSchema(); });
   connect(fParallel, &QRadioButton::clicked, this, [this] { OnChangeLayout(fParallel); });
   connect(fGroupsLayout, &QRadioButton::clicked, this, [this] { OnChangeLayout(fGroupsLayout); });
   TransferController().OnVariableChanged = [this] {
@@ -284,8 +270,6 @@ TWiringResistanceForm::~TWiringResistanceForm() {
   // The view draws the plot: it goes first.
   delete fSchemaView;
 }
-
-void TWiringResistanceForm::SnapshotModel() {}
 
 void TWiringResistanceForm::OnClickSchema() {
   if (TransferController().RestoreVariables() != 0) return;
@@ -517,9 +501,6 @@ void TWiringResistanceForm::SetTextLanguage() {
   fMinCopper->setText(UiText("MinimizeCopperMass", toCapital));
   fMinCost->setText(UiText("MinimizeCost", toCapital));
   fSchema->setText(UiText(fModeAff ? "Parameter" : "Sketch", toCapital));
-  fWires->setText(UiText("Wires", toCapital));
-  fOk->setText(UiText("OK", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
 }
 
 }  // namespace tarvik::ui

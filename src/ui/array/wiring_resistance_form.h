@@ -86,7 +86,6 @@ class TWiringResistanceForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void SnapshotModel() override;
   void RevertModel() override;
 
  private:

@@ -10,6 +10,8 @@ namespace tarvik::ui {
 TButtonRow::TButtonRow(TFormAnc& aForm, tButtonRowFlags aFlags)
     : QWidget(&aForm), fForm(aForm), fFlags(aFlags), fLayout(new QHBoxLayout(this)) {
   setObjectName(QStringLiteral("ButtonRow"));
+  // As high as its buttons: a dialog's free room goes to its content, never under the buttons.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   fLayout->setContentsMargins(0, 0, 0, 0);
   fLayout->addStretch(1);
   fOK = Standard(brOK, "OKBtn");

@@ -410,7 +410,7 @@ void FormAncBackToLanguage(tLanguage aLanguage) {
 
 }  // namespace
 
-bool SwitchTextsToEnglishOrBack() {
+bool SwitchTextsToEnglishAndBack() {
   if (CurrentLanguage() == lgEnglish) {
     if (gFormAncLanguageBeforeF9 == lgNone) return false;  // English already, and nothing to go back to
     FormAncBackToLanguage(gFormAncLanguageBeforeF9);
@@ -423,7 +423,7 @@ bool SwitchTextsToEnglishOrBack() {
 }
 
 void TFormAnc::SwitchLanguageTemporarily() {
-  if (!SwitchTextsToEnglishOrBack()) return;
+  if (!SwitchTextsToEnglishAndBack()) return;
   SetTextLanguage();
   fController.ClearActualSender();
   fController.StoreVariables();

@@ -66,10 +66,10 @@ struct TAfterCrashHooks {
 };
 TAfterCrashHooks& AfterCrashHooks();
 
-// F9's switch, for every window of the program: the texts in English, or back to the language they were in
-// before (a switch made in any window). False when there was nothing to switch (English already, no switch made).
-// The window that took the key then texts itself again.
-bool SwitchTextsToEnglishOrBack();
+// F9's switch of the program's texts: to English, or back to the language it left (one switch for the program,
+// whichever window took F9). False when the texts were in English already with nothing to go back to. A window
+// that is no dialog (the main window) switches so and texts itself again; a dialog calls SwitchLanguageTemporarily.
+bool SwitchTextsToEnglishAndBack();
 
 class TFormAnc : public QDialog {
  public:

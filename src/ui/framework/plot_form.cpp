@@ -186,7 +186,7 @@ TPlotForm::TPlotForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("PlotF
   SetCaption(ChangePlaneMenu, "UiPlotChangePlaneMenu");
   SetCaption(ElimDataMenu, "UiPlotEliminateDataMenu");
   SetCaption(GraphTypeMenu, "UiPlotGraphTypeMenu");
-  SetCaption(HelpMenu, {"Help", toCapital});
+  SetCaption(HelpMenu, {"UiHelp", toCapital});
 
   fView = new TPlotView(this);
   fView->setObjectName(QStringLiteral("PlotView"));

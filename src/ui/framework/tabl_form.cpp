@@ -331,7 +331,7 @@ void TTablForm::SetTextLanguage() {
   CopyClipBoardMenu->setText(UiText("CopyToClipboard", toCapital));
   CopyClipbImageMenu->setText(UiText("CopyImageToClipboard", toCapital));
   CopyFileMenu->setText(UiText("CopyToFile", toCapital));
-  Help1->setText(UiText("Help", toCapital));
+  Help1->setText(UiText("UiHelp", toCapital));
   PrecMonthButton->setText(QStringLiteral("-") + UiText("Month"));
   NextMonthButton->setText(QStringLiteral("+") + UiText("Month"));
 }

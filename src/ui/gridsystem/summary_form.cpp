@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>

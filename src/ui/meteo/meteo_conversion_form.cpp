@@ -155,11 +155,11 @@ TMeteoConversionForm::TMeteoConversionForm(QWidget* aParent, int aKind)
   connect(fNewFormat, &QPushButton::clicked, this, [editFormat] { editFormat(true); });
   TransferController().OnVariableChanged = [this] {
     TTransferController& tc = TransferController();
-    if (tc.HasVariableChanged(111) || tc.HasVariableChanged(112)) {
+    if (tc.HasVariableChanged(kConvDSTEuropeId) || tc.HasVariableChanged(kConvDSTUSId)) {
       fRuleTouched = true;
       fDSTRule = ExclusiveDSTRule(fDSTRule, tc.ActualSender() == fDSTEurope);
     }
-    if (tc.HasVariableChanged(100) && !fMeteoDlg->SiteM.empty()) {
+    if (tc.HasVariableChanged(kConvSiteNameId) && !fMeteoDlg->SiteM.empty()) {
       fMeteoDlg->SiteMet.SiteName = fMeteoDlg->SiteM;
       fMeteoDlg->NomF = fMeteoDlg->NomFDefault();
     }
@@ -187,16 +187,16 @@ void TMeteoConversionForm::FillFormats() {
 
 void TMeteoConversionForm::OnExecute() {
   TTransferController& tc = TransferController();
-  tc.AddRecString(100, 60, fMeteoDlg->SiteM, fSiteMEdit);
-  tc.AddRecString(101, 100, fMeteoDlg->SourceM, fSourceMEdit);
-  tc.AddRecString(102, 40, fMeteoDlg->TypeM, fTypeMEdit);
-  tc.AddRecString(103, 100, fMeteoDlg->NomF, fTargetEdit);
+  tc.AddRecString(kConvSiteNameId, 60, fMeteoDlg->SiteM, fSiteMEdit);
+  tc.AddRecString(kConvSourceId, 100, fMeteoDlg->SourceM, fSourceMEdit);
+  tc.AddRecString(kConvKindId, 40, fMeteoDlg->TypeM, fTypeMEdit);
+  tc.AddRecString(kConvTargetId, 100, fMeteoDlg->NomF, fTargetEdit);
   tc.AddRecInt(kConvYearId, 1980, 2059, fYearDeb, fYearEdit);
   tc.AddRecDate(kConvDatePickerId, [this] { return fDateDeb; }, [this](const TDate& aDate) { fDateDeb = aDate; },
                 fDatePicker, ConvMinDate(), ConvMaxDate());
-  tc.AddRecBoolean(110, fUsesDST, fDST);
-  tc.AddRecBit(111, 0, fDSTRule, fDSTEurope);
-  tc.AddRecBit(112, 1, fDSTRule, fDSTUS);
+  tc.AddRecBoolean(kConvDSTId, fUsesDST, fDST);
+  tc.AddRecBit(kConvDSTEuropeId, 0, fDSTRule, fDSTEurope);
+  tc.AddRecBit(kConvDSTUSId, 1, fDSTRule, fDSTUS);
   fMeteoDlg->NomF = "*." + ObjPVTypeExt(fKind == 2 ? pvDataMeas : pvMeteo);
   std::string folder = InitVar ? InitVar->AsciiMetPath : std::string();
   if (folder.empty()) folder = ObjPVTypeDir(fKind == 2 ? pvDataMeas : pvMeteo);

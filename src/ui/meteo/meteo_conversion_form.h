@@ -34,6 +34,10 @@ namespace tarvik::ui {
 class TThreadProgressForm;
 
 inline constexpr int kConversionHelpTopic = 74;
+// Ids of the bindings the checks do not name (those are in conversion_checks.h): the kind, the target file, the
+// summer time and its rule.
+inline constexpr int kConvKindId = 102, kConvTargetId = 103, kConvDSTId = 110, kConvDSTEuropeId = 111,
+                     kConvDSTUSId = 112;
 
 class TMeteoConversionForm : public TFormAnc {
  public:

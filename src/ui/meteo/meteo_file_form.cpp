@@ -1,7 +1,5 @@
 #include "ui/meteo/meteo_file_form.h"
 
-#include "ui/meteo/meteo_file_panel.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -617,27 +615,27 @@ void TMeteoTablesGraphsForm::OnExecute() {
     TTransferController& tc = TransferController();
     // The bindings reach the file shown through the window: another file takes them over as it is loaded.
     tc.AddRecReal(
-        110, 6, 1, 0.0, 0.0, 1.0,
+        kMetFilePNomId, 6, 1, 0.0, 0.0, 1.0,
         [this] { return fMeteo ? fMeteo->PNomChamp * (fUnitPNom == 1 ? 1000.0 : 1.0) : 0.0; },
         [this](double v) {
           if (fMeteo) fMeteo->PNomChamp = v / (fUnitPNom == 1 ? 1000.0 : 1.0);
         },
         PNomArrayEdit);
-    tc.AddRecByte(111, 1, fUnitPNom, WattRadioB);
-    tc.AddRecByte(112, 2, fUnitPNom, kWattRadioB);
+    tc.AddRecByte(kMetFileWattId, 1, fUnitPNom, WattRadioB);
+    tc.AddRecByte(kMetFileKiloWattId, 2, fUnitPNom, kWattRadioB);
     tc.AddRecAngle(
-        113, 6, 0, 0.0, 90.0, [this] { return fMeteo ? fMeteo->InclPlan : 0.0; },
+        kMetFileTiltId, 6, 0, 0.0, 90.0, [this] { return fMeteo ? fMeteo->InclPlan : 0.0; },
         [this](double v) {
           if (fMeteo) fMeteo->InclPlan = v;
         },
         DMArrayTiltEdit);
     tc.AddRecAngle(
-        114, 6, 0, -180.0, 180.0, [this] { return fMeteo ? fMeteo->AzimPlan : 0.0; },
+        kMetFileAzimId, 6, 0, -180.0, 180.0, [this] { return fMeteo ? fMeteo->AzimPlan : 0.0; },
         [this](double v) {
           if (fMeteo) fMeteo->AzimPlan = v;
         },
         DMArrayAzimEdit);
-    AddRecBitCheckBox(tc, 107, fEffectElim, 0, ElimCheckB);
+    AddRecBitCheckBox(tc, kMetFileElimId, fEffectElim, 0, ElimCheckB);
   }
   TransferController().OnVariableChanged = [this] { OnPeriodChanged(); };
   SetTextLanguage();
@@ -895,13 +893,13 @@ void TMeteoTablesGraphsForm::BuildPeriodAndUnits(QVBoxLayout* aGraphsRight, QVBo
 
 void TMeteoTablesGraphsForm::RegisterPeriodAndUnits() {
   TTransferController& tc = TransferController();
-  tc.AddRecInt(104, 1, fPeriod.TypeDate, DatesFromToRButton);
-  tc.AddRecInt(105, 2, fPeriod.TypeDate, DaysRButton);
-  tc.AddRecInt(106, 3, fPeriod.TypeDate, MonthRButton);
+  tc.AddRecInt(kMetFilePeriodDatesId, 1, fPeriod.TypeDate, DatesFromToRButton);
+  tc.AddRecInt(kMetFilePeriodDaysId, 2, fPeriod.TypeDate, DaysRButton);
+  tc.AddRecInt(kMetFilePeriodMonthId, 3, fPeriod.TypeDate, MonthRButton);
   const TDate first = fMeteo ? fMeteo->DateDebF : kDefaultDate, last = fMeteo ? fMeteo->DateFinF : kDefaultDate;
   if (fMeteo) {
     auto* deb = tc.AddRecDate(
-        321, [this] { return fPeriod.DateDebP; }, [this](TDate d) { fPeriod.DateDebP = d; }, DateDebPicker, first,
+        kMetFileDateBegId, [this] { return fPeriod.DateDebP; }, [this](TDate d) { fPeriod.DateDebP = d; }, DateDebPicker, first,
         last);
     tc.SetDefault(deb, DateBegCheckB, first);
     // The first date given back is a period from date to date.
@@ -910,11 +908,11 @@ void TMeteoTablesGraphsForm::RegisterPeriodAndUnits() {
       Refresh();
     });
     auto* fin = tc.AddRecDate(
-        322, [this] { return fPeriod.DateFinP; }, [this](TDate d) { fPeriod.DateFinP = d; }, DateFinPicker, first,
+        kMetFileDateEndId, [this] { return fPeriod.DateFinP; }, [this](TDate d) { fPeriod.DateFinP = d; }, DateFinPicker, first,
         last);
     tc.SetDefault(fin, DateEndCheckB, last);
   }
-  auto* days = tc.AddRecInt(323, 1, 15, fPeriod.NDays, NDaysEdit);
+  auto* days = tc.AddRecInt(kMetFileNDaysId, 1, 15, fPeriod.NDays, NDaysEdit);
   tc.AttachUpDown(days, NDaysUpBtn, NDaysDownBtn, 1.0, true);
   // The display units shared by every window.
   const auto unitBinding = [&tc](int aID, QComboBox* aCombo, bool aIrrad) {
@@ -926,20 +924,21 @@ void TMeteoTablesGraphsForm::RegisterPeriodAndUnits() {
         },
         aCombo);
   };
-  unitBinding(91, GrIrradUnitsCBox, true);
-  unitBinding(92, GrEnUnitsCBox, false);
-  unitBinding(93, TIrradUnitsCBox, true);
-  unitBinding(94, TEnUnitsCBox, false);
+  unitBinding(kMetFileGraphIrradUnitId, GrIrradUnitsCBox, true);
+  unitBinding(kMetFileGraphEnergyUnitId, GrEnUnitsCBox, false);
+  unitBinding(kMetFileTableIrradUnitId, TIrradUnitsCBox, true);
+  unitBinding(kMetFileTableEnergyUnitId, TEnUnitsCBox, false);
 }
 
 void TMeteoTablesGraphsForm::OnPeriodChanged() {
   TTransferController& tc = TransferController();
   if (fMeteo) {
-    if (tc.HasVariableChanged(104) || tc.HasVariableChanged(105) || tc.HasVariableChanged(106)) {
+    if (tc.HasVariableChanged(kMetFilePeriodDatesId) || tc.HasVariableChanged(kMetFilePeriodDaysId) ||
+        tc.HasVariableChanged(kMetFilePeriodMonthId)) {
       // Dates and days are drawn from hourly values, a month's evolution from daily ones.
       if (MeteoPeriodOnKind(fPeriod)) MeteoPeriodOnValues(fPeriod, fMeteo->DateDebF, fMeteo->DateFinF);
     }
-    if (tc.HasVariableChanged(323)) fPeriod.TypeDate = 2;
+    if (tc.HasVariableChanged(kMetFileNDaysId)) fPeriod.TypeDate = 2;
   }
   Refresh();
 }
@@ -1358,8 +1357,8 @@ void TMeteoTablesGraphsForm::LoadCurrent() {
   if (Measured()) FillMeasuredLists();
   // The default dates follow the file shown.
   TTransferController& tc = TransferController();
-  tc.SetDefault(tc.GetTransferControl(321), DateBegCheckB, fMeteo->DateDebF);
-  tc.SetDefault(tc.GetTransferControl(322), DateEndCheckB, fMeteo->DateFinF);
+  tc.SetDefault(tc.GetTransferControl(kMetFileDateBegId), DateBegCheckB, fMeteo->DateDebF);
+  tc.SetDefault(tc.GetTransferControl(kMetFileDateEndId), DateEndCheckB, fMeteo->DateFinF);
   fFilling = true;
   SiteMEdit->setText(QString::fromStdString(fMeteo->SiteM));
   SourceMEdit->setText(QString::fromStdString(fMeteo->SourceM));

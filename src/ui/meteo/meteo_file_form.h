@@ -45,6 +45,15 @@ namespace tarvik::ui {
 
 class TPlotForm;
 
+// Ids of the meteo file window's bindings: the period (its kind, dates and days), the display units, and the
+// measured file's array (nominal power and its unit, tilt, azimuth, the elimination of its effect).
+inline constexpr int kMetFilePeriodDatesId = 104, kMetFilePeriodDaysId = 105, kMetFilePeriodMonthId = 106;
+inline constexpr int kMetFileDateBegId = 321, kMetFileDateEndId = 322, kMetFileNDaysId = 323;
+inline constexpr int kMetFileGraphIrradUnitId = 91, kMetFileGraphEnergyUnitId = 92, kMetFileTableIrradUnitId = 93,
+                     kMetFileTableEnergyUnitId = 94;
+inline constexpr int kMetFilePNomId = 110, kMetFileWattId = 111, kMetFileKiloWattId = 112, kMetFileTiltId = 113,
+                     kMetFileAzimId = 114, kMetFileElimId = 107;
+
 // The lines of a combo of meteo files drawn in the meteo list's columns, as aLayout lays out a row (0-based).
 class TMeteoListItemDelegate : public QStyledItemDelegate {
  public:

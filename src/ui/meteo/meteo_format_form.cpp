@@ -440,17 +440,13 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
   main->addWidget(fWarning);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(HelpButton(this, "ConvProtocolHelpBtn", kMeteoFormatHelpTopic));
-  bottom->addStretch(1);
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  bottom->addWidget(fOk);
-  bottom->addWidget(fCancel);
+  TButtonRow* buttons = AddButtonRow(bottom, brOKCancel);
   main->addLayout(bottom);
+  fOk = buttons->OkButton();
+  fCancel = buttons->CancelButton();
+  // Enter in an edit reads the entry back and goes no further: no button of the dialog is pressed by it.
+  fOk->setDefault(false);
   for (QPushButton* b : {fOk, fCancel, fOrientBtn}) b->setAutoDefault(false);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(fOrientBtn, &QPushButton::clicked, this, [this] { OnClickOrientation(); });
   connect(FileOpenButton, &QPushButton::clicked, this, [this] { OnClickOpenFile(); });
   connect(SetCommonButton, &QPushButton::clicked, this, [this] { OnClickAlbAll(); });
@@ -536,8 +532,6 @@ TFormatVarRow* TMeteoFormatForm::RowAt(int aRow) {
   if (aRow < 0 || aRow >= static_cast<int>(fTree.Rows.size())) return nullptr;
   return &fTree.Rows[static_cast<size_t>(aRow)];
 }
-
-void TMeteoFormatForm::SnapshotModel() {}
 
 void TMeteoFormatForm::RevertModel() {
   // The tree and the mouse change the format outside the bindings: it goes back whole.
@@ -729,15 +723,13 @@ void TMeteoFormatForm::SetTextLanguage() {
                                      UiText("Information")});
   // The titles that open help say so.
   for (int c : {fcMult, fcUnit}) fModel->horizontalHeaderItem(c)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-  fOk->setText(UiText("OK"));
-  fCancel->setText(UiText("Cancel"));
   if (FormReady()) BuildTreeModel();
 }
 
 void TMeteoFormatForm::OnDailyChanged(bool aFromHourly) {
   fWasDaily = fFormat.isSourceDaily();
   const int max = ApplySourceDailyStep(fFormat, fPasMesureA, aFromHourly);
-  if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(101))) c->SetValMax(max);
+  if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kIdStep))) c->SetValMax(max);
   // The units offered depend on the step.
   for (TFormatVarRow& r : fTree.Rows)
     if (r.Ticked) TFormatTree::SetDefaultUnit(r, fFormat, fTypeIrrad, fTypeEner);

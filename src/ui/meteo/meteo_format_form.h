@@ -123,7 +123,6 @@ class TMeteoFormatForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;

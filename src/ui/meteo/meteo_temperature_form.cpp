@@ -94,25 +94,15 @@ TTemperatureForm::TTemperatureForm(QWidget* aParent, TGeoSite& bSite)
   sources->addStretch(1);
   row->addLayout(sources, 1);
   main->addLayout(row);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OKBtn"));
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  bottom->addWidget(fOk);
-  bottom->addWidget(fCancel);
-  main->addLayout(bottom);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  TButtonRow* buttons = AddButtonRow(main, brOKCancel);
+  fOk = buttons->OkButton();
+  fCancel = buttons->CancelButton();
   connect(fImport, &QPushButton::clicked, this, [this] { OnClickImport(); });
   connect(fNasa, &QPushButton::clicked, this, [this] { OnClickImportNasa(); });
   connect(fPaste, &QPushButton::clicked, this, [this] { OnClickPasteClipboard(); });
   connect(fSiteCombo, qOverload<int>(&QComboBox::activated), this, [this](int) { Show(); });
   TransferController().OnVariableChanged = [this] { UpdateMonthlyTemperatures(fSite); };
 }
-
-void TTemperatureForm::SnapshotModel() {}
 
 void TTemperatureForm::RevertModel() {
   TFormAnc::RevertModel();
@@ -167,8 +157,6 @@ void TTemperatureForm::SetTextLanguage() {
   fListGroup->setTitle(UiText("ImportList12values"));
   fListInfo->setText(UiText("CopyListTemp"));
   fPaste->setText(UiText("PasteTemperatures"));
-  fOk->setText(UiText("OK"));
-  fCancel->setText(UiText("Cancel"));
 }
 
 void TTemperatureForm::OnClickImport() {

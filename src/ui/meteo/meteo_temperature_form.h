@@ -44,7 +44,6 @@ class TTemperatureForm : public TFormAnc {
   void OnExecute() override;
   void SetTextLanguage() override;
   // The site as the caller gave it is kept from the dialog's creation (its opening already changes the source).
-  void SnapshotModel() override;
   void RevertModel() override;
 
  private:

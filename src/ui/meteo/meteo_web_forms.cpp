@@ -34,19 +34,12 @@ QString MetWebText(std::string_view aKey, const QString& aArg) {
   return MetWebQ(T(aKey, {aArg.toStdString()}, toCapital));
 }
 
-QPushButton* MetWebButton(QWidget* aParent, const char* aName, QBoxLayout* aRow) {
-  auto* b = new QPushButton(aParent);
-  b->setObjectName(QLatin1String(aName));
-  b->setAutoDefault(false);
-  aRow->addWidget(b);
-  return b;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------ shared
 
-TMeteoWebForm::TMeteoWebForm(QWidget* aParent, const QString& aPrefsName, const TGeoSite& aSite)
+TMeteoWebForm::TMeteoWebForm(QWidget* aParent, const QString& aPrefsName, const TGeoSite& aSite,
+                             tButtonRowFlags aButtons)
     : TFormAnc(aParent, aPrefsName) {
   setObjectName(aPrefsName);
   fGeoSite.InitInst(0);
@@ -77,19 +70,11 @@ TMeteoWebForm::TMeteoWebForm(QWidget* aParent, const QString& aPrefsName, const 
   pal.setColor(QPalette::Window, QColor(0xDE, 0xE8, 0xF8));
   fWarning->setPalette(pal);
   main->addWidget(fWarning, 1);
-  auto* row = new QHBoxLayout;
-  fHelp = MetWebButton(this, "HelpBtn", row);
-  row->addStretch(1);
-  fOk = MetWebButton(this, "OkBtn", row);
-  fRetry = MetWebButton(this, "RetryBtn", row);
-  fCancel = MetWebButton(this, "CancelBtn", row);
-  main->addLayout(row);
-  fButtonRow = row;
-  fOk->setDefault(true);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fRetry, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(); });
+  // Retry runs the download again as OK does.
+  TButtonRow* row = AddButtonRow(main, aButtons);
+  fRetry = row->AddButton(QStringLiteral("RetryBtn"), {"Retry", toCapital}, [this] { accept(); });
+  fOk = row->OkButton();
+  fCancel = row->CancelButton();
   connect(fKeyEdit, &QLineEdit::textEdited, this, [this] {
     TransferController().RestoreVariables();
     RefreshButtons();
@@ -102,10 +87,6 @@ TMeteoWebForm::~TMeteoWebForm() = default;
 void TMeteoWebForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   fKeyLabel->setText(UiText("APIKey", toCapital));
-  fOk->setText(UiText("OK"));
-  fRetry->setText(UiText("Retry", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fHelp->setText(UiText("UiHelp", toCapital));
 }
 
 void TMeteoWebForm::RefreshButtons() {
@@ -209,7 +190,7 @@ TMeteoSolarAnywhereForm::TMeteoSolarAnywhereForm(QWidget* aParent, const TGeoSit
 }
 
 void TMeteoSolarAnywhereForm::OnExecute() {
-  TransferController().AddRecString(1, 0, fAPIKey, fKeyEdit);
+  TransferController().AddRecString(kSolarAnywhereKeyId, 0, fAPIKey, fKeyEdit);
   fRetry->hide();
   RefreshButtons();
 }
@@ -232,7 +213,7 @@ TWebDownloadOutcome TMeteoSolarAnywhereForm::Download(const std::atomic<bool>& a
 // ------------------------------------------------------------------------------------------------ Solargis
 
 TMeteoSolargisForm::TMeteoSolargisForm(QWidget* aParent, const TGeoSite& aSite)
-    : TMeteoWebForm(aParent, QStringLiteral("MeteoSolargisForm"), aSite) {
+    : TMeteoWebForm(aParent, QStringLiteral("MeteoSolargisForm"), aSite, brOKCancel | brClose | brCloseCancels | brHelp) {
   SetHelpScreen(kSolargisHelpTopic);
   auto reader = std::make_unique<TReadSolargisAPI>(&fGeoSite, 100000);
   reader->SiteMet.CopyInst(fGeoSite);
@@ -258,17 +239,9 @@ TMeteoSolargisForm::TMeteoSolargisForm(QWidget* aParent, const TGeoSite& aSite)
   ids->addWidget(fPaste);
   ids->addWidget(fCopy);
   fFields->addLayout(ids, 2, 2);
-  QHBoxLayout* row = fButtonRow;
-  fWait = new QPushButton(this);
-  fWait->setObjectName(QStringLiteral("WaitBtn"));
-  fClose = new QPushButton(this);
-  fClose->setObjectName(QStringLiteral("CloseBtn"));
-  if (row != nullptr) {
-    row->insertWidget(row->count() - 1, fWait);
-    row->addWidget(fClose);
-  }
-  connect(fWait, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fClose, &QPushButton::clicked, this, [this] { reject(); });
+  // Wait asks again for the data of the request, as OK does; Close leaves as Cancel does.
+  fWait = ButtonRow()->AddButton(QStringLiteral("WaitBtn"), {"Wait", toCapital}, [this] { accept(); });
+  fClose = ButtonRow()->Button(brClose);
   connect(fPaste, &QPushButton::clicked, this, [this] {
     fRequestID = TrimSpaces(QApplication::clipboard()->text().left(40).toStdString());
     TransferController().StoreVariables();
@@ -285,9 +258,9 @@ TMeteoSolargisForm::TMeteoSolargisForm(QWidget* aParent, const TGeoSite& aSite)
 
 void TMeteoSolargisForm::OnExecute() {
   TTransferController& tc = TransferController();
-  tc.AddRecString(100, 320, fAPIKey, fKeyEdit);
-  tc.AddRecBoolean(101, fAcknowledgement, fAck);
-  tc.AddRecString(102, 50, fRequestID, fRequestEdit);
+  tc.AddRecString(kSolargisKeyId, 320, fAPIKey, fKeyEdit);
+  tc.AddRecBoolean(kSolargisAckId, fAcknowledgement, fAck);
+  tc.AddRecString(kSolargisRequestId, 50, fRequestID, fRequestEdit);
   SetButtons(0);
   Update();
 }
@@ -333,8 +306,6 @@ void TMeteoSolargisForm::SetTextLanguage() {
   fCopy->setToolTip(UiText("CopyRequestIDCB", toCapital));
   fPaste->setText(UiText("Paste", toCapital));
   fCopy->setText(UiText("Copy", toCapital));
-  fWait->setText(UiText("Wait", toCapital));
-  fClose->setText(UiText("Close", toCapital));
 }
 
 TWebDownloadOutcome TMeteoSolargisForm::Download(const std::atomic<bool>& aAbort, const TDownloadProgress& aProgress) {
@@ -408,8 +379,8 @@ TMeteoSolcastForm::TMeteoSolcastForm(QWidget* aParent, const TGeoSite& aSite)
 
 void TMeteoSolcastForm::OnExecute() {
   TTransferController& tc = TransferController();
-  tc.AddRecString(100, 320, fEmail, fEmailEdit);
-  tc.AddRecString(101, 32, fAPIKey, fKeyEdit);
+  tc.AddRecString(kSolcastEmailId, 320, fEmail, fEmailEdit);
+  tc.AddRecString(kSolcastKeyId, 32, fAPIKey, fKeyEdit);
   fRetry->hide();
   // A new account needs no key: the service gives one.
   fOk->setEnabled(true);

@@ -42,12 +42,18 @@ class TThreadProgressForm;
 inline constexpr int kSolarAnywhereHelpTopic = 322;
 inline constexpr int kSolargisHelpTopic = 320;
 inline constexpr int kSolcastHelpTopic = 305;
+// Ids of the bindings: the SolarAnywhere key; Solargis' key, acknowledgement and request; Solcast's e-mail and key.
+inline constexpr int kSolarAnywhereKeyId = 1;
+inline constexpr int kSolargisKeyId = 100, kSolargisAckId = 101, kSolargisRequestId = 102;
+inline constexpr int kSolcastEmailId = 100, kSolcastKeyId = 101;
 
 // What the three dialogs share: the working site, the reader that receives the data, the key, the message line and
 // the run on the worker.
 class TMeteoWebForm : public TFormAnc {
  public:
-  TMeteoWebForm(QWidget* aParent, const QString& aPrefsName, const TGeoSite& aSite);
+  // aButtons: the standard buttons of the row (Retry, the dialog's own, comes before them).
+  TMeteoWebForm(QWidget* aParent, const QString& aPrefsName, const TGeoSite& aSite,
+                tButtonRowFlags aButtons = brOKCancel | brHelp);
   ~TMeteoWebForm() override;
 
   // After OK: the downloaded hours and their site.
@@ -103,9 +109,7 @@ class TMeteoWebForm : public TFormAnc {
   QPushButton* fOk = nullptr;
   QPushButton* fRetry = nullptr;
   QPushButton* fCancel = nullptr;
-  QPushButton* fHelp = nullptr;
   QGridLayout* fFields = nullptr;
-  QHBoxLayout* fButtonRow = nullptr;
 };
 
 class TMeteoSolarAnywhereForm : public TMeteoWebForm {

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,6 +84,7 @@ TModuleLayoutPrintForm::TModuleLayoutPrintForm(QWidget* aParent, TVCalcul& bVari
   fPlot->PaintFromPrintForm = true;
   fPlot->SetPlotOrig = DefaultMLPlotOrigSetter();  // the tables placed as the report places them
   fLayout.PaintFromPrintForm = true;
+  SetCaption(this, "MLPrint");
   BuildWindow();
 }
 
@@ -121,10 +121,12 @@ void TModuleLayoutPrintForm::BuildWindow() {
 
   fChoiceGroup = new QGroupBox(options);
   fChoiceGroup->setObjectName(QStringLiteral("MLPrintChoiceGroupB"));
+  SetCaption(fChoiceGroup, "MLPrintOption");
   auto* cBox = new QVBoxLayout(fChoiceGroup);
   auto* orientLine = new QHBoxLayout;
   fOrientLabel = new QLabel(fChoiceGroup);
   fOrientLabel->setObjectName(QStringLiteral("ShowOrientLabel"));
+  SetCaption(fOrientLabel, {"Orientation", toCapital});
   fOrient = new QComboBox(fChoiceGroup);
   fOrient->setObjectName(QStringLiteral("OrientComboB"));
   connect(fOrient, &QComboBox::activated, this, [this](int) { OnChangeOrient(); });
@@ -136,6 +138,7 @@ void TModuleLayoutPrintForm::BuildWindow() {
   cBox->addWidget(fByOrient);
   fByTable = new QRadioButton(fChoiceGroup);
   fByTable->setObjectName(QStringLiteral("ByTableRadioB"));
+  SetCaption(fByTable, "PrintSelTables");
   cBox->addWidget(fByTable);
   const auto list = [this](const char* aName) {
     auto* l = new QListWidget(fChoiceGroup);
@@ -149,6 +152,7 @@ void TModuleLayoutPrintForm::BuildWindow() {
   cBox->addWidget(fTablesList, 1);
   fByMPPT = new QRadioButton(fChoiceGroup);
   fByMPPT->setObjectName(QStringLiteral("ByMPPTRadioB"));
+  SetCaption(fByMPPT, "PrintSelMPPT");
   cBox->addWidget(fByMPPT);
   fInputsList = list("MPPTListBox");
   cBox->addWidget(fInputsList, 1);
@@ -156,34 +160,30 @@ void TModuleLayoutPrintForm::BuildWindow() {
 
   fViewGroup = new QGroupBox(options);
   fViewGroup->setObjectName(QStringLiteral("ViewSelectGroupB"));
+  SetCaption(fViewGroup, "ViewOfPage");
   auto* vBox = new QVBoxLayout(fViewGroup);
   fWholeView = new QRadioButton(fViewGroup);
   fWholeView->setObjectName(QStringLiteral("WholeViewRadioB"));
+  SetCaption(fWholeView, "WholeView");
   fPartialView = new QRadioButton(fViewGroup);
   fPartialView->setObjectName(QStringLiteral("PartialViewRadioB"));
+  SetCaption(fPartialView, "PartialZoomView");
   vBox->addWidget(fWholeView);
   vBox->addWidget(fPartialView);
   oBox->addWidget(fViewGroup);
 
   fReportGroup = new QGroupBox(options);
   fReportGroup->setObjectName(QStringLiteral("FinalReportGroupB"));
+  SetCaption(fReportGroup, "FinalReportOption");
   auto* rBox = new QVBoxLayout(fReportGroup);
   fIncludeOnReport = new QCheckBox(fReportGroup);
   fIncludeOnReport->setObjectName(QStringLiteral("IncludeOnReportCheckB"));
+  SetCaption(fIncludeOnReport, "IncludeMLonReport");
   rBox->addWidget(fIncludeOnReport);
   oBox->addWidget(fReportGroup);
 
-  auto* buttons = new QDialogButtonBox(Qt::Vertical, options);
-  fOk = buttons->addButton(QDialogButtonBox::Ok);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  fCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  fPrint = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
-  fPrint->setObjectName(QStringLiteral("PrintBtn"));
-  connect(fOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
-  oBox->addWidget(buttons);
+  fPrint = AddButtonRow(oBox, brOKCancel)->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital},
+                                                     [this] { OnClickPrint(); });
 
   auto* image = new QWidget(this);
   image->setObjectName(QStringLiteral("ImagePanel"));
@@ -207,24 +207,13 @@ void TModuleLayoutPrintForm::BuildWindow() {
 }
 
 void TModuleLayoutPrintForm::SetTextLanguage() {
-  setWindowTitle(UiText("MLPrint"));
-  fChoiceGroup->setTitle(UiText("MLPrintOption"));
-  fOrientLabel->setText(UiText("Orientation", toCapital));
-  fByTable->setText(UiText("PrintSelTables"));
-  fByMPPT->setText(UiText("PrintSelMPPT"));
+  TFormAnc::SetTextLanguage();
+  // With one orientation the first choice prints every table.
   fByOrient->setText(UiText(fLayout.NOrientEff() < 2 ? "PrintAll" : "PrintAllInOrientation"));
   fZoomIn->setToolTip(UiText("ZoomIn"));
   fZoomOut->setToolTip(UiText("ZoomOut"));
-  fReportGroup->setTitle(UiText("FinalReportOption"));
-  fIncludeOnReport->setText(UiText("IncludeMLonReport"));
-  fViewGroup->setTitle(UiText("ViewOfPage"));
-  fPartialView->setText(UiText("PartialZoomView"));
-  fWholeView->setText(UiText("WholeView"));
   fAddPage->setToolTip(UiText("AddPage"));
   fRemovePage->setToolTip(UiText("RemovePage"));
-  fPrint->setText(UiText("Print", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  fOk->setText(UiText("OK"));
 }
 
 TMLPrintPage* TModuleLayoutPrintForm::Page() const { return fLayout.ActualMLPrintPage; }

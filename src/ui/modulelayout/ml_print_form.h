@@ -67,7 +67,7 @@ class TModuleLayoutPrintForm : public TFormAnc {
   QAction* ZoomInAction() const { return fZoomIn; }
   QAction* ZoomOutAction() const { return fZoomOut; }
   QPushButton* PrintButton() const { return fPrint; }
-  QPushButton* OkButton() const { return fOk; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
   TOrientDrawView* View() const { return fView; }
   TMLTablesPlot& Plot() const { return *fPlot; }
 
@@ -135,8 +135,6 @@ class TModuleLayoutPrintForm : public TFormAnc {
   QAction* fZoomIn = nullptr;
   QAction* fZoomOut = nullptr;
   TOrientDrawView* fView = nullptr;
-  QPushButton* fOk = nullptr;
-  QPushButton* fCancel = nullptr;
   QPushButton* fPrint = nullptr;
   // Captions set with the texts.
   QGroupBox* fChoiceGroup = nullptr;

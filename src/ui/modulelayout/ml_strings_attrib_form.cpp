@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -14,6 +13,7 @@
 #include "project/modulelayout/strings_attrib.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
@@ -131,10 +131,7 @@ void TMLStringsAttribForm::BuildWindow() {
   infoBox->addWidget(fInfo);
   side->addWidget(infoPanel);
   side->addStretch(1);
-  fClose = new QPushButton(this);
-  fClose->setObjectName(QStringLiteral("CloseBtn"));
-  connect(fClose, &QPushButton::clicked, this, [this] { OnClickClose(); });
-  side->addWidget(fClose);
+  AddButtonRow(side, brClose);
 }
 
 void TMLStringsAttribForm::SetTextLanguage() {
@@ -169,7 +166,6 @@ void TMLStringsAttribForm::SetTextLanguage() {
   fClear[2]->setText(UiText("ClearThisOrientation"));
   fClear[3]->setText(UiText("ClearAll"));
   fInfo->setText(UiText("YouCanAttribWithMouse") + QLatin1Char('\n') + UiText("UseDedicatedButton"));
-  fClose->setText(MLAttribCap("Close"));
 }
 
 void TMLStringsAttribForm::BindFields() {
@@ -275,8 +271,7 @@ void TMLStringsAttribForm::OnDistribute(tSelectMode aMode) {
 void TMLStringsAttribForm::OnClear(tSelectMode aMode) {
   if (!fSettings.ClearAttributions(aMode) && aMode == smInverterSel) {
     const QString text = UiText("SelectInvToBeCleared");
-    if (Tell) Tell(UiText("Information"), text);
-    else QMessageBox::information(this, UiText("Information"), text);
+    UiMessages().Tell(this, text, UiText("Information"));
   }
   StoreVariables();
   if (OnChanged) OnChanged();

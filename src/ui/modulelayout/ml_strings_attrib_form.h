@@ -30,8 +30,6 @@ class TMLStringsAttribForm : public TFormAnc {
   void StoreVariables();
   // After every distribution or clearing (the editor refreshes itself).
   std::function<void()> OnChanged;
-  // Where the window tells the user something (caption, text); unset: an information box.
-  std::function<void(const QString&, const QString&)> Tell;
 
   const TStringsAttrib& Settings() const { return fSettings; }
   // For tests and the screenshot.
@@ -82,7 +80,6 @@ class TMLStringsAttribForm : public TFormAnc {
   std::array<QPushButton*, 3> fDistribute{};
   std::array<QPushButton*, 4> fClear{};
   QLabel* fInfo = nullptr;
-  QPushButton* fClose = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -29,7 +28,6 @@
 #include <QToolBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
-#include <QMessageBox>
 #include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
@@ -64,6 +62,7 @@
 #include "ui/gridsystem/summary_form.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/modulelayout/ml_print_form.h"
@@ -208,6 +207,7 @@ TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
   fPlot = std::make_unique<TMLTablesPlot>(tPlotMode::pmImage, &fLayout);
   View3DMaker = RegisteredView3DMaker();
   SetHelpScreen(530);
+  SetCaption(this, "UiModuleLayout");
   BuildWindow();
 }
 
@@ -230,33 +230,26 @@ void TModuleLayoutForm::BuildWindow() {
   auto* general = new QGroupBox(this);
   general->setObjectName(QStringLiteral("GeneralArrayGroupB"));
   auto* gForm = new QFormLayout(general);
-  const auto value = [general](const char* aName) {
-    auto* l = new QLabel(general);
-    l->setObjectName(QLatin1String(aName));
-    return l;
+  const auto value = [this, general, gForm](const char* aKey, const char* aName, tTextOptions aOptions = 0) {
+    return AddRow(gForm, TTextKey(aKey, aOptions), new QLabel(general), {}, QLatin1String(aName));
   };
-  fPVModule = value("PVModuleVLabel");
-  fModSize = value("PVModSizeVLabel");
-  fNModSerie = value("NModSerieVLabel");
-  fNModParall = value("NModParallVLabel");
-  fNModTot = value("NModTotVLabel");
-  fTotalPower = value("TotalPowerVLabel");
-  fToBePositioned = value("ToBePositionedLabel");
-  fNModAssigned = value("NModTotAssignedVLabel");
-  fToBeAssigned = value("ToBeAssignedLabel");
-  gForm->addRow(UiText("PVModule"), fPVModule);
-  gForm->addRow(UiText("UiModuleSize"), fModSize);
-  gForm->addRow(UiText("UiModulesInSeries"), fNModSerie);
-  gForm->addRow(UiText("UiNumberOfStrings"), fNModParall);
-  gForm->addRow(UiText("UiTotalModules"), fNModTot);
-  gForm->addRow(UiText("UiNominalPower"), fTotalPower);
-  fTotalArea = value("TotalAreaVLabel");
-  gForm->addRow(UiText("TotalArea", toCapital), fTotalArea);
-  fTileModule = value("TileModuleLabel");
-  fTileModule->setText(UiText("TileModule", toCapital));
+  fPVModule = value("PVModule", "PVModuleVLabel");
+  fModSize = value("UiModuleSize", "PVModSizeVLabel");
+  fNModSerie = value("UiModulesInSeries", "NModSerieVLabel");
+  fNModParall = value("UiNumberOfStrings", "NModParallVLabel");
+  fNModTot = value("UiTotalModules", "NModTotVLabel");
+  fTotalPower = value("UiNominalPower", "TotalPowerVLabel");
+  fTotalArea = value("TotalArea", "TotalAreaVLabel", toCapital);
+  fTileModule = new QLabel(general);
+  fTileModule->setObjectName(QStringLiteral("TileModuleLabel"));
+  SetCaption(fTileModule, {"TileModule", toCapital});
   gForm->addRow(fTileModule);
+  fToBePositioned = new QLabel(general);
+  fToBePositioned->setObjectName(QStringLiteral("ToBePositionedLabel"));
   gForm->addRow(fToBePositioned);
-  gForm->addRow(UiText("UiModulesAttributed"), fNModAssigned);
+  fNModAssigned = value("UiModulesAttributed", "NModTotAssignedVLabel");
+  fToBeAssigned = new QLabel(general);
+  fToBeAssigned->setObjectName(QStringLiteral("ToBeAssignedLabel"));
   gForm->addRow(fToBeAssigned);
   left->addWidget(general);
 
@@ -277,28 +270,19 @@ void TModuleLayoutForm::BuildWindow() {
   auto* tableInfo = new QGroupBox(fPageWidgets[0]);
   tableInfo->setObjectName(QStringLiteral("TableInfoGroupB"));
   auto* tForm = new QFormLayout(tableInfo);
-  fTableSizes = new QLabel(tableInfo);
-  fTableSizes->setObjectName(QStringLiteral("TableSizesVLabel"));
-  fNModTable = new QLabel(tableInfo);
-  fNModTable->setObjectName(QStringLiteral("NModTableVLabel"));
-  const auto tableValue = [tableInfo](const char* aName) {
-    auto* l = new QLabel(tableInfo);
-    l->setObjectName(QLatin1String(aName));
-    return l;
+  const auto tableValue = [this, tableInfo, tForm](const char* aKey, const char* aName, tTextOptions aOptions = 0) {
+    return AddRow(tForm, TTextKey(aKey, aOptions), new QLabel(tableInfo), {}, QLatin1String(aName));
   };
-  fTableName = tableValue("TableNameVLabel");
-  fTablePosition = tableValue("PositionVLabel");
-  fModuleSizes = tableValue("ModuleSizesVLabel");
-  fTableArea = tableValue("TableAreaVLabel");
-  tForm->addRow(UiText("Name", toCapital), fTableName);
-  tForm->addRow(UiText("PositionInML"), fTablePosition);
-  tForm->addRow(UiText("UiTableSize"), fTableSizes);
-  tForm->addRow(UiText("Area", toCapital), fTableArea);
-  tForm->addRow(UiText("ModuleSize"), fModuleSizes);
-  tForm->addRow(UiText("UiModulesOnTable"), fNModTable);
+  fTableName = tableValue("Name", "TableNameVLabel", toCapital);
+  fTablePosition = tableValue("PositionInML", "PositionVLabel");
+  fTableSizes = tableValue("UiTableSize", "TableSizesVLabel");
+  fTableArea = tableValue("Area", "TableAreaVLabel", toCapital);
+  fModuleSizes = tableValue("ModuleSize", "ModuleSizesVLabel");
+  fNModTable = tableValue("UiModulesOnTable", "NModTableVLabel");
   mech->addWidget(tableInfo);
   auto* arrangement = new QGroupBox(fPageWidgets[0]);
   arrangement->setObjectName(QStringLiteral("StringArrtGroupB"));
+  SetCaption(arrangement, {"ModuleArrangement", toCapital});
   auto* arrBox = new QVBoxLayout(arrangement);
   fSetModulesPages = new QTabWidget(arrangement);
   fSetModulesPages->setObjectName(QStringLiteral("SetModulesPageControl"));
@@ -310,12 +294,14 @@ void TModuleLayoutForm::BuildWindow() {
   auto* match = new QGroupBox(fPageWidgets[0]);
   match->setObjectName(QStringLiteral("MatchTo3DGroupB"));
   auto* mBox = new QVBoxLayout(match);
-  fMatchSel = new QPushButton(UiText("MatchSelection"), match);
+  fMatchSel = new QPushButton(match);
   fMatchSel->setObjectName(QStringLiteral("Match3DSelectionBtn"));
+  SetCaption(fMatchSel, "MatchSelection");
   mBox->addWidget(fMatchSel);
   connect(fMatchSel, &QPushButton::clicked, this, [this] { OnMatchSelection(); });
-  fMatchAll = new QPushButton(UiText("UiMatchTablesToModules"), match);
+  fMatchAll = new QPushButton(match);
   fMatchAll->setObjectName(QStringLiteral("Match3DAllAreaBtn"));
+  SetCaption(fMatchAll, "UiMatchTablesToModules");
   mBox->addWidget(fMatchAll);
   connect(fMatchAll, &QPushButton::clicked, this, [this] { OnMatchAll(); });
   mech->addWidget(match);
@@ -325,21 +311,20 @@ void TModuleLayoutForm::BuildWindow() {
 
   // The electrical page.
   auto* elec = new QVBoxLayout(fPageWidgets[1]);
-  auto* modProps = new QGroupBox(UiText("ModuleProperties"), fPageWidgets[1]);
+  auto* modProps = new QGroupBox(fPageWidgets[1]);
   modProps->setObjectName(QStringLiteral("ModulePropertiesGroupB"));
+  SetCaption(modProps, "ModuleProperties");
   auto* mpForm = new QFormLayout(modProps);
-  fNbSubmodules = new QLabel(modProps);
-  fNbSubmodules->setObjectName(QStringLiteral("NbSubmodulesVLabel"));
-  fSubModLayout = new QLabel(modProps);
-  fSubModLayout->setObjectName(QStringLiteral("SubModLayoutVLabel"));
-  mpForm->addRow(UiText("NbSubModules_Diodes"), fNbSubmodules);
-  mpForm->addRow(UiText("Arrangement"), fSubModLayout);
+  fNbSubmodules = AddRow(mpForm, "NbSubModules_Diodes", new QLabel(modProps), {}, QStringLiteral("NbSubmodulesVLabel"));
+  fSubModLayout = AddRow(mpForm, "Arrangement", new QLabel(modProps), {}, QStringLiteral("SubModLayoutVLabel"));
   elec->addWidget(modProps);
-  fShowStringNumbers = new QCheckBox(UiText("UiShowStringNumbers"), fPageWidgets[1]);
+  fShowStringNumbers = new QCheckBox(fPageWidgets[1]);
   fShowStringNumbers->setObjectName(QStringLiteral("ShowStringNumbersCheckB"));
+  SetCaption(fShowStringNumbers, "UiShowStringNumbers");
   elec->addWidget(fShowStringNumbers);
   fAutoAttr = new QPushButton(fPageWidgets[1]);
   fAutoAttr->setObjectName(QStringLiteral("AutoStringAttrBtn"));
+  SetCaption(fAutoAttr, "UiAutoAttribution");
   {
     auto* row = new QHBoxLayout;
     row->addWidget(fAutoAttr);
@@ -379,12 +364,15 @@ void TModuleLayoutForm::BuildWindow() {
   fZoomOut->setObjectName(QStringLiteral("ZoomOutAction"));
   fSaveImage = fToolBar->addAction(QString());
   fSaveImage->setObjectName(QStringLiteral("SaveImageAction"));
+  SetCaption(fSaveImage, "UiSaveImage");
   fSwapModules = fToolBar->addAction(QString());
   fSwapModules->setObjectName(QStringLiteral("SwapModulesAction"));
+  SetCaption(fSwapModules, "SwapModules");
   fSwapModules->setCheckable(true);
   connect(fSwapModules, &QAction::triggered, this, [this] { OnClickDragModuleAttrib(); });
   fDeselectAll = fToolBar->addAction(QString());
   fDeselectAll->setObjectName(QStringLiteral("DeselectAllAction"));
+  SetCaption(fDeselectAll, "DeselectAll");
   connect(fDeselectAll, &QAction::triggered, this, [this] { OnClickDeselectAll(); });
   connect(fZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
   connect(fZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
@@ -439,29 +427,15 @@ void TModuleLayoutForm::BuildWindow() {
   wBox->addWidget(fWarning);
   right->addWidget(warning);
 
-  auto* buttons = new QDialogButtonBox(this);
-  fOk = buttons->addButton(QDialogButtonBox::Ok);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  fCancel = buttons->addButton(QDialogButtonBox::Cancel);
-  fErase = buttons->addButton(QString(), QDialogButtonBox::ResetRole);
-  fErase->setObjectName(QStringLiteral("EraseBtn"));
-  connect(fErase, &QPushButton::clicked, this, [this] { OnClickErase(); });
-  fPrint = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
-  fPrint->setObjectName(QStringLiteral("PrintBtn"));
-  connect(fPrint, &QPushButton::clicked, this, [this] { OnClickPrint(); });
-  fOpen3D = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
-  fOpen3D->setObjectName(QStringLiteral("Open3DSceneBtn"));
-  connect(fOpen3D, &QPushButton::clicked, this, [this] { OnClickOpen3DScene(); });
-  // The editor's procedures, beside its own buttons.
-  buttons->addButton(ComponentHelpButton(buttons, *this, kMLProceduresHelpTopic, "ProceduresHelpBtn"),
-                     QDialogButtonBox::HelpRole);
-  fOverview = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
-  fOverview->setObjectName(QStringLiteral("SystemOverviewBtn"));
-  connect(fOverview, &QPushButton::clicked, this, [this] { OnClickOverview(); });
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  connect(fOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
-  root->addWidget(buttons);
+  // The editor's own buttons left of OK and Cancel; its procedures' help among them.
+  TButtonRow* buttons = AddButtonRow(root, brOKCancel);
+  fErase = buttons->AddButton(QStringLiteral("EraseBtn"), {"EraseDef", toCapital}, [this] { OnClickErase(); });
+  fPrint = buttons->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnClickPrint(); });
+  fOpen3D = buttons->AddButton(QStringLiteral("Open3DSceneBtn"), "PerspOpen", [this] { OnClickOpen3DScene(); });
+  buttons->AddButton(QStringLiteral("ProceduresHelpBtn"), "UiMLProceduresHelp",
+                     [this] { WHelp(kMLProceduresHelpTopic); });
+  fOverview = buttons->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital},
+                                 [this] { OnClickOverview(); });
 
   connect(fPages, &QTabWidget::currentChanged, this, [this](int) {
     const tMLPage from = fPageA;
@@ -501,27 +475,20 @@ void TModuleLayoutForm::OnPageEntered() {
 }
 
 void TModuleLayoutForm::SetTextLanguage() {
-  setWindowTitle(UiText("UiModuleLayout"));
+  TFormAnc::SetTextLanguage();
+  // The pages come and go with the layout's state: their titles are kept for the tabs shown.
   fPageTitles = {UiText("UiMechanical"), UiText("UiElectricalPage"), UiText("UiShadings3D"), UiText("UiIVCurve")};
   for (size_t i = 0; i < fPageWidgets.size(); ++i) {
     const int at = fPages->indexOf(fPageWidgets[i]);
     if (at >= 0) fPages->setTabText(at, fPageTitles[i]);
   }
-  fSaveImage->setText(UiText("UiSaveImage"));
-  fSwapModules->setText(UiText("SwapModules"));
-  fDeselectAll->setText(UiText("DeselectAll"));
   // The tool bar's hints.
   fZoomIn->setToolTip(UiText("ZoomIn", toCapital));
   fZoomOut->setToolTip(UiText("ZoomOut", toCapital));
   fSaveImage->setToolTip(UiText("SaveAsImage"));
   fSwapModules->setToolTip(UiText("SwapModules"));
   fDeselectAll->setToolTip(UiText("DeselectAll"));
-  fOpen3D->setText(UiText("PerspOpen"));
-  fErase->setText(UiText("EraseDef", toCapital));
-  fPrint->setText(UiText("Print", toCapital));
   fPrint->setToolTip(fPrint->text());
-  fOverview->setText(UiText("SystemOverview", toCapital));
-  fAutoAttr->setText(UiText("UiAutoAttribution"));
   SetNamesTexts();
   fStringsTreeTitle->setText(UiText("UiInverterInputsStrings") + QStringLiteral(" (") + UiText("UiModulesAttributed") +
                              QLatin1Char(')'));
@@ -677,15 +644,6 @@ void TModuleLayoutForm::SetPageShown(tMLPage aPage, bool aShown) {
   fPages->insertTab(insertAt, page, fPageTitles[static_cast<size_t>(aPage) - 1]);
 }
 
-QLineEdit* TModuleLayoutForm::Edit(int aID) const {
-  switch (aID) {
-    case kMLSpacingXId: return fFill[static_cast<size_t>(fBoundScope)].SpacingX;
-    case kMLSpacingYId: return fFill[static_cast<size_t>(fBoundScope)].SpacingY;
-    case kMLRowPaddingId: return fFill[static_cast<size_t>(tMLFillScope::Selection)].RowPadding;
-    default: return nullptr;
-  }
-}
-
 void TModuleLayoutForm::StoreVariables() {
   const tMLPage before = ActivePage();
   const tModLayoutState state = fLayout.GetModLayoutGlobState(true);
@@ -751,7 +709,7 @@ void TModuleLayoutForm::StoreVariables() {
   if (ActivePage() == tMLPage::IVCurve) StoreVarIVCurves();
   fPlotIVMode->setVisible(ActivePage() == tMLPage::IVCurve);
   fSwapModules->setEnabled(ActivePage() == tMLPage::Electrical);
-  fOk->setEnabled(state > mlDefRect);
+  ButtonRow()->OkButton()->setEnabled(state > mlDefRect);
   fOpen3D->setEnabled(View3DMaker != nullptr && MLFormScene(fVariant) != nullptr);
   RepaintTables();
   fStateA = state;
@@ -1204,7 +1162,7 @@ void TModuleLayoutForm::TellUser(const QString& aCaption, const QString& aText) 
     Tell(aCaption, aText);
     return;
   }
-  QMessageBox::warning(this, aCaption, aText);
+  UiMessages().Tell(this, aText, aCaption, mtWarning);
 }
 
 bool TModuleLayoutForm::SetStringValues(int32_t aNoTable, int32_t aNoModule) {
@@ -1288,7 +1246,7 @@ void TModuleLayoutForm::OnSaveImage() {
       if (Tell)
         Tell(UiText("Information", toCapital), UiText("PerspFileSavedOK"));
       else
-        QMessageBox::information(this, UiText("Information", toCapital), UiText("PerspFileSavedOK"));
+        UiMessages().Tell(this, UiText("PerspFileSavedOK"), UiText("Information", toCapital));
     } else {
       TellUser(UiText("Error"), UiText("UiPictureNotWritten").replace(QStringLiteral("{1}"), file));
     }
@@ -1517,7 +1475,7 @@ void TModuleLayoutForm::OnClickErase() {
   }
   StoreVariables();
   UpdateView3DModules();
-  fOk->setEnabled(true);
+  ButtonRow()->OkButton()->setEnabled(true);
 }
 
 void TModuleLayoutForm::showEvent(QShowEvent* aEvent) {
@@ -1533,7 +1491,7 @@ void TModuleLayoutForm::showEvent(QShowEvent* aEvent) {
 
 bool TModuleLayoutForm::AskUser(const QString& aCaption, const QString& aText) {
   if (Ask) return Ask(aCaption, aText);
-  return QMessageBox::question(this, aCaption, aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return UiMessages().Ask(this, aText, aCaption);
 }
 
 void TModuleLayoutForm::RunOpeningChecks() {

@@ -123,7 +123,7 @@ class TModuleLayoutForm : public TFormAnc {
   QComboBox* MLTablesCombo() const { return fMLTables; }
   QToolButton* MLTablesArrow(bool aNext) const { return fMLTablesArrows[aNext ? 0 : 1]; }
   // The module arrangement's inner pages: every table, the tables chosen, the orientation shown. The spacing,
-  // orientation and filling fields are bound to the page in view (Edit gives its edits).
+  // orientation and filling fields are bound to the page in view (Control<QLineEdit>(id) gives the edit of the page in view).
   QTabWidget* SetModulesPages() const { return fSetModulesPages; }
   QWidget* FillPage(tMLFillScope aScope) const { return fFill[static_cast<size_t>(aScope)].Page; }
   QPushButton* FillSetButton(tMLFillScope aScope) const { return fFill[static_cast<size_t>(aScope)].Set; }
@@ -140,9 +140,8 @@ class TModuleLayoutForm : public TFormAnc {
   QPushButton* MatchSelectionButton() const { return fMatchSel; }
   // Whether a table's size changed so that the scene's fields no longer match it.
   bool Is3DModified() const { return fIs3DModified; }
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
-  QLineEdit* Edit(int aID) const;
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
   QAction* ZoomInAction() const { return fZoomIn; }
   QAction* ZoomOutAction() const { return fZoomOut; }
   QAction* SaveImageAction() const { return fSaveImage; }
@@ -444,8 +443,6 @@ class TModuleLayoutForm : public TFormAnc {
   TModule* fModuleBegAttr = nullptr;
   std::unique_ptr<TStringsAttrib> fStringsAttrib;
   TMLStringsAttribForm* fStringsAttribForm = nullptr;
-  QPushButton* fOk = nullptr;
-  QPushButton* fCancel = nullptr;
 
   QDateEdit* fShdDate = nullptr;
   QPushButton* fShdCalculate = nullptr;

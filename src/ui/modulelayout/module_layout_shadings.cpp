@@ -97,18 +97,22 @@ QWidget* MLShdInvBoxLine(QWidget* aParent, QComboBox* aBox, std::array<QToolButt
 void TModuleLayoutForm::BuildShadingPages() {
   // The Shadings 3D page: the day and its computation, the step's irradiance and sun, the step's factors.
   QWidget* shd = fPageWidgets[2];
+  // A caption of its own (a group, a label above a column), texted again at each texting.
+  const auto captioned = [this]<class T>(T* aControl, const TTextKey& aKey) {
+    SetCaption(aControl, aKey);
+    return aControl;
+  };
   auto* sBox = new QVBoxLayout(shd);
-  auto* anim = new QGroupBox(UiText("ShadingsAnimation"), shd);
+  auto* anim = captioned(new QGroupBox(shd), "ShadingsAnimation");
   anim->setObjectName(QStringLiteral("ShdAnimGroupB"));
   auto* aGrid = new QGridLayout(anim);
   fShdDate = new QDateEdit(anim);
   fShdDate->setObjectName(QStringLiteral("ShdDatePicker"));
   fShdDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-  fShdCalculate = new QPushButton(UiText("Calculate"), anim);
+  fShdCalculate = captioned(new QPushButton(anim), "Calculate");
   fShdCalculate->setObjectName(QStringLiteral("Shd3DCalculateBtn"));
   connect(fShdCalculate, &QPushButton::clicked, this, [this] { OnClickCalculate3DShades(); });
-  aGrid->addWidget(new QLabel(UiText("Date", toCapital), anim), 0, 0);
-  aGrid->addWidget(fShdDate, 0, 1);
+  AddRow(aGrid, 0, {"Date", toCapital}, fShdDate, {}, QStringLiteral("ShdDatePicker"));
   aGrid->addWidget(fShdCalculate, 0, 2);
   aGrid->addWidget(ComponentHelpButton(anim, *this, kMLShadingsHelpTopic, "AnimationHelpBtn"), 0, 3);
   fShdHour = new QScrollBar(Qt::Horizontal, anim);
@@ -121,29 +125,25 @@ void TModuleLayoutForm::BuildShadingPages() {
   fShdHour->setSizePolicy(hourPolicy);
   fShdHour->hide();
   aGrid->addWidget(fShdHour, 1, 0, 1, 3);
-  auto* irrad = new QGroupBox(UiText("Irradiance", toCapital) + QStringLiteral(" (") + UiText("ClearDayModel") +
-                                  QLatin1Char(')'),
-                              anim);
+  auto* irrad = captioned(new QGroupBox(anim), "UiMLIrradianceClearDay");
   irrad->setObjectName(QStringLiteral("IrradGroupB"));
   auto* iForm = new QFormLayout(irrad);
-  fShdTime = MLShdValue(irrad, "ShdHHMMVLabel");
-  fGlobPlane = MLShdValue(irrad, "GlobPlaneVLabel");
-  fDiffPlane = MLShdValue(irrad, "DiffPlaneVLabel");
-  fSunHeight = MLShdValue(irrad, "SunHeightVLabel");
-  fSunAzim = MLShdValue(irrad, "SunAzimVLabel");
-  iForm->addRow(UiText("UiShadingTime"), fShdTime);
-  iForm->addRow(UiText("IncidentGlobal", toCapital) + QStringLiteral(" [W/m²]"), fGlobPlane);
-  iForm->addRow(UiText("Diffuse", toCapital) + QStringLiteral(" [W/m²]"), fDiffPlane);
-  iForm->addRow(UiText("SunHeight", toCapital), fSunHeight);
-  iForm->addRow(UiText("SunAzimuth", toCapital), fSunAzim);
+  const auto valueRow = [this](QFormLayout* aForm, const TTextKey& aKey, const char* aName) {
+    return AddRow(aForm, aKey, MLShdValue(aForm->parentWidget(), aName), {}, QLatin1String(aName));
+  };
+  fShdTime = valueRow(iForm, "UiShadingTime", "ShdHHMMVLabel");
+  fGlobPlane = valueRow(iForm, "UiMLIncidentGlobalWm2", "GlobPlaneVLabel");
+  fDiffPlane = valueRow(iForm, "UiMLDiffuseWm2", "DiffPlaneVLabel");
+  fSunHeight = valueRow(iForm, {"SunHeight", toCapital}, "SunHeightVLabel");
+  fSunAzim = valueRow(iForm, {"SunAzimuth", toCapital}, "SunAzimVLabel");
   aGrid->addWidget(irrad, 2, 0, 1, 3);
   sBox->addWidget(anim);
 
   fShdResults = new QGroupBox(shd);
   fShdResults->setObjectName(QStringLiteral("Shading3DResultsGroupB"));
   auto* rGrid = new QGridLayout(fShdResults);
-  rGrid->addWidget(new QLabel(UiText("ThisInverter", toCapital), fShdResults), 0, 1);
-  rGrid->addWidget(new QLabel(UiText("GlobalSystem", toCapital), fShdResults), 0, 2);
+  rGrid->addWidget(captioned(new QLabel(fShdResults), {"ThisInverter", toCapital}), 0, 1);
+  rGrid->addWidget(captioned(new QLabel(fShdResults), {"GlobalSystem", toCapital}), 0, 2);
   const char* rowNames[] = {"ShdFactorGlobal", "ShdFactorElec", "ShdFactorBeam", "ShdFactorDiffuse"};
   for (size_t i = 0; i < static_cast<size_t>(kMLShdRows); ++i) {
     const QString base = QLatin1String(rowNames[i]);
@@ -158,16 +158,16 @@ void TModuleLayoutForm::BuildShadingPages() {
     rGrid->addWidget(fShdTabValues[i], row, 1);
     rGrid->addWidget(fShdSysValues[i], row, 2);
   }
-  fShowShdFact = new QRadioButton(UiText("ShowShadingFactors", toCapital), fShdResults);
+  fShowShdFact = captioned(new QRadioButton(fShdResults), {"ShowShadingFactors", toCapital});
   fShowShdFact->setObjectName(QStringLiteral("ShowShdFactCheckB"));
-  fShowRelLoss = new QRadioButton(UiText("ShowRelativeLosses", toCapital), fShdResults);
+  fShowRelLoss = captioned(new QRadioButton(fShdResults), {"ShowRelativeLosses", toCapital});
   fShowRelLoss->setObjectName(QStringLiteral("ShowRelLossCheckB"));
   rGrid->addWidget(fShowShdFact, kMLShdRows + 1, 0, 1, 3);
   rGrid->addWidget(fShowRelLoss, kMLShdRows + 2, 0, 1, 3);
   rGrid->addWidget(ComponentHelpButton(fShdResults, *this, kMLShadingsHelpTopic, "ShadingFactorsHelpBtn"),
                    kMLShdRows + 1, 3, 2, 1, Qt::AlignRight);
   sBox->addWidget(fShdResults);
-  auto* shdInput = new QGroupBox(UiText("InverterCircuitForIVCalc"), shd);
+  auto* shdInput = captioned(new QGroupBox(shd), "InverterCircuitForIVCalc");
   shdInput->setObjectName(QStringLiteral("ShdInvCircuitGroupB"));
   auto* shdInBox = new QVBoxLayout(shdInput);
   fShdInvCircuits = new QComboBox(shdInput);
@@ -189,43 +189,41 @@ void TModuleLayoutForm::BuildShadingPages() {
   // The IV page: the inverter input, the step's irradiances and the factors of the input and of the system.
   QWidget* iv = fPageWidgets[3];
   auto* vBox = new QVBoxLayout(iv);
-  auto* input = new QGroupBox(UiText("InverterCircuitForIVCalc"), iv);
+  auto* input = captioned(new QGroupBox(iv), "InverterCircuitForIVCalc");
   input->setObjectName(QStringLiteral("InvCircuitGroupB"));
   auto* inForm = new QFormLayout(input);
   fInvCircuits = new QComboBox(input);
   fInvCircuits->setObjectName(QStringLiteral("InvCircuitsComboB"));
   connect(fInvCircuits, &QComboBox::activated, this, [this](int) { OnChangeInvCircuitsCombo(fInvCircuits); });
   inForm->addRow(MLShdInvBoxLine(input, fInvCircuits, fInvArrows[1], "InvCircuitsUpDown"));
-  inForm->addRow(UiText("InverterModel", toCapital), MLShdValue(input, "InverterModelVLabel"));
-  inForm->addRow(UiText("PVmoduleModel", toCapital), MLShdValue(input, "ModuleModelVLabel"));
-  inForm->addRow(UiText("NbOfStrings", toCapital), MLShdValue(input, "NbStringsVLabel"));
-  inForm->addRow(UiText("NumberofModulesSeries"), MLShdValue(input, "NbSerieVLabel"));
+  valueRow(inForm, {"InverterModel", toCapital}, "InverterModelVLabel");
+  valueRow(inForm, {"PVmoduleModel", toCapital}, "ModuleModelVLabel");
+  valueRow(inForm, {"NbOfStrings", toCapital}, "NbStringsVLabel");
+  valueRow(inForm, "NumberofModulesSeries", "NbSerieVLabel");
   inForm->addRow(MLShdValue(input, "NoStringsVLabel"));
   vBox->addWidget(input);
   vBox->addWidget(ComponentHelpButton(iv, *this, kMLIVCurvesHelpTopic, "IVCurvesHelpBtn"), 0, Qt::AlignRight);
-  auto* results = new QGroupBox(UiText("Results", toCapital), iv);
+  auto* results = captioned(new QGroupBox(iv), {"Results", toCapital});
   results->setObjectName(QStringLiteral("IVResultsGroupB"));
   fIVResults = results;
   auto* rForm = new QFormLayout(results);
-  rForm->addRow(UiText("UiShadingTime"), MLShdValue(results, "IVCHHMMVLabel"));
-  rForm->addRow(UiText("Date", toCapital), MLShdValue(results, "IVCDateVLabel"));
-  rForm->addRow(new QLabel(UiText("PlaneIrradiance"), results));
-  rForm->addRow(UiText("Global", toCapital) + QStringLiteral(" [W/m²]"), MLShdValue(results, "IVGlobalVLabel"));
-  rForm->addRow(UiText("Beam", toCapital) + QStringLiteral(" [W/m²]"), MLShdValue(results, "IVBeamVLabel"));
-  rForm->addRow(UiText("Diffuse", toCapital) + QStringLiteral("+") + UiText("Albedo") + QStringLiteral(" [W/m²]"),
-                MLShdValue(results, "IVDiffuseVLabel"));
-  fIVDiffGlob = MLShdValue(results, "IVDiff_GlobVLabel");
-  rForm->addRow(UiText("DiffuseGlobalRatio"), fIVDiffGlob);
+  valueRow(rForm, "UiShadingTime", "IVCHHMMVLabel");
+  valueRow(rForm, {"Date", toCapital}, "IVCDateVLabel");
+  rForm->addRow(captioned(new QLabel(results), "PlaneIrradiance"));
+  valueRow(rForm, "UiMLGlobalWm2", "IVGlobalVLabel");
+  valueRow(rForm, "UiMLBeamWm2", "IVBeamVLabel");
+  valueRow(rForm, "UiMLDiffuseAlbedoWm2", "IVDiffuseVLabel");
+  fIVDiffGlob = valueRow(rForm, "DiffuseGlobalRatio", "IVDiff_GlobVLabel");
   auto* factors = new QGridLayout;
-  factors->addWidget(new QLabel(UiText("ThisInverter"), results), 0, 1);
-  factors->addWidget(new QLabel(UiText("GlobalSystem"), results), 0, 2);
+  factors->addWidget(captioned(new QLabel(results), "ThisInverter"), 0, 1);
+  factors->addWidget(captioned(new QLabel(results), "GlobalSystem"), 0, 2);
   const char* ivRows[][2] = {{"ShadingFactorBeam", "IVShdFactorLin"},
                              {"ShadingRelLossIrrad", "IVShdRelLossLin"},
                              {"ShadingFactorBeamElec", "IVShdFactorElec"},
                              {"ShadingRelLossElectr", "IVShdRelLossElec"}};
   for (int r = 0; r < 4; ++r) {
     const QString base = QLatin1String(ivRows[r][1]);
-    factors->addWidget(new QLabel(UiText(ivRows[r][0]), results), r + 1, 0);
+    factors->addWidget(captioned(new QLabel(results), ivRows[r][0]), r + 1, 0);
     factors->addWidget(MLShdValue(results, (base + QStringLiteral("VInvLabel")).toLatin1().constData()), r + 1, 1);
     factors->addWidget(MLShdValue(results, (base + QStringLiteral("VGlobLabel")).toLatin1().constData()), r + 1, 2);
   }
@@ -237,12 +235,12 @@ void TModuleLayoutForm::BuildShadingPages() {
   fIVHour->setPageStep(4);
   vBox->addWidget(fIVHour);
   // The linear shading's area rule; the step shown and the next day computed follow the choice.
-  auto* linShd = new QGroupBox(UiText("LinearShadesCalculation", toCapital), iv);
+  auto* linShd = captioned(new QGroupBox(iv), {"LinearShadesCalculation", toCapital});
   linShd->setObjectName(QStringLiteral("LinShadesCalcGroupB"));
   auto* linBox = new QVBoxLayout(linShd);
-  fLinShdCorners = new QRadioButton(UiText("LinearShadesCalculationFast", toCapital), linShd);
+  fLinShdCorners = captioned(new QRadioButton(linShd), {"LinearShadesCalculationFast", toCapital});
   fLinShdCorners->setObjectName(QStringLiteral("LinShdCornersRadioB"));
-  fLinShdGeometric = new QRadioButton(UiText("LinearShadesCalculationSlow", toCapital), linShd);
+  fLinShdGeometric = captioned(new QRadioButton(linShd), {"LinearShadesCalculationSlow", toCapital});
   fLinShdGeometric->setObjectName(QStringLiteral("LinShdGeometricRadioB"));
   linBox->addWidget(fLinShdCorners);
   linBox->addWidget(fLinShdGeometric);
@@ -253,7 +251,7 @@ void TModuleLayoutForm::BuildShadingPages() {
   vBox->addWidget(fPlotIVMode);
   // The Y scale of the IV plot, raised or lowered by the user, kept until the hour moves on this page.
   auto* yLine = new QHBoxLayout;
-  auto* yCaption = new QLabel(UiText("Y-scaling"), iv);
+  auto* yCaption = captioned(new QLabel(iv), "Y-scaling");
   fIVScaleY = new TScaleUpDown(iv, Qt::Vertical, [this](bool aUp) { OnClickIVScaleYUpDown(aUp); });
   fIVScaleY->setObjectName(QStringLiteral("IVCYUpDown"));
   fIVScaleY->setToolTip(UiText("Y-scaling"));

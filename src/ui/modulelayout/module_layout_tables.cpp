@@ -76,6 +76,7 @@ QString MLTablesQ(const std::string& aText) { return QString::fromStdString(aTex
 QGroupBox* TModuleLayoutForm::BuildTablesBox() {
   auto* box = new QGroupBox(this);
   box->setObjectName(QStringLiteral("MLTablesGroupB"));
+  SetCaption(box, "UiMLTableChoiceAreas");
   auto* row = new QHBoxLayout(box);
   fMLTables = new QComboBox(box);
   fMLTables->setObjectName(QStringLiteral("MLTablesComboB"));
@@ -182,33 +183,31 @@ void TModuleLayoutForm::BuildFillPage(tMLFillScope aScope) {
   p.Page = new QWidget(fSetModulesPages);
   p.Page->setObjectName(QLatin1String(pages[k]));
   auto* grid = new QGridLayout(p.Page);
-  p.SpacingX = new QLineEdit(p.Page);
-  p.SpacingX->setObjectName(name("ModSpacingX", "Edit"));
-  p.SpacingY = new QLineEdit(p.Page);
-  p.SpacingY->setObjectName(name("ModSpacingY", "Edit"));
-  grid->addWidget(new QLabel(UiText("UiSpacingX"), p.Page), 0, 0);
-  grid->addWidget(p.SpacingX, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("m"), p.Page), 0, 2);
-  grid->addWidget(new QLabel(UiText("UiSpacingY"), p.Page), 1, 0);
-  grid->addWidget(p.SpacingY, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("m"), p.Page), 1, 2);
-  auto* orient = new QGroupBox(UiText("UiModuleOrientation"), p.Page);
+  p.SpacingX = AddEditRow(grid, 0, "UiSpacingX", TRowUnit::Text(QStringLiteral("m")), name("ModSpacingX", "Edit"), 0);
+  p.SpacingY = AddEditRow(grid, 1, "UiSpacingY", TRowUnit::Text(QStringLiteral("m")), name("ModSpacingY", "Edit"), 0);
+  auto* orient = new QGroupBox(p.Page);
+  SetCaption(orient, "UiModuleOrientation");
   auto* oBox = new QHBoxLayout(orient);
-  p.Orient = {new QRadioButton(UiText("UiLandscape"), orient), new QRadioButton(UiText("UiPortrait"), orient)};
+  p.Orient = {new QRadioButton(orient), new QRadioButton(orient)};
   p.Orient[0]->setObjectName(name("Landscape", "RadioB"));
   p.Orient[1]->setObjectName(name("Portrait", "RadioB"));
+  SetCaption(p.Orient[0], "UiLandscape");
+  SetCaption(p.Orient[1], "UiPortrait");
   for (QRadioButton* r : p.Orient) oBox->addWidget(r);
   grid->addWidget(orient, 2, 0, 1, 3);
-  p.FillGroups = {new QGroupBox(UiText("UiFillingX"), p.Page), new QGroupBox(UiText("UiFillingY"), p.Page)};
+  p.FillGroups = {new QGroupBox(p.Page), new QGroupBox(p.Page)};
   p.FillGroups[0]->setObjectName(name("FillingMode", "GroupB"));
   p.FillGroups[1]->setObjectName(name("FillingModeV", "GroupB"));
+  SetCaption(p.FillGroups[0], "UiFillingX");
+  SetCaption(p.FillGroups[1], "UiFillingY");
   auto* xBox = new QVBoxLayout(p.FillGroups[0]);
   auto* yBox = new QVBoxLayout(p.FillGroups[1]);
   const char* fillKeys[] = {"UiFromLeft", "UiCentred", "UiFromRight", "UiFromBottom", "UiCentred", "UiFromTop"};
   const char* fillStems[] = {"FromLeft", "CenteredH", "FromRight", "FromBottom", "CenteredV", "FromTop"};
   for (size_t i = 0; i < p.Fill.size(); ++i) {
-    p.Fill[i] = new QRadioButton(UiText(fillKeys[i]), p.FillGroups[i < 3 ? 0 : 1]);
+    p.Fill[i] = new QRadioButton(p.FillGroups[i < 3 ? 0 : 1]);
     p.Fill[i]->setObjectName(name(fillStems[i], "RadioB"));
+    SetCaption(p.Fill[i], fillKeys[i]);
     (i < 3 ? xBox : yBox)->addWidget(p.Fill[i]);
   }
   grid->addWidget(p.FillGroups[0], 3, 0);
@@ -216,27 +215,21 @@ void TModuleLayoutForm::BuildFillPage(tMLFillScope aScope) {
   // The row shift of polygon tables, on the selection page only; it takes the filling groups' place.
   if (aScope == tMLFillScope::Selection) {
     p.RowPaddingRow = new QWidget(p.Page);
-    auto* rBox = new QHBoxLayout(p.RowPaddingRow);
-    rBox->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(UiText("ShiftRows"), p.RowPaddingRow);
-    label->setObjectName(QStringLiteral("RowPaddingLabel"));
-    p.RowPadding = new QLineEdit(p.RowPaddingRow);
-    p.RowPadding->setObjectName(QStringLiteral("RowPaddingEdit"));
-    auto* unit = new QLabel(QStringLiteral("m"), p.RowPaddingRow);
-    unit->setObjectName(QStringLiteral("RowPaddingULabel"));
-    rBox->addWidget(label);
-    rBox->addWidget(p.RowPadding);
-    rBox->addWidget(unit);
+    auto* rGrid = new QGridLayout(p.RowPaddingRow);
+    rGrid->setContentsMargins(0, 0, 0, 0);
+    p.RowPadding = AddEditRow(rGrid, 0, "ShiftRows", TRowUnit::Text(QStringLiteral("m")), QStringLiteral("RowPaddingEdit"), 0);
     grid->addWidget(p.RowPaddingRow, 4, 0, 1, 3);
   }
   const char* setKeys[] = {"SetAllModules", "SetModules", "SetModules"};
   const char* supprKeys[] = {"SupprAllModules", "SupprModules", "SupprModules"};
   const char* setNames[] = {"SetAllModulesBtn", "SetModulesBtn", "SetModulesOrientBtn"};
   const char* supprNames[] = {"SupprAllModulesBtn", "SupprSelModulesBtn", "SupprModulesOrientBtn"};
-  p.Set = new QPushButton(UiText(setKeys[k], toCapital), p.Page);
+  p.Set = new QPushButton(p.Page);
   p.Set->setObjectName(QLatin1String(setNames[k]));
-  p.Suppr = new QPushButton(UiText(supprKeys[k], toCapital), p.Page);
+  SetCaption(p.Set, {setKeys[k], toCapital});
+  p.Suppr = new QPushButton(p.Page);
   p.Suppr->setObjectName(QLatin1String(supprNames[k]));
+  SetCaption(p.Suppr, {supprKeys[k], toCapital});
   grid->addWidget(p.Set, 5, 0);
   grid->addWidget(p.Suppr, 5, 1, 1, 2);
   connect(p.Set, &QPushButton::clicked, this, [this, aScope] { OnSetModules(aScope); });
@@ -245,12 +238,15 @@ void TModuleLayoutForm::BuildFillPage(tMLFillScope aScope) {
   const char* rowColStems[] = {"AddRow", "AddCol", "SupprRow", "SupprCol"};
   const char* rowColTails[] = {"AllBtn", "SelBtn", "OrientBtn"};
   for (size_t i = 0; i < p.RowCol.size(); ++i) {
-    p.RowCol[i] = new QPushButton(UiText(rowColKeys[i]), p.Page);
+    p.RowCol[i] = new QPushButton(p.Page);
     p.RowCol[i]->setObjectName(QLatin1String(rowColStems[i]) + QLatin1String(rowColTails[k]));
+    SetCaption(p.RowCol[i], rowColKeys[i]);
     grid->addWidget(p.RowCol[i], 6 + static_cast<int>(i) / 2, static_cast<int>(i) % 2 == 0 ? 0 : 1);
     connect(p.RowCol[i], &QPushButton::clicked, this, [this, aScope, i] { OnTableEdit(aScope, static_cast<int>(i)); });
   }
   fSetModulesPages->addTab(p.Page, QString());
+  const char* tabs[] = {"FullSystem", "SelectedTables", "ByOrientations"};
+  SetTabCaption(fSetModulesPages, static_cast<int>(k), {tabs[k], k == 0 ? toCapital : tTextOptions{0}});
 }
 
 tMLFillScope TModuleLayoutForm::ActiveFillScope() const {
@@ -321,21 +317,26 @@ bool TModuleLayoutForm::FillConcerns(tMLFillScope aScope, const TMLTable& aTable
 void TModuleLayoutForm::BuildNamesGroup(QBoxLayout* aColumn) {
   fTablesNames = fToolBar->addAction(QString());
   fTablesNames->setObjectName(QStringLiteral("TablesNamesAction"));
+  SetCaption(fTablesNames, "ChangeTablesName");
   fTablesNames->setCheckable(true);
   connect(fTablesNames, &QAction::triggered, this, [this] { OnClickShowNames(); });
   fNamesGroup = new QGroupBox(this);
   fNamesGroup->setObjectName(QStringLiteral("ShowNamesGroupB"));
+  SetCaption(fNamesGroup, "ShowingTableNames");
   fNamesGroup->setAutoFillBackground(true);
   fNamesGroup->setStyleSheet(QStringLiteral("#ShowNamesGroupB { background: #dee8f8; }"));
   auto* box = new QVBoxLayout(fNamesGroup);
   const char* names[] = {"NamesDontShowRadioB", "NamesFrom3DRadioB", "NamesFromPosRadioB", "NamesFromPosShortRadioB"};
+  const char* keys[] = {"DontShow", "From3DScene", "TablesPositionOrRowCol", "TablesPositionShort"};
   for (size_t i = 0; i < fNamesRadios.size(); ++i) {
     fNamesRadios[i] = new QRadioButton(fNamesGroup);
     fNamesRadios[i]->setObjectName(QLatin1String(names[i]));
+    SetCaption(fNamesRadios[i], {keys[i], i == 0 ? toCapital : tTextOptions{0}});
     box->addWidget(fNamesRadios[i]);
   }
   fNamesApply = new QPushButton(fNamesGroup);
   fNamesApply->setObjectName(QStringLiteral("NamesApplyBtn"));
+  SetCaption(fNamesApply, {"Apply", toCapital});
   connect(fNamesApply, &QPushButton::clicked, this, [this] { OnClickApplyNames(); });
   box->addWidget(fNamesApply, 0, Qt::AlignRight);
   fNamesGroup->hide();
@@ -348,20 +349,7 @@ void TModuleLayoutForm::BindNamesGroup() {
     c.AddRecInt(kMLNamesDontShowId + static_cast<int>(i), static_cast<int>(i), fLayout.ShowNames, fNamesRadios[i]);
 }
 
-void TModuleLayoutForm::SetNamesTexts() {
-  fTablesNames->setText(UiText("ChangeTablesName"));
-  fTablesNames->setToolTip(fTablesNames->text());
-  fNamesGroup->setTitle(UiText("ShowingTableNames"));
-  const char* keys[] = {"DontShow", "From3DScene", "TablesPositionOrRowCol", "TablesPositionShort"};
-  for (size_t i = 0; i < fNamesRadios.size(); ++i) fNamesRadios[i]->setText(UiText(keys[i], i == 0 ? toCapital : 0));
-  fNamesApply->setText(UiText("Apply", toCapital));
-  if (auto* g = qobject_cast<QGroupBox*>(fMLTables->parentWidget()))
-    g->setTitle(UiText("TableChoice") + QStringLiteral("  (") + UiText("3DSubfieldsAreas") + QLatin1Char(')'));
-  const char* tabs[] = {"FullSystem", "SelectedTables", "ByOrientations"};
-  for (size_t k = 0; k < fFill.size(); ++k)
-    fSetModulesPages->setTabText(static_cast<int>(k), UiText(tabs[k], k == 0 ? toCapital : 0));
-  if (auto* g = qobject_cast<QGroupBox*>(fSetModulesPages->parentWidget())) g->setTitle(UiText("ModuleArrangement", toCapital));
-}
+void TModuleLayoutForm::SetNamesTexts() { fTablesNames->setToolTip(fTablesNames->text()); }
 
 void TModuleLayoutForm::OnClickShowNames() {
   fNamesGroup->setVisible(!fNamesGroup->isVisible());

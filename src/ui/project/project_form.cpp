@@ -54,6 +54,11 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
   };
   Tell = [this](const QString& aText) { QMessageBox::warning(this, windowTitle(), aText); };
+  // Every caption keeps its key: F9 in the main window texts the dashboard again.
+  const auto captioned = [this]<class W>(W* aWidget, const TTextKey& aKey) {
+    fTexts.Add(aWidget, aKey);
+    return aWidget;
+  };
   auto* layout = new QVBoxLayout(this);
   fTitle = new QLabel(this);
   fTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -61,7 +66,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
 
   // The project's title, as the report's cover and the summary show it.
   auto* titleRow = new QHBoxLayout;
-  auto* titleLabel = new QLabel(UiText("ProjectName", toCapital), this);
+  auto* titleLabel = captioned(new QLabel(this), {"ProjectName", toCapital});
   fProjectTitle = new QLineEdit(this);
   fProjectTitle->setObjectName(QStringLiteral("projectTitle"));
   titleLabel->setBuddy(fProjectTitle);
@@ -70,27 +75,27 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   layout->addLayout(titleRow);
 
   auto* variantRow = new QHBoxLayout;
-  variantRow->addWidget(new QLabel(UiText("UiVariant"), this));
+  variantRow->addWidget(captioned(new QLabel(this), "UiDashboardVariant"));
   fVariants = new QComboBox(this);
   fVariants->setObjectName(QStringLiteral("variants"));
   variantRow->addWidget(fVariants, 1);
-  fCopy = new QPushButton(UiText("UiCopyVariant"), this);
-  fDelete = new QPushButton(UiText("UiDeleteVariant"), this);
+  fCopy = captioned(new QPushButton(this), "UiCopyVariant");
+  fDelete = captioned(new QPushButton(this), "UiDeleteVariant");
   variantRow->addWidget(fCopy);
   variantRow->addWidget(fDelete);
   layout->addLayout(variantRow);
 
-  auto* inputs = new QGroupBox(UiText("UiInputParameters"), this);
+  auto* inputs = captioned(new QGroupBox(this), "UiInputParameters");
   auto* inputRow = new QGridLayout(inputs);
-  inputRow->addWidget(new QLabel(UiText("UiSiteFile"), inputs), 0, 0);
+  inputRow->addWidget(captioned(new QLabel(inputs), "UiSiteFile"), 0, 0);
   fSite = new QComboBox(inputs);
   fSite->setObjectName(QStringLiteral("site"));
   inputRow->addWidget(fSite, 0, 1, 1, 2);
-  inputRow->addWidget(new QLabel(UiText("UiMeteoFile"), inputs), 1, 0);
+  inputRow->addWidget(captioned(new QLabel(inputs), "UiMeteoFile"), 1, 0);
   fMeteo = new QComboBox(inputs);
   fMeteo->setObjectName(QStringLiteral("meteo"));
   inputRow->addWidget(fMeteo, 1, 1, 1, 2);
-  auto* meteoView = new QPushButton(UiText("UiToolMeteoFiles"), inputs);
+  auto* meteoView = captioned(new QPushButton(inputs), "UiToolMeteoFiles");
   meteoView->setObjectName(QStringLiteral("meteoFileButton"));
   inputRow->addWidget(meteoView, 1, 4);
   connect(meteoView, &QPushButton::clicked, this, [this] {
@@ -106,37 +111,37 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     // A file saved or deleted there is offered, or no longer, at once.
     Refresh();
   });
-  fPlane = new QPushButton(UiText("UiOrientation"), inputs);
+  fPlane = captioned(new QPushButton(inputs), "UiOrientation");
   inputRow->addWidget(fPlane, 2, 0);
-  fHorizon = new QPushButton(UiText("Horizon", toCapital), inputs);
+  fHorizon = captioned(new QPushButton(inputs), {"Horizon", toCapital});
   fHorizon->setObjectName(QStringLiteral("horizon"));
   inputRow->addWidget(fHorizon, 2, 1);
-  fSiteBtn = new QPushButton(UiText("UiSite"), inputs);
+  fSiteBtn = captioned(new QPushButton(inputs), "UiSite");
   fSiteBtn->setObjectName(QStringLiteral("siteButton"));
   inputRow->addWidget(fSiteBtn, 0, 3);
-  fNeedsBtn = new QPushButton(UiText("UiUserNeeds"), inputs);
+  fNeedsBtn = captioned(new QPushButton(inputs), "UiUserNeeds");
   fNeedsBtn->setObjectName(QStringLiteral("userNeeds"));
   inputRow->addWidget(fNeedsBtn, 1, 3);
-  fDomesticBtn = new QPushButton(UiText("UiDomesticUse"), inputs);
+  fDomesticBtn = captioned(new QPushButton(inputs), "UiDomesticUse");
   fDomesticBtn->setObjectName(QStringLiteral("domesticUse"));
   inputRow->addWidget(fDomesticBtn, 2, 3);
-  fWaterBtn = new QPushButton(UiText("UiWaterUse"), inputs);
+  fWaterBtn = captioned(new QPushButton(inputs), "UiWaterUse");
   fWaterBtn->setObjectName(QStringLiteral("waterUse"));
   inputRow->addWidget(fWaterBtn, 3, 3);
-  fModuleLayoutBtn = new QPushButton(UiText("UiModuleLayout"), inputs);
+  fModuleLayoutBtn = captioned(new QPushButton(inputs), "UiModuleLayout");
   fModuleLayoutBtn->setObjectName(QStringLiteral("moduleLayout"));
   inputRow->addWidget(fModuleLayoutBtn, 4, 3);
   // The later versions' dialogs follow the orientation and the horizon, three to a row.
   int col = 8;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
-    auto* b = new QPushButton(UiText(later), inputs);
+    auto* b = captioned(new QPushButton(inputs), later);
     b->setEnabled(false);  // a later version's dialog
     inputRow->addWidget(b, col / 3, col % 3);
     ++col;
   }
   layout->addWidget(inputs);
 
-  auto* status = new QGroupBox(UiText("UiVariantStatus"), this);
+  auto* status = captioned(new QGroupBox(this), "UiVariantStatus");
   fLightGrid = new QGridLayout(status);
   layout->addWidget(status);
   fCheck = new QLabel(this);
@@ -145,8 +150,8 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   layout->addWidget(fCheck);
 
   auto* runRow = new QHBoxLayout;
-  fRun = new QPushButton(UiText("UiSimulation"), this);
-  fResults = new QPushButton(UiText("UiResults"), this);
+  fRun = captioned(new QPushButton(this), "UiSimulation");
+  fResults = captioned(new QPushButton(this), "UiResults");
   runRow->addStretch(1);
   runRow->addWidget(fRun);
   runRow->addWidget(fResults);
@@ -181,6 +186,11 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
 }
 
 TProjectForm::~TProjectForm() { TSummaryForm::ClearDashboard(this); }
+
+void TProjectForm::SetTextLanguage() {
+  fTexts.Apply();
+  Refresh();  // the title, the lights and the check are texts of the variant's state
+}
 
 void TProjectForm::RefreshSummaryWindow() {
   const void* project = fSession.IsOpen() ? static_cast<const void*>(fSession.Project()) : nullptr;

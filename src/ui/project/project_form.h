@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/framework/caption_list.h"
 #include "ui/project/project_session.h"
 
 class QComboBox;
@@ -30,6 +31,8 @@ class TProjectForm : public QWidget {
 
   // Shows the session's project and variant again (after an open, a copy ...).
   void Refresh();
+  // The dashboard's captions in the current language, and its state shown again (F9 in the main window).
+  void SetTextLanguage();
   // Runs the variant under the progress window; its result (trDone, trAborted, trFailed).
   int RunVariant();
   // When the variant has unsaved changes, asks whether to save: false when the user cancels or the save fails
@@ -107,6 +110,7 @@ class TProjectForm : public QWidget {
   QPushButton* fResults = nullptr;
   QLabel* fCheck = nullptr;
   QGridLayout* fLightGrid = nullptr;
+  TCaptionList fTexts;
   std::vector<QLabel*> fLights;
   QString fLastMessage;
   const void* fSummaryProject = nullptr;

@@ -165,7 +165,7 @@ void TReportPreviewForm::SetTextLanguage() {
 void TReportPreviewForm::keyPressEvent(QKeyEvent* aEvent) {
   // F9 as in the dialogs: the texts in English, and back.
   if (aEvent->key() == Qt::Key_F9) {
-    if (ui::SwitchTextsToEnglishOrBack()) SetTextLanguage();
+    if (ui::SwitchTextsToEnglishAndBack()) SetTextLanguage();
     return;
   }
   QWidget::keyPressEvent(aEvent);

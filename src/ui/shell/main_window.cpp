@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -118,56 +119,90 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
 TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(UiText("UiFile"));
-  file->addAction(UiText("UiNewProject"), QKeySequence::New, this, [this] { OnNew(); });
-  file->addAction(UiText("UiOpenProject"), QKeySequence::Open, this, [this] { OnOpen(); });
-  file->addAction(UiText("UiChooseProject"), this, [this] { OnChooseProject(); });
-  fRecentMenu = file->addMenu(UiText("UiRecentProjects"));
-  fSave = file->addAction(UiText("UiSave"), QKeySequence::Save, this, [this] { SaveProject(); });
-  fSaveAs = file->addAction(UiText("UiSaveAs"), this, [this] { OnSaveAs(); });
-  fClose = file->addAction(UiText("UiCloseProject"), this, [this] { CloseProject(); });
+  // Every entry keeps its key: F9 texts the menus again.
+  const auto menu = [this](QMenu* aParent, const char* aKey) {
+    QMenu* m = aParent != nullptr ? aParent->addMenu(QString()) : menuBar()->addMenu(QString());
+    fMenuTexts.Add(m, aKey);
+    return m;
+  };
+  const auto entry = [this](QMenu* aMenu, const char* aKey, auto&& aOnTrigger) {
+    QAction* a = aMenu->addAction(QString(), this, std::forward<decltype(aOnTrigger)>(aOnTrigger));
+    fMenuTexts.Add(a, aKey);
+    return a;
+  };
+  // The entries of later versions are there, disabled.
+  const auto later = [this](QMenu* aMenu, const char* aKey) {
+    QAction* a = aMenu->addAction(QString());
+    a->setEnabled(false);
+    fMenuTexts.Add(a, aKey);
+  };
+  QMenu* file = menu(nullptr, "UiFile");
+  entry(file, "UiNewProject", [this] { OnNew(); })->setShortcut(QKeySequence::New);
+  entry(file, "UiOpenProject", [this] { OnOpen(); })->setShortcut(QKeySequence::Open);
+  entry(file, "UiChooseProject", [this] { OnChooseProject(); });
+  fRecentMenu = menu(file, "UiRecentProjects");
+  fSave = entry(file, "UiSave", [this] { SaveProject(); });
+  fSave->setShortcut(QKeySequence::Save);
+  fSaveAs = entry(file, "UiSaveAs", [this] { OnSaveAs(); });
+  fClose = entry(file, "UiCloseProject", [this] { CloseProject(); });
   file->addSeparator();
-  fExport = file->addAction(UiText("UiExportProject"), this, [this] { ExportProject(); });
-  fImport = file->addAction(UiText("UiImportProject"), this, [this] { ImportProject(); });
+  fExport = entry(file, "UiExportProject", [this] { ExportProject(); });
+  fImport = entry(file, "UiImportProject", [this] { ImportProject(); });
   file->addSeparator();
-  file->addAction(UiText("UiExit"), QKeySequence::Quit, this, [this] { close(); });
+  entry(file, "UiExit", [this] { close(); })->setShortcut(QKeySequence::Quit);
   FillRecentMenu();
-  // The pre-sizing of the three system kinds comes with a later version: its entries are there, disabled.
-  QMenu* prelim = menuBar()->addMenu(UiText("UiPreliminaryEstimate"));
-  for (const char* key : {"UiPrelimGrid", "UiPrelimStandalone", "UiPrelimPumping"}) prelim->addAction(UiText(key))->setEnabled(false);
-  QMenu* later = menuBar()->addMenu(UiText("UiTools"));
-  fDatabases = later->addMenu(UiText("UiDatabases"));
+  // The pre-sizing of the three system kinds comes with a later version.
+  QMenu* prelim = menu(nullptr, "UiPreliminaryEstimate");
+  for (const char* key : {"UiPrelimGrid", "UiPrelimStandalone", "UiPrelimPumping"}) later(prelim, key);
+  QMenu* tools = menu(nullptr, "UiTools");
+  fDatabases = menu(tools, "UiDatabases");
   for (tObjPVType kind : {pvSite, pvModule, pvGInverter, pvBattery, pvRegulator, pvGenerator, pvPump, pvRegulPumping,
-                          pvAddress, pvClient})
-    fDatabases->addAction(QString::fromStdString(ObjPVTypeListCaption(kind)), this, [this, kind] {
+                          pvAddress, pvClient}) {
+    QAction* a = fDatabases->addAction(QString(), this, [this, kind] {
       OpenDatabase(kind);
       fForm->Refresh();
     });
-  // The tools of later versions are there, disabled.
+    fMenuTexts.Add(a, [kind] { return QString::fromStdString(ObjPVTypeListCaption(kind)); });
+  }
   // The files these tools write (meteo years, sites, components) are offered by the dashboard at once.
-  later->addAction(UiText("UiMeteoImport"), this, [this] {
+  entry(tools, "UiMeteoImport", [this] {
     OpenMeteoImport(this);
     fForm->Refresh();
   });
-  later->addAction(UiText("UiMeteoConversion"), this, [this] {
+  entry(tools, "UiMeteoConversion", [this] {
     OpenMeteoConversion(this);
     fForm->Refresh();
   });
-  for (const char* key : {"UiBatchSimulation", "UiCurrencies"}) later->addAction(UiText(key))->setEnabled(false);
-  later->addAction(UiText("UiHiddenParameters"), this, [this] {
+  for (const char* key : {"UiBatchSimulation", "UiCurrencies"}) later(tools, key);
+  entry(tools, "UiHiddenParameters", [this] {
     TParamEditForm dlg(this, 0);
     dlg.Execute();
   });
-  later->addAction(UiText("UiToolsWindowMenu"), this, [this] { OpenTools(); });
-  fPreferences = later->addAction(UiText("UiPreferences"), this, [this] { OpenPreferences(); });
-  later->addAction(UiText("UiUserContact"), this, [this] { OpenUserContact(); })->setEnabled(InitVar != nullptr);
-  later->addAction(UiText("UiWorkspace"), this, [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
+  entry(tools, "UiToolsWindowMenu", [this] { OpenTools(); });
+  fPreferences = entry(tools, "UiPreferences", [this] { OpenPreferences(); });
+  entry(tools, "UiUserContact", [this] { OpenUserContact(); })->setEnabled(InitVar != nullptr);
+  entry(tools, "UiWorkspace", [this] { OpenWorkspace(); })->setEnabled(InitVar != nullptr);
   fPreferences->setEnabled(InitVar != nullptr && GlobalUnits != nullptr);
-  QMenu* view = menuBar()->addMenu(UiText("UiView"));
-  view->addAction(UiText("UiLog"), this, [this] {
+  QMenu* view = menu(nullptr, "UiView");
+  entry(view, "UiLog", [this] {
     if (auto* dock = findChild<QDockWidget*>(QStringLiteral("LogDock"))) dock->show();
   });
-  fReportPreview = view->addAction(UiText("UiReportPreview"), this, [this] { OpenReportPreview(); });
+  fReportPreview = entry(view, "UiReportPreview", [this] { OpenReportPreview(); });
+}
+
+void TMainWindow::SetTextLanguage() {
+  fMenuTexts.Apply();
+  if (auto* dock = findChild<QDockWidget*>(QStringLiteral("LogDock"))) dock->setWindowTitle(UiText("UiLog"));
+  fForm->SetTextLanguage();
+}
+
+void TMainWindow::keyPressEvent(QKeyEvent* aEvent) {
+  // F9 shows the texts in English until it is pressed again, as in every dialog.
+  if (aEvent->key() == Qt::Key_F9) {
+    if (SwitchTextsToEnglishAndBack()) SetTextLanguage();
+    return;
+  }
+  QMainWindow::keyPressEvent(aEvent);
 }
 
 TReportPreviewForm* TMainWindow::OpenReportPreview(const QString& aPath) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "base/objects/obj_pv_types.h"
+#include "ui/framework/caption_list.h"
 #include "ui/project/project_session.h"
 
 class QAction;
@@ -106,9 +107,12 @@ class TMainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* aEvent) override;
+  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void BuildMenus();
+  // The menus, the log's title and the dashboard in the current language (F9).
+  void SetTextLanguage();
   void OnNew();
   void OnOpen();
   // The open dialog of an existing file in the projects folder, through the path-length check; empty when nothing
@@ -135,6 +139,7 @@ class TMainWindow : public QMainWindow {
   QAction* fClose = nullptr;
   QAction* fExport = nullptr;
   QAction* fImport = nullptr;
+  TCaptionList fMenuTexts;
 };
 
 }  // namespace tarvik::ui

@@ -208,12 +208,9 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
     TSummaryForm::ShowSummary(this);
   });
   buttons->addWidget(fOverviewBtn);
-  buttons->addStretch(1);
-  fOk = new QPushButton(this);
-  fOk->setDefault(true);
-  fCancel = new QPushButton(this);
-  buttons->addWidget(fOk);
-  buttons->addWidget(fCancel);
+  TButtonRow* row = AddButtonRow(buttons, brOKCancel);
+  fOk = row->OkButton();
+  fCancel = row->CancelButton();
   layout->addLayout(buttons);
 
   fMouseLabel = new QLabel(fView);
@@ -221,8 +218,6 @@ THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral(
   fMouseLabel->setStyleSheet(QStringLiteral("background: #FFFF80; border: 1px solid black;"));
   fMouseLabel->hide();
 
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(fImport, &QPushButton::clicked, this, [this] { OnImport(); });
   connect(fExport, &QPushButton::clicked, this, [this] { OnExport(); });
   connect(fPrint, &QPushButton::clicked, this, [this] { OnPrint(); });
@@ -323,8 +318,6 @@ void THorizonForm::SetTextLanguage() {
   fPlaneHead->setText(UiText("TiltedPlaneAttenFact", toCapital) + QStringLiteral(": "));
   fFactPDLabel->setText(UiText("HorizonDiffuseFactor", toCapital));
   fFactPALabel->setText(UiText("HorizonAlbedoFactor", toCapital));
-  fOk->setText(UiText("UiOK"));
-  fCancel->setText(UiText("UiCancel"));
 }
 
 void THorizonForm::OnExecute() {
@@ -383,8 +376,6 @@ void THorizonForm::OnExecute() {
   }
   Refresh();
 }
-
-void THorizonForm::SnapshotModel() {}
 
 void THorizonForm::RevertModel() {
   // The line is edited in place through rows that move with it: the horizon is given back whole.

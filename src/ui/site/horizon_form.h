@@ -137,7 +137,6 @@ class THorizonForm : public TFormAnc {
  protected:
   void SetTextLanguage() override;
   void OnExecute() override;
-  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;

@@ -126,18 +126,14 @@ THorizonImportForm::THorizonImportForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fWeb = new QPushButton(this);
   buttons->addWidget(fChoose);
   buttons->addWidget(fWeb);
-  buttons->addStretch(1);
-  fOk = new QPushButton(this);
-  fCancel = new QPushButton(this);
-  buttons->addWidget(fOk);
-  buttons->addWidget(fCancel);
+  TButtonRow* row = AddButtonRow(buttons, brOKCancel);
+  fOk = row->OkButton();
+  fCancel = row->CancelButton();
   layout->addStretch(1);
   layout->addLayout(buttons);
 
   connect(fChoose, &QPushButton::clicked, this, [this] { OnChoose(); });
   connect(fWeb, &QPushButton::clicked, this, [this] { OnWeb(); });
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
 
   ChooseFile = [this](tSourceTypeHor aSource) -> QString {
     const QString folder = QString::fromStdString(ObjPVTypeDir(pvHorizon));
@@ -206,8 +202,6 @@ void THorizonImportForm::SetTextLanguage() {
   fLonLabel->setText(UiText("Longitude", toCapital));
   fChoose->setText(UiText("Choose", toCapital));
   fWeb->setText(UiText("ImportFromWeb", toCapital));
-  fOk->setText(UiText("UiOK"));
-  fCancel->setText(UiText("UiCancel"));
 }
 
 void THorizonImportForm::OnExecute() {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,10 +40,7 @@ TMapPickerForm::TMapPickerForm(QWidget* aParent, TGeoSite* aSite)
   fMap = CreateMapPage(this);
   fMap->View()->setMinimumSize(560, 380);
   layout->addWidget(fMap->View(), 1);
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  layout->addWidget(fButtons);
+  AddButtonRow(layout, brOKCancel);
   fMap->OnChanged = [this] { OnMapChanged(); };
   fMap->OnStateChanged = [this] { ShowPicked(); };
   SetMapWebLookUps(fReader, this, [] { return static_cast<IHttpClient*>(nullptr); });
@@ -52,7 +48,7 @@ TMapPickerForm::TMapPickerForm(QWidget* aParent, TGeoSite* aSite)
 
 TMapPickerForm::~TMapPickerForm() = default;
 
-QAbstractButton* TMapPickerForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
+QAbstractButton* TMapPickerForm::OkButton() const { return ButtonRow()->OkButton(); }
 
 int TMapPickerForm::Execute() { return TFormAnc::Execute(); }
 
@@ -61,8 +57,6 @@ void TMapPickerForm::SetTextLanguage() {
   setWindowTitle(UiText("InteractiveMap", toCapital));
   const char* keys[5] = {"Lat_Short", "Long_Short", "Altitude", "TimeZone", "Site"};
   for (int i = 0; i < 5; ++i) fTitle[static_cast<size_t>(i)]->setText(UiText(keys[i], toCapital) + QLatin1Char(':'));
-  OkButton()->setText(UiText("UiOK"));
-  fButtons->button(QDialogButtonBox::Cancel)->setText(UiText("UiCancel"));
 }
 
 void TMapPickerForm::OnExecute() {

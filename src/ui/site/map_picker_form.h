@@ -9,7 +9,6 @@
 #include "site/site_form_rules.h"
 #include "ui/framework/form_anc.h"
 
-class QDialogButtonBox;
 class QLabel;
 
 namespace tarvik::ui {
@@ -46,7 +45,6 @@ class TMapPickerForm : public TFormAnc {
   std::array<QLabel*, 5> fTitle{};  // latitude, longitude, altitude, time zone, place
   std::array<QLabel*, 5> fValue{};
   QLabel* fState = nullptr;
-  QDialogButtonBox* fButtons = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -83,14 +82,11 @@ TPlanCapteursForm::TPlanCapteursForm(QWidget* aParent) : TFormAnc(aParent, QStri
   fAzimLabel->setBuddy(fAzim);
   fAlbedoLabel->setBuddy(fAlbedo);
   layout->addLayout(form);
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  layout->addWidget(fButtons);
+  AddButtonRow(layout, brOKCancel);
 }
 
-QAbstractButton* TPlanCapteursForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* TPlanCapteursForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QAbstractButton* TPlanCapteursForm::OkButton() const { return ButtonRow()->OkButton(); }
+QAbstractButton* TPlanCapteursForm::CancelButton() const { return ButtonRow()->CancelButton(); }
 
 void TPlanCapteursForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
@@ -160,14 +156,11 @@ TOptimiseParamForm::TOptimiseParamForm(QWidget* aParent) : TFormAnc(aParent, QSt
   fPitch->setObjectName(QStringLiteral("pitch"));
   fArea->setObjectName(QStringLiteral("areaRatio"));
   layout->addLayout(form);
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  layout->addWidget(fButtons);
+  AddButtonRow(layout, brOKCancel);
 }
 
-QAbstractButton* TOptimiseParamForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* TOptimiseParamForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QAbstractButton* TOptimiseParamForm::OkButton() const { return ButtonRow()->OkButton(); }
+QAbstractButton* TOptimiseParamForm::CancelButton() const { return ButtonRow()->CancelButton(); }
 
 void TOptimiseParamForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();

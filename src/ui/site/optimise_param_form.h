@@ -14,7 +14,6 @@
 #include "site/orient_params.h"
 #include "ui/framework/form_anc.h"
 
-class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -53,7 +52,6 @@ class TPlanCapteursForm : public TFormAnc {
   QLabel *fTiltLabel, *fAzimLabel, *fAzimInfo, *fAlbedoLabel;
   QLineEdit *fTilt, *fAzim, *fAlbedo;
   QToolButton *fTiltUp, *fTiltDown, *fAzimUp, *fAzimDown, *fAlbedoUp, *fAlbedoDown;
-  QDialogButtonBox* fButtons;
 };
 
 inline constexpr int kOptimLimitAngleRadioId = 101;
@@ -99,7 +97,6 @@ class TOptimiseParamForm : public TFormAnc {
   QLabel *fTiltLabel, *fAzimLabel, *fAngLimLabel, *fAngLimUnit, *fPitchLabel, *fPitchUnit, *fAreaLabel, *fAreaUnit;
   QLineEdit *fTilt, *fAzim, *fAngLim, *fPitch, *fArea;
   QToolButton *fTiltUp, *fTiltDown, *fAzimUp, *fAzimDown;
-  QDialogButtonBox* fButtons;
 };
 
 // The yearly yield of the rows against their tilt at constant pitch, in the shared plot window over aParent; its

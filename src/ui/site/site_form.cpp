@@ -690,7 +690,7 @@ void TGeoSiteForm::RegisterBindings() {
                    fCells[static_cast<size_t>(r)][static_cast<size_t>(m)], d.Options);
     c.AddRecString(SiteCellId(r, 13), 6, fTotalStr[static_cast<size_t>(r)], fYearCell[static_cast<size_t>(r)]);
     if (r != smrGlobal && r != smrTemp)
-      c.AddRecBoolean(202 + r - 1, fDefParam[static_cast<size_t>(r)], fRowCheck[static_cast<size_t>(r)]);
+      c.AddRecBoolean(SiteRowDefaultId(r), fDefParam[static_cast<size_t>(r)], fRowCheck[static_cast<size_t>(r)]);
   }
   UpdateIrradUnits();
 }

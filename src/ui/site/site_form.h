@@ -49,6 +49,8 @@ inline constexpr int kSiteNameId = 100, kSiteCountryId = 101, kSiteRegionId = 10
                      kSiteLonDegId = 107, kSiteLonMinId = 108, kSiteLonSecId = 658, kSiteAltId = 109,
                      kSiteTZoneId = 110, kSiteImportSourceId = 112, kSiteSourceTextId = 200, kSiteUnitsId = 201,
                      kSitePVGISVersionId = 300;
+// The check of a monthly row that takes the default values (every row but the global and the temperature).
+inline constexpr int SiteRowDefaultId(int aRow) { return 201 + aRow; }
 // The month cells: row base + month (global 1000, diffuse 1020, temperature 1040, wind 1060, Linke 1080, humidity
 // 1100); the year cell is base + 13.
 inline constexpr int SiteCellId(int aRow, int aMonth) { return 1000 + 20 * (aRow - 1) + aMonth; }

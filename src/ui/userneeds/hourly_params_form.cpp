@@ -88,6 +88,8 @@ tUnitIdent HourlyGraphUnitFor(double aKWh) { return aKWh >= 1e7 ? uiMW : aKWh >=
 
 THourlyParamsForm::THourlyParamsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("HourlyParamsForm")) {
   setObjectName(QStringLiteral("HourlyParamsForm"));
+  // A file read or a template chosen rewrites the needs' hourly load: Cancel gives the needs back whole.
+  KeepWholeCopy(fNeeds);
   auto* outer = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
   fFileTab = new QWidget(fPages);
@@ -588,14 +590,9 @@ int THourlyParamsForm::CanClose() {
   return mrOk;
 }
 
-void THourlyParamsForm::SnapshotModel() {
-  fAtOpen = std::make_unique<TUserNeeds>();
-  fAtOpen->CopyInst(*fNeeds);
-}
-
 void THourlyParamsForm::RevertModel() {
-  if (fAtOpen) fNeeds->CopyInst(*fAtOpen);
-  fAtOpen.reset();
+  TFormAnc::RevertModel();
+  // The file shown is the dialog's own reading, not part of the needs.
   if (fParams != nullptr) fParams->ShowFile.reset();
 }
 

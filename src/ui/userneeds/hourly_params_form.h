@@ -109,7 +109,6 @@ class THourlyParamsForm : public TFormAnc {
  protected:
   void SetTextLanguage() override;
   void OnExecute() override;
-  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
@@ -129,7 +128,6 @@ class THourlyParamsForm : public TFormAnc {
 
   TUserNeeds* fNeeds = nullptr;
   THourlyParams* fParams = nullptr;
-  std::unique_ptr<TUserNeeds> fAtOpen;  // what Cancel gives back
   tErrorRec fErrorRec;
   TTemplateManager fTemplateList;
   int fUnitIdx = 1;      // 1..8

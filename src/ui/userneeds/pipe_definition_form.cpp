@@ -72,11 +72,6 @@ QAbstractButton* TPipeDefinitionForm::OkButton() const { return fButtons->OkButt
 QAbstractButton* TPipeDefinitionForm::CancelButton() const { return fButtons->CancelButton(); }
 QAbstractButton* TPipeDefinitionForm::CloseButton() const { return fButtons->Button(brClose); }
 
-QLineEdit* TPipeDefinitionForm::Edit(int aID) const {
-  return aID == kPdNameId ? fName : aID == kPdIntDiamId ? fIntDiam : aID == kPdExtDiamId ? fExtDiam
-                                   : aID == kPdThicknessId ? fThick : nullptr;
-}
-
 QLabel* TPipeDefinitionForm::ValueLabel(int aID) const {
   const int r = aID == kPdNameId ? 0 : aID == kPdKindId ? 1 : aID == kPdIntDiamId ? 2 : aID == kPdExtDiamId ? 3 : 4;
   return fValues[static_cast<size_t>(r)];

@@ -36,7 +36,6 @@ class TPipeDefinitionForm : public TFormAnc {
   using TFormAnc::Execute;
   void SetPipe(TPipe& bPipe, int aNoPipe);
 
-  QLineEdit* Edit(int aID) const;
   QComboBox* KindCombo() const { return fKind; }
   QLabel* SectionLabel() const { return fSection; }
   QLabel* ContentsLabel() const { return fContents; }

@@ -11,7 +11,6 @@
 #include "ui/framework/form_anc.h"
 
 class QComboBox;
-class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;

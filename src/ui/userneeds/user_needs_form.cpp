@@ -794,8 +794,6 @@ void TUserNeedsForm::OnExecute() {
   Refresh();
 }
 
-void TUserNeedsForm::SnapshotModel() {}  // the copy is taken by SetNeeds
-
 void TUserNeedsForm::RevertModel() {
   if (!fNeedsIN) return;
   fNeeds->CopyInst(*fNeedsIN);

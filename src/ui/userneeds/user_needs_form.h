@@ -193,7 +193,6 @@ class TUserNeedsForm : public TFormAnc {
  protected:
   void SetTextLanguage() override;
   void OnExecute() override;
-  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
   void keyPressEvent(QKeyEvent* aEvent) override;

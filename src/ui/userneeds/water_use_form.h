@@ -219,7 +219,6 @@ class TWaterUseForm : public TFormAnc {
  protected:
   void SetTextLanguage() override;
   void OnExecute() override;
-  void SnapshotModel() override {}
   void RevertModel() override;
   int CanClose() override;
   void keyPressEvent(QKeyEvent* aEvent) override;

@@ -1,4 +1,4 @@
-#include "ui/array/mismatch_session.h"
+#include "ui/array/mismatch_string_rules.h"
 
 #include <algorithm>
 #include <vector>
