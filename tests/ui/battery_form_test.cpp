@@ -56,23 +56,19 @@
 #include "util/math/profile.h"
 #include "util/text/units.h"
 #include "cut_captions.h"
+#include "component_form_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Press;
 using tarvik_testing::RetypeEdit;
+using tarvik_testing::Type;
 
-class BatteryFormTest : public ::testing::Test {
+class BatteryFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
-  void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("battery_form")).toStdString()).parent_path();
-    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
-  }
-  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
-
   fs::path LeadAcidFile() const { return fDemo / "Batteries" / "Tarvik_DemoOPzS2V500Ah.BTR"; }
   fs::path LithiumFile() const { return fDemo / "Batteries" / "Tarvik_DemoLFP51_2V100Ah.BTR"; }
   static std::unique_ptr<TBattery> Read(const fs::path& aFile) {
@@ -80,23 +76,8 @@ class BatteryFormTest : public ::testing::Test {
     EXPECT_EQ(b->ReadObjet(aFile.string()), 0);
     return b;
   }
-  static std::string FileText(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   void Open(TBatteryForm& bDlg, TBattery& aBattery, int aOption = kBatteryEdit) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-      Boxes << aText;
-      return Answer;
-    };
-    bDlg.TransferController().SetChangeInterval(10000000);
-    bDlg.Prepare(aBattery, aOption);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    ASSERT_NE(aEdit, nullptr);
-    RetypeEdit(aEdit, aText);
-    QTest::keyClick(aEdit, Qt::Key_Tab);
+    ComponentFormFixture::Open(bDlg, aBattery, aOption);
   }
   static void Page(TBatteryForm& aDlg, const char* aName) {
     aDlg.SetActivePage(aName);
@@ -114,11 +95,6 @@ class BatteryFormTest : public ::testing::Test {
     for (int i = 1; i <= b.NbCycleMax->NPtsEff; ++i) n.push_back(b.NbCycleMax->P(i).Y);
     return n;
   }
-
-  fs::path fDemo;
-  TPriceList fPricesAtStart;
-  QStringList Boxes;
-  int Answer = kIdYes;
 };
 
 TEST_F(BatteryFormTest, TheWholeBatteryModeMultipliesTheVoltagesAndTheirLimits) {
@@ -183,8 +159,8 @@ TEST_F(BatteryFormTest, SetHyperbolaRebuildsTheCycleLifeCurveThroughOnePoint) {
   Type(dlg.Edit("LTParNbCycle1Edit"), QStringLiteral("1000"));
   // n(d) = 0.8 x 1000 / d at d = 0.2 ... 1.0 (the same energy cycled at every depth).
   QTest::mouseClick(dlg.Find<QPushButton>("LTParSetHyperbolaBtn"), Qt::LeftButton);
-  ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("Nb. cycles = 1000 at DOD = 0.80")));
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("Nb. cycles = 1000 at DOD = 0.80")));
   const double hyperbola[5] = {4000, 2000, 1333.33, 1000, 800};
   std::vector<double> n = Cycles(*b);
   ASSERT_EQ(n.size(), 5u);
@@ -200,10 +176,10 @@ TEST_F(BatteryFormTest, SetHyperbolaRebuildsTheCycleLifeCurveThroughOnePoint) {
   // The point typed last is the one the curve goes through: (0.6, 1500) gives 900 / d; the click starts from no
   // degradation. No changes nothing.
   Type(dlg.Edit("LTParNbCycle3Edit"), QStringLiteral("1500"));
-  Answer = kIdNo;
+  Messages.Default = false;
   QTest::mouseClick(dlg.Find<QPushButton>("LTParSetHyperbolaBtn"), Qt::LeftButton);
   EXPECT_EQ(b->NbCycleLossPC, 10);
-  Answer = kIdYes;
+  Messages.Default = true;
   QTest::mouseClick(dlg.Find<QPushButton>("LTParSetHyperbolaBtn"), Qt::LeftButton);
   EXPECT_EQ(b->NbCycleLossPC, 0);
   const double third[5] = {4500, 2250, 1500, 1125, 900};
@@ -481,7 +457,7 @@ TEST_F(BatteryFormTest, AnExportedLinePastedBackRestoresTheBatteryAndTooLongALin
     dlg.StoreVariables();
     ASSERT_TRUE(dlg.PasteButton()->isVisible()) << dec;
     Page(dlg, "ModelTab");
-    Boxes.clear();
+    Messages.Clear();
     QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("BasicTab"));
     EXPECT_EQ(fresh.SetToString(), source->SetToString()) << dec;
@@ -501,9 +477,9 @@ TEST_F(BatteryFormTest, AnExportedLinePastedBackRestoresTheBatteryAndTooLongALin
   ASSERT_NO_FATAL_FAILURE(Open(dlg, fresh));
   TBattery atOpening;
   atOpening.CopyInst(fresh);
-  Boxes.clear();
+  Messages.Clear();
   dlg.OnClickPaste();
-  ASSERT_EQ(Boxes.size(), 1);
+  ASSERT_EQ(Boxes().size(), 1);
   EXPECT_EQ(fresh.IsEqual(atOpening), 0u);
   dlg.reject();
   (void)Clipboard().SetText(std::string());
@@ -590,19 +566,19 @@ TEST_F(BatteryFormTest, PrintPreviewsTheBatteryAloneWithItsRemarksAndAFailedPrev
     (void)aDoc.Generate();
     pages = aDoc.PageCount();
   };
-  Boxes.clear();
+  Messages.Clear();
   QTest::mouseClick(dlg.Find<QPushButton>("PrintBtn"), Qt::LeftButton);
   EXPECT_EQ(fileName, b->NomF);
   EXPECT_EQ(objects.size(), 1u);
   EXPECT_GE(pages, 1);
   // The remarks being typed are the printed ones (the trailing empty line dropped).
   EXPECT_EQ(remarksPrinted, (std::vector<std::string>{"first remark", "second remark"}));
-  EXPECT_TRUE(Boxes.isEmpty());
+  EXPECT_TRUE(Boxes().isEmpty());
   // A preview that fails is said, and the dialog goes on.
   dlg.PreviewRunner = [](TPrint&) { throw std::runtime_error("no printer"); };
   QTest::mouseClick(dlg.Find<QPushButton>("PrintBtn"), Qt::LeftButton);
-  ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_EQ(Boxes.front(), QStringLiteral("PrintPreviewForm: no printer"));
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_EQ(Boxes().front(), QStringLiteral("PrintPreviewForm: no printer"));
   EXPECT_TRUE(dlg.isVisible());
   dlg.reject();
 }
@@ -781,7 +757,7 @@ TEST_F(BatteryFormTest, OKSavesAChangedBatteryAndAsksFirstWhenTold) {
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *b, kBatteryEdit | kBatteryOpenCommercial | kBatteryAskSave));
   EXPECT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("CommercialTab"));
   Type(dlg.CommercialBox()->ManufacturerEdit(), QStringLiteral("Another maker"));
-  Answer = kIdNo;
+  Messages.Default = false;
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), mrOk);
   EXPECT_EQ(saves, 0);
@@ -805,15 +781,15 @@ TEST_F(BatteryFormTest, ACellMadeAModuleIsAskedFirstAndNoKeepsTheCell) {
     emit cat->activated(i);
   };
   // No: the battery stays a cell.
-  Answer = kIdNo;
+  Messages.Default = false;
   ASSERT_NO_FATAL_FAILURE(choose(bcBatteryModule));
-  ASSERT_EQ(Boxes.size(), 1);
+  ASSERT_EQ(Boxes().size(), 1);
   EXPECT_EQ(b.Category, bcCylCell);
   // Yes: a module, and the user is told to give its cells in series (one so far).
-  Answer = kIdYes;
+  Messages.Default = true;
   ASSERT_NO_FATAL_FAILURE(choose(bcBatteryModule));
   EXPECT_EQ(b.Category, bcBatteryModule);
-  EXPECT_EQ(Boxes.size(), 3);
+  EXPECT_EQ(Boxes().size(), 3);
   // A module offers racks and cabinets, no cells.
   EXPECT_LT(cat->findData(static_cast<int>(bcCylCell)), 0);
   EXPECT_GE(cat->findData(static_cast<int>(bcRack)), 0);
@@ -868,7 +844,7 @@ TEST_F(BatteryFormTest, ANiCdBatteryCannotBeClosedWithOK) {
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(saves, 0);
-  ASSERT_EQ(Boxes.size(), 1);
+  ASSERT_EQ(Boxes().size(), 1);
   dlg.reject();
 }
 

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -41,28 +40,12 @@ TComponentForm::~TComponentForm() {
 }
 
 int TComponentForm::MessageBoxSafe(const QString& aText, const QString& aCaption, int aFlags) {
-  if (MessageBoxHook) return MessageBoxHook(aText, aCaption, aFlags);
-  QMessageBox box(this);
-  box.setWindowTitle(aCaption);
-  box.setText(aText);
   switch (aFlags) {
-    case kMbQuestionYesNo:
-      box.setIcon(QMessageBox::Question);
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      return box.exec() == QMessageBox::Yes ? kIdYes : kIdNo;
-    case kMbInformationOkCancel:
-      box.setIcon(QMessageBox::Information);
-      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      return box.exec() == QMessageBox::Ok ? kIdOk : mrCancel;
-    case kMbWarningOk:
-      box.setIcon(QMessageBox::Warning);
-      break;
-    default:
-      box.setIcon(QMessageBox::Information);
-      break;
+    case kMbQuestionYesNo: return UiMessages().Ask(this, aText, aCaption) ? kIdYes : kIdNo;
+    case kMbInformationOkCancel: return UiMessages().Confirm(this, aText, aCaption) ? kIdOk : mrCancel;
+    case kMbWarningOk: UiMessages().Tell(this, aText, aCaption, mtWarning); return kIdOk;
+    default: UiMessages().Tell(this, aText, aCaption, mtInformation); return kIdOk;
   }
-  box.exec();
-  return kIdOk;
 }
 
 void TComponentForm::OnExecute() {

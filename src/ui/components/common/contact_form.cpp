@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -129,16 +128,7 @@ TContactForm::TContactForm(QWidget* aParent, TContact& aContact, int aOption)
   contactRow->addWidget(fLogoGroup);
   layout->addLayout(contactRow, 1);
 
-  auto* buttons = new QHBoxLayout;
-  fOk = new QPushButton(this);
-  fCancel = new QPushButton(this);
-  fOk->setDefault(true);
-  buttons->addStretch(1);
-  buttons->addWidget(fOk);
-  buttons->addWidget(fCancel);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  AddButtonRow(layout, brOKCancel);
   connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kContactHelpTopic); });
   connect(fImportLogo, &QPushButton::clicked, this, [this] { OnClickImportImage(); });
   SetHelpScreen(fOption == 1 ? kContactStoredHelpTopic : kContactHelpTopic);
@@ -162,8 +152,6 @@ void TContactForm::SetTextLanguage() {
   fRemarksLabel->setText(UiText("Remarks", toCapital));
   fLogoGroup->setTitle(UiText("ContactLogo", toCapital));
   fImportLogo->setText(UiText("ImportLogo", toCapital));
-  fOk->setText(UiText("Ok", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
   TFormAnc::SetTextLanguage();
 }
 
@@ -239,20 +227,8 @@ TContactSelectForm::TContactSelectForm(QWidget* aParent, tObjPVType aComponentTy
   fSellerBox = new QComboBox(this);
   layout->addWidget(fSellerBox);
   layout->addStretch(1);
-  auto* buttons = new QHBoxLayout;
-  fNew = new QPushButton(this);
-  fCancel = new QPushButton(this);
-  fOk = new QPushButton(this);
-  fOk->setDefault(true);
-  buttons->addWidget(fNew);
-  buttons->addStretch(1);
-  buttons->addWidget(fCancel);
-  buttons->addWidget(fOk);
-  layout->addLayout(buttons);
-  connect(fNew, &QPushButton::clicked, this, [this] { NewActionExecute(); });
-  connect(fOk, &QPushButton::clicked, this, [this] { OkActionExecute(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  Tell = [this](const QString& aText, const QString& aCaption) { QMessageBox::warning(this, aCaption, aText); };
+  AddButtonRow(layout, brOKCancel);
+  fNew = ButtonRow()->AddButton(QStringLiteral("NewBtn"), {"New", toCapital}, [this] { NewActionExecute(); });
   resize(484, 111);
 }
 
@@ -264,9 +240,6 @@ int TContactSelectForm::Run(QWidget* aParent, tObjPVType aComponentType, const s
 
 void TContactSelectForm::SetTextLanguage() {
   setWindowTitle(UiText("Seller", toCapital));
-  fNew->setText(UiText("New", toCapital));
-  fOk->setText(UiText("OK", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
   TFormAnc::SetTextLanguage();
 }
 
@@ -305,8 +278,8 @@ void TContactSelectForm::NewActionExecute() {
   }
 }
 
-void TContactSelectForm::OkActionExecute() {
-  if (fSellerBox->currentIndex() < 0) return;
+int TContactSelectForm::CanClose() {
+  if (fSellerBox->currentIndex() < 0) return mrNone;
   TSellerPrice price;
   price.IsCurrent = true;
   price.ComponentType = fComponentType;
@@ -317,11 +290,10 @@ void TContactSelectForm::OkActionExecute() {
   price.PriceDate.Year = static_cast<uint8_t>(today.year() % 100);
   price.PriceDate.Month = static_cast<uint8_t>(today.month());
   price.PriceDate.Day = static_cast<uint8_t>(today.day());
-  if (TPricingSingleton::GetInstance().SetSellerPrice(price, false)) {
-    done(mrOk);
-    return;
-  }
-  if (Tell) Tell(fSellerBox->currentText() + QLatin1Char(' ') + UiText("SellerAlreadyAdded"), UiText("Error", toCapital));
+  if (TPricingSingleton::GetInstance().SetSellerPrice(price, false)) return mrOk;
+  UiMessages().Tell(this, fSellerBox->currentText() + QLatin1Char(' ') + UiText("SellerAlreadyAdded"),
+                    UiText("Error", toCapital), mtWarning);
+  return mrNone;
 }
 
 }  // namespace tarvik::ui

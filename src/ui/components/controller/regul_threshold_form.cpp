@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -86,21 +85,15 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   fError = CtlFind<QLabel>(this, "ErrorLabel");
   auto* buttons = new QHBoxLayout;
   auto* help = ComponentHelpButton(this, *this, 445, "ControlHelpBtn");
-  auto* cancel = CtlMake<QPushButton>(this, "CancelBtn");
-  auto* ok = CtlMake<QPushButton>(this, "OKBtn");
-  ok->setDefault(true);
   buttons->addWidget(help);
   buttons->addStretch(1);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok);
+  AddButtonRow(buttons, brOKCancel);
   left->addLayout(buttons);
   left->addStretch(1);
   h->addLayout(left);
   fImage = new TPVModelImage(this);
   fImage->setObjectName(QStringLiteral("BattThreshImage"));
   h->addWidget(fImage, 1);
-  connect(ok, &QPushButton::clicked, this, [this] { accept(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   resize(980, 640);
 }
 
@@ -259,8 +252,7 @@ int TRegulThresholdForm::CanClose() {
   const bool adjustable = in.IsUniversal() || in.HasAdjustableThresholds();
   const QString text = UiText("YouHaveModifiedThresholds", toCapital) + QLatin1Char('\n') +
                        UiText(adjustable ? "DoYouReallyWantKeepModif" : "AdjustThresholdInfo", toCapital);
-  const bool yes = Ask ? Ask(text)
-                       : QMessageBox::question(this, UiText("Info", toCapital), text) == QMessageBox::Yes;
+  const bool yes = UiMessages().Ask(this, text, UiText("Info", toCapital));
   if (!yes) return mrOk;
   if (!adjustable) {
     // A controller with fixed thresholds keeps its control mode: what changes is that its thresholds were adjusted.
@@ -313,8 +305,6 @@ void TRegulThresholdForm::SetTextLanguage() {
   CtlRowTexts(this, "ChargeReconnect", UiText("Reconnect"), v);
   CtlRowTexts(this, "DischReconnect", UiText("Reconnect"), v);
   CtlRowTexts(this, "BkUpConnect", UiText("BackUpON"), v);
-  set("OKBtn", UiText("OK"));
-  set("CancelBtn", UiText("Cancel", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -50,7 +50,6 @@ class TGridInverterForm : public TComponentForm {
   // ---- What the pages read and change ----
   TGridInverter& Inverter() const { return *GInverter; }
   TGridInverter* GInverter = nullptr;
-  std::unique_ptr<TGridInverter> GInverterIN;
   // The single efficiency profile and the efficiencies at opening (kept on OK with three input voltages).
   std::unique_ptr<TProfile> ProfilPIOIN;
   double EfficMaxIN = 0, EfficEuroIN = 0;
@@ -91,20 +90,11 @@ class TGridInverterForm : public TComponentForm {
   void OnClickPrint();
   void OnClickCheckLinesFromEXCEL();
 
-  // ---- The buttons below the pages ----
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
-
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
@@ -117,6 +107,8 @@ class TGridInverterForm : public TComponentForm {
   QPushButton* fCheckLines = nullptr;
   bool fRefreshing = false;
   bool fPasteOffered = false;
+  // The inverter as it was at opening: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TGridInverter>* fAtOpen = nullptr;
 };
 
 // The dialog's pages, in the order of the tabs (grid_inverter_pages.cpp).

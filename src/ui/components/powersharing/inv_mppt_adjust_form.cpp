@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -105,18 +104,10 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   fCircuitBtn->setObjectName(QStringLiteral("CircuitBtn"));
   // The single-line diagram window comes with the grid system dialog; until then the button waits disabled.
   fCircuitBtn->setEnabled(false);
-  fOkBtn = new QPushButton(this);
-  fOkBtn->setObjectName(QStringLiteral("OKBtn"));
-  fCancelBtn = new QPushButton(this);
-  fCancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  fOkBtn->setDefault(true);
   buttons->addWidget(fCircuitBtn);
   buttons->addStretch(1);
-  buttons->addWidget(fOkBtn);
-  buttons->addWidget(fCancelBtn);
+  AddButtonRow(buttons, brOKCancel);
   top->addLayout(buttons);
-  connect(fOkBtn, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancelBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(fPages, &QTabWidget::currentChanged, this, [this](int) {
     if (fInRefresh || !FormReady()) return;
     if (fPages->currentWidget() == fPNomTab) DefVarPnomSharing();
@@ -426,10 +417,6 @@ void TInvMPPTAdjustForm::OnExecute() {
   fInRefresh = false;
   // With no page that applies the first visible one (or none) stays: the information lines say nothing then.
   RefreshAll();
-}
-
-void TInvMPPTAdjustForm::SnapshotModel() {
-  // The copy was taken at construction, before the pages were bound.
 }
 
 void TInvMPPTAdjustForm::RevertModel() {
@@ -871,8 +858,7 @@ int TInvMPPTAdjustForm::CanClose() {
   if (rec.HasErrorOrWarning()) {
     // The page shows the check too, but a refused OK says why where the user looks.
     fLastRefusal = QString::fromStdString(rec.EMessage);
-    if (Tell) Tell(fLastRefusal);
-    else QMessageBox::warning(this, windowTitle(), fLastRefusal);
+    Tell(fLastRefusal, mtWarning);
     return mrNone;
   }
   if (fPages->isTabVisible(fPages->indexOf(fPNomTab))) fController->CleanUp();
@@ -916,8 +902,6 @@ void TInvMPPTAdjustForm::SetTextLanguage() {
   fMixedOneInfo2->setText(QString::fromStdString(T("MixedOrient_UncheckOpt", {T("UseMultiMPPT", toCapital)})));
   fDistribGroup->setTitle(UiText("StringDistribution"));
   fSet50Btn->setText(UiText("Set50PC"));
-  fOkBtn->setText(UiText("OK"));
-  fCancelBtn->setText(SharingCap("Cancel"));
   fCircuitBtn->setText(SharingCap("SingleLineDiagram"));
   const std::pair<QAction*, const char*> actions[] = {
       {fExpandAction, "ResultVarExpandAll"},     {fCollapseAction, "ResultVarCollapseAll"},

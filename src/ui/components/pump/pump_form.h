@@ -111,7 +111,6 @@ class TPumpForm : public TComponentForm {
 
   TPump& Pump() const { return *Pompe; }
   TPump* Pompe = nullptr;
-  std::unique_ptr<TPump> PompeIN;
   int Option = 0;
 
   // ---- Pages ----
@@ -168,19 +167,11 @@ class TPumpForm : public TComponentForm {
   void OnClickPrint();
   void OnClickCheckLinesFromEXCEL();
 
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
-
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   // The plots' scale buttons where their last drawing asked for them.
@@ -275,6 +266,8 @@ class TPumpForm : public TComponentForm {
   double fMaxEditH = 0;
   int fNDecFBase = 2;
   bool fChanging = false, fRefreshing = false, fPasteOffered = false;
+  // The pump as it was at opening: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TPump>* fAtOpen = nullptr;
 };
 
 }  // namespace tarvik::ui

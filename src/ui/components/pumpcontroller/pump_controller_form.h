@@ -88,11 +88,6 @@ class TPumpControllerForm : public TComponentForm {
   QWidget* Page(const char* aObjectName) const;
   void SetActivePage(const char* aObjectName);
   bool PageShown(const char* aObjectName) const;
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
   QLabel* WarningLabel() const { return fWarning; }
   TEfficProfileWidget* EfficiencyWidget() const { return fEffWidget; }
   // The profile's check on the Efficiency page, said there (the refresh opens no box).

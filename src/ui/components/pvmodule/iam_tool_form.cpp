@@ -4,13 +4,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -202,10 +200,7 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     v->addStretch(1);
   }
   fPages->addTab(year, QString());
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  layout->addWidget(fButtons);
+  AddButtonRow(layout, brOKCancel);
 
   fIAMPlot = std::make_unique<TIAMToolPlot>(fIAM);
   fDiffusePlot = std::make_unique<TIAMDiffusePlot>(fIAM);
@@ -294,8 +289,8 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
 
 TIAMToolForm::~TIAMToolForm() = default;
 
-QAbstractButton* TIAMToolForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* TIAMToolForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QAbstractButton* TIAMToolForm::OkButton() const { return ButtonRow()->OkButton(); }
+QAbstractButton* TIAMToolForm::CancelButton() const { return ButtonRow()->CancelButton(); }
 
 void TIAMToolForm::OnExecute() {
   if (fIAM.IAMMode == imNone || fIAM.IAMMode == imDefault) {
@@ -454,10 +449,7 @@ void TIAMToolForm::OnChangeMeteo(QComboBox* aCombo, int aIndex) {
         // The meteo in use stays, and the choice shows it again.
         const std::string name = list != nullptr && no > 0 ? list->NomFich(no) : std::string();
         const QString text = QString::fromStdString(name + (rec.EMessage.empty() ? "" : "\n" + rec.EMessage));
-        if (TellMeteoError)
-          TellMeteoError(text);
-        else
-          QMessageBox::warning(this, UiText("Error"), text);
+        UiMessages().Tell(this, text, UiText("Error"), mtWarning);
         // The reading may have set the file aside and read the list again: its numbers are taken again.
         FillMeteoItems();
         if (fMeteo != nullptr && fMeteo != fProjectMeteo && list != nullptr)
@@ -498,9 +490,6 @@ void TIAMToolForm::OnChangePage(int aPage) {
   StoreVariables();
 }
 
-// The IAM as it came is kept when the tool is made, before the opening turns a missing law into ASHRAE.
-void TIAMToolForm::SnapshotModel() {}
-
 void TIAMToolForm::OnChangeUserProfileCombo(int aItem, const std::string& aClipText) {
   static constexpr tIAMMode kLaws[5] = {imNone, imAshrae, imFresnelSmooth, imFresnelAR, imSandia};
   if (aItem >= 1 && aItem <= 4) {
@@ -512,7 +501,7 @@ void TIAMToolForm::OnChangeUserProfileCombo(int aItem, const std::string& aClipT
     if (fIAM.IAMMode == imNone || fIAM.IAMMode == imDefault) fIAM.IAMMode = imAshrae;
   } else if (aItem == 6) {
     if (fIAM.GetFromText(aClipText, 0) != 0)
-      QMessageBox::information(this, UiText("Info"), UiText("ClipboardInvalidIAMContent"));
+      UiMessages().Tell(this, UiText("ClipboardInvalidIAMContent"), UiText("Info"));
     else
       (void)fIAM.GetFromText(aClipText, 1);
   }
@@ -554,10 +543,8 @@ void TIAMToolForm::RevertModel() {
 void TIAMToolForm::OnAccepted() {
   if (!fIAMIn) return;
   if (fIAM.IsEqual(*fIAMIn, 15) != 0) {
-    const bool keep = AskKeepChanges ? AskKeepChanges()
-                                     : QMessageBox::question(this, UiText("Info"),
-                                                             UiText("YouHaveModifiedIAM") + QStringLiteral(",\n") +
-                                                                 UiText("DoYouWantKeepModif")) == QMessageBox::Yes;
+    const bool keep = UiMessages().Ask(
+        this, UiText("YouHaveModifiedIAM") + QStringLiteral(",\n") + UiText("DoYouWantKeepModif"), UiText("Info"));
     if (!keep) fIAM.CopyInst(*fIAMIn);
   }
   // The default law is ASHRAE at b0 0.05: it leaves as such.
@@ -698,8 +685,6 @@ void TIAMToolForm::SetTextLanguage() {
     fMeteoProjectCheckB[k]->setText(UiText("MeteoOfProject", toCapital));
   }
   fAzimLabel->setText(UiText("Azimuth", toCapital));
-  OkButton()->setText(UiText("UiOK"));
-  CancelButton()->setText(UiText("UiCancel"));
 }
 
 }  // namespace tarvik::ui

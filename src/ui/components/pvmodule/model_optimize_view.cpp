@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -22,6 +21,7 @@
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
@@ -342,7 +342,7 @@ void TPanneauPVOptimizeForm::OnClickmuPmppCheck() {
 void TPanneauPVOptimizeForm::OnClickSandiaFit(tSandiaFit aFit) {
   if (!fModule.SandiaModule || TransferController().RestoreVariables() != 0) return;
   const TSandiaFitOutcome out = RunSandiaFit(fModule, aFit);
-  if (!out.Warning.empty()) QMessageBox::warning(this, UiText("Error"), QString::fromStdString(out.Warning));
+  if (!out.Warning.empty()) UiMessages().Tell(this, QString::fromStdString(out.Warning), UiText("Error"), mtWarning);
   if (out.Ran) {
     if (aFit == tSandiaFit::MuPmpp) fSandiaMuPmppCheckB->setChecked(false);
     ++NoOptimize;
@@ -427,7 +427,7 @@ void TPanneauPVOptimizeForm::closeEvent(QCloseEvent* aEvent) {
   if (TransferController().RestoreVariables() == 0 && fModule.AskRsFromLowLight()) {
     bool changed = false;
     for (int k = 0; k < 4; ++k) changed = changed || std::fabs(Edits.EffRelG[k] - EditsIN.EffRelG[k]) > 0.01;
-    if (changed && QMessageBox::question(this, UiText("Warning"), UiText("LowLightEfficModified")) == QMessageBox::Yes)
+    if (changed && UiMessages().Ask(this, UiText("LowLightEfficModified"), UiText("Warning")))
       GOperToEfficRel(fModule, Edits);
   }
   TFormAnc::closeEvent(aEvent);

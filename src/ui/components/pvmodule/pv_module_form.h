@@ -59,7 +59,6 @@ class TPVModuleForm : public TComponentForm {
   // ---- What the pages read and change ----
   TPVModule& Module() const { return *PVModule; }
   TPVModule* PVModule = nullptr;
-  std::unique_ptr<TPVModule> PVModuleIN;
   int Option = 0;
   // False for a new module until the Rshunt - Rserie page is first shown or a line is pasted: until then a
   // datasheet edit computes neither the default resistances nor the full model.
@@ -105,14 +104,7 @@ class TPVModuleForm : public TComponentForm {
   std::function<void(TPVModuleForm&)> OnPrint;
 
   // ---- The buttons below the pages ----
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
   QPushButton* OptimizeButton() const { return fOptimize; }
-  QPushButton* CheckLinesButton() const { return fCheckLines; }
   QLabel* ErrModelLabel() const { return fErrModel; }
 
   // ---- Data exchange ----
@@ -129,7 +121,6 @@ class TPVModuleForm : public TComponentForm {
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
@@ -146,6 +137,8 @@ class TPVModuleForm : public TComponentForm {
   QPushButton* fPaste = nullptr;
   QPushButton* fCheckLines = nullptr;
   bool fRefreshing = false;
+  // The module as it was at opening: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TPVModule>* fAtOpen = nullptr;
 };
 
 // The dialog's pages, in the order of the tabs (pv_module_pages.cpp).

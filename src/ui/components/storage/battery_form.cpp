@@ -50,7 +50,7 @@ TBatteryForm::TBatteryForm(QWidget* aParent) : TComponentForm(aParent, QStringLi
   fPaste = BarButton(tComponentButton::Paste);
   fCheckLines = BarButton(tComponentButton::CheckLines);
   resize(900, 680);
-  fAtOpen = &KeepWholeCopy(Battery);
+  fAtOpen = &KeepComponentCopy(Battery);
 }
 
 TBatteryForm::~TBatteryForm() {
@@ -73,6 +73,7 @@ int TBatteryForm::Run(QWidget* aParent, TBattery& aBattery, int aOption) {
 void TBatteryForm::Prepare(TBattery& aBattery, int aOption) {
   Battery = &aBattery;
   if (aBattery.NCellSerieTot() == 1 && aBattery.NCellParallTot() == 1) aBattery.BattModeAff = bmByElement;
+  TakeComponentCopy();
   Option = aOption;
   ShowEditButtons((aOption & kBatteryEdit) != 0);
 }

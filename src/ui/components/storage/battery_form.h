@@ -109,12 +109,6 @@ class TBatteryForm : public TComponentForm {
   TPlotView* CurvesView() const { return fCurvesView; }
   TComponentCommercialBlock* CommercialBox() const { return fCommercial; }
   QPlainTextEdit* RemarksEdit() const { return fRemarks; }
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* CheckLinesButton() const { return fCheckLines; }
 
   // ---- The five lifetime points to and from the battery's cycle-life curve ----
   void GetFromNbcycleMax();

@@ -104,7 +104,7 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStri
 
   AddComponentBar(layout, {{tComponentButton::Print, [this] { OnClickPrint(); }}}, false);
   resize(720, 520);
-  fAtOpen = &KeepWholeCopy(Generatrice);
+  fAtOpen = &KeepComponentCopy(Generatrice);
 }
 
 TGeneratorForm::~TGeneratorForm() = default;
@@ -116,6 +116,7 @@ int TGeneratorForm::Run(QWidget* aParent, TGenerator& aGenerator) {
 
 void TGeneratorForm::Prepare(TGenerator& aGenerator) {
   Generatrice = &aGenerator;
+  TakeComponentCopy();
 }
 
 int TGeneratorForm::Execute(TGenerator& aGenerator) {

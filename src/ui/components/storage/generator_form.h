@@ -57,9 +57,6 @@ class TGeneratorForm : public TComponentForm {
   QLineEdit* Edit(const char* aObjectName) const;
   QPlainTextEdit* RemarksEdit() const { return fRemarks; }
   TComponentCommercialBlock* CommercialBox() const { return fCommercial; }
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
 
   // The generator saved: (changed, prices changed) -> 1, 2, 3, 13, 14. Unset: the component save dialog.
   std::function<int(TGeneratorForm& aForm, bool aChanged, bool aPricesChanged)> RunSave;
