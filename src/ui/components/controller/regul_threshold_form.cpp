@@ -21,6 +21,9 @@ namespace tarvik::ui {
 
 namespace {
 
+// The study's display choices: per cell or per pack, the thresholds at the reference or the battery's temperature.
+constexpr int kThrByCellId = 101, kThrByPackId = 102, kThrShowVRefId = 108, kThrShowVEffId = 109;
+
 constexpr const char* kRtfThreshNames[6] = {"ChargeDisconnect", "ChargeReconnect", "DischDisconnect",
                                             "DischReconnect", "BkUpConnect", "BkUpDisconnect"};
 constexpr int kRtfVoltId = 111, kRtfSOCId = 121, kRtfTempId = 103, kRtfCoeffId = 104, kRtfCurrentId = 105;
@@ -150,8 +153,8 @@ void TRegulThresholdForm::OnExecute() {
   const double maxDis = 2 * c.ILimDisCharging(VCalculIN, 5) / NBattController;
   const double maxBk = 2 * c.ILimBackUp(VCalculIN, 5) / NBattController;
   TTransferController& t = TransferController();
-  AddRecRadioButton(t, 101, bmByElement, c.RegModeAff, CtlFind<QRadioButton>(this, "PerElementRadioB"));
-  AddRecRadioButton(t, 102, bmPackBatt, c.RegModeAff, CtlFind<QRadioButton>(this, "BatteryPackRadioB"));
+  AddRecRadioButton(t, kThrByCellId, bmByElement, c.RegModeAff, CtlFind<QRadioButton>(this, "PerElementRadioB"));
+  AddRecRadioButton(t, kThrByPackId, bmPackBatt, c.RegModeAff, CtlFind<QRadioButton>(this, "BatteryPackRadioB"));
   auto* temp = t.AddRecReal(kRtfTempId, 6, 0, 0, 80, 1, Plot.TRefPlot, CtlFind<QLineEdit>(this, "BatteryTempEdit"));
   t.SetDefault(temp, CtlFind<QCheckBox>(this, "BatteryTempCheckB"), c.RegTempBRef);
   Plot.TRefPlot = c.RegTempBRef;
@@ -166,8 +169,8 @@ void TRegulThresholdForm::OnExecute() {
   auto* ibk = t.AddRecReal(kRtfCurrentId + 2, 6, 1, 0, maxBk > 0 ? maxBk : 1e6, 1, Plot.IChargeBUp,
                            CtlFind<QLineEdit>(this, "BackUpCurrentEdit"), tcoForceMinMaxNoMsg);
   t.SetDefault(ibk, CtlFind<QCheckBox>(this, "GensetDefaultCheckB"), c.IRefBackUp(VCalculIN, 0) / NBattController);
-  t.AddRecBoolean(108, true, ShowVRef, CtlFind<QRadioButton>(this, "VThreshRefRadioB"));
-  t.AddRecBoolean(109, false, ShowVRef, CtlFind<QRadioButton>(this, "VThreshEffRadioB"));
+  t.AddRecBoolean(kThrShowVRefId, true, ShowVRef, CtlFind<QRadioButton>(this, "VThreshRefRadioB"));
+  t.AddRecBoolean(kThrShowVEffId, false, ShowVRef, CtlFind<QRadioButton>(this, "VThreshEffRadioB"));
   TSAController* cp = &c;
   for (int k = 0; k < 6; ++k) {
     const auto ti = static_cast<TThreshIndex>(k);

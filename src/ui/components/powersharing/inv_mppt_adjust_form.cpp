@@ -47,6 +47,9 @@ namespace tarvik::ui {
 
 namespace {
 
+// The mixed orientations page's bindings: the second orientation's share (track bar) and the strings of each.
+constexpr int kMixedSharePercentId = 403, kMixedStrings1Id = 4031, kMixedStrings2Id = 4032;
+
 constexpr int kPowerSharingHelpTopic = 673;
 constexpr int kPowerSharingKeyHelpTopic = 652;
 const QColor kSharingPanelColor(222, 232, 248);
@@ -732,10 +735,10 @@ void TInvMPPTAdjustForm::DefVarMixedOrientSharing() {
   const auto setBit6 = [this](long long v) { SubArrayIN()->SetMixedOrient_AllInverters(v != 0); };
   c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(401, fOneInvRadio, 0, bit6, setBit6));
   c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(402, fAllInvRadio, 1, bit6, setBit6));
-  c.AddRecInt(403, 0, 100, fNStrOrient2Dlg, fMixTrack);
+  c.AddRecInt(kMixedSharePercentId, 0, 100, fNStrOrient2Dlg, fMixTrack);
   // Each click of an up-down is read back at once.
-  c.AttachUpDown(c.AddRecInt(4031, 1, m, fNStrOrient1, fMixed1Edit), fMixed1Up, fMixed1Down, 1, true);
-  c.AttachUpDown(c.AddRecInt(4032, 1, m, fNStrOrient2, fMixed2Edit), fMixed2Up, fMixed2Down, 1, true);
+  c.AttachUpDown(c.AddRecInt(kMixedStrings1Id, 1, m, fNStrOrient1, fMixed1Edit), fMixed1Up, fMixed1Down, 1, true);
+  c.AttachUpDown(c.AddRecInt(kMixedStrings2Id, 1, m, fNStrOrient2, fMixed2Edit), fMixed2Up, fMixed2Down, 1, true);
   fNStrOrient1 = std::clamp(sa->NStrOrient1, 1, m);
   fNStrOrient2 = std::clamp(sa->NStringCh - sa->NStrOrient1, 1, m);
   fNStrOrient2Dlg = sa->NStringCh > 0 ? SharingRound((sa->NStringCh - sa->NStrOrient1) * 100.0 / sa->NStringCh) : 0;
@@ -768,17 +771,17 @@ void TInvMPPTAdjustForm::StoreVarMixedOrientSharing() {
   // The control that changed last: its binding's changed flag, or (an up-down's instant step reads back one
   // binding alone) its variable no longer in step with the split the sub-array holds.
   const int held1 = std::clamp(sa->NStrOrient1, 1, m), held2 = std::clamp(n - sa->NStrOrient1, 1, m);
-  if (ControlIDChanged(4031) || fNStrOrient1 != held1) {
+  if (ControlIDChanged(kMixedStrings1Id) || fNStrOrient1 != held1) {
     fNStrOrient1 = std::clamp(fNStrOrient1, 1, m);
     fNStrOrient2 = n - fNStrOrient1;
     sa->NStrOrient1 = std::clamp(fNStrOrient1, 1, m);
     fNStrOrient2Dlg = pct(sa->NStrOrient1);
-  } else if (ControlIDChanged(4032) || fNStrOrient2 != held2) {
+  } else if (ControlIDChanged(kMixedStrings2Id) || fNStrOrient2 != held2) {
     fNStrOrient2 = std::clamp(fNStrOrient2, 1, m);
     fNStrOrient1 = n - fNStrOrient2;
     sa->NStrOrient1 = std::clamp(fNStrOrient1, 1, m);
     fNStrOrient2Dlg = pct(sa->NStrOrient1);
-  } else if (ControlIDChanged(403) || fNStrOrient2Dlg != pct(sa->NStrOrient1)) {
+  } else if (ControlIDChanged(kMixedSharePercentId) || fNStrOrient2Dlg != pct(sa->NStrOrient1)) {
     fNStrOrient2 = std::clamp(SharingRound(n * fNStrOrient2Dlg / 100.0), 1, std::max(n - 1, 1));
     sa->NStrOrient1 = n - fNStrOrient2;
     fNStrOrient1 = sa->NStrOrient1;

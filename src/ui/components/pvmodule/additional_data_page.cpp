@@ -360,7 +360,7 @@ void TAdditionalDataPage::StoreSecondary() {
       mu->SetValMin(GlobalParams().GetVal(54, -0.45));
       mu->SetValMax(GlobalParams().GetVal(55, -0.15));
     }
-    fMuVocVLabel->setText(QStringLiteral("i.e.  ") + QString::fromStdString(ReStr(m.muVocSpec, 0, 0)) +
+    fMuVocVLabel->setText(UiText("I_E") + QStringLiteral("  ") + QString::fromStdString(ReStr(m.muVocSpec, 0, 0)) +
                           QStringLiteral("   ") + QString::fromStdString(TUnits::UName(uimV)) + QStringLiteral("/") +
                           QString::fromStdString(TUnits::UName(uiDegC)));
     fMuVocVLabel->show();

@@ -28,6 +28,9 @@
 
 namespace tarvik::ui {
 
+// The bindings of the model's resistances and recombination term.
+constexpr int kOptRShuntId = 101, kOptRSerieId = 102, kOptRecombId = 103;
+
 TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVModule& aPanneauPV)
     : TFormAnc(&aParentForm, QStringLiteral("PanneauPVOptimizeForm")), fForm(aParentForm), fModule(aPanneauPV) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -201,9 +204,9 @@ void TPanneauPVOptimizeForm::OnExecute() {
   TTransferController& c = TransferController();
   TPVModule& m = fModule;
   const double rMin = std::round(m.RShuntDefault() / 3 / 10) * 10;
-  c.AddRecReal(101, 6, 0, rMin, 50000, 1, m.Rshunt, fRShuntEdit);
-  c.AddRecReal(102, 6, 3, 0, 10, 1, m.Rserie, fRSerieEdit);
-  c.AddRecReal(103, 6, 2, 0, 30, 1, m.D2MuTau, fRecombEdit);
+  c.AddRecReal(kOptRShuntId, 6, 0, rMin, 50000, 1, m.Rshunt, fRShuntEdit);
+  c.AddRecReal(kOptRSerieId, 6, 3, 0, 10, 1, m.Rserie, fRSerieEdit);
+  c.AddRecReal(kOptRecombId, 6, 2, 0, 30, 1, m.D2MuTau, fRecombEdit);
   Edits = EfficRelToGOper(m);
   EditsIN = Edits;
   static constexpr double kMin[4] = {-3, -5, -10, -15}, kMax[4] = {3, 3, 2, 1};
