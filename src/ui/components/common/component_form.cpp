@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -38,6 +40,9 @@ TComponentForm::TComponentForm(QWidget* aParent, const QString& aPrefsName) : TF
 TComponentForm::~TComponentForm() {
   if (SellerBox != nullptr) SellerBox->clear();
 }
+
+QLineEdit* TComponentForm::Edit(const char* aObjectName) const { return Find<QLineEdit>(aObjectName); }
+QLabel* TComponentForm::Label(const char* aObjectName) const { return Find<QLabel>(aObjectName); }
 
 int TComponentForm::MessageBoxSafe(const QString& aText, const QString& aCaption, int aFlags) {
   switch (aFlags) {

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -25,6 +26,8 @@
 #include "util/core/error_rec.h"
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QLayout;
 class QListWidget;
 class QPushButton;
@@ -85,6 +88,14 @@ class TComponentForm : public TFormAnc {
   bool SenderIs(const char* aObjectName) const;
   // The page of aPages named aObjectName, or null.
   static QWidget* PageNamed(const QTabWidget* aPages, const char* aObjectName);
+
+  // ---- Controls by object name (null when the dialog has none of that class and name) ----
+  template <class T>
+  T* Find(const char* aObjectName) const {
+    return Named<T>(QLatin1String(aObjectName));
+  }
+  QLineEdit* Edit(const char* aObjectName) const;
+  QLabel* Label(const char* aObjectName) const;
 
   // ---- The buttons of the bar (null for one the dialog's bar has not) ----
   QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
@@ -184,6 +195,26 @@ class TComponentForm : public TFormAnc {
     const char* Key;
   };
   std::vector<TBarTip> fBarTips;
+};
+
+// A component dialog of class TForm: Execute(aArgs...) prepares it as TForm::Prepare(aArgs...) does (the component
+// and the options taken, the buttons set, the component's copy for Cancel) and runs it modally; Run(aParent,
+// aArgs...) makes one for that and answers its result.
+template <class TForm>
+class TComponentDialog : public TComponentForm {
+ public:
+  using TComponentForm::TComponentForm;
+
+  template <class... TArgs>
+  static int Run(QWidget* aParent, TArgs&&... aArgs) {
+    TForm dlg(aParent);
+    return dlg.Execute(std::forward<TArgs>(aArgs)...);
+  }
+  template <class... TArgs>
+  int Execute(TArgs&&... aArgs) {
+    static_cast<TForm&>(*this).Prepare(std::forward<TArgs>(aArgs)...);
+    return TFormAnc::Execute();
+  }
 };
 
 }  // namespace tarvik::ui

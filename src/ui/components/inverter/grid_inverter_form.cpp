@@ -62,7 +62,7 @@ void TGridInverterPage::ShowTitle() {
 
 // ---- The dialog ----
 
-TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("GridInverterForm")) {
+TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentDialog(aParent, QStringLiteral("GridInverterForm")) {
   setObjectName(QStringLiteral("GridInverterForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -89,11 +89,6 @@ TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentForm(aParent,
 
 TGridInverterForm::~TGridInverterForm() = default;
 
-int TGridInverterForm::Run(QWidget* aParent, TGridInverter& aInverter, int aOption) {
-  TGridInverterForm dlg(aParent);
-  return dlg.Execute(aInverter, aOption);
-}
-
 void TGridInverterForm::Prepare(TGridInverter& aInverter, int aOption) {
   GInverter = &aInverter;
   // A new inverter starts with the automatic profile of its default efficiencies.
@@ -113,11 +108,6 @@ void TGridInverterForm::Prepare(TGridInverter& aInverter, int aOption) {
   Option = aOption;
   const bool edit = (aOption & kGInverterEdit) != 0;
   ShowEditButtons(edit);
-}
-
-int TGridInverterForm::Execute(TGridInverter& aInverter, int aOption) {
-  Prepare(aInverter, aOption);
-  return TFormAnc::Execute();
 }
 
 TGridInverterPage* TGridInverterForm::PageByName(const QString& aObjectName) const {

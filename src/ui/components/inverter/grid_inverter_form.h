@@ -36,15 +36,13 @@ inline constexpr int kGInverterEdit = 1 << 0;
 inline constexpr int kGInverterOpenCommercial = 1 << 3;
 inline constexpr int kGInverterAskSave = 1 << 4;
 
-class TGridInverterForm : public TComponentForm {
+class TGridInverterForm : public TComponentDialog<TGridInverterForm> {
  public:
   explicit TGridInverterForm(QWidget* aParent);
   ~TGridInverterForm() override;
 
-  // Runs the dialog on aInverter with the option bits above: 13, 14, 1 or 2 (see the header).
-  static int Run(QWidget* aParent, TGridInverter& aInverter, int aOption);
-  int Execute(TGridInverter& aInverter, int aOption);
-  // As Execute up to its loop (tests, pictures): the inverter and the options taken, the buttons set.
+  // Run(aParent, aInverter, aOption) and Execute(aInverter, aOption) answer 13, 14, 1 or 2 (see the header).
+  // Prepare is Execute up to its loop (tests, pictures): the inverter and the options taken, the buttons set.
   void Prepare(TGridInverter& aInverter, int aOption);
 
   // ---- What the pages read and change ----

@@ -44,7 +44,7 @@ int PumpTableLength(const std::string& aText) {
   return static_cast<int>(n);
 }
 
-TPumpForm::TPumpForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("PumpForm")) {
+TPumpForm::TPumpForm(QWidget* aParent) : TComponentDialog(aParent, QStringLiteral("PumpForm")) {
   setObjectName(QStringLiteral("PumpForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -119,11 +119,6 @@ TPumpForm::~TPumpForm() {
     if (img != nullptr) img->SetPlot(nullptr);
 }
 
-int TPumpForm::Run(QWidget* aParent, TPump& aPump, int aOption) {
-  TPumpForm dlg(aParent);
-  return dlg.Execute(aPump, aOption);
-}
-
 void TPumpForm::Prepare(TPump& aPump, int aOption) {
   Pompe = &aPump;
   TakeComponentCopy();
@@ -142,14 +137,6 @@ void TPumpForm::Prepare(TPump& aPump, int aOption) {
   fGraphImage->SetPlot(fPompeView.get());
   ShowEditButtons((aOption & kPumpEdit) != 0);
 }
-
-int TPumpForm::Execute(TPump& aPump, int aOption) {
-  Prepare(aPump, aOption);
-  return TFormAnc::Execute();
-}
-
-QLineEdit* TPumpForm::Edit(const char* aObjectName) const { return findChild<QLineEdit*>(QLatin1String(aObjectName)); }
-QLabel* TPumpForm::Label(const char* aObjectName) const { return findChild<QLabel*>(QLatin1String(aObjectName)); }
 
 int TPumpForm::TabIndex(TPumpPage aPage) const { return fPages->indexOf(fTabs[static_cast<size_t>(aPage)]); }
 

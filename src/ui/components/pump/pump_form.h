@@ -98,15 +98,13 @@ inline constexpr int kPumpHelpGeneral = 571, kPumpHelpDetailed = 572, kPumpHelpC
                      kPumpHelpThresholds = 574, kPumpHelpPCU = 575, kPumpHelpTechnol = 577, kPumpHelpModel = 578,
                      kPumpHelpMotor = 591, kPumpHelpPrices = 492;
 
-class TPumpForm : public TComponentForm {
+class TPumpForm : public TComponentDialog<TPumpForm> {
  public:
   explicit TPumpForm(QWidget* aParent);
   ~TPumpForm() override;
 
-  // Runs the dialog on aPump with the option bits above: 13, 14, 1 or 2 (see the header).
-  static int Run(QWidget* aParent, TPump& aPump, int aOption);
-  int Execute(TPump& aPump, int aOption);
-  // As Execute up to its loop (tests, pictures): the pump and the options taken, the buttons set.
+  // Run(aParent, aPump, aOption) and Execute(aPump, aOption) answer 13, 14, 1 or 2 (see the header). Prepare is
+  // Execute up to its loop (tests, pictures): the pump and the options taken, the buttons set.
   void Prepare(TPump& aPump, int aOption);
 
   TPump& Pump() const { return *Pompe; }
@@ -136,8 +134,6 @@ class TPumpForm : public TComponentForm {
   const TPumpTool& Tool() const { return fTool; }
   int NParams() const { return static_cast<int>(fParams.size()); }
   QScrollBar* ParamScrollBar() const { return fParamScroll; }
-  QLineEdit* Edit(const char* aObjectName) const;
-  QLabel* Label(const char* aObjectName) const;
   bool PasteOffered() const { return fPasteOffered; }
   int InsertMode = 0;
   bool DeleteMode = false, InsertMess = true, DeleteMess = true;

@@ -34,7 +34,7 @@ constexpr const char* kPCPageNames[] = {"GeneralTab", "MPPTTab", "EfficiencyTab"
 }  // namespace
 
 TPumpControllerForm::TPumpControllerForm(QWidget* aParent)
-    : TComponentForm(aParent, QStringLiteral("PumpControllerForm")) {
+    : TComponentDialog(aParent, QStringLiteral("PumpControllerForm")) {
   setObjectName(QStringLiteral("PumpControllerForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -76,11 +76,6 @@ TPumpControllerForm::~TPumpControllerForm() {
   fEffWidget = nullptr;
 }
 
-int TPumpControllerForm::Run(QWidget* aParent, TPmpController& aController, TObjPV* aVCalcul) {
-  TPumpControllerForm dlg(aParent);
-  return dlg.Execute(aController, aVCalcul);
-}
-
 void TPumpControllerForm::Prepare(TPmpController& aController, TObjPV* aVCalcul) {
   PmpController = &aController;
   VCalcul = aVCalcul;
@@ -94,11 +89,6 @@ void TPumpControllerForm::Prepare(TPmpController& aController, TObjPV* aVCalcul)
   aController.SetConverterFromType(aController.TypeRegulPmp);
   PmpControllerIN = std::make_unique<TPmpController>();
   PmpControllerIN->CopyInst(aController);
-}
-
-int TPumpControllerForm::Execute(TPmpController& aController, TObjPV* aVCalcul) {
-  Prepare(aController, aVCalcul);
-  return TFormAnc::Execute();
 }
 
 QWidget* TPumpControllerForm::Page(const char* aObjectName) const {

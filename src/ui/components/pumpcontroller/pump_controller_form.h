@@ -65,15 +65,13 @@ inline constexpr int kPCCommentId = 501, kPCWidthId = 502, kPCDepthId = 503, kPC
 // Help topics.
 inline constexpr int kPCHelp = 584, kPCHelpPCU = 592, kPCHelpPrices = 492, kPCHelpVOptimise = 689;
 
-class TPumpControllerForm : public TComponentForm {
+class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
  public:
   explicit TPumpControllerForm(QWidget* aParent);
   ~TPumpControllerForm() override;
 
-  // Runs the dialog on aController of the variant aVCalcul (null outside a variant): 13, 14, 1 or 2.
-  static int Run(QWidget* aParent, TPmpController& aController, TObjPV* aVCalcul);
-  int Execute(TPmpController& aController, TObjPV* aVCalcul);
-  // As Execute up to its loop (tests, pictures).
+  // Run(aParent, aController, aVCalcul) and Execute(aController, aVCalcul) run the dialog on aController of the
+  // variant aVCalcul (null outside a variant): 13, 14, 1 or 2. Prepare is Execute up to its loop (tests, pictures).
   void Prepare(TPmpController& aController, TObjPV* aVCalcul);
 
   TPmpController* PmpController = nullptr;

@@ -36,7 +36,7 @@ bool TPVModulePage::IsActive() const { return Form.ActivePage() == this; }
 
 // ---- The dialog ----
 
-TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("PVModuleForm")) {
+TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentDialog(aParent, QStringLiteral("PVModuleForm")) {
   setObjectName(QStringLiteral("PVModuleForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -75,11 +75,6 @@ TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentForm(aParent, QString
 
 TPVModuleForm::~TPVModuleForm() = default;
 
-int TPVModuleForm::Run(QWidget* aParent, TPVModule& aModule, int aOption) {
-  TPVModuleForm dlg(aParent);
-  return dlg.Execute(aModule, aOption);
-}
-
 void TPVModuleForm::Prepare(TPVModule& aModule, int aOption) {
   PVModule = &aModule;
   TakeComponentCopy();
@@ -87,11 +82,6 @@ void TPVModuleForm::Prepare(TPVModule& aModule, int aOption) {
   ShowEditButtons((aOption & kPVModuleEdit) != 0);
   if (aModule.IsNewObj()) aModule.FrontSurface = fsNormalGlass;
   ParametersForModelReady = !aModule.IsNewObj();
-}
-
-int TPVModuleForm::Execute(TPVModule& aModule, int aOption) {
-  Prepare(aModule, aOption);
-  return TFormAnc::Execute();
 }
 
 tPVModuleSender TPVModuleForm::Sender() const {

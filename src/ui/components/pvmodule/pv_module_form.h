@@ -45,15 +45,13 @@ inline constexpr int kPVModuleAddDataHelp = 408;
 inline constexpr int kPVModuleCommercialHelp = 492;
 inline constexpr int kPVModuleGraphsHelp = 81;
 
-class TPVModuleForm : public TComponentForm {
+class TPVModuleForm : public TComponentDialog<TPVModuleForm> {
  public:
   explicit TPVModuleForm(QWidget* aParent);
   ~TPVModuleForm() override;
 
-  // Runs the dialog on aModule with the option bits above: 13, 14, 1 or 2 (see the header).
-  static int Run(QWidget* aParent, TPVModule& aModule, int aOption);
-  int Execute(TPVModule& aModule, int aOption);
-  // As Execute up to its loop (tests, pictures): the module and the options taken, the buttons set.
+  // Run(aParent, aModule, aOption) and Execute(aModule, aOption) answer 13, 14, 1 or 2 (see the header). Prepare is
+  // Execute up to its loop (tests, pictures): the module and the options taken, the buttons set.
   void Prepare(TPVModule& aModule, int aOption);
 
   // ---- What the pages read and change ----

@@ -24,8 +24,7 @@
 
 namespace tarvik::ui {
 
-
-TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("GeneratorForm")) {
+TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentDialog(aParent, QStringLiteral("GeneratorForm")) {
   setObjectName(QStringLiteral("GeneratorForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -109,23 +108,9 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStri
 
 TGeneratorForm::~TGeneratorForm() = default;
 
-int TGeneratorForm::Run(QWidget* aParent, TGenerator& aGenerator) {
-  TGeneratorForm dlg(aParent);
-  return dlg.Execute(aGenerator);
-}
-
 void TGeneratorForm::Prepare(TGenerator& aGenerator) {
   Generatrice = &aGenerator;
   TakeComponentCopy();
-}
-
-int TGeneratorForm::Execute(TGenerator& aGenerator) {
-  Prepare(aGenerator);
-  return TFormAnc::Execute();
-}
-
-QLineEdit* TGeneratorForm::Edit(const char* aObjectName) const {
-  return findChild<QLineEdit*>(QLatin1String(aObjectName));
 }
 
 void TGeneratorForm::SetTextLanguage() {
