@@ -132,8 +132,8 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
     left->addWidget(r);
   }
   left->addStretch(1);
-  fCloseBtn = new QPushButton(this);
-  left->addWidget(fCloseBtn);
+  // Close leaves as the close box does: through Cancel.
+  AddButtonRow(left, brClose | brCloseCancels);
   h->addLayout(left);
   // The plot with the arrows of its scales: the ordinate's beside it, the abscissa's below.
   auto* plotCol = new QVBoxLayout;
@@ -176,7 +176,6 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   connect(fScaleYDown, &QToolButton::clicked, this, [scale] { scale(true, false); });
   connect(fScaleXUp, &QToolButton::clicked, this, [scale] { scale(false, true); });
   connect(fScaleXDown, &QToolButton::clicked, this, [scale] { scale(false, false); });
-  connect(fCloseBtn, &QPushButton::clicked, this, [this] { close(); });
   connect(fRShuntCheckB, &QCheckBox::clicked, this, [this] { OnClickRShuntCheck(); });
   connect(fRSerieCheckB, &QCheckBox::clicked, this, [this] { OnClickRSerieCheck(); });
   connect(fRecombCheckB, &QCheckBox::clicked, this, [this] { OnClickRecombCheckB(); });
@@ -455,7 +454,6 @@ void TPanneauPVOptimizeForm::SetTextLanguage() {
   fRSLowLightCheckB->setText(UiText("SetRsForOptimizing"));
   static const char* kShow[4] = {"IVCurvesIrradiance", "IVCurvesTemperature", "PVCurves", "EfficiencyVsIrrad"};
   for (int k = 0; k < 4; ++k) fShow[k]->setText(UiText(kShow[k]));
-  fCloseBtn->setText(UiText("Close", toCapital));
   fStdGroup->setTitle(UiText("OneDiodeModelParameter"));
   fSandiaGroup->setTitle(UiText("OptimAccToSandia"));
   fSandiaParamsGroup->setTitle(UiText("Parameters"));
