@@ -75,7 +75,6 @@ class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
   void Prepare(TPmpController& aController, TObjPV* aVCalcul);
 
   TPmpController* PmpController = nullptr;
-  std::unique_ptr<TPmpController> PmpControllerIN;
   TObjPV* VCalcul = nullptr;
   // Battery thresholds shown per cell (1) or for the whole battery (2).
   int BattModeAff = 2;
@@ -127,6 +126,7 @@ class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
+  // The copy at opening given back (the base's copy), its converter's values into the converter in place.
   void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
@@ -168,6 +168,9 @@ class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
   std::unique_ptr<TVoltageOptimiseSession> fVoltSession;
   std::unique_ptr<TCurveSetPlot> fVoltPlot;
   TComponentPlotPane* fVoltPane = nullptr;
+  // The controller as the caller gave it (taken by Prepare): OK compares with it, Cancel gives it back into the
+  // controller while its converter stays the one the bindings and the profile editor hold (RevertComponent).
+  const TWholeCopy<TPmpController>* fAtOpen = nullptr;
 };
 
 }  // namespace tarvik::ui
