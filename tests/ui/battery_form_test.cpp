@@ -63,6 +63,7 @@ namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Choose;
 using tarvik_testing::Press;
 using tarvik_testing::RetypeEdit;
 using tarvik_testing::Type;
@@ -219,16 +220,14 @@ TEST_F(BatteryFormTest, TheFullModelFollowsTheCurvesTemperaturesAndCurrentsFollo
   // Discharge voltage at 50 % SOC: 2.40 V at 20 °C, -5 mV/°C x 10 °C = 2.35 V at 30 °C (the 0.1 mV drop in the
   // 0.0001 ohm resistance is below the three digits shown).
   QComboBox* mode = dlg.Find<QComboBox>("FullModelComboB");
-  mode->setCurrentIndex(1);
-  emit mode->activated(1);
+  ASSERT_NO_FATAL_FAILURE(Choose(mode, 1));
   ASSERT_EQ(dlg.FullModelMode, fmDisChargeVoltage);
   Type(dlg.Edit("Temp2Edit"), QStringLiteral("30"));
   EXPECT_EQ(dlg.Edit("FullModel1Edit")->text(), QStringLiteral("2.40"));
   EXPECT_EQ(dlg.Edit("FullModel2Edit")->text(), QStringLiteral("2.35"));
   EXPECT_TRUE(dlg.Edit("FullModelAtSOCEdit")->isVisible());
   // The capacities hide the state of charge.
-  mode->setCurrentIndex(2);
-  emit mode->activated(2);
+  ASSERT_NO_FATAL_FAILURE(Choose(mode, 2));
   EXPECT_FALSE(dlg.Edit("FullModelAtSOCEdit")->isVisible());
   EXPECT_EQ(dlg.Find<QLabel>("FullModel1ULabel")->text(), QStringLiteral("Ah"));
   dlg.reject();
@@ -245,8 +244,7 @@ TEST_F(BatteryFormTest, ChangingTechnologyKeepsOrResetsTheCountsAndLeadAcidCateg
   const auto choose = [&](TBattTechnol aTech) {
     const int i = techno->findData(static_cast<int>(aTech));
     ASSERT_GE(i, 0);
-    techno->setCurrentIndex(i);
-    emit techno->activated(i);
+    ASSERT_NO_FATAL_FAILURE(Choose(techno, i));
   };
   // No NiCd technology is offered.
   EXPECT_LT(techno->findData(static_cast<int>(btNiCd_Open_Plates)), 0);
@@ -777,6 +775,7 @@ TEST_F(BatteryFormTest, ACellMadeAModuleIsAskedFirstAndNoKeepsTheCell) {
   const auto choose = [&](TBattCategory aCat) {
     const int i = cat->findData(static_cast<int>(aCat));
     ASSERT_GE(i, 0);
+    // (the dialog puts the box back when the question is answered No: no stepping through it with the keys)
     cat->setCurrentIndex(i);
     emit cat->activated(i);
   };
@@ -816,8 +815,7 @@ TEST_F(BatteryFormTest, TypedCountsSelfDischargeAndCellFormatsFollowTheirRules) 
   QComboBox* cyl = dlg.Find<QComboBox>("CylCellComboB");
   const int i = cyl->findData(static_cast<int>(cr21700));
   ASSERT_GE(i, 0);
-  cyl->setCurrentIndex(i);
-  emit cyl->activated(i);
+  ASSERT_NO_FATAL_FAILURE(Choose(cyl, i));
   EXPECT_NEAR(b.Commercial->Diameter, 0.021, 1e-12);
   EXPECT_NEAR(b.Commercial->Hauteur, 0.070, 1e-12);
   EXPECT_NEAR(b.Commercial->Weight, 0.075, 1e-12);

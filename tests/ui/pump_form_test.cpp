@@ -49,6 +49,7 @@ namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Choose;
 using tarvik_testing::Press;
 using tarvik_testing::RetypeEdit;
 using tarvik_testing::Type;
@@ -181,8 +182,7 @@ TEST_F(PumpFormTest, TheHeadFieldsTakeAtMost50BarInTheUnitShown) {
   QComboBox* units = dlg.findChild<QComboBox*>(QStringLiteral("GNHeadUnitsComboB"));
   const int bar = units->findData(static_cast<int>(uibar));
   ASSERT_GE(bar, 0);
-  units->setCurrentIndex(bar);
-  emit units->activated(bar);
+  ASSERT_NO_FATAL_FAILURE(Choose(units, bar));
   QApplication::processEvents();
   EXPECT_EQ(GlobalUnits->HeadUnit, uibar);
   EXPECT_NEAR(dlg.MaxEditH(), 50, 1e-9);

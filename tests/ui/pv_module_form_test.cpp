@@ -50,6 +50,7 @@ namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Choose;
 using tarvik_testing::Press;
 using tarvik_testing::RetypeEdit;
 using tarvik_testing::Type;
@@ -90,8 +91,7 @@ TEST_F(PVModuleFormTest, ANewModulesDatasheetGivesItsModelAndEntriesAreCheckedAs
   Type(basic->Edit(kPVBasicModelId), QStringLiteral("Test 300"));
   Type(basic->Edit(kPVBasicManufacturerId), QStringLiteral("Maker"));
   Type(basic->Edit(kPVBasicFileId), QStringLiteral("Test300.PAN"));
-  basic->TechnologyBox()->setCurrentIndex(basic->TechnologyBox()->findText(QStringLiteral("Si-mono")));
-  emit basic->TechnologyBox()->activated(basic->TechnologyBox()->currentIndex());
+  ASSERT_NO_FATAL_FAILURE(Choose(basic->TechnologyBox(), basic->TechnologyBox()->findText(QStringLiteral("Si-mono"))));
   EXPECT_EQ(m.Technol, mtSiMono);
   Type(basic->Edit(kPVBasicNCellsId), QStringLiteral("60"));
   Type(basic->Edit(kPVBasicPNomId), QStringLiteral("300"));
@@ -247,15 +247,12 @@ TEST_F(PVModuleFormTest, CurrencyThereAndBackGivesThePricesBackAndCancelTheCurre
     auto* comm = dlg.FindPage<TPVModuleCommercialPage>();
     dlg.SetActivePage(comm);
     QComboBox* box = comm->CurrencyBox();
-    box->setCurrentIndex(1);
-    emit box->activated(1);
+    ASSERT_NO_FATAL_FAILURE(Choose(box, 1));
     EXPECT_NEAR(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 125, 1e-9);
     EXPECT_EQ(comm->PriceEdit(kPVCommUnitPriceId)->text(), QStringLiteral("125.00"));
-    box->setCurrentIndex(0);
-    emit box->activated(0);
+    ASSERT_NO_FATAL_FAILURE(Choose(box, 0));
     EXPECT_NEAR(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 100, 1e-9);
-    box->setCurrentIndex(1);
-    emit box->activated(1);
+    ASSERT_NO_FATAL_FAILURE(Choose(box, 1));
     EXPECT_EQ(cur.CurrentCurrencyNb, 2);
     dlg.reject();
   }

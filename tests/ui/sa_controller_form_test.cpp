@@ -49,6 +49,7 @@ namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Choose;
 using tarvik_testing::RetypeEdit;
 using tarvik_testing::Type;
 
@@ -612,9 +613,8 @@ TEST_F(SAControllerFormTest, ALithiumBatteryForcesSOCControlAndItsOwnDefaultThre
   // Choosing the lithium technology with Yes takes that technology's defaults, not the lead-acid ones.
   Show(dlg, "GeneralTab");
   auto* technol = Find<QComboBox>(dlg, "BatteryTechnolCBox");
-  technol->setCurrentIndex(technol->findData(static_cast<int>(btLi_LFP)));
   Messages.Clear();
-  emit technol->activated(technol->currentIndex());
+  ASSERT_NO_FATAL_FAILURE(Choose(technol, technol->findData(static_cast<int>(btLi_LFP))));
   ASSERT_EQ(c->BattTechnol, btLi_LFP);
   ASSERT_FALSE(Boxes().isEmpty());
   TSAController lithium, lead;
