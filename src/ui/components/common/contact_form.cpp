@@ -129,6 +129,15 @@ TContactForm::TContactForm(QWidget* aParent, TContact& aContact, int aOption)
   layout->addLayout(contactRow, 1);
 
   AddButtonRow(layout, brOKCancel);
+  SetCaption(this, {"Contact", toCapital});
+  SetCaption(fCategoryLabel, {"Category", toCapital});
+  SetCaption(fManufGroup, {"ContactType", toCapital});
+  SetCaption(fComponentGroup, {"Components", toCapital});
+  for (int i = 0; i < 9; ++i) SetCaption(fCategories[i], {kContactCategories[i].Key, toCapital});
+  for (int i = 0; i < 12; ++i) SetCaption(fEditLabels[i], {kContactEditKeys[i], toCapital});
+  SetCaption(fRemarksLabel, {"Remarks", toCapital});
+  SetCaption(fLogoGroup, {"ContactLogo", toCapital});
+  SetCaption(fImportLogo, {"ImportLogo", toCapital});
   connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kContactHelpTopic); });
   connect(fImportLogo, &QPushButton::clicked, this, [this] { OnClickImportImage(); });
   SetHelpScreen(fOption == 1 ? kContactStoredHelpTopic : kContactHelpTopic);
@@ -140,19 +149,6 @@ TContactForm::~TContactForm() = default;
 int TContactForm::Run(QWidget* aParent, TContact& aContact, int aOption) {
   TContactForm dlg(aParent, aContact, aOption);
   return dlg.Execute();
-}
-
-void TContactForm::SetTextLanguage() {
-  setWindowTitle(UiText("Contact", toCapital));
-  fCategoryLabel->setText(UiText("Category", toCapital));
-  fManufGroup->setTitle(UiText("ContactType", toCapital));
-  fComponentGroup->setTitle(UiText("Components", toCapital));
-  for (int i = 0; i < 9; ++i) fCategories[i]->setText(UiText(kContactCategories[i].Key, toCapital));
-  for (int i = 0; i < 12; ++i) fEditLabels[i]->setText(UiText(kContactEditKeys[i], toCapital));
-  fRemarksLabel->setText(UiText("Remarks", toCapital));
-  fLogoGroup->setTitle(UiText("ContactLogo", toCapital));
-  fImportLogo->setText(UiText("ImportLogo", toCapital));
-  TFormAnc::SetTextLanguage();
 }
 
 void TContactForm::OnExecute() {
@@ -229,6 +225,7 @@ TContactSelectForm::TContactSelectForm(QWidget* aParent, tObjPVType aComponentTy
   layout->addStretch(1);
   AddButtonRow(layout, brOKCancel);
   fNew = ButtonRow()->AddButton(QStringLiteral("NewBtn"), {"New", toCapital}, [this] { NewActionExecute(); });
+  SetCaption(this, {"Seller", toCapital});
   resize(484, 111);
 }
 
@@ -236,11 +233,6 @@ int TContactSelectForm::Run(QWidget* aParent, tObjPVType aComponentType, const s
                             const std::string& aCurrencyCode) {
   TContactSelectForm dlg(aParent, aComponentType, aComponentNameF, aCurrencyCode);
   return dlg.Execute();
-}
-
-void TContactSelectForm::SetTextLanguage() {
-  setWindowTitle(UiText("Seller", toCapital));
-  TFormAnc::SetTextLanguage();
 }
 
 void TContactSelectForm::OnExecute() { FillSellers(); }

@@ -73,7 +73,6 @@ class TContactForm : public TFormAnc {
   QGroupBox* LogoGroup() const { return fLogoGroup; }
 
  protected:
-  void SetTextLanguage() override;
   void OnExecute() override;
   int CanClose() override;
   // The bindings edit a working copy, written into the caller's contact only by OK: Cancel leaves the copy as typed.
@@ -122,7 +121,6 @@ class TContactSelectForm : public TFormAnc {
   void NewActionExecute();
 
  protected:
-  void SetTextLanguage() override;
   void OnExecute() override;
   // OK adds the chosen seller's price for the component; a seller already listed for it is said and keeps the
   // dialog open, as does no seller chosen.
