@@ -284,6 +284,35 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     fIAMPlot->OnButtonUp();
     StoreVariables();
   };
+  SetCaption(this, {"DetailedStudyIAM", toCapital});
+  static const char* kPages[5] = {"IAMDefinition", "EffectOnDiffuseAndAlbedo", "EffectOnBeam", "EffectOnGlobal",
+                                  "AnnualYield"};
+  for (int k = 0; k < 5; ++k) SetTabCaption(fPages, k, {kPages[k], toCapital});
+  static const char* kModes[5] = {"ASHRAEModel", "UserDefinedProfile", "FresnelNormalGlass", "FresnelARcoating",
+                                  "SandiaModel"};
+  for (int k = 0; k < 5; ++k) SetCaption(fModeRadio[k], {kModes[k], toCapital});
+  SetCaption(fCommentLabel, {"Comment_Descr", toCapital});
+  SetCaption(fNGlassLabel, "nGlass");
+  fNARLabel->setText(QStringLiteral("n(AR)"));  // a symbol, the same in every language
+  for (QCheckBox* b : {fB0CheckB, fNGlassCheckB, fNARCheckB}) SetCaption(b, {"Default", toCapital});
+  static const char* kShow[5] = {"FresnelNormalGlass", "FresnelARcoating", "SandiaModel", "AshraeBoEquals",
+                                 "AshraeBoEquals"};
+  for (int k = 0; k < 5; ++k) SetCaption(fShow[k], {kShow[k], toCapital});
+  SetCaption(fInsertBtn, {"Insert", toCapital});
+  SetCaption(fDeleteBtn, {"Delete", toCapital});
+  SetCaption(fExportBtn, {"Export", toCapital});
+  SetCaption(fCopyFromBtn, {"CopyFrom", toCapital});
+  SetCaption(fReadBtn, "UiReadIAM");
+  SetCaption(fSaveBtn, "UiSaveIAM");
+  SetCaption(fCopyYearBtn, {"CopyToClipboard", toCapital});
+  SetCaption(fDiffuseRadio, {"ShowDiffuse", toCapital});
+  SetCaption(fAlbedoRadio, {"ShowAlbedo", toCapital});
+  SetCaption(fTiltLabel, {"PlaneTilt", toCapital});
+  SetCaption(fAzimLabel, {"Azimuth", toCapital});
+  for (int k = 0; k < kIAMToolMeteoPages; ++k) {
+    SetCaption(fMeteoLabel[k], {"MeteoData", toCapital});
+    SetCaption(fMeteoProjectCheckB[k], {"MeteoOfProject", toCapital});
+  }
   resize(1000, 640);
 }
 
@@ -649,42 +678,13 @@ std::string TIAMToolForm::YearTableText() const {
 
 void TIAMToolForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("DetailedStudyIAM", toCapital));
-  static const char* kPages[5] = {"IAMDefinition", "EffectOnDiffuseAndAlbedo", "EffectOnBeam", "EffectOnGlobal",
-                                  "AnnualYield"};
-  for (int k = 0; k < 5; ++k) fPages->setTabText(k, UiText(kPages[k], toCapital));
-  static const char* kModes[5] = {"ASHRAEModel", "UserDefinedProfile", "FresnelNormalGlass", "FresnelARcoating",
-                                  "SandiaModel"};
-  for (int k = 0; k < 5; ++k) fModeRadio[k]->setText(UiText(kModes[k], toCapital));
-  fCommentLabel->setText(UiText("Comment_Descr", toCapital));
   fB0Label->setText(UiText("Bo") + QStringLiteral(" ="));
-  fNGlassLabel->setText(UiText("nGlass"));
-  fNARLabel->setText(QStringLiteral("n(AR)"));
-  for (QCheckBox* b : {fB0CheckB, fNGlassCheckB, fNARCheckB}) b->setText(UiText("Default", toCapital));
-  static const char* kShow[5] = {"FresnelNormalGlass", "FresnelARcoating", "SandiaModel", "AshraeBoEquals",
-                                 "AshraeBoEquals"};
-  for (int k = 0; k < 5; ++k) fShow[k]->setText(UiText(kShow[k], toCapital));
-  fInsertBtn->setText(UiText("Insert", toCapital));
-  fDeleteBtn->setText(UiText("Delete", toCapital));
-  fExportBtn->setText(UiText("Export", toCapital));
-  fCopyFromBtn->setText(UiText("CopyFrom", toCapital));
-  fReadBtn->setText(UiText("UiReadIAM"));
-  fSaveBtn->setText(UiText("UiSaveIAM"));
   static const char* kCopy[7] = {"ChooseAProfileAsModel", "AshraeModel", "FresnelNormalGlass", "FresnelARcoating",
                                  "SandiaModel", "RetrieveInputProfile", "ImportFromExcelClipboard"};
   const int was = fCopyFromCombo->currentIndex();
   fCopyFromCombo->clear();
   for (const char* k : kCopy) fCopyFromCombo->addItem(UiText(k, toCapital));
   fCopyFromCombo->setCurrentIndex(std::max(was, 0));
-  fCopyYearBtn->setText(UiText("CopyToClipboard", toCapital));
-  fDiffuseRadio->setText(UiText("ShowDiffuse", toCapital));
-  fAlbedoRadio->setText(UiText("ShowAlbedo", toCapital));
-  fTiltLabel->setText(UiText("PlaneTilt", toCapital));
-  for (int k = 0; k < kIAMToolMeteoPages; ++k) {
-    fMeteoLabel[k]->setText(UiText("MeteoData", toCapital));
-    fMeteoProjectCheckB[k]->setText(UiText("MeteoOfProject", toCapital));
-  }
-  fAzimLabel->setText(UiText("Azimuth", toCapital));
 }
 
 }  // namespace tarvik::ui
