@@ -27,8 +27,8 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QLayout;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
