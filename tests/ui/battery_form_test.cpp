@@ -56,23 +56,20 @@
 #include "util/math/profile.h"
 #include "util/text/units.h"
 #include "cut_captions.h"
+#include "component_form_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Choose;
+using tarvik_testing::Press;
 using tarvik_testing::RetypeEdit;
+using tarvik_testing::Type;
 
-class BatteryFormTest : public ::testing::Test {
+class BatteryFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
-  void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("battery_form")).toStdString()).parent_path();
-    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
-  }
-  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
-
   fs::path LeadAcidFile() const { return fDemo / "Batteries" / "Tarvik_DemoOPzS2V500Ah.BTR"; }
   fs::path LithiumFile() const { return fDemo / "Batteries" / "Tarvik_DemoLFP51_2V100Ah.BTR"; }
   static std::unique_ptr<TBattery> Read(const fs::path& aFile) {
@@ -80,23 +77,8 @@ class BatteryFormTest : public ::testing::Test {
     EXPECT_EQ(b->ReadObjet(aFile.string()), 0);
     return b;
   }
-  static std::string FileText(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   void Open(TBatteryForm& bDlg, TBattery& aBattery, int aOption = kBatteryEdit) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-      Boxes << aText;
-      return Answer;
-    };
-    bDlg.TransferController().SetChangeInterval(10000000);
-    bDlg.Prepare(aBattery, aOption);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    ASSERT_NE(aEdit, nullptr);
-    RetypeEdit(aEdit, aText);
-    QTest::keyClick(aEdit, Qt::Key_Tab);
+    ComponentFormFixture::Open(bDlg, aBattery, aOption);
   }
   static void Page(TBatteryForm& aDlg, const char* aName) {
     aDlg.SetActivePage(aName);
@@ -114,11 +96,6 @@ class BatteryFormTest : public ::testing::Test {
     for (int i = 1; i <= b.NbCycleMax->NPtsEff; ++i) n.push_back(b.NbCycleMax->P(i).Y);
     return n;
   }
-
-  fs::path fDemo;
-  TPriceList fPricesAtStart;
-  QStringList Boxes;
-  int Answer = kIdYes;
 };
 
 TEST_F(BatteryFormTest, TheWholeBatteryModeMultipliesTheVoltagesAndTheirLimits) {
@@ -183,8 +160,8 @@ TEST_F(BatteryFormTest, SetHyperbolaRebuildsTheCycleLifeCurveThroughOnePoint) {
   Type(dlg.Edit("LTParNbCycle1Edit"), QStringLiteral("1000"));
   // n(d) = 0.8 x 1000 / d at d = 0.2 ... 1.0 (the same energy cycled at every depth).
   QTest::mouseClick(dlg.Find<QPushButton>("LTParSetHyperbolaBtn"), Qt::LeftButton);
-  ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("Nb. cycles = 1000 at DOD = 0.80")));
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("Nb. cycles = 1000 at DOD = 0.80")));
   const double hyperbola[5] = {4000, 2000, 1333.33, 1000, 800};
   std::vector<double> n = Cycles(*b);
   ASSERT_EQ(n.size(), 5u);
@@ -200,10 +177,10 @@ TEST_F(BatteryFormTest, SetHyperbolaRebuildsTheCycleLifeCurveThroughOnePoint) {
   // The point typed last is the one the curve goes through: (0.6, 1500) gives 900 / d; the click starts from no
   // degradation. No changes nothing.
   Type(dlg.Edit("LTParNbCycle3Edit"), QStringLiteral("1500"));
-  Answer = kIdNo;
+  Messages.Default = false;
   QTest::mouseClick(dlg.Find<QPushButton>("LTParSetHyperbolaBtn"), Qt::LeftButton);
   EXPECT_EQ(b->NbCycleLossPC, 10);
-  Answer = kIdYes;
+  Messages.Default = true;
   QTest::mouseClick(dlg.Find<QPushButton>("LTParSetHyperbolaBtn"), Qt::LeftButton);
   EXPECT_EQ(b->NbCycleLossPC, 0);
   const double third[5] = {4500, 2250, 1500, 1125, 900};
@@ -243,16 +220,14 @@ TEST_F(BatteryFormTest, TheFullModelFollowsTheCurvesTemperaturesAndCurrentsFollo
   // Discharge voltage at 50 % SOC: 2.40 V at 20 °C, -5 mV/°C x 10 °C = 2.35 V at 30 °C (the 0.1 mV drop in the
   // 0.0001 ohm resistance is below the three digits shown).
   QComboBox* mode = dlg.Find<QComboBox>("FullModelComboB");
-  mode->setCurrentIndex(1);
-  emit mode->activated(1);
+  ASSERT_NO_FATAL_FAILURE(Choose(mode, 1));
   ASSERT_EQ(dlg.FullModelMode, fmDisChargeVoltage);
   Type(dlg.Edit("Temp2Edit"), QStringLiteral("30"));
   EXPECT_EQ(dlg.Edit("FullModel1Edit")->text(), QStringLiteral("2.40"));
   EXPECT_EQ(dlg.Edit("FullModel2Edit")->text(), QStringLiteral("2.35"));
   EXPECT_TRUE(dlg.Edit("FullModelAtSOCEdit")->isVisible());
   // The capacities hide the state of charge.
-  mode->setCurrentIndex(2);
-  emit mode->activated(2);
+  ASSERT_NO_FATAL_FAILURE(Choose(mode, 2));
   EXPECT_FALSE(dlg.Edit("FullModelAtSOCEdit")->isVisible());
   EXPECT_EQ(dlg.Find<QLabel>("FullModel1ULabel")->text(), QStringLiteral("Ah"));
   dlg.reject();
@@ -269,8 +244,7 @@ TEST_F(BatteryFormTest, ChangingTechnologyKeepsOrResetsTheCountsAndLeadAcidCateg
   const auto choose = [&](TBattTechnol aTech) {
     const int i = techno->findData(static_cast<int>(aTech));
     ASSERT_GE(i, 0);
-    techno->setCurrentIndex(i);
-    emit techno->activated(i);
+    ASSERT_NO_FATAL_FAILURE(Choose(techno, i));
   };
   // No NiCd technology is offered.
   EXPECT_LT(techno->findData(static_cast<int>(btNiCd_Open_Plates)), 0);
@@ -481,7 +455,7 @@ TEST_F(BatteryFormTest, AnExportedLinePastedBackRestoresTheBatteryAndTooLongALin
     dlg.StoreVariables();
     ASSERT_TRUE(dlg.PasteButton()->isVisible()) << dec;
     Page(dlg, "ModelTab");
-    Boxes.clear();
+    Messages.Clear();
     QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("BasicTab"));
     EXPECT_EQ(fresh.SetToString(), source->SetToString()) << dec;
@@ -501,9 +475,9 @@ TEST_F(BatteryFormTest, AnExportedLinePastedBackRestoresTheBatteryAndTooLongALin
   ASSERT_NO_FATAL_FAILURE(Open(dlg, fresh));
   TBattery atOpening;
   atOpening.CopyInst(fresh);
-  Boxes.clear();
+  Messages.Clear();
   dlg.OnClickPaste();
-  ASSERT_EQ(Boxes.size(), 1);
+  ASSERT_EQ(Boxes().size(), 1);
   EXPECT_EQ(fresh.IsEqual(atOpening), 0u);
   dlg.reject();
   (void)Clipboard().SetText(std::string());
@@ -590,19 +564,19 @@ TEST_F(BatteryFormTest, PrintPreviewsTheBatteryAloneWithItsRemarksAndAFailedPrev
     (void)aDoc.Generate();
     pages = aDoc.PageCount();
   };
-  Boxes.clear();
+  Messages.Clear();
   QTest::mouseClick(dlg.Find<QPushButton>("PrintBtn"), Qt::LeftButton);
   EXPECT_EQ(fileName, b->NomF);
   EXPECT_EQ(objects.size(), 1u);
   EXPECT_GE(pages, 1);
   // The remarks being typed are the printed ones (the trailing empty line dropped).
   EXPECT_EQ(remarksPrinted, (std::vector<std::string>{"first remark", "second remark"}));
-  EXPECT_TRUE(Boxes.isEmpty());
+  EXPECT_TRUE(Boxes().isEmpty());
   // A preview that fails is said, and the dialog goes on.
   dlg.PreviewRunner = [](TPrint&) { throw std::runtime_error("no printer"); };
   QTest::mouseClick(dlg.Find<QPushButton>("PrintBtn"), Qt::LeftButton);
-  ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_EQ(Boxes.front(), QStringLiteral("PrintPreviewForm: no printer"));
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_EQ(Boxes().front(), QStringLiteral("PrintPreviewForm: no printer"));
   EXPECT_TRUE(dlg.isVisible());
   dlg.reject();
 }
@@ -781,7 +755,7 @@ TEST_F(BatteryFormTest, OKSavesAChangedBatteryAndAsksFirstWhenTold) {
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *b, kBatteryEdit | kBatteryOpenCommercial | kBatteryAskSave));
   EXPECT_EQ(dlg.PageControl()->currentWidget()->objectName(), QStringLiteral("CommercialTab"));
   Type(dlg.CommercialBox()->ManufacturerEdit(), QStringLiteral("Another maker"));
-  Answer = kIdNo;
+  Messages.Default = false;
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), mrOk);
   EXPECT_EQ(saves, 0);
@@ -801,19 +775,20 @@ TEST_F(BatteryFormTest, ACellMadeAModuleIsAskedFirstAndNoKeepsTheCell) {
   const auto choose = [&](TBattCategory aCat) {
     const int i = cat->findData(static_cast<int>(aCat));
     ASSERT_GE(i, 0);
+    // (the dialog puts the box back when the question is answered No: no stepping through it with the keys)
     cat->setCurrentIndex(i);
     emit cat->activated(i);
   };
   // No: the battery stays a cell.
-  Answer = kIdNo;
+  Messages.Default = false;
   ASSERT_NO_FATAL_FAILURE(choose(bcBatteryModule));
-  ASSERT_EQ(Boxes.size(), 1);
+  ASSERT_EQ(Boxes().size(), 1);
   EXPECT_EQ(b.Category, bcCylCell);
   // Yes: a module, and the user is told to give its cells in series (one so far).
-  Answer = kIdYes;
+  Messages.Default = true;
   ASSERT_NO_FATAL_FAILURE(choose(bcBatteryModule));
   EXPECT_EQ(b.Category, bcBatteryModule);
-  EXPECT_EQ(Boxes.size(), 3);
+  EXPECT_EQ(Boxes().size(), 3);
   // A module offers racks and cabinets, no cells.
   EXPECT_LT(cat->findData(static_cast<int>(bcCylCell)), 0);
   EXPECT_GE(cat->findData(static_cast<int>(bcRack)), 0);
@@ -840,8 +815,7 @@ TEST_F(BatteryFormTest, TypedCountsSelfDischargeAndCellFormatsFollowTheirRules) 
   QComboBox* cyl = dlg.Find<QComboBox>("CylCellComboB");
   const int i = cyl->findData(static_cast<int>(cr21700));
   ASSERT_GE(i, 0);
-  cyl->setCurrentIndex(i);
-  emit cyl->activated(i);
+  ASSERT_NO_FATAL_FAILURE(Choose(cyl, i));
   EXPECT_NEAR(b.Commercial->Diameter, 0.021, 1e-12);
   EXPECT_NEAR(b.Commercial->Hauteur, 0.070, 1e-12);
   EXPECT_NEAR(b.Commercial->Weight, 0.075, 1e-12);
@@ -868,7 +842,7 @@ TEST_F(BatteryFormTest, ANiCdBatteryCannotBeClosedWithOK) {
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(saves, 0);
-  ASSERT_EQ(Boxes.size(), 1);
+  ASSERT_EQ(Boxes().size(), 1);
   dlg.reject();
 }
 

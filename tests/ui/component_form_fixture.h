@@ -1,11 +1,10 @@
 #pragma once
 // The one fixture of the component dialogs' tests (PV module, inverter, battery, generator, controllers, pump ...):
 // a copy of the demo tree named after the test suite, the program's price list kept and put back after each test
-// (the commercial page acts on it at once), the dialog's boxes answered and kept, and the dialog opened on a
-// component as the program opens it (Prepare, then shown, filled and active).
+// (the commercial page acts on it at once), the boxes shown answered and kept (TMessageHook), and the dialog opened
+// on a component as the program opens it (Prepare, then shown, filled and active).
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <type_traits>
@@ -33,15 +32,10 @@ class ComponentFormFixture : public ::testing::Test {
   }
   void TearDown() override { tarvik::TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
 
-  // Opens bDlg on the component as the program does: its boxes answered (AnswerBox, else Answer) and kept in
-  // Boxes, the pause before a read-back long enough that only leaving an edit reads it back, Prepare(aArgs...)
-  // (one that answers false fails the test), then shown, filled and active.
+  // Opens bDlg on the component as the program does: the pause before a read-back long enough that only leaving an
+  // edit reads it back, Prepare(aArgs...) (one that answers false fails the test), then shown, filled and active.
   template <class TDialog, class... TArgs>
   void Open(TDialog& bDlg, TArgs&&... aArgs) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int aFlags) {
-      Boxes << aText;
-      return AnswerBox ? AnswerBox(aText, aFlags) : Answer;
-    };
     bDlg.TransferController().SetChangeInterval(10000000);
     if constexpr (std::is_same_v<decltype(bDlg.Prepare(std::forward<TArgs>(aArgs)...)), bool>) {
       ASSERT_TRUE(bDlg.Prepare(std::forward<TArgs>(aArgs)...));
@@ -64,10 +58,14 @@ class ComponentFormFixture : public ::testing::Test {
 
   std::filesystem::path fDemo;  // the copied demo tree (Projects, Inverters, PVModules ...)
   tarvik::TPriceList fPricesAtStart;
-  QStringList Boxes;            // the texts of the boxes shown, in turn
-  int Answer = tarvik::ui::kIdYes;
-  // When set, answers each box (its text and flags) in place of Answer.
-  std::function<int(const QString& aText, int aFlags)> AnswerBox;
+  // Every box the dialogs show, kept and answered (Messages.Default: Yes / OK, unless answers are queued).
+  TMessageHook Messages;
+  // The texts of the boxes shown, in turn.
+  QStringList Boxes() const {
+    QStringList t;
+    for (const auto& m : Messages.Messages()) t << m.Text;
+    return t;
+  }
 };
 
 }  // namespace tarvik_testing

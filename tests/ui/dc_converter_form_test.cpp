@@ -35,45 +35,26 @@
 #include "ui/components/common/effic_profile_widget.h"
 #include "ui/framework/plot_form.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
+#include "component_form_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
+using tarvik_testing::Choose;
+using tarvik_testing::Press;
 using tarvik_testing::RetypeEdit;
+using tarvik_testing::Type;
 
-class DCConverterFormTest : public ::testing::Test {
+class DCConverterFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
-  void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    fProjects = tarvik_testing::CopyDemoTree(QStringLiteral("dc_converter")).toStdString();
-    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
-  }
-  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
-
   void Load(tOptimizerType aKind) {
     std::string error;
-    ASSERT_TRUE(LoadDCConverterDemo(fProjects, aKind, Demo, error)) << error;
+    ASSERT_TRUE(LoadDCConverterDemo((fDemo / "Projects").string(), aKind, Demo, error)) << error;
   }
   void Open(TDCConverterForm& bDlg, int aTab) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-      Boxes << aText;
-      return kIdOk;
-    };
-    bDlg.TransferController().SetChangeInterval(10000000);
-    bDlg.Prepare(aTab, *Demo.SubArray->Optimizer, Demo.SubArray->PVModule.get(), Demo.SubArray);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
+    ComponentFormFixture::Open(bDlg, aTab, *Demo.SubArray->Optimizer, Demo.SubArray->PVModule.get(), Demo.SubArray);
   }
-  template <class T>
-  static T* Find(TDCConverterForm& aDlg, const char* aName) {
-    return aDlg.findChild<T*>(QLatin1String(aName));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    ASSERT_NE(aEdit, nullptr);
-    RetypeEdit(aEdit, aText);
-    QTest::keyClick(aEdit, Qt::Key_Tab);
-  }
-  // Chooses item aIndex of a combo box with the keyboard, as a user does.
   // The pane's plot drawn as the screen would draw it (its scale buttons then placed).
   static void Draw(TComponentPlotPane* aPane) {
     ASSERT_NE(aPane, nullptr);
@@ -99,17 +80,8 @@ class DCConverterFormTest : public ::testing::Test {
     QTest::mouseRelease(aSlider, Qt::LeftButton, {}, handle);
     ASSERT_EQ(aSlider->value(), aValue);
   }
-  static void Choose(QComboBox* aCombo, int aIndex) {
-    aCombo->setFocus();
-    while (aCombo->currentIndex() < aIndex) QTest::keyClick(aCombo, Qt::Key_Down);
-    while (aCombo->currentIndex() > aIndex) QTest::keyClick(aCombo, Qt::Key_Up);
-    QTest::keyClick(aCombo, Qt::Key_Tab);
-  }
 
-  std::string fProjects;
-  TPriceList fPricesAtStart;
   TDCConverterDemo Demo;
-  QStringList Boxes;
 };
 
 TEST_F(DCConverterFormTest, DualStringCountsAreKeptAsAPlusFiftyB) {
@@ -154,7 +126,7 @@ TEST_F(DCConverterFormTest, CountsOutsideTheirLimitsTakeTheNearestWithoutAMessag
     Type(Find<QLineEdit>(dlg, c.Edit), QLatin1String(c.Typed));
     EXPECT_EQ(Demo.SubArray->*c.Field, c.Expected) << c.Edit << " " << c.Typed;
   }
-  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
   dlg.reject();
 }
 
@@ -251,7 +223,7 @@ TEST_F(DCConverterFormTest, RatioLabelsOfAnUnsetReferenceShowNothing) {
   EXPECT_TRUE(Find<QRadioButton>(dlg, "Boost114PCRadioB")->text().endsWith(QStringLiteral("125%")))
       << Find<QRadioButton>(dlg, "Boost114PCRadioB")->text().toStdString();
   EXPECT_FALSE(Find<QRadioButton>(dlg, "Boost143PCRadioB")->text().contains(QStringLiteral("inf")));
-  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
   dlg.reject();
 }
 
@@ -321,7 +293,7 @@ TEST_F(DCConverterFormTest, TheEfficiencyPageFollowsTheModeAndTheChosenProfile) 
   // As many rows as the profile has points.
   const int n = c.ProfilPIO->NPtsEff;
   for (int i = 1; i <= 9; ++i) EXPECT_EQ(w->XEdit(i)->isVisibleTo(&dlg), i <= n) << i;
-  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
   dlg.reject();
 }
 
@@ -469,16 +441,16 @@ TEST_F(DCConverterFormTest, OKIsRefusedWhileTheSellersPricesAreInconsistent) {
   Type(comm->PriceEdit(kDCCUnitPriceId), QStringLiteral("80"));
   // A price for the first quantity without the quantity: OK says so and the dialog stays open.
   Type(comm->PriceEdit(kDCCUnitPriceId + 1), QStringLiteral("70"));
-  Boxes.clear();
+  Messages.Clear();
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_TRUE(dlg.isVisible());
-  ASSERT_EQ(Boxes.size(), 1);
+  ASSERT_EQ(Boxes().size(), 1);
   // With its quantity the prices hold, and OK closes.
   Type(comm->PriceEdit(kDCCQuantity1Id), QStringLiteral("10"));
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(dlg.result(), mrOk);
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
 }
 
 }  // namespace

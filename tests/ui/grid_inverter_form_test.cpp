@@ -44,62 +44,29 @@
 #include "util/core/global_vars.h"
 #include "util/core/runtime_env.h"
 #include "util/files/clipboard_str.h"
+#include "component_form_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Press;
 using tarvik_testing::RetypeEdit;
+using tarvik_testing::Type;
 
-class GridInverterFormTest : public ::testing::Test {
+class GridInverterFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
-  void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("inverter_form")).toStdString()).parent_path();
-    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
-  }
-  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
-
   fs::path DemoFile() const { return fDemo / "Inverters" / "Generic_Grid_5kW.OND"; }
   std::unique_ptr<TGridInverter> DemoInverter() {
     auto inv = std::make_unique<TGridInverter>();
     EXPECT_EQ(inv->ReadObjet(DemoFile().string()), 0);
     return inv;
   }
-  static std::string FileText(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   void Open(TGridInverterForm& bDlg, TGridInverter& aInverter, int aOption = kGInverterEdit) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-      Boxes << aText;
-      return kIdYes;
-    };
-    bDlg.TransferController().SetChangeInterval(10000000);
-    bDlg.Prepare(aInverter, aOption);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    ASSERT_NE(aEdit, nullptr);
-    RetypeEdit(aEdit, aText);
-    QTest::keyClick(aEdit, Qt::Key_Tab);
-  }
-  // A click on a check box's square (a box without text takes no click elsewhere).
-  static void Tick(QCheckBox* aBox) {
-    ASSERT_NE(aBox, nullptr);
-    QTest::mouseClick(aBox, Qt::LeftButton, {}, QPoint(8, aBox->height() / 2));
-  }
-  // A click on a radio button's circle (a button stretched wider than its text takes no click at its middle).
-  static void Pick(QRadioButton* aButton) {
-    ASSERT_NE(aButton, nullptr);
-    QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(8, aButton->height() / 2));
+    ComponentFormFixture::Open(bDlg, aInverter, aOption);
   }
   static TGridInverterMainPage& Main(TGridInverterForm& aDlg) { return *aDlg.FindPage<TGridInverterMainPage>(); }
-
-  fs::path fDemo;
-  TPriceList fPricesAtStart;
-  QStringList Boxes;
 };
 
 TEST_F(GridInverterFormTest, VoltagesAreBroughtToTheirLimitsAndTheACCurrentsGetTheirDefaults) {
@@ -123,15 +90,15 @@ TEST_F(GridInverterFormTest, VoltagesAreBroughtToTheirLimitsAndTheACCurrentsGetT
     Type(page.Edit(k.Edit), QLatin1String(k.Typed));
     EXPECT_EQ(*k.Var, k.Expected) << k.Edit << " " << k.Typed;
   }
-  EXPECT_TRUE(Boxes.isEmpty());
+  EXPECT_TRUE(Boxes().isEmpty());
   // 400 V, 100 kW nominal and 110 kW maximum, three-phase: 100000 / (400 x sqrt 3) = 144.34 A and 158.77 A.
   Type(page.Edit("VoltageACEdit"), QStringLiteral("400"));
   Type(page.Edit("PNomACEdit"), QStringLiteral("100"));
   Type(page.Edit("PMaxACEdit"), QStringLiteral("110"));
   QTest::mouseClick(page.Radio("TriphasedRadioB"), Qt::LeftButton);
   EXPECT_EQ(c.MonoTri, coTri);
-  Tick(page.Box("INomACCheckB"));
-  Tick(page.Box("IMaxACCheckB"));
+  Press(page.Box("INomACCheckB"));
+  Press(page.Box("IMaxACCheckB"));
   EXPECT_NEAR(c.INomAC, 144.34, 0.01);
   EXPECT_NEAR(c.IMaxAC, 158.77, 0.01);
   // From 80 kW the powers and currents show no decimals.
@@ -150,7 +117,7 @@ TEST_F(GridInverterFormTest, TheThresholdDefaultAndTheCurrentForPnomFollowTheEnt
   TConverter& c = *inv->Converter;
   // 10 kW nominal: the default threshold is 0.5 % of it, 50 W; typing a threshold takes the default off again.
   Type(page.Edit("PNomACEdit"), QStringLiteral("10"));
-  Tick(page.Box("PSeuilDefaultCheckB"));
+  Press(page.Box("PSeuilDefaultCheckB"));
   EXPECT_NEAR(c.PThresh, 50, 1e-9);
   EXPECT_TRUE(c.IsDefaultPThresh);
   Type(page.Edit("PSeuilEdit"), QStringLiteral("40"));
@@ -199,7 +166,7 @@ TEST_F(GridInverterFormTest, CancelEscapeAndTheCloseBoxGiveTheInverterBackAndLea
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
     Type(Main(dlg).Edit("PNomACEdit"), QStringLiteral("4.2"));
     Type(Main(dlg).Edit("ModelEdit"), QStringLiteral("Renamed"));
-    Tick(Main(dlg).Box("F60CheckB"));
+    Press(Main(dlg).Box("F60CheckB"));
     ASSERT_EQ(inv->Converter->PNomConv, 4.2);
     leave(dlg, how);
     EXPECT_EQ(dlg.result(), mrCancel) << how;
@@ -279,15 +246,12 @@ TEST_F(GridInverterFormTest, ANewInverterCannotBeOKedEmptyAskingFirstAndNoKeepsT
   int saves = 0;
   dlg.RunSave = [&saves](TGridInverterForm&, bool, bool) { return ++saves, mrNoToAll; };
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv, kGInverterEdit | kGInverterAskSave));
-  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-    Boxes << aText;
-    return kIdNo;
-  };
+  Messages.Default = false;
   Type(Main(dlg).Edit("VMPPMaxEdit"), QStringLiteral("750"));
-  Boxes.clear();
+  Messages.Clear();
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), mrOk);
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
   EXPECT_EQ(saves, 0);
   EXPECT_EQ(inv->Converter->VMPPMax, 750);
 }
@@ -301,9 +265,9 @@ TEST_F(GridInverterFormTest, AnExportedLinePastedGivesEveryFieldBackCancelUndoes
     {
       TGridInverterForm dlg(nullptr);
       ASSERT_NO_FATAL_FAILURE(Open(dlg, *demo));
-      Boxes.clear();
+      Messages.Clear();
       QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
-      EXPECT_EQ(Boxes.size(), 1);
+      EXPECT_EQ(Boxes().size(), 1);
       std::string clip;
       ASSERT_EQ(Clipboard().GetText(clip), TClipboardAccess::Done);
       EXPECT_EQ(clip.rfind("INV_", 0), 0u);
@@ -336,10 +300,10 @@ TEST_F(GridInverterFormTest, AnExportedLinePastedGivesEveryFieldBackCancelUndoes
   TGridInverterForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
   ASSERT_TRUE(dlg.PasteButton()->isVisible());
-  Boxes.clear();
+  Messages.Clear();
   QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
-  ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2000")));
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("2000")));
   EXPECT_EQ(inv->IsEqualInv(&atOpening, true), 0u);
   dlg.reject();
   (void)Clipboard().SetText(std::string());
@@ -365,15 +329,15 @@ TEST_F(GridInverterFormTest, TheInputCountsFollowTheMultiMPPTAndUnbalancedBoxes)
   EXPECT_EQ(inv->NbInputs, 3);
   EXPECT_EQ(page.Edit("NumberDCInputsEdit")->text(), QStringLiteral("3"));
   EXPECT_FALSE(page.Edit("NumberDCInputsEdit")->isEnabled());
-  Tick(page.Box("MultiMpptCheckB"));
+  Press(page.Box("MultiMpptCheckB"));
   EXPECT_TRUE(inv->IsMultiMPPT());
   EXPECT_EQ(inv->NbMPPT, 2);
   Type(page.Edit("NbMultiMpptInputsEdit"), QStringLiteral("1"));
   EXPECT_FALSE(inv->IsMultiMPPT());
   EXPECT_FALSE(page.Box("UnbalancedMPPTCheckB")->isEnabled());
   // Unbalanced inputs, 3 + 2 DC inputs: 5 inputs on two MPPT inputs, no string inverter any more.
-  Tick(page.Box("MultiMpptCheckB"));
-  Tick(page.Box("UnbalancedMPPTCheckB"));
+  Press(page.Box("MultiMpptCheckB"));
+  Press(page.Box("UnbalancedMPPTCheckB"));
   ASSERT_TRUE(page.Edit("MainNbDCInputsEdit")->isVisible());
   Type(page.Edit("MainNbDCInputsEdit"), QStringLiteral("3"));
   Type(page.Edit("SecNbDCInputsEdit"), QStringLiteral("2"));
@@ -412,7 +376,7 @@ TEST_F(GridInverterFormTest, EnumerationButtonsWriteTheirOwnValue) {
                {"ENSNARadioB", [&] { return static_cast<int>(inv->ENS_Protec); }, ynNA},
                {"IsolSurvNRadioB", [&] { return static_cast<int>(inv->IsolSurvey); }, ynNo}};
   for (const auto& k : cases) {
-    Pick(add.Radio(k.Button));
+    Press(add.Radio(k.Button));
     EXPECT_EQ(k.Value(), k.Expected) << k.Button;
     EXPECT_TRUE(add.Radio(k.Button)->isChecked()) << k.Button;
   }
@@ -422,7 +386,7 @@ TEST_F(GridInverterFormTest, EnumerationButtonsWriteTheirOwnValue) {
   // Internal master/slave units: their number shown, the threshold not; 1 unit is refused.
   EXPECT_TRUE(add.Edit("NbMSInterneEdit")->isVisible());
   EXPECT_FALSE(add.Edit("MSThreshEdit")->isVisible());
-  Pick(add.Radio("MasterRadioB"));
+  Press(add.Radio("MasterRadioB"));
   ASSERT_TRUE(add.Edit("MSThreshEdit")->isVisible());
   Type(add.Edit("MSThreshEdit"), QStringLiteral("60"));
   EXPECT_NEAR(inv->MS_Thresh, 0.6, 1e-12);
@@ -434,9 +398,9 @@ TEST_F(GridInverterFormTest, EnumerationButtonsWriteTheirOwnValue) {
   EXPECT_EQ(sizes.Edit("WidthEdit")->text(), QStringLiteral("420"));  // 0.42 m in the demo file
   Type(sizes.Edit("WidthEdit"), QStringLiteral("500"));
   EXPECT_NEAR(inv->Commercial->Largeur, 0.5, 1e-12);
-  Pick(sizes.Radio("BehavPCuttoevRadioB"));
+  Press(sizes.Radio("BehavPCuttoevRadioB"));
   EXPECT_EQ(inv->Converter->CompPMax, clCutToEvening);
-  Pick(sizes.Radio("FixedVRadioB"));
+  Press(sizes.Radio("FixedVRadioB"));
   EXPECT_EQ(inv->Converter->ModeOper, cvDCDC);
   dlg.reject();
   EXPECT_EQ(inv->Transfo, DemoInverter()->Transfo);
@@ -477,7 +441,7 @@ TEST_F(GridInverterFormTest, ThePowerFactorIsTypedAsTanOrCosPhi) {
   auto& out = ShowPage<TGridInverterOutParamsPage>(dlg);
   EXPECT_EQ(out.Edit("TanPhiMinEdit")->text(), QStringLiteral("-0.200"));
   EXPECT_FALSE(out.Edit("CosPhiLeadEdit")->isEnabled());
-  Tick(out.Box("AllowsPowerFactCheckB"));
+  Press(out.Box("AllowsPowerFactCheckB"));
   ASSERT_TRUE(out.Edit("CosPhiLeadEdit")->isEnabled());
   // Allowing a power factor makes the nominal power apparent.
   EXPECT_TRUE(inv->IsPNomAppPower());
@@ -489,11 +453,11 @@ TEST_F(GridInverterFormTest, ThePowerFactorIsTypedAsTanOrCosPhi) {
   Type(out.Edit("TanPhiMaxEdit"), QStringLiteral("0.484"));
   EXPECT_NEAR(out.CosPhi().Max, 0.90011, 1e-5);
   EXPECT_EQ(out.Edit("CosPhiLagEdit")->text(), QStringLiteral("0.900"));
-  Pick(out.Radio("PnomActiveRadioB"));
+  Press(out.Radio("PnomActiveRadioB"));
   EXPECT_FALSE(inv->IsPNomAppPower());
   // Without a power factor the power is active again.
-  Pick(out.Radio("PnomApparentRadioB"));
-  Tick(out.Box("AllowsPowerFactCheckB"));
+  Press(out.Radio("PnomApparentRadioB"));
+  Press(out.Box("AllowsPowerFactCheckB"));
   EXPECT_FALSE(inv->IsPNomAppPower());
   dlg.reject();
   EXPECT_DOUBLE_EQ(inv->TanPhiMin, 0.2);
@@ -512,14 +476,14 @@ TEST_F(GridInverterFormTest, TheTemperatureLimitsOfTheACPower) {
   EXPECT_TRUE(out.Edit("MaxACPowerTEdit")->toolTip().contains(QStringLiteral("5 ")));
   // Overpower without a maximum above the nominal power is switched off, and the box says why.
   EXPECT_FALSE(out.Edit("MaxACPowerTEdit")->isEnabled());
-  Tick(out.Box("AllowsOverpowerCheckB"));
+  Press(out.Box("AllowsOverpowerCheckB"));
   EXPECT_FALSE(inv->HasPnomOverload());
   EXPECT_EQ(out.Box("AllowsOverpowerCheckB")->toolTip(), UiText("OverPowerCheckBHint", toCapital));
   // With 5.5 kW typed as maximum on the main page, overpower is taken; the maximum-power temperature is brought
   // 5 degrees under the nominal one's (35), and the hint goes.
   Type(ShowPage<TGridInverterMainPage>(dlg).Edit("PMaxACEdit"), QStringLiteral("5.5"));
   ShowPage<TGridInverterOutParamsPage>(dlg);
-  Tick(out.Box("AllowsOverpowerCheckB"));
+  Press(out.Box("AllowsOverpowerCheckB"));
   EXPECT_TRUE(inv->HasPnomOverload());
   ASSERT_TRUE(out.Edit("MaxACPowerTEdit")->isEnabled());
   EXPECT_EQ(c.TPMax, 35);
@@ -529,7 +493,7 @@ TEST_F(GridInverterFormTest, TheTemperatureLimitsOfTheACPower) {
   EXPECT_TRUE(out.Edit("MaxACPowerTEdit")->toolTip().isEmpty());
   // A temperature limitation: its limits enabled and corrected (the first at least 2 degrees above the nominal
   // temperature's, its power at most 99.1 % of the nominal power).
-  Tick(out.Box("TempLimitationCheckB"));
+  Press(out.Box("TempLimitationCheckB"));
   ASSERT_TRUE(out.Edit("PowerLimit1Edit")->isEnabled());
   Type(out.Edit("PowerLimit1TEdit"), QStringLiteral("35"));
   EXPECT_EQ(c.TPLim1, 42);
@@ -578,16 +542,16 @@ TEST_F(GridInverterFormTest, ANominalPowerChangedFarEnoughAsksToRenormalizeThePr
     TGridInverterForm dlg(nullptr);
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
     Type(Main(dlg).Edit("PNomACEdit"), QLatin1String(k.PNom));
-    Boxes.clear();
+    Messages.Clear();
     auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
-    const bool asked = !Boxes.filter(UiText("DoYouWantRenormalize")).isEmpty();
+    const bool asked = !Boxes().filter(UiText("DoYouWantRenormalize")).isEmpty();
     EXPECT_EQ(asked, k.Asked) << k.PNom;
     // Whatever the answer, the profile now stands for the new power: entering again asks nothing.
     EXPECT_EQ(eff.PNomA, inv->Converter->PNomConv);
     ShowPage<TGridInverterMainPage>(dlg);
-    Boxes.clear();
+    Messages.Clear();
     ShowPage<TGridInverterEfficiencyPage>(dlg);
-    EXPECT_TRUE(Boxes.isEmpty()) << k.PNom;
+    EXPECT_TRUE(Boxes().isEmpty()) << k.PNom;
     dlg.reject();
   }
 }
@@ -598,12 +562,12 @@ TEST_F(GridInverterFormTest, EfficienciesOfTheAutomaticProfileAreBroughtToTheirL
   TGridInverterForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
   auto& eff = ShowPage<TGridInverterEfficiencyPage>(dlg);
-  Boxes.clear();
+  Messages.Clear();
   Type(eff.Edit("MaxEfficEdit"), QStringLiteral("99.9"));
   EXPECT_DOUBLE_EQ(inv->Converter->EfficMax, 99.6);
   Type(eff.Edit("EuroEfficEdit"), QStringLiteral("50"));
   EXPECT_DOUBLE_EQ(inv->Converter->EfficEuro, 70);
-  EXPECT_TRUE(Boxes.isEmpty());
+  EXPECT_TRUE(Boxes().isEmpty());
   // The profile is built again from them: its best point is the maximum efficiency, at 0.01 %.
   Type(eff.Edit("EuroEfficEdit"), QStringLiteral("97"));
   EXPECT_NEAR(inv->Converter->GetMaxEfficiency(0), 99.6, 0.01);
@@ -622,7 +586,7 @@ TEST_F(GridInverterFormTest, EfficienciesOfTheAutomaticProfileAreBroughtToTheirL
   EXPECT_EQ(inv->Converter->ProfilPIO->P(2).Y, secondY);
   EXPECT_TRUE(inv->UsesProfilAuto());
   // Manual: the table is typed in, the efficiencies follow the profile.
-  Tick(eff.Box("BuildProfileCheckB"));
+  Press(eff.Box("BuildProfileCheckB"));
   ASSERT_FALSE(inv->UsesProfilAuto());
   EXPECT_TRUE(eff.ProfileWidget()->XEdit(2)->isEnabled());
   EXPECT_TRUE(eff.ProfileWidget()->InsertButton()->isVisible());
@@ -637,7 +601,7 @@ TEST_F(GridInverterFormTest, ThreeInputVoltagesShowOneProfileAtATime) {
   EXPECT_FALSE(eff.Radio("MediumVoltageRadioB")->isVisible());
   EXPECT_TRUE(eff.findChild<QWidget*>(QStringLiteral("InfoPanel3VIN"))->isVisible());
   ShowPage<TGridInverterMainPage>(dlg);
-  Tick(Main(dlg).Box("EfficVoltageCheckB"));
+  Press(Main(dlg).Box("EfficVoltageCheckB"));
   ASSERT_TRUE(inv->UsesEffic3Voltages());
   ShowPage<TGridInverterEfficiencyPage>(dlg);
   ASSERT_TRUE(eff.Radio("MediumVoltageRadioB")->isVisible());
@@ -645,10 +609,10 @@ TEST_F(GridInverterFormTest, ThreeInputVoltagesShowOneProfileAtATime) {
   EXPECT_EQ(c.ProfilPIO, c.ProfileOf(1));  // the low voltage first
   // The button of the voltage shown changes nothing; another writes its own voltage once.
   TTransferController& t = dlg.TransferController();
-  Pick(eff.Radio("LowVoltageRadioB"));
+  Press(eff.Radio("LowVoltageRadioB"));
   EXPECT_FALSE(t.HasVariableChanged(kInvEffHighRadioId + 2));
   EXPECT_EQ(c.NoVEff, 1);
-  Pick(eff.Radio("MediumVoltageRadioB"));
+  Press(eff.Radio("MediumVoltageRadioB"));
   EXPECT_TRUE(t.HasVariableChanged(kInvEffHighRadioId + 1));
   EXPECT_FALSE(t.HasVariableChanged(kInvEffHighRadioId + 2));
   EXPECT_EQ(c.NoVEff, 2);
@@ -691,9 +655,9 @@ TEST_F(GridInverterFormTest, APastedInverterShowsOnEveryPage) {
   EXPECT_TRUE(sizes.Remarks()->toPlainText().contains(QStringLiteral("bipolar")));
   EXPECT_EQ(sizes.Remarks()->toPlainText(), QString::fromStdString(inv->Commercial->Remarks[0]));
   // The pasted profile stands for the pasted 6.25 kW: no renormalisation question.
-  Boxes.clear();
+  Messages.Clear();
   ShowPage<TGridInverterEfficiencyPage>(dlg);
-  EXPECT_TRUE(Boxes.filter(UiText("DoYouWantRenormalize")).isEmpty());
+  EXPECT_TRUE(Boxes().filter(UiText("DoYouWantRenormalize")).isEmpty());
   dlg.reject();
 }
 
@@ -730,11 +694,11 @@ TEST_F(GridInverterFormTest, VisitingEveryPageOfAnUnchangedInverterSavesNothing)
     dlg.RunSave = [&saves](TGridInverterForm&, bool, bool) { return ++saves, mrNoToAll; };
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *inv));
     for (int i = 0; i < dlg.PageControl()->count(); ++i) dlg.PageControl()->setCurrentIndex(i);
-    Boxes.clear();
+    Messages.Clear();
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), mrOk) << file;
     EXPECT_EQ(saves, 0) << file;
-    EXPECT_TRUE(Boxes.isEmpty()) << file << " " << Boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Boxes().isEmpty()) << file << " " << Boxes().join(QLatin1Char('|')).toStdString();
   }
 }
 

@@ -118,7 +118,6 @@ class PowerSharingTest : public ::testing::Test {
   void Open(int aNoSubArray = kPsA) {
     Dlg = std::make_unique<TInvMPPTAdjustForm>(Window.get(), *Variant, aNoSubArray, nullptr);
     Dlg->TransferController().SetChangeInterval(50);
-    Dlg->Tell = [this](const QString& aText) { Told.push_back(aText); };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   }
 
@@ -166,7 +165,7 @@ class PowerSharingTest : public ::testing::Test {
   std::unique_ptr<TMainWindow> Window;
   TVCalcul* Variant = nullptr;
   std::unique_ptr<TInvMPPTAdjustForm> Dlg;
-  std::vector<QString> Told;
+  tarvik_testing::TMessageHook Told;  // the boxes the dialog shows
 };
 
 TEST_F(PowerSharingTest, OpensOnThePowerSharingPageWithTheArraysConfigurations) {
@@ -287,7 +286,7 @@ TEST_F(PowerSharingTest, AddedConfigurationsLeftEmptyGoAtOkAndTheNumbersCloseUp)
   EXPECT_EQ(Id(kPsA), 1);
   // C and D share nothing yet: the check asks for every input in whole inverters only, which they are not part of.
   Dlg->accept();
-  ASSERT_TRUE(Told.empty()) << Told.front().toStdString();
+  ASSERT_EQ(Told.Count(), 0) << Told.Texts();
   EXPECT_FALSE(Dlg->isVisible());
   EXPECT_EQ(Dlg->Controller().Types()[static_cast<size_t>(TypeA())].NSlots, 2);
   EXPECT_EQ((std::vector<int>{Id(kPsA), Id(kPsB), Id(kPsE)}), (std::vector<int>{1, 1, 0}));
@@ -346,9 +345,9 @@ TEST_F(PowerSharingTest, AnOverSharedInverterKeepsOkFromClosingAndCancelGivesThe
   ASSERT_TRUE(Drop(Configs(), {kPsE}, List(), InverterNode(List(), TypeA())));
   Dlg->accept();
   EXPECT_TRUE(Dlg->isVisible());
-  ASSERT_EQ(Told.size(), 1u);
-  EXPECT_FALSE(Told[0].isEmpty());
-  EXPECT_EQ(Told[0], Dlg->LastRefusal());
+  ASSERT_EQ(Told.Count(), 1);
+  EXPECT_FALSE(Told.LastText().isEmpty());
+  EXPECT_EQ(Told.LastText(), Dlg->LastRefusal());
   Dlg->reject();
   EXPECT_FALSE(Dlg->isVisible());
   EXPECT_DOUBLE_EQ(Sub(kPsA)->PNomAC_InMPPT, 12.5);
@@ -508,7 +507,6 @@ TEST_F(PowerSharingTest, CancelLeavesTheCircuitBuilderOnTheRestoredArray) {
   TErrorList first;
   builder.UpdateCircuit(first);
   Dlg = std::make_unique<TInvMPPTAdjustForm>(Window.get(), *Variant, kPsA, &builder);
-  Dlg->Tell = [this](const QString& aText) { Told.push_back(aText); };
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
   ASSERT_TRUE(Drop(Configs(), {kPsE}, List(), InverterNode(List(), TypeA())));
   Dlg->reject();

@@ -168,7 +168,7 @@ TEST_F(PumpControllerFormTest, OkWithAChangeGoesThroughTheSaveDialog) {
   // Nothing changed: OK closes with 1 and no save dialog.
   const std::string beforeOk = ctl->SetToString();
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
-  EXPECT_EQ(dlg.result(), mrOk) << Boxes.join('\n').toStdString();
+  EXPECT_EQ(dlg.result(), mrOk) << Boxes().join('\n').toStdString();
   EXPECT_EQ(ctl->SetToString(), beforeOk);
   EXPECT_TRUE(Saves.isEmpty());
   TPumpControllerForm again(nullptr);
@@ -254,7 +254,7 @@ TEST_F(PumpControllerFormTest, TheEfficiencyPageRebuildsTheAutomaticProfileAndAT
   Type(w->YEdit(last), QStringLiteral("90"));
   EXPECT_FALSE(ctl->Bit(4));
   EXPECT_NEAR(c.GetMaxEfficiency(0), c.EfficMax, 1e-6);
-  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
   dlg.reject();
 }
 
@@ -450,20 +450,20 @@ TEST_F(PumpControllerFormTest, ExportThenPasteRestoresEveryFieldAndATooLongLineI
   (void)Clipboard().GetText(after);
   EXPECT_TRUE(after.empty());
   // A line longer than a database line: said, nothing read.
-  Boxes.clear();
+  Messages.Clear();
   const std::string before = ctl->SetToString();
   std::string longLine = line.substr(0, line.find_first_of("\r\n"));
   while (longLine.size() <= kComponentLineMax) longLine += ";0";
   ASSERT_EQ(Clipboard().SetText(longLine + "\r\n"), TClipboardAccess::Done);
   dlg.OnClickPaste();
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
   EXPECT_EQ(ctl->SetToString(), before);
   // Another kind's line is refused by the reader.
-  Boxes.clear();
+  Messages.Clear();
   ASSERT_EQ(Clipboard().SetText("PMP_;a pump line that is not a pump controller's, long enough to be looked at\r\n"),
             TClipboardAccess::Done);
   dlg.OnClickPaste();
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
   EXPECT_EQ(ctl->SetToString(), before);
   // Cancel after the edits and the paste: the controller as it was at opening.
   Type(Find<QLineEdit>(dlg, "VOutNomEdit"), QStringLiteral("55"));

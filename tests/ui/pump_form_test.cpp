@@ -42,26 +42,28 @@
 #include "util/math/profile.h"
 #include "util/text/units.h"
 #include "cut_captions.h"
+#include "component_form_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Choose;
+using tarvik_testing::Press;
 using tarvik_testing::RetypeEdit;
+using tarvik_testing::Type;
 
-class PumpFormTest : public ::testing::Test {
+class PumpFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
   void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("pump_form")).toStdString()).parent_path();
-    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
+    ComponentFormFixture::SetUp();
     if (!GlobalUnits) GlobalUnits = std::make_unique<TUnits>();
     fHeadUnitAtStart = GlobalUnits->HeadUnit;
     GlobalUnits->HeadUnit = uimeterW;
   }
   void TearDown() override {
-    TPricingSingleton::GetInstance().PriceList = fPricesAtStart;
+    ComponentFormFixture::TearDown();
     GlobalUnits->HeadUnit = fHeadUnitAtStart;
     (void)Clipboard().SetText(std::string());
   }
@@ -71,35 +73,15 @@ class PumpFormTest : public ::testing::Test {
     EXPECT_EQ(p->ReadObjet(DemoFile().string()), 0);
     return p;
   }
-  static std::string FileText(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   void Open(TPumpForm& bDlg, TPump& aPump, int aOption = kPumpEdit) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int aFlags) {
-      Boxes << aText;
-      return aFlags == kMbInformationOkCancel ? kIdOk : Answer;
-    };
-    bDlg.TransferController().SetChangeInterval(10000000);
-    bDlg.Prepare(aPump, aOption);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    ASSERT_NE(aEdit, nullptr);
-    ASSERT_TRUE(aEdit->isVisible()) << aEdit->objectName().toStdString();
-    RetypeEdit(aEdit, aText);
-    QTest::keyClick(aEdit, Qt::Key_Tab);
+    ComponentFormFixture::Open(bDlg, aPump, aOption);
   }
   static void ShowPage(TPumpForm& aDlg, TPumpPage aPage) {
     aDlg.PageControl()->setCurrentIndex(aDlg.TabIndex(aPage));
     QApplication::processEvents();
   }
 
-  fs::path fDemo;
-  TPriceList fPricesAtStart;
   tUnitIdent fHeadUnitAtStart = uimeterW;
-  QStringList Boxes;
-  int Answer = kIdYes;
 };
 
 TEST_F(PumpFormTest, CancelEscapeAndTheCloseBoxGiveThePumpBackAfterEditsOnSeveralPages) {
@@ -200,8 +182,7 @@ TEST_F(PumpFormTest, TheHeadFieldsTakeAtMost50BarInTheUnitShown) {
   QComboBox* units = dlg.findChild<QComboBox*>(QStringLiteral("GNHeadUnitsComboB"));
   const int bar = units->findData(static_cast<int>(uibar));
   ASSERT_GE(bar, 0);
-  units->setCurrentIndex(bar);
-  emit units->activated(bar);
+  ASSERT_NO_FATAL_FAILURE(Choose(units, bar));
   QApplication::processEvents();
   EXPECT_EQ(GlobalUnits->HeadUnit, uibar);
   EXPECT_NEAR(dlg.MaxEditH(), 50, 1e-9);
@@ -366,9 +347,9 @@ TEST_F(PumpFormTest, AnExportedLinePastedGivesThePumpBackALongLineIsRefused) {
     {
       TPumpForm dlg(nullptr);
       ASSERT_NO_FATAL_FAILURE(Open(dlg, *demo));
-      Boxes.clear();
+      Messages.Clear();
       QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
-      EXPECT_EQ(Boxes.size(), 1);
+      EXPECT_EQ(Boxes().size(), 1);
       std::string clip;
       ASSERT_EQ(Clipboard().GetText(clip), TClipboardAccess::Done);
       EXPECT_EQ(clip.rfind("PMP_", 0), 0u);
@@ -408,10 +389,10 @@ TEST_F(PumpFormTest, AnExportedLinePastedGivesThePumpBackALongLineIsRefused) {
   TPumpForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
   ASSERT_TRUE(dlg.PasteButton()->isVisible());
-  Boxes.clear();
+  Messages.Clear();
   QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
-  ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2000")));
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("2000")));
   EXPECT_EQ(pump->IsEqual(atOpening), 0u);
   dlg.reject();
 }
@@ -438,8 +419,8 @@ TEST_F(PumpFormTest, OKSavesOnlyAChangedPumpAndAsksFirstWhenTheCallerWantsIt) {
       EXPECT_TRUE(aChanged);
       return c.SaveResult;
     };
-    Answer = c.Answer;
-    Boxes.clear();
+    Messages.Default = c.Answer == kIdYes;
+    Messages.Clear();
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump, c.Option));
     EXPECT_EQ(dlg.ActivePage(), c.First) << c.Option;
     if (c.Edit) {
@@ -450,7 +431,7 @@ TEST_F(PumpFormTest, OKSavesOnlyAChangedPumpAndAsksFirstWhenTheCallerWantsIt) {
     EXPECT_EQ(dlg.result(), c.Result) << c.Option << " " << c.Edit;
     EXPECT_EQ(saves, c.Saves) << c.Option << " " << c.Edit;
     // The save question only with option bit 4 and a change.
-    EXPECT_EQ(Boxes.size(), c.Option == 25 && c.Edit ? 1 : 0);
+    EXPECT_EQ(Boxes().size(), c.Option == 25 && c.Edit ? 1 : 0);
     if (c.Edit) {
       EXPECT_EQ(pump->Commercial->Weight, 12.5);
     }
@@ -515,7 +496,7 @@ TEST_F(PumpFormTest, PointsAreDeletedByARightPressOrTheDeleteButtonNeverTheFirst
   EXPECT_EQ(head->NPtsEff, 5);
   EXPECT_EQ(head->Pts[2].X, 6);
   // The explanation came once.
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
   dlg.reject();
 }
 
@@ -529,9 +510,9 @@ TEST_F(PumpFormTest, TheAddButtonInsertsAPointWhereThePlotIsPressedAndDragsIt) {
   const TProfile* head = pump->GetCurveByType(ppH_F_UParam, 1);
   const TProfile* power = pump->GetCurveByType(ppP_F_UParam, 1);
   QPushButton* insert = dlg.findChild<QPushButton*>(QStringLiteral("ICInsertButton"));
-  Boxes.clear();
+  Messages.Clear();
   QTest::mouseClick(insert, Qt::LeftButton);
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
   EXPECT_EQ(dlg.InsertMode, 2);
   // A press at 5 m3/h and 20 m: the head curve's new point 4 there, the power curve's between 640 and 760 W.
   const QPoint at(plot->AxeX->ValPixS(5, false), plot->AxeY->ValPixS(20, false));
@@ -550,7 +531,7 @@ TEST_F(PumpFormTest, TheAddButtonInsertsAPointWhereThePlotIsPressedAndDragsIt) {
   QTest::mouseRelease(image, Qt::LeftButton, {}, at);
   // The curve is full: no more insertion, and the explanation is not shown again.
   EXPECT_FALSE(insert->isEnabled());
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
   dlg.reject();
 }
 
@@ -558,10 +539,10 @@ TEST_F(PumpFormTest, TheCurrentLimitOfARunningConditionIsSaidWithoutABox) {
   std::unique_ptr<TPump> pump = DemoPump();
   pump->IMax_Abs = 10;
   TPumpForm dlg(nullptr);
-  Boxes.clear();
+  Messages.Clear();
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *pump));
   Type(dlg.Edit("GNMinPowerEdit"), QStringLiteral("1.1"));
-  EXPECT_TRUE(Boxes.isEmpty());
+  EXPECT_TRUE(Boxes().isEmpty());
   const QString said = dlg.findChild<QLabel*>(QStringLiteral("GNCurrentLimitLabel"))->text();
   EXPECT_TRUE(said.contains(QStringLiteral("10 A"))) << said.toStdString();
   dlg.reject();
@@ -676,10 +657,10 @@ TEST_F(PumpFormTest, ANinthCurveIsRefusedWithAMessage) {
   EXPECT_TRUE(del->isEnabled());
   // The list: 8 head curves, then 8 power curves.
   EXPECT_EQ(dlg.findChild<QComboBox*>(QStringLiteral("ICCurveComboB"))->count(), 16);
-  Boxes.clear();
+  Messages.Clear();
   dlg.OnClickAddCurve();
-  ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("8")));
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("8")));
   EXPECT_EQ(pump->NParCurvesByType(ppH_F_UParam), 8);
   dlg.reject();
 }

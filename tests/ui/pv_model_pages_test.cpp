@@ -302,12 +302,11 @@ TEST_F(PVModelAdditionalTest, MeasuredPointInsertedBeforeAndDeletedAtTheRowLeftL
   for (int k = 1; k <= 10; ++k) text += std::to_string(k * 4) + "\t" + std::to_string(9.0 - k * 0.1) + "\r\n";
   page.PasteText(text, true);
   ASSERT_EQ(fModule.MeasPoints->Count(), 10);
-  QStringList asked;
-  bool yes = false;
-  page.Ask = [&](const QString& aText, bool) { return asked << aText, yes; };
+  tarvik_testing::TMessageHook asked;
+  asked.Default = false;
   // No row left yet: the box says to choose one, nothing changes.
   QTest::mouseClick(page.InsertButton(), Qt::LeftButton);
-  ASSERT_EQ(asked.size(), 1);
+  ASSERT_EQ(asked.Count(), 1);
   EXPECT_EQ(fModule.MeasPoints->Count(), 10);
   // Row 3 left for Insert: a zero point in front of point 3, the others moved down.
   page.VoltageEdit(3)->setFocus();
@@ -320,9 +319,10 @@ TEST_F(PVModelAdditionalTest, MeasuredPointInsertedBeforeAndDeletedAtTheRowLeftL
   // Delete asks first, naming the point: No keeps it, Yes removes it.
   page.VoltageEdit(4)->setFocus();
   QTest::mouseClick(page.DeleteButton(), Qt::LeftButton);
-  EXPECT_TRUE(asked.back().contains(QStringLiteral("4"))) << asked.back().toStdString();
+  EXPECT_EQ(asked.Messages().back().Kind, tUiMessageKind::Ask);
+  EXPECT_TRUE(asked.LastText().contains(QStringLiteral("4"))) << asked.LastText().toStdString();
   EXPECT_EQ(fModule.MeasPoints->Count(), 11);
-  yes = true;
+  asked.Default = true;
   page.VoltageEdit(4)->setFocus();
   QTest::mouseClick(page.DeleteButton(), Qt::LeftButton);
   ASSERT_EQ(fModule.MeasPoints->Count(), 10);
@@ -985,7 +985,7 @@ TEST(PVModelIAMTool, YearlyTableCancelAndOK) {
   EXPECT_EQ(iam.IAMMode, imNone);
   {
     TIAMToolForm dlg(nullptr, iam, meteo.get());
-    dlg.AskKeepChanges = [] { return true; };
+    tarvik_testing::TMessageHook keep;  // the changes kept
     ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
     dlg.accept();
   }
@@ -1044,8 +1044,7 @@ TEST(PVModelIAMTool, MeteoChosenThenTheProjectsTakenBack) {
   iam.IAMMode = imAshrae;
   iam.B0_IAM = 0.05;
   TIAMToolForm dlg(nullptr, iam, nullptr);
-  QStringList told;
-  dlg.TellMeteoError = [&](const QString& aText) { told << aText; };
+  tarvik_testing::TMessageHook told;
   ASSERT_NO_FATAL_FAILURE(ShowFilledAndActive(dlg));
   dlg.Pages()->setCurrentIndex(4);
   QCheckBox* box = dlg.MeteoOfProjectCheckB(4);
@@ -1077,7 +1076,7 @@ TEST(PVModelIAMTool, MeteoChosenThenTheProjectsTakenBack) {
   combo->setFocus();
   QTest::keyClicks(combo, QStringLiteral("IAMToolSouth"));
   ASSERT_EQ(combo->currentIndex(), at);
-  EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+  EXPECT_EQ(told.Count(), 0) << told.Texts();
   ASSERT_NE(dlg.Meteo(), nullptr);
   EXPECT_NE(dlg.Meteo(), home);
   EXPECT_EQ(dlg.Meteo()->SiteM, "Southern test");
@@ -1130,8 +1129,9 @@ TEST(PVModelIAMTool, MeteoChosenThenTheProjectsTakenBack) {
   combo->setFocus();
   QTest::keyClicks(combo, QStringLiteral("IAMToolSouth"));
   // (each key that reaches the file again is told again: a message box would have taken the keys after the first)
-  ASSERT_FALSE(told.isEmpty());
-  for (const QString& t : told) EXPECT_TRUE(t.contains(QStringLiteral("IAMToolSouth.MET"))) << t.toStdString();
+  ASSERT_GT(told.Count(), 0);
+  for (const auto& m : told.Messages())
+    EXPECT_TRUE(m.Text.contains(QStringLiteral("IAMToolSouth.MET"))) << m.Text.toStdString();
   EXPECT_EQ(dlg.Meteo(), home);
   EXPECT_TRUE(box->isChecked());
   EXPECT_TRUE(combo->currentText().startsWith(QString::fromStdString(homeName)));

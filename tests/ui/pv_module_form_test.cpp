@@ -43,37 +43,28 @@
 #include "base/databases/database_lists.h"
 #include "util/files/clipboard_str.h"
 #include "ui/shell/save_object_form.h"
+#include "component_form_fixture.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Choose;
+using tarvik_testing::Press;
 using tarvik_testing::RetypeEdit;
+using tarvik_testing::Type;
 
-class PVModuleFormTest : public ::testing::Test {
+class PVModuleFormTest : public tarvik_testing::ComponentFormFixture {
  protected:
-  void SetUp() override {
-    tarvik_testing::EnsureUiApp();
-    fDemo = fs::path(tarvik_testing::CopyDemoTree(QStringLiteral("pvmodule_form")).toStdString()).parent_path();
-    fPricesAtStart = TPricingSingleton::GetInstance().PriceList;
-  }
-  void TearDown() override { TPricingSingleton::GetInstance().PriceList = fPricesAtStart; }
-
   std::unique_ptr<TPVModule> DemoModule() {
     auto m = std::make_unique<TPVModule>();
     EXPECT_EQ(m->ReadObjet((fDemo / "PVModules" / "Tarvik_TarvikDemo330M.pan").string()), 0);
     return m;
   }
-  // The dialog on aModule, shown, filled, its boxes answered Yes (and recorded).
+  // The dialog on aModule, opened to be edited unless aOption says otherwise.
   void Open(TPVModuleForm& bDlg, TPVModule& aModule, int aOption = kPVModuleEdit) {
-    bDlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-      Boxes << aText;
-      return kIdYes;
-    };
-    bDlg.TransferController().SetChangeInterval(10000000);
-    bDlg.Prepare(aModule, aOption);
-    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(bDlg));
+    ComponentFormFixture::Open(bDlg, aModule, aOption);
   }
   // The current price of the seller "Seller.REV" for a module.
   static TSellerPrice SellerPrice(const std::string& aModuleNomF, const std::string& aCode, double aUnitPrice) {
@@ -86,15 +77,6 @@ class PVModuleFormTest : public ::testing::Test {
     p.IsCurrent = true;
     return p;
   }
-  // Types into an edit and leaves it, as a user does.
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    RetypeEdit(aEdit, aText);
-    QTest::keyClick(aEdit, Qt::Key_Tab);
-  }
-
-  fs::path fDemo;
-  TPriceList fPricesAtStart;
-  QStringList Boxes;
 };
 
 TEST_F(PVModuleFormTest, ANewModulesDatasheetGivesItsModelAndEntriesAreCheckedAsTyped) {
@@ -109,8 +91,7 @@ TEST_F(PVModuleFormTest, ANewModulesDatasheetGivesItsModelAndEntriesAreCheckedAs
   Type(basic->Edit(kPVBasicModelId), QStringLiteral("Test 300"));
   Type(basic->Edit(kPVBasicManufacturerId), QStringLiteral("Maker"));
   Type(basic->Edit(kPVBasicFileId), QStringLiteral("Test300.PAN"));
-  basic->TechnologyBox()->setCurrentIndex(basic->TechnologyBox()->findText(QStringLiteral("Si-mono")));
-  emit basic->TechnologyBox()->activated(basic->TechnologyBox()->currentIndex());
+  ASSERT_NO_FATAL_FAILURE(Choose(basic->TechnologyBox(), basic->TechnologyBox()->findText(QStringLiteral("Si-mono"))));
   EXPECT_EQ(m.Technol, mtSiMono);
   Type(basic->Edit(kPVBasicNCellsId), QStringLiteral("60"));
   Type(basic->Edit(kPVBasicPNomId), QStringLiteral("300"));
@@ -166,7 +147,7 @@ TEST_F(PVModuleFormTest, IscCoefficientInPercentAndByPassDiodesUpToTheirMaximum)
   // 144 crystalline cells: 10 sub-modules at most; 12 typed is 10, without a message.
   Type(size->Edit(kPVSizeByPassId), QStringLiteral("12"));
   EXPECT_EQ(m->NDiode, 10);
-  EXPECT_TRUE(Boxes.isEmpty());
+  EXPECT_TRUE(Boxes().isEmpty());
   // Ticking "Tile module" clears CPV and bifacial; then CPV clears the tile and its apparent sizes.
   m->SetCalculBit(kPVMBiFacial, true);
   QTest::mouseClick(size->TileBox(), Qt::LeftButton);
@@ -266,15 +247,12 @@ TEST_F(PVModuleFormTest, CurrencyThereAndBackGivesThePricesBackAndCancelTheCurre
     auto* comm = dlg.FindPage<TPVModuleCommercialPage>();
     dlg.SetActivePage(comm);
     QComboBox* box = comm->CurrencyBox();
-    box->setCurrentIndex(1);
-    emit box->activated(1);
+    ASSERT_NO_FATAL_FAILURE(Choose(box, 1));
     EXPECT_NEAR(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 125, 1e-9);
     EXPECT_EQ(comm->PriceEdit(kPVCommUnitPriceId)->text(), QStringLiteral("125.00"));
-    box->setCurrentIndex(0);
-    emit box->activated(0);
+    ASSERT_NO_FATAL_FAILURE(Choose(box, 0));
     EXPECT_NEAR(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 100, 1e-9);
-    box->setCurrentIndex(1);
-    emit box->activated(1);
+    ASSERT_NO_FATAL_FAILURE(Choose(box, 1));
     EXPECT_EQ(cur.CurrentCurrencyNb, 2);
     dlg.reject();
   }
@@ -288,10 +266,8 @@ TEST_F(PVModuleFormTest, SaveDialogLoopsOverNamesThatSayNothingAndStaysOpenOnAFa
   const fs::path userDir = ObjPVTypeDir(pvModule);
   fs::create_directories(userDir);
   m->NomF = "New.PAN";
-  QStringList told;
   int saveAs = 0;
   const int rc = SaveComponentDialog(*m, nullptr, true, false, [&](TSaveComponentForm& aDlg) {
-    aDlg.Tell = [&told](const QString& aText, const QString&) { told << aText; };
     EXPECT_FALSE(aDlg.SaveButton()->isVisible());  // no such file: a new name only
     aDlg.WhileSaveAsOpen = [&](TSaveObjPVForm& aAs) {
       ++saveAs;
@@ -303,15 +279,14 @@ TEST_F(PVModuleFormTest, SaveDialogLoopsOverNamesThatSayNothingAndStaysOpenOnAFa
   });
   EXPECT_EQ(rc, mrYesToAll);
   EXPECT_EQ(saveAs, 2);
-  ASSERT_EQ(told.size(), 1);
+  ASSERT_EQ(Messages.Count(), 1) << Messages.Texts();
   EXPECT_TRUE(fs::exists(userDir / "MyModule.PAN"));
   EXPECT_EQ(m->NomF, "MyModule.PAN");
   // A file that cannot be written (a folder holds its name): said, the dialog stays, nothing replaced.
   fs::create_directories(userDir / "Blocked.PAN");
-  told.clear();
+  Messages.Clear();
   bool stayed = false;
   SaveComponentDialog(*m, nullptr, true, false, [&](TSaveComponentForm& aDlg) {
-    aDlg.Tell = [&told](const QString& aText, const QString&) { told << aText; };
     aDlg.WhileSaveAsOpen = [](TSaveObjPVForm& aAs) {
       aAs.Confirm = [](const QString&) { return true; };
       RetypeEdit(aAs.NameEdit(), QStringLiteral("Blocked"));
@@ -329,7 +304,7 @@ TEST_F(PVModuleFormTest, SaveDialogLoopsOverNamesThatSayNothingAndStaysOpenOnAFa
                                   QTest::keyClick(&aDlg, Qt::Key_Escape);
                                 }),
             mrAbort);
-  EXPECT_EQ(told.size(), 1);
+  EXPECT_EQ(Messages.Count(), 1) << Messages.Texts();
   EXPECT_TRUE(fs::is_directory(userDir / "Blocked.PAN"));
   // Only the prices changed: Save alone, and it writes the price list, not the module.
   const auto moduleTime = fs::last_write_time(userDir / "MyModule.PAN");
@@ -406,25 +381,19 @@ TEST_F(PVModuleFormTest, ExportHidesThePasteAnotherModulesLineIsPastedWithItsChe
   ASSERT_TRUE(dlg.PasteButton()->isVisible());
   // The overwrite question answered No leaves the module as it was; Yes takes the line.
   const double vocBefore = m->Voc;
-  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-    Boxes << aText;
-    return kIdNo;
-  };
+  Messages.Default = false;
   QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
   EXPECT_EQ(m->Voc, vocBefore);
-  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-    Boxes << aText;
-    return kIdYes;
-  };
+  Messages.Default = true;
   QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
   EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
   EXPECT_EQ(m->Commercial->Model, other.Commercial->Model);
   EXPECT_FALSE(dlg.PasteButton()->isVisible());  // the clipboard is emptied
   // A text that is no module line: said, nothing read.
   ASSERT_EQ(Clipboard().SetText(std::string(100, 'x')), TClipboardAccess::Done);
-  Boxes.clear();
+  Messages.Clear();
   dlg.OnClickPaste(false);
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
   EXPECT_NEAR(m->Voc, other.Voc, 1e-9);
   dlg.reject();
 }
@@ -438,8 +407,6 @@ TEST_F(PVModuleFormTest, TheSellerChoiceAddsAPriceOnceAndRefusesTheSameSellerAga
   if (TListeObjetsPV* list = DatabaseListOfType(pvAddress)) list->AddToList(&s);
   {
     TContactSelectForm dlg(nullptr, pvModule, "Choice.PAN", "EUR");
-    QStringList told;
-    dlg.Tell = [&told](const QString& aText, const QString&) { told << aText; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     const int row = dlg.SellerBox()->findData(QStringLiteral("ChoiceSeller.REV"));
     ASSERT_GE(row, 0);
@@ -453,14 +420,12 @@ TEST_F(PVModuleFormTest, TheSellerChoiceAddsAPriceOnceAndRefusesTheSameSellerAga
   }
   {
     TContactSelectForm dlg(nullptr, pvModule, "Choice.PAN", "EUR");
-    QStringList told;
-    dlg.Tell = [&told](const QString& aText, const QString&) { told << aText; };
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
     dlg.SellerBox()->setCurrentIndex(dlg.SellerBox()->findData(QStringLiteral("ChoiceSeller.REV")));
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Choice Seller ")));
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].startsWith(QStringLiteral("Choice Seller ")));
     dlg.reject();
   }
   fs::remove(dir / "ChoiceSeller.REV");
@@ -483,14 +448,11 @@ TEST_F(PVModuleFormTest, FromTheEconomicEvaluationItOpensOnThePricesAndAsksBefor
   EXPECT_EQ(dlg.ActivePage(), comm);
   Type(comm->PriceEdit(kPVCommUnitPriceId), QStringLiteral("95"));
   // No: closes with 1, nothing saved, the new price kept in the list.
-  dlg.MessageBoxHook = [this](const QString& aText, const QString&, int) {
-    Boxes << aText;
-    return kIdNo;
-  };
+  Messages.Default = false;
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), mrOk);
   EXPECT_EQ(saves, 0);
-  ASSERT_EQ(Boxes.size(), 1);
+  ASSERT_EQ(Boxes().size(), 1);
   EXPECT_EQ(TPricingSingleton::GetInstance().CurrentSellerPrice(m->NomF)->UnitPrice, 95);
 }
 
@@ -576,10 +538,10 @@ TEST_F(PVModuleFormTest, DeveloperTestShowsTheModelsValuesAndLeavesTheModel) {
   EXPECT_FALSE(basic->TestButton()->isVisible());
   const uint32_t calcul = m->Calcul;
   const double rs = m->Rserie, rsh = m->Rshunt, d2 = m->D2MuTau, gamma = m->Gamma, muGamma = m->muGamma;
-  Boxes.clear();
+  Messages.Clear();
   basic->OnClickTest();
-  ASSERT_EQ(Boxes.size(), 1);
-  const QStringList lines = Boxes[0].split(QStringLiteral("\r\n"));
+  ASSERT_EQ(Boxes().size(), 1);
+  const QStringList lines = Boxes()[0].split(QStringLiteral("\r\n"));
   const auto at = [&lines](const char* aStart) {
     for (qsizetype i = 0; i < lines.size(); ++i)
       if (lines[i].startsWith(QLatin1String(aStart))) return i;
@@ -656,10 +618,10 @@ TEST_F(PVModuleFormTest, GraphsOfAModuleWithoutAreaSendTheUserToTheSizes) {
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *m));
   auto* plot = dlg.FindPage<TPVModulePlotPage>();
   ASSERT_TRUE(dlg.IsPageShown(plot));
-  Boxes.clear();
+  Messages.Clear();
   dlg.SetActivePage(plot);
   QTRY_COMPARE(dlg.ActivePage()->objectName(), QStringLiteral("SizeTab"));
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
   EXPECT_EQ(plot->Plot(), nullptr);
   dlg.reject();
 }

@@ -49,6 +49,7 @@ namespace tarvik::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_testing::Choose;
 using tarvik_testing::RetypeEdit;
 using tarvik_testing::Type;
 
@@ -261,7 +262,7 @@ TEST_F(SAControllerFormTest, OKWithoutAChangeClosesWithOneAChangedModelGoesThrou
     dlg.RunSave = [&saves](TSAControllerForm&, bool, bool) { return ++saves, mrNoToAll; };
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
     QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
-    EXPECT_EQ(dlg.result(), mrOk) << Boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dlg.result(), mrOk) << Boxes().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(saves, 0);
     // Opening and OK leave the caller's controller as it was: no converter added to a PWM controller.
     EXPECT_EQ(c->IsEqual(atOpening), 0u);
@@ -302,11 +303,11 @@ TEST_F(SAControllerFormTest, AFatalFindingOfTheCheckKeepsTheDialogOpen) {
   int saves = 0;
   dlg.RunSave = [&saves](TSAControllerForm&, bool, bool) { return ++saves, mrNoToAll; };
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
-  Boxes.clear();
+  Messages.Clear();
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(saves, 0);
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
   dlg.reject();
 }
 
@@ -468,12 +469,12 @@ TEST_F(SAControllerFormTest, EfficiencyPageTypedOutputAboveInputIsSaidAndCapped)
   ASSERT_EQ(c->Converter->ModeAff, caPOutf_PIn);
   ASSERT_TRUE(c->UsesProfilAuto());
   const double in3 = c->Converter->ProfilPIO->P(3).X;
-  Boxes.clear();
+  Messages.Clear();
   RetypeEdit(w.YEdit(3), QString::number(in3 + 50, 'f', 2));
   QTest::keyClick(w.YEdit(3), Qt::Key_Tab);
-  ASSERT_FALSE(Boxes.isEmpty());
-  EXPECT_TRUE(Boxes.back().contains(UiText("POutGTPin")));
-  EXPECT_TRUE(Boxes.back().contains(QStringLiteral(" 3")));
+  ASSERT_FALSE(Boxes().isEmpty());
+  EXPECT_TRUE(Boxes().back().contains(UiText("POutGTPin")));
+  EXPECT_TRUE(Boxes().back().contains(QStringLiteral(" 3")));
   EXPECT_NEAR(c->Converter->ProfilPIO->P(3).Y, in3, 1e-6);
   EXPECT_FALSE(c->UsesProfilAuto()) << "a typed point ends the automatic profile";
   EXPECT_FALSE(Find<QCheckBox>(dlg, "EffBuildProfileCheckB")->isChecked());
@@ -526,15 +527,15 @@ TEST_F(SAControllerFormTest, InsertShowsAnEmptyRowAndAPressOnThePlotPutsThePoint
   const int n = p.NPtsEff;
   ASSERT_LT(n, 11);
   // The explanation answered Cancel: nothing changes and it comes again.
-  Answer = 2;
-  Boxes.clear();
+  Messages.Default = false;
+  Messages.Clear();
   QTest::mouseClick(w.InsertButton(), Qt::LeftButton);
-  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes().size(), 1);
   EXPECT_FALSE(w.XEdit(n + 1)->isVisible());
   EXPECT_TRUE(c->UsesProfilAuto());
-  Answer = kIdOk;
+  Messages.Default = true;
   QTest::mouseClick(w.InsertButton(), Qt::LeftButton);
-  EXPECT_EQ(Boxes.size(), 2);
+  EXPECT_EQ(Boxes().size(), 2);
   EXPECT_TRUE(w.XEdit(n + 1)->isVisible()) << "an empty row for the new point";
   EXPECT_FALSE(c->UsesProfilAuto());
   // A press on the plot halfway between the input powers of points 2 and 3, at 50 % efficiency.
@@ -547,9 +548,9 @@ TEST_F(SAControllerFormTest, InsertShowsAnEmptyRowAndAPressOnThePlotPutsThePoint
   EXPECT_NEAR(p.P(3).X, x, x * 0.02);
   EXPECT_NEAR(p.P(3).Y / p.P(3).X, 0.5, 0.02);
   EXPECT_FALSE(w.XEdit(n + 2)->isVisible());
-  Boxes.clear();
+  Messages.Clear();
   QTest::mouseClick(w.InsertButton(), Qt::LeftButton);
-  EXPECT_TRUE(Boxes.isEmpty());
+  EXPECT_TRUE(Boxes().isEmpty());
   dlg.reject();
 }
 
@@ -562,9 +563,9 @@ TEST_F(SAControllerFormTest, AnExportedLinePastedGivesTheFieldsBackALongLineIsRe
     {
       TSAControllerForm dlg(nullptr);
       ASSERT_NO_FATAL_FAILURE(Open(dlg, *demo));
-      Boxes.clear();
+      Messages.Clear();
       QTest::mouseClick(dlg.CopyButton(), Qt::LeftButton);
-      EXPECT_EQ(Boxes.size(), 1);
+      EXPECT_EQ(Boxes().size(), 1);
       std::string clip;
       ASSERT_EQ(Clipboard().GetText(clip), TClipboardAccess::Done);
       EXPECT_EQ(clip.rfind("REG_", 0), 0u);
@@ -601,12 +602,12 @@ TEST_F(SAControllerFormTest, AnExportedLinePastedGivesTheFieldsBackALongLineIsRe
     TSAControllerForm dlg(nullptr);
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
     ASSERT_TRUE(dlg.PasteButton()->isVisible());
-    Answer = kIdNo;
-    Boxes.clear();
+    Messages.Default = false;
+    Messages.Clear();
     QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
-    EXPECT_TRUE(Boxes.join(QLatin1Char('|')).contains(UiText("PasteThemAnyway")));
+    EXPECT_TRUE(Boxes().join(QLatin1Char('|')).contains(UiText("PasteThemAnyway")));
     EXPECT_EQ(c->Commercial->Model, atOpening.Commercial->Model);
-    Answer = kIdYes;
+    Messages.Default = true;
     QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
     EXPECT_EQ(c->Commercial->Model, "Pasted model");
     EXPECT_EQ(c->IMax_ChargeSpec, 42);
@@ -617,10 +618,10 @@ TEST_F(SAControllerFormTest, AnExportedLinePastedGivesTheFieldsBackALongLineIsRe
   TSAControllerForm dlg(nullptr);
   ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
   ASSERT_TRUE(dlg.PasteButton()->isVisible());
-  Boxes.clear();
+  Messages.Clear();
   QTest::mouseClick(dlg.PasteButton(), Qt::LeftButton);
-  ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2000")));
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes()[0].contains(QStringLiteral("2000")));
   EXPECT_EQ(c->Commercial->Model, atOpening.Commercial->Model);
   dlg.reject();
   EXPECT_EQ(c->IsEqual(atOpening), 0u);
@@ -645,11 +646,10 @@ TEST_F(SAControllerFormTest, ALithiumBatteryForcesSOCControlAndItsOwnDefaultThre
   // Choosing the lithium technology with Yes takes that technology's defaults, not the lead-acid ones.
   Show(dlg, "GeneralTab");
   auto* technol = Find<QComboBox>(dlg, "BatteryTechnolCBox");
-  technol->setCurrentIndex(technol->findData(static_cast<int>(btLi_LFP)));
-  Boxes.clear();
-  emit technol->activated(technol->currentIndex());
+  Messages.Clear();
+  ASSERT_NO_FATAL_FAILURE(Choose(technol, technol->findData(static_cast<int>(btLi_LFP))));
   ASSERT_EQ(c->BattTechnol, btLi_LFP);
-  ASSERT_FALSE(Boxes.isEmpty());
+  ASSERT_FALSE(Boxes().isEmpty());
   TSAController lithium, lead;
   (void)lithium.SetDefaultThresholds(btLi_LFP);
   (void)lead.SetDefaultThresholds(btPb_Sealed_Plates);
@@ -666,7 +666,7 @@ TEST_F(SAControllerFormTest, ClearingTheUniversalBoxAnsweredNoKeepsTheController
     c->SetBit(kRegBitUniversal, true);
     TSAControllerForm dlg(nullptr);
     ASSERT_NO_FATAL_FAILURE(Open(dlg, *c));
-    Answer = answer;
+    Messages.Default = answer == kIdYes;
     auto* box = Find<QCheckBox>(dlg, "UniversalCheckB");
     ASSERT_TRUE(box->isVisible());
     Click(box);
@@ -704,7 +704,7 @@ TEST_F(SAControllerFormTest, TheStudyCaptionsSayPerBatteryWhenTheSystemHasString
     variant.System.Battery = fBattery.get();
     variant.System.Parallel = k.parallel;
     TRegulThresholdForm dlg(nullptr);
-    dlg.Ask = [](const QString&) { return false; };
+    Messages.Default = false;
     dlg.TransferController().SetChangeInterval(10000000);
     dlg.Prepare(k.withVariant ? &variant : nullptr, c.get());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
@@ -729,7 +729,6 @@ TEST_F(SAControllerFormTest, WithAVariantTheSystemBatteryIsShownWithWhetherTheCo
     CtlTestVariant variant;
     variant.System.Battery = fBattery.get();
     TSAControllerForm dlg(nullptr);
-    dlg.MessageBoxHook = [](const QString&, const QString&, int) { return kIdYes; };
     dlg.TransferController().SetChangeInterval(10000000);
     ASSERT_TRUE(dlg.Prepare(&variant, c.get()));
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
@@ -762,7 +761,7 @@ TEST_F(SAControllerFormTest, ConfirmedStudyOfFixedThresholdsMarksThemAdjustedAnd
     c->SetBit(kRegBitUsesSOC, false);
     c->VChDeclRef = c->VChDeclEff = 2.40;
     TRegulThresholdForm dlg(nullptr);
-    dlg.Ask = [&k](const QString&) { return k.yes; };
+    Messages.Default = k.yes;
     dlg.TransferController().SetChangeInterval(10000000);
     dlg.Prepare(nullptr, c.get());
     ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));

@@ -2,12 +2,12 @@
 // demo module, one row per page, the component save dialog and the contact dialog.
 #include <memory>
 
-#include <QApplication>
 #include <QTabWidget>
 
 #include "base/objects/contact.h"
 #include "base/objects/obj_pv.h"
 #include "components/pv_module/pv_module.h"
+#include "ui/components/common/component_shots.h"
 #include "ui/components/common/contact_form.h"
 #include "ui/components/common/save_component_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
@@ -35,12 +35,9 @@ TScreenshotDraw ComponentShotsModulePage(const QString& aPage) {
     if (m == nullptr) return false;
     TPVModuleForm dlg(&env.Main);
     dlg.Prepare(*m, kPVModuleEdit);
-    dlg.show();
-    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-    if (TPVModulePage* p = dlg.PageByName(aPage)) dlg.SetActivePage(p);
-    const bool ok = ScreenshotGrab(dlg, file);
-    dlg.reject();
-    return ok;
+    return GrabDialog(dlg, file, [&] {
+      if (TPVModulePage* p = dlg.PageByName(aPage)) dlg.SetActivePage(p);
+    });
   };
 }
 

@@ -4,8 +4,9 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -40,29 +41,16 @@ TComponentForm::~TComponentForm() {
   if (SellerBox != nullptr) SellerBox->clear();
 }
 
+QLineEdit* TComponentForm::Edit(const char* aObjectName) const { return Find<QLineEdit>(aObjectName); }
+QLabel* TComponentForm::Label(const char* aObjectName) const { return Find<QLabel>(aObjectName); }
+
 int TComponentForm::MessageBoxSafe(const QString& aText, const QString& aCaption, int aFlags) {
-  if (MessageBoxHook) return MessageBoxHook(aText, aCaption, aFlags);
-  QMessageBox box(this);
-  box.setWindowTitle(aCaption);
-  box.setText(aText);
   switch (aFlags) {
-    case kMbQuestionYesNo:
-      box.setIcon(QMessageBox::Question);
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      return box.exec() == QMessageBox::Yes ? kIdYes : kIdNo;
-    case kMbInformationOkCancel:
-      box.setIcon(QMessageBox::Information);
-      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      return box.exec() == QMessageBox::Ok ? kIdOk : mrCancel;
-    case kMbWarningOk:
-      box.setIcon(QMessageBox::Warning);
-      break;
-    default:
-      box.setIcon(QMessageBox::Information);
-      break;
+    case kMbQuestionYesNo: return UiMessages().Ask(this, aText, aCaption) ? kIdYes : kIdNo;
+    case kMbInformationOkCancel: return UiMessages().Confirm(this, aText, aCaption) ? kIdOk : mrCancel;
+    case kMbWarningOk: UiMessages().Tell(this, aText, aCaption, mtWarning); return kIdOk;
+    default: UiMessages().Tell(this, aText, aCaption, mtInformation); return kIdOk;
   }
-  box.exec();
-  return kIdOk;
 }
 
 void TComponentForm::OnExecute() {

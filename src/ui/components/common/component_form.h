@@ -14,7 +14,9 @@
 // it once the dialog is filled, after every value the user changed, and when the program becomes active again.
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -24,7 +26,9 @@
 #include "util/core/error_rec.h"
 
 class QComboBox;
+class QLabel;
 class QLayout;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -61,8 +65,8 @@ class TComponentForm : public TFormAnc {
   TComponentForm(QWidget* aParent, const QString& aPrefsName);
   ~TComponentForm() override;
 
-  // The boxes the dialog shows (text, caption, flags above) and the answer; tests answer them.
-  std::function<int(const QString& aText, const QString& aCaption, int aFlags)> MessageBoxHook;
+  // A box of the flags above, with its own caption, through the program's message service (UiMessages(), which
+  // tests answer): the answer as kIdYes / kIdNo, kIdOk / mrCancel, or kIdOk for a box with OK only.
   int MessageBoxSafe(const QString& aText, const QString& aCaption, int aFlags);
 
   // The contact dialog and the seller choice, run by Open and Add seller (tests replace them): the contact dialog's
@@ -84,6 +88,23 @@ class TComponentForm : public TFormAnc {
   bool SenderIs(const char* aObjectName) const;
   // The page of aPages named aObjectName, or null.
   static QWidget* PageNamed(const QTabWidget* aPages, const char* aObjectName);
+
+  // ---- Controls by object name (null when the dialog has none of that class and name) ----
+  template <class T>
+  T* Find(const char* aObjectName) const {
+    return Named<T>(QLatin1String(aObjectName));
+  }
+  QLineEdit* Edit(const char* aObjectName) const;
+  QLabel* Label(const char* aObjectName) const;
+
+  // ---- The buttons of the bar (null for one the dialog's bar has not) ----
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
+  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
+  QPushButton* PasteButton() const { return BarButton(tComponentButton::Paste); }
+  QPushButton* CheckLinesButton() const { return BarButton(tComponentButton::CheckLines); }
+  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
+  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
 
   // ---- The commercial page's actions ----
   void StoreVarCommercial();
@@ -118,9 +139,36 @@ class TComponentForm : public TFormAnc {
   // OK and Cancel for a component opened to be edited, Close alone for one opened to look at.
   void ShowEditButtons(bool aEdit);
 
-  // What Cancel gives back of the component itself (the base: the bindings' remembered values); the prices and
-  // the currency are given back after it.
-  virtual void RevertComponent() { TFormAnc::RevertModel(); }
+  // What Cancel gives back of the component itself (the base: the component copy below, else the bindings'
+  // remembered values); the prices and the currency are given back after it.
+  virtual void RevertComponent() {
+    if (fComponentCopy)
+      fComponentCopy->GiveBack();
+    else
+      TFormAnc::RevertModel();
+  }
+
+  // The component Cancel gives back whole (the framework's TWholeCopy), registered once in the constructor. Unlike
+  // TFormAnc::KeepWholeCopy, whose copy is taken at the first show, this copy is taken when the dialog is prepared
+  // (TakeComponentCopy, from Prepare): the opening of a component dialog sets the component up (a sign convention,
+  // a default law, derived values), and Cancel gives back the component as the caller gave it, before that. Cancel,
+  // Escape and the close box give it back (RevertComponent) and nothing else of the bindings: their values were
+  // remembered after the opening had set the component up, and some point into parts the copy replaces (a curve,
+  // a profile). AtOpen() is what OK compares with.
+  template <class T>
+  const TWholeCopy<T>& KeepComponentCopy(T*& aComponentPtr) {
+    auto copy = std::make_unique<TWholeCopy<T>>(&aComponentPtr);
+    const TWholeCopy<T>& kept = *copy;
+    fComponentCopy = std::move(copy);
+    return kept;
+  }
+  void TakeComponentCopy() {
+    if (fComponentCopy) fComponentCopy->Take();
+  }
+  // The component as the caller gave it, at once (OK on a component the user did not change).
+  void GiveBackComponentCopy() {
+    if (fComponentCopy) fComponentCopy->GiveBack();
+  }
 
  public:
   // Set by the derived dialog before TComponentForm::OnExecute.
@@ -140,12 +188,33 @@ class TComponentForm : public TFormAnc {
   void ShowInconsistentPrices(const QString& aSellerName);
 
   TComponentPricing fPricing;
+  std::unique_ptr<TWholeCopyBase> fComponentCopy;
   bool fOpened = false;
   struct TBarTip {
     QPushButton* Button;
     const char* Key;
   };
   std::vector<TBarTip> fBarTips;
+};
+
+// A component dialog of class TForm: Execute(aArgs...) prepares it as TForm::Prepare(aArgs...) does (the component
+// and the options taken, the buttons set, the component's copy for Cancel) and runs it modally; Run(aParent,
+// aArgs...) makes one for that and answers its result.
+template <class TForm>
+class TComponentDialog : public TComponentForm {
+ public:
+  using TComponentForm::TComponentForm;
+
+  template <class... TArgs>
+  static int Run(QWidget* aParent, TArgs&&... aArgs) {
+    TForm dlg(aParent);
+    return dlg.Execute(std::forward<TArgs>(aArgs)...);
+  }
+  template <class... TArgs>
+  int Execute(TArgs&&... aArgs) {
+    static_cast<TForm&>(*this).Prepare(std::forward<TArgs>(aArgs)...);
+    return TFormAnc::Execute();
+  }
 };
 
 }  // namespace tarvik::ui

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -129,16 +128,16 @@ TContactForm::TContactForm(QWidget* aParent, TContact& aContact, int aOption)
   contactRow->addWidget(fLogoGroup);
   layout->addLayout(contactRow, 1);
 
-  auto* buttons = new QHBoxLayout;
-  fOk = new QPushButton(this);
-  fCancel = new QPushButton(this);
-  fOk->setDefault(true);
-  buttons->addStretch(1);
-  buttons->addWidget(fOk);
-  buttons->addWidget(fCancel);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
+  AddButtonRow(layout, brOKCancel);
+  SetCaption(this, {"Contact", toCapital});
+  SetCaption(fCategoryLabel, {"Category", toCapital});
+  SetCaption(fManufGroup, {"ContactType", toCapital});
+  SetCaption(fComponentGroup, {"Components", toCapital});
+  for (int i = 0; i < 9; ++i) SetCaption(fCategories[i], {kContactCategories[i].Key, toCapital});
+  for (int i = 0; i < 12; ++i) SetCaption(fEditLabels[i], {kContactEditKeys[i], toCapital});
+  SetCaption(fRemarksLabel, {"Remarks", toCapital});
+  SetCaption(fLogoGroup, {"ContactLogo", toCapital});
+  SetCaption(fImportLogo, {"ImportLogo", toCapital});
   connect(fHelp, &QPushButton::clicked, this, [this] { WHelp(kContactHelpTopic); });
   connect(fImportLogo, &QPushButton::clicked, this, [this] { OnClickImportImage(); });
   SetHelpScreen(fOption == 1 ? kContactStoredHelpTopic : kContactHelpTopic);
@@ -150,21 +149,6 @@ TContactForm::~TContactForm() = default;
 int TContactForm::Run(QWidget* aParent, TContact& aContact, int aOption) {
   TContactForm dlg(aParent, aContact, aOption);
   return dlg.Execute();
-}
-
-void TContactForm::SetTextLanguage() {
-  setWindowTitle(UiText("Contact", toCapital));
-  fCategoryLabel->setText(UiText("Category", toCapital));
-  fManufGroup->setTitle(UiText("ContactType", toCapital));
-  fComponentGroup->setTitle(UiText("Components", toCapital));
-  for (int i = 0; i < 9; ++i) fCategories[i]->setText(UiText(kContactCategories[i].Key, toCapital));
-  for (int i = 0; i < 12; ++i) fEditLabels[i]->setText(UiText(kContactEditKeys[i], toCapital));
-  fRemarksLabel->setText(UiText("Remarks", toCapital));
-  fLogoGroup->setTitle(UiText("ContactLogo", toCapital));
-  fImportLogo->setText(UiText("ImportLogo", toCapital));
-  fOk->setText(UiText("Ok", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  TFormAnc::SetTextLanguage();
 }
 
 void TContactForm::OnExecute() {
@@ -239,20 +223,9 @@ TContactSelectForm::TContactSelectForm(QWidget* aParent, tObjPVType aComponentTy
   fSellerBox = new QComboBox(this);
   layout->addWidget(fSellerBox);
   layout->addStretch(1);
-  auto* buttons = new QHBoxLayout;
-  fNew = new QPushButton(this);
-  fCancel = new QPushButton(this);
-  fOk = new QPushButton(this);
-  fOk->setDefault(true);
-  buttons->addWidget(fNew);
-  buttons->addStretch(1);
-  buttons->addWidget(fCancel);
-  buttons->addWidget(fOk);
-  layout->addLayout(buttons);
-  connect(fNew, &QPushButton::clicked, this, [this] { NewActionExecute(); });
-  connect(fOk, &QPushButton::clicked, this, [this] { OkActionExecute(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  Tell = [this](const QString& aText, const QString& aCaption) { QMessageBox::warning(this, aCaption, aText); };
+  AddButtonRow(layout, brOKCancel);
+  fNew = ButtonRow()->AddButton(QStringLiteral("NewBtn"), {"New", toCapital}, [this] { NewActionExecute(); });
+  SetCaption(this, {"Seller", toCapital});
   resize(484, 111);
 }
 
@@ -260,14 +233,6 @@ int TContactSelectForm::Run(QWidget* aParent, tObjPVType aComponentType, const s
                             const std::string& aCurrencyCode) {
   TContactSelectForm dlg(aParent, aComponentType, aComponentNameF, aCurrencyCode);
   return dlg.Execute();
-}
-
-void TContactSelectForm::SetTextLanguage() {
-  setWindowTitle(UiText("Seller", toCapital));
-  fNew->setText(UiText("New", toCapital));
-  fOk->setText(UiText("OK", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
-  TFormAnc::SetTextLanguage();
 }
 
 void TContactSelectForm::OnExecute() { FillSellers(); }
@@ -305,8 +270,8 @@ void TContactSelectForm::NewActionExecute() {
   }
 }
 
-void TContactSelectForm::OkActionExecute() {
-  if (fSellerBox->currentIndex() < 0) return;
+int TContactSelectForm::CanClose() {
+  if (fSellerBox->currentIndex() < 0) return mrNone;
   TSellerPrice price;
   price.IsCurrent = true;
   price.ComponentType = fComponentType;
@@ -317,11 +282,10 @@ void TContactSelectForm::OkActionExecute() {
   price.PriceDate.Year = static_cast<uint8_t>(today.year() % 100);
   price.PriceDate.Month = static_cast<uint8_t>(today.month());
   price.PriceDate.Day = static_cast<uint8_t>(today.day());
-  if (TPricingSingleton::GetInstance().SetSellerPrice(price, false)) {
-    done(mrOk);
-    return;
-  }
-  if (Tell) Tell(fSellerBox->currentText() + QLatin1Char(' ') + UiText("SellerAlreadyAdded"), UiText("Error", toCapital));
+  if (TPricingSingleton::GetInstance().SetSellerPrice(price, false)) return mrOk;
+  UiMessages().Tell(this, fSellerBox->currentText() + QLatin1Char(' ') + UiText("SellerAlreadyAdded"),
+                    UiText("Error", toCapital), mtWarning);
+  return mrNone;
 }
 
 }  // namespace tarvik::ui

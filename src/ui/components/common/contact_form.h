@@ -67,16 +67,15 @@ class TContactForm : public TFormAnc {
   QLineEdit* CompanyEdit() const { return fEdits[0]; }
   QLineEdit* Edit(int aIndex) const { return fEdits[aIndex]; }
   QCheckBox* CategoryBox(int aIndex) const { return fCategories[aIndex]; }
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
   QWidget* SellerPanel() const { return fSellerPanel; }
   QGroupBox* LogoGroup() const { return fLogoGroup; }
 
  protected:
-  void SetTextLanguage() override;
   void OnExecute() override;
   int CanClose() override;
-  void SnapshotModel() override {}
+  // The bindings edit a working copy, written into the caller's contact only by OK: Cancel leaves the copy as typed.
   void RevertModel() override {}
 
  private:
@@ -99,8 +98,6 @@ class TContactForm : public TFormAnc {
   QLabel* fLogoImage = nullptr;
   QPushButton* fImportLogo = nullptr;
   QPushButton* fHelp = nullptr;
-  QPushButton* fOk = nullptr;
-  QPushButton* fCancel = nullptr;
 };
 
 class TContactSelectForm : public TFormAnc {
@@ -115,19 +112,19 @@ class TContactSelectForm : public TFormAnc {
   void FillSellers(const std::string& aSelectNomF = {});
   // New: a retailer of the component's kind edited in the contact dialog (tests replace the run).
   std::function<int(TContactSelectForm& aForm, TContact& aSeller)> RunNewContact;
-  std::function<void(const QString& aText, const QString& aCaption)> Tell;
 
   QComboBox* SellerBox() const { return fSellerBox; }
   QPushButton* NewButton() const { return fNew; }
-  QPushButton* OkButton() const { return fOk; }
-  QPushButton* CancelButton() const { return fCancel; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
 
   void NewActionExecute();
-  void OkActionExecute();
 
  protected:
-  void SetTextLanguage() override;
   void OnExecute() override;
+  // OK adds the chosen seller's price for the component; a seller already listed for it is said and keeps the
+  // dialog open, as does no seller chosen.
+  int CanClose() override;
 
  private:
   tObjPVType fComponentType;
@@ -135,8 +132,6 @@ class TContactSelectForm : public TFormAnc {
   std::string fCurrencyCode;
   QComboBox* fSellerBox = nullptr;
   QPushButton* fNew = nullptr;
-  QPushButton* fOk = nullptr;
-  QPushButton* fCancel = nullptr;
 };
 
 }  // namespace tarvik::ui

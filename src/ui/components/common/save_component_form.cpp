@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -77,7 +76,6 @@ TSaveComponentForm::TSaveComponentForm(QWidget* aParent) : TFormAnc(aParent, QSt
   connect(fSaveAs, &QPushButton::clicked, this, [this] { OnClickSaveAs(); });
   // Cancel and Escape go back to the component dialog, the close box ends as a window closed (2).
   connect(fCancel, &QPushButton::clicked, this, [this] { done(mrAbort); });
-  Tell = [this](const QString& aText, const QString& aCaption) { QMessageBox::information(this, aCaption, aText); };
   resize(632, 407);
 }
 
@@ -139,7 +137,7 @@ bool TSaveComponentForm::WriteAll() {
     const tErrorRec rec = fComposant->WriteObj(fComposant->NomF, ObjPVTypeDir(fComposant->ObjPVType),
                                                fOldVersion->isChecked() ? 1 : 0);
     if (!rec.HasNoFatalError()) {
-      if (Tell) Tell(QString::fromStdString(rec.FullMessage(0)), UiText("Error", toCapital));
+      UiMessages().Tell(this, QString::fromStdString(rec.FullMessage(0)), UiText("Error", toCapital));
       return false;
     }
   }
@@ -148,7 +146,7 @@ bool TSaveComponentForm::WriteAll() {
     prices.CheckComponentPrices(fComposant->NomF);
     const tErrorRec rec = prices.WriteFile(TPricingSingleton::DefaultFileName());
     if (!rec.HasNoFatalError()) {
-      if (Tell) Tell(QString::fromStdString(rec.FullMessage(0)), UiText("Error", toCapital));
+      UiMessages().Tell(this, QString::fromStdString(rec.FullMessage(0)), UiText("Error", toCapital));
       return false;
     }
   }
@@ -161,15 +159,17 @@ void TSaveComponentForm::OnClickSave() {
   const tSaveNameRefusal refusal =
       fComponentChanged ? SaveNameRefusal(*fComposant) : tSaveNameRefusal::None;
   if (refusal != tSaveNameRefusal::None) {
-    if (Tell) {
-      if (refusal == tSaveNameRefusal::NotSignificant)
-        Tell(UiText("NameSignif") + QLatin1Char('\n') +
-                 QString::fromStdString(T("WithExtensionXX", {" \"" + ObjPVTypeExt(fComposant->ObjPVType, true) + "\" "})),
-             UiText("Save_Subst", toCapital));
-      else
-        Tell(UiText("YouCanModifyRegulator") + QStringLiteral("\n\n") + UiText("ChooseFileName") + QStringLiteral(" ! "),
-             UiText("Save_Subst", toCapital));
-    }
+    if (refusal == tSaveNameRefusal::NotSignificant)
+      UiMessages().Tell(
+          this,
+          UiText("NameSignif") + QLatin1Char('\n') +
+              QString::fromStdString(T("WithExtensionXX", {" \"" + ObjPVTypeExt(fComposant->ObjPVType, true) + "\" "})),
+          UiText("Save_Subst", toCapital));
+    else
+      UiMessages().Tell(
+          this,
+          UiText("YouCanModifyRegulator") + QStringLiteral("\n\n") + UiText("ChooseFileName") + QStringLiteral(" ! "),
+          UiText("Save_Subst", toCapital));
     OnClickSaveAs();
     return;
   }

@@ -33,8 +33,6 @@ class TSaveComponentForm : public TFormAnc {
   // As Execute up to its loop (tests, pictures): the labels and buttons for aObj.
   void Prepare(TObjPV& aObj, bool aComponentChanged, bool aPriceChanged);
 
-  // The boxes of refused names and failed writes (text, caption); tests read them.
-  std::function<void(const QString& aText, const QString& aCaption)> Tell;
   // When set, "Save as" shows the save dialog of objects without its own loop and hands it over (tests).
   std::function<void(TSaveObjPVForm&)> WhileSaveAsOpen;
 

@@ -20,6 +20,8 @@
 namespace tarvik::ui {
 
 namespace {
+
+constexpr int kCtlDisplayId = 113, kCtlCorrTempModeId = 121;
 constexpr const char* kCtlGenBlue = "blue";
 constexpr const char* kCtlGenBlack = "black";
 // The bindings of the general page (the ids the other pages and the tests name are in sa_controller_form.h).
@@ -155,7 +157,7 @@ void TSAControllerForm::BindGeneralPage() {
   FillEnumCombo<tRegTechnol>(W<QComboBox>("TechnologyCBox"), rtUndef, rtDCDC, RegTechnolText);
   AddRecComboBox(t, kCtlTechnologyId, c.RegTechnol, W<QComboBox>("TechnologyCBox"));
   FillEnumCombo<tRegDisplay>(W<QComboBox>("DisplayCBox"), rdNoDisp, rdLCD_Option, RegDisplayText);
-  AddRecComboBox(t, 113, c.RegDisplay, W<QComboBox>("DisplayCBox"));
+  AddRecComboBox(t, kCtlDisplayId, c.RegDisplay, W<QComboBox>("DisplayCBox"));
   t.AddRecBit(kCtlVoltageControlId, kRegBitUsesSOC, c.Calcul, W<QRadioButton>("VoltageControlRadioB"), tcoInvert);
   t.AddRecBit(kCtlSOCControlId, kRegBitUsesSOC, c.Calcul, W<QRadioButton>("SOCControlRadioB"));
   t.AddRecBit(kCtlLoadManagementId, kRegBitLoadControl, c.Calcul, W<QCheckBox>("LoadManagementCheckB"));
@@ -166,7 +168,7 @@ void TSAControllerForm::BindGeneralPage() {
   corr->addItem(UiText("None", toCapital), static_cast<int>(ctNoCorrTemp));
   corr->addItem(UiText("InternalSensor"), static_cast<int>(ctInternal));
   corr->addItem(UiText("ExternalSensor"), static_cast<int>(ctExternal));
-  AddRecComboBox(t, 121, c.CorrTempMode, corr);
+  AddRecComboBox(t, kCtlCorrTempModeId, c.CorrTempMode, corr);
   auto* coeff = t.AddRecReal(kCtlCoeffTempId, 6, 1, 0, 0, 1, c.RegCoeffTemp, W<QLineEdit>("CoefftempEdit"));
   t.SetDefault(coeff, W<QCheckBox>("CoeffTempCheckB"), kCtlDefaultCoeffTemp);
   auto* tref = t.AddRecReal(kCtlTempBRefId, 6, 0, 0, 0, 1, c.RegTempBRef, W<QLineEdit>("TempBRefEdit"));

@@ -19,6 +19,11 @@
 
 namespace tarvik::ui {
 
+namespace {
+// The sizes page's bindings.
+constexpr int kCtlWidthId = 421, kCtlDepthId = 422, kCtlHeightId = 423, kCtlWeightId = 424;
+}  // namespace
+
 QWidget* TSAControllerForm::BuildSecondPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("SecondDataTab"));
@@ -45,10 +50,10 @@ QWidget* TSAControllerForm::BuildSecondPage() {
 void TSAControllerForm::BindSizesPage() {
   TCommercial& m = *ControllerDLG->Commercial;
   TTransferController& t = TransferController();
-  t.AddRecReal(421, 6, 0, 0, 0, 1000, m.Largeur, W<QLineEdit>("WidthEdit"));
-  t.AddRecReal(422, 6, 0, 0, 0, 1000, m.Profondeur, W<QLineEdit>("DepthEdit"));
-  t.AddRecReal(423, 6, 0, 0, 0, 1000, m.Hauteur, W<QLineEdit>("HeightEdit"));
-  t.AddRecReal(424, 6, 2, 0, 0, 1, m.Weight, W<QLineEdit>("WeightEdit"));
+  t.AddRecReal(kCtlWidthId, 6, 0, 0, 0, 1000, m.Largeur, W<QLineEdit>("WidthEdit"));
+  t.AddRecReal(kCtlDepthId, 6, 0, 0, 0, 1000, m.Profondeur, W<QLineEdit>("DepthEdit"));
+  t.AddRecReal(kCtlHeightId, 6, 0, 0, 0, 1000, m.Hauteur, W<QLineEdit>("HeightEdit"));
+  t.AddRecReal(kCtlWeightId, 6, 2, 0, 0, 1, m.Weight, W<QLineEdit>("WeightEdit"));
 }
 
 void TSAControllerForm::StoreVarSecond() {

@@ -7,6 +7,7 @@
 
 #include "components/storage/battery.h"
 #include "components/storage/sa_controller.h"
+#include "ui/components/common/component_shots.h"
 #include "ui/components/controller/regul_threshold_form.h"
 #include "ui/components/controller/sa_controller_form.h"
 #include "ui/shell/main_window.h"
@@ -38,15 +39,12 @@ TScreenshotDraw CtlShotsPage(const char* aPage, bool aMPPT) {
     if (!c) return false;
     TSAControllerForm dlg(&env.Main);
     if (!dlg.Prepare(nullptr, c.get())) return false;
-    dlg.show();
-    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-    // The converter kind is taken on the general page, then the page shown.
-    dlg.StoreVariables();
-    dlg.SetActivePage(aPage);
-    QApplication::processEvents();
-    const bool ok = ScreenshotGrab(dlg, file);
-    dlg.reject();
-    return ok;
+    return GrabDialog(dlg, file, [&] {
+      // The converter kind is taken on the general page, then the page shown.
+      dlg.StoreVariables();
+      dlg.SetActivePage(aPage);
+      QApplication::processEvents();
+    });
   };
 }
 
@@ -64,11 +62,7 @@ void AddControllerScreenshots(TScreenshotTable& bTable) {
                       if (!c) return false;
                       TRegulThresholdForm dlg(&env.Main);
                       dlg.Prepare(nullptr, c.get());
-                      dlg.show();
-                      for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-                      const bool ok = ScreenshotGrab(dlg, file);
-                      dlg.reject();
-                      return ok;
+                      return GrabDialog(dlg, file);
                     }});
 }
 

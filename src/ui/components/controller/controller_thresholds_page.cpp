@@ -14,6 +14,12 @@
 namespace tarvik::ui {
 
 namespace {
+
+// The thresholds page's bindings: the kind of thresholds, the display per cell or pack, the reference currents and
+// durations.
+constexpr int kCtlAdjustableId = 149, kCtlSpecVoltId = 150, kCtlSpecSOCId = 151, kCtlByCellId = 152, kCtlByPackId = 153;
+constexpr int kCtlIRefChargeId = 155, kCtlIRefDischId = 156, kCtlIRefBackUpId = 157;
+constexpr int kCtlHRefChargeId = 158, kCtlHRefDischId = 159, kCtlHRefBackUpId = 160;
 // The six thresholds in their fixed order: the rows' names and the groups they stand in.
 constexpr const char* kCtlThreshNames[6] = {"ChDecl", "ChEncl", "DechDecl", "DechEncl", "BkUpEncl", "BkUpDecl"};
 // Durations (h) of the conversions' reference currents as the page binds them.
@@ -101,21 +107,21 @@ QWidget* TSAControllerForm::BuildThresholdsPage() {
 void TSAControllerForm::BindThresholdsPage() {
   TSAController& c = *ControllerDLG;
   TTransferController& t = TransferController();
-  t.AddRecBit(149, kRegBitAdjustable, c.Calcul, W<QCheckBox>("AdjustableThreshCheckB"));
-  t.AddRecBit(150, kRegBitSpecSOC, c.Calcul, W<QRadioButton>("ThreshSpecVoltRadioB"), tcoInvert);
-  t.AddRecBit(151, kRegBitSpecSOC, c.Calcul, W<QRadioButton>("ThreshSpecSOCRadioB"));
-  AddRecRadioButton(t, 152, bmByElement, c.RegModeAff, W<QRadioButton>("ByCellRadioB"));
-  AddRecRadioButton(t, 153, bmPackBatt, c.RegModeAff, W<QRadioButton>("BatteryPackRadioB"));
+  t.AddRecBit(kCtlAdjustableId, kRegBitAdjustable, c.Calcul, W<QCheckBox>("AdjustableThreshCheckB"));
+  t.AddRecBit(kCtlSpecVoltId, kRegBitSpecSOC, c.Calcul, W<QRadioButton>("ThreshSpecVoltRadioB"), tcoInvert);
+  t.AddRecBit(kCtlSpecSOCId, kRegBitSpecSOC, c.Calcul, W<QRadioButton>("ThreshSpecSOCRadioB"));
+  AddRecRadioButton(t, kCtlByCellId, bmByElement, c.RegModeAff, W<QRadioButton>("ByCellRadioB"));
+  AddRecRadioButton(t, kCtlByPackId, bmPackBatt, c.RegModeAff, W<QRadioButton>("BatteryPackRadioB"));
   c.RegModeAff = bmPackBatt;
   auto* temp = t.AddRecReal(kCtlBattTempId, 6, 1, 0, 0, 1, c.TempBEff, W<QLineEdit>("BatteryTempEdit"), tcoElimRounded);
   t.SetDefault(temp, W<QCheckBox>("BatteryTempCheckB"), c.RegTempBRef);
   const TTransferControlOptions cur = tcoForceMinMaxNoMsg | tcoNAValue | tcoElimRounded;
-  t.AddRecReal(155, 6, 1, 0, 0, 1, c.IRef_Charging, W<QLineEdit>("ChargingCurrentEdit"), cur);
-  t.AddRecReal(156, 6, 1, 0, 0, 1, c.IRef_Discharging, W<QLineEdit>("DischCurrentEdit"), cur);
-  t.AddRecReal(157, 6, 1, 0, 0, 1, c.IRef_BackUp, W<QLineEdit>("BkUpCurrentEdit"), cur);
-  t.AddRecReal(158, 6, 0, 0, 0, 1, c.HRef_Charging, W<QLineEdit>("ChargingDurationEdit"), tcoElimRounded);
-  t.AddRecReal(159, 6, 0, 0, 0, 1, c.HRef_Discharging, W<QLineEdit>("DischDurationEdit"), tcoElimRounded);
-  t.AddRecReal(160, 6, 0, 0, 0, 1, c.HRef_BackUp, W<QLineEdit>("BackUpDurationEdit"), tcoElimRounded);
+  t.AddRecReal(kCtlIRefChargeId, 6, 1, 0, 0, 1, c.IRef_Charging, W<QLineEdit>("ChargingCurrentEdit"), cur);
+  t.AddRecReal(kCtlIRefDischId, 6, 1, 0, 0, 1, c.IRef_Discharging, W<QLineEdit>("DischCurrentEdit"), cur);
+  t.AddRecReal(kCtlIRefBackUpId, 6, 1, 0, 0, 1, c.IRef_BackUp, W<QLineEdit>("BkUpCurrentEdit"), cur);
+  t.AddRecReal(kCtlHRefChargeId, 6, 0, 0, 0, 1, c.HRef_Charging, W<QLineEdit>("ChargingDurationEdit"), tcoElimRounded);
+  t.AddRecReal(kCtlHRefDischId, 6, 0, 0, 0, 1, c.HRef_Discharging, W<QLineEdit>("DischDurationEdit"), tcoElimRounded);
+  t.AddRecReal(kCtlHRefBackUpId, 6, 0, 0, 0, 1, c.HRef_BackUp, W<QLineEdit>("BackUpDurationEdit"), tcoElimRounded);
   const TBattTechnol tech = c.AssocBattTechnol();
   for (int k = 0; k < 6; ++k) {
     const std::string n = kCtlThreshNames[k];

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,6 +20,9 @@
 namespace tarvik::ui {
 
 namespace {
+
+// The study's display choices: per cell or per pack, the thresholds at the reference or the battery's temperature.
+constexpr int kThrByCellId = 101, kThrByPackId = 102, kThrShowVRefId = 108, kThrShowVEffId = 109;
 
 constexpr const char* kRtfThreshNames[6] = {"ChargeDisconnect", "ChargeReconnect", "DischDisconnect",
                                             "DischReconnect", "BkUpConnect", "BkUpDisconnect"};
@@ -86,21 +88,15 @@ TRegulThresholdForm::TRegulThresholdForm(QWidget* aParent) : TFormAnc(aParent, Q
   fError = CtlFind<QLabel>(this, "ErrorLabel");
   auto* buttons = new QHBoxLayout;
   auto* help = ComponentHelpButton(this, *this, 445, "ControlHelpBtn");
-  auto* cancel = CtlMake<QPushButton>(this, "CancelBtn");
-  auto* ok = CtlMake<QPushButton>(this, "OKBtn");
-  ok->setDefault(true);
   buttons->addWidget(help);
   buttons->addStretch(1);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok);
+  AddButtonRow(buttons, brOKCancel);
   left->addLayout(buttons);
   left->addStretch(1);
   h->addLayout(left);
   fImage = new TPVModelImage(this);
   fImage->setObjectName(QStringLiteral("BattThreshImage"));
   h->addWidget(fImage, 1);
-  connect(ok, &QPushButton::clicked, this, [this] { accept(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   resize(980, 640);
 }
 
@@ -157,8 +153,8 @@ void TRegulThresholdForm::OnExecute() {
   const double maxDis = 2 * c.ILimDisCharging(VCalculIN, 5) / NBattController;
   const double maxBk = 2 * c.ILimBackUp(VCalculIN, 5) / NBattController;
   TTransferController& t = TransferController();
-  AddRecRadioButton(t, 101, bmByElement, c.RegModeAff, CtlFind<QRadioButton>(this, "PerElementRadioB"));
-  AddRecRadioButton(t, 102, bmPackBatt, c.RegModeAff, CtlFind<QRadioButton>(this, "BatteryPackRadioB"));
+  AddRecRadioButton(t, kThrByCellId, bmByElement, c.RegModeAff, CtlFind<QRadioButton>(this, "PerElementRadioB"));
+  AddRecRadioButton(t, kThrByPackId, bmPackBatt, c.RegModeAff, CtlFind<QRadioButton>(this, "BatteryPackRadioB"));
   auto* temp = t.AddRecReal(kRtfTempId, 6, 0, 0, 80, 1, Plot.TRefPlot, CtlFind<QLineEdit>(this, "BatteryTempEdit"));
   t.SetDefault(temp, CtlFind<QCheckBox>(this, "BatteryTempCheckB"), c.RegTempBRef);
   Plot.TRefPlot = c.RegTempBRef;
@@ -173,8 +169,8 @@ void TRegulThresholdForm::OnExecute() {
   auto* ibk = t.AddRecReal(kRtfCurrentId + 2, 6, 1, 0, maxBk > 0 ? maxBk : 1e6, 1, Plot.IChargeBUp,
                            CtlFind<QLineEdit>(this, "BackUpCurrentEdit"), tcoForceMinMaxNoMsg);
   t.SetDefault(ibk, CtlFind<QCheckBox>(this, "GensetDefaultCheckB"), c.IRefBackUp(VCalculIN, 0) / NBattController);
-  t.AddRecBoolean(108, true, ShowVRef, CtlFind<QRadioButton>(this, "VThreshRefRadioB"));
-  t.AddRecBoolean(109, false, ShowVRef, CtlFind<QRadioButton>(this, "VThreshEffRadioB"));
+  t.AddRecBoolean(kThrShowVRefId, true, ShowVRef, CtlFind<QRadioButton>(this, "VThreshRefRadioB"));
+  t.AddRecBoolean(kThrShowVEffId, false, ShowVRef, CtlFind<QRadioButton>(this, "VThreshEffRadioB"));
   TSAController* cp = &c;
   for (int k = 0; k < 6; ++k) {
     const auto ti = static_cast<TThreshIndex>(k);
@@ -259,8 +255,7 @@ int TRegulThresholdForm::CanClose() {
   const bool adjustable = in.IsUniversal() || in.HasAdjustableThresholds();
   const QString text = UiText("YouHaveModifiedThresholds", toCapital) + QLatin1Char('\n') +
                        UiText(adjustable ? "DoYouReallyWantKeepModif" : "AdjustThresholdInfo", toCapital);
-  const bool yes = Ask ? Ask(text)
-                       : QMessageBox::question(this, UiText("Info", toCapital), text) == QMessageBox::Yes;
+  const bool yes = UiMessages().Ask(this, text, UiText("Info", toCapital));
   if (!yes) return mrOk;
   if (!adjustable) {
     // A controller with fixed thresholds keeps its control mode: what changes is that its thresholds were adjusted.
@@ -313,8 +308,6 @@ void TRegulThresholdForm::SetTextLanguage() {
   CtlRowTexts(this, "ChargeReconnect", UiText("Reconnect"), v);
   CtlRowTexts(this, "DischReconnect", UiText("Reconnect"), v);
   CtlRowTexts(this, "BkUpConnect", UiText("BackUpON"), v);
-  set("OKBtn", UiText("OK"));
-  set("CancelBtn", UiText("Cancel", toCapital));
 }
 
 }  // namespace tarvik::ui

@@ -3,7 +3,6 @@
 // voltage against the state of charge, for chosen currents and battery temperature, on a copy of the controller.
 // OK writes the thresholds and the three reference currents back into the caller's controller, after a question
 // when they changed (No writes nothing); Cancel, Escape and the close box write nothing (2).
-#include <functional>
 #include <memory>
 
 #include "components/storage/storage_plot_data.h"
@@ -39,8 +38,6 @@ class TRegulThresholdForm : public TFormAnc {
   TControlPlotSettings Plot;  // the study's currents per pack, temperature and cells
   int32_t NElemPlt = 1;
   bool ShowVRef = false;
-  // The Yes / No questions (text) -> true for Yes; unset: a message box.
-  std::function<bool(const QString& aText)> Ask;
 
   void StoreVariables();
   TPVModelImage* Image() const { return fImage; }

@@ -48,6 +48,8 @@ TSAControllerForm::TSAControllerForm(QWidget* aParent) : TComponentForm(aParent,
                   false);
   fPaste = BarButton(tComponentButton::Paste);
   resize(880, 640);
+  // The pages rewrite the controller's technology, thresholds and converter at once: Cancel gives it back whole.
+  fAtOpen = &KeepComponentCopy(ControllerDLG);
 }
 
 TSAControllerForm::~TSAControllerForm() { ReleaseDialogBattery(); }
@@ -70,8 +72,7 @@ bool TSAControllerForm::Prepare(const TObjPV* aVCalcul, TSAController* aControll
     return false;
   }
   // The copy is taken before the dialog sets anything up: Cancel gives back the controller the caller gave.
-  ControllerIN = std::make_unique<TSAController>();
-  ControllerIN->CopyInst(*aController);
+  TakeComponentCopy();
   fBatteryAtOpening = aController->BatterieReg;
   if (VCalcul == nullptr || aController->BatterieReg == nullptr) {
     std::unique_ptr<TObjPV> obj;
@@ -97,10 +98,6 @@ void TSAControllerForm::ReleaseDialogBattery() {
 void TSAControllerForm::done(int aResult) {
   TComponentForm::done(aResult);
   ReleaseDialogBattery();
-}
-
-void TSAControllerForm::RevertComponent() {
-  if (ControllerDLG != nullptr && ControllerIN) ControllerDLG->CopyInst(*ControllerIN);
 }
 
 QWidget* TSAControllerForm::Page(const char* aObjectName) const { return PageNamed(fPages, aObjectName); }
@@ -350,7 +347,7 @@ int TSAControllerForm::CanClose() {
     mask &= ~(1u << kRegBitProfilAuto);
   }
   TSAController ref;
-  ref.CopyInst(*ControllerIN);
+  ref.CopyInst(*fAtOpen->AtOpen());
   if (ref.GetVersion().IsOlderThanOrEqualTo(6, 5, 0)) ref.SetBit(kRegBitLABattery, true);
   ref.ParObj1 = work.ParObj1;
   ref.ParObj2 = work.ParObj2;
@@ -372,7 +369,7 @@ int TSAControllerForm::CanClose() {
   // Nothing the user changed: the caller gets its controller exactly as it gave it (the converter, flags and
   // conditions the dialog set up to show it are no edits).
   if (diff == 0 && !prices) {
-    RevertComponent();
+    GiveBackComponentCopy();
     return mrOk;
   }
   int r = mrOk;

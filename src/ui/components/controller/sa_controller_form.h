@@ -63,7 +63,6 @@ class TSAControllerForm : public TComponentForm {
 
   TSAController& Ctl() const { return *ControllerDLG; }
   TSAController* ControllerDLG = nullptr;
-  std::unique_ptr<TSAController> ControllerIN;
   std::unique_ptr<TBattery> BatteryDlg;
   const TObjPV* VCalcul = nullptr;
   int NWarnings = 0;
@@ -101,18 +100,11 @@ class TSAControllerForm : public TComponentForm {
   std::function<double(TSAControllerForm& aForm)> RunVoltageOptimisation;
   std::function<void(TSAControllerForm& aForm)> OnPrint;
 
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
-
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void done(int aResult) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
@@ -169,6 +161,8 @@ class TSAControllerForm : public TComponentForm {
   TBattery* fBatteryAtOpening = nullptr;
   bool fRefreshing = false;
   bool fOpened = false;
+  // The controller as the caller gave it: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TSAController>* fAtOpen = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -70,6 +70,9 @@ TDCConverterForm::TDCConverterForm(QWidget* aParent) : TComponentForm(aParent, Q
   });
   AddComponentBar(layout, {}, false);
   resize(860, 640);
+  // The pages change the converter's profile in use and its display settings: Cancel gives it back whole (its
+  // sub-array stays its parent, the copy keeps it).
+  KeepComponentCopy(Optimizer);
 }
 
 TDCConverterForm::~TDCConverterForm() {
@@ -106,10 +109,9 @@ void TDCConverterForm::Prepare(int aOpenTab, TOptimizer& aDCConverter, TPVModule
   PVModule = aPVModule;
   SubArray = aSubArray;
   fOpenTab = aOpenTab;
-  // What Cancel gives back: the input page writes the counts into the sub-array, the pages change the
-  // converter's profile in use and its display settings.
-  fOptimizerIN = std::make_unique<TOptimizer>();
-  fOptimizerIN->CopyInst(aDCConverter);
+  TakeComponentCopy();
+  // The input page writes the module counts into the sub-array, outside the converter's copy: Cancel gives them
+  // back too.
   if (SubArray != nullptr) {
     fNModSerieIN = SubArray->OptIN_NModSerie;
     fNModParallIN = SubArray->OptIN_NModParall;
@@ -122,13 +124,7 @@ int TDCConverterForm::Execute(int aOpenTab, TOptimizer& aDCConverter, TPVModule*
 }
 
 void TDCConverterForm::RevertComponent() {
-  if (Optimizer == nullptr || !fOptimizerIN) return;
-  // The copy must not take the optimizer away from its sub-array.
-  TObjPV* parent = Optimizer->GetParentObj();
-  TSubArrayView* view = Optimizer->SubArrayView();
-  Optimizer->CopyInst(*fOptimizerIN);
-  Optimizer->SetParentObj(parent);
-  Optimizer->SetSubArrayView(view);
+  TComponentForm::RevertComponent();
   if (SubArray != nullptr) {
     SubArray->OptIN_NModSerie = fNModSerieIN;
     SubArray->OptIN_NModParall = fNModParallIN;

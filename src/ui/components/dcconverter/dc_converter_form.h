@@ -114,8 +114,6 @@ class TDCConverterForm : public TComponentForm {
   QWidget* Page(const char* aObjectName) const;
   void SetActivePage(const char* aObjectName);
   bool PageShown(const char* aObjectName) const;
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
   TComponentCommercialBlock* CommercialPanel() const { return fCommercial; }
   // The efficiency profile's check said on the page (it is refreshed at each refresh: no box).
   QLabel* EfficiencyWarning() const { return fEffWarning; }
@@ -162,7 +160,6 @@ class TDCConverterForm : public TComponentForm {
   bool fRefreshing = false;
   int fOpenTab = 1;
   // What Cancel gives back.
-  std::unique_ptr<TOptimizer> fOptimizerIN;
   int32_t fNModSerieIN = 1, fNModParallIN = 1;
   // The SolarEdge string page was hidden by the sub-array's check (it comes back once the check is clean).
   bool fStringPageAtOpening = false;

@@ -4,6 +4,7 @@
 
 #include "components/converters/optimizer.h"
 #include "project/array/sub_array.h"
+#include "ui/components/common/component_shots.h"
 #include "ui/components/dcconverter/dc_converter_demo.h"
 #include "ui/components/dcconverter/dc_converter_form.h"
 #include "ui/shell/main_window.h"
@@ -21,13 +22,10 @@ TScreenshotDraw DCConverterShotsPage(const char* aPage) {
     if (!LoadDCConverterDemo(RuntimeEnv().DataROPath + "Demo/Projects", opSolarEdge, demo, error)) return false;
     TDCConverterForm dlg(&env.Main);
     dlg.Prepare(1, *demo.SubArray->Optimizer, demo.SubArray->PVModule.get(), demo.SubArray);
-    dlg.show();
-    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-    dlg.SetActivePage(aPage);
-    QApplication::processEvents();
-    const bool ok = ScreenshotGrab(dlg, file);
-    dlg.reject();
-    return ok;
+    return GrabDialog(dlg, file, [&] {
+      dlg.SetActivePage(aPage);
+      QApplication::processEvents();
+    });
   };
 }
 

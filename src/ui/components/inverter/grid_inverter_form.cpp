@@ -62,7 +62,7 @@ void TGridInverterPage::ShowTitle() {
 
 // ---- The dialog ----
 
-TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("GridInverterForm")) {
+TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentDialog(aParent, QStringLiteral("GridInverterForm")) {
   setObjectName(QStringLiteral("GridInverterForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -83,14 +83,11 @@ TGridInverterForm::TGridInverterForm(QWidget* aParent) : TComponentForm(aParent,
   fCheckLines = BarButton(tComponentButton::CheckLines);
   setMinimumSize(800, 600);
   resize(920, 640);  // the efficiency page shows its table and plot side by side
+  // A paste or a new profile rewrites many fields at once: Cancel gives the inverter back whole.
+  fAtOpen = &KeepComponentCopy(GInverter);
 }
 
 TGridInverterForm::~TGridInverterForm() = default;
-
-int TGridInverterForm::Run(QWidget* aParent, TGridInverter& aInverter, int aOption) {
-  TGridInverterForm dlg(aParent);
-  return dlg.Execute(aInverter, aOption);
-}
 
 void TGridInverterForm::Prepare(TGridInverter& aInverter, int aOption) {
   GInverter = &aInverter;
@@ -98,8 +95,7 @@ void TGridInverterForm::Prepare(TGridInverter& aInverter, int aOption) {
   if (aInverter.IsNewObj() && aInverter.Converter) (void)aInverter.Converter->SetAutoProfileNew(0, false);
   // The fixed-voltage architecture is read from the remarks before the copy, so that reading it is no edit.
   (void)aInverter.IsSolarEdge();
-  GInverterIN = std::make_unique<TGridInverter>();
-  GInverterIN->CopyInst(aInverter);
+  TakeComponentCopy();
   ProfilPIOIN.reset();
   if (aInverter.Converter) {
     if (aInverter.Converter->ProfilPIO != nullptr) {
@@ -112,13 +108,6 @@ void TGridInverterForm::Prepare(TGridInverter& aInverter, int aOption) {
   Option = aOption;
   const bool edit = (aOption & kGInverterEdit) != 0;
   ShowEditButtons(edit);
-}
-
-int TGridInverterForm::Execute(TGridInverter& aInverter, int aOption) {
-  Prepare(aInverter, aOption);
-  const int rc = TFormAnc::Execute();
-  GInverterIN.reset();
-  return rc;
 }
 
 TGridInverterPage* TGridInverterForm::PageByName(const QString& aObjectName) const {
@@ -204,15 +193,12 @@ void TGridInverterForm::OnVariableChanged() {
   for (TGridInverterPage* p : fPageList) p->OnVariableChanged();
 }
 
-void TGridInverterForm::RevertComponent() {
-  if (GInverter != nullptr && GInverterIN != nullptr) GInverter->CopyInst(*GInverterIN);
-}
-
 int TGridInverterForm::CanClose() {
   TGridInverter& inv = *GInverter;
   if (!CheckDisplayedPrices()) return mrNone;
   InverterFinishForOK(inv, ProfilPIOIN.get(), EfficMaxIN, EfficEuroIN);
-  const uint32_t diff = inv.IsEqualInv(GInverterIN.get(), true) | inv.IsEqual(*GInverterIN);
+  const TGridInverter& in = *fAtOpen->AtOpen();
+  const uint32_t diff = inv.IsEqualInv(&in, true) | inv.IsEqual(in);
   const bool prices = PricesChanged();
   if (diff == 0 && !prices) return mrOk;
   if (TCommercial* c = inv.Commercial.get()) inv.Comment = c->Manufacturer + "\t" + c->Model + "\t" + c->DataSource;

@@ -36,21 +36,18 @@ inline constexpr int kGInverterEdit = 1 << 0;
 inline constexpr int kGInverterOpenCommercial = 1 << 3;
 inline constexpr int kGInverterAskSave = 1 << 4;
 
-class TGridInverterForm : public TComponentForm {
+class TGridInverterForm : public TComponentDialog<TGridInverterForm> {
  public:
   explicit TGridInverterForm(QWidget* aParent);
   ~TGridInverterForm() override;
 
-  // Runs the dialog on aInverter with the option bits above: 13, 14, 1 or 2 (see the header).
-  static int Run(QWidget* aParent, TGridInverter& aInverter, int aOption);
-  int Execute(TGridInverter& aInverter, int aOption);
-  // As Execute up to its loop (tests, pictures): the inverter and the options taken, the buttons set.
+  // Run(aParent, aInverter, aOption) and Execute(aInverter, aOption) answer 13, 14, 1 or 2 (see the header).
+  // Prepare is Execute up to its loop (tests, pictures): the inverter and the options taken, the buttons set.
   void Prepare(TGridInverter& aInverter, int aOption);
 
   // ---- What the pages read and change ----
   TGridInverter& Inverter() const { return *GInverter; }
   TGridInverter* GInverter = nullptr;
-  std::unique_ptr<TGridInverter> GInverterIN;
   // The single efficiency profile and the efficiencies at opening (kept on OK with three input voltages).
   std::unique_ptr<TProfile> ProfilPIOIN;
   double EfficMaxIN = 0, EfficEuroIN = 0;
@@ -91,20 +88,11 @@ class TGridInverterForm : public TComponentForm {
   void OnClickPrint();
   void OnClickCheckLinesFromEXCEL();
 
-  // ---- The buttons below the pages ----
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
-
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
@@ -117,6 +105,8 @@ class TGridInverterForm : public TComponentForm {
   QPushButton* fCheckLines = nullptr;
   bool fRefreshing = false;
   bool fPasteOffered = false;
+  // The inverter as it was at opening: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TGridInverter>* fAtOpen = nullptr;
 };
 
 // The dialog's pages, in the order of the tabs (grid_inverter_pages.cpp).

@@ -2,9 +2,9 @@
 // per page.
 #include <memory>
 
-#include <QApplication>
 
 #include "components/converters/grid_inverter.h"
+#include "ui/components/common/component_shots.h"
 #include "ui/components/inverter/grid_inverter_form.h"
 #include "ui/components/inverter/grid_inverter_page.h"
 #include "ui/shell/main_window.h"
@@ -22,12 +22,9 @@ TScreenshotDraw InverterShotsPage(const QString& aPage) {
     if (inv->ReadObjet(RuntimeEnv().DataROPath + "Demo/Inverters/Generic_Grid_5kW.OND") != 0) return false;
     TGridInverterForm dlg(&env.Main);
     dlg.Prepare(*inv, kGInverterEdit);
-    dlg.show();
-    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-    if (TGridInverterPage* p = dlg.PageByName(aPage)) dlg.SetActivePage(p);
-    const bool ok = ScreenshotGrab(dlg, file);
-    dlg.reject();
-    return ok;
+    return GrabDialog(dlg, file, [&] {
+      if (TGridInverterPage* p = dlg.PageByName(aPage)) dlg.SetActivePage(p);
+    });
   };
 }
 

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -47,6 +46,9 @@
 namespace tarvik::ui {
 
 namespace {
+
+// The mixed orientations page's bindings: the second orientation's share (track bar) and the strings of each.
+constexpr int kMixedSharePercentId = 403, kMixedStrings1Id = 4031, kMixedStrings2Id = 4032;
 
 constexpr int kPowerSharingHelpTopic = 673;
 constexpr int kPowerSharingKeyHelpTopic = 652;
@@ -105,18 +107,10 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   fCircuitBtn->setObjectName(QStringLiteral("CircuitBtn"));
   // The single-line diagram window comes with the grid system dialog; until then the button waits disabled.
   fCircuitBtn->setEnabled(false);
-  fOkBtn = new QPushButton(this);
-  fOkBtn->setObjectName(QStringLiteral("OKBtn"));
-  fCancelBtn = new QPushButton(this);
-  fCancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  fOkBtn->setDefault(true);
   buttons->addWidget(fCircuitBtn);
   buttons->addStretch(1);
-  buttons->addWidget(fOkBtn);
-  buttons->addWidget(fCancelBtn);
+  AddButtonRow(buttons, brOKCancel);
   top->addLayout(buttons);
-  connect(fOkBtn, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancelBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(fPages, &QTabWidget::currentChanged, this, [this](int) {
     if (fInRefresh || !FormReady()) return;
     if (fPages->currentWidget() == fPNomTab) DefVarPnomSharing();
@@ -426,10 +420,6 @@ void TInvMPPTAdjustForm::OnExecute() {
   fInRefresh = false;
   // With no page that applies the first visible one (or none) stays: the information lines say nothing then.
   RefreshAll();
-}
-
-void TInvMPPTAdjustForm::SnapshotModel() {
-  // The copy was taken at construction, before the pages were bound.
 }
 
 void TInvMPPTAdjustForm::RevertModel() {
@@ -745,10 +735,10 @@ void TInvMPPTAdjustForm::DefVarMixedOrientSharing() {
   const auto setBit6 = [this](long long v) { SubArrayIN()->SetMixedOrient_AllInverters(v != 0); };
   c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(401, fOneInvRadio, 0, bit6, setBit6));
   c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(402, fAllInvRadio, 1, bit6, setBit6));
-  c.AddRecInt(403, 0, 100, fNStrOrient2Dlg, fMixTrack);
+  c.AddRecInt(kMixedSharePercentId, 0, 100, fNStrOrient2Dlg, fMixTrack);
   // Each click of an up-down is read back at once.
-  c.AttachUpDown(c.AddRecInt(4031, 1, m, fNStrOrient1, fMixed1Edit), fMixed1Up, fMixed1Down, 1, true);
-  c.AttachUpDown(c.AddRecInt(4032, 1, m, fNStrOrient2, fMixed2Edit), fMixed2Up, fMixed2Down, 1, true);
+  c.AttachUpDown(c.AddRecInt(kMixedStrings1Id, 1, m, fNStrOrient1, fMixed1Edit), fMixed1Up, fMixed1Down, 1, true);
+  c.AttachUpDown(c.AddRecInt(kMixedStrings2Id, 1, m, fNStrOrient2, fMixed2Edit), fMixed2Up, fMixed2Down, 1, true);
   fNStrOrient1 = std::clamp(sa->NStrOrient1, 1, m);
   fNStrOrient2 = std::clamp(sa->NStringCh - sa->NStrOrient1, 1, m);
   fNStrOrient2Dlg = sa->NStringCh > 0 ? SharingRound((sa->NStringCh - sa->NStrOrient1) * 100.0 / sa->NStringCh) : 0;
@@ -781,17 +771,17 @@ void TInvMPPTAdjustForm::StoreVarMixedOrientSharing() {
   // The control that changed last: its binding's changed flag, or (an up-down's instant step reads back one
   // binding alone) its variable no longer in step with the split the sub-array holds.
   const int held1 = std::clamp(sa->NStrOrient1, 1, m), held2 = std::clamp(n - sa->NStrOrient1, 1, m);
-  if (ControlIDChanged(4031) || fNStrOrient1 != held1) {
+  if (ControlIDChanged(kMixedStrings1Id) || fNStrOrient1 != held1) {
     fNStrOrient1 = std::clamp(fNStrOrient1, 1, m);
     fNStrOrient2 = n - fNStrOrient1;
     sa->NStrOrient1 = std::clamp(fNStrOrient1, 1, m);
     fNStrOrient2Dlg = pct(sa->NStrOrient1);
-  } else if (ControlIDChanged(4032) || fNStrOrient2 != held2) {
+  } else if (ControlIDChanged(kMixedStrings2Id) || fNStrOrient2 != held2) {
     fNStrOrient2 = std::clamp(fNStrOrient2, 1, m);
     fNStrOrient1 = n - fNStrOrient2;
     sa->NStrOrient1 = std::clamp(fNStrOrient1, 1, m);
     fNStrOrient2Dlg = pct(sa->NStrOrient1);
-  } else if (ControlIDChanged(403) || fNStrOrient2Dlg != pct(sa->NStrOrient1)) {
+  } else if (ControlIDChanged(kMixedSharePercentId) || fNStrOrient2Dlg != pct(sa->NStrOrient1)) {
     fNStrOrient2 = std::clamp(SharingRound(n * fNStrOrient2Dlg / 100.0), 1, std::max(n - 1, 1));
     sa->NStrOrient1 = n - fNStrOrient2;
     fNStrOrient1 = sa->NStrOrient1;
@@ -871,8 +861,7 @@ int TInvMPPTAdjustForm::CanClose() {
   if (rec.HasErrorOrWarning()) {
     // The page shows the check too, but a refused OK says why where the user looks.
     fLastRefusal = QString::fromStdString(rec.EMessage);
-    if (Tell) Tell(fLastRefusal);
-    else QMessageBox::warning(this, windowTitle(), fLastRefusal);
+    Tell(fLastRefusal, mtWarning);
     return mrNone;
   }
   if (fPages->isTabVisible(fPages->indexOf(fPNomTab))) fController->CleanUp();
@@ -916,8 +905,6 @@ void TInvMPPTAdjustForm::SetTextLanguage() {
   fMixedOneInfo2->setText(QString::fromStdString(T("MixedOrient_UncheckOpt", {T("UseMultiMPPT", toCapital)})));
   fDistribGroup->setTitle(UiText("StringDistribution"));
   fSet50Btn->setText(UiText("Set50PC"));
-  fOkBtn->setText(UiText("OK"));
-  fCancelBtn->setText(SharingCap("Cancel"));
   fCircuitBtn->setText(SharingCap("SingleLineDiagram"));
   const std::pair<QAction*, const char*> actions[] = {
       {fExpandAction, "ResultVarExpandAll"},     {fCollapseAction, "ResultVarCollapseAll"},

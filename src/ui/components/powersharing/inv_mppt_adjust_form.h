@@ -65,8 +65,6 @@ class TInvMPPTAdjustForm : public TFormAnc {
   TMixedInvDistribPlot* MixedInvDistribPlot() const { return fMixedPlot.get(); }
   // The message OK gave when it refused to close (empty when it closed or was not pressed).
   const QString& LastRefusal() const { return fLastRefusal; }
-  // Unset: a warning box. Tests watch it.
-  std::function<void(const QString&)> Tell;
 
   // The page refresh, the bindings shown again and the circuit brought up to date.
   void RefreshAll();
@@ -95,7 +93,6 @@ class TInvMPPTAdjustForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
-  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
   void SetTextLanguage() override;
@@ -125,6 +122,7 @@ class TInvMPPTAdjustForm : public TFormAnc {
   TVCalcul& fVariant;
   int fNoSubArray;
   TCircuitBuilder* fCircuitBuilder;
+  // The variant as it came, copied when the dialog is made (before the pages are bound): Cancel gives it back.
   std::unique_ptr<TVCalcul> fVariantIN;
   std::unique_ptr<TSharingTreeController> fController;
   std::unique_ptr<TMixedInvDistribPlot> fMixedPlot;
@@ -140,8 +138,6 @@ class TInvMPPTAdjustForm : public TFormAnc {
   QWidget* fOrientTab = nullptr;
   QWidget* fMixedTab = nullptr;
   QWidget* fSuppressTab = nullptr;
-  QPushButton* fOkBtn = nullptr;
-  QPushButton* fCancelBtn = nullptr;
   QPushButton* fCircuitBtn = nullptr;
   // Power sharing page.
   QLabel* fInfoPowerSharing = nullptr;

@@ -4,19 +4,19 @@
 #include <memory>
 #include <vector>
 
-#include <QApplication>
 
 #include "base/objects/commercial.h"
+#include "components/converters/converter.h"
 #include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
 #include "plot/array/mixed_inv_distrib_plot.h"
 #include "plot/optimizer/optimizer_output_plot.h"
 #include "plot/optimizer/optimizer_plots.h"
-#include "components/converters/converter.h"
-#include "components/converters/optimizer.h"
-#include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/variant/vcalcul.h"
+#include "ui/components/common/component_shots.h"
 #include "ui/components/powersharing/inv_mppt_adjust_form.h"
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/project/project_session.h"
@@ -102,11 +102,7 @@ void AddPowerSharingScreenshots(TScreenshotTable& bTable) {
                       if (!SharingShotArrange(variant)) return false;
                       TInvMPPTAdjustForm dlg(&env.Main, variant, 1, nullptr);
                       dlg.resize(1000, 660);
-                      dlg.show();
-                      for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-                      const bool ok = ScreenshotGrab(dlg, file);
-                      dlg.reject();
-                      return ok;
+                      return GrabDialog(dlg, file);
                     }});
   bTable.push_back({QStringLiteral("power_sharing_mixed_plot"), [](TScreenshotEnv& env, const QString& file) {
                       // Three inverters of a mixed sub-array of 10 strings, 4 on orientation #1, mixed over all

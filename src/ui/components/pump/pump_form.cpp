@@ -44,7 +44,7 @@ int PumpTableLength(const std::string& aText) {
   return static_cast<int>(n);
 }
 
-TPumpForm::TPumpForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("PumpForm")) {
+TPumpForm::TPumpForm(QWidget* aParent) : TComponentDialog(aParent, QStringLiteral("PumpForm")) {
   setObjectName(QStringLiteral("PumpForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -109,6 +109,8 @@ TPumpForm::TPumpForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral(
   fCheckLines = BarButton(tComponentButton::CheckLines);
   // The layout's own minimum holds: a smaller window would cut the captions and edits of the pages.
   resize(800, 640);
+  // The curves' tables and a paste rewrite the pump's profiles at once: Cancel gives the pump back whole.
+  fAtOpen = &KeepComponentCopy(Pompe);
 }
 
 TPumpForm::~TPumpForm() {
@@ -117,15 +119,9 @@ TPumpForm::~TPumpForm() {
     if (img != nullptr) img->SetPlot(nullptr);
 }
 
-int TPumpForm::Run(QWidget* aParent, TPump& aPump, int aOption) {
-  TPumpForm dlg(aParent);
-  return dlg.Execute(aPump, aOption);
-}
-
 void TPumpForm::Prepare(TPump& aPump, int aOption) {
   Pompe = &aPump;
-  PompeIN = std::make_unique<TPump>();
-  PompeIN->CopyInst(aPump);
+  TakeComponentCopy();
   Option = aOption;
   fCurves = std::make_unique<TPumpCurveSession>(aPump);
   fProfilPlot = std::make_unique<TPumpProfilePlot>(*fCurves);
@@ -141,14 +137,6 @@ void TPumpForm::Prepare(TPump& aPump, int aOption) {
   fGraphImage->SetPlot(fPompeView.get());
   ShowEditButtons((aOption & kPumpEdit) != 0);
 }
-
-int TPumpForm::Execute(TPump& aPump, int aOption) {
-  Prepare(aPump, aOption);
-  return TFormAnc::Execute();
-}
-
-QLineEdit* TPumpForm::Edit(const char* aObjectName) const { return findChild<QLineEdit*>(QLatin1String(aObjectName)); }
-QLabel* TPumpForm::Label(const char* aObjectName) const { return findChild<QLabel*>(QLatin1String(aObjectName)); }
 
 int TPumpForm::TabIndex(TPumpPage aPage) const { return fPages->indexOf(fTabs[static_cast<size_t>(aPage)]); }
 
@@ -378,10 +366,6 @@ void TPumpForm::OnVariableChanged() {
   }
 }
 
-void TPumpForm::RevertComponent() {
-  if (Pompe != nullptr && PompeIN != nullptr) Pompe->CopyInst(*PompeIN);
-}
-
 int TPumpForm::CanClose() {
   TPump& p = *Pompe;
   if (!CheckDisplayedPrices()) return mrNone;
@@ -394,14 +378,15 @@ int TPumpForm::CanClose() {
   while (!remarks.empty() && remarks.back().empty()) remarks.pop_back();
   const bool remarksChanged = remarks != c.Remarks;
   c.Remarks = remarks;
-  if (p.IsEqual(*PompeIN) == 0 && !prices && !remarksChanged) return mrOk;
+  const TPump& in = *fAtOpen->AtOpen();
+  if (p.IsEqual(in) == 0 && !prices && !remarksChanged) return mrOk;
   p.Comment = c.Manufacturer + "\t" + c.Model + "\t" + c.DataSource;
   if ((Option & kPumpAskSave) != 0 &&
       MessageBoxSafe(UiText("DoYouWantToSaveComponentModif") + QStringLiteral(" ? \n\n") +
                          QString::fromStdString(T("WhenPressingNo", toPointAfter)),
                      UiText("Warning", toCapital), kMbQuestionYesNo) != kIdYes)
     return mrOk;
-  const bool changed = p.IsEqual(*PompeIN) != 0 || remarksChanged;
+  const bool changed = p.IsEqual(in) != 0 || remarksChanged;
   p.SetModifVal(1);
   const int rc = RunSave ? RunSave(*this, changed, prices) : SaveComponentDialog(p, this, changed, prices, WhileSaveOpen);
   if (rc == mrCancel) {

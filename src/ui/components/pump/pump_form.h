@@ -98,20 +98,17 @@ inline constexpr int kPumpHelpGeneral = 571, kPumpHelpDetailed = 572, kPumpHelpC
                      kPumpHelpThresholds = 574, kPumpHelpPCU = 575, kPumpHelpTechnol = 577, kPumpHelpModel = 578,
                      kPumpHelpMotor = 591, kPumpHelpPrices = 492;
 
-class TPumpForm : public TComponentForm {
+class TPumpForm : public TComponentDialog<TPumpForm> {
  public:
   explicit TPumpForm(QWidget* aParent);
   ~TPumpForm() override;
 
-  // Runs the dialog on aPump with the option bits above: 13, 14, 1 or 2 (see the header).
-  static int Run(QWidget* aParent, TPump& aPump, int aOption);
-  int Execute(TPump& aPump, int aOption);
-  // As Execute up to its loop (tests, pictures): the pump and the options taken, the buttons set.
+  // Run(aParent, aPump, aOption) and Execute(aPump, aOption) answer 13, 14, 1 or 2 (see the header). Prepare is
+  // Execute up to its loop (tests, pictures): the pump and the options taken, the buttons set.
   void Prepare(TPump& aPump, int aOption);
 
   TPump& Pump() const { return *Pompe; }
   TPump* Pompe = nullptr;
-  std::unique_ptr<TPump> PompeIN;
   int Option = 0;
 
   // ---- Pages ----
@@ -137,8 +134,6 @@ class TPumpForm : public TComponentForm {
   const TPumpTool& Tool() const { return fTool; }
   int NParams() const { return static_cast<int>(fParams.size()); }
   QScrollBar* ParamScrollBar() const { return fParamScroll; }
-  QLineEdit* Edit(const char* aObjectName) const;
-  QLabel* Label(const char* aObjectName) const;
   bool PasteOffered() const { return fPasteOffered; }
   int InsertMode = 0;
   bool DeleteMode = false, InsertMess = true, DeleteMess = true;
@@ -168,19 +163,11 @@ class TPumpForm : public TComponentForm {
   void OnClickPrint();
   void OnClickCheckLinesFromEXCEL();
 
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
-
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   // The plots' scale buttons where their last drawing asked for them.
@@ -275,6 +262,8 @@ class TPumpForm : public TComponentForm {
   double fMaxEditH = 0;
   int fNDecFBase = 2;
   bool fChanging = false, fRefreshing = false, fPasteOffered = false;
+  // The pump as it was at opening: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TPump>* fAtOpen = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "components/pumping/pump.h"
+#include "ui/components/common/component_shots.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -27,13 +28,10 @@ TScreenshotDraw PumpShotsPage(TPumpPage aPage, bool aPiston = false) {
     }
     TPumpForm dlg(&env.Main);
     dlg.Prepare(*pump, kPumpEdit);
-    dlg.show();
-    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-    dlg.SetActivePage(aPage);
-    QApplication::processEvents();
-    const bool ok = ScreenshotGrab(dlg, file);
-    dlg.reject();
-    return ok;
+    return GrabDialog(dlg, file, [&] {
+      dlg.SetActivePage(aPage);
+      QApplication::processEvents();
+    });
   };
 }
 

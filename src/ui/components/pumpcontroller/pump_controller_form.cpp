@@ -38,7 +38,7 @@ constexpr const char* kPCPageNames[] = {"GeneralTab",    "MPPTTab",   "Efficienc
 }  // namespace
 
 TPumpControllerForm::TPumpControllerForm(QWidget* aParent)
-    : TComponentForm(aParent, QStringLiteral("PumpControllerForm")) {
+    : TComponentDialog(aParent, QStringLiteral("PumpControllerForm")) {
   setObjectName(QStringLiteral("PumpControllerForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -74,17 +74,13 @@ TPumpControllerForm::TPumpControllerForm(QWidget* aParent)
                   false);
   fPaste = BarButton(tComponentButton::Paste);
   resize(820, 620);
+  fAtOpen = &KeepComponentCopy(PmpController);
 }
 
 TPumpControllerForm::~TPumpControllerForm() {
   // The widget draws the editor's plot: it goes first.
   delete fEffWidget;
   fEffWidget = nullptr;
-}
-
-int TPumpControllerForm::Run(QWidget* aParent, TPmpController& aController, TObjPV* aVCalcul) {
-  TPumpControllerForm dlg(aParent);
-  return dlg.Execute(aController, aVCalcul);
 }
 
 void TPumpControllerForm::Prepare(TPmpController& aController, TObjPV* aVCalcul) {
@@ -98,13 +94,7 @@ void TPumpControllerForm::Prepare(TPmpController& aController, TObjPV* aVCalcul)
   // The converter's mode follows the category when the dialog applies it at opening: set before the copy, so
   // that an unchanged controller is not offered to be saved.
   aController.SetConverterFromType(aController.TypeRegulPmp);
-  PmpControllerIN = std::make_unique<TPmpController>();
-  PmpControllerIN->CopyInst(aController);
-}
-
-int TPumpControllerForm::Execute(TPmpController& aController, TObjPV* aVCalcul) {
-  Prepare(aController, aVCalcul);
-  return TFormAnc::Execute();
+  TakeComponentCopy();
 }
 
 QWidget* TPumpControllerForm::Page(const char* aObjectName) const {
@@ -263,12 +253,12 @@ void TPumpControllerForm::OnClickMultipleConverter() {
 }
 
 void TPumpControllerForm::RevertComponent() {
-  if (PmpController == nullptr || !PmpControllerIN) return;
+  if (PmpController == nullptr || fAtOpen->AtOpen() == nullptr) return;
   TPmpController& c = *PmpController;
   // The copy makes a converter of its own; the bindings and the profile editor hold the one they were given, so
   // that one takes the values back and stays.
   std::unique_ptr<TConverter> kept = std::move(c.Converter);
-  c.CopyInst(*PmpControllerIN);
+  c.CopyInst(*fAtOpen->AtOpen());
   if (kept && c.Converter) {
     kept->CopyInst(c.Converter.get());
     kept->Parent = &c;
@@ -281,7 +271,7 @@ int TPumpControllerForm::CanClose() {
   if (!CheckDisplayedPrices()) return mrNone;
   const bool prices = PricesChanged();
   // Compared before the comment is made from the identity: that rewrite alone is no change to save.
-  const bool diff = c.IsEqual(*PmpControllerIN, 0xFFFFFFFFu, true) != 0;
+  const bool diff = c.IsEqual(*fAtOpen->AtOpen(), 0xFFFFFFFFu, true) != 0;
   if (TCommercial* k = c.Commercial.get()) c.Comment = k->Manufacturer + "\t" + k->Model + "\t" + k->DataSource;
   const tErrorRec check = c.VerifPumpController(VerifOptions, ecNone, nullptr);
   if (check.ErrCode != ecNone && check.HasErrorOrWarning()) {

@@ -65,19 +65,16 @@ inline constexpr int kPCCommentId = 501, kPCWidthId = 502, kPCDepthId = 503, kPC
 // Help topics.
 inline constexpr int kPCHelp = 584, kPCHelpPCU = 592, kPCHelpPrices = 492, kPCHelpVOptimise = 689;
 
-class TPumpControllerForm : public TComponentForm {
+class TPumpControllerForm : public TComponentDialog<TPumpControllerForm> {
  public:
   explicit TPumpControllerForm(QWidget* aParent);
   ~TPumpControllerForm() override;
 
-  // Runs the dialog on aController of the variant aVCalcul (null outside a variant): 13, 14, 1 or 2.
-  static int Run(QWidget* aParent, TPmpController& aController, TObjPV* aVCalcul);
-  int Execute(TPmpController& aController, TObjPV* aVCalcul);
-  // As Execute up to its loop (tests, pictures).
+  // Run(aParent, aController, aVCalcul) and Execute(aController, aVCalcul) run the dialog on aController of the
+  // variant aVCalcul (null outside a variant): 13, 14, 1 or 2. Prepare is Execute up to its loop (tests, pictures).
   void Prepare(TPmpController& aController, TObjPV* aVCalcul);
 
   TPmpController* PmpController = nullptr;
-  std::unique_ptr<TPmpController> PmpControllerIN;
   TObjPV* VCalcul = nullptr;
   // Battery thresholds shown per cell (1) or for the whole battery (2).
   int BattModeAff = 2;
@@ -88,11 +85,6 @@ class TPumpControllerForm : public TComponentForm {
   QWidget* Page(const char* aObjectName) const;
   void SetActivePage(const char* aObjectName);
   bool PageShown(const char* aObjectName) const;
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
   QLabel* WarningLabel() const { return fWarning; }
   TEfficProfileWidget* EfficiencyWidget() const { return fEffWidget; }
   // The profile's check on the Efficiency page, said there (the refresh opens no box).
@@ -134,6 +126,7 @@ class TPumpControllerForm : public TComponentForm {
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
+  // The copy at opening given back (the base's copy), its converter's values into the converter in place.
   void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
@@ -177,6 +170,9 @@ class TPumpControllerForm : public TComponentForm {
   std::unique_ptr<TVoltageOptimiseSession> fVoltSession;
   std::unique_ptr<TCurveSetPlot> fVoltPlot;
   TComponentPlotPane* fVoltPane = nullptr;
+  // The controller as the caller gave it (taken by Prepare): OK compares with it, Cancel gives it back into the
+  // controller while its converter stays the one the bindings and the profile editor hold (RevertComponent).
+  const TWholeCopy<TPmpController>* fAtOpen = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "components/pumping/pump_controller.h"
+#include "ui/components/common/component_shots.h"
 #include "ui/components/pumpcontroller/pump_controller_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -20,13 +21,10 @@ TScreenshotDraw PumpControllerShotsPage(const char* aPage) {
     if (ctl->ReadObjet(RuntimeEnv().DataROPath + "Demo/RegulPmp/Tarvik_DemoMPPT1200W.RLP") != 0) return false;
     TPumpControllerForm dlg(&env.Main);
     dlg.Prepare(*ctl, nullptr);
-    dlg.show();
-    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-    dlg.SetActivePage(aPage);
-    QApplication::processEvents();
-    const bool ok = ScreenshotGrab(dlg, file);
-    dlg.reject();
-    return ok;
+    return GrabDialog(dlg, file, [&] {
+      dlg.SetActivePage(aPage);
+      QApplication::processEvents();
+    });
   };
 }
 

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -31,6 +30,7 @@
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/components/pvmodule/sandia_page.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
 #include "util/text/number_format.h"
@@ -278,7 +278,8 @@ void TAdditionalDataPage::ApplySandiaChoice() {
   const TListeSandiaMod* list = AddDataSandiaList();
   if (index > 0 && list != nullptr && index <= static_cast<int>(fSandiaEntries.size())) {
     const tErrorRec rec = m.AssociateSandia(list->GetNomFByFileNo(fSandiaEntries[static_cast<size_t>(index - 1)]));
-    if (!rec.HasNoErrorOrWarning()) QMessageBox::warning(this, UiText("Error"), QString::fromStdString(rec.EMessage));
+    if (!rec.HasNoErrorOrWarning())
+      UiMessages().Tell(this, QString::fromStdString(rec.EMessage), UiText("Error"), mtWarning);
   } else {
     m.DissociateSandia();
   }
@@ -359,7 +360,7 @@ void TAdditionalDataPage::StoreSecondary() {
       mu->SetValMin(GlobalParams().GetVal(54, -0.45));
       mu->SetValMax(GlobalParams().GetVal(55, -0.15));
     }
-    fMuVocVLabel->setText(QStringLiteral("i.e.  ") + QString::fromStdString(ReStr(m.muVocSpec, 0, 0)) +
+    fMuVocVLabel->setText(UiText("I_E") + QStringLiteral("  ") + QString::fromStdString(ReStr(m.muVocSpec, 0, 0)) +
                           QStringLiteral("   ") + QString::fromStdString(TUnits::UName(uimV)) + QStringLiteral("/") +
                           QString::fromStdString(TUnits::UName(uiDegC)));
     fMuVocVLabel->show();
@@ -391,8 +392,9 @@ void TAdditionalDataPage::OnClickApplyDegradation() {
     if (!m.NomF.empty()) m.NomF = DegradedFileName(m.NomF, m.PmpDegradFactor);
     if (m.Commercial) m.Commercial->Model = DegradedModelName(m.Commercial->Model, m.PmpDegradFactor);
   } else {
-    QMessageBox::warning(this, UiText("Error"),
-                         UiText("ErrorDegradProcess") + QStringLiteral("\n\n") + QString::fromStdString(rec.EMessage));
+    UiMessages().Tell(this,
+                      UiText("ErrorDegradProcess") + QStringLiteral("\n\n") + QString::fromStdString(rec.EMessage),
+                      UiText("Error"), mtWarning);
     m.CopyInst(copy);
   }
   fController.SetActualSender(fDegradApplyBtn);

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -22,6 +21,7 @@
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 
 namespace tarvik::ui {
@@ -181,9 +181,7 @@ void TIAMCustomPage::StoreVar() {
     fDefaultVLabel->setText(UiText(key));
   }
   if (s == fFrontCombo && iam.IAMMode == imUserProfile) {
-    const bool yes = AskReinitProfile ? AskReinitProfile()
-                                      : QMessageBox::question(this, UiText("Warning"), UiText("DoYoiuWantReinitIAMPrf")) ==
-                                            QMessageBox::Yes;
+    const bool yes = UiMessages().Ask(this, UiText("DoYoiuWantReinitIAMPrf"), UiText("Warning"));
     if (yes) {
       iam.IAMMode = TIAM::IAMModeDefault(m.FrontSurface);
       iam.InitProfil();

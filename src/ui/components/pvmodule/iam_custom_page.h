@@ -44,8 +44,6 @@ class TIAMCustomPage : public TPVModuleSubPage {
   QPushButton* InsertButton() const { return fInsertBtn; }
   TPVModelImage* Image() const { return fImage; }
   TIAMPlotView* Plot() const { return fPlot.get(); }
-  // Answers the question on a front surface change while a profile is shown (tests); unset: a message box.
-  std::function<bool()> AskReinitProfile;
   int IAMModeDlg = 1;
 
  private:

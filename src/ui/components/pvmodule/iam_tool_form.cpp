@@ -4,13 +4,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -202,10 +200,7 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     v->addStretch(1);
   }
   fPages->addTab(year, QString());
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  layout->addWidget(fButtons);
+  AddButtonRow(layout, brOKCancel);
 
   fIAMPlot = std::make_unique<TIAMToolPlot>(fIAM);
   fDiffusePlot = std::make_unique<TIAMDiffusePlot>(fIAM);
@@ -289,13 +284,42 @@ TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     fIAMPlot->OnButtonUp();
     StoreVariables();
   };
+  SetCaption(this, {"DetailedStudyIAM", toCapital});
+  static const char* kPages[5] = {"IAMDefinition", "EffectOnDiffuseAndAlbedo", "EffectOnBeam", "EffectOnGlobal",
+                                  "AnnualYield"};
+  for (int k = 0; k < 5; ++k) SetTabCaption(fPages, k, {kPages[k], toCapital});
+  static const char* kModes[5] = {"ASHRAEModel", "UserDefinedProfile", "FresnelNormalGlass", "FresnelARcoating",
+                                  "SandiaModel"};
+  for (int k = 0; k < 5; ++k) SetCaption(fModeRadio[k], {kModes[k], toCapital});
+  SetCaption(fCommentLabel, {"Comment_Descr", toCapital});
+  SetCaption(fNGlassLabel, "nGlass");
+  fNARLabel->setText(QStringLiteral("n(AR)"));  // a symbol, the same in every language
+  for (QCheckBox* b : {fB0CheckB, fNGlassCheckB, fNARCheckB}) SetCaption(b, {"Default", toCapital});
+  static const char* kShow[5] = {"FresnelNormalGlass", "FresnelARcoating", "SandiaModel", "AshraeBoEquals",
+                                 "AshraeBoEquals"};
+  for (int k = 0; k < 5; ++k) SetCaption(fShow[k], {kShow[k], toCapital});
+  SetCaption(fInsertBtn, {"Insert", toCapital});
+  SetCaption(fDeleteBtn, {"Delete", toCapital});
+  SetCaption(fExportBtn, {"Export", toCapital});
+  SetCaption(fCopyFromBtn, {"CopyFrom", toCapital});
+  SetCaption(fReadBtn, "UiReadIAM");
+  SetCaption(fSaveBtn, "UiSaveIAM");
+  SetCaption(fCopyYearBtn, {"CopyToClipboard", toCapital});
+  SetCaption(fDiffuseRadio, {"ShowDiffuse", toCapital});
+  SetCaption(fAlbedoRadio, {"ShowAlbedo", toCapital});
+  SetCaption(fTiltLabel, {"PlaneTilt", toCapital});
+  SetCaption(fAzimLabel, {"Azimuth", toCapital});
+  for (int k = 0; k < kIAMToolMeteoPages; ++k) {
+    SetCaption(fMeteoLabel[k], {"MeteoData", toCapital});
+    SetCaption(fMeteoProjectCheckB[k], {"MeteoOfProject", toCapital});
+  }
   resize(1000, 640);
 }
 
 TIAMToolForm::~TIAMToolForm() = default;
 
-QAbstractButton* TIAMToolForm::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* TIAMToolForm::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QAbstractButton* TIAMToolForm::OkButton() const { return ButtonRow()->OkButton(); }
+QAbstractButton* TIAMToolForm::CancelButton() const { return ButtonRow()->CancelButton(); }
 
 void TIAMToolForm::OnExecute() {
   if (fIAM.IAMMode == imNone || fIAM.IAMMode == imDefault) {
@@ -454,10 +478,7 @@ void TIAMToolForm::OnChangeMeteo(QComboBox* aCombo, int aIndex) {
         // The meteo in use stays, and the choice shows it again.
         const std::string name = list != nullptr && no > 0 ? list->NomFich(no) : std::string();
         const QString text = QString::fromStdString(name + (rec.EMessage.empty() ? "" : "\n" + rec.EMessage));
-        if (TellMeteoError)
-          TellMeteoError(text);
-        else
-          QMessageBox::warning(this, UiText("Error"), text);
+        UiMessages().Tell(this, text, UiText("Error"), mtWarning);
         // The reading may have set the file aside and read the list again: its numbers are taken again.
         FillMeteoItems();
         if (fMeteo != nullptr && fMeteo != fProjectMeteo && list != nullptr)
@@ -498,9 +519,6 @@ void TIAMToolForm::OnChangePage(int aPage) {
   StoreVariables();
 }
 
-// The IAM as it came is kept when the tool is made, before the opening turns a missing law into ASHRAE.
-void TIAMToolForm::SnapshotModel() {}
-
 void TIAMToolForm::OnChangeUserProfileCombo(int aItem, const std::string& aClipText) {
   static constexpr tIAMMode kLaws[5] = {imNone, imAshrae, imFresnelSmooth, imFresnelAR, imSandia};
   if (aItem >= 1 && aItem <= 4) {
@@ -512,7 +530,7 @@ void TIAMToolForm::OnChangeUserProfileCombo(int aItem, const std::string& aClipT
     if (fIAM.IAMMode == imNone || fIAM.IAMMode == imDefault) fIAM.IAMMode = imAshrae;
   } else if (aItem == 6) {
     if (fIAM.GetFromText(aClipText, 0) != 0)
-      QMessageBox::information(this, UiText("Info"), UiText("ClipboardInvalidIAMContent"));
+      UiMessages().Tell(this, UiText("ClipboardInvalidIAMContent"), UiText("Info"));
     else
       (void)fIAM.GetFromText(aClipText, 1);
   }
@@ -554,10 +572,8 @@ void TIAMToolForm::RevertModel() {
 void TIAMToolForm::OnAccepted() {
   if (!fIAMIn) return;
   if (fIAM.IsEqual(*fIAMIn, 15) != 0) {
-    const bool keep = AskKeepChanges ? AskKeepChanges()
-                                     : QMessageBox::question(this, UiText("Info"),
-                                                             UiText("YouHaveModifiedIAM") + QStringLiteral(",\n") +
-                                                                 UiText("DoYouWantKeepModif")) == QMessageBox::Yes;
+    const bool keep = UiMessages().Ask(
+        this, UiText("YouHaveModifiedIAM") + QStringLiteral(",\n") + UiText("DoYouWantKeepModif"), UiText("Info"));
     if (!keep) fIAM.CopyInst(*fIAMIn);
   }
   // The default law is ASHRAE at b0 0.05: it leaves as such.
@@ -662,44 +678,13 @@ std::string TIAMToolForm::YearTableText() const {
 
 void TIAMToolForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("DetailedStudyIAM", toCapital));
-  static const char* kPages[5] = {"IAMDefinition", "EffectOnDiffuseAndAlbedo", "EffectOnBeam", "EffectOnGlobal",
-                                  "AnnualYield"};
-  for (int k = 0; k < 5; ++k) fPages->setTabText(k, UiText(kPages[k], toCapital));
-  static const char* kModes[5] = {"ASHRAEModel", "UserDefinedProfile", "FresnelNormalGlass", "FresnelARcoating",
-                                  "SandiaModel"};
-  for (int k = 0; k < 5; ++k) fModeRadio[k]->setText(UiText(kModes[k], toCapital));
-  fCommentLabel->setText(UiText("Comment_Descr", toCapital));
   fB0Label->setText(UiText("Bo") + QStringLiteral(" ="));
-  fNGlassLabel->setText(UiText("nGlass"));
-  fNARLabel->setText(QStringLiteral("n(AR)"));
-  for (QCheckBox* b : {fB0CheckB, fNGlassCheckB, fNARCheckB}) b->setText(UiText("Default", toCapital));
-  static const char* kShow[5] = {"FresnelNormalGlass", "FresnelARcoating", "SandiaModel", "AshraeBoEquals",
-                                 "AshraeBoEquals"};
-  for (int k = 0; k < 5; ++k) fShow[k]->setText(UiText(kShow[k], toCapital));
-  fInsertBtn->setText(UiText("Insert", toCapital));
-  fDeleteBtn->setText(UiText("Delete", toCapital));
-  fExportBtn->setText(UiText("Export", toCapital));
-  fCopyFromBtn->setText(UiText("CopyFrom", toCapital));
-  fReadBtn->setText(UiText("UiReadIAM"));
-  fSaveBtn->setText(UiText("UiSaveIAM"));
   static const char* kCopy[7] = {"ChooseAProfileAsModel", "AshraeModel", "FresnelNormalGlass", "FresnelARcoating",
                                  "SandiaModel", "RetrieveInputProfile", "ImportFromExcelClipboard"};
   const int was = fCopyFromCombo->currentIndex();
   fCopyFromCombo->clear();
   for (const char* k : kCopy) fCopyFromCombo->addItem(UiText(k, toCapital));
   fCopyFromCombo->setCurrentIndex(std::max(was, 0));
-  fCopyYearBtn->setText(UiText("CopyToClipboard", toCapital));
-  fDiffuseRadio->setText(UiText("ShowDiffuse", toCapital));
-  fAlbedoRadio->setText(UiText("ShowAlbedo", toCapital));
-  fTiltLabel->setText(UiText("PlaneTilt", toCapital));
-  for (int k = 0; k < kIAMToolMeteoPages; ++k) {
-    fMeteoLabel[k]->setText(UiText("MeteoData", toCapital));
-    fMeteoProjectCheckB[k]->setText(UiText("MeteoOfProject", toCapital));
-  }
-  fAzimLabel->setText(UiText("Azimuth", toCapital));
-  OkButton()->setText(UiText("UiOK"));
-  CancelButton()->setText(UiText("UiCancel"));
 }
 
 }  // namespace tarvik::ui

@@ -19,7 +19,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -83,15 +82,11 @@ class TIAMToolForm : public TFormAnc {
   // Another meteo chosen in aCombo: loaded (a file that cannot be read is said, and the meteo in use stays), given
   // to the plots, which compute again once.
   void OnChangeMeteo(QComboBox* aCombo, int aIndex);
-  // Says that a chosen meteo file cannot be read (tests); unset: a message box.
-  std::function<void(const QString&)> TellMeteoError;
   // The box ticked: back to the project's meteo; unticked on it, or without a project meteo, nothing changes.
   void OnClickMeteoOfProject();
   bool MeteoOfProject = false;
   QAbstractButton* OkButton() const;
   QAbstractButton* CancelButton() const;
-  // Answers the question asked by OK on a changed IAM (tests); unset: a message box.
-  std::function<bool()> AskKeepChanges;
   // The refresh of the shown page.
   void StoreVariables();
   // The yearly table as the clipboard takes it, headed by the meteo and the plane it is for.
@@ -110,7 +105,6 @@ class TIAMToolForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void SnapshotModel() override;
   void RevertModel() override;
   void OnAccepted() override;
   void showEvent(QShowEvent* aEvent) override;
@@ -135,6 +129,8 @@ class TIAMToolForm : public TFormAnc {
   TMeteo* fMeteo = nullptr;
   // Meteo list numbers: the selection, and the project's meteo (0 when the list lacks it, -1 without one).
   int fMeteoNo = -1, fProjectMeteoNo = -1;
+  // The IAM as it came, kept when the tool is made (before the opening turns a missing law into ASHRAE): Cancel
+  // gives it back, OK compares with it, the copy list's entry takes it again.
   std::unique_ptr<TIAM> fIAMIn;
   TIAMYearCache fCache;
   QTabWidget* fPages;
@@ -156,7 +152,6 @@ class TIAMToolForm : public TFormAnc {
   QLabel* fMeteoLabel[kIAMToolMeteoPages];
   QComboBox* fMeteoCombo[kIAMToolMeteoPages];
   QCheckBox* fMeteoProjectCheckB[kIAMToolMeteoPages];
-  QDialogButtonBox* fButtons;
   std::unique_ptr<TIAMToolPlot> fIAMPlot;
   std::unique_ptr<TIAMDiffusePlot> fDiffusePlot;
   std::unique_ptr<TIAMBeamPlot> fBeamPlot, fGlobPlot;

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -25,6 +24,7 @@
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
 #include "util/text/number_format.h"
@@ -212,9 +212,10 @@ void TLowLightPage::OnEnter() {
   TPVModule& m = fModule;
   const tErrorRec check = m.VerifPVModule({}, ecNone);
   if (check.HasFatalError()) {
-    QMessageBox::warning(this, UiText("Error"),
-                         UiText("LowLightToolAvailable") + QStringLiteral("\n\n") + UiText("PleaseCorrectError") +
-                             QStringLiteral("\n") + QString::fromStdString(check.EMessage));
+    UiMessages().Tell(this,
+                      UiText("LowLightToolAvailable") + QStringLiteral("\n\n") + UiText("PleaseCorrectError") +
+                          QStringLiteral("\n") + QString::fromStdString(check.EMessage),
+                      UiText("Error"), mtWarning);
     return;
   }
   if (!m.OperPoints) {
@@ -420,7 +421,7 @@ void TLowLightPage::OnClickPasteFromClipboard() {
   if (pts == nullptr) return;
   const tErrorRec rec = pts->GetFromText(QApplication::clipboard()->text().toStdString());
   if (!rec.HasNoErrorOrWarning()) {
-    QMessageBox::warning(this, UiText("Error"), QString::fromStdString(rec.EMessage));
+    UiMessages().Tell(this, QString::fromStdString(rec.EMessage), UiText("Error"), mtWarning);
   } else {
     NoOperPointSel = std::min(std::max(NoOperPointSel, 1), pts->Count());
     if (NoOperPointSel > 0) OperPointDlg.CopyInst(pts->OperPoint(NoOperPointSel));
@@ -442,8 +443,9 @@ void TLowLightPage::OnClickOptimizeRs() {
   wrk->SetCalculBit(kPVMRsFromLowLight, true);
   fController.SetActualSender(fOptimizeBtn);
   if (pts->RelEfficErrorAver().Aver > 0.005)
-    QMessageBox::information(this, UiText("Info"),
-                             UiText("LowLightEfficNotAttainable") + QStringLiteral("\n") + UiText("PleaseIncreaseRshunt"));
+    UiMessages().Tell(this,
+                      UiText("LowLightEfficNotAttainable") + QStringLiteral("\n") + UiText("PleaseIncreaseRshunt"),
+                      UiText("Info"));
   AskRefresh();
 }
 
@@ -467,27 +469,26 @@ bool TLowLightPage::MayLeave() {
   SyncSelection();
   TPVModule* wrk = Wrk();
   if (pts->Count() > 0 && wrk != nullptr && wrk->IsValidModel() && std::fabs(wrk->Rserie - OPRSerieIN) > 1e-9) {
-    const bool yes = AskKeepLowLight ? AskKeepLowLight()
-                                     : QMessageBox::question(this, UiText("Info"),
-                                                             UiText("KeepLowLightInFather") + QStringLiteral("\n\n") +
-                                                                 UiText("RSerieDifferentFromFather")) ==
-                                           QMessageBox::Yes;
+    const bool yes = UiMessages().Ask(
+        this, UiText("KeepLowLightInFather") + QStringLiteral("\n\n") + UiText("RSerieDifferentFromFather"),
+        UiText("Info"));
     if (yes) {
       const TLowLightTransfer t = TransferLowLightToModule(m, *wrk, [this](const TLowLightTransfer& aT) {
-        if (AskVocRaise) return AskVocRaise(aT.VocIncreasePC, aT.VocNew);
-        return QMessageBox::question(this, UiText("Warning"),
-                                     QString::fromStdString(T("RSMaxXXDoeasntAllowLowLight",
-                                                              {(ComponentNum(aT.VocIncreasePC, 2) + QStringLiteral(" %, ") +
-                                                                ComponentNum(aT.VocNew, 2) + QStringLiteral(" V"))
-                                                                   .toStdString()})) +
-                                         QStringLiteral("\n\n") + UiText("DoYouWantToDoThat")) == QMessageBox::Yes;
+        return UiMessages().Ask(this,
+                                QString::fromStdString(T("RSMaxXXDoeasntAllowLowLight",
+                                                         {(ComponentNum(aT.VocIncreasePC, 2) + QStringLiteral(" %, ") +
+                                                           ComponentNum(aT.VocNew, 2) + QStringLiteral(" V"))
+                                                              .toStdString()})) +
+                                    QStringLiteral("\n\n") + UiText("DoYouWantToDoThat"),
+                                UiText("Warning"));
       });
-      if (t.Outcome == TLowLightTransfer::ltRShuntRaised && !AskVocRaise)
-        QMessageBox::information(this, UiText("Info"),
-                                 QString::fromStdString(
-                                     T("RSMaxFatherXXDoesntAllowEff", {(ComponentNum(t.RSMaxFather, 3) + " Ohm").toStdString()}) +
-                                     "\n" +
-                                     T("RshuntHasToBeIncreasedToXX", {(ComponentNum(t.RShuntNew, 0) + " Ohm").toStdString()})));
+      if (t.Outcome == TLowLightTransfer::ltRShuntRaised)
+        UiMessages().Tell(
+            this,
+            QString::fromStdString(
+                T("RSMaxFatherXXDoesntAllowEff", {(ComponentNum(t.RSMaxFather, 3) + " Ohm").toStdString()}) + "\n" +
+                T("RshuntHasToBeIncreasedToXX", {(ComponentNum(t.RShuntNew, 0) + " Ohm").toStdString()})),
+            UiText("Info"));
     }
   }
   // A module without low-light points keeps no list.

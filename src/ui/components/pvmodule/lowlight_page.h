@@ -44,9 +44,6 @@ class TLowLightPage : public TPVModuleSubPage {
   void OnClickOptimizeRs();
   void OnClickLInearizeIsc();
   void FillOperPointsListB(int aOperSel);
-  // The question asked on leaving when the tuned model differs (Yes gives it to the module); tests may answer it.
-  std::function<bool()> AskKeepLowLight;
-  std::function<bool(double aIncreasePC, double aVoc)> AskVocRaise;
 
   QListWidget* ListBox() const { return fList; }
   QPushButton* AddButton() const { return fAddBtn; }

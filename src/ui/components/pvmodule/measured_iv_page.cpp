@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -22,6 +21,7 @@
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/texts.h"
 #include "util/text/number_format.h"
@@ -107,11 +107,6 @@ TMeasuredIVPage::TMeasuredIVPage(QWidget* aParent, TPVModule& aModule, TTransfer
     for (int r = 0; r < kMeasRows; ++r)
       if (aOld == fVEdits[r] || aOld == fIEdits[r]) fCurrentRow = r + 1;
   });
-  Ask = [this](const QString& aText, bool aQuestion) {
-    return QMessageBox::question(this, UiText("Information"), aText, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes &&
-           aQuestion;
-  };
   connect(fSetToModule, &QPushButton::clicked, this, [this] { OnClickSetModelToModule(); });
   connect(fScroll, &QScrollBar::valueChanged, this, [this](int v) {
     if (fController.RestoreVariables() != 0) return;
@@ -271,14 +266,17 @@ void TMeasuredIVPage::PasteText(const std::string& aTextIn, bool aVoltages) {
     NMeasPoints = before;
   }
   if (count > kMeasMaxPoints)
-    QMessageBox::warning(this, UiText("Warning"),
-                         UiText("UiMeasPointsCut").replace(QStringLiteral("{1}"), QString::number(count))
-                             .replace(QStringLiteral("{2}"), QString::number(kMeasMaxPoints)));
+    UiMessages().Tell(this,
+                      UiText("UiMeasPointsCut")
+                          .replace(QStringLiteral("{1}"), QString::number(count))
+                          .replace(QStringLiteral("{2}"), QString::number(kMeasMaxPoints)),
+                      UiText("Warning"), mtWarning);
   if (count < 5)
-    QMessageBox::warning(this, UiText("Warning"),
-                         UiText("InvalidDataClipB") + QStringLiteral(" ") + UiText("PleaseCopy") + QStringLiteral(" ") +
-                             UiText("FromExternalProgram") + QStringLiteral("\nActual ClipB contents = \n") +
-                             QString::fromStdString(aText.substr(0, 400)));
+    UiMessages().Tell(this,
+                      UiText("InvalidDataClipB") + QStringLiteral(" ") + UiText("PleaseCopy") + QStringLiteral(" ") +
+                          UiText("FromExternalProgram") + QStringLiteral("\nActual ClipB contents = \n") +
+                          QString::fromStdString(aText.substr(0, 400)),
+                      UiText("Warning"), mtWarning);
   fPlot->NPaint = 0;
   AskRefresh();
 }
@@ -287,7 +285,7 @@ void TMeasuredIVPage::OnClickInsertMeasPoint() {
   TMeasPoints* mp = fModule.MeasPoints.get();
   if (mp == nullptr) return;
   if (fCurrentRow == 0) {
-    Ask(UiText("PleaseSelectPlaceAddPoint"), false);
+    UiMessages().Tell(this, UiText("PleaseSelectPlaceAddPoint"), UiText("Information"));
     return;
   }
   if (fController.RestoreVariables() != 0) return;
@@ -302,13 +300,15 @@ void TMeasuredIVPage::OnClickSupprMeasPoint() {
   TMeasPoints* mp = fModule.MeasPoints.get();
   if (mp == nullptr) return;
   if (fCurrentRow == 0) {
-    Ask(UiText("PleaseSelectFirstPointToDelete"), false);
+    UiMessages().Tell(this, UiText("PleaseSelectFirstPointToDelete"), UiText("Information"));
     return;
   }
   if (fController.RestoreVariables() != 0) return;
   const int k = NoMeasPointDeb + fCurrentRow - 1;
   if (k < 1 || k > mp->Count()) return;
-  if (!Ask(QString::fromStdString(T("ConfirmPointDeletion", {std::to_string(k)})), true)) return;
+  if (!UiMessages().Ask(this, QString::fromStdString(T("ConfirmPointDeletion", {std::to_string(k)})),
+                        UiText("Information")))
+    return;
   mp->DeleteItem(k);
   mp->MeasModif = true;
   AskRefresh();
@@ -328,9 +328,8 @@ void TMeasuredIVPage::OnClickOptimizeOnMeas() {
 void TMeasuredIVPage::OnClickSetModelToModule() {
   TMeasPoints* mp = fModule.MeasPoints.get();
   if (fController.RestoreVariables() != 0 || mp == nullptr || !mp->PVModuleMeas) return;
-  if (QMessageBox::question(this, UiText("Warning"),
-                            UiText("OutIVMeasCheckMess5") + QStringLiteral("\n\n") + UiText("OutIVMeasCheckMess1")) ==
-      QMessageBox::Yes) {
+  if (UiMessages().Ask(this, UiText("OutIVMeasCheckMess5") + QStringLiteral("\n\n") + UiText("OutIVMeasCheckMess1"),
+                       UiText("Warning"))) {
     fGRefEdit->setFocus();
     return;
   }
@@ -354,9 +353,10 @@ bool TMeasuredIVPage::MayLeave() {
   if (mp == nullptr) return true;
   std::string why;
   if (mp->IsValidMeasure(why) && fModule.IsValidModel() && mp->IsMatchingMeasure(why) != 0)
-    return QMessageBox::question(this, UiText("Warning"),
-                                 UiText("OutIVMeasCheckMess1") + QStringLiteral("\n\n") + UiText("OutIVMeasCheckMess3") +
-                                     QStringLiteral(" ") + UiText("OutIVMeasCheckMess4")) != QMessageBox::Yes;
+    return !UiMessages().Ask(this,
+                             UiText("OutIVMeasCheckMess1") + QStringLiteral("\n\n") + UiText("OutIVMeasCheckMess3") +
+                                 QStringLiteral(" ") + UiText("OutIVMeasCheckMess4"),
+                             UiText("Warning"));
   return true;
 }
 

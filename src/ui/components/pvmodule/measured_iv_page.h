@@ -1,7 +1,6 @@
 #pragma once
 // The "Measured I-V Curve" sub-page: a measured curve of the module, typed or pasted, eight rows at a time; the one-
 // diode model fitted on it (on the "Model" inner page) and, on request, given to the module.
-#include <functional>
 #include <memory>
 
 #include "ui/components/pvmodule/model_page.h"
@@ -40,8 +39,6 @@ class TMeasuredIVPage : public TPVModuleSubPage {
   void OnClickSupprMeasPoint();
   // The row (1..8) whose voltage or current edit was left last, 0 when another control was.
   int CurrentRow() const { return fCurrentRow; }
-  // The boxes of Insert and Delete: a question (Yes: true) or, with aQuestion false, an information.
-  std::function<bool(const QString& aText, bool aQuestion)> Ask;
   QPushButton* InsertButton() const { return fInsert; }
   QPushButton* DeleteButton() const { return fDelete; }
   QLineEdit* VoltageEdit(int aRow) const { return fVEdits[aRow - 1]; }

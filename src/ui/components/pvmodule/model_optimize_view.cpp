@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -22,11 +21,15 @@
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/number_format.h"
 #include "util/text/units.h"
 
 namespace tarvik::ui {
+
+// The bindings of the model's resistances and recombination term.
+constexpr int kOptRShuntId = 101, kOptRSerieId = 102, kOptRecombId = 103;
 
 TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVModule& aPanneauPV)
     : TFormAnc(&aParentForm, QStringLiteral("PanneauPVOptimizeForm")), fForm(aParentForm), fModule(aPanneauPV) {
@@ -129,8 +132,8 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
     left->addWidget(r);
   }
   left->addStretch(1);
-  fCloseBtn = new QPushButton(this);
-  left->addWidget(fCloseBtn);
+  // Close leaves as the close box does: through Cancel.
+  AddButtonRow(left, brClose | brCloseCancels);
   h->addLayout(left);
   // The plot with the arrows of its scales: the ordinate's beside it, the abscissa's below.
   auto* plotCol = new QVBoxLayout;
@@ -173,7 +176,6 @@ TPanneauPVOptimizeForm::TPanneauPVOptimizeForm(TPVModuleForm& aParentForm, TPVMo
   connect(fScaleYDown, &QToolButton::clicked, this, [scale] { scale(true, false); });
   connect(fScaleXUp, &QToolButton::clicked, this, [scale] { scale(false, true); });
   connect(fScaleXDown, &QToolButton::clicked, this, [scale] { scale(false, false); });
-  connect(fCloseBtn, &QPushButton::clicked, this, [this] { close(); });
   connect(fRShuntCheckB, &QCheckBox::clicked, this, [this] { OnClickRShuntCheck(); });
   connect(fRSerieCheckB, &QCheckBox::clicked, this, [this] { OnClickRSerieCheck(); });
   connect(fRecombCheckB, &QCheckBox::clicked, this, [this] { OnClickRecombCheckB(); });
@@ -201,9 +203,9 @@ void TPanneauPVOptimizeForm::OnExecute() {
   TTransferController& c = TransferController();
   TPVModule& m = fModule;
   const double rMin = std::round(m.RShuntDefault() / 3 / 10) * 10;
-  c.AddRecReal(101, 6, 0, rMin, 50000, 1, m.Rshunt, fRShuntEdit);
-  c.AddRecReal(102, 6, 3, 0, 10, 1, m.Rserie, fRSerieEdit);
-  c.AddRecReal(103, 6, 2, 0, 30, 1, m.D2MuTau, fRecombEdit);
+  c.AddRecReal(kOptRShuntId, 6, 0, rMin, 50000, 1, m.Rshunt, fRShuntEdit);
+  c.AddRecReal(kOptRSerieId, 6, 3, 0, 10, 1, m.Rserie, fRSerieEdit);
+  c.AddRecReal(kOptRecombId, 6, 2, 0, 30, 1, m.D2MuTau, fRecombEdit);
   Edits = EfficRelToGOper(m);
   EditsIN = Edits;
   static constexpr double kMin[4] = {-3, -5, -10, -15}, kMax[4] = {3, 3, 2, 1};
@@ -342,7 +344,7 @@ void TPanneauPVOptimizeForm::OnClickmuPmppCheck() {
 void TPanneauPVOptimizeForm::OnClickSandiaFit(tSandiaFit aFit) {
   if (!fModule.SandiaModule || TransferController().RestoreVariables() != 0) return;
   const TSandiaFitOutcome out = RunSandiaFit(fModule, aFit);
-  if (!out.Warning.empty()) QMessageBox::warning(this, UiText("Error"), QString::fromStdString(out.Warning));
+  if (!out.Warning.empty()) UiMessages().Tell(this, QString::fromStdString(out.Warning), UiText("Error"), mtWarning);
   if (out.Ran) {
     if (aFit == tSandiaFit::MuPmpp) fSandiaMuPmppCheckB->setChecked(false);
     ++NoOptimize;
@@ -427,7 +429,7 @@ void TPanneauPVOptimizeForm::closeEvent(QCloseEvent* aEvent) {
   if (TransferController().RestoreVariables() == 0 && fModule.AskRsFromLowLight()) {
     bool changed = false;
     for (int k = 0; k < 4; ++k) changed = changed || std::fabs(Edits.EffRelG[k] - EditsIN.EffRelG[k]) > 0.01;
-    if (changed && QMessageBox::question(this, UiText("Warning"), UiText("LowLightEfficModified")) == QMessageBox::Yes)
+    if (changed && UiMessages().Ask(this, UiText("LowLightEfficModified"), UiText("Warning")))
       GOperToEfficRel(fModule, Edits);
   }
   TFormAnc::closeEvent(aEvent);
@@ -452,7 +454,6 @@ void TPanneauPVOptimizeForm::SetTextLanguage() {
   fRSLowLightCheckB->setText(UiText("SetRsForOptimizing"));
   static const char* kShow[4] = {"IVCurvesIrradiance", "IVCurvesTemperature", "PVCurves", "EfficiencyVsIrrad"};
   for (int k = 0; k < 4; ++k) fShow[k]->setText(UiText(kShow[k]));
-  fCloseBtn->setText(UiText("Close", toCapital));
   fStdGroup->setTitle(UiText("OneDiodeModelParameter"));
   fSandiaGroup->setTitle(UiText("OptimAccToSandia"));
   fSandiaParamsGroup->setTitle(UiText("Parameters"));

@@ -89,7 +89,6 @@ class TPanneauPVOptimizeForm : public TFormAnc {
   QLabel* fEffLabels[4];
   QLineEdit* fEffEdits[4];
   QRadioButton* fShow[4];
-  QPushButton* fCloseBtn;
   QGroupBox *fStdGroup, *fSandiaGroup, *fSandiaParamsGroup, *fDiffPMaxGroup, *fDiffVocGroup;
   QLabel *fSandiaRShuntLabel, *fSandiaRShuntVLabel, *fSandiaRSerieLabel, *fSandiaRSerieVLabel, *fSandiaMuPmppLabel,
       *fSandiaMuPmppVLabel, *fWarningLabel;

@@ -1,6 +1,5 @@
 #include "ui/components/pvmodule/model_page_host.h"
 
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,10 +16,8 @@ TPVModulePageHost::TPVModulePageHost(QWidget* aParent, TPVModule& aModule)
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
   layout->addWidget(fPages, 1);
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(fButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  layout->addWidget(fButtons);
+  AddButtonRow(layout, brOKCancel);
+  SetCaption(this, "UiPVModuleDefinition");
   connect(fPages, &QTabWidget::currentChanged, this, [this] {
     if (TPVModuleSubPage* p = CurrentPage()) p->OnEnter();
     TransferController().ClearActualSender();
@@ -28,6 +25,8 @@ TPVModulePageHost::TPVModulePageHost(QWidget* aParent, TPVModule& aModule)
   });
   TransferController().OnVariableChanged = [this] { StoreVariables(); };
   resize(980, 620);
+  // The pages change the module otherwise than through their bindings: Cancel gives it back whole.
+  KeepWholeCopy(fModule);
 }
 
 TPVModulePageHost::~TPVModulePageHost() = default;
@@ -40,8 +39,8 @@ void TPVModulePageHost::AddPage(TPVModuleSubPage* aPage, const QString& aTitle) 
 
 TPVModuleSubPage* TPVModulePageHost::CurrentPage() const { return dynamic_cast<TPVModuleSubPage*>(fPages->currentWidget()); }
 
-QAbstractButton* TPVModulePageHost::OkButton() const { return fButtons->button(QDialogButtonBox::Ok); }
-QAbstractButton* TPVModulePageHost::CancelButton() const { return fButtons->button(QDialogButtonBox::Cancel); }
+QAbstractButton* TPVModulePageHost::OkButton() const { return ButtonRow()->OkButton(); }
+QAbstractButton* TPVModulePageHost::CancelButton() const { return ButtonRow()->CancelButton(); }
 
 void TPVModulePageHost::StoreVariables() {
   // A page's refresh may change values that a store then shows: never re-entered.
@@ -59,19 +58,7 @@ void TPVModulePageHost::OnExecute() {
 
 void TPVModulePageHost::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  setWindowTitle(UiText("UiPVModuleDefinition"));
   for (TPVModuleSubPage* p : fList) p->SetTextLanguage();
-  OkButton()->setText(UiText("UiOK"));
-  CancelButton()->setText(UiText("UiCancel"));
-}
-
-void TPVModulePageHost::SnapshotModel() {
-  fAtOpen = std::make_unique<TPVModule>();
-  fAtOpen->CopyInst(fModule);
-}
-
-void TPVModulePageHost::RevertModel() {
-  if (fAtOpen) fModule.CopyInst(*fAtOpen);
 }
 
 void TPVModulePageHost::showEvent(QShowEvent* aEvent) {

@@ -4,13 +4,11 @@
 // shown page and the controls. It keeps a copy of the module taken at opening, given back on Cancel, since the
 // pages also change the module otherwise than through their bindings (defaults, fits, points placed with the mouse).
 // It serves the command line's pictures and the tests until the PV module dialog frame carries these pages.
-#include <memory>
 #include <vector>
 
 #include "ui/framework/form_anc.h"
 
 class QTabWidget;
-class QDialogButtonBox;
 
 namespace tarvik {
 class TPVModule;
@@ -37,15 +35,11 @@ class TPVModulePageHost : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void SnapshotModel() override;
-  void RevertModel() override;
   void showEvent(QShowEvent* aEvent) override;
 
  private:
   TPVModule& fModule;
-  std::unique_ptr<TPVModule> fAtOpen;
   QTabWidget* fPages = nullptr;
-  QDialogButtonBox* fButtons = nullptr;
   std::vector<TPVModuleSubPage*> fList;
   bool fInRefresh = false;
 };

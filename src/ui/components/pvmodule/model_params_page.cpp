@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -23,6 +22,7 @@
 #include "ui/components/pvmodule/model_image.h"
 #include "ui/components/pvmodule/model_widgets.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/error_messages.h"
 #include "ui/components/common/component_texts.h"
@@ -536,11 +536,12 @@ void TModelParamsPage::StoreRecomb() {
     m.muPMax = m.CalculmuPMax(m.GRef, m.TRef - 1, m.TRef + 1);
     if (std::fabs(m.muPMax - m.muPMaxReq) > 0.01) {
       const QString pc = QStringLiteral(" ") + ComponentUnit(uiPCent);
-      QMessageBox::warning(this, UiText("Warning"),
-                           UiText("TheReqValueOfMuPmpp") + QStringLiteral(" = ") + ComponentNum(m.muPMaxReq, 2) + pc +
-                               UiText("CannotBeReached") + QStringLiteral(". \n") + UiText("TheMinimalMuPmpp") +
-                               QStringLiteral(" ") + ComponentNum(m.muPMax, 2) + pc + QStringLiteral(". \n\n") +
-                               UiText("TryIncreaseRshunt") + QStringLiteral("\n") + UiText("YouMayAlsoActOnMuGamma"));
+      UiMessages().Tell(this,
+                        UiText("TheReqValueOfMuPmpp") + QStringLiteral(" = ") + ComponentNum(m.muPMaxReq, 2) + pc +
+                            UiText("CannotBeReached") + QStringLiteral(". \n") + UiText("TheMinimalMuPmpp") +
+                            QStringLiteral(" ") + ComponentNum(m.muPMax, 2) + pc + QStringLiteral(". \n\n") +
+                            UiText("TryIncreaseRshunt") + QStringLiteral("\n") + UiText("YouMayAlsoActOnMuGamma"),
+                        UiText("Warning"), mtWarning);
     }
   }
   if (!adjusted) m.muPMaxD2mt = m.CalculmuPMax(1000, 24, 26);
@@ -653,7 +654,7 @@ void TModelParamsPage::OnClickRshuntFit(bool aFromButton) {
   TPVModule& m = fModule;
   if (!m.RpMesure) return;
   if (m.RpMesure->NPtsEff < 2) {
-    QMessageBox::warning(this, UiText("Warning"), UiText("PleaseDef2Rshunt") + QStringLiteral(". "));
+    UiMessages().Tell(this, UiText("PleaseDef2Rshunt") + QStringLiteral(". "), UiText("Warning"), mtWarning);
     return;
   }
   const TRShuntExpFit fit = FitRShuntExp(m);
@@ -703,10 +704,11 @@ void TModelParamsPage::RShuntImageMouseDown(bool aRight, int aX, int aY) {
       RShMes = y;
       fButtonDown = true;
     } else {
-      QMessageBox::warning(this, UiText("Warning"),
-                           UiText("YouCantDefineMoreThan").replace(QStringLiteral("{1}"), QStringLiteral("10 ") +
-                                                                                               UiText("Points")) +
-                               QStringLiteral("  ! "));
+      UiMessages().Tell(
+          this,
+          UiText("YouCantDefineMoreThan").replace(QStringLiteral("{1}"), QStringLiteral("10 ") + UiText("Points")) +
+              QStringLiteral("  ! "),
+          UiText("Warning"), mtWarning);
     }
   } else if (aRight && hit > 0) {
     m.RpMesure->ElimPoint(hit);
@@ -752,7 +754,7 @@ void TModelParamsPage::OnCliclAdjustD2MuTau() {
   m.SetCalculBit(kPVMD2MuTauDefault, false);
   m.SetCalculBit(kPVMCorrMuGamma, false);
   if (m.muPMaxReq > -0.1)
-    QMessageBox::information(this, UiText("Information"), UiText("PleaseDefineMuPMax"));
+    UiMessages().Tell(this, UiText("PleaseDefineMuPMax"), UiText("Information"));
   else
     m.D2MuTau = m.D2muTauDefault(true);
   fController.SetActualSender(fAdjustD2MuTauCheckB);

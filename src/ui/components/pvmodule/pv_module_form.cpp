@@ -36,7 +36,7 @@ bool TPVModulePage::IsActive() const { return Form.ActivePage() == this; }
 
 // ---- The dialog ----
 
-TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("PVModuleForm")) {
+TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentDialog(aParent, QStringLiteral("PVModuleForm")) {
   setObjectName(QStringLiteral("PVModuleForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -69,30 +69,19 @@ TPVModuleForm::TPVModuleForm(QWidget* aParent) : TComponentForm(aParent, QString
   fOptimize->setEnabled(false);
   setMinimumSize(800, 600);
   resize(800, 600);
+  // The pages rewrite many fields at once (a paste, a new model): Cancel gives the module back whole.
+  fAtOpen = &KeepComponentCopy(PVModule);
 }
 
 TPVModuleForm::~TPVModuleForm() = default;
 
-int TPVModuleForm::Run(QWidget* aParent, TPVModule& aModule, int aOption) {
-  TPVModuleForm dlg(aParent);
-  return dlg.Execute(aModule, aOption);
-}
-
 void TPVModuleForm::Prepare(TPVModule& aModule, int aOption) {
   PVModule = &aModule;
-  PVModuleIN = std::make_unique<TPVModule>();
-  PVModuleIN->CopyInst(aModule);
+  TakeComponentCopy();
   Option = aOption;
   ShowEditButtons((aOption & kPVModuleEdit) != 0);
   if (aModule.IsNewObj()) aModule.FrontSurface = fsNormalGlass;
   ParametersForModelReady = !aModule.IsNewObj();
-}
-
-int TPVModuleForm::Execute(TPVModule& aModule, int aOption) {
-  Prepare(aModule, aOption);
-  const int rc = TFormAnc::Execute();
-  PVModuleIN.reset();
-  return rc;
 }
 
 tPVModuleSender TPVModuleForm::Sender() const {
@@ -261,24 +250,28 @@ void TPVModuleForm::OnVariableChanged() {
   for (TPVModulePage* p : fPageList) p->OnVariableChanged();
 }
 
-void TPVModuleForm::RevertComponent() {
-  if (PVModule != nullptr && PVModuleIN != nullptr) PVModule->CopyInst(*PVModuleIN);
-}
-
 int TPVModuleForm::CanClose() {
   TPVModule& m = *PVModule;
   if (TCommercial* c = m.Commercial.get()) m.Comment = c->Manufacturer + "\t" + c->Model + "\t" + c->DataSource;
   if (!CheckDisplayedPrices()) return mrNone;
   for (TPVModulePage* p : fPageList) p->OnClose();
   if (!m.isBiFacial()) m.BiFacialityFactor = 0;
-  if (m.OperPoints && PVModuleIN->OperPoints) PVModuleIN->OperPoints->OptimizeOpt = m.OperPoints->OptimizeOpt;
-  const uint32_t diff = m.isEqual(*PVModuleIN, true);
+  const TPVModule& in = *fAtOpen->AtOpen();
+  // The optimisation view's options are no edit of the module: compared as they were at opening.
+  uint32_t diff = 0;
+  if (m.OperPoints && in.OperPoints) {
+    const auto optimizeOpt = m.OperPoints->OptimizeOpt;
+    m.OperPoints->OptimizeOpt = in.OperPoints->OptimizeOpt;
+    diff = m.isEqual(in, true);
+    m.OperPoints->OptimizeOpt = optimizeOpt;
+  } else {
+    diff = m.isEqual(in, true);
+  }
   const bool prices = PricesChanged();
   if (diff != 0)
     WriteLogMsg("Canclose: differences " + std::to_string(diff) + ", Calcul " + std::to_string(m.Calcul) + " / " +
-                    std::to_string(PVModuleIN->Calcul) + ", Rshunt " + ReStr(PVModuleIN->Rshunt, 0, 2) + " -> " +
-                    ReStr(m.Rshunt, 0, 2) + ", Rserie " + ReStr(PVModuleIN->Rserie, 0, 3) + " -> " +
-                    ReStr(m.Rserie, 0, 3),
+                    std::to_string(in.Calcul) + ", Rshunt " + ReStr(in.Rshunt, 0, 2) + " -> " + ReStr(m.Rshunt, 0, 2) +
+                    ", Rserie " + ReStr(in.Rserie, 0, 3) + " -> " + ReStr(m.Rserie, 0, 3),
                 "TPVModuleForm", "CanClose", ltErr);
   if (diff == 0 && !prices) return mrOk;
   m.SetOriginalDB(false);

@@ -45,21 +45,18 @@ inline constexpr int kPVModuleAddDataHelp = 408;
 inline constexpr int kPVModuleCommercialHelp = 492;
 inline constexpr int kPVModuleGraphsHelp = 81;
 
-class TPVModuleForm : public TComponentForm {
+class TPVModuleForm : public TComponentDialog<TPVModuleForm> {
  public:
   explicit TPVModuleForm(QWidget* aParent);
   ~TPVModuleForm() override;
 
-  // Runs the dialog on aModule with the option bits above: 13, 14, 1 or 2 (see the header).
-  static int Run(QWidget* aParent, TPVModule& aModule, int aOption);
-  int Execute(TPVModule& aModule, int aOption);
-  // As Execute up to its loop (tests, pictures): the module and the options taken, the buttons set.
+  // Run(aParent, aModule, aOption) and Execute(aModule, aOption) answer 13, 14, 1 or 2 (see the header). Prepare is
+  // Execute up to its loop (tests, pictures): the module and the options taken, the buttons set.
   void Prepare(TPVModule& aModule, int aOption);
 
   // ---- What the pages read and change ----
   TPVModule& Module() const { return *PVModule; }
   TPVModule* PVModule = nullptr;
-  std::unique_ptr<TPVModule> PVModuleIN;
   int Option = 0;
   // False for a new module until the Rshunt - Rserie page is first shown or a line is pasted: until then a
   // datasheet edit computes neither the default resistances nor the full model.
@@ -105,14 +102,7 @@ class TPVModuleForm : public TComponentForm {
   std::function<void(TPVModuleForm&)> OnPrint;
 
   // ---- The buttons below the pages ----
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
   QPushButton* OptimizeButton() const { return fOptimize; }
-  QPushButton* CheckLinesButton() const { return fCheckLines; }
   QLabel* ErrModelLabel() const { return fErrModel; }
 
   // ---- Data exchange ----
@@ -129,7 +119,6 @@ class TPVModuleForm : public TComponentForm {
   void SetTextLanguage() override;
   int CanClose() override;
   void OnVariableChanged() override;
-  void RevertComponent() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
@@ -146,6 +135,8 @@ class TPVModuleForm : public TComponentForm {
   QPushButton* fPaste = nullptr;
   QPushButton* fCheckLines = nullptr;
   bool fRefreshing = false;
+  // The module as it was at opening: Cancel gives it back whole, OK compares with it.
+  const TWholeCopy<TPVModule>* fAtOpen = nullptr;
 };
 
 // The dialog's pages, in the order of the tabs (pv_module_pages.cpp).

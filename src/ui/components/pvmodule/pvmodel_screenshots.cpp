@@ -19,6 +19,7 @@
 #include "ui/components/pvmodule/shaded_module_form.h"
 
 #include <QApplication>
+#include "ui/components/common/component_shots.h"
 #include "ui/components/pvmodule/model_page_host.h"
 #include "ui/components/pvmodule/model_params_page.h"
 #include "ui/shell/main_window.h"
@@ -132,12 +133,9 @@ TScreenshotDraw PVModelFormPage(const char* aPage) {
     if (!PVModelDemoModule(env, m)) return false;
     TPVModuleForm dlg(&env.Main);
     dlg.Prepare(m, kPVModuleEdit);
-    dlg.show();
-    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-    if (TPVModulePage* p = dlg.PageByName(QString::fromLatin1(aPage))) dlg.SetActivePage(p);
-    const bool ok = ScreenshotGrab(dlg, file);
-    dlg.reject();
-    return ok;
+    return GrabDialog(dlg, file, [&] {
+      if (TPVModulePage* p = dlg.PageByName(QString::fromLatin1(aPage))) dlg.SetActivePage(p);
+    });
   };
 }
 

@@ -1,6 +1,5 @@
 #include "ui/components/pvmodule/shaded_module_form.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -125,9 +124,18 @@ TPVModule_IVShadingForm::TPVModule_IVShadingForm(QWidget* aParent, TShadedModule
   }
   left->addWidget(fCurveGroup);
   left->addStretch(1);
-  fButtons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  connect(fButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-  left->addWidget(fButtons);
+  SetCaption(fGlobalL, {"Global", toCapital});
+  SetCaption(fTemperL, {"Temper_short", toCapital});
+  SetCaption(fDiffuseL, {"DiffuseFraction", toCapital});
+  SetCaption(fShdGroup, {"ShadingLoss", toCapital});
+  SetCaption(fPmppL, {"ShadedModulePmpp", toCapital});
+  SetCaption(fFactorL[0], {"GlobalShadingFactor", toCapital});
+  SetCaption(fCurveGroup, {"CurveType", toCapital});
+  SetCaption(fMode[0], "IVCurves");
+  SetCaption(fMode[1], "PVCurves");
+  SetCaption(fMode[2], "PVSimpleCurve");
+  // A window to look at: Close ends it as Cancel does.
+  AddButtonRow(left, brClose | brCloseCancels);
   layout->addLayout(left);
   fCurvesImage = new TPVModelImage(this);
   layout->addWidget(fCurvesImage, 1);
@@ -195,20 +203,10 @@ void TPVModule_IVShadingForm::StoreVariables() {
 void TPVModule_IVShadingForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   setWindowTitle(UiText("ShadedPVModule") + QStringLiteral(": ") + UiText("DetailedIVCurvesSubmodules"));
+  // The refresh adds the day to it.
   fIrrGroup->setTitle(UiText("ClearSky", toCapital));
-  fGlobalL->setText(UiText("Global", toCapital));
-  fTemperL->setText(UiText("Temper_short", toCapital));
-  fDiffuseL->setText(UiText("DiffuseFraction", toCapital));
-  fShdGroup->setTitle(UiText("ShadingLoss", toCapital));
-  fPmppL->setText(UiText("ShadedModulePmpp", toCapital));
-  fFactorL[0]->setText(UiText("GlobalShadingFactor", toCapital));
   fFactorL[1]->setText(UiText("Linear_ShadedArea", toCapital) + QStringLiteral(" / ") + UiText("Beam"));
   fFactorL[2]->setText(UiText("Electrical", toCapital) + QStringLiteral(" / ") + UiText("Beam"));
-  fCurveGroup->setTitle(UiText("CurveType", toCapital));
-  fMode[0]->setText(UiText("IVCurves"));
-  fMode[1]->setText(UiText("PVCurves"));
-  fMode[2]->setText(UiText("PVSimpleCurve"));
-  fButtons->button(QDialogButtonBox::Close)->setText(UiText("Close", toCapital));
 }
 
 }  // namespace tarvik::ui

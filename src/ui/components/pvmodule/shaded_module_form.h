@@ -11,7 +11,6 @@
 #include "plot/pvmodule/shaded_module_plots.h"
 #include "ui/framework/form_anc.h"
 
-class QDialogButtonBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -76,7 +75,6 @@ class TPVModule_IVShadingForm : public TFormAnc {
   QLabel* fFactorV[3];
   QGroupBox *fIrrGroup, *fShdGroup, *fCurveGroup;
   QRadioButton* fMode[3];
-  QDialogButtonBox* fButtons;
   int fPlotIVMode = 1;
   TShadingLoss fLoss;
 };

@@ -27,7 +27,7 @@
 
 namespace tarvik::ui {
 
-TBatteryForm::TBatteryForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("BatteryForm")) {
+TBatteryForm::TBatteryForm(QWidget* aParent) : TComponentDialog(aParent, QStringLiteral("BatteryForm")) {
   setObjectName(QStringLiteral("BatteryForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -50,7 +50,7 @@ TBatteryForm::TBatteryForm(QWidget* aParent) : TComponentForm(aParent, QStringLi
   fPaste = BarButton(tComponentButton::Paste);
   fCheckLines = BarButton(tComponentButton::CheckLines);
   resize(900, 680);
-  fAtOpen = &KeepWholeCopy(Battery);
+  fAtOpen = &KeepComponentCopy(Battery);
 }
 
 TBatteryForm::~TBatteryForm() {
@@ -65,21 +65,12 @@ TBatteryForm::~TBatteryForm() {
   }
 }
 
-int TBatteryForm::Run(QWidget* aParent, TBattery& aBattery, int aOption) {
-  TBatteryForm dlg(aParent);
-  return dlg.Execute(aBattery, aOption);
-}
-
 void TBatteryForm::Prepare(TBattery& aBattery, int aOption) {
   Battery = &aBattery;
   if (aBattery.NCellSerieTot() == 1 && aBattery.NCellParallTot() == 1) aBattery.BattModeAff = bmByElement;
+  TakeComponentCopy();
   Option = aOption;
   ShowEditButtons((aOption & kBatteryEdit) != 0);
-}
-
-int TBatteryForm::Execute(TBattery& aBattery, int aOption) {
-  Prepare(aBattery, aOption);
-  return TFormAnc::Execute();
 }
 
 QWidget* TBatteryForm::Page(const char* aObjectName) const { return PageNamed(fPages, aObjectName); }
@@ -87,8 +78,6 @@ QWidget* TBatteryForm::Page(const char* aObjectName) const { return PageNamed(fP
 void TBatteryForm::SetActivePage(const char* aObjectName) {
   if (QWidget* p = Page(aObjectName)) fPages->setCurrentWidget(p);
 }
-
-QLineEdit* TBatteryForm::Edit(const char* aObjectName) const { return Find<QLineEdit>(aObjectName); }
 
 void TBatteryForm::SetEditFormat(int aID, int aNDec, double aMin, double aMax, double aMult) {
   if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(aID)))

@@ -70,14 +70,12 @@ inline constexpr int kBattPerElemPlotId = 508, kBattWholePlotId = 509, kBattPlot
 inline constexpr int kBattPlotCurrentId = 514, kBattPlotDurationId = 517, kBattPlotTempId = 520;  // three each
 inline constexpr int kBattTRefPlotId = 524, kBattFullSOCId = 534, kBattFullModeId = 535;
 
-class TBatteryForm : public TComponentForm {
+class TBatteryForm : public TComponentDialog<TBatteryForm> {
  public:
   explicit TBatteryForm(QWidget* aParent);
   ~TBatteryForm() override;
 
-  static int Run(QWidget* aParent, TBattery& aBattery, int aOption);
-  int Execute(TBattery& aBattery, int aOption);
-  // As Execute up to its loop (tests, pictures).
+  // Run(aParent, aBattery, aOption), Execute(aBattery, aOption); Prepare is Execute up to its loop (tests, pictures).
   void Prepare(TBattery& aBattery, int aOption);
 
   // ---- The form's data ----
@@ -100,21 +98,10 @@ class TBatteryForm : public TComponentForm {
   QTabWidget* PageControl() const { return fPages; }
   QWidget* Page(const char* aObjectName) const;
   void SetActivePage(const char* aObjectName);
-  template <class W>
-  W* Find(const char* aObjectName) const {
-    return findChild<W*>(QLatin1String(aObjectName));
-  }
-  QLineEdit* Edit(const char* aObjectName) const;
   TPlotView* ParamsView() const { return fParamsView; }
   TPlotView* CurvesView() const { return fCurvesView; }
   TComponentCommercialBlock* CommercialBox() const { return fCommercial; }
   QPlainTextEdit* RemarksEdit() const { return fRemarks; }
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* CloseButton() const { return ButtonRow()->Button(brClose); }
-  QPushButton* PasteButton() const { return fPaste; }
-  QPushButton* CopyButton() const { return BarButton(tComponentButton::Copy); }
-  QPushButton* CheckLinesButton() const { return fCheckLines; }
 
   // ---- The five lifetime points to and from the battery's cycle-life curve ----
   void GetFromNbcycleMax();

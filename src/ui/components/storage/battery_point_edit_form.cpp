@@ -1,7 +1,6 @@
 #include "ui/components/storage/battery_point_edit_form.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,22 +29,8 @@ TBattPointEditForm::TBattPointEditForm(QWidget* aParent) : TFormAnc(aParent, QSt
   row(0, fXLabel, fXEdit, fXULabel, "X");
   row(1, fYLabel, fYEdit, fYULabel, "Y");
   layout->addLayout(grid);
-  auto* buttons = new QHBoxLayout;
-  fDelete = new QPushButton(this);
-  fDelete->setObjectName(QStringLiteral("DeletePointBtn"));
-  fOk = new QPushButton(this);
-  fOk->setObjectName(QStringLiteral("OkBtn"));
-  fOk->setDefault(true);
-  fCancel = new QPushButton(this);
-  fCancel->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(fDelete);
-  buttons->addStretch(1);
-  buttons->addWidget(fOk);
-  buttons->addWidget(fCancel);
-  layout->addLayout(buttons);
-  connect(fOk, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fDelete, &QPushButton::clicked, this, [this] {
+  AddButtonRow(layout, brOKCancel);
+  fDelete = ButtonRow()->AddButton(QStringLiteral("DeletePointBtn"), {"Delete", toCapital}, [this] {
     DeleteAsked = true;
     accept();
   });
@@ -71,9 +56,6 @@ void TBattPointEditForm::SetTextLanguage() {
   fXULabel->setText(QString::fromStdString(Edit.XValULabel));
   fYLabel->setText(QString::fromStdString(Edit.YValLabel));
   fYULabel->setText(QString::fromStdString(Edit.YValULabel));
-  fDelete->setText(UiText("Delete", toCapital));
-  fOk->setText(UiText("OK", toCapital));
-  fCancel->setText(UiText("Cancel", toCapital));
 }
 
 }  // namespace tarvik::ui

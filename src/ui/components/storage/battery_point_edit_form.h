@@ -26,9 +26,9 @@ class TBattPointEditForm : public TFormAnc {
 
   QLineEdit* XEdit() const { return fXEdit; }
   QLineEdit* YEdit() const { return fYEdit; }
-  QPushButton* OkButton() const { return fOk; }
+  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
   QPushButton* DeleteButton() const { return fDelete; }
-  QPushButton* CancelButton() const { return fCancel; }
+  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
 
  protected:
   void OnExecute() override;
@@ -37,7 +37,7 @@ class TBattPointEditForm : public TFormAnc {
  private:
   QLabel *fXLabel = nullptr, *fXULabel = nullptr, *fYLabel = nullptr, *fYULabel = nullptr;
   QLineEdit *fXEdit = nullptr, *fYEdit = nullptr;
-  QPushButton *fOk = nullptr, *fDelete = nullptr, *fCancel = nullptr;
+  QPushButton* fDelete = nullptr;
 };
 
 }  // namespace tarvik::ui

@@ -24,8 +24,7 @@
 
 namespace tarvik::ui {
 
-
-TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStringLiteral("GeneratorForm")) {
+TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentDialog(aParent, QStringLiteral("GeneratorForm")) {
   setObjectName(QStringLiteral("GeneratorForm"));
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
@@ -104,27 +103,14 @@ TGeneratorForm::TGeneratorForm(QWidget* aParent) : TComponentForm(aParent, QStri
 
   AddComponentBar(layout, {{tComponentButton::Print, [this] { OnClickPrint(); }}}, false);
   resize(720, 520);
-  fAtOpen = &KeepWholeCopy(Generatrice);
+  fAtOpen = &KeepComponentCopy(Generatrice);
 }
 
 TGeneratorForm::~TGeneratorForm() = default;
 
-int TGeneratorForm::Run(QWidget* aParent, TGenerator& aGenerator) {
-  TGeneratorForm dlg(aParent);
-  return dlg.Execute(aGenerator);
-}
-
 void TGeneratorForm::Prepare(TGenerator& aGenerator) {
   Generatrice = &aGenerator;
-}
-
-int TGeneratorForm::Execute(TGenerator& aGenerator) {
-  Prepare(aGenerator);
-  return TFormAnc::Execute();
-}
-
-QLineEdit* TGeneratorForm::Edit(const char* aObjectName) const {
-  return findChild<QLineEdit*>(QLatin1String(aObjectName));
+  TakeComponentCopy();
 }
 
 void TGeneratorForm::SetTextLanguage() {

@@ -36,14 +36,12 @@ inline constexpr int kGenWidthId = 116;  // to 119: width, depth, height, weight
 inline constexpr int kGenHelpTopic = 85;
 inline constexpr int kGenHelpPrices = 492;
 
-class TGeneratorForm : public TComponentForm {
+class TGeneratorForm : public TComponentDialog<TGeneratorForm> {
  public:
   explicit TGeneratorForm(QWidget* aParent);
   ~TGeneratorForm() override;
 
-  static int Run(QWidget* aParent, TGenerator& aGenerator);
-  int Execute(TGenerator& aGenerator);
-  // As Execute up to its loop (tests, pictures).
+  // Run(aParent, aGenerator), Execute(aGenerator); Prepare is Execute up to its loop (tests, pictures).
   void Prepare(TGenerator& aGenerator);
 
   TGenerator* Generatrice = nullptr;
@@ -54,12 +52,8 @@ class TGeneratorForm : public TComponentForm {
   void OnClickPrint();
 
   QTabWidget* PageControl() const { return fPages; }
-  QLineEdit* Edit(const char* aObjectName) const;
   QPlainTextEdit* RemarksEdit() const { return fRemarks; }
   TComponentCommercialBlock* CommercialBox() const { return fCommercial; }
-  QPushButton* OkButton() const { return ButtonRow()->OkButton(); }
-  QPushButton* CancelButton() const { return ButtonRow()->CancelButton(); }
-  QPushButton* PrintButton() const { return BarButton(tComponentButton::Print); }
 
   // The generator saved: (changed, prices changed) -> 1, 2, 3, 13, 14. Unset: the component save dialog.
   std::function<int(TGeneratorForm& aForm, bool aChanged, bool aPricesChanged)> RunSave;

@@ -8,6 +8,7 @@
 
 #include "components/storage/battery.h"
 #include "components/storage/generator.h"
+#include "ui/components/common/component_shots.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/components/storage/battery_point_edit_form.h"
 #include "ui/components/storage/generator_form.h"
@@ -37,13 +38,10 @@ TScreenshotDraw StorageShotsBattery(int aPage) {
     if (b->ReadObjet(RuntimeEnv().DataROPath + "Demo/Batteries/Tarvik_DemoLFP51_2V100Ah.BTR") != 0) return false;
     TBatteryForm dlg(&env.Main);
     dlg.Prepare(*b, kBatteryEdit);
-    dlg.show();
-    for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-    dlg.PageControl()->setCurrentIndex(aPage);
-    if (aPage == 1) dlg.OnClickLifeTimePlot();
-    const bool ok = ScreenshotGrab(dlg, file);
-    dlg.reject();
-    return ok;
+    return GrabDialog(dlg, file, [&] {
+      dlg.PageControl()->setCurrentIndex(aPage);
+      if (aPage == 1) dlg.OnClickLifeTimePlot();
+    });
   };
 }
 
@@ -80,11 +78,7 @@ void AddStorageScreenshots(TScreenshotTable& bTable) {
                       edit.Y = b.NbCycleMax->P(3).Y;
                       TBattPointEditForm dlg(&env.Main);
                       dlg.Prepare(edit);
-                      dlg.show();
-                      for (int i = 0; i < 20 && !dlg.FormReady(); ++i) QApplication::processEvents();
-                      const bool ok = ScreenshotGrab(dlg, file);
-                      dlg.reject();
-                      return ok;
+                      return GrabDialog(dlg, file);
                     }});
 }
 
