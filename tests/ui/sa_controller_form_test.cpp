@@ -375,12 +375,12 @@ TEST_F(SAControllerFormTest, AnotherConverterPowerScalesTheCurrentsWhenTheUserSa
   };
   for (const TCase& k : {TCase{"1020", kIdYes, false, 60, 60}, TCase{"2000", kIdNo, true, 60, 60},
                          TCase{"3000", kIdYes, true, 90, 90}}) {
-    Boxes.clear();
-    Answer = k.Answer;
+    Messages.Clear();
+    if (k.Asked) Messages.AnswerNext(k.Answer == kIdYes);
     Type(Find<QLineEdit>(dlg, "ConvPowerEdit"), QLatin1String(k.Typed));
-    EXPECT_EQ(Boxes.size(), k.Asked ? 1 : 0) << k.Typed;
-    if (k.Asked && !Boxes.isEmpty()) {
-      EXPECT_EQ(Boxes.front(), UiText("AdjustMaxLoadCurr", toQuestionAfter));
+    EXPECT_EQ(Boxes().size(), k.Asked ? 1 : 0) << k.Typed;
+    if (k.Asked && !Boxes().isEmpty()) {
+      EXPECT_EQ(Boxes().front(), UiText("AdjustMaxLoadCurr", toQuestionAfter));
     }
     EXPECT_NEAR(c->IMax_ChargeSpec, k.Charging, 1e-9) << k.Typed;
     EXPECT_NEAR(c->IMax_DischSpec, k.Discharging, 1e-9) << k.Typed;
