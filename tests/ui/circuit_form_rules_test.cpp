@@ -8,6 +8,7 @@
 #include "project/circuit/circuit_node.h"
 #include "project/circuit/wire.h"
 #include "ui/gridsystem/circuit_form_rules.h"
+#include "ui_test_app.h"
 
 namespace tarvik::ui {
 namespace {
@@ -158,6 +159,7 @@ TEST(CircuitFormRules, CameraAndZoom) {
 }
 
 TEST(CircuitFormRules, RowTexts) {
+  tarvik_testing::EnsureUiApp();  // the program's texts
   EXPECT_EQ(CircuitStringsText(1), "1 String");
   EXPECT_EQ(CircuitStringsText(12), "12 strings");
   TMPPTNode one(1), four(4);

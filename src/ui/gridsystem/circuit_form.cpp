@@ -212,10 +212,23 @@ class TCircuitDrawingDelegate final : public QStyledItemDelegate {
  public:
   TCircuitDrawingDelegate(QObject* aParent, std::function<const TCircuitBuilder*()> aBuilder)
       : QStyledItemDelegate(aParent), fBuilder(std::move(aBuilder)) {}
+  // Every row is as high as its kind says.
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    QSize s = QStyledItemDelegate::sizeHint(aOption, aIndex);
+    auto* tree = qobject_cast<const QTreeWidget*>(parent());
+    if (const QTreeWidgetItem* item = tree != nullptr ? tree->itemFromIndex(aIndex) : nullptr)
+      s.setHeight(CircuitRowHeight(CircuitRowKind(TSystemCircuitForm::RowNode(item))));
+    return s;
+  }
   void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
     auto* tree = qobject_cast<const QTreeWidget*>(parent());
     const QTreeWidgetItem* item = tree != nullptr ? tree->itemFromIndex(aIndex) : nullptr;
-    if (item == nullptr || aIndex.column() != kColDrawing) {
+    if (item != nullptr && aIndex.column() != kColDrawing) {
+      // The texts, on white, whatever the selection of the other columns says.
+      QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+      return;
+    }
+    if (item == nullptr) {
       QStyledItemDelegate::paint(aPainter, aOption, aIndex);
       return;
     }
@@ -426,7 +439,7 @@ void TSystemCircuitForm::BuildEditPage(QWidget* aPage) {
   fTree->header()->setMinimumSectionSize(60);
   fTree->setColumnWidth(kColSubArray, 130);
   fTree->setColumnWidth(kColModel, 180);
-  fTree->setItemDelegateForColumn(kColDrawing, new TCircuitDrawingDelegate(fTree, [this] { return fBuilder; }));
+  fTree->setItemDelegate(new TCircuitDrawingDelegate(fTree, [this] { return fBuilder; }));
   fTree->setMinimumWidth(560);
   connect(fTree, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
   connect(fTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPos) {
@@ -525,14 +538,14 @@ void TSystemCircuitForm::BuildEditPage(QWidget* aPage) {
   fCrossSection = AddEditRow(cab, 3, {}, TRowUnit::Later(), QStringLiteral("CrossSectionVEdit"), 8);
   fCrossSectionL = new QLabel(fCableGroup);
   fCrossSectionL->setObjectName(QStringLiteral("CrossSectionVLabel"));
-  cab->addWidget(fCrossSectionL, 3, 3);
+  cab->addWidget(fCrossSectionL, 3, 1);
   fMaterial = AddRow(cab, 4, {"Material", toCapital}, new QComboBox(fCableGroup), {},
                      QStringLiteral("WireMaterialComboB"));
   fResistivity = AddEditRow(cab, 5, {"Resistivity", toCapital}, TRowUnit::Later(),
                             QStringLiteral("ResistivityVEdit"), 8);
   fResistivityL = new QLabel(fCableGroup);
   fResistivityL->setObjectName(QStringLiteral("ResistivityVLabel"));
-  cab->addWidget(fResistivityL, 5, 3);
+  cab->addWidget(fResistivityL, 5, 1);
   fCustomResPerLength = new QCheckBox(fCableGroup);
   fCustomResPerLength->setObjectName(QStringLiteral("CustomResPerLengthCB"));
   SetCaption(fCustomResPerLength, {"Custom", toCapital});
@@ -540,7 +553,7 @@ void TSystemCircuitForm::BuildEditPage(QWidget* aPage) {
                              QStringLiteral("ResPerLengthVEdit"), 8);
   fResPerLengthL = new QLabel(fCableGroup);
   fResPerLengthL->setObjectName(QStringLiteral("ResPerLengthVLabel"));
-  cab->addWidget(fResPerLengthL, 6, 3);
+  cab->addWidget(fResPerLengthL, 6, 1);
   cab->addWidget(fCustomResPerLength, 7, 1, 1, 3);
   fCustomResistance = new QCheckBox(fCableGroup);
   fCustomResistance->setObjectName(QStringLiteral("CustomResistanceCB"));
@@ -548,7 +561,7 @@ void TSystemCircuitForm::BuildEditPage(QWidget* aPage) {
   fResistance = AddEditRow(cab, 8, {"Resistance", toCapital}, TRowUnit::Later(), QStringLiteral("ResistanceVEdit"), 8);
   fResistanceL = new QLabel(fCableGroup);
   fResistanceL->setObjectName(QStringLiteral("ResistanceVLabel"));
-  cab->addWidget(fResistanceL, 8, 3);
+  cab->addWidget(fResistanceL, 8, 1);
   cab->addWidget(fCustomResistance, 9, 1, 1, 3);
   // The cable's values are in these units whatever the user's settings (the builder's own).
   RowUnit(fLength)->setText(Q(TUnits::UName(uim)));
@@ -616,6 +629,8 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   fLegend->setColumnCount(3);
   fLegend->setRootIsDecorated(false);
   fLegend->setMinimumWidth(300);
+  fLegend->setColumnWidth(0, 90);
+  fLegend->setColumnWidth(1, 150);
   side->addWidget(fLegend, 1);
   auto* paper = new QGroupBox(aPage);
   paper->setObjectName(QStringLiteral("PaperPropertiesGroupB"));
@@ -904,7 +919,6 @@ QTreeWidgetItem* TSystemCircuitForm::AddCircuitNodes(TCircuitNode* aNode, QTreeW
   f.setPointSize(10);
   row->setFont(kColSubArray, f);
   row->setFont(kColModel, f);
-  for (int c = 0; c < 3; ++c) row->setSizeHint(c, QSize(-1, CircuitRowHeight(kind)));
   for (const auto& child : aNode->Children()) AddCircuitNodes(child.get(), row);
   return row;
 }
