@@ -144,6 +144,14 @@ TEST_F(CircuitFormTest, RowsShowTheirNodesProperties) {
   EXPECT_FALSE(f.findChild<QGroupBox*>(QStringLiteral("StringPropertiesGroupB"))->isVisible());
   EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("CableTypeLabel"))->text(), QStringLiteral("No cable"));
   EXPECT_EQ(f.CurrentNode(), Builder->GetBaseNode());
+  // Help, from its button and from F1, opens the window's topic.
+  QString told;
+  f.TellHelp = [&told](const QString& aText) { told = aText; };
+  Press(f, QStringLiteral("HelpBtn"));
+  EXPECT_TRUE(told.contains(QStringLiteral("690.html"))) << told.toStdString();
+  told.clear();
+  QTest::keyClick(f.Tree(), Qt::Key_F1);
+  EXPECT_TRUE(told.contains(QStringLiteral("690.html"))) << told.toStdString();
 }
 
 TEST_F(CircuitFormTest, StringsSplitMergedAndRegroupedFromTheMenu) {
@@ -233,11 +241,17 @@ TEST_F(CircuitFormTest, OneWindowForItsOpeners) {
     // It stands over the dialog, so that a modal dialog does not block it.
     ASSERT_NE(f.windowHandle(), nullptr);
     EXPECT_EQ(f.windowHandle()->transientParent(), dlg.windowHandle());
+    // Its Cancel gives the variant back whole: the rows are those of the circuit given back.
     dlg.reject();
+    ASSERT_EQ(f.Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(TSystemCircuitForm::RowNode(f.Tree()->topLevelItem(0)), second.GetBaseNode());
   }
   // The dialog gone, the window is the dashboard's again.
   EXPECT_EQ(TSystemCircuitForm::Instance(), &f);
   EXPECT_EQ(f.Builder(), Builder.get());
+  ASSERT_EQ(f.Tree()->topLevelItemCount(), 1);
+  EXPECT_EQ(TSystemCircuitForm::RowNode(f.Tree()->topLevelItem(0)), Builder->GetBaseNode());
+  f.Tree()->viewport()->repaint();
   // Closing hides it; the dashboard's next request shows it again, updated.
   f.close();
   EXPECT_FALSE(f.isVisible());

@@ -303,8 +303,12 @@ TSystemCircuitForm* TSystemCircuitForm::ShowCircuit(QWidget* aOpener, TCircuitBu
   std::erase_if(op, [aOpener](const auto& e) { return e.first.isNull() || e.first.data() == aOpener; });
   op.emplace_back(aOpener, &aBuilder);
   if (aOpener != nullptr) {
-    disconnect(aOpener, &QObject::destroyed, f, nullptr);
+    disconnect(aOpener, nullptr, f, nullptr);
     connect(aOpener, &QObject::destroyed, f, [aOpener] { ReleaseCircuit(aOpener); });
+    // An opener's Cancel gives its model back whole, the circuit's nodes with it: the rows must not keep the old
+    // ones.
+    if (auto* dialog = qobject_cast<QDialog*>(aOpener))
+      connect(dialog, &QDialog::finished, f, [f] { f->CircuitUpdated(true, false); });
   }
   // A modal opener blocks every window that is not above it: the window stands over the opener.
   f->winId();
@@ -332,7 +336,6 @@ void TSystemCircuitForm::ReleaseCircuit(QWidget* aOpener) {
   TSystemCircuitForm* f = Instance();
   if (f == nullptr) return;
   auto& op = f->fOpeners;
-  TCircuitBuilder* before = f->fBuilder;
   std::erase_if(op, [aOpener](const auto& e) { return e.first.isNull() || e.first.data() == aOpener; });
   if (op.empty()) {
     // The builder went with its opener: nothing may read it any more.
@@ -344,14 +347,8 @@ void TSystemCircuitForm::ReleaseCircuit(QWidget* aOpener) {
   QWidget* host = op.back().first ? op.back().first->window() : nullptr;
   if (QWindow* w = f->windowHandle()) w->setTransientParent(host != nullptr ? host->windowHandle() : nullptr);
   f->fBuilder = op.back().second;
-  if (f->fBuilder != before) {
-    if (f->isVisible()) f->CircuitUpdated(true, true);
-    else {
-      f->fCurrentNode = nullptr;
-      f->fCurrentCable = nullptr;
-      f->BuildTree();
-    }
-  }
+  // The opener that went may have given its circuit back whole (its Cancel): the rows are made again in any case.
+  f->CircuitUpdated(true, true);
 }
 
 // ---- The window ----
