@@ -5,6 +5,7 @@
 // paper turned, the zoom at its limits, the diagram printed through the preview and copied as a picture; and the
 // system schema window on a picture file.
 #include <memory>
+#include <stdexcept>
 
 #include <QAction>
 #include <QApplication>
@@ -279,7 +280,11 @@ TEST_F(CircuitFormTest, SharingDialogAloneMakesAndFreesTheWindow) {
 TEST_F(CircuitFormTest, UpdatesFollowTheSystem) {
   TSystemCircuitForm& f = Open(4);
   Click(f, RowsOf(f, TCircuitNodeKind::ckString)[0]);
-  ASSERT_NE(f.CurrentNode(), nullptr);
+  const TCircuitNode* selected = f.CurrentNode();
+  ASSERT_NE(selected, nullptr);
+  // Values changed only: the selection stays.
+  f.CircuitUpdated(false, true);
+  EXPECT_EQ(f.CurrentNode(), selected);
   // The system changes: the opener updates its builder and tells the window; the tree is built again.
   Array->SubArray(1)->NStringCh = 6;
   TErrorList e;
@@ -333,6 +338,13 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   };
   f.findChild<QAction*>(QStringLiteral("PrintAction"))->trigger();
   EXPECT_EQ(pages, 1);
+  // A preview that fails says why, in a box, and the window stays.
+  TMessageHook hook;
+  f.RunPreview = [](TPrint&) { throw std::runtime_error("no room left"); };
+  f.findChild<QAction*>(QStringLiteral("PrintAction"))->trigger();
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.LastText(), QStringLiteral("PrintPreviewForm: no room left"));
+  EXPECT_TRUE(f.isVisible());
   // Copied as the sheet's picture at 160 pixels per inch: A3 portrait is 297 x 420 mm.
   QApplication::clipboard()->clear();
   f.findChild<QAction*>(QStringLiteral("CopyToClipboardAction"))->trigger();
