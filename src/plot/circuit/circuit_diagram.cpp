@@ -386,7 +386,7 @@ class TDiagramPainter {
 // ---- layout ----
 
 TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay& aDisplay)
-    : fNames(&b.ComponentNames()) {
+    : fNames(&b.ComponentNames()), fCenterChildren(aDisplay.CenterChildren) {
   tPaperFormat format = pfA4;
   tPaperOrient orient = poPortrait;
   if (const TSystemCircuit* c = b.Circuit()) {
@@ -504,6 +504,12 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
     top = true;
   }
   TPlacedNode& self = fNodes[static_cast<size_t>(i)];  // the children's calls did not move the vector
+  if (fCenterChildren && kids.size() > 1 && !HasMPPTChildren(*self.Node)) {
+    // The column of children centred on the node: its first and last child as far above as below.
+    const double c = (fNodes[static_cast<size_t>(kids.front())].Y + fNodes[static_cast<size_t>(kids.back())].Y) / 2 - y;
+    C.Top -= c;
+    ShiftChildren(i, -c);
+  }
   if (!kids.empty() && HasMPPTChildren(*self.Node)) {
     // Grouped inputs are centred on the node and squeezed into 30 % of its symbol's height, their own children
     // staying where they are.

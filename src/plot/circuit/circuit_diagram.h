@@ -84,9 +84,11 @@ void SetCircuitTitleTexts(TCircuitTitleBlock& bBlock, std::string_view aProjectF
 
 // What a diagram shows of each node besides its symbol: its main label (component or sub-array) and its detailed
 // label (counts and ratings). The report and the command line show both; the circuit window lets the user choose.
+// Children may also be centred on their parent instead of hanging from it.
 struct TDiagramDisplay {
   bool ShowMainLabels = true;
   bool ShowDetailedLabels = true;
+  bool CenterChildren = false;
 };
 
 class TCircuitDiagram {
@@ -153,6 +155,7 @@ class TCircuitDiagram {
   double fScale = 1, fShiftX = 0, fShiftY = 0, fSheetWidth = 210, fSheetHeight = 297;
   double fTitleHeight = 0;
   bool fLegend = true;
+  bool fCenterChildren = false;
   double fInfoBoxHeight = 6, fInfoBoxWidth = 12;
   std::vector<TDiagramText> fLegendTexts;  // identifier and name columns, from the block's upper left corner
 };

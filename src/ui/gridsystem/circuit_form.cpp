@@ -663,12 +663,16 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   fDetailedLabels = new QCheckBox(options);
   fDetailedLabels->setObjectName(QStringLiteral("DetailedLabelsCheckB"));
   SetCaption(fDetailedLabels, {"DetailedLabels", toCapital});
+  fCenterChildren = new QCheckBox(options);
+  fCenterChildren->setObjectName(QStringLiteral("CenterChildrenCheckB"));
+  SetCaption(fCenterChildren, {"CenteredOnInjectionPoint", toCapital});
   fShowLegend = new QCheckBox(options);
   fShowLegend->setObjectName(QStringLiteral("ShowLegendCheckB"));
   SetCaption(fShowLegend, {"ShowLegendBox", toCapital});
   opl->addWidget(fMainLabels, 1, 0, 1, 3);
   opl->addWidget(fDetailedLabels, 2, 0, 1, 3);
-  opl->addWidget(fShowLegend, 3, 0, 1, 3);
+  opl->addWidget(fCenterChildren, 3, 0, 1, 3);
+  opl->addWidget(fShowLegend, 4, 0, 1, 3);
   side->addWidget(options);
   grid->addLayout(side, 1, 2, 2, 1);
   grid->setColumnStretch(0, 1);
@@ -701,6 +705,10 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
     CircuitDiagramDisplay().ShowDetailedLabels = aOn;
     RebuildDiagram();
   });
+  connect(fCenterChildren, &QCheckBox::clicked, this, [this](bool aOn) {
+    CircuitDiagramDisplay().CenterChildren = aOn;
+    RebuildDiagram();
+  });
   connect(copy, &QAction::triggered, this, [this] { OnCopy(); });
   connect(print, &QAction::triggered, this, [this] { OnPrint(); });
 }
@@ -720,6 +728,7 @@ int TSystemCircuitForm::Execute(QWidget* aParent, TCircuitBuilder& aBuilder, boo
   if (fTree->topLevelItemCount() > 0) SetCurrent(fTree->topLevelItem(0));
   CheckBoxSetCheckedNoEvent(fMainLabels, CircuitDiagramDisplay().ShowMainLabels);
   CheckBoxSetCheckedNoEvent(fDetailedLabels, CircuitDiagramDisplay().ShowDetailedLabels);
+  CheckBoxSetCheckedNoEvent(fCenterChildren, CircuitDiagramDisplay().CenterChildren);
   RebuildDiagram();
   FillLegend();
   PageControlSetActivePageNoEvent(fPages, fPages->widget(0));

@@ -178,7 +178,7 @@ class TSystemCircuitForm : public TFormAnc {
   QTreeWidget* fLegend = nullptr;
   QComboBox* fPaperFormat = nullptr;
   QRadioButton *fPortrait = nullptr, *fLandscape = nullptr;
-  QCheckBox *fShowLegend = nullptr, *fMainLabels = nullptr, *fDetailedLabels = nullptr;
+  QCheckBox *fShowLegend = nullptr, *fMainLabels = nullptr, *fDetailedLabels = nullptr, *fCenterChildren = nullptr;
   // The texts the transformer's output voltage is shown with (a value with its unit).
   std::string fTrafoVOutText;
 };

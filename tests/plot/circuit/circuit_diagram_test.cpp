@@ -218,6 +218,15 @@ TEST(CircuitDiagram, ChildrenStackedAndTheirCableEntries) {
   EXPECT_EQ(lengths, std::vector<std::string>{"12.5 m"});
   ASSERT_EQ(n[2].Labels.size(), 1u);
   EXPECT_DOUBLE_EQ(n[2].Labels[0].X, 2);
+  // Centred on their parent, the three strings stand at +12, 0 and -12; without main labels none is named.
+  TDiagramDisplay centred;
+  centred.CenterChildren = true;
+  centred.ShowMainLabels = false;
+  TCircuitDiagram dc(*h.B, centred);
+  const auto& nc = dc.Nodes();
+  ASSERT_EQ(nc.size(), 5u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(nc[2 + i].Y - nc[1].Y, 12.0 - 12.0 * i, 1e-9) << i;
+  for (const auto& node : nc) EXPECT_TRUE(node.MainLabel.empty());
 }
 
 TEST(CircuitDiagram, DashedFrameAroundGroupedMPPTInputs) {
