@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QGroupBox>
@@ -318,6 +320,15 @@ TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
   EXPECT_GT(f.DiagramView()->Diagram()->SheetWidth(), f.DiagramView()->Diagram()->SheetHeight());
   rotate->trigger();
   EXPECT_EQ(Builder->Circuit()->PaperOrient, first);
+  // The symbols and the centring are the program's for its run: chosen here, then put back.
+  using tarvik_testing::Choose;
+  Choose(f.findChild<QComboBox*>(QStringLiteral("InverterSymbolComboB")), 1);
+  Choose(f.findChild<QComboBox*>(QStringLiteral("IPSymbolComboB")), 0);
+  EXPECT_EQ(CircuitDiagramDisplay().InverterSymbol, isStandard);
+  EXPECT_EQ(CircuitDiagramDisplay().IPSymbol, ipsArrow);
+  Press(f.findChild<QCheckBox*>(QStringLiteral("CenterChildrenCheckB")));
+  EXPECT_TRUE(CircuitDiagramDisplay().CenterChildren);
+  CircuitDiagramDisplay() = TDiagramDisplay{};
   // A3 from the tool bar.
   f.findChild<QAction*>(QStringLiteral("PaperA3Action"))->trigger();
   EXPECT_EQ(Builder->Circuit()->PaperFormat, pfA3);

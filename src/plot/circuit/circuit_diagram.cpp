@@ -303,6 +303,13 @@ class TDiagramPainter {
     fPts.push_back(fPts.front());
     fCv.Polyline(fPts);
   }
+  // A closed outline, filled black or left empty.
+  void Polygon(std::initializer_list<std::pair<double, double>> pts, bool filled) {
+    fPts.clear();
+    for (auto [x, y] : pts) fPts.push_back(Pt(x, y));
+    fCv.Brush = TCanvasBrush{kClBlack, filled ? TBrushStyle::bsSolid : TBrushStyle::bsClear};
+    fCv.Polygon(fPts);
+  }
   void Circle(double cx, double cy, double r, bool fill) {
     const TPixPoint a = Pt(cx - r, cy + r), b = Pt(cx + r, cy - r);
     const TCanvasPen pen = fCv.Pen;
@@ -386,7 +393,10 @@ class TDiagramPainter {
 // ---- layout ----
 
 TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay& aDisplay)
-    : fNames(&b.ComponentNames()), fCenterChildren(aDisplay.CenterChildren) {
+    : fNames(&b.ComponentNames()),
+      fCenterChildren(aDisplay.CenterChildren),
+      fInverterSymbol(aDisplay.InverterSymbol),
+      fIPSymbol(aDisplay.IPSymbol) {
   tPaperFormat format = pfA4;
   tPaperOrient orient = poPortrait;
   if (const TSystemCircuit* c = b.Circuit()) {
@@ -678,6 +688,12 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
   };
   switch (n.Node->Kind()) {
     case TCircuitNodeKind::ckInjectionPoint:
+      if (fIPSymbol != ipsCounter) {
+        // An arrow into the grid along the line of the injection.
+        p.Polyline({{X(-10), Y(0)}, {X(-4), Y(0)}});
+        p.Polygon({{X(0), Y(0)}, {X(-4), Y(2.5)}, {X(-4), Y(-2.5)}}, fIPSymbol == ipsArrow);
+        break;
+      }
       // The grid's meter: a box on the line of the injection, its reading in kWh below the line.
       p.Polyline({{X(0), Y(5)}, {X(-10), Y(5)}, {X(-10), Y(-10)}, {X(0), Y(-10)}, {X(0), Y(5)}});
       p.Polyline({{X(0), Y(0)}, {X(-10), Y(0)}});
@@ -699,8 +715,10 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
         const double x = -kSymbolStep * k, y = -kSymbolStep * k;
         p.Rect(Y(y + 5), Y(y - 5), X(x - 10), X(x), true);
         p.Polyline({{X(x - 10), Y(y - 5)}, {X(x), Y(y + 5)}});
-        text(x - 9, y + 4, "DC", TDiagramAlign::daLeft, TDiagramLayout::dlTop);
-        text(x - 1, y - 4, "AC", TDiagramAlign::daRight, TDiagramLayout::dlBottom);
+        if (fInverterSymbol == isOld) continue;
+        const bool words = fInverterSymbol == isText;
+        text(x - 9, y + 4, words ? "DC" : "=", TDiagramAlign::daLeft, TDiagramLayout::dlTop);
+        text(x - 1, y - 4, words ? "AC" : "~", TDiagramAlign::daRight, TDiagramLayout::dlBottom);
       }
       break;
     case TCircuitNodeKind::ckMPPT:

@@ -84,11 +84,17 @@ void SetCircuitTitleTexts(TCircuitTitleBlock& bBlock, std::string_view aProjectF
 
 // What a diagram shows of each node besides its symbol: its main label (component or sub-array) and its detailed
 // label (counts and ratings). The report and the command line show both; the circuit window lets the user choose.
-// Children may also be centred on their parent instead of hanging from it.
+// Children may also be centred on their parent instead of hanging from it. The inverter is a square split by its
+// diagonal with "DC" and "AC" (isText), "=" and "~" (isStandard) or nothing (isOld) in its halves; the injection
+// point the grid's meter (ipsCounter) or an arrow into the grid, filled (ipsArrow) or empty (ipsStandard).
+enum TInverterSymbol : uint8_t { isText, isStandard, isOld };
+enum TIPSymbol : uint8_t { ipsArrow, ipsStandard, ipsCounter };
 struct TDiagramDisplay {
   bool ShowMainLabels = true;
   bool ShowDetailedLabels = true;
   bool CenterChildren = false;
+  TInverterSymbol InverterSymbol = isText;
+  TIPSymbol IPSymbol = ipsCounter;
 };
 
 class TCircuitDiagram {
@@ -156,6 +162,8 @@ class TCircuitDiagram {
   double fTitleHeight = 0;
   bool fLegend = true;
   bool fCenterChildren = false;
+  TInverterSymbol fInverterSymbol = isText;
+  TIPSymbol fIPSymbol = ipsCounter;
   double fInfoBoxHeight = 6, fInfoBoxWidth = 12;
   std::vector<TDiagramText> fLegendTexts;  // identifier and name columns, from the block's upper left corner
 };

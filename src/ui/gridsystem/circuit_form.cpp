@@ -674,6 +674,15 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   opl->addWidget(fCenterChildren, 3, 0, 1, 3);
   opl->addWidget(fShowLegend, 4, 0, 1, 3);
   side->addWidget(options);
+  auto* symbols = new QGroupBox(aPage);
+  symbols->setObjectName(QStringLiteral("DiagramSymbolsGroupB"));
+  SetCaption(symbols, {"Symbols", toCapital});
+  auto* syl = new QGridLayout(symbols);
+  fInverterSymbol = AddRow(syl, 0, {"InverterSymbol", toCapital}, new QComboBox(symbols), {},
+                           QStringLiteral("InverterSymbolComboB"));
+  fIPSymbol = AddRow(syl, 1, {"InjectionPointSymbol", toCapital}, new QComboBox(symbols), {},
+                     QStringLiteral("IPSymbolComboB"));
+  side->addWidget(symbols);
   grid->addLayout(side, 1, 2, 2, 1);
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(1, 1);
@@ -709,6 +718,14 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
     CircuitDiagramDisplay().CenterChildren = aOn;
     RebuildDiagram();
   });
+  connect(fInverterSymbol, &QComboBox::activated, this, [this](int aIndex) {
+    CircuitDiagramDisplay().InverterSymbol = static_cast<TInverterSymbol>(std::clamp(aIndex, 0, 2));
+    RebuildDiagram();
+  });
+  connect(fIPSymbol, &QComboBox::activated, this, [this](int aIndex) {
+    CircuitDiagramDisplay().IPSymbol = static_cast<TIPSymbol>(std::clamp(aIndex, 0, 2));
+    RebuildDiagram();
+  });
   connect(copy, &QAction::triggered, this, [this] { OnCopy(); });
   connect(print, &QAction::triggered, this, [this] { OnPrint(); });
 }
@@ -729,6 +746,8 @@ int TSystemCircuitForm::Execute(QWidget* aParent, TCircuitBuilder& aBuilder, boo
   CheckBoxSetCheckedNoEvent(fMainLabels, CircuitDiagramDisplay().ShowMainLabels);
   CheckBoxSetCheckedNoEvent(fDetailedLabels, CircuitDiagramDisplay().ShowDetailedLabels);
   CheckBoxSetCheckedNoEvent(fCenterChildren, CircuitDiagramDisplay().CenterChildren);
+  ComboBoxSetItemIndexNoEvent(fInverterSymbol, CircuitDiagramDisplay().InverterSymbol);
+  ComboBoxSetItemIndexNoEvent(fIPSymbol, CircuitDiagramDisplay().IPSymbol);
   RebuildDiagram();
   FillLegend();
   PageControlSetActivePageNoEvent(fPages, fPages->widget(0));
@@ -845,6 +864,15 @@ void TSystemCircuitForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
   fTree->setHeaderLabels({UiText("SubArray", toCapital), UiText("Model_comp", toCapital), UiText("Drawing", toCapital)});
   fLegend->setHeaderLabels({QString(), UiText("Model_comp", toCapital), UiText("Total", toCapital)});
+  // The symbol lists in the order of their kinds.
+  const QString type = UiText("Type", toCapital);
+  fInverterSymbol->clear();
+  fInverterSymbol->addItems({type + QStringLiteral(" 1"), type + QStringLiteral(" 2"), type + QStringLiteral(" 3")});
+  fIPSymbol->clear();
+  fIPSymbol->addItems({UiText("FilledArrow", toCapital), UiText("EmptyArrow", toCapital),
+                       UiText("ElectricMeter", toCapital)});
+  ComboBoxSetItemIndexNoEvent(fInverterSymbol, CircuitDiagramDisplay().InverterSymbol);
+  ComboBoxSetItemIndexNoEvent(fIPSymbol, CircuitDiagramDisplay().IPSymbol);
   FillLegend();
 }
 

@@ -177,6 +177,7 @@ class TSystemCircuitForm : public TFormAnc {
   QAction *fZoomInAct = nullptr, *fZoomOutAct = nullptr;
   QTreeWidget* fLegend = nullptr;
   QComboBox* fPaperFormat = nullptr;
+  QComboBox *fInverterSymbol = nullptr, *fIPSymbol = nullptr;
   QRadioButton *fPortrait = nullptr, *fLandscape = nullptr;
   QCheckBox *fShowLegend = nullptr, *fMainLabels = nullptr, *fDetailedLabels = nullptr, *fCenterChildren = nullptr;
   // The texts the transformer's output voltage is shown with (a value with its unit).
