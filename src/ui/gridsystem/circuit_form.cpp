@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -597,6 +598,16 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   auto* print = bar->addAction(QString());
   print->setObjectName(QStringLiteral("PrintAction"));
   SetCaption(print, {"Print", toCapital});
+  // From the keyboard too, while the View page is shown.
+  const std::pair<QAction*, QKeySequence> keys[] = {{fZoomInAct, QKeySequence::ZoomIn},
+                                                    {fZoomOutAct, QKeySequence::ZoomOut},
+                                                    {print, QKeySequence::Print},
+                                                    {copy, QKeySequence::Copy}};
+  for (const auto& [action, key] : keys) {
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    aPage->addAction(action);
+  }
   grid->addWidget(bar, 0, 0, 1, 3);
   fView = new TSingleLineDiagramView(aPage);
   grid->addWidget(fView, 1, 0);
