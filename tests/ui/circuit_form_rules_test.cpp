@@ -162,6 +162,8 @@ TEST(CircuitFormRules, RowTexts) {
   tarvik_testing::EnsureUiApp();  // the program's texts
   EXPECT_EQ(CircuitStringsText(1), "1 String");
   EXPECT_EQ(CircuitStringsText(12), "12 strings");
+  EXPECT_EQ(CircuitInvertersText(1), "1 Inverter");
+  EXPECT_EQ(CircuitInvertersText(3), "3 inverters");
   TMPPTNode one(1), four(4);
   EXPECT_EQ(CircuitRowModelText(&one, nullptr), "1 MPPT input");
   EXPECT_EQ(CircuitRowModelText(&four, nullptr), "4 MPPT inputs");

@@ -133,7 +133,7 @@ TEST_F(CircuitFormTest, RowsShowTheirNodesProperties) {
   EXPECT_TRUE(invGroup->isVisible());
   EXPECT_TRUE(cableGroup->isVisible());
   EXPECT_FALSE(cableGroup->isEnabled());  // shown, not edited
-  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("InverterNrLabel"))->text(), QStringLiteral("1 inverters"));
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("InverterNrLabel"))->text(), QStringLiteral("1 Inverter"));
   EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("CableTypeLabel"))->text(), QStringLiteral("AC cable"));
   const auto strings = RowsOf(f, TCircuitNodeKind::ckString);
   ASSERT_EQ(strings.size(), 1u);

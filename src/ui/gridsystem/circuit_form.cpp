@@ -831,9 +831,8 @@ void TSystemCircuitForm::OnExecute() {
   auto node = [this] { return fCurrentNode; };
   c.AddRecLabel(kCircuitInverterNrId, [node] {
         const TCircuitNode* n = node();
-        return n != nullptr && n->Kind() == TCircuitNodeKind::ckInverter
-                   ? T("XXInverters", {IntStr(n->NElements)}, toCapital)
-                   : std::string();
+        return n != nullptr && n->Kind() == TCircuitNodeKind::ckInverter ? CircuitInvertersText(n->NElements)
+                                                                         : std::string();
       }, Named<QLabel>(QStringLiteral("InverterNrLabel")));
   c.AddRecLabel(kCircuitInverterModelId, [this, node] {
         const TCircuitNode* n = node();
@@ -848,9 +847,8 @@ void TSystemCircuitForm::OnExecute() {
       }, Named<QLabel>(QStringLiteral("InverterMPPTLabel")));
   c.AddRecLabel(kCircuitStringNrId, [node] {
         const TCircuitNode* n = node();
-        return n != nullptr && n->Kind() == TCircuitNodeKind::ckString
-                   ? T("XXStrings", {IntStr(n->NElements)}, toCapital)
-                   : std::string();
+        return n != nullptr && n->Kind() == TCircuitNodeKind::ckString ? CircuitStringsText(n->NElements)
+                                                                       : std::string();
       }, Named<QLabel>(QStringLiteral("StringNrLabel")));
   c.AddRecLabel(kCircuitStringModuleId, [this, node] {
         const TCircuitNode* n = node();

@@ -165,6 +165,11 @@ std::string CircuitStringsText(int32_t aNStrings) {
   return T("XXStrings", {IntStr(aNStrings)}, toCapital);
 }
 
+std::string CircuitInvertersText(int32_t aNInverters) {
+  if (aNInverters == 1) return "1 " + T("Inverter", toCapital);
+  return T("XXInverters", {IntStr(aNInverters)}, toCapital);
+}
+
 std::string CircuitMultiplicityText(const TCircuitNode& aStringNode, const TCircuitBuilder* aBuilder) {
   if (aBuilder == nullptr || aStringNode.SubArrayId <= 0) return {};
   const int32_t r = aBuilder->GetStringMultiplicity(&aStringNode);

@@ -73,6 +73,8 @@ std::string CircuitRowModelText(const TCircuitNode* aNode, const TCircuitBuilder
 // ("4 x"), strings ("1 String", "12 strings") and the multiplicity of a string row ("3 x "; empty at 1).
 std::string CircuitInverterPowerText(const TCircuitNode& aNode, const TCircuitBuilder* aBuilder);
 std::string CircuitStringsText(int32_t aNStrings);
+// "1 Inverter", "3 inverters".
+std::string CircuitInvertersText(int32_t aNInverters);
 std::string CircuitMultiplicityText(const TCircuitNode& aStringNode, const TCircuitBuilder* aBuilder);
 
 // ---- The cable's controls ----
