@@ -2,14 +2,14 @@
 // inverters each): the opener updates the circuit through its builder, and the window checks it, builds its tree
 // again (Arg 0: each string group a row, 800 string rows; Arg 1: one row per string, 5,000 string rows), lays the
 // printable diagram out again and fills its legend, as after each change the user makes in the grid dialog.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <memory>
 #include <string>
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-
 #include "base/objects/commercial.h"
+#include "bench_ui_app.h"
 #include "components/converters/grid_inverter.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
@@ -17,7 +17,6 @@
 #include "project/circuit/circuit_builder.h"
 #include "project/circuit/system_circuit.h"
 #include "ui/gridsystem/circuit_form.h"
-#include "bench_ui_app.h"
 
 namespace tarvik {
 namespace {

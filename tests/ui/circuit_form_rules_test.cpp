@@ -1,13 +1,14 @@
 // What the circuit window computes without a window, against figures worked by hand: the geometry of a row's drawing
 // (right to left from the parent's bus, halves rounded to even), the stacked copies of a group, the wire pens, the
 // cable length label, the enabling of the cable's controls, the camera and the zoom limits, the texts with units.
+#include "ui/gridsystem/circuit_form_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "project/circuit/circuit_node.h"
 #include "project/circuit/wire.h"
-#include "ui/gridsystem/circuit_form_rules.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -53,8 +54,8 @@ TEST(CircuitFormRules, GroupsDrawUpToThreeCopies) {
     K kind;
     int n, copies, leftAfter, frontTop;
   } cases[] = {
-      {K::rkInverter, 1, 1, 100, 10},  {K::rkInverter, 2, 2, 96, 10}, {K::rkInverter, 5, 3, 92, 10},
-      {K::rkMPPT, 4, 1, 100, 10},      {K::rkString, 1, 1, 100, 6},   {K::rkString, 5, 3, 100, 6},
+      {K::rkInverter, 1, 1, 100, 10},    {K::rkInverter, 2, 2, 96, 10},    {K::rkInverter, 5, 3, 92, 10},
+      {K::rkMPPT, 4, 1, 100, 10},        {K::rkString, 1, 1, 100, 6},      {K::rkString, 5, 3, 100, 6},
       {K::rkCombinerBox, 1, 1, 100, 10}, {K::rkCombinerBox, 3, 3, 94, 10}, {K::rkTransformer, 3, 3, 92, 10},
   };
   for (const auto& c : cases) {

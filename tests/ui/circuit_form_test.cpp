@@ -4,8 +4,9 @@
 // (the circuit still in step with its sub-array), the View page refused for a diagram too large for its paper, the
 // paper turned, the zoom at its limits, the diagram printed through the preview and copied as a picture; and the
 // system schema window on a picture file.
-#include <memory>
-#include <stdexcept>
+#include "ui/gridsystem/circuit_form.h"
+
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +29,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
-
-#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
 
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -37,15 +38,14 @@
 #include "project/variant/vcalcul.h"
 #include "report/document/print.h"
 #include "ui/components/powersharing/inv_mppt_adjust_form.h"
-#include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/circuit_node_grouping_form.h"
 #include "ui/gridsystem/single_line_diagram_view.h"
 #include "ui/gridsystem/system_schema_form.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
-#include "util/core/error_codes.h"
 #include "ui_test_app.h"
+#include "util/core/error_codes.h"
 
 namespace tarvik::ui {
 namespace {
@@ -91,7 +91,8 @@ class CircuitFormTest : public ::testing::Test {
   }
   static std::vector<int> StringCounts(TSystemCircuitForm& f) {
     std::vector<int> out;
-    for (QTreeWidgetItem* r : RowsOf(f, TCircuitNodeKind::ckString)) out.push_back(TSystemCircuitForm::RowNode(r)->NElements);
+    for (QTreeWidgetItem* r : RowsOf(f, TCircuitNodeKind::ckString))
+      out.push_back(TSystemCircuitForm::RowNode(r)->NElements);
     return out;
   }
   static void Click(TSystemCircuitForm& f, QTreeWidgetItem* aRow, Qt::KeyboardModifiers aMods = {}) {
@@ -403,7 +404,8 @@ TEST(SystemSchemaForm, ShowsAPictureFromItsFolderOrSaysWhy) {
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_TRUE(hook.LastText().startsWith(bad)) << hook.Texts();
   // A bare name is looked up in the program's images folder.
-  EXPECT_TRUE(TSystemSchemaForm::SchemaPicturePath(QStringLiteral("SysResDC.BMP")).endsWith(QStringLiteral("Images/SysResDC.BMP")));
+  EXPECT_TRUE(TSystemSchemaForm::SchemaPicturePath(QStringLiteral("SysResDC.BMP"))
+                  .endsWith(QStringLiteral("Images/SysResDC.BMP")));
   EXPECT_EQ(TSystemSchemaForm::SchemaPicturePath(good), good);
   // It opens over its parent and closes.
   QTimer::singleShot(0, &form, [&form] {

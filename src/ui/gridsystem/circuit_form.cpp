@@ -1,8 +1,5 @@
 #include "ui/gridsystem/circuit_form.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +28,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "project/circuit/circuit_builder.h"
 #include "project/circuit/circuit_grouping.h"
@@ -510,15 +509,15 @@ void TSystemCircuitForm::BuildEditPage(QWidget* aPage) {
     const char* caption;
     const char* name;
     bool percent;
-  } trfRows[] = {{"RefPower", "TrfSTCRefPowerVLabel", false},     {"IronLoss", "TrfSTCIronLossVLabel", false},
-                 {"IronLoss", "TrfSTCIronLossFracVLabel", true},   {"CopperLoss", "TrfSTCCopperLossFracVLabel", true},
-                 {"RefPower", "TrfDSNomPowerVLabel", false},       {"IronLoss", "TrfDSIronLossVLabel", false},
+  } trfRows[] = {{"RefPower", "TrfSTCRefPowerVLabel", false},    {"IronLoss", "TrfSTCIronLossVLabel", false},
+                 {"IronLoss", "TrfSTCIronLossFracVLabel", true}, {"CopperLoss", "TrfSTCCopperLossFracVLabel", true},
+                 {"RefPower", "TrfDSNomPowerVLabel", false},     {"IronLoss", "TrfDSIronLossVLabel", false},
                  {"CopperLoss", "TrfDSCopperLossVLabel", false}};
   int row = 3;
   for (const auto& r : trfRows) {
     auto* v = new QLabel(fTrafoGroup);
-    AddRow(trf, row++, {r.caption, toCapital}, v, r.percent ? TRowUnit::Text("%") : TRowUnit::Text(Q(TUnits::UName(uikVA))),
-           QString::fromLatin1(r.name));
+    AddRow(trf, row++, {r.caption, toCapital}, v,
+           r.percent ? TRowUnit::Text("%") : TRowUnit::Text(Q(TUnits::UName(uikVA))), QString::fromLatin1(r.name));
   }
   fCableGroup = new QGroupBox(props);
   fCableGroup->setObjectName(QStringLiteral("CablePropertiesGroupB"));
@@ -531,24 +530,24 @@ void TSystemCircuitForm::BuildEditPage(QWidget* aPage) {
   fLengthL = new QLabel(fCableGroup);
   fLengthL->setObjectName(QStringLiteral("LengthVLabel"));
   fLengthL->hide();
-  fStdCross = AddRow(cab, 2, {"CrossSection", toCapital}, new QComboBox(fCableGroup), {},
-                     QStringLiteral("StdCrosSectComboB"));
+  fStdCross =
+      AddRow(cab, 2, {"CrossSection", toCapital}, new QComboBox(fCableGroup), {}, QStringLiteral("StdCrosSectComboB"));
   fCrossSection = AddEditRow(cab, 3, {}, TRowUnit::Later(), QStringLiteral("CrossSectionVEdit"), 8);
   fCrossSectionL = new QLabel(fCableGroup);
   fCrossSectionL->setObjectName(QStringLiteral("CrossSectionVLabel"));
   cab->addWidget(fCrossSectionL, 3, 1);
-  fMaterial = AddRow(cab, 4, {"Material", toCapital}, new QComboBox(fCableGroup), {},
-                     QStringLiteral("WireMaterialComboB"));
-  fResistivity = AddEditRow(cab, 5, {"Resistivity", toCapital}, TRowUnit::Later(),
-                            QStringLiteral("ResistivityVEdit"), 8);
+  fMaterial =
+      AddRow(cab, 4, {"Material", toCapital}, new QComboBox(fCableGroup), {}, QStringLiteral("WireMaterialComboB"));
+  fResistivity =
+      AddEditRow(cab, 5, {"Resistivity", toCapital}, TRowUnit::Later(), QStringLiteral("ResistivityVEdit"), 8);
   fResistivityL = new QLabel(fCableGroup);
   fResistivityL->setObjectName(QStringLiteral("ResistivityVLabel"));
   cab->addWidget(fResistivityL, 5, 1);
   fCustomResPerLength = new QCheckBox(fCableGroup);
   fCustomResPerLength->setObjectName(QStringLiteral("CustomResPerLengthCB"));
   SetCaption(fCustomResPerLength, {"Custom", toCapital});
-  fResPerLength = AddEditRow(cab, 6, {"ResistancePerLength", toCapital}, TRowUnit::Later(),
-                             QStringLiteral("ResPerLengthVEdit"), 8);
+  fResPerLength =
+      AddEditRow(cab, 6, {"ResistancePerLength", toCapital}, TRowUnit::Later(), QStringLiteral("ResPerLengthVEdit"), 8);
   fResPerLengthL = new QLabel(fCableGroup);
   fResPerLengthL->setObjectName(QStringLiteral("ResPerLengthVLabel"));
   cab->addWidget(fResPerLengthL, 6, 1);
@@ -689,10 +688,10 @@ void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
   symbols->setObjectName(QStringLiteral("DiagramSymbolsGroupB"));
   SetCaption(symbols, {"Symbols", toCapital});
   auto* syl = new QGridLayout(symbols);
-  fInverterSymbol = AddRow(syl, 0, {"InverterSymbol", toCapital}, new QComboBox(symbols), {},
-                           QStringLiteral("InverterSymbolComboB"));
-  fIPSymbol = AddRow(syl, 1, {"InjectionPointSymbol", toCapital}, new QComboBox(symbols), {},
-                     QStringLiteral("IPSymbolComboB"));
+  fInverterSymbol =
+      AddRow(syl, 0, {"InverterSymbol", toCapital}, new QComboBox(symbols), {}, QStringLiteral("InverterSymbolComboB"));
+  fIPSymbol =
+      AddRow(syl, 1, {"InjectionPointSymbol", toCapital}, new QComboBox(symbols), {}, QStringLiteral("IPSymbolComboB"));
   side->addWidget(symbols);
   grid->addLayout(side, 1, 2, 2, 1);
   grid->setColumnStretch(0, 1);
@@ -772,36 +771,54 @@ void TSystemCircuitForm::OnExecute() {
   auto cable = [this] { return fCurrentCable; };
   auto undefined = [](double v) { return std::isfinite(v) ? v : -9999.0; };
   const TTransferControlOptions na = tcoNAValue | tcoForceMinMaxNoMsg;
-  c.AddRecReal(kCircuitLengthId, 8, 0, 0, 1e9, 1, [cable, undefined] {
+  c.AddRecReal(
+      kCircuitLengthId, 8, 0, 0, 1e9, 1,
+      [cable, undefined] {
         const TCable* k = cable();
         return k == nullptr || k->CustomResistance() ? -9999.0 : undefined(k->Length());
-      }, [this](double v) { if (fCurrentNode != nullptr) fCurrentNode->Cable().SetLength(v); }, fLength, na);
-  c.AddRecReal(kCircuitCrossSectionId, 8, 2, 0, 1e9, 1, [cable, undefined] {
-        return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().CrossSection());
-      }, [](double) {}, fCrossSection, na);
-  c.AddRecLabel(kCircuitCrossSectionLabelId, [cable] {
-        return cable() == nullptr ? std::string() : ReStr(cable()->WireType().CrossSection(), 0, 1);
-      }, fCrossSectionL);
-  c.AddRecReal(kCircuitResistivityId, 8, 2, 0, 1e12, 1, [cable, undefined] {
-        return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().Resistivity());
-      }, [](double) {}, fResistivity, na);
-  c.AddRecLabel(kCircuitResistivityLabelId, [cable] {
-        return cable() == nullptr ? std::string() : ReStr(cable()->WireType().Resistivity(), 0, 2);
-      }, fResistivityL);
-  c.AddRecReal(kCircuitResPerLengthId, 8, 4, 0, 1e12, 1, [cable, undefined] {
-        return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().ResPerLength());
-      }, [](double) {}, fResPerLength, na);
-  c.AddRecLabel(kCircuitResPerLengthLabelId, [cable] {
+      },
+      [this](double v) {
+        if (fCurrentNode != nullptr) fCurrentNode->Cable().SetLength(v);
+      },
+      fLength, na);
+  c.AddRecReal(
+      kCircuitCrossSectionId, 8, 2, 0, 1e9, 1,
+      [cable, undefined] { return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().CrossSection()); },
+      [](double) {}, fCrossSection, na);
+  c.AddRecLabel(
+      kCircuitCrossSectionLabelId,
+      [cable] { return cable() == nullptr ? std::string() : ReStr(cable()->WireType().CrossSection(), 0, 1); },
+      fCrossSectionL);
+  c.AddRecReal(
+      kCircuitResistivityId, 8, 2, 0, 1e12, 1,
+      [cable, undefined] { return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().Resistivity()); },
+      [](double) {}, fResistivity, na);
+  c.AddRecLabel(
+      kCircuitResistivityLabelId,
+      [cable] { return cable() == nullptr ? std::string() : ReStr(cable()->WireType().Resistivity(), 0, 2); },
+      fResistivityL);
+  c.AddRecReal(
+      kCircuitResPerLengthId, 8, 4, 0, 1e12, 1,
+      [cable, undefined] { return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().ResPerLength()); },
+      [](double) {}, fResPerLength, na);
+  c.AddRecLabel(
+      kCircuitResPerLengthLabelId,
+      [cable] {
         const double v = cable() == nullptr ? NAN : cable()->WireType().ResPerLength();
         return std::isfinite(v) ? ReStr(v, 0, 4) : std::string("N/A");
-      }, fResPerLengthL);
-  c.AddRecReal(kCircuitResistanceId, 8, 2, 0, 1e12, 1, [cable, undefined] {
-        return cable() == nullptr ? -9999.0 : undefined(cable()->Resistance() * 1000);
-      }, [](double) {}, fResistance, na);
-  c.AddRecLabel(kCircuitResistanceLabelId, [cable] {
+      },
+      fResPerLengthL);
+  c.AddRecReal(
+      kCircuitResistanceId, 8, 2, 0, 1e12, 1,
+      [cable, undefined] { return cable() == nullptr ? -9999.0 : undefined(cable()->Resistance() * 1000); },
+      [](double) {}, fResistance, na);
+  c.AddRecLabel(
+      kCircuitResistanceLabelId,
+      [cable] {
         const double v = cable() == nullptr ? NAN : cable()->Resistance() * 1000;
         return std::isfinite(v) ? ReStr(v, 0, 2) : std::string("N/A");
-      }, fResistanceL);
+      },
+      fResistanceL);
   auto trafo = [this]() -> const TTransformerNode* {
     return fCurrentNode != nullptr && fCurrentNode->Kind() == TCircuitNodeKind::ckTransformer
                ? static_cast<const TTransformerNode*>(fCurrentNode)
@@ -829,32 +846,47 @@ void TSystemCircuitForm::OnExecute() {
   c.AddRecLabel(kCircuitTrfDSCopperLossId, trfValue(&TTransformerNode::DSCopperLoss, 1),
                 Named<QLabel>(QStringLiteral("TrfDSCopperLossVLabel")));
   auto node = [this] { return fCurrentNode; };
-  c.AddRecLabel(kCircuitInverterNrId, [node] {
+  c.AddRecLabel(
+      kCircuitInverterNrId,
+      [node] {
         const TCircuitNode* n = node();
         return n != nullptr && n->Kind() == TCircuitNodeKind::ckInverter ? CircuitInvertersText(n->NElements)
                                                                          : std::string();
-      }, Named<QLabel>(QStringLiteral("InverterNrLabel")));
-  c.AddRecLabel(kCircuitInverterModelId, [this, node] {
+      },
+      Named<QLabel>(QStringLiteral("InverterNrLabel")));
+  c.AddRecLabel(
+      kCircuitInverterModelId,
+      [this, node] {
         const TCircuitNode* n = node();
         return n != nullptr && n->Kind() == TCircuitNodeKind::ckInverter ? CircuitRowModelText(n, fBuilder)
                                                                          : std::string();
-      }, Named<QLabel>(QStringLiteral("InverterModelLabel")));
-  c.AddRecLabel(kCircuitInverterMPPTId, [node] {
+      },
+      Named<QLabel>(QStringLiteral("InverterModelLabel")));
+  c.AddRecLabel(
+      kCircuitInverterMPPTId,
+      [node] {
         const TCircuitNode* n = node();
         if (n == nullptr || n->Kind() != TCircuitNodeKind::ckInverter) return std::string();
         const int32_t m = static_cast<const TInverterNode*>(n)->NMPPTs();
         return m > 0 ? T("XXMppts", {IntStr(m)}, toCapital) : std::string();
-      }, Named<QLabel>(QStringLiteral("InverterMPPTLabel")));
-  c.AddRecLabel(kCircuitStringNrId, [node] {
+      },
+      Named<QLabel>(QStringLiteral("InverterMPPTLabel")));
+  c.AddRecLabel(
+      kCircuitStringNrId,
+      [node] {
         const TCircuitNode* n = node();
         return n != nullptr && n->Kind() == TCircuitNodeKind::ckString ? CircuitStringsText(n->NElements)
                                                                        : std::string();
-      }, Named<QLabel>(QStringLiteral("StringNrLabel")));
-  c.AddRecLabel(kCircuitStringModuleId, [this, node] {
+      },
+      Named<QLabel>(QStringLiteral("StringNrLabel")));
+  c.AddRecLabel(
+      kCircuitStringModuleId,
+      [this, node] {
         const TCircuitNode* n = node();
         return n != nullptr && n->Kind() == TCircuitNodeKind::ckString ? CircuitRowModelText(n, fBuilder)
                                                                        : std::string();
-      }, Named<QLabel>(QStringLiteral("StringPVModuleLabel")));
+      },
+      Named<QLabel>(QStringLiteral("StringPVModuleLabel")));
   for (const TCrossSectionEntry& e : CrossSectionEntries()) {
     fStdCross->addItem(Q(e.Text), static_cast<int>(e.Value));
     if (e.Heading) {
@@ -871,15 +903,16 @@ void TSystemCircuitForm::OnExecute() {
 
 void TSystemCircuitForm::SetTextLanguage() {
   TFormAnc::SetTextLanguage();
-  fTree->setHeaderLabels({UiText("SubArray", toCapital), UiText("Model_comp", toCapital), UiText("Drawing", toCapital)});
+  fTree->setHeaderLabels(
+      {UiText("SubArray", toCapital), UiText("Model_comp", toCapital), UiText("Drawing", toCapital)});
   fLegend->setHeaderLabels({QString(), UiText("Model_comp", toCapital), UiText("Total", toCapital)});
   // The symbol lists in the order of their kinds.
   const QString type = UiText("Type", toCapital);
   fInverterSymbol->clear();
   fInverterSymbol->addItems({type + QStringLiteral(" 1"), type + QStringLiteral(" 2"), type + QStringLiteral(" 3")});
   fIPSymbol->clear();
-  fIPSymbol->addItems({UiText("FilledArrow", toCapital), UiText("EmptyArrow", toCapital),
-                       UiText("ElectricMeter", toCapital)});
+  fIPSymbol->addItems(
+      {UiText("FilledArrow", toCapital), UiText("EmptyArrow", toCapital), UiText("ElectricMeter", toCapital)});
   ComboBoxSetItemIndexNoEvent(fInverterSymbol, CircuitDiagramDisplay().InverterSymbol);
   ComboBoxSetItemIndexNoEvent(fIPSymbol, CircuitDiagramDisplay().IPSymbol);
   FillLegend();
@@ -1017,7 +1050,8 @@ void TSystemCircuitForm::OnSelectionChanged() {
 void TSystemCircuitForm::SetCurrent(QTreeWidgetItem* aRow) {
   // The Model text of the selected row is black, the others in their kind's colour.
   for (QTreeWidgetItemIterator it(fTree); *it; ++it)
-    (*it)->setForeground(kColModel, *it == aRow ? QColor(Qt::black) : Qc(CircuitRowTextColor(CircuitRowKind(RowNode(*it)))));
+    (*it)->setForeground(kColModel,
+                         *it == aRow ? QColor(Qt::black) : Qc(CircuitRowTextColor(CircuitRowKind(RowNode(*it)))));
   fCurrentNode = RowNode(aRow);
   fCurrentCable = fCurrentNode != nullptr ? &fCurrentNode->Cable() : nullptr;
   Refresh();

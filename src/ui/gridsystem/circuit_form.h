@@ -13,13 +13,12 @@
 // the builder of the last opener still open; when that opener goes, it goes back to the one before, and when the
 // last opener goes, the window goes with it. Close hides it. The paper settings are the circuit's (the variant's);
 // the label options are kept while the program runs.
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <QPointer>
 
 #include "plot/circuit/circuit_diagram.h"
 #include "ui/framework/form_anc.h"

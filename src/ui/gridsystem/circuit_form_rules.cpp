@@ -12,13 +12,20 @@ namespace tarvik::ui {
 TCircuitRowKind CircuitRowKind(const TCircuitNode* aNode) {
   if (aNode == nullptr) return TCircuitRowKind::rkUnrecognized;
   switch (aNode->Kind()) {
-    case TCircuitNodeKind::ckInjectionPoint: return TCircuitRowKind::rkInjectionPoint;
-    case TCircuitNodeKind::ckTransformer: return TCircuitRowKind::rkTransformer;
-    case TCircuitNodeKind::ckInverter: return TCircuitRowKind::rkInverter;
-    case TCircuitNodeKind::ckMPPT: return TCircuitRowKind::rkMPPT;
-    case TCircuitNodeKind::ckString: return TCircuitRowKind::rkString;
-    case TCircuitNodeKind::ckCombinerBox: return TCircuitRowKind::rkCombinerBox;
-    default: return TCircuitRowKind::rkUnrecognized;
+    case TCircuitNodeKind::ckInjectionPoint:
+      return TCircuitRowKind::rkInjectionPoint;
+    case TCircuitNodeKind::ckTransformer:
+      return TCircuitRowKind::rkTransformer;
+    case TCircuitNodeKind::ckInverter:
+      return TCircuitRowKind::rkInverter;
+    case TCircuitNodeKind::ckMPPT:
+      return TCircuitRowKind::rkMPPT;
+    case TCircuitNodeKind::ckString:
+      return TCircuitRowKind::rkString;
+    case TCircuitNodeKind::ckCombinerBox:
+      return TCircuitRowKind::rkCombinerBox;
+    default:
+      return TCircuitRowKind::rkUnrecognized;
   }
 }
 
@@ -28,13 +35,20 @@ int CircuitRowHeight(TCircuitRowKind aKind) {
 
 TRgb CircuitRowTextColor(TCircuitRowKind aKind) {
   switch (aKind) {
-    case TCircuitRowKind::rkInjectionPoint: return {255, 0, 0};
-    case TCircuitRowKind::rkTransformer: return {0, 255, 255};
-    case TCircuitRowKind::rkInverter: return {51, 204, 56};
-    case TCircuitRowKind::rkMPPT: return {255, 140, 0};
-    case TCircuitRowKind::rkString: return {129, 167, 228};
-    case TCircuitRowKind::rkCombinerBox: return {195, 195, 195};
-    default: return {128, 128, 128};
+    case TCircuitRowKind::rkInjectionPoint:
+      return {255, 0, 0};
+    case TCircuitRowKind::rkTransformer:
+      return {0, 255, 255};
+    case TCircuitRowKind::rkInverter:
+      return {51, 204, 56};
+    case TCircuitRowKind::rkMPPT:
+      return {255, 140, 0};
+    case TCircuitRowKind::rkString:
+      return {129, 167, 228};
+    case TCircuitRowKind::rkCombinerBox:
+      return {195, 195, 195};
+    default:
+      return {128, 128, 128};
   }
 }
 
@@ -45,16 +59,25 @@ namespace {
 void SymbolSize(TCircuitRowKind aKind, int h, double& bWidth, double& bHeight) {
   double side = 0.9 * h;
   switch (aKind) {
-    case TCircuitRowKind::rkInjectionPoint: side = 0.6 * h; break;
-    case TCircuitRowKind::rkTransformer: side = 0.8 * h; break;
+    case TCircuitRowKind::rkInjectionPoint:
+      side = 0.6 * h;
+      break;
+    case TCircuitRowKind::rkTransformer:
+      side = 0.8 * h;
+      break;
     case TCircuitRowKind::rkInverter:
-    case TCircuitRowKind::rkMPPT: side = 0.7 * h; break;
-    case TCircuitRowKind::rkCombinerBox: side = 0.6 * h; break;
+    case TCircuitRowKind::rkMPPT:
+      side = 0.7 * h;
+      break;
+    case TCircuitRowKind::rkCombinerBox:
+      side = 0.6 * h;
+      break;
     case TCircuitRowKind::rkString:
       bWidth = 3 * h;
       bHeight = 0.65 * h;
       return;
-    default: break;
+    default:
+      break;
   }
   bWidth = bHeight = side;
 }
@@ -111,8 +134,9 @@ int CircuitCopyTop(TCircuitRowKind aKind, int aTop, int aCopy) {
 
 TCircuitWirePen CircuitWirePen(TCurrent aCurrent, bool aCableDefined, bool aExpanded) {
   TCircuitWirePen p;
-  p.Color = aCurrent == TCurrent::cuAC ? TRgb{255, 0, 0} : aCurrent == TCurrent::cuDC ? TRgb{0, 0, 255}
-                                                                                       : TRgb{128, 0, 0};
+  p.Color = aCurrent == TCurrent::cuAC   ? TRgb{255, 0, 0}
+            : aCurrent == TCurrent::cuDC ? TRgb{0, 0, 255}
+                                         : TRgb{128, 0, 0};
   p.Width = aCableDefined ? 2 : 1;
   p.Dotted = !aExpanded;
   return p;
@@ -130,8 +154,10 @@ std::string CircuitRowSubArrayText(const TCircuitNode* aNode) {
   switch (CircuitRowKind(aNode)) {
     case TCircuitRowKind::rkInverter:
     case TCircuitRowKind::rkMPPT:
-    case TCircuitRowKind::rkString: return aNode->SubArrayName;
-    default: return {};
+    case TCircuitRowKind::rkString:
+      return aNode->SubArrayName;
+    default:
+      return {};
   }
 }
 
@@ -148,7 +174,8 @@ std::string CircuitRowModelText(const TCircuitNode* aNode, const TCircuitBuilder
       if (aBuilder == nullptr || aNode->SubArrayId <= 0) return {};
       return aBuilder->ComponentNames().GetPVModuleName(
           aBuilder->ComponentNames().GetPVModuleShortId(aNode->SubArrayId));
-    default: return {};
+    default:
+      return {};
   }
 }
 

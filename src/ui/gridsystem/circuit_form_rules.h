@@ -19,8 +19,15 @@ class TCircuitBuilder;
 
 namespace tarvik::ui {
 
-enum class TCircuitRowKind : uint8_t { rkInjectionPoint, rkTransformer, rkInverter, rkMPPT, rkString, rkCombinerBox,
-                                       rkUnrecognized };
+enum class TCircuitRowKind : uint8_t {
+  rkInjectionPoint,
+  rkTransformer,
+  rkInverter,
+  rkMPPT,
+  rkString,
+  rkCombinerBox,
+  rkUnrecognized
+};
 TCircuitRowKind CircuitRowKind(const TCircuitNode* aNode);
 
 struct TRgb {

@@ -58,11 +58,16 @@ void TCircuitNodeGroupingForm::OnExecute() {
   TTransferController& c = TransferController();
   c.AddRecInt(kGroupingNGroupsId, 1, 1000000, fNGroups, fNGroupsEdit);
   c.AddRecInt(kGroupingNElemPerGroupId, 1, 1000000, fNElemPerGroup, fNElemPerGroupEdit);
-  c.AddRecInt(kGroupingNElemId, 0, 0, [this] { return fGrouping->GetNElemTot(); }, fNElem);
-  c.AddRecInt(kGroupingNGroup1Id, 0, 0, [this] { return fGrouping->GetNGroup1(); }, fNGroup1);
-  c.AddRecInt(kGroupingNGroup2Id, 0, 0, [this] { return fGrouping->GetNGroup2(); }, fNGroup2);
-  c.AddRecInt(kGroupingNElem1Id, 0, 0, [this] { return fGrouping->GetNElem1(); }, fNElem1);
-  c.AddRecInt(kGroupingNElem2Id, 0, 0, [this] { return fGrouping->GetNElem2(); }, fNElem2);
+  c.AddRecInt(
+      kGroupingNElemId, 0, 0, [this] { return fGrouping->GetNElemTot(); }, fNElem);
+  c.AddRecInt(
+      kGroupingNGroup1Id, 0, 0, [this] { return fGrouping->GetNGroup1(); }, fNGroup1);
+  c.AddRecInt(
+      kGroupingNGroup2Id, 0, 0, [this] { return fGrouping->GetNGroup2(); }, fNGroup2);
+  c.AddRecInt(
+      kGroupingNElem1Id, 0, 0, [this] { return fGrouping->GetNElem1(); }, fNElem1);
+  c.AddRecInt(
+      kGroupingNElem2Id, 0, 0, [this] { return fGrouping->GetNElem2(); }, fNElem2);
   Refresh();
 }
 
@@ -73,8 +78,10 @@ void TCircuitNodeGroupingForm::Refresh() {
   fInRefresh = true;
   TTransferController& c = TransferController();
   // The entry the user changed decides; the other one follows from the split.
-  if (c.ActualSender() == fNElemPerGroupEdit) fGrouping->SetNElemPerGroup(fNElemPerGroup);
-  else if (c.ActualSender() == fNGroupsEdit) fGrouping->SetNGroups(fNGroups);
+  if (c.ActualSender() == fNElemPerGroupEdit)
+    fGrouping->SetNElemPerGroup(fNElemPerGroup);
+  else if (c.ActualSender() == fNGroupsEdit)
+    fGrouping->SetNGroups(fNGroups);
   fNGroups = fGrouping->GetNGroups();
   fNElemPerGroup = fGrouping->GetNElemPerGroup();
   const bool second = !fGrouping->SingleGroupSize();

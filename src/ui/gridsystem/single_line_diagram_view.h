@@ -4,11 +4,10 @@
 // setting: the circuit window gives it the diagram, the zoom and the camera, and hears of drags and wheel turns.
 // The same sheet is what Print sends to the report preview (one page of the circuit's paper) and what Copy puts on
 // the clipboard.
-#include <functional>
-#include <memory>
-
 #include <QImage>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "plot/circuit/circuit_diagram.h"
 

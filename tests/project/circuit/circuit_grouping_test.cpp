@@ -1,5 +1,7 @@
 // The user's regrouping of circuit nodes: merge, split, regroup into chosen groups, the selection's mean cable, the
 // menu a selection offers; and on a built circuit, the check still finds the tree in step with its sub-array.
+#include "project/circuit/circuit_grouping.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +13,6 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/circuit/circuit_builder.h"
-#include "project/circuit/circuit_grouping.h"
 #include "project/system/system.h"
 
 namespace tarvik {
@@ -124,7 +125,7 @@ TEST(CircuitGrouping, RegroupSplitsTheSelectedStrings) {
     int32_t groups;
     std::vector<int32_t> rows;
   } cases[] = {
-      {{4, 6}, 3, {3, 3, 4}},       // 10 into 3
+      {{4, 6}, 3, {3, 3, 4}},        // 10 into 3
       {{2, 3}, 5, {1, 1, 1, 1, 1}},  // ungroup: one string per row
       {{10}, 2, {5, 5}},
       {{3}, 9, {1, 1, 1}},  // never more groups than strings
