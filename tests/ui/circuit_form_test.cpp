@@ -124,6 +124,9 @@ class CircuitFormTest : public ::testing::Test {
 
 TEST_F(CircuitFormTest, RowsShowTheirNodesProperties) {
   TSystemCircuitForm& f = Open(4);
+  // It fits a screen of 1366 x 768 with its buttons.
+  EXPECT_LE(f.minimumSizeHint().width(), 1366);
+  EXPECT_LE(f.minimumSizeHint().height(), 700);
   ASSERT_EQ(f.Tree()->topLevelItemCount(), 1);
   EXPECT_EQ(TSystemCircuitForm::RowNode(f.Tree()->topLevelItem(0))->Kind(), TCircuitNodeKind::ckInjectionPoint);
   const auto inverters = RowsOf(f, TCircuitNodeKind::ckInverter);
