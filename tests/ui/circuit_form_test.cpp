@@ -406,7 +406,9 @@ TEST(SystemSchemaForm, ShowsAPictureFromItsFolderOrSaysWhy) {
   EXPECT_FALSE(form.LoadPicture(bad));
   ASSERT_EQ(hook.Count(), 1);
   EXPECT_TRUE(hook.LastText().startsWith(bad)) << hook.Texts();
-  // A bare name is looked up in the program's images folder.
+  // A bare name is looked up in the program's images folder, where the DC-grid system's schema is.
+  EXPECT_TRUE(form.LoadPicture(QStringLiteral("SysResDC.BMP")));
+  EXPECT_EQ(form.Image()->pixmap().size(), QSize(400, 200));
   EXPECT_TRUE(TSystemSchemaForm::SchemaPicturePath(QStringLiteral("SysResDC.BMP"))
                   .endsWith(QStringLiteral("Images/SysResDC.BMP")));
   EXPECT_EQ(TSystemSchemaForm::SchemaPicturePath(good), good);

@@ -3,10 +3,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QString>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -77,31 +73,12 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                       f->Pages()->setCurrentIndex(1);
                       return ScreenshotGrab(*f, file);
                     }});
-  // A system schema: a sketch drawn for the picture, read from a file as the window reads any.
+  // The DC-grid system's schema, from the program's images folder.
   bTable.push_back({QStringLiteral("system_schema"), [](TScreenshotEnv&, const QString& file) {
-                      QImage sketch(420, 220, QImage::Format_RGB32);
-                      sketch.fill(Qt::white);
-                      {
-                        QPainter p(&sketch);
-                        p.setPen(QPen(Qt::blue, 2));
-                        p.drawRect(20, 70, 90, 60);
-                        p.drawText(QRect(20, 70, 90, 60), Qt::AlignCenter, QStringLiteral("PV array"));
-                        p.drawLine(110, 100, 170, 100);
-                        p.drawRect(170, 70, 90, 60);
-                        p.drawText(QRect(170, 70, 90, 60), Qt::AlignCenter, QStringLiteral("DC-DC"));
-                        p.setPen(QPen(Qt::red, 2));
-                        p.drawLine(260, 100, 320, 100);
-                        p.drawRect(320, 70, 80, 60);
-                        p.drawText(QRect(320, 70, 80, 60), Qt::AlignCenter, QStringLiteral("DC grid"));
-                      }
-                      const QString picture = QDir::temp().filePath(QStringLiteral("tarvik_schema_shot.png"));
-                      if (!sketch.save(picture)) return false;
                       TSystemSchemaForm f(nullptr);
-                      f.LoadPicture(picture);
+                      if (!f.LoadPicture(QStringLiteral("SysResDC.BMP"))) return false;
                       f.adjustSize();
-                      const bool ok = ScreenshotGrab(f, file);
-                      QFile::remove(picture);
-                      return ok;
+                      return ScreenshotGrab(f, file);
                     }});
 }
 
