@@ -63,9 +63,6 @@ inline constexpr int kCircuitTrafoVOutId = 550, kCircuitNightDisconnectId = 551,
                      kCircuitTrfDSCopperLossId = 558;
 inline constexpr int kCircuitInverterNrId = 600, kCircuitInverterModelId = 601, kCircuitInverterMPPTId = 602,
                      kCircuitStringNrId = 650, kCircuitStringModuleId = 651;
-// Bindings of the View page.
-inline constexpr int kCircuitPortraitId = 102, kCircuitLandscapeId = 103, kCircuitPaperFormatId = 104,
-                     kCircuitShowLegendId = 105;
 
 class TSystemCircuitForm : public TFormAnc {
  public:
@@ -179,8 +176,6 @@ class TSystemCircuitForm : public TFormAnc {
   QComboBox *fInverterSymbol = nullptr, *fIPSymbol = nullptr;
   QRadioButton *fPortrait = nullptr, *fLandscape = nullptr;
   QCheckBox *fShowLegend = nullptr, *fMainLabels = nullptr, *fDetailedLabels = nullptr, *fCenterChildren = nullptr;
-  // The texts the transformer's output voltage is shown with (a value with its unit).
-  std::string fTrafoVOutText;
 };
 
 // Display settings of the window's diagram, kept while the program runs.
