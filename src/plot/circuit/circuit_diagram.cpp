@@ -303,6 +303,13 @@ class TDiagramPainter {
     fPts.push_back(fPts.front());
     fCv.Polyline(fPts);
   }
+  // A closed outline, filled black or left empty.
+  void Polygon(std::initializer_list<std::pair<double, double>> pts, bool filled) {
+    fPts.clear();
+    for (auto [x, y] : pts) fPts.push_back(Pt(x, y));
+    fCv.Brush = TCanvasBrush{kClBlack, filled ? TBrushStyle::bsSolid : TBrushStyle::bsClear};
+    fCv.Polygon(fPts);
+  }
   void Circle(double cx, double cy, double r, bool fill) {
     const TPixPoint a = Pt(cx - r, cy + r), b = Pt(cx + r, cy - r);
     const TCanvasPen pen = fCv.Pen;
@@ -385,7 +392,11 @@ class TDiagramPainter {
 
 // ---- layout ----
 
-TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b) : fNames(&b.ComponentNames()) {
+TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay& aDisplay)
+    : fNames(&b.ComponentNames()),
+      fCenterChildren(aDisplay.CenterChildren),
+      fInverterSymbol(aDisplay.InverterSymbol),
+      fIPSymbol(aDisplay.IPSymbol) {
   tPaperFormat format = pfA4;
   tPaperOrient orient = poPortrait;
   if (const TSystemCircuit* c = b.Circuit()) {
@@ -411,8 +422,8 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b) : fNames(&b.Component
     p.NSymbols = SymbolCount(*n);
     p.Hidden = n->Kind() == TCircuitNodeKind::ckEmpty;
     if (!p.Hidden) {
-      p.MainLabel = MainLabel(*n, *fNames);
-      p.DetailedLabel = DetailedLabel(*n);
+      if (aDisplay.ShowMainLabels) p.MainLabel = MainLabel(*n, *fNames);
+      if (aDisplay.ShowDetailedLabels) p.DetailedLabel = DetailedLabel(*n);
     }
     fNodes.push_back(std::move(p));
     const int32_t me = static_cast<int32_t>(fNodes.size()) - 1;
@@ -503,6 +514,12 @@ TDiagramBox TCircuitDiagram::PositionNodes(int32_t i, double x, double y, bool s
     top = true;
   }
   TPlacedNode& self = fNodes[static_cast<size_t>(i)];  // the children's calls did not move the vector
+  if (fCenterChildren && kids.size() > 1 && !HasMPPTChildren(*self.Node)) {
+    // The column of children centred on the node: its first and last child as far above as below.
+    const double c = (fNodes[static_cast<size_t>(kids.front())].Y + fNodes[static_cast<size_t>(kids.back())].Y) / 2 - y;
+    C.Top -= c;
+    ShiftChildren(i, -c);
+  }
   if (!kids.empty() && HasMPPTChildren(*self.Node)) {
     // Grouped inputs are centred on the node and squeezed into 30 % of its symbol's height, their own children
     // staying where they are.
@@ -671,6 +688,12 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
   };
   switch (n.Node->Kind()) {
     case TCircuitNodeKind::ckInjectionPoint:
+      if (fIPSymbol != ipsCounter) {
+        // An arrow into the grid along the line of the injection.
+        p.Polyline({{X(-10), Y(0)}, {X(-4), Y(0)}});
+        p.Polygon({{X(0), Y(0)}, {X(-4), Y(2.5)}, {X(-4), Y(-2.5)}}, fIPSymbol == ipsArrow);
+        break;
+      }
       // The grid's meter: a box on the line of the injection, its reading in kWh below the line.
       p.Polyline({{X(0), Y(5)}, {X(-10), Y(5)}, {X(-10), Y(-10)}, {X(0), Y(-10)}, {X(0), Y(5)}});
       p.Polyline({{X(0), Y(0)}, {X(-10), Y(0)}});
@@ -692,8 +715,10 @@ void TCircuitDiagram::DrawNode(TDiagramPainter& p, const TPlacedNode& n) const {
         const double x = -kSymbolStep * k, y = -kSymbolStep * k;
         p.Rect(Y(y + 5), Y(y - 5), X(x - 10), X(x), true);
         p.Polyline({{X(x - 10), Y(y - 5)}, {X(x), Y(y + 5)}});
-        text(x - 9, y + 4, "DC", TDiagramAlign::daLeft, TDiagramLayout::dlTop);
-        text(x - 1, y - 4, "AC", TDiagramAlign::daRight, TDiagramLayout::dlBottom);
+        if (fInverterSymbol == isOld) continue;
+        const bool words = fInverterSymbol == isText;
+        text(x - 9, y + 4, words ? "DC" : "=", TDiagramAlign::daLeft, TDiagramLayout::dlTop);
+        text(x - 1, y - 4, words ? "AC" : "~", TDiagramAlign::daRight, TDiagramLayout::dlBottom);
       }
       break;
     case TCircuitNodeKind::ckMPPT:

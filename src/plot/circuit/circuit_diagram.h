@@ -82,10 +82,25 @@ struct TCircuitTitleBlock {
 void SetCircuitTitleTexts(TCircuitTitleBlock& bBlock, std::string_view aProjectFile, std::string_view aProjectComment,
                           std::string_view aVariantFile, std::string_view aVariantComment, const TDate& aDate);
 
+// What a diagram shows of each node besides its symbol: its main label (component or sub-array) and its detailed
+// label (counts and ratings). The report and the command line show both; the circuit window lets the user choose.
+// Children may also be centred on their parent instead of hanging from it. The inverter is a square split by its
+// diagonal with "DC" and "AC" (isText), "=" and "~" (isStandard) or nothing (isOld) in its halves; the injection
+// point the grid's meter (ipsCounter) or an arrow into the grid, filled (ipsArrow) or empty (ipsStandard).
+enum TInverterSymbol : uint8_t { isText, isStandard, isOld };
+enum TIPSymbol : uint8_t { ipsArrow, ipsStandard, ipsCounter };
+struct TDiagramDisplay {
+  bool ShowMainLabels = true;
+  bool ShowDetailedLabels = true;
+  bool CenterChildren = false;
+  TInverterSymbol InverterSymbol = isText;
+  TIPSymbol IPSymbol = ipsCounter;
+};
+
 class TCircuitDiagram {
  public:
   // Lays out the builder's tree (call UpdateCircuit first); the builder must outlive the diagram.
-  explicit TCircuitDiagram(const TCircuitBuilder& aBuilder);
+  explicit TCircuitDiagram(const TCircuitBuilder& aBuilder, const TDiagramDisplay& aDisplay = {});
 
   // The layout of every node, depth first (a subtree is the run of indices [index, End)): its origin (the middle
   // of its output side) in mm of the unscaled diagram whose root output is at (0, 0), the number of symbols drawn
@@ -146,6 +161,9 @@ class TCircuitDiagram {
   double fScale = 1, fShiftX = 0, fShiftY = 0, fSheetWidth = 210, fSheetHeight = 297;
   double fTitleHeight = 0;
   bool fLegend = true;
+  bool fCenterChildren = false;
+  TInverterSymbol fInverterSymbol = isText;
+  TIPSymbol fIPSymbol = ipsCounter;
   double fInfoBoxHeight = 6, fInfoBoxWidth = 12;
   std::vector<TDiagramText> fLegendTexts;  // identifier and name columns, from the block's upper left corner
 };

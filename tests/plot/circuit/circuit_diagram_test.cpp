@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 
@@ -218,6 +220,42 @@ TEST(CircuitDiagram, ChildrenStackedAndTheirCableEntries) {
   EXPECT_EQ(lengths, std::vector<std::string>{"12.5 m"});
   ASSERT_EQ(n[2].Labels.size(), 1u);
   EXPECT_DOUBLE_EQ(n[2].Labels[0].X, 2);
+  // Centred on their parent, the three strings stand at +12, 0 and -12; without main labels none is named.
+  TDiagramDisplay centred;
+  centred.CenterChildren = true;
+  centred.ShowMainLabels = false;
+  TCircuitDiagram dc(*h.B, centred);
+  const auto& nc = dc.Nodes();
+  ASSERT_EQ(nc.size(), 5u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(nc[2 + i].Y - nc[1].Y, 12.0 - 12.0 * i, 1e-9) << i;
+  for (const auto& node : nc) EXPECT_TRUE(node.MainLabel.empty());
+}
+
+TEST(CircuitDiagram, SymbolsOfTheInverterAndTheInjectionPoint) {
+  auto root = std::make_unique<TInjectionPointNode>();
+  Add<TStringNode>(Add<TInverterNode>(root.get()));
+  HandTree h(std::move(root));
+  const struct {
+    TInverterSymbol inverter;
+    TIPSymbol ip;
+    std::vector<std::string> shown, absent;
+  } cases[] = {
+      {isText, ipsCounter, {"DC", "AC", "kWh"}, {"=", "~"}},
+      {isStandard, ipsArrow, {"=", "~"}, {"DC", "AC", "kWh"}},
+      {isOld, ipsStandard, {}, {"DC", "AC", "=", "~", "kWh"}},
+  };
+  for (const auto& c : cases) {
+    TDiagramDisplay display;
+    display.InverterSymbol = c.inverter;
+    display.IPSymbol = c.ip;
+    TCircuitDiagram d(*h.B, display);
+    TRecordingCanvas cv(static_cast<int>(d.SheetWidth() * kPx), static_cast<int>(d.SheetHeight() * kPx));
+    d.Draw(cv, kPx);
+    const std::vector<std::string> texts = cv.Texts();
+    auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    for (const std::string& t : c.shown) EXPECT_TRUE(has(t)) << int(c.inverter) << " " << t;
+    for (const std::string& t : c.absent) EXPECT_FALSE(has(t)) << int(c.inverter) << " " << t;
+  }
 }
 
 TEST(CircuitDiagram, DashedFrameAroundGroupedMPPTInputs) {
