@@ -98,6 +98,10 @@ TSizingRequests SetDefaultValues(TSubArray& s, TSizingSwitches aSw, TGridSizingD
                                  const TGridInverter* aGeneric) {
   TSizingRequests req;
   const int32_t stringsBefore = s.NStringCh;
+  // A sub-array read from a file that never stated its AC power per input sizes on its inverter's default (the
+  // counts would otherwise come out as one inverter for any power); the value itself is left as it was.
+  const double keptPNomAC = s.PNomAC_InMPPT;
+  if (s.Inverter && s.PNomAC_InMPPT <= 1e-9) s.SetPNomAC_InMPPT_Default();
   const bool moduleValid = s.IsValidModule();
   if (moduleValid) s.PNomRatio_Histo = SetPNomRatio_Histo(s, OverloadLow(), aGeneric);
   const bool inverterLoaded = HasLoadedInverter(s);
@@ -178,6 +182,7 @@ TSizingRequests SetDefaultValues(TSubArray& s, TSizingSwitches aSw, TGridSizingD
       s.NInverter = keptInverter;
     }
   }
+  if (keptPNomAC <= 1e-9) s.PNomAC_InMPPT = keptPNomAC;
   if (s.NStringCh != stringsBefore) {
     req.StringsChanged = true;
     if (s.IsHuawei()) req.HWFillStrings = true;

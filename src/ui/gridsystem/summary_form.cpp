@@ -1,4 +1,5 @@
 #include "ui/gridsystem/summary_form.h"
+#include "ui/gridsystem/grid_system_form.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
@@ -143,7 +145,7 @@ bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
   for (const QWidget* w = aForm; w != nullptr; w = w->parentWidget()) {
     if (dynamic_cast<const TProjectForm*>(w) != nullptr || dynamic_cast<const TModuleLayoutForm*>(w) != nullptr ||
         dynamic_cast<const TUserNeedsForm*>(w) != nullptr || dynamic_cast<const THorizonForm*>(w) != nullptr ||
-        dynamic_cast<const TSummaryForm*>(w) != nullptr)
+        dynamic_cast<const TSummaryForm*>(w) != nullptr || dynamic_cast<const TSystemegridForm*>(w) != nullptr)
       return true;
     if (w->isWindow()) break;
   }

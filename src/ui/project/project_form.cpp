@@ -16,12 +16,14 @@
 
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "site/horizon.h"
 #include "site/geo_site.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
@@ -128,9 +130,24 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   inputRow->addWidget(fModuleLayoutBtn, 4, 3);
   // The later versions' dialogs follow the orientation and the horizon, three to a row.
   int col = 8;
-  for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
+  fSystemBtn = new QPushButton(UiText("UiSystem"), inputs);
+  fSystemBtn->setObjectName(QStringLiteral("systemButton"));
+  inputRow->addWidget(fSystemBtn, col / 3, col % 3);
+  ++col;
+  for (const char* later : {"UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = new QPushButton(UiText(later), inputs);
     b->setEnabled(false);  // a later version's dialog
+    inputRow->addWidget(b, col / 3, col % 3);
+    ++col;
+  }
+  // The grid system's storage and additional settings: their dialogs are not part of this version yet.
+  fGridStorageBtn = new QPushButton(UiText("GsGridStorage"), inputs);
+  fGridStorageBtn->setObjectName(QStringLiteral("gridStorageButton"));
+  fAddSettingsBtn = new QPushButton(UiText("GsAdditionalSettings"), inputs);
+  fAddSettingsBtn->setObjectName(QStringLiteral("additionalSettingsButton"));
+  for (QPushButton* b : {fGridStorageBtn, fAddSettingsBtn}) {
+    b->setEnabled(false);
+    b->setToolTip(UiText("GsWindowLater"));
     inputRow->addWidget(b, col / 3, col % 3);
     ++col;
   }
@@ -172,6 +189,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     Refresh();
   });
   connect(fModuleLayoutBtn, &QPushButton::clicked, this, [this] { OnModuleLayout(); });
+  connect(fSystemBtn, &QPushButton::clicked, this, [this] { OnSystem(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
@@ -233,6 +251,11 @@ void TProjectForm::Refresh() {
   fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
   fWaterBtn->setEnabled(WaterUseOffered(fSession.Variant()));
   fModuleLayoutBtn->setEnabled(open && fSession.Variant() != nullptr && fSession.Variant()->GetMainArray() != nullptr);
+  // The grid system's dialog; the other kinds' system dialogs are not part of this version yet.
+  const bool grid = open && fSession.Variant() != nullptr && fSession.Variant()->Systeme != nullptr &&
+                    fSession.Variant()->Systeme->SystemType == stGrid && fSession.Variant()->GetMainArray() != nullptr;
+  fSystemBtn->setEnabled(grid);
+  fSystemBtn->setToolTip(grid ? QString() : UiText("GsSystemLater"));
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -398,6 +421,20 @@ void TProjectForm::OnHorizon() {
   const int result = dlg.Execute(site, *variant->Horizon);
   if (result == mrOk && variant->Horizon->NeedsSaving()) fSession.SetModified();
   if (result != mrOk && !had) variant->Horizon.reset();
+  Refresh();
+}
+
+void TProjectForm::OnSystem() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr || variant->Systeme == nullptr || variant->Systeme->SystemType != stGrid) return;
+  int result = mrCancel;
+  bool changed = false;
+  {
+    TSystemegridForm dlg(this, *variant);
+    result = dlg.Execute();
+    changed = dlg.Changed();
+  }
+  if (result == mrOk && changed) fSession.SetModified();
   Refresh();
 }
 

@@ -63,6 +63,9 @@ class TProjectForm : public QWidget {
   QPushButton* UserNeedsButton() const { return fNeedsBtn; }
   QPushButton* DomesticUseButton() const { return fDomesticBtn; }
   QPushButton* WaterUseButton() const { return fWaterBtn; }
+  QPushButton* SystemButton() const { return fSystemBtn; }
+  QPushButton* GridStorageButton() const { return fGridStorageBtn; }
+  QPushButton* AdditionalSettingsButton() const { return fAddSettingsBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -79,6 +82,7 @@ class TProjectForm : public QWidget {
   void OnSiteButton();
   void OnUserNeeds();
   void OnDomesticUse();
+  void OnSystem();
   void OnSiteChosen(int aIndex);
   void OnMeteoChosen(int aIndex);
   void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
@@ -101,6 +105,9 @@ class TProjectForm : public QWidget {
   QPushButton* fNeedsBtn = nullptr;
   QPushButton* fDomesticBtn = nullptr;
   QPushButton* fWaterBtn = nullptr;
+  QPushButton* fSystemBtn = nullptr;
+  QPushButton* fGridStorageBtn = nullptr;
+  QPushButton* fAddSettingsBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;

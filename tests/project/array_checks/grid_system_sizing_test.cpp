@@ -206,6 +206,22 @@ TEST(GridSystemSizing, DefaultsComputedOrApplied) {
   EXPECT_EQ(s.NStringCh, 7);
 }
 
+TEST(GridSystemSizing, InvertersProposedWhenTheFileGaveNoPowerPerInput) {
+  TDemoGrid d;
+  ASSERT_TRUE(d.Loaded);
+  TSubArray& s = *d.Sub;
+  // As the demo variant's file has it.
+  s.PNomAC_InMPPT = 0;
+  s.PNomSizing = 10.4;
+  UpdatePresizingMode(s, tPresizingSender::PlannedPower);
+  TGridSizingDefaults def;
+  SetDefaultValues(s, TSizingSwitches::ComputeOnly(), def);
+  // Without histograms the ratio is the oversizing default of 1.25: 10.4 / 1.25 = 8.32 kW on 5 kW inverters,
+  // trunc(1.66) + 1 = 2.
+  EXPECT_DOUBLE_EQ(def.NInverter, 2);
+  EXPECT_DOUBLE_EQ(s.PNomAC_InMPPT, 0);
+}
+
 TEST(GridSystemSizing, WithoutValidComponentsNoCountMoves) {
   TGridSub g;  // a module without electrical model, no inverter
   g.Sub->NModSerie = 3;

@@ -1,0 +1,264 @@
+// The grid system dialog over a copy of the demo project, driven as a user does: opened from the dashboard's
+// System button, sub-arrays added, moved and deleted in the tree, the presizing typed, Resize pressed, the counts
+// and their proposals, OK flagging the variant only on a change, and Cancel giving the variant back byte for byte
+// while a note typed in the summary window beside it stays.
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_checks/grid_system_sizing.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/gridsystem/grid_system_form.h"
+#include "ui/gridsystem/grid_system_lists.h"
+#include "ui/gridsystem/summary_form.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+std::string FileBytes(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class GridSystemFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tarvik_testing::EnsureUiApp(); }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+    if (TSummaryForm::Instance() != nullptr) TSummaryForm::ReleaseSummaryForm();
+    Window.reset();
+  }
+  void Open(const char* aProject = "Greensboro_Demo.PRJ") {
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("gridsys_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("gridsys_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Window->show();
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(aProject))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+  }
+  void ShowDialog() {
+    Dlg = std::make_unique<TSystemegridForm>(Window.get(), *Variant);
+    Dlg->TransferController().SetChangeInterval(50);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  QAbstractButton* ToolButton(QAction* aAction) {
+    auto* bar = Dlg->findChild<QToolBar*>();
+    return bar != nullptr ? qobject_cast<QAbstractButton*>(bar->widgetForAction(aAction)) : nullptr;
+  }
+  QLineEdit* Edit(const char* aName) { return Dlg->findChild<QLineEdit*>(QLatin1String(aName)); }
+  TMainArray& Array() { return *Variant->GetMainArray(); }
+  std::string Written(const char* aName) {
+    const std::string folder = tarvik_testing::UiTestFolder(QStringLiteral("gridsys_files")).toStdString();
+    EXPECT_TRUE(Variant->WriteObj(aName, folder).HasNoFatalError());
+    return FileBytes(folder + "/" + aName);
+  }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  std::unique_ptr<TSystemegridForm> Dlg;
+};
+
+TEST_F(GridSystemFormTest, TheDashboardsSystemButtonOpensItOnGridVariantsOnly) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QPushButton* system = Window->ProjectForm()->SystemButton();
+  ASSERT_TRUE(system->isEnabled());
+  // The storage and additional settings dialogs are not there yet: their buttons say so.
+  EXPECT_FALSE(Window->ProjectForm()->GridStorageButton()->isEnabled());
+  EXPECT_FALSE(Window->ProjectForm()->GridStorageButton()->toolTip().isEmpty());
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TSystemegridForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* dlg = dynamic_cast<TSystemegridForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(dlg->FormReady());
+    opened = dlg->SelectedSubArray() == Variant->GetMainArray()->SubArray(1);
+    tarvik_testing::Press(*dlg, QStringLiteral("CancelBtn"));
+  });
+  tarvik_testing::Press(system);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(Window->Session().Modified());
+  // A stand-alone variant has no grid dialog.
+  ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))));
+  EXPECT_FALSE(Window->ProjectForm()->SystemButton()->isEnabled());
+}
+
+TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_TRUE(s.IsValidModule());
+  const double area = s.PVModule->ModuleAreaEff();
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("10")));
+  QTRY_VERIFY(s.UsesPlannedPower());
+  // 10 kWp of 400 W modules: 25 modules, their area in the area edit.
+  QTRY_COMPARE(s.PNomSizing, 10.0);
+  EXPECT_NEAR(s.AreaSizing, 25 * area, 1e-9);
+  EXPECT_EQ(Edit("AvailableAreaEdit")->text(), QString::number(std::nearbyint(25 * area)));
+  // A planned power applies the proposals at once: about 25 modules on two 5 kW inverters.
+  EXPECT_NEAR(s.NModSerie * s.NStringCh, 25, s.NModSerie);
+  EXPECT_EQ(s.NInverter, 2);
+  // Counts typed by hand: the proposal stays, Resize puts it back.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("7")));
+  QTRY_COMPARE(s.NStringCh, 7);
+  EXPECT_TRUE(Dlg->StringsRangeLabel()->styleSheet().contains(QStringLiteral("ff8000")))
+      << Dlg->StringsRangeLabel()->styleSheet().toStdString();
+  tarvik_testing::Press(Dlg->ResizeButton());
+  EXPECT_EQ(s.NStringCh, static_cast<int>(Dlg->Defaults().NModParall));
+  EXPECT_NE(s.NStringCh, 7);
+  // An available area instead: 51 m2 of these modules.
+  tarvik_testing::Press(*Dlg, QStringLiteral("AvailableAreaRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("AvailableAreaEdit"), QStringLiteral("51")));
+  QTRY_COMPARE(s.AreaSizing, 51.0);
+  EXPECT_TRUE(s.UsesPlannedArea());
+  EXPECT_NEAR(s.PNomSizing, std::nearbyint(51 / area) * 0.4, 1e-9);
+}
+
+TEST_F(GridSystemFormTest, TreeAddsMovesAndDeletesSubArraysAndCancelGivesTheVariantBack) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const std::string before = Written("Before.VC0");
+  ASSERT_FALSE(before.empty());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::TMessageHook hook;
+  EXPECT_FALSE(Dlg->DeleteAction()->isEnabled());  // an array keeps one sub-array
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  ASSERT_EQ(Array().NSubArrays(), 3);
+  EXPECT_EQ(Array().SubArray(3)->Comment, "Sub-array #3");
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(3));
+  EXPECT_EQ(Dlg->TreeModel()->rowCount(), 3);
+  EXPECT_EQ(Dlg->TreeModel()->item(2, 0)->text(), QStringLiteral("Sub-array #3"));
+  // Each sub-array shows its module and inverter lines.
+  EXPECT_EQ(Dlg->TreeModel()->item(2, 0)->rowCount(), 2);
+  // Moved up, the third becomes the second, still edited.
+  tarvik_testing::Press(ToolButton(Dlg->MoveUpAction()));
+  EXPECT_EQ(Array().SubArray(2)->Comment, "Sub-array #3");
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  EXPECT_EQ(Dlg->TreeModel()->item(1, 0)->text(), QStringLiteral("Sub-array #3"));
+  // Its strings edited.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("3")));
+  QTRY_COMPARE(Array().SubArray(2)->NStringCh, 3);
+  // A "No" to the question deletes nothing; "Yes" deletes the one named.
+  hook.AnswerNext(false);
+  tarvik_testing::Press(ToolButton(Dlg->DeleteAction()));
+  EXPECT_EQ(Array().NSubArrays(), 3);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("Sub-array #3"))) << hook.Texts();
+  hook.AnswerNext(true);
+  tarvik_testing::Press(ToolButton(Dlg->DeleteAction()));
+  ASSERT_EQ(Array().NSubArrays(), 2);
+  EXPECT_EQ(Array().SubArray(2)->Comment, "Sub-array #2");
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  EXPECT_EQ(Dlg->TreeModel()->rowCount(), 2);
+  // A note typed in the summary window beside the dialog is the variant's and stays after Cancel.
+  tarvik_testing::Press(Dlg->OverviewButton());
+  ASSERT_TRUE(TSummaryForm::IsVisible());
+  TSummaryForm::ShowVariantNotes(Dlg.get());
+  TSummaryForm* summary = TSummaryForm::Instance();
+  ASSERT_NE(summary, nullptr);
+  summary->VariantNotesEdit()->setFocus();
+  QTest::keyClicks(summary->VariantNotesEdit(), QStringLiteral("Roof survey"));
+  QTRY_VERIFY(!Variant->UserTextNotebook.empty());
+  const std::vector<std::string> notes = Variant->UserTextNotebook;
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Variant->UserTextNotebook, notes);
+  Variant->UserTextNotebook.clear();
+  EXPECT_EQ(Written("After.VC0"), before);
+}
+
+TEST_F(GridSystemFormTest, OkFlagsTheVariantOnlyWhenTheArrayChanged) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_FALSE(Dlg->Changed());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("SubArrayNameEdit"), QStringLiteral("South roof")));
+  QTRY_COMPARE(Array().SubArray(1)->Comment, std::string("South roof"));
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_TRUE(Dlg->Changed());
+  EXPECT_EQ(Array().SubArray(1)->Comment, "South roof");
+}
+
+TEST_F(GridSystemFormTest, AFatalSystemErrorAsksBeforeClosing) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  // 40 modules in series: far above the inverter's 1000 V.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModSerieEdit"), QStringLiteral("40")));
+  QTRY_COMPARE(Array().SubArray(1)->NModSerie, 40);
+  EXPECT_TRUE(Dlg->SeriesRangeLabel()->styleSheet().contains(QStringLiteral("ff0000")));
+  EXPECT_TRUE(Dlg->WarningLabel()->styleSheet().contains(QStringLiteral("ff0000")))
+      << Dlg->WarningLabel()->styleSheet().toStdString();
+  hook.AnswerNext(false);
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_TRUE(Dlg->isVisible());
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages()[0].Kind, tUiMessageKind::Ask);
+  hook.AnswerNext(true);
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Array().SubArray(1)->NModSerie, 40);
+}
+
+TEST_F(GridSystemFormTest, InverterColoursAreAskedOncePerCandidate) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TGridComponentChoice* inv = Dlg->InverterChoice();
+  ASSERT_NE(inv, nullptr);
+  QComboBox* combo = Dlg->InverterCombo();
+  ASSERT_GT(combo->count(), 0);
+  int asked = 0;
+  inv->SetFitness([&](int aNo) {
+    ++asked;
+    return aNo % 2 == 0 ? kFitGreen : kFitRed;
+  });
+  const int first = asked;
+  EXPECT_GT(first, 0);
+  // Shown again (a refresh, another manufacturer and back): no candidate is asked twice.
+  Dlg->StoreVariables();
+  inv->ApplyColours();
+  EXPECT_EQ(asked, first);
+  for (int r = 0; r < combo->count(); ++r) {
+    const int no = combo->itemData(r).toInt();
+    if (no <= 0) continue;
+    const QColor c = combo->itemData(r, Qt::BackgroundRole).value<QColor>();
+    // $B0FFB0 is RGB(176, 255, 176), $B0B0FF RGB(255, 176, 176).
+    EXPECT_EQ(c, no % 2 == 0 ? QColor(176, 255, 176) : QColor(255, 176, 176)) << r;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik::ui
