@@ -43,6 +43,7 @@
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/modulelayout/ml_print_form.h"
 #include "ui/modulelayout/module_layout_form.h"
+#include "ui/project/orientation_views.h"
 #include "ui/report/report_preview_form.h"
 #include "module_layout_test_fixture.h"
 #include "ui_test_app.h"

@@ -385,7 +385,8 @@ class TDiagramPainter {
 
 // ---- layout ----
 
-TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b) : fNames(&b.ComponentNames()) {
+TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b, const TDiagramDisplay& aDisplay)
+    : fNames(&b.ComponentNames()) {
   tPaperFormat format = pfA4;
   tPaperOrient orient = poPortrait;
   if (const TSystemCircuit* c = b.Circuit()) {
@@ -411,8 +412,8 @@ TCircuitDiagram::TCircuitDiagram(const TCircuitBuilder& b) : fNames(&b.Component
     p.NSymbols = SymbolCount(*n);
     p.Hidden = n->Kind() == TCircuitNodeKind::ckEmpty;
     if (!p.Hidden) {
-      p.MainLabel = MainLabel(*n, *fNames);
-      p.DetailedLabel = DetailedLabel(*n);
+      if (aDisplay.ShowMainLabels) p.MainLabel = MainLabel(*n, *fNames);
+      if (aDisplay.ShowDetailedLabels) p.DetailedLabel = DetailedLabel(*n);
     }
     fNodes.push_back(std::move(p));
     const int32_t me = static_cast<int32_t>(fNodes.size()) - 1;

@@ -82,10 +82,17 @@ struct TCircuitTitleBlock {
 void SetCircuitTitleTexts(TCircuitTitleBlock& bBlock, std::string_view aProjectFile, std::string_view aProjectComment,
                           std::string_view aVariantFile, std::string_view aVariantComment, const TDate& aDate);
 
+// What a diagram shows of each node besides its symbol: its main label (component or sub-array) and its detailed
+// label (counts and ratings). The report and the command line show both; the circuit window lets the user choose.
+struct TDiagramDisplay {
+  bool ShowMainLabels = true;
+  bool ShowDetailedLabels = true;
+};
+
 class TCircuitDiagram {
  public:
   // Lays out the builder's tree (call UpdateCircuit first); the builder must outlive the diagram.
-  explicit TCircuitDiagram(const TCircuitBuilder& aBuilder);
+  explicit TCircuitDiagram(const TCircuitBuilder& aBuilder, const TDiagramDisplay& aDisplay = {});
 
   // The layout of every node, depth first (a subtree is the run of indices [index, End)): its origin (the middle
   // of its output side) in mm of the unscaled diagram whose root output is at (0, 0), the number of symbols drawn

@@ -1,12 +1,26 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the summary and notes window on
 // the demo variant's system summary, as the dashboard shows it, and on its notes card; the grid system dialog on
 // the demo variant, and with a second sub-array presized from a planned power.
-#include <QAction>
-#include <QLineEdit>
-#include <QString>
-#include <QTextEdit>
+#include <memory>
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QString>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "project/array/main_array.h"
+#include "project/circuit/circuit_builder.h"
 #include "project/variant/vcalcul.h"
+#include "ui/gridsystem/circuit_form.h"
+#include "ui/gridsystem/system_schema_form.h"
+#include "ui/project/project_session.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
@@ -14,6 +28,21 @@
 #include "ui/shell/screenshot_table.h"
 
 namespace tarvik::ui {
+
+namespace {
+// The circuit window on the demo variant's circuit, with the dashboard as its opener (the builder lives as long as
+// the program, as the window may).
+TSystemCircuitForm* CircuitShot(TScreenshotEnv& env) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
+  TMainArray* array = env.Main.Session().Variant()->GetMainArray();
+  if (array == nullptr || array->SystemCircuit == nullptr) return nullptr;
+  static std::unique_ptr<TCircuitBuilder> builder;
+  builder = std::make_unique<TCircuitBuilder>(array);
+  TSystemCircuitForm* f = TSystemCircuitForm::ShowCircuit(env.Main.ProjectForm(), *builder);
+  if (f != nullptr) f->resize(1200, 700);
+  return f;
+}
+}  // namespace
 
 void AddGridSystemScreenshots(TScreenshotTable& bTable) {
   bTable.push_back({QStringLiteral("summary"), [](TScreenshotEnv& env, const QString& file) {
@@ -48,6 +77,51 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                       f->VariantNotesEdit()->setHtml(QStringLiteral("<b>Site visit</b><ul><li>Roof survey done in May"
                                                                     "</li><li>See https://example.org/roof</li></ul>"));
                       return ScreenshotGrab(*f, file);
+                    }});
+  // The circuit of the demo variant as a tree with its drawing, the first inverter row selected.
+  bTable.push_back({QStringLiteral("circuit"), [](TScreenshotEnv& env, const QString& file) {
+                      TSystemCircuitForm* f = CircuitShot(env);
+                      if (f == nullptr) return false;
+                      for (QTreeWidgetItemIterator it(f->Tree()); *it; ++it)
+                        if (TSystemCircuitForm::RowNode(*it) != nullptr &&
+                            TSystemCircuitForm::RowNode(*it)->Kind() == TCircuitNodeKind::ckInverter) {
+                          f->Tree()->setCurrentItem(*it);
+                          break;
+                        }
+                      return ScreenshotGrab(*f, file);
+                    }});
+  // Its printable single-line diagram.
+  bTable.push_back({QStringLiteral("single_line_diagram"), [](TScreenshotEnv& env, const QString& file) {
+                      TSystemCircuitForm* f = CircuitShot(env);
+                      if (f == nullptr) return false;
+                      f->Pages()->setCurrentIndex(1);
+                      return ScreenshotGrab(*f, file);
+                    }});
+  // A system schema: a sketch drawn for the picture, read from a file as the window reads any.
+  bTable.push_back({QStringLiteral("system_schema"), [](TScreenshotEnv&, const QString& file) {
+                      QImage sketch(420, 220, QImage::Format_RGB32);
+                      sketch.fill(Qt::white);
+                      {
+                        QPainter p(&sketch);
+                        p.setPen(QPen(Qt::blue, 2));
+                        p.drawRect(20, 70, 90, 60);
+                        p.drawText(QRect(20, 70, 90, 60), Qt::AlignCenter, QStringLiteral("PV array"));
+                        p.drawLine(110, 100, 170, 100);
+                        p.drawRect(170, 70, 90, 60);
+                        p.drawText(QRect(170, 70, 90, 60), Qt::AlignCenter, QStringLiteral("DC-DC"));
+                        p.setPen(QPen(Qt::red, 2));
+                        p.drawLine(260, 100, 320, 100);
+                        p.drawRect(320, 70, 80, 60);
+                        p.drawText(QRect(320, 70, 80, 60), Qt::AlignCenter, QStringLiteral("DC grid"));
+                      }
+                      const QString picture = QDir::temp().filePath(QStringLiteral("tarvik_schema_shot.png"));
+                      if (!sketch.save(picture)) return false;
+                      TSystemSchemaForm f(nullptr);
+                      f.LoadPicture(picture);
+                      f.adjustSize();
+                      const bool ok = ScreenshotGrab(f, file);
+                      QFile::remove(picture);
+                      return ok;
                     }});
 }
 

@@ -38,6 +38,7 @@
 #include "ui/components/powersharing/sharing_tree_controller.h"
 #include "ui/components/powersharing/sharing_tree_model.h"
 #include "ui/framework/filter_tree.h"
+#include "ui/gridsystem/circuit_form.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
 #include "util/core/log.h"
@@ -103,8 +104,11 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   auto* buttons = new QHBoxLayout;
   fCircuitBtn = new QPushButton(this);
   fCircuitBtn->setObjectName(QStringLiteral("CircuitBtn"));
-  // The single-line diagram window comes with the grid system dialog; until then the button waits disabled.
-  fCircuitBtn->setEnabled(false);
+  // The one circuit window of the system's dialogs, on this dialog's builder while it is open.
+  fCircuitBtn->setEnabled(fCircuitBuilder != nullptr);
+  connect(fCircuitBtn, &QPushButton::clicked, this, [this] {
+    if (fCircuitBuilder != nullptr) TSystemCircuitForm::ShowCircuit(this, *fCircuitBuilder);
+  });
   fOkBtn = new QPushButton(this);
   fOkBtn->setObjectName(QStringLiteral("OKBtn"));
   fCancelBtn = new QPushButton(this);
@@ -126,6 +130,8 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
 }
 
 TInvMPPTAdjustForm::~TInvMPPTAdjustForm() {
+  // The circuit window goes back to the opener before this one, or goes when this one made it.
+  TSystemCircuitForm::ReleaseCircuit(this);
   // The trees' models point at the controller: they go first.
   if (fSharingTree != nullptr) fSharingTree->setModel(nullptr);
   if (fSubArrayTree != nullptr) fSubArrayTree->setModel(nullptr);
@@ -857,7 +863,8 @@ void TInvMPPTAdjustForm::UpdateCircuit() {
   if (fCircuitBuilder == nullptr) return;
   TErrorList errors;
   fCircuitBuilder->UpdateCircuit(errors);
-  // The button stays disabled until the diagram window exists; its hint already tells what the diagram lacks.
+  TSystemCircuitForm::CircuitChanged(errors);
+  // The button's hint tells what the diagram lacks.
   const tErrorRec worst = errors.GetHigherError(esFatal);
   fCircuitBtn->setToolTip(errors.HasFatalError() ? QString::fromStdString(worst.EMessage) : QString());
 }

@@ -1,0 +1,1202 @@
+#include "ui/gridsystem/circuit_form.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "project/circuit/circuit_builder.h"
+#include "project/circuit/circuit_grouping.h"
+#include "report/document/print.h"
+#include "report/document/print_options.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/gridsystem/circuit_form_rules.h"
+#include "ui/gridsystem/circuit_node_grouping_form.h"
+#include "ui/gridsystem/single_line_diagram_view.h"
+#include "ui/report/report_preview_form.h"
+#include "util/core/error_codes.h"
+#include "util/core/log.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/text/units.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kColSubArray = 0, kColModel = 1, kColDrawing = 2;
+
+QPointer<TSystemCircuitForm>& CircuitInstance() {
+  static QPointer<TSystemCircuitForm> instance;
+  return instance;
+}
+
+QColor Qc(const TRgb& c) { return QColor(c.R, c.G, c.B); }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void SetWirePen(QPainter& p, TCurrent aCurrent, bool aCable, bool aExpanded) {
+  const TCircuitWirePen w = CircuitWirePen(aCurrent, aCable, aExpanded);
+  QPen pen(Qc(w.Color));
+  pen.setWidth(w.Width);
+  pen.setStyle(w.Dotted ? Qt::DotLine : Qt::SolidLine);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+}
+
+QFont BoldFont(int aSize) {
+  QFont f;
+  f.setBold(true);
+  f.setPointSize(std::max(1, aSize));
+  return f;
+}
+
+// The geometry of a row's Drawing cell, following the chain of rows from the root (a row's output meets its parent's
+// input bus).
+TCircuitRowGeometry RowGeometry(const QTreeWidgetItem* aItem, int aCellWidth, int aRowHeight) {
+  std::vector<const QTreeWidgetItem*> chain;
+  for (const QTreeWidgetItem* i = aItem; i != nullptr; i = i->parent()) chain.push_back(i);
+  TCircuitRowGeometry g;
+  bool first = true;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const TCircuitNode* n = TSystemCircuitForm::RowNode(*it);
+    const TCircuitRowKind kind = CircuitRowKind(n);
+    const int h = *it == aItem ? aRowHeight : CircuitRowHeight(kind);
+    g = first ? CircuitRootGeometry(h, aCellWidth - 2) : CircuitRowGeometry(kind, h, g.LeftInputWire);
+    first = false;
+  }
+  return g;
+}
+
+bool NextSiblingHasCable(const QTreeWidgetItem* aItem) {
+  const QTreeWidgetItem* parent = aItem->parent();
+  if (parent == nullptr) return false;
+  for (int i = parent->indexOfChild(const_cast<QTreeWidgetItem*>(aItem)) + 1; i < parent->childCount(); ++i)
+    if (const TCircuitNode* n = TSystemCircuitForm::RowNode(parent->child(i)); n != nullptr && n->CableDefined())
+      return true;
+  return false;
+}
+
+// One row's symbol with its copies and labels; returns the left edge the input wire starts from.
+int DrawSymbol(QPainter& p, const TCircuitNode* aNode, const TCircuitRowGeometry& g, int h,
+               const TCircuitBuilder* aBuilder) {
+  const TCircuitRowKind kind = CircuitRowKind(aNode);
+  const int32_t n = aNode != nullptr ? aNode->NElements : 1;
+  const int copies = CircuitSymbolCopies(kind, n);
+  const int shift = CircuitSymbolShift(kind);
+  const int w = RoundEven(g.SymbolWidth), sh = RoundEven(g.SymbolHeight);
+  QPen black(Qt::black);
+  for (int i = copies - 1; i >= 0; --i) {
+    const int x = g.LeftSymbol - i * shift, y = CircuitCopyTop(kind, g.Top, i);
+    const QRect r(x, y, w, sh);
+    switch (kind) {
+      case TCircuitRowKind::rkInjectionPoint:
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(r);
+        break;
+      case TCircuitRowKind::rkTransformer: {
+        p.fillRect(r, QColor(0, 255, 255));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, 1));
+        const double d = w / 2.0, cx = x + w / 2.0, cy = y + sh / 2.0;
+        p.drawEllipse(QRectF(cx - w / 9.0 - d / 2, cy - d / 2, d, d));
+        p.drawEllipse(QRectF(cx + w / 9.0 - d / 2, cy - d / 2, d, d));
+        p.setPen(QPen(Qt::black, 2));
+        p.drawRect(r);
+        break;
+      }
+      case TCircuitRowKind::rkInverter: {
+        p.fillRect(r, QColor(51, 242, 56));
+        const int fs = std::max(6, RoundEven(g.SymbolWidth / 3));
+        p.setFont(BoldFont(fs));
+        p.setPen(black);
+        p.drawText(QRect(x, y, w, sh), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("="));
+        p.drawText(QRect(x + w - fs - 2, y + sh / 2 - 2, fs + 2, sh / 2 + 2), Qt::AlignLeft | Qt::AlignTop,
+                   QString(QChar(0x2248)));
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        p.drawLine(r.bottomLeft(), r.topRight());
+        break;
+      }
+      case TCircuitRowKind::rkMPPT:
+        p.fillRect(r, QColor(255, 205, 138));
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        if (n > 1) {
+          p.setFont(BoldFont(std::max(6, RoundEven(g.SymbolWidth / 3))));
+          p.setPen(black);
+          p.drawText(r.adjusted(1, 1, -1, -1), Qt::AlignCenter, QString::number(n) + QStringLiteral(" x"));
+        }
+        break;
+      case TCircuitRowKind::rkString:
+        p.setBrush(Qt::white);
+        p.setPen(QPen(QColor(129, 167, 228), 2));
+        p.drawRect(r);
+        if (i == 0) {
+          p.setFont(BoldFont(std::max(6, RoundEven(g.SymbolHeight / 2))));
+          p.setPen(QColor(129, 167, 228));
+          p.drawText(r.adjusted(1, 1, -1, -1), Qt::AlignCenter, Q(CircuitStringsText(n)));
+        }
+        break;
+      case TCircuitRowKind::rkCombinerBox:
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(QColor(195, 195, 195));
+        p.drawRoundedRect(r, 2, 2);
+        break;
+      default:
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(QColor(128, 128, 128));
+        p.drawEllipse(r);
+        p.setFont(BoldFont(std::max(6, RoundEven(g.SymbolWidth / 3))));
+        p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    }
+  }
+  const int mid = g.Mid;
+  const QRect labelRect(g.LeftSymbol - 130, std::max(0, mid - 15), 120, 13);
+  if (kind == TCircuitRowKind::rkInverter && aNode != nullptr) {
+    p.fillRect(labelRect, Qt::white);
+    p.setFont(BoldFont(7));
+    p.setPen(QColor(51, 204, 56));
+    p.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter, Q(CircuitInverterPowerText(*aNode, aBuilder)));
+  } else if (kind == TCircuitRowKind::rkCombinerBox && n > 1) {
+    p.fillRect(labelRect, Qt::white);
+    p.setFont(BoldFont(7));
+    p.setPen(QColor(128, 128, 128));
+    p.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter, Q(T("XXCombiners", {IntStr(n)})));
+  } else if (kind == TCircuitRowKind::rkString && aNode != nullptr) {
+    const std::string mult = CircuitMultiplicityText(*aNode, aBuilder);
+    if (!mult.empty()) {
+      const QRect mr(QPoint(g.LeftSymbol - w, 0), QPoint(g.LeftSymbol - (copies - 1) * 4 - 4, h - 1));
+      p.setPen(Qt::black);
+      p.setFont(BoldFont(std::max(6, RoundEven(g.SymbolHeight / 2))));
+      p.drawText(mr, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Q(mult));
+    }
+  }
+  return CircuitLeftSymbolAfterDraw(kind, n, g.LeftSymbol);
+}
+
+// The Drawing column: the row's symbol, its input bus, its output wire up to the parent's bus, and the buses of the
+// ancestors that pass through the row.
+class TCircuitDrawingDelegate final : public QStyledItemDelegate {
+ public:
+  TCircuitDrawingDelegate(QObject* aParent, std::function<const TCircuitBuilder*()> aBuilder)
+      : QStyledItemDelegate(aParent), fBuilder(std::move(aBuilder)) {}
+  // Every row is as high as its kind says.
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    QSize s = QStyledItemDelegate::sizeHint(aOption, aIndex);
+    auto* tree = qobject_cast<const QTreeWidget*>(parent());
+    if (const QTreeWidgetItem* item = tree != nullptr ? tree->itemFromIndex(aIndex) : nullptr)
+      s.setHeight(CircuitRowHeight(CircuitRowKind(TSystemCircuitForm::RowNode(item))));
+    return s;
+  }
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    auto* tree = qobject_cast<const QTreeWidget*>(parent());
+    const QTreeWidgetItem* item = tree != nullptr ? tree->itemFromIndex(aIndex) : nullptr;
+    if (item != nullptr && aIndex.column() != kColDrawing) {
+      // The texts, on white, whatever the selection of the other columns says.
+      QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+      return;
+    }
+    if (item == nullptr) {
+      QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+      return;
+    }
+    QPainter& p = *aPainter;
+    p.save();
+    p.fillRect(aOption.rect, Qt::white);
+    p.translate(aOption.rect.topLeft());
+    p.setClipRect(QRect(0, 0, aOption.rect.width(), aOption.rect.height()));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int h = aOption.rect.height();
+    const TCircuitNode* node = TSystemCircuitForm::RowNode(item);
+    TCircuitRowGeometry g = RowGeometry(item, aOption.rect.width(), h);
+    const TCircuitBuilder* builder = fBuilder();
+    const int leftSymbol = DrawSymbol(p, node, g, h, builder);
+    if (item->childCount() > 0 && node != nullptr) {
+      SetWirePen(p, node->InputCurrentType(), node->ChildCableDefined(), item->isExpanded());
+      p.drawLine(leftSymbol, g.Mid, g.LeftInputWire, g.Mid);
+      if (item->isExpanded()) p.drawLine(g.LeftInputWire, g.Mid, g.LeftInputWire, h);
+    }
+    if (item->parent() != nullptr && node != nullptr) {
+      SetWirePen(p, node->OutputCurrentType(), node->CableDefined(), true);
+      p.drawLine(g.RightSymbol, g.Mid, g.RightOutputWire, g.Mid);
+      p.drawLine(g.RightOutputWire, g.Mid, g.RightOutputWire, -1);
+      const std::string len = node->CableDefined() ? CircuitCableLengthText(node->Cable()) : std::string();
+      if (!len.empty()) {
+        const int fs = CircuitCableLabelFontSize(h);
+        const QRect r(g.RightSymbol + 2, std::max(0, g.Mid - (fs + 6) - 3), g.RightOutputWire - g.RightSymbol - 4,
+                      fs + 6);
+        p.fillRect(r, Qt::white);
+        p.setFont(BoldFont(fs));
+        p.setPen(Qt::black);
+        p.drawText(r, Qt::AlignCenter, Q(len));
+      }
+    }
+    // The buses of this row and of its ancestors that go on below it.
+    for (const QTreeWidgetItem* i = item; i != nullptr && i->parent() != nullptr; i = i->parent()) {
+      const QTreeWidgetItem* parentRow = i->parent();
+      if (parentRow->indexOfChild(const_cast<QTreeWidgetItem*>(i)) + 1 >= parentRow->childCount()) continue;
+      const TCircuitNode* in = TSystemCircuitForm::RowNode(i);
+      if (in == nullptr) continue;
+      const TCircuitRowGeometry ig = RowGeometry(i, aOption.rect.width(), CircuitRowHeight(CircuitRowKind(in)));
+      SetWirePen(p, in->OutputCurrentType(), NextSiblingHasCable(i), true);
+      p.drawLine(ig.RightOutputWire, 0, ig.RightOutputWire, h);
+    }
+    p.restore();
+  }
+
+ private:
+  std::function<const TCircuitBuilder*()> fBuilder;
+};
+
+}  // namespace
+
+TDiagramDisplay& CircuitDiagramDisplay() {
+  static TDiagramDisplay display;
+  return display;
+}
+
+// ---- The one window ----
+
+TSystemCircuitForm* TSystemCircuitForm::Instance() { return CircuitInstance().data(); }
+
+TSystemCircuitForm* TSystemCircuitForm::ShowCircuit(QWidget* aOpener, TCircuitBuilder& aBuilder) {
+  TSystemCircuitForm* f = Instance();
+  QWidget* host = aOpener != nullptr ? aOpener->window() : nullptr;
+  if (f == nullptr) {
+    f = new TSystemCircuitForm(nullptr);
+    CircuitInstance() = f;
+  }
+  // The opener's entry, last: the window works on its builder while it is open.
+  auto& op = f->fOpeners;
+  std::erase_if(op, [aOpener](const auto& e) { return e.first.isNull() || e.first.data() == aOpener; });
+  op.emplace_back(aOpener, &aBuilder);
+  if (aOpener != nullptr) {
+    disconnect(aOpener, &QObject::destroyed, f, nullptr);
+    connect(aOpener, &QObject::destroyed, f, [aOpener] { ReleaseCircuit(aOpener); });
+  }
+  // A modal opener blocks every window that is not above it: the window stands over the opener.
+  f->winId();
+  if (QWindow* w = f->windowHandle()) w->setTransientParent(host != nullptr ? host->windowHandle() : nullptr);
+  if (f->ExecCount() == 0) {
+    f->Execute(aOpener, aBuilder, false);
+    if (host != nullptr) f->move(host->x() + 300, host->y() + 50);
+  } else {
+    f->fBuilder = &aBuilder;
+    f->CircuitUpdated(true, true);
+    f->show();
+    f->ReEnable(true);
+  }
+  return f;
+}
+
+void TSystemCircuitForm::CircuitChanged(const TErrorList& aUpdateErrors) {
+  TSystemCircuitForm* f = Instance();
+  if (f == nullptr || !f->isVisible()) return;
+  f->CircuitUpdated(aUpdateErrors.HasErrorCode(eiCRC_CircuitStructureChanged),
+                    aUpdateErrors.HasErrorCode(eiCRC_CircuitValuesChanged));
+}
+
+void TSystemCircuitForm::ReleaseCircuit(QWidget* aOpener) {
+  TSystemCircuitForm* f = Instance();
+  if (f == nullptr) return;
+  auto& op = f->fOpeners;
+  TCircuitBuilder* before = f->fBuilder;
+  std::erase_if(op, [aOpener](const auto& e) { return e.first.isNull() || e.first.data() == aOpener; });
+  if (op.empty()) {
+    // The builder went with its opener: nothing may read it any more.
+    f->fBuilder = nullptr;
+    CircuitInstance() = nullptr;
+    delete f;
+    return;
+  }
+  QWidget* host = op.back().first ? op.back().first->window() : nullptr;
+  if (QWindow* w = f->windowHandle()) w->setTransientParent(host != nullptr ? host->windowHandle() : nullptr);
+  f->fBuilder = op.back().second;
+  if (f->fBuilder != before) {
+    if (f->isVisible()) f->CircuitUpdated(true, true);
+    else {
+      f->fCurrentNode = nullptr;
+      f->fCurrentCable = nullptr;
+      f->BuildTree();
+    }
+  }
+}
+
+// ---- The window ----
+
+TSystemCircuitForm::TSystemCircuitForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("SystemCircuitForm")) {
+  setWindowFlags(Qt::Window);
+  setModal(false);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  SetHelpScreen(kCircuitHelpTopic);
+  SetCaption(this, {"SingleLineDiagram", toCapital});
+  RunPreview = [this](TPrint& aPrint) {
+    TReportPreviewForm preview;
+    preview.Execute(this, aPrint, nullptr);
+  };
+  RunGrouping = [this](TElementGrouping& bGrouping) {
+    TCircuitNodeGroupingForm dlg(this);
+    return dlg.Execute(bGrouping) == mrOk;
+  };
+  auto* layout = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("CircuitPageControl"));
+  auto* edit = new QWidget(fPages);
+  edit->setObjectName(QStringLiteral("EditTabSheet"));
+  auto* view = new QWidget(fPages);
+  view->setObjectName(QStringLiteral("DiagramTabSheet"));
+  fPages->addTab(edit, QString());
+  fPages->addTab(view, QString());
+  SetTabCaption(fPages, 0, {"Edit", toCapital});
+  SetTabCaption(fPages, 1, {"View", toCapital});
+  BuildEditPage(edit);
+  BuildViewPage(view);
+  layout->addWidget(fPages, 1);
+  auto* warnings = new QHBoxLayout;
+  fLargeWarning = new QLabel(this);
+  fLargeWarning->setObjectName(QStringLiteral("LargeWarningLabel"));
+  QFont bold = fLargeWarning->font();
+  bold.setBold(true);
+  fLargeWarning->setFont(bold);
+  fLargeWarning->setWordWrap(true);
+  fLargeWarning->hide();
+  fWarning = new QLabel(this);
+  fWarning->setObjectName(QStringLiteral("WarningLabel"));
+  fWarning->setWordWrap(true);
+  fWarning->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  warnings->addWidget(fLargeWarning, 1);
+  warnings->addWidget(fWarning, 1);
+  layout->addLayout(warnings);
+  AddButtonRow(layout, brClose | brHelp);
+  // The tab bar decides before the page changes: the View page only for a diagram that can be printed.
+  connect(fPages, &QTabWidget::currentChanged, this, [this](int aIndex) {
+    if (aIndex == 1 && !OnPageChanging(1)) {
+      PageControlSetActivePageNoEvent(fPages, fPages->widget(0));
+      aIndex = 0;
+    }
+    if (aIndex == 1) {
+      RebuildDiagram();
+      ApplyCamera();
+    }
+    fCamX->setVisible(aIndex == 1);
+    fCamY->setVisible(aIndex == 1);
+  });
+  resize(1100, 640);
+}
+
+TSystemCircuitForm::~TSystemCircuitForm() {
+  if (CircuitInstance() == this) CircuitInstance() = nullptr;
+}
+
+void TSystemCircuitForm::BuildEditPage(QWidget* aPage) {
+  auto* split = new QSplitter(Qt::Horizontal, aPage);
+  auto* pageLayout = new QHBoxLayout(aPage);
+  pageLayout->setContentsMargins(2, 2, 2, 2);
+  pageLayout->addWidget(split);
+  fTree = new QTreeWidget(split);
+  fTree->setObjectName(QStringLiteral("SystemCircuitTree"));
+  fTree->setColumnCount(3);
+  fTree->setRootIsDecorated(false);
+  fTree->setIndentation(0);
+  fTree->setItemsExpandable(false);
+  fTree->setExpandsOnDoubleClick(false);
+  fTree->setUniformRowHeights(false);
+  fTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  fTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  fTree->header()->setStretchLastSection(true);
+  fTree->header()->setMinimumSectionSize(60);
+  fTree->setColumnWidth(kColSubArray, 130);
+  fTree->setColumnWidth(kColModel, 180);
+  fTree->setItemDelegate(new TCircuitDrawingDelegate(fTree, [this] { return fBuilder; }));
+  fTree->setMinimumWidth(560);
+  connect(fTree, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+  connect(fTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPos) {
+    // A right click selects the row under the pointer unless it is already part of the selection.
+    if (QTreeWidgetItem* it = fTree->itemAt(aPos); it != nullptr && !it->isSelected()) {
+      fTree->clearSelection();
+      it->setSelected(true);
+      fTree->setCurrentItem(it);
+    }
+    UpdateNodeMenu();
+    fNodeMenu->popup(fTree->viewport()->mapToGlobal(aPos));
+  });
+  fNodeMenu = new QMenu(this);
+  fNodeMenu->setObjectName(QStringLiteral("NodePopupMenu"));
+  fGroupAct = fNodeMenu->addAction(QString());
+  fGroupAct->setObjectName(QStringLiteral("Group"));
+  fUngroupAct = fNodeMenu->addAction(QString());
+  fUngroupAct->setObjectName(QStringLiteral("Ungroup"));
+  fGroupCustomAct = fNodeMenu->addAction(QString());
+  fGroupCustomAct->setObjectName(QStringLiteral("GroupCustom"));
+  SetCaption(fGroupAct, {"Group_verb", toCapital});
+  SetCaption(fUngroupAct, {"Ungroup", toCapital});
+  SetCaption(fGroupCustomAct, {"CustomGroup", toCapital});
+  connect(fGroupAct, &QAction::triggered, this, [this] { OnGroup(); });
+  connect(fUngroupAct, &QAction::triggered, this, [this] { OnUngroup(); });
+  connect(fGroupCustomAct, &QAction::triggered, this, [this] { OnGroupCustom(); });
+
+  auto* scroll = new QScrollArea(split);
+  scroll->setWidgetResizable(true);
+  auto* props = new QWidget(scroll);
+  auto* col = new QVBoxLayout(props);
+  scroll->setWidget(props);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 1);
+
+  fInverterGroup = new QGroupBox(props);
+  fInverterGroup->setObjectName(QStringLiteral("InverterGroupB"));
+  SetCaption(fInverterGroup, {"InverterProperties", toCapital});
+  auto* inv = new QVBoxLayout(fInverterGroup);
+  for (const char* name : {"InverterNrLabel", "InverterModelLabel", "InverterMPPTLabel"}) {
+    auto* l = new QLabel(fInverterGroup);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    inv->addWidget(l);
+  }
+  fStringGroup = new QGroupBox(props);
+  fStringGroup->setObjectName(QStringLiteral("StringPropertiesGroupB"));
+  SetCaption(fStringGroup, {"StringProperties", toCapital});
+  auto* str = new QVBoxLayout(fStringGroup);
+  for (const char* name : {"StringNrLabel", "StringPVModuleLabel"}) {
+    auto* l = new QLabel(fStringGroup);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    str->addWidget(l);
+  }
+  fTrafoGroup = new QGroupBox(props);
+  fTrafoGroup->setObjectName(QStringLiteral("TransformerPropertiesGroupB"));
+  SetCaption(fTrafoGroup, {"TransformerProperties", toCapital});
+  auto* trf = new QGridLayout(fTrafoGroup);
+  fTrafoVOut = AddEditRow(trf, 0, {"OutputVoltage", toCapital}, TRowUnit::Later(), QStringLiteral("TrafoVOutEdit"), 8);
+  fNightDisconnect = new QCheckBox(fTrafoGroup);
+  fNightDisconnect->setObjectName(QStringLiteral("NightDisconnectCB"));
+  SetCaption(fNightDisconnect, {"NightDisconnect", toCapital});
+  trf->addWidget(fNightDisconnect, 1, 0, 1, 3);
+  auto* lossTitle = new QLabel(fTrafoGroup);
+  lossTitle->setObjectName(QStringLiteral("TrfLossesGroupBox"));
+  SetCaption(lossTitle, {"Losses", toCapital});
+  trf->addWidget(lossTitle, 2, 0, 1, 3);
+  const struct {
+    const char* caption;
+    const char* name;
+    bool percent;
+  } trfRows[] = {{"RefPower", "TrfSTCRefPowerVLabel", false},     {"IronLoss", "TrfSTCIronLossVLabel", false},
+                 {"IronLoss", "TrfSTCIronLossFracVLabel", true},   {"CopperLoss", "TrfSTCCopperLossFracVLabel", true},
+                 {"RefPower", "TrfDSNomPowerVLabel", false},       {"IronLoss", "TrfDSIronLossVLabel", false},
+                 {"CopperLoss", "TrfDSCopperLossVLabel", false}};
+  int row = 3;
+  for (const auto& r : trfRows) {
+    auto* v = new QLabel(fTrafoGroup);
+    AddRow(trf, row++, {r.caption, toCapital}, v, r.percent ? TRowUnit::Text("%") : TRowUnit::Text(Q(TUnits::UName(uikVA))),
+           QString::fromLatin1(r.name));
+  }
+  fCableGroup = new QGroupBox(props);
+  fCableGroup->setObjectName(QStringLiteral("CablePropertiesGroupB"));
+  SetCaption(fCableGroup, {"CableProperties", toCapital});
+  auto* cab = new QGridLayout(fCableGroup);
+  fCableTypeLabel = new QLabel(fCableGroup);
+  fCableTypeLabel->setObjectName(QStringLiteral("CableTypeLabel"));
+  cab->addWidget(fCableTypeLabel, 0, 0, 1, 4);
+  fLength = AddEditRow(cab, 1, {"Length", toCapital}, TRowUnit::Later(), QStringLiteral("LengthVEdit"), 8);
+  fLengthL = new QLabel(fCableGroup);
+  fLengthL->setObjectName(QStringLiteral("LengthVLabel"));
+  fLengthL->hide();
+  fStdCross = AddRow(cab, 2, {"CrossSection", toCapital}, new QComboBox(fCableGroup), {},
+                     QStringLiteral("StdCrosSectComboB"));
+  fCrossSection = AddEditRow(cab, 3, {}, TRowUnit::Later(), QStringLiteral("CrossSectionVEdit"), 8);
+  fCrossSectionL = new QLabel(fCableGroup);
+  fCrossSectionL->setObjectName(QStringLiteral("CrossSectionVLabel"));
+  cab->addWidget(fCrossSectionL, 3, 1);
+  fMaterial = AddRow(cab, 4, {"Material", toCapital}, new QComboBox(fCableGroup), {},
+                     QStringLiteral("WireMaterialComboB"));
+  fResistivity = AddEditRow(cab, 5, {"Resistivity", toCapital}, TRowUnit::Later(),
+                            QStringLiteral("ResistivityVEdit"), 8);
+  fResistivityL = new QLabel(fCableGroup);
+  fResistivityL->setObjectName(QStringLiteral("ResistivityVLabel"));
+  cab->addWidget(fResistivityL, 5, 1);
+  fCustomResPerLength = new QCheckBox(fCableGroup);
+  fCustomResPerLength->setObjectName(QStringLiteral("CustomResPerLengthCB"));
+  SetCaption(fCustomResPerLength, {"Custom", toCapital});
+  fResPerLength = AddEditRow(cab, 6, {"ResistancePerLength", toCapital}, TRowUnit::Later(),
+                             QStringLiteral("ResPerLengthVEdit"), 8);
+  fResPerLengthL = new QLabel(fCableGroup);
+  fResPerLengthL->setObjectName(QStringLiteral("ResPerLengthVLabel"));
+  cab->addWidget(fResPerLengthL, 6, 1);
+  cab->addWidget(fCustomResPerLength, 7, 1, 1, 3);
+  fCustomResistance = new QCheckBox(fCableGroup);
+  fCustomResistance->setObjectName(QStringLiteral("CustomResistanceCB"));
+  SetCaption(fCustomResistance, {"Custom", toCapital});
+  fResistance = AddEditRow(cab, 8, {"Resistance", toCapital}, TRowUnit::Later(), QStringLiteral("ResistanceVEdit"), 8);
+  fResistanceL = new QLabel(fCableGroup);
+  fResistanceL->setObjectName(QStringLiteral("ResistanceVLabel"));
+  cab->addWidget(fResistanceL, 8, 1);
+  cab->addWidget(fCustomResistance, 9, 1, 1, 3);
+  // The cable's values are in these units whatever the user's settings (the builder's own).
+  RowUnit(fLength)->setText(Q(TUnits::UName(uim)));
+  RowUnit(fCrossSection)->setText(Q(TUnits::UName(uimm2)));
+  RowUnit(fResistance)->setText(Q(TUnits::UName(uimOhm)));
+  RowUnit(fResistivity)->setText(Q(TUnits::UName(uimOhmmm2_m)));
+  RowUnit(fResPerLength)->setText(Q(TUnits::UName(uimOhm_m)));
+  col->addWidget(fInverterGroup);
+  col->addWidget(fTrafoGroup);
+  col->addWidget(fStringGroup);
+  col->addWidget(fCableGroup);
+  col->addStretch(1);
+}
+
+void TSystemCircuitForm::BuildViewPage(QWidget* aPage) {
+  auto* grid = new QGridLayout(aPage);
+  grid->setContentsMargins(2, 2, 2, 2);
+  auto* bar = new QToolBar(aPage);
+  bar->setObjectName(QStringLiteral("DiagramToolBar"));
+  auto* rotate = bar->addAction(QString());
+  rotate->setObjectName(QStringLiteral("RotatePaperAction"));
+  SetCaption(rotate, {"Orientation_paper", toCapital});
+  auto* a4 = bar->addAction(QStringLiteral("A4"));
+  a4->setObjectName(QStringLiteral("PaperA4Action"));
+  auto* a3 = bar->addAction(QStringLiteral("A3"));
+  a3->setObjectName(QStringLiteral("PaperA3Action"));
+  bar->addSeparator();
+  fZoomInAct = bar->addAction(QStringLiteral("+"));
+  fZoomInAct->setObjectName(QStringLiteral("ZoomInAction"));
+  fZoomOutAct = bar->addAction(QStringLiteral("-"));
+  fZoomOutAct->setObjectName(QStringLiteral("ZoomOutAction"));
+  bar->addSeparator();
+  auto* copy = bar->addAction(QString());
+  copy->setObjectName(QStringLiteral("CopyToClipboardAction"));
+  SetCaption(copy, {"CopyToClipboard", toCapital});
+  auto* print = bar->addAction(QString());
+  print->setObjectName(QStringLiteral("PrintAction"));
+  SetCaption(print, {"Print", toCapital});
+  grid->addWidget(bar, 0, 0, 1, 3);
+  fView = new TSingleLineDiagramView(aPage);
+  grid->addWidget(fView, 1, 0);
+  fCamY = new QScrollBar(Qt::Vertical, aPage);
+  fCamY->setObjectName(QStringLiteral("CameraYPosScrollBar"));
+  fCamX = new QScrollBar(Qt::Horizontal, aPage);
+  fCamX->setObjectName(QStringLiteral("CameraXPosScrollBar"));
+  for (QScrollBar* s : {fCamX, fCamY}) {
+    s->setRange(kDiagramScrollMin, kDiagramScrollMax);
+    s->setValue(0);
+    s->hide();
+    connect(s, &QScrollBar::valueChanged, this, [this] { ApplyCamera(); });
+  }
+  grid->addWidget(fCamY, 1, 1);
+  grid->addWidget(fCamX, 2, 0);
+  fView->OnDrag = [this](int dx, int dy) {
+    fCamX->setValue(fCamX->value() + dx);
+    fCamY->setValue(fCamY->value() + dy);
+  };
+  fView->OnWheel = [this](int aDelta) {
+    if (fPages->currentIndex() == 1) SetZoom(DiagramWheelZoom(fZoom->value(), aDelta));
+  };
+
+  auto* side = new QVBoxLayout;
+  fLegend = new QTreeWidget(aPage);
+  fLegend->setObjectName(QStringLiteral("LegendTreeView"));
+  fLegend->setColumnCount(3);
+  fLegend->setRootIsDecorated(false);
+  fLegend->setMinimumWidth(300);
+  fLegend->setColumnWidth(0, 90);
+  fLegend->setColumnWidth(1, 150);
+  side->addWidget(fLegend, 1);
+  auto* paper = new QGroupBox(aPage);
+  paper->setObjectName(QStringLiteral("PaperPropertiesGroupB"));
+  SetCaption(paper, {"PaperProperties", toCapital});
+  auto* pl = new QGridLayout(paper);
+  fPaperFormat = AddRow(pl, 0, {"Format", toCapital}, new QComboBox(paper), {}, QStringLiteral("PaperFormatComboB"));
+  for (const char* f : {"A4", "A3", "A2", "A1", "US Letter", "US Legal"}) fPaperFormat->addItem(QString::fromLatin1(f));
+  auto* orient = new QWidget(paper);
+  auto* ol = new QHBoxLayout(orient);
+  ol->setContentsMargins(0, 0, 0, 0);
+  fPortrait = new QRadioButton(orient);
+  fPortrait->setObjectName(QStringLiteral("OrientPortraitRadioB"));
+  fLandscape = new QRadioButton(orient);
+  fLandscape->setObjectName(QStringLiteral("OrientLandscapeRadioB"));
+  SetCaption(fPortrait, {"Portrait", toCapital});
+  SetCaption(fLandscape, {"Landscape", toCapital});
+  ol->addWidget(fPortrait);
+  ol->addWidget(fLandscape);
+  AddRow(pl, 1, {"Orientation_paper", toCapital}, orient, {}, QStringLiteral("OrientationFrame"));
+  side->addWidget(paper);
+  auto* options = new QGroupBox(aPage);
+  options->setObjectName(QStringLiteral("DiagramOptionsGroupB"));
+  SetCaption(options, {"Options", toCapital});
+  auto* opl = new QGridLayout(options);
+  fZoom = AddRow(opl, 0, {"Zoom", toCapital}, new QSlider(Qt::Horizontal, options), {},
+                 QStringLiteral("CameraZoomTrackBar"));
+  fZoom->setRange(kDiagramZoomMin, kDiagramZoomMax);
+  fZoom->setSingleStep(1);
+  fZoom->setValue(kDiagramZoomStart);
+  fMainLabels = new QCheckBox(options);
+  fMainLabels->setObjectName(QStringLiteral("MainLabelsCheckBox"));
+  SetCaption(fMainLabels, {"MainLabels", toCapital});
+  fDetailedLabels = new QCheckBox(options);
+  fDetailedLabels->setObjectName(QStringLiteral("DetailedLabelsCheckB"));
+  SetCaption(fDetailedLabels, {"DetailedLabels", toCapital});
+  fShowLegend = new QCheckBox(options);
+  fShowLegend->setObjectName(QStringLiteral("ShowLegendCheckB"));
+  SetCaption(fShowLegend, {"ShowLegendBox", toCapital});
+  opl->addWidget(fMainLabels, 1, 0, 1, 3);
+  opl->addWidget(fDetailedLabels, 2, 0, 1, 3);
+  opl->addWidget(fShowLegend, 3, 0, 1, 3);
+  side->addWidget(options);
+  grid->addLayout(side, 1, 2, 2, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setRowStretch(1, 1);
+
+  connect(fZoom, &QSlider::valueChanged, this, [this](int aZoom) { SetZoom(aZoom); });
+  connect(fZoomInAct, &QAction::triggered, this, [this] { SetZoom(fZoom->value() + kDiagramZoomStep); });
+  connect(fZoomOutAct, &QAction::triggered, this, [this] { SetZoom(fZoom->value() - kDiagramZoomStep); });
+  connect(rotate, &QAction::triggered, this, [this] {
+    (fPortrait->isChecked() ? fLandscape : fPortrait)->setChecked(true);
+    OnPaperChanged();
+  });
+  connect(a4, &QAction::triggered, this, [this] {
+    fPaperFormat->setCurrentIndex(0);
+    OnPaperChanged();
+  });
+  connect(a3, &QAction::triggered, this, [this] {
+    fPaperFormat->setCurrentIndex(1);
+    OnPaperChanged();
+  });
+  connect(fPaperFormat, &QComboBox::activated, this, [this] { OnPaperChanged(); });
+  connect(fPortrait, &QRadioButton::clicked, this, [this] { OnPaperChanged(); });
+  connect(fLandscape, &QRadioButton::clicked, this, [this] { OnPaperChanged(); });
+  connect(fShowLegend, &QCheckBox::clicked, this, [this] { OnPaperChanged(); });
+  connect(fMainLabels, &QCheckBox::clicked, this, [this](bool aOn) {
+    CircuitDiagramDisplay().ShowMainLabels = aOn;
+    RebuildDiagram();
+  });
+  connect(fDetailedLabels, &QCheckBox::clicked, this, [this](bool aOn) {
+    CircuitDiagramDisplay().ShowDetailedLabels = aOn;
+    RebuildDiagram();
+  });
+  connect(copy, &QAction::triggered, this, [this] { OnCopy(); });
+  connect(print, &QAction::triggered, this, [this] { OnPrint(); });
+}
+
+// ---- Opening and updating ----
+
+int TSystemCircuitForm::Execute(QWidget* aParent, TCircuitBuilder& aBuilder, bool aModal) {
+  (void)aParent;
+  fCurrentCable = nullptr;
+  fBuilder = &aBuilder;
+  TErrorList errors;
+  fBuilder->UpdateCircuit(errors);
+  ShowWarnings(errors, true);
+  fCurrentNode = fBuilder->GetBaseNode();
+  fCurrentCable = fCurrentNode != nullptr ? &fCurrentNode->Cable() : nullptr;
+  BuildTree();
+  if (fTree->topLevelItemCount() > 0) SetCurrent(fTree->topLevelItem(0));
+  CheckBoxSetCheckedNoEvent(fMainLabels, CircuitDiagramDisplay().ShowMainLabels);
+  CheckBoxSetCheckedNoEvent(fDetailedLabels, CircuitDiagramDisplay().ShowDetailedLabels);
+  RebuildDiagram();
+  FillLegend();
+  PageControlSetActivePageNoEvent(fPages, fPages->widget(0));
+  fCamX->hide();
+  fCamY->hide();
+  return aModal ? TFormAnc::Execute() : ExecuteMDI();
+}
+
+void TSystemCircuitForm::OnExecute() {
+  TTransferController& c = TransferController();
+  auto cable = [this] { return fCurrentCable; };
+  auto undefined = [](double v) { return std::isfinite(v) ? v : -9999.0; };
+  const TTransferControlOptions na = tcoNAValue | tcoForceMinMaxNoMsg;
+  c.AddRecReal(kCircuitLengthId, 8, 0, 0, 1e9, 1, [cable, undefined] {
+        const TCable* k = cable();
+        return k == nullptr || k->CustomResistance() ? -9999.0 : undefined(k->Length());
+      }, [this](double v) { if (fCurrentNode != nullptr) fCurrentNode->Cable().SetLength(v); }, fLength, na);
+  c.AddRecReal(kCircuitCrossSectionId, 8, 2, 0, 1e9, 1, [cable, undefined] {
+        return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().CrossSection());
+      }, [](double) {}, fCrossSection, na);
+  c.AddRecLabel(kCircuitCrossSectionLabelId, [cable] {
+        return cable() == nullptr ? std::string() : ReStr(cable()->WireType().CrossSection(), 0, 1);
+      }, fCrossSectionL);
+  c.AddRecReal(kCircuitResistivityId, 8, 2, 0, 1e12, 1, [cable, undefined] {
+        return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().Resistivity());
+      }, [](double) {}, fResistivity, na);
+  c.AddRecLabel(kCircuitResistivityLabelId, [cable] {
+        return cable() == nullptr ? std::string() : ReStr(cable()->WireType().Resistivity(), 0, 2);
+      }, fResistivityL);
+  c.AddRecReal(kCircuitResPerLengthId, 8, 4, 0, 1e12, 1, [cable, undefined] {
+        return cable() == nullptr ? -9999.0 : undefined(cable()->WireType().ResPerLength());
+      }, [](double) {}, fResPerLength, na);
+  c.AddRecLabel(kCircuitResPerLengthLabelId, [cable] {
+        const double v = cable() == nullptr ? NAN : cable()->WireType().ResPerLength();
+        return std::isfinite(v) ? ReStr(v, 0, 4) : std::string("N/A");
+      }, fResPerLengthL);
+  c.AddRecReal(kCircuitResistanceId, 8, 2, 0, 1e12, 1, [cable, undefined] {
+        return cable() == nullptr ? -9999.0 : undefined(cable()->Resistance() * 1000);
+      }, [](double) {}, fResistance, na);
+  c.AddRecLabel(kCircuitResistanceLabelId, [cable] {
+        const double v = cable() == nullptr ? NAN : cable()->Resistance() * 1000;
+        return std::isfinite(v) ? ReStr(v, 0, 2) : std::string("N/A");
+      }, fResistanceL);
+  auto trafo = [this]() -> const TTransformerNode* {
+    return fCurrentNode != nullptr && fCurrentNode->Kind() == TCircuitNodeKind::ckTransformer
+               ? static_cast<const TTransformerNode*>(fCurrentNode)
+               : nullptr;
+  };
+  auto trfValue = [trafo](double TTransformerNode::*aField, double aMult) {
+    return [trafo, aField, aMult] {
+      const TTransformerNode* t = trafo();
+      if (t == nullptr || t->*aField == TTransformerNode::kUndefined) return std::string("N/A");
+      return ReStr(t->*aField * aMult, 0, 2);
+    };
+  };
+  c.AddRecLabel(kCircuitTrfSTCRefPowerId, trfValue(&TTransformerNode::STCRefPower, 1),
+                Named<QLabel>(QStringLiteral("TrfSTCRefPowerVLabel")));
+  c.AddRecLabel(kCircuitTrfSTCIronLossId, trfValue(&TTransformerNode::STCIronLoss, 1),
+                Named<QLabel>(QStringLiteral("TrfSTCIronLossVLabel")));
+  c.AddRecLabel(kCircuitTrfSTCIronLossFracId, trfValue(&TTransformerNode::STCIronLossFrac, 100),
+                Named<QLabel>(QStringLiteral("TrfSTCIronLossFracVLabel")));
+  c.AddRecLabel(kCircuitTrfSTCCopperLossFracId, trfValue(&TTransformerNode::STCCopperLossFrac, 100),
+                Named<QLabel>(QStringLiteral("TrfSTCCopperLossFracVLabel")));
+  c.AddRecLabel(kCircuitTrfDSNomPowerId, trfValue(&TTransformerNode::DSNomPower, 1),
+                Named<QLabel>(QStringLiteral("TrfDSNomPowerVLabel")));
+  c.AddRecLabel(kCircuitTrfDSIronLossId, trfValue(&TTransformerNode::DSIronLoss, 1),
+                Named<QLabel>(QStringLiteral("TrfDSIronLossVLabel")));
+  c.AddRecLabel(kCircuitTrfDSCopperLossId, trfValue(&TTransformerNode::DSCopperLoss, 1),
+                Named<QLabel>(QStringLiteral("TrfDSCopperLossVLabel")));
+  auto node = [this] { return fCurrentNode; };
+  c.AddRecLabel(kCircuitInverterNrId, [node] {
+        const TCircuitNode* n = node();
+        return n != nullptr && n->Kind() == TCircuitNodeKind::ckInverter
+                   ? T("XXInverters", {IntStr(n->NElements)}, toCapital)
+                   : std::string();
+      }, Named<QLabel>(QStringLiteral("InverterNrLabel")));
+  c.AddRecLabel(kCircuitInverterModelId, [this, node] {
+        const TCircuitNode* n = node();
+        return n != nullptr && n->Kind() == TCircuitNodeKind::ckInverter ? CircuitRowModelText(n, fBuilder)
+                                                                         : std::string();
+      }, Named<QLabel>(QStringLiteral("InverterModelLabel")));
+  c.AddRecLabel(kCircuitInverterMPPTId, [node] {
+        const TCircuitNode* n = node();
+        if (n == nullptr || n->Kind() != TCircuitNodeKind::ckInverter) return std::string();
+        const int32_t m = static_cast<const TInverterNode*>(n)->NMPPTs();
+        return m > 0 ? T("XXMppts", {IntStr(m)}, toCapital) : std::string();
+      }, Named<QLabel>(QStringLiteral("InverterMPPTLabel")));
+  c.AddRecLabel(kCircuitStringNrId, [node] {
+        const TCircuitNode* n = node();
+        return n != nullptr && n->Kind() == TCircuitNodeKind::ckString
+                   ? T("XXStrings", {IntStr(n->NElements)}, toCapital)
+                   : std::string();
+      }, Named<QLabel>(QStringLiteral("StringNrLabel")));
+  c.AddRecLabel(kCircuitStringModuleId, [this, node] {
+        const TCircuitNode* n = node();
+        return n != nullptr && n->Kind() == TCircuitNodeKind::ckString ? CircuitRowModelText(n, fBuilder)
+                                                                       : std::string();
+      }, Named<QLabel>(QStringLiteral("StringPVModuleLabel")));
+  for (const TCrossSectionEntry& e : CrossSectionEntries()) {
+    fStdCross->addItem(Q(e.Text), static_cast<int>(e.Value));
+    if (e.Heading) {
+      QFont b = fStdCross->font();
+      b.setBold(true);
+      fStdCross->setItemData(fStdCross->count() - 1, b, Qt::FontRole);
+    }
+  }
+  fMaterial->addItem(UiText("Custom", toCapital), static_cast<int>(wmCustomResistivity));
+  fMaterial->addItem(UiText("Copper", toCapital), static_cast<int>(wmCopper));
+  fMaterial->addItem(UiText("Aluminium", toCapital), static_cast<int>(wmAluminium));
+  Refresh();
+}
+
+void TSystemCircuitForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  fTree->setHeaderLabels({UiText("SubArray", toCapital), UiText("Model_comp", toCapital), UiText("Drawing", toCapital)});
+  fLegend->setHeaderLabels({QString(), UiText("Model_comp", toCapital), UiText("Total", toCapital)});
+  FillLegend();
+}
+
+void TSystemCircuitForm::CircuitUpdated(bool aStructureChanged, bool aValuesChanged) {
+  if (fBuilder == nullptr) return;
+  TErrorList errors;
+  fBuilder->VerifCircuit(errors);
+  ShowWarnings(errors, false);
+  if (aStructureChanged) {
+    fCurrentNode = nullptr;
+    fCurrentCable = nullptr;
+    BuildTree();
+  } else if (aValuesChanged) {
+    fTree->viewport()->update();
+  }
+  RebuildDiagram();
+  FillLegend();
+  Refresh();
+}
+
+void TSystemCircuitForm::ReEnable(bool aBringToFront) {
+  if (!isVisible()) return;
+  setEnabled(true);
+  if (aBringToFront) {
+    raise();
+    activateWindow();
+  }
+  update();
+}
+
+void TSystemCircuitForm::ShowWarnings(const TErrorList& aErrors, bool aAtOpening) {
+  const tErrorRec worst = aErrors.GetHigherError(esFatal);
+  const QColor color = [&] {
+    const uint32_t c = GetErrorColor(worst.ErrCode, 0xCD0000u);
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+  }();
+  QString small, large;
+  if (aAtOpening) {
+    small = large = Q(worst.EMessage);
+  } else {
+    small = Q(aErrors.AllMessages(","));
+    large = Q(aErrors.AllMessages("\n"));
+  }
+  for (QLabel* l : {fWarning, fLargeWarning}) {
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+  }
+  fWarning->setText(small);
+  fLargeWarning->setText(large);
+  const bool fatal = aErrors.HasFatalError();
+  fLargeWarning->setVisible(fatal);
+  // A circuit that cannot be drawn is not to be used until the system is corrected.
+  if (!aAtOpening) {
+    fPages->widget(0)->setEnabled(!fatal);
+    fPages->widget(1)->setEnabled(!fatal);
+    fPages->setTabEnabled(0, !fatal);
+    fPages->setTabEnabled(1, !fatal);
+  }
+}
+
+// ---- The tree ----
+
+TCircuitNode* TSystemCircuitForm::RowNode(const QTreeWidgetItem* aItem) {
+  return aItem == nullptr ? nullptr
+                          : reinterpret_cast<TCircuitNode*>(aItem->data(kColSubArray, kNodeRole).value<quintptr>());
+}
+
+QTreeWidgetItem* TSystemCircuitForm::AddCircuitNodes(TCircuitNode* aNode, QTreeWidgetItem* aParentRow) {
+  auto* row = aParentRow != nullptr ? new QTreeWidgetItem(aParentRow) : new QTreeWidgetItem(fTree);
+  const TCircuitRowKind kind = CircuitRowKind(aNode);
+  row->setData(kColSubArray, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(aNode)));
+  row->setText(kColSubArray, Q(CircuitRowSubArrayText(aNode)));
+  row->setText(kColModel, Q(CircuitRowModelText(aNode, fBuilder)));
+  row->setForeground(kColModel, Qc(CircuitRowTextColor(kind)));
+  QFont f = row->font(0);
+  f.setBold(true);
+  f.setPointSize(10);
+  row->setFont(kColSubArray, f);
+  row->setFont(kColModel, f);
+  for (const auto& child : aNode->Children()) AddCircuitNodes(child.get(), row);
+  return row;
+}
+
+void TSystemCircuitForm::BuildTree() {
+  const QSignalBlocker block(fTree);
+  fTree->clear();
+  if (fBuilder != nullptr) {
+    if (TCircuitNode* base = fBuilder->GetBaseNode()) AddCircuitNodes(base, nullptr);
+  }
+  fTree->expandAll();
+}
+
+void TSystemCircuitForm::RefillRows(QTreeWidgetItem* aParentRow) {
+  const QSignalBlocker block(fTree);
+  TCircuitNode* node = RowNode(aParentRow);
+  qDeleteAll(aParentRow->takeChildren());
+  for (const auto& child : node->Children()) AddCircuitNodes(child.get(), aParentRow);
+  fTree->expandAll();
+  fTree->clearSelection();
+  fTree->setCurrentItem(aParentRow);
+  aParentRow->setSelected(true);
+  SetCurrent(aParentRow);
+}
+
+std::vector<QTreeWidgetItem*> TSystemCircuitForm::SelectedRows() const {
+  // In the tree's order, beginning with the current row when it is selected (the row the user started from).
+  std::vector<QTreeWidgetItem*> rows;
+  QTreeWidgetItem* cur = fTree->currentItem();
+  if (cur != nullptr && cur->isSelected()) rows.push_back(cur);
+  for (QTreeWidgetItemIterator it(fTree, QTreeWidgetItemIterator::Selected); *it; ++it)
+    if (*it != cur) rows.push_back(*it);
+  return rows;
+}
+
+std::vector<TCircuitNode*> TSystemCircuitForm::SelectedNodes() const {
+  std::vector<TCircuitNode*> out;
+  for (QTreeWidgetItem* r : SelectedRows()) out.push_back(RowNode(r));
+  return out;
+}
+
+void TSystemCircuitForm::OnSelectionChanged() {
+  // Several rows only among the children of one parent: rows elsewhere leave the selection.
+  const std::vector<QTreeWidgetItem*> rows = SelectedRows();
+  if (rows.size() > 1) {
+    const QSignalBlocker block(fTree);
+    for (size_t i = 1; i < rows.size(); ++i)
+      if (rows[i]->parent() != rows[0]->parent()) rows[i]->setSelected(false);
+  }
+  SetCurrent(rows.empty() ? nullptr : rows.front());
+}
+
+void TSystemCircuitForm::SetCurrent(QTreeWidgetItem* aRow) {
+  // The Model text of the selected row is black, the others in their kind's colour.
+  for (QTreeWidgetItemIterator it(fTree); *it; ++it)
+    (*it)->setForeground(kColModel, *it == aRow ? QColor(Qt::black) : Qc(CircuitRowTextColor(CircuitRowKind(RowNode(*it)))));
+  fCurrentNode = RowNode(aRow);
+  fCurrentCable = fCurrentNode != nullptr ? &fCurrentNode->Cable() : nullptr;
+  Refresh();
+}
+
+void TSystemCircuitForm::Refresh() {
+  const TCircuitNodeKind kind = fCurrentNode != nullptr ? fCurrentNode->Kind() : TCircuitNodeKind::ckEmpty;
+  fInverterGroup->setVisible(kind == TCircuitNodeKind::ckInverter);
+  fTrafoGroup->setVisible(kind == TCircuitNodeKind::ckTransformer);
+  fTrafoGroup->setEnabled(false);
+  fStringGroup->setVisible(kind == TCircuitNodeKind::ckString);
+  // The builder sets cables and transformers from the sub-arrays: they are shown here, not edited.
+  fCableGroup->setEnabled(false);
+  fCableGroup->setVisible(fCurrentCable != nullptr);
+  if (FormReady() || ExecCount() > 0) TransferController().StoreVariables();
+  if (fCurrentCable != nullptr) {
+    const TCurrent current = fCurrentNode->OutputCurrentType();
+    fCableTypeLabel->setText(UiText(current == TCurrent::cuAC   ? "ACCable"
+                                    : current == TCurrent::cuDC ? "DCCable"
+                                                                : "NoCable",
+                                    toCapital));
+    const TCableControls cc = CableControls(*fCurrentCable);
+    fLength->setEnabled(cc.LengthEnabled);
+    fStdCross->setEnabled(cc.StdCrossEnabled);
+    fMaterial->setEnabled(cc.StdCrossEnabled);
+    fCrossSection->setEnabled(cc.CrossSectionEditEnabled);
+    fCrossSection->setVisible(cc.CrossSectionEditVisible);
+    fCrossSectionL->setVisible(cc.CrossSectionLabelVisible);
+    if (QLabel* u = RowUnit(fCrossSection)) u->setVisible(cc.CrossSectionUnitVisible);
+    fResistivity->setEnabled(cc.ResistivityEditEnabled);
+    fResistivity->setVisible(cc.ResistivityEditVisible);
+    fResistivityL->setVisible(cc.ResistivityLabelVisible);
+    fCustomResPerLength->setEnabled(cc.CustomResPerLengthEnabled);
+    fResPerLength->setVisible(cc.ResPerLengthEditVisible);
+    fResPerLengthL->setVisible(cc.ResPerLengthLabelVisible);
+    fResistance->setVisible(cc.ResistanceEditVisible);
+    fResistanceL->setVisible(cc.ResistanceLabelVisible);
+    const TWire& w = fCurrentCable->WireType();
+    ComboBoxSetItemIndexNoEvent(fStdCross, fStdCross->findData(static_cast<int>(w.StdCrosSect())));
+    ComboBoxSetItemIndexNoEvent(fMaterial, fMaterial->findData(static_cast<int>(w.Material())));
+    CheckBoxSetCheckedNoEvent(fCustomResPerLength, w.CustomResPerLength());
+    CheckBoxSetCheckedNoEvent(fCustomResistance, fCurrentCable->CustomResistance());
+  }
+  if (kind == TCircuitNodeKind::ckTransformer) {
+    const auto* t = static_cast<const TTransformerNode*>(fCurrentNode);
+    EditSetTextNoEvent(fTrafoVOut, QString::fromStdString(ReStrCompact(t->OutputVoltage / 1000.0, 2)));
+    RowUnit(fTrafoVOut)->setText(Q(UName_kV()));
+    CheckBoxSetCheckedNoEvent(fNightDisconnect, t->NightDisconnect);
+  }
+  // The paper of the circuit (the variant's) and the zoom.
+  if (fBuilder != nullptr && fBuilder->Circuit() != nullptr) {
+    const TSystemCircuit& sc = *fBuilder->Circuit();
+    ComboBoxSetItemIndexNoEvent(fPaperFormat, static_cast<int>(sc.PaperFormat));
+    RadioButtonSetCheckedNoEvent(fLandscape, sc.PaperOrient == poLandscape);
+    RadioButtonSetCheckedNoEvent(fPortrait, sc.PaperOrient != poLandscape);
+    CheckBoxSetCheckedNoEvent(fShowLegend, sc.ShowLegend);
+  }
+  fZoomInAct->setEnabled(DiagramZoomInEnabled(fZoom->value()));
+  fZoomOutAct->setEnabled(DiagramZoomOutEnabled(fZoom->value()));
+}
+
+// ---- Grouping ----
+
+void TSystemCircuitForm::UpdateNodeMenu() {
+  const std::vector<TCircuitNode*> nodes = SelectedNodes();
+  const TCircuitGroupingMenu m = CircuitGroupingMenu({nodes.begin(), nodes.end()});
+  fGroupAct->setEnabled(m.Group);
+  fUngroupAct->setEnabled(m.Ungroup);
+  fGroupCustomAct->setEnabled(m.GroupCustom);
+}
+
+void TSystemCircuitForm::OnGroup() {
+  UpdateNodeMenu();
+  const std::vector<QTreeWidgetItem*> rows = SelectedRows();
+  if (!fGroupAct->isEnabled() || rows.empty() || rows.front()->parent() == nullptr) return;
+  QTreeWidgetItem* parentRow = rows.front()->parent();
+  MergeNodes(*RowNode(parentRow), SelectedNodes());
+  RefillRows(parentRow);
+}
+
+void TSystemCircuitForm::OnUngroup() {
+  UpdateNodeMenu();
+  const std::vector<QTreeWidgetItem*> rows = SelectedRows();
+  if (!fUngroupAct->isEnabled() || rows.empty() || rows.front()->parent() == nullptr) return;
+  QTreeWidgetItem* parentRow = rows.front()->parent();
+  TCircuitNode* node = RowNode(rows.front());
+  if (node->Kind() == TCircuitNodeKind::ckString) {
+    // Strings: one per row, sharing the selection's mean cable.
+    const std::vector<TCircuitNode*> nodes = SelectedNodes();
+    TElementGrouping g(SelectedStringsCount({nodes.begin(), nodes.end()}), 1);
+    g.SetNElemPerGroup(1);
+    RegroupSelected(g);
+    return;
+  }
+  SplitNode(*RowNode(parentRow), *node);
+  RefillRows(parentRow);
+}
+
+void TSystemCircuitForm::OnGroupCustom() {
+  UpdateNodeMenu();
+  if (!fGroupCustomAct->isEnabled()) return;
+  const std::vector<TCircuitNode*> nodes = SelectedNodes();
+  TElementGrouping g(SelectedStringsCount({nodes.begin(), nodes.end()}), 1);
+  if (RunGrouping && RunGrouping(g)) RegroupSelected(g);
+}
+
+void TSystemCircuitForm::RegroupSelected(const TElementGrouping& aGrouping) {
+  const std::vector<QTreeWidgetItem*> rows = SelectedRows();
+  if (rows.empty() || rows.front()->parent() == nullptr) return;
+  QTreeWidgetItem* parentRow = rows.front()->parent();
+  RegroupStrings(*RowNode(parentRow), SelectedNodes(), aGrouping);
+  RefillRows(parentRow);
+}
+
+// ---- The View page ----
+
+bool TSystemCircuitForm::OnPageChanging(int aIndex) {
+  if (aIndex != 1) return true;
+  RebuildDiagram();
+  if (fView->Diagram() != nullptr && fView->Diagram()->PrintingAllowed()) return true;
+  UiMessages().Tell(this, UiText("DiagramPrintImpossible", toCapital), UiText("Warning", toCapital), mtWarning);
+  return false;
+}
+
+void TSystemCircuitForm::RebuildDiagram() {
+  fView->Rebuild(fBuilder, T("SingleLineDiagram", toCapital), CircuitDiagramDisplay());
+  if (fCameraApplied) ApplyCamera();
+}
+
+void TSystemCircuitForm::ApplyCamera() {
+  const TCircuitDiagram* d = fView->Diagram();
+  const int zoom = fZoom->value();
+  if (d == nullptr) {
+    fView->SetCamera(fCamX->value() - 210, fCamY->value() - 100, zoom);
+    return;
+  }
+  fCameraApplied = true;
+  fView->SetCamera(DiagramCameraX(fCamX->value(), d->SheetWidth() / 2),
+                   DiagramCameraY(fCamY->value(), zoom, d->SheetHeight() / 2), zoom);
+}
+
+void TSystemCircuitForm::SetZoom(int aZoom) {
+  aZoom = std::clamp(aZoom, kDiagramZoomMin, kDiagramZoomMax);
+  TrackBarSetPositionNoEvent(fZoom, aZoom);
+  fZoomInAct->setEnabled(DiagramZoomInEnabled(aZoom));
+  fZoomOutAct->setEnabled(DiagramZoomOutEnabled(aZoom));
+  ApplyCamera();
+}
+
+void TSystemCircuitForm::OnPaperChanged() {
+  if (fBuilder == nullptr || fBuilder->Circuit() == nullptr) return;
+  TSystemCircuit& sc = *fBuilder->Circuit();
+  sc.PaperFormat = static_cast<tPaperFormat>(std::max(0, fPaperFormat->currentIndex()));
+  sc.PaperOrient = fLandscape->isChecked() ? poLandscape : poPortrait;
+  sc.ShowLegend = fShowLegend->isChecked();
+  RebuildDiagram();
+  ApplyCamera();
+}
+
+void TSystemCircuitForm::FillLegend() {
+  if (fLegend == nullptr) return;
+  fLegend->clear();
+  if (fBuilder == nullptr) return;
+  const TComponentNameManager& m = fBuilder->ComponentNames();
+  auto heading = [this](const char* aKey) {
+    auto* it = new QTreeWidgetItem(fLegend, {UiText(aKey, toCapital)});
+    QFont b = it->font(0);
+    b.setBold(true);
+    it->setFont(0, b);
+  };
+  heading("PVModules");
+  for (const std::string& s : m.PVModules())
+    new QTreeWidgetItem(fLegend, {Q(s), Q(m.GetPVModuleName(s)), QString::number(m.GetNTotPVModule(s))});
+  heading("Inverters");
+  for (const std::string& s : m.Inverters()) {
+    QString total = QString::number(m.GetNTotInverter(s));
+    if (m.GetNTotMPPT(s) > 0) total += QStringLiteral(" (") + Q(T("XXMppts", {IntStr(m.GetNTotMPPT(s))})) + ")";
+    new QTreeWidgetItem(fLegend, {Q(s), Q(m.GetInverterName(s)), total});
+  }
+  heading("Strings");
+  for (const std::string& s : m.PVStrings())
+    new QTreeWidgetItem(fLegend, {Q(s), Q(m.GetPVStringName(s)), QString::number(m.GetNTotString(s))});
+}
+
+void TSystemCircuitForm::OnPrint() {
+  RebuildDiagram();
+  const TCircuitDiagram* d = fView->Diagram();
+  if (d == nullptr) return;
+  std::unique_ptr<IPrintable> printable = SingleLineDiagramPrintable(*d);
+  TPrint print("Circuit", "");
+  print.Settings.HeaderShowLogo = true;
+  print.DrawPageNumbers = false;
+  print.AddPrintObject(printable.get(), printable->GetPrintOptions());
+  try {
+    if (RunPreview) RunPreview(print);
+  } catch (const std::exception& e) {
+    const std::string text = std::string("PrintPreviewForm: ") + e.what();
+    WriteLogMsg(text, "TSystemCircuitForm", "PrintBtnClick", ltErr);
+    Tell(QString::fromStdString(text), mtError);
+  }
+}
+
+void TSystemCircuitForm::OnCopy() {
+  RebuildDiagram();
+  if (const TCircuitDiagram* d = fView->Diagram()) QApplication::clipboard()->setImage(SingleLineDiagramImage(*d));
+}
+
+// ---- Window events ----
+
+void TSystemCircuitForm::closeEvent(QCloseEvent* aEvent) {
+  // Closing hides the window; its openers keep it for the next time.
+  hide();
+  aEvent->accept();
+}
+
+void TSystemCircuitForm::keyPressEvent(QKeyEvent* aEvent) {
+  SetHelpScreen(kCircuitHelpTopic);
+  if (aEvent->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  TFormAnc::keyPressEvent(aEvent);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,121 @@
+#include "ui/gridsystem/single_line_diagram_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "plot/qt/qpainter_canvas.h"
+#include "report/document/print.h"
+#include "report/document/print_options.h"
+#include "ui/gridsystem/circuit_form_rules.h"
+
+namespace tarvik::ui {
+
+TSingleLineDiagramView::TSingleLineDiagramView(QWidget* aParent) : QWidget(aParent) {
+  setObjectName(QStringLiteral("SingleLineDiagramSceneViewer"));
+  setMinimumSize(300, 240);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+TSingleLineDiagramView::~TSingleLineDiagramView() = default;
+
+void TSingleLineDiagramView::Rebuild(const TCircuitBuilder* aBuilder, const std::string& aTitle,
+                                     const TDiagramDisplay& aDisplay) {
+  fDiagram.reset();
+  if (aBuilder != nullptr && aBuilder->GetBaseNode() != nullptr) {
+    fDiagram = std::make_unique<TCircuitDiagram>(*aBuilder, aDisplay);
+    fDiagram->Title = aTitle;
+  }
+  update();
+}
+
+void TSingleLineDiagramView::SetCamera(double aX, double aY, int aZoom) {
+  fCameraX = aX, fCameraY = aY, fZoom = aZoom;
+  update();
+}
+
+double TSingleLineDiagramView::PixelsPerMm() const {
+  if (!fDiagram) return 1;
+  return DiagramPixelsPerMm(fZoom, width(), height(), fDiagram->SheetWidth(), fDiagram->SheetHeight());
+}
+
+void TSingleLineDiagramView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(128, 128, 128));
+  if (!fDiagram) return;
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double ppm = PixelsPerMm();
+  // The camera point of the sheet (Y up from its lower edge) at the view's centre.
+  const int ox = static_cast<int>(std::lround(width() / 2.0 - fCameraX * ppm));
+  const int oy = static_cast<int>(std::lround(height() / 2.0 - (fDiagram->SheetHeight() - fCameraY) * ppm));
+  painter.fillRect(QRectF(ox, oy, fDiagram->SheetWidth() * ppm, fDiagram->SheetHeight() * ppm), Qt::white);
+  TQPainterCanvas canvas(painter, width(), height());
+  canvas.FontDpi = static_cast<int>(std::lround(ppm * 25.4));
+  fDiagram->Draw(canvas, ppm, ox, oy);
+}
+
+void TSingleLineDiagramView::mousePressEvent(QMouseEvent* aEvent) {
+  fMouse = aEvent->position().toPoint();
+  fDragging = true;
+  setCursor(Qt::ClosedHandCursor);
+}
+
+void TSingleLineDiagramView::mouseMoveEvent(QMouseEvent* aEvent) {
+  if (!fDragging || !(aEvent->buttons() & Qt::LeftButton)) return;
+  const QPoint p = aEvent->position().toPoint();
+  const QPoint d = fMouse - p;
+  fMouse = p;
+  if (OnDrag) OnDrag(d.x(), d.y());
+}
+
+void TSingleLineDiagramView::mouseReleaseEvent(QMouseEvent*) {
+  fDragging = false;
+  fMouse = {};
+  unsetCursor();
+}
+
+void TSingleLineDiagramView::wheelEvent(QWheelEvent* aEvent) {
+  if (OnWheel) OnWheel(aEvent->angleDelta().y());
+  aEvent->accept();
+}
+
+QImage SingleLineDiagramImage(const TCircuitDiagram& aDiagram) {
+  const TTextSize size{static_cast<int>(aDiagram.SheetWidth() * 160 / 25.4),
+                       static_cast<int>(aDiagram.SheetHeight() * 160 / 25.4)};
+  QImage image(size.Width, size.Height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  TQPainterCanvas canvas(painter, size.Width, size.Height);
+  canvas.FontDpi = 160;
+  aDiagram.Draw(canvas, 160 / 25.4);
+  return image;
+}
+
+namespace {
+class TSingleLineDiagramPrint final : public IPrintable {
+ public:
+  explicit TSingleLineDiagramPrint(const TCircuitDiagram& aDiagram) : fDiagram(aDiagram) {}
+  TPrintOptions GetPrintOptions() const override { return {}; }
+  std::string GetPrintTitle() const override { return fDiagram.Title; }
+  void Print(TPrint& aPrint, const TPrintOptions&, TPrintBlock*) override {
+    aPrint.GeneralTitle = fDiagram.Title;
+    const TCircuitDiagram& d = fDiagram;
+    aPrint.AddImagePage(
+        [&d](TPlotCanvas& aCanvas) {
+          const double ppm = std::min(aCanvas.Width() / d.SheetWidth(), aCanvas.Height() / d.SheetHeight());
+          d.Draw(aCanvas, ppm);
+        },
+        "Circuit", d.SheetWidth(), d.SheetHeight(), false);
+  }
+
+ private:
+  const TCircuitDiagram& fDiagram;
+};
+}  // namespace
+
+std::unique_ptr<IPrintable> SingleLineDiagramPrintable(const TCircuitDiagram& aDiagram) {
+  return std::make_unique<TSingleLineDiagramPrint>(aDiagram);
+}
+
+}  // namespace tarvik::ui

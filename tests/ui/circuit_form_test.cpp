@@ -1,0 +1,379 @@
+// The circuit window over a copy of the demo project (one sub-array, one inverter, its strings), driven as a user
+// does: one window for its openers (the dashboard, the MPPT sharing dialog's diagram button), rows selected with the
+// mouse showing their properties, strings split, merged and regrouped from the tree's menu and the grouping dialog
+// (the circuit still in step with its sub-array), the View page refused for a diagram too large for its paper, the
+// paper turned, the zoom at its limits, the diagram printed through the preview and copied as a picture; and the
+// system schema window on a picture file.
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/circuit/circuit_builder.h"
+#include "project/variant/vcalcul.h"
+#include "report/document/print.h"
+#include "ui/components/powersharing/inv_mppt_adjust_form.h"
+#include "ui/gridsystem/circuit_form.h"
+#include "ui/gridsystem/circuit_node_grouping_form.h"
+#include "ui/gridsystem/single_line_diagram_view.h"
+#include "ui/gridsystem/system_schema_form.h"
+#include "ui/project/project_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "util/core/error_codes.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::Press;
+using tarvik_testing::TMessageHook;
+using tarvik_testing::Type;
+
+class CircuitFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("circuit_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("circuit_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    Array = Variant->GetMainArray();
+    ASSERT_NE(Array, nullptr);
+    ASSERT_EQ(Array->NSubArrays(), 1);
+  }
+  void TearDown() override {
+    TSystemCircuitForm::ReleaseCircuit(Window->ProjectForm());
+    Builder.reset();
+  }
+  // The demo's sub-array with aStrings strings, its circuit built, and the window opened from the dashboard.
+  TSystemCircuitForm& Open(int aStrings) {
+    Array->SubArray(1)->NStringCh = aStrings;
+    Builder = std::make_unique<TCircuitBuilder>(Array);
+    TSystemCircuitForm* f = TSystemCircuitForm::ShowCircuit(Window->ProjectForm(), *Builder);
+    EXPECT_NE(f, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+    f->resize(1200, 700);
+    return *f;
+  }
+  static std::vector<QTreeWidgetItem*> RowsOf(TSystemCircuitForm& f, TCircuitNodeKind aKind) {
+    std::vector<QTreeWidgetItem*> out;
+    for (QTreeWidgetItemIterator it(f.Tree()); *it; ++it)
+      if (const TCircuitNode* n = TSystemCircuitForm::RowNode(*it); n != nullptr && n->Kind() == aKind)
+        out.push_back(*it);
+    return out;
+  }
+  static std::vector<int> StringCounts(TSystemCircuitForm& f) {
+    std::vector<int> out;
+    for (QTreeWidgetItem* r : RowsOf(f, TCircuitNodeKind::ckString)) out.push_back(TSystemCircuitForm::RowNode(r)->NElements);
+    return out;
+  }
+  static void Click(TSystemCircuitForm& f, QTreeWidgetItem* aRow, Qt::KeyboardModifiers aMods = {}) {
+    f.Tree()->scrollToItem(aRow);
+    QTest::mouseClick(f.Tree()->viewport(), Qt::LeftButton, aMods, f.Tree()->visualItemRect(aRow).center());
+  }
+  // The tree's menu on a row, then one of its entries.
+  static void Menu(TSystemCircuitForm& f, QTreeWidgetItem* aRow, QAction* aEntry) {
+    const QPoint at = f.Tree()->visualItemRect(aRow).center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, f.Tree()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(f.Tree()->viewport(), &e);
+    ASSERT_TRUE(f.NodeMenu()->isVisible());
+    ASSERT_TRUE(aEntry->isEnabled()) << aEntry->objectName().toStdString();
+    aEntry->trigger();
+    f.NodeMenu()->hide();
+  }
+  void ExpectInStep() {
+    TErrorList check;
+    Builder->VerifCircuit(check);
+    EXPECT_EQ(check.Count(), 0) << (check.Count() ? check[0].EMessage : "");
+  }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  TMainArray* Array = nullptr;
+  std::unique_ptr<TCircuitBuilder> Builder;
+};
+
+TEST_F(CircuitFormTest, RowsShowTheirNodesProperties) {
+  TSystemCircuitForm& f = Open(4);
+  ASSERT_EQ(f.Tree()->topLevelItemCount(), 1);
+  EXPECT_EQ(TSystemCircuitForm::RowNode(f.Tree()->topLevelItem(0))->Kind(), TCircuitNodeKind::ckInjectionPoint);
+  const auto inverters = RowsOf(f, TCircuitNodeKind::ckInverter);
+  ASSERT_EQ(inverters.size(), 1u);
+  Click(f, inverters[0]);
+  auto* invGroup = f.findChild<QGroupBox*>(QStringLiteral("InverterGroupB"));
+  auto* cableGroup = f.findChild<QGroupBox*>(QStringLiteral("CablePropertiesGroupB"));
+  EXPECT_TRUE(invGroup->isVisible());
+  EXPECT_TRUE(cableGroup->isVisible());
+  EXPECT_FALSE(cableGroup->isEnabled());  // shown, not edited
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("InverterNrLabel"))->text(), QStringLiteral("1 inverters"));
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("CableTypeLabel"))->text(), QStringLiteral("AC cable"));
+  const auto strings = RowsOf(f, TCircuitNodeKind::ckString);
+  ASSERT_EQ(strings.size(), 1u);
+  Click(f, strings[0]);
+  EXPECT_FALSE(invGroup->isVisible());
+  EXPECT_TRUE(f.findChild<QGroupBox*>(QStringLiteral("StringPropertiesGroupB"))->isVisible());
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("StringNrLabel"))->text(), QStringLiteral("4 strings"));
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("CableTypeLabel"))->text(), QStringLiteral("DC cable"));
+  // The injection point: the cable group alone, with no cable.
+  Click(f, f.Tree()->topLevelItem(0));
+  EXPECT_FALSE(f.findChild<QGroupBox*>(QStringLiteral("StringPropertiesGroupB"))->isVisible());
+  EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("CableTypeLabel"))->text(), QStringLiteral("No cable"));
+  EXPECT_EQ(f.CurrentNode(), Builder->GetBaseNode());
+}
+
+TEST_F(CircuitFormTest, StringsSplitMergedAndRegroupedFromTheMenu) {
+  TSystemCircuitForm& f = Open(10);
+  ASSERT_EQ(StringCounts(f), (std::vector<int>{10}));
+  // A single row of 10: it can be split or regrouped, not merged with itself.
+  QTreeWidgetItem* row = RowsOf(f, TCircuitNodeKind::ckString)[0];
+  Click(f, row);
+  ASSERT_NO_FATAL_FAILURE(Menu(f, row, f.UngroupAction()));
+  EXPECT_EQ(StringCounts(f), std::vector<int>(10, 1));
+  ExpectInStep();
+  // Three rows picked with Ctrl: merged into the first.
+  auto rows = RowsOf(f, TCircuitNodeKind::ckString);
+  Click(f, rows[0]);
+  Click(f, rows[1], Qt::ControlModifier);
+  Click(f, rows[2], Qt::ControlModifier);
+  ASSERT_NO_FATAL_FAILURE(Menu(f, rows[2], f.GroupAction()));
+  EXPECT_EQ(StringCounts(f), (std::vector<int>{3, 1, 1, 1, 1, 1, 1, 1}));
+  ExpectInStep();
+  // All of them into 3 groups through the grouping dialog: 3, 3 and 4.
+  rows = RowsOf(f, TCircuitNodeKind::ckString);
+  Click(f, rows[0]);
+  Click(f, rows.back(), Qt::ShiftModifier);
+  bool typed = false;
+  QTimer::singleShot(0, &f, [&typed] {
+    auto* dlg = dynamic_cast<TCircuitNodeGroupingForm*>(QApplication::activeModalWidget());
+    if (dlg == nullptr || !QTest::qWaitFor([dlg] { return dlg->FormReady(); }, 5000)) return;
+    Type(dlg->findChild<QLineEdit*>(QStringLiteral("NGroupsEdit")), QStringLiteral("3"));
+    typed = dlg->findChild<QLabel*>(QStringLiteral("NElem2Label"))->text() == QStringLiteral("4");
+    Press(*dlg, QStringLiteral("OKBtn"));
+  });
+  ASSERT_NO_FATAL_FAILURE(Menu(f, rows[0], f.GroupCustomAction()));
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(StringCounts(f), (std::vector<int>{3, 3, 4}));
+  ExpectInStep();
+  // Cancel in the grouping dialog leaves the circuit alone.
+  rows = RowsOf(f, TCircuitNodeKind::ckString);
+  Click(f, rows[0]);
+  Click(f, rows[1], Qt::ControlModifier);
+  QTimer::singleShot(0, &f, [] {
+    auto* dlg = dynamic_cast<TCircuitNodeGroupingForm*>(QApplication::activeModalWidget());
+    if (dlg == nullptr || !QTest::qWaitFor([dlg] { return dlg->FormReady(); }, 5000)) return;
+    Type(dlg->findChild<QLineEdit*>(QStringLiteral("NGroupsEdit")), QStringLiteral("6"));
+    Press(*dlg, QStringLiteral("CancelBtn"));
+  });
+  ASSERT_NO_FATAL_FAILURE(Menu(f, rows[0], f.GroupCustomAction()));
+  EXPECT_EQ(StringCounts(f), (std::vector<int>{3, 3, 4}));
+}
+
+TEST_F(CircuitFormTest, GroupingDialogSplitsByGroupsOrBySize) {
+  TElementGrouping g(10, 1);
+  TCircuitNodeGroupingForm dlg(nullptr);
+  bool secondShown = false, secondHidden = true;
+  QString groupsAfterSize;
+  QTimer::singleShot(0, &dlg, [&] {
+    if (!QTest::qWaitFor([&dlg] { return dlg.FormReady(); }, 5000)) return;
+    Type(dlg.findChild<QLineEdit*>(QStringLiteral("NGroupsEdit")), QStringLiteral("3"));
+    secondShown = dlg.SecondLineShown();
+    Type(dlg.findChild<QLineEdit*>(QStringLiteral("NElemPerGroupEdit")), QStringLiteral("5"));
+    groupsAfterSize = dlg.findChild<QLineEdit*>(QStringLiteral("NGroupsEdit"))->text();
+    secondHidden = !dlg.SecondLineShown();
+    Press(dlg, QStringLiteral("OKBtn"));
+  });
+  EXPECT_EQ(dlg.Execute(g), mrOk);
+  EXPECT_TRUE(secondShown);
+  EXPECT_TRUE(secondHidden);
+  EXPECT_EQ(groupsAfterSize, QStringLiteral("2"));
+  EXPECT_EQ(g.GetNGroups(), 2);
+  EXPECT_EQ(g.GetNElem1(), 5);
+}
+
+TEST_F(CircuitFormTest, OneWindowForItsOpeners) {
+  TSystemCircuitForm& f = Open(4);
+  // The MPPT sharing dialog's diagram button shows the same window, on its builder while it is open.
+  TCircuitBuilder second(Array);
+  {
+    TInvMPPTAdjustForm dlg(Window.get(), *Variant, 1, &second);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.FormReady(); }, 5000));
+    auto* btn = dlg.findChild<QPushButton*>(QStringLiteral("CircuitBtn"));
+    ASSERT_NE(btn, nullptr);
+    ASSERT_TRUE(btn->isEnabled());
+    Press(btn);
+    EXPECT_EQ(TSystemCircuitForm::Instance(), &f);
+    EXPECT_EQ(f.Builder(), &second);
+    EXPECT_TRUE(f.isVisible());
+    // It stands over the dialog, so that a modal dialog does not block it.
+    ASSERT_NE(f.windowHandle(), nullptr);
+    EXPECT_EQ(f.windowHandle()->transientParent(), dlg.windowHandle());
+    dlg.reject();
+  }
+  // The dialog gone, the window is the dashboard's again.
+  EXPECT_EQ(TSystemCircuitForm::Instance(), &f);
+  EXPECT_EQ(f.Builder(), Builder.get());
+  // Closing hides it; the dashboard's next request shows it again, updated.
+  f.close();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(TSystemCircuitForm::ShowCircuit(Window->ProjectForm(), *Builder), &f);
+  EXPECT_TRUE(f.isVisible());
+  // The last opener gone, the window goes with it.
+  TSystemCircuitForm::ReleaseCircuit(Window->ProjectForm());
+  EXPECT_EQ(TSystemCircuitForm::Instance(), nullptr);
+}
+
+TEST_F(CircuitFormTest, SharingDialogAloneMakesAndFreesTheWindow) {
+  Builder = std::make_unique<TCircuitBuilder>(Array);
+  {
+    TInvMPPTAdjustForm dlg(Window.get(), *Variant, 1, Builder.get());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.FormReady(); }, 5000));
+    Press(dlg.findChild<QPushButton*>(QStringLiteral("CircuitBtn")));
+    ASSERT_NE(TSystemCircuitForm::Instance(), nullptr);
+    EXPECT_EQ(TSystemCircuitForm::Instance()->Builder(), Builder.get());
+    dlg.reject();
+  }
+  EXPECT_EQ(TSystemCircuitForm::Instance(), nullptr);
+}
+
+TEST_F(CircuitFormTest, UpdatesFollowTheSystem) {
+  TSystemCircuitForm& f = Open(4);
+  Click(f, RowsOf(f, TCircuitNodeKind::ckString)[0]);
+  ASSERT_NE(f.CurrentNode(), nullptr);
+  // The system changes: the opener updates its builder and tells the window; the tree is built again.
+  Array->SubArray(1)->NStringCh = 6;
+  TErrorList e;
+  Builder->UpdateCircuit(e);
+  TSystemCircuitForm::CircuitChanged(e);
+  EXPECT_EQ(StringCounts(f), (std::vector<int>{6}));
+  if (e.HasErrorCode(eiCRC_CircuitStructureChanged)) {
+    EXPECT_EQ(f.CurrentNode(), nullptr);
+  }
+  // A circuit that no longer matches its sub-array: the warning says which.
+  Array->SubArray(1)->NStringCh = 7;
+  TErrorList none;
+  TSystemCircuitForm::CircuitChanged(none);
+  f.CircuitUpdated(false, false);
+  EXPECT_TRUE(f.WarningLabel()->text().contains(QStringLiteral("Wrong count for Strings")))
+      << f.WarningLabel()->text().toStdString();
+}
+
+TEST_F(CircuitFormTest, ViewPagePaperZoomPrintAndCopy) {
+  TSystemCircuitForm& f = Open(4);
+  QTabBar* tabs = f.Pages()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_EQ(f.Pages()->currentIndex(), 1);
+  ASSERT_NE(f.DiagramView()->Diagram(), nullptr);
+  EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("CameraXPosScrollBar"))->isVisible());
+  // Turning the paper twice: landscape, then portrait again, in the circuit (the variant's).
+  auto* rotate = f.findChild<QAction*>(QStringLiteral("RotatePaperAction"));
+  const tPaperOrient first = Builder->Circuit()->PaperOrient;
+  rotate->trigger();
+  EXPECT_NE(Builder->Circuit()->PaperOrient, first);
+  EXPECT_GT(f.DiagramView()->Diagram()->SheetWidth(), f.DiagramView()->Diagram()->SheetHeight());
+  rotate->trigger();
+  EXPECT_EQ(Builder->Circuit()->PaperOrient, first);
+  // A3 from the tool bar.
+  f.findChild<QAction*>(QStringLiteral("PaperA3Action"))->trigger();
+  EXPECT_EQ(Builder->Circuit()->PaperFormat, pfA3);
+  // The zoom stops at its limits.
+  auto* in = f.findChild<QAction*>(QStringLiteral("ZoomInAction"));
+  auto* out = f.findChild<QAction*>(QStringLiteral("ZoomOutAction"));
+  for (int i = 0; i < 60 && in->isEnabled(); ++i) in->trigger();
+  EXPECT_EQ(f.DiagramView()->Zoom(), 100);
+  EXPECT_FALSE(in->isEnabled());
+  for (int i = 0; i < 60 && out->isEnabled(); ++i) out->trigger();
+  EXPECT_EQ(f.DiagramView()->Zoom(), 10);
+  EXPECT_FALSE(out->isEnabled());
+  // Printed through the preview: one page of the chosen paper.
+  int pages = 0;
+  f.RunPreview = [&pages](TPrint& aPrint) {
+    aPrint.Generate();
+    pages = aPrint.PageCount();
+  };
+  f.findChild<QAction*>(QStringLiteral("PrintAction"))->trigger();
+  EXPECT_EQ(pages, 1);
+  // Copied as the sheet's picture at 160 pixels per inch: A3 portrait is 297 x 420 mm.
+  QApplication::clipboard()->clear();
+  f.findChild<QAction*>(QStringLiteral("CopyToClipboardAction"))->trigger();
+  const QImage copied = QApplication::clipboard()->image();
+  EXPECT_EQ(copied.width(), static_cast<int>(297 * 160 / 25.4));
+  EXPECT_EQ(copied.height(), static_cast<int>(420 * 160 / 25.4));
+}
+
+TEST_F(CircuitFormTest, ViewRefusedForADiagramTooLargeForItsPaper) {
+  TSystemCircuitForm& f = Open(400);
+  QTreeWidgetItem* row = RowsOf(f, TCircuitNodeKind::ckString)[0];
+  Click(f, row);
+  ASSERT_NO_FATAL_FAILURE(Menu(f, row, f.UngroupAction()));
+  ASSERT_EQ(StringCounts(f).size(), 400u);
+  TMessageHook hook;
+  QTabBar* tabs = f.Pages()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(f.Pages()->currentIndex(), 0);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages()[0].Type, mtWarning);
+  EXPECT_EQ(hook.LastText(), UiText("DiagramPrintImpossible", toCapital));
+}
+
+TEST(SystemSchemaForm, ShowsAPictureFromItsFolderOrSaysWhy) {
+  tarvik_testing::EnsureUiApp();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("schema"));
+  QImage picture(120, 80, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  const QString good = QDir(folder).filePath(QStringLiteral("sketch.png"));
+  ASSERT_TRUE(picture.save(good));
+  const QString bad = QDir(folder).filePath(QStringLiteral("broken.png"));
+  {
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+  }
+  TMessageHook hook;
+  TSystemSchemaForm form(nullptr);
+  EXPECT_TRUE(form.LoadPicture(good));
+  EXPECT_EQ(form.Image()->pixmap().size(), QSize(120, 80));
+  EXPECT_FALSE(form.LoadPicture(QDir(folder).filePath(QStringLiteral("missing.png"))));
+  EXPECT_EQ(hook.Count(), 0);  // a missing picture leaves the window empty, silently
+  EXPECT_TRUE(form.Image()->pixmap().isNull());
+  EXPECT_FALSE(form.LoadPicture(bad));
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(hook.LastText().startsWith(bad)) << hook.Texts();
+  // A bare name is looked up in the program's images folder.
+  EXPECT_TRUE(TSystemSchemaForm::SchemaPicturePath(QStringLiteral("SysResDC.BMP")).endsWith(QStringLiteral("Images/SysResDC.BMP")));
+  EXPECT_EQ(TSystemSchemaForm::SchemaPicturePath(good), good);
+  // It opens over its parent and closes.
+  QTimer::singleShot(0, &form, [&form] {
+    if (QTest::qWaitFor([&form] { return form.FormReady(); }, 5000)) Press(form, QStringLiteral("CloseBtn"));
+  });
+  EXPECT_NE(form.Execute(good), mrNone);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
