@@ -31,6 +31,7 @@
 #include "project/array_checks/grid_system_sizing.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/summary_form.h"
@@ -231,6 +232,24 @@ TEST_F(GridSystemFormTest, AFatalSystemErrorAsksBeforeClosing) {
   tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
   EXPECT_FALSE(Dlg->isVisible());
   EXPECT_EQ(Array().SubArray(1)->NModSerie, 40);
+}
+
+TEST_F(GridSystemFormTest, TheDiagramButtonShowsOneCircuitWindowThatGoesWithTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_TRUE(Dlg->CircuitButton()->isEnabled()) << Dlg->CircuitButton()->toolTip().toStdString();
+  tarvik_testing::Press(Dlg->CircuitButton());
+  tarvik_testing::Press(Dlg->CircuitButton());
+  TSystemCircuitForm* w = TSystemCircuitForm::Instance();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  int windows = 0;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (dynamic_cast<TSystemCircuitForm*>(t) != nullptr) ++windows;
+  EXPECT_EQ(windows, 1);
+  Dlg->reject();
+  Dlg.reset();
+  EXPECT_EQ(TSystemCircuitForm::Instance(), nullptr);
 }
 
 TEST_F(GridSystemFormTest, InverterColoursAreAskedOncePerCandidate) {

@@ -35,6 +35,7 @@
 #include "project/array_checks/sub_array_sizing.h"
 #include "project/array_settings/converter_efficiency.h"
 #include "project/array_yield/irradiance_histogram.h"
+#include "project/circuit/circuit_builder.h"
 #include "project/orientation/coll_plane.h"
 #include "project/project/project.h"
 #include "project/system/system.h"
@@ -44,10 +45,12 @@
 #include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/grid_system_rules.h"
 #include "ui/gridsystem/summary_form.h"
 #include "util/core/texts.h"
+#include "util/core/error_list.h"
 #include "util/tags/enum_labels.h"
 #include "util/text/number_format.h"
 
@@ -376,11 +379,12 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   AddButtonRow(root, brOKCancel | brHelp);
   fOverviewBtn = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"GsSystemOverview", toCapital},
                                         [this] { OnOverview(); });
-  fCircuitBtn = ButtonRow()->AddButton(QStringLiteral("CircuitBtn"), {"GsSingleLineDiagram", toCapital}, [] {});
+  fCircuitBtn =
+      ButtonRow()->AddButton(QStringLiteral("CircuitBtn"), {"GsSingleLineDiagram", toCapital}, [this] { OnCircuit(); });
   fBifacialBtn = ButtonRow()->AddButton(QStringLiteral("BifacialBtn"), {"GsBifacialSystem", toCapital}, [] {});
   fShowSizingBtn = ButtonRow()->AddButton(QStringLiteral("SizingBtn"), {"GsShowSizing", toCapital}, [] {});
   // Their windows are not part of this version yet: the buttons say so.
-  for (QPushButton* b : {fCircuitBtn, fBifacialBtn, fShowSizingBtn}) {
+  for (QPushButton* b : {fBifacialBtn, fShowSizingBtn}) {
     b->setEnabled(false);
     b->setToolTip(UiText("GsWindowLater"));
   }
@@ -414,11 +418,34 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
       if (s->Inverter && s->Inverter->IsUnbalanced()) s->SetPNomAC_InMPPT_Default();
     }
     fArrayCopy = &KeepWholeCopy(*array);
+    fCircuitBuilder = std::make_unique<TCircuitBuilder>(array);
   }
   resize(1340, 700);
 }
 
-TSystemegridForm::~TSystemegridForm() = default;
+TSystemegridForm::~TSystemegridForm() {
+  // The circuit window works on this dialog's builder: it falls back to another opener, or goes.
+  TSystemCircuitForm::ReleaseCircuit(this);
+}
+
+void TSystemegridForm::UpdateCircuitState() {
+  if (!fCircuitBuilder) return;
+  TErrorList errors;
+  fCircuitBuilder->UpdateCircuit(errors);
+  if (TSystemCircuitForm* w = TSystemCircuitForm::Instance(); w != nullptr && w->isVisible()) {
+    TSystemCircuitForm::CircuitChanged(errors);
+    return;
+  }
+  const bool fatal = errors.HasFatalError();
+  fCircuitBtn->setEnabled(!fatal);
+  fCircuitBtn->setToolTip(fatal ? QString::fromStdString(errors.GetHigherError(esBlocking).EMessage) : QString());
+}
+
+void TSystemegridForm::OnCircuit() {
+  if (!fCircuitBuilder || fVariant.GetMainArray() == nullptr) return;
+  TSystemCircuitForm::ShowCircuit(this, *fCircuitBuilder);
+  StoreVariables();
+}
 
 TMainArray& TSystemegridForm::Array() const { return *fVariant.GetMainArray(); }
 
@@ -770,6 +797,10 @@ void TSystemegridForm::StoreVariables() {
   fMoveDownAct->setEnabled(several);
   if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
   TransferController().StoreVariables();
+  // Not before the dialog kept its copy of the array: the circuit the builder adds to the array is given back by
+  // Cancel with the rest.
+  const double nInv = Array().NInverterTot();
+  if (FormReady() && std::isfinite(nInv) && nInv > 0.1) UpdateCircuitState();
   fSub->IsNewSubarray = !(fSub->IsValidModule() && fSub->Inverter) && !fSub->IsDefNomFModIN && !fSub->IsDefNomFInvIN;
   TransferController().ClearActualSender();
   fInRefresh = false;

@@ -15,6 +15,8 @@
 //           added, deleted and moved outside the bindings). The dialog opens on grid variants only and leaves
 //           the system kind alone; the notes typed in the summary window beside it are not part of the copy.
 //   Help    opens the dialog's topic (kGridSystemHelpTopic).
+// The single-line diagram button shows the one circuit window on this dialog's circuit builder; the window is
+// told of every change of the array.
 #include <memory>
 
 #include "project/array_checks/grid_system_sizing.h"
@@ -35,6 +37,7 @@ class QToolBar;
 class QTreeView;
 
 namespace tarvik {
+class TCircuitBuilder;
 class TMainArray;
 class TSubArray;
 class TVCalcul;
@@ -140,6 +143,10 @@ class TSystemegridForm : public TFormAnc {
   void UpdatePresizingEdits();
   // The refresh cycle after a change by the user through aSender.
   void AfterChange(QWidget* aSender);
+  // The circuit follows the array: the circuit window (when open) hears what changed; the diagram button is
+  // enabled while the circuit can be built.
+  void UpdateCircuitState();
+  void OnCircuit();
 
   TVCalcul& fVariant;
   TSubArray* fSub = nullptr;
@@ -151,6 +158,7 @@ class TSystemegridForm : public TFormAnc {
   bool fInRefresh = false;
   std::unique_ptr<TGridComponentChoice> fModules, fInverters, fOptimizers;
   const TWholeCopy<TMainArray>* fArrayCopy = nullptr;
+  std::unique_ptr<TCircuitBuilder> fCircuitBuilder;
   TTransferControl *fNInverterCtrl = nullptr, *fNModSerieCtrl = nullptr, *fNModParallCtrl = nullptr,
                    *fNOptSerieCtrl = nullptr, *fNOptParallCtrl = nullptr, *fInitDegradCtrl = nullptr;
 
