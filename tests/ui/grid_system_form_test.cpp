@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -34,6 +35,10 @@
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
+#include "ui/gridsystem/grid_system_rules.h"
+#include "ui/array/se_inverter_form.h"
+#include "project/array/array_links.h"
+#include "project/vendor/solar_edge.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
@@ -277,6 +282,80 @@ TEST_F(GridSystemFormTest, InverterColoursAreAskedOncePerCandidate) {
     // $B0FFB0 is RGB(176, 255, 176), $B0B0FF RGB(255, 176, 176).
     EXPECT_EQ(c, no % 2 == 0 ? QColor(176, 255, 176) : QColor(255, 176, 176)) << r;
   }
+}
+
+TEST(GridSystemRules, TheBitClearedForACheckComesBackWhateverTheCheckDoes) {
+  uint32_t word = (1u << 24) | 5u;
+  bool seenCleared = false;
+  RunWithBitCleared(word, 24, [&] {
+    seenCleared = (word & (1u << 24)) == 0;
+    return tErrorRec{};
+  });
+  EXPECT_TRUE(seenCleared);
+  EXPECT_EQ(word, (1u << 24) | 5u);
+  // A check that throws: the bit is set again all the same.
+  EXPECT_THROW(RunWithBitCleared(word, 24, []() -> tErrorRec { throw std::runtime_error("check failed"); }),
+               std::runtime_error);
+  EXPECT_EQ(word, (1u << 24) | 5u);
+  // A bit that was clear stays clear.
+  word = 5u;
+  RunWithBitCleared(word, 24, [] { return tErrorRec{}; });
+  EXPECT_EQ(word, 5u);
+}
+
+TEST(GridSystemRules, RangeLabels) {
+  const struct {
+    int min, max, count;
+    bool visible;
+    uint32_t rgb;
+  } series[] = {{5, 18, 15, true, 0x008000}, {5, 18, 19, true, 0xFF0000}, {5, 18, 4, true, 0xFF0000},
+                {-9999, 18, 15, false, 0}, {18, 5, 15, false, 0}, {7, 7, 7, true, 0x008000}};
+  for (const auto& c : series) {
+    const TRangeText t = SeriesRangeText(c.min, c.max, c.count);
+    EXPECT_EQ(t.Visible, c.visible) << c.min << ".." << c.max;
+    if (c.visible) {
+      EXPECT_EQ(t.Rgb, c.rgb) << c.count;
+    }
+  }
+  EXPECT_NE(SeriesRangeText(7, 7, 7).Text.find('7'), std::string::npos);
+  // Strings only while the series count is within half the least and one and a half times the most.
+  EXPECT_TRUE(StringsRangeText(2, 4, 3, 15, 5, 18).Visible);
+  EXPECT_FALSE(StringsRangeText(2, 4, 3, 28, 5, 18).Visible);
+  EXPECT_EQ(StringsRangeText(2, 4, 5, 15, 5, 18).Rgb, 0xFF8000u);
+}
+
+// A SolarEdge roof: the vendor's strings dialog opens from the grid dialog; its Cancel gives the array back with
+// sub-arrays made anew, and the grid dialog goes on editing the array's own sub-array, not a freed one.
+TEST_F(GridSystemFormTest, AfterTheVendorStringsDialogTheDialogEditsTheArraysOwnSubArray) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TMainArray& a = Array();
+  TSubArray* sa = a.SubArray(1);
+  sa->SetSolarEdge(true);
+  sa->OptimizerType = opSolarEdge;
+  sa->NOptSerie = 10;
+  sa->NStringCh = 3;
+  sa->NInverter = 3;
+  if (!a.SEInverterList) a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
+  ASSERT_NE(a.SEInverterList->SEList(), nullptr);
+  TSEInverterList* list = a.SEInverterList->SEList();
+  list->ClearList();
+  for (int k = 0; k < 3; ++k) list->AppendInverter(1)->NoSAStringsList = {1};
+  list->NStringMax = 4;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_TRUE(Dlg->StringsConfigButton()->isVisible());
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TSEInverterDefForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* se = dynamic_cast<TSEInverterDefForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(se->FormReady());
+    shown = true;
+    se->reject();
+  });
+  tarvik_testing::Press(Dlg->StringsConfigButton());
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Dlg->SelectedSubArray(), a.SubArray(1));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NPowerBoxParallEdit"), QStringLiteral("4")));
+  QTRY_COMPARE(a.SubArray(1)->NStringCh, 4);
 }
 
 }  // namespace

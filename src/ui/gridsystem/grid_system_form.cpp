@@ -45,6 +45,8 @@
 #include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
+#include "ui/array/hw_inverter_form.h"
+#include "ui/array/se_inverter_form.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/grid_system_rules.h"
@@ -381,6 +383,8 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
                                         [this] { OnOverview(); });
   fCircuitBtn =
       ButtonRow()->AddButton(QStringLiteral("CircuitBtn"), {"GsSingleLineDiagram", toCapital}, [this] { OnCircuit(); });
+  fStringsConfigBtn = ButtonRow()->AddButton(QStringLiteral("SEStringsConfigBtn"), {"GsStringsConfiguration", toCapital},
+                                             [this] { OnStringsConfig(); });
   fBifacialBtn = ButtonRow()->AddButton(QStringLiteral("BifacialBtn"), {"GsBifacialSystem", toCapital}, [] {});
   fShowSizingBtn = ButtonRow()->AddButton(QStringLiteral("SizingBtn"), {"GsShowSizing", toCapital}, [] {});
   // Their windows are not part of this version yet: the buttons say so.
@@ -726,6 +730,31 @@ void TSystemegridForm::OnResize() {
   AfterChange(fResizeBtn);
 }
 
+void TSystemegridForm::OnStringsConfig() {
+  if (fSub == nullptr || !(fSub->IsSolarEdge() || fSub->IsHuawei())) return;
+  if (const tErrorRec r = fSub->AllInvertersDefined(); r.HasErrorOrWarning()) {
+    Tell(QString::fromStdString(r.EMessage), mtWarning);
+    StoreVariables();
+    return;
+  }
+  const int no = fSub->NoSubArray();
+  const bool solarEdge = fSub->IsSolarEdge();
+  // The vendor dialog gives the array back whole on its Cancel, sub-arrays made anew: nothing of the old ones is
+  // kept here across it, the sub-array is found again by its number afterwards.
+  fSub = nullptr;
+  if (solarEdge) {
+    TSEInverterDefForm dlg(this, Array());
+    dlg.Execute();
+  } else {
+    THWInverterDefForm dlg(this, Array());
+    dlg.Execute();
+  }
+  for (int i = 1; i <= Array().NSubArrays(); ++i) UpdateNode(i);
+  BindSubArray(std::clamp(no, 1, Array().NSubArrays()));
+  TransferController().ClearActualSender();
+  StoreVariables();
+}
+
 void TSystemegridForm::OnOverview() {
   if (TransferController().RestoreVariables() != 0) return;
   StoreVariables();
@@ -792,6 +821,7 @@ void TSystemegridForm::StoreVariables() {
   StoreWarning();
   UpdateNode(fSub->NoSubArray());
   const bool several = Array().NSubArrays() > 1;
+  fStringsConfigBtn->setVisible(fSub->IsSolarEdge() || fSub->IsHuawei());
   fDeleteAct->setEnabled(several);
   fMoveUpAct->setEnabled(several);
   fMoveDownAct->setEnabled(several);
@@ -953,7 +983,8 @@ void TSystemegridForm::StoreSummary() {
 }
 
 void TSystemegridForm::StoreWarning() {
-  const tErrorRec r = VerifSubArrayGrid(GridCheckInputsOf(*fSub), tErrOptions{eoDialog}, ecNone);
+  const tErrorRec r = CheckWithOldHuaweiFlagCleared(
+      Array(), [this] { return VerifSubArrayGrid(GridCheckInputsOf(*fSub), tErrOptions{eoDialog}, ecNone); });
   const uint32_t c = GetErrorColor(r.ErrCode, 0xCD0000);
   fWarning->setStyleSheet(QStringLiteral("color: #%1;").arg(WindowsColorToRgb(c), 6, 16, QLatin1Char('0')));
   fWarning->setText(QString::fromStdString(r.EMessage));

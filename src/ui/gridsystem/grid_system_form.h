@@ -106,6 +106,7 @@ class TSystemegridForm : public TFormAnc {
   QPushButton* OverviewButton() const { return fOverviewBtn; }
   QPushButton* ResizeButton() const { return fResizeBtn; }
   QPushButton* CircuitButton() const { return fCircuitBtn; }
+  QPushButton* StringsConfigButton() const { return fStringsConfigBtn; }
   int RefreshCount() const { return fRefreshCount; }
 
  protected:
@@ -131,6 +132,7 @@ class TSystemegridForm : public TFormAnc {
   void OnOptimizerChosen(int aRow);
   void OnResize();
   void OnOverview();
+  void OnStringsConfig();
   void SetupLists();
   void RefreshInverterColours();
   void RefreshOptimizerColours();
@@ -201,6 +203,7 @@ class TSystemegridForm : public TFormAnc {
   QLabel *fTotModules = nullptr, *fTotInverters = nullptr, *fTotPower = nullptr, *fTotAC = nullptr,
          *fTotArea = nullptr, *fTotRatio = nullptr, *fGridLimRatio = nullptr;
   QLabel *fWarning = nullptr, *fWarning2 = nullptr;
+  QPushButton* fStringsConfigBtn = nullptr;
   QPushButton *fOverviewBtn = nullptr, *fCircuitBtn = nullptr, *fBifacialBtn = nullptr, *fShowSizingBtn = nullptr;
 };
 

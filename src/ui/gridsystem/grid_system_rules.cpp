@@ -110,6 +110,22 @@ uint32_t OptimizerFitness(const TSubArray& s, const TOptimizer* aCandidate, cons
   return FitnessColorOfSeverity(r.GetSeverity());
 }
 
+tErrorRec RunWithBitCleared(uint32_t& bWord, int aBit, const std::function<tErrorRec()>& aCheck) {
+  const uint32_t mask = 1u << aBit;
+  struct TRestore {
+    uint32_t& Word;
+    uint32_t Mask, Kept;
+    ~TRestore() { Word = (Word & ~Mask) | Kept; }
+  } restore{bWord, mask, bWord & mask};
+  bWord &= ~mask;
+  return aCheck();
+}
+
+tErrorRec CheckWithOldHuaweiFlagCleared(TMainArray& bArray, const std::function<tErrorRec()>& aCheck) {
+  if (!bArray.IsOldHuawei()) return aCheck();
+  return RunWithBitCleared(bArray.Calcul2, ma_bits::kOldHuawei, aCheck);
+}
+
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen) {
   return (aNow.IsEqual(aAtOpen, 0xFFFFFFFFu, true) & ~(1u << 25)) != 0;
 }

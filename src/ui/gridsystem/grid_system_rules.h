@@ -3,6 +3,7 @@
 // texts of a sub-array's tree node, the fitness of a candidate inverter or optimizer for the sub-array shown,
 // and whether the array at OK differs from the one at opening.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "util/core/error_rec.h"
@@ -48,6 +49,12 @@ uint32_t InverterFitness(const TSubArray& aSubArray, const std::string& aManufac
 // the severity of its own check (or of aRead, a reading that failed); a SolarEdge optimizer off a SolarEdge
 // inverter white.
 uint32_t OptimizerFitness(const TSubArray& aSubArray, const TOptimizer* aCandidate, const tErrorRec& aRead);
+
+// aCheck run with bit aBit of bWord cleared; the bit comes back as it was however the check ends (an exception
+// too), so the word never loses it.
+tErrorRec RunWithBitCleared(uint32_t& bWord, int aBit, const std::function<tErrorRec()>& aCheck);
+// The sub-array check of an array of the old Huawei definition runs with the array's old-definition flag cleared.
+tErrorRec CheckWithOldHuaweiFlagCleared(TMainArray& bArray, const std::function<tErrorRec()>& aCheck);
 
 // The array differs from the one at opening in anything but the circuit drawn from it.
 bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen);
