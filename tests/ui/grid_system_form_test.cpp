@@ -32,6 +32,7 @@
 #include "project/array_checks/grid_system_sizing.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
@@ -255,6 +256,25 @@ TEST_F(GridSystemFormTest, TheDiagramButtonShowsOneCircuitWindowThatGoesWithTheD
   Dlg->reject();
   Dlg.reset();
   EXPECT_EQ(TSystemCircuitForm::Instance(), nullptr);
+}
+
+TEST_F(GridSystemFormTest, TheModuleOpenButtonShowsTheSubArraysModuleAndItsCancelChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const std::string before = Written("BeforeOpen.VC0");
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* m = dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(m->FormReady());
+    shown = true;
+    m->reject();
+  });
+  tarvik_testing::Press(Dlg->ModuleOpenButton());
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Array().SubArray(1)->NomFPann, "Tarvik_TarvikDemo400M.pan");
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_EQ(Written("AfterOpen.VC0"), before);
 }
 
 TEST_F(GridSystemFormTest, InverterColoursAreAskedOncePerCandidate) {

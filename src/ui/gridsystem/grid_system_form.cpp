@@ -46,6 +46,10 @@
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/ui_text.h"
 #include "ui/array/hw_inverter_form.h"
+#include "ui/components/dcconverter/dc_converter_form.h"
+#include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/powersharing/inv_mppt_adjust_form.h"
+#include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/array/se_inverter_form.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
@@ -208,8 +212,6 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fModuleOpen = new QPushButton(modGroup);
   fModuleOpen->setObjectName(QStringLiteral("ModuleOpenBtn"));
   SetCaption(fModuleOpen, {"GsOpen", toCapital});
-  fModuleOpen->setEnabled(false);
-  fModuleOpen->setToolTip(UiText("GsOpenLater"));
   modGrid->addWidget(fModuleOpen, 1, 2);
   fModuleCombo = new QComboBox(modGroup);
   fModuleCombo->setObjectName(QStringLiteral("ModuleComboB"));
@@ -234,7 +236,11 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fOptimizerCombo->setMinimumContentsLength(30);
   fOptimizerCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   modGrid->addWidget(fOptManuf, 6, 0, 1, 3);
-  modGrid->addWidget(fOptimizerCombo, 7, 0, 1, 3);
+  modGrid->addWidget(fOptimizerCombo, 7, 0, 1, 2);
+  fOptimizerOpen = new QPushButton(modGroup);
+  fOptimizerOpen->setObjectName(QStringLiteral("DCConverterOpenBtn"));
+  SetCaption(fOptimizerOpen, {"GsOpen", toCapital});
+  modGrid->addWidget(fOptimizerOpen, 7, 2);
   compRow->addWidget(modGroup, 1);
 
   auto* invGroup = new QGroupBox(this);
@@ -252,8 +258,6 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fInverterOpen = new QPushButton(invGroup);
   fInverterOpen->setObjectName(QStringLiteral("InverterOpenBtn"));
   SetCaption(fInverterOpen, {"GsOpen", toCapital});
-  fInverterOpen->setEnabled(false);
-  fInverterOpen->setToolTip(UiText("GsOpenLater"));
   invGrid->addWidget(fInverterOpen, 1, 2);
   fInverterCombo = new QComboBox(invGroup);
   fInverterCombo->setObjectName(QStringLiteral("InverterComboB"));
@@ -274,6 +278,10 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   invGrid->addWidget(fNInverterLabel, 6, 0);
   invGrid->addWidget(fNInverter, 6, 1);
   invGrid->addWidget(fNInverterDef, 6, 2);
+  fPowerSharingBtn = new QPushButton(invGroup);
+  fPowerSharingBtn->setObjectName(QStringLiteral("PowerSharingBtn"));
+  SetCaption(fPowerSharingBtn, {"GsPowerSharing", toCapital});
+  invGrid->addWidget(fPowerSharingBtn, 8, 0, 1, 3);
   fMultiMPPT = new QCheckBox(invGroup);
   fMultiMPPT->setObjectName(QStringLiteral("UseMultiMPPTCheckB"));
   SetCaption(fMultiMPPT, {"GsUseMultiMPPT", toCapital});
@@ -408,6 +416,10 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
     RefreshOptimizerColours();
   });
   connect(fOptimizerCombo, &QComboBox::activated, this, [this](int i) { OnOptimizerChosen(i); });
+  connect(fModuleOpen, &QPushButton::clicked, this, [this] { OnOpenModule(); });
+  connect(fInverterOpen, &QPushButton::clicked, this, [this] { OnOpenInverter(); });
+  connect(fOptimizerOpen, &QPushButton::clicked, this, [this] { OnOpenOptimizer(); });
+  connect(fPowerSharingBtn, &QPushButton::clicked, this, [this] { OnPowerSharing(); });
 
   TransferController().OnVariableChanged = [this] { AfterChange(TransferController().ActualSender()); };
   // The array changes outside the bindings (sub-arrays added, deleted, moved, components chosen): Cancel gives
@@ -730,6 +742,72 @@ void TSystemegridForm::OnResize() {
   AfterChange(fResizeBtn);
 }
 
+void TSystemegridForm::OnOpenModule() {
+  if (fSub == nullptr || !fSub->PVModule || TransferController().RestoreVariables() != 0) return;
+  const bool concentrating = fSub->PVModule->IsConcentrating();
+  int result = mrCancel;
+  {
+    TPVModuleForm dlg(this);
+    result = dlg.Execute(*fSub->PVModule, 1);
+  }
+  // Saved under its own name (13) or a new one (14): the sub-array names the file saved.
+  if (result == 13 || result == 14) {
+    Array().SetSimulParEdited();
+    fSub->NomFPann = fSub->PVModule->NomF.empty() ? fSub->NomFPann : fSub->PVModule->NomF;
+    fSub->DateFPann = fSub->PVModule->DateF;
+    if (fModules) fModules->SetupOn(fSub->PVModule.get());
+    if (concentrating != fSub->PVModule->IsConcentrating()) {
+      const int n = std::clamp<int>(std::max<int>(fSub->NoOrientation, 1), 1, 8);
+      (void)FillGlobPHisto(Array(), n, fSub->PVModule->IsConcentrating());
+    }
+    SetDefaultValues(*fSub, {true, false, true, false, false, false}, fDefaults);
+  }
+  fSub->PVModule->MiseAJourPMax(1000, 25);
+  RefreshOptimizerColours();
+  StoreVariables();
+}
+
+void TSystemegridForm::OnOpenInverter() {
+  if (fSub == nullptr || !fSub->Inverter || TransferController().RestoreVariables() != 0) return;
+  int result = mrCancel;
+  {
+    TGridInverterForm dlg(this);
+    result = dlg.Execute(*fSub->Inverter, 1);
+  }
+  if (result == 13 || result == 14) {
+    Array().SetSimulParEdited();
+    fSub->NomFInverter = fSub->Inverter->NomF.empty() ? fSub->NomFInverter : fSub->Inverter->NomF;
+    fSub->DateFInverter = fSub->Inverter->DateF;
+    if (fInverters) fInverters->SetupOn(fSub->Inverter.get());
+    fSub->SetPNomSharing(false);
+    fSub->SetPNomAC_InMPPT_Default();
+  }
+  StoreVariables();
+}
+
+void TSystemegridForm::OnOpenOptimizer() {
+  if (fSub == nullptr || !fSub->Optimizer || !fSub->PVModule || TransferController().RestoreVariables() != 0) return;
+  {
+    TDCConverterForm dlg(this);
+    dlg.Execute(1, *fSub->Optimizer, fSub->PVModule.get(), fSub);
+  }
+  StoreVariables();
+}
+
+void TSystemegridForm::OnPowerSharing() {
+  if (fSub == nullptr || fSub->IsSolarEdge() || TransferController().RestoreVariables() != 0) return;
+  const int no = fSub->NoSubArray();
+  // As after the vendor dialogs: its Cancel gives the array back whole, the sub-array is found again.
+  fSub = nullptr;
+  {
+    TInvMPPTAdjustForm dlg(this, fVariant, no, fCircuitBuilder.get());
+    dlg.Execute();
+  }
+  for (int i = 1; i <= Array().NSubArrays(); ++i) UpdateNode(i);
+  BindSubArray(std::clamp(no, 1, Array().NSubArrays()));
+  StoreVariables();
+}
+
 void TSystemegridForm::OnStringsConfig() {
   if (fSub == nullptr || !(fSub->IsSolarEdge() || fSub->IsHuawei())) return;
   if (const tErrorRec r = fSub->AllInvertersDefined(); r.HasErrorOrWarning()) {
@@ -822,6 +900,13 @@ void TSystemegridForm::StoreVariables() {
   UpdateNode(fSub->NoSubArray());
   const bool several = Array().NSubArrays() > 1;
   fStringsConfigBtn->setVisible(fSub->IsSolarEdge() || fSub->IsHuawei());
+  fModuleOpen->setEnabled(!fSub->NomFPann.empty() && fSub->PVModule != nullptr);
+  fInverterOpen->setEnabled(!fSub->NomFInverter.empty() && fSub->Inverter != nullptr);
+  fOptimizerOpen->setVisible(fSub->UsesOptimizer());
+  fOptimizerOpen->setEnabled(fSub->Optimizer != nullptr && fSub->PVModule != nullptr && !fSub->NomFOptimizer.empty());
+  fPowerSharingBtn->setVisible(fSub->Inverter != nullptr &&
+                               (fSub->AllowsSuppressSecondaryInput() || fSub->AllowsPNomSharing(true) ||
+                                fSub->AllowsMixedOrDailySharing(true)));
   fDeleteAct->setEnabled(several);
   fMoveUpAct->setEnabled(several);
   fMoveDownAct->setEnabled(several);

@@ -107,6 +107,8 @@ class TSystemegridForm : public TFormAnc {
   QPushButton* ResizeButton() const { return fResizeBtn; }
   QPushButton* CircuitButton() const { return fCircuitBtn; }
   QPushButton* StringsConfigButton() const { return fStringsConfigBtn; }
+  QPushButton* ModuleOpenButton() const { return fModuleOpen; }
+  QPushButton* PowerSharingButton() const { return fPowerSharingBtn; }
   int RefreshCount() const { return fRefreshCount; }
 
  protected:
@@ -133,6 +135,10 @@ class TSystemegridForm : public TFormAnc {
   void OnResize();
   void OnOverview();
   void OnStringsConfig();
+  void OnOpenModule();
+  void OnOpenInverter();
+  void OnOpenOptimizer();
+  void OnPowerSharing();
   void SetupLists();
   void RefreshInverterColours();
   void RefreshOptimizerColours();
@@ -204,6 +210,7 @@ class TSystemegridForm : public TFormAnc {
          *fTotArea = nullptr, *fTotRatio = nullptr, *fGridLimRatio = nullptr;
   QLabel *fWarning = nullptr, *fWarning2 = nullptr;
   QPushButton* fStringsConfigBtn = nullptr;
+  QPushButton *fOptimizerOpen = nullptr, *fPowerSharingBtn = nullptr;
   QPushButton *fOverviewBtn = nullptr, *fCircuitBtn = nullptr, *fBifacialBtn = nullptr, *fShowSizingBtn = nullptr;
 };
 

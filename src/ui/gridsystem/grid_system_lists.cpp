@@ -55,7 +55,7 @@ TGridComponentChoice::~TGridComponentChoice() {
 void TGridComponentChoice::SetupOn(TObjPV* aObject) {
   if (fList == nullptr) return;
   TObjPV* obj = aObject;
-  fList->SetupListe(obj, 1, static_cast<uint8_t>(std::max(fList->TriOption, 1)));
+  fList->SetupListe(obj, 0, static_cast<uint8_t>(std::max(fList->TriOption, 1)));
   Mirror();
 }
 
