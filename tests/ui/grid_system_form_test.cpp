@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -33,6 +34,7 @@
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/framework/help_window.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
@@ -275,6 +277,16 @@ TEST_F(GridSystemFormTest, TheModuleOpenButtonShowsTheSubArraysModuleAndItsCance
   EXPECT_EQ(Array().SubArray(1)->NomFPann, "Tarvik_TarvikDemo400M.pan");
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
   EXPECT_EQ(Written("AfterOpen.VC0"), before);
+}
+
+TEST_F(GridSystemFormTest, HelpOpensTheDialogsTopic) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::Press(*Dlg, QStringLiteral("HelpBtn"));
+  QTRY_VERIFY(THelpWindow::Existing() != nullptr && THelpWindow::Existing()->isVisible());
+  EXPECT_EQ(THelpWindow::Instance().Topic(), kGridSystemHelpTopic);
+  EXPECT_EQ(THelpWindow::Instance().Browser()->documentTitle(), QStringLiteral("Grid system"));
+  THelpWindow::Instance().close();
 }
 
 TEST_F(GridSystemFormTest, InverterColoursAreAskedOncePerCandidate) {
