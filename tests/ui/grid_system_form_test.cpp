@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/converters/optimizer.h"
 #include "components/pv_module/pv_module.h"
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
@@ -277,6 +278,40 @@ TEST_F(GridSystemFormTest, TheModuleOpenButtonShowsTheSubArraysModuleAndItsCance
   EXPECT_EQ(Array().SubArray(1)->NomFPann, "Tarvik_TarvikDemo400M.pan");
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
   EXPECT_EQ(Written("AfterOpen.VC0"), before);
+}
+
+TEST_F(GridSystemFormTest, TheCommandLinesProposalsAreTheDialogsDefaults) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  const std::vector<TSizingProposal> p = GridSizingProposals(Array());
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].NModSerie, static_cast<int>(Dlg->Defaults().NModSerie));
+  EXPECT_EQ(p[0].NStringCh, static_cast<int>(Dlg->Defaults().NModParall));
+  EXPECT_DOUBLE_EQ(p[0].NInverter, Dlg->Defaults().NInverter);
+  // The demo is sized as proposed: 15 x 1 on one inverter, 6 kWp.
+  EXPECT_EQ(p[0].NModSerie, 15);
+  EXPECT_EQ(p[0].NStringCh, 1);
+  EXPECT_NEAR(p[0].PNomKWp, 6.0, 1e-9);
+}
+
+TEST_F(GridSystemFormTest, OptimizerFitnessOnACopyOfTheSubArray) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  const uint32_t calcul = s.Calcul;
+  TOptimizer se;
+  se.OptimizType = opSolarEdge;
+  // A SolarEdge optimizer off a SolarEdge inverter: no statement.
+  EXPECT_EQ(OptimizerFitness(s, &se, {}), kFitWhite);
+  // An element that could not be read is graded by its reading.
+  tErrorRec read;
+  read.SetError(efOPT_PNomPV_GT_PNomConv, {}, "");
+  EXPECT_EQ(OptimizerFitness(s, nullptr, read), kFitRed);
+  // The sub-array itself is not changed by the trial.
+  TOptimizer tigo;
+  tigo.OptimizType = opTigo;
+  (void)OptimizerFitness(s, &tigo, {});
+  EXPECT_EQ(s.Calcul, calcul);
+  EXPECT_EQ(s.Optimizer, nullptr);
 }
 
 TEST_F(GridSystemFormTest, HelpOpensTheDialogsTopic) {
