@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 
 #include <QAbstractButton>
@@ -44,6 +45,8 @@
 #include "project/array/array_links.h"
 #include "project/vendor/solar_edge.h"
 #include "ui/gridsystem/summary_form.h"
+#include "project/orientation/coll_plane.h"
+#include "ui/project/orientation_rules.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
 #include "ui_test_app.h"
@@ -312,6 +315,35 @@ TEST_F(GridSystemFormTest, OptimizerFitnessOnACopyOfTheSubArray) {
   (void)OptimizerFitness(s, &tigo, {});
   EXPECT_EQ(s.Calcul, calcul);
   EXPECT_EQ(s.Optimizer, nullptr);
+}
+
+TEST_F(GridSystemFormTest, TwoOrientationsInOneSubArrayShareItsStrings) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TPlanCapteurs& plane = *Variant->GetPlanCapteurs();
+  ChangeFieldType(plane, ftMultiOrient);
+  plane.NOrient = 2;
+  plane.InclPlMulti[1] = plane.InclPlMulti[2] = 30 * std::numbers::pi / 180;
+  plane.AzimPlMulti[1] = -90 * std::numbers::pi / 180;
+  plane.AzimPlMulti[2] = 90 * std::numbers::pi / 180;
+  TSubArray& s = *Array().SubArray(1);
+  s.NStringCh = 12;
+  const std::string before = Written("BeforeMixed.VC0");
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* orient = Dlg->findChild<QComboBox*>(QStringLiteral("OrientComboB"));
+  ASSERT_NE(orient, nullptr);
+  ASSERT_EQ(orient->count(), 3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(orient, 2));
+  QTRY_VERIFY(s.IsMixedOrientation());
+  EXPECT_EQ(s.NoOrientation, 1);  // the stored number; the mixed item stands for both
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("AzimutVLabel"))->text(), QStringLiteral("-90° / 90°"));
+  // 4 strings to orientation 2 leave 8 to orientation 1.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient2Edit"), QStringLiteral("4")));
+  QTRY_COMPARE(s.NStrOrient1, 8);
+  // More than the strings there are: all but one.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient1Edit"), QStringLiteral("40")));
+  QTRY_COMPARE(s.NStrOrient1, 11);
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_EQ(Written("AfterMixed.VC0"), before);
 }
 
 TEST_F(GridSystemFormTest, HelpOpensTheDialogsTopic) {

@@ -89,6 +89,30 @@ bool SameFileStem(const std::string& a, const std::string& b) {
   return !a.empty() && !b.empty() && stem(a) == stem(b);
 }
 
+// The histograms are filled orientation by orientation through the plane's current orientation: the plane is
+// the variant's (outside the array the dialog edits and gives back), so its current orientation is put back.
+class TKeepPlaneOrientation {
+ public:
+  explicit TKeepPlaneOrientation(TPlanCapteurs* aPlane) : fPlane(aPlane) {
+    if (fPlane != nullptr) {
+      fTilt = fPlane->InclPlR;
+      fAzim = fPlane->AzPlR;
+    }
+  }
+  ~TKeepPlaneOrientation() {
+    if (fPlane != nullptr) {
+      fPlane->InclPlR = fTilt;
+      fPlane->AzPlR = fAzim;
+    }
+  }
+  TKeepPlaneOrientation(const TKeepPlaneOrientation&) = delete;
+  TKeepPlaneOrientation& operator=(const TKeepPlaneOrientation&) = delete;
+
+ private:
+  TPlanCapteurs* fPlane;
+  double fTilt = 0, fAzim = 0;
+};
+
 QLabel* ValueLabel(QWidget* aParent, const char* aName) {
   auto* l = new QLabel(aParent);
   l->setObjectName(QLatin1String(aName));
@@ -160,6 +184,9 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fTiltV = AddRow(subGrid, 2, {"GsTilt", toCapital}, ValueLabel(subGroup, "TiltVLabel"), {}, QStringLiteral("TiltVLabel"));
   fAzimV = AddRow(subGrid, 3, {"GsAzimuth", toCapital}, ValueLabel(subGroup, "AzimutVLabel"), {},
                   QStringLiteral("AzimutVLabel"));
+  // The strings of each orientation of a sub-array that mixes two.
+  fMixed1 = AddEditRow(subGrid, 4, "GsStringsOrient1", {}, QStringLiteral("MixedOrient1Edit"), 5);
+  fMixed2 = AddEditRow(subGrid, 5, "GsStringsOrient2", {}, QStringLiteral("MixedOrient2Edit"), 5);
   top->addWidget(subGroup, 1);
 
   auto* presGroup = new QGroupBox(this);
@@ -474,7 +501,10 @@ void TSystemegridForm::OnExecute() {
     s->IsDefNomFInvIN = !s->NomFInverter.empty();
   }
   // The irradiance histograms of the orientations: the overload loss and the inverter proposals read them.
-  (void)FillGlobPHistos(a, a.IsConcentrating());
+  {
+    const TKeepPlaneOrientation keep(fVariant.GetPlanCapteurs());
+    (void)FillGlobPHistos(a, a.IsConcentrating());
+  }
   a.SelectSubArray(1);
   fSub = a.SubArrayEff();
 
@@ -510,15 +540,34 @@ void TSystemegridForm::OnExecute() {
                fArea);
   c.AddTransferControl(std::make_unique<TTransferControlEditString>(
       kGsNameId, fName, 200, [sub] { return sub().Comment; }, [sub](const std::string& v) { sub().Comment = v; }, 0));
-  // The orientation is chosen only on a plane of several orientations (the plane does not change here).
+  // The orientation is chosen only on a plane of several orientations (the plane does not change here). The
+  // mixed item stands for the sub-array's two orientations; the sub-array keeps its orientation number then.
   const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
   if (plane != nullptr && plane->IsMultiOrient()) {
-    for (int n = 1; n <= plane->NOrient; ++n)
-      fOrient->addItem(UiText("GsOrientation", toCapital) + QStringLiteral(" #") + QString::number(n), n);
+    FillOrientCombo();
     c.AddRecEnum(
-        kGsOrientId, [sub] { return static_cast<int>(sub().NoOrientation); },
-        [sub](int v) { sub().NoOrientation = static_cast<int16_t>(v); }, fOrient);
+        kGsOrientId, [sub] { return sub().IsMixedOrientation() ? -1 : static_cast<int>(sub().NoOrientation); },
+        [sub](int v) {
+          sub().SetMixedOrientation(v == -1);
+          if (v == -1) {
+            sub().NoOrientation = 1;
+            sub().NStrOrient1 = std::clamp(sub().NStringCh / 2, 1, std::max(1, sub().NStringCh - 1));
+          } else {
+            sub().NoOrientation = static_cast<int16_t>(v);
+          }
+        },
+        fOrient);
   }
+  const auto limit1 = [sub](int v) { return std::clamp(v, 1, std::max(1, sub().NStringCh - 1)); };
+  c.AddRecReal(kGsMixed1Id, {.NCar = 5, .NDec = 0, .Min = 1, .Max = 1e6, .Options = tcoForceMinMaxNoMsg},
+               [sub] { return static_cast<double>(sub().NStrOrient1); },
+               [sub, limit1](double v) { sub().NStrOrient1 = limit1(static_cast<int>(std::nearbyint(v))); }, fMixed1);
+  c.AddRecReal(kGsMixed2Id, {.NCar = 5, .NDec = 0, .Min = 1, .Max = 1e6, .Options = tcoForceMinMaxNoMsg},
+               [sub] { return static_cast<double>(sub().NStringCh - sub().NStrOrient1); },
+               [sub, limit1](double v) {
+                 sub().NStrOrient1 = sub().NStringCh - limit1(static_cast<int>(std::nearbyint(v)));
+               },
+               fMixed2);
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kGsUseOptimizerId, fUseOptimizer, [sub] { return sub().UsesOptimizer(); },
       [this, sub](bool v) {
@@ -582,8 +631,8 @@ void TSystemegridForm::OnExecute() {
                    kGsNModParallId, intFormat(2147483647.0), [sub] { return static_cast<double>(sub().NStringCh); },
                    [sub](double v) {
                      const int32_t n = static_cast<int32_t>(std::nearbyint(v));
-                     if (sub().IsMixedOrientation()) sub().NStrOrient1 = std::clamp(sub().NStrOrient1, 1, std::max(1, n - 1));
                      sub().NStringCh = n;
+                     if (sub().IsMixedOrientation()) sub().NStrOrient1 = std::clamp(sub().NStrOrient1, 1, std::max(1, n - 1));
                    },
                    fNModParall),
                fNModParallDef, 1);
@@ -668,7 +717,10 @@ void TSystemegridForm::OnModuleChosen(int aRow) {
   fSub->NomFPann = m->NomF.empty() ? chosen : m->NomF;
   fSub->DateFPann = m->DateF;
   const int n = std::clamp<int>(std::max<int>(fSub->NoOrientation, 1), 1, 8);
-  if (!Array().GlobPHisto[static_cast<size_t>(n)]) (void)FillGlobPHisto(Array(), n, Array().IsConcentrating());
+  if (!Array().GlobPHisto[static_cast<size_t>(n)]) {
+    const TKeepPlaneOrientation keep(fVariant.GetPlanCapteurs());
+    (void)FillGlobPHisto(Array(), n, Array().IsConcentrating());
+  }
   fSub->VInitDegrad = InitDegradDefault(*fSub);
   UpdatePresizingMode(*fSub, tPresizingSender::Module);
   CheckAndCorrectSizing(*fSub, 1, pNomOld, vmpOld, 0, fDefaults);
@@ -758,6 +810,7 @@ void TSystemegridForm::OnOpenModule() {
     if (fModules) fModules->SetupOn(fSub->PVModule.get());
     if (concentrating != fSub->PVModule->IsConcentrating()) {
       const int n = std::clamp<int>(std::max<int>(fSub->NoOrientation, 1), 1, 8);
+      const TKeepPlaneOrientation keep(fVariant.GetPlanCapteurs());
       (void)FillGlobPHisto(Array(), n, fSub->PVModule->IsConcentrating());
     }
     SetDefaultValues(*fSub, {true, false, true, false, false, false}, fDefaults);
@@ -880,6 +933,9 @@ void TSystemegridForm::StoreVariables() {
   const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
   const bool multi = plane != nullptr && plane->IsMultiOrient();
   SetRowVisible(fOrient, multi);
+  const bool mixed = multi && fSub->IsMixedOrientation();
+  SetRowVisible(fMixed1, mixed);
+  SetRowVisible(fMixed2, mixed);
   if (plane != nullptr) {
     double tilt = plane->InclPlR, azim = plane->AzPlR;
     if (multi && fSub->NoOrientation >= 1 && fSub->NoOrientation <= 8) {
@@ -888,6 +944,12 @@ void TSystemegridForm::StoreVariables() {
     }
     fTiltV->setText(Num(tilt * kRadToDeg, 0) + QStringLiteral("°"));
     fAzimV->setText(Num(azim * kRadToDeg, 0) + QStringLiteral("°"));
+    if (mixed) {
+      fTiltV->setText(Num(plane->InclPlMulti[1] * kRadToDeg, 0) + QStringLiteral("° / ") +
+                      Num(plane->InclPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
+      fAzimV->setText(Num(plane->AzimPlMulti[1] * kRadToDeg, 0) + QStringLiteral("° / ") +
+                      Num(plane->AzimPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
+    }
   }
   fWarning->clear();
   UpdatePresizingEdits();
@@ -1119,7 +1181,20 @@ void TSystemegridForm::BindSubArray(int aNo) {
   RefreshInverterColours();
   RefreshOptimizerColours();
   SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
+  FillOrientCombo();
   fTree->setCurrentIndex(fTreeModel->index(fSub->NoSubArray() - 1, 0));
+}
+
+void TSystemegridForm::FillOrientCombo() {
+  const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
+  const QSignalBlocker block(fOrient);
+  fOrient->clear();
+  if (plane == nullptr || !plane->IsMultiOrient()) return;
+  for (int n = 1; n <= plane->NOrient; ++n)
+    fOrient->addItem(UiText("GsOrientation", toCapital) + QStringLiteral(" #") + QString::number(n), n);
+  // Two orientations in one sub-array, for a new sub-array or one whose strings can be shared out.
+  if (fSub != nullptr && (fSub->IsNewSubarray || fSub->IsMixedOrientation() || fSub->AllowsMixedOrDailySharing(false)))
+    fOrient->addItem(UiText("GsMixedOrientations", toCapital), -1);
 }
 
 void TSystemegridForm::OnTreeClicked(int aNo) {

@@ -68,6 +68,8 @@ inline constexpr int kGsNModSerieId = 151;
 inline constexpr int kGsNModParallId = 152;
 inline constexpr int kGsInitDegradId = 153;
 inline constexpr int kGsDesignIrradId = 161;
+inline constexpr int kGsMixed1Id = 1071;
+inline constexpr int kGsMixed2Id = 1072;
 
 class TSystemegridForm : public TFormAnc {
  public:
@@ -121,6 +123,7 @@ class TSystemegridForm : public TFormAnc {
  private:
   TMainArray& Array() const;
   void BuildTree();
+  void FillOrientCombo();
   void FillTree();
   void UpdateNode(int aNo);
   void OnTreeClicked(int aNo);
@@ -178,6 +181,7 @@ class TSystemegridForm : public TFormAnc {
   QLineEdit *fName = nullptr, *fPlannedPower = nullptr, *fArea = nullptr;
   QComboBox* fOrient = nullptr;
   QLabel *fTiltV = nullptr, *fAzimV = nullptr;
+  QLineEdit *fMixed1 = nullptr, *fMixed2 = nullptr;
   QButtonGroup* fPresizing = nullptr;
   QRadioButton *fNoSizing = nullptr, *fByPower = nullptr, *fByArea = nullptr;
   QPushButton* fResizeBtn = nullptr;
