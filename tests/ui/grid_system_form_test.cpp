@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -344,6 +345,35 @@ TEST_F(GridSystemFormTest, TwoOrientationsInOneSubArrayShareItsStrings) {
   QTRY_COMPARE(s.NStrOrient1, 11);
   tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
   EXPECT_EQ(Written("AfterMixed.VC0"), before);
+}
+
+TEST_F(GridSystemFormTest, OptimizersSwitchedOffAreOfferedAgainWhenSwitchedOn) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  auto* use = Dlg->findChild<QCheckBox*>(QStringLiteral("UseOptimizerCheckB"));
+  ASSERT_NE(use, nullptr);
+  tarvik_testing::Press(use);
+  QTRY_VERIFY(s.UsesOptimizer());
+  QComboBox* combo = Dlg->OptimizerCombo();
+  ASSERT_TRUE(combo->isVisible());
+  int row = -1;
+  for (int r = 0; r < combo->count() && row < 0; ++r)
+    if (combo->itemData(r).toInt() > 0) row = r;
+  if (row < 0) GTEST_SKIP() << "no optimizer in the workspace's list";
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo, row));
+  QTRY_VERIFY(s.Optimizer != nullptr);
+  const std::string model = s.Optimizer->Commercial->Model;
+  // Off: the optimizer goes, the inverter's inputs count again.
+  tarvik_testing::Press(use);
+  QTRY_VERIFY(!s.UsesOptimizer());
+  EXPECT_EQ(s.Optimizer, nullptr);
+  EXPECT_TRUE(s.NomFOptimizer.empty());
+  EXPECT_EQ(s.OptimizerType, opNone);
+  // On again: the same model is chosen at once.
+  tarvik_testing::Press(use);
+  QTRY_VERIFY(s.Optimizer != nullptr);
+  EXPECT_EQ(s.Optimizer->Commercial->Model, model);
 }
 
 TEST_F(GridSystemFormTest, HelpOpensTheDialogsTopic) {

@@ -573,12 +573,16 @@ void TSystemegridForm::OnExecute() {
       [this, sub](bool v) {
         sub().SetCalculBit(sa_bits::kOptimizer, v);
         if (!v) {
+          // Without optimizers the inverter's inputs count again; the model is offered again when they come back.
+          if (sub().Optimizer && sub().Optimizer->Commercial) {
+            fLastOptimizerManuf = sub().Optimizer->Commercial->Manufacturer;
+            fLastOptimizerModel = sub().Optimizer->Commercial->Model;
+          }
           sub().OptimizerType = opNone;
           sub().NomFOptimizer.clear();
           sub().Optimizer.reset();
           sub().SetMultiMPPT(true);
         }
-        (void)this;
       }));
   c.AddRecEnum(
       kGsModuleFilterId, [this] { return fModules && fModules->List() ? static_cast<int>(fModules->List()->ChoiceFilter) : 1; },
@@ -908,6 +912,19 @@ void TSystemegridForm::AfterChange(QWidget* aSender) {
   if (aSender == fUseOptimizer && fSub->UsesOptimizer() && fOptimizers) {
     fOptimizers->SetupOn(fSub->Optimizer.get());
     RefreshOptimizerColours();
+    // The optimizer the module integrates, else the last one used, is proposed at once.
+    const bool maxim = fSub->PVModule && fSub->PVModule->IsMaximModule();
+    const std::string manuf = maxim ? std::string("Maxim") : fLastOptimizerManuf;
+    const std::string offer = maxim ? fSub->PVModule->GetMaximOptimizer(0) : fLastOptimizerModel;
+    if (!offer.empty() && fOptimizers->List() != nullptr) {
+      const int no = fOptimizers->List()->GetNoObjetByModel(manuf, offer);
+      const int row = no > 0 ? fOptimizerCombo->findData(no) : -1;
+      if (row >= 0) {
+        fOptimizerCombo->setCurrentIndex(row);
+        OnOptimizerChosen(row);
+        return;
+      }
+    }
   }
   StoreVariables();
 }
@@ -1052,6 +1069,15 @@ void TSystemegridForm::StoreSizingGroup() {
   SetRowVisible(fInitDegrad, amorphous);
   fInitDegradDef->setVisible(amorphous);
   if (!valid) return;
+  if (!modules && fSub->Optimizer) {
+    // Two-input Tigo optimizers take two modules in series, one in parallel.
+    if (fSub->OptimizerType == opTigo && fSub->Optimizer->CnvNInputs == 2) {
+      fSub->OptIN_NModSerie = 2;
+      fSub->OptIN_NModParall = 1;
+    }
+    if (fSub->OptimizerType != opAmptStr)
+      fSub->NModSerie = fSub->NOptSerie * fSub->OptIN_NModSerie * fSub->OptIN_NModParall;
+  }
   fDefaults.InitDegrad = InitDegradDefault(*fSub);
   const TSizingInputs in = SizingInputsOf(*fSub);
   const TRangeText series = SeriesRangeText(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);

@@ -18,6 +18,7 @@
 // The single-line diagram button shows the one circuit window on this dialog's circuit builder; the window is
 // told of every change of the array.
 #include <memory>
+#include <string>
 
 #include "project/array_checks/grid_system_sizing.h"
 #include "ui/framework/form_anc.h"
@@ -165,6 +166,7 @@ class TSystemegridForm : public TFormAnc {
   bool fChanged = false;
   bool fGlobPOpt = false;  // design currents at the highest plane irradiance of the meteo, else at STC
   int fFreqChoice = 3;
+  std::string fLastOptimizerManuf, fLastOptimizerModel;  // offered again when optimizers are switched back on
   int fRefreshCount = 0;
   bool fInRefresh = false;
   std::unique_ptr<TGridComponentChoice> fModules, fInverters, fOptimizers;
