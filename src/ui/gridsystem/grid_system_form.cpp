@@ -179,19 +179,21 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   auto* subGroup = new QGroupBox(this);
   SetCaption(subGroup, "GsSubArrayNameOrient");
   auto* subGrid = new QGridLayout(subGroup);
+  subGrid->setVerticalSpacing(3);
   fName = AddEditRow(subGrid, 0, {"GsName", toCapital}, {}, QStringLiteral("SubArrayNameEdit"), 24);
   fOrient = AddRow(subGrid, 1, {"GsOrient_Short", toCapital}, new QComboBox(subGroup), {}, QStringLiteral("OrientComboB"));
   fTiltV = AddRow(subGrid, 2, {"GsTilt", toCapital}, ValueLabel(subGroup, "TiltVLabel"), {}, QStringLiteral("TiltVLabel"));
   fAzimV = AddRow(subGrid, 3, {"GsAzimuth", toCapital}, ValueLabel(subGroup, "AzimutVLabel"), {},
                   QStringLiteral("AzimutVLabel"));
   // The strings of each orientation of a sub-array that mixes two.
-  fMixed1 = AddEditRow(subGrid, 4, "GsStringsOrient1", {}, QStringLiteral("MixedOrient1Edit"), 5);
-  fMixed2 = AddEditRow(subGrid, 5, "GsStringsOrient2", {}, QStringLiteral("MixedOrient2Edit"), 5);
+  fMixed1 = AddEditRow(subGrid, 2, "GsStringsOrient1", {}, QStringLiteral("MixedOrient1Edit"), 5, 3);
+  fMixed2 = AddEditRow(subGrid, 3, "GsStringsOrient2", {}, QStringLiteral("MixedOrient2Edit"), 5, 3);
   top->addWidget(subGroup, 1);
 
   auto* presGroup = new QGroupBox(this);
   SetCaption(presGroup, "GsPresizingHelp");
   auto* presGrid = new QGridLayout(presGroup);
+  presGrid->setVerticalSpacing(3);
   auto* presFrame = new QWidget(presGroup);
   presFrame->setObjectName(QStringLiteral("PresizingFrame"));
   auto* presLay = new QVBoxLayout(presFrame);
@@ -232,6 +234,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   auto* modGroup = new QGroupBox(this);
   SetCaption(modGroup, "GsSelectThePVModule");
   auto* modGrid = new QGridLayout(modGroup);
+  modGrid->setVerticalSpacing(3);
   fModFilter = AddRow(modGrid, 0, {"GsFilter", toCapital}, new QComboBox(modGroup), {}, QStringLiteral("PVModFilterComboB"));
   fModManuf = new QComboBox(modGroup);
   fModManuf->setObjectName(QStringLiteral("ModManufComboB"));
@@ -273,6 +276,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   auto* invGroup = new QGroupBox(this);
   SetCaption(invGroup, "GsSelectTheInverter");
   auto* invGrid = new QGridLayout(invGroup);
+  invGrid->setVerticalSpacing(3);
   fF50 = new QCheckBox(QStringLiteral("50 Hz"), invGroup);
   fF50->setObjectName(QStringLiteral("F50HzCheckB"));
   fF60 = new QCheckBox(QStringLiteral("60 Hz"), invGroup);
@@ -308,11 +312,11 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fPowerSharingBtn = new QPushButton(invGroup);
   fPowerSharingBtn->setObjectName(QStringLiteral("PowerSharingBtn"));
   SetCaption(fPowerSharingBtn, {"GsPowerSharing", toCapital});
-  invGrid->addWidget(fPowerSharingBtn, 8, 0, 1, 3);
+  invGrid->addWidget(fPowerSharingBtn, 7, 2);
   fMultiMPPT = new QCheckBox(invGroup);
   fMultiMPPT->setObjectName(QStringLiteral("UseMultiMPPTCheckB"));
   SetCaption(fMultiMPPT, {"GsUseMultiMPPT", toCapital});
-  invGrid->addWidget(fMultiMPPT, 7, 0, 1, 3);
+  invGrid->addWidget(fMultiMPPT, 7, 0, 1, 2);
   compRow->addWidget(invGroup, 1);
 
   // ---- Design of the array: counts, their ranges and proposals; voltages, currents, power ratio ----
@@ -321,6 +325,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fSizingGroup = new QGroupBox(this);
   SetCaption(fSizingGroup, "GsNumberModulesStrings");
   auto* sizGrid = new QGridLayout(fSizingGroup);
+  sizGrid->setVerticalSpacing(3);
   const auto countRow = [&](int aRow, const char* aKey, const char* aName, QLineEdit*& bEdit, QCheckBox*& bDef,
                             QLabel** bRange, const char* aRangeName) {
     bEdit = AddEditRow(sizGrid, aRow, aKey, {}, QLatin1String(aName), 7);
@@ -342,6 +347,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   fDesignGroup = new QGroupBox(this);
   SetCaption(fDesignGroup, "GsDesignTheArray");
   auto* desGrid = new QGridLayout(fDesignGroup);
+  desGrid->setVerticalSpacing(3);
   int r = 0;
   fVmppHot = AddRow(desGrid, r++, "GsVmppHot", ValueLabel(fDesignGroup, "ArrayVmpp60VLabel"), TRowUnit::Text("V"),
                     QStringLiteral("ArrayVmpp60VLabel"));
@@ -390,6 +396,7 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
   auto* sumGroup = new QGroupBox(this);
   SetCaption(sumGroup, "GsGlobalSystemSummary");
   auto* sumGrid = new QGridLayout(sumGroup);
+  sumGrid->setVerticalSpacing(3);
   fTotModules = AddRow(sumGrid, 0, "GsNbOfModules", ValueLabel(sumGroup, "ModNumberTotVLabel"), {},
                        QStringLiteral("ModNumberTotVLabel"));
   fTotArea = AddRow(sumGrid, 1, "GsModuleArea", ValueLabel(sumGroup, "AreaTotVLabel"), TRowUnit::Text("m²"),
