@@ -129,6 +129,22 @@ TEST_F(GridStorageFormTest, CancelGivesTheVariantBackButKeepsTheNotesTyped) {
   EXPECT_EQ(Serialised(*Variant, folder), before);
 }
 
+TEST_F(GridStorageFormTest, CancelOverAStorageGivesItBackAsItWas) {
+  // A stored weak-grid storage whose powers are not set yet: opening puts defaults in, Cancel takes them out.
+  Variant->GridStorage = std::make_unique<TGridStorage>(Variant);
+  Variant->GridStorage->Strategy = gsWeakGrid;
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_cancel_existing"));
+  const std::string before = Serialised(*Variant, folder);
+  TGridStorageForm& f = Shown();
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("2")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  ASSERT_NE(Variant->GridStorage, nullptr);
+  EXPECT_EQ(Serialised(*Variant, folder), before);
+}
+
 TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   TGridStorageForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 3));

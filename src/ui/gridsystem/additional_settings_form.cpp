@@ -62,6 +62,12 @@ TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
       fSys(*bVariant.Systeme),
       fP50(AddSetP50Of(bVariant)),
       fPowerFactor(bVariant.Systeme.get()) {
+  // What Cancel gives back is kept before opening sets its defaults.
+  fSysAtOpen = std::make_unique<TSysteme>();
+  fSysAtOpen->CopyInst(fSys);
+  fP50AtOpen = std::make_unique<TP50_P90>();
+  fP50AtOpen->CopyInst(&fP50);
+  fVariantCalculAtOpen = fVariant.Calcul;
   SetCaption(this, "EnergyManagement");
   auto* layout = new QVBoxLayout(this);
   fTabs = new QTabWidget(this);
@@ -187,9 +193,12 @@ TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
     AddEditRow(grid, 6, {"Soiling", toCapital}, TRowUnit::Text(QStringLiteral("%")), QStringLiteral("SoilingEdit"));
     AddEditRow(grid, 7, "DegradationEstim", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("DegradationEdit"));
     AddEditRow(grid, 8, "SimulParamsUncert", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("OtherVariabilitiesEdit"));
-    AddEditRow(grid, 9, {"Probability", toCapital}, {}, QStringLiteral("P90Edit"));
-    AddEditRow(grid, 10, {"Probability", toCapital}, {}, QStringLiteral("PXXEdit"));
-    AddEditRow(grid, 11, {"Variability", toCapital}, {}, QStringLiteral("OtherVariabLibEdit"));
+    AddEditRow(grid, 9, {"Probability", toCapital}, TRowUnit::Text(QStringLiteral("(P90)")), QStringLiteral("P90Edit"));
+    AddEditRow(grid, 10, {"Probability", toCapital}, TRowUnit::Text(QStringLiteral("(Pxx)")), QStringLiteral("PXXEdit"));
+    QLineEdit* label = AddEditRow(grid, 11, {"Variability", toCapital}, {}, QStringLiteral("OtherVariabLibEdit"));
+    label->setMaximumWidth(QWIDGETSIZE_MAX);
+    label->setMinimumWidth(220);
+    fMeteoKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const char* box : {"MeteoAnnualVariabCheckB", "PVModuleModCheckB", "InverterEffCheckB", "SoilingCheckB",
                             "DegradationCheckB"}) {
       auto* b = new QCheckBox(g);
@@ -264,7 +273,7 @@ QLineEdit* TSystemeAddForm::MonthEdit(bool aGridPage, int aMonth) const {
   return aMonth >= 1 && aMonth <= 12 ? c.Months[aMonth - 1] : nullptr;
 }
 
-void TSystemeAddForm::BuildPowerFactorControls(QWidget* aPage, QLayout* aLayout, TPFControls& bCtl,
+void TSystemeAddForm::BuildPowerFactorControls(QWidget* aPage, QVBoxLayout* aLayout, TPFControls& bCtl,
                                                const QString& aPrefix) {
   auto* grid = new QGridLayout;
   bCtl.CosPhi = AddEditRow(grid, 0, "PowerFactor_Short", {}, aPrefix + QStringLiteral("CosPhiEdit"));
@@ -285,7 +294,7 @@ void TSystemeAddForm::BuildPowerFactorControls(QWidget* aPage, QLayout* aLayout,
   bCtl.Monthly->setObjectName(aPrefix + QStringLiteral("MonthlyCheckB"));
   SetCaption(bCtl.Monthly, "DefineMonthlyValues");
   grid->addWidget(bCtl.Monthly, 3, 0, 1, 3);
-  aLayout->addItem(grid);
+  aLayout->addLayout(grid);
   bCtl.MonthGroup = new QGroupBox(aPage);
   bCtl.MonthGroup->setObjectName(aPrefix + QStringLiteral("MonthlyGroupB"));
   auto* mg = new QGridLayout(bCtl.MonthGroup);
@@ -458,18 +467,11 @@ void TSystemeAddForm::OnExecute() {
   Refresh();
 }
 
-void TSystemeAddForm::SnapshotModel() {
-  fSysAtOpen = std::make_unique<TSysteme>();
-  fSysAtOpen->CopyInst(fSys);
-  fP50AtOpen = std::make_unique<TP50_P90>();
-  fP50AtOpen->CopyInst(&fP50);
-  fVariantCalculAtOpen = fVariant.Calcul;
-}
-
 void TSystemeAddForm::RevertModel() {
+  // The bindings first (they remembered the values opening set), then the copies from before opening over them.
+  TFormAnc::RevertModel();
   if (fSysAtOpen) fSys.CopyInst(*fSysAtOpen);
   if (fP50AtOpen) fP50.CopyInst(fP50AtOpen.get());
-  TFormAnc::RevertModel();
   // The energy the estimations are expressed in is the variant's own bit: given back with the rest.
   fVariant.Calcul = fVariantCalculAtOpen;
 }

@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace tarvik {
 class TP50_P90;
@@ -81,7 +82,6 @@ class TSystemeAddForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
-  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
 
@@ -96,7 +96,7 @@ class TSystemeAddForm : public TFormAnc {
     QRadioButton* Kinds[3] = {};  // leading, lagging, tan phi
     QLineEdit* Months[12] = {};
   };
-  void BuildPowerFactorControls(QWidget* aPage, QLayout* aLayout, TPFControls& bCtl, const QString& aPrefix);
+  void BuildPowerFactorControls(QWidget* aPage, QVBoxLayout* aLayout, TPFControls& bCtl, const QString& aPrefix);
   void BindPowerFactor(int aOffset, TPFControls& bCtl);
   void SetMonthLimits();
   void Refresh();

@@ -36,6 +36,9 @@ TBiFacial& BifiOf(TMainArray& bArray) { return static_cast<TBiFacial&>(*bArray.B
 
 TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
     : TFormAnc(aParent, QStringLiteral("BifacialForm")), fArray(bArray), fBifacial(BifiOf(bArray)) {
+  // What Cancel gives back is kept before opening brings the model's figures up to date.
+  fAtOpen = std::make_unique<TBiFacial>();
+  fAtOpen->CopyInst(fBifacial);
   SetHelpScreen(kBifacialHelpTopic);
   SetCaption(this, "BifacialSystemDefinition");
   auto* layout = new QVBoxLayout(this);
@@ -175,14 +178,9 @@ void TBifacialForm::OnExecute() {
   Refresh();
 }
 
-void TBifacialForm::SnapshotModel() {
-  fAtOpen = std::make_unique<TBiFacial>();
-  fAtOpen->CopyInst(fBifacial);
-}
-
 void TBifacialForm::RevertModel() {
-  if (fAtOpen) fBifacial.CopyInst(*fAtOpen);
   TFormAnc::RevertModel();
+  if (fAtOpen) fBifacial.CopyInst(*fAtOpen);
 }
 
 void TBifacialForm::SetModelKind(tBifacialModelKind aKind) {

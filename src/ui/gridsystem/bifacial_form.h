@@ -64,7 +64,6 @@ class TBifacialForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
-  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
 

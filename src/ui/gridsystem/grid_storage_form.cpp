@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -88,6 +89,8 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
       fVariant(bVariant),
       fSys(*bVariant.Systeme),
       fHadStorage(bVariant.GridStorage != nullptr) {
+  // What Cancel gives back is kept before the dialog makes or sets anything.
+  TakeOpeningCopies();
   fStorage = GsStorageOf(bVariant);
   if (!fStorage->GridUnavail) fStorage->GridUnavail = std::make_unique<TUnavailability>(fStorage);
   SetHelpScreen(kGridStorageHelpTopic);
@@ -199,7 +202,14 @@ QRadioButton* TGridStorageForm::DefModeButton(tUnavDefMode aMode) const {
 void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
   TStrategyControls& c = fPageCtl[(aBase - 200) / 100];
   const QString p = aBase == 200 ? QStringLiteral("SC_") : aBase == 300 ? QStringLiteral("PS_") : QStringLiteral("WG_");
-  auto* layout = new QVBoxLayout(aPage);
+  // Two columns, so that the page fits a small screen: the thresholds and conditions, then the converters.
+  auto* page = new QVBoxLayout(aPage);
+  auto* columns = new QHBoxLayout;
+  page->addLayout(columns);
+  auto* layout = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(layout, 1);
+  columns->addLayout(right, 1);
   auto* soc = new QGroupBox(aPage);
   SetCaption(soc, {"BatterySOCThresholds", toCapital});
   auto* socGrid = new QGridLayout(soc);
@@ -245,7 +255,7 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
                               p + QStringLiteral("ChgMaxEfficEdit"));
   c.ChrgEuroEffic = AddEditRow(chGrid, 2, {"EUROEfficiency", toCapital}, TRowUnit::Text(QStringLiteral("%")),
                                p + QStringLiteral("ChgEuroEfficEdit"));
-  layout->addWidget(charger);
+  right->addWidget(charger);
 
   auto* inverter = new QGroupBox(aPage);
   SetCaption(inverter, aBase == 300 ? "BatteryToGridInverter" : "BatteryToLoad");
@@ -259,17 +269,19 @@ void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
                              p + QStringLiteral("InvMaxEfficEdit"));
   c.InvEuroEffic = AddEditRow(invGrid, 2, "EUROEfficiency", TRowUnit::Text(QStringLiteral("%")),
                               p + QStringLiteral("InvEuroEfficEdit"));
-  layout->addWidget(inverter);
+  right->addWidget(inverter);
+  right->addStretch(1);
+  layout->addStretch(1);
 
   c.Times = new QLabel(aPage);
   c.Times->setObjectName(p + QStringLiteral("TimesLabel"));
-  layout->addWidget(c.Times);
+  page->addWidget(c.Times);
   if (aBase == 400) {
     fWeakGridPeriods = new QLabel(aPage);
     fWeakGridPeriods->setObjectName(QStringLiteral("WG_NbPeriodsVLabel"));
-    layout->addWidget(fWeakGridPeriods);
+    page->addWidget(fWeakGridPeriods);
   }
-  layout->addStretch(1);
+  page->addStretch(1);
 }
 
 void TGridStorageForm::BuildPackPage(QWidget* aPage) {
@@ -338,6 +350,13 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   }
   modes->setProperty("buttons", QVariant::fromValue(static_cast<QObject*>(group)));
   layout->addWidget(modes);
+  // The definition on the left, what it gives on the right.
+  auto* columns = new QHBoxLayout;
+  layout->addLayout(columns, 1);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
 
   fRandomGroup = new QGroupBox(aPage);
   fRandomGroup->setObjectName(QStringLiteral("GA_UnavParamsGroupB"));
@@ -361,7 +380,7 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   rg->addWidget(fExport, 5, 2, 1, 2);
   connect(fSetRandom, &QPushButton::clicked, this, [this] { OnSetRandom(); });
   connect(fExport, &QPushButton::clicked, this, [this] { OnExport(); });
-  layout->addWidget(fRandomGroup);
+  left->addWidget(fRandomGroup);
 
   fFileGroup = new QGroupBox(aPage);
   fFileGroup->setObjectName(QStringLiteral("GA_FileChoiceGroupB"));
@@ -374,15 +393,15 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   SetCaption(fBrowse, {"Browse", toCapital});
   fg->addWidget(fBrowse, 2, 1);
   connect(fBrowse, &QPushButton::clicked, this, [this] { OnChooseFile(); });
-  layout->addWidget(fFileGroup);
+  left->addWidget(fFileGroup);
+  left->addStretch(1);
 
   fOverlap = new QLabel(aPage);
   fOverlap->setObjectName(QStringLiteral("GA_OverlapErrLabel"));
-  layout->addWidget(fOverlap);
+  right->addWidget(fOverlap);
   fPeriodList = new QLabel(aPage);
   fPeriodList->setObjectName(QStringLiteral("GA_PeriodsLabel"));
   fPeriodList->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(fPeriodList);
 
   auto* results = new QGroupBox(aPage);
   results->setObjectName(QStringLiteral("GA_MainResultsGroupB"));
@@ -395,8 +414,12 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   for (int i = 0; i < 6; ++i)
     fResults[i] = AddRow(res, i, i == 2 ? TTextKey() : TTextKey(resKeys[i]), new QLabel(results), {},
                          QLatin1String(resNames[i]));
-  layout->addWidget(results);
-  layout->addStretch(1);
+  right->addWidget(results);
+  // The periods listed, scrolled when many.
+  auto* scroll = new QScrollArea(aPage);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(fPeriodList);
+  right->addWidget(scroll, 1);
 }
 
 // ---- Bindings ----
@@ -495,13 +518,13 @@ void TGridStorageForm::OnExecute() {
   Refresh();
 }
 
-void TGridStorageForm::SnapshotModel() {
+void TGridStorageForm::TakeOpeningCopies() {
   fSysAtOpen = std::make_unique<TSysteme>();
   fSysAtOpen->CopyInst(fSys);
   fStorageAtOpen.reset();
   if (fHadStorage) {
     fStorageAtOpen = std::make_unique<TGridStorage>();
-    fStorageAtOpen->CopyInst(*fStorage);
+    fStorageAtOpen->CopyInst(*fVariant.GridStorage);
   }
   fNeedsAtOpen.reset();
   if (fVariant.UserNeeds) {
@@ -513,10 +536,11 @@ void TGridStorageForm::SnapshotModel() {
 void TGridStorageForm::RevertModel() {
   // The whole objects the dialog edits, not the whole variant: the notes typed beside it in the summary window
   // belong to the variant and stay.
+  // The bindings first (they remembered the values opening set), then the copies from before opening over them.
+  TFormAnc::RevertModel();
   if (fSysAtOpen) fSys.CopyInst(*fSysAtOpen);
   if (fNeedsAtOpen && fVariant.UserNeeds) fVariant.UserNeeds->CopyInst(*fNeedsAtOpen);
   if (fStorageAtOpen) fStorage->CopyInst(*fStorageAtOpen);
-  TFormAnc::RevertModel();
   if (!fHadStorage) {
     fVariant.GridStorage.reset();
     fStorage = nullptr;
@@ -759,10 +783,9 @@ void TGridStorageForm::RefreshAvailability() {
   fOverlap->setText(QString::fromStdString(u.CheckOverlappings()));
   QString list;
   if (m == udPeriods || m == udGraph)
-    for (int k = 1; k <= u.PeriodCount() && k <= 40; ++k)
+    for (int k = 1; k <= u.PeriodCount(); ++k)
       list += QString::number(k) + QStringLiteral(": ") + QString::fromStdString(u.GetPeriod(k).DisplayStr()) + QLatin1Char('\n');
   fPeriodList->setText(list.trimmed());
-  fPeriodList->setVisible(!list.isEmpty());
   if (m == udFile && u.HourlyParams) {
     fPathName->setText(QString::fromStdString(u.HourlyParams->PathName));
     fFileName->setText(QString::fromStdString(u.HourlyParams->FileName));

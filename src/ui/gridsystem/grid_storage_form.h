@@ -92,11 +92,12 @@ class TGridStorageForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
-  void SnapshotModel() override;
   void RevertModel() override;
   int CanClose() override;
 
  private:
+  // The system, storage and needs as they are before the dialog touches them (opening sets defaults).
+  void TakeOpeningCopies();
   void BuildStrategyPage(QWidget* aPage, int aBase);
   void BindStrategyPage(int aBase);
   void BuildPackPage(QWidget* aPage);

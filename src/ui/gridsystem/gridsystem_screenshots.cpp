@@ -5,10 +5,12 @@
 
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
+#include "project/system/system.h"
 #include "project/system/grid_storage.h"
 #include "project/variant/vcalcul.h"
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/bifacial_form.h"
+#include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
@@ -51,6 +53,16 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable) {
                       TMainArray& a = *v->GetMainArray();
                       if (!a.BiFacial) a.BiFacial = std::make_unique<TBiFacial>(&a);
                       TBifacialForm f(env.Main.ProjectForm(), a);
+                      return ScreenshotGrab(f, file);
+                    }});
+  // The demo variant as a DC grid of 48 V for 5 kWp planned.
+  bTable.push_back({QStringLiteral("dc_grid_system"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo()) return false;
+                      TVCalcul* v = env.Main.Session().Variant();
+                      if (v == nullptr || !v->Systeme || v->GetMainArray() == nullptr) return false;
+                      v->Systeme->VNomAlim = 48;
+                      v->GetMainArray()->SubArrayEff()->PNomSizing = 5;
+                      TSystemegridDCForm f(env.Main.ProjectForm(), *v);
                       return ScreenshotGrab(f, file);
                     }});
   // The additional settings on their power factor page, and on the P50-P90 page.

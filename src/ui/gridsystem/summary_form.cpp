@@ -43,6 +43,7 @@
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/additional_settings_form.h"
+#include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_form.h"
@@ -149,7 +150,8 @@ bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
         dynamic_cast<const TSummaryForm*>(w) != nullptr)
       return true;
     // The dialogs of a grid system's storage and settings have their "System overview" too.
-    if (dynamic_cast<const TGridStorageForm*>(w) != nullptr || dynamic_cast<const TSystemeAddForm*>(w) != nullptr)
+    if (dynamic_cast<const TGridStorageForm*>(w) != nullptr || dynamic_cast<const TSystemeAddForm*>(w) != nullptr ||
+        dynamic_cast<const TSystemegridDCForm*>(w) != nullptr)
       return true;
     if (w->isWindow()) break;
   }

@@ -16,12 +16,15 @@
 
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "site/horizon.h"
 #include "site/geo_site.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/additional_settings_form.h"
+#include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
@@ -134,6 +137,13 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     inputRow->addWidget(b, col / 3, col % 3);
     ++col;
   }
+  // A grid system's storage and its additional settings, under the later versions' dialogs.
+  fGridStorageBtn = new QPushButton(UiText("UiGridStorage"), inputs);
+  fGridStorageBtn->setObjectName(QStringLiteral("gridStorage"));
+  inputRow->addWidget(fGridStorageBtn, 4, 0);
+  fSystemAddBtn = new QPushButton(UiText("UiAdditionalSettings"), inputs);
+  fSystemAddBtn->setObjectName(QStringLiteral("additionalSettings"));
+  inputRow->addWidget(fSystemAddBtn, 4, 1);
   layout->addWidget(inputs);
 
   auto* status = new QGroupBox(UiText("UiVariantStatus"), this);
@@ -172,6 +182,8 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     Refresh();
   });
   connect(fModuleLayoutBtn, &QPushButton::clicked, this, [this] { OnModuleLayout(); });
+  connect(fGridStorageBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(true); });
+  connect(fSystemAddBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(false); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
@@ -233,6 +245,12 @@ void TProjectForm::Refresh() {
   fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
   fWaterBtn->setEnabled(WaterUseOffered(fSession.Variant()));
   fModuleLayoutBtn->setEnabled(open && fSession.Variant() != nullptr && fSession.Variant()->GetMainArray() != nullptr);
+  {
+    const TVCalcul* v = fSession.Variant();
+    const bool grid = open && v != nullptr && v->Systeme != nullptr && v->Systeme->SystemType == stGrid;
+    fGridStorageBtn->setEnabled(grid);
+    fSystemAddBtn->setEnabled(open && v != nullptr && v->Systeme != nullptr);
+  }
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -398,6 +416,14 @@ void TProjectForm::OnHorizon() {
   const int result = dlg.Execute(site, *variant->Horizon);
   if (result == mrOk && variant->Horizon->NeedsSaving()) fSession.SetModified();
   if (result != mrOk && !had) variant->Horizon.reset();
+  Refresh();
+}
+
+void TProjectForm::OnSystemDialog(bool aGridStorage) {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr || !variant->Systeme) return;
+  const int result = aGridStorage ? TGridStorageForm::Execute(this, *variant) : TSystemeAddForm::Execute(this, *variant);
+  if (result == mrOk) fSession.SetModified();
   Refresh();
 }
 

@@ -63,6 +63,8 @@ class TProjectForm : public QWidget {
   QPushButton* UserNeedsButton() const { return fNeedsBtn; }
   QPushButton* DomesticUseButton() const { return fDomesticBtn; }
   QPushButton* WaterUseButton() const { return fWaterBtn; }
+  QPushButton* GridStorageButton() const { return fGridStorageBtn; }
+  QPushButton* SystemAddButton() const { return fSystemAddBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -77,6 +79,8 @@ class TProjectForm : public QWidget {
   void OnHorizon();
   void OnModuleLayout();
   void OnSiteButton();
+  // The grid storage dialog (true) or the additional settings dialog on the current variant.
+  void OnSystemDialog(bool aGridStorage);
   void OnUserNeeds();
   void OnDomesticUse();
   void OnSiteChosen(int aIndex);
@@ -101,6 +105,8 @@ class TProjectForm : public QWidget {
   QPushButton* fNeedsBtn = nullptr;
   QPushButton* fDomesticBtn = nullptr;
   QPushButton* fWaterBtn = nullptr;
+  QPushButton* fGridStorageBtn = nullptr;
+  QPushButton* fSystemAddBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;
