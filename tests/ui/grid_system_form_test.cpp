@@ -106,9 +106,7 @@ TEST_F(GridSystemFormTest, TheDashboardsSystemButtonOpensItOnGridVariantsOnly) {
   ASSERT_NO_FATAL_FAILURE(Open());
   QPushButton* system = Window->ProjectForm()->SystemButton();
   ASSERT_TRUE(system->isEnabled());
-  // The storage and additional settings dialogs are not there yet: their buttons say so.
-  EXPECT_FALSE(Window->ProjectForm()->GridStorageButton()->isEnabled());
-  EXPECT_FALSE(Window->ProjectForm()->GridStorageButton()->toolTip().isEmpty());
+  EXPECT_TRUE(Window->ProjectForm()->GridStorageButton()->isEnabled());
   bool opened = false;
   QTimer::singleShot(0, [&] {
     QTRY_VERIFY(dynamic_cast<TSystemegridForm*>(QApplication::activeModalWidget()) != nullptr);

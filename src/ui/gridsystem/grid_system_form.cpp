@@ -51,6 +51,7 @@
 #include "ui/components/powersharing/inv_mppt_adjust_form.h"
 #include "ui/components/pvmodule/pv_module_form.h"
 #include "ui/array/se_inverter_form.h"
+#include "ui/gridsystem/bifacial_form.h"
 #include "ui/gridsystem/circuit_form.h"
 #include "ui/gridsystem/grid_system_lists.h"
 #include "ui/gridsystem/grid_system_rules.h"
@@ -427,10 +428,11 @@ TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
       ButtonRow()->AddButton(QStringLiteral("CircuitBtn"), {"GsSingleLineDiagram", toCapital}, [this] { OnCircuit(); });
   fStringsConfigBtn = ButtonRow()->AddButton(QStringLiteral("SEStringsConfigBtn"), {"GsStringsConfiguration", toCapital},
                                              [this] { OnStringsConfig(); });
-  fBifacialBtn = ButtonRow()->AddButton(QStringLiteral("BifacialBtn"), {"GsBifacialSystem", toCapital}, [] {});
+  fBifacialBtn =
+      ButtonRow()->AddButton(QStringLiteral("BifacialBtn"), {"GsBifacialSystem", toCapital}, [this] { OnBifacial(); });
   fShowSizingBtn = ButtonRow()->AddButton(QStringLiteral("SizingBtn"), {"GsShowSizing", toCapital}, [] {});
   // Their windows are not part of this version yet: the buttons say so.
-  for (QPushButton* b : {fBifacialBtn, fShowSizingBtn}) {
+  for (QPushButton* b : {fShowSizingBtn}) {
     b->setEnabled(false);
     b->setToolTip(UiText("GsWindowLater"));
   }
@@ -872,6 +874,16 @@ void TSystemegridForm::OnPowerSharing() {
   StoreVariables();
 }
 
+void TSystemegridForm::OnBifacial() {
+  if (fSub == nullptr || TransferController().RestoreVariables() != 0) return;
+  const int no = fSub->NoSubArray();
+  // The bifacial dialog works on the array; nothing of its sub-arrays is kept here across it.
+  fSub = nullptr;
+  TBifacialForm::Execute(this, Array());
+  BindSubArray(std::clamp(no, 1, Array().NSubArrays()));
+  StoreVariables();
+}
+
 void TSystemegridForm::OnStringsConfig() {
   if (fSub == nullptr || !(fSub->IsSolarEdge() || fSub->IsHuawei())) return;
   if (const tErrorRec r = fSub->AllInvertersDefined(); r.HasErrorOrWarning()) {
@@ -986,6 +998,7 @@ void TSystemegridForm::StoreVariables() {
   UpdateNode(fSub->NoSubArray());
   const bool several = Array().NSubArrays() > 1;
   fStringsConfigBtn->setVisible(fSub->IsSolarEdge() || fSub->IsHuawei());
+  fBifacialBtn->setVisible(fSub->PVModule != nullptr && fSub->PVModule->isBiFacial());
   fModuleOpen->setEnabled(!fSub->NomFPann.empty() && fSub->PVModule != nullptr);
   fInverterOpen->setEnabled(!fSub->NomFInverter.empty() && fSub->Inverter != nullptr);
   fOptimizerOpen->setVisible(fSub->UsesOptimizer());

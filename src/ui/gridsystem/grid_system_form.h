@@ -112,6 +112,7 @@ class TSystemegridForm : public TFormAnc {
   QPushButton* StringsConfigButton() const { return fStringsConfigBtn; }
   QPushButton* ModuleOpenButton() const { return fModuleOpen; }
   QPushButton* PowerSharingButton() const { return fPowerSharingBtn; }
+  QPushButton* BifacialButton() const { return fBifacialBtn; }
   int RefreshCount() const { return fRefreshCount; }
 
  protected:
@@ -139,6 +140,7 @@ class TSystemegridForm : public TFormAnc {
   void OnResize();
   void OnOverview();
   void OnStringsConfig();
+  void OnBifacial();
   void OnOpenModule();
   void OnOpenInverter();
   void OnOpenOptimizer();

@@ -24,6 +24,8 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_form.h"
+#include "ui/gridsystem/additional_settings_form.h"
+#include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
@@ -140,17 +142,13 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     inputRow->addWidget(b, col / 3, col % 3);
     ++col;
   }
-  // The grid system's storage and additional settings: their dialogs are not part of this version yet.
-  fGridStorageBtn = new QPushButton(UiText("GsGridStorage"), inputs);
-  fGridStorageBtn->setObjectName(QStringLiteral("gridStorageButton"));
-  fAddSettingsBtn = new QPushButton(UiText("GsAdditionalSettings"), inputs);
-  fAddSettingsBtn->setObjectName(QStringLiteral("additionalSettingsButton"));
-  for (QPushButton* b : {fGridStorageBtn, fAddSettingsBtn}) {
-    b->setEnabled(false);
-    b->setToolTip(UiText("GsWindowLater"));
-    inputRow->addWidget(b, col / 3, col % 3);
-    ++col;
-  }
+  // A grid system's storage and its additional settings, under the later versions' dialogs.
+  fGridStorageBtn = new QPushButton(UiText("UiGridStorage"), inputs);
+  fGridStorageBtn->setObjectName(QStringLiteral("gridStorage"));
+  inputRow->addWidget(fGridStorageBtn, 4, 0);
+  fSystemAddBtn = new QPushButton(UiText("UiAdditionalSettings"), inputs);
+  fSystemAddBtn->setObjectName(QStringLiteral("additionalSettings"));
+  inputRow->addWidget(fSystemAddBtn, 4, 1);
   layout->addWidget(inputs);
 
   auto* status = new QGroupBox(UiText("UiVariantStatus"), this);
@@ -190,6 +188,8 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   });
   connect(fModuleLayoutBtn, &QPushButton::clicked, this, [this] { OnModuleLayout(); });
   connect(fSystemBtn, &QPushButton::clicked, this, [this] { OnSystem(); });
+  connect(fGridStorageBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(true); });
+  connect(fSystemAddBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(false); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
@@ -256,6 +256,12 @@ void TProjectForm::Refresh() {
                     fSession.Variant()->Systeme->SystemType == stGrid && fSession.Variant()->GetMainArray() != nullptr;
   fSystemBtn->setEnabled(grid);
   fSystemBtn->setToolTip(grid ? QString() : UiText("GsSystemLater"));
+  {
+    const TVCalcul* v = fSession.Variant();
+    const bool grid = open && v != nullptr && v->Systeme != nullptr && v->Systeme->SystemType == stGrid;
+    fGridStorageBtn->setEnabled(grid);
+    fSystemAddBtn->setEnabled(open && v != nullptr && v->Systeme != nullptr);
+  }
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -435,6 +441,14 @@ void TProjectForm::OnSystem() {
     changed = dlg.Changed();
   }
   if (result == mrOk && changed) fSession.SetModified();
+  Refresh();
+}
+
+void TProjectForm::OnSystemDialog(bool aGridStorage) {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr || !variant->Systeme) return;
+  const int result = aGridStorage ? TGridStorageForm::Execute(this, *variant) : TSystemeAddForm::Execute(this, *variant);
+  if (result == mrOk) fSession.SetModified();
   Refresh();
 }
 

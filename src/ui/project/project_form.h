@@ -65,7 +65,7 @@ class TProjectForm : public QWidget {
   QPushButton* WaterUseButton() const { return fWaterBtn; }
   QPushButton* SystemButton() const { return fSystemBtn; }
   QPushButton* GridStorageButton() const { return fGridStorageBtn; }
-  QPushButton* AdditionalSettingsButton() const { return fAddSettingsBtn; }
+  QPushButton* SystemAddButton() const { return fSystemAddBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -80,6 +80,8 @@ class TProjectForm : public QWidget {
   void OnHorizon();
   void OnModuleLayout();
   void OnSiteButton();
+  // The grid storage dialog (true) or the additional settings dialog on the current variant.
+  void OnSystemDialog(bool aGridStorage);
   void OnUserNeeds();
   void OnDomesticUse();
   void OnSystem();
@@ -107,7 +109,7 @@ class TProjectForm : public QWidget {
   QPushButton* fWaterBtn = nullptr;
   QPushButton* fSystemBtn = nullptr;
   QPushButton* fGridStorageBtn = nullptr;
-  QPushButton* fAddSettingsBtn = nullptr;
+  QPushButton* fSystemAddBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;
