@@ -25,6 +25,7 @@
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/additional_settings_form.h"
+#include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/orientation_form.h"
@@ -251,9 +252,11 @@ void TProjectForm::Refresh() {
   fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
   fWaterBtn->setEnabled(WaterUseOffered(fSession.Variant()));
   fModuleLayoutBtn->setEnabled(open && fSession.Variant() != nullptr && fSession.Variant()->GetMainArray() != nullptr);
-  // The grid system's dialog; the other kinds' system dialogs are not part of this version yet.
+  // The grid and DC-grid systems' dialogs; the other kinds' system dialogs are not part of this version yet.
   const bool grid = open && fSession.Variant() != nullptr && fSession.Variant()->Systeme != nullptr &&
-                    fSession.Variant()->Systeme->SystemType == stGrid && fSession.Variant()->GetMainArray() != nullptr;
+                    (fSession.Variant()->Systeme->SystemType == stGrid ||
+                     fSession.Variant()->Systeme->SystemType == stDCGrid) &&
+                    fSession.Variant()->GetMainArray() != nullptr;
   fSystemBtn->setEnabled(grid);
   fSystemBtn->setToolTip(grid ? QString() : UiText("GsSystemLater"));
   {
@@ -432,7 +435,13 @@ void TProjectForm::OnHorizon() {
 
 void TProjectForm::OnSystem() {
   TVCalcul* variant = fSession.Variant();
-  if (variant == nullptr || variant->Systeme == nullptr || variant->Systeme->SystemType != stGrid) return;
+  if (variant == nullptr || variant->Systeme == nullptr) return;
+  if (variant->Systeme->SystemType == stDCGrid) {
+    if (TSystemegridDCForm::Execute(this, *variant) == mrOk) fSession.SetModified();
+    Refresh();
+    return;
+  }
+  if (variant->Systeme->SystemType != stGrid) return;
   int result = mrCancel;
   bool changed = false;
   {
