@@ -1,6 +1,9 @@
 // The bifacial dialog on the demo's bifacial variant, driven as a user does: a model chosen or refused, the
 // monthly albedo, Erase closing through the closing checks, Cancel giving the object back whole.
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QDir>
@@ -9,11 +12,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
+#include "project/bifacial/bifacial_model.h"
 #include "project/variant/vcalcul.h"
 #include "ui/gridsystem/bifacial_form.h"
 #include "ui/project/project_form.h"
@@ -61,6 +66,7 @@ TEST_F(BifacialFormTest, MonthlyAlbedoAndCancel) {
   Bifi().fBifacialModelKind = bmNotUsed;
   const double albedo = Bifi().GroundAlbedo, january = Bifi().GroundAlbedoM[1], december = Bifi().GroundAlbedoM[12];
   TBifacialForm& f = Shown();
+  EXPECT_EQ(f.HelpScreen(), kBifacialHelpTopic);
   EXPECT_FALSE(f.MonthlyGroup()->isVisible());
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.MonthlyAlbedoBox()));
   EXPECT_TRUE(Bifi().UsesAlbedoMonth());
@@ -92,6 +98,43 @@ TEST_F(BifacialFormTest, ARefusedModelLeavesTheFormerOne) {
   ASSERT_EQ(hook.Messages().size(), 1u);
   EXPECT_EQ(Bifi().BifacialModelKind(), bmNotUsed);
   EXPECT_TRUE(f.ModelButton(bmNotUsed)->isChecked());
+}
+
+TEST_F(BifacialFormTest, ChoosingShedsOpensTheirPageAndCancelGivesTheGeometryBack) {
+  // The demo's variant on sheds.
+  const std::vector<std::string>& files = Window->Session().VariantFiles();
+  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
+  ASSERT_NE(vc2, files.end());
+  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  Array = Variant->GetMainArray();
+  ASSERT_NE(Array, nullptr);
+  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
+  Bifi().fBifacialModelKind = bmNotUsed;
+  Bifi().CreateModels();
+  const double pitch = dynamic_cast<TBiFacialShedModel&>(*Bifi().BiFacialShedModel).OrientParams().Pitch;
+  TBifacialForm& f = Shown();
+  EXPECT_FALSE(f.PageShown(TBifacialForm::pgSheds));
+  EXPECT_FALSE(f.PageShown(TBifacialForm::pgTrackers));
+  ASSERT_FALSE(Bifi().isSuitedModel(bmSheds2D).HasFatalError());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  EXPECT_EQ(Bifi().BifacialModelKind(), bmSheds2D);
+  EXPECT_TRUE(f.PageShown(TBifacialForm::pgSheds));
+  EXPECT_EQ(f.Pages()->currentIndex(), TBifacialForm::pgSheds);
+  EXPECT_EQ(f.HelpScreen(), kBifiModelHelpTopic);
+  auto* sheds = dynamic_cast<TBiFacialShedModel*>(Bifi().BiFacialShedModel.get());
+  ASSERT_NE(sheds, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("ShedHeightEdit")), QStringLiteral("1.25")));
+  EXPECT_DOUBLE_EQ(sheds->HeightGr, 1.25);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("ShedPitchEdit")), QStringLiteral("900")));
+  EXPECT_DOUBLE_EQ(sheds->OrientParams().Pitch, 500.0);  // clipped
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Bifi().BifacialModelKind(), bmNotUsed);
+  auto* after = dynamic_cast<TBiFacialShedModel*>(Bifi().BiFacialShedModel.get());
+  if (after != nullptr) {
+    EXPECT_DOUBLE_EQ(after->OrientParams().Pitch, pitch);
+  }
 }
 
 TEST_F(BifacialFormTest, EraseClosesThroughTheClosingChecks) {

@@ -1,5 +1,7 @@
 #include "ui/gridsystem/bifacial_form.h"
 
+#include <tuple>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -9,12 +11,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "project/array/main_array.h"
 #include "project/bifacial/bifacial.h"
+#include "project/bifacial/bifacial_model.h"
+#include "project/variant/vcalcul.h"
+#include "site/geo_site.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/enum_combo.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "util/text/dates.h"
 
@@ -41,9 +48,21 @@ TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
   fAtOpen->CopyInst(fBifacial);
   SetHelpScreen(kBifacialHelpTopic);
   SetCaption(this, "BifacialSystemDefinition");
-  auto* layout = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  fTabs = new QTabWidget(this);
+  fTabs->setObjectName(QStringLiteral("PageControl"));
+  const char* pageKeys[3] = {"GeneralSimulParams", "UnlimitedSheds2DModel", "UnlimTrackers2DModel"};
+  const char* pageNames[3] = {"SimulParamsTab", "ShedsModelTab", "TrackersModelTab"};
+  for (int i = 0; i < 3; ++i) {
+    fPages[i] = new QWidget(fTabs);
+    fPages[i]->setObjectName(QLatin1String(pageNames[i]));
+    fTabs->addTab(fPages[i], QString());
+    SetTabCaption(fTabs, i, pageKeys[i]);
+  }
+  outer->addWidget(fTabs, 1);
+  auto* layout = new QVBoxLayout(fPages[pgGeneral]);
 
-  auto* modelGroup = new QGroupBox(this);
+  auto* modelGroup = new QGroupBox(fPages[pgGeneral]);
   SetCaption(modelGroup, "BifacialModel");
   auto* modelLayout = new QVBoxLayout(modelGroup);
   auto* modelButtons = new QButtonGroup(modelGroup);
@@ -61,12 +80,12 @@ TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
   modelGroup->setProperty("buttons", QVariant::fromValue(static_cast<QObject*>(modelButtons)));
   layout->addWidget(modelGroup);
 
-  auto* params = new QGroupBox(this);
+  auto* params = new QGroupBox(fPages[pgGeneral]);
   SetCaption(params, "GeneralParamsAllModels");
   auto* grid = new QGridLayout(params);
   fDiffGround = AddEditRow(grid, 0, "DiffuseGroundFactor", TRowUnit::Text(QStringLiteral("%")), "DiffGroundFactEdit");
   fTransparent = AddEditRow(grid, 1, "ShedTransparentFrac", TRowUnit::Text(QStringLiteral("%")), "ShedTransparFracEdit");
-  fAlbedo = AddEditRow(grid, 2, "GroundAlbedo", {}, "GroundAlbedoEdit");
+  fAlbedo = AddEditRow(grid, 2, "UiBifiGroundAlbedo", {}, "GroundAlbedoEdit");
   fAlbedoDefault = new QCheckBox(params);
   fAlbedoDefault->setObjectName(QStringLiteral("GroundAlbedoCheckB"));
   SetCaption(fAlbedoDefault, {"Default", toCapital});
@@ -82,7 +101,7 @@ TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
   layout->addWidget(params);
 
   // Three columns of four months; the arrow keys of the edits move as the columns read.
-  fMonthlyGroup = new QGroupBox(this);
+  fMonthlyGroup = new QGroupBox(fPages[pgGeneral]);
   fMonthlyGroup->setObjectName(QStringLiteral("AlbedoMonthlyGroupB"));
   SetCaption(fMonthlyGroup, "MonthlyGroundAlbedoValues");
   auto* months = new QGridLayout(fMonthlyGroup);
@@ -101,21 +120,40 @@ TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
   connect(setAll, &QPushButton::clicked, this, [this] { OnSetAllAsJanuary(); });
   layout->addWidget(fMonthlyGroup);
 
-  fWarning = new QLabel(this);
+  fWarning = new QLabel(fPages[pgGeneral]);
   fWarning->setObjectName(QStringLiteral("GeneralWarningLabel"));
   fWarning->setWordWrap(true);
   fWarning->setAutoFillBackground(true);
   fWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; padding: 4px;"));
   layout->addWidget(fWarning);
   layout->addStretch(1);
+  BuildModelPage(fPages[pgSheds], false);
+  BuildModelPage(fPages[pgTrackers], true);
+  WatchPageControl(fTabs);
+  connect(fTabs, &QTabWidget::currentChanged, this, [this](int aIndex) {
+    if (!FormReady()) return;
+    if (fLastPage != pgGeneral && fLastPage != aIndex) OnLeaveModelPage();
+    fLastPage = aIndex;
+    OnEnterPage();
+    TransferController().ClearActualSender();
+    Refresh();
+  });
 
-  AddButtonRow(layout, brOKCancel | brHelp);
+  AddButtonRow(outer, brOKCancel | brHelp);
   ButtonRow()->AddButton(QStringLiteral("EraseBtn"), "EraseDef", [this] { OnErase(); });
 }
 
 TBifacialForm::~TBifacialForm() = default;
 
 int TBifacialForm::Execute(QWidget* aParent, TMainArray& bArray) {
+  // The model needs the sun over a site: without a usable one the dialog does not open.
+  if (const auto* v = dynamic_cast<const TVCalcul*>(bArray.VCalculParent()); v != nullptr && v->SiteSimul) {
+    const tErrorRec site = v->SiteSimul->VerifSite(128);
+    if (site.HasErrorOrWarning()) {
+      UiMessages().Tell(aParent, QString::fromStdString(site.EMessage), UiText("Error", toCapital), mtWarning);
+      return mrCancel;
+    }
+  }
   if (!bArray.BiFacial) bArray.BiFacial = std::make_unique<TBiFacial>(&bArray);
   TBifacialForm form(aParent, bArray);
   const int result = form.Execute();
@@ -174,6 +212,60 @@ void TBifacialForm::OnExecute() {
   } else {
     fBifacial.fBiFacialityFactor = fBifacial.BiFacialityFactor_FromArray();
   }
+  // The two 2D models, made from the system when the object has none, each with its page.
+  if (!fBifacial.BiFacialShedModel || !fBifacial.BiFacialTrackerModel) {
+    const bool hadSheds = fBifacial.BiFacialShedModel != nullptr, hadTrackers = fBifacial.BiFacialTrackerModel != nullptr;
+    fBifacial.CreateModels();
+    for (auto* m : {hadSheds ? nullptr : fBifacial.BiFacialShedModel.get(),
+                    hadTrackers ? nullptr : fBifacial.BiFacialTrackerModel.get()})
+      if (auto* model = dynamic_cast<TBiFacialShedModel*>(m)) {
+        (void)model->SetShedsFromSystem(true);
+        model->TransferSystemToOper();
+      }
+  }
+  auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
+  auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
+  auto angle = [&](int aId, double aMin, double aMax, double& bVar, const char* aEdit, const char* aBox, double aDefault) {
+    auto* ctrl = c.AddRecAngle(aId, {.NCar = 6, .NDec = 1, .Min = aMin, .Max = aMax, .Options = clip},
+                               [&bVar] { return bVar; }, [&bVar](double v) { bVar = v; }, edit(aEdit));
+    if (aBox != nullptr) c.SetDefault(ctrl, box(aBox), aDefault);
+  };
+  auto length = [&](int aId, double aMin, double aMax, double& bVar, const char* aEdit, const char* aBox, double aDefault) {
+    auto* ctrl = c.AddRecReal(aId, {.NCar = 7, .NDec = 2, .Min = aMin, .Max = aMax, .Options = clip}, bVar, edit(aEdit));
+    if (aBox != nullptr) c.SetDefault(ctrl, box(aBox), aDefault);
+  };
+  if (auto* sheds = dynamic_cast<TBiFacialShedModel*>(fBifacial.BiFacialShedModel.get())) {
+    TOrientParams& o = sheds->OrientParams();
+    angle(kBifiShedTiltId, 0, 90, o.InstTilt, "ShedTiltEdit", "ShedTiltCheckB", sheds->InclPlRSyst);
+    angle(kBifiShedAzimId, -180, 180, o.InstAzim, "ShedAzimEdit", "ShedAzimCheckB", sheds->AzPlRSyst);
+    length(kBifiShedPitchId, 0.5, 500, o.Pitch, "ShedPitchEdit", "ShedPitchCheckB", sheds->ShedPitchSyst);
+    length(kBifiShedWidthId, 0.1, 20, o.CollectorWidth, "ShedWidthEdit", "ShedWidthCheckB", sheds->ShedWidthSyst);
+    length(kBifiShedHeightId, 0, 30, sheds->HeightGr, "ShedHeightEdit", nullptr, 0);
+  }
+  if (auto* trk = dynamic_cast<TBiFacialTrackerModel*>(fBifacial.BiFacialTrackerModel.get())) {
+    TOrientParams& o = trk->OrientParams();
+    angle(kBifiTrkAxisAzimId, -90, 90, o.AxisAzim, "TrkAxisAzimuthEdit", "TrkAxisAzimuthCheckB", trk->AzimAxeSyst);
+    angle(kBifiTrkPhiMinId, -90, 0, o.MinPhi, "TrkPhiMinEdit", "TrkPhiMinCheckB", trk->MinPhiSyst);
+    angle(kBifiTrkPhiMaxId, 0, 90, o.MaxPhi, "TrkPhiMaxEdit", "TrkPhiMaxCheckB", trk->MaxPhiSyst);
+    length(kBifiTrkPitchId, 0.1, 500, o.Pitch, "TrkPitchEdit", "TrkPitchCheckB", trk->ShedPitchSyst);
+    length(kBifiTrkWidthId, 0.1, 20, o.CollectorWidth, "TrkWidthEdit", "TrkWidthCheckB", trk->ShedWidthSyst);
+    length(kBifiTrkHeightId, 0.1, 20, trk->HeightGr, "TrkHeightEdit", nullptr, 0);
+    c.AddRecBoolean(kBifiTrkBacktrackId, o.UsesBacktracking, box("TrkUseBacktrackingCheckB"));
+  }
+  for (const auto& [id, name, boxName] : {std::tuple{kBifiShedAlbedoId, "ShedGroundAlbedoEdit", "ShedGroundAlbedoCheckB"},
+                                          std::tuple{kBifiTrkAlbedoId, "TrkGroundAlbedoEdit", "TrkGroundAlbedoCheckB"}}) {
+    auto* a = c.AddRecReal(id, {.NCar = 6, .NDec = 3, .Min = 0, .Max = 0.95, .Options = clip},
+                           [this] { return fBifacial.GetGroundAlbedoYear(); },
+                           [this](double v) { fBifacial.SetGroundAlbedoYear(v); }, edit(name));
+    c.SetDefault(a, box(boxName), 0.3);
+  }
+  {
+    const QSignalBlocker blocker(fTabs);
+    fTabs->setCurrentIndex(pgGeneral);
+  }
+  fLastPage = pgGeneral;
+  fLastModelUsed = bmNotUsed;
+  OnEnterPage();
   c.OnVariableChanged = [this] { Refresh(); };
   Refresh();
 }
@@ -215,13 +307,117 @@ void TBifacialForm::OnErase() {
   accept();
 }
 
+bool TBifacialForm::PageShown(tPage aPage) const { return fTabs->isTabVisible(static_cast<int>(aPage)); }
+
+void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
+  auto* layout = new QVBoxLayout(aPage);
+  auto* group = new QGroupBox(aPage);
+  SetCaption(group, aTrackers ? "TrackersAndGroundParams" : "ShedsAndGroundParams");
+  auto* grid = new QGridLayout(group);
+  const QString p = aTrackers ? QStringLiteral("Trk") : QStringLiteral("Shed");
+  auto defaultBox = [&](const QString& aName, int aRow) {
+    auto* b = new QCheckBox(group);
+    b->setObjectName(aName);
+    SetCaption(b, {"AccordingToSystem", toCapital});
+    grid->addWidget(b, aRow, 3);
+  };
+  int row = 0;
+  if (!aTrackers) {
+    AddEditRow(grid, row, "PlaneTilt", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("ShedTiltEdit"));
+    defaultBox(QStringLiteral("ShedTiltCheckB"), row++);
+    AddEditRow(grid, row, "PlaneAzimut", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("ShedAzimEdit"));
+    defaultBox(QStringLiteral("ShedAzimCheckB"), row++);
+  } else {
+    AddEditRow(grid, row, "AxisAzimuth", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkAxisAzimuthEdit"));
+    defaultBox(QStringLiteral("TrkAxisAzimuthCheckB"), row++);
+    AddEditRow(grid, row, {"PhiMin", toCapital}, TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkPhiMinEdit"));
+    defaultBox(QStringLiteral("TrkPhiMinCheckB"), row++);
+    AddEditRow(grid, row, {"PhiMax", toCapital}, TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkPhiMaxEdit"));
+    defaultBox(QStringLiteral("TrkPhiMaxCheckB"), row++);
+  }
+  AddEditRow(grid, row, {"Pitch", toCapital}, TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("PitchEdit"));
+  defaultBox(p + QStringLiteral("PitchCheckB"), row++);
+  AddEditRow(grid, row, "ShedTotalWidth", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("WidthEdit"));
+  defaultBox(p + QStringLiteral("WidthCheckB"), row++);
+  AddEditRow(grid, row++, "HeightAboveGround", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("HeightEdit"));
+  if (aTrackers) {
+    auto* bt = new QCheckBox(group);
+    bt->setObjectName(QStringLiteral("TrkUseBacktrackingCheckB"));
+    SetCaption(bt, "UsesBacktracking");
+    grid->addWidget(bt, row++, 0, 1, 3);
+  }
+  AddEditRow(grid, row, "UiBifiGroundAlbedo", {}, p + QStringLiteral("GroundAlbedoEdit"));
+  defaultBox(p + QStringLiteral("GroundAlbedoCheckB"), row++);
+  auto* note = new QLabel(group);
+  note->setWordWrap(true);
+  SetCaption(note, "SimulWillUseSystemParams");
+  grid->addWidget(note, row, 0, 1, 4);
+  layout->addWidget(group);
+  layout->addStretch(1);
+}
+
+void TBifacialForm::OnEnterPage() {
+  TTransferController& t = TransferController();
+  const int page = fTabs->currentIndex();
+  for (int id : {kBifiAlbedoId, kBifiShedAlbedoId, kBifiTrkAlbedoId})
+    if (TTransferControl* c = t.GetTransferControl(id)) c->SetEnabled(false);
+  const int albedo = page == pgSheds ? kBifiShedAlbedoId : page == pgTrackers ? kBifiTrkAlbedoId : kBifiAlbedoId;
+  if (TTransferControl* c = t.GetTransferControl(albedo)) c->SetEnabled(true);
+  if (page == pgGeneral) {
+    SetHelpScreen(kBifacialHelpTopic);
+  } else {
+    // A model page works on its own model, whatever the kind in use; leaving it puts that kind back.
+    fLastModelUsed = fBifacial.BifacialModelKind();
+    fBifacial.fBifacialModelKind = page == pgSheds ? bmSheds2D : bmTrackers2D;
+    SetHelpScreen(kBifiModelHelpTopic);
+  }
+  fBifacial.SimulInitialize(page == pgGeneral, true, false);
+}
+
+void TBifacialForm::OnLeaveModelPage() {
+  const bool trackers = fBifacial.BifacialModelKind() == bmTrackers2D;
+  auto* model = dynamic_cast<TBiFacialShedModel*>(trackers ? fBifacial.BiFacialTrackerModel.get()
+                                                           : fBifacial.BiFacialShedModel.get());
+  if (fLastModelUsed == bmSheds2D || fLastModelUsed == bmTrackers2D) fBifacial.fBifacialModelKind = fLastModelUsed;
+  if (model == nullptr || !model->ParamsModified()) return;
+  QString message;
+  if (fBifacial.ParamsOrigin == boEdited || fBifacial.ParamsOrigin == boNoShadings) {
+    model->TransferOperToSystem();
+    message = UiText("SimulUsesTheseParams");
+  } else if (fBifacial.ParamsOrigin == boUnlimSheds || fBifacial.ParamsOrigin == boRegularSheds) {
+    model->TransferSystemToOper();
+    message = UiText("ParamImmediateUse") + QLatin1Char('\n') + UiText("SimulUsesSystemeParams") +
+              QStringLiteral("\n\n") + UiText("BiFi2DModel_RegularArrays");
+  }
+  if (!message.isEmpty()) Tell(message, mtInformation);
+}
+
 int TBifacialForm::CanClose() {
+  if (fTabs->currentIndex() != pgGeneral) OnLeaveModelPage();
+  // Only the model of the kind chosen stays.
+  if (fBifacial.BifacialModelKind() != bmSheds2D) fBifacial.BiFacialShedModel.reset();
+  if (fBifacial.BifacialModelKind() != bmTrackers2D) fBifacial.BiFacialTrackerModel.reset();
   fChanged = fAtOpen && (fBifacial.IsEqual(*fAtOpen, 0xFFFFFFFFu, true) & 0x3FFFFu) != 0;
   if (fChanged) fArray.SetSimulParEdited();
   return mrOk;
 }
 
 void TBifacialForm::Refresh() {
+  const tBifacialModelKind kind = fBifacial.BifacialModelKind();
+  {
+    const QSignalBlocker blocker(fTabs);
+    fTabs->setTabVisible(pgSheds, kind == bmSheds2D);
+    fTabs->setTabVisible(pgTrackers, kind == bmTrackers2D);
+  }
+  QWidget* sender = TransferController().ActualSender();
+  const QWidget* models = fNotUsed->parentWidget();
+  if (fTabs->currentIndex() == pgGeneral && sender != nullptr && (sender == models || sender->parentWidget() == models) &&
+      (kind == bmSheds2D || kind == bmTrackers2D)) {
+    // A 2D model chosen: its page at once.
+    TransferController().ClearActualSender();
+    fTabs->setCurrentIndex(kind == bmSheds2D ? pgSheds : pgTrackers);
+    return;
+  }
   const bool monthly = fBifacial.UsesAlbedoMonth();
   fAlbedo->setEnabled(!monthly);
   fAlbedoDefault->setEnabled(!monthly);
@@ -234,6 +430,8 @@ void TBifacialForm::Refresh() {
                               .arg(BifiWarningColor(check), check.ErrCode == ewBIF_NoModelUsed
                                                             ? QStringLiteral(" font-weight: bold;")
                                                             : QString()));
+  for (const char* name : {"ShedGroundAlbedoEdit", "ShedGroundAlbedoCheckB", "TrkGroundAlbedoEdit", "TrkGroundAlbedoCheckB"})
+    if (QWidget* w = findChild<QWidget*>(QLatin1String(name))) w->setEnabled(!monthly);
   TransferController().StoreVariables();
 }
 

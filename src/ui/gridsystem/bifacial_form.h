@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QTabWidget;
 
 namespace tarvik {
 class TBiFacial;
@@ -42,6 +43,11 @@ inline constexpr int kBifiEmissViewId = 141;
 inline constexpr int kBifiRearShadingId = 142;
 inline constexpr int kBifiMismatchId = 143;
 inline constexpr int kBifiBifacialityId = 144;
+inline constexpr int kBifiShedTiltId = 201, kBifiShedAzimId = 202, kBifiShedPitchId = 205, kBifiShedWidthId = 206,
+                     kBifiShedHeightId = 207, kBifiShedAlbedoId = 211;
+inline constexpr int kBifiTrkAxisAzimId = 301, kBifiTrkPhiMinId = 302, kBifiTrkPhiMaxId = 303, kBifiTrkPitchId = 305,
+                     kBifiTrkWidthId = 306, kBifiTrkHeightId = 307, kBifiTrkBacktrackId = 308, kBifiTrkAlbedoId = 311;
+inline constexpr int kBifiModelHelpTopic = 22;
 
 class TBifacialForm : public TFormAnc {
  public:
@@ -59,6 +65,9 @@ class TBifacialForm : public TFormAnc {
   QLineEdit* AlbedoMonthEdit(int aMonth) const;
   QGroupBox* MonthlyGroup() const { return fMonthlyGroup; }
   QLabel* Warning() const { return fWarning; }
+  enum tPage { pgGeneral = 0, pgSheds, pgTrackers };
+  QTabWidget* Pages() const { return fTabs; }
+  bool PageShown(tPage aPage) const;
   // Whether OK found the object changed.
   bool Changed() const { return fChanged; }
 
@@ -69,6 +78,10 @@ class TBifacialForm : public TFormAnc {
 
  private:
   void SetModelKind(tBifacialModelKind aKind);
+  void BuildModelPage(QWidget* aPage, bool aTrackers);
+  // Entering a page (its bindings on, a model page forcing its model), and leaving a model page.
+  void OnEnterPage();
+  void OnLeaveModelPage();
   void OnSetAllAsJanuary();
   void OnErase();
   void Refresh();
@@ -92,6 +105,10 @@ class TBifacialForm : public TFormAnc {
   QLineEdit* fMismatch = nullptr;
   QLineEdit* fBifaciality = nullptr;
   QLabel* fWarning = nullptr;
+  QTabWidget* fTabs = nullptr;
+  QWidget* fPages[3] = {};
+  int fLastPage = 0;
+  tBifacialModelKind fLastModelUsed = bmNotUsed;
 };
 
 }  // namespace tarvik::ui

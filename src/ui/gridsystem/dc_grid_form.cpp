@@ -193,9 +193,6 @@ int TSystemegridDCForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
 
 void TSystemegridDCForm::OnExecute() {
   TTransferController& t = TransferController();
-  SetCaption(this, "UiDCGridSystemTitle");
-  setWindowTitle(windowTitle() + QStringLiteral(", ") + UiText("Variant", toCapital) + QStringLiteral("  \"") +
-                 QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
   fSys.SystemType = stDCGrid;
   if (fVariant.Projet) {
     fTRefVoc = fVariant.Projet->DesignTempMin;
@@ -228,6 +225,12 @@ void TSystemegridDCForm::OnExecute() {
     Refresh();
   };
   Refresh();
+}
+
+void TSystemegridDCForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  setWindowTitle(UiText("UiDCGridSystemTitle") + QStringLiteral(", ") + UiText("Variant", toCapital) +
+                 QStringLiteral("  \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"'));
 }
 
 bool TSystemegridDCForm::AjusteArray() {

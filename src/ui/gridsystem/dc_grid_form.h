@@ -60,6 +60,8 @@ class TSystemegridDCForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
+  // The title names the variant.
+  void SetTextLanguage() override;
   void RevertModel() override;
   int CanClose() override;
 
