@@ -118,6 +118,11 @@ TEST_F(GridSystemFormTest, TheDashboardsSystemButtonOpensItOnGridVariantsOnly) {
   tarvik_testing::Press(system);
   EXPECT_TRUE(opened);
   EXPECT_FALSE(Window->Session().Modified());
+  // A DC-grid variant opens its own dialog from the same button.
+  Variant->Systeme->SystemType = stDCGrid;
+  Window->ProjectForm()->Refresh();
+  EXPECT_TRUE(system->isEnabled());
+  Variant->Systeme->SystemType = stGrid;
   // A stand-alone variant has no grid dialog.
   ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))));
   EXPECT_FALSE(Window->ProjectForm()->SystemButton()->isEnabled());
