@@ -379,6 +379,25 @@ TEST_F(GridSystemFormTest, OptimizersSwitchedOffAreOfferedAgainWhenSwitchedOn) {
   EXPECT_EQ(s.Optimizer->Commercial->Model, model);
 }
 
+TEST_F(GridSystemFormTest, ASubArrayWithoutInverterIsShownWithItsSizingOff) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  s.NomFInverter.clear();
+  s.Inverter.reset();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* sizing = Dlg->findChild<QLineEdit*>(QStringLiteral("NModSerieEdit"));
+  ASSERT_NE(sizing, nullptr);
+  EXPECT_FALSE(sizing->isEnabled());
+  EXPECT_FALSE(Dlg->findChild<QPushButton*>(QStringLiteral("InverterOpenBtn"))->isEnabled());
+  EXPECT_FALSE(Dlg->WarningLabel()->text().isEmpty());  // the check asks for an inverter
+  // Presizing without an inverter proposes nothing and changes no count.
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("10")));
+  QTRY_COMPARE(s.PNomSizing, 10.0);
+  EXPECT_EQ(s.NModSerie, 15);
+  EXPECT_EQ(s.NStringCh, 1);
+}
+
 TEST_F(GridSystemFormTest, HelpOpensTheDialogsTopic) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(ShowDialog());
