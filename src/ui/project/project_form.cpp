@@ -16,12 +16,17 @@
 
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "site/horizon.h"
 #include "site/geo_site.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/grid_system_form.h"
+#include "ui/gridsystem/additional_settings_form.h"
+#include "ui/gridsystem/dc_grid_form.h"
+#include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
@@ -133,12 +138,23 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   inputRow->addWidget(fModuleLayoutBtn, 4, 3);
   // The later versions' dialogs follow the orientation and the horizon, three to a row.
   int col = 8;
-  for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
+  fSystemBtn = captioned(new QPushButton(inputs), "UiSystem");
+  fSystemBtn->setObjectName(QStringLiteral("systemButton"));
+  inputRow->addWidget(fSystemBtn, col / 3, col % 3);
+  ++col;
+  for (const char* later : {"UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = captioned(new QPushButton(inputs), later);
     b->setEnabled(false);  // a later version's dialog
     inputRow->addWidget(b, col / 3, col % 3);
     ++col;
   }
+  // A grid system's storage and its additional settings, under the later versions' dialogs.
+  fGridStorageBtn = captioned(new QPushButton(inputs), "UiGridStorage");
+  fGridStorageBtn->setObjectName(QStringLiteral("gridStorage"));
+  inputRow->addWidget(fGridStorageBtn, 4, 0);
+  fSystemAddBtn = captioned(new QPushButton(inputs), "UiAdditionalSettings");
+  fSystemAddBtn->setObjectName(QStringLiteral("additionalSettings"));
+  inputRow->addWidget(fSystemAddBtn, 4, 1);
   layout->addWidget(inputs);
 
   auto* status = captioned(new QGroupBox(this), "UiVariantStatus");
@@ -177,6 +193,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     Refresh();
   });
   connect(fModuleLayoutBtn, &QPushButton::clicked, this, [this] { OnModuleLayout(); });
+  connect(fSystemBtn, &QPushButton::clicked, this, [this] { OnSystem(); });
+  connect(fGridStorageBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(true); });
+  connect(fSystemAddBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(false); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
@@ -243,6 +262,19 @@ void TProjectForm::Refresh() {
   fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
   fWaterBtn->setEnabled(WaterUseOffered(fSession.Variant()));
   fModuleLayoutBtn->setEnabled(open && fSession.Variant() != nullptr && fSession.Variant()->GetMainArray() != nullptr);
+  // The grid and DC-grid systems' dialogs; the other kinds' system dialogs are not part of this version yet.
+  const bool grid = open && fSession.Variant() != nullptr && fSession.Variant()->Systeme != nullptr &&
+                    (fSession.Variant()->Systeme->SystemType == stGrid ||
+                     fSession.Variant()->Systeme->SystemType == stDCGrid) &&
+                    fSession.Variant()->GetMainArray() != nullptr;
+  fSystemBtn->setEnabled(grid);
+  fSystemBtn->setToolTip(grid ? QString() : UiText("GsSystemLater"));
+  {
+    const TVCalcul* v = fSession.Variant();
+    const bool grid = open && v != nullptr && v->Systeme != nullptr && v->Systeme->SystemType == stGrid;
+    fGridStorageBtn->setEnabled(grid);
+    fSystemAddBtn->setEnabled(open && v != nullptr && v->Systeme != nullptr);
+  }
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -408,6 +440,34 @@ void TProjectForm::OnHorizon() {
   const int result = dlg.Execute(site, *variant->Horizon);
   if (result == mrOk && variant->Horizon->NeedsSaving()) fSession.SetModified();
   if (result != mrOk && !had) variant->Horizon.reset();
+  Refresh();
+}
+
+void TProjectForm::OnSystem() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr || variant->Systeme == nullptr) return;
+  if (variant->Systeme->SystemType == stDCGrid) {
+    if (TSystemegridDCForm::Execute(this, *variant) == mrOk) fSession.SetModified();
+    Refresh();
+    return;
+  }
+  if (variant->Systeme->SystemType != stGrid) return;
+  int result = mrCancel;
+  bool changed = false;
+  {
+    TSystemegridForm dlg(this, *variant);
+    result = dlg.Execute();
+    changed = dlg.Changed();
+  }
+  if (result == mrOk && changed) fSession.SetModified();
+  Refresh();
+}
+
+void TProjectForm::OnSystemDialog(bool aGridStorage) {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr || !variant->Systeme) return;
+  const int result = aGridStorage ? TGridStorageForm::Execute(this, *variant) : TSystemeAddForm::Execute(this, *variant);
+  if (result == mrOk) fSession.SetModified();
   Refresh();
 }
 

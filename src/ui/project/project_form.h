@@ -66,6 +66,9 @@ class TProjectForm : public QWidget {
   QPushButton* UserNeedsButton() const { return fNeedsBtn; }
   QPushButton* DomesticUseButton() const { return fDomesticBtn; }
   QPushButton* WaterUseButton() const { return fWaterBtn; }
+  QPushButton* SystemButton() const { return fSystemBtn; }
+  QPushButton* GridStorageButton() const { return fGridStorageBtn; }
+  QPushButton* SystemAddButton() const { return fSystemAddBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -80,8 +83,11 @@ class TProjectForm : public QWidget {
   void OnHorizon();
   void OnModuleLayout();
   void OnSiteButton();
+  // The grid storage dialog (true) or the additional settings dialog on the current variant.
+  void OnSystemDialog(bool aGridStorage);
   void OnUserNeeds();
   void OnDomesticUse();
+  void OnSystem();
   void OnSiteChosen(int aIndex);
   void OnMeteoChosen(int aIndex);
   void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
@@ -104,6 +110,9 @@ class TProjectForm : public QWidget {
   QPushButton* fNeedsBtn = nullptr;
   QPushButton* fDomesticBtn = nullptr;
   QPushButton* fWaterBtn = nullptr;
+  QPushButton* fSystemBtn = nullptr;
+  QPushButton* fGridStorageBtn = nullptr;
+  QPushButton* fSystemAddBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;

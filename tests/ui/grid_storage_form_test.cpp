@@ -1,0 +1,243 @@
+// The grid storage dialog on a copy of the demo grid project, driven as a user does: the strategies and their
+// pages, the pack counts, the grid outages drawn at random, read from a file (a bad one refused) and exported,
+// OK kept off over a serious error, and Cancel giving the variant back byte for byte while a note typed in the
+// summary window beside it stays.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include "base/environment/init_var.h"
+#include "components/storage/battery.h"
+#include "project/array/main_array.h"
+#include "project/needs/user_needs.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "project/system/unavailability.h"
+#include "project/variant/vcalcul.h"
+#include "ui/framework/button_row.h"
+#include "ui/gridsystem/grid_storage_form.h"
+#include "ui/gridsystem/summary_form.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "util/files/dos_str.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+// The variant as it would be saved.
+std::string Serialised(TVCalcul& aVariant, const QString& aFolder) {
+  const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
+  {
+    TDOSStr out(path, dosCreate);
+    aVariant.Write(out);
+    out.Close();
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+class GridStorageFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    if (InitVar) InitVar->AlwaysNotesAndSum = InitVar->AutoRefreshSummary = false;
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("grid_storage"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Window->show();
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_NE(Variant->Systeme, nullptr);
+  }
+  void TearDown() override {
+    Form.reset();
+    Window.reset();
+  }
+  TGridStorageForm& Shown() {
+    Form = std::make_unique<TGridStorageForm>(Window->ProjectForm(), *Variant);
+    tarvik_testing::ShowFilledAndActive(*Form);
+    return *Form;
+  }
+  // A battery of the demo tree put into the system, as a choice in the database would.
+  void GiveBattery() {
+    std::unique_ptr<TObjPV> b;
+    const std::string file = QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString();
+    ASSERT_TRUE(ReadObjetPV(pvBattery, file, b).HasNoFatalError());
+    b->SetParentObj(Variant->Systeme.get());
+    Variant->Systeme->Batterie = std::move(b);
+    Variant->Systeme->NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+  }
+  QLineEdit* Edit(const char* aName) { return Form->findChild<QLineEdit*>(QLatin1String(aName)); }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  std::unique_ptr<TGridStorageForm> Form;
+  TVCalcul* Variant = nullptr;
+};
+
+TEST_F(GridStorageFormTest, CancelGivesTheVariantBackButKeepsTheNotesTyped) {
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_cancel"));
+  ASSERT_EQ(Variant->GridStorage, nullptr);
+  const std::string before = Serialised(*Variant, folder);
+  const std::vector<std::string> notesBefore = Variant->UserTextNotebook;
+  TGridStorageForm& f = Shown();
+  ASSERT_NE(Variant->GridStorage, nullptr);  // made for the dialog
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 3));  // weak grid
+  EXPECT_TRUE(f.PageShown(TGridStorageForm::pgAvailability));
+  EXPECT_FALSE(f.PageShown(TGridStorageForm::pgNoStorage));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgWeakGrid);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("WG_ChargingOffEdit"), QStringLiteral("80")));
+  EXPECT_DOUBLE_EQ(Variant->GridStorage->SOCChDecl, 0.8);
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
+  EXPECT_GT(f.Unavail()->PeriodCount(), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));  // peak shaving sets the limit bits
+  EXPECT_TRUE(Variant->Systeme->UsesPowerLimGrid());
+  // The summary window beside it, and a note typed there.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("SystemOverviewBtn")));
+  ASSERT_NE(TSummaryForm::Instance(), nullptr);
+  ASSERT_TRUE(TSummaryForm::Instance()->isVisible());
+  TSummaryForm::ShowVariantNotes(Form.get());
+  QTest::keyClicks(TSummaryForm::Instance()->VariantNotesEdit(), QStringLiteral("Battery quote asked"));
+  ASSERT_NE(Variant->UserTextNotebook, notesBefore);
+  const std::vector<std::string> notesTyped = Variant->UserTextNotebook;
+  Form->activateWindow();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Form->result(), mrCancel);
+  EXPECT_EQ(Variant->GridStorage, nullptr);  // removed again
+  EXPECT_EQ(Variant->UserTextNotebook, notesTyped);
+  Variant->UserTextNotebook = notesBefore;
+  EXPECT_EQ(Serialised(*Variant, folder), before);
+}
+
+TEST_F(GridStorageFormTest, CancelOverAStorageGivesItBackAsItWas) {
+  // A stored weak-grid storage whose powers are not set yet: opening puts defaults in, Cancel takes them out.
+  Variant->GridStorage = std::make_unique<TGridStorage>(Variant);
+  Variant->GridStorage->Strategy = gsWeakGrid;
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_cancel_existing"));
+  const std::string before = Serialised(*Variant, folder);
+  TGridStorageForm& f = Shown();
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("2")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  ASSERT_NE(Variant->GridStorage, nullptr);
+  EXPECT_EQ(Serialised(*Variant, folder), before);
+}
+
+TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 3));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  // A new weak grid opens on the random definition, nothing drawn yet.
+  EXPECT_TRUE(f.DefModeButton(udRandom)->isChecked());
+  EXPECT_EQ(f.ResultLabel(0)->text(), UiText("N_A", toCapital));
+  EXPECT_FALSE(f.ExportButton()->isEnabled());
+  EXPECT_FALSE(f.DefModeButton(udGraph)->isEnabled());
+  EXPECT_FALSE(f.SetRandomButton()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_MinDurationEdit"), QStringLiteral("4")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_MaxDurationEdit"), QStringLiteral("20")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("1")));
+  // 1 % of the year: 88 hours, 88 / 12 = 7 periods.
+  EXPECT_EQ(f.HoursLabel()->text(), QStringLiteral("88 ") + UiText("Hours"));
+  EXPECT_EQ(f.Unavail()->NbPeriods, 7);
+  EXPECT_EQ(Edit("GA_NbPeriodsEdit")->text(), QStringLiteral("7"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
+  EXPECT_EQ(f.Unavail()->DefMode, udRandom);
+  EXPECT_EQ(f.ResultLabel(0)->text(), QString::number(f.Unavail()->PeriodCount()));
+  EXPECT_TRUE(f.ExportButton()->isEnabled());
+
+  // Exported as an hourly parameters file: one line per hour after the titles.
+  const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_export"))).filePath(QStringLiteral("outages.CSV"));
+  f.ChooseExportFile = [&](const QString&) { return file; };
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ExportButton()));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("outages.CSV")));
+  std::ifstream in(file.toStdString());
+  int zeros = 0, lines = 0;
+  for (std::string l; std::getline(in, l);) {
+    ++lines;
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (l.size() > 2 && l.substr(l.size() - 2) == ";0") ++zeros;
+  }
+  EXPECT_GE(lines, 8760);
+  EXPECT_EQ(zeros, f.Unavail()->NHoursUnavail(0));
+}
+
+TEST_F(GridStorageFormTest, AFileThatCannotBeReadKeepsTheOutages) {
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 3));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
+  const int periods = f.Unavail()->PeriodCount();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udFile)));
+  const QString bad = QDir(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_bad"))).filePath(QStringLiteral("broken.CSV"));
+  {
+    std::ofstream out(bad.toStdString());
+    out << "not;an;hourly;file\n";
+  }
+  f.ChooseUnavailFile = [&] { return bad; };
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.BrowseButton()));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("\"broken.CSV\""))) << hook.Messages()[0].Text.toStdString();
+  EXPECT_EQ(f.Unavail()->DefMode, udRandom);
+  EXPECT_EQ(f.Unavail()->PeriodCount(), periods);
+}
+
+TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError) {
+  TGridStorageForm& f = Shown();
+  // Self-consumption without a battery: the pack page comes first, and the missing battery keeps OK off even
+  // though the user needs are valid.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPack);
+  ASSERT_TRUE(f.Warning()->isVisible());
+  EXPECT_FALSE(f.ButtonRow()->OkButton()->isEnabled());
+  Form.reset();
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& g = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(g.StrategyCombo(), 1));
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NBattSerieEdit"), QStringLiteral("1500")));
+  EXPECT_EQ(Variant->Systeme->NBattSerie, 1500);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NBattParallEdit"), QStringLiteral("2500")));
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2000);  // clipped to the range
+  EXPECT_TRUE(g.PackLabel()->text().contains(QStringLiteral("3000000")));
+}
+
+TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBits) {
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));
+  EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPeakShaving);
+  ASSERT_TRUE(f.GridLimitEdit()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.GridLimitEdit(), QStringLiteral("100000")));
+  const double pnom = Variant->GetMainArray()->PNomPV(0, 0);
+  EXPECT_NEAR(Variant->Systeme->PLimGrid, 0.8 * pnom, 1e-9);
+  EXPECT_TRUE(Variant->Systeme->UsesPowerLimGrid());
+  EXPECT_FALSE(Variant->Systeme->isLimGridInjection());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
