@@ -1,5 +1,8 @@
 #include "ui/project/project_form.h"
 
+#include "shading/scene/shd_scene.h"
+#include "ui/shading/editor/perspective_form.h"
+
 #include <algorithm>
 
 #include <filesystem>
@@ -130,7 +133,12 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   int col = 8;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = new QPushButton(UiText(later), inputs);
-    b->setEnabled(false);  // a later version's dialog
+    if (std::string_view(later) == "UiNearShadings") {
+      b->setObjectName(QStringLiteral("nearShadings"));
+      fNearShadingsBtn = b;
+    } else {
+      b->setEnabled(false);  // a later version's dialog
+    }
     inputRow->addWidget(b, col / 3, col % 3);
     ++col;
   }
@@ -172,6 +180,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     Refresh();
   });
   connect(fModuleLayoutBtn, &QPushButton::clicked, this, [this] { OnModuleLayout(); });
+  connect(fNearShadingsBtn, &QPushButton::clicked, this, [this] { OnNearShadings(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
@@ -416,6 +425,24 @@ void TProjectForm::OnModuleLayout() {
   }
   if (result == mrOk && (changed || !had)) fSession.SetModified();
   if (result != mrOk && !had) variant->ModuleLayout.reset();
+  Refresh();
+}
+
+void TProjectForm::OnNearShadings() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr) return;
+  // A variant without a scene gets an empty one for the editor, kept only when the user confirms it.
+  const bool had = variant->Scene() != nullptr;
+  auto* scene = dynamic_cast<TShdScene*>(had ? variant->Scene() : variant->CreateShdScene());
+  if (scene == nullptr) return;
+  int result = mrCancel;
+  {
+    TPerspectiveForm editor(this, QStringLiteral("GlobalShadingScene"));
+    if (OnNearShadingsEditor) OnNearShadingsEditor(editor);
+    result = editor.Execute(*scene, PerspectiveOptionsAll);
+  }
+  if (result == mrOk) fSession.SetModified();
+  if (result != mrOk && !had) variant->ShdScene.reset();
   Refresh();
 }
 

@@ -1,0 +1,118 @@
+#include "ui/shading/editor/perspective_ml_form.h"
+
+#include <QAction>
+
+#include "shading/objects/shd_object.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/modulelayout/module_layout_form.h"
+
+namespace tarvik::ui {
+
+inline constexpr int kPerspectiveMLHelpTopic = 530;
+
+TPerspectiveOptions PerspectiveMLDefaultOptions() {
+  return PerspectiveOptionsCamera | PerspectiveOptionsZoom | PerspectiveOptionsRendering | PerspectiveOptionsModules |
+         TPerspectiveOptions{poObjectSelection, poHelp, poAllowResize, poAllowFaceSelection, poUIPrefs};
+}
+
+TPerspectiveMLForm::TPerspectiveMLForm(QWidget* aParent)
+    : TPerspectiveForm(aParent, QStringLiteral("ModuleLayoutShadingScene")) {}
+
+int TPerspectiveMLForm::ExecuteMDI(TShdScene& aScene, TPerspectiveOptions aOptions) {
+  return TPerspectiveForm::ExecuteMDI(aScene, aOptions.Empty() ? PerspectiveMLDefaultOptions() : aOptions);
+}
+
+void TPerspectiveMLForm::OnExecute() {
+  TPerspectiveForm::OnExecute();
+  SetHelpScreen(kPerspectiveMLHelpTopic);
+  for (const char* a : {"NormalToFaceViewAction", "PerspectiveViewAction", "TopViewAction", "SideViewAction",
+                        "FrontViewAction", "ZoomRectAction", "ZoomToFitAction"})
+    Action(a)->setVisible(false);
+  fRestrictSelectionToPVFaces = true;
+  OnObjectSelected = [this] {
+    if (!FaceSelected) return;
+    // The first selected PV face: its field and its place among the field's PV faces.
+    for (const TGLShdObject* node : View().Nodes().SelectedObjects()) {
+      const TShdObject* field = node->ParentObject();
+      if (field == nullptr) continue;
+      const PFace face = View().Nodes().FirstSelectedFace();
+      int element = 0, i = 0;
+      for (const auto& f : field->Faces())
+        if (f->IsPV) {
+          ++i;
+          if (f.get() == face) element = i;
+        }
+      FaceSelected(field->NoObjCreated, element == 0 ? 1 : element, false);
+      return;
+    }
+  };
+}
+
+void TPerspectiveMLForm::UpdateUI(bool aShift, bool aCtrl) {
+  TPerspectiveForm::UpdateUI(aShift, aCtrl);
+}
+
+void TPerspectiveMLForm::UpdateModulesFromModuleLayout() {
+  if (TShdScene* s = WorkingScene(); s != nullptr && s->ModuleLayout() != nullptr) s->UpdateFromModuleLayout();
+  View().Nodes().ForceDisplayRefresh();
+  View().update();
+}
+
+void TPerspectiveMLForm::SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex) {
+  TGLShdScene& n = View().Nodes();
+  TGLShdObject* node = n.GetObjFromNoObjInList(aNoField3D);
+  if (node == nullptr || node->ParentObject() == nullptr) return;
+  n.ClearFacesSelection();
+  n.SelectObject(node, 0);
+  int i = 0;
+  for (const auto& f : node->ParentObject()->Faces())
+    if (f->IsPV && ++i == aFaceIndex) n.SelectFace(f.get(), 0);
+  View().update();
+  UpdateUI();
+}
+
+void TPerspectiveMLForm::reject() {
+  // The view edits nothing: it closes without a question and gives nothing back.
+  TFormAnc::reject();
+}
+
+// ---- The layout editor's view ----
+
+TPerspectiveMLView::TPerspectiveMLView(QWidget& aEditor, TShdScene& aScene)
+    : fForm(std::make_unique<TPerspectiveMLForm>(nullptr)) {
+  fForm->setMinimumSize(400, 400);
+  fForm->resize(400, 400);
+  fForm->ExecuteMDI(aScene, {});
+  const QRect g = aEditor.frameGeometry();
+  fForm->move(g.right() + 20, g.top());
+  fForm->FaceSelected = [this](int32_t aNo, int32_t aElement, bool aTwo) {
+    if (OnFaceSelected) OnFaceSelected(aNo, aElement, aTwo);
+  };
+  fForm->Action("ShowModulesStringsAction")->setChecked(false);
+}
+
+TPerspectiveMLView::~TPerspectiveMLView() = default;
+
+bool TPerspectiveMLView::IsShown() const { return fForm->isVisible(); }
+
+void TPerspectiveMLView::ShowView(bool aShow) { fForm->setVisible(aShow); }
+
+void TPerspectiveMLView::SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex) {
+  fForm->SelectPVFace(aNoField3D, aFaceIndex);
+}
+
+void TPerspectiveMLView::ApplyShades(const TShadingFactorResult* aResult) { fForm->ApplyShades(aResult); }
+
+void TPerspectiveMLView::UpdateModulesFromModuleLayout() { fForm->UpdateModulesFromModuleLayout(); }
+
+void TPerspectiveMLView::ShowModulesStrings(bool aEnabled) {
+  fForm->Action("ShowModulesStringsAction")->setEnabled(aEnabled);
+}
+
+void RegisterShadingEditorViews() {
+  TModuleLayoutForm::RegisteredView3DMaker() = [](QWidget& aEditor, TShdScene& aScene) -> std::unique_ptr<TMLView3D> {
+    return std::make_unique<TPerspectiveMLView>(aEditor, aScene);
+  };
+}
+
+}  // namespace tarvik::ui
