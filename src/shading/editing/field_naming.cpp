@@ -25,7 +25,8 @@ std::string Numbered(const char* aKey, int n) { return T(aKey, toCapital) + " #"
 
 }  // namespace field_naming_detail
 
-using namespace field_naming_detail;
+namespace naming = field_naming_detail;
+
 
 bool HasDefaultFieldName(const TShdField& aField) {
   const std::string& c = aField.Comment;
@@ -33,13 +34,13 @@ bool HasDefaultFieldName(const TShdField& aField) {
 }
 
 void NameFields(TShdScene& bScene) {
-  std::vector<TFieldPlace> places;
+  std::vector<naming::TFieldPlace> places;
   for (TShdField* f : bScene.ObjectsList.Fields()) {
     if (f == nullptr) continue;
     // The origin seen from the field's own frame: its rows run along X there, whatever its azimuth.
     const double a = -f->DAzimut;
     const double x = f->DOrigine.X, y = f->DOrigine.Y;
-    TFieldPlace p;
+    naming::TFieldPlace p;
     p.X = std::lrint(x * std::cos(a) + y * std::sin(a));
     p.Y = std::lrint(y * std::cos(a) - x * std::sin(a));
     p.Orient = f->GetNoOrient();
@@ -47,7 +48,7 @@ void NameFields(TShdScene& bScene) {
     places.push_back(p);
   }
   // From the highest orientation down, then from the back row to the front, then from the highest X.
-  std::stable_sort(places.begin(), places.end(), [](const TFieldPlace& l, const TFieldPlace& r) {
+  std::stable_sort(places.begin(), places.end(), [](const naming::TFieldPlace& l, const naming::TFieldPlace& r) {
     if (l.Orient != r.Orient) return l.Orient > r.Orient;
     if (l.Y != r.Y) return l.Y > r.Y;
     return l.X > r.X;
@@ -57,24 +58,24 @@ void NameFields(TShdScene& bScene) {
   int curOrient = 0, row = 0, col = 0;
   long rowY = 0;
   const bool severalOrients = bScene.NOrient_Shd >= 2;
-  for (const TFieldPlace& p : places) {
+  for (const naming::TFieldPlace& p : places) {
     TShdField* f = p.Field;
     if (!HasDefaultFieldName(*f)) continue;
     const bool many = f->NTablesInArray > 1;
     if (dynamic_cast<TShdTrackerField*>(f) != nullptr) {
-      f->Comment = many ? Numbered("TrackingPVPlane", ++nTrackerArrays) : Numbered("Tracker", ++nTrackers);
+      f->Comment = many ? naming::Numbered("TrackingPVPlane", ++nTrackerArrays) : naming::Numbered("Tracker", ++nTrackers);
     } else if (auto* dome = dynamic_cast<TShdDomeField*>(f)) {
       if (!dome->IsMainField()) continue;
       TShdDomeField* pair = dome->GetPairField();
       if (many) {
-        dome->Comment = Numbered("Dome_field", ++nDomeFields);
+        dome->Comment = naming::Numbered("Dome_field", ++nDomeFields);
         if (pair) pair->Comment = dome->Comment + T("DomeFieldBackfaces", toSpaceBefore);
       } else {
-        dome->Comment = Numbered("Dome", ++nDomes);
+        dome->Comment = naming::Numbered("Dome", ++nDomes);
         if (pair) pair->Comment = dome->Comment + ", " + T("DomeBackface");
       }
     } else if (dynamic_cast<TShdShedField*>(f) != nullptr) {
-      f->Comment = many ? Numbered("Shed_field", ++nShedFields) : Numbered("Shed", ++nSheds);
+      f->Comment = many ? naming::Numbered("Shed_field", ++nShedFields) : naming::Numbered("Shed", ++nSheds);
     } else if (dynamic_cast<TShdTableField*>(f) != nullptr) {
       if (firstTable || p.Orient != curOrient) {
         curOrient = p.Orient;

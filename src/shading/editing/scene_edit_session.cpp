@@ -70,10 +70,15 @@ void TurnPoint(TPoint3D& bP, double a) {
 
 }  // namespace scene_edit_session_detail
 
-using namespace scene_edit_session_detail;
+namespace session = scene_edit_session_detail;
 
-TSceneEditSession::TSceneEditSession(TShdScene& aScene, TGLShdScene& aNodes)
-    : Scene(aScene), Nodes(aNodes), Clipboard(0, nullptr) {
+
+TSceneEditSession::TSceneEditSession(TShdScene& aScene, TGLShdScene& aNodes, TShadingHistory* aHistory)
+    : Scene(aScene),
+      Nodes(aNodes),
+      fOwnHistory(aHistory != nullptr ? nullptr : std::make_unique<TShadingHistory>()),
+      History(aHistory != nullptr ? *aHistory : *fOwnHistory),
+      Clipboard(0, nullptr) {
   History.Scene = &Nodes;
 }
 
@@ -92,8 +97,8 @@ void TSceneEditSession::Open() {
 
 TShadingHistoryStep& TSceneEditSession::StoreToHistory() {
   TShadingHistoryStep& s = History.NewStep();
-  s.SaveReal(kRefAzimOffsetKey, Scene.RefAzimOffset);
-  s.SaveInteger(kCoordReferenceKey, int(Scene.DisplayedCoordReference));
+  s.SaveReal(session::kRefAzimOffsetKey, Scene.RefAzimOffset);
+  s.SaveInteger(session::kCoordReferenceKey, int(Scene.DisplayedCoordReference));
   s.SaveSelection();
   s.SaveZonesAndGroups();
   return s;
@@ -102,8 +107,8 @@ TShadingHistoryStep& TSceneEditSession::StoreToHistory() {
 void TSceneEditSession::CommandDone() {
   TShadingHistoryStep* s = History.CurrentStep();
   if (s == nullptr) return;
-  s->SaveReal(kRefAzimOffsetKey, Scene.RefAzimOffset);
-  s->SaveInteger(kCoordReferenceKey, int(Scene.DisplayedCoordReference));
+  s->SaveReal(session::kRefAzimOffsetKey, Scene.RefAzimOffset);
+  s->SaveInteger(session::kCoordReferenceKey, int(Scene.DisplayedCoordReference));
   s->SaveSelection();
   s->SaveZonesAndGroups();
 }
@@ -127,10 +132,10 @@ void TSceneEditSession::RestoreFromHistory() {
   if (s == nullptr) return;
   fRestoring = true;
   Nodes.ClearObjectHighlighting();
-  if (auto off = s->GetReal(kRefAzimOffsetKey)) Scene.RefAzimOffset = *off;
+  if (auto off = s->GetReal(session::kRefAzimOffsetKey)) Scene.RefAzimOffset = *off;
   // Only the frame shown comes back here: the step's own records have already put the objects where they stood in
   // that frame, and turning them again would turn them twice.
-  if (auto ref = s->GetInteger(kCoordReferenceKey)) {
+  if (auto ref = s->GetInteger(session::kCoordReferenceKey)) {
     const auto shown = static_cast<tCoordReference>(*ref);
     if (shown != Scene.DisplayedCoordReference) {
       Scene.DisplayedCoordReference = shown;
@@ -138,18 +143,18 @@ void TSceneEditSession::RestoreFromHistory() {
     }
   }
   Scene.PartialGroup = std::make_unique<TShdObjectPartialGroup>(&Scene);
-  if (s->PartialGroup() != nullptr) Rebind(*Scene.PartialGroup, *s->PartialGroup(), &Scene);
+  if (s->PartialGroup() != nullptr) session::Rebind(*Scene.PartialGroup, *s->PartialGroup(), &Scene);
   Scene.Groups.clear();
   for (const auto& g : s->Groups()) {
     Scene.Groups.push_back(std::make_unique<TShdObjectGroup>(&Scene, pvShdObjectGroup));
-    Rebind(*Scene.Groups.back(), *g, &Scene);
+    session::Rebind(*Scene.Groups.back(), *g, &Scene);
   }
   const auto restoreZones = [this](const std::vector<std::unique_ptr<TShdZone>>& aFrom,
                                    std::vector<std::unique_ptr<TShdZone>>& bTo) {
     bTo.clear();
     for (const auto& z : aFrom) {
       bTo.push_back(std::make_unique<TShdZone>(&Scene, z->Num));
-      Rebind(*bTo.back(), *z, &Scene);
+      session::Rebind(*bTo.back(), *z, &Scene);
     }
   };
   restoreZones(s->Zones(), Scene.Zones);
@@ -278,7 +283,7 @@ void TSceneEditSession::Copy() {
   Clipboard.ClearAll();
   for (TShdObject* o : SelectedObjects()) {
     // A dome pair travels through its main field; the backface field follows it at paste.
-    if (SecondaryDome(o) != nullptr) continue;
+    if (session::SecondaryDome(o) != nullptr) continue;
     if (TShdObject* c = Clipboard.AddCopy(o)) c->Groupes.clear();
   }
 }
@@ -441,7 +446,7 @@ void TSceneEditSession::TurnSelection(double aAngle, bool aAboutSceneOrigin) {
   TShadingHistoryStep& s = StoreToHistory();
   for (TShdObject* o : sel) {
     s.StoreObjectParams(o);
-    if (aAboutSceneOrigin) TurnPoint(o->DOrigine, Scene.SgnLatProjet() * aAngle);
+    if (aAboutSceneOrigin) session::TurnPoint(o->DOrigine, Scene.SgnLatProjet() * aAngle);
     o->DAzimut = NormAngle(o->DAzimut + aAngle, 1);
     o->StructureChanged();
     s.ObjectParamsModified(o);
@@ -505,7 +510,7 @@ void TSceneEditSession::ClearGroups(const std::vector<TShdObjectGroup*>& aGroups
 void TSceneEditSession::InsertSelected(TShdObjectGroup& bGroup) {
   StoreToHistory();
   for (TShdObject* o : SelectedObjects()) {
-    if (bGroup.IsPartial() && !IsField(o)) continue;
+    if (bGroup.IsPartial() && !session::IsField(o)) continue;
     bGroup.AddObject(o);
     o->StructureChanged();
   }
@@ -659,11 +664,11 @@ void TSceneEditSession::RenameMultiple(const std::string& aBase) {
   TShadingHistoryStep& s = StoreToHistory();
   int k = 0;
   for (TShdObject* o : SelectedObjects()) {
-    if (SecondaryDome(o) != nullptr) continue;
+    if (session::SecondaryDome(o) != nullptr) continue;
     s.StoreObjectParams(o);
     o->Comment = aBase + " #" + std::to_string(++k);
     s.ObjectParamsModified(o);
-    if (TShdDomeField* main = MainDome(o))
+    if (TShdDomeField* main = session::MainDome(o))
       if (TShdDomeField* pair = main->GetPairField()) {
         s.StoreObjectParams(pair);
         pair->Comment = o->Comment + T("DomeFieldBackfaces", toSpaceBefore);
@@ -678,11 +683,11 @@ void TSceneEditSession::RenameMultiple(const std::string& aBase) {
 void TSceneEditSession::ReplacePartOfName(const std::string& aOld, const std::string& aNew) {
   TShadingHistoryStep& s = StoreToHistory();
   for (TShdObject* o : SelectedObjects()) {
-    if (SecondaryDome(o) != nullptr) continue;
+    if (session::SecondaryDome(o) != nullptr) continue;
     s.StoreObjectParams(o);
-    o->Comment = ReplaceNoCase(o->Comment, aOld, aNew);
+    o->Comment = session::ReplaceNoCase(o->Comment, aOld, aNew);
     s.ObjectParamsModified(o);
-    if (TShdDomeField* main = MainDome(o))
+    if (TShdDomeField* main = session::MainDome(o))
       if (TShdDomeField* pair = main->GetPairField()) {
         s.StoreObjectParams(pair);
         pair->Comment = o->Comment + T("DomeFieldBackfaces", toSpaceBefore);
@@ -703,8 +708,8 @@ void TSceneEditSession::SetAutoAltitude(double aDistance, tAutoAltAlignment aAli
   Scene.BuildSpaceHashes({pvShdGround});
   const std::vector<const TShdObject*> excluded(sel.begin(), sel.end());
   for (TShdObject* o : sel) {
-    if (SecondaryDome(o) != nullptr) continue;  // placed with its main field
-    TShdDomeField* pair = MainDome(o) != nullptr ? MainDome(o)->GetPairField() : nullptr;
+    if (session::SecondaryDome(o) != nullptr) continue;  // placed with its main field
+    TShdDomeField* pair = session::MainDome(o) != nullptr ? session::MainDome(o)->GetPairField() : nullptr;
     s.StoreObjectParams(o);
     if (pair != nullptr) s.StoreObjectParams(pair);
     o->SetAutoAltitude(aDistance, aAlign, excluded);
@@ -728,7 +733,7 @@ void TSceneEditSession::TurnAll(double aAngle, bool aRecord) {
   const double a = Scene.SgnLatProjet() * aAngle;
   for (const auto& o : Scene.ObjectsList.Items()) {
     if (s != nullptr) s->StoreObjectParams(o.get());
-    TurnPoint(o->DOrigine, a);
+    session::TurnPoint(o->DOrigine, a);
     o->DAzimut = NormAngle(o->DAzimut + aAngle, 1);
     o->StructureChanged();
     if (s != nullptr) s->ObjectParamsModified(o.get());

@@ -39,14 +39,20 @@ struct TPastePlacement {
 
 // The editor's working scene, its drawn nodes, its history and its clipboard.
 struct TSceneEditSession {
-  TSceneEditSession(TShdScene& aScene, TGLShdScene& aNodes);
+  // aHistory: the editor window's history (the session keeps its own without one).
+  TSceneEditSession(TShdScene& aScene, TGLShdScene& aNodes, TShadingHistory* aHistory = nullptr);
   ~TSceneEditSession();
   TSceneEditSession(const TSceneEditSession&) = delete;
   TSceneEditSession& operator=(const TSceneEditSession&) = delete;
 
   TShdScene& Scene;
   TGLShdScene& Nodes;
-  TShadingHistory History;
+
+ private:
+  std::unique_ptr<TShadingHistory> fOwnHistory;
+
+ public:
+  TShadingHistory& History;
   // Copies of the objects copied; a paste leaves copies of what it pasted, so that the next lands one step further.
   TShdObjectList Clipboard;
 

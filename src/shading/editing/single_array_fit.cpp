@@ -40,7 +40,8 @@ TP3 Corner(const TShdTableField& t, int aTable) { return Of(t.GetTableCoord(aTab
 
 }  // namespace single_array_fit_detail
 
-using namespace single_array_fit_detail;
+namespace fit = single_array_fit_detail;
+
 
 TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int aSgnLat) {
   TSingleArrayFit r;
@@ -53,16 +54,16 @@ TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int 
   // Along the rows of the mean azimuth: front to back, then along the row, then upwards.
   r.Sorted = aTables;
   std::stable_sort(r.Sorted.begin(), r.Sorted.end(), [&](const TShdTableField* a, const TShdTableField* b) {
-    const TP3 qa = RZ(Corner(*a, 1), -s * azMean), qb = RZ(Corner(*b, 1), -s * azMean);
-    if (int c = CompareCoord(qa.y, qb.y)) return c < 0;
-    if (int c = CompareCoord(qa.x, qb.x)) return c < 0;
-    return CompareCoord(qa.z, qb.z) < 0;
+    const fit::TP3 qa = fit::RZ(fit::Corner(*a, 1), -s * azMean), qb = fit::RZ(fit::Corner(*b, 1), -s * azMean);
+    if (int c = fit::CompareCoord(qa.y, qb.y)) return c < 0;
+    if (int c = fit::CompareCoord(qa.x, qb.x)) return c < 0;
+    return fit::CompareCoord(qa.z, qb.z) < 0;
   });
   std::vector<double> slope(size_t(n - 1)), dz(size_t(n - 1)), dxs(size_t(n - 1)), dys(size_t(n - 1)),
       dxa(size_t(n - 1)), dya(size_t(n - 1));
   for (int k = 1; k < n; ++k) {
     const size_t p = size_t(k - 1);
-    const TP3 a = Corner(*r.Sorted[size_t(k)], 1), b = Corner(*r.Sorted[p], 1);
+    const fit::TP3 a = fit::Corner(*r.Sorted[size_t(k)], 1), b = fit::Corner(*r.Sorted[p], 1);
     const double rise = a.z - b.z;
     if (std::abs(rise) <= 1e-4) {
       slope[p] = 0;
@@ -73,10 +74,10 @@ TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int 
       dz[p] = rise;
     }
     const double theta = (r.Sorted[size_t(k)]->DAzimut + r.Sorted[p]->DAzimut) / 2;
-    const TP3 ta = RZ(a, -s * theta), tb = RZ(b, -s * theta);
+    const fit::TP3 ta = fit::RZ(a, -s * theta), tb = fit::RZ(b, -s * theta);
     dxa[p] = ta.x - tb.x;
     dxs[p] = a.x - b.x;
-    dya[p] = RX(ta, -slope[p]).y - RX(tb, -slope[p]).y;
+    dya[p] = fit::RX(ta, -slope[p]).y - fit::RX(tb, -slope[p]).y;
     dys[p] = a.y - b.y;
   }
   const auto mean = [](const std::vector<double>& v) {
@@ -101,8 +102,8 @@ TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int 
   for (size_t c = 0; c < 4; ++c) a->Cadre[c] = meanOf([c](const TShdTableField& t) { return t.Cadre[c]; });
   const double nLengthMean = meanOf([](const TShdTableField& t) { return t.NModInLength; });
   const double nHeightMean = meanOf([](const TShdTableField& t) { return t.NModInHeight; });
-  a->NModInLength = RoundHalfEven(nLengthMean);
-  a->NModInHeight = RoundHalfEven(nHeightMean);
+  a->NModInLength = fit::RoundHalfEven(nLengthMean);
+  a->NModInHeight = fit::RoundHalfEven(nHeightMean);
   a->DAzimut = azMean;
   a->PitchEW = -mean(dxa);
   a->PitchNS = mean(dya);
@@ -113,9 +114,9 @@ TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int 
   a->DOrigine = {0, 0, 0};
   a->ConstruitObjet3D();
   a->SetAbsoluteVertices();
-  TP3 want, have;
+  fit::TP3 want, have;
   for (int t = 1; t <= n; ++t) {
-    const TP3 c = Corner(*r.Sorted[size_t(t - 1)], 1), e = Corner(*a, t);
+    const fit::TP3 c = fit::Corner(*r.Sorted[size_t(t - 1)], 1), e = fit::Corner(*a, t);
     want = {want.x + c.x / n, want.y + c.y / n, want.z + c.z / n};
     have = {have.x + e.x / n, have.y + e.y / n, have.z + e.z / n};
   }
@@ -135,24 +136,24 @@ TSingleArrayFit FitSingleArray(const std::vector<TShdTableField*>& aTables, int 
     return true;
   };
   for (const TShdTableField* t : r.Sorted) {
-    if (!SameReal(t->DInclin, a->DInclin)) warn("ShdTransformDInclinMismatch");
-    if (!SameReal(t->DAzimut, a->DAzimut)) warn("ShdTransformDAzimutMismatch");
-    if (!SameReal(t->BaseSlope, a->BaseSlope)) warn("ShdTransformBaseSlopeMismatch");
+    if (!fit::SameReal(t->DInclin, a->DInclin)) warn("ShdTransformDInclinMismatch");
+    if (!fit::SameReal(t->DAzimut, a->DAzimut)) warn("ShdTransformDAzimutMismatch");
+    if (!fit::SameReal(t->BaseSlope, a->BaseSlope)) warn("ShdTransformBaseSlopeMismatch");
     for (size_t c = 0; c < 4; ++c)
-      if (!SameReal(t->Cadre[c], a->Cadre[c])) warn("ShdTransformFrameMismatch");
+      if (!fit::SameReal(t->Cadre[c], a->Cadre[c])) warn("ShdTransformFrameMismatch");
     if (t->PVModSizeStr != a->PVModSizeStr && warn("ShdTransformPVModuleRefMismatch")) a->SetDefByModules(false);
     if (t->NModInLength != a->NModInLength && warn("ShdTransformNModLengthMismatch") &&
-        !SameReal(a->NModInLength, nLengthMean))
+        !fit::SameReal(a->NModInLength, nLengthMean))
       a->SetDefByModules(false);
     if (t->NModInHeight != a->NModInHeight && warn("ShdTransformNModHeightMismatch") &&
-        !SameReal(a->NModInHeight, nHeightMean))
+        !fit::SameReal(a->NModInHeight, nHeightMean))
       a->SetDefByModules(false);
     if (t->IsDefByModules() != a->IsDefByModules() && warn("ShdTransformDimensionsMismatch"))
       a->SetDefByModules(false);
-    if (!SameReal(t->LongShed, a->LongShed)) warn("ShdTransformLongShedMismatch");
-    if (!SameReal(t->LargShed, a->LargShed)) warn("ShdTransformLargShedMismatch");
-    if (!SameReal(t->ModSpacingX, a->ModSpacingX)) warn("ShdTransformModSpacXMismatch");
-    if (!SameReal(t->ModSpacingY, a->ModSpacingY)) warn("ShdTransformModSpacYMismatch");
+    if (!fit::SameReal(t->LongShed, a->LongShed)) warn("ShdTransformLongShedMismatch");
+    if (!fit::SameReal(t->LargShed, a->LargShed)) warn("ShdTransformLargShedMismatch");
+    if (!fit::SameReal(t->ModSpacingX, a->ModSpacingX)) warn("ShdTransformModSpacXMismatch");
+    if (!fit::SameReal(t->ModSpacingY, a->ModSpacingY)) warn("ShdTransformModSpacYMismatch");
   }
   for (size_t p = 0; p < dxs.size(); ++p) {
     if (std::abs(dxs[p] - dxs[0]) > 0.001) warn("ShdTransformPitchEWMismatch");

@@ -1,5 +1,7 @@
 #include "ui/shading/editor/perspective_form.h"
 
+#include "ui/shading/editor/commands_editor.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -755,6 +757,7 @@ void TPerspectiveForm::OnExecute() {
   fForceInstantCameraTransition = true;
   StandardView("Perspective");
   ZoomOnScene();
+  InstallEditorCommands(*this);
   UpdateUI();
 }
 
@@ -851,6 +854,7 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
   s.AllDrawnSelected = s.NDrawnObjects > 0 && s.NSelectedObjects >= s.NDrawnObjects;
   s.CanUndo = fHistory.CanUndo();
   s.CanRedo = fHistory.CanRedo();
+  if (const TEditorCommands* c = TEditorCommands::Of(*this)) s.ClipboardCount = c->ClipboardCount();
   s.HasReportView = fShdScene && fShdScene->HasUsableReportView();
   s.SceneCalcul = fShdScene ? fShdScene->Calcul : 0;
   if (fShdScene) {
@@ -967,6 +971,8 @@ const TPerspectiveForm::TPropertyDialog* TPerspectiveForm::PropertyDialogFor(tOb
 }
 
 bool TPerspectiveForm::EditSelectedObject() {
+  // On a scene the commands run the dialog, so that a confirmed change is one undo step.
+  if (TEditorCommands* c = TEditorCommands::Of(*this)) return c->EditObject();
   const auto& sel = fView->Nodes().SelectedObjects();
   if (sel.empty() || sel.front()->ParentObject() == nullptr) return false;
   TShdObject& obj = *sel.front()->ParentObject();

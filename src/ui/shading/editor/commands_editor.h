@@ -1,0 +1,63 @@
+#pragma once
+// The editor window's commands connected to its actions: the window's actions (found by name) run the Qt-free
+// commands of the working scene (shading/editing), this code asks the user's questions and keeps the trees, the
+// view and the window's state in step after each. Installed once per window on a scene; it lives as the window's
+// child.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tarvik {
+struct TSceneEditSession;
+}
+
+namespace tarvik::ui {
+
+class TPerspectiveForm;
+class TTreesSync;
+
+class TEditorCommands : public QObject {
+ public:
+  explicit TEditorCommands(TPerspectiveForm& aForm);
+  ~TEditorCommands() override;
+
+  // The commands of the window, or null for a window without them (one object edited).
+  static TEditorCommands* Of(const TPerspectiveForm& aForm);
+
+  TSceneEditSession& Session() { return *fSession; }
+  int ClipboardCount() const;
+  TTreesSync& Trees() { return *fTrees; }
+  // The text the user types for a name (caption, prompt, proposed text); nothing when cancelled. Unset: an input
+  // box. Tests answer here.
+  std::function<std::optional<QString>(const QString&, const QString&, const QString&)> AskText;
+
+  // After every change of content: trees, view, the window's state.
+  void AfterCommand();
+  // After a change of the view's selection made outside the trees: an undo step as any selection, the trees.
+  void AfterSelectionInView();
+  // The property dialog of the first selected object, its confirmed change one undo step; false without a dialog.
+  bool EditObject();
+
+ private:
+  void Connect(const char* aAction, std::function<void()> aRun);
+  std::optional<QString> TextFromUser(const char* aCaptionKey, const char* aPromptKey, const QString& aValue);
+  void Paste();
+  void NewScene();
+  void NewGroup();
+  void SingleArray();
+
+  TPerspectiveForm& fForm;
+  std::unique_ptr<TSceneEditSession> fSession;
+  std::unique_ptr<TTreesSync> fTrees;
+  // The selection the history knows of: a change from it is the user's.
+  std::string fKnownSelection;
+};
+
+// Installs the commands on a window editing a scene (nothing for one object, or a second time).
+void InstallEditorCommands(TPerspectiveForm& aForm);
+
+}  // namespace tarvik::ui

@@ -1,0 +1,110 @@
+// The editor's commands as the user reaches them: the trees in step with the view's selection both ways, undo and
+// redo of a move of the demo's row, copy and paste twice through the actions.
+#include <QAction>
+#include <QTreeView>
+
+#include "shading/editing/scene_edit_session.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/scene_nodes.h"
+#include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/editor/perspective_options.h"
+#include "ui/shading/editor/trees_models.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+struct EditorOnDemoSheds : ::testing::Test {
+  TShdScene Scene;
+  std::unique_ptr<TPerspectiveForm> Form;
+  TEditorCommands* Commands = nullptr;
+
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    BuildDemoShedsScene(Scene);
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
+    Form->PrepareScene(Scene, PerspectiveOptionsAll);
+    Form->resize(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
+    Commands = TEditorCommands::Of(*Form);
+    ASSERT_NE(Commands, nullptr);
+  }
+  TShdScene& Working() { return *Form->WorkingScene(); }
+  // The row of the object's node in the object tree (the first child of the category node).
+  QModelIndex ObjectRow(int aCategory, int aRow) {
+    QAbstractItemModel* m = Form->ObjectsTree()->model();
+    return m->index(aRow, 0, m->index(aCategory, 0));
+  }
+  void ClickRow(QTreeView* aTree, const QModelIndex& aIndex) {
+    aTree->scrollTo(aIndex);
+    QTest::mouseClick(aTree->viewport(), Qt::LeftButton, {}, aTree->visualRect(aIndex).center());
+  }
+  std::vector<TShdObject*> ViewSelection() const { return Commands->Session().SelectedObjects(); }
+};
+
+TEST_F(EditorOnDemoSheds, TreeClickSelectsInTheViewAndTheViewSelectsInTheTree) {
+  QTreeView* tree = Form->ObjectsTree();
+  ASSERT_EQ(tree->model()->rowCount(ObjectRow(0, -1).parent()), 2);
+  ASSERT_EQ(tree->model()->rowCount(tree->model()->index(0, 0)), 1);
+  ClickRow(tree, ObjectRow(0, 0));
+  ASSERT_EQ(ViewSelection().size(), 1u);
+  EXPECT_EQ(ViewSelection().front(), Working().ObjectsList.ShdObject(1));
+  // A click on a category node selects nothing.
+  ClickRow(tree, tree->model()->index(1, 0));
+  EXPECT_TRUE(ViewSelection().empty());
+  EXPECT_TRUE(tree->selectionModel()->selectedRows().isEmpty());
+  // The view's select-all shows in the tree.
+  Form->Action("SelectAllObjectsAction")->trigger();
+  const QModelIndexList rows = tree->selectionModel()->selectedRows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.front(), ObjectRow(0, 0));
+}
+
+TEST_F(EditorOnDemoSheds, MoveOfTheRowUndoneAndRedoneByTheActions) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X;
+  Commands->Session().MoveSelectionBy({2, 0, 0});
+  Form->UpdateUI();
+  ASSERT_TRUE(Form->Action("UndoAction")->isEnabled());
+  Form->Action("UndoAction")->trigger();
+  EXPECT_DOUBLE_EQ(row->DOrigine.X, x0);
+  ASSERT_EQ(ViewSelection().size(), 1u);
+  EXPECT_EQ(ViewSelection().front(), row);
+  EXPECT_EQ(Form->ObjectsTree()->selectionModel()->selectedRows().size(), 1);
+  // A click that empties the selection keeps the redo.
+  ClickRow(Form->ObjectsTree(), Form->ObjectsTree()->model()->index(1, 0));
+  EXPECT_TRUE(ViewSelection().empty());
+  ASSERT_TRUE(Form->Action("RedoAction")->isEnabled());
+  Form->Action("RedoAction")->trigger();
+  EXPECT_DOUBLE_EQ(row->DOrigine.X, x0 + 2);
+  // The caller's scene stays as it was until OK.
+  EXPECT_DOUBLE_EQ(Scene.ObjectsList.ShdObject(1)->DOrigine.X, x0);
+}
+
+TEST_F(EditorOnDemoSheds, CopyPasteTwiceOneGridStepApartThenOneUndo) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("CopyAction")->trigger();
+  ASSERT_TRUE(Form->Action("PasteAction")->isEnabled());
+  Form->Action("PasteAction")->trigger();
+  Form->Action("PasteAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 3);
+  const double step = Form->Grids().Step;
+  const double x1 = Working().ObjectsList.ShdObject(1)->DOrigine.X;
+  EXPECT_DOUBLE_EQ(Working().ObjectsList.ShdObject(2)->DOrigine.X, x1 + step);
+  EXPECT_DOUBLE_EQ(Working().ObjectsList.ShdObject(3)->DOrigine.X, x1 + 2 * step);
+  // The tree lists the three fields, the last paste selected.
+  QAbstractItemModel* m = Form->ObjectsTree()->model();
+  EXPECT_EQ(m->rowCount(m->index(0, 0)), 3);
+  EXPECT_EQ(Form->ObjectsTree()->selectionModel()->selectedRows().size(), 1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  EXPECT_EQ(m->rowCount(m->index(0, 0)), 2);
+  EXPECT_TRUE(Form->Modified());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
