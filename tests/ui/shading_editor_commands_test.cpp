@@ -1,9 +1,12 @@
 // The editor's commands as the user reaches them: the trees in step with the view's selection both ways, undo and
 // redo of a move of the demo's row, copy and paste twice through the actions.
 #include <QAction>
+#include <QMenu>
 #include <QTreeView>
 
 #include "shading/editing/scene_edit_session.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_zone.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
@@ -104,6 +107,59 @@ TEST_F(EditorOnDemoSheds, CopyPasteTwiceOneGridStepApartThenOneUndo) {
   EXPECT_EQ(Working().ObjectsList.Count(), 2);
   EXPECT_EQ(m->rowCount(m->index(0, 0)), 2);
   EXPECT_TRUE(Form->Modified());
+}
+
+QAction* MenuItem(QMenu& aMenu, const char* aName) {
+  for (QAction* a : aMenu.actions())
+    if (a->objectName() == QLatin1String(aName)) return a;
+  return nullptr;
+}
+
+// The zone menu of the group tree: filled, then deleted with its tables after the user's No, and back by Undo; the
+// object menu renames the object under the mouse.
+TEST_F(EditorOnDemoSheds, ZoneAndObjectMenusOfTheTrees) {
+  TShdZone& z = Working().AddZone(0);
+  z.Comment = "North";
+  z.Poly = {{0, -30, 0}, {10.2f, -30, 0}, {10.2f, -24, 0}, {0, -24, 0}};
+  z.SampleField = std::make_unique<TShdTableField>();
+  z.SampleField->LongShed = 4.0;
+  z.SampleField->LargShed = 2.0;
+  z.Pitch = 4.0;
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  ASSERT_EQ(groups->model()->rowCount(), 1);
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
+  ASSERT_NE(menu, nullptr);
+  MenuItem(*menu, "ZoneFill")->trigger();
+  const int tables = Working().ObjectsList.Count() - 1;
+  ASSERT_GE(tables, 2);
+  EXPECT_EQ(groups->model()->rowCount(groups->model()->index(0, 0)), tables);
+  EXPECT_EQ(groups->model()->index(0, 0).data().toString(), QStringLiteral("North (%1)").arg(tables));
+
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);  // do not keep the tables
+  menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
+  MenuItem(*menu, "ZoneDelete")->trigger();
+  EXPECT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(Working().Zones.empty());
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  EXPECT_EQ(groups->model()->rowCount(), 0);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), tables + 1);
+  ASSERT_EQ(groups->model()->rowCount(), 1);
+  EXPECT_EQ(groups->model()->rowCount(groups->model()->index(0, 0)), tables);
+
+  Commands->AskText = [](const QString&, const QString&, const QString& aValue) -> std::optional<QString> {
+    EXPECT_EQ(aValue, QStringLiteral("Demo sheds"));
+    return QStringLiteral("Rows west");
+  };
+  QAbstractItemModel* objects = Form->ObjectsTree()->model();
+  const QModelIndex sheds = objects->index(0, 0, objects->index(0, 0));
+  ASSERT_EQ(sheds.data().toString(), QStringLiteral("Demo sheds"));
+  menu = Commands->NodeMenu(*Form->ObjectsTree(), sheds);
+  MenuItem(*menu, "ObjectRename")->trigger();
+  EXPECT_EQ(Working().ObjectsList.ShdObject(1)->Comment, "Rows west");
+  EXPECT_EQ(objects->index(0, 0, objects->index(0, 0)).data().toString(), QStringLiteral("Rows west"));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QInputDialog>
+#include <QMenu>
 #include <QTreeView>
 
 #include "shading/editing/scene_edit_session.h"
 #include "shading/editing/single_array_fit.h"
 #include "shading/fields/shed_field.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "ui/framework/ui_messages.h"
@@ -41,6 +44,12 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   fSession->Open();
   fKnownSelection = fSession->Nodes.GetSelectionString();
 
+  for (QTreeView* t : {aForm.ObjectsTree(), aForm.GroupsTree()}) {
+    t->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(t, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& aAt) {
+      if (std::unique_ptr<QMenu> m = NodeMenu(*t, t->indexAt(aAt))) m->exec(t->viewport()->mapToGlobal(aAt));
+    });
+  }
   Connect("UndoAction", [this] { fSession->Undo(); });
   Connect("RedoAction", [this] { fSession->Redo(); });
   Connect("CopyAction", [this] {
@@ -146,6 +155,120 @@ bool TEditorCommands::EditObject() {
   fForm.View().Nodes().Rebuild();
   fForm.UpdateUI();
   return true;
+}
+
+std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelIndex& aIndex) {
+  auto* model = dynamic_cast<TSceneTreeModel*>(aTree.model());
+  const TSceneTreeModel::TNode* node = model != nullptr ? model->NodeOf(aIndex) : nullptr;
+  if (node == nullptr || node->Type == TNodeType::tntAbstract) return nullptr;
+  auto menu = std::make_unique<QMenu>(&aTree);
+  TSceneEditSession& ses = *fSession;
+  const auto item = [&menu](const char* aName, const char* aKey, std::function<void()> aRun) {
+    QAction* a = menu->addAction(UiText(aKey, toCapital));
+    a->setObjectName(QString::fromLatin1(aName));
+    QObject::connect(a, &QAction::triggered, menu.get(), [run = std::move(aRun)] { run(); });
+    return a;
+  };
+  const auto selectMembers = [this, &ses](const TShdObjectGroup* g) {
+    const std::string before = ses.Nodes.GetSelectionString();
+    std::vector<TShdObject*> members;
+    for (TShdObject* o : g->Objects()) members.push_back(o);
+    ses.Select(members);
+    ses.SelectionMade(before);
+    AfterSelectionInView();
+  };
+  if (node->Type == TNodeType::tntGroup || node->Type == TNodeType::tntPartialShadingsGroup) {
+    auto* g = const_cast<TShdObjectGroup*>(static_cast<const TShdObjectGroup*>(node->Item));
+    if (node->Type == TNodeType::tntGroup)
+      item("GroupRename", "GroupRename", [this, g] {
+        if (auto name = TextFromUser("GroupRename", "GroupSetName", QString::fromStdString(g->Comment)))
+          fSession->RenameGroup(*g, name->toStdString());
+      });
+    item("GroupInsertSelected", "GroupInsertSelected", [this, g] { fSession->InsertSelected(*g); });
+    item("GroupRemoveSelected", "GroupRemoveSelected", [this, g] { fSession->RemoveSelected(*g); });
+    item("GroupSelectAll", "GroupSelectAll", [selectMembers, g] { selectMembers(g); });
+    item("GroupClear", "GroupClear", [this, g] {
+      if (UiMessages().Ask(&fForm, UiText("GroupConfirmClear"), UiText("GroupClear", toCapital)))
+        fSession->ClearGroups({g});
+    });
+    if (node->Type == TNodeType::tntGroup)
+      item("GroupDelete", "GroupDelete", [this, g] {
+        if (UiMessages().Ask(&fForm, UiText("GroupConfirmDelete"), UiText("GroupConfirmDeleteTitle", toCapital)))
+          fSession->DeleteGroups({g});
+      });
+    return menu;
+  }
+  if (node->Type == TNodeType::tntFieldZone) {
+    auto* z = const_cast<TShdZone*>(static_cast<const TShdZone*>(node->Item));
+    const int num = z->Num;
+    // The zone is looked up again at the click: a command before may have made the scene's zones anew.
+    const auto zone = [&ses, num]() -> TShdZone* {
+      for (const auto& it : ses.Scene.Zones)
+        if (it->Num == num) return it.get();
+      return nullptr;
+    };
+    item("ZoneRename", "ZoneMenuRename", [this, zone] {
+      TShdZone* zz = zone();
+      if (zz == nullptr) return;
+      if (auto name = TextFromUser("ZoneMenuRename", "ZoneSetName", QString::fromStdString(zz->Comment)))
+        fSession->RenameZone(*zz, name->toStdString());
+    });
+    item("ZoneFill", "FillZone", [this, zone] {
+      if (TShdZone* zz = zone()) {
+        const tErrorRec err = fSession->FillZone(zz);
+        if (!err.IsEmpty()) UiMessages().Tell(&fForm, QString::fromStdString(err.EMessage), {}, mtWarning);
+      }
+    });
+    item("ZoneSelectAll", "ZoneSelectAllTables", [selectMembers, zone] {
+      if (TShdZone* zz = zone()) selectMembers(zz);
+    });
+    item("ZoneRenameTables", "ZoneRenameTables", [this, zone] { fSession->RenameZoneTables(zone()); });
+    item("ZoneClear", "ZoneMenuClear", [this, zone] {
+      if (UiMessages().Ask(&fForm, UiText("ZoneConfirmClear"), UiText("ZoneMenuClear", toCapital)))
+        fSession->ClearZone(zone());
+    });
+    item("ZoneToGroup", "ZoneMenuTransformIntoGroup", [this, zone] {
+      if (UiMessages().Ask(&fForm, UiText("ShdZoneTransformToGroupWarning"),
+                           UiText("ZoneMenuTransformIntoGroup", toCapital)))
+        fSession->TransformZoneIntoGroup(zone());
+    });
+    item("ZoneDelete", "ZoneDelete", [this, zone] {
+      TShdZone* zz = zone();
+      if (zz == nullptr) return;
+      // With tables the user says whether they stay; an empty zone goes at once.
+      const bool keep = zz->Indices.empty() ||
+                        UiMessages().Ask(&fForm, UiText("ZoneKeepTables"), UiText("ZoneDelete", toCapital));
+      fSession->DeleteZone(zz, keep);
+    });
+    return menu;
+  }
+  // An object: the selected nodes of this tree are what the renaming commands change.
+  const int nSelected = int(aTree.selectionModel()->selectedRows().size());
+  TShdObject* obj = node->Object->ParentObject();
+  if (nSelected <= 1)
+    item("ObjectRename", "GroupObjectRename", [this, obj] {
+      if (auto name = TextFromUser("GroupObjectRename", "GroupObjectRenameDetails", QString::fromStdString(obj->Comment)))
+        fSession->RenameObject(obj, name->toStdString());
+    });
+  if (nSelected > 1)
+    item("ObjectRenameNumbered", "GroupObjectRenameAutoNumbering", [this] {
+      if (auto base = TextFromUser("GroupObjectRenameAutoNumbering", "GroupObjectMultipleRenameDetails", {}))
+        fSession->RenameMultiple(base->toStdString());
+    });
+  item("ObjectReplaceInName", "GroupObjectReplacePartOfName", [this] {
+    const auto from = TextFromUser("GroupObjectReplacePartOfName", "Replace", {});
+    if (!from) return;
+    const auto to = TextFromUser("GroupObjectReplacePartOfName", "By", {});
+    if (to) fSession->ReplacePartOfName(from->toStdString(), to->toStdString());
+  });
+  QAction* shadows = item("ObjectCastsShadows", "EnableShadowCasting", [this, obj] {
+    fSession->SetShadowCasting(fSession->SelectedObjects().empty() ? std::vector<TShdObject*>{obj}
+                                                                   : fSession->SelectedObjects(),
+                               !obj->IsCastingShadows());
+  });
+  shadows->setCheckable(true);
+  shadows->setChecked(obj->IsCastingShadows());
+  return menu;
 }
 
 void InstallEditorCommands(TPerspectiveForm& aForm) {

@@ -4,12 +4,16 @@
 // view and the window's state in step after each. Installed once per window on a scene; it lives as the window's
 // child.
 #include <QObject>
+#include <QModelIndex>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+class QMenu;
+class QTreeView;
 
 namespace tarvik {
 struct TSceneEditSession;
@@ -34,6 +38,10 @@ class TEditorCommands : public QObject {
   // The text the user types for a name (caption, prompt, proposed text); nothing when cancelled. Unset: an input
   // box. Tests answer here.
   std::function<std::optional<QString>(const QString&, const QString&, const QString&)> AskText;
+
+  // The context menu of a tree's node (group, zone or object), its items named as the commands ("GroupRename",
+  // "ZoneDelete", "ObjectRename"...); null where the node has none. What the window opens at a right click.
+  std::unique_ptr<QMenu> NodeMenu(QTreeView& aTree, const QModelIndex& aIndex);
 
   // After every change of content: trees, view, the window's state.
   void AfterCommand();
