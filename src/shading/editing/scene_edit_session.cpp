@@ -925,4 +925,35 @@ TShdObjectGroup* TSceneEditSession::AddImportedObjects(std::vector<std::unique_p
   return g;
 }
 
+TOrientAssignment TSceneEditSession::AddExchangeFileObjects(TShdScene& bRead, bool aClean) {
+  Nodes.ClearObjectsSelection();
+  if (aClean) {
+    Scene.ClearOmbrages();
+    Scene.NOrient_Shd = 0;
+  }
+  TShadingHistoryStep* step = aClean ? nullptr : &StoreToHistory();
+  std::vector<std::unique_ptr<TShdObject>> read = bRead.ObjectsList.ReleaseAll();
+  std::vector<TShdObject*> added;
+  for (auto& o : read) {
+    o->NoObjCreated = 0;
+    o->Groupes.clear();
+    TShdObject& a = Scene.AddObject(std::move(o));
+    if (auto* f = dynamic_cast<TShdField*>(&a)) f->CheckDefByModules(7, 0, 0.03);
+    added.push_back(&a);
+  }
+  const TOrientAssignment r = AssignFieldOrientations(Scene);
+  NameFields(Scene);
+  Scene.RecomputeOrientations(false);
+  Scene.SetModified(true);
+  Nodes.Build(&Scene);
+  if (step != nullptr) {
+    for (TShdObject* a : added) step->ObjectAdded(a);
+    CommandDone();
+  } else {
+    Open();
+  }
+  Changed();
+  return r;
+}
+
 }  // namespace tarvik

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "geometry/points.h"
+#include "shading/editing/field_naming.h"
 #include "shading/editing/single_array_fit.h"
 #include "shading/lists/shd_object_list.h"
 #include "shading/tools/shading_history.h"
@@ -165,6 +166,10 @@ struct TSceneEditSession {
   // The objects of a 3D model file added to the scene in one group named after the file (name with extension), in
   // one undo step; the fields named by place. Answers the group (null when no object came).
   TShdObjectGroup* AddImportedObjects(std::vector<std::unique_ptr<TShdObject>> aObjects, const std::string& aFileName);
+  // The objects of an exchange file read into a scene of its own moved into the working scene (replacing what it
+  // held with aClean, the history then starting again; else one undo step), the fixed fields given orientations and
+  // every field named by place. The answer counts the fields left without orientation (beyond eight planes).
+  TOrientAssignment AddExchangeFileObjects(TShdScene& bRead, bool aClean);
 
  private:
   void Changed();

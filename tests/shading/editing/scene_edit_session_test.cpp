@@ -413,6 +413,37 @@ TEST_F(EditFixture, ImportedModelAddedInOneGroupAndOneStep) {
   EXPECT_EQ(Scene.Groups.front()->Objects().size(), 2u);
 }
 
+// The objects of an exchange file added after the scene's in one step, given orientations and named; with a clean
+// scene they replace it and the history starts again.
+TEST_F(EditFixture, ExchangeFileObjectsAddedWithOrientations) {
+  AddBox(1, -20);
+  Start();
+  TShdScene read;
+  for (double tilt : {20.0, 20.0, 30.0}) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 4;
+    t->LargShed = 2;
+    t->DInclin = tilt * kSesDeg;
+    t->DOrigine = {tilt, 0, 0};
+    t->Comment = "Table";
+    t->ConstruitObjet3D();
+    read.AddObject(std::move(t));
+  }
+  const int steps = Session->History.StepCount();
+  const TOrientAssignment r = Session->AddExchangeFileObjects(read, false);
+  EXPECT_EQ(r.Unassigned, 0);
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  ASSERT_EQ(Scene.ObjectsList.Count(), 4);
+  EXPECT_EQ(Scene.NOrient_Shd, 2);
+  const TShdFieldArray& f = Scene.ObjectsList.Fields();
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0]->GetNoOrient(), f[1]->GetNoOrient());
+  EXPECT_NE(f[0]->GetNoOrient(), f[2]->GetNoOrient());
+  for (const TShdField* x : f) EXPECT_NE(x->Comment, "Table");
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+}
+
 // OK with a change is one step; Cancel, a close without choice (result 0) or an OK without change leave none.
 TEST_F(EditFixture, PropertyDialogStepOnlyForAConfirmedChange) {
   AddBox(1, 0, "Shed");
