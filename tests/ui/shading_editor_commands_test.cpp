@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QTreeView>
 
+#include "../common/temp_folder.h"
+#include "../shading/import/import_fixtures.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
@@ -160,6 +162,32 @@ TEST_F(EditorOnDemoSheds, ZoneAndObjectMenusOfTheTrees) {
   MenuItem(*menu, "ObjectRename")->trigger();
   EXPECT_EQ(Working().ObjectsList.ShdObject(1)->Comment, "Rows west");
   EXPECT_EQ(objects->index(0, 0, objects->index(0, 0)).data().toString(), QStringLiteral("Rows west"));
+}
+
+// A COLLADA file through the File menu's import: one group named after the file, one undo step.
+TEST_F(EditorOnDemoSheds, ImportOfAColladaFileIsOneGroupAndOneUndo) {
+  test::TTempFolder dir;
+  const std::string geo = "<library_geometries>" +
+                          test::DaeGeometry("g", "0 0 0 1 0 0 0 1 0", test::DaeTriangles("g", "0 1 2")) +
+                          "</library_geometries>\n";
+  const std::string path = dir.File("shed_roof.dae");
+  test::WriteTextFile(path, test::DaeDocument("", geo,
+                                              "<node><translate>0 40 0</translate><instance_geometry url=\"#g\"/></node>"
+                                              "<node><translate>5 40 0</translate><instance_geometry url=\"#g\"/></node>"));
+  Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
+  tarvik_testing::TMessageHook hook;
+  Form->Action("Import3DFileAction")->trigger();
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+  ASSERT_EQ(Working().ObjectsList.Count(), 3);
+  ASSERT_EQ(Working().Groups.size(), 1u);
+  EXPECT_EQ(Working().Groups.front()->Comment, "shed_roof.dae");
+  EXPECT_EQ(Working().Groups.front()->Objects().size(), 2u);
+  QAbstractItemModel* groups = Form->GroupsTree()->model();
+  EXPECT_EQ(groups->index(0, 0).data().toString(), QStringLiteral("shed_roof.dae (2)"));
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  EXPECT_TRUE(Working().Groups.empty());
+  EXPECT_FALSE(Form->Action("UndoAction")->isEnabled());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ui/shading/editor/commands_editor.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QTreeView>
@@ -8,6 +10,8 @@
 #include "shading/editing/scene_edit_session.h"
 #include "shading/editing/single_array_fit.h"
 #include "shading/fields/shed_field.h"
+#include "shading/import/helios_import.h"
+#include "shading/import/model_import.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
@@ -15,7 +19,9 @@
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/perspective_form.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/shading/editor/trees_models.h"
+#include "ui/view3d/import_3d_thread.h"
 
 namespace tarvik::ui {
 
@@ -50,6 +56,22 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
       if (std::unique_ptr<QMenu> m = NodeMenu(*t, t->indexAt(aAt))) m->exec(t->viewport()->mapToGlobal(aAt));
     });
   }
+  Connect("Import3DFileAction", [this] {
+    const QString f = OpenFile(UiText("Import3DFile", toCapital),
+                               UiText("FileType3DScene", toCapital) + QStringLiteral(" (*.dae *.3ds *.pvc)"));
+    if (f.isEmpty()) return;
+    if (QFileInfo(f).size() > 20000000 &&
+        !UiMessages().Ask(&fForm, UiText("H3DSizeWarning"), UiText("H3DSizeWarningTitle", toCapital)))
+      return;
+    Import3DFile(f);
+  });
+  Connect("ImportHelios3DAction", [this] {
+    bool clean = true;
+    if (fSession->Scene.ObjectsList.Count() > 0)
+      clean = UiMessages().Ask(&fForm, UiText("3DImportNewScene"), UiText("Warning", toCapital));
+    const QString f = OpenFile(UiText("ImportHelios3DFile", toCapital), QStringLiteral("Helios3D file (*.h2p)"));
+    if (!f.isEmpty()) ImportExchangeFile(f, clean);
+  });
   Connect("UndoAction", [this] { fSession->Undo(); });
   Connect("RedoAction", [this] { fSession->Redo(); });
   Connect("CopyAction", [this] {
@@ -104,6 +126,53 @@ std::optional<QString> TEditorCommands::TextFromUser(const char* aCaptionKey, co
   const QString t = QInputDialog::getText(&fForm, caption, prompt, QLineEdit::Normal, aValue, &ok);
   if (!ok) return std::nullopt;
   return t;
+}
+
+QString TEditorCommands::OpenFile(const QString& aCaption, const QString& aFilter) {
+  if (AskOpenFile) return AskOpenFile(aCaption, aFilter);
+  return QFileDialog::getOpenFileName(&fForm, aCaption, {}, aFilter);
+}
+
+bool TEditorCommands::Import3DFile(const QString& aFile) {
+  const std::string path = aFile.toStdString();
+  TModelImportResult read;
+  TImportError error;
+  const int result = RunModelImport(&fForm, path, {}, read, error);
+  if (result == trFailed) {
+    UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") +
+                                  QString::fromStdString(error.Text()),
+                      UiText("AnErrorOccured", toCapital), mtError);
+    return false;
+  }
+  if (result != trDone || read.Objects.empty()) return false;
+  TImportFinishSettings settings;
+  settings.Scale = read.UnitScale;
+  TShdObjectList final(0, nullptr);
+  if (RunImportFinish(&fForm, read.Objects, settings, final) != trDone) return false;
+  // Only now, on this thread, the working scene and its history change.
+  std::vector<std::unique_ptr<TShdObject>> objects = final.ReleaseAll();
+  return fSession->AddImportedObjects(std::move(objects), QFileInfo(aFile).fileName().toStdString()) != nullptr;
+}
+
+bool TEditorCommands::ImportExchangeFile(const QString& aFile, bool aClean) {
+  TShdScene read(fSession->Scene.SgnLatProjet());
+  THeliosReport report;
+  TImportError error;
+  const int result =
+      RunHeliosImport(&fForm, aFile.toStdString(), fSession->Scene.SgnLatProjet(), read, true, report, error);
+  if (result == trFailed) {
+    UiMessages().Tell(&fForm, UiText("FileImportFailed", toCapital) + QStringLiteral("\n") +
+                                  QString::fromStdString(error.Text()),
+                      UiText("AnErrorOccured", toCapital), mtError);
+    return false;
+  }
+  if (result != trDone || read.ObjectsList.Count() == 0) return false;
+  const TOrientAssignment r = fSession->AddExchangeFileObjects(read, aClean);
+  if (r.Unassigned > 0)
+    UiMessages().Tell(&fForm, UiText("ShdImportOrientationsOverflow").replace(QStringLiteral("{1}"),
+                                                                               QString::number(r.Unassigned)),
+                      UiText("Warning", toCapital), mtWarning);
+  return true;
 }
 
 void TEditorCommands::Paste() {

@@ -38,6 +38,14 @@ class TEditorCommands : public QObject {
   // The text the user types for a name (caption, prompt, proposed text); nothing when cancelled. Unset: an input
   // box. Tests answer here.
   std::function<std::optional<QString>(const QString&, const QString&, const QString&)> AskText;
+  // The file the user opens (caption, filter); empty when cancelled. Unset: the file dialog. Tests answer here.
+  std::function<QString(const QString&, const QString&)> AskOpenFile;
+
+  // A 3D model file (".dae", ".pvc", ".3ds") read on a worker, then added on this thread in one group named after
+  // the file and one undo step. False when nothing was added.
+  bool Import3DFile(const QString& aFile);
+  // An exchange file (".h2p") read on a worker into a scene of its own, then added here with orientations.
+  bool ImportExchangeFile(const QString& aFile, bool aClean);
 
   // The context menu of a tree's node (group, zone or object), its items named as the commands ("GroupRename",
   // "ZoneDelete", "ObjectRename"...); null where the node has none. What the window opens at a right click.
@@ -53,6 +61,7 @@ class TEditorCommands : public QObject {
  private:
   void Connect(const char* aAction, std::function<void()> aRun);
   std::optional<QString> TextFromUser(const char* aCaptionKey, const char* aPromptKey, const QString& aValue);
+  QString OpenFile(const QString& aCaption, const QString& aFilter);
   void Paste();
   void NewScene();
   void NewGroup();
