@@ -2,6 +2,8 @@
 // redo of a move of the demo's row, copy and paste twice through the actions.
 #include <QAction>
 #include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "../common/temp_folder.h"
@@ -13,6 +15,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_options.h"
 #include "ui/shading/editor/trees_models.h"
@@ -162,6 +165,40 @@ TEST_F(EditorOnDemoSheds, ZoneAndObjectMenusOfTheTrees) {
   MenuItem(*menu, "ObjectRename")->trigger();
   EXPECT_EQ(Working().ObjectsList.ShdObject(1)->Comment, "Rows west");
   EXPECT_EQ(objects->index(0, 0, objects->index(0, 0)).data().toString(), QStringLiteral("Rows west"));
+}
+
+// The tool panels' values typed by the user: the row moved by its X (one undo), a negative tilt refused for sheds,
+// an observer distance of 25000 m brought to 20000 m and the camera with it.
+TEST_F(EditorOnDemoSheds, ToolPanelValuesTyped) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->RightPanel()->setCurrentIndex(1);
+  for (const char* name : {"MoveRotateCP", "ObserverPositionCP"}) {
+    TCategoryPanel* p = Form->ToolPanel(QString::fromLatin1(name));
+    ASSERT_NE(p, nullptr);
+    if (p->Collapsed()) tarvik_testing::Press(p->Header());
+  }
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X;
+  TToolPanelValues& panels = Commands->Panels();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kMoveXId), QString::number(x0 + 3)));
+  EXPECT_NEAR(row->DOrigine.X, x0 + 3, 1e-6);
+  const double tilt = row->DInclin;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kRotateTiltId), QStringLiteral("-5")));
+  EXPECT_DOUBLE_EQ(row->DInclin, tilt);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(row->DOrigine.X, x0, 1e-6);
+  EXPECT_EQ(panels.Edit(kMoveXId)->text().toDouble(), QString::number(x0, 'f', 2).toDouble());
+
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kObservDistId), QStringLiteral("25000")));
+  const TViewCamera& c = Form->View().View().Camera;
+  const double d = std::hypot(c.Position.x - c.Target.x, c.Position.y - c.Target.y, c.Position.z - c.Target.z);
+  EXPECT_NEAR(d, 20000, 0.05);
+  EXPECT_EQ(panels.Edit(kObservDistId)->text().toDouble(), 20000.0);
+  // With the refused tilt mended, every value reads back, the observer's azimuth too (shown within its limits), so
+  // that OK can close.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kRotateTiltId), QStringLiteral("10")));
+  EXPECT_NEAR(row->DInclin, 10 * 3.14159265358979 / 180, 1e-6);
+  EXPECT_EQ(Form->TransferController().RestoreVariables(), 0);
 }
 
 // A COLLADA file through the File menu's import: one group named after the file, one undo step.

@@ -18,6 +18,7 @@
 #include "shading/view/scene_nodes.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/shading/editor/trees_models.h"
@@ -38,6 +39,7 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   fSession->ContentChanged = [this] { AfterCommand(); };
   fTrees->SelectionChangedByTree = [this] {
     fKnownSelection = fSession->Nodes.GetSelectionString();
+    if (fPanels) fPanels->StoreVariables();
     fForm.View().update();
     fForm.UpdateUI();
   };
@@ -48,6 +50,7 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
     if (before) before();
   };
   fSession->Open();
+  fPanels = std::make_unique<TToolPanelValues>(fForm, *this);
   fKnownSelection = fSession->Nodes.GetSelectionString();
 
   for (QTreeView* t : {aForm.ObjectsTree(), aForm.GroupsTree()}) {
@@ -106,6 +109,7 @@ void TEditorCommands::Connect(const char* aAction, std::function<void()> aRun) {
 void TEditorCommands::AfterCommand() {
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTrees();
+  if (fPanels) fPanels->StoreVariables();
   if (fSession->History.CanUndo()) fForm.SetModified();
   fForm.View().update();
   fForm.UpdateUI();
@@ -115,6 +119,7 @@ void TEditorCommands::AfterSelectionInView() {
   fSession->SelectionMade(fKnownSelection);
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTreesSelections();
+  if (fPanels) fPanels->StoreVariables();
   fForm.UpdateUI();
 }
 

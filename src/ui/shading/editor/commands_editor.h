@@ -23,6 +23,7 @@ namespace tarvik::ui {
 
 class TPerspectiveForm;
 class TTreesSync;
+class TToolPanelValues;
 
 class TEditorCommands : public QObject {
  public:
@@ -35,6 +36,7 @@ class TEditorCommands : public QObject {
   TSceneEditSession& Session() { return *fSession; }
   int ClipboardCount() const;
   TTreesSync& Trees() { return *fTrees; }
+  TToolPanelValues& Panels() { return *fPanels; }
   // The text the user types for a name (caption, prompt, proposed text); nothing when cancelled. Unset: an input
   // box. Tests answer here.
   std::function<std::optional<QString>(const QString&, const QString&, const QString&)> AskText;
@@ -70,6 +72,7 @@ class TEditorCommands : public QObject {
   TPerspectiveForm& fForm;
   std::unique_ptr<TSceneEditSession> fSession;
   std::unique_ptr<TTreesSync> fTrees;
+  std::unique_ptr<TToolPanelValues> fPanels;
   // The selection the history knows of: a change from it is the user's.
   std::string fKnownSelection;
 };

@@ -1,0 +1,238 @@
+#include "ui/shading/editor/panels_editor.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+#include "project/orientation/coll_plane.h"
+#include "shading/editing/scene_edit_session.h"
+#include "shading/editing/tool_panel_rules.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/scene_nodes.h"
+#include "util/math/math_angles.h"
+#include "ui/framework/form_rows.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double kPanelDeg = 3.14159265358979323846 / 180;
+
+QLineEdit* NewEdit(QWidget* aParent, const char* aName) {
+  auto* e = new QLineEdit(aParent);
+  e->setObjectName(QString::fromLatin1(aName));
+  return e;
+}
+
+QFormLayout* FormIn(QWidget* aContent) {
+  auto* f = new QFormLayout;
+  static_cast<QBoxLayout*>(aContent->layout())->addLayout(f);
+  return f;
+}
+
+}  // namespace
+
+TToolPanelValues::TToolPanelValues(TPerspectiveForm& aForm, TEditorCommands& aCommands)
+    : fForm(aForm), fCommands(aCommands) {
+  BuildMoveRotate();
+  BuildAutoAltitude();
+  BuildObserver();
+  BuildAzimuthDifference();
+  StoreVariables();
+}
+
+QLineEdit* TToolPanelValues::Edit(int aId) const {
+  const TTransferControl* c = fForm.TransferController().GetTransferControl(aId);
+  return c != nullptr ? qobject_cast<QLineEdit*>(c->Control()) : nullptr;
+}
+
+void TToolPanelValues::BuildMoveRotate() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("MoveRotateCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TTransferController& tc = fForm.TransferController();
+  TSceneEditSession& s = fCommands.Session();
+  struct TAxis {
+    int Id;
+    const char* Name;
+    const char* Label;
+    double* Value;
+    int Index;
+  } const axes[] = {{kMoveXId, "ObjectsPositionXEdit", "X", &fX, 0},
+                    {kMoveYId, "ObjectsPositionYEdit", "Y", &fY, 1},
+                    {kMoveZId, "ObjectsPositionZEdit", "Z", &fZ, 2}};
+  for (const TAxis& a : axes) {
+    QLineEdit* e = NewEdit(p->Content(), a.Name);
+    f->addRow(QString::fromLatin1(a.Label) + QStringLiteral(" [m]"), e);
+    tc.AddRecReal(a.Id, {.NCar = 7, .NDec = 2}, [v = a.Value] { return *v; },
+                  [this, &s, a](double aNew) {
+                    const double old = *a.Value;
+                    *a.Value = aNew;
+                    if (fStoring || std::abs(aNew - old) < 1e-9) return;
+                    TPoint3D d{0, 0, 0};
+                    (a.Index == 0 ? d.X : a.Index == 1 ? d.Y : d.Z) = aNew - old;
+                    s.MoveSelectionBy(d);
+                    fCommands.AfterCommand();
+                  },
+                  e);
+  }
+  QLineEdit* tilt = NewEdit(p->Content(), "OrientationTiltEdit");
+  f->addRow(UiText("Tilt", toCapital) + QStringLiteral(" [\u00b0]"), tilt);
+  tc.AddRecAngle(kRotateTiltId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0}, [this] { return fTilt; },
+                 [this, &s](double aNew) {
+                   const double old = fTilt;
+                   fTilt = aNew;
+                   if (fStoring || std::abs(aNew - old) < 1e-12) return;
+                   s.SetSelectionTilt(aNew);
+                   fCommands.AfterCommand();
+                 },
+                 tilt);
+  QLineEdit* az = NewEdit(p->Content(), "OrientationAzimuthEdit");
+  f->addRow(UiText("Azimuth", toCapital) + QStringLiteral(" [\u00b0]"), az);
+  tc.AddRecAngle(kRotateAzimuthId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [this] { return fAzimuth; },
+                 [this, &s](double aNew) {
+                   const double old = fAzimuth;
+                   fAzimuth = aNew;
+                   if (fStoring || std::abs(aNew - old) < 1e-12) return;
+                   s.TurnSelection(aNew - old, false);
+                   fCommands.AfterCommand();
+                 },
+                 az);
+}
+
+void TToolPanelValues::BuildAutoAltitude() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("AutoAltitudeCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  QLineEdit* d = NewEdit(p->Content(), "AutoAltDistanceEdit");
+  f->addRow(UiText("AutoAltDistance", toCapital) + QStringLiteral(" [m]"), d);
+  fForm.TransferController().AddRecReal(kAutoAltDistanceId, {.NCar = 7, .NDec = 2}, fAutoAltDistance, d);
+  auto* row = new QHBoxLayout;
+  QRadioButton* radios[3];
+  const char* keys[3] = {"AutoAltAlignLowest", "AutoAltAlignAverage", "AutoAltAlignHighest"};
+  for (int i = 0; i < 3; ++i) {
+    radios[i] = new QRadioButton(UiText(keys[i], toCapital), p->Content());
+    radios[i]->setObjectName(QString::fromLatin1(keys[i]));
+    row->addWidget(radios[i]);
+  }
+  radios[0]->setChecked(true);
+  f->addRow(row);
+  auto* set = new QPushButton(UiText("PspSetAutoAltitude", toCapital), p->Content());
+  set->setObjectName(QStringLiteral("SetAutoAltBtn"));
+  f->addRow(set);
+  QObject::connect(set, &QPushButton::clicked, set, [this, radios] {
+    // A distance typed and not yet confirmed counts.
+    if (fForm.TransferController().RestoreVariables() != 0) return;
+    const tAutoAltAlignment align =
+        radios[2]->isChecked() ? aaaHighest : radios[1]->isChecked() ? aaaAverage : aaaLowest;
+    fCommands.Session().SetAutoAltitude(fAutoAltDistance, align);
+  });
+}
+
+void TToolPanelValues::BuildObserver() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("ObserverPositionCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TTransferController& tc = fForm.TransferController();
+  QLineEdit* dist = NewEdit(p->Content(), "LookFromDistanceEdit");
+  f->addRow(UiText("Distance", toCapital) + QStringLiteral(" [m]"), dist);
+  // Never refused: brought within 0.1 to 20000 m.
+  tc.AddRecReal(kObservDistId, {.NCar = 0, .NDec = 3}, [this] { return fObservDist; },
+                [this](double aNew) {
+                  const double clipped = ClipObserverDistance(aNew);
+                  const bool changed = std::abs(clipped - fObservDist) > 1e-9 || clipped != aNew;
+                  fObservDist = clipped;
+                  if (fStoring || !changed) return;
+                  ApplyObserver();
+                },
+                dist);
+  QLineEdit* h = NewEdit(p->Content(), "LookFromHeightEdit");
+  f->addRow(UiText("Height", toCapital) + QStringLiteral(" [\u00b0]"), h);
+  tc.AddRecAngle(kObservHeightId, {.NCar = 6, .NDec = 1, .Min = -90.0, .Max = 90.0}, [this] { return fObservHeight; },
+                 [this](double aNew) {
+                   const bool changed = std::abs(aNew - fObservHeight) > 1e-12;
+                   fObservHeight = aNew;
+                   if (!fStoring && changed) ApplyObserver();
+                 },
+                 h);
+  QLineEdit* az = NewEdit(p->Content(), "LookFromAzEdit");
+  f->addRow(UiText("Azimuth", toCapital) + QStringLiteral(" [\u00b0]"), az);
+  tc.AddRecAngle(kObservAzId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [this] { return fObservAz; },
+                 [this](double aNew) {
+                   const bool changed = std::abs(aNew - fObservAz) > 1e-12;
+                   fObservAz = aNew;
+                   if (!fStoring && changed) ApplyObserver();
+                 },
+                 az);
+}
+
+void TToolPanelValues::BuildAzimuthDifference() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("AzimuthCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  QLineEdit* e = NewEdit(p->Content(), "AzimuthDifferenceEdit");
+  f->addRow(UiText("AzimuthDifference", toCapital) + QStringLiteral(" [\u00b0]"), e);
+  TSceneEditSession& s = fCommands.Session();
+  fForm.TransferController().AddRecAngle(kAzimuthDifferenceId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
+                                         [&s] { return s.Scene.RefAzimOffset; },
+                                         [this, &s](double aNew) {
+                                           if (fStoring || std::abs(aNew - s.Scene.RefAzimOffset) < 1e-12) return;
+                                           // The frame's azimuth only: the objects do not turn.
+                                           s.StoreToHistory();
+                                           s.Scene.RefAzimOffset = aNew;
+                                           s.Scene.SetModified(true);
+                                           s.CommandDone();
+                                           fCommands.AfterCommand();
+                                         },
+                                         e);
+}
+
+void TToolPanelValues::ApplyObserver() {
+  // The camera placed on the sphere about its target at the typed distance, height and azimuth.
+  TViewCamera& c = fForm.View().View().Camera;
+  const double ch = std::cos(fObservHeight);
+  c.Position = {float(c.Target.x + fObservDist * ch * std::cos(fObservAz)),
+                float(c.Target.y + fObservDist * ch * std::sin(fObservAz)),
+                float(c.Target.z + fObservDist * std::sin(fObservHeight))};
+  fForm.View().update();
+  StoreVariables();
+}
+
+void TToolPanelValues::StoreVariables() {
+  fStoring = true;
+  TSceneEditSession& s = fCommands.Session();
+  const std::vector<TShdObject*> sel = s.SelectedObjects();
+  if (!sel.empty()) {
+    fX = sel.front()->DOrigine.X;
+    fY = sel.front()->DOrigine.Y;
+    fZ = sel.front()->DOrigine.Z;
+    fTilt = sel.front()->DInclin;
+    fAzimuth = NormAngle(sel.front()->DAzimut, 1);
+  }
+  const TObserverValues o = ObserverFromCamera(fForm.View().View().Camera.Position, fForm.View().View().Camera.Target);
+  fObservDist = o.Distance;
+  fObservHeight = o.Height;
+  fObservAz = o.Azimuth;
+  TTransferController& tc = fForm.TransferController();
+  if (auto* tilt = dynamic_cast<TTransferControlEdit*>(tc.GetTransferControl(kRotateTiltId))) {
+    const TPlanCapteurs* plane = s.Scene.EnIncid_PlanCapteurs();
+    std::vector<const TShdObject*> selected(sel.begin(), sel.end());
+    tilt->SetValMin(TiltEditMinimum(plane != nullptr ? plane->FieldType : ftFixedPlane, selected) / kPanelDeg);
+  }
+  for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kObservDistId, kObservHeightId,
+                 kObservAzId, kAzimuthDifferenceId, kAutoAltDistanceId})
+    tc.StoreVariable(id);
+  fStoring = false;
+}
+
+}  // namespace tarvik::ui
