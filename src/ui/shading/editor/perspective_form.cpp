@@ -308,6 +308,11 @@ TPerspectiveForm::~TPerspectiveForm() {
   }
 }
 
+std::function<TDate()>& TPerspectiveForm::Clock() {
+  static std::function<TDate()> clock;
+  return clock;
+}
+
 int& TPerspectiveForm::CameraTransitionMs() {
   static int ms = 300;
   return ms;
@@ -718,7 +723,7 @@ void TPerspectiveForm::OnExecute() {
   SetSelectedTool(tSelectedTool::stSelect);
   fView->setCursor(ScreenCursor(crPointer));
   // The sun south-west-ish and 30 degrees high until the user places it; the panel's date is now.
-  fDateDlg = fTimeDlg = TodayAt(-1, -1);
+  fDateDlg = fTimeDlg = Clock() ? Clock()() : TodayAt(-1, -1);
   SetSunPosition(20 * kDeg, 30 * kDeg);
   const bool south = fShdScene && fShdScene->SgnLatProjet() < 0;
   fAnimDate = TodayAt(0, 0);
@@ -734,7 +739,7 @@ void TPerspectiveForm::OnExecute() {
   TTransferController& tc = TransferController();
   if (fShdScene) {
     tc.AddRecDate(kShadingDateId, [this] { return fDateDlg; }, [this](TDate d) { fDateDlg = d; }, fShadingDate,
-                  TDate{80, 1, 1, 0, 0, 0}, TDate{79, 12, 31, 0, 0, 0});
+                  kDefaultDate, kLatestDate);
     tc.AddRecTime(kShadingTimeId, [this] { return fTimeDlg; }, [this](TDate d) { fTimeDlg = d; }, fShadingTime);
     tc.AddRecAngle(kSunHeightId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0}, [this] { return fHSolDlg; },
                    [this](double v) { fHSolDlg = v; }, fSunHeightEdit);
@@ -747,7 +752,7 @@ void TPerspectiveForm::OnExecute() {
                     // Another day: the day computed goes.
                     if (fShdScene) fShdScene->InvalidateShades();
                   },
-                  fAnimDatePicker, TDate{80, 1, 1, 0, 0, 0}, TDate{79, 12, 31, 0, 0, 0});
+                  fAnimDatePicker, kDefaultDate, kLatestDate);
   }
   fRightPanel->setCurrentIndex(0);
   for (auto& [name, p] : fToolPanels) p->SetCollapsed(true);

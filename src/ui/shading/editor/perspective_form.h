@@ -97,6 +97,9 @@ class TPerspectiveForm : public TFormAnc {
   explicit TPerspectiveForm(QWidget* aParent, const QString& aName = {});
   ~TPerspectiveForm() override;
 
+  // Cancel, Escape's twin Ctrl+Q and the close box: the question on a changed copy, then the plane given back.
+  void reject() override;
+
   // ---- Runs ----
   // Modal on a whole scene (a working copy, written back on OK): mrOk or mrCancel.
   int Execute(TShdScene& bScene, TPerspectiveOptions aOptions);
@@ -145,6 +148,8 @@ class TPerspectiveForm : public TFormAnc {
   void SetTemporaryTool(tSelectedTool aTool);
   // The camera's moves take this long (0: at once; the tests' setting).
   static int& CameraTransitionMs();
+  // The date and time the sun panel starts from (unset: now; the tests set a day).
+  static std::function<TDate()>& Clock();
   bool CameraMoving() const;
   void ZoomOnScene();
   void ZoomOnObjects(const std::vector<TGLShdObject*>& aObjects);
@@ -192,7 +197,6 @@ class TPerspectiveForm : public TFormAnc {
   void OnExecute() override;
   int CanClose() override;
   void OnAccepted() override;
-  void reject() override;
   void SetTextLanguage() override;
   void resizeEvent(QResizeEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
