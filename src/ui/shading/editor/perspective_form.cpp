@@ -135,7 +135,7 @@ const TMenuDef kMenus[] = {
       "EditOrientToolAction", "EditPartialSystemToolAction", "EditBacktrackingManagementAction", nullptr,
       "PositionTablesAction", "PositionAndTiltTablesAction", "CheckSceneValidityAction",
       "IgnoreInterpenetrationAction", "EnableSFOptimAction", "EnablePartialShadingsAction"}},
-    {"PspMenuHelp", {"OpenHelpAction", "OpenGroupsHelpAction"}},
+    {"UiHelp", {"OpenHelpAction", "OpenGroupsHelpAction"}},
 };
 
 std::map<tObjPVType, TPerspectiveForm::TPropertyDialog>& PropertyDialogs() {
