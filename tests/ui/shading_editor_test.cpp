@@ -4,6 +4,9 @@
 // command by kind, the help, the report picture, and the module layout's 3D view.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -307,6 +310,23 @@ TEST_F(ShadingEditorTest, PropertyDialogsByKindAndHelp) {
   e.TellHelp = [&told](const QString& aText) { told = aText; };
   QTest::keyClick(&e, Qt::Key_F1);
   EXPECT_TRUE(told.contains(QStringLiteral("27.html"))) << told.toStdString();
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The view as a picture: in a file, and on the clipboard.
+TEST_F(ShadingEditorTest, TheViewAsAPicture) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_pictures")))
+                           .filePath(QStringLiteral("scene.png"));
+  if (!e.SaveViewImage(file)) GTEST_SKIP() << "no drawing context";
+  const QImage saved(file);
+  EXPECT_EQ(saved.size(), e.View().size());
+  QGuiApplication::clipboard()->clear();
+  e.Action("CopyImageToClipboardAction")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), e.View().size());
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }

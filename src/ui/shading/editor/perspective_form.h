@@ -167,6 +167,8 @@ class TPerspectiveForm : public TFormAnc {
   // picture brought within the screen.
   static TBitmap PrintToBitmapRDP(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
                                   int aScreenWidth = 0, int aScreenHeight = 0);
+  // The view as it stands in an image file (".bmp", ".jpg", ".png"); false when it could not be drawn or written.
+  bool SaveViewImage(const QString& aFile);
   // The view as it stands kept in the scene for the report.
   void SaveViewForReport();
   void LoadViewFromReport(bool aResizeWindow);
