@@ -31,6 +31,7 @@
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_ml_form.h"
+#include "ui/framework/ui_prefs.h"
 #include "ui/shell/app_startup.h"
 #include "util/core/texts.h"
 #include "util/files/dos_str.h"
@@ -310,6 +311,40 @@ TEST_F(ShadingEditorTest, PropertyDialogsByKindAndHelp) {
   e.TellHelp = [&told](const QString& aText) { told = aText; };
   QTest::keyClick(&e, Qt::Key_F1);
   EXPECT_TRUE(told.contains(QStringLiteral("27.html"))) << told.toStdString();
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The strip beside the right panel hides it with the OK and Cancel buttons; the panel's state and the display
+// toggles come back at the next opening.
+TEST_F(ShadingEditorTest, TheWindowKeepsItsPanelAndToggles) {
+  SetUIPrefsPath(QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_prefs"))).filePath(QStringLiteral("UIPrefs.ini")));
+  // The program's preferences file is no test's once this one ends, however it ends.
+  struct TPrefsPathBack {
+    ~TPrefsPathBack() { SetUIPrefsPath({}); }
+  } back;
+  {
+    TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+    e.PrepareScene(*Scene, PerspectiveOptionsAll);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+    ASSERT_TRUE(e.Action("ShowGridsAction")->isChecked());
+    QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(e.Action("ShowGridsAction")->isChecked());
+    EXPECT_FALSE(e.View().View().Grid);
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
+    EXPECT_FALSE(e.RightPanel()->isVisible());
+    EXPECT_FALSE(e.findChild<QPushButton*>(QStringLiteral("OKBtn"))->isVisible());
+    QTest::keyClick(&e, Qt::Key_W, Qt::ControlModifier);  // Save and close stays on its key
+    EXPECT_FALSE(e.isVisible());
+  }
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  EXPECT_FALSE(e.Action("ShowGridsAction")->isChecked());
+  EXPECT_FALSE(e.RightPanel()->isVisible());
+  QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
+  EXPECT_TRUE(e.RightPanel()->isVisible());
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }

@@ -201,6 +201,9 @@ class TPerspectiveForm : public TFormAnc {
   void OnAccepted() override;
   void SetTextLanguage() override;
   void resizeEvent(QResizeEvent* aEvent) override;
+  // The tool bars (shown, place, buttons), the right panel and the display toggles of the last closing.
+  void LoadUIPrefsItems(const TUIPrefs& aPrefs) override;
+  void SaveUIPrefsItems(TUIPrefs& bPrefs) const override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   // The pages of a descendant's "CustomTabs" page control moved ahead into the right panel.
