@@ -220,6 +220,17 @@ TEST(ShadingEditorRules, ReportPictureSizes) {
   EXPECT_NEAR(LineWidthFactor(270), 270 / 92.0, 1e-12);
 }
 
+TEST(ShadingEditorRules, ImageFileNames) {
+  const std::vector<std::string> ext{".bmp", ".jpg", ".png"};
+  struct TCase {
+    const char* Typed;
+    int Type;
+    const char* Saved;
+  } cases[] = {{"scene.jpg", 1, "scene.jpg"}, {"scene", 3, "scene.png"}, {"scene", 2, "scene.jpg"},
+               {"scene.BMP", 1, "scene.BMP.bmp"}, {"scene", 9, "scene.bmp"}, {"plan.svg", 3, "plan.svg.png"}};
+  for (const TCase& k : cases) EXPECT_EQ(ImageFileName(k.Typed, k.Type, ext), k.Saved) << k.Typed;
+}
+
 TEST(ShadingEditorRules, StatusPanelsFitTheirTexts) {
   // Six panels of 100 px (the third drawn), every text fits: up to 25 px spare the widths stay.
   const std::vector<int> widths(6, 100), texts{50, 50, -1, 50, 50, 50};

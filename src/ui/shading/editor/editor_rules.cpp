@@ -508,6 +508,14 @@ TPictureSize ReportPictureSize(int aWidth, int aHeight, int aDpi, double aRatio,
   return p;
 }
 
+std::string ImageFileName(const std::string& aName, int aTypeIndex, const std::vector<std::string>& aExtensions) {
+  if (aExtensions.empty()) return aName;
+  for (const std::string& e : aExtensions)
+    if (aName.size() >= e.size() && aName.compare(aName.size() - e.size(), e.size(), e) == 0) return aName;
+  const size_t i = aTypeIndex >= 1 && aTypeIndex <= int(aExtensions.size()) ? size_t(aTypeIndex - 1) : 0;
+  return aName + aExtensions[i];
+}
+
 double LineWidthFactor(int aDpi) { return aDpi > 92 ? aDpi / 92.0 : 1.0; }
 
 uint16_t AxisPattern(int aDpi) {

@@ -149,6 +149,9 @@ struct TPictureSize {
   int Width = 0, Height = 0, Dpi = 96;
 };
 TPictureSize ReportPictureSize(int aWidth, int aHeight, int aDpi, double aRatio, int aScreenWidth, int aScreenHeight);
+// The name an image is saved under: kept when it ends in one of aExtensions (exactly, lower case), else the
+// extension of the chosen type (aTypeIndex from 1; any other index takes the first) appended.
+std::string ImageFileName(const std::string& aName, int aTypeIndex, const std::vector<std::string>& aExtensions);
 // Line widths at aDpi (1 up to 92 dpi) and the axes' dash pattern (0: solid).
 double LineWidthFactor(int aDpi);
 uint16_t AxisPattern(int aDpi);

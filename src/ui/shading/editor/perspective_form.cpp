@@ -49,6 +49,7 @@
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "ui/framework/screen_cursors.h"
+#include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/flow_layout.h"
@@ -137,7 +138,7 @@ const TMenuDef kMenus[] = {
       "EditOrientToolAction", "EditPartialSystemToolAction", "EditBacktrackingManagementAction", nullptr,
       "PositionTablesAction", "PositionAndTiltTablesAction", "CheckSceneValidityAction",
       "IgnoreInterpenetrationAction", "EnableSFOptimAction", "EnablePartialShadingsAction"}},
-    {"PspMenuHelp", {"OpenHelpAction", "OpenGroupsHelpAction"}},
+    {"UiHelp", {"OpenHelpAction", "OpenGroupsHelpAction"}},
 };
 
 std::map<tObjPVType, TPerspectiveForm::TPropertyDialog>& PropertyDialogs() {
@@ -308,6 +309,11 @@ TPerspectiveForm::~TPerspectiveForm() {
     if (TVCalcul* v = Variant(); v != nullptr && fSetCurrentScene) v->SetCurrentShdScene(fCurrentSceneBefore);
     fView->SetScene(nullptr);
   }
+}
+
+std::function<TDate()>& TPerspectiveForm::Clock() {
+  static std::function<TDate()> clock;
+  return clock;
 }
 
 int& TPerspectiveForm::CameraTransitionMs() {
@@ -720,7 +726,7 @@ void TPerspectiveForm::OnExecute() {
   SetSelectedTool(tSelectedTool::stSelect);
   fView->setCursor(ScreenCursor(crPointer));
   // The sun south-west-ish and 30 degrees high until the user places it; the panel's date is now.
-  fDateDlg = fTimeDlg = TodayAt(-1, -1);
+  fDateDlg = fTimeDlg = Clock() ? Clock()() : TodayAt(-1, -1);
   SetSunPosition(20 * kDeg, 30 * kDeg);
   const bool south = fShdScene && fShdScene->SgnLatProjet() < 0;
   fAnimDate = TodayAt(0, 0);
@@ -736,7 +742,7 @@ void TPerspectiveForm::OnExecute() {
   TTransferController& tc = TransferController();
   if (fShdScene) {
     tc.AddRecDate(kShadingDateId, [this] { return fDateDlg; }, [this](TDate d) { fDateDlg = d; }, fShadingDate,
-                  TDate{80, 1, 1, 0, 0, 0}, TDate{79, 12, 31, 0, 0, 0});
+                  kDefaultDate, kLatestDate);
     tc.AddRecTime(kShadingTimeId, [this] { return fTimeDlg; }, [this](TDate d) { fTimeDlg = d; }, fShadingTime);
     tc.AddRecAngle(kSunHeightId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0}, [this] { return fHSolDlg; },
                    [this](double v) { fHSolDlg = v; }, fSunHeightEdit);
@@ -749,7 +755,7 @@ void TPerspectiveForm::OnExecute() {
                     // Another day: the day computed goes.
                     if (fShdScene) fShdScene->InvalidateShades();
                   },
-                  fAnimDatePicker, TDate{80, 1, 1, 0, 0, 0}, TDate{79, 12, 31, 0, 0, 0});
+                  fAnimDatePicker, kDefaultDate, kLatestDate);
   }
   fRightPanel->setCurrentIndex(0);
   for (auto& [name, p] : fToolPanels) p->SetCollapsed(true);
@@ -929,6 +935,77 @@ void TPerspectiveForm::resizeEvent(QResizeEvent* aEvent) {
   if (fToolbarsFlow != nullptr && isVisible()) {
     UpdateToolbarsLayout();
     UpdateUI();
+  }
+}
+
+// ---- Window preferences ----
+
+namespace {
+
+// The display toggles kept with the window, and their defaults.
+const std::pair<const char*, std::pair<const char*, bool>> kRenderPrefs[] = {
+    {"Render_CardinalDirections", {"ShowCardinalDirectionsAction", true}},
+    {"Render_GroundImagesSelection", {"EnableGroundImagesSelectionAction", false}},
+    {"Render_GroundObjectsSelection", {"EnableGroundObjectsSelectionAction", false}},
+    {"Render_ShowGrids", {"ShowGridsAction", true}},
+    {"Render_ShowAxes", {"ShowAxesAction", true}},
+    {"Render_ShowBackfaces", {"ShowBackfacesAction", true}},
+    {"Render_ShowSolarPath", {"ShowSolarPathAction", false}},
+};
+
+}  // namespace
+
+void TPerspectiveForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
+  const QString& section = PrefsName();
+  std::vector<std::pair<int, QWidget*>> placed;
+  for (QToolBar* bar : fToolbars) {
+    QWidget* box = bar->parentWidget();
+    const QString key = QStringLiteral("TB_") + box->objectName();
+    box->setVisible(aPrefs.Integer(section, key + QStringLiteral("_Visible"), box->isHidden() ? 0 : 1) != 0);
+    for (QAction* a : bar->actions())
+      if (QWidget* b = bar->widgetForAction(a); b != nullptr && a->isVisible())
+        b->setVisible(aPrefs.Integer(section, key + QStringLiteral("_Act_") + a->objectName() + QStringLiteral("_Visible"),
+                                     b->isHidden() ? 0 : 1) != 0);
+    const int at = aPrefs.Integer(section, key + QStringLiteral("_Index"), -1);
+    if (at >= 0 && at < fToolbarsFlow->count()) placed.emplace_back(at, box);
+  }
+  // In increasing places; of two bars with one place the later read takes it.
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [at, box] : placed) fToolbarsFlow->MoveWidget(box, at);
+  if (fOptions.Has(poShowRightPanel) && fOptions.Has(poAllowHideRightPanel) &&
+      aPrefs.Integer(section, QStringLiteral("RightPanel_Visible"), 1) == 0 && !fRightPanel->isHidden())
+    fToggleRightPanel->click();
+  for (const auto& [key, toggle] : kRenderPrefs) {
+    QAction* a = Action(toggle.first);
+    const bool on = aPrefs.Integer(section, QString::fromLatin1(key), toggle.second ? 1 : 0) != 0;
+    if (a->isChecked() != on) a->trigger();
+  }
+  UpdateToolbarsLayout();
+  UpdateUI();
+}
+
+void TPerspectiveForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
+  const QString& section = PrefsName();
+  for (QToolBar* bar : fToolbars) {
+    QWidget* box = bar->parentWidget();
+    const QString key = QStringLiteral("TB_") + box->objectName();
+    bPrefs.SetInteger(section, key + QStringLiteral("_Visible"), box->isHidden() ? 0 : 1);
+    bPrefs.SetInteger(section, key + QStringLiteral("_Index"), fToolbarsFlow->IndexOfWidget(box));
+    for (QAction* a : bar->actions())
+      if (QWidget* b = bar->widgetForAction(a); b != nullptr && a->isVisible())
+        bPrefs.SetInteger(section, key + QStringLiteral("_Act_") + a->objectName() + QStringLiteral("_Visible"),
+                          b->isHidden() ? 0 : 1);
+  }
+  if (fOptions.Has(poShowRightPanel) && fOptions.Has(poAllowHideRightPanel))
+    bPrefs.SetInteger(section, QStringLiteral("RightPanel_Visible"), fRightPanel->isHidden() ? 0 : 1);
+  for (const auto& [key, toggle] : kRenderPrefs)
+    bPrefs.SetInteger(section, QString::fromLatin1(key), Action(toggle.first)->isChecked() ? 1 : 0);
+  for (const char* key : {"Render_Antialiasing", "Render_Modules", "Render_RealTimeShadows", "Render_CameraAnimation"}) {
+    const char* action = std::string_view(key) == "Render_Antialiasing"     ? "EnableAntialiasingAction"
+                         : std::string_view(key) == "Render_Modules"        ? "ShowModulesAction"
+                         : std::string_view(key) == "Render_RealTimeShadows" ? "EnableRealTimeShadowsAction"
+                                                                             : "EnableCameraAnimationAction";
+    bPrefs.SetInteger(section, QString::fromLatin1(key), Action(action)->isChecked() ? 1 : 0);
   }
 }
 

@@ -97,6 +97,9 @@ class TPerspectiveForm : public TFormAnc {
   explicit TPerspectiveForm(QWidget* aParent, const QString& aName = {});
   ~TPerspectiveForm() override;
 
+  // Cancel, Escape's twin Ctrl+Q and the close box: the question on a changed copy, then the plane given back.
+  void reject() override;
+
   // ---- Runs ----
   // Modal on a whole scene (a working copy, written back on OK): mrOk or mrCancel.
   int Execute(TShdScene& bScene, TPerspectiveOptions aOptions);
@@ -145,6 +148,8 @@ class TPerspectiveForm : public TFormAnc {
   void SetTemporaryTool(tSelectedTool aTool);
   // The camera's moves take this long (0: at once; the tests' setting).
   static int& CameraTransitionMs();
+  // The date and time the sun panel starts from (unset: now; the tests set a day).
+  static std::function<TDate()>& Clock();
   bool CameraMoving() const;
   void ZoomOnScene();
   void ZoomOnObjects(const std::vector<TGLShdObject*>& aObjects);
@@ -162,6 +167,8 @@ class TPerspectiveForm : public TFormAnc {
   // picture brought within the screen.
   static TBitmap PrintToBitmapRDP(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
                                   int aScreenWidth = 0, int aScreenHeight = 0);
+  // The view as it stands in an image file (".bmp", ".jpg", ".png"); false when it could not be drawn or written.
+  bool SaveViewImage(const QString& aFile);
   // The view as it stands kept in the scene for the report.
   void SaveViewForReport();
   void LoadViewFromReport(bool aResizeWindow);
@@ -192,9 +199,11 @@ class TPerspectiveForm : public TFormAnc {
   void OnExecute() override;
   int CanClose() override;
   void OnAccepted() override;
-  void reject() override;
   void SetTextLanguage() override;
   void resizeEvent(QResizeEvent* aEvent) override;
+  // The tool bars (shown, place, buttons), the right panel and the display toggles of the last closing.
+  void LoadUIPrefsItems(const TUIPrefs& aPrefs) override;
+  void SaveUIPrefsItems(TUIPrefs& bPrefs) const override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void keyPressEvent(QKeyEvent* aEvent) override;
   // The pages of a descendant's "CustomTabs" page control moved ahead into the right panel.

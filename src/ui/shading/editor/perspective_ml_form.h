@@ -25,6 +25,8 @@ class TPerspectiveMLForm : public TPerspectiveForm {
 
  protected:
   void OnExecute() override;
+
+ public:
   void reject() override;
 };
 

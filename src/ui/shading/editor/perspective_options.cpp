@@ -147,7 +147,7 @@ std::vector<TEditorActionDef> MakeActionDefs() {
       {"EditPartialSystemToolAction", "Tools", "PspEditPartialSystemTool", ""},
       {"EditBacktrackingManagementAction", "Tools", "PspEditBacktrackingManagement", ""},
       // Help and the tool bars
-      {"OpenHelpAction", "Help", "PspOpenHelp", "F1"},
+      {"OpenHelpAction", "Help", "UiHelp", "F1"},
       {"OpenGroupsHelpAction", "Help", "PspOpenGroupsHelp", ""},
       {"MoreToolbarsAction", "Other", "ToolsMoreToolbars", ""},
   };

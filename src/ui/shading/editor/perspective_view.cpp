@@ -1,5 +1,9 @@
 // The editor's camera, views, grids, mouse and keys, sun and animation, and pictures.
 #include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QApplication>
 #include <QDateEdit>
 #include <QGuiApplication>
@@ -23,7 +27,10 @@
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/ui_text.h"
 #include "ui/shading/editor/perspective_form.h"
+#include "ui/shell/app_startup.h"
 #include "ui/view3d/scene_picture.h"
 #include "util/text/dates.h"
 
@@ -54,6 +61,13 @@ TDate Combine(const TDate& aDate, const TDate& aTime) {
   d.Minute = aTime.Minute;
   d.Second = aTime.Second;
   return d;
+}
+
+// A copy of a snapshot (top row first) as an image.
+QImage ImageOf(const TBitmap& b) {
+  const QImage view(b.Data.data(), b.Width, b.Height, int(b.RowBytes()),
+                    b.PixelFormat == pf32bit ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  return view.copy();
 }
 
 }  // namespace
@@ -167,6 +181,28 @@ void TPerspectiveForm::ConnectViewActions() {
   on("SetSunPositionAction", [this] { ApplySunPosition(); });
   on("StartAnimationAction", [this] { StartAnimation(); });
   on("SaveViewForReportAction", [this] { SaveViewForReport(); });
+  on("SaveToImageFileAction", [this] {
+    const QString folder = QDir(CurrentDataPath()).filePath(QStringLiteral("UserData"));
+    QDir().mkpath(folder);
+    TCustomSaveDialogVista dlg(this);
+    dlg.Title = UiText("PspSaveToImageFile", toCapital);
+    dlg.DefaultFolder = folder;
+    dlg.FileName = QStringLiteral("scene.jpg");
+    dlg.FileTypes = QStringLiteral("BMP (*.bmp);;JPG (*.jpg);;PNG (*.png)");
+    dlg.FileTypeIndex = 1;
+    if (!dlg.Execute()) return;
+    const std::string name =
+        ImageFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1, {".bmp", ".jpg", ".png"});
+    if (SaveViewImage(QString::fromStdString(name)))
+      Tell(UiText("PerspFileSavedOK"));
+    else
+      Tell(UiText("FileWriteError") + QStringLiteral(" : ") + QString::fromStdString(name), mtWarning);
+  });
+  on("CopyImageToClipboardAction", [this] {
+    const TBitmap b = fView->Snapshot(fView->width(), fView->height(), 96);
+    if (b.Empty()) return;
+    QGuiApplication::clipboard()->setImage(ImageOf(b));
+  });
   on("LoadViewFromReportAction", [this] { LoadViewFromReport(true); });
   // Help, closing.
   on("OpenHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
@@ -634,6 +670,14 @@ void TPerspectiveForm::ApplyShades(const TShadingFactorResult* aResult) {
 }
 
 // ---- Pictures ----
+
+bool TPerspectiveForm::SaveViewImage(const QString& aFile) {
+  const TBitmap b = fView->Snapshot(std::max(1, fView->width()), std::max(1, fView->height()), 96);
+  if (b.Empty()) return false;
+  const QImage img = ImageOf(b);
+  const QString ext = QFileInfo(aFile).suffix().toLower();
+  return img.save(aFile, ext == QStringLiteral("jpg") ? "JPG" : ext == QStringLiteral("png") ? "PNG" : "BMP");
+}
 
 TBitmap TPerspectiveForm::PrintToBitmapRDP(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
                                            int aScreenWidth, int aScreenHeight) {

@@ -1,0 +1,411 @@
+// The 3D shading editor as a user meets it, on the demo project's sheds: opened from the dashboard on the variant's
+// scene (a working copy the variant answers meanwhile), closed with or without keeping the changes, saved
+// automatically, the views and zooms from its tool bars, the sun's steps and the day's animation, the property
+// command by kind, the help, the report picture, and the module layout's 3D view.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "project/orientation/coll_plane.h"
+#include "shading/scene/shd_scene.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/editor/perspective_ml_form.h"
+#include "ui/framework/ui_prefs.h"
+#include "ui/shell/app_startup.h"
+#include "util/core/texts.h"
+#include "util/files/dos_str.h"
+#include "module_layout_test_fixture.h"
+
+namespace tarvik::ui {
+namespace {
+
+std::string SceneText(TShdScene& aScene) {
+  auto out = TDOSStr::FromString("", dosCreate);
+  aScene.Write(*out);
+  return out->TakeText();
+}
+
+// Runs aStep once the modal editor is on screen and filled.
+void WhenReady(TPerspectiveForm& aForm, std::function<void()> aStep) {
+  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
+    if (!aForm.isVisible() || !aForm.FormReady())
+      WhenReady(aForm, aStep);
+    else
+      aStep();
+  });
+}
+
+// The button of an action on the editor's tool bars.
+QWidget* ButtonOf(TPerspectiveForm& aForm, const char* aAction) {
+  for (QToolBar* bar : aForm.findChildren<QToolBar*>())
+    if (QWidget* b = bar->widgetForAction(aForm.Action(aAction)); b != nullptr && b->isVisible()) return b;
+  return nullptr;
+}
+
+class ShadingEditorTest : public TMLDemoFixture {
+ protected:
+  ShadingEditorTest() : TMLDemoFixture(QStringLiteral("shading_editor")) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
+    ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+    Scene = dynamic_cast<TShdScene*>(Variant->ShdScene.get());
+    ASSERT_NE(Scene, nullptr);
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    Window->Session().SetModified(false);
+  }
+  // The editor opened by the dashboard's button; aInside runs once it shows, and must close it.
+  int OpenFromDashboard(std::function<void(TPerspectiveForm&)> aInside) {
+    int result = -1;
+    Window->ProjectForm()->OnNearShadingsEditor = [&](TPerspectiveForm& aEditor) {
+      WhenReady(aEditor, [&aEditor, aInside] { aInside(aEditor); });
+    };
+    QPushButton* b = Window->ProjectForm()->NearShadingsButton();
+    EXPECT_TRUE(b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    result = 0;
+    Window->ProjectForm()->OnNearShadingsEditor = {};
+    return result;
+  }
+  TShdScene* Scene = nullptr;
+};
+
+// The dashboard opens the editor on the variant's scene: the variant answers the working copy while it is open,
+// its own scene again after. Cancel without a change asks nothing and leaves the scene as it was.
+TEST_F(ShadingEditorTest, TheDashboardOpensTheEditorOnAWorkingCopy) {
+  const std::string before = SceneText(*Scene);
+  int asked = 0;
+  bool checked = false;
+  OpenFromDashboard([&](TPerspectiveForm& e) {
+    e.AskKeepModif = [&asked] { return ++asked, 7; };
+    EXPECT_EQ(e.EditedScene(), Scene);
+    ASSERT_NE(e.WorkingScene(), nullptr);
+    EXPECT_NE(e.WorkingScene(), Scene);
+    EXPECT_EQ(Variant->GetCurrentShdScene(), e.WorkingScene());
+    EXPECT_EQ(e.WorkingScene()->ObjectsList.Count(), Scene->ObjectsList.Count());
+    EXPECT_EQ(e.windowTitle(), QString::fromStdString(T("ShadingSceneConstr", toCapital)));
+    checked = true;
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+  });
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Variant->GetCurrentShdScene(), Scene);
+  EXPECT_EQ(SceneText(*Scene), before);
+  EXPECT_FALSE(Window->Session().Modified());
+}
+
+// A changed copy: Cancel asks whether to keep it. No drops it (the scene and the collector plane as at opening),
+// Cancel stays in the editor, Yes keeps it as OK does; the variant file saved then holds the new scene.
+TEST_F(ShadingEditorTest, CancelOnAChangedCopyAsks) {
+  TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
+  ASSERT_NE(plane, nullptr);
+  const double tilt = plane->InclPlR;
+  const std::string before = SceneText(*Scene);
+  OpenFromDashboard([&](TPerspectiveForm& e) {
+    e.AskKeepModif = [] { return 7; };
+    e.Action("SaveViewForReportAction")->trigger();
+    plane->InclPlR = tilt + 0.1;  // a tool dialog of the editor changed the variant's plane
+    QTest::keyClick(&e, Qt::Key_Escape);  // Escape chooses the selection tool, never closes
+    EXPECT_TRUE(e.isVisible());
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+  });
+  EXPECT_EQ(SceneText(*Scene), before);
+  EXPECT_FALSE(Scene->HasCustomReportView());
+  EXPECT_DOUBLE_EQ(plane->InclPlR, tilt);
+  EXPECT_FALSE(Window->Session().Modified());
+  int questions = 0;
+  OpenFromDashboard([&](TPerspectiveForm& e) {
+    e.AskKeepModif = [&questions] { return ++questions == 1 ? 2 : 6; };
+    e.Action("SaveViewForReportAction")->trigger();
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+    EXPECT_TRUE(e.isVisible());  // Cancel: the editor stays with its state
+    EXPECT_TRUE(e.WorkingScene()->HasCustomReportView());
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+  });
+  EXPECT_EQ(questions, 2);
+  EXPECT_TRUE(Scene->HasCustomReportView());
+  EXPECT_TRUE(Window->Session().Modified());
+  ASSERT_TRUE(Window->Session().Save().IsEmpty());
+  const std::string file = Variant->CheminS + Variant->NomF;
+  QFile f(QString::fromStdString(file));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+  EXPECT_TRUE(f.readAll().contains("ReportView")) << file;
+}
+
+// Save and close writes the copy back without a question.
+TEST_F(ShadingEditorTest, SaveAndCloseWritesTheCopyBack) {
+  int asked = 0;
+  OpenFromDashboard([&](TPerspectiveForm& e) {
+    e.AskKeepModif = [&asked] { return ++asked, 7; };
+    e.Action("SaveViewForReportAction")->trigger();
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+  });
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(Scene->HasCustomReportView());
+  EXPECT_TRUE(Window->Session().Modified());
+}
+
+// The copy is saved every five minutes beside the variant's name, through a ".tmp" that replaces the former save
+// only once complete; while another window is active it waits, retrying each second.
+TEST_F(ShadingEditorTest, AutoSaveWritesWholeFilesOnly) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  const QString file = QDir(CurrentDataPath()).filePath(QStringLiteral("Shadings/__auto__") +
+                                                        QString::fromStdString(Variant->NomF) + QStringLiteral(".SHD"));
+  EXPECT_EQ(e.AutoSaveFile(), file);
+  EXPECT_TRUE(e.AutoSaveTimer().isActive());
+  EXPECT_EQ(e.AutoSaveTimer().interval(), kAutoSaveIntervalMs);
+  QFile::remove(file);
+  bool active = false;
+  e.IsActiveForm = [&active] { return active; };
+  e.OnAutoSave();
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_EQ(e.AutoSaveTimer().interval(), kAutoSaveRetryMs);
+  active = true;
+  e.OnAutoSave();
+  EXPECT_EQ(e.AutoSaveTimer().interval(), kAutoSaveIntervalMs);
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll().toStdString(), SceneText(*e.WorkingScene()));
+  saved.close();
+  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".tmp")));
+  // A save that cannot be written whole leaves the former one.
+  QDir().mkpath(file + QStringLiteral(".tmp"));
+  e.Action("SaveViewForReportAction")->trigger();
+  e.OnAutoSave();
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(saved.readAll().contains("ReportView"));
+  saved.close();
+  QDir(file + QStringLiteral(".tmp")).removeRecursively();
+  e.OnAutoSave();
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("ReportView"));
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The views and zooms from the tool bars, the wheel, and the status bar's names of them.
+TEST_F(ShadingEditorTest, ViewsAndZoomsFromTheToolBars) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TViewCamera& c = e.View().View().Camera;
+  EXPECT_TRUE(e.Action("PerspectiveViewAction")->isChecked());
+  QWidget* top = ButtonOf(e, "TopViewAction");
+  ASSERT_NE(top, nullptr);
+  QTest::mouseClick(top, Qt::LeftButton);
+  EXPECT_TRUE(IsTopView(c));
+  EXPECT_TRUE(e.Action("TopViewAction")->isChecked());
+  EXPECT_FALSE(e.Action("PerspectiveViewAction")->isChecked());
+  EXPECT_TRUE(e.StatusPanel(1)->text().endsWith(QString::fromStdString(T("TopView", toCapital))));
+  EXPECT_TRUE(e.StatusPanel(0)->text().startsWith(QString::fromStdString(T("GridCellSize", toCapital))));
+  // The view opens orthogonal: the zoom scales it.
+  ASSERT_TRUE(c.Orthogonal);
+  const double s0 = c.SceneScale;
+  QTest::mouseClick(ButtonOf(e, "ZoomOutAction"), Qt::LeftButton);
+  EXPECT_NEAR(c.SceneScale, s0 / 1.1, 1e-9);
+  // The wheel zooms in by the same law as the button, towards the pointer.
+  const QPoint centre = e.View().rect().center();
+  QWheelEvent wheel(centre, e.View().mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&e.View(), &wheel);
+  EXPECT_NEAR(c.SceneScale, s0, 1e-9);
+  // F4: the front view.
+  QTest::keyClick(&e, Qt::Key_F4);
+  EXPECT_TRUE(IsFrontView(c));
+  EXPECT_TRUE(e.StatusPanel(1)->text().endsWith(QString::fromStdString(T("FrontView", toCapital))));
+  // Perspective: the zooms move the camera, 1.1 times farther.
+  e.Action("SwitchCameraStyleAction")->trigger();
+  EXPECT_FALSE(c.Orthogonal);
+  const double d0 = VectorLength3f(c.Position - c.Target);
+  QTest::keyClick(&e, Qt::Key_F8);
+  EXPECT_NEAR(VectorLength3f(c.Position - c.Target), d0 * 1.1, 1e-3 * d0);
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The sun half an hour on from a typed time, applied at the variant's site; the day's animation computed and then
+// played step by step on the event loop to its last step.
+TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
+  TPerspectiveForm::Clock() = [] { return TDate{26, 6, 21, 18, 45, 0}; };
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TPerspectiveForm::Clock() = {};
+  ASSERT_NE(e.WorkingScene()->SceneSite(), nullptr);
+  e.Action("EditSunPositionAction")->trigger();
+  auto* date = e.findChild<QDateEdit*>(QStringLiteral("ShadingDateEdit"));
+  auto* time = e.findChild<QTimeEdit*>(QStringLiteral("ShadingTimeEdit"));
+  ASSERT_TRUE(date != nullptr && time != nullptr);
+  // A midsummer evening.
+  ASSERT_EQ(date->date(), QDate(2026, 6, 21));
+  ASSERT_EQ(time->time(), QTime(18, 45));
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("P30MinBtn")), Qt::LeftButton);
+  const TDate d = e.WorkingScene()->DateOmbreE;
+  EXPECT_EQ(d.Month, 6);
+  EXPECT_EQ(d.Day, 21);
+  EXPECT_EQ(d.Hour, 19);  // a midsummer evening at 36 N: sunset after 19:10
+  EXPECT_EQ(d.Minute, 0);
+  EXPECT_EQ(time->time(), QTime(19, 0));
+  EXPECT_GT(e.WorkingScene()->HSolE, 0.0);
+  EXPECT_LT(e.WorkingScene()->HSolE, 20 * 0.01745329);
+  // The animation of the panel's day.
+  e.Action("ShadingAnimationAction")->trigger();
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("StartAnimationBtn")), Qt::LeftButton);
+  const int steps = int(e.WorkingScene()->DayShadingFactors.Results.size());
+  ASSERT_GT(steps, 10);
+  EXPECT_TRUE(e.AnimationScrollBar()->isVisible());
+  EXPECT_EQ(e.AnimationScrollBar()->maximum(), steps);
+  QTRY_VERIFY(!e.AnimationRunning());
+  EXPECT_EQ(e.AnimationScrollBar()->value(), steps);
+  EXPECT_EQ(e.WorkingScene()->DateOmbreE, e.WorkingScene()->DayShadingFactors.DateOfStep(steps));
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The property command opens the dialog of the selected object's kind; a kind without one keeps it disabled. F1
+// opens the editor's help topic.
+TEST_F(ShadingEditorTest, PropertyDialogsByKindAndHelp) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TShdObject* first = e.WorkingScene()->ObjectsList.ShdObject(1);
+  ASSERT_NE(first, nullptr);
+  const tObjPVType kind = first->ObjPVType;
+  TPerspectiveForm::RegisterPropertyDialog(kind, {});
+  e.View().Nodes().SelectObject(first, 0);
+  e.UpdateUI();
+  EXPECT_FALSE(e.Action("EditObjectAction")->isEnabled());
+  TShdObject* edited = nullptr;
+  TPerspectiveForm::RegisterPropertyDialog(kind, [&edited](QWidget*, TShdObject& bObject) {
+    edited = &bObject;
+    return int(mrCancel);
+  });
+  e.UpdateUI();
+  ASSERT_TRUE(e.Action("EditObjectAction")->isEnabled());
+  QTest::keyClick(&e, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(edited, first);
+  TPerspectiveForm::RegisterPropertyDialog(kind, {});
+  QString told;
+  e.TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::keyClick(&e, Qt::Key_F1);
+  EXPECT_TRUE(told.contains(QStringLiteral("27.html"))) << told.toStdString();
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The strip beside the right panel hides it with the OK and Cancel buttons; the panel's state and the display
+// toggles come back at the next opening.
+TEST_F(ShadingEditorTest, TheWindowKeepsItsPanelAndToggles) {
+  SetUIPrefsPath(QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_prefs"))).filePath(QStringLiteral("UIPrefs.ini")));
+  // The program's preferences file is no test's once this one ends, however it ends.
+  struct TPrefsPathBack {
+    ~TPrefsPathBack() { SetUIPrefsPath({}); }
+  } back;
+  {
+    TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+    e.PrepareScene(*Scene, PerspectiveOptionsAll);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+    ASSERT_TRUE(e.Action("ShowGridsAction")->isChecked());
+    QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(e.Action("ShowGridsAction")->isChecked());
+    EXPECT_FALSE(e.View().View().Grid);
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
+    EXPECT_FALSE(e.RightPanel()->isVisible());
+    EXPECT_FALSE(e.findChild<QPushButton*>(QStringLiteral("OKBtn"))->isVisible());
+    QTest::keyClick(&e, Qt::Key_W, Qt::ControlModifier);  // Save and close stays on its key
+    EXPECT_FALSE(e.isVisible());
+  }
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  EXPECT_FALSE(e.Action("ShowGridsAction")->isChecked());
+  EXPECT_FALSE(e.RightPanel()->isVisible());
+  QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
+  EXPECT_TRUE(e.RightPanel()->isVisible());
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The view as a picture: in a file, and on the clipboard.
+TEST_F(ShadingEditorTest, TheViewAsAPicture) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_pictures")))
+                           .filePath(QStringLiteral("scene.png"));
+  if (!e.SaveViewImage(file)) GTEST_SKIP() << "no drawing context";
+  const QImage saved(file);
+  EXPECT_EQ(saved.size(), e.View().size());
+  QGuiApplication::clipboard()->clear();
+  e.Action("CopyImageToClipboardAction")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), e.View().size());
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The report's picture from the view kept in the scene: its ratio within the size asked.
+TEST_F(ShadingEditorTest, ReportPictureKeepsTheSavedViewsRatio) {
+  Scene->ReportView.CameraPos = {40, -60, 30};
+  Scene->ReportView.TargetPos = {0, 0, 0};
+  Scene->ReportView.ViewerRatio = 2.0;
+  Scene->SetCustomReportView(true);
+  const TBitmap b = TPerspectiveForm::PrintToBitmapRDP(*Scene, 1000, 800, 96, 1920, 1080);
+  if (b.Empty()) GTEST_SKIP() << "no drawing context";
+  EXPECT_EQ(b.Width, 1000);
+  EXPECT_EQ(b.Height, 500);
+}
+
+// The layout editor's 3D button opens the module layout's view; closing it leaves the variant's collector plane
+// as the layout editor made it meanwhile.
+TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
+  const TMLView3DMaker former = TModuleLayoutForm::RegisteredView3DMaker();
+  RegisterShadingEditorViews();
+  Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
+  Dlg->Tell = [](const QString&, const QString&) {};
+  Dlg->Ask = [](const QString&, const QString&) { return false; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_TRUE(Dlg->Open3DSceneButton()->isEnabled());
+  QTest::mouseClick(Dlg->Open3DSceneButton(), Qt::LeftButton);
+  auto* view = dynamic_cast<TPerspectiveMLView*>(Dlg->View3D());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->IsShown());
+  TPerspectiveMLForm& f = *view->Form();
+  EXPECT_FALSE(f.Action("UndoAction")->isVisible());
+  EXPECT_TRUE(f.Action("ShowModulesAction")->isVisible());
+  EXPECT_FALSE(f.RightPanel()->isVisible());
+  TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
+  const double tilt = plane->InclPlR + 0.05;
+  plane->InclPlR = tilt;
+  f.close();
+  EXPECT_FALSE(view->IsShown());
+  EXPECT_DOUBLE_EQ(plane->InclPlR, tilt);
+  Dlg->reject();
+  Dlg.reset();
+  TModuleLayoutForm::RegisteredView3DMaker() = former;
+}
+
+}  // namespace
+}  // namespace tarvik::ui
