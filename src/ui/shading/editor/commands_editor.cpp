@@ -20,7 +20,10 @@
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"
+#include "shading/scene/shd_composed_object.h"
+#include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/shell/save_object_form.h"
 #include "ui/shading/editor/trees_models.h"
 #include "ui/view3d/import_3d_thread.h"
 
@@ -74,6 +77,35 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
       clean = UiMessages().Ask(&fForm, UiText("3DImportNewScene"), UiText("Warning", toCapital));
     const QString f = OpenFile(UiText("ImportHelios3DFile", toCapital), QStringLiteral("Helios3D file (*.h2p)"));
     if (!f.isEmpty()) ImportExchangeFile(f, clean);
+  });
+  Connect("ReadSceneAction", [this] {
+    int no = 0;
+    std::unique_ptr<TObjPV> read;
+    const int r = ChoixObjetPV(&fForm, pvShading, 25, no, read);
+    auto* scene = dynamic_cast<TShdScene*>(read.get());
+    if ((r != mrOk && r != 11) || scene == nullptr) return;
+    if (fSession->Scene.ObjectsList.Count() > 0 &&
+        !UiMessages().Ask(&fForm, UiText("ReadingWillOverwriteShading"), UiText("Warning", toCapital)))
+      return;
+    fSession->ReplaceScene(*scene);
+  });
+  Connect("ReadObjectsAction", [this] {
+    int no = 0;
+    std::unique_ptr<TObjPV> read;
+    const int r = ChoixObjetPV(&fForm, pvShdObjects, 25, no, read);
+    auto* objects = dynamic_cast<TShdComposedObject*>(read.get());
+    if ((r != mrOk && r != 11) || objects == nullptr) return;
+    fSession->AddObjectsFrom(objects->ObjectsList);
+  });
+  Connect("ExportSceneAction", [this] {
+    TShdScene& scene = fSession->Scene;
+    // Saving leaves the scene's modified state as it was: the edits still go back to the variant at OK.
+    const auto modif = scene.GetModifVal();
+    fForm.Action("CopyAction")->setEnabled(false);
+    fForm.Action("PasteAction")->setEnabled(false);
+    SaveObjPVDialog(scene, &fForm, 147, UiText("SaveTheShadingScene", toCapital), {});
+    scene.SetModifVal(modif);
+    fForm.UpdateUI();
   });
   Connect("UndoAction", [this] { fSession->Undo(); });
   Connect("RedoAction", [this] { fSession->Redo(); });
