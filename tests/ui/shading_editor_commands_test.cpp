@@ -8,7 +8,13 @@
 
 #include "../common/temp_folder.h"
 #include "../shading/import/import_fixtures.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
 #include "shading/editing/scene_edit_session.h"
+#include "shading/ground/ground_image.h"
+#include "ui/framework/user_images.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/demo_sheds_scene.h"
@@ -199,6 +205,37 @@ TEST_F(EditorOnDemoSheds, ToolPanelValuesTyped) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kRotateTiltId), QStringLiteral("10")));
   EXPECT_NEAR(row->DInclin, 10 * 3.14159265358979 / 180, 1e-6);
   EXPECT_EQ(Form->TransferController().RestoreVariables(), 0);
+}
+
+// A ground picture whose name is taken in the user's pictures folder: the user's picture there stays as it was, the
+// copy takes the name typed (its extension added), the ground image comes in one undo step.
+TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {
+  test::TTempFolder dir;
+  const QString chosen = QString::fromStdString(dir.File("plan.png"));
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(chosen));
+  const QString kept = QDir(UserImagesFolder()).filePath(QStringLiteral("plan.png"));
+  QFile::remove(QDir(UserImagesFolder()).filePath(QStringLiteral("plan2.png")));
+  QImage own(10, 10, QImage::Format_RGB32);
+  own.fill(Qt::blue);
+  ASSERT_TRUE(own.save(kept));
+  Commands->AskOpenFile = [&chosen](const QString&, const QString&) { return chosen; };
+  Commands->AskText = [](const QString&, const QString&, const QString&) -> std::optional<QString> {
+    return QStringLiteral("plan2");
+  };
+  tarvik_testing::TMessageHook hook;
+  Form->Action("ImportGroundImageAction")->trigger();
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();  // the name is taken: go on under another one?
+  EXPECT_EQ(QImage(kept).size(), QSize(10, 10));
+  EXPECT_EQ(QImage(QDir(UserImagesFolder()).filePath(QStringLiteral("plan2.png"))).size(), QSize(40, 20));
+  ASSERT_EQ(Working().ObjectsList.Count(), 2);
+  auto* image = dynamic_cast<TShdGroundImage*>(Working().ObjectsList.ShdObject(2));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->FileName(), "plan2.png");
+  EXPECT_EQ(image->Comment, "plan");
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
 }
 
 // A COLLADA file through the File menu's import: one group named after the file, one undo step.

@@ -255,6 +255,19 @@ int TSceneEditSession::AddObjectsFrom(const TShdObjectList& aObjects) {
   return int(added.size());
 }
 
+TShdObject* TSceneEditSession::AddNewObject(std::unique_ptr<TShdObject> aObj) {
+  if (!aObj) return nullptr;
+  TShadingHistoryStep& s = StoreToHistory();
+  aObj->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+  TShdObject& added = Scene.AddObject(std::move(aObj));
+  Nodes.AddShadingObject(&added);
+  s.ObjectAdded(&added);
+  Select({&added});
+  CommandDone();
+  Changed();
+  return &added;
+}
+
 // ---- Property dialogs ----
 
 int TSceneEditSession::EditObjectProperties(TShdObject* aObj, const std::function<int(TShdObject&)>& aDialog) {

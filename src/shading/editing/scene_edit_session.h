@@ -90,6 +90,9 @@ struct TSceneEditSession {
   // number, dome pairs paired again between the copies. Answers how many were added.
   int AddObjectsFrom(const TShdObjectList& aObjects);
 
+  // A new object added to the scene and made the selection, in one undo step; answers it in the scene.
+  TShdObject* AddNewObject(std::unique_ptr<TShdObject> aObj);
+
   // ---- Property dialogs ----
   // Runs the object's dialog (aDialog answers the dialog's result: 1 OK, 2 Cancel, 0 closed without a choice).
   // Only an OK that changed the object leaves an undo step; any other result leaves none.

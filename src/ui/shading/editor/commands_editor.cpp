@@ -3,13 +3,16 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QMenu>
 #include <QTreeView>
 
 #include "shading/editing/scene_edit_session.h"
 #include "shading/editing/single_array_fit.h"
+#include "shading/editing/ground_picture_files.h"
 #include "shading/fields/shed_field.h"
+#include "shading/ground/ground_image.h"
 #include "shading/import/helios_import.h"
 #include "shading/import/model_import.h"
 #include "shading/lists/shd_object_group.h"
@@ -17,6 +20,7 @@
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "ui/framework/ui_messages.h"
+#include "ui/framework/user_images.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -106,6 +110,11 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
     SaveObjPVDialog(scene, &fForm, 147, UiText("SaveTheShadingScene", toCapital), {});
     scene.SetModifVal(modif);
     fForm.UpdateUI();
+  });
+  Connect("ImportGroundImageAction", [this] {
+    const QString f = OpenFile(UiText("ImportGroundImage", toCapital),
+                               UiText("FileTypeImage", toCapital) + QStringLiteral(" (*.jpg *.jpeg *.png *.bmp)"));
+    if (!f.isEmpty()) ImportGroundImage(f);
   });
   Connect("UndoAction", [this] { fSession->Undo(); });
   Connect("RedoAction", [this] { fSession->Redo(); });
@@ -210,6 +219,57 @@ bool TEditorCommands::ImportExchangeFile(const QString& aFile, bool aClean) {
                                                                                QString::number(r.Unassigned)),
                       UiText("Warning", toCapital), mtWarning);
   return true;
+}
+
+TShdObject* TEditorCommands::ImportGroundImage(const QString& aFile) {
+  QImageReader reader(aFile);
+  const QSize size = reader.size();
+  if (!reader.canRead() || !size.isValid()) {
+    UiMessages().Tell(&fForm, UiText("ShdGroundImageInvalidImageFormat"), UiText("Error", toCapital), mtWarning);
+    return nullptr;
+  }
+  if (GroundPictureNeedsConfirmation(size.width(), size.height()) &&
+      !UiMessages().Ask(&fForm, UiText("ShdGroundImageSizeWarning"), UiText("Warning", toCapital)))
+    return nullptr;
+  namespace fs = std::filesystem;
+  const fs::path chosen = fs::path(aFile.toStdString());
+  const fs::path folder = fs::path(UserImagesFolder().toStdString());
+  TGroundPicturePlan plan = PlanGroundPicture(chosen, folder);
+  if (plan.Step == TGroundPictureStep::AskNewName) {
+    // The picture already in the folder under that name is the user's: the copy takes another name.
+    if (!UiMessages().Confirm(&fForm,
+                              UiText("ShdGroundImageFileExists").replace(QStringLiteral("{1}"),
+                                                                         QString::fromStdString(chosen.filename().string())),
+                              UiText("WksExportFileExists", toCapital)))
+      return nullptr;
+    std::optional<fs::path> target;
+    QString proposed = QString::fromStdString(chosen.filename().string());
+    while (!target) {
+      const std::optional<QString> typed = TextFromUser("ShdGroundImageNewFilename", "ShdGroundImageNewFilename", proposed);
+      if (!typed) return nullptr;
+      target = RenamedGroundPicture(folder, typed->toStdString(), chosen);
+      if (!target) {
+        UiMessages().Tell(&fForm, UiText("ShdGroundImageNameTaken"), UiText("Warning", toCapital), mtWarning);
+        proposed = *typed;
+      }
+    }
+    plan.Target = *target;
+    plan.Step = TGroundPictureStep::Copy;
+  }
+  if (plan.Step == TGroundPictureStep::Copy) {
+    std::string error;
+    if (!CopyGroundPicture(chosen, plan.Target, error)) {
+      UiMessages().Tell(&fForm, QString::fromStdString(error), UiText("Error", toCapital), mtError);
+      return nullptr;
+    }
+  }
+  auto image = std::make_unique<TShdGroundImage>(&fSession->Scene);
+  image->Source = tObjectSource::osGroundImage;
+  image->Comment = chosen.stem().string();
+  image->SetFileName(plan.Target.filename().string());
+  image->LoadImage(true);
+  image->ConstruitObjet3D();
+  return fSession->AddNewObject(std::move(image));
 }
 
 void TEditorCommands::Paste() {

@@ -16,6 +16,7 @@ class QMenu;
 class QTreeView;
 
 namespace tarvik {
+class TShdObject;
 struct TSceneEditSession;
 }
 
@@ -48,6 +49,9 @@ class TEditorCommands : public QObject {
   bool Import3DFile(const QString& aFile);
   // An exchange file (".h2p") read on a worker into a scene of its own, then added here with orientations.
   bool ImportExchangeFile(const QString& aFile, bool aClean);
+  // A picture laid on the ground: kept in the user's pictures folder (a name taken there is never replaced: the
+  // user names the copy), added as a ground image in one undo step. Null when refused or given up.
+  TShdObject* ImportGroundImage(const QString& aFile);
 
   // The context menu of a tree's node (group, zone or object), its items named as the commands ("GroupRename",
   // "ZoneDelete", "ObjectRename"...); null where the node has none. What the window opens at a right click.
