@@ -2,6 +2,7 @@
 // redo of a move of the demo's row, copy and paste twice through the actions.
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -205,6 +206,33 @@ TEST_F(EditorOnDemoSheds, ToolPanelValuesTyped) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kRotateTiltId), QStringLiteral("10")));
   EXPECT_NEAR(row->DInclin, 10 * 3.14159265358979 / 180, 1e-6);
   EXPECT_EQ(Form->TransferController().RestoreVariables(), 0);
+}
+
+// The zone edited from its menu: a pitch typed in the zone panel counts at the fill from the panel's button.
+TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
+  TShdZone& z = Working().AddZone(0);
+  z.Poly = {{0, -40, 0}, {10.2f, -40, 0}, {10.2f, -24, 0}, {0, -24, 0}};
+  z.SampleField = std::make_unique<TShdTableField>();
+  z.SampleField->LongShed = 4.0;
+  z.SampleField->LargShed = 2.0;
+  z.Pitch = 4.0;
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
+  MenuItem(*menu, "ZoneEdit")->trigger();
+  TToolPanelValues& panels = Commands->Panels();
+  ASSERT_EQ(panels.EditedZone(), Working().Zones.front().get());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kZonePitchId), QStringLiteral("8")));
+  EXPECT_DOUBLE_EQ(Working().Zones.front()->Pitch, 8.0);
+  tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("FillZoneBtn")));
+  const int wide = Working().ObjectsList.Count() - 1;
+  ASSERT_GE(wide, 2);
+  // Rows 8 m apart: fewer rows than at 4 m in the same 16 m deep zone.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kZonePitchId), QStringLiteral("4")));
+  tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("FillZoneBtn")));
+  EXPECT_GT(Working().ObjectsList.Count() - 1, wide);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count() - 1, wide);
 }
 
 // A ground picture whose name is taken in the user's pictures folder: the user's picture there stays as it was, the

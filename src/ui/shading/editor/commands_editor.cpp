@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QInputDialog>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTreeView>
 
 #include "shading/editing/scene_edit_session.h"
@@ -378,6 +379,18 @@ std::unique_ptr<QMenu> TEditorCommands::NodeMenu(QTreeView& aTree, const QModelI
       if (zz == nullptr) return;
       if (auto name = TextFromUser("ZoneMenuRename", "ZoneSetName", QString::fromStdString(zz->Comment)))
         fSession->RenameZone(*zz, name->toStdString());
+    });
+    item("ZoneEdit", "ZoneMenuEdit", [this, zone] {
+      TShdZone* zz = zone();
+      if (zz == nullptr) return;
+      if (QAction* a = fForm.Action("EditZonesAction"); a != nullptr && !a->isChecked()) a->trigger();
+      fPanels->SetEditedZone(zz);
+      if (TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("FieldZoneCP"))) {
+        QTabWidget* tabs = fForm.RightPanel();
+        for (int i = 0; i < tabs->count(); ++i)
+          if (tabs->widget(i)->isAncestorOf(p)) tabs->setCurrentIndex(i);
+        p->SetCollapsed(false);
+      }
     });
     item("ZoneFill", "FillZone", [this, zone] {
       if (TShdZone* zz = zone()) {

@@ -1,5 +1,7 @@
 #include "ui/shading/editor/panels_editor.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,12 +14,14 @@
 #include "project/orientation/coll_plane.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/editing/tool_panel_rules.h"
+#include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
 #include "util/math/math_angles.h"
 #include "ui/framework/form_rows.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -48,6 +52,7 @@ TToolPanelValues::TToolPanelValues(TPerspectiveForm& aForm, TEditorCommands& aCo
   BuildAutoAltitude();
   BuildObserver();
   BuildAzimuthDifference();
+  BuildFieldZone();
   StoreVariables();
 }
 
@@ -197,6 +202,101 @@ void TToolPanelValues::BuildAzimuthDifference() {
                                          e);
 }
 
+void TToolPanelValues::BuildFieldZone() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("FieldZoneCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TTransferController& tc = fForm.TransferController();
+  const auto edit = [&](int aId, const char* aName, const char* aKey, const char* aUnit, double& aVar, double aMin,
+                        double aMax, int aDec) {
+    QLineEdit* e = NewEdit(p->Content(), aName);
+    f->addRow(UiText(aKey, toCapital) + QStringLiteral(" [") + QString::fromUtf8(aUnit) + QStringLiteral("]"), e);
+    tc.AddRecReal(aId, {.NCar = 6, .NDec = aDec, .Min = aMin, .Max = aMax}, aVar, e);
+  };
+  QLineEdit* title = NewEdit(p->Content(), "ZoneTitleEdit");
+  f->addRow(UiText("Name", toCapital), title);
+  tc.AddRecString(kZoneTitleId, 50, fZoneTitle, title);
+  edit(kZoneAzimuthId, "ZoneAzimuthEdit", "Azimuth", "\u00b0", fZoneAzimuth, -180, 180, 1);
+  edit(kZonePitchId, "ZonePitchEdit", "Pitch", "m", fZonePitch, 0, 100, 2);
+  edit(kZoneSpacingId, "ZoneTablesSpacingEdit", "ZoneTablesSpacing", "m", fZoneSpacing, 0, 100, 2);
+  edit(kZoneMarginId, "ZoneGroundMarginEdit", "ZoneGroundMargin", "m", fZoneMargin, 0, 100, 2);
+  const auto box = [&](int aId, const char* aName, const char* aKey, bool& aVar) {
+    auto* b = new QCheckBox(UiText(aKey, toCapital), p->Content());
+    b->setObjectName(QString::fromLatin1(aName));
+    f->addRow(b);
+    tc.AddRecBoolean(aId, aVar, b);
+  };
+  box(kZoneAutoTiltId, "ZoneAutoTiltCB", "ZoneAutoTilt", fZoneAutoTilt);
+  box(kZoneAutoLengthId, "ZoneAutoLengthCB", "ZoneAutoLength", fZoneAutoLength);
+  box(kZoneTrackersId, "ZoneTrackersCheckB", "ZoneTrackers", fZoneTrackers);
+  auto* fill = new QPushButton(UiText("FillZone", toCapital), p->Content());
+  fill->setObjectName(QStringLiteral("FillZoneBtn"));
+  f->addRow(fill);
+  QObject::connect(fill, &QPushButton::clicked, fill, [this] { FillEditedZone(); });
+  // What the user typed goes straight into the edited zone (into none while no zone is edited).
+  std::function<void()> before = tc.OnVariableChanged;
+  tc.OnVariableChanged = [this, before] {
+    if (!fStoring) PanelToZone();
+    if (before) before();
+  };
+  // Zone editing on: the first zone is edited when none is.
+  if (QAction* a = fForm.Action("EditZonesAction"))
+    QObject::connect(a, &QAction::toggled, fill, [this](bool aOn) {
+      if (!aOn || EditedZone() != nullptr) return;
+      const auto& zones = fCommands.Session().Scene.Zones;
+      if (!zones.empty()) SetEditedZone(zones.front().get());
+    });
+}
+
+TShdZone* TToolPanelValues::EditedZone() const {
+  if (fEditedZoneNum == 0) return nullptr;
+  for (const auto& z : fCommands.Session().Scene.Zones)
+    if (z->Num == fEditedZoneNum) return z.get();
+  return nullptr;
+}
+
+void TToolPanelValues::SetEditedZone(const TShdZone* aZone) {
+  fEditedZoneNum = aZone != nullptr ? aZone->Num : 0;
+  ZoneToPanel();
+  StoreVariables();
+}
+
+void TToolPanelValues::ZoneToPanel() {
+  const TShdZone* z = EditedZone();
+  if (z == nullptr) return;
+  fZoneTitle = z->Comment;
+  fZoneAzimuth = z->Azimut;
+  fZonePitch = z->Pitch;
+  fZoneSpacing = z->TablesSpacing;
+  fZoneMargin = z->GroundMargin;
+  fZoneAutoTilt = z->AutoTilt;
+  fZoneAutoLength = z->AutoLength;
+  fZoneTrackers = z->IsTracking;
+}
+
+void TToolPanelValues::PanelToZone() {
+  TShdZone* z = EditedZone();
+  if (z == nullptr) return;
+  z->Comment = fZoneTitle;
+  z->Azimut = fZoneAzimuth;
+  z->Pitch = fZonePitch;
+  z->TablesSpacing = fZoneSpacing;
+  z->GroundMargin = fZoneMargin;
+  z->AutoTilt = fZoneAutoTilt;
+  z->AutoLength = fZoneAutoLength;
+  z->IsTracking = fZoneTrackers;
+}
+
+bool TToolPanelValues::FillEditedZone() {
+  if (fForm.TransferController().RestoreVariables() != 0) return false;
+  TShdZone* z = EditedZone();
+  if (z == nullptr || z->IsMask) return false;
+  PanelToZone();
+  const tErrorRec err = fCommands.Session().FillZone(z);
+  if (!err.IsEmpty()) UiMessages().Tell(&fForm, QString::fromStdString(err.EMessage), {}, mtWarning);
+  return err.IsEmpty();
+}
+
 void TToolPanelValues::ApplyObserver() {
   // The camera placed on the sphere about its target at the typed distance, height and azimuth.
   TViewCamera& c = fForm.View().View().Camera;
@@ -229,8 +329,12 @@ void TToolPanelValues::StoreVariables() {
     std::vector<const TShdObject*> selected(sel.begin(), sel.end());
     tilt->SetValMin(TiltEditMinimum(plane != nullptr ? plane->FieldType : ftFixedPlane, selected) / kPanelDeg);
   }
+  // A zone made anew by an undo is found again by its number; its values shown.
+  if (EditedZone() == nullptr) fEditedZoneNum = 0;
+  ZoneToPanel();
   for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kObservDistId, kObservHeightId,
-                 kObservAzId, kAzimuthDifferenceId, kAutoAltDistanceId})
+                 kObservAzId, kAzimuthDifferenceId, kAutoAltDistanceId, kZoneAzimuthId, kZonePitchId, kZoneSpacingId,
+                 kZoneTitleId, kZoneAutoTiltId, kZoneMarginId, kZoneAutoLengthId, kZoneTrackersId})
     tc.StoreVariable(id);
   fStoring = false;
 }

@@ -5,9 +5,16 @@
 // values again after every change of the window's state.
 #include <QString>
 
+#include <string>
+
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace tarvik {
+class TShdZone;
+}
 
 namespace tarvik::ui {
 
@@ -17,7 +24,9 @@ class TEditorCommands;
 // The bindings' identifiers.
 inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRotateTiltId = 10104,
                      kRotateAzimuthId = 10105, kObservDistId = 10111, kObservHeightId = 10112,
-                     kObservAzId = 10113, kAzimuthDifferenceId = 10151, kAutoAltDistanceId = 10160;
+                     kObservAzId = 10113, kAzimuthDifferenceId = 10151, kAutoAltDistanceId = 10160,
+                     kZoneAzimuthId = 10012, kZonePitchId = 10014, kZoneSpacingId = 10015, kZoneTitleId = 10016,
+                     kZoneAutoTiltId = 10018, kZoneMarginId = 10019, kZoneAutoLengthId = 10020, kZoneTrackersId = 10021;
 
 class TToolPanelValues {
  public:
@@ -29,11 +38,22 @@ class TToolPanelValues {
 
   QLineEdit* Edit(int aId) const;
 
+  // The zone the field-zone panel edits (by its number, so that an undo that makes the zones anew keeps it); its
+  // values shown. Null: the panel's values belong to no zone and change none.
+  void SetEditedZone(const TShdZone* aZone);
+  TShdZone* EditedZone() const;
+  // The edited zone's values from the panel (a value typed and not yet confirmed counts), then its fill: one undo
+  // step. False without an edited zone or for a value refused.
+  bool FillEditedZone();
+
  private:
   void BuildMoveRotate();
   void BuildAutoAltitude();
   void BuildObserver();
   void BuildAzimuthDifference();
+  void BuildFieldZone();
+  void ZoneToPanel();
+  void PanelToZone();
   void ApplyObserver();
 
   TPerspectiveForm& fForm;
@@ -43,6 +63,11 @@ class TToolPanelValues {
   int fAutoAltAlign = 1;  // 1 lowest, 2 average, 3 highest
   double fObservDist = 0, fObservHeight = 0, fObservAz = 0;
   bool fStoring = false;
+  // The field-zone panel: its values, copied from and into the edited zone.
+  int fEditedZoneNum = 0;
+  double fZoneAzimuth = 0, fZonePitch = 0, fZoneSpacing = 0, fZoneMargin = 0;
+  std::string fZoneTitle;
+  bool fZoneAutoTilt = false, fZoneAutoLength = false, fZoneTrackers = false;
 };
 
 }  // namespace tarvik::ui
