@@ -262,6 +262,26 @@ TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->FileName(), "plan2.png");
   EXPECT_EQ(image->Comment, "plan");
+  // The imported image is the panel's: its base width doubled doubles its points in one undo step; once placed its
+  // values are no longer editable.
+  TToolPanelValues& panels = Commands->Panels();
+  ASSERT_EQ(panels.EditedGroundImage(), image);
+  Form->RightPanel()->setCurrentIndex(1);
+  if (Form->ToolPanel(QStringLiteral("GroundImageCP"))->Collapsed())
+    tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GroundImageCP"))->Header());
+  const float x1 = image->Vertex2.x;
+  const double width = image->ImageBaseWidth;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kImageBaseWidthId), QString::number(2 * width)));
+  EXPECT_FLOAT_EQ(image->Vertex2.x, 2 * x1);
+  Form->Action("GroundImageApplyAction")->trigger();
+  EXPECT_TRUE(image->TransformOn);
+  EXPECT_FALSE(panels.Edit(kImageX1XId)->isEnabled());
+  Form->Action("UndoAction")->trigger();
+  Form->Action("UndoAction")->trigger();
+  auto* back = dynamic_cast<TShdGroundImage*>(Working().ObjectsList.ShdObject(2));
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(back->TransformOn);
+  EXPECT_FLOAT_EQ(back->Vertex2.x, x1);
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().ObjectsList.Count(), 1);
 }

@@ -9,6 +9,7 @@
 #include "shading/fields/dome_field.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
+#include "shading/ground/ground_image.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
@@ -778,6 +779,45 @@ void TSceneEditSession::RotateScene(const TShdObject* aRef, double aNewAzimuth) 
   TurnAll(d, true);
   CommandDone();
   Changed();
+}
+
+// ---- Ground images ----
+
+void TSceneEditSession::ToggleGroundImageTransform(TShdGroundImage& bImage) {
+  TShadingHistoryStep& s = StoreToHistory();
+  s.StoreObjectStructure(&bImage);
+  const bool modified = Scene.GetModified();
+  bImage.TransformOn = !bImage.TransformOn;
+  bImage.ConstruitObjet3D();
+  bImage.StructureChanged();
+  if (bImage.TransformOn) {
+    bImage.SetModified(true);
+    Scene.SetModified(true);
+  } else if (!modified) {
+    Scene.SetModified(false);
+  }
+  s.ObjectStructureModified(&bImage);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::SetGroundImageBaseWidth(TShdGroundImage& bImage, double aWidth) {
+  if (aWidth == bImage.ImageBaseWidth) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  s.StoreObjectStructure(&bImage);
+  bImage.ImageBaseWidth = aWidth;
+  bImage.RecomputeX1X2();
+  bImage.ConstruitObjet3D();
+  bImage.StructureChanged();
+  Scene.SetModified(true);
+  s.ObjectStructureModified(&bImage);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::SetGroundImageOpacity(TShdGroundImage& bImage, int aOpacity) {
+  bImage.Opacity = std::clamp(aOpacity, 0, 255);
+  bImage.StructureChanged();
 }
 
 // ---- Transformations ----

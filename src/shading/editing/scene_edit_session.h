@@ -22,6 +22,7 @@
 namespace tarvik {
 
 class TGLShdScene;
+class TShdGroundImage;
 class TShdObjectGroup;
 class TShdScene;
 class TShdZone;
@@ -156,6 +157,14 @@ struct TSceneEditSession {
   void ShowGeographicFrame(bool aByUser);
   // Every object and zone turned about the scene origin so that aRef takes the azimuth aNewAzimuth (radians).
   void RotateScene(const TShdObject* aRef, double aNewAzimuth);
+
+  // ---- Ground images ----
+  // The two-point placement switched on or off, one undo step; switching it off leaves the scene's modified state.
+  void ToggleGroundImageTransform(TShdGroundImage& bImage);
+  // A new base width: both reference points scaled with it, one undo step.
+  void SetGroundImageBaseWidth(TShdGroundImage& bImage, double aWidth);
+  // The picture's opacity (0 to 255): shown at once, no undo step.
+  void SetGroundImageOpacity(TShdGroundImage& bImage, int aOpacity);
 
   // ---- Transformations ----
   // Each single table (class exactly TShdTableField) selected made an array of one table.

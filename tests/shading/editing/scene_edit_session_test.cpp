@@ -13,6 +13,7 @@
 #include "shading/editing/scene_edit_session.h"
 #include "shading/elementary/elem_object.h"
 #include "shading/fields/shed_field.h"
+#include "shading/ground/ground_image.h"
 #include "shading/import/model_import.h"
 #include "shading/lists/shd_object_group.h"
 #include "shading/lists/shd_zone.h"
@@ -442,6 +443,41 @@ TEST_F(EditFixture, ExchangeFileObjectsAddedWithOrientations) {
   for (const TShdField* x : f) EXPECT_NE(x->Comment, "Table");
   ASSERT_TRUE(Session->Undo());
   EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+}
+
+// Doubling the base width doubles both reference points in one step; the placement switched on and off by one step
+// each, off leaving the scene unmodified; the opacity is no step.
+TEST_F(EditFixture, GroundImageTransformBaseWidthAndOpacity) {
+  auto img = std::make_unique<TShdGroundImage>(&Scene);
+  img->NoObjCreated = 1;
+  img->Vertex1 = {10, 20, 0};
+  img->Vertex2 = {-30, 5, 0};
+  auto* image = static_cast<TShdGroundImage*>(&Scene.AddObject(std::move(img)));
+  Start();
+  Scene.SetModified(false);
+  const int steps = Session->History.StepCount();
+  Session->SetGroundImageOpacity(*image, 120);
+  EXPECT_EQ(image->Opacity, 120);
+  EXPECT_EQ(Session->History.StepCount(), steps);
+  Session->SetGroundImageBaseWidth(*image, 200);
+  EXPECT_FLOAT_EQ(image->Vertex1.x, 20);
+  EXPECT_FLOAT_EQ(image->Vertex1.y, 40);
+  EXPECT_FLOAT_EQ(image->Vertex2.x, -60);
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  ASSERT_TRUE(Session->Undo());
+  image = static_cast<TShdGroundImage*>(Obj(1));
+  EXPECT_FLOAT_EQ(image->Vertex1.x, 10);
+  EXPECT_DOUBLE_EQ(image->ImageBaseWidth, 100);
+  Scene.SetModified(false);
+  Session->ToggleGroundImageTransform(*image);
+  EXPECT_TRUE(image->TransformOn);
+  EXPECT_TRUE(Scene.GetModified());
+  Scene.SetModified(false);
+  Session->ToggleGroundImageTransform(*image);
+  EXPECT_FALSE(image->TransformOn);
+  EXPECT_FALSE(Scene.GetModified());
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_TRUE(static_cast<TShdGroundImage*>(Obj(1))->TransformOn);
 }
 
 // OK with a change is one step; Cancel, a close without choice (result 0) or an OK without change leave none.

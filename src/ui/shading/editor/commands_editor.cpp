@@ -270,7 +270,12 @@ TShdObject* TEditorCommands::ImportGroundImage(const QString& aFile) {
   image->SetFileName(plan.Target.filename().string());
   image->LoadImage(true);
   image->ConstruitObjet3D();
-  return fSession->AddNewObject(std::move(image));
+  TShdObject* added = fSession->AddNewObject(std::move(image));
+  // The new image is the one the ground-image panel edits.
+  if (QAction* a = fForm.Action("EditGroundImageAction"); a != nullptr && a->isCheckable() && !a->isChecked())
+    a->setChecked(true);
+  fPanels->SetEditedGroundImage(static_cast<TShdGroundImage*>(added));
+  return added;
 }
 
 void TEditorCommands::Paste() {

@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 
 #include <cmath>
 
 #include "project/orientation/coll_plane.h"
 #include "shading/editing/scene_edit_session.h"
 #include "shading/editing/tool_panel_rules.h"
+#include "shading/ground/ground_image.h"
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
@@ -53,6 +55,7 @@ TToolPanelValues::TToolPanelValues(TPerspectiveForm& aForm, TEditorCommands& aCo
   BuildObserver();
   BuildAzimuthDifference();
   BuildFieldZone();
+  BuildGroundImage();
   StoreVariables();
 }
 
@@ -297,6 +300,100 @@ bool TToolPanelValues::FillEditedZone() {
   return err.IsEmpty();
 }
 
+void TToolPanelValues::BuildGroundImage() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GroundImageCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TTransferController& tc = fForm.TransferController();
+  TSceneEditSession& ses = fCommands.Session();
+  QLineEdit* width = NewEdit(p->Content(), "GroundImageBaseWidthEdit");
+  f->addRow(UiText("GroundImageBaseWidth", toCapital) + QStringLiteral(" [m]"), width);
+  tc.AddRecReal(kImageBaseWidthId, {.NCar = 7, .NDec = 2},
+                [this] { return EditedGroundImage() != nullptr ? EditedGroundImage()->ImageBaseWidth : fImageDefault; },
+                [this, &ses](double v) {
+                  TShdGroundImage* img = EditedGroundImage();
+                  if (img == nullptr || fStoring || v <= 0) return;
+                  ses.SetGroundImageBaseWidth(*img, v);
+                  fCommands.AfterCommand();
+                },
+                width);
+  // The distance between the two points and the points themselves act when the placement is applied.
+  struct TField {
+    int Id;
+    const char* Name;
+    const char* Label;
+    int Which;  // 0 distance, 1 X1.x, 2 X1.y, 3 X2.x, 4 X2.y
+  } const fields[] = {{kImageDistanceId, "GroundImageDistanceEdit", "GroundImageDistanceX1X2", 0},
+                      {kImageX1XId, "GroundImageX1XEdit", "X1 x", 1},
+                      {kImageX1YId, "GroundImageX1YEdit", "X1 y", 2},
+                      {kImageX2XId, "GroundImageX2XEdit", "X2 x", 3},
+                      {kImageX2YId, "GroundImageX2YEdit", "X2 y", 4}};
+  for (const TField& fd : fields) {
+    QLineEdit* e = NewEdit(p->Content(), fd.Name);
+    f->addRow((fd.Which == 0 ? UiText(fd.Label, toCapital) : QString::fromLatin1(fd.Label)) + QStringLiteral(" [m]"), e);
+    const int which = fd.Which;
+    tc.AddRecReal(fd.Id, {.NCar = 7, .NDec = which == 0 ? 2 : 3},
+                  [this, which] {
+                    const TShdGroundImage* img = EditedGroundImage();
+                    if (img == nullptr) return fImageDefault;
+                    switch (which) {
+                      case 0: return img->DistanceX1_X2;
+                      case 1: return double(img->Vertex1.x);
+                      case 2: return double(img->Vertex1.y);
+                      case 3: return double(img->Vertex2.x);
+                      default: return double(img->Vertex2.y);
+                    }
+                  },
+                  [this, which](double v) {
+                    TShdGroundImage* img = EditedGroundImage();
+                    if (img == nullptr || fStoring) return;
+                    switch (which) {
+                      case 0: img->DistanceX1_X2 = v; break;
+                      case 1: img->Vertex1.x = float(v); break;
+                      case 2: img->Vertex1.y = float(v); break;
+                      case 3: img->Vertex2.x = float(v); break;
+                      default: img->Vertex2.y = float(v); break;
+                    }
+                  },
+                  e);
+  }
+  fOpacity = new QSlider(Qt::Horizontal, p->Content());
+  fOpacity->setObjectName(QStringLiteral("GroundImageOpacityScrollBar"));
+  fOpacity->setRange(0, 255);
+  fOpacity->setPageStep(20);
+  fOpacity->setValue(255);
+  f->addRow(UiText("GroundImageOpacity", toCapital), fOpacity);
+  QObject::connect(fOpacity, &QSlider::valueChanged, fOpacity, [this, &ses](int v) {
+    if (fStoring) return;
+    if (TShdGroundImage* img = EditedGroundImage()) {
+      ses.SetGroundImageOpacity(*img, v);
+      fForm.View().update();
+    }
+  });
+  if (QAction* apply = fForm.Action("GroundImageApplyAction"))
+    QObject::connect(apply, &QAction::triggered, fOpacity, [this, &ses] {
+      if (TShdGroundImage* img = EditedGroundImage()) {
+        ses.ToggleGroundImageTransform(*img);
+        fCommands.AfterCommand();
+      }
+    });
+  if (QAction* edit = fForm.Action("EditGroundImageAction"))
+    QObject::connect(edit, &QAction::toggled, fOpacity, [this, &ses](bool aOn) {
+      const std::vector<TShdObject*> sel = ses.SelectedObjects();
+      SetEditedGroundImage(aOn && !sel.empty() ? dynamic_cast<TShdGroundImage*>(sel.front()) : nullptr);
+    });
+}
+
+TShdGroundImage* TToolPanelValues::EditedGroundImage() const {
+  if (fEditedImageNo == 0) return nullptr;
+  return dynamic_cast<TShdGroundImage*>(fCommands.Session().Scene.ObjectsList.ShdObjectByCreated(fEditedImageNo));
+}
+
+void TToolPanelValues::SetEditedGroundImage(const TShdGroundImage* aImage) {
+  fEditedImageNo = aImage != nullptr ? aImage->NoObjCreated : 0;
+  StoreVariables();
+}
+
 void TToolPanelValues::ApplyObserver() {
   // The camera placed on the sphere about its target at the typed distance, height and azimuth.
   TViewCamera& c = fForm.View().View().Camera;
@@ -329,12 +426,20 @@ void TToolPanelValues::StoreVariables() {
     std::vector<const TShdObject*> selected(sel.begin(), sel.end());
     tilt->SetValMin(TiltEditMinimum(plane != nullptr ? plane->FieldType : ftFixedPlane, selected) / kPanelDeg);
   }
+  // The ground image's values, editable only while its placement is not applied.
+  const TShdGroundImage* img = EditedGroundImage();
+  for (int id : {kImageBaseWidthId, kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId})
+    if (QLineEdit* e = Edit(id)) e->setEnabled(img != nullptr && !img->TransformOn);
+  if (fOpacity != nullptr) fOpacity->setValue(img != nullptr ? img->Opacity : 255);
+  if (QAction* apply = fForm.Action("GroundImageApplyAction"); apply != nullptr && apply->isCheckable())
+    apply->setChecked(img != nullptr && img->TransformOn);
   // A zone made anew by an undo is found again by its number; its values shown.
   if (EditedZone() == nullptr) fEditedZoneNum = 0;
   ZoneToPanel();
   for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kObservDistId, kObservHeightId,
                  kObservAzId, kAzimuthDifferenceId, kAutoAltDistanceId, kZoneAzimuthId, kZonePitchId, kZoneSpacingId,
-                 kZoneTitleId, kZoneAutoTiltId, kZoneMarginId, kZoneAutoLengthId, kZoneTrackersId})
+                 kZoneTitleId, kZoneAutoTiltId, kZoneMarginId, kZoneAutoLengthId, kZoneTrackersId, kImageBaseWidthId,
+                 kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId})
     tc.StoreVariable(id);
   fStoring = false;
 }

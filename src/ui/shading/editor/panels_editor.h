@@ -12,7 +12,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+class QSlider;
+
 namespace tarvik {
+class TShdGroundImage;
 class TShdZone;
 }
 
@@ -26,7 +29,9 @@ inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRota
                      kRotateAzimuthId = 10105, kObservDistId = 10111, kObservHeightId = 10112,
                      kObservAzId = 10113, kAzimuthDifferenceId = 10151, kAutoAltDistanceId = 10160,
                      kZoneAzimuthId = 10012, kZonePitchId = 10014, kZoneSpacingId = 10015, kZoneTitleId = 10016,
-                     kZoneAutoTiltId = 10018, kZoneMarginId = 10019, kZoneAutoLengthId = 10020, kZoneTrackersId = 10021;
+                     kZoneAutoTiltId = 10018, kZoneMarginId = 10019, kZoneAutoLengthId = 10020, kZoneTrackersId = 10021,
+                     kImageBaseWidthId = 10140, kImageDistanceId = 10141, kImageX1XId = 10142, kImageX1YId = 10143,
+                     kImageX2XId = 10144, kImageX2YId = 10145;
 
 class TToolPanelValues {
  public:
@@ -46,12 +51,18 @@ class TToolPanelValues {
   // step. False without an edited zone or for a value refused.
   bool FillEditedZone();
 
+  // The ground image the ground-image panel edits (by creation number); null: the panel edits none.
+  void SetEditedGroundImage(const TShdGroundImage* aImage);
+  TShdGroundImage* EditedGroundImage() const;
+  QSlider* OpacitySlider() const { return fOpacity; }
+
  private:
   void BuildMoveRotate();
   void BuildAutoAltitude();
   void BuildObserver();
   void BuildAzimuthDifference();
   void BuildFieldZone();
+  void BuildGroundImage();
   void ZoneToPanel();
   void PanelToZone();
   void ApplyObserver();
@@ -63,6 +74,9 @@ class TToolPanelValues {
   int fAutoAltAlign = 1;  // 1 lowest, 2 average, 3 highest
   double fObservDist = 0, fObservHeight = 0, fObservAz = 0;
   bool fStoring = false;
+  int fEditedImageNo = 0;
+  double fImageDefault = 0;
+  QSlider* fOpacity = nullptr;
   // The field-zone panel: its values, copied from and into the edited zone.
   int fEditedZoneNum = 0;
   double fZoneAzimuth = 0, fZonePitch = 0, fZoneSpacing = 0, fZoneMargin = 0;
