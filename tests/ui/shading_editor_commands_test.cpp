@@ -1,6 +1,7 @@
 // The editor's commands as the user reaches them: the trees in step with the view's selection both ways, undo and
 // redo of a move of the demo's row, copy and paste twice through the actions.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -233,6 +234,22 @@ TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
   EXPECT_GT(Working().ObjectsList.Count() - 1, wide);
   Form->Action("UndoAction")->trigger();
   EXPECT_EQ(Working().ObjectsList.Count() - 1, wide);
+}
+
+// The ground coverage of the demo's rows: 30.4 x 2.03 m at 25 degrees, widened by 1 m on each side, 5 m apart (the
+// widened footprints stay apart): 4 x 32.4 x (2.03 cos 25 + 2) = 497.6 m2 of ground for 246.8 m2 of rows, 49.6 %.
+TEST_F(EditorOnDemoSheds, GroundCoverageOfTheDemoRows) {
+  Form->Action("EditGCRAction")->trigger();
+  Form->RightPanel()->setCurrentIndex(1);
+  if (Form->ToolPanel(QStringLiteral("GCRCP"))->Collapsed())
+    tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GCRCP"))->Header());
+  tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("GenerateGCRBtn")));
+  EXPECT_EQ(Working().GroundPoly.size(), 4u);
+  // The footprints are taken to the centimetre.
+  const QString ground = Form->findChild<QLabel*>(QStringLiteral("GCRGroundAreaVLabel"))->text();
+  ASSERT_TRUE(ground.endsWith(QStringLiteral(" m\u00b2"))) << ground.toStdString();
+  EXPECT_NEAR(ground.section(QLatin1Char(' '), 0, 0).toDouble(), 497.6, 0.15);
+  EXPECT_EQ(Commands->Panels().GCRLabel()->text(), QStringLiteral("49.6 %"));
 }
 
 // A ground picture whose name is taken in the user's pictures folder: the user's picture there stays as it was, the

@@ -820,6 +820,16 @@ void TSceneEditSession::SetGroundImageOpacity(TShdGroundImage& bImage, int aOpac
   bImage.StructureChanged();
 }
 
+// ---- Ground coverage ----
+
+void TSceneEditSession::GenerateGroundPolygons() {
+  Scene.GroundPoly.clear();
+  Scene.CalculateGroundProjection();
+  Scene.SetSimulParEdited();
+  StoreToHistory();
+  Changed();
+}
+
 // ---- Transformations ----
 
 void TSceneEditSession::TablesToArrays() {

@@ -166,6 +166,11 @@ struct TSceneEditSession {
   // The picture's opacity (0 to 255): shown at once, no undo step.
   void SetGroundImageOpacity(TShdGroundImage& bImage, int aOpacity);
 
+  // ---- Ground coverage ----
+  // The ground polygons made again from the fields widened by the scene's GCROffset (replacing drawn ones), one
+  // undo step (the polygons themselves are the scene's, not the history's).
+  void GenerateGroundPolygons();
+
   // ---- Transformations ----
   // Each single table (class exactly TShdTableField) selected made an array of one table.
   void TablesToArrays();

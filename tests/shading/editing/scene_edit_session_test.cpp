@@ -480,6 +480,29 @@ TEST_F(EditFixture, GroundImageTransformBaseWidthAndOpacity) {
   EXPECT_TRUE(static_cast<TShdGroundImage*>(Obj(1))->TransformOn);
 }
 
+// Two tables 1 m apart widened by 1 m overlap: one ground polygon; a hand-drawn polygon goes at the next
+// generation; no field, no polygon and a ratio of 0.
+TEST_F(EditFixture, GroundPolygonsGeneratedFromTheFields) {
+  Start();
+  Session->GenerateGroundPolygons();
+  EXPECT_TRUE(Scene.GroundPoly.empty());
+  EXPECT_DOUBLE_EQ(Scene.GetGCR(), 0);
+  for (double x : {0.0, 5.0}) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 4;
+    t->LargShed = 2;
+    t->DOrigine = {x, 0, 0};
+    t->ConstruitObjet3D();
+    Scene.AddObject(std::move(t));
+  }
+  Scene.GroundPoly = {{{100, 100, 0}, {101, 100, 0}, {101, 101, 0}}};
+  Session->GenerateGroundPolygons();
+  ASSERT_EQ(Scene.GroundPoly.size(), 1u);
+  // Flat tables of 4 x 2 m with 1 m around: 11 x 4 m of ground, 16 m2 of fields.
+  EXPECT_NEAR(Scene.GetGCRGroundArea(), 44.0, 0.1);
+  EXPECT_NEAR(Scene.GetGCR(), 16.0 / 44.0, 0.01);
+}
+
 // OK with a change is one step; Cancel, a close without choice (result 0) or an OK without change leave none.
 TEST_F(EditFixture, PropertyDialogStepOnlyForAConfirmedChange) {
   AddBox(1, 0, "Shed");

@@ -56,6 +56,7 @@ TToolPanelValues::TToolPanelValues(TPerspectiveForm& aForm, TEditorCommands& aCo
   BuildAzimuthDifference();
   BuildFieldZone();
   BuildGroundImage();
+  BuildGroundCoverage();
   StoreVariables();
 }
 
@@ -384,6 +385,42 @@ void TToolPanelValues::BuildGroundImage() {
     });
 }
 
+void TToolPanelValues::BuildGroundCoverage() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TSceneEditSession& ses = fCommands.Session();
+  QLineEdit* offset = NewEdit(p->Content(), "GCROffsetEdit");
+  f->addRow(UiText("GCROffset", toCapital) + QStringLiteral(" [m]"), offset);
+  fForm.TransferController().AddRecReal(kGCROffsetId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0},
+                                         ses.Scene.GCROffset, offset);
+  const auto label = [&](const char* aName, const char* aKey) {
+    auto* l = new QLabel(p->Content());
+    l->setObjectName(QString::fromLatin1(aName));
+    f->addRow(UiText(aKey, toCapital), l);
+    return l;
+  };
+  fGCRFieldsLabel = label("GCRFieldsAreaVLabel", "GCRFieldsArea");
+  fGCRGroundLabel = label("GCRGroundAreaVLabel", "GCRGroundArea");
+  fGCRLabel = label("GCRCalcVLabel", "GCR");
+  auto* generate = new QPushButton(UiText("PspGCRGenerate", toCapital), p->Content());
+  generate->setObjectName(QStringLiteral("GenerateGCRBtn"));
+  f->addRow(generate);
+  QObject::connect(generate, &QPushButton::clicked, generate, [this, &ses] {
+    // An offset typed and not yet confirmed counts.
+    if (fForm.TransferController().RestoreVariables() != 0) return;
+    ses.GenerateGroundPolygons();
+    StoreVariables();
+  });
+  if (QAction* a = fForm.Action("EditGCRAction"))
+    QObject::connect(a, &QAction::toggled, generate, [this, &ses](bool aOn) {
+      if (!aOn) return;
+      if (ses.Scene.GroundPoly.empty()) ses.Scene.CalculateGroundProjection();
+      ses.StoreToHistory();
+      StoreVariables();
+    });
+}
+
 TShdGroundImage* TToolPanelValues::EditedGroundImage() const {
   if (fEditedImageNo == 0) return nullptr;
   return dynamic_cast<TShdGroundImage*>(fCommands.Session().Scene.ObjectsList.ShdObjectByCreated(fEditedImageNo));
@@ -433,13 +470,24 @@ void TToolPanelValues::StoreVariables() {
   if (fOpacity != nullptr) fOpacity->setValue(img != nullptr ? img->Opacity : 255);
   if (QAction* apply = fForm.Action("GroundImageApplyAction"); apply != nullptr && apply->isCheckable())
     apply->setChecked(img != nullptr && img->TransformOn);
+  // The ground coverage while its panel is on.
+  if (fGCRLabel != nullptr) {
+    const QAction* gcr = fForm.Action("EditGCRAction");
+    const bool on = gcr != nullptr && gcr->isChecked();
+    const double ground = on ? s.Scene.GetGCRGroundArea() : 0.0;
+    const double ratio = on ? s.Scene.GetGCR() : 0.0;
+    const QString m2 = QStringLiteral(" m\u00b2");
+    fGCRFieldsLabel->setText(on ? QString::number(ratio * ground, 'f', 1) + m2 : QString());
+    fGCRGroundLabel->setText(on ? QString::number(ground, 'f', 1) + m2 : QString());
+    fGCRLabel->setText(on ? QString::number(100 * ratio, 'f', 1) + QStringLiteral(" %") : QString());
+  }
   // A zone made anew by an undo is found again by its number; its values shown.
   if (EditedZone() == nullptr) fEditedZoneNum = 0;
   ZoneToPanel();
   for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kObservDistId, kObservHeightId,
                  kObservAzId, kAzimuthDifferenceId, kAutoAltDistanceId, kZoneAzimuthId, kZonePitchId, kZoneSpacingId,
                  kZoneTitleId, kZoneAutoTiltId, kZoneMarginId, kZoneAutoLengthId, kZoneTrackersId, kImageBaseWidthId,
-                 kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId})
+                 kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId, kGCROffsetId})
     tc.StoreVariable(id);
   fStoring = false;
 }

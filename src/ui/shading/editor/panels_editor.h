@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+class QLabel;
 class QSlider;
 
 namespace tarvik {
@@ -31,7 +32,7 @@ inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRota
                      kZoneAzimuthId = 10012, kZonePitchId = 10014, kZoneSpacingId = 10015, kZoneTitleId = 10016,
                      kZoneAutoTiltId = 10018, kZoneMarginId = 10019, kZoneAutoLengthId = 10020, kZoneTrackersId = 10021,
                      kImageBaseWidthId = 10140, kImageDistanceId = 10141, kImageX1XId = 10142, kImageX1YId = 10143,
-                     kImageX2XId = 10144, kImageX2YId = 10145;
+                     kImageX2XId = 10144, kImageX2YId = 10145, kGCROffsetId = 10150;
 
 class TToolPanelValues {
  public:
@@ -55,6 +56,8 @@ class TToolPanelValues {
   void SetEditedGroundImage(const TShdGroundImage* aImage);
   TShdGroundImage* EditedGroundImage() const;
   QSlider* OpacitySlider() const { return fOpacity; }
+  // The ground coverage ratio shown ("49.6 %"), with the fields' and the ground's areas.
+  QLabel* GCRLabel() const { return fGCRLabel; }
 
  private:
   void BuildMoveRotate();
@@ -63,6 +66,7 @@ class TToolPanelValues {
   void BuildAzimuthDifference();
   void BuildFieldZone();
   void BuildGroundImage();
+  void BuildGroundCoverage();
   void ZoneToPanel();
   void PanelToZone();
   void ApplyObserver();
@@ -77,6 +81,9 @@ class TToolPanelValues {
   int fEditedImageNo = 0;
   double fImageDefault = 0;
   QSlider* fOpacity = nullptr;
+  QLabel* fGCRLabel = nullptr;
+  QLabel* fGCRFieldsLabel = nullptr;
+  QLabel* fGCRGroundLabel = nullptr;
   // The field-zone panel: its values, copied from and into the edited zone.
   int fEditedZoneNum = 0;
   double fZoneAzimuth = 0, fZonePitch = 0, fZoneSpacing = 0, fZoneMargin = 0;
