@@ -114,6 +114,24 @@ TEST_F(ShadingEditorTest, TheDashboardOpensTheEditorOnAWorkingCopy) {
   EXPECT_FALSE(Window->Session().Modified());
 }
 
+// Without a drawing context the editor does not open: the user is told why.
+TEST_F(ShadingEditorTest, NoDrawingContextNoEditor) {
+  TPerspectiveForm::DrawingCheck() = [](std::string& bWhy) {
+    bWhy = "no context";
+    return false;
+  };
+  tarvik_testing::TMessageHook hook;
+  bool opened = false;
+  Window->ProjectForm()->OnNearShadingsEditor = [&opened](TPerspectiveForm&) { opened = true; };
+  QTest::mouseClick(Window->ProjectForm()->NearShadingsButton(), Qt::LeftButton);
+  Window->ProjectForm()->OnNearShadingsEditor = {};
+  TPerspectiveForm::DrawingCheck() = {};
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(hook.Messages()[0].Text.startsWith(QString::fromStdString(T("ShdNearShadingsSceneError"))));
+  EXPECT_EQ(Variant->GetCurrentShdScene(), Scene);
+}
+
 // A changed copy: Cancel asks whether to keep it. No drops it (the scene and the collector plane as at opening),
 // Cancel stays in the editor, Yes keeps it as OK does; the variant file saved then holds the new scene.
 TEST_F(ShadingEditorTest, CancelOnAChangedCopyAsks) {

@@ -309,6 +309,16 @@ TPerspectiveForm::~TPerspectiveForm() {
   }
 }
 
+std::function<bool(std::string&)>& TPerspectiveForm::DrawingCheck() {
+  static std::function<bool(std::string&)> check;
+  return check;
+}
+
+bool TPerspectiveForm::CanDraw(std::string& bWhy) {
+  if (DrawingCheck()) return DrawingCheck()(bWhy);
+  return ScenePictureRenderer().TryRenderingContext(bWhy);
+}
+
 std::function<TDate()>& TPerspectiveForm::Clock() {
   static std::function<TDate()> clock;
   return clock;

@@ -148,6 +148,10 @@ class TPerspectiveForm : public TFormAnc {
   void SetTemporaryTool(tSelectedTool aTool);
   // The camera's moves take this long (0: at once; the tests' setting).
   static int& CameraTransitionMs();
+  // Whether the editor can draw on this machine (a window context, or one without a window); the reason when not.
+  // The tests put a failing one in.
+  static std::function<bool(std::string& bWhy)>& DrawingCheck();
+  static bool CanDraw(std::string& bWhy);
   // The date and time the sun panel starts from (unset: now; the tests set a day).
   static std::function<TDate()>& Clock();
   bool CameraMoving() const;
