@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -298,6 +299,48 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   QTRY_VERIFY(!e.AnimationRunning());
   EXPECT_EQ(e.AnimationScrollBar()->value(), steps);
   EXPECT_EQ(e.WorkingScene()->DateOmbreE, e.WorkingScene()->DayShadingFactors.DateOfStep(steps));
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The computed day recorded as a video, one frame a step; an aborted recording leaves no file.
+TEST_F(ShadingEditorTest, TheDayRecordedAsAVideo) {
+  TPerspectiveForm::Clock() = [] { return TDate{26, 6, 21, 12, 0, 0}; };
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TPerspectiveForm::Clock() = {};
+  e.Action("ShadingAnimationAction")->trigger();
+  EXPECT_FALSE(e.Action("ShowAnimationSaveBoxAction")->isEnabled());  // no day computed yet
+  tarvik_testing::Choose(e.findChild<QComboBox*>(QStringLiteral("StepDurationCBox")), 0);
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("StartAnimationBtn")), Qt::LeftButton);
+  QTRY_VERIFY(!e.AnimationRunning());
+  const int steps = int(e.WorkingScene()->DayShadingFactors.Results.size());
+  ASSERT_GT(steps, 10);
+  ASSERT_TRUE(e.Action("ShowAnimationSaveBoxAction")->isEnabled());
+  e.Action("ShowAnimationSaveBoxAction")->trigger();
+  EXPECT_TRUE(e.findChild<QWidget*>(QStringLiteral("VideoRecordingGroup"))->isVisible());
+  const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_video")))
+                           .filePath(QStringLiteral("day.avi"));
+  QString recorded;
+  e.OnVideoRecorded = [&recorded](const QString& aFile) { recorded = aFile; };
+  ASSERT_TRUE(e.RecordAnimation(file, 0, 2));
+  EXPECT_TRUE(e.Recording());
+  QTRY_VERIFY_WITH_TIMEOUT(!e.Recording(), 60000);
+  EXPECT_EQ(recorded, file);
+  EXPECT_EQ(e.FramesRecorded(), steps);
+  QFile avi(file);
+  ASSERT_TRUE(avi.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(avi.read(4) == "RIFF");
+  avi.close();
+  // Aborted after its first frames: nothing is left.
+  recorded.clear();
+  ASSERT_TRUE(e.RecordAnimation(file, 0, 2));
+  QTRY_VERIFY(e.FramesRecorded() >= 2);
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("AbortVideoBtn")), Qt::LeftButton);
+  EXPECT_FALSE(e.Recording());
+  EXPECT_TRUE(recorded.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(file));
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }

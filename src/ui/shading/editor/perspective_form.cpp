@@ -50,6 +50,7 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "shading/view/avi_writer.h"
 #include "ui/shading/editor/flow_layout.h"
 #include "ui/shell/app_startup.h"
 #include "ui/view3d/scene_picture.h"
@@ -301,6 +302,7 @@ TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
 TPerspectiveForm::~TPerspectiveForm() {
   fAutoSaveTimer->stop();
   fAnimTimer->stop();
+  if (Recording()) AbortRecording();
   if (fObjetOmbrage != nullptr) fObjetOmbrage->EndEdition();
   if (fShdScene) {
     // The variant answers its own scene again (never a pointer to the copy going now).
@@ -624,6 +626,44 @@ void TPerspectiveForm::BuildSunPanels() {
   fAnimInfo = new QLabel(anim);
   fAnimInfo->setObjectName(QStringLiteral("AnimationInfoBox"));
   al->addWidget(fAnimInfo);
+  // The video of the computed day.
+  auto* video = new QGroupBox(anim);
+  video->setObjectName(QStringLiteral("VideoRecordingGroup"));
+  SetCaption(video, {"RecordingAviFile", toCapital});
+  auto* vg = new QGridLayout(video);
+  fVideoSize = AddRow(vg, 0, {"VideoSize", toCapital}, new QComboBox(video), {}, QStringLiteral("VideoDimensionsCBox"));
+  fVideoDuration = AddRow(vg, 1, {"PspDuration", toCapital}, new QComboBox(video), {}, QStringLiteral("VideoDurationCBox"));
+  auto* rate = new QLabel(video);
+  rate->setObjectName(QStringLiteral("VideoSaveDetailsLabel"));
+  rate->setWordWrap(true);
+  rate->setStyleSheet(QStringLiteral("color: purple;"));
+  SetCaption(rate, "AnimFramerateInfo");
+  vg->addWidget(rate, 2, 0, 1, 3);
+  auto* save = new QPushButton(video);
+  save->setObjectName(QStringLiteral("SaveAnimationBtn"));
+  SetCaption(save, {"PspSaveAnimation", toCapital});
+  connect(save, &QPushButton::clicked, Action("SaveAnimationAction"), &QAction::trigger);
+  vg->addWidget(save, 3, 0);
+  fVideoAbort = new QPushButton(video);
+  fVideoAbort->setObjectName(QStringLiteral("AbortVideoBtn"));
+  SetCaption(fVideoAbort, {"PspAbort", toCapital});
+  fVideoAbort->setEnabled(false);
+  connect(fVideoAbort, &QPushButton::clicked, this, [this] { AbortRecording(); });
+  vg->addWidget(fVideoAbort, 3, 1);
+  auto* closeBox = new QPushButton(video);
+  closeBox->setObjectName(QStringLiteral("CloseAnimationSaveBoxBtn"));
+  SetCaption(closeBox, {"PspCloseAnimationSaveBox", toCapital});
+  connect(closeBox, &QPushButton::clicked, Action("CloseAnimationSaveBoxAction"), &QAction::trigger);
+  vg->addWidget(closeBox, 3, 2);
+  fVideoProgress = new QLabel(video);
+  fVideoProgress->setObjectName(QStringLiteral("VideoProgressLabel"));
+  vg->addWidget(fVideoProgress, 4, 0, 1, 3);
+  video->hide();
+  fVideoBox = video;
+  al->addWidget(video);
+  fRecordTimer = new QTimer(this);
+  fRecordTimer->setInterval(0);
+  connect(fRecordTimer, &QTimer::timeout, this, [this] { RecordTick(); });
   connect(fAnimScroll, &QScrollBar::valueChanged, this, [this](int aStep) {
     if (!fAnimTimer->isActive()) ShowAnimationStep(aStep);
   });
@@ -642,6 +682,16 @@ void TPerspectiveForm::SetTextLanguage() {
   fStepDuration->clear();
   for (const char* n : {"15 ", "10 ", "5 ", "1 "}) fStepDuration->addItem(QString::fromLatin1(n) + UiText("Minutes"));
   fStepDuration->setCurrentIndex(item);
+  fVideoSize->clear();
+  fVideoSize->addItem(UiText("Small_Fem", toCapital) + QStringLiteral(" (720x480)"));
+  fVideoSize->addItem(UiText("Medium_Fem", toCapital) + QStringLiteral(" (1280x720)"));
+  fVideoSize->addItem(UiText("Large_Fem", toCapital) + QStringLiteral(" (1920x1080)"));
+  fVideoSize->setCurrentIndex(1);
+  if (fVideoDuration->count() == 0) {
+    // Not translated: a number of seconds reads the same everywhere.
+    for (const char* d : {"3 s", "5 s", "10 s"}) fVideoDuration->addItem(QString::fromLatin1(d));
+    fVideoDuration->setCurrentIndex(1);
+  }
   setWindowTitle(UiText("ShadingSceneConstr", toCapital));
   const TTextKey close{fObjetOmbrage != nullptr ? "CloseObject" : "CloseScene", toCapital};
   fOkBtn->setText(UiText(close.Key, close.Options));
@@ -874,6 +924,7 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
     s.HasTrackingField = fShdScene->IsTracking() != 0;
     s.AnimationComputed = fShdScene->DayShadingFactors.Results.empty() == false;
   }
+  s.VideoBoxVisible = fVideoBox != nullptr && !fVideoBox->isHidden();
   const TCategoryPanel* sunCP = ToolPanel(QStringLiteral("SunPositionCP"));
   const TCategoryPanel* animCP = ToolPanel(QStringLiteral("ShadingsAnimationCP"));
   s.SunPanelsExpanded = (sunCP->isVisible() && !sunCP->Collapsed()) || (animCP->isVisible() && !animCP->Collapsed());
@@ -900,6 +951,7 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   if (fShdScene) {
     const bool computed = ui.Shown.AnimationScrollBar;
     fAnimScroll->setVisible(computed);
+    if (!computed && !Recording()) fVideoBox->hide();
   }
   // The status bar.
   fPanels[0]->setText(QString::fromStdString(GridCellSizeText(fGrids.Step)));

@@ -53,6 +53,7 @@ class QTreeView;
 class QVariantAnimation;
 
 namespace tarvik {
+class TAviFromBitmaps;
 class TPlanCapteurs;
 class TShdObject;
 class TShdScene;
@@ -165,6 +166,18 @@ class TPerspectiveForm : public TFormAnc {
   void ApplyShades(const TShadingFactorResult* aResult);
   bool AnimationRunning() const;
   QScrollBar* AnimationScrollBar() const { return fAnimScroll; }
+
+  // ---- Video ----
+  // The computed day recorded as a video: one frame a step at the size of aSizeItem (720 x 480, 1280 x 720,
+  // 1920 x 1080) and the frame rate for aDurationItem (3, 5, 10 s), frames made on the event loop one at a time;
+  // false when there is no day or the file cannot be made (said to the user). The Abort button stops it and
+  // removes the unfinished file.
+  bool RecordAnimation(const QString& aFile, int aSizeItem, int aDurationItem);
+  bool Recording() const;
+  void AbortRecording();
+  int FramesRecorded() const { return fFramesRecorded; }
+  // Told when a recording ended whole (the file); unset: the user is asked whether to play it.
+  std::function<void(const QString&)> OnVideoRecorded;
 
   // ---- Pictures ----
   // The scene drawn at aWidth x aHeight and aDpi from the view saved for its report (else the whole scene), the
@@ -306,6 +319,18 @@ class TPerspectiveForm : public TFormAnc {
   QLabel* fFactOmbrImage = nullptr;
   QLabel* fAnimInfo = nullptr;
   QTimer* fAnimTimer = nullptr;
+  // Video
+  QWidget* fVideoBox = nullptr;
+  QComboBox* fVideoSize = nullptr;
+  QComboBox* fVideoDuration = nullptr;
+  QLabel* fVideoProgress = nullptr;
+  QPushButton* fVideoAbort = nullptr;
+  QTimer* fRecordTimer = nullptr;
+  std::unique_ptr<TAviFromBitmaps> fAvi;
+  QString fVideoFile;
+  int fRecordStep = 0, fFramesRecorded = 0, fVideoW = 0, fVideoH = 0;
+  void RecordTick();
+  void EndRecording(bool aWhole);
   int fAnimNextStep = 0;
   double fHSolDlg = 30 * 0.01745329, fAzSolDlg = 20 * 0.01745329;
   TDate fDateDlg{}, fTimeDlg{}, fAnimDate{};

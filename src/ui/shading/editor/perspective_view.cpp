@@ -1,5 +1,9 @@
 // The editor's camera, views, grids, mouse and keys, sun and animation, and pictures.
 #include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QPainter>
+#include <QUrl>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +25,13 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
+#include "base/environment/init_var.h"
 #include "shading/objects/shd_object.h"
+#include "shading/view/avi_writer.h"
+#include "util/core/log.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
@@ -180,6 +188,27 @@ void TPerspectiveForm::ConnectViewActions() {
   });
   on("SetSunPositionAction", [this] { ApplySunPosition(); });
   on("StartAnimationAction", [this] { StartAnimation(); });
+  on("ShowAnimationSaveBoxAction", [this] {
+    fVideoBox->show();
+    UpdateUI();
+  });
+  on("CloseAnimationSaveBoxAction", [this] {
+    fVideoBox->hide();
+    UpdateUI();
+  });
+  on("SaveAnimationAction", [this] {
+    if (TransferController().RestoreVariables() != 0 || !fShdScene) return;
+    TCustomSaveDialogVista dlg(this);
+    dlg.Title = UiText("SaveTheShadingAnimation", toCapital);
+    dlg.DefaultFolder = InitVar != nullptr ? QString::fromStdString(InitVar->ShadingsPath) : QString();
+    dlg.FileName = QStringLiteral("animation.avi");
+    dlg.FileTypes = QStringLiteral("AVI (*.avi)");
+    dlg.DefaultExtension = QStringLiteral(".avi");
+    if (!dlg.Execute()) return;
+    const QFileInfo chosen(dlg.FileName);
+    RecordAnimation(chosen.dir().filePath(chosen.completeBaseName() + QStringLiteral(".avi")),
+                    fVideoSize->currentIndex(), fVideoDuration->currentIndex());
+  });
   on("SaveViewForReportAction", [this] { SaveViewForReport(); });
   on("SaveToImageFileAction", [this] {
     const QString folder = QDir(CurrentDataPath()).filePath(QStringLiteral("UserData"));
@@ -667,6 +696,106 @@ void TPerspectiveForm::ApplyShades(const TShadingFactorResult* aResult) {
   FollowSunWithCamera(fromSun);
   fView->Nodes().ForceDisplayRefresh();
   fView->update();
+}
+
+// ---- Video ----
+
+bool TPerspectiveForm::Recording() const { return fAvi != nullptr; }
+
+bool TPerspectiveForm::RecordAnimation(const QString& aFile, int aSizeItem, int aDurationItem) {
+  if (Recording() || !fShdScene || fShdScene->DayShadingFactors.Results.empty()) return false;
+  fAnimTimer->stop();
+  const int steps = int(fShdScene->DayShadingFactors.Results.size());
+  VideoSize(aSizeItem, fVideoW, fVideoH);
+  if (QFileInfo::exists(aFile)) QFile::remove(aFile);
+  fAvi = std::make_unique<TAviFromBitmaps>(aFile.toStdString(), 0x4356534D /* "MSVC" */,
+                                           uint32_t(VideoFrameRate(steps, aDurationItem)), 1, 0);
+  if (!fAvi->GetLastErrorMessage().empty()) {
+    WriteLogMsg("Failed to create AVI file: " + fAvi->GetLastErrorMessage(), "TPerspectiveForm",
+                "SaveAnimationActionExecute", ltErr);
+    fAvi.reset();
+    Tell(UiText("ShdVideoSaveFailed"), mtWarning);
+    return false;
+  }
+  fVideoFile = aFile;
+  fRecordStep = 1;
+  fFramesRecorded = 0;
+  fVideoAbort->setEnabled(true);
+  fRecordTimer->start();
+  UpdateUI();
+  return true;
+}
+
+void TPerspectiveForm::RecordTick() {
+  if (!fAvi || !fShdScene) return EndRecording(false);
+  const int steps = int(fShdScene->DayShadingFactors.Results.size());
+  if (fRecordStep > steps) return EndRecording(true);
+  {
+    const QSignalBlocker block(fAnimScroll);
+    fAnimScroll->setValue(fRecordStep);
+  }
+  ShowAnimationStep(fRecordStep);
+  const TBitmap b = fView->Snapshot(fVideoW, fVideoH, 96);
+  if (b.Empty()) return EndRecording(false);
+  // The step's date, sun and shading factor written on the frame.
+  QImage img = ImageOf(b).convertToFormat(QImage::Format_RGB888);
+  {
+    QPainter p(&img);
+    QFont bold = p.font();
+    bold.setBold(true);
+    const TShadingFactorResult& r = fShdScene->ShadingFactor;
+    const std::pair<const char*, QString> rows[] = {
+        {"Date", QString::fromStdString(fShdScene->DateOmbreStr())},
+        {"SunHeight", QString::number(fShdScene->HSolE / kDegR, 'f', 0) + QStringLiteral("\u00b0")},
+        {"SunAzimuth", QString::number(fShdScene->AzSolE / kDegR, 'f', 0) + QStringLiteral("\u00b0")},
+        {"Linear", QString::number(r.LinFactors.empty() ? 0.0 : r.LinFactors[0], 'f', 3)}};
+    int y = 20;
+    for (const auto& [key, value] : rows) {
+      p.setFont(bold);
+      p.drawText(20, y, UiText(key, toCapital));
+      p.setFont(QFont());
+      p.drawText(120, y, QStringLiteral(" : ") + value);
+      y += 15;
+    }
+  }
+  TBitmap frame(img.width(), img.height(), pf24bit);
+  for (int row = 0; row < img.height(); ++row)
+    std::memcpy(frame.Row(row), img.constScanLine(row), frame.RowBytes());
+  fAvi->AppendNewFrame(frame);
+  if (!fAvi->GetLastErrorMessage().empty()) {
+    WriteLogMsg("Error while generating AVI file: " + fAvi->GetLastErrorMessage(), "TPerspectiveForm",
+                "SaveAnimationActionExecute", ltErr);
+    return EndRecording(false);
+  }
+  ++fFramesRecorded;
+  fVideoProgress->setText(QStringLiteral("%1 / %2").arg(fRecordStep).arg(steps));
+  ++fRecordStep;
+}
+
+void TPerspectiveForm::AbortRecording() {
+  if (Recording()) EndRecording(false);
+}
+
+void TPerspectiveForm::EndRecording(bool aWhole) {
+  fRecordTimer->stop();
+  fVideoAbort->setEnabled(false);
+  if (!fAvi) return;
+  fAvi->CloseMovie();
+  const bool failed = !fAvi->GetLastErrorMessage().empty();
+  fAvi.reset();
+  UpdateUI();
+  if (!aWhole || failed) {
+    // Nothing half-written is left behind.
+    QFile::remove(fVideoFile);
+    fVideoProgress->clear();
+    if (failed) Tell(UiText("ShdVideoSaveFailed"), mtWarning);
+    return;
+  }
+  if (OnVideoRecorded) {
+    OnVideoRecorded(fVideoFile);
+  } else if (Ask(UiText("DoYouWantPlayVideo"))) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fVideoFile));
+  }
 }
 
 // ---- Pictures ----
