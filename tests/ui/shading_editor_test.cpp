@@ -264,6 +264,46 @@ TEST_F(ShadingEditorTest, ViewsAndZoomsFromTheToolBars) {
   e.reject();
 }
 
+// A rectangle dragged with the rectangle tool selects what it holds (Ctrl takes away); the zoom rectangle frames the
+// part of the view it covers.
+TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TView3DWidget& v = e.View();
+  const int n = e.WorkingScene()->ObjectsList.Count();
+  ASSERT_GT(n, 0);
+  auto drag = [&v](QPoint aFrom, QPoint aTo, Qt::KeyboardModifiers aMods) {
+    QTest::mousePress(&v, Qt::LeftButton, aMods, aFrom);
+    QTest::mouseMove(&v, (aFrom + aTo) / 2);
+    QTest::mouseMove(&v, aTo);
+    QTest::mouseRelease(&v, Qt::LeftButton, aMods, aTo);
+    QApplication::processEvents();
+  };
+  QTest::keyClick(&e, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(e.SelectedTool(), tSelectedTool::stRectangleSelection);
+  const QPoint a(2, 2), b(v.width() - 3, v.height() - 3);
+  drag(a, b, {});
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), n);
+  EXPECT_TRUE(e.Action("MoveObjectAction")->isEnabled());
+  drag(a, b, Qt::ControlModifier);
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
+  // A small rectangle in an empty corner selects nothing and clears the selection.
+  drag(a, b, {});
+  drag(a, a + QPoint(25, 25), {});
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
+  // The zoom rectangle: a quarter of the view is magnified about twice.
+  QTest::mouseClick(ButtonOf(e, "ZoomRectAction"), Qt::LeftButton);
+  EXPECT_EQ(e.SelectedTool(), tSelectedTool::stRectangleZoom);
+  TViewCamera& c = v.View().Camera;
+  ASSERT_TRUE(c.Orthogonal);
+  const double s0 = c.SceneScale;
+  drag(QPoint(v.width() / 4, v.height() / 4), QPoint(3 * v.width() / 4, 3 * v.height() / 4), {});
+  EXPECT_NEAR(c.SceneScale / s0, 2.0, 0.05);
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
 // The sun half an hour on from a typed time, applied at the variant's site; the day's animation computed and then
 // played step by step on the event loop to its last step.
 TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {

@@ -50,6 +50,7 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "shading/tools/measure_tools.h"
 #include "shading/view/avi_writer.h"
 #include "ui/shading/editor/flow_layout.h"
 #include "ui/shell/app_startup.h"
@@ -779,6 +780,31 @@ int TPerspectiveForm::ExecuteMDI(TShdScene& aScene, TPerspectiveOptions aOptions
 }
 
 void TPerspectiveForm::OnExecute() {
+  // The selection layers and the measures, offered the view's events while their action is checked.
+  fRectLayer = AddTool(std::make_unique<TGLRectangleSelectionLayer>(&fView->ToolViewer(), &fView->Tooltip()));
+  fRectLayer->OnSelectionEnd = [this](const TGLRectangleSelectionLayer::TRect& r, TShiftState aShift) {
+    if (fSelectedTool == tSelectedTool::stRectangleZoom)
+      ZoomToRect(r.Left, r.Top, r.Right, r.Bottom);
+    else
+      SelectObjectsInRect(r.Left, r.Top, r.Right, r.Bottom, aShift);
+    // The layer hides itself once the button is up: the tool in force shows it again for the next drag.
+    QTimer::singleShot(0, this, [this] { UpdateUI(); });
+  };
+  fLassoLayer = AddTool(std::make_unique<TGLLassoSelectionLayer>(&fView->ToolViewer(), &fView->Tooltip()));
+  fLassoLayer->OnSelectionEnd = [this](const TIntPath&, TShiftState aShift) {
+    std::vector<QPoint> pts;
+    for (const auto& p : fLassoLayer->Points()) pts.emplace_back(p.X, p.Y);
+    SelectObjectsInPath(pts, aShift);
+    QTimer::singleShot(0, this, [this] { UpdateUI(); });
+  };
+  fMeasureDistance = AddTool(std::make_unique<TGLMeasureDistanceTool>(&fView->ToolViewer(), &fView->Tooltip()));
+  fMeasureAngle = AddTool(std::make_unique<TGLMeasureAngleTool>(&fView->ToolViewer(), &fView->Tooltip()));
+  for (TGLMouseKeyboardHandlingTool* t : {static_cast<TGLMouseKeyboardHandlingTool*>(fRectLayer),
+                                          static_cast<TGLMouseKeyboardHandlingTool*>(fLassoLayer), fMeasureDistance,
+                                          fMeasureAngle})
+    t->Visible = false;
+  connect(Action("SelectObjectsIncludedAction"), &QAction::toggled, this,
+          [this](bool aOn) { fSelectIncludedObjectsOnly = aOn; });
   ApplyOptions();
   TakeCustomTabs();
   SetSelectedTool(tSelectedTool::stSelect);
@@ -944,6 +970,12 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     edit->setEnabled(first != nullptr && PropertyDialogFor(first->ObjPVType) != nullptr);
   }
   if (ui.Cursor != kCursorUnchanged) fView->setCursor(ScreenCursor(ui.Cursor));
+  if (fRectLayer != nullptr) {
+    fRectLayer->Visible = ui.Shown.RectangleLayer;
+    fLassoLayer->Visible = ui.Shown.LassoLayer;
+    fMeasureDistance->Visible = ui.Shown.DistanceTool;
+    fMeasureAngle->Visible = ui.Shown.AngleTool;
+  }
   fView->View().Axes = ui.Shown.Axes;
   fView->View().Grid = Action("ShowGridsAction")->isChecked();
   const int refTab = fRightPanel->indexOf(fReferentialPage);

@@ -141,6 +141,13 @@ class TPerspectiveForm : public TFormAnc {
   virtual void UpdateGrids();
   virtual void StoreToHistory();
   virtual void RestoreFromHistory();
+  // Rectangle and lasso selection (pixels of the view, Y downwards; the lasso's points as the lasso tool gives
+  // them): Shift adds, Ctrl removes, neither replaces; objects wholly inside, or also those touching.
+  virtual void SelectObjectsInRect(int aLeft, int aTop, int aRight, int aBottom, TShiftState aShift);
+  virtual void SelectObjectsInPath(const std::vector<QPoint>& aPoints, TShiftState aShift);
+  // The zoom rectangle's end: the view centred on it and scaled to it (nothing for an empty one).
+  void ZoomToRect(int aLeft, int aTop, int aRight, int aBottom);
+  bool SelectIncludedObjectsOnly() const { return fSelectIncludedObjectsOnly; }
   virtual void UpdateTrees(bool /*aNotify*/) {}
   virtual void UpdateTreesSelections() {}
 
@@ -279,6 +286,11 @@ class TPerspectiveForm : public TFormAnc {
   tSelectedTool fTemporaryTool = tSelectedTool::stNoSelectedTool;
   tSelectedTool fSceneObjectMenuTool = tSelectedTool::stNoSelectedTool;
   TGridLayout fGrids;
+  bool fSelectIncludedObjectsOnly = false;
+  TGLRectangleSelectionLayer* fRectLayer = nullptr;
+  TGLLassoSelectionLayer* fLassoLayer = nullptr;
+  TGLMouseKeyboardHandlingTool* fMeasureDistance = nullptr;
+  TGLMouseKeyboardHandlingTool* fMeasureAngle = nullptr;
   QString fAutoSaveFile;
   QTimer* fAutoSaveTimer = nullptr;
   // Widgets

@@ -40,6 +40,7 @@
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shell/app_startup.h"
 #include "ui/view3d/scene_picture.h"
+#include "geometry/clipping.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -348,6 +349,102 @@ void TPerspectiveForm::UpdateGrids() {
   fView->View().Grid = fGrids.ShowXY || fGrids.ShowXZ || fGrids.ShowYZ;
   PlaceOrthogonalCamera(fView->View().Camera, fGrids.XY, empty ? TAABB{} : box);
   fPanels[0]->setText(QString::fromStdString(GridCellSizeText(fGrids.Step)));
+}
+
+// ---- Selection by rectangle and lasso ----
+
+namespace {
+
+// The view's camera as the objects' screen tests see it.
+class TCameraViewer final : public TShdViewer {
+ public:
+  explicit TCameraViewer(const TViewCamera& aCamera) : fCamera(aCamera) {}
+  int Height() const override { return fCamera.Height; }
+  TVector3f WorldToScreen(TVector3f aWorld) const override { return fCamera.WorldToScreen(aWorld); }
+
+ private:
+  const TViewCamera& fCamera;
+};
+
+// Each object met is added, or taken away while Ctrl is held.
+TShiftState Each(TShiftState aShift) { return (aShift & ssCtrl) != 0 ? TShiftState(ssCtrl) : TShiftState(ssShift); }
+
+}  // namespace
+
+void TPerspectiveForm::SelectObjectsInRect(int aLeft, int aTop, int aRight, int aBottom, TShiftState aShift) {
+  TGLShdScene& n = fView->Nodes();
+  if ((aShift & (ssShift | ssCtrl)) == 0) n.ClearObjectsSelection();
+  const TScreenRect r{std::min(aLeft, aRight), std::min(aTop, aBottom), std::max(aLeft, aRight), std::max(aTop, aBottom)};
+  TViewCamera& c = fView->View().Camera;
+  c.Width = fView->width();
+  c.Height = fView->height();
+  const TCameraViewer viewer(c);
+  if (r.Right > r.Left && r.Bottom > r.Top && fShdScene)
+    for (const auto& o : fShdScene->Objects()) {
+      if (o->ObjPVType == pvShdGround && !Action("EnableGroundObjectsSelectionAction")->isChecked()) continue;
+      if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
+      const TSpaceContains in = o->TestInSelectionRect(viewer, r);
+      if (in == TSpaceContains::ScContainsFully ||
+          (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
+        n.SelectObject(o.get(), Each(aShift));
+    }
+  UpdateTreesSelections();
+  StoreToHistory();
+  OnSelectionChangedInView();
+  fView->update();
+}
+
+void TPerspectiveForm::SelectObjectsInPath(const std::vector<QPoint>& aPoints, TShiftState aShift) {
+  TGLShdScene& n = fView->Nodes();
+  if ((aShift & (ssShift | ssCtrl)) == 0) n.ClearObjectsSelection();
+  TViewCamera& c = fView->View().Camera;
+  c.Width = fView->width();
+  c.Height = fView->height();
+  if (aPoints.size() > 2 && fShdScene) {
+    TIntPath path;
+    for (const QPoint& p : aPoints)
+      path.push_back({ClipperLib::cInt(p.x() * kClipScale), ClipperLib::cInt((c.Height - p.y()) * kClipScale)});
+    const TCameraViewer viewer(c);
+    for (const auto& o : fShdScene->Objects()) {
+      if (o->ObjPVType == pvShdGround && !Action("EnableGroundObjectsSelectionAction")->isChecked()) continue;
+      if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
+      const TSpaceContains in = o->TestInSelectionPath(viewer, path);
+      if (in == TSpaceContains::ScContainsFully ||
+          (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
+        n.SelectObject(o.get(), Each(aShift));
+    }
+  }
+  UpdateTreesSelections();
+  StoreToHistory();
+  OnSelectionChangedInView();
+  fView->update();
+}
+
+void TPerspectiveForm::ZoomToRect(int aLeft, int aTop, int aRight, int aBottom) {
+  const int w = aRight - aLeft, h = aBottom - aTop;
+  if (w > 0 && h > 0) {
+    TViewCamera& c = fView->View().Camera;
+    TVector4f start, dir;
+    ScreenPointToRay(c, aLeft + w / 2, aTop + h / 2, start, dir);
+    const TVector3f n = c.Direction();
+    const double den = dir.x * n.x + dir.y * n.y + dir.z * n.z;
+    if (std::fabs(den) > 1e-9) {
+      const double t = ((c.Target.x - start.x) * n.x + (c.Target.y - start.y) * n.y + (c.Target.z - start.z) * n.z) / den;
+      const TVector3f hit{float(start.x + dir.x * t), float(start.y + dir.y * t), float(start.z + dir.z * t)};
+      c.Position = c.Position + (hit - c.Target);
+      c.Target = hit;
+    }
+    const double fw = double(fView->width()) / w, fh = double(fView->height()) / h;
+    const double f = fh > fw ? fw : fh;
+    if (c.Orthogonal) {
+      c.SceneScale = std::clamp(c.SceneScale * f, 0.001, 2000.0);
+    } else {
+      c.Position = c.Target - c.Direction() * float(VectorLength3f(c.Position - c.Target) / f);
+      if (VectorLength3f(c.Position - c.Target) < 20) c.Target = c.Target + c.Direction() * 1.0f;
+    }
+    AfterViewChange();
+  }
+  UpdateTreesSelections();
 }
 
 // ---- Mouse and keys ----
