@@ -283,8 +283,10 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   QTest::keyClick(&e, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(e.SelectedTool(), tSelectedTool::stRectangleSelection);
   const QPoint a(2, 2), b(v.width() - 3, v.height() - 3);
+  const int steps = e.History().StepCount();
   drag(a, b, {});
   EXPECT_EQ(v.Nodes().NSelectedObjects(), n);
+  EXPECT_EQ(e.History().StepCount(), steps);  // a selection is no step: it never drops a redo
   EXPECT_TRUE(e.Action("MoveObjectAction")->isEnabled());
   drag(a, b, Qt::ControlModifier);
   EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);

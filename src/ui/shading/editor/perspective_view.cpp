@@ -388,8 +388,9 @@ void TPerspectiveForm::SelectObjectsInRect(int aLeft, int aTop, int aRight, int 
           (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
         n.SelectObject(o.get(), Each(aShift));
     }
+  // A change of selection records no step of its own (each command's step keeps the selection): selecting after
+  // an undo must not drop what can be redone.
   UpdateTreesSelections();
-  StoreToHistory();
   OnSelectionChangedInView();
   fView->update();
 }
@@ -414,8 +415,9 @@ void TPerspectiveForm::SelectObjectsInPath(const std::vector<QPoint>& aPoints, T
         n.SelectObject(o.get(), Each(aShift));
     }
   }
+  // A change of selection records no step of its own (each command's step keeps the selection): selecting after
+  // an undo must not drop what can be redone.
   UpdateTreesSelections();
-  StoreToHistory();
   OnSelectionChangedInView();
   fView->update();
 }
