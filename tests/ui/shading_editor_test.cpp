@@ -499,6 +499,10 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   EXPECT_FALSE(f.Action("UndoAction")->isVisible());
   EXPECT_TRUE(f.Action("ShowModulesAction")->isVisible());
   EXPECT_FALSE(f.RightPanel()->isVisible());
+  // Its tool bars: the camera, the zoom, the rendering and the modules.
+  for (const char* a : {"ZoomInAction", "PanAction", "SwitchRenderModeAction", "ShowModulesAction"})
+    EXPECT_NE(ButtonOf(f, a), nullptr) << a;
+  for (const char* a : {"MoveObjectAction", "TopViewAction", "ZoomToFitAction"}) EXPECT_EQ(ButtonOf(f, a), nullptr) << a;
   TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
   const double tilt = plane->InclPlR + 0.05;
   plane->InclPlR = tilt;

@@ -141,6 +141,14 @@ const TMenuDef kMenus[] = {
     {"UiHelp", {"OpenHelpAction", "OpenGroupsHelpAction"}},
 };
 
+// A tool bar or button the user (or the options) took away; before the window first shows every child still
+// reads as hidden, so this is kept apart from the widget's own state.
+bool UserHidden(const QWidget* aWidget) { return aWidget->property("userHidden").toBool(); }
+void SetUserHidden(QWidget* aWidget, bool aHidden) {
+  aWidget->setProperty("userHidden", aHidden);
+  aWidget->setVisible(!aHidden);
+}
+
 std::map<tObjPVType, TPerspectiveForm::TPropertyDialog>& PropertyDialogs() {
   static std::map<tObjPVType, TPerspectiveForm::TPropertyDialog> dialogs;
   return dialogs;
@@ -271,7 +279,10 @@ TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
   for (int i = 0; i < 6; ++i) {
     auto* p = new QLabel(fStatusBar);
     p->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    p->setFixedWidth(kPanelWidths[i]);
+    // As wide as their texts, but never holding the window wider than the user makes it.
+    p->setMinimumWidth(1);
+    p->setMaximumWidth(kPanelWidths[i]);
+    p->resize(kPanelWidths[i], p->height());
     p->setFrameShape(QFrame::StyledPanel);
     fStatusBar->addWidget(p);
     fPanels[size_t(i)] = p;
@@ -406,7 +417,7 @@ void TPerspectiveForm::BuildToolbars() {
       QAction* act = Action(a);
       bar->addAction(act);
       if (HiddenAtFirst(a))
-        if (QWidget* b = bar->widgetForAction(act)) b->setVisible(false);
+        if (QWidget* b = bar->widgetForAction(act)) SetUserHidden(b, true);
     }
     auto* caption = new QLabel(box);
     caption->setObjectName(QString::fromLatin1(t.Name) + QStringLiteral("Caption"));
@@ -422,9 +433,9 @@ void TPerspectiveForm::BuildToolbars() {
         QWidget* b = bar->widgetForAction(a);
         QAction* item = menu.addAction(a->text());
         item->setCheckable(true);
-        item->setChecked(b != nullptr && !b->isHidden());
+        item->setChecked(b != nullptr && !UserHidden(b));
         connect(item, &QAction::toggled, this, [this, b](bool on) {
-          if (b != nullptr) b->setVisible(on);
+          if (b != nullptr) SetUserHidden(b, !on);
           UpdateToolbarsLayout();
         });
       }
@@ -444,7 +455,7 @@ void TPerspectiveForm::BuildToolbars() {
       });
       QAction* hide = menu.addAction(UiText("Hide", toCapital));
       connect(hide, &QAction::triggered, this, [this, box] {
-        box->hide();
+        SetUserHidden(box, true);
         UpdateToolbarsLayout();
       });
       menu.exec(box->mapToGlobal(p));
@@ -460,9 +471,9 @@ void TPerspectiveForm::ShowToolbarsPopup(const QPoint& aAt) {
     QWidget* box = bar->parentWidget();
     QAction* item = menu.addAction(box->findChild<QLabel*>()->text());
     item->setCheckable(true);
-    item->setChecked(!box->isHidden());
+    item->setChecked(!UserHidden(box));
     connect(item, &QAction::toggled, this, [this, box](bool on) {
-      box->setVisible(on);
+      SetUserHidden(box, !on);
       UpdateToolbarsLayout();
     });
   }
@@ -476,7 +487,7 @@ void TPerspectiveForm::ShowMoreToolbars() {
     if (bar == nullptr) continue;
     QMenu* sub = menu.addMenu(box->findChild<QLabel*>()->text());
     for (QAction* a : bar->actions())
-      if (QWidget* b = bar->widgetForAction(a); b != nullptr && !b->isHidden() && a->isVisible()) sub->addAction(a);
+      if (QWidget* b = bar->widgetForAction(a); b != nullptr && !UserHidden(b) && a->isVisible()) sub->addAction(a);
   }
   if (!menu.isEmpty()) menu.exec(fMoreToolbarsBtn->mapToGlobal(QPoint(0, fMoreToolbarsBtn->height())));
 }
@@ -487,10 +498,10 @@ void TPerspectiveForm::UpdateToolbarsLayout() {
   for (QToolBar* bar : fToolbars) {
     bool shown = false;
     for (QAction* a : bar->actions())
-      if (QWidget* b = bar->widgetForAction(a); b != nullptr && !b->isHidden() && a->isVisible()) shown = true;
+      if (QWidget* b = bar->widgetForAction(a); b != nullptr && !UserHidden(b) && a->isVisible()) shown = true;
     QWidget* box = bar->parentWidget();
-    if (!shown) box->hide();
-    any = any || !box->isHidden();
+    if (!shown) SetUserHidden(box, true);
+    any = any || !UserHidden(box);
   }
   fToolbarsPanel->setVisible(any);
   fToolbarsPanel->setFixedHeight(52);
@@ -874,7 +885,7 @@ void TPerspectiveForm::ApplyOptions() {
   for (QToolBar* bar : fToolbars)
     for (QAction* a : bar->actions())
       if (!a->isVisible())
-        if (QWidget* b = bar->widgetForAction(a)) b->hide();
+        if (QWidget* b = bar->widgetForAction(a)) SetUserHidden(b, true);
   fRightPanel->setVisible(p.RightPanel);
   fToggleRightPanel->setVisible(p.TogglePanel);
   fObjectsTree->setVisible(p.ObjectsCP);
@@ -892,6 +903,11 @@ void TPerspectiveForm::ApplyOptions() {
   fOkCancelPanel->setVisible(p.OkCancelPanel);
   if (p.FixedBorder) setSizeGripEnabled(false);
   UpdateToolbarsLayout();
+}
+
+void TPerspectiveForm::HideAction(std::string_view aName) {
+  if (auto it = fLayout.Actions.find(aName); it != fLayout.Actions.end()) it->second = {false, false, false};
+  if (QAction* a = Action(aName)) a->setVisible(false);
 }
 
 void TPerspectiveForm::ApplyActionStates(const TActionStates& aStates) {
@@ -1012,12 +1028,12 @@ void TPerspectiveForm::FitStatusPanels() {
   std::vector<int> widths, texts;
   const QFontMetrics fm(fStatusBar->font());
   for (size_t i = 0; i < fPanels.size(); ++i) {
-    widths.push_back(fPanels[i]->width());
+    widths.push_back(fPanels[i]->maximumWidth());
     texts.push_back(i == 2 ? -1 : fm.horizontalAdvance(fPanels[i]->text()));
   }
   const std::vector<int> w = ui::FitStatusPanels(widths, texts, 2, std::max(width(), 200));
   for (size_t i = 0; i < fPanels.size(); ++i)
-    if (w[i] != widths[i]) fPanels[i]->setFixedWidth(std::max(22, w[i]));
+    if (w[i] != widths[i]) fPanels[i]->setMaximumWidth(std::max(22, w[i]));
 }
 
 void TPerspectiveForm::resizeEvent(QResizeEvent* aEvent) {
@@ -1051,11 +1067,11 @@ void TPerspectiveForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
   for (QToolBar* bar : fToolbars) {
     QWidget* box = bar->parentWidget();
     const QString key = QStringLiteral("TB_") + box->objectName();
-    box->setVisible(aPrefs.Integer(section, key + QStringLiteral("_Visible"), box->isHidden() ? 0 : 1) != 0);
+    SetUserHidden(box, aPrefs.Integer(section, key + QStringLiteral("_Visible"), UserHidden(box) ? 0 : 1) == 0);
     for (QAction* a : bar->actions())
       if (QWidget* b = bar->widgetForAction(a); b != nullptr && a->isVisible())
-        b->setVisible(aPrefs.Integer(section, key + QStringLiteral("_Act_") + a->objectName() + QStringLiteral("_Visible"),
-                                     b->isHidden() ? 0 : 1) != 0);
+        SetUserHidden(b, aPrefs.Integer(section, key + QStringLiteral("_Act_") + a->objectName() + QStringLiteral("_Visible"),
+                                        UserHidden(b) ? 0 : 1) == 0);
     const int at = aPrefs.Integer(section, key + QStringLiteral("_Index"), -1);
     if (at >= 0 && at < fToolbarsFlow->count()) placed.emplace_back(at, box);
   }
@@ -1079,12 +1095,12 @@ void TPerspectiveForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
   for (QToolBar* bar : fToolbars) {
     QWidget* box = bar->parentWidget();
     const QString key = QStringLiteral("TB_") + box->objectName();
-    bPrefs.SetInteger(section, key + QStringLiteral("_Visible"), box->isHidden() ? 0 : 1);
+    bPrefs.SetInteger(section, key + QStringLiteral("_Visible"), UserHidden(box) ? 0 : 1);
     bPrefs.SetInteger(section, key + QStringLiteral("_Index"), fToolbarsFlow->IndexOfWidget(box));
     for (QAction* a : bar->actions())
       if (QWidget* b = bar->widgetForAction(a); b != nullptr && a->isVisible())
         bPrefs.SetInteger(section, key + QStringLiteral("_Act_") + a->objectName() + QStringLiteral("_Visible"),
-                          b->isHidden() ? 0 : 1);
+                          UserHidden(b) ? 0 : 1);
   }
   if (fOptions.Has(poShowRightPanel) && fOptions.Has(poAllowHideRightPanel))
     bPrefs.SetInteger(section, QStringLiteral("RightPanel_Visible"), fRightPanel->isHidden() ? 0 : 1);

@@ -238,6 +238,8 @@ class TPerspectiveForm : public TFormAnc {
   // The state the rules read, gathered from the window and the scene.
   TEditorState GatherState(bool aShift, bool aCtrl) const;
   void ApplyActionStates(const TActionStates& aStates);
+  // An action a descendant does not offer, whatever the options say.
+  void HideAction(std::string_view aName);
   TVCalcul* Variant() const;
   bool fRestrictSelectionToPVFaces = false;
   bool fForceInstantCameraTransition = false;
