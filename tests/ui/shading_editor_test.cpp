@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -467,6 +468,60 @@ TEST_F(ShadingEditorTest, TheViewAsAPicture) {
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), e.View().size());
   e.AskKeepModif = [] { return 7; };
   e.reject();
+}
+
+// A property dialog made on the editor: its own page first in the right panel ("CustomTabs"), its own tool offered
+// the view's events, one object edited in place between its start and end of edition, no groups tree, no scene.
+class TPlateDialog : public TPerspectiveForm {
+ public:
+  explicit TPlateDialog(QWidget* aParent) : TPerspectiveForm(aParent, QStringLiteral("PlateDialog")) {
+    auto* custom = new QTabWidget(this);
+    custom->setObjectName(QStringLiteral("CustomTabs"));
+    auto* page = new QWidget(custom);
+    page->setObjectName(QStringLiteral("PlatePage"));
+    custom->addTab(page, QStringLiteral("Plate"));
+  }
+  struct TCountingTool final : TGLMouseKeyboardHandlingTool {
+    using TGLMouseKeyboardHandlingTool::TGLMouseKeyboardHandlingTool;
+    void OnMouseDown(TMouseButton, TShiftState, int, int, bool& bHandled) override { bHandled = ++Presses > 0; }
+    void OnMouseMove(TShiftState, int, int, bool&) override {}
+    void OnMouseUp(TMouseButton, TShiftState, int, int, bool& bHandled) override { bHandled = true; }
+    int Presses = 0;
+  };
+  TCountingTool* Tool = nullptr;
+
+ protected:
+  void OnExecute() override {
+    TPerspectiveForm::OnExecute();
+    Tool = AddTool(std::make_unique<TCountingTool>(&View().ToolViewer(), &View().Tooltip()), 0);
+  }
+};
+
+TEST_F(ShadingEditorTest, APropertyDialogOnOneObject) {
+  TShdObject* obj = Scene->ObjectsList.ShdObject(1);
+  ASSERT_NE(obj, nullptr);
+  bool checked = false;
+  {
+  TPlateDialog dlg(Window.get());
+  WhenReady(dlg, [&] {
+    EXPECT_TRUE(obj->IsBeingEdited());
+    EXPECT_EQ(dlg.WorkingScene(), nullptr);
+    EXPECT_EQ(dlg.EditedObject(), obj);
+    EXPECT_FALSE(dlg.Options().Has(poRightPanelShowGroups));
+    EXPECT_EQ(dlg.RightPanel()->widget(0)->objectName(), QStringLiteral("PlatePage"));
+    EXPECT_FALSE(dlg.findChild<QTabWidget*>(QStringLiteral("CustomTabs"))->isVisible());
+    EXPECT_FALSE(dlg.Action("NewGroupAction")->isEnabled());
+    EXPECT_FALSE(dlg.Action("SetSunPositionAction")->isEnabled());
+    ASSERT_NE(dlg.Tool, nullptr);
+    QTest::mouseClick(&dlg.View(), Qt::LeftButton, {}, dlg.View().rect().center());
+    EXPECT_EQ(dlg.Tool->Presses, 1);
+    checked = true;
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.Execute(*obj, PerspectiveOptionsAll), int(mrOk));
+  }
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(obj->IsBeingEdited());
 }
 
 // The report's picture from the view kept in the scene: its ratio within the size asked.
