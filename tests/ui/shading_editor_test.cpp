@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -112,6 +114,24 @@ TEST_F(ShadingEditorTest, TheDashboardOpensTheEditorOnAWorkingCopy) {
   EXPECT_EQ(Variant->GetCurrentShdScene(), Scene);
   EXPECT_EQ(SceneText(*Scene), before);
   EXPECT_FALSE(Window->Session().Modified());
+}
+
+// Without a drawing context the editor does not open: the user is told why.
+TEST_F(ShadingEditorTest, NoDrawingContextNoEditor) {
+  TPerspectiveForm::DrawingCheck() = [](std::string& bWhy) {
+    bWhy = "no context";
+    return false;
+  };
+  tarvik_testing::TMessageHook hook;
+  bool opened = false;
+  Window->ProjectForm()->OnNearShadingsEditor = [&opened](TPerspectiveForm&) { opened = true; };
+  QTest::mouseClick(Window->ProjectForm()->NearShadingsButton(), Qt::LeftButton);
+  Window->ProjectForm()->OnNearShadingsEditor = {};
+  TPerspectiveForm::DrawingCheck() = {};
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(hook.Messages()[0].Text.startsWith(QString::fromStdString(T("ShdNearShadingsSceneError"))));
+  EXPECT_EQ(Variant->GetCurrentShdScene(), Scene);
 }
 
 // A changed copy: Cancel asks whether to keep it. No drops it (the scene and the collector plane as at opening),
@@ -245,6 +265,48 @@ TEST_F(ShadingEditorTest, ViewsAndZoomsFromTheToolBars) {
   e.reject();
 }
 
+// A rectangle dragged with the rectangle tool selects what it holds (Ctrl takes away); the zoom rectangle frames the
+// part of the view it covers.
+TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TView3DWidget& v = e.View();
+  const int n = e.WorkingScene()->ObjectsList.Count();
+  ASSERT_GT(n, 0);
+  auto drag = [&v](QPoint aFrom, QPoint aTo, Qt::KeyboardModifiers aMods) {
+    QTest::mousePress(&v, Qt::LeftButton, aMods, aFrom);
+    QTest::mouseMove(&v, (aFrom + aTo) / 2);
+    QTest::mouseMove(&v, aTo);
+    QTest::mouseRelease(&v, Qt::LeftButton, aMods, aTo);
+    QApplication::processEvents();
+  };
+  QTest::keyClick(&e, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(e.SelectedTool(), tSelectedTool::stRectangleSelection);
+  const QPoint a(2, 2), b(v.width() - 3, v.height() - 3);
+  const int steps = e.History().StepCount();
+  drag(a, b, {});
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), n);
+  EXPECT_EQ(e.History().StepCount(), steps);  // a selection is no step: it never drops a redo
+  EXPECT_TRUE(e.Action("MoveObjectAction")->isEnabled());
+  drag(a, b, Qt::ControlModifier);
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
+  // A small rectangle in an empty corner selects nothing and clears the selection.
+  drag(a, b, {});
+  drag(a, a + QPoint(25, 25), {});
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
+  // The zoom rectangle: a quarter of the view is magnified about twice.
+  QTest::mouseClick(ButtonOf(e, "ZoomRectAction"), Qt::LeftButton);
+  EXPECT_EQ(e.SelectedTool(), tSelectedTool::stRectangleZoom);
+  TViewCamera& c = v.View().Camera;
+  ASSERT_TRUE(c.Orthogonal);
+  const double s0 = c.SceneScale;
+  drag(QPoint(v.width() / 4, v.height() / 4), QPoint(3 * v.width() / 4, 3 * v.height() / 4), {});
+  EXPECT_NEAR(c.SceneScale / s0, 2.0, 0.05);
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
 // The sun half an hour on from a typed time, applied at the variant's site; the day's animation computed and then
 // played step by step on the event loop to its last step.
 TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
@@ -280,6 +342,48 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   QTRY_VERIFY(!e.AnimationRunning());
   EXPECT_EQ(e.AnimationScrollBar()->value(), steps);
   EXPECT_EQ(e.WorkingScene()->DateOmbreE, e.WorkingScene()->DayShadingFactors.DateOfStep(steps));
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The computed day recorded as a video, one frame a step; an aborted recording leaves no file.
+TEST_F(ShadingEditorTest, TheDayRecordedAsAVideo) {
+  TPerspectiveForm::Clock() = [] { return TDate{26, 6, 21, 12, 0, 0}; };
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TPerspectiveForm::Clock() = {};
+  e.Action("ShadingAnimationAction")->trigger();
+  EXPECT_FALSE(e.Action("ShowAnimationSaveBoxAction")->isEnabled());  // no day computed yet
+  tarvik_testing::Choose(e.findChild<QComboBox*>(QStringLiteral("StepDurationCBox")), 0);
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("StartAnimationBtn")), Qt::LeftButton);
+  QTRY_VERIFY(!e.AnimationRunning());
+  const int steps = int(e.WorkingScene()->DayShadingFactors.Results.size());
+  ASSERT_GT(steps, 10);
+  ASSERT_TRUE(e.Action("ShowAnimationSaveBoxAction")->isEnabled());
+  e.Action("ShowAnimationSaveBoxAction")->trigger();
+  EXPECT_TRUE(e.findChild<QWidget*>(QStringLiteral("VideoRecordingGroup"))->isVisible());
+  const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_video")))
+                           .filePath(QStringLiteral("day.avi"));
+  QString recorded;
+  e.OnVideoRecorded = [&recorded](const QString& aFile) { recorded = aFile; };
+  ASSERT_TRUE(e.RecordAnimation(file, 0, 2));
+  EXPECT_TRUE(e.Recording());
+  QTRY_VERIFY_WITH_TIMEOUT(!e.Recording(), 60000);
+  EXPECT_EQ(recorded, file);
+  EXPECT_EQ(e.FramesRecorded(), steps);
+  QFile avi(file);
+  ASSERT_TRUE(avi.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(avi.read(4) == "RIFF");
+  avi.close();
+  // Aborted after its first frames: nothing is left.
+  recorded.clear();
+  ASSERT_TRUE(e.RecordAnimation(file, 0, 2));
+  QTRY_VERIFY(e.FramesRecorded() >= 2);
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("AbortVideoBtn")), Qt::LeftButton);
+  EXPECT_FALSE(e.Recording());
+  EXPECT_TRUE(recorded.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(file));
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }
@@ -366,6 +470,60 @@ TEST_F(ShadingEditorTest, TheViewAsAPicture) {
   e.reject();
 }
 
+// A property dialog made on the editor: its own page first in the right panel ("CustomTabs"), its own tool offered
+// the view's events, one object edited in place between its start and end of edition, no groups tree, no scene.
+class TPlateDialog : public TPerspectiveForm {
+ public:
+  explicit TPlateDialog(QWidget* aParent) : TPerspectiveForm(aParent, QStringLiteral("PlateDialog")) {
+    auto* custom = new QTabWidget(this);
+    custom->setObjectName(QStringLiteral("CustomTabs"));
+    auto* page = new QWidget(custom);
+    page->setObjectName(QStringLiteral("PlatePage"));
+    custom->addTab(page, QStringLiteral("Plate"));
+  }
+  struct TCountingTool final : TGLMouseKeyboardHandlingTool {
+    using TGLMouseKeyboardHandlingTool::TGLMouseKeyboardHandlingTool;
+    void OnMouseDown(TMouseButton, TShiftState, int, int, bool& bHandled) override { bHandled = ++Presses > 0; }
+    void OnMouseMove(TShiftState, int, int, bool&) override {}
+    void OnMouseUp(TMouseButton, TShiftState, int, int, bool& bHandled) override { bHandled = true; }
+    int Presses = 0;
+  };
+  TCountingTool* Tool = nullptr;
+
+ protected:
+  void OnExecute() override {
+    TPerspectiveForm::OnExecute();
+    Tool = AddTool(std::make_unique<TCountingTool>(&View().ToolViewer(), &View().Tooltip()), 0);
+  }
+};
+
+TEST_F(ShadingEditorTest, APropertyDialogOnOneObject) {
+  TShdObject* obj = Scene->ObjectsList.ShdObject(1);
+  ASSERT_NE(obj, nullptr);
+  bool checked = false;
+  {
+  TPlateDialog dlg(Window.get());
+  WhenReady(dlg, [&] {
+    EXPECT_TRUE(obj->IsBeingEdited());
+    EXPECT_EQ(dlg.WorkingScene(), nullptr);
+    EXPECT_EQ(dlg.EditedObject(), obj);
+    EXPECT_FALSE(dlg.Options().Has(poRightPanelShowGroups));
+    EXPECT_EQ(dlg.RightPanel()->widget(0)->objectName(), QStringLiteral("PlatePage"));
+    EXPECT_FALSE(dlg.findChild<QTabWidget*>(QStringLiteral("CustomTabs"))->isVisible());
+    EXPECT_FALSE(dlg.Action("NewGroupAction")->isEnabled());
+    EXPECT_FALSE(dlg.Action("SetSunPositionAction")->isEnabled());
+    ASSERT_NE(dlg.Tool, nullptr);
+    QTest::mouseClick(&dlg.View(), Qt::LeftButton, {}, dlg.View().rect().center());
+    EXPECT_EQ(dlg.Tool->Presses, 1);
+    checked = true;
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.Execute(*obj, PerspectiveOptionsAll), int(mrOk));
+  }
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(obj->IsBeingEdited());
+}
+
 // The report's picture from the view kept in the scene: its ratio within the size asked.
 TEST_F(ShadingEditorTest, ReportPictureKeepsTheSavedViewsRatio) {
   Scene->ReportView.CameraPos = {40, -60, 30};
@@ -396,6 +554,10 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   EXPECT_FALSE(f.Action("UndoAction")->isVisible());
   EXPECT_TRUE(f.Action("ShowModulesAction")->isVisible());
   EXPECT_FALSE(f.RightPanel()->isVisible());
+  // Its tool bars: the camera, the zoom, the rendering and the modules.
+  for (const char* a : {"ZoomInAction", "PanAction", "SwitchRenderModeAction", "ShowModulesAction"})
+    EXPECT_NE(ButtonOf(f, a), nullptr) << a;
+  for (const char* a : {"MoveObjectAction", "TopViewAction", "ZoomToFitAction"}) EXPECT_EQ(ButtonOf(f, a), nullptr) << a;
   TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
   const double tilt = plane->InclPlR + 0.05;
   plane->InclPlR = tilt;

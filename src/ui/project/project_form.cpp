@@ -24,7 +24,9 @@
 #include "site/geo_site.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "util/core/log.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
@@ -435,6 +437,14 @@ void TProjectForm::OnNearShadings() {
   const bool had = variant->Scene() != nullptr;
   auto* scene = dynamic_cast<TShdScene*>(had ? variant->Scene() : variant->CreateShdScene());
   if (scene == nullptr) return;
+  // Without a drawing context the editor would open blank: the user is told why, and no window opens.
+  if (std::string why; !TPerspectiveForm::CanDraw(why)) {
+    WriteLogMsg("3D editor not opened: " + why, "TProjectForm", "OnNearShadings", ltErr);
+    UiMessages().Tell(this, UiText("ShdNearShadingsSceneError") + QStringLiteral("\n\n") + UiText("ShdPleaseUpdateDriver"),
+                      UiText("Error", toCapital), mtError);
+    if (!had) variant->ShdScene.reset();
+    return;
+  }
   int result = mrCancel;
   {
     TPerspectiveForm editor(this, QStringLiteral("GlobalShadingScene"));

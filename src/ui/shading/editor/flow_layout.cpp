@@ -37,7 +37,7 @@ int TFlowLayout::Place(const QRect& aRect, bool aApply) const {
   const QRect r = aRect.adjusted(m.left(), m.top(), -m.right(), -m.bottom());
   int x = r.x(), y = r.y(), rowHeight = 0, firstBottom = -1;
   for (QLayoutItem* item : fItems) {
-    if (item->widget() != nullptr && item->widget()->isHidden()) continue;
+    if (item->widget() != nullptr && item->widget()->property("userHidden").toBool()) continue;
     const QSize hint = item->sizeHint();
     if (x + hint.width() > r.right() + 1 && rowHeight > 0) {
       if (firstBottom < 0) firstBottom = y + rowHeight;
@@ -70,7 +70,7 @@ int TFlowLayout::IndexOfWidget(QWidget* aWidget) const {
 QList<QWidget*> TFlowLayout::WrappedWidgets() const {
   QList<QWidget*> r;
   for (QLayoutItem* item : fItems)
-    if (QWidget* w = item->widget(); w != nullptr && !w->isHidden() && w->geometry().top() >= fFirstRowBottom)
+    if (QWidget* w = item->widget(); w != nullptr && !w->property("userHidden").toBool() && w->geometry().top() >= fFirstRowBottom)
       r.append(w);
   return r;
 }

@@ -52,6 +52,8 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "shading/tools/measure_tools.h"
+#include "shading/view/avi_writer.h"
 #include "ui/shading/editor/flow_layout.h"
 #include "ui/shell/app_startup.h"
 #include "ui/view3d/scene_picture.h"
@@ -140,6 +142,14 @@ const TMenuDef kMenus[] = {
       "IgnoreInterpenetrationAction", "EnableSFOptimAction", "EnablePartialShadingsAction"}},
     {"UiHelp", {"OpenHelpAction", "OpenGroupsHelpAction"}},
 };
+
+// A tool bar or button the user (or the options) took away; before the window first shows every child still
+// reads as hidden, so this is kept apart from the widget's own state.
+bool UserHidden(const QWidget* aWidget) { return aWidget->property("userHidden").toBool(); }
+void SetUserHidden(QWidget* aWidget, bool aHidden) {
+  aWidget->setProperty("userHidden", aHidden);
+  aWidget->setVisible(!aHidden);
+}
 
 std::map<tObjPVType, TPerspectiveForm::TPropertyDialog>& PropertyDialogs() {
   static std::map<tObjPVType, TPerspectiveForm::TPropertyDialog> dialogs;
@@ -271,7 +281,10 @@ TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
   for (int i = 0; i < 6; ++i) {
     auto* p = new QLabel(fStatusBar);
     p->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    p->setFixedWidth(kPanelWidths[i]);
+    // As wide as their texts, but never holding the window wider than the user makes it.
+    p->setMinimumWidth(1);
+    p->setMaximumWidth(kPanelWidths[i]);
+    p->resize(kPanelWidths[i], p->height());
     p->setFrameShape(QFrame::StyledPanel);
     fStatusBar->addWidget(p);
     fPanels[size_t(i)] = p;
@@ -303,12 +316,23 @@ TPerspectiveForm::TPerspectiveForm(QWidget* aParent, const QString& aName)
 TPerspectiveForm::~TPerspectiveForm() {
   fAutoSaveTimer->stop();
   fAnimTimer->stop();
+  if (Recording()) AbortRecording();
   if (fObjetOmbrage != nullptr) fObjetOmbrage->EndEdition();
   if (fShdScene) {
     // The variant answers its own scene again (never a pointer to the copy going now).
     if (TVCalcul* v = Variant(); v != nullptr && fSetCurrentScene) v->SetCurrentShdScene(fCurrentSceneBefore);
     fView->SetScene(nullptr);
   }
+}
+
+std::function<bool(std::string&)>& TPerspectiveForm::DrawingCheck() {
+  static std::function<bool(std::string&)> check;
+  return check;
+}
+
+bool TPerspectiveForm::CanDraw(std::string& bWhy) {
+  if (DrawingCheck()) return DrawingCheck()(bWhy);
+  return ScenePictureRenderer().TryRenderingContext(bWhy);
 }
 
 std::function<TDate()>& TPerspectiveForm::Clock() {
@@ -395,7 +419,7 @@ void TPerspectiveForm::BuildToolbars() {
       QAction* act = Action(a);
       bar->addAction(act);
       if (HiddenAtFirst(a))
-        if (QWidget* b = bar->widgetForAction(act)) b->setVisible(false);
+        if (QWidget* b = bar->widgetForAction(act)) SetUserHidden(b, true);
     }
     auto* caption = new QLabel(box);
     caption->setObjectName(QString::fromLatin1(t.Name) + QStringLiteral("Caption"));
@@ -411,9 +435,9 @@ void TPerspectiveForm::BuildToolbars() {
         QWidget* b = bar->widgetForAction(a);
         QAction* item = menu.addAction(a->text());
         item->setCheckable(true);
-        item->setChecked(b != nullptr && !b->isHidden());
+        item->setChecked(b != nullptr && !UserHidden(b));
         connect(item, &QAction::toggled, this, [this, b](bool on) {
-          if (b != nullptr) b->setVisible(on);
+          if (b != nullptr) SetUserHidden(b, !on);
           UpdateToolbarsLayout();
         });
       }
@@ -433,7 +457,7 @@ void TPerspectiveForm::BuildToolbars() {
       });
       QAction* hide = menu.addAction(UiText("Hide", toCapital));
       connect(hide, &QAction::triggered, this, [this, box] {
-        box->hide();
+        SetUserHidden(box, true);
         UpdateToolbarsLayout();
       });
       menu.exec(box->mapToGlobal(p));
@@ -449,9 +473,9 @@ void TPerspectiveForm::ShowToolbarsPopup(const QPoint& aAt) {
     QWidget* box = bar->parentWidget();
     QAction* item = menu.addAction(box->findChild<QLabel*>()->text());
     item->setCheckable(true);
-    item->setChecked(!box->isHidden());
+    item->setChecked(!UserHidden(box));
     connect(item, &QAction::toggled, this, [this, box](bool on) {
-      box->setVisible(on);
+      SetUserHidden(box, !on);
       UpdateToolbarsLayout();
     });
   }
@@ -465,7 +489,7 @@ void TPerspectiveForm::ShowMoreToolbars() {
     if (bar == nullptr) continue;
     QMenu* sub = menu.addMenu(box->findChild<QLabel*>()->text());
     for (QAction* a : bar->actions())
-      if (QWidget* b = bar->widgetForAction(a); b != nullptr && !b->isHidden() && a->isVisible()) sub->addAction(a);
+      if (QWidget* b = bar->widgetForAction(a); b != nullptr && !UserHidden(b) && a->isVisible()) sub->addAction(a);
   }
   if (!menu.isEmpty()) menu.exec(fMoreToolbarsBtn->mapToGlobal(QPoint(0, fMoreToolbarsBtn->height())));
 }
@@ -476,10 +500,10 @@ void TPerspectiveForm::UpdateToolbarsLayout() {
   for (QToolBar* bar : fToolbars) {
     bool shown = false;
     for (QAction* a : bar->actions())
-      if (QWidget* b = bar->widgetForAction(a); b != nullptr && !b->isHidden() && a->isVisible()) shown = true;
+      if (QWidget* b = bar->widgetForAction(a); b != nullptr && !UserHidden(b) && a->isVisible()) shown = true;
     QWidget* box = bar->parentWidget();
-    if (!shown) box->hide();
-    any = any || !box->isHidden();
+    if (!shown) SetUserHidden(box, true);
+    any = any || !UserHidden(box);
   }
   fToolbarsPanel->setVisible(any);
   fToolbarsPanel->setFixedHeight(52);
@@ -616,6 +640,44 @@ void TPerspectiveForm::BuildSunPanels() {
   fAnimInfo = new QLabel(anim);
   fAnimInfo->setObjectName(QStringLiteral("AnimationInfoBox"));
   al->addWidget(fAnimInfo);
+  // The video of the computed day.
+  auto* video = new QGroupBox(anim);
+  video->setObjectName(QStringLiteral("VideoRecordingGroup"));
+  SetCaption(video, {"RecordingAviFile", toCapital});
+  auto* vg = new QGridLayout(video);
+  fVideoSize = AddRow(vg, 0, {"VideoSize", toCapital}, new QComboBox(video), {}, QStringLiteral("VideoDimensionsCBox"));
+  fVideoDuration = AddRow(vg, 1, {"PspDuration", toCapital}, new QComboBox(video), {}, QStringLiteral("VideoDurationCBox"));
+  auto* rate = new QLabel(video);
+  rate->setObjectName(QStringLiteral("VideoSaveDetailsLabel"));
+  rate->setWordWrap(true);
+  rate->setStyleSheet(QStringLiteral("color: purple;"));
+  SetCaption(rate, "AnimFramerateInfo");
+  vg->addWidget(rate, 2, 0, 1, 3);
+  auto* save = new QPushButton(video);
+  save->setObjectName(QStringLiteral("SaveAnimationBtn"));
+  SetCaption(save, {"PspSaveAnimation", toCapital});
+  connect(save, &QPushButton::clicked, Action("SaveAnimationAction"), &QAction::trigger);
+  vg->addWidget(save, 3, 0);
+  fVideoAbort = new QPushButton(video);
+  fVideoAbort->setObjectName(QStringLiteral("AbortVideoBtn"));
+  SetCaption(fVideoAbort, {"PspAbort", toCapital});
+  fVideoAbort->setEnabled(false);
+  connect(fVideoAbort, &QPushButton::clicked, this, [this] { AbortRecording(); });
+  vg->addWidget(fVideoAbort, 3, 1);
+  auto* closeBox = new QPushButton(video);
+  closeBox->setObjectName(QStringLiteral("CloseAnimationSaveBoxBtn"));
+  SetCaption(closeBox, {"PspCloseAnimationSaveBox", toCapital});
+  connect(closeBox, &QPushButton::clicked, Action("CloseAnimationSaveBoxAction"), &QAction::trigger);
+  vg->addWidget(closeBox, 3, 2);
+  fVideoProgress = new QLabel(video);
+  fVideoProgress->setObjectName(QStringLiteral("VideoProgressLabel"));
+  vg->addWidget(fVideoProgress, 4, 0, 1, 3);
+  video->hide();
+  fVideoBox = video;
+  al->addWidget(video);
+  fRecordTimer = new QTimer(this);
+  fRecordTimer->setInterval(0);
+  connect(fRecordTimer, &QTimer::timeout, this, [this] { RecordTick(); });
   connect(fAnimScroll, &QScrollBar::valueChanged, this, [this](int aStep) {
     if (!fAnimTimer->isActive()) ShowAnimationStep(aStep);
   });
@@ -634,6 +696,16 @@ void TPerspectiveForm::SetTextLanguage() {
   fStepDuration->clear();
   for (const char* n : {"15 ", "10 ", "5 ", "1 "}) fStepDuration->addItem(QString::fromLatin1(n) + UiText("Minutes"));
   fStepDuration->setCurrentIndex(item);
+  fVideoSize->clear();
+  fVideoSize->addItem(UiText("Small_Fem", toCapital) + QStringLiteral(" (720x480)"));
+  fVideoSize->addItem(UiText("Medium_Fem", toCapital) + QStringLiteral(" (1280x720)"));
+  fVideoSize->addItem(UiText("Large_Fem", toCapital) + QStringLiteral(" (1920x1080)"));
+  fVideoSize->setCurrentIndex(1);
+  if (fVideoDuration->count() == 0) {
+    // Not translated: a number of seconds reads the same everywhere.
+    for (const char* d : {"3 s", "5 s", "10 s"}) fVideoDuration->addItem(QString::fromLatin1(d));
+    fVideoDuration->setCurrentIndex(1);
+  }
   setWindowTitle(UiText("ShadingSceneConstr", toCapital));
   const TTextKey close{fObjetOmbrage != nullptr ? "CloseObject" : "CloseScene", toCapital};
   fOkBtn->setText(UiText(close.Key, close.Options));
@@ -721,6 +793,31 @@ int TPerspectiveForm::ExecuteMDI(TShdScene& aScene, TPerspectiveOptions aOptions
 }
 
 void TPerspectiveForm::OnExecute() {
+  // The selection layers and the measures, offered the view's events while their action is checked.
+  fRectLayer = AddTool(std::make_unique<TGLRectangleSelectionLayer>(&fView->ToolViewer(), &fView->Tooltip()));
+  fRectLayer->OnSelectionEnd = [this](const TGLRectangleSelectionLayer::TRect& r, TShiftState aShift) {
+    if (fSelectedTool == tSelectedTool::stRectangleZoom)
+      ZoomToRect(r.Left, r.Top, r.Right, r.Bottom);
+    else
+      SelectObjectsInRect(r.Left, r.Top, r.Right, r.Bottom, aShift);
+    // The layer hides itself once the button is up: the tool in force shows it again for the next drag.
+    QTimer::singleShot(0, this, [this] { UpdateUI(); });
+  };
+  fLassoLayer = AddTool(std::make_unique<TGLLassoSelectionLayer>(&fView->ToolViewer(), &fView->Tooltip()));
+  fLassoLayer->OnSelectionEnd = [this](const TIntPath&, TShiftState aShift) {
+    std::vector<QPoint> pts;
+    for (const auto& p : fLassoLayer->Points()) pts.emplace_back(p.X, p.Y);
+    SelectObjectsInPath(pts, aShift);
+    QTimer::singleShot(0, this, [this] { UpdateUI(); });
+  };
+  fMeasureDistance = AddTool(std::make_unique<TGLMeasureDistanceTool>(&fView->ToolViewer(), &fView->Tooltip()));
+  fMeasureAngle = AddTool(std::make_unique<TGLMeasureAngleTool>(&fView->ToolViewer(), &fView->Tooltip()));
+  for (TGLMouseKeyboardHandlingTool* t : {static_cast<TGLMouseKeyboardHandlingTool*>(fRectLayer),
+                                          static_cast<TGLMouseKeyboardHandlingTool*>(fLassoLayer), fMeasureDistance,
+                                          fMeasureAngle})
+    t->Visible = false;
+  connect(Action("SelectObjectsIncludedAction"), &QAction::toggled, this,
+          [this](bool aOn) { fSelectIncludedObjectsOnly = aOn; });
   ApplyOptions();
   TakeCustomTabs();
   SetSelectedTool(tSelectedTool::stSelect);
@@ -791,7 +888,7 @@ void TPerspectiveForm::ApplyOptions() {
   for (QToolBar* bar : fToolbars)
     for (QAction* a : bar->actions())
       if (!a->isVisible())
-        if (QWidget* b = bar->widgetForAction(a)) b->hide();
+        if (QWidget* b = bar->widgetForAction(a)) SetUserHidden(b, true);
   fRightPanel->setVisible(p.RightPanel);
   fToggleRightPanel->setVisible(p.TogglePanel);
   fObjectsTree->setVisible(p.ObjectsCP);
@@ -809,6 +906,11 @@ void TPerspectiveForm::ApplyOptions() {
   fOkCancelPanel->setVisible(p.OkCancelPanel);
   if (p.FixedBorder) setSizeGripEnabled(false);
   UpdateToolbarsLayout();
+}
+
+void TPerspectiveForm::HideAction(std::string_view aName) {
+  if (auto it = fLayout.Actions.find(aName); it != fLayout.Actions.end()) it->second = {false, false, false};
+  if (QAction* a = Action(aName)) a->setVisible(false);
 }
 
 void TPerspectiveForm::ApplyActionStates(const TActionStates& aStates) {
@@ -868,6 +970,7 @@ TEditorState TPerspectiveForm::GatherState(bool aShift, bool aCtrl) const {
     s.HasTrackingField = fShdScene->IsTracking() != 0;
     s.AnimationComputed = fShdScene->DayShadingFactors.Results.empty() == false;
   }
+  s.VideoBoxVisible = fVideoBox != nullptr && !fVideoBox->isHidden();
   const TCategoryPanel* sunCP = ToolPanel(QStringLiteral("SunPositionCP"));
   const TCategoryPanel* animCP = ToolPanel(QStringLiteral("ShadingsAnimationCP"));
   s.SunPanelsExpanded = (sunCP->isVisible() && !sunCP->Collapsed()) || (animCP->isVisible() && !animCP->Collapsed());
@@ -887,6 +990,12 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     edit->setEnabled(first != nullptr && PropertyDialogFor(first->ObjPVType) != nullptr);
   }
   if (ui.Cursor != kCursorUnchanged) fView->setCursor(ScreenCursor(ui.Cursor));
+  if (fRectLayer != nullptr) {
+    fRectLayer->Visible = ui.Shown.RectangleLayer;
+    fLassoLayer->Visible = ui.Shown.LassoLayer;
+    fMeasureDistance->Visible = ui.Shown.DistanceTool;
+    fMeasureAngle->Visible = ui.Shown.AngleTool;
+  }
   fView->View().Axes = ui.Shown.Axes;
   fView->View().Grid = Action("ShowGridsAction")->isChecked();
   const int refTab = fRightPanel->indexOf(fReferentialPage);
@@ -894,6 +1003,7 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
   if (fShdScene) {
     const bool computed = ui.Shown.AnimationScrollBar;
     fAnimScroll->setVisible(computed);
+    if (!computed && !Recording()) fVideoBox->hide();
   }
   // The status bar.
   fPanels[0]->setText(QString::fromStdString(GridCellSizeText(fGrids.Step)));
@@ -922,12 +1032,12 @@ void TPerspectiveForm::FitStatusPanels() {
   std::vector<int> widths, texts;
   const QFontMetrics fm(fStatusBar->font());
   for (size_t i = 0; i < fPanels.size(); ++i) {
-    widths.push_back(fPanels[i]->width());
+    widths.push_back(fPanels[i]->maximumWidth());
     texts.push_back(i == 2 ? -1 : fm.horizontalAdvance(fPanels[i]->text()));
   }
   const std::vector<int> w = ui::FitStatusPanels(widths, texts, 2, std::max(width(), 200));
   for (size_t i = 0; i < fPanels.size(); ++i)
-    if (w[i] != widths[i]) fPanels[i]->setFixedWidth(std::max(22, w[i]));
+    if (w[i] != widths[i]) fPanels[i]->setMaximumWidth(std::max(22, w[i]));
 }
 
 void TPerspectiveForm::resizeEvent(QResizeEvent* aEvent) {
@@ -961,11 +1071,11 @@ void TPerspectiveForm::LoadUIPrefsItems(const TUIPrefs& aPrefs) {
   for (QToolBar* bar : fToolbars) {
     QWidget* box = bar->parentWidget();
     const QString key = QStringLiteral("TB_") + box->objectName();
-    box->setVisible(aPrefs.Integer(section, key + QStringLiteral("_Visible"), box->isHidden() ? 0 : 1) != 0);
+    SetUserHidden(box, aPrefs.Integer(section, key + QStringLiteral("_Visible"), UserHidden(box) ? 0 : 1) == 0);
     for (QAction* a : bar->actions())
       if (QWidget* b = bar->widgetForAction(a); b != nullptr && a->isVisible())
-        b->setVisible(aPrefs.Integer(section, key + QStringLiteral("_Act_") + a->objectName() + QStringLiteral("_Visible"),
-                                     b->isHidden() ? 0 : 1) != 0);
+        SetUserHidden(b, aPrefs.Integer(section, key + QStringLiteral("_Act_") + a->objectName() + QStringLiteral("_Visible"),
+                                        UserHidden(b) ? 0 : 1) == 0);
     const int at = aPrefs.Integer(section, key + QStringLiteral("_Index"), -1);
     if (at >= 0 && at < fToolbarsFlow->count()) placed.emplace_back(at, box);
   }
@@ -989,12 +1099,12 @@ void TPerspectiveForm::SaveUIPrefsItems(TUIPrefs& bPrefs) const {
   for (QToolBar* bar : fToolbars) {
     QWidget* box = bar->parentWidget();
     const QString key = QStringLiteral("TB_") + box->objectName();
-    bPrefs.SetInteger(section, key + QStringLiteral("_Visible"), box->isHidden() ? 0 : 1);
+    bPrefs.SetInteger(section, key + QStringLiteral("_Visible"), UserHidden(box) ? 0 : 1);
     bPrefs.SetInteger(section, key + QStringLiteral("_Index"), fToolbarsFlow->IndexOfWidget(box));
     for (QAction* a : bar->actions())
       if (QWidget* b = bar->widgetForAction(a); b != nullptr && a->isVisible())
         bPrefs.SetInteger(section, key + QStringLiteral("_Act_") + a->objectName() + QStringLiteral("_Visible"),
-                          b->isHidden() ? 0 : 1);
+                          UserHidden(b) ? 0 : 1);
   }
   if (fOptions.Has(poShowRightPanel) && fOptions.Has(poAllowHideRightPanel))
     bPrefs.SetInteger(section, QStringLiteral("RightPanel_Visible"), fRightPanel->isHidden() ? 0 : 1);

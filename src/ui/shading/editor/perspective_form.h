@@ -53,6 +53,7 @@ class QTreeView;
 class QVariantAnimation;
 
 namespace tarvik {
+class TAviFromBitmaps;
 class TPlanCapteurs;
 class TShdObject;
 class TShdScene;
@@ -140,6 +141,13 @@ class TPerspectiveForm : public TFormAnc {
   virtual void UpdateGrids();
   virtual void StoreToHistory();
   virtual void RestoreFromHistory();
+  // Rectangle and lasso selection (pixels of the view, Y downwards; the lasso's points as the lasso tool gives
+  // them): Shift adds, Ctrl removes, neither replaces; objects wholly inside, or also those touching.
+  virtual void SelectObjectsInRect(int aLeft, int aTop, int aRight, int aBottom, TShiftState aShift);
+  virtual void SelectObjectsInPath(const std::vector<QPoint>& aPoints, TShiftState aShift);
+  // The zoom rectangle's end: the view centred on it and scaled to it (nothing for an empty one).
+  void ZoomToRect(int aLeft, int aTop, int aRight, int aBottom);
+  bool SelectIncludedObjectsOnly() const { return fSelectIncludedObjectsOnly; }
   virtual void UpdateTrees(bool /*aNotify*/) {}
   virtual void UpdateTreesSelections() {}
 
@@ -148,6 +156,10 @@ class TPerspectiveForm : public TFormAnc {
   void SetTemporaryTool(tSelectedTool aTool);
   // The camera's moves take this long (0: at once; the tests' setting).
   static int& CameraTransitionMs();
+  // Whether the editor can draw on this machine (a window context, or one without a window); the reason when not.
+  // The tests put a failing one in.
+  static std::function<bool(std::string& bWhy)>& DrawingCheck();
+  static bool CanDraw(std::string& bWhy);
   // The date and time the sun panel starts from (unset: now; the tests set a day).
   static std::function<TDate()>& Clock();
   bool CameraMoving() const;
@@ -161,6 +173,18 @@ class TPerspectiveForm : public TFormAnc {
   void ApplyShades(const TShadingFactorResult* aResult);
   bool AnimationRunning() const;
   QScrollBar* AnimationScrollBar() const { return fAnimScroll; }
+
+  // ---- Video ----
+  // The computed day recorded as a video: one frame a step at the size of aSizeItem (720 x 480, 1280 x 720,
+  // 1920 x 1080) and the frame rate for aDurationItem (3, 5, 10 s), frames made on the event loop one at a time;
+  // false when there is no day or the file cannot be made (said to the user). The Abort button stops it and
+  // removes the unfinished file.
+  bool RecordAnimation(const QString& aFile, int aSizeItem, int aDurationItem);
+  bool Recording() const;
+  void AbortRecording();
+  int FramesRecorded() const { return fFramesRecorded; }
+  // Told when a recording ended whole (the file); unset: the user is asked whether to play it.
+  std::function<void(const QString&)> OnVideoRecorded;
 
   // ---- Pictures ----
   // The scene drawn at aWidth x aHeight and aDpi from the view saved for its report (else the whole scene), the
@@ -214,6 +238,8 @@ class TPerspectiveForm : public TFormAnc {
   // The state the rules read, gathered from the window and the scene.
   TEditorState GatherState(bool aShift, bool aCtrl) const;
   void ApplyActionStates(const TActionStates& aStates);
+  // An action a descendant does not offer, whatever the options say.
+  void HideAction(std::string_view aName);
   TVCalcul* Variant() const;
   bool fRestrictSelectionToPVFaces = false;
   bool fForceInstantCameraTransition = false;
@@ -262,6 +288,11 @@ class TPerspectiveForm : public TFormAnc {
   tSelectedTool fTemporaryTool = tSelectedTool::stNoSelectedTool;
   tSelectedTool fSceneObjectMenuTool = tSelectedTool::stNoSelectedTool;
   TGridLayout fGrids;
+  bool fSelectIncludedObjectsOnly = false;
+  TGLRectangleSelectionLayer* fRectLayer = nullptr;
+  TGLLassoSelectionLayer* fLassoLayer = nullptr;
+  TGLMouseKeyboardHandlingTool* fMeasureDistance = nullptr;
+  TGLMouseKeyboardHandlingTool* fMeasureAngle = nullptr;
   QString fAutoSaveFile;
   QTimer* fAutoSaveTimer = nullptr;
   // Widgets
@@ -302,6 +333,18 @@ class TPerspectiveForm : public TFormAnc {
   QLabel* fFactOmbrImage = nullptr;
   QLabel* fAnimInfo = nullptr;
   QTimer* fAnimTimer = nullptr;
+  // Video
+  QWidget* fVideoBox = nullptr;
+  QComboBox* fVideoSize = nullptr;
+  QComboBox* fVideoDuration = nullptr;
+  QLabel* fVideoProgress = nullptr;
+  QPushButton* fVideoAbort = nullptr;
+  QTimer* fRecordTimer = nullptr;
+  std::unique_ptr<TAviFromBitmaps> fAvi;
+  QString fVideoFile;
+  int fRecordStep = 0, fFramesRecorded = 0, fVideoW = 0, fVideoH = 0;
+  void RecordTick();
+  void EndRecording(bool aWhole);
   int fAnimNextStep = 0;
   double fHSolDlg = 30 * 0.01745329, fAzSolDlg = 20 * 0.01745329;
   TDate fDateDlg{}, fTimeDlg{}, fAnimDate{};

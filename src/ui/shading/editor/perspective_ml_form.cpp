@@ -27,7 +27,8 @@ void TPerspectiveMLForm::OnExecute() {
   SetHelpScreen(kPerspectiveMLHelpTopic);
   for (const char* a : {"NormalToFaceViewAction", "PerspectiveViewAction", "TopViewAction", "SideViewAction",
                         "FrontViewAction", "ZoomRectAction", "ZoomToFitAction"})
-    Action(a)->setVisible(false);
+    HideAction(a);
+  UpdateToolbarsLayout();
   fRestrictSelectionToPVFaces = true;
   OnObjectSelected = [this] {
     if (!FaceSelected) return;

@@ -1,5 +1,9 @@
 // The editor's camera, views, grids, mouse and keys, sun and animation, and pictures.
 #include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QPainter>
+#include <QUrl>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +25,13 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
+#include "base/environment/init_var.h"
 #include "shading/objects/shd_object.h"
+#include "shading/view/avi_writer.h"
+#include "util/core/log.h"
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
@@ -32,6 +40,7 @@
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shell/app_startup.h"
 #include "ui/view3d/scene_picture.h"
+#include "geometry/clipping.h"
 #include "util/text/dates.h"
 
 namespace tarvik::ui {
@@ -180,6 +189,27 @@ void TPerspectiveForm::ConnectViewActions() {
   });
   on("SetSunPositionAction", [this] { ApplySunPosition(); });
   on("StartAnimationAction", [this] { StartAnimation(); });
+  on("ShowAnimationSaveBoxAction", [this] {
+    fVideoBox->show();
+    UpdateUI();
+  });
+  on("CloseAnimationSaveBoxAction", [this] {
+    fVideoBox->hide();
+    UpdateUI();
+  });
+  on("SaveAnimationAction", [this] {
+    if (TransferController().RestoreVariables() != 0 || !fShdScene) return;
+    TCustomSaveDialogVista dlg(this);
+    dlg.Title = UiText("SaveTheShadingAnimation", toCapital);
+    dlg.DefaultFolder = InitVar != nullptr ? QString::fromStdString(InitVar->ShadingsPath) : QString();
+    dlg.FileName = QStringLiteral("animation.avi");
+    dlg.FileTypes = QStringLiteral("AVI (*.avi)");
+    dlg.DefaultExtension = QStringLiteral(".avi");
+    if (!dlg.Execute()) return;
+    const QFileInfo chosen(dlg.FileName);
+    RecordAnimation(chosen.dir().filePath(chosen.completeBaseName() + QStringLiteral(".avi")),
+                    fVideoSize->currentIndex(), fVideoDuration->currentIndex());
+  });
   on("SaveViewForReportAction", [this] { SaveViewForReport(); });
   on("SaveToImageFileAction", [this] {
     const QString folder = QDir(CurrentDataPath()).filePath(QStringLiteral("UserData"));
@@ -319,6 +349,104 @@ void TPerspectiveForm::UpdateGrids() {
   fView->View().Grid = fGrids.ShowXY || fGrids.ShowXZ || fGrids.ShowYZ;
   PlaceOrthogonalCamera(fView->View().Camera, fGrids.XY, empty ? TAABB{} : box);
   fPanels[0]->setText(QString::fromStdString(GridCellSizeText(fGrids.Step)));
+}
+
+// ---- Selection by rectangle and lasso ----
+
+namespace {
+
+// The view's camera as the objects' screen tests see it.
+class TCameraViewer final : public TShdViewer {
+ public:
+  explicit TCameraViewer(const TViewCamera& aCamera) : fCamera(aCamera) {}
+  int Height() const override { return fCamera.Height; }
+  TVector3f WorldToScreen(TVector3f aWorld) const override { return fCamera.WorldToScreen(aWorld); }
+
+ private:
+  const TViewCamera& fCamera;
+};
+
+// Each object met is added, or taken away while Ctrl is held.
+TShiftState Each(TShiftState aShift) { return (aShift & ssCtrl) != 0 ? TShiftState(ssCtrl) : TShiftState(ssShift); }
+
+}  // namespace
+
+void TPerspectiveForm::SelectObjectsInRect(int aLeft, int aTop, int aRight, int aBottom, TShiftState aShift) {
+  TGLShdScene& n = fView->Nodes();
+  if ((aShift & (ssShift | ssCtrl)) == 0) n.ClearObjectsSelection();
+  const TScreenRect r{std::min(aLeft, aRight), std::min(aTop, aBottom), std::max(aLeft, aRight), std::max(aTop, aBottom)};
+  TViewCamera& c = fView->View().Camera;
+  c.Width = fView->width();
+  c.Height = fView->height();
+  const TCameraViewer viewer(c);
+  if (r.Right > r.Left && r.Bottom > r.Top && fShdScene)
+    for (const auto& o : fShdScene->Objects()) {
+      if (o->ObjPVType == pvShdGround && !Action("EnableGroundObjectsSelectionAction")->isChecked()) continue;
+      if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
+      const TSpaceContains in = o->TestInSelectionRect(viewer, r);
+      if (in == TSpaceContains::ScContainsFully ||
+          (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
+        n.SelectObject(o.get(), Each(aShift));
+    }
+  // A change of selection records no step of its own (each command's step keeps the selection): selecting after
+  // an undo must not drop what can be redone.
+  UpdateTreesSelections();
+  OnSelectionChangedInView();
+  fView->update();
+}
+
+void TPerspectiveForm::SelectObjectsInPath(const std::vector<QPoint>& aPoints, TShiftState aShift) {
+  TGLShdScene& n = fView->Nodes();
+  if ((aShift & (ssShift | ssCtrl)) == 0) n.ClearObjectsSelection();
+  TViewCamera& c = fView->View().Camera;
+  c.Width = fView->width();
+  c.Height = fView->height();
+  if (aPoints.size() > 2 && fShdScene) {
+    TIntPath path;
+    for (const QPoint& p : aPoints)
+      path.push_back({ClipperLib::cInt(p.x() * kClipScale), ClipperLib::cInt((c.Height - p.y()) * kClipScale)});
+    const TCameraViewer viewer(c);
+    for (const auto& o : fShdScene->Objects()) {
+      if (o->ObjPVType == pvShdGround && !Action("EnableGroundObjectsSelectionAction")->isChecked()) continue;
+      if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
+      const TSpaceContains in = o->TestInSelectionPath(viewer, path);
+      if (in == TSpaceContains::ScContainsFully ||
+          (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
+        n.SelectObject(o.get(), Each(aShift));
+    }
+  }
+  // A change of selection records no step of its own (each command's step keeps the selection): selecting after
+  // an undo must not drop what can be redone.
+  UpdateTreesSelections();
+  OnSelectionChangedInView();
+  fView->update();
+}
+
+void TPerspectiveForm::ZoomToRect(int aLeft, int aTop, int aRight, int aBottom) {
+  const int w = aRight - aLeft, h = aBottom - aTop;
+  if (w > 0 && h > 0) {
+    TViewCamera& c = fView->View().Camera;
+    TVector4f start, dir;
+    ScreenPointToRay(c, aLeft + w / 2, aTop + h / 2, start, dir);
+    const TVector3f n = c.Direction();
+    const double den = dir.x * n.x + dir.y * n.y + dir.z * n.z;
+    if (std::fabs(den) > 1e-9) {
+      const double t = ((c.Target.x - start.x) * n.x + (c.Target.y - start.y) * n.y + (c.Target.z - start.z) * n.z) / den;
+      const TVector3f hit{float(start.x + dir.x * t), float(start.y + dir.y * t), float(start.z + dir.z * t)};
+      c.Position = c.Position + (hit - c.Target);
+      c.Target = hit;
+    }
+    const double fw = double(fView->width()) / w, fh = double(fView->height()) / h;
+    const double f = fh > fw ? fw : fh;
+    if (c.Orthogonal) {
+      c.SceneScale = std::clamp(c.SceneScale * f, 0.001, 2000.0);
+    } else {
+      c.Position = c.Target - c.Direction() * float(VectorLength3f(c.Position - c.Target) / f);
+      if (VectorLength3f(c.Position - c.Target) < 20) c.Target = c.Target + c.Direction() * 1.0f;
+    }
+    AfterViewChange();
+  }
+  UpdateTreesSelections();
 }
 
 // ---- Mouse and keys ----
@@ -667,6 +795,106 @@ void TPerspectiveForm::ApplyShades(const TShadingFactorResult* aResult) {
   FollowSunWithCamera(fromSun);
   fView->Nodes().ForceDisplayRefresh();
   fView->update();
+}
+
+// ---- Video ----
+
+bool TPerspectiveForm::Recording() const { return fAvi != nullptr; }
+
+bool TPerspectiveForm::RecordAnimation(const QString& aFile, int aSizeItem, int aDurationItem) {
+  if (Recording() || !fShdScene || fShdScene->DayShadingFactors.Results.empty()) return false;
+  fAnimTimer->stop();
+  const int steps = int(fShdScene->DayShadingFactors.Results.size());
+  VideoSize(aSizeItem, fVideoW, fVideoH);
+  if (QFileInfo::exists(aFile)) QFile::remove(aFile);
+  fAvi = std::make_unique<TAviFromBitmaps>(aFile.toStdString(), 0x4356534D /* "MSVC" */,
+                                           uint32_t(VideoFrameRate(steps, aDurationItem)), 1, 0);
+  if (!fAvi->GetLastErrorMessage().empty()) {
+    WriteLogMsg("Failed to create AVI file: " + fAvi->GetLastErrorMessage(), "TPerspectiveForm",
+                "SaveAnimationActionExecute", ltErr);
+    fAvi.reset();
+    Tell(UiText("ShdVideoSaveFailed"), mtWarning);
+    return false;
+  }
+  fVideoFile = aFile;
+  fRecordStep = 1;
+  fFramesRecorded = 0;
+  fVideoAbort->setEnabled(true);
+  fRecordTimer->start();
+  UpdateUI();
+  return true;
+}
+
+void TPerspectiveForm::RecordTick() {
+  if (!fAvi || !fShdScene) return EndRecording(false);
+  const int steps = int(fShdScene->DayShadingFactors.Results.size());
+  if (fRecordStep > steps) return EndRecording(true);
+  {
+    const QSignalBlocker block(fAnimScroll);
+    fAnimScroll->setValue(fRecordStep);
+  }
+  ShowAnimationStep(fRecordStep);
+  const TBitmap b = fView->Snapshot(fVideoW, fVideoH, 96);
+  if (b.Empty()) return EndRecording(false);
+  // The step's date, sun and shading factor written on the frame.
+  QImage img = ImageOf(b).convertToFormat(QImage::Format_RGB888);
+  {
+    QPainter p(&img);
+    QFont bold = p.font();
+    bold.setBold(true);
+    const TShadingFactorResult& r = fShdScene->ShadingFactor;
+    const std::pair<const char*, QString> rows[] = {
+        {"Date", QString::fromStdString(fShdScene->DateOmbreStr())},
+        {"SunHeight", QString::number(fShdScene->HSolE / kDegR, 'f', 0) + QStringLiteral("\u00b0")},
+        {"SunAzimuth", QString::number(fShdScene->AzSolE / kDegR, 'f', 0) + QStringLiteral("\u00b0")},
+        {"Linear", QString::number(r.LinFactors.empty() ? 0.0 : r.LinFactors[0], 'f', 3)}};
+    int y = 20;
+    for (const auto& [key, value] : rows) {
+      p.setFont(bold);
+      p.drawText(20, y, UiText(key, toCapital));
+      p.setFont(QFont());
+      p.drawText(120, y, QStringLiteral(" : ") + value);
+      y += 15;
+    }
+  }
+  TBitmap frame(img.width(), img.height(), pf24bit);
+  for (int row = 0; row < img.height(); ++row)
+    std::memcpy(frame.Row(row), img.constScanLine(row), frame.RowBytes());
+  fAvi->AppendNewFrame(frame);
+  if (!fAvi->GetLastErrorMessage().empty()) {
+    WriteLogMsg("Error while generating AVI file: " + fAvi->GetLastErrorMessage(), "TPerspectiveForm",
+                "SaveAnimationActionExecute", ltErr);
+    return EndRecording(false);
+  }
+  ++fFramesRecorded;
+  fVideoProgress->setText(QStringLiteral("%1 / %2").arg(fRecordStep).arg(steps));
+  ++fRecordStep;
+}
+
+void TPerspectiveForm::AbortRecording() {
+  if (Recording()) EndRecording(false);
+}
+
+void TPerspectiveForm::EndRecording(bool aWhole) {
+  fRecordTimer->stop();
+  fVideoAbort->setEnabled(false);
+  if (!fAvi) return;
+  fAvi->CloseMovie();
+  const bool failed = !fAvi->GetLastErrorMessage().empty();
+  fAvi.reset();
+  UpdateUI();
+  if (!aWhole || failed) {
+    // Nothing half-written is left behind.
+    QFile::remove(fVideoFile);
+    fVideoProgress->clear();
+    if (failed) Tell(UiText("ShdVideoSaveFailed"), mtWarning);
+    return;
+  }
+  if (OnVideoRecorded) {
+    OnVideoRecorded(fVideoFile);
+  } else if (Ask(UiText("DoYouWantPlayVideo"))) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fVideoFile));
+  }
 }
 
 // ---- Pictures ----
