@@ -287,7 +287,8 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   const int steps = e.History().StepCount();
   drag(a, b, {});
   EXPECT_EQ(v.Nodes().NSelectedObjects(), n);
-  EXPECT_EQ(e.History().StepCount(), steps);  // a selection is no step: it never drops a redo
+  // A selection is a step the user can go back to, except while steps wait to be redone: it never drops a redo.
+  EXPECT_EQ(e.History().StepCount(), steps + 1);
   EXPECT_TRUE(e.Action("MoveObjectAction")->isEnabled());
   drag(a, b, Qt::ControlModifier);
   EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
