@@ -252,6 +252,14 @@ TEST_F(EditorOnDemoSheds, GroundCoverageOfTheDemoRows) {
   EXPECT_EQ(Commands->Panels().GCRLabel()->text(), QStringLiteral("49.6 %"));
 }
 
+// The demo's rows pass the check; its message says so.
+TEST_F(EditorOnDemoSheds, SceneCheckSaysTheDemoIsSound) {
+  tarvik_testing::TMessageHook hook;
+  Form->Action("CheckSceneValidityAction")->trigger();
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages().front().Type, mtInformation) << hook.Texts();
+}
+
 // A ground picture whose name is taken in the user's pictures folder: the user's picture there stays as it was, the
 // copy takes the name typed (its extension added), the ground image comes in one undo step.
 TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {

@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "shading/editing/field_naming.h"
+#include "shading/building/building_object.h"
+#include "shading/faceted/face_to_field.h"
 #include "shading/faceted/generic_object.h"
+#include "shading/ground/ground_object.h"
 #include "shading/fields/dome_field.h"
 #include "shading/fields/shed_field.h"
 #include "shading/fields/tracker_field.h"
@@ -14,6 +17,7 @@
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/scene_nodes.h"
+#include "base/environment/params.h"
 #include "util/core/texts.h"
 #include "util/math/math_angles.h"
 
@@ -422,6 +426,27 @@ void TSceneEditSession::ReverseFaces() {
   }
   CommandDone();
   Changed();
+}
+
+tErrorRec TSceneEditSession::CheckFieldsDistances() {
+  // Examined again whatever the size: the bit saying an earlier check passed is cleared first.
+  Scene.Calcul &= ~(1u << shd_scene_bits::kDistancesOk);
+  tErrorRec err;
+  if (!InterpenetrationAllowed() && Scene.ObjectsList.Count() >= 2) {
+    double distMin = 0;
+    err = Scene.VerifFieldsDistances(tErrOptions::FromBits(2048), GlobalParams().GetVal(pi_ShdTablesMinSpacing, 0.02),
+                                     distMin);
+  }
+  return err;
+}
+
+void TSceneEditSession::SetInterpenetrationAllowed(bool aOn) {
+  if (aOn) Scene.Calcul |= 1u << shd_scene_bits::kDistancesOff;
+  else Scene.Calcul &= ~(1u << shd_scene_bits::kDistancesOff);
+}
+
+bool TSceneEditSession::InterpenetrationAllowed() const {
+  return ((Scene.Calcul >> shd_scene_bits::kDistancesOff) & 1u) != 0;
 }
 
 // ---- Move and turn ----
@@ -853,6 +878,97 @@ void TSceneEditSession::TablesToArrays() {
   Select(made);
   CommandDone();
   Changed();
+}
+
+int TSceneEditSession::FacesToPVFields() {
+  const std::vector<PFace> faces = Nodes.SelectedFaces();
+  TShadingHistoryStep& s = StoreToHistory();
+  int i = 1;
+  for (PFace f : faces) {
+    if (f == nullptr || f->IsPV) continue;
+    const std::string number = std::to_string(i);
+    const std::string name = T("PVFieldXX", {number}, toCapital);
+    TShdField* field = TransformToPVObject(*f, Scene.ObjectsList, odBestAzimuth, Scene.SgnLatProjet() < 0, name,
+                                           false, nullptr, false, tObjectSource::osTarvik);
+    if (field == nullptr) continue;
+    field->SetParentObj(&Scene);
+    field->ConstruitObjet3D();
+    field->StructureChanged();
+    Scene.ObjectAdded(field);
+    Nodes.AddShadingObject(field);
+    s.ObjectAdded(field);
+    ++i;
+  }
+  CommandDone();
+  Changed();
+  return i - 1;
+}
+
+int TSceneEditSession::PVFieldsToObjects() {
+  std::vector<TShdField*> fields;
+  for (TShdObject* o : SelectedObjects())
+    if (auto* f = dynamic_cast<TShdField*>(o)) fields.push_back(f);
+  if (fields.empty()) return 0;
+  TShadingHistoryStep& s = StoreToHistory();
+  Nodes.ClearFacesSelection();
+  Nodes.ClearObjectHighlighting();
+  Nodes.ClearObjectsSelection();
+  int made = 0;
+  std::vector<TShdField*> gone;
+  for (TShdField* f : fields) {
+    const auto* table = dynamic_cast<const TShdTableField*>(f);
+    const bool frameOnly = table != nullptr && table->HasFrame();
+    int toConvert = 0, converted = 0;
+    for (const auto& face : f->Faces()) {
+      const bool take = table == nullptr ? true : (frameOnly ? face->Kind == TFaceKind::fkFrame : face->IsPV);
+      if (!take) continue;
+      ++toConvert;
+      TShdObject* o = TransformToObject(*face, Scene.ObjectsList,
+                                        T("Object", toCapital) + "#" + std::to_string(made + 1),
+                                        tObjectSource::osTarvik);
+      if (o == nullptr) continue;
+      o->SetParentObj(&Scene);
+      o->StructureChanged();
+      Scene.ObjectAdded(o);
+      Nodes.AddShadingObject(o);
+      s.ObjectAdded(o);
+      ++converted;
+      ++made;
+    }
+    if (converted > 0 && converted == toConvert) gone.push_back(f);
+  }
+  for (TShdField* f : gone) DeleteShdObject(f);
+  CommandDone();
+  Changed();
+  return made;
+}
+
+TShdObject* TSceneEditSession::ObjectsToGround() {
+  const std::vector<TShdObject*> sel = SelectedObjects();
+  if (sel.empty()) return nullptr;
+  TShadingHistoryStep& s = StoreToHistory();
+  // The sources in scene coordinates, a building's parts before the building.
+  TShdObjectList sources(0, &Scene);
+  for (TShdObject* o : sel) {
+    if (const auto* b = dynamic_cast<const TShdBuildingObject*>(o))
+      for (const auto& part : b->ListeObjetsElem->Items()) sources.AddCopy(part.get());
+    sources.AddCopy(o);
+  }
+  std::unique_ptr<TShdGroundObject> ground = TShdGroundObject::CreateFromShdObjects(sources, tObjectSource::osTarvik);
+  sources.ClearAll();
+  if (!ground) {
+    History.CancelCurrentStep();
+    return nullptr;
+  }
+  ground->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+  TShdObject& added = Scene.AddObject(std::move(ground));
+  Nodes.AddShadingObject(&added);
+  s.ObjectAdded(&added);
+  Nodes.ClearObjectsSelection();
+  for (TShdObject* o : sel) DeleteShdObject(o);
+  CommandDone();
+  Changed();
+  return &added;
 }
 
 void TSceneEditSession::Ungroup() {

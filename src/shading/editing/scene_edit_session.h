@@ -111,6 +111,12 @@ struct TSceneEditSession {
   // Every table field set on the ground below it (5 cm margin), with its tilt following the ground when asked.
   void PositionTablesOnGround(bool aAlsoTilt);
   void ReverseFaces();
+  // The distances between the PV fields checked whatever the scene's size (none while fields may interpenetrate);
+  // the first finding, empty when the scene is sound.
+  tErrorRec CheckFieldsDistances();
+  // Whether the fields may interpenetrate (their distances then go unchecked). No undo step.
+  void SetInterpenetrationAllowed(bool aOn);
+  bool InterpenetrationAllowed() const;
 
   // ---- Move and turn of the selection (typed values or a gizmo's drag) ----
   void MoveSelectionBy(const TPoint3D& aOffset);
@@ -174,6 +180,13 @@ struct TSceneEditSession {
   // ---- Transformations ----
   // Each single table (class exactly TShdTableField) selected made an array of one table.
   void TablesToArrays();
+  // Each selected face that is not a PV face made a PV field on it ("PV field 1", "PV field 2"...); answers how many.
+  int FacesToPVFields();
+  // Each selected PV field made plain objects of its faces (its frame, else its PV faces); a field goes only when
+  // every such face became an object. Answers how many objects were made.
+  int PVFieldsToObjects();
+  // The selected objects (a building's parts with it) made one ground object in their place; null when none came.
+  TShdObject* ObjectsToGround();
   // Arrays of several tables made their single tables (trackers, domes, tables); arrays of one table stay.
   void Ungroup();
   // The fit's array in place of its tables, in one step (nothing for a refused fit); answers the array.

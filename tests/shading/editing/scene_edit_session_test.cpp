@@ -503,6 +503,60 @@ TEST_F(EditFixture, GroundPolygonsGeneratedFromTheFields) {
   EXPECT_NEAR(Scene.GetGCR(), 16.0 / 44.0, 0.01);
 }
 
+// A box's top face made a PV field; the field made plain objects again (deleted, as every face was converted); two
+// boxes made one ground object in their place. Each is one undo step.
+TEST_F(EditFixture, FacesFieldsAndObjectsTransformed) {
+  TShdObject* box = AddBox(1, 0);
+  AddBox(2, 10);
+  Start();
+  // The top face: the one whose normal points up.
+  TFace* top = nullptr;
+  for (const auto& f : box->Faces())
+    if (f->NormalVectAbsolute.z > 0.9f) top = f.get();
+  ASSERT_NE(top, nullptr);
+  Nodes.SelectFace(top, 0);
+  EXPECT_EQ(Session->FacesToPVFields(), 1);
+  ASSERT_EQ(Scene.ObjectsList.Fields().size(), 1u);
+  TShdField* field = Scene.ObjectsList.Fields().front();
+  EXPECT_EQ(Scene.ObjectsList.Count(), 3);
+  Nodes.ClearFacesSelection();
+  Session->Select({field});
+  ASSERT_EQ(Session->SelectedObjects().size(), 1u);
+  ASSERT_GT(field->NFaces(), 0) << field->ObjPVType;
+  EXPECT_GE(Session->PVFieldsToObjects(), 1);
+  EXPECT_TRUE(Scene.ObjectsList.Fields().empty());
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Fields().size(), 1u);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 2);
+
+  Session->Select({Obj(1), Obj(2)});
+  TShdObject* ground = Session->ObjectsToGround();
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->ObjPVType, pvShdGround);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 2);
+  EXPECT_NE(Obj(1), nullptr);
+}
+
+// Two tables 1 cm apart are too close (2 cm required); allowed to interpenetrate, the check says nothing.
+TEST_F(EditFixture, FieldsDistancesCheckedUnlessInterpenetrationAllowed) {
+  for (double x : {0.0, 4.01}) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 4;
+    t->LargShed = 2;
+    t->DOrigine = {x, 0, 0};
+    t->ConstruitObjet3D();
+    Scene.AddObject(std::move(t));
+  }
+  Start();
+  EXPECT_FALSE(Session->CheckFieldsDistances().IsEmpty());
+  Session->SetInterpenetrationAllowed(true);
+  EXPECT_TRUE(Session->InterpenetrationAllowed());
+  EXPECT_TRUE(Session->CheckFieldsDistances().IsEmpty());
+}
+
 // OK with a change is one step; Cancel, a close without choice (result 0) or an OK without change leave none.
 TEST_F(EditFixture, PropertyDialogStepOnlyForAConfirmedChange) {
   AddBox(1, 0, "Shed");

@@ -14,6 +14,7 @@
 #include "shading/editing/ground_picture_files.h"
 #include "shading/fields/shed_field.h"
 #include "shading/ground/ground_image.h"
+#include "shading/ground/ground_object.h"
 #include "shading/import/helios_import.h"
 #include "shading/import/model_import.h"
 #include "shading/lists/shd_object_group.h"
@@ -129,6 +130,44 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   Connect("TransformTableFieldsToShedFieldsAction", [this] { fSession->TablesToArrays(); });
   Connect("TransformTableFieldsToSingleShedFieldAction", [this] { SingleArray(); });
   Connect("NewGroupAction", [this] { NewGroup(); });
+  Connect("TransformFacesToPVFieldsAction", [this] { fSession->FacesToPVFields(); });
+  Connect("TransformPVFieldsToObjectsAction", [this] { fSession->PVFieldsToObjects(); });
+  Connect("TransformToGroundObjectAction", [this] {
+    const std::vector<TShdObject*> sel = fSession->SelectedObjects();
+    if (sel.empty()) return;
+    if (sel.size() == 1 && dynamic_cast<const TShdGroundObject*>(sel.front()) != nullptr) {
+      UiMessages().Tell(&fForm, UiText("SelectedAlreadyGroundObject"), UiText("Warning", toCapital), mtWarning);
+      return;
+    }
+    if (!UiMessages().Ask(&fForm,
+                          UiText(sel.size() == 1 ? "SelectedObjectWillBeTransformedToGround"
+                                                 : "SelectedObjectsWillBeTransformedToGround"),
+                          UiText("Warning", toCapital)))
+      return;
+    fSession->ObjectsToGround();
+  });
+  Connect("ReverseFacesAction", [this] { fSession->ReverseFaces(); });
+  Connect("PositionTablesAction", [this] { fSession->PositionTablesOnGround(false); });
+  Connect("PositionAndTiltTablesAction", [this] { fSession->PositionTablesOnGround(true); });
+  Connect("CheckSceneValidityAction", [this] {
+    const tErrorRec err = fSession->CheckFieldsDistances();
+    if (!err.IsEmpty())
+      UiMessages().Tell(&fForm, QString::fromStdString(err.EMessage), UiText("Warning", toCapital), mtWarning);
+    else
+      UiMessages().Tell(&fForm, UiText("ShdSceneCheckCorrect"), UiText("Information", toCapital), mtInformation);
+  });
+  Connect("IgnoreInterpenetrationAction", [this] {
+    // The action's check shows the state: on now means the user asks to let the fields interpenetrate.
+    if (!fSession->InterpenetrationAllowed()) {
+      if (UiMessages().Ask(&fForm, UiText("ShdDisableInterpenetration"), UiText("Warning", toCapital)))
+        fSession->SetInterpenetrationAllowed(true);
+    } else {
+      fSession->SetInterpenetrationAllowed(false);
+    }
+    if (QAction* a = fForm.Action("IgnoreInterpenetrationAction"); a != nullptr && a->isCheckable())
+      a->setChecked(fSession->InterpenetrationAllowed());
+    fForm.UpdateUI();
+  });
   Connect("NewSceneAction", [this] { NewScene(); });
   Connect("BuildingReferentialAction", [this] { fSession->ShowBuildingFrame(true); });
   Connect("GeoReferentialAction", [this] { fSession->ShowGeographicFrame(true); });
