@@ -21,6 +21,7 @@
 #include "shading/lists/shd_zone.h"
 #include "shading/scene/demo_sheds_scene.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/tools/move_gizmo.h"
 #include "shading/view/scene_nodes.h"
 #include "ui/shading/editor/commands_editor.h"
 #include "ui/shading/editor/panels_editor.h"
@@ -250,6 +251,25 @@ TEST_F(EditorOnDemoSheds, GroundCoverageOfTheDemoRows) {
   ASSERT_TRUE(ground.endsWith(QStringLiteral(" m\u00b2"))) << ground.toStdString();
   EXPECT_NEAR(ground.section(QLatin1Char(' '), 0, 0).toDouble(), 497.6, 0.15);
   EXPECT_EQ(Commands->Panels().GCRLabel()->text(), QStringLiteral("49.6 %"));
+}
+
+// The move handles on the selected row: Shift and an arrow move it 0.1 m along X (as the view hands the key to its
+// tools), one undo step taking it back.
+TEST_F(EditorOnDemoSheds, MoveHandlesMoveTheRowInOneUndoStep) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("MoveObjectAction")->trigger();
+  ASSERT_TRUE(Commands->MoveGizmo()->Visible);
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X;
+  const int steps = Form->History().StepCount();
+  int key = kVKRight;
+  bool handled = false;
+  Commands->MoveGizmo()->OnKeyDown(key, ssShift, handled);
+  Commands->MoveGizmo()->OnKeyUp(key, ssShift, handled);
+  EXPECT_NEAR(std::abs(row->DOrigine.X - x0), 0.1, 1e-6);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(row->DOrigine.X, x0, 1e-6);
 }
 
 // The demo's rows pass the check; its message says so.

@@ -494,6 +494,21 @@ void TSceneEditSession::TurnSelection(double aAngle, bool aAboutSceneOrigin) {
   CommandDone();
 }
 
+void TSceneEditSession::BeginSelectionMove() {
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : SelectedObjects()) s.StoreObjectParams(o);
+}
+
+void TSceneEditSession::EndSelectionMove() {
+  TShadingHistoryStep* s = History.CurrentStep();
+  if (s == nullptr) return;
+  for (TShdObject* o : SelectedObjects()) s->ObjectParamsModified(o);
+  Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
+  CommandDone();
+  Changed();
+}
+
 // ---- Groups ----
 
 std::string TSceneEditSession::NewGroupName() const {

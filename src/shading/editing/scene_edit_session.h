@@ -124,6 +124,11 @@ struct TSceneEditSession {
   // Turns the selection by aAngle (radians): each about its own origin, or all about the scene origin.
   void TurnSelection(double aAngle, bool aAboutSceneOrigin);
 
+  // A drag of a gizmo (or a run of its arrow keys): the step opens with the selection's placement before, and takes
+  // its placement after when it ends.
+  void BeginSelectionMove();
+  void EndSelectionMove();
+
   // ---- Groups ----
   std::string NewGroupName() const;
   TShdObjectGroup& CreateGroup(const std::string& aName, const std::vector<TShdObject*>& aMembers);

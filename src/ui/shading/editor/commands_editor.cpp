@@ -27,6 +27,7 @@
 #include "ui/shading/editor/panels_editor.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "shading/scene/shd_composed_object.h"
+#include "shading/tools/move_gizmo.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/shell/save_object_form.h"
@@ -47,6 +48,7 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   fTrees = std::make_unique<TTreesSync>(*aForm.ObjectsTree(), *aForm.GroupsTree(), *fSession);
   fSession->ContentChanged = [this] { AfterCommand(); };
   fTrees->SelectionChangedByTree = [this] {
+    UpdateGizmo();
     fKnownSelection = fSession->Nodes.GetSelectionString();
     if (fPanels) fPanels->StoreVariables();
     fForm.View().update();
@@ -60,6 +62,12 @@ TEditorCommands::TEditorCommands(TPerspectiveForm& aForm)
   };
   fSession->Open();
   fPanels = std::make_unique<TToolPanelValues>(fForm, *this);
+  fMoveGizmo = fForm.AddTool(std::make_unique<TGL3DMoveGizmo>(&fForm.View().ToolViewer(), &fForm.View().Tooltip()), 0);
+  fMoveGizmo->Visible = false;
+  AddListener(fMoveGizmo->OnMoveStart, TListener::Make(this, this, [this](void*) { fSession->BeginSelectionMove(); }));
+  AddListener(fMoveGizmo->OnMoveEnd, TListener::Make(this, this, [this](void*) { fSession->EndSelectionMove(); }));
+  if (QAction* move = fForm.Action("MoveObjectAction"))
+    QObject::connect(move, &QAction::toggled, this, [this](bool) { UpdateGizmo(); });
   fKnownSelection = fSession->Nodes.GetSelectionString();
 
   for (QTreeView* t : {aForm.ObjectsTree(), aForm.GroupsTree()}) {
@@ -187,7 +195,16 @@ void TEditorCommands::Connect(const char* aAction, std::function<void()> aRun) {
   QObject::connect(a, &QAction::triggered, this, [run = std::move(aRun)] { run(); });
 }
 
+void TEditorCommands::UpdateGizmo() {
+  if (fMoveGizmo == nullptr) return;
+  const QAction* move = fForm.Action("MoveObjectAction");
+  fMoveGizmo->Visible = move != nullptr && move->isChecked() && fSession->Nodes.NSelectedObjects() > 0;
+  if (fMoveGizmo->Visible) fMoveGizmo->Update(&fSession->Nodes.SelectedObjects());
+  fForm.View().update();
+}
+
 void TEditorCommands::AfterCommand() {
+  UpdateGizmo();
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTrees();
   if (fPanels) fPanels->StoreVariables();
@@ -197,6 +214,7 @@ void TEditorCommands::AfterCommand() {
 }
 
 void TEditorCommands::AfterSelectionInView() {
+  UpdateGizmo();
   fSession->SelectionMade(fKnownSelection);
   fKnownSelection = fSession->Nodes.GetSelectionString();
   fTrees->UpdateTreesSelections();

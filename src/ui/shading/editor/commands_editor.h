@@ -16,6 +16,7 @@ class QMenu;
 class QTreeView;
 
 namespace tarvik {
+class TGL3DMoveGizmo;
 class TShdObject;
 struct TSceneEditSession;
 }
@@ -38,6 +39,8 @@ class TEditorCommands : public QObject {
   int ClipboardCount() const;
   TTreesSync& Trees() { return *fTrees; }
   TToolPanelValues& Panels() { return *fPanels; }
+  // The move handles, shown on the selection while the move action is checked; one undo step per drag.
+  TGL3DMoveGizmo* MoveGizmo() const { return fMoveGizmo; }
   // The text the user types for a name (caption, prompt, proposed text); nothing when cancelled. Unset: an input
   // box. Tests answer here.
   std::function<std::optional<QString>(const QString&, const QString&, const QString&)> AskText;
@@ -77,6 +80,8 @@ class TEditorCommands : public QObject {
   std::unique_ptr<TSceneEditSession> fSession;
   std::unique_ptr<TTreesSync> fTrees;
   std::unique_ptr<TToolPanelValues> fPanels;
+  TGL3DMoveGizmo* fMoveGizmo = nullptr;
+  void UpdateGizmo();
   // The selection the history knows of: a change from it is the user's.
   std::string fKnownSelection;
 };
