@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -323,6 +324,19 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   // A midsummer evening.
   ASSERT_EQ(date->date(), QDate(2026, 6, 21));
   ASSERT_EQ(time->time(), QTime(18, 45));
+  // The hour stepped by its arrow keys: the height shown follows the sun of Greensboro (36.07 N, 79.79 W, UTC-5;
+  // declination 23.44 deg, solar noon about 12:23): by hand, 9.4 deg at 18:45; at 19:45 (-1.5 deg) it is set,
+  // shown as 0 (the edit holds 0 to 90), and the scene keeps the true height.
+  auto* height = e.findChild<QLineEdit*>(QStringLiteral("SunHeightEdit"));
+  time->setFocus();
+  QTest::keyClick(time, Qt::Key_Home);
+  QTest::keyClick(time, Qt::Key_Up);
+  ASSERT_EQ(time->time(), QTime(19, 45));
+  EXPECT_DOUBLE_EQ(height->text().toDouble(), 0.0);
+  EXPECT_NEAR(e.WorkingScene()->HSolE / 0.01745329, -1.5, 0.6);
+  QTest::keyClick(time, Qt::Key_Down);
+  ASSERT_EQ(time->time(), QTime(18, 45));
+  EXPECT_NEAR(height->text().toDouble(), 9.4, 0.6);
   QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("P30MinBtn")), Qt::LeftButton);
   const TDate d = e.WorkingScene()->DateOmbreE;
   EXPECT_EQ(d.Month, 6);

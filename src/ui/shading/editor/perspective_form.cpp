@@ -606,8 +606,8 @@ void TPerspectiveForm::BuildSunPanels() {
   SetCaption(apply, {"Apply", toCapital});
   connect(apply, &QPushButton::clicked, Action("SetSunPositionAction"), &QAction::trigger);
   sl->addWidget(apply);
-  connect(fShadingDate, &QDateEdit::userDateChanged, this, [this] { fSunByTime->setChecked(true); });
-  connect(fShadingTime, &QTimeEdit::userTimeChanged, this, [this] { fSunByTime->setChecked(true); });
+  connect(fShadingDate, &QDateEdit::userDateChanged, this, [this] { OnChangeTime(); });
+  connect(fShadingTime, &QTimeEdit::userTimeChanged, this, [this] { OnChangeTime(); });
   connect(fSunHeightEdit, &QLineEdit::textEdited, this, [this] { fSunByAngles->setChecked(true); });
   connect(fSunAzimutEdit, &QLineEdit::textEdited, this, [this] { fSunByAngles->setChecked(true); });
   // The shading of one day, step by step.

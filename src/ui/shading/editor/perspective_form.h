@@ -263,6 +263,8 @@ class TPerspectiveForm : public TFormAnc {
   void OnSelectionChangedInView();
   void FollowSunWithCamera(bool aWasFromSun);
   void ApplySunPosition();
+  // The date or time typed: the angles shown follow the sun of the site at that moment.
+  void OnChangeTime();
   void StepHalfHour(bool aForward);
   void StepTenDays(bool aForward);
   void StartAnimation();

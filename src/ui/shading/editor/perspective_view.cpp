@@ -701,6 +701,27 @@ void TPerspectiveForm::ApplySunPosition() {
   TransferController().StoreVariables();
 }
 
+void TPerspectiveForm::OnChangeTime() {
+  fSunByTime->setChecked(true);
+  // Read back without a message while the user is typing; an entry not finished yet changes nothing.
+  TTransferController& tc = TransferController();
+  if (!tc.RestoreVariable(kShadingDateId, true) || !tc.RestoreVariable(kShadingTimeId, true)) return;
+  if (!fShdScene) return;
+  if (const TGeoSite* site = fShdScene->SceneSite()) {
+    const TDate d = Combine(fDateDlg, fTimeDlg);
+    fShdScene->DateOmbreE = d;
+    const TSunGeom sun(*site, d);
+    fShdScene->HSolE = sun.HSolR;
+    fShdScene->AzSolE = fShdScene->SgnLatProjet() * sun.AzSolR;
+    fShdScene->LastYear = d.Year;
+    // The angle edits hold 0 to 90 degrees: a sun under the horizon shows 0, so that Apply still reads them back.
+    fHSolDlg = std::clamp(sun.HSolR, 0.0, 90 * kDegR);
+    fAzSolDlg = sun.AzSolR;
+  }
+  tc.StoreVariables();
+  UpdateUI();
+}
+
 double TPerspectiveForm::SunriseHour(const TDate& aDate) const {
   const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
   if (site == nullptr) return 0;
