@@ -31,6 +31,7 @@
 
 #include "project/orientation/coll_plane.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/view/svg_image.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_ml_form.h"
@@ -572,6 +573,14 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   for (const char* a : {"ZoomInAction", "PanAction", "SwitchRenderModeAction", "ShowModulesAction"})
     EXPECT_NE(ButtonOf(f, a), nullptr) << a;
   for (const char* a : {"MoveObjectAction", "TopViewAction", "ZoomToFitAction"}) EXPECT_EQ(ButtonOf(f, a), nullptr) << a;
+  // Its picture as an SVG drawing: every module of the layout in its string's colour.
+  const QString svg = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_ml"))).filePath(QStringLiteral("plan.svg"));
+  ASSERT_TRUE(f.SavePicture(svg));
+  QFile drawn(svg);
+  ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));
+  const QByteArray text = drawn.readAll();
+  EXPECT_TRUE(text.contains(kSvgModulesDescription));
+  EXPECT_EQ(text.count("<polygon"), Layout().NModAttributed(0));
   TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
   const double tilt = plane->InclPlR + 0.05;
   plane->InclPlR = tilt;

@@ -905,6 +905,32 @@ void TPerspectiveForm::ApplyOptions() {
   UpdateToolbarsLayout();
 }
 
+QToolBar* TPerspectiveForm::AddCustomToolbar(const QString& aName, const char* aCaption,
+                                             std::initializer_list<QAction*> aActions) {
+  auto* box = new QWidget(fToolbarsPanel);
+  box->setObjectName(aName);
+  auto* l = new QVBoxLayout(box);
+  l->setContentsMargins(2, 2, 2, 0);
+  l->setSpacing(0);
+  auto* bar = new QToolBar(box);
+  bar->setObjectName(aName + QStringLiteral("Bar"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (QAction* a : aActions) {
+    addAction(a);
+    bar->addAction(a);
+  }
+  auto* caption = new QLabel(box);
+  SetCaption(caption, {aCaption, toCapital});
+  caption->setAlignment(Qt::AlignHCenter);
+  caption->setStyleSheet(QStringLiteral("color: gray;"));
+  l->addWidget(bar);
+  l->addWidget(caption);
+  fToolbarsFlow->addWidget(box);
+  fToolbars.push_back(bar);
+  UpdateToolbarsLayout();
+  return bar;
+}
+
 void TPerspectiveForm::HideAction(std::string_view aName) {
   if (auto it = fLayout.Actions.find(aName); it != fLayout.Actions.end()) it->second = {false, false, false};
   if (QAction* a = Action(aName)) a->setVisible(false);

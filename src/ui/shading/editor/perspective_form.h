@@ -238,6 +238,8 @@ class TPerspectiveForm : public TFormAnc {
   // The state the rules read, gathered from the window and the scene.
   TEditorState GatherState(bool aShift, bool aCtrl) const;
   void ApplyActionStates(const TActionStates& aStates);
+  // A tool bar of a descendant's own actions, placed after the editor's (its caption a text key).
+  QToolBar* AddCustomToolbar(const QString& aName, const char* aCaption, std::initializer_list<QAction*> aActions);
   // An action a descendant does not offer, whatever the options say.
   void HideAction(std::string_view aName);
   TVCalcul* Variant() const;
