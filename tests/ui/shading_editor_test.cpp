@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -305,6 +306,37 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   const double s0 = c.SceneScale;
   drag(QPoint(v.width() / 4, v.height() / 4), QPoint(3 * v.width() / 4, 3 * v.height() / 4), {});
   EXPECT_NEAR(c.SceneScale / s0, 2.0, 0.05);
+  // One face selected: the view along its normal, onto its centre.
+  EXPECT_FALSE(e.Action("NormalToFaceViewAction")->isEnabled());
+  TShdObject* field = e.WorkingScene()->ObjectsList.ShdObject(1);
+  PFace face = nullptr;
+  for (const auto& f : field->Faces())
+    if (f->IsPV && face == nullptr) face = f.get();
+  ASSERT_NE(face, nullptr);
+  v.Nodes().SelectFace(face, 0);
+  e.UpdateUI();
+  ASSERT_TRUE(e.Action("NormalToFaceViewAction")->isEnabled());
+  e.Action("NormalToFaceViewAction")->trigger();
+  const TVector3f fn = face->NormalVectAbsolute;
+  const TVector3f d = c.Direction();
+  EXPECT_NEAR(d.x * fn.x + d.y * fn.y + d.z * fn.z, -VectorLength3f(fn), 1e-4);
+  EXPECT_TRUE(e.Action("NormalToFaceViewAction")->isChecked());
+  // A middle-button drag turns the view about its target; with Shift it moves the target.
+  auto middleDrag = [&v](Qt::KeyboardModifiers aMods) {
+    QTest::mousePress(&v, Qt::MiddleButton, aMods, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(160, 120), v.mapToGlobal(QPointF(160, 120)), Qt::NoButton,
+                     Qt::MiddleButton, aMods);
+    QApplication::sendEvent(&v, &move);
+    QTest::mouseRelease(&v, Qt::MiddleButton, aMods, QPoint(160, 120));
+  };
+  const TVector3f t0 = c.Target, p0 = c.Position;
+  const double r0 = VectorLength3f(c.Position - c.Target);
+  middleDrag({});
+  EXPECT_NEAR(VectorLength3f(c.Position - c.Target), r0, 1e-3 * r0);
+  EXPECT_NEAR(VectorLength3f(c.Target - t0), 0.0, 1e-4);
+  EXPECT_GT(VectorLength3f(c.Position - p0), 0.01 * r0);
+  middleDrag(Qt::ShiftModifier);
+  EXPECT_GT(VectorLength3f(c.Target - t0), 0.01);
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }

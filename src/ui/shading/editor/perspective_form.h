@@ -256,6 +256,8 @@ class TPerspectiveForm : public TFormAnc {
   void AttachScene(TShdScene* aScene);
   void StartCameraMove(const TViewCamera& aTarget);
   void StandardView(std::string_view aView);
+  // The view along the normal of the one selected face, centred on it.
+  void NormalToFaceView();
   void AfterViewChange();
   void ZoomBy(bool aIn);
   void ShowToolbarsPopup(const QPoint& aAt);

@@ -90,6 +90,7 @@ void TPerspectiveForm::ConnectViewActions() {
   on("FrontViewAction", [this] { StandardView("Front"); });
   on("SideViewAction", [this] { StandardView("Side"); });
   on("SunViewAction", [this] { StandardView("Sun"); });
+  on("NormalToFaceViewAction", [this] { NormalToFaceView(); });
   on("ZoomInAction", [this] { ZoomBy(true); });
   on("ZoomOutAction", [this] { ZoomBy(false); });
   on("ZoomToFitAction", [this] {
@@ -288,6 +289,32 @@ void TPerspectiveForm::StandardView(std::string_view aView) {
     if (IsViewFromSun(c, SunDirection())) return UpdateUI();
     SunViewCamera(c, SunDirection());
   }
+  StartCameraMove(c);
+}
+
+void TPerspectiveForm::NormalToFaceView() {
+  const std::vector<PFace> faces = fView->Nodes().SelectedFaces();
+  if (faces.size() != 1 || faces[0]->Parent == nullptr) return;
+  const TFace& f = *faces[0];
+  const TVertexArray& v = f.Parent->VerticesAbsolute();
+  TVector3f centre{0, 0, 0};
+  int n = 0;
+  for (int32_t i : f.Indices)
+    if (i >= 0 && size_t(i) < v.size()) {
+      centre = centre + v[size_t(i)];
+      ++n;
+    }
+  if (n == 0) return;
+  centre = centre * (1.0f / float(n));
+  const TVector3f normal = Normalised(f.NormalVectAbsolute);
+  if (VectorLength3f(normal) == 0) return;
+  // Looking down on a horizontal face keeps north up; otherwise the vertical stays up.
+  const bool flat = std::fabs(normal.x) < 1e-9 && std::fabs(normal.y) < 1e-9 && std::fabs(normal.z - 1) < 1e-9;
+  TViewCamera c = fView->View().Camera;
+  const double d = std::max(1.0, double(VectorLength3f(c.Position - c.Target)));
+  c.Target = centre;
+  c.Position = centre + normal * float(d);
+  c.Up = flat ? TVector3f{0, -1, 0} : TVector3f{0, 0, 1};
   StartCameraMove(c);
 }
 
