@@ -33,6 +33,7 @@
 #include "project/orientation/coll_plane.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/svg_image.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_ml_form.h"
@@ -389,6 +390,22 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   QTRY_VERIFY(!e.AnimationRunning());
   EXPECT_EQ(e.AnimationScrollBar()->value(), steps);
   EXPECT_EQ(e.WorkingScene()->DateOmbreE, e.WorkingScene()->DayShadingFactors.DateOfStep(steps));
+  // Computed again, aborted from its progress window: the steps done by then are kept.
+  tarvik_testing::Choose(e.findChild<QComboBox*>(QStringLiteral("StepDurationCBox")), 3);  // 1 minute
+  EXPECT_FALSE(e.AnimationScrollBar()->isVisible());  // another step: the day computed goes
+  e.OnAnimationStart = [](TThreadProgressForm& aProgress) {
+    aProgress.Sink().HoldReportsUntilAbort();  // the worker waits at its first step for the user's abort
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+  };
+  e.OnAnimationProgress = [](TThreadProgressForm& aProgress) {
+    if (aProgress.Sink().Updates() > 0) QTest::mouseClick(aProgress.AbortButton(), Qt::LeftButton);
+  };
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("StartAnimationBtn")), Qt::LeftButton);
+  e.OnAnimationProgress = {};
+  e.OnAnimationStart = {};
+  const int kept = int(e.WorkingScene()->DayShadingFactors.Results.size());
+  EXPECT_GE(kept, 1);
+  EXPECT_LT(kept, steps);  // of the day's minutes of sun, only the first ones
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }

@@ -64,6 +64,7 @@ struct TShadingFactorResult;
 namespace tarvik::ui {
 
 class TFlowLayout;
+class TThreadProgressForm;
 
 // The help topics of the editor.
 inline constexpr int kPerspectiveHelpTopic = 27;
@@ -172,6 +173,10 @@ class TPerspectiveForm : public TFormAnc {
   void SetSunPosition(double aAz, double aH);
   void ApplyShades(const TShadingFactorResult* aResult);
   bool AnimationRunning() const;
+  // Told at each refresh of the progress window of the day's computation (tests abort from there).
+  std::function<void(TThreadProgressForm&)> OnAnimationProgress;
+  // Told of that progress window before the computation starts (tests hold its reports there).
+  std::function<void(TThreadProgressForm&)> OnAnimationStart;
   QScrollBar* AnimationScrollBar() const { return fAnimScroll; }
 
   // ---- Video ----

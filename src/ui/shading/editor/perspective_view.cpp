@@ -36,6 +36,7 @@
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shell/app_startup.h"
@@ -789,9 +790,34 @@ bool TPerspectiveForm::AnimationRunning() const { return fAnimTimer->isActive();
 void TPerspectiveForm::StartAnimation() {
   if (!fShdScene || TransferController().RestoreVariables() != 0) return;
   const TGeoSite* site = fShdScene->SceneSite();
-  TShdAnimationRun run;
-  run.Site = site;
-  const tErrorRec e = fShdScene->CalculAnimation(fAnimDate, AnimationStepMinutes(fStepDuration->currentIndex()), run);
+  const int stepMinutes = AnimationStepMinutes(fStepDuration->currentIndex());
+  // The day computed on a worker under the progress window (with its Abort; the steps done are kept). Meanwhile
+  // nothing else reads the scene: the view does not draw, its nodes are refreshed after, the auto-save waits.
+  const bool saving = fAutoSaveTimer->isActive();
+  fAutoSaveTimer->stop();
+  fView->setUpdatesEnabled(false);
+  const auto shown = fView->Nodes().AnimationStepShown;
+  fView->Nodes().AnimationStepShown = [] {};
+  tErrorRec e;
+  {
+    TThreadProgressForm progress(this, UiText("PspShadingAnimation", toCapital));
+    if (OnAnimationProgress) progress.OnRefresh = OnAnimationProgress;
+    if (OnAnimationStart) OnAnimationStart(progress);
+    TShdScene& scene = *fShdScene;
+    const TDate day = fAnimDate;
+    progress.Run([&](TProgressSink& aSink) {
+      TShdAnimationRun run;
+      run.Site = site;
+      run.Progress = [&aSink](double aFraction) { aSink.Update(aFraction); };
+      run.Aborted = [&aSink] { return aSink.AbortRequested(); };
+      e = scene.CalculAnimation(day, stepMinutes, run);
+      return !e.HasFatalError();
+    });
+  }
+  fView->Nodes().AnimationStepShown = shown;
+  fView->setUpdatesEnabled(true);
+  fView->Nodes().ForceDisplayRefresh();
+  if (saving) fAutoSaveTimer->start();
   if (e.HasFatalError() || fShdScene->DayShadingFactors.Results.empty()) {
     if (!e.EMessage.empty()) Tell(QString::fromStdString(e.EMessage), mtWarning);
     UpdateUI();
