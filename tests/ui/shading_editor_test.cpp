@@ -338,6 +338,41 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   EXPECT_GT(VectorLength3f(c.Position - p0), 0.01 * r0);
   middleDrag(Qt::ShiftModifier);
   EXPECT_GT(VectorLength3f(c.Target - t0), 0.01);
+  // Shift + Up over an orthogonal elevation view turns it into the top view.
+  QTest::keyClick(&e, Qt::Key_F4);
+  ASSERT_TRUE(IsFrontView(c));
+  QTest::keyClick(&v, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_TRUE(IsTopView(c));
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The display toggles: modules and module strings never together; the optimised calculation switched twice is
+// back as it was, its tables dropped each time.
+TEST_F(ShadingEditorTest, DisplayAndCalculationToggles) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  QAction* modules = e.Action("ShowModulesAction");
+  QAction* strings = e.Action("ShowModulesStringsAction");
+  if (!modules->isChecked()) modules->trigger();
+  ASSERT_TRUE(e.View().Nodes().ShowModules);
+  strings->setEnabled(true);
+  strings->trigger();
+  EXPECT_TRUE(strings->isChecked());
+  EXPECT_FALSE(modules->isChecked());
+  EXPECT_FALSE(e.View().Nodes().ShowModules);
+  modules->trigger();
+  EXPECT_TRUE(modules->isChecked());
+  EXPECT_FALSE(strings->isChecked());
+  const uint32_t calcul = e.WorkingScene()->Calcul;
+  e.Action("EnableSFOptimAction")->trigger();
+  EXPECT_NE(e.WorkingScene()->Calcul & (1u << 21), calcul & (1u << 21));
+  EXPECT_EQ(e.Action("EnableSFOptimAction")->isChecked(), (e.WorkingScene()->Calcul >> 21 & 1u) != 0);
+  EXPECT_EQ(e.WorkingScene()->NOrientTables, 0);
+  e.Action("EnableSFOptimAction")->trigger();
+  EXPECT_EQ(e.WorkingScene()->Calcul & (1u << 21), calcul & (1u << 21));
+  EXPECT_EQ(e.Action("EnableSFOptimAction")->isChecked(), (calcul >> 21 & 1u) != 0);
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }

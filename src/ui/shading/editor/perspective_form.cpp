@@ -523,8 +523,12 @@ void TPerspectiveForm::BuildRightPanel() {
   fObjectsTree->setObjectName(QStringLiteral("ObjectsTree"));
   fGroupsTree = new QTreeView(split);
   fGroupsTree->setObjectName(QStringLiteral("GroupsTree"));
+  // The objects tree takes 70 % of the height; the splitter keeps 50 pixels for each tree.
   split->setStretchFactor(0, 7);
   split->setStretchFactor(1, 3);
+  split->setChildrenCollapsible(false);
+  fObjectsTree->setMinimumHeight(50);
+  fGroupsTree->setMinimumHeight(50);
   ol->addWidget(split);
   fRightPanel->addTab(objects, QString());
   SetTabCaption(fRightPanel, 0, {"ToolsSceneObjects", toCapital});
