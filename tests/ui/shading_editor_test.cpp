@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -30,6 +32,8 @@
 
 #include "project/orientation/coll_plane.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/view/svg_image.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/modulelayout/ml_demo_sheds.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shading/editor/perspective_ml_form.h"
@@ -304,6 +308,72 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   const double s0 = c.SceneScale;
   drag(QPoint(v.width() / 4, v.height() / 4), QPoint(3 * v.width() / 4, 3 * v.height() / 4), {});
   EXPECT_NEAR(c.SceneScale / s0, 2.0, 0.05);
+  // One face selected: the view along its normal, onto its centre.
+  EXPECT_FALSE(e.Action("NormalToFaceViewAction")->isEnabled());
+  TShdObject* field = e.WorkingScene()->ObjectsList.ShdObject(1);
+  PFace face = nullptr;
+  for (const auto& f : field->Faces())
+    if (f->IsPV && face == nullptr) face = f.get();
+  ASSERT_NE(face, nullptr);
+  v.Nodes().SelectFace(face, 0);
+  e.UpdateUI();
+  ASSERT_TRUE(e.Action("NormalToFaceViewAction")->isEnabled());
+  e.Action("NormalToFaceViewAction")->trigger();
+  const TVector3f fn = face->NormalVectAbsolute;
+  const TVector3f d = c.Direction();
+  EXPECT_NEAR(d.x * fn.x + d.y * fn.y + d.z * fn.z, -VectorLength3f(fn), 1e-4);
+  EXPECT_TRUE(e.Action("NormalToFaceViewAction")->isChecked());
+  // A middle-button drag turns the view about its target; with Shift it moves the target.
+  auto middleDrag = [&v](Qt::KeyboardModifiers aMods) {
+    QTest::mousePress(&v, Qt::MiddleButton, aMods, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(160, 120), v.mapToGlobal(QPointF(160, 120)), Qt::NoButton,
+                     Qt::MiddleButton, aMods);
+    QApplication::sendEvent(&v, &move);
+    QTest::mouseRelease(&v, Qt::MiddleButton, aMods, QPoint(160, 120));
+  };
+  const TVector3f t0 = c.Target, p0 = c.Position;
+  const double r0 = VectorLength3f(c.Position - c.Target);
+  middleDrag({});
+  EXPECT_NEAR(VectorLength3f(c.Position - c.Target), r0, 1e-3 * r0);
+  EXPECT_NEAR(VectorLength3f(c.Target - t0), 0.0, 1e-4);
+  EXPECT_GT(VectorLength3f(c.Position - p0), 0.01 * r0);
+  middleDrag(Qt::ShiftModifier);
+  EXPECT_GT(VectorLength3f(c.Target - t0), 0.01);
+  // Shift + Up over an orthogonal elevation view turns it into the top view.
+  QTest::keyClick(&e, Qt::Key_F4);
+  ASSERT_TRUE(IsFrontView(c));
+  QTest::keyClick(&v, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_TRUE(IsTopView(c));
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The display toggles: modules and module strings never together; the optimised calculation switched twice is
+// back as it was, its tables dropped each time.
+TEST_F(ShadingEditorTest, DisplayAndCalculationToggles) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  QAction* modules = e.Action("ShowModulesAction");
+  QAction* strings = e.Action("ShowModulesStringsAction");
+  if (!modules->isChecked()) modules->trigger();
+  ASSERT_TRUE(e.View().Nodes().ShowModules);
+  strings->setEnabled(true);
+  strings->trigger();
+  EXPECT_TRUE(strings->isChecked());
+  EXPECT_FALSE(modules->isChecked());
+  EXPECT_FALSE(e.View().Nodes().ShowModules);
+  modules->trigger();
+  EXPECT_TRUE(modules->isChecked());
+  EXPECT_FALSE(strings->isChecked());
+  const uint32_t calcul = e.WorkingScene()->Calcul;
+  e.Action("EnableSFOptimAction")->trigger();
+  EXPECT_NE(e.WorkingScene()->Calcul & (1u << 21), calcul & (1u << 21));
+  EXPECT_EQ(e.Action("EnableSFOptimAction")->isChecked(), (e.WorkingScene()->Calcul >> 21 & 1u) != 0);
+  EXPECT_EQ(e.WorkingScene()->NOrientTables, 0);
+  e.Action("EnableSFOptimAction")->trigger();
+  EXPECT_EQ(e.WorkingScene()->Calcul & (1u << 21), calcul & (1u << 21));
+  EXPECT_EQ(e.Action("EnableSFOptimAction")->isChecked(), (calcul >> 21 & 1u) != 0);
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }
@@ -324,6 +394,19 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   // A midsummer evening.
   ASSERT_EQ(date->date(), QDate(2026, 6, 21));
   ASSERT_EQ(time->time(), QTime(18, 45));
+  // The hour stepped by its arrow keys: the height shown follows the sun of Greensboro (36.07 N, 79.79 W, UTC-5;
+  // declination 23.44 deg, solar noon about 12:23): by hand, 9.4 deg at 18:45; at 19:45 (-1.5 deg) it is set,
+  // shown as 0 (the edit holds 0 to 90), and the scene keeps the true height.
+  auto* height = e.findChild<QLineEdit*>(QStringLiteral("SunHeightEdit"));
+  time->setFocus();
+  QTest::keyClick(time, Qt::Key_Home);
+  QTest::keyClick(time, Qt::Key_Up);
+  ASSERT_EQ(time->time(), QTime(19, 45));
+  EXPECT_DOUBLE_EQ(height->text().toDouble(), 0.0);
+  EXPECT_NEAR(e.WorkingScene()->HSolE / 0.01745329, -1.5, 0.6);
+  QTest::keyClick(time, Qt::Key_Down);
+  ASSERT_EQ(time->time(), QTime(18, 45));
+  EXPECT_NEAR(height->text().toDouble(), 9.4, 0.6);
   QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("P30MinBtn")), Qt::LeftButton);
   const TDate d = e.WorkingScene()->DateOmbreE;
   EXPECT_EQ(d.Month, 6);
@@ -343,6 +426,22 @@ TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
   QTRY_VERIFY(!e.AnimationRunning());
   EXPECT_EQ(e.AnimationScrollBar()->value(), steps);
   EXPECT_EQ(e.WorkingScene()->DateOmbreE, e.WorkingScene()->DayShadingFactors.DateOfStep(steps));
+  // Computed again, aborted from its progress window: the steps done by then are kept.
+  tarvik_testing::Choose(e.findChild<QComboBox*>(QStringLiteral("StepDurationCBox")), 3);  // 1 minute
+  EXPECT_FALSE(e.AnimationScrollBar()->isVisible());  // another step: the day computed goes
+  e.OnAnimationStart = [](TThreadProgressForm& aProgress) {
+    aProgress.Sink().HoldReportsUntilAbort();  // the worker waits at its first step for the user's abort
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+  };
+  e.OnAnimationProgress = [](TThreadProgressForm& aProgress) {
+    if (aProgress.Sink().Updates() > 0) QTest::mouseClick(aProgress.AbortButton(), Qt::LeftButton);
+  };
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("StartAnimationBtn")), Qt::LeftButton);
+  e.OnAnimationProgress = {};
+  e.OnAnimationStart = {};
+  const int kept = int(e.WorkingScene()->DayShadingFactors.Results.size());
+  EXPECT_GE(kept, 1);
+  EXPECT_LT(kept, steps);  // of the day's minutes of sun, only the first ones
   e.AskKeepModif = [] { return 7; };
   e.reject();
 }
@@ -559,6 +658,14 @@ TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
   for (const char* a : {"ZoomInAction", "PanAction", "SwitchRenderModeAction", "ShowModulesAction"})
     EXPECT_NE(ButtonOf(f, a), nullptr) << a;
   for (const char* a : {"MoveObjectAction", "TopViewAction", "ZoomToFitAction"}) EXPECT_EQ(ButtonOf(f, a), nullptr) << a;
+  // Its picture as an SVG drawing: every module of the layout in its string's colour.
+  const QString svg = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_ml"))).filePath(QStringLiteral("plan.svg"));
+  ASSERT_TRUE(f.SavePicture(svg));
+  QFile drawn(svg);
+  ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));
+  const QByteArray text = drawn.readAll();
+  EXPECT_TRUE(text.contains(kSvgModulesDescription));
+  EXPECT_EQ(text.count("<polygon"), Layout().NModAttributed(0));
   TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
   const double tilt = plane->InclPlR + 0.05;
   plane->InclPlR = tilt;

@@ -525,8 +525,12 @@ void TPerspectiveForm::BuildRightPanel() {
   fObjectsTree->setObjectName(QStringLiteral("ObjectsTree"));
   fGroupsTree = new QTreeView(split);
   fGroupsTree->setObjectName(QStringLiteral("GroupsTree"));
+  // The objects tree takes 70 % of the height; the splitter keeps 50 pixels for each tree.
   split->setStretchFactor(0, 7);
   split->setStretchFactor(1, 3);
+  split->setChildrenCollapsible(false);
+  fObjectsTree->setMinimumHeight(50);
+  fGroupsTree->setMinimumHeight(50);
   ol->addWidget(split);
   fRightPanel->addTab(objects, QString());
   SetTabCaption(fRightPanel, 0, {"ToolsSceneObjects", toCapital});
@@ -608,8 +612,8 @@ void TPerspectiveForm::BuildSunPanels() {
   SetCaption(apply, {"Apply", toCapital});
   connect(apply, &QPushButton::clicked, Action("SetSunPositionAction"), &QAction::trigger);
   sl->addWidget(apply);
-  connect(fShadingDate, &QDateEdit::userDateChanged, this, [this] { fSunByTime->setChecked(true); });
-  connect(fShadingTime, &QTimeEdit::userTimeChanged, this, [this] { fSunByTime->setChecked(true); });
+  connect(fShadingDate, &QDateEdit::userDateChanged, this, [this] { OnChangeTime(); });
+  connect(fShadingTime, &QTimeEdit::userTimeChanged, this, [this] { OnChangeTime(); });
   connect(fSunHeightEdit, &QLineEdit::textEdited, this, [this] { fSunByAngles->setChecked(true); });
   connect(fSunAzimutEdit, &QLineEdit::textEdited, this, [this] { fSunByAngles->setChecked(true); });
   // The shading of one day, step by step.
@@ -906,6 +910,32 @@ void TPerspectiveForm::ApplyOptions() {
   fOkCancelPanel->setVisible(p.OkCancelPanel);
   if (p.FixedBorder) setSizeGripEnabled(false);
   UpdateToolbarsLayout();
+}
+
+QToolBar* TPerspectiveForm::AddCustomToolbar(const QString& aName, const char* aCaption,
+                                             std::initializer_list<QAction*> aActions) {
+  auto* box = new QWidget(fToolbarsPanel);
+  box->setObjectName(aName);
+  auto* l = new QVBoxLayout(box);
+  l->setContentsMargins(2, 2, 2, 0);
+  l->setSpacing(0);
+  auto* bar = new QToolBar(box);
+  bar->setObjectName(aName + QStringLiteral("Bar"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (QAction* a : aActions) {
+    addAction(a);
+    bar->addAction(a);
+  }
+  auto* caption = new QLabel(box);
+  SetCaption(caption, {aCaption, toCapital});
+  caption->setAlignment(Qt::AlignHCenter);
+  caption->setStyleSheet(QStringLiteral("color: gray;"));
+  l->addWidget(bar);
+  l->addWidget(caption);
+  fToolbarsFlow->addWidget(box);
+  fToolbars.push_back(bar);
+  UpdateToolbarsLayout();
+  return bar;
 }
 
 void TPerspectiveForm::HideAction(std::string_view aName) {

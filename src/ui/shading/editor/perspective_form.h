@@ -64,6 +64,7 @@ struct TShadingFactorResult;
 namespace tarvik::ui {
 
 class TFlowLayout;
+class TThreadProgressForm;
 
 // The help topics of the editor.
 inline constexpr int kPerspectiveHelpTopic = 27;
@@ -172,6 +173,10 @@ class TPerspectiveForm : public TFormAnc {
   void SetSunPosition(double aAz, double aH);
   void ApplyShades(const TShadingFactorResult* aResult);
   bool AnimationRunning() const;
+  // Told at each refresh of the progress window of the day's computation (tests abort from there).
+  std::function<void(TThreadProgressForm&)> OnAnimationProgress;
+  // Told of that progress window before the computation starts (tests hold its reports there).
+  std::function<void(TThreadProgressForm&)> OnAnimationStart;
   QScrollBar* AnimationScrollBar() const { return fAnimScroll; }
 
   // ---- Video ----
@@ -238,6 +243,8 @@ class TPerspectiveForm : public TFormAnc {
   // The state the rules read, gathered from the window and the scene.
   TEditorState GatherState(bool aShift, bool aCtrl) const;
   void ApplyActionStates(const TActionStates& aStates);
+  // A tool bar of a descendant's own actions, placed after the editor's (its caption a text key).
+  QToolBar* AddCustomToolbar(const QString& aName, const char* aCaption, std::initializer_list<QAction*> aActions);
   // An action a descendant does not offer, whatever the options say.
   void HideAction(std::string_view aName);
   TVCalcul* Variant() const;
@@ -254,6 +261,8 @@ class TPerspectiveForm : public TFormAnc {
   void AttachScene(TShdScene* aScene);
   void StartCameraMove(const TViewCamera& aTarget);
   void StandardView(std::string_view aView);
+  // The view along the normal of the one selected face, centred on it.
+  void NormalToFaceView();
   void AfterViewChange();
   void ZoomBy(bool aIn);
   void ShowToolbarsPopup(const QPoint& aAt);
@@ -263,6 +272,8 @@ class TPerspectiveForm : public TFormAnc {
   void OnSelectionChangedInView();
   void FollowSunWithCamera(bool aWasFromSun);
   void ApplySunPosition();
+  // The date or time typed: the angles shown follow the sun of the site at that moment.
+  void OnChangeTime();
   void StepHalfHour(bool aForward);
   void StepTenDays(bool aForward);
   void StartAnimation();

@@ -1,9 +1,13 @@
 #include "ui/shading/editor/perspective_ml_form.h"
 
 #include <QAction>
+#include <QDir>
 
 #include "shading/objects/shd_object.h"
 #include "shading/scene/shd_scene.h"
+#include "shading/view/svg_image.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/ui_text.h"
 #include "ui/modulelayout/module_layout_form.h"
 
 namespace tarvik::ui {
@@ -30,6 +34,23 @@ void TPerspectiveMLForm::OnExecute() {
     HideAction(a);
   UpdateToolbarsLayout();
   fRestrictSelectionToPVFaces = true;
+  auto* save = new QAction(this);
+  save->setObjectName(QStringLiteral("SaveAsPictureAction"));
+  SetCaption(save, {"PspSaveAsPicture", toCapital});
+  connect(save, &QAction::triggered, this, [this] {
+    TCustomSaveDialogVista dlg(this);
+    dlg.Title = UiText("PspSaveAsPicture", toCapital);
+    dlg.DefaultFolder = QDir::homePath();
+    dlg.FileTypes = QStringLiteral("BMP (*.bmp);;JPG (*.jpg);;PNG (*.png);;SVG (*.svg)");
+    if (!dlg.Execute()) return;
+    const std::string name =
+        ImageFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1, {".bmp", ".jpg", ".png", ".svg"});
+    if (SavePicture(QString::fromStdString(name)))
+      Tell(UiText("PerspFileSavedOK"));
+    else
+      Tell(UiText("FileWriteError") + QStringLiteral(" : ") + QString::fromStdString(name), mtWarning);
+  });
+  AddCustomToolbar(QStringLiteral("OtherToolbar"), "PspOther", {save});
   OnObjectSelected = [this] {
     if (!FaceSelected) return;
     // The first selected PV face: its field and its place among the field's PV faces.
@@ -47,6 +68,21 @@ void TPerspectiveMLForm::OnExecute() {
       return;
     }
   };
+}
+
+bool TPerspectiveMLForm::SavePicture(const QString& aFile) {
+  if (!aFile.endsWith(QStringLiteral(".svg"))) return SaveViewImage(aFile);
+  TShdScene* s = WorkingScene();
+  if (s == nullptr) return false;
+  UpdateModulesFromModuleLayout();
+  TSvgImage svg(View().width(), View().height());
+  svg.SetDescription(kSvgModulesDescription);
+  svg.Zoom = 10;
+  for (const auto& o : s->Objects())
+    for (const auto& f : o->Faces())
+      for (const void* m : f->ModulesListFace) svg.AddModule(static_cast<const TModule*>(m), *o);
+  svg.Draw();
+  return svg.SaveToFile(aFile.toStdString());
 }
 
 void TPerspectiveMLForm::UpdateUI(bool aShift, bool aCtrl) {

@@ -22,6 +22,9 @@ class TPerspectiveMLForm : public TPerspectiveForm {
   // The face of a field (its place in the scene's list, from 1) and the face's index among its PV faces (from 1).
   void SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex);
   std::function<void(int32_t aNoObjCreated, int32_t aElement, bool aTwoFacedTracker)> FaceSelected;
+  // The view in a picture file by its extension: ".svg" the modules seen from above in their strings' colours,
+  // else the view as it stands (".bmp", ".jpg", ".png"); false when nothing could be written.
+  bool SavePicture(const QString& aFile);
 
  protected:
   void OnExecute() override;

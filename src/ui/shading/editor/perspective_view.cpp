@@ -36,6 +36,7 @@
 #include "site/geo_site.h"
 #include "site/sun_position.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/perspective_form.h"
 #include "ui/shell/app_startup.h"
@@ -90,6 +91,7 @@ void TPerspectiveForm::ConnectViewActions() {
   on("FrontViewAction", [this] { StandardView("Front"); });
   on("SideViewAction", [this] { StandardView("Side"); });
   on("SunViewAction", [this] { StandardView("Sun"); });
+  on("NormalToFaceViewAction", [this] { NormalToFaceView(); });
   on("ZoomInAction", [this] { ZoomBy(true); });
   on("ZoomOutAction", [this] { ZoomBy(false); });
   on("ZoomToFitAction", [this] {
@@ -288,6 +290,32 @@ void TPerspectiveForm::StandardView(std::string_view aView) {
     if (IsViewFromSun(c, SunDirection())) return UpdateUI();
     SunViewCamera(c, SunDirection());
   }
+  StartCameraMove(c);
+}
+
+void TPerspectiveForm::NormalToFaceView() {
+  const std::vector<PFace> faces = fView->Nodes().SelectedFaces();
+  if (faces.size() != 1 || faces[0]->Parent == nullptr) return;
+  const TFace& f = *faces[0];
+  const TVertexArray& v = f.Parent->VerticesAbsolute();
+  TVector3f centre{0, 0, 0};
+  int n = 0;
+  for (int32_t i : f.Indices)
+    if (i >= 0 && size_t(i) < v.size()) {
+      centre = centre + v[size_t(i)];
+      ++n;
+    }
+  if (n == 0) return;
+  centre = centre * (1.0f / float(n));
+  const TVector3f normal = Normalised(f.NormalVectAbsolute);
+  if (VectorLength3f(normal) == 0) return;
+  // Looking down on a horizontal face keeps north up; otherwise the vertical stays up.
+  const bool flat = std::fabs(normal.x) < 1e-9 && std::fabs(normal.y) < 1e-9 && std::fabs(normal.z - 1) < 1e-9;
+  TViewCamera c = fView->View().Camera;
+  const double d = std::max(1.0, double(VectorLength3f(c.Position - c.Target)));
+  c.Target = centre;
+  c.Position = centre + normal * float(d);
+  c.Up = flat ? TVector3f{0, -1, 0} : TVector3f{0, 0, 1};
   StartCameraMove(c);
 }
 
@@ -701,6 +729,27 @@ void TPerspectiveForm::ApplySunPosition() {
   TransferController().StoreVariables();
 }
 
+void TPerspectiveForm::OnChangeTime() {
+  fSunByTime->setChecked(true);
+  // Read back without a message while the user is typing; an entry not finished yet changes nothing.
+  TTransferController& tc = TransferController();
+  if (!tc.RestoreVariable(kShadingDateId, true) || !tc.RestoreVariable(kShadingTimeId, true)) return;
+  if (!fShdScene) return;
+  if (const TGeoSite* site = fShdScene->SceneSite()) {
+    const TDate d = Combine(fDateDlg, fTimeDlg);
+    fShdScene->DateOmbreE = d;
+    const TSunGeom sun(*site, d);
+    fShdScene->HSolE = sun.HSolR;
+    fShdScene->AzSolE = fShdScene->SgnLatProjet() * sun.AzSolR;
+    fShdScene->LastYear = d.Year;
+    // The angle edits hold 0 to 90 degrees: a sun under the horizon shows 0, so that Apply still reads them back.
+    fHSolDlg = std::clamp(sun.HSolR, 0.0, 90 * kDegR);
+    fAzSolDlg = sun.AzSolR;
+  }
+  tc.StoreVariables();
+  UpdateUI();
+}
+
 double TPerspectiveForm::SunriseHour(const TDate& aDate) const {
   const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
   if (site == nullptr) return 0;
@@ -741,9 +790,34 @@ bool TPerspectiveForm::AnimationRunning() const { return fAnimTimer->isActive();
 void TPerspectiveForm::StartAnimation() {
   if (!fShdScene || TransferController().RestoreVariables() != 0) return;
   const TGeoSite* site = fShdScene->SceneSite();
-  TShdAnimationRun run;
-  run.Site = site;
-  const tErrorRec e = fShdScene->CalculAnimation(fAnimDate, AnimationStepMinutes(fStepDuration->currentIndex()), run);
+  const int stepMinutes = AnimationStepMinutes(fStepDuration->currentIndex());
+  // The day computed on a worker under the progress window (with its Abort; the steps done are kept). Meanwhile
+  // nothing else reads the scene: the view does not draw, its nodes are refreshed after, the auto-save waits.
+  const bool saving = fAutoSaveTimer->isActive();
+  fAutoSaveTimer->stop();
+  fView->setUpdatesEnabled(false);
+  const auto shown = fView->Nodes().AnimationStepShown;
+  fView->Nodes().AnimationStepShown = [] {};
+  tErrorRec e;
+  {
+    TThreadProgressForm progress(this, UiText("PspShadingAnimation", toCapital));
+    if (OnAnimationProgress) progress.OnRefresh = OnAnimationProgress;
+    if (OnAnimationStart) OnAnimationStart(progress);
+    TShdScene& scene = *fShdScene;
+    const TDate day = fAnimDate;
+    progress.Run([&](TProgressSink& aSink) {
+      TShdAnimationRun run;
+      run.Site = site;
+      run.Progress = [&aSink](double aFraction) { aSink.Update(aFraction); };
+      run.Aborted = [&aSink] { return aSink.AbortRequested(); };
+      e = scene.CalculAnimation(day, stepMinutes, run);
+      return !e.HasFatalError();
+    });
+  }
+  fView->Nodes().AnimationStepShown = shown;
+  fView->setUpdatesEnabled(true);
+  fView->Nodes().ForceDisplayRefresh();
+  if (saving) fAutoSaveTimer->start();
   if (e.HasFatalError() || fShdScene->DayShadingFactors.Results.empty()) {
     if (!e.EMessage.empty()) Tell(QString::fromStdString(e.EMessage), mtWarning);
     UpdateUI();
