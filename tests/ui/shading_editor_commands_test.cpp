@@ -272,6 +272,24 @@ TEST_F(EditorOnDemoSheds, MoveHandlesMoveTheRowInOneUndoStep) {
   EXPECT_NEAR(row->DOrigine.X, x0, 1e-6);
 }
 
+// The whole scene turned so that the reference row takes the azimuth typed: 30 degrees, one undo step back.
+TEST_F(EditorOnDemoSheds, SceneTurnedAboutItsReference) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->RightPanel()->setCurrentIndex(1);
+  TCategoryPanel* p = Form->ToolPanel(QStringLiteral("RotateSceneCP"));
+  if (p->Collapsed()) tarvik_testing::Press(p->Header());
+  tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("SceneRotRefObjSelectBtn")));
+  EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("SceneRotRefObjVLabel"))->text(), QStringLiteral("Demo sheds"));
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X, y0 = row->DOrigine.Y;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Commands->Panels().Edit(kSceneRotAzimuthId), QStringLiteral("30")));
+  const double a = 30 * 3.14159265358979 / 180;
+  EXPECT_NEAR(row->DAzimut, a, 1e-6);
+  EXPECT_NEAR(row->DOrigine.X, x0 * std::cos(a) + y0 * std::sin(a), 1e-4);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(row->DAzimut, 0, 1e-9);
+}
+
 // The demo's rows pass the check; its message says so.
 TEST_F(EditorOnDemoSheds, SceneCheckSaysTheDemoIsSound) {
   tarvik_testing::TMessageHook hook;

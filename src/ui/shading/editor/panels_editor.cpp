@@ -57,6 +57,7 @@ TToolPanelValues::TToolPanelValues(TPerspectiveForm& aForm, TEditorCommands& aCo
   BuildFieldZone();
   BuildGroundImage();
   BuildGroundCoverage();
+  BuildSceneRotation();
   StoreVariables();
 }
 
@@ -421,6 +422,41 @@ void TToolPanelValues::BuildGroundCoverage() {
     });
 }
 
+void TToolPanelValues::BuildSceneRotation() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("RotateSceneCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TSceneEditSession& ses = fCommands.Session();
+  fRotRefLabel = new QLabel(p->Content());
+  fRotRefLabel->setObjectName(QStringLiteral("SceneRotRefObjVLabel"));
+  auto* pick = new QPushButton(UiText("SceneRotRefObjSelect", toCapital), p->Content());
+  pick->setObjectName(QStringLiteral("SceneRotRefObjSelectBtn"));
+  f->addRow(UiText("SceneRotRefObj", toCapital), fRotRefLabel);
+  f->addRow(pick);
+  QObject::connect(pick, &QPushButton::clicked, pick, [this, &ses] {
+    const std::vector<TShdObject*> sel = ses.SelectedObjects();
+    SetRotationReference(sel.empty() ? nullptr : sel.front());
+  });
+  QLineEdit* az = NewEdit(p->Content(), "SceneRotNewAzimuthEdit");
+  f->addRow(UiText("SceneRotNewAzimuth", toCapital) + QStringLiteral(" [\u00b0]"), az);
+  fForm.TransferController().AddRecAngle(kSceneRotAzimuthId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
+                                         [this] { return fSceneRotAzimuth; },
+                                         [this, &ses](double v) {
+                                           const bool changed = std::abs(v - fSceneRotAzimuth) > 1e-12;
+                                           fSceneRotAzimuth = v;
+                                           const TShdObject* ref = ses.Scene.ObjectsList.ShdObjectByCreated(fRotateRefNo);
+                                           if (fStoring || !changed || ref == nullptr) return;
+                                           ses.RotateScene(ref, v);
+                                           fCommands.AfterCommand();
+                                         },
+                                         az);
+}
+
+void TToolPanelValues::SetRotationReference(const TShdObject* aObj) {
+  fRotateRefNo = aObj != nullptr ? aObj->NoObjCreated : 0;
+  StoreVariables();
+}
+
 TShdGroundImage* TToolPanelValues::EditedGroundImage() const {
   if (fEditedImageNo == 0) return nullptr;
   return dynamic_cast<TShdGroundImage*>(fCommands.Session().Scene.ObjectsList.ShdObjectByCreated(fEditedImageNo));
@@ -470,6 +506,13 @@ void TToolPanelValues::StoreVariables() {
   if (fOpacity != nullptr) fOpacity->setValue(img != nullptr ? img->Opacity : 255);
   if (QAction* apply = fForm.Action("GroundImageApplyAction"); apply != nullptr && apply->isCheckable())
     apply->setChecked(img != nullptr && img->TransformOn);
+  // The scene rotation's reference, gone with its object.
+  if (fRotRefLabel != nullptr) {
+    const TShdObject* ref = s.Scene.ObjectsList.ShdObjectByCreated(fRotateRefNo);
+    if (ref == nullptr) fRotateRefNo = 0;
+    fRotRefLabel->setText(ref != nullptr ? QString::fromStdString(ref->Comment) : QString());
+    if (ref != nullptr) fSceneRotAzimuth = NormAngle(ref->DAzimut, 1);
+  }
   // The ground coverage while its panel is on.
   if (fGCRLabel != nullptr) {
     const QAction* gcr = fForm.Action("EditGCRAction");
@@ -487,7 +530,8 @@ void TToolPanelValues::StoreVariables() {
   for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kObservDistId, kObservHeightId,
                  kObservAzId, kAzimuthDifferenceId, kAutoAltDistanceId, kZoneAzimuthId, kZonePitchId, kZoneSpacingId,
                  kZoneTitleId, kZoneAutoTiltId, kZoneMarginId, kZoneAutoLengthId, kZoneTrackersId, kImageBaseWidthId,
-                 kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId, kGCROffsetId})
+                 kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId, kGCROffsetId,
+                 kSceneRotAzimuthId})
     tc.StoreVariable(id);
   fStoring = false;
 }

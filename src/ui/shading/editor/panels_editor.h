@@ -16,6 +16,7 @@ class QLabel;
 class QSlider;
 
 namespace tarvik {
+class TShdObject;
 class TShdGroundImage;
 class TShdZone;
 }
@@ -32,7 +33,8 @@ inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRota
                      kZoneAzimuthId = 10012, kZonePitchId = 10014, kZoneSpacingId = 10015, kZoneTitleId = 10016,
                      kZoneAutoTiltId = 10018, kZoneMarginId = 10019, kZoneAutoLengthId = 10020, kZoneTrackersId = 10021,
                      kImageBaseWidthId = 10140, kImageDistanceId = 10141, kImageX1XId = 10142, kImageX1YId = 10143,
-                     kImageX2XId = 10144, kImageX2YId = 10145, kGCROffsetId = 10150;
+                     kImageX2XId = 10144, kImageX2YId = 10145, kGCROffsetId = 10150,
+                     kSceneRotAzimuthId = 10106;
 
 class TToolPanelValues {
  public:
@@ -58,6 +60,8 @@ class TToolPanelValues {
   QSlider* OpacitySlider() const { return fOpacity; }
   // The ground coverage ratio shown ("49.6 %"), with the fields' and the ground's areas.
   QLabel* GCRLabel() const { return fGCRLabel; }
+  // The reference object of the scene's rotation (the first selected when the panel's button is pressed).
+  void SetRotationReference(const TShdObject* aObj);
 
  private:
   void BuildMoveRotate();
@@ -67,6 +71,7 @@ class TToolPanelValues {
   void BuildFieldZone();
   void BuildGroundImage();
   void BuildGroundCoverage();
+  void BuildSceneRotation();
   void ZoneToPanel();
   void PanelToZone();
   void ApplyObserver();
@@ -82,6 +87,10 @@ class TToolPanelValues {
   double fImageDefault = 0;
   QSlider* fOpacity = nullptr;
   QLabel* fGCRLabel = nullptr;
+  // The scene's rotation: its reference object (by creation number) and the azimuth typed for it.
+  int fRotateRefNo = 0;
+  double fSceneRotAzimuth = 0;
+  QLabel* fRotRefLabel = nullptr;
   QLabel* fGCRFieldsLabel = nullptr;
   QLabel* fGCRGroundLabel = nullptr;
   // The field-zone panel: its values, copied from and into the edited zone.
