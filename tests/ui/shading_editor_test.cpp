@@ -255,6 +255,9 @@ TEST_F(ShadingEditorTest, ViewsAndZoomsFromTheToolBars) {
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(&e.View(), &wheel);
   EXPECT_NEAR(c.SceneScale, s0, 1e-9);
+  // The pointer over the view: its place on the ground in the status bar.
+  QTest::mouseMove(&e.View(), centre + QPoint(10, 5));
+  EXPECT_TRUE(e.StatusPanel(3)->text().startsWith(QString::fromStdString(T("XCoord")) + QStringLiteral(": ")));
   // F4: the front view.
   QTest::keyClick(&e, Qt::Key_F4);
   EXPECT_TRUE(IsFrontView(c));
