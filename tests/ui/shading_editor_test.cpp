@@ -31,6 +31,7 @@
 #include <functional>
 
 #include "project/orientation/coll_plane.h"
+#include "report/document/print.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/svg_image.h"
 #include "ui/framework/thread_progress_form.h"
@@ -565,6 +566,17 @@ TEST_F(ShadingEditorTest, TheViewAsAPicture) {
   if (!e.SaveViewImage(file)) GTEST_SKIP() << "no drawing context";
   const QImage saved(file);
   EXPECT_EQ(saved.size(), e.View().size());
+  // Print: the scene's report, its picture the view as it stands for the time of the print.
+  bool previewed = false;
+  e.RunPreview = [&](TPrint& aPrint) {
+    previewed = true;
+    EXPECT_EQ(aPrint.Options().GetObjects().size(), 1u);
+    ASSERT_NE(e.WorkingScene()->BitmapToPrint, nullptr);
+    EXPECT_EQ(e.WorkingScene()->BitmapToPrint->Width, 2 * e.View().width());
+  };
+  QTest::keyClick(&e, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(e.WorkingScene()->BitmapToPrint, nullptr);
   QGuiApplication::clipboard()->clear();
   e.Action("CopyImageToClipboardAction")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), e.View().size());
