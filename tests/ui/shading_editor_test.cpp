@@ -638,6 +638,32 @@ TEST_F(ShadingEditorTest, APropertyDialogOnOneObject) {
   EXPECT_FALSE(obj->IsBeingEdited());
 }
 
+// The view kept for the report comes back from the menu: camera, zoom, sun and display toggles.
+TEST_F(ShadingEditorTest, TheReportViewKeptAndRestored) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  EXPECT_FALSE(e.Action("LoadViewFromReportAction")->isEnabled());
+  TViewCamera& c = e.View().View().Camera;
+  QTest::keyClick(&e, Qt::Key_F3);  // the top view
+  const TViewCamera kept = c;
+  e.Action("SaveViewForReportAction")->trigger();
+  EXPECT_TRUE(e.WorkingScene()->HasUsableReportView());
+  EXPECT_TRUE(e.Modified());
+  EXPECT_NEAR(e.WorkingScene()->ReportView.ViewerRatio, double(e.View().width()) / e.View().height(), 1e-9);
+  ASSERT_TRUE(e.Action("LoadViewFromReportAction")->isEnabled());
+  QTest::keyClick(&e, Qt::Key_F2);  // the perspective view
+  QTest::keyClick(&e, Qt::Key_F7);
+  QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+  e.Action("LoadViewFromReportAction")->trigger();
+  EXPECT_TRUE(IsTopView(c));
+  EXPECT_NEAR(VectorLength3f(c.Position - kept.Position), 0.0, 1e-3);
+  EXPECT_DOUBLE_EQ(c.SceneScale, kept.SceneScale);
+  EXPECT_TRUE(e.Action("ShowGridsAction")->isChecked());
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
 // The report's picture from the view kept in the scene: its ratio within the size asked.
 TEST_F(ShadingEditorTest, ReportPictureKeepsTheSavedViewsRatio) {
   Scene->ReportView.CameraPos = {40, -60, 30};
