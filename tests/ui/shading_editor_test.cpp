@@ -31,6 +31,7 @@
 #include <functional>
 
 #include "project/orientation/coll_plane.h"
+#include "report/document/print.h"
 #include "shading/scene/shd_scene.h"
 #include "shading/view/svg_image.h"
 #include "ui/framework/thread_progress_form.h"
@@ -255,6 +256,9 @@ TEST_F(ShadingEditorTest, ViewsAndZoomsFromTheToolBars) {
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(&e.View(), &wheel);
   EXPECT_NEAR(c.SceneScale, s0, 1e-9);
+  // The pointer over the view: its place on the ground in the status bar.
+  QTest::mouseMove(&e.View(), centre + QPoint(10, 5));
+  EXPECT_TRUE(e.StatusPanel(3)->text().startsWith(QString::fromStdString(T("XCoord")) + QStringLiteral(": ")));
   // F4: the front view.
   QTest::keyClick(&e, Qt::Key_F4);
   EXPECT_TRUE(IsFrontView(c));
@@ -563,6 +567,17 @@ TEST_F(ShadingEditorTest, TheViewAsAPicture) {
   if (!e.SaveViewImage(file)) GTEST_SKIP() << "no drawing context";
   const QImage saved(file);
   EXPECT_EQ(saved.size(), e.View().size());
+  // Print: the scene's report, its picture the view as it stands for the time of the print.
+  bool previewed = false;
+  e.RunPreview = [&](TPrint& aPrint) {
+    previewed = true;
+    EXPECT_EQ(aPrint.Options().GetObjects().size(), 1u);
+    ASSERT_NE(e.WorkingScene()->BitmapToPrint, nullptr);
+    EXPECT_EQ(e.WorkingScene()->BitmapToPrint->Width, 2 * e.View().width());
+  };
+  QTest::keyClick(&e, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(e.WorkingScene()->BitmapToPrint, nullptr);
   QGuiApplication::clipboard()->clear();
   e.Action("CopyImageToClipboardAction")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), e.View().size());
@@ -622,6 +637,32 @@ TEST_F(ShadingEditorTest, APropertyDialogOnOneObject) {
   }
   EXPECT_TRUE(checked);
   EXPECT_FALSE(obj->IsBeingEdited());
+}
+
+// The view kept for the report comes back from the menu: camera, zoom, sun and display toggles.
+TEST_F(ShadingEditorTest, TheReportViewKeptAndRestored) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  EXPECT_FALSE(e.Action("LoadViewFromReportAction")->isEnabled());
+  TViewCamera& c = e.View().View().Camera;
+  QTest::keyClick(&e, Qt::Key_F3);  // the top view
+  const TViewCamera kept = c;
+  e.Action("SaveViewForReportAction")->trigger();
+  EXPECT_TRUE(e.WorkingScene()->HasUsableReportView());
+  EXPECT_TRUE(e.Modified());
+  EXPECT_NEAR(e.WorkingScene()->ReportView.ViewerRatio, double(e.View().width()) / e.View().height(), 1e-9);
+  ASSERT_TRUE(e.Action("LoadViewFromReportAction")->isEnabled());
+  QTest::keyClick(&e, Qt::Key_F2);  // the perspective view
+  QTest::keyClick(&e, Qt::Key_F7);
+  QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+  e.Action("LoadViewFromReportAction")->trigger();
+  EXPECT_TRUE(IsTopView(c));
+  EXPECT_NEAR(VectorLength3f(c.Position - kept.Position), 0.0, 1e-3);
+  EXPECT_DOUBLE_EQ(c.SceneScale, kept.SceneScale);
+  EXPECT_TRUE(e.Action("ShowGridsAction")->isChecked());
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
 }
 
 // The report's picture from the view kept in the scene: its ratio within the size asked.

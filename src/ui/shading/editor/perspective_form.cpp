@@ -591,19 +591,20 @@ void TPerspectiveForm::BuildSunPanels() {
                               QStringLiteral("SunHeightEdit"), 6);
   fSunAzimutEdit = AddEditRow(grid, 5, {"Azimuth", toCapital}, TRowUnit::Text(QStringLiteral("\u00b0")),
                               QStringLiteral("SunAzimutEdit"), 6);
-  auto* steps = new QHBoxLayout;
-  auto button = [this, sun, steps](const char* aName, const TTextKey& aKey, std::function<void()> aRun) {
+  auto* steps = new QGridLayout;
+  auto button = [this, sun, steps](const char* aName, const TTextKey& aKey, int aRow, int aCol,
+                                   std::function<void()> aRun) {
     auto* b = new QPushButton(sun);
     b->setObjectName(QString::fromLatin1(aName));
     SetCaption(b, aKey);
     connect(b, &QPushButton::clicked, this, std::move(aRun));
-    steps->addWidget(b);
+    steps->addWidget(b, aRow, aCol);
     return b;
   };
-  button("M10DaysBtn", "PspMinus10Days", [this] { StepTenDays(false); });
-  button("M30MinBtn", "Decr30min", [this] { StepHalfHour(false); });
-  button("P30MinBtn", "Incr30min", [this] { StepHalfHour(true); });
-  button("P10DaysBtn", "PspPlus10Days", [this] { StepTenDays(true); });
+  button("M30MinBtn", "Decr30min", 0, 0, [this] { StepHalfHour(false); });
+  button("P30MinBtn", "Incr30min", 0, 1, [this] { StepHalfHour(true); });
+  button("M10DaysBtn", "PspMinus10Days", 1, 0, [this] { StepTenDays(false); });
+  button("P10DaysBtn", "PspPlus10Days", 1, 1, [this] { StepTenDays(true); });
   auto* sl = static_cast<QVBoxLayout*>(sun->layout());
   sl->addLayout(grid);
   sl->addLayout(steps);
@@ -830,7 +831,8 @@ void TPerspectiveForm::OnExecute() {
   fDateDlg = fTimeDlg = Clock() ? Clock()() : TodayAt(-1, -1);
   SetSunPosition(20 * kDeg, 30 * kDeg);
   const bool south = fShdScene && fShdScene->SgnLatProjet() < 0;
-  fAnimDate = TodayAt(0, 0);
+  fAnimDate = fDateDlg;
+  fAnimDate.Hour = fAnimDate.Minute = fAnimDate.Second = 0;
   fAnimDate.Year = uint8_t((fAnimDate.Year + 99) % 100);
   fAnimDate.Month = south ? 6 : 12;
   fAnimDate.Day = 21;

@@ -54,6 +54,7 @@ class QVariantAnimation;
 
 namespace tarvik {
 class TAviFromBitmaps;
+class TPrint;
 class TPlanCapteurs;
 class TShdObject;
 class TShdScene;
@@ -198,6 +199,9 @@ class TPerspectiveForm : public TFormAnc {
                                   int aScreenWidth = 0, int aScreenHeight = 0);
   // The view as it stands in an image file (".bmp", ".jpg", ".png"); false when it could not be drawn or written.
   bool SaveViewImage(const QString& aFile);
+  // Print: the scene's report with the view as it stands for its picture, in the preview (unset: the program's
+  // print preview; the tests look at the document instead).
+  std::function<void(TPrint&)> RunPreview;
   // The view as it stands kept in the scene for the report.
   void SaveViewForReport();
   void LoadViewFromReport(bool aResizeWindow);

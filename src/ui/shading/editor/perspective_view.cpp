@@ -35,7 +35,10 @@
 #include "shading/scene/shd_scene.h"
 #include "site/geo_site.h"
 #include "site/sun_position.h"
+#include "report/document/print.h"
+#include "report/objects/scene_print.h"
 #include "ui/framework/file_dialogs.h"
+#include "ui/report/report_preview_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/shading/editor/perspective_form.h"
@@ -229,6 +232,25 @@ void TPerspectiveForm::ConnectViewActions() {
       Tell(UiText("PerspFileSavedOK"));
     else
       Tell(UiText("FileWriteError") + QStringLiteral(" : ") + QString::fromStdString(name), mtWarning);
+  });
+  on("PrintAction", [this] {
+    if (!fShdScene) return;
+    // The report's picture of the scene is the view as it stands, lent for the time of the print.
+    TScenePrintSnapshot lent(*fView, *fShdScene, 2 * std::max(1, fView->width()), 2 * std::max(1, fView->height()), 184);
+    const std::unique_ptr<IPrintable> printable = MakeScenePrint(*fShdScene, &ScenePictureRenderer());
+    TPrint print("ShadingScene", "");
+    print.AddPrintObject(printable.get(), printable->GetPrintOptions());
+    try {
+      if (RunPreview) {
+        RunPreview(print);
+      } else {
+        TReportPreviewForm preview;
+        preview.Execute(this, print, Variant());
+      }
+    } catch (const std::exception& ex) {
+      WriteLogMsg(std::string("PrintPreviewForm: ") + ex.what(), "TPerspectiveForm", "PrintActionExecute", ltErr);
+      Tell(QString::fromStdString(ex.what()), mtWarning);
+    }
   });
   on("CopyImageToClipboardAction", [this] {
     const TBitmap b = fView->Snapshot(fView->width(), fView->height(), 96);

@@ -25,11 +25,12 @@ bool ShadingEditorScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
   return ScreenshotGrab(form, aFile);
 }
 
-// The tools page: the sun's position and the day's animation panels open, the view from the sun.
+// The tools page: the sun's position (a midsummer morning) and the day's animation panels open, the top view.
 bool ShadingEditorToolsScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile) {
   TShdScene scene;
   BuildDemoShedsScene(scene);
   TPerspectiveForm::CameraTransitionMs() = 0;
+  TPerspectiveForm::Clock() = [] { return TDate{26, 6, 21, 10, 0, 0}; };
   TPerspectiveForm form(nullptr, QStringLiteral("GlobalShadingScene"));
   form.PrepareScene(scene, PerspectiveOptionsAll);
   form.resize(1280, 720);
@@ -37,7 +38,9 @@ bool ShadingEditorToolsScreenshot(TScreenshotEnv& /*aEnv*/, const QString& aFile
   form.Action("EditSunPositionAction")->trigger();
   form.Action("ShadingAnimationAction")->trigger();
   form.Action("TopViewAction")->trigger();
-  return ScreenshotGrab(form, aFile);
+  const bool grabbed = ScreenshotGrab(form, aFile);
+  TPerspectiveForm::Clock() = {};
+  return grabbed;
 }
 
 // The module layout's view of the demo's sheds with their modules, at the size the layout editor gives it.
