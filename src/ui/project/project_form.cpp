@@ -1,5 +1,8 @@
 #include "ui/project/project_form.h"
 
+#include "shading/scene/shd_scene.h"
+#include "ui/shading/editor/perspective_form.h"
+
 #include <algorithm>
 
 #include <filesystem>
@@ -22,11 +25,13 @@
 #include "site/geo_site.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/grid_system_form.h"
 #include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/dc_grid_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
+#include "util/core/log.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
@@ -144,7 +149,12 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   ++col;
   for (const char* later : {"UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = captioned(new QPushButton(inputs), later);
-    b->setEnabled(false);  // a later version's dialog
+    if (std::string_view(later) == "UiNearShadings") {
+      b->setObjectName(QStringLiteral("nearShadings"));
+      fNearShadingsBtn = b;
+    } else {
+      b->setEnabled(false);  // a later version's dialog
+    }
     inputRow->addWidget(b, col / 3, col % 3);
     ++col;
   }
@@ -196,6 +206,7 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   connect(fSystemBtn, &QPushButton::clicked, this, [this] { OnSystem(); });
   connect(fGridStorageBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(true); });
   connect(fSystemAddBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(false); });
+  connect(fNearShadingsBtn, &QPushButton::clicked, this, [this] { OnNearShadings(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
@@ -486,6 +497,32 @@ void TProjectForm::OnModuleLayout() {
   }
   if (result == mrOk && (changed || !had)) fSession.SetModified();
   if (result != mrOk && !had) variant->ModuleLayout.reset();
+  Refresh();
+}
+
+void TProjectForm::OnNearShadings() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr) return;
+  // A variant without a scene gets an empty one for the editor, kept only when the user confirms it.
+  const bool had = variant->Scene() != nullptr;
+  auto* scene = dynamic_cast<TShdScene*>(had ? variant->Scene() : variant->CreateShdScene());
+  if (scene == nullptr) return;
+  // Without a drawing context the editor would open blank: the user is told why, and no window opens.
+  if (std::string why; !TPerspectiveForm::CanDraw(why)) {
+    WriteLogMsg("3D editor not opened: " + why, "TProjectForm", "OnNearShadings", ltErr);
+    UiMessages().Tell(this, UiText("ShdNearShadingsSceneError") + QStringLiteral("\n\n") + UiText("ShdPleaseUpdateDriver"),
+                      UiText("Error", toCapital), mtError);
+    if (!had) variant->ShdScene.reset();
+    return;
+  }
+  int result = mrCancel;
+  {
+    TPerspectiveForm editor(this, QStringLiteral("GlobalShadingScene"));
+    if (OnNearShadingsEditor) OnNearShadingsEditor(editor);
+    result = editor.Execute(*scene, PerspectiveOptionsAll);
+  }
+  if (result == mrOk) fSession.SetModified();
+  if (result != mrOk && !had) variant->ShdScene.reset();
   Refresh();
 }
 

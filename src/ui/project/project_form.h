@@ -23,6 +23,7 @@ class QPushButton;
 namespace tarvik::ui {
 
 class TThreadProgressForm;
+class TPerspectiveForm;
 
 class TProjectForm : public QWidget {
  public:
@@ -49,6 +50,8 @@ class TProjectForm : public QWidget {
   std::function<void(TThreadProgressForm&)> OnRunProgress;
   // Called with the progress window of a run before its work starts (tests hold the work's reports there).
   std::function<void(TThreadProgressForm&)> OnRunStart;
+  // Told of the 3D editor before it runs (the tests drive it from there).
+  std::function<void(TPerspectiveForm&)> OnNearShadingsEditor;
   // Whether a run opens the results window (the tests read the results from the session).
   bool ShowResultsAfterRun = true;
   // The recycle folder of deleted variants.
@@ -62,6 +65,7 @@ class TProjectForm : public QWidget {
   QPushButton* PlaneButton() const { return fPlane; }
   QPushButton* HorizonButton() const { return fHorizon; }
   QPushButton* ModuleLayoutButton() const { return fModuleLayoutBtn; }
+  QPushButton* NearShadingsButton() const { return fNearShadingsBtn; }
   QPushButton* SiteButton() const { return fSiteBtn; }
   QPushButton* UserNeedsButton() const { return fNeedsBtn; }
   QPushButton* DomesticUseButton() const { return fDomesticBtn; }
@@ -82,6 +86,8 @@ class TProjectForm : public QWidget {
   void OnPlane();
   void OnHorizon();
   void OnModuleLayout();
+  // The near-shading scene of the variant in the 3D editor (all its options); OK marks the project changed.
+  void OnNearShadings();
   void OnSiteButton();
   // The grid storage dialog (true) or the additional settings dialog on the current variant.
   void OnSystemDialog(bool aGridStorage);
@@ -106,6 +112,7 @@ class TProjectForm : public QWidget {
   QPushButton* fPlane = nullptr;
   QPushButton* fHorizon = nullptr;
   QPushButton* fModuleLayoutBtn = nullptr;
+  QPushButton* fNearShadingsBtn = nullptr;
   QPushButton* fSiteBtn = nullptr;
   QPushButton* fNeedsBtn = nullptr;
   QPushButton* fDomesticBtn = nullptr;
