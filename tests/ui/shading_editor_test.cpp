@@ -303,6 +303,20 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   drag(a, b, {});
   drag(a, a + QPoint(25, 25), {});
   EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
+  // The move handles on the selection while Move is checked (Ctrl+B), gone with it.
+  drag(a, b, {});
+  ASSERT_EQ(v.Nodes().NSelectedObjects(), n);
+  QTest::keyClick(&e, Qt::Key_B, Qt::ControlModifier);
+  ASSERT_TRUE(e.Action("MoveObjectAction")->isChecked());
+  ASSERT_NE(e.MoveGizmo(), nullptr);
+  EXPECT_TRUE(e.MoveGizmo()->Visible);
+  EXPECT_FALSE(e.RotateGizmo()->Visible);
+  QTest::keyClick(&e, Qt::Key_R, Qt::ControlModifier);  // the rotation instead: one of the two at a time
+  EXPECT_FALSE(e.Action("MoveObjectAction")->isChecked());
+  EXPECT_FALSE(e.MoveGizmo()->Visible);
+  EXPECT_TRUE(e.RotateGizmo()->Visible);
+  QTest::keyClick(&e, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_FALSE(e.RotateGizmo()->Visible);
   // The zoom rectangle: a quarter of the view is magnified about twice.
   QTest::mouseClick(ButtonOf(e, "ZoomRectAction"), Qt::LeftButton);
   EXPECT_EQ(e.SelectedTool(), tSelectedTool::stRectangleZoom);

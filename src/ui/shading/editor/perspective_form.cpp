@@ -813,6 +813,12 @@ void TPerspectiveForm::OnExecute() {
     SelectObjectsInPath(pts, aShift);
     QTimer::singleShot(0, this, [this] { UpdateUI(); });
   };
+  // The handles are offered the events first, the move's before the rotation's.
+  fMoveGizmo = AddTool(std::make_unique<TGL3DMoveGizmo>(&fView->ToolViewer(), &fView->Tooltip()), 0);
+  fRotateGizmo = AddTool(std::make_unique<TGL3DRotateGizmo>(&fView->ToolViewer(), &fView->Tooltip()), 1);
+  fMoveGizmo->Visible = fRotateGizmo->Visible = false;
+  for (const char* a : {"MoveObjectAction", "RotateObjectAction", "RotateSceneAction"})
+    connect(Action(a), &QAction::toggled, this, [this] { UpdateUI(); });
   fMeasureDistance = AddTool(std::make_unique<TGLMeasureDistanceTool>(&fView->ToolViewer(), &fView->Tooltip()));
   fMeasureAngle = AddTool(std::make_unique<TGLMeasureAngleTool>(&fView->ToolViewer(), &fView->Tooltip()));
   for (TGLMouseKeyboardHandlingTool* t : {static_cast<TGLMouseKeyboardHandlingTool*>(fRectLayer),
@@ -1023,6 +1029,12 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     fLassoLayer->Visible = ui.Shown.LassoLayer;
     fMeasureDistance->Visible = ui.Shown.DistanceTool;
     fMeasureAngle->Visible = ui.Shown.AngleTool;
+    const std::vector<TGLShdObject*>& sel = fView->Nodes().SelectedObjects();
+    fMoveGizmo->Visible = ui.Shown.MoveGizmo;
+    fRotateGizmo->Visible = ui.Shown.RotateGizmo;
+    if (fMoveGizmo->Visible) fMoveGizmo->Update(&sel);
+    if (fRotateGizmo->Visible) fRotateGizmo->Update(&sel);
+    ToolPanel(QStringLiteral("MoveRotateCP"))->setVisible(ui.Shown.MoveRotateCP);
   }
   fView->View().Axes = ui.Shown.Axes;
   fView->View().Grid = Action("ShowGridsAction")->isChecked();
