@@ -890,6 +890,9 @@ void TPerspectiveForm::TakeCustomTabs() {
 void TPerspectiveForm::ApplyOptions() {
   const bool buildingRef = fShdScene && fShdScene->DisplayedCoordReference == refBuilding;
   fLayout = ApplyPerspectiveOptions(fOptions, false, fShdScene != nullptr, buildingRef);
+  // The options decide what shows; the toggles keep their own state.
+  for (auto& [name, st] : fLayout.Actions)
+    if (const QAction* a = Action(name)) st.Checked = a->isChecked();
   ApplyActionStates(fLayout.Actions);
   const TEditorPanels& p = fLayout.Panels;
   fMenuBar->setVisible(p.MainMenu);

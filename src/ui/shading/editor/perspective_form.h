@@ -281,6 +281,8 @@ class TPerspectiveForm : public TFormAnc {
   void UpdateSceneStatistics();
   void OnSelectionChangedInView();
   void FollowSunWithCamera(bool aWasFromSun);
+  // The tooltip of the object under the pointer: its name and origin.
+  void HoverTooltip(QPoint aAt);
   void ApplySunPosition();
   // The date or time typed: the angles shown follow the sun of the site at that moment.
   void OnChangeTime();
