@@ -41,6 +41,7 @@
 #include "ui/framework/ui_prefs.h"
 #include "ui/shell/app_startup.h"
 #include "util/core/texts.h"
+#include "util/text/number_format.h"
 #include "util/files/dos_str.h"
 #include "module_layout_test_fixture.h"
 
@@ -237,6 +238,28 @@ TEST_F(ShadingEditorTest, ViewsAndZoomsFromTheToolBars) {
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
   TViewCamera& c = e.View().View().Camera;
   EXPECT_TRUE(e.Action("PerspectiveViewAction")->isChecked());
+  // The toggles keep their opening state whatever the options show (a fault once: applying them unchecked all).
+  EXPECT_TRUE(e.Action("SelectObjectsTouchingAction")->isChecked());
+  EXPECT_TRUE(e.Action("EnableHighlightingAction")->isChecked());
+  // The pointer over the sheds: their name and origin in the tooltip.
+  const TShdObject* rows = e.WorkingScene()->ObjectsList.ShdObject(1);
+  // The middle of a PV face of theirs.
+  TVector3f mid{0, 0, 0};
+  for (const auto& f : rows->Faces())
+    if (f->IsPV) {
+      for (int32_t i : f->Indices) mid = mid + rows->VerticesAbsolute()[size_t(i)] * (1.0f / float(f->Indices.size()));
+      break;
+    }
+  c.Width = e.View().width();
+  c.Height = e.View().height();
+  const TVector3f on = c.WorldToScreen(mid);
+  QTest::mouseMove(&e.View(), QPoint(int(on.x), int(c.Height - on.y)));
+  QApplication::processEvents();
+  ASSERT_NE(e.View().Nodes().HighlightedObject(), nullptr);
+  const auto& tip = e.View().Tooltip().Rows();
+  ASSERT_EQ(tip.size(), 4u);
+  EXPECT_EQ(tip[0].Title, rows->Comment);
+  EXPECT_EQ(tip[1].Caption, T("XCoord") + ": " + ReStr(rows->DOrigine.X, 0, 2));
   QWidget* top = ButtonOf(e, "TopViewAction");
   ASSERT_NE(top, nullptr);
   QTest::mouseClick(top, Qt::LeftButton);
@@ -304,6 +327,20 @@ TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
   drag(a, b, {});
   drag(a, a + QPoint(25, 25), {});
   EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
+  // The move handles on the selection while Move is checked (Ctrl+B), gone with it.
+  drag(a, b, {});
+  ASSERT_EQ(v.Nodes().NSelectedObjects(), n);
+  QTest::keyClick(&e, Qt::Key_B, Qt::ControlModifier);
+  ASSERT_TRUE(e.Action("MoveObjectAction")->isChecked());
+  ASSERT_NE(e.MoveGizmo(), nullptr);
+  EXPECT_TRUE(e.MoveGizmo()->Visible);
+  EXPECT_FALSE(e.RotateGizmo()->Visible);
+  QTest::keyClick(&e, Qt::Key_R, Qt::ControlModifier);  // the rotation instead: one of the two at a time
+  EXPECT_FALSE(e.Action("MoveObjectAction")->isChecked());
+  EXPECT_FALSE(e.MoveGizmo()->Visible);
+  EXPECT_TRUE(e.RotateGizmo()->Visible);
+  QTest::keyClick(&e, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_FALSE(e.RotateGizmo()->Visible);
   // The zoom rectangle: a quarter of the view is magnified about twice.
   QTest::mouseClick(ButtonOf(e, "ZoomRectAction"), Qt::LeftButton);
   EXPECT_EQ(e.SelectedTool(), tSelectedTool::stRectangleZoom);

@@ -815,6 +815,12 @@ void TPerspectiveForm::OnExecute() {
     SelectObjectsInPath(pts, aShift);
     QTimer::singleShot(0, this, [this] { UpdateUI(); });
   };
+  // The handles are offered the events first, the move's before the rotation's.
+  fMoveGizmo = AddTool(std::make_unique<TGL3DMoveGizmo>(&fView->ToolViewer(), &fView->Tooltip()), 0);
+  fRotateGizmo = AddTool(std::make_unique<TGL3DRotateGizmo>(&fView->ToolViewer(), &fView->Tooltip()), 1);
+  fMoveGizmo->Visible = fRotateGizmo->Visible = false;
+  for (const char* a : {"MoveObjectAction", "RotateObjectAction", "RotateSceneAction"})
+    connect(Action(a), &QAction::toggled, this, [this] { UpdateUI(); });
   fMeasureDistance = AddTool(std::make_unique<TGLMeasureDistanceTool>(&fView->ToolViewer(), &fView->Tooltip()));
   fMeasureAngle = AddTool(std::make_unique<TGLMeasureAngleTool>(&fView->ToolViewer(), &fView->Tooltip()));
   for (TGLMouseKeyboardHandlingTool* t : {static_cast<TGLMouseKeyboardHandlingTool*>(fRectLayer),
@@ -887,6 +893,9 @@ void TPerspectiveForm::TakeCustomTabs() {
 void TPerspectiveForm::ApplyOptions() {
   const bool buildingRef = fShdScene && fShdScene->DisplayedCoordReference == refBuilding;
   fLayout = ApplyPerspectiveOptions(fOptions, false, fShdScene != nullptr, buildingRef);
+  // The options decide what shows; the toggles keep their own state.
+  for (auto& [name, st] : fLayout.Actions)
+    if (const QAction* a = Action(name)) st.Checked = a->isChecked();
   ApplyActionStates(fLayout.Actions);
   const TEditorPanels& p = fLayout.Panels;
   fMenuBar->setVisible(p.MainMenu);
@@ -1027,6 +1036,12 @@ void TPerspectiveForm::UpdateUI(bool aShift, bool aCtrl) {
     fLassoLayer->Visible = ui.Shown.LassoLayer;
     fMeasureDistance->Visible = ui.Shown.DistanceTool;
     fMeasureAngle->Visible = ui.Shown.AngleTool;
+    const std::vector<TGLShdObject*>& sel = fView->Nodes().SelectedObjects();
+    fMoveGizmo->Visible = ui.Shown.MoveGizmo;
+    fRotateGizmo->Visible = ui.Shown.RotateGizmo;
+    if (fMoveGizmo->Visible) fMoveGizmo->Update(&sel);
+    if (fRotateGizmo->Visible) fRotateGizmo->Update(&sel);
+    ToolPanel(QStringLiteral("MoveRotateCP"))->setVisible(ui.Shown.MoveRotateCP);
   }
   fView->View().Axes = ui.Shown.Axes;
   fView->View().Grid = Action("ShowGridsAction")->isChecked();

@@ -25,6 +25,8 @@
 #include <string_view>
 
 #include "base/objects/obj_pv_types.h"
+#include "shading/tools/move_gizmo.h"
+#include "shading/tools/rotate_gizmo.h"
 #include "shading/tools/shading_history.h"
 #include "ui/framework/form_anc.h"
 #include "ui/shading/editor/editor_rules.h"
@@ -169,6 +171,10 @@ class TPerspectiveForm : public TFormAnc {
   void ZoomOnObjects(const std::vector<TGLShdObject*>& aObjects);
   TVector3f SunDirection() const;
   const TGridLayout& Grids() const { return fGrids; }
+  // The move and rotate handles of the selection (shown while their action is checked); their start and end
+  // notifications are the commands' to record.
+  TGL3DMoveGizmo* MoveGizmo() const { return fMoveGizmo; }
+  TGL3DRotateGizmo* RotateGizmo() const { return fRotateGizmo; }
 
   // ---- Sun and animation ----
   void SetSunPosition(double aAz, double aH);
@@ -275,6 +281,8 @@ class TPerspectiveForm : public TFormAnc {
   void UpdateSceneStatistics();
   void OnSelectionChangedInView();
   void FollowSunWithCamera(bool aWasFromSun);
+  // The tooltip of the object under the pointer: its name and origin.
+  void HoverTooltip(QPoint aAt);
   void ApplySunPosition();
   // The date or time typed: the angles shown follow the sun of the site at that moment.
   void OnChangeTime();
@@ -308,6 +316,8 @@ class TPerspectiveForm : public TFormAnc {
   TGLLassoSelectionLayer* fLassoLayer = nullptr;
   TGLMouseKeyboardHandlingTool* fMeasureDistance = nullptr;
   TGLMouseKeyboardHandlingTool* fMeasureAngle = nullptr;
+  TGL3DMoveGizmo* fMoveGizmo = nullptr;
+  TGL3DRotateGizmo* fRotateGizmo = nullptr;
   QString fAutoSaveFile;
   QTimer* fAutoSaveTimer = nullptr;
   // Widgets

@@ -46,6 +46,8 @@
 #include "ui/view3d/scene_picture.h"
 #include "geometry/clipping.h"
 #include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/core/texts.h"
 
 namespace tarvik::ui {
 
@@ -621,6 +623,8 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         fView->update();
         return true;
       }
+      // Once the view has taken the move (its tools, its highlight), the object under the pointer is described.
+      if (e->buttons() == Qt::NoButton) QTimer::singleShot(0, this, [this, p] { HoverTooltip(p); });
       return false;
     }
     case QEvent::MouseButtonRelease: {
@@ -695,6 +699,31 @@ bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     default:
       return false;
   }
+}
+
+void TPerspectiveForm::HoverTooltip(QPoint aAt) {
+  TGLShdScene& n = fView->Nodes();
+  if (!Action("EnableHighlightingAction")->isChecked()) {
+    if (n.HighlightedObject() != nullptr) {
+      n.ClearObjectHighlighting();
+      fView->update();
+    }
+    return;
+  }
+  TGLTooltip& tip = fView->Tooltip();
+  const TGLShdObject* node = n.HighlightedObject();
+  if (node == nullptr || node->ParentObject() == nullptr || !tip.Rows().empty() || fRestrictSelectionToPVFaces) return;
+  const TShdObject* o = node->ParentObject();
+  // A part of a building is described by its building.
+  if (fObjetOmbrage == nullptr)
+    if (const auto* parent = dynamic_cast<const TShdObject*>(o->GetParentObj())) o = parent;
+  if (o->IsBeingEdited()) return;
+  tip.AddRow(o->Comment, "");
+  tip.AddRow("", T("XCoord") + ": " + ReStr(o->DOrigine.X, 0, 2));
+  tip.AddRow("", T("YCoord") + ": " + ReStr(o->DOrigine.Y, 0, 2));
+  tip.AddRow("", T("ZCoord") + ": " + ReStr(o->DOrigine.Z, 0, 2));
+  tip.Update(aAt.x(), aAt.y());
+  fView->update();
 }
 
 void TPerspectiveForm::keyPressEvent(QKeyEvent* aEvent) {
