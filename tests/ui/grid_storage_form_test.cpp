@@ -27,6 +27,7 @@
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
 #include "project/variant/vcalcul.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/button_row.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
@@ -166,6 +167,13 @@ TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   EXPECT_EQ(f.Unavail()->DefMode, udRandom);
   EXPECT_EQ(f.ResultLabel(0)->text(), QString::number(f.Unavail()->PeriodCount()));
   EXPECT_TRUE(f.ExportButton()->isEnabled());
+  // The graph of the outages by month.
+  EXPECT_FALSE(f.UnavailPlotPane()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udGraph)));
+  EXPECT_EQ(f.DefModeAff(), udGraph);
+  EXPECT_TRUE(f.UnavailPlotPane()->isVisible());
+  EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("GA_UnavParamsGroupB"))->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udRandom)));
 
   // Exported as an hourly parameters file: one line per hour after the titles.
   const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_export"))).filePath(QStringLiteral("outages.CSV"));

@@ -27,10 +27,13 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
+#include "project/system/unavailability_plot.h"
+#include "plot/content/curve_set_plot.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
 #include "simvars/hourly_params.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/framework/enum_combo.h"
@@ -175,7 +178,10 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
   };
 }
 
-TGridStorageForm::~TGridStorageForm() = default;
+// The pane lets go of the plot before the plot goes.
+TGridStorageForm::~TGridStorageForm() {
+  if (fUnavPane != nullptr) fUnavPane->SetPlot(nullptr);
+}
 
 int TGridStorageForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
   if (!bVariant.Systeme) return mrCancel;
@@ -415,9 +421,20 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
     fResults[i] = AddRow(res, i, i == 2 ? TTextKey() : TTextKey(resKeys[i]), new QLabel(results), {},
                          QLatin1String(resNames[i]));
   right->addWidget(results);
+  fUnavPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  fUnavPane = new TComponentPlotPane(aPage, fUnavPlot.get());
+  fUnavPane->setObjectName(QStringLiteral("GA_GridUnavPlotImage"));
+  // It takes the room there is (its own wish would make the dialog too tall for a small screen).
+  fUnavPane->setMinimumSize(360, 240);
+  fUnavPane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  fUnavPane->hide();  // the graph view shows it
+  // In the place of the definition, which the graph view hides.
+  left->insertWidget(left->count() - 1, fUnavPane, 1);
   // The periods listed, scrolled when many.
   auto* scroll = new QScrollArea(aPage);
   scroll->setWidgetResizable(true);
+  scroll->setMaximumHeight(170);
+  fPeriodList->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   scroll->setWidget(fPeriodList);
   right->addWidget(scroll, 1);
 }
@@ -786,6 +803,13 @@ void TGridStorageForm::RefreshAvailability() {
     for (int k = 1; k <= u.PeriodCount(); ++k)
       list += QString::number(k) + QStringLiteral(": ") + QString::fromStdString(u.GetPeriod(k).DisplayStr()) + QLatin1Char('\n');
   fPeriodList->setText(list.trimmed());
+  fUnavPane->setVisible(m == udGraph);
+  if (m == udGraph) {
+    // Drawn periods are written into the hourly values the plot reads.
+    if (u.DefMode == udRandom && !u.IsValidHourlyVal()) u.TransferPeriodsToVarsimul();
+    fUnavPlot->Content = UnavailabilityPlot(u);
+    fUnavPane->Invalidate();
+  }
   if (m == udFile && u.HourlyParams) {
     fPathName->setText(QString::fromStdString(u.HourlyParams->PathName));
     fFileName->setText(QString::fromStdString(u.HourlyParams->FileName));

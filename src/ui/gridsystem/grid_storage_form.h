@@ -33,6 +33,7 @@ class QRadioButton;
 class QTabWidget;
 
 namespace tarvik {
+class TCurveSetPlot;
 class TGridStorage;
 class TSysteme;
 class TUnavailability;
@@ -41,6 +42,8 @@ class TVCalcul;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TComponentPlotPane;
 
 inline constexpr int kGridStorageHelpTopic = 669;
 
@@ -88,6 +91,9 @@ class TGridStorageForm : public TFormAnc {
   QPushButton* BrowseButton() const { return fBrowse; }
   QLabel* FileNameLabel() const { return fFileName; }
   QLabel* PackLabel() const { return fPackInfo; }
+  // The outages by day of each month, shown in the graph view.
+  TComponentPlotPane* UnavailPlotPane() const { return fUnavPane; }
+  TCurveSetPlot* UnavailPlot() const { return fUnavPlot.get(); }
   QLineEdit* GridLimitEdit() const { return fGridLimit; }
 
  protected:
@@ -187,6 +193,8 @@ class TGridStorageForm : public TFormAnc {
   QLabel* fPathName = nullptr;
   QLabel* fFileName = nullptr;
   QLabel* fResults[6] = {};
+  std::unique_ptr<TCurveSetPlot> fUnavPlot;
+  TComponentPlotPane* fUnavPane = nullptr;
 };
 
 }  // namespace tarvik::ui
