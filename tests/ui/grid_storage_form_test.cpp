@@ -216,11 +216,17 @@ TEST_F(GridStorageFormTest, AFileThatCannotBeReadKeepsTheOutages) {
 }
 
 TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError) {
+  // Valid user needs: a constant load of 500 W.
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 500;
   TGridStorageForm& f = Shown();
   // Self-consumption without a battery: the pack page comes first, and the missing battery keeps OK off even
   // though the user needs are valid.
+  EXPECT_EQ(f.HelpScreen(), kGridStorageHelpTopic);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
   EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPack);
+  ASSERT_TRUE(Variant->UserNeeds != nullptr && Variant->UserNeeds->IsValidUserneeds());
   ASSERT_TRUE(f.Warning()->isVisible());
   EXPECT_FALSE(f.ButtonRow()->OkButton()->isEnabled());
   Form.reset();
