@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@
 #include "project/variant/vcalcul.h"
 #include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/button_row.h"
+#include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
@@ -251,6 +254,48 @@ TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBit
   EXPECT_NEAR(Variant->Systeme->PLimGrid, 0.8 * pnom, 1e-9);
   EXPECT_TRUE(Variant->Systeme->UsesPowerLimGrid());
   EXPECT_FALSE(Variant->Systeme->isLimGridInjection());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(GridStorageFormTest, TheDashboardOpensTheStorageAndTheAdditionalSettings) {
+  TProjectForm& dash = *Window->ProjectForm();
+  ASSERT_TRUE(dash.GridStorageButton()->isEnabled());
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<TGridStorageForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+    tarvik_testing::Choose(dlg->StrategyCombo(), 2);
+    EXPECT_EQ(Variant->GridStorage->Strategy, gsPeakShaving);
+    dlg->reject();
+  });
+  QTest::mouseClick(dash.GridStorageButton(), Qt::LeftButton);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(Variant->GridStorage, nullptr);
+  EXPECT_FALSE(Window->Session().Modified());
+  // The additional settings: a grid limit typed and OK changes the project.
+  seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<TSystemeAddForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+    dlg->Pages()->setCurrentIndex(TSystemeAddForm::pgGridLimit);
+    tarvik_testing::RetypeEdit(dlg->GridLimitEdit(), QStringLiteral("3"));
+    QTest::keyClick(dlg->GridLimitEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Variant->Systeme->PLimGrid == 3.0; }));
+    dlg->ButtonRow()->OkButton()->click();
+  });
+  QTest::mouseClick(dash.SystemAddButton(), Qt::LeftButton);
+  ASSERT_TRUE(seen);
+  EXPECT_DOUBLE_EQ(Variant->Systeme->PLimGrid, 3.0);
+  EXPECT_TRUE(Window->Session().Modified());
 }
 
 }  // namespace
