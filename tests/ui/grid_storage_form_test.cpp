@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -176,6 +177,19 @@ TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   EXPECT_EQ(f.DefModeAff(), udGraph);
   EXPECT_TRUE(f.UnavailPlotPane()->isVisible());
   EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("GA_UnavParamsGroupB"))->isVisible());
+  // The period view: a row per period (7 drawn: the eighth row hidden, no scroll bar); a duration typed there is
+  // the period's.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udPeriods)));
+  const int n = f.Unavail()->PeriodCount();
+  ASSERT_EQ(n, 7);
+  EXPECT_FALSE(f.PeriodsScroll()->isVisible());
+  EXPECT_TRUE(f.PeriodDuration(6)->isVisible());
+  EXPECT_FALSE(f.PeriodDuration(7)->isVisible());
+  EXPECT_EQ(f.PeriodNumber(0)->text(), QStringLiteral("1"));
+  const int hours = f.Unavail()->NHoursUnavail(-1), first = f.Unavail()->GetPeriod(1).Duration;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.PeriodDuration(0), QString::number(first + 3)));
+  EXPECT_EQ(f.Unavail()->GetPeriod(1).Duration, first + 3);
+  EXPECT_EQ(f.Unavail()->NHoursUnavail(-1), hours + 3);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udRandom)));
 
   // Exported as an hourly parameters file: one line per hour after the titles.

@@ -25,6 +25,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
+class QScrollBar;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -91,6 +93,12 @@ class TGridStorageForm : public TFormAnc {
   QPushButton* BrowseButton() const { return fBrowse; }
   QLabel* FileNameLabel() const { return fFileName; }
   QLabel* PackLabel() const { return fPackInfo; }
+  // The period view's eight rows (0..7): the beginning and the duration of the periods shown, and the bar that
+  // scrolls them.
+  QDateTimeEdit* PeriodBegin(int aRow) const { return fRowBegin[aRow]; }
+  QLineEdit* PeriodDuration(int aRow) const { return fRowDuration[aRow]; }
+  QLabel* PeriodNumber(int aRow) const { return fRowNumber[aRow]; }
+  QScrollBar* PeriodsScroll() const { return fRowsScroll; }
   // The outages by day of each month, shown in the graph view.
   TComponentPlotPane* UnavailPlotPane() const { return fUnavPane; }
   TCurveSetPlot* UnavailPlot() const { return fUnavPlot.get(); }
@@ -120,6 +128,8 @@ class TGridStorageForm : public TFormAnc {
   void OnChooseBattery();
   void OnOpenBattery();
   void OnSetRandom();
+  void FillPeriodRows();
+  void OnPeriodRowEdited(int aRow);
   void OnChooseFile();
   void OnExport();
   void OnOverview();
@@ -193,6 +203,11 @@ class TGridStorageForm : public TFormAnc {
   QLabel* fPathName = nullptr;
   QLabel* fFileName = nullptr;
   QLabel* fResults[6] = {};
+  QGroupBox* fRowsGroup = nullptr;
+  QLabel* fRowNumber[8] = {};
+  QDateTimeEdit* fRowBegin[8] = {};
+  QLineEdit* fRowDuration[8] = {};
+  QScrollBar* fRowsScroll = nullptr;
   std::unique_ptr<TCurveSetPlot> fUnavPlot;
   TComponentPlotPane* fUnavPane = nullptr;
 };
