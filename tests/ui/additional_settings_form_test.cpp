@@ -108,6 +108,18 @@ TEST_F(AdditionalSettingsTest, PowerFactorTypedAsCosPhiAndCancelGivesAllBack) {
   EXPECT_EQ(Saved(*Variant, folder), before);
 }
 
+TEST_F(AdditionalSettingsTest, CancelTakesAwayAP50P90DefinitionMadeForTheDialog) {
+  Variant->P50_P90.reset();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("additional_no_p50"));
+  const std::string before = Saved(*Variant, folder);
+  Shown(TSystemeAddForm::pgP50P90);
+  ASSERT_NE(Variant->P50_P90, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("SoilingEdit"), QStringLiteral("3")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->P50_P90, nullptr);
+  EXPECT_EQ(Saved(*Variant, folder), before);
+}
+
 TEST_F(AdditionalSettingsTest, TypingAGridLimitSwitchesItOnAndOkFlagsTheSystem) {
   TSystemeAddForm& f = Shown(TSystemeAddForm::pgGridLimit);
   ASSERT_EQ(f.Pages()->currentIndex(), TSystemeAddForm::pgGridLimit);
