@@ -258,6 +258,33 @@ TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError
   EXPECT_TRUE(g.PackLabel()->text().contains(QStringLiteral("3000000")));
 }
 
+TEST_F(GridStorageFormTest, AnotherBatteryOfTheSameVoltageOrACellKeepsTheCounts) {
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());  // 51.2 V
+  Variant->Systeme->NBattSerie = 3;
+  Variant->Systeme->NBattParall = 2;
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  auto battery = [this](const char* aFile) {
+    std::unique_ptr<TObjPV> b;
+    EXPECT_TRUE(ReadObjetPV(pvBattery, QDir(Projects).filePath(QStringLiteral("../Batteries/") + QLatin1String(aFile)).toStdString(), b)
+                    .HasNoFatalError());
+    return b;
+  };
+  // The same voltage (ratio 1): the user's counts stay.
+  f.ChooseBattery = [&] { return battery("Tarvik_DemoLFP51_2V100Ah.BTR"); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("BatterieChooseBtn")));
+  EXPECT_EQ(Variant->Systeme->NBattSerie, 3);
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2);
+  // A cell of 5 V or less sizes nothing: the counts stay, the pack is now 3 x 2 V.
+  f.ChooseBattery = [&] { return battery("Tarvik_DemoOPzS2V500Ah.BTR"); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("BatterieChooseBtn")));
+  EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+  EXPECT_EQ(Variant->Systeme->NBattSerie, 3);
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2);
+  EXPECT_NEAR(Variant->Systeme->VNomBatt(), 6.0, 1e-9);
+}
+
 TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBits) {
   TGridStorageForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));

@@ -172,6 +172,16 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
     d.FileTypes = UiText("ParameterFiles") + QStringLiteral(" (*.CSV *.csv)");
     return d.Execute() ? d.FileName : QString();
   };
+  ChooseBattery = [this]() -> std::unique_ptr<TObjPV> {
+    int no = 0;
+    std::unique_ptr<TObjPV> chosen;
+    if (fSys.Batterie) {
+      chosen = std::unique_ptr<TObjPV>(static_cast<TObjPV*>(fSys.Batterie->NewInstance().release()));
+      chosen->CopyInst(*fSys.Batterie);
+    }
+    const int r = ChoixObjetPV(this, pvBattery, kChoiceReturnsObject | kChoiceOKBtn | kChoiceCancelBtn, no, chosen);
+    return r == mrOk ? std::move(chosen) : nullptr;
+  };
   ChooseExportFile = [this](const QString& aProposed) -> QString {
     TCustomSaveDialogVista d(this);
     d.DefaultFolder = QString::fromStdString(UserHourlyParamsDir());
@@ -924,15 +934,9 @@ void TGridStorageForm::OnUserNeeds() {
 
 void TGridStorageForm::OnChooseBattery() {
   if (TransferController().RestoreVariables() != 0) return;
-  int no = 0;
-  std::unique_ptr<TObjPV> chosen;
-  if (fSys.Batterie) {
-    chosen = std::unique_ptr<TObjPV>(static_cast<TObjPV*>(fSys.Batterie->NewInstance().release()));
-    chosen->CopyInst(*fSys.Batterie);
-  }
-  const int r = ChoixObjetPV(this, pvBattery, kChoiceReturnsObject | kChoiceOKBtn | kChoiceCancelBtn, no, chosen);
+  std::unique_ptr<TObjPV> chosen = ChooseBattery ? ChooseBattery() : nullptr;
   auto* battery = dynamic_cast<TBattery*>(chosen.get());
-  if (r != mrOk || battery == nullptr) return;
+  if (battery == nullptr) return;
   const double v0 = fSys.Batterie ? static_cast<const TBattery&>(*fSys.Batterie).VNomBattery() : 0.0;
   const double vPack0 = v0 * fSys.NBattSerie;
   const double v1 = battery->VNomBattery();

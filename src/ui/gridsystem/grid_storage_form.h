@@ -37,6 +37,7 @@ class QTabWidget;
 namespace tarvik {
 class TCurveSetPlot;
 class TGridStorage;
+class TObjPV;
 class TSysteme;
 class TUnavailability;
 class TUserNeeds;
@@ -77,6 +78,8 @@ class TGridStorageForm : public TFormAnc {
   // dialogs by default.
   std::function<QString()> ChooseUnavailFile;
   std::function<QString(const QString& aProposed)> ChooseExportFile;
+  // The battery chosen in the database (null: none chosen); the database's choice window by default.
+  std::function<std::unique_ptr<TObjPV>()> ChooseBattery;
 
   TGridStorage& Storage() { return *fStorage; }
   TUnavailability* Unavail() const;
