@@ -108,9 +108,22 @@ TEST_F(AdditionalSettingsTest, PowerFactorTypedAsCosPhiAndCancelGivesAllBack) {
   EXPECT_EQ(Saved(*Variant, folder), before);
 }
 
+TEST_F(AdditionalSettingsTest, CancelTakesAwayAP50P90DefinitionMadeForTheDialog) {
+  Variant->P50_P90.reset();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("additional_no_p50"));
+  const std::string before = Saved(*Variant, folder);
+  Shown(TSystemeAddForm::pgP50P90);
+  ASSERT_NE(Variant->P50_P90, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("SoilingEdit"), QStringLiteral("3")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->P50_P90, nullptr);
+  EXPECT_EQ(Saved(*Variant, folder), before);
+}
+
 TEST_F(AdditionalSettingsTest, TypingAGridLimitSwitchesItOnAndOkFlagsTheSystem) {
   TSystemeAddForm& f = Shown(TSystemeAddForm::pgGridLimit);
   ASSERT_EQ(f.Pages()->currentIndex(), TSystemeAddForm::pgGridLimit);
+  EXPECT_EQ(f.HelpScreen(), kAddGridLimitHelpTopic);
   EXPECT_FALSE(Variant->Systeme->UsesPowerLimGrid());
   EXPECT_EQ(f.PowerRatio()->text(), QStringLiteral("NA"));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.GridLimitEdit(), QStringLiteral("2.5")));
@@ -126,6 +139,10 @@ TEST_F(AdditionalSettingsTest, TypingAGridLimitSwitchesItOnAndOkFlagsTheSystem) 
 TEST_F(AdditionalSettingsTest, OnlyTheEstimationsValuesFlagTheP50P90) {
   TSystemeAddForm& f = Shown(TSystemeAddForm::pgP50P90);
   ASSERT_EQ(f.Pages()->currentIndex(), TSystemeAddForm::pgP50P90);
+  EXPECT_EQ(f.HelpScreen(), kAddP50P90HelpTopic);
+  // A grid system shows its power factor and grid pages; its inverter has no temperature limit here.
+  EXPECT_TRUE(f.PageShown(TSystemeAddForm::pgPowerFactor));
+  EXPECT_TRUE(f.PageShown(TSystemeAddForm::pgGridLimit));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("P90Edit"), QStringLiteral("80")));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
   EXPECT_FALSE(f.P50Changed());

@@ -1,6 +1,8 @@
 // The bifacial dialog on the demo's bifacial variant, driven as a user does: a model chosen or refused, the
 // monthly albedo, Erase closing through the closing checks, Cancel giving the object back whole.
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "ui/gridsystem/bifacial_form.h"
 #include "ui/project/project_form.h"
 #include "ui/shell/main_window.h"
+#include "util/files/dos_str.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -62,8 +65,23 @@ class BifacialFormTest : public ::testing::Test {
   TMainArray* Array = nullptr;
 };
 
+// The variant as it would be saved.
+std::string BifiSaved(TVCalcul& aVariant) {
+  const std::string path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("bifacial_saved"))).filePath(QStringLiteral("v.txt")).toStdString();
+  {
+    TDOSStr out(path, dosCreate);
+    aVariant.Write(out);
+    out.Close();
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
 TEST_F(BifacialFormTest, MonthlyAlbedoAndCancel) {
   Bifi().fBifacialModelKind = bmNotUsed;
+  const std::string before = BifiSaved(*Variant);
   const double albedo = Bifi().GroundAlbedo, january = Bifi().GroundAlbedoM[1], december = Bifi().GroundAlbedoM[12];
   TBifacialForm& f = Shown();
   EXPECT_EQ(f.HelpScreen(), kBifacialHelpTopic);
@@ -85,6 +103,7 @@ TEST_F(BifacialFormTest, MonthlyAlbedoAndCancel) {
   EXPECT_DOUBLE_EQ(Bifi().GroundAlbedo, albedo);
   EXPECT_DOUBLE_EQ(Bifi().GroundAlbedoM[1], january);
   EXPECT_DOUBLE_EQ(Bifi().GroundAlbedoM[12], december);
+  EXPECT_EQ(BifiSaved(*Variant), before);
 }
 
 TEST_F(BifacialFormTest, ARefusedModelLeavesTheFormerOne) {

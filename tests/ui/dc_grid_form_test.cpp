@@ -80,6 +80,7 @@ TEST_F(DcGridFormTest, PlannedPowerAndSupplySizeTheArrayAndCancelGivesAllBack) {
   const tSystemType kind = Variant->Systeme->SystemType;
   ASSERT_NE(kind, stDCGrid);
   Shown();
+  EXPECT_EQ(Form->HelpScreen(), kDcGridHelpTopic);
   EXPECT_EQ(Variant->Systeme->SystemType, stDCGrid);
   ASSERT_NE(Sub->PVModule, nullptr);
   ASSERT_TRUE(Sub->PVModule->IsValidModel());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -14,8 +15,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +30,9 @@
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
 #include "project/variant/vcalcul.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/framework/button_row.h"
+#include "ui/gridsystem/additional_settings_form.h"
 #include "ui/gridsystem/grid_storage_form.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/project/project_form.h"
@@ -166,6 +171,26 @@ TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
   EXPECT_EQ(f.Unavail()->DefMode, udRandom);
   EXPECT_EQ(f.ResultLabel(0)->text(), QString::number(f.Unavail()->PeriodCount()));
   EXPECT_TRUE(f.ExportButton()->isEnabled());
+  // The graph of the outages by month.
+  EXPECT_FALSE(f.UnavailPlotPane()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udGraph)));
+  EXPECT_EQ(f.DefModeAff(), udGraph);
+  EXPECT_TRUE(f.UnavailPlotPane()->isVisible());
+  EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("GA_UnavParamsGroupB"))->isVisible());
+  // The period view: a row per period (7 drawn: the eighth row hidden, no scroll bar); a duration typed there is
+  // the period's.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udPeriods)));
+  const int n = f.Unavail()->PeriodCount();
+  ASSERT_EQ(n, 7);
+  EXPECT_FALSE(f.PeriodsScroll()->isVisible());
+  EXPECT_TRUE(f.PeriodDuration(6)->isVisible());
+  EXPECT_FALSE(f.PeriodDuration(7)->isVisible());
+  EXPECT_EQ(f.PeriodNumber(0)->text(), QStringLiteral("1"));
+  const int hours = f.Unavail()->NHoursUnavail(-1), first = f.Unavail()->GetPeriod(1).Duration;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.PeriodDuration(0), QString::number(first + 3)));
+  EXPECT_EQ(f.Unavail()->GetPeriod(1).Duration, first + 3);
+  EXPECT_EQ(f.Unavail()->NHoursUnavail(-1), hours + 3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udRandom)));
 
   // Exported as an hourly parameters file: one line per hour after the titles.
   const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_export"))).filePath(QStringLiteral("outages.CSV"));
@@ -208,11 +233,17 @@ TEST_F(GridStorageFormTest, AFileThatCannotBeReadKeepsTheOutages) {
 }
 
 TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError) {
+  // Valid user needs: a constant load of 500 W.
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 500;
   TGridStorageForm& f = Shown();
   // Self-consumption without a battery: the pack page comes first, and the missing battery keeps OK off even
   // though the user needs are valid.
+  EXPECT_EQ(f.HelpScreen(), kGridStorageHelpTopic);
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
   EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPack);
+  ASSERT_TRUE(Variant->UserNeeds != nullptr && Variant->UserNeeds->IsValidUserneeds());
   ASSERT_TRUE(f.Warning()->isVisible());
   EXPECT_FALSE(f.ButtonRow()->OkButton()->isEnabled());
   Form.reset();
@@ -227,6 +258,33 @@ TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError
   EXPECT_TRUE(g.PackLabel()->text().contains(QStringLiteral("3000000")));
 }
 
+TEST_F(GridStorageFormTest, AnotherBatteryOfTheSameVoltageOrACellKeepsTheCounts) {
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());  // 51.2 V
+  Variant->Systeme->NBattSerie = 3;
+  Variant->Systeme->NBattParall = 2;
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  auto battery = [this](const char* aFile) {
+    std::unique_ptr<TObjPV> b;
+    EXPECT_TRUE(ReadObjetPV(pvBattery, QDir(Projects).filePath(QStringLiteral("../Batteries/") + QLatin1String(aFile)).toStdString(), b)
+                    .HasNoFatalError());
+    return b;
+  };
+  // The same voltage (ratio 1): the user's counts stay.
+  f.ChooseBattery = [&] { return battery("Tarvik_DemoLFP51_2V100Ah.BTR"); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("BatterieChooseBtn")));
+  EXPECT_EQ(Variant->Systeme->NBattSerie, 3);
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2);
+  // A cell of 5 V or less sizes nothing: the counts stay, the pack is now 3 x 2 V.
+  f.ChooseBattery = [&] { return battery("Tarvik_DemoOPzS2V500Ah.BTR"); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("BatterieChooseBtn")));
+  EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+  EXPECT_EQ(Variant->Systeme->NBattSerie, 3);
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2);
+  EXPECT_NEAR(Variant->Systeme->VNomBatt(), 6.0, 1e-9);
+}
+
 TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBits) {
   TGridStorageForm& f = Shown();
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));
@@ -237,6 +295,48 @@ TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBit
   EXPECT_NEAR(Variant->Systeme->PLimGrid, 0.8 * pnom, 1e-9);
   EXPECT_TRUE(Variant->Systeme->UsesPowerLimGrid());
   EXPECT_FALSE(Variant->Systeme->isLimGridInjection());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(GridStorageFormTest, TheDashboardOpensTheStorageAndTheAdditionalSettings) {
+  TProjectForm& dash = *Window->ProjectForm();
+  ASSERT_TRUE(dash.GridStorageButton()->isEnabled());
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<TGridStorageForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+    tarvik_testing::Choose(dlg->StrategyCombo(), 2);
+    EXPECT_EQ(Variant->GridStorage->Strategy, gsPeakShaving);
+    dlg->reject();
+  });
+  QTest::mouseClick(dash.GridStorageButton(), Qt::LeftButton);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(Variant->GridStorage, nullptr);
+  EXPECT_FALSE(Window->Session().Modified());
+  // The additional settings: a grid limit typed and OK changes the project.
+  seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<TSystemeAddForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+    dlg->Pages()->setCurrentIndex(TSystemeAddForm::pgGridLimit);
+    tarvik_testing::RetypeEdit(dlg->GridLimitEdit(), QStringLiteral("3"));
+    QTest::keyClick(dlg->GridLimitEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Variant->Systeme->PLimGrid == 3.0; }));
+    dlg->ButtonRow()->OkButton()->click();
+  });
+  QTest::mouseClick(dash.SystemAddButton(), Qt::LeftButton);
+  ASSERT_TRUE(seen);
+  EXPECT_DOUBLE_EQ(Variant->Systeme->PLimGrid, 3.0);
+  EXPECT_TRUE(Window->Session().Modified());
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
     : TFormAnc(aParent, QStringLiteral("SystemeAddForm")),
       fVariant(bVariant),
       fSys(*bVariant.Systeme),
+      fHadP50(bVariant.P50_P90 != nullptr),
       fP50(AddSetP50Of(bVariant)),
       fPowerFactor(bVariant.Systeme.get()) {
   // What Cancel gives back is kept before opening sets its defaults.
@@ -474,6 +475,7 @@ void TSystemeAddForm::RevertModel() {
   if (fP50AtOpen) fP50.CopyInst(fP50AtOpen.get());
   // The energy the estimations are expressed in is the variant's own bit: given back with the rest.
   fVariant.Calcul = fVariantCalculAtOpen;
+  if (!fHadP50) fVariant.P50_P90.reset();
 }
 
 int TSystemeAddForm::PageHelp() const {

@@ -106,6 +106,7 @@ class TSystemeAddForm : public TFormAnc {
 
   TVCalcul& fVariant;
   TSysteme& fSys;
+  bool fHadP50 = false;  // a definition made for the dialog goes again on Cancel
   TP50_P90& fP50;
   TPowerFactor fPowerFactor;
   std::unique_ptr<TSysteme> fSysAtOpen;

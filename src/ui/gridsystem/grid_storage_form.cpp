@@ -1,11 +1,13 @@
 #include "ui/gridsystem/grid_storage_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,12 +30,16 @@
 #include "project/system/grid_storage.h"
 #include "project/system/system.h"
 #include "project/system/unavailability.h"
+#include "project/system/unavailability_plot.h"
+#include "plot/content/curve_set_plot.h"
 #include "project/variant/vcalcul.h"
 #include "project/variant/vcalcul_check_source.h"
 #include "project/variant_checks/variant_checks.h"
 #include "simvars/hourly_params.h"
+#include "ui/components/common/component_plot_pane.h"
 #include "ui/components/storage/battery_form.h"
 #include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
 #include "ui/framework/enum_combo.h"
 #include "ui/framework/file_dialogs.h"
 #include "ui/framework/object_choice_form.h"
@@ -165,6 +172,16 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
     d.FileTypes = UiText("ParameterFiles") + QStringLiteral(" (*.CSV *.csv)");
     return d.Execute() ? d.FileName : QString();
   };
+  ChooseBattery = [this]() -> std::unique_ptr<TObjPV> {
+    int no = 0;
+    std::unique_ptr<TObjPV> chosen;
+    if (fSys.Batterie) {
+      chosen = std::unique_ptr<TObjPV>(static_cast<TObjPV*>(fSys.Batterie->NewInstance().release()));
+      chosen->CopyInst(*fSys.Batterie);
+    }
+    const int r = ChoixObjetPV(this, pvBattery, kChoiceReturnsObject | kChoiceOKBtn | kChoiceCancelBtn, no, chosen);
+    return r == mrOk ? std::move(chosen) : nullptr;
+  };
   ChooseExportFile = [this](const QString& aProposed) -> QString {
     TCustomSaveDialogVista d(this);
     d.DefaultFolder = QString::fromStdString(UserHourlyParamsDir());
@@ -175,7 +192,10 @@ TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
   };
 }
 
-TGridStorageForm::~TGridStorageForm() = default;
+// The pane lets go of the plot before the plot goes.
+TGridStorageForm::~TGridStorageForm() {
+  if (fUnavPane != nullptr) fUnavPane->SetPlot(nullptr);
+}
 
 int TGridStorageForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
   if (!bVariant.Systeme) return mrCancel;
@@ -382,6 +402,37 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
   connect(fExport, &QPushButton::clicked, this, [this] { OnExport(); });
   left->addWidget(fRandomGroup);
 
+  // The period view: eight rows of periods, edited in place.
+  fRowsGroup = new QGroupBox(aPage);
+  fRowsGroup->setObjectName(QStringLiteral("GA_UnavPeriodsGroupB"));
+  SetCaption(fRowsGroup, "UnavPeriods");
+  auto* rows = new QGridLayout(fRowsGroup);
+  rows->setVerticalSpacing(2);
+  for (int i = 0; i < 8; ++i) {
+    fRowNumber[i] = new QLabel(fRowsGroup);
+    fRowNumber[i]->setObjectName(QStringLiteral("GA_NoPeriod%1Label").arg(i + 1));
+    fRowBegin[i] = new QDateTimeEdit(fRowsGroup);
+    fRowBegin[i]->setObjectName(QStringLiteral("GA_BegDate%1Picker").arg(i + 1));
+    fRowBegin[i]->setDisplayFormat(QStringLiteral("dd/MM/yy HH:mm"));
+    fRowDuration[i] = NewEdit(QStringLiteral("GA_Duration%1Edit").arg(i + 1), 5, fRowsGroup);
+    auto* unit = new QLabel(fRowsGroup);
+    SetCaption(unit, "Hours");
+    // Two columns of four rows, so that the page fits a small screen.
+    const int r = i % 4, c = (i / 4) * 4;
+    rows->addWidget(fRowNumber[i], r, c);
+    rows->addWidget(fRowBegin[i], r, c + 1);
+    rows->addWidget(fRowDuration[i], r, c + 2);
+    rows->addWidget(unit, r, c + 3);
+    connect(fRowBegin[i], &QDateTimeEdit::editingFinished, this, [this, i] { OnPeriodRowEdited(i); });
+    connect(fRowDuration[i], &QLineEdit::editingFinished, this, [this, i] { OnPeriodRowEdited(i); });
+  }
+  fRowsScroll = new QScrollBar(Qt::Vertical, fRowsGroup);
+  fRowsScroll->setObjectName(QStringLiteral("GA_UnavPeriodsScrollB"));
+  rows->addWidget(fRowsScroll, 0, 8, 4, 1);
+  connect(fRowsScroll, &QScrollBar::valueChanged, this, [this] { FillPeriodRows(); });
+  fRowsGroup->hide();
+  layout->addWidget(fRowsGroup);
+
   fFileGroup = new QGroupBox(aPage);
   fFileGroup->setObjectName(QStringLiteral("GA_FileChoiceGroupB"));
   SetCaption(fFileGroup, "FileChoice");
@@ -415,9 +466,22 @@ void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
     fResults[i] = AddRow(res, i, i == 2 ? TTextKey() : TTextKey(resKeys[i]), new QLabel(results), {},
                          QLatin1String(resNames[i]));
   right->addWidget(results);
+  fUnavPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  fUnavPane = new TComponentPlotPane(aPage, fUnavPlot.get());
+  fUnavPane->setObjectName(QStringLiteral("GA_GridUnavPlotImage"));
+  // It takes the room there is (its own wish would make the dialog too tall for a small screen).
+  fUnavPane->setMinimumSize(360, 240);
+  fUnavPane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  fUnavPane->hide();  // the graph view shows it
+  // In the place of the definition, which the graph view hides.
+  left->insertWidget(left->count() - 1, fUnavPane, 1);
   // The periods listed, scrolled when many.
   auto* scroll = new QScrollArea(aPage);
+  scroll->setObjectName(QStringLiteral("GA_PeriodsScroll"));
   scroll->setWidgetResizable(true);
+  scroll->setMaximumHeight(170);
+  scroll->hide();
+  fPeriodList->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   scroll->setWidget(fPeriodList);
   right->addWidget(scroll, 1);
 }
@@ -780,12 +844,22 @@ void TGridStorageForm::RefreshAvailability() {
       u.MaxDuration = UnavMaxDurationForPeriods(h, u.NbPeriods, u.MinDuration);
     fSetRandom->setEnabled(u.TimeFraction > 0.0001);
   }
+  fRowsGroup->setVisible(m == udPeriods);
+  if (m == udPeriods) FillPeriodRows();
   fOverlap->setText(QString::fromStdString(u.CheckOverlappings()));
   QString list;
-  if (m == udPeriods || m == udGraph)
+  if (m == udGraph)
     for (int k = 1; k <= u.PeriodCount(); ++k)
       list += QString::number(k) + QStringLiteral(": ") + QString::fromStdString(u.GetPeriod(k).DisplayStr()) + QLatin1Char('\n');
   fPeriodList->setText(list.trimmed());
+  if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("GA_PeriodsScroll"))) scroll->setVisible(m == udGraph);
+  fUnavPane->setVisible(m == udGraph);
+  if (m == udGraph) {
+    // Drawn periods are written into the hourly values the plot reads.
+    if (u.DefMode == udRandom && !u.IsValidHourlyVal()) u.TransferPeriodsToVarsimul();
+    fUnavPlot->Content = UnavailabilityPlot(u);
+    fUnavPane->Invalidate();
+  }
   if (m == udFile && u.HourlyParams) {
     fPathName->setText(QString::fromStdString(u.HourlyParams->PathName));
     fFileName->setText(QString::fromStdString(u.HourlyParams->FileName));
@@ -799,6 +873,50 @@ void TGridStorageForm::RefreshAvailability() {
   fResults[3]->setText(any ? GsNum(u.NHoursUnavAver(), 1) + QStringLiteral(" h") : na);
   fResults[4]->setText(any ? QStringLiteral("%1 h").arg(u.NHoursUnavMin()) : na);
   fResults[5]->setText(any ? QStringLiteral("%1 h").arg(u.NHoursUnavMax()) : na);
+}
+
+void TGridStorageForm::FillPeriodRows() {
+  const TUnavailability& u = *Unavail();
+  const int n = u.PeriodCount();
+  fRowsScroll->setVisible(n > 8);
+  ScrollBarSetMinMaxNoEvent(fRowsScroll, 1, std::max(1, n - 7));
+  const int first = fRowsScroll->value();
+  for (int i = 0; i < 8; ++i) {
+    const int k = first + i;
+    const bool shown = k <= n;
+    for (QWidget* w : {static_cast<QWidget*>(fRowNumber[i]), static_cast<QWidget*>(fRowBegin[i]),
+                       static_cast<QWidget*>(fRowDuration[i])})
+      w->setVisible(shown);
+    if (!shown) continue;
+    const TUnavPeriod p = u.GetPeriod(k);
+    fRowNumber[i]->setText(QString::number(k));
+    const TDate& d = p.DateBeg;
+    DatePickerSetDateTimeNoEvent(fRowBegin[i], QDateTime(QDate(1900 + (d.Year < 80 ? 100 + d.Year : d.Year), d.Month, d.Day),
+                                                          QTime(d.Hour, d.Minute)));
+    EditSetTextNoEvent(fRowDuration[i], QString::number(p.Duration));
+  }
+}
+
+void TGridStorageForm::OnPeriodRowEdited(int aRow) {
+  TUnavailability& u = *Unavail();
+  const int k = fRowsScroll->value() + aRow;
+  if (k < 1 || k > u.PeriodCount()) return;
+  TUnavPeriod p = u.GetPeriod(k);
+  const QDateTime t = fRowBegin[aRow]->dateTime();
+  const TDate begin{static_cast<uint8_t>(t.date().year() % 100), static_cast<uint8_t>(t.date().month()),
+                    static_cast<uint8_t>(t.date().day()), static_cast<uint8_t>(t.time().hour()),
+                    static_cast<uint8_t>(t.time().minute()), 0};
+  bool ok = false;
+  const int duration = fRowDuration[aRow]->text().trimmed().toInt(&ok);
+  // A duration that is no whole number of hours, or none, leaves the period's.
+  const bool changed = !(begin == p.DateBeg) || (ok && duration > 0 && duration != p.Duration);
+  if (!changed) return;
+  p.DateBeg = begin;
+  if (ok && duration > 0) p.Duration = duration;
+  u.SetPeriod(k, p);
+  u.TransferPeriodsToVarsimul();
+  TransferController().SetActualSender(fRowBegin[aRow]);
+  Refresh();
 }
 
 // ---- Buttons ----
@@ -816,15 +934,9 @@ void TGridStorageForm::OnUserNeeds() {
 
 void TGridStorageForm::OnChooseBattery() {
   if (TransferController().RestoreVariables() != 0) return;
-  int no = 0;
-  std::unique_ptr<TObjPV> chosen;
-  if (fSys.Batterie) {
-    chosen = std::unique_ptr<TObjPV>(static_cast<TObjPV*>(fSys.Batterie->NewInstance().release()));
-    chosen->CopyInst(*fSys.Batterie);
-  }
-  const int r = ChoixObjetPV(this, pvBattery, kChoiceReturnsObject | kChoiceOKBtn | kChoiceCancelBtn, no, chosen);
+  std::unique_ptr<TObjPV> chosen = ChooseBattery ? ChooseBattery() : nullptr;
   auto* battery = dynamic_cast<TBattery*>(chosen.get());
-  if (r != mrOk || battery == nullptr) return;
+  if (battery == nullptr) return;
   const double v0 = fSys.Batterie ? static_cast<const TBattery&>(*fSys.Batterie).VNomBattery() : 0.0;
   const double vPack0 = v0 * fSys.NBattSerie;
   const double v1 = battery->VNomBattery();

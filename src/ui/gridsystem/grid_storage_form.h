@@ -25,6 +25,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
+class QScrollBar;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,7 +35,9 @@ class QRadioButton;
 class QTabWidget;
 
 namespace tarvik {
+class TCurveSetPlot;
 class TGridStorage;
+class TObjPV;
 class TSysteme;
 class TUnavailability;
 class TUserNeeds;
@@ -41,6 +45,8 @@ class TVCalcul;
 }  // namespace tarvik
 
 namespace tarvik::ui {
+
+class TComponentPlotPane;
 
 inline constexpr int kGridStorageHelpTopic = 669;
 
@@ -72,6 +78,8 @@ class TGridStorageForm : public TFormAnc {
   // dialogs by default.
   std::function<QString()> ChooseUnavailFile;
   std::function<QString(const QString& aProposed)> ChooseExportFile;
+  // The battery chosen in the database (null: none chosen); the database's choice window by default.
+  std::function<std::unique_ptr<TObjPV>()> ChooseBattery;
 
   TGridStorage& Storage() { return *fStorage; }
   TUnavailability* Unavail() const;
@@ -88,6 +96,15 @@ class TGridStorageForm : public TFormAnc {
   QPushButton* BrowseButton() const { return fBrowse; }
   QLabel* FileNameLabel() const { return fFileName; }
   QLabel* PackLabel() const { return fPackInfo; }
+  // The period view's eight rows (0..7): the beginning and the duration of the periods shown, and the bar that
+  // scrolls them.
+  QDateTimeEdit* PeriodBegin(int aRow) const { return fRowBegin[aRow]; }
+  QLineEdit* PeriodDuration(int aRow) const { return fRowDuration[aRow]; }
+  QLabel* PeriodNumber(int aRow) const { return fRowNumber[aRow]; }
+  QScrollBar* PeriodsScroll() const { return fRowsScroll; }
+  // The outages by day of each month, shown in the graph view.
+  TComponentPlotPane* UnavailPlotPane() const { return fUnavPane; }
+  TCurveSetPlot* UnavailPlot() const { return fUnavPlot.get(); }
   QLineEdit* GridLimitEdit() const { return fGridLimit; }
 
  protected:
@@ -114,6 +131,8 @@ class TGridStorageForm : public TFormAnc {
   void OnChooseBattery();
   void OnOpenBattery();
   void OnSetRandom();
+  void FillPeriodRows();
+  void OnPeriodRowEdited(int aRow);
   void OnChooseFile();
   void OnExport();
   void OnOverview();
@@ -187,6 +206,13 @@ class TGridStorageForm : public TFormAnc {
   QLabel* fPathName = nullptr;
   QLabel* fFileName = nullptr;
   QLabel* fResults[6] = {};
+  QGroupBox* fRowsGroup = nullptr;
+  QLabel* fRowNumber[8] = {};
+  QDateTimeEdit* fRowBegin[8] = {};
+  QLineEdit* fRowDuration[8] = {};
+  QScrollBar* fRowsScroll = nullptr;
+  std::unique_ptr<TCurveSetPlot> fUnavPlot;
+  TComponentPlotPane* fUnavPane = nullptr;
 };
 
 }  // namespace tarvik::ui
