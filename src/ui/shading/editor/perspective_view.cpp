@@ -1,5 +1,8 @@
 // The editor's camera, views, grids, mouse and keys, sun and animation, and pictures.
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QDesktopServices>
 #include <QFile>
 #include <QPainter>
