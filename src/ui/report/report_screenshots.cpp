@@ -1,5 +1,6 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the report preview, opened as
-// the home window's View > Report preview opens it, on the report of the demo's site.
+// the home window's View > Report preview opens it, on the report of the demo's site; the report options of the
+// demo's variant.
 #include <memory>
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include "report/document/print.h"
 #include "report/objects/object_print.h"
 #include "report/pdf/report_pdf.h"
+#include "project/project/project.h"
 #include "site/geo_site.h"
+#include "ui/report/report_options_form.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -35,6 +38,14 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                       const bool ok = ScreenshotGrab(*preview, file);
                       preview->close();
                       return ok;
+                    }});
+  bTable.push_back({QStringLiteral("report_options"), [](TScreenshotEnv& env, const QString& file) {
+                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                      TProjet& project = *env.Main.Session().Project();
+                      TReportOptionsForm dlg(&env.Main,
+                                             {&project.PrintSettings, env.Main.Session().Variant(), &project.Client, nullptr},
+                                             {&project, "Demo", "Demo"});
+                      return ScreenshotGrab(dlg, file);
                     }});
 }
 
