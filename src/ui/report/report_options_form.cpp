@@ -111,6 +111,7 @@ QWidget* TReportOptionsForm::BuildGeneralPage() {
   }
   g->addWidget(source, 0, 0, 1, 3);
   fFirstText = AddEditRow(g, 1, "UiRoFirstText", {}, QStringLiteral("firstLineEdit"));
+  fFirstText->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
   auto* bold = Check(header, "firstLineBold");
   SetCaption(bold, "UiRoBold");
   g->addWidget(bold, 2, 1);
@@ -168,6 +169,7 @@ QWidget* TReportOptionsForm::BuildReportPage() {
   SetCaption(fKindCustom, "UiRoKindCustom");
   kg->addWidget(fKindCustom, 0, 0, 1, 3);
   fKindText = AddEditRow(kg, 1, "UiRoKindText", {}, QStringLiteral("kindEdit"));
+  fKindText->setMinimumWidth(fontMetrics().averageCharWidth() * 32);  // a text, not a number
   grid->addWidget(kind, 2, 0);
 
   auto* graphs = new QGroupBox(page);
@@ -219,7 +221,9 @@ QWidget* TReportOptionsForm::BuildCoverPage() {
   SetCaption(fProjectCustom, "UiRoCoverProjectCustom");
   g->addWidget(fProjectCustom, 0, 0, 1, 3);
   fProjectName = AddEditRow(g, 1, "UiRoCoverProjectName", {}, QStringLiteral("coverProjectEdit"));
-  AddEditRow(g, 2, "UiRoCoverVariantName", {}, QStringLiteral("coverVariantEdit"));
+  fProjectName->setMinimumWidth(fontMetrics().averageCharWidth() * 48);  // the names are texts, not numbers
+  AddEditRow(g, 2, "UiRoCoverVariantName", {}, QStringLiteral("coverVariantEdit"))
+      ->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
   AddEditRow(g, 3, "UiRoAuthorDesignation", {}, QStringLiteral("userDesignationEdit"));
   AddEditRow(g, 4, "UiRoClientDesignation", {}, QStringLiteral("clientDesignationEdit"));
   int row = 5;

@@ -2,8 +2,10 @@
 // the home window's View > Report preview opens it, on the report of the demo's site; the report options of the
 // demo's variant.
 #include <memory>
+#include <utility>
 
 #include <QDir>
+#include <QTabWidget>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -39,14 +41,18 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                       preview->close();
                       return ok;
                     }});
-  bTable.push_back({QStringLiteral("report_options"), [](TScreenshotEnv& env, const QString& file) {
-                      if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
-                      TProjet& project = *env.Main.Session().Project();
-                      TReportOptionsForm dlg(&env.Main,
-                                             {&project.PrintSettings, env.Main.Session().Variant(), &project.Client, nullptr},
-                                             {&project, "Demo", "Demo"});
-                      return ScreenshotGrab(dlg, file);
-                    }});
+  // The report options on their contents page and on the cover page.
+  for (const auto& [name, page] : {std::pair{"report_options", 1}, std::pair{"report_options_cover", 2}}) {
+    bTable.push_back({QString::fromLatin1(name), [page](TScreenshotEnv& env, const QString& file) {
+                        if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                        TProjet& project = *env.Main.Session().Project();
+                        TReportOptionsForm dlg(&env.Main,
+                                               {&project.PrintSettings, env.Main.Session().Variant(), &project.Client, nullptr},
+                                               {&project, "Demo", "Demo"});
+                        dlg.Pages()->setCurrentIndex(page);
+                        return ScreenshotGrab(dlg, file);
+                      }});
+  }
 }
 
 }  // namespace tarvik::ui
