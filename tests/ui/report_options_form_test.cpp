@@ -1,6 +1,6 @@
 // The report options of the demo variant, opened from the dashboard's Report button on a copy of the demo tree, as
 // a user ticks, types and chooses: Cancel after edits on every page leaves the saved project and variant files
-// byte for byte as they were, an OK without a change writes nothing, and an OK after edits writes the project's
+// byte for byte as they were, an OK without a change writes nothing (the help opens the dialog's topic), and an OK after edits writes the project's
 // report settings and the variant and shows a report whose PDF file holds what was typed; a plot dragged in the
 // list of plots is the variant's first plot after OK.
 #include <filesystem>
@@ -146,6 +146,11 @@ TEST_F(ReportOptionsTest, CancelAfterEditsOnEveryPageLeavesTheProjectAndVariantF
 
 TEST_F(ReportOptionsTest, AnOkWithoutAChangeWritesNothingAndShowsTheReport) {
   OpenFromDashboard([](TReportOptionsForm& dlg) {
+    // The help opens the dialog's own topic.
+    QString told;
+    dlg.TellHelp = [&told](const QString& aText) { told = aText; };
+    tarvik_testing::Press(dlg, QStringLiteral("HelpBtn"));
+    EXPECT_TRUE(told.contains(QStringLiteral("114.html"))) << told.toStdString();
     tarvik_testing::Press(dlg, QStringLiteral("OKBtn"));
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(dlg.ReportChanged());
@@ -221,6 +226,28 @@ TEST_F(ReportOptionsTest, APlotDraggedToTheTopIsTheVariantsFirstPlotAfterOk) {
   EXPECT_EQ(read.Plots[2]->Comment, "Power distribution");
   EXPECT_FALSE(read.Plots[2]->ShowOnReport);
   EXPECT_TRUE(read.Plots[0]->ShowOnReport);
+}
+
+// Without the window: a state written back unchanged writes nothing (the default kind text shown stays unstored),
+// a kind text of the user's own is stored, and the notes go from lines to one text and back unchanged.
+TEST(ReportOptionsRules, OnlyWhatChangedIsWrittenAndTheNotesKeepTheirLines) {
+  tarvik_testing::EnsureUiApp();
+  TVCalcul v;
+  TPrintSettings settings;
+  const TReportOptionsTarget target{&settings, &v, nullptr, nullptr};
+  TReportOptionsState entry = ReportOptionsStateOf(target);
+  entry.KindText = "Grid-connected system";  // shown as the default
+  TReportOptionsState work = entry;
+  EXPECT_FALSE(ApplyReportOptions(entry, work, target));
+  EXPECT_TRUE(v.SystemKindString.empty());
+  work.KindText = "Carport";
+  work.KindCustom = true;
+  EXPECT_TRUE(ApplyReportOptions(entry, work, target));
+  EXPECT_EQ(v.SystemKindString, "Carport");
+  EXPECT_TRUE(v.SystemKindCustom);
+
+  const std::vector<std::vector<std::string>> notes = {{}, {"Roof survey"}, {"Roof survey", "", "Grid permit asked"}};
+  for (const auto& lines : notes) EXPECT_EQ(NotesLines(NotesText(lines)), lines) << NotesText(lines);
 }
 
 }  // namespace
