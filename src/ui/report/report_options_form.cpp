@@ -403,9 +403,9 @@ void TReportOptionsForm::SetTextLanguage() {
 }
 
 void TReportOptionsForm::OnAccepted() {
-  const TReportOptionsTarget target = fTarget;
-  bool unused = false;
-  fReportChanged = ApplyReportOptions(fSession.Cancel(), fSession.Ok(unused), target);
+  // Written field by field against the state at opening: what the user did not change stays as it was.
+  bool differs = false;
+  fReportChanged = ApplyReportOptions(fSession.Cancel(), fSession.Ok(differs), fTarget);
   if (fTarget.Variant == nullptr || !RunPreview) return;
   TVariantReportDocument doc;
   const std::string why = doc.Make(*fTarget.Variant, fSource.Project, fSource.ProjectName, fSource.VariantName);
