@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "plot/array/mismatch_draws.h"
 #include "plot/content/curve_set_plot.h"
 #include "project/losses/mismatch.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/plot_form.h"
 #include "ui/losses/array_behaviour_form.h"
 #include "ui/losses/side_plot_form.h"
@@ -151,14 +153,26 @@ TEST_F(ArrayBehaviourTool, GraphShowsOneConfigurationAndRecalculateDrawsAnother)
   EXPECT_NEAR(fTool->Mismatch().ISCRMS, rms, 1e-9);
 }
 
-TEST(ArrayBehaviourOpener, TheToolsWindowButtonIsLive) {
+TEST(ArrayBehaviourOpener, TheToolsWindowButtonOpensTheTool) {
   tarvik_testing::EnsureUiApp();
   RegisterArrayBehaviourTool();
-  EXPECT_TRUE(HasToolOpener(TToolKind::ArrayBehaviour));
   TToolsForm tools(nullptr);
   tools.show();
   QTRY_VERIFY(tools.FormReady());
-  EXPECT_TRUE(tools.ToolButton(TToolKind::ArrayBehaviour)->isEnabled());
+  // The tool opens modally over the window: the user looks at it and closes it.
+  int option = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* f = dynamic_cast<TArrayCharactForm*>(QApplication::activeModalWidget());
+    if (f == nullptr || !f->FormReady()) return;
+    poll.stop();
+    option = f->Option();
+    Press(f->ButtonRow()->Button(brClose));
+  });
+  poll.start(10);
+  Press(tools.ToolButton(TToolKind::ArrayBehaviour));
+  EXPECT_EQ(option, 1);
+  EXPECT_TRUE(tools.isVisible());
 }
 
 TEST(SidePlot, PlaceKeepsTheWindowInsideTheScreen) {
