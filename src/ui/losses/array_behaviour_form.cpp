@@ -341,9 +341,8 @@ int TArrayCharactForm::ShowPlot(TCurveSetPlot& aPlot, const QString& aCaption,
     form.ContinueButton->hide();
     form.RecalculButton->show();
   });
-  // F1 in the plot window and here speaks of the mismatch study while it shows.
+  // F1 here speaks of the mismatch study while its plot shows.
   SetHelpScreen(kArrayMismatchHelpTopic);
-  form.SetHelpScreen(kArrayMismatchHelpTopic);
   // The window texts its buttons as it shows: the caption of this study is set once it has shown.
   auto showing = std::make_shared<bool>(true);
   QTimer::singleShot(0, &form, [&form, showing, aRecalcCaption] {
