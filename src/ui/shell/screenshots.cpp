@@ -46,6 +46,7 @@ const TScreenshotTable& Screenshots() {
     AddGridSystemScreenshots(t);
     AddView3DScreenshots(t);
     AddShadingEditorScreenshots(t);
+    AddArrayToolsScreenshots(t);
     return t;
   }();
   return table;
