@@ -2,6 +2,7 @@
 // opened from the tools window on the module list, and its side window on a plot of the mismatch study.
 #include <memory>
 
+#include <QPushButton>
 #include <QString>
 
 #include "components/pv_module/pv_module.h"
