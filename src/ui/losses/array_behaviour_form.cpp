@@ -381,7 +381,7 @@ void TArrayCharactForm::OnClickGraph() {
   draw();
   TCurveSetPlot plot(MismatchResultContent(m), tPlotMode::pmForm);
   ShowPlot(plot,
-           UiText("MismatchOfCharOfXX").replace(QStringLiteral("XX"), UiText(m.CellsGr ? "Cells" : "Modules")),
+           QString::fromStdString(T("MismatchOfCharOfXX", {T(m.CellsGr ? "Cells" : "Modules")})),
            [&] {
              draw();
              plot.Content = MismatchResultContent(m);
