@@ -45,6 +45,7 @@ const TScreenshotTable& Screenshots() {
     AddUserNeedsScreenshots(t);
     AddGridSystemScreenshots(t);
     AddView3DScreenshots(t);
+    AddOhmicScreenshots(t);
     return t;
   }();
   return table;
