@@ -45,6 +45,8 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
   fDCGroup = new QGroupBox(this);
   fDCGroup->setObjectName(QStringLiteral("DCGroupB"));
   fDCGroup->setStyleSheet(QStringLiteral("QGroupBox#DCGroupB { background: rgb(236, 255, 239); }"));
+  // Its caption says whose circuit it is: the array's, or one sub-array's of several.
+  aForm.SetCaption(fDCGroup, bArray.NSubArrays() > 1 ? "DCCircuit_Subfield" : "DCCircuit_TheArray");
   auto* dc = new QGridLayout(fDCGroup);
   auto* by = new QLabel(fDCGroup);
   aForm.SetCaption(by, "SpecifiedBy");

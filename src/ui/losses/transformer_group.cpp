@@ -50,21 +50,24 @@ TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidge
   fGenericGroup = new QGroupBox(this);
   aForm.SetCaption(fGenericGroup, "GenericValues");
   auto* g = new QGridLayout(fGenericGroup);
-  fIronFrac = aForm.AddEditRow(g, 0, "IronLoss_Constant", TRowUnit::Text(QStringLiteral("%")), "ACIronLossPCEdit", 7);
-  fIronkW = aForm.AddEditRow(g, 1, {}, uikW, "ACIronLossKVAEdit", 7);
-  fResFrac = aForm.AddEditRow(g, 2, "TrfResistiveLoss", TRowUnit::Text(QStringLiteral("%")), "ACTransfoResLossEdit", 7);
+  fIronFrac = aForm.AddEditRow(g, 0, "IronLoss_Constant", TRowUnit::Text(QStringLiteral("%")), "ACIronLossPCEdit", 10);
+  fIronkW = aForm.AddEditRow(g, 1, {}, uikW, "ACIronLossKVAEdit", 10);
+  fResFrac = aForm.AddEditRow(g, 2, "TrfResistiveLoss", TRowUnit::Text(QStringLiteral("%")), "ACTransfoResLossEdit", 10);
   row->addWidget(fGenericGroup);
 
   fSheetGroup = new QGroupBox(this);
   aForm.SetCaption(fSheetGroup, "TransfoFromDatasheets");
   auto* d = new QGridLayout(fSheetGroup);
-  fNomPower = aForm.AddEditRow(d, 0, {"NominalPower", toCapital}, uikVA, "ACDSNomPowerEdit", 7);
-  fIron = aForm.AddEditRow(d, 1, "IronLossNoLoad", uikW, "ACDSIronLossEdit", 7);
-  fCopper = aForm.AddEditRow(d, 2, "CopperResistiveLossAtPNom", uikW, "ACDSCopperLossEdit", 7);
-  fGlobal = aForm.AddEditRow(d, 3, "GlobalLossAtPNom", uikW, "ACDSGlobalLossEdit", 7);
-  fEffic = aForm.AddEditRow(d, 4, "GlobalEfficiencyAtPNom", TRowUnit::Text(QStringLiteral("%")), "ACDSGlobalEfficEdit", 7);
+  fNomPower = aForm.AddEditRow(d, 0, {"NominalPower", toCapital}, uikVA, "ACDSNomPowerEdit", 10);
+  fIron = aForm.AddEditRow(d, 1, "IronLossNoLoad", uikW, "ACDSIronLossEdit", 10);
+  fCopper = aForm.AddEditRow(d, 2, "CopperResistiveLossAtPNom", uikW, "ACDSCopperLossEdit", 10);
+  fGlobal = aForm.AddEditRow(d, 3, "GlobalLossAtPNom", uikW, "ACDSGlobalLossEdit", 10);
+  fEffic = aForm.AddEditRow(d, 4, "GlobalEfficiencyAtPNom", TRowUnit::Text(QStringLiteral("%")), "ACDSGlobalEfficEdit", 10);
   row->addWidget(fSheetGroup);
   main->addLayout(row);
+  // Room for "1000.00" in every edit of the two groups.
+  for (QLineEdit* e : {fIronFrac, fIronkW, fResFrac, fNomPower, fIron, fCopper, fGlobal, fEffic})
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 8);
 
   fWarning = new QLabel(this);
   fWarning->setObjectName(QStringLiteral("TrfWarningLabel"));
