@@ -112,6 +112,34 @@ TEST_F(OhmicPageTest, DetailedComputationIsTaken) {
   EXPECT_EQ(fArray->IsEqual(*before), 0u);
 }
 
+TEST_F(OhmicPageTest, ApplyToAllGivesTheFractionWithEachOnesResistance) {
+  // A second sub-array of twice the strings: half the load resistance.
+  auto second = std::make_unique<TSubArray>(fArray);
+  second->CopyInst(*fSub);
+  second->NStringCh = 2 * fSub->NStringCh;
+  second->SetCalculBit(sa_bits::kWiringLossPC, false);
+  second->RSCablageCh = 500;
+  TSubArray* s2 = second.get();
+  fArray->AddSubArray(std::move(second));
+  fArray->SelectSubArray(1);
+  const auto before = Copy();
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  Press(p.ByFractionRadio());
+  Type(p.FractionEdit(), QStringLiteral("2.5"));
+  Type(p.DiodeEdit(), QStringLiteral("0.7"));
+  Press(dlg.CopyToAllButton());
+  EXPECT_DOUBLE_EQ(s2->RSCablagePC, 2.5);
+  EXPECT_NEAR(s2->RSCablageCh, 25 * s2->ResLoadMPP(1000, 25), 1e-9);
+  EXPECT_NEAR(s2->RSCablageCh, fSub->RSCablageCh / 2, 0.01 * fSub->RSCablageCh);
+  EXPECT_FALSE(s2->isWiringLossPC());  // it keeps giving its loss as a resistance
+  EXPECT_DOUBLE_EQ(s2->VDiodeSerie, 0.7);
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+  EXPECT_EQ(fArray->IsEqual(*before), 0u);
+  EXPECT_DOUBLE_EQ(s2->RSCablageCh, 500);
+}
+
 TEST_F(OhmicPageTest, ACLineFractionAndLengthAgreeWithTheVoltageDrop) {
   // One line for the whole system, 30 m.
   fArray->SetCalculBit(ma_bits::kResACDefined, true);
