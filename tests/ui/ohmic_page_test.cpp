@@ -135,6 +135,14 @@ TEST_F(OhmicPageTest, ApplyToAllGivesTheFractionWithEachOnesResistance) {
   EXPECT_NEAR(s2->RSCablageCh, fSub->RSCablageCh / 2, 0.01 * fSub->RSCablageCh);
   EXPECT_FALSE(s2->isWiringLossPC());  // it keeps giving its loss as a resistance
   EXPECT_DOUBLE_EQ(s2->VDiodeSerie, 0.7);
+  // The second sub-array shown: the page edits it, the first one stays.
+  dlg.ShowSubArray(2);
+  EXPECT_NEAR(Shown(p.ResistanceEdit()), s2->RSCablageCh, 0.06);
+  EXPECT_TRUE(p.ResistanceEdit()->isEnabled());
+  const double first = fSub->RSCablageCh;
+  Type(p.ResistanceEdit(), QStringLiteral("300"));
+  EXPECT_DOUBLE_EQ(s2->RSCablageCh, 300);
+  EXPECT_DOUBLE_EQ(fSub->RSCablageCh, first);
   Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
   EXPECT_EQ(fArray->IsEqual(*before), 0u);
   EXPECT_DOUBLE_EQ(s2->RSCablageCh, 500);

@@ -26,14 +26,21 @@ TOhmicHostForm::TOhmicHostForm(QWidget* aParent, TMainArray& bArray)
 TOhmicHostForm::~TOhmicHostForm() = default;
 
 void TOhmicHostForm::OnExecute() {
-  TSubArray* sa = fArray.SubArray(1);
   fCopyToAll->setVisible(fArray.NSubArrays() > 1);
-  if (sa == nullptr) return;
-  fPage->Bind(*sa);
+  if (fArray.SubArray(1) == nullptr) return;
+  fPage->Bind([this] { return fArray.SubArray(fShown); });
   TransferController().OnVariableChanged = [this] {
     fPage->OnVariableChanged();
     fPage->Refresh();
   };
+  fPage->Refresh();
+}
+
+void TOhmicHostForm::ShowSubArray(int32_t aNo) {
+  if (aNo < 1 || aNo > fArray.NSubArrays() || TransferController().RestoreVariables() != 0) return;
+  fShown = aNo;
+  if (TSubArray* s = fArray.SubArray(aNo)) s->RSCablageUpdate();
+  TransferController().ClearActualSender();
   fPage->Refresh();
 }
 

@@ -2,6 +2,8 @@
 #include "ui/losses/ohmic_page.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include <QCheckBox>
 #include <QColor>
@@ -24,6 +26,7 @@
 #include "project/vendor/array_parts.h"
 #include "ui/array/wiring_resistance_form.h"
 #include "ui/framework/form_anc.h"
+#include "ui/framework/transfer_control.h"
 #include "ui/framework/typed_bindings.h"
 #include "ui/framework/ui_text.h"
 #include "ui/losses/transformer_group.h"
@@ -139,19 +142,47 @@ TOhmicPage::TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
 }
 
 void TOhmicPage::Bind(TSubArray& bSub) {
-  fSub = &bSub;
-  fSub->RSCablageUpdate();
+  TSubArray* s = &bSub;
+  Bind([s] { return s; });
+}
+
+void TOhmicPage::Bind(std::function<TSubArray*()> aSubArray) {
+  fSubOf = std::move(aSubArray);
+  TSubArray* first = Sub();
+  if (first != nullptr) first->RSCablageUpdate();
   TTransferController& c = fForm.TransferController();
-  // The resistance's decimals follow the size of the sub-array: a large one has a resistance of a few mOhm.
-  const double pNom = fSub->PNomPV(0, 0);
+  // The resistance's decimals follow the size of the sub-array shown at opening: a large one has a resistance of
+  // a few mOhm.
+  const double pNom = first != nullptr ? first->PNomPV(0, 0) : 0.0;
   const int dec = pNom > 10000 ? 4 : pNom > 1000 ? 3 : pNom > 100 ? 2 : 1;
-  c.AddRecReal(kOhmicFractionId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 100}, fSub->RSCablagePC, fFrac);
-  c.AddRecReal(kOhmicResistanceId, {.NCar = 6, .NDec = dec, .Min = 0, .Max = 5000}, fSub->RSCablageCh, fRes);
-  c.AddRecReal(kOhmicDiodeId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 5}, fSub->VDiodeSerie, fDiode);
-  AddRecBitRadioButton(c, kOhmicByResistanceId, fSub->Calcul, sa_bits::kWiringLossPC, fByRes, tcoInvert);
-  AddRecBitRadioButton(c, kOhmicByFractionId, fSub->Calcul, sa_bits::kWiringLossPC, fByFrac);
-  AddRecBitCheckBox(c, kOhmicDefaultId, fSub->Calcul, sa_bits::kWiringLDefault, fDefault);
-  AddRecBitCheckBox(c, kOhmicUsesCalcId, fSub->Calcul, sa_bits::kUsesWiringLExpCalc, fUsesCalc);
+  const auto real = [this](double TSubArray::*aField) {
+    return std::pair{TGetter<double>([this, aField] { return Sub() != nullptr ? Sub()->*aField : 0.0; }),
+                     TSetter<double>([this, aField](double v) {
+                       if (TSubArray* s = Sub()) s->*aField = v;
+                     })};
+  };
+  const auto [fracGet, fracSet] = real(&TSubArray::RSCablagePC);
+  const auto [resGet, resSet] = real(&TSubArray::RSCablageCh);
+  const auto [diodeGet, diodeSet] = real(&TSubArray::VDiodeSerie);
+  c.AddRecReal(kOhmicFractionId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 100}, fracGet, fracSet, fFrac);
+  c.AddRecReal(kOhmicResistanceId, {.NCar = 6, .NDec = dec, .Min = 0, .Max = 5000}, resGet, resSet, fRes);
+  c.AddRecReal(kOhmicDiodeId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 5}, diodeGet, diodeSet, fDiode);
+  // The way the loss is given: one bit shown by two buttons.
+  const TGetter<long long> byFrac = [this] { return Sub() != nullptr && Sub()->isWiringLossPC() ? 1LL : 0LL; };
+  const TSetter<long long> setByFrac = [this](long long v) {
+    if (TSubArray* s = Sub()) s->SetCalculBit(sa_bits::kWiringLossPC, v == 1);
+  };
+  c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(kOhmicByResistanceId, fByRes, 0, byFrac, setByFrac));
+  c.AddTransferControl(std::make_unique<TTransferControlRadioButton>(kOhmicByFractionId, fByFrac, 1, byFrac, setByFrac));
+  const auto bit = [this](int aID, QCheckBox* aBox, int aBit) {
+    fForm.TransferController().AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+        aID, aBox, [this, aBit] { return Sub() != nullptr && Sub()->CalculBit(aBit); },
+        [this, aBit](bool aOn) {
+          if (TSubArray* s = Sub()) s->SetCalculBit(aBit, aOn);
+        }));
+  };
+  bit(kOhmicDefaultId, fDefault, sa_bits::kWiringLDefault);
+  bit(kOhmicUsesCalcId, fUsesCalc, sa_bits::kUsesWiringLExpCalc);
 
   AddRecBitCheckBox(c, kOhmicACPresentId, fArray.Calcul, ma_bits::kResACDefined, fACPresent);
   AddRecBitCheckBox(c, kOhmicUsesMVTrfId, fArray.Calcul, ma_bits::kMVTransfoDefined, fUsesMV);
@@ -219,25 +250,27 @@ void TOhmicPage::ACStep(const QWidget* aSender) {
 }
 
 void TOhmicPage::OnVariableChanged() {
-  if (fSub == nullptr) return;
+  TSubArray* sub = Sub();
+  if (sub == nullptr) return;
   const QWidget* s = fForm.TransferController().ActualSender();
   tOhmicDCSender dc = tOhmicDCSender::None;
   if (s == fUsesCalc) dc = tOhmicDCSender::UsesCalc;
-  if (s == fDefault && fSub->isWiringLDefault()) dc = tOhmicDCSender::Default;
+  if (s == fDefault && sub->isWiringLDefault()) dc = tOhmicDCSender::Default;
   if (s == fRes) dc = tOhmicDCSender::Resistance;
   if (s == fFrac) dc = tOhmicDCSender::Fraction;
   // A switch between resistance and fraction shows the other one converted.
-  if (s == fByRes || s == fByFrac) fSub->RSCablageUpdate();
-  OhmicDCStep(*fSub, dc);
+  if (s == fByRes || s == fByFrac) sub->RSCablageUpdate();
+  OhmicDCStep(*sub, dc);
   fTransformer->OnVariableChanged(s);
   ACStep(s);
   if (s == fACCopper || s == fACAlu || s == fACPresent) FillSections();
 }
 
 void TOhmicPage::Refresh() {
-  if (fSub == nullptr) return;
+  TSubArray* sub = Sub();
+  if (sub == nullptr) return;
   const QWidget* s = fForm.TransferController().ActualSender();
-  const TOhmicDCState st = OhmicDCStep(*fSub, tOhmicDCSender::None);
+  const TOhmicDCState st = OhmicDCStep(*sub, tOhmicDCSender::None);
   fRes->setEnabled(st.ResistanceEnabled);
   fFrac->setEnabled(st.FractionEnabled);
   fDefault->setEnabled(st.DefaultEnabled);
@@ -254,14 +287,15 @@ void TOhmicPage::Refresh() {
 }
 
 void TOhmicPage::OnClickDetailedWiring() {
-  if (fSub == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
-  TWiringResistance* w = SubArrayWiring(*fSub);
+  TSubArray* sub = Sub();
+  if (sub == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
+  TWiringResistance* w = SubArrayWiring(*sub);
   if (w == nullptr) {
-    fSub->WiringResistance = CreateArrayPart(apWiringResistance, fSub);
-    w = SubArrayWiring(*fSub);
+    sub->WiringResistance = CreateArrayPart(apWiringResistance, sub);
+    w = SubArrayWiring(*sub);
   }
   if (w == nullptr || !OpenDetailedWiring) return;
-  if (OpenDetailedWiring(*fSub, *w)) TakeDetailedWiring(*fSub);
+  if (OpenDetailedWiring(*sub, *w)) TakeDetailedWiring(*sub);
   fForm.TransferController().SetActualSender(fDetailed);
   Refresh();
 }
@@ -282,8 +316,9 @@ void TOhmicPage::Revert() {
 }
 
 void TOhmicPage::CopyToOtherSubArrays() {
-  if (fSub == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
-  CopyOhmicToOthers(fArray, *fSub);
+  TSubArray* sub = Sub();
+  if (sub == nullptr || fForm.TransferController().RestoreVariables() != 0) return;
+  CopyOhmicToOthers(fArray, *sub);
   Refresh();
 }
 

@@ -50,7 +50,10 @@ class TOhmicPage : public QWidget {
  public:
   TOhmicPage(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent);
 
-  // The page's bindings, on the sub-array bSub (the DC values) and the array (the AC line, the transformer).
+  // The page's bindings, on the sub-array aSubArray gives each time (the DC values: a frame with a sub-array
+  // selector gives the one it shows, then stores the variables again) and the array (the AC line, the
+  // transformer). The fixed form binds one sub-array.
+  void Bind(std::function<TSubArray*()> aSubArray);
   void Bind(TSubArray& bSub);
   // After a read-back the values that follow the one the user changed, then what the page shows.
   void OnVariableChanged();
@@ -90,7 +93,8 @@ class TOhmicPage : public QWidget {
   };
   TFormAnc& fForm;
   TMainArray& fArray;
-  TSubArray* fSub = nullptr;
+  TSubArray* Sub() const { return fSubOf ? fSubOf() : nullptr; }
+  std::function<TSubArray*()> fSubOf;
   TKept fKept;
   double fACLossFracDlg = 0;
   int fACNoSectDlg = 0;
