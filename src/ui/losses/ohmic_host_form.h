@@ -1,9 +1,8 @@
 #pragma once
 // A dialog that holds the ohmic losses page on its own, on the sub-array ShowSubArray chose (the first at opening):
-// what opens the page until
-// the detailed losses dialog takes it among its pages. OK keeps what was typed (the dialog stays open on a wrong
-// entry); Cancel, Escape and the close box give back every value the page changed, the detailed wiring and the
-// other sub-arrays' values given by "apply to all" included.
+// what opens the page until the detailed losses dialog takes it among its pages. OK keeps what was typed (the
+// dialog stays open on a wrong entry); Cancel, Escape and the close box give back every value the page changed,
+// the detailed wiring and the other sub-arrays' values given by "apply to all" included.
 #include <cstdint>
 #include <memory>
 #include <vector>
