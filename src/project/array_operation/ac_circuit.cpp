@@ -99,7 +99,6 @@ double LineVoltageDrop(tConvertOut aKind, double aResmOhm, double aXmOhm, double
   }
 }
 
-
 double DefaultTrfIronLossFrac() { return Param(pi_TrfIronLossFrac, 0.1) / 100; }
 double DefaultTrfResLossFrac() { return Param(pi_TrfResLossFrac, 1.5) / 100; }
 
