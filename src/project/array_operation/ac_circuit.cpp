@@ -75,6 +75,30 @@ double WireResistance(int32_t aNoSect, double aLength, TWireMaterial aMetal) {
   return aLength * rho / WireSection(aNoSect);
 }
 
+// One formula for every AC line, derived from the circuit, not from a table of factors. With R and X the
+// resistance and reactance of ONE conductor and I the line current, the drop along one conductor is
+// I (R cos phi + X sin phi) (the usual approximation of the in-phase part).
+// - Single-phase: the current goes out on the phase and back on the neutral, two conductors in series in the
+//   loop: dV = 2 I (R cos phi + X sin phi).
+// - Bi-phase (the inverter between two lines, no neutral): the current goes out on one line and back on the other,
+//   the same two-conductor loop: dV = 2 I (R cos phi + X sin phi), against the line-to-line voltage it sees.
+// - Three-phase, balanced: no return current; each phase drops I (R cos phi + X sin phi) to the star point, which
+//   is sqrt(3) times larger between lines: dV = sqrt(3) I (R cos phi + X sin phi).
+// Check at cos phi = 1: dV / V must equal the ohmic loss fraction. Single-phase: 2 R I² / (V I) = 2 R I / V;
+// three-phase: 3 R I² / (sqrt(3) V I) = sqrt(3) R I / V. Both agree, and no factor depends on whether the line is
+// LV, MV or HV: the same formula serves all three.
+double LineVoltageDrop(tConvertOut aKind, double aResmOhm, double aXmOhm, double aCurrent, double aCosPhi) {
+  const double c = aCosPhi > 1e-9 && aCosPhi <= 1 ? aCosPhi : 1.0;
+  const double s = std::sqrt(std::max(0.0, 1 - c * c));
+  const double oneConductor = aCurrent * (aResmOhm * c + aXmOhm * s) / 1000;
+  switch (aKind) {
+    case coMono:
+    case coBi: return 2 * oneConductor;
+    case coTri: return std::sqrt(3.0) * oneConductor;
+    default: return 0;
+  }
+}
+
 double DefaultTrfIronLossFrac() { return Param(pi_TrfIronLossFrac, 0.1) / 100; }
 double DefaultTrfResLossFrac() { return Param(pi_TrfResLossFrac, 1.5) / 100; }
 
@@ -293,10 +317,8 @@ double TArrayAC::HVWireLengthFromLossFrac(double aHVLossFrac_Ref) {
 }
 
 double TArrayAC::ACVoltageDrop(double aRes, double aZ, double aCurrent, double aCosPhi) const {
-  const double c = aCosPhi > 1e-9 && aCosPhi <= 1 ? aCosPhi : 1.0;
-  const double s = std::sqrt(1 - c * c);
-  const double drop = aCurrent * (aRes * c + aZ * s) / 1000;
-  return drop * (MonoTriCh == coTri ? kRoot3 : MonoTriCh == coBi ? kBipolarFactor : 1.0);
+  // The one formula of every AC line (its derivation beside it).
+  return LineVoltageDrop(MonoTriCh, aRes, aZ, aCurrent, aCosPhi);
 }
 
 // ---------------------------------------------------------------------------------------------------------

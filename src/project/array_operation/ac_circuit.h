@@ -31,6 +31,10 @@ int32_t WireNoSectionMin(double aCurrent, TWireMaterial aMetal);
 // Resistance in mΩ of a wire of section number aNoSect and length aLength (m).
 double WireResistance(int32_t aNoSect, double aLength, TWireMaterial aMetal);
 
+// Voltage drop (V) along an AC line of conductors of resistance aResmOhm and reactance aXmOhm (mOhm each) carrying
+// the line current aCurrent (A) at power factor aCosPhi, for the line's phase kind; 0 for a kind without a line.
+double LineVoltageDrop(tConvertOut aKind, double aResmOhm, double aXmOhm, double aCurrent, double aCosPhi);
+
 // The transformer default loss fractions (fractions, not %): iron 0.1 %, resistive 1.5 % of the nominal power.
 // The same default serves the global transformers and those of the sub-arrays.
 double DefaultTrfIronLossFrac();

@@ -47,6 +47,7 @@ const TScreenshotTable& Screenshots() {
     AddView3DScreenshots(t);
     AddShadingEditorScreenshots(t);
     AddArrayToolsScreenshots(t);
+    AddOhmicScreenshots(t);
     return t;
   }();
   return table;

@@ -1,0 +1,94 @@
+#pragma once
+// What the ohmic losses page of the detailed losses dialog computes, without a window: the DC wiring loss of a
+// sub-array given as a resistance or as a fraction at STC (and its copy to the other sub-arrays), the voltage drop
+// of an AC line, and the transformer's data-sheet values, the generic fractions derived from them and the check of
+// its nominal power against the inverters and the grid limit.
+#include <cstdint>
+#include <string>
+
+#include "project/array_operation/ac_circuit.h"
+#include "util/tags/enum_codes.h"
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+
+class TMainArray;
+class TSubArray;
+
+// ---- DC wiring of one sub-array ----
+
+// The control whose change started the DC step (None: a plain refresh).
+enum class tOhmicDCSender : uint8_t { None, UsesCalc, Default, Resistance, Fraction };
+
+// Which DC controls the page enables after the step.
+struct TOhmicDCState {
+  bool ResistanceEnabled = true;
+  bool FractionEnabled = false;
+  bool DefaultEnabled = false;
+  bool UsesCalcEnabled = false;
+};
+
+// The DC step on sub-array bSub: the flags follow the control touched and the resistance and the fraction follow
+// each other (one is typed, the other derived through the sub-array's load resistance at STC).
+TOhmicDCState OhmicDCStep(TSubArray& bSub, tOhmicDCSender aSender);
+
+// After the detailed wiring computation was confirmed: its global resistance becomes the sub-array's loss when it
+// is above 0.1 mOhm (true); a smaller one changes nothing (false).
+bool TakeDetailedWiring(TSubArray& bSub);
+
+// The DC loss of aFrom given to every other sub-array of bArray: the same fraction at STC converted with each
+// target's own operating point (a target without one keeps its resistance), the default flag, the diode drop and
+// a copy of the detailed wiring; each target keeps its own way of giving the loss (resistance or fraction).
+void CopyOhmicToOthers(TMainArray& bArray, const TSubArray& aFrom);
+
+// ---- AC lines: LineVoltageDrop (ac_circuit.h) ----
+
+// ---- Transformers ----
+
+inline constexpr double kTrfUndefined = -9999;
+
+// A transformer's data sheet as the page edits it (kVA, kW, fraction); kTrfUndefined when not given.
+struct TTrfDatasheet {
+  double NomPower = kTrfUndefined;
+  double IronLoss = kTrfUndefined;
+  double CopperLoss = kTrfUndefined;
+  double GlobalLoss = kTrfUndefined;
+  double Effic = kTrfUndefined;
+};
+
+// The data-sheet value the user typed last (None: a plain refresh).
+enum class tTrfSender : uint8_t { None, NomPower, IronLoss, CopperLoss, GlobalLoss, Effic };
+
+bool TrfDefined(double aValue);
+
+// The values that follow the one typed (global = iron + copper, efficiency = 1 - global / nominal ...), then the
+// efficiency recomputed (undefined outside 0.01 to 0.999).
+void CoupleTrfDatasheet(TTrfDatasheet& bSheet, tTrfSender aSender);
+
+// The generic values a data sheet gives at the reference power per transformer aPRef (kW): the iron loss as a
+// fraction of it and in kW, and the resistive loss at that power as a fraction of it (the copper loss scales with
+// the square of the load: (aPRef / nominal)²). Undefined without a reference or a nominal power.
+struct TTrfGeneric {
+  double IronFrac = kTrfUndefined;
+  double IronkW = kTrfUndefined;
+  double ResFrac = kTrfUndefined;
+};
+TTrfGeneric TrfGenericFromDatasheet(const TTrfDatasheet& aSheet, double aPRef);
+
+// The check of a data sheet against the inverters' nominal AC power aPNomInvAC and the grid limit aPGridLim (kW per
+// transformer, 0: none). Missing values are errors (470 to 472); a nominal power too small for the inverters
+// (480) or the grid limit (481), or too large (482), are warnings: the simulation can still run. Power is the
+// figure the message names: the power the transformer is too small for, or the transformer's own power when it is
+// too large.
+struct TTrfCheck {
+  int32_t Code = 0;
+  tErrorSeverity Severity = esNone;
+  double Power = 0;
+  bool Ok() const { return Code == 0; }
+};
+TTrfCheck CheckTrfDatasheet(const TTrfDatasheet& aSheet, double aPNomInvAC, double aPGridLim);
+
+// A power in kW (or kVA) in the unit its magnitude asks: "850 kW", "1.10 MW".
+std::string TrfPowerText(double aKW, bool aApparent);
+
+}  // namespace tarvik

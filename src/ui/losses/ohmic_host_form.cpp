@@ -1,0 +1,66 @@
+// The ohmic losses page in a dialog of its own.
+#include "ui/losses/ohmic_host_form.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "ui/framework/button_row.h"
+#include "ui/losses/ohmic_page.h"
+
+namespace tarvik::ui {
+
+TOhmicHostForm::TOhmicHostForm(QWidget* aParent, TMainArray& bArray)
+    : TFormAnc(aParent, QStringLiteral("OhmicLossesForm")), fArray(bArray) {
+  SetHelpScreen(kOhmicHelpTopic);
+  SetCaption(this, "OhmicLosses");
+  auto* layout = new QVBoxLayout(this);
+  fPage = new TOhmicPage(*this, bArray, this);
+  layout->addWidget(fPage);
+  TButtonRow* buttons = AddButtonRow(layout, brOKCancel | brHelp);
+  fCopyToAll = buttons->AddButton(QStringLiteral("SubsystemsBtn"), "ApplyToAllSubarrays",
+                                  [this] { fPage->CopyToOtherSubArrays(); });
+}
+
+TOhmicHostForm::~TOhmicHostForm() = default;
+
+void TOhmicHostForm::OnExecute() {
+  fCopyToAll->setVisible(fArray.NSubArrays() > 1);
+  if (fArray.SubArray(1) == nullptr) return;
+  fPage->Bind([this] { return fArray.SubArray(fShown); });
+  TransferController().OnVariableChanged = [this] {
+    fPage->OnVariableChanged();
+    fPage->Refresh();
+  };
+  fPage->Refresh();
+}
+
+void TOhmicHostForm::ShowSubArray(int32_t aNo) {
+  if (aNo < 1 || aNo > fArray.NSubArrays() || TransferController().RestoreVariables() != 0) return;
+  fShown = aNo;
+  if (TSubArray* s = fArray.SubArray(aNo)) s->RSCablageUpdate();
+  TransferController().ClearActualSender();
+  fPage->Refresh();
+}
+
+void TOhmicHostForm::SnapshotModel() {
+  fPage->Snapshot();
+  fSubArraysAtOpen.clear();
+  for (int32_t i = 1; i <= fArray.NSubArrays(); ++i) {
+    auto copy = std::make_unique<TSubArray>();
+    copy->CopyInst(*fArray.SubArray(i));
+    fSubArraysAtOpen.push_back(std::move(copy));
+  }
+}
+
+void TOhmicHostForm::RevertModel() {
+  TFormAnc::RevertModel();
+  fPage->Revert();
+  // The detailed wiring and "apply to all" change the sub-arrays outside the bindings: each goes back whole, in
+  // place (the bindings point into them).
+  for (int32_t i = 1; i <= fArray.NSubArrays() && i <= static_cast<int32_t>(fSubArraysAtOpen.size()); ++i)
+    fArray.SubArray(i)->CopyInst(*fSubArraysAtOpen[static_cast<size_t>(i - 1)]);
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,57 @@
+// The ohmic losses page in the screenshot table (`tarvik --screenshot NAME FILE`), on the demo variant's array:
+// the DC wiring alone, with the AC line, and with an external transformer given by its data sheet.
+#include "project/array/main_array.h"
+#include "project/variant/vcalcul.h"
+#include "ui/losses/ohmic_host_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+TMainArray* ShotArray(TScreenshotEnv& env) {
+  if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return nullptr;
+  return env.Main.Session().Variant()->GetMainArray();
+}
+
+}  // namespace
+
+void AddOhmicScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("detailed_losses_ohmic"), [](TScreenshotEnv& env, const QString& file) {
+                      TMainArray* a = ShotArray(env);
+                      if (a == nullptr) return false;
+                      a->SetCalculBit(ma_bits::kResACDefined, false);
+                      TOhmicHostForm dlg(&env.Main, *a);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("detailed_losses_ac"), [](TScreenshotEnv& env, const QString& file) {
+                      TMainArray* a = ShotArray(env);
+                      if (a == nullptr) return false;
+                      a->SetCalculBit(ma_bits::kResACDefined, true);
+                      a->SetCalculBit(ma_bits::kResACByInverter, false);
+                      a->SetCalculBit(ma_bits::kMVTransfoDefined, false);
+                      a->ACWireLength = 40;
+                      TOhmicHostForm dlg(&env.Main, *a);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  bTable.push_back({QStringLiteral("detailed_losses_transformer"), [](TScreenshotEnv& env, const QString& file) {
+                      TMainArray* a = ShotArray(env);
+                      if (a == nullptr) return false;
+                      a->SetCalculBit(ma_bits::kResACDefined, true);
+                      a->SetCalculBit(ma_bits::kResACByInverter, false);
+                      a->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+                      a->SetCalculBit(ma_bits::kMVTrfFromDataSheets, true);
+                      a->MVNbTransfos = 1;
+                      a->ACWireLength = 40;
+                      // A transformer far larger than the demo's inverters: the sizing warning shows.
+                      a->MVTrfDSNomPower = 100;
+                      a->MVTrfDSIronLoss = 0.2;
+                      a->MVTrfDSCopperLoss = 1.5;
+                      TOhmicHostForm dlg(&env.Main, *a);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+}
+
+}  // namespace tarvik::ui

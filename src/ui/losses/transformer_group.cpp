@@ -1,0 +1,181 @@
+// The external MV transformer group of the ohmic losses page.
+#include "ui/losses/transformer_group.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "project/array/main_array.h"
+#include "project/array_operation/ac_circuit.h"
+#include "project/array_settings/array_ac_values.h"
+#include "project/system/system.h"
+#include "ui/framework/form_anc.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_text.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+int32_t Transformers(const TMainArray& a) { return std::max<int32_t>(a.MVNbTransfos, 1); }
+
+double GridLimit(const TMainArray& a) {
+  const TSysteme* sys = a.SystemeParent();
+  return sys != nullptr && sys->UsesPowerLimGrid() ? sys->PLimGrid : 0.0;
+}
+
+}  // namespace
+
+TTransformerGroup::TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent)
+    : QWidget(aParent), fForm(aForm), fArray(bArray) {
+  setObjectName(QStringLiteral("TransformerGroup"));
+  auto* main = new QVBoxLayout(this);
+  main->setContentsMargins(0, 0, 0, 0);
+  auto* top = new QHBoxLayout;
+  fUsesDS = new QCheckBox(this);
+  fUsesDS->setObjectName(QStringLiteral("ACUsesTrfDatasheetsCheckB"));
+  aForm.SetCaption(fUsesDS, "UsesDatasheetsData");
+  top->addWidget(fUsesDS);
+  fRefPower = new QLabel(this);
+  fRefPower->setObjectName(QStringLiteral("ACRefPac_RefVLabel"));
+  top->addStretch(1);
+  top->addWidget(fRefPower);
+  main->addLayout(top);
+
+  auto* row = new QHBoxLayout;
+  fGenericGroup = new QGroupBox(this);
+  aForm.SetCaption(fGenericGroup, "GenericValues");
+  auto* g = new QGridLayout(fGenericGroup);
+  fIronFrac = aForm.AddEditRow(g, 0, "IronLoss_Constant", TRowUnit::Text(QStringLiteral("%")), "ACIronLossPCEdit", 10);
+  fIronkW = aForm.AddEditRow(g, 1, {}, uikW, "ACIronLossKVAEdit", 10);
+  fResFrac = aForm.AddEditRow(g, 2, "TrfResistiveLoss", TRowUnit::Text(QStringLiteral("%")), "ACTransfoResLossEdit", 10);
+  row->addWidget(fGenericGroup);
+
+  fSheetGroup = new QGroupBox(this);
+  aForm.SetCaption(fSheetGroup, "TransfoFromDatasheets");
+  auto* d = new QGridLayout(fSheetGroup);
+  fNomPower = aForm.AddEditRow(d, 0, {"NominalPower", toCapital}, uikVA, "ACDSNomPowerEdit", 10);
+  fIron = aForm.AddEditRow(d, 1, "IronLossNoLoad", uikW, "ACDSIronLossEdit", 10);
+  fCopper = aForm.AddEditRow(d, 2, "CopperResistiveLossAtPNom", uikW, "ACDSCopperLossEdit", 10);
+  fGlobal = aForm.AddEditRow(d, 3, "GlobalLossAtPNom", uikW, "ACDSGlobalLossEdit", 10);
+  fEffic = aForm.AddEditRow(d, 4, "GlobalEfficiencyAtPNom", TRowUnit::Text(QStringLiteral("%")), "ACDSGlobalEfficEdit", 10);
+  row->addWidget(fSheetGroup);
+  main->addLayout(row);
+  // Room for "1000.00" in every edit of the two groups.
+  for (QLineEdit* e : {fIronFrac, fIronkW, fResFrac, fNomPower, fIron, fCopper, fGlobal, fEffic})
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 8);
+
+  fWarning = new QLabel(this);
+  fWarning->setObjectName(QStringLiteral("TrfWarningLabel"));
+  fWarning->setWordWrap(true);
+  fWarning->setStyleSheet(QStringLiteral("QLabel { background: rgb(222, 232, 248); color: rgb(192, 96, 0); padding: 3px; }"));
+  fWarning->hide();
+  main->addWidget(fWarning);
+}
+
+double TTransformerGroup::PRefPerTransformer() const {
+  TArrayAC ac = ArrayACValues(fArray);
+  ac.InitValuesAC_Ref(0);
+  return ac.PAC_Ref / Transformers(fArray);
+}
+
+double TTransformerGroup::PNomInvPerTransformer() const {
+  return ArrayACValues(fArray).PNomInvAC() / Transformers(fArray);
+}
+
+void TTransformerGroup::LoadFromArray() {
+  fSheet = {.NomPower = fArray.MVTrfDSNomPower, .IronLoss = fArray.MVTrfDSIronLoss,
+            .CopperLoss = fArray.MVTrfDSCopperLoss};
+  if (TrfDefined(fSheet.IronLoss) && TrfDefined(fSheet.CopperLoss))
+    fSheet.GlobalLoss = fSheet.IronLoss + fSheet.CopperLoss;
+  CoupleTrfDatasheet(fSheet, tTrfSender::None);
+  // The generic fractions relative to the reference power (the array holds them relative to the inverters').
+  const double pRef = PRefPerTransformer(), pNom = PNomInvPerTransformer();
+  fGeneric = {};
+  if (pRef > 1e-9 && pNom > 1e-9) {
+    fGeneric.IronFrac = fArray.MVTrfIronLossFrac * pNom / pRef;
+    fGeneric.IronkW = fGeneric.IronFrac * pRef;
+    fGeneric.ResFrac = fArray.MVTrfResLossFrac * pRef / pNom;
+  }
+}
+
+void TTransformerGroup::StoreToArray() {
+  fArray.MVTrfDSNomPower = fSheet.NomPower;
+  fArray.MVTrfDSIronLoss = fSheet.IronLoss;
+  fArray.MVTrfDSCopperLoss = fSheet.CopperLoss;
+  const double pRef = PRefPerTransformer(), pNom = PNomInvPerTransformer();
+  // The iron loss, constant, scales with the ratio of the powers; the resistive one, quadratic, with its inverse.
+  if (!fArray.IsMVTrfFromDataSheets() && pRef > 1e-9 && pNom > 1e-9) {
+    if (TrfDefined(fGeneric.IronFrac)) fArray.MVTrfIronLossFrac = fGeneric.IronFrac * pRef / pNom;
+    if (TrfDefined(fGeneric.ResFrac)) fArray.MVTrfResLossFrac = fGeneric.ResFrac * pNom / pRef;
+  }
+}
+
+void TTransformerGroup::Bind() {
+  LoadFromArray();
+  TTransferController& c = fForm.TransferController();
+  const TTransferControlOptions na = tcoNAValue;
+  c.AddRecReal(kTrfIronLossPCId, {.NCar = 6, .NDec = 2, .Mult = 100, .Options = na}, fGeneric.IronFrac, fIronFrac);
+  c.AddRecReal(kTrfIronLosskWId, {.NCar = 6, .NDec = 2, .Options = na}, fGeneric.IronkW, fIronkW);
+  c.AddRecReal(kTrfResLossPCId, {.NCar = 6, .NDec = 2, .Mult = 100, .Options = na}, fGeneric.ResFrac, fResFrac);
+  AddRecBitCheckBox(c, kTrfUsesDatasheetId, fArray.Calcul, ma_bits::kMVTrfFromDataSheets, fUsesDS);
+  c.AddRecReal(kTrfDSNomPowerId, {.NCar = 6, .NDec = 0, .Options = na}, fSheet.NomPower, fNomPower);
+  c.AddRecReal(kTrfDSIronLossId, {.NCar = 6, .NDec = 2, .Options = na}, fSheet.IronLoss, fIron);
+  c.AddRecReal(kTrfDSCopperLossId, {.NCar = 6, .NDec = 2, .Options = na}, fSheet.CopperLoss, fCopper);
+  c.AddRecReal(kTrfDSGlobalLossId, {.NCar = 6, .NDec = 2, .Options = na}, fSheet.GlobalLoss, fGlobal);
+  c.AddRecReal(kTrfDSGlobalEfficId, {.NCar = 6, .NDec = 2, .Min = 60, .Max = 100, .Mult = 100, .Options = na},
+               fSheet.Effic, fEffic);
+}
+
+void TTransformerGroup::OnVariableChanged(const QWidget* aSender) {
+  const double pRef = PRefPerTransformer();
+  if (aSender == fIronFrac && TrfDefined(fGeneric.IronFrac) && pRef > 0) fGeneric.IronkW = fGeneric.IronFrac * pRef;
+  if (aSender == fIronkW && TrfDefined(fGeneric.IronkW) && pRef > 0) fGeneric.IronFrac = fGeneric.IronkW / pRef;
+  tTrfSender s = tTrfSender::None;
+  if (aSender == fNomPower) s = tTrfSender::NomPower;
+  if (aSender == fIron) s = tTrfSender::IronLoss;
+  if (aSender == fCopper) s = tTrfSender::CopperLoss;
+  if (aSender == fGlobal) s = tTrfSender::GlobalLoss;
+  if (aSender == fEffic) s = tTrfSender::Effic;
+  CoupleTrfDatasheet(fSheet, s);
+  if (fArray.IsMVTrfFromDataSheets()) fGeneric = TrfGenericFromDatasheet(fSheet, pRef);
+  StoreToArray();
+}
+
+void TTransformerGroup::Refresh() {
+  const bool ds = fArray.IsMVTrfFromDataSheets();
+  if (ds) fGeneric = TrfGenericFromDatasheet(fSheet, PRefPerTransformer());
+  for (QLineEdit* e : {fIronFrac, fIronkW, fResFrac}) {
+    e->setEnabled(!ds);
+    e->setToolTip(ds ? UiText("ValuesFixedFromDatasheets") : QString());
+  }
+  fSheetGroup->setEnabled(ds);
+  fRefPower->setText(UiText("ReferencePac_STC") + QStringLiteral(" ") +
+                     QString::fromStdString(TrfPowerText(PRefPerTransformer(), false)));
+  double gridLim = GridLimit(fArray);
+  if (gridLim > 0) gridLim /= Transformers(fArray);
+  fCheck = ds ? CheckTrfDatasheet(fSheet, PNomInvPerTransformer(), gridLim) : TTrfCheck{};
+  fWarning->setText(TransformerCheckText(fCheck));
+  fWarning->setVisible(!fCheck.Ok());
+}
+
+QString TransformerCheckText(const TTrfCheck& aCheck) {
+  const auto power = [&](bool aApparent) { return QString::fromStdString(TrfPowerText(aCheck.Power, aApparent)); };
+  switch (aCheck.Code) {
+    case 0: return {};
+    case 470: return UiText("DefTransfoNomPower") + QStringLiteral(" ") + UiText("AsSpecOnDatasheet");
+    case 471: return UiText("DefTransfoironLoss") + QStringLiteral(" ") + UiText("AsSpecOnDatasheet");
+    case 472: return UiText("DefTransfoGlobalLoss") + QStringLiteral(" ") + UiText("AsSpecOnDatasheet");
+    case 480: return UiText("TransfoPowerLTInverterXX").replace(QStringLiteral("{1}"), power(false));
+    case 481: return UiText("TransfoPowerLTGridLimXX").replace(QStringLiteral("{1}"), power(false));
+    // Too large: the transformer's own power is named, the figure to look at.
+    case 482: return UiText("TrfPowerXXGTInverters").replace(QStringLiteral("{1}"), power(true));
+    default: return QString::number(aCheck.Code);
+  }
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,93 @@
+#pragma once
+// The external MV transformer of the whole system, a group of the ohmic losses page: its losses given as generic
+// fractions of the reference AC power, or from its data sheet (nominal power, iron loss, copper loss, global loss,
+// efficiency: each typed value completes the others), the generic fractions then derived from the data sheet, and
+// the check of the nominal power against the inverters and the grid limit in the page's warning line (a sizing
+// remark is a warning: it does not stop the simulation). It edits the array in place through its host dialog's
+// bindings; the host's Cancel gives every bound value back, and the data sheet's values with them (they are
+// written to the array only from the bound buffers).
+#include <functional>
+
+#include <QWidget>
+
+#include "project/array_settings/ohmic_editor.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace tarvik {
+class TMainArray;
+}
+
+namespace tarvik::ui {
+
+class TFormAnc;
+
+inline constexpr int kTrfIronLossPCId = 245;
+inline constexpr int kTrfIronLosskWId = 246;
+inline constexpr int kTrfResLossPCId = 247;
+inline constexpr int kTrfUsesDatasheetId = 251;
+inline constexpr int kTrfDSNomPowerId = 254;
+inline constexpr int kTrfDSIronLossId = 255;
+inline constexpr int kTrfDSCopperLossId = 256;
+inline constexpr int kTrfDSGlobalLossId = 257;
+inline constexpr int kTrfDSGlobalEfficId = 258;
+inline constexpr int kTrfHelpTopic = 648;
+
+class TTransformerGroup : public QWidget {
+ public:
+  TTransformerGroup(TFormAnc& aForm, TMainArray& bArray, QWidget* aParent);
+
+  // Registers the bindings with the host's controller (once, from its OnExecute) and loads the data sheet.
+  void Bind();
+  // After a read-back: the values that follow the one typed, then written to the array.
+  void OnVariableChanged(const QWidget* aSender);
+  // What the group shows for the array as it now is (enabled edits, the check's warning).
+  void Refresh();
+
+  // The reference AC power and the inverters' nominal AC power of one transformer (kW).
+  double PRefPerTransformer() const;
+  double PNomInvPerTransformer() const;
+  const TTrfCheck& Check() const { return fCheck; }
+  const TTrfDatasheet& Sheet() const { return fSheet; }
+
+  QCheckBox* UsesDatasheetBox() const { return fUsesDS; }
+  QLineEdit* NomPowerEdit() const { return fNomPower; }
+  QLineEdit* IronLossEdit() const { return fIron; }
+  QLineEdit* CopperLossEdit() const { return fCopper; }
+  QLineEdit* GlobalLossEdit() const { return fGlobal; }
+  QLineEdit* EfficEdit() const { return fEffic; }
+  QLineEdit* IronFracEdit() const { return fIronFrac; }
+  QLineEdit* IronkWEdit() const { return fIronkW; }
+  QLineEdit* ResFracEdit() const { return fResFrac; }
+  QLabel* WarningLabel() const { return fWarning; }
+
+ private:
+  void LoadFromArray();
+  void StoreToArray();
+  TFormAnc& fForm;
+  TMainArray& fArray;
+  TTrfDatasheet fSheet;
+  TTrfGeneric fGeneric;
+  TTrfCheck fCheck;
+  QCheckBox* fUsesDS = nullptr;
+  QLineEdit* fNomPower = nullptr;
+  QLineEdit* fIron = nullptr;
+  QLineEdit* fCopper = nullptr;
+  QLineEdit* fGlobal = nullptr;
+  QLineEdit* fEffic = nullptr;
+  QLineEdit* fIronFrac = nullptr;
+  QLineEdit* fIronkW = nullptr;
+  QLineEdit* fResFrac = nullptr;
+  QLabel* fRefPower = nullptr;
+  QLabel* fWarning = nullptr;
+  QGroupBox* fGenericGroup = nullptr;
+  QGroupBox* fSheetGroup = nullptr;
+};
+
+// The text of a transformer check for the page's warning line (empty when it found nothing).
+QString TransformerCheckText(const TTrfCheck& aCheck);
+
+}  // namespace tarvik::ui

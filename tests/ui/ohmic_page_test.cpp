@@ -1,0 +1,214 @@
+// The ohmic losses page as a user works it, in its dialog, on a copy of the demo variant: the DC loss typed as a
+// fraction gives the resistance, the detailed computation's resistance is taken, the AC line's fraction and length
+// follow each other and its voltage drop agrees with its loss, the transformer's data sheet gives the generic
+// fractions and its sizing warning names the transformer's power; Cancel gives the array back as it was.
+#include <cmath>
+#include <memory>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_settings/ohmic_editor.h"
+#include "project/losses/wiring_resistance.h"
+#include "project/variant/vcalcul.h"
+#include "project/vendor/array_parts.h"
+#include "ui/losses/ohmic_host_form.h"
+#include "ui/losses/ohmic_page.h"
+#include "ui/losses/transformer_group.h"
+#include "ui/project/project_session.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+using tarvik_testing::Press;
+using tarvik_testing::Type;
+
+double Shown(const QLineEdit* aEdit) { return aEdit->text().toDouble(); }
+
+class OhmicPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    const QString projects = tarvik_testing::CopyDemoTree(QStringLiteral("ohmic_page"));
+    const tErrorRec r = fProject.Open(QDir(projects).filePath(QStringLiteral("Greensboro_Demo.PRJ")).toStdString());
+    ASSERT_TRUE(r.HasNoFatalError()) << r.EMessage;
+    ASSERT_NE(fProject.Variant(), nullptr);
+    fArray = fProject.Variant()->GetMainArray();
+    ASSERT_NE(fArray, nullptr);
+    fSub = fArray->SubArray(1);
+    ASSERT_NE(fSub, nullptr);
+    ASSERT_TRUE(fSub->IsValidModule());
+  }
+  // The array as it was before the dialog, to compare with after a Cancel.
+  std::unique_ptr<TMainArray> Copy() const {
+    auto c = std::make_unique<TMainArray>();
+    c->CopyInst(*fArray);
+    return c;
+  }
+
+  TProjectSession fProject;
+  TMainArray* fArray = nullptr;
+  TSubArray* fSub = nullptr;
+};
+
+TEST_F(OhmicPageTest, FractionGivesTheResistanceAndCancelGivesAllBack) {
+  const auto before = Copy();
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  Press(p.ByFractionRadio());
+  EXPECT_TRUE(fSub->isWiringLossPC());
+  EXPECT_TRUE(p.FractionEdit()->isEnabled());
+  EXPECT_FALSE(p.ResistanceEdit()->isEnabled());
+  Type(p.FractionEdit(), QStringLiteral("2"));
+  // 2 % of Vmpp x Impp lost in R at STC: R = 0.02 Vmpp / Impp, 20 mOhm per ohm of load (10 mOhm at 0.5 ohm).
+  const double rLoad = fSub->ResLoadMPP(1000, 25);
+  EXPECT_NEAR(fSub->RSCablageCh, 20 * rLoad, 1e-9);
+  EXPECT_NEAR(Shown(p.ResistanceEdit()), 20 * rLoad, 0.06);
+  EXPECT_FALSE(fSub->isWiringLDefault());
+  EXPECT_FALSE(p.DefaultBox()->isChecked());
+  Press(p.DefaultBox());
+  EXPECT_NEAR(fSub->RSCablagePC, 1.5, 1e-9);
+  EXPECT_NEAR(Shown(p.FractionEdit()), 1.5, 1e-9);
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+  EXPECT_EQ(fArray->IsEqual(*before), 0u);
+}
+
+TEST_F(OhmicPageTest, DetailedComputationIsTaken) {
+  const auto before = Copy();
+  TOhmicHostForm dlg(nullptr, *fArray);
+  TOhmicPage& p = *dlg.Page();
+  int opened = 0;
+  p.OpenDetailedWiring = [&](TSubArray&, TWiringResistance& w) {
+    ++opened;
+    w.LongString = 60;
+    w.LongChamp = 40;
+    return true;
+  };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  Press(p.ByResistanceRadio());
+  Press(p.DetailedButton());
+  ASSERT_EQ(opened, 1);
+  const double rg = SubArrayWiring(*fSub)->ResGlobal();
+  ASSERT_GT(rg, 0.1);
+  EXPECT_NEAR(fSub->RSCablageCh, rg, 1e-9);
+  EXPECT_TRUE(p.UsesCalcBox()->isEnabled());
+  EXPECT_TRUE(p.UsesCalcBox()->isChecked());
+  // Typing a resistance of one's own leaves the computation aside.
+  Type(p.ResistanceEdit(), QStringLiteral("77"));
+  EXPECT_FALSE(p.UsesCalcBox()->isChecked());
+  EXPECT_NEAR(fSub->RSCablagePC, 77 / (10 * fSub->ResLoadMPP(1000, 25)), 1e-9);
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+  EXPECT_EQ(fArray->IsEqual(*before), 0u);
+}
+
+TEST_F(OhmicPageTest, ApplyToAllGivesTheFractionWithEachOnesResistance) {
+  // A second sub-array of twice the strings: half the load resistance.
+  auto second = std::make_unique<TSubArray>(fArray);
+  second->CopyInst(*fSub);
+  second->NStringCh = 2 * fSub->NStringCh;
+  second->SetCalculBit(sa_bits::kWiringLossPC, false);
+  second->RSCablageCh = 500;
+  TSubArray* s2 = second.get();
+  fArray->AddSubArray(std::move(second));
+  fArray->SelectSubArray(1);
+  const auto before = Copy();
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  Press(p.ByFractionRadio());
+  Type(p.FractionEdit(), QStringLiteral("2.5"));
+  Type(p.DiodeEdit(), QStringLiteral("0.7"));
+  Press(dlg.CopyToAllButton());
+  EXPECT_DOUBLE_EQ(s2->RSCablagePC, 2.5);
+  EXPECT_NEAR(s2->RSCablageCh, 25 * s2->ResLoadMPP(1000, 25), 1e-9);
+  EXPECT_NEAR(s2->RSCablageCh, fSub->RSCablageCh / 2, 0.01 * fSub->RSCablageCh);
+  EXPECT_FALSE(s2->isWiringLossPC());  // it keeps giving its loss as a resistance
+  EXPECT_DOUBLE_EQ(s2->VDiodeSerie, 0.7);
+  // The second sub-array shown: the page edits it, the first one stays.
+  dlg.ShowSubArray(2);
+  EXPECT_NEAR(Shown(p.ResistanceEdit()), s2->RSCablageCh, 0.06);
+  EXPECT_TRUE(p.ResistanceEdit()->isEnabled());
+  const double first = fSub->RSCablageCh;
+  Type(p.ResistanceEdit(), QStringLiteral("300"));
+  EXPECT_DOUBLE_EQ(s2->RSCablageCh, 300);
+  EXPECT_DOUBLE_EQ(fSub->RSCablageCh, first);
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+  EXPECT_EQ(fArray->IsEqual(*before), 0u);
+  EXPECT_DOUBLE_EQ(s2->RSCablageCh, 500);
+}
+
+TEST_F(OhmicPageTest, ACLineFractionAndLengthAgreeWithTheVoltageDrop) {
+  // One line for the whole system, 30 m.
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kResACByInverter, false);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, false);
+  fArray->ACWireLength = 30;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TOhmicPage& p = *dlg.Page();
+  Type(p.ACLossFracEdit(), QStringLiteral("1.5"));
+  const double length = fArray->ACWireLength;
+  EXPECT_GT(length, 30);
+  EXPECT_NEAR(Shown(p.ACLengthEdit()), length, 0.06);
+  // The length typed back gives the same fraction.
+  Type(p.ACLengthEdit(), p.ACLengthEdit()->text());
+  EXPECT_NEAR(Shown(p.ACLossFracEdit()), 1.5, 0.011);
+  // At a power factor of 1 the relative voltage drop of a line is its ohmic loss fraction.
+  const QString drop = p.ACVoltageDropLabel()->text();
+  const double pct = drop.section(QLatin1Char('('), 1).section(QLatin1Char(' '), 0, 0).toDouble();
+  EXPECT_NEAR(pct, 1.5, 0.02) << drop.toStdString();
+}
+
+TEST_F(OhmicPageTest, DatasheetGivesFractionsAndTheWarningNamesTheTransformer) {
+  const auto before = Copy();
+  fArray->SetCalculBit(ma_bits::kResACDefined, true);
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, true);
+  fArray->MVNbTransfos = 1;
+  TOhmicHostForm dlg(nullptr, *fArray);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(dlg));
+  TTransformerGroup& t = *dlg.Page()->Transformer();
+  ASSERT_TRUE(t.isVisible());
+  Press(t.UsesDatasheetBox());
+  ASSERT_TRUE(fArray->IsMVTrfFromDataSheets());
+  const double pInv = t.PNomInvPerTransformer();
+  const double pRef = t.PRefPerTransformer();
+  ASSERT_GT(pRef, 1);
+  // A transformer of the inverters' size: 0.15 % of it in iron, 1 % in copper at nominal power.
+  Type(t.NomPowerEdit(), QString::number(pInv, 'f', 0));
+  const double sn = std::round(pInv);
+  Type(t.IronLossEdit(), QString::number(0.0015 * sn, 'f', 2));
+  Type(t.CopperLossEdit(), QString::number(0.01 * sn, 'f', 2));
+  const double iron = std::round(0.0015 * sn * 100) / 100, copper = std::round(0.01 * sn * 100) / 100;
+  EXPECT_NEAR(fArray->MVTrfDSCopperLoss, copper, 1e-9);
+  EXPECT_NEAR(Shown(t.GlobalLossEdit()), iron + copper, 0.006);
+  EXPECT_NEAR(Shown(t.IronFracEdit()), 100 * iron / pRef, 0.006);
+  EXPECT_NEAR(Shown(t.ResFracEdit()), 100 * copper * (pRef / sn) * (pRef / sn) / pRef, 0.006);
+  EXPECT_FALSE(t.IronFracEdit()->isEnabled());
+  EXPECT_FALSE(t.WarningLabel()->isVisible());
+  // Twice the inverters' power: a warning that names the transformer's own power.
+  Type(t.NomPowerEdit(), QString::number(2 * sn, 'f', 0));
+  ASSERT_TRUE(t.WarningLabel()->isVisible());
+  EXPECT_EQ(t.Check().Code, 482);
+  EXPECT_EQ(t.Check().Severity, esWarning);
+  EXPECT_TRUE(t.WarningLabel()->text().contains(QString::fromStdString(TrfPowerText(2 * sn, true))))
+      << t.WarningLabel()->text().toStdString();
+  Press(dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+  fArray->SetCalculBit(ma_bits::kResACDefined, before->IsResACDefined());
+  fArray->SetCalculBit(ma_bits::kMVTransfoDefined, before->IsMVTransfoDefined());
+  fArray->MVNbTransfos = before->MVNbTransfos;
+  EXPECT_EQ(fArray->IsEqual(*before), 0u);
+}
+
+}  // namespace
+}  // namespace tarvik::ui
