@@ -6,22 +6,22 @@
 namespace tarvik {
 
 namespace {
-int RoundEven(double aValue) { return std::isfinite(aValue) ? static_cast<int>(std::nearbyint(aValue)) : 0; }
+int DcRoundEven(double aValue) { return std::isfinite(aValue) ? static_cast<int>(std::nearbyint(aValue)) : 0; }
 }  // namespace
 
 int DcGridSeriesCount(double aVNomAlim, double aVMppOper, double aRatio) {
   const double v = std::isfinite(aVMppOper) ? std::max(aVMppOper, 1.0) : 1.0;
-  return std::max(1, RoundEven(aRatio * aVNomAlim / v));
+  return std::max(1, DcRoundEven(aRatio * aVNomAlim / v));
 }
 
 int DcGridStringCount(double aPlannedkWp, double aPNomW, int aNModSerie) {
   if (!(aPlannedkWp > 0.1) || !(aPNomW > 1) || aNModSerie < 1) return 1;
-  return std::max(1, RoundEven(aPlannedkWp / (aPNomW * aNModSerie / 1000.0)));
+  return std::max(1, DcRoundEven(aPlannedkWp / (aPNomW * aNModSerie / 1000.0)));
 }
 
 int DcGridModulesNeeded(double aPlannedkWp, double aPNomW) {
   if (!(aPNomW > 1e-9) || !std::isfinite(aPlannedkWp)) return 0;
-  return std::max(0, RoundEven(aPlannedkWp * 1000.0 / aPNomW));
+  return std::max(0, DcRoundEven(aPlannedkWp * 1000.0 / aPNomW));
 }
 
 double DcGridLineLossPc(double aRResPV, double aIMpp, int aNStrings, double aVMpp, int aNModSerie) {
