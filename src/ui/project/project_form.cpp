@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <string_view>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,6 +24,7 @@
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/losses/detailed_losses_form.h"
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -135,7 +137,12 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   int col = 8;
   for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = captioned(new QPushButton(inputs), later);
-    b->setEnabled(false);  // a later version's dialog
+    if (std::string_view(later) == "UiDetailedLosses") {
+      b->setObjectName(QStringLiteral("detailedLosses"));
+      connect(b, &QPushButton::clicked, this, [this] { OnDetailedLosses(); });
+    } else {
+      b->setEnabled(false);  // a later version's dialog
+    }
     inputRow->addWidget(b, col / 3, col % 3);
     ++col;
   }
@@ -385,6 +392,14 @@ void TProjectForm::OnPlane() {
   if (plane == nullptr) return;
   TOrientationForm dlg(this, kOrientCallVariant, fSession.Variant(), *plane);
   if (dlg.Execute() == mrOk && dlg.Changed()) fSession.SetModified();
+  Refresh();
+}
+
+void TProjectForm::OnDetailedLosses() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr || variant->GetMainArray() == nullptr || variant->Systeme == nullptr) return;
+  TDetailedLossesForm dlg(this, *variant);
+  if (dlg.Execute() == mrOk && dlg.OkChanged()) fSession.SetModified();
   Refresh();
 }
 

@@ -78,6 +78,7 @@ class TProjectForm : public QWidget {
   void OnDelete();
   void OnPlane();
   void OnHorizon();
+  void OnDetailedLosses();
   void OnModuleLayout();
   void OnSiteButton();
   void OnUserNeeds();
