@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -246,6 +247,37 @@ TEST_F(DetailedLossesFormTest, OkOverAWrongEntryStaysOpenAndOkWithoutChangeBooks
   tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
   EXPECT_FALSE(Dlg->isVisible());
   EXPECT_FALSE(Dlg->OkChanged());
+}
+
+TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {
+  TSysteme& sys = *Variant->Systeme;
+  sys.SetBit(kSysBitUnavail, false);
+  sys.UnavNbPeriods = 0;
+  const uint8_t months[4] = {0, 1, 4, 8};
+  for (int i = 1; i <= 3; ++i) sys.UnavBegDateTime[i] = TDate{90, months[i], 10, 8, 0, 0};
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpUnavailability);
+  Type(kLossUnavFracId, QStringLiteral("2"));
+  EXPECT_EQ(Edit(kLossUnavDaysId)->text(), QStringLiteral("7.30"));
+  // No period yet: three, sharing 175.2 h as 58 h each (174 h: within 2 h of the total, no message).
+  EXPECT_EQ(sys.UnavNbPeriods, 3);
+  EXPECT_EQ(sys.UnavDuration[1], 58);
+  EXPECT_EQ(sys.UnavDuration[3], 58);
+  EXPECT_TRUE(Dlg->UnavMessageLabel()->text().isEmpty()) << Dlg->UnavMessageLabel()->text().toStdString();
+  EXPECT_TRUE(sys.UsesUnavailability());
+  // The pickers show the system's own starts; reading another field back leaves them.
+  auto* picker = Dlg->Control<QDateTimeEdit>(kLossUnavDate1Id + 1);
+  EXPECT_EQ(picker->dateTime().date().month(), 4);
+  Type(kLossUnavDur1Id, QStringLiteral("60"));
+  EXPECT_EQ(sys.UnavBegDateTime[2].Month, 4);
+  EXPECT_EQ(sys.UnavBegDateTime[3].Month, 8);
+  Type(kLossUnavDaysId, QStringLiteral("10"));
+  EXPECT_NEAR(sys.UnavFraction * 100, 2.74, 0.005);
+  // Two periods starting at the same hour overlap: said on the page.
+  sys.UnavBegDateTime[2] = sys.UnavBegDateTime[1];
+  Dlg->TransferController().StoreVariables();
+  Type(kLossUnavNbId, QStringLiteral("2"));
+  EXPECT_FALSE(Dlg->UnavMessageLabel()->text().isEmpty());
 }
 
 TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {

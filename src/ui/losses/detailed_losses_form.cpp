@@ -368,6 +368,7 @@ QWidget* TDetailedLossesForm::BuildUnavailability() {
     fUnavDur[i] = NewEdit(QStringLiteral("UnavDuration%1Edit").arg(i + 1), 5, periods);
     auto* unit = new QLabel(periods);
     SetCaption(unit, "Hour");
+    fUnavUnit[i] = unit;
     pg->addWidget(d, i, 0);
     pg->addWidget(fUnavDur[i], i, 1);
     pg->addWidget(unit, i, 2);
@@ -614,7 +615,8 @@ void TDetailedLossesForm::OnStore() {
     if (fSystem.UnavNbPeriods < 1) fSystem.UnavNbPeriods = 3;
     fSystem.SetRandomUnavail(UnavSeed());
   }
-  if (sender == fUnavNb) UnavShareDurations(fSystem);
+  // Without meteo dates nothing is drawn: the periods keep their starts and share the new total.
+  if (sender == fUnavNb || sender == fUnavFrac || sender == fUnavDays) UnavShareDurations(fSystem);
   std::string why;
   const int r = fSystem.VerifUnavailParams(why);
   fUnavMsg->setText(QString::fromStdString(why));
@@ -624,7 +626,10 @@ void TDetailedLossesForm::OnStore() {
   for (int i = 0; i < 5; ++i) {
     fUnavDate[i]->setVisible(fSystem.UnavNbPeriods > i);
     fUnavDur[i]->setVisible(fSystem.UnavNbPeriods > i);
+    fUnavUnit[i]->setVisible(fSystem.UnavNbPeriods > i);
   }
+  // Periods of a negligible unavailability are not edited.
+  fUnavDate[0]->parentWidget()->setEnabled(fSystem.UnavFraction > 5e-4);
   RefreshPanels();
 }
 

@@ -160,6 +160,7 @@ class TDetailedLossesForm : public TFormAnc {
   QLineEdit *fUnavFrac = nullptr, *fUnavDays = nullptr, *fUnavNb = nullptr;
   std::array<QWidget*, 5> fUnavDate{};
   std::array<QLineEdit*, 5> fUnavDur{};
+  std::array<QLabel*, 5> fUnavUnit{};
   QLabel* fUnavMsg = nullptr;
   // Light soaking, spectral
   QLineEdit* fLightSoak = nullptr;
