@@ -27,6 +27,8 @@
 #include "project/losses/ageing.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
+#include "components/pv_module/iam.h"
+#include "ui/components/pvmodule/iam_tool_form.h"
 #include "ui/framework/button_row.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/losses/detailed_losses_form.h"
@@ -278,6 +280,48 @@ TEST_F(DetailedLossesFormTest, UnavailabilityDaysAndPeriodsFollowTheFraction) {
   Dlg->TransferController().StoreVariables();
   Type(kLossUnavNbId, QStringLiteral("2"));
   EXPECT_FALSE(Dlg->UnavMessageLabel()->text().isEmpty());
+}
+
+TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpensOnTheSubArray) {
+  // From the ageing tool: its own model, on the ageing page alone; the array gets no model of its own.
+  Array->Ageing.reset();
+  TAgeing toolAgeing;
+  Dlg = std::make_unique<TDetailedLossesForm>(Window.get(), *Variant, &toolAgeing);
+  Dlg->TransferController().SetChangeInterval(50);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  EXPECT_EQ(Dlg->ActivePage(), lpAgeing);
+  for (int p = 0; p < lpCount; ++p) EXPECT_EQ(Dlg->Pages()->isTabVisible(p), p == lpAgeing) << p;
+  Type(kLossAgeingDegradId, QStringLiteral("0.6"));
+  EXPECT_DOUBLE_EQ(toolAgeing.ModuleDegradFactor, 0.6);
+  EXPECT_EQ(Array->Ageing, nullptr);
+  tarvik_testing::Press(Dlg->ButtonRow()->OkButton());
+  EXPECT_EQ(Array->Ageing, nullptr);
+
+  // The IAM page's button opens the IAM tool on the selected sub-array's law.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpIAM);
+  if (Box(kLossIAMFromModuleId)->isChecked()) tarvik_testing::Press(Box(kLossIAMFromModuleId));
+  auto* toolButton = Dlg->Page(lpIAM)->findChild<QPushButton*>(QStringLiteral("IAMToolBtn"));
+  ASSERT_TRUE(toolButton->isEnabled());
+  const TIAM* opened = nullptr;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = dynamic_cast<TIAMToolForm*>(w); t != nullptr && t->isVisible()) {
+        opened = &t->IAM();
+        t->reject();
+      }
+  });
+  tarvik_testing::Press(toolButton);
+  ASSERT_NE(Array->SubArray(1)->IAM, nullptr);
+  EXPECT_EQ(opened, Array->SubArray(1)->IAM.get());
+
+  // The ohmic page handed in takes the disabled tab's place.
+  EXPECT_FALSE(Dlg->Pages()->isTabEnabled(lpOhmic));
+  auto* ohmic = new QWidget;
+  Dlg->SetOhmicPage(ohmic);
+  EXPECT_TRUE(Dlg->Pages()->isTabEnabled(lpOhmic));
+  EXPECT_EQ(Dlg->Page(lpOhmic), ohmic);
+  EXPECT_EQ(Dlg->Pages()->widget(lpOhmic), ohmic);
 }
 
 TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {

@@ -1,5 +1,6 @@
 #include "ui/losses/detailed_losses_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -74,7 +76,7 @@ TDetailedLossesForm::TDetailedLossesForm(QWidget* aParent, TVCalcul& bVariant, T
   fArray.EnsureFirstSubArray();
   fArray.SelectSubArray(1);
   BuildFrame();
-  resize(940, 600);  // every tab's title in view
+  resize(940, 600);
   KeepWholeCopy(fArray);
   fSystemCopy = &KeepWholeCopy(fSystem);
 }
@@ -552,6 +554,8 @@ void TDetailedLossesForm::SetTextLanguage() {
       fSubArrays->addItem(s->Comment.empty() ? UiText("SubArray") + QStringLiteral(" %1").arg(i)
                                              : QString::fromStdString(s->Comment));
   fSubArrays->setCurrentIndex(at >= 0 && at < fSubArrays->count() ? at : fArray.NoSubArrayEff() - 1);
+  // Every tab's title in view, within the smallest screen.
+  setMinimumWidth(std::min(fPages->tabBar()->sizeHint().width() + 40, 1340));
   RefreshPanels();
 }
 
