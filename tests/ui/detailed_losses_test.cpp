@@ -25,6 +25,7 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/losses/ageing.h"
+#include "project/losses/spectral_correction.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "components/pv_module/iam.h"
@@ -322,6 +323,28 @@ TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpen
   EXPECT_TRUE(Dlg->Pages()->isTabEnabled(lpOhmic));
   EXPECT_EQ(Dlg->Page(lpOhmic), ohmic);
   EXPECT_EQ(Dlg->Pages()->widget(lpOhmic), ohmic);
+}
+
+TEST_F(DetailedLossesFormTest, SpectralCorrectionTakesAChosenSetOrTypedCoefficients) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Dlg->ShowPage(lpSpectral);
+  auto* use = Box(kLossSpectralId);
+  if (!use->isChecked()) tarvik_testing::Press(use);
+  EXPECT_TRUE(Array->UsesFSSpectralCorr());
+  if (Box(kLossSpectralTechId)->isChecked()) tarvik_testing::Press(Box(kLossSpectralTechId));
+  EXPECT_FALSE(Array->GetUseDefaultCoeffs());
+  auto* sets = Dlg->Control<QComboBox>(kLossSpectralSetId);
+  ASSERT_TRUE(sets->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(sets, QString::fromStdString(TSpectralCorrection::GetCoeffSetStr(scCIGS))));
+  const TSpectralCorrection* sc = Array->fSpectralCorrection->SpectralCorrection();
+  EXPECT_EQ(sc->GetCoeffSetInt(), static_cast<int>(scCIGS));
+  EXPECT_FALSE(Edit(kLossSpectralC0Id)->isEnabled());  // a named set's coefficients are its own
+  // A custom set opens its coefficients to typing.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(sets, QString::fromStdString(TSpectralCorrection::GetCoeffSetStr(scCustom))));
+  EXPECT_TRUE(Edit(kLossSpectralC0Id)->isEnabled());
+  Type(kLossSpectralC0Id, QStringLiteral("0.85"));
+  EXPECT_DOUBLE_EQ(sc->GetCoefficient(0), 0.85);
+  EXPECT_EQ(sc->GetCoeffSetInt(), static_cast<int>(scCustom));
 }
 
 TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {

@@ -23,9 +23,11 @@
 #include "project/array/main_array.h"
 #include "project/array/sub_array.h"
 #include "project/losses/ageing.h"
+#include "project/losses/spectral_correction.h"
 #include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "ui/components/pvmodule/iam_tool_form.h"
+#include "ui/framework/enum_combo.h"
 #include "ui/framework/transfer_control.h"
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
@@ -403,6 +405,21 @@ QWidget* TDetailedLossesForm::BuildSpectral() {
   fSpectral->setObjectName(QStringLiteral("SpectralCorrCheckB"));
   SetCaption(fSpectral, "UseSpectralCorrection");
   v->addWidget(fSpectral);
+  fSpectralTech = new QCheckBox(page);
+  fSpectralTech->setObjectName(QStringLiteral("UseModTechCheckB"));
+  SetCaption(fSpectralTech, "AccordingToPVModTechno");
+  v->addWidget(fSpectralTech);
+  auto* g = new QGridLayout;
+  fSpectralSet = AddRow(g, 0, "SpcCrrCoefficientSet", new QComboBox(page), {}, "SpctCrrCoeffSetComboB");
+  FillEnumCombo<TSpectCorrCoeffSet>(fSpectralSet, scCdTe, scCustom,
+                                    [](TSpectCorrCoeffSet c) { return TSpectralCorrection::GetCoeffSetStr(c); });
+  for (int i = 0; i < TSpectralCorrection::kNCoefficients; ++i) {
+    fSpectralCoeff[static_cast<size_t>(i)] = NewEdit(QStringLiteral("SpctCrrFSCoeff%1Edit").arg(i), 11, page);
+    g->addWidget(new QLabel(QStringLiteral("C%1:").arg(i), page), 1 + i, 0);
+    g->addWidget(fSpectralCoeff[static_cast<size_t>(i)], 1 + i, 1);
+  }
+  g->setColumnStretch(3, 1);
+  v->addLayout(g);
   v->addStretch(1);
   return page;
 }
@@ -439,7 +456,7 @@ void TDetailedLossesForm::OnExecute() {
                           [this, aField](double aV) { Sub()->*aField = aV; });
   };
   auto [qG, qS] = sub(&TSubArray::PQualityModP);
-  c.AddRecReal(kLossQualityId, {.NCar = 4, .NDec = 2, .Min = -30, .Max = 30}, qG, qS, fQuality);
+  c.AddRecReal(kLossQualityId, {.NCar = 5, .NDec = 2, .Min = -30, .Max = 30}, qG, qS, fQuality);
   auto [mG, mS] = sub(&TSubArray::PMismMPP);
   c.AddRecReal(kLossMismMPPId, {.NCar = 4, .NDec = 2, .Min = 0, .Max = 20}, mG, mS, fMismMPP);
   auto [sG, sS] = sub(&TSubArray::PMismString);
@@ -510,6 +527,29 @@ void TDetailedLossesForm::OnExecute() {
   c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
       kLossSpectralId, fSpectral, [this] { return fArray.UsesFSSpectralCorr(); },
       [this](bool aOn) { fArray.SetFSSpectralCorr(aOn); }));
+
+  // The coefficient set of the correction (any coefficient typed makes it a custom set).
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kLossSpectralTechId, fSpectralTech, [this] { return fArray.GetUseDefaultCoeffs(); },
+      [this](bool aOn) { fArray.SetUseDefaultCoeffs(aOn); }));
+  AddRecEnumT<TSpectCorrCoeffSet>(
+      c, kLossSpectralSetId,
+      [this] {
+        // No set yet reads as custom coefficients (all zero), as the correction computes it.
+        const int set = Spectral() != nullptr ? Spectral()->GetCoeffSetInt() : int(scNone);
+        return set == int(scNone) ? scCustom : static_cast<TSpectCorrCoeffSet>(set);
+      },
+      [this](TSpectCorrCoeffSet aSet) {
+        if (TSpectralCorrection* sc = Spectral()) sc->SetCoeffSetInt(static_cast<int>(aSet));
+      },
+      fSpectralSet);
+  for (int i = 0; i < TSpectralCorrection::kNCoefficients; ++i)
+    c.AddRecReal(kLossSpectralC0Id + i, {.NCar = 11, .NDec = 7, .Min = -100000, .Max = 100000},
+                 [this, i] { return Spectral() != nullptr ? Spectral()->GetCoefficient(i) : 0.0; },
+                 [this, i](double aV) {
+                   if (TSpectralCorrection* sc = Spectral()) sc->SetCoefficient(i, aV);
+                 },
+                 fSpectralCoeff[static_cast<size_t>(i)]);
 
   c.OnVariableChanged = [this] { OnStore(); };
 
@@ -634,7 +674,21 @@ void TDetailedLossesForm::OnStore() {
   }
   // Periods of a negligible unavailability are not edited.
   fUnavDate[0]->parentWidget()->setEnabled(fSystem.UnavFraction > 5e-4);
+  // Spectral correction: the set is chosen when it does not follow the modules' technology; the coefficients
+  // are typed for a custom set only.
+  const bool spectral = fArray.UsesFSSpectralCorr() && Spectral() != nullptr;
+  fSpectralTech->setEnabled(spectral);
+  fSpectralSet->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
+  for (QLineEdit* e : fSpectralCoeff)
+    e->setEnabled(spectral && !fArray.GetUseDefaultCoeffs() && Spectral()->GetCoeffSetInt() == scCustom);
   RefreshPanels();
+}
+
+TSpectralCorrection* TDetailedLossesForm::Spectral() const {
+  // The array owns its correction as one of its parts; the dialog edits it in place like the array's fields.
+  return fArray.fSpectralCorrection != nullptr
+             ? const_cast<TSpectralCorrection*>(fArray.fSpectralCorrection->SpectralCorrection())
+             : nullptr;
 }
 
 void TDetailedLossesForm::OnChangeSubArray(int aIndex) {

@@ -34,6 +34,7 @@ class TMainArray;
 class TSubArray;
 class TSysteme;
 class TAgeing;
+class TSpectralCorrection;
 }  // namespace tarvik
 
 namespace tarvik::ui {
@@ -53,7 +54,8 @@ inline constexpr int kLossAuxUsedId = 551, kLossAuxConstId = 552, kLossAuxCThres
                      kLossAuxPThreshId = 555, kLossAuxNightId = 556;
 inline constexpr int kLossUnavFracId = 601, kLossUnavDaysId = 602, kLossUnavNbId = 603, kLossUnavDate1Id = 611,
                      kLossUnavDur1Id = 621;
-inline constexpr int kLossSpectralId = 701;
+inline constexpr int kLossSpectralId = 701, kLossSpectralTechId = 702, kLossSpectralSetId = 703,
+                     kLossSpectralC0Id = 704;
 // Help topics: the dialog's, and each page's in the order of tLossPage.
 inline constexpr int kDetailedLossesHelpTopic = 25;
 inline constexpr std::array<int, lpCount> kLossPageHelpTopics{639, 641, 6450, 677, 646, 440, 678, 675, 676, 6791};
@@ -98,6 +100,7 @@ class TDetailedLossesForm : public TFormAnc {
  private:
   TSubArray* Sub() const;
   TAgeing& Ag() const;
+  TSpectralCorrection* Spectral() const;
   void BuildFrame();
   QWidget* BuildThermal();
   QWidget* BuildModule();
@@ -165,6 +168,9 @@ class TDetailedLossesForm : public TFormAnc {
   // Light soaking, spectral
   QLineEdit* fLightSoak = nullptr;
   QCheckBox* fSpectral = nullptr;
+  QCheckBox* fSpectralTech = nullptr;
+  QComboBox* fSpectralSet = nullptr;
+  std::array<QLineEdit*, 6> fSpectralCoeff{};
 };
 
 }  // namespace tarvik::ui
