@@ -37,6 +37,7 @@
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/save_object_form.h"
 #include "ui_test_app.h"
 
 namespace tarvik::ui {
@@ -367,6 +368,12 @@ TEST_F(DetailedLossesFormTest, AgeingShowsTheWarrantySlopeAndTheDashboardOpensTh
   Type(kLossWarranty1Id + 3, QStringLiteral("80"));
   Type(kLossWarrYear2Id + 2, QStringLiteral("25"));
   EXPECT_TRUE(Dlg->WarrantySlopeLabel()->text().startsWith(QStringLiteral("-0.72"))) << Dlg->WarrantySlopeLabel()->text().toStdString();
+  // A save of the model keeps its Monte-Carlo values; a save given up leaves the model as it was.
+  ASSERT_FALSE(Box(kLossAgeingKeepMCId)->isChecked());
+  Dlg->WhileSavingModel = [](TSaveObjPVForm& f) { f.reject(); };
+  tarvik_testing::Press(Dlg->Page(lpAgeing)->findChild<QPushButton*>(QStringLiteral("AgeingSaveModelBtn")));
+  EXPECT_FALSE(Dlg->Ageing()->KeepMCValues);
+  EXPECT_FALSE(Box(kLossAgeingKeepMCId)->isChecked());
   // The overview button shows the system summary.
   ASSERT_TRUE(Dlg->OverviewButton()->isVisible());
   tarvik_testing::Press(Dlg->OverviewButton());

@@ -32,6 +32,7 @@
 #include "ui/framework/transfer_controller.h"
 #include "ui/framework/ui_text.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/shell/save_object_form.h"
 
 namespace tarvik::ui {
 
@@ -339,6 +340,14 @@ QWidget* TDetailedLossesForm::BuildAgeing() {
   fKeepMC->setObjectName(QStringLiteral("AgeingMCKeepCheckB"));
   SetCaption(fKeepMC, "KeepsMismatchValues");
   v->addWidget(fKeepMC);
+  auto* save = new QPushButton(page);
+  save->setObjectName(QStringLiteral("AgeingSaveModelBtn"));
+  SetCaption(save, "SaveAsModel");
+  connect(save, &QPushButton::clicked, this, [this] { OnSaveAgeingModel(); });
+  auto* saveRow = new QHBoxLayout;
+  saveRow->addWidget(save);
+  saveRow->addStretch(1);
+  v->addLayout(saveRow);
   v->addStretch(1);
   return page;
 }
@@ -714,6 +723,16 @@ void TDetailedLossesForm::OnRandomUnav() {
   fSystem.SetRandomUnavail(UnavSeed());
   TransferController().SetActualSender(nullptr);
   OnStore();
+  TransferController().StoreVariables();
+}
+
+void TDetailedLossesForm::OnSaveAgeingModel() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TAgeing& a = Ag();
+  const bool keep = a.KeepMCValues;
+  a.KeepMCValues = true;  // a model file keeps its Monte-Carlo draws
+  const int r = SaveObjPVDialog(a, this, 148, UiText("SaveAgeingParams"), QString(), WhileSavingModel);
+  if (r != 13 && r != 14) a.KeepMCValues = keep;  // nothing written: the model stays as it was
   TransferController().StoreVariables();
 }
 

@@ -39,6 +39,8 @@ class TSpectralCorrection;
 
 namespace tarvik::ui {
 
+class TSaveObjPVForm;
+
 // Binding ids, grouped by page.
 inline constexpr int kLossUcId = 101, kLossUvId = 102, kLossNOCTId = 103, kLossMountFreeId = 104,
                      kLossMountSemiId = 105, kLossMountInsulId = 106, kLossMountDomesId = 110,
@@ -80,13 +82,16 @@ class TDetailedLossesForm : public TFormAnc {
   QPushButton* OverviewButton() const { return fOverview; }
   QLabel* WarrantySlopeLabel() const { return fWarrSlope; }
   QLabel* UnavMessageLabel() const { return fUnavMsg; }
-  TAgeing* Ageing() const { return fAgeing; }
+  // The ageing model the page edits (the tool's, or the array's).
+  TAgeing* Ageing() const { return &Ag(); }
 
   // The ohmic page (DC wiring, AC lines, transformers) is built by the wiring module, which hands its page here;
   // until then the tab holds a disabled note.
   void SetOhmicPage(QWidget* aPage);
   // The seed of the unavailability's random periods (0: from the clock); tests give a fixed one.
   std::function<uint32_t()> UnavSeed = [] { return 0u; };
+  // Handed the ageing model's save dialog, shown without its own loop (tests answer it).
+  std::function<void(TSaveObjPVForm&)> WhileSavingModel;
 
  protected:
   void OnExecute() override;
@@ -116,13 +121,13 @@ class TDetailedLossesForm : public TFormAnc {
   void OnChangeSubArray(int aIndex);
   void OnOpenIAMTool();
   void OnRandomUnav();
+  void OnSaveAgeingModel();
   void RefreshPanels();
 
   TVCalcul& fVariant;
   TMainArray& fArray;
   TSysteme& fSystem;
   TAgeing* fToolAgeing;
-  TAgeing* fAgeing = nullptr;
   // The array as the dialog shows it at opening (defaults refreshed): what OK compares with.
   std::unique_ptr<TMainArray> fArrayAtOpen;
   const TWholeCopy<TSysteme>* fSystemCopy = nullptr;
