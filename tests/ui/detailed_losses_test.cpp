@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QApplication>
@@ -185,6 +186,13 @@ TEST_F(DetailedLossesFormTest, ThermalFactorsTickTheirMountingAndShowTheNOCT) {
   EXPECT_TRUE(Array->CalculBit(ma_bits::kMountSemi));
   // Open circuit: NOCT = 20 + alpha x 800 / U.
   EXPECT_EQ(Edit(kLossNOCTId)->text().toDouble(), std::round(20 + Array->Alpha * 800 / 20.03));
+  // The module loaded at its maximum power point takes P / U off the NOCT (P = PNom x 0.8 / area).
+  const double openNOCT = Array->NOCTFromUFactor(Array->KTh, Array->KThVent);
+  tarvik_testing::Press(Dlg->Control<QRadioButton>(kLossNOCTLoadedId));
+  EXPECT_TRUE(Array->CalculBit(ma_bits::kNOCTLoaded));
+  EXPECT_LT(Edit(kLossNOCTId)->text().toDouble(), std::round(openNOCT));
+  tarvik_testing::Press(Dlg->Control<QRadioButton>(kLossNOCTOpenId));
+  EXPECT_FALSE(Array->CalculBit(ma_bits::kNOCTLoaded));
   tarvik_testing::Press(Box(kLossMountDomesId));
   EXPECT_FALSE(Box(kLossMountSemiId)->isChecked());
   EXPECT_DOUBLE_EQ(Array->KTh, 27);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -204,6 +205,14 @@ QWidget* TDetailedLossesForm::BuildThermal() {
   auto* ng = new QGridLayout(noct);
   fNOCTEdit = AddEditRow(ng, 0, "NOCTCcoefficient", TRowUnit::Text(QStringLiteral("°C")), "NoctCoeffEdit", 6);
   fNOCTEdit->setEnabled(false);  // derived, never typed
+  fNOCTOpen = new QRadioButton(noct);
+  fNOCTOpen->setObjectName(QStringLiteral("NOCTOpenCircuitRadioB"));
+  SetCaption(fNOCTOpen, "OpenCircuitAtVoc");
+  fNOCTLoaded = new QRadioButton(noct);
+  fNOCTLoaded->setObjectName(QStringLiteral("NOCTLoadedRadioB"));
+  SetCaption(fNOCTLoaded, "LoadedAtPmpp");
+  ng->addWidget(fNOCTOpen, 1, 0, 1, 3);
+  ng->addWidget(fNOCTLoaded, 2, 0, 1, 3);
   v->addWidget(noct);
   fTempMeasured = new QCheckBox(page);
   fTempMeasured->setObjectName(QStringLiteral("TArrayMeasuredCheckB"));
@@ -456,6 +465,8 @@ void TDetailedLossesForm::OnExecute() {
   c.AddRecReal(kLossNOCTId, {.NCar = 6, .NDec = 0, .Min = 20, .Max = 100}, fNOCT, fNOCTEdit);
   const int mountIds[4] = {kLossMountFreeId, kLossMountSemiId, kLossMountInsulId, kLossMountDomesId};
   for (int i = 0; i < 4; ++i) c.AddRecBit(mountIds[i], static_cast<uint8_t>(kPageMountBits[i]), fArray.Calcul, fMount[i]);
+  c.AddRecBit(kLossNOCTOpenId, static_cast<uint8_t>(ma_bits::kNOCTLoaded), fArray.Calcul, fNOCTOpen, tcoInvert);
+  c.AddRecBit(kLossNOCTLoadedId, static_cast<uint8_t>(ma_bits::kNOCTLoaded), fArray.Calcul, fNOCTLoaded);
   c.AddRecBit(kLossTempMeasuredId, static_cast<uint8_t>(ma_bits::kTempArrayMeasured), fArray.Calcul, fTempMeasured);
   fTempMeasured->setVisible(HasMeasuredArrayTemp(fVariant));
 

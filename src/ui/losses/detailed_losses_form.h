@@ -25,6 +25,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QWidget;
 
@@ -44,7 +45,7 @@ class TSaveObjPVForm;
 // Binding ids, grouped by page.
 inline constexpr int kLossUcId = 101, kLossUvId = 102, kLossNOCTId = 103, kLossMountFreeId = 104,
                      kLossMountSemiId = 105, kLossMountInsulId = 106, kLossMountDomesId = 110,
-                     kLossTempMeasuredId = 109;
+                     kLossNOCTOpenId = 107, kLossNOCTLoadedId = 108, kLossTempMeasuredId = 109;
 inline constexpr int kLossMismMPPId = 301, kLossQualityId = 303, kLossStringMismId = 304, kLossQualityDefId = 306,
                      kLossMismMPPDefId = 307, kLossStringMismDefId = 308, kLossLIDId = 311, kLossLIDDefId = 312,
                      kLossLightSoakId = 314;
@@ -145,6 +146,7 @@ class TDetailedLossesForm : public TFormAnc {
   QLineEdit *fUc = nullptr, *fUv = nullptr, *fNOCTEdit = nullptr;
   std::array<QCheckBox*, 4> fMount{};
   QCheckBox* fTempMeasured = nullptr;
+  QRadioButton *fNOCTOpen = nullptr, *fNOCTLoaded = nullptr;
   // Module quality
   QLineEdit *fMismMPP = nullptr, *fQuality = nullptr, *fStringMism = nullptr, *fLID = nullptr;
   QCheckBox *fMismMPPDef = nullptr, *fQualityDef = nullptr, *fStringMismDef = nullptr, *fLIDDef = nullptr;
