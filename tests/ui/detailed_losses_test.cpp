@@ -213,6 +213,8 @@ TEST_F(DetailedLossesFormTest, CancelAfterEditsOnSeveralPagesAndSubArraysLeavesT
   ASSERT_FALSE(before.empty());
   const double mismatch1 = Array->SubArray(1)->PMismMPP;
 
+  tarvik_testing::TMessageHook hook;
+  hook.Default = false;  // "the same for all sub-arrays?": No
   ASSERT_NO_FATAL_FAILURE(Open());
   Type(kLossUcId, QStringLiteral("25"));
   Dlg->ShowPage(lpModule);
@@ -224,6 +226,12 @@ TEST_F(DetailedLossesFormTest, CancelAfterEditsOnSeveralPagesAndSubArraysLeavesT
   Type(kLossLIDId, QStringLiteral("3"));
   EXPECT_DOUBLE_EQ(Array->SubArray(1)->PMismMPP, 3.5);  // each sub-array keeps its own edit
   EXPECT_DOUBLE_EQ(Array->SubArray(2)->PMismMPP, 4.5);
+  EXPECT_EQ(hook.Messages().size(), 3u);
+  // Yes: the other sub-array takes the value.
+  hook.AnswerNext(true);
+  Type(kLossStringMismId, QStringLiteral("0.7"));
+  EXPECT_DOUBLE_EQ(Array->SubArray(1)->PMismString, 0.7);
+  EXPECT_FALSE(Array->SubArray(1)->CalculBit(sa_bits::kDefaultPMismString));
   Dlg->ShowPage(lpSoiling);
   Type(kLossSoilYearId, QStringLiteral("3"));
   Dlg->ShowPage(lpUnavailability);
@@ -370,7 +378,9 @@ TEST_F(DetailedLossesFormTest, AuxiliariesRefuseANegativeConsumption) {
 
 TEST_F(DetailedLossesFormTest, AgeingShowsTheWarrantySlopeAndTheDashboardOpensTheDialog) {
   ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Dlg->HelpScreen(), 639);  // each page its help topic
   Dlg->ShowPage(lpAgeing);
+  EXPECT_EQ(Dlg->HelpScreen(), 678);
   if (!Box(kLossAgeingUsedId)->isChecked()) tarvik_testing::Press(Box(kLossAgeingUsedId));
   Type(kLossWarranty1Id, QStringLiteral("98"));
   Type(kLossWarranty1Id + 3, QStringLiteral("80"));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -581,6 +582,7 @@ void TDetailedLossesForm::OnExecute() {
   fAgeingUsed->setVisible(fToolAgeing == nullptr);
   fKeepMC->setVisible(fToolAgeing == nullptr);
   if (fToolAgeing != nullptr) ShowPage(lpAgeing);  // else the page the opener chose, the thermal one by default
+  SetHelpScreen(kLossPageHelpTopics[ActivePage()]);
   OnStore();
 }
 
@@ -658,6 +660,17 @@ void TDetailedLossesForm::OnStore() {
     if (sender == fStringMism) s->SetCalculBit(sa_bits::kDefaultPMismString, false);
     if (sender == fLID) s->SetCalcul2Bit(sa_bits::kLIDDefault, false);
     fIAMTool->setEnabled(!s->Calcul2Bit(sa_bits::kIAMModule));
+    // A value of one sub-array may hold for all: asked once per change.
+    const std::pair<const QWidget*, tSubArrayLossValue> shared[] = {
+        {fQuality, slQuality},           {fQualityDef, slQuality},           {fMismMPP, slMismatchMPP},
+        {fMismMPPDef, slMismatchMPP},    {fStringMism, slStringMismatch},    {fStringMismDef, slStringMismatch},
+        {fLID, slLID},                   {fLIDDef, slLID},                   {fLightSoak, slLightSoaking}};
+    if (fArray.NSubArrays() > 1 && sender != nullptr)
+      for (const auto& [control, value] : shared)
+        if (sender == control) {
+          if (Ask(UiText("DoYouWantExtend"))) ExtendToOtherSubArrays(fArray, value);
+          break;
+        }
   }
 
   // Soiling: monthly values or the yearly one.

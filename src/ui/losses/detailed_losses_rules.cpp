@@ -35,6 +35,38 @@ bool IsSubArrayPage(tLossPage aPage) {
   return aPage == lpOhmic || aPage == lpModule || aPage == lpIAM || aPage == lpLightSoaking;
 }
 
+bool ExtendToOtherSubArrays(TMainArray& bArray, tSubArrayLossValue aValue) {
+  const TSubArray* src = bArray.SubArrayEff();
+  if (src == nullptr || bArray.NSubArrays() < 2) return false;
+  for (int i = 1; i <= bArray.NSubArrays(); ++i) {
+    TSubArray* t = bArray.SubArray(i);
+    if (t == nullptr || t == src) continue;
+    switch (aValue) {
+      case slQuality:
+        t->SetCalculBit(sa_bits::kDefaultPQuality, src->CalculBit(sa_bits::kDefaultPQuality));
+        t->PQualityModP = t->CalculBit(sa_bits::kDefaultPQuality) ? t->GetPQualityModP() : src->PQualityModP;
+        break;
+      case slMismatchMPP:
+        t->SetCalculBit(sa_bits::kDefaultPMismMPP, src->CalculBit(sa_bits::kDefaultPMismMPP));
+        t->PMismMPP = t->CalculBit(sa_bits::kDefaultPMismMPP) ? t->MPPMismatchDefault() : src->PMismMPP;
+        break;
+      case slStringMismatch:
+        t->SetCalculBit(sa_bits::kDefaultPMismString, src->CalculBit(sa_bits::kDefaultPMismString));
+        t->PMismString = t->CalculBit(sa_bits::kDefaultPMismString) ? t->StringMismatchDefault() : src->PMismString;
+        break;
+      case slLID:
+        t->SetCalcul2Bit(sa_bits::kLIDDefault, src->Calcul2Bit(sa_bits::kLIDDefault));
+        t->LIDLoss = src->LIDLoss;
+        if (t->Calcul2Bit(sa_bits::kLIDDefault)) t->SetLidLossEff();
+        break;
+      case slLightSoaking:
+        t->LightSoaking = src->LightSoaking;
+        break;
+    }
+  }
+  return true;
+}
+
 void ChooseMounting(TMainArray& bArray, int aBit, bool aTicked) {
   bArray.SetCalculBit(aBit, aTicked);
   for (int b : kLossMountBits)

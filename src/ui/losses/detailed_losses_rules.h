@@ -40,6 +40,12 @@ TLossPagesShown LossPagesShown(tSystemType aKind, bool aHasCIS, bool aHasAgeing,
 // Whether the page holds values of one sub-array (the sub-array selector shows over it), else of the whole system.
 bool IsSubArrayPage(tLossPage aPage);
 
+// The values of one sub-array the module page may give to the others.
+enum tSubArrayLossValue : int { slQuality, slMismatchMPP, slStringMismatch, slLID, slLightSoaking };
+// Gives the selected sub-array's value and its default box to every other sub-array; a ticked default box makes
+// each sub-array take its own default (its module's). Nothing with a single sub-array (false then).
+bool ExtendToOtherSubArrays(TMainArray& bArray, tSubArrayLossValue aValue);
+
 // A mounting default box (array Calcul bit 25, 26, 27 or 30) was just ticked or unticked: the four are exclusive,
 // and a ticked one sets its Uc (and the default Uv); unticked, the factors stay as they are.
 void ChooseMounting(TMainArray& bArray, int aBit, bool aTicked);
