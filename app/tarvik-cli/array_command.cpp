@@ -62,21 +62,6 @@ std::string MomentStr(const TDate& d) {
   return buf;
 }
 
-// The project's meteo, when it has hours, for the irradiance histograms; read beside the project when the
-// project's own reading did not find it. Without meteo the yearly values are left empty.
-bool EnsureProjectMeteo(TProjet& aProject) {
-  if (aProject.MeteoPrj && aProject.MeteoPrj->VarMeteo) return true;
-  if (aProject.NomFMeteo.empty()) return false;
-  std::unique_ptr<TObjPV> obj;
-  const tErrorRec r = ReadComponentFile(pvMeteo, aProject.NomFMeteo, aProject.CheminS, obj);
-  auto* m = dynamic_cast<TMeteo*>(obj.get());
-  if (m == nullptr || !r.HasNoFatalError() || !m->VarMeteo) return false;
-  obj.release();
-  aProject.MeteoPrj.reset(m);
-  m->SetParentObj(&aProject);
-  return true;
-}
-
 void PrintSizing(TMainArray& aArray) {
   std::cout << "sub_array;name;system;module;inverter;modules_in_series;series_min;series_max;strings;inverters;"
                "mppt_inputs;modules;pnom_pv_kWp;pnom_inv_ac_kW;pnom_ratio\n";
@@ -156,6 +141,21 @@ void PrintNominal(TMainArray& aArray, bool aHasMeteo) {
 }
 
 }  // namespace
+
+// The project's meteo, when it has hours, for the irradiance histograms; read beside the project when the
+// project's own reading did not find it. Without meteo the yearly values are left empty.
+bool EnsureProjectMeteo(TProjet& aProject) {
+  if (aProject.MeteoPrj && aProject.MeteoPrj->VarMeteo) return true;
+  if (aProject.NomFMeteo.empty()) return false;
+  std::unique_ptr<TObjPV> obj;
+  const tErrorRec r = ReadComponentFile(pvMeteo, aProject.NomFMeteo, aProject.CheminS, obj);
+  auto* m = dynamic_cast<TMeteo*>(obj.get());
+  if (m == nullptr || !r.HasNoFatalError() || !m->VarMeteo) return false;
+  obj.release();
+  aProject.MeteoPrj.reset(m);
+  m->SetParentObj(&aProject);
+  return true;
+}
 
 int RunArray(const std::vector<std::string_view>& args) {
   std::string project;

@@ -4,7 +4,15 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvik {
+class TProjet;
+}
+
 namespace tarvik::cli {
+
+// The project's meteo read when it has hours (beside the project when the project's own reading did not find it),
+// for the irradiance histograms; false without.
+bool EnsureProjectMeteo(TProjet& aProject);
 
 // array PROJECT.PRJ [--variant N]
 int RunArray(const std::vector<std::string_view>& args);

@@ -7,7 +7,7 @@ namespace tarvik::cli {
 
 namespace {
 
-constexpr std::array<TCommandUsage, 32> kUsages{{
+constexpr std::array<TCommandUsage, 33> kUsages{{
     {"demo", "demo [--data DIR] [--plots DIR]",
      "show the program version and the folders it uses; write the demo's pictures to DIR"},
     {"sun",
@@ -139,6 +139,10 @@ constexpr std::array<TCommandUsage, 32> kUsages{{
     {"array", "array PROJECT.PRJ [--variant N]",
      "per sub-array of a variant: sizing (modules in series, strings, inverters, power ratio),\n"
      "the findings of its checks (code, severity), nominal and clear-sky values"},
+    {"sizing", "sizing PROJECT.PRJ [--variant N]",
+     "per sub-array the counts the system dialog proposes: modules (or optimizers) in series,\n"
+     "strings, inverters (or MPPT inputs), with the PV power and module area of that layout;\n"
+     "the files are only read"},
     {"mismatch",
      "mismatch PROJECT.PRJ [--variant N] [--subarray K] [--glob W_M2]\n"
      "         [--distrib gauss|square --strings N --width PCT [--sigma S]]",

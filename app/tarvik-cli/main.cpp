@@ -21,6 +21,7 @@
 #include "base/objects/obj_pv_types.h"
 #include "base/objects/sort_object.h"
 #include "array_command.h"
+#include "sizing_command.h"
 #include "mismatch_command.h"
 #include "demo_scene.h"
 #include "shading_command.h"
@@ -289,6 +290,7 @@ int RunCommand(std::string_view cmd, const std::vector<std::string_view>& rest) 
   if (cmd == "simulate") return tarvik::cli::RunSimulate(rest);
   if (cmd == "batch") return tarvik::cli::RunBatch(rest);
   if (cmd == "array") return tarvik::cli::RunArray(rest);
+  if (cmd == "sizing") return tarvik::cli::RunSizing(rest);
   if (cmd == "mismatch") return tarvik::cli::RunMismatch(rest);
   if (cmd == "economics") return tarvik::cli::RunEconomics(rest);
   if (cmd == "shading") return tarvik::cli::RunShading(rest);

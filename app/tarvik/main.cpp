@@ -28,6 +28,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshots.h"
 #include "ui/shell/window_states.h"
+#include "ui/shading/editor/perspective_ml_form.h"
 #include "ui/view3d/scene_picture.h"
 
 namespace {
@@ -63,6 +64,8 @@ int main(int argc, char* argv[]) {
   tarvik::SetUiBridge(&bridge);
   // The near-shading scenes draw their pictures through the 3D view's renderer, without a window.
   tarvik::SetShdOffScreenRenderer(&tarvik::ui::ScenePictureRenderer());
+  // The module layout editor opens its 3D view through the shading editor.
+  tarvik::ui::RegisterShadingEditorViews();
   const QStringList args = QApplication::arguments();
   // The environment loads on a worker while the splash shows, so that the window system stays answered.
   QSplashScreen* splash = nullptr;

@@ -36,6 +36,7 @@
 #include "shading/fields/rect_field.h"
 #include "shading/objects/shd_field.h"
 #include "shading/scene/shd_scene.h"
+#include "ui/project/orientation_views.h"
 #include "ui/components/pvmodule/shaded_module_form.h"
 #include "ui/framework/plot_form.h"
 #include "ui/framework/thread_progress_form.h"

@@ -211,7 +211,9 @@ void TFormAnc::OnFormReady() {
   // Wherever it was put, and whenever it grows later, the whole window stays within the screen's work area.
   WatchWindowOnScreen(*this);
   LoadUIPrefsItems(prefs);
-  for (const auto& c : fWholeCopies) c->Take();
+  if (!fWholeCopiesTaken)
+    for (const auto& c : fWholeCopies) c->Take();
+  fWholeCopiesTaken = false;
   SnapshotModel();
   fController.StoreValues();  // what Cancel gives back
   fController.StoreVariables();
@@ -352,6 +354,11 @@ void TFormAnc::accept() {
   if (result == mrNone) return;
   OnAccepted();
   done(result);
+}
+
+void TFormAnc::TakeWholeCopies() {
+  for (const auto& c : fWholeCopies) c->Take();
+  fWholeCopiesTaken = true;
 }
 
 void TFormAnc::reject() {

@@ -284,6 +284,9 @@ class TFormAnc : public QDialog {
   const TWholeCopy<T>& KeepWholeCopy(T*& aModelPtr) {
     return AddWholeCopy(std::make_unique<TWholeCopy<T>>(&aModelPtr));
   }
+  // The whole copies taken at once, for a dialog whose own opening changes its model before it shows (the model
+  // prepared for its pages): Cancel then gives back what the caller gave. That opening takes none again.
+  void TakeWholeCopies();
   // After OK has read everything back: the result to close with (mrOk, or a save dialog's 13 / 14), or mrNone to
   // stay open (a step of the confirmation failed and the dialog said why).
   virtual int CanClose() { return mrOk; }
@@ -354,6 +357,7 @@ class TFormAnc : public QDialog {
   std::vector<TCaptionRec> fCaptions;
   std::vector<TFormRowRec> fRows;
   std::vector<std::unique_ptr<TWholeCopyBase>> fWholeCopies;
+  bool fWholeCopiesTaken = false;  // by TakeWholeCopies, for the opening to come
   QString fPrefsName;
   bool fExecuted = false;
   bool fReady = false;

@@ -1,4 +1,5 @@
 #include "ui/gridsystem/summary_form.h"
+#include "ui/gridsystem/grid_system_form.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,9 @@
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/rich_text_tools.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/additional_settings_form.h"
+#include "ui/gridsystem/dc_grid_form.h"
+#include "ui/gridsystem/grid_storage_form.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/project_form.h"
 #include "ui/site/horizon_form.h"
@@ -146,7 +150,11 @@ bool TSummaryForm::IsSummaryCompanion(const QWidget* aForm) {
   for (const QWidget* w = aForm; w != nullptr; w = w->parentWidget()) {
     if (dynamic_cast<const TProjectForm*>(w) != nullptr || dynamic_cast<const TModuleLayoutForm*>(w) != nullptr ||
         dynamic_cast<const TUserNeedsForm*>(w) != nullptr || dynamic_cast<const THorizonForm*>(w) != nullptr ||
-        dynamic_cast<const TSummaryForm*>(w) != nullptr)
+        dynamic_cast<const TSummaryForm*>(w) != nullptr || dynamic_cast<const TSystemegridForm*>(w) != nullptr)
+      return true;
+    // The dialogs of a grid system's storage and settings have their "System overview" too.
+    if (dynamic_cast<const TGridStorageForm*>(w) != nullptr || dynamic_cast<const TSystemeAddForm*>(w) != nullptr ||
+        dynamic_cast<const TSystemegridDCForm*>(w) != nullptr)
       return true;
     if (w->isWindow()) break;
   }

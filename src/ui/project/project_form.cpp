@@ -1,5 +1,8 @@
 #include "ui/project/project_form.h"
 
+#include "shading/scene/shd_scene.h"
+#include "ui/shading/editor/perspective_form.h"
+
 #include <algorithm>
 
 #include <filesystem>
@@ -17,12 +20,19 @@
 
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
+#include "project/system/system.h"
 #include "project/variant/vcalcul.h"
 #include "site/horizon.h"
 #include "site/geo_site.h"
 #include "ui/framework/control_helpers.h"
 #include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_messages.h"
 #include "ui/framework/ui_text.h"
+#include "ui/gridsystem/grid_system_form.h"
+#include "ui/gridsystem/additional_settings_form.h"
+#include "ui/gridsystem/dc_grid_form.h"
+#include "ui/gridsystem/grid_storage_form.h"
+#include "util/core/log.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/losses/detailed_losses_form.h"
 #include "ui/project/orientation_form.h"
@@ -135,17 +145,31 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   inputRow->addWidget(fModuleLayoutBtn, 4, 3);
   // The later versions' dialogs follow the orientation and the horizon, three to a row.
   int col = 8;
-  for (const char* later : {"UiSystem", "UiDetailedLosses", "UiNearShadings", "UiReport"}) {
+  fSystemBtn = captioned(new QPushButton(inputs), "UiSystem");
+  fSystemBtn->setObjectName(QStringLiteral("systemButton"));
+  inputRow->addWidget(fSystemBtn, col / 3, col % 3);
+  ++col;
+  for (const char* later : {"UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = captioned(new QPushButton(inputs), later);
     if (std::string_view(later) == "UiDetailedLosses") {
       b->setObjectName(QStringLiteral("detailedLosses"));
       connect(b, &QPushButton::clicked, this, [this] { OnDetailedLosses(); });
+    } else if (std::string_view(later) == "UiNearShadings") {
+      b->setObjectName(QStringLiteral("nearShadings"));
+      fNearShadingsBtn = b;
     } else {
       b->setEnabled(false);  // a later version's dialog
     }
     inputRow->addWidget(b, col / 3, col % 3);
     ++col;
   }
+  // A grid system's storage and its additional settings, under the later versions' dialogs.
+  fGridStorageBtn = captioned(new QPushButton(inputs), "UiGridStorage");
+  fGridStorageBtn->setObjectName(QStringLiteral("gridStorage"));
+  inputRow->addWidget(fGridStorageBtn, 4, 0);
+  fSystemAddBtn = captioned(new QPushButton(inputs), "UiAdditionalSettings");
+  fSystemAddBtn->setObjectName(QStringLiteral("additionalSettings"));
+  inputRow->addWidget(fSystemAddBtn, 4, 1);
   layout->addWidget(inputs);
 
   auto* status = captioned(new QGroupBox(this), "UiVariantStatus");
@@ -184,6 +208,10 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     Refresh();
   });
   connect(fModuleLayoutBtn, &QPushButton::clicked, this, [this] { OnModuleLayout(); });
+  connect(fSystemBtn, &QPushButton::clicked, this, [this] { OnSystem(); });
+  connect(fGridStorageBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(true); });
+  connect(fSystemAddBtn, &QPushButton::clicked, this, [this] { OnSystemDialog(false); });
+  connect(fNearShadingsBtn, &QPushButton::clicked, this, [this] { OnNearShadings(); });
   connect(fRun, &QPushButton::clicked, this, [this] { RunVariant(); });
   connect(fResults, &QPushButton::clicked, this, [this] { OnResults(); });
   // The summary window shows this dashboard's current variant; notes typed there are changes of the project.
@@ -250,6 +278,19 @@ void TProjectForm::Refresh() {
   fDomesticBtn->setEnabled(DomesticUseOffered(fSession.Variant()));
   fWaterBtn->setEnabled(WaterUseOffered(fSession.Variant()));
   fModuleLayoutBtn->setEnabled(open && fSession.Variant() != nullptr && fSession.Variant()->GetMainArray() != nullptr);
+  // The grid and DC-grid systems' dialogs; the other kinds' system dialogs are not part of this version yet.
+  const bool grid = open && fSession.Variant() != nullptr && fSession.Variant()->Systeme != nullptr &&
+                    (fSession.Variant()->Systeme->SystemType == stGrid ||
+                     fSession.Variant()->Systeme->SystemType == stDCGrid) &&
+                    fSession.Variant()->GetMainArray() != nullptr;
+  fSystemBtn->setEnabled(grid);
+  fSystemBtn->setToolTip(grid ? QString() : UiText("GsSystemLater"));
+  {
+    const TVCalcul* v = fSession.Variant();
+    const bool grid = open && v != nullptr && v->Systeme != nullptr && v->Systeme->SystemType == stGrid;
+    fGridStorageBtn->setEnabled(grid);
+    fSystemAddBtn->setEnabled(open && v != nullptr && v->Systeme != nullptr);
+  }
   for (QWidget* w : {static_cast<QWidget*>(fVariants), static_cast<QWidget*>(fPlane),
                      static_cast<QWidget*>(fRun), static_cast<QWidget*>(fSite), static_cast<QWidget*>(fMeteo)})
     w->setEnabled(open);
@@ -426,6 +467,34 @@ void TProjectForm::OnHorizon() {
   Refresh();
 }
 
+void TProjectForm::OnSystem() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr || variant->Systeme == nullptr) return;
+  if (variant->Systeme->SystemType == stDCGrid) {
+    if (TSystemegridDCForm::Execute(this, *variant) == mrOk) fSession.SetModified();
+    Refresh();
+    return;
+  }
+  if (variant->Systeme->SystemType != stGrid) return;
+  int result = mrCancel;
+  bool changed = false;
+  {
+    TSystemegridForm dlg(this, *variant);
+    result = dlg.Execute();
+    changed = dlg.Changed();
+  }
+  if (result == mrOk && changed) fSession.SetModified();
+  Refresh();
+}
+
+void TProjectForm::OnSystemDialog(bool aGridStorage) {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr || !variant->Systeme) return;
+  const int result = aGridStorage ? TGridStorageForm::Execute(this, *variant) : TSystemeAddForm::Execute(this, *variant);
+  if (result == mrOk) fSession.SetModified();
+  Refresh();
+}
+
 void TProjectForm::OnModuleLayout() {
   TVCalcul* variant = fSession.Variant();
   if (variant == nullptr) return;
@@ -441,6 +510,32 @@ void TProjectForm::OnModuleLayout() {
   }
   if (result == mrOk && (changed || !had)) fSession.SetModified();
   if (result != mrOk && !had) variant->ModuleLayout.reset();
+  Refresh();
+}
+
+void TProjectForm::OnNearShadings() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr) return;
+  // A variant without a scene gets an empty one for the editor, kept only when the user confirms it.
+  const bool had = variant->Scene() != nullptr;
+  auto* scene = dynamic_cast<TShdScene*>(had ? variant->Scene() : variant->CreateShdScene());
+  if (scene == nullptr) return;
+  // Without a drawing context the editor would open blank: the user is told why, and no window opens.
+  if (std::string why; !TPerspectiveForm::CanDraw(why)) {
+    WriteLogMsg("3D editor not opened: " + why, "TProjectForm", "OnNearShadings", ltErr);
+    UiMessages().Tell(this, UiText("ShdNearShadingsSceneError") + QStringLiteral("\n\n") + UiText("ShdPleaseUpdateDriver"),
+                      UiText("Error", toCapital), mtError);
+    if (!had) variant->ShdScene.reset();
+    return;
+  }
+  int result = mrCancel;
+  {
+    TPerspectiveForm editor(this, QStringLiteral("GlobalShadingScene"));
+    if (OnNearShadingsEditor) OnNearShadingsEditor(editor);
+    result = editor.Execute(*scene, PerspectiveOptionsAll);
+  }
+  if (result == mrOk) fSession.SetModified();
+  if (result != mrOk && !had) variant->ShdScene.reset();
   Refresh();
 }
 

@@ -23,6 +23,7 @@ class QPushButton;
 namespace tarvik::ui {
 
 class TThreadProgressForm;
+class TPerspectiveForm;
 
 class TProjectForm : public QWidget {
  public:
@@ -49,6 +50,8 @@ class TProjectForm : public QWidget {
   std::function<void(TThreadProgressForm&)> OnRunProgress;
   // Called with the progress window of a run before its work starts (tests hold the work's reports there).
   std::function<void(TThreadProgressForm&)> OnRunStart;
+  // Told of the 3D editor before it runs (the tests drive it from there).
+  std::function<void(TPerspectiveForm&)> OnNearShadingsEditor;
   // Whether a run opens the results window (the tests read the results from the session).
   bool ShowResultsAfterRun = true;
   // The recycle folder of deleted variants.
@@ -62,10 +65,14 @@ class TProjectForm : public QWidget {
   QPushButton* PlaneButton() const { return fPlane; }
   QPushButton* HorizonButton() const { return fHorizon; }
   QPushButton* ModuleLayoutButton() const { return fModuleLayoutBtn; }
+  QPushButton* NearShadingsButton() const { return fNearShadingsBtn; }
   QPushButton* SiteButton() const { return fSiteBtn; }
   QPushButton* UserNeedsButton() const { return fNeedsBtn; }
   QPushButton* DomesticUseButton() const { return fDomesticBtn; }
   QPushButton* WaterUseButton() const { return fWaterBtn; }
+  QPushButton* SystemButton() const { return fSystemBtn; }
+  QPushButton* GridStorageButton() const { return fGridStorageBtn; }
+  QPushButton* SystemAddButton() const { return fSystemAddBtn; }
   QComboBox* SiteCombo() const { return fSite; }
   QComboBox* MeteoCombo() const { return fMeteo; }
   QLabel* CheckLabel() const { return fCheck; }
@@ -80,9 +87,14 @@ class TProjectForm : public QWidget {
   void OnHorizon();
   void OnDetailedLosses();
   void OnModuleLayout();
+  // The near-shading scene of the variant in the 3D editor (all its options); OK marks the project changed.
+  void OnNearShadings();
   void OnSiteButton();
+  // The grid storage dialog (true) or the additional settings dialog on the current variant.
+  void OnSystemDialog(bool aGridStorage);
   void OnUserNeeds();
   void OnDomesticUse();
+  void OnSystem();
   void OnSiteChosen(int aIndex);
   void OnMeteoChosen(int aIndex);
   void FillFileCombo(QComboBox* aCombo, const std::vector<std::string>& aFiles, const std::string& aCurrent);
@@ -101,10 +113,14 @@ class TProjectForm : public QWidget {
   QPushButton* fPlane = nullptr;
   QPushButton* fHorizon = nullptr;
   QPushButton* fModuleLayoutBtn = nullptr;
+  QPushButton* fNearShadingsBtn = nullptr;
   QPushButton* fSiteBtn = nullptr;
   QPushButton* fNeedsBtn = nullptr;
   QPushButton* fDomesticBtn = nullptr;
   QPushButton* fWaterBtn = nullptr;
+  QPushButton* fSystemBtn = nullptr;
+  QPushButton* fGridStorageBtn = nullptr;
+  QPushButton* fSystemAddBtn = nullptr;
   QComboBox* fSite = nullptr;
   QComboBox* fMeteo = nullptr;
   QPushButton* fRun = nullptr;

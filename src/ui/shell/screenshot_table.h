@@ -68,6 +68,7 @@ void AddUserNeedsScreenshots(TScreenshotTable& bTable);
 void AddGridSystemScreenshots(TScreenshotTable& bTable);
 void AddView3DScreenshots(TScreenshotTable& bTable);
 void AddLossesScreenshots(TScreenshotTable& bTable);
+void AddShadingEditorScreenshots(TScreenshotTable& bTable);
 
 // The whole table, in the order of the folders above.
 const TScreenshotTable& Screenshots();

@@ -46,6 +46,7 @@ const TScreenshotTable& Screenshots() {
     AddGridSystemScreenshots(t);
     AddView3DScreenshots(t);
     AddLossesScreenshots(t);
+    AddShadingEditorScreenshots(t);
     return t;
   }();
   return table;

@@ -75,6 +75,7 @@ constexpr double kUserNeedsMonthMult = 1.0 / 3.6;
 }  // namespace
 
 TUserNeedsForm::TUserNeedsForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("UserNeedsForm")) {
+  fNeedsCopy = &KeepWholeCopy(fNeeds);
   setObjectName(QStringLiteral("UserNeedsForm"));
   auto* layout = new QVBoxLayout(this);
   auto* commentRow = new QHBoxLayout;
@@ -571,8 +572,7 @@ void TUserNeedsForm::SetNeeds(TUserNeeds& bNeeds) {
   fNeeds = &bNeeds;
   fVariant = dynamic_cast<TVCalcul*>(bNeeds.GetParentObj());
   // Taken before the dialog prepares the needs for its pages: Cancel gives back what the caller gave.
-  fNeedsIN = std::make_unique<TUserNeeds>();
-  fNeedsIN->CopyInst(bNeeds);
+  TakeWholeCopies();
   if (const TSysteme* s = System()) fSystemCalculIN = s->Calcul;
 }
 
@@ -795,8 +795,8 @@ void TUserNeedsForm::OnExecute() {
 }
 
 void TUserNeedsForm::RevertModel() {
-  if (!fNeedsIN) return;
-  fNeeds->CopyInst(*fNeedsIN);
+  // The needs come back whole (their copy); the system's word is the dialog's to give back.
+  if (fNeedsCopy->AtOpen() == nullptr) return;
   if (TSysteme* s = System()) s->Calcul = fSystemCalculIN;
 }
 
@@ -1203,7 +1203,7 @@ int TUserNeedsForm::CanClose() {
     // Compared with the needs of the opening made consistent the same way: what the closing alone changes (an
     // unused series freed, a zero load made unlimited) is no edit.
     TUserNeeds ref;
-    ref.CopyInst(*fNeedsIN);
+    ref.CopyInst(*fNeedsCopy->AtOpen());
     uint32_t refCalcul = fSystemCalculIN;
     ref.CloseNormalise({s->SystemType, s->VNomBatt(), &refCalcul});
     const tNeedsEdit edit = NeedsEditAtClose(n, ref, s->Calcul != fSystemCalculIN);
@@ -1219,7 +1219,8 @@ int TUserNeedsForm::CanClose() {
       fChanged = true;
     }
   } else {
-    fChanged = n.IsEqual(*fNeedsIN) != 0 || n.Comment != fNeedsIN->Comment;
+    const TUserNeeds& atOpen = *fNeedsCopy->AtOpen();
+    fChanged = n.IsEqual(atOpen) != 0 || n.Comment != atOpen.Comment;
   }
   return mrOk;
 }

@@ -87,7 +87,7 @@ class TUserNeedsForm : public TFormAnc {
 
   // Whether OK left the needs otherwise than they opened.
   bool Changed() const { return fChanged; }
-  const TUserNeeds* NeedsAtOpen() const { return fNeedsIN.get(); }
+  const TUserNeeds* NeedsAtOpen() const { return fNeedsCopy->AtOpen(); }
   QTabWidget* Pages() const { return fPages; }
   QWidget* GeneralPage() const { return fGeneralTab; }
   QWidget* MonthlyPage() const { return fMonthlyTab; }
@@ -242,7 +242,7 @@ class TUserNeedsForm : public TFormAnc {
   TSysteme* System() const;
 
   TUserNeeds* fNeeds = nullptr;
-  std::unique_ptr<TUserNeeds> fNeedsIN;
+  const TWholeCopy<TUserNeeds>* fNeedsCopy = nullptr;
   TVCalcul* fVariant = nullptr;
   uint32_t fSystemCalculIN = 0;
   double fPreProdPV = 0;

@@ -1,0 +1,69 @@
+#include "sizing_command.h"
+
+#include <cmath>
+#include <iostream>
+#include <string>
+
+#include "array_command.h"
+#include "cli_format.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_checks/grid_system_sizing.h"
+#include "project/array_yield/irradiance_histogram.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "project_variant.h"
+#include "simulation/engine/variant_source.h"
+#include "util/core/error_rec.h"
+#include "util/files/file_utils.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+constexpr std::string_view kCmd = "sizing";
+
+std::string CountStr(double v) { return std::to_string(static_cast<long long>(std::nearbyint(v))); }
+
+}  // namespace
+
+int RunSizing(const std::vector<std::string_view>& args) {
+  std::string project;
+  int variant = -1;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (!name.starts_with("--")) {
+      if (!project.empty()) return FailCommand(kCmd, "only one project file is read");
+      project = std::string(name);
+      continue;
+    }
+    if (name != "--variant") return FailCommand(kCmd, "unknown option " + std::string(name));
+    if (i + 1 >= args.size()) return FailCommand(kCmd, "missing value after --variant");
+    if (!ParseVariantNumber(args[++i], variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
+  }
+  if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
+  TLoadedVariant loaded;
+  if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
+  TVCalcul& vc = *loaded.Variant;
+  const std::string variantName = NomFichSansChemin(loaded.VariantFile);
+  TMainArray* array = vc.GetMainArray();
+  if (vc.Systeme == nullptr || array == nullptr || array->NSubArrays() == 0)
+    return FailCommand(kCmd, "the variant '" + variantName + "' has no system to size");
+  const tErrorRec read = ReadArrayComponents(*array, loaded.Project->CheminS);
+  if (!read.HasNoErrorOrWarning())
+    return FailCommand(kCmd, "a component of the variant '" + variantName + "' cannot be read: " + OneLine(read.EMessage));
+  // The dialog proposes its inverters from the overload the orientation's irradiance allows: the same
+  // histograms here, when the project has its meteo.
+  if (EnsureProjectMeteo(*loaded.Project)) (void)FillGlobPHistos(*array, false);
+  const bool grid = vc.Systeme->SystemType == stGrid;
+  std::cout << "subarray;series;strings;inverters;pnom_kwp;area_m2;batt_series;batt_parallel;pumps_series;"
+               "pumps_parallel\n";
+  for (const TSizingProposal& p : GridSizingProposals(*array)) {
+    std::cout << p.SubArray << ';' << p.NModSerie << ';' << p.NStringCh << ';' << (grid ? CountStr(p.NInverter) : "")
+              << ';' << FixedStr(p.PNomKWp, 3) << ';' << FixedStr(p.AreaM2, 2) << ";;;;\n";
+  }
+  return 0;
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,1153 @@
+#include "shading/editing/scene_edit_session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "shading/editing/field_naming.h"
+#include "shading/building/building_object.h"
+#include "shading/faceted/face_to_field.h"
+#include "shading/faceted/generic_object.h"
+#include "shading/ground/ground_object.h"
+#include "shading/fields/dome_field.h"
+#include "shading/fields/shed_field.h"
+#include "shading/fields/tracker_field.h"
+#include "shading/ground/ground_image.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_zone.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/scene_nodes.h"
+#include "base/environment/params.h"
+#include "util/core/texts.h"
+#include "util/math/math_angles.h"
+
+namespace tarvik {
+
+namespace scene_edit_session_detail {
+
+constexpr const char* kRefAzimOffsetKey = "RefAzimOffset";
+constexpr const char* kCoordReferenceKey = "CoordReference";
+
+bool IsField(const TShdObject* o) { return dynamic_cast<const TShdField*>(o) != nullptr; }
+
+TShdDomeField* MainDome(TShdObject* o) {
+  auto* d = dynamic_cast<TShdDomeField*>(o);
+  return d != nullptr && d->IsMainField() ? d : nullptr;
+}
+
+TShdDomeField* SecondaryDome(const TShdObject* o) {
+  auto* d = dynamic_cast<TShdDomeField*>(const_cast<TShdObject*>(o));
+  return d != nullptr && !d->IsMainField() ? d : nullptr;
+}
+
+// A group made again from its stored copy: the copy's name and numbers, the members told by number.
+void Rebind(TShdObjectGroup& bGroup, const TShdObjectGroup& aStored, TShdScene* aScene) {
+  bGroup.CopyInst(aStored);
+  bGroup.SetParentObj(aScene);
+  const std::vector<int32_t> numbers = bGroup.Indices;
+  bGroup.Indices.clear();
+  for (int32_t n : numbers) bGroup.AddObject(n);
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+std::string ReplaceNoCase(const std::string& aText, const std::string& aOld, const std::string& aNew) {
+  if (aOld.empty()) return aText;
+  const std::string lt = Lower(aText), lo = Lower(aOld);
+  std::string r;
+  size_t from = 0;
+  for (size_t at = lt.find(lo); at != std::string::npos; at = lt.find(lo, from)) {
+    r += aText.substr(from, at - from) + aNew;
+    from = at + aOld.size();
+  }
+  return r + aText.substr(from);
+}
+
+// The origin turned about the vertical axis through the scene origin: x' = x cos a + y sin a, y' = y cos a - x sin a.
+void TurnPoint(TPoint3D& bP, double a) {
+  const double x = bP.X, y = bP.Y;
+  bP.X = x * std::cos(a) + y * std::sin(a);
+  bP.Y = y * std::cos(a) - x * std::sin(a);
+}
+
+}  // namespace scene_edit_session_detail
+
+namespace session = scene_edit_session_detail;
+
+
+TSceneEditSession::TSceneEditSession(TShdScene& aScene, TGLShdScene& aNodes, TShadingHistory* aHistory)
+    : Scene(aScene),
+      Nodes(aNodes),
+      fOwnHistory(aHistory != nullptr ? nullptr : std::make_unique<TShadingHistory>()),
+      History(aHistory != nullptr ? *aHistory : *fOwnHistory),
+      Clipboard(0, nullptr) {
+  History.Scene = &Nodes;
+}
+
+TSceneEditSession::~TSceneEditSession() = default;
+
+void TSceneEditSession::Changed() {
+  if (ContentChanged) ContentChanged();
+}
+
+// ---- Undo history ----
+
+void TSceneEditSession::Open() {
+  History.Clear();
+  StoreToHistory();
+}
+
+TShadingHistoryStep& TSceneEditSession::StoreToHistory() {
+  TShadingHistoryStep& s = History.NewStep();
+  s.SaveReal(session::kRefAzimOffsetKey, Scene.RefAzimOffset);
+  s.SaveInteger(session::kCoordReferenceKey, int(Scene.DisplayedCoordReference));
+  s.SaveSelection();
+  s.SaveZonesAndGroups();
+  return s;
+}
+
+void TSceneEditSession::CommandDone() {
+  TShadingHistoryStep* s = History.CurrentStep();
+  if (s == nullptr) return;
+  s->SaveReal(session::kRefAzimOffsetKey, Scene.RefAzimOffset);
+  s->SaveInteger(session::kCoordReferenceKey, int(Scene.DisplayedCoordReference));
+  s->SaveSelection();
+  s->SaveZonesAndGroups();
+}
+
+bool TSceneEditSession::Undo() {
+  if (!History.CanUndo()) return false;
+  History.Undo();
+  RestoreFromHistory();
+  return true;
+}
+
+bool TSceneEditSession::Redo() {
+  if (!History.CanRedo()) return false;
+  History.Redo();
+  RestoreFromHistory();
+  return true;
+}
+
+void TSceneEditSession::RestoreFromHistory() {
+  TShadingHistoryStep* s = History.CurrentStep();
+  if (s == nullptr) return;
+  fRestoring = true;
+  Nodes.ClearObjectHighlighting();
+  if (auto off = s->GetReal(session::kRefAzimOffsetKey)) Scene.RefAzimOffset = *off;
+  // Only the frame shown comes back here: the step's own records have already put the objects where they stood in
+  // that frame, and turning them again would turn them twice.
+  if (auto ref = s->GetInteger(session::kCoordReferenceKey)) {
+    const auto shown = static_cast<tCoordReference>(*ref);
+    if (shown != Scene.DisplayedCoordReference) {
+      Scene.DisplayedCoordReference = shown;
+      if (FrameShown) FrameShown();
+    }
+  }
+  Scene.PartialGroup = std::make_unique<TShdObjectPartialGroup>(&Scene);
+  if (s->PartialGroup() != nullptr) session::Rebind(*Scene.PartialGroup, *s->PartialGroup(), &Scene);
+  Scene.Groups.clear();
+  for (const auto& g : s->Groups()) {
+    Scene.Groups.push_back(std::make_unique<TShdObjectGroup>(&Scene, pvShdObjectGroup));
+    session::Rebind(*Scene.Groups.back(), *g, &Scene);
+  }
+  const auto restoreZones = [this](const std::vector<std::unique_ptr<TShdZone>>& aFrom,
+                                   std::vector<std::unique_ptr<TShdZone>>& bTo) {
+    bTo.clear();
+    for (const auto& z : aFrom) {
+      bTo.push_back(std::make_unique<TShdZone>(&Scene, z->Num));
+      session::Rebind(*bTo.back(), *z, &Scene);
+    }
+  };
+  restoreZones(s->Zones(), Scene.Zones);
+  restoreZones(s->ZonesMasks(), Scene.ZonesMasks);
+  Scene.ApplyZonesMasks();
+  Nodes.ClearObjectsSelection();
+  for (int no : s->SelectedObjects()) {
+    const TGLShdObject* n = Nodes.GetObjFromNoObjCreated(no);
+    if (n != nullptr && !n->Selected()) Nodes.SelectObject(const_cast<TGLShdObject*>(n), ssShift);
+  }
+  fRestoring = false;
+  Changed();
+}
+
+void TSceneEditSession::SelectionMade(const std::string& aBefore) {
+  if (fRestoring || Nodes.GetSelectionString() == aBefore) return;
+  // While steps wait to be redone, a new step would drop them: the click only updates the current step.
+  if (History.CanRedo()) {
+    if (TShadingHistoryStep* s = History.CurrentStep()) s->SaveSelection();
+    return;
+  }
+  StoreToHistory();
+}
+
+// ---- Selection helpers ----
+
+std::vector<TShdObject*> TSceneEditSession::SelectedObjects() const {
+  std::vector<TShdObject*> r;
+  for (const TGLShdObject* n : Nodes.SelectedObjects())
+    if (n != nullptr && n->ParentObject() != nullptr) r.push_back(n->ParentObject());
+  return r;
+}
+
+void TSceneEditSession::Select(const std::vector<TShdObject*>& aObjects) {
+  Nodes.ClearObjectsSelection();
+  for (TShdObject* o : aObjects)
+    if (!Nodes.IsObjectSelected(o)) Nodes.SelectObject(o, ssShift);
+}
+
+// ---- Scene files ----
+
+void TSceneEditSession::NewScene() {
+  Nodes.ClearObjectsSelection();
+  Scene.DisableOrientAverage();
+  Scene.ClearOmbrages();
+  Scene.RAZTablesOmbrage();
+  Scene.SetSimulParEdited();
+  Scene.SetModified(true);
+  Nodes.Build(&Scene);
+  Open();
+  Changed();
+}
+
+void TSceneEditSession::ReplaceScene(const TShdScene& aRead) {
+  Nodes.ClearObjectsSelection();
+  Scene.CopyInst(aRead);
+  Scene.SetModified(true);
+  Nodes.Build(&Scene);
+  Open();
+  Changed();
+}
+
+int TSceneEditSession::AddObjectsFrom(const TShdObjectList& aObjects) {
+  if (aObjects.Count() == 0) return 0;
+  Nodes.ClearObjectsSelection();
+  TShadingHistoryStep& step = StoreToHistory();
+  std::vector<TShdObject*> added;
+  std::vector<std::pair<const TShdObject*, TShdObject*>> copies;  // source -> copy, for the dome pairs
+  for (const auto& o : aObjects.Items()) {
+    const int no = Scene.ObjectsList.GetLastCreated() + 1;
+    TShdObject* c = Scene.ObjectsList.AddCopy(o.get());
+    if (c == nullptr) continue;
+    c->Groupes.clear();
+    c->NoObjCreated = no;
+    c->SetParentObj(&Scene);
+    if (auto* f = dynamic_cast<TShdField*>(c)) f->SetNoOrient(-1);
+    copies.emplace_back(o.get(), c);
+    added.push_back(c);
+  }
+  for (const auto& [src, copy] : copies) {
+    const auto* d = dynamic_cast<const TShdDomeField*>(src);
+    if (d == nullptr || !d->IsMainField()) continue;
+    const TShdDomeField* pair = d->GetPairField();
+    for (const auto& [src2, copy2] : copies)
+      if (src2 == pair) static_cast<TShdDomeField*>(copy)->SetMainField(*static_cast<TShdDomeField*>(copy2));
+  }
+  for (TShdObject* c : added) {
+    c->StructureChanged();
+    Scene.ObjectAdded(c);
+    Nodes.AddShadingObject(c);
+    step.ObjectAdded(c);
+  }
+  Select(added);
+  Scene.InvalidateShades();
+  Scene.RAZTablesOmbrage();
+  CommandDone();
+  Changed();
+  return int(added.size());
+}
+
+TShdObject* TSceneEditSession::AddNewObject(std::unique_ptr<TShdObject> aObj) {
+  if (!aObj) return nullptr;
+  TShadingHistoryStep& s = StoreToHistory();
+  aObj->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+  TShdObject& added = Scene.AddObject(std::move(aObj));
+  Nodes.AddShadingObject(&added);
+  s.ObjectAdded(&added);
+  Select({&added});
+  CommandDone();
+  Changed();
+  return &added;
+}
+
+// ---- Property dialogs ----
+
+int TSceneEditSession::EditObjectProperties(TShdObject* aObj, const std::function<int(TShdObject&)>& aDialog) {
+  if (aObj == nullptr || !aDialog) return 0;
+  const std::unique_ptr<TShdObject> before = CopyShdObject(*aObj);
+  TShadingHistoryStep& s = StoreToHistory();
+  s.StoreObjectStructure(aObj);
+  const int result = aDialog(*aObj);
+  if (result == 1 && before && before->IsEqual(*aObj) != 0) {
+    s.ObjectStructureModified(aObj);
+    aObj->StructureChanged();
+    Scene.SetSimulParEdited();
+    Scene.InvalidateShades();
+    CommandDone();
+    Changed();
+  } else {
+    // Nothing the user confirmed: no step stays behind.
+    History.CancelCurrentStep();
+  }
+  return result;
+}
+
+// ---- Copy, paste, delete ----
+
+void TSceneEditSession::Copy() {
+  Clipboard.ClearAll();
+  for (TShdObject* o : SelectedObjects()) {
+    // A dome pair travels through its main field; the backface field follows it at paste.
+    if (session::SecondaryDome(o) != nullptr) continue;
+    if (TShdObject* c = Clipboard.AddCopy(o)) c->Groupes.clear();
+  }
+}
+
+int TSceneEditSession::Paste(const TPastePlacement& aPlace) {
+  if (Clipboard.Count() == 0) return 0;
+  Nodes.ClearObjectsSelection();
+  TShadingHistoryStep& step = StoreToHistory();
+  const TPoint3D first = Clipboard.Items().front()->DOrigine;
+  std::vector<TShdObject*> pasted;
+  for (const auto& c : Clipboard.Items()) {
+    TShdObject* k = Scene.ObjectsList.AddCopy(c.get());
+    if (k == nullptr) continue;
+    k->Groupes.clear();
+    k->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+    k->SetParentObj(&Scene);
+    if (aPlace.HasPoint) {
+      k->DOrigine.X = aPlace.Point.X + (c->DOrigine.X - first.X);
+      k->DOrigine.Y = aPlace.Point.Y + (c->DOrigine.Y - first.Y);
+      if (aPlace.ElevationView) k->DOrigine.Z = aPlace.Point.Z + (c->DOrigine.Z - first.Z);
+    } else if (aPlace.SideView) {
+      k->DOrigine.Y += aPlace.GridStepY;
+    } else {
+      k->DOrigine.X += aPlace.GridStepX;
+    }
+    k->StructureChanged();
+    Scene.ObjectAdded(k);
+    Nodes.AddShadingObject(k);
+    step.ObjectAdded(k);
+    pasted.push_back(k);
+    if (auto* dome = dynamic_cast<TShdDomeField*>(k)) {
+      const auto* srcDome = dynamic_cast<const TShdDomeField*>(c.get());
+      if (const TShdDomeField* srcPair = srcDome != nullptr ? srcDome->GetPairField() : nullptr) {
+        auto* pair = dynamic_cast<TShdDomeField*>(Scene.ObjectsList.AddCopy(srcPair));
+        if (pair != nullptr) {
+          pair->Groupes.clear();
+          pair->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+          pair->SetParentObj(&Scene);
+          pair->DOrigine = k->DOrigine;
+          dome->SetMainField(*pair);
+          pair->StructureChanged();
+          Scene.ObjectAdded(pair);
+          Nodes.AddShadingObject(pair);
+          step.ObjectAdded(pair);
+        }
+      }
+    }
+  }
+  Select(pasted);
+  // The clipboard now holds what was pasted: the next paste lands one more step away.
+  Copy();
+  Scene.InvalidateShades();
+  CommandDone();
+  Changed();
+  return int(pasted.size());
+}
+
+void TSceneEditSession::DeleteShdObject(TShdObject* aObj) {
+  if (aObj == nullptr) return;
+  if (TShadingHistoryStep* s = History.CurrentStep()) s->ObjectDeleted(aObj);
+  Scene.DeleteObject(aObj);
+}
+
+void TSceneEditSession::DeleteSelected() {
+  std::vector<TShdObject*> sel = SelectedObjects();
+  if (sel.empty()) return;
+  StoreToHistory();
+  Nodes.ClearFacesSelection();
+  Nodes.ClearObjectHighlighting();
+  Nodes.ClearObjectsSelection();
+  // A dome's backface goes with its main field.
+  std::vector<int> numbers;
+  for (TShdObject* o : sel) numbers.push_back(o->NoObjCreated);
+  for (int no : numbers)
+    if (TShdObject* o = Scene.ObjectsList.ShdObjectByCreated(no)) DeleteShdObject(o);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::SetShadowCasting(const std::vector<TShdObject*>& aObjects, bool aOn) {
+  if (aObjects.empty()) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : aObjects) {
+    s.StoreObjectStructure(o);
+    o->SetShadowCasting(aOn);
+    o->SetModified(true);
+    s.ObjectStructureModified(o);
+  }
+  Scene.SetSimulParEdited();
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::PositionTablesOnGround(bool aAlsoTilt) {
+  TShadingHistoryStep& s = StoreToHistory();
+  Scene.BuildSpaceHashes({pvShdGround});
+  for (TShdField* f : Scene.ObjectsList.Fields()) {
+    auto* t = dynamic_cast<TShdTableField*>(f);
+    if (t == nullptr) continue;
+    s.StoreObjectStructure(t);
+    // A table never stands on itself.
+    t->SetAutoAltitude(0.05, aaaLowest, {t});
+    if (aAlsoTilt) t->SetAutoTilt({t});
+    s.ObjectStructureModified(t);
+  }
+  Scene.DestroySpaceHashes({pvShdGround});
+  Scene.SetSimulParEdited();
+  Scene.RAZTablesOmbrage();
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::ReverseFaces() {
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : SelectedObjects()) {
+    auto* g = dynamic_cast<TShdGenericObject*>(o);
+    if (g == nullptr) continue;
+    s.StoreObjectStructure(g);
+    g->InvertNormals();
+    g->StructureChanged();
+    s.ObjectStructureModified(g);
+  }
+  CommandDone();
+  Changed();
+}
+
+tErrorRec TSceneEditSession::CheckFieldsDistances() {
+  // Examined again whatever the size: the bit saying an earlier check passed is cleared first.
+  Scene.Calcul &= ~(1u << shd_scene_bits::kDistancesOk);
+  tErrorRec err;
+  if (!InterpenetrationAllowed() && Scene.ObjectsList.Count() >= 2) {
+    double distMin = 0;
+    err = Scene.VerifFieldsDistances(tErrOptions::FromBits(2048), GlobalParams().GetVal(pi_ShdTablesMinSpacing, 0.02),
+                                     distMin);
+  }
+  return err;
+}
+
+void TSceneEditSession::SetInterpenetrationAllowed(bool aOn) {
+  if (aOn) Scene.Calcul |= 1u << shd_scene_bits::kDistancesOff;
+  else Scene.Calcul &= ~(1u << shd_scene_bits::kDistancesOff);
+}
+
+bool TSceneEditSession::InterpenetrationAllowed() const {
+  return ((Scene.Calcul >> shd_scene_bits::kDistancesOff) & 1u) != 0;
+}
+
+// ---- Move and turn ----
+
+void TSceneEditSession::MoveSelectionBy(const TPoint3D& aOffset) {
+  const std::vector<TShdObject*> sel = SelectedObjects();
+  if (sel.empty()) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : sel) {
+    s.StoreObjectParams(o);
+    o->Translate(aOffset.X, aOffset.Y, aOffset.Z);
+    s.ObjectParamsModified(o);
+  }
+  Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
+  CommandDone();
+}
+
+void TSceneEditSession::SetSelectionTilt(double aTilt) {
+  const std::vector<TShdObject*> sel = SelectedObjects();
+  if (sel.empty()) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : sel) {
+    s.StoreObjectParams(o);
+    o->DInclin = aTilt;
+    o->StructureChanged();
+    s.ObjectParamsModified(o);
+  }
+  Scene.SetSimulParEdited();
+  CommandDone();
+}
+
+void TSceneEditSession::TurnSelection(double aAngle, bool aAboutSceneOrigin) {
+  const std::vector<TShdObject*> sel = SelectedObjects();
+  if (sel.empty()) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : sel) {
+    s.StoreObjectParams(o);
+    if (aAboutSceneOrigin) session::TurnPoint(o->DOrigine, Scene.SgnLatProjet() * aAngle);
+    o->DAzimut = NormAngle(o->DAzimut + aAngle, 1);
+    o->StructureChanged();
+    s.ObjectParamsModified(o);
+  }
+  Scene.SetSimulParEdited();
+  CommandDone();
+}
+
+void TSceneEditSession::BeginSelectionMove() {
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : SelectedObjects()) s.StoreObjectParams(o);
+}
+
+void TSceneEditSession::EndSelectionMove() {
+  TShadingHistoryStep* s = History.CurrentStep();
+  if (s == nullptr) return;
+  for (TShdObject* o : SelectedObjects()) s->ObjectParamsModified(o);
+  Scene.SetSimulParEdited();
+  Scene.InvalidateShades();
+  CommandDone();
+  Changed();
+}
+
+// ---- Groups ----
+
+std::string TSceneEditSession::NewGroupName() const {
+  return T("Group", toCapital) + " #" + std::to_string(Scene.Groups.size() + 1);
+}
+
+TShdObjectGroup& TSceneEditSession::CreateGroup(const std::string& aName, const std::vector<TShdObject*>& aMembers) {
+  StoreToHistory();
+  Scene.Groups.push_back(std::make_unique<TShdObjectGroup>(&Scene, pvShdObjectGroup));
+  TShdObjectGroup& g = *Scene.Groups.back();
+  g.Comment = aName;
+  for (TShdObject* o : aMembers) g.AddObject(o);
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+  return g;
+}
+
+void TSceneEditSession::RenameGroup(TShdObjectGroup& bGroup, const std::string& aName) {
+  StoreToHistory();
+  bGroup.Comment = aName;
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::DeleteGroups(const std::vector<TShdObjectGroup*>& aGroups) {
+  if (aGroups.empty()) return;
+  StoreToHistory();
+  std::erase_if(Scene.Groups, [&aGroups](const std::unique_ptr<TShdObjectGroup>& g) {
+    return std::find(aGroups.begin(), aGroups.end(), g.get()) != aGroups.end();
+  });
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::ClearGroups(const std::vector<TShdObjectGroup*>& aGroups) {
+  if (aGroups.empty()) return;
+  StoreToHistory();
+  for (TShdObjectGroup* g : aGroups) {
+    const TShdObjArray members = g->Objects();
+    g->Clear();
+    // The partial-shadings system is computed again without them.
+    if (g->IsPartial())
+      for (TShdObject* o : members) o->StructureChanged();
+  }
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::InsertSelected(TShdObjectGroup& bGroup) {
+  StoreToHistory();
+  for (TShdObject* o : SelectedObjects()) {
+    if (bGroup.IsPartial() && !session::IsField(o)) continue;
+    bGroup.AddObject(o);
+    o->StructureChanged();
+  }
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::RemoveSelected(TShdObjectGroup& bGroup) {
+  StoreToHistory();
+  for (TShdObject* o : SelectedObjects()) {
+    bGroup.RemoveObject(o->NoObjCreated, true);
+    if (bGroup.IsPartial()) o->StructureChanged();
+  }
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+// ---- Zones ----
+
+std::vector<TShdObject*> TSceneEditSession::TablesOfZone(const TShdZone& aZone) const {
+  const TShdObjArray members = aZone.Objects();
+  return {members.begin(), members.end()};
+}
+
+void TSceneEditSession::DeleteZone(TShdZone* aZone, bool aKeepTables) {
+  if (aZone == nullptr) return;
+  StoreToHistory();
+  const std::vector<TShdObject*> tables = TablesOfZone(*aZone);
+  if (aKeepTables) {
+    aZone->Clear();
+  } else {
+    Nodes.ClearObjectsSelection();
+    for (TShdObject* o : tables) {
+      o->RemoveFromGroups();
+      DeleteShdObject(o);
+    }
+  }
+  Scene.DeleteZone(aZone);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::ClearZone(TShdZone* aZone) {
+  if (aZone == nullptr) return;
+  StoreToHistory();
+  Scene.SetModified(true);
+  Nodes.ClearObjectsSelection();
+  for (TShdObject* o : TablesOfZone(*aZone)) {
+    o->RemoveFromGroups();
+    DeleteShdObject(o);
+  }
+  aZone->FreeRows();
+  aZone->Clear();
+  CommandDone();
+  Changed();
+}
+
+TShdObjectGroup* TSceneEditSession::TransformZoneIntoGroup(TShdZone* aZone) {
+  if (aZone == nullptr) return nullptr;
+  StoreToHistory();
+  auto g = std::make_unique<TShdObjectGroup>(&Scene, pvShdObjectGroup);
+  g->Comment = aZone->Comment;
+  for (int32_t no : aZone->Indices) g->AddObject(no);
+  TShdObjectGroup* made = g.get();
+  Scene.Groups.push_back(std::move(g));
+  Scene.DeleteZone(aZone);
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+  return made;
+}
+
+void TSceneEditSession::RenameZoneTables(TShdZone* aZone) {
+  if (aZone == nullptr) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  int i = 1;
+  for (int r = 0; r < int(aZone->Rows.size()); ++r) {
+    const TShdZoneRow* row = aZone->Row(r);
+    if (row == nullptr) continue;
+    // The map walks the columns in ascending order.
+    for (const auto& [col, no] : row->Columns) {
+      TShdObject* t = Scene.ObjectsList.ShdObjectByCreated(no);
+      if (t == nullptr) continue;
+      s.StoreObjectParams(t);
+      t->Comment = "Table #" + std::to_string(i++) + ", " + aZone->Comment;
+      s.ObjectParamsModified(t);
+    }
+  }
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+tErrorRec TSceneEditSession::FillZone(TShdZone* aZone) {
+  if (aZone == nullptr) return {};
+  TShadingHistoryStep& s = StoreToHistory();
+  Nodes.ClearObjectsSelection();
+  // One by one, so that each deletion records the place its table had when it went.
+  for (TShdObject* o : TablesOfZone(*aZone)) {
+    s.ObjectDeleted(o);
+    o->RemoveFromGroups();
+    Scene.DeleteObject(o);
+  }
+  Scene.ClearZone(aZone);
+  tErrorRec err = Scene.FillZone(aZone);
+  for (int32_t no : aZone->Indices)
+    if (TShdObject* o = Scene.ObjectsList.ShdObjectByCreated(no)) {
+      if (Nodes.GetObjFromParent(o) == nullptr) Nodes.AddShadingObject(o);
+      s.ObjectAdded(o);
+    }
+  CommandDone();
+  Changed();
+  return err;
+}
+
+void TSceneEditSession::RenameZone(TShdZone& bZone, const std::string& aName) {
+  StoreToHistory();
+  bZone.Comment = aName;
+  bZone.StructureChanged();
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+// ---- Renaming ----
+
+void TSceneEditSession::RenameObject(TShdObject* aObj, const std::string& aName) {
+  if (aObj == nullptr) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  s.StoreObjectParams(aObj);
+  if (auto* dome = dynamic_cast<TShdDomeField*>(aObj)) {
+    TShdDomeField* pair = dome->GetPairField();
+    TShdDomeField* main = dome->IsMainField() ? dome : pair;
+    TShdDomeField* back = dome->IsMainField() ? pair : dome;
+    if (pair != nullptr) s.StoreObjectParams(pair);
+    if (main != nullptr) main->Comment = aName;
+    if (back != nullptr) back->Comment = aName + T("DomeFieldBackfaces", toSpaceBefore);
+    if (pair != nullptr) s.ObjectParamsModified(pair);
+  } else {
+    aObj->Comment = aName;
+  }
+  s.ObjectParamsModified(aObj);
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::RenameMultiple(const std::string& aBase) {
+  TShadingHistoryStep& s = StoreToHistory();
+  int k = 0;
+  for (TShdObject* o : SelectedObjects()) {
+    if (session::SecondaryDome(o) != nullptr) continue;
+    s.StoreObjectParams(o);
+    o->Comment = aBase + " #" + std::to_string(++k);
+    s.ObjectParamsModified(o);
+    if (TShdDomeField* main = session::MainDome(o))
+      if (TShdDomeField* pair = main->GetPairField()) {
+        s.StoreObjectParams(pair);
+        pair->Comment = o->Comment + T("DomeFieldBackfaces", toSpaceBefore);
+        s.ObjectParamsModified(pair);
+      }
+  }
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::ReplacePartOfName(const std::string& aOld, const std::string& aNew) {
+  TShadingHistoryStep& s = StoreToHistory();
+  for (TShdObject* o : SelectedObjects()) {
+    if (session::SecondaryDome(o) != nullptr) continue;
+    s.StoreObjectParams(o);
+    o->Comment = session::ReplaceNoCase(o->Comment, aOld, aNew);
+    s.ObjectParamsModified(o);
+    if (TShdDomeField* main = session::MainDome(o))
+      if (TShdDomeField* pair = main->GetPairField()) {
+        s.StoreObjectParams(pair);
+        pair->Comment = o->Comment + T("DomeFieldBackfaces", toSpaceBefore);
+        s.ObjectParamsModified(pair);
+      }
+  }
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+// ---- Altitude, frames, scene rotation ----
+
+void TSceneEditSession::SetAutoAltitude(double aDistance, tAutoAltAlignment aAlign) {
+  const std::vector<TShdObject*> sel = SelectedObjects();
+  if (sel.empty()) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  Scene.BuildSpaceHashes({pvShdGround});
+  const std::vector<const TShdObject*> excluded(sel.begin(), sel.end());
+  for (TShdObject* o : sel) {
+    if (session::SecondaryDome(o) != nullptr) continue;  // placed with its main field
+    TShdDomeField* pair = session::MainDome(o) != nullptr ? session::MainDome(o)->GetPairField() : nullptr;
+    s.StoreObjectParams(o);
+    if (pair != nullptr) s.StoreObjectParams(pair);
+    o->SetAutoAltitude(aDistance, aAlign, excluded);
+    if (pair != nullptr) {
+      pair->DOrigine = o->DOrigine;
+      pair->StructureChanged();
+      s.ObjectParamsModified(pair);
+    }
+    s.ObjectParamsModified(o);
+  }
+  Scene.DestroySpaceHashes({pvShdGround});
+  Scene.SetModified(true);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::TurnAll(double aAngle, bool aRecord) {
+  TShadingHistoryStep* s = aRecord ? History.CurrentStep() : nullptr;
+  for (const auto& z : Scene.Zones) z->Rotate(aAngle);
+  for (const auto& z : Scene.ZonesMasks) z->Rotate(aAngle);
+  const double a = Scene.SgnLatProjet() * aAngle;
+  for (const auto& o : Scene.ObjectsList.Items()) {
+    if (s != nullptr) s->StoreObjectParams(o.get());
+    session::TurnPoint(o->DOrigine, a);
+    o->DAzimut = NormAngle(o->DAzimut + aAngle, 1);
+    o->StructureChanged();
+    if (s != nullptr) s->ObjectParamsModified(o.get());
+  }
+  Scene.ApplyZonesMasks();
+  Scene.SetModified(true);
+}
+
+void TSceneEditSession::SetFrame(int aRef, bool aByUser) {
+  const auto target = static_cast<tCoordReference>(aRef);
+  if (aByUser && Scene.DisplayedCoordReference == target) return;
+  if (aByUser) StoreToHistory();
+  Scene.DisplayedCoordReference = target;
+  // Recorded for the user's switch; the switch made at opening turns what was stored, before any step exists.
+  TurnAll(target == refBuilding ? Scene.RefAzimOffset : -Scene.RefAzimOffset, aByUser);
+  if (aByUser) CommandDone();
+  if (FrameShown) FrameShown();
+  Changed();
+}
+
+void TSceneEditSession::ShowBuildingFrame(bool aByUser) { SetFrame(int(refBuilding), aByUser); }
+
+void TSceneEditSession::ShowGeographicFrame(bool aByUser) { SetFrame(int(refGeographical), aByUser); }
+
+void TSceneEditSession::RotateScene(const TShdObject* aRef, double aNewAzimuth) {
+  if (aRef == nullptr) return;
+  const double d = aNewAzimuth - aRef->DAzimut;
+  StoreToHistory();
+  TurnAll(d, true);
+  CommandDone();
+  Changed();
+}
+
+// ---- Ground images ----
+
+void TSceneEditSession::ToggleGroundImageTransform(TShdGroundImage& bImage) {
+  TShadingHistoryStep& s = StoreToHistory();
+  s.StoreObjectStructure(&bImage);
+  const bool modified = Scene.GetModified();
+  bImage.TransformOn = !bImage.TransformOn;
+  bImage.ConstruitObjet3D();
+  bImage.StructureChanged();
+  if (bImage.TransformOn) {
+    bImage.SetModified(true);
+    Scene.SetModified(true);
+  } else if (!modified) {
+    Scene.SetModified(false);
+  }
+  s.ObjectStructureModified(&bImage);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::SetGroundImageBaseWidth(TShdGroundImage& bImage, double aWidth) {
+  if (aWidth == bImage.ImageBaseWidth) return;
+  TShadingHistoryStep& s = StoreToHistory();
+  s.StoreObjectStructure(&bImage);
+  bImage.ImageBaseWidth = aWidth;
+  bImage.RecomputeX1X2();
+  bImage.ConstruitObjet3D();
+  bImage.StructureChanged();
+  Scene.SetModified(true);
+  s.ObjectStructureModified(&bImage);
+  CommandDone();
+  Changed();
+}
+
+void TSceneEditSession::SetGroundImageOpacity(TShdGroundImage& bImage, int aOpacity) {
+  bImage.Opacity = std::clamp(aOpacity, 0, 255);
+  bImage.StructureChanged();
+}
+
+// ---- Ground coverage ----
+
+void TSceneEditSession::GenerateGroundPolygons() {
+  Scene.GroundPoly.clear();
+  Scene.CalculateGroundProjection();
+  Scene.SetSimulParEdited();
+  StoreToHistory();
+  Changed();
+}
+
+// ---- Transformations ----
+
+void TSceneEditSession::TablesToArrays() {
+  TShadingHistoryStep& s = StoreToHistory();
+  Nodes.ClearObjectHighlighting();
+  std::vector<TShdObject*> made, done;
+  for (TShdObject* o : SelectedObjects()) {
+    auto* t = dynamic_cast<TShdTableField*>(o);
+    if (t == nullptr || typeid(*t) != typeid(TShdTableField)) continue;
+    std::unique_ptr<TShdShedField> a = t->TransformToShedField();
+    if (!a) continue;
+    a->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+    a->SetParentObj(&Scene);
+    TShdObject& added = Scene.AddObject(std::move(a));
+    Nodes.AddShadingObject(&added);
+    s.ObjectAdded(&added);
+    made.push_back(&added);
+    done.push_back(t);
+  }
+  for (TShdObject* t : done) DeleteShdObject(t);
+  Select(made);
+  CommandDone();
+  Changed();
+}
+
+int TSceneEditSession::FacesToPVFields() {
+  const std::vector<PFace> faces = Nodes.SelectedFaces();
+  TShadingHistoryStep& s = StoreToHistory();
+  int i = 1;
+  for (PFace f : faces) {
+    if (f == nullptr || f->IsPV) continue;
+    const std::string number = std::to_string(i);
+    const std::string name = T("PVFieldXX", {number}, toCapital);
+    TShdField* field = TransformToPVObject(*f, Scene.ObjectsList, odBestAzimuth, Scene.SgnLatProjet() < 0, name,
+                                           false, nullptr, false, tObjectSource::osTarvik);
+    if (field == nullptr) continue;
+    field->SetParentObj(&Scene);
+    field->ConstruitObjet3D();
+    field->StructureChanged();
+    Scene.ObjectAdded(field);
+    Nodes.AddShadingObject(field);
+    s.ObjectAdded(field);
+    ++i;
+  }
+  CommandDone();
+  Changed();
+  return i - 1;
+}
+
+int TSceneEditSession::PVFieldsToObjects() {
+  std::vector<TShdField*> fields;
+  for (TShdObject* o : SelectedObjects())
+    if (auto* f = dynamic_cast<TShdField*>(o)) fields.push_back(f);
+  if (fields.empty()) return 0;
+  TShadingHistoryStep& s = StoreToHistory();
+  Nodes.ClearFacesSelection();
+  Nodes.ClearObjectHighlighting();
+  Nodes.ClearObjectsSelection();
+  int made = 0;
+  std::vector<TShdField*> gone;
+  for (TShdField* f : fields) {
+    const auto* table = dynamic_cast<const TShdTableField*>(f);
+    const bool frameOnly = table != nullptr && table->HasFrame();
+    int toConvert = 0, converted = 0;
+    for (const auto& face : f->Faces()) {
+      const bool take = table == nullptr ? true : (frameOnly ? face->Kind == TFaceKind::fkFrame : face->IsPV);
+      if (!take) continue;
+      ++toConvert;
+      TShdObject* o = TransformToObject(*face, Scene.ObjectsList,
+                                        T("Object", toCapital) + "#" + std::to_string(made + 1),
+                                        tObjectSource::osTarvik);
+      if (o == nullptr) continue;
+      o->SetParentObj(&Scene);
+      o->StructureChanged();
+      Scene.ObjectAdded(o);
+      Nodes.AddShadingObject(o);
+      s.ObjectAdded(o);
+      ++converted;
+      ++made;
+    }
+    if (converted > 0 && converted == toConvert) gone.push_back(f);
+  }
+  for (TShdField* f : gone) DeleteShdObject(f);
+  CommandDone();
+  Changed();
+  return made;
+}
+
+TShdObject* TSceneEditSession::ObjectsToGround() {
+  const std::vector<TShdObject*> sel = SelectedObjects();
+  if (sel.empty()) return nullptr;
+  TShadingHistoryStep& s = StoreToHistory();
+  // The sources in scene coordinates, a building's parts before the building.
+  TShdObjectList sources(0, &Scene);
+  for (TShdObject* o : sel) {
+    if (const auto* b = dynamic_cast<const TShdBuildingObject*>(o))
+      for (const auto& part : b->ListeObjetsElem->Items()) sources.AddCopy(part.get());
+    sources.AddCopy(o);
+  }
+  std::unique_ptr<TShdGroundObject> ground = TShdGroundObject::CreateFromShdObjects(sources, tObjectSource::osTarvik);
+  sources.ClearAll();
+  if (!ground) {
+    History.CancelCurrentStep();
+    return nullptr;
+  }
+  ground->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+  TShdObject& added = Scene.AddObject(std::move(ground));
+  Nodes.AddShadingObject(&added);
+  s.ObjectAdded(&added);
+  Nodes.ClearObjectsSelection();
+  for (TShdObject* o : sel) DeleteShdObject(o);
+  CommandDone();
+  Changed();
+  return &added;
+}
+
+void TSceneEditSession::Ungroup() {
+  TShadingHistoryStep& s = StoreToHistory();
+  Nodes.ClearObjectHighlighting();
+  int nTables = 0, nShields = 0, nTrackers = 0, nDomes = 0;
+  const std::vector<TShdObject*> sel = SelectedObjects();
+  std::vector<TShdObject*> made, gone;
+  const auto add = [&](std::unique_ptr<TShdObject> o) -> TShdObject* {
+    o->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+    o->SetParentObj(&Scene);
+    TShdObject& a = Scene.AddObject(std::move(o));
+    Nodes.AddShadingObject(&a);
+    s.ObjectAdded(&a);
+    return &a;
+  };
+  for (auto it = sel.rbegin(); it != sel.rend(); ++it) {
+    auto* f = dynamic_cast<TShdShedField*>(*it);
+    if (f == nullptr || f->NTablesInArray <= 1) continue;
+    auto* dome = dynamic_cast<TShdDomeField*>(f);
+    if (dome != nullptr && !dome->IsMainField()) continue;
+    const int n = f->NTablesInArray;
+    const int nElements = f->NElements;
+    const TPoint3D origin = f->DOrigine;
+    const bool shield = f->ObjPVType == pvShdArraySunShield;
+    const bool tracker = dynamic_cast<TShdTrackerField*>(f) != nullptr;
+    for (int c = 0; c < n; ++c) {
+      double dx = 0, dy = 0, dz = 0;
+      f->NTablesInArray = int16_t(n);
+      f->PositionneShed(c, dx, dy, dz);
+      TPoint3D p{dx, dy, dz};
+      p.RotationOZ(true, f->SgnLatProjet() * f->DAzimut);
+      const TPoint3D at{origin.X + p.X, origin.Y + p.Y, origin.Z + p.Z + (shield ? f->PitchNS : 0.0)};
+      f->NTablesInArray = 1;
+      f->NElements = 1;
+      if (dome != nullptr) {
+        std::unique_ptr<TShdObject> d1 = CopyShdObject(*f);
+        auto* d1f = static_cast<TShdDomeField*>(d1.get());
+        d1f->DOrigine = at;
+        d1f->Comment = T("Dome", toCapital) + " #" + std::to_string(++nDomes);
+        d1f->NTablesInArray = 1;
+        d1f->NElements = 2;
+        d1f->ConstruitObjet3D();
+        TShdObject* a1 = add(std::move(d1));
+        if (TShdDomeField* pair = dome->GetPairField()) {
+          std::unique_ptr<TShdObject> d2 = CopyShdObject(*pair);
+          auto* d2f = static_cast<TShdDomeField*>(d2.get());
+          d2f->DOrigine = at;
+          d2f->NTablesInArray = 1;
+          d2f->NElements = 2;
+          d2f->ConstruitObjet3D();
+          TShdObject* a2 = add(std::move(d2));
+          static_cast<TShdDomeField*>(a1)->SetMainField(*static_cast<TShdDomeField*>(a2));
+        }
+        made.push_back(a1);
+        continue;
+      }
+      std::unique_ptr<TShdObject> one;
+      if (tracker) {
+        one = CopyShdObject(*f);
+        one->Comment = T("Tracker", toCapital) + " #" + std::to_string(++nTrackers);
+      } else {
+        auto t = std::make_unique<TShdTableField>();
+        t->CopyInst(*f);
+        t->ObjPVType = pvShdArrayTable;
+        t->Comment = shield ? T("SunShield", toCapital) + " #" + std::to_string(++nShields)
+                            : T("Table_Modules", toCapital) + " #" + std::to_string(++nTables);
+        one = std::move(t);
+      }
+      auto* of = static_cast<TShdField*>(one.get());
+      of->DOrigine = at;
+      of->NTablesInArray = 1;
+      of->NElements = 1;
+      of->ConstruitObjet3D();
+      made.push_back(add(std::move(one)));
+    }
+    f->NTablesInArray = int16_t(n);
+    f->NElements = nElements;
+    f->DOrigine = origin;
+    gone.push_back(f);
+    if (dome != nullptr && dome->GetPairField() != nullptr) gone.push_back(dome->GetPairField());
+  }
+  for (TShdObject* o : gone) DeleteShdObject(o);
+  Select(made);
+  CommandDone();
+  Changed();
+}
+
+TShdObject* TSceneEditSession::ReplaceBySingleArray(TSingleArrayFit aFit) {
+  if (!aFit.Array) return nullptr;
+  TShadingHistoryStep& s = StoreToHistory();
+  aFit.Array->NoObjCreated = Scene.ObjectsList.GetLastCreated() + 1;
+  aFit.Array->SetParentObj(&Scene);
+  TShdObject& added = Scene.AddObject(std::move(aFit.Array));
+  Nodes.AddShadingObject(&added);
+  s.ObjectAdded(&added);
+  Nodes.ClearObjectHighlighting();
+  Nodes.ClearObjectsSelection();
+  for (TShdTableField* t : aFit.Sorted) DeleteShdObject(t);
+  Select({&added});
+  CommandDone();
+  Changed();
+  return &added;
+}
+
+// ---- Imports ----
+
+TShdObjectGroup* TSceneEditSession::AddImportedObjects(std::vector<std::unique_ptr<TShdObject>> aObjects,
+                                                       const std::string& aFileName) {
+  std::erase_if(aObjects, [](const auto& o) { return o == nullptr; });
+  if (aObjects.empty()) return nullptr;
+  TShadingHistoryStep& s = StoreToHistory();
+  auto group = std::make_unique<TShdObjectGroup>(&Scene, pvShdObjectGroup);
+  const size_t slash = aFileName.find_last_of("/\\");
+  group->Comment = slash == std::string::npos ? aFileName : aFileName.substr(slash + 1);
+  for (auto& o : aObjects) {
+    o->NoObjCreated = 0;
+    o->SetParentObj(&Scene);
+    o->RAZNewObj();
+    TShdObject& added = Scene.AddObject(std::move(o));
+    if (auto* f = dynamic_cast<TShdField*>(&added)) f->CheckDefByModules(7, 0, 0.03);
+    group->AddObject(&added);
+    Nodes.AddShadingObject(&added);
+    s.ObjectAdded(&added);
+  }
+  NameFields(Scene);
+  TShdObjectGroup* g = group.get();
+  Scene.Groups.push_back(std::move(group));
+  Scene.SetSimulParEdited();
+  Scene.RAZTablesOmbrage();
+  CommandDone();
+  Changed();
+  return g;
+}
+
+TOrientAssignment TSceneEditSession::AddExchangeFileObjects(TShdScene& bRead, bool aClean) {
+  Nodes.ClearObjectsSelection();
+  if (aClean) {
+    Scene.ClearOmbrages();
+    Scene.NOrient_Shd = 0;
+  }
+  TShadingHistoryStep* step = aClean ? nullptr : &StoreToHistory();
+  std::vector<std::unique_ptr<TShdObject>> read = bRead.ObjectsList.ReleaseAll();
+  std::vector<TShdObject*> added;
+  for (auto& o : read) {
+    o->NoObjCreated = 0;
+    o->Groupes.clear();
+    TShdObject& a = Scene.AddObject(std::move(o));
+    if (auto* f = dynamic_cast<TShdField*>(&a)) f->CheckDefByModules(7, 0, 0.03);
+    added.push_back(&a);
+  }
+  const TOrientAssignment r = AssignFieldOrientations(Scene);
+  NameFields(Scene);
+  Scene.RecomputeOrientations(false);
+  Scene.SetModified(true);
+  Nodes.Build(&Scene);
+  if (step != nullptr) {
+    for (TShdObject* a : added) step->ObjectAdded(a);
+    CommandDone();
+  } else {
+    Open();
+  }
+  Changed();
+  return r;
+}
+
+}  // namespace tarvik

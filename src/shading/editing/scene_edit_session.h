@@ -1,0 +1,218 @@
+#pragma once
+// The commands of the 3D near-shading editor on its working scene, without a window: what each command adds,
+// deletes and changes, and the one undo step it leaves. The window asks the user's questions and passes the answers
+// in; it shows what the hooks tell (trees, view, frame).
+//
+// The undo rule: a command opens one step before its first change (StoreToHistory) and records its changes in it;
+// when it ends, the step takes the editor's state as the command left it (selection, groups, zones, frame), so that
+// undoing the next command comes back to exactly that state. One command is one undo, whatever it changed.
+// A click that only changes the selection opens a step of its own, except while steps wait to be redone: it then
+// only updates the current step, so that a click after an undo never drops the redo.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/points.h"
+#include "shading/editing/field_naming.h"
+#include "shading/editing/single_array_fit.h"
+#include "shading/lists/shd_object_list.h"
+#include "shading/tools/shading_history.h"
+
+namespace tarvik {
+
+class TGLShdScene;
+class TShdGroundImage;
+class TShdObjectGroup;
+class TShdScene;
+class TShdZone;
+
+// Where a paste puts the copies.
+struct TPastePlacement {
+  // The point under the mouse on the paste plane (placement at the mouse found it).
+  bool HasPoint = false;
+  TPoint3D Point;
+  // An orthogonal view looking horizontally (but neither front nor side view): the copies move in X, Y and Z.
+  bool ElevationView = false;
+  // A side view: without a point the copies move by the grid's Y step, not its X step.
+  bool SideView = false;
+  double GridStepX = 1.0, GridStepY = 1.0;  // m
+};
+
+// The editor's working scene, its drawn nodes, its history and its clipboard.
+struct TSceneEditSession {
+  // aHistory: the editor window's history (the session keeps its own without one).
+  TSceneEditSession(TShdScene& aScene, TGLShdScene& aNodes, TShadingHistory* aHistory = nullptr);
+  ~TSceneEditSession();
+  TSceneEditSession(const TSceneEditSession&) = delete;
+  TSceneEditSession& operator=(const TSceneEditSession&) = delete;
+
+  TShdScene& Scene;
+  TGLShdScene& Nodes;
+
+ private:
+  std::unique_ptr<TShadingHistory> fOwnHistory;
+
+ public:
+  TShadingHistory& History;
+  // Copies of the objects copied; a paste leaves copies of what it pasted, so that the next lands one step further.
+  TShdObjectList Clipboard;
+
+  // Told after a command changed the scene's content, groups or zones (the trees rebuild), and after the shown
+  // frame changed (the view and its compass follow). Both may be unset.
+  std::function<void()> ContentChanged;
+  std::function<void()> FrameShown;
+
+  // ---- Undo history ----
+  // The starting step: the state at opening, which undo comes back to.
+  void Open();
+  // A new step holding the editor's state now; the command records its changes into it.
+  TShadingHistoryStep& StoreToHistory();
+  // The current step takes the editor's state as it is now (the end of every command).
+  void CommandDone();
+  // Undo or redo one step, then the editor's state of the new current step (selection, groups, zones, frame; the
+  // objects' own records are replayed by the step). False when there was nothing to undo or redo.
+  bool Undo();
+  bool Redo();
+  void RestoreFromHistory();
+  // The user changed the selection (a click in the view or the trees); aBefore is the selection string before it.
+  void SelectionMade(const std::string& aBefore);
+
+  // ---- Selection helpers ----
+  std::vector<TShdObject*> SelectedObjects() const;
+  void Select(const std::vector<TShdObject*>& aObjects);
+
+  // ---- Scene files ----
+  // The scene emptied; the history starts again from it.
+  void NewScene();
+  // The scene takes the content of a scene read (the same object stays the edited one); the history starts again.
+  void ReplaceScene(const TShdScene& aRead);
+  // Copies of the objects of a collection added and selected in one step: new creation numbers, no orientation
+  // number, dome pairs paired again between the copies. Answers how many were added.
+  int AddObjectsFrom(const TShdObjectList& aObjects);
+
+  // A new object added to the scene and made the selection, in one undo step; answers it in the scene.
+  TShdObject* AddNewObject(std::unique_ptr<TShdObject> aObj);
+
+  // ---- Property dialogs ----
+  // Runs the object's dialog (aDialog answers the dialog's result: 1 OK, 2 Cancel, 0 closed without a choice).
+  // Only an OK that changed the object leaves an undo step; any other result leaves none.
+  int EditObjectProperties(TShdObject* aObj, const std::function<int(TShdObject&)>& aDialog);
+
+  // ---- Copy, paste, delete ----
+  void Copy();
+  // The clipboard's copies added to the scene, placed as asked, and selected; answers how many were added.
+  int Paste(const TPastePlacement& aPlace);
+  // The selected objects deleted; nothing selected changes nothing and stores no step.
+  void DeleteSelected();
+  // One object deleted from the scene, its deletion recorded in the current step.
+  void DeleteShdObject(TShdObject* aObj);
+  void SetShadowCasting(const std::vector<TShdObject*>& aObjects, bool aOn);
+  // Every table field set on the ground below it (5 cm margin), with its tilt following the ground when asked.
+  void PositionTablesOnGround(bool aAlsoTilt);
+  void ReverseFaces();
+  // The distances between the PV fields checked whatever the scene's size (none while fields may interpenetrate);
+  // the first finding, empty when the scene is sound.
+  tErrorRec CheckFieldsDistances();
+  // Whether the fields may interpenetrate (their distances then go unchecked). No undo step.
+  void SetInterpenetrationAllowed(bool aOn);
+  bool InterpenetrationAllowed() const;
+
+  // ---- Move and turn of the selection (typed values or a gizmo's drag) ----
+  void MoveSelectionBy(const TPoint3D& aOffset);
+  void SetSelectionTilt(double aTilt);
+  // Turns the selection by aAngle (radians): each about its own origin, or all about the scene origin.
+  void TurnSelection(double aAngle, bool aAboutSceneOrigin);
+
+  // A drag of a gizmo (or a run of its arrow keys): the step opens with the selection's placement before, and takes
+  // its placement after when it ends.
+  void BeginSelectionMove();
+  void EndSelectionMove();
+
+  // ---- Groups ----
+  std::string NewGroupName() const;
+  TShdObjectGroup& CreateGroup(const std::string& aName, const std::vector<TShdObject*>& aMembers);
+  void RenameGroup(TShdObjectGroup& bGroup, const std::string& aName);
+  // The groups removed; their members stay in the scene and in their other groups.
+  void DeleteGroups(const std::vector<TShdObjectGroup*>& aGroups);
+  void ClearGroups(const std::vector<TShdObjectGroup*>& aGroups);
+  // The selected objects added to (removed from) the group; the partial-shadings group takes PV fields only.
+  void InsertSelected(TShdObjectGroup& bGroup);
+  void RemoveSelected(TShdObjectGroup& bGroup);
+
+  // ---- Zones ----
+  // The zone deleted; its tables kept as plain objects (aKeepTables) or deleted with it.
+  void DeleteZone(TShdZone* aZone, bool aKeepTables);
+  // The zone's tables deleted; the empty zone stays.
+  void ClearZone(TShdZone* aZone);
+  // A group of the zone's name and members in place of the zone.
+  TShdObjectGroup* TransformZoneIntoGroup(TShdZone* aZone);
+  // "Table #i, <zone>" row by row, columns in ascending order.
+  void RenameZoneTables(TShdZone* aZone);
+  // The zone emptied and filled again; the error of the fill (the zone then stays as the fill left it).
+  tErrorRec FillZone(TShdZone* aZone);
+  void RenameZone(TShdZone& bZone, const std::string& aName);
+
+  // ---- Renaming ----
+  void RenameObject(TShdObject* aObj, const std::string& aName);
+  // The selection numbered "<base> #1", "#2"... in selection order (a dome pair counts once).
+  void RenameMultiple(const std::string& aBase);
+  // Every occurrence of aOld (case ignored) replaced by aNew in the selection's names; an empty aOld changes none.
+  void ReplacePartOfName(const std::string& aOld, const std::string& aNew);
+
+  // ---- Altitude, frames, scene rotation ----
+  void SetAutoAltitude(double aDistance, tAutoAltAlignment aAlign);
+  // The scene shown in the building frame (turned by RefAzimOffset) or back in the geographic one. aByUser: one undo
+  // step. Without it (opening a scene stored in the building frame) the objects turn with no step.
+  void ShowBuildingFrame(bool aByUser);
+  void ShowGeographicFrame(bool aByUser);
+  // Every object and zone turned about the scene origin so that aRef takes the azimuth aNewAzimuth (radians).
+  void RotateScene(const TShdObject* aRef, double aNewAzimuth);
+
+  // ---- Ground images ----
+  // The two-point placement switched on or off, one undo step; switching it off leaves the scene's modified state.
+  void ToggleGroundImageTransform(TShdGroundImage& bImage);
+  // A new base width: both reference points scaled with it, one undo step.
+  void SetGroundImageBaseWidth(TShdGroundImage& bImage, double aWidth);
+  // The picture's opacity (0 to 255): shown at once, no undo step.
+  void SetGroundImageOpacity(TShdGroundImage& bImage, int aOpacity);
+
+  // ---- Ground coverage ----
+  // The ground polygons made again from the fields widened by the scene's GCROffset (replacing drawn ones), one
+  // undo step (the polygons themselves are the scene's, not the history's).
+  void GenerateGroundPolygons();
+
+  // ---- Transformations ----
+  // Each single table (class exactly TShdTableField) selected made an array of one table.
+  void TablesToArrays();
+  // Each selected face that is not a PV face made a PV field on it ("PV field 1", "PV field 2"...); answers how many.
+  int FacesToPVFields();
+  // Each selected PV field made plain objects of its faces (its frame, else its PV faces); a field goes only when
+  // every such face became an object. Answers how many objects were made.
+  int PVFieldsToObjects();
+  // The selected objects (a building's parts with it) made one ground object in their place; null when none came.
+  TShdObject* ObjectsToGround();
+  // Arrays of several tables made their single tables (trackers, domes, tables); arrays of one table stay.
+  void Ungroup();
+  // The fit's array in place of its tables, in one step (nothing for a refused fit); answers the array.
+  TShdObject* ReplaceBySingleArray(TSingleArrayFit aFit);
+
+  // ---- Imports, finished here on the caller's (main) thread ----
+  // The objects of a 3D model file added to the scene in one group named after the file (name with extension), in
+  // one undo step; the fields named by place. Answers the group (null when no object came).
+  TShdObjectGroup* AddImportedObjects(std::vector<std::unique_ptr<TShdObject>> aObjects, const std::string& aFileName);
+  // The objects of an exchange file read into a scene of its own moved into the working scene (replacing what it
+  // held with aClean, the history then starting again; else one undo step), the fixed fields given orientations and
+  // every field named by place. The answer counts the fields left without orientation (beyond eight planes).
+  TOrientAssignment AddExchangeFileObjects(TShdScene& bRead, bool aClean);
+
+ private:
+  void Changed();
+  // Every object and zone turned about the scene origin; recorded into the current step with aRecord.
+  void TurnAll(double aAngle, bool aRecord);
+  void SetFrame(int aRef, bool aByUser);
+  std::vector<TShdObject*> TablesOfZone(const TShdZone& aZone) const;
+  bool fRestoring = false;
+};
+
+}  // namespace tarvik

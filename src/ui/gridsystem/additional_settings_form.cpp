@@ -1,0 +1,604 @@
+#include "ui/gridsystem/additional_settings_form.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/environment/params.h"
+#include "project/array/main_array.h"
+#include "project/project/p50_p90.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/typed_bindings.h"
+#include "ui/framework/ui_text.h"
+#include "ui/gridsystem/summary_form.h"
+#include "util/core/texts.h"
+#include "util/tags/enum_labels.h"
+#include "util/text/dates.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString AddSetColor(const tErrorRec& aRec) {
+  const uint32_t c = GetErrorColor(aRec.ErrCode, 0xCD0000);
+  return QStringLiteral("#%1%2%3")
+      .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+TP50_P90& AddSetP50Of(TVCalcul& bVariant) {
+  if (!bVariant.P50_P90) bVariant.P50_P90 = std::make_unique<TP50_P90>(&bVariant);
+  return *bVariant.P50_P90;
+}
+
+// The system's difference bits of the settings this dialog edits.
+constexpr uint32_t kAddSetDiffPowerFactor = 1u << 20, kAddSetDiffInvTemp = 1u << 21, kAddSetDiffGridLimit = 1u << 22;
+// The P50-P90 values its estimation is computed from (not the P90 shown, the yearly variability nor the report
+// options).
+constexpr int kAddSetP50Compared = 0xFF6D;
+
+}  // namespace
+
+TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
+    : TFormAnc(aParent, QStringLiteral("SystemeAddForm")),
+      fVariant(bVariant),
+      fSys(*bVariant.Systeme),
+      fHadP50(bVariant.P50_P90 != nullptr),
+      fP50(AddSetP50Of(bVariant)),
+      fPowerFactor(bVariant.Systeme.get()) {
+  // What Cancel gives back is kept before opening sets its defaults.
+  fSysAtOpen = std::make_unique<TSysteme>();
+  fSysAtOpen->CopyInst(fSys);
+  fP50AtOpen = std::make_unique<TP50_P90>();
+  fP50AtOpen->CopyInst(&fP50);
+  fVariantCalculAtOpen = fVariant.Calcul;
+  SetCaption(this, "EnergyManagement");
+  auto* layout = new QVBoxLayout(this);
+  fTabs = new QTabWidget(this);
+  fTabs->setObjectName(QStringLiteral("PageControl"));
+  const char* keys[4] = {"InverterTemperature", "PowerFactor", "GridPowerLimitation", "P50P90estimation"};
+  const char* names[4] = {"InvTempTab", "PowerFactorTab", "GridLimitTab", "P50P90Tab"};
+  for (int i = 0; i < 4; ++i) {
+    fPages[i] = new QWidget(fTabs);
+    fPages[i]->setObjectName(QLatin1String(names[i]));
+    fTabs->addTab(fPages[i], QString());
+    SetTabCaption(fTabs, i, {keys[i], toCapital});
+  }
+
+  // Inverter temperature.
+  {
+    auto* v = new QVBoxLayout(fPages[pgInvTemp]);
+    auto* g = new QGroupBox(fPages[pgInvTemp]);
+    SetCaption(g, {"InverterTemperature", toCapital});
+    auto* grid = new QGridLayout(g);
+    auto radio = [&](const char* aKey, const char* aName, int aRow) {
+      auto* b = new QRadioButton(g);
+      b->setObjectName(QLatin1String(aName));
+      SetCaption(b, {aKey, toCapital});
+      grid->addWidget(b, aRow, 0, 1, 3);
+      return b;
+    };
+    fAmbient = radio("ExternalAmbientTemp", "ExternaltempRadioB", 0);
+    fShift = radio("WithShift", "ExternaltempAddRadioB", 1);
+    fShiftEdit = AddEditRow(grid, 2, "TemperatureIncrease", uiDegC, QStringLiteral("ExtTempAddEdit"));
+    fFixed = radio("FixedTemperature", "FixedtempRadioB", 3);
+    fBaseTemp = AddEditRow(grid, 4, {"BaseTemperature", toCapital}, uiDegC, QStringLiteral("BaseTempEdit"));
+    fTempGrad = AddEditRow(grid, 5, {"IncreaseAccToGlobInc", toCapital}, uiDegC, QStringLiteral("IncreaseTempEdit"));
+    v->addWidget(g);
+    v->addStretch(1);
+  }
+  // Power factor.
+  {
+    auto* v = new QVBoxLayout(fPages[pgPowerFactor]);
+    fUsePF = new QCheckBox(fPages[pgPowerFactor]);
+    fUsePF->setObjectName(QStringLiteral("UsePowerFactorCheckB"));
+    SetCaption(fUsePF, "UsePowerFactor");
+    v->addWidget(fUsePF);
+    fPFGroup = new QGroupBox(fPages[pgPowerFactor]);
+    SetCaption(fPFGroup, "PowerFactor");
+    auto* pfLayout = new QVBoxLayout(fPFGroup);
+    BuildPowerFactorControls(fPFGroup, pfLayout, fPF, QStringLiteral("PF"));
+    v->addWidget(fPFGroup);
+    auto* pnom = new QGroupBox(fPages[pgPowerFactor]);
+    SetCaption(pnom, "PNomModeDerogation");
+    auto* pn = new QVBoxLayout(pnom);
+    fForceApp = new QCheckBox(pnom);
+    fForceApp->setObjectName(QStringLiteral("PNomForcedApparentCheckB"));
+    SetCaption(fForceApp, "LimitForcedApparentPower");
+    fForceAct = new QCheckBox(pnom);
+    fForceAct->setObjectName(QStringLiteral("PNomForcedACtiveCheckB"));
+    SetCaption(fForceAct, "LimitForcedActivePower");
+    pn->addWidget(fForceApp);
+    pn->addWidget(fForceAct);
+    v->addWidget(pnom);
+    v->addStretch(1);
+  }
+  // Grid limitation.
+  {
+    auto* v = new QVBoxLayout(fPages[pgGridLimit]);
+    fUseGridLim = new QCheckBox(fPages[pgGridLimit]);
+    fUseGridLim->setObjectName(QStringLiteral("UsePGridLimitCheck"));
+    SetCaption(fUseGridLim, "UsesGridPowerLimitation");
+    v->addWidget(fUseGridLim);
+    auto* g = new QGroupBox(fPages[pgGridLimit]);
+    SetCaption(g, {"PowerLimitation", toCapital});
+    auto* grid = new QGridLayout(g);
+    fGridLimit = AddEditRow(grid, 0, "GridPowerLimit", uikW, QStringLiteral("PGridLimitEdit"));
+    fSepLoss = new QCheckBox(g);
+    fSepLoss->setObjectName(QStringLiteral("GridLimSepLossCheckB"));
+    SetCaption(fSepLoss, "AccountAsSeparateLoss");
+    grid->addWidget(fSepLoss, 1, 0, 1, 3);
+    fInstalled = new QLabel(g);
+    fInstalled->setObjectName(QStringLiteral("InstalledPowerLabel"));
+    grid->addWidget(fInstalled, 2, 0, 1, 3);
+    fRatio = AddRow(grid, 3, {"GridPowerRatio", toCapital}, new QLabel(g), {}, QStringLiteral("PowerRatioVLabel"));
+    fLimInverter = new QRadioButton(g);
+    fLimInverter->setObjectName(QStringLiteral("GridLimitInverterRadioB"));
+    SetCaption(fLimInverter, "LimitAtInverterLevel");
+    fLimInjection = new QRadioButton(g);
+    fLimInjection->setObjectName(QStringLiteral("GridLimitInjectionRadioB"));
+    SetCaption(fLimInjection, "LimitAtIInjection");
+    auto* levels = new QHBoxLayout;
+    levels->addWidget(fLimInverter);
+    levels->addWidget(fLimInjection);
+    grid->addLayout(levels, 4, 0, 1, 3);
+    fLimActive = new QRadioButton(g);
+    fLimActive->setObjectName(QStringLiteral("PLimActiveRadioB"));
+    SetCaption(fLimActive, "LimitInActivePower");
+    fLimApparent = new QRadioButton(g);
+    fLimApparent->setObjectName(QStringLiteral("PLimApparentRadioB"));
+    SetCaption(fLimApparent, "LimitInApparentPower");
+    auto* kinds = new QHBoxLayout;
+    kinds->addWidget(fLimActive);
+    kinds->addWidget(fLimApparent);
+    auto* kindsBox = new QWidget(g);
+    kindsBox->setLayout(kinds);
+    grid->addWidget(kindsBox, 5, 0, 1, 3);
+    v->addWidget(g);
+    fGridPFGroup = new QGroupBox(fPages[pgGridLimit]);
+    SetCaption(fGridPFGroup, "SpecifiedPowerFactor");
+    auto* gpf = new QVBoxLayout(fGridPFGroup);
+    BuildPowerFactorControls(fGridPFGroup, gpf, fGridPF, QStringLiteral("PL"));
+    v->addWidget(fGridPFGroup);
+    v->addStretch(1);
+  }
+  // P50-P90.
+  {
+    auto* v = new QVBoxLayout(fPages[pgP50P90]);
+    auto* g = new QGroupBox(fPages[pgP50P90]);
+    SetCaption(g, "MeteoVariability");
+    auto* grid = new QGridLayout(g);
+    fMeteoKind = AddRow(grid, 0, {"KindOfData", toCapital}, new QComboBox(g), {}, QStringLiteral("MeteoKindComboB"));
+    fClimChange = AddEditRow(grid, 1, "ClimateChange", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("ClimChangeEdit"));
+    fYearDev = AddEditRow(grid, 2, "YearDevFromAver", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("YearDevEdit"));
+    AddEditRow(grid, 3, "AnnualVariablilty", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("MeteoAnnualVariabEdit"));
+    AddEditRow(grid, 4, "PVModuleModParams", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("PVModuleModEdit"));
+    AddEditRow(grid, 5, "InverterEfficiency", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("InverterEffEdit"));
+    AddEditRow(grid, 6, {"Soiling", toCapital}, TRowUnit::Text(QStringLiteral("%")), QStringLiteral("SoilingEdit"));
+    AddEditRow(grid, 7, "DegradationEstim", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("DegradationEdit"));
+    AddEditRow(grid, 8, "SimulParamsUncert", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("OtherVariabilitiesEdit"));
+    AddEditRow(grid, 9, {"Probability", toCapital}, TRowUnit::Text(QStringLiteral("(P90)")), QStringLiteral("P90Edit"));
+    AddEditRow(grid, 10, {"Probability", toCapital}, TRowUnit::Text(QStringLiteral("(Pxx)")), QStringLiteral("PXXEdit"));
+    QLineEdit* label = AddEditRow(grid, 11, {"Variability", toCapital}, {}, QStringLiteral("OtherVariabLibEdit"));
+    label->setMaximumWidth(QWIDGETSIZE_MAX);
+    label->setMinimumWidth(220);
+    fMeteoKind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const char* box : {"MeteoAnnualVariabCheckB", "PVModuleModCheckB", "InverterEffCheckB", "SoilingCheckB",
+                            "DegradationCheckB"}) {
+      auto* b = new QCheckBox(g);
+      b->setObjectName(QLatin1String(box));
+      SetCaption(b, {"Default", toCapital});
+    }
+    int row = 3;
+    for (const char* box : {"MeteoAnnualVariabCheckB", "PVModuleModCheckB", "InverterEffCheckB", "SoilingCheckB",
+                            "DegradationCheckB"})
+      grid->addWidget(g->findChild<QCheckBox*>(QLatin1String(box)), row++, 3);
+    v->addWidget(g);
+    fExpressed = new QGroupBox(fPages[pgP50P90]);
+    SetCaption(fExpressed, "EstimationsExpressedIn");
+    auto* ex = new QHBoxLayout(fExpressed);
+    for (const auto& [key, name] : {std::pair{"ActiveEnergy", "ActiveEnRadioB"}, std::pair{"ApparentEnergy", "ApparentEnRadioB"}}) {
+      auto* b = new QRadioButton(fExpressed);
+      b->setObjectName(QLatin1String(name));
+      SetCaption(b, key);
+      ex->addWidget(b);
+    }
+    v->addWidget(fExpressed);
+    auto* report = new QGroupBox(fPages[pgP50P90]);
+    SetCaption(report, {"OnReport", toCapital});
+    auto* rep = new QVBoxLayout(report);
+    for (const auto& [key, name] : {std::pair{"ShowPxxPageOnReport", "PxxOnReportCheckB"},
+                                    std::pair{"ShowPxxMainResReport", "PxxMainResReportCheckB"}}) {
+      auto* b = new QCheckBox(report);
+      b->setObjectName(QLatin1String(name));
+      SetCaption(b, {key, toCapital});
+      rep->addWidget(b);
+    }
+    v->addWidget(report);
+    fP50Results = new QLabel(fPages[pgP50P90]);
+    fP50Results->setObjectName(QStringLiteral("P50ResultsLabel"));
+    v->addWidget(fP50Results);
+    v->addStretch(1);
+  }
+  layout->addWidget(fTabs, 1);
+  fWarning = new QLabel(this);
+  fWarning->setObjectName(QStringLiteral("WarningLabel"));
+  fWarning->setWordWrap(true);
+  layout->addWidget(fWarning);
+  AddButtonRow(layout, brOKCancel | brHelp);
+  ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] { OnOverview(); });
+  WatchPageControl(fTabs);
+  connect(fTabs, &QTabWidget::currentChanged, this, [this] {
+    SetHelpScreen(PageHelp());
+    if (!FormReady()) return;
+    SetMonthLimits();
+    TransferController().ClearActualSender();
+    Refresh();
+  });
+}
+
+TSystemeAddForm::~TSystemeAddForm() = default;
+
+int TSystemeAddForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
+  if (!bVariant.Systeme) return mrCancel;
+  TSystemeAddForm form(aParent, bVariant);
+  return form.Execute();
+}
+
+bool TSystemeAddForm::PageShown(tPage aPage) const { return fTabs->isTabVisible(static_cast<int>(aPage)); }
+
+QRadioButton* TSystemeAddForm::MonthKindButton(bool aGridPage, TPowerFactor::TMonthValType aKind) const {
+  const TPFControls& c = aGridPage ? fGridPF : fPF;
+  return aKind >= TPowerFactor::mvtLeading && aKind <= TPowerFactor::mvtTanPhi ? c.Kinds[aKind - 1] : nullptr;
+}
+
+QLineEdit* TSystemeAddForm::MonthEdit(bool aGridPage, int aMonth) const {
+  const TPFControls& c = aGridPage ? fGridPF : fPF;
+  return aMonth >= 1 && aMonth <= 12 ? c.Months[aMonth - 1] : nullptr;
+}
+
+void TSystemeAddForm::BuildPowerFactorControls(QWidget* aPage, QVBoxLayout* aLayout, TPFControls& bCtl,
+                                               const QString& aPrefix) {
+  auto* grid = new QGridLayout;
+  bCtl.CosPhi = AddEditRow(grid, 0, "PowerFactor_Short", {}, aPrefix + QStringLiteral("CosPhiEdit"));
+  bCtl.TanPhi = AddEditRow(grid, 1, "TanPhi_yearly", {}, aPrefix + QStringLiteral("TanPhiEdit"));
+  bCtl.Leading = new QRadioButton(aPage);
+  bCtl.Leading->setObjectName(aPrefix + QStringLiteral("LeadingRadioB"));
+  SetCaption(bCtl.Leading, {"Leading", toCapital});
+  bCtl.Lagging = new QRadioButton(aPage);
+  bCtl.Lagging->setObjectName(aPrefix + QStringLiteral("LaggingRadioB"));
+  SetCaption(bCtl.Lagging, {"Lagging", toCapital});
+  auto* sense = new QWidget(aPage);
+  auto* senseRow = new QHBoxLayout(sense);
+  senseRow->setContentsMargins(0, 0, 0, 0);
+  senseRow->addWidget(bCtl.Leading);
+  senseRow->addWidget(bCtl.Lagging);
+  grid->addWidget(sense, 2, 0, 1, 3);
+  bCtl.Monthly = new QCheckBox(aPage);
+  bCtl.Monthly->setObjectName(aPrefix + QStringLiteral("MonthlyCheckB"));
+  SetCaption(bCtl.Monthly, "DefineMonthlyValues");
+  grid->addWidget(bCtl.Monthly, 3, 0, 1, 3);
+  aLayout->addLayout(grid);
+  bCtl.MonthGroup = new QGroupBox(aPage);
+  bCtl.MonthGroup->setObjectName(aPrefix + QStringLiteral("MonthlyGroupB"));
+  auto* mg = new QGridLayout(bCtl.MonthGroup);
+  const char* kindKeys[3] = {"Leading", "Lagging", "TanPhi"};
+  const char* kindNames[3] = {"MonthCosPhiLeadRadioB", "MonthCosPhiLaggRadioB", "MonthTanPhiRadioB"};
+  auto* kinds = new QWidget(bCtl.MonthGroup);
+  auto* kindRow = new QHBoxLayout(kinds);
+  kindRow->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 3; ++i) {
+    bCtl.Kinds[i] = new QRadioButton(kinds);
+    bCtl.Kinds[i]->setObjectName(aPrefix + QLatin1String(kindNames[i]));
+    SetCaption(bCtl.Kinds[i], {kindKeys[i], toCapital});
+    kindRow->addWidget(bCtl.Kinds[i]);
+  }
+  mg->addWidget(kinds, 0, 0, 1, 6);
+  // Three columns of four months.
+  for (int m = 1; m <= 12; ++m) {
+    const int col = (m - 1) / 4, row = (m - 1) % 4 + 1;
+    auto* label = new QLabel(QString::fromStdString(MonthName(m, 4, true)), bCtl.MonthGroup);
+    bCtl.Months[m - 1] = NewEdit(aPrefix + QStringLiteral("Month%1Edit").arg(m), 6, bCtl.MonthGroup);
+    label->setBuddy(bCtl.Months[m - 1]);
+    mg->addWidget(label, row, col * 2);
+    mg->addWidget(bCtl.Months[m - 1], row, col * 2 + 1);
+  }
+  auto* setAll = new QPushButton(bCtl.MonthGroup);
+  setAll->setObjectName(aPrefix + QStringLiteral("SetAllAsYearBtn"));
+  SetCaption(setAll, "SetAllAsYear");
+  mg->addWidget(setAll, 5, 0, 1, 6);
+  connect(setAll, &QPushButton::clicked, this, [this] { OnSetFromYearly(); });
+  aLayout->addWidget(bCtl.MonthGroup);
+}
+
+void TSystemeAddForm::BindPowerFactor(int aOffset, TPFControls& bCtl) {
+  TTransferController& t = TransferController();
+  TPowerFactor& pf = fPowerFactor;
+  const TTransferControlOptions o = tcoForceMinMaxNoMsg | tcoElimRounded;
+  t.AddRecReal(kAddCosPhiId + aOffset, {.NCar = 6, .NDec = 3, .Min = 0.5, .Max = 1, .Options = o},
+               [&pf] { return pf.GetCosPhi(); }, [&pf](double v) { pf.SetCosPhi(v); }, bCtl.CosPhi);
+  t.AddRecReal(kAddTanPhiId + aOffset, {.NCar = 6, .NDec = 3, .Min = -1.732, .Max = 1.732, .Options = o},
+               [&pf] { return pf.GetTanPhi(); }, [&pf](double v) { pf.SetTanPhi(v); }, bCtl.TanPhi);
+  auto leadLagGet = [&pf]() -> long long { return pf.GetLeadLag() ? 1 : 0; };
+  auto leadLagSet = [&pf](long long v) { pf.SetLeadLag(v != 0); };
+  t.AddTransferControl(std::make_unique<TTransferControlRadioButton>(kAddLeadingId + aOffset, bCtl.Leading, 0, leadLagGet, leadLagSet));
+  t.AddTransferControl(std::make_unique<TTransferControlRadioButton>(kAddLaggingId + aOffset, bCtl.Lagging, 1, leadLagGet, leadLagSet));
+  t.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kAddMonthlyId + aOffset, bCtl.Monthly, [&pf] { return pf.GetMonthly(); }, [&pf](bool v) { pf.SetMonthly(v); }));
+  // The month kind changes only by the button the user selects on the page shown: the other page's buttons are
+  // hidden and do not read back.
+  for (int i = 0; i < 3; ++i)
+    t.AddTransferControl(std::make_unique<TTransferControlRadioButton>(
+        kAddMonthKindId + aOffset + i, bCtl.Kinds[i], i + 1, [&pf]() -> long long { return pf.GetMonthlyType(); },
+        [&pf](long long v) { pf.SetMonthlyType(static_cast<TPowerFactor::TMonthValType>(v)); }));
+  for (int m = 1; m <= 12; ++m)
+    t.AddRecReal(kAddMonth1Id + aOffset + m - 1, {.NCar = 6, .NDec = 3, .Min = 0.5, .Max = 1, .Options = o},
+                 [&pf, m] { return pf.GetMonthlyVal(m); }, [&pf, m](double v) { pf.SetMonthlyVal(m, v); },
+                 bCtl.Months[m - 1]);
+}
+
+void TSystemeAddForm::SetMonthLimits() {
+  double lo = 0, hi = 0;
+  switch (fPowerFactor.GetMonthlyType()) {
+    case TPowerFactor::mvtLeading:
+    case TPowerFactor::mvtLagging: lo = 0.5, hi = 1; break;
+    case TPowerFactor::mvtTanPhi: lo = -1.732, hi = 1.732; break;
+    case TPowerFactor::mvtNone: break;
+  }
+  for (int offset : {0, kAddGridPFOffset})
+    for (int m = 1; m <= 12; ++m)
+      if (auto* c = dynamic_cast<TTransferControlEdit*>(TransferController().GetTransferControl(kAddMonth1Id + offset + m - 1)))
+        c->SetParams(6, 3, lo, hi, 1);
+}
+
+void TSystemeAddForm::OnExecute() {
+  TTransferController& t = TransferController();
+  const bool grid = fSys.SystemType == stGrid;
+  fTabs->setTabVisible(pgInvTemp, fSys.IsInverterTempUsed());
+  fTabs->setTabVisible(pgPowerFactor, grid);
+  fTabs->setTabVisible(pgGridLimit, grid);
+  fInvAmbient = !fSys.GetBit(kSysBitInvTempShift) && !fSys.GetBit(kSysBitInvTempFixed);
+  // Inverter temperature: three exclusive choices over two bits and the plain ambient.
+  t.AddRecBoolean(kAddAmbientId, true, fInvAmbient, fAmbient);
+  AddRecBitRadioButton(t, kAddShiftId, fSys.Calcul, kSysBitInvTempShift, fShift);
+  AddRecBitRadioButton(t, kAddFixedId, fSys.Calcul, kSysBitInvTempFixed, fFixed);
+  // Clearing the other choices before the chosen one is read back.
+  connect(fAmbient, &QRadioButton::toggled, this, [this](bool on) {
+    if (on && FormReady()) fSys.SetBit(kSysBitInvTempShift, false), fSys.SetBit(kSysBitInvTempFixed, false);
+  });
+  connect(fShift, &QRadioButton::toggled, this, [this](bool on) {
+    if (on && FormReady()) fInvAmbient = false, fSys.SetBit(kSysBitInvTempFixed, false);
+  });
+  connect(fFixed, &QRadioButton::toggled, this, [this](bool on) {
+    if (on && FormReady()) fInvAmbient = false, fSys.SetBit(kSysBitInvTempShift, false);
+  });
+  t.AddRecReal(kAddShiftEditId, {.NCar = 6, .NDec = 1, .Min = -10, .Max = 50}, fSys.TempShift, fShiftEdit);
+  t.AddRecReal(kAddBaseTempId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 80}, fSys.TempFixed, fBaseTemp);
+  t.AddRecReal(kAddTempGradId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 80}, fSys.TempGrad, fTempGrad);
+  // Power factor.
+  AddRecBitCheckBox(t, kAddUsePFId, fSys.Calcul, kSysBitPowerFactor, fUsePF);
+  t.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kAddForceAppId, fForceApp, [this] { return fSys.IsForcePNomInvAppPower(); },
+      [this](bool v) { fSys.ForcePNomInvAppPower(v); }));
+  t.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kAddForceActId, fForceAct, [this] { return fSys.IsForcePNomInvActPower(); },
+      [this](bool v) { fSys.ForcePNomInvActPower(v); }));
+  BindPowerFactor(0, fPF);
+  // Grid limitation.
+  AddRecBitCheckBox(t, kAddUseGridLimId, fSys.Calcul, kSysBitPowerLimGrid, fUseGridLim);
+  AddRecBitRadioButton(t, kAddLimInverterId, fSys.Calcul, kSysBitLimGridInjection, fLimInverter, tcoInvert);
+  AddRecBitRadioButton(t, kAddLimInjectionId, fSys.Calcul, kSysBitLimGridInjection, fLimInjection);
+  t.AddRecReal(kAddGridLimitId, {.NCar = 8, .NDec = 1}, fSys.PLimGrid, fGridLimit);
+  t.AddRecBoolean(kAddSepLossId, fSys.LimGrSeparLoss, fSepLoss);
+  AddRecBitRadioButton(t, kAddLimActiveId, fSys.Calcul, kSysBitPMaxGridApp, fLimActive, tcoInvert);
+  AddRecBitRadioButton(t, kAddLimApparentId, fSys.Calcul, kSysBitPMaxGridApp, fLimApparent);
+  BindPowerFactor(kAddGridPFOffset, fGridPF);
+  // P50-P90.
+  if (fP50.MeteoAnnualVariab < 0.1 && fVariant.HasValidResults()) {
+    fP50.MeteoAnnualVariab = fP50.MeteoAnnualVariabDefault();
+    fP50.SetMeteoKindFromMETDefault();
+  }
+  const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
+  t.AddRecReal(kAddClimChangeId, {.NCar = 6, .NDec = 1, .Min = -10, .Max = 10, .Options = clip}, fP50.ClimateChange, fClimChange);
+  t.AddRecReal(kAddYearDevId, {.NCar = 6, .NDec = 1, .Min = -20, .Max = 20, .Options = clip}, fP50.YearDevFromAver, fYearDev);
+  auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
+  auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
+  t.SetDefault(t.AddRecReal(kAddMeteoVariabId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 20, .Options = clip},
+                            fP50.MeteoAnnualVariab, edit("MeteoAnnualVariabEdit")),
+               box("MeteoAnnualVariabCheckB"), fP50.MeteoAnnualVariabDefault());
+  const TParams& params = GlobalParams();
+  t.SetDefault(t.AddRecReal(kAddPVModelId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 10, .Options = clip},
+                            fP50.PVModelVariab, edit("PVModuleModEdit")),
+               box("PVModuleModCheckB"), params.GetVal(pi_P90PVModelUncert, 1));
+  t.SetDefault(t.AddRecReal(kAddInverterVarId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 10, .Options = clip},
+                            fP50.InverterVariab, edit("InverterEffEdit")),
+               box("InverterEffCheckB"), params.GetVal(pi_P90InverterUncert, 0.5));
+  t.SetDefault(t.AddRecReal(kAddSoilingId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 10, .Options = clip},
+                            fP50.SoilingVariab, edit("SoilingEdit")),
+               box("SoilingCheckB"), params.GetVal(pi_P90SoilingUncert, 1));
+  t.SetDefault(t.AddRecReal(kAddDegradId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 10, .Options = clip},
+                            fP50.DegradVariab, edit("DegradationEdit")),
+               box("DegradationCheckB"), params.GetVal(pi_P90DegradUncert, 1));
+  t.AddRecReal(kAddCustomVarId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 10, .Options = clip}, fP50.CustomVariab,
+               edit("OtherVariabilitiesEdit"));
+  t.AddRecByte(kAddP90Id, 3, 1, 99, fP50.P90Custom, edit("P90Edit"), clip);
+  t.AddRecByte(kAddPXXId, 3, 1, 99, fP50.PxxCustom, edit("PXXEdit"), clip);
+  t.AddRecString(kAddCustomLabelId, 60, fP50.CustomVarLabel, edit("OtherVariabLibEdit"));
+  for (tMeteoKind k : {mkNone, mkMonthAverage, mkTMY, mkSpecYear, mkMeasured})
+    fMeteoKind->addItem(QString::fromStdString(MeteoKindText(k)), static_cast<int>(k));
+  t.AddRecEnum(kAddMeteoKindId, [this] { return static_cast<int>(fP50.MeteoKind); },
+               [this](int v) { fP50.MeteoKind = static_cast<tMeteoKind>(v); }, fMeteoKind);
+  AddRecBitRadioButton(t, kAddActiveEnId, fVariant.Calcul, kVCBitP50P90EApp,
+                       fExpressed->findChild<QRadioButton*>(QStringLiteral("ActiveEnRadioB")), tcoInvert);
+  AddRecBitRadioButton(t, kAddApparentEnId, fVariant.Calcul, kVCBitP50P90EApp,
+                       fExpressed->findChild<QRadioButton*>(QStringLiteral("ApparentEnRadioB")));
+  t.AddRecBoolean(kAddPxxReportId, fP50.PxxReport, box("PxxOnReportCheckB"));
+  t.AddRecBoolean(kAddPxxMainResId, fP50.PxxMainResults, box("PxxMainResReportCheckB"));
+
+  // The page shown first.
+  tPage first = pgP50P90;
+  if (fSys.IsInverterTempUsed()) first = pgInvTemp;
+  else if (fP50.IsDefined()) first = pgP50P90;
+  else if (grid) first = fSys.UsesPowerLimGrid() ? pgGridLimit : pgPowerFactor;
+  if (StartPage >= 0 && fTabs->isTabVisible(StartPage)) first = static_cast<tPage>(StartPage);
+  {
+    const QSignalBlocker blocker(fTabs);
+    fTabs->setCurrentIndex(first);
+  }
+  SetHelpScreen(PageHelp());
+  SetMonthLimits();
+  t.OnVariableChanged = [this] { Refresh(); };
+  Refresh();
+}
+
+void TSystemeAddForm::RevertModel() {
+  // The bindings first (they remembered the values opening set), then the copies from before opening over them.
+  TFormAnc::RevertModel();
+  if (fSysAtOpen) fSys.CopyInst(*fSysAtOpen);
+  if (fP50AtOpen) fP50.CopyInst(fP50AtOpen.get());
+  // The energy the estimations are expressed in is the variant's own bit: given back with the rest.
+  fVariant.Calcul = fVariantCalculAtOpen;
+  if (!fHadP50) fVariant.P50_P90.reset();
+}
+
+int TSystemeAddForm::PageHelp() const {
+  switch (fTabs->currentIndex()) {
+    case pgInvTemp: return kAddInvTempHelpTopic;
+    case pgPowerFactor: return kAddPowerFactorHelpTopic;
+    case pgGridLimit: return kAddGridLimitHelpTopic;
+    default: return kAddP50P90HelpTopic;
+  }
+}
+
+void TSystemeAddForm::Refresh() {
+  TTransferController& t = TransferController();
+  QWidget* sender = t.ActualSender();
+  if (fInvAmbient) fSys.SetBit(kSysBitInvTempShift, false), fSys.SetBit(kSysBitInvTempFixed, false);
+  QString warning;
+  tErrorRec rec;
+  const TMainArray* array = fVariant.GetMainArray();
+  switch (fTabs->currentIndex()) {
+    case pgInvTemp:
+      SetRowVisible(fShiftEdit, true);
+      fShiftEdit->setEnabled(fSys.GetBit(kSysBitInvTempShift));
+      fBaseTemp->setEnabled(fSys.GetBit(kSysBitInvTempFixed));
+      fTempGrad->setEnabled(fSys.GetBit(kSysBitInvTempFixed));
+      break;
+    case pgPowerFactor: {
+      const bool allowed = fSys.InvPowerFactorAllowed() > 0.01;
+      fUsePF->setEnabled(allowed);
+      const bool uses = fSys.UsesPowerFactor();
+      if (!uses && fPowerFactor.GetMonthly()) fPowerFactor.SetMonthly(false);
+      fPFGroup->setEnabled(uses);
+      fForceApp->setEnabled(uses);
+      fForceAct->setEnabled(uses);
+      fPF.MonthGroup->setVisible(uses && fPowerFactor.GetMonthly());
+      if (!allowed) {
+        TMainArray* a = fVariant.GetMainArray();
+        const int models = a != nullptr ? a->SetInverterList() : 1;
+        warning = UiText(models == 1 ? "InverterDoesntAllowFP" : "NoInverterAllowingFP");
+      } else {
+        rec = fSys.VerifPowerFactor();
+        warning = QString::fromStdString(rec.EMessage);
+      }
+      break;
+    }
+    case pgGridLimit: {
+      if (sender == fGridLimit) fSys.SetBit(kSysBitPowerLimGrid, true);  // typing a limit switches it on
+      const bool on = fSys.UsesPowerLimGrid();
+      // The limit itself stays open: typing one is how the limitation is switched on.
+      for (QWidget* w : {static_cast<QWidget*>(fSepLoss),
+                         static_cast<QWidget*>(fLimInverter), static_cast<QWidget*>(fLimInjection),
+                         static_cast<QWidget*>(fInstalled), static_cast<QWidget*>(fRatio)})
+        w->setEnabled(on);
+      const double pv = array != nullptr ? array->PNomPV(0, 0) : 0.0;
+      const double ac = array != nullptr ? array->PNomInvAC() : 0.0;
+      fInstalled->setText(UiText("ActualInstalledACPower") + QStringLiteral(": ") + QString::number(ac, 'f', 1) +
+                          QStringLiteral(" kWac   ") + UiText("NominalArrayPVPower") + QStringLiteral(": ") +
+                          QString::number(pv, 'f', 1) + QStringLiteral(" kWp"));
+      fRatio->setText(fSys.PLimGrid < 1 ? QStringLiteral("NA") : QString::number(pv / fSys.PLimGrid, 'f', 3));
+      const bool apparent = fSys.isPMaxGridAppPower();
+      RowUnit(fGridLimit)->setText(apparent ? QStringLiteral("kVA") : QStringLiteral("kW"));
+      fGridPFGroup->setVisible(on && fSys.UsesPowerFactor());
+      fGridPF.MonthGroup->setVisible(apparent && fPowerFactor.GetMonthly());
+      TVCalculCheckSource source(fVariant);
+      TVariantChecks checks(source);
+      rec = checks.VerifSystemAdd({}, ecNone);
+      if (rec.HasErrorOrWarning() || rec.HasInfo()) warning = QString::fromStdString(rec.EMessage);
+      break;
+    }
+    default: {
+      if (fP50.MeteoKind == mkNone) warning = UiText("ChooseKindMeteoData");
+      SetRowVisible(fYearDev, fP50.MeteoKind == mkSpecYear || fP50.MeteoKind == mkMeasured);
+      SetRowVisible(fClimChange, fP50.MeteoKind == mkMonthAverage || fP50.MeteoKind == mkTMY);
+      fExpressed->setVisible(fSys.UsesPowerFactor());
+      if (fP50.E_AvailSimulation() > 1e-9)
+        fP50Results->setText(UiText("ResultingAnnualVar") + QStringLiteral(": %1 %   P50: %2   P%3: %4 kWh")
+                                                              .arg(fP50.AverageRMS_PC(), 0, 'f', 2)
+                                                              .arg(fP50.P50_Energy(), 0, 'f', 0)
+                                                              .arg(fP50.P90Custom)
+                                                              .arg(fP50.PXX_Energy(fP50.P90Custom), 0, 'f', 0));
+      else
+        fP50Results->setText(UiText("PleaseRunSimulation"));
+      break;
+    }
+  }
+  fWarning->setVisible(!warning.isEmpty());
+  fWarning->setText(warning);
+  fWarning->setToolTip(warning);
+  fWarning->setStyleSheet(fTabs->currentIndex() == pgPowerFactor ? QStringLiteral("color: #8000FF;")
+                                                                 : QStringLiteral("color: %1;").arg(AddSetColor(rec)));
+  if (sender != nullptr && (sender == fPF.Kinds[0] || sender == fPF.Kinds[1] || sender == fPF.Kinds[2] ||
+                            sender == fGridPF.Kinds[0] || sender == fGridPF.Kinds[1] || sender == fGridPF.Kinds[2]))
+    SetMonthLimits();
+  const TPowerFactor::TMonthValType kind = fPowerFactor.GetMonthlyType();
+  const char* title = kind == TPowerFactor::mvtLeading   ? "MonthlyCosPhiLeading"
+                      : kind == TPowerFactor::mvtLagging ? "MonthlyCosPhiLagging"
+                                                         : "MonthlyTanPhi";
+  fPF.MonthGroup->setTitle(UiText(title));
+  fGridPF.MonthGroup->setTitle(UiText(title));
+  t.StoreVariables();
+}
+
+void TSystemeAddForm::OnSetFromYearly() {
+  fPowerFactor.SetFromYearly();
+  SetMonthLimits();
+  Refresh();
+}
+
+void TSystemeAddForm::OnOverview() {
+  if (TransferController().RestoreVariables() != 0) return;
+  Refresh();
+  TSummaryForm::ShowSummary(this);
+}
+
+int TSystemeAddForm::CanClose() {
+  fP50Changed = fP50AtOpen && fP50.IsEqual(*fP50AtOpen, kAddSetP50Compared) != 0;
+  if (fP50Changed) {
+    fP50.SetObjectEdited();
+    fVariant.SetBit(kVCBitP50P90, true);
+  }
+  const uint32_t diff = fSysAtOpen ? fSys.IsEqual(*fSysAtOpen, 0xFFFFFFFFu, true) : 0;
+  fSystemChanged = (diff & (kAddSetDiffPowerFactor | kAddSetDiffInvTemp | kAddSetDiffGridLimit)) != 0;
+  if (fSystemChanged) fSys.SetSimulParEdited();
+  return mrOk;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,438 @@
+#include "ui/gridsystem/bifacial_form.h"
+
+#include <tuple>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "project/array/main_array.h"
+#include "project/bifacial/bifacial.h"
+#include "project/bifacial/bifacial_model.h"
+#include "project/variant/vcalcul.h"
+#include "site/geo_site.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/enum_combo.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "util/text/dates.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString BifiWarningColor(const tErrorRec& aRec) {
+  const uint32_t c = GetErrorColor(aRec.ErrCode, 0xCD0000);
+  return QStringLiteral("#%1%2%3")
+      .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+TBiFacial& BifiOf(TMainArray& bArray) { return static_cast<TBiFacial&>(*bArray.BiFacial); }
+
+}  // namespace
+
+TBifacialForm::TBifacialForm(QWidget* aParent, TMainArray& bArray)
+    : TFormAnc(aParent, QStringLiteral("BifacialForm")), fArray(bArray), fBifacial(BifiOf(bArray)) {
+  // What Cancel gives back is kept before opening brings the model's figures up to date.
+  fAtOpen = std::make_unique<TBiFacial>();
+  fAtOpen->CopyInst(fBifacial);
+  SetHelpScreen(kBifacialHelpTopic);
+  SetCaption(this, "BifacialSystemDefinition");
+  auto* outer = new QVBoxLayout(this);
+  fTabs = new QTabWidget(this);
+  fTabs->setObjectName(QStringLiteral("PageControl"));
+  const char* pageKeys[3] = {"GeneralSimulParams", "UnlimitedSheds2DModel", "UnlimTrackers2DModel"};
+  const char* pageNames[3] = {"SimulParamsTab", "ShedsModelTab", "TrackersModelTab"};
+  for (int i = 0; i < 3; ++i) {
+    fPages[i] = new QWidget(fTabs);
+    fPages[i]->setObjectName(QLatin1String(pageNames[i]));
+    fTabs->addTab(fPages[i], QString());
+    SetTabCaption(fTabs, i, pageKeys[i]);
+  }
+  outer->addWidget(fTabs, 1);
+  auto* layout = new QVBoxLayout(fPages[pgGeneral]);
+
+  auto* modelGroup = new QGroupBox(fPages[pgGeneral]);
+  SetCaption(modelGroup, "BifacialModel");
+  auto* modelLayout = new QVBoxLayout(modelGroup);
+  auto* modelButtons = new QButtonGroup(modelGroup);
+  auto radio = [&](const char* aKey, const char* aName, tBifacialModelKind aKind) {
+    auto* b = new QRadioButton(modelGroup);
+    b->setObjectName(QLatin1String(aName));
+    SetCaption(b, aKey);
+    modelButtons->addButton(b, static_cast<int>(aKind));
+    modelLayout->addWidget(b);
+    return b;
+  };
+  fNotUsed = radio("DontUseInSimul", "NotUsedInSimulRadioB", bmNotUsed);
+  fSheds = radio("UseUnlimSheds2D", "Sheds2DModelRadioB", bmSheds2D);
+  fTrackers = radio("UseUnlimTrackers2D", "Trackers2DModelRadioB", bmTrackers2D);
+  modelGroup->setProperty("buttons", QVariant::fromValue(static_cast<QObject*>(modelButtons)));
+  layout->addWidget(modelGroup);
+
+  auto* params = new QGroupBox(fPages[pgGeneral]);
+  SetCaption(params, "GeneralParamsAllModels");
+  auto* grid = new QGridLayout(params);
+  fDiffGround = AddEditRow(grid, 0, "DiffuseGroundFactor", TRowUnit::Text(QStringLiteral("%")), "DiffGroundFactEdit");
+  fTransparent = AddEditRow(grid, 1, "ShedTransparentFrac", TRowUnit::Text(QStringLiteral("%")), "ShedTransparFracEdit");
+  fAlbedo = AddEditRow(grid, 2, "UiBifiGroundAlbedo", {}, "GroundAlbedoEdit");
+  fAlbedoDefault = new QCheckBox(params);
+  fAlbedoDefault->setObjectName(QStringLiteral("GroundAlbedoCheckB"));
+  SetCaption(fAlbedoDefault, {"Default", toCapital});
+  grid->addWidget(fAlbedoDefault, 2, 3);
+  fMonthlyAlbedo = new QCheckBox(params);
+  fMonthlyAlbedo->setObjectName(QStringLiteral("MonthlyAlbedoCheckB"));
+  SetCaption(fMonthlyAlbedo, {"MonthlyValues", toCapital});
+  grid->addWidget(fMonthlyAlbedo, 3, 1, 1, 3);
+  fEmissView = AddEditRow(grid, 4, "ReemissionFormFactor", TRowUnit::Text(QStringLiteral("%")), "EmissViewFactorEdit");
+  fRearShading = AddEditRow(grid, 5, "StructureShadingFactor", TRowUnit::Text(QStringLiteral("%")), "RearShadingFactEdit");
+  fMismatch = AddEditRow(grid, 6, "MismatchLossFactor", TRowUnit::Text(QStringLiteral("%")), "MismatchLossEdit");
+  fBifaciality = AddEditRow(grid, 7, "ModuleBifacialityFactor", TRowUnit::Text(QStringLiteral("%")), "BifacialityFactorEdit");
+  layout->addWidget(params);
+
+  // Three columns of four months; the arrow keys of the edits move as the columns read.
+  fMonthlyGroup = new QGroupBox(fPages[pgGeneral]);
+  fMonthlyGroup->setObjectName(QStringLiteral("AlbedoMonthlyGroupB"));
+  SetCaption(fMonthlyGroup, "MonthlyGroundAlbedoValues");
+  auto* months = new QGridLayout(fMonthlyGroup);
+  for (int m = 1; m <= 12; ++m) {
+    const int col = (m - 1) / 4, row = (m - 1) % 4;
+    auto* label = new QLabel(QString::fromStdString(MonthName(m, 3, true)), fMonthlyGroup);
+    fMonths[m - 1] = NewEdit(QStringLiteral("AlbedoMonth%1Edit").arg(m), 6, fMonthlyGroup);
+    label->setBuddy(fMonths[m - 1]);
+    months->addWidget(label, row, col * 2);
+    months->addWidget(fMonths[m - 1], row, col * 2 + 1);
+  }
+  auto* setAll = new QPushButton(fMonthlyGroup);
+  setAll->setObjectName(QStringLiteral("SetAlbedoYearBtn"));
+  SetCaption(setAll, "SetAllAsJanuary");
+  months->addWidget(setAll, 4, 0, 1, 6);
+  connect(setAll, &QPushButton::clicked, this, [this] { OnSetAllAsJanuary(); });
+  layout->addWidget(fMonthlyGroup);
+
+  fWarning = new QLabel(fPages[pgGeneral]);
+  fWarning->setObjectName(QStringLiteral("GeneralWarningLabel"));
+  fWarning->setWordWrap(true);
+  fWarning->setAutoFillBackground(true);
+  fWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; padding: 4px;"));
+  layout->addWidget(fWarning);
+  layout->addStretch(1);
+  BuildModelPage(fPages[pgSheds], false);
+  BuildModelPage(fPages[pgTrackers], true);
+  WatchPageControl(fTabs);
+  connect(fTabs, &QTabWidget::currentChanged, this, [this](int aIndex) {
+    if (!FormReady()) return;
+    if (fLastPage != pgGeneral && fLastPage != aIndex) OnLeaveModelPage();
+    fLastPage = aIndex;
+    OnEnterPage();
+    TransferController().ClearActualSender();
+    Refresh();
+  });
+
+  AddButtonRow(outer, brOKCancel | brHelp);
+  ButtonRow()->AddButton(QStringLiteral("EraseBtn"), "EraseDef", [this] { OnErase(); });
+}
+
+TBifacialForm::~TBifacialForm() = default;
+
+int TBifacialForm::Execute(QWidget* aParent, TMainArray& bArray) {
+  // The model needs the sun over a site: without a usable one the dialog does not open.
+  if (const auto* v = dynamic_cast<const TVCalcul*>(bArray.VCalculParent()); v != nullptr && v->SiteSimul) {
+    const tErrorRec site = v->SiteSimul->VerifSite(128);
+    if (site.HasErrorOrWarning()) {
+      UiMessages().Tell(aParent, QString::fromStdString(site.EMessage), UiText("Error", toCapital), mtWarning);
+      return mrCancel;
+    }
+  }
+  if (!bArray.BiFacial) bArray.BiFacial = std::make_unique<TBiFacial>(&bArray);
+  TBifacialForm form(aParent, bArray);
+  const int result = form.Execute();
+  // The array models its bifacial modules only with a model chosen.
+  if (result == mrOk) bArray.SetCalculBit(ma_bits::kBiFacial, form.Bifacial().BifacialModelKind() != bmNotUsed);
+  return result;
+}
+
+QRadioButton* TBifacialForm::ModelButton(tBifacialModelKind aKind) const {
+  switch (aKind) {
+    case bmNotUsed: return fNotUsed;
+    case bmSheds2D: return fSheds;
+    case bmTrackers2D: return fTrackers;
+    default: return nullptr;
+  }
+}
+
+QLineEdit* TBifacialForm::AlbedoMonthEdit(int aMonth) const {
+  return aMonth >= 1 && aMonth <= 12 ? fMonths[aMonth - 1] : nullptr;
+}
+
+void TBifacialForm::OnExecute() {
+  TTransferController& c = TransferController();
+  auto* group = qobject_cast<QButtonGroup*>(fNotUsed->parentWidget()->property("buttons").value<QObject*>());
+  AddRecRadioEnumT<tBifacialModelKind>(
+      c, kBifiModelId, [this] { return fBifacial.BifacialModelKind(); },
+      [this](tBifacialModelKind k) { SetModelKind(k); }, fNotUsed->parentWidget(), group);
+  c.AddRecReal(kBifiDiffGroundId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100, .Options = tcoNAValue},
+               [this] { return fBifacial.DiffOnGroundFracAver(); }, [](double) {}, fDiffGround);
+  fDiffGround->setEnabled(false);
+  const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
+  c.AddRecReal(kBifiTransparentId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 60, .Mult = 100, .Options = clip},
+               fBifacial.ShedTransparentFrac, fTransparent);
+  auto* albedo = c.AddRecReal(kBifiAlbedoId, {.NCar = 6, .NDec = 3, .Min = 0, .Max = 0.95, .Options = clip},
+                              [this] { return fBifacial.GetGroundAlbedoYear(); },
+                              [this](double v) { fBifacial.SetGroundAlbedoYear(v); }, fAlbedo);
+  c.SetDefault(albedo, fAlbedoDefault, 0.3);
+  c.AddRecBit(kBifiMonthlyAlbedoId, kBifiAlbedoMonthBit, fBifacial.Calcul, fMonthlyAlbedo);
+  for (int m = 1; m <= 12; ++m)
+    c.AddRecReal(kBifiAlbedoJanId + m - 1, {.NCar = 6, .NDec = 3, .Min = 0, .Max = 0.95, .Options = clip},
+                 fBifacial.GroundAlbedoM[static_cast<size_t>(m)], fMonths[m - 1]);
+  c.AddRecReal(kBifiEmissViewId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100, .Options = tcoNAValue},
+               [this] { return fBifacial.EmissViewFactor(); }, [](double) {}, fEmissView);
+  fEmissView->setEnabled(false);
+  c.AddRecReal(kBifiRearShadingId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100, .Options = clip},
+               fBifacial.RearShdFactor, fRearShading);
+  c.AddRecReal(kBifiMismatchId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 80, .Mult = 100, .Options = clip},
+               fBifacial.MismatchLossFactor, fMismatch);
+  // The bifaciality comes from the modules.
+  c.AddRecReal(kBifiBifacialityId, {.NCar = 6, .NDec = 1, .Min = 10, .Max = 100, .Mult = 100, .Options = clip},
+               [this] { return fBifacial.BiFacialityFactor(); }, [](double) {}, fBifaciality);
+  fBifaciality->setEnabled(false);
+  // The two read-only values and the bifaciality are what the model gives for the array as it stands.
+  if (fBifacial.BifacialModelKind() != bmNotUsed) {
+    fBifacial.SimulInitialize(true, true, false);
+  } else {
+    fBifacial.fBiFacialityFactor = fBifacial.BiFacialityFactor_FromArray();
+  }
+  // The two 2D models, made from the system when the object has none, each with its page.
+  if (!fBifacial.BiFacialShedModel || !fBifacial.BiFacialTrackerModel) {
+    const bool hadSheds = fBifacial.BiFacialShedModel != nullptr, hadTrackers = fBifacial.BiFacialTrackerModel != nullptr;
+    fBifacial.CreateModels();
+    for (auto* m : {hadSheds ? nullptr : fBifacial.BiFacialShedModel.get(),
+                    hadTrackers ? nullptr : fBifacial.BiFacialTrackerModel.get()})
+      if (auto* model = dynamic_cast<TBiFacialShedModel*>(m)) {
+        (void)model->SetShedsFromSystem(true);
+        model->TransferSystemToOper();
+      }
+  }
+  auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
+  auto box = [this](const char* aName) { return Named<QCheckBox>(QLatin1String(aName)); };
+  auto angle = [&](int aId, double aMin, double aMax, double& bVar, const char* aEdit, const char* aBox, double aDefault) {
+    auto* ctrl = c.AddRecAngle(aId, {.NCar = 6, .NDec = 1, .Min = aMin, .Max = aMax, .Options = clip},
+                               [&bVar] { return bVar; }, [&bVar](double v) { bVar = v; }, edit(aEdit));
+    if (aBox != nullptr) c.SetDefault(ctrl, box(aBox), aDefault);
+  };
+  auto length = [&](int aId, double aMin, double aMax, double& bVar, const char* aEdit, const char* aBox, double aDefault) {
+    auto* ctrl = c.AddRecReal(aId, {.NCar = 7, .NDec = 2, .Min = aMin, .Max = aMax, .Options = clip}, bVar, edit(aEdit));
+    if (aBox != nullptr) c.SetDefault(ctrl, box(aBox), aDefault);
+  };
+  if (auto* sheds = dynamic_cast<TBiFacialShedModel*>(fBifacial.BiFacialShedModel.get())) {
+    TOrientParams& o = sheds->OrientParams();
+    angle(kBifiShedTiltId, 0, 90, o.InstTilt, "ShedTiltEdit", "ShedTiltCheckB", sheds->InclPlRSyst);
+    angle(kBifiShedAzimId, -180, 180, o.InstAzim, "ShedAzimEdit", "ShedAzimCheckB", sheds->AzPlRSyst);
+    length(kBifiShedPitchId, 0.5, 500, o.Pitch, "ShedPitchEdit", "ShedPitchCheckB", sheds->ShedPitchSyst);
+    length(kBifiShedWidthId, 0.1, 20, o.CollectorWidth, "ShedWidthEdit", "ShedWidthCheckB", sheds->ShedWidthSyst);
+    length(kBifiShedHeightId, 0, 30, sheds->HeightGr, "ShedHeightEdit", nullptr, 0);
+  }
+  if (auto* trk = dynamic_cast<TBiFacialTrackerModel*>(fBifacial.BiFacialTrackerModel.get())) {
+    TOrientParams& o = trk->OrientParams();
+    angle(kBifiTrkAxisAzimId, -90, 90, o.AxisAzim, "TrkAxisAzimuthEdit", "TrkAxisAzimuthCheckB", trk->AzimAxeSyst);
+    angle(kBifiTrkPhiMinId, -90, 0, o.MinPhi, "TrkPhiMinEdit", "TrkPhiMinCheckB", trk->MinPhiSyst);
+    angle(kBifiTrkPhiMaxId, 0, 90, o.MaxPhi, "TrkPhiMaxEdit", "TrkPhiMaxCheckB", trk->MaxPhiSyst);
+    length(kBifiTrkPitchId, 0.1, 500, o.Pitch, "TrkPitchEdit", "TrkPitchCheckB", trk->ShedPitchSyst);
+    length(kBifiTrkWidthId, 0.1, 20, o.CollectorWidth, "TrkWidthEdit", "TrkWidthCheckB", trk->ShedWidthSyst);
+    length(kBifiTrkHeightId, 0.1, 20, trk->HeightGr, "TrkHeightEdit", nullptr, 0);
+    c.AddRecBoolean(kBifiTrkBacktrackId, o.UsesBacktracking, box("TrkUseBacktrackingCheckB"));
+  }
+  for (const auto& [id, name, boxName] : {std::tuple{kBifiShedAlbedoId, "ShedGroundAlbedoEdit", "ShedGroundAlbedoCheckB"},
+                                          std::tuple{kBifiTrkAlbedoId, "TrkGroundAlbedoEdit", "TrkGroundAlbedoCheckB"}}) {
+    auto* a = c.AddRecReal(id, {.NCar = 6, .NDec = 3, .Min = 0, .Max = 0.95, .Options = clip},
+                           [this] { return fBifacial.GetGroundAlbedoYear(); },
+                           [this](double v) { fBifacial.SetGroundAlbedoYear(v); }, edit(name));
+    c.SetDefault(a, box(boxName), 0.3);
+  }
+  {
+    const QSignalBlocker blocker(fTabs);
+    fTabs->setCurrentIndex(pgGeneral);
+  }
+  fLastPage = pgGeneral;
+  fLastModelUsed = bmNotUsed;
+  OnEnterPage();
+  c.OnVariableChanged = [this] { Refresh(); };
+  Refresh();
+}
+
+void TBifacialForm::RevertModel() {
+  TFormAnc::RevertModel();
+  if (fAtOpen) fBifacial.CopyInst(*fAtOpen);
+}
+
+void TBifacialForm::SetModelKind(tBifacialModelKind aKind) {
+  if (aKind == fBifacial.BifacialModelKind()) return;
+  if (aKind != bmNotUsed) {
+    // A model the array cannot take is refused: the former one stays.
+    const tErrorRec suited = fBifacial.isSuitedModel(aKind);
+    if (suited.HasErrorOrWarning()) {
+      Tell(QString::fromStdString(suited.EMessage), mtWarning);
+      return;
+    }
+  }
+  fBifacial.fBifacialModelKind = aKind;
+  if (aKind != bmNotUsed) {
+    fBifacial.CreateModels();
+    fBifacial.SimulInitialize(true, true, false);
+  }
+}
+
+void TBifacialForm::OnSetAllAsJanuary() {
+  for (int m = 2; m <= 12; ++m) fBifacial.GroundAlbedoM[static_cast<size_t>(m)] = fBifacial.GroundAlbedoM[1];
+  Refresh();
+}
+
+void TBifacialForm::OnErase() {
+  if (TransferController().RestoreVariables() != 0) return;
+  fBifacial.fBifacialModelKind = bmNotUsed;
+  fArray.SetCalculBit(ma_bits::kBiFacial, false);
+  // The buttons show the erased model, so that the closing reads no other back.
+  TransferController().StoreVariables();
+  // Closes as OK does: the closing checks and the edited flag apply.
+  accept();
+}
+
+bool TBifacialForm::PageShown(tPage aPage) const { return fTabs->isTabVisible(static_cast<int>(aPage)); }
+
+void TBifacialForm::BuildModelPage(QWidget* aPage, bool aTrackers) {
+  auto* layout = new QVBoxLayout(aPage);
+  auto* group = new QGroupBox(aPage);
+  SetCaption(group, aTrackers ? "TrackersAndGroundParams" : "ShedsAndGroundParams");
+  auto* grid = new QGridLayout(group);
+  const QString p = aTrackers ? QStringLiteral("Trk") : QStringLiteral("Shed");
+  auto defaultBox = [&](const QString& aName, int aRow) {
+    auto* b = new QCheckBox(group);
+    b->setObjectName(aName);
+    SetCaption(b, {"AccordingToSystem", toCapital});
+    grid->addWidget(b, aRow, 3);
+  };
+  int row = 0;
+  if (!aTrackers) {
+    AddEditRow(grid, row, "PlaneTilt", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("ShedTiltEdit"));
+    defaultBox(QStringLiteral("ShedTiltCheckB"), row++);
+    AddEditRow(grid, row, "PlaneAzimut", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("ShedAzimEdit"));
+    defaultBox(QStringLiteral("ShedAzimCheckB"), row++);
+  } else {
+    AddEditRow(grid, row, "AxisAzimuth", TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkAxisAzimuthEdit"));
+    defaultBox(QStringLiteral("TrkAxisAzimuthCheckB"), row++);
+    AddEditRow(grid, row, {"PhiMin", toCapital}, TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkPhiMinEdit"));
+    defaultBox(QStringLiteral("TrkPhiMinCheckB"), row++);
+    AddEditRow(grid, row, {"PhiMax", toCapital}, TRowUnit::Text(QStringLiteral("°")), QStringLiteral("TrkPhiMaxEdit"));
+    defaultBox(QStringLiteral("TrkPhiMaxCheckB"), row++);
+  }
+  AddEditRow(grid, row, {"Pitch", toCapital}, TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("PitchEdit"));
+  defaultBox(p + QStringLiteral("PitchCheckB"), row++);
+  AddEditRow(grid, row, "ShedTotalWidth", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("WidthEdit"));
+  defaultBox(p + QStringLiteral("WidthCheckB"), row++);
+  AddEditRow(grid, row++, "HeightAboveGround", TRowUnit::Text(QStringLiteral("m")), p + QStringLiteral("HeightEdit"));
+  if (aTrackers) {
+    auto* bt = new QCheckBox(group);
+    bt->setObjectName(QStringLiteral("TrkUseBacktrackingCheckB"));
+    SetCaption(bt, "UsesBacktracking");
+    grid->addWidget(bt, row++, 0, 1, 3);
+  }
+  AddEditRow(grid, row, "UiBifiGroundAlbedo", {}, p + QStringLiteral("GroundAlbedoEdit"));
+  defaultBox(p + QStringLiteral("GroundAlbedoCheckB"), row++);
+  auto* note = new QLabel(group);
+  note->setWordWrap(true);
+  SetCaption(note, "SimulWillUseSystemParams");
+  grid->addWidget(note, row, 0, 1, 4);
+  layout->addWidget(group);
+  layout->addStretch(1);
+}
+
+void TBifacialForm::OnEnterPage() {
+  TTransferController& t = TransferController();
+  const int page = fTabs->currentIndex();
+  for (int id : {kBifiAlbedoId, kBifiShedAlbedoId, kBifiTrkAlbedoId})
+    if (TTransferControl* c = t.GetTransferControl(id)) c->SetEnabled(false);
+  const int albedo = page == pgSheds ? kBifiShedAlbedoId : page == pgTrackers ? kBifiTrkAlbedoId : kBifiAlbedoId;
+  if (TTransferControl* c = t.GetTransferControl(albedo)) c->SetEnabled(true);
+  if (page == pgGeneral) {
+    SetHelpScreen(kBifacialHelpTopic);
+  } else {
+    // A model page works on its own model, whatever the kind in use; leaving it puts that kind back.
+    fLastModelUsed = fBifacial.BifacialModelKind();
+    fBifacial.fBifacialModelKind = page == pgSheds ? bmSheds2D : bmTrackers2D;
+    SetHelpScreen(kBifiModelHelpTopic);
+  }
+  fBifacial.SimulInitialize(page == pgGeneral, true, false);
+}
+
+void TBifacialForm::OnLeaveModelPage() {
+  const bool trackers = fBifacial.BifacialModelKind() == bmTrackers2D;
+  auto* model = dynamic_cast<TBiFacialShedModel*>(trackers ? fBifacial.BiFacialTrackerModel.get()
+                                                           : fBifacial.BiFacialShedModel.get());
+  if (fLastModelUsed == bmSheds2D || fLastModelUsed == bmTrackers2D) fBifacial.fBifacialModelKind = fLastModelUsed;
+  if (model == nullptr || !model->ParamsModified()) return;
+  QString message;
+  if (fBifacial.ParamsOrigin == boEdited || fBifacial.ParamsOrigin == boNoShadings) {
+    model->TransferOperToSystem();
+    message = UiText("SimulUsesTheseParams");
+  } else if (fBifacial.ParamsOrigin == boUnlimSheds || fBifacial.ParamsOrigin == boRegularSheds) {
+    model->TransferSystemToOper();
+    message = UiText("ParamImmediateUse") + QLatin1Char('\n') + UiText("SimulUsesSystemeParams") +
+              QStringLiteral("\n\n") + UiText("BiFi2DModel_RegularArrays");
+  }
+  if (!message.isEmpty()) Tell(message, mtInformation);
+}
+
+int TBifacialForm::CanClose() {
+  if (fTabs->currentIndex() != pgGeneral) OnLeaveModelPage();
+  // Only the model of the kind chosen stays.
+  if (fBifacial.BifacialModelKind() != bmSheds2D) fBifacial.BiFacialShedModel.reset();
+  if (fBifacial.BifacialModelKind() != bmTrackers2D) fBifacial.BiFacialTrackerModel.reset();
+  fChanged = fAtOpen && (fBifacial.IsEqual(*fAtOpen, 0xFFFFFFFFu, true) & 0x3FFFFu) != 0;
+  if (fChanged) fArray.SetSimulParEdited();
+  return mrOk;
+}
+
+void TBifacialForm::Refresh() {
+  const tBifacialModelKind kind = fBifacial.BifacialModelKind();
+  {
+    const QSignalBlocker blocker(fTabs);
+    fTabs->setTabVisible(pgSheds, kind == bmSheds2D);
+    fTabs->setTabVisible(pgTrackers, kind == bmTrackers2D);
+  }
+  QWidget* sender = TransferController().ActualSender();
+  const QWidget* models = fNotUsed->parentWidget();
+  if (fTabs->currentIndex() == pgGeneral && sender != nullptr && (sender == models || sender->parentWidget() == models) &&
+      (kind == bmSheds2D || kind == bmTrackers2D)) {
+    // A 2D model chosen: its page at once.
+    TransferController().ClearActualSender();
+    fTabs->setCurrentIndex(kind == bmSheds2D ? pgSheds : pgTrackers);
+    return;
+  }
+  const bool monthly = fBifacial.UsesAlbedoMonth();
+  fAlbedo->setEnabled(!monthly);
+  fAlbedoDefault->setEnabled(!monthly);
+  fMonthlyGroup->setVisible(monthly);
+  const tErrorRec check = fBifacial.VerifBiFacial({}, ecNone);
+  fWarning->setVisible(check.HasErrorOrWarning());
+  fWarning->setText(QString::fromStdString(check.EMessage));
+  fWarning->setToolTip(fWarning->text());
+  fWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; padding: 4px; color: %1;%2")
+                              .arg(BifiWarningColor(check), check.ErrCode == ewBIF_NoModelUsed
+                                                            ? QStringLiteral(" font-weight: bold;")
+                                                            : QString()));
+  for (const char* name : {"ShedGroundAlbedoEdit", "ShedGroundAlbedoCheckB", "TrkGroundAlbedoEdit", "TrkGroundAlbedoCheckB"})
+    if (QWidget* w = findChild<QWidget*>(QLatin1String(name))) w->setEnabled(!monthly);
+  TransferController().StoreVariables();
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,1094 @@
+#include "ui/gridsystem/grid_storage_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/environment/init_var.h"
+#include "base/environment/workspace.h"
+#include "base/objects/commercial.h"
+#include "components/storage/battery.h"
+#include "project/array/main_array.h"
+#include "project/needs/user_needs.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "project/system/unavailability.h"
+#include "project/system/unavailability_plot.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/variant/vcalcul.h"
+#include "project/variant/vcalcul_check_source.h"
+#include "project/variant_checks/variant_checks.h"
+#include "simvars/hourly_params.h"
+#include "ui/components/common/component_plot_pane.h"
+#include "ui/components/storage/battery_form.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/enum_combo.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/object_choice_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/gridsystem/grid_storage_rules.h"
+#include "ui/gridsystem/summary_form.h"
+#include "ui/userneeds/user_needs_form.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+QString GsWarningColor(const tErrorRec& aRec) {
+  const uint32_t c = GetErrorColor(aRec.ErrCode, 0xCD0000);
+  return QStringLiteral("#%1%2%3")
+      .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+QString GsNum(double aValue, int aDecimals) { return QString::number(aValue, 'f', aDecimals); }
+
+TGridStorage* GsStorageOf(TVCalcul& bVariant) {
+  if (!bVariant.GridStorage) bVariant.GridStorage = std::make_unique<TGridStorage>(&bVariant);
+  return bVariant.GridStorage.get();
+}
+
+const char* GsStrategyKey(tGridStorageStrategy aStrategy) {
+  switch (aStrategy) {
+    case gsSelfConsumption: return "Selfconsumption";
+    case gsPeakShaving: return "PeakShaving";
+    case gsWeakGrid: return "WeakGridIslanding";
+    default: return "NoStorage";
+  }
+}
+
+const char* GsDischKey(tDischargingStrategy aStrategy) {
+  switch (aStrategy) {
+    case dsAfterSunset: return "AfterSunset";
+    case dsMinHour: return "FromASpecifiedHour";
+    case dsMinMaxHour: return "DuringSpecifiedPeriod";
+    default: return "AsSoonAsPowerIsNeeded";
+  }
+}
+
+constexpr int kGsPageBases[3] = {200, 300, 400};
+
+}  // namespace
+
+TGridStorageForm::TGridStorageForm(QWidget* aParent, TVCalcul& bVariant)
+    : TFormAnc(aParent, QStringLiteral("GridStorageForm")),
+      fVariant(bVariant),
+      fSys(*bVariant.Systeme),
+      fHadStorage(bVariant.GridStorage != nullptr) {
+  // What Cancel gives back is kept before the dialog makes or sets anything.
+  TakeOpeningCopies();
+  fStorage = GsStorageOf(bVariant);
+  if (!fStorage->GridUnavail) fStorage->GridUnavail = std::make_unique<TUnavailability>(fStorage);
+  SetHelpScreen(kGridStorageHelpTopic);
+  SetCaption(this, "GridWithStorage");
+  auto* layout = new QVBoxLayout(this);
+
+  auto* kind = new QGroupBox(this);
+  SetCaption(kind, {"StorageStrategy", toCapital});
+  auto* kindRow = new QHBoxLayout(kind);
+  fStrategy = new QComboBox(kind);
+  fStrategy->setObjectName(QStringLiteral("StrategyComboB"));
+  kindRow->addWidget(fStrategy, 1);
+  fNeedsBtn = new QPushButton(kind);
+  fNeedsBtn->setObjectName(QStringLiteral("SelfConsumptionBtn"));
+  SetCaption(fNeedsBtn, "UiUserNeeds");
+  kindRow->addWidget(fNeedsBtn);
+  auto* strategyHelp = new QPushButton(QStringLiteral("?"), kind);
+  strategyHelp->setObjectName(QStringLiteral("StrategyHelpBtn"));
+  strategyHelp->setMaximumWidth(32);
+  kindRow->addWidget(strategyHelp);
+  layout->addWidget(kind);
+  connect(fNeedsBtn, &QPushButton::clicked, this, [this] { OnUserNeeds(); });
+  connect(strategyHelp, &QPushButton::clicked, this, [this] { OnStrategyHelp(); });
+
+  fWarning = new QLabel(this);
+  fWarning->setObjectName(QStringLiteral("WarningLabel"));
+  fWarning->setWordWrap(true);
+  fWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; padding: 4px;"));
+  layout->addWidget(fWarning);
+
+  fTabs = new QTabWidget(this);
+  fTabs->setObjectName(QStringLiteral("PageControl"));
+  const char* pageKeys[6] = {"NoStorageDefined", "StoragePack", "Selfconsumption", "PeakShaving", "WeakGridIslanding",
+                             "GridUnavailability"};
+  const char* pageNames[6] = {"NoStorageTab", "StoragePackTab", "SelfConsumptionTab", "PeakShavingTab", "WeakGridTab",
+                              "GridAvailabilityTab"};
+  for (int i = 0; i < 6; ++i) {
+    fPages[i] = new QWidget(fTabs);
+    fPages[i]->setObjectName(QLatin1String(pageNames[i]));
+    fTabs->addTab(fPages[i], QString());
+    SetTabCaption(fTabs, i, {pageKeys[i], toCapital});
+  }
+  auto* noStorage = new QVBoxLayout(fPages[pgNoStorage]);
+  auto* noStorageLabel = new QLabel(fPages[pgNoStorage]);
+  SetCaption(noStorageLabel, {"GridWithoutStorage", toCapital});
+  noStorage->addWidget(noStorageLabel);
+  noStorage->addStretch(1);
+  BuildPackPage(fPages[pgPack]);
+  BuildStrategyPage(fPages[pgSelfConsumption], 200);
+  BuildStrategyPage(fPages[pgPeakShaving], 300);
+  BuildStrategyPage(fPages[pgWeakGrid], 400);
+  BuildAvailabilityPage(fPages[pgAvailability]);
+  layout->addWidget(fTabs, 1);
+  WatchPageControl(fTabs);
+  connect(fTabs, &QTabWidget::currentChanged, this, [this] {
+    if (FormReady()) {
+      OnChangePage();
+      TransferController().SetActualSender(fTabs->currentWidget());
+      Refresh();
+    }
+  });
+
+  AddButtonRow(layout, brOKCancel | brHelp);
+  ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"SystemOverview", toCapital}, [this] { OnOverview(); });
+  ButtonRow()->Button(brOK)->setObjectName(QStringLiteral("OKBtn"));
+
+  ChooseUnavailFile = [this]() -> QString {
+    TCustomOpenDialogVista d(this);
+    d.Title = UiText("GridUnavailabilityHourlyFile");
+    d.DefaultFolder = QString::fromStdString(UserHourlyParamsDir());
+    d.FileName = QStringLiteral("*.CSV");
+    d.FileTypes = UiText("ParameterFiles") + QStringLiteral(" (*.CSV *.csv)");
+    return d.Execute() ? d.FileName : QString();
+  };
+  ChooseBattery = [this]() -> std::unique_ptr<TObjPV> {
+    int no = 0;
+    std::unique_ptr<TObjPV> chosen;
+    if (fSys.Batterie) {
+      chosen = std::unique_ptr<TObjPV>(static_cast<TObjPV*>(fSys.Batterie->NewInstance().release()));
+      chosen->CopyInst(*fSys.Batterie);
+    }
+    const int r = ChoixObjetPV(this, pvBattery, kChoiceReturnsObject | kChoiceOKBtn | kChoiceCancelBtn, no, chosen);
+    return r == mrOk ? std::move(chosen) : nullptr;
+  };
+  ChooseExportFile = [this](const QString& aProposed) -> QString {
+    TCustomSaveDialogVista d(this);
+    d.DefaultFolder = QString::fromStdString(UserHourlyParamsDir());
+    d.FileName = aProposed;
+    d.FileTypes = UiText("ParameterFiles") + QStringLiteral(" (*.CSV *.csv)");
+    d.DefaultExtension = QStringLiteral("CSV");
+    return d.Execute() ? d.FileName : QString();
+  };
+}
+
+// The pane lets go of the plot before the plot goes.
+TGridStorageForm::~TGridStorageForm() {
+  if (fUnavPane != nullptr) fUnavPane->SetPlot(nullptr);
+}
+
+int TGridStorageForm::Execute(QWidget* aParent, TVCalcul& bVariant) {
+  if (!bVariant.Systeme) return mrCancel;
+  TGridStorageForm form(aParent, bVariant);
+  return form.Execute();
+}
+
+TUnavailability* TGridStorageForm::Unavail() const { return fStorage->Unavail(); }
+
+bool TGridStorageForm::PageShown(tPage aPage) const { return fTabs->isTabVisible(static_cast<int>(aPage)); }
+
+QRadioButton* TGridStorageForm::DefModeButton(tUnavDefMode aMode) const {
+  switch (aMode) {
+    case udRandom: return fModeButtons[0];
+    case udFile: return fModeButtons[1];
+    case udGraph: return fModeButtons[2];
+    case udPeriods: return fModeButtons[3];
+    default: return nullptr;
+  }
+}
+
+// ---- Building ----
+
+void TGridStorageForm::BuildStrategyPage(QWidget* aPage, int aBase) {
+  TStrategyControls& c = fPageCtl[(aBase - 200) / 100];
+  const QString p = aBase == 200 ? QStringLiteral("SC_") : aBase == 300 ? QStringLiteral("PS_") : QStringLiteral("WG_");
+  // Two columns, so that the page fits a small screen: the thresholds and conditions, then the converters.
+  auto* page = new QVBoxLayout(aPage);
+  auto* columns = new QHBoxLayout;
+  page->addLayout(columns);
+  auto* layout = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(layout, 1);
+  columns->addLayout(right, 1);
+  auto* soc = new QGroupBox(aPage);
+  SetCaption(soc, {"BatterySOCThresholds", toCapital});
+  auto* socGrid = new QGridLayout(soc);
+  c.ChargingOff = AddEditRow(socGrid, 0, {"MaximumCharging", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+                             p + QStringLiteral("ChargingOffEdit"));
+  c.DischargingOff = AddEditRow(socGrid, 1, {"MinimumDischarging", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+                                p + QStringLiteral("DischargingOffEdit"));
+  if (aBase == 400)
+    fMinDischInternal = AddEditRow(socGrid, 2, "ForInternalConsumption", TRowUnit::Text(QStringLiteral("%")),
+                                   QStringLiteral("WG_MinDischInternalEdit"));
+  layout->addWidget(soc);
+
+  auto* oper = new QGroupBox(aPage);
+  SetCaption(oper, {"OperatingConditions", toCapital});
+  auto* operGrid = new QGridLayout(oper);
+  int row = 0;
+  if (aBase != 300) {
+    c.AllowsInject = new QCheckBox(oper);
+    c.AllowsInject->setObjectName(p + QStringLiteral("AllowsGridInjectCheckB"));
+    SetCaption(c.AllowsInject, {"AllowsSolarInjToGrid", toCapital});
+    operGrid->addWidget(c.AllowsInject, row++, 0, 1, 3);
+  } else {
+    fGridLimit = AddEditRow(operGrid, row++, "GridPowerLimit", uikW, QStringLiteral("PS_GridLimitEdit"));
+    fDischStrategy = AddRow(operGrid, row++, {"Discharging", toCapital}, new QComboBox(oper), {},
+                            QStringLiteral("PS_DischargingComboB"));
+    fDischHmin = AddEditRow(operGrid, row++, "DischargeAllowedFrom", "Hour_Short", QStringLiteral("PS_DiscAllowedHminEdit"));
+    fDischHmax = AddEditRow(operGrid, row++, "To", "Hour_Short", QStringLiteral("PS_DiscAllowedHmaxEdit"));
+    fOverEnergy = new QLabel(oper);
+    fOverEnergy->setObjectName(QStringLiteral("PS_OverEnergyDayVLabel"));
+    operGrid->addWidget(fOverEnergy, row++, 0, 1, 3);
+  }
+  layout->addWidget(oper);
+
+  auto* charger = new QGroupBox(aPage);
+  SetCaption(charger, "BatteryInputCharger");
+  auto* chGrid = new QGridLayout(charger);
+  c.MaxCharge = AddEditRow(chGrid, 0, "MaxChargingPower", uikW, p + QStringLiteral("MaxChargingPowerEdit"));
+  c.MaxChargeDefault = new QCheckBox(charger);
+  c.MaxChargeDefault->setObjectName(p + QStringLiteral("MaxChargingPowerCheckB"));
+  SetCaption(c.MaxChargeDefault, {"Default", toCapital});
+  chGrid->addWidget(c.MaxChargeDefault, 0, 3);
+  c.ChrgMaxEffic = AddEditRow(chGrid, 1, "MaximumEfficiency", TRowUnit::Text(QStringLiteral("%")),
+                              p + QStringLiteral("ChgMaxEfficEdit"));
+  c.ChrgEuroEffic = AddEditRow(chGrid, 2, {"EUROEfficiency", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+                               p + QStringLiteral("ChgEuroEfficEdit"));
+  right->addWidget(charger);
+
+  auto* inverter = new QGroupBox(aPage);
+  SetCaption(inverter, aBase == 300 ? "BatteryToGridInverter" : "BatteryToLoad");
+  auto* invGrid = new QGridLayout(inverter);
+  c.MaxDisch = AddEditRow(invGrid, 0, "MaxDisChargingPower", uikW, p + QStringLiteral("MaxDischPowerEdit"));
+  c.MaxDischDefault = new QCheckBox(inverter);
+  c.MaxDischDefault->setObjectName(p + QStringLiteral("MaxDischPowerCheckB"));
+  SetCaption(c.MaxDischDefault, {"Default", toCapital});
+  invGrid->addWidget(c.MaxDischDefault, 0, 3);
+  c.InvMaxEffic = AddEditRow(invGrid, 1, "MaximumEfficiency", TRowUnit::Text(QStringLiteral("%")),
+                             p + QStringLiteral("InvMaxEfficEdit"));
+  c.InvEuroEffic = AddEditRow(invGrid, 2, "EUROEfficiency", TRowUnit::Text(QStringLiteral("%")),
+                              p + QStringLiteral("InvEuroEfficEdit"));
+  right->addWidget(inverter);
+  right->addStretch(1);
+  layout->addStretch(1);
+
+  c.Times = new QLabel(aPage);
+  c.Times->setObjectName(p + QStringLiteral("TimesLabel"));
+  page->addWidget(c.Times);
+  if (aBase == 400) {
+    fWeakGridPeriods = new QLabel(aPage);
+    fWeakGridPeriods->setObjectName(QStringLiteral("WG_NbPeriodsVLabel"));
+    page->addWidget(fWeakGridPeriods);
+  }
+  page->addStretch(1);
+}
+
+void TGridStorageForm::BuildPackPage(QWidget* aPage) {
+  auto* layout = new QVBoxLayout(aPage);
+  auto* group = new QGroupBox(aPage);
+  SetCaption(group, "SpecifyTheBatterySet");
+  auto* grid = new QGridLayout(group);
+  fBattery = new QLabel(group);
+  fBattery->setObjectName(QStringLiteral("BatterieLabel"));
+  fBattery->setWordWrap(true);
+  grid->addWidget(fBattery, 0, 0, 1, 3);
+  auto* choose = new QPushButton(group);
+  choose->setObjectName(QStringLiteral("BatterieChooseBtn"));
+  SetCaption(choose, {"Select", toCapital});
+  grid->addWidget(choose, 0, 3);
+  fOpenBattery = new QPushButton(group);
+  fOpenBattery->setObjectName(QStringLiteral("BatterieOpenBtn"));
+  SetCaption(fOpenBattery, {"Open", toCapital});
+  grid->addWidget(fOpenBattery, 0, 4);
+  connect(choose, &QPushButton::clicked, this, [this] { OnChooseBattery(); });
+  connect(fOpenBattery, &QPushButton::clicked, this, [this] { OnOpenBattery(); });
+  fNSerie = AddEditRow(grid, 1, {"BatteriesInSeries", toCapital}, {}, QStringLiteral("NBattSerieEdit"));
+  fNSerieDefault = new QCheckBox(group);
+  fNSerieDefault->setObjectName(QStringLiteral("NBattSerieCheckB"));
+  SetCaption(fNSerieDefault, {"Default", toCapital});
+  grid->addWidget(fNSerieDefault, 1, 3);
+  fNParall = AddEditRow(grid, 2, {"BatteriesInParallel", toCapital}, {}, QStringLiteral("NBattParallEdit"));
+  fNParallDefault = new QCheckBox(group);
+  fNParallDefault->setObjectName(QStringLiteral("NBattParallCheckB"));
+  SetCaption(fNParallDefault, {"Default", toCapital});
+  grid->addWidget(fNParallDefault, 2, 3);
+  fSOWCycles = AddEditRow(grid, 3, {"InitialSOW_NbCycles", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+                          QStringLiteral("InitialSOWCyclesEdit"));
+  fSOWStatic = AddEditRow(grid, 4, {"InitialSOW_Static", toCapital}, TRowUnit::Text(QStringLiteral("%")),
+                          QStringLiteral("InitialSOWStaticEdit"));
+  layout->addWidget(group);
+  auto* temp = new QGroupBox(aPage);
+  SetCaption(temp, "OperatingBatteryTemp");
+  auto* tempGrid = new QGridLayout(temp);
+  fTempMode = AddRow(tempGrid, 0, "TemperMode", new QComboBox(temp), {}, QStringLiteral("TempModeComboB"));
+  fFixedTemp = AddEditRow(tempGrid, 1, {"FixedTemperature", toCapital}, uiDegC, QStringLiteral("FixedTempEdit"));
+  layout->addWidget(temp);
+  fPackInfo = new QLabel(aPage);
+  fPackInfo->setObjectName(QStringLiteral("PackInfoLabel"));
+  fPackInfo->setWordWrap(true);
+  layout->addWidget(fPackInfo);
+  layout->addStretch(1);
+}
+
+void TGridStorageForm::BuildAvailabilityPage(QWidget* aPage) {
+  auto* layout = new QVBoxLayout(aPage);
+  auto* modes = new QGroupBox(aPage);
+  modes->setObjectName(QStringLiteral("GA_InputModeGroupB"));
+  SetCaption(modes, {"InputMode", toCapital});
+  auto* modeRow = new QHBoxLayout(modes);
+  auto* group = new QButtonGroup(modes);
+  const char* keys[4] = {"DefinedAsRandomPeriods", "DefinedFromFile", "ShowGraph", "ShowPeriods"};
+  const char* names[4] = {"GA_DefAsRandomRadioB", "GA_DefFromFileRadioB", "GA_ShowGraphRadioB", "GA_ShowPeriodsRadioB"};
+  const tUnavDefMode values[4] = {udRandom, udFile, udGraph, udPeriods};
+  for (int i = 0; i < 4; ++i) {
+    fModeButtons[i] = new QRadioButton(modes);
+    fModeButtons[i]->setObjectName(QLatin1String(names[i]));
+    SetCaption(fModeButtons[i], {keys[i], toCapital});
+    group->addButton(fModeButtons[i], static_cast<int>(values[i]));
+    modeRow->addWidget(fModeButtons[i]);
+  }
+  modes->setProperty("buttons", QVariant::fromValue(static_cast<QObject*>(group)));
+  layout->addWidget(modes);
+  // The definition on the left, what it gives on the right.
+  auto* columns = new QHBoxLayout;
+  layout->addLayout(columns, 1);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+
+  fRandomGroup = new QGroupBox(aPage);
+  fRandomGroup->setObjectName(QStringLiteral("GA_UnavParamsGroupB"));
+  SetCaption(fRandomGroup, "RandomUnavParams");
+  auto* rg = new QGridLayout(fRandomGroup);
+  AddEditRow(rg, 0, "UnavTimeFraction", TRowUnit::Text(QStringLiteral("%")), QStringLiteral("GA_UnavTimeFracEdit"));
+  fHoursLabel = new QLabel(fRandomGroup);
+  fHoursLabel->setObjectName(QStringLiteral("GA_UnavTimeFracILabel"));
+  rg->addWidget(fHoursLabel, 0, 3);
+  AddEditRow(rg, 1, "NumberPeriods", {}, QStringLiteral("GA_NbPeriodsEdit"));
+  AddEditRow(rg, 2, "MinimumDuration", "Hours", QStringLiteral("GA_MinDurationEdit"));
+  AddEditRow(rg, 3, "MaximumDuration", "Hours", QStringLiteral("GA_MaxDurationEdit"));
+  AddEditRow(rg, 4, "RandomInitialization", {}, QStringLiteral("GA_RandomInitEdit"));
+  fSetRandom = new QPushButton(fRandomGroup);
+  fSetRandom->setObjectName(QStringLiteral("GA_SetRandomBtn"));
+  SetCaption(fSetRandom, "SetRandom");
+  rg->addWidget(fSetRandom, 5, 1);
+  fExport = new QPushButton(fRandomGroup);
+  fExport->setObjectName(QStringLiteral("GA_ExportAsFileBtn"));
+  SetCaption(fExport, {"ExportAsFile", toCapital});
+  rg->addWidget(fExport, 5, 2, 1, 2);
+  connect(fSetRandom, &QPushButton::clicked, this, [this] { OnSetRandom(); });
+  connect(fExport, &QPushButton::clicked, this, [this] { OnExport(); });
+  left->addWidget(fRandomGroup);
+
+  // The period view: eight rows of periods, edited in place.
+  fRowsGroup = new QGroupBox(aPage);
+  fRowsGroup->setObjectName(QStringLiteral("GA_UnavPeriodsGroupB"));
+  SetCaption(fRowsGroup, "UnavPeriods");
+  auto* rows = new QGridLayout(fRowsGroup);
+  rows->setVerticalSpacing(2);
+  for (int i = 0; i < 8; ++i) {
+    fRowNumber[i] = new QLabel(fRowsGroup);
+    fRowNumber[i]->setObjectName(QStringLiteral("GA_NoPeriod%1Label").arg(i + 1));
+    fRowBegin[i] = new QDateTimeEdit(fRowsGroup);
+    fRowBegin[i]->setObjectName(QStringLiteral("GA_BegDate%1Picker").arg(i + 1));
+    fRowBegin[i]->setDisplayFormat(QStringLiteral("dd/MM/yy HH:mm"));
+    fRowDuration[i] = NewEdit(QStringLiteral("GA_Duration%1Edit").arg(i + 1), 5, fRowsGroup);
+    auto* unit = new QLabel(fRowsGroup);
+    SetCaption(unit, "Hours");
+    // Two columns of four rows, so that the page fits a small screen.
+    const int r = i % 4, c = (i / 4) * 4;
+    rows->addWidget(fRowNumber[i], r, c);
+    rows->addWidget(fRowBegin[i], r, c + 1);
+    rows->addWidget(fRowDuration[i], r, c + 2);
+    rows->addWidget(unit, r, c + 3);
+    connect(fRowBegin[i], &QDateTimeEdit::editingFinished, this, [this, i] { OnPeriodRowEdited(i); });
+    connect(fRowDuration[i], &QLineEdit::editingFinished, this, [this, i] { OnPeriodRowEdited(i); });
+  }
+  fRowsScroll = new QScrollBar(Qt::Vertical, fRowsGroup);
+  fRowsScroll->setObjectName(QStringLiteral("GA_UnavPeriodsScrollB"));
+  rows->addWidget(fRowsScroll, 0, 8, 4, 1);
+  connect(fRowsScroll, &QScrollBar::valueChanged, this, [this] { FillPeriodRows(); });
+  fRowsGroup->hide();
+  layout->addWidget(fRowsGroup);
+
+  fFileGroup = new QGroupBox(aPage);
+  fFileGroup->setObjectName(QStringLiteral("GA_FileChoiceGroupB"));
+  SetCaption(fFileGroup, "FileChoice");
+  auto* fg = new QGridLayout(fFileGroup);
+  fPathName = AddRow(fg, 0, {"Path", toCapital}, new QLabel(fFileGroup), {}, QStringLiteral("GA_PathNameVLabel"));
+  fFileName = AddRow(fg, 1, {"File", toCapital}, new QLabel(fFileGroup), {}, QStringLiteral("GA_FileNameVLabel"));
+  fBrowse = new QPushButton(fFileGroup);
+  fBrowse->setObjectName(QStringLiteral("GA_FileChooseBtn"));
+  SetCaption(fBrowse, {"Browse", toCapital});
+  fg->addWidget(fBrowse, 2, 1);
+  connect(fBrowse, &QPushButton::clicked, this, [this] { OnChooseFile(); });
+  left->addWidget(fFileGroup);
+  left->addStretch(1);
+
+  fOverlap = new QLabel(aPage);
+  fOverlap->setObjectName(QStringLiteral("GA_OverlapErrLabel"));
+  right->addWidget(fOverlap);
+  fPeriodList = new QLabel(aPage);
+  fPeriodList->setObjectName(QStringLiteral("GA_PeriodsLabel"));
+  fPeriodList->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* results = new QGroupBox(aPage);
+  results->setObjectName(QStringLiteral("GA_MainResultsGroupB"));
+  SetCaption(results, {"MainResults", toCapital});
+  auto* res = new QGridLayout(results);
+  const char* resKeys[6] = {"NumberPeriods", "TotalDuration", "TotalDuration", "AverDuration", "MinDuration",
+                            "MaxDuration"};
+  const char* resNames[6] = {"GA_NBPeriodsResVLabel", "GA_DurationResVHLabel", "GA_DurationResVDLabel",
+                             "GA_AverDurationResVLabel", "GA_MinDurationResVLabel", "GA_MaxDurationResVLabel"};
+  for (int i = 0; i < 6; ++i)
+    fResults[i] = AddRow(res, i, i == 2 ? TTextKey() : TTextKey(resKeys[i]), new QLabel(results), {},
+                         QLatin1String(resNames[i]));
+  right->addWidget(results);
+  fUnavPlot = std::make_unique<TCurveSetPlot>(TCurveSetContent{});
+  fUnavPane = new TComponentPlotPane(aPage, fUnavPlot.get());
+  fUnavPane->setObjectName(QStringLiteral("GA_GridUnavPlotImage"));
+  // It takes the room there is (its own wish would make the dialog too tall for a small screen).
+  fUnavPane->setMinimumSize(360, 240);
+  fUnavPane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  fUnavPane->hide();  // the graph view shows it
+  // In the place of the definition, which the graph view hides.
+  left->insertWidget(left->count() - 1, fUnavPane, 1);
+  // The periods listed, scrolled when many.
+  auto* scroll = new QScrollArea(aPage);
+  scroll->setObjectName(QStringLiteral("GA_PeriodsScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setMaximumHeight(170);
+  scroll->hide();
+  fPeriodList->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  scroll->setWidget(fPeriodList);
+  right->addWidget(scroll, 1);
+}
+
+// ---- Bindings ----
+
+void TGridStorageForm::BindStrategyPage(int aBase) {
+  TTransferController& t = TransferController();
+  TGridStorage& s = *fStorage;
+  TStrategyControls& c = fPageCtl[(aBase - 200) / 100];
+  const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
+  t.AddRecReal(aBase + kGsChargingOff, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
+               s.SOCChDecl, c.ChargingOff);
+  t.AddRecReal(aBase + kGsDischargingOff, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
+               s.SOCDischDecl, c.DischargingOff);
+  if (c.AllowsInject != nullptr) t.AddRecBit(aBase + kGsAllowsInject, kSysBitNoGridInjection, fSys.Calcul, c.AllowsInject, tcoInvert);
+  auto* charge = t.AddRecReal(aBase + kGsMaxCharge, {.NCar = 8, .NDec = 1}, s.PMaxCharge, c.MaxCharge);
+  t.SetDefault(charge, c.MaxChargeDefault, s.PMaxChargeDefault(1));
+  t.AddRecReal(aBase + kGsChrgMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
+               s.BattChrgMaxEffic, c.ChrgMaxEffic);
+  t.AddRecReal(aBase + kGsChrgEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
+               s.BattChrgEuroEffic, c.ChrgEuroEffic);
+  auto* disch = t.AddRecReal(aBase + kGsMaxDisch, {.NCar = 8, .NDec = 1}, s.PMaxDisch, c.MaxDisch);
+  t.SetDefault(disch, c.MaxDischDefault, s.PMaxDischDefault(1));
+  t.AddRecReal(aBase + kGsInvMaxEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.6, .Options = clip},
+               s.BattInvBMaxEffic, c.InvMaxEffic);
+  t.AddRecReal(aBase + kGsInvEuroEffic, {.NCar = 6, .NDec = 1, .Min = 80, .Max = 99.5, .Options = clip},
+               s.BattInvBEuroEffic, c.InvEuroEffic);
+}
+
+void TGridStorageForm::OnExecute() {
+  TTransferController& t = TransferController();
+  TGridStorage& s = *fStorage;
+  TUnavailability& u = *Unavail();
+  const TTransferControlOptions clip = tcoForceMinMaxNoMsg;
+  FillEnumCombo<tGridStorageStrategy>(fStrategy, gsNoStorage, gsWeakGrid,
+                                      [](tGridStorageStrategy g) { return T(GsStrategyKey(g)); });
+  AddRecEnumT<tGridStorageStrategy>(t, kGsStrategyId, [&s] { return s.Strategy; },
+                                    [&s](tGridStorageStrategy g) { s.Strategy = g; }, fStrategy);
+  // Pack: the counts run to 2000 and are read whole (four characters).
+  auto* nSerie = t.AddRecSmallInt(kGsNBattSerieId, 4, 1, 2000, fSys.NBattSerie, fNSerie, clip);
+  auto* nParall = t.AddRecSmallInt(kGsNBattParallId, 4, 1, 2000, fSys.NBattParall, fNParall, clip);
+  t.SetDefault(nSerie, fNSerieDefault, s.BatteryDefaults(8, 0).I);
+  t.SetDefault(nParall, fNParallDefault, s.BatteryDefaults(9, 0).I);
+  t.AddRecReal(kGsSOWCyclesId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
+               fSys.SOWCyclesBeg, fSOWCycles);
+  t.AddRecReal(kGsSOWStaticId, {.NCar = 6, .NDec = 1, .Min = 1, .Max = 100, .Mult = 100, .Options = clip},
+               fSys.SOWStaticBeg, fSOWStatic);
+  for (const char* k : {"Fixed_tempered_local", "MonthlySpecValues", "ExternalAmbientTemp", "AverageTAmbAndFixed"})
+    fTempMode->addItem(UiText(k, toCapital));
+  t.AddRecSmallInt(kGsTempModeId, fSys.TypeTempBatt, fTempMode);
+  t.AddRecReal(kGsFixedTempId, {.NCar = 4, .NDec = 0, .Min = -20, .Max = 60}, fSys.TempBattRef, fFixedTemp);
+
+  fPNomPV = fVariant.GetMainArray() != nullptr ? fVariant.GetMainArray()->PNomPV(0, 0) : 0.0;
+  for (int base : kGsPageBases) BindStrategyPage(base);
+  if (!std::isfinite(s.PMaxCharge)) s.PMaxCharge = s.PMaxChargeDefault(1);
+  t.AddRecReal(kGsMinDischInternalId, {.NCar = 6, .NDec = 0, .Min = 2, .Max = 98, .Mult = 100, .Options = clip},
+               s.SOCDischSelf, fMinDischInternal);
+  // The grid limit runs up to 0.8 x the array's power; without an array power it has none to run to.
+  const TGridLimitRange limit = GridLimitRange(fPNomPV);
+  t.AddRecReal(kGsGridLimitId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = limit.Enabled ? limit.Max : 1e-9, .Options = clip},
+               fSys.PLimGrid, fGridLimit);
+  fGridLimit->setEnabled(limit.Enabled);
+  if (!limit.Enabled) fGridLimit->setToolTip(UiText("UiGridLimitNoArrayPower"));
+  for (tDischargingStrategy d : {dsImmediate, dsAfterSunset, dsMinHour, dsMinMaxHour})
+    fDischStrategy->addItem(UiText(GsDischKey(d)), static_cast<int>(d));
+  t.AddRecEnum(kGsDischStrategyId, [&s] { return static_cast<int>(s.DischStrategy); },
+               [&s](int v) { s.DischStrategy = static_cast<tDischargingStrategy>(v); }, fDischStrategy);
+  t.AddRecInt(kGsDischHminId, 5, 23, s.HourBegDisch, fDischHmin, clip);
+  t.AddRecInt(kGsDischHmaxId, 0, 23, s.HourEndDisch, fDischHmax, clip);
+
+  // Availability: the display mode, then the random parameters.
+  auto* modeGroup =
+      qobject_cast<QButtonGroup*>(fModeButtons[0]->parentWidget()->property("buttons").value<QObject*>());
+  AddRecRadioEnumT<tUnavDefMode>(t, kGsDefModeAffId, [this] { return fDefModeAff; },
+                                 [this](tUnavDefMode m) { fDefModeAff = m; }, fModeButtons[0]->parentWidget(),
+                                 modeGroup);
+  t.AddRecReal(kGsTimeFracId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 99, .Mult = 100, .Options = clip}, u.TimeFraction,
+               Named<QLineEdit>(QStringLiteral("GA_UnavTimeFracEdit")));
+  t.AddRecInt(kGsNbPeriodsId, 1, 365, u.NbPeriods, Named<QLineEdit>(QStringLiteral("GA_NbPeriodsEdit")), clip);
+  t.AddRecInt(kGsMinDurId, 1, 100, u.MinDuration, Named<QLineEdit>(QStringLiteral("GA_MinDurationEdit")), clip);
+  t.AddRecInt(kGsMaxDurId, 1, 500, u.MaxDuration, Named<QLineEdit>(QStringLiteral("GA_MaxDurationEdit")), clip);
+  t.AddRecInt(kGsRandomInitId, 0, 0, u.RandomInit, Named<QLineEdit>(QStringLiteral("GA_RandomInitEdit")));
+  if (!u.HourlyParams) {
+    u.HourlyParams = std::make_unique<THourlyParams>(&u, viGrdUnav);
+    u.HourlyParams->ColTitle = "GrdUnav";
+    u.HourlyParams->ColTitle2 = "factor";
+  }
+  fDefModeAff = (u.DefMode == udRandom || u.DefMode == udReadFile || u.DefMode == udReadMem) ? udGraph : udRandom;
+
+  if (fVariant.UserNeeds) fLoadTypeIn = fVariant.UserNeeds->LoadType;
+  fIsNewDialog = !fVariant.usesGridStorage();
+  fIsNewBattPack = fIsNewDialog || s.Strategy == gsNoStorage;
+  fIsNewPeakShaving = s.Strategy != gsPeakShaving;
+  fIsNewWeakGrid = s.Strategy != gsWeakGrid;
+  t.OnVariableChanged = [this] { Refresh(); };
+  OnChangePage();
+  Refresh();
+}
+
+void TGridStorageForm::TakeOpeningCopies() {
+  fSysAtOpen = std::make_unique<TSysteme>();
+  fSysAtOpen->CopyInst(fSys);
+  fStorageAtOpen.reset();
+  if (fHadStorage) {
+    fStorageAtOpen = std::make_unique<TGridStorage>();
+    fStorageAtOpen->CopyInst(*fVariant.GridStorage);
+  }
+  fNeedsAtOpen.reset();
+  if (fVariant.UserNeeds) {
+    fNeedsAtOpen = std::make_unique<TUserNeeds>();
+    fNeedsAtOpen->CopyInst(*fVariant.UserNeeds);
+  }
+}
+
+void TGridStorageForm::RevertModel() {
+  // The whole objects the dialog edits, not the whole variant: the notes typed beside it in the summary window
+  // belong to the variant and stay.
+  // The bindings first (they remembered the values opening set), then the copies from before opening over them.
+  TFormAnc::RevertModel();
+  if (fSysAtOpen) fSys.CopyInst(*fSysAtOpen);
+  if (fNeedsAtOpen && fVariant.UserNeeds) fVariant.UserNeeds->CopyInst(*fNeedsAtOpen);
+  if (fStorageAtOpen) fStorage->CopyInst(*fStorageAtOpen);
+  if (!fHadStorage) {
+    fVariant.GridStorage.reset();
+    fStorage = nullptr;
+  }
+}
+
+// ---- Refresh cycle ----
+
+QWidget* TGridStorageForm::Sender() const { return const_cast<TGridStorageForm*>(this)->TransferController().ActualSender(); }
+
+TGridStorageForm::tPage TGridStorageForm::ActivePage() const { return static_cast<tPage>(fTabs->currentIndex()); }
+
+void TGridStorageForm::ShowPage(tPage aPage) {
+  const QSignalBlocker blocker(fTabs);
+  fTabs->setCurrentIndex(static_cast<int>(aPage));
+}
+
+void TGridStorageForm::OnChangePage() {
+  TTransferController& t = TransferController();
+  const int active = ActivePage() == pgSelfConsumption ? 200 : ActivePage() == pgPeakShaving ? 300
+                     : ActivePage() == pgWeakGrid      ? 400
+                                                       : 0;
+  for (int base : kGsPageBases)
+    for (int off : {kGsChargingOff, kGsDischargingOff, kGsAllowsInject, kGsMaxCharge, kGsChrgMaxEffic, kGsChrgEuroEffic,
+                    kGsMaxDisch, kGsInvMaxEffic, kGsInvEuroEffic})
+      if (TTransferControl* c = t.GetTransferControl(base + off)) c->SetEnabled(base == active);
+  if (ActivePage() == pgPack) fIsNewBattPack = false;
+}
+
+void TGridStorageForm::Refresh() {
+  if (fStorage == nullptr) return;
+  TGridStorage& s = *fStorage;
+  const TGridStoragePages pages = GridStoragePagesFor(s.Strategy);
+  const bool shown[6] = {pages.NoStorage, pages.Pack, pages.SelfConsumption, pages.PeakShaving, pages.WeakGrid,
+                         pages.Availability};
+  {
+    const QSignalBlocker blocker(fTabs);
+    for (int i = 0; i < 6; ++i) fTabs->setTabVisible(i, shown[i]);
+  }
+  fCheck = tErrorRec();
+  TVCalculCheckSource source(fVariant);
+  TVariantChecks checks(source);
+  const bool needs = s.Strategy == gsSelfConsumption || s.Strategy == gsWeakGrid;
+  fNeedsBtn->setVisible(needs);
+  if (fVariant.UserNeeds) {
+    if (needs) {
+      fCheck = checks.VerifUserNeeds(eoDialog, ecNone);
+      fNeedsBtn->setToolTip(QString::fromStdString(fCheck.EMessage));
+      fVariant.UserNeeds->LoadType = fLoadTypeIn;
+    } else {
+      // These strategies see no user load.
+      fVariant.UserNeeds->LoadType = ltUnlimited;
+    }
+  }
+  if (fIsNewDialog || Sender() == fStrategy) {
+    tPage page = s.Strategy == gsSelfConsumption ? pgSelfConsumption
+                 : s.Strategy == gsPeakShaving   ? pgPeakShaving
+                 : s.Strategy == gsWeakGrid      ? pgWeakGrid
+                                                 : pgNoStorage;
+    const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+    if (needs && (batt == nullptr || fSys.NomFBattery.empty())) page = pgPack;
+    ShowPage(page);
+    OnChangePage();
+  }
+  if (!fTabs->isTabVisible(fTabs->currentIndex())) {
+    for (int i = 0; i < 6; ++i)
+      if (shown[i]) {
+        ShowPage(static_cast<tPage>(i));
+        break;
+      }
+    OnChangePage();
+  }
+  switch (ActivePage()) {
+    case pgPack: RefreshPack(); break;
+    case pgSelfConsumption: RefreshSelfConsumption(); break;
+    case pgPeakShaving: RefreshPeakShaving(); break;
+    case pgWeakGrid: RefreshWeakGrid(); break;
+    case pgAvailability: RefreshAvailability(); break;
+    default: break;
+  }
+  if (ActivePage() == pgAvailability && !fCheck.HasErrorOrWarning())
+    fCheck = Unavail()->VerifUnavail(eoDialog, fDefModeAff);
+  if (!fCheck.HasErrorOrWarning() && s.Strategy != gsNoStorage && s.PMaxCharge > 0.1 && s.PMaxDisch > 0.1)
+    (void)s.Transfer_To_Controllers();
+  if (!fCheck.HasErrorOrWarning()) {
+    tErrOptions o = eoDialog;
+    if (fIsNewBattPack) o.Include(eoParam1);
+    fCheck = checks.VerifGridStorage(o, ecNone);
+  }
+  const bool problem = fCheck.HasErrorOrWarning();
+  fWarning->setVisible(problem);
+  QString text = QString::fromStdString(fCheck.EMessage);
+  if (!fCheck.EAdvice.empty()) text += QLatin1Char('\n') + QString::fromStdString(fCheck.EAdvice);
+  fWarning->setText(text);
+  fWarning->setStyleSheet(QStringLiteral("background-color: #DEE8F8; padding: 4px; color: %1;").arg(GsWarningColor(fCheck)));
+  ButtonRow()->OkButton()->setEnabled(GridStorageOkAllowed(fCheck));
+  ButtonRow()->OkButton()->setToolTip(problem ? text : QString());
+  if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
+  TransferController().StoreVariables();
+  fIsNewDialog = false;
+}
+
+void TGridStorageForm::RefreshSelfConsumption() {
+  TGridStorage& s = *fStorage;
+  TTransferController& t = TransferController();
+  const double chDef = s.PMaxChargeDefault(1), diDef = s.PMaxDischDefault(1);
+  t.SetDefault(t.GetTransferControl(200 + kGsMaxCharge), fPageCtl[0].MaxChargeDefault, chDef);
+  s.PMaxCharge = StoragePowerOrDefault(s.PMaxCharge, chDef, 0.1);
+  t.SetDefault(t.GetTransferControl(200 + kGsMaxDisch), fPageCtl[0].MaxDischDefault, diDef);
+  s.PMaxDisch = StoragePowerOrDefault(s.PMaxDisch, diDef, 0.1);
+  s.ChargingStrategy = csPVAvailable;
+  s.DischStrategy = dsImmediate;
+  if (fSys.PLimGrid < 0.1) fSys.SetBit(kSysBitPowerLimGrid, false);
+  const double e = fSys.Batterie ? fSys.ENomBatt(2) : 0.0;
+  fPageCtl[0].Times->setText(UiText("FullChargeDuration") + QStringLiteral(": ") +
+                             (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
+                             QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
+                             (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+}
+
+void TGridStorageForm::RefreshPeakShaving() {
+  TGridStorage& s = *fStorage;
+  TTransferController& t = TransferController();
+  s.ChargingStrategy = csPVaboveThresh;
+  if (s.DischStrategy != dsImmediate && s.DischStrategy != dsAfterSunset && s.DischStrategy != dsMinHour &&
+      s.DischStrategy != dsMinMaxHour)
+    s.DischStrategy = dsImmediate;
+  SetRowVisible(fDischHmin, s.DischStrategy == dsMinHour || s.DischStrategy == dsMinMaxHour);
+  SetRowVisible(fDischHmax, s.DischStrategy == dsMinMaxHour);
+  if (s.Strategy != gsNoStorage && fIsNewPeakShaving) {
+    s.PMaxCharge = s.PMaxChargeDefault(1);
+    s.PMaxDisch = s.PMaxDischDefault(1);
+    fIsNewPeakShaving = false;
+  }
+  TTransferControl* ch = t.GetTransferControl(300 + kGsMaxCharge);
+  TTransferControl* di = t.GetTransferControl(300 + kGsMaxDisch);
+  const double chDef = s.PMaxChargeDefault(1), diDef = s.PMaxDischDefault(1);
+  if (Sender() == fGridLimit) {
+    // A power that followed the former default follows the new one.
+    s.PMaxCharge = StoragePowerFollowingDefault(s.PMaxCharge, ch->DefaultVal(), chDef);
+    s.PMaxDisch = StoragePowerFollowingDefault(s.PMaxDisch, di->DefaultVal(), diDef);
+  }
+  t.SetDefault(ch, fPageCtl[1].MaxChargeDefault, chDef);
+  t.SetDefault(di, fPageCtl[1].MaxDischDefault, diDef);
+  fSys.SetBit(kSysBitPowerLimGrid, true);
+  fSys.SetBit(kSysBitLimGridInjection, false);
+  const double e = fSys.Batterie ? fSys.ENomBatt(2) : 0.0;
+  fPageCtl[1].Times->setText(UiText("FullChargeDuration") + QStringLiteral(": ") +
+                             (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
+                             QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
+                             (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+  fOverEnergy->setText(UiText("PVarrayPnom") + QStringLiteral(": ") + GsNum(fPNomPV, 1) + QStringLiteral(" kWp"));
+}
+
+void TGridStorageForm::RefreshWeakGrid() {
+  TGridStorage& s = *fStorage;
+  TTransferController& t = TransferController();
+  s.ChargingStrategy = csPVAvailable;
+  s.DischStrategy = dsImmediate;
+  const TUnavailability& u = *Unavail();
+  const bool defined = u.DefMode == udRandom || u.DefMode == udReadFile || u.DefMode == udReadMem;
+  const int hours = u.NHoursUnavail(-1);
+  fWeakGridPeriods->setText(defined ? UiText("NumberPeriods") + QStringLiteral(": %1   ").arg(u.PeriodCount()) +
+                                          UiText("TotalDuration") + QStringLiteral(": %1 h  (%2 d)").arg(hours).arg(GsNum(hours / 24.0, 1))
+                                    : UiText("DefineGridUnavail"));
+  const double chDef = s.PMaxChargeDefault(1);
+  t.SetDefault(t.GetTransferControl(400 + kGsMaxCharge), fPageCtl[2].MaxChargeDefault, chDef);
+  s.PMaxCharge = StoragePowerOrDefault(s.PMaxCharge, chDef, 0.5);
+  if (s.Strategy == gsWeakGrid && fVariant.UserNeeds && fVariant.UserNeeds->LoadType != ltUnlimited) {
+    const double diDef = s.PMaxDischDefault(1);
+    t.SetDefault(t.GetTransferControl(400 + kGsMaxDisch), fPageCtl[2].MaxDischDefault, diDef);
+    if (fIsNewWeakGrid || !(s.PMaxDisch >= 0.1)) {
+      s.PMaxDisch = diDef;
+      fIsNewWeakGrid = false;
+    }
+  }
+  const double e = fSys.Batterie ? fSys.ENomBatt(2) : 0.0;
+  fPageCtl[2].Times->setText(UiText("FullChargeDuration") + QStringLiteral(": ") +
+                             (e > 0 && s.PMaxCharge > 0.1 ? GsNum(e / s.PMaxCharge, 1) : UiText("N_A")) +
+                             QStringLiteral("   ") + UiText("FullDischargeDuration") + QStringLiteral(": ") +
+                             (e > 0 && s.PMaxDisch > 0.1 ? GsNum(e / s.PMaxDisch, 1) : UiText("N_A")));
+  fSys.SetBit(kSysBitPowerLimGrid, false);
+  fSys.SetBit(kSysBitLimGridInjection, false);
+  fSys.LimGrSeparLoss = false;
+}
+
+void TGridStorageForm::RefreshPack() {
+  TTransferController& t = TransferController();
+  const auto* batt = dynamic_cast<const TBattery*>(fSys.Batterie.get());
+  const bool has = batt != nullptr && !fSys.NomFBattery.empty();
+  fBattery->setText(has ? QString::fromStdString((batt->Commercial ? batt->Commercial->Manuf_Model() + "  " : std::string()) + "(" +
+                                               fSys.NomFBattery + ")")
+                        : UiText("ChooseBatteryModel"));
+  fOpenBattery->setEnabled(has);
+  // Peak shaving under a grid limit below 1 kW needs no pack sizing.
+  const bool counts = has && !(fStorage->Strategy == gsPeakShaving && fSys.PLimGrid < 1);
+  for (QWidget* w : {static_cast<QWidget*>(fNSerie), static_cast<QWidget*>(fNParall),
+                     static_cast<QWidget*>(fNSerieDefault), static_cast<QWidget*>(fNParallDefault)})
+    w->setEnabled(counts);
+  if (has && !counts) fSys.NBattSerie = fSys.NBattParall = 1;
+  if (has) {
+    t.SetDefault(t.GetTransferControl(kGsNBattSerieId), fNSerieDefault, fStorage->BatteryDefaults(8, 0).I);
+    t.SetDefault(t.GetTransferControl(kGsNBattParallId), fNParallDefault, fStorage->BatteryDefaults(9, 0).I);
+    const double e = fSys.ENomBatt(2);
+    fPackInfo->setText(UiText("NumberOfBatteries", toCapital) + QStringLiteral(": %1\n").arg(fSys.NBatteries()) +
+                       UiText("BatteryPackVoltage", toCapital) + QStringLiteral(": %1 V\n").arg(GsNum(fSys.VNomBatt(), 0)) +
+                       UiText("GlobalCapacity", toCapital) + QStringLiteral(" (C10): %1 Ah\n").arg(GsNum(fSys.CNomBatt(), 0)) +
+                       UiText("StoredEnergy", toCapital) +
+                       QStringLiteral(": %1 kWh").arg(QString::fromStdString(ReStrSignif(e, 0, 3, 1))));
+  } else {
+    fPackInfo->clear();
+  }
+  SetRowVisible(fFixedTemp, fSys.TypeTempBatt == 1 || fSys.TypeTempBatt == 4);
+}
+
+void TGridStorageForm::RefreshAvailability() {
+  TUnavailability& u = *Unavail();
+  const tUnavDefMode m = fDefModeAff;
+  const bool periodsExist = u.DefMode == udRandom || u.DefMode == udReadFile || u.DefMode == udReadMem;
+  fRandomGroup->setVisible(m == udRandom || m == udNone);
+  fFileGroup->setVisible(m == udFile);
+  fExport->setVisible(m == udRandom || (m == udGraph && u.DefMode == udRandom));
+  fExport->setEnabled(u.DefMode == udRandom);
+  fModeButtons[2]->setEnabled(periodsExist);
+  fModeButtons[3]->setVisible(u.DefMode == udReadFile || u.DefMode == udReadMem || u.DefMode == udRandom);
+  fModeButtons[3]->setEnabled(periodsExist);
+  if (m == udNone || m == udRandom) {
+    const int h = UnavTargetHours(u.TimeFraction);
+    const TUnavHoursShown shownHours = UnavHoursShown(h);
+    fHoursLabel->setText(GsNum(shownHours.Value, shownHours.Decimals) + QLatin1Char(' ') +
+                         UiText(shownHours.Days ? "Days" : "Hours"));
+    QWidget* sender = Sender();
+    const auto edit = [this](const char* aName) { return Named<QLineEdit>(QLatin1String(aName)); };
+    if (sender == edit("GA_MaxDurationEdit") || sender == edit("GA_MinDurationEdit") || sender == edit("GA_UnavTimeFracEdit"))
+      u.NbPeriods = UnavPeriodsForHours(h, u.MinDuration, u.MaxDuration);
+    else if (sender == edit("GA_NbPeriodsEdit"))
+      u.MaxDuration = UnavMaxDurationForPeriods(h, u.NbPeriods, u.MinDuration);
+    fSetRandom->setEnabled(u.TimeFraction > 0.0001);
+  }
+  fRowsGroup->setVisible(m == udPeriods);
+  if (m == udPeriods) FillPeriodRows();
+  fOverlap->setText(QString::fromStdString(u.CheckOverlappings()));
+  QString list;
+  if (m == udGraph)
+    for (int k = 1; k <= u.PeriodCount(); ++k)
+      list += QString::number(k) + QStringLiteral(": ") + QString::fromStdString(u.GetPeriod(k).DisplayStr()) + QLatin1Char('\n');
+  fPeriodList->setText(list.trimmed());
+  if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("GA_PeriodsScroll"))) scroll->setVisible(m == udGraph);
+  fUnavPane->setVisible(m == udGraph);
+  if (m == udGraph) {
+    // Drawn periods are written into the hourly values the plot reads.
+    if (u.DefMode == udRandom && !u.IsValidHourlyVal()) u.TransferPeriodsToVarsimul();
+    fUnavPlot->Content = UnavailabilityPlot(u);
+    fUnavPane->Invalidate();
+  }
+  if (m == udFile && u.HourlyParams) {
+    fPathName->setText(QString::fromStdString(u.HourlyParams->PathName));
+    fFileName->setText(QString::fromStdString(u.HourlyParams->FileName));
+  }
+  const bool any = u.PeriodCount() > 0;
+  const int hours = u.NHoursUnavail(-1);
+  const QString na = UiText("N_A", toCapital);
+  fResults[0]->setText(any ? QString::number(u.PeriodCount()) : na);
+  fResults[1]->setText(any ? QStringLiteral("%1 ").arg(hours) + UiText("Hours") : na);
+  fResults[2]->setText(any ? GsNum(hours / 24.0, 1) + QLatin1Char(' ') + UiText("Days") : na);
+  fResults[3]->setText(any ? GsNum(u.NHoursUnavAver(), 1) + QStringLiteral(" h") : na);
+  fResults[4]->setText(any ? QStringLiteral("%1 h").arg(u.NHoursUnavMin()) : na);
+  fResults[5]->setText(any ? QStringLiteral("%1 h").arg(u.NHoursUnavMax()) : na);
+}
+
+void TGridStorageForm::FillPeriodRows() {
+  const TUnavailability& u = *Unavail();
+  const int n = u.PeriodCount();
+  fRowsScroll->setVisible(n > 8);
+  ScrollBarSetMinMaxNoEvent(fRowsScroll, 1, std::max(1, n - 7));
+  const int first = fRowsScroll->value();
+  for (int i = 0; i < 8; ++i) {
+    const int k = first + i;
+    const bool shown = k <= n;
+    for (QWidget* w : {static_cast<QWidget*>(fRowNumber[i]), static_cast<QWidget*>(fRowBegin[i]),
+                       static_cast<QWidget*>(fRowDuration[i])})
+      w->setVisible(shown);
+    if (!shown) continue;
+    const TUnavPeriod p = u.GetPeriod(k);
+    fRowNumber[i]->setText(QString::number(k));
+    const TDate& d = p.DateBeg;
+    DatePickerSetDateTimeNoEvent(fRowBegin[i], QDateTime(QDate(1900 + (d.Year < 80 ? 100 + d.Year : d.Year), d.Month, d.Day),
+                                                          QTime(d.Hour, d.Minute)));
+    EditSetTextNoEvent(fRowDuration[i], QString::number(p.Duration));
+  }
+}
+
+void TGridStorageForm::OnPeriodRowEdited(int aRow) {
+  TUnavailability& u = *Unavail();
+  const int k = fRowsScroll->value() + aRow;
+  if (k < 1 || k > u.PeriodCount()) return;
+  TUnavPeriod p = u.GetPeriod(k);
+  const QDateTime t = fRowBegin[aRow]->dateTime();
+  const TDate begin{static_cast<uint8_t>(t.date().year() % 100), static_cast<uint8_t>(t.date().month()),
+                    static_cast<uint8_t>(t.date().day()), static_cast<uint8_t>(t.time().hour()),
+                    static_cast<uint8_t>(t.time().minute()), 0};
+  bool ok = false;
+  const int duration = fRowDuration[aRow]->text().trimmed().toInt(&ok);
+  // A duration that is no whole number of hours, or none, leaves the period's.
+  const bool changed = !(begin == p.DateBeg) || (ok && duration > 0 && duration != p.Duration);
+  if (!changed) return;
+  p.DateBeg = begin;
+  if (ok && duration > 0) p.Duration = duration;
+  u.SetPeriod(k, p);
+  u.TransferPeriodsToVarsimul();
+  TransferController().SetActualSender(fRowBegin[aRow]);
+  Refresh();
+}
+
+// ---- Buttons ----
+
+void TGridStorageForm::OnUserNeeds() {
+  if (!fVariant.UserNeeds) return;
+  {
+    TUserNeedsForm form(this);
+    form.Execute(*fVariant.UserNeeds);
+  }
+  fLoadTypeIn = fVariant.UserNeeds->LoadType;
+  TransferController().SetActualSender(fNeedsBtn);
+  Refresh();
+}
+
+void TGridStorageForm::OnChooseBattery() {
+  if (TransferController().RestoreVariables() != 0) return;
+  std::unique_ptr<TObjPV> chosen = ChooseBattery ? ChooseBattery() : nullptr;
+  auto* battery = dynamic_cast<TBattery*>(chosen.get());
+  if (battery == nullptr) return;
+  const double v0 = fSys.Batterie ? static_cast<const TBattery&>(*fSys.Batterie).VNomBattery() : 0.0;
+  const double vPack0 = v0 * fSys.NBattSerie;
+  const double v1 = battery->VNomBattery();
+  chosen.release();
+  fSys.Batterie.reset(battery);
+  battery->SetParentObj(&fSys);
+  fSys.NomFBattery = battery->NomF;
+  if (v1 > 5) {
+    // A first battery takes the default pack; another of a much other voltage too; else the user's counts stay.
+    const TGridStorage::TIntegerXY d = fSys.NBattSerie == 1 && fSys.NBattParall == 1
+                                           ? fStorage->SetNBattDefaults(53, 0)
+                                           : fStorage->SetNBattDefaults(8, vPack0);
+    if (v0 <= 0 || v1 / v0 > 2.5 || v1 / v0 < 0.4) {
+      fSys.NBattSerie = static_cast<int16_t>(d.I1);
+      fSys.NBattParall = static_cast<int16_t>(d.I2);
+    }
+  }
+  if (battery->IsUniversal()) fSys.SetSystem_To_UniversalBattery(2);
+  TransferController().SetActualSender(fBattery);
+  Refresh();
+}
+
+void TGridStorageForm::OnOpenBattery() {
+  auto* battery = dynamic_cast<TBattery*>(fSys.Batterie.get());
+  if (battery == nullptr) return;
+  const int r = TBatteryForm::Run(this, *battery, 1);
+  if (r == 13 || r == 14) {
+    fSys.NomFBattery = battery->NomF;
+    fSys.SetSimulParEdited();
+  }
+  TransferController().SetActualSender(fOpenBattery);
+  Refresh();
+}
+
+void TGridStorageForm::OnSetRandom() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TUnavailability& u = *Unavail();
+  u.SetRandomPeriods();
+  u.TransferPeriodsToVarsimul();
+  TransferController().SetActualSender(fSetRandom);
+  Refresh();
+}
+
+void TGridStorageForm::OnChooseFile() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TUnavailability& u = *Unavail();
+  const QString chosen = ChooseUnavailFile ? ChooseUnavailFile() : QString();
+  if (chosen.isEmpty()) return;
+  const std::filesystem::path path(chosen.toStdString());
+  // Read into a copy: a file that cannot be read leaves the outages and their mode as they were.
+  auto hp = std::make_unique<THourlyParams>(&u, viGrdUnav);
+  if (u.HourlyParams) hp->CopyInst(u.HourlyParams.get());
+  hp->DataState = 0;
+  hp->StoreMode = 2;
+  hp->FileName = path.filename().string();
+  hp->PathName = path.parent_path().string() + std::string(1, std::filesystem::path::preferred_separator);
+  hp->ParIdentH = hp->VarIdentH = viGrdUnav;
+  hp->ColTitle = "GrdUnav";
+  hp->ColTitle2 = "Grid unav";
+  const tErrorRec rec = hp->ReadFromFile();
+  if (rec.HasErrorOrWarning() || !hp->ParSimulH) {
+    Tell(QString::fromStdString(T("ErrorWhileReadingXX", {"\"" + hp->FileName + "\""})) + QStringLiteral(":\n") +
+             QString::fromStdString(rec.EMessage),
+         mtWarning);
+    return;
+  }
+  u.DefMode = udReadFile;
+  if (!u.HourlyVal) u.HourlyVal = std::make_unique<TVarSimul>();
+  u.HourlyVal->CopyInst(*hp->ParSimulH);
+  u.HourlyParams = std::move(hp);
+  u.TransferVarsimulToPeriods();
+  TransferController().SetActualSender(fBrowse);
+  Refresh();
+}
+
+void TGridStorageForm::OnExport() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TUnavailability& u = *Unavail();
+  const QString chosen = ChooseExportFile ? ChooseExportFile(QString::fromStdString(u.NomF)) : QString();
+  if (chosen.isEmpty()) return;
+  const tErrorRec rec = u.WriteToCSVFile(chosen.toStdString());
+  if (rec.HasErrorOrWarning()) {
+    Tell(QString::fromStdString(rec.EMessage), mtWarning);
+  } else {
+    const std::filesystem::path path(chosen.toStdString());
+    u.NomF = path.filename().string();
+    Tell(UiText("TheFile", toCapital) + QStringLiteral("  \"") + QString::fromStdString(u.NomF) + QStringLiteral("\" ") +
+             UiText("HasBeenCreatedInTheDir") + QStringLiteral(" \"") +
+             QString::fromStdString(path.parent_path().string()) + QStringLiteral("\"."),
+         mtInformation);
+  }
+  TransferController().SetActualSender(fExport);
+  Refresh();
+}
+
+void TGridStorageForm::OnOverview() {
+  if (TransferController().RestoreVariables() != 0) return;
+  Refresh();
+  TSummaryForm::ShowSummary(this);
+}
+
+void TGridStorageForm::OnStrategyHelp() {
+  switch (fStorage->Strategy) {
+    case gsNoStorage: WHelp(669); break;
+    case gsSelfConsumption: WHelp(6691); break;
+    case gsPeakShaving: WHelp(6692); break;
+    case gsWeakGrid: WHelp(6693); break;
+    default: break;
+  }
+}
+
+// ---- Closing ----
+
+int TGridStorageForm::CanClose() {
+  TGridStorage& s = *fStorage;
+  TVCalculCheckSource source(fVariant);
+  TVariantChecks checks(source);
+  const tErrorRec check = checks.VerifGridStorage({}, ecNone);
+  const tErrorSeverity sev = check.GetSeverity();
+  if (sev == esWarning) Tell(QString::fromStdString(check.EMessage), mtWarning);
+  if (sev == esFatal || sev == esBlocking) {
+    if (!Ask(QString::fromStdString(check.EMessage) + QStringLiteral("\n\n") + UiText("DoYouWantToCloseSizing")))
+      return mrNone;
+  }
+  if (fSys.usesUniversalBattery() && fSysAtOpen) {
+    fSysAtOpen->NBattSerie = fSys.NBattSerie;
+    fSysAtOpen->NBattParall = fSys.NBattParall;
+  }
+  if (fNeedsAtOpen && fVariant.UserNeeds && fNeedsAtOpen->IsValidUserneeds() && s.Strategy == gsNoStorage)
+    fVariant.UserNeeds->CopyInst(*fNeedsAtOpen);
+  if (s.Strategy == gsNoStorage && (!fStorageAtOpen || fStorageAtOpen->Strategy == gsNoStorage)) {
+    // No storage chosen over none: the variant as it was, without a storage object.
+    if (fSysAtOpen) fSys.CopyInst(*fSysAtOpen);
+    if (fStorageAtOpen) fStorage->CopyInst(*fStorageAtOpen);
+    if (!fHadStorage) {
+      fVariant.GridStorage.reset();
+      fStorage = nullptr;
+    }
+    fSysChanged = fStorageChanged = false;
+    return mrOk;
+  }
+  fSysChanged = fSysAtOpen && fSys.IsEqual(*fSysAtOpen, 0xFFFFFFFFu, true) != 0;
+  fStorageChanged = !fStorageAtOpen || s.IsEqual(*fStorageAtOpen, 0xFFFFFFFFu, true) != 0;
+  if (fSysChanged || fStorageChanged) {
+    const bool storage = s.Strategy != gsNoStorage;
+    fSys.SetBit(kSysBitGridStorage, storage);
+    fSys.SetBit(kSysBitBattery, storage);
+    if (!storage) fSys.SetBit(kSysBitNoGridInjection, false);
+    fSys.SetSimulParEdited();
+    if (fStorageChanged) s.SetSimulParEdited();
+  }
+  return mrOk;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,218 @@
+#pragma once
+// The battery storage of a grid-connected variant: its strategy (none, self-consumption, peak shaving, weak grid
+// with islanding), the battery pack (the battery chosen from the database, its counts in series and in parallel,
+// its initial wear and its temperature), the strategy's operating figures (SOC thresholds, the charger and the
+// battery-to-grid inverter, the grid limit and the discharging hours of peak shaving) and, for the weak grid, the
+// periods when the grid is down (drawn at random, or read from an hourly file; exported as such a file). Only the
+// pages of the chosen strategy show. Every change is checked at once; the first problem shows above the pages.
+//
+// The variant's system, storage and user needs are edited in place.
+//   OK      keeps them. OK is off while the check shows a serious, fatal or blocking error (a strategy not chosen
+//           yet aside); at OK a fatal storage error asks whether to close anyway, a warning is told. Choosing no
+//           storage over a storage that had none gives the variant back as it was. The system and the storage are
+//           flagged as edited only when they changed.
+//   Cancel  (Escape, the close box) gives back the system, the storage (removed again when the variant had none)
+//           and the user needs as they were at opening; the notes typed in the summary window meanwhile stay.
+//   Help    the topic of the strategy shown.
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "ui/framework/form_anc.h"
+#include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QScrollBar;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace tarvik {
+class TCurveSetPlot;
+class TGridStorage;
+class TObjPV;
+class TSysteme;
+class TUnavailability;
+class TUserNeeds;
+class TVCalcul;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TComponentPlotPane;
+
+inline constexpr int kGridStorageHelpTopic = 669;
+
+inline constexpr int kGsStrategyId = 101;
+inline constexpr int kGsNBattSerieId = 108, kGsNBattParallId = 109;
+inline constexpr int kGsSOWCyclesId = 111, kGsSOWStaticId = 112;
+inline constexpr int kGsTempModeId = 121, kGsFixedTempId = 122;
+// The strategy pages: 200 + offset (self-consumption), 300 + offset (peak shaving), 400 + offset (weak grid).
+inline constexpr int kGsChargingOff = 1, kGsDischargingOff = 3, kGsAllowsInject = 6, kGsMaxCharge = 11,
+                     kGsChrgMaxEffic = 12, kGsChrgEuroEffic = 13, kGsMaxDisch = 16, kGsInvMaxEffic = 17,
+                     kGsInvEuroEffic = 18;
+inline constexpr int kGsMinDischInternalId = 402;
+inline constexpr int kGsGridLimitId = 321, kGsDischStrategyId = 322, kGsDischHminId = 323, kGsDischHmaxId = 324;
+inline constexpr int kGsDefModeAffId = 451;
+inline constexpr int kGsTimeFracId = 455, kGsNbPeriodsId = 456, kGsMinDurId = 457, kGsMaxDurId = 458,
+                     kGsRandomInitId = 459;
+
+class TGridStorageForm : public TFormAnc {
+ public:
+  enum tPage { pgNoStorage = 0, pgPack, pgSelfConsumption, pgPeakShaving, pgWeakGrid, pgAvailability };
+
+  TGridStorageForm(QWidget* aParent, TVCalcul& bVariant);
+  ~TGridStorageForm() override;
+  // Runs the dialog modally on the variant (a storage is made when it has none); its modal result.
+  static int Execute(QWidget* aParent, TVCalcul& bVariant);
+  using TFormAnc::Execute;
+
+  // The file to read the grid outages from, and the file to export them to (empty: none chosen); the file
+  // dialogs by default.
+  std::function<QString()> ChooseUnavailFile;
+  std::function<QString(const QString& aProposed)> ChooseExportFile;
+  // The battery chosen in the database (null: none chosen); the database's choice window by default.
+  std::function<std::unique_ptr<TObjPV>()> ChooseBattery;
+
+  TGridStorage& Storage() { return *fStorage; }
+  TUnavailability* Unavail() const;
+  tUnavDefMode DefModeAff() const { return fDefModeAff; }
+  QTabWidget* Pages() const { return fTabs; }
+  bool PageShown(tPage aPage) const;
+  QComboBox* StrategyCombo() const { return fStrategy; }
+  QLabel* Warning() const { return fWarning; }
+  QLabel* HoursLabel() const { return fHoursLabel; }
+  QLabel* ResultLabel(int aIndex) const { return fResults[aIndex]; }  // periods, hours, days, mean, min, max
+  QRadioButton* DefModeButton(tUnavDefMode aMode) const;
+  QPushButton* SetRandomButton() const { return fSetRandom; }
+  QPushButton* ExportButton() const { return fExport; }
+  QPushButton* BrowseButton() const { return fBrowse; }
+  QLabel* FileNameLabel() const { return fFileName; }
+  QLabel* PackLabel() const { return fPackInfo; }
+  // The period view's eight rows (0..7): the beginning and the duration of the periods shown, and the bar that
+  // scrolls them.
+  QDateTimeEdit* PeriodBegin(int aRow) const { return fRowBegin[aRow]; }
+  QLineEdit* PeriodDuration(int aRow) const { return fRowDuration[aRow]; }
+  QLabel* PeriodNumber(int aRow) const { return fRowNumber[aRow]; }
+  QScrollBar* PeriodsScroll() const { return fRowsScroll; }
+  // The outages by day of each month, shown in the graph view.
+  TComponentPlotPane* UnavailPlotPane() const { return fUnavPane; }
+  TCurveSetPlot* UnavailPlot() const { return fUnavPlot.get(); }
+  QLineEdit* GridLimitEdit() const { return fGridLimit; }
+
+ protected:
+  void OnExecute() override;
+  void RevertModel() override;
+  int CanClose() override;
+
+ private:
+  // The system, storage and needs as they are before the dialog touches them (opening sets defaults).
+  void TakeOpeningCopies();
+  void BuildStrategyPage(QWidget* aPage, int aBase);
+  void BindStrategyPage(int aBase);
+  void BuildPackPage(QWidget* aPage);
+  void BuildAvailabilityPage(QWidget* aPage);
+  void Refresh();
+  void RefreshSelfConsumption();
+  void RefreshPeakShaving();
+  void RefreshWeakGrid();
+  void RefreshPack();
+  void RefreshAvailability();
+  void OnChangePage();
+  void ShowPage(tPage aPage);
+  void OnUserNeeds();
+  void OnChooseBattery();
+  void OnOpenBattery();
+  void OnSetRandom();
+  void FillPeriodRows();
+  void OnPeriodRowEdited(int aRow);
+  void OnChooseFile();
+  void OnExport();
+  void OnOverview();
+  void OnStrategyHelp();
+  QWidget* Sender() const;
+  tPage ActivePage() const;
+
+  TVCalcul& fVariant;
+  TSysteme& fSys;
+  TGridStorage* fStorage = nullptr;
+  bool fHadStorage = false;
+  std::unique_ptr<TSysteme> fSysAtOpen;
+  std::unique_ptr<TGridStorage> fStorageAtOpen;
+  std::unique_ptr<TUserNeeds> fNeedsAtOpen;
+  double fPNomPV = 0;
+  tLoadType fLoadTypeIn = ltUnlimited;
+  tUnavDefMode fDefModeAff = udRandom;
+  bool fIsNewDialog = true, fIsNewBattPack = true, fIsNewPeakShaving = true, fIsNewWeakGrid = true;
+  bool fSysChanged = false, fStorageChanged = false;
+  tErrorRec fCheck;
+
+  QComboBox* fStrategy = nullptr;
+  QPushButton* fNeedsBtn = nullptr;
+  QLabel* fWarning = nullptr;
+  QTabWidget* fTabs = nullptr;
+  QWidget* fPages[6] = {};
+  // Strategy pages (index 0 self-consumption, 1 peak shaving, 2 weak grid).
+  struct TStrategyControls {
+    QLineEdit* ChargingOff = nullptr;
+    QLineEdit* DischargingOff = nullptr;
+    QCheckBox* AllowsInject = nullptr;
+    QLineEdit* MaxCharge = nullptr;
+    QCheckBox* MaxChargeDefault = nullptr;
+    QLineEdit* ChrgMaxEffic = nullptr;
+    QLineEdit* ChrgEuroEffic = nullptr;
+    QLineEdit* MaxDisch = nullptr;
+    QCheckBox* MaxDischDefault = nullptr;
+    QLineEdit* InvMaxEffic = nullptr;
+    QLineEdit* InvEuroEffic = nullptr;
+    QLabel* Times = nullptr;
+  } fPageCtl[3];
+  QLineEdit* fMinDischInternal = nullptr;
+  QLineEdit* fGridLimit = nullptr;
+  QComboBox* fDischStrategy = nullptr;
+  QLineEdit* fDischHmin = nullptr;
+  QLineEdit* fDischHmax = nullptr;
+  QLabel* fOverEnergy = nullptr;
+  QLabel* fWeakGridPeriods = nullptr;
+  // Pack page.
+  QLabel* fBattery = nullptr;
+  QPushButton* fOpenBattery = nullptr;
+  QLineEdit* fNSerie = nullptr;
+  QLineEdit* fNParall = nullptr;
+  QCheckBox* fNSerieDefault = nullptr;
+  QCheckBox* fNParallDefault = nullptr;
+  QLineEdit* fSOWCycles = nullptr;
+  QLineEdit* fSOWStatic = nullptr;
+  QComboBox* fTempMode = nullptr;
+  QLineEdit* fFixedTemp = nullptr;
+  QLabel* fPackInfo = nullptr;
+  // Availability page.
+  QRadioButton* fModeButtons[4] = {};
+  QGroupBox* fRandomGroup = nullptr;
+  QGroupBox* fFileGroup = nullptr;
+  QLabel* fHoursLabel = nullptr;
+  QLabel* fOverlap = nullptr;
+  QLabel* fPeriodList = nullptr;
+  QPushButton* fSetRandom = nullptr;
+  QPushButton* fExport = nullptr;
+  QPushButton* fBrowse = nullptr;
+  QLabel* fPathName = nullptr;
+  QLabel* fFileName = nullptr;
+  QLabel* fResults[6] = {};
+  QGroupBox* fRowsGroup = nullptr;
+  QLabel* fRowNumber[8] = {};
+  QDateTimeEdit* fRowBegin[8] = {};
+  QLineEdit* fRowDuration[8] = {};
+  QScrollBar* fRowsScroll = nullptr;
+  std::unique_ptr<TCurveSetPlot> fUnavPlot;
+  TComponentPlotPane* fUnavPane = nullptr;
+};
+
+}  // namespace tarvik::ui

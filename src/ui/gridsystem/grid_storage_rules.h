@@ -1,0 +1,53 @@
+#pragma once
+// What the grid storage dialog computes, without a window: the storage powers a page puts back to their
+// defaults, the grid limit's range, when OK may be pressed, which pages show for a strategy, and the grid
+// outages' figures (target hours, number of periods, the longest duration for a typed count).
+#include <cstdint>
+
+#include "util/core/error_rec.h"
+#include "util/tags/enum_codes.h"
+
+namespace tarvik::ui {
+
+// A charging or discharging power (kW) that is not a number or is below aFloor takes the default.
+double StoragePowerOrDefault(double aValue, double aDefault, double aFloor);
+// After a change of the grid limit: a power within 0.5 % of the former default follows the new default; one the
+// user set away from it stays.
+double StoragePowerFollowingDefault(double aValue, double aOldDefault, double aNewDefault);
+
+// The grid limit may run up to 0.8 x the array's nominal power. Without an array power there is no sensible
+// limit: the edit is off (its range would otherwise be 0..0, which a binding reads as unlimited).
+struct TGridLimitRange {
+  double Max = 0;  // kW
+  bool Enabled = false;
+};
+TGridLimitRange GridLimitRange(double aPNomPVkWp);
+
+// OK is allowed unless the shown check is a serious, fatal or blocking error; a strategy not chosen yet does not
+// keep the dialog open (the closing asks).
+bool GridStorageOkAllowed(const tErrorRec& aCheck);
+
+// The pages shown for a strategy.
+struct TGridStoragePages {
+  bool NoStorage = false, Pack = false, SelfConsumption = false, PeakShaving = false, WeakGrid = false,
+       Availability = false;
+};
+TGridStoragePages GridStoragePagesFor(tGridStorageStrategy aStrategy);
+
+// ---- Grid outages drawn at random ----
+// The unavailable hours aimed at: the time fraction of the 8760 hours of the year, rounded (halves to even).
+int UnavTargetHours(double aTimeFraction);
+// The count of periods whose mean duration ((min + max) / 2, as the drawing spreads them) gives aHours; 1..365.
+int UnavPeriodsForHours(int aHours, int aMinDuration, int aMaxDuration);
+// The longest duration that gives aHours over aNbPeriods periods with the shortest aMinDuration: 2 H / N - min,
+// rounded, not below the shortest, at most 500 h.
+int UnavMaxDurationForPeriods(int aHours, int aNbPeriods, int aMinDuration);
+// How the target hours read: days (1 decimal) above 96 hours, else hours.
+struct TUnavHoursShown {
+  double Value = 0;
+  int Decimals = 0;
+  bool Days = false;
+};
+TUnavHoursShown UnavHoursShown(int aHours);
+
+}  // namespace tarvik::ui

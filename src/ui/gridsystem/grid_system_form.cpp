@@ -1,0 +1,1350 @@
+#include "ui/gridsystem/grid_system_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "base/databases/component_lists.h"
+#include "base/environment/init_var.h"
+#include "components/converters/converter.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_checks/grid_checks.h"
+#include "project/array_checks/optimizer_sizing.h"
+#include "project/array_checks/sub_array_sizing.h"
+#include "project/array_settings/converter_efficiency.h"
+#include "project/array_yield/irradiance_histogram.h"
+#include "project/circuit/circuit_builder.h"
+#include "project/orientation/coll_plane.h"
+#include "project/project/project.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/framework/button_row.h"
+#include "ui/framework/control_helpers.h"
+#include "ui/framework/form_rows.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/ui_text.h"
+#include "ui/array/hw_inverter_form.h"
+#include "ui/components/dcconverter/dc_converter_form.h"
+#include "ui/components/inverter/grid_inverter_form.h"
+#include "ui/components/powersharing/inv_mppt_adjust_form.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/array/se_inverter_form.h"
+#include "ui/gridsystem/bifacial_form.h"
+#include "ui/gridsystem/circuit_form.h"
+#include "ui/gridsystem/grid_system_lists.h"
+#include "ui/gridsystem/grid_system_rules.h"
+#include "ui/gridsystem/summary_form.h"
+#include "util/core/texts.h"
+#include "util/core/error_list.h"
+#include "util/tags/enum_labels.h"
+#include "util/text/number_format.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+
+QString Num(double v, int dec) { return QString::number(v, 'f', dec); }
+
+// "Three significant digits": one decimal below 100, none from 100 on.
+QString Num3(double v) { return Num(v, std::fabs(v) < 100 ? 1 : 0); }
+
+QString ColourStyle(uint32_t aRgb) { return QStringLiteral("color: #%1;").arg(aRgb, 6, 16, QLatin1Char('0')); }
+
+void SetGradeColour(QLabel* aLabel, tOverloadGrade aGrade) {
+  const uint32_t rgb = aGrade == tOverloadGrade::Red ? 0xFF0000 : aGrade == tOverloadGrade::Orange ? 0xFF8000 : 0x008000;
+  aLabel->setStyleSheet(ColourStyle(rgb));
+}
+
+// Two file names of one component: the same name without folder and extension, ignoring case.
+bool SameFileStem(const std::string& a, const std::string& b) {
+  const auto stem = [](const std::string& f) {
+    std::string n = f.substr(f.find_last_of("/\\") == std::string::npos ? 0 : f.find_last_of("/\\") + 1);
+    if (const size_t dot = n.rfind('.'); dot != std::string::npos) n.resize(dot);
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+  };
+  return !a.empty() && !b.empty() && stem(a) == stem(b);
+}
+
+// The histograms are filled orientation by orientation through the plane's current orientation: the plane is
+// the variant's (outside the array the dialog edits and gives back), so its current orientation is put back.
+class TKeepPlaneOrientation {
+ public:
+  explicit TKeepPlaneOrientation(TPlanCapteurs* aPlane) : fPlane(aPlane) {
+    if (fPlane != nullptr) {
+      fTilt = fPlane->InclPlR;
+      fAzim = fPlane->AzPlR;
+    }
+  }
+  ~TKeepPlaneOrientation() {
+    if (fPlane != nullptr) {
+      fPlane->InclPlR = fTilt;
+      fPlane->AzPlR = fAzim;
+    }
+  }
+  TKeepPlaneOrientation(const TKeepPlaneOrientation&) = delete;
+  TKeepPlaneOrientation& operator=(const TKeepPlaneOrientation&) = delete;
+
+ private:
+  TPlanCapteurs* fPlane;
+  double fTilt = 0, fAzim = 0;
+};
+
+QLabel* ValueLabel(QWidget* aParent, const char* aName) {
+  auto* l = new QLabel(aParent);
+  l->setObjectName(QLatin1String(aName));
+  return l;
+}
+
+}  // namespace
+
+TSystemegridForm::TSystemegridForm(QWidget* aParent, TVCalcul& aVariant)
+    : TFormAnc(aParent, QStringLiteral("SystemegridForm")), fVariant(aVariant) {
+  SetHelpScreen(kGridSystemHelpTopic);
+  SetCaption(this, "GsGridSystemDefinition");
+  auto* root = new QVBoxLayout(this);
+  auto* columns = new QHBoxLayout;
+  root->addLayout(columns, 1);
+
+  // ---- The sub-array tree and its tools ----
+  auto* left = new QVBoxLayout;
+  columns->addLayout(left, 2);
+  auto* treeGroup = new QGroupBox(this);
+  SetCaption(treeGroup, {"GsListOfSubArrays", toCapital});
+  auto* treeLay = new QVBoxLayout(treeGroup);
+  fTree = new QTreeView(treeGroup);
+  fTree->setObjectName(QStringLiteral("SubArrayTreeView"));
+  fTreeModel = new QStandardItemModel(0, 3, fTree);
+  fTree->setModel(fTreeModel);
+  fTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fTree->header()->setStretchLastSection(false);
+  fTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  fTree->setMinimumWidth(380);
+  fTree->setMinimumHeight(150);
+  treeLay->addWidget(fTree, 1);
+  fTreeBar = new QToolBar(treeGroup);
+  fTreeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Short captions on the bar, the whole sentence as the hint.
+  const auto action = [this](const char* aName, const char* aKey, auto aSlot) {
+    auto* a = fTreeBar->addAction(QString());
+    a->setObjectName(QLatin1String(aName));
+    SetCaption(a, std::string(aKey) + "Short");
+    a->setToolTip(UiText(aKey));
+    connect(a, &QAction::triggered, this, aSlot);
+    return a;
+  };
+  fAddAct = action("AddSubArray", "GsSubArrayAdd", [this] { OnAdd(false); });
+  fCopyAct = action("CopySubArray", "GsSubArrayCopy", [this] { OnAdd(true); });
+  fRenameAct = action("RenameSubArray", "GsSubArrayRename", [this] { OnRename(); });
+  fMoveDownAct = action("MoveDownSubArray", "GsSubArrayMoveDown", [this] { OnMove(1); });
+  fMoveUpAct = action("MoveUpSubArray", "GsSubArrayMoveUp", [this] { OnMove(-1); });
+  fTreeBar->addSeparator();
+  fDeleteAct = action("DeleteSubArray", "GsSubArrayDelete", [this] { OnDelete(); });
+  fClearAct = action("ClearSubArrays", "GsSubArrayClear", [this] { OnClear(); });
+  treeLay->addWidget(fTreeBar);
+  left->addWidget(treeGroup, 1);
+  connect(fTree, &QTreeView::clicked, this, [this](const QModelIndex& i) {
+    QModelIndex top = i.parent().isValid() ? i.parent() : i;
+    OnTreeClicked(top.row() + 1);
+  });
+
+  // ---- The selected sub-array: name, orientation, presizing ----
+  auto* right = new QVBoxLayout;
+  columns->addLayout(right, 5);
+  auto* top = new QHBoxLayout;
+  right->addLayout(top);
+  auto* subGroup = new QGroupBox(this);
+  SetCaption(subGroup, "GsSubArrayNameOrient");
+  auto* subGrid = new QGridLayout(subGroup);
+  subGrid->setVerticalSpacing(3);
+  fName = AddEditRow(subGrid, 0, {"GsName", toCapital}, {}, QStringLiteral("SubArrayNameEdit"), 24);
+  fOrient = AddRow(subGrid, 1, {"GsOrient_Short", toCapital}, new QComboBox(subGroup), {}, QStringLiteral("OrientComboB"));
+  fTiltV = AddRow(subGrid, 2, {"GsTilt", toCapital}, ValueLabel(subGroup, "TiltVLabel"), {}, QStringLiteral("TiltVLabel"));
+  fAzimV = AddRow(subGrid, 3, {"GsAzimuth", toCapital}, ValueLabel(subGroup, "AzimutVLabel"), {},
+                  QStringLiteral("AzimutVLabel"));
+  // The strings of each orientation of a sub-array that mixes two.
+  fMixed1 = AddEditRow(subGrid, 2, "GsStringsOrient1", {}, QStringLiteral("MixedOrient1Edit"), 5, 3);
+  fMixed2 = AddEditRow(subGrid, 3, "GsStringsOrient2", {}, QStringLiteral("MixedOrient2Edit"), 5, 3);
+  top->addWidget(subGroup, 1);
+
+  auto* presGroup = new QGroupBox(this);
+  SetCaption(presGroup, "GsPresizingHelp");
+  auto* presGrid = new QGridLayout(presGroup);
+  presGrid->setVerticalSpacing(3);
+  auto* presFrame = new QWidget(presGroup);
+  presFrame->setObjectName(QStringLiteral("PresizingFrame"));
+  auto* presLay = new QVBoxLayout(presFrame);
+  presLay->setContentsMargins(0, 0, 0, 0);
+  fPresizing = new QButtonGroup(presFrame);
+  fNoSizing = new QRadioButton(presFrame);
+  fNoSizing->setObjectName(QStringLiteral("NoSizingRadioB"));
+  fByPower = new QRadioButton(presFrame);
+  fByPower->setObjectName(QStringLiteral("PlannedPowerRadioB"));
+  fByArea = new QRadioButton(presFrame);
+  fByArea->setObjectName(QStringLiteral("AvailableAreaRadioB"));
+  SetCaption(fNoSizing, {"GsNoSizing", toCapital});
+  SetCaption(fByPower, "GsEnterPlannedPower");
+  SetCaption(fByArea, "GsOrAvailableArea");
+  fPresizing->addButton(fNoSizing, 0);
+  fPresizing->addButton(fByPower, 1);
+  fPresizing->addButton(fByArea, 2);
+  for (QRadioButton* b : {fNoSizing, fByPower, fByArea}) presLay->addWidget(b);
+  presGrid->addWidget(presFrame, 0, 0, 3, 1);
+  fPlannedPower = NewEdit(QStringLiteral("PlannedPowerEdit"), 9, presGroup);
+  fArea = NewEdit(QStringLiteral("AvailableAreaEdit"), 9, presGroup);
+  presGrid->addWidget(fPlannedPower, 1, 1);
+  presGrid->addWidget(new QLabel(QStringLiteral("kWp"), presGroup), 1, 2);
+  presGrid->addWidget(fArea, 2, 1);
+  presGrid->addWidget(new QLabel(QStringLiteral("m²"), presGroup), 2, 2);
+  fResizeBtn = new QPushButton(presGroup);
+  fResizeBtn->setObjectName(QStringLiteral("ResizeBtn"));
+  SetCaption(fResizeBtn, {"GsResize", toCapital});
+  presGrid->addWidget(fResizeBtn, 0, 1);
+  fModNeeded = ValueLabel(presGroup, "ModNeededVLabel");
+  presGrid->addWidget(fModNeeded, 3, 0, 1, 3);
+  top->addWidget(presGroup, 1);
+  connect(fResizeBtn, &QPushButton::clicked, this, [this] { OnResize(); });
+
+  // ---- PV module, optimizer, inverter ----
+  auto* compRow = new QHBoxLayout;
+  right->addLayout(compRow);
+  auto* modGroup = new QGroupBox(this);
+  SetCaption(modGroup, "GsSelectThePVModule");
+  auto* modGrid = new QGridLayout(modGroup);
+  modGrid->setVerticalSpacing(3);
+  fModFilter = AddRow(modGrid, 0, {"GsFilter", toCapital}, new QComboBox(modGroup), {}, QStringLiteral("PVModFilterComboB"));
+  fModManuf = new QComboBox(modGroup);
+  fModManuf->setObjectName(QStringLiteral("ModManufComboB"));
+  modGrid->addWidget(fModManuf, 1, 0, 1, 2);
+  fModuleOpen = new QPushButton(modGroup);
+  fModuleOpen->setObjectName(QStringLiteral("ModuleOpenBtn"));
+  SetCaption(fModuleOpen, {"GsOpen", toCapital});
+  modGrid->addWidget(fModuleOpen, 1, 2);
+  fModuleCombo = new QComboBox(modGroup);
+  fModuleCombo->setObjectName(QStringLiteral("ModuleComboB"));
+  fModuleCombo->setMinimumContentsLength(30);
+  fModuleCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  modGrid->addWidget(fModuleCombo, 2, 0, 1, 3);
+  fModVmpp = ValueLabel(modGroup, "ModVmppVLabel");
+  fModVoc = ValueLabel(modGroup, "ModVocVLabel");
+  modGrid->addWidget(fModVmpp, 3, 0, 1, 2);
+  modGrid->addWidget(fModVoc, 3, 2);
+  fModWarning = ValueLabel(modGroup, "ModuleWarningLabel");
+  fModWarning->setStyleSheet(ColourStyle(0xFF0000));
+  modGrid->addWidget(fModWarning, 4, 0, 1, 3);
+  fUseOptimizer = new QCheckBox(modGroup);
+  fUseOptimizer->setObjectName(QStringLiteral("UseOptimizerCheckB"));
+  SetCaption(fUseOptimizer, {"GsUseOptimizer", toCapital});
+  modGrid->addWidget(fUseOptimizer, 5, 0, 1, 3);
+  fOptManuf = new QComboBox(modGroup);
+  fOptManuf->setObjectName(QStringLiteral("DCConverterManufComboB"));
+  fOptimizerCombo = new QComboBox(modGroup);
+  fOptimizerCombo->setObjectName(QStringLiteral("DCConverterComboB"));
+  fOptimizerCombo->setMinimumContentsLength(30);
+  fOptimizerCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  modGrid->addWidget(fOptManuf, 6, 0, 1, 3);
+  modGrid->addWidget(fOptimizerCombo, 7, 0, 1, 2);
+  fOptimizerOpen = new QPushButton(modGroup);
+  fOptimizerOpen->setObjectName(QStringLiteral("DCConverterOpenBtn"));
+  SetCaption(fOptimizerOpen, {"GsOpen", toCapital});
+  modGrid->addWidget(fOptimizerOpen, 7, 2);
+  compRow->addWidget(modGroup, 1);
+
+  auto* invGroup = new QGroupBox(this);
+  SetCaption(invGroup, "GsSelectTheInverter");
+  auto* invGrid = new QGridLayout(invGroup);
+  invGrid->setVerticalSpacing(3);
+  fF50 = new QCheckBox(QStringLiteral("50 Hz"), invGroup);
+  fF50->setObjectName(QStringLiteral("F50HzCheckB"));
+  fF60 = new QCheckBox(QStringLiteral("60 Hz"), invGroup);
+  fF60->setObjectName(QStringLiteral("F60HzCheckB"));
+  invGrid->addWidget(fF50, 0, 0);
+  invGrid->addWidget(fF60, 0, 1);
+  fInvManuf = new QComboBox(invGroup);
+  fInvManuf->setObjectName(QStringLiteral("InvManufComboB"));
+  invGrid->addWidget(fInvManuf, 1, 0, 1, 2);
+  fInverterOpen = new QPushButton(invGroup);
+  fInverterOpen->setObjectName(QStringLiteral("InverterOpenBtn"));
+  SetCaption(fInverterOpen, {"GsOpen", toCapital});
+  invGrid->addWidget(fInverterOpen, 1, 2);
+  fInverterCombo = new QComboBox(invGroup);
+  fInverterCombo->setObjectName(QStringLiteral("InverterComboB"));
+  fInverterCombo->setMinimumContentsLength(30);
+  fInverterCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  invGrid->addWidget(fInverterCombo, 2, 0, 1, 3);
+  fInvInfo = ValueLabel(invGroup, "InverterInfoLabel");
+  fInvVoltages = ValueLabel(invGroup, "InvVoltageOperVLabel");
+  fInvPower = ValueLabel(invGroup, "InvPowerVLabel");
+  invGrid->addWidget(fInvInfo, 3, 0, 1, 3);
+  invGrid->addWidget(fInvVoltages, 4, 0, 1, 3);
+  invGrid->addWidget(fInvPower, 5, 0, 1, 3);
+  fNInverterLabel = new QLabel(invGroup);
+  fNInverter = NewEdit(QStringLiteral("NInverterEdit"), 7, invGroup);
+  fNInverterLabel->setBuddy(fNInverter);
+  fNInverterDef = new QCheckBox(invGroup);
+  fNInverterDef->setObjectName(QStringLiteral("NInverterCheckB"));
+  invGrid->addWidget(fNInverterLabel, 6, 0);
+  invGrid->addWidget(fNInverter, 6, 1);
+  invGrid->addWidget(fNInverterDef, 6, 2);
+  fPowerSharingBtn = new QPushButton(invGroup);
+  fPowerSharingBtn->setObjectName(QStringLiteral("PowerSharingBtn"));
+  SetCaption(fPowerSharingBtn, {"GsPowerSharing", toCapital});
+  invGrid->addWidget(fPowerSharingBtn, 7, 2);
+  fMultiMPPT = new QCheckBox(invGroup);
+  fMultiMPPT->setObjectName(QStringLiteral("UseMultiMPPTCheckB"));
+  SetCaption(fMultiMPPT, {"GsUseMultiMPPT", toCapital});
+  invGrid->addWidget(fMultiMPPT, 7, 0, 1, 2);
+  compRow->addWidget(invGroup, 1);
+
+  // ---- Design of the array: counts, their ranges and proposals; voltages, currents, power ratio ----
+  auto* designRow = new QHBoxLayout;
+  right->addLayout(designRow);
+  fSizingGroup = new QGroupBox(this);
+  SetCaption(fSizingGroup, "GsNumberModulesStrings");
+  auto* sizGrid = new QGridLayout(fSizingGroup);
+  sizGrid->setVerticalSpacing(3);
+  const auto countRow = [&](int aRow, const char* aKey, const char* aName, QLineEdit*& bEdit, QCheckBox*& bDef,
+                            QLabel** bRange, const char* aRangeName) {
+    bEdit = AddEditRow(sizGrid, aRow, aKey, {}, QLatin1String(aName), 7);
+    bDef = new QCheckBox(fSizingGroup);
+    bDef->setObjectName(QLatin1String(aName) + QStringLiteral("Def"));
+    sizGrid->addWidget(bDef, aRow, 2);
+    if (bRange != nullptr) {
+      *bRange = ValueLabel(fSizingGroup, aRangeName);
+      sizGrid->addWidget(*bRange, aRow, 3);
+    }
+  };
+  countRow(0, "GsModInSeries", "NModSerieEdit", fNModSerie, fNModSerieDef, &fSeriesRange, "NModSerieReqLabel");
+  countRow(1, "GsNbStrings", "NModParallEdit", fNModParall, fNModParallDef, &fStringsRange, "NModParallReqLabel");
+  countRow(2, "GsNbOptimizersInSerie", "NPowerBoxSerieEdit", fNOptSerie, fNOptSerieDef, nullptr, "");
+  countRow(3, "GsNbstringsParall", "NPowerBoxParallEdit", fNOptParall, fNOptParallDef, nullptr, "");
+  countRow(4, "GsInitialDegrad", "InitDegradEdit", fInitDegrad, fInitDegradDef, nullptr, "");
+  designRow->addWidget(fSizingGroup, 1);
+
+  fDesignGroup = new QGroupBox(this);
+  SetCaption(fDesignGroup, "GsDesignTheArray");
+  auto* desGrid = new QGridLayout(fDesignGroup);
+  desGrid->setVerticalSpacing(3);
+  int r = 0;
+  fVmppHot = AddRow(desGrid, r++, "GsVmppHot", ValueLabel(fDesignGroup, "ArrayVmpp60VLabel"), TRowUnit::Text("V"),
+                    QStringLiteral("ArrayVmpp60VLabel"));
+  fVmppCold = AddRow(desGrid, r++, "GsVmppCold", ValueLabel(fDesignGroup, "ArrayVmpp20VLabel"), TRowUnit::Text("V"),
+                     QStringLiteral("ArrayVmpp20VLabel"));
+  fVocCold = AddRow(desGrid, r++, "GsVocCold", ValueLabel(fDesignGroup, "ArrayVocVLabel"), TRowUnit::Text("V"),
+                    QStringLiteral("ArrayVocVLabel"));
+  auto* irradFrame = new QWidget(fDesignGroup);
+  irradFrame->setObjectName(QStringLiteral("DesignIrradFrame"));
+  auto* irradLay = new QHBoxLayout(irradFrame);
+  irradLay->setContentsMargins(0, 0, 0, 0);
+  fIrradChoice = new QButtonGroup(irradFrame);
+  auto* stc = new QRadioButton(irradFrame);
+  stc->setObjectName(QStringLiteral("STCPlaneRadioB"));
+  SetCaption(stc, "GsSTC");
+  auto* maxp = new QRadioButton(irradFrame);
+  maxp->setObjectName(QStringLiteral("MaxPlaneRadioB"));
+  SetCaption(maxp, "GsMaxInData");
+  fIrradChoice->addButton(stc, 0);
+  fIrradChoice->addButton(maxp, 1);
+  irradLay->addWidget(stc);
+  irradLay->addWidget(maxp);
+  desGrid->addWidget(irradFrame, r++, 0, 1, 3);
+  fIrrad = AddRow(desGrid, r++, "GsPlaneIrradiance", ValueLabel(fDesignGroup, "IrradMaxVLabel"), TRowUnit::Text("W/m²"),
+                  QStringLiteral("IrradMaxVLabel"));
+  fImpp = AddRow(desGrid, r++, "GsImpp", ValueLabel(fDesignGroup, "ArrayImppVLabel"), TRowUnit::Text("A"),
+                 QStringLiteral("ArrayImppVLabel"));
+  fIsc = AddRow(desGrid, r++, "GsIsc", ValueLabel(fDesignGroup, "ArrayIccVLabel"), TRowUnit::Text("A"),
+                QStringLiteral("ArrayIccVLabel"));
+  fPowerOper = AddRow(desGrid, r++, "GsMaxOperatingPower", ValueLabel(fDesignGroup, "ArrayPowerOperVLabel"),
+                      TRowUnit::Text("kW"), QStringLiteral("ArrayPowerOperVLabel"));
+  fPNomRatioV = AddRow(desGrid, r++, "GsPnomRatio", ValueLabel(fDesignGroup, "PNomRatioVLabel"), {},
+                       QStringLiteral("PNomRatioVLabel"));
+  fOverloadV = AddRow(desGrid, r++, "GsOverloadLoss", ValueLabel(fDesignGroup, "OverloadVLabel"), TRowUnit::Text("%"),
+                      QStringLiteral("OverloadVLabel"));
+  fArrayModules = AddRow(sizGrid, 5, "GsNbModules", ValueLabel(fSizingGroup, "NBModuleVLabel"), {},
+                         QStringLiteral("NBModuleVLabel"));
+  fArrayArea = AddRow(sizGrid, 6, "GsModuleArea", ValueLabel(fSizingGroup, "ArrayAreaVLabel"), TRowUnit::Text("m²"),
+                      QStringLiteral("ArrayAreaVLabel"));
+  fArrayPower = AddRow(sizGrid, 7, "GsArrayNomPower", ValueLabel(fSizingGroup, "ArrayPowerVLabel"),
+                       TRowUnit::Text("kWp"), QStringLiteral("ArrayPowerVLabel"));
+  sizGrid->setRowStretch(8, 1);
+  designRow->addWidget(fDesignGroup, 1);
+
+  // ---- The whole array; the sub-array check ----
+  auto* sumGroup = new QGroupBox(this);
+  SetCaption(sumGroup, "GsGlobalSystemSummary");
+  auto* sumGrid = new QGridLayout(sumGroup);
+  sumGrid->setVerticalSpacing(3);
+  fTotModules = AddRow(sumGrid, 0, "GsNbOfModules", ValueLabel(sumGroup, "ModNumberTotVLabel"), {},
+                       QStringLiteral("ModNumberTotVLabel"));
+  fTotArea = AddRow(sumGrid, 1, "GsModuleArea", ValueLabel(sumGroup, "AreaTotVLabel"), TRowUnit::Text("m²"),
+                    QStringLiteral("AreaTotVLabel"));
+  fTotInverters = AddRow(sumGrid, 2, {"GsNbOfInverters", toCapital}, ValueLabel(sumGroup, "InvNumberTotVLabel"), {},
+                         QStringLiteral("InvNumberTotVLabel"));
+  fTotPower = AddRow(sumGrid, 3, "GsNominalPVPower", ValueLabel(sumGroup, "PVPowerTotVLabel"), TRowUnit::Text("kWp"),
+                     QStringLiteral("PVPowerTotVLabel"));
+  fTotAC = AddRow(sumGrid, 4, "GsNominalACPower", ValueLabel(sumGroup, "ACPowerTotVLabel"), TRowUnit::Text("kWac"),
+                  QStringLiteral("ACPowerTotVLabel"));
+  fTotRatio = AddRow(sumGrid, 5, "GsPnomRatio", ValueLabel(sumGroup, "PNomTotVLabel"), {},
+                     QStringLiteral("PNomTotVLabel"));
+  fGridLimRatio = AddRow(sumGrid, 6, "GsGridLimPNom", ValueLabel(sumGroup, "GLimPNomRatioVLabel"), {},
+                         QStringLiteral("GLimPNomRatioVLabel"));
+  left->addWidget(sumGroup);
+  fWarning = ValueLabel(this, "WarningLabel");
+  fWarning->setWordWrap(true);
+  fWarning2 = ValueLabel(this, "Warning2Label");
+  fWarning2->setWordWrap(true);
+  right->addWidget(fWarning);
+  right->addWidget(fWarning2);
+
+  // ---- Buttons: the windows opened from here, then OK, Cancel, Help ----
+  AddButtonRow(root, brOKCancel | brHelp);
+  fOverviewBtn = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), {"GsSystemOverview", toCapital},
+                                        [this] { OnOverview(); });
+  fCircuitBtn =
+      ButtonRow()->AddButton(QStringLiteral("CircuitBtn"), {"GsSingleLineDiagram", toCapital}, [this] { OnCircuit(); });
+  fStringsConfigBtn = ButtonRow()->AddButton(QStringLiteral("SEStringsConfigBtn"), {"GsStringsConfiguration", toCapital},
+                                             [this] { OnStringsConfig(); });
+  fBifacialBtn =
+      ButtonRow()->AddButton(QStringLiteral("BifacialBtn"), {"GsBifacialSystem", toCapital}, [this] { OnBifacial(); });
+  fShowSizingBtn = ButtonRow()->AddButton(QStringLiteral("SizingBtn"), {"GsShowSizing", toCapital}, [] {});
+  // Their windows are not part of this version yet: the buttons say so.
+  for (QPushButton* b : {fShowSizingBtn}) {
+    b->setEnabled(false);
+    b->setToolTip(UiText("GsWindowLater"));
+  }
+
+  connect(fModManuf, &QComboBox::activated, this, [this](int i) {
+    if (fModules) fModules->ChooseManufacturer(i);
+    OnModuleChosen(fModuleCombo->currentIndex());
+  });
+  connect(fModuleCombo, &QComboBox::activated, this, [this](int i) { OnModuleChosen(i); });
+  connect(fInvManuf, &QComboBox::activated, this, [this](int i) {
+    if (fInverters) fInverters->ChooseManufacturer(i);
+    OnInverterChosen(fInverterCombo->currentIndex());
+  });
+  connect(fInverterCombo, &QComboBox::activated, this, [this](int i) { OnInverterChosen(i); });
+  connect(fOptManuf, &QComboBox::activated, this, [this](int i) {
+    if (fOptimizers) fOptimizers->ChooseManufacturer(i);
+    RefreshOptimizerColours();
+  });
+  connect(fOptimizerCombo, &QComboBox::activated, this, [this](int i) { OnOptimizerChosen(i); });
+  connect(fModuleOpen, &QPushButton::clicked, this, [this] { OnOpenModule(); });
+  connect(fInverterOpen, &QPushButton::clicked, this, [this] { OnOpenInverter(); });
+  connect(fOptimizerOpen, &QPushButton::clicked, this, [this] { OnOpenOptimizer(); });
+  connect(fPowerSharingBtn, &QPushButton::clicked, this, [this] { OnPowerSharing(); });
+
+  TransferController().OnVariableChanged = [this] { AfterChange(TransferController().ActualSender()); };
+  // The array changes outside the bindings (sub-arrays added, deleted, moved, components chosen): Cancel gives
+  // it back whole.
+  TMainArray* array = fVariant.GetMainArray();
+  if (array != nullptr) {
+    // Unbalanced inverters start from their default AC power per input; Cancel gives back the array as it is
+    // from here on.
+    array->EnsureFirstSubArray();
+    for (int i = 1; i <= array->NSubArrays(); ++i) {
+      TSubArray* s = array->SubArray(i);
+      if (s->Inverter && s->Inverter->IsUnbalanced()) s->SetPNomAC_InMPPT_Default();
+    }
+    fArrayCopy = &KeepWholeCopy(*array);
+    fCircuitBuilder = std::make_unique<TCircuitBuilder>(array);
+  }
+  resize(1340, 700);
+}
+
+TSystemegridForm::~TSystemegridForm() {
+  // The circuit window works on this dialog's builder: it falls back to another opener, or goes.
+  TSystemCircuitForm::ReleaseCircuit(this);
+}
+
+void TSystemegridForm::UpdateCircuitState() {
+  if (!fCircuitBuilder) return;
+  TErrorList errors;
+  fCircuitBuilder->UpdateCircuit(errors);
+  if (TSystemCircuitForm* w = TSystemCircuitForm::Instance(); w != nullptr && w->isVisible()) {
+    TSystemCircuitForm::CircuitChanged(errors);
+    return;
+  }
+  const bool fatal = errors.HasFatalError();
+  fCircuitBtn->setEnabled(!fatal);
+  fCircuitBtn->setToolTip(fatal ? QString::fromStdString(errors.GetHigherError(esBlocking).EMessage) : QString());
+}
+
+void TSystemegridForm::OnCircuit() {
+  if (!fCircuitBuilder || fVariant.GetMainArray() == nullptr) return;
+  TSystemCircuitForm::ShowCircuit(this, *fCircuitBuilder);
+  StoreVariables();
+}
+
+TMainArray& TSystemegridForm::Array() const { return *fVariant.GetMainArray(); }
+
+void TSystemegridForm::OnExecute() {
+  TMainArray& a = Array();
+  a.EnsureFirstSubArray();
+  for (int i = 1; i <= a.NSubArrays(); ++i) {
+    TSubArray* s = a.SubArray(i);
+    s->IsDefNomFModIN = !s->NomFPann.empty();
+    s->IsDefNomFInvIN = !s->NomFInverter.empty();
+  }
+  // The irradiance histograms of the orientations: the overload loss and the inverter proposals read them.
+  {
+    const TKeepPlaneOrientation keep(fVariant.GetPlanCapteurs());
+    (void)FillGlobPHistos(a, a.IsConcentrating());
+  }
+  a.SelectSubArray(1);
+  fSub = a.SubArrayEff();
+
+  fModFilter->addItem(UiText("GsAllPvModules", toCapital), static_cast<int>(cfAll));
+  fModFilter->addItem(UiText("GsBifacialModules", toCapital), static_cast<int>(cfBiFacial));
+  fModFilter->addItem(UiText("GsVmax1500", toCapital), static_cast<int>(cf1500V));
+  SetupLists();
+
+  TTransferController& c = TransferController();
+  const auto sub = [this]() -> TSubArray& { return *fSub; };
+  c.AddRecRadioGroup(
+      kGsPresizingModeId,
+      [sub] { return sub().UsesPlannedPower() ? 1 : sub().UsesPlannedArea() ? 2 : 0; },
+      [sub](int v) {
+        UpdatePresizingMode(sub(), v == 1   ? tPresizingSender::PlannedPower
+                                   : v == 2 ? tPresizingSender::PlannedArea
+                                            : tPresizingSender::NoSizing);
+      },
+      fPresizing->buttons().front()->parentWidget(), fPresizing);
+  c.AddRecReal(kGsPlannedPowerId, {.NCar = 7, .NDec = 1, .Min = 0, .Max = 9999999},
+               [sub] { return sub().PNomSizing; },
+               [sub](double v) {
+                 sub().PNomSizing = v;
+                 UpdatePresizingMode(sub(), tPresizingSender::PlannedPower);
+               },
+               fPlannedPower);
+  c.AddRecReal(kGsAvailableAreaId, {.NCar = 7, .NDec = 0, .Min = 0, .Max = 9999999},
+               [sub] { return sub().AreaSizing; },
+               [sub](double v) {
+                 sub().AreaSizing = v;
+                 UpdatePresizingMode(sub(), tPresizingSender::PlannedArea);
+               },
+               fArea);
+  c.AddTransferControl(std::make_unique<TTransferControlEditString>(
+      kGsNameId, fName, 200, [sub] { return sub().Comment; }, [sub](const std::string& v) { sub().Comment = v; }, 0));
+  // The orientation is chosen only on a plane of several orientations (the plane does not change here). The
+  // mixed item stands for the sub-array's two orientations; the sub-array keeps its orientation number then.
+  const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
+  if (plane != nullptr && plane->IsMultiOrient()) {
+    FillOrientCombo();
+    c.AddRecEnum(
+        kGsOrientId, [sub] { return sub().IsMixedOrientation() ? -1 : static_cast<int>(sub().NoOrientation); },
+        [sub](int v) {
+          sub().SetMixedOrientation(v == -1);
+          if (v == -1) {
+            sub().NoOrientation = 1;
+            sub().NStrOrient1 = std::clamp(sub().NStringCh / 2, 1, std::max(1, sub().NStringCh - 1));
+          } else {
+            sub().NoOrientation = static_cast<int16_t>(v);
+          }
+        },
+        fOrient);
+  }
+  const auto limit1 = [sub](int v) { return std::clamp(v, 1, std::max(1, sub().NStringCh - 1)); };
+  c.AddRecReal(kGsMixed1Id, {.NCar = 5, .NDec = 0, .Min = 1, .Max = 1e6, .Options = tcoForceMinMaxNoMsg},
+               [sub] { return static_cast<double>(sub().NStrOrient1); },
+               [sub, limit1](double v) { sub().NStrOrient1 = limit1(static_cast<int>(std::nearbyint(v))); }, fMixed1);
+  c.AddRecReal(kGsMixed2Id, {.NCar = 5, .NDec = 0, .Min = 1, .Max = 1e6, .Options = tcoForceMinMaxNoMsg},
+               [sub] { return static_cast<double>(sub().NStringCh - sub().NStrOrient1); },
+               [sub, limit1](double v) {
+                 sub().NStrOrient1 = sub().NStringCh - limit1(static_cast<int>(std::nearbyint(v)));
+               },
+               fMixed2);
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kGsUseOptimizerId, fUseOptimizer, [sub] { return sub().UsesOptimizer(); },
+      [this, sub](bool v) {
+        sub().SetCalculBit(sa_bits::kOptimizer, v);
+        if (!v) {
+          // Without optimizers the inverter's inputs count again; the model is offered again when they come back.
+          if (sub().Optimizer && sub().Optimizer->Commercial) {
+            fLastOptimizerManuf = sub().Optimizer->Commercial->Manufacturer;
+            fLastOptimizerModel = sub().Optimizer->Commercial->Model;
+          }
+          sub().OptimizerType = opNone;
+          sub().NomFOptimizer.clear();
+          sub().Optimizer.reset();
+          sub().SetMultiMPPT(true);
+        }
+      }));
+  c.AddRecEnum(
+      kGsModuleFilterId, [this] { return fModules && fModules->List() ? static_cast<int>(fModules->List()->ChoiceFilter) : 1; },
+      [this](int v) {
+        if (!fModules || !fModules->List()) return;
+        fModules->List()->ChoiceFilter = static_cast<TChoiceFilter>(v);
+        // A module the filter leaves out is dropped from the sub-array.
+        TPVModule* m = fSub->PVModule.get();
+        if (m != nullptr && ((v == cfBiFacial && !m->isBiFacial()) ||
+                             (v == cf1500V && m->VMaxIEC < 1400 && m->VMaxUL < 1400))) {
+          fSub->NomFPann.clear();
+          fSub->PVModule.reset();
+        }
+        fModules->Refill();
+      },
+      fModFilter);
+  const TEditFormat countFormat{.NCar = 7, .NDec = 0, .Min = 1, .Max = 1.79e308, .Options = tcoForceMinMaxNoMsg};
+  fNInverterCtrl = c.AddRecReal(
+      kGsNInverterId, countFormat, [sub] { return sub().GetNInverterDlg(); },
+      [sub](double v) { sub().SetNInverterDlg(v); }, fNInverter);
+  c.SetDefault(fNInverterCtrl, fNInverterDef, 1);
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kGsF50HzId, fF50, [this] { return (fFreqChoice & 1) != 0; },
+      [this](bool v) { fFreqChoice = v ? (fFreqChoice | 1) : (fFreqChoice & ~1); }));
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kGsF60HzId, fF60, [this] { return (fFreqChoice & 2) != 0; },
+      [this](bool v) { fFreqChoice = v ? (fFreqChoice | 2) : (fFreqChoice & ~2); }));
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kGsMultiMPPTId, fMultiMPPT, [sub] { return sub().IsMultiMPPT(); },
+      [sub](bool v) {
+        sub().SetMultiMPPT(v);
+        if (sub().Inverter) sub().NInvMPPT = v ? sub().NInverter * std::max(sub().Inverter->NbMPPT, 1) : sub().NInverter;
+      }));
+  const auto intFormat = [](double aMax) {
+    return TEditFormat{.NCar = 7, .NDec = 0, .Min = 1, .Max = aMax, .Options = tcoForceMinMaxNoMsg};
+  };
+  c.SetDefault(fNOptSerieCtrl = c.AddRecReal(
+                   kGsNOptSerieId, intFormat(200), [sub] { return static_cast<double>(sub().NOptSerie); },
+                   [sub](double v) { sub().NOptSerie = static_cast<int32_t>(std::nearbyint(v)); }, fNOptSerie),
+               fNOptSerieDef, 15);
+  c.SetDefault(fNOptParallCtrl = c.AddRecReal(
+                   kGsNOptParallId, intFormat(10000), [sub] { return static_cast<double>(sub().NStringCh); },
+                   [sub](double v) { sub().NStringCh = static_cast<int32_t>(std::nearbyint(v)); }, fNOptParall),
+               fNOptParallDef, 1);
+  c.SetDefault(fNModSerieCtrl = c.AddRecReal(
+                   kGsNModSerieId, intFormat(32767), [sub] { return static_cast<double>(sub().NModSerie); },
+                   [sub](double v) { sub().NModSerie = static_cast<int32_t>(std::nearbyint(v)); }, fNModSerie),
+               fNModSerieDef, 1);
+  c.SetDefault(fNModParallCtrl = c.AddRecReal(
+                   kGsNModParallId, intFormat(2147483647.0), [sub] { return static_cast<double>(sub().NStringCh); },
+                   [sub](double v) {
+                     const int32_t n = static_cast<int32_t>(std::nearbyint(v));
+                     sub().NStringCh = n;
+                     if (sub().IsMixedOrientation()) sub().NStrOrient1 = std::clamp(sub().NStrOrient1, 1, std::max(1, n - 1));
+                   },
+                   fNModParall),
+               fNModParallDef, 1);
+  c.SetDefault(fInitDegradCtrl = c.AddRecReal(kGsInitDegradId, {.NCar = 7, .NDec = 0, .Min = 0, .Max = 30},
+                            [sub] { return sub().VInitDegrad; }, [sub](double v) { sub().VInitDegrad = v; },
+                            fInitDegrad),
+               fInitDegradDef, 0);
+  c.AddRecRadioGroup(kGsDesignIrradId, [this] { return fGlobPOpt ? 1 : 0; }, [this](int v) { fGlobPOpt = v == 1; },
+                     fIrradChoice->buttons().front()->parentWidget(), fIrradChoice);
+
+  FillTree();
+  SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
+  StoreVariables();
+}
+
+void TSystemegridForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  QString caption = UiText("GsGridSystemDefinition");
+  const std::string ext = fVariant.NomF.empty() ? std::string() : fVariant.NomF.substr(fVariant.NomF.rfind('.') + 1);
+  caption += QStringLiteral(", ") + UiText("GsVariant", toCapital) + QLatin1Char(' ') + QString::fromStdString(ext) +
+             QStringLiteral(":   \"") + QString::fromStdString(fVariant.Comment) + QLatin1Char('"');
+  setWindowTitle(caption);
+  fTreeModel->setHorizontalHeaderLabels({UiText("GsName", toCapital), UiText("GsModInvColumn"), UiText("GsStringMpptColumn")});
+}
+
+// ---- Component lists ----
+
+void TSystemegridForm::SetupLists() {
+  fModules = std::make_unique<TGridComponentChoice>(pvModule, fModManuf, fModuleCombo);
+  fInverters = std::make_unique<TGridComponentChoice>(pvGInverter, fInvManuf, fInverterCombo);
+  fOptimizers = std::make_unique<TGridComponentChoice>(pvDCConverter, fOptManuf, fOptimizerCombo);
+  fModules->SetupOn(fSub->PVModule.get());
+  fInverters->SetupOn(fSub->Inverter.get());
+  if (fSub->UsesOptimizer()) fOptimizers->SetupOn(fSub->Optimizer.get());
+  RefreshInverterColours();
+  RefreshOptimizerColours();
+}
+
+void TSystemegridForm::RefreshInverterColours() {
+  // The vendor pairing rules of the sub-array's optimizer grade the inverters, each candidate asked once while
+  // this sub-array and its optimizer are shown; without such rules the list is not coloured.
+  if (!fInverters || fInverters->List() == nullptr) return;
+  if (!GradesInverters(*fSub)) {
+    fInverters->SetFitness({});
+    return;
+  }
+  fInverters->SetFitness([this](int aNo) {
+    TListeComposants* l = fInverters->List();
+    return InverterFitness(*fSub, l->ManufName(aNo), l->ModelName(aNo));
+  });
+}
+
+void TSystemegridForm::RefreshOptimizerColours() {
+  if (!fOptimizers || fOptimizers->List() == nullptr || !fSub->UsesOptimizer()) return;
+  fOptimizers->SetFitness([this](int aNo) {
+    TListeComposants* l = fOptimizers->List();
+    const int kept = l->NoObjet;
+    l->NoObjet = aNo;
+    std::unique_ptr<TObjPV> obj;
+    const tErrorRec read = fOptimizers->LoadCurrent(obj);
+    l->NoObjet = kept;
+    auto* opt = dynamic_cast<TOptimizer*>(obj.get());
+    return OptimizerFitness(*fSub, opt, read);
+  });
+}
+
+void TSystemegridForm::OnModuleChosen(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fModules) return;
+  const int no = fModules->ChooseProduct(aRow);
+  const double pNomOld = fSub->PVModule ? fSub->PVModule->PNom : 0;
+  const double vmpOld = fSub->PVModule ? fSub->PVModule->Vmp : 0;
+  if (no <= 0) return;
+  const std::string chosen = fModules->List()->GetNomFByFileNo(no);
+  if (SameFileStem(chosen, fSub->NomFPann)) return;
+  std::unique_ptr<TObjPV> obj;
+  (void)fModules->LoadCurrent(obj);
+  auto* m = dynamic_cast<TPVModule*>(obj.get());
+  if (m == nullptr) return;
+  obj.release();
+  fSub->PVModule.reset(m);
+  m->SetParentObj(fSub);
+  fSub->NomFPann = m->NomF.empty() ? chosen : m->NomF;
+  fSub->DateFPann = m->DateF;
+  const int n = std::clamp<int>(std::max<int>(fSub->NoOrientation, 1), 1, 8);
+  if (!Array().GlobPHisto[static_cast<size_t>(n)]) {
+    const TKeepPlaneOrientation keep(fVariant.GetPlanCapteurs());
+    (void)FillGlobPHisto(Array(), n, Array().IsConcentrating());
+  }
+  fSub->VInitDegrad = InitDegradDefault(*fSub);
+  UpdatePresizingMode(*fSub, tPresizingSender::Module);
+  CheckAndCorrectSizing(*fSub, 1, pNomOld, vmpOld, 0, fDefaults);
+  // The module's own loss figures count from now on (the second option set keeps only its low bits).
+  fSub->Calcul2 &= 0xE5u;
+  if (m->LidLossF > 1e-9) fSub->SetCalcul2Bit(sa_bits::kLIDFromModule, true);
+  fSub->SetSimulParEdited();
+  AfterChange(fModuleCombo);
+}
+
+void TSystemegridForm::OnInverterChosen(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fInverters) return;
+  const int no = fInverters->ChooseProduct(aRow);
+  if (no <= 0) return;
+  const std::string chosen = fInverters->List()->GetNomFByFileNo(no);
+  if (SameFileStem(chosen, fSub->NomFInverter)) return;
+  const double pnomACOld = fSub->PNomAC_InMPPT;
+  std::unique_ptr<TObjPV> obj;
+  (void)fInverters->LoadCurrent(obj);
+  auto* inv = dynamic_cast<TGridInverter*>(obj.get());
+  if (inv == nullptr) return;
+  obj.release();
+  fSub->Inverter.reset(inv);
+  inv->SetParentObj(fSub);
+  fSub->NomFInverter = inv->NomF.empty() ? chosen : inv->NomF;
+  fSub->DateFInverter = inv->DateF;
+  fSub->SetCalculBit(sa_bits::kMultiMPPT, inv->IsMultiMPPT());
+  // Bipolar inputs halve the voltage each pole sees.
+  fSub->SetCalculBit(sa_bits::kBiPolar, inv->GetBit(kInvBitBipolar));
+  fSub->BiPolarFactor = fSub->IsBiPolar() ? 2 : 1;
+  fSub->BiPolarStr = fSub->IsBiPolar() ? "+/-" : "";
+  if (inv->IsUnbalanced()) fSub->SetMainInput(true);
+  fSub->SetPNomSharing(false);
+  fSub->SetPNomAC_InMPPT_Default();
+  CheckAndCorrectSizing(*fSub, 4, 0, 0, pnomACOld, fDefaults);
+  fSub->SetSimulParEdited();
+  RefreshOptimizerColours();
+  AfterChange(fInverterCombo);
+}
+
+void TSystemegridForm::OnOptimizerChosen(int aRow) {
+  if (TransferController().RestoreVariables() != 0 || !fOptimizers) return;
+  const int no = fOptimizers->ChooseProduct(aRow);
+  if (no <= 0) return;
+  std::unique_ptr<TObjPV> obj;
+  (void)fOptimizers->LoadCurrent(obj);
+  auto* opt = dynamic_cast<TOptimizer*>(obj.get());
+  if (opt == nullptr) return;
+  obj.release();
+  const bool changed = !fSub->Optimizer || fSub->NomFOptimizer != opt->NomF;
+  fSub->Optimizer.reset(opt);
+  opt->SetParentObj(fSub);
+  fSub->NomFOptimizer = opt->NomF;
+  fSub->OptimizerType = opt->OptimizType;
+  if (changed) {
+    fSub->OptIN_NModDefault();
+    fSub->SetSimulParEdited();
+  }
+  if (fSub->UsesPlannedPower() || fSub->UsesPlannedArea())
+    SetDefaultValues(*fSub, {true, changed, true, changed, true, false}, fDefaults);
+  if (fSub->OptimizerType == opAmptStr) fSub->NOptSerie = 1;
+  RefreshInverterColours();
+  AfterChange(fOptimizerCombo);
+}
+
+// ---- Sizing ----
+
+void TSystemegridForm::OnResize() {
+  if (TransferController().RestoreVariables() != 0) return;
+  SetDefaultValues(*fSub, TSizingSwitches::All(), fDefaults);
+  AfterChange(fResizeBtn);
+}
+
+void TSystemegridForm::OnOpenModule() {
+  if (fSub == nullptr || !fSub->PVModule || TransferController().RestoreVariables() != 0) return;
+  const bool concentrating = fSub->PVModule->IsConcentrating();
+  int result = mrCancel;
+  {
+    TPVModuleForm dlg(this);
+    result = dlg.Execute(*fSub->PVModule, 1);
+  }
+  // Saved under its own name (13) or a new one (14): the sub-array names the file saved.
+  if (result == 13 || result == 14) {
+    Array().SetSimulParEdited();
+    fSub->NomFPann = fSub->PVModule->NomF.empty() ? fSub->NomFPann : fSub->PVModule->NomF;
+    fSub->DateFPann = fSub->PVModule->DateF;
+    if (fModules) fModules->SetupOn(fSub->PVModule.get());
+    if (concentrating != fSub->PVModule->IsConcentrating()) {
+      const int n = std::clamp<int>(std::max<int>(fSub->NoOrientation, 1), 1, 8);
+      const TKeepPlaneOrientation keep(fVariant.GetPlanCapteurs());
+      (void)FillGlobPHisto(Array(), n, fSub->PVModule->IsConcentrating());
+    }
+    SetDefaultValues(*fSub, {true, false, true, false, false, false}, fDefaults);
+  }
+  fSub->PVModule->MiseAJourPMax(1000, 25);
+  RefreshOptimizerColours();
+  StoreVariables();
+}
+
+void TSystemegridForm::OnOpenInverter() {
+  if (fSub == nullptr || !fSub->Inverter || TransferController().RestoreVariables() != 0) return;
+  int result = mrCancel;
+  {
+    TGridInverterForm dlg(this);
+    result = dlg.Execute(*fSub->Inverter, 1);
+  }
+  if (result == 13 || result == 14) {
+    Array().SetSimulParEdited();
+    fSub->NomFInverter = fSub->Inverter->NomF.empty() ? fSub->NomFInverter : fSub->Inverter->NomF;
+    fSub->DateFInverter = fSub->Inverter->DateF;
+    if (fInverters) fInverters->SetupOn(fSub->Inverter.get());
+    fSub->SetPNomSharing(false);
+    fSub->SetPNomAC_InMPPT_Default();
+  }
+  StoreVariables();
+}
+
+void TSystemegridForm::OnOpenOptimizer() {
+  if (fSub == nullptr || !fSub->Optimizer || !fSub->PVModule || TransferController().RestoreVariables() != 0) return;
+  {
+    TDCConverterForm dlg(this);
+    dlg.Execute(1, *fSub->Optimizer, fSub->PVModule.get(), fSub);
+  }
+  StoreVariables();
+}
+
+void TSystemegridForm::OnPowerSharing() {
+  if (fSub == nullptr || fSub->IsSolarEdge() || TransferController().RestoreVariables() != 0) return;
+  const int no = fSub->NoSubArray();
+  // As after the vendor dialogs: its Cancel gives the array back whole, the sub-array is found again.
+  fSub = nullptr;
+  {
+    TInvMPPTAdjustForm dlg(this, fVariant, no, fCircuitBuilder.get());
+    dlg.Execute();
+  }
+  for (int i = 1; i <= Array().NSubArrays(); ++i) UpdateNode(i);
+  BindSubArray(std::clamp(no, 1, Array().NSubArrays()));
+  StoreVariables();
+}
+
+void TSystemegridForm::OnBifacial() {
+  if (fSub == nullptr || TransferController().RestoreVariables() != 0) return;
+  const int no = fSub->NoSubArray();
+  // The bifacial dialog works on the array; nothing of its sub-arrays is kept here across it.
+  fSub = nullptr;
+  TBifacialForm::Execute(this, Array());
+  BindSubArray(std::clamp(no, 1, Array().NSubArrays()));
+  StoreVariables();
+}
+
+void TSystemegridForm::OnStringsConfig() {
+  if (fSub == nullptr || !(fSub->IsSolarEdge() || fSub->IsHuawei())) return;
+  if (const tErrorRec r = fSub->AllInvertersDefined(); r.HasErrorOrWarning()) {
+    Tell(QString::fromStdString(r.EMessage), mtWarning);
+    StoreVariables();
+    return;
+  }
+  const int no = fSub->NoSubArray();
+  const bool solarEdge = fSub->IsSolarEdge();
+  // The vendor dialog gives the array back whole on its Cancel, sub-arrays made anew: nothing of the old ones is
+  // kept here across it, the sub-array is found again by its number afterwards.
+  fSub = nullptr;
+  if (solarEdge) {
+    TSEInverterDefForm dlg(this, Array());
+    dlg.Execute();
+  } else {
+    THWInverterDefForm dlg(this, Array());
+    dlg.Execute();
+  }
+  for (int i = 1; i <= Array().NSubArrays(); ++i) UpdateNode(i);
+  BindSubArray(std::clamp(no, 1, Array().NSubArrays()));
+  TransferController().ClearActualSender();
+  StoreVariables();
+}
+
+void TSystemegridForm::OnOverview() {
+  if (TransferController().RestoreVariables() != 0) return;
+  StoreVariables();
+  TSummaryForm::ShowSummary(this);
+}
+
+void TSystemegridForm::AfterChange(QWidget* aSender) {
+  if (fSub == nullptr) return;
+  if (aSender == fPlannedPower || aSender == fArea || aSender == fByPower || aSender == fByArea ||
+      aSender == fNoSizing)
+    SetDefaultValues(*fSub, TSizingSwitches::All(), fDefaults);
+  else if (aSender == fNInverter || aSender == fNInverterDef)
+    SetDefaultValues(*fSub, {true, false, true, false, false, false}, fDefaults);
+  if (aSender == fF50 || aSender == fF60) {
+    if (fInverters && fInverters->List()) {
+      fInverters->List()->SetTriOption(0, fFreqChoice);
+      fInverters->Mirror();
+    }
+  }
+  if (aSender == fUseOptimizer && fSub->UsesOptimizer() && fOptimizers) {
+    fOptimizers->SetupOn(fSub->Optimizer.get());
+    RefreshOptimizerColours();
+    // The optimizer the module integrates, else the last one used, is proposed at once.
+    const bool maxim = fSub->PVModule && fSub->PVModule->IsMaximModule();
+    const std::string manuf = maxim ? std::string("Maxim") : fLastOptimizerManuf;
+    const std::string offer = maxim ? fSub->PVModule->GetMaximOptimizer(0) : fLastOptimizerModel;
+    if (!offer.empty() && fOptimizers->List() != nullptr) {
+      const int no = fOptimizers->List()->GetNoObjetByModel(manuf, offer);
+      const int row = no > 0 ? fOptimizerCombo->findData(no) : -1;
+      if (row >= 0) {
+        fOptimizerCombo->setCurrentIndex(row);
+        OnOptimizerChosen(row);
+        return;
+      }
+    }
+  }
+  StoreVariables();
+}
+
+void TSystemegridForm::UpdatePresizingEdits() {
+  const bool power = fSub->UsesPlannedPower(), area = fSub->UsesPlannedArea();
+  fPlannedPower->setStyleSheet(ColourStyle(power ? 0x0000FF : 0x808080));
+  fArea->setStyleSheet(ColourStyle(area ? 0x0000FF : 0x808080));
+  fResizeBtn->setVisible(power || area);
+  fModNeeded->setVisible(power || area);
+  if (power || area)
+    fModNeeded->setText(UiText(power ? "GsApproxNeededModules" : "GsMaximumNbOfModules") + QStringLiteral(" ") +
+                        QString::number(NModuleSizing(SizingInputsOf(*fSub))));
+}
+
+// ---- The refresh cycle ----
+
+void TSystemegridForm::StoreVariables() {
+  if (fSub == nullptr || fInRefresh) return;
+  fInRefresh = true;
+  ++fRefreshCount;
+  // The orientation group: the plane of the variant.
+  const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
+  const bool multi = plane != nullptr && plane->IsMultiOrient();
+  SetRowVisible(fOrient, multi);
+  const bool mixed = multi && fSub->IsMixedOrientation();
+  SetRowVisible(fMixed1, mixed);
+  SetRowVisible(fMixed2, mixed);
+  if (plane != nullptr) {
+    double tilt = plane->InclPlR, azim = plane->AzPlR;
+    if (multi && fSub->NoOrientation >= 1 && fSub->NoOrientation <= 8) {
+      tilt = plane->InclPlMulti[static_cast<size_t>(fSub->NoOrientation)];
+      azim = plane->AzimPlMulti[static_cast<size_t>(fSub->NoOrientation)];
+    }
+    fTiltV->setText(Num(tilt * kRadToDeg, 0) + QStringLiteral("°"));
+    fAzimV->setText(Num(azim * kRadToDeg, 0) + QStringLiteral("°"));
+    if (mixed) {
+      fTiltV->setText(Num(plane->InclPlMulti[1] * kRadToDeg, 0) + QStringLiteral("° / ") +
+                      Num(plane->InclPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
+      fAzimV->setText(Num(plane->AzimPlMulti[1] * kRadToDeg, 0) + QStringLiteral("° / ") +
+                      Num(plane->AzimPlMulti[2] * kRadToDeg, 0) + QStringLiteral("°"));
+    }
+  }
+  fWarning->clear();
+  UpdatePresizingEdits();
+  StoreModuleGroup();
+  StoreInverterGroup();
+  StoreSizingGroup();
+  StoreDesignGroup();
+  StoreSummary();
+  StoreWarning();
+  UpdateNode(fSub->NoSubArray());
+  const bool several = Array().NSubArrays() > 1;
+  fStringsConfigBtn->setVisible(fSub->IsSolarEdge() || fSub->IsHuawei());
+  fBifacialBtn->setVisible(fSub->PVModule != nullptr && fSub->PVModule->isBiFacial());
+  fModuleOpen->setEnabled(!fSub->NomFPann.empty() && fSub->PVModule != nullptr);
+  fInverterOpen->setEnabled(!fSub->NomFInverter.empty() && fSub->Inverter != nullptr);
+  fOptimizerOpen->setVisible(fSub->UsesOptimizer());
+  fOptimizerOpen->setEnabled(fSub->Optimizer != nullptr && fSub->PVModule != nullptr && !fSub->NomFOptimizer.empty());
+  fPowerSharingBtn->setVisible(fSub->Inverter != nullptr &&
+                               (fSub->AllowsSuppressSecondaryInput() || fSub->AllowsPNomSharing(true) ||
+                                fSub->AllowsMixedOrDailySharing(true)));
+  fDeleteAct->setEnabled(several);
+  fMoveUpAct->setEnabled(several);
+  fMoveDownAct->setEnabled(several);
+  if (InitVar && InitVar->AutoRefreshSummary) TSummaryForm::Refresh();
+  TransferController().StoreVariables();
+  // Not before the dialog kept its copy of the array: the circuit the builder adds to the array is given back by
+  // Cancel with the rest.
+  const double nInv = Array().NInverterTot();
+  if (FormReady() && std::isfinite(nInv) && nInv > 0.1) UpdateCircuitState();
+  fSub->IsNewSubarray = !(fSub->IsValidModule() && fSub->Inverter) && !fSub->IsDefNomFModIN && !fSub->IsDefNomFInvIN;
+  TransferController().ClearActualSender();
+  fInRefresh = false;
+}
+
+void TSystemegridForm::StoreModuleGroup() {
+  if (fSub->NomFPann.empty()) fSub->PVModule.reset();
+  const bool valid = fSub->IsValidModule();
+  fModWarning->setVisible(fSub->PVModule != nullptr && !valid);
+  fModWarning->setText(UiText("GsInvalidPVModule"));
+  fUseOptimizer->setEnabled(valid);
+  if (!valid) fSub->SetCalculBit(sa_bits::kOptimizer, false);
+  fOptManuf->setVisible(fSub->UsesOptimizer());
+  fOptimizerCombo->setVisible(fSub->UsesOptimizer());
+  if (!valid) {
+    fModVmpp->clear();
+    fModVoc->clear();
+    return;
+  }
+  const TSizingInputs in = SizingInputsOf(*fSub);
+  fModVmpp->setText(QStringLiteral("Vmpp %1 V").arg(Num(in.VMppTMax, 1)));
+  fModVoc->setText(QStringLiteral("Voc %1 V").arg(Num(in.VocDesignMin, 1)));
+}
+
+void TSystemegridForm::StoreInverterGroup() {
+  if (fSub->NomFInverter.empty()) fSub->Inverter.reset();
+  const TGridInverter* inv = fSub->Inverter.get();
+  const bool has = inv != nullptr && inv->Converter != nullptr;
+  fMultiMPPT->setVisible(has && inv->IsMultiMPPT() && !inv->IsUnbalanced() && !fSub->IsSolarEdge() && !fSub->IsHuawei());
+  const bool inputs = fSub->UsesMultiMPPT() || fSub->IsHuawei();
+  fNInverterLabel->setText(UiText(inputs ? "GsNbOfMPPTInputs" : "GsNbOfInverters", toCapital));
+  fNInverterDef->setVisible(has && !fSub->IsSolarEdge());
+  if (!has) {
+    fInvInfo->clear();
+    fInvVoltages->clear();
+    fInvPower->clear();
+    return;
+  }
+  const TConverter& cv = *inv->Converter;
+  fInvInfo->setText(UiText("GsOutputVoltage", toCapital) + QStringLiteral(" ") + Num(cv.VOutConv, 0) +
+                    QStringLiteral(" V"));
+  fInvVoltages->setText(UiText("GsOperatingVoltage", toCapital) + QStringLiteral(": ") +
+                        QString::fromStdString(fSub->BiPolarStr) + Num(cv.VMppMin, 0) + QLatin1Char('-') +
+                        Num(cv.VMPPMax, 0) + QStringLiteral(" V, ") + UiText("GsInputMaximumVoltage") +
+                        QStringLiteral(": ") + Num(cv.VAbsMax, 0) + QStringLiteral(" V"));
+  fInvPower->setText(UiText(inputs ? "GsInverterPowerUsed" : "GsGlobalInverterPower", toCapital) +
+                     QStringLiteral(" ") + Num3(fSub->PNomInvAC()) + QStringLiteral(" kWac"));
+  // The proposal of the count: for the planned size while presizing is on, else for the modules there are.
+  const bool presizing = fSub->UsesPlannedPower() || fSub->UsesPlannedArea();
+  fDefaults.NInverter = NInverterNom(*fSub, presizing ? 1 : 2, 0, 0, 0);
+  TransferController().SetDefault(fNInverterCtrl, fNInverterDef, fDefaults.NInverter);
+  if (!inv->IsMultiMPPT()) fSub->SetCalculBit(sa_bits::kMultiMPPT, false);
+  else if (inv->IsUnbalanced()) fSub->SetCalculBit(sa_bits::kMultiMPPT, true);
+  // Master-slave groups within the inverters there are.
+  fSub->NInvSlave = inv->IsMultiMPPT() ? 0 : std::clamp(fSub->NInvSlave, 0, std::max(fSub->NInverter - 1, 0));
+}
+
+void TSystemegridForm::StoreSizingGroup() {
+  const bool valid = fSub->IsValidModule();
+  const bool modules = fSub->OptimizerType == opNone || fSub->OptimizerType == opMaxim || !fSub->UsesOptimizer();
+  const bool ready = valid && !fSub->NomFInverter.empty();
+  fSizingGroup->setEnabled(ready);
+  SetRowVisible(fNModSerie, modules);
+  SetRowVisible(fNModParall, modules);
+  SetRowVisible(fNOptSerie, !modules);
+  SetRowVisible(fNOptParall, !modules);
+  fNModSerieDef->setVisible(modules);
+  fNModParallDef->setVisible(modules);
+  fNOptSerieDef->setVisible(!modules);
+  fNOptParallDef->setVisible(!modules);
+  const bool amorphous = fSub->PVModule && fSub->PVModule->IsAmorphous();
+  SetRowVisible(fInitDegrad, amorphous);
+  fInitDegradDef->setVisible(amorphous);
+  if (!valid) return;
+  if (!modules && fSub->Optimizer) {
+    // Two-input Tigo optimizers take two modules in series, one in parallel.
+    if (fSub->OptimizerType == opTigo && fSub->Optimizer->CnvNInputs == 2) {
+      fSub->OptIN_NModSerie = 2;
+      fSub->OptIN_NModParall = 1;
+    }
+    if (fSub->OptimizerType != opAmptStr)
+      fSub->NModSerie = fSub->NOptSerie * fSub->OptIN_NModSerie * fSub->OptIN_NModParall;
+  }
+  fDefaults.InitDegrad = InitDegradDefault(*fSub);
+  const TSizingInputs in = SizingInputsOf(*fSub);
+  const TRangeText series = SeriesRangeText(NModSerieMin(in), NModSerieMax(in, 255), fSub->NModSerie);
+  fDefaults.NModSerie = NModSerieNom(in);
+  fSeriesRange->setVisible(series.Visible);
+  fNModSerieDef->setVisible(modules && series.Visible);
+  fSeriesRange->setText(QString::fromStdString(series.Text));
+  fSeriesRange->setStyleSheet(ColourStyle(series.Rgb));
+  const int32_t pmin = NModParallMin(in);
+  const int32_t pmax = std::max(NModParallMax(*fSub), pmin);
+  const TRangeText strings = StringsRangeText(pmin, pmax, fSub->NStringCh, fSub->NModSerie, NModSerieMin(in),
+                                              NModSerieMax(in, 255));
+  fStringsRange->setVisible(strings.Visible);
+  fStringsRange->setText(QString::fromStdString(strings.Text));
+  fStringsRange->setStyleSheet(ColourStyle(strings.Rgb));
+  TTransferController& c = TransferController();
+  c.SetDefault(fNModSerieCtrl, fNModSerieDef, fDefaults.NModSerie);
+  c.SetDefault(fNModParallCtrl, fNModParallDef, fDefaults.NModParall);
+  c.SetDefault(fNOptSerieCtrl, fNOptSerieDef, fDefaults.NOptSerie);
+  c.SetDefault(fNOptParallCtrl, fNOptParallDef, fDefaults.NOptParall);
+  c.SetDefault(fInitDegradCtrl, fInitDegradDef, fDefaults.InitDegrad);
+}
+
+void TSystemegridForm::StoreDesignGroup() {
+  const bool valid = fSub->IsValidModule();
+  fDesignGroup->setEnabled(valid && !fSub->NomFInverter.empty());
+  if (!valid) return;
+  const TSizingInputs in = SizingInputsOf(*fSub);
+  const double bip = std::max(fSub->BiPolarFactor, 1);
+  const QString prefix = QString::fromStdString(fSub->BiPolarStr);
+  fVmppHot->setText(prefix + Num(in.VMppTMax * fSub->NModSerie / bip, 0));
+  fVmppCold->setText(prefix + Num(in.VmppTMin * fSub->NModSerie / bip, 0));
+  fVocCold->setText(prefix + Num(in.VocDesignMin * fSub->NModSerie / bip, 0));
+  const TPVModule& m = *fSub->PVModule;
+  const int orient = std::clamp<int>(std::max<int>(fSub->NoOrientation, 1), 1, 8);
+  const double gMax = Array().GlobMaxPlan[static_cast<size_t>(orient)];
+  const uint32_t colour = fGlobPOpt ? 0x000080 : 0x800000;
+  for (QLabel* l : {fIrrad, fImpp, fIsc, fPowerOper}) l->setStyleSheet(ColourStyle(colour));
+  fIrrad->setText(Num(fGlobPOpt ? gMax : 1000, 0));
+  const double g = fGlobPOpt ? gMax : 1000;
+  fImpp->setText(Num3(fSub->NStringCh * m.Imp * g / 1000));
+  fIsc->setText(Num3(fSub->NStringCh * m.ISC * g / 1000));
+  fPowerOper->setText(Num3(fSub->NModuleTot(0) * m.PNom * (gMax > 0 ? gMax : 1000) / 1000 / 1000));
+  if (fSub->Inverter) {
+    const double loss = fSub->ELossOverLoad(fSub->NModuleTot(0), fSub->PNomInvAC(), uiPCent);
+    fPNomRatioV->setText(Num(fSub->PNomRatio(), 2));
+    fOverloadV->setText(Num(loss, 1));
+    const TProjet* p = dynamic_cast<const TProjet*>(Array().ProjectParent());
+    const tOverloadGrade grade = OverloadGrade(loss, p != nullptr ? p->LimOverloadLoss : 0);
+    SetGradeColour(fOverloadV, grade);
+    SetGradeColour(fPNomRatioV, grade);
+    fOverloadV->setProperty("grade", static_cast<int>(grade));
+  } else {
+    fPNomRatioV->clear();
+    fOverloadV->clear();
+  }
+  fArrayModules->setText(QString::number(fSub->NModuleTot(0)));
+  fArrayArea->setText(Num(fSub->ModulesArea(0), 0));
+  fArrayPower->setText(Num3(fSub->PNomPV(0, 0)));
+}
+
+void TSystemegridForm::StoreSummary() {
+  TMainArray& a = Array();
+  fTotModules->setText(QString::number(a.NModuleTot(0)));
+  const double nInv = a.NInverterTot();
+  fTotInverters->setText(Num(nInv, nInv - std::floor(nInv) > 0.1 ? 1 : 0));
+  const double pv = a.PNomPV(0, 0), ac = a.PNomInvAC();
+  fTotPower->setText(Num3(pv));
+  fTotAC->setText(Num3(ac));
+  fTotArea->setText(Num(a.ModulesArea(0), 0));
+  fTotRatio->setText(ac > 1e-9 ? Num(pv / ac, 3) : QString());
+  const TSysteme* sys = fVariant.Systeme.get();
+  const bool lim = sys != nullptr && sys->UsesPowerLimGrid() && sys->PLimGrid > 1e-9;
+  SetRowVisible(fGridLimRatio, lim);
+  if (lim) fGridLimRatio->setText(Num(pv / sys->PLimGrid, 3));
+}
+
+void TSystemegridForm::StoreWarning() {
+  const tErrorRec r = CheckWithOldHuaweiFlagCleared(
+      Array(), [this] { return VerifSubArrayGrid(GridCheckInputsOf(*fSub), tErrOptions{eoDialog}, ecNone); });
+  const uint32_t c = GetErrorColor(r.ErrCode, 0xCD0000);
+  fWarning->setStyleSheet(QStringLiteral("color: #%1;").arg(WindowsColorToRgb(c), 6, 16, QLatin1Char('0')));
+  fWarning->setText(QString::fromStdString(r.EMessage));
+  fWarning->setToolTip(fWarning->text());
+  fWarning2->setText(QString::fromStdString(r.EAdvice));
+  fWarning2->setVisible(!r.EAdvice.empty());
+}
+
+// ---- The sub-array tree ----
+
+void TSystemegridForm::FillTree() {
+  fTreeModel->removeRows(0, fTreeModel->rowCount());
+  for (int i = 1; i <= Array().NSubArrays(); ++i) {
+    auto* top = new QStandardItem;
+    fTreeModel->appendRow({top, new QStandardItem, new QStandardItem});
+    UpdateNode(i);
+  }
+  fTree->expandAll();
+  fTree->setCurrentIndex(fTreeModel->index(fSub->NoSubArray() - 1, 0));
+}
+
+void TSystemegridForm::UpdateNode(int aNo) {
+  if (aNo < 1 || aNo > fTreeModel->rowCount() || aNo > Array().NSubArrays()) return;
+  const TSubArray& s = *Array().SubArray(aNo);
+  QStandardItem* top = fTreeModel->item(aNo - 1, 0);
+  const TSubArrayNodeTexts t = SubArrayNodeTexts(s);
+  top->setText(QString::fromStdString(t.Name));
+  top->setData(aNo, Qt::UserRole);
+  while (top->rowCount() < 2) top->appendRow({new QStandardItem, new QStandardItem, new QStandardItem});
+  const auto setRow = [top](int aRow, const std::string& aText, int aA, int aB) {
+    top->child(aRow, 0)->setText(QString::fromStdString(aText));
+    top->child(aRow, 1)->setText(QString::number(aA));
+    top->child(aRow, 2)->setText(QString::number(aB));
+  };
+  setRow(0, t.Module, t.ModPerString, t.StringCount);
+  setRow(1, t.Inverter, t.InverterCount, t.MPPTCount);
+}
+
+void TSystemegridForm::BindSubArray(int aNo) {
+  TMainArray& a = Array();
+  a.SelectSubArray(aNo);
+  fSub = a.SubArrayEff();
+  fFreqChoice = fFreqChoice == 0 ? 3 : fFreqChoice;
+  if (fModules) fModules->SetupOn(fSub->PVModule.get());
+  if (fInverters) fInverters->SetupOn(fSub->Inverter.get());
+  if (fOptimizers && fSub->UsesOptimizer()) fOptimizers->SetupOn(fSub->Optimizer.get());
+  RefreshInverterColours();
+  RefreshOptimizerColours();
+  SetDefaultValues(*fSub, TSizingSwitches::ComputeOnly(), fDefaults);
+  FillOrientCombo();
+  fTree->setCurrentIndex(fTreeModel->index(fSub->NoSubArray() - 1, 0));
+}
+
+void TSystemegridForm::FillOrientCombo() {
+  const TPlanCapteurs* plane = fVariant.GetPlanCapteurs();
+  const QSignalBlocker block(fOrient);
+  fOrient->clear();
+  if (plane == nullptr || !plane->IsMultiOrient()) return;
+  for (int n = 1; n <= plane->NOrient; ++n)
+    fOrient->addItem(UiText("GsOrientation", toCapital) + QStringLiteral(" #") + QString::number(n), n);
+  // Two orientations in one sub-array, for a new sub-array or one whose strings can be shared out.
+  if (fSub != nullptr && (fSub->IsNewSubarray || fSub->IsMixedOrientation() || fSub->AllowsMixedOrDailySharing(false)))
+    fOrient->addItem(UiText("GsMixedOrientations", toCapital), -1);
+}
+
+void TSystemegridForm::OnTreeClicked(int aNo) {
+  if (fSub != nullptr && aNo == fSub->NoSubArray()) return;
+  if (TransferController().RestoreVariables() != 0) return;
+  BindSubArray(aNo);
+  TransferController().SetActualSender(fTree);
+  StoreVariables();
+}
+
+void TSystemegridForm::OnAdd(bool aCopySelected) {
+  if (TransferController().RestoreVariables() != 0) return;
+  TMainArray& a = Array();
+  const TSubArray* source = aCopySelected ? fSub : a.SubArrayEff();
+  auto sa = std::make_unique<TSubArray>(&a);
+  sa->CopyInstTyped(*source);
+  sa->SubArrayID = 0;
+  // An unbalanced inverter's copy takes the other input.
+  if (sa->UsesUnbalancedMPPT()) {
+    sa->SetMainInput(!source->UsesMainInput());
+    sa->SetPNomAC_InMPPT_Default();
+  }
+  sa->Comment = UiText("GsSubArray", toCapital).toStdString() + " #" + std::to_string(a.NSubArrays() + 1);
+  a.AddSubArray(std::move(sa));
+  fTreeModel->appendRow({new QStandardItem, new QStandardItem, new QStandardItem});
+  BindSubArray(a.NSubArrays());
+  fTree->expandAll();
+  StoreVariables();
+}
+
+void TSystemegridForm::OnDelete() {
+  TMainArray& a = Array();
+  if (a.NSubArrays() <= 1 || fSub == nullptr) return;
+  const int n = fSub->NoSubArray();
+  if (!Ask(UiText("GsWantSuppressSubArrayXX").replace(QStringLiteral("{1}"), QString::fromStdString(fSub->Comment))))
+    return;
+  fSub = nullptr;
+  a.DeleteSubArray(n);
+  fTreeModel->removeRow(n - 1);
+  for (int i = 1; i <= a.NSubArrays(); ++i) UpdateNode(i);
+  BindSubArray(std::min(n, a.NSubArrays()));
+  StoreVariables();
+}
+
+void TSystemegridForm::OnClear() {
+  TMainArray& a = Array();
+  if (a.NSubArrays() <= 1) return;
+  if (!Ask(UiText("GsWantSuppressSubArrayXX").replace(QStringLiteral("{1}"), QStringLiteral("All")))) return;
+  fSub = nullptr;
+  for (int n = a.NSubArrays(); n >= 2; --n) {
+    a.DeleteSubArray(n);
+    fTreeModel->removeRow(n - 1);
+  }
+  BindSubArray(1);
+  StoreVariables();
+}
+
+void TSystemegridForm::OnMove(int aDir) {
+  TMainArray& a = Array();
+  const int e = fSub != nullptr ? fSub->NoSubArray() : 0;
+  const int target = e + aDir;
+  if (e < 1 || target < 1 || target > a.NSubArrays()) return;
+  a.ChangeOrder(e, target);
+  BindSubArray(target);
+  UpdateNode(e);
+  UpdateNode(target);
+  StoreVariables();
+}
+
+void TSystemegridForm::OnRename() {
+  if (fSub == nullptr) return;
+  bool ok = false;
+  const QString name = QInputDialog::getText(this, UiText("GsSubArrayRename"), UiText("GsName", toCapital),
+                                             QLineEdit::Normal, QString::fromStdString(fSub->Comment), &ok);
+  if (!ok) return;
+  fSub->Comment = name.toStdString();
+  StoreVariables();
+}
+
+// ---- Closing ----
+
+int TSystemegridForm::CanClose() {
+  TMainArray& a = Array();
+  for (int i = 1; i <= a.NSubArrays(); ++i)
+    if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = 1;
+  // The part of the comparison that only tells the display state apart is not a change.
+  const TMainArray* open = fArrayCopy != nullptr ? fArrayCopy->AtOpen() : nullptr;
+  fChanged = open == nullptr || ArrayChanged(a, *open);
+  if (fChanged) a.SetSimulParEdited();
+  if (a.UsesUnbalancedMPPT()) SetConverterEff(a);
+  const tErrorRec r = fVariant.VerifSystem({}, ecNone);
+  QString msg = QString::fromStdString(r.EMessage);
+  if (!r.EContext.empty()) msg = QString::fromStdString(r.EContext) + QStringLiteral(":\n") + msg;
+  const tErrorSeverity sev = r.GetSeverity();
+  int result = mrOk;
+  if (sev == esWarning) {
+    Tell(msg, mtWarning);
+  } else if (sev == esFatal || sev == esBlocking) {
+    if (!Ask(msg + QStringLiteral("\n\n") + UiText("GsDoYouWantToCloseSizing"))) result = mrNone;
+  }
+  if (result != mrOk)
+    for (int i = 1; i <= a.NSubArrays(); ++i)
+      if (a.SubArray(i)->IsMixedOrientation()) a.SubArray(i)->NoOrientation = -1;
+  return result;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,225 @@
+#pragma once
+// The grid-connected system of a calculation variant: the sub-arrays of its PV array in a tree (added, copied,
+// renamed, moved, deleted, cleared), and for the one selected its name and orientation, the presizing help
+// (planned power or available area), its PV module, inverter and optional optimizer chosen in the program's
+// shared component lists (inverters and optimizers coloured by their fitness), the counts of modules in series,
+// strings and inverters with the ranges the sizing rules allow and their proposals (default boxes, Resize), the
+// operating voltages, power ratio and overload loss graded by colour, the sub-array check and the array summary.
+//
+// The dialog edits the variant's own array in place; every accepted change is followed by the refresh cycle
+// (StoreVariables), which recomputes every label, colour, proposal and warning from the model.
+//   OK      runs the system check: a warning is told and the dialog closes; a fatal or blocking error asks
+//           whether to close anyway (No keeps it open). The variant is flagged edited only when the array differs
+//           from the one at opening.
+//   Cancel  (Escape, the close box) gives back the array whole as it was at opening (a whole copy: sub-arrays are
+//           added, deleted and moved outside the bindings). The dialog opens on grid variants only and leaves
+//           the system kind alone; the notes typed in the summary window beside it are not part of the copy.
+//   Help    opens the dialog's topic (kGridSystemHelpTopic).
+// The single-line diagram button shows the one circuit window on this dialog's circuit builder; the window is
+// told of every change of the array.
+#include <memory>
+#include <string>
+
+#include "project/array_checks/grid_system_sizing.h"
+#include "ui/framework/form_anc.h"
+#include "ui/framework/whole_copy.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStandardItemModel;
+class QToolBar;
+class QTreeView;
+
+namespace tarvik {
+class TCircuitBuilder;
+class TMainArray;
+class TSubArray;
+class TVCalcul;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TGridComponentChoice;
+class TTransferControl;
+
+inline constexpr int kGridSystemHelpTopic = 655;
+
+// Ids of the dialog's bindings.
+inline constexpr int kGsPlannedPowerId = 101;
+inline constexpr int kGsAvailableAreaId = 102;
+inline constexpr int kGsPresizingModeId = 103;
+inline constexpr int kGsNameId = 105;
+inline constexpr int kGsOrientId = 106;
+inline constexpr int kGsUseOptimizerId = 117;
+inline constexpr int kGsModuleFilterId = 118;
+inline constexpr int kGsNInverterId = 124;
+inline constexpr int kGsF50HzId = 125;
+inline constexpr int kGsF60HzId = 126;
+inline constexpr int kGsMultiMPPTId = 127;
+inline constexpr int kGsNOptSerieId = 143;
+inline constexpr int kGsNOptParallId = 144;
+inline constexpr int kGsNModSerieId = 151;
+inline constexpr int kGsNModParallId = 152;
+inline constexpr int kGsInitDegradId = 153;
+inline constexpr int kGsDesignIrradId = 161;
+inline constexpr int kGsMixed1Id = 1071;
+inline constexpr int kGsMixed2Id = 1072;
+
+class TSystemegridForm : public TFormAnc {
+ public:
+  TSystemegridForm(QWidget* aParent, TVCalcul& aVariant);
+  ~TSystemegridForm() override;
+
+  // The refresh cycle: every dependent value, label, colour, proposal and warning from the model, then every
+  // binding shows its variable.
+  void StoreVariables();
+  // Makes sub-array aNo (1-based) the one edited.
+  void BindSubArray(int aNo);
+  TSubArray* SelectedSubArray() const { return fSub; }
+  const TGridSizingDefaults& Defaults() const { return fDefaults; }
+  // Whether OK changed the array (the variant then flagged edited).
+  bool Changed() const { return fChanged; }
+
+  // For tests and screenshots.
+  QTreeView* Tree() const { return fTree; }
+  QStandardItemModel* TreeModel() const { return fTreeModel; }
+  QAction* AddAction() const { return fAddAct; }
+  QAction* CopyAction() const { return fCopyAct; }
+  QAction* DeleteAction() const { return fDeleteAct; }
+  QAction* ClearAction() const { return fClearAct; }
+  QAction* MoveUpAction() const { return fMoveUpAct; }
+  QAction* MoveDownAction() const { return fMoveDownAct; }
+  QLabel* WarningLabel() const { return fWarning; }
+  QLabel* OverloadLabel() const { return fOverloadV; }
+  QLabel* SeriesRangeLabel() const { return fSeriesRange; }
+  QLabel* StringsRangeLabel() const { return fStringsRange; }
+  QLabel* SummaryModulesLabel() const { return fTotModules; }
+  QLabel* SummaryPowerLabel() const { return fTotPower; }
+  QComboBox* ModuleCombo() const { return fModuleCombo; }
+  QComboBox* InverterCombo() const { return fInverterCombo; }
+  QComboBox* OptimizerCombo() const { return fOptimizerCombo; }
+  TGridComponentChoice* InverterChoice() const { return fInverters.get(); }
+  QPushButton* OverviewButton() const { return fOverviewBtn; }
+  QPushButton* ResizeButton() const { return fResizeBtn; }
+  QPushButton* CircuitButton() const { return fCircuitBtn; }
+  QPushButton* StringsConfigButton() const { return fStringsConfigBtn; }
+  QPushButton* ModuleOpenButton() const { return fModuleOpen; }
+  QPushButton* PowerSharingButton() const { return fPowerSharingBtn; }
+  QPushButton* BifacialButton() const { return fBifacialBtn; }
+  int RefreshCount() const { return fRefreshCount; }
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+  // The whole copy of the array gives everything back; the bindings are those of a sub-array the copy replaced.
+  void RevertModel() override {}
+  int CanClose() override;
+
+ private:
+  TMainArray& Array() const;
+  void BuildTree();
+  void FillOrientCombo();
+  void FillTree();
+  void UpdateNode(int aNo);
+  void OnTreeClicked(int aNo);
+  void OnAdd(bool aCopySelected);
+  void OnDelete();
+  void OnClear();
+  void OnMove(int aDir);
+  void OnRename();
+  void OnModuleChosen(int aRow);
+  void OnInverterChosen(int aRow);
+  void OnOptimizerChosen(int aRow);
+  void OnResize();
+  void OnOverview();
+  void OnStringsConfig();
+  void OnBifacial();
+  void OnOpenModule();
+  void OnOpenInverter();
+  void OnOpenOptimizer();
+  void OnPowerSharing();
+  void SetupLists();
+  void RefreshInverterColours();
+  void RefreshOptimizerColours();
+  void StoreModuleGroup();
+  void StoreInverterGroup();
+  void StoreSizingGroup();
+  void StoreDesignGroup();
+  void StoreSummary();
+  void StoreWarning();
+  void UpdatePresizingEdits();
+  // The refresh cycle after a change by the user through aSender.
+  void AfterChange(QWidget* aSender);
+  // The circuit follows the array: the circuit window (when open) hears what changed; the diagram button is
+  // enabled while the circuit can be built.
+  void UpdateCircuitState();
+  void OnCircuit();
+
+  TVCalcul& fVariant;
+  TSubArray* fSub = nullptr;
+  TGridSizingDefaults fDefaults;
+  bool fChanged = false;
+  bool fGlobPOpt = false;  // design currents at the highest plane irradiance of the meteo, else at STC
+  int fFreqChoice = 3;
+  std::string fLastOptimizerManuf, fLastOptimizerModel;  // offered again when optimizers are switched back on
+  int fRefreshCount = 0;
+  bool fInRefresh = false;
+  std::unique_ptr<TGridComponentChoice> fModules, fInverters, fOptimizers;
+  const TWholeCopy<TMainArray>* fArrayCopy = nullptr;
+  std::unique_ptr<TCircuitBuilder> fCircuitBuilder;
+  TTransferControl *fNInverterCtrl = nullptr, *fNModSerieCtrl = nullptr, *fNModParallCtrl = nullptr,
+                   *fNOptSerieCtrl = nullptr, *fNOptParallCtrl = nullptr, *fInitDegradCtrl = nullptr;
+
+  QTreeView* fTree = nullptr;
+  QStandardItemModel* fTreeModel = nullptr;
+  QToolBar* fTreeBar = nullptr;
+  QAction *fAddAct = nullptr, *fCopyAct = nullptr, *fRenameAct = nullptr, *fMoveDownAct = nullptr,
+          *fMoveUpAct = nullptr, *fDeleteAct = nullptr, *fClearAct = nullptr;
+  QLineEdit *fName = nullptr, *fPlannedPower = nullptr, *fArea = nullptr;
+  QComboBox* fOrient = nullptr;
+  QLabel *fTiltV = nullptr, *fAzimV = nullptr;
+  QLineEdit *fMixed1 = nullptr, *fMixed2 = nullptr;
+  QButtonGroup* fPresizing = nullptr;
+  QRadioButton *fNoSizing = nullptr, *fByPower = nullptr, *fByArea = nullptr;
+  QPushButton* fResizeBtn = nullptr;
+  QLabel* fModNeeded = nullptr;
+  QComboBox *fModFilter = nullptr, *fModManuf = nullptr, *fModuleCombo = nullptr;
+  QPushButton* fModuleOpen = nullptr;
+  QLabel *fModVmpp = nullptr, *fModVoc = nullptr, *fModWarning = nullptr;
+  QCheckBox* fUseOptimizer = nullptr;
+  QComboBox *fOptManuf = nullptr, *fOptimizerCombo = nullptr;
+  QCheckBox *fF50 = nullptr, *fF60 = nullptr, *fMultiMPPT = nullptr;
+  QComboBox *fInvManuf = nullptr, *fInverterCombo = nullptr;
+  QPushButton* fInverterOpen = nullptr;
+  QLabel *fInvInfo = nullptr, *fInvVoltages = nullptr, *fInvPower = nullptr;
+  QLineEdit* fNInverter = nullptr;
+  QCheckBox* fNInverterDef = nullptr;
+  QLabel* fNInverterLabel = nullptr;
+  QGroupBox* fSizingGroup = nullptr;
+  QLineEdit *fNModSerie = nullptr, *fNModParall = nullptr, *fInitDegrad = nullptr;
+  QCheckBox *fNModSerieDef = nullptr, *fNModParallDef = nullptr, *fInitDegradDef = nullptr;
+  QLabel *fSeriesRange = nullptr, *fStringsRange = nullptr;
+  QLineEdit *fNOptSerie = nullptr, *fNOptParall = nullptr;
+  QCheckBox *fNOptSerieDef = nullptr, *fNOptParallDef = nullptr;
+  QGroupBox* fDesignGroup = nullptr;
+  QLabel *fVmppHot = nullptr, *fVmppCold = nullptr, *fVocCold = nullptr;
+  QLabel *fImpp = nullptr, *fIsc = nullptr, *fPowerOper = nullptr, *fIrrad = nullptr;
+  QButtonGroup* fIrradChoice = nullptr;
+  QLabel *fPNomRatioV = nullptr, *fOverloadV = nullptr, *fArrayPower = nullptr, *fArrayArea = nullptr,
+         *fArrayModules = nullptr;
+  QLabel *fTotModules = nullptr, *fTotInverters = nullptr, *fTotPower = nullptr, *fTotAC = nullptr,
+         *fTotArea = nullptr, *fTotRatio = nullptr, *fGridLimRatio = nullptr;
+  QLabel *fWarning = nullptr, *fWarning2 = nullptr;
+  QPushButton* fStringsConfigBtn = nullptr;
+  QPushButton *fOptimizerOpen = nullptr, *fPowerSharingBtn = nullptr;
+  QPushButton *fOverviewBtn = nullptr, *fCircuitBtn = nullptr, *fBifacialBtn = nullptr, *fShowSizingBtn = nullptr;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,133 @@
+#include "ui/gridsystem/grid_system_rules.h"
+
+#include <cctype>
+#include <cmath>
+#include <memory>
+
+#include "base/objects/commercial.h"
+#include "components/converters/grid_inverter.h"
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_checks/grid_system_sizing.h"
+#include "project/vendor/huawei.h"
+#include "project/vendor/solar_edge.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr int32_t kUndef = -9999;
+
+std::string RangeWords(int32_t aMin, int32_t aMax) {
+  if (aMin == aMax) return T("GsOnlyPossibility") + " " + std::to_string(aMin);
+  return T("GsBetweenXAndY", {std::to_string(aMin), std::to_string(aMax)});
+}
+
+bool ContainsNoCase(const std::string& aText, const std::string& aPart) {
+  std::string t = aText, p = aPart;
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return t.find(p) != std::string::npos;
+}
+
+std::string ComponentText(const TCommercial* aCommercial, const std::string& aFile) {
+  if (aCommercial != nullptr && !(aCommercial->Manufacturer.empty() && aCommercial->Model.empty()))
+    return aCommercial->Manufacturer + " - " + aCommercial->Model;
+  return aFile;
+}
+
+}  // namespace
+
+TRangeText SeriesRangeText(int32_t aMin, int32_t aMax, int32_t aCount) {
+  TRangeText t;
+  if (aMin == kUndef || aMax == kUndef || aMax < aMin) return t;
+  t.Visible = true;
+  t.Text = RangeWords(aMin, aMax);
+  t.Rgb = aCount < aMin || aCount > aMax ? 0xFF0000 : 0x008000;
+  return t;
+}
+
+TRangeText StringsRangeText(int32_t aMin, int32_t aMax, int32_t aCount, int32_t aNModSerie, int32_t aSerieMin,
+                            int32_t aSerieMax) {
+  TRangeText t;
+  if (aMax < aMin) return t;
+  if (aNModSerie < std::nearbyint(0.5 * aSerieMin) || aNModSerie > std::nearbyint(1.5 * aSerieMax)) return t;
+  t.Visible = true;
+  t.Text = RangeWords(aMin, aMax);
+  t.Rgb = aCount < aMin || aCount > aMax ? 0xFF8000 : 0x000080;
+  return t;
+}
+
+TSubArrayNodeTexts SubArrayNodeTexts(const TSubArray& s) {
+  TSubArrayNodeTexts t;
+  t.Name = s.Comment;
+  t.Module = ComponentText(s.PVModule ? s.PVModule->Commercial.get() : nullptr, s.NomFPann);
+  t.ModPerString = s.NModulesPerString();
+  t.StringCount = s.NStringCh;
+  t.Inverter = ComponentText(s.Inverter ? s.Inverter->Commercial.get() : nullptr, s.NomFInverter);
+  t.InverterCount = s.NInverter;
+  t.MPPTCount = s.NInvMPPT;
+  return t;
+}
+
+bool GradesInverters(const TSubArray& s) {
+  return s.UsesOptimizer() && s.Optimizer && (s.OptimizerType == opHuawei || s.OptimizerType == opSolarEdge);
+}
+
+uint32_t InverterFitness(const TSubArray& s, const std::string& aManufacturer, const std::string& aModel) {
+  const TMainArray* a = s.MainArray();
+  if (a == nullptr || !GradesInverters(s)) return kFitWhite;
+  const std::string opt = s.Optimizer->Commercial ? s.Optimizer->Commercial->Model : std::string();
+  if (s.OptimizerType == opHuawei) {
+    auto* hw = dynamic_cast<THWInverterList*>(a->HWInverterList.get());
+    if (hw == nullptr) return kFitWhite;
+    return hw->isAllowed(aModel, opt) == 2 ? kFitGreen : kFitOrange;
+  }
+  auto* se = dynamic_cast<TSEInverterList*>(a->SEInverterList.get());
+  if (se == nullptr || !ContainsNoCase(aManufacturer, "SolarEdge")) return kFitWhite;
+  return se->SEIsInvAllowed(aModel, opt) ? kFitGreen : kFitRed;
+}
+
+uint32_t OptimizerFitness(const TSubArray& s, const TOptimizer* aCandidate, const tErrorRec& aRead) {
+  if (aCandidate == nullptr) return FitnessColorOfSeverity(aRead.GetSeverity());
+  if (aCandidate->OptimizType == opSolarEdge && !s.IsSolarEdgeInv()) return kFitWhite;
+  TSubArray copy(s.MainArray());
+  copy.CopyInstTyped(s);
+  copy.SetCalculBit(sa_bits::kOptimizer, true);
+  copy.Optimizer = std::make_unique<TOptimizer>();
+  copy.Optimizer->CopyInst(*aCandidate);
+  copy.Optimizer->SetParentObj(&copy);
+  copy.OptimizerType = aCandidate->OptimizType;
+  copy.OptIN_NModSerie = copy.OptIN_MaxModSerie();
+  copy.OptIN_NModParall = copy.OptIN_MaxModParall();
+  if (copy.OptimizerType == opAmptStr) copy.OptIN_NModSerie *= 51;
+  tErrorRec r = aRead;
+  if (r.GetSeverity() < esWellDef) r = copy.Optimizer->VerifOptimizer(tErrOptions{}, ecNone);
+  if (r.ErrCode == ewOPT_NMod_GT_NInputs) return kFitGreen;
+  return FitnessColorOfSeverity(r.GetSeverity());
+}
+
+tErrorRec RunWithBitCleared(uint32_t& bWord, int aBit, const std::function<tErrorRec()>& aCheck) {
+  const uint32_t mask = 1u << aBit;
+  struct TRestore {
+    uint32_t& Word;
+    uint32_t Mask, Kept;
+    ~TRestore() { Word = (Word & ~Mask) | Kept; }
+  } restore{bWord, mask, bWord & mask};
+  bWord &= ~mask;
+  return aCheck();
+}
+
+tErrorRec CheckWithOldHuaweiFlagCleared(TMainArray& bArray, const std::function<tErrorRec()>& aCheck) {
+  if (!bArray.IsOldHuawei()) return aCheck();
+  return RunWithBitCleared(bArray.Calcul2, ma_bits::kOldHuawei, aCheck);
+}
+
+bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen) {
+  return (aNow.IsEqual(aAtOpen, 0xFFFFFFFFu, true) & ~(1u << 25)) != 0;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,62 @@
+#pragma once
+// What the grid system dialog computes and shows without a window: the range labels beside the counts, the
+// texts of a sub-array's tree node, the fitness of a candidate inverter or optimizer for the sub-array shown,
+// and whether the array at OK differs from the one at opening.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "util/core/error_rec.h"
+
+namespace tarvik {
+class TSubArray;
+class TMainArray;
+class TGridInverter;
+class TOptimizer;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+// A range label: its text, its colour (0xRRGGBB) and whether it shows.
+struct TRangeText {
+  std::string Text;
+  uint32_t Rgb = 0x008000;
+  bool Visible = false;
+};
+// Modules in series: "between min and max" (or the only possibility), red when the count lies outside; hidden
+// when a limit is unknown (-9999) or the maximum is below the minimum.
+TRangeText SeriesRangeText(int32_t aMin, int32_t aMax, int32_t aCount);
+// Strings: the same words, orange outside; shown only while the series count is within half the minimum and
+// one and a half times the maximum.
+TRangeText StringsRangeText(int32_t aMin, int32_t aMax, int32_t aCount, int32_t aNModSerie, int32_t aSerieMin,
+                            int32_t aSerieMax);
+
+// A sub-array's node: its name; the module line with modules per string and strings; the inverter line with
+// inverters and MPPT inputs.
+struct TSubArrayNodeTexts {
+  std::string Name, Module, Inverter;
+  int32_t ModPerString = 0, StringCount = 0, InverterCount = 0, MPPTCount = 0;
+};
+TSubArrayNodeTexts SubArrayNodeTexts(const TSubArray& aSubArray);
+
+// Whether the inverter list is graded for the sub-array: only the vendor pairing rules of its optimizer speak.
+bool GradesInverters(const TSubArray& aSubArray);
+// The fitness colour (0x00BBGGRR) of a candidate inverter by its manufacturer and model, as the list's keys give
+// them (no inverter is read): SolarEdge inverters allowed with the optimizer green, else red; Huawei pairs in
+// the rules green, else orange; white for the rest and without rules.
+uint32_t InverterFitness(const TSubArray& aSubArray, const std::string& aManufacturer, const std::string& aModel);
+// The fitness colour of a candidate optimizer, tried on a copy of the sub-array at its largest input layout: by
+// the severity of its own check (or of aRead, a reading that failed); a SolarEdge optimizer off a SolarEdge
+// inverter white.
+uint32_t OptimizerFitness(const TSubArray& aSubArray, const TOptimizer* aCandidate, const tErrorRec& aRead);
+
+// aCheck run with bit aBit of bWord cleared; the bit comes back as it was however the check ends (an exception
+// too), so the word never loses it.
+tErrorRec RunWithBitCleared(uint32_t& bWord, int aBit, const std::function<tErrorRec()>& aCheck);
+// The sub-array check of an array of the old Huawei definition runs with the array's old-definition flag cleared.
+tErrorRec CheckWithOldHuaweiFlagCleared(TMainArray& bArray, const std::function<tErrorRec()>& aCheck);
+
+// The array differs from the one at opening in anything but the circuit drawn from it.
+bool ArrayChanged(const TMainArray& aNow, const TMainArray& aAtOpen);
+
+}  // namespace tarvik::ui

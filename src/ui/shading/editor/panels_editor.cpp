@@ -1,0 +1,539 @@
+#include "ui/shading/editor/panels_editor.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <cmath>
+
+#include "project/orientation/coll_plane.h"
+#include "shading/editing/scene_edit_session.h"
+#include "shading/editing/tool_panel_rules.h"
+#include "shading/ground/ground_image.h"
+#include "shading/lists/shd_zone.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/scene_nodes.h"
+#include "util/math/math_angles.h"
+#include "ui/framework/form_rows.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_messages.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double kPanelDeg = 3.14159265358979323846 / 180;
+
+QLineEdit* NewEdit(QWidget* aParent, const char* aName) {
+  auto* e = new QLineEdit(aParent);
+  e->setObjectName(QString::fromLatin1(aName));
+  return e;
+}
+
+QFormLayout* FormIn(QWidget* aContent) {
+  auto* f = new QFormLayout;
+  static_cast<QBoxLayout*>(aContent->layout())->addLayout(f);
+  return f;
+}
+
+}  // namespace
+
+TToolPanelValues::TToolPanelValues(TPerspectiveForm& aForm, TEditorCommands& aCommands)
+    : fForm(aForm), fCommands(aCommands) {
+  BuildMoveRotate();
+  BuildAutoAltitude();
+  BuildObserver();
+  BuildAzimuthDifference();
+  BuildFieldZone();
+  BuildGroundImage();
+  BuildGroundCoverage();
+  BuildSceneRotation();
+  StoreVariables();
+}
+
+QLineEdit* TToolPanelValues::Edit(int aId) const {
+  const TTransferControl* c = fForm.TransferController().GetTransferControl(aId);
+  return c != nullptr ? qobject_cast<QLineEdit*>(c->Control()) : nullptr;
+}
+
+void TToolPanelValues::BuildMoveRotate() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("MoveRotateCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TTransferController& tc = fForm.TransferController();
+  TSceneEditSession& s = fCommands.Session();
+  struct TAxis {
+    int Id;
+    const char* Name;
+    const char* Label;
+    double* Value;
+    int Index;
+  } const axes[] = {{kMoveXId, "ObjectsPositionXEdit", "X", &fX, 0},
+                    {kMoveYId, "ObjectsPositionYEdit", "Y", &fY, 1},
+                    {kMoveZId, "ObjectsPositionZEdit", "Z", &fZ, 2}};
+  for (const TAxis& a : axes) {
+    QLineEdit* e = NewEdit(p->Content(), a.Name);
+    f->addRow(QString::fromLatin1(a.Label) + QStringLiteral(" [m]"), e);
+    tc.AddRecReal(a.Id, {.NCar = 7, .NDec = 2}, [v = a.Value] { return *v; },
+                  [this, &s, a](double aNew) {
+                    const double old = *a.Value;
+                    *a.Value = aNew;
+                    if (fStoring || std::abs(aNew - old) < 1e-9) return;
+                    TPoint3D d{0, 0, 0};
+                    (a.Index == 0 ? d.X : a.Index == 1 ? d.Y : d.Z) = aNew - old;
+                    s.MoveSelectionBy(d);
+                    fCommands.AfterCommand();
+                  },
+                  e);
+  }
+  QLineEdit* tilt = NewEdit(p->Content(), "OrientationTiltEdit");
+  f->addRow(UiText("Tilt", toCapital) + QStringLiteral(" [\u00b0]"), tilt);
+  tc.AddRecAngle(kRotateTiltId, {.NCar = 6, .NDec = 1, .Min = 0.0, .Max = 90.0}, [this] { return fTilt; },
+                 [this, &s](double aNew) {
+                   const double old = fTilt;
+                   fTilt = aNew;
+                   if (fStoring || std::abs(aNew - old) < 1e-12) return;
+                   s.SetSelectionTilt(aNew);
+                   fCommands.AfterCommand();
+                 },
+                 tilt);
+  QLineEdit* az = NewEdit(p->Content(), "OrientationAzimuthEdit");
+  f->addRow(UiText("Azimuth", toCapital) + QStringLiteral(" [\u00b0]"), az);
+  tc.AddRecAngle(kRotateAzimuthId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [this] { return fAzimuth; },
+                 [this, &s](double aNew) {
+                   const double old = fAzimuth;
+                   fAzimuth = aNew;
+                   if (fStoring || std::abs(aNew - old) < 1e-12) return;
+                   s.TurnSelection(aNew - old, false);
+                   fCommands.AfterCommand();
+                 },
+                 az);
+}
+
+void TToolPanelValues::BuildAutoAltitude() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("AutoAltitudeCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  QLineEdit* d = NewEdit(p->Content(), "AutoAltDistanceEdit");
+  f->addRow(UiText("AutoAltDistance", toCapital) + QStringLiteral(" [m]"), d);
+  fForm.TransferController().AddRecReal(kAutoAltDistanceId, {.NCar = 7, .NDec = 2}, fAutoAltDistance, d);
+  auto* row = new QHBoxLayout;
+  QRadioButton* radios[3];
+  const char* keys[3] = {"AutoAltAlignLowest", "AutoAltAlignAverage", "AutoAltAlignHighest"};
+  for (int i = 0; i < 3; ++i) {
+    radios[i] = new QRadioButton(UiText(keys[i], toCapital), p->Content());
+    radios[i]->setObjectName(QString::fromLatin1(keys[i]));
+    row->addWidget(radios[i]);
+  }
+  radios[0]->setChecked(true);
+  f->addRow(row);
+  auto* set = new QPushButton(UiText("PspSetAutoAltitude", toCapital), p->Content());
+  set->setObjectName(QStringLiteral("SetAutoAltBtn"));
+  f->addRow(set);
+  QObject::connect(set, &QPushButton::clicked, set, [this, radios] {
+    // A distance typed and not yet confirmed counts.
+    if (fForm.TransferController().RestoreVariables() != 0) return;
+    const tAutoAltAlignment align =
+        radios[2]->isChecked() ? aaaHighest : radios[1]->isChecked() ? aaaAverage : aaaLowest;
+    fCommands.Session().SetAutoAltitude(fAutoAltDistance, align);
+  });
+}
+
+void TToolPanelValues::BuildObserver() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("ObserverPositionCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TTransferController& tc = fForm.TransferController();
+  QLineEdit* dist = NewEdit(p->Content(), "LookFromDistanceEdit");
+  f->addRow(UiText("Distance", toCapital) + QStringLiteral(" [m]"), dist);
+  // Never refused: brought within 0.1 to 20000 m.
+  tc.AddRecReal(kObservDistId, {.NCar = 0, .NDec = 3}, [this] { return fObservDist; },
+                [this](double aNew) {
+                  const double clipped = ClipObserverDistance(aNew);
+                  const bool changed = std::abs(clipped - fObservDist) > 1e-9 || clipped != aNew;
+                  fObservDist = clipped;
+                  if (fStoring || !changed) return;
+                  ApplyObserver();
+                },
+                dist);
+  QLineEdit* h = NewEdit(p->Content(), "LookFromHeightEdit");
+  f->addRow(UiText("Height", toCapital) + QStringLiteral(" [\u00b0]"), h);
+  tc.AddRecAngle(kObservHeightId, {.NCar = 6, .NDec = 1, .Min = -90.0, .Max = 90.0}, [this] { return fObservHeight; },
+                 [this](double aNew) {
+                   const bool changed = std::abs(aNew - fObservHeight) > 1e-12;
+                   fObservHeight = aNew;
+                   if (!fStoring && changed) ApplyObserver();
+                 },
+                 h);
+  QLineEdit* az = NewEdit(p->Content(), "LookFromAzEdit");
+  f->addRow(UiText("Azimuth", toCapital) + QStringLiteral(" [\u00b0]"), az);
+  tc.AddRecAngle(kObservAzId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0}, [this] { return fObservAz; },
+                 [this](double aNew) {
+                   const bool changed = std::abs(aNew - fObservAz) > 1e-12;
+                   fObservAz = aNew;
+                   if (!fStoring && changed) ApplyObserver();
+                 },
+                 az);
+}
+
+void TToolPanelValues::BuildAzimuthDifference() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("AzimuthCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  QLineEdit* e = NewEdit(p->Content(), "AzimuthDifferenceEdit");
+  f->addRow(UiText("AzimuthDifference", toCapital) + QStringLiteral(" [\u00b0]"), e);
+  TSceneEditSession& s = fCommands.Session();
+  fForm.TransferController().AddRecAngle(kAzimuthDifferenceId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
+                                         [&s] { return s.Scene.RefAzimOffset; },
+                                         [this, &s](double aNew) {
+                                           if (fStoring || std::abs(aNew - s.Scene.RefAzimOffset) < 1e-12) return;
+                                           // The frame's azimuth only: the objects do not turn.
+                                           s.StoreToHistory();
+                                           s.Scene.RefAzimOffset = aNew;
+                                           s.Scene.SetModified(true);
+                                           s.CommandDone();
+                                           fCommands.AfterCommand();
+                                         },
+                                         e);
+}
+
+void TToolPanelValues::BuildFieldZone() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("FieldZoneCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TTransferController& tc = fForm.TransferController();
+  const auto edit = [&](int aId, const char* aName, const char* aKey, const char* aUnit, double& aVar, double aMin,
+                        double aMax, int aDec) {
+    QLineEdit* e = NewEdit(p->Content(), aName);
+    f->addRow(UiText(aKey, toCapital) + QStringLiteral(" [") + QString::fromUtf8(aUnit) + QStringLiteral("]"), e);
+    tc.AddRecReal(aId, {.NCar = 6, .NDec = aDec, .Min = aMin, .Max = aMax}, aVar, e);
+  };
+  QLineEdit* title = NewEdit(p->Content(), "ZoneTitleEdit");
+  f->addRow(UiText("Name", toCapital), title);
+  tc.AddRecString(kZoneTitleId, 50, fZoneTitle, title);
+  edit(kZoneAzimuthId, "ZoneAzimuthEdit", "Azimuth", "\u00b0", fZoneAzimuth, -180, 180, 1);
+  edit(kZonePitchId, "ZonePitchEdit", "Pitch", "m", fZonePitch, 0, 100, 2);
+  edit(kZoneSpacingId, "ZoneTablesSpacingEdit", "ZoneTablesSpacing", "m", fZoneSpacing, 0, 100, 2);
+  edit(kZoneMarginId, "ZoneGroundMarginEdit", "ZoneGroundMargin", "m", fZoneMargin, 0, 100, 2);
+  const auto box = [&](int aId, const char* aName, const char* aKey, bool& aVar) {
+    auto* b = new QCheckBox(UiText(aKey, toCapital), p->Content());
+    b->setObjectName(QString::fromLatin1(aName));
+    f->addRow(b);
+    tc.AddRecBoolean(aId, aVar, b);
+  };
+  box(kZoneAutoTiltId, "ZoneAutoTiltCB", "ZoneAutoTilt", fZoneAutoTilt);
+  box(kZoneAutoLengthId, "ZoneAutoLengthCB", "ZoneAutoLength", fZoneAutoLength);
+  box(kZoneTrackersId, "ZoneTrackersCheckB", "ZoneTrackers", fZoneTrackers);
+  auto* fill = new QPushButton(UiText("FillZone", toCapital), p->Content());
+  fill->setObjectName(QStringLiteral("FillZoneBtn"));
+  f->addRow(fill);
+  QObject::connect(fill, &QPushButton::clicked, fill, [this] { FillEditedZone(); });
+  // What the user typed goes straight into the edited zone (into none while no zone is edited).
+  std::function<void()> before = tc.OnVariableChanged;
+  tc.OnVariableChanged = [this, before] {
+    if (!fStoring) PanelToZone();
+    if (before) before();
+  };
+  // Zone editing on: the first zone is edited when none is.
+  if (QAction* a = fForm.Action("EditZonesAction"))
+    QObject::connect(a, &QAction::toggled, fill, [this](bool aOn) {
+      if (!aOn || EditedZone() != nullptr) return;
+      const auto& zones = fCommands.Session().Scene.Zones;
+      if (!zones.empty()) SetEditedZone(zones.front().get());
+    });
+}
+
+TShdZone* TToolPanelValues::EditedZone() const {
+  if (fEditedZoneNum == 0) return nullptr;
+  for (const auto& z : fCommands.Session().Scene.Zones)
+    if (z->Num == fEditedZoneNum) return z.get();
+  return nullptr;
+}
+
+void TToolPanelValues::SetEditedZone(const TShdZone* aZone) {
+  fEditedZoneNum = aZone != nullptr ? aZone->Num : 0;
+  ZoneToPanel();
+  StoreVariables();
+}
+
+void TToolPanelValues::ZoneToPanel() {
+  const TShdZone* z = EditedZone();
+  if (z == nullptr) return;
+  fZoneTitle = z->Comment;
+  fZoneAzimuth = z->Azimut;
+  fZonePitch = z->Pitch;
+  fZoneSpacing = z->TablesSpacing;
+  fZoneMargin = z->GroundMargin;
+  fZoneAutoTilt = z->AutoTilt;
+  fZoneAutoLength = z->AutoLength;
+  fZoneTrackers = z->IsTracking;
+}
+
+void TToolPanelValues::PanelToZone() {
+  TShdZone* z = EditedZone();
+  if (z == nullptr) return;
+  z->Comment = fZoneTitle;
+  z->Azimut = fZoneAzimuth;
+  z->Pitch = fZonePitch;
+  z->TablesSpacing = fZoneSpacing;
+  z->GroundMargin = fZoneMargin;
+  z->AutoTilt = fZoneAutoTilt;
+  z->AutoLength = fZoneAutoLength;
+  z->IsTracking = fZoneTrackers;
+}
+
+bool TToolPanelValues::FillEditedZone() {
+  if (fForm.TransferController().RestoreVariables() != 0) return false;
+  TShdZone* z = EditedZone();
+  if (z == nullptr || z->IsMask) return false;
+  PanelToZone();
+  const tErrorRec err = fCommands.Session().FillZone(z);
+  if (!err.IsEmpty()) UiMessages().Tell(&fForm, QString::fromStdString(err.EMessage), {}, mtWarning);
+  return err.IsEmpty();
+}
+
+void TToolPanelValues::BuildGroundImage() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GroundImageCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TTransferController& tc = fForm.TransferController();
+  TSceneEditSession& ses = fCommands.Session();
+  QLineEdit* width = NewEdit(p->Content(), "GroundImageBaseWidthEdit");
+  f->addRow(UiText("GroundImageBaseWidth", toCapital) + QStringLiteral(" [m]"), width);
+  tc.AddRecReal(kImageBaseWidthId, {.NCar = 7, .NDec = 2},
+                [this] { return EditedGroundImage() != nullptr ? EditedGroundImage()->ImageBaseWidth : fImageDefault; },
+                [this, &ses](double v) {
+                  TShdGroundImage* img = EditedGroundImage();
+                  if (img == nullptr || fStoring || v <= 0) return;
+                  ses.SetGroundImageBaseWidth(*img, v);
+                  fCommands.AfterCommand();
+                },
+                width);
+  // The distance between the two points and the points themselves act when the placement is applied.
+  struct TField {
+    int Id;
+    const char* Name;
+    const char* Label;
+    int Which;  // 0 distance, 1 X1.x, 2 X1.y, 3 X2.x, 4 X2.y
+  } const fields[] = {{kImageDistanceId, "GroundImageDistanceEdit", "GroundImageDistanceX1X2", 0},
+                      {kImageX1XId, "GroundImageX1XEdit", "X1 x", 1},
+                      {kImageX1YId, "GroundImageX1YEdit", "X1 y", 2},
+                      {kImageX2XId, "GroundImageX2XEdit", "X2 x", 3},
+                      {kImageX2YId, "GroundImageX2YEdit", "X2 y", 4}};
+  for (const TField& fd : fields) {
+    QLineEdit* e = NewEdit(p->Content(), fd.Name);
+    f->addRow((fd.Which == 0 ? UiText(fd.Label, toCapital) : QString::fromLatin1(fd.Label)) + QStringLiteral(" [m]"), e);
+    const int which = fd.Which;
+    tc.AddRecReal(fd.Id, {.NCar = 7, .NDec = which == 0 ? 2 : 3},
+                  [this, which] {
+                    const TShdGroundImage* img = EditedGroundImage();
+                    if (img == nullptr) return fImageDefault;
+                    switch (which) {
+                      case 0: return img->DistanceX1_X2;
+                      case 1: return double(img->Vertex1.x);
+                      case 2: return double(img->Vertex1.y);
+                      case 3: return double(img->Vertex2.x);
+                      default: return double(img->Vertex2.y);
+                    }
+                  },
+                  [this, which](double v) {
+                    TShdGroundImage* img = EditedGroundImage();
+                    if (img == nullptr || fStoring) return;
+                    switch (which) {
+                      case 0: img->DistanceX1_X2 = v; break;
+                      case 1: img->Vertex1.x = float(v); break;
+                      case 2: img->Vertex1.y = float(v); break;
+                      case 3: img->Vertex2.x = float(v); break;
+                      default: img->Vertex2.y = float(v); break;
+                    }
+                  },
+                  e);
+  }
+  fOpacity = new QSlider(Qt::Horizontal, p->Content());
+  fOpacity->setObjectName(QStringLiteral("GroundImageOpacityScrollBar"));
+  fOpacity->setRange(0, 255);
+  fOpacity->setPageStep(20);
+  fOpacity->setValue(255);
+  f->addRow(UiText("GroundImageOpacity", toCapital), fOpacity);
+  QObject::connect(fOpacity, &QSlider::valueChanged, fOpacity, [this, &ses](int v) {
+    if (fStoring) return;
+    if (TShdGroundImage* img = EditedGroundImage()) {
+      ses.SetGroundImageOpacity(*img, v);
+      fForm.View().update();
+    }
+  });
+  if (QAction* apply = fForm.Action("GroundImageApplyAction"))
+    QObject::connect(apply, &QAction::triggered, fOpacity, [this, &ses] {
+      if (TShdGroundImage* img = EditedGroundImage()) {
+        ses.ToggleGroundImageTransform(*img);
+        fCommands.AfterCommand();
+      }
+    });
+  if (QAction* edit = fForm.Action("EditGroundImageAction"))
+    QObject::connect(edit, &QAction::toggled, fOpacity, [this, &ses](bool aOn) {
+      const std::vector<TShdObject*> sel = ses.SelectedObjects();
+      SetEditedGroundImage(aOn && !sel.empty() ? dynamic_cast<TShdGroundImage*>(sel.front()) : nullptr);
+    });
+}
+
+void TToolPanelValues::BuildGroundCoverage() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("GCRCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TSceneEditSession& ses = fCommands.Session();
+  QLineEdit* offset = NewEdit(p->Content(), "GCROffsetEdit");
+  f->addRow(UiText("GCROffset", toCapital) + QStringLiteral(" [m]"), offset);
+  fForm.TransferController().AddRecReal(kGCROffsetId, {.NCar = 6, .NDec = 2, .Min = 0.0, .Max = 100.0},
+                                         ses.Scene.GCROffset, offset);
+  const auto label = [&](const char* aName, const char* aKey) {
+    auto* l = new QLabel(p->Content());
+    l->setObjectName(QString::fromLatin1(aName));
+    f->addRow(UiText(aKey, toCapital), l);
+    return l;
+  };
+  fGCRFieldsLabel = label("GCRFieldsAreaVLabel", "GCRFieldsArea");
+  fGCRGroundLabel = label("GCRGroundAreaVLabel", "GCRGroundArea");
+  fGCRLabel = label("GCRCalcVLabel", "GCR");
+  auto* generate = new QPushButton(UiText("PspGCRGenerate", toCapital), p->Content());
+  generate->setObjectName(QStringLiteral("GenerateGCRBtn"));
+  f->addRow(generate);
+  QObject::connect(generate, &QPushButton::clicked, generate, [this, &ses] {
+    // An offset typed and not yet confirmed counts.
+    if (fForm.TransferController().RestoreVariables() != 0) return;
+    ses.GenerateGroundPolygons();
+    StoreVariables();
+  });
+  if (QAction* a = fForm.Action("EditGCRAction"))
+    QObject::connect(a, &QAction::toggled, generate, [this, &ses](bool aOn) {
+      if (!aOn) return;
+      if (ses.Scene.GroundPoly.empty()) ses.Scene.CalculateGroundProjection();
+      ses.StoreToHistory();
+      StoreVariables();
+    });
+}
+
+void TToolPanelValues::BuildSceneRotation() {
+  TCategoryPanel* p = fForm.ToolPanel(QStringLiteral("RotateSceneCP"));
+  if (p == nullptr) return;
+  QFormLayout* f = FormIn(p->Content());
+  TSceneEditSession& ses = fCommands.Session();
+  fRotRefLabel = new QLabel(p->Content());
+  fRotRefLabel->setObjectName(QStringLiteral("SceneRotRefObjVLabel"));
+  auto* pick = new QPushButton(UiText("SceneRotRefObjSelect", toCapital), p->Content());
+  pick->setObjectName(QStringLiteral("SceneRotRefObjSelectBtn"));
+  f->addRow(UiText("SceneRotRefObj", toCapital), fRotRefLabel);
+  f->addRow(pick);
+  QObject::connect(pick, &QPushButton::clicked, pick, [this, &ses] {
+    const std::vector<TShdObject*> sel = ses.SelectedObjects();
+    SetRotationReference(sel.empty() ? nullptr : sel.front());
+  });
+  QLineEdit* az = NewEdit(p->Content(), "SceneRotNewAzimuthEdit");
+  f->addRow(UiText("SceneRotNewAzimuth", toCapital) + QStringLiteral(" [\u00b0]"), az);
+  fForm.TransferController().AddRecAngle(kSceneRotAzimuthId, {.NCar = 6, .NDec = 1, .Min = -180.0, .Max = 180.0},
+                                         [this] { return fSceneRotAzimuth; },
+                                         [this, &ses](double v) {
+                                           const bool changed = std::abs(v - fSceneRotAzimuth) > 1e-12;
+                                           fSceneRotAzimuth = v;
+                                           const TShdObject* ref = ses.Scene.ObjectsList.ShdObjectByCreated(fRotateRefNo);
+                                           if (fStoring || !changed || ref == nullptr) return;
+                                           ses.RotateScene(ref, v);
+                                           fCommands.AfterCommand();
+                                         },
+                                         az);
+}
+
+void TToolPanelValues::SetRotationReference(const TShdObject* aObj) {
+  fRotateRefNo = aObj != nullptr ? aObj->NoObjCreated : 0;
+  StoreVariables();
+}
+
+TShdGroundImage* TToolPanelValues::EditedGroundImage() const {
+  if (fEditedImageNo == 0) return nullptr;
+  return dynamic_cast<TShdGroundImage*>(fCommands.Session().Scene.ObjectsList.ShdObjectByCreated(fEditedImageNo));
+}
+
+void TToolPanelValues::SetEditedGroundImage(const TShdGroundImage* aImage) {
+  fEditedImageNo = aImage != nullptr ? aImage->NoObjCreated : 0;
+  StoreVariables();
+}
+
+void TToolPanelValues::ApplyObserver() {
+  // The camera placed on the sphere about its target at the typed distance, height and azimuth.
+  TViewCamera& c = fForm.View().View().Camera;
+  const double ch = std::cos(fObservHeight);
+  c.Position = {float(c.Target.x + fObservDist * ch * std::cos(fObservAz)),
+                float(c.Target.y + fObservDist * ch * std::sin(fObservAz)),
+                float(c.Target.z + fObservDist * std::sin(fObservHeight))};
+  fForm.View().update();
+  StoreVariables();
+}
+
+void TToolPanelValues::StoreVariables() {
+  fStoring = true;
+  TSceneEditSession& s = fCommands.Session();
+  const std::vector<TShdObject*> sel = s.SelectedObjects();
+  if (!sel.empty()) {
+    fX = sel.front()->DOrigine.X;
+    fY = sel.front()->DOrigine.Y;
+    fZ = sel.front()->DOrigine.Z;
+    fTilt = sel.front()->DInclin;
+    fAzimuth = NormAngle(sel.front()->DAzimut, 1);
+  }
+  const TObserverValues o = ObserverFromCamera(fForm.View().View().Camera.Position, fForm.View().View().Camera.Target);
+  fObservDist = o.Distance;
+  fObservHeight = o.Height;
+  fObservAz = o.Azimuth;
+  TTransferController& tc = fForm.TransferController();
+  if (auto* tilt = dynamic_cast<TTransferControlEdit*>(tc.GetTransferControl(kRotateTiltId))) {
+    const TPlanCapteurs* plane = s.Scene.EnIncid_PlanCapteurs();
+    std::vector<const TShdObject*> selected(sel.begin(), sel.end());
+    tilt->SetValMin(TiltEditMinimum(plane != nullptr ? plane->FieldType : ftFixedPlane, selected) / kPanelDeg);
+  }
+  // The ground image's values, editable only while its placement is not applied.
+  const TShdGroundImage* img = EditedGroundImage();
+  for (int id : {kImageBaseWidthId, kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId})
+    if (QLineEdit* e = Edit(id)) e->setEnabled(img != nullptr && !img->TransformOn);
+  if (fOpacity != nullptr) fOpacity->setValue(img != nullptr ? img->Opacity : 255);
+  if (QAction* apply = fForm.Action("GroundImageApplyAction"); apply != nullptr && apply->isCheckable())
+    apply->setChecked(img != nullptr && img->TransformOn);
+  // The scene rotation's reference, gone with its object.
+  if (fRotRefLabel != nullptr) {
+    const TShdObject* ref = s.Scene.ObjectsList.ShdObjectByCreated(fRotateRefNo);
+    if (ref == nullptr) fRotateRefNo = 0;
+    fRotRefLabel->setText(ref != nullptr ? QString::fromStdString(ref->Comment) : QString());
+    if (ref != nullptr) fSceneRotAzimuth = NormAngle(ref->DAzimut, 1);
+  }
+  // The ground coverage while its panel is on.
+  if (fGCRLabel != nullptr) {
+    const QAction* gcr = fForm.Action("EditGCRAction");
+    const bool on = gcr != nullptr && gcr->isChecked();
+    const double ground = on ? s.Scene.GetGCRGroundArea() : 0.0;
+    const double ratio = on ? s.Scene.GetGCR() : 0.0;
+    const QString m2 = QStringLiteral(" m\u00b2");
+    fGCRFieldsLabel->setText(on ? QString::number(ratio * ground, 'f', 1) + m2 : QString());
+    fGCRGroundLabel->setText(on ? QString::number(ground, 'f', 1) + m2 : QString());
+    fGCRLabel->setText(on ? QString::number(100 * ratio, 'f', 1) + QStringLiteral(" %") : QString());
+  }
+  // A zone made anew by an undo is found again by its number; its values shown.
+  if (EditedZone() == nullptr) fEditedZoneNum = 0;
+  ZoneToPanel();
+  for (int id : {kMoveXId, kMoveYId, kMoveZId, kRotateTiltId, kRotateAzimuthId, kObservDistId, kObservHeightId,
+                 kObservAzId, kAzimuthDifferenceId, kAutoAltDistanceId, kZoneAzimuthId, kZonePitchId, kZoneSpacingId,
+                 kZoneTitleId, kZoneAutoTiltId, kZoneMarginId, kZoneAutoLengthId, kZoneTrackersId, kImageBaseWidthId,
+                 kImageDistanceId, kImageX1XId, kImageX1YId, kImageX2XId, kImageX2YId, kGCROffsetId,
+                 kSceneRotAzimuthId})
+    tc.StoreVariable(id);
+  fStoring = false;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,103 @@
+#pragma once
+// The values of the editor's tool panels bound to the window's transfer controller: the move-and-rotate panel (the
+// selection's origin, tilt and azimuth), the automatic altitude, the observer's position and the building frame's
+// azimuth difference. A value the user types runs its command (one undo step); the panels show the selection's
+// values again after every change of the window's state.
+#include <QString>
+
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class QLabel;
+class QSlider;
+
+namespace tarvik {
+class TShdObject;
+class TShdGroundImage;
+class TShdZone;
+}
+
+namespace tarvik::ui {
+
+class TPerspectiveForm;
+class TEditorCommands;
+
+// The bindings' identifiers.
+inline constexpr int kMoveXId = 10101, kMoveYId = 10102, kMoveZId = 10103, kRotateTiltId = 10104,
+                     kRotateAzimuthId = 10105, kObservDistId = 10111, kObservHeightId = 10112,
+                     kObservAzId = 10113, kAzimuthDifferenceId = 10151, kAutoAltDistanceId = 10160,
+                     kZoneAzimuthId = 10012, kZonePitchId = 10014, kZoneSpacingId = 10015, kZoneTitleId = 10016,
+                     kZoneAutoTiltId = 10018, kZoneMarginId = 10019, kZoneAutoLengthId = 10020, kZoneTrackersId = 10021,
+                     kImageBaseWidthId = 10140, kImageDistanceId = 10141, kImageX1XId = 10142, kImageX1YId = 10143,
+                     kImageX2XId = 10144, kImageX2YId = 10145, kGCROffsetId = 10150,
+                     kSceneRotAzimuthId = 10106;
+
+class TToolPanelValues {
+ public:
+  TToolPanelValues(TPerspectiveForm& aForm, TEditorCommands& aCommands);
+
+  // The values shown taken again from the selection, the camera and the scene; the tilt's lower limit follows the
+  // selection (negative tilts only for axis trackers, or without PV field).
+  void StoreVariables();
+
+  QLineEdit* Edit(int aId) const;
+
+  // The zone the field-zone panel edits (by its number, so that an undo that makes the zones anew keeps it); its
+  // values shown. Null: the panel's values belong to no zone and change none.
+  void SetEditedZone(const TShdZone* aZone);
+  TShdZone* EditedZone() const;
+  // The edited zone's values from the panel (a value typed and not yet confirmed counts), then its fill: one undo
+  // step. False without an edited zone or for a value refused.
+  bool FillEditedZone();
+
+  // The ground image the ground-image panel edits (by creation number); null: the panel edits none.
+  void SetEditedGroundImage(const TShdGroundImage* aImage);
+  TShdGroundImage* EditedGroundImage() const;
+  QSlider* OpacitySlider() const { return fOpacity; }
+  // The ground coverage ratio shown ("49.6 %"), with the fields' and the ground's areas.
+  QLabel* GCRLabel() const { return fGCRLabel; }
+  // The reference object of the scene's rotation (the first selected when the panel's button is pressed).
+  void SetRotationReference(const TShdObject* aObj);
+
+ private:
+  void BuildMoveRotate();
+  void BuildAutoAltitude();
+  void BuildObserver();
+  void BuildAzimuthDifference();
+  void BuildFieldZone();
+  void BuildGroundImage();
+  void BuildGroundCoverage();
+  void BuildSceneRotation();
+  void ZoneToPanel();
+  void PanelToZone();
+  void ApplyObserver();
+
+  TPerspectiveForm& fForm;
+  TEditorCommands& fCommands;
+  double fX = 0, fY = 0, fZ = 0, fTilt = 0, fAzimuth = 0;
+  double fAutoAltDistance = 0.05;
+  int fAutoAltAlign = 1;  // 1 lowest, 2 average, 3 highest
+  double fObservDist = 0, fObservHeight = 0, fObservAz = 0;
+  bool fStoring = false;
+  int fEditedImageNo = 0;
+  double fImageDefault = 0;
+  QSlider* fOpacity = nullptr;
+  QLabel* fGCRLabel = nullptr;
+  // The scene's rotation: its reference object (by creation number) and the azimuth typed for it.
+  int fRotateRefNo = 0;
+  double fSceneRotAzimuth = 0;
+  QLabel* fRotRefLabel = nullptr;
+  QLabel* fGCRFieldsLabel = nullptr;
+  QLabel* fGCRGroundLabel = nullptr;
+  // The field-zone panel: its values, copied from and into the edited zone.
+  int fEditedZoneNum = 0;
+  double fZoneAzimuth = 0, fZonePitch = 0, fZoneSpacing = 0, fZoneMargin = 0;
+  std::string fZoneTitle;
+  bool fZoneAutoTilt = false, fZoneAutoLength = false, fZoneTrackers = false;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,155 @@
+#include "ui/shading/editor/perspective_ml_form.h"
+
+#include <QAction>
+#include <QDir>
+
+#include "shading/objects/shd_object.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/svg_image.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/framework/ui_text.h"
+#include "ui/modulelayout/module_layout_form.h"
+
+namespace tarvik::ui {
+
+inline constexpr int kPerspectiveMLHelpTopic = 530;
+
+TPerspectiveOptions PerspectiveMLDefaultOptions() {
+  return PerspectiveOptionsCamera | PerspectiveOptionsZoom | PerspectiveOptionsRendering | PerspectiveOptionsModules |
+         TPerspectiveOptions{poObjectSelection, poHelp, poAllowResize, poAllowFaceSelection, poUIPrefs};
+}
+
+TPerspectiveMLForm::TPerspectiveMLForm(QWidget* aParent)
+    : TPerspectiveForm(aParent, QStringLiteral("ModuleLayoutShadingScene")) {}
+
+int TPerspectiveMLForm::ExecuteMDI(TShdScene& aScene, TPerspectiveOptions aOptions) {
+  return TPerspectiveForm::ExecuteMDI(aScene, aOptions.Empty() ? PerspectiveMLDefaultOptions() : aOptions);
+}
+
+void TPerspectiveMLForm::OnExecute() {
+  TPerspectiveForm::OnExecute();
+  SetHelpScreen(kPerspectiveMLHelpTopic);
+  for (const char* a : {"NormalToFaceViewAction", "PerspectiveViewAction", "TopViewAction", "SideViewAction",
+                        "FrontViewAction", "ZoomRectAction", "ZoomToFitAction"})
+    HideAction(a);
+  UpdateToolbarsLayout();
+  fRestrictSelectionToPVFaces = true;
+  auto* save = new QAction(this);
+  save->setObjectName(QStringLiteral("SaveAsPictureAction"));
+  SetCaption(save, {"PspSaveAsPicture", toCapital});
+  connect(save, &QAction::triggered, this, [this] {
+    TCustomSaveDialogVista dlg(this);
+    dlg.Title = UiText("PspSaveAsPicture", toCapital);
+    dlg.DefaultFolder = QDir::homePath();
+    dlg.FileTypes = QStringLiteral("BMP (*.bmp);;JPG (*.jpg);;PNG (*.png);;SVG (*.svg)");
+    if (!dlg.Execute()) return;
+    const std::string name =
+        ImageFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1, {".bmp", ".jpg", ".png", ".svg"});
+    if (SavePicture(QString::fromStdString(name)))
+      Tell(UiText("PerspFileSavedOK"));
+    else
+      Tell(UiText("FileWriteError") + QStringLiteral(" : ") + QString::fromStdString(name), mtWarning);
+  });
+  AddCustomToolbar(QStringLiteral("OtherToolbar"), "PspOther", {save});
+  OnObjectSelected = [this] {
+    if (!FaceSelected) return;
+    // The first selected PV face: its field and its place among the field's PV faces.
+    for (const TGLShdObject* node : View().Nodes().SelectedObjects()) {
+      const TShdObject* field = node->ParentObject();
+      if (field == nullptr) continue;
+      const PFace face = View().Nodes().FirstSelectedFace();
+      int element = 0, i = 0;
+      for (const auto& f : field->Faces())
+        if (f->IsPV) {
+          ++i;
+          if (f.get() == face) element = i;
+        }
+      FaceSelected(field->NoObjCreated, element == 0 ? 1 : element, false);
+      return;
+    }
+  };
+}
+
+bool TPerspectiveMLForm::SavePicture(const QString& aFile) {
+  if (!aFile.endsWith(QStringLiteral(".svg"))) return SaveViewImage(aFile);
+  TShdScene* s = WorkingScene();
+  if (s == nullptr) return false;
+  UpdateModulesFromModuleLayout();
+  TSvgImage svg(View().width(), View().height());
+  svg.SetDescription(kSvgModulesDescription);
+  svg.Zoom = 10;
+  for (const auto& o : s->Objects())
+    for (const auto& f : o->Faces())
+      for (const void* m : f->ModulesListFace) svg.AddModule(static_cast<const TModule*>(m), *o);
+  svg.Draw();
+  return svg.SaveToFile(aFile.toStdString());
+}
+
+void TPerspectiveMLForm::UpdateUI(bool aShift, bool aCtrl) {
+  TPerspectiveForm::UpdateUI(aShift, aCtrl);
+}
+
+void TPerspectiveMLForm::UpdateModulesFromModuleLayout() {
+  if (TShdScene* s = WorkingScene(); s != nullptr && s->ModuleLayout() != nullptr) s->UpdateFromModuleLayout();
+  View().Nodes().ForceDisplayRefresh();
+  View().update();
+}
+
+void TPerspectiveMLForm::SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex) {
+  TGLShdScene& n = View().Nodes();
+  TGLShdObject* node = n.GetObjFromNoObjInList(aNoField3D);
+  if (node == nullptr || node->ParentObject() == nullptr) return;
+  n.ClearFacesSelection();
+  n.SelectObject(node, 0);
+  int i = 0;
+  for (const auto& f : node->ParentObject()->Faces())
+    if (f->IsPV && ++i == aFaceIndex) n.SelectFace(f.get(), 0);
+  View().update();
+  UpdateUI();
+}
+
+void TPerspectiveMLForm::reject() {
+  // The view edits nothing: it closes without a question and gives nothing back.
+  TFormAnc::reject();
+}
+
+// ---- The layout editor's view ----
+
+TPerspectiveMLView::TPerspectiveMLView(QWidget& aEditor, TShdScene& aScene)
+    : fForm(std::make_unique<TPerspectiveMLForm>(nullptr)) {
+  fForm->setMinimumSize(400, 400);
+  fForm->resize(400, 400);
+  fForm->ExecuteMDI(aScene, {});
+  const QRect g = aEditor.frameGeometry();
+  fForm->move(g.right() + 20, g.top());
+  fForm->FaceSelected = [this](int32_t aNo, int32_t aElement, bool aTwo) {
+    if (OnFaceSelected) OnFaceSelected(aNo, aElement, aTwo);
+  };
+  fForm->Action("ShowModulesStringsAction")->setChecked(false);
+}
+
+TPerspectiveMLView::~TPerspectiveMLView() = default;
+
+bool TPerspectiveMLView::IsShown() const { return fForm->isVisible(); }
+
+void TPerspectiveMLView::ShowView(bool aShow) { fForm->setVisible(aShow); }
+
+void TPerspectiveMLView::SelectPVFace(int32_t aNoField3D, int32_t aFaceIndex) {
+  fForm->SelectPVFace(aNoField3D, aFaceIndex);
+}
+
+void TPerspectiveMLView::ApplyShades(const TShadingFactorResult* aResult) { fForm->ApplyShades(aResult); }
+
+void TPerspectiveMLView::UpdateModulesFromModuleLayout() { fForm->UpdateModulesFromModuleLayout(); }
+
+void TPerspectiveMLView::ShowModulesStrings(bool aEnabled) {
+  fForm->Action("ShowModulesStringsAction")->setEnabled(aEnabled);
+}
+
+void RegisterShadingEditorViews() {
+  TModuleLayoutForm::RegisteredView3DMaker() = [](QWidget& aEditor, TShdScene& aScene) -> std::unique_ptr<TMLView3D> {
+    return std::make_unique<TPerspectiveMLView>(aEditor, aScene);
+  };
+}
+
+}  // namespace tarvik::ui

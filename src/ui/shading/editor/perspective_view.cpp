@@ -1,0 +1,1103 @@
+// The editor's camera, views, grids, mouse and keys, sun and animation, and pictures.
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QDesktopServices>
+#include <QFile>
+#include <QPainter>
+#include <QUrl>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QApplication>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+
+#include "base/environment/init_var.h"
+#include "shading/objects/shd_object.h"
+#include "shading/view/avi_writer.h"
+#include "util/core/log.h"
+#include "shading/scene/shd_scene.h"
+#include "site/geo_site.h"
+#include "site/sun_position.h"
+#include "report/document/print.h"
+#include "report/objects/scene_print.h"
+#include "ui/framework/file_dialogs.h"
+#include "ui/report/report_preview_form.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/framework/ui_text.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shell/app_startup.h"
+#include "ui/view3d/scene_picture.h"
+#include "geometry/clipping.h"
+#include "util/text/dates.h"
+#include "util/text/number_format.h"
+#include "util/core/texts.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+constexpr double kDegR = 0.01745329;
+
+TVector3f Cross(TVector3f a, TVector3f b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+TVector3f Normalised(TVector3f v) {
+  const double l = VectorLength3f(v);
+  return l > 0 ? TVector3f{float(v.x / l), float(v.y / l), float(v.z / l)} : v;
+}
+
+TAABB Grow(TAABB a, const TAABB& b) {
+  a.Min = {std::min(a.Min.x, b.Min.x), std::min(a.Min.y, b.Min.y), std::min(a.Min.z, b.Min.z)};
+  a.Max = {std::max(a.Max.x, b.Max.x), std::max(a.Max.y, b.Max.y), std::max(a.Max.z, b.Max.z)};
+  return a;
+}
+
+TDate Combine(const TDate& aDate, const TDate& aTime) {
+  TDate d = aDate;
+  d.Hour = aTime.Hour;
+  d.Minute = aTime.Minute;
+  d.Second = aTime.Second;
+  return d;
+}
+
+// A copy of a snapshot (top row first) as an image.
+QImage ImageOf(const TBitmap& b) {
+  const QImage view(b.Data.data(), b.Width, b.Height, int(b.RowBytes()),
+                    b.PixelFormat == pf32bit ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  return view.copy();
+}
+
+}  // namespace
+
+void TPerspectiveForm::ConnectViewActions() {
+  auto on = [this](const char* aName, std::function<void()> aRun) {
+    connect(Action(aName), &QAction::triggered, this, [run = std::move(aRun)] { run(); });
+  };
+  on("PerspectiveViewAction", [this] { StandardView("Perspective"); });
+  on("TopViewAction", [this] { StandardView("Top"); });
+  on("FrontViewAction", [this] { StandardView("Front"); });
+  on("SideViewAction", [this] { StandardView("Side"); });
+  on("SunViewAction", [this] { StandardView("Sun"); });
+  on("NormalToFaceViewAction", [this] { NormalToFaceView(); });
+  on("ZoomInAction", [this] { ZoomBy(true); });
+  on("ZoomOutAction", [this] { ZoomBy(false); });
+  on("ZoomToFitAction", [this] {
+    const auto& sel = fView->Nodes().SelectedObjects();
+    ZoomOnObjects(sel);
+  });
+  on("DefaultViewAction", [this] {
+    fForceInstantCameraTransition = true;
+    StandardView("Perspective");
+    ZoomOnScene();
+  });
+  on("SwitchCameraStyleAction", [this] {
+    TViewCamera& c = fView->View().Camera;
+    c.Orthogonal = !c.Orthogonal;
+    ZoomOnObjects({});
+  });
+  on("SwitchRenderModeAction", [this] {
+    TGLShdScene& n = fView->Nodes();
+    if (n.ViewMode() == tViewMode::vmTechnical) {
+      n.SwitchToRealisticMode();
+      fView->View().Mode = tViewMode::vmRealist;
+    } else {
+      n.SwitchToTechnicalMode();
+      fView->View().Mode = tViewMode::vmTechnical;
+    }
+    fView->View().Shadows = n.ViewMode() == tViewMode::vmRealist && Action("EnableRealTimeShadowsAction")->isChecked();
+    fView->update();
+  });
+  on("ShowModulesAction", [this] {
+    fView->Nodes().ShowModules = Action("ShowModulesAction")->isChecked();
+    fView->View().ShowModules = fView->Nodes().ShowModules;
+    if (fView->Nodes().ShowModules && Action("ShowModulesStringsAction")->isChecked())
+      Action("ShowModulesStringsAction")->setChecked(false);
+    fView->Nodes().ForceDisplayRefresh();
+    fView->update();
+  });
+  on("ShowModulesStringsAction", [this] {
+    if (Action("ShowModulesStringsAction")->isChecked() && Action("ShowModulesAction")->isChecked()) {
+      Action("ShowModulesAction")->setChecked(false);
+      fView->Nodes().ShowModules = false;
+    }
+    fView->Nodes().ForceDisplayRefresh();
+    fView->update();
+  });
+  on("ShowGridsAction", [this] { UpdateGrids(); fView->update(); });
+  for (const char* n : {"ShowAxesAction", "ShowCardinalDirectionsAction", "ShowBackfacesAction",
+                        "EnableHighlightingAction", "EnableAntialiasingAction"})
+    on(n, [this] { UpdateUI(); fView->update(); });
+  on("EnableRealTimeShadowsAction", [this] {
+    fView->View().Shadows = fView->Nodes().ViewMode() == tViewMode::vmRealist &&
+                            Action("EnableRealTimeShadowsAction")->isChecked();
+    UpdateUI();
+    fView->update();
+  });
+  on("EnableCameraAnimationAction", [this] { UpdateUI(); });
+  on("ShowSolarPathAction", [this] {
+    const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
+    if (Action("ShowSolarPathAction")->isChecked() && site != nullptr) {
+      const double extent = std::max(double(fGrids.XY.Max.x - fGrids.XY.Min.x), 20.0);
+      fView->ShowSunPath(site->Latitude, site->Longitude, extent);
+    } else {
+      fView->HideSunPath();
+    }
+    fView->update();
+  });
+  on("EnableSFOptimAction", [this] {
+    if (!fShdScene) return;
+    fShdScene->Calcul ^= 1u << 21;
+    fShdScene->SetSimulParEdited();
+    fShdScene->RAZTablesOmbrage(false);
+    SetModified();
+    UpdateUI();
+  });
+  // The tools of the left button.
+  on("SelectObjectAction", [this] { SetSelectedTool(tSelectedTool::stSelect); });
+  on("PanAction", [this] { SetSelectedTool(tSelectedTool::stSweep); });
+  on("RotateCameraAction", [this] { SetSelectedTool(tSelectedTool::stRotate3DView); });
+  on("RectangleObjectSelectionAction", [this] { SetSelectedTool(tSelectedTool::stRectangleSelection); });
+  on("LassoObjectSelectionAction", [this] { SetSelectedTool(tSelectedTool::stLassoSelection); });
+  on("ZoomRectAction", [this] { SetSelectedTool(tSelectedTool::stRectangleZoom); });
+  on("MeasureDistanceAction", [this] { SetSelectedTool(tSelectedTool::stMeasureDistance); });
+  on("MeasureAngleAction", [this] { SetSelectedTool(tSelectedTool::stMeasureAngle); });
+  on("SelectAllObjectsAction", [this] {
+    fView->Nodes().SelectAll();
+    OnSelectionChangedInView();
+    fView->update();
+  });
+  on("EditObjectAction", [this] { EditSelectedObject(); });
+  // The sun and the animation.
+  on("EditSunPositionAction", [this] {
+    fRightPanel->setCurrentWidget(fToolsPage);
+    ToolPanel(QStringLiteral("SunPositionCP"))->SetCollapsed(false);
+  });
+  on("ShadingAnimationAction", [this] {
+    fRightPanel->setCurrentWidget(fToolsPage);
+    ToolPanel(QStringLiteral("ShadingsAnimationCP"))->SetCollapsed(false);
+  });
+  on("SetSunPositionAction", [this] { ApplySunPosition(); });
+  on("StartAnimationAction", [this] { StartAnimation(); });
+  on("ShowAnimationSaveBoxAction", [this] {
+    fVideoBox->show();
+    UpdateUI();
+  });
+  on("CloseAnimationSaveBoxAction", [this] {
+    fVideoBox->hide();
+    UpdateUI();
+  });
+  on("SaveAnimationAction", [this] {
+    if (TransferController().RestoreVariables() != 0 || !fShdScene) return;
+    TCustomSaveDialogVista dlg(this);
+    dlg.Title = UiText("SaveTheShadingAnimation", toCapital);
+    dlg.DefaultFolder = InitVar != nullptr ? QString::fromStdString(InitVar->ShadingsPath) : QString();
+    dlg.FileName = QStringLiteral("animation.avi");
+    dlg.FileTypes = QStringLiteral("AVI (*.avi)");
+    dlg.DefaultExtension = QStringLiteral(".avi");
+    if (!dlg.Execute()) return;
+    const QFileInfo chosen(dlg.FileName);
+    RecordAnimation(chosen.dir().filePath(chosen.completeBaseName() + QStringLiteral(".avi")),
+                    fVideoSize->currentIndex(), fVideoDuration->currentIndex());
+  });
+  on("SaveViewForReportAction", [this] { SaveViewForReport(); });
+  on("SaveToImageFileAction", [this] {
+    const QString folder = QDir(CurrentDataPath()).filePath(QStringLiteral("UserData"));
+    QDir().mkpath(folder);
+    TCustomSaveDialogVista dlg(this);
+    dlg.Title = UiText("PspSaveToImageFile", toCapital);
+    dlg.DefaultFolder = folder;
+    dlg.FileName = QStringLiteral("scene.jpg");
+    dlg.FileTypes = QStringLiteral("BMP (*.bmp);;JPG (*.jpg);;PNG (*.png)");
+    dlg.FileTypeIndex = 1;
+    if (!dlg.Execute()) return;
+    const std::string name =
+        ImageFileName(dlg.FileName.toStdString(), dlg.FileTypeIndex + 1, {".bmp", ".jpg", ".png"});
+    if (SaveViewImage(QString::fromStdString(name)))
+      Tell(UiText("PerspFileSavedOK"));
+    else
+      Tell(UiText("FileWriteError") + QStringLiteral(" : ") + QString::fromStdString(name), mtWarning);
+  });
+  on("PrintAction", [this] {
+    if (!fShdScene) return;
+    // The report's picture of the scene is the view as it stands, lent for the time of the print.
+    TScenePrintSnapshot lent(*fView, *fShdScene, 2 * std::max(1, fView->width()), 2 * std::max(1, fView->height()), 184);
+    const std::unique_ptr<IPrintable> printable = MakeScenePrint(*fShdScene, &ScenePictureRenderer());
+    TPrint print("ShadingScene", "");
+    print.AddPrintObject(printable.get(), printable->GetPrintOptions());
+    try {
+      if (RunPreview) {
+        RunPreview(print);
+      } else {
+        TReportPreviewForm preview;
+        preview.Execute(this, print, Variant());
+      }
+    } catch (const std::exception& ex) {
+      WriteLogMsg(std::string("PrintPreviewForm: ") + ex.what(), "TPerspectiveForm", "PrintActionExecute", ltErr);
+      Tell(QString::fromStdString(ex.what()), mtWarning);
+    }
+  });
+  on("CopyImageToClipboardAction", [this] {
+    const TBitmap b = fView->Snapshot(fView->width(), fView->height(), 96);
+    if (b.Empty()) return;
+    QGuiApplication::clipboard()->setImage(ImageOf(b));
+  });
+  on("LoadViewFromReportAction", [this] { LoadViewFromReport(true); });
+  // Help, closing.
+  on("OpenHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
+  on("GroundImageHelpAction", [this] { WHelp(kPerspectiveHelpTopic); });
+  on("OpenGroupsHelpAction", [this] { WHelp(kPerspectiveGroupsHelpTopic); });
+  on("SaveAndCloseAction", [this] {
+    if (fSelectedTool == tSelectedTool::stDrawShadingObject) SetSelectedTool(tSelectedTool::stSelect);
+    accept();
+  });
+  on("CancelAction", [this] { reject(); });
+  on("MoreToolbarsAction", [this] { ShowMoreToolbars(); });
+}
+
+// ---- Camera ----
+
+bool TPerspectiveForm::CameraMoving() const { return fCameraAnim->state() == QAbstractAnimation::Running; }
+
+TVector3f TPerspectiveForm::SunDirection() const {
+  const int sgn = fShdScene ? fShdScene->SgnLatProjet() : 1;
+  return SceneSunDirection(fView->View().SunHeight, fView->View().SunAzimuth, sgn);
+}
+
+void TPerspectiveForm::StartCameraMove(const TViewCamera& aTarget) {
+  fCameraAnim->stop();
+  const bool animate = !fForceInstantCameraTransition && CameraTransitionMs() > 0 &&
+                       Action("EnableCameraAnimationAction")->isChecked() && isVisible();
+  fForceInstantCameraTransition = false;
+  if (!animate) {
+    fView->View().Camera = aTarget;
+    AfterViewChange();
+    return;
+  }
+  fCameraFrom = fView->View().Camera;
+  fCameraTo = aTarget;
+  fCameraAnim->setDuration(CameraTransitionMs());
+  fCameraAnim->start();
+}
+
+void TPerspectiveForm::StandardView(std::string_view aView) {
+  TViewCamera c = fView->View().Camera;
+  const int sgn = fShdScene ? fShdScene->SgnLatProjet() : 1;
+  if (aView == "Perspective") {
+    PerspectiveViewCamera(c, sgn);
+  } else if (aView == "Top") {
+    TopViewCamera(c, sgn);
+  } else if (aView == "Front") {
+    if (IsFrontView(c)) return UpdateUI();
+    FrontViewCamera(c);
+  } else if (aView == "Side") {
+    if (IsSideView(c)) return UpdateUI();
+    SideViewCamera(c);
+  } else if (aView == "Sun") {
+    if (IsViewFromSun(c, SunDirection())) return UpdateUI();
+    SunViewCamera(c, SunDirection());
+  }
+  StartCameraMove(c);
+}
+
+void TPerspectiveForm::NormalToFaceView() {
+  const std::vector<PFace> faces = fView->Nodes().SelectedFaces();
+  if (faces.size() != 1 || faces[0]->Parent == nullptr) return;
+  const TFace& f = *faces[0];
+  const TVertexArray& v = f.Parent->VerticesAbsolute();
+  TVector3f centre{0, 0, 0};
+  int n = 0;
+  for (int32_t i : f.Indices)
+    if (i >= 0 && size_t(i) < v.size()) {
+      centre = centre + v[size_t(i)];
+      ++n;
+    }
+  if (n == 0) return;
+  centre = centre * (1.0f / float(n));
+  const TVector3f normal = Normalised(f.NormalVectAbsolute);
+  if (VectorLength3f(normal) == 0) return;
+  // Looking down on a horizontal face keeps north up; otherwise the vertical stays up.
+  const bool flat = std::fabs(normal.x) < 1e-9 && std::fabs(normal.y) < 1e-9 && std::fabs(normal.z - 1) < 1e-9;
+  TViewCamera c = fView->View().Camera;
+  const double d = std::max(1.0, double(VectorLength3f(c.Position - c.Target)));
+  c.Target = centre;
+  c.Position = centre + normal * float(d);
+  c.Up = flat ? TVector3f{0, -1, 0} : TVector3f{0, 0, 1};
+  StartCameraMove(c);
+}
+
+void TPerspectiveForm::AfterViewChange() {
+  UpdateGrids();
+  UpdateUI();
+  fView->update();
+}
+
+void TPerspectiveForm::ZoomBy(bool aIn) {
+  TViewCamera& c = fView->View().Camera;
+  const double s0 = c.SceneScale;
+  const bool done = aIn ? ZoomInCamera(c) : ZoomOutCamera(c);
+  if (!done) return;
+  // The modules are drawn only above a scale of 0.3: crossing it builds the nodes again.
+  if ((s0 <= 0.3) != (c.SceneScale <= 0.3)) fView->Nodes().ForceDisplayRefresh();
+  AfterViewChange();
+}
+
+void TPerspectiveForm::ZoomOnScene() { ZoomOnObjects({}); }
+
+void TPerspectiveForm::ZoomOnObjects(const std::vector<TGLShdObject*>& aObjects) {
+  TGLShdScene& n = fView->Nodes();
+  std::vector<TGLShdObject*> list;
+  for (TGLShdObject* o : aObjects) list.push_back(o);
+  if (list.empty())
+    for (const auto& ch : n.Children()) list.push_back(ch.get());
+  TViewCamera& c = fView->View().Camera;
+  c.Width = std::max(1, fView->width());
+  c.Height = std::max(1, fView->height());
+  TAABB box{{-10, -10, 0}, {10, 10, 0}};
+  if (!list.empty()) {
+    box = list.front()->AxisAlignedBoundingBoxAbsolute(true, false);
+    for (TGLShdObject* o : list) box = Grow(box, o->AxisAlignedBoundingBoxAbsolute(true, false));
+  }
+  CenterCameraOn(c, box);
+  // The box's corners seen from the camera centred on it: the largest offsets from the screen's centre.
+  double dx = 0, dy = 0;
+  for (float x : {box.Min.x, box.Max.x})
+    for (float y : {box.Min.y, box.Max.y})
+      for (float z : {box.Min.z, box.Max.z}) {
+        const TVector3f p = c.WorldToScreen({x, y, z});
+        dx = std::max(dx, std::fabs(p.x - c.Width / 2.0));
+        dy = std::max(dy, std::fabs(p.y - c.Height / 2.0));
+      }
+  ScaleCameraToFit(c, dx, dy);
+  AfterViewChange();
+}
+
+void TPerspectiveForm::UpdateGrids() {
+  TGLShdScene& n = fView->Nodes();
+  const bool empty = n.Children().empty();
+  TAABB box{};
+  if (!empty) {
+    box = n.Children().front()->AxisAlignedBoundingBoxAbsolute(true, false);
+    for (const auto& ch : n.Children()) box = Grow(box, ch->AxisAlignedBoundingBoxAbsolute(true, false));
+  }
+  fGrids = GridsFor(box, empty, fView->View().Camera, Action("ShowGridsAction")->isChecked());
+  fView->View().Grid = fGrids.ShowXY || fGrids.ShowXZ || fGrids.ShowYZ;
+  PlaceOrthogonalCamera(fView->View().Camera, fGrids.XY, empty ? TAABB{} : box);
+  fPanels[0]->setText(QString::fromStdString(GridCellSizeText(fGrids.Step)));
+}
+
+// ---- Selection by rectangle and lasso ----
+
+namespace {
+
+// The view's camera as the objects' screen tests see it.
+class TCameraViewer final : public TShdViewer {
+ public:
+  explicit TCameraViewer(const TViewCamera& aCamera) : fCamera(aCamera) {}
+  int Height() const override { return fCamera.Height; }
+  TVector3f WorldToScreen(TVector3f aWorld) const override { return fCamera.WorldToScreen(aWorld); }
+
+ private:
+  const TViewCamera& fCamera;
+};
+
+// Each object met is added, or taken away while Ctrl is held.
+TShiftState Each(TShiftState aShift) { return (aShift & ssCtrl) != 0 ? TShiftState(ssCtrl) : TShiftState(ssShift); }
+
+}  // namespace
+
+void TPerspectiveForm::SelectObjectsInRect(int aLeft, int aTop, int aRight, int aBottom, TShiftState aShift) {
+  TGLShdScene& n = fView->Nodes();
+  if ((aShift & (ssShift | ssCtrl)) == 0) n.ClearObjectsSelection();
+  const TScreenRect r{std::min(aLeft, aRight), std::min(aTop, aBottom), std::max(aLeft, aRight), std::max(aTop, aBottom)};
+  TViewCamera& c = fView->View().Camera;
+  c.Width = fView->width();
+  c.Height = fView->height();
+  const TCameraViewer viewer(c);
+  if (r.Right > r.Left && r.Bottom > r.Top && fShdScene)
+    for (const auto& o : fShdScene->Objects()) {
+      if (o->ObjPVType == pvShdGround && !Action("EnableGroundObjectsSelectionAction")->isChecked()) continue;
+      if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
+      const TSpaceContains in = o->TestInSelectionRect(viewer, r);
+      if (in == TSpaceContains::ScContainsFully ||
+          (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
+        n.SelectObject(o.get(), Each(aShift));
+    }
+  // A change of selection records no step of its own (each command's step keeps the selection): selecting after
+  // an undo must not drop what can be redone.
+  UpdateTreesSelections();
+  OnSelectionChangedInView();
+  fView->update();
+}
+
+void TPerspectiveForm::SelectObjectsInPath(const std::vector<QPoint>& aPoints, TShiftState aShift) {
+  TGLShdScene& n = fView->Nodes();
+  if ((aShift & (ssShift | ssCtrl)) == 0) n.ClearObjectsSelection();
+  TViewCamera& c = fView->View().Camera;
+  c.Width = fView->width();
+  c.Height = fView->height();
+  if (aPoints.size() > 2 && fShdScene) {
+    TIntPath path;
+    for (const QPoint& p : aPoints)
+      path.push_back({ClipperLib::cInt(p.x() * kClipScale), ClipperLib::cInt((c.Height - p.y()) * kClipScale)});
+    const TCameraViewer viewer(c);
+    for (const auto& o : fShdScene->Objects()) {
+      if (o->ObjPVType == pvShdGround && !Action("EnableGroundObjectsSelectionAction")->isChecked()) continue;
+      if (o->ObjPVType == pvShdGroundImage && !Action("EnableGroundImagesSelectionAction")->isChecked()) continue;
+      const TSpaceContains in = o->TestInSelectionPath(viewer, path);
+      if (in == TSpaceContains::ScContainsFully ||
+          (in == TSpaceContains::ScContainsPartially && !fSelectIncludedObjectsOnly))
+        n.SelectObject(o.get(), Each(aShift));
+    }
+  }
+  // A change of selection records no step of its own (each command's step keeps the selection): selecting after
+  // an undo must not drop what can be redone.
+  UpdateTreesSelections();
+  OnSelectionChangedInView();
+  fView->update();
+}
+
+void TPerspectiveForm::ZoomToRect(int aLeft, int aTop, int aRight, int aBottom) {
+  const int w = aRight - aLeft, h = aBottom - aTop;
+  if (w > 0 && h > 0) {
+    TViewCamera& c = fView->View().Camera;
+    TVector4f start, dir;
+    ScreenPointToRay(c, aLeft + w / 2, aTop + h / 2, start, dir);
+    const TVector3f n = c.Direction();
+    const double den = dir.x * n.x + dir.y * n.y + dir.z * n.z;
+    if (std::fabs(den) > 1e-9) {
+      const double t = ((c.Target.x - start.x) * n.x + (c.Target.y - start.y) * n.y + (c.Target.z - start.z) * n.z) / den;
+      const TVector3f hit{float(start.x + dir.x * t), float(start.y + dir.y * t), float(start.z + dir.z * t)};
+      c.Position = c.Position + (hit - c.Target);
+      c.Target = hit;
+    }
+    const double fw = double(fView->width()) / w, fh = double(fView->height()) / h;
+    const double f = fh > fw ? fw : fh;
+    if (c.Orthogonal) {
+      c.SceneScale = std::clamp(c.SceneScale * f, 0.001, 2000.0);
+    } else {
+      c.Position = c.Target - c.Direction() * float(VectorLength3f(c.Position - c.Target) / f);
+      if (VectorLength3f(c.Position - c.Target) < 20) c.Target = c.Target + c.Direction() * 1.0f;
+    }
+    AfterViewChange();
+  }
+  UpdateTreesSelections();
+}
+
+// ---- Mouse and keys ----
+
+bool TPerspectiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched != fView) return TFormAnc::eventFilter(aWatched, aEvent);
+  TViewCamera& c = fView->View().Camera;
+  switch (aEvent->type()) {
+    case QEvent::Wheel: {
+      auto* e = static_cast<QWheelEvent*>(aEvent);
+      const int delta = e->angleDelta().y();
+      if (delta == 0) return true;
+      const bool in = delta > 0;
+      if (!Action(in ? "ZoomInAction" : "ZoomOutAction")->isEnabled()) return true;
+      // Towards the point under the pointer: the target moves a tenth of the way there.
+      TVector4f start, dir;
+      const QPoint p = e->position().toPoint();
+      ScreenPointToRay(c, p.x(), p.y(), start, dir);
+      const TVector3f s{start.x, start.y, start.z}, d{dir.x, dir.y, dir.z};
+      const TVector3f n = c.Direction();
+      const double den = d.x * n.x + d.y * n.y + d.z * n.z;
+      if (std::fabs(den) > 1e-9) {
+        const TVector3f toT = c.Target - s;
+        const double t = (toT.x * n.x + toT.y * n.y + toT.z * n.z) / den;
+        const TVector3f hit = s + d * float(t);
+        const TVector3f v = in ? (hit - c.Target) * 0.1f : (c.Target - hit) * 0.090909094f;
+        c.Target = c.Target + v;
+        c.Position = c.Position + v;
+      }
+      ZoomBy(in);
+      return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+      auto* e = static_cast<QMouseEvent*>(aEvent);
+      if (e->button() == Qt::LeftButton && fView->Nodes().NSelectedObjects() > 0) {
+        EditSelectedObject();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(aEvent);
+      fMouseAt = e->position().toPoint();
+      fCameraAnim->stop();
+      if (e->button() == Qt::MiddleButton) {
+        fMiddleDrag = true;
+        if ((e->modifiers() & Qt::ShiftModifier) && Action("PanAction")->isEnabled())
+          SetTemporaryTool(tSelectedTool::stSweep);
+        else if ((e->modifiers() & Qt::ControlModifier) &&
+                 (Action("ZoomInAction")->isEnabled() || Action("ZoomOutAction")->isEnabled()))
+          SetTemporaryTool(tSelectedTool::stFineZoom);
+        else if (Action("RotateCameraAction")->isEnabled())
+          SetTemporaryTool(tSelectedTool::stRotate3DView);
+        return true;
+      }
+      if (e->button() == Qt::LeftButton &&
+          (fSelectedTool == tSelectedTool::stSweep || fSelectedTool == tSelectedTool::stRotate3DView ||
+           fSelectedTool == tSelectedTool::stFineZoom))
+        return true;
+      return false;
+    }
+    case QEvent::MouseMove: {
+      auto* e = static_cast<QMouseEvent*>(aEvent);
+      const QPoint p = e->position().toPoint();
+      const int dx = fMouseAt.x() - p.x(), dy = p.y() - fMouseAt.y();
+      bool handled = false;
+      tSelectedTool gesture = tSelectedTool::stNoSelectedTool;
+      if (fMiddleDrag && (e->buttons() & Qt::MiddleButton)) {
+        // The keys held now choose the gesture, whichever began it.
+        gesture = (e->modifiers() & Qt::ShiftModifier)     ? tSelectedTool::stSweep
+                  : (e->modifiers() & Qt::ControlModifier) ? tSelectedTool::stFineZoom
+                                                           : tSelectedTool::stRotate3DView;
+      } else if (e->buttons() & Qt::LeftButton) {
+        if (fSelectedTool == tSelectedTool::stSweep || fSelectedTool == tSelectedTool::stRotate3DView ||
+            fSelectedTool == tSelectedTool::stFineZoom)
+          gesture = fSelectedTool;
+      }
+      if (gesture == tSelectedTool::stSweep) {
+        const TVector3f f = c.Direction();
+        const TVector3f right = Normalised(Cross(f, c.Up));
+        const TVector3f up = Normalised(Cross(right, f));
+        double k;
+        if (c.Orthogonal)
+          k = 1920.0 / std::max(1, fView->width()) / (c.SceneScale * 20);
+        else
+          k = VectorLength3f(c.Position - c.Target) / 1000;
+        const TVector3f m = right * float(k * dx) + up * float(-k * dy);
+        c.Position = c.Position + m;
+        c.Target = c.Target + m;
+        handled = true;
+      } else if (gesture == tSelectedTool::stFineZoom) {
+        DragZoomCamera(c, p.y() - fMouseAt.y());
+        handled = true;
+      } else if (gesture == tSelectedTool::stRotate3DView) {
+        const TVector3f r = c.Position - c.Target;
+        const double dist = VectorLength3f(r);
+        double az = std::atan2(r.y, r.x) + dx / 5.0 * kDegR;
+        double el = std::asin(std::clamp(r.z / (dist > 0 ? dist : 1), -1.0, 1.0)) + (fMouseAt.y() - p.y()) / 5.0 * kDegR;
+        el = std::clamp(el, -1.5706, 1.5706);
+        c.Position = {float(c.Target.x + dist * std::cos(el) * std::cos(az)),
+                      float(c.Target.y + dist * std::cos(el) * std::sin(az)), float(c.Target.z + dist * std::sin(el))};
+        c.Up = {0, 0, 1};
+        handled = true;
+      }
+      fMouseAt = p;
+      // The point under the pointer on the ground (or on the plane the elevation view shows).
+      TVector4f start, dir;
+      ScreenPointToRay(c, p.x(), p.y(), start, dir);
+      TVector3f n{0, 0, 1}, o{0, 0, 0};
+      if (IsOrthoElevationView(c)) {
+        n = Normalised(c.Position - c.Target);
+        if (!IsFrontView(c) && !IsBackView(c) && !IsSideView(c)) o = c.Target;
+      }
+      const double den = dir.x * n.x + dir.y * n.y + dir.z * n.z;
+      if (std::fabs(den) > 1e-9) {
+        const double t = ((o.x - start.x) * n.x + (o.y - start.y) * n.y + (o.z - start.z) * n.z) / den;
+        const TVector3f hit{float(start.x + dir.x * t), float(start.y + dir.y * t), float(start.z + dir.z * t)};
+        fPanels[3]->setText(QString::fromStdString(CursorPositionText(c, hit)));
+      }
+      if (handled) {
+        UpdateGrids();
+        fView->update();
+        return true;
+      }
+      // Once the view has taken the move (its tools, its highlight), the object under the pointer is described.
+      if (e->buttons() == Qt::NoButton) QTimer::singleShot(0, this, [this, p] { HoverTooltip(p); });
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(aEvent);
+      if (e->button() == Qt::MiddleButton) {
+        fMiddleDrag = false;
+        SetTemporaryTool(tSelectedTool::stNoSelectedTool);
+        return true;
+      }
+      if (e->button() == Qt::LeftButton &&
+          (fSelectedTool == tSelectedTool::stSweep || fSelectedTool == tSelectedTool::stRotate3DView ||
+           fSelectedTool == tSelectedTool::stFineZoom)) {
+        // In a property dialog the camera tools fall back to selection after each drag.
+        if (fObjetOmbrage != nullptr) SetSelectedTool(tSelectedTool::stSelect);
+        AfterViewChange();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::KeyPress: {
+      auto* e = static_cast<QKeyEvent*>(aEvent);
+      if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_C) {
+        Action("CopyAction")->trigger();
+        return true;
+      }
+      if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_V) {
+        Action("PasteAction")->trigger();
+        return true;
+      }
+      if (e->modifiers() == Qt::ShiftModifier && c.Orthogonal &&
+          (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+        const TVector3f dirNow = c.Direction();
+        TViewCamera to = c;
+        const double d = VectorLength3f(c.Position - c.Target);
+        const TVector3f h = Normalised({dirNow.x, dirNow.y, 0});
+        if (e->key() == Qt::Key_Up && !IsTopView(c)) {
+          to.Position = c.Target + TVector3f{0, 0, float(d)};
+          to.Up = h;
+        } else if (e->key() == Qt::Key_Down && IsTopView(c)) {
+          to.Position = c.Target - c.Up * float(d);
+          to.Up = {0, 0, 1};
+        } else if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && !IsTopView(c)) {
+          const double a = e->key() == Qt::Key_Left ? 1.5707964 : -1.5707964;
+          const TVector3f w{float(dirNow.x * std::cos(a) + dirNow.y * std::sin(a)),
+                            float(dirNow.y * std::cos(a) - dirNow.x * std::sin(a)), dirNow.z};
+          to.Position = c.Target - w * float(d);
+          to.Up = {0, 0, 1};
+        } else if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) {
+          // A top view turns its up vector a quarter.
+          const double a = e->key() == Qt::Key_Left ? -1.5707963 : 1.5707963;
+          to.Up = {float(c.Up.x * std::cos(a) + c.Up.y * std::sin(a)), float(c.Up.y * std::cos(a) - c.Up.x * std::sin(a)), 0};
+        } else {
+          return true;
+        }
+        StartCameraMove(to);
+        return true;
+      }
+      if (e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control) UpdateUI(e->modifiers() & Qt::ShiftModifier,
+                                                                              e->modifiers() & Qt::ControlModifier);
+      return false;
+    }
+    case QEvent::ContextMenu: {
+      auto* e = static_cast<QContextMenuEvent*>(aEvent);
+      QMenu menu(this);
+      menu.setObjectName(QStringLiteral("SceneObjectMenu"));
+      for (const char* a : {"EditObjectAction", "MoveObjectAction", "RotateObjectAction", "DeleteObjectAction",
+                            "CopyAction", "PasteAction", "ZoomToFitAction"})
+        if (Action(a)->isVisible()) menu.addAction(Action(a));
+      if (!menu.isEmpty()) menu.exec(e->globalPos());
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TPerspectiveForm::HoverTooltip(QPoint aAt) {
+  TGLShdScene& n = fView->Nodes();
+  if (!Action("EnableHighlightingAction")->isChecked()) {
+    if (n.HighlightedObject() != nullptr) {
+      n.ClearObjectHighlighting();
+      fView->update();
+    }
+    return;
+  }
+  TGLTooltip& tip = fView->Tooltip();
+  const TGLShdObject* node = n.HighlightedObject();
+  if (node == nullptr || node->ParentObject() == nullptr || !tip.Rows().empty() || fRestrictSelectionToPVFaces) return;
+  const TShdObject* o = node->ParentObject();
+  // A part of a building is described by its building.
+  if (fObjetOmbrage == nullptr)
+    if (const auto* parent = dynamic_cast<const TShdObject*>(o->GetParentObj())) o = parent;
+  if (o->IsBeingEdited()) return;
+  tip.AddRow(o->Comment, "");
+  tip.AddRow("", T("XCoord") + ": " + ReStr(o->DOrigine.X, 0, 2));
+  tip.AddRow("", T("YCoord") + ": " + ReStr(o->DOrigine.Y, 0, 2));
+  tip.AddRow("", T("ZCoord") + ": " + ReStr(o->DOrigine.Z, 0, 2));
+  tip.Update(aAt.x(), aAt.y());
+  fView->update();
+}
+
+void TPerspectiveForm::keyPressEvent(QKeyEvent* aEvent) {
+  // Escape chooses the selection tool (and closes a tool in use) rather than closing the editor.
+  if (aEvent->key() == Qt::Key_Escape && aEvent->modifiers() == Qt::NoModifier) {
+    SetSelectedTool(tSelectedTool::stSelect);
+    return;
+  }
+  TFormAnc::keyPressEvent(aEvent);
+}
+
+// ---- Sun and animation ----
+
+void TPerspectiveForm::SetSunPosition(double aAz, double aH) {
+  const int sgn = fShdScene ? fShdScene->SgnLatProjet() : 1;
+  const double offset = fShdScene && fShdScene->DisplayedCoordReference == refBuilding ? fShdScene->RefAzimOffset : 0;
+  fView->View().SunHeight = aH;
+  fView->View().SunAzimuth = aAz + offset;
+  if (fShdScene) {
+    fShdScene->HSolE = aH;
+    fShdScene->AzSolE = sgn * aAz;
+  }
+  fHSolDlg = aH;
+  fAzSolDlg = aAz;
+  fView->update();
+}
+
+void TPerspectiveForm::FollowSunWithCamera(bool aWasFromSun) {
+  if (!aWasFromSun) return;
+  fForceInstantCameraTransition = true;
+  StandardView("Sun");
+}
+
+void TPerspectiveForm::ApplySunPosition() {
+  if (!fShdScene) return;
+  const bool fromSun = IsViewFromSun(fView->View().Camera, SunDirection());
+  if (TransferController().RestoreVariables() != 0) return;
+  fShdScene->DateOmbreE = Combine(fDateDlg, fTimeDlg);
+  double h = 0, az = 0;
+  if (fSunByAngles->isChecked()) {
+    h = fHSolDlg;
+    az = fAzSolDlg;
+  } else if (const TGeoSite* site = fShdScene->SceneSite()) {
+    TSunGeom sun(*site, fShdScene->DateOmbreE);
+    h = sun.HSolR;
+    az = sun.AzSolR;
+  }
+  fShdScene->LastYear = fShdScene->DateOmbreE.Year;
+  fShdScene->CalculFactOmbrage(h, fShdScene->SgnLatProjet() * az);
+  SetSunPosition(az, h);
+  FollowSunWithCamera(fromSun);
+  fView->Nodes().ForceDisplayRefresh();
+  UpdateUI();
+  TransferController().StoreVariables();
+}
+
+void TPerspectiveForm::OnChangeTime() {
+  fSunByTime->setChecked(true);
+  // Read back without a message while the user is typing; an entry not finished yet changes nothing.
+  TTransferController& tc = TransferController();
+  if (!tc.RestoreVariable(kShadingDateId, true) || !tc.RestoreVariable(kShadingTimeId, true)) return;
+  if (!fShdScene) return;
+  if (const TGeoSite* site = fShdScene->SceneSite()) {
+    const TDate d = Combine(fDateDlg, fTimeDlg);
+    fShdScene->DateOmbreE = d;
+    const TSunGeom sun(*site, d);
+    fShdScene->HSolE = sun.HSolR;
+    fShdScene->AzSolE = fShdScene->SgnLatProjet() * sun.AzSolR;
+    fShdScene->LastYear = d.Year;
+    // The angle edits hold 0 to 90 degrees: a sun under the horizon shows 0, so that Apply still reads them back.
+    fHSolDlg = std::clamp(sun.HSolR, 0.0, 90 * kDegR);
+    fAzSolDlg = sun.AzSolR;
+  }
+  tc.StoreVariables();
+  UpdateUI();
+}
+
+double TPerspectiveForm::SunriseHour(const TDate& aDate) const {
+  const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
+  if (site == nullptr) return 0;
+  return TSunGeom(*site, aDate).HSunrise;
+}
+
+double TPerspectiveForm::SunsetHour(const TDate& aDate) const {
+  const TGeoSite* site = fShdScene ? fShdScene->SceneSite() : nullptr;
+  if (site == nullptr) return 24;
+  return TSunGeom(*site, aDate).HSunset;
+}
+
+void TPerspectiveForm::StepHalfHour(bool aForward) {
+  if (!fShdScene || TransferController().RestoreVariables() != 0) return;
+  const TDate now = Combine(fDateDlg, fTimeDlg);
+  const TDate next = aForward ? Incr30Min(now, SunsetHour(now)) : Decr30Min(now, SunriseHour(now));
+  fDateDlg = fTimeDlg = next;
+  fSunByTime->setChecked(true);
+  TransferController().StoreVariables();
+  ApplySunPosition();
+}
+
+void TPerspectiveForm::StepTenDays(bool aForward) {
+  if (!fShdScene || TransferController().RestoreVariables() != 0) return;
+  TDate d = Combine(fDateDlg, fTimeDlg);
+  TDateAddDays(d, aForward ? 10 : -10);
+  // Never into the night: towards noon by quarters of an hour while the sun stands below 1 degree.
+  if (const TGeoSite* site = fShdScene->SceneSite())
+    for (int i = 0; i < 48 && TSunGeom(*site, d).HSolR <= kDegR; ++i) TDateAddMinutes(d, d.Hour < 12 ? 15 : -15);
+  fDateDlg = fTimeDlg = d;
+  fSunByTime->setChecked(true);
+  TransferController().StoreVariables();
+  ApplySunPosition();
+}
+
+bool TPerspectiveForm::AnimationRunning() const { return fAnimTimer->isActive(); }
+
+void TPerspectiveForm::StartAnimation() {
+  if (!fShdScene || TransferController().RestoreVariables() != 0) return;
+  const TGeoSite* site = fShdScene->SceneSite();
+  const int stepMinutes = AnimationStepMinutes(fStepDuration->currentIndex());
+  // The day computed on a worker under the progress window (with its Abort; the steps done are kept). Meanwhile
+  // nothing else reads the scene: the view does not draw, its nodes are refreshed after, the auto-save waits.
+  const bool saving = fAutoSaveTimer->isActive();
+  fAutoSaveTimer->stop();
+  fView->setUpdatesEnabled(false);
+  const auto shown = fView->Nodes().AnimationStepShown;
+  fView->Nodes().AnimationStepShown = [] {};
+  tErrorRec e;
+  {
+    TThreadProgressForm progress(this, UiText("PspShadingAnimation", toCapital));
+    if (OnAnimationProgress) progress.OnRefresh = OnAnimationProgress;
+    if (OnAnimationStart) OnAnimationStart(progress);
+    TShdScene& scene = *fShdScene;
+    const TDate day = fAnimDate;
+    progress.Run([&](TProgressSink& aSink) {
+      TShdAnimationRun run;
+      run.Site = site;
+      run.Progress = [&aSink](double aFraction) { aSink.Update(aFraction); };
+      run.Aborted = [&aSink] { return aSink.AbortRequested(); };
+      e = scene.CalculAnimation(day, stepMinutes, run);
+      return !e.HasFatalError();
+    });
+  }
+  fView->Nodes().AnimationStepShown = shown;
+  fView->setUpdatesEnabled(true);
+  fView->Nodes().ForceDisplayRefresh();
+  if (saving) fAutoSaveTimer->start();
+  if (e.HasFatalError() || fShdScene->DayShadingFactors.Results.empty()) {
+    if (!e.EMessage.empty()) Tell(QString::fromStdString(e.EMessage), mtWarning);
+    UpdateUI();
+    return;
+  }
+  const int n = int(fShdScene->DayShadingFactors.Results.size());
+  {
+    const QSignalBlocker block(fAnimScroll);
+    fAnimScroll->setRange(1, n);
+    fAnimScroll->setValue(1);
+  }
+  fAnimScroll->show();
+  // The day played step by step on the event loop: the window answers the user all along.
+  fAnimNextStep = 1;
+  fAnimTimer->start();
+  UpdateUI();
+}
+
+void TPerspectiveForm::AnimationTick() {
+  if (!fShdScene || fAnimNextStep > fAnimScroll->maximum()) {
+    fAnimTimer->stop();
+    UpdateUI();
+    return;
+  }
+  {
+    const QSignalBlocker block(fAnimScroll);
+    fAnimScroll->setValue(fAnimNextStep);
+  }
+  ShowAnimationStep(fAnimNextStep++);
+}
+
+void TPerspectiveForm::ShowAnimationStep(int aStep) {
+  if (!fShdScene) return;
+  const bool fromSun = IsViewFromSun(fView->View().Camera, SunDirection());
+  if (!fShdScene->ApplyShadesFromStep(aStep)) return;
+  SetSunPosition(fShdScene->SgnLatProjet() * fShdScene->AzSolE, fShdScene->HSolE);
+  FollowSunWithCamera(fromSun);
+  fView->Nodes().ForceDisplayRefresh();
+  fAnimInfo->setText(QString::fromStdString(fShdScene->DateOmbreStr()) + QStringLiteral("  ") +
+                     QString::number(fShdScene->HSolE / kDegR, 'f', 0) + QStringLiteral("\u00b0"));
+  fView->update();
+}
+
+void TPerspectiveForm::ApplyShades(const TShadingFactorResult* aResult) {
+  if (aResult == nullptr || !fShdScene) return;
+  const bool fromSun = IsViewFromSun(fView->View().Camera, SunDirection());
+  SetSunPosition(fShdScene->SgnLatProjet() * aResult->SunAz, aResult->SunH);
+  fShdScene->ApplyShades(aResult);
+  FollowSunWithCamera(fromSun);
+  fView->Nodes().ForceDisplayRefresh();
+  fView->update();
+}
+
+// ---- Video ----
+
+bool TPerspectiveForm::Recording() const { return fAvi != nullptr; }
+
+bool TPerspectiveForm::RecordAnimation(const QString& aFile, int aSizeItem, int aDurationItem) {
+  if (Recording() || !fShdScene || fShdScene->DayShadingFactors.Results.empty()) return false;
+  fAnimTimer->stop();
+  const int steps = int(fShdScene->DayShadingFactors.Results.size());
+  VideoSize(aSizeItem, fVideoW, fVideoH);
+  if (QFileInfo::exists(aFile)) QFile::remove(aFile);
+  fAvi = std::make_unique<TAviFromBitmaps>(aFile.toStdString(), 0x4356534D /* "MSVC" */,
+                                           uint32_t(VideoFrameRate(steps, aDurationItem)), 1, 0);
+  if (!fAvi->GetLastErrorMessage().empty()) {
+    WriteLogMsg("Failed to create AVI file: " + fAvi->GetLastErrorMessage(), "TPerspectiveForm",
+                "SaveAnimationActionExecute", ltErr);
+    fAvi.reset();
+    Tell(UiText("ShdVideoSaveFailed"), mtWarning);
+    return false;
+  }
+  fVideoFile = aFile;
+  fRecordStep = 1;
+  fFramesRecorded = 0;
+  fVideoAbort->setEnabled(true);
+  fRecordTimer->start();
+  UpdateUI();
+  return true;
+}
+
+void TPerspectiveForm::RecordTick() {
+  if (!fAvi || !fShdScene) return EndRecording(false);
+  const int steps = int(fShdScene->DayShadingFactors.Results.size());
+  if (fRecordStep > steps) return EndRecording(true);
+  {
+    const QSignalBlocker block(fAnimScroll);
+    fAnimScroll->setValue(fRecordStep);
+  }
+  ShowAnimationStep(fRecordStep);
+  const TBitmap b = fView->Snapshot(fVideoW, fVideoH, 96);
+  if (b.Empty()) return EndRecording(false);
+  // The step's date, sun and shading factor written on the frame.
+  QImage img = ImageOf(b).convertToFormat(QImage::Format_RGB888);
+  {
+    QPainter p(&img);
+    QFont bold = p.font();
+    bold.setBold(true);
+    const TShadingFactorResult& r = fShdScene->ShadingFactor;
+    const std::pair<const char*, QString> rows[] = {
+        {"Date", QString::fromStdString(fShdScene->DateOmbreStr())},
+        {"SunHeight", QString::number(fShdScene->HSolE / kDegR, 'f', 0) + QStringLiteral("\u00b0")},
+        {"SunAzimuth", QString::number(fShdScene->AzSolE / kDegR, 'f', 0) + QStringLiteral("\u00b0")},
+        {"Linear", QString::number(r.LinFactors.empty() ? 0.0 : r.LinFactors[0], 'f', 3)}};
+    int y = 20;
+    for (const auto& [key, value] : rows) {
+      p.setFont(bold);
+      p.drawText(20, y, UiText(key, toCapital));
+      p.setFont(QFont());
+      p.drawText(120, y, QStringLiteral(" : ") + value);
+      y += 15;
+    }
+  }
+  TBitmap frame(img.width(), img.height(), pf24bit);
+  for (int row = 0; row < img.height(); ++row)
+    std::memcpy(frame.Row(row), img.constScanLine(row), frame.RowBytes());
+  fAvi->AppendNewFrame(frame);
+  if (!fAvi->GetLastErrorMessage().empty()) {
+    WriteLogMsg("Error while generating AVI file: " + fAvi->GetLastErrorMessage(), "TPerspectiveForm",
+                "SaveAnimationActionExecute", ltErr);
+    return EndRecording(false);
+  }
+  ++fFramesRecorded;
+  fVideoProgress->setText(QStringLiteral("%1 / %2").arg(fRecordStep).arg(steps));
+  ++fRecordStep;
+}
+
+void TPerspectiveForm::AbortRecording() {
+  if (Recording()) EndRecording(false);
+}
+
+void TPerspectiveForm::EndRecording(bool aWhole) {
+  fRecordTimer->stop();
+  fVideoAbort->setEnabled(false);
+  if (!fAvi) return;
+  fAvi->CloseMovie();
+  const bool failed = !fAvi->GetLastErrorMessage().empty();
+  fAvi.reset();
+  UpdateUI();
+  if (!aWhole || failed) {
+    // Nothing half-written is left behind.
+    QFile::remove(fVideoFile);
+    fVideoProgress->clear();
+    if (failed) Tell(UiText("ShdVideoSaveFailed"), mtWarning);
+    return;
+  }
+  if (OnVideoRecorded) {
+    OnVideoRecorded(fVideoFile);
+  } else if (Ask(UiText("DoYouWantPlayVideo"))) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fVideoFile));
+  }
+}
+
+// ---- Pictures ----
+
+bool TPerspectiveForm::SaveViewImage(const QString& aFile) {
+  const TBitmap b = fView->Snapshot(std::max(1, fView->width()), std::max(1, fView->height()), 96);
+  if (b.Empty()) return false;
+  const QImage img = ImageOf(b);
+  const QString ext = QFileInfo(aFile).suffix().toLower();
+  return img.save(aFile, ext == QStringLiteral("jpg") ? "JPG" : ext == QStringLiteral("png") ? "PNG" : "BMP");
+}
+
+TBitmap TPerspectiveForm::PrintToBitmapRDP(const TShdScene& aScene, int aWidth, int aHeight, int aDpi,
+                                           int aScreenWidth, int aScreenHeight) {
+  if (aScreenWidth <= 0 || aScreenHeight <= 0)
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+      aScreenWidth = s->size().width();
+      aScreenHeight = s->size().height();
+    }
+  const double ratio = aScene.HasUsableReportView() ? aScene.ReportView.ViewerRatio : 0.0;
+  const TPictureSize size = ReportPictureSize(aWidth, aHeight, aDpi, ratio, aScreenWidth, aScreenHeight);
+  // The saved view, when the scene has one, is the one the default view takes.
+  return ScenePictureRenderer().RenderBitmap(aScene, size.Width, size.Height, size.Dpi);
+}
+
+void TPerspectiveForm::SaveViewForReport() {
+  if (!fShdScene) return;
+  TShdReportView& v = fShdScene->ReportView;
+  const TViewCamera& c = fView->View().Camera;
+  v.ViewModeV = fView->Nodes().ViewMode();
+  v.ObservModeV = c.Orthogonal ? omAxonometry : omPerspective;
+  v.ZoomV = c.SceneScale;
+  v.HSolEV = fShdScene->HSolE;
+  v.AzSolEV = fShdScene->AzSolE;
+  v.CameraPos = c.Position;
+  v.TargetPos = c.Target;
+  v.ViewerWidth = fView->width();
+  v.ViewerHeight = std::max(1, fView->height());
+  v.ViewerRatio = double(v.ViewerWidth) / v.ViewerHeight;
+  v.ShowModules = Action("ShowModulesAction")->isChecked();
+  v.ShowGrids = Action("ShowGridsAction")->isChecked();
+  v.ShowAxes = Action("ShowAxesAction")->isChecked();
+  v.ShowCardinalDirections = Action("ShowCardinalDirectionsAction")->isChecked();
+  v.EnableRealTimeShadows = Action("EnableRealTimeShadowsAction")->isChecked();
+  v.EnableAntialiasing = Action("EnableAntialiasingAction")->isChecked();
+  v.ShowBackfaces = Action("ShowBackfacesAction")->isChecked();
+  v.IsOldFormat = false;
+  fShdScene->SetCustomReportView(true);
+  SetModified();
+  UpdateUI();
+}
+
+void TPerspectiveForm::LoadViewFromReport(bool aResizeWindow) {
+  if (!fShdScene || !fShdScene->HasCustomReportView()) return;
+  const TShdReportView& v = fShdScene->ReportView;
+  fShdScene->InvalidateShades();
+  SetSunPosition(fShdScene->SgnLatProjet() * v.AzSolEV, v.HSolEV);
+  if (aResizeWindow && v.ViewerWidth > 0 && v.ViewerHeight > 0)
+    resize(size() + QSize(v.ViewerWidth, v.ViewerHeight) - fView->size());
+  TViewCamera& c = fView->View().Camera;
+  c.Orthogonal = v.ObservModeV == omAxonometry;
+  c.SceneScale = v.ZoomV > 0 ? v.ZoomV : 1;
+  c.Position = v.CameraPos;
+  c.Target = v.TargetPos;
+  if (v.IsOldFormat) ZoomOnScene();
+  if (std::fabs(c.Direction().z + 1) < 0.001) c.Up = {0, -1, 0};
+  const std::pair<const char*, bool> toggles[] = {
+      {"ShowModulesAction", v.ShowModules}, {"ShowGridsAction", v.ShowGrids}, {"ShowAxesAction", v.ShowAxes},
+      {"ShowCardinalDirectionsAction", v.ShowCardinalDirections},
+      {"EnableRealTimeShadowsAction", v.EnableRealTimeShadows},
+      {"EnableAntialiasingAction", v.EnableAntialiasing}, {"ShowBackfacesAction", v.ShowBackfaces}};
+  for (const auto& [name, on] : toggles)
+    if (Action(name)->isChecked() != on) Action(name)->trigger();
+  if (v.ViewModeV != fView->Nodes().ViewMode()) Action("SwitchRenderModeAction")->trigger();
+  AfterViewChange();
+}
+
+}  // namespace tarvik::ui

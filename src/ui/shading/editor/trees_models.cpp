@@ -1,0 +1,237 @@
+#include "ui/shading/editor/trees_models.h"
+
+#include <QFont>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+#include <algorithm>
+
+#include "shading/editing/scene_edit_session.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_zone.h"
+#include "shading/objects/shd_field.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/scene_nodes.h"
+#include "ui/framework/ui_text.h"
+
+namespace tarvik::ui {
+
+TSceneTreeModel::TSceneTreeModel(bool aObjectsTree, QObject* aParent)
+    : QAbstractItemModel(aParent), fObjectsTree(aObjectsTree) {}
+
+int TSceneTreeModel::AddNode(TNode aNode) {
+  const int i = int(fNodes.size());
+  if (aNode.Parent < 0) {
+    aNode.Row = int(fRoots.size());
+    fRoots.push_back(i);
+  } else {
+    aNode.Row = int(fNodes[size_t(aNode.Parent)].Children.size());
+    fNodes[size_t(aNode.Parent)].Children.push_back(i);
+  }
+  fNodes.push_back(std::move(aNode));
+  return i;
+}
+
+void TSceneTreeModel::BuildObjects(const TGLShdScene& aNodes) {
+  beginResetModel();
+  fNodes.clear();
+  fRoots.clear();
+  TNode fields;
+  fields.FieldsCategory = true;
+  const int f = AddNode(fields);
+  const int o = AddNode(TNode{});
+  for (const auto& child : aNodes.Children()) {
+    TGLShdObject* n = child.get();
+    if (n == nullptr || n->ParentObject() == nullptr) continue;
+    TNode node;
+    node.Type = TNodeType::tntShadingObject;
+    node.Object = n;
+    node.Parent = dynamic_cast<const TShdField*>(n->ParentObject()) != nullptr ? f : o;
+    AddNode(node);
+  }
+  endResetModel();
+}
+
+void TSceneTreeModel::BuildGroups(const TShdScene& aScene, const TGLShdScene& aNodes) {
+  beginResetModel();
+  fNodes.clear();
+  fRoots.clear();
+  const auto addGroup = [&](TNodeType aType, const TShdObjectGroup& g) {
+    TNode root;
+    root.Type = aType;
+    root.Item = &g;
+    const int r = AddNode(root);
+    for (int32_t no : g.Indices) {
+      TGLShdObject* n = aNodes.GetObjFromParent(g.GetObject(no));
+      if (n == nullptr) continue;  // a number without a drawn object gets no node
+      TNode node;
+      node.Type = TNodeType::tntShadingObject;
+      node.Object = n;
+      node.Parent = r;
+      AddNode(node);
+    }
+  };
+  if (aScene.UsesPartialShadingsFactor() && aScene.PartialGroup)
+    addGroup(TNodeType::tntPartialShadingsGroup, *aScene.PartialGroup);
+  for (const auto& g : aScene.Groups)
+    if (g) addGroup(TNodeType::tntGroup, *g);
+  for (const auto& z : aScene.Zones)
+    if (z) addGroup(TNodeType::tntFieldZone, *z);
+  endResetModel();
+}
+
+const TSceneTreeModel::TNode* TSceneTreeModel::NodeOf(const QModelIndex& aIndex) const {
+  if (!aIndex.isValid() || aIndex.model() != this) return nullptr;
+  const size_t i = size_t(aIndex.internalId());
+  return i < fNodes.size() ? &fNodes[i] : nullptr;
+}
+
+QModelIndex TSceneTreeModel::IndexOfNode(int aNode, int aColumn) const {
+  if (aNode < 0 || aNode >= int(fNodes.size())) return {};
+  return createIndex(fNodes[size_t(aNode)].Row, aColumn, quintptr(aNode));
+}
+
+std::vector<QModelIndex> TSceneTreeModel::IndexesOf(const TGLShdObject* aObject) const {
+  std::vector<QModelIndex> r;
+  for (size_t i = 0; i < fNodes.size(); ++i)
+    if (fNodes[i].Object == aObject) r.push_back(IndexOfNode(int(i)));
+  return r;
+}
+
+QModelIndex TSceneTreeModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || column < 0 || column >= columnCount(parent)) return {};
+  const std::vector<int>* list = &fRoots;
+  if (const TNode* p = NodeOf(parent)) list = &p->Children;
+  if (row >= int(list->size())) return {};
+  return createIndex(row, column, quintptr((*list)[size_t(row)]));
+}
+
+QModelIndex TSceneTreeModel::parent(const QModelIndex& child) const {
+  const TNode* n = NodeOf(child);
+  if (n == nullptr || n->Parent < 0) return {};
+  return IndexOfNode(n->Parent);
+}
+
+int TSceneTreeModel::rowCount(const QModelIndex& parent) const {
+  if (!parent.isValid()) return int(fRoots.size());
+  if (parent.column() != 0) return 0;
+  const TNode* p = NodeOf(parent);
+  return p != nullptr ? int(p->Children.size()) : 0;
+}
+
+int TSceneTreeModel::columnCount(const QModelIndex&) const { return fObjectsTree ? 2 : 1; }
+
+QVariant TSceneTreeModel::data(const QModelIndex& index, int role) const {
+  const TNode* n = NodeOf(index);
+  if (n == nullptr) return {};
+  if (role == Qt::FontRole && n->Type != TNodeType::tntShadingObject) {
+    QFont f;
+    f.setBold(true);
+    return f;
+  }
+  if (index.column() == 1) {
+    // Whether the object casts shadows, shown and never changed here (the object menu's command does it).
+    if (role == Qt::DisplayRole && n->Object != nullptr && n->Object->ParentObject()->IsCastingShadows())
+      return QStringLiteral("\u2713");
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return {};
+  }
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+  const auto count = [](size_t c) { return QStringLiteral(" (%1)").arg(qulonglong(c)); };
+  switch (n->Type) {
+    case TNodeType::tntAbstract:
+      return UiText(n->FieldsCategory ? "ToolsFieldsNode" : "ToolsObjectsNode", toCapital) + count(n->Children.size());
+    case TNodeType::tntGroup:
+    case TNodeType::tntFieldZone:
+    case TNodeType::tntPartialShadingsGroup: {
+      const auto* g = static_cast<const TShdObjectGroup*>(n->Item);
+      return QString::fromStdString(g->Comment) + count(g->Indices.size());
+    }
+    case TNodeType::tntShadingObject:
+      return QString::fromStdString(n->Object->ParentObject()->Comment);
+  }
+  return {};
+}
+
+QVariant TSceneTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !fObjectsTree) return {};
+  return section == 0 ? UiText("Name", toCapital) : QStringLiteral("\u2600");
+}
+
+// ---- Selection in step ----
+
+TTreesSync::TTreesSync(QTreeView& aObjects, QTreeView& aGroups, TSceneEditSession& aSession)
+    : fObjects(aObjects),
+      fGroups(aGroups),
+      fSession(aSession),
+      fObjectsModel(new TSceneTreeModel(true, &aObjects)),
+      fGroupsModel(new TSceneTreeModel(false, &aGroups)) {
+  for (QTreeView* t : {&fObjects, &fGroups}) {
+    t->setModel(t == &fObjects ? fObjectsModel : fGroupsModel);
+    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setDragEnabled(false);
+    QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, t,
+                     [this, t](const QItemSelection&, const QItemSelection&) { TreeSelectionChanged(*t); });
+  }
+  fObjects.setHeaderHidden(false);
+  fGroups.setHeaderHidden(true);
+  UpdateTrees();
+}
+
+TTreesSync::~TTreesSync() = default;
+
+void TTreesSync::UpdateTrees() {
+  fSyncing = true;
+  fObjectsModel->BuildObjects(fSession.Nodes);
+  fGroupsModel->BuildGroups(fSession.Scene, fSession.Nodes);
+  fObjects.expandAll();
+  fGroups.expandAll();
+  fObjects.setColumnWidth(0, 252);
+  fObjects.setColumnWidth(1, 24);
+  fSyncing = false;
+  UpdateTreesSelections();
+}
+
+void TTreesSync::UpdateTreesSelections() {
+  fSyncing = true;
+  for (QTreeView* t : {&fObjects, &fGroups}) {
+    auto* model = static_cast<TSceneTreeModel*>(t->model());
+    QItemSelection sel;
+    for (const TGLShdObject* o : fSession.Nodes.SelectedObjects())
+      for (const QModelIndex& i : model->IndexesOf(o)) sel.select(i, model->index(i.row(), model->columnCount() - 1, i.parent()));
+    t->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+  }
+  fSyncing = false;
+}
+
+void TTreesSync::TreeSelectionChanged(QTreeView& aTree) {
+  if (fSyncing) return;
+  auto* model = static_cast<TSceneTreeModel*>(aTree.model());
+  fSyncing = true;
+  // The category nodes are never selected.
+  for (const QModelIndex& i : aTree.selectionModel()->selectedRows())
+    if (const auto* n = model->NodeOf(i); n != nullptr && n->Type == TNodeType::tntAbstract)
+      aTree.selectionModel()->select(i, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+  fSyncing = false;
+  const std::string before = fSession.Nodes.GetSelectionString();
+  fSession.Nodes.ClearObjectsSelection();
+  for (const QModelIndex& i : aTree.selectionModel()->selectedRows()) {
+    const auto* n = model->NodeOf(i);
+    if (n != nullptr && n->Object != nullptr && !n->Object->Selected()) fSession.Nodes.SelectObject(n->Object, ssShift);
+  }
+  fSession.SelectionMade(before);
+  // The other tree shows the same objects selected.
+  QTreeView& other = &aTree == &fObjects ? fGroups : fObjects;
+  auto* otherModel = static_cast<TSceneTreeModel*>(other.model());
+  fSyncing = true;
+  QItemSelection sel;
+  for (const TGLShdObject* o : fSession.Nodes.SelectedObjects())
+    for (const QModelIndex& i : otherModel->IndexesOf(o))
+      sel.select(i, otherModel->index(i.row(), otherModel->columnCount() - 1, i.parent()));
+  other.selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+  fSyncing = false;
+  if (SelectionChangedByTree) SelectionChangedByTree();
+}
+
+}  // namespace tarvik::ui

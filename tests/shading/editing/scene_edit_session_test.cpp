@@ -1,0 +1,608 @@
+// The editor's commands on a working scene: one undo step each, the redo kept by selection clicks, paste placement,
+// groups and zones, renaming, frames and the turn of the scene, imports added in one group.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "../../common/temp_folder.h"
+#include "../import/import_fixtures.h"
+#include "shading/editing/scene_edit_session.h"
+#include "shading/elementary/elem_object.h"
+#include "shading/fields/shed_field.h"
+#include "shading/ground/ground_image.h"
+#include "shading/import/model_import.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_zone.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/scene_nodes.h"
+#include "util/math/math_angles.h"
+
+namespace tarvik {
+namespace {
+
+constexpr double kSesDeg = std::numbers::pi / 180;
+
+// A scene with its nodes and the editor's session over them, the starting step stored.
+struct EditFixture : ::testing::Test {
+  TShdScene Scene;
+  TGLShdScene Nodes;
+  std::unique_ptr<TSceneEditSession> Session;
+  int Changes = 0;
+
+  void Start() {
+    Nodes.Build(&Scene);
+    Session = std::make_unique<TSceneEditSession>(Scene, Nodes);
+    Session->ContentChanged = [this] { ++Changes; };
+    Session->Open();
+  }
+  TShdObject* AddBox(int no, float x, const std::string& name = {}) {
+    auto b = std::make_unique<TShdElemObject>(&Scene);
+    b->SetKind(oeParallelepipede);
+    b->NoObjCreated = no;
+    b->DOrigine.SetP(TVector3f{x, 0, 0});
+    if (!name.empty()) b->Comment = name;
+    b->ConstruitObjet3D();
+    return &Scene.AddObject(std::move(b));
+  }
+  TShdObject* Obj(int no) { return Scene.ObjectsList.ShdObjectByCreated(no); }
+  void Click(TShdObject* o, TShiftState shift = 0) {
+    const std::string before = Nodes.GetSelectionString();
+    if (shift == 0) Nodes.ClearObjectsSelection();
+    Nodes.SelectObject(o, ssShift);
+    Session->SelectionMade(before);
+  }
+  std::vector<int> Selected() const {
+    std::vector<int> r;
+    for (TShdObject* o : Session->SelectedObjects()) r.push_back(o->NoObjCreated);
+    return r;
+  }
+};
+
+// The demo's row of sheds moved, undone with the selection of the opening, redone; a command after the undo drops
+// the redo, a selection click after it keeps it.
+TEST_F(EditFixture, MoveOfTheDemoRowUndoneAndRedone) {
+  BuildDemoShedsScene(Scene);
+  Nodes.Build(&Scene);
+  TShdObject* rows = Scene.ObjectsList.ShdObject(1);
+  Nodes.SelectObject(rows, 0);
+  Session = std::make_unique<TSceneEditSession>(Scene, Nodes);
+  Session->Open();
+  const int no = rows->NoObjCreated;
+  const double x0 = rows->DOrigine.X;
+
+  Session->MoveSelectionBy({3, 0, 0});
+  EXPECT_DOUBLE_EQ(rows->DOrigine.X, x0 + 3);
+  Nodes.ClearObjectsSelection();
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_DOUBLE_EQ(rows->DOrigine.X, x0);
+  EXPECT_EQ(Selected(), (std::vector<int>{no}));
+  ASSERT_TRUE(Session->Redo());
+  EXPECT_DOUBLE_EQ(rows->DOrigine.X, x0 + 3);
+
+  ASSERT_TRUE(Session->Undo());
+  const std::string before = Nodes.GetSelectionString();
+  Nodes.ClearObjectsSelection();
+  Session->SelectionMade(before);
+  EXPECT_TRUE(Session->History.CanRedo());
+  ASSERT_TRUE(Session->Redo());
+  EXPECT_DOUBLE_EQ(rows->DOrigine.X, x0 + 3);
+
+  ASSERT_TRUE(Session->Undo());
+  Nodes.SelectObject(rows, 0);
+  Session->SetSelectionTilt(10 * kSesDeg);
+  EXPECT_FALSE(Session->History.CanRedo());
+  EXPECT_DOUBLE_EQ(rows->DOrigine.X, x0);
+}
+
+// Without steps to redo a click is a step of its own, so that the user can step back through selections.
+TEST_F(EditFixture, SelectionClickIsAStepOnlyWithoutRedo) {
+  AddBox(1, 0);
+  AddBox(2, 5);
+  Start();
+  const int steps = Session->History.StepCount();
+  Click(Obj(1));
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  Click(Obj(2));
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Selected(), (std::vector<int>{1}));
+}
+
+TEST_F(EditFixture, PasteTwiceLandsOneGridStepFurtherEachInOneUndoStep) {
+  AddBox(1, 2, "Tree");
+  Start();
+  Click(Obj(1));
+  Session->Copy();
+  TPastePlacement place;
+  place.GridStepX = 2.5;
+  const int steps = Session->History.StepCount();
+  ASSERT_EQ(Session->Paste(place), 1);
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  ASSERT_EQ(Session->Paste(place), 1);
+  ASSERT_EQ(Scene.ObjectsList.Count(), 3);
+  const TShdObject* p1 = Scene.ObjectsList.ShdObject(2);
+  const TShdObject* p2 = Scene.ObjectsList.ShdObject(3);
+  EXPECT_DOUBLE_EQ(p1->DOrigine.X, 4.5);
+  EXPECT_DOUBLE_EQ(p2->DOrigine.X, 7.0);
+  EXPECT_NE(p1->NoObjCreated, p2->NoObjCreated);
+  EXPECT_EQ(Selected(), (std::vector<int>{p2->NoObjCreated}));
+  // One undo takes back one whole paste.
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 2);
+  EXPECT_EQ(Selected(), (std::vector<int>{p1->NoObjCreated}));
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  EXPECT_EQ(Selected(), (std::vector<int>{1}));
+
+  // Placement at the mouse: the first copy under the point, the others at their offsets, heights kept.
+  AddBox(7, 4);
+  Nodes.Build(&Scene);
+  Nodes.SelectObject(Obj(1), 0);
+  Nodes.SelectObject(Obj(7), ssShift);
+  Session->Copy();
+  place.HasPoint = true;
+  place.Point = {10, 20, 99};
+  ASSERT_EQ(Session->Paste(place), 2);
+  const std::vector<TShdObject*> sel = Session->SelectedObjects();
+  ASSERT_EQ(sel.size(), 2u);
+  EXPECT_DOUBLE_EQ(sel[0]->DOrigine.X, 10);
+  EXPECT_DOUBLE_EQ(sel[0]->DOrigine.Y, 20);
+  EXPECT_DOUBLE_EQ(sel[0]->DOrigine.Z, 0);
+  EXPECT_DOUBLE_EQ(sel[1]->DOrigine.X, 12);
+}
+
+TEST_F(EditFixture, DeleteShadowCastingAndTablesOnGroundAreUndoable) {
+  BuildDemoShedsScene(Scene);
+  AddBox(1, 50);
+  AddBox(2, 60);
+  Start();
+  TShdObject* rows = Scene.ObjectsList.Fields().front();
+  const int rowsNo = rows->NoObjCreated;
+  rows->DOrigine.Z = 3;
+  rows->StructureChanged();
+
+  Session->SetShadowCasting({Obj(2)}, false);
+  EXPECT_FALSE(Obj(2)->IsCastingShadows());
+  Session->PositionTablesOnGround(false);
+  EXPECT_NEAR(Scene.ObjectsList.ShdObjectByCreated(rowsNo)->LowestAltitude(), 0.05, 1e-4);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_DOUBLE_EQ(Scene.ObjectsList.ShdObjectByCreated(rowsNo)->DOrigine.Z, 3);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_TRUE(Obj(2)->IsCastingShadows());
+
+  Nodes.SelectObject(Obj(1), 0);
+  Nodes.SelectObject(Obj(2), ssShift);
+  Session->DeleteSelected();
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 3);
+  EXPECT_NE(Nodes.GetObjFromNoObjCreated(2), nullptr);
+}
+
+TEST_F(EditFixture, GroupsNamedCreatedDeletedAndRestoredByUndo) {
+  for (int no : {1, 2, 3}) AddBox(no, float(no));
+  Start();
+  for (int i = 0; i < 3; ++i) Session->CreateGroup(Session->NewGroupName(), {Obj(1)});
+  EXPECT_EQ(Session->NewGroupName(), "Group #4");
+  TShdObjectGroup& g = Session->CreateGroup("Roofs", {Obj(2), Obj(3)});
+  Session->DeleteGroups({&g});
+  ASSERT_EQ(Scene.Groups.size(), 3u);
+  // The members stay, in their other groups.
+  EXPECT_EQ(Scene.ObjectsList.Count(), 3);
+  EXPECT_EQ(Obj(1)->Groupes.size(), 3u);
+  ASSERT_TRUE(Session->Undo());
+  ASSERT_EQ(Scene.Groups.size(), 4u);
+  EXPECT_EQ(Scene.Groups.back()->Comment, "Roofs");
+  EXPECT_EQ(Scene.Groups.back()->Objects().size(), 2u);
+  EXPECT_EQ(Obj(2)->Groupes.size(), 1u);
+}
+
+// A zone of two rows of two tables (see the scene's own zone tests for the fill itself).
+TShdZone& SessionTwoRowZone(TShdScene& s) {
+  TShdZone& z = s.AddZone(0);
+  z.Comment = "North";
+  z.Poly = {{0, 0, 0}, {10.2f, 0, 0}, {10.2f, 6, 0}, {0, 6, 0}};
+  z.SampleField = std::make_unique<TShdTableField>();
+  z.SampleField->LongShed = 4.0;
+  z.SampleField->LargShed = 2.0;
+  z.SampleField->DInclin = 30 * kSesDeg;
+  z.Pitch = 4.0;
+  z.TablesSpacing = 0.2;
+  return z;
+}
+
+std::vector<int> ZoneNumbers(const TShdZone& z) { return {z.Indices.begin(), z.Indices.end()}; }
+
+TEST_F(EditFixture, FillTwiceThenUndoBringsBackTheFirstFill) {
+  TShdZone& zone = SessionTwoRowZone(Scene);
+  Start();
+  const auto rowsY = [this] {
+    std::vector<double> y;
+    for (const auto& o : Scene.ObjectsList.Items()) y.push_back(o->DOrigine.Y);
+    return y;
+  };
+  ASSERT_TRUE(Session->FillZone(&zone).IsEmpty());
+  const std::vector<int> first = ZoneNumbers(*Scene.Zones.front());
+  const std::vector<double> firstY = rowsY();
+  ASSERT_EQ(first.size(), 4u);
+  // The second fill with rows 2 m closer: other tables in other places.
+  Scene.Zones.front()->Pitch = 2.0;
+  ASSERT_TRUE(Session->FillZone(Scene.Zones.front().get()).IsEmpty());
+  EXPECT_NE(rowsY(), firstY);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(rowsY(), firstY);
+  EXPECT_EQ(ZoneNumbers(*Scene.Zones.front()), first);
+  EXPECT_EQ(Scene.Zones.front()->Objects().size(), 4u);
+  EXPECT_DOUBLE_EQ(Scene.Zones.front()->Pitch, 4.0);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 0);
+}
+
+TEST_F(EditFixture, ZoneCommands) {
+  TShdZone& zone = SessionTwoRowZone(Scene);
+  Start();
+  ASSERT_TRUE(Session->FillZone(&zone).IsEmpty());
+  TShdZone* z = Scene.Zones.front().get();
+  Session->RenameZoneTables(z);
+  // Row by row, columns in ascending order.
+  std::vector<std::string> names;
+  for (int r = 0; r < 2; ++r)
+    for (const auto& [col, no] : z->Row(r)->Columns) names.push_back(Obj(no)->Comment);
+  EXPECT_EQ(names, (std::vector<std::string>{"Table #1, North", "Table #2, North", "Table #3, North",
+                                             "Table #4, North"}));
+  // Deleted with its tables, then brought back whole by one undo.
+  Session->DeleteZone(z, false);
+  EXPECT_TRUE(Scene.Zones.empty());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 0);
+  ASSERT_TRUE(Session->Undo());
+  ASSERT_EQ(Scene.Zones.size(), 1u);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 4);
+  EXPECT_EQ(Scene.Zones.front()->Objects().size(), 4u);
+  // Kept tables stay as plain objects.
+  Session->DeleteZone(Scene.Zones.front().get(), true);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 4);
+  EXPECT_TRUE(Obj(Scene.ObjectsList.ShdObject(1)->NoObjCreated)->Groupes.empty());
+  ASSERT_TRUE(Session->Undo());
+  // Into a group of the zone's name and members.
+  TShdObjectGroup* g = Session->TransformZoneIntoGroup(Scene.Zones.front().get());
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(Scene.Zones.empty());
+  EXPECT_EQ(g->Comment, "North");
+  EXPECT_EQ(g->Objects().size(), 4u);
+  // Cleared: the tables go, the zone stays.
+  ASSERT_TRUE(Session->Undo());
+  Session->ClearZone(Scene.Zones.front().get());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 0);
+  ASSERT_EQ(Scene.Zones.size(), 1u);
+  EXPECT_TRUE(Scene.Zones.front()->Indices.empty());
+}
+
+TEST_F(EditFixture, RenamingInOneUndoStep) {
+  AddBox(1, 0, "Table 1");
+  AddBox(2, 1, "small table");
+  AddBox(3, 2, "Tree");
+  Start();
+  Nodes.SelectObject(Obj(1), 0);
+  Nodes.SelectObject(Obj(2), ssShift);
+  Session->ReplacePartOfName("table", "Rack");
+  EXPECT_EQ(Obj(1)->Comment, "Rack 1");
+  EXPECT_EQ(Obj(2)->Comment, "small Rack");
+  Session->ReplacePartOfName("", "x");
+  EXPECT_EQ(Obj(1)->Comment, "Rack 1");
+  Nodes.SelectObject(Obj(3), ssShift);
+  Session->RenameMultiple("Row");
+  EXPECT_EQ(Obj(1)->Comment, "Row #1");
+  EXPECT_EQ(Obj(2)->Comment, "Row #2");
+  EXPECT_EQ(Obj(3)->Comment, "Row #3");
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Obj(3)->Comment, "Tree");
+  EXPECT_EQ(Obj(1)->Comment, "Rack 1");
+  Session->RenameObject(Obj(3), "Oak");
+  EXPECT_EQ(Obj(3)->Comment, "Oak");
+}
+
+// Shown in the building frame and back: every object where it was; undoing the switch turns nothing twice.
+TEST_F(EditFixture, BuildingFrameAndBackAndItsUndo) {
+  AddBox(1, 10);
+  AddBox(2, 0)->DOrigine.Y = 4;
+  Scene.RefAzimOffset = 30 * kSesDeg;
+  Start();
+  const auto where = [this](int no) { return std::pair{Obj(no)->DOrigine.X, Obj(no)->DOrigine.Y}; };
+  const auto p1 = where(1), p2 = where(2);
+  Session->ShowBuildingFrame(true);
+  EXPECT_EQ(Scene.DisplayedCoordReference, refBuilding);
+  // x' = x cos a + y sin a, y' = y cos a - x sin a.
+  EXPECT_NEAR(Obj(1)->DOrigine.X, 10 * std::cos(30 * kSesDeg), 1e-9);
+  EXPECT_NEAR(Obj(1)->DOrigine.Y, -10 * std::sin(30 * kSesDeg), 1e-9);
+  EXPECT_NEAR(Obj(1)->DAzimut, 30 * kSesDeg, 1e-12);
+  const auto t1 = where(1);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.DisplayedCoordReference, refGeographical);
+  EXPECT_NEAR(where(1).first, p1.first, 1e-9);
+  EXPECT_NEAR(where(1).second, p1.second, 1e-5);
+  ASSERT_TRUE(Session->Redo());
+  EXPECT_EQ(Scene.DisplayedCoordReference, refBuilding);
+  // The history keeps positions in single precision.
+  EXPECT_NEAR(where(1).first, t1.first, 1e-5);
+  EXPECT_NEAR(where(1).second, t1.second, 1e-5);
+  Session->ShowGeographicFrame(true);
+  EXPECT_NEAR(where(2).first, p2.first, 1e-5);
+  EXPECT_NEAR(where(2).second, p2.second, 1e-5);
+  EXPECT_NEAR(NormAngle(Obj(2)->DAzimut, 1), 0, 1e-12);
+}
+
+TEST_F(EditFixture, SceneTurnedSoThatTheReferenceTakesItsNewAzimuth) {
+  AddBox(1, 0)->DAzimut = 30 * kSesDeg;
+  AddBox(2, 10);
+  TShdZone& z = Scene.AddZone(0);
+  z.Poly = {{10, 0, 0}, {12, 0, 0}, {12, 2, 0}};
+  Start();
+  Session->RotateScene(Obj(1), 90 * kSesDeg);
+  EXPECT_NEAR(Obj(1)->DAzimut, 90 * kSesDeg, 1e-12);
+  EXPECT_NEAR(Obj(2)->DAzimut, 60 * kSesDeg, 1e-12);
+  EXPECT_NEAR(Obj(2)->DOrigine.X, 10 * std::cos(60 * kSesDeg), 1e-9);
+  EXPECT_NEAR(Obj(2)->DOrigine.Y, -10 * std::sin(60 * kSesDeg), 1e-9);
+  EXPECT_NEAR(Scene.Zones.front()->Poly[0].y, -10 * std::sin(60 * kSesDeg), 1e-5);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_NEAR(Obj(2)->DOrigine.X, 10, 1e-9);
+  EXPECT_NEAR(Scene.Zones.front()->Poly[0].x, 10, 1e-5);
+}
+
+TEST_F(EditFixture, AutomaticAltitudeOverNothingGoesToTheDistanceAboveZero) {
+  TShdObject* b = AddBox(1, 0);
+  b->DOrigine.Z = 7;
+  b->StructureChanged();
+  Start();
+  Nodes.SelectObject(b, 0);
+  Session->SetAutoAltitude(0.5, aaaLowest);
+  EXPECT_NEAR(b->LowestAltitude(), 0.5, 1e-5);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_DOUBLE_EQ(b->DOrigine.Z, 7);
+}
+
+TEST_F(EditFixture, ArraysUngroupedIntoTablesAndBack) {
+  BuildDemoShedsScene(Scene);
+  Start();
+  Nodes.SelectObject(Scene.ObjectsList.ShdObject(1), 0);
+  Session->Ungroup();
+  ASSERT_EQ(Scene.ObjectsList.Count(), 4);
+  for (const auto& o : Scene.ObjectsList.Items()) EXPECT_EQ(o->ObjPVType, pvShdArrayTable) << o->Comment;
+  // Row c of the array stood PitchNS behind the row before it.
+  std::vector<double> ys;
+  for (const auto& o : Scene.ObjectsList.Items()) ys.push_back(o->DOrigine.Y);
+  std::sort(ys.begin(), ys.end());
+  for (size_t i = 1; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], 5.0, 1e-9);
+  ASSERT_TRUE(Session->Undo());
+  ASSERT_EQ(Scene.ObjectsList.Count(), 1);
+  EXPECT_EQ(Scene.ObjectsList.ShdObject(1)->ObjPVType, pvShdArrayShed);
+}
+
+// A COLLADA file of two triangles: one group named after the file holding both, one undo step taking them away.
+TEST_F(EditFixture, ImportedModelAddedInOneGroupAndOneStep) {
+  test::TTempFolder dir;
+  const std::string tri = "0 0 0 1 0 0 0 1 0";
+  const std::string geo = "<library_geometries>" +
+                          test::DaeGeometry("g", tri, test::DaeTriangles("g", "0 1 2")) + "</library_geometries>\n";
+  const std::string path = dir.File("barn.dae");
+  test::WriteTextFile(path, test::DaeDocument("", geo,
+                                              "<node><instance_geometry url=\"#g\"/></node>"
+                                              "<node><translate>5 0 0</translate><instance_geometry url=\"#g\"/></node>"));
+  TModelImportResult read;
+  TImportError err;
+  ASSERT_TRUE(ImportModelFile(path, {}, {}, read, err)) << err.Text();
+  AddBox(1, -5);
+  Start();
+  const int steps = Session->History.StepCount();
+  std::vector<std::unique_ptr<TShdObject>> objects;
+  for (auto& o : read.Objects) objects.push_back(std::move(o));
+  TShdObjectGroup* g = Session->AddImportedObjects(std::move(objects), path);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->Comment, "barn.dae");
+  EXPECT_EQ(g->Objects().size(), 2u);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 3);
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  EXPECT_TRUE(Scene.Groups.empty());
+  ASSERT_TRUE(Session->Redo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 3);
+  ASSERT_EQ(Scene.Groups.size(), 1u);
+  EXPECT_EQ(Scene.Groups.front()->Objects().size(), 2u);
+}
+
+// The objects of an exchange file added after the scene's in one step, given orientations and named; with a clean
+// scene they replace it and the history starts again.
+TEST_F(EditFixture, ExchangeFileObjectsAddedWithOrientations) {
+  AddBox(1, -20);
+  Start();
+  TShdScene read;
+  for (double tilt : {20.0, 20.0, 30.0}) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 4;
+    t->LargShed = 2;
+    t->DInclin = tilt * kSesDeg;
+    t->DOrigine = {tilt, 0, 0};
+    t->Comment = "Table";
+    t->ConstruitObjet3D();
+    read.AddObject(std::move(t));
+  }
+  const int steps = Session->History.StepCount();
+  const TOrientAssignment r = Session->AddExchangeFileObjects(read, false);
+  EXPECT_EQ(r.Unassigned, 0);
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  ASSERT_EQ(Scene.ObjectsList.Count(), 4);
+  EXPECT_EQ(Scene.NOrient_Shd, 2);
+  const TShdFieldArray& f = Scene.ObjectsList.Fields();
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0]->GetNoOrient(), f[1]->GetNoOrient());
+  EXPECT_NE(f[0]->GetNoOrient(), f[2]->GetNoOrient());
+  for (const TShdField* x : f) EXPECT_NE(x->Comment, "Table");
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+}
+
+// Doubling the base width doubles both reference points in one step; the placement switched on and off by one step
+// each, off leaving the scene unmodified; the opacity is no step.
+TEST_F(EditFixture, GroundImageTransformBaseWidthAndOpacity) {
+  auto img = std::make_unique<TShdGroundImage>(&Scene);
+  img->NoObjCreated = 1;
+  img->Vertex1 = {10, 20, 0};
+  img->Vertex2 = {-30, 5, 0};
+  auto* image = static_cast<TShdGroundImage*>(&Scene.AddObject(std::move(img)));
+  Start();
+  Scene.SetModified(false);
+  const int steps = Session->History.StepCount();
+  Session->SetGroundImageOpacity(*image, 120);
+  EXPECT_EQ(image->Opacity, 120);
+  EXPECT_EQ(Session->History.StepCount(), steps);
+  Session->SetGroundImageBaseWidth(*image, 200);
+  EXPECT_FLOAT_EQ(image->Vertex1.x, 20);
+  EXPECT_FLOAT_EQ(image->Vertex1.y, 40);
+  EXPECT_FLOAT_EQ(image->Vertex2.x, -60);
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  ASSERT_TRUE(Session->Undo());
+  image = static_cast<TShdGroundImage*>(Obj(1));
+  EXPECT_FLOAT_EQ(image->Vertex1.x, 10);
+  EXPECT_DOUBLE_EQ(image->ImageBaseWidth, 100);
+  Scene.SetModified(false);
+  Session->ToggleGroundImageTransform(*image);
+  EXPECT_TRUE(image->TransformOn);
+  EXPECT_TRUE(Scene.GetModified());
+  Scene.SetModified(false);
+  Session->ToggleGroundImageTransform(*image);
+  EXPECT_FALSE(image->TransformOn);
+  EXPECT_FALSE(Scene.GetModified());
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_TRUE(static_cast<TShdGroundImage*>(Obj(1))->TransformOn);
+}
+
+// Two tables 1 m apart widened by 1 m overlap: one ground polygon; a hand-drawn polygon goes at the next
+// generation; no field, no polygon and a ratio of 0.
+TEST_F(EditFixture, GroundPolygonsGeneratedFromTheFields) {
+  Start();
+  Session->GenerateGroundPolygons();
+  EXPECT_TRUE(Scene.GroundPoly.empty());
+  EXPECT_DOUBLE_EQ(Scene.GetGCR(), 0);
+  for (double x : {0.0, 5.0}) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 4;
+    t->LargShed = 2;
+    t->DOrigine = {x, 0, 0};
+    t->ConstruitObjet3D();
+    Scene.AddObject(std::move(t));
+  }
+  Scene.GroundPoly = {{{100, 100, 0}, {101, 100, 0}, {101, 101, 0}}};
+  Session->GenerateGroundPolygons();
+  ASSERT_EQ(Scene.GroundPoly.size(), 1u);
+  // Flat tables of 4 x 2 m with 1 m around: 11 x 4 m of ground, 16 m2 of fields.
+  EXPECT_NEAR(Scene.GetGCRGroundArea(), 44.0, 0.1);
+  EXPECT_NEAR(Scene.GetGCR(), 16.0 / 44.0, 0.01);
+}
+
+// A box's top face made a PV field; the field made plain objects again (deleted, as every face was converted); two
+// boxes made one ground object in their place. Each is one undo step.
+TEST_F(EditFixture, FacesFieldsAndObjectsTransformed) {
+  TShdObject* box = AddBox(1, 0);
+  AddBox(2, 10);
+  Start();
+  // The top face: the one whose normal points up.
+  TFace* top = nullptr;
+  for (const auto& f : box->Faces())
+    if (f->NormalVectAbsolute.z > 0.9f) top = f.get();
+  ASSERT_NE(top, nullptr);
+  Nodes.SelectFace(top, 0);
+  EXPECT_EQ(Session->FacesToPVFields(), 1);
+  ASSERT_EQ(Scene.ObjectsList.Fields().size(), 1u);
+  TShdField* field = Scene.ObjectsList.Fields().front();
+  EXPECT_EQ(Scene.ObjectsList.Count(), 3);
+  Nodes.ClearFacesSelection();
+  Session->Select({field});
+  ASSERT_EQ(Session->SelectedObjects().size(), 1u);
+  ASSERT_GT(field->NFaces(), 0) << field->ObjPVType;
+  EXPECT_GE(Session->PVFieldsToObjects(), 1);
+  EXPECT_TRUE(Scene.ObjectsList.Fields().empty());
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Fields().size(), 1u);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 2);
+
+  Session->Select({Obj(1), Obj(2)});
+  TShdObject* ground = Session->ObjectsToGround();
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->ObjPVType, pvShdGround);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 2);
+  EXPECT_NE(Obj(1), nullptr);
+}
+
+// Two tables 1 cm apart are too close (2 cm required); allowed to interpenetrate, the check says nothing.
+TEST_F(EditFixture, FieldsDistancesCheckedUnlessInterpenetrationAllowed) {
+  for (double x : {0.0, 4.01}) {
+    auto t = std::make_unique<TShdTableField>();
+    t->LongShed = 4;
+    t->LargShed = 2;
+    t->DOrigine = {x, 0, 0};
+    t->ConstruitObjet3D();
+    Scene.AddObject(std::move(t));
+  }
+  Start();
+  EXPECT_FALSE(Session->CheckFieldsDistances().IsEmpty());
+  Session->SetInterpenetrationAllowed(true);
+  EXPECT_TRUE(Session->InterpenetrationAllowed());
+  EXPECT_TRUE(Session->CheckFieldsDistances().IsEmpty());
+}
+
+// OK with a change is one step; Cancel, a close without choice (result 0) or an OK without change leave none.
+TEST_F(EditFixture, PropertyDialogStepOnlyForAConfirmedChange) {
+  AddBox(1, 0, "Shed");
+  Start();
+  const int steps = Session->History.StepCount();
+  for (int result : {0, 2}) {
+    EXPECT_EQ(Session->EditObjectProperties(Obj(1), [result](TShdObject& o) {
+      o.Comment = "Changed";
+      o.Comment = "Shed";  // the dialog's own Cancel put it back
+      return result;
+    }), result);
+    EXPECT_EQ(Session->History.StepCount(), steps) << result;
+  }
+  Session->EditObjectProperties(Obj(1), [](TShdObject&) { return 1; });
+  EXPECT_EQ(Session->History.StepCount(), steps);
+  Session->EditObjectProperties(Obj(1), [](TShdObject& o) {
+    o.DInclin = 0.3;
+    return 1;
+  });
+  EXPECT_EQ(Session->History.StepCount(), steps + 1);
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_DOUBLE_EQ(Obj(1)->DInclin, 0.0);
+}
+
+TEST_F(EditFixture, ObjectsReadAddedAsNewCopiesInOneStepSceneReadRestartsTheHistory) {
+  AddBox(1, 0);
+  Start();
+  TShdScene other;
+  auto b = std::make_unique<TShdElemObject>(&other);
+  b->SetKind(oeParallelepipede);
+  b->NoObjCreated = 1;
+  b->ConstruitObjet3D();
+  other.AddObject(std::move(b));
+  EXPECT_EQ(Session->AddObjectsFrom(other.ObjectsList), 1);
+  ASSERT_EQ(Scene.ObjectsList.Count(), 2);
+  EXPECT_EQ(Scene.ObjectsList.ShdObject(2)->NoObjCreated, 2);
+  EXPECT_EQ(Selected(), (std::vector<int>{2}));
+  ASSERT_TRUE(Session->Undo());
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  Session->ReplaceScene(other);
+  EXPECT_EQ(Scene.ObjectsList.Count(), 1);
+  EXPECT_FALSE(Session->History.CanUndo());
+  Session->NewScene();
+  EXPECT_EQ(Scene.ObjectsList.Count(), 0);
+  EXPECT_FALSE(Session->History.CanUndo());
+}
+
+}  // namespace
+}  // namespace tarvik

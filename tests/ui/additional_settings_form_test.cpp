@@ -1,0 +1,159 @@
+// The additional system settings on a copy of the demo grid project, driven as a user does: the power factor typed
+// as cos phi with its sense and month by month, the grid limit switching the limitation on, what OK flags as
+// edited, and Cancel giving the variant back byte for byte.
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "components/converters/grid_inverter.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/project/p50_p90.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/gridsystem/additional_settings_form.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "util/files/dos_str.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+std::string Saved(TVCalcul& aVariant, const QString& aFolder) {
+  const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
+  {
+    TDOSStr out(path, dosCreate);
+    aVariant.Write(out);
+    out.Close();
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+class AdditionalSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("additional_settings"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("additional_settings_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Window->show();
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_EQ(Variant->Systeme->SystemType, stGrid);
+  }
+  void TearDown() override {
+    Form.reset();
+    Window.reset();
+  }
+  TSystemeAddForm& Shown(int aPage) {
+    Form = std::make_unique<TSystemeAddForm>(Window->ProjectForm(), *Variant);
+    Form->StartPage = aPage;
+    tarvik_testing::ShowFilledAndActive(*Form);
+    return *Form;
+  }
+  QLineEdit* Edit(const char* aName) { return Form->findChild<QLineEdit*>(QLatin1String(aName)); }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  std::unique_ptr<TSystemeAddForm> Form;
+  TVCalcul* Variant = nullptr;
+};
+
+TEST_F(AdditionalSettingsTest, PowerFactorTypedAsCosPhiAndCancelGivesAllBack) {
+  // The demo's inverter made one that allows a power factor from -0.8 to 0.8 (tan phi).
+  TGridInverter* inv = Variant->GetMainArray()->SubArray(1)->Inverter.get();
+  ASSERT_NE(inv, nullptr);
+  inv->SetBit(kInvBitPowerFactor, true);
+  inv->TanPhiMin = -0.8;
+  inv->TanPhiMax = 0.8;
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("additional_cancel"));
+  const std::string before = Saved(*Variant, folder);
+  TSystemeAddForm& f = Shown(TSystemeAddForm::pgPowerFactor);
+  ASSERT_EQ(f.Pages()->currentIndex(), TSystemeAddForm::pgPowerFactor);
+  ASSERT_TRUE(f.UsePowerFactorBox()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.UsePowerFactorBox()));
+  ASSERT_TRUE(Variant->Systeme->UsesPowerFactor());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PFCosPhiEdit"), QStringLiteral("0.8")));
+  EXPECT_NEAR(Variant->Systeme->TanPhi, 0.75, 1e-9);  // from a power factor of 1: lagging
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QRadioButton*>(QStringLiteral("PFLeadingRadioB"))));
+  // Leading: 3-4-5, tan phi -0.75.
+  EXPECT_NEAR(Variant->Systeme->TanPhi, -0.75, 1e-9);
+  EXPECT_EQ(Edit("PFTanPhiEdit")->text(), QStringLiteral("-0.750"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(Form->findChild<QCheckBox*>(QStringLiteral("PFMonthlyCheckB"))));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.MonthKindButton(false, TPowerFactor::mvtLeading)));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.MonthEdit(false, 3), QStringLiteral("0.8")));
+  EXPECT_NEAR(Variant->Systeme->TanPhiM[3], -0.75, 1e-9);
+  // A cos phi below its range is taken as the range's end.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.MonthEdit(false, 4), QStringLiteral("0.2")));
+  EXPECT_NEAR(f.PowerFactor().GetMonthlyVal(4), 0.5, 1e-9);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.MonthKindButton(false, TPowerFactor::mvtTanPhi)));
+  EXPECT_NEAR(Variant->Systeme->TanPhiM[3], -0.75, 1e-9);  // the signs stay
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Saved(*Variant, folder), before);
+}
+
+TEST_F(AdditionalSettingsTest, CancelTakesAwayAP50P90DefinitionMadeForTheDialog) {
+  Variant->P50_P90.reset();
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("additional_no_p50"));
+  const std::string before = Saved(*Variant, folder);
+  Shown(TSystemeAddForm::pgP50P90);
+  ASSERT_NE(Variant->P50_P90, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("SoilingEdit"), QStringLiteral("3")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->P50_P90, nullptr);
+  EXPECT_EQ(Saved(*Variant, folder), before);
+}
+
+TEST_F(AdditionalSettingsTest, TypingAGridLimitSwitchesItOnAndOkFlagsTheSystem) {
+  TSystemeAddForm& f = Shown(TSystemeAddForm::pgGridLimit);
+  ASSERT_EQ(f.Pages()->currentIndex(), TSystemeAddForm::pgGridLimit);
+  EXPECT_EQ(f.HelpScreen(), kAddGridLimitHelpTopic);
+  EXPECT_FALSE(Variant->Systeme->UsesPowerLimGrid());
+  EXPECT_EQ(f.PowerRatio()->text(), QStringLiteral("NA"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.GridLimitEdit(), QStringLiteral("2.5")));
+  EXPECT_TRUE(Variant->Systeme->UsesPowerLimGrid());
+  EXPECT_DOUBLE_EQ(Variant->Systeme->PLimGrid, 2.5);
+  EXPECT_NE(f.PowerRatio()->text(), QStringLiteral("NA"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_EQ(f.result(), mrOk);
+  EXPECT_TRUE(f.SystemChanged());
+  EXPECT_FALSE(f.P50Changed());
+}
+
+TEST_F(AdditionalSettingsTest, OnlyTheEstimationsValuesFlagTheP50P90) {
+  TSystemeAddForm& f = Shown(TSystemeAddForm::pgP50P90);
+  ASSERT_EQ(f.Pages()->currentIndex(), TSystemeAddForm::pgP50P90);
+  EXPECT_EQ(f.HelpScreen(), kAddP50P90HelpTopic);
+  // A grid system shows its power factor and grid pages; its inverter has no temperature limit here.
+  EXPECT_TRUE(f.PageShown(TSystemeAddForm::pgPowerFactor));
+  EXPECT_TRUE(f.PageShown(TSystemeAddForm::pgGridLimit));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("P90Edit"), QStringLiteral("80")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_FALSE(f.P50Changed());
+  EXPECT_FALSE(f.SystemChanged());
+  Form.reset();
+  TSystemeAddForm& g = Shown(TSystemeAddForm::pgP50P90);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("SoilingEdit"), QStringLiteral("3")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_TRUE(g.P50Changed());
+  EXPECT_TRUE(Variant->isP50_P90Defined());
+}
+
+}  // namespace
+}  // namespace tarvik::ui

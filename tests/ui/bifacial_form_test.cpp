@@ -1,0 +1,174 @@
+// The bifacial dialog on the demo's bifacial variant, driven as a user does: a model chosen or refused, the
+// monthly albedo, Erase closing through the closing checks, Cancel giving the object back whole.
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "project/array/main_array.h"
+#include "project/bifacial/bifacial.h"
+#include "project/bifacial/bifacial_model.h"
+#include "project/variant/vcalcul.h"
+#include "ui/gridsystem/bifacial_form.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "util/files/dos_str.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+class BifacialFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("bifacial"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("bifacial_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Window->show();
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    Array = Variant->GetMainArray();
+    ASSERT_NE(Array, nullptr);
+    if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
+  }
+  void TearDown() override {
+    Form.reset();
+    Window.reset();
+  }
+  TBifacialForm& Shown() {
+    Form = std::make_unique<TBifacialForm>(Window->ProjectForm(), *Array);
+    tarvik_testing::ShowFilledAndActive(*Form);
+    return *Form;
+  }
+  TBiFacial& Bifi() { return static_cast<TBiFacial&>(*Array->BiFacial); }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  std::unique_ptr<TBifacialForm> Form;
+  TVCalcul* Variant = nullptr;
+  TMainArray* Array = nullptr;
+};
+
+// The variant as it would be saved.
+std::string BifiSaved(TVCalcul& aVariant) {
+  const std::string path = QDir(tarvik_testing::UiTestFolder(QStringLiteral("bifacial_saved"))).filePath(QStringLiteral("v.txt")).toStdString();
+  {
+    TDOSStr out(path, dosCreate);
+    aVariant.Write(out);
+    out.Close();
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+TEST_F(BifacialFormTest, MonthlyAlbedoAndCancel) {
+  Bifi().fBifacialModelKind = bmNotUsed;
+  const std::string before = BifiSaved(*Variant);
+  const double albedo = Bifi().GroundAlbedo, january = Bifi().GroundAlbedoM[1], december = Bifi().GroundAlbedoM[12];
+  TBifacialForm& f = Shown();
+  EXPECT_EQ(f.HelpScreen(), kBifacialHelpTopic);
+  EXPECT_FALSE(f.MonthlyGroup()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.MonthlyAlbedoBox()));
+  EXPECT_TRUE(Bifi().UsesAlbedoMonth());
+  EXPECT_TRUE(f.MonthlyGroup()->isVisible());
+  EXPECT_FALSE(f.findChild<QLineEdit*>(QStringLiteral("GroundAlbedoEdit"))->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.AlbedoMonthEdit(1), QStringLiteral("0.6")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("SetAlbedoYearBtn")));
+  for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(Bifi().GroundAlbedoM[m], 0.6) << m;
+  EXPECT_EQ(f.AlbedoMonthEdit(12)->text(), QStringLiteral("0.600"));
+  // The yearly albedo read while monthly values are used is their mean.
+  EXPECT_NEAR(Bifi().GetGroundAlbedoYear(), 0.6, 1e-9);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("MismatchLossEdit")), QStringLiteral("95")));
+  EXPECT_DOUBLE_EQ(Bifi().MismatchLossFactor, 0.8);  // clipped to 80 %
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_FALSE(Bifi().UsesAlbedoMonth());
+  EXPECT_DOUBLE_EQ(Bifi().GroundAlbedo, albedo);
+  EXPECT_DOUBLE_EQ(Bifi().GroundAlbedoM[1], january);
+  EXPECT_DOUBLE_EQ(Bifi().GroundAlbedoM[12], december);
+  EXPECT_EQ(BifiSaved(*Variant), before);
+}
+
+TEST_F(BifacialFormTest, ARefusedModelLeavesTheFormerOne) {
+  Bifi().fBifacialModelKind = bmNotUsed;
+  TBifacialForm& f = Shown();
+  // The demo's plane is fixed: the trackers' model does not suit it.
+  const tErrorRec suited = Bifi().isSuitedModel(bmTrackers2D);
+  ASSERT_TRUE(suited.HasErrorOrWarning()) << "the demo plane should refuse trackers";
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmTrackers2D)));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(Bifi().BifacialModelKind(), bmNotUsed);
+  EXPECT_TRUE(f.ModelButton(bmNotUsed)->isChecked());
+}
+
+TEST_F(BifacialFormTest, ChoosingShedsOpensTheirPageAndCancelGivesTheGeometryBack) {
+  // The demo's variant on sheds.
+  const std::vector<std::string>& files = Window->Session().VariantFiles();
+  const auto vc2 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".VC2"); });
+  ASSERT_NE(vc2, files.end());
+  ASSERT_TRUE(Window->Session().SelectVariant(static_cast<int>(vc2 - files.begin())).HasNoFatalError());
+  Variant = Window->Session().Variant();
+  Array = Variant->GetMainArray();
+  ASSERT_NE(Array, nullptr);
+  if (!Array->BiFacial) Array->BiFacial = std::make_unique<TBiFacial>(Array);
+  Bifi().fBifacialModelKind = bmNotUsed;
+  Bifi().CreateModels();
+  const double pitch = dynamic_cast<TBiFacialShedModel&>(*Bifi().BiFacialShedModel).OrientParams().Pitch;
+  TBifacialForm& f = Shown();
+  EXPECT_FALSE(f.PageShown(TBifacialForm::pgSheds));
+  EXPECT_FALSE(f.PageShown(TBifacialForm::pgTrackers));
+  ASSERT_FALSE(Bifi().isSuitedModel(bmSheds2D).HasFatalError());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ModelButton(bmSheds2D)));
+  EXPECT_EQ(Bifi().BifacialModelKind(), bmSheds2D);
+  EXPECT_TRUE(f.PageShown(TBifacialForm::pgSheds));
+  EXPECT_EQ(f.Pages()->currentIndex(), TBifacialForm::pgSheds);
+  EXPECT_EQ(f.HelpScreen(), kBifiModelHelpTopic);
+  auto* sheds = dynamic_cast<TBiFacialShedModel*>(Bifi().BiFacialShedModel.get());
+  ASSERT_NE(sheds, nullptr);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("ShedHeightEdit")), QStringLiteral("1.25")));
+  EXPECT_DOUBLE_EQ(sheds->HeightGr, 1.25);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.findChild<QLineEdit*>(QStringLiteral("ShedPitchEdit")), QStringLiteral("900")));
+  EXPECT_DOUBLE_EQ(sheds->OrientParams().Pitch, 500.0);  // clipped
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Bifi().BifacialModelKind(), bmNotUsed);
+  auto* after = dynamic_cast<TBiFacialShedModel*>(Bifi().BiFacialShedModel.get());
+  if (after != nullptr) {
+    EXPECT_DOUBLE_EQ(after->OrientParams().Pitch, pitch);
+  }
+}
+
+TEST_F(BifacialFormTest, EraseClosesThroughTheClosingChecks) {
+  Bifi().fBifacialModelKind = bmSheds2D;
+  Bifi().CreateModels();
+  Array->SetCalculBit(ma_bits::kBiFacial, true);
+  TBifacialForm& f = Shown();
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("EraseBtn")));
+  EXPECT_EQ(f.result(), mrOk);
+  EXPECT_EQ(Bifi().BifacialModelKind(), bmNotUsed);
+  EXPECT_FALSE(Array->HasBiFacial());
+  // The closing compared the object with its state at opening.
+  EXPECT_TRUE(f.Changed());
+}
+
+}  // namespace
+}  // namespace tarvik::ui

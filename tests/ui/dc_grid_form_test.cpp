@@ -1,0 +1,117 @@
+// The DC-grid system dialog on a copy of the demo project's grid variant, driven as a user does: opening makes it
+// a DC grid, the planned power and the supply voltage size the array, a sub-array without a module shows no
+// figures and divides by nothing, and Cancel gives the variant back byte for byte, the DC grid's fields included.
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/gridsystem/dc_grid_form.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "util/files/dos_str.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+std::string DcSaved(TVCalcul& aVariant, const QString& aFolder) {
+  const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
+  {
+    TDOSStr out(path, dosCreate);
+    aVariant.Write(out);
+    out.Close();
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+class DcGridFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("dc_grid"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("dc_grid_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Window->show();
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_NE(Variant->GetMainArray(), nullptr);
+    Sub = Variant->GetMainArray()->SubArrayEff();
+    ASSERT_NE(Sub, nullptr);
+  }
+  void TearDown() override {
+    Form.reset();
+    Window.reset();
+  }
+  TSystemegridDCForm& Shown() {
+    Form = std::make_unique<TSystemegridDCForm>(Window->ProjectForm(), *Variant);
+    tarvik_testing::ShowFilledAndActive(*Form);
+    return *Form;
+  }
+  QLineEdit* Edit(const char* aName) { return Form->findChild<QLineEdit*>(QLatin1String(aName)); }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  std::unique_ptr<TSystemegridDCForm> Form;
+  TVCalcul* Variant = nullptr;
+  TSubArray* Sub = nullptr;
+};
+
+TEST_F(DcGridFormTest, PlannedPowerAndSupplySizeTheArrayAndCancelGivesAllBack) {
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("dc_grid_cancel"));
+  const std::string before = DcSaved(*Variant, folder);
+  const tSystemType kind = Variant->Systeme->SystemType;
+  ASSERT_NE(kind, stDCGrid);
+  Shown();
+  EXPECT_EQ(Form->HelpScreen(), kDcGridHelpTopic);
+  EXPECT_EQ(Variant->Systeme->SystemType, stDCGrid);
+  ASSERT_NE(Sub->PVModule, nullptr);
+  ASSERT_TRUE(Sub->PVModule->IsValidModel());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PrePowerEdit"), QStringLiteral("5")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("VoltageNomEdit"), QStringLiteral("48")));
+  // 0.96 x 48 V over the module's operating Vmpp; 5 kWp over a string's power.
+  const TPVModule& m = *Sub->PVModule;
+  const int series = std::max(1, static_cast<int>(std::nearbyint(0.96 * 48 / std::max(m.VMppOper, 1.0))));
+  EXPECT_EQ(Sub->NModSerie, series);
+  EXPECT_EQ(Sub->NStringCh, std::max(1, static_cast<int>(std::nearbyint(5.0 / (m.PNom * series / 1000.0)))));
+  EXPECT_TRUE(Form->SerieDefaultBox()->isChecked());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PV_UserResistEdit"), QStringLiteral("100")));
+  EXPECT_DOUBLE_EQ(Variant->Systeme->RResPV, 0.1);
+  EXPECT_NE(Form->LossLabel()->text(), QStringLiteral("0.0"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Variant->Systeme->SystemType, kind);
+  EXPECT_EQ(DcSaved(*Variant, folder), before);
+}
+
+TEST_F(DcGridFormTest, ASubArrayWithoutModuleShowsNoFigures) {
+  Sub->PVModule.reset();
+  Sub->NomFPann.clear();
+  Sub->PNomSizing = 5;
+  TSystemegridDCForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("VoltageNomEdit"), QStringLiteral("48")));
+  EXPECT_EQ(f.LossLabel()->text(), QStringLiteral("0.0"));
+  EXPECT_TRUE(f.Figures()->text().isEmpty());
+  EXPECT_FALSE(f.SerieDefaultBox()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("OKBtn")));
+  EXPECT_EQ(f.result(), mrOk);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,343 @@
+// The grid storage dialog on a copy of the demo grid project, driven as a user does: the strategies and their
+// pages, the pack counts, the grid outages drawn at random, read from a file (a bad one refused) and exported,
+// OK kept off over a serious error, and Cancel giving the variant back byte for byte while a note typed in the
+// summary window beside it stays.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "base/environment/init_var.h"
+#include "components/storage/battery.h"
+#include "project/array/main_array.h"
+#include "project/needs/user_needs.h"
+#include "project/system/grid_storage.h"
+#include "project/system/system.h"
+#include "project/system/unavailability.h"
+#include "project/variant/vcalcul.h"
+#include "ui/components/common/component_plot_pane.h"
+#include "ui/framework/button_row.h"
+#include "ui/gridsystem/additional_settings_form.h"
+#include "ui/gridsystem/grid_storage_form.h"
+#include "ui/gridsystem/summary_form.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "util/files/dos_str.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+// The variant as it would be saved.
+std::string Serialised(TVCalcul& aVariant, const QString& aFolder) {
+  const std::string path = QDir(aFolder).filePath(QStringLiteral("variant.txt")).toStdString();
+  {
+    TDOSStr out(path, dosCreate);
+    aVariant.Write(out);
+    out.Close();
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+class GridStorageFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    if (InitVar) InitVar->AlwaysNotesAndSum = InitVar->AutoRefreshSummary = false;
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("grid_storage"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Window->show();
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_Demo.PRJ"))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+    ASSERT_NE(Variant->Systeme, nullptr);
+  }
+  void TearDown() override {
+    Form.reset();
+    Window.reset();
+  }
+  TGridStorageForm& Shown() {
+    Form = std::make_unique<TGridStorageForm>(Window->ProjectForm(), *Variant);
+    tarvik_testing::ShowFilledAndActive(*Form);
+    return *Form;
+  }
+  // A battery of the demo tree put into the system, as a choice in the database would.
+  void GiveBattery() {
+    std::unique_ptr<TObjPV> b;
+    const std::string file = QDir(Projects).filePath(QStringLiteral("../Batteries/Tarvik_DemoLFP51_2V100Ah.BTR")).toStdString();
+    ASSERT_TRUE(ReadObjetPV(pvBattery, file, b).HasNoFatalError());
+    b->SetParentObj(Variant->Systeme.get());
+    Variant->Systeme->Batterie = std::move(b);
+    Variant->Systeme->NomFBattery = "Tarvik_DemoLFP51_2V100Ah.BTR";
+  }
+  QLineEdit* Edit(const char* aName) { return Form->findChild<QLineEdit*>(QLatin1String(aName)); }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  std::unique_ptr<TGridStorageForm> Form;
+  TVCalcul* Variant = nullptr;
+};
+
+TEST_F(GridStorageFormTest, CancelGivesTheVariantBackButKeepsTheNotesTyped) {
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_cancel"));
+  ASSERT_EQ(Variant->GridStorage, nullptr);
+  const std::string before = Serialised(*Variant, folder);
+  const std::vector<std::string> notesBefore = Variant->UserTextNotebook;
+  TGridStorageForm& f = Shown();
+  ASSERT_NE(Variant->GridStorage, nullptr);  // made for the dialog
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 3));  // weak grid
+  EXPECT_TRUE(f.PageShown(TGridStorageForm::pgAvailability));
+  EXPECT_FALSE(f.PageShown(TGridStorageForm::pgNoStorage));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgWeakGrid);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("WG_ChargingOffEdit"), QStringLiteral("80")));
+  EXPECT_DOUBLE_EQ(Variant->GridStorage->SOCChDecl, 0.8);
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
+  EXPECT_GT(f.Unavail()->PeriodCount(), 0);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));  // peak shaving sets the limit bits
+  EXPECT_TRUE(Variant->Systeme->UsesPowerLimGrid());
+  // The summary window beside it, and a note typed there.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("SystemOverviewBtn")));
+  ASSERT_NE(TSummaryForm::Instance(), nullptr);
+  ASSERT_TRUE(TSummaryForm::Instance()->isVisible());
+  TSummaryForm::ShowVariantNotes(Form.get());
+  QTest::keyClicks(TSummaryForm::Instance()->VariantNotesEdit(), QStringLiteral("Battery quote asked"));
+  ASSERT_NE(Variant->UserTextNotebook, notesBefore);
+  const std::vector<std::string> notesTyped = Variant->UserTextNotebook;
+  Form->activateWindow();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  EXPECT_EQ(Form->result(), mrCancel);
+  EXPECT_EQ(Variant->GridStorage, nullptr);  // removed again
+  EXPECT_EQ(Variant->UserTextNotebook, notesTyped);
+  Variant->UserTextNotebook = notesBefore;
+  EXPECT_EQ(Serialised(*Variant, folder), before);
+}
+
+TEST_F(GridStorageFormTest, CancelOverAStorageGivesItBackAsItWas) {
+  // A stored weak-grid storage whose powers are not set yet: opening puts defaults in, Cancel takes them out.
+  Variant->GridStorage = std::make_unique<TGridStorage>(Variant);
+  Variant->GridStorage->Strategy = gsWeakGrid;
+  const QString folder = tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_cancel_existing"));
+  const std::string before = Serialised(*Variant, folder);
+  TGridStorageForm& f = Shown();
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("2")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("CancelBtn")));
+  ASSERT_NE(Variant->GridStorage, nullptr);
+  EXPECT_EQ(Serialised(*Variant, folder), before);
+}
+
+TEST_F(GridStorageFormTest, RandomOutagesFollowTheTimeFraction) {
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 3));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  // A new weak grid opens on the random definition, nothing drawn yet.
+  EXPECT_TRUE(f.DefModeButton(udRandom)->isChecked());
+  EXPECT_EQ(f.ResultLabel(0)->text(), UiText("N_A", toCapital));
+  EXPECT_FALSE(f.ExportButton()->isEnabled());
+  EXPECT_FALSE(f.DefModeButton(udGraph)->isEnabled());
+  EXPECT_FALSE(f.SetRandomButton()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_MinDurationEdit"), QStringLiteral("4")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_MaxDurationEdit"), QStringLiteral("20")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("1")));
+  // 1 % of the year: 88 hours, 88 / 12 = 7 periods.
+  EXPECT_EQ(f.HoursLabel()->text(), QStringLiteral("88 ") + UiText("Hours"));
+  EXPECT_EQ(f.Unavail()->NbPeriods, 7);
+  EXPECT_EQ(Edit("GA_NbPeriodsEdit")->text(), QStringLiteral("7"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
+  EXPECT_EQ(f.Unavail()->DefMode, udRandom);
+  EXPECT_EQ(f.ResultLabel(0)->text(), QString::number(f.Unavail()->PeriodCount()));
+  EXPECT_TRUE(f.ExportButton()->isEnabled());
+  // The graph of the outages by month.
+  EXPECT_FALSE(f.UnavailPlotPane()->isVisible());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udGraph)));
+  EXPECT_EQ(f.DefModeAff(), udGraph);
+  EXPECT_TRUE(f.UnavailPlotPane()->isVisible());
+  EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("GA_UnavParamsGroupB"))->isVisible());
+  // The period view: a row per period (7 drawn: the eighth row hidden, no scroll bar); a duration typed there is
+  // the period's.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udPeriods)));
+  const int n = f.Unavail()->PeriodCount();
+  ASSERT_EQ(n, 7);
+  EXPECT_FALSE(f.PeriodsScroll()->isVisible());
+  EXPECT_TRUE(f.PeriodDuration(6)->isVisible());
+  EXPECT_FALSE(f.PeriodDuration(7)->isVisible());
+  EXPECT_EQ(f.PeriodNumber(0)->text(), QStringLiteral("1"));
+  const int hours = f.Unavail()->NHoursUnavail(-1), first = f.Unavail()->GetPeriod(1).Duration;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.PeriodDuration(0), QString::number(first + 3)));
+  EXPECT_EQ(f.Unavail()->GetPeriod(1).Duration, first + 3);
+  EXPECT_EQ(f.Unavail()->NHoursUnavail(-1), hours + 3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udRandom)));
+
+  // Exported as an hourly parameters file: one line per hour after the titles.
+  const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_export"))).filePath(QStringLiteral("outages.CSV"));
+  f.ChooseExportFile = [&](const QString&) { return file; };
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.ExportButton()));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("outages.CSV")));
+  std::ifstream in(file.toStdString());
+  int zeros = 0, lines = 0;
+  for (std::string l; std::getline(in, l);) {
+    ++lines;
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (l.size() > 2 && l.substr(l.size() - 2) == ";0") ++zeros;
+  }
+  EXPECT_GE(lines, 8760);
+  EXPECT_EQ(zeros, f.Unavail()->NHoursUnavail(0));
+}
+
+TEST_F(GridStorageFormTest, AFileThatCannotBeReadKeepsTheOutages) {
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 3));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgAvailability);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("GA_UnavTimeFracEdit"), QStringLiteral("1")));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.SetRandomButton()));
+  const int periods = f.Unavail()->PeriodCount();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.DefModeButton(udFile)));
+  const QString bad = QDir(tarvik_testing::UiTestFolder(QStringLiteral("grid_storage_bad"))).filePath(QStringLiteral("broken.CSV"));
+  {
+    std::ofstream out(bad.toStdString());
+    out << "not;an;hourly;file\n";
+  }
+  f.ChooseUnavailFile = [&] { return bad; };
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(f.BrowseButton()));
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_TRUE(hook.Messages()[0].Text.contains(QStringLiteral("\"broken.CSV\""))) << hook.Messages()[0].Text.toStdString();
+  EXPECT_EQ(f.Unavail()->DefMode, udRandom);
+  EXPECT_EQ(f.Unavail()->PeriodCount(), periods);
+}
+
+TEST_F(GridStorageFormTest, PackCountsAreReadWholeAndOkStaysOffOverASeriousError) {
+  // Valid user needs: a constant load of 500 W.
+  ASSERT_NE(Variant->UserNeeds, nullptr);
+  Variant->UserNeeds->LoadType = ltConstant;
+  Variant->UserNeeds->ChargeCte = 500;
+  TGridStorageForm& f = Shown();
+  // Self-consumption without a battery: the pack page comes first, and the missing battery keeps OK off even
+  // though the user needs are valid.
+  EXPECT_EQ(f.HelpScreen(), kGridStorageHelpTopic);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPack);
+  ASSERT_TRUE(Variant->UserNeeds != nullptr && Variant->UserNeeds->IsValidUserneeds());
+  ASSERT_TRUE(f.Warning()->isVisible());
+  EXPECT_FALSE(f.ButtonRow()->OkButton()->isEnabled());
+  Form.reset();
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());
+  TGridStorageForm& g = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(g.StrategyCombo(), 1));
+  g.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NBattSerieEdit"), QStringLiteral("1500")));
+  EXPECT_EQ(Variant->Systeme->NBattSerie, 1500);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NBattParallEdit"), QStringLiteral("2500")));
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2000);  // clipped to the range
+  EXPECT_TRUE(g.PackLabel()->text().contains(QStringLiteral("3000000")));
+}
+
+TEST_F(GridStorageFormTest, AnotherBatteryOfTheSameVoltageOrACellKeepsTheCounts) {
+  ASSERT_NO_FATAL_FAILURE(GiveBattery());  // 51.2 V
+  Variant->Systeme->NBattSerie = 3;
+  Variant->Systeme->NBattParall = 2;
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 1));
+  f.Pages()->setCurrentIndex(TGridStorageForm::pgPack);
+  auto battery = [this](const char* aFile) {
+    std::unique_ptr<TObjPV> b;
+    EXPECT_TRUE(ReadObjetPV(pvBattery, QDir(Projects).filePath(QStringLiteral("../Batteries/") + QLatin1String(aFile)).toStdString(), b)
+                    .HasNoFatalError());
+    return b;
+  };
+  // The same voltage (ratio 1): the user's counts stay.
+  f.ChooseBattery = [&] { return battery("Tarvik_DemoLFP51_2V100Ah.BTR"); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("BatterieChooseBtn")));
+  EXPECT_EQ(Variant->Systeme->NBattSerie, 3);
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2);
+  // A cell of 5 V or less sizes nothing: the counts stay, the pack is now 3 x 2 V.
+  f.ChooseBattery = [&] { return battery("Tarvik_DemoOPzS2V500Ah.BTR"); };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Press(*Form, QStringLiteral("BatterieChooseBtn")));
+  EXPECT_EQ(Variant->Systeme->NomFBattery, "Tarvik_DemoOPzS2V500Ah.BTR");
+  EXPECT_EQ(Variant->Systeme->NBattSerie, 3);
+  EXPECT_EQ(Variant->Systeme->NBattParall, 2);
+  EXPECT_NEAR(Variant->Systeme->VNomBatt(), 6.0, 1e-9);
+}
+
+TEST_F(GridStorageFormTest, GridLimitIsClippedToTheArrayAndPeakShavingSetsItsBits) {
+  TGridStorageForm& f = Shown();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.StrategyCombo(), 2));
+  EXPECT_EQ(f.Pages()->currentIndex(), TGridStorageForm::pgPeakShaving);
+  ASSERT_TRUE(f.GridLimitEdit()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(f.GridLimitEdit(), QStringLiteral("100000")));
+  const double pnom = Variant->GetMainArray()->PNomPV(0, 0);
+  EXPECT_NEAR(Variant->Systeme->PLimGrid, 0.8 * pnom, 1e-9);
+  EXPECT_TRUE(Variant->Systeme->UsesPowerLimGrid());
+  EXPECT_FALSE(Variant->Systeme->isLimGridInjection());
+}
+
+}  // namespace
+}  // namespace tarvik::ui
+
+namespace tarvik::ui {
+namespace {
+
+TEST_F(GridStorageFormTest, TheDashboardOpensTheStorageAndTheAdditionalSettings) {
+  TProjectForm& dash = *Window->ProjectForm();
+  ASSERT_TRUE(dash.GridStorageButton()->isEnabled());
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<TGridStorageForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+    tarvik_testing::Choose(dlg->StrategyCombo(), 2);
+    EXPECT_EQ(Variant->GridStorage->Strategy, gsPeakShaving);
+    dlg->reject();
+  });
+  QTest::mouseClick(dash.GridStorageButton(), Qt::LeftButton);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(Variant->GridStorage, nullptr);
+  EXPECT_FALSE(Window->Session().Modified());
+  // The additional settings: a grid limit typed and OK changes the project.
+  seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<TSystemeAddForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->FormReady(); }));
+    dlg->Pages()->setCurrentIndex(TSystemeAddForm::pgGridLimit);
+    tarvik_testing::RetypeEdit(dlg->GridLimitEdit(), QStringLiteral("3"));
+    QTest::keyClick(dlg->GridLimitEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Variant->Systeme->PLimGrid == 3.0; }));
+    dlg->ButtonRow()->OkButton()->click();
+  });
+  QTest::mouseClick(dash.SystemAddButton(), Qt::LeftButton);
+  ASSERT_TRUE(seen);
+  EXPECT_DOUBLE_EQ(Variant->Systeme->PLimGrid, 3.0);
+  EXPECT_TRUE(Window->Session().Modified());
+}
+
+}  // namespace
+}  // namespace tarvik::ui

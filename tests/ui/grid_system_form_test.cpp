@@ -1,0 +1,513 @@
+// The grid system dialog over a copy of the demo project, driven as a user does: opened from the dashboard's
+// System button, sub-arrays added, moved and deleted in the tree, the presizing typed, Resize pressed, the counts
+// and their proposals, OK flagging the variant only on a change, and Cancel giving the variant back byte for byte
+// while a note typed in the summary window beside it stays.
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "components/converters/optimizer.h"
+#include "components/pv_module/pv_module.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/array_checks/grid_system_sizing.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/components/pvmodule/pv_module_form.h"
+#include "ui/framework/help_window.h"
+#include "ui/gridsystem/circuit_form.h"
+#include "ui/gridsystem/grid_system_form.h"
+#include "ui/gridsystem/grid_system_lists.h"
+#include "ui/gridsystem/grid_system_rules.h"
+#include "ui/array/se_inverter_form.h"
+#include "project/array/array_links.h"
+#include "project/vendor/solar_edge.h"
+#include "ui/gridsystem/summary_form.h"
+#include "project/orientation/coll_plane.h"
+#include "ui/project/orientation_rules.h"
+#include "ui/project/project_form.h"
+#include "ui/shell/main_window.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+std::string FileBytes(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class GridSystemFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tarvik_testing::EnsureUiApp(); }
+  void TearDown() override {
+    if (Dlg && Dlg->isVisible()) Dlg->reject();
+    Dlg.reset();
+    if (TSummaryForm::Instance() != nullptr) TSummaryForm::ReleaseSummaryForm();
+    Window.reset();
+  }
+  void Open(const char* aProject = "Greensboro_Demo.PRJ") {
+    Projects = tarvik_testing::CopyDemoTree(QStringLiteral("gridsys_demo"));
+    Window = std::make_unique<TMainWindow>(tarvik_testing::UiTestFolder(QStringLiteral("gridsys_admin")));
+    Window->ProjectForm()->Tell = [](const QString&) {};
+    Window->ProjectForm()->Ask = [](const QString&) { return static_cast<int>(QMessageBox::No); };
+    Window->show();
+    ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QLatin1String(aProject))));
+    Variant = Window->Session().Variant();
+    ASSERT_NE(Variant, nullptr);
+  }
+  void ShowDialog() {
+    Dlg = std::make_unique<TSystemegridForm>(Window.get(), *Variant);
+    Dlg->TransferController().SetChangeInterval(50);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  }
+  QAbstractButton* ToolButton(QAction* aAction) {
+    auto* bar = Dlg->findChild<QToolBar*>();
+    return bar != nullptr ? qobject_cast<QAbstractButton*>(bar->widgetForAction(aAction)) : nullptr;
+  }
+  QLineEdit* Edit(const char* aName) { return Dlg->findChild<QLineEdit*>(QLatin1String(aName)); }
+  TMainArray& Array() { return *Variant->GetMainArray(); }
+  std::string Written(const char* aName) {
+    const std::string folder = tarvik_testing::UiTestFolder(QStringLiteral("gridsys_files")).toStdString();
+    EXPECT_TRUE(Variant->WriteObj(aName, folder).HasNoFatalError());
+    return FileBytes(folder + "/" + aName);
+  }
+
+  QString Projects;
+  std::unique_ptr<TMainWindow> Window;
+  TVCalcul* Variant = nullptr;
+  std::unique_ptr<TSystemegridForm> Dlg;
+};
+
+TEST_F(GridSystemFormTest, TheDashboardsSystemButtonOpensItOnGridVariantsOnly) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  QPushButton* system = Window->ProjectForm()->SystemButton();
+  ASSERT_TRUE(system->isEnabled());
+  EXPECT_TRUE(Window->ProjectForm()->GridStorageButton()->isEnabled());
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TSystemegridForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* dlg = dynamic_cast<TSystemegridForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(dlg->FormReady());
+    opened = dlg->SelectedSubArray() == Variant->GetMainArray()->SubArray(1);
+    tarvik_testing::Press(*dlg, QStringLiteral("CancelBtn"));
+  });
+  tarvik_testing::Press(system);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(Window->Session().Modified());
+  // A DC-grid variant opens its own dialog from the same button.
+  Variant->Systeme->SystemType = stDCGrid;
+  Window->ProjectForm()->Refresh();
+  EXPECT_TRUE(system->isEnabled());
+  Variant->Systeme->SystemType = stGrid;
+  // A stand-alone variant has no grid dialog.
+  ASSERT_TRUE(Window->OpenProject(QDir(Projects).filePath(QStringLiteral("Greensboro_StandAlone.PRJ"))));
+  EXPECT_FALSE(Window->ProjectForm()->SystemButton()->isEnabled());
+}
+
+TEST_F(GridSystemFormTest, PresizingFromAPlannedPowerAndResize) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  ASSERT_TRUE(s.IsValidModule());
+  const double area = s.PVModule->ModuleAreaEff();
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("10")));
+  QTRY_VERIFY(s.UsesPlannedPower());
+  // 10 kWp of 400 W modules: 25 modules, their area in the area edit.
+  QTRY_COMPARE(s.PNomSizing, 10.0);
+  EXPECT_NEAR(s.AreaSizing, 25 * area, 1e-9);
+  EXPECT_EQ(Edit("AvailableAreaEdit")->text(), QString::number(std::nearbyint(25 * area)));
+  // A planned power applies the proposals at once: about 25 modules on two 5 kW inverters.
+  EXPECT_NEAR(s.NModSerie * s.NStringCh, 25, s.NModSerie);
+  EXPECT_EQ(s.NInverter, 2);
+  // Counts typed by hand: the proposal stays, Resize puts it back.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("7")));
+  QTRY_COMPARE(s.NStringCh, 7);
+  EXPECT_TRUE(Dlg->StringsRangeLabel()->styleSheet().contains(QStringLiteral("ff8000")))
+      << Dlg->StringsRangeLabel()->styleSheet().toStdString();
+  tarvik_testing::Press(Dlg->ResizeButton());
+  EXPECT_EQ(s.NStringCh, static_cast<int>(Dlg->Defaults().NModParall));
+  EXPECT_NE(s.NStringCh, 7);
+  // An available area instead: 51 m2 of these modules.
+  tarvik_testing::Press(*Dlg, QStringLiteral("AvailableAreaRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("AvailableAreaEdit"), QStringLiteral("51")));
+  QTRY_COMPARE(s.AreaSizing, 51.0);
+  EXPECT_TRUE(s.UsesPlannedArea());
+  EXPECT_NEAR(s.PNomSizing, std::nearbyint(51 / area) * 0.4, 1e-9);
+}
+
+TEST_F(GridSystemFormTest, TreeAddsMovesAndDeletesSubArraysAndCancelGivesTheVariantBack) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const std::string before = Written("Before.VC0");
+  ASSERT_FALSE(before.empty());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::TMessageHook hook;
+  EXPECT_FALSE(Dlg->DeleteAction()->isEnabled());  // an array keeps one sub-array
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  tarvik_testing::Press(ToolButton(Dlg->AddAction()));
+  ASSERT_EQ(Array().NSubArrays(), 3);
+  EXPECT_EQ(Array().SubArray(3)->Comment, "Sub-array #3");
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(3));
+  EXPECT_EQ(Dlg->TreeModel()->rowCount(), 3);
+  EXPECT_EQ(Dlg->TreeModel()->item(2, 0)->text(), QStringLiteral("Sub-array #3"));
+  // Each sub-array shows its module and inverter lines.
+  EXPECT_EQ(Dlg->TreeModel()->item(2, 0)->rowCount(), 2);
+  // Moved up, the third becomes the second, still edited.
+  tarvik_testing::Press(ToolButton(Dlg->MoveUpAction()));
+  EXPECT_EQ(Array().SubArray(2)->Comment, "Sub-array #3");
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  EXPECT_EQ(Dlg->TreeModel()->item(1, 0)->text(), QStringLiteral("Sub-array #3"));
+  // Its strings edited.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModParallEdit"), QStringLiteral("3")));
+  QTRY_COMPARE(Array().SubArray(2)->NStringCh, 3);
+  // A "No" to the question deletes nothing; "Yes" deletes the one named.
+  hook.AnswerNext(false);
+  tarvik_testing::Press(ToolButton(Dlg->DeleteAction()));
+  EXPECT_EQ(Array().NSubArrays(), 3);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(hook.LastText().contains(QStringLiteral("Sub-array #3"))) << hook.Texts();
+  hook.AnswerNext(true);
+  tarvik_testing::Press(ToolButton(Dlg->DeleteAction()));
+  ASSERT_EQ(Array().NSubArrays(), 2);
+  EXPECT_EQ(Array().SubArray(2)->Comment, "Sub-array #2");
+  EXPECT_EQ(Dlg->SelectedSubArray(), Array().SubArray(2));
+  EXPECT_EQ(Dlg->TreeModel()->rowCount(), 2);
+  // A note typed in the summary window beside the dialog is the variant's and stays after Cancel.
+  tarvik_testing::Press(Dlg->OverviewButton());
+  ASSERT_TRUE(TSummaryForm::IsVisible());
+  TSummaryForm::ShowVariantNotes(Dlg.get());
+  TSummaryForm* summary = TSummaryForm::Instance();
+  ASSERT_NE(summary, nullptr);
+  summary->VariantNotesEdit()->setFocus();
+  QTest::keyClicks(summary->VariantNotesEdit(), QStringLiteral("Roof survey"));
+  QTRY_VERIFY(!Variant->UserTextNotebook.empty());
+  const std::vector<std::string> notes = Variant->UserTextNotebook;
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Variant->UserTextNotebook, notes);
+  Variant->UserTextNotebook.clear();
+  EXPECT_EQ(Written("After.VC0"), before);
+}
+
+TEST_F(GridSystemFormTest, OkFlagsTheVariantOnlyWhenTheArrayChanged) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_FALSE(Dlg->Changed());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("SubArrayNameEdit"), QStringLiteral("South roof")));
+  QTRY_COMPARE(Array().SubArray(1)->Comment, std::string("South roof"));
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_TRUE(Dlg->Changed());
+  EXPECT_EQ(Array().SubArray(1)->Comment, "South roof");
+}
+
+TEST_F(GridSystemFormTest, AFatalSystemErrorAsksBeforeClosing) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tarvik_testing::TMessageHook hook;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  // 40 modules in series: far above the inverter's 1000 V.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NModSerieEdit"), QStringLiteral("40")));
+  QTRY_COMPARE(Array().SubArray(1)->NModSerie, 40);
+  EXPECT_TRUE(Dlg->SeriesRangeLabel()->styleSheet().contains(QStringLiteral("ff0000")));
+  EXPECT_TRUE(Dlg->WarningLabel()->styleSheet().contains(QStringLiteral("ff0000")))
+      << Dlg->WarningLabel()->styleSheet().toStdString();
+  hook.AnswerNext(false);
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_TRUE(Dlg->isVisible());
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages()[0].Kind, tUiMessageKind::Ask);
+  hook.AnswerNext(true);
+  tarvik_testing::Press(*Dlg, QStringLiteral("OKBtn"));
+  EXPECT_FALSE(Dlg->isVisible());
+  EXPECT_EQ(Array().SubArray(1)->NModSerie, 40);
+}
+
+TEST_F(GridSystemFormTest, TheDiagramButtonShowsOneCircuitWindowThatGoesWithTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_TRUE(Dlg->CircuitButton()->isEnabled()) << Dlg->CircuitButton()->toolTip().toStdString();
+  tarvik_testing::Press(Dlg->CircuitButton());
+  tarvik_testing::Press(Dlg->CircuitButton());
+  TSystemCircuitForm* w = TSystemCircuitForm::Instance();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  int windows = 0;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (dynamic_cast<TSystemCircuitForm*>(t) != nullptr) ++windows;
+  EXPECT_EQ(windows, 1);
+  Dlg->reject();
+  Dlg.reset();
+  EXPECT_EQ(TSystemCircuitForm::Instance(), nullptr);
+}
+
+TEST_F(GridSystemFormTest, TheModuleOpenButtonShowsTheSubArraysModuleAndItsCancelChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  const std::string before = Written("BeforeOpen.VC0");
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* m = dynamic_cast<TPVModuleForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(m->FormReady());
+    shown = true;
+    m->reject();
+  });
+  tarvik_testing::Press(Dlg->ModuleOpenButton());
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Array().SubArray(1)->NomFPann, "Tarvik_TarvikDemo400M.pan");
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_EQ(Written("AfterOpen.VC0"), before);
+}
+
+TEST_F(GridSystemFormTest, TheCommandLinesProposalsAreTheDialogsDefaults) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  const std::vector<TSizingProposal> p = GridSizingProposals(Array());
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].NModSerie, static_cast<int>(Dlg->Defaults().NModSerie));
+  EXPECT_EQ(p[0].NStringCh, static_cast<int>(Dlg->Defaults().NModParall));
+  EXPECT_DOUBLE_EQ(p[0].NInverter, Dlg->Defaults().NInverter);
+  // The demo is sized as proposed: 15 x 1 on one inverter, 6 kWp.
+  EXPECT_EQ(p[0].NModSerie, 15);
+  EXPECT_EQ(p[0].NStringCh, 1);
+  EXPECT_NEAR(p[0].PNomKWp, 6.0, 1e-9);
+}
+
+TEST_F(GridSystemFormTest, OptimizerFitnessOnACopyOfTheSubArray) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  const uint32_t calcul = s.Calcul;
+  TOptimizer se;
+  se.OptimizType = opSolarEdge;
+  // A SolarEdge optimizer off a SolarEdge inverter: no statement.
+  EXPECT_EQ(OptimizerFitness(s, &se, {}), kFitWhite);
+  // An element that could not be read is graded by its reading.
+  tErrorRec read;
+  read.SetError(efOPT_PNomPV_GT_PNomConv, {}, "");
+  EXPECT_EQ(OptimizerFitness(s, nullptr, read), kFitRed);
+  // The sub-array itself is not changed by the trial.
+  TOptimizer tigo;
+  tigo.OptimizType = opTigo;
+  (void)OptimizerFitness(s, &tigo, {});
+  EXPECT_EQ(s.Calcul, calcul);
+  EXPECT_EQ(s.Optimizer, nullptr);
+}
+
+TEST_F(GridSystemFormTest, TwoOrientationsInOneSubArrayShareItsStrings) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TPlanCapteurs& plane = *Variant->GetPlanCapteurs();
+  ChangeFieldType(plane, ftMultiOrient);
+  plane.NOrient = 2;
+  plane.InclPlMulti[1] = plane.InclPlMulti[2] = 30 * std::numbers::pi / 180;
+  plane.AzimPlMulti[1] = -90 * std::numbers::pi / 180;
+  plane.AzimPlMulti[2] = 90 * std::numbers::pi / 180;
+  TSubArray& s = *Array().SubArray(1);
+  s.NStringCh = 12;
+  const std::string before = Written("BeforeMixed.VC0");
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* orient = Dlg->findChild<QComboBox*>(QStringLiteral("OrientComboB"));
+  ASSERT_NE(orient, nullptr);
+  ASSERT_EQ(orient->count(), 3);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(orient, 2));
+  QTRY_VERIFY(s.IsMixedOrientation());
+  EXPECT_EQ(s.NoOrientation, 1);  // the stored number; the mixed item stands for both
+  EXPECT_EQ(Dlg->findChild<QLabel*>(QStringLiteral("AzimutVLabel"))->text(), QStringLiteral("-90° / 90°"));
+  // 4 strings to orientation 2 leave 8 to orientation 1.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient2Edit"), QStringLiteral("4")));
+  QTRY_COMPARE(s.NStrOrient1, 8);
+  // More than the strings there are: all but one.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("MixedOrient1Edit"), QStringLiteral("40")));
+  QTRY_COMPARE(s.NStrOrient1, 11);
+  tarvik_testing::Press(*Dlg, QStringLiteral("CancelBtn"));
+  EXPECT_EQ(Written("AfterMixed.VC0"), before);
+}
+
+TEST_F(GridSystemFormTest, OptimizersSwitchedOffAreOfferedAgainWhenSwitchedOn) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TSubArray& s = *Array().SubArray(1);
+  auto* use = Dlg->findChild<QCheckBox*>(QStringLiteral("UseOptimizerCheckB"));
+  ASSERT_NE(use, nullptr);
+  tarvik_testing::Press(use);
+  QTRY_VERIFY(s.UsesOptimizer());
+  QComboBox* combo = Dlg->OptimizerCombo();
+  ASSERT_TRUE(combo->isVisible());
+  int row = -1;
+  for (int r = 0; r < combo->count() && row < 0; ++r)
+    if (combo->itemData(r).toInt() > 0) row = r;
+  if (row < 0) GTEST_SKIP() << "no optimizer in the workspace's list";
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(combo, row));
+  QTRY_VERIFY(s.Optimizer != nullptr);
+  const std::string model = s.Optimizer->Commercial->Model;
+  // Off: the optimizer goes, the inverter's inputs count again.
+  tarvik_testing::Press(use);
+  QTRY_VERIFY(!s.UsesOptimizer());
+  EXPECT_EQ(s.Optimizer, nullptr);
+  EXPECT_TRUE(s.NomFOptimizer.empty());
+  EXPECT_EQ(s.OptimizerType, opNone);
+  // On again: the same model is chosen at once.
+  tarvik_testing::Press(use);
+  QTRY_VERIFY(s.Optimizer != nullptr);
+  EXPECT_EQ(s.Optimizer->Commercial->Model, model);
+}
+
+TEST_F(GridSystemFormTest, ASubArrayWithoutInverterIsShownWithItsSizingOff) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TSubArray& s = *Array().SubArray(1);
+  s.NomFInverter.clear();
+  s.Inverter.reset();
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  auto* sizing = Dlg->findChild<QLineEdit*>(QStringLiteral("NModSerieEdit"));
+  ASSERT_NE(sizing, nullptr);
+  EXPECT_FALSE(sizing->isEnabled());
+  EXPECT_FALSE(Dlg->findChild<QPushButton*>(QStringLiteral("InverterOpenBtn"))->isEnabled());
+  EXPECT_FALSE(Dlg->WarningLabel()->text().isEmpty());  // the check asks for an inverter
+  // Presizing without an inverter proposes nothing and changes no count.
+  tarvik_testing::Press(*Dlg, QStringLiteral("PlannedPowerRadioB"));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("PlannedPowerEdit"), QStringLiteral("10")));
+  QTRY_COMPARE(s.PNomSizing, 10.0);
+  EXPECT_EQ(s.NModSerie, 15);
+  EXPECT_EQ(s.NStringCh, 1);
+}
+
+TEST_F(GridSystemFormTest, HelpOpensTheDialogsTopic) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  tarvik_testing::Press(*Dlg, QStringLiteral("HelpBtn"));
+  QTRY_VERIFY(THelpWindow::Existing() != nullptr && THelpWindow::Existing()->isVisible());
+  EXPECT_EQ(THelpWindow::Instance().Topic(), kGridSystemHelpTopic);
+  EXPECT_EQ(THelpWindow::Instance().Browser()->documentTitle(), QStringLiteral("Grid system"));
+  THelpWindow::Instance().close();
+}
+
+TEST_F(GridSystemFormTest, InverterColoursAreAskedOncePerCandidate) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  TGridComponentChoice* inv = Dlg->InverterChoice();
+  ASSERT_NE(inv, nullptr);
+  QComboBox* combo = Dlg->InverterCombo();
+  ASSERT_GT(combo->count(), 0);
+  int asked = 0;
+  inv->SetFitness([&](int aNo) {
+    ++asked;
+    return aNo % 2 == 0 ? kFitGreen : kFitRed;
+  });
+  const int first = asked;
+  EXPECT_GT(first, 0);
+  // Shown again (a refresh, another manufacturer and back): no candidate is asked twice.
+  Dlg->StoreVariables();
+  inv->ApplyColours();
+  EXPECT_EQ(asked, first);
+  for (int r = 0; r < combo->count(); ++r) {
+    const int no = combo->itemData(r).toInt();
+    if (no <= 0) continue;
+    const QColor c = combo->itemData(r, Qt::BackgroundRole).value<QColor>();
+    // $B0FFB0 is RGB(176, 255, 176), $B0B0FF RGB(255, 176, 176).
+    EXPECT_EQ(c, no % 2 == 0 ? QColor(176, 255, 176) : QColor(255, 176, 176)) << r;
+  }
+}
+
+TEST(GridSystemRules, TheBitClearedForACheckComesBackWhateverTheCheckDoes) {
+  uint32_t word = (1u << 24) | 5u;
+  bool seenCleared = false;
+  RunWithBitCleared(word, 24, [&] {
+    seenCleared = (word & (1u << 24)) == 0;
+    return tErrorRec{};
+  });
+  EXPECT_TRUE(seenCleared);
+  EXPECT_EQ(word, (1u << 24) | 5u);
+  // A check that throws: the bit is set again all the same.
+  EXPECT_THROW(RunWithBitCleared(word, 24, []() -> tErrorRec { throw std::runtime_error("check failed"); }),
+               std::runtime_error);
+  EXPECT_EQ(word, (1u << 24) | 5u);
+  // A bit that was clear stays clear.
+  word = 5u;
+  RunWithBitCleared(word, 24, [] { return tErrorRec{}; });
+  EXPECT_EQ(word, 5u);
+}
+
+TEST(GridSystemRules, RangeLabels) {
+  const struct {
+    int min, max, count;
+    bool visible;
+    uint32_t rgb;
+  } series[] = {{5, 18, 15, true, 0x008000}, {5, 18, 19, true, 0xFF0000}, {5, 18, 4, true, 0xFF0000},
+                {-9999, 18, 15, false, 0}, {18, 5, 15, false, 0}, {7, 7, 7, true, 0x008000}};
+  for (const auto& c : series) {
+    const TRangeText t = SeriesRangeText(c.min, c.max, c.count);
+    EXPECT_EQ(t.Visible, c.visible) << c.min << ".." << c.max;
+    if (c.visible) {
+      EXPECT_EQ(t.Rgb, c.rgb) << c.count;
+    }
+  }
+  EXPECT_NE(SeriesRangeText(7, 7, 7).Text.find('7'), std::string::npos);
+  // Strings only while the series count is within half the least and one and a half times the most.
+  EXPECT_TRUE(StringsRangeText(2, 4, 3, 15, 5, 18).Visible);
+  EXPECT_FALSE(StringsRangeText(2, 4, 3, 28, 5, 18).Visible);
+  EXPECT_EQ(StringsRangeText(2, 4, 5, 15, 5, 18).Rgb, 0xFF8000u);
+}
+
+// A SolarEdge roof: the vendor's strings dialog opens from the grid dialog; its Cancel gives the array back with
+// sub-arrays made anew, and the grid dialog goes on editing the array's own sub-array, not a freed one.
+TEST_F(GridSystemFormTest, AfterTheVendorStringsDialogTheDialogEditsTheArraysOwnSubArray) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TMainArray& a = Array();
+  TSubArray* sa = a.SubArray(1);
+  sa->SetSolarEdge(true);
+  sa->OptimizerType = opSolarEdge;
+  sa->NOptSerie = 10;
+  sa->NStringCh = 3;
+  sa->NInverter = 3;
+  if (!a.SEInverterList) a.SEInverterList = CreateArrayPart(apSEInverterList, &a);
+  ASSERT_NE(a.SEInverterList->SEList(), nullptr);
+  TSEInverterList* list = a.SEInverterList->SEList();
+  list->ClearList();
+  for (int k = 0; k < 3; ++k) list->AppendInverter(1)->NoSAStringsList = {1};
+  list->NStringMax = 4;
+  ASSERT_NO_FATAL_FAILURE(ShowDialog());
+  ASSERT_TRUE(Dlg->StringsConfigButton()->isVisible());
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(dynamic_cast<TSEInverterDefForm*>(QApplication::activeModalWidget()) != nullptr);
+    auto* se = dynamic_cast<TSEInverterDefForm*>(QApplication::activeModalWidget());
+    QTRY_VERIFY(se->FormReady());
+    shown = true;
+    se->reject();
+  });
+  tarvik_testing::Press(Dlg->StringsConfigButton());
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Dlg->SelectedSubArray(), a.SubArray(1));
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Edit("NPowerBoxParallEdit"), QStringLiteral("4")));
+  QTRY_COMPARE(a.SubArray(1)->NStringCh, 4);
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,379 @@
+// The editor's commands as the user reaches them: the trees in step with the view's selection both ways, undo and
+// redo of a move of the demo's row, copy and paste twice through the actions.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "../common/temp_folder.h"
+#include "../shading/import/import_fixtures.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "shading/editing/scene_edit_session.h"
+#include "shading/ground/ground_image.h"
+#include "ui/framework/user_images.h"
+#include "shading/lists/shd_object_group.h"
+#include "shading/lists/shd_zone.h"
+#include "shading/scene/demo_sheds_scene.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/tools/move_gizmo.h"
+#include "shading/view/scene_nodes.h"
+#include "ui/shading/editor/commands_editor.h"
+#include "ui/shading/editor/panels_editor.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/editor/perspective_options.h"
+#include "ui/shading/editor/trees_models.h"
+#include "ui_test_app.h"
+
+namespace tarvik::ui {
+namespace {
+
+struct EditorOnDemoSheds : ::testing::Test {
+  TShdScene Scene;
+  std::unique_ptr<TPerspectiveForm> Form;
+  TEditorCommands* Commands = nullptr;
+
+  void SetUp() override {
+    tarvik_testing::EnsureUiApp();
+    BuildDemoShedsScene(Scene);
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    Form = std::make_unique<TPerspectiveForm>(nullptr, QStringLiteral("GlobalShadingScene"));
+    Form->PrepareScene(Scene, PerspectiveOptionsAll);
+    Form->resize(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Form));
+    Commands = TEditorCommands::Of(*Form);
+    ASSERT_NE(Commands, nullptr);
+  }
+  TShdScene& Working() { return *Form->WorkingScene(); }
+  // The row of the object's node in the object tree (the first child of the category node).
+  QModelIndex ObjectRow(int aCategory, int aRow) {
+    QAbstractItemModel* m = Form->ObjectsTree()->model();
+    return m->index(aRow, 0, m->index(aCategory, 0));
+  }
+  void ClickRow(QTreeView* aTree, const QModelIndex& aIndex) {
+    aTree->scrollTo(aIndex);
+    QTest::mouseClick(aTree->viewport(), Qt::LeftButton, {}, aTree->visualRect(aIndex).center());
+  }
+  std::vector<TShdObject*> ViewSelection() const { return Commands->Session().SelectedObjects(); }
+};
+
+TEST_F(EditorOnDemoSheds, TreeClickSelectsInTheViewAndTheViewSelectsInTheTree) {
+  QTreeView* tree = Form->ObjectsTree();
+  ASSERT_EQ(tree->model()->rowCount(ObjectRow(0, -1).parent()), 2);
+  ASSERT_EQ(tree->model()->rowCount(tree->model()->index(0, 0)), 1);
+  ClickRow(tree, ObjectRow(0, 0));
+  ASSERT_EQ(ViewSelection().size(), 1u);
+  EXPECT_EQ(ViewSelection().front(), Working().ObjectsList.ShdObject(1));
+  // A click on a category node selects nothing.
+  ClickRow(tree, tree->model()->index(1, 0));
+  EXPECT_TRUE(ViewSelection().empty());
+  EXPECT_TRUE(tree->selectionModel()->selectedRows().isEmpty());
+  // The view's select-all shows in the tree.
+  Form->Action("SelectAllObjectsAction")->trigger();
+  const QModelIndexList rows = tree->selectionModel()->selectedRows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.front(), ObjectRow(0, 0));
+}
+
+TEST_F(EditorOnDemoSheds, MoveOfTheRowUndoneAndRedoneByTheActions) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X;
+  Commands->Session().MoveSelectionBy({2, 0, 0});
+  Form->UpdateUI();
+  ASSERT_TRUE(Form->Action("UndoAction")->isEnabled());
+  Form->Action("UndoAction")->trigger();
+  EXPECT_DOUBLE_EQ(row->DOrigine.X, x0);
+  ASSERT_EQ(ViewSelection().size(), 1u);
+  EXPECT_EQ(ViewSelection().front(), row);
+  EXPECT_EQ(Form->ObjectsTree()->selectionModel()->selectedRows().size(), 1);
+  // A click that empties the selection keeps the redo.
+  ClickRow(Form->ObjectsTree(), Form->ObjectsTree()->model()->index(1, 0));
+  EXPECT_TRUE(ViewSelection().empty());
+  ASSERT_TRUE(Form->Action("RedoAction")->isEnabled());
+  Form->Action("RedoAction")->trigger();
+  EXPECT_DOUBLE_EQ(row->DOrigine.X, x0 + 2);
+  // The caller's scene stays as it was until OK.
+  EXPECT_DOUBLE_EQ(Scene.ObjectsList.ShdObject(1)->DOrigine.X, x0);
+}
+
+TEST_F(EditorOnDemoSheds, CopyPasteTwiceOneGridStepApartThenOneUndo) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("CopyAction")->trigger();
+  ASSERT_TRUE(Form->Action("PasteAction")->isEnabled());
+  Form->Action("PasteAction")->trigger();
+  Form->Action("PasteAction")->trigger();
+  ASSERT_EQ(Working().ObjectsList.Count(), 3);
+  const double step = Form->Grids().Step;
+  const double x1 = Working().ObjectsList.ShdObject(1)->DOrigine.X;
+  EXPECT_DOUBLE_EQ(Working().ObjectsList.ShdObject(2)->DOrigine.X, x1 + step);
+  EXPECT_DOUBLE_EQ(Working().ObjectsList.ShdObject(3)->DOrigine.X, x1 + 2 * step);
+  // The tree lists the three fields, the last paste selected.
+  QAbstractItemModel* m = Form->ObjectsTree()->model();
+  EXPECT_EQ(m->rowCount(m->index(0, 0)), 3);
+  EXPECT_EQ(Form->ObjectsTree()->selectionModel()->selectedRows().size(), 1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 2);
+  EXPECT_EQ(m->rowCount(m->index(0, 0)), 2);
+  EXPECT_TRUE(Form->Modified());
+}
+
+QAction* MenuItem(QMenu& aMenu, const char* aName) {
+  for (QAction* a : aMenu.actions())
+    if (a->objectName() == QLatin1String(aName)) return a;
+  return nullptr;
+}
+
+// The zone menu of the group tree: filled, then deleted with its tables after the user's No, and back by Undo; the
+// object menu renames the object under the mouse.
+TEST_F(EditorOnDemoSheds, ZoneAndObjectMenusOfTheTrees) {
+  TShdZone& z = Working().AddZone(0);
+  z.Comment = "North";
+  z.Poly = {{0, -30, 0}, {10.2f, -30, 0}, {10.2f, -24, 0}, {0, -24, 0}};
+  z.SampleField = std::make_unique<TShdTableField>();
+  z.SampleField->LongShed = 4.0;
+  z.SampleField->LargShed = 2.0;
+  z.Pitch = 4.0;
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  ASSERT_EQ(groups->model()->rowCount(), 1);
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
+  ASSERT_NE(menu, nullptr);
+  MenuItem(*menu, "ZoneFill")->trigger();
+  const int tables = Working().ObjectsList.Count() - 1;
+  ASSERT_GE(tables, 2);
+  EXPECT_EQ(groups->model()->rowCount(groups->model()->index(0, 0)), tables);
+  EXPECT_EQ(groups->model()->index(0, 0).data().toString(), QStringLiteral("North (%1)").arg(tables));
+
+  tarvik_testing::TMessageHook hook;
+  hook.AnswerNext(false);  // do not keep the tables
+  menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
+  MenuItem(*menu, "ZoneDelete")->trigger();
+  EXPECT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(Working().Zones.empty());
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  EXPECT_EQ(groups->model()->rowCount(), 0);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), tables + 1);
+  ASSERT_EQ(groups->model()->rowCount(), 1);
+  EXPECT_EQ(groups->model()->rowCount(groups->model()->index(0, 0)), tables);
+
+  Commands->AskText = [](const QString&, const QString&, const QString& aValue) -> std::optional<QString> {
+    EXPECT_EQ(aValue, QStringLiteral("Demo sheds"));
+    return QStringLiteral("Rows west");
+  };
+  QAbstractItemModel* objects = Form->ObjectsTree()->model();
+  const QModelIndex sheds = objects->index(0, 0, objects->index(0, 0));
+  ASSERT_EQ(sheds.data().toString(), QStringLiteral("Demo sheds"));
+  menu = Commands->NodeMenu(*Form->ObjectsTree(), sheds);
+  MenuItem(*menu, "ObjectRename")->trigger();
+  EXPECT_EQ(Working().ObjectsList.ShdObject(1)->Comment, "Rows west");
+  EXPECT_EQ(objects->index(0, 0, objects->index(0, 0)).data().toString(), QStringLiteral("Rows west"));
+}
+
+// The tool panels' values typed by the user: the row moved by its X (one undo), a negative tilt refused for sheds,
+// an observer distance of 25000 m brought to 20000 m and the camera with it.
+TEST_F(EditorOnDemoSheds, ToolPanelValuesTyped) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->RightPanel()->setCurrentIndex(1);
+  for (const char* name : {"MoveRotateCP", "ObserverPositionCP"}) {
+    TCategoryPanel* p = Form->ToolPanel(QString::fromLatin1(name));
+    ASSERT_NE(p, nullptr);
+    if (p->Collapsed()) tarvik_testing::Press(p->Header());
+  }
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X;
+  TToolPanelValues& panels = Commands->Panels();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kMoveXId), QString::number(x0 + 3)));
+  EXPECT_NEAR(row->DOrigine.X, x0 + 3, 1e-6);
+  const double tilt = row->DInclin;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kRotateTiltId), QStringLiteral("-5")));
+  EXPECT_DOUBLE_EQ(row->DInclin, tilt);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(row->DOrigine.X, x0, 1e-6);
+  EXPECT_EQ(panels.Edit(kMoveXId)->text().toDouble(), QString::number(x0, 'f', 2).toDouble());
+
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kObservDistId), QStringLiteral("25000")));
+  const TViewCamera& c = Form->View().View().Camera;
+  const double d = std::hypot(c.Position.x - c.Target.x, c.Position.y - c.Target.y, c.Position.z - c.Target.z);
+  EXPECT_NEAR(d, 20000, 0.05);
+  EXPECT_EQ(panels.Edit(kObservDistId)->text().toDouble(), 20000.0);
+  // With the refused tilt mended, every value reads back, the observer's azimuth too (shown within its limits), so
+  // that OK can close.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kRotateTiltId), QStringLiteral("10")));
+  EXPECT_NEAR(row->DInclin, 10 * 3.14159265358979 / 180, 1e-6);
+  EXPECT_EQ(Form->TransferController().RestoreVariables(), 0);
+}
+
+// The zone edited from its menu: a pitch typed in the zone panel counts at the fill from the panel's button.
+TEST_F(EditorOnDemoSheds, ZonePanelValuesGoIntoTheEditedZoneAndFillIt) {
+  TShdZone& z = Working().AddZone(0);
+  z.Poly = {{0, -40, 0}, {10.2f, -40, 0}, {10.2f, -24, 0}, {0, -24, 0}};
+  z.SampleField = std::make_unique<TShdTableField>();
+  z.SampleField->LongShed = 4.0;
+  z.SampleField->LargShed = 2.0;
+  z.Pitch = 4.0;
+  Commands->AfterCommand();
+  QTreeView* groups = Form->GroupsTree();
+  std::unique_ptr<QMenu> menu = Commands->NodeMenu(*groups, groups->model()->index(0, 0));
+  MenuItem(*menu, "ZoneEdit")->trigger();
+  TToolPanelValues& panels = Commands->Panels();
+  ASSERT_EQ(panels.EditedZone(), Working().Zones.front().get());
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kZonePitchId), QStringLiteral("8")));
+  EXPECT_DOUBLE_EQ(Working().Zones.front()->Pitch, 8.0);
+  tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("FillZoneBtn")));
+  const int wide = Working().ObjectsList.Count() - 1;
+  ASSERT_GE(wide, 2);
+  // Rows 8 m apart: fewer rows than at 4 m in the same 16 m deep zone.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kZonePitchId), QStringLiteral("4")));
+  tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("FillZoneBtn")));
+  EXPECT_GT(Working().ObjectsList.Count() - 1, wide);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count() - 1, wide);
+}
+
+// The ground coverage of the demo's rows: 30.4 x 2.03 m at 25 degrees, widened by 1 m on each side, 5 m apart (the
+// widened footprints stay apart): 4 x 32.4 x (2.03 cos 25 + 2) = 497.6 m2 of ground for 246.8 m2 of rows, 49.6 %.
+TEST_F(EditorOnDemoSheds, GroundCoverageOfTheDemoRows) {
+  Form->Action("EditGCRAction")->trigger();
+  Form->RightPanel()->setCurrentIndex(1);
+  if (Form->ToolPanel(QStringLiteral("GCRCP"))->Collapsed())
+    tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GCRCP"))->Header());
+  tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("GenerateGCRBtn")));
+  EXPECT_EQ(Working().GroundPoly.size(), 4u);
+  // The footprints are taken to the centimetre.
+  const QString ground = Form->findChild<QLabel*>(QStringLiteral("GCRGroundAreaVLabel"))->text();
+  ASSERT_TRUE(ground.endsWith(QStringLiteral(" m\u00b2"))) << ground.toStdString();
+  EXPECT_NEAR(ground.section(QLatin1Char(' '), 0, 0).toDouble(), 497.6, 0.15);
+  EXPECT_EQ(Commands->Panels().GCRLabel()->text(), QStringLiteral("49.6 %"));
+}
+
+// The move handles on the selected row: Shift and an arrow move it 0.1 m along X (as the view hands the key to its
+// tools), one undo step taking it back.
+TEST_F(EditorOnDemoSheds, MoveHandlesMoveTheRowInOneUndoStep) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->Action("MoveObjectAction")->trigger();
+  ASSERT_TRUE(Commands->MoveGizmo()->Visible);
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X;
+  const int steps = Form->History().StepCount();
+  int key = kVKRight;
+  bool handled = false;
+  Commands->MoveGizmo()->OnKeyDown(key, ssShift, handled);
+  Commands->MoveGizmo()->OnKeyUp(key, ssShift, handled);
+  EXPECT_NEAR(std::abs(row->DOrigine.X - x0), 0.1, 1e-6);
+  EXPECT_EQ(Form->History().StepCount(), steps + 1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(row->DOrigine.X, x0, 1e-6);
+}
+
+// The whole scene turned so that the reference row takes the azimuth typed: 30 degrees, one undo step back.
+TEST_F(EditorOnDemoSheds, SceneTurnedAboutItsReference) {
+  ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  Form->RightPanel()->setCurrentIndex(1);
+  TCategoryPanel* p = Form->ToolPanel(QStringLiteral("RotateSceneCP"));
+  if (p->Collapsed()) tarvik_testing::Press(p->Header());
+  tarvik_testing::Press(Form->findChild<QPushButton*>(QStringLiteral("SceneRotRefObjSelectBtn")));
+  EXPECT_EQ(Form->findChild<QLabel*>(QStringLiteral("SceneRotRefObjVLabel"))->text(), QStringLiteral("Demo sheds"));
+  TShdObject* row = Working().ObjectsList.ShdObject(1);
+  const double x0 = row->DOrigine.X, y0 = row->DOrigine.Y;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(Commands->Panels().Edit(kSceneRotAzimuthId), QStringLiteral("30")));
+  const double a = 30 * 3.14159265358979 / 180;
+  EXPECT_NEAR(row->DAzimut, a, 1e-6);
+  EXPECT_NEAR(row->DOrigine.X, x0 * std::cos(a) + y0 * std::sin(a), 1e-4);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_NEAR(row->DAzimut, 0, 1e-9);
+}
+
+// The demo's rows pass the check; its message says so.
+TEST_F(EditorOnDemoSheds, SceneCheckSaysTheDemoIsSound) {
+  tarvik_testing::TMessageHook hook;
+  Form->Action("CheckSceneValidityAction")->trigger();
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_EQ(hook.Messages().front().Type, mtInformation) << hook.Texts();
+}
+
+// A ground picture whose name is taken in the user's pictures folder: the user's picture there stays as it was, the
+// copy takes the name typed (its extension added), the ground image comes in one undo step.
+TEST_F(EditorOnDemoSheds, GroundImageNeverReplacesAPictureOfTheUser) {
+  test::TTempFolder dir;
+  const QString chosen = QString::fromStdString(dir.File("plan.png"));
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(chosen));
+  const QString kept = QDir(UserImagesFolder()).filePath(QStringLiteral("plan.png"));
+  QFile::remove(QDir(UserImagesFolder()).filePath(QStringLiteral("plan2.png")));
+  QImage own(10, 10, QImage::Format_RGB32);
+  own.fill(Qt::blue);
+  ASSERT_TRUE(own.save(kept));
+  Commands->AskOpenFile = [&chosen](const QString&, const QString&) { return chosen; };
+  Commands->AskText = [](const QString&, const QString&, const QString&) -> std::optional<QString> {
+    return QStringLiteral("plan2");
+  };
+  tarvik_testing::TMessageHook hook;
+  Form->Action("ImportGroundImageAction")->trigger();
+  ASSERT_EQ(hook.Count(), 1) << hook.Texts();  // the name is taken: go on under another one?
+  EXPECT_EQ(QImage(kept).size(), QSize(10, 10));
+  EXPECT_EQ(QImage(QDir(UserImagesFolder()).filePath(QStringLiteral("plan2.png"))).size(), QSize(40, 20));
+  ASSERT_EQ(Working().ObjectsList.Count(), 2);
+  auto* image = dynamic_cast<TShdGroundImage*>(Working().ObjectsList.ShdObject(2));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->FileName(), "plan2.png");
+  EXPECT_EQ(image->Comment, "plan");
+  // The imported image is the panel's: its base width doubled doubles its points in one undo step; once placed its
+  // values are no longer editable.
+  TToolPanelValues& panels = Commands->Panels();
+  ASSERT_EQ(panels.EditedGroundImage(), image);
+  Form->RightPanel()->setCurrentIndex(1);
+  if (Form->ToolPanel(QStringLiteral("GroundImageCP"))->Collapsed())
+    tarvik_testing::Press(Form->ToolPanel(QStringLiteral("GroundImageCP"))->Header());
+  const float x1 = image->Vertex2.x;
+  const double width = image->ImageBaseWidth;
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(panels.Edit(kImageBaseWidthId), QString::number(2 * width)));
+  EXPECT_FLOAT_EQ(image->Vertex2.x, 2 * x1);
+  Form->Action("GroundImageApplyAction")->trigger();
+  EXPECT_TRUE(image->TransformOn);
+  EXPECT_FALSE(panels.Edit(kImageX1XId)->isEnabled());
+  Form->Action("UndoAction")->trigger();
+  Form->Action("UndoAction")->trigger();
+  auto* back = dynamic_cast<TShdGroundImage*>(Working().ObjectsList.ShdObject(2));
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(back->TransformOn);
+  EXPECT_FLOAT_EQ(back->Vertex2.x, x1);
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+}
+
+// A COLLADA file through the File menu's import: one group named after the file, one undo step.
+TEST_F(EditorOnDemoSheds, ImportOfAColladaFileIsOneGroupAndOneUndo) {
+  test::TTempFolder dir;
+  const std::string geo = "<library_geometries>" +
+                          test::DaeGeometry("g", "0 0 0 1 0 0 0 1 0", test::DaeTriangles("g", "0 1 2")) +
+                          "</library_geometries>\n";
+  const std::string path = dir.File("shed_roof.dae");
+  test::WriteTextFile(path, test::DaeDocument("", geo,
+                                              "<node><translate>0 40 0</translate><instance_geometry url=\"#g\"/></node>"
+                                              "<node><translate>5 40 0</translate><instance_geometry url=\"#g\"/></node>"));
+  Commands->AskOpenFile = [&path](const QString&, const QString&) { return QString::fromStdString(path); };
+  tarvik_testing::TMessageHook hook;
+  Form->Action("Import3DFileAction")->trigger();
+  EXPECT_EQ(hook.Count(), 0) << hook.Texts();
+  ASSERT_EQ(Working().ObjectsList.Count(), 3);
+  ASSERT_EQ(Working().Groups.size(), 1u);
+  EXPECT_EQ(Working().Groups.front()->Comment, "shed_roof.dae");
+  EXPECT_EQ(Working().Groups.front()->Objects().size(), 2u);
+  QAbstractItemModel* groups = Form->GroupsTree()->model();
+  EXPECT_EQ(groups->index(0, 0).data().toString(), QStringLiteral("shed_roof.dae (2)"));
+  Form->Action("UndoAction")->trigger();
+  EXPECT_EQ(Working().ObjectsList.Count(), 1);
+  EXPECT_TRUE(Working().Groups.empty());
+  EXPECT_FALSE(Form->Action("UndoAction")->isEnabled());
+}
+
+}  // namespace
+}  // namespace tarvik::ui

@@ -1,0 +1,759 @@
+// The 3D shading editor as a user meets it, on the demo project's sheds: opened from the dashboard on the variant's
+// scene (a working copy the variant answers meanwhile), closed with or without keeping the changes, saved
+// automatically, the views and zooms from its tool bars, the sun's steps and the day's animation, the property
+// command by kind, the help, the report picture, and the module layout's 3D view.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "project/orientation/coll_plane.h"
+#include "report/document/print.h"
+#include "shading/scene/shd_scene.h"
+#include "shading/view/svg_image.h"
+#include "ui/framework/thread_progress_form.h"
+#include "ui/modulelayout/ml_demo_sheds.h"
+#include "ui/shading/editor/perspective_form.h"
+#include "ui/shading/editor/perspective_ml_form.h"
+#include "ui/framework/ui_prefs.h"
+#include "ui/shell/app_startup.h"
+#include "util/core/texts.h"
+#include "util/text/number_format.h"
+#include "util/files/dos_str.h"
+#include "module_layout_test_fixture.h"
+
+namespace tarvik::ui {
+namespace {
+
+std::string SceneText(TShdScene& aScene) {
+  auto out = TDOSStr::FromString("", dosCreate);
+  aScene.Write(*out);
+  return out->TakeText();
+}
+
+// Runs aStep once the modal editor is on screen and filled.
+void WhenReady(TPerspectiveForm& aForm, std::function<void()> aStep) {
+  QTimer::singleShot(10, &aForm, [&aForm, aStep] {
+    if (!aForm.isVisible() || !aForm.FormReady())
+      WhenReady(aForm, aStep);
+    else
+      aStep();
+  });
+}
+
+// The button of an action on the editor's tool bars.
+QWidget* ButtonOf(TPerspectiveForm& aForm, const char* aAction) {
+  for (QToolBar* bar : aForm.findChildren<QToolBar*>())
+    if (QWidget* b = bar->widgetForAction(aForm.Action(aAction)); b != nullptr && b->isVisible()) return b;
+  return nullptr;
+}
+
+class ShadingEditorTest : public TMLDemoFixture {
+ protected:
+  ShadingEditorTest() : TMLDemoFixture(QStringLiteral("shading_editor")) {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TMLDemoFixture::SetUp());
+    ASSERT_TRUE(PutDemoShedsLayout(*Variant));
+    Scene = dynamic_cast<TShdScene*>(Variant->ShdScene.get());
+    ASSERT_NE(Scene, nullptr);
+    TPerspectiveForm::CameraTransitionMs() = 0;
+    Window->Session().SetModified(false);
+  }
+  // The editor opened by the dashboard's button; aInside runs once it shows, and must close it.
+  int OpenFromDashboard(std::function<void(TPerspectiveForm&)> aInside) {
+    int result = -1;
+    Window->ProjectForm()->OnNearShadingsEditor = [&](TPerspectiveForm& aEditor) {
+      WhenReady(aEditor, [&aEditor, aInside] { aInside(aEditor); });
+    };
+    QPushButton* b = Window->ProjectForm()->NearShadingsButton();
+    EXPECT_TRUE(b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    result = 0;
+    Window->ProjectForm()->OnNearShadingsEditor = {};
+    return result;
+  }
+  TShdScene* Scene = nullptr;
+};
+
+// The dashboard opens the editor on the variant's scene: the variant answers the working copy while it is open,
+// its own scene again after. Cancel without a change asks nothing and leaves the scene as it was.
+TEST_F(ShadingEditorTest, TheDashboardOpensTheEditorOnAWorkingCopy) {
+  const std::string before = SceneText(*Scene);
+  int asked = 0;
+  bool checked = false;
+  OpenFromDashboard([&](TPerspectiveForm& e) {
+    e.AskKeepModif = [&asked] { return ++asked, 7; };
+    EXPECT_EQ(e.EditedScene(), Scene);
+    ASSERT_NE(e.WorkingScene(), nullptr);
+    EXPECT_NE(e.WorkingScene(), Scene);
+    EXPECT_EQ(Variant->GetCurrentShdScene(), e.WorkingScene());
+    EXPECT_EQ(e.WorkingScene()->ObjectsList.Count(), Scene->ObjectsList.Count());
+    EXPECT_EQ(e.windowTitle(), QString::fromStdString(T("ShadingSceneConstr", toCapital)));
+    checked = true;
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+  });
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Variant->GetCurrentShdScene(), Scene);
+  EXPECT_EQ(SceneText(*Scene), before);
+  EXPECT_FALSE(Window->Session().Modified());
+}
+
+// Without a drawing context the editor does not open: the user is told why.
+TEST_F(ShadingEditorTest, NoDrawingContextNoEditor) {
+  TPerspectiveForm::DrawingCheck() = [](std::string& bWhy) {
+    bWhy = "no context";
+    return false;
+  };
+  tarvik_testing::TMessageHook hook;
+  bool opened = false;
+  Window->ProjectForm()->OnNearShadingsEditor = [&opened](TPerspectiveForm&) { opened = true; };
+  QTest::mouseClick(Window->ProjectForm()->NearShadingsButton(), Qt::LeftButton);
+  Window->ProjectForm()->OnNearShadingsEditor = {};
+  TPerspectiveForm::DrawingCheck() = {};
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(hook.Count(), 1);
+  EXPECT_TRUE(hook.Messages()[0].Text.startsWith(QString::fromStdString(T("ShdNearShadingsSceneError"))));
+  EXPECT_EQ(Variant->GetCurrentShdScene(), Scene);
+}
+
+// A changed copy: Cancel asks whether to keep it. No drops it (the scene and the collector plane as at opening),
+// Cancel stays in the editor, Yes keeps it as OK does; the variant file saved then holds the new scene.
+TEST_F(ShadingEditorTest, CancelOnAChangedCopyAsks) {
+  TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
+  ASSERT_NE(plane, nullptr);
+  const double tilt = plane->InclPlR;
+  const std::string before = SceneText(*Scene);
+  OpenFromDashboard([&](TPerspectiveForm& e) {
+    e.AskKeepModif = [] { return 7; };
+    e.Action("SaveViewForReportAction")->trigger();
+    plane->InclPlR = tilt + 0.1;  // a tool dialog of the editor changed the variant's plane
+    QTest::keyClick(&e, Qt::Key_Escape);  // Escape chooses the selection tool, never closes
+    EXPECT_TRUE(e.isVisible());
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+  });
+  EXPECT_EQ(SceneText(*Scene), before);
+  EXPECT_FALSE(Scene->HasCustomReportView());
+  EXPECT_DOUBLE_EQ(plane->InclPlR, tilt);
+  EXPECT_FALSE(Window->Session().Modified());
+  int questions = 0;
+  OpenFromDashboard([&](TPerspectiveForm& e) {
+    e.AskKeepModif = [&questions] { return ++questions == 1 ? 2 : 6; };
+    e.Action("SaveViewForReportAction")->trigger();
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+    EXPECT_TRUE(e.isVisible());  // Cancel: the editor stays with its state
+    EXPECT_TRUE(e.WorkingScene()->HasCustomReportView());
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+  });
+  EXPECT_EQ(questions, 2);
+  EXPECT_TRUE(Scene->HasCustomReportView());
+  EXPECT_TRUE(Window->Session().Modified());
+  ASSERT_TRUE(Window->Session().Save().IsEmpty());
+  const std::string file = Variant->CheminS + Variant->NomF;
+  QFile f(QString::fromStdString(file));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+  EXPECT_TRUE(f.readAll().contains("ReportView")) << file;
+}
+
+// Save and close writes the copy back without a question.
+TEST_F(ShadingEditorTest, SaveAndCloseWritesTheCopyBack) {
+  int asked = 0;
+  OpenFromDashboard([&](TPerspectiveForm& e) {
+    e.AskKeepModif = [&asked] { return ++asked, 7; };
+    e.Action("SaveViewForReportAction")->trigger();
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+  });
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(Scene->HasCustomReportView());
+  EXPECT_TRUE(Window->Session().Modified());
+}
+
+// The copy is saved every five minutes beside the variant's name, through a ".tmp" that replaces the former save
+// only once complete; while another window is active it waits, retrying each second.
+TEST_F(ShadingEditorTest, AutoSaveWritesWholeFilesOnly) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  const QString file = QDir(CurrentDataPath()).filePath(QStringLiteral("Shadings/__auto__") +
+                                                        QString::fromStdString(Variant->NomF) + QStringLiteral(".SHD"));
+  EXPECT_EQ(e.AutoSaveFile(), file);
+  EXPECT_TRUE(e.AutoSaveTimer().isActive());
+  EXPECT_EQ(e.AutoSaveTimer().interval(), kAutoSaveIntervalMs);
+  QFile::remove(file);
+  bool active = false;
+  e.IsActiveForm = [&active] { return active; };
+  e.OnAutoSave();
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_EQ(e.AutoSaveTimer().interval(), kAutoSaveRetryMs);
+  active = true;
+  e.OnAutoSave();
+  EXPECT_EQ(e.AutoSaveTimer().interval(), kAutoSaveIntervalMs);
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll().toStdString(), SceneText(*e.WorkingScene()));
+  saved.close();
+  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".tmp")));
+  // A save that cannot be written whole leaves the former one.
+  QDir().mkpath(file + QStringLiteral(".tmp"));
+  e.Action("SaveViewForReportAction")->trigger();
+  e.OnAutoSave();
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(saved.readAll().contains("ReportView"));
+  saved.close();
+  QDir(file + QStringLiteral(".tmp")).removeRecursively();
+  e.OnAutoSave();
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("ReportView"));
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The views and zooms from the tool bars, the wheel, and the status bar's names of them.
+TEST_F(ShadingEditorTest, ViewsAndZoomsFromTheToolBars) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TViewCamera& c = e.View().View().Camera;
+  EXPECT_TRUE(e.Action("PerspectiveViewAction")->isChecked());
+  // The toggles keep their opening state whatever the options show (a fault once: applying them unchecked all).
+  EXPECT_TRUE(e.Action("SelectObjectsTouchingAction")->isChecked());
+  EXPECT_TRUE(e.Action("EnableHighlightingAction")->isChecked());
+  // The pointer over the sheds: their name and origin in the tooltip.
+  const TShdObject* rows = e.WorkingScene()->ObjectsList.ShdObject(1);
+  // The middle of a PV face of theirs.
+  TVector3f mid{0, 0, 0};
+  for (const auto& f : rows->Faces())
+    if (f->IsPV) {
+      for (int32_t i : f->Indices) mid = mid + rows->VerticesAbsolute()[size_t(i)] * (1.0f / float(f->Indices.size()));
+      break;
+    }
+  c.Width = e.View().width();
+  c.Height = e.View().height();
+  const TVector3f on = c.WorldToScreen(mid);
+  QTest::mouseMove(&e.View(), QPoint(int(on.x), int(c.Height - on.y)));
+  QApplication::processEvents();
+  ASSERT_NE(e.View().Nodes().HighlightedObject(), nullptr);
+  const auto& tip = e.View().Tooltip().Rows();
+  ASSERT_EQ(tip.size(), 4u);
+  EXPECT_EQ(tip[0].Title, rows->Comment);
+  EXPECT_EQ(tip[1].Caption, T("XCoord") + ": " + ReStr(rows->DOrigine.X, 0, 2));
+  QWidget* top = ButtonOf(e, "TopViewAction");
+  ASSERT_NE(top, nullptr);
+  QTest::mouseClick(top, Qt::LeftButton);
+  EXPECT_TRUE(IsTopView(c));
+  EXPECT_TRUE(e.Action("TopViewAction")->isChecked());
+  EXPECT_FALSE(e.Action("PerspectiveViewAction")->isChecked());
+  EXPECT_TRUE(e.StatusPanel(1)->text().endsWith(QString::fromStdString(T("TopView", toCapital))));
+  EXPECT_TRUE(e.StatusPanel(0)->text().startsWith(QString::fromStdString(T("GridCellSize", toCapital))));
+  // The view opens orthogonal: the zoom scales it.
+  ASSERT_TRUE(c.Orthogonal);
+  const double s0 = c.SceneScale;
+  QTest::mouseClick(ButtonOf(e, "ZoomOutAction"), Qt::LeftButton);
+  EXPECT_NEAR(c.SceneScale, s0 / 1.1, 1e-9);
+  // The wheel zooms in by the same law as the button, towards the pointer.
+  const QPoint centre = e.View().rect().center();
+  QWheelEvent wheel(centre, e.View().mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&e.View(), &wheel);
+  EXPECT_NEAR(c.SceneScale, s0, 1e-9);
+  // The pointer over the view: its place on the ground in the status bar.
+  QTest::mouseMove(&e.View(), centre + QPoint(10, 5));
+  EXPECT_TRUE(e.StatusPanel(3)->text().startsWith(QString::fromStdString(T("XCoord")) + QStringLiteral(": ")));
+  // F4: the front view.
+  QTest::keyClick(&e, Qt::Key_F4);
+  EXPECT_TRUE(IsFrontView(c));
+  EXPECT_TRUE(e.StatusPanel(1)->text().endsWith(QString::fromStdString(T("FrontView", toCapital))));
+  // Perspective: the zooms move the camera, 1.1 times farther.
+  e.Action("SwitchCameraStyleAction")->trigger();
+  EXPECT_FALSE(c.Orthogonal);
+  const double d0 = VectorLength3f(c.Position - c.Target);
+  QTest::keyClick(&e, Qt::Key_F8);
+  EXPECT_NEAR(VectorLength3f(c.Position - c.Target), d0 * 1.1, 1e-3 * d0);
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// A rectangle dragged with the rectangle tool selects what it holds (Ctrl takes away); the zoom rectangle frames the
+// part of the view it covers.
+TEST_F(ShadingEditorTest, RectangleSelectionAndZoom) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TView3DWidget& v = e.View();
+  const int n = e.WorkingScene()->ObjectsList.Count();
+  ASSERT_GT(n, 0);
+  auto drag = [&v](QPoint aFrom, QPoint aTo, Qt::KeyboardModifiers aMods) {
+    QTest::mousePress(&v, Qt::LeftButton, aMods, aFrom);
+    QTest::mouseMove(&v, (aFrom + aTo) / 2);
+    QTest::mouseMove(&v, aTo);
+    QTest::mouseRelease(&v, Qt::LeftButton, aMods, aTo);
+    QApplication::processEvents();
+  };
+  QTest::keyClick(&e, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(e.SelectedTool(), tSelectedTool::stRectangleSelection);
+  const QPoint a(2, 2), b(v.width() - 3, v.height() - 3);
+  const int steps = e.History().StepCount();
+  drag(a, b, {});
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), n);
+  // A selection is a step the user can go back to, except while steps wait to be redone: it never drops a redo.
+  EXPECT_EQ(e.History().StepCount(), steps + 1);
+  EXPECT_TRUE(e.Action("MoveObjectAction")->isEnabled());
+  drag(a, b, Qt::ControlModifier);
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
+  // A small rectangle in an empty corner selects nothing and clears the selection.
+  drag(a, b, {});
+  drag(a, a + QPoint(25, 25), {});
+  EXPECT_EQ(v.Nodes().NSelectedObjects(), 0);
+  // The move handles on the selection while Move is checked (Ctrl+B), gone with it.
+  drag(a, b, {});
+  ASSERT_EQ(v.Nodes().NSelectedObjects(), n);
+  QTest::keyClick(&e, Qt::Key_B, Qt::ControlModifier);
+  ASSERT_TRUE(e.Action("MoveObjectAction")->isChecked());
+  ASSERT_NE(e.MoveGizmo(), nullptr);
+  EXPECT_TRUE(e.MoveGizmo()->Visible);
+  EXPECT_FALSE(e.RotateGizmo()->Visible);
+  QTest::keyClick(&e, Qt::Key_R, Qt::ControlModifier);  // the rotation instead: one of the two at a time
+  EXPECT_FALSE(e.Action("MoveObjectAction")->isChecked());
+  EXPECT_FALSE(e.MoveGizmo()->Visible);
+  EXPECT_TRUE(e.RotateGizmo()->Visible);
+  QTest::keyClick(&e, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_FALSE(e.RotateGizmo()->Visible);
+  // The zoom rectangle: a quarter of the view is magnified about twice.
+  QTest::mouseClick(ButtonOf(e, "ZoomRectAction"), Qt::LeftButton);
+  EXPECT_EQ(e.SelectedTool(), tSelectedTool::stRectangleZoom);
+  TViewCamera& c = v.View().Camera;
+  ASSERT_TRUE(c.Orthogonal);
+  const double s0 = c.SceneScale;
+  drag(QPoint(v.width() / 4, v.height() / 4), QPoint(3 * v.width() / 4, 3 * v.height() / 4), {});
+  EXPECT_NEAR(c.SceneScale / s0, 2.0, 0.05);
+  // One face selected: the view along its normal, onto its centre.
+  EXPECT_FALSE(e.Action("NormalToFaceViewAction")->isEnabled());
+  TShdObject* field = e.WorkingScene()->ObjectsList.ShdObject(1);
+  PFace face = nullptr;
+  for (const auto& f : field->Faces())
+    if (f->IsPV && face == nullptr) face = f.get();
+  ASSERT_NE(face, nullptr);
+  v.Nodes().SelectFace(face, 0);
+  e.UpdateUI();
+  ASSERT_TRUE(e.Action("NormalToFaceViewAction")->isEnabled());
+  e.Action("NormalToFaceViewAction")->trigger();
+  const TVector3f fn = face->NormalVectAbsolute;
+  const TVector3f d = c.Direction();
+  EXPECT_NEAR(d.x * fn.x + d.y * fn.y + d.z * fn.z, -VectorLength3f(fn), 1e-4);
+  EXPECT_TRUE(e.Action("NormalToFaceViewAction")->isChecked());
+  // A middle-button drag turns the view about its target; with Shift it moves the target.
+  auto middleDrag = [&v](Qt::KeyboardModifiers aMods) {
+    QTest::mousePress(&v, Qt::MiddleButton, aMods, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(160, 120), v.mapToGlobal(QPointF(160, 120)), Qt::NoButton,
+                     Qt::MiddleButton, aMods);
+    QApplication::sendEvent(&v, &move);
+    QTest::mouseRelease(&v, Qt::MiddleButton, aMods, QPoint(160, 120));
+  };
+  const TVector3f t0 = c.Target, p0 = c.Position;
+  const double r0 = VectorLength3f(c.Position - c.Target);
+  middleDrag({});
+  EXPECT_NEAR(VectorLength3f(c.Position - c.Target), r0, 1e-3 * r0);
+  EXPECT_NEAR(VectorLength3f(c.Target - t0), 0.0, 1e-4);
+  EXPECT_GT(VectorLength3f(c.Position - p0), 0.01 * r0);
+  middleDrag(Qt::ShiftModifier);
+  EXPECT_GT(VectorLength3f(c.Target - t0), 0.01);
+  // Shift + Up over an orthogonal elevation view turns it into the top view.
+  QTest::keyClick(&e, Qt::Key_F4);
+  ASSERT_TRUE(IsFrontView(c));
+  QTest::keyClick(&v, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_TRUE(IsTopView(c));
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The display toggles: modules and module strings never together; the optimised calculation switched twice is
+// back as it was, its tables dropped each time.
+TEST_F(ShadingEditorTest, DisplayAndCalculationToggles) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  QAction* modules = e.Action("ShowModulesAction");
+  QAction* strings = e.Action("ShowModulesStringsAction");
+  if (!modules->isChecked()) modules->trigger();
+  ASSERT_TRUE(e.View().Nodes().ShowModules);
+  strings->setEnabled(true);
+  strings->trigger();
+  EXPECT_TRUE(strings->isChecked());
+  EXPECT_FALSE(modules->isChecked());
+  EXPECT_FALSE(e.View().Nodes().ShowModules);
+  modules->trigger();
+  EXPECT_TRUE(modules->isChecked());
+  EXPECT_FALSE(strings->isChecked());
+  const uint32_t calcul = e.WorkingScene()->Calcul;
+  e.Action("EnableSFOptimAction")->trigger();
+  EXPECT_NE(e.WorkingScene()->Calcul & (1u << 21), calcul & (1u << 21));
+  EXPECT_EQ(e.Action("EnableSFOptimAction")->isChecked(), (e.WorkingScene()->Calcul >> 21 & 1u) != 0);
+  EXPECT_EQ(e.WorkingScene()->NOrientTables, 0);
+  e.Action("EnableSFOptimAction")->trigger();
+  EXPECT_EQ(e.WorkingScene()->Calcul & (1u << 21), calcul & (1u << 21));
+  EXPECT_EQ(e.Action("EnableSFOptimAction")->isChecked(), (calcul >> 21 & 1u) != 0);
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The sun half an hour on from a typed time, applied at the variant's site; the day's animation computed and then
+// played step by step on the event loop to its last step.
+TEST_F(ShadingEditorTest, SunStepsAndTheDaysAnimation) {
+  TPerspectiveForm::Clock() = [] { return TDate{26, 6, 21, 18, 45, 0}; };
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TPerspectiveForm::Clock() = {};
+  ASSERT_NE(e.WorkingScene()->SceneSite(), nullptr);
+  e.Action("EditSunPositionAction")->trigger();
+  auto* date = e.findChild<QDateEdit*>(QStringLiteral("ShadingDateEdit"));
+  auto* time = e.findChild<QTimeEdit*>(QStringLiteral("ShadingTimeEdit"));
+  ASSERT_TRUE(date != nullptr && time != nullptr);
+  // A midsummer evening.
+  ASSERT_EQ(date->date(), QDate(2026, 6, 21));
+  ASSERT_EQ(time->time(), QTime(18, 45));
+  // The hour stepped by its arrow keys: the height shown follows the sun of Greensboro (36.07 N, 79.79 W, UTC-5;
+  // declination 23.44 deg, solar noon about 12:23): by hand, 9.4 deg at 18:45; at 19:45 (-1.5 deg) it is set,
+  // shown as 0 (the edit holds 0 to 90), and the scene keeps the true height.
+  auto* height = e.findChild<QLineEdit*>(QStringLiteral("SunHeightEdit"));
+  time->setFocus();
+  QTest::keyClick(time, Qt::Key_Home);
+  QTest::keyClick(time, Qt::Key_Up);
+  ASSERT_EQ(time->time(), QTime(19, 45));
+  EXPECT_DOUBLE_EQ(height->text().toDouble(), 0.0);
+  EXPECT_NEAR(e.WorkingScene()->HSolE / 0.01745329, -1.5, 0.6);
+  QTest::keyClick(time, Qt::Key_Down);
+  ASSERT_EQ(time->time(), QTime(18, 45));
+  EXPECT_NEAR(height->text().toDouble(), 9.4, 0.6);
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("P30MinBtn")), Qt::LeftButton);
+  const TDate d = e.WorkingScene()->DateOmbreE;
+  EXPECT_EQ(d.Month, 6);
+  EXPECT_EQ(d.Day, 21);
+  EXPECT_EQ(d.Hour, 19);  // a midsummer evening at 36 N: sunset after 19:10
+  EXPECT_EQ(d.Minute, 0);
+  EXPECT_EQ(time->time(), QTime(19, 0));
+  EXPECT_GT(e.WorkingScene()->HSolE, 0.0);
+  EXPECT_LT(e.WorkingScene()->HSolE, 20 * 0.01745329);
+  // The animation of the panel's day.
+  e.Action("ShadingAnimationAction")->trigger();
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("StartAnimationBtn")), Qt::LeftButton);
+  const int steps = int(e.WorkingScene()->DayShadingFactors.Results.size());
+  ASSERT_GT(steps, 10);
+  EXPECT_TRUE(e.AnimationScrollBar()->isVisible());
+  EXPECT_EQ(e.AnimationScrollBar()->maximum(), steps);
+  QTRY_VERIFY(!e.AnimationRunning());
+  EXPECT_EQ(e.AnimationScrollBar()->value(), steps);
+  EXPECT_EQ(e.WorkingScene()->DateOmbreE, e.WorkingScene()->DayShadingFactors.DateOfStep(steps));
+  // Computed again, aborted from its progress window: the steps done by then are kept.
+  tarvik_testing::Choose(e.findChild<QComboBox*>(QStringLiteral("StepDurationCBox")), 3);  // 1 minute
+  EXPECT_FALSE(e.AnimationScrollBar()->isVisible());  // another step: the day computed goes
+  e.OnAnimationStart = [](TThreadProgressForm& aProgress) {
+    aProgress.Sink().HoldReportsUntilAbort();  // the worker waits at its first step for the user's abort
+    aProgress.ConfirmAbort = [](TThreadProgressForm&) { return true; };
+  };
+  e.OnAnimationProgress = [](TThreadProgressForm& aProgress) {
+    if (aProgress.Sink().Updates() > 0) QTest::mouseClick(aProgress.AbortButton(), Qt::LeftButton);
+  };
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("StartAnimationBtn")), Qt::LeftButton);
+  e.OnAnimationProgress = {};
+  e.OnAnimationStart = {};
+  const int kept = int(e.WorkingScene()->DayShadingFactors.Results.size());
+  EXPECT_GE(kept, 1);
+  EXPECT_LT(kept, steps);  // of the day's minutes of sun, only the first ones
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The computed day recorded as a video, one frame a step; an aborted recording leaves no file.
+TEST_F(ShadingEditorTest, TheDayRecordedAsAVideo) {
+  TPerspectiveForm::Clock() = [] { return TDate{26, 6, 21, 12, 0, 0}; };
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TPerspectiveForm::Clock() = {};
+  e.Action("ShadingAnimationAction")->trigger();
+  EXPECT_FALSE(e.Action("ShowAnimationSaveBoxAction")->isEnabled());  // no day computed yet
+  tarvik_testing::Choose(e.findChild<QComboBox*>(QStringLiteral("StepDurationCBox")), 0);
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("StartAnimationBtn")), Qt::LeftButton);
+  QTRY_VERIFY(!e.AnimationRunning());
+  const int steps = int(e.WorkingScene()->DayShadingFactors.Results.size());
+  ASSERT_GT(steps, 10);
+  ASSERT_TRUE(e.Action("ShowAnimationSaveBoxAction")->isEnabled());
+  e.Action("ShowAnimationSaveBoxAction")->trigger();
+  EXPECT_TRUE(e.findChild<QWidget*>(QStringLiteral("VideoRecordingGroup"))->isVisible());
+  const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_video")))
+                           .filePath(QStringLiteral("day.avi"));
+  QString recorded;
+  e.OnVideoRecorded = [&recorded](const QString& aFile) { recorded = aFile; };
+  ASSERT_TRUE(e.RecordAnimation(file, 0, 2));
+  EXPECT_TRUE(e.Recording());
+  QTRY_VERIFY_WITH_TIMEOUT(!e.Recording(), 60000);
+  EXPECT_EQ(recorded, file);
+  EXPECT_EQ(e.FramesRecorded(), steps);
+  QFile avi(file);
+  ASSERT_TRUE(avi.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(avi.read(4) == "RIFF");
+  avi.close();
+  // Aborted after its first frames: nothing is left.
+  recorded.clear();
+  ASSERT_TRUE(e.RecordAnimation(file, 0, 2));
+  QTRY_VERIFY(e.FramesRecorded() >= 2);
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("AbortVideoBtn")), Qt::LeftButton);
+  EXPECT_FALSE(e.Recording());
+  EXPECT_TRUE(recorded.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(file));
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The property command opens the dialog of the selected object's kind; a kind without one keeps it disabled. F1
+// opens the editor's help topic.
+TEST_F(ShadingEditorTest, PropertyDialogsByKindAndHelp) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  TShdObject* first = e.WorkingScene()->ObjectsList.ShdObject(1);
+  ASSERT_NE(first, nullptr);
+  const tObjPVType kind = first->ObjPVType;
+  TPerspectiveForm::RegisterPropertyDialog(kind, {});
+  e.View().Nodes().SelectObject(first, 0);
+  e.UpdateUI();
+  EXPECT_FALSE(e.Action("EditObjectAction")->isEnabled());
+  TShdObject* edited = nullptr;
+  TPerspectiveForm::RegisterPropertyDialog(kind, [&edited](QWidget*, TShdObject& bObject) {
+    edited = &bObject;
+    return int(mrCancel);
+  });
+  e.UpdateUI();
+  ASSERT_TRUE(e.Action("EditObjectAction")->isEnabled());
+  QTest::keyClick(&e, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(edited, first);
+  TPerspectiveForm::RegisterPropertyDialog(kind, {});
+  QString told;
+  e.TellHelp = [&told](const QString& aText) { told = aText; };
+  QTest::keyClick(&e, Qt::Key_F1);
+  EXPECT_TRUE(told.contains(QStringLiteral("27.html"))) << told.toStdString();
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The strip beside the right panel hides it with the OK and Cancel buttons; the panel's state and the display
+// toggles come back at the next opening.
+TEST_F(ShadingEditorTest, TheWindowKeepsItsPanelAndToggles) {
+  SetUIPrefsPath(QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_prefs"))).filePath(QStringLiteral("UIPrefs.ini")));
+  // The program's preferences file is no test's once this one ends, however it ends.
+  struct TPrefsPathBack {
+    ~TPrefsPathBack() { SetUIPrefsPath({}); }
+  } back;
+  {
+    TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+    e.PrepareScene(*Scene, PerspectiveOptionsAll);
+    ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+    ASSERT_TRUE(e.Action("ShowGridsAction")->isChecked());
+    QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(e.Action("ShowGridsAction")->isChecked());
+    EXPECT_FALSE(e.View().View().Grid);
+    QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
+    EXPECT_FALSE(e.RightPanel()->isVisible());
+    EXPECT_FALSE(e.findChild<QPushButton*>(QStringLiteral("OKBtn"))->isVisible());
+    QTest::keyClick(&e, Qt::Key_W, Qt::ControlModifier);  // Save and close stays on its key
+    EXPECT_FALSE(e.isVisible());
+  }
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  EXPECT_FALSE(e.Action("ShowGridsAction")->isChecked());
+  EXPECT_FALSE(e.RightPanel()->isVisible());
+  QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::mouseClick(e.findChild<QPushButton*>(QStringLiteral("TogglePageControlPanel")), Qt::LeftButton);
+  EXPECT_TRUE(e.RightPanel()->isVisible());
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The view as a picture: in a file, and on the clipboard.
+TEST_F(ShadingEditorTest, TheViewAsAPicture) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  const QString file = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_pictures")))
+                           .filePath(QStringLiteral("scene.png"));
+  if (!e.SaveViewImage(file)) GTEST_SKIP() << "no drawing context";
+  const QImage saved(file);
+  EXPECT_EQ(saved.size(), e.View().size());
+  // Print: the scene's report, its picture the view as it stands for the time of the print.
+  bool previewed = false;
+  e.RunPreview = [&](TPrint& aPrint) {
+    previewed = true;
+    EXPECT_EQ(aPrint.Options().GetObjects().size(), 1u);
+    ASSERT_NE(e.WorkingScene()->BitmapToPrint, nullptr);
+    EXPECT_EQ(e.WorkingScene()->BitmapToPrint->Width, 2 * e.View().width());
+  };
+  QTest::keyClick(&e, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(e.WorkingScene()->BitmapToPrint, nullptr);
+  QGuiApplication::clipboard()->clear();
+  e.Action("CopyImageToClipboardAction")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), e.View().size());
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// A property dialog made on the editor: its own page first in the right panel ("CustomTabs"), its own tool offered
+// the view's events, one object edited in place between its start and end of edition, no groups tree, no scene.
+class TPlateDialog : public TPerspectiveForm {
+ public:
+  explicit TPlateDialog(QWidget* aParent) : TPerspectiveForm(aParent, QStringLiteral("PlateDialog")) {
+    auto* custom = new QTabWidget(this);
+    custom->setObjectName(QStringLiteral("CustomTabs"));
+    auto* page = new QWidget(custom);
+    page->setObjectName(QStringLiteral("PlatePage"));
+    custom->addTab(page, QStringLiteral("Plate"));
+  }
+  struct TCountingTool final : TGLMouseKeyboardHandlingTool {
+    using TGLMouseKeyboardHandlingTool::TGLMouseKeyboardHandlingTool;
+    void OnMouseDown(TMouseButton, TShiftState, int, int, bool& bHandled) override { bHandled = ++Presses > 0; }
+    void OnMouseMove(TShiftState, int, int, bool&) override {}
+    void OnMouseUp(TMouseButton, TShiftState, int, int, bool& bHandled) override { bHandled = true; }
+    int Presses = 0;
+  };
+  TCountingTool* Tool = nullptr;
+
+ protected:
+  void OnExecute() override {
+    TPerspectiveForm::OnExecute();
+    Tool = AddTool(std::make_unique<TCountingTool>(&View().ToolViewer(), &View().Tooltip()), 0);
+  }
+};
+
+TEST_F(ShadingEditorTest, APropertyDialogOnOneObject) {
+  TShdObject* obj = Scene->ObjectsList.ShdObject(1);
+  ASSERT_NE(obj, nullptr);
+  bool checked = false;
+  {
+  TPlateDialog dlg(Window.get());
+  WhenReady(dlg, [&] {
+    EXPECT_TRUE(obj->IsBeingEdited());
+    EXPECT_EQ(dlg.WorkingScene(), nullptr);
+    EXPECT_EQ(dlg.EditedObject(), obj);
+    EXPECT_FALSE(dlg.Options().Has(poRightPanelShowGroups));
+    EXPECT_EQ(dlg.RightPanel()->widget(0)->objectName(), QStringLiteral("PlatePage"));
+    EXPECT_FALSE(dlg.findChild<QTabWidget*>(QStringLiteral("CustomTabs"))->isVisible());
+    EXPECT_FALSE(dlg.Action("NewGroupAction")->isEnabled());
+    EXPECT_FALSE(dlg.Action("SetSunPositionAction")->isEnabled());
+    ASSERT_NE(dlg.Tool, nullptr);
+    QTest::mouseClick(&dlg.View(), Qt::LeftButton, {}, dlg.View().rect().center());
+    EXPECT_EQ(dlg.Tool->Presses, 1);
+    checked = true;
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.Execute(*obj, PerspectiveOptionsAll), int(mrOk));
+  }
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(obj->IsBeingEdited());
+}
+
+// The view kept for the report comes back from the menu: camera, zoom, sun and display toggles.
+TEST_F(ShadingEditorTest, TheReportViewKeptAndRestored) {
+  TPerspectiveForm e(Window.get(), QStringLiteral("GlobalShadingScene"));
+  e.PrepareScene(*Scene, PerspectiveOptionsAll);
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(e));
+  EXPECT_FALSE(e.Action("LoadViewFromReportAction")->isEnabled());
+  TViewCamera& c = e.View().View().Camera;
+  QTest::keyClick(&e, Qt::Key_F3);  // the top view
+  const TViewCamera kept = c;
+  e.Action("SaveViewForReportAction")->trigger();
+  EXPECT_TRUE(e.WorkingScene()->HasUsableReportView());
+  EXPECT_TRUE(e.Modified());
+  EXPECT_NEAR(e.WorkingScene()->ReportView.ViewerRatio, double(e.View().width()) / e.View().height(), 1e-9);
+  ASSERT_TRUE(e.Action("LoadViewFromReportAction")->isEnabled());
+  QTest::keyClick(&e, Qt::Key_F2);  // the perspective view
+  QTest::keyClick(&e, Qt::Key_F7);
+  QTest::keyClick(&e, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+  e.Action("LoadViewFromReportAction")->trigger();
+  EXPECT_TRUE(IsTopView(c));
+  EXPECT_NEAR(VectorLength3f(c.Position - kept.Position), 0.0, 1e-3);
+  EXPECT_DOUBLE_EQ(c.SceneScale, kept.SceneScale);
+  EXPECT_TRUE(e.Action("ShowGridsAction")->isChecked());
+  e.AskKeepModif = [] { return 7; };
+  e.reject();
+}
+
+// The report's picture from the view kept in the scene: its ratio within the size asked.
+TEST_F(ShadingEditorTest, ReportPictureKeepsTheSavedViewsRatio) {
+  Scene->ReportView.CameraPos = {40, -60, 30};
+  Scene->ReportView.TargetPos = {0, 0, 0};
+  Scene->ReportView.ViewerRatio = 2.0;
+  Scene->SetCustomReportView(true);
+  const TBitmap b = TPerspectiveForm::PrintToBitmapRDP(*Scene, 1000, 800, 96, 1920, 1080);
+  if (b.Empty()) GTEST_SKIP() << "no drawing context";
+  EXPECT_EQ(b.Width, 1000);
+  EXPECT_EQ(b.Height, 500);
+}
+
+// The layout editor's 3D button opens the module layout's view; closing it leaves the variant's collector plane
+// as the layout editor made it meanwhile.
+TEST_F(ShadingEditorTest, TheLayoutEditorOpensItsThreeDView) {
+  const TMLView3DMaker former = TModuleLayoutForm::RegisteredView3DMaker();
+  RegisterShadingEditorViews();
+  Dlg = std::make_unique<TModuleLayoutForm>(Window.get(), *Variant);
+  Dlg->Tell = [](const QString&, const QString&) {};
+  Dlg->Ask = [](const QString&, const QString&) { return false; };
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::ShowFilledAndActive(*Dlg));
+  ASSERT_TRUE(Dlg->Open3DSceneButton()->isEnabled());
+  QTest::mouseClick(Dlg->Open3DSceneButton(), Qt::LeftButton);
+  auto* view = dynamic_cast<TPerspectiveMLView*>(Dlg->View3D());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->IsShown());
+  TPerspectiveMLForm& f = *view->Form();
+  EXPECT_FALSE(f.Action("UndoAction")->isVisible());
+  EXPECT_TRUE(f.Action("ShowModulesAction")->isVisible());
+  EXPECT_FALSE(f.RightPanel()->isVisible());
+  // Its tool bars: the camera, the zoom, the rendering and the modules.
+  for (const char* a : {"ZoomInAction", "PanAction", "SwitchRenderModeAction", "ShowModulesAction"})
+    EXPECT_NE(ButtonOf(f, a), nullptr) << a;
+  for (const char* a : {"MoveObjectAction", "TopViewAction", "ZoomToFitAction"}) EXPECT_EQ(ButtonOf(f, a), nullptr) << a;
+  // Its picture as an SVG drawing: every module of the layout in its string's colour.
+  const QString svg = QDir(tarvik_testing::UiTestFolder(QStringLiteral("shading_editor_ml"))).filePath(QStringLiteral("plan.svg"));
+  ASSERT_TRUE(f.SavePicture(svg));
+  QFile drawn(svg);
+  ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));
+  const QByteArray text = drawn.readAll();
+  EXPECT_TRUE(text.contains(kSvgModulesDescription));
+  EXPECT_EQ(text.count("<polygon"), Layout().NModAttributed(0));
+  TPlanCapteurs* plane = Scene->EnIncid_PlanCapteurs();
+  const double tilt = plane->InclPlR + 0.05;
+  plane->InclPlR = tilt;
+  f.close();
+  EXPECT_FALSE(view->IsShown());
+  EXPECT_DOUBLE_EQ(plane->InclPlR, tilt);
+  Dlg->reject();
+  Dlg.reset();
+  TModuleLayoutForm::RegisteredView3DMaker() = former;
+}
+
+}  // namespace
+}  // namespace tarvik::ui
