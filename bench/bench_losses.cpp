@@ -4,6 +4,7 @@
 #include <string>
 
 #include "components/pv_module/pv_module.h"
+#include "plot/array/mismatch_draws.h"
 #include "project/losses/ageing.h"
 #include "project/losses/mismatch.h"
 #include "project/losses/spectral_correction.h"
@@ -46,6 +47,23 @@ void BM_MismatchDraw(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(m.GlobalPResult(false));
 }
 BENCHMARK(BM_MismatchDraw)->Unit(benchmark::kMicrosecond);
+
+// One press of the statistics window's button: 20 configurations of 1,000 modules (50 in series, 20 strings).
+void BM_MismatchStats20Draws(benchmark::State& state) {
+  TMismatch m(nullptr, 100);
+  m.SetPVModule(&DemoModule());
+  m.NSerieM = 50;
+  m.NParallM = 20;
+  m.InitPVModuleCurves();
+  m.ISCRMS = 0.03 * m.ISCEff;
+  m.VocRMS = 0.01 * m.VocEff;
+  TMismatchStats stats;
+  for (auto _ : state) {
+    AddMismatchDraws(m, stats, 20);
+    benchmark::DoNotOptimize(stats.AccumPLoss);
+  }
+}
+BENCHMARK(BM_MismatchStats20Draws)->Unit(benchmark::kMillisecond);
 
 void BM_AgeingEvolution(benchmark::State& state) {
   TAgeing a;

@@ -29,6 +29,13 @@
 #include "plot/engine/plot_axis.h"
 #include "ui/components/pump/pump_form.h"
 #include "ui/components/pvmodule/model_image.h"
+#include "components/pv_module/pv_module.h"
+#include "plot/array/mismatch_draws.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/losses/mismatch.h"
+#include "ui/framework/plot_form.h"
+#include "ui/losses/side_plot_form.h"
+#include "util/files/dos_str.h"
 
 namespace {
 
@@ -229,5 +236,38 @@ void BM_PumpCurveDragStep(benchmark::State& state) {
   dlg.reject();
 }
 BENCHMARK(BM_PumpCurveDragStep)->Unit(benchmark::kMillisecond);
+
+// The array tools' side window repainted after a step of its track bar: the owner's plot (one mismatch
+// configuration of 10 x 4 modules) drawn again at the window's size.
+void BM_SidePlotTrackBarRepaint(benchmark::State& state) {
+  BenchUiApp();
+  tarvik::ui::LoadEnvironment({});
+  tarvik::TPVModule module;
+  tarvik::TDOSStr file(std::string(TARVIK_BENCH_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan",
+                       tarvik::dosRead);
+  module.Read(file);
+  if (!module.IsValidModel()) module.SetFullModele();
+  tarvik::TMismatch m(nullptr, 100);
+  m.SetPVModule(&module);
+  m.NSerieM = 10;
+  m.NParallM = 4;
+  m.InitPVModuleCurves();
+  m.ISCRMS = 0.03 * m.ISCEff;
+  m.GlobalPResult(false);
+  tarvik::TCurveSetPlot plot(tarvik::MismatchResultContent(m), tarvik::tPlotMode::pmImage);
+  tarvik::ui::TSidePlotForm side(nullptr, &plot, 0, 0, 720, 540);
+  side.SidePlotTrackBar->setRange(0, 96);
+  side.SidePlotTrackBar->show();
+  side.show();
+  QApplication::processEvents();
+  int pos = 0;
+  for (auto _ : state) {
+    side.SidePlotTrackBar->setValue(++pos % 97);
+    side.StoreVariables();
+    const QImage image = side.View()->Render(side.View()->width(), side.View()->height());
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_SidePlotTrackBarRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -180,6 +180,9 @@ TEST_F(EditorOnDemoSheds, ZoneAndObjectMenusOfTheTrees) {
 // an observer distance of 25000 m brought to 20000 m and the camera with it.
 TEST_F(EditorOnDemoSheds, ToolPanelValuesTyped) {
   ClickRow(Form->ObjectsTree(), ObjectRow(0, 0));
+  // The move and rotate panel comes with the Move tool, checked as the user does.
+  Form->Action("MoveObjectAction")->trigger();
+  ASSERT_TRUE(Form->Action("MoveObjectAction")->isChecked());
   Form->RightPanel()->setCurrentIndex(1);
   for (const char* name : {"MoveRotateCP", "ObserverPositionCP"}) {
     TCategoryPanel* p = Form->ToolPanel(QString::fromLatin1(name));

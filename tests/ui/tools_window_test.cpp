@@ -1,5 +1,5 @@
 // The tools window from the Tools menu: its buttons in the words of "Texts.csv", a tool opened over the window when
-// its dialog is registered, and shown disabled while none is.
+// its dialog is registered.
 #include <QAction>
 #include <QMenuBar>
 #include <QPushButton>
@@ -32,15 +32,13 @@ TEST(ToolsWindow, ButtonsOpenTheRegisteredToolsOverTheWindow) {
         {TToolKind::ArrayBehaviour, "Electrical behaviour of PV arrays"}};
     for (const auto& [kind, caption] : captions) {
       EXPECT_EQ(aForm.ToolButton(kind)->text(), QString::fromUtf8(caption));
-      // The site folder's two tools and the meteo folder's monthly tool are registered with the home window; the
-      // array behaviour has no dialog yet.
-      EXPECT_EQ(aForm.ToolButton(kind)->isEnabled(), kind != TToolKind::ArrayBehaviour)
-          << caption;
+      // The site folder's two tools, the meteo folder's monthly tool and the array behaviour tool are registered
+      // with the home window.
+      EXPECT_TRUE(aForm.ToolButton(kind)->isEnabled()) << caption;
     }
     // The meteo folder's typical-year tool is registered with the home window too.
     EXPECT_EQ(aForm.ToolButton(TToolKind::TMYGeneration)->text(), QStringLiteral("TMY generation"));
     EXPECT_TRUE(aForm.ToolButton(TToolKind::TMYGeneration)->isEnabled());
-    QTest::mouseClick(aForm.ToolButton(TToolKind::ArrayBehaviour), Qt::LeftButton);  // disabled: nothing
     QTest::mouseClick(aForm.ToolButton(TToolKind::PlaneOrientation), Qt::LeftButton);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(openedOver, &aForm);

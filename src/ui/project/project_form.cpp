@@ -21,6 +21,7 @@
 #include "base/environment/init_var.h"
 #include "project/orientation/coll_plane.h"
 #include "project/system/system.h"
+#include "project/project/project.h"
 #include "project/variant/vcalcul.h"
 #include "site/horizon.h"
 #include "site/geo_site.h"
@@ -39,6 +40,7 @@
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/module_layout_form.h"
 #include "ui/project/results_form.h"
+#include "ui/report/report_options_form.h"
 #include "ui/site/horizon_form.h"
 #include "ui/meteo/meteo_file_form.h"
 #include "ui/site/site_form.h"
@@ -157,6 +159,9 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
     } else if (std::string_view(later) == "UiNearShadings") {
       b->setObjectName(QStringLiteral("nearShadings"));
       fNearShadingsBtn = b;
+    } else if (std::string_view(later) == "UiReport") {
+      b->setObjectName(QStringLiteral("reportButton"));
+      connect(b, &QPushButton::clicked, this, [this] { OnReport(); });
     } else {
       b->setEnabled(false);  // a later version's dialog
     }
@@ -441,6 +446,21 @@ void TProjectForm::OnDetailedLosses() {
   if (variant == nullptr || variant->GetMainArray() == nullptr || variant->Systeme == nullptr) return;
   TDetailedLossesForm dlg(this, *variant);
   if (dlg.Execute() == mrOk && dlg.OkChanged()) fSession.SetModified();
+  Refresh();
+}
+
+void TProjectForm::OnReport() {
+  TVCalcul* variant = fSession.Variant();
+  TProjet* project = fSession.Project();
+  if (variant == nullptr || project == nullptr) return;
+  const std::vector<std::string>& files = fSession.VariantFiles();
+  const int current = fSession.CurrentVariant();
+  const std::string variantFile =
+      current >= 0 && current < static_cast<int>(files.size()) ? files[static_cast<size_t>(current)] : std::string();
+  TReportOptionsSource source{project, std::filesystem::path(fSession.ProjectPath()).filename().string(),
+                              std::filesystem::path(variantFile).filename().string()};
+  TReportOptionsForm dlg(this, {&project->PrintSettings, variant, &project->Client, nullptr}, std::move(source));
+  if (dlg.Execute() == mrOk && dlg.ReportChanged()) fSession.SetModified();
   Refresh();
 }
 

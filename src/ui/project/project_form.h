@@ -1,8 +1,8 @@
 #pragma once
 // The dashboard of the open project: its variants (choose, copy, delete), the state of each input area of the
 // variant as a light, the check message before a run, the orientation dialog, the run under the progress window
-// and the results summary. The dialogs of the other input areas come with later versions: their buttons are
-// shown disabled.
+// and the results summary, the report options and the report. The dialogs of the other input areas come with later
+// versions: their buttons are shown disabled.
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +86,8 @@ class TProjectForm : public QWidget {
   void OnPlane();
   void OnHorizon();
   void OnDetailedLosses();
+  // The report options of the current variant, then its report in the preview.
+  void OnReport();
   void OnModuleLayout();
   // The near-shading scene of the variant in the 3D editor (all its options); OK marks the project changed.
   void OnNearShadings();

@@ -1,15 +1,20 @@
 // This folder's windows in the screenshot table (`tarvik --screenshot NAME FILE`): the report preview, opened as
-// the home window's View > Report preview opens it, on the report of the demo's site.
+// the home window's View > Report preview opens it, on the report of the demo's site; the report options of the
+// demo's variant.
 #include <memory>
+#include <utility>
 
 #include <QDir>
+#include <QTabWidget>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "report/document/print.h"
 #include "report/objects/object_print.h"
 #include "report/pdf/report_pdf.h"
+#include "project/project/project.h"
 #include "site/geo_site.h"
+#include "ui/report/report_options_form.h"
 #include "ui/report/report_preview_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/screenshot_table.h"
@@ -36,6 +41,18 @@ void AddReportScreenshots(TScreenshotTable& bTable) {
                       preview->close();
                       return ok;
                     }});
+  // The report options on their contents page and on the cover page.
+  for (const auto& [name, page] : {std::pair{"report_options", 1}, std::pair{"report_options_cover", 2}}) {
+    bTable.push_back({QString::fromLatin1(name), [page](TScreenshotEnv& env, const QString& file) {
+                        if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+                        TProjet& project = *env.Main.Session().Project();
+                        TReportOptionsForm dlg(&env.Main,
+                                               {&project.PrintSettings, env.Main.Session().Variant(), &project.Client, nullptr},
+                                               {&project, "Demo", "Demo"});
+                        dlg.Pages()->setCurrentIndex(page);
+                        return ScreenshotGrab(dlg, file);
+                      }});
+  }
 }
 
 }  // namespace tarvik::ui

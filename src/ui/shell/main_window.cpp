@@ -38,6 +38,7 @@
 #include "ui/meteo/meteo_conversion_form.h"
 #include "ui/meteo/meteo_import_form.h"
 #include "ui/meteo/meteo_mens_form.h"
+#include "ui/losses/array_behaviour_form.h"
 #include "ui/meteo/tmy_form.h"
 #include "base/environment/init_var.h"
 #include "base/objects/user_contact.h"
@@ -76,6 +77,7 @@ TMainWindow::TMainWindow(const QString& aAdminFolder)
   RegisterMeteoCompareTool();
   RegisterTMYTool();
   RegisterMeteoMensTool();
+  RegisterArrayBehaviourTool();
   // The one plot window and the one table window of the program, reused by every dialog that shows a plot or a
   // table; they go with this window.
   SetSharedPlotForm(new TPlotForm(this));

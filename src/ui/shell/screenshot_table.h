@@ -69,6 +69,7 @@ void AddGridSystemScreenshots(TScreenshotTable& bTable);
 void AddView3DScreenshots(TScreenshotTable& bTable);
 void AddLossesScreenshots(TScreenshotTable& bTable);
 void AddShadingEditorScreenshots(TScreenshotTable& bTable);
+void AddArrayToolsScreenshots(TScreenshotTable& bTable);
 
 // The whole table, in the order of the folders above.
 const TScreenshotTable& Screenshots();

@@ -47,6 +47,7 @@ const TScreenshotTable& Screenshots() {
     AddView3DScreenshots(t);
     AddLossesScreenshots(t);
     AddShadingEditorScreenshots(t);
+    AddArrayToolsScreenshots(t);
     return t;
   }();
   return table;

@@ -1,0 +1,104 @@
+#pragma once
+// The array behaviour tool: the electrical behaviour of PV arrays in chosen conditions. Its mismatch page spreads
+// the short-circuit current and open-circuit voltage of the cells of a module, or of the modules of an array, at
+// random, and shows the resulting I-V curve of one configuration or the loss statistics of many, in the plot
+// window. The tool works on its own copies (module, mismatch study) and changes nothing in the project.
+//
+// Opened from the tools window on the module list (all modules), or for the mismatch of a given array (its
+// module named, no choice of module).
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "plot/array/mismatch_draws.h"
+#include "ui/framework/form_anc.h"
+#include "ui/losses/array_behaviour_rules.h"
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QCheckBox;
+class QTabWidget;
+
+namespace tarvik {
+class TMainArray;
+class TMismatch;
+class TPVModule;
+class TCurveSetPlot;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TPlotForm;
+
+inline constexpr int kArrayBehaviourHelpTopic = 401;
+inline constexpr int kArrayMismatchHelpTopic = 403;
+
+// The tools window's opener of the tool (all pages, the module list).
+void RegisterArrayBehaviourTool();
+
+class TArrayCharactForm : public TFormAnc {
+ public:
+  // aOption 1: from the tools window; 2: the mismatch of aArray (not owned, read only).
+  TArrayCharactForm(QWidget* aParent, int aOption, const TMainArray* aArray = nullptr);
+  ~TArrayCharactForm() override;
+  static int Execute(QWidget* aParent, int aOption, const TMainArray* aArray = nullptr);
+
+  TMismatch& Mismatch() { return *fMismatch; }
+  const TMismatchStats& Stats() const { return fStats; }
+  // The module of the study (null until one is read).
+  const TPVModule* Module() const { return fModule.get(); }
+  int Option() const { return fOption; }
+
+  // "Show graph": one new configuration, its curves in the plot window; the window's recalculate button draws
+  // another. "Show histogram": the statistics cleared, 20 configurations, the window's button adds 20 more.
+  // Nothing happens while an entry is wrong.
+  void OnClickGraph();
+  void OnClickHisto();
+  // Chooses module row aRow of the module box, as the user does.
+  void ChooseModule(int aRow);
+
+  // How the plot window runs (modal by default); a test acts in it and closes it.
+  std::function<int(TPlotForm& aForm)> RunPlotWindow;
+
+  QTabWidget* Pages = nullptr;
+  QComboBox* MISPVModuleCBox = nullptr;
+  QLabel *MISPVModuleNameLabel = nullptr, *MISModuleWarningLabel = nullptr, *MIS_IscVLabel = nullptr,
+         *MIS_VocVLabel = nullptr, *UnitSerieLabel = nullptr;
+  QLineEdit *MIS_IrradEdit = nullptr, *MIS_CellTempEdit = nullptr, *NSerie2Edit = nullptr, *NParall2Edit = nullptr,
+            *MIS_ISCRMSEdit = nullptr, *MIS_IscPCEdit = nullptr, *MIS_VOCRMSEdit = nullptr, *MIS_VOCPCEdit = nullptr;
+  QRadioButton *CellsRadioB = nullptr, *ModulesRadioB = nullptr, *NormalRadioB = nullptr, *SquareRadioB = nullptr;
+  QCheckBox* SortedCheckB = nullptr;
+  QGroupBox* MISMismatchGroupB = nullptr;
+  QPushButton *GraphBtn = nullptr, *HistoBtn = nullptr;
+
+ protected:
+  void OnExecute() override;
+  void SetTextLanguage() override;
+
+ private:
+  void BuildMismatchPage(QWidget* aPage);
+  void FillModuleBox();
+  bool LoadModule(int aNo);
+  void OnVariableChanged();
+  // The labels and visibility that follow the values, then every binding shown.
+  void Refresh();
+  int ShowPlot(TCurveSetPlot& aPlot, const QString& aCaption, const std::function<void()>& aRecalculate,
+               const QString& aRecalcCaption);
+
+  int fOption = 1;
+  std::unique_ptr<TMismatch> fMismatch;
+  std::unique_ptr<TPVModule> fModule;
+  TMisKeptCounts fKept;
+  TMismatchStats fStats;
+  bool fCells = false;
+  int fModuleNo = 0;
+  QButtonGroup *fGroupButtons = nullptr, *fDistribButtons = nullptr;
+};
+
+}  // namespace tarvik::ui

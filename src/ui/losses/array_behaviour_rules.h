@@ -1,0 +1,35 @@
+#pragma once
+// What the array behaviour tool computes between its controls, without a window: the mismatch study's groups of
+// cells or modules, and its spread typed either as a value (RMS or half-width, in A or V) or as a share of the
+// unit's short-circuit current or open-circuit voltage, kept consistent whichever the user typed.
+#include <cstdint>
+
+namespace tarvik {
+class TMainArray;
+class TMismatch;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+// What the user touched last, as far as the spread cares.
+enum class TMisSender : uint8_t { msNone, msConditions, msGrouping, msIscRms, msIscPc, msVocRms, msVocPc, msOther };
+
+// The module counts kept while the cells of a module are studied.
+struct TMisKeptCounts {
+  int32_t NSerie = 6, NParall = 10;
+};
+
+// Cells or modules: to cells, the counts of modules are kept and the module's cells in series and in parallel
+// taken; back to modules, the kept counts come back. Nothing happens without a change.
+void MisSetGrouping(TMismatch& bStudy, bool aCells, TMisKeptCounts& bKept);
+
+// The unit's short-circuit current and open-circuit voltage at the study's conditions (a cell's for cells), then
+// the spread made consistent: a typed value gives the share, a typed share (or new conditions) the value. For
+// cells the voltage spread is none (a cell's voltage hardly differs). Without a valid module nothing changes.
+void MisUpdateSpread(TMismatch& bStudy, TMisSender aSender);
+
+// The study of an array: the module of its selected sub-array and its mean string (modules in series, strings);
+// false when the array has no sub-array with a module.
+bool MisTakeArray(TMismatch& bStudy, const TMainArray& aArray);
+
+}  // namespace tarvik::ui

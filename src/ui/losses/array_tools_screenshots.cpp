@@ -1,0 +1,43 @@
+// The array tools' windows in the screenshot table (`tarvik --screenshot NAME FILE`): the array behaviour tool
+// opened from the tools window on the module list, and its side window on a plot of the mismatch study.
+#include <memory>
+
+#include <QPushButton>
+#include <QString>
+
+#include "components/pv_module/pv_module.h"
+#include "plot/array/mismatch_draws.h"
+#include "plot/content/curve_set_plot.h"
+#include "project/losses/mismatch.h"
+#include "ui/losses/array_behaviour_form.h"
+#include "ui/losses/side_plot_form.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+void AddArrayToolsScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("array_behaviour"), [](TScreenshotEnv& env, const QString& file) {
+                      TArrayCharactForm dlg(&env.Main, 1);
+                      return ScreenshotGrab(dlg, file);
+                    }});
+  // One configuration of 10 modules in series and 4 strings with a 3 % current spread, beside the main window.
+  bTable.push_back({QStringLiteral("side_plot"), [](TScreenshotEnv& env, const QString& file) {
+                      TArrayCharactForm tool(&env.Main, 1);
+                      tool.show();
+                      TMismatch& m = tool.Mismatch();
+                      if (tool.Module() == nullptr) return false;
+                      m.SetPVModule(tool.Module());
+                      m.NSerieM = 10;
+                      m.NParallM = 4;
+                      m.InitPVModuleCurves();
+                      m.ISCRMS = 0.03 * m.ISCEff;
+                      m.GlobalPResult(false);
+                      TCurveSetPlot plot(MismatchResultContent(m), tPlotMode::pmImage);
+                      TSidePlotForm side(&env.Main, &plot, 0, 0, 720, 540);
+                      side.PlotIVModeBtn->show();
+                      return ScreenshotGrab(side, file);
+                    }});
+}
+
+}  // namespace tarvik::ui

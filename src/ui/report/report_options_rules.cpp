@@ -1,0 +1,188 @@
+#include "ui/report/report_options_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "base/objects/contact.h"
+#include "project/project/print_settings.h"
+#include "project/project/project.h"
+#include "report/document/print.h"
+#include "report/variant/variant_print.h"
+#include "report/variant/variant_report_inputs.h"
+#include "simulation/engine/simulation.h"
+#include "simulation/engine/variant_run.h"
+#include "simulation/engine/variant_source.h"
+#include "project/variant/vcalcul.h"
+#include "simulation/output/simul_plot.h"
+#include "simulation/output/simul_plot_store.h"
+#include "simvars/var_ident.h"
+
+namespace tarvik::ui {
+
+namespace {
+
+std::array<TVarIdent*, 4> TableColumnsOf(TVCalcul& v) { return {&v.TableCol_7, &v.TableCol_8, &v.TableCol_9, &v.TableCol_10}; }
+
+std::vector<TReportPlotEntry> PlotsOf(TVCalcul& v) {
+  std::vector<TReportPlotEntry> out;
+  TSimulPlotSet set;
+  if (v.SimulPlots.Lines.empty()) return out;
+  ReadSimulPlotsBlock(v.SimulPlots, set, &v);
+  for (const auto& p : set.Plots) out.push_back({p->Comment, p->ShowOnReport});
+  return out;
+}
+
+// The plots of the variant in the order and with the flags of aPlots (matched by title; a plot the list does not
+// name keeps its place at the end). The block is written back at the indentation it was read at.
+void WritePlots(TVCalcul& v, const std::vector<TReportPlotEntry>& aPlots) {
+  TSimulPlotSet set;
+  if (!ReadSimulPlotsBlock(v.SimulPlots, set, &v).HasNoFatalError() || set.Plots.empty()) return;
+  std::vector<std::unique_ptr<TSimulPlot>> ordered;
+  for (const TReportPlotEntry& e : aPlots) {
+    const auto at = std::find_if(set.Plots.begin(), set.Plots.end(), [&](const auto& p) { return p && p->Comment == e.Title; });
+    if (at == set.Plots.end()) continue;
+    (*at)->ShowOnReport = e.ShowOnReport;
+    ordered.push_back(std::move(*at));
+  }
+  for (auto& p : set.Plots)
+    if (p) ordered.push_back(std::move(p));
+  set.Plots = std::move(ordered);
+  const std::string& first = v.SimulPlots.Lines.front();
+  const int indent = static_cast<int>(first.find_first_not_of(' ') == std::string::npos ? 0 : first.find_first_not_of(' '));
+  WriteSimulPlotsBlock(set, v.SimulPlots, indent);
+}
+
+}  // namespace
+
+std::string DefaultKindText(const TVCalcul& aVariant) { return TVCalcul::SystemKindLibStr(aVariant.GetSystemKind()); }
+
+std::string NotesText(const std::vector<std::string>& aLines) {
+  std::string s;
+  for (size_t i = 0; i < aLines.size(); ++i) {
+    if (i > 0) s += '\n';
+    s += aLines[i];
+  }
+  return s;
+}
+
+std::vector<std::string> NotesLines(const std::string& aText) {
+  std::vector<std::string> out;
+  if (aText.empty()) return out;
+  size_t start = 0;
+  while (true) {
+    const size_t end = aText.find('\n', start);
+    out.push_back(aText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+TReportOptionsState ReportOptionsStateOf(const TReportOptionsTarget& t) {
+  TReportOptionsState s;
+  if (t.Settings != nullptr) s.Settings.CopyInst(*t.Settings);
+  if (t.Client != nullptr) s.Client.CopyInst(*t.Client);
+  if (t.User != nullptr) s.User.CopyInst(*t.User);
+  if (TVCalcul* v = t.Variant) {
+    s.KindText = v->SystemKindString;
+    s.KindCustom = v->SystemKindCustom;
+    s.CoverVariantName = v->CoverPageVCNameText;
+    const auto cols = TableColumnsOf(*v);
+    for (size_t i = 0; i < cols.size(); ++i) s.TableColumns[i] = std::string(VarIdentName(*cols[i]));
+    s.CorrectedPRPlot = v->PRCorrTemp;
+    s.Notes = NotesText(v->UserTextNotebook);
+    s.Plots = PlotsOf(*v);
+  }
+  return s;
+}
+
+bool ApplyReportOptions(const TReportOptionsState& e, const TReportOptionsState& w, const TReportOptionsTarget& t) {
+  bool changed = false;
+  if (t.Settings != nullptr && !w.Settings.IsEqual(&e.Settings)) {
+    t.Settings->CopyInst(w.Settings);
+    changed = true;
+  }
+  if (t.Client != nullptr && w.Client.IsEqual(e.Client) != 0) {
+    t.Client->CopyInst(w.Client);
+    changed = changed || w.Settings.PrintClient;
+  }
+  TVCalcul* v = t.Variant;
+  if (v == nullptr) return changed;
+  // The kind text is written only when the user made it their own: the default one shown follows the kind.
+  if (w.KindCustom != e.KindCustom || (w.KindCustom && w.KindText != e.KindText)) {
+    v->SystemKindCustom = w.KindCustom;
+    if (w.KindCustom) v->SystemKindString = w.KindText;
+    changed = true;
+  }
+  if (w.CoverVariantName != e.CoverVariantName) {
+    v->CoverPageVCNameText = w.CoverVariantName;
+    changed = true;
+  }
+  const auto cols = TableColumnsOf(*v);
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (w.TableColumns[i] != e.TableColumns[i]) {
+      *cols[i] = VarIdentFromName(w.TableColumns[i]);
+      changed = true;
+    }
+  if (w.CorrectedPRPlot != e.CorrectedPRPlot) {
+    v->PRCorrTemp = w.CorrectedPRPlot;
+    changed = true;
+  }
+  if (w.Notes != e.Notes) {
+    v->UserTextNotebook = NotesLines(w.Notes);
+    changed = true;
+  }
+  if (w.Plots != e.Plots) {
+    WritePlots(*v, w.Plots);
+    changed = true;
+  }
+  return changed;
+}
+
+struct TVariantReportDocument::TParts {
+  std::unique_ptr<TVCalcul> Variant;  // the run's own copy: the report's run changes nothing of the user's variant
+  TVariantRunSource Source;
+  TSimulPlotSet Plots;
+  std::unique_ptr<TVariantRun> Run;
+  std::unique_ptr<TVariantPrintInputs> Inputs;
+  std::unique_ptr<TVariantPrint> Report;
+  std::unique_ptr<TPrint> Print;
+};
+
+TVariantReportDocument::TVariantReportDocument() = default;
+TVariantReportDocument::~TVariantReportDocument() = default;
+
+TPrint* TVariantReportDocument::Print() const { return fParts ? fParts->Print.get() : nullptr; }
+
+std::string TVariantReportDocument::Make(const TVCalcul& aVariant, const TProjet* aProject, const std::string& aProjectName,
+                                         const std::string& aVariantName) {
+  fParts.reset();
+  auto parts = std::make_unique<TParts>();
+  parts->Variant = std::make_unique<TVCalcul>(aVariant.Projet);
+  parts->Variant->CopyInst(aVariant);
+  TVCalcul& v = *parts->Variant;
+  const tErrorRec rec = PrepareVariantRun(v, parts->Source);
+  if (!rec.HasNoFatalError() || parts->Source.Objects.VarList == nullptr)
+    return "the variant cannot be simulated: " + rec.EMessage;
+  // The variant's own plots go to the page of predefined graphs; one that cannot be read is left out.
+  ReadSimulPlotsBlock(v.SimulPlots, parts->Plots, &v);
+  parts->Source.Objects.Plots = &parts->Plots;
+  parts->Source.Objects.PlotsParent = &v;
+  parts->Run = std::make_unique<TVariantRun>(parts->Source.Objects);
+  TSimulation sim(*parts->Run);
+  sim.ExecSimulation();
+  if (!parts->Run->ErrorList().HasNoFatalError() || sim.HoursSimulated() == 0)
+    return "the variant was not simulated";
+  parts->Inputs = std::make_unique<TVariantPrintInputs>(
+      VariantPrintInputsOf(v, parts->Source.Objects, *parts->Source.Objects.VarList, aProject, aProjectName));
+  parts->Report = std::make_unique<TVariantPrint>(*parts->Inputs);
+  parts->Print = std::make_unique<TPrint>(aVariantName, aVariantName);
+  parts->Print->ProjectName = aProjectName;
+  parts->Print->VariantName = v.Comment.empty() ? aVariantName : v.Comment;
+  InitVariantPrint(*parts->Print, *parts->Report, *parts->Inputs, aProject ? &aProject->PrintSettings : nullptr);
+  fParts = std::move(parts);
+  return {};
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,63 @@
+#pragma once
+// What the report options dialog reads and writes, without its window: the state it edits taken from the project's
+// report settings, the project's client, the user's contact and the variant; and that state written back on OK,
+// field by field and only where it differs from what the dialog opened on, so that an OK without a change writes
+// nothing (a default kind text shown for a variant whose kind is not custom stays a default, never stored).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "report/preview/report_options_model.h"
+
+namespace tarvik {
+class TVCalcul;
+class TPrintSettings;
+class TClient;
+class TPrint;
+class TProjet;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+// The objects the dialog edits; Variant and Client may be null (a report without a variant, a project without a
+// client).
+struct TReportOptionsTarget {
+  TPrintSettings* Settings = nullptr;
+  TVCalcul* Variant = nullptr;
+  TClient* Client = nullptr;
+  const TClient* User = nullptr;
+};
+
+TReportOptionsState ReportOptionsStateOf(const TReportOptionsTarget& aTarget);
+
+// The kind text shown for a variant whose kind is not custom: the label of its system kind.
+std::string DefaultKindText(const TVCalcul& aVariant);
+
+// The variant's notes as one text (a line feed between lines) and back.
+std::string NotesText(const std::vector<std::string>& aLines);
+std::vector<std::string> NotesLines(const std::string& aText);
+
+// Writes into the target what the dialog changed (aEntry: the state at opening, aWork: the state on OK); answers
+// whether the report is to be made again.
+bool ApplyReportOptions(const TReportOptionsState& aEntry, const TReportOptionsState& aWork,
+                        const TReportOptionsTarget& bTarget);
+
+// The variant's report as the preview shows it after OK: a copy of the variant simulated in memory (the variant and
+// its files stay as they are), its report laid out with the project's report settings. What the report reads lives here as long as the
+// document.
+class TVariantReportDocument {
+ public:
+  TVariantReportDocument();
+  ~TVariantReportDocument();
+  // aProjectName names the project on the report. Answers why no document was made (the variant cannot be
+  // simulated, the run failed), empty when it was.
+  std::string Make(const TVCalcul& aVariant, const TProjet* aProject, const std::string& aProjectName,
+                 const std::string& aVariantName);
+  TPrint* Print() const;
+
+ private:
+  struct TParts;
+  std::unique_ptr<TParts> fParts;
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,140 @@
+#include "plot/array/mismatch_draws.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+#include "components/pv_module/pv_module.h"
+#include "project/losses/mismatch.h"
+#include "util/files/dos_str.h"
+
+namespace tarvik {
+namespace {
+
+const TPVModule& DemoModule() {
+  static TPVModule* m = [] {
+    auto* mod = new TPVModule();
+    TDOSStr s(std::string(TARVIK_SOURCE_DATA_DIR) + "/DataRO/Demo/PVModules/Tarvik_TarvikDemo400M.pan", dosRead);
+    mod->Read(s);
+    if (!mod->IsValidModel()) mod->SetFullModele();
+    return mod;
+  }();
+  return *m;
+}
+
+// 10 modules in series, 4 strings, an Isc spread of aIscPc % and a Voc spread of aVocPc %.
+void SetUpStudy(TMismatch& m, double aIscPc, double aVocPc, uint64_t aSeed = 7) {
+  m.SetPVModule(&DemoModule());
+  m.NSerieM = 10;
+  m.NParallM = 4;
+  m.Seed = aSeed;
+  m.Reseed();
+  m.InitPVModuleCurves();
+  m.ISCRMS = aIscPc / 100 * m.ISCEff;
+  m.VocRMS = aVocPc / 100 * m.VocEff;
+}
+
+int Sum(const std::array<int, TMismatchStats::kBins>& a) { return std::accumulate(a.begin(), a.end(), 0); }
+
+TEST(MismatchDraws, IdenticalModulesPutEveryDrawInTheFirstBin) {
+  TMismatch m(nullptr, 50);
+  SetUpStudy(m, 0, 0);
+  TMismatchStats st;
+  AddMismatchDraws(m, st, 20);
+  EXPECT_EQ(st.Draws, 20);
+  EXPECT_EQ(st.PLossBins[0], 20);
+  EXPECT_EQ(st.ILossBins[0], 20) << st.MeanILoss();
+  EXPECT_NEAR(st.MeanPLoss(), 0, 0.5);
+  // Without spread the text column names no spread, and the resultant MPP is the nominal one.
+  const TCurveSetContent c = MismatchResultContent(m);
+  for (const std::string& line : c.ColumnLines) EXPECT_EQ(line.find(" = 0.00"), std::string::npos) << line;
+  ASSERT_GE(c.Marks.size(), 2u);
+  EXPECT_NEAR(c.Marks[1].At.X * c.Marks[1].At.Y, c.Marks[0].At.X * c.Marks[0].At.Y,
+              0.005 * c.Marks[0].At.X * c.Marks[0].At.Y);
+}
+
+TEST(MismatchDraws, EachCallAddsItsDrawsAndASeedRepeatsThem) {
+  TMismatch a(nullptr, 50), b(nullptr, 50);
+  SetUpStudy(a, 5, 2);
+  SetUpStudy(b, 5, 2);
+  TMismatchStats sa, sb;
+  AddMismatchDraws(a, sa, 20);
+  // Drawing the statistics draws nothing more.
+  (void)MismatchHistoContent(a, sa);
+  (void)MismatchResultContent(a);
+  EXPECT_EQ(sa.Draws, 20);
+  AddMismatchDraws(a, sa, 20);
+  EXPECT_EQ(sa.Draws, 40);
+  AddMismatchDraws(b, sb, 40);
+  EXPECT_EQ(sb.PLossBins, sa.PLossBins);
+  EXPECT_DOUBLE_EQ(sb.AccumPLoss, sa.AccumPLoss);
+  // A 5 % current spread costs power on every draw; the loss stays within the bars.
+  EXPECT_GT(sa.MeanPLoss(), 0.05);
+  EXPECT_LT(sa.MeanPLoss(), 6);
+  EXPECT_GE(Sum(sa.PLossBins), 30);
+  // Another seed gives other draws.
+  TMismatch c(nullptr, 50);
+  SetUpStudy(c, 5, 2, 8);
+  TMismatchStats sc;
+  AddMismatchDraws(c, sc, 40);
+  EXPECT_NE(sc.AccumPLoss, sa.AccumPLoss);
+}
+
+TEST(MismatchDraws, LossesOutsideTheBarsStillCount) {
+  TMismatch m(nullptr, 50);
+  SetUpStudy(m, 40, 0);
+  TMismatchStats st;
+  AddMismatchDraws(m, st, 20);
+  EXPECT_EQ(st.Draws, 20);
+  EXPECT_GT(st.MeanPLoss(), 6);
+  EXPECT_LT(Sum(st.PLossBins), 20);
+  // The bars' scale covers the largest bar.
+  const TCurveSetContent h = MismatchHistoContent(m, st);
+  ASSERT_EQ(h.Channels.size(), 2u);
+  EXPECT_EQ(h.Channels[0].Points.size(), static_cast<size_t>(TMismatchStats::kBins + 1));
+  EXPECT_DOUBLE_EQ(h.AxisX.ValMax, 6.0);
+}
+
+TEST(MismatchDraws, LossesAgainstIdenticalUnitsAtOneVoltage) {
+  // Unit: a straight I-V line from 10 A at 0 V to 0 A at 50 V, MPP 25 V x 5 A. Two in series: 250 W nominal, and
+  // at 90 % of 50 V (45 V) two identical units give 5.5 A.
+  TMismatch m(nullptr, 50);
+  m.NSerieM = 2;
+  m.NParallM = 1;
+  m.VMaxMod = 25;
+  m.IMaxMod = 5;
+  m.CaractI_VPann = {{0, 50}, {10, 0}};
+  // The array drawn: 9.5 A at 0 V down to 0 A at 100 V gives 5.225 A at 45 V; its MPP 237.5 W.
+  m.CaractChamp = {{0, 100}, {9.5, 0}};
+  m.PMaxRes = 237.5;
+  TMismatchLoss l = MismatchLosses(m);
+  EXPECT_NEAR(l.PNom, 250, 1e-9);
+  EXPECT_NEAR(l.V90, 45, 1e-9);
+  EXPECT_NEAR(l.PLossPc, 5, 1e-9);
+  EXPECT_NEAR(l.ILossPc, 5, 1e-9);
+  // Nothing nominal: divided by 0.1, never by 0.
+  TMismatch empty(nullptr, 50);
+  l = MismatchLosses(empty);
+  EXPECT_EQ(l.PLossPc, 0);
+  EXPECT_EQ(l.ILossPc, 0);
+}
+
+TEST(MismatchDraws, EnvelopesAreTwoRmsForNormalAndTheHalfWidthForSquare) {
+  TMismatch m(nullptr, 50);
+  SetUpStudy(m, 5, 0);
+  m.GlobalPResult(false);
+  for (const uint8_t kind : {uint8_t{1}, uint8_t{2}}) {
+    m.DistribType = kind;
+    const TCurveSetContent c = MismatchResultContent(m);
+    const double k = kind == 1 ? 2 : 1;
+    ASSERT_EQ(c.Channels.size(), 4u);
+    // At 0 V (the second point of the unit curve is near it) the envelopes stand at (1 +- k x 5 %) of the mean.
+    const double mean = c.Channels[1].Points[0].Y;
+    EXPECT_NEAR(c.Channels[2].Points[0].Y, mean * (1 + k * 0.05), 1e-9);
+    EXPECT_NEAR(c.Channels[3].Points[0].Y, mean * (1 - k * 0.05), 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace tarvik
