@@ -35,6 +35,7 @@
 #include "ui/gridsystem/grid_storage_form.h"
 #include "util/core/log.h"
 #include "ui/gridsystem/summary_form.h"
+#include "ui/losses/detailed_losses_form.h"
 #include "ui/project/orientation_form.h"
 #include "project/modulelayout/module_layout.h"
 #include "ui/modulelayout/module_layout_form.h"
@@ -152,7 +153,10 @@ TProjectForm::TProjectForm(QWidget* aParent, TProjectSession& aSession) : QWidge
   ++col;
   for (const char* later : {"UiDetailedLosses", "UiNearShadings", "UiReport"}) {
     auto* b = captioned(new QPushButton(inputs), later);
-    if (std::string_view(later) == "UiNearShadings") {
+    if (std::string_view(later) == "UiDetailedLosses") {
+      b->setObjectName(QStringLiteral("detailedLosses"));
+      connect(b, &QPushButton::clicked, this, [this] { OnDetailedLosses(); });
+    } else if (std::string_view(later) == "UiNearShadings") {
       b->setObjectName(QStringLiteral("nearShadings"));
       fNearShadingsBtn = b;
     } else if (std::string_view(later) == "UiReport") {
@@ -434,6 +438,14 @@ void TProjectForm::OnPlane() {
   if (plane == nullptr) return;
   TOrientationForm dlg(this, kOrientCallVariant, fSession.Variant(), *plane);
   if (dlg.Execute() == mrOk && dlg.Changed()) fSession.SetModified();
+  Refresh();
+}
+
+void TProjectForm::OnDetailedLosses() {
+  TVCalcul* variant = fSession.Variant();
+  if (variant == nullptr || variant->GetMainArray() == nullptr || variant->Systeme == nullptr) return;
+  TDetailedLossesForm dlg(this, *variant);
+  if (dlg.Execute() == mrOk && dlg.OkChanged()) fSession.SetModified();
   Refresh();
 }
 

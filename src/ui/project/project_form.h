@@ -85,6 +85,7 @@ class TProjectForm : public QWidget {
   void OnDelete();
   void OnPlane();
   void OnHorizon();
+  void OnDetailedLosses();
   // The report options of the current variant, then its report in the preview.
   void OnReport();
   void OnModuleLayout();

@@ -67,6 +67,7 @@ void AddModuleLayoutScreenshots(TScreenshotTable& bTable);
 void AddUserNeedsScreenshots(TScreenshotTable& bTable);
 void AddGridSystemScreenshots(TScreenshotTable& bTable);
 void AddView3DScreenshots(TScreenshotTable& bTable);
+void AddLossesScreenshots(TScreenshotTable& bTable);
 void AddShadingEditorScreenshots(TScreenshotTable& bTable);
 void AddArrayToolsScreenshots(TScreenshotTable& bTable);
 void AddOhmicScreenshots(TScreenshotTable& bTable);

@@ -45,6 +45,7 @@ const TScreenshotTable& Screenshots() {
     AddUserNeedsScreenshots(t);
     AddGridSystemScreenshots(t);
     AddView3DScreenshots(t);
+    AddLossesScreenshots(t);
     AddShadingEditorScreenshots(t);
     AddArrayToolsScreenshots(t);
     AddOhmicScreenshots(t);

@@ -1,0 +1,769 @@
+#include "ui/losses/detailed_losses_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "components/pv_module/iam.h"
+#include "meteo/meteo.h"
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/losses/ageing.h"
+#include "project/losses/spectral_correction.h"
+#include "project/system/system.h"
+#include "project/variant/vcalcul.h"
+#include "ui/components/pvmodule/iam_tool_form.h"
+#include "ui/framework/enum_combo.h"
+#include "ui/framework/transfer_control.h"
+#include "ui/framework/transfer_controller.h"
+#include "ui/framework/ui_text.h"
+#include "ui/gridsystem/summary_form.h"
+#include "ui/shell/save_object_form.h"
+
+namespace tarvik::ui {
+
+namespace {
+// The page tabs' caption keys, in the order of tLossPage.
+constexpr const char* kPageKeys[lpCount] = {"ThermalParameter", "OhmicLosses", "ModuleQualityMismatch",
+                                            "SoilingLoss",      "IAMLosses",   "AuxiliariesPage",
+                                            "Ageing",           "Unavailability", "LightSoaking",
+                                            "SpectralCorrectionPage"};
+// The banner of each whole-system page (none on the IAM page: it keeps its text).
+constexpr const char* kBannerKeys[lpCount] = {"ThermalParamsDefForWholeSystem",
+                                              "OhmicParamsDefForWholeSystem",
+                                              "ModuleParamsDefForWholeSystem",
+                                              "SoilingParamsDefForWholeSystem",
+                                              nullptr,
+                                              "AuxiliariesParamsDefForWholeSystem",
+                                              "AgeingParamsDefForWholeSystem",
+                                              "UnavailabilityParamsDefForWholeSystem",
+                                              "LightSoakingParamsDefForWholeSystem",
+                                              "SpectralCorrParamsDefForWholeSystem"};
+constexpr int kPageMountBits[4] = {ma_bits::kMountFree, ma_bits::kMountSemi, ma_bits::kMountInsulated,
+                               ma_bits::kMountDomes};
+
+TSysteme& SystemOf(TVCalcul& aVariant) { return *aVariant.Systeme; }
+
+// A meteo file of the variant records the array temperature.
+bool HasMeasuredArrayTemp(TVCalcul& aVariant) {
+  if (const TMeteo* m = aVariant.MeteoSimul.get(); m != nullptr && m->GetMetOption(meoTempArrayMeasured)) return true;
+  const TMeteo* p = aVariant.GetMeteoPrj();
+  return p != nullptr && p->GetMetOption(meoTempArrayMeasured);
+}
+}  // namespace
+
+TDetailedLossesForm::TDetailedLossesForm(QWidget* aParent, TVCalcul& bVariant, TAgeing* aToolAgeing)
+    : TFormAnc(aParent, QStringLiteral("DetailedLossesForm")),
+      fVariant(bVariant),
+      fArray(*bVariant.GetMainArray()),
+      fSystem(SystemOf(bVariant)),
+      fToolAgeing(aToolAgeing),
+      fSpareAgeing(std::make_unique<TAgeing>()) {
+  setObjectName(QStringLiteral("DetailedLossesForm"));
+  SetHelpScreen(kDetailedLossesHelpTopic);
+  SetCaption(this, "PVFieldDetailedLosses");
+  fArray.EnsureFirstSubArray();
+  fArray.SelectSubArray(1);
+  BuildFrame();
+  resize(940, 600);
+  KeepWholeCopy(fArray);
+  fSystemCopy = &KeepWholeCopy(fSystem);
+}
+
+TDetailedLossesForm::~TDetailedLossesForm() = default;
+
+TSubArray* TDetailedLossesForm::Sub() const { return fArray.SubArrayEff(); }
+
+TAgeing& TDetailedLossesForm::Ag() const {
+  if (fToolAgeing != nullptr) return *fToolAgeing;
+  if (auto* a = dynamic_cast<TAgeing*>(fArray.Ageing.get())) return *a;
+  return *fSpareAgeing;  // after a Cancel took the created model away: nothing the user sees
+}
+
+void TDetailedLossesForm::BuildFrame() {
+  auto* layout = new QVBoxLayout(this);
+  fSubPanel = new QWidget(this);
+  fSubPanel->setObjectName(QStringLiteral("SubsystemsPanel"));
+  auto* subRow = new QHBoxLayout(fSubPanel);
+  subRow->setContentsMargins(4, 2, 4, 2);
+  auto* subLabel = new QLabel(fSubPanel);
+  SetCaption(subLabel, "ConcernedSubArray");
+  fSubArrays = new QComboBox(fSubPanel);
+  fSubArrays->setObjectName(QStringLiteral("SubSystemsComboB"));
+  subLabel->setBuddy(fSubArrays);
+  subRow->addWidget(subLabel);
+  subRow->addWidget(fSubArrays, 1);
+  layout->addWidget(fSubPanel);
+  fBanner = new QLabel(this);
+  fBanner->setObjectName(QStringLiteral("SystemLossLabel"));
+  fBanner->setAutoFillBackground(true);
+  fBanner->setStyleSheet(QStringLiteral("background-color: #DEE8F8; padding: 3px;"));
+  fSubPanel->setStyleSheet(QStringLiteral("#SubsystemsPanel { background-color: #DEE8F8; }"));
+  layout->addWidget(fBanner);
+
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("PageControl"));
+  fPage[lpThermal] = BuildThermal();
+  auto* ohmic = new QLabel(this);
+  ohmic->setObjectName(QStringLiteral("OhmicPagePending"));
+  ohmic->setWordWrap(true);
+  SetCaption(ohmic, "OhmicPageLater");
+  fPage[lpOhmic] = ohmic;
+  fPage[lpModule] = BuildModule();
+  fPage[lpSoiling] = BuildSoiling();
+  fPage[lpIAM] = BuildIAM();
+  fPage[lpAuxiliaries] = BuildAuxiliaries();
+  fPage[lpAgeing] = BuildAgeing();
+  fPage[lpUnavailability] = BuildUnavailability();
+  fPage[lpLightSoaking] = BuildLightSoaking();
+  fPage[lpSpectral] = BuildSpectral();
+  for (int p = 0; p < lpCount; ++p) {
+    fPages->addTab(fPage[p], QString());
+    SetTabCaption(fPages, p, kPageKeys[p]);
+  }
+  fPages->setTabEnabled(lpOhmic, false);  // until the wiring pages are handed in
+  WatchPageControl(fPages);
+  layout->addWidget(fPages, 1);
+
+  AddButtonRow(layout, brOKCancel | brHelp);
+  fOverview = ButtonRow()->AddButton(QStringLiteral("SystemOverviewBtn"), "SystemOverview",
+                                     [this] { TSummaryForm::ShowSummary(parentWidget()); });  // the dashboard's companion
+  connect(fSubArrays, &QComboBox::activated, this, [this](int i) { OnChangeSubArray(i); });
+  connect(fPages, &QTabWidget::currentChanged, this, [this] {
+    const int p = ActivePage();
+    SetHelpScreen(p >= 0 && p < lpCount ? kLossPageHelpTopics[p] : kDetailedLossesHelpTopic);
+    RefreshPanels();
+  });
+}
+
+void TDetailedLossesForm::SetOhmicPage(QWidget* aPage) {
+  if (aPage == nullptr) return;
+  const int at = lpOhmic;
+  QWidget* old = fPage[lpOhmic];
+  fPages->removeTab(at);
+  fPages->insertTab(at, aPage, QString());
+  SetTabCaption(fPages, at, kPageKeys[lpOhmic]);
+  fPages->setTabEnabled(at, true);
+  fPage[lpOhmic] = aPage;
+  if (old != nullptr) old->deleteLater();
+}
+
+void TDetailedLossesForm::ShowPage(tLossPage aPage) { fPages->setCurrentWidget(fPage[aPage]); }
+
+tLossPage TDetailedLossesForm::ActivePage() const {
+  for (int p = 0; p < lpCount; ++p)
+    if (fPages->currentWidget() == fPage[p]) return static_cast<tLossPage>(p);
+  return lpThermal;
+}
+
+// ---- Pages ----
+
+QWidget* TDetailedLossesForm::BuildThermal() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("ThermalTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* info = new QLabel(page);
+  info->setWordWrap(true);
+  SetCaption(info, "YouCanDefineThermal");
+  v->addWidget(info);
+  auto* group = new QGroupBox(page);
+  group->setObjectName(QStringLiteral("ThermalLossGroupB"));
+  SetCaption(group, "FieldThermalLossFactor");
+  auto* g = new QGridLayout(group);
+  fUc = AddEditRow(g, 0, "ConstantLossFactorUc", TRowUnit::Text(QStringLiteral("W/m²K")), "ThermalUcFactEdit", 6);
+  fUv = AddEditRow(g, 1, "WindLossFactorUv", TRowUnit::Text(QStringLiteral("W/m²K / m/s")), "ThermalUvFactEdit", 6);
+  auto* mountCaption = new QLabel(group);
+  SetCaption(mountCaption, "DefaultValueMounting");
+  g->addWidget(mountCaption, 2, 0, 1, 3);
+  const char* mountKeys[4] = {"FreeMountedModules", "SemiIntegratedAirDuct", "IntegrationFullyInsul", "DomesMounting"};
+  const char* mountNames[4] = {"ThermalUCNom1CheckB", "ThermalUCNom2CheckB", "ThermalUCNom3CheckB",
+                               "ThermalUCNom4CheckB"};
+  for (int i = 0; i < 4; ++i) {
+    fMount[i] = new QCheckBox(group);
+    fMount[i]->setObjectName(QString::fromLatin1(mountNames[i]));
+    SetCaption(fMount[i], mountKeys[i]);
+    g->addWidget(fMount[i], 3 + i, 0, 1, 3);
+  }
+  v->addWidget(group);
+  auto* noct = new QGroupBox(page);
+  SetCaption(noct, "NOCTequivFactor");
+  auto* ng = new QGridLayout(noct);
+  fNOCTEdit = AddEditRow(ng, 0, "NOCTCcoefficient", TRowUnit::Text(QStringLiteral("°C")), "NoctCoeffEdit", 6);
+  fNOCTEdit->setEnabled(false);  // derived, never typed
+  fNOCTOpen = new QRadioButton(noct);
+  fNOCTOpen->setObjectName(QStringLiteral("NOCTOpenCircuitRadioB"));
+  SetCaption(fNOCTOpen, "OpenCircuitAtVoc");
+  fNOCTLoaded = new QRadioButton(noct);
+  fNOCTLoaded->setObjectName(QStringLiteral("NOCTLoadedRadioB"));
+  SetCaption(fNOCTLoaded, "LoadedAtPmpp");
+  ng->addWidget(fNOCTOpen, 1, 0, 1, 3);
+  ng->addWidget(fNOCTLoaded, 2, 0, 1, 3);
+  v->addWidget(noct);
+  fTempMeasured = new QCheckBox(page);
+  fTempMeasured->setObjectName(QStringLiteral("TArrayMeasuredCheckB"));
+  SetCaption(fTempMeasured, "UseMeasuredTemp");
+  v->addWidget(fTempMeasured);
+  v->addStretch(1);
+  return page;
+}
+
+QWidget* TDetailedLossesForm::BuildModule() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("MismatchTab"));
+  auto* g = new QGridLayout(page);
+  auto box = [&](int aRow, const char* aName) {
+    auto* b = new QCheckBox(page);
+    b->setObjectName(QString::fromLatin1(aName));
+    SetCaption(b, "DefaultBox");
+    g->addWidget(b, aRow, 3);
+    return b;
+  };
+  fQuality = AddEditRow(g, 0, "ModuleQualityLoss", TRowUnit::Text(QStringLiteral("%")), "ModQualityEdit", 6);
+  fQualityDef = box(0, "ModQualityCheckB");
+  fLID = AddEditRow(g, 1, "LIDLossFactor", TRowUnit::Text(QStringLiteral("%")), "LIDFactorEdit", 6);
+  fLIDDef = box(1, "LIDFactorCheckB");
+  fMismMPP = AddEditRow(g, 2, "ModuleMismatchLoss", TRowUnit::Text(QStringLiteral("%")), "MismMPPEdit", 6);
+  fMismMPPDef = box(2, "MismMPPCheckB");
+  fStringMism = AddEditRow(g, 3, "StringMismatchLoss", TRowUnit::Text(QStringLiteral("%")), "StringMismEdit", 6);
+  fStringMismDef = box(3, "StringMismCheckB");
+  g->setRowStretch(4, 1);
+  g->setColumnStretch(4, 1);
+  return page;
+}
+
+QWidget* TDetailedLossesForm::BuildSoiling() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("SoilingTab"));
+  auto* g = new QGridLayout(page);
+  fSoilYear = AddEditRow(g, 0, "YearlySoilingLoss", TRowUnit::Text(QStringLiteral("%")), "YearSoilingEdit", 6);
+  fSoilMonthly = new QCheckBox(page);
+  fSoilMonthly->setObjectName(QStringLiteral("MonthSoilingCheckB"));
+  SetCaption(fSoilMonthly, "MonthlySoilingValues");
+  g->addWidget(fSoilMonthly, 1, 0, 1, 3);
+  const char* months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  auto* mg = new QGridLayout;
+  for (int m = 0; m < 12; ++m) {
+    fSoilMonth[m] = AddEditRow(mg, m % 6, TTextKey(std::string("Month") + months[m]),
+                               TRowUnit::Text(QStringLiteral("%")), QString::fromLatin1(months[m]) + "Edit", 5,
+                               (m / 6) * 3);
+  }
+  g->addLayout(mg, 2, 0, 1, 4);
+  g->setRowStretch(3, 1);
+  g->setColumnStretch(3, 1);
+  return page;
+}
+
+QWidget* TDetailedLossesForm::BuildIAM() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("IAMTab"));
+  auto* v = new QVBoxLayout(page);
+  fIAMFromModule = new QCheckBox(page);
+  fIAMFromModule->setObjectName(QStringLiteral("IAMFromModuleCheckB"));
+  SetCaption(fIAMFromModule, "UseIAMOfModule");
+  v->addWidget(fIAMFromModule);
+  fIAMTool = new QPushButton(page);
+  fIAMTool->setObjectName(QStringLiteral("IAMToolBtn"));
+  SetCaption(fIAMTool, "EditIAMProfile");
+  connect(fIAMTool, &QPushButton::clicked, this, [this] { OnOpenIAMTool(); });
+  auto* row = new QHBoxLayout;
+  row->addWidget(fIAMTool);
+  row->addStretch(1);
+  v->addLayout(row);
+  v->addStretch(1);
+  return page;
+}
+
+QWidget* TDetailedLossesForm::BuildAuxiliaries() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("AuxiliariesTab"));
+  auto* g = new QGridLayout(page);
+  fAuxUsed = new QCheckBox(page);
+  fAuxUsed->setObjectName(QStringLiteral("AuxUsedCheckB"));
+  SetCaption(fAuxUsed, "AuxiliariesUsed");
+  g->addWidget(fAuxUsed, 0, 0, 1, 3);
+  fAux[0] = AddEditRow(g, 1, "AuxContinuous", TRowUnit::Text(QStringLiteral("kW")), "AuxContinuousEdit", 7);
+  fAux[1] = AddEditRow(g, 2, "AuxFromThreshold", TRowUnit::Text(QStringLiteral("kW")), "AuxCThresholdEdit", 7);
+  fAux[2] = AddEditRow(g, 3, "AuxProportional", TRowUnit::Text(QStringLiteral("W/kW")), "AuxPropPoperEdit", 7);
+  fAux[3] = AddEditRow(g, 4, "AuxFromThreshold", TRowUnit::Text(QStringLiteral("kW")), "AuxPThresholdEdit", 7);
+  fAux[4] = AddEditRow(g, 5, "AuxNight", TRowUnit::Text(QStringLiteral("kW")), "AuxNightEdit", 7);
+  g->setRowStretch(6, 1);
+  g->setColumnStretch(3, 1);
+  return page;
+}
+
+QWidget* TDetailedLossesForm::BuildAgeing() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("AgeingTab"));
+  auto* v = new QVBoxLayout(page);
+  fAgeingUsed = new QCheckBox(page);
+  fAgeingUsed->setObjectName(QStringLiteral("AgeingUsesCheckB"));
+  SetCaption(fAgeingUsed, "UsesDegradInSimul");
+  v->addWidget(fAgeingUsed);
+  auto* g = new QGridLayout;
+  fAgeingYear = AddEditRow(g, 0, "SimulationForYearNo", {}, "AgeingNbYearEdit", 4);
+  fDegrad = AddEditRow(g, 1, "AverDegradFactor", TRowUnit::Text(QStringLiteral("%/year")), "AgeingDegradAverEdit", 6);
+  v->addLayout(g);
+  auto* warr = new QGroupBox(page);
+  warr->setObjectName(QStringLiteral("AgeingModuleWarrantyGroupB"));
+  SetCaption(warr, "ModuleWarranty");
+  auto* wg = new QGridLayout(warr);
+  auto* yearCaption = new QLabel(warr);
+  SetCaption(yearCaption, "WarrantyYear");
+  auto* warrCaption = new QLabel(warr);
+  SetCaption(warrCaption, "WarrantyPNom");
+  wg->addWidget(yearCaption, 0, 0);
+  wg->addWidget(warrCaption, 1, 0);
+  auto* firstYear = new QLabel(QStringLiteral("0"), warr);
+  wg->addWidget(firstYear, 0, 1);
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      fWarrYear[i - 1] = NewEdit(QStringLiteral("ModYear%1Edit").arg(i + 1), 4, warr);
+      wg->addWidget(fWarrYear[i - 1], 0, 1 + i);
+    }
+    fWarranty[i] = NewEdit(QStringLiteral("ModWarranty%1Edit").arg(i + 1), 5, warr);
+    wg->addWidget(fWarranty[i], 1, 1 + i);
+  }
+  auto* slopeCaption = new QLabel(warr);
+  SetCaption(slopeCaption, "WarrantyAverage");
+  fWarrSlope = new QLabel(warr);
+  fWarrSlope->setObjectName(QStringLiteral("ModWarrAverVLabel"));
+  wg->addWidget(slopeCaption, 2, 0);
+  wg->addWidget(fWarrSlope, 2, 1, 1, 4);
+  v->addWidget(warr);
+  fKeepMC = new QCheckBox(page);
+  fKeepMC->setObjectName(QStringLiteral("AgeingMCKeepCheckB"));
+  SetCaption(fKeepMC, "KeepsMismatchValues");
+  v->addWidget(fKeepMC);
+  auto* save = new QPushButton(page);
+  save->setObjectName(QStringLiteral("AgeingSaveModelBtn"));
+  SetCaption(save, "SaveAsModel");
+  connect(save, &QPushButton::clicked, this, [this] { OnSaveAgeingModel(); });
+  auto* saveRow = new QHBoxLayout;
+  saveRow->addWidget(save);
+  saveRow->addStretch(1);
+  v->addLayout(saveRow);
+  v->addStretch(1);
+  return page;
+}
+
+QWidget* TDetailedLossesForm::BuildUnavailability() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("UnavailabilityTab"));
+  auto* v = new QVBoxLayout(page);
+  auto* g = new QGridLayout;
+  fUnavFrac = AddEditRow(g, 0, "UnavTimeFraction", TRowUnit::Text(QStringLiteral("%")), "UnavTimeFracEdit", 6);
+  fUnavDays = AddEditRow(g, 1, "UnavDuration", "DaysPerYear", "UnavTotDurationEdit", 6);
+  fUnavNb = AddEditRow(g, 2, "NumberPeriods", {}, "UnavNbPeriodEdit", 3);
+  v->addLayout(g);
+  auto* random = new QPushButton(page);
+  random->setObjectName(QStringLiteral("UnavSetRandomBtn"));
+  SetCaption(random, "SetRandom");
+  connect(random, &QPushButton::clicked, this, [this] { OnRandomUnav(); });
+  auto* row = new QHBoxLayout;
+  row->addWidget(random);
+  row->addStretch(1);
+  v->addLayout(row);
+  auto* periods = new QGroupBox(page);
+  periods->setObjectName(QStringLiteral("UnavPeriodsGroupB"));
+  SetCaption(periods, "UnavPeriods");
+  auto* pg = new QGridLayout(periods);
+  for (int i = 0; i < 5; ++i) {
+    auto* d = new QDateTimeEdit(periods);
+    d->setObjectName(QStringLiteral("UnavDate%1Picker").arg(i + 1));
+    d->setDisplayFormat(QStringLiteral("dd MMM  HH:00"));
+    fUnavDate[i] = d;
+    fUnavDur[i] = NewEdit(QStringLiteral("UnavDuration%1Edit").arg(i + 1), 5, periods);
+    auto* unit = new QLabel(periods);
+    SetCaption(unit, "Hour");
+    fUnavUnit[i] = unit;
+    pg->addWidget(d, i, 0);
+    pg->addWidget(fUnavDur[i], i, 1);
+    pg->addWidget(unit, i, 2);
+  }
+  pg->setColumnStretch(3, 1);
+  v->addWidget(periods);
+  fUnavMsg = new QLabel(page);
+  fUnavMsg->setObjectName(QStringLiteral("UnavErrLabel"));
+  fUnavMsg->setStyleSheet(QStringLiteral("color: #C00000;"));
+  v->addWidget(fUnavMsg);
+  v->addStretch(1);
+  return page;
+}
+
+QWidget* TDetailedLossesForm::BuildLightSoaking() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("LightSoakingTab"));
+  auto* g = new QGridLayout(page);
+  fLightSoak = AddEditRow(g, 0, "LightSoakingGain", TRowUnit::Text(QStringLiteral("%")), "LightSoakingFactorEdit", 6);
+  g->setRowStretch(1, 1);
+  g->setColumnStretch(3, 1);
+  return page;
+}
+
+QWidget* TDetailedLossesForm::BuildSpectral() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("SpectralTab"));
+  auto* v = new QVBoxLayout(page);
+  fSpectral = new QCheckBox(page);
+  fSpectral->setObjectName(QStringLiteral("SpectralCorrCheckB"));
+  SetCaption(fSpectral, "UseSpectralCorrection");
+  v->addWidget(fSpectral);
+  fSpectralTech = new QCheckBox(page);
+  fSpectralTech->setObjectName(QStringLiteral("UseModTechCheckB"));
+  SetCaption(fSpectralTech, "AccordingToPVModTechno");
+  v->addWidget(fSpectralTech);
+  auto* g = new QGridLayout;
+  fSpectralSet = AddRow(g, 0, "SpcCrrCoefficientSet", new QComboBox(page), {}, "SpctCrrCoeffSetComboB");
+  FillEnumCombo<TSpectCorrCoeffSet>(fSpectralSet, scCdTe, scCustom,
+                                    [](TSpectCorrCoeffSet c) { return TSpectralCorrection::GetCoeffSetStr(c); });
+  for (int i = 0; i < TSpectralCorrection::kNCoefficients; ++i) {
+    fSpectralCoeff[static_cast<size_t>(i)] = NewEdit(QStringLiteral("SpctCrrFSCoeff%1Edit").arg(i), 11, page);
+    g->addWidget(new QLabel(QStringLiteral("C%1:").arg(i), page), 1 + i, 0);
+    g->addWidget(fSpectralCoeff[static_cast<size_t>(i)], 1 + i, 1);
+  }
+  g->setColumnStretch(3, 1);
+  v->addLayout(g);
+  v->addStretch(1);
+  return page;
+}
+
+// ---- Bindings ----
+
+void TDetailedLossesForm::BindSubArrayBit(int aID, QCheckBox* aBox, bool aCalcul2, int aBit) {
+  TransferController().AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      aID, aBox,
+      [this, aCalcul2, aBit] {
+        const TSubArray* s = Sub();
+        return s != nullptr && (aCalcul2 ? s->Calcul2Bit(aBit) : s->CalculBit(aBit));
+      },
+      [this, aCalcul2, aBit](bool aOn) {
+        if (TSubArray* s = Sub()) aCalcul2 ? s->SetCalcul2Bit(aBit, aOn) : s->SetCalculBit(aBit, aOn);
+      }));
+}
+
+void TDetailedLossesForm::OnExecute() {
+  TTransferController& c = TransferController();
+  // Thermal: the whole array.
+  const double ucMin = 10, ucMax = 40;
+  c.AddRecReal(kLossUcId, {.NCar = 6, .NDec = 1, .Min = ucMin, .Max = ucMax}, fArray.KTh, fUc);
+  c.AddRecReal(kLossUvId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 12}, fArray.KThVent, fUv);
+  c.AddRecReal(kLossNOCTId, {.NCar = 6, .NDec = 0, .Min = 20, .Max = 100}, fNOCT, fNOCTEdit);
+  const int mountIds[4] = {kLossMountFreeId, kLossMountSemiId, kLossMountInsulId, kLossMountDomesId};
+  for (int i = 0; i < 4; ++i) c.AddRecBit(mountIds[i], static_cast<uint8_t>(kPageMountBits[i]), fArray.Calcul, fMount[i]);
+  c.AddRecBit(kLossNOCTOpenId, static_cast<uint8_t>(ma_bits::kNOCTLoaded), fArray.Calcul, fNOCTOpen, tcoInvert);
+  c.AddRecBit(kLossNOCTLoadedId, static_cast<uint8_t>(ma_bits::kNOCTLoaded), fArray.Calcul, fNOCTLoaded);
+  c.AddRecBit(kLossTempMeasuredId, static_cast<uint8_t>(ma_bits::kTempArrayMeasured), fArray.Calcul, fTempMeasured);
+  fTempMeasured->setVisible(HasMeasuredArrayTemp(fVariant));
+
+  // Module quality, LID, mismatch: the selected sub-array, whichever it is when read.
+  auto sub = [this](double TSubArray::*aField) {
+    return std::make_pair([this, aField] { return Sub()->*aField; },
+                          [this, aField](double aV) { Sub()->*aField = aV; });
+  };
+  auto [qG, qS] = sub(&TSubArray::PQualityModP);
+  c.AddRecReal(kLossQualityId, {.NCar = 5, .NDec = 2, .Min = -30, .Max = 30}, qG, qS, fQuality);
+  auto [mG, mS] = sub(&TSubArray::PMismMPP);
+  c.AddRecReal(kLossMismMPPId, {.NCar = 4, .NDec = 2, .Min = 0, .Max = 20}, mG, mS, fMismMPP);
+  auto [sG, sS] = sub(&TSubArray::PMismString);
+  c.AddRecReal(kLossStringMismId, {.NCar = 4, .NDec = 2, .Min = 0, .Max = 20}, sG, sS, fStringMism);
+  auto [lG, lS] = sub(&TSubArray::LIDLoss);
+  c.AddRecReal(kLossLIDId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 20}, lG, lS, fLID);
+  BindSubArrayBit(kLossQualityDefId, fQualityDef, false, sa_bits::kDefaultPQuality);
+  BindSubArrayBit(kLossMismMPPDefId, fMismMPPDef, false, sa_bits::kDefaultPMismMPP);
+  BindSubArrayBit(kLossStringMismDefId, fStringMismDef, false, sa_bits::kDefaultPMismString);
+  BindSubArrayBit(kLossLIDDefId, fLIDDef, true, sa_bits::kLIDDefault);
+  auto [lsG, lsS] = sub(&TSubArray::LightSoaking);
+  c.AddRecReal(kLossLightSoakId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 20}, lsG, lsS, fLightSoak);
+
+  // Soiling: the whole array, shown in %.
+  c.AddRecReal(kLossSoilYearId, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100}, fArray.SoilingLoss,
+               fSoilYear);
+  for (int m = 0; m < 12; ++m)
+    c.AddRecReal(kLossSoilJanId + m, {.NCar = 4, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100},
+                 fArray.SoilingLossM[static_cast<size_t>(m) + 1], fSoilMonth[m]);
+  c.AddRecBit(kLossSoilMonthlyId, static_cast<uint8_t>(ma_bits::kMonthlySoiling), fArray.Calcul, fSoilMonthly);
+
+  // IAM: the selected sub-array uses its module's law.
+  BindSubArrayBit(kLossIAMFromModuleId, fIAMFromModule, true, sa_bits::kIAMModule);
+
+  // Auxiliaries: the system's. A consumption is never negative (it would book a gain).
+  c.AddRecBit(kLossAuxUsedId, static_cast<uint8_t>(kSysBitAuxiliaries), fSystem.Calcul, fAuxUsed);
+  c.AddRecReal(kLossAuxConstId, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e6, .Mult = 0.001}, fSystem.AuxPower_Const,
+               fAux[0]);
+  c.AddRecReal(kLossAuxCThreshId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 1e6}, fSystem.AuxPower_CThresh, fAux[1]);
+  c.AddRecReal(kLossAuxPoutId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 1e6}, fSystem.AuxPower_Pout, fAux[2]);
+  c.AddRecReal(kLossAuxPThreshId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 1e6}, fSystem.AuxPower_PThresh, fAux[3]);
+  c.AddRecReal(kLossAuxNightId, {.NCar = 7, .NDec = 2, .Min = 0, .Max = 1e6, .Mult = 0.001}, fSystem.AuxPower_Night,
+               fAux[4]);
+
+  // Ageing: the array's flags and the model's values (the model is looked up at each use: Cancel replaces it).
+  c.AddRecBit(kLossAgeingUsedId, static_cast<uint8_t>(ma_bits::kDegradation), fArray.Calcul2, fAgeingUsed);
+  c.AddRecInt(kLossAgeingYearId, 1, 40, fArray.NoYearSimul, fAgeingYear);
+  c.AddRecReal(kLossAgeingDegradId, {.NCar = 5, .NDec = 2, .Min = 0, .Max = 3},
+               [this] { return Ag().ModuleDegradFactor; }, [this](double aV) { Ag().ModuleDegradFactor = aV; }, fDegrad);
+  for (int i = 0; i < 3; ++i)
+    c.AddRecReal(kLossWarrYear2Id + i, {.NCar = 3, .NDec = 0, .Min = 1, .Max = 40},
+                 [this, i] { return double(Ag().ModuleYearWarr[static_cast<size_t>(i) + 2]); },
+                 [this, i](double aV) { Ag().ModuleYearWarr[static_cast<size_t>(i) + 2] = int32_t(std::lround(aV)); },
+                 fWarrYear[i]);
+  for (int i = 0; i < 4; ++i)
+    c.AddRecReal(kLossWarranty1Id + i, {.NCar = 5, .NDec = 1, .Min = 50, .Max = 100},
+                 [this, i] { return Ag().ModuleWarranty[static_cast<size_t>(i) + 1]; },
+                 [this, i](double aV) { Ag().ModuleWarranty[static_cast<size_t>(i) + 1] = aV; }, fWarranty[i]);
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kLossAgeingKeepMCId, fKeepMC, [this] { return Ag().KeepMCValues; },
+      [this](bool aOn) { Ag().KeepMCValues = aOn; }));
+
+  // Unavailability: the system's; the starts are bound to the system's own dates (no copy that could go stale
+  // when the periods are drawn again).
+  c.AddRecReal(kLossUnavFracId, {.NCar = 6, .NDec = 1, .Min = 0, .Max = 100, .Mult = 100}, fSystem.UnavFraction,
+               fUnavFrac);
+  c.AddRecReal(kLossUnavDaysId, {.NCar = 6, .NDec = 2, .Min = 0, .Max = 365}, fSystem.UnavTotDuration, fUnavDays);
+  c.AddRecInt(kLossUnavNbId, 0, 5, fSystem.UnavNbPeriods, fUnavNb);
+  for (int i = 0; i < 5; ++i) {
+    const size_t n = static_cast<size_t>(i) + 1;
+    c.AddRecDateTime(kLossUnavDate1Id + i, [this, n] { return fSystem.UnavBegDateTime[n]; },
+                     [this, n](TDate aD) { fSystem.UnavBegDateTime[n] = aD; },
+                     static_cast<QDateTimeEdit*>(fUnavDate[i]));
+    c.AddRecInt(kLossUnavDur1Id + i, 0, 8760, fSystem.UnavDuration[n], fUnavDur[i]);
+  }
+
+  // Spectral correction: the whole array.
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kLossSpectralId, fSpectral, [this] { return fArray.UsesFSSpectralCorr(); },
+      [this](bool aOn) { fArray.SetFSSpectralCorr(aOn); }));
+
+  // The coefficient set of the correction (any coefficient typed makes it a custom set).
+  c.AddTransferControl(std::make_unique<TTransferControlCheckBox>(
+      kLossSpectralTechId, fSpectralTech, [this] { return fArray.GetUseDefaultCoeffs(); },
+      [this](bool aOn) { fArray.SetUseDefaultCoeffs(aOn); }));
+  AddRecEnumT<TSpectCorrCoeffSet>(
+      c, kLossSpectralSetId,
+      [this] {
+        // No set yet reads as custom coefficients (all zero), as the correction computes it.
+        const int set = Spectral() != nullptr ? Spectral()->GetCoeffSetInt() : int(scNone);
+        return set == int(scNone) ? scCustom : static_cast<TSpectCorrCoeffSet>(set);
+      },
+      [this](TSpectCorrCoeffSet aSet) {
+        if (TSpectralCorrection* sc = Spectral()) sc->SetCoeffSetInt(static_cast<int>(aSet));
+      },
+      fSpectralSet);
+  for (int i = 0; i < TSpectralCorrection::kNCoefficients; ++i)
+    c.AddRecReal(kLossSpectralC0Id + i, {.NCar = 11, .NDec = 7, .Min = -100000, .Max = 100000},
+                 [this, i] { return Spectral() != nullptr ? Spectral()->GetCoefficient(i) : 0.0; },
+                 [this, i](double aV) {
+                   if (TSpectralCorrection* sc = Spectral()) sc->SetCoefficient(i, aV);
+                 },
+                 fSpectralCoeff[static_cast<size_t>(i)]);
+
+  c.OnVariableChanged = [this] { OnStore(); };
+
+  // Which pages show for this system.
+  const tSystemType kind = fSystem.SystemType;
+  const TLossPagesShown shown = LossPagesShown(kind, fArray.HasCIS(), true, fToolAgeing != nullptr);
+  for (int p = 0; p < lpCount; ++p) fPages->setTabVisible(p, shown.Shown[p]);
+  fOverview->setVisible(fToolAgeing == nullptr && (kind == stGrid || kind == stDCGrid));
+  fAgeingUsed->setVisible(fToolAgeing == nullptr);
+  fKeepMC->setVisible(fToolAgeing == nullptr);
+  if (fToolAgeing != nullptr) ShowPage(lpAgeing);  // else the page the opener chose, the thermal one by default
+  SetHelpScreen(kLossPageHelpTopics[ActivePage()]);
+  OnStore();
+}
+
+void TDetailedLossesForm::SnapshotModel() {
+  // After the whole copies, so that Cancel gives the file's values back as they were. The values shown with a
+  // ticked default box are today's defaults; OK compares with the array so refreshed, so that an OK without an
+  // edit books nothing.
+  for (int i = 1; i <= fArray.NSubArrays(); ++i)
+    if (TSubArray* s = fArray.SubArray(i)) {
+      if (s->CalculBit(sa_bits::kDefaultPMismMPP)) s->PMismMPP = s->MPPMismatchDefault();
+      if (s->CalculBit(sa_bits::kDefaultPMismString)) s->PMismString = s->StringMismatchDefault();
+      if (s->CalculBit(sa_bits::kDefaultPQuality)) s->PQualityModP = s->GetPQualityModP();
+    }
+  fArray.SetUFactors_Defaults(false);
+  // A meteo file without a measured array temperature cannot feed the simulation with one.
+  if (!HasMeasuredArrayTemp(fVariant)) fArray.SetCalculBit(ma_bits::kTempArrayMeasured, false);
+  fArrayAtOpen = std::make_unique<TMainArray>();
+  fArrayAtOpen->CopyInst(fArray);
+  // An ageing model made here goes again with a Cancel.
+  if (fToolAgeing == nullptr && fArray.Ageing == nullptr && fSystem.SystemType != stBattery)
+    fArray.Ageing = std::make_unique<TAgeing>(&fArray);
+  OnStore();
+}
+
+void TDetailedLossesForm::SetTextLanguage() {
+  TFormAnc::SetTextLanguage();
+  const int at = fSubArrays->currentIndex();
+  fSubArrays->clear();
+  for (int i = 1; i <= fArray.NSubArrays(); ++i)
+    if (const TSubArray* s = fArray.SubArray(i))
+      fSubArrays->addItem(s->Comment.empty() ? UiText("SubArray") + QStringLiteral(" %1").arg(i)
+                                             : QString::fromStdString(s->Comment));
+  fSubArrays->setCurrentIndex(at >= 0 && at < fSubArrays->count() ? at : fArray.NoSubArrayEff() - 1);
+  // Every tab's title in view, within the smallest screen.
+  setMinimumWidth(std::min(fPages->tabBar()->sizeHint().width() + 40, 1340));
+  RefreshPanels();
+}
+
+void TDetailedLossesForm::RefreshPanels() {
+  if (fBanner == nullptr) return;
+  const tLossPage p = ActivePage();
+  const bool several = fArray.NSubArrays() > 1 && fToolAgeing == nullptr;
+  fSubPanel->setVisible(several && IsSubArrayPage(p));
+  fBanner->setVisible(several && !IsSubArrayPage(p));
+  if (fToolAgeing != nullptr) {
+    fBanner->setVisible(true);
+    fBanner->setText(UiText("AgingParametersForTool"));
+  } else if (kBannerKeys[p] != nullptr) {
+    fBanner->setText(UiText(kBannerKeys[p]));
+  }
+}
+
+// ---- What follows a change ----
+
+void TDetailedLossesForm::OnStore() {
+  const QWidget* sender = TransferController().ActualSender();
+  // Thermal.
+  for (int i = 0; i < 4; ++i)
+    if (sender == fMount[i]) ChooseMounting(fArray, kPageMountBits[i], fArray.CalculBit(kPageMountBits[i]));
+  if (sender == fUc || sender == fUv) MountingFromFactors(fArray);
+  fNOCT = fArray.NOCTFromUFactor(fArray.KTh, fArray.KThVent);
+  const bool measured = fArray.UsesTempArrayMeasured();
+  for (QWidget* w : {static_cast<QWidget*>(fUc), static_cast<QWidget*>(fUv)}) w->setEnabled(!measured);
+  for (QCheckBox* b : fMount) b->setEnabled(!measured);
+
+  // Module quality: a ticked default box brings the default back; a typed value is the user's.
+  if (TSubArray* s = Sub()) {
+    if (sender == fQualityDef && s->CalculBit(sa_bits::kDefaultPQuality)) s->PQualityModP = s->GetPQualityModP();
+    if (sender == fMismMPPDef && s->CalculBit(sa_bits::kDefaultPMismMPP)) s->PMismMPP = s->MPPMismatchDefault();
+    if (sender == fStringMismDef && s->CalculBit(sa_bits::kDefaultPMismString))
+      s->PMismString = s->StringMismatchDefault();
+    if (sender == fLIDDef && s->Calcul2Bit(sa_bits::kLIDDefault)) s->SetLidLossEff();
+    if (sender == fQuality) s->SetCalculBit(sa_bits::kDefaultPQuality, false);
+    if (sender == fMismMPP) s->SetCalculBit(sa_bits::kDefaultPMismMPP, false);
+    if (sender == fStringMism) s->SetCalculBit(sa_bits::kDefaultPMismString, false);
+    if (sender == fLID) s->SetCalcul2Bit(sa_bits::kLIDDefault, false);
+    fIAMTool->setEnabled(!s->Calcul2Bit(sa_bits::kIAMModule));
+    // A value of one sub-array may hold for all: asked once per change.
+    const std::pair<const QWidget*, tSubArrayLossValue> shared[] = {
+        {fQuality, slQuality},           {fQualityDef, slQuality},           {fMismMPP, slMismatchMPP},
+        {fMismMPPDef, slMismatchMPP},    {fStringMism, slStringMismatch},    {fStringMismDef, slStringMismatch},
+        {fLID, slLID},                   {fLIDDef, slLID},                   {fLightSoak, slLightSoaking}};
+    if (fArray.NSubArrays() > 1 && sender != nullptr)
+      for (const auto& [control, value] : shared)
+        if (sender == control) {
+          if (Ask(UiText("DoYouWantExtend"))) ExtendToOtherSubArrays(fArray, value);
+          break;
+        }
+  }
+
+  // Soiling: monthly values or the yearly one.
+  fSoilYear->setEnabled(!fArray.UsesMonthlySoiling());
+  for (QLineEdit* e : fSoilMonth) e->setEnabled(fArray.UsesMonthlySoiling());
+
+  // Auxiliaries.
+  for (QLineEdit* e : fAux) e->setEnabled(fSystem.UsesAuxiliaries());
+
+  // Ageing.
+  const bool ageing = fArray.UsesDegradation() || fToolAgeing != nullptr;
+  for (QWidget* w : {static_cast<QWidget*>(fAgeingYear), static_cast<QWidget*>(fDegrad)}) w->setEnabled(ageing);
+  fWarrSlope->setText(QString::number(WarrantySlope(Ag()), 'f', 2) + QStringLiteral(" %/") + UiText("Year"));
+
+  // Unavailability: the fraction and the days follow each other; a new total draws the periods again.
+  if (sender == fUnavFrac || sender == fUnavDays) {
+    if (sender == fUnavFrac) UnavDaysFromFraction(fSystem);
+    else UnavFractionFromDays(fSystem);
+    if (fSystem.UnavNbPeriods < 1) fSystem.UnavNbPeriods = 3;
+    fSystem.SetRandomUnavail(UnavSeed());
+  }
+  // Without meteo dates nothing is drawn: the periods keep their starts and share the new total.
+  if (sender == fUnavNb || sender == fUnavFrac || sender == fUnavDays) UnavShareDurations(fSystem);
+  std::string why;
+  const int r = fSystem.VerifUnavailParams(why);
+  fUnavMsg->setText(QString::fromStdString(why));
+  // Only periods that add up and do not overlap switch the unavailability on.
+  if (fSystem.UnavFraction > 1e-9 && r == 0 && (sender == fUnavFrac || sender == fUnavDays || sender == fUnavNb))
+    fSystem.SetBit(kSysBitUnavail, true);
+  for (int i = 0; i < 5; ++i) {
+    fUnavDate[i]->setVisible(fSystem.UnavNbPeriods > i);
+    fUnavDur[i]->setVisible(fSystem.UnavNbPeriods > i);
+    fUnavUnit[i]->setVisible(fSystem.UnavNbPeriods > i);
+  }
+  // Periods of a negligible unavailability are not edited.
+  fUnavDate[0]->parentWidget()->setEnabled(fSystem.UnavFraction > 5e-4);
+  // Spectral correction: the set is chosen when it does not follow the modules' technology; the coefficients
+  // are typed for a custom set only.
+  const bool spectral = fArray.UsesFSSpectralCorr() && Spectral() != nullptr;
+  fSpectralTech->setEnabled(spectral);
+  fSpectralSet->setEnabled(spectral && !fArray.GetUseDefaultCoeffs());
+  for (QLineEdit* e : fSpectralCoeff)
+    e->setEnabled(spectral && !fArray.GetUseDefaultCoeffs() && Spectral()->GetCoeffSetInt() == scCustom);
+  RefreshPanels();
+}
+
+TSpectralCorrection* TDetailedLossesForm::Spectral() const {
+  // The array owns its correction as one of its parts; the dialog edits it in place like the array's fields.
+  return fArray.fSpectralCorrection != nullptr
+             ? const_cast<TSpectralCorrection*>(fArray.fSpectralCorrection->SpectralCorrection())
+             : nullptr;
+}
+
+void TDetailedLossesForm::OnChangeSubArray(int aIndex) {
+  fArray.SelectSubArray(aIndex + 1);
+  if (TSubArray* s = Sub()) s->GetMismatch_Simul(15);
+  TransferController().SetActualSender(fSubArrays);
+  OnStore();
+  TransferController().StoreVariables();
+}
+
+void TDetailedLossesForm::OnOpenIAMTool() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TSubArray* s = Sub();
+  if (s == nullptr) return;
+  if (s->IAM == nullptr) s->IAM = std::make_unique<TIAM>(s);
+  TIAMToolForm tool(this, *s->IAM, nullptr);
+  tool.Execute();  // edits the sub-array's law in place; the dialog's Cancel gives it back with the array
+  TransferController().StoreVariables();
+}
+
+void TDetailedLossesForm::OnRandomUnav() {
+  if (TransferController().RestoreVariables() != 0) return;
+  fSystem.SetRandomUnavail(UnavSeed());
+  TransferController().SetActualSender(nullptr);
+  OnStore();
+  TransferController().StoreVariables();
+}
+
+void TDetailedLossesForm::OnSaveAgeingModel() {
+  if (TransferController().RestoreVariables() != 0) return;
+  TAgeing& a = Ag();
+  const bool keep = a.KeepMCValues;
+  a.KeepMCValues = true;  // a model file keeps its Monte-Carlo draws
+  const int r = SaveObjPVDialog(a, this, 148, UiText("SaveAgeingParams"), QString(), WhileSavingModel);
+  if (r != 13 && r != 14) a.KeepMCValues = keep;  // nothing written: the model stays as it was
+  TransferController().StoreVariables();
+}
+
+int TDetailedLossesForm::CanClose() {
+  if (fArrayAtOpen == nullptr || fSystemCopy->AtOpen() == nullptr) return mrOk;
+  fOkChanged = CommitLosses(fArray, *fArrayAtOpen, fSystem, *fSystemCopy->AtOpen(), fToolAgeing != nullptr);
+  return mrOk;
+}
+
+}  // namespace tarvik::ui

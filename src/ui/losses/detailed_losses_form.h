@@ -1,0 +1,183 @@
+#pragma once
+// The detailed losses of a variant's PV array, one page each: thermal factors, ohmic losses (the wiring pages,
+// added by their own module), module quality, LID and mismatch, soiling, IAM, auxiliaries, ageing,
+// unavailability, light soaking (CIS modules) and spectral correction. Values of one sub-array are edited on the
+// sub-array the selector at the top shows; the others hold for the whole system, as the banner says.
+// The dialog edits the variant's array, its sub-arrays and its system in place.
+// OK reads every control back (a wrong entry, on any page, keeps the dialog open on it), then books: the array
+// is flagged edited only when a loss or the system differs from the opening (OkChanged()).
+// Cancel, Escape and the close box give the array (every sub-array with it) and the system back whole, as they
+// were when the dialog opened; an ageing model the dialog created goes with them.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "ui/framework/form_anc.h"
+#include "ui/framework/whole_copy.h"
+#include "ui/losses/detailed_losses_rules.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+namespace tarvik {
+class TVCalcul;
+class TMainArray;
+class TSubArray;
+class TSysteme;
+class TAgeing;
+class TSpectralCorrection;
+}  // namespace tarvik
+
+namespace tarvik::ui {
+
+class TSaveObjPVForm;
+
+// Binding ids, grouped by page.
+inline constexpr int kLossUcId = 101, kLossUvId = 102, kLossNOCTId = 103, kLossMountFreeId = 104,
+                     kLossMountSemiId = 105, kLossMountInsulId = 106, kLossMountDomesId = 110,
+                     kLossNOCTOpenId = 107, kLossNOCTLoadedId = 108, kLossTempMeasuredId = 109;
+inline constexpr int kLossMismMPPId = 301, kLossQualityId = 303, kLossStringMismId = 304, kLossQualityDefId = 306,
+                     kLossMismMPPDefId = 307, kLossStringMismDefId = 308, kLossLIDId = 311, kLossLIDDefId = 312,
+                     kLossLightSoakId = 314;
+inline constexpr int kLossAgeingUsedId = 341, kLossAgeingYearId = 342, kLossAgeingDegradId = 351,
+                     kLossAgeingKeepMCId = 357, kLossWarrYear2Id = 362, kLossWarranty1Id = 365;
+inline constexpr int kLossSoilYearId = 400, kLossSoilJanId = 401, kLossSoilMonthlyId = 413;
+inline constexpr int kLossIAMFromModuleId = 501;
+inline constexpr int kLossAuxUsedId = 551, kLossAuxConstId = 552, kLossAuxCThreshId = 553, kLossAuxPoutId = 554,
+                     kLossAuxPThreshId = 555, kLossAuxNightId = 556;
+inline constexpr int kLossUnavFracId = 601, kLossUnavDaysId = 602, kLossUnavNbId = 603, kLossUnavDate1Id = 611,
+                     kLossUnavDur1Id = 621;
+inline constexpr int kLossSpectralId = 701, kLossSpectralTechId = 702, kLossSpectralSetId = 703,
+                     kLossSpectralC0Id = 704;
+// Help topics: the dialog's, and each page's in the order of tLossPage.
+inline constexpr int kDetailedLossesHelpTopic = 25;
+inline constexpr std::array<int, lpCount> kLossPageHelpTopics{639, 641, 6450, 677, 646, 440, 678, 675, 676, 6791};
+
+class TDetailedLossesForm : public TFormAnc {
+ public:
+  // aToolAgeing: the ageing tool's own model (the dialog then shows its ageing page alone, on that model);
+  // null: the array's model, created when it has none.
+  TDetailedLossesForm(QWidget* aParent, TVCalcul& bVariant, TAgeing* aToolAgeing = nullptr);
+  ~TDetailedLossesForm() override;
+  using TFormAnc::Execute;
+
+  // Whether OK found a change (and flagged the array edited).
+  bool OkChanged() const { return fOkChanged; }
+
+  QTabWidget* Pages() const { return fPages; }
+  QWidget* Page(tLossPage aPage) const { return fPage[aPage]; }
+  void ShowPage(tLossPage aPage);
+  tLossPage ActivePage() const;
+  QComboBox* SubArrayCombo() const { return fSubArrays; }
+  QLabel* Banner() const { return fBanner; }
+  QPushButton* OverviewButton() const { return fOverview; }
+  QLabel* WarrantySlopeLabel() const { return fWarrSlope; }
+  QLabel* UnavMessageLabel() const { return fUnavMsg; }
+  // The ageing model the page edits (the tool's, or the array's).
+  TAgeing* Ageing() const { return &Ag(); }
+
+  // The ohmic page (DC wiring, AC lines, transformers) is built by the wiring module, which hands its page here;
+  // until then the tab holds a disabled note.
+  void SetOhmicPage(QWidget* aPage);
+  // The seed of the unavailability's random periods (0: from the clock); tests give a fixed one.
+  std::function<uint32_t()> UnavSeed = [] { return 0u; };
+  // Handed the ageing model's save dialog, shown without its own loop (tests answer it).
+  std::function<void(TSaveObjPVForm&)> WhileSavingModel;
+
+ protected:
+  void OnExecute() override;
+  void SnapshotModel() override;
+  // Every bound value lives in the array or the system, which the whole copies give back: the bindings' own
+  // remembered values would be written into whatever sub-array the selector shows at Cancel.
+  void RevertModel() override {}
+  int CanClose() override;
+  void SetTextLanguage() override;
+
+ private:
+  TSubArray* Sub() const;
+  TAgeing& Ag() const;
+  TSpectralCorrection* Spectral() const;
+  void BuildFrame();
+  QWidget* BuildThermal();
+  QWidget* BuildModule();
+  QWidget* BuildSoiling();
+  QWidget* BuildIAM();
+  QWidget* BuildAuxiliaries();
+  QWidget* BuildAgeing();
+  QWidget* BuildUnavailability();
+  QWidget* BuildLightSoaking();
+  QWidget* BuildSpectral();
+  void BindSubArrayBit(int aID, QCheckBox* aBox, bool aCalcul2, int aBit);
+  void OnStore();
+  void OnChangeSubArray(int aIndex);
+  void OnOpenIAMTool();
+  void OnRandomUnav();
+  void OnSaveAgeingModel();
+  void RefreshPanels();
+
+  TVCalcul& fVariant;
+  TMainArray& fArray;
+  TSysteme& fSystem;
+  TAgeing* fToolAgeing;
+  // The array as the dialog shows it at opening (defaults refreshed): what OK compares with.
+  std::unique_ptr<TMainArray> fArrayAtOpen;
+  const TWholeCopy<TSysteme>* fSystemCopy = nullptr;
+  bool fOkChanged = false;
+  std::unique_ptr<TAgeing> fSpareAgeing;
+  double fNOCT = 0;
+
+  QTabWidget* fPages = nullptr;
+  std::array<QWidget*, lpCount> fPage{};
+  QWidget* fSubPanel = nullptr;
+  QComboBox* fSubArrays = nullptr;
+  QLabel* fBanner = nullptr;
+  QPushButton* fOverview = nullptr;
+  // Thermal
+  QLineEdit *fUc = nullptr, *fUv = nullptr, *fNOCTEdit = nullptr;
+  std::array<QCheckBox*, 4> fMount{};
+  QCheckBox* fTempMeasured = nullptr;
+  QRadioButton *fNOCTOpen = nullptr, *fNOCTLoaded = nullptr;
+  // Module quality
+  QLineEdit *fMismMPP = nullptr, *fQuality = nullptr, *fStringMism = nullptr, *fLID = nullptr;
+  QCheckBox *fMismMPPDef = nullptr, *fQualityDef = nullptr, *fStringMismDef = nullptr, *fLIDDef = nullptr;
+  // Soiling
+  QLineEdit* fSoilYear = nullptr;
+  std::array<QLineEdit*, 12> fSoilMonth{};
+  QCheckBox* fSoilMonthly = nullptr;
+  // IAM
+  QCheckBox* fIAMFromModule = nullptr;
+  QPushButton* fIAMTool = nullptr;
+  // Auxiliaries
+  QCheckBox* fAuxUsed = nullptr;
+  std::array<QLineEdit*, 5> fAux{};
+  // Ageing
+  QCheckBox *fAgeingUsed = nullptr, *fKeepMC = nullptr;
+  QLineEdit *fAgeingYear = nullptr, *fDegrad = nullptr;
+  std::array<QLineEdit*, 3> fWarrYear{};
+  std::array<QLineEdit*, 4> fWarranty{};
+  QLabel* fWarrSlope = nullptr;
+  // Unavailability
+  QLineEdit *fUnavFrac = nullptr, *fUnavDays = nullptr, *fUnavNb = nullptr;
+  std::array<QWidget*, 5> fUnavDate{};
+  std::array<QLineEdit*, 5> fUnavDur{};
+  std::array<QLabel*, 5> fUnavUnit{};
+  QLabel* fUnavMsg = nullptr;
+  // Light soaking, spectral
+  QLineEdit* fLightSoak = nullptr;
+  QCheckBox* fSpectral = nullptr;
+  QCheckBox* fSpectralTech = nullptr;
+  QComboBox* fSpectralSet = nullptr;
+  std::array<QLineEdit*, 6> fSpectralCoeff{};
+};
+
+}  // namespace tarvik::ui

@@ -1,0 +1,117 @@
+#include "ui/losses/detailed_losses_rules.h"
+
+#include <cmath>
+
+#include "project/array/main_array.h"
+#include "project/array/sub_array.h"
+#include "project/losses/ageing.h"
+#include "project/system/system.h"
+
+namespace tarvik::ui {
+
+namespace {
+constexpr int kLossMountBits[] = {ma_bits::kMountFree, ma_bits::kMountSemi, ma_bits::kMountInsulated,
+                              ma_bits::kMountDomes};
+// The loss group of the ageing model in the array's comparison mask.
+constexpr uint32_t kAgeingLossGroup = 8192;
+}  // namespace
+
+TLossPagesShown LossPagesShown(tSystemType aKind, bool aHasCIS, bool aHasAgeing, bool aFromAgeingTool) {
+  TLossPagesShown s;
+  if (aFromAgeingTool) {
+    s.Shown[lpAgeing] = aHasAgeing;
+    return s;
+  }
+  for (tLossPage p : {lpThermal, lpOhmic, lpModule, lpSoiling, lpIAM, lpSpectral}) s.Shown[p] = true;
+  const bool grid = aKind == stGrid;
+  s.Shown[lpAuxiliaries] = grid;
+  s.Shown[lpUnavailability] = grid;
+  s.Shown[lpLightSoaking] = grid && aHasCIS;
+  s.Shown[lpAgeing] = aHasAgeing && aKind != stBattery;
+  return s;
+}
+
+bool IsSubArrayPage(tLossPage aPage) {
+  return aPage == lpOhmic || aPage == lpModule || aPage == lpIAM || aPage == lpLightSoaking;
+}
+
+bool ExtendToOtherSubArrays(TMainArray& bArray, tSubArrayLossValue aValue) {
+  const TSubArray* src = bArray.SubArrayEff();
+  if (src == nullptr || bArray.NSubArrays() < 2) return false;
+  for (int i = 1; i <= bArray.NSubArrays(); ++i) {
+    TSubArray* t = bArray.SubArray(i);
+    if (t == nullptr || t == src) continue;
+    switch (aValue) {
+      case slQuality:
+        t->SetCalculBit(sa_bits::kDefaultPQuality, src->CalculBit(sa_bits::kDefaultPQuality));
+        t->PQualityModP = t->CalculBit(sa_bits::kDefaultPQuality) ? t->GetPQualityModP() : src->PQualityModP;
+        break;
+      case slMismatchMPP:
+        t->SetCalculBit(sa_bits::kDefaultPMismMPP, src->CalculBit(sa_bits::kDefaultPMismMPP));
+        t->PMismMPP = t->CalculBit(sa_bits::kDefaultPMismMPP) ? t->MPPMismatchDefault() : src->PMismMPP;
+        break;
+      case slStringMismatch:
+        t->SetCalculBit(sa_bits::kDefaultPMismString, src->CalculBit(sa_bits::kDefaultPMismString));
+        t->PMismString = t->CalculBit(sa_bits::kDefaultPMismString) ? t->StringMismatchDefault() : src->PMismString;
+        break;
+      case slLID:
+        t->SetCalcul2Bit(sa_bits::kLIDDefault, src->Calcul2Bit(sa_bits::kLIDDefault));
+        t->LIDLoss = src->LIDLoss;
+        if (t->Calcul2Bit(sa_bits::kLIDDefault)) t->SetLidLossEff();
+        break;
+      case slLightSoaking:
+        t->LightSoaking = src->LightSoaking;
+        break;
+    }
+  }
+  return true;
+}
+
+void ChooseMounting(TMainArray& bArray, int aBit, bool aTicked) {
+  bArray.SetCalculBit(aBit, aTicked);
+  for (int b : kLossMountBits)
+    if (b != aBit) bArray.SetCalculBit(b, false);
+  // Without a ticked box the factors are the user's: UFactorsOfSimul leaves them.
+  if (aTicked) bArray.SetUFactors_Defaults(false);
+}
+
+void MountingFromFactors(TMainArray& bArray) { bArray.SetDefaults_UFactors(); }
+
+void UnavDaysFromFraction(TSysteme& bSystem) { bSystem.UnavTotDuration = bSystem.UnavFraction * 365.0; }
+
+void UnavFractionFromDays(TSysteme& bSystem) { bSystem.UnavFraction = bSystem.UnavTotDuration / 365.0; }
+
+void UnavShareDurations(TSysteme& bSystem) {
+  const int n = bSystem.UnavNbPeriods;
+  if (n < 1) return;
+  const auto each = static_cast<int32_t>(std::lround(bSystem.UnavTotDuration * 24.0 / n));
+  for (int i = 1; i <= n && i <= 5; ++i) bSystem.UnavDuration[i] = each;
+}
+
+double WarrantySlope(const TAgeing& aAgeing) {
+  const double y1 = aAgeing.ModuleYearWarr[1], y4 = aAgeing.ModuleYearWarr[4];
+  if (!(y1 < y4)) return 0;
+  return (aAgeing.ModuleWarranty[1] - aAgeing.ModuleWarranty[4]) / (y1 - y4);
+}
+
+bool CommitLosses(TMainArray& bArray, const TMainArray& aAtOpen, const TSysteme& aSystem,
+                  const TSysteme& aSystemAtOpen, bool aKeepAgeing) {
+  if (!bArray.UsesDegradation() && !aKeepAgeing) bArray.Ageing.reset();
+  for (int i = 1; i <= bArray.NSubArrays(); ++i)
+    if (TSubArray* s = bArray.SubArray(i)) {
+      s->PQualityModU = s->PQualityModP;
+      s->PQualityModI = s->PQualityModP;
+    }
+  uint32_t l = bArray.IsEqualLosses(aAtOpen);
+  if (l == kAgeingLossGroup) {
+    // The mismatch degradation factor is derived from the ageing model's draws: a new draw alone is no edit.
+    bArray.DegradMismFactor = aAtOpen.DegradMismFactor;
+    l = bArray.IsEqualLosses(aAtOpen);
+  }
+  const uint32_t y = aSystem.IsEqual(aSystemAtOpen, 0xFFFFFFFFu, true);
+  if (l == 0 && y == 0) return false;
+  bArray.SetSimulParEdited();
+  return true;
+}
+
+}  // namespace tarvik::ui

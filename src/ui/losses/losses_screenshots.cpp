@@ -1,0 +1,36 @@
+// This folder's windows in the screenshot table: the detailed losses dialog on the demo variant, once on its first
+// page and once on each page it shows for a grid system.
+#include <utility>
+
+#include <QString>
+
+#include "project/variant/vcalcul.h"
+#include "ui/losses/detailed_losses_form.h"
+#include "ui/project/project_session.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/screenshot_table.h"
+
+namespace tarvik::ui {
+
+namespace {
+TScreenshotDraw LossesPage(tLossPage aPage) {
+  return [aPage](TScreenshotEnv& env, const QString& file) {
+    if (!env.OpenDemo() || env.Main.Session().Variant() == nullptr) return false;
+    TDetailedLossesForm dlg(&env.Main, *env.Main.Session().Variant());
+    dlg.ShowPage(aPage);
+    return ScreenshotGrab(dlg, file);
+  };
+}
+}  // namespace
+
+void AddLossesScreenshots(TScreenshotTable& bTable) {
+  bTable.push_back({QStringLiteral("detailed_losses"), LossesPage(lpThermal)});
+  const std::pair<const char*, tLossPage> pages[] = {
+      {"detailed_losses_thermal", lpThermal},         {"detailed_losses_module", lpModule},
+      {"detailed_losses_soiling", lpSoiling},         {"detailed_losses_iam", lpIAM},
+      {"detailed_losses_auxiliaries", lpAuxiliaries}, {"detailed_losses_ageing", lpAgeing},
+      {"detailed_losses_unavailability", lpUnavailability}, {"detailed_losses_spectral", lpSpectral}};
+  for (const auto& [name, page] : pages) bTable.push_back({QString::fromLatin1(name), LossesPage(page)});
+}
+
+}  // namespace tarvik::ui
