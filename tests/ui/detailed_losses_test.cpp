@@ -34,6 +34,7 @@
 #include "ui/framework/button_row.h"
 #include "ui/gridsystem/summary_form.h"
 #include "ui/losses/detailed_losses_form.h"
+#include "ui/losses/ohmic_page.h"
 #include "ui/losses/detailed_losses_rules.h"
 #include "ui/project/project_form.h"
 #include "ui/project/project_session.h"
@@ -239,6 +240,14 @@ TEST_F(DetailedLossesFormTest, CancelAfterEditsOnSeveralPagesAndSubArraysLeavesT
   EXPECT_EQ(Edit(kLossUnavDaysId)->text(), QStringLiteral("7.30"));
   Dlg->ShowPage(lpAgeing);
   tarvik_testing::Press(Dlg->Control<QCheckBox>(kLossAgeingUsedId));
+  // The ohmic page: the wiring loss typed as a fraction gives the resistance it stands for.
+  Dlg->ShowPage(lpOhmic);
+  auto* ohmic = dynamic_cast<TOhmicPage*>(Dlg->Page(lpOhmic));
+  ASSERT_NE(ohmic, nullptr);
+  tarvik_testing::Press(ohmic->ByFractionRadio());
+  const QString resistance = ohmic->ResistanceEdit()->text();
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Type(ohmic->FractionEdit(), QStringLiteral("2.5")));
+  EXPECT_NE(ohmic->ResistanceEdit()->text(), resistance);
   tarvik_testing::Press(Dlg->ButtonRow()->CancelButton());
   EXPECT_EQ(Dlg->result(), mrCancel);
 
@@ -333,8 +342,9 @@ TEST_F(DetailedLossesFormTest, TheAgeingToolsModelIsEditedAloneAndTheIAMToolOpen
   ASSERT_NE(Array->SubArray(1)->IAM, nullptr);
   EXPECT_EQ(opened, Array->SubArray(1)->IAM.get());
 
-  // The ohmic page handed in takes the disabled tab's place.
-  EXPECT_FALSE(Dlg->Pages()->isTabEnabled(lpOhmic));
+  // The ohmic page is in place; another handed in takes its place.
+  EXPECT_TRUE(Dlg->Pages()->isTabEnabled(lpOhmic));
+  EXPECT_NE(dynamic_cast<TOhmicPage*>(Dlg->Page(lpOhmic)), nullptr);
   auto* ohmic = new QWidget;
   Dlg->SetOhmicPage(ohmic);
   EXPECT_TRUE(Dlg->Pages()->isTabEnabled(lpOhmic));

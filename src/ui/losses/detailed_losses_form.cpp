@@ -1,5 +1,7 @@
 #include "ui/losses/detailed_losses_form.h"
 
+#include "ui/losses/ohmic_page.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -81,6 +83,10 @@ TDetailedLossesForm::TDetailedLossesForm(QWidget* aParent, TVCalcul& bVariant, T
   fArray.EnsureFirstSubArray();
   fArray.SelectSubArray(1);
   BuildFrame();
+  // The ohmic page (wiring, AC line, transformer) on the sub-array the selector shows; what it writes outside its
+  // bindings is in the array, given back whole by Cancel.
+  fOhmicPage = new TOhmicPage(*this, fArray, fPages);
+  SetOhmicPage(fOhmicPage);
   resize(940, 600);
   KeepWholeCopy(fArray);
   fSystemCopy = &KeepWholeCopy(fSystem);
@@ -572,6 +578,7 @@ void TDetailedLossesForm::OnExecute() {
                  },
                  fSpectralCoeff[static_cast<size_t>(i)]);
 
+  fOhmicPage->Bind([this] { return Sub(); });
   c.OnVariableChanged = [this] { OnStore(); };
 
   // Which pages show for this system.
@@ -639,6 +646,8 @@ void TDetailedLossesForm::RefreshPanels() {
 
 void TDetailedLossesForm::OnStore() {
   const QWidget* sender = TransferController().ActualSender();
+  fOhmicPage->OnVariableChanged();
+  fOhmicPage->Refresh();
   // Thermal.
   for (int i = 0; i < 4; ++i)
     if (sender == fMount[i]) ChooseMounting(fArray, kPageMountBits[i], fArray.CalculBit(kPageMountBits[i]));

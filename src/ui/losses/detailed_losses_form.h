@@ -40,6 +40,8 @@ class TSpectralCorrection;
 
 namespace tarvik::ui {
 
+class TOhmicPage;
+
 class TSaveObjPVForm;
 
 // Binding ids, grouped by page.
@@ -127,6 +129,7 @@ class TDetailedLossesForm : public TFormAnc {
 
   TVCalcul& fVariant;
   TMainArray& fArray;
+  TOhmicPage* fOhmicPage = nullptr;
   TSysteme& fSystem;
   TAgeing* fToolAgeing;
   // The array as the dialog shows it at opening (defaults refreshed): what OK compares with.
