@@ -24,6 +24,23 @@ bool ParseVariantNumber(std::string_view aValue, int& bVariant) {
   return true;
 }
 
+int ParseProjectVariantArgs(std::string_view aCmd, const std::vector<std::string_view>& aArgs, std::string& bProject,
+                            int& bVariant) {
+  for (size_t i = 0; i < aArgs.size(); ++i) {
+    const std::string_view name = aArgs[i];
+    if (!name.starts_with("--")) {
+      if (!bProject.empty()) return FailCommand(aCmd, "only one project file is read");
+      bProject = std::string(name);
+      continue;
+    }
+    if (name != "--variant") return FailCommand(aCmd, "unknown option " + std::string(name));
+    if (i + 1 >= aArgs.size()) return FailCommand(aCmd, "missing value after --variant");
+    if (!ParseVariantNumber(aArgs[++i], bVariant)) return FailCommand(aCmd, "--variant takes a variant number from 0");
+  }
+  if (bProject.empty()) return FailCommand(aCmd, "a project file (.PRJ) is needed");
+  return 0;
+}
+
 bool LoadProjectVariant(std::string_view aCmd, const std::string& aProject, int aVariant, TLoadedVariant& bOut) {
   const std::optional<std::string> path = InputFile(aCmd, aProject);
   if (!path) return false;

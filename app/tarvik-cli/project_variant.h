@@ -22,6 +22,11 @@ struct TLoadedVariant {
 // Parses the value of --variant (a variant number from 0); nothing for anything else.
 bool ParseVariantNumber(std::string_view aValue, int& bVariant);
 
+// The arguments of a command that takes one project file and an optional --variant N: 0 when they are right,
+// otherwise the reason printed (prefixed by aCmd) and the exit code 2.
+int ParseProjectVariantArgs(std::string_view aCmd, const std::vector<std::string_view>& aArgs, std::string& bProject,
+                            int& bVariant);
+
 // Reads the project file aProject (resolved against the current folder) and its variant number aVariant (-1: the
 // first variant found beside it). Components and meteo named by the variant are looked for in the user's data
 // folder first. On failure the reason is printed on standard error, prefixed by aCmd, and false is returned: the

@@ -31,18 +31,7 @@ std::string CountStr(double v) { return std::to_string(static_cast<long long>(st
 int RunSizing(const std::vector<std::string_view>& args) {
   std::string project;
   int variant = -1;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view name = args[i];
-    if (!name.starts_with("--")) {
-      if (!project.empty()) return FailCommand(kCmd, "only one project file is read");
-      project = std::string(name);
-      continue;
-    }
-    if (name != "--variant") return FailCommand(kCmd, "unknown option " + std::string(name));
-    if (i + 1 >= args.size()) return FailCommand(kCmd, "missing value after --variant");
-    if (!ParseVariantNumber(args[++i], variant)) return FailCommand(kCmd, "--variant takes a variant number from 0");
-  }
-  if (project.empty()) return FailCommand(kCmd, "a project file (.PRJ) is needed");
+  if (const int rc = ParseProjectVariantArgs(kCmd, args, project, variant); rc != 0) return rc;
   TLoadedVariant loaded;
   if (!LoadProjectVariant(kCmd, project, variant, loaded)) return 2;
   TVCalcul& vc = *loaded.Variant;
