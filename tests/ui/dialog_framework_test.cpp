@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,27 @@ struct TFwObject {
   void CopyInst(const TFwObject& aSource) {
     Value = aSource.Value;
     ++Copies;
+  }
+};
+
+// An older object, copied by a CopyInst that takes a pointer.
+struct TFwOldObject {
+  double Value = 1;
+  void CopyInst(const TFwOldObject* aSource) {
+    if (aSource != nullptr) Value = aSource->Value;
+  }
+};
+// A kind and a derived kind with a field of its own; CopyInst copies what both kinds hold.
+struct TFwBase {
+  virtual ~TFwBase() = default;
+  double Value = 1;
+  virtual void CopyInst(const TFwBase& aSource) { Value = aSource.Value; }
+};
+struct TFwDerived : TFwBase {
+  int Own = 0;
+  void CopyInst(const TFwBase& aSource) override {
+    TFwBase::CopyInst(aSource);
+    if (const auto* d = dynamic_cast<const TFwDerived*>(&aSource)) Own = d->Own;
   }
 };
 
@@ -207,6 +229,42 @@ TEST_F(DialogFrameworkTest, AWholeCopyFollowsItsPointerAndANullOneKeepsNothing) 
   dlg.reject();
   EXPECT_EQ(object.Value, 1);
   EXPECT_EQ(object.Copies, 1);
+}
+
+TEST_F(DialogFrameworkTest, AWholeCopyOfAnOlderObjectOrOfADerivedKindComesBackWhole) {
+  TFwOldObject old;
+  TFwDerived derived;
+  derived.Own = 4;
+  TFwBase& asBase = derived;
+  TFwDialog dlg(Model, brOKCancel);
+  dlg.KeepWholeCopy(old);
+  // Made of the derived kind, the copy keeps the derived field that a copy of the base kind would lose.
+  const TWholeCopy<TFwBase>& copy = dlg.KeepWholeCopy(asBase, [] { return std::make_unique<TFwDerived>(); });
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  ASSERT_NE(dynamic_cast<const TFwDerived*>(copy.AtOpen()), nullptr);
+  old.Value = 7;
+  derived.Value = 8;
+  derived.Own = 9;
+  dlg.reject();
+  EXPECT_EQ(old.Value, 1);
+  EXPECT_EQ(derived.Value, 1);
+  EXPECT_EQ(derived.Own, 4);
+}
+
+TEST_F(DialogFrameworkTest, AnOKThatSavesAndACloseOfTheDialogsOwn) {
+  TFwDialog dlg(Model, brOK | brCancel | brClose);
+  int closed = 0;
+  dlg.ButtonRow()->SetOKKey("UiCancel");
+  dlg.ButtonRow()->SetOnClose([&closed] { ++closed; });
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  EXPECT_EQ(dlg.ButtonRow()->OkButton()->text(), UiText("UiCancel"));
+  // Texted again (F9 there and back), the OK keeps its own key.
+  QTest::keyClick(&dlg, Qt::Key_F9);
+  QTest::keyClick(&dlg, Qt::Key_F9);
+  EXPECT_EQ(dlg.ButtonRow()->OkButton()->text(), UiText("UiCancel"));
+  ASSERT_NO_FATAL_FAILURE(Press(dlg.ButtonRow()->Button(brClose)));
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(dlg.isVisible());  // the dialog's own closing decides
 }
 
 TEST_F(DialogFrameworkTest, TheControlOfAnIdAndARowShownOrHiddenWhole) {

@@ -38,6 +38,9 @@ QString WireSectionText(int32_t aNoSection) {
 
 TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bWiring)
     : TFormAnc(aParent, QStringLiteral("WirePropertiesForm")), fWiring(bWiring) {
+  // Opening adjusts the wiring and the tools change it outside the bindings: Cancel gives it back whole, as it
+  // came in (the copy is taken at the start of the opening).
+  KeepWholeCopy(fWiring);
   setObjectName(QStringLiteral("WirePropertiesForm"));
   SetHelpScreen(kWirePropertiesHelpTopic);
   setMinimumSize(700, 350);
@@ -156,9 +159,8 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
 }
 
 void TWirePropertiesForm::RevertModel() {
-  TFormAnc::RevertModel();
-  // The prices change outside the bindings too (the rows' window, a currency change): the wiring goes back whole.
-  fWiring.CopyInst(&fAtOpen);
+  // The wiring came back whole (the framework's copy: the prices change outside the bindings too, in the rows'
+  // window or by a currency change); the program's currency is given back here.
   std::lock_guard lock(ProgramCurrenciesLock());
   TCurrencies& cur = ProgramCurrencies();
   if (fCurrencyAtOpen >= 1 && fCurrencyAtOpen <= cur.Count()) cur.SetCurrentCurrency(cur.CurrencyCode(fCurrencyAtOpen));
@@ -168,7 +170,7 @@ void TWirePropertiesForm::RevertModel() {
 void TWirePropertiesForm::OnExecute() {
   // What Cancel gives back: the wiring and the program's currency as they came in, before the currency list
   // below makes the wiring's currency the current one.
-  fAtOpen.CopyInst(&fWiring);
+  TakeWholeCopies();
   {
     std::lock_guard lock(ProgramCurrenciesLock());
     // The first dialog that shows a price reads the currencies (the user's list, else the default one).

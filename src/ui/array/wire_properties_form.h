@@ -66,7 +66,6 @@ class TWirePropertiesForm : public TFormAnc {
   void FillCurrencyBox();
 
   TWiringResistance& fWiring;
-  TWiringResistance fAtOpen;
   int fCurrencyAtOpen = 0;
   int fNoWireDeb = 1;
   // The metal the dialog shows: a metal chosen by the user differs from it until the next display.

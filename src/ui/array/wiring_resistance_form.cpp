@@ -69,6 +69,9 @@ QLabel* WiringWireSample(QWidget* aParent, const char* aName, const QColor& aCol
 
 TWiringResistanceForm::TWiringResistanceForm(QWidget* aParent, TSubArray& aSubArray, TWiringResistance& bWiring)
     : TFormAnc(aParent, QStringLiteral("WiringResistanceForm")), fSubArray(aSubArray), fWiring(bWiring) {
+  // Opening adjusts the wiring and the tools change it outside the bindings: Cancel gives it back whole, as it
+  // came in (the copy is taken at the start of the opening).
+  KeepWholeCopy(fWiring);
   setObjectName(QStringLiteral("WiringResistanceForm"));
   SetHelpScreen(kWiringHelpTopic);
   auto* main = new QVBoxLayout(this);
@@ -281,15 +284,9 @@ void TWiringResistanceForm::OnClickSchema() {
   StoreVariables();
 }
 
-void TWiringResistanceForm::RevertModel() {
-  TFormAnc::RevertModel();
-  // Opening, the optimisations and the wire properties change the wiring outside the bindings: it goes back whole.
-  fWiring.CopyInst(&fAtOpen);
-}
-
 void TWiringResistanceForm::OnExecute() {
   // The copy Cancel gives back is the wiring as it came in, before the opening's adjustments below.
-  fAtOpen.CopyInst(&fWiring);
+  TakeWholeCopies();
   fLossMode = fWiring.GetLossType();
   const int32_t strings = fWiring.SubArray != nullptr ? fWiring.SubArray->NStringCh() : std::max(fSubArray.NStringCh, 1);
   fWiring.TargetLoss = fLossMode ? GlobalParams().GetVal(pi_WiringLossDef, 1.5) / 100

@@ -86,7 +86,9 @@ class TWiringResistanceForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void RevertModel() override;
+  // The wiring came back whole, as it came in; the bindings remembered it after the opening's adjustments and
+  // hold nothing else that outlives the dialog, so they are not written over it.
+  void RevertModel() override {}
 
  private:
   void FillCombo(int aCircuit);
@@ -97,7 +99,6 @@ class TWiringResistanceForm : public TFormAnc {
 
   TSubArray& fSubArray;
   TWiringResistance& fWiring;
-  TWiringResistance fAtOpen;
   TWiringResistance fOpened;
   TWiringGroupCounts fCounts;
   bool fModeAff = false;

@@ -25,7 +25,8 @@ TButtonRow::TButtonRow(TFormAnc& aForm, tButtonRowFlags aFlags)
   if (fCancel != nullptr) connect(fCancel, &QPushButton::clicked, this, [this] { fForm.reject(); });
   if (fClose != nullptr)
     connect(fClose, &QPushButton::clicked, this, [this] {
-      if ((fFlags & brCloseCancels) != 0) fForm.reject();
+      if (fOnClose) fOnClose();
+      else if ((fFlags & brCloseCancels) != 0) fForm.reject();
       else fForm.OnClickClose();
     });
   if (fHelp != nullptr) connect(fHelp, &QPushButton::clicked, this, [this] { fForm.WHelp(fForm.HelpScreen()); });
@@ -62,8 +63,13 @@ QPushButton* TButtonRow::AddButton(const QString& aName, const TTextKey& aKey, s
   return b;
 }
 
+void TButtonRow::SetOKKey(const TTextKey& aKey) {
+  fOKKey = aKey;
+  if (fOK != nullptr) fOK->setText(fOKKey.Text());
+}
+
 void TButtonRow::SetTexts() {
-  if (fOK != nullptr) fOK->setText(UiText("UiOK"));
+  if (fOK != nullptr) fOK->setText(fOKKey.Text());
   if (fCancel != nullptr) fCancel->setText(UiText("UiCancel"));
   if (fClose != nullptr) fClose->setText(UiText("UiClose"));
   if (fHelp != nullptr) fHelp->setText(UiText("UiHelp", toCapital));

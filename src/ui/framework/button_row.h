@@ -49,6 +49,11 @@ class TButtonRow : public QWidget {
   QPushButton* CancelButton() const { return Button(brCancel); }
   // A button of the dialog's own, named aName, texted by aKey, left of the standard ones; its click runs aOnClick.
   QPushButton* AddButton(const QString& aName, const TTextKey& aKey, std::function<void()> aOnClick);
+  // OK texted by another key, for a dialog whose OK does more than close (the site dialog's "Save").
+  void SetOKKey(const TTextKey& aKey);
+  // Close runs the dialog's own closing (one that reads the entries back and keeps them) in place of
+  // OnClickClose.
+  void SetOnClose(std::function<void()> aOnClose) { fOnClose = std::move(aOnClose); }
   // Every button's text in the current language (the dialog's texting calls it).
   void SetTexts();
 
@@ -68,6 +73,8 @@ class TButtonRow : public QWidget {
   QPushButton* fClose = nullptr;
   QPushButton* fHelp = nullptr;
   std::vector<TOwn> fOwn;
+  TTextKey fOKKey{"UiOK"};
+  std::function<void()> fOnClose;
 };
 
 }  // namespace tarvik::ui

@@ -284,6 +284,12 @@ class TFormAnc : public QDialog {
   const TWholeCopy<T>& KeepWholeCopy(T*& aModelPtr) {
     return AddWholeCopy(std::make_unique<TWholeCopy<T>>(&aModelPtr));
   }
+  // The copy made by aMake (then CopyInst): a model of a derived kind, or one whose copy needs its owner.
+  template <class T>
+    requires(!std::is_pointer_v<T>)
+  const TWholeCopy<T>& KeepWholeCopy(T& aModel, std::type_identity_t<std::function<std::unique_ptr<T>()>> aMake) {
+    return AddWholeCopy(std::make_unique<TWholeCopy<T>>(aModel, std::move(aMake)));
+  }
   // The whole copies taken at once, for a dialog whose own opening changes its model before it shows (the model
   // prepared for its pages): Cancel then gives back what the caller gave. That opening takes none again.
   void TakeWholeCopies();

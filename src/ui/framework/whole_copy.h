@@ -5,9 +5,10 @@
 // copy is taken each time the dialog opens (before SnapshotModel and before the bindings remember their values)
 // and given back on Cancel, Escape and the close box (before RevertModel, see TFormAnc::KeepWholeCopy).
 //
-// The copy goes through the model's CopyInst (the program's deep copy of its objects) when it has one, else
-// through its copy constructor and assignment.
+// The copy goes through the model's CopyInst (the program's deep copy of its objects) when it has one, by
+// reference or, for the older objects, by pointer; else through its copy constructor and assignment.
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -30,14 +31,20 @@ class TWholeCopy final : public TWholeCopyBase {
   // A model reached through a pointer that the dialog sets later (before it opens): the copy is taken of what the
   // pointer points to at opening; a null pointer keeps nothing.
   explicit TWholeCopy(T* const* aModelPtr) : fModelPtr(aModelPtr) {}
+  // A model whose copy must be made otherwise than by default construction: one of a derived kind (the copy keeps
+  // the derived fields), or one that needs its owner to exist.
+  TWholeCopy(T& aModel, std::function<std::unique_ptr<T>()> aMake) : fModel(&aModel), fMake(std::move(aMake)) {}
 
   void Take() override {
     fTakenFrom = fModelPtr != nullptr ? *fModelPtr : fModel;
     fCopy.reset();
     if (fTakenFrom == nullptr) return;
     if constexpr (kHasCopyInst) {
-      fCopy = std::make_unique<T>();
+      fCopy = fMake ? fMake() : std::make_unique<T>();
       fCopy->CopyInst(*fTakenFrom);
+    } else if constexpr (kHasPtrCopyInst) {
+      fCopy = fMake ? fMake() : std::make_unique<T>();
+      fCopy->CopyInst(fTakenFrom);
     } else {
       fCopy = std::make_unique<T>(*fTakenFrom);
     }
@@ -45,6 +52,7 @@ class TWholeCopy final : public TWholeCopyBase {
   void GiveBack() override {
     if (fTakenFrom == nullptr || !fCopy) return;
     if constexpr (kHasCopyInst) fTakenFrom->CopyInst(*fCopy);
+    else if constexpr (kHasPtrCopyInst) fTakenFrom->CopyInst(static_cast<const T*>(fCopy.get()));
     else *fTakenFrom = *fCopy;
   }
   // The model as it was when the dialog opened (null before, or for a null model): what OK compares with to tell
@@ -53,12 +61,14 @@ class TWholeCopy final : public TWholeCopyBase {
 
  private:
   static constexpr bool kHasCopyInst = requires(T& a, const T& b) { a.CopyInst(b); };
-  static_assert(kHasCopyInst ? std::default_initializable<T> : std::copy_constructible<T> && std::is_copy_assignable_v<T>,
+  static constexpr bool kHasPtrCopyInst = !kHasCopyInst && requires(T& a, const T* b) { a.CopyInst(b); };
+  static_assert(kHasCopyInst || kHasPtrCopyInst ? std::default_initializable<T> : std::copy_constructible<T> && std::is_copy_assignable_v<T>,
                 "a whole copy needs CopyInst and a default constructor, or copy construction and assignment");
 
   T* fModel = nullptr;
   T* const* fModelPtr = nullptr;
   T* fTakenFrom = nullptr;
+  std::function<std::unique_ptr<T>()> fMake;
   std::unique_ptr<T> fCopy;
 };
 

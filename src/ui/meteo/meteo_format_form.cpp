@@ -186,13 +186,19 @@ TMeteoFormatForm::TMeteoFormatForm(QWidget* aParent, TMeteoFormat& bFormat, int 
       fTree(aTypeForm == 2 ? 2 : 1) {
   setObjectName(QStringLiteral("MeteoFormatForm"));
   SetHelpScreen(kMeteoFormatHelpTopic);
-  for (auto* copy : {&fFormatIn, &fFormatShown}) {
-    if (fTypeForm == 2)
-      *copy = std::make_unique<TDataMesFormat>();
-    else
-      *copy = std::make_unique<TMeteoFormat>();
-    (*copy)->CopyInst(fFormat);
-  }
+  if (fTypeForm == 2)
+    fFormatShown = std::make_unique<TDataMesFormat>();
+  else
+    fFormatShown = std::make_unique<TMeteoFormat>();
+  fFormatShown->CopyInst(fFormat);
+  // The tree and the mouse change the format outside the bindings, so Cancel gives it back whole, of its own kind
+  // (a measured-data format keeps its own fields), as the caller gave it: taken before the opening sets its date
+  // fields.
+  KeepWholeCopy(fFormat, [this]() -> std::unique_ptr<TMeteoFormat> {
+    if (fTypeForm == 2) return std::make_unique<TDataMesFormat>();
+    return std::make_unique<TMeteoFormat>();
+  });
+  TakeWholeCopies();
   auto* main = new QVBoxLayout(this);
   auto* names = new QGridLayout;
   fCommentLabel = new QLabel(this);
@@ -531,11 +537,6 @@ TMeteoFormatForm::~TMeteoFormatForm() {
 TFormatVarRow* TMeteoFormatForm::RowAt(int aRow) {
   if (aRow < 0 || aRow >= static_cast<int>(fTree.Rows.size())) return nullptr;
   return &fTree.Rows[static_cast<size_t>(aRow)];
-}
-
-void TMeteoFormatForm::RevertModel() {
-  // The tree and the mouse change the format outside the bindings: it goes back whole.
-  fFormat.CopyInst(*fFormatIn);
 }
 
 void TMeteoFormatForm::OnExecute() {

@@ -123,7 +123,9 @@ class TMeteoFormatForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void RevertModel() override;
+  // The format comes back whole (the framework's copy); the bindings' values, remembered after the opening set the
+  // date fields, are not written over it.
+  void RevertModel() override {}
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   // The top panel's height ("TopPanelHeight").
@@ -149,7 +151,6 @@ class TMeteoFormatForm : public TFormAnc {
   void SetTopPanelHeight(int aHeight);
 
   TMeteoFormat& fFormat;
-  std::unique_ptr<TMeteoFormat> fFormatIn;     // as the caller gave it: Cancel gives it back
   std::unique_ptr<TMeteoFormat> fFormatShown;  // as first shown: OK saves only what differs
   int fTypeForm = 1;
   std::string fSampleFile;

@@ -82,6 +82,7 @@ void THorizonPlotView::mouseReleaseEvent(QMouseEvent* aEvent) {
 THorizonForm::THorizonForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("HorizonForm")) {
   setObjectName(QStringLiteral("HorizonForm"));
   SetHelpScreen(kHorizonHelpTopic);
+  fHorizonCopy = &KeepWholeCopy(fStored);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   fCommentLabel = new QLabel(this);
@@ -278,9 +279,10 @@ bool THorizonForm::Prepare(const TGeoSite* aSite, TStoredHorizon& aHorizon) {
   if (aSite == nullptr) return false;
   fSite = aSite;
   fStored = &aHorizon;
-  fAtOpen = std::make_unique<TStoredHorizon>();
-  fAtOpen->CopyInst(aHorizon);
-  fAtOpen->CopyModifState(aHorizon);
+  // Before the opening names a line without a comment, so that Cancel gives back the horizon as it came, its
+  // edited and saved state too.
+  TakeWholeCopies();
+  fModifAtOpen = {aHorizon.Modif, aHorizon.NewObj, aHorizon.F_NeedsSaving, aHorizon.F_HasValidResults};
   fSession = std::make_unique<THorizonEditSession>(aHorizon.Horizon);
   fSession->Horizon().Latitude = aSite->Latitude;
   if (fStored->Comment.empty()) fStored->Comment = ReplaceAll(T("HorizonLineAt"), "XX", aSite->SiteName);
@@ -378,10 +380,13 @@ void THorizonForm::OnExecute() {
 }
 
 void THorizonForm::RevertModel() {
-  // The line is edited in place through rows that move with it: the horizon is given back whole.
-  if (fStored == nullptr || !fAtOpen) return;
-  fStored->CopyInst(*fAtOpen);
-  fStored->CopyModifState(*fAtOpen);
+  // The line is edited in place through rows that move with it: the horizon came back whole (the framework's
+  // copy); its edited and saved state comes back with it.
+  if (fStored == nullptr || fHorizonCopy->AtOpen() == nullptr) return;
+  fStored->Modif = fModifAtOpen.Modif;
+  fStored->NewObj = fModifAtOpen.NewObj;
+  fStored->F_NeedsSaving = fModifAtOpen.NeedsSaving;
+  fStored->F_HasValidResults = fModifAtOpen.HasValidResults;
 }
 
 int THorizonForm::CanClose() {
@@ -391,10 +396,10 @@ int THorizonForm::CanClose() {
   } else {
     h.Calcul &= ~1u;
     // A horizon that had no line and still rises nowhere keeps no line: the flat one was only there to edit.
-    if (fAtOpen->Horizon.HorizonLine().size() < THorizonEditSession::kMinPoints)
-      h.SetLine(fAtOpen->Horizon.HorizonLine());
+    if (const THorizon& atOpen = fHorizonCopy->AtOpen()->Horizon; atOpen.HorizonLine().size() < THorizonEditSession::kMinPoints)
+      h.SetLine(atOpen.HorizonLine());
   }
-  const uint32_t diff = fStored->IsEqual(*fAtOpen);
+  const uint32_t diff = fStored->IsEqual(*fHorizonCopy->AtOpen());
   if ((diff & 2u) != 0)
     fStored->SetSimulParEdited();
   else if (diff != 0)

@@ -161,7 +161,11 @@ class THorizonForm : public TFormAnc {
   void UpdateMouseLabel(const QPoint& aAt);
 
   TStoredHorizon* fStored = nullptr;
-  std::unique_ptr<TStoredHorizon> fAtOpen;
+  const TWholeCopy<TStoredHorizon>* fHorizonCopy = nullptr;
+  struct {
+    uint32_t Modif = 0;
+    bool NewObj = true, NeedsSaving = false, HasValidResults = false;
+  } fModifAtOpen;
   const TGeoSite* fSite = nullptr;
   const TPlanCapteurs* fPlane = nullptr;
   int fNoOrientAff = 1;

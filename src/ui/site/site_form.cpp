@@ -42,6 +42,7 @@
 #include "site/site_lists.h"
 #include "report/document/print.h"
 #include "report/objects/object_print.h"
+#include "ui/framework/button_row.h"
 #include "ui/framework/object_choice_form.h"
 #include "ui/framework/thread_progress_form.h"
 #include "ui/framework/ui_text.h"
@@ -144,30 +145,15 @@ TGeoSiteForm::TGeoSiteForm(QWidget* aParent)
   BuildGeoTab();
   BuildMeteoTab();
   BuildMapTab();
-  auto* buttons = new QHBoxLayout;
-  fPrintBtn = new QPushButton(this);
-  fNewSiteBtn = new QPushButton(this);
-  fSaveBtn = new QPushButton(this);
-  fCloseBtn = new QPushButton(this);
-  fCancelBtn = new QPushButton(this);
-  fSaveBtn->setObjectName(QStringLiteral("SaveBtn"));
-  fCloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-  fCancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  fNewSiteBtn->setObjectName(QStringLiteral("NewSiteBtn"));
-  fPrintBtn->setObjectName(QStringLiteral("PrintBtn"));
-  buttons->addWidget(fPrintBtn);
-  buttons->addWidget(fNewSiteBtn);
-  buttons->addStretch(1);
-  buttons->addWidget(fSaveBtn);
-  buttons->addWidget(fCloseBtn);
-  buttons->addWidget(fCancelBtn);
-  layout->addLayout(buttons);
-  fSaveBtn->setDefault(true);
-  connect(fSaveBtn, &QPushButton::clicked, this, [this] { accept(); });
-  connect(fCancelBtn, &QPushButton::clicked, this, [this] { reject(); });
-  connect(fCloseBtn, &QPushButton::clicked, this, [this] { OnClose(); });
-  connect(fNewSiteBtn, &QPushButton::clicked, this, [this] { OnNewSite(); });
-  connect(fPrintBtn, &QPushButton::clicked, this, [this] { OnPrint(); });
+  // Save is the row's OK; Close keeps the edits in the caller's site unsaved (its own closing).
+  TButtonRow* row = AddButtonRow(layout, brOK | brCancel | brClose);
+  fPrintBtn = row->AddButton(QStringLiteral("PrintBtn"), {"Print", toCapital}, [this] { OnPrint(); });
+  fNewSiteBtn = row->AddButton(QStringLiteral("NewSiteBtn"), {"NewSite", toCapital}, [this] { OnNewSite(); });
+  row->SetOKKey("UiSave");
+  row->SetOnClose([this] { OnClose(); });
+  fSaveBtn = row->OkButton();
+  fCloseBtn = row->Button(brClose);
+  fCancelBtn = row->CancelButton();
   RunPreview = [this](TPrint& aPrint) {
     TReportPreviewForm preview;
     preview.Execute(this, aPrint);
@@ -768,11 +754,6 @@ void TGeoSiteForm::SetTextLanguage() {
                         QLatin1Char(')'));
   fMapTitle[5]->setText(UiText("TimeZone", toCapital));
   fAcceptPointBtn->setText(UiText("AcceptSiteCoord"));
-  fPrintBtn->setText(UiText("Print", toCapital));
-  fNewSiteBtn->setText(UiText("NewSite", toCapital));
-  fSaveBtn->setText(UiText("UiSave"));
-  fCloseBtn->setText(UiText("UiClose"));
-  fCancelBtn->setText(UiText("UiCancel"));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -55,6 +55,9 @@ QString DomesticColorStyle(const QColor& aColor) { return QStringLiteral("color:
 
 TDomesticUseForm::TDomesticUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("DomesticUseForm")) {
   setObjectName(QStringLiteral("DomesticUseForm"));
+  // The uses are given back before the needs: the needs' copy may replace the uses object the first points to.
+  fUsesCopy = &KeepWholeCopy(fUses);
+  fNeedsCopy = &KeepWholeCopy(fNeeds);
   auto* layout = new QVBoxLayout(this);
   fPages = new QTabWidget(this);
   fTableTab = new QWidget(fPages);
@@ -349,21 +352,18 @@ QRadioButton* TDomesticUseForm::KindButton(tUsesModul aModul) const {
 void TDomesticUseForm::Prepare(int aMode, THouseHoldUses* bUses, TUserNeeds* bNeeds) {
   fMode = aMode;
   fNeeds = bNeeds;
+  fUses = bNeeds != nullptr ? bNeeds->HouseHoldUses.get() : bUses;
+  // The copies are taken first, so that Cancel also takes away the uses given to needs that had none, and gives
+  // back a kind the dialog does not offer (weekly, none).
+  TakeWholeCopies();
   if (bNeeds != nullptr) {
-    fNeedsIN = std::make_unique<TUserNeeds>();
-    fNeedsIN->CopyInst(*bNeeds);
     if (!bNeeds->HouseHoldUses) {
       bNeeds->HouseHoldUses = std::make_unique<THouseHoldUses>();
       bNeeds->HouseHoldUses->SgnLat = bNeeds->Sgnlat();
     }
-    bUses = bNeeds->HouseHoldUses.get();
+    fUses = bNeeds->HouseHoldUses.get();
   }
-  fUses = bUses;
   if (fUses == nullptr) return;
-  // The copy is taken first, so that Cancel also gives back a kind the dialog does not offer (weekly, none).
-  fUsesIN = std::make_unique<THouseHoldUses>();
-  fUsesIN->CopyInst(fUses);
-  fUsesIN->SgnLat = fUses->SgnLat;
   if (fUses->UsesModul == umNone || fUses->UsesModul == umWeekly) fUses->UsesModul = umYearly;
 }
 
@@ -626,11 +626,11 @@ int TDomesticUseForm::CanClose() {
   }
   if (!MayLeaveDay()) return mrNone;
   WriteBack();
-  if (fNeeds != nullptr && fNeedsIN && fNeeds->IsEqual(*fNeedsIN) != 0) {
+  if (fNeeds != nullptr && fNeedsCopy->AtOpen() != nullptr && fNeeds->IsEqual(*fNeedsCopy->AtOpen()) != 0) {
     fNeeds->SetSimulParEdited();
     fChanged = true;
   }
-  if (fUses->IsEqual(fUsesIN.get()) != 0) {
+  if (fUses->IsEqual(fUsesCopy->AtOpen()) != 0) {
     if (fNeeds != nullptr) fNeeds->SetSimulParEdited();
     fChanged = true;
   }
@@ -638,8 +638,8 @@ int TDomesticUseForm::CanClose() {
 }
 
 void TDomesticUseForm::RevertModel() {
-  if (fUses != nullptr && fUsesIN) fUses->CopyInst(fUsesIN.get());
-  if (fNeeds != nullptr && fNeedsIN) fNeeds->UsesModul = fNeedsIN->UsesModul;
+  // The uses and the needs come back whole (the framework's copies); what the bindings show is the period being
+  // edited, a scratch copy of the uses that is not given back.
 }
 
 void TDomesticUseForm::OnLoadModel() {

@@ -176,8 +176,8 @@ class TDomesticUseForm : public TFormAnc {
   int fMode = 2;
   TUserNeeds* fNeeds = nullptr;
   THouseHoldUses* fUses = nullptr;
-  std::unique_ptr<THouseHoldUses> fUsesIN;
-  std::unique_ptr<TUserNeeds> fNeedsIN;
+  const TWholeCopy<THouseHoldUses>* fUsesCopy = nullptr;
+  const TWholeCopy<TUserNeeds>* fNeedsCopy = nullptr;
   THouseAppliances fShown;
   int fKind = 1;       // 1 year, 2 seasons, 3 months
   int fPeriodA = 1;    // the period fShown came from

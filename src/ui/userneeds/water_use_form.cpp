@@ -181,6 +181,9 @@ void TPumpLayoutView::paintEvent(QPaintEvent*) {
 
 TWaterUseForm::TWaterUseForm(QWidget* aParent) : TFormAnc(aParent, QStringLiteral("WaterUseForm")) {
   setObjectName(QStringLiteral("WaterUseForm"));
+  // The opening gives the needs their water profile and a circuit, so Cancel gives both back whole.
+  fNeedsCopy = &KeepWholeCopy(fNeeds);
+  fSystemCopy = &KeepWholeCopy(fSystem);
   auto* layout = new QVBoxLayout(this);
   auto* commentRow = new QHBoxLayout;
   fCommentLabel = new QLabel(this);
@@ -573,20 +576,17 @@ void TWaterUseForm::SetVariant(TVCalcul& bVariant) {
   fVariant = &bVariant;
   fNeeds = bVariant.UserNeeds.get();
   fSystem = bVariant.Systeme.get();
-  fNeedsIN = std::make_unique<TUserNeeds>(&bVariant);
-  fNeedsIN->CopyInst(*fNeeds);
-  fSystemIN = std::make_unique<TSysteme>(&bVariant);
-  fSystemIN->CopyInst(*fSystem);
+  // Before the opening gives the needs their water profile and the system its circuit: Cancel takes both back
+  // to before it.
+  TakeWholeCopies();
   fUnitsIN = {GlobalUnits->VolPmpUnit, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit};
 }
 
 void TWaterUseForm::SetPreSizing(TUserNeeds& bNeeds) {
   fVariant = nullptr;
   fSystem = nullptr;
-  fSystemIN.reset();
   fNeeds = &bNeeds;
-  fNeedsIN = std::make_unique<TUserNeeds>(bNeeds.GetParentObj());
-  fNeedsIN->CopyInst(bNeeds);
+  TakeWholeCopies();
   fUnitsIN = {GlobalUnits->VolPmpUnit, GlobalUnits->FlowRUnit, GlobalUnits->HeadUnit};
 }
 
@@ -1193,8 +1193,9 @@ bool TWaterUseForm::CompleteNeeds() {
 int TWaterUseForm::CanClose() {
   TUserNeeds& n = *fNeeds;
   if (!CompleteNeeds()) return mrNone;
-  const bool systemChanged = fSystem != nullptr && fSystem->IsEqual(*fSystemIN) != 0;
-  if (n.IsNewObj() || n.IsEqual(*fNeedsIN) != 0 || n.Comment != fNeedsIN->Comment || systemChanged) {
+  const TUserNeeds& atOpen = *fNeedsCopy->AtOpen();
+  const bool systemChanged = fSystem != nullptr && fSystem->IsEqual(*fSystemCopy->AtOpen()) != 0;
+  if (n.IsNewObj() || n.IsEqual(atOpen) != 0 || n.Comment != atOpen.Comment || systemChanged) {
     n.SetSimulParEdited();
     if (fVariant != nullptr) fVariant->SetSimulParEdited();
     fChanged = true;
@@ -1203,11 +1204,7 @@ int TWaterUseForm::CanClose() {
 }
 
 void TWaterUseForm::RevertModel() {
-  if (fNeedsIN) {
-    fNeeds->CopyInst(*fNeedsIN);
-    fNeeds->SetParentObj(fNeedsIN->GetParentObj());
-  }
-  if (fSystemIN) fSystem->CopyInst(*fSystemIN);
+  // The needs and the system are given back whole by the framework; the units are the user's own.
   GlobalUnits->VolPmpUnit = fUnitsIN[0];
   GlobalUnits->FlowRUnit = fUnitsIN[1];
   GlobalUnits->HeadUnit = fUnitsIN[2];
@@ -1293,8 +1290,10 @@ void TWaterUseForm::OnLoadModel() {
          UiText("FileNotWaterNeedsProfile", toCapital | toCommaAfter) + QLatin1Char('\n') + UiText("YouCantLoadItHere", toExclamAfter));
     return;
   }
+  // The model read from its file belongs to no variant: the needs stay the variant's.
+  TObjPV* const parent = fNeeds->GetParentObj();
   fNeeds->CopyInst(*model);
-  fNeeds->SetParentObj(fNeedsIN->GetParentObj());
+  fNeeds->SetParentObj(parent);
   // A model given by year or season is taken by month where only the months are edited.
   if (PreSizing()) WaterMonthlyOnly(*fNeeds->WaterUse);
   fFlowModul = WaterIdxOf(fNeeds->WaterUse->FlowModul);

@@ -260,8 +260,8 @@ class TWaterUseForm : public TFormAnc {
   TVCalcul* fVariant = nullptr;
   TUserNeeds* fNeeds = nullptr;
   TSysteme* fSystem = nullptr;
-  std::unique_ptr<TUserNeeds> fNeedsIN;
-  std::unique_ptr<TSysteme> fSystemIN;
+  const TWholeCopy<TUserNeeds>* fNeedsCopy = nullptr;
+  const TWholeCopy<TSysteme>* fSystemCopy = nullptr;
   // The user's current volume, flow-rate and head units at opening: the dialog shows the needs in theirs, and
   // Cancel gives the user's back.
   std::array<tUnitIdent, 3> fUnitsIN{};

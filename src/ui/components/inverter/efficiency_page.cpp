@@ -111,7 +111,6 @@ TGridInverterEfficiencyPage::TGridInverterEfficiencyPage(TGridInverterForm& aFor
   bg->addWidget(InvNamed<QLabel>(behaviour, "PNomLimEffVLabel"), 2, 1, 1, 2);
   bg->addWidget(ComponentHelpButton(behaviour, Form, kInvEfficiencyHelp, "EfficiencyHelpBtn"), 3, 2);
   fTest = InvNamed<QPushButton>(behaviour, "TestBtn");
-  fTest->setText(QStringLiteral("Test"));
   bg->addWidget(fTest, 3, 0);
   bg->setRowStretch(4, 1);
   top->addWidget(behaviour);
@@ -165,6 +164,7 @@ QString TGridInverterEfficiencyPage::Caption() const { return UiText("Efficiency
 void TGridInverterEfficiencyPage::SetTextLanguage() {
   const QWidget& p = *this;
   InvSetText(p, "DescrLabel1", UiText("Description", toCapital));
+  fTest->setText(UiText("UiPVModuleDevTest"));
   InvSetText(p, "Eff3VoltagesGroupB", UiText("InputVoltage", toCapital));
   for (const TInvVoltageRow& v : kInvVoltageRows) {
     const std::string n = v.Name;

@@ -82,8 +82,8 @@ TInvMPPTAdjustForm::TInvMPPTAdjustForm(QWidget* aParent, TVCalcul& aVariant, int
   SetHelpScreen(kPowerSharingHelpTopic);
   // The whole variant, before any page touches it (the multi-orientation rows limit orientation numbers as
   // they are built): the trees and actions change the array otherwise than through bindings.
-  fVariantIN = std::make_unique<TVCalcul>(fVariant.Projet);
-  fVariantIN->CopyInst(fVariant);
+  fVariantCopy = &KeepWholeCopy(fVariant, [this] { return std::make_unique<TVCalcul>(fVariant.Projet); });
+  TakeWholeCopies();
   fController = std::make_unique<TSharingTreeController>(*MainArray());
 
   auto* top = new QVBoxLayout(this);
@@ -429,9 +429,9 @@ void TInvMPPTAdjustForm::OnExecute() {
 }
 
 void TInvMPPTAdjustForm::RevertModel() {
-  if (!fVariantIN) return;
-  fVariant.CopyInst(*fVariantIN);
-  // The copy made new sub-arrays: nothing of this dialog may keep the ones it freed. The controller takes the
+  const TVCalcul* atOpen = fVariantCopy->AtOpen();
+  if (atOpen == nullptr) return;
+  // The variant given back whole (the framework's copy) made new sub-arrays: nothing of this dialog may keep the ones it freed. The controller takes the
   // array again, the trees drop their rows and the circuit follows the array given back.
   fController->Build();
   if (fSharingModel != nullptr) fSharingModel->removeRows(0, fSharingModel->rowCount());
@@ -441,8 +441,8 @@ void TInvMPPTAdjustForm::RevertModel() {
     TErrorList errors;
     fCircuitBuilder->UpdateCircuit(errors);
   }
-  if (fVariant.GetMainArray() != nullptr && fVariant.GetMainArray()->NSubArrays() == 2 && fVariantIN->GetMainArray())
-    WriteLogMsg("VCalculIN.NStringCh = " + std::to_string(fVariantIN->GetMainArray()->SubArray(2)->NStringCh) +
+  if (fVariant.GetMainArray() != nullptr && fVariant.GetMainArray()->NSubArrays() == 2 && atOpen->GetMainArray())
+    WriteLogMsg("VCalculIN.NStringCh = " + std::to_string(atOpen->GetMainArray()->SubArray(2)->NStringCh) +
                     ", VCalcul.NStringCh = " + std::to_string(fVariant.GetMainArray()->SubArray(2)->NStringCh),
                 "TInvMPPTAdjustForm", "FormCloseQuery", ltDev);
 }

@@ -123,7 +123,7 @@ class TInvMPPTAdjustForm : public TFormAnc {
   int fNoSubArray;
   TCircuitBuilder* fCircuitBuilder;
   // The variant as it came, copied when the dialog is made (before the pages are bound): Cancel gives it back.
-  std::unique_ptr<TVCalcul> fVariantIN;
+  const TWholeCopy<TVCalcul>* fVariantCopy = nullptr;
   std::unique_ptr<TSharingTreeController> fController;
   std::unique_ptr<TMixedInvDistribPlot> fMixedPlot;
   std::string fNomFInverterIN;

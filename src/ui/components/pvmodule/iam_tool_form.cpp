@@ -48,8 +48,10 @@ namespace tarvik::ui {
 TIAMToolForm::TIAMToolForm(QWidget* aParent, TIAM& aIAM, TMeteo* aMeteo)
     : TFormAnc(aParent, QStringLiteral("IAMToolForm")), fIAM(aIAM) {
   SetHelpScreen(kIAMToolHelpTopic);
-  fIAMIn = std::make_unique<TIAM>(fIAM.GetParentObj());
-  fIAMIn->CopyInst(fIAM);
+  // Taken before the opening gives a law-less IAM the ASHRAE law, so that Cancel gives back the IAM as it came
+  // and OK asks only about the user's own changes.
+  fIAMCopy = &KeepWholeCopy(fIAM);
+  TakeWholeCopies();
   auto* layout = new QVBoxLayout(this);
   auto* cond = new QHBoxLayout;
   fTiltLabel = new QLabel(this);
@@ -525,8 +527,8 @@ void TIAMToolForm::OnChangeUserProfileCombo(int aItem, const std::string& aClipT
     fIAM.IAMMode = kLaws[aItem];
     fIAM.InitProfil();
     fIAM.IAMMode = imUserProfile;
-  } else if (aItem == 5 && fIAMIn) {
-    fIAM.CopyInst(*fIAMIn);
+  } else if (aItem == 5 && fIAMCopy->AtOpen() != nullptr) {
+    fIAM.CopyInst(*fIAMCopy->AtOpen());
     if (fIAM.IAMMode == imNone || fIAM.IAMMode == imDefault) fIAM.IAMMode = imAshrae;
   } else if (aItem == 6) {
     if (fIAM.GetFromText(aClipText, 0) != 0)
@@ -565,16 +567,13 @@ void TIAMToolForm::OnClickSaveIAM() {
   StoreVariables();
 }
 
-void TIAMToolForm::RevertModel() {
-  if (fIAMIn) fIAM.CopyInst(*fIAMIn);
-}
-
 void TIAMToolForm::OnAccepted() {
-  if (!fIAMIn) return;
-  if (fIAM.IsEqual(*fIAMIn, 15) != 0) {
+  const TIAM* atOpen = fIAMCopy->AtOpen();
+  if (atOpen == nullptr) return;
+  if (fIAM.IsEqual(*atOpen, 15) != 0) {
     const bool keep = UiMessages().Ask(
         this, UiText("YouHaveModifiedIAM") + QStringLiteral(",\n") + UiText("DoYouWantKeepModif"), UiText("Info"));
-    if (!keep) fIAM.CopyInst(*fIAMIn);
+    if (!keep) fIAM.CopyInst(*atOpen);
   }
   // The default law is ASHRAE at b0 0.05: it leaves as such.
   if (fIAM.IAMMode == imAshrae && std::fabs(fIAM.B0_IAM - 0.05) < 0.001) fIAM.IAMMode = imDefault;

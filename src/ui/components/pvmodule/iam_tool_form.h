@@ -105,7 +105,9 @@ class TIAMToolForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  void RevertModel() override;
+  // The IAM comes back whole, as it came; the bindings' values, remembered after the opening gave a law-less IAM
+  // its law, are not written over it.
+  void RevertModel() override {}
   void OnAccepted() override;
   void showEvent(QShowEvent* aEvent) override;
 
@@ -131,7 +133,7 @@ class TIAMToolForm : public TFormAnc {
   int fMeteoNo = -1, fProjectMeteoNo = -1;
   // The IAM as it came, kept when the tool is made (before the opening turns a missing law into ASHRAE): Cancel
   // gives it back, OK compares with it, the copy list's entry takes it again.
-  std::unique_ptr<TIAM> fIAMIn;
+  const TWholeCopy<TIAM>* fIAMCopy = nullptr;
   TIAMYearCache fCache;
   QTabWidget* fPages;
   QRadioButton* fModeRadio[5];
