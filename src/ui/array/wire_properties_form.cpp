@@ -159,8 +159,9 @@ TWirePropertiesForm::TWirePropertiesForm(QWidget* aParent, TWiringResistance& bW
 }
 
 void TWirePropertiesForm::RevertModel() {
-  // The wiring came back whole (the framework's copy: the prices change outside the bindings too, in the rows'
-  // window or by a currency change); the program's currency is given back here.
+  TFormAnc::RevertModel();
+  // The wiring comes back whole (the framework's copy: the prices change outside the bindings too, in the rows'
+  // window or by a currency change), after this; the program's currency is given back here.
   std::lock_guard lock(ProgramCurrenciesLock());
   TCurrencies& cur = ProgramCurrencies();
   if (fCurrencyAtOpen >= 1 && fCurrencyAtOpen <= cur.Count()) cur.SetCurrentCurrency(cur.CurrencyCode(fCurrencyAtOpen));

@@ -86,9 +86,6 @@ class TWiringResistanceForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  // The wiring came back whole, as it came in; the bindings remembered it after the opening's adjustments and
-  // hold nothing else that outlives the dialog, so they are not written over it.
-  void RevertModel() override {}
 
  private:
   void FillCombo(int aCircuit);

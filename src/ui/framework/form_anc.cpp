@@ -213,6 +213,7 @@ void TFormAnc::OnFormReady() {
   LoadUIPrefsItems(prefs);
   if (!fWholeCopiesTaken)
     for (const auto& c : fWholeCopies) c->Take();
+  fCopiesBeforeOpening = fWholeCopiesTaken;
   fWholeCopiesTaken = false;
   SnapshotModel();
   fController.StoreValues();  // what Cancel gives back
@@ -365,9 +366,17 @@ void TFormAnc::reject() {
   WriteLogMsg("OUT by Cancel or case X", "TFormAnc", "OnClickCancel", ltNorm);
   fController.StopChangeTimer();
   if (fReady) {
-    // The whole copies first: the bindings then find their remembered values and run no setter again.
-    for (const auto& c : fWholeCopies) c->GiveBack();
-    RevertModel();
+    if (fCopiesBeforeOpening) {
+      // Copies older than what the bindings remembered (the opening prepared the model after them): the bindings
+      // first, then the copies over them, so that the model comes back as the caller gave it.
+      RevertModel();
+      for (const auto& c : fWholeCopies) c->GiveBack();
+    } else {
+      // The whole copies first: the bindings then find their remembered values and run no setter again.
+      for (const auto& c : fWholeCopies) c->GiveBack();
+      RevertModel();
+    }
+    if (!fWholeCopies.empty()) ModelGivenBack();
   }
   done(mrCancel);
 }

@@ -267,6 +267,10 @@ class TFormAnc : public QDialog {
   // than through its bindings (a list edited in place, a model copied whole) keeps and gives back that itself.
   virtual void SnapshotModel() {}
   virtual void RevertModel() { fController.RestoreValues(); }
+  // After Cancel gave the whole copies back (and RevertModel ran): the models are those of the opening again, and
+  // what the dialog built over the edited ones (trees, a controller, a view) is rebuilt here. Not called for a
+  // dialog without whole copies.
+  virtual void ModelGivenBack() {}
   // A model Cancel gives back whole (whole_copy.h), in place of a SnapshotModel and a RevertModel written for it:
   // the copy is taken each time the dialog opens, before SnapshotModel and before the bindings remember their
   // values; Cancel, Escape and the close box give it back first, then call RevertModel. That order lets the
@@ -291,7 +295,9 @@ class TFormAnc : public QDialog {
     return AddWholeCopy(std::make_unique<TWholeCopy<T>>(aModel, std::move(aMake)));
   }
   // The whole copies taken at once, for a dialog whose own opening changes its model before it shows (the model
-  // prepared for its pages): Cancel then gives back what the caller gave. That opening takes none again.
+  // prepared for its pages): Cancel then gives back what the caller gave. That opening takes none again, and its
+  // Cancel gives the copies back after RevertModel (the bindings remembered the prepared model: the copies, older,
+  // are written over what they give back).
   void TakeWholeCopies();
   // After OK has read everything back: the result to close with (mrOk, or a save dialog's 13 / 14), or mrNone to
   // stay open (a step of the confirmation failed and the dialog said why).
@@ -364,6 +370,7 @@ class TFormAnc : public QDialog {
   std::vector<TFormRowRec> fRows;
   std::vector<std::unique_ptr<TWholeCopyBase>> fWholeCopies;
   bool fWholeCopiesTaken = false;  // by TakeWholeCopies, for the opening to come
+  bool fCopiesBeforeOpening = false;  // this opening's copies were taken by TakeWholeCopies
   QString fPrefsName;
   bool fExecuted = false;
   bool fReady = false;

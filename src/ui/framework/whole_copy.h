@@ -58,6 +58,9 @@ class TWholeCopy final : public TWholeCopyBase {
   // The model as it was when the dialog opened (null before, or for a null model): what OK compares with to tell
   // whether the user changed it.
   const T* AtOpen() const { return fCopy.get(); }
+  // What Cancel will give back, for the dialog to change when the user did what Cancel must not undo (a layout
+  // refused by the checks leaves inactive whatever the dialog ends with).
+  T* Kept() const { return fCopy.get(); }
 
  private:
   static constexpr bool kHasCopyInst = requires(T& a, const T& b) { a.CopyInst(b); };

@@ -123,9 +123,6 @@ class TMeteoFormatForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  // The format comes back whole (the framework's copy); the bindings' values, remembered after the opening set the
-  // date fields, are not written over it.
-  void RevertModel() override {}
   int CanClose() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   // The top panel's height ("TopPanelHeight").

@@ -194,14 +194,11 @@ class TMLTreeSquaresDelegate : public QStyledItemDelegate {
 
 TModuleLayoutForm::TModuleLayoutForm(QWidget* aParent, TVCalcul& bVariant)
     : TFormAnc(aParent, QStringLiteral("ModuleLayoutForm")), fVariant(bVariant), fLayout(*bVariant.ModuleLayout) {
-  // The copies that Cancel gives back: the layout as it was, the scene as it was.
-  fLayoutIN = std::make_unique<TModuleLayout>(&fVariant);
-  fLayoutIN->CopyInst(fLayout);
-  fLayoutIN->SetParentObj(&fVariant);
-  if (TShdScene* s = MLFormScene(fVariant)) {
-    fSceneIN = std::make_unique<TShdScene>();
-    fSceneIN->CopyInst(*s);
-  }
+  // The copies that Cancel gives back: the layout as it was, the scene as it was, before the opening's state below.
+  fScene = MLFormScene(fVariant);
+  fLayoutCopy = &KeepWholeCopy(fLayout, [this] { return std::make_unique<TModuleLayout>(&fVariant); });
+  fSceneCopy = &KeepWholeCopy(fScene);
+  TakeWholeCopies();
   // Shading results are not carried into the editor: they are computed again from what it shows.
   fLayout.ModLayoutGlobState = MLStateOnOpening(fLayout.ModLayoutGlobState);
   fPlot = std::make_unique<TMLTablesPlot>(tPlotMode::pmImage, &fLayout);
@@ -1367,13 +1364,12 @@ void TModuleLayoutForm::OnTableEdit(tMLFillScope aScope, int aWhich) {
   StoreVariables();
 }
 
-void TModuleLayoutForm::RevertModel() {
-  TFormAnc::RevertModel();
-  // The layout and the scene are edited in place: they are given back whole.
-  fLayout.CopyInst(*fLayoutIN);
-  fLayout.NoMLTableSel = fLayoutIN->NoMLTableSel;
-  fLayout.NoOrientSel = fLayoutIN->NoOrientSel;
-  if (TShdScene* s = MLFormScene(fVariant); s != nullptr && fSceneIN) s->CopyInst(*fSceneIN);
+const TModuleLayout& TModuleLayoutForm::LayoutAtOpening() const { return *fLayoutCopy->AtOpen(); }
+
+void TModuleLayoutForm::ModelGivenBack() {
+  // The layout and the scene, edited in place, came back whole; the selection is not part of the copy.
+  fLayout.NoMLTableSel = fLayoutCopy->AtOpen()->NoMLTableSel;
+  fLayout.NoOrientSel = fLayoutCopy->AtOpen()->NoOrientSel;
   if (fView3D) {
     fView3D->ShowView(false);
     fView3D->UpdateModulesFromModuleLayout();
@@ -1384,12 +1380,12 @@ void TModuleLayoutForm::OnAccepted() {
   // The simulation flag is not the editor's, and the linear shading mode only chooses what the editor shows (the
   // simulation always takes the exact areas): both are left out of the comparison that invalidates the results.
   uint32_t mask = ~((1u << TModuleLayout::kBitSimulation) | (1u << TModuleLayout::kBitLinShadings));
-  const uint32_t differs = fLayout.IsEqual(*fLayoutIN, mask, true);
+  const uint32_t differs = fLayout.IsEqual(*fLayoutCopy->AtOpen(), mask, true);
   fChanged = differs != 0;
   if (fChanged) fLayout.SetSimulParEdited();
   // The user's choice of the fast mode over a layout that had the exact one is kept, and saved with the project;
   // the exact mode the opening set is no choice of the user's.
-  if (!fLayout.UsesLinShadings() && fLayoutIN->UsesLinShadings()) fLayout.SetObjectEdited();
+  if (!fLayout.UsesLinShadings() && fLayoutCopy->AtOpen()->UsesLinShadings()) fLayout.SetObjectEdited();
   UpdateSceneOnOk(differs);
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(false);
   if (fLayout.ModLayoutGlobState >= mlDefStrings)
@@ -1453,8 +1449,8 @@ void TModuleLayoutForm::OnClickErase() {
   if (TShdScene* scene = MLFormScene(fVariant)) {
     scene->FindOrientInFields(false);
     TMLShdSceneLink link(*scene);
-    if (fSceneIN)
-      for (const TShdField* f : fSceneIN->ObjectsList.Fields())
+    if (TShdScene* atOpen = fSceneCopy->Kept())
+      for (const TShdField* f : atOpen->ObjectsList.Fields())
         (void)link.UpdateMLTableFromShdScene(fLayout, f->NoObjCreated, 0, 0);
   }
   for (int32_t i = 1; i <= fLayout.NMLTables(); ++i)
@@ -1466,7 +1462,7 @@ void TModuleLayoutForm::OnClickErase() {
     }
   for (const auto& c : fLayout.InvCircuits) c->ClearAttributions();
   fLayout.ModLayoutGlobState = fLayout.GetModLayoutGlobState(true);
-  if (fLayout.IsEqual(*fLayoutIN, ~0u, true) != 0) fLayout.SetSimulParEdited();
+  if (fLayout.IsEqual(*fLayoutCopy->AtOpen(), ~0u, true) != 0) fLayout.SetSimulParEdited();
   if (TMainArray* array = fVariant.GetMainArray()) array->SetReplacebyTwinHalfCells(false);
   if (TShdScene* scene = MLFormScene(fVariant);
       scene != nullptr && (scene->SimulShadings & ShadingsModeBit(foModLayout)) != 0) {
@@ -1504,8 +1500,8 @@ void TModuleLayoutForm::RunOpeningChecks() {
   };
   // A refused layout leaves the simulation without it: the copy given back is inactive and the scene's option off.
   const auto dropLayout = [this] {
-    fLayoutIN->SetInactive(true);
-    if (fSceneIN) fSceneIN->RemoveModLayoutShading();
+    fLayoutCopy->Kept()->SetInactive(true);
+    if (TShdScene* kept = fSceneCopy->Kept()) kept->RemoveModLayoutShading();
   };
   TVCalculCheckSource source(fVariant);
   TVariantChecks checks(source);
@@ -1725,9 +1721,9 @@ void TModuleLayoutForm::UpdateSceneOnOk(uint32_t aDiffers) {
                          QString::fromStdString(GetErrorMessage(eiMLF_AskUpdate3DScene));
     if (AskUser(UiText("Warning"), text))
       update();
-    else if (fSceneIN)
-      scene->CopyInst(*fSceneIN);
-  } else if ((fLayout.GetModLayoutGlobState(false) >= mlDefStrings && fLayoutIN->ModLayoutGlobState < mlDefStrings) ||
+    else if (const TShdScene* atOpen = fSceneCopy->AtOpen())
+      scene->CopyInst(*atOpen);
+  } else if ((fLayout.GetModLayoutGlobState(false) >= mlDefStrings && fLayoutCopy->AtOpen()->ModLayoutGlobState < mlDefStrings) ||
              (aDiffers & kPolyModules) != 0) {
     // The strings just defined, or a polygon's modules moved: the scene takes them without asking.
     update();

@@ -102,7 +102,7 @@ class TModuleLayoutForm : public TFormAnc {
 
   // Whether OK found the layout changed (and so flagged it for the simulation).
   bool Changed() const { return fChanged; }
-  const TModuleLayout& LayoutAtOpening() const { return *fLayoutIN; }
+  const TModuleLayout& LayoutAtOpening() const;
 
   // For tests and the screenshots: the controls a user works with.
   QTabWidget* PageControl() const { return fPages; }
@@ -248,7 +248,7 @@ class TModuleLayoutForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
-  void RevertModel() override;
+  void ModelGivenBack() override;
   void OnAccepted() override;
   void SetTextLanguage() override;
   void wheelEvent(QWheelEvent* aEvent) override;
@@ -373,8 +373,9 @@ class TModuleLayoutForm : public TFormAnc {
 
   TVCalcul& fVariant;
   TModuleLayout& fLayout;
-  std::unique_ptr<TModuleLayout> fLayoutIN;
-  std::unique_ptr<TShdScene> fSceneIN;
+  TShdScene* fScene = nullptr;  // the variant's scene at opening (none: no copy)
+  const TWholeCopy<TModuleLayout>* fLayoutCopy = nullptr;
+  const TWholeCopy<TShdScene>* fSceneCopy = nullptr;
   std::unique_ptr<TMLTablesPlot> fPlot;
   tModLayoutState fStateA = mlNone;
   bool fChanged = false;

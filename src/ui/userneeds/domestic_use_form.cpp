@@ -637,11 +637,6 @@ int TDomesticUseForm::CanClose() {
   return mrOk;
 }
 
-void TDomesticUseForm::RevertModel() {
-  // The uses and the needs come back whole (the framework's copies); what the bindings show is the period being
-  // edited, a scratch copy of the uses that is not given back.
-}
-
 void TDomesticUseForm::OnLoadModel() {
   std::unique_ptr<TObjPV> chosen;
   if (ChooseModel(chosen) == mrCancel || chosen == nullptr) return;

@@ -135,7 +135,6 @@ class TDomesticUseForm : public TFormAnc {
  protected:
   void SetTextLanguage() override;
   void OnExecute() override;
-  void RevertModel() override;
   int CanClose() override;
   void keyPressEvent(QKeyEvent* aEvent) override;
 

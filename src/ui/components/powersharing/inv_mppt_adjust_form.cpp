@@ -428,7 +428,7 @@ void TInvMPPTAdjustForm::OnExecute() {
   RefreshAll();
 }
 
-void TInvMPPTAdjustForm::RevertModel() {
+void TInvMPPTAdjustForm::ModelGivenBack() {
   const TVCalcul* atOpen = fVariantCopy->AtOpen();
   if (atOpen == nullptr) return;
   // The variant given back whole (the framework's copy) made new sub-arrays: nothing of this dialog may keep the ones it freed. The controller takes the

@@ -93,7 +93,10 @@ class TInvMPPTAdjustForm : public TFormAnc {
 
  protected:
   void OnExecute() override;
-  void RevertModel() override;
+  // Nothing of the bindings is given back: the variant comes back whole, and the dialog then drops what it built
+  // over the edited one.
+  void RevertModel() override {}
+  void ModelGivenBack() override;
   int CanClose() override;
   void SetTextLanguage() override;
   void keyPressEvent(QKeyEvent* aEvent) override;

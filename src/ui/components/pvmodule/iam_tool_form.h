@@ -105,9 +105,6 @@ class TIAMToolForm : public TFormAnc {
  protected:
   void OnExecute() override;
   void SetTextLanguage() override;
-  // The IAM comes back whole, as it came; the bindings' values, remembered after the opening gave a law-less IAM
-  // its law, are not written over it.
-  void RevertModel() override {}
   void OnAccepted() override;
   void showEvent(QShowEvent* aEvent) override;
 
