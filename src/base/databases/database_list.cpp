@@ -780,17 +780,27 @@ int TListeObjetsPV::AddToList(TObjPV* aObjPV) {
   TriOpt = kTriScan;
   AcceptDouble = false;
   AddDir(true, false, false);
-  const int j = NoFich(aObjPV->NomF);
+  int j = NoFich(aObjPV->NomF);
+  // An object read from outside the list's folders (a demo or a copied project keeps its components beside the
+  // project) is listed from the folder the program read it from, so that the list shows it and reads it again.
+  if (j == 0 && !aObjPV->CheminS.empty()) {
+    std::string path;
+    if (AddCheminChecked(FindFolderIgnoringCase(aObjPV->CheminS), aObjPV->NomF, path) && FichExiste(path) &&
+        AddFile(path) != nullptr)
+      j = NoFich(aObjPV->NomF);
+  }
+  NObjets = Count();
+  // Nothing was found: no element stands for the object (the last one's keys must not be taken for its own).
+  if (j == 0) return 0;
   LastEntryDate = NowDateTime();
   LastEntryNo = j;
-  NObjets = Count();
   if (TFichDir* e = FichDir(j)) {
     auto keys = std::make_unique<TSortObject>(this);
     keys->ObjPVType = aObjPV->ObjPVType;
     keys->SetIsUserData(true);
     e->SortObj = std::move(keys);
   }
-  return NObjets;
+  return j;
 }
 
 int TListeObjetsPV::AddFromNomFich(const std::string& aNomFich) {
@@ -1370,7 +1380,15 @@ std::string TListeObjetsPV::GetCheminByFileName(const std::string& FileName) con
     if (AddCheminChecked(FindFolderIgnoringCase(fCheminRO), FileName, p) && FichExiste(p)) return fCheminRO;
     return Chemin;
   }
-  return keys->IsDataRO() ? fCheminRO : Chemin;
+  const std::string folder = keys->IsDataRO() ? fCheminRO : Chemin;
+  // An element listed from the folder it was read from, outside the list's own folders, is found there.
+  if (const TFichDir* e = FichDir(k); e != nullptr && !e->Path.empty() && e->Path != kCSVPath) {
+    std::string own, usual;
+    if (!(AddCheminChecked(FindFolderIgnoringCase(folder), FileName, usual) && FichExiste(usual)) &&
+        AddCheminChecked(e->Path, FileName, own) && FichExiste(own))
+      return e->Path;
+  }
+  return folder;
 }
 
 int TListeObjetsPV::NoObjetFich(const std::string& NomFL) {
