@@ -298,7 +298,11 @@ TEST_F(GridStorageFormTest, TheBatteryIsChosenInThePagesListAndThePackFollowsIts
   QComboBox* combo = f.BatteryCombo();
   ASSERT_GE(combo->currentIndex(), 0);
   EXPECT_TRUE(combo->currentText().contains(QStringLiteral("51.2"))) << combo->currentText().toStdString();
+  // The list opens on the technology of the system's battery: no lead-acid battery is offered.
+  EXPECT_EQ(f.BatteryTechnoCombo()->currentData().toInt(), static_cast<int>(baLithium));
+  for (int r = 0; r < combo->count(); ++r) EXPECT_FALSE(combo->itemText(r).contains(QStringLiteral("AGM"))) << r;
   // A 12 V battery under a 153.6 V pack (ratio below 0.4): the pack is sized again near its voltage.
+  ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryTechnoCombo(), 0));
   ASSERT_NO_FATAL_FAILURE(tarvik_testing::Choose(f.BatteryManufCombo(), QStringLiteral("Generic")));
   int row = -1;
   for (int r = 0; r < combo->count() && row < 0; ++r)

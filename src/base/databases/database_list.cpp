@@ -783,11 +783,13 @@ int TListeObjetsPV::AddToList(TObjPV* aObjPV) {
   int j = NoFich(aObjPV->NomF);
   // An object read from outside the list's folders (a demo or a copied project keeps its components beside the
   // project) is listed from the folder the program read it from, so that the list shows it and reads it again.
+  std::string ownPath;
   if (j == 0 && !aObjPV->CheminS.empty()) {
-    std::string path;
-    if (AddCheminChecked(FindFolderIgnoringCase(aObjPV->CheminS), aObjPV->NomF, path) && FichExiste(path) &&
-        AddFile(path) != nullptr)
+    if (AddCheminChecked(FindFolderIgnoringCase(aObjPV->CheminS), aObjPV->NomF, ownPath) && FichExiste(ownPath) &&
+        AddFile(ownPath) != nullptr)
       j = NoFich(aObjPV->NomF);
+    else
+      ownPath.clear();
   }
   NObjets = Count();
   // Nothing was found: no element stands for the object (the last one's keys must not be taken for its own).
@@ -798,6 +800,8 @@ int TListeObjetsPV::AddToList(TObjPV* aObjPV) {
     auto keys = std::make_unique<TSortObject>(this);
     keys->ObjPVType = aObjPV->ObjPVType;
     keys->SetIsUserData(true);
+    // Its keys (maker, model, figures) are those of its file, as for the elements of the list's folders.
+    if (!ownPath.empty()) (void)ReadSortKeys(j, *keys, ownPath);
     e->SortObj = std::move(keys);
   }
   return j;

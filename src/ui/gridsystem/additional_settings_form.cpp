@@ -249,6 +249,7 @@ TSystemeAddForm::TSystemeAddForm(QWidget* aParent, TVCalcul& bVariant)
     // The distribution of the yearly production: its density or its cumulative probability.
     auto* plotGroup = new QGroupBox(fPages[pgP50P90]);
     plotGroup->setObjectName(QStringLiteral("P50PlotGroupB"));
+    fP50PlotGroup = plotGroup;
     auto* pl = new QVBoxLayout(plotGroup);
     auto* kinds = new QWidget(plotGroup);
     kinds->setObjectName(QStringLiteral("P50PlotKindFrame"));
@@ -307,7 +308,7 @@ bool TSystemeAddForm::PageShown(tPage aPage) const { return fTabs->isTabVisible(
 // The plot follows the definition; without a simulated energy there is nothing to draw.
 void TSystemeAddForm::UpdateP50Plot() {
   const bool drawn = fP50.E_AvailSimulation() > 1e-9;
-  fP50Pane->setVisible(drawn);
+  fP50PlotGroup->setVisible(drawn);
   fP50GraphBtn->setEnabled(drawn);
   if (!drawn) return;
   fP50Plot->Content = P50_P90Plot(fP50, false, fVariant.isP50_P90EApp());

@@ -158,6 +158,7 @@ class TSystemeAddForm : public TFormAnc {
   QLineEdit* fClimChange = nullptr;
   QLineEdit* fYearDev = nullptr;
   QLabel* fP50Results = nullptr;
+  QGroupBox* fP50PlotGroup = nullptr;
   QButtonGroup* fPlotKind = nullptr;
   QPushButton* fP50GraphBtn = nullptr;
   std::unique_ptr<TCurveSetPlot> fP50Plot, fP50Window;  // the page's picture; the one lent to the plot window

@@ -65,10 +65,9 @@ void TGridComponentChoice::SetupOn(TObjPV* aObject) {
   TObjPV* obj = aObject;
   // The sub-array's own component is always listed: one the list does not hold yet (a file beside the project,
   // as the demo's) is added to it first, so that the combo opens on it and it can be chosen again.
-  uint8_t options = 0;
   if (obj != nullptr && !obj->IsNewObj() && !obj->NomF.empty() && fList->SetObjetPV(0, obj->NomF).HasErrorOrWarning())
-    options = 1;
-  fList->SetupListe(obj, options, static_cast<uint8_t>(std::max(fList->TriOption, 1)));
+    fList->AddToList(obj);
+  fList->SetupListe(obj, 0, static_cast<uint8_t>(std::max(fList->TriOption, 1)));
   Mirror();
 }
 

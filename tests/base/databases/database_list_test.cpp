@@ -175,7 +175,9 @@ TEST_F(DatabaseListTest, AnObjectReadElsewhereIsListedFromItsOwnFolder) {
   const fs::path beside = dir_ / "Demo" / "Controllers";
   fs::create_directories(beside);
   std::ofstream(beside / "Demo_Reg.RLT", std::ios::binary)
-      << "PVObject_=pvRegulator\r\n  Comment=Demo own\r\nEnd of PVObject pvRegulator\r\n";
+      << "PVObject_=pvRegulator\r\n  Comment=Demo own\r\n  PVObject_Commercial=pvCommercial\r\n"
+         "    Manufacturer=Demo Maker\r\n    Model=Reg 9A\r\n  End of PVObject pvCommercial\r\n"
+         "End of PVObject pvRegulator\r\n";
   const std::string lastName = l->GetNomFByFileNo(l->Count());
   TObjPV nowhere(pvRegulator);
   nowhere.NomF = "Nowhere.RLT";
@@ -190,6 +192,10 @@ TEST_F(DatabaseListTest, AnObjectReadElsewhereIsListedFromItsOwnFolder) {
   ASSERT_EQ(k, 8);
   EXPECT_EQ(l->GetNomFByFileNo(k), "Demo_Reg.RLT");
   EXPECT_EQ(fs::path(l->GetCheminByFileName("Demo_Reg.RLT")), fs::path(beside.string() + "/"));
+  // Its keys are read from its file, as the others'.
+  ASSERT_NE(l->SortObject(k), nullptr);
+  EXPECT_EQ(l->SortObject(k)->Manuf, "Demo Maker");
+  EXPECT_EQ(l->SortObject(k)->Model, "Reg 9A");
   // A file of the user's folder keeps being read there.
   EXPECT_EQ(fs::path(l->GetCheminByFileName("User_One.RLT")).lexically_normal(),
             fs::path(l->Chemin).lexically_normal());
